@@ -81,6 +81,10 @@ AG_SPLINE* ag_crv_locate_bs(AG_CURVE* crv, double* t);
 int ag_crv_end_pt(AG_CURVE* crv, int end, double* P);
 void ag_crv_set_start_param(double t, AG_CURVE* crv);
 void ag_crv_reverse(AG_CURVE* crv);
+/* Moves every knot by -(start + end) of the domain: after ag_crv_reverse
+ * the curve is back on its former domain. Alone it shifts the parameters
+ * and leaves the direction (the twin side of a shared edge relies on
+ * that). */
 void ag_crv_reverse_params(AG_CURVE* crv);
 void ag_crv_reverse_keep_domain(AG_CURVE* crv);
 AG_CURVE* ag_crv_join(AG_CURVE* a, AG_CURVE* b);

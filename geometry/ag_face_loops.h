@@ -16,8 +16,9 @@
 extern "C" {
 #endif
 
-/* The orientation of a loop in its surface's parameter plane: 0 outer
- * (counter-clockwise), 1 inner, -1 undecided. */
+/* The orientation of a loop in its surface's parameter plane by the ray
+ * test: 0 outer (counter-clockwise), 1 inner, -1 undecided (reported
+ * through the kernel's error hook, code 7760). */
 int ag_bnd_loop_orientation(AG_BOUNDARY* bnd);
 /* The 3D curve projected onto the face's surface. A curve whose splines do
  * not join gives a ring of one-edge loops (btype -1), each spline its own;

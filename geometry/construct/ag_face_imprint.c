@@ -9,6 +9,7 @@
 #include "geometry/ag_crv_cut_list.h"
 #include "geometry/ag_face_rebuild.h"
 #include "geometry/ag_srf_crv_image.h"
+#include "geometry/construct/ag_alloc_watch.h"
 #include "geometry/construct/ag_face_walk.h"
 #include "geometry/construct/ag_x_crv_face.h"
 
@@ -286,37 +287,6 @@ static int imprint_work(AG_FACE* work, int n, AG_CURVE* crv, double tol, int* er
     return any ? total : -1;
 }
 
-static void* watched_alloc(size_t size)
-{
-    void* p = ag_state.imprint_alloc(size);
-    if (!p)
-        ag_state.imprint_alloc_failed = 1;
-    return p;
-}
-
-/* Every allocation from here to the matching unwatch is checked (the
- * caller's allocation hook stays the one that serves them); 0, or -1 when
- * a watch is already on. */
-static int watch_alloc(void)
-{
-    if (ag_state.imprint_alloc)
-        return -1;
-    ag_state.imprint_alloc = ag_numeric_state.alloc;
-    ag_state.imprint_alloc_failed = 0;
-    ag_numeric_state.alloc = watched_alloc;
-    return 0;
-}
-
-/* 1 when an allocation failed while watched. */
-static int unwatch_alloc(int watching)
-{
-    if (watching != 0)
-        return 0;
-    ag_numeric_state.alloc = ag_state.imprint_alloc;
-    ag_state.imprint_alloc = NULL;
-    return ag_state.imprint_alloc_failed;
-}
-
 int ag_face_imprint_crv(AG_FACE* faces, AG_CURVE* crv, double tol, double ptol, int* err)
 {
     if (err)
@@ -329,12 +299,12 @@ int ag_face_imprint_crv(AG_FACE* faces, AG_CURVE* crv, double tol, double ptol, 
     AG_TEDGE **src = NULL, **dst = NULL;
     /* Nothing below may allocate once the work copy replaces the faces;
      * until then every request is watched. */
-    int watching = watch_alloc();
+    int watching = ag_alloc_watch();
     /* The work copies of the faces, then the faces themselves. */
     AG_FACE** copies = ag_alloc(2 * n * sizeof *copies);
     AG_FACE* work = copies ? work_copy(faces, n, &src, &dst, &count) : NULL;
     if (!work) {
-        unwatch_alloc(watching);
+        ag_alloc_unwatch(watching);
         void* p = copies;
         ag_dealloc(&p, 2 * n * sizeof *copies);
         if (err)
@@ -346,7 +316,7 @@ int ag_face_imprint_crv(AG_FACE* faces, AG_CURVE* crv, double tol, double ptol, 
         copies[i] = w0;
     int e = 0;
     int r = imprint_work(work, n, crv, tol, &e), made = r > 0 ? r : 0;
-    if (unwatch_alloc(watching) && r != -2) {
+    if (ag_alloc_unwatch(watching) && r != -2) {
         /* A step below ran out of memory without saying so: its result
          * cannot be trusted. */
         r = -2;

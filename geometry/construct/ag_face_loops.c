@@ -14,61 +14,13 @@
 
 #define PROJECT_DEPTH 10
 
-/* The shoelace sum over points of a loop: twice its signed area. */
-typedef struct SHOELACE {
-    double sum, ext, first[2], prev[2];
-    int have;
-} SHOELACE;
-
-static void shoelace_add(SHOELACE* s, const double* P)
-{
-    if (s->have)
-        s->sum += s->prev[0] * P[1] - P[0] * s->prev[1];
-    else {
-        s->first[0] = P[0];
-        s->first[1] = P[1];
-    }
-    double e = P[0] * P[0] + P[1] * P[1];
-    if (e > s->ext)
-        s->ext = e;
-    s->prev[0] = P[0];
-    s->prev[1] = P[1];
-    s->have = 1;
-}
-
-/* 16 points on every span of the curve. */
-static void shoelace_crv(SHOELACE* s, AG_CURVE* crv)
-{
-    double P[4] = {0};
-    AG_SPLINE* bs = crv->bs0;
-    for (int i = 0; i < crv->nbs && bs; ++i, bs = bs->next)
-        for (AG_CNODE* q = bs->node0; q && q != bs->noden; q = q->next) {
-            double a = *q->t, b = *q->next->t;
-            for (int k = 0; b > a && k <= 16; ++k) {
-                ag_eval_pt(a + (b - a) * k / 16.0, bs, P);
-                shoelace_add(s, P);
-            }
-        }
-}
-
 int ag_bnd_loop_orientation(AG_BOUNDARY* bnd)
 {
-    AG_TEDGE* te = bnd ? bnd->te0 : NULL;
-    if (!te)
-        return -1;
-    SHOELACE s = {0};
-    do {
-        if (!te->pedge || !te->pedge->bs0)
-            return -1;
-        shoelace_crv(&s, te->pedge);
-        te = te->next;
-    } while (te != bnd->te0);
-    if (!s.have)
-        return -1;
-    shoelace_add(&s, s.first);
-    if (fabs(s.sum) <= 1e-12 * (s.ext > 1.0 ? s.ext : 1.0))
-        return -1;
-    return s.sum > 0 ? 0 : 1;
+    /* Outer loops run counter-clockwise in the parameter plane. An
+     * undecided loop is reported through the kernel's error hook. */
+    int error = 0;
+    int r = bnd ? ag_bnd_ray_orientation(bnd, &error) : -1;
+    return r < 0 ? -1 : r == 1 ? 0 : 1;
 }
 
 static void srf_domain(AG_SURFACE* srf, double* lo, double* hi)

@@ -6,6 +6,7 @@
 #include "geometry/ag_spline.h"
 #include "geometry/ag_surface.h"
 #include "geometry/ag_uv_trim.h"
+#include "geometry/construct/ag_alloc_watch.h"
 #include "geometry/construct/ag_x_crv_face.h"
 
 #include <math.h>
@@ -102,6 +103,8 @@ static void build_split(AG_FACE* face, AG_CURVE* pcrv, AG_CURVE* crv3, double to
     }
     int e = 0;
     AG_TEDL* more = ag_x_crv_face_pieces(face, pcrv, crv3, tol, crv3 ? 1 : 0, &e);
+    if (e)
+        *err = 1;
     if (!more)
         return;
     if (!*ring) {
@@ -148,10 +151,9 @@ static void build_split_each(AG_FACE* face, AG_CURVE* pcrv, AG_CURVE* crv3, doub
     }
 }
 
-int ag_face_split_by_crv(AG_FACE* face, AG_CURVE* crv3, AG_CURVE* pcrv, int clip, double tol, int trim, int* nfaces,
-                         int* nseams, int* err)
+static int split_by_crv(AG_FACE* face, AG_CURVE* crv3, AG_CURVE* pcrv, int clip, double tol, int* nfaces, int* nseams,
+                        int* err)
 {
-    (void)trim;
     if (nfaces)
         *nfaces = 0;
     if (nseams)
@@ -168,12 +170,34 @@ int ag_face_split_by_crv(AG_FACE* face, AG_CURVE* crv3, AG_CURVE* pcrv, int clip
         build_split_each(face, pcrv, crv3, tol, &ring, &cut_err);
     else
         build_split(face, pcrv, crv3, tol, &ring, &cut_err);
-    if (cut_err && err)
-        *err = 1;
+    if (cut_err) {
+        /* Pieces missing from the cut would split the face wrongly: the
+         * face is left as it was. */
+        ag_tedl_ring_free(&ring);
+        if (err)
+            *err = 1;
+        return -2;
+    }
     if (!ring)
         return -1;
     int result = ag_face_split_by_tedls(face, tol, ring, clip, nfaces, nseams, err);
     ag_tedl_ring_free(&ring);
+    return result;
+}
+
+int ag_face_split_by_crv(AG_FACE* face, AG_CURVE* crv3, AG_CURVE* pcrv, int clip, double tol, int trim, int* nfaces,
+                         int* nseams, int* err)
+{
+    (void)trim;
+    /* Some steps below carry on past a refused allocation: any refusal
+     * fails the split. */
+    int watching = ag_alloc_watch();
+    int result = split_by_crv(face, crv3, pcrv, clip, tol, nfaces, nseams, err);
+    if (ag_alloc_unwatch(watching)) {
+        if (err)
+            *err = 1;
+        return -2;
+    }
     return result;
 }
 

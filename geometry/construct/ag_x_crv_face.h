@@ -84,7 +84,9 @@ int ag_face_split_by_tedls_clip(AG_FACE* face, double tol, AG_TEDL* ring, int* n
  * A curve whose splines are separate strokes (form -1) is imprinted spline
  * by spline, the two curves' splines paired by position. -1 without curves,
  * when such curves have different spline counts, or when no piece came
- * out; else as ag_face_split_by_tedls. trim is accepted and not used. */
+ * out; -2 with *err 1 when memory ran out (the pieces could not all be
+ * made: the face is left as it was; later: the face may be part split);
+ * else as ag_face_split_by_tedls. trim is accepted and not used. */
 int ag_face_split_by_crv(AG_FACE* face, AG_CURVE* crv3, AG_CURVE* pcrv, int clip, double tol, int trim, int* nfaces,
                          int* nseams, int* err);
 int ag_face_split_by_crv_clip(AG_FACE* face, AG_CURVE* crv3, AG_CURVE* pcrv, double tol, int trim, int* nfaces,

@@ -75,6 +75,13 @@ AG_TRIMPT* ag_x_crv_face_crossings(AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, 
     return ring;
 }
 
+/* Whether [a, b] keeps some length within the curve's domain. */
+static int stretch_in_domain(AG_CURVE* crv, double a, double b)
+{
+    double d[2];
+    return ag_crv_domain(crv, d) == 0 && fmin(b, d[1]) > fmax(a, d[0]);
+}
+
 /* The 3D piece of the stretch [b, n]: cut from the 3D curve when neither
  * (u, v) end was moved, else the piece's image on the surface. */
 static AG_CURVE* piece_3d(AG_CURVE* piece, AG_CURVE* crv3, AG_SURFACE* srf, const AG_TRIMPT* b, const AG_TRIMPT* n,
@@ -127,8 +134,11 @@ AG_TEDL* ag_x_crossings_to_pieces(AG_TRIMPT** ring, AG_FACE* face, AG_CURVE** uv
                 continue;
             AG_TRIMPT* n = b->next;
             AG_CURVE* piece = ag_crv_extract(*uv, b->pt, n->pt);
-            if (!piece)
+            if (!piece) {
+                if (err && stretch_in_domain(*uv, b->pt, n->pt))
+                    *err = 1; /* out of memory */
                 continue;
+            }
             int moved = 0;
             if (b->te) {
                 ag_trimpt_snap_te_end(b, tol);
@@ -151,8 +161,15 @@ AG_TEDL* ag_x_crossings_to_pieces(AG_TRIMPT** ring, AG_FACE* face, AG_CURVE** uv
             AG_TEDGE* te = ag_te_new(NULL, NULL, NULL, p3, tol, 0, -1, 0, piece, tol, NULL);
             AG_TEDL* r = te ? ag_tedl_new(out, te) : NULL;
             if (!r) {
+                /* Out of memory: a piece left out would be a wrong cut. */
                 if (te)
                     ag_free(&te);
+                else {
+                    ag_free(&p3);
+                    ag_free(&piece);
+                }
+                if (err)
+                    *err = 1;
                 continue;
             }
             if (!out)
@@ -260,6 +277,8 @@ AG_TEDL* ag_x_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, doubl
         return NULL;
     }
     AG_TRIMPT* ring = ag_x_crv_face_crossings(face, uvc, c3, tol);
+    if (!ring && err)
+        *err = 1; /* the curve's own ends are always there: out of memory */
     return ag_x_crossings_to_pieces(&ring, face, &uvc, &c3, tol, crv3 ? 1 : 0, err);
 }
 

@@ -138,29 +138,32 @@ TEST_F(FaceImprint, RandomLinesCutTheSquareIntoThePredictedFaces)
 
 // Every refused allocation, in the work copy or in the cutting below it
 // (whose steps may carry on with a wrong result rather than report it), is
-// reported as a failure (0, err 1) and leaves the face as it was.
-// (Refusals deeper in the projection are not tried: the curve split there
-// does not survive a refused allocation.)
+// reported as a failure (0, err 1) and leaves the face as it was; once
+// nothing is refused the whole imprint is made.
 TEST_F(FaceImprint, AFailedImprintLeavesTheFaceAsItWas)
 {
-    AG_CURVE* cut = line3(0.3, -0.5, 0.7, 1.5);
-    AG_FACE* probe = trim_test::unit_square();
-    long before_copy = kernel_test::total_allocations();
-    AG_FACE* probe_copy = ag_face_copy(probe, 1);
-    // The face copy and the three work lists, then the first steps of the
-    // cut.
-    const long copy_phase = kernel_test::total_allocations() - before_copy + 3;
-    ag_free((void**)&probe_copy);
-    ag_free((void**)&probe);
-    for (long n = 0; n < copy_phase + 40; ++n) {
+    for (long n = 0;; ++n) {
+        long live = kernel_test::live_allocations();
+        AG_CURVE* cut = line3(0.3, -0.5, 0.7, 1.5);
         AG_FACE* f = trim_test::unit_square();
         AG_FACE* before = ag_face_copy(f, 0);
         ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
         kernel_test::refuse_at() = n;
         int err = 0;
         int r = ag_face_imprint_crv(f, cut, 1e-6, 1e-6, &err);
+        bool refused = kernel_test::refuse_at() == -1;
         kernel_test::refuse_at() = -1;
         ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+        if (!refused) {
+            ag_free((void**)&before);
+            EXPECT_EQ(r, 1) << "nothing refused: the whole imprint";
+            EXPECT_EQ(err, 0);
+            EXPECT_EQ(ring_members(f).size(), 2u);
+            EXPECT_GT(n, 100);
+            free_ring(f);
+            ag_free((void**)&cut);
+            break;
+        }
         EXPECT_EQ(r, 0) << n;
         EXPECT_EQ(err, 1) << n;
         EXPECT_EQ(ring_members(f).size(), 1u) << n;
@@ -168,14 +171,11 @@ TEST_F(FaceImprint, AFailedImprintLeavesTheFaceAsItWas)
         EXPECT_EQ(ag_check(f), 0) << n;
         ag_free((void**)&before);
         free_ring(f);
+        ag_free((void**)&cut);
+        if (!kernel_test::pools_on()) {  // pools keep blocks for later records
+            EXPECT_EQ(kernel_test::live_allocations(), live) << n << ": left over";
+        }
     }
-    // Nothing refused: the whole imprint.
-    AG_FACE* f = trim_test::unit_square();
-    int err = 0;
-    EXPECT_EQ(ag_face_imprint_crv(f, cut, 1e-6, 1e-6, &err), 1);
-    EXPECT_EQ(ring_members(f).size(), 2u);
-    free_ring(f);
-    ag_free((void**)&cut);
 }
 
 }  // namespace

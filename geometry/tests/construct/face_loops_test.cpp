@@ -131,6 +131,39 @@ TEST_F(FaceLoops, LoopsGoInOnlyWithTheirOrientation)
     ag_free((void**)&face);
 }
 
+int g_error_code = 0;
+void record_error(int code, int, int, int, int* status)
+{
+    g_error_code = code;
+    if (status)
+        *status = code;
+}
+
+// A loop whose orientation cannot be decided (collapsed to a point) is
+// refused as an error, reported through the kernel's error hook, and the
+// face keeps its loops.
+TEST_F(FaceLoops, AnUndecidedLoopIsRefusedAndReported)
+{
+    AG_FACE* face = unit_face();
+    AG_BOUNDARY* old = face->ob;
+    const double P[2] = {0.5, 0.5};
+    AG_TEDGE* te =
+        ag_te_new(nullptr, nullptr, nullptr, nullptr, 0, 0, -1, 0, topo_test::line(P, P, 2, 0, 1), 0, nullptr);
+    AG_BOUNDARY* loop = ag_bnd_new(nullptr, nullptr, nullptr, -1, te);
+    ag_set_error_fn(record_error);
+    for (int inner = 0; inner < 2; ++inner) {
+        g_error_code = 0;
+        EXPECT_EQ(inner ? ag_face_add_inner(face, loop) : ag_face_replace_outer(face, loop), 1) << inner;
+        EXPECT_EQ(g_error_code, 7760) << inner;
+        EXPECT_EQ(face->ob, old);
+        EXPECT_EQ(loop_count(face), 1);
+    }
+    ag_set_error_fn(nullptr);
+    EXPECT_EQ(ag_check(face), 0);
+    ag_free((void**)&loop);
+    ag_free((void**)&face);
+}
+
 TEST_F(FaceLoops, PairedOuterLoopsAreNotReplaced)
 {
     AG_SHELL* cube = topo_test::cube_shell();

@@ -12,6 +12,7 @@
 #include "geometry/construct/ag_x_crv_face.h"
 #include "geometry/tests/construct/trim_fixtures.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -116,6 +117,45 @@ TEST_F(FaceSplit, LineAcrossASquareGivesTwoFacesWhoseAreasAddUp)
         EXPECT_DOUBLE_EQ(dr[0], -dn[1]);
         EXPECT_DOUBLE_EQ(dr[1], -dn[0]);
     }
+}
+
+// Running out of memory anywhere in a split is answered as an error; a
+// split that reports none is the whole split, and nothing is left over.
+TEST_F(FaceSplit, ARefusedAllocationIsAnsweredAsAnError)
+{
+    int failures = 0;
+    for (long n = 0;; ++n) {
+        long live = kernel_test::live_allocations();
+        bool refused = false;
+        {
+            FaceRing ring(unit_square());
+            Line across(-0.5, 0.3, 1.5, 0.3);
+            ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+            kernel_test::refuse_at() = n;
+            int made = -1, seams = -1, err = -1;
+            int r = ag_face_split_by_crv(ring.first, across.xyz, across.uv, 0, 1e-6, 0, &made, &seams, &err);
+            refused = kernel_test::refuse_at() == -1;
+            kernel_test::refuse_at() = -1;
+            ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+            if (err == 0) {
+                EXPECT_EQ(r, 1) << n;
+                EXPECT_EQ(made, 1) << n;
+                std::vector<AG_FACE*> f = ring.all();
+                ASSERT_EQ(f.size(), 2u) << n;
+                EXPECT_NEAR(uv_area(f[0]), 0.7, 1e-12) << n;
+                EXPECT_NEAR(uv_area(f[1]), 0.3, 1e-12) << n;
+            } else {
+                EXPECT_EQ(r, -2) << n;
+                ++failures;
+            }
+        }
+        if (!kernel_test::pools_on()) {  // pools keep blocks for later records
+            EXPECT_EQ(kernel_test::live_allocations(), live) << n << ": left over";
+        }
+        if (!refused)
+            break;
+    }
+    EXPECT_GT(failures, 10);
 }
 
 TEST_F(FaceSplit, ClosedCurveInsideGivesAHoleAndAnIsland)

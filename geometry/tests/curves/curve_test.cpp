@@ -1,6 +1,9 @@
 // The curve record: building from splines with continuous parameters, the
 // check, evaluation across joints, breakpoints and parameter classes,
 // splitting, extracting, removing sections, joining and reversing.
+#include <cmath>
+
+#include "geometry/ag_spline_shapes.h"
 #include "geometry/tests/curves/curve_helpers.h"
 
 namespace {
@@ -184,6 +187,31 @@ TEST_F(Curve, JoiningAndReversing)
     EXPECT_EQ(spline_test::point(crv, 2.75), before);
     ag_crv_reverse_keep_domain(crv);
     EXPECT_EQ(spline_test::point(crv, 0.25), before);
+    ag_free(&crv);
+}
+
+// A closed rational curve of one spline (a ring of itself) turns round
+// and comes back to its domain like any other.
+TEST_F(Curve, AClosedOneSplineCircleReversesOntoItsDomain)
+{
+    const double c[3] = {0, 0, 0}, n[3] = {0, 0, 1}, ref[3] = {1, 0, 0};
+    AG_CURVE* crv = ag_crv_arc_angles(c, n, 1.0, ref, 0, 2 * M_PI, 2);
+    ag_bs_set_form(crv->bs0, ag_bs_closure(crv->bs0, ag_tol.param, ag_tol.dist));
+    crv->form = -2;
+    ag_crv_form(crv);
+    ASSERT_GE(crv->form, 1);
+    ASSERT_EQ(crv->nbs, 1);
+    auto d = curve_domain(crv);
+    const double t = d[0] + 0.3 * (d[1] - d[0]);
+    auto before = spline_test::point(crv, t);
+    ag_crv_reverse(crv);
+    ag_crv_reverse_params(crv);
+    EXPECT_EQ(curve_domain(crv), d);
+    EXPECT_EQ(crv->bs0->next, crv->bs0);
+    EXPECT_EQ(ag_check(crv), 0);
+    auto after = spline_test::point(crv, d[0] + d[1] - t);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NEAR(after[i], before[i], 1e-14);
     ag_free(&crv);
 }
 

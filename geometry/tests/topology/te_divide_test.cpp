@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 #include "geometry/tests/topology/topology_fixtures.h"
 
 namespace {
@@ -137,30 +138,48 @@ TEST_F(TeDivide, DividingBothSidesOfAPairKeepsTheShellValid)
 // With pe_tol set, the pedges are moved to meet at the surface point of the
 // split, even when the pedge itself is a little off; an edge without its
 // own 3D curve takes that point from its twin's curve.
+// A cube whose chosen edge (the curve's holder, or its twin) has a pedge
+// shifted 2e-4 off the curve under a pe_tol of 1e-3, and the split point
+// at 60 % of the shared curve.
+struct ShiftedEdge {
+    AG_SHELL* cube;
+    AG_TEDGE* te;
+    AG_CURVE* G;
+    double x, Q[3];
+};
+
+ShiftedEdge shifted_edge(bool holder, bool as_plane)
+{
+    ShiftedEdge s{};
+    s.cube = topo_test::cube_shell();
+    AG_TEDGE* h = holder_with_twin(s.cube);
+    s.te = holder ? h : h->twin;
+    if (as_plane)
+        ag_face_srf(ag_te_face(s.te))->stype = AG_SRF_PLANE;  // the direct solve instead of Newton
+    s.te->pe_tol = 1e-3;
+    shift_pedge(s.te, 2e-4);
+    s.G = static_cast<AG_CURVE*>(h->edge);
+    double d[2];
+    ag_crv_get_domain(s.G, d);
+    s.x = d[0] + 0.6 * (d[1] - d[0]);
+    ag_eval_pt(s.x, s.G, s.Q);
+    return s;
+}
+
 TEST_F(TeDivide, PedgesMeetAtTheProjectedSplitPoint)
 {
     for (bool holder : {true, false}) {
         for (bool as_plane : {false, true}) {
             SCOPED_TRACE(std::string(holder ? "own curve" : "twin's curve") + (as_plane ? ", plane" : ", spline"));
-            AG_SHELL* cube = topo_test::cube_shell();
-            AG_TEDGE* h = holder_with_twin(cube);
-            AG_TEDGE* te = holder ? h : h->twin;
-            AG_SURFACE* srf = ag_face_srf(ag_te_face(te));
-            if (as_plane)
-                srf->stype = AG_SRF_PLANE;  // the direct solve instead of Newton
-            te->pe_tol = 1e-3;
-            shift_pedge(te, 2e-4);
-            auto* G = static_cast<AG_CURVE*>(h->edge);
-            double d[2], Q[3];
-            ag_crv_get_domain(G, d);
-            double x = d[0] + 0.6 * (d[1] - d[0]);
-            ag_eval_pt(x, G, Q);
+            ShiftedEdge e = shifted_edge(holder, as_plane);
+            AG_SHELL* cube = e.cube;
+            AG_TEDGE* te = e.te;
             int status = 7;
-            AG_TEDGE* n = ag_te_divide(x, te, &status);
+            AG_TEDGE* n = ag_te_divide(e.x, te, &status);
             ASSERT_NE(n, nullptr);
             EXPECT_EQ(status, 0);
             EXPECT_EQ(n->pe_tol, 1e-3);
-            expect_pedges_meet(te, n, Q);
+            expect_pedges_meet(te, n, e.Q);
             ag_free(&cube);
         }
     }
@@ -187,6 +206,79 @@ TEST_F(TeDivide, RefusalsLeaveTheLoopAsItWas)
     EXPECT_EQ(ag_te_divide(0.5, nullptr, &status), nullptr);
     EXPECT_EQ(status, 1);
     ag_free(&cube);
+}
+
+// The same spline count, domain and points at nine parameters.
+bool same_curve(AG_CURVE* a, AG_CURVE* b)
+{
+    double da[2], db[2];
+    if (a->nbs != b->nbs || ag_crv_get_domain(a, da) != 0 || ag_crv_get_domain(b, db) != 0 || da[0] != db[0] ||
+        da[1] != db[1])
+        return false;
+    for (int k = 0; k <= 8; ++k) {
+        double t = da[0] + (da[1] - da[0]) * k / 8.0, P[4] = {0}, Q[4] = {0};
+        ag_eval_pt(t, a, P);
+        ag_eval_pt(t, b, Q);
+        if (!ag_v_equal(P, Q, a->dim))
+            return false;
+    }
+    return true;
+}
+
+// A refused allocation anywhere in the division (copies, splits, the
+// projection that makes the pedges meet) either fails it with the edge, its
+// curves and its loop as they were and nothing left over, or (a refusal in
+// the continuity test, which then stays unknown) gives a whole
+// division.
+TEST_F(TeDivide, ARefusedAllocationLeavesTheEdgeAsItWas)
+{
+    for (bool holder : {true, false}) {
+        SCOPED_TRACE(holder ? "own curve" : "twin's curve");
+        int failures = 0;
+        for (long n = 0;; ++n) {
+            // Boxes and other records made on demand hang on the shell's
+            // objects: what is left over shows once the shell is freed.
+            long live = kernel_test::live_allocations();
+            ShiftedEdge e = shifted_edge(holder, false);
+            AG_SHELL* cube = e.cube;
+            AG_TEDGE* te = e.te;
+            AG_CURVE* G = e.G;
+            AG_CURVE* pedge = te->pedge;
+            void* edge = te->edge;
+            AG_CURVE* pedge_before = ag_crv_copy(pedge, nullptr);
+            AG_CURVE* edge_before = ag_crv_copy(G, nullptr);
+            int size = ring_size(te);
+            ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+            kernel_test::refuse_at() = n;
+            int status = 0;
+            AG_TEDGE* made = ag_te_divide(e.x, te, &status);
+            bool refused = kernel_test::refuse_at() == -1;
+            kernel_test::refuse_at() = -1;
+            ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+            if (made) {
+                EXPECT_EQ(status, 0) << n;
+                EXPECT_EQ(ring_size(te), size + 1) << n;
+                expect_pedges_meet(te, made, e.Q);
+            } else {
+                ++failures;
+                EXPECT_EQ(status, 1) << n;
+                EXPECT_EQ(ring_size(te), size) << n;
+                EXPECT_EQ(te->pedge, pedge) << n;
+                EXPECT_EQ(te->edge, edge) << n;
+                EXPECT_TRUE(same_curve(te->pedge, pedge_before)) << n;
+                EXPECT_TRUE(same_curve(G, edge_before)) << n;
+            }
+            ag_free((void**)&pedge_before);
+            ag_free((void**)&edge_before);
+            ag_free(&cube);
+            EXPECT_EQ(kernel_test::live_allocations(), live) << n;
+            if (!refused) {
+                EXPECT_NE(made, nullptr) << "nothing refused: the division is whole";
+                break;
+            }
+        }
+        EXPECT_GT(failures, 10);
+    }
 }
 
 TEST_F(TeDivide, TheClassSplitSlotDivides)
