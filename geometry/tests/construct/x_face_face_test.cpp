@@ -517,6 +517,43 @@ TEST_F(XFaceFace, GeneralFacesWithDifferentFlipnormTurnTheirEdges)
     EXPECT_NEAR(std::fabs(start[0][1] - start[1][1]), 1.0, 1e-6);
 }
 
+// The new edges of the driver run on shells A and B, each as its two ends
+// with coordinate k scaled by scale[k] (whole numbers then, checked), the
+// lower end first, sorted; every edge twinned.
+std::vector<std::vector<long>> shell_run_edges(AG_SHELL* A, AG_SHELL* B, const double* scale, int* made, int* err)
+{
+    AG_XFF_HEADER hdr{};
+    hdr.fA = reinterpret_cast<AG_FACE*>(A);
+    hdr.fB = reinterpret_cast<AG_FACE*>(B);
+    hdr.ftol = 1e-6;
+    *err = 0;
+    *made = ag_x_face_face(&hdr, err);
+    std::vector<std::vector<long>> got;
+    for (AG_TEDL* a = hdr.nteAdp; a; a = a->next == hdr.nteAdp ? nullptr : a->next) {
+        EXPECT_NE(a->te->twin, nullptr);
+        AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
+        double dom[2], P[3], Q[3];
+        ag_crv_get_domain(edge, dom);
+        ag_eval_pt(dom[0], edge, P);
+        ag_eval_pt(dom[1], edge, Q);
+        std::vector<long> p(3), q(3);
+        for (int k = 0; k < 3; ++k) {
+            p[k] = std::lround(scale[k] * P[k]);
+            q[k] = std::lround(scale[k] * Q[k]);
+            EXPECT_NEAR(scale[k] * P[k], p[k], 1e-9);
+            EXPECT_NEAR(scale[k] * Q[k], q[k], 1e-9);
+        }
+        if (q < p)
+            std::swap(p, q);
+        p.insert(p.end(), q.begin(), q.end());
+        got.push_back(p);
+    }
+    std::sort(got.begin(), got.end());
+    ag_tedl_ring_free(&hdr.nteAdp);
+    ag_tedl_ring_free(&hdr.nteBdp);
+    return got;
+}
+
 TEST_F(XFaceFace, CubeShellsSharingPartsOfTwoPlanes)
 {
     // The second cube moved by (0.5, 0.5, 0): the faces on z = 0 and on
@@ -527,47 +564,21 @@ TEST_F(XFaceFace, CubeShellsSharingPartsOfTwoPlanes)
     AG_SHELL* B = topo_test::cube_shell();
     const double off[3] = {0.5, 0.5, 0};
     ag_translate(B, off);
-    AG_XFF_HEADER hdr{};
-    hdr.fA = reinterpret_cast<AG_FACE*>(A);
-    hdr.fB = reinterpret_cast<AG_FACE*>(B);
-    hdr.ftol = 1e-6;
-    int err = 0;
-    EXPECT_EQ(ag_x_face_face(&hdr, &err), 10);
+    // Coordinates doubled, so whole numbers.
+    const double scale[3] = {2, 2, 2};
+    int made = 0, err = 0;
+    const std::vector<std::vector<long>> got = shell_run_edges(A, B, scale, &made, &err);
+    EXPECT_EQ(made, 10);
     EXPECT_EQ(err, 0);
-    // Each edge as its two ends (coordinates doubled, so whole numbers),
-    // the lower end first.
-    std::vector<std::vector<int>> got;
-    for (AG_TEDL* a = hdr.nteAdp; a; a = a->next == hdr.nteAdp ? nullptr : a->next) {
-        EXPECT_NE(a->te->twin, nullptr);
-        AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
-        double dom[2], P[3], Q[3];
-        ag_crv_get_domain(edge, dom);
-        ag_eval_pt(dom[0], edge, P);
-        ag_eval_pt(dom[1], edge, Q);
-        std::vector<int> p(3), q(3);
-        for (int k = 0; k < 3; ++k) {
-            p[k] = static_cast<int>(std::lround(2 * P[k]));
-            q[k] = static_cast<int>(std::lround(2 * Q[k]));
-            EXPECT_NEAR(2 * P[k], p[k], 1e-9);
-            EXPECT_NEAR(2 * Q[k], q[k], 1e-9);
-        }
-        if (q < p)
-            std::swap(p, q);
-        p.insert(p.end(), q.begin(), q.end());
-        got.push_back(p);
-    }
-    std::vector<std::vector<int>> want = {{1, 2, 0, 1, 2, 2}, {2, 1, 0, 2, 1, 2}};
-    for (int z : {0, 2}) {
+    std::vector<std::vector<long>> want = {{1, 2, 0, 1, 2, 2}, {2, 1, 0, 2, 1, 2}};
+    for (long z : {0, 2}) {
         want.push_back({1, 1, z, 1, 2, z});
         want.push_back({1, 1, z, 2, 1, z});
         want.push_back({1, 2, z, 2, 2, z});
         want.push_back({2, 1, z, 2, 2, z});
     }
-    std::sort(got.begin(), got.end());
     std::sort(want.begin(), want.end());
     EXPECT_EQ(got, want);
-    ag_tedl_ring_free(&hdr.nteAdp);
-    ag_tedl_ring_free(&hdr.nteBdp);
     ag_free(&A);
     ag_free(&B);
 }
@@ -726,37 +737,15 @@ TEST_F(XFaceFace, DiscsWhoseCircleStartsInTheCutPlane)
     // crossing there.
     AG_SHELL* A = topo_test::cube_shell();
     AG_SHELL* B = curved_solids::cylinder_shell(1, 0.5, 0.4, 0.25);
-    AG_XFF_HEADER hdr{};
-    hdr.fA = reinterpret_cast<AG_FACE*>(A);
-    hdr.fB = reinterpret_cast<AG_FACE*>(B);
-    hdr.ftol = 1e-6;
-    int err = 0;
-    EXPECT_EQ(ag_x_face_face(&hdr, &err), 4);
+    // The ends on x = 1 with y in quarters and z in twentieths.
+    const double scale[3] = {1, 4, 20};
+    int made = 0, err = 0;
+    const std::vector<std::vector<long>> got = shell_run_edges(A, B, scale, &made, &err);
+    EXPECT_EQ(made, 4);
     EXPECT_EQ(err, 0);
-    // Each edge as its two ends in (y, z) on x = 1, in quarters, the lower
-    // end first.
-    std::vector<std::vector<long>> got;
-    for (AG_TEDL* a = hdr.nteAdp; a; a = a->next == hdr.nteAdp ? nullptr : a->next) {
-        EXPECT_NE(a->te->twin, nullptr);
-        AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
-        double dom[2], P[3], Q[3];
-        ag_crv_get_domain(edge, dom);
-        ag_eval_pt(dom[0], edge, P);
-        ag_eval_pt(dom[1], edge, Q);
-        EXPECT_NEAR(P[0], 1.0, 1e-9);
-        EXPECT_NEAR(Q[0], 1.0, 1e-9);
-        std::vector<long> p = {std::lround(4 * P[1]), std::lround(20 * P[2])};
-        std::vector<long> q = {std::lround(4 * Q[1]), std::lround(20 * Q[2])};
-        if (q < p)
-            std::swap(p, q);
-        p.insert(p.end(), q.begin(), q.end());
-        got.push_back(p);
-    }
-    std::sort(got.begin(), got.end());
-    const std::vector<std::vector<long>> want = {{1, 8, 1, 13}, {1, 8, 3, 8}, {1, 13, 3, 13}, {3, 8, 3, 13}};
+    const std::vector<std::vector<long>> want = {
+        {1, 1, 8, 1, 1, 13}, {1, 1, 8, 1, 3, 8}, {1, 1, 13, 1, 3, 13}, {1, 3, 8, 1, 3, 13}};
     EXPECT_EQ(got, want);
-    ag_tedl_ring_free(&hdr.nteAdp);
-    ag_tedl_ring_free(&hdr.nteBdp);
     ag_free(&A);
     ag_free(&B);
 }
