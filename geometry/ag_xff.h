@@ -290,8 +290,9 @@ AG_CURVE* ag_cone_plane_conic_crv(const AG_XFF_VTX* V, const AG_XFF_VTX* W, cons
 /* The section's edges between its crossing vertices (tangent within
  * sqrt(eps) of the plane): e_tol 0, pe_tol ftol on the cone. */
 void ag_xff_cone_plane_conics(const AG_XFF_CONE_SECTION* cs);
-/* Face A on a cone, face B on a plane: conic sections and generator lines. */
-void ag_xff_cone_plane(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
+/* Face A on a cone, face B on a plane: conic sections and generator lines
+ * (those through the apex end there, with a new vertex id from vid). */
+void ag_xff_cone_plane(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
 
 /* ---- Quadric pieces: cylinder/cone and cone/cone ------------------------------------------- */
 

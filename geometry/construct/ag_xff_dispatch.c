@@ -74,7 +74,7 @@ static int run_direct(int a, int b, int* vid, AG_XFF_PAIR* pair, double tol, AG_
         if (a == XS_CYL)
             ag_xff_cyl_plane(pair, tol, rA, rB, err);
         else if (a == XS_CONE)
-            ag_xff_cone_plane(pair, tol, rA, rB, err);
+            ag_xff_cone_plane(vid, pair, tol, rA, rB, err);
         else
             ag_xff_sph_plane(vid, pair, tol, rA, rB, err);
         return 1;

@@ -124,6 +124,24 @@ void ag_tedl_set_ends(const AG_XFF_PAIR* pair, AG_TEDL* ringA, AG_TEDL* ringB)
     }
 }
 
+/* 1 when the transversal vertex lies on an old edge of either face that
+ * runs along its T: an old edge lying in the other face, whose vertices'
+ * flags follow that edge's sense, not the sides of the crossing. */
+static int along_old_edge(const AG_XFF_VTX* v)
+{
+    if (v->tan != 0)
+        return 0;
+    for (int side = 0; side < 2; ++side) {
+        AG_TEDGE* te = side ? v->teB : v->teA;
+        double T[3];
+        if ((side ? v->bflagB : v->bflagA) && te && ag_te_edge(te) &&
+            ag_eval_unit_tan(side ? v->tB : v->tA, ag_te_edge(te), T) >= 0 &&
+            fabs(ag_v_dot(T, v->T, 3)) > 1.0 - XFF_ANGTOL)
+            return 1;
+    }
+    return 0;
+}
+
 void ag_tedl_orient(const AG_XFF_PAIR* pair, AG_TEDL* ringA, AG_TEDL* ringB)
 {
     AG_TEDL* b = ringB;
@@ -138,7 +156,7 @@ void ag_tedl_orient(const AG_XFF_PAIR* pair, AG_TEDL* ringA, AG_TEDL* ringB)
         AG_XFF_VTX* v = end_vertex(pair, a, 0, &reversed);
         if (!v || reversed)
             v = end_vertex(pair, a, 1, &reversed);
-        if (reversed)
+        if (reversed || (v && along_old_edge(v)))
             v = NULL;
         int revA = v ? v->revA : pair->faceA->flipnorm;
         int revB = v ? v->revB : !pair->faceB->flipnorm;

@@ -197,6 +197,14 @@ int ag_ffx_vertex_face_tr_B(AG_XEF_PT* X, AG_TEDGE* p, AG_TEDGE* p_next, AG_XEF_
     return vertex_face_tr(1, X, p, p_next, X_next, list, vid_count, pairs, err);
 }
 
+/* The tedge after p in its loop that has a 3D curve; a closed tedge alone
+ * in its loop (a disc's circle) follows itself. */
+static AG_TEDGE* next_with_edge(AG_TEDGE* p)
+{
+    AG_TEDGE* q = ag_te_next_with_edge(p);
+    return !q && p->next == p && ag_te_edge(p) ? p : q;
+}
+
 static int vertex_face(int side, AG_TEDGE* te, AG_XEF_PT* X, AG_XEF_SET* list, int* vid_count, AG_FFX_PAIRS* pairs,
                        int flag, int* err)
 {
@@ -215,7 +223,7 @@ static int vertex_face(int side, AG_TEDGE* te, AG_XEF_PT* X, AG_XEF_SET* list, i
         if (!ag_ffx_at_loop_end(X->t, p))
             continue;
         ++done;
-        AG_TEDGE* p_next = ag_te_next_with_edge(p);
+        AG_TEDGE* p_next = next_with_edge(p);
         AG_XEF_PT* X_next = p_next ? ag_ffx_te_end_pt(1, p_next, list) : NULL;
         if (!X_next)
             return 1;

@@ -131,16 +131,20 @@ AG_XEF_TENODE* ag_ffx_overlap_verts(AG_XEF_SET* list, AG_XEF_SET* other, int* vi
                 int on_bnd = flag == 0 && o->side1 == AG_XEF_SIDE_BND && o->te && o->te->edge;
                 if (!on_face && !on_bnd)
                     continue;
-                double uv[2] = {X->uv_te[0], X->uv_te[1]};
-                if (ag_srf_uv_at_pole(F->srf, uv))
-                    continue;
                 AG_XEF_CONTACT* o2 = other_end(X2, o->face, o->side1);
                 if (!o2)
                     continue;
-                int id = point_id(X, list, other, vid_count);
-                if (!make_vert(te, F, X, o, o, 1, id, pairs, flag, err))
+                /* A piece from a pole (a cone's apex) has no record there,
+                 * where the (u, v) gives no direction, but its far end
+                 * still ends a curve on the face. */
+                double uv[2] = {X->uv_te[0], X->uv_te[1]}, uv2[2] = {X2->uv_te[0], X2->uv_te[1]};
+                if (ag_srf_uv_at_pole(F->srf, uv)) {
+                    if (ag_srf_uv_at_pole(F->srf, uv2))
+                        continue;
+                } else if (!make_vert(te, F, X, o, o, 1, point_id(X, list, other, vid_count), pairs, flag, err)) {
                     return NULL;
-                id = point_id(X2, list, other, vid_count);
+                }
+                int id = point_id(X2, list, other, vid_count);
                 if (!make_vert(te, F, X2, o2, o, 0, id, pairs, flag, err))
                     return NULL;
             }

@@ -10,6 +10,7 @@
 #include "geometry/ag_analytic_pairs.h"
 #include "geometry/ag_conic_arcs.h"
 #include "geometry/ag_curve.h"
+#include "geometry/ag_face_classify.h"
 #include "geometry/ag_numeric.h"
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_iso.h"
@@ -173,7 +174,100 @@ void ag_xff_cone_plane_conics(const AG_XFF_CONE_SECTION* cs)
     ag_free(&circle);
 }
 
-void ag_xff_cone_plane(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
+/* The vertex of the pair on the line through apex along D nearest the
+ * apex (not at it), with its signed distance along D; null when none. */
+static const AG_XFF_VTX* nearest_on_line(const AG_XFF_PAIR* pair, const double* apex, const double* D, double* h)
+{
+    const AG_XFF_VTX* best = NULL;
+    const AG_XFF_VTX* V = pair->verts;
+    do {
+        double w[3];
+        ag_v_sub(V->P, apex, w, 3);
+        const double along = ag_v_dot(w, D, 3), L2 = ag_v_len2(w, 3);
+        const int on_line = L2 - along * along <= (L2 > 1.0 ? L2 : 1.0) * DIST_TOL * DIST_TOL;
+        if (on_line && fabs(along) > DIST_TOL && fabs(ag_v_dot(V->T, D, 3)) >= AG_XFF_COS_TOL &&
+            (!best || fabs(along) < fabs(*h))) {
+            best = V;
+            *h = along;
+        }
+        V = V->next;
+    } while (V != pair->verts);
+    return best;
+}
+
+/* 1 when V's curve runs from V towards the apex (a start) or arrives
+ * from it (an end). */
+static int heads_to_apex(const AG_XFF_VTX* V, const double* apex)
+{
+    double w[3];
+    ag_v_sub(V->P, apex, w, 3);
+    const double d = ag_v_dot(V->T, w, 3);
+    return V->tanflag < 0 ? d < 0.0 : d > 0.0;
+}
+
+/* 1 when P lies on the face (within tol of it, edges included). */
+static int on_face(AG_FACE* face, const double* P, double tol)
+{
+    double uv[2], S[3], C[3], t, t2d, dist;
+    int code = 0, err = 0;
+    AG_TEDGE* te = NULL;
+    if (!ag_face_closest_pt(face, P, uv) || ag_eval_srf_pt(uv[0], uv[1], face->srf, S) < 0 || ag_v_dist(S, P, 3) > tol)
+        return 0;
+    return ag_face_classify_uv(face, uv, tol, &code, C, &te, &t, &t2d, &dist, &err) >= 1 && !err;
+}
+
+/* The cone's (u, v) at its apex on the generator through uv. */
+static int apex_uv(AG_SURFACE* srf, const double* apex, int k, const double* uv, double* out)
+{
+    double d[2][2], P[3];
+    ag_srf_domain(srf, d[0], d[1]);
+    for (int end = 0; end < 2; ++end) {
+        out[k] = uv[k];
+        out[1 - k] = d[1 - k][end];
+        if (ag_eval_srf_pt(out[0], out[1], srf, P) >= 0 && ag_v_dist(P, apex, 3) < DIST_TOL)
+            return 1;
+    }
+    return 0;
+}
+
+/* The crossing vertices of a generator lying in the plane end where the
+ * generator leaves a face, but the apex, a collapsed side of the cone,
+ * gives none: the stretch from the vertex nearest the apex to the apex
+ * becomes an edge when its middle lies on both faces. The apex vertex
+ * takes one new id for both generators. */
+static void apex_stretches(int* vid, const AG_XFF_PAIR* pair, const AG_CONE_DATA* cone, const AG_PAIR_LINES* lines,
+                           double ftol, AG_TEDL** ringA, AG_TEDL** ringB)
+{
+    const double* apex = cone->centre0;
+    const double* dirs[2] = {lines->R, lines->P3};
+    const int k = pair->faceA->srf->mu == 2 ? 0 : 1;
+    int apex_id = 0;
+    for (int i = 0; i < 2; ++i) {
+        double h = 0.0, M[3];
+        const AG_XFF_VTX* V = nearest_on_line(pair, apex, dirs[i], &h);
+        if (!V || !heads_to_apex(V, apex))
+            continue;
+        ag_v_add(V->P, apex, M, 3);
+        ag_v_scale(0.5, M, M, 3);
+        AG_XFF_VTX A;
+        memset(&A, 0, sizeof A);
+        if (!on_face(pair->faceA, M, ftol) || !on_face(pair->faceB, M, ftol) ||
+            !apex_uv(pair->faceA->srf, apex, k, V->uvA, A.uvA) || !ag_face_closest_pt(pair->faceB, apex, A.uvB))
+            continue;
+        if (!apex_id)
+            apex_id = ++*vid;
+        A.vidA = A.vidB = apex_id;
+        ag_v_copy(apex, A.P, 3);
+        ag_v_copy(dirs[i], A.T, 3);
+        A.tanflag = h < 0.0 ? 2 : -2;
+        if (h < 0.0)
+            ag_xff_line_edge_make(V, &A, &ag_xff_transversal, pair, ringA, ringB);
+        else
+            ag_xff_line_edge_make(&A, V, &ag_xff_transversal, pair, ringA, ringB);
+    }
+}
+
+void ag_xff_cone_plane(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
 {
     *ringA = *ringB = NULL;
     AG_FACE *fA = pair->faceA, *fB = pair->faceB;
@@ -197,5 +291,7 @@ void ag_xff_cone_plane(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG
         ag_xff_touch_line(pair, &lines, &sides, ringA, ringB);
     } else if (kind == 7) {
         ag_xff_two_lines(pair, &lines, fA->flipnorm == fB->flipnorm, ringA, ringB);
+        if (cone->radius0 < DIST_TOL && fabs(ag_v_dot_diff(cone->centre0, pln->origin, pln->normal, 3)) < DIST_TOL)
+            apex_stretches(vid, pair, cone, &lines, ftol, ringA, ringB);
     }
 }

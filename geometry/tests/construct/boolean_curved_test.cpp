@@ -94,3 +94,31 @@ TEST_F(BooleanCurved, TheUnionOfTheCubeAndACylinderThroughItsFace)
     ag_free(&A);
     ag_free(&B);
 }
+
+// The same cylinder with its axis on the face x = 1, through (1, 0.5): the
+// side's seam generator lies in that plane and each disc's circle starts
+// and ends on it. The union keeps the half outside the cube: the cube's
+// six faces (x = 1 with a rectangular hole), the half side and two half
+// discs, area 6 - 2 r h + pi r h + pi r^2 and volume 1 + pi r^2 h / 2.
+TEST_F(BooleanCurved, TheUnionOfTheCubeAndACylinderAboutAnAxisInItsFace)
+{
+    AG_SHELL* A = topo_test::cube_shell();
+    const double r = 0.25, h = r;
+    AG_SHELL* B = cylinder_shell(1, 0.5, 0.4, r);
+    int err = 0;
+    AG_SHELL* joined = boolean_test::trim_and_join(A, B, &err);
+    EXPECT_EQ(err, 0);
+    if (joined) {
+        EXPECT_EQ(ag_ring_count(joined->face0), 9);
+        EXPECT_EQ(ag_shell_count_free_te(joined, 0), 0);
+        EXPECT_EQ(ag_check(joined), 0) << ag_shell_check_report(joined, 2);
+        double area, volume;
+        face_measures::shell(joined, &area, &volume);
+        EXPECT_NEAR(area, 6 - 2 * r * h + M_PI * r * h + M_PI * r * r, 1e-12);
+        EXPECT_NEAR(volume, 1 + M_PI * r * r * h / 2, 1e-12);
+    }
+    EXPECT_NE(joined, nullptr);
+    ag_free(&joined);
+    ag_free(&A);
+    ag_free(&B);
+}

@@ -17,6 +17,7 @@
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_topology.h"
 #include "geometry/ag_xff_driver.h"
+#include "geometry/tests/construct/curved_solids.h"
 #include "geometry/tests/construct/x_face_face_fixtures.h"
 #include "geometry/tests/construct/xss_driver_cases.h"
 #include "geometry/tests/kernel_fixture.h"
@@ -516,6 +517,43 @@ TEST_F(XFaceFace, GeneralFacesWithDifferentFlipnormTurnTheirEdges)
     EXPECT_NEAR(std::fabs(start[0][1] - start[1][1]), 1.0, 1e-6);
 }
 
+// The new edges of the driver run on shells A and B, each as its two ends
+// with coordinate k scaled by scale[k] (whole numbers then, checked), the
+// lower end first, sorted; every edge twinned.
+std::vector<std::vector<long>> shell_run_edges(AG_SHELL* A, AG_SHELL* B, const double* scale, int* made, int* err)
+{
+    AG_XFF_HEADER hdr{};
+    hdr.fA = reinterpret_cast<AG_FACE*>(A);
+    hdr.fB = reinterpret_cast<AG_FACE*>(B);
+    hdr.ftol = 1e-6;
+    *err = 0;
+    *made = ag_x_face_face(&hdr, err);
+    std::vector<std::vector<long>> got;
+    for (AG_TEDL* a = hdr.nteAdp; a; a = a->next == hdr.nteAdp ? nullptr : a->next) {
+        EXPECT_NE(a->te->twin, nullptr);
+        AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
+        double dom[2], P[3], Q[3];
+        ag_crv_get_domain(edge, dom);
+        ag_eval_pt(dom[0], edge, P);
+        ag_eval_pt(dom[1], edge, Q);
+        std::vector<long> p(3), q(3);
+        for (int k = 0; k < 3; ++k) {
+            p[k] = std::lround(scale[k] * P[k]);
+            q[k] = std::lround(scale[k] * Q[k]);
+            EXPECT_NEAR(scale[k] * P[k], p[k], 1e-9);
+            EXPECT_NEAR(scale[k] * Q[k], q[k], 1e-9);
+        }
+        if (q < p)
+            std::swap(p, q);
+        p.insert(p.end(), q.begin(), q.end());
+        got.push_back(p);
+    }
+    std::sort(got.begin(), got.end());
+    ag_tedl_ring_free(&hdr.nteAdp);
+    ag_tedl_ring_free(&hdr.nteBdp);
+    return got;
+}
+
 TEST_F(XFaceFace, CubeShellsSharingPartsOfTwoPlanes)
 {
     // The second cube moved by (0.5, 0.5, 0): the faces on z = 0 and on
@@ -526,47 +564,21 @@ TEST_F(XFaceFace, CubeShellsSharingPartsOfTwoPlanes)
     AG_SHELL* B = topo_test::cube_shell();
     const double off[3] = {0.5, 0.5, 0};
     ag_translate(B, off);
-    AG_XFF_HEADER hdr{};
-    hdr.fA = reinterpret_cast<AG_FACE*>(A);
-    hdr.fB = reinterpret_cast<AG_FACE*>(B);
-    hdr.ftol = 1e-6;
-    int err = 0;
-    EXPECT_EQ(ag_x_face_face(&hdr, &err), 10);
+    // Coordinates doubled, so whole numbers.
+    const double scale[3] = {2, 2, 2};
+    int made = 0, err = 0;
+    const std::vector<std::vector<long>> got = shell_run_edges(A, B, scale, &made, &err);
+    EXPECT_EQ(made, 10);
     EXPECT_EQ(err, 0);
-    // Each edge as its two ends (coordinates doubled, so whole numbers),
-    // the lower end first.
-    std::vector<std::vector<int>> got;
-    for (AG_TEDL* a = hdr.nteAdp; a; a = a->next == hdr.nteAdp ? nullptr : a->next) {
-        EXPECT_NE(a->te->twin, nullptr);
-        AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
-        double dom[2], P[3], Q[3];
-        ag_crv_get_domain(edge, dom);
-        ag_eval_pt(dom[0], edge, P);
-        ag_eval_pt(dom[1], edge, Q);
-        std::vector<int> p(3), q(3);
-        for (int k = 0; k < 3; ++k) {
-            p[k] = static_cast<int>(std::lround(2 * P[k]));
-            q[k] = static_cast<int>(std::lround(2 * Q[k]));
-            EXPECT_NEAR(2 * P[k], p[k], 1e-9);
-            EXPECT_NEAR(2 * Q[k], q[k], 1e-9);
-        }
-        if (q < p)
-            std::swap(p, q);
-        p.insert(p.end(), q.begin(), q.end());
-        got.push_back(p);
-    }
-    std::vector<std::vector<int>> want = {{1, 2, 0, 1, 2, 2}, {2, 1, 0, 2, 1, 2}};
-    for (int z : {0, 2}) {
+    std::vector<std::vector<long>> want = {{1, 2, 0, 1, 2, 2}, {2, 1, 0, 2, 1, 2}};
+    for (long z : {0, 2}) {
         want.push_back({1, 1, z, 1, 2, z});
         want.push_back({1, 1, z, 2, 1, z});
         want.push_back({1, 2, z, 2, 2, z});
         want.push_back({2, 1, z, 2, 2, z});
     }
-    std::sort(got.begin(), got.end());
     std::sort(want.begin(), want.end());
     EXPECT_EQ(got, want);
-    ag_tedl_ring_free(&hdr.nteAdp);
-    ag_tedl_ring_free(&hdr.nteBdp);
     ag_free(&A);
     ag_free(&B);
 }
@@ -681,6 +693,61 @@ TEST_F(XFaceFace, APlaneThroughAConesApexDoesNotStopTheRun)
         FaceFaceRun run(order ? wall : cone, order ? cone : wall);
         EXPECT_EQ(run.err, 0) << order;
     }
+}
+
+TEST_F(XFaceFace, APlaneThroughAConesApexAndAxisGivesBothGenerators)
+{
+    // The plane x = 0 holds the cone's axis: it meets the cone in the two
+    // generators from the apex to (0, +-r, 1), one of them the cone's seam.
+    const double r = 0.5, len = std::sqrt(1.0 + r * r);
+    for (int order = 0; order < 2; ++order) {
+        AG_FACE* cone = xff_faces::cone_face(r);
+        AG_FACE* wall = x_plane_face(0, 2);
+        FaceFaceRun run(order ? wall : cone, order ? cone : wall);
+        EXPECT_EQ(run.err, 0) << order;
+        ASSERT_EQ(run.made, 2) << order;
+        int rims = 0;
+        for (const AG_TEDL* t = run.hdr.nteAdp; t; t = t->next == run.hdr.nteAdp ? nullptr : t->next) {
+            AG_CURVE* edge = static_cast<AG_CURVE*>(ag_te_edge(t->te));
+            double dom[2], P[3], Q[3];
+            ag_crv_get_domain(edge, dom);
+            ag_eval_pt(dom[0], edge, P);
+            ag_eval_pt(dom[1], edge, Q);
+            EXPECT_NEAR(ag_v_dist(P, Q, 3), len, 1e-9) << order;
+            const double* apex = P[2] < Q[2] ? P : Q;
+            const double* rim = P[2] < Q[2] ? Q : P;
+            EXPECT_LT(ag_v_len(apex, 3), 1e-9) << order;
+            EXPECT_NEAR(rim[0], 0.0, 1e-9);
+            EXPECT_NEAR(std::fabs(rim[1]), r, 1e-9);
+            EXPECT_NEAR(rim[2], 1.0, 1e-9);
+            rims += rim[1] > 0 ? 1 : 2;
+        }
+        EXPECT_EQ(rims, 3) << order;
+    }
+}
+
+TEST_F(XFaceFace, DiscsWhoseCircleStartsInTheCutPlane)
+{
+    // The solid cylinder of radius 0.25 about the vertical through (1, 0.5),
+    // z 0.4..0.65, against the unit cube: the cube face x = 1 holds the axis
+    // and the side's seam generator at y = 0.75, where each disc's circle
+    // (alone in its loop) starts and ends. The cut is the rectangle
+    // [0.25, 0.75] x [0.4, 0.65] of that face: the two generators and a line
+    // across each disc, whose end at the circle's start needs that circle's
+    // crossing there.
+    AG_SHELL* A = topo_test::cube_shell();
+    AG_SHELL* B = curved_solids::cylinder_shell(1, 0.5, 0.4, 0.25);
+    // The ends on x = 1 with y in quarters and z in twentieths.
+    const double scale[3] = {1, 4, 20};
+    int made = 0, err = 0;
+    const std::vector<std::vector<long>> got = shell_run_edges(A, B, scale, &made, &err);
+    EXPECT_EQ(made, 4);
+    EXPECT_EQ(err, 0);
+    const std::vector<std::vector<long>> want = {
+        {1, 1, 8, 1, 1, 13}, {1, 1, 8, 1, 3, 8}, {1, 1, 13, 1, 3, 13}, {1, 3, 8, 1, 3, 13}};
+    EXPECT_EQ(got, want);
+    ag_free(&A);
+    ag_free(&B);
 }
 
 }  // namespace

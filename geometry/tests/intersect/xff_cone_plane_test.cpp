@@ -120,7 +120,8 @@ TEST_F(XffConePlane, ClosedSectionsThroughTheSeam)
         start->uvA[k] = k ? v[0] : u[0];
         end->uvA[k] = k ? v[1] : u[1];
         int err = 0;
-        ag_xff_cone_plane(&fp.pair, kFtol, &fp.ringA, &fp.ringB, &err);
+        int vid = 100;
+        ag_xff_cone_plane(&vid, &fp.pair, kFtol, &fp.ringA, &fp.ringB, &err);
         ASSERT_EQ(fp.count(), 1) << tilt;
         const double len = xff_checks::check_rings(fp, 2 * kFtol);
         EXPECT_NEAR(len, s.length(0, 2 * M_PI), 1e-5 * len) << tilt;
@@ -157,7 +158,8 @@ TEST_F(XffConePlane, OpenSectionsEndOnTheTopCircle)
         add_at(fp, s, 1, a, -2);
         add_at(fp, s, 2, 2 * M_PI - a, 2);
         int err = 0;
-        ag_xff_cone_plane(&fp.pair, kFtol, &fp.ringA, &fp.ringB, &err);
+        int vid = 100;
+        ag_xff_cone_plane(&vid, &fp.pair, kFtol, &fp.ringA, &fp.ringB, &err);
         ASSERT_EQ(fp.count(), 1) << c.name;
         const double len = xff_checks::check_rings(fp, 2 * kFtol);
         EXPECT_NEAR(len, s.length(a, 2 * M_PI - a), 1e-5 * len) << c.name;
@@ -174,7 +176,8 @@ TEST_F(XffConePlane, VertexLeavingThePlaneIsIgnored)
     start->T[2] = 1e-7;  // beyond sqrt(eps)
     ag_v_unit(start->T, 3);
     int err = 0;
-    ag_xff_cone_plane(&fp.pair, kFtol, &fp.ringA, &fp.ringB, &err);
+    int vid = 100;
+    ag_xff_cone_plane(&vid, &fp.pair, kFtol, &fp.ringA, &fp.ringB, &err);
     EXPECT_EQ(fp.ringA, nullptr);
 }
 
@@ -198,7 +201,7 @@ TEST_F(XffConePlane, PlaneThroughTheApexGivesTwoGenerators)
         vid += 2;
     }
     int err = 0;
-    ag_xff_cone_plane(&fp.pair, kFtol, &fp.ringA, &fp.ringB, &err);
+    ag_xff_cone_plane(&vid, &fp.pair, kFtol, &fp.ringA, &fp.ringB, &err);
     ASSERT_EQ(fp.count(), 2);
     const double gen = std::sqrt(1.25) * 1.75;
     EXPECT_NEAR(xff_checks::check_rings(fp, 1e-9), 2 * gen, 1e-9);

@@ -125,7 +125,8 @@ TEST_F(OcctXffEdges, PlaneAndCone)
         FacePair fp(ag_srf_cone(p, q, 0.2, 1.0, &code), plane(Q, N));
         add_seam_vertex(fp, Q, N);
         int err = 0;
-        ag_xff_cone_plane(&fp.pair, kFtol, &fp.ringA, &fp.ringB, &err);
+        int vid = 100;
+        ag_xff_cone_plane(&vid, &fp.pair, kFtol, &fp.ringA, &fp.ringB, &err);
         compare(fp, tilt == 0 ? "plane/cone circle" : "plane/cone ellipse");
     }
 }
@@ -216,7 +217,8 @@ TEST_F(OcctXffEdges, PlaneAndConeOpenBranches)
         fp.tangent_at(top[1 - first], T);
         fp.add(2, top[1 - first], T, 2);
         int err = 0;
-        ag_xff_cone_plane(&fp.pair, kFtol, &fp.ringA, &fp.ringB, &err);
+        int vid = 100;
+        ag_xff_cone_plane(&vid, &fp.pair, kFtol, &fp.ringA, &fp.ringB, &err);
         compare(fp, parabola ? "plane/cone parabola" : "plane/cone hyperbola");
     }
 }
