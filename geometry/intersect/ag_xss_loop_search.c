@@ -22,7 +22,7 @@
 #define PARAM_TOL 1e-10
 #define CUT_DIST 1e-7
 #define TOUCH_DIST 1e-6
-enum { DEPTH_CAP = 16, HOOK_EVERY = 50 };
+enum { DEPTH_CAP = 16, HOOK_EVERY = 50, MAX_CANDS = 1024 };
 
 void ag_ssx_patch_init(AG_SSX_PATCH* p, AG_SURFACE* srf, AG_SNODE* node, AG_SURFACE* patch)
 {
@@ -145,10 +145,34 @@ static int off_edges(const AG_SURFACE* patch, const double* uv)
     return uv[0] > u[0] + PARAM_TOL && uv[0] < u[1] - PARAM_TOL && uv[1] > v[0] + PARAM_TOL && uv[1] < v[1] - PARAM_TOL;
 }
 
+/* The touching points of one half against the other patch, refined from
+ * its plane candidates into the pair's ring (which skips those it holds). */
+static void half_touch_points(AG_SSX_LOOP* ctx, int side, AG_SSX_PATCH* half, AG_SSX_PATCH* other, AG_SPANPAIR* pair,
+                              int* err)
+{
+    AG_XSS_BISPAN* work = ctx->work;
+    double* c[4] = {NULL, NULL, NULL, NULL};
+    int ok = 1;
+    for (int k = 0; k < 4; ++k)
+        ok &= (c[k] = ag_alloc_dbl(MAX_CANDS)) != NULL;
+    if (ok) {
+        AG_SURFACE* patchA = side ? other->patch : half->patch;
+        AG_SURFACE* patchB = side ? half->patch : other->patch;
+        int n = ag_ssx_plane_touch_cands(patchA, patchB, c[0], c[1], c[2], c[3], MAX_CANDS, err);
+        for (int i = 0; i < n && !*err; ++i) {
+            double uvA[2] = {c[0][i], c[1][i]}, uvB[2] = {c[2][i], c[3][i]};
+            ag_ssx_touch_refine(work->srfA, work->srfB, uvA, uvB, &pair->cnorm, ctx->id);
+        }
+    } else {
+        *err = AG_XSS_ERR_MEMORY;
+    }
+    for (int k = 0; k < 4; ++k)
+        ag_free_dbl(&c[k], MAX_CANDS);
+}
+
 void ag_ssx_cut_ends(AG_SSX_LOOP* ctx, int side, int dir, double par, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB,
                      AG_SSX_PATCH* first, AG_SSX_PATCH* second, AG_SSXD** r1, AG_SSXD** r2, AG_SPANPAIR* pair, int* err)
 {
-    (void)second;
     AG_XSS_BISPAN* work = ctx->work;
     AG_SSX_PATCH* other = side ? pA : pB;
     AG_SPLINE* cut = dir ? ag_srf_bnd_row_v(1, first->patch, NULL) : ag_srf_bnd_row_u(1, first->patch, NULL);
@@ -195,6 +219,11 @@ void ag_ssx_cut_ends(AG_SSX_LOOP* ctx, int side, int dir, double par, AG_SSX_PAT
         }
         ag_ssx_touch_refine(work->srfA, work->srfB, uvA, uvB, &pair->cnorm, ctx->id);
     }
+    /* A touching point inside a half that the cut does not meet. */
+    if (!*err)
+        half_touch_points(ctx, side, first, other, pair, err);
+    if (!*err)
+        half_touch_points(ctx, side, second, other, pair, err);
     while (xw.points) {
         AG_CSXD* c = xw.points;
         xw.points = c->next == c ? NULL : c->next;

@@ -265,6 +265,41 @@ TEST_F(XssLoopSearch, ACutMakesTwoHalvesAndAPointOnItGoesToBoth)
     ag_ssxd_loop_free(&r2);
 }
 
+// A plane at or above the bump's top, cut at u = 0.3: the cut passes
+// below the top and meets nothing, yet the second half holds the top,
+// which the halves' touching candidates find and hand to the pair (once,
+// with the plane's height above it as its gap).
+TEST_F(XssLoopSearch, TheHalvesOfACutGiveTheTouchingPointTheCutMisses)
+{
+    for (double gap : {0.0, 5e-4, 0.1375}) {
+        AG_SURFACE* A = bump();
+        const double o[3] = {-0.2, -0.2, 0.5625 + gap}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, rect[4] = {0, 0, 1.4, 1.4};
+        AG_SURFACE* B = own(ag_srf_plane_rect(o, x, y, rect));
+        prepare(A, B);
+        AG_SPANPAIR* pair = ag_xss_spanpair_get(&work, A->node0, B->node0);
+        ASSERT_NE(pair, nullptr);
+        AG_SSX_PATCH pA, pB, h1, h2;
+        ag_ssx_patch_init(&pA, A, A->node0, A);
+        ag_ssx_patch_init(&pB, B, B->node0, B);
+        int err = 0;
+        ag_ssx_patch_split(0, 0, 0.3, &pA, &err, &h1, &h2);
+        ASSERT_EQ(err, 0);
+        AG_SSXD *r1 = nullptr, *r2 = nullptr;
+        ag_ssx_cut_ends(&ctx, 0, 0, 0.3, &pA, &pB, &h1, &h2, &r1, &r2, pair, &err);
+        EXPECT_EQ(err, 0) << gap;
+        EXPECT_EQ(r1, nullptr) << "the cut meets nothing";
+        EXPECT_EQ(r2, nullptr);
+        ASSERT_NE(pair->cnorm, nullptr) << gap;
+        EXPECT_EQ(pair->cnorm->next, pair->cnorm) << "one point, not one per candidate";
+        EXPECT_NEAR(pair->cnorm->pVa[0], 0.5, 1e-6);
+        EXPECT_NEAR(pair->cnorm->pVa[1], 0.5, 1e-6);
+        EXPECT_NEAR(std::fabs(pair->cnorm->dist), gap, 1e-9);
+        ag_ssx_patch_release(&h1);
+        ag_ssx_patch_release(&h2);
+        ag_xss_bispan_free(&work);
+    }
+}
+
 // ---- The choice of the cut ---------------------------------------------------------------
 
 TEST_F(XssLoopSearch, TheRulePerSidePlacesTheCutBetweenThePoints)
