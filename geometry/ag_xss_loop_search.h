@@ -77,7 +77,8 @@ void ag_ssx_ends_split(int side, int dir, double par, AG_SSXD** first, AG_SSXD**
  * side's patch: each (within 1e-7, away from the pair's touching points,
  * the halves' points, the cut's ends, the other patch's edges and poles)
  * gives a point on each half with one new vertex id; touching points tried
- * from each go to the pair. */
+ * from each go to the pair, and so do the touching points found between
+ * each half and the other patch. */
 void ag_ssx_cut_ends(AG_SSX_LOOP* ctx, int side, int dir, double par, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB,
                      AG_SSX_PATCH* first, AG_SSX_PATCH* second, AG_SSXD** r1, AG_SSXD** r2, AG_SPANPAIR* pair,
                      int* err);
