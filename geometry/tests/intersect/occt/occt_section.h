@@ -38,4 +38,19 @@ inline Section theirs(AG_SURFACE* a, AG_SURFACE* b)
     return out;
 }
 
+// Our curve's length as a 20000-segment polyline, the measure held against
+// OpenCASCADE's lengths.
+inline double sampled_length(AG_CURVE* c)
+{
+    double dom[2], P[3], Q[3], length = 0;
+    ag_crv_get_domain(c, dom);
+    ag_eval_pt(dom[0], c, P);
+    for (int i = 1; i <= 20000; ++i) {
+        ag_eval_pt(dom[0] + (dom[1] - dom[0]) * i / 20000, c, Q);
+        length += ag_v_dist(P, Q, 3);
+        ag_v_copy(Q, P, 3);
+    }
+    return length;
+}
+
 }  // namespace occt_section

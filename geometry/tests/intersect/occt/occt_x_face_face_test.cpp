@@ -38,14 +38,7 @@ Section ours(AG_FACE* A, AG_FACE* B)
     Section out;
     for (AG_TEDL* e = hdr.nteAdp; e; e = e->next == hdr.nteAdp ? nullptr : e->next) {
         AG_CURVE* c = static_cast<AG_CURVE*>(e->te->edge ? e->te->edge : e->te->twin->edge);
-        double dom[2], P[3], Q[3];
-        ag_crv_get_domain(c, dom);
-        ag_eval_pt(dom[0], c, P);
-        for (int i = 1; i <= 20000; ++i) {
-            ag_eval_pt(dom[0] + (dom[1] - dom[0]) * i / 20000, c, Q);
-            out.length += ag_v_dist(P, Q, 3);
-            ag_v_copy(Q, P, 3);
-        }
+        out.length += occt_section::sampled_length(c);
         ++out.edges;
     }
     ag_tedl_ring_free(&hdr.nteAdp);
