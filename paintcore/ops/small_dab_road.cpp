@@ -184,8 +184,9 @@ int SoftPaintOps::composite_small_dab(const SmallDab& dab)
         return kDabNotTaken;
     // Scaled boxes, channel masks, the plain copy, the empty pair, the pickup,
     // the mask blend and preserved transparency all take the general road.
+    const int drawnSource = dab.throughMask && sourceFactor == One ? int(SrcAlpha) : sourceFactor;
     if (scaleX != 1.0f || scaleY != 1.0f || writeMask != 0xffffffffu || pickupImage || maskBlend || preserveMode == 1 ||
-        (sourceFactor == One && destinationFactor == Zero) || (sourceFactor == Zero && destinationFactor == One))
+        (drawnSource == One && destinationFactor == Zero) || (drawnSource == Zero && destinationFactor == One))
         return kDabNotTaken;
     if (!held_target_ready())
         return kDabNotTaken;
@@ -223,8 +224,8 @@ int SoftPaintOps::composite_small_dab(const SmallDab& dab)
         }
     DitherState& dither = threadDither();
     dither.advance();
-    const bool flatLerp = sourceFactor == SrcAlpha && destinationFactor == OneMinusSrcAlpha &&
-                          heldTargetChannels == 4 && srcChannels == 4 && stampFlatColour != 0;
+    const bool flatLerp = drawnSource == SrcAlpha && destinationFactor == OneMinusSrcAlpha && heldTargetChannels == 4 &&
+                          srcChannels == 4 && stampFlatColour != 0;
     uint32_t colour = 0, g = 0;
     if (flatLerp) {
         // The flat colour under a coverage lerp, as the dispatch does it.
@@ -232,6 +233,9 @@ int SoftPaintOps::composite_small_dab(const SmallDab& dab)
         g = BitReverse8(dither.ditherCounter) & 0xffu;
         std::memcpy(&colour, dab.paint, 4);
     }
+    // The compositing dispatch reads the factors from the ops.
+    const int ownSource = sourceFactor;
+    sourceFactor = drawnSource;
     for (int i = 0; i < count; ++i) {
         const Part& part = parts[i];
         // The dab's part on this page; the whole dab when it lies on one.
@@ -254,6 +258,7 @@ int SoftPaintOps::composite_small_dab(const SmallDab& dab)
                            nullptr);
         }
     }
+    sourceFactor = ownSource;
     add_damage(box);
     ++smallDabsDrawn;
     return 0;
