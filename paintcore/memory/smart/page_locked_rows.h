@@ -1,0 +1,28 @@
+#pragma once
+
+// A box's rows written straight into a smart image's pages: each page the box
+// touches is locked for writing once and its share of every row copied in,
+// instead of an image view per page and a copy run per row. For callers that
+// make a box's bytes a row at a time, many rows alike.
+
+#include "paintcore/memory/image/il_tile.h"
+
+#include <cstdint>
+#include <functional>
+
+class ilSmartImage;
+
+namespace paintcore {
+
+// The bytes of row y of a box: nx pixels of the image's channel count,
+// interleaved, the box's first column first.
+using BoxRowSource = std::function<const uint8_t*(int y)>;
+
+// Writes every row of `box` (clipped to the image's plane) from `rowAt` into
+// `image`, except on pages that lie wholly inside `keep` (empty: none), which
+// are not touched. Pixels of written pages outside the box keep their
+// values. 0, or the status of the first page that could not be locked (the
+// other pages are still written).
+int WriteRowsThroughPageLocks(ilSmartImage* image, const ilTile& box, const ilTile& keep, const BoxRowSource& rowAt);
+
+}  // namespace paintcore
