@@ -41,8 +41,14 @@ int WriteRowsThroughPageLocks(ilSmartImage* image, const ilTile& requested, cons
             const size_t bytes = size_t(part.nx) * size_t(channels);
             const size_t fromColumn = size_t(part.x - requested.x) * size_t(channels);
             uint8_t* to = pixels + size_t(part.y - py) * pageRowBytes + size_t(part.x - px) * size_t(channels);
-            for (int y = part.y; y < part.y + part.ny; ++y, to += pageRowBytes)
-                std::memcpy(to, rowAt(y) + fromColumn, bytes);
+            for (int y = part.y, end = part.y + part.ny; y < end;) {
+                const BoxRows rows = rowAt(y);
+                const int n = rows.count < end - y ? (rows.count > 0 ? rows.count : 1) : end - y;
+                const uint8_t* from = rows.first + fromColumn;
+                for (int k = 0; k < n; ++k, to += pageRowBytes, from += rows.stride)
+                    std::memcpy(to, from, bytes);
+                y += n;
+            }
             image->unlockPages(&request, 1);
         }
     }

@@ -7,6 +7,7 @@
 
 #include "paintcore/memory/image/il_tile.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -14,9 +15,17 @@ class ilSmartImage;
 
 namespace paintcore {
 
-// The bytes of row y of a box: nx pixels of the image's channel count,
-// interleaved, the box's first column first.
-using BoxRowSource = std::function<const uint8_t*(int y)>;
+// Rows of a box from one row on: `count` rows (at least one), the first at
+// `first`, each `stride` bytes after the one before (0: the same row again).
+// A row is nx pixels of the image's channel count, interleaved, the box's
+// first column first.
+struct BoxRows {
+    const uint8_t* first;
+    ptrdiff_t stride;
+    int count;
+};
+// The rows of a box from row y on.
+using BoxRowSource = std::function<BoxRows(int y)>;
 
 // Writes every row of `box` (clipped to the image's plane) from `rowAt` into
 // `image`, except on pages that lie wholly inside `keep` (empty: none), which

@@ -192,13 +192,14 @@ bool ShapeFillRenderer::RenderRectangle(const ilTile& box)
             }
         }
     }
-    WriteRowsThroughPageLocks(smart, box, solidPages, [&](int y) -> const uint8_t* {
+    const int middleEnd = middleFrom + middleRows;
+    WriteRowsThroughPageLocks(smart, box, solidPages, [&](int y) {
         const int r = y - box.y;
         if (r < middleFrom)
-            return wide.data() + size_t(r) * size_t(width);
-        if (r < middleFrom + middleRows)
-            return row;
-        return wide.data() + size_t(r - shiftY) * size_t(width);
+            return BoxRows{wide.data() + size_t(r) * size_t(width), width, middleFrom - r};
+        if (r < middleEnd)
+            return BoxRows{row, 0, middleEnd - r};
+        return BoxRows{wide.data() + size_t(r - shiftY) * size_t(width), width, box.ny - r};
     });
     return true;
 }

@@ -59,14 +59,17 @@ TEST(PageLockedRows, WritesEachRowOverTheBoxAndKeepsTheRest)
             earlier[i] = uint8_t(200 + i % 37);
         image->writeTile(region, earlier.data(), region);
 
-        std::vector<std::vector<uint8_t>> rows(size_t(c.box.ny));
-        for (int r = 0; r < c.box.ny; ++r) {
-            rows[size_t(r)].resize(size_t(c.box.nx) * size_t(c.channels));
-            for (size_t i = 0; i < rows[size_t(r)].size(); ++i)
-                rows[size_t(r)][i] = RowByte(c.box.y + r, i);
-        }
-        const int status = paintcore::WriteRowsThroughPageLocks(
-            image, c.box, c.keep, [&](int y) { return rows[size_t(y - c.box.y)].data(); });
+        const size_t rowBytes = size_t(c.box.nx) * size_t(c.channels);
+        std::vector<uint8_t> rows(rowBytes * size_t(c.box.ny));
+        for (int r = 0; r < c.box.ny; ++r)
+            for (size_t i = 0; i < rowBytes; ++i)
+                rows[size_t(r) * rowBytes + i] = RowByte(c.box.y + r, i);
+        // Runs of up to five rows, so that runs end inside pages and cross
+        // their edges.
+        const int status = paintcore::WriteRowsThroughPageLocks(image, c.box, c.keep, [&](int y) {
+            const int r = y - c.box.y;
+            return paintcore::BoxRows{rows.data() + size_t(r) * rowBytes, ptrdiff_t(rowBytes), 5 - r % 5};
+        });
         EXPECT_EQ(status, 0);
 
         std::vector<uint8_t> expected = earlier;
@@ -84,14 +87,19 @@ TEST(PageLockedRows, WritesEachRowOverTheBoxAndKeepsTheRest)
     }
 }
 
-TEST(PageLockedRows, WritesUnwrittenPagesOverTheFillValue)
+TEST(PageLockedRows, RepeatsARowOverUnwrittenPagesAndKeepsTheFillValueAround)
 {
     const uint8_t fill = 9;
     ilImageRef held(new ilSmartImage(ilPixel(ilUInt8, 1, &fill)));
     auto* image = static_cast<ilSmartImage*>(held.get());
     const ilTile box(120, 250, 0, 20, 10, 1);
     const std::vector<uint8_t> row(20, 77);
-    EXPECT_EQ(paintcore::WriteRowsThroughPageLocks(image, box, ilTile(), [&](int) { return row.data(); }), 0);
+    // One row for all, its run reaching past the box.
+    EXPECT_EQ(paintcore::WriteRowsThroughPageLocks(image, box, ilTile(),
+                                                   [&](int) {
+                                                       return paintcore::BoxRows{row.data(), 0, 1000};
+                                                   }),
+              0);
     const ilTile region(0, 128, 0, 256, 256, 1);
     const std::vector<uint8_t> back = Read(image, region);
     for (int y = region.y; y < region.y + region.ny; ++y)
