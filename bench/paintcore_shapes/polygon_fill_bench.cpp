@@ -5,16 +5,31 @@
 // pixels and axis-aligned rectangles, one with its corners off the pixel
 // grid and one on whole pixels. Clock: wall time. Goal: at least as fast as
 // Cairo.
+//
+// Cairo's surface and the copied-out rows come from malloc. glibc raises its
+// mmap and trim thresholds only once a large block has been freed, so the
+// rectangles' 600 KB blocks were given back to the system and faulted in
+// again on every call unless the lasso's 16 MB had run first; the thresholds
+// are set once at start, as the lasso leaves them, so that every row of the
+// bench, run alone or with the others, times the same allocator.
 
 #include "paintcore/stamps/shapes/shape_fill_renderer.h"
 #include "paintcore/stamps/shapes/tests/cairo_reference_fill.h"
 #include "ratio_reporter.h"
+
+#include <malloc.h>
 
 #include <vector>
 
 namespace {
 
 using namespace paintcore_shapes_testing;
+
+const bool kAllocatorSettled = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    return true;
+}();
 
 struct Job {
     std::vector<Point> points;
