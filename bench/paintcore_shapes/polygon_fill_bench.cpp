@@ -6,12 +6,13 @@
 // grid and one on whole pixels. Clock: wall time. Goal: at least as fast as
 // Cairo.
 //
-// Cairo's surface and the copied-out rows come from malloc. glibc raises its
-// mmap and trim thresholds only once a large block has been freed, so the
-// rectangles' 600 KB blocks were given back to the system and faulted in
-// again on every call unless the lasso's 16 MB had run first; the thresholds
-// are set once at start, as the lasso leaves them, so that every row of the
-// bench, run alone or with the others, times the same allocator.
+// Cairo's surface and the copied-out rows come from malloc. With glibc's
+// own thresholds, which move with the blocks freed so far, the two blocks of
+// a call were given back to the system when freed and faulted in anew on the
+// next call (the lasso's 16 MB each time, about half of Cairo's time; the
+// rectangles' 600 KB unless the lasso had run first). The thresholds are
+// set once at start, so that no row pays for page faults that a long-running
+// program does not see, whichever rows are run.
 
 #include "paintcore/stamps/shapes/shape_fill_renderer.h"
 #include "paintcore/stamps/shapes/tests/cairo_reference_fill.h"
