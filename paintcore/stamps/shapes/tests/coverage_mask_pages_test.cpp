@@ -35,20 +35,27 @@ uint8_t ValueAt(int x, int y)
     }
 }
 
+// A new mask (fill value 0) with the plane's values over `box` written in.
+ilImageRef MaskWritten(const ilTile& box)
+{
+    std::vector<uint8_t> coverage(size_t(box.nx) * size_t(box.ny));
+    for (int y = 0; y < box.ny; ++y)
+        for (int x = 0; x < box.nx; ++x)
+            coverage[size_t(y) * size_t(box.nx) + size_t(x)] = ValueAt(box.x + x, box.y + y);
+    const uint8_t clear = 0;
+    ilImageRef mask(new ilSmartImage(ilPixel(ilUInt8, 1, &clear)));
+    WriteCoverageToMask(mask.get(), box, coverage.data());
+    return mask;
+}
+
 TEST(CoverageMaskPages, ReadsBackWhateverTheFormOfEachPage)
 {
     const ilTile boxes[] = {ilTile(-300, -200, 0, 900, 700, 1), ilTile(5, 130, 0, 700, 400, 1),
                             ilTile(0, 0, 0, 128, 128, 1), ilTile(0, 0, 0, 40, 300, 1)};
     for (const ilTile& box : boxes) {
         SCOPED_TRACE(testing::Message() << box.x << "," << box.y << " " << box.nx << "x" << box.ny);
-        std::vector<uint8_t> coverage(size_t(box.nx) * size_t(box.ny));
-        for (int y = 0; y < box.ny; ++y)
-            for (int x = 0; x < box.nx; ++x)
-                coverage[size_t(y) * size_t(box.nx) + size_t(x)] = ValueAt(box.x + x, box.y + y);
-        const uint8_t clear = 0;
-        ilImageRef held(new ilSmartImage(ilPixel(ilUInt8, 1, &clear)));
+        const ilImageRef held = MaskWritten(box);
         auto* mask = static_cast<ilSmartImage*>(held.get());
-        WriteCoverageToMask(mask, box, coverage.data());
 
         const ilTile around(box.x - 130, box.y - 130, 0, box.nx + 260, box.ny + 260, 1);
         std::vector<uint8_t> back(size_t(around.nx) * size_t(around.ny), 0x5a);
@@ -69,14 +76,8 @@ TEST(CoverageMaskPages, ReadsBackWhateverTheFormOfEachPage)
 TEST(CoverageMaskPages, WholePagesOfOneValueBecomeSolid)
 {
     const ilTile box(-300, -200, 0, 900, 700, 1);
-    std::vector<uint8_t> coverage(size_t(box.nx) * size_t(box.ny));
-    for (int y = 0; y < box.ny; ++y)
-        for (int x = 0; x < box.nx; ++x)
-            coverage[size_t(y) * size_t(box.nx) + size_t(x)] = ValueAt(box.x + x, box.y + y);
-    const uint8_t clear = 0;
-    ilImageRef held(new ilSmartImage(ilPixel(ilUInt8, 1, &clear)));
+    const ilImageRef held = MaskWritten(box);
     auto* mask = static_cast<ilSmartImage*>(held.get());
-    WriteCoverageToMask(mask, box, coverage.data());
     int solid = 0, copied = 0;
     for (int py = -128; py + 128 <= box.y + box.ny; py += 128)
         for (int px = -256; px + 128 <= box.x + box.nx; px += 128) {
