@@ -90,14 +90,14 @@ public:
             return crossings;
         for (; next < order.size() && order[next].edge.vMin <= at; ++next)
             active.push_back(order[next]);
-        size_t kept = 0;
-        for (const Extent& extent : active)
-            if (!(extent.edge.vMax < at))
-                active[kept++] = extent;
-        active.erase(active.begin() + std::ptrdiff_t(kept), active.end());
         crossings.clear();
         steady = false;
         if (!always.empty()) {
+            size_t kept = 0;
+            for (const Extent& extent : active)
+                if (!(extent.edge.vMax < at))
+                    active[kept++] = extent;
+            active.erase(active.begin() + std::ptrdiff_t(kept), active.end());
             for (const PassEdge& edge : always)
                 if (edge.Reaches(at))
                     crossings.push_back(edge.CrossingAt(at, start, 0.0f, hi));
@@ -106,26 +106,37 @@ public:
             ShapeFillRenderer::SortFloats(crossings.data(), int(crossings.size()));
             return crossings;
         }
-        // Every kept edge reaches the line: its extent holds `at`.
+        // Every kept edge reaches the line: its extent holds `at`. In one
+        // sweep the edges that end before the line are dropped, the others
+        // cross it and are put in order of their crossings (an insertion
+        // sort: equal crossings keep their order), the crossings beside them.
         bool along = true;
         float end = std::numeric_limits<float>::infinity();
         const float lineStart = start, lineEnd = hi;
-        for (Extent& extent : active) {
+        const size_t count = active.size();
+        crossings.resize(count);
+        Extent* kept = active.data();
+        float* u = crossings.data();
+        size_t n = 0;
+        for (size_t i = 0; i < count; ++i) {
+            Extent extent = kept[i];
+            if (extent.edge.vMax < at)
+                continue;
             extent.u = extent.edge.CrossingAt(at, lineStart, 0.0f, lineEnd);
             along = along && extent.alongLine;
             end = std::min(end, extent.edge.vMax);
+            size_t j = n++;
+            for (; j > 0 && u[j - 1] > extent.u; --j) {
+                kept[j] = kept[j - 1];
+                u[j] = u[j - 1];
+            }
+            kept[j] = extent;
+            u[j] = extent.u;
         }
+        active.erase(active.begin() + std::ptrdiff_t(n), active.end());
+        crossings.resize(n);
         steady = along;
         firstEnd = end;
-        for (size_t i = 1; i < active.size(); ++i) {
-            const Extent moving = active[i];
-            size_t j = i;
-            for (; j > 0 && active[j - 1].u > moving.u; --j)
-                active[j] = active[j - 1];
-            active[j] = moving;
-        }
-        for (const Extent& extent : active)
-            crossings.push_back(extent.u);
         return crossings;
     }
 
