@@ -5,9 +5,9 @@
 // for the rectangle with those repeating stretches cut out (its right edge
 // moved left and its bottom edge up by whole pixels), and written into the
 // mask with the stretches put back: the pages wholly inside made solid, the
-// others written a page at a time through page locks. Each crossing and extent of the cut rectangle is
-// checked to be the full one's moved by whole pixels, exactly; otherwise the
-// general road runs.
+// others written a page at a time through page locks. Each crossing and
+// extent of the cut rectangle is checked to be the full one's moved by whole
+// pixels, exactly; otherwise the general road runs.
 
 #include "paintcore/memory/image/il_image.h"
 #include "paintcore/memory/smart/page_locked_rows.h"
