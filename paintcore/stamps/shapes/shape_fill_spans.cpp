@@ -173,40 +173,34 @@ struct Runs {
     const SumRun* end() const { return first + count; }
 };
 
-// A pixel's samples: the pixels of up to five sub-lines merged in order,
-// then swept into runs of equal sums covering 0..length.
+// A pixel's samples: the pixels of up to six sub-lines (the carried one and
+// five summed), swept in order of position into runs of equal sums covering
+// 0..length. Each sub-line's pixels are in increasing order, one a position,
+// and what is summed at a position does not depend on the order of the
+// sub-lines, so they are read side by side rather than merged first.
 class SampleSums {
 public:
-    void Clear() { count = 0; }
+    void Clear() { lists = 0; }
 
-    // `carried`: the sub-line as the line buffer carried it over.
+    // `carried`: the sub-line as the line buffer carried it over. A
+    // sub-line with no pixels adds nothing.
     void Add(const SubLineEvents& events, bool carried)
     {
-        if (scratch.size() < count + events.count)
-            scratch.resize(count + events.count);
-        const Merged* a = merged.data();
-        const SpanPixel* b = events.pixels.data();
-        Merged* out = scratch.data();
-        size_t i = 0, j = 0;
-        while (i < count && j < events.count) {
-            if (b[j].pos < a[i].pos) {
-                *out++ = Of(b[j++], carried);
-            } else {
-                *out++ = a[i++];
-            }
-        }
-        for (; i < count; ++i)
-            *out++ = a[i];
-        for (; j < events.count; ++j)
-            *out++ = Of(b[j], carried);
-        count = size_t(out - scratch.data());
-        merged.swap(scratch);
+        if (events.count == 0)
+            return;
+        List& list = pending[lists++];
+        list.at = events.pixels.data();
+        list.end = list.at + events.count;
+        list.carried = carried;
     }
 
     void Sweep(int length, std::vector<SumRun>& runs)
     {
-        if (runs.size() < count * 2 + 1)
-            runs.resize(count * 2 + 1);
+        size_t total = 0;
+        for (int l = 0; l < lists; ++l)
+            total += size_t(pending[l].end - pending[l].at);
+        if (runs.size() < total * 2 + 1)
+            runs.resize(total * 2 + 1);
         SumRun* out = runs.data();
         size_t n = 0;
         auto push = [&](int from, int to, int sum) {
@@ -217,15 +211,27 @@ public:
         };
         int x = 0;
         int inside = 0;  // samples inside at x
-        for (size_t i = 0; i < count;) {
-            const int p = merged[i].pos;
+        int live = lists;
+        while (live > 0) {
+            int p = std::numeric_limits<int>::max();
+            for (int l = 0; l < live; ++l)
+                p = std::min(p, pending[l].at->pos);
             if (p > x)
                 push(x, p, 255 * inside);
             int shares = 0, leaving = 0, change = 0;
-            for (; i < count && merged[i].pos == p; ++i) {
-                shares += merged[i].share;
-                leaving += merged[i].before;
-                change += merged[i].after - merged[i].before;
+            for (int l = 0; l < live;) {
+                List& list = pending[l];
+                if (list.at->pos == p) {
+                    const SpanPixel& e = *list.at++;
+                    shares += list.carried ? e.last : e.summed;
+                    leaving += e.before;
+                    change += e.after - e.before;
+                    if (list.at == list.end) {
+                        list = pending[--live];
+                        continue;
+                    }
+                }
+                ++l;
             }
             push(p, p + 1, 255 * (inside - leaving) + shares);
             inside += change;
@@ -239,19 +245,15 @@ public:
     size_t Runs() const { return runCount; }
 
 private:
-    struct Merged {
-        int pos;
-        int share;
-        int before;
-        int after;
+    // The carried sub-line and the five summed since (SweepPass's arrays).
+    static constexpr int kMaxLists = 6;
+    struct List {
+        const SpanPixel* at;
+        const SpanPixel* end;
+        bool carried;
     };
-    static Merged Of(const SpanPixel& p, bool carried)
-    {
-        return {p.pos, carried ? p.last : p.summed, p.before, p.after};
-    }
-    std::vector<Merged> merged;
-    std::vector<Merged> scratch;
-    size_t count = 0;
+    List pending[kMaxLists];
+    int lists = 0;
     size_t runCount = 0;
 };
 
