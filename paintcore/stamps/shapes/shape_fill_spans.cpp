@@ -212,13 +212,16 @@ public:
         int x = 0;
         int inside = 0;  // samples inside at x
         int live = lists;
+        int p = std::numeric_limits<int>::max();
+        for (int l = 0; l < live; ++l)
+            p = std::min(p, pending[l].at->pos);
         while (live > 0) {
-            int p = std::numeric_limits<int>::max();
-            for (int l = 0; l < live; ++l)
-                p = std::min(p, pending[l].at->pos);
             if (p > x)
                 push(x, p, 255 * inside);
+            // The pixels at p are taken, and the next position found among
+            // the heads in the same sweep.
             int shares = 0, leaving = 0, change = 0;
+            int next = std::numeric_limits<int>::max();
             for (int l = 0; l < live;) {
                 List& list = pending[l];
                 if (list.at->pos == p) {
@@ -231,11 +234,13 @@ public:
                         continue;
                     }
                 }
+                next = std::min(next, list.at->pos);
                 ++l;
             }
             push(p, p + 1, 255 * (inside - leaving) + shares);
             inside += change;
             x = p + 1;
+            p = next;
         }
         if (x < length)
             push(x, length, 255 * inside);
