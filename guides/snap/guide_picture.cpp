@@ -73,13 +73,22 @@ GuidePictureScope::GuidePictureScope(ZnGuidePicture& picture, int width, int hei
         if (stack < 0)
             return;
         picture.m_stack = stack;
+        // Updates held from here: setting the background would compose the
+        // whole picture, clear as it already is; only the cells drawn are
+        // composed, when the drawing finishes.
+        manager.LockUpdates(stack);
+        m_locked = true;
         manager.AddLayer(nullptr, nullptr, 0, 0, 0, stack, 0, 0, 0, paintcore::LayerStack::kCurrent, 0, 0, 0);
         const kyColorRGBA clear(0.0f, 0.0f, 0.0f, 0.0f);
         manager.SetBackgroundColor(&clear, stack, 1);
     }
     m_ready = manager.GetCurrentStackIndex() == picture.m_stack;
-    if (!m_ready)
+    if (!m_ready) {
+        if (m_locked)
+            manager.UnlockUpdates(picture.m_stack);
+        m_locked = false;
         return;
+    }
     const int pictureWidth = picture.m_image->getXsize(), pictureHeight = picture.m_image->getYsize();
     m_drawn.reset(pictureWidth, pictureHeight);
     if (reused && picture.m_painted.sameSize(pictureWidth, pictureHeight) &&
@@ -104,7 +113,8 @@ GuidePictureScope::GuidePictureScope(ZnGuidePicture& picture, int width, int hei
     // keep whatever the user's brush set from reaching the picture.
     fillStrokeSettingsFromBrush(guideLineBrushParameters(), m_pen, m_penStroke);
     m_penStroke.interpolator = paintcore::StrokeParms::kStraight;
-    manager.LockUpdates(picture.m_stack);
+    if (!m_locked)
+        manager.LockUpdates(picture.m_stack);
     m_locked = true;
 }
 
