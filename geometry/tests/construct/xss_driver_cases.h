@@ -101,20 +101,6 @@ inline AG_SURFACE* hanging_bump()
     });
 }
 
-// A ridge along t = 1 and a hump near t = 0.27 with a trough between
-// (the hump's control rows 0, 1.2, -0.6 along t, times 0, 1, 1, 0 along
-// s; the last row at 0.6): a flat patch at z = 0.3 crosses the ridge from
-// the edge s = 0 to s = 1 and meets the hump in a closed loop beside that
-// branch, inside the same patch pair and off the patch's middle.
-inline AG_SURFACE* ridge_and_hump()
-{
-    return bicubic([](double s, double t) {
-        static const double row[3] = {0.0, 1.2, -0.6};
-        int i = (int)std::lround(3 * s), j = (int)std::lround(3 * t);
-        return std::vector<double>{s, t, j == 3 ? 0.6 : (i == 1 || i == 2 ? row[j] : 0.0)};
-    });
-}
-
 // The torus about the z axis with radii 1 and 0.4, and planes over 4 x 4
 // squares: level at z = h, or upright at y = d (parallel to the axis).
 inline AG_SURFACE* ring_torus()
