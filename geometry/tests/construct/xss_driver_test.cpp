@@ -71,9 +71,9 @@ protected:
         return worst;
     }
     // A and B intersected with every allocation of a whole run refused in
-    // turn (every stride-th of a long run): each run ends with a result or
-    // an error, nothing kept.
-    void refusal_sweep(long stride = 1)
+    // turn (of a long run, most of them spread evenly): each run ends with
+    // the whole result or an error, nothing kept.
+    void refusal_sweep(long most = 0)
     {
         ag_srf_box(A);
         ag_srf_box(B);
@@ -81,14 +81,18 @@ protected:
         run(A, B);
         ASSERT_EQ(err, 0);
         const long needed = kernel_test::total_allocations() - before;
+        const int curves = count(x3d.x_crvs);
         clear(x3d);
         ASSERT_GT(needed, 0);
+        const long stride = most > 0 && needed > most ? needed / most : 1;
         ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
         for (long n = 0; n < needed; n += stride) {
             const long live = kernel_test::live_allocations();
             kernel_test::refuse_at() = n;
             run(A, B);
             kernel_test::refuse_at() = -1;
+            if (!err)
+                EXPECT_EQ(count(x3d.x_crvs), curves) << "refusal " << n << " answered without an error";
             clear(x3d);
             if (!kernel_test::pools_on()) {
                 EXPECT_EQ(kernel_test::live_allocations(), live) << "refusal " << n << " err " << err;
@@ -199,12 +203,12 @@ TEST_F(XssDriverTest, RefusedAllocationsLeaveNothingBehind)
 }
 
 // The same through the search of a pair's interior for common normals and
-// the cuts it leads to (every 17th of some 5000 requests).
+// the cuts it leads to (300 of its thousands of requests).
 TEST_F(XssDriverTest, RefusedAllocationsInTheCommonNormalSearchLeaveNothingBehind)
 {
     A = own(xss_cases::ridge_and_hump());
     B = own(xss_cases::flat_at(0.3));
-    refusal_sweep(17);
+    refusal_sweep(300);
 }
 
 // Coplanar planes get their common region's border as overlap curves
@@ -271,7 +275,9 @@ TEST_F(XssDriverTest, PairsWhoseNormalsMayBeParallelGiveTheLoopsBesideTheirBranc
 // (two loops), upright touching the inner equator (the loops meet at one
 // touching point: the curves pass through it, and it is filed as a point),
 // and upright through the outer part only (one loop). Either way round,
-// every curve on both surfaces.
+// every curve on both surfaces. A level plane on the top circle touches
+// the torus all along it: no curve, no point and no error (the torus has
+// no common normal with a plane across its axis to start from).
 TEST_F(XssDriverTest, TorusAndPlanesGiveTheirLoops)
 {
     struct Case {
@@ -283,7 +289,8 @@ TEST_F(XssDriverTest, TorusAndPlanesGiveTheirLoops)
     const Case cases[] = {{"level at 0.2", own(xss_cases::level_plane(0.2)), 2, 0},
                           {"upright at 0.3", own(xss_cases::upright_plane(0.3)), 2, 0},
                           {"upright at 0.6", own(xss_cases::upright_plane(0.6)), 1, 1},
-                          {"upright at 1.1", own(xss_cases::upright_plane(1.1)), 1, 0}};
+                          {"upright at 1.1", own(xss_cases::upright_plane(1.1)), 1, 0},
+                          {"level on the top circle", own(xss_cases::level_plane(0.4)), 0, 0}};
     for (const Case& c : cases) {
         B = c.plane;
         for (int swap = 0; swap < 2; ++swap) {
@@ -292,7 +299,7 @@ TEST_F(XssDriverTest, TorusAndPlanesGiveTheirLoops)
             ASSERT_EQ(err, 0);
             ASSERT_EQ(count(x3d.x_crvs), c.curves);
             EXPECT_EQ(x3d.x_pts ? x3d.x_pts->n : 0, c.points);
-            for (AG_CRVS* l = x3d.x_crvs->crvs0; l; l = l->next) {
+            for (AG_CRVS* l = x3d.x_crvs ? x3d.x_crvs->crvs0 : nullptr; l; l = l->next) {
                 EXPECT_LT(off_surface(l->crv, A), 2e-5);
                 EXPECT_LT(off_surface(l->crv, B), 2e-5);
             }
