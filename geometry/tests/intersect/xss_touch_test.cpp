@@ -91,6 +91,10 @@ TEST_F(XssTouchTest, CrossingPlanesDoNotTouch)
     EXPECT_EQ(ag_ssx_pair_touch_points(&work, pair, &ring, &id, &err), 0);
     EXPECT_EQ(err, 0);
     EXPECT_EQ(ring, nullptr);
+    // Nor has their interior a common normal.
+    EXPECT_EQ(ag_cnorm_candidates(&work, pair, &ring, &id, &err), 0);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(ring, nullptr);
 }
 
 TEST_F(XssTouchTest, ADegreeOnePatchOffersOnlyTheMiddle)
@@ -137,18 +141,6 @@ TEST_F(XssTouchTest, TheInteriorSearchFindsTheCommonNormalsTheMiddleMisses)
     EXPECT_EQ(tops, 1);
     // Searched again, nothing new.
     EXPECT_EQ(ag_cnorm_candidates(&work, pair, &ring, &id, &err), 0);
-}
-
-// Normals that cannot be parallel (crossing planes) leave the interior
-// unsearched: nothing.
-TEST_F(XssTouchTest, TheInteriorSearchSkipsPairsWhoseNormalsStayApart)
-{
-    const double p[3] = {0.5, -1, -1}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1}, rect[4] = {0, 0, 3, 3};
-    pair_up(plane(0.0), own(ag_srf_plane_rect(p, y, z, rect)));
-    int id = 0, err = 0;
-    EXPECT_EQ(ag_cnorm_candidates(&work, pair, &ring, &id, &err), 0);
-    EXPECT_EQ(err, 0);
-    EXPECT_EQ(ring, nullptr);
 }
 
 }  // namespace
