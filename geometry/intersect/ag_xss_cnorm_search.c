@@ -1,11 +1,11 @@
-/* The general common-normal search of a span pair: its touching points
- * (from the boundary crossings, the patches' middles and the height
- * extrema over a plane), then, when the two patches' normals may be
- * parallel somewhere, joint Newton refinements from a grid of interior
- * starts, each start on one patch paired with the grid point of the other
- * whose normal is the most nearly parallel to its own. A closed loop of
- * intersection inside a pair encloses such a point, so the resolver and
- * the loop search see the pair through what is found here. */
+/* The general common-normal search of a span pair whose normals may be
+ * parallel somewhere: its touching points (from the boundary crossings,
+ * the patches' middles and the height extrema over a plane), then joint
+ * Newton refinements from a grid of interior starts, each start on one
+ * patch paired with the grid point of the other whose normal is the most
+ * nearly parallel to its own. A closed loop of intersection inside a pair
+ * encloses such a point, so the resolver and the loop search see the pair
+ * through what is found here. */
 #include <math.h>
 
 #include "geometry/ag_xss_resolve.h"
@@ -67,16 +67,16 @@ static int interior_points(AG_XSS_BISPAN* bispan, AG_SURFACE* patchA, AG_SURFACE
 
 int ag_cnorm_candidates(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, AG_CNORM** loop, int* count, int* err)
 {
-    int n = ag_ssx_pair_touch_points(bispan, pair, loop, count, err);
-    if (*err)
-        return n;
     AG_XSS_BOX_NODE *la = NULL, *lb = NULL;
     if (!pair->owner || !ag_box_tree_find_leaf(bispan->treeA, pair->owner->node, &la) ||
         !ag_box_tree_find_leaf(bispan->treeB, pair->node, &lb) || !la->forms || !lb->forms)
-        return n;
+        return 0;
     /* Normals that cannot be parallel anywhere leave no common normal to
-     * find. */
+     * find, touching or apart: crossing pairs cost nothing here. */
     if (!ag_forms_pair_spread_test(la->forms, lb->forms))
+        return 0;
+    int n = ag_ssx_pair_touch_points(bispan, pair, loop, count, err);
+    if (*err)
         return n;
     AG_SURFACE* patchA = ag_srf_forms_nonhom(la->forms);
     AG_SURFACE* patchB = ag_srf_forms_nonhom(lb->forms);
