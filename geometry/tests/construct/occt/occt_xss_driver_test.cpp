@@ -9,6 +9,7 @@
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_Curve.hxx>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -22,21 +23,28 @@ namespace {
 
 class OcctXssDriverTest : public KernelTest {};
 
-// n + 1 samples of each spline of the curve, ends included: a curve that
-// turns a corner where its branches cross keeps the corner.
+// n + 1 evenly spread samples of the curve and the joints of its splines:
+// a curve that turns a corner where its branches cross keeps the corner.
 std::vector<std::vector<double>> samples(AG_CURVE* crv, int n)
 {
-    std::vector<std::vector<double>> out;
+    double dom[2];
+    ag_crv_get_domain(crv, dom);
+    std::vector<double> ts;
+    for (int k = 0; k <= n; ++k)
+        ts.push_back(dom[0] + (dom[1] - dom[0]) * k / n);
     AG_SPLINE* bs = crv->bs0;
     for (int s = 0; s < crv->nbs; ++s, bs = bs->next) {
-        double dom[2];
-        ag_bs_domain(bs, dom);
-        for (int k = 0; k <= n; ++k) {
-            double P[3];
-            double* o[1] = {P};
-            ag_crv_eval(dom[0] + (dom[1] - dom[0]) * k / n, crv, 0, 0, o);
-            out.push_back({P[0], P[1], P[2]});
-        }
+        double d[2];
+        ag_bs_domain(bs, d);
+        ts.push_back(d[0]);
+    }
+    std::sort(ts.begin(), ts.end());
+    std::vector<std::vector<double>> out;
+    for (double t : ts) {
+        double P[3];
+        double* o[1] = {P};
+        ag_crv_eval(t, crv, 0, 0, o);
+        out.push_back({P[0], P[1], P[2]});
     }
     return out;
 }
