@@ -5,9 +5,9 @@
 // slightly.
 
 #include "paintcore/convolution/convolution_kernel.h"
-#include "paintcore/convolution/fast_box_blur.h"
 #include "paintcore/convolution/il_convolution_img.h"
 #include "paintcore/fills/marked_fringe.h"
+#include "paintcore/fills/mixed_page_blur.h"
 #include "paintcore/fills/page_band_rows.h"
 #include "paintcore/fills/sketch_flood_fill.h"
 #include "paintcore/memory/image/il_data_type.h"
@@ -86,22 +86,6 @@ int CountRowSpikes(const uint8_t* row, int32_t n)
         return 0;
     return (IsSpike(0, row[0], row[1]) ? 1 : 0) + CountSpikes(row, row + 1, row + 2, n - 2);
 }
-
-// The rows of a box of the mask, read and written in place on its pages.
-class MaskRows : public BlurRowPort {
-public:
-    MaskRows(PixelPageCache& mask, const ilTile& box) : bands(mask, box), box(box) {}
-    const uint8_t* Read(int y, uint8_t*) override { return bands.Read(box.y + y); }
-    void Write(int o, const uint8_t* row) override
-    {
-        std::memcpy(bands.ToWrite(box.y + o), row, size_t(box.nx));
-        bands.Written(box.y + o);
-    }
-
-private:
-    PageBandRows bands;
-    const ilTile box;
-};
 
 }  // namespace
 
@@ -266,13 +250,12 @@ void SketchFloodFillOperation::FinishMask()
 
     ConvolutionKernel kernel;
     kernel.Init(-1.0f, kBlurRadius, kBlurSigma);
-    // The blur reads and writes the mask's own pages row by row, where the
-    // whole box lies on pages the mask can hold.
+    // The blur works on the mask's own pages, only on those it can change,
+    // where the whole box lies on pages the mask can hold.
     ilSmartImage* smart = ilSmartImage::isSmartImage(mask.get());
     ilTile fixed;
     if (fastPaths && smart && !smart->fixedBounds(fixed) && kernel.GetSize() >= 1) {
-        MaskRows rows(*maskCache, box);
-        FastBoxBlurRows(PixelPlane{box.nx, box.ny, 1}, kernel.GetSize() >> 1, rows);
+        BlurMixedPages(*maskCache, box, kernel.GetSize() >> 1);
         maskCache->ReleaseAll();
         return;
     }

@@ -1,5 +1,6 @@
 #include "paintcore/fills/sketch_flood_fill.h"
 
+#include "paintcore/fills/byte_runs.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/ops/paint_ops.h"
@@ -21,24 +22,6 @@ constexpr float kByteScale = 1.0f / 255.0f;
 uint32_t WordAt(const uint8_t* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-// How many of the n mask bytes from m equal `value`, counted from the first.
-int32_t RunLength(const uint8_t* m, int32_t n, uint8_t value)
-{
-    int32_t i = 0;
-#ifdef __SSE2__
-    const __m128i wanted = _mm_set1_epi8(char(value));
-    for (; i + 16 <= n; i += 16) {
-        const int equal =
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i)), wanted));
-        if (equal != 0xffff)
-            return i + __builtin_ctz(~unsigned(equal));
-    }
-#endif
-    while (i < n && m[i] == value)
-        ++i;
-    return i;
 }
 
 int32_t FullRunLength(const uint8_t* m, int32_t n) { return RunLength(m, n, 255); }
