@@ -17,17 +17,29 @@
 namespace paintcore {
 namespace {
 
-// Pages of 0, 255 or 77 by position, every fifth page noisy, and lone
-// pixels at `radius` and `radius` + 1 from a page's edges.
+// Pages of 0, 255 or 77 by position, every fifth page noisy, lone pixels at
+// `radius` and `radius` + 1 from a page's edges and from the edges of the
+// runs of rows blurred together, lone pixels at every offset in eight, a
+// stripe across page edges whose rows change only from row to row, and one
+// down the pages whose right edge moves from page row to page row.
 uint8_t ValueAt(int x, int y, int radius)
 {
     const int px = x >> 7, py = y >> 7;
     const unsigned page = unsigned(px * 7 + py * 3 + 100);
     if (page % 5 == 0)
         return uint8_t((unsigned(x) * 2654435761u ^ unsigned(y) * 40503u) >> 13);
+    if (y >= 100 && y < 108 && x >= 70)
+        return 33;
+    if (x >= 150 && x < 160 + (py & 7))
+        return 140;
     const int ix = x & 127, iy = y & 127;
-    if ((page % 7 == 1 && ix == 128 - radius && iy == 60) || (page % 7 == 2 && ix == 40 && iy == radius - 1) ||
-        (page % 7 == 3 && ix == 127 - radius && iy == 127 - radius) || (page % 7 == 4 && ix == radius && iy == 70))
+    const bool lone =
+        (page % 7 == 1 && ix == 128 - radius && iy == 60) || (page % 7 == 2 && ix == 40 && iy == radius - 1) ||
+        (page % 7 == 3 && ix == 127 - radius && iy == 127 - radius) || (page % 7 == 4 && ix == radius && iy == 70) ||
+        (page % 7 == 5 && ((ix == 70 && iy == 16) || (ix == 110 && iy == 31 + radius) || (ix == 90 && iy == 47) ||
+                           (ix == 20 && iy == 0))) ||
+        (page % 7 == 6 && ix >= 96 && ix < 104 && iy == 2 * (ix - 96) + 20);
+    if (lone)
         return 9;
     static const uint8_t kLevels[] = {0, 255, 77};
     return kLevels[page % 3];
