@@ -236,10 +236,16 @@ int32_t SketchFloodFillOperation::SkipSeedPairs(int32_t x, int32_t right, int32_
         if (Failed() || m[0] != 0)
             return x;
         const uint8_t* p = sourceCache->SpanRight(x, ny, nearCount);
+        // The fill reads the line beyond next; pages put lines far apart, so
+        // the processor does not fetch it on its own.
+        const uint8_t* beyond = sourceCache->RowsAway(ny - py);
         const uint8_t* q = sourceCache->SpanRight(x, py, farCount);
         if (Failed())
             return x;
         const int32_t n = std::min(std::min(nearCount, farCount), std::min(maskCount, right - x + 1));
+        if (beyond)
+            for (int32_t b = 0; b < n * test.step; b += 64)
+                __builtin_prefetch(beyond + b);
         int32_t k = 0;
         for (; k + 16 <= n && SixteenOpen(m + k) && test.AreSixteen(p) && test.AreSixteen(q);
              k += 16, p += 16 * test.step, q += 16 * test.step) {
