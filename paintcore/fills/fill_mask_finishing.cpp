@@ -165,20 +165,23 @@ void SketchFloodFillOperation::ClearFringeBySpans(const ilTile& left)
     const int32_t grownRight = grownBox.x + grownBox.nx;
     for (int32_t y = filledTop; y <= filledBottom; ++y) {
         const bool grownRow = seedKeeps && y >= grownBox.y && y < grownBox.y + grownBox.ny;
+        const bool leftRow = y >= left.y && y < left.y + left.ny;
         for (int32_t x = filledLeft; x <= filledRight;) {
+            // What is left to the smoothing is passed over without a page
+            // lookup.
+            if (grownRow && leftRow && x >= std::max(grownBox.x, left.x) &&
+                x < std::min(grownRight, left.x + left.nx)) {
+                x = std::min(grownRight, left.x + left.nx);
+                continue;
+            }
             int32_t maskCount = 0;
             uint8_t* m = maskCache->SpanRight(x, y, maskCount);
             int32_t n = std::min(maskCount, filledRight - x + 1);
             if (grownRow && x >= grownBox.x && x < grownRight) {
                 n = std::min(n, grownRight - x);
-                const bool leftRow = y >= left.y && y < left.y + left.ny;
-                if (leftRow && x >= left.x && x < left.x + left.nx) {
-                    n = std::min(n, left.x + left.nx - x);
-                } else {
-                    if (leftRow && x < left.x)
-                        n = std::min(n, left.x - x);
-                    ClearMarkedFringe(m, n);
-                }
+                if (leftRow && x < left.x)
+                    n = std::min(n, left.x - x);
+                ClearMarkedFringe(m, n);
                 x += n;
                 continue;
             }
