@@ -349,21 +349,24 @@ int32_t SketchFloodFillOperation::ScanRun(int32_t x, int32_t right, int32_t ny, 
             }
         } else if (!h) {
             if (open)
-                seedStack.emplace_back(start, ny);
+                seedStack.push_back(Seed{start, ny, runLeft, runRight, runY});
             if (g)
                 start = x;
             open = g;
         }
     }
     if (open)
-        seedStack.emplace_back(start, ny);
+        seedStack.push_back(Seed{start, ny, runLeft, runRight, runY});
     return x;
 }
 
-void SketchFloodFillOperation::ScanNeighbourLine(int32_t left, int32_t right, int32_t ny, int32_t py)
+void SketchFloodFillOperation::ScanNeighbourLine(int32_t left, int32_t right, int32_t ny, int32_t py,
+                                                 std::pair<int32_t, int32_t> marked)
 {
     for (int32_t x = left; x <= right; ++x) {
         if (fastPaths) {
+            if (x >= marked.first && x <= marked.second)
+                x = marked.second + 1;
             x = SkipVisited(x, right, ny);
             if (x > right)
                 return;
@@ -401,9 +404,10 @@ bool SketchFloodFillOperation::Run(int32_t x, int32_t y, float t, ilImage* sourc
     ClearFillArea();
 
     seedStack.clear();
-    seedStack.emplace_back(x, y);
+    seedStack.push_back(Seed{x, y, 1, 0, y});
     while (!seedStack.empty() && !Failed()) {
-        const auto [sx, sy] = seedStack.back();
+        const Seed popped = seedStack.back();
+        const int32_t sx = popped.x, sy = popped.y;
         seedStack.pop_back();
         MarkPixel(sx, sy);
         const int32_t r = GrowRight(sx, sy);
@@ -414,10 +418,14 @@ bool SketchFloodFillOperation::Run(int32_t x, int32_t y, float t, ilImage* sourc
             filledBottom = sy;
         else if (sy < filledTop)
             filledTop = sy;
+        runLeft = l;
+        runRight = r;
+        runY = sy;
+        const std::pair<int32_t, int32_t> marked{popped.fromLeft, popped.fromRight};
         if (sy < areaBottom)
-            ScanNeighbourLine(l, r, sy + 1, sy);
+            ScanNeighbourLine(l, r, sy + 1, sy, popped.fromY == sy + 1 ? marked : std::make_pair(1, 0));
         if (sy > areaTop)
-            ScanNeighbourLine(l, r, sy - 1, sy);
+            ScanNeighbourLine(l, r, sy - 1, sy, popped.fromY == sy - 1 ? marked : std::make_pair(1, 0));
     }
     seedStack.clear();
     bool ok = !Failed();
