@@ -1,7 +1,5 @@
 #include "guides/snap/guide_cells.h"
 
-#include "paintcore/memory/image/il_mb_memory_img.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -144,30 +142,4 @@ std::vector<ilTile> ZnGuideCells::boxes() const
         above.swap(current);
     }
     return out;
-}
-
-std::vector<ilTile> paintedRowBands(ilMBMemoryImg* picture)
-{
-    constexpr int kBandRows = ZnGuideCells::kCell;
-    const int w = picture->getXsize(), h = picture->getYsize();
-    const auto* pixels = static_cast<const std::uint32_t*>(picture->getBuffer());
-    std::vector<ilTile> bands;
-    for (int top = 0; top < h; top += kBandRows) {
-        const int rows = std::min(kBandRows, h - top);
-        int first = w, last = -1;
-        for (int r = top; r < top + rows; ++r) {
-            const std::uint32_t* row = pixels + std::size_t(r) * std::size_t(w);
-            int left = 0;
-            while (left < first && row[left] == 0)
-                ++left;
-            first = std::min(first, left);
-            int right = w - 1;
-            while (right > last && row[right] == 0)
-                --right;
-            last = std::max(last, right);
-        }
-        if (last >= first)
-            bands.push_back(ilTile(first, top, 0, last - first + 1, rows, 1));
-    }
-    return bands;
 }

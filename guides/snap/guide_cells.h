@@ -6,8 +6,6 @@
 // boxes instead of the whole view.
 #include "paintcore/memory/image/il_tile.h"
 
-class ilMBMemoryImg;
-
 #include <cstdint>
 #include <vector>
 
@@ -37,8 +35,3 @@ private:
     int m_width = 0, m_height = 0, m_columns = 0, m_rows = 0;
     std::vector<uint8_t> m_marked;
 };
-
-// Bands of ZnGuideCells::kCell rows of a four-channel picture, each as wide
-// as its rows' paint reaches: together they hold every pixel that is not
-// clear, so that laying the picture over another need only lay the bands.
-std::vector<ilTile> paintedRowBands(ilMBMemoryImg* picture);

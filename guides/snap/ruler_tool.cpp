@@ -218,6 +218,9 @@ void ZnRulerTool::drawGuide()
         GuidePictureScope scope(m_guide, width, height);
         if (!scope.ready())
             return;
+        // The last body is cleared before the line's cells are composed over
+        // it: what it covered outside them is not composed at all.
+        m_laidBody.clear(static_cast<ilMBMemoryImg*>(m_guide.image()));
         GuideStrokeStyle style = GuidePictureScope::penStyle(float(s + 1));
         const float line[4] = {clipped.start.x, clipped.start.y, clipped.end.x, clipped.end.y};
         scope.guideLine(line, style);
@@ -310,7 +313,7 @@ void ZnRulerTool::layBody(int width, int height)
         m_bodyDegrees = degrees;
         std::memset(turned->getBuffer(), 0, std::size_t(tw) * std::size_t(th) * 4);
         strip->resampleTransformed(0.0f, 0.0f, float(sw), float(sh), turned->getBuffer(), tw, th);
-        m_bodyBands = paintedRowBands(turned);
+        m_bodyRuns = paintedRowRuns(turned);
     }
     auto* body = static_cast<ilMBMemoryImg*>(m_body.get());
     const int bw = body->getXsize(), bh = body->getYsize();
@@ -322,37 +325,10 @@ void ZnRulerTool::layBody(int width, int height)
     float fx = px, fy = py;
     projectOntoRuler(m_line.start.x, m_line.start.y, m_slope, fx, fy);
     const int ox = int(fx - px), oy = int(fy - py);
-    // The blender takes whole boxes inside the target: the part of the body
-    // beyond the view's left or bottom edge is cut off here.
-    int x = (width - bw) / 2 + ox, y = (height - bh) / 2 + oy, sx = 0, sy = 0;
-    if (x < 0) {
-        sx = -x;
-        x = 0;
-    }
-    if (y < 0) {
-        sy = -y;
-        y = 0;
-    }
-    if (sx >= bw || sy >= bh)
-        return;
-    paintcore::ImageBlender under(m_guide.image());
-    under.SetBlendType(paintcore::ImageBlender::Behind);
-    const ilTile placed(x, y, 0, bw - sx, bh - sy, 1);
-    if (x + placed.nx > width || y + placed.ny > height) {
-        under.Blend(x, y, placed.nx, placed.ny, body, sx, sy, nullptr);
-        m_guide.markPainted(placed);
-        return;
-    }
-    // Clear pixels leave the picture as it is: only the bands holding the
-    // strip are laid (and cleared next time).
-    for (const ilTile& band : m_bodyBands) {
-        const ilTile part = ilTile::intersect(band, ilTile(sx, sy, 0, placed.nx, placed.ny, 1));
-        if (part.nx <= 0 || part.ny <= 0)
-            continue;
-        const int tx = x + part.x - sx, ty = y + part.y - sy;
-        under.Blend(tx, ty, part.nx, part.ny, body, part.x, part.y, nullptr);
-        m_guide.markPainted(ilTile(tx, ty, 0, part.nx, part.ny, 1));
-    }
+    // Clear pixels leave the picture as it is: only each row's run of the
+    // body is laid (and cleared next time).
+    m_laidBody.layBehind(static_cast<ilMBMemoryImg*>(m_guide.image()), body, m_bodyRuns, (width - bw) / 2 + ox,
+                         (height - bh) / 2 + oy);
 }
 
 ilImage* ZnRulerTool::readoutImage() const { return m_readout.get(); }

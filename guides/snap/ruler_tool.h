@@ -11,6 +11,7 @@
 // its geometry lasts for the program's life.
 #include "guides/snap/guide_picture.h"
 #include "guides/snap/guide_view.h"
+#include "guides/snap/laid_rows.h"
 #include "guides/snap/ruler_line.h"
 #include "guides/snap/ruler_manipulator.h"
 #include "guides/snap/snap_tool.h"
@@ -111,8 +112,9 @@ private:
     ilImageRef m_strip;
     ilImageRef m_body;
     float m_bodyDegrees = 0.0f;
-    // The turned body's rows that hold the strip, in bands.
-    std::vector<ilTile> m_bodyBands;
+    // The turned body's rows' runs of paint, and where they were laid.
+    std::vector<ZnRowRun> m_bodyRuns;
+    ZnLaidRows m_laidBody;
     ilImageRef m_readout;
     ilImageRef m_shown;
     kyString::IString m_readoutText;

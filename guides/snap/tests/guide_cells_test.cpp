@@ -1,16 +1,10 @@
 // Where a guide picture holds paint: the boxes its marked cells come back
-// as, and the row bands of a picture's paint.
+// as.
 #include "guides/snap/guide_cells.h"
-
-#include "paintcore/memory/image/il_data_type.h"
-#include "paintcore/memory/image/il_mb_memory_img.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -99,32 +93,6 @@ TEST(GuideCells, BlockBoundsHoldEveryMarkedCellInWholeBlocks)
         EXPECT_EQ(bounds.nx, c.bounds.nx);
         EXPECT_EQ(bounds.ny, c.bounds.ny);
     }
-}
-
-TEST(PaintedRowBands, EveryPaintedPixelLiesInABand)
-{
-    const int w = 90, h = 75;
-    ilMBMemoryImg picture(ilSize(w, h, 1, 4), ilUInt8, ilInterleaved);
-    auto* pixels = static_cast<std::uint32_t*>(picture.getBuffer());
-    std::memset(pixels, 0, std::size_t(w) * h * 4);
-    // A slanted strip, and lone pixels at the edges of the picture.
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (std::abs(x - y) < 6)
-                pixels[y * w + x] = 0x80404040u;
-    pixels[0] = 0x01000000u;
-    pixels[40 * w + w - 1] = 0x00000001u;
-    pixels[(h - 1) * w + 50] = 0xff000000u;
-    const std::vector<ilTile> bands = paintedRowBands(&picture);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (pixels[y * w + x] != 0) {
-                ASSERT_TRUE(inside(bands, x, y)) << x << ", " << y;
-            }
-    int area = 0;
-    for (const ilTile& band : bands)
-        area += band.nx * band.ny;
-    EXPECT_LT(area, w * h) << "clear rows' ends are left out";
 }
 
 }  // namespace
