@@ -46,6 +46,23 @@ protected:
         ASSERT_EQ(err, 0);
         ctx = {&work, &psegs, nullptr, 1e-6, &id};
     }
+    // The bump under a plane `gap` above its top, prepared: their span
+    // pair, the whole patches and the bump's halves cut at u = 0.3.
+    void cut_bump_under_plane(double gap, AG_SPANPAIR** pair, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSX_PATCH* h1,
+                              AG_SSX_PATCH* h2)
+    {
+        AG_SURFACE* A = bump();
+        const double o[3] = {-0.2, -0.2, 0.5625 + gap}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, rect[4] = {0, 0, 1.4, 1.4};
+        AG_SURFACE* B = own(ag_srf_plane_rect(o, x, y, rect));
+        prepare(A, B);
+        *pair = ag_xss_spanpair_get(&work, A->node0, B->node0);
+        ASSERT_NE(*pair, nullptr);
+        ag_ssx_patch_init(pA, A, A->node0, A);
+        ag_ssx_patch_init(pB, B, B->node0, B);
+        int err = 0;
+        ag_ssx_patch_split(0, 0, 0.3, pA, &err, h1, h2);
+        ASSERT_EQ(err, 0);
+    }
     static double on_surface(AG_SURFACE* srf, const double* uv, const double* V)
     {
         double S[3];
@@ -274,18 +291,11 @@ TEST_F(XssLoopSearch, ACutMakesTwoHalvesAndAPointOnItGoesToBoth)
 TEST_F(XssLoopSearch, TheHalvesOfACutGiveTheTouchingPointTheCutMisses)
 {
     for (double gap : {0.0, 5e-4, 0.1375}) {
-        AG_SURFACE* A = bump();
-        const double o[3] = {-0.2, -0.2, 0.5625 + gap}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, rect[4] = {0, 0, 1.4, 1.4};
-        AG_SURFACE* B = own(ag_srf_plane_rect(o, x, y, rect));
-        prepare(A, B);
-        AG_SPANPAIR* pair = ag_xss_spanpair_get(&work, A->node0, B->node0);
-        ASSERT_NE(pair, nullptr);
+        AG_SPANPAIR* pair = nullptr;
         AG_SSX_PATCH pA, pB, h1, h2;
-        ag_ssx_patch_init(&pA, A, A->node0, A);
-        ag_ssx_patch_init(&pB, B, B->node0, B);
+        cut_bump_under_plane(gap, &pair, &pA, &pB, &h1, &h2);
+        ASSERT_FALSE(HasFatalFailure());
         int err = 0;
-        ag_ssx_patch_split(0, 0, 0.3, &pA, &err, &h1, &h2);
-        ASSERT_EQ(err, 0);
         AG_SSXD *r1 = nullptr, *r2 = nullptr;
         ag_ssx_cut_ends(&ctx, 0, 0, 0.3, &pA, &pB, &h1, &h2, &r1, &r2, pair, &err);
         EXPECT_EQ(err, 0) << gap;
@@ -308,18 +318,11 @@ TEST_F(XssLoopSearch, TheHalvesOfACutGiveTheTouchingPointTheCutMisses)
 // not there.
 TEST_F(XssLoopSearch, ATouchingPointTheCutCannotKeepEndsItWithTheMemoryError)
 {
-    AG_SURFACE* A = bump();
-    const double o[3] = {-0.2, -0.2, 0.5625}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, rect[4] = {0, 0, 1.4, 1.4};
-    AG_SURFACE* B = own(ag_srf_plane_rect(o, x, y, rect));
-    prepare(A, B);
-    AG_SPANPAIR* pair = ag_xss_spanpair_get(&work, A->node0, B->node0);
-    ASSERT_NE(pair, nullptr);
+    AG_SPANPAIR* pair = nullptr;
     AG_SSX_PATCH pA, pB, h1, h2;
-    ag_ssx_patch_init(&pA, A, A->node0, A);
-    ag_ssx_patch_init(&pB, B, B->node0, B);
+    cut_bump_under_plane(0.0, &pair, &pA, &pB, &h1, &h2);
+    ASSERT_FALSE(HasFatalFailure());
     int err = 0;
-    ag_ssx_patch_split(0, 0, 0.3, &pA, &err, &h1, &h2);
-    ASSERT_EQ(err, 0);
     AG_SSXD *r1 = nullptr, *r2 = nullptr;
     kernel_test::refused_size() = sizeof(AG_CNORM);
     ag_set_mem_fns(kernel_test::size_refusing_alloc, kernel_test::counting_free);
