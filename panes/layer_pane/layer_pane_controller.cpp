@@ -189,6 +189,21 @@ ilImageRef ZnLayerPaneController::layerThumbnail(int position, bool highlight, b
     return m_model.buildRowImage(position, highlight, flag, dropAfter, dropBefore, forDrag);
 }
 
+std::optional<ZnLayerRowPictureKey> ZnLayerPaneController::rowPictureKey(int position, bool highlight, bool flag,
+                                                                         bool dropAfter, bool dropBefore) const
+{
+    ZnLayerRowPictureRequest request;
+    request.position = position;
+    request.stackIndex = m_model.stackIndex;
+    request.scale = m_model.uiScale();
+    request.current = m_model.isCurrentRow(position);
+    request.dragged = highlight;
+    request.dragMoved = flag;
+    request.dropAfter = dropAfter;
+    request.dropBefore = dropBefore;
+    return layerRowPictureKey(request);
+}
+
 bool ZnLayerPaneController::mayRowsSkipRefresh()
 {
     followCurrentStack();

@@ -12,6 +12,7 @@
 #include "dialogs/layers/layers_editor_proxy.h"
 #include "foundation/core/callback_signal.h"
 #include "panes/framework/pane_controller.h"
+#include "panes/layer_pane/layer_row_picture_key.h"
 
 #include <memory>
 
@@ -73,6 +74,9 @@ public:
     bool isRefreshBlocked() const { return m_model.isRefreshBlocked(); }
     float currentLayerOpacity() const { return m_model.currentLayerOpacity(); }
     ilImageRef layerThumbnail(int position, bool highlight, bool flag, bool dropAfter, bool dropBefore, bool forDrag);
+    // What layerThumbnail would draw the row's picture from (not for a drag).
+    std::optional<ZnLayerRowPictureKey> rowPictureKey(int position, bool highlight, bool flag, bool dropAfter,
+                                                      bool dropBefore) const;
     int rowWidth() const { return m_model.rowWidth(); }
     int rowHeight() const { return m_model.rowHeight(); }
     // The pane is hidden, refreshes are blocked, or its stack is not current.

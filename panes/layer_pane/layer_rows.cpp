@@ -226,9 +226,13 @@ void ZnLayerLayout::renderThumbnail(bool highlight, bool flag)
         return;
     c->updateScale();
     ensureThumbnailRep();
+    m_picturePending = false;
+    std::optional<ZnLayerRowPictureKey> key = c->rowPictureKey(m_position, highlight, flag, m_dropAfter, m_dropBefore);
+    if (key && m_pictureKey && *key == *m_pictureKey && rep()->image())
+        return;
+    m_pictureKey = std::move(key);
     // The row picture is made afresh for this row alone: it is turned into
     // the back buffer's order where it is rather than copied first.
-    m_picturePending = false;
     ilImageRef picture = c->layerThumbnail(m_position, highlight, flag, m_dropAfter, m_dropBefore, false);
     toBackBufferOrder(picture.get());
     ky::RefPtr<kyUI::Image> image(picture ? new kyUI::Image(picture.get(), 1.0f) : nullptr);

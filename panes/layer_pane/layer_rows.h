@@ -10,6 +10,7 @@
 // pane's controller and submit their commands through it.
 
 #include "foundation/core/callback_signal.h"
+#include "panes/layer_pane/layer_row_picture_key.h"
 #include "ui/layout.h"
 
 #include <string>
@@ -78,6 +79,8 @@ public:
     bool dropBefore() const { return m_dropBefore; }
     // Makes the row's rep on first use (true then); renews the tool tips.
     bool ensureThumbnailRep();
+    // Draws the row's picture, unless the one shown was drawn from the same
+    // layer state and row state.
     void renderThumbnail(bool highlight, bool flag);
     kyUI::Image* dragImage();
     void highlight();
@@ -130,6 +133,8 @@ private:
     int m_tipsHidden = -1, m_tipsLocked = -1;
     bool m_dropAfter = false, m_dropBefore = false;
     bool m_picturePending = false;
+    // What the picture shown was drawn from; none when it must be redrawn.
+    std::optional<ZnLayerRowPictureKey> m_pictureKey;
     ky::RefPtr<kyUI::Image> m_dragImage;
 };
 
