@@ -203,11 +203,14 @@ void ZnLayerPane::refreshRows(bool force, bool keepTop)
     if (!m_built || !c || c->isStrokeActive())
         return;
     const bool large = force || m_rows->layerCountChangedByMoreThanTwo();
-    // The footer follows the current layer's blend mode and kind.
+    // The footer follows the current layer's blend mode and kind (the whole
+    // pane is drawn again below when the rows are refreshed).
     m_footer->followCurrentLayer();
-    invalidateFooter();
-    if (!large && c->mayRowsSkipRefresh())
+    if (!large && c->mayRowsSkipRefresh()) {
+        invalidateFooter();
         return;
+    }
+    ZnLayerPaneController::DisplayedCountHold holdCount(*c);
     const int oneRow = m_rows->contentHeight(1), all = m_rows->contentHeight(0);
     m_resizeBar->setLimits(oneRow + fixedHeight(), all + fixedHeight());
 

@@ -189,6 +189,19 @@ ilImageRef ZnLayerPaneController::layerThumbnail(int position, bool highlight, b
     return m_model.buildRowImage(position, highlight, flag, dropAfter, dropBefore, forDrag);
 }
 
+ZnLayerPaneController::DisplayedCountHold::DisplayedCountHold(ZnLayerPaneController& c)
+    : m_controller(c), m_outermost(c.m_heldDisplayedCount < 0)
+{
+    if (m_outermost)
+        c.m_heldDisplayedCount = c.m_model.listedLayerCount();
+}
+
+ZnLayerPaneController::DisplayedCountHold::~DisplayedCountHold()
+{
+    if (m_outermost)
+        m_controller.m_heldDisplayedCount = -1;
+}
+
 std::optional<ZnLayerRowPictureKey> ZnLayerPaneController::rowPictureKey(int position, bool highlight, bool flag,
                                                                          bool dropAfter, bool dropBefore) const
 {

@@ -70,7 +70,24 @@ public:
     // layer, the layer below it.
     int currentRowPosition() const;
     int tempSelectionLayerPosition() const { return m_model.tempSelectionLayerPosition(); }
-    int displayedLayerCount() const { return m_model.listedLayerCount(); }
+    int displayedLayerCount() const
+    {
+        return m_heldDisplayedCount >= 0 ? m_heldDisplayedCount : m_model.listedLayerCount();
+    }
+    // While the pane refreshes its rows the layers stay as they are: the
+    // count of listed layers (a walk of the stack) is taken once for the
+    // outermost of nested holds.
+    class DisplayedCountHold {
+    public:
+        explicit DisplayedCountHold(ZnLayerPaneController& c);
+        ~DisplayedCountHold();
+        DisplayedCountHold(const DisplayedCountHold&) = delete;
+        DisplayedCountHold& operator=(const DisplayedCountHold&) = delete;
+
+    private:
+        ZnLayerPaneController& m_controller;
+        bool m_outermost;
+    };
     bool isRefreshBlocked() const { return m_model.isRefreshBlocked(); }
     float currentLayerOpacity() const { return m_model.currentLayerOpacity(); }
     ilImageRef layerThumbnail(int position, bool highlight, bool flag, bool dropAfter, bool dropBefore, bool forDrag);
@@ -155,4 +172,5 @@ private:
     ZnLayersEditorControllerProxy m_model{*this};
     std::unique_ptr<ZnMarkingMenu> m_colorLabelMenu;
     std::unique_ptr<ZnMarkingMenu> m_textLayerMenu;
+    int m_heldDisplayedCount = -1;
 };

@@ -334,7 +334,10 @@ void ZnLayerLayout::refresh(bool force)
         }
     }
     updateMoveHandle();
-    m_rowName = layerRowName(m_position);
+    if (m_rowNamePosition != m_position) {
+        m_rowName = layerRowName(m_position);
+        m_rowNamePosition = m_position;
+    }
     m_eye->setChecked(c->isLayerHidden(m_position));
     m_lock->setChecked(c->isTransparencyLocked(m_position));
     if (isCurrentRow() && isVisible())

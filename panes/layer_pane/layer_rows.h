@@ -119,6 +119,7 @@ private:
     bool m_showsControls = false;
     int m_position = 0;
     std::string m_rowName;
+    int m_rowNamePosition = -1;  // the position m_rowName was made for
     ky::RefPtr<ZnLayerDoubleStateLayoutItem> m_eye;
     ky::RefPtr<ZnLayerDoubleStateLayoutItem> m_lock;
     ky::RefPtr<ZnLayerLayoutItem> m_layersMenuIcon;
