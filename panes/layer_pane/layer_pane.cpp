@@ -5,6 +5,7 @@
 #include "panes/framework/pane_helpers.h"
 #include "panes/framework/pane_item_reps.h"
 #include "panes/framework/pane_scroll_bar.h"
+#include "panes/layer_pane/clear_positions.h"
 #include "panes/layer_pane/layer_pane_chrome.h"
 #include "panes/layer_pane/layer_pane_controller.h"
 #include "panes/layer_pane/layer_rows.h"
@@ -38,26 +39,6 @@ bool isRowItemKind(kyUI::WindowLayoutItem* item)
            dynamic_cast<kyUI::ResizeBar*>(item) || dynamic_cast<ZnPanImageItem*>(item) ||
            item->name() == "opacity_slider";
 }
-
-// Forgets the positions below the root so that the next pass places
-// everything afresh; the pinned items keep theirs.
-class ClearPositions : public kyUI::IWindowCustomVisitContext {
-public:
-    ClearPositions(kyUI::WindowLayoutItem* root, std::vector<kyUI::WindowLayoutItem*> pinned)
-        : IWindowCustomVisitContext(nullptr, "com.vrnt.qmp.layerPane.clearPositions"),
-          m_root(root),
-          m_pinned(std::move(pinned))
-    {}
-    void visit(kyUI::WindowLayoutItem* item) override
-    {
-        if (item != m_root && std::find(m_pinned.begin(), m_pinned.end(), item) == m_pinned.end())
-            item->clearPosition();
-    }
-
-private:
-    kyUI::WindowLayoutItem* m_root;
-    std::vector<kyUI::WindowLayoutItem*> m_pinned;
-};
 
 }  // namespace
 
@@ -177,7 +158,7 @@ void ZnLayerPane::relayoutPane()
     kyUI::WindowLayout* root = rootLayout();
     const kyUI::Rectangle before = root->frame();
     fitToRows();
-    ky::RefPtr<ClearPositions> clear(new ClearPositions(root, {closeButton()}));
+    ky::RefPtr<ZnClearPositions> clear(new ZnClearPositions(root, {closeButton()}));
     root->accept(*clear);
     // The sliders' fill and marker sit where the opacity puts them.
     root->computeContentSize();
@@ -210,7 +191,7 @@ void ZnLayerPane::refreshRows(bool force, bool keepTop)
         invalidateFooter();
         return;
     }
-    ZnLayerPaneController::DisplayedCountHold holdCount(*c);
+    ZnLayerPaneController::RowsRefreshHold hold(*c);
     const int oneRow = m_rows->contentHeight(1), all = m_rows->contentHeight(0);
     m_resizeBar->setLimits(oneRow + fixedHeight(), all + fixedHeight());
 

@@ -189,17 +189,20 @@ ilImageRef ZnLayerPaneController::layerThumbnail(int position, bool highlight, b
     return m_model.buildRowImage(position, highlight, flag, dropAfter, dropBefore, forDrag);
 }
 
-ZnLayerPaneController::DisplayedCountHold::DisplayedCountHold(ZnLayerPaneController& c)
-    : m_controller(c), m_outermost(c.m_heldDisplayedCount < 0)
+ZnLayerPaneController::RowsRefreshHold::RowsRefreshHold(ZnLayerPaneController& c)
+    : m_controller(c), m_outermost(!c.m_held)
 {
-    if (m_outermost)
-        c.m_heldDisplayedCount = c.m_model.listedLayerCount();
+    if (!m_outermost)
+        return;
+    c.m_heldDisplayedCount = c.m_model.listedLayerCount();
+    c.m_heldTempSelection = c.m_model.tempSelectionLayerPosition();
+    c.m_held = true;
 }
 
-ZnLayerPaneController::DisplayedCountHold::~DisplayedCountHold()
+ZnLayerPaneController::RowsRefreshHold::~RowsRefreshHold()
 {
     if (m_outermost)
-        m_controller.m_heldDisplayedCount = -1;
+        m_controller.m_held = false;
 }
 
 std::optional<ZnLayerRowPictureKey> ZnLayerPaneController::rowPictureKey(int position, bool highlight, bool flag,
@@ -209,7 +212,7 @@ std::optional<ZnLayerRowPictureKey> ZnLayerPaneController::rowPictureKey(int pos
     request.position = position;
     request.stackIndex = m_model.stackIndex;
     request.scale = m_model.uiScale();
-    request.current = m_model.isCurrentRow(position);
+    request.current = position == currentRowPosition();
     request.dragged = highlight;
     request.dragMoved = flag;
     request.dropAfter = dropAfter;

@@ -69,20 +69,20 @@ public:
     // The position of the row shown as current: under a floating selection's
     // layer, the layer below it.
     int currentRowPosition() const;
-    int tempSelectionLayerPosition() const { return m_model.tempSelectionLayerPosition(); }
-    int displayedLayerCount() const
+    int tempSelectionLayerPosition() const
     {
-        return m_heldDisplayedCount >= 0 ? m_heldDisplayedCount : m_model.listedLayerCount();
+        return m_held ? m_heldTempSelection : m_model.tempSelectionLayerPosition();
     }
+    int displayedLayerCount() const { return m_held ? m_heldDisplayedCount : m_model.listedLayerCount(); }
     // While the pane refreshes its rows the layers stay as they are: the
-    // count of listed layers (a walk of the stack) is taken once for the
-    // outermost of nested holds.
-    class DisplayedCountHold {
+    // count of listed layers and the floating selection's layer, walks of
+    // the stack, are found once for the outermost of nested holds.
+    class RowsRefreshHold {
     public:
-        explicit DisplayedCountHold(ZnLayerPaneController& c);
-        ~DisplayedCountHold();
-        DisplayedCountHold(const DisplayedCountHold&) = delete;
-        DisplayedCountHold& operator=(const DisplayedCountHold&) = delete;
+        explicit RowsRefreshHold(ZnLayerPaneController& c);
+        ~RowsRefreshHold();
+        RowsRefreshHold(const RowsRefreshHold&) = delete;
+        RowsRefreshHold& operator=(const RowsRefreshHold&) = delete;
 
     private:
         ZnLayerPaneController& m_controller;
@@ -172,5 +172,7 @@ private:
     ZnLayersEditorControllerProxy m_model{*this};
     std::unique_ptr<ZnMarkingMenu> m_colorLabelMenu;
     std::unique_ptr<ZnMarkingMenu> m_textLayerMenu;
-    int m_heldDisplayedCount = -1;
+    bool m_held = false;
+    int m_heldDisplayedCount = 0;
+    int m_heldTempSelection = -1;
 };

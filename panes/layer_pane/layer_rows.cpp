@@ -2,6 +2,7 @@
 
 #include "panes/framework/pane_helpers.h"
 #include "panes/framework/pane_item_reps.h"
+#include "panes/layer_pane/clear_positions.h"
 #include "panes/layer_pane/layer_pane.h"
 #include "panes/layer_pane/layer_pane_controller.h"
 #include "services/resources/resource_manager.h"
@@ -413,6 +414,14 @@ bool ZnLayerLayout::updateHook(kyUI::WindowUpdateContext&)
     return false;
 }
 
+bool ZnLayerLayout::customHook(kyUI::IWindowCustomVisitContext& context)
+{
+    if (isVisible() || !dynamic_cast<ZnClearPositions*>(&context))
+        return false;
+    clearPosition();
+    return true;
+}
+
 void ZnLayerLayout::onEyeToggled(bool wasHidden)
 {
     ZnLayerPaneController* c = controller();
@@ -479,7 +488,14 @@ ZnLayersLayout::ZnLayersLayout(const std::string& name, ZnLayerPane* pane) : Win
 
 ZnLayerPaneController* ZnLayersLayout::controller() const
 {
-    return m_pane ? dynamic_cast<ZnLayerPaneController*>(m_pane->controller()) : nullptr;
+    // Every row asks several times per refresh: the cast is made again only
+    // for another controller.
+    ZnPaneController* base = m_pane ? m_pane->controller() : nullptr;
+    if (base != m_castFrom) {
+        m_castFrom = base;
+        m_controller = dynamic_cast<ZnLayerPaneController*>(base);
+    }
+    return m_controller;
 }
 
 int ZnLayersLayout::rowWidth() const { return m_pane ? m_pane->rowWidth() : 150; }

@@ -23,6 +23,7 @@ class MouseEvent;
 class ZnLayerPane;
 class ZnLayerPaneController;
 class ZnLayersLayout;
+class ZnPaneController;
 
 // A plain row item that reports the mouse events it gets.
 class ZnLayerLayoutItem : public kyUI::WindowLayoutItem {
@@ -96,6 +97,9 @@ public:
     bool onMouseEvent(kyUI::MouseEvent& event) override;
     bool onMouseLeave() override;
     bool updateHook(kyUI::WindowUpdateContext& context) override;
+    // A row out of view passes over what it holds when positions are
+    // cleared: the layout that brings it into view places it again.
+    bool customHook(kyUI::IWindowCustomVisitContext& context) override;
 
     ZnLayerDoubleStateLayoutItem* eye() const { return m_eye.get(); }
     ZnLayerDoubleStateLayoutItem* lock() const { return m_lock.get(); }
@@ -197,6 +201,8 @@ private:
     int m_visibleRows = kRowsPerPage;
     int m_rowsAbove = 0;
     bool m_layingOutRows = false;
+    mutable ZnPaneController* m_castFrom = nullptr;
+    mutable ZnLayerPaneController* m_controller = nullptr;
 };
 
 // The name of a row, by its layer position.
