@@ -242,8 +242,13 @@ void ZnLayerLayout::renderThumbnail(bool highlight, bool flag)
     rep()->setImage(image.get());
 }
 
-void ZnLayerLayout::renderPendingPicture()
+void ZnLayerLayout::cameIntoView()
 {
+    if (m_refreshPending) {
+        const bool force = m_pendingRefreshForced;
+        m_pendingRefreshForced = false;
+        refresh(force);
+    }
     if (m_picturePending)
         renderThumbnail(false, false);
 }
@@ -309,10 +314,19 @@ void ZnLayerLayout::refresh(bool force)
     ZnLayerPaneController* c = controller();
     if (!c)
         return;
+    // While the rows are laid out anew it is not known yet which are in
+    // view: those that come into view are refreshed then, the others when
+    // they are scrolled into view.
+    if (m_parent->isLayingOutRows()) {
+        m_refreshPending = true;
+        m_pendingRefreshForced = m_pendingRefreshForced || force;
+        return;
+    }
+    m_refreshPending = false;
     const bool created = ensureThumbnailRep();
     if (created || (force && (!isCurrentRow() || !c->isRefreshBlocked()))) {
         // A row nobody sees costs nothing until it is scrolled into view.
-        if (!isVisible() || m_parent->isLayingOutRows())
+        if (!isVisible())
             m_picturePending = true;
         else
             renderThumbnail(false, false);
@@ -615,7 +629,7 @@ void ZnLayersLayout::showRowsInView()
         ZnLayerLayout* row = m_rows[size_t(j)];
         row->setVisible(fromTop >= m_rowsAbove && fromTop < m_rowsAbove + m_visibleRows);
         if (row->isVisible())
-            row->renderPendingPicture();
+            row->cameIntoView();
         ++fromTop;
     }
     // The lowest row shown has no gap below it.

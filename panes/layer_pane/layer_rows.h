@@ -61,11 +61,12 @@ public:
 
     // Renders its picture when it is new, or forced (the current row only
     // while refreshes are free), and sets its controls from the layer. A row
-    // out of view, or refreshed while the rows are laid out anew, only
-    // marks its picture for rendering when it next comes into view.
+    // out of view only marks its picture for rendering when it next comes
+    // into view; a row refreshed while the rows are laid out anew is
+    // refreshed when it next comes into view.
     void refresh(bool force);
-    // Renders the picture if a refresh left it for later.
-    void renderPendingPicture();
+    // Makes the refresh or renders the picture a refresh left for later.
+    void cameIntoView();
     bool isCurrentRow() const;
     void setShowsControls(bool shows) { m_showsControls = shows; }
     bool showsControls() const { return m_showsControls; }
@@ -138,6 +139,7 @@ private:
     int m_tipsHidden = -1, m_tipsLocked = -1;
     bool m_dropAfter = false, m_dropBefore = false;
     bool m_picturePending = false;
+    bool m_refreshPending = false, m_pendingRefreshForced = false;
     // What the picture shown was drawn from; none when it must be redrawn.
     std::optional<ZnLayerRowPictureKey> m_pictureKey;
     ky::RefPtr<kyUI::Image> m_dragImage;
@@ -187,8 +189,8 @@ public:
 
     ZnLayerPane* pane() const { return m_pane; }
     ZnLayerPaneController* controller() const;
-    // True while every row is refreshed for a new layout: pictures wait
-    // until the rows in view are known.
+    // True while every row is refreshed for a new layout: the refreshes
+    // wait until the rows in view are known.
     bool isLayingOutRows() const { return m_layingOutRows; }
 
 private:
