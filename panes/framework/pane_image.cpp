@@ -123,7 +123,22 @@ void ZnPaneImage::fillRect(kyUI::Color* color, double x, double y, double w, dou
         return;
     const double s = scale();
     const uint32_t pixel = color->toPixel();
-    m_blender->FillRect(whole(x * s), whole(y * s), whole(w * s), whole(h * s), &pixel);
+    const int X = int(whole(x * s)), Y = int(whole(y * s)), W = int(whole(w * s)), H = int(whole(h * s));
+    // An opaque colour over a picture in memory gives the colour: the words
+    // are set, without the blender's paged path, which costs a page per fill.
+    auto* memory = dynamic_cast<ilMBMemoryImg*>(m_target.get());
+    if ((pixel >> 24) == 0xFFu && memory && memory->getCsize() == 4 && memory->getDataType() == ilUInt8 &&
+        memory->getOrder() == ilInterleaved) {
+        const int width = memory->getXsize(), height = memory->getYsize();
+        const int left = std::max(X, 0), right = std::min(X + W, width);
+        const int low = std::max(Y, 0), high = std::min(Y + H, height);
+        auto* words = static_cast<uint32_t*>(memory->getBuffer());
+        for (int row = low; row < high && left < right; ++row)
+            std::fill(words + std::size_t(row) * std::size_t(width) + std::size_t(left),
+                      words + std::size_t(row) * std::size_t(width) + std::size_t(right), pixel);
+        return;
+    }
+    m_blender->FillRect(X, Y, W, H, &pixel);
 }
 
 void ZnPaneImage::fillRect(kyUI::Color* color, const kyUI::Rectangle& rect)

@@ -15,8 +15,10 @@
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool.h"
 #include "tools/core/tool_ids.h"
+#include "ui/image.h"
 #include "ui/rep.h"
 #include "ui/timer.h"
+#include "ui/visit_context.h"
 #include "ui/widgets/resize_bar.h"
 
 #include <functional>
@@ -191,6 +193,43 @@ TEST_F(LayerPaneWindowTest, ARowKeepsItsPictureOnlyWhileItsLayerIsUnchanged)
         refresh();
         for (int position = 1; position <= 4; ++position)
             EXPECT_TRUE(showsFreshPicture(rows().rowAt(position))) << change.what << ", row " << position;
+    }
+}
+
+// The container's colour is laid only around the rows whose opaque pictures
+// are copied over it: the pane looks as it does with the colour laid under
+// every row, the gaps between rows and the scrolled view included.
+TEST_F(LayerPaneWindowTest, ThePaneLooksTheSameWithItsColourLaidOnlyAroundOpaqueRows)
+{
+    makeLayers(9);
+    controller->refreshLayers(true);
+    showPane();
+    pane->updateNow();
+    const int w = int(pane->rootLayout()->size().x), h = int(pane->rootLayout()->size().y);
+    const auto render = [&] {
+        ky::RefPtr<kyUI::Image> target(kyUI::Image::createImage(w, h, nullptr));
+        std::vector<uint32_t> pixels(size_t(w) * h, 0);
+        target->image()->writeTile(0, 0, 0, w, h, 1, pixels.data(), 0, 0, 0, w, h, 1);
+        ky::RefPtr<kyUI::WindowUpdateContext> context(new kyUI::WindowUpdateContext(pane, target.get()));
+        pane->traverse(*context);
+        target->image()->readTile(0, 0, 0, w, h, 1, pixels.data(), 0, 0, 0, w, h, 1);
+        return pixels;
+    };
+    for (int scrolled : {0, 2}) {
+        rows().setView(rows().visibleRows(), scrolled);
+        pane->relayoutPane();
+        const std::vector<uint32_t> around = render();
+        std::vector<kyUI::Image*> opaque;
+        for (ZnLayerLayout* row : rows().rows())
+            if (row->isVisible() && row->rep() && row->rep()->image() && row->rep()->image()->isOpaque())
+                opaque.push_back(row->rep()->image());
+        ASSERT_FALSE(opaque.empty()) << scrolled;
+        for (kyUI::Image* picture : opaque)
+            picture->setOpaque(false);
+        const std::vector<uint32_t> under = render();
+        for (kyUI::Image* picture : opaque)
+            picture->setOpaque(true);
+        EXPECT_EQ(around, under) << "rows above the view: " << scrolled;
     }
 }
 
