@@ -173,7 +173,18 @@ bool ZnLayerPaneController::isTransparencyLocked(int position) const
     return paint().GetPreserveTransparency(position, m_model.stackIndex) != 0;
 }
 
-bool ZnLayerPaneController::isTextLayer(int position) const { return m_model.isTextLayerAt(position); }
+bool ZnLayerPaneController::isTextLayer(int position) const
+{
+    if (!m_held || position < 0)
+        return m_model.isTextLayerAt(position);
+    // A refresh asks of every row more than once.
+    if (std::size_t(position) >= m_heldTextLayers.size())
+        m_heldTextLayers.resize(std::size_t(position) + 1, -1);
+    int8_t& known = m_heldTextLayers[std::size_t(position)];
+    if (known < 0)
+        known = m_model.isTextLayerAt(position) ? 1 : 0;
+    return known == 1;
+}
 
 int ZnLayerPaneController::currentRowPosition() const
 {
@@ -196,6 +207,7 @@ ZnLayerPaneController::RowsRefreshHold::RowsRefreshHold(ZnLayerPaneController& c
         return;
     c.m_heldDisplayedCount = c.m_model.listedLayerCount();
     c.m_heldTempSelection = c.m_model.tempSelectionLayerPosition();
+    c.m_heldTextLayers.clear();
     c.m_held = true;
 }
 

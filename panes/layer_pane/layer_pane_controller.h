@@ -14,7 +14,9 @@
 #include "panes/framework/pane_controller.h"
 #include "panes/layer_pane/layer_row_picture_key.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class ZnLayerPane;
 class kyMarkingMenu;
@@ -76,7 +78,8 @@ public:
     int displayedLayerCount() const { return m_held ? m_heldDisplayedCount : m_model.listedLayerCount(); }
     // While the pane refreshes its rows the layers stay as they are: the
     // count of listed layers and the floating selection's layer, walks of
-    // the stack, are found once for the outermost of nested holds.
+    // the stack, are found once for the outermost of nested holds, and
+    // which layers are text layers is asked once each.
     class RowsRefreshHold {
     public:
         explicit RowsRefreshHold(ZnLayerPaneController& c);
@@ -175,4 +178,5 @@ private:
     bool m_held = false;
     int m_heldDisplayedCount = 0;
     int m_heldTempSelection = -1;
+    mutable std::vector<int8_t> m_heldTextLayers;  // by position: -1 not asked yet
 };

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <typeinfo>
 
 namespace {
 
@@ -430,7 +431,7 @@ bool ZnLayerLayout::updateHook(kyUI::WindowUpdateContext&)
 
 bool ZnLayerLayout::customHook(kyUI::IWindowCustomVisitContext& context)
 {
-    if (isVisible() || !dynamic_cast<ZnClearPositions*>(&context))
+    if (isVisible() || typeid(context) != typeid(ZnClearPositions))
         return false;
     clearPosition();
     return true;
