@@ -142,6 +142,46 @@ TEST_F(PaneImageTest, AFillLeavesWhatTheBlendersFillLeaves)
     }
 }
 
+// An opaque picture's part is copied: the words the blender's copy of the
+// same part leaves, clipped at every edge of both pictures.
+TEST_F(PaneImageTest, AnOpaquePicturesPartLeavesWhatTheBlendersCopyLeaves)
+{
+    constexpr int kPw = 9, kPh = 7;
+    ilImageRef picture(new ilMBMemoryImg(ilSize(kPw, kPh, 1, 4), ilUInt8, ilInterleaved));
+    auto* pixels = static_cast<uint32_t*>(static_cast<ilMBMemoryImg*>(picture.get())->getBuffer());
+    for (int i = 0; i < kPw * kPh; ++i)
+        pixels[i] = 0xff000000u | uint32_t(i * 40503u);
+    ky::RefPtr<kyUI::Image> source(new kyUI::Image(picture.get(), 1.0f));
+    source->setOpaque(true);
+    struct Case {
+        const char* what;
+        int x, y, rx, ry, rw, rh;  // the picture's place, and the part of it drawn
+    } const cases[] = {
+        {"inside", 5, 6, 0, 0, kPw, kPh},
+        {"across the low corner", -3, -2, 0, 0, kPw, kPh},
+        {"across the high corner", kWidth - 4, kHeight - 3, 0, 0, kPw, kPh},
+        {"a part of the picture", 10, 12, 2, 3, 5, 3},
+        {"a part wider than the picture", 10, 12, 4, 1, 20, 20},
+        {"outside", -30, 5, 0, 0, kPw, kPh},
+    };
+    std::vector<uint32_t> pattern(kWidth * kHeight);
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = 0x80000000u | uint32_t(i * 2654435761u >> 8);
+    for (const Case& c : cases) {
+        target->image()->writeTile(0, 0, 0, kWidth, kHeight, 1, pattern.data(), 0, 0, 0, kWidth, kHeight, 1);
+        ky::RefPtr<ZnPaneImage> image(new ZnPaneImage(pane.get(), target.get()));
+        image->drawImagePart(nullptr, source.get(), c.x, c.y, kyUI::Rectangle(c.rx, c.ry, c.rw, c.rh));
+        const std::vector<uint32_t> drawn = words();
+
+        target->image()->writeTile(0, 0, 0, kWidth, kHeight, 1, pattern.data(), 0, 0, 0, kWidth, kHeight, 1);
+        paintcore::ResourceRef<paintcore::ImageBlender> blender(new paintcore::ImageBlender(target->image()));
+        blender->SetBlendType(paintcore::ImageBlender::Copy);
+        blender->Blend(c.x + c.rx, c.y + c.ry, std::min(c.rw, kPw - c.rx), std::min(c.rh, kPh - c.ry), picture.get(),
+                       c.rx, c.ry, nullptr);
+        EXPECT_EQ(drawn, words()) << c.what;
+    }
+}
+
 // Only a picture whose every alpha is full may be copied instead of
 // composited.
 TEST(PaneHelpers, APictureIsOpaqueOnlyWhenEveryAlphaIsFull)
