@@ -5,9 +5,10 @@
 // the outline copy, through the paint core on the picture's own stack).
 // Beside them cairo strokes the same closed polylines in the same two
 // passes, white then black, at the pen's width into an ARGB32 surface of
-// the picture's size, cleared first ("reference"). Each of ours is a new
-// picture on a stack of its own, as in the program; the outline copy of the
-// last render, held by no one else, is written over. One thread. Clock:
+// the picture's size, cleared first ("reference"). Ours keeps its pictures
+// on stacks of their own, as in the program: the last render's picture and
+// its outline copy, held by no one else, are repainted in the cells the last
+// and the new outline paint. One thread. Clock:
 // wall time. Goal: ours at most 3 times cairo's time (a ratio of at least
 // 0.33).
 #include "canvas/host/paint_core_host.h"

@@ -39,7 +39,7 @@ void ZnPaintCoreCurveRenderer::placeTexture(ilImage* target)
     const float scale = m_geometry->scale() / m_geometry->imageScale();
     const float degrees = float(double(m_geometry->rotation()) * 57.29577951308232);
     m_placedTexture = placeGuideTexture(working.get(), scale, scale, degrees);
-    layTextureUnder(target, m_placedTexture.get());
+    m_pictures.markPainted(layTextureUnder(target, m_placedTexture.get()));
 }
 
 ilImageRef ZnPaintCoreCurveRenderer::render()
@@ -66,7 +66,7 @@ ilImageRef ZnPaintCoreCurveRenderer::render()
         points.push_back({p.x + dx, p.y + dy, false, false});
     ZnGuideCells painted;
     ilImageRef target =
-        strokeGuideOutline(int(width), int(height), points, true, paintcore::StrokeParms::kPath, &painted);
+        m_pictures.stroke(int(width), int(height), points, true, paintcore::StrokeParms::kPath, &painted);
     if (!target || m_draft)
         return target;
     keepPictureCopy(m_outline, target.get(), painted);

@@ -9,8 +9,9 @@
 
 class ICurveRenderer {
 public:
-    // A new picture of the curve (the caller holds the reference), or null
-    // when there is nothing to draw or the picture would be too large.
+    // A picture of the curve (the caller holds the reference), or null when
+    // there is nothing to draw or the picture would be too large. One the
+    // caller still holds is never repainted by a later render.
     virtual ilImageRef render() = 0;
     // The strokes alone of the last full render; null before the first.
     virtual ilImageRef outlineImage() = 0;
@@ -41,6 +42,8 @@ private:
     ilImageRef m_texture;
     ilImageRef m_placedTexture;
     ZnPictureCopy m_outline;
+    // The pictures handed out, repainted when no one holds them any more.
+    ZnGuidePictures m_pictures;
     // Which texture is held, so a template switch loads the new one.
     kyString::IString m_textureName;
 };

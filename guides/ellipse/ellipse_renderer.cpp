@@ -33,7 +33,7 @@ void ZnPaintCoreEllipseRenderer::placeTexture(ilImage* target)
     const float sx = 2.0f * std::fabs(c.x - m_geometry->leftEnd().x) / kTextureDiameter;
     const float sy = 2.0f * std::fabs(c.y - m_geometry->topEnd().y) / kTextureDiameter;
     m_placedTexture = placeGuideTexture(m_texture.get(), sx, sy, -m_geometry->rotation());
-    layTextureUnder(target, m_placedTexture.get());
+    m_pictures.markPainted(layTextureUnder(target, m_placedTexture.get()));
 }
 
 ilImageRef ZnPaintCoreEllipseRenderer::render()
@@ -43,7 +43,7 @@ ilImageRef ZnPaintCoreEllipseRenderer::render()
     std::vector<ZnGuideOutlinePoint> points;
     m_geometry->outline(points);
     ZnGuideCells painted;
-    ilImageRef target = strokeGuideOutline(width, height, points, true, paintcore::StrokeParms::kPath, &painted);
+    ilImageRef target = m_pictures.stroke(width, height, points, true, paintcore::StrokeParms::kPath, &painted);
     if (!target || m_draft)
         return target;
     keepPictureCopy(m_outline, target.get(), painted);

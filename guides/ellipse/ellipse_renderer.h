@@ -9,8 +9,10 @@
 
 class IEllipseRenderer {
 public:
-    // A new picture of the guide as it is now (the caller holds the
-    // reference), or null when there is nothing to draw.
+    // A picture of the guide as it is now (the caller holds the reference),
+    // or null when there is nothing to draw. One the caller still holds is
+    // never repainted: a later render answers another picture, or one that
+    // no one holds any more.
     virtual ilImageRef render() = 0;
     // The strokes alone of the last full render, before the texture; null
     // before the first.
@@ -38,5 +40,7 @@ private:
     ilImageRef m_texture;
     ilImageRef m_placedTexture;
     ZnPictureCopy m_outline;
+    // The pictures handed out, repainted when no one holds them any more.
+    ZnGuidePictures m_pictures;
     bool m_draft = false;
 };

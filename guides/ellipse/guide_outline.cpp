@@ -68,6 +68,56 @@ ilImageRef strokeGuideOutline(int width, int height, const std::vector<ZnGuideOu
     return ilImageRef(picture.image());
 }
 
+ZnGuidePictures::Kept& ZnGuidePictures::pictureFor(int width, int height)
+{
+    auto fits = [&](const Kept& kept) {
+        ilImage* image = kept.picture->image();
+        return image && image->getXsize() == width && image->getYsize() == height;
+    };
+    for (Kept& kept : m_kept)
+        if (fits(kept) && !kept.heldElsewhere())
+            return kept;
+    // A picture of another size, or one whose holder keeps it: let it go
+    // (a holder keeps its own reference) and make one anew in its place.
+    for (Kept& kept : m_kept)
+        if (!kept.picture->image() || !kept.heldElsewhere()) {
+            kept.picture->drop();
+            return kept;
+        }
+    if (m_kept.size() < kMostKept) {
+        m_kept.push_back({std::make_unique<ZnGuidePicture>(), 0});
+        return m_kept.back();
+    }
+    m_kept.front().picture->drop();
+    return m_kept.front();
+}
+
+ilImageRef ZnGuidePictures::stroke(int width, int height, const std::vector<ZnGuideOutlinePoint>& points, bool closed,
+                                   int interpolation, ZnGuideCells* painted)
+{
+    m_last = nullptr;
+    if (points.empty())
+        return ilImageRef();
+    Kept& kept = pictureFor(width, height);
+    ZnGuidePicture& picture = *kept.picture;
+    if (!strokeGuideOutlineInto(picture, width, height, points, closed, interpolation)) {
+        // No stack slot: hold nothing for a later try.
+        picture.drop();
+        return ilImageRef();
+    }
+    kept.ownReferences = picture.image()->getRefCount();
+    m_last = &picture;
+    if (painted)
+        *painted = picture.painted();
+    return ilImageRef(picture.image());
+}
+
+void ZnGuidePictures::markPainted(const ilTile& box)
+{
+    if (m_last)
+        m_last->markPainted(box);
+}
+
 void keepPictureCopy(ZnPictureCopy& copy, ilImage* picture, const ZnGuideCells& painted)
 {
     const int w = picture->getXsize(), h = picture->getYsize();
@@ -105,10 +155,10 @@ ilImageRef placeGuideTexture(ilImage* texture, float sx, float sy, float degrees
     return placed;
 }
 
-void layTextureUnder(ilImage* target, ilImage* placed)
+ilTile layTextureUnder(ilImage* target, ilImage* placed)
 {
     if (!target || !placed)
-        return;
+        return ilTile();
     const int bw = placed->getXsize(), bh = placed->getYsize();
 
     // Centred on the target; the part beyond its left or bottom edge is cut
@@ -125,8 +175,9 @@ void layTextureUnder(ilImage* target, ilImage* placed)
     }
     const int cw = std::min(bw - px, tw - x), ch = std::min(bh - py, th - y);
     if (cw < 1 || ch < 1)
-        return;
+        return ilTile();
     paintcore::ImageBlender under(target);
     under.SetBlendType(paintcore::ImageBlender::Behind);
     under.Blend(x, y, cw, ch, placed, px, py, nullptr);
+    return ilTile(x, y, 0, cw, ch, 1);
 }

@@ -95,6 +95,24 @@ void ZnGuideCells::unite(const ZnGuideCells& other)
         m_marked[i] |= other.m_marked[i];
 }
 
+ilTile ZnGuideCells::blockBounds(int side) const
+{
+    int left = m_columns, top = m_rows, right = -1, bottom = -1;
+    for (int r = 0; r < m_rows; ++r)
+        for (int c = 0; c < m_columns; ++c)
+            if (marked(c, r)) {
+                left = std::min(left, c);
+                right = std::max(right, c);
+                top = std::min(top, r);
+                bottom = std::max(bottom, r);
+            }
+    if (right < 0 || side <= 0)
+        return ilTile();
+    auto down = [side](int cell) { return cell * kCell / side * side; };
+    auto up = [side](int cell) { return ((cell + 1) * kCell + side - 1) / side * side; };
+    return ilTile(down(left), down(top), 0, up(right) - down(left), up(bottom) - down(top), 1);
+}
+
 std::vector<ilTile> ZnGuideCells::boxes() const
 {
     // Runs of each row; a run equal to one of the row above grows that box.

@@ -28,6 +28,10 @@ public:
     bool sameSize(int width, int height) const { return m_width == width && m_height == height; }
     // The marked cells as boxes clipped to the picture, none overlapping.
     std::vector<ilTile> boxes() const;
+    // The box of whole blocks of side x side pixels, laid from the
+    // picture's corner, that holds every marked cell (it may reach past the
+    // picture's edges); empty when none is marked.
+    ilTile blockBounds(int side) const;
 
 private:
     int m_width = 0, m_height = 0, m_columns = 0, m_rows = 0;

@@ -5,6 +5,7 @@
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/smart/smart_page.h"
 #include "paintcore/ops/stroke_canvas.h"
 
 #include <cmath>
@@ -28,6 +29,7 @@ void ZnGuidePicture::drop()
     m_parms.releaseImage();
     m_image = ilImageRef();
     m_painted.reset(0, 0);
+    m_stroked.reset(0, 0);
 }
 
 GuidePictureScope::GuidePictureScope(ZnGuidePicture& picture, int width, int height)
@@ -71,17 +73,33 @@ GuidePictureScope::GuidePictureScope(ZnGuidePicture& picture, int width, int hei
         if (stack < 0)
             return;
         picture.m_stack = stack;
+        // Updates held from here: setting the background would compose the
+        // whole picture, clear as it already is; only the cells drawn are
+        // composed, when the drawing finishes.
+        manager.LockUpdates(stack);
+        m_locked = true;
         manager.AddLayer(nullptr, nullptr, 0, 0, 0, stack, 0, 0, 0, paintcore::LayerStack::kCurrent, 0, 0, 0);
         const kyColorRGBA clear(0.0f, 0.0f, 0.0f, 0.0f);
         manager.SetBackgroundColor(&clear, stack, 1);
     }
     m_ready = manager.GetCurrentStackIndex() == picture.m_stack;
-    if (!m_ready)
+    if (!m_ready) {
+        if (m_locked)
+            manager.UnlockUpdates(picture.m_stack);
+        m_locked = false;
         return;
+    }
     const int pictureWidth = picture.m_image->getXsize(), pictureHeight = picture.m_image->getYsize();
     m_drawn.reset(pictureWidth, pictureHeight);
-    if (reused && picture.m_painted.sameSize(pictureWidth, pictureHeight)) {
-        manager.EraseCurrentLayerBoxes(picture.m_painted.boxes(), picture.m_stack);
+    if (reused && picture.m_painted.sameSize(pictureWidth, pictureHeight) &&
+        picture.m_stroked.sameSize(pictureWidth, pictureHeight)) {
+        // The layer is clear outside the strokes' cells, so it is erased in
+        // one box of whole pages about them: a page erased whole takes the
+        // clear value without its pixels being written, and each further box
+        // would have the layer's pages scanned for compaction once more.
+        const ilTile pages = picture.m_stroked.blockBounds(kSmartPageSide);
+        if (!pages.empty())
+            manager.EraseCurrentLayerBoxes({pages}, picture.m_stack);
     } else {
         // A picture of another size holds whatever it held: all of it is
         // composed.
@@ -95,7 +113,8 @@ GuidePictureScope::GuidePictureScope(ZnGuidePicture& picture, int width, int hei
     // keep whatever the user's brush set from reaching the picture.
     fillStrokeSettingsFromBrush(guideLineBrushParameters(), m_pen, m_penStroke);
     m_penStroke.interpolator = paintcore::StrokeParms::kStraight;
-    manager.LockUpdates(picture.m_stack);
+    if (!m_locked)
+        manager.LockUpdates(picture.m_stack);
     m_locked = true;
 }
 
@@ -159,6 +178,7 @@ void GuidePictureScope::finish()
     changed.unite(m_drawn);
     manager.ComposeViewBoxes(changed.boxes(), m_picture.m_stack);
     m_picture.m_painted = m_drawn;
+    m_picture.m_stroked = m_drawn;
 }
 
 GuidePictureScope::~GuidePictureScope()

@@ -44,6 +44,9 @@ private:
     ilImageRef m_image;
     int m_stack = -1;
     ZnGuideCells m_painted;
+    // Where the stack's layer holds the last drawing's strokes (the picture
+    // may hold more paint, laid past the scope).
+    ZnGuideCells m_stroked;
 };
 
 // One pass of a guide line: colour, stamp spacing and the sample values.

@@ -93,7 +93,7 @@ TEST_F(GuideRenderers, RenderingLeavesThePaintCoreAsItWas)
     for (int i = 0; i < 2; ++i) {
         EXPECT_TRUE(ellipse.render());
         EXPECT_TRUE(ruler.render());
-        EXPECT_EQ(stacksInUse(), stacksBefore + 1) << "only the ruler keeps a stack";
+        EXPECT_EQ(stacksInUse(), stacksBefore + 2) << "each keeps the one picture it repaints";
         EXPECT_EQ(paint.GetCurrentStackIndex(), document);
         EXPECT_EQ(paint.blurMode, 1);
         EXPECT_EQ(paint.sharpenMode, 0);
@@ -190,6 +190,74 @@ TEST(PictureCopy, ACopyNoOneElseHoldsIsWrittenOverAndAHeldOneIsLeftAsItWas)
     EXPECT_NE(copy.image.get(), held.get());
     EXPECT_EQ(pixels(held), pixels(b.image)) << "the holder's picture is untouched";
     EXPECT_EQ(pixels(copy.image), pixels(c.image));
+}
+
+// A renderer's pictures, repainted render after render, against those a
+// renderer that never drew before makes of the same geometry.
+class RepaintedPictures : public GuideRenderers {
+protected:
+    static std::vector<std::uint32_t> pixels(const ilImageRef& image)
+    {
+        if (!image)
+            return {};
+        const auto* words = static_cast<const std::uint32_t*>(static_cast<ilMBMemoryImg*>(image.get())->getBuffer());
+        return std::vector<std::uint32_t>(words, words + std::size_t(image->getXsize()) * image->getYsize());
+    }
+    // Renders with the kept renderer and a fresh one: the pictures and the
+    // outline copies agree pixel for pixel.
+    template <typename Renderer, typename Geometry>
+    ilImageRef renderBoth(Renderer& kept, Geometry& shape, const char* step, bool draft = false)
+    {
+        kept.setDraft(draft);
+        const DitherKept dither;
+        const ilImageRef picture = kept.render();
+        dither.restore();
+        Renderer fresh(&shape);
+        fresh.setDraft(draft);
+        const ilImageRef expected = fresh.render();
+        EXPECT_TRUE(picture && expected) << step;
+        if (!picture || !expected)
+            return picture;
+        EXPECT_EQ(picture->getXsize(), expected->getXsize()) << step;
+        EXPECT_EQ(picture->getYsize(), expected->getYsize()) << step;
+        EXPECT_TRUE(pixels(picture) == pixels(expected)) << step;
+        if (!draft) {
+            EXPECT_TRUE(pixels(kept.outlineImage()) == pixels(fresh.outlineImage())) << step;
+        }
+        return picture;
+    }
+};
+
+TEST_F(RepaintedPictures, AnEllipseTurnedOrResizedShowsWhatAFreshRenderShows)
+{
+    ZnPaintCoreEllipseRenderer renderer(&geometry);
+    geometry.setRotation(30.0f);
+    ilImage* first = renderBoth(renderer, geometry, "turned 30").get();
+    // Turned the other way: a picture of the same size, painted elsewhere.
+    geometry.setRotation(-30.0f);
+    ilImageRef held = renderBoth(renderer, geometry, "turned -30");
+    ASSERT_EQ(held.get(), first) << "the picture no one holds is repainted";
+    const std::vector<std::uint32_t> heldPixels = pixels(held);
+    geometry.applyScale(0.5f);
+    const ilImageRef smaller = renderBoth(renderer, geometry, "halved");
+    EXPECT_NE(smaller.get(), held.get());
+    EXPECT_TRUE(pixels(held) == heldPixels) << "a held picture is left as it was";
+    held = ilImageRef();
+    geometry.applyScale(1.0f);
+    EXPECT_EQ(renderBoth(renderer, geometry, "back to its size").get(), first);
+}
+
+TEST_F(RepaintedPictures, AFlippedCurveShowsWhatAFreshRenderShows)
+{
+    ZnFrenchCurve2DataProvider two;
+    ZnBSplineCurveDefinition curve(&two);
+    curve.setScale(6.0f);
+    ZnPaintCoreCurveRenderer renderer(&curve);
+    ilImage* first = renderBoth(renderer, curve, "as made").get();
+    curve.flip();
+    EXPECT_EQ(renderBoth(renderer, curve, "flipped").get(), first);
+    curve.flip();
+    renderBoth(renderer, curve, "a draft flipped back", true);
 }
 
 TEST_F(GuideRenderers, WithEveryStackSlotTakenNothingIsDrawn)

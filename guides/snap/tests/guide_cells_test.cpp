@@ -69,6 +69,38 @@ TEST(GuideCells, EverySegmentPointWithinTheMarginLiesInAMarkedCell)
     EXPECT_TRUE(cells.boxes().empty()) << "no number, no cell";
 }
 
+TEST(GuideCells, BlockBoundsHoldEveryMarkedCellInWholeBlocks)
+{
+    // Over a picture of 300 x 200 in blocks of 128: which boxes are marked,
+    // and the bounds of whole blocks expected.
+    struct Case {
+        std::vector<ilTile> marks;
+        ilTile bounds;
+    };
+    const Case cases[] = {
+        {{}, ilTile()},
+        {{ilTile(0, 0, 0, 1, 1, 1)}, ilTile(0, 0, 0, 128, 128, 1)},
+        {{ilTile(127, 127, 0, 2, 2, 1)}, ilTile(0, 0, 0, 256, 256, 1)},
+        {{ilTile(130, 10, 0, 5, 5, 1), ilTile(290, 190, 0, 10, 10, 1)}, ilTile(128, 0, 0, 256, 256, 1)},
+        {{ilTile(160, 140, 0, 1, 1, 1)}, ilTile(128, 128, 0, 128, 128, 1)},
+    };
+    for (const Case& c : cases) {
+        ZnGuideCells cells;
+        cells.reset(300, 200);
+        for (const ilTile& box : c.marks)
+            cells.mark(box);
+        const ilTile bounds = cells.blockBounds(128);
+        if (c.bounds.empty()) {
+            EXPECT_TRUE(bounds.empty());
+            continue;
+        }
+        EXPECT_EQ(bounds.x, c.bounds.x);
+        EXPECT_EQ(bounds.y, c.bounds.y);
+        EXPECT_EQ(bounds.nx, c.bounds.nx);
+        EXPECT_EQ(bounds.ny, c.bounds.ny);
+    }
+}
+
 TEST(PaintedRowBands, EveryPaintedPixelLiesInABand)
 {
     const int w = 90, h = 75;
