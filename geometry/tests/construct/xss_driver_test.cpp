@@ -91,8 +91,9 @@ protected:
             kernel_test::refuse_at() = n;
             run(A, B);
             kernel_test::refuse_at() = -1;
-            if (!err)
+            if (!err) {
                 EXPECT_EQ(count(x3d.x_crvs), curves) << "refusal " << n << " answered without an error";
+            }
             clear(x3d);
             if (!kernel_test::pools_on()) {
                 EXPECT_EQ(kernel_test::live_allocations(), live) << "refusal " << n << " err " << err;
