@@ -243,8 +243,9 @@ TEST_F(LayerEditsTest, LayersByPositionFollowTheListThroughEveryEdit)
             EXPECT_EQ(stack.FindLayerPositionByHandle(layer->GetHandle()), position) << after;
             EXPECT_EQ(stack.GetLayerPosition(layer), position) << after;
         }
-        if (stack.GetCurrentLayer())
+        if (stack.GetCurrentLayer()) {
             EXPECT_EQ(stack.GetCurrentLayerPosition(), stack.GetLayerPosition(stack.GetCurrentLayer())) << after;
+        }
         ASSERT_EQ(position - 1, stack.GetLayerCount()) << after;
         // One above the top is the selection layer's place.
         EXPECT_EQ(stack.FindLayer(position + 1), nullptr) << after;
