@@ -14,6 +14,8 @@ PCoreMemBlockAllocator::PCoreMemBlockAllocator(void* region, std::size_t totalSi
     : m_region(static_cast<char*>(region)), m_freeHead(nullptr), m_untouchedFrom(0), m_writtenUnits(0)
 {
     SetSizes(totalSize, unitSize);
+    // The region may come with pages its earlier owner wrote.
+    m_writtenUnits = m_unitCount;
     BuildFreeList();
 }
 

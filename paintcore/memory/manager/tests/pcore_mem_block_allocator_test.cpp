@@ -104,7 +104,8 @@ TEST(BlockAllocator, WrittenExtentCoversEveryUnitHandedOutSinceItWasTaken)
 {
     Region region;
     PCoreMemBlockAllocator allocator(region.data, kRegion, kUnit);
-    EXPECT_EQ(allocator.WrittenExtent(), 0u);
+    // Its earlier owner may have written the region anywhere.
+    EXPECT_EQ(allocator.TakeWrittenExtent(), kRegion);
 
     std::vector<void*> units;
     for (int i = 0; i < 5; ++i)
