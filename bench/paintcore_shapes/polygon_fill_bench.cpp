@@ -5,16 +5,32 @@
 // pixels and axis-aligned rectangles, one with its corners off the pixel
 // grid and one on whole pixels. Clock: wall time. Goal: at least as fast as
 // Cairo.
+//
+// Cairo's surface and the copied-out rows come from malloc. With glibc's
+// own thresholds, which move with the blocks freed so far, the two blocks of
+// a call were given back to the system when freed and faulted in anew on the
+// next call (the lasso's 16 MB each time, about half of Cairo's time; the
+// rectangles' 600 KB unless the lasso had run first). The thresholds are
+// set once at start, so that no row pays for page faults that a long-running
+// program does not see, whichever rows are run.
 
 #include "paintcore/stamps/shapes/shape_fill_renderer.h"
 #include "paintcore/stamps/shapes/tests/cairo_reference_fill.h"
 #include "ratio_reporter.h"
+
+#include <malloc.h>
 
 #include <vector>
 
 namespace {
 
 using namespace paintcore_shapes_testing;
+
+const bool kAllocatorSettled = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    return true;
+}();
 
 struct Job {
     std::vector<Point> points;

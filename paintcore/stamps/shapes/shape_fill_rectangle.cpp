@@ -4,12 +4,14 @@
 // between the left and right edges. The coverage is computed by the span road
 // for the rectangle with those repeating stretches cut out (its right edge
 // moved left and its bottom edge up by whole pixels), and written into the
-// mask with the stretches put back: the inside filled in one go, the edge
-// bands written once. Each crossing and extent of the cut rectangle is
-// checked to be the full one's moved by whole pixels, exactly; otherwise the
-// general road runs.
+// mask with the stretches put back: the pages wholly inside made solid, the
+// others written a page at a time through page locks. Each crossing and
+// extent of the cut rectangle is checked to be the full one's moved by whole
+// pixels, exactly; otherwise the general road runs.
 
 #include "paintcore/memory/image/il_image.h"
+#include "paintcore/memory/smart/page_locked_rows.h"
+#include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/stamps/shapes/shape_fill_renderer.h"
 #include "paintcore/stamps/shapes/shape_fill_samples.h"
 
@@ -55,7 +57,8 @@ bool MovedBy(float v, float moved, int shift) { return moved == v - float(shift)
 
 bool ShapeFillRenderer::RenderRectangle(const ilTile& box)
 {
-    if (!edges || edgeCount != 4 || box.nx <= 0 || box.ny <= 0)
+    ilSmartImage* smart = ilSmartImage::isSmartImage(mask.get());
+    if (!smart || !edges || edgeCount != 4 || box.nx <= 0 || box.ny <= 0)
         return false;
     // Two vertical edges over the same rows and two horizontal ones over the
     // same columns, the corners off the sampling lines.
@@ -154,58 +157,50 @@ bool ShapeFillRenderer::RenderRectangle(const ilTile& box)
         std::memset(out + cutX + 1, in[cutX], size_t(shiftX));
         std::memcpy(out + cutX + 1 + shiftX, in + cutX + 1, size_t(cw - cutX - 1));
     }
-    if (shiftY == 0) {
-        mask->writeTile(box.x, box.y, 0, width, ch, 1, wide.data(), box.x, box.y, 0, width, ch, 1);
-        return true;
+    // The box's rows: those before the middle and after it from the widened
+    // coverage, every row of the middle the cut row (the rows taken out, and
+    // those around them equal to it).
+    int middleFrom = ch, middleRows = 0;
+    const uint8_t* row = nullptr;
+    ilTile solidPages;
+    if (shiftY > 0) {
+        row = wide.data() + size_t(cutY) * size_t(width);
+        auto sameAsCut = [&](int r) {
+            return std::memcmp(wide.data() + size_t(r) * size_t(width), row, size_t(width)) == 0;
+        };
+        int firstSame = cutY, lastSame = cutY;
+        while (firstSame > 0 && sameAsCut(firstSame - 1))
+            --firstSame;
+        while (lastSame + 1 < ch && sameAsCut(lastSame + 1))
+            ++lastSame;
+        middleFrom = firstSame;
+        middleRows = lastSame - firstSame + 1 + shiftY;
+        // The pages wholly inside the middle's run of the inside value
+        // become solid pages, and only the others are written.
+        if (shiftX > 0) {
+            int fillFrom = cutX, fillTo = cutX + shiftX + 1;
+            while (fillFrom > 0 && row[fillFrom - 1] == row[cutX])
+                --fillFrom;
+            while (fillTo < width && row[fillTo] == row[cutX])
+                ++fillTo;
+            const int x0 = alignToPage(box.x + fillFrom + kSmartPageSide - 1), x1 = alignToPage(box.x + fillTo);
+            const int y0 = alignToPage(box.y + middleFrom + kSmartPageSide - 1);
+            const int y1 = alignToPage(box.y + middleFrom + middleRows);
+            if (x1 > x0 && y1 > y0) {
+                solidPages = ilTile(x0, y0, 0, x1 - x0, y1 - y0, 1);
+                mask->fillTile(solidPages, row + cutX);
+            }
+        }
     }
-    // The middle: the rows taken out, and the rows around them equal to the
-    // cut row.
-    const uint8_t* row = wide.data() + size_t(cutY) * size_t(width);
-    auto sameAsCut = [&](int r) {
-        return std::memcmp(wide.data() + size_t(r) * size_t(width), row, size_t(width)) == 0;
-    };
-    int firstSame = cutY, lastSame = cutY;
-    while (firstSame > 0 && sameAsCut(firstSame - 1))
-        --firstSame;
-    while (lastSame + 1 < ch && sameAsCut(lastSame + 1))
-        ++lastSame;
-    // Rows before the middle, and those after it.
-    if (firstSame > 0)
-        mask->writeTile(box.x, box.y, 0, width, firstSame, 1, wide.data(), box.x, box.y, 0, width, firstSame, 1);
-    const int after = ch - lastSame - 1;
-    const int afterTop = box.y + lastSame + 1 + shiftY;
-    if (after > 0)
-        mask->writeTile(box.x, afterTop, 0, width, after, 1, wide.data() + size_t(lastSame + 1) * size_t(width), box.x,
-                        afterTop, 0, width, after, 1);
-    const int top = box.y + firstSame, rows = lastSame - firstSame + 1 + shiftY;
-    // In it, the stretch of the cut row's inside value around the cut
-    // columns is filled, the rest written from copies of the cut row.
-    int fillFrom = 0, fillTo = 0;
-    if (shiftX > 0) {
-        fillFrom = cutX;
-        fillTo = cutX + shiftX + 1;
-        while (fillFrom > 0 && row[fillFrom - 1] == row[cutX])
-            --fillFrom;
-        while (fillTo < width && row[fillTo] == row[cutX])
-            ++fillTo;
-    }
-    std::vector<uint8_t> band;
-    auto writeBand = [&](int from, int to) {
-        if (to <= from)
-            return;
-        const int n = to - from;
-        band.resize(size_t(n) * size_t(rows));
-        for (int r = 0; r < rows; ++r)
-            std::memcpy(band.data() + size_t(r) * size_t(n), row + from, size_t(n));
-        mask->writeTile(box.x + from, top, 0, n, rows, 1, band.data(), box.x + from, top, 0, n, rows, 1);
-    };
-    if (fillTo > fillFrom) {
-        writeBand(0, fillFrom);
-        mask->fillTile(box.x + fillFrom, top, 0, fillTo - fillFrom, rows, 1, row + cutX);
-        writeBand(fillTo, width);
-    } else {
-        writeBand(0, width);
-    }
+    const int middleEnd = middleFrom + middleRows;
+    WriteRowsThroughPageLocks(smart, box, solidPages, [&](int y) {
+        const int r = y - box.y;
+        if (r < middleFrom)
+            return BoxRows{wide.data() + size_t(r) * size_t(width), width, middleFrom - r};
+        if (r < middleEnd)
+            return BoxRows{row, 0, middleEnd - r};
+        return BoxRows{wide.data() + size_t(r - shiftY) * size_t(width), width, box.ny - r};
+    });
     return true;
 }
 

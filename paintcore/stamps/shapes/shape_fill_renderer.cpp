@@ -4,6 +4,7 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/ops/blend_factor.h"
+#include "paintcore/stamps/shapes/coverage_mask_pages.h"
 #include "paintcore/stamps/shapes/shape.h"
 #include "paintcore/stamps/shapes/shape_fill_samples.h"
 #include "paintcore/stamps/shapes/shape_geometry.h"
@@ -179,7 +180,7 @@ void ShapeFillRenderer::RenderCoverage(const ilTile& box, float opacity, PassTim
         for (int64_t i = 0; i < bytes; ++i)
             coverage[i] = uint8_t((coverage[i] * k) >> 8);
     }
-    mask->writeTile(box.x, box.y, 0, box.nx, box.ny, 1, coverage, box.x, box.y, 0, box.nx, box.ny, 1);
+    WriteCoverageToMask(mask.get(), box, coverage);
     delete[] coverage;
 }
 

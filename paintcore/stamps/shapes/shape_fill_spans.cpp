@@ -90,14 +90,14 @@ public:
             return crossings;
         for (; next < order.size() && order[next].edge.vMin <= at; ++next)
             active.push_back(order[next]);
-        size_t kept = 0;
-        for (const Extent& extent : active)
-            if (!(extent.edge.vMax < at))
-                active[kept++] = extent;
-        active.erase(active.begin() + std::ptrdiff_t(kept), active.end());
         crossings.clear();
         steady = false;
         if (!always.empty()) {
+            size_t kept = 0;
+            for (const Extent& extent : active)
+                if (!(extent.edge.vMax < at))
+                    active[kept++] = extent;
+            active.erase(active.begin() + std::ptrdiff_t(kept), active.end());
             for (const PassEdge& edge : always)
                 if (edge.Reaches(at))
                     crossings.push_back(edge.CrossingAt(at, start, 0.0f, hi));
@@ -106,26 +106,37 @@ public:
             ShapeFillRenderer::SortFloats(crossings.data(), int(crossings.size()));
             return crossings;
         }
-        // Every kept edge reaches the line: its extent holds `at`.
+        // Every kept edge reaches the line: its extent holds `at`. In one
+        // sweep the edges that end before the line are dropped, the others
+        // cross it and are put in order of their crossings (an insertion
+        // sort: equal crossings keep their order), the crossings beside them.
         bool along = true;
         float end = std::numeric_limits<float>::infinity();
         const float lineStart = start, lineEnd = hi;
-        for (Extent& extent : active) {
+        const size_t count = active.size();
+        crossings.resize(count);
+        Extent* kept = active.data();
+        float* u = crossings.data();
+        size_t n = 0;
+        for (size_t i = 0; i < count; ++i) {
+            Extent extent = kept[i];
+            if (extent.edge.vMax < at)
+                continue;
             extent.u = extent.edge.CrossingAt(at, lineStart, 0.0f, lineEnd);
             along = along && extent.alongLine;
             end = std::min(end, extent.edge.vMax);
+            size_t j = n++;
+            for (; j > 0 && u[j - 1] > extent.u; --j) {
+                kept[j] = kept[j - 1];
+                u[j] = u[j - 1];
+            }
+            kept[j] = extent;
+            u[j] = extent.u;
         }
+        active.erase(active.begin() + std::ptrdiff_t(n), active.end());
+        crossings.resize(n);
         steady = along;
         firstEnd = end;
-        for (size_t i = 1; i < active.size(); ++i) {
-            const Extent moving = active[i];
-            size_t j = i;
-            for (; j > 0 && active[j - 1].u > moving.u; --j)
-                active[j] = active[j - 1];
-            active[j] = moving;
-        }
-        for (const Extent& extent : active)
-            crossings.push_back(extent.u);
         return crossings;
     }
 
@@ -162,40 +173,34 @@ struct Runs {
     const SumRun* end() const { return first + count; }
 };
 
-// A pixel's samples: the pixels of up to five sub-lines merged in order,
-// then swept into runs of equal sums covering 0..length.
+// A pixel's samples: the pixels of up to six sub-lines (the carried one and
+// five summed), swept in order of position into runs of equal sums covering
+// 0..length. Each sub-line's pixels are in increasing order, one a position,
+// and what is summed at a position does not depend on the order of the
+// sub-lines, so they are read side by side rather than merged first.
 class SampleSums {
 public:
-    void Clear() { count = 0; }
+    void Clear() { lists = 0; }
 
-    // `carried`: the sub-line as the line buffer carried it over.
+    // `carried`: the sub-line as the line buffer carried it over. A
+    // sub-line with no pixels adds nothing.
     void Add(const SubLineEvents& events, bool carried)
     {
-        if (scratch.size() < count + events.count)
-            scratch.resize(count + events.count);
-        const Merged* a = merged.data();
-        const SpanPixel* b = events.pixels.data();
-        Merged* out = scratch.data();
-        size_t i = 0, j = 0;
-        while (i < count && j < events.count) {
-            if (b[j].pos < a[i].pos) {
-                *out++ = Of(b[j++], carried);
-            } else {
-                *out++ = a[i++];
-            }
-        }
-        for (; i < count; ++i)
-            *out++ = a[i];
-        for (; j < events.count; ++j)
-            *out++ = Of(b[j], carried);
-        count = size_t(out - scratch.data());
-        merged.swap(scratch);
+        if (events.count == 0)
+            return;
+        List& list = pending[lists++];
+        list.at = events.pixels.data();
+        list.end = list.at + events.count;
+        list.carried = carried;
     }
 
     void Sweep(int length, std::vector<SumRun>& runs)
     {
-        if (runs.size() < count * 2 + 1)
-            runs.resize(count * 2 + 1);
+        size_t total = 0;
+        for (int l = 0; l < lists; ++l)
+            total += size_t(pending[l].end - pending[l].at);
+        if (runs.size() < total * 2 + 1)
+            runs.resize(total * 2 + 1);
         SumRun* out = runs.data();
         size_t n = 0;
         auto push = [&](int from, int to, int sum) {
@@ -206,19 +211,36 @@ public:
         };
         int x = 0;
         int inside = 0;  // samples inside at x
-        for (size_t i = 0; i < count;) {
-            const int p = merged[i].pos;
+        int live = lists;
+        int p = std::numeric_limits<int>::max();
+        for (int l = 0; l < live; ++l)
+            p = std::min(p, pending[l].at->pos);
+        while (live > 0) {
             if (p > x)
                 push(x, p, 255 * inside);
+            // The pixels at p are taken, and the next position found among
+            // the heads in the same sweep.
             int shares = 0, leaving = 0, change = 0;
-            for (; i < count && merged[i].pos == p; ++i) {
-                shares += merged[i].share;
-                leaving += merged[i].before;
-                change += merged[i].after - merged[i].before;
+            int next = std::numeric_limits<int>::max();
+            for (int l = 0; l < live;) {
+                List& list = pending[l];
+                if (list.at->pos == p) {
+                    const SpanPixel& e = *list.at++;
+                    shares += list.carried ? e.last : e.summed;
+                    leaving += e.before;
+                    change += e.after - e.before;
+                    if (list.at == list.end) {
+                        list = pending[--live];
+                        continue;
+                    }
+                }
+                next = std::min(next, list.at->pos);
+                ++l;
             }
             push(p, p + 1, 255 * (inside - leaving) + shares);
             inside += change;
             x = p + 1;
+            p = next;
         }
         if (x < length)
             push(x, length, 255 * inside);
@@ -228,19 +250,15 @@ public:
     size_t Runs() const { return runCount; }
 
 private:
-    struct Merged {
-        int pos;
-        int share;
-        int before;
-        int after;
+    // The carried sub-line and the five summed since (SweepPass's arrays).
+    static constexpr int kMaxLists = 6;
+    struct List {
+        const SpanPixel* at;
+        const SpanPixel* end;
+        bool carried;
     };
-    static Merged Of(const SpanPixel& p, bool carried)
-    {
-        return {p.pos, carried ? p.last : p.summed, p.before, p.after};
-    }
-    std::vector<Merged> merged;
-    std::vector<Merged> scratch;
-    size_t count = 0;
+    List pending[kMaxLists];
+    int lists = 0;
     size_t runCount = 0;
 };
 

@@ -67,6 +67,9 @@ TEST(ShapeFillRectangle, WritesTheSpanRoadsBytes)
         {"wider than the box", Rectangle(-5.1f, 3.3f, 250.7f, 20.2f), ilTile(0, 0, 0, 140, 30, 1)},
         {"clipped on every side", Rectangle(-20.3f, -30.6f, 300.2f, 280.9f), ilTile(10, 20, 0, 200, 150, 1)},
         {"box ends on the bottom edge", Rectangle(2.1f, 2.1f, 120.6f, 90.6f), ilTile(0, 0, 0, 125, 91, 1)},
+        {"box of whole pages inside", Rectangle(-20.3f, -30.6f, 700.2f, 600.9f), ilTile(128, 256, 0, 512, 256, 1)},
+        {"sides on page edges", Rectangle(128 + kOff, 256 + kOff, 640 + kOff, 512 + kOff),
+         ilTile(126, 254, 0, 518, 262, 1)},
     };
     for (const Case& c : cases)
         ExpectRectangleRoadAgrees(c);

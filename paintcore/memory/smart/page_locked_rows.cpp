@@ -1,0 +1,58 @@
+#include "paintcore/memory/smart/page_locked_rows.h"
+
+#include "paintcore/memory/smart/smart_image.h"
+#include "paintcore/memory/smart/smart_page.h"
+
+#include <cstring>
+
+namespace paintcore {
+
+int WriteRowsThroughPageLocks(ilSmartImage* image, const ilTile& requested, const ilTile& keep,
+                              const BoxRowSource& rowAt)
+{
+    if (!image)
+        return ilNoSource;
+    const ilTile box = clipTileToPlane(ilTile(requested.x, requested.y, 0, requested.nx, requested.ny, 1));
+    if (box.empty())
+        return 0;
+    const ilTile kept(keep.x, keep.y, 0, keep.nx, keep.ny, 1);
+    const int channels = image->getCsize();
+    const size_t pageRowBytes = size_t(kSmartPageSide) * size_t(channels);
+    int result = 0;
+    const int64_t right = int64_t(box.x) + box.nx, bottom = int64_t(box.y) + box.ny;
+    for (int py = alignToPage(box.y); py < bottom; py += kSmartPageSide) {
+        for (int px = alignToPage(box.x); px < right; px += kSmartPageSide) {
+            const ilTile page(px, py, 0, kSmartPageSide, kSmartPageSide, 1);
+            if (!kept.empty() && kept.contains(page))
+                continue;
+            ilPageRequest request;
+            request.x = px;
+            request.y = py;
+            image->lockPages(&request, ilSmartImage::kWriteLock, 1);
+            auto* pixels = request.page ? static_cast<uint8_t*>(request.page->getData()) : nullptr;
+            if (request.status != 0 || !pixels) {
+                if (result == 0)
+                    result = request.status != 0 ? request.status : ilNoMemory;
+                if (request.page)
+                    image->unlockPages(&request, 1);
+                continue;
+            }
+            const ilTile part = ilTile::intersect(box, page);
+            const size_t bytes = size_t(part.nx) * size_t(channels);
+            const size_t fromColumn = size_t(part.x - requested.x) * size_t(channels);
+            uint8_t* to = pixels + size_t(part.y - py) * pageRowBytes + size_t(part.x - px) * size_t(channels);
+            for (int y = part.y, end = part.y + part.ny; y < end;) {
+                const BoxRows rows = rowAt(y);
+                const int n = rows.count < end - y ? (rows.count > 0 ? rows.count : 1) : end - y;
+                const uint8_t* from = rows.first + fromColumn;
+                for (int k = 0; k < n; ++k, to += pageRowBytes, from += rows.stride)
+                    std::memcpy(to, from, bytes);
+                y += n;
+            }
+            image->unlockPages(&request, 1);
+        }
+    }
+    return result;
+}
+
+}  // namespace paintcore
