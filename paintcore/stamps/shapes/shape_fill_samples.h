@@ -87,7 +87,8 @@ inline int EdgeClassAt(const uint8_t* buffer, int64_t pos, int stride, int rows)
     return edgeClass;
 }
 
-inline void RefineByColumn(uint8_t* coverage, int width, int height, int y, int column, uint8_t columnAverage)
+// Returns whether the pixel was written; the value written is never 0 or 255.
+inline bool RefineByColumn(uint8_t* coverage, int width, int height, int y, int column, uint8_t columnAverage)
 {
     const int64_t pos = int64_t(y) * width + column;
     const int edgeClass = EdgeClassAt(coverage, pos, width, height);
@@ -95,6 +96,7 @@ inline void RefineByColumn(uint8_t* coverage, int width, int height, int y, int 
         coverage[pos] = columnAverage;
     else if (edgeClass == 3)
         coverage[pos] = uint8_t((coverage[pos] + columnAverage) >> 1);
+    return edgeClass >= 2;
 }
 
 inline bool IsSolid(uint8_t v) { return v == 0 || v == 255; }

@@ -381,6 +381,12 @@ public:
         }
     }
 
+    void MarkPixel(int y, int x)
+    {
+        const int64_t pos = int64_t(y) * width + x;
+        words[size_t(pos >> 6)] |= uint64_t(1) << (pos & 63);
+    }
+
     // ShapeFillRenderer::CleanNotches over the marked pixels only: it changes
     // no other pixel, and each row in order of x as it does.
     void CleanNotches(uint8_t* coverage, int height) const
@@ -429,10 +435,11 @@ void ShapeFillRenderer::ScanColumnsBySpans(const ilTile& box, uint8_t* coverage,
             const uint8_t v = AverageOfFive(uint16_t(run.sum));
             if (!IsRefined(v))
                 continue;
-            for (int y = run.from; y < run.to; ++y) {
-                RefineByColumn(coverage, width, height, y, column, v);
-                marks.Mark(y, column, column + 1);
-            }
+            // A pixel left as the row pass wrote it is marked already unless
+            // it is 0 or 255, which the notch cleaning leaves alone.
+            for (int y = run.from; y < run.to; ++y)
+                if (RefineByColumn(coverage, width, height, y, column, v))
+                    marks.MarkPixel(y, column);
         }
     });
 }
