@@ -175,12 +175,14 @@ struct Runs {
 
 // A pixel's samples: the pixels of up to six sub-lines (the carried one and
 // five summed), swept in order of position into runs of equal sums covering
-// 0..length. Each sub-line's pixels are in increasing order, one a position,
-// and what is summed at a position does not depend on the order of the
-// sub-lines, so they are read side by side rather than merged first.
+// 0..length. What is summed at a position does not depend on the order of
+// the sub-lines, so each sub-line's pixels are added where they fall, a bit
+// set for each position reached, and the positions read back in order from
+// the bits (cleared on the way for the next pixel line).
 class SampleSums {
 public:
-    void Clear() { lists = 0; }
+    // Positions run from 0 to length - 1.
+    explicit SampleSums(int length) : at(size_t(length)), reached((size_t(length) + 63) / 64, 0) {}
 
     // `carried`: the sub-line as the line buffer carried it over. A
     // sub-line with no pixels adds nothing.
@@ -188,17 +190,19 @@ public:
     {
         if (events.count == 0)
             return;
-        List& list = pending[lists++];
-        list.at = events.pixels.data();
-        list.end = list.at + events.count;
-        list.carried = carried;
+        const SpanPixel* pixels = events.pixels.data();
+        if (carried)
+            AddPixels(pixels, events.count, &SpanPixel::last);
+        else
+            AddPixels(pixels, events.count, &SpanPixel::summed);
+        // A sub-line's pixels come in increasing order.
+        lowWord = std::min(lowWord, size_t(pixels[0].pos) >> 6);
+        highWord = std::max(highWord, size_t(pixels[events.count - 1].pos) >> 6);
+        total += events.count;
     }
 
     void Sweep(int length, std::vector<SumRun>& runs)
     {
-        size_t total = 0;
-        for (int l = 0; l < lists; ++l)
-            total += size_t(pending[l].end - pending[l].at);
         if (runs.size() < total * 2 + 1)
             runs.resize(total * 2 + 1);
         SumRun* out = runs.data();
@@ -211,54 +215,53 @@ public:
         };
         int x = 0;
         int inside = 0;  // samples inside at x
-        int live = lists;
-        int p = std::numeric_limits<int>::max();
-        for (int l = 0; l < live; ++l)
-            p = std::min(p, pending[l].at->pos);
-        while (live > 0) {
-            if (p > x)
-                push(x, p, 255 * inside);
-            // The pixels at p are taken, and the next position found among
-            // the heads in the same sweep.
-            int shares = 0, leaving = 0, change = 0;
-            int next = std::numeric_limits<int>::max();
-            for (int l = 0; l < live;) {
-                List& list = pending[l];
-                if (list.at->pos == p) {
-                    const SpanPixel& e = *list.at++;
-                    shares += list.carried ? e.last : e.summed;
-                    leaving += e.before;
-                    change += e.after - e.before;
-                    if (list.at == list.end) {
-                        list = pending[--live];
-                        continue;
-                    }
-                }
-                next = std::min(next, list.at->pos);
-                ++l;
+        for (size_t word = lowWord; word <= highWord && total > 0; ++word) {
+            for (uint64_t bits = reached[word]; bits; bits &= bits - 1) {
+                const int p = int(word * 64) + __builtin_ctzll(bits);
+                Position& q = at[size_t(p)];
+                if (p > x)
+                    push(x, p, 255 * inside);
+                push(p, p + 1, 255 * (inside - q.leaving) + q.shares);
+                inside += q.change;
+                x = p + 1;
+                q = Position{};
             }
-            push(p, p + 1, 255 * (inside - leaving) + shares);
-            inside += change;
-            x = p + 1;
-            p = next;
+            reached[word] = 0;
         }
         if (x < length)
             push(x, length, 255 * inside);
         runCount = n;
+        total = 0;
+        lowWord = std::numeric_limits<size_t>::max();
+        highWord = 0;
     }
 
     size_t Runs() const { return runCount; }
 
 private:
-    // The carried sub-line and the five summed since (SweepPass's arrays).
-    static constexpr int kMaxLists = 6;
-    struct List {
-        const SpanPixel* at;
-        const SpanPixel* end;
-        bool carried;
+    void AddPixels(const SpanPixel* pixels, size_t count, int SpanPixel::*share)
+    {
+        for (size_t i = 0; i < count; ++i) {
+            const SpanPixel& e = pixels[i];
+            Position& q = at[size_t(e.pos)];
+            q.shares += e.*share;
+            q.leaving += e.before;
+            q.change += e.after - e.before;
+            reached[size_t(e.pos) >> 6] |= uint64_t(1) << (e.pos & 63);
+        }
+    }
+
+    struct Position {
+        int shares = 0;
+        int leaving = 0;  // sub-lines inside just before it
+        int change = 0;   // sub-lines inside just after it, less those just before
     };
-    List pending[kMaxLists];
-    int lists = 0;
+
+    std::vector<Position> at;       // by position
+    std::vector<uint64_t> reached;  // a bit for each position with pixels
+    size_t lowWord = std::numeric_limits<size_t>::max();
+    size_t highWord = 0;
+    size_t total = 0;
     size_t runCount = 0;
 };
 
@@ -302,7 +305,7 @@ void ShapeFillRenderer::SweepPass(const ilTile& box, bool horizontal, Finish fin
     int summed[5];
     int summedCount = 0;
     // The last pixel's runs and the versions of the events they came from.
-    SampleSums sums;
+    SampleSums sums(length);
     std::vector<SumRun> runs;
     int64_t runsFrom[6] = {-1};
 
@@ -349,7 +352,6 @@ void ShapeFillRenderer::SweepPass(const ilTile& box, bool horizontal, Finish fin
             for (int i = 0; i < summedCount; ++i)
                 from[i + 1] = events(summed[i]).version;
             if (!std::equal(from, from + 6, runsFrom)) {
-                sums.Clear();
                 if (carried >= 0)
                     sums.Add(events(carried), true);
                 for (int i = 0; i < summedCount; ++i)
