@@ -71,7 +71,7 @@ public:
         for (size_t i = 0; i < edges.size(); ++i) {
             const PassEdge& e = edges[i];
             if (e.vMin == e.vMin && e.vMax == e.vMax)
-                order.push_back({e, e.du == 0.0f, 0.0f});
+                order.push_back({e, e.du == 0.0f});
             else
                 always.push_back(e);
         }
@@ -119,19 +119,28 @@ public:
         float* u = crossings.data();
         size_t n = 0;
         for (size_t i = 0; i < count; ++i) {
-            Extent extent = kept[i];
-            if (extent.edge.vMax < at)
+            const PassEdge& edge = kept[i].edge;
+            if (edge.vMax < at)
                 continue;
-            extent.u = extent.edge.CrossingAt(at, lineStart, 0.0f, lineEnd);
-            along = along && extent.alongLine;
-            end = std::min(end, extent.edge.vMax);
+            const float ui = edge.CrossingAt(at, lineStart, 0.0f, lineEnd);
+            along = along && kept[i].alongLine;
+            end = std::min(end, edge.vMax);
             size_t j = n++;
-            for (; j > 0 && u[j - 1] > extent.u; --j) {
+            if (j == 0 || !(u[j - 1] > ui)) {
+                // In order already, as nearly every edge is: moved only over
+                // the dropped ones.
+                if (j != i)
+                    kept[j] = kept[i];
+                u[j] = ui;
+                continue;
+            }
+            const Extent extent = kept[i];
+            for (; j > 0 && u[j - 1] > ui; --j) {
                 kept[j] = kept[j - 1];
                 u[j] = u[j - 1];
             }
             kept[j] = extent;
-            u[j] = extent.u;
+            u[j] = ui;
         }
         active.erase(active.begin() + std::ptrdiff_t(n), active.end());
         crossings.resize(n);
@@ -144,7 +153,6 @@ private:
     struct Extent {
         PassEdge edge;
         bool alongLine;  // its crossing does not move from line to line
-        float u;         // its last crossing
     };
     const float start;
     const float hi;
