@@ -31,32 +31,36 @@ struct SpanPixel {
 };
 
 struct SubLineEvents {
-    std::vector<SpanPixel> pixels;  // the first `count` are this sub-line's
+    // pixels[0] stands before the sub-line's first pixel (at no position,
+    // outside after it); the next `count` are the sub-line's.
+    std::vector<SpanPixel> pixels;
     size_t count = 0;
     int64_t version = 0;  // equal versions, equal events
+
+    const SpanPixel* First() const { return pixels.data() + 1; }
 };
 
 void CollectEvents(const std::vector<float>& crossings, SubLineEvents& out)
 {
     // At most two pixels a pair.
-    if (out.pixels.size() < crossings.size())
-        out.pixels.resize(crossings.size());
-    SpanPixel* pixels = out.pixels.data();
-    size_t n = 0;
+    if (out.pixels.size() < crossings.size() + 1)
+        out.pixels.resize(crossings.size() + 1);
+    SpanPixel* last = out.pixels.data();
+    *last = {-1, 0, 0, 0, 0};
     WalkSubLine(
         crossings.data(), int(crossings.size()),
         [&](int p, int share) {
             const int value = uint8_t(share);
-            if (n > 0 && pixels[n - 1].pos == p) {
-                pixels[n - 1].summed += value;
-                pixels[n - 1].last = value;
+            if (last->pos == p) {
+                last->summed += value;
+                last->last = value;
             } else {
-                pixels[n] = {p, value, value, n > 0 ? pixels[n - 1].after : 0, 0};
-                ++n;
+                const int before = last->after;
+                *++last = {p, value, value, before, 0};
             }
         },
-        [&](int, int) { pixels[n - 1].after = 1; });
-    out.count = n;
+        [&](int, int) { last->after = 1; });
+    out.count = size_t(last - out.pixels.data());
 }
 
 // The edges in the order their extent starts along the pass's axis. As the
@@ -198,7 +202,7 @@ public:
     {
         if (events.count == 0)
             return;
-        const SpanPixel* pixels = events.pixels.data();
+        const SpanPixel* pixels = events.First();
         if (carried)
             AddPixels(pixels, events.count, &SpanPixel::last);
         else
