@@ -81,8 +81,11 @@ inline int EdgeClassAt(const uint8_t* buffer, int64_t pos, int stride, int rows)
         edgeClass |= 1;
     if (isStep(buffer[pos - stride], buffer[pos + stride]))
         edgeClass |= 2;
+    // The last pixel of the row above the last has no pixel after the one
+    // below it: the buffer ends there.
+    const bool rightBelowInside = pos + stride + 1 < int64_t(rows) * stride;
     if (edgeClass == 0 && (isStep(buffer[pos - stride - 1], buffer[pos + stride - 1]) ||
-                           isStep(buffer[pos - stride + 1], buffer[pos + stride + 1])))
+                           (rightBelowInside && isStep(buffer[pos - stride + 1], buffer[pos + stride + 1]))))
         edgeClass = 2;
     return edgeClass;
 }
