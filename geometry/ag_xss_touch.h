@@ -45,6 +45,14 @@ int ag_srf_height_extrema(const double* normal, AG_SURFACE* curved, AG_SURFACE* 
                           double* v, double* pu, double* pv, int cap, int* err);
 /* An ag_cnorm_candidates_fn: the touching points of the span pair. */
 int ag_cnorm_candidates_touch(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, AG_CNORM** loop, int* count, int* err);
+/* An ag_cnorm_candidates_fn, the general search: nothing when the two
+ * leaf patches' normals cannot be parallel anywhere; otherwise the touching
+ * points of the span pair, and the common-normal points (touching or
+ * apart) refined on the whole surfaces from a 3 x 3 grid of interior
+ * starts on each patch, each paired with the other patch's start of the
+ * most nearly parallel normal; the count added to *loop (ids from
+ * ++*count). */
+int ag_cnorm_candidates(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, AG_CNORM** loop, int* count, int* err);
 
 #ifdef __cplusplus
 }

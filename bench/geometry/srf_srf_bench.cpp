@@ -1,7 +1,8 @@
 // Surface/surface intersections per second through ag_x_srf_srf beside
 // OpenCASCADE's GeomAPI_IntSS on the same pairs: two crossing free-form
 // bicubic patches with one branch and with two (the general route), a
-// sphere cut by a plane and two crossing spheres (the closed forms).
+// sphere cut by a plane and two crossing spheres (the closed forms), closed
+// loops inside patch pairs or beside a branch, and a torus against a plane.
 // Before timing, every sample of ours must lie on both surfaces and every
 // point of theirs near ours; a pair that disagrees is not timed. Wall time.
 #include <GeomAPI_IntSS.hxx>
@@ -33,7 +34,9 @@ struct Pair {
 };
 
 // Pairs: 0 sheet and wall, 1 sheet and arch, 2 sphere and plane, 3 two
-// spheres, 4 two bumps meeting in a closed loop inside the patches.
+// spheres, 4 two bumps meeting in a closed loop inside the patches, 5 a
+// torus and a plane parallel to its axis (two loops), 6 a ridge and hump
+// against a flat patch (a loop beside a branch).
 void make_pair(int which, Pair& out)
 {
     ag_init();
@@ -53,8 +56,14 @@ void make_pair(int which, Pair& out)
     case 3:
         out.a = ag_srf_sphere(c0, 1.0, &code), out.b = ag_srf_sphere(c1, 0.9, &code);
         break;
-    default:
+    case 4:
         out.a = xss_cases::bump(), out.b = xss_cases::hanging_bump();
+        break;
+    case 5:
+        out.a = xss_cases::ring_torus(), out.b = xss_cases::upright_plane(0.3);
+        break;
+    default:
+        out.a = xss_cases::ridge_and_hump(), out.b = xss_cases::flat_at_03();
         break;
     }
     out.ta = occt_surfaces::theirs_of(out.a);
@@ -163,9 +172,9 @@ void bench_reference(benchmark::State& state)
 }
 
 // Argument: 0 sheet and wall, 1 sheet and arch, 2 sphere and plane, 3 two
-// spheres, 4 two bumps (closed loop).
-BENCHMARK(bench_ours)->Name("srf_srf/ours")->DenseRange(0, 4)->UseRealTime();
-BENCHMARK(bench_reference)->Name("srf_srf/reference")->DenseRange(0, 4)->UseRealTime();
+// spheres, 4 two bumps (closed loop), 5 torus and plane, 6 ridge and hump.
+BENCHMARK(bench_ours)->Name("srf_srf/ours")->DenseRange(0, 6)->UseRealTime();
+BENCHMARK(bench_reference)->Name("srf_srf/reference")->DenseRange(0, 6)->UseRealTime();
 
 }  // namespace
 

@@ -17,8 +17,7 @@
 #include "geometry/ag_xss_cnorm.h"
 #include "geometry/ag_xss_loop_search.h"
 #include "geometry/ag_xss_resolve.h"
-
-#define RING_NEXT(p, head) ((p)->next == (head) ? NULL : (p)->next)
+#include "geometry/ag_xss_touch.h"
 
 /* The distance tolerance of the whole intersection. */
 #define DIST_TOL 1e-6
@@ -71,36 +70,11 @@ void ag_x_srf_srf(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_ar
     *err = r;
 }
 
-/* Pairs holding crossing points whose normals may be parallel somewhere
- * are refused: without a general common-normal search a closed loop
- * beside their crossings would go unseen. 1 when none is. */
-static int refuse_hidden_loops(AG_XSS_BISPAN* bispan, int* err)
-{
-    for (AG_XSS_BOX_NODE* la = ag_box_tree_first_leaf(bispan->treeA); la; la = ag_box_tree_next_leaf(la))
-        for (AG_LEAF_PAIR* lp = la->pairs; lp; lp = RING_NEXT(lp, la->pairs)) {
-            AG_XSS_BOX_NODE* lb = lp->partner;
-            if (!la->forms || !lb || !lb->forms)
-                continue;
-            AG_SPANPAIR* pair = ag_xss_spanpair_get(bispan, la->node, lb->node);
-            if (!pair) {
-                *err = AG_XSS_ERR_MEMORY;
-                return 0;
-            }
-            if (pair->ssxd && ag_forms_pair_spread_test(la->forms, lb->forms)) {
-                *err = AG_XSS_ERR_UNTRACED;
-                return 0;
-            }
-        }
-    return 1;
-}
-
 /* Every leaf pair resolved, subdivided where the first level cannot: 1
  * when all were, 0 when points were left unconnected (err
  * AG_XSS_ERR_UNTRACED) or err was set. */
 static int resolve_leaf_pairs(AG_XSS_BISPAN* bispan, AG_PSEG** psegs, int* count, int* err)
 {
-    if (!refuse_hidden_loops(bispan, err))
-        return 0;
     AG_SSX_LOOP ctx = {bispan, psegs, NULL, DIST_TOL, count};
     ag_ssx_loop_search(&ctx, err);
     if (!*err && ctx.pts)
@@ -124,9 +98,9 @@ void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int 
     ag_ssx_bnd_points(&bispan, 0.0, err);
     if (*err)
         goto done;
-    /* No general common-normal search yet: the special pairs' closed forms
-     * alone. */
-    ag_xss_cnorms(&bispan, &hdr, eps, NULL, &count, err);
+    /* The special pairs' closed forms, or the search of every span pair:
+     * a loop hidden inside a pair encloses a common normal it finds. */
+    ag_xss_cnorms(&bispan, &hdr, eps, ag_cnorm_candidates, &count, err);
     if (*err)
         goto done;
     ag_xss_seed(&bispan, &count, err);

@@ -105,23 +105,4 @@ void FastBoxBlur(const BoxBlurLines& lines, const PixelPlane& plane, const uint8
         [result, n](int o) { return result + size_t(o) * n; }, [](int) {});
 }
 
-void FastBoxBlurRows(const BoxBlurLines& lines, const PixelPlane& plane, int radius, BlurRowPort& rows)
-{
-    if (plane.width < 1 || plane.height < 1)
-        return;
-    const size_t n = plane.RowBytes();
-    // One source row and the last two result rows: the column pass reads
-    // the row before the one it writes.
-    std::vector<uint8_t> in(n), out(2 * n);
-    BlurRows(
-        lines, plane, radius, [&](int y) { return rows.Read(y, in.data()); },
-        [&](int o) { return out.data() + size_t(o & 1) * n; },
-        [&](int o) { rows.Write(o, out.data() + size_t(o & 1) * n); });
-}
-
-void FastBoxBlurRows(const PixelPlane& plane, int radius, BlurRowPort& rows)
-{
-    FastBoxBlurRows(BoxBlurLinesForCpu(), plane, radius, rows);
-}
-
 }  // namespace paintcore

@@ -25,22 +25,4 @@ void FastBoxBlur(const PixelPlane& plane, const uint8_t* source, uint8_t* result
 void FastBoxBlur(const BoxBlurLines& lines, const PixelPlane& plane, const uint8_t* source, uint8_t* result,
                  int radius);
 
-// Where the rows of a blur come from and go to when they do not lie in one
-// buffer. Source rows are read in rising order, each once; result rows are
-// written in rising order, row o only after source rows up to o + radius
-// have been read, so a result row may replace its source row.
-class BlurRowPort {
-public:
-    virtual ~BlurRowPort() = default;
-    // Source row y (plane.RowBytes() bytes): `scratch`, filled, or the row
-    // where it lies, left as it is until the next call of the port.
-    virtual const uint8_t* Read(int y, uint8_t* scratch) = 0;
-    // Takes result row o.
-    virtual void Write(int o, const uint8_t* row) = 0;
-};
-
-// The same blur, the same bytes, over rows read and written through `rows`.
-void FastBoxBlurRows(const PixelPlane& plane, int radius, BlurRowPort& rows);
-void FastBoxBlurRows(const BoxBlurLines& lines, const PixelPlane& plane, int radius, BlurRowPort& rows);
-
 }  // namespace paintcore

@@ -5,9 +5,9 @@
 // slightly.
 
 #include "paintcore/convolution/convolution_kernel.h"
-#include "paintcore/convolution/fast_box_blur.h"
 #include "paintcore/convolution/il_convolution_img.h"
 #include "paintcore/fills/marked_fringe.h"
+#include "paintcore/fills/mixed_page_blur.h"
 #include "paintcore/fills/page_band_rows.h"
 #include "paintcore/fills/sketch_flood_fill.h"
 #include "paintcore/memory/image/il_data_type.h"
@@ -87,22 +87,6 @@ int CountRowSpikes(const uint8_t* row, int32_t n)
     return (IsSpike(0, row[0], row[1]) ? 1 : 0) + CountSpikes(row, row + 1, row + 2, n - 2);
 }
 
-// The rows of a box of the mask, read and written in place on its pages.
-class MaskRows : public BlurRowPort {
-public:
-    MaskRows(PixelPageCache& mask, const ilTile& box) : bands(mask, box), box(box) {}
-    const uint8_t* Read(int y, uint8_t*) override { return bands.Read(box.y + y); }
-    void Write(int o, const uint8_t* row) override
-    {
-        std::memcpy(bands.ToWrite(box.y + o), row, size_t(box.nx));
-        bands.Written(box.y + o);
-    }
-
-private:
-    PageBandRows bands;
-    const ilTile box;
-};
-
 }  // namespace
 
 // The same count as the pixel walk below, row by row: each row once across,
@@ -181,20 +165,23 @@ void SketchFloodFillOperation::ClearFringeBySpans(const ilTile& left)
     const int32_t grownRight = grownBox.x + grownBox.nx;
     for (int32_t y = filledTop; y <= filledBottom; ++y) {
         const bool grownRow = seedKeeps && y >= grownBox.y && y < grownBox.y + grownBox.ny;
+        const bool leftRow = y >= left.y && y < left.y + left.ny;
         for (int32_t x = filledLeft; x <= filledRight;) {
+            // What is left to the smoothing is passed over without a page
+            // lookup.
+            if (grownRow && leftRow && x >= std::max(grownBox.x, left.x) &&
+                x < std::min(grownRight, left.x + left.nx)) {
+                x = std::min(grownRight, left.x + left.nx);
+                continue;
+            }
             int32_t maskCount = 0;
             uint8_t* m = maskCache->SpanRight(x, y, maskCount);
             int32_t n = std::min(maskCount, filledRight - x + 1);
             if (grownRow && x >= grownBox.x && x < grownRight) {
                 n = std::min(n, grownRight - x);
-                const bool leftRow = y >= left.y && y < left.y + left.ny;
-                if (leftRow && x >= left.x && x < left.x + left.nx) {
-                    n = std::min(n, left.x + left.nx - x);
-                } else {
-                    if (leftRow && x < left.x)
-                        n = std::min(n, left.x - x);
-                    ClearMarkedFringe(m, n);
-                }
+                if (leftRow && x < left.x)
+                    n = std::min(n, left.x - x);
+                ClearMarkedFringe(m, n);
                 x += n;
                 continue;
             }
@@ -266,13 +253,12 @@ void SketchFloodFillOperation::FinishMask()
 
     ConvolutionKernel kernel;
     kernel.Init(-1.0f, kBlurRadius, kBlurSigma);
-    // The blur reads and writes the mask's own pages row by row, where the
-    // whole box lies on pages the mask can hold.
+    // The blur works on the mask's own pages, only on those it can change,
+    // where the whole box lies on pages the mask can hold.
     ilSmartImage* smart = ilSmartImage::isSmartImage(mask.get());
     ilTile fixed;
     if (fastPaths && smart && !smart->fixedBounds(fixed) && kernel.GetSize() >= 1) {
-        MaskRows rows(*maskCache, box);
-        FastBoxBlurRows(PixelPlane{box.nx, box.ny, 1}, kernel.GetSize() >> 1, rows);
+        BlurMixedPages(*maskCache, box, kernel.GetSize() >> 1);
         maskCache->ReleaseAll();
         return;
     }

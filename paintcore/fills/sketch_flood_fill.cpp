@@ -1,5 +1,6 @@
 #include "paintcore/fills/sketch_flood_fill.h"
 
+#include "paintcore/fills/byte_runs.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/ops/paint_ops.h"
@@ -21,24 +22,6 @@ constexpr float kByteScale = 1.0f / 255.0f;
 uint32_t WordAt(const uint8_t* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-// How many of the n mask bytes from m equal `value`, counted from the first.
-int32_t RunLength(const uint8_t* m, int32_t n, uint8_t value)
-{
-    int32_t i = 0;
-#ifdef __SSE2__
-    const __m128i wanted = _mm_set1_epi8(char(value));
-    for (; i + 16 <= n; i += 16) {
-        const int equal =
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i)), wanted));
-        if (equal != 0xffff)
-            return i + __builtin_ctz(~unsigned(equal));
-    }
-#endif
-    while (i < n && m[i] == value)
-        ++i;
-    return i;
 }
 
 int32_t FullRunLength(const uint8_t* m, int32_t n) { return RunLength(m, n, 255); }
@@ -253,10 +236,16 @@ int32_t SketchFloodFillOperation::SkipSeedPairs(int32_t x, int32_t right, int32_
         if (Failed() || m[0] != 0)
             return x;
         const uint8_t* p = sourceCache->SpanRight(x, ny, nearCount);
+        // The fill reads the line beyond next; pages put lines far apart, so
+        // the processor does not fetch it on its own.
+        const uint8_t* beyond = sourceCache->RowsAway(ny - py);
         const uint8_t* q = sourceCache->SpanRight(x, py, farCount);
         if (Failed())
             return x;
         const int32_t n = std::min(std::min(nearCount, farCount), std::min(maskCount, right - x + 1));
+        if (beyond)
+            for (int32_t b = 0; b < n * test.step; b += 64)
+                __builtin_prefetch(beyond + b);
         int32_t k = 0;
         for (; k + 16 <= n && SixteenOpen(m + k) && test.AreSixteen(p) && test.AreSixteen(q);
              k += 16, p += 16 * test.step, q += 16 * test.step) {
@@ -360,21 +349,24 @@ int32_t SketchFloodFillOperation::ScanRun(int32_t x, int32_t right, int32_t ny, 
             }
         } else if (!h) {
             if (open)
-                seedStack.emplace_back(start, ny);
+                seedStack.push_back(Seed{start, ny, runLeft, runRight, runY});
             if (g)
                 start = x;
             open = g;
         }
     }
     if (open)
-        seedStack.emplace_back(start, ny);
+        seedStack.push_back(Seed{start, ny, runLeft, runRight, runY});
     return x;
 }
 
-void SketchFloodFillOperation::ScanNeighbourLine(int32_t left, int32_t right, int32_t ny, int32_t py)
+void SketchFloodFillOperation::ScanNeighbourLine(int32_t left, int32_t right, int32_t ny, int32_t py,
+                                                 std::pair<int32_t, int32_t> marked)
 {
     for (int32_t x = left; x <= right; ++x) {
         if (fastPaths) {
+            if (x >= marked.first && x <= marked.second)
+                x = marked.second + 1;
             x = SkipVisited(x, right, ny);
             if (x > right)
                 return;
@@ -412,9 +404,10 @@ bool SketchFloodFillOperation::Run(int32_t x, int32_t y, float t, ilImage* sourc
     ClearFillArea();
 
     seedStack.clear();
-    seedStack.emplace_back(x, y);
+    seedStack.push_back(Seed{x, y, 1, 0, y});
     while (!seedStack.empty() && !Failed()) {
-        const auto [sx, sy] = seedStack.back();
+        const Seed popped = seedStack.back();
+        const int32_t sx = popped.x, sy = popped.y;
         seedStack.pop_back();
         MarkPixel(sx, sy);
         const int32_t r = GrowRight(sx, sy);
@@ -425,10 +418,14 @@ bool SketchFloodFillOperation::Run(int32_t x, int32_t y, float t, ilImage* sourc
             filledBottom = sy;
         else if (sy < filledTop)
             filledTop = sy;
+        runLeft = l;
+        runRight = r;
+        runY = sy;
+        const std::pair<int32_t, int32_t> marked{popped.fromLeft, popped.fromRight};
         if (sy < areaBottom)
-            ScanNeighbourLine(l, r, sy + 1, sy);
+            ScanNeighbourLine(l, r, sy + 1, sy, popped.fromY == sy + 1 ? marked : std::make_pair(1, 0));
         if (sy > areaTop)
-            ScanNeighbourLine(l, r, sy - 1, sy);
+            ScanNeighbourLine(l, r, sy - 1, sy, popped.fromY == sy - 1 ? marked : std::make_pair(1, 0));
     }
     seedStack.clear();
     bool ok = !Failed();

@@ -71,7 +71,9 @@ private:
     void MarkPixel(int32_t x, int32_t y) { MarkWith(x, y, Distance(x, y)); }
     int32_t GrowRight(int32_t x, int32_t y);
     int32_t GrowLeft(int32_t x, int32_t y);
-    void ScanNeighbourLine(int32_t left, int32_t right, int32_t ny, int32_t py);
+    // `marked`: a stretch [first, second] of line ny known to be marked.
+    void ScanNeighbourLine(int32_t left, int32_t right, int32_t ny, int32_t py,
+                           std::pair<int32_t, int32_t> marked = {1, 0});
     int32_t ScanRun(int32_t x, int32_t right, int32_t ny, int32_t py);
     // Fast-path helpers: from (x, y) rightwards (leftwards), the pixels that
     // are the seed's own colour and not yet visited, marked full; returns
@@ -117,7 +119,15 @@ private:
     // The box the growth reached, before the border closes: inside it every
     // pixel of the mask is 0 or was marked from its own source pixel.
     ilTile grownBox;
-    std::vector<std::pair<int32_t, int32_t>> seedStack;
+    // A seed, with the run of the line it was found from: that run was
+    // marked whole, so a scan back over it can pass over it at once.
+    struct Seed {
+        int32_t x, y;
+        int32_t fromLeft, fromRight, fromY;
+    };
+    std::vector<Seed> seedStack;
+    // The run being scanned from: [left, right] on line y.
+    int32_t runLeft = 0, runRight = 0, runY = 0;
 };
 
 // Either both pixels are inside, or the first is farther from the seed

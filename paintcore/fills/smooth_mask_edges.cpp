@@ -177,28 +177,32 @@ struct LinePair {
     }
 };
 
-// Sets bit at + k of `bits` for each byte k of the n bytes at or above the
-// threshold; the other bits are left as they are.
-void OrOnBits(const uint8_t* bytes, int32_t n, uint8_t threshold, uint64_t* bits, int32_t at)
+// Sets bit k of `bits` for each byte k of the n bytes at or above the
+// threshold, and clears it for the others; the words past the n bits are
+// left as they are, but for the bits above n in the last word, cleared.
+void OnBits(const uint8_t* bytes, int32_t n, uint8_t threshold, uint64_t* bits)
 {
-    auto put = [&](int32_t pos, uint64_t chunk, int width) {
-        if (chunk == 0)
-            return;
-        const int shift = pos & 63;
-        bits[size_t(pos) >> 6] |= chunk << shift;
-        if (shift + width > 64)
-            bits[(size_t(pos) >> 6) + 1] |= chunk >> (64 - shift);
-    };
     int32_t k = 0;
 #ifdef __SSE2__
     const __m128i t = _mm_set1_epi8(static_cast<char>(threshold));
-    for (; k + 16 <= n; k += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + k));
-        put(at + k, uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, t), v)))), 16);
-    }
+    auto sixteen = [&](int32_t i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        return uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, t), v))));
+    };
+    for (; k + 64 <= n; k += 64)
+        bits[size_t(k) >> 6] = sixteen(k) | sixteen(k + 16) << 16 | sixteen(k + 32) << 32 | sixteen(k + 48) << 48;
+#endif
+    if (k >= n)
+        return;
+    const size_t last = size_t(k) >> 6;
+    uint64_t word = 0;
+#ifdef __SSE2__
+    for (; k + 16 <= n; k += 16)
+        word |= sixteen(k) << (k & 63);
 #endif
     for (; k < n; ++k)
-        put(at + k, uint64_t(bytes[k] >= threshold), 1);
+        word |= uint64_t(bytes[k] >= threshold) << (k & 63);
+    bits[last] = word;
 }
 
 // Both passes in one sweep down the box, visiting only where a pair's state
@@ -233,9 +237,8 @@ void SmoothByChanges(PixelPageCache* mask, PixelPageCache* ramps, const ilTile& 
     PageBandRows bands(*mask, box);
     bands.ClearFringeOnRead(clear);
     for (int32_t y = box.y; y < box.y + box.ny; ++y) {
-        std::fill(row.begin(), row.end(), 0);
         const uint8_t* m = bands.Read(y);
-        OrOnBits(m, width, threshold, row.data(), 0);
+        OnBits(m, width, threshold, row.data());
         std::memcpy(bytesHere.data(), m, size_t(width));
         swept.y = y;
         swept.here = mask->Failed() ? nullptr : bytesHere.data();

@@ -53,6 +53,22 @@ inline __m128i CoverageLerpFourWide(__m128i sLow, __m128i sHigh, __m128i d, __m1
     return _mm_packus_epi16(low, high);
 }
 
+// The same rule in one product per lane: d * (256 - m) + s * m + g is
+// 256 d + (s - d) m + g, which never passes 65535 (at most 255 * 256 + 255),
+// so it is computed modulo 2^16 with the difference's wrap-around and needs
+// no saturation. `sWide` holds the one colour's channels widened in both
+// halves, `rounding` g in every lane.
+inline __m128i CoverageLerpFourFlat(__m128i sWide, __m128i d, __m128i mLow, __m128i mHigh, __m128i rounding)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i dLow = _mm_unpacklo_epi8(d, zero), dHigh = _mm_unpackhi_epi8(d, zero);
+    __m128i low = _mm_add_epi16(_mm_or_si128(_mm_slli_epi16(dLow, 8), rounding),
+                                _mm_mullo_epi16(_mm_sub_epi16(sWide, dLow), mLow));
+    __m128i high = _mm_add_epi16(_mm_or_si128(_mm_slli_epi16(dHigh, 8), rounding),
+                                 _mm_mullo_epi16(_mm_sub_epi16(sWide, dHigh), mHigh));
+    return _mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8));
+}
+
 // The same rule, m as four 32-bit weights.
 inline __m128i CoverageLerpFour(__m128i s, __m128i d, __m128i m, __m128i rounding)
 {

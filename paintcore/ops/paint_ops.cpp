@@ -24,18 +24,6 @@ uint32_t packBytes(const float* v)
     return word;
 }
 
-void uniteAxis(int32_t& ao, int32_t& an, int32_t bo, int32_t bn)
-{
-    if (an == 0) {
-        ao = bo;
-        an = bn;
-    } else if (bn > 0) {
-        const int32_t end = std::max(ao + an - 1, bo + bn - 1);
-        ao = std::min(ao, bo);
-        an = end - ao + 1;
-    }
-}
-
 }  // namespace
 
 PaintOps::PaintOps(ilImage* targetImage, bool withImplementation) : target(targetImage)
@@ -472,18 +460,6 @@ void PaintOps::clear_dirty_box()
         return;
     }
     strokeDamage.x = strokeDamage.y = strokeDamage.nx = strokeDamage.ny = 0;
-}
-
-void PaintOps::unite_box(ilTile& a, const ilTile& b)
-{
-    uniteAxis(a.x, a.nx, b.x, b.nx);
-    uniteAxis(a.y, a.ny, b.y, b.ny);
-}
-
-void PaintOps::add_damage_boxes(const ilTile& box)
-{
-    unite_box(pendingDamage, box);
-    unite_box(strokeDamage, box);
 }
 
 int PaintOps::stroke_depth() { return StrokeDepth(); }

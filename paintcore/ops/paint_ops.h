@@ -11,6 +11,7 @@
 #include "paintcore/ops/resource.h"
 #include "paintcore/ops/stamp_services.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace paintcore {
@@ -104,7 +105,12 @@ public:
     // box (which the read empties).
     bool get_damage_box(ilTile& out, bool which, bool unite, bool toLayer);
     void clear_dirty_box();
-    static void unite_box(ilTile& a, const ilTile& b);
+    // Inline: every dab books its box (and a stroke unites them again).
+    static void unite_box(ilTile& a, const ilTile& b)
+    {
+        unite_axis(a.x, a.nx, b.x, b.nx);
+        unite_axis(a.y, a.ny, b.y, b.ny);
+    }
     static int stroke_depth();
     static int batch_depth();
 
@@ -116,10 +122,29 @@ public:
     uint32_t get_offset_word() const { return offsetWord; }
     void get_color_transform(float* multipliers, float* offsets) const;
 
+private:
+    // One axis of a union: an empty box (length 0) takes the other's span,
+    // an empty other leaves it.
+    static void unite_axis(int32_t& ao, int32_t& an, int32_t bo, int32_t bn)
+    {
+        if (an == 0) {
+            ao = bo;
+            an = bn;
+        } else if (bn > 0) {
+            const int32_t end = std::max(ao + an - 1, bo + bn - 1);
+            ao = std::min(ao, bo);
+            an = end - ao + 1;
+        }
+    }
+
 protected:
     void set_own_target(ilImage* image) { target = image; }
     // Unites a changed box into both damage boxes.
-    void add_damage_boxes(const ilTile& box);
+    void add_damage_boxes(const ilTile& box)
+    {
+        unite_box(pendingDamage, box);
+        unite_box(strokeDamage, box);
+    }
 
     float colourMultipliers[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float colourOffsets[4] = {0.0f, 0.0f, 0.0f, 0.0f};

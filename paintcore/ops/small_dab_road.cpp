@@ -22,17 +22,23 @@ namespace {
 #ifdef __SSE2__
 
 // The lerp of four pixels at `at` by four coverage bytes (none of them 0).
-inline void lerpFour(uint32_t* at, uint32_t four, __m128i source, __m128i rounding)
+// Pixels that already hold the colour keep it whatever the coverage
+// ((s * 256 + g) >> 8 = s), so four of them are passed over: the dabs of a
+// stroke overlap many times and soon fill the middle of the line.
+inline void lerpFour(uint32_t* at, uint32_t four, __m128i colour, __m128i source, __m128i rounding)
 {
+    __m128i* pixels = reinterpret_cast<__m128i*>(at);
+    const __m128i d = _mm_loadu_si128(pixels);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(d, colour)) == 0xffff)
+        return;
     const __m128i zero = _mm_setzero_si128();
     // Each coverage byte four times over, widened: the weights of a pixel's
     // four channels.
     __m128i m = _mm_cvtsi32_si128(int(four));
     m = _mm_unpacklo_epi8(m, m);
     m = _mm_unpacklo_epi16(m, m);
-    __m128i* pixels = reinterpret_cast<__m128i*>(at);
-    _mm_storeu_si128(pixels, CoverageLerpFourWide(source, source, _mm_loadu_si128(pixels), _mm_unpacklo_epi8(m, zero),
-                                                  _mm_unpackhi_epi8(m, zero), rounding));
+    _mm_storeu_si128(pixels,
+                     CoverageLerpFourFlat(source, d, _mm_unpacklo_epi8(m, zero), _mm_unpackhi_epi8(m, zero), rounding));
 }
 
 #endif
@@ -40,12 +46,41 @@ inline void lerpFour(uint32_t* at, uint32_t four, __m128i source, __m128i roundi
 // The coverage lerp of one colour over the dab's rows, as the row loop does
 // it. A pixel of no coverage keeps its value exactly ((d * 256 + g) >> 8 = d)
 // and is passed over. Where the page row has room, the last group of four
-// runs past the dab's width with the coverage there taken as zero.
-void lerpDabRows(uint32_t* dst, int pageWidth, int roomRight, uint32_t colour, const uint8_t* coverage,
+// runs past the dab's width with the coverage there taken as zero. `lead` is
+// the dab's column within its group of four page pixels (-1 when the page
+// rows are not made of whole groups).
+void lerpDabRows(uint32_t* dst, int pageWidth, int roomRight, int lead, uint32_t colour, const uint8_t* coverage,
                  int coverageStride, int coverageRoom, int width, int height, uint32_t g)
 {
     int groups = 0, tail = 0;
 #ifdef __SSE2__
+    // A dab at most eight pixels wide is drawn in the page's own groups of
+    // four: the dabs of a stroke step a pixel or so, and groups that follow
+    // the dab would read four pixels the last dab wrote as parts of two
+    // groups, which waits for its writes to land. The coverage bytes of a
+    // row, read as one word, are moved to the dab's place in its groups.
+    if (lead >= 0 && width <= 8 && coverageRoom >= 8) {
+        const __m128i rounding = _mm_set1_epi16(short(g));
+        const __m128i colours = _mm_set1_epi32(int(colour));
+        const __m128i source = _mm_unpacklo_epi8(colours, _mm_setzero_si128());
+        const uint64_t within = width == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * width)) - 1;
+        const int spanned = (lead + width + 3) >> 2;
+        uint32_t* base = dst - lead;
+        for (int r = 0; r < height; ++r, base += pageWidth, coverage += coverageStride) {
+            uint64_t bytes;
+            std::memcpy(&bytes, coverage, 8);
+            bytes &= within;
+            if (bytes == 0)
+                continue;
+            const uint64_t low = bytes << (8 * lead);
+            const uint32_t fours[3] = {uint32_t(low), uint32_t(low >> 32),
+                                       lead != 0 ? uint32_t(bytes >> (64 - 8 * lead)) : 0u};
+            for (int k = 0; k < spanned; ++k)
+                if (fours[k] != 0)
+                    lerpFour(base + 4 * k, fours[k], colours, source, rounding);
+        }
+        return;
+    }
     const int padded = (width + 3) & ~3;
     const bool padLast = padded != width && roomRight >= padded && coverageRoom >= padded;
     groups = width & ~3;
@@ -53,9 +88,11 @@ void lerpDabRows(uint32_t* dst, int pageWidth, int roomRight, uint32_t colour, c
     // The coverage bytes of the padded last group that lie within the dab.
     const uint32_t lastMask = 0xffffffffu >> (8 * (padded - width));
     const __m128i rounding = _mm_set1_epi16(short(g));
-    const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), _mm_setzero_si128());
+    const __m128i colours = _mm_set1_epi32(int(colour));
+    const __m128i source = _mm_unpacklo_epi8(colours, _mm_setzero_si128());
 #else
     (void)roomRight;
+    (void)lead;
     (void)coverageRoom;
 #endif
     for (int r = 0; r < height; ++r, dst += pageWidth, coverage += coverageStride) {
@@ -64,14 +101,14 @@ void lerpDabRows(uint32_t* dst, int pageWidth, int roomRight, uint32_t colour, c
             uint32_t four;
             std::memcpy(&four, coverage + k, 4);
             if (four != 0)
-                lerpFour(dst + k, four, source, rounding);
+                lerpFour(dst + k, four, colours, source, rounding);
         }
         if (padLast) {
             uint32_t four;
             std::memcpy(&four, coverage + groups, 4);
             four &= lastMask;
             if (four != 0)
-                lerpFour(dst + groups, four, source, rounding);
+                lerpFour(dst + groups, four, colours, source, rounding);
         }
 #endif
         for (int k = tail; k < width; ++k)
@@ -147,8 +184,9 @@ int SoftPaintOps::composite_small_dab(const SmallDab& dab)
         return kDabNotTaken;
     // Scaled boxes, channel masks, the plain copy, the empty pair, the pickup,
     // the mask blend and preserved transparency all take the general road.
+    const int drawnSource = dab.throughMask && sourceFactor == One ? int(SrcAlpha) : sourceFactor;
     if (scaleX != 1.0f || scaleY != 1.0f || writeMask != 0xffffffffu || pickupImage || maskBlend || preserveMode == 1 ||
-        (sourceFactor == One && destinationFactor == Zero) || (sourceFactor == Zero && destinationFactor == One))
+        (drawnSource == One && destinationFactor == Zero) || (drawnSource == Zero && destinationFactor == One))
         return kDabNotTaken;
     if (!held_target_ready())
         return kDabNotTaken;
@@ -186,8 +224,8 @@ int SoftPaintOps::composite_small_dab(const SmallDab& dab)
         }
     DitherState& dither = threadDither();
     dither.advance();
-    const bool flatLerp = sourceFactor == SrcAlpha && destinationFactor == OneMinusSrcAlpha &&
-                          heldTargetChannels == 4 && srcChannels == 4 && stampFlatColour != 0;
+    const bool flatLerp = drawnSource == SrcAlpha && destinationFactor == OneMinusSrcAlpha && heldTargetChannels == 4 &&
+                          srcChannels == 4 && stampFlatColour != 0;
     uint32_t colour = 0, g = 0;
     if (flatLerp) {
         // The flat colour under a coverage lerp, as the dispatch does it.
@@ -195,6 +233,9 @@ int SoftPaintOps::composite_small_dab(const SmallDab& dab)
         g = BitReverse8(dither.ditherCounter) & 0xffu;
         std::memcpy(&colour, dab.paint, 4);
     }
+    // The compositing dispatch reads the factors from the ops.
+    const int ownSource = sourceFactor;
+    sourceFactor = drawnSource;
     for (int i = 0; i < count; ++i) {
         const Part& part = parts[i];
         // The dab's part on this page; the whole dab when it lies on one.
@@ -208,15 +249,16 @@ int SoftPaintOps::composite_small_dab(const SmallDab& dab)
         const int dstX = piece.x - part.pageX, dstY = piece.y - part.pageY;
         const int ox = piece.x - dab.x, oy = piece.y - dab.y;
         if (flatLerp) {
-            lerpDabRows(static_cast<uint32_t*>(part.pixels) + long(dstY) * pw + dstX, pw, pw - dstX, colour,
-                        dab.coverage + long(oy) * dab.coverageStride + ox, dab.coverageStride, dab.coverageStride - ox,
-                        piece.nx, piece.ny, g);
+            lerpDabRows(static_cast<uint32_t*>(part.pixels) + long(dstY) * pw + dstX, pw, pw - dstX,
+                        pw % 4 == 0 ? dstX & 3 : -1, colour, dab.coverage + long(oy) * dab.coverageStride + ox,
+                        dab.coverageStride, dab.coverageStride - ox, piece.nx, piece.ny, g);
         } else {
             composite_rect(dstX, dstY, piece.nx, piece.ny, part.pixels, pw, heldTargetChannels, writeMask, dab.paint,
                            dab.paintStride, srcChannels, ox, oy, dab.coverage, dab.coverageStride, ox, oy, nullptr,
                            nullptr);
         }
     }
+    sourceFactor = ownSource;
     add_damage(box);
     ++smallDabsDrawn;
     return 0;

@@ -45,6 +45,9 @@ struct SmallDab {
     ilImage* source = nullptr;
     const void* paint = nullptr;
     int paintStride = 0;
+    // A plain source factor (One) drawn through the mask's coverage as its
+    // alpha, as SrcAlpha; the ops' own factors are left as they are.
+    bool throughMask = false;
 };
 
 class SoftPaintOps : public PaintOps {

@@ -72,14 +72,8 @@ ILStampImg* ILStampImpl::GetStampImage(float x, float y, DabPlacement& where)
     return image;
 }
 
-void ILStampImpl::ReportBox(const DabPlacement& drawn, ilTile& changed) const
+void ILStampImpl::ScaleReportedBox(const DabPlacement& drawn, ilTile& changed) const
 {
-    changed.x = drawn.x;
-    changed.y = drawn.y;
-    changed.nx = drawn.width;
-    changed.ny = drawn.height;
-    if (unscaled)
-        return;
     changed.x = static_cast<int32_t>(std::floor(static_cast<float>(drawn.x) * scaleX));
     changed.y = static_cast<int32_t>(std::floor(static_cast<float>(drawn.y) * scaleY));
     changed.nx = static_cast<int32_t>(std::ceil(static_cast<float>(drawn.width) * scaleX));

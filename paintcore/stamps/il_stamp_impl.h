@@ -49,7 +49,17 @@ public:
 protected:
     bool BindStamp(Stamp* s);
     // Writes the drawn box, mapped to the ops' scaled space when they scale.
-    void ReportBox(const DabPlacement& drawn, ilTile& changed) const;
+    // Inline, as every dab reports its box.
+    void ReportBox(const DabPlacement& drawn, ilTile& changed) const
+    {
+        changed.x = drawn.x;
+        changed.y = drawn.y;
+        changed.nx = drawn.width;
+        changed.ny = drawn.height;
+        if (!unscaled)
+            ScaleReportedBox(drawn, changed);
+    }
+    void ScaleReportedBox(const DabPlacement& drawn, ilTile& changed) const;
 
     SoftPaintOps* ops = nullptr;
     bool unscaled = true;

@@ -259,11 +259,11 @@ int SepILStampImpl::DrawStamp(float x, float y, ilTile& changed)
     ops->get_blend_factors(sourceFactor, destinationFactor);
     // A plain source factor draws through the mask's coverage as its alpha.
     const bool throughMask = sourceFactor == 1;
-    if (throughMask)
-        ops->set_blend_factors(6, destinationFactor);
     int status = SoftPaintOps::kDabNotTaken;
     // A shifted mask over the flat colour: the small-dab road when the dab
-    // lies on one page of the layer.
+    // lies on one page of the layer. The road draws a plain source factor
+    // through the mask itself, so the factors are swapped only for the
+    // general road.
     if (shifted && solidImage && source == solidImage.get()) {
         SmallDab dab;
         dab.x = where.x;
@@ -275,19 +275,22 @@ int SepILStampImpl::DrawStamp(float x, float y, ilTile& changed)
         dab.source = source;
         dab.paint = solidPixels;
         dab.paintStride = source->getXsize();
+        dab.throughMask = throughMask;
         status = ops->composite_small_dab(dab);
     }
     if (status == SoftPaintOps::kDabNotTaken) {
+        if (throughMask)
+            ops->set_blend_factors(6, destinationFactor);
         if (shifted)
             mask = ShiftedMaskImage();
         ops->set_sample_image(mask);
         status = ops->rect_copy(where.x, where.y, W, H, source, 0, 0, nullptr, 1.0f, 1.0f);
         ops->set_sample_image(nullptr);
+        if (throughMask)
+            ops->set_blend_factors(sourceFactor, destinationFactor);
     }
     if (status == 0)
         ReportBox(DabPlacement{where.x, where.y, W, H}, changed);
-    if (throughMask)
-        ops->set_blend_factors(sourceFactor, destinationFactor);
     return status;
 }
 

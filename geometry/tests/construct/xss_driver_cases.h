@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/ag_surface.h"
+#include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/intersect/xss_patch_cases.h"
 
 namespace xss_cases {
@@ -98,6 +99,27 @@ inline AG_SURFACE* hanging_bump()
         bool inner = s > 0.1 && s < 0.9 && t > 0.1 && t < 0.9;
         return std::vector<double>{s + 0.15, t + 0.1, inner ? -0.2 : 0.8};
     });
+}
+
+// The torus about the z axis with radii 1 and 0.4, and planes over 4 x 4
+// squares: level at z = h, or upright at y = d (parallel to the axis).
+inline AG_SURFACE* ring_torus()
+{
+    const double c[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+    int code = 0;
+    return ag_srf_torus(c, axis, 1.0, 0.4, &code);
+}
+
+inline AG_SURFACE* level_plane(double h)
+{
+    const double o[3] = {-2, -2, h}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, rect[4] = {0, 0, 4, 4};
+    return ag_srf_plane_rect(o, x, y, rect);
+}
+
+inline AG_SURFACE* upright_plane(double d)
+{
+    const double o[3] = {-2, d, -2}, x[3] = {1, 0, 0}, z[3] = {0, 0, 1}, rect[4] = {0, 0, 4, 4};
+    return ag_srf_plane_rect(o, x, z, rect);
 }
 
 }  // namespace xss_cases

@@ -71,8 +71,9 @@ protected:
         return worst;
     }
     // A and B intersected with every allocation of a whole run refused in
-    // turn: each run ends with a result or an error, nothing kept.
-    void refusal_sweep()
+    // turn (of a long run, most of them spread evenly): each run ends with
+    // the whole result or an error, nothing kept.
+    void refusal_sweep(long most = 0)
     {
         ag_srf_box(A);
         ag_srf_box(B);
@@ -80,14 +81,19 @@ protected:
         run(A, B);
         ASSERT_EQ(err, 0);
         const long needed = kernel_test::total_allocations() - before;
+        const int curves = count(x3d.x_crvs);
         clear(x3d);
         ASSERT_GT(needed, 0);
+        const long stride = most > 0 && needed > most ? needed / most : 1;
         ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
-        for (long n = 0; n < needed; n += 1) {
+        for (long n = 0; n < needed; n += stride) {
             const long live = kernel_test::live_allocations();
             kernel_test::refuse_at() = n;
             run(A, B);
             kernel_test::refuse_at() = -1;
+            if (!err) {
+                EXPECT_EQ(count(x3d.x_crvs), curves) << "refusal " << n << " answered without an error";
+            }
             clear(x3d);
             if (!kernel_test::pools_on()) {
                 EXPECT_EQ(kernel_test::live_allocations(), live) << "refusal " << n << " err " << err;
@@ -197,6 +203,15 @@ TEST_F(XssDriverTest, RefusedAllocationsLeaveNothingBehind)
     refusal_sweep();
 }
 
+// The same through the search of a pair's interior for common normals and
+// the cuts it leads to (300 of its thousands of requests).
+TEST_F(XssDriverTest, RefusedAllocationsInTheCommonNormalSearchLeaveNothingBehind)
+{
+    A = own(xss_cases::ridge_and_hump());
+    B = own(xss_cases::flat_at(0.3));
+    refusal_sweep(300);
+}
+
 // Coplanar planes get their common region's border as overlap curves
 // without reaching the general route (which would refuse them); two flat
 // free-form patches in one plane have no border routine, and the general
@@ -218,16 +233,79 @@ TEST_F(XssDriverTest, CoplanarPairs)
     EXPECT_EQ(x3d.x_crvs_ov, nullptr);
 }
 
-// The valley and the shelf cross along two branches, but their normals are
-// parallel at the valley's bottom inside the same span pair: a loop could
-// hide there, so without the subdivision the pair is refused.
-TEST_F(XssDriverTest, PairsWhoseNormalsMayBeParallelAreRefused)
+// Pairs whose normals are, or come near, parallel between their crossings:
+// the valley and the shelf cross along two branches with nothing between
+// them; the ridge and hump against a flat patch hold a closed loop beside
+// the ridge's branch, off the patch's middle, which only the search of the
+// pair's interior for common normals reveals. Either way round, every
+// curve on both surfaces.
+TEST_F(XssDriverTest, PairsWhoseNormalsMayBeParallelGiveTheLoopsBesideTheirBranches)
 {
-    A = own(xss_cases::valley());
-    B = own(xss_cases::shelf());
-    run(A, B);
-    EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
-    EXPECT_EQ(x3d.x_crvs, nullptr);
+    struct Case {
+        const char* name;
+        AG_SURFACE* (*a)();
+        AG_SURFACE* (*b)();
+        int open, closed;
+    };
+    const Case cases[] = {{"valley and shelf", xss_cases::valley, xss_cases::shelf, 2, 0},
+                          {"ridge and hump", xss_cases::ridge_and_hump, xss_cases::flat_at_03, 1, 1}};
+    for (const Case& c : cases) {
+        A = own(c.a());
+        B = own(c.b());
+        for (int swap = 0; swap < 2; ++swap) {
+            SCOPED_TRACE(testing::Message() << c.name << " swap " << swap);
+            run(swap ? B : A, swap ? A : B);
+            ASSERT_EQ(err, 0);
+            ASSERT_EQ(count(x3d.x_crvs), c.open + c.closed);
+            int closed = 0;
+            for (AG_CRVS* l = x3d.x_crvs->crvs0; l; l = l->next) {
+                EXPECT_LT(off_surface(l->crv, A), 2e-5);
+                EXPECT_LT(off_surface(l->crv, B), 2e-5);
+                double dom[2], P0[3], P1[3];
+                ag_crv_get_domain(l->crv, dom);
+                ag_crv_pt_at(l->crv, dom[0], P0);
+                ag_crv_pt_at(l->crv, dom[1], P1);
+                closed += ag_v_dist(P0, P1, 3) < 1e-9;
+            }
+            EXPECT_EQ(closed, c.closed);
+        }
+    }
+}
+
+// A torus against planes: level (two circles), upright through both tubes
+// (two loops), upright touching the inner equator (the loops meet at one
+// touching point: the curves pass through it, and it is filed as a point),
+// and upright through the outer part only (one loop). Either way round,
+// every curve on both surfaces. A level plane on the top circle touches
+// the torus all along it: no curve, no point and no error (the torus has
+// no common normal with a plane across its axis to start from).
+TEST_F(XssDriverTest, TorusAndPlanesGiveTheirLoops)
+{
+    struct Case {
+        const char* name;
+        AG_SURFACE* plane;
+        int curves, points;
+    };
+    A = own(xss_cases::ring_torus());
+    const Case cases[] = {{"level at 0.2", own(xss_cases::level_plane(0.2)), 2, 0},
+                          {"upright at 0.3", own(xss_cases::upright_plane(0.3)), 2, 0},
+                          {"upright at 0.6", own(xss_cases::upright_plane(0.6)), 1, 1},
+                          {"upright at 1.1", own(xss_cases::upright_plane(1.1)), 1, 0},
+                          {"level on the top circle", own(xss_cases::level_plane(0.4)), 0, 0}};
+    for (const Case& c : cases) {
+        B = c.plane;
+        for (int swap = 0; swap < 2; ++swap) {
+            SCOPED_TRACE(testing::Message() << c.name << " swap " << swap);
+            run(swap ? B : A, swap ? A : B);
+            ASSERT_EQ(err, 0);
+            ASSERT_EQ(count(x3d.x_crvs), c.curves);
+            EXPECT_EQ(x3d.x_pts ? x3d.x_pts->n : 0, c.points);
+            for (AG_CRVS* l = x3d.x_crvs ? x3d.x_crvs->crvs0 : nullptr; l; l = l->next) {
+                EXPECT_LT(off_surface(l->crv, A), 2e-5);
+                EXPECT_LT(off_surface(l->crv, B), 2e-5);
+            }
+        }
+    }
 }
 
 // Multi-span surfaces: the crossing runs through several span pairs; its

@@ -1,12 +1,14 @@
 // Touching points of a leaf-patch pair: a bowl resting on a plane is found
 // once from the plane candidates, crossing planes give none, and a patch
-// of degree 1 offers only the middle start.
+// of degree 1 offers only the middle start. The general common-normal
+// search adds the points of the pair's interior the touching starts miss.
 #include <vector>
 
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_xss_boundary.h"
 #include "geometry/ag_xss_touch.h"
 #include "geometry/tests/intersect/owning_fixture.h"
+#include "geometry/tests/intersect/xss_patch_cases.h"
 
 namespace {
 
@@ -89,6 +91,10 @@ TEST_F(XssTouchTest, CrossingPlanesDoNotTouch)
     EXPECT_EQ(ag_ssx_pair_touch_points(&work, pair, &ring, &id, &err), 0);
     EXPECT_EQ(err, 0);
     EXPECT_EQ(ring, nullptr);
+    // Nor has their interior a common normal.
+    EXPECT_EQ(ag_cnorm_candidates(&work, pair, &ring, &id, &err), 0);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(ring, nullptr);
 }
 
 TEST_F(XssTouchTest, ADegreeOnePatchOffersOnlyTheMiddle)
@@ -100,6 +106,41 @@ TEST_F(XssTouchTest, ADegreeOnePatchOffersOnlyTheMiddle)
     EXPECT_EQ(ag_ssx_plane_touch_cands(plane(0.0), flat, uA, vA, uB, vB, 4, &err), 1);
     EXPECT_EQ(ag_ssx_plane_touch_cands(plane(0.0), bowl(), uA, vA, uB, vB, 4, &err), 2);
     EXPECT_EQ(err, 0);
+}
+
+// The hump's top lies off the patch's middle (near t = 0.28) under a flat
+// free-form patch: the touching starts (edges, middles) miss every height
+// extremum of the ridge and hump, the interior starts find each once as a
+// common normal with the gap along it: the top, the trough's bottom near
+// (0.5, 0.69) and the two saddles at t = 2/3 where the trough meets the
+// ridge (s = 1/3, 2/3).
+TEST_F(XssTouchTest, TheInteriorSearchFindsTheCommonNormalsTheMiddleMisses)
+{
+    pair_up(own(xss_cases::ridge_and_hump()), own(xss_cases::flat_at(0.3)));
+    int id = 0, err = 0;
+    EXPECT_EQ(ag_ssx_pair_touch_points(&work, pair, &ring, &id, &err), 0);
+    ag_cnorm_loop_free(&ring);
+    id = 0;
+    ASSERT_EQ(ag_cnorm_candidates(&work, pair, &ring, &id, &err), 4);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(id, 4);
+    int tops = 0;
+    for (AG_CNORM* c = ring; c; c = c->next == ring ? nullptr : c->next) {
+        EXPECT_NEAR(std::abs(c->Na[2]), 1.0, 1e-9);
+        EXPECT_NEAR(c->Va[0], c->Vb[0], 1e-7);
+        EXPECT_NEAR(c->Va[1], c->Vb[1], 1e-7);
+        EXPECT_NEAR(c->Vb[2], 0.3, 1e-9);
+        EXPECT_NEAR(std::abs(c->dist), std::abs(c->Va[2] - 0.3), 1e-9);
+        if (c->Va[2] > 0.3) {
+            ++tops;
+            EXPECT_NEAR(c->pVa[0], 0.5, 1e-6);
+            EXPECT_NEAR(c->pVa[1], 0.28, 0.01);
+            EXPECT_GT(c->Va[2], 0.3 + 1e-3);  // a gap the resolver must cut through
+        }
+    }
+    EXPECT_EQ(tops, 1);
+    // Searched again, nothing new.
+    EXPECT_EQ(ag_cnorm_candidates(&work, pair, &ring, &id, &err), 0);
 }
 
 }  // namespace

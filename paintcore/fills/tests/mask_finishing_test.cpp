@@ -156,10 +156,17 @@ TEST(FillMaskFinishingTest, SmoothingByChangesEqualsTheFullWalk)
         ilTile box;
         uint8_t threshold;
     };
-    const Case cases[] = {
-        {ilTile(0, 0, 0, 300, 200, 1), 1}, {ilTile(-5, 3, 0, 260, 140, 1), 1}, {ilTile(61, 7, 0, 130, 1, 1), 1},
-        {ilTile(7, 61, 0, 1, 130, 1), 1},  {ilTile(3, 5, 0, 2, 190, 1), 1},    {ilTile(1, 1, 0, 129, 257, 1), 128},
-        {ilTile(0, 0, 0, 64, 64, 1), 255}, {ilTile(200, 5, 0, 3, 390, 1), 1},  {ilTile(-130, -20, 0, 390, 3, 1), 1}};
+    const Case cases[] = {{ilTile(0, 0, 0, 300, 200, 1), 1},
+                          {ilTile(-5, 3, 0, 260, 140, 1), 1},
+                          {ilTile(61, 7, 0, 130, 1, 1), 1},
+                          {ilTile(7, 61, 0, 1, 130, 1), 1},
+                          {ilTile(3, 5, 0, 2, 190, 1), 1},
+                          {ilTile(1, 1, 0, 129, 257, 1), 128},
+                          {ilTile(0, 0, 0, 64, 64, 1), 255},
+                          {ilTile(200, 5, 0, 3, 390, 1), 1},
+                          {ilTile(-130, -20, 0, 390, 3, 1), 1},
+                          // Rows ending 58 bytes into a word of bits.
+                          {ilTile(-3, 2, 0, 250, 120, 1), 1}};
     std::mt19937 random(11);
     for (const Case& c : cases) {
         // Rectangles of graded values, specks and holes, reaching past the

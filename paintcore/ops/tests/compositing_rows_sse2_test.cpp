@@ -1,6 +1,7 @@
 // The vector rows against their plain forms over millions of random pixels.
 #include "paintcore/ops/compositing_rows_sse2.h"
 #include "paintcore/ops/coverage_spans.h"
+#include "paintcore/ops/pixel_arithmetic.h"
 #include "paintcore/ops/stamp_style_spans.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,34 @@ TEST(CompositingRowsSse2, CoverageLerpEqualsPlainForm)
         });
         ASSERT_EQ(plain, vector) << g;
     }
+}
+
+// The one-product form of the lerp for one colour, over every destination
+// channel value, colour channel value and coverage, at the extreme roundings
+// and at roundings that vary with the colour and coverage.
+TEST(CompositingRowsSse2, FlatCoverageLerpEqualsPixelFormulaEverywhere)
+{
+    const __m128i zero = _mm_setzero_si128();
+    for (int roundingKind = 0; roundingKind < 3; ++roundingKind)
+        for (uint32_t s = 0; s < 256; ++s)
+            for (uint32_t m = 0; m < 256; ++m) {
+                const uint32_t g = roundingKind == 0 ? 0u : roundingKind == 1 ? 255u : (s * 7u + m * 13u) & 0xffu;
+                const uint32_t colour = s * 0x01010101u;
+                const __m128i sWide = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
+                const __m128i weights = _mm_set1_epi16(short(m));
+                const __m128i rounding = _mm_set1_epi16(short(g));
+                for (uint32_t d0 = 0; d0 < 256; d0 += 16) {
+                    alignas(16) uint32_t d[4], out[4];
+                    for (uint32_t p = 0; p < 4; ++p)
+                        d[p] = (d0 + 4 * p) | (d0 + 4 * p + 1) << 8 | (d0 + 4 * p + 2) << 16 | (d0 + 4 * p + 3) << 24;
+                    _mm_store_si128(reinterpret_cast<__m128i*>(out),
+                                    CoverageLerpFourFlat(sWide, _mm_load_si128(reinterpret_cast<const __m128i*>(d)),
+                                                         weights, weights, rounding));
+                    for (int p = 0; p < 4; ++p)
+                        if (out[p] != PixelCoverageLerp(colour, d[p], m, g))
+                            FAIL() << "d " << std::hex << d[p] << " s " << s << " m " << m << " g " << g;
+                }
+            }
 }
 
 // Premultiplied and broken pixels at the alphas and channel values where the

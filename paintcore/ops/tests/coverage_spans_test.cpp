@@ -97,6 +97,35 @@ TEST(Behind, ClearSourcePixelsLeaveTheDestinationWhereverTheyLie)
         }
 }
 
+TEST(Behind, EveryChannelValueOverEveryDestinationAlphaFollowsTheFormula)
+{
+    // Each destination alpha, source byte and destination byte, in rows of
+    // 256 pixels (odd lengths reach the tail), the channels not premultiplied.
+    std::vector<uint32_t> src(256), row(256);
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t v = 0; v < 256; ++v) {
+            for (uint32_t i = 0; i < 256; ++i) {
+                src[i] = v << 24 | i << 16 | (v ^ i) << 8 | (255 - i);
+                row[i] = a << 24 | (255 - i) << 16 | i << 8 | (v ^ 0x5a);
+            }
+            const std::vector<uint32_t> before = row;
+            const int n = 256 - int(v & 1);
+            SpanBehind(row.data(), src.data(), n);
+            for (int i = 0; i < 256; ++i) {
+                uint32_t expected = before[i];
+                if (i < n) {
+                    expected = 0;
+                    for (int k = 0; k < 4; ++k) {
+                        const uint32_t d = (before[i] >> (8 * k)) & 0xff, s = (src[i] >> (8 * k)) & 0xff;
+                        expected |= std::min(255u, d + ((s * (256 - a)) >> 8)) << (8 * k);
+                    }
+                }
+                if (row[i] != expected)
+                    FAIL() << "alpha " << a << " value " << v << " pixel " << i;
+            }
+        }
+}
+
 TEST(EraseByMask, WeightsScaleEveryChannel)
 {
     uint32_t row[3] = {0xff8040feu, 0xff8040feu, 0xff8040feu};

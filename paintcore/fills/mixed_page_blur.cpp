@@ -1,0 +1,139 @@
+#include "paintcore/fills/mixed_page_blur.h"
+
+#include "paintcore/convolution/fast_box_blur.h"
+#include "paintcore/fills/byte_runs.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace paintcore {
+namespace {
+
+constexpr int32_t kPage = PixelPageCache::kPageSize;
+
+int32_t PageStart(int32_t v) { return v & ~(kPage - 1); }
+
+// Whether every pixel of `area` holds `value`, read page column by page
+// column so that each page is found once per row.
+bool AllOf(PixelPageCache& mask, const ilTile& area, uint8_t value)
+{
+    for (int32_t x = area.x; x < area.x + area.nx;) {
+        const int32_t end = std::min(area.x + area.nx, PageStart(x) + kPage);
+        for (int32_t y = area.y; y < area.y + area.ny; ++y) {
+            int32_t count = 0;
+            const uint8_t* p = mask.SpanRight(x, y, count);
+            if (mask.Failed())
+                return false;
+            if (RunLength(p, end - x, value) != end - x)
+                return false;
+        }
+        x = end;
+    }
+    return true;
+}
+
+// Copies the area's rows between the pages and `bytes` (rows of area.nx),
+// page column by page column; `toPages` writes the pages.
+void MoveArea(PixelPageCache& mask, const ilTile& area, uint8_t* bytes, bool toPages)
+{
+    for (int32_t x = area.x; x < area.x + area.nx;) {
+        const int32_t end = std::min(area.x + area.nx, PageStart(x) + kPage);
+        for (int32_t y = area.y; y < area.y + area.ny; ++y) {
+            int32_t count = 0;
+            uint8_t* p = mask.SpanRight(x, y, count);
+            if (mask.Failed())
+                return;
+            uint8_t* b = bytes + size_t(y - area.y) * size_t(area.nx) + size_t(x - area.x);
+            if (toPages)
+                std::memcpy(p, b, size_t(end - x));
+            else
+                std::memcpy(b, p, size_t(end - x));
+        }
+        x = end;
+    }
+}
+
+struct Run {
+    int32_t left, right;  // columns [left, right) of the box
+    std::vector<uint8_t> result;
+};
+
+}  // namespace
+
+void BlurMixedPages(PixelPageCache& mask, const ilTile& box, int radius)
+{
+    if (box.nx <= 0 || box.ny <= 0)
+        return;
+    const int32_t reach = std::max(radius, 0);
+    const int32_t boxRight = box.x + box.nx, boxBottom = box.y + box.ny;
+    auto within = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        x0 = std::max(x0, box.x);
+        y0 = std::max(y0, box.y);
+        x1 = std::min(x1, boxRight);
+        y1 = std::min(y1, boxBottom);
+        return ilTile(x0, y0, 0, x1 - x0, y1 - y0, 1);
+    };
+    // The last `reach` rows above the current band as they were before the
+    // blur wrote them, row y at y mod reach.
+    const size_t width = size_t(box.nx);
+    std::vector<uint8_t> above(width * size_t(reach));
+    auto aboveRow = [&](int32_t y) { return above.data() + size_t(((y % reach) + reach) % reach) * width; };
+    std::vector<uint8_t> source;
+    std::vector<Run> runs;
+    for (int32_t top = box.y; top < boxBottom && !mask.Failed();) {
+        const int32_t end = std::min(boxBottom, PageStart(top) + kPage);
+        // The runs of pages the blur can change, each blurred from its own
+        // widened copy before any of the band is written.
+        runs.clear();
+        for (int32_t x = box.x; x < boxRight && !mask.Failed();) {
+            const int32_t pageEnd = std::min(boxRight, PageStart(x) + kPage);
+            int32_t count = 0;
+            const uint8_t first = *mask.SpanRight(x, top, count);
+            // Rows above the band are read from their copies: the pages
+            // there may hold the blur's output already.
+            const ilTile area = within(x - reach, top - reach, pageEnd + reach, end + reach);
+            bool keeps = true;
+            for (int32_t y = area.y; y < top && keeps; ++y)
+                keeps = RunLength(aboveRow(y) + (area.x - box.x), area.nx, first) == area.nx;
+            keeps = keeps && AllOf(mask, ilTile(area.x, top, 0, area.nx, area.y + area.ny - top, 1), first);
+            if (!keeps) {
+                if (!runs.empty() && runs.back().right == x)
+                    runs.back().right = pageEnd;
+                else
+                    runs.push_back(Run{x, pageEnd, {}});
+            }
+            x = pageEnd;
+        }
+        for (Run& run : runs) {
+            if (mask.Failed())
+                return;
+            const ilTile area = within(run.left - reach, top - reach, run.right + reach, end + reach);
+            const size_t areaWidth = size_t(area.nx);
+            source.resize(areaWidth * size_t(area.ny));
+            for (int32_t y = area.y; y < top; ++y)
+                std::memcpy(source.data() + size_t(y - area.y) * areaWidth, aboveRow(y) + (area.x - box.x), areaWidth);
+            const ilTile below(area.x, top, 0, area.nx, area.y + area.ny - top, 1);
+            MoveArea(mask, below, source.data() + size_t(top - area.y) * areaWidth, false);
+            run.result.resize(source.size());
+            FastBoxBlur(PixelPlane{area.nx, area.ny, 1}, source.data(), run.result.data(), radius);
+            // Only the band's own rows and the run's own columns are kept.
+            const size_t offset = size_t(top - area.y) * areaWidth + size_t(run.left - area.x);
+            for (int32_t y = top; y < end; ++y)
+                std::memmove(run.result.data() + size_t(y - top) * size_t(run.right - run.left),
+                             run.result.data() + offset + size_t(y - top) * areaWidth, size_t(run.right - run.left));
+        }
+        // The band's last rows as they are now, for the next band's runs.
+        if (reach > 0) {
+            const int32_t keptTop = std::max(top, end - reach);
+            for (int32_t y = keptTop; y < end; ++y)
+                MoveArea(mask, ilTile(box.x, y, 0, box.nx, 1, 1), aboveRow(y), false);
+        }
+        for (Run& run : runs)
+            MoveArea(mask, ilTile(run.left, top, 0, run.right - run.left, end - top, 1), run.result.data(), true);
+        top = end;
+    }
+}
+
+}  // namespace paintcore

@@ -1,0 +1,21 @@
+#pragma once
+
+// The fast box blur of a box of a one-channel paged mask, worked only where
+// it can change something. A page of the box whose pixels, and those within
+// the blur's reach of them, all hold one value keeps that value: every
+// output of the blur is a sum of samples divided exactly by their count. The
+// other pages are blurred in runs along each band of page rows, each run
+// from a copy of its pixels widened by the reach, so that every output sees
+// the samples a blur of the whole box would give it; the box's edges stay
+// the blur's ends.
+
+#include "paintcore/fills/pixel_page_cache.h"
+#include "paintcore/memory/image/il_tile.h"
+
+namespace paintcore {
+
+// The box's pixels become FastBoxBlur's result over the whole box for
+// `radius`. Stops where a page cannot be locked (the cache's Failed()).
+void BlurMixedPages(PixelPageCache& mask, const ilTile& box, int radius);
+
+}  // namespace paintcore

@@ -1,0 +1,99 @@
+// The blur that leaves out pages of one value against the fast box blur of
+// the whole box in one buffer: the same bytes on boxes off the page grid,
+// with pages of 0, 255 and another value next to mixed ones, lone pixels
+// just within and just beyond the blur's reach of a page, and bands shorter
+// than the reach.
+#include "paintcore/fills/mixed_page_blur.h"
+
+#include "paintcore/convolution/fast_box_blur.h"
+#include "paintcore/fills/tests/fill_test_images.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace paintcore {
+namespace {
+
+// Pages of 0, 255 or 77 by position, every fifth page noisy, lone pixels at
+// `radius` and `radius` + 1 from a page's edges and from the edges of the
+// runs of rows blurred together, lone pixels at every offset in eight, a
+// stripe across page edges whose rows change only from row to row, and one
+// down the pages whose right edge moves from page row to page row.
+uint8_t ValueAt(int x, int y, int radius)
+{
+    const int px = x >> 7, py = y >> 7;
+    const unsigned page = unsigned(px * 7 + py * 3 + 100);
+    if (page % 5 == 0)
+        return uint8_t((unsigned(x) * 2654435761u ^ unsigned(y) * 40503u) >> 13);
+    if (y >= 100 && y < 108 && x >= 70)
+        return 33;
+    if (x >= 150 && x < 160 + (py & 7))
+        return 140;
+    const int ix = x & 127, iy = y & 127;
+    const bool lone =
+        (page % 7 == 1 && ix == 128 - radius && iy == 60) || (page % 7 == 2 && ix == 40 && iy == radius - 1) ||
+        (page % 7 == 3 && ix == 127 - radius && iy == 127 - radius) || (page % 7 == 4 && ix == radius && iy == 70) ||
+        (page % 7 == 5 && ((ix == 70 && iy == 16) || (ix == 110 && iy == 31 + radius) || (ix == 90 && iy == 47) ||
+                           (ix == 20 && iy == 0))) ||
+        (page % 7 == 6 && ix >= 96 && ix < 104 && iy == 2 * (ix - 96) + 20);
+    if (lone)
+        return 9;
+    static const uint8_t kLevels[] = {0, 255, 77};
+    return kLevels[page % 3];
+}
+
+TEST(MixedPageBlurTest, GivesTheWholeBoxBlur)
+{
+    struct Case {
+        ilTile box;
+        int radius;
+    } cases[] = {
+        {ilTile(-70, -150, 0, 400, 330, 1), 1},
+        {ilTile(-70, -150, 0, 400, 330, 1), 2},
+        {ilTile(3, 126, 0, 520, 300, 1), 5},           // a first band of two rows
+        {ilTile(0, 0, 0, 384, 384, 1), 1},             // on the page grid
+        {ilTile(10, 10, 0, 1, 200, 1), 3},             // one column
+        {ilTile(-5, 20, 0, 33 * 128 + 9, 140, 1), 1},  // wider than the cache holds pages
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("box at " + std::to_string(c.box.x) + "," + std::to_string(c.box.y) + " radius " +
+                     std::to_string(c.radius));
+        const ilTile frame(c.box.x - 1, c.box.y - 1, 0, c.box.nx + 2, c.box.ny + 2, 1);
+        ilImageRef image = NewSmartImage(1);
+        std::vector<uint8_t> before(size_t(frame.nx) * size_t(frame.ny));
+        for (int y = 0; y < frame.ny; ++y)
+            for (int x = 0; x < frame.nx; ++x)
+                before[size_t(y) * size_t(frame.nx) + size_t(x)] = ValueAt(frame.x + x, frame.y + y, c.radius);
+        image->writeTileBox(frame.x, frame.y, 0, frame.nx, frame.ny, 1, before.data());
+
+        // The expected bytes: the box blurred in one buffer, the frame kept.
+        std::vector<uint8_t> box(size_t(c.box.nx) * size_t(c.box.ny));
+        for (int y = 0; y < c.box.ny; ++y)
+            for (int x = 0; x < c.box.nx; ++x)
+                box[size_t(y) * size_t(c.box.nx) + size_t(x)] =
+                    before[size_t(y + 1) * size_t(frame.nx) + size_t(x + 1)];
+        FastBoxBlur(PixelPlane{c.box.nx, c.box.ny, 1}, box.data(), box.data(), c.radius);
+        std::vector<uint8_t> expected = before;
+        for (int y = 0; y < c.box.ny; ++y)
+            for (int x = 0; x < c.box.nx; ++x)
+                expected[size_t(y + 1) * size_t(frame.nx) + size_t(x + 1)] =
+                    box[size_t(y) * size_t(c.box.nx) + size_t(x)];
+
+        PixelPageCache cache(image.get());
+        BlurMixedPages(cache, c.box, c.radius);
+        EXPECT_FALSE(cache.Failed());
+        cache.ReleaseAll();
+        std::vector<uint8_t> after(before.size());
+        image->readTileBox(frame.x, frame.y, 0, frame.nx, frame.ny, 1, after.data());
+        size_t differing = 0;
+        for (size_t i = 0; i < after.size(); ++i)
+            differing += after[i] != expected[i];
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
+}  // namespace
+}  // namespace paintcore
