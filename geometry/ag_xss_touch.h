@@ -15,8 +15,9 @@ extern "C" {
 #endif
 
 /* The points of the span pair's two leaves appended to *ring (ids from
- * ++*id); the count added. err from the routines called (what was added
- * stays). */
+ * ++*id); the count added. err from the routines called, or
+ * AG_XSS_ERR_MEMORY when a point's record or the candidates' room cannot
+ * be allocated (what was added stays). */
 int ag_ssx_pair_touch_points(AG_XSS_BISPAN* work, AG_SPANPAIR* pair, AG_CNORM** ring, int* id, int* err);
 /* The boundary crossing points stored for edge `edge` of the side's leaf
  * (0 A, 1 B) against the other leaf, taken from the neighbour across the
@@ -25,13 +26,21 @@ int ag_ssx_pair_touch_points(AG_XSS_BISPAN* work, AG_SPANPAIR* pair, AG_CNORM** 
 AG_CSXD* ag_ssx_edge_points_get(AG_XSS_BISPAN* work, AG_XSS_BOX_NODE* leaf, AG_XSS_BOX_NODE* other, int side, int edge,
                                 AG_XSS_BOX_NODE** owner, int* edge_out);
 /* Refines every point of the ring (edge `edge` of patch edge_patch on the
- * given side); the count added. */
+ * given side), stopping at the first error; the count added, err as
+ * ag_ssx_touch_refine's. */
 int ag_ssx_edge_touch_points(int edge, AG_CSXD* pts, AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SURFACE* edge_patch,
-                             int side, AG_CNORM** ring, int* id);
+                             int side, AG_CNORM** ring, int* id, int* err);
 /* 1 when a touching point was found from the two starts and added (not
- * within 1e-6 of one in the ring), else 0. */
+ * within 1e-6 of one in the ring), else 0; err AG_XSS_ERR_MEMORY when
+ * one was found but its record cannot be allocated. */
 int ag_ssx_touch_refine(AG_SURFACE* srfA, AG_SURFACE* srfB, const double* uvA, const double* uvB, AG_CNORM** ring,
-                        int* id);
+                        int* id, int* err);
+/* The points refined on the whole surfaces srfA, srfB from the plane
+ * candidates of their patches (ag_ssx_plane_touch_cands) into *ring; the
+ * count added. err from the candidates, or AG_XSS_ERR_MEMORY when their
+ * room or a point's record cannot be allocated. */
+int ag_ssx_plane_touch_points(AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SURFACE* patchA, AG_SURFACE* patchB,
+                              AG_CNORM** ring, int* id, int* err);
 /* Starts (u, v on A, u, v on B) into the arrays (room for cap): the middle
  * of both patches, and when one is a plane the extrema of the other's
  * height over it; the count. */
@@ -51,7 +60,7 @@ int ag_cnorm_candidates_touch(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, AG_CNORM
  * apart) refined on the whole surfaces from a 3 x 3 grid of interior
  * starts on each patch, each paired with the other patch's start of the
  * most nearly parallel normal; the count added to *loop (ids from
- * ++*count). */
+ * ++*count), err as ag_ssx_pair_touch_points'. */
 int ag_cnorm_candidates(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, AG_CNORM** loop, int* count, int* err);
 
 #ifdef __cplusplus

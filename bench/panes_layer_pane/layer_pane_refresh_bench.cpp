@@ -1,8 +1,11 @@
 // A forced refresh of the layer pane with 10, 50 and 200 layers on the
 // headless window layer: ours asks the pane's controller for a forced
-// refresh (the rows laid out from the layers editor model, the picture of
-// every row in view rebuilt — rows out of view get theirs when they are
-// scrolled into view —, the pane fitted to them) and draws the pane at once.
+// refresh (the rows laid out from the layers editor model, the rows in view
+// refreshed — rows out of view when they are scrolled into view —, the pane
+// fitted to them) and draws the pane at once. A row keeps its picture while
+// its layer and row state are unchanged: in "ours" nothing changes between
+// refreshes, so no row picture is drawn; in "ours_onerowchanged" the top
+// layer is renamed before each refresh, so its row's picture is drawn again.
 // The peer paints the same row pictures with cairo into a surface of the
 // pane's size: the picture of every row in view drawn (its fill, the
 // layer's cached thumbnail, its name, the current row's border), then those
@@ -107,6 +110,20 @@ void ours(benchmark::State& state, int count)
         p.refresh();
 }
 
+void oursOneRowChanged(benchmark::State& state, int count)
+{
+    Program& p = program();
+    p.layers(count);
+    const std::string original = p.paint.GetLayerName(count, -2);
+    int n = 0;
+    for (auto _ : state) {
+        p.paint.SetLayerName(++n % 2 ? "Renamed top layer" : "Top layer renamed", count, -2);
+        p.refresh();
+    }
+    p.paint.SetLayerName(original.c_str(), count, -2);
+    p.refresh();
+}
+
 // The layers' thumbnails as cairo surfaces (rows from the top), made once
 // like the paint core's cached ones that ours uses.
 std::vector<cairo_surface_t*> thumbnails(int count)
@@ -191,6 +208,10 @@ void registerAll()
     for (int count : {10, 50, 200}) {
         const std::string name = "LayerPaneRefresh/" + std::to_string(count) + "layers";
         benchmark::RegisterBenchmark((name + "/ours").c_str(), [count](benchmark::State& s) { ours(s, count); })
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "/ours_onerowchanged").c_str(),
+                                     [count](benchmark::State& s) { oursOneRowChanged(s, count); })
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((name + "/reference").c_str(),

@@ -51,17 +51,20 @@ static int best_partner(const double* n, double (*nrm)[3])
 }
 
 /* Newton refinements from every start of each patch with its partner on
- * the other; the count added. */
-static int interior_points(AG_XSS_BISPAN* bispan, AG_SURFACE* patchA, AG_SURFACE* patchB, AG_CNORM** loop, int* count)
+ * the other; the count added (err as ag_ssx_touch_refine's). */
+static int interior_points(AG_XSS_BISPAN* bispan, AG_SURFACE* patchA, AG_SURFACE* patchB, AG_CNORM** loop, int* count,
+                           int* err)
 {
     double uvA[NSTARTS][2], uvB[NSTARTS][2], nA[NSTARTS][3], nB[NSTARTS][3];
     if (!grid_starts(patchA, uvA, nA) || !grid_starts(patchB, uvB, nB))
         return 0;
     int added = 0;
-    for (int k = 0; k < NSTARTS; ++k)
-        added += ag_ssx_touch_refine(bispan->srfA, bispan->srfB, uvA[k], uvB[best_partner(nA[k], nB)], loop, count);
-    for (int k = 0; k < NSTARTS; ++k)
-        added += ag_ssx_touch_refine(bispan->srfA, bispan->srfB, uvA[best_partner(nB[k], nA)], uvB[k], loop, count);
+    for (int k = 0; k < NSTARTS && !*err; ++k)
+        added +=
+            ag_ssx_touch_refine(bispan->srfA, bispan->srfB, uvA[k], uvB[best_partner(nA[k], nB)], loop, count, err);
+    for (int k = 0; k < NSTARTS && !*err; ++k)
+        added +=
+            ag_ssx_touch_refine(bispan->srfA, bispan->srfB, uvA[best_partner(nB[k], nA)], uvB[k], loop, count, err);
     return added;
 }
 
@@ -82,5 +85,5 @@ int ag_cnorm_candidates(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, AG_CNORM** loo
     AG_SURFACE* patchB = ag_srf_forms_nonhom(lb->forms);
     if (!patchA || !patchB)
         return n;
-    return n + interior_points(bispan, patchA, patchB, loop, count);
+    return n + interior_points(bispan, patchA, patchB, loop, count, err);
 }

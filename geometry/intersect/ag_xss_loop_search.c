@@ -22,7 +22,7 @@
 #define PARAM_TOL 1e-10
 #define CUT_DIST 1e-7
 #define TOUCH_DIST 1e-6
-enum { DEPTH_CAP = 16, HOOK_EVERY = 50, MAX_CANDS = 1024 };
+enum { DEPTH_CAP = 16, HOOK_EVERY = 50 };
 
 void ag_ssx_patch_init(AG_SSX_PATCH* p, AG_SURFACE* srf, AG_SNODE* node, AG_SURFACE* patch)
 {
@@ -150,24 +150,9 @@ static int off_edges(const AG_SURFACE* patch, const double* uv)
 static void half_touch_points(AG_SSX_LOOP* ctx, int side, AG_SSX_PATCH* half, AG_SSX_PATCH* other, AG_SPANPAIR* pair,
                               int* err)
 {
-    AG_XSS_BISPAN* work = ctx->work;
-    double* c[4] = {NULL, NULL, NULL, NULL};
-    int ok = 1;
-    for (int k = 0; k < 4; ++k)
-        ok &= (c[k] = ag_alloc_dbl(MAX_CANDS)) != NULL;
-    if (ok) {
-        AG_SURFACE* patchA = side ? other->patch : half->patch;
-        AG_SURFACE* patchB = side ? half->patch : other->patch;
-        int n = ag_ssx_plane_touch_cands(patchA, patchB, c[0], c[1], c[2], c[3], MAX_CANDS, err);
-        for (int i = 0; i < n && !*err; ++i) {
-            double uvA[2] = {c[0][i], c[1][i]}, uvB[2] = {c[2][i], c[3][i]};
-            ag_ssx_touch_refine(work->srfA, work->srfB, uvA, uvB, &pair->cnorm, ctx->id);
-        }
-    } else {
-        *err = AG_XSS_ERR_MEMORY;
-    }
-    for (int k = 0; k < 4; ++k)
-        ag_free_dbl(&c[k], MAX_CANDS);
+    AG_SURFACE* patchA = side ? other->patch : half->patch;
+    AG_SURFACE* patchB = side ? half->patch : other->patch;
+    ag_ssx_plane_touch_points(ctx->work->srfA, ctx->work->srfB, patchA, patchB, &pair->cnorm, ctx->id, err);
 }
 
 void ag_ssx_cut_ends(AG_SSX_LOOP* ctx, int side, int dir, double par, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB,
@@ -217,7 +202,7 @@ void ag_ssx_cut_ends(AG_SSX_LOOP* ctx, int side, int dir, double par, AG_SSX_PAT
             if (p)
                 ag_ssxd_loop_append(rings[h], p);
         }
-        ag_ssx_touch_refine(work->srfA, work->srfB, uvA, uvB, &pair->cnorm, ctx->id);
+        ag_ssx_touch_refine(work->srfA, work->srfB, uvA, uvB, &pair->cnorm, ctx->id, err);
     }
     /* A touching point inside a half that the cut does not meet. */
     if (!*err)

@@ -7,6 +7,7 @@
 #include "geometry/ag_surface_analytic.h"
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_forms.h"
+#include "geometry/ag_xss_resolve.h"
 
 #define RING_NEXT(p, head) ((p)->next == (head) ? NULL : (p)->next)
 
@@ -42,7 +43,7 @@ static int dup(AG_CNORM* ring, const double* PA, const double* PB)
 }
 
 int ag_ssx_touch_refine(AG_SURFACE* srfA, AG_SURFACE* srfB, const double* uvA, const double* uvB, AG_CNORM** ring,
-                        int* id)
+                        int* id, int* err)
 {
     double a[2] = {uvA[0], uvA[1]}, b[2] = {uvB[0], uvB[1]};
     if (ag_ssx_touch_newton(srfA, a, srfB, b, NEWTON_DIST, NEWTON_PARAM, NEWTON_STEPS) == 0)
@@ -59,9 +60,12 @@ int ag_ssx_touch_refine(AG_SURFACE* srfA, AG_SURFACE* srfB, const double* uvA, c
         return 0;
     if (dup(*ring, PA, PB))
         return 0;
+    /* A point found and not kept would be an answer missing it. */
     AG_CNORM* cn = ag_cnorm_add(ring);
-    if (!cn)
+    if (!cn) {
+        *err = AG_XSS_ERR_MEMORY;
         return 0;
+    }
     cn->V_id = ++*id;
     ag_v_copy(PA, cn->Va, 3);
     ag_v_copy(PB, cn->Vb, 3);
@@ -105,16 +109,16 @@ AG_CSXD* ag_ssx_edge_points_get(AG_XSS_BISPAN* work, AG_XSS_BOX_NODE* leaf, AG_X
 }
 
 int ag_ssx_edge_touch_points(int edge, AG_CSXD* pts, AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SURFACE* edge_patch,
-                             int side, AG_CNORM** ring, int* id)
+                             int side, AG_CNORM** ring, int* id, int* err)
 {
     double u[2], v[2];
     ag_srf_domain(edge_patch, u, v);
     int added = 0;
-    for (AG_CSXD* p = pts; p; p = RING_NEXT(p, pts)) {
+    for (AG_CSXD* p = pts; p && !*err; p = RING_NEXT(p, pts)) {
         double own[2] = {edge == 1 ? u[1] : edge == 3 ? u[0] : p->t, edge == 0 ? v[0] : edge == 2 ? v[1] : p->t};
         const double* uvA = side ? p->uv : own;
         const double* uvB = side ? own : p->uv;
-        added += ag_ssx_touch_refine(srfA, srfB, uvA, uvB, ring, id);
+        added += ag_ssx_touch_refine(srfA, srfB, uvA, uvB, ring, id, err);
     }
     return added;
 }
@@ -198,6 +202,27 @@ int ag_ssx_plane_touch_cands(AG_SURFACE* patchA, AG_SURFACE* patchB, double* uA,
                   : ag_srf_height_extrema(N, curved, plane, P, uA, vA, uB, vB, cap, err);
 }
 
+int ag_ssx_plane_touch_points(AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SURFACE* patchA, AG_SURFACE* patchB,
+                              AG_CNORM** ring, int* id, int* err)
+{
+    double* c[4] = {NULL, NULL, NULL, NULL};
+    int ok = 1, added = 0;
+    for (int k = 0; k < 4; ++k)
+        ok &= (c[k] = ag_alloc_dbl(MAX_CANDS)) != NULL;
+    if (ok) {
+        int n = ag_ssx_plane_touch_cands(patchA, patchB, c[0], c[1], c[2], c[3], MAX_CANDS, err);
+        for (int i = 0; i < n && !*err; ++i) {
+            double uvA[2] = {c[0][i], c[1][i]}, uvB[2] = {c[2][i], c[3][i]};
+            added += ag_ssx_touch_refine(srfA, srfB, uvA, uvB, ring, id, err);
+        }
+    } else {
+        *err = AG_XSS_ERR_MEMORY;
+    }
+    for (int k = 0; k < 4; ++k)
+        ag_free_dbl(&c[k], MAX_CANDS);
+    return added;
+}
+
 int ag_ssx_pair_touch_points(AG_XSS_BISPAN* work, AG_SPANPAIR* pair, AG_CNORM** ring, int* id, int* err)
 {
     AG_XSS_BOX_NODE *la = NULL, *lb = NULL;
@@ -209,28 +234,17 @@ int ag_ssx_pair_touch_points(AG_XSS_BISPAN* work, AG_SPANPAIR* pair, AG_CNORM** 
     if (!patchA || !patchB)
         return 0;
     int added = 0;
-    for (int side = 0; side < 2; ++side)
-        for (int e = 0; e < 4; ++e) {
+    for (int side = 0; side < 2 && !*err; ++side)
+        for (int e = 0; e < 4 && !*err; ++e) {
             AG_XSS_BOX_NODE* owner = NULL;
             int oe = e;
             AG_CSXD* pts = ag_ssx_edge_points_get(work, side ? lb : la, side ? la : lb, side, e, &owner, &oe);
             if (pts)
                 added += ag_ssx_edge_touch_points(oe, pts, work->srfA, work->srfB, ag_srf_forms_nonhom(owner->forms),
-                                                  side, ring, id);
+                                                  side, ring, id, err);
         }
-    double* c[4] = {NULL, NULL, NULL, NULL};
-    int ok = 1;
-    for (int k = 0; k < 4; ++k)
-        ok &= (c[k] = ag_alloc_dbl(MAX_CANDS)) != NULL;
-    if (ok) {
-        int n = ag_ssx_plane_touch_cands(patchA, patchB, c[0], c[1], c[2], c[3], MAX_CANDS, err);
-        for (int i = 0; i < n && !*err; ++i) {
-            double uvA[2] = {c[0][i], c[1][i]}, uvB[2] = {c[2][i], c[3][i]};
-            added += ag_ssx_touch_refine(work->srfA, work->srfB, uvA, uvB, ring, id);
-        }
-    }
-    for (int k = 0; k < 4; ++k)
-        ag_free_dbl(&c[k], MAX_CANDS);
+    if (!*err)
+        added += ag_ssx_plane_touch_points(work->srfA, work->srfB, patchA, patchB, ring, id, err);
     return added;
 }
 

@@ -166,6 +166,8 @@ public:
     // Content, thumbnail and stencil.
     void ShrinkWrap(bool pageGranular, bool flag);
     void GetContentBounds(ilTile* out);
+    // Rebuilt when stale or for another box, as a new picture: a thumbnail
+    // once returned never changes, so its identity tells its content.
     ilImageRef GetThumbnail(const ilTile& box, int shiftX, int shiftY, float ignored);
     void RebuildThumbnail(const ilTile& box, int shiftX, int shiftY);
     bool IsThumbnailValid(const ilTile& box, int shiftX, int shiftY) const;

@@ -160,7 +160,7 @@ void LayerStack::ResetState()
     outlineBox = ilTile();
     layerCount = 0;
     bottomLayer = topLayer = selectionLayer = nullptr;
-    layersByPosition.clear();
+    DropPositionIndex();
     outlineMode = 0;
     maskApplies = 1;
     currentPosition = -1;
@@ -231,7 +231,7 @@ void LayerStack::StopOutlineTimer()
 
 void LayerStack::ReleaseLayers()
 {
-    layersByPosition.clear();
+    DropPositionIndex();
     Layer* layer = bottomLayer;
     while (layer) {
         Layer* next = layer->GetAbove();

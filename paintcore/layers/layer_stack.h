@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace paintcore {
@@ -572,10 +573,16 @@ private:
     int32_t layerCount = 0;
     Layer* bottomLayer = nullptr;
     Layer* topLayer = nullptr;
-    // The list's layers by position (entry 0 unused), rebuilt whenever the
-    // list is relinked, so lookups by position do not walk the list.
+    // The list's layers by position (entry 0 unused), and the positions by
+    // layer and by handle (the lowest layer of a handle), rebuilt whenever
+    // the list is relinked, so lookups by position or handle do not walk the
+    // list.
     std::vector<Layer*> layersByPosition;
+    std::unordered_map<const Layer*, int> positionsOfLayers;
+    std::unordered_map<int, Layer*> layersByHandle;
     void IndexPositions();
+    void DropPositionIndex();
+    bool IsPositionIndexed() const { return layersByPosition.size() == std::size_t(layerCount) + 1; }
     Layer* selectionLayer = nullptr;
     int32_t outlineMode = 0;
     uint8_t maskApplies = 1;

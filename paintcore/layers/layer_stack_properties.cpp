@@ -16,7 +16,7 @@ Layer* LayerStack::FindLayer(int position) const
         return selectionLayer;
     if (position < 1)
         return nullptr;
-    if (layersByPosition.size() == std::size_t(layerCount) + 1)
+    if (IsPositionIndexed())
         return position <= layerCount ? layersByPosition[std::size_t(position)] : nullptr;
     Layer* layer = bottomLayer;
     for (int i = 1; layer && i < position; ++i)
@@ -26,12 +26,25 @@ Layer* LayerStack::FindLayer(int position) const
 
 void LayerStack::IndexPositions()
 {
+    DropPositionIndex();
     layersByPosition.assign(1, nullptr);
-    for (Layer* layer = bottomLayer; layer; layer = layer->GetAbove())
+    int position = 1;
+    for (Layer* layer = bottomLayer; layer; layer = layer->GetAbove(), ++position) {
         layersByPosition.push_back(layer);
+        positionsOfLayers.emplace(layer, position);
+        // The walk from the bottom finds the lowest layer of a handle.
+        layersByHandle.emplace(layer->GetHandle(), layer);
+    }
     // A list that does not hold layerCount layers is never indexed.
-    if (layersByPosition.size() != std::size_t(layerCount) + 1)
-        layersByPosition.clear();
+    if (!IsPositionIndexed())
+        DropPositionIndex();
+}
+
+void LayerStack::DropPositionIndex()
+{
+    layersByPosition.clear();
+    positionsOfLayers.clear();
+    layersByHandle.clear();
 }
 
 Layer* LayerStack::FindLayerByHandle(int handle) const
@@ -40,9 +53,15 @@ Layer* LayerStack::FindLayerByHandle(int handle) const
         return currentLayer;
     if (handle == kNone)
         return nullptr;
-    for (Layer* layer = bottomLayer; layer; layer = layer->GetAbove())
-        if (layer->GetHandle() == handle)
-            return layer;
+    if (IsPositionIndexed()) {
+        const auto found = layersByHandle.find(handle);
+        if (found != layersByHandle.end())
+            return found->second;
+    } else {
+        for (Layer* layer = bottomLayer; layer; layer = layer->GetAbove())
+            if (layer->GetHandle() == handle)
+                return layer;
+    }
     if (selectionLayer && selectionLayer->GetHandle() == handle)
         return selectionLayer;
     return nullptr;
@@ -54,6 +73,10 @@ int LayerStack::GetLayerPosition(const Layer* layer) const
         return -1;
     if (layer == selectionLayer)
         return layerCount + 1;
+    if (IsPositionIndexed()) {
+        const auto found = positionsOfLayers.find(layer);
+        return found != positionsOfLayers.end() ? found->second : -1;
+    }
     int position = 1;
     for (Layer* walk = bottomLayer; walk; walk = walk->GetAbove(), ++position)
         if (walk == layer)

@@ -98,9 +98,11 @@ void Layer::RebuildThumbnail(const ilTile& box, int shiftX, int shiftY)
     request.shiftY = shiftY;
     request.thumbWidth = thumbnailWidth;
     request.thumbHeight = thumbnailHeight;
+    // A rebuild draws a new picture: one handed out (held by a row that
+    // keeps what it drew from it, or shared with a clone of this layer)
+    // never changes under its holder.
     const int channels = colorImage ? colorImage->getCsize() : 4;
-    if (!thumbnail)
-        thumbnail = NewThumbnailImage(thumbnailWidth, thumbnailHeight, channels);
+    thumbnail = NewThumbnailImage(thumbnailWidth, thumbnailHeight, channels);
     ShrinkWrap(false, false);
     GetContentBounds(&request.content);
     GetOffset(&request.offsetX, &request.offsetY);
@@ -109,7 +111,6 @@ void Layer::RebuildThumbnail(const ilTile& box, int shiftX, int shiftY)
 
     ilImageRef scaled = ScaledPicture(layout);
 
-    ClearImage(thumbnail.get());
     const ilTile from(int(layout.fromX), int(layout.fromY), 0, int(layout.copyWidth), int(layout.copyHeight), 1);
     const ilTile to(int(layout.destX), int(layout.destY), 0, from.nx, from.ny, 1);
     const ilTile inside = ilTile::intersect(to, ilTile(0, 0, 0, thumbnail->getXsize(), thumbnail->getYsize(), 1));

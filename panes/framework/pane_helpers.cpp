@@ -147,6 +147,8 @@ kyUI::Image* loadToolkitImage(const char16_t* name)
     if (own)
         toBackBufferOrder(own);
     shared = new kyUI::Image(own ? own : backBufferCopy(picture.get()), 1.0f);
+    // An opaque picture is copied where it is drawn rather than composited.
+    shared->setOpaque(isOpaqueMemoryImage(shared->image()));
     return shared.get();
 }
 

@@ -10,10 +10,42 @@
 #include "ui/rep.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 int whole(double value) { return static_cast<int>(value + 0.5); }
+
+// The words of a four-channel byte picture in memory, rows one after the
+// other; null for any other picture.
+uint32_t* memoryWords(ilImage* image)
+{
+    auto* memory = dynamic_cast<ilMBMemoryImg*>(image);
+    if (!memory || memory->getCsize() != 4 || memory->getDataType() != ilUInt8 || memory->getOrder() != ilInterleaved)
+        return nullptr;
+    return static_cast<uint32_t*>(memory->getBuffer());
+}
+
+// Copies the w x h pixels of source at (sx, sy) to target at (x, y), both
+// clipped to their pictures, as the blender's copy does; false when either
+// picture is not in memory.
+bool copyWords(ilImage* target, int x, int y, int w, int h, ilImage* source, int sx, int sy)
+{
+    uint32_t* to = memoryWords(target);
+    const uint32_t* from = memoryWords(source);
+    if (!to || !from)
+        return false;
+    const int tw = target->getXsize(), th = target->getYsize();
+    const int sw = source->getXsize(), sh = source->getYsize();
+    // The shift that brings both rectangles inside their pictures.
+    const int left = std::max({0, -x, -sx}), low = std::max({0, -y, -sy});
+    const int right = std::min({w, tw - x, sw - sx}), high = std::min({h, th - y, sh - sy});
+    for (int row = low; row < high && left < right; ++row)
+        std::memcpy(to + std::size_t(y + row) * std::size_t(tw) + std::size_t(x + left),
+                    from + std::size_t(sy + row) * std::size_t(sw) + std::size_t(sx + left),
+                    std::size_t(right - left) * 4);
+    return true;
+}
 
 }  // namespace
 
@@ -74,10 +106,14 @@ void ZnPaneImage::drawImagePart(kyUI::WindowLayoutItem*, kyUI::Image* image, dou
     const int h = std::min(kyUI::roundToInt(rect.height() * n), image->pixelHeight() - sy);
     if (sx < 0 || sy < 0 || w <= 0 || h <= 0)
         return;
-    // Over an opaque picture compositing gives its pixels as they are.
+    const int tx = kyUI::roundToInt(x * n) + sx, ty = kyUI::roundToInt(y * n) + sy;
+    // Over an opaque picture compositing gives its pixels as they are: the
+    // rows are copied, straight between pictures in memory.
+    if (image->isOpaque() && copyWords(m_target.get(), tx, ty, w, h, image->image(), sx, sy))
+        return;
     if (image->isOpaque())
         m_blender->SetBlendType(paintcore::ImageBlender::Copy);
-    m_blender->Blend(kyUI::roundToInt(x * n) + sx, kyUI::roundToInt(y * n) + sy, w, h, image->image(), sx, sy, nullptr);
+    m_blender->Blend(tx, ty, w, h, image->image(), sx, sy, nullptr);
     m_blender->SetBlendType(paintcore::ImageBlender::Over);
 }
 
@@ -123,7 +159,20 @@ void ZnPaneImage::fillRect(kyUI::Color* color, double x, double y, double w, dou
         return;
     const double s = scale();
     const uint32_t pixel = color->toPixel();
-    m_blender->FillRect(whole(x * s), whole(y * s), whole(w * s), whole(h * s), &pixel);
+    const int X = whole(x * s), Y = whole(y * s), W = whole(w * s), H = whole(h * s);
+    // An opaque colour over a picture in memory gives the colour: the words
+    // are set, without the blender's paged path, which costs a page per fill.
+    uint32_t* words = memoryWords(m_target.get());
+    if ((pixel >> 24) == 0xFFu && words) {
+        const int width = m_target->getXsize(), height = m_target->getYsize();
+        const int left = std::max(X, 0), right = std::min(X + W, width);
+        const int low = std::max(Y, 0), high = std::min(Y + H, height);
+        for (int row = low; row < high && left < right; ++row)
+            std::fill(words + std::size_t(row) * std::size_t(width) + std::size_t(left),
+                      words + std::size_t(row) * std::size_t(width) + std::size_t(right), pixel);
+        return;
+    }
+    m_blender->FillRect(X, Y, W, H, &pixel);
 }
 
 void ZnPaneImage::fillRect(kyUI::Color* color, const kyUI::Rectangle& rect)

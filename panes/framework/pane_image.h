@@ -50,9 +50,11 @@ public:
     // As drawItem, limited to the item-local clip.
     void drawItemClipped(kyUI::WindowLayoutItem* item, double x, double y, const kyUI::Rectangle& clip);
 
+    // The pane's scale factor rounded: the pixels drawn per unit.
+    int wholeScale() const;
+
 private:
     double scale() const;
-    int wholeScale() const;
     void tileInto(paintcore::ImageBlender* blender, ilImage* image, const kyUI::Rectangle& pixels);
     // The picture tiled over w x h pixels, made once per picture and size:
     // compositing it is one blend instead of one per tile.

@@ -5,6 +5,7 @@
 #include "panes/framework/pane_helpers.h"
 #include "panes/framework/pane_item_reps.h"
 #include "panes/framework/pane_scroll_bar.h"
+#include "panes/layer_pane/clear_positions.h"
 #include "panes/layer_pane/layer_pane_chrome.h"
 #include "panes/layer_pane/layer_pane_controller.h"
 #include "panes/layer_pane/layer_rows.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -39,25 +41,33 @@ bool isRowItemKind(kyUI::WindowLayoutItem* item)
            item->name() == "opacity_slider";
 }
 
-// Forgets the positions below the root so that the next pass places
-// everything afresh; the pinned items keep theirs.
-class ClearPositions : public kyUI::IWindowCustomVisitContext {
-public:
-    ClearPositions(kyUI::WindowLayoutItem* root, std::vector<kyUI::WindowLayoutItem*> pinned)
-        : IWindowCustomVisitContext(nullptr, "com.vrnt.qmp.layerPane.clearPositions"),
-          m_root(root),
-          m_pinned(std::move(pinned))
-    {}
-    void visit(kyUI::WindowLayoutItem* item) override
-    {
-        if (item != m_root && std::find(m_pinned.begin(), m_pinned.end(), item) == m_pinned.end())
-            item->clearPosition();
+// What of area lies outside every hole, as rectangles.
+std::vector<kyUI::Rectangle> rectanglesOutside(const kyUI::Rectangle& area, const std::vector<kyUI::Rectangle>& holes)
+{
+    std::vector<kyUI::Rectangle> pieces{area};
+    for (const kyUI::Rectangle& hole : holes) {
+        std::vector<kyUI::Rectangle> next;
+        for (const kyUI::Rectangle& r : pieces) {
+            const double left = std::max(r.x(), hole.x()), right = std::min(r.right(), hole.right());
+            const double low = std::max(r.y(), hole.y()), high = std::min(r.top(), hole.top());
+            if (left >= right || low >= high) {
+                next.push_back(r);
+                continue;
+            }
+            // The bands below and above the hole, then left and right of it.
+            if (low > r.y())
+                next.emplace_back(r.x(), r.y(), r.width(), low - r.y());
+            if (high < r.top())
+                next.emplace_back(r.x(), high, r.width(), r.top() - high);
+            if (left > r.x())
+                next.emplace_back(r.x(), low, left - r.x(), high - low);
+            if (right < r.right())
+                next.emplace_back(right, low, r.right() - right, high - low);
+        }
+        pieces.swap(next);
     }
-
-private:
-    kyUI::WindowLayoutItem* m_root;
-    std::vector<kyUI::WindowLayoutItem*> m_pinned;
-};
+    return pieces;
+}
 
 }  // namespace
 
@@ -177,7 +187,7 @@ void ZnLayerPane::relayoutPane()
     kyUI::WindowLayout* root = rootLayout();
     const kyUI::Rectangle before = root->frame();
     fitToRows();
-    ky::RefPtr<ClearPositions> clear(new ClearPositions(root, {closeButton()}));
+    ky::RefPtr<ZnClearPositions> clear(new ZnClearPositions(root, {closeButton()}));
     root->accept(*clear);
     // The sliders' fill and marker sit where the opacity puts them.
     root->computeContentSize();
@@ -203,11 +213,14 @@ void ZnLayerPane::refreshRows(bool force, bool keepTop)
     if (!m_built || !c || c->isStrokeActive())
         return;
     const bool large = force || m_rows->layerCountChangedByMoreThanTwo();
-    // The footer follows the current layer's blend mode and kind.
+    // The footer follows the current layer's blend mode and kind (the whole
+    // pane is drawn again below when the rows are refreshed).
     m_footer->followCurrentLayer();
-    invalidateFooter();
-    if (!large && c->mayRowsSkipRefresh())
+    if (!large && c->mayRowsSkipRefresh()) {
+        invalidateFooter();
         return;
+    }
+    ZnLayerPaneController::RowsRefreshHold hold(*c);
     const int oneRow = m_rows->contentHeight(1), all = m_rows->contentHeight(0);
     m_resizeBar->setLimits(oneRow + fixedHeight(), all + fixedHeight());
 
@@ -346,9 +359,44 @@ void ZnLayerPane::updateItem(kyUI::WindowUpdateContext& context, kyUI::WindowLay
 bool ZnLayerPane::afterRootUpdate(kyUI::WindowUpdateContext& context, kyUI::WindowLayout* layout)
 {
     // Layouts paint themselves: the container's colour, the rows' pictures, the title.
-    if (layout != rootLayout())
+    if (layout == m_container.get())
+        fillContainerAroundRows(context);
+    else if (layout != rootLayout())
         updateItemImage(context, layout);
     return true;
+}
+
+// The rows' opaque pictures are copied over the container's colour where
+// they are drawn: the colour is laid only around them.
+void ZnLayerPane::fillContainerAroundRows(kyUI::WindowUpdateContext& context)
+{
+    ZnPaneImage* image = paneImage();
+    std::vector<kyUI::Rectangle> parts;
+    kyUI::Point o;
+    if (!image || !itemDirtyRects(context, m_container.get(), parts) || !itemOrigin(context, m_container.get(), o))
+        return;
+    std::vector<kyUI::Rectangle> covered;
+    const int n = image->wholeScale();
+    const kyUI::Point& a = m_rowsContainer->position();
+    const kyUI::Point& b = m_rows->position();
+    if (m_rowsContainer->hasPosition() && m_rows->hasPosition() && m_rowsContainer->isVisible() && m_rows->isVisible())
+        for (ZnLayerLayout* row : m_rows->rows()) {
+            kyUI::Image* picture = row->rep() ? row->rep()->image() : nullptr;
+            if (!row->isVisible() || !row->hasPosition() || !row->hasSize() || !picture || !picture->isOpaque())
+                continue;
+            const kyUI::Size size = row->size();
+            if (picture->pixelWidth() < size.x * n || picture->pixelHeight() < size.y * n)
+                continue;
+            const kyUI::Point& c = row->position();
+            covered.emplace_back(a.x + b.x + c.x, a.y + b.y + c.y, size.x, size.y);
+        }
+    for (const kyUI::Rectangle& part : parts) {
+        const kyUI::Rectangle whole(kyUI::roundToInt(part.x()), kyUI::roundToInt(part.y()),
+                                    kyUI::roundToInt(part.width()), kyUI::roundToInt(part.height()));
+        for (const kyUI::Rectangle& piece : rectanglesOutside(whole, covered))
+            if (piece.width() > 0 && piece.height() > 0)
+                image->drawItemClipped(m_container.get(), kyUI::roundToInt(o.x), kyUI::roundToInt(o.y), piece);
+    }
 }
 
 // ---- placement ----

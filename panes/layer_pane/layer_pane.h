@@ -94,6 +94,7 @@ private:
     void onScrollLine(kyUI::ScrollBar* bar, double fraction);
     void onScrollLineBack(kyUI::ScrollBar* bar, double fraction);
     void fitToRows();
+    void fillContainerAroundRows(kyUI::WindowUpdateContext& context);
     void stopAutoscroll();
 
     bool m_built = false;

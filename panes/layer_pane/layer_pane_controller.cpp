@@ -173,7 +173,18 @@ bool ZnLayerPaneController::isTransparencyLocked(int position) const
     return paint().GetPreserveTransparency(position, m_model.stackIndex) != 0;
 }
 
-bool ZnLayerPaneController::isTextLayer(int position) const { return m_model.isTextLayerAt(position); }
+bool ZnLayerPaneController::isTextLayer(int position) const
+{
+    if (!m_held || position < 0)
+        return m_model.isTextLayerAt(position);
+    // A refresh asks of every row more than once.
+    if (std::size_t(position) >= m_heldTextLayers.size())
+        m_heldTextLayers.resize(std::size_t(position) + 1, -1);
+    int8_t& known = m_heldTextLayers[std::size_t(position)];
+    if (known < 0)
+        known = m_model.isTextLayerAt(position) ? 1 : 0;
+    return known == 1;
+}
 
 int ZnLayerPaneController::currentRowPosition() const
 {
@@ -187,6 +198,38 @@ ilImageRef ZnLayerPaneController::layerThumbnail(int position, bool highlight, b
                                                  bool dropBefore, bool forDrag)
 {
     return m_model.buildRowImage(position, highlight, flag, dropAfter, dropBefore, forDrag);
+}
+
+ZnLayerPaneController::RowsRefreshHold::RowsRefreshHold(ZnLayerPaneController& c)
+    : m_controller(c), m_outermost(!c.m_held)
+{
+    if (!m_outermost)
+        return;
+    c.m_heldDisplayedCount = c.m_model.listedLayerCount();
+    c.m_heldTempSelection = c.m_model.tempSelectionLayerPosition();
+    c.m_heldTextLayers.clear();
+    c.m_held = true;
+}
+
+ZnLayerPaneController::RowsRefreshHold::~RowsRefreshHold()
+{
+    if (m_outermost)
+        m_controller.m_held = false;
+}
+
+std::optional<ZnLayerRowPictureKey> ZnLayerPaneController::rowPictureKey(int position, bool highlight, bool flag,
+                                                                         bool dropAfter, bool dropBefore) const
+{
+    ZnLayerRowPictureRequest request;
+    request.position = position;
+    request.stackIndex = m_model.stackIndex;
+    request.scale = m_model.uiScale();
+    request.current = position == currentRowPosition();
+    request.dragged = highlight;
+    request.dragMoved = flag;
+    request.dropAfter = dropAfter;
+    request.dropBefore = dropBefore;
+    return layerRowPictureKey(request);
 }
 
 bool ZnLayerPaneController::mayRowsSkipRefresh()

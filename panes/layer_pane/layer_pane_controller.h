@@ -12,8 +12,11 @@
 #include "dialogs/layers/layers_editor_proxy.h"
 #include "foundation/core/callback_signal.h"
 #include "panes/framework/pane_controller.h"
+#include "panes/layer_pane/layer_row_picture_key.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class ZnLayerPane;
 class kyMarkingMenu;
@@ -68,11 +71,32 @@ public:
     // The position of the row shown as current: under a floating selection's
     // layer, the layer below it.
     int currentRowPosition() const;
-    int tempSelectionLayerPosition() const { return m_model.tempSelectionLayerPosition(); }
-    int displayedLayerCount() const { return m_model.listedLayerCount(); }
+    int tempSelectionLayerPosition() const
+    {
+        return m_held ? m_heldTempSelection : m_model.tempSelectionLayerPosition();
+    }
+    int displayedLayerCount() const { return m_held ? m_heldDisplayedCount : m_model.listedLayerCount(); }
+    // While the pane refreshes its rows the layers stay as they are: the
+    // count of listed layers and the floating selection's layer, walks of
+    // the stack, are found once for the outermost of nested holds, and
+    // which layers are text layers is asked once each.
+    class RowsRefreshHold {
+    public:
+        explicit RowsRefreshHold(ZnLayerPaneController& c);
+        ~RowsRefreshHold();
+        RowsRefreshHold(const RowsRefreshHold&) = delete;
+        RowsRefreshHold& operator=(const RowsRefreshHold&) = delete;
+
+    private:
+        ZnLayerPaneController& m_controller;
+        bool m_outermost;
+    };
     bool isRefreshBlocked() const { return m_model.isRefreshBlocked(); }
     float currentLayerOpacity() const { return m_model.currentLayerOpacity(); }
     ilImageRef layerThumbnail(int position, bool highlight, bool flag, bool dropAfter, bool dropBefore, bool forDrag);
+    // What layerThumbnail would draw the row's picture from (not for a drag).
+    std::optional<ZnLayerRowPictureKey> rowPictureKey(int position, bool highlight, bool flag, bool dropAfter,
+                                                      bool dropBefore) const;
     int rowWidth() const { return m_model.rowWidth(); }
     int rowHeight() const { return m_model.rowHeight(); }
     // The pane is hidden, refreshes are blocked, or its stack is not current.
@@ -151,4 +175,8 @@ private:
     ZnLayersEditorControllerProxy m_model{*this};
     std::unique_ptr<ZnMarkingMenu> m_colorLabelMenu;
     std::unique_ptr<ZnMarkingMenu> m_textLayerMenu;
+    bool m_held = false;
+    int m_heldDisplayedCount = 0;
+    int m_heldTempSelection = -1;
+    mutable std::vector<int8_t> m_heldTextLayers;  // by position: -1 not asked yet
 };

@@ -2,6 +2,7 @@
 
 #include "panes/framework/pane_helpers.h"
 #include "panes/framework/pane_item_reps.h"
+#include "panes/layer_pane/clear_positions.h"
 #include "panes/layer_pane/layer_pane.h"
 #include "panes/layer_pane/layer_pane_controller.h"
 #include "services/resources/resource_manager.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <typeinfo>
 
 namespace {
 
@@ -226,9 +228,13 @@ void ZnLayerLayout::renderThumbnail(bool highlight, bool flag)
         return;
     c->updateScale();
     ensureThumbnailRep();
+    m_picturePending = false;
+    std::optional<ZnLayerRowPictureKey> key = c->rowPictureKey(m_position, highlight, flag, m_dropAfter, m_dropBefore);
+    if (key && m_pictureKey && *key == *m_pictureKey && rep()->image())
+        return;
+    m_pictureKey = std::move(key);
     // The row picture is made afresh for this row alone: it is turned into
     // the back buffer's order where it is rather than copied first.
-    m_picturePending = false;
     ilImageRef picture = c->layerThumbnail(m_position, highlight, flag, m_dropAfter, m_dropBefore, false);
     toBackBufferOrder(picture.get());
     ky::RefPtr<kyUI::Image> image(picture ? new kyUI::Image(picture.get(), 1.0f) : nullptr);
@@ -237,8 +243,13 @@ void ZnLayerLayout::renderThumbnail(bool highlight, bool flag)
     rep()->setImage(image.get());
 }
 
-void ZnLayerLayout::renderPendingPicture()
+void ZnLayerLayout::cameIntoView()
 {
+    if (m_refreshPending) {
+        const bool force = m_pendingRefreshForced;
+        m_pendingRefreshForced = false;
+        refresh(force);
+    }
     if (m_picturePending)
         renderThumbnail(false, false);
 }
@@ -304,10 +315,19 @@ void ZnLayerLayout::refresh(bool force)
     ZnLayerPaneController* c = controller();
     if (!c)
         return;
+    // While the rows are laid out anew it is not known yet which are in
+    // view: those that come into view are refreshed then, the others when
+    // they are scrolled into view.
+    if (m_parent->isLayingOutRows()) {
+        m_refreshPending = true;
+        m_pendingRefreshForced = m_pendingRefreshForced || force;
+        return;
+    }
+    m_refreshPending = false;
     const bool created = ensureThumbnailRep();
     if (created || (force && (!isCurrentRow() || !c->isRefreshBlocked()))) {
         // A row nobody sees costs nothing until it is scrolled into view.
-        if (!isVisible() || m_parent->isLayingOutRows())
+        if (!isVisible())
             m_picturePending = true;
         else
             renderThumbnail(false, false);
@@ -330,7 +350,10 @@ void ZnLayerLayout::refresh(bool force)
         }
     }
     updateMoveHandle();
-    m_rowName = layerRowName(m_position);
+    if (m_rowNamePosition != m_position) {
+        m_rowName = layerRowName(m_position);
+        m_rowNamePosition = m_position;
+    }
     m_eye->setChecked(c->isLayerHidden(m_position));
     m_lock->setChecked(c->isTransparencyLocked(m_position));
     if (isCurrentRow() && isVisible())
@@ -406,6 +429,14 @@ bool ZnLayerLayout::updateHook(kyUI::WindowUpdateContext&)
     return false;
 }
 
+bool ZnLayerLayout::customHook(kyUI::IWindowCustomVisitContext& context)
+{
+    if (isVisible() || typeid(context) != typeid(ZnClearPositions))
+        return false;
+    clearPosition();
+    return true;
+}
+
 void ZnLayerLayout::onEyeToggled(bool wasHidden)
 {
     ZnLayerPaneController* c = controller();
@@ -472,7 +503,14 @@ ZnLayersLayout::ZnLayersLayout(const std::string& name, ZnLayerPane* pane) : Win
 
 ZnLayerPaneController* ZnLayersLayout::controller() const
 {
-    return m_pane ? dynamic_cast<ZnLayerPaneController*>(m_pane->controller()) : nullptr;
+    // Every row asks several times per refresh: the cast is made again only
+    // for another controller.
+    ZnPaneController* base = m_pane ? m_pane->controller() : nullptr;
+    if (base != m_castFrom) {
+        m_castFrom = base;
+        m_controller = dynamic_cast<ZnLayerPaneController*>(base);
+    }
+    return m_controller;
 }
 
 int ZnLayersLayout::rowWidth() const { return m_pane ? m_pane->rowWidth() : 150; }
@@ -592,7 +630,7 @@ void ZnLayersLayout::showRowsInView()
         ZnLayerLayout* row = m_rows[size_t(j)];
         row->setVisible(fromTop >= m_rowsAbove && fromTop < m_rowsAbove + m_visibleRows);
         if (row->isVisible())
-            row->renderPendingPicture();
+            row->cameIntoView();
         ++fromTop;
     }
     // The lowest row shown has no gap below it.

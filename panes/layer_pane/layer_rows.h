@@ -10,6 +10,7 @@
 // pane's controller and submit their commands through it.
 
 #include "foundation/core/callback_signal.h"
+#include "panes/layer_pane/layer_row_picture_key.h"
 #include "ui/layout.h"
 
 #include <string>
@@ -22,6 +23,7 @@ class MouseEvent;
 class ZnLayerPane;
 class ZnLayerPaneController;
 class ZnLayersLayout;
+class ZnPaneController;
 
 // A plain row item that reports the mouse events it gets.
 class ZnLayerLayoutItem : public kyUI::WindowLayoutItem {
@@ -59,11 +61,12 @@ public:
 
     // Renders its picture when it is new, or forced (the current row only
     // while refreshes are free), and sets its controls from the layer. A row
-    // out of view, or refreshed while the rows are laid out anew, only
-    // marks its picture for rendering when it next comes into view.
+    // out of view only marks its picture for rendering when it next comes
+    // into view; a row refreshed while the rows are laid out anew is
+    // refreshed when it next comes into view.
     void refresh(bool force);
-    // Renders the picture if a refresh left it for later.
-    void renderPendingPicture();
+    // Makes the refresh or renders the picture a refresh left for later.
+    void cameIntoView();
     bool isCurrentRow() const;
     void setShowsControls(bool shows) { m_showsControls = shows; }
     bool showsControls() const { return m_showsControls; }
@@ -78,6 +81,8 @@ public:
     bool dropBefore() const { return m_dropBefore; }
     // Makes the row's rep on first use (true then); renews the tool tips.
     bool ensureThumbnailRep();
+    // Draws the row's picture, unless the one shown was drawn from the same
+    // layer state and row state.
     void renderThumbnail(bool highlight, bool flag);
     kyUI::Image* dragImage();
     void highlight();
@@ -93,6 +98,9 @@ public:
     bool onMouseEvent(kyUI::MouseEvent& event) override;
     bool onMouseLeave() override;
     bool updateHook(kyUI::WindowUpdateContext& context) override;
+    // A row out of view passes over what it holds when positions are
+    // cleared: the layout that brings it into view places it again.
+    bool customHook(kyUI::IWindowCustomVisitContext& context) override;
 
     ZnLayerDoubleStateLayoutItem* eye() const { return m_eye.get(); }
     ZnLayerDoubleStateLayoutItem* lock() const { return m_lock.get(); }
@@ -116,6 +124,7 @@ private:
     bool m_showsControls = false;
     int m_position = 0;
     std::string m_rowName;
+    int m_rowNamePosition = -1;  // the position m_rowName was made for
     ky::RefPtr<ZnLayerDoubleStateLayoutItem> m_eye;
     ky::RefPtr<ZnLayerDoubleStateLayoutItem> m_lock;
     ky::RefPtr<ZnLayerLayoutItem> m_layersMenuIcon;
@@ -130,6 +139,9 @@ private:
     int m_tipsHidden = -1, m_tipsLocked = -1;
     bool m_dropAfter = false, m_dropBefore = false;
     bool m_picturePending = false;
+    bool m_refreshPending = false, m_pendingRefreshForced = false;
+    // What the picture shown was drawn from; none when it must be redrawn.
+    std::optional<ZnLayerRowPictureKey> m_pictureKey;
     ky::RefPtr<kyUI::Image> m_dragImage;
 };
 
@@ -177,8 +189,8 @@ public:
 
     ZnLayerPane* pane() const { return m_pane; }
     ZnLayerPaneController* controller() const;
-    // True while every row is refreshed for a new layout: pictures wait
-    // until the rows in view are known.
+    // True while every row is refreshed for a new layout: the refreshes
+    // wait until the rows in view are known.
     bool isLayingOutRows() const { return m_layingOutRows; }
 
 private:
@@ -191,6 +203,8 @@ private:
     int m_visibleRows = kRowsPerPage;
     int m_rowsAbove = 0;
     bool m_layingOutRows = false;
+    mutable ZnPaneController* m_castFrom = nullptr;
+    mutable ZnLayerPaneController* m_controller = nullptr;
 };
 
 // The name of a row, by its layer position.

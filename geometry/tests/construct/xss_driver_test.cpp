@@ -9,9 +9,11 @@
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_xss_driver.h"
+#include "geometry/ag_xss_resolve.h"
 #include "geometry/tests/construct/refusing_alloc.h"
 #include "geometry/tests/construct/xss_driver_cases.h"
 #include "geometry/tests/intersect/owning_fixture.h"
+#include "geometry/tests/intersect/size_refusing_alloc.h"
 
 namespace {
 
@@ -210,6 +212,48 @@ TEST_F(XssDriverTest, RefusedAllocationsInTheCommonNormalSearchLeaveNothingBehin
     A = own(xss_cases::ridge_and_hump());
     B = own(xss_cases::flat_at(0.3));
     refusal_sweep(300);
+}
+
+// Every common-normal record refused: the points the search finds cannot
+// be kept, so the driver ends with the memory error and nothing, never
+// with an answer missing the loop they reveal (ridge and hump: the closed
+// loop beside the branch) or the touching point itself (the bump's top on
+// a flat patch at its height).
+TEST_F(XssDriverTest, ACommonNormalThatCannotBeKeptEndsTheDriverWithAnError)
+{
+    struct Case {
+        const char* name;
+        AG_SURFACE* (*a)();
+        double height;
+        int curves, points;
+    };
+    const Case cases[] = {{"ridge and hump", xss_cases::ridge_and_hump, 0.3, 2, 0},
+                          {"bump touching", xss_cases::bump, 0.5625, 0, 1}};
+    for (const Case& c : cases) {
+        A = own(c.a());
+        B = own(xss_cases::flat_at(c.height));
+        for (int swap = 0; swap < 2; ++swap) {
+            SCOPED_TRACE(testing::Message() << c.name << " swap " << swap);
+            run(swap ? B : A, swap ? A : B);
+            ASSERT_EQ(err, 0);
+            EXPECT_EQ(count(x3d.x_crvs), c.curves);
+            EXPECT_EQ(x3d.x_pts ? x3d.x_pts->n : 0, c.points);
+            clear(x3d);
+            const long live = kernel_test::live_allocations();
+            kernel_test::refused_size() = sizeof(AG_CNORM);
+            ag_set_mem_fns(kernel_test::size_refusing_alloc, kernel_test::counting_free);
+            run(swap ? B : A, swap ? A : B);
+            ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+            kernel_test::refused_size() = 0;
+            EXPECT_EQ(err, AG_XSS_ERR_MEMORY);
+            EXPECT_EQ(x3d.x_crvs, nullptr);
+            EXPECT_EQ(x3d.x_pts, nullptr);
+            clear(x3d);
+            if (!kernel_test::pools_on()) {
+                EXPECT_EQ(kernel_test::live_allocations(), live);
+            }
+        }
+    }
 }
 
 // Coplanar planes get their common region's border as overlap curves

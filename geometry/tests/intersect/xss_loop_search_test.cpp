@@ -9,7 +9,9 @@
 #include "geometry/ag_xss_boundary.h"
 #include "geometry/ag_xss_cnorm.h"
 #include "geometry/ag_xss_loop_search.h"
+#include "geometry/ag_xss_resolve.h"
 #include "geometry/tests/intersect/owning_fixture.h"
+#include "geometry/tests/intersect/size_refusing_alloc.h"
 #include "geometry/tests/intersect/xss_patch_cases.h"
 #include "geometry/tests/intersect/xss_work_helpers.h"
 #include "geometry/tests/refusing_alloc.h"
@@ -43,6 +45,23 @@ protected:
         ag_xss_seed(&work, &id, &err);
         ASSERT_EQ(err, 0);
         ctx = {&work, &psegs, nullptr, 1e-6, &id};
+    }
+    // The bump under a plane `gap` above its top, prepared: their span
+    // pair, the whole patches and the bump's halves cut at u = 0.3.
+    void cut_bump_under_plane(double gap, AG_SPANPAIR** pair, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSX_PATCH* h1,
+                              AG_SSX_PATCH* h2)
+    {
+        AG_SURFACE* A = bump();
+        const double o[3] = {-0.2, -0.2, 0.5625 + gap}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, rect[4] = {0, 0, 1.4, 1.4};
+        AG_SURFACE* B = own(ag_srf_plane_rect(o, x, y, rect));
+        prepare(A, B);
+        *pair = ag_xss_spanpair_get(&work, A->node0, B->node0);
+        ASSERT_NE(*pair, nullptr);
+        ag_ssx_patch_init(pA, A, A->node0, A);
+        ag_ssx_patch_init(pB, B, B->node0, B);
+        int err = 0;
+        ag_ssx_patch_split(0, 0, 0.3, pA, &err, h1, h2);
+        ASSERT_EQ(err, 0);
     }
     static double on_surface(AG_SURFACE* srf, const double* uv, const double* V)
     {
@@ -272,18 +291,11 @@ TEST_F(XssLoopSearch, ACutMakesTwoHalvesAndAPointOnItGoesToBoth)
 TEST_F(XssLoopSearch, TheHalvesOfACutGiveTheTouchingPointTheCutMisses)
 {
     for (double gap : {0.0, 5e-4, 0.1375}) {
-        AG_SURFACE* A = bump();
-        const double o[3] = {-0.2, -0.2, 0.5625 + gap}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, rect[4] = {0, 0, 1.4, 1.4};
-        AG_SURFACE* B = own(ag_srf_plane_rect(o, x, y, rect));
-        prepare(A, B);
-        AG_SPANPAIR* pair = ag_xss_spanpair_get(&work, A->node0, B->node0);
-        ASSERT_NE(pair, nullptr);
+        AG_SPANPAIR* pair = nullptr;
         AG_SSX_PATCH pA, pB, h1, h2;
-        ag_ssx_patch_init(&pA, A, A->node0, A);
-        ag_ssx_patch_init(&pB, B, B->node0, B);
+        cut_bump_under_plane(gap, &pair, &pA, &pB, &h1, &h2);
+        ASSERT_FALSE(HasFatalFailure());
         int err = 0;
-        ag_ssx_patch_split(0, 0, 0.3, &pA, &err, &h1, &h2);
-        ASSERT_EQ(err, 0);
         AG_SSXD *r1 = nullptr, *r2 = nullptr;
         ag_ssx_cut_ends(&ctx, 0, 0, 0.3, &pA, &pB, &h1, &h2, &r1, &r2, pair, &err);
         EXPECT_EQ(err, 0) << gap;
@@ -298,6 +310,31 @@ TEST_F(XssLoopSearch, TheHalvesOfACutGiveTheTouchingPointTheCutMisses)
         ag_ssx_patch_release(&h2);
         ag_xss_bispan_free(&work);
     }
+}
+
+// The plane on the bump's top, cut below it, with every common-normal
+// record refused: the halves' candidates find the top but cannot keep
+// it, and the cut ends with the memory error, never as if the top were
+// not there.
+TEST_F(XssLoopSearch, ATouchingPointTheCutCannotKeepEndsItWithTheMemoryError)
+{
+    AG_SPANPAIR* pair = nullptr;
+    AG_SSX_PATCH pA, pB, h1, h2;
+    cut_bump_under_plane(0.0, &pair, &pA, &pB, &h1, &h2);
+    ASSERT_FALSE(HasFatalFailure());
+    int err = 0;
+    AG_SSXD *r1 = nullptr, *r2 = nullptr;
+    kernel_test::refused_size() = sizeof(AG_CNORM);
+    ag_set_mem_fns(kernel_test::size_refusing_alloc, kernel_test::counting_free);
+    ag_ssx_cut_ends(&ctx, 0, 0, 0.3, &pA, &pB, &h1, &h2, &r1, &r2, pair, &err);
+    ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+    kernel_test::refused_size() = 0;
+    EXPECT_EQ(err, AG_XSS_ERR_MEMORY);
+    EXPECT_EQ(pair->cnorm, nullptr);
+    ag_ssxd_loop_free(&r1);
+    ag_ssxd_loop_free(&r2);
+    ag_ssx_patch_release(&h1);
+    ag_ssx_patch_release(&h2);
 }
 
 // ---- The choice of the cut ---------------------------------------------------------------

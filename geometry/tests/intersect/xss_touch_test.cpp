@@ -2,13 +2,17 @@
 // once from the plane candidates, crossing planes give none, and a patch
 // of degree 1 offers only the middle start. The general common-normal
 // search adds the points of the pair's interior the touching starts miss.
+// A point found but not kept is reported, never dropped.
 #include <vector>
 
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_xss_boundary.h"
+#include "geometry/ag_xss_resolve.h"
 #include "geometry/ag_xss_touch.h"
 #include "geometry/tests/intersect/owning_fixture.h"
+#include "geometry/tests/intersect/size_refusing_alloc.h"
 #include "geometry/tests/intersect/xss_patch_cases.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -141,6 +145,93 @@ TEST_F(XssTouchTest, TheInteriorSearchFindsTheCommonNormalsTheMiddleMisses)
     EXPECT_EQ(tops, 1);
     // Searched again, nothing new.
     EXPECT_EQ(ag_cnorm_candidates(&work, pair, &ring, &id, &err), 0);
+}
+
+// ---- Refused allocations ------------------------------------------------------------------
+
+// The bowl's bottom refined from its own parameters with exactly the
+// record's request refused (the last of the call): the memory error, and
+// the ring and the ids as they were.
+TEST_F(XssTouchTest, ATouchingPointWhoseRecordIsRefusedIsReported)
+{
+    AG_SURFACE* A = plane(1.0);
+    AG_SURFACE* B = bowl();
+    const double uvA[2] = {1.5, 1.5}, uvB[2] = {0.5, 0.5};
+    int id = 0, err = 0;
+    long needed = 0;
+    for (int k = 0; k < 2; ++k) {  // counted once the surfaces' evaluators are made
+        const long before = kernel_test::total_allocations();
+        ASSERT_EQ(ag_ssx_touch_refine(A, B, uvA, uvB, &ring, &id, &err), 1);
+        needed = kernel_test::total_allocations() - before;
+        ag_cnorm_loop_free(&ring);
+        id = 0;
+    }
+    ASSERT_GT(needed, 0);
+    ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+    kernel_test::refuse_at() = needed - 1;
+    EXPECT_EQ(ag_ssx_touch_refine(A, B, uvA, uvB, &ring, &id, &err), 0);
+    kernel_test::refuse_at() = -1;
+    ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+    EXPECT_EQ(err, AG_XSS_ERR_MEMORY);
+    EXPECT_EQ(ring, nullptr);
+    EXPECT_EQ(id, 0);
+}
+
+// Every request of the pair's touching search refused in turn (the
+// candidates' room among them): each call ends with the bowl's point or
+// an error, and holds nothing more than the ring it returns.
+TEST_F(XssTouchTest, EveryRefusalInThePairSearchGivesThePointOrAnError)
+{
+    pair_up(plane(1.0), bowl());
+    int id = 0, err = 0;
+    const long before = kernel_test::total_allocations();
+    ASSERT_EQ(ag_ssx_pair_touch_points(&work, pair, &ring, &id, &err), 1);
+    const long needed = kernel_test::total_allocations() - before;
+    ag_cnorm_loop_free(&ring);
+    ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+    for (long n = 0; n < needed; ++n) {
+        const long live = kernel_test::live_allocations();
+        kernel_test::refuse_at() = n;
+        id = err = 0;
+        int added = ag_ssx_pair_touch_points(&work, pair, &ring, &id, &err);
+        kernel_test::refuse_at() = -1;
+        if (!err) {
+            EXPECT_EQ(added, 1) << "refusal " << n << " answered without an error";
+        }
+        EXPECT_EQ(kernel_test::live_allocations(), live + added) << "refusal " << n;
+        ag_cnorm_loop_free(&ring);
+    }
+    ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+}
+
+// Every common-normal record refused: the touching search of the bowl
+// and the interior search of the ridge and hump end with the memory
+// error instead of reporting nothing found.
+TEST_F(XssTouchTest, RefusedRecordsEndTheSearchesWithTheMemoryError)
+{
+    struct Case {
+        const char* name;
+        AG_SURFACE* a;
+        AG_SURFACE* b;
+        int (*search)(AG_XSS_BISPAN*, AG_SPANPAIR*, AG_CNORM**, int*, int*);
+    };
+    const Case cases[] = {{"bowl, touching", plane(1.0), bowl(), ag_cnorm_candidates_touch},
+                          {"ridge and hump, interior", own(xss_cases::ridge_and_hump()), own(xss_cases::flat_at(0.3)),
+                           ag_cnorm_candidates}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ag_xss_bispan_free(&work);
+        work = {};
+        pair_up(c.a, c.b);
+        int id = 0, err = 0;
+        kernel_test::refused_size() = sizeof(AG_CNORM);
+        ag_set_mem_fns(kernel_test::size_refusing_alloc, kernel_test::counting_free);
+        EXPECT_EQ(c.search(&work, pair, &ring, &id, &err), 0);
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+        kernel_test::refused_size() = 0;
+        EXPECT_EQ(err, AG_XSS_ERR_MEMORY);
+        EXPECT_EQ(ring, nullptr);
+    }
 }
 
 }  // namespace

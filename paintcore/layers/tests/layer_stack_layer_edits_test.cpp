@@ -229,15 +229,23 @@ TEST_F(LayerEditsTest, ClearingBelowAndInvertingAMask)
     EXPECT_EQ(PixelOf(mask, 30, 30) & 0xff, 255u);
 }
 
-// Lookups by position answer what walking the list up from the bottom finds,
-// through adds at every place, deletes and merges.
+// Lookups by position, by handle and of a layer's position answer what
+// walking the list up from the bottom finds, through adds at every place,
+// deletes and merges.
 TEST_F(LayerEditsTest, LayersByPositionFollowTheListThroughEveryEdit)
 {
     LayerStack stack(nullptr, 0);
     const auto agrees = [&stack](const char* after) {
         int position = 1;
-        for (Layer* layer = stack.GetBottomLayer(); layer; layer = layer->GetAbove(), ++position)
+        for (Layer* layer = stack.GetBottomLayer(); layer; layer = layer->GetAbove(), ++position) {
             ASSERT_EQ(stack.FindLayer(position), layer) << after << ", position " << position;
+            EXPECT_EQ(stack.FindLayerByHandle(layer->GetHandle()), layer) << after << ", position " << position;
+            EXPECT_EQ(stack.FindLayerPositionByHandle(layer->GetHandle()), position) << after;
+            EXPECT_EQ(stack.GetLayerPosition(layer), position) << after;
+        }
+        if (stack.GetCurrentLayer()) {
+            EXPECT_EQ(stack.GetCurrentLayerPosition(), stack.GetLayerPosition(stack.GetCurrentLayer())) << after;
+        }
         ASSERT_EQ(position - 1, stack.GetLayerCount()) << after;
         // One above the top is the selection layer's place.
         EXPECT_EQ(stack.FindLayer(position + 1), nullptr) << after;
@@ -248,8 +256,14 @@ TEST_F(LayerEditsTest, LayersByPositionFollowTheListThroughEveryEdit)
     agrees("five adds on top");
     stack.AddLayer(nullptr, nullptr, false, false, 0, false, 0, 2, false, 0, 0, false);
     agrees("an add above the second");
-    stack.DeleteLayer(stack.GetLayerHandle(1), false);
+    const int deletedHandle = stack.GetLayerHandle(1);
+    Layer* deleted = stack.FindLayer(1);
+    deleted->Ref();
+    stack.DeleteLayer(deletedHandle, false);
     agrees("the bottom deleted");
+    EXPECT_EQ(stack.FindLayerByHandle(deletedHandle), nullptr) << "a deleted layer is not found by its handle";
+    EXPECT_EQ(stack.GetLayerPosition(deleted), -1) << "a deleted layer has no place";
+    deleted->Unref();
     stack.DeleteLayer(stack.GetLayerHandle(stack.GetLayerCount()), false);
     agrees("the top deleted");
     stack.MergeLayerDown(stack.GetLayerHandle(3), stack.GetLayerHandle(2));

@@ -193,3 +193,21 @@ TEST(LayerThumbnail, ShowsTheContentScaledAndCentred)
         EXPECT_EQ(PixelAt(thumb.get(), 27, 2), 0u) << c.mask;
     }
 }
+
+// A holder of a thumbnail (a row keeping what it drew from it, a clone of
+// the layer sharing it) keeps the picture it was given: a rebuild after a
+// change makes a new one.
+TEST(LayerThumbnail, ARebuildLeavesAThumbnailHandedOutUnchanged)
+{
+    ResourceRef<Layer> layer(PaintLayer());
+    const ilTile canvas(0, 0, 0, 400, 100, 1);
+    FillBoxWith(layer->GetColorImage(), ilTile(0, 0, 0, 200, 100, 1), 0xff2040c0u);
+    ilImageRef before = layer->GetThumbnail(canvas, 0, 0, 0);
+    EXPECT_EQ(layer->GetThumbnail(canvas, 0, 0, 0).get(), before.get()) << "a valid thumbnail is not rebuilt";
+    FillBoxWith(layer->GetColorImage(), ilTile(0, 0, 0, 200, 100, 1), 0xff00ff00u);
+    layer->MarkThumbnailStale();
+    ilImageRef after = layer->GetThumbnail(canvas, 0, 0, 0);
+    EXPECT_NE(after.get(), before.get());
+    EXPECT_EQ(PixelAt(before.get(), 27, 31), 0xff2040c0u);
+    EXPECT_EQ(PixelAt(after.get(), 27, 31), 0xff00ff00u);
+}

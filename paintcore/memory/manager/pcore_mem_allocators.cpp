@@ -153,29 +153,70 @@ static void* TakeRegion(std::size_t size) { return std::aligned_alloc(kPageSize,
 
 // The system may take back the pages of a region nobody uses; the region stays
 // the manager's and its free list is built anew, since the pages may read back
-// as zeros.
+// as zeros. Only the part written since the last give-back is offered: the
+// rest went back then, and the system's walk over a whole region's page
+// table costs far more than the few pages a region is often used for.
 static void GiveBackPages(PCoreMemBlockAllocator* a)
 {
     a->BuildFreeList();
-    madvise(a->Region(), a->TotalSize(), MADV_FREE);
+    if (std::size_t written = a->TakeWrittenExtent())
+        madvise(a->Region(), written, MADV_FREE);
 }
 
-// An emptied region of up to kKeptEmptyLimit keeps its pages until the next
-// region empties: a block freed and asked for again (a stroke's buffers, an
-// undo step) would otherwise pay a system call and fresh page faults each
-// time. The region kept before is given back only if it is still empty.
+// Whether a kept region is still empty and nobody holds it.
+static bool StillEmpty(const PCoreMemBlockAllocator* a)
+{
+    return a->UsedCount() == 0 && !a->IsWholeBlock() && !a->IsBusy();
+}
+
+// Takes the kept region at index off the kept ones, giving its pages back when
+// it is still empty; one in use again goes back when it next empties.
+static void DropKept(int index, bool giveBack)
+{
+    PCoreMemBlockAllocator* a = state.keptEmpty[index];
+    for (int i = index + 1; i < state.keptEmptyCount; ++i)
+        state.keptEmpty[i - 1] = state.keptEmpty[i];
+    state.keptEmpty[--state.keptEmptyCount] = nullptr;
+    if (giveBack && StillEmpty(a))
+        GiveBackPages(a);
+}
+
+static std::size_t KeptBytes()
+{
+    std::size_t bytes = 0;
+    for (int i = 0; i < state.keptEmptyCount; ++i)
+        bytes += state.keptEmpty[i]->WrittenExtent();
+    return bytes;
+}
+
+// An emptied region keeps its written pages while the kept regions hold at
+// most kKeptEmptyLimit bytes: pages freed and asked for again (a stroke's
+// layer pages erased and painted anew, a large block freed and allocated
+// again) would otherwise pay a system call, and its walk over the pages, each
+// time. The oldest kept regions are given back, if still empty, to make room.
 static void ReturnToSystem(PCoreMemBlockAllocator* a)
 {
     a->BuildFreeList();
-    if (a->TotalSize() > kKeptEmptyLimit) {
+    for (int i = 0; i < state.keptEmptyCount; ++i)
+        if (state.keptEmpty[i] == a) {
+            DropKept(i, false);
+            break;
+        }
+    std::size_t written = a->WrittenExtent();
+    if (written > kKeptEmptyLimit) {
         GiveBackPages(a);
         return;
     }
-    PCoreMemBlockAllocator* previous = state.keptEmpty;
-    state.keptEmpty = a;
-    if (previous != nullptr && previous != a && previous->UsedCount() == 0 && !previous->IsWholeBlock() &&
-        !previous->IsBusy())
-        GiveBackPages(previous);
+    while (state.keptEmptyCount == kKeptEmptyCount ||
+           (state.keptEmptyCount > 0 && KeptBytes() + written > kKeptEmptyLimit))
+        DropKept(0, true);
+    state.keptEmpty[state.keptEmptyCount++] = a;
+}
+
+void GiveBackKeptRegions()
+{
+    while (state.keptEmptyCount > 0)
+        DropKept(0, true);
 }
 
 // Creates the allocator of a region and files it: address table, empty list,

@@ -11,9 +11,11 @@ constexpr std::size_t kSmallestUnit = sizeof(void*);
 }  // namespace
 
 PCoreMemBlockAllocator::PCoreMemBlockAllocator(void* region, std::size_t totalSize, std::size_t unitSize)
-    : m_region(static_cast<char*>(region)), m_freeHead(nullptr), m_untouchedFrom(0)
+    : m_region(static_cast<char*>(region)), m_freeHead(nullptr), m_untouchedFrom(0), m_writtenUnits(0)
 {
     SetSizes(totalSize, unitSize);
+    // The region may come with pages its earlier owner wrote.
+    m_writtenUnits = m_unitCount;
     BuildFreeList();
 }
 
@@ -30,9 +32,22 @@ void PCoreMemBlockAllocator::BuildFreeList()
 {
     if (m_region == nullptr)
         return;
+    m_writtenUnits = std::max(m_writtenUnits, m_untouchedFrom);
     m_freeHead = nullptr;
     m_untouchedFrom = 0;
     m_freeCount = m_unitCount;
+}
+
+std::size_t PCoreMemBlockAllocator::WrittenExtent() const
+{
+    return static_cast<std::size_t>(std::max(m_writtenUnits, m_untouchedFrom)) * m_unitSize;
+}
+
+std::size_t PCoreMemBlockAllocator::TakeWrittenExtent()
+{
+    std::size_t extent = WrittenExtent();
+    m_writtenUnits = 0;
+    return extent;
 }
 
 void* PCoreMemBlockAllocator::PopUnit()

@@ -32,6 +32,13 @@ public:
 
     // Makes every unit free again (the used count is left as it is).
     void BuildFreeList();
+    // How many bytes from the region's start may have been written since the
+    // written extent was last taken: units are handed out in address order
+    // from a newly built list, so every unit handed out since (or the whole
+    // region, when it was handed out whole) lies below.
+    std::size_t WrittenExtent() const;
+    // The written extent; it starts again from nothing.
+    std::size_t TakeWrittenExtent();
     // True hands the region out as one block; false cuts it into units again.
     void SetWholeBlock(bool whole);
     bool IsFull() const { return m_usedCount == m_unitCount; }
@@ -70,6 +77,7 @@ private:
     char* m_region;
     void* m_freeHead;     // last released unit, linked through its first word
     int m_untouchedFrom;  // first unit not handed out since the list was built
+    int m_writtenUnits;   // units below which writes may have happened since TakeWrittenExtent
     std::size_t m_unitSize;
     std::size_t m_totalSize;
     int m_unitCount = 0;

@@ -201,12 +201,12 @@ bool PCoreMemCanReserve(std::size_t size, int count)
     return count == 0;
 }
 
-bool PCoreMemPageOutAll()
+namespace {
+
+// Asks the cache to empty every movable region; false at the first that keeps
+// a page.
+bool EvacuateEveryRegion()
 {
-    if (!Pooling())
-        return true;
-    PCoreMemLockGuard guard(state.lock);
-    ReclaimLent(true);
     PCoreMemPageCache* cache = Cache();
     if (cache == nullptr)
         return true;
@@ -219,4 +219,19 @@ bool PCoreMemPageOutAll()
             return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool PCoreMemPageOutAll()
+{
+    if (!Pooling())
+        return true;
+    PCoreMemLockGuard guard(state.lock);
+    ReclaimLent(true);
+    bool emptied = EvacuateEveryRegion();
+    // Whatever is empty now goes back to the system, the regions emptied above
+    // among them.
+    GiveBackKeptRegions();
+    return emptied;
 }

@@ -21,9 +21,11 @@ constexpr std::size_t kPageSize = 0x10000;
 constexpr std::size_t kSmallPageSize = 0x4000;
 constexpr std::size_t kTinyRegionSize = std::size_t(2) << 20;
 constexpr std::size_t kSmallRequestLimit = 0x40000;
-// The largest emptied region whose pages stay with the process until the
-// next region empties (see ReturnToSystem).
+// Emptied regions keep the pages written in them, up to this many bytes in
+// all and this many regions, before the oldest are given back to the system
+// (see ReturnToSystem).
 constexpr std::size_t kKeptEmptyLimit = std::size_t(32) << 20;
+constexpr int kKeptEmptyCount = 8;
 constexpr std::size_t kTinyUnitSizes[kTinyCount] = {32, 128, 512, 1024, 4096, 16384, 65536, 262144};
 
 // The three lists of big allocators; an allocator is on at most one.
@@ -55,8 +57,10 @@ struct State {
     // Started, but serving every request from the run-time heap (sanitizers).
     bool heapOnly = false;
     int freezeCount = 0;
-    // The last region to empty, its pages not yet given back to the system.
-    PCoreMemBlockAllocator* keptEmpty = nullptr;
+    // Regions that emptied with their pages not yet given back to the
+    // system, oldest first; one may be in use again by now.
+    PCoreMemBlockAllocator* keptEmpty[kKeptEmptyCount] = {};
+    int keptEmptyCount = 0;
     kyThread::Mutex* lock = nullptr;
     PCoreMemPageCacheInstance cache = nullptr;
 };
@@ -86,6 +90,8 @@ int TightestClass(std::size_t size);
 bool TooLargeFor(const PCoreMemBlockAllocator* a, std::size_t size);
 void HandOutWhole(PCoreMemBlockAllocator* a);
 bool FreeBig(void* p, bool keepFixed);
+// Gives the pages of every kept empty region back to the system.
+void GiveBackKeptRegions();
 PCoreMemBlockAllocator* FindByAddress(const void* p);
 
 // The smart-image cache, created on first use with the run-time heap; null

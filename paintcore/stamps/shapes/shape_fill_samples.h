@@ -81,13 +81,17 @@ inline int EdgeClassAt(const uint8_t* buffer, int64_t pos, int stride, int rows)
         edgeClass |= 1;
     if (isStep(buffer[pos - stride], buffer[pos + stride]))
         edgeClass |= 2;
+    // The last pixel of the row above the last has no pixel after the one
+    // below it: the buffer ends there.
+    const bool rightBelowInside = pos + stride + 1 < int64_t(rows) * stride;
     if (edgeClass == 0 && (isStep(buffer[pos - stride - 1], buffer[pos + stride - 1]) ||
-                           isStep(buffer[pos - stride + 1], buffer[pos + stride + 1])))
+                           (rightBelowInside && isStep(buffer[pos - stride + 1], buffer[pos + stride + 1]))))
         edgeClass = 2;
     return edgeClass;
 }
 
-inline void RefineByColumn(uint8_t* coverage, int width, int height, int y, int column, uint8_t columnAverage)
+// Returns whether the pixel was written; the value written is never 0 or 255.
+inline bool RefineByColumn(uint8_t* coverage, int width, int height, int y, int column, uint8_t columnAverage)
 {
     const int64_t pos = int64_t(y) * width + column;
     const int edgeClass = EdgeClassAt(coverage, pos, width, height);
@@ -95,6 +99,7 @@ inline void RefineByColumn(uint8_t* coverage, int width, int height, int y, int 
         coverage[pos] = columnAverage;
     else if (edgeClass == 3)
         coverage[pos] = uint8_t((coverage[pos] + columnAverage) >> 1);
+    return edgeClass >= 2;
 }
 
 inline bool IsSolid(uint8_t v) { return v == 0 || v == 255; }

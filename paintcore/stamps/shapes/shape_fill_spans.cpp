@@ -31,32 +31,36 @@ struct SpanPixel {
 };
 
 struct SubLineEvents {
-    std::vector<SpanPixel> pixels;  // the first `count` are this sub-line's
+    // pixels[0] stands before the sub-line's first pixel (at no position,
+    // outside after it); the next `count` are the sub-line's.
+    std::vector<SpanPixel> pixels;
     size_t count = 0;
     int64_t version = 0;  // equal versions, equal events
+
+    const SpanPixel* First() const { return pixels.data() + 1; }
 };
 
 void CollectEvents(const std::vector<float>& crossings, SubLineEvents& out)
 {
     // At most two pixels a pair.
-    if (out.pixels.size() < crossings.size())
-        out.pixels.resize(crossings.size());
-    SpanPixel* pixels = out.pixels.data();
-    size_t n = 0;
+    if (out.pixels.size() < crossings.size() + 1)
+        out.pixels.resize(crossings.size() + 1);
+    SpanPixel* last = out.pixels.data();
+    *last = {-1, 0, 0, 0, 0};
     WalkSubLine(
         crossings.data(), int(crossings.size()),
         [&](int p, int share) {
             const int value = uint8_t(share);
-            if (n > 0 && pixels[n - 1].pos == p) {
-                pixels[n - 1].summed += value;
-                pixels[n - 1].last = value;
+            if (last->pos == p) {
+                last->summed += value;
+                last->last = value;
             } else {
-                pixels[n] = {p, value, value, n > 0 ? pixels[n - 1].after : 0, 0};
-                ++n;
+                const int before = last->after;
+                *++last = {p, value, value, before, 0};
             }
         },
-        [&](int, int) { pixels[n - 1].after = 1; });
-    out.count = n;
+        [&](int, int) { last->after = 1; });
+    out.count = size_t(last - out.pixels.data());
 }
 
 // The edges in the order their extent starts along the pass's axis. As the
@@ -71,7 +75,7 @@ public:
         for (size_t i = 0; i < edges.size(); ++i) {
             const PassEdge& e = edges[i];
             if (e.vMin == e.vMin && e.vMax == e.vMax)
-                order.push_back({e, e.du == 0.0f, 0.0f});
+                order.push_back({e, e.du == 0.0f});
             else
                 always.push_back(e);
         }
@@ -119,19 +123,28 @@ public:
         float* u = crossings.data();
         size_t n = 0;
         for (size_t i = 0; i < count; ++i) {
-            Extent extent = kept[i];
-            if (extent.edge.vMax < at)
+            const PassEdge& edge = kept[i].edge;
+            if (edge.vMax < at)
                 continue;
-            extent.u = extent.edge.CrossingAt(at, lineStart, 0.0f, lineEnd);
-            along = along && extent.alongLine;
-            end = std::min(end, extent.edge.vMax);
+            const float ui = edge.CrossingAt(at, lineStart, 0.0f, lineEnd);
+            along = along && kept[i].alongLine;
+            end = std::min(end, edge.vMax);
             size_t j = n++;
-            for (; j > 0 && u[j - 1] > extent.u; --j) {
+            if (j == 0 || !(u[j - 1] > ui)) {
+                // In order already, as nearly every edge is: moved only over
+                // the dropped ones.
+                if (j != i)
+                    kept[j] = kept[i];
+                u[j] = ui;
+                continue;
+            }
+            const Extent extent = kept[i];
+            for (; j > 0 && u[j - 1] > ui; --j) {
                 kept[j] = kept[j - 1];
                 u[j] = u[j - 1];
             }
             kept[j] = extent;
-            u[j] = extent.u;
+            u[j] = ui;
         }
         active.erase(active.begin() + std::ptrdiff_t(n), active.end());
         crossings.resize(n);
@@ -144,7 +157,6 @@ private:
     struct Extent {
         PassEdge edge;
         bool alongLine;  // its crossing does not move from line to line
-        float u;         // its last crossing
     };
     const float start;
     const float hi;
@@ -175,12 +187,14 @@ struct Runs {
 
 // A pixel's samples: the pixels of up to six sub-lines (the carried one and
 // five summed), swept in order of position into runs of equal sums covering
-// 0..length. Each sub-line's pixels are in increasing order, one a position,
-// and what is summed at a position does not depend on the order of the
-// sub-lines, so they are read side by side rather than merged first.
+// 0..length. What is summed at a position does not depend on the order of
+// the sub-lines, so each sub-line's pixels are added where they fall, a bit
+// set for each position reached, and the positions read back in order from
+// the bits (cleared on the way for the next pixel line).
 class SampleSums {
 public:
-    void Clear() { lists = 0; }
+    // Positions run from 0 to length - 1.
+    explicit SampleSums(int length) : at(size_t(length)), reached((size_t(length) + 63) / 64, 0) {}
 
     // `carried`: the sub-line as the line buffer carried it over. A
     // sub-line with no pixels adds nothing.
@@ -188,17 +202,19 @@ public:
     {
         if (events.count == 0)
             return;
-        List& list = pending[lists++];
-        list.at = events.pixels.data();
-        list.end = list.at + events.count;
-        list.carried = carried;
+        const SpanPixel* pixels = events.First();
+        if (carried)
+            AddPixels(pixels, events.count, &SpanPixel::last);
+        else
+            AddPixels(pixels, events.count, &SpanPixel::summed);
+        // A sub-line's pixels come in increasing order.
+        lowWord = std::min(lowWord, size_t(pixels[0].pos) >> 6);
+        highWord = std::max(highWord, size_t(pixels[events.count - 1].pos) >> 6);
+        total += events.count;
     }
 
     void Sweep(int length, std::vector<SumRun>& runs)
     {
-        size_t total = 0;
-        for (int l = 0; l < lists; ++l)
-            total += size_t(pending[l].end - pending[l].at);
         if (runs.size() < total * 2 + 1)
             runs.resize(total * 2 + 1);
         SumRun* out = runs.data();
@@ -211,54 +227,53 @@ public:
         };
         int x = 0;
         int inside = 0;  // samples inside at x
-        int live = lists;
-        int p = std::numeric_limits<int>::max();
-        for (int l = 0; l < live; ++l)
-            p = std::min(p, pending[l].at->pos);
-        while (live > 0) {
-            if (p > x)
-                push(x, p, 255 * inside);
-            // The pixels at p are taken, and the next position found among
-            // the heads in the same sweep.
-            int shares = 0, leaving = 0, change = 0;
-            int next = std::numeric_limits<int>::max();
-            for (int l = 0; l < live;) {
-                List& list = pending[l];
-                if (list.at->pos == p) {
-                    const SpanPixel& e = *list.at++;
-                    shares += list.carried ? e.last : e.summed;
-                    leaving += e.before;
-                    change += e.after - e.before;
-                    if (list.at == list.end) {
-                        list = pending[--live];
-                        continue;
-                    }
-                }
-                next = std::min(next, list.at->pos);
-                ++l;
+        for (size_t word = lowWord; word <= highWord && total > 0; ++word) {
+            for (uint64_t bits = reached[word]; bits; bits &= bits - 1) {
+                const int p = int(word * 64) + __builtin_ctzll(bits);
+                Position& q = at[size_t(p)];
+                if (p > x)
+                    push(x, p, 255 * inside);
+                push(p, p + 1, 255 * (inside - q.leaving) + q.shares);
+                inside += q.change;
+                x = p + 1;
+                q = Position{};
             }
-            push(p, p + 1, 255 * (inside - leaving) + shares);
-            inside += change;
-            x = p + 1;
-            p = next;
+            reached[word] = 0;
         }
         if (x < length)
             push(x, length, 255 * inside);
         runCount = n;
+        total = 0;
+        lowWord = std::numeric_limits<size_t>::max();
+        highWord = 0;
     }
 
     size_t Runs() const { return runCount; }
 
 private:
-    // The carried sub-line and the five summed since (SweepPass's arrays).
-    static constexpr int kMaxLists = 6;
-    struct List {
-        const SpanPixel* at;
-        const SpanPixel* end;
-        bool carried;
+    void AddPixels(const SpanPixel* pixels, size_t count, int SpanPixel::*share)
+    {
+        for (size_t i = 0; i < count; ++i) {
+            const SpanPixel& e = pixels[i];
+            Position& q = at[size_t(e.pos)];
+            q.shares += e.*share;
+            q.leaving += e.before;
+            q.change += e.after - e.before;
+            reached[size_t(e.pos) >> 6] |= uint64_t(1) << (e.pos & 63);
+        }
+    }
+
+    struct Position {
+        int shares = 0;
+        int leaving = 0;  // sub-lines inside just before it
+        int change = 0;   // sub-lines inside just after it, less those just before
     };
-    List pending[kMaxLists];
-    int lists = 0;
+
+    std::vector<Position> at;       // by position
+    std::vector<uint64_t> reached;  // a bit for each position with pixels
+    size_t lowWord = std::numeric_limits<size_t>::max();
+    size_t highWord = 0;
+    size_t total = 0;
     size_t runCount = 0;
 };
 
@@ -302,7 +317,7 @@ void ShapeFillRenderer::SweepPass(const ilTile& box, bool horizontal, Finish fin
     int summed[5];
     int summedCount = 0;
     // The last pixel's runs and the versions of the events they came from.
-    SampleSums sums;
+    SampleSums sums(length);
     std::vector<SumRun> runs;
     int64_t runsFrom[6] = {-1};
 
@@ -349,7 +364,6 @@ void ShapeFillRenderer::SweepPass(const ilTile& box, bool horizontal, Finish fin
             for (int i = 0; i < summedCount; ++i)
                 from[i + 1] = events(summed[i]).version;
             if (!std::equal(from, from + 6, runsFrom)) {
-                sums.Clear();
                 if (carried >= 0)
                     sums.Add(events(carried), true);
                 for (int i = 0; i < summedCount; ++i)
@@ -379,6 +393,12 @@ public:
             const int hi = w == ((b - 1) >> 6) ? int((b - 1) & 63) : 63;
             words[size_t(w)] |= (~uint64_t(0) >> (63 - hi)) & (~uint64_t(0) << lo);
         }
+    }
+
+    void MarkPixel(int y, int x)
+    {
+        const int64_t pos = int64_t(y) * width + x;
+        words[size_t(pos >> 6)] |= uint64_t(1) << (pos & 63);
     }
 
     // ShapeFillRenderer::CleanNotches over the marked pixels only: it changes
@@ -429,10 +449,11 @@ void ShapeFillRenderer::ScanColumnsBySpans(const ilTile& box, uint8_t* coverage,
             const uint8_t v = AverageOfFive(uint16_t(run.sum));
             if (!IsRefined(v))
                 continue;
-            for (int y = run.from; y < run.to; ++y) {
-                RefineByColumn(coverage, width, height, y, column, v);
-                marks.Mark(y, column, column + 1);
-            }
+            // A pixel left as the row pass wrote it is marked already unless
+            // it is 0 or 255, which the notch cleaning leaves alone.
+            for (int y = run.from; y < run.to; ++y)
+                if (RefineByColumn(coverage, width, height, y, column, v))
+                    marks.MarkPixel(y, column);
         }
     });
 }

@@ -2,12 +2,13 @@
 // picture PIL composes from the same generated artwork; only the dirty parts
 // of items are drawn again.
 
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
 #include "pane_fixture.h"
 #include "panes/framework/pane_helpers.h"
 #include "panes/framework/pane_item_reps.h"
-#include "paintcore/memory/image/il_data_type.h"
-#include "paintcore/memory/image/il_mb_memory_img.h"
 #include "script_runner.h"
+#include "ui/color.h"
 #include "ui/image.h"
 
 #include <fstream>
@@ -103,6 +104,84 @@ TEST_F(PaneImageTest, TwoItemsDrawWhatPilComposesFromTheSameArtwork)
     EXPECT_EQ(differingFromPil({"pane_close_over.png:5:7"}), 0) << report;
 }
 
+// A fill leaves the words the blender's fill over the same picture leaves:
+// an opaque colour clipped at every edge, and a see-through one.
+TEST_F(PaneImageTest, AFillLeavesWhatTheBlendersFillLeaves)
+{
+    // Whole units: a rectangle at -4.5 starts at -4 as the pane rounds it.
+    struct Case {
+        const char* what;
+        double x, y;
+        int X, Y, w, h, alpha;
+    } const cases[] = {
+        {"inside", 3, 4, 3, 4, 10, 6, 255},
+        {"across the low corner", -4.5, -1.5, -4, -1, 12, 9, 255},
+        {"across the high corner", kWidth - 4, kHeight - 3, kWidth - 4, kHeight - 3, 10, 10, 255},
+        {"outside", -20.5, -20.5, -20, -20, 5, 5, 255},
+        {"no width", 5, 5, 5, 5, 0, 4, 255},
+        {"the whole picture", 0, 0, 0, 0, kWidth, kHeight, 255},
+        {"see-through", 3, 4, 3, 4, 10, 6, 128},
+    };
+    std::vector<uint32_t> pattern(kWidth * kHeight);
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = 0xff000000u | uint32_t(i * 2654435761u >> 8);
+    for (const Case& c : cases) {
+        ky::RefPtr<kyUI::Color> colour;
+        kyUI::makeColor(colour, 10, 200, 30, c.alpha);
+        target->image()->writeTile(0, 0, 0, kWidth, kHeight, 1, pattern.data(), 0, 0, 0, kWidth, kHeight, 1);
+        ky::RefPtr<ZnPaneImage> image(new ZnPaneImage(pane.get(), target.get()));
+        image->fillRect(colour.get(), c.x, c.y, c.w, c.h);
+        const std::vector<uint32_t> filled = words();
+
+        target->image()->writeTile(0, 0, 0, kWidth, kHeight, 1, pattern.data(), 0, 0, 0, kWidth, kHeight, 1);
+        paintcore::ResourceRef<paintcore::ImageBlender> blender(new paintcore::ImageBlender(target->image()));
+        blender->SetBlendType(paintcore::ImageBlender::Over);
+        const uint32_t pixel = colour->toPixel();
+        blender->FillRect(c.X, c.Y, c.w, c.h, &pixel);
+        EXPECT_EQ(filled, words()) << c.what;
+    }
+}
+
+// An opaque picture's part is copied: the words the blender's copy of the
+// same part leaves, clipped at every edge of both pictures.
+TEST_F(PaneImageTest, AnOpaquePicturesPartLeavesWhatTheBlendersCopyLeaves)
+{
+    constexpr int kPw = 9, kPh = 7;
+    ilImageRef picture(new ilMBMemoryImg(ilSize(kPw, kPh, 1, 4), ilUInt8, ilInterleaved));
+    auto* pixels = static_cast<uint32_t*>(static_cast<ilMBMemoryImg*>(picture.get())->getBuffer());
+    for (int i = 0; i < kPw * kPh; ++i)
+        pixels[i] = 0xff000000u | uint32_t(i * 40503u);
+    ky::RefPtr<kyUI::Image> source(new kyUI::Image(picture.get(), 1.0f));
+    source->setOpaque(true);
+    struct Case {
+        const char* what;
+        int x, y, rx, ry, rw, rh;  // the picture's place, and the part of it drawn
+    } const cases[] = {
+        {"inside", 5, 6, 0, 0, kPw, kPh},
+        {"across the low corner", -3, -2, 0, 0, kPw, kPh},
+        {"across the high corner", kWidth - 4, kHeight - 3, 0, 0, kPw, kPh},
+        {"a part of the picture", 10, 12, 2, 3, 5, 3},
+        {"a part wider than the picture", 10, 12, 4, 1, 20, 20},
+        {"outside", -30, 5, 0, 0, kPw, kPh},
+    };
+    std::vector<uint32_t> pattern(kWidth * kHeight);
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = 0x80000000u | uint32_t(i * 2654435761u >> 8);
+    for (const Case& c : cases) {
+        target->image()->writeTile(0, 0, 0, kWidth, kHeight, 1, pattern.data(), 0, 0, 0, kWidth, kHeight, 1);
+        ky::RefPtr<ZnPaneImage> image(new ZnPaneImage(pane.get(), target.get()));
+        image->drawImagePart(nullptr, source.get(), c.x, c.y, kyUI::Rectangle(c.rx, c.ry, c.rw, c.rh));
+        const std::vector<uint32_t> drawn = words();
+
+        target->image()->writeTile(0, 0, 0, kWidth, kHeight, 1, pattern.data(), 0, 0, 0, kWidth, kHeight, 1);
+        paintcore::ResourceRef<paintcore::ImageBlender> blender(new paintcore::ImageBlender(target->image()));
+        blender->SetBlendType(paintcore::ImageBlender::Copy);
+        blender->Blend(c.x + c.rx, c.y + c.ry, std::min(c.rw, kPw - c.rx), std::min(c.rh, kPh - c.ry), picture.get(),
+                       c.rx, c.ry, nullptr);
+        EXPECT_EQ(drawn, words()) << c.what;
+    }
+}
+
 // Only a picture whose every alpha is full may be copied instead of
 // composited.
 TEST(PaneHelpers, APictureIsOpaqueOnlyWhenEveryAlphaIsFull)
@@ -113,10 +192,8 @@ TEST(PaneHelpers, APictureIsOpaqueOnlyWhenEveryAlphaIsFull)
         uint32_t odd;  // one pixel's word among opaque grey ones
         bool opaque;
     } cases[] = {
-        {"all full", 4, 0xff808080u, true},
-        {"one alpha 254", 4, 0xfe808080u, false},
-        {"one clear pixel", 4, 0x00000000u, false},
-        {"full alpha, colour bits all clear", 4, 0xff000000u, true},
+        {"all full", 4, 0xff808080u, true},           {"one alpha 254", 4, 0xfe808080u, false},
+        {"one clear pixel", 4, 0x00000000u, false},   {"full alpha, colour bits all clear", 4, 0xff000000u, true},
         {"not four channels", 1, 0xffffffffu, false},
     };
     for (const Case& c : cases) {

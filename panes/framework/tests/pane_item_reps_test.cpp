@@ -4,6 +4,12 @@
 #include "panes/framework/pane_item_reps.h"
 #include "pane_fixture.h"
 #include "panes/framework/pane_scroll_bar.h"
+#include "ui/image.h"
+#include "ui/layout.h"
+#include "ui/visit_context.h"
+
+#include <functional>
+#include <vector>
 
 #include <string>
 
@@ -121,6 +127,54 @@ TEST_F(ItemRepsTest, TheScrollBarSkinNamesFollowOrientationAndState)
         ASSERT_NE(own, nullptr);
         EXPECT_EQ(utf8(own->imageName(0)), c.orientation == 1 ? "scrollbar_v_bkg.png" : "scrollbar_h_bkg.png");
         EXPECT_NE(rep->stateImage(), nullptr) << "the skin's pictures exist: " << c.shown;
+    }
+}
+
+// A bar painted again, with what it shows or what lies under it changed or
+// not, leaves the pixels the toolkit's own paint of the bar leaves.
+TEST_F(ItemRepsTest, AScrollBarPaintedAgainLeavesWhatTheToolkitsPaintLeaves)
+{
+    constexpr int kW = 30, kH = 210;
+    ky::RefPtr<kyUI::WindowLayout> root(new kyUI::WindowLayout("root", 0));
+    ky::RefPtr<ZnPaneScrollBar> bar(new ZnPaneScrollBar(nullptr, "bar", 1));
+    root->appendItem(bar.get());
+    bar->setPosition(7, 11);
+    bar->setShowArrows(true);
+    bar->setLength(150);
+    bar->setContentLength(750);
+    ky::RefPtr<kyUI::Image> target(kyUI::Image::createImage(kW, kH, nullptr));
+    const auto paint = [&](uint32_t under, bool toolkit) {
+        std::vector<uint32_t> pixels(kW * kH, under);
+        target->image()->writeTile(0, 0, 0, kW, kH, 1, pixels.data(), 0, 0, 0, kW, kH, 1);
+        ky::RefPtr<kyUI::WindowUpdateContext> context(new kyUI::WindowUpdateContext(nullptr, target.get()));
+        context->path.push_back(root.get());
+        if (toolkit)
+            bar->kyUI::ScrollBar::updateHook(*context);
+        else
+            bar->updateHook(*context);
+        target->image()->readTile(0, 0, 0, kW, kH, 1, pixels.data(), 0, 0, 0, kW, kH, 1);
+        return pixels;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        uint32_t under;
+    } const steps[] = {
+        {"the first paint", [] {}, 0xff808080u},
+        {"nothing changed", [] {}, 0xff808080u},
+        {"the thumb moved", [&] { bar->setPositionFraction(0.5); }, 0xff808080u},
+        {"other pixels under it", [] {}, 0xff2040c0u},
+        {"half transparent pixels under it", [] {}, 0x80402010u},
+        {"disabled", [&] { bar->setEnabled(false); }, 0xff2040c0u},
+        {"no arrows", [&] { bar->setShowArrows(false); }, 0xff2040c0u},
+        {"a longer bar", [&] { bar->setLength(190); }, 0xff2040c0u},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        for (int time = 0; time < 3; ++time) {
+            const std::vector<uint32_t> kept = paint(step.under, false);
+            EXPECT_EQ(kept, paint(step.under, true)) << step.what << ", paint " << time;
+        }
     }
 }
 

@@ -15,10 +15,13 @@
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool.h"
 #include "tools/core/tool_ids.h"
+#include "ui/image.h"
 #include "ui/rep.h"
 #include "ui/timer.h"
+#include "ui/visit_context.h"
 #include "ui/widgets/resize_bar.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,26 @@ protected:
         press(pane, p.x, p.y);
         release(pane, p.x, p.y);
         w32test::runUntilIdle();
+    }
+    // The row shows exactly the picture a build of its layer gives now.
+    ::testing::AssertionResult showsFreshPicture(ZnLayerLayout* row)
+    {
+        if (!row->rep() || !row->rep()->image() || !row->rep()->image()->image())
+            return ::testing::AssertionFailure() << "no picture";
+        ilImage* shown = row->rep()->image()->image();
+        ilImageRef fresh = controller->layerThumbnail(row->layerPosition(), false, false, false, false, false);
+        if (!fresh)
+            return ::testing::AssertionFailure() << "no layer";
+        toBackBufferOrder(fresh.get());
+        const int w = fresh->getXsize(), h = fresh->getYsize();
+        if (shown->getXsize() != w || shown->getYsize() != h)
+            return ::testing::AssertionFailure() << "another size";
+        std::vector<uint32_t> a(size_t(w) * h), b(size_t(w) * h);
+        shown->readTile(0, 0, 0, w, h, 1, a.data(), 0, 0, 0, w, h, 1);
+        fresh->readTile(0, 0, 0, w, h, 1, b.data(), 0, 0, 0, w, h, 1);
+        if (a != b)
+            return ::testing::AssertionFailure() << "other pixels";
+        return ::testing::AssertionSuccess();
     }
     static std::string imageName(kyUI::WindowLayoutItem* item, int state)
     {
@@ -124,18 +147,90 @@ TEST_F(LayerPaneWindowTest, ARowScrolledIntoViewShowsItsLayerAsItIsNow)
     controller->refreshLayers(true);
     while (!low->isVisible())
         ASSERT_TRUE(rows().scrollTowardFirstRow());
-    ASSERT_TRUE(low->rep() && low->rep()->image() && low->rep()->image()->image());
-    ilImage* shown = low->rep()->image()->image();
-    ilImageRef fresh = controller->layerThumbnail(3, false, false, false, false, false);
-    ASSERT_TRUE(fresh);
-    toBackBufferOrder(fresh.get());
-    const int w = fresh->getXsize(), h = fresh->getYsize();
-    ASSERT_EQ(shown->getXsize(), w);
-    ASSERT_EQ(shown->getYsize(), h);
-    std::vector<uint32_t> a(size_t(w) * h), b(size_t(w) * h);
-    shown->readTile(0, 0, 0, w, h, 1, a.data(), 0, 0, 0, w, h, 1);
-    fresh->readTile(0, 0, 0, w, h, 1, b.data(), 0, 0, 0, w, h, 1);
-    EXPECT_EQ(a, b);
+    EXPECT_TRUE(showsFreshPicture(low));
+}
+
+// A row keeps its picture through a refresh that changes nothing about its
+// layer, and draws it again after any change the picture shows.
+TEST_F(LayerPaneWindowTest, ARowKeepsItsPictureOnlyWhileItsLayerIsUnchanged)
+{
+    makeLayers(4);
+    controller->refreshLayers(true);
+    showPane();
+    const auto refresh = [&] {
+        controller->refreshLayers(true);
+        pane->updateNow();
+    };
+    // The first pictures waited for the new layers' thumbnails.
+    refresh();
+    std::vector<kyUI::Image*> before;
+    for (int position = 1; position <= 4; ++position)
+        before.push_back(rows().rowAt(position)->rep()->image());
+    refresh();
+    for (int position = 1; position <= 4; ++position)
+        EXPECT_EQ(rows().rowAt(position)->rep()->image(), before[size_t(position - 1)]) << position;
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    } const changes[] = {
+        {"a rename", [&] { core.paint.SetLayerName("Renamed", 2, -2); }},
+        {"a hidden layer", [&] { core.paint.SetLayerVisible(0, 1, -2, 0); }},
+        {"a shown layer", [&] { core.paint.SetLayerVisible(1, 1, -2, 0); }},
+        {"new pixels",
+         [&] {
+             fill(3, 0xff0000ffu);
+             core.paint.MarkLayerThumbnailDirty(handle(3), -2);
+         }},
+        {"a reorder", [&] { controller->moveLayer(3, 1); }},
+        {"a blend mode", [&] { core.paint.SetLayerBlendMode(1, handle(2), -2); }},
+        {"a locked layer", [&] { core.paint.SetLayerLocked(1, 2, -2); }},
+        {"locked transparency", [&] { core.paint.SetPreserveTransparency(1, 4, -2); }},
+        {"another current layer", [&] { core.paint.SetCurrentLayer(1, -2, 1, 1); }},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        refresh();
+        for (int position = 1; position <= 4; ++position)
+            EXPECT_TRUE(showsFreshPicture(rows().rowAt(position))) << change.what << ", row " << position;
+    }
+}
+
+// The container's colour is laid only around the rows whose opaque pictures
+// are copied over it: the pane looks as it does with the colour laid under
+// every row, the gaps between rows and the scrolled view included.
+TEST_F(LayerPaneWindowTest, ThePaneLooksTheSameWithItsColourLaidOnlyAroundOpaqueRows)
+{
+    makeLayers(9);
+    controller->refreshLayers(true);
+    showPane();
+    pane->updateNow();
+    const int w = int(pane->rootLayout()->size().x), h = int(pane->rootLayout()->size().y);
+    const auto render = [&] {
+        ky::RefPtr<kyUI::Image> target(kyUI::Image::createImage(w, h, nullptr));
+        std::vector<uint32_t> pixels(size_t(w) * h, 0);
+        target->image()->writeTile(0, 0, 0, w, h, 1, pixels.data(), 0, 0, 0, w, h, 1);
+        ky::RefPtr<kyUI::WindowUpdateContext> context(new kyUI::WindowUpdateContext(pane, target.get()));
+        pane->traverse(*context);
+        target->image()->readTile(0, 0, 0, w, h, 1, pixels.data(), 0, 0, 0, w, h, 1);
+        return pixels;
+    };
+    for (int scrolled : {0, 2}) {
+        rows().setView(rows().visibleRows(), scrolled);
+        pane->relayoutPane();
+        const std::vector<uint32_t> around = render();
+        std::vector<kyUI::Image*> opaque;
+        for (ZnLayerLayout* row : rows().rows())
+            if (row->isVisible() && row->rep() && row->rep()->image() && row->rep()->image()->isOpaque())
+                opaque.push_back(row->rep()->image());
+        ASSERT_FALSE(opaque.empty()) << scrolled;
+        for (kyUI::Image* picture : opaque)
+            picture->setOpaque(false);
+        const std::vector<uint32_t> under = render();
+        for (kyUI::Image* picture : opaque)
+            picture->setOpaque(true);
+        EXPECT_EQ(around, under) << "rows above the view: " << scrolled;
+    }
 }
 
 TEST_F(LayerPaneWindowTest, TheCurrentRowShowsItsControlsAndTextLayersKeepTheirSlots)

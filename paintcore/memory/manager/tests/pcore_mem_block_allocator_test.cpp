@@ -97,6 +97,40 @@ TEST(BlockAllocator, WholeBlockTakesEveryUnitAndGivesThemBack)
     EXPECT_EQ(allocator.Allocate(), region.at(0));
 }
 
+// The written extent bounds every unit handed out since it was last taken,
+// across rebuilds of the free list: a region emptied, kept and reused for
+// fewer units still reports what it held before.
+TEST(BlockAllocator, WrittenExtentCoversEveryUnitHandedOutSinceItWasTaken)
+{
+    Region region;
+    PCoreMemBlockAllocator allocator(region.data, kRegion, kUnit);
+    // Its earlier owner may have written the region anywhere.
+    EXPECT_EQ(allocator.TakeWrittenExtent(), kRegion);
+
+    std::vector<void*> units;
+    for (int i = 0; i < 5; ++i)
+        units.push_back(allocator.Allocate());
+    EXPECT_EQ(allocator.WrittenExtent(), 5 * kUnit);
+    for (void* unit : units)
+        allocator.Release(unit);
+    allocator.BuildFreeList();
+    void* again = allocator.Allocate();
+    EXPECT_EQ(again, region.at(0));
+    EXPECT_EQ(allocator.WrittenExtent(), 5 * kUnit);  // kept across the rebuild
+    allocator.Release(again);
+    allocator.BuildFreeList();
+    EXPECT_EQ(allocator.TakeWrittenExtent(), 5 * kUnit);
+    EXPECT_EQ(allocator.WrittenExtent(), 0u);
+
+    allocator.Release(allocator.Allocate());
+    EXPECT_EQ(allocator.TakeWrittenExtent(), kUnit);
+
+    // A region handed out whole may have been written anywhere.
+    allocator.SetWholeBlock(true);
+    allocator.SetWholeBlock(false);
+    EXPECT_EQ(allocator.TakeWrittenExtent(), kRegion);
+}
+
 // The region is reserved but may not be read or written: building and
 // rebuilding the free list must not touch it.
 TEST(BlockAllocator, BuildingTheFreeListTouchesNoPage)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -231,25 +233,78 @@ std::size_t LazyFreeBytes()
     return kilobytes * 1024;
 }
 
-TEST_F(MemoryManager, EmptiedRegionIsHandedBackToTheSystemOnceAnotherEmpties)
+// Whether every page still holds what was written into it; a free page's
+// first word links the free ones, so only the rest is compared.
+bool StillWritten(const std::vector<void*>& pages, unsigned char value)
 {
-    std::vector<void*> pages;
-    for (int i = 0; i < 64; ++i) {
-        pages.push_back(PCoreMemAllocPage(false, false));
-        std::memset(pages.back(), 1, kPage);
-    }
-    // A whole region of its own, emptied last: the pages' region, emptied
-    // before it, is the one given back.
-    void* whole = PCoreMemAlloc(2 * MB + 1);
-    std::size_t before = LazyFreeBytes();
     for (void* page : pages)
-        PCoreMemFreeEx(page, false);
-    EXPECT_TRUE(FreeOwned(whole));
-    if (LazyFreeBytes() == 0)
+        for (std::size_t at = sizeof(void*); at < kPage; at += 4096)
+            if (static_cast<unsigned char*>(page)[at] != value)
+                return false;
+    return true;
+}
+
+// The kernel moves pages to its lazy-free list in batches: allow for a batch
+// that is still on its way.
+constexpr std::size_t kLazyFreeSlack = 1 * MB;
+
+// Whether the system reports pages handed back to it lazily: a written
+// mapping of our own is handed back and looked for.
+bool SystemReportsLazyFree()
+{
+    constexpr std::size_t size = 4 * MB;
+    void* probe = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (probe == MAP_FAILED)
+        return false;
+    std::memset(probe, 1, size);
+    std::size_t before = LazyFreeBytes();
+    madvise(probe, size, MADV_FREE);
+    bool reported = LazyFreeBytes() > before;
+    munmap(probe, size);
+    return reported;
+}
+
+TEST_F(MemoryManager, EmptiedRegionsKeepTheirPagesUpToALimitThenGoBackOldestFirst)
+{
+    if (!SystemReportsLazyFree())
         GTEST_SKIP() << "the system does not report lazily freed memory";
-    // The kernel moves pages to its lazy-free list in batches: allow for a
-    // batch that is still on its way.
-    EXPECT_GE(LazyFreeBytes(), before + 48 * kPage);
+    // The largest regions serve pages first: 12, 10, 8 and 6 MB, filled in
+    // that order and written whole.
+    std::vector<std::vector<void*>> regions;
+    for (std::size_t size : {12 * MB, 10 * MB, 8 * MB, 6 * MB}) {
+        regions.emplace_back();
+        for (std::size_t i = 0; i < size / kPage; ++i) {
+            regions.back().push_back(PCoreMemAllocPage(false, false));
+            std::memset(regions.back().back(), 0xA5, kPage);
+        }
+    }
+    EXPECT_EQ(PCoreMemUsedBytes(), 36 * MB);
+    auto empty = [&](int region) {
+        for (void* page : regions[region])
+            PCoreMemFreeEx(page, false);
+    };
+
+    // 12 + 10 + 8 MB stay with the process: nothing is handed to the system,
+    // and their pages hold what they held.
+    std::size_t before = LazyFreeBytes();
+    for (int region : {0, 1, 2})
+        empty(region);
+    EXPECT_LE(LazyFreeBytes(), before + kLazyFreeSlack);
+    for (int region : {0, 1, 2})
+        EXPECT_TRUE(StillWritten(regions[region], 0xA5)) << "region " << region;
+
+    // A fourth would pass 32 MB: the oldest goes back, the others stay.
+    empty(3);
+    std::size_t afterFourth = LazyFreeBytes();
+    EXPECT_GE(afterFourth + kLazyFreeSlack, before + 12 * MB);
+    EXPECT_LE(afterFourth, before + 12 * MB + kLazyFreeSlack);
+    for (int region : {1, 2, 3})
+        EXPECT_TRUE(StillWritten(regions[region], 0xA5)) << "region " << region;
+    EXPECT_EQ(PCoreMemUsedBytes(), 0u);
+
+    // Paging everything out gives back what was kept as well.
+    EXPECT_TRUE(PCoreMemPageOutAll());
+    EXPECT_GE(LazyFreeBytes() + kLazyFreeSlack, before + 36 * MB);
 }
 
 TEST_F(MemoryManager, ReallocKeepsTheBlockWhileItFits)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace paintcore {
@@ -70,13 +71,36 @@ TEST(ImageGntrController, ChoosingByNameYieldsNoGeneratorAndRunsTheHostHookOnce)
     ImageGntrController first;
     ImageGntrController second;
     EXPECT_FALSE(second.SetGenerator(ImageGeneratorSolid::kClassName));
-    EXPECT_EQ(host.generatorHookCalls, 1);
+    // The generators are registered once per process: by these controllers,
+    // or already by an earlier test in the same process (the fresh process's
+    // count is checked below).
+    const int calls = host.generatorHookCalls;
+    EXPECT_LE(calls, 1);
+    ImageGntrController third;
+    EXPECT_FALSE(third.SetGenerator(ImageGeneratorSolid::kClassName));
+    EXPECT_EQ(host.generatorHookCalls, calls);
     EXPECT_EQ(first.GetGenerator(), nullptr);
     EXPECT_EQ(first.GetGeneratorName(), nullptr);
     EXPECT_EQ(first.GetImage(10, 10), nullptr);
     EXPECT_FALSE(first.GetSmartImage(10, 10));
     EXPECT_FALSE(first.Differs(&second));
     EXPECT_TRUE(first.Differs(nullptr));
+}
+
+TEST(ImageGntrController, AFreshProcessRunsTheHostHookOnce)
+{
+    // "threadsafe" runs the child as a new process, so no earlier test has
+    // registered the generators there.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            paintcore_shapes_testing::KernelShapeHost host;
+            ImageGntrController first;
+            ImageGntrController second;
+            second.SetGenerator(ImageGeneratorSolid::kClassName);
+            std::exit(host.generatorHookCalls == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ImageGntrController, CachesItsImageUntilTheGeneratorChanges)

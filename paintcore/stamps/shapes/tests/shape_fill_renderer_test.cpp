@@ -197,6 +197,12 @@ TEST(ShapeFillRenderer, EdgeClassLooksForHardStepsAroundThePixel)
     step[10] = 255;
     EXPECT_EQ(ShapeFillRenderer::EdgeClass(step.data(), 5, 5, 4), 0);   // within the first row and a pixel
     EXPECT_EQ(ShapeFillRenderer::EdgeClass(step.data(), 16, 5, 4), 0);  // the last row
+    // The row above the last row's last pixel: the byte after the buffer
+    // (here 255 below a 0) is not read.
+    std::vector<uint8_t> end(21, 9);
+    end[10] = 0;
+    end[20] = 255;
+    EXPECT_EQ(ShapeFillRenderer::EdgeClass(end.data(), 14, 5, 4), 0);
 }
 
 TEST(ShapeFillRenderer, NotchesTakeTheirSmootherNeighbour)
