@@ -43,6 +43,9 @@ TEST_F(ProgramEllipseGuideX11, ARoughCircleRoundTheEllipsePaintsOnlyAlongIt)
     // ellipse's own top would be taken for it (and the stroke must not
     // start before the guide is there to follow anyway).
     ASSERT_TRUE(eventually([&] { return guideReadoutShown(); })) << "the guide's readout never showed";
+    // Both pictures are taken once the window stops changing: a loaded
+    // machine may still be drawing the guide or finishing the stroke.
+    settledWindow();
     const std::string before = screenshot("ellipse_before.png");
     // The view's centre in view pixels (counted from its bottom edge) is
     // where the guide puts the ellipse: half axes 300 across and 100 up.
@@ -62,6 +65,7 @@ TEST_F(ProgramEllipseGuideX11, ARoughCircleRoundTheEllipsePaintsOnlyAlongIt)
     arguments.insert(arguments.end(), {"mouseup", "1"});
     ASSERT_EQ(xdotool(arguments), 0);
     parkPointer();
+    settledWindow();
     const std::string after = screenshot("ellipse_after.png");
     // The box starts below the guide's readout, which may still be fading
     // in when the first screenshot is taken.

@@ -50,6 +50,9 @@ TEST_F(ProgramFrenchCurveGuideX11, AStrokeTracedAlongTheCurvePaintsOnlyAlongIt)
     const int top = viewTop(), viewWidth = m_width, viewHeight = m_top + m_height - top;
     ASSERT_EQ(xdotool({"key", "f"}), 0);
     ASSERT_TRUE(eventually([&] { return !(window() == ellipse); })) << "the french curve never showed";
+    // Both pictures are taken once the window stops changing: a loaded
+    // machine may still be drawing the guide or finishing the stroke.
+    settledWindow();
     const std::string before = screenshot("curve_before.png");
     const int cx = m_left + (viewWidth >> 1), cy = top + viewHeight - (viewHeight >> 1);
     const std::string centre = " " QM_FRENCH_CURVE_TEMPLATES " " + std::to_string(cx) + " " + std::to_string(cy);
@@ -65,6 +68,7 @@ TEST_F(ProgramFrenchCurveGuideX11, AStrokeTracedAlongTheCurvePaintsOnlyAlongIt)
     arguments.insert(arguments.end(), {"mouseup", "1"});
     ASSERT_EQ(xdotool(arguments), 0);
     parkPointer();
+    settledWindow();
     const std::string after = screenshot("curve_after.png");
 
     std::ostringstream box;

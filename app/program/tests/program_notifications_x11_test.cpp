@@ -103,7 +103,8 @@ TEST_F(ProgramNotificationsX11, TheStoredAnnouncementIsShownAtStartUpAndTheNewOn
 {
     Place title;
     ASSERT_TRUE(eventually([&] { return (title = titleBar()).x >= 0; })) << output();
-    EXPECT_GT(linkPixels(title), 20);
+    // The page's link may be drawn a moment after the pane's frame.
+    EXPECT_TRUE(eventually([&] { return linkPixels(title) > 20; })) << "the stored page's link never showed";
     // The feed is asked only once the start-up pane is closed.
     EXPECT_EQ(m_server->requests().find("GET /api/v2/"), std::string::npos);
     closePane(title);
@@ -117,7 +118,7 @@ TEST_F(ProgramNotificationsX11, TheStoredAnnouncementIsShownAtStartUpAndTheNewOn
     ASSERT_TRUE(eventually([&] { return shownPopup(m_display).x >= 0; })) << output();
     ASSERT_EQ(xdotool({"key", "n"}), 0);
     ASSERT_TRUE(eventually([&] { return (title = titleBar()).x >= 0; })) << output();
-    EXPECT_GT(linkPixels(title), 20);
+    EXPECT_TRUE(eventually([&] { return linkPixels(title) > 20; })) << "the page's link never showed again";
     closePane(title);
     quit();
     const std::string preferences = feed_test::readFile(m_env.applicationFolder() + "/userPreferences.xml");
