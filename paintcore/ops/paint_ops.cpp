@@ -420,6 +420,7 @@ bool PaintOps::get_damage_box(ilTile& out, bool which, bool unite, bool toLayer)
 {
     if (impl)
         return impl->get_damage_box(out, which, unite, toLayer);
+    settle_deferred_damage();
     ilTile& selected = which ? strokeDamage : pendingDamage;
     const bool result = selected.nx > 0 && selected.ny > 0;
     const bool scaled = toLayer && (scaleX != 1.0f || scaleY != 1.0f);
@@ -459,6 +460,7 @@ void PaintOps::clear_dirty_box()
         impl->clear_dirty_box();
         return;
     }
+    settle_deferred_damage();
     strokeDamage.x = strokeDamage.y = strokeDamage.nx = strokeDamage.ny = 0;
 }
 

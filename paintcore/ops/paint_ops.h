@@ -145,6 +145,17 @@ protected:
         unite_box(pendingDamage, box);
         unite_box(strokeDamage, box);
     }
+    // Unites a changed box into a box that joins both damage boxes before
+    // either is read or cleared: a run of dabs is united once rather than
+    // twice per dab. Union is order-free, so the boxes read come out the same.
+    void add_damage_deferred(const ilTile& box) { unite_box(deferredDamage, box); }
+    void settle_deferred_damage()
+    {
+        if (deferredDamage.nx == 0)
+            return;
+        add_damage_boxes(deferredDamage);
+        deferredDamage.nx = deferredDamage.ny = 0;
+    }
 
     float colourMultipliers[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float colourOffsets[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -160,6 +171,7 @@ protected:
     int ownsImpl = 0;
     ilTile pendingDamage{0, 0, 0, 0, 0, 1};
     ilTile strokeDamage{0, 0, 0, 0, 0, 1};
+    ilTile deferredDamage{0, 0, 0, 0, 0, 1};
 };
 
 }  // namespace paintcore

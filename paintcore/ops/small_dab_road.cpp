@@ -125,6 +125,7 @@ void SoftPaintOps::release_held_pages()
         unlock_page(heldImage, heldPages[i].page);
     heldCount = 0;
     heldImage = nullptr;
+    settle_deferred_damage();
 }
 
 bool SoftPaintOps::held_target_ready()
@@ -206,22 +207,30 @@ int SoftPaintOps::composite_small_dab(const SmallDab& dab)
     // before a pixel is written, so a failed lock leaves it all to the
     // general road.
     const int pw = heldPageWidth, ph = heldPageHeight;
-    const int firstX = FloorToGrid(dab.x, pw), lastX = FloorToGrid(dab.x + dab.width - 1, pw);
-    const int firstY = FloorToGrid(dab.y, ph), lastY = FloorToGrid(dab.y + dab.height - 1, ph);
-    if (lastX - firstX > pw || lastY - firstY > ph)
-        return kDabNotTaken;
     struct Part {
         void* pixels;
         int pageX, pageY;
     } parts[4];
     int count = 0;
-    for (int pageY = firstY; pageY <= lastY; pageY += ph)
-        for (int pageX = firstX; pageX <= lastX; pageX += pw) {
-            void* pixels = held_page(pageX, pageY);
-            if (!pixels)
-                return kDabNotTaken;
-            parts[count++] = Part{pixels, pageX, pageY};
-        }
+    // Most dabs land wholly on the page the last one used, which held_page
+    // would find last in the list and leave there.
+    const HeldPage& last = heldPages[heldCount > 0 ? heldCount - 1 : 0];
+    if (heldCount > 0 && dab.x >= last.x && dab.y >= last.y && dab.x + dab.width <= last.x + pw &&
+        dab.y + dab.height <= last.y + ph) {
+        parts[count++] = Part{last.pixels, last.x, last.y};
+    } else {
+        const int firstX = FloorToGrid(dab.x, pw), lastX = FloorToGrid(dab.x + dab.width - 1, pw);
+        const int firstY = FloorToGrid(dab.y, ph), lastY = FloorToGrid(dab.y + dab.height - 1, ph);
+        if (lastX - firstX > pw || lastY - firstY > ph)
+            return kDabNotTaken;
+        for (int pageY = firstY; pageY <= lastY; pageY += ph)
+            for (int pageX = firstX; pageX <= lastX; pageX += pw) {
+                void* pixels = held_page(pageX, pageY);
+                if (!pixels)
+                    return kDabNotTaken;
+                parts[count++] = Part{pixels, pageX, pageY};
+            }
+    }
     DitherState& dither = threadDither();
     dither.advance();
     const bool flatLerp = drawnSource == SrcAlpha && destinationFactor == OneMinusSrcAlpha && heldTargetChannels == 4 &&
@@ -259,7 +268,7 @@ int SoftPaintOps::composite_small_dab(const SmallDab& dab)
         }
     }
     sourceFactor = ownSource;
-    add_damage(box);
+    add_damage_deferred(box);
     ++smallDabsDrawn;
     return 0;
 }

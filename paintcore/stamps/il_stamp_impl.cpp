@@ -1,5 +1,6 @@
 #include "paintcore/stamps/il_stamp_impl.h"
 
+#include "paintcore/ops/whole_floor.h"
 #include "paintcore/stamps/stamp_image_cache.h"
 
 #include <cmath>
@@ -47,7 +48,7 @@ ILStampImg* ILStampImpl::GetStampImage(float x, float y, DabPlacement& where)
 {
     if (!stamp)
         return nullptr;
-    const float fx0 = std::floor(x), fy0 = std::floor(y);
+    const float fx0 = WholeFloor(x), fy0 = WholeFloor(y);
     const int ix = static_cast<int>(fx0), iy = static_cast<int>(fy0);
     const float fx = x - fx0, fy = y - fy0;
     StampImageEntry* entry = privateEntry;

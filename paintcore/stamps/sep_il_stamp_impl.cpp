@@ -5,6 +5,7 @@
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/image/il_memory_img.h"
 #include "paintcore/ops/round_half_away.h"
+#include "paintcore/ops/whole_floor.h"
 #include "paintcore/stamps/dab_generators.h"
 
 #include <algorithm>
@@ -143,8 +144,8 @@ void SepILStampImpl::GrowWorkImage(int w, int h)
 
 void SepILStampImpl::ShiftMask(ILStampImg* mask, int w, int h, float x, float y)
 {
-    const int fx = static_cast<int>((x - std::floor(x)) * 255.0f);
-    const int fy = static_cast<int>((y - std::floor(y)) * 255.0f);
+    const int fx = static_cast<int>((x - WholeFloor(x)) * 255.0f);
+    const int fy = static_cast<int>((y - WholeFloor(y)) * 255.0f);
     // The channel count is known only once the mask has been generated; the
     // last channel carries the coverage. 8-bit masks are read in place.
     const uint8_t* pixels = mask->GeneratedPixels();
