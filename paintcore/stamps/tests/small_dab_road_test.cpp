@@ -245,6 +245,48 @@ TEST_F(SmallDabRoad, DrawsWhatTheGeneralRoadDraws)
     }
 }
 
+// The damage boxes read between the dabs of a stroke (the pending one read
+// and reset, the stroke one cleared now and then), as the point stream hands
+// out the next point while the road still holds its pages.
+class ReadingPointList : public PointStream {
+public:
+    ReadingPointList(const std::vector<float>& xy, PaintOps& ops) : points(xy), ops(ops) {}
+    bool NextPoint(float& x, float& y) override
+    {
+        ilTile pending(0, 0, 0, 0, 0, 1), stroke(0, 0, 0, 0, 0, 1);
+        ops.get_damage_box(stroke, true, false, false);
+        ops.get_damage_box(pending, false, false, false);
+        if (++calls % 7 == 0)
+            ops.clear_dirty_box();
+        for (const ilTile& box : {pending, stroke})
+            read.insert(read.end(), {box.x, box.y, box.nx, box.ny});
+        return points.NextPoint(x, y);
+    }
+    std::vector<int> read;
+
+private:
+    PointList points;
+    PaintOps& ops;
+    int calls = 0;
+};
+
+TEST_F(SmallDabRoad, DamageReadBetweenDabsIsWhatTheGeneralRoadBooks)
+{
+    const Case c{Setting::Paint, 2.0f, 1.0f, true};
+    const std::vector<float> xy = DabCentres();
+    std::vector<int> read[2];
+    for (bool road : {false, true}) {
+        Painter painter(c, road);
+        ReadingPointList points(xy, *painter.ops.get());
+        painter.ops->begin_stroke();
+        painter.ops->draw_stroke(&points, 0);
+        painter.ops->end_stroke();
+        EXPECT_EQ(painter.soft()->small_dabs_drawn() > 0, road);
+        read[road] = points.read;
+    }
+    EXPECT_EQ(read[1], read[0]);
+}
+
 // The page states a batch of dabs taking turns over more pages than are held
 // at once leaves on solid pages of the dabs' own colour; no page stays locked.
 std::vector<int> PageStatesAfterDabs(bool road)
