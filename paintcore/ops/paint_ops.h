@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace paintcore {
 
@@ -145,16 +146,25 @@ protected:
         unite_box(pendingDamage, box);
         unite_box(strokeDamage, box);
     }
-    // Unites a changed box into a box that joins both damage boxes before
-    // either is read or cleared: a run of dabs is united once rather than
-    // twice per dab. Union is order-free, so the boxes read come out the same.
-    void add_damage_deferred(const ilTile& box) { unite_box(deferredDamage, box); }
+    // Unites a changed box (at least a pixel each way) into corners that join
+    // both damage boxes before either is read or cleared: a run of dabs is
+    // united once rather than twice per dab. Union is order-free, so the boxes
+    // read come out the same.
+    void add_damage_deferred(const ilTile& box)
+    {
+        deferredFirstX = std::min(deferredFirstX, box.x);
+        deferredFirstY = std::min(deferredFirstY, box.y);
+        deferredLastX = std::max(deferredLastX, box.x + box.nx - 1);
+        deferredLastY = std::max(deferredLastY, box.y + box.ny - 1);
+    }
     void settle_deferred_damage()
     {
-        if (deferredDamage.nx == 0)
+        if (deferredLastX < deferredFirstX)
             return;
-        add_damage_boxes(deferredDamage);
-        deferredDamage.nx = deferredDamage.ny = 0;
+        add_damage_boxes(ilTile(deferredFirstX, deferredFirstY, 0, deferredLastX - deferredFirstX + 1,
+                                deferredLastY - deferredFirstY + 1, 1));
+        deferredFirstX = deferredFirstY = std::numeric_limits<int32_t>::max();
+        deferredLastX = deferredLastY = std::numeric_limits<int32_t>::min();
     }
 
     float colourMultipliers[4] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -171,7 +181,8 @@ protected:
     int ownsImpl = 0;
     ilTile pendingDamage{0, 0, 0, 0, 0, 1};
     ilTile strokeDamage{0, 0, 0, 0, 0, 1};
-    ilTile deferredDamage{0, 0, 0, 0, 0, 1};
+    int32_t deferredFirstX = std::numeric_limits<int32_t>::max(), deferredFirstY = std::numeric_limits<int32_t>::max();
+    int32_t deferredLastX = std::numeric_limits<int32_t>::min(), deferredLastY = std::numeric_limits<int32_t>::min();
 };
 
 }  // namespace paintcore
