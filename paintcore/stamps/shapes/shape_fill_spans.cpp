@@ -423,6 +423,8 @@ private:
     int cleaned = 2;  // the first column the cleaning reaches
 };
 
+constexpr int kShortRun = 8;
+
 void ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, uint8_t* coverage, NotchMarks& marks) const
 {
     const int width = box.nx;
@@ -430,7 +432,13 @@ void ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, uint8_t* coverage, No
         uint8_t* out = coverage + int64_t(row) * width;
         for (const SumRun& run : Runs{runs, count}) {
             const uint8_t v = AverageOfFive(uint16_t(run.sum));
-            std::memset(out + run.from, v, size_t(run.to - run.from));
+            // Most runs are the pixels an edge passes through, a few long:
+            // those are written without a call.
+            if (run.to - run.from <= kShortRun)
+                for (int x = run.from; x < run.to; ++x)
+                    out[x] = v;
+            else
+                std::memset(out + run.from, v, size_t(run.to - run.from));
             if (!IsSolid(v))
                 marks.Mark(row, run.from, run.to);
         }
