@@ -380,49 +380,50 @@ void ShapeFillRenderer::SweepPass(const ilTile& box, bool horizontal, Finish fin
 }
 
 // Where the notch cleaning has to look: the pixels that may be other than
-// 0 or 255 once both passes are done.
+// 0 or 255 once both passes are done, a bit each, column by column.
+//
+// The cleaning of a pixel reads its row two pixels either side and changes
+// only soft pixels into soft ones; the column pass asks of its neighbours
+// only whether they are 0 or 255. So rows do not depend on each other, and
+// a column can be cleaned as soon as the column pass is past the two
+// columns after it: the bytes are those of cleaning row by row at the end,
+// while the lines the column pass just read are still in cache.
 class ShapeFillRenderer::NotchMarks {
 public:
-    NotchMarks(int width, int height) : width(width), words(size_t((int64_t(width) * height + 63) / 64), 0) {}
+    NotchMarks(int width, int height)
+        : width(width), columnWords((size_t(height) + 63) / 64), words(size_t(width) * columnWords, 0)
+    {}
 
     void Mark(int y, int from, int to)
     {
-        const int64_t a = int64_t(y) * width + from, b = int64_t(y) * width + to;
-        for (int64_t w = a >> 6; w <= (b - 1) >> 6; ++w) {
-            const int lo = w == (a >> 6) ? int(a & 63) : 0;
-            const int hi = w == ((b - 1) >> 6) ? int((b - 1) & 63) : 63;
-            words[size_t(w)] |= (~uint64_t(0) >> (63 - hi)) & (~uint64_t(0) << lo);
-        }
+        for (int x = from; x < to; ++x)
+            MarkPixel(y, x);
     }
 
-    void MarkPixel(int y, int x)
-    {
-        const int64_t pos = int64_t(y) * width + x;
-        words[size_t(pos >> 6)] |= uint64_t(1) << (pos & 63);
-    }
+    void MarkPixel(int y, int x) { words[size_t(x) * columnWords + (size_t(y) >> 6)] |= uint64_t(1) << (y & 63); }
 
-    // ShapeFillRenderer::CleanNotches over the marked pixels only: it changes
-    // no other pixel, and each row in order of x as it does.
-    void CleanNotches(uint8_t* coverage, int height) const
+    // ShapeFillRenderer::CleanNotches over the marked pixels of the columns
+    // up to `to` (exclusive) not cleaned yet.
+    void CleanColumnsBefore(uint8_t* coverage, int to)
     {
-        for (int y = 0; y < height; ++y) {
-            const int64_t a = int64_t(y) * width + 2, b = int64_t(y) * width + width - 2;
-            for (int64_t w = a >> 6; a < b && w <= (b - 1) >> 6; ++w) {
-                uint64_t bits = words[size_t(w)];
-                if (w == (a >> 6))
-                    bits &= ~uint64_t(0) << (a & 63);
-                if (w == ((b - 1) >> 6))
-                    bits &= ~uint64_t(0) >> (63 - ((b - 1) & 63));
-                for (; bits; bits &= bits - 1)
-                    CleanNotchAt(coverage + w * 64 + __builtin_ctzll(bits));
-            }
+        for (to = std::min(to, width - 2); cleaned < to; ++cleaned) {
+            const uint64_t* column = words.data() + size_t(cleaned) * columnWords;
+            for (size_t w = 0; w < columnWords; ++w)
+                for (uint64_t bits = column[w]; bits; bits &= bits - 1) {
+                    const int64_t y = int64_t(w * 64) + __builtin_ctzll(bits);
+                    CleanNotchAt(coverage + y * width + cleaned);
+                }
         }
     }
 
 private:
     int width;
+    size_t columnWords;
     std::vector<uint64_t> words;
+    int cleaned = 2;  // the first column the cleaning reaches
 };
+
+constexpr int kShortRun = 8;
 
 void ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, uint8_t* coverage, NotchMarks& marks) const
 {
@@ -431,7 +432,13 @@ void ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, uint8_t* coverage, No
         uint8_t* out = coverage + int64_t(row) * width;
         for (const SumRun& run : Runs{runs, count}) {
             const uint8_t v = AverageOfFive(uint16_t(run.sum));
-            std::memset(out + run.from, v, size_t(run.to - run.from));
+            // Most runs are the pixels an edge passes through, a few long:
+            // those are written without a call.
+            if (run.to - run.from <= kShortRun)
+                for (int x = run.from; x < run.to; ++x)
+                    out[x] = v;
+            else
+                std::memset(out + run.from, v, size_t(run.to - run.from));
             if (!IsSolid(v))
                 marks.Mark(row, run.from, run.to);
         }
@@ -455,7 +462,9 @@ void ShapeFillRenderer::ScanColumnsBySpans(const ilTile& box, uint8_t* coverage,
                 if (RefineByColumn(coverage, width, height, y, column, v))
                     marks.MarkPixel(y, column);
         }
+        marks.CleanColumnsBefore(coverage, column - 1);
     });
+    marks.CleanColumnsBefore(coverage, width);
 }
 
 void ShapeFillRenderer::CoverageBySpans(const ilTile& box, uint8_t* coverage, PassTimes* times) const
@@ -467,7 +476,6 @@ void ShapeFillRenderer::CoverageBySpans(const ilTile& box, uint8_t* coverage, Pa
     ScanColumnsBySpans(box, coverage, marks);
     if (times)
         *times = {rows, passes.Lap()};
-    marks.CleanNotches(coverage, box.ny);
 }
 
 }  // namespace paintcore
