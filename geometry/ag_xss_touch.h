@@ -19,6 +19,9 @@ extern "C" {
  * AG_XSS_ERR_MEMORY when a point's record or the candidates' room cannot
  * be allocated (what was added stays). */
 int ag_ssx_pair_touch_points(AG_XSS_BISPAN* work, AG_SPANPAIR* pair, AG_CNORM** ring, int* id, int* err);
+/* The span pair's two leaves (*la on A, *lb on B); 1 when both are found
+ * and have their patch forms, else 0. */
+int ag_ssx_pair_leaves(AG_XSS_BISPAN* work, AG_SPANPAIR* pair, AG_XSS_BOX_NODE** la, AG_XSS_BOX_NODE** lb);
 /* The boundary crossing points stored for edge `edge` of the side's leaf
  * (0 A, 1 B) against the other leaf, taken from the neighbour across the
  * edge when this leaf does not own it (patch out: the patch whose edge

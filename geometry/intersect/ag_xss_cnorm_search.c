@@ -70,9 +70,8 @@ static int interior_points(AG_XSS_BISPAN* bispan, AG_SURFACE* patchA, AG_SURFACE
 
 int ag_cnorm_candidates(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, AG_CNORM** loop, int* count, int* err)
 {
-    AG_XSS_BOX_NODE *la = NULL, *lb = NULL;
-    if (!pair->owner || !ag_box_tree_find_leaf(bispan->treeA, pair->owner->node, &la) ||
-        !ag_box_tree_find_leaf(bispan->treeB, pair->node, &lb) || !la->forms || !lb->forms)
+    AG_XSS_BOX_NODE *la, *lb;
+    if (!ag_ssx_pair_leaves(bispan, pair, &la, &lb))
         return 0;
     /* Normals that cannot be parallel anywhere leave no common normal to
      * find, touching or apart: crossing pairs cost nothing here. */

@@ -223,11 +223,17 @@ int ag_ssx_plane_touch_points(AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SURFACE* pa
     return added;
 }
 
+int ag_ssx_pair_leaves(AG_XSS_BISPAN* work, AG_SPANPAIR* pair, AG_XSS_BOX_NODE** la, AG_XSS_BOX_NODE** lb)
+{
+    *la = *lb = NULL;
+    return pair && pair->owner && ag_box_tree_find_leaf(work->treeA, pair->owner->node, la) &&
+           ag_box_tree_find_leaf(work->treeB, pair->node, lb) && (*la)->forms && (*lb)->forms;
+}
+
 int ag_ssx_pair_touch_points(AG_XSS_BISPAN* work, AG_SPANPAIR* pair, AG_CNORM** ring, int* id, int* err)
 {
-    AG_XSS_BOX_NODE *la = NULL, *lb = NULL;
-    if (!pair || !pair->owner || !ag_box_tree_find_leaf(work->treeA, pair->owner->node, &la) ||
-        !ag_box_tree_find_leaf(work->treeB, pair->node, &lb) || !la->forms || !lb->forms)
+    AG_XSS_BOX_NODE *la, *lb;
+    if (!ag_ssx_pair_leaves(work, pair, &la, &lb))
         return 0;
     AG_SURFACE* patchA = ag_srf_forms_nonhom(la->forms);
     AG_SURFACE* patchB = ag_srf_forms_nonhom(lb->forms);

@@ -1,6 +1,7 @@
 #include "paintcore/stamps/shapes/coverage_mask_pages.h"
 
 #include "paintcore/memory/image/il_image.h"
+#include "paintcore/memory/smart/smart_page.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +9,7 @@
 namespace paintcore {
 namespace {
 
-constexpr int kPage = 128;
+constexpr int kPage = kSmartPageSide;
 
 int PageOf(int v) { return v & ~(kPage - 1); }
 
