@@ -17,7 +17,7 @@ constexpr float kRetryStep = 0.001f;
 
 }  // namespace
 
-bool ShapeFillRenderer::EvenCrossings(ScanLine line, float hi, std::vector<float>& crossings) const
+bool ShapeFillRenderer::EvenCrossings(ScanLine line, float hi, std::vector<float>& crossings, std::string* report) const
 {
     const float at = line.at;
     if (!Intersect(line, 0.0f, hi, crossings))
@@ -27,10 +27,17 @@ bool ShapeFillRenderer::EvenCrossings(ScanLine line, float hi, std::vector<float
         Intersect(line, 0.0f, hi, crossings);
     }
     if (crossings.size() % 2 != 0) {
+        char message[128];
         if (line.horizontal)
-            std::printf("Odd number of Horizontal intersection points! %f, %d\n", double(at), int(crossings.size()));
+            std::snprintf(message, sizeof message, "Odd number of Horizontal intersection points! %f, %d\n", double(at),
+                          int(crossings.size()));
         else
-            std::printf("Odd number of Vertical intersection points! %f, %d, \n", double(at), int(crossings.size()));
+            std::snprintf(message, sizeof message, "Odd number of Vertical intersection points! %f, %d, \n", double(at),
+                          int(crossings.size()));
+        if (report)
+            report->append(message);
+        else
+            std::fputs(message, stdout);
         return false;
     }
     SortFloats(crossings.data(), int(crossings.size()));

@@ -11,6 +11,7 @@
 #include "paintcore/stamps/shapes/shape_renderer.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace paintcore {
@@ -90,19 +91,21 @@ private:
     };
 
     // Crossings of one sub-line with an even count, retried on nearby lines
-    // when a vertex makes the count odd; false when no retry helps.
-    bool EvenCrossings(ScanLine line, float hi, std::vector<float>& crossings) const;
+    // when a vertex makes the count odd; false when no retry helps, which is
+    // reported on stdout or, given `report`, appended to it for later.
+    bool EvenCrossings(ScanLine line, float hi, std::vector<float>& crossings, std::string* report = nullptr) const;
     // Four sub-lines per pixel across the box (rows or columns); after each
     // pixel's fifth sample `finish` gets its index and the summed samples.
     template <typename Finish>
     void ScanPass(const ilTile& box, bool horizontal, Finish finish) const;
     // The same sums as runs: `finish(index, runs, count)` with consecutive runs of
-    // equal sums covering the pixel line.
+    // equal sums covering the pixel line; failed sub-lines reported as
+    // EvenCrossings does.
     template <typename Finish>
-    void SweepPass(const ilTile& box, bool horizontal, Finish finish) const;
-    class NotchMarks;
-    void ScanRowsBySpans(const ilTile& box, uint8_t* coverage, NotchMarks& marks) const;
-    void ScanColumnsBySpans(const ilTile& box, uint8_t* coverage, NotchMarks& marks) const;
+    void SweepPass(const ilTile& box, bool horizontal, Finish finish, std::string* report = nullptr) const;
+    class RowRefinement;
+    void ScanRowsBySpans(const ilTile& box, uint8_t* coverage, RowRefinement& refinement) const;
+    void ScanColumnsBySpans(const ilTile& box, RowRefinement& refinement, std::string* report) const;
     void TakeEdges(ShapeEdge* edgeList, int count);
     // The coverage of the edges over `box` written into the mask, scaled
     // by `opacity` when it is below full.

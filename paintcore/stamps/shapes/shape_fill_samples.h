@@ -71,23 +71,42 @@ inline bool IsRefined(uint8_t columnAverage) { return columnAverage > 2 && colum
 // the mean of both; the rows around it may already be refined.
 // The hard 0/255 steps around a pixel: bit 0 across the row, bit 1 across
 // the column; 2 when only a neighbouring column shows a step across.
-inline int EdgeClassAt(const uint8_t* buffer, int64_t pos, int stride, int rows)
+// `read(q)` gives the byte at buffer position q, or one that stands for it
+// (only whether it is 0, 255 or neither counts).
+template <typename Read>
+inline int EdgeClassWith(int64_t pos, int stride, int rows, Read read)
 {
     if (pos <= stride || pos >= int64_t(rows - 1) * stride)
         return 0;
     auto isStep = [](uint8_t p, uint8_t q) { return (p == 0 && q == 255) || (p == 255 && q == 0); };
     int edgeClass = 0;
-    if (isStep(buffer[pos - 1], buffer[pos + 1]))
+    if (isStep(read(pos - 1), read(pos + 1)))
         edgeClass |= 1;
-    if (isStep(buffer[pos - stride], buffer[pos + stride]))
+    if (isStep(read(pos - stride), read(pos + stride)))
         edgeClass |= 2;
     // The last pixel of the row above the last has no pixel after the one
     // below it: the buffer ends there.
     const bool rightBelowInside = pos + stride + 1 < int64_t(rows) * stride;
-    if (edgeClass == 0 && (isStep(buffer[pos - stride - 1], buffer[pos + stride - 1]) ||
-                           (rightBelowInside && isStep(buffer[pos - stride + 1], buffer[pos + stride + 1]))))
+    if (edgeClass == 0 && (isStep(read(pos - stride - 1), read(pos + stride - 1)) ||
+                           (rightBelowInside && isStep(read(pos - stride + 1), read(pos + stride + 1)))))
         edgeClass = 2;
     return edgeClass;
+}
+
+inline int EdgeClassAt(const uint8_t* buffer, int64_t pos, int stride, int rows)
+{
+    return EdgeClassWith(pos, stride, rows, [buffer](int64_t q) { return buffer[q]; });
+}
+
+// The refined value of a pixel of class `edgeClass` (of EdgeClassAt) holding
+// `own`; classes below 2 keep it. Never 0 or 255 for a refined class.
+inline uint8_t RefinedValue(int edgeClass, uint8_t own, uint8_t columnAverage)
+{
+    if (edgeClass == 2)
+        return columnAverage;
+    if (edgeClass == 3)
+        return uint8_t((own + columnAverage) >> 1);
+    return own;
 }
 
 // Returns whether the pixel was written; the value written is never 0 or 255.
@@ -95,11 +114,10 @@ inline bool RefineByColumn(uint8_t* coverage, int width, int height, int y, int 
 {
     const int64_t pos = int64_t(y) * width + column;
     const int edgeClass = EdgeClassAt(coverage, pos, width, height);
-    if (edgeClass == 2)
-        coverage[pos] = columnAverage;
-    else if (edgeClass == 3)
-        coverage[pos] = uint8_t((coverage[pos] + columnAverage) >> 1);
-    return edgeClass >= 2;
+    if (edgeClass < 2)
+        return false;
+    coverage[pos] = RefinedValue(edgeClass, coverage[pos], columnAverage);
+    return true;
 }
 
 inline bool IsSolid(uint8_t v) { return v == 0 || v == 255; }

@@ -13,6 +13,7 @@
 #include "paintcore/stamps/shapes/sub_line_cover.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -280,7 +281,7 @@ private:
 }  // namespace
 
 template <typename Finish>
-void ShapeFillRenderer::SweepPass(const ilTile& box, bool horizontal, Finish finish) const
+void ShapeFillRenderer::SweepPass(const ilTile& box, bool horizontal, Finish finish, std::string* report) const
 {
     const PassLines lines(box, horizontal);
     const int length = lines.length, across = lines.across;
@@ -343,7 +344,7 @@ void ShapeFillRenderer::SweepPass(const ilTile& box, bool horizontal, Finish fin
                 found = true;
             } else {
                 // A vertex on the line: the general road's retries.
-                found = EvenCrossings(scan, hi, retried);
+                found = EvenCrossings(scan, hi, retried, report);
                 if (found) {
                     const int store = freeStore();
                     CollectEvents(retried, stores[store]);
@@ -379,53 +380,294 @@ void ShapeFillRenderer::SweepPass(const ilTile& box, bool horizontal, Finish fin
     }
 }
 
-// Where the notch cleaning has to look: the pixels that may be other than
-// 0 or 255 once both passes are done, a bit each, column by column.
+// The column pass's refinement and the notch cleaning, done row by row right
+// behind the row pass, while the rows they read are still in cache. The
+// column pass runs first and only notes its candidates: the pixels whose
+// column average is refined, with that average.
 //
-// The cleaning of a pixel reads its row two pixels either side and changes
-// only soft pixels into soft ones; the column pass asks of its neighbours
-// only whether they are 0 or 255. So rows do not depend on each other, and
-// a column can be cleaned as soon as the column pass is past the two
-// columns after it: the bytes are those of cleaning row by row at the end,
-// while the lines the column pass just read are still in cache.
-class ShapeFillRenderer::NotchMarks {
+// Refining column by column, a pixel sees the columns before it and the
+// pixels above it in its own column refined, the others as the row pass
+// left them; and a neighbour counts only as 0, 255 or neither. A refined
+// value is never 0 or 255, so a neighbour looks different refined only when
+// the row pass left it 0 or 255 and it is refined (rare: a few pixels a
+// fill). Taken row by row, such pixels are decided first (each after those
+// before it in column order that it reads), their writes held back until no
+// later row reads them, and each pixel reads them as the column order would:
+// the bytes are those of refining column by column and cleaning at the end.
+// The cleaning of a pixel reads its own row and changes only soft pixels
+// into soft ones, so it follows each row once its writes are in.
+class ShapeFillRenderer::RowRefinement {
 public:
-    NotchMarks(int width, int height)
-        : width(width), columnWords((size_t(height) + 63) / 64), words(size_t(width) * columnWords, 0)
+    RowRefinement(uint8_t* coverage, int width, int height)
+        : coverage(coverage),
+          width(width),
+          height(height),
+          rowWords((size_t(width) + 63) / 64),
+          marks(rowWords * size_t(height), 0),
+          rowStart(size_t(height) + 1, 0),
+          solidCount(size_t(height), 0),
+          writtenCount(size_t(height), 0)
     {}
 
-    void Mark(int y, int from, int to)
+    // The column pass, in order of columns: the pixels [from, to) of
+    // `column` take part with their column average.
+    void AddColumnRun(int column, int from, int to, uint8_t average)
     {
-        for (int x = from; x < to; ++x)
-            MarkPixel(y, x);
+        runs.push_back({column, from, to, average});
+        for (int y = from; y < to; ++y)
+            ++rowStart[size_t(y) + 1];
     }
 
-    void MarkPixel(int y, int x) { words[size_t(x) * columnWords + (size_t(y) >> 6)] |= uint64_t(1) << (y & 63); }
-
-    // ShapeFillRenderer::CleanNotches over the marked pixels of the columns
-    // up to `to` (exclusive) not cleaned yet.
-    void CleanColumnsBefore(uint8_t* coverage, int to)
+    // After the column pass: the candidates row by row, each row's in order
+    // of columns. The last row, which the row pass does not sample, is clear.
+    void SortByRow()
     {
-        for (to = std::min(to, width - 2); cleaned < to; ++cleaned) {
-            const uint64_t* column = words.data() + size_t(cleaned) * columnWords;
-            for (size_t w = 0; w < columnWords; ++w)
-                for (uint64_t bits = column[w]; bits; bits &= bits - 1) {
-                    const int64_t y = int64_t(w * 64) + __builtin_ctzll(bits);
-                    CleanNotchAt(coverage + y * width + cleaned);
-                }
-        }
+        for (size_t y = 0; y < size_t(height); ++y)
+            rowStart[y + 1] += rowStart[y];
+        candidates.resize(rowStart[size_t(height)]);
+        std::vector<size_t> cursor(rowStart.begin(), rowStart.end() - 1);
+        for (const ColumnRun& run : runs)
+            for (int y = run.from; y < run.to; ++y)
+                candidates[cursor[size_t(y)]++] = {run.column, run.average, kSoft, 0};
+        runs = std::vector<ColumnRun>();
+        std::memset(coverage + int64_t(height - 1) * width, 0, size_t(width));
+        Classify(height - 1);
+    }
+
+    // A soft run [from, to) of the row pass in `row`: the cleaning visits it.
+    void Mark(int row, int from, int to)
+    {
+        uint64_t* words = marks.data() + size_t(row) * rowWords;
+        for (int x = from; x < to; ++x)
+            words[size_t(x) >> 6] |= uint64_t(1) << (x & 63);
+    }
+
+    // The row pass has written `row` (rows come in order, the last excepted).
+    void RowWritten(int row)
+    {
+        Classify(row);
+        sampled = row + 1;
+        Advance();
+    }
+
+    // After the row pass: what is left.
+    void Finish()
+    {
+        sampled = height - 1;
+        Advance();
+        for (int y = std::max(next - 2, 0); y < height; ++y)
+            ApplyAndClean(y);
     }
 
 private:
-    int width;
-    size_t columnWords;
-    std::vector<uint64_t> words;
-    int cleaned = 2;  // the first column the cleaning reaches
+    struct ColumnRun {
+        int column;
+        int from;
+        int to;
+        uint8_t average;
+    };
+    // kSoft: the row pass left the pixel neither 0 nor 255 (or not looked at
+    // yet); kSolid: it did, not decided yet; kKept/kWritten: decided.
+    enum State : uint8_t { kSoft, kSolid, kKept, kWritten };
+    struct Candidate {
+        int column;
+        uint8_t average;
+        State state;
+        uint8_t value;  // kWritten: the refined value, held back
+    };
+    struct Pending {
+        int row;
+        size_t index;
+    };
+
+    bool Final(int row) const { return row < sampled || row == height - 1; }
+    // Rows 0..row (clipped to the box) written by the row pass.
+    bool FinalThrough(int row) const { return row >= height - 1 ? sampled >= height - 1 : row < sampled; }
+    int64_t PosOf(int row, const Candidate& c) const { return int64_t(row) * width + c.column; }
+
+    void Classify(int row)
+    {
+        for (size_t i = rowStart[size_t(row)]; i < rowStart[size_t(row) + 1]; ++i)
+            if (IsSolid(coverage[PosOf(row, candidates[i])])) {
+                candidates[i].state = kSolid;
+                ++solidCount[size_t(row)];
+            }
+    }
+
+    // The candidate at (row, column), or null.
+    Candidate* Find(int row, int column)
+    {
+        Candidate* first = candidates.data() + rowStart[size_t(row)];
+        Candidate* last = candidates.data() + rowStart[size_t(row) + 1];
+        Candidate* c = std::lower_bound(first, last, column, [](const Candidate& a, int x) { return a.column < x; });
+        return c != last && c->column == column ? c : nullptr;
+    }
+
+    // Whether q comes before the pixel (row, column) in column order.
+    bool Before(int64_t q, int row, int column) const
+    {
+        const int qc = int(q % width);
+        return qc < column || (qc == column && q / width < row);
+    }
+
+    // The neighbour at q as the pixel (row, column) sees it when refined
+    // column by column: a decided 0/255 candidate before it is refined.
+    uint8_t Seen(int64_t q, int row, int column)
+    {
+        const uint8_t v = coverage[q];
+        if (!IsSolid(v) || !Before(q, row, column))
+            return v;
+        const int qy = int(q / width);
+        if (writtenCount[size_t(qy)] == 0)
+            return v;
+        const Candidate* c = Find(qy, int(q % width));
+        return c && c->state == kWritten ? uint8_t(128) : v;
+    }
+
+    // The neighbours EdgeClassWith may read.
+    template <typename Visit>
+    void ForNeighbours(int64_t pos, Visit visit) const
+    {
+        const int64_t s = width;
+        const int64_t all[] = {pos - 1, pos + 1, pos - s, pos + s, pos - s - 1, pos + s - 1, pos - s + 1, pos + s + 1};
+        for (int64_t q : all)
+            if (q >= 0 && q < int64_t(height) * s && visit(q))
+                return;
+    }
+
+    // Decides the 0/255 candidate at (row, index) after those before it that
+    // it reads; false when one of them needs rows not written yet.
+    bool Resolve(int row, size_t index)
+    {
+        stack.assign(1, {row, index});
+        while (!stack.empty()) {
+            const Pending p = stack.back();
+            Candidate& c = candidates[p.index];
+            if (c.state != kSolid) {
+                stack.pop_back();
+                continue;
+            }
+            const int64_t pos = PosOf(p.row, c);
+            const bool edge = pos <= width || pos >= int64_t(height - 1) * width;
+            if (!edge && !FinalThrough(p.row + 2))
+                return false;
+            bool waits = false;
+            if (!edge)
+                ForNeighbours(pos, [&](int64_t q) {
+                    const int qy = int(q / width);
+                    if (solidCount[size_t(qy)] == 0 || !IsSolid(coverage[q]) || !Before(q, p.row, c.column))
+                        return false;
+                    Candidate* n = Find(qy, int(q % width));
+                    if (!n || n->state != kSolid)
+                        return false;
+                    stack.push_back({qy, size_t(n - candidates.data())});
+                    return waits = true;
+                });
+            if (waits)
+                continue;
+            const int edgeClass =
+                EdgeClassWith(pos, width, height, [&](int64_t q) { return Seen(q, p.row, c.column); });
+            if (edgeClass >= 2) {
+                c.state = kWritten;
+                c.value = RefinedValue(edgeClass, coverage[pos], c.average);
+                ++writtenCount[size_t(p.row)];
+                MarkPixel(p.row, c.column);
+            } else {
+                c.state = kKept;
+            }
+            stack.pop_back();
+        }
+        return true;
+    }
+
+    bool ResolveRow(int row)
+    {
+        if (!Final(row))
+            return false;
+        if (solidCount[size_t(row)] == 0)
+            return true;
+        for (size_t i = rowStart[size_t(row)]; i < rowStart[size_t(row) + 1]; ++i)
+            if (candidates[i].state == kSolid && !Resolve(row, i))
+                return false;
+        return true;
+    }
+
+    // A row is refined once the rows it reads (two either side, through the
+    // wrap at the box's sides) are written and their 0/255 candidates decided.
+    void Advance()
+    {
+        while (resolved < height && ResolveRow(resolved))
+            ++resolved;
+        while (next < height && resolved >= std::min(next + 3, height) && FinalThrough(next + 2)) {
+            RefineRow(next);
+            ++next;
+            // Row next - 3 is read by no row after next - 1.
+            if (next >= 3)
+                ApplyAndClean(next - 3);
+        }
+    }
+
+    void RefineRow(int row)
+    {
+        bool plain = true;
+        for (int y = std::max(row - 2, 0); y <= std::min(row + 2, height - 1); ++y)
+            plain = plain && writtenCount[size_t(y)] == 0;
+        for (size_t i = rowStart[size_t(row)]; i < rowStart[size_t(row) + 1]; ++i) {
+            const Candidate& c = candidates[i];
+            if (c.state != kSoft)
+                continue;
+            const int64_t pos = PosOf(row, c);
+            if (plain) {
+                if (RefineByColumn(coverage, width, height, row, c.column, c.average))
+                    MarkPixel(row, c.column);
+                continue;
+            }
+            const int edgeClass = EdgeClassWith(pos, width, height, [&](int64_t q) { return Seen(q, row, c.column); });
+            if (edgeClass >= 2) {
+                coverage[pos] = RefinedValue(edgeClass, coverage[pos], c.average);
+                MarkPixel(row, c.column);
+            }
+        }
+    }
+
+    // The held-back writes of `row`, then its notch cleaning.
+    void ApplyAndClean(int row)
+    {
+        if (writtenCount[size_t(row)] > 0)
+            for (size_t i = rowStart[size_t(row)]; i < rowStart[size_t(row) + 1]; ++i)
+                if (candidates[i].state == kWritten)
+                    coverage[PosOf(row, candidates[i])] = candidates[i].value;
+        uint8_t* line = coverage + int64_t(row) * width;
+        const uint64_t* words = marks.data() + size_t(row) * rowWords;
+        for (size_t w = 0; w < rowWords; ++w)
+            for (uint64_t bits = words[w]; bits; bits &= bits - 1) {
+                const int x = int(w * 64) + __builtin_ctzll(bits);
+                if (x >= 2 && x <= width - 3)
+                    CleanNotchAt(line + x);
+            }
+    }
+
+    void MarkPixel(int row, int x) { marks[size_t(row) * rowWords + (size_t(x) >> 6)] |= uint64_t(1) << (x & 63); }
+
+    uint8_t* coverage;
+    const int width;
+    const int height;
+    const size_t rowWords;
+    std::vector<uint64_t> marks;  // pixels the cleaning visits, a bit each, row by row
+    std::vector<ColumnRun> runs;
+    std::vector<size_t> rowStart;  // candidates of row y: [rowStart[y], rowStart[y + 1])
+    std::vector<Candidate> candidates;
+    std::vector<int> solidCount;    // 0/255 candidates by row
+    std::vector<int> writtenCount;  // of those, refined
+    std::vector<Pending> stack;
+    int sampled = 0;   // rows 0..sampled - 1 written by the row pass
+    int resolved = 0;  // rows 0..resolved - 1 with their 0/255 candidates decided
+    int next = 0;      // the next row to refine
 };
 
 constexpr int kShortRun = 8;
 
-void ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, uint8_t* coverage, NotchMarks& marks) const
+void ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, uint8_t* coverage, RowRefinement& refinement) const
 {
     const int width = box.nx;
     SweepPass(box, true, [&](int row, const SumRun* runs, size_t count) {
@@ -440,42 +682,41 @@ void ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, uint8_t* coverage, No
             else
                 std::memset(out + run.from, v, size_t(run.to - run.from));
             if (!IsSolid(v))
-                marks.Mark(row, run.from, run.to);
+                refinement.Mark(row, run.from, run.to);
         }
+        refinement.RowWritten(row);
     });
-    // The last row has no samples below it and stays clear.
-    std::memset(coverage + int64_t(box.ny - 1) * width, 0, size_t(width));
+    refinement.Finish();
 }
 
-void ShapeFillRenderer::ScanColumnsBySpans(const ilTile& box, uint8_t* coverage, NotchMarks& marks) const
+void ShapeFillRenderer::ScanColumnsBySpans(const ilTile& box, RowRefinement& refinement, std::string* report) const
 {
-    const int width = box.nx;
-    const int height = box.ny;
-    SweepPass(box, false, [&](int column, const SumRun* runs, size_t count) {
-        for (const SumRun& run : Runs{runs, count}) {
-            const uint8_t v = AverageOfFive(uint16_t(run.sum));
-            if (!IsRefined(v))
-                continue;
-            // A pixel left as the row pass wrote it is marked already unless
-            // it is 0 or 255, which the notch cleaning leaves alone.
-            for (int y = run.from; y < run.to; ++y)
-                if (RefineByColumn(coverage, width, height, y, column, v))
-                    marks.MarkPixel(y, column);
-        }
-        marks.CleanColumnsBefore(coverage, column - 1);
-    });
-    marks.CleanColumnsBefore(coverage, width);
+    SweepPass(
+        box, false,
+        [&](int column, const SumRun* runs, size_t count) {
+            for (const SumRun& run : Runs{runs, count}) {
+                const uint8_t v = AverageOfFive(uint16_t(run.sum));
+                if (IsRefined(v))
+                    refinement.AddColumnRun(column, run.from, run.to, v);
+            }
+        },
+        report);
+    refinement.SortByRow();
 }
 
 void ShapeFillRenderer::CoverageBySpans(const ilTile& box, uint8_t* coverage, PassTimes* times) const
 {
-    NotchMarks marks(box.nx, box.ny);
+    RowRefinement refinement(coverage, box.nx, box.ny);
     ShapeTiming passes;
-    ScanRowsBySpans(box, coverage, marks);
-    const double rows = passes.Lap();
-    ScanColumnsBySpans(box, coverage, marks);
+    // The column pass runs first but reports after the row pass, as the
+    // pixel road does.
+    std::string columnReport;
+    ScanColumnsBySpans(box, refinement, &columnReport);
+    const double columns = passes.Lap();
+    ScanRowsBySpans(box, coverage, refinement);
+    std::fputs(columnReport.c_str(), stdout);
     if (times)
-        *times = {rows, passes.Lap()};
+        *times = {passes.Lap(), columns};
 }
 
 }  // namespace paintcore

@@ -74,6 +74,28 @@ TEST(ShapeFillSpans, AgreeWithThePixelRoadOnRandomPolygons)
         ExpectRoadsAgree(c);
 }
 
+// Small lassos where the row pass leaves a pixel 0 or 255 that the column
+// pass then refines: its neighbours must see it as refining column by column
+// would, before or after them, also across the box's sides (the clipped
+// ones). Found by search; each seed's lasso has such pixels.
+TEST(ShapeFillSpans, AgreeWhereTheColumnPassRefinesAPixelTheRowPassLeftSolid)
+{
+    struct Seeded {
+        uint64_t seed;
+        bool clipped;
+    };
+    const Seeded seeds[] = {{534, false}, {547, false}, {597, false}, {1430, false}, {46, true},
+                            {127, true},  {843, true},  {1096, true}, {1796, true}};
+    for (const Seeded& s : seeds) {
+        Lcg rng(s.seed);
+        const int vertices = 50 + int(s.seed % 300);
+        ExpectRoadsAgree(s.clipped ? Case{"clipped lasso, seed " + std::to_string(s.seed),
+                                          RandomLasso(rng, vertices, 20.2f, 18.7f, 30.0f), ilTile(2, 3, 0, 36, 30, 1)}
+                                   : Case{"lasso, seed " + std::to_string(s.seed),
+                                          RandomLasso(rng, vertices, 30.2f, 28.7f, 25.0f), ilTile(0, 0, 0, 60, 56, 1)});
+    }
+}
+
 TEST(ShapeFillSpans, AgreeOnRectanglesOnAndOffThePixelGrid)
 {
     const float off = 0.0039215689f;
