@@ -413,6 +413,8 @@ public:
     // `column` take part with their column average.
     void AddColumnRun(int column, int from, int to, uint8_t average)
     {
+        if (runs.empty())
+            runs.reserve(size_t(width) * 16);
         runs.push_back({column, from, to, average});
         for (int y = from; y < to; ++y)
             ++rowStart[size_t(y) + 1];
@@ -438,8 +440,16 @@ public:
     void Mark(int row, int from, int to)
     {
         uint64_t* words = marks.data() + size_t(row) * rowWords;
-        for (int x = from; x < to; ++x)
-            words[size_t(x) >> 6] |= uint64_t(1) << (x & 63);
+        const size_t first = size_t(from) >> 6, last = size_t(to - 1) >> 6;
+        const uint64_t head = ~uint64_t(0) << (from & 63), tail = ~uint64_t(0) >> (63 - ((to - 1) & 63));
+        if (first == last) {
+            words[first] |= head & tail;
+            return;
+        }
+        words[first] |= head;
+        for (size_t w = first + 1; w < last; ++w)
+            words[w] = ~uint64_t(0);
+        words[last] |= tail;
     }
 
     // The row pass has written `row` (rows come in order, the last excepted).
@@ -637,14 +647,23 @@ private:
             for (size_t i = rowStart[size_t(row)]; i < rowStart[size_t(row) + 1]; ++i)
                 if (candidates[i].state == kWritten)
                     coverage[PosOf(row, candidates[i])] = candidates[i].value;
+        // The marked pixels are the soft ones now, the others 0 or 255. The
+        // cleaning changes a soft pixel only when one of its neighbours is 0
+        // or 255 and the other soft, and leaves them so.
         uint8_t* line = coverage + int64_t(row) * width;
         const uint64_t* words = marks.data() + size_t(row) * rowWords;
-        for (size_t w = 0; w < rowWords; ++w)
-            for (uint64_t bits = words[w]; bits; bits &= bits - 1) {
+        uint64_t before = 0;  // whether the pixel before the word is marked
+        for (size_t w = 0; w < rowWords; ++w) {
+            const uint64_t m = words[w];
+            const uint64_t after = w + 1 < rowWords ? words[w + 1] & 1 : 0;
+            const uint64_t leftMarked = (m << 1) | before, rightMarked = (m >> 1) | (after << 63);
+            before = m >> 63;
+            for (uint64_t bits = m & (leftMarked ^ rightMarked); bits; bits &= bits - 1) {
                 const int x = int(w * 64) + __builtin_ctzll(bits);
                 if (x >= 2 && x <= width - 3)
                     CleanNotchAt(line + x);
             }
+        }
     }
 
     void MarkPixel(int row, int x) { marks[size_t(row) * rowWords + (size_t(x) >> 6)] |= uint64_t(1) << (x & 63); }
@@ -675,11 +694,15 @@ void ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, uint8_t* coverage, Ro
         for (const SumRun& run : Runs{runs, count}) {
             const uint8_t v = AverageOfFive(uint16_t(run.sum));
             // Most runs are the pixels an edge passes through, a few long:
-            // those are written without a call.
-            if (run.to - run.from <= kShortRun)
+            // those are written as one word. The bytes past the run belong
+            // to the runs after it, which are written next.
+            if (run.to - run.from <= kShortRun && run.from + kShortRun <= width) {
+                const uint64_t word = v * 0x0101010101010101ull;
+                std::memcpy(out + run.from, &word, kShortRun);
+            } else if (run.to - run.from <= kShortRun) {
                 for (int x = run.from; x < run.to; ++x)
                     out[x] = v;
-            else
+            } else
                 std::memset(out + run.from, v, size_t(run.to - run.from));
             if (!IsSolid(v))
                 refinement.Mark(row, run.from, run.to);

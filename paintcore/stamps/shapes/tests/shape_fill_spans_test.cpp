@@ -96,6 +96,18 @@ TEST(ShapeFillSpans, AgreeWhereTheColumnPassRefinesAPixelTheRowPassLeftSolid)
     }
 }
 
+// Lassos 130 pixels wide: the notch cleaning skips pixels it cannot change,
+// judged from their neighbours 64 at a time; these have notches at x = 63/64
+// and 127/128. Found by search.
+TEST(ShapeFillSpans, AgreeWhereNotchesMeetAcrossSixtyFourPixelSteps)
+{
+    for (uint64_t seed : {25, 31, 69}) {
+        Lcg rng(seed);
+        ExpectRoadsAgree({"lasso, seed " + std::to_string(seed),
+                          RandomLasso(rng, 50 + int(seed % 300), 65.2f, 28.7f, 25.0f), ilTile(0, 0, 0, 130, 56, 1)});
+    }
+}
+
 TEST(ShapeFillSpans, AgreeOnRectanglesOnAndOffThePixelGrid)
 {
     const float off = 0.0039215689f;
