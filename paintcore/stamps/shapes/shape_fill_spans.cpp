@@ -622,22 +622,56 @@ private:
         bool plain = true;
         for (int y = std::max(row - 2, 0); y <= std::min(row + 2, height - 1); ++y)
             plain = plain && writtenCount[size_t(y)] == 0;
+        if (plain) {
+            RefinePlainRow(row);
+            return;
+        }
         for (size_t i = rowStart[size_t(row)]; i < rowStart[size_t(row) + 1]; ++i) {
             const Candidate& c = candidates[i];
             if (c.state != kSoft)
                 continue;
             const int64_t pos = PosOf(row, c);
-            if (plain) {
-                if (RefineByColumn(coverage, width, height, row, c.column, c.average))
-                    MarkPixel(row, c.column);
-                continue;
-            }
             const int edgeClass = EdgeClassWith(pos, width, height, [&](int64_t q) { return Seen(q, row, c.column); });
             if (edgeClass >= 2) {
                 coverage[pos] = RefinedValue(edgeClass, coverage[pos], c.average);
                 MarkPixel(row, c.column);
             }
         }
+    }
+
+    // RefineByColumn over a row whose neighbours are as the row pass left
+    // them, without branching on the bytes.
+    void RefinePlainRow(int row)
+    {
+        // EdgeClassAt finds no steps on the first and last rows.
+        if (row == 0 || row == height - 1)
+            return;
+        uint8_t* line = coverage + int64_t(row) * width;
+        uint64_t* words = marks.data() + size_t(row) * rowWords;
+        for (size_t i = rowStart[size_t(row)]; i < rowStart[size_t(row) + 1]; ++i) {
+            const Candidate& c = candidates[i];
+            // Nor at the second row's first pixel.
+            if (c.state != kSoft || (row == 1 && c.column == 0))
+                continue;
+            const bool rightBelowInside = row < height - 2 || c.column < width - 1;
+            const unsigned edgeClass = HardSteps(line + c.column, width, rightBelowInside);
+            const unsigned refined = edgeClass >> 1;
+            const uint8_t own = line[c.column];
+            const uint8_t value = edgeClass == 3 ? uint8_t((own + c.average) >> 1) : c.average;
+            line[c.column] = refined ? value : own;
+            words[size_t(c.column) >> 6] |= uint64_t(refined) << (c.column & 63);
+        }
+    }
+
+    // EdgeClassAt away from the first and last rows, as bit operations.
+    static unsigned HardSteps(const uint8_t* b, int64_t s, bool rightBelowInside)
+    {
+        auto step = [](unsigned p, unsigned q) {
+            return unsigned((p ^ q) == 255u) & unsigned(((p + 1u) & 0xFEu) == 0u);
+        };
+        const unsigned across = step(b[-1], b[1]) | step(b[-s], b[s]) << 1;
+        const unsigned beside = step(b[-s - 1], b[s - 1]) | step(b[-s + 1], b[rightBelowInside ? s + 1 : -s + 1]);
+        return across | (unsigned(across == 0) & beside) << 1;
     }
 
     // The held-back writes of `row`, then its notch cleaning.
