@@ -15,7 +15,15 @@ int PageOf(int v) { return v & ~(kPage - 1); }
 
 }  // namespace
 
-void WriteCoverageToMask(ilImage* mask, const ilTile& box, const uint8_t* coverage)
+CoveragePageGrid::CoveragePageGrid(const ilTile& box) : left(PageOf(box.x)), top(PageOf(box.y)), across(0), down(0)
+{
+    if (box.nx > 0 && box.ny > 0) {
+        across = int((PageOf(int(int64_t(box.x) + box.nx - 1)) - int64_t(left)) / kPage + 1);
+        down = int((PageOf(int(int64_t(box.y) + box.ny - 1)) - int64_t(top)) / kPage + 1);
+    }
+}
+
+void WriteCoverageToMask(ilImage* mask, const ilTile& box, const uint8_t* coverage, const uint8_t* knownUniform)
 {
     if (!mask || box.nx <= 0 || box.ny <= 0)
         return;
@@ -32,6 +40,7 @@ void WriteCoverageToMask(ilImage* mask, const ilTile& box, const uint8_t* covera
                 return -1;
         return int(first[0]);
     };
+    const CoveragePageGrid grid(box);
     for (int64_t py = PageOf(box.y); py < bottom; py += kPage) {
         const int y0 = int(std::max<int64_t>(py, box.y)), y1 = int(std::min<int64_t>(py + kPage, bottom));
         // Pending runs of pages along the band: copied ones from copyFrom
@@ -52,7 +61,11 @@ void WriteCoverageToMask(ilImage* mask, const ilTile& box, const uint8_t* covera
         const bool wholeRows = y0 == py && y1 == py + kPage;
         for (int64_t px = PageOf(box.x); px < right; px += kPage) {
             const int x0 = int(std::max<int64_t>(px, box.x)), x1 = int(std::min<int64_t>(px + kPage, right));
-            const int value = wholeRows && x0 == px && x1 == px + kPage ? uniform(x0, y0) : -1;
+            const bool whole = wholeRows && x0 == px && x1 == px + kPage;
+            const bool known = whole && knownUniform &&
+                               knownUniform[size_t((py - PageOf(box.y)) / kPage) * size_t(grid.across) +
+                                            size_t((px - PageOf(box.x)) / kPage)];
+            const int value = known ? int(*at(x0, y0)) : whole ? uniform(x0, y0) : -1;
             if (value < 0) {
                 if (fillValue >= 0) {
                     flushFill(x0);

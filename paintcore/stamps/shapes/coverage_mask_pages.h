@@ -7,6 +7,7 @@
 
 #include "paintcore/memory/image/il_tile.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class ilImage;
@@ -14,7 +15,21 @@ class ilImage;
 namespace paintcore {
 
 // `coverage` holds box.nx x box.ny bytes, rows top to bottom; the mask reads
-// them back over the box whichever way each page was written.
-void WriteCoverageToMask(ilImage* mask, const ilTile& box, const uint8_t* coverage);
+// them back over the box whichever way each page was written. `knownUniform`
+// (optional, CoveragePageGrid's size): nonzero for whole pages the caller
+// knows to hold one value, which are then not compared; the others are.
+void WriteCoverageToMask(ilImage* mask, const ilTile& box, const uint8_t* coverage,
+                         const uint8_t* knownUniform = nullptr);
+
+// The mask's pages that `box` touches, row by row from the top-left one.
+struct CoveragePageGrid {
+    int left;  // mask coordinates of the first page
+    int top;
+    int across;
+    int down;
+
+    explicit CoveragePageGrid(const ilTile& box);
+    size_t Count() const { return size_t(across) * size_t(down); }
+};
 
 }  // namespace paintcore

@@ -174,13 +174,15 @@ void ShapeFillRenderer::RenderCoverage(const ilTile& box, float opacity, PassTim
     uint8_t* coverage = new (std::nothrow) uint8_t[size_t(bytes)];
     if (!coverage)
         return;
-    CoverageBySpans(box, coverage, times);
+    // Pages of one value stay so when scaled.
+    std::vector<uint8_t> uniformPages;
+    CoverageBySpans(box, coverage, times, &uniformPages);
     if (opacity < kFullOpacity) {
         const int k = int(std::lround(opacity * 256.0f));
         for (int64_t i = 0; i < bytes; ++i)
             coverage[i] = uint8_t((coverage[i] * k) >> 8);
     }
-    WriteCoverageToMask(mask.get(), box, coverage);
+    WriteCoverageToMask(mask.get(), box, coverage, uniformPages.data());
     delete[] coverage;
 }
 

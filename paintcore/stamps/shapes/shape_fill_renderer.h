@@ -78,7 +78,10 @@ public:
     // The same bytes by the span road: each sub-line kept as the pixels its
     // edges pass through and the whole-pixel runs between them, and only the
     // edges that reach a sub-line asked for its crossings. Writes every byte.
-    void CoverageBySpans(const ilTile& box, uint8_t* coverage, PassTimes* times = nullptr) const;
+    // `uniformPages`, when given, gets a byte per page of
+    // CoveragePageGrid(box), nonzero for pages known to hold one value.
+    void CoverageBySpans(const ilTile& box, uint8_t* coverage, PassTimes* times = nullptr,
+                         std::vector<uint8_t>* uniformPages = nullptr) const;
     // The span road's bytes over `box` written into the mask, for edges that
     // form an axis-aligned rectangle wide or tall enough for its inside rows
     // or columns to repeat; false, with nothing written, for any other.
@@ -104,7 +107,8 @@ private:
     template <typename Finish>
     void SweepPass(const ilTile& box, bool horizontal, Finish finish, std::string* report = nullptr) const;
     class RowRefinement;
-    void ScanRowsBySpans(const ilTile& box, uint8_t* coverage, RowRefinement& refinement) const;
+    void ScanRowsBySpans(const ilTile& box, uint8_t* coverage, RowRefinement& refinement,
+                         std::vector<uint8_t>* uniformPages) const;
     void ScanColumnsBySpans(const ilTile& box, RowRefinement& refinement, std::string* report) const;
     void TakeEdges(ShapeEdge* edgeList, int count);
     // The coverage of the edges over `box` written into the mask, scaled

@@ -7,6 +7,8 @@
 // edges along them reach repeat the previous one. The bytes are those of
 // the pixel-by-pixel road.
 
+#include "paintcore/memory/smart/smart_page.h"
+#include "paintcore/stamps/shapes/coverage_mask_pages.h"
 #include "paintcore/stamps/shapes/shape_fill_renderer.h"
 #include "paintcore/stamps/shapes/shape_fill_samples.h"
 #include "paintcore/stamps/shapes/shape_timing.h"
@@ -380,6 +382,70 @@ void ShapeFillRenderer::SweepPass(const ilTile& box, bool horizontal, Finish fin
     }
 }
 
+// The whole mask pages (CoveragePageGrid) that the finished coverage holds
+// at one value, known from the row pass: every row of the page lies in one
+// run of 0 or 255, and no pixel of it is refined. The refinement writes only
+// where the column average is soft, and there only a pixel the row pass left
+// soft (in a soft run) or one it left 0 or 255, which breaks its page; the
+// notch cleaning changes only soft pixels.
+class UniformPages {
+public:
+    explicit UniformPages(const ilTile& box) : box(box), grid(box), value(grid.Count(), -1), broken(grid.Count(), 0) {}
+
+    // Row `row` of the box as runs covering it, rows in order.
+    void Row(int row, const SumRun* runs, size_t count)
+    {
+        const int64_t y = int64_t(box.y) + row;
+        const int64_t bandTop = y & ~int64_t(kSmartPageSide - 1);
+        if (bandTop < box.y || bandTop + kSmartPageSide > int64_t(box.y) + box.ny)
+            return;
+        const size_t base = size_t((bandTop - grid.top) / kSmartPageSide) * size_t(grid.across);
+        const bool first = y == bandTop;
+        const SumRun *run = runs, *end = runs + count;
+        for (int i = 0; i < grid.across; ++i) {
+            const int64_t px = int64_t(grid.left) + int64_t(i) * kSmartPageSide;
+            if (px < box.x || px + kSmartPageSide > int64_t(box.x) + box.nx)
+                continue;
+            const int a = int(px - box.x);
+            while (run != end && run->to <= a)
+                ++run;
+            int v = -1;
+            if (run != end && run->from <= a && run->to >= a + kSmartPageSide) {
+                const uint8_t u = AverageOfFive(uint16_t(run->sum));
+                if (IsSolid(u))
+                    v = u;
+            }
+            int16_t& held = value[base + size_t(i)];
+            if (first)
+                held = int16_t(v);
+            else if (held != v)
+                held = -1;
+        }
+    }
+
+    // The pixel at (column, row) of the box is refined.
+    void Break(int row, int column)
+    {
+        const int64_t x = int64_t(box.x) + column, y = int64_t(box.y) + row;
+        const int64_t px = ((x & ~int64_t(kSmartPageSide - 1)) - grid.left) / kSmartPageSide;
+        const int64_t py = ((y & ~int64_t(kSmartPageSide - 1)) - grid.top) / kSmartPageSide;
+        broken[size_t(py) * size_t(grid.across) + size_t(px)] = 1;
+    }
+
+    void Take(std::vector<uint8_t>& out) const
+    {
+        out.assign(grid.Count(), 0);
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = value[i] >= 0 && !broken[i];
+    }
+
+private:
+    const ilTile box;
+    const CoveragePageGrid grid;
+    std::vector<int16_t> value;  // the pages' one value so far, or -1
+    std::vector<uint8_t> broken;
+};
+
 // The column pass's refinement and the notch cleaning, done row by row right
 // behind the row pass, while the rows they read are still in cache. The
 // column pass runs first and only notes its candidates: the pixels whose
@@ -398,11 +464,12 @@ void ShapeFillRenderer::SweepPass(const ilTile& box, bool horizontal, Finish fin
 // into soft ones, so it follows each row once its writes are in.
 class ShapeFillRenderer::RowRefinement {
 public:
-    RowRefinement(uint8_t* coverage, int width, int height)
+    RowRefinement(uint8_t* coverage, const ilTile& box)
         : coverage(coverage),
-          width(width),
-          height(height),
+          width(box.nx),
+          height(box.ny),
           rowWords((size_t(width) + 63) / 64),
+          pages(box),
           marks(rowWords * size_t(height), 0),
           rowStart(size_t(height) + 1, 0),
           solidCount(size_t(height), 0),
@@ -452,21 +519,28 @@ public:
         words[last] |= tail;
     }
 
-    // The row pass has written `row` (rows come in order, the last excepted).
-    void RowWritten(int row)
+    // The row pass has written `row` as `runs` (rows come in order, the
+    // last excepted).
+    void RowWritten(int row, const SumRun* runs, size_t count)
     {
+        pages.Row(row, runs, count);
         Classify(row);
         sampled = row + 1;
         Advance();
     }
 
-    // After the row pass: what is left.
-    void Finish()
+    // After the row pass: what is left; the pages known to hold one value
+    // into `uniformPages` when given.
+    void Finish(std::vector<uint8_t>* uniformPages)
     {
+        const SumRun clear{0, width, 0};
+        pages.Row(height - 1, &clear, 1);
         sampled = height - 1;
         Advance();
         for (int y = std::max(next - 2, 0); y < height; ++y)
             ApplyAndClean(y);
+        if (uniformPages)
+            pages.Take(*uniformPages);
     }
 
 private:
@@ -582,6 +656,7 @@ private:
                 c.value = RefinedValue(edgeClass, coverage[pos], c.average);
                 ++writtenCount[size_t(p.row)];
                 MarkPixel(p.row, c.column);
+                pages.Break(p.row, c.column);
             } else {
                 c.state = kKept;
             }
@@ -706,6 +781,7 @@ private:
     const int width;
     const int height;
     const size_t rowWords;
+    UniformPages pages;
     std::vector<uint64_t> marks;  // pixels the cleaning visits, a bit each, row by row
     std::vector<ColumnRun> runs;
     std::vector<size_t> rowStart;  // candidates of row y: [rowStart[y], rowStart[y + 1])
@@ -720,7 +796,8 @@ private:
 
 constexpr int kShortRun = 8;
 
-void ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, uint8_t* coverage, RowRefinement& refinement) const
+void ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, uint8_t* coverage, RowRefinement& refinement,
+                                        std::vector<uint8_t>* uniformPages) const
 {
     const int width = box.nx;
     SweepPass(box, true, [&](int row, const SumRun* runs, size_t count) {
@@ -741,9 +818,9 @@ void ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, uint8_t* coverage, Ro
             if (!IsSolid(v))
                 refinement.Mark(row, run.from, run.to);
         }
-        refinement.RowWritten(row);
+        refinement.RowWritten(row, runs, count);
     });
-    refinement.Finish();
+    refinement.Finish(uniformPages);
 }
 
 void ShapeFillRenderer::ScanColumnsBySpans(const ilTile& box, RowRefinement& refinement, std::string* report) const
@@ -761,16 +838,17 @@ void ShapeFillRenderer::ScanColumnsBySpans(const ilTile& box, RowRefinement& ref
     refinement.SortByRow();
 }
 
-void ShapeFillRenderer::CoverageBySpans(const ilTile& box, uint8_t* coverage, PassTimes* times) const
+void ShapeFillRenderer::CoverageBySpans(const ilTile& box, uint8_t* coverage, PassTimes* times,
+                                        std::vector<uint8_t>* uniformPages) const
 {
-    RowRefinement refinement(coverage, box.nx, box.ny);
+    RowRefinement refinement(coverage, box);
     ShapeTiming passes;
     // The column pass runs first but reports after the row pass, as the
     // pixel road does.
     std::string columnReport;
     ScanColumnsBySpans(box, refinement, &columnReport);
     const double columns = passes.Lap();
-    ScanRowsBySpans(box, coverage, refinement);
+    ScanRowsBySpans(box, coverage, refinement, uniformPages);
     std::fputs(columnReport.c_str(), stdout);
     if (times)
         *times = {passes.Lap(), columns};

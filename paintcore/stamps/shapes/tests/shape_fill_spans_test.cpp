@@ -2,6 +2,7 @@
 // bytes for every polygon, including the awkward ones (vertices on sampling
 // lines, open outlines, degenerate and NaN edges, shapes clipped by the box).
 
+#include "paintcore/stamps/shapes/coverage_mask_pages.h"
 #include "paintcore/stamps/shapes/shape_fill_renderer.h"
 #include "paintcore/stamps/shapes/tests/random_polygons.h"
 
@@ -152,6 +153,47 @@ TEST(ShapeFillSpans, AgreeWhereSubLinesNeedRetriesOrFail)
     };
     for (const Case& c : cases)
         ExpectRoadsAgree(c);
+}
+
+// The pages the span road reports as holding one value do, and they are
+// most of those that do; on boxes whose sides are off the page grid and on
+// a rectangle on whole pixels (hard steps with no soft pixel between).
+TEST(ShapeFillSpans, PagesKnownToHoldOneValueDo)
+{
+    const float off = 0.0039215689f;
+    Lcg rng(7);
+    const Case cases[] = {
+        {"lasso", RandomLasso(rng, 2000, 300.2f, 290.7f, 240.0f), ilTile(-37, 21, 0, 700, 650, 1)},
+        {"star", RandomStar(rng, 40, 260.3f, 250.6f, 230.0f), ilTile(0, 0, 0, 530, 512, 1)},
+        // Its right side ends a page but for one soft pixel column.
+        {"pixel rectangle", Rectangle(100 + off, 100 + off, 383 + off, 420 + off), ilTile(-5, 3, 0, 520, 500, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShapeFillRenderer renderer(EdgesOf(c.points), int(c.points.size()), ilTile());
+        std::vector<uint8_t> coverage(size_t(c.box.nx) * size_t(c.box.ny));
+        std::vector<uint8_t> known;
+        renderer.CoverageBySpans(c.box, coverage.data(), nullptr, &known);
+        const CoveragePageGrid grid(c.box);
+        ASSERT_EQ(known.size(), grid.Count());
+        int uniform = 0, reported = 0;
+        for (int j = 0; j < grid.down; ++j)
+            for (int i = 0; i < grid.across; ++i) {
+                const int x0 = grid.left + i * 128 - c.box.x, y0 = grid.top + j * 128 - c.box.y;
+                const bool whole = x0 >= 0 && y0 >= 0 && x0 + 128 <= c.box.nx && y0 + 128 <= c.box.ny;
+                bool one = whole;
+                for (int y = 0; one && y < 128; ++y)
+                    for (int x = 0; one && x < 128; ++x)
+                        one = coverage[size_t(y0 + y) * size_t(c.box.nx) + size_t(x0 + x)] ==
+                              coverage[size_t(y0) * size_t(c.box.nx) + size_t(x0)];
+                const bool said = known[size_t(j) * size_t(grid.across) + size_t(i)] != 0;
+                EXPECT_TRUE(one || !said) << "page " << i << ", " << j;
+                uniform += one;
+                reported += said;
+            }
+        EXPECT_GT(uniform, 0);
+        EXPECT_GE(reported * 4, uniform * 3);
+    }
 }
 
 TEST(ShapeFillSpans, WithoutEdgesEveryByteIsClear)
