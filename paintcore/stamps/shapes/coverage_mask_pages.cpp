@@ -23,7 +23,8 @@ CoveragePageGrid::CoveragePageGrid(const ilTile& box) : left(PageOf(box.x)), top
     }
 }
 
-void WriteCoverageToMask(ilImage* mask, const ilTile& box, const uint8_t* coverage, const uint8_t* knownUniform)
+void WriteCoverageToMask(ilImage* mask, const ilTile& box, const uint8_t* coverage, const uint8_t* knownUniform,
+                         bool maskIsClear)
 {
     if (!mask || box.nx <= 0 || box.ny <= 0)
         return;
@@ -74,6 +75,11 @@ void WriteCoverageToMask(ilImage* mask, const ilTile& box, const uint8_t* covera
                 continue;
             }
             flushCopy(x0);
+            if (value == 0 && maskIsClear) {
+                flushFill(x0);
+                copyFrom = x1;
+                continue;
+            }
             if (value != fillValue) {
                 flushFill(x0);
                 fillFrom = x0;

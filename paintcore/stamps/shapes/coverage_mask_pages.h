@@ -18,8 +18,10 @@ namespace paintcore {
 // them back over the box whichever way each page was written. `knownUniform`
 // (optional, CoveragePageGrid's size): nonzero for whole pages the caller
 // knows to hold one value, which are then not compared; the others are.
+// `maskIsClear`: the mask reads 0 over the box already, so whole pages of 0
+// are left as they are (each fill makes the mask compact its pages anew).
 void WriteCoverageToMask(ilImage* mask, const ilTile& box, const uint8_t* coverage,
-                         const uint8_t* knownUniform = nullptr);
+                         const uint8_t* knownUniform = nullptr, bool maskIsClear = false);
 
 // The mask's pages that `box` touches, row by row from the top-left one.
 struct CoveragePageGrid {

@@ -182,7 +182,7 @@ void ShapeFillRenderer::RenderCoverage(const ilTile& box, float opacity, PassTim
         for (int64_t i = 0; i < bytes; ++i)
             coverage[i] = uint8_t((coverage[i] * k) >> 8);
     }
-    WriteCoverageToMask(mask.get(), box, coverage, uniformPages.data());
+    WriteCoverageToMask(mask.get(), box, coverage, uniformPages.data(), true);
     delete[] coverage;
 }
 

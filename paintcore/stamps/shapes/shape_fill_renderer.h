@@ -111,8 +111,8 @@ private:
                          std::vector<uint8_t>* uniformPages) const;
     void ScanColumnsBySpans(const ilTile& box, RowRefinement& refinement, std::string* report) const;
     void TakeEdges(ShapeEdge* edgeList, int count);
-    // The coverage of the edges over `box` written into the mask, scaled
-    // by `opacity` when it is below full.
+    // The coverage of the edges over `box` written into the mask, new and
+    // clear, scaled by `opacity` when it is below full.
     void RenderCoverage(const ilTile& box, float opacity, PassTimes* times = nullptr);
     // Every mask value v becomes 255 - v and the fill value flips; outside
     // `clip` (when not empty) the mask reads its fill value.

@@ -36,9 +36,12 @@ uint8_t ValueAt(int x, int y)
     }
 }
 
-// A new mask (fill value 0) with the plane's values over `box` written in;
-// `hinted`: told which whole pages hold one value (every other one).
-ilImageRef MaskWritten(const ilTile& box, bool hinted = false)
+// How the writer is called: told nothing, told which whole pages hold one
+// value (every other one), or told that the mask is clear.
+enum class Told { kNothing, kUniformPages, kClear };
+
+// A new mask (fill value 0) with the plane's values over `box` written in.
+ilImageRef MaskWritten(const ilTile& box, Told told = Told::kNothing)
 {
     std::vector<uint8_t> coverage(size_t(box.nx) * size_t(box.ny));
     for (int y = 0; y < box.ny; ++y)
@@ -54,7 +57,8 @@ ilImageRef MaskWritten(const ilTile& box, bool hinted = false)
         }
     const uint8_t clear = 0;
     ilImageRef mask(new ilSmartImage(ilPixel(ilUInt8, 1, &clear)));
-    WriteCoverageToMask(mask.get(), box, coverage.data(), hinted ? known.data() : nullptr);
+    WriteCoverageToMask(mask.get(), box, coverage.data(), told == Told::kUniformPages ? known.data() : nullptr,
+                        told == Told::kClear);
     return mask;
 }
 
@@ -63,10 +67,10 @@ TEST(CoverageMaskPages, ReadsBackWhateverTheFormOfEachPage)
     const ilTile boxes[] = {ilTile(-300, -200, 0, 900, 700, 1), ilTile(5, 130, 0, 700, 400, 1),
                             ilTile(0, 0, 0, 128, 128, 1), ilTile(0, 0, 0, 40, 300, 1)};
     for (const ilTile& box : boxes)
-        for (bool hinted : {false, true}) {
+        for (Told told : {Told::kNothing, Told::kUniformPages, Told::kClear}) {
             SCOPED_TRACE(testing::Message()
-                         << box.x << "," << box.y << " " << box.nx << "x" << box.ny << (hinted ? " hinted" : ""));
-            const ilImageRef held = MaskWritten(box, hinted);
+                         << box.x << "," << box.y << " " << box.nx << "x" << box.ny << " told " << int(told));
+            const ilImageRef held = MaskWritten(box, told);
             auto* mask = static_cast<ilSmartImage*>(held.get());
 
             const ilTile around(box.x - 130, box.y - 130, 0, box.nx + 260, box.ny + 260, 1);
@@ -88,15 +92,20 @@ TEST(CoverageMaskPages, ReadsBackWhateverTheFormOfEachPage)
 TEST(CoverageMaskPages, WholePagesOfOneValueBecomeSolid)
 {
     const ilTile box(-300, -200, 0, 900, 700, 1);
-    for (bool hinted : {false, true}) {
-        SCOPED_TRACE(hinted ? "hinted" : "tested");
-        const ilImageRef held = MaskWritten(box, hinted);
+    for (Told told : {Told::kNothing, Told::kUniformPages, Told::kClear}) {
+        SCOPED_TRACE(int(told));
+        const ilImageRef held = MaskWritten(box, told);
         auto* mask = static_cast<ilSmartImage*>(held.get());
         int solid = 0, copied = 0;
         for (int py = -128; py + 128 <= box.y + box.ny; py += 128)
             for (int px = -256; px + 128 <= box.x + box.nx; px += 128) {
                 const int kind = (((px >> 7) * 3 + (py >> 7) * 5) % 6 + 6) % 6;
                 SmartPageRef* page = mask->pageDirectory().PageAt(px, py, false);
+                // A clear mask's pages of 0 may stay as they were.
+                if (told == Told::kClear && kind == 0) {
+                    EXPECT_TRUE(!page || (page->isSolid() && page->solidValue() == 0)) << px << "," << py;
+                    continue;
+                }
                 ASSERT_NE(page, nullptr);
                 EXPECT_EQ(page->isSolid(), kind <= 2) << px << "," << py;
                 (kind <= 2 ? solid : copied)++;
