@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace paintcore {
 namespace {
@@ -390,36 +391,33 @@ void ShapeFillRenderer::SweepPass(const ilTile& box, bool horizontal, Finish fin
 // notch cleaning changes only soft pixels.
 class UniformPages {
 public:
-    explicit UniformPages(const ilTile& box) : box(box), grid(box), value(grid.Count(), -1), broken(grid.Count(), 0) {}
+    explicit UniformPages(const ilTile& box)
+        : box(box), grid(box), value(grid.Count(), -1), rows(grid.Count(), 0), broken(grid.Count(), 0)
+    {}
 
-    // Row `row` of the box as runs covering it, rows in order.
-    void Row(int row, const SumRun* runs, size_t count)
+    // A run [from, to) of row `row` at 0 or 255, rows in order; only runs
+    // that may cover a page count, the rest break the pages they touch.
+    void SolidRun(int row, int from, int to, uint8_t v)
     {
+        if (to - from < kSmartPageSide)
+            return;
         const int64_t y = int64_t(box.y) + row;
         const int64_t bandTop = y & ~int64_t(kSmartPageSide - 1);
         if (bandTop < box.y || bandTop + kSmartPageSide > int64_t(box.y) + box.ny)
             return;
         const size_t base = size_t((bandTop - grid.top) / kSmartPageSide) * size_t(grid.across);
-        const bool first = y == bandTop;
-        const SumRun *run = runs, *end = runs + count;
-        for (int i = 0; i < grid.across; ++i) {
-            const int64_t px = int64_t(grid.left) + int64_t(i) * kSmartPageSide;
-            if (px < box.x || px + kSmartPageSide > int64_t(box.x) + box.nx)
-                continue;
-            const int a = int(px - box.x);
-            while (run != end && run->to <= a)
-                ++run;
-            int v = -1;
-            if (run != end && run->from <= a && run->to >= a + kSmartPageSide) {
-                const uint8_t u = AverageOfFive(uint16_t(run->sum));
-                if (IsSolid(u))
-                    v = u;
+        const int64_t x1 = int64_t(box.x) + to;
+        for (int64_t px = (int64_t(box.x) + from + kSmartPageSide - 1) & ~int64_t(kSmartPageSide - 1);
+             px + kSmartPageSide <= x1; px += kSmartPageSide) {
+            const size_t i = base + size_t((px - grid.left) / kSmartPageSide);
+            // A page counts its rows that lie in one run of its first row's
+            // value (runs do not overlap, so a row counts once).
+            if (y == bandTop) {
+                value[i] = v;
+                rows[i] = 1;
+            } else if (value[i] == v) {
+                ++rows[i];
             }
-            int16_t& held = value[base + size_t(i)];
-            if (first)
-                held = int16_t(v);
-            else if (held != v)
-                held = -1;
         }
     }
 
@@ -436,13 +434,14 @@ public:
     {
         out.assign(grid.Count(), 0);
         for (size_t i = 0; i < out.size(); ++i)
-            out[i] = value[i] >= 0 && !broken[i];
+            out[i] = rows[i] == kSmartPageSide && !broken[i];
     }
 
 private:
     const ilTile box;
     const CoveragePageGrid grid;
-    std::vector<int16_t> value;  // the pages' one value so far, or -1
+    std::vector<int16_t> value;  // the one value of the pages' first rows
+    std::vector<int16_t> rows;   // how many rows from the first hold it
     std::vector<uint8_t> broken;
 };
 
@@ -470,7 +469,7 @@ public:
           height(box.ny),
           rowWords((size_t(width) + 63) / 64),
           pages(box),
-          marks(rowWords * size_t(height), 0),
+          marks(new uint64_t[rowWords * size_t(height)]),
           rowStart(size_t(height) + 1, 0),
           solidCount(size_t(height), 0),
           writtenCount(size_t(height), 0)
@@ -481,7 +480,7 @@ public:
     void AddColumnRun(int column, int from, int to, uint8_t average)
     {
         if (runs.empty())
-            runs.reserve(size_t(width) * 16);
+            runs.reserve(size_t(width) * 64);
         runs.push_back({column, from, to, average});
         for (int y = from; y < to; ++y)
             ++rowStart[size_t(y) + 1];
@@ -500,13 +499,20 @@ public:
                 candidates[cursor[size_t(y)]++] = {run.column, run.average, kSoft, 0};
         runs = std::vector<ColumnRun>();
         std::memset(coverage + int64_t(height - 1) * width, 0, size_t(width));
+        BeginRow(height - 1);
         Classify(height - 1);
     }
+
+    // The row pass begins `row`.
+    void BeginRow(int row) { std::fill_n(marks.get() + size_t(row) * rowWords, rowWords, uint64_t(0)); }
+
+    // A run [from, to) of 0 or 255 of the row pass in `row`.
+    void SolidRun(int row, int from, int to, uint8_t v) { pages.SolidRun(row, from, to, v); }
 
     // A soft run [from, to) of the row pass in `row`: the cleaning visits it.
     void Mark(int row, int from, int to)
     {
-        uint64_t* words = marks.data() + size_t(row) * rowWords;
+        uint64_t* words = marks.get() + size_t(row) * rowWords;
         const size_t first = size_t(from) >> 6, last = size_t(to - 1) >> 6;
         const uint64_t head = ~uint64_t(0) << (from & 63), tail = ~uint64_t(0) >> (63 - ((to - 1) & 63));
         if (first == last) {
@@ -519,11 +525,11 @@ public:
         words[last] |= tail;
     }
 
-    // The row pass has written `row` as `runs` (rows come in order, the
-    // last excepted).
-    void RowWritten(int row, const SumRun* runs, size_t count)
+    // The row pass has written `row` (rows come in order, the last
+    // excepted), its runs of 0 or 255 given to SolidRun and the others to
+    // Mark as they were written.
+    void RowWritten(int row)
     {
-        pages.Row(row, runs, count);
         Classify(row);
         sampled = row + 1;
         Advance();
@@ -533,8 +539,7 @@ public:
     // into `uniformPages` when given.
     void Finish(std::vector<uint8_t>* uniformPages)
     {
-        const SumRun clear{0, width, 0};
-        pages.Row(height - 1, &clear, 1);
+        pages.SolidRun(height - 1, 0, width, 0);
         sampled = height - 1;
         Advance();
         for (int y = std::max(next - 2, 0); y < height; ++y)
@@ -722,7 +727,7 @@ private:
         if (row == 0 || row == height - 1)
             return;
         uint8_t* line = coverage + int64_t(row) * width;
-        uint64_t* words = marks.data() + size_t(row) * rowWords;
+        uint64_t* words = marks.get() + size_t(row) * rowWords;
         for (size_t i = rowStart[size_t(row)]; i < rowStart[size_t(row) + 1]; ++i) {
             const Candidate& c = candidates[i];
             // Nor at the second row's first pixel.
@@ -760,7 +765,7 @@ private:
         // cleaning changes a soft pixel only when one of its neighbours is 0
         // or 255 and the other soft, and leaves them so.
         uint8_t* line = coverage + int64_t(row) * width;
-        const uint64_t* words = marks.data() + size_t(row) * rowWords;
+        const uint64_t* words = marks.get() + size_t(row) * rowWords;
         uint64_t before = 0;  // whether the pixel before the word is marked
         for (size_t w = 0; w < rowWords; ++w) {
             const uint64_t m = words[w];
@@ -782,7 +787,9 @@ private:
     const int height;
     const size_t rowWords;
     UniformPages pages;
-    std::vector<uint64_t> marks;  // pixels the cleaning visits, a bit each, row by row
+    // Pixels the cleaning visits, a bit each, row by row; each row cleared
+    // when the row pass begins it (the last in SortByRow).
+    std::unique_ptr<uint64_t[]> marks;
     std::vector<ColumnRun> runs;
     std::vector<size_t> rowStart;  // candidates of row y: [rowStart[y], rowStart[y + 1])
     std::vector<Candidate> candidates;
@@ -802,6 +809,7 @@ void ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, uint8_t* coverage, Ro
     const int width = box.nx;
     SweepPass(box, true, [&](int row, const SumRun* runs, size_t count) {
         uint8_t* out = coverage + int64_t(row) * width;
+        refinement.BeginRow(row);
         for (const SumRun& run : Runs{runs, count}) {
             const uint8_t v = AverageOfFive(uint16_t(run.sum));
             // Most runs are the pixels an edge passes through, a few long:
@@ -815,10 +823,12 @@ void ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, uint8_t* coverage, Ro
                     out[x] = v;
             } else
                 std::memset(out + run.from, v, size_t(run.to - run.from));
-            if (!IsSolid(v))
+            if (IsSolid(v))
+                refinement.SolidRun(row, run.from, run.to, v);
+            else
                 refinement.Mark(row, run.from, run.to);
         }
-        refinement.RowWritten(row, runs, count);
+        refinement.RowWritten(row);
     });
     refinement.Finish(uniformPages);
 }
