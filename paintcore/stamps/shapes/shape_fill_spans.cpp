@@ -492,7 +492,8 @@ public:
     {
         for (size_t y = 0; y < size_t(height); ++y)
             rowStart[y + 1] += rowStart[y];
-        candidates.resize(rowStart[size_t(height)]);
+        // Every entry is written below.
+        candidates.reset(new Candidate[rowStart[size_t(height)]]);
         std::vector<size_t> cursor(rowStart.begin(), rowStart.end() - 1);
         for (const ColumnRun& run : runs)
             for (int y = run.from; y < run.to; ++y)
@@ -586,8 +587,8 @@ private:
     // The candidate at (row, column), or null.
     Candidate* Find(int row, int column)
     {
-        Candidate* first = candidates.data() + rowStart[size_t(row)];
-        Candidate* last = candidates.data() + rowStart[size_t(row) + 1];
+        Candidate* first = candidates.get() + rowStart[size_t(row)];
+        Candidate* last = candidates.get() + rowStart[size_t(row) + 1];
         Candidate* c = std::lower_bound(first, last, column, [](const Candidate& a, int x) { return a.column < x; });
         return c != last && c->column == column ? c : nullptr;
     }
@@ -649,7 +650,7 @@ private:
                     Candidate* n = Find(qy, int(q % width));
                     if (!n || n->state != kSolid)
                         return false;
-                    stack.push_back({qy, size_t(n - candidates.data())});
+                    stack.push_back({qy, size_t(n - candidates.get())});
                     return waits = true;
                 });
             if (waits)
@@ -746,9 +747,12 @@ private:
     // EdgeClassAt away from the first and last rows, as bit operations.
     static unsigned HardSteps(const uint8_t* b, int64_t s, bool rightBelowInside)
     {
-        auto step = [](unsigned p, unsigned q) {
-            return unsigned((p ^ q) == 255u) & unsigned(((p + 1u) & 0xFEu) == 0u);
-        };
+        // 1 for 0, 2 for 255: a step is one of each.
+        static constexpr struct Hard {
+            uint8_t of[256] = {1};
+            constexpr Hard() { of[255] = 2; }
+        } hard;
+        auto step = [](uint8_t p, uint8_t q) { return unsigned((hard.of[p] | hard.of[q]) == 3); };
         const unsigned across = step(b[-1], b[1]) | step(b[-s], b[s]) << 1;
         const unsigned beside = step(b[-s - 1], b[s - 1]) | step(b[-s + 1], b[rightBelowInside ? s + 1 : -s + 1]);
         return across | (unsigned(across == 0) & beside) << 1;
@@ -792,7 +796,7 @@ private:
     std::unique_ptr<uint64_t[]> marks;
     std::vector<ColumnRun> runs;
     std::vector<size_t> rowStart;  // candidates of row y: [rowStart[y], rowStart[y + 1])
-    std::vector<Candidate> candidates;
+    std::unique_ptr<Candidate[]> candidates;
     std::vector<int> solidCount;    // 0/255 candidates by row
     std::vector<int> writtenCount;  // of those, refined
     std::vector<Pending> stack;
