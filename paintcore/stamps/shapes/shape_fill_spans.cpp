@@ -479,11 +479,16 @@ public:
     // `column` take part with their column average.
     void AddColumnRun(int column, int from, int to, uint8_t average)
     {
-        if (runs.empty())
+        if (runs.empty()) {
             runs.reserve(size_t(width) * 64);
-        runs.push_back({column, from, to, average});
+            averages.reserve(size_t(width) * 64);
+        }
+        if (columns.empty() || columns.back().column != column)
+            columns.push_back({column, runs.size()});
         for (int y = from; y < to; ++y)
             ++rowStart[size_t(y) + 1];
+        runs.push_back({from, to});
+        averages.push_back(average);
     }
 
     // After the column pass: the candidates row by row, each row's in order
@@ -495,10 +500,15 @@ public:
         // Every entry is written below.
         candidates.reset(new Candidate[rowStart[size_t(height)]]);
         std::vector<size_t> cursor(rowStart.begin(), rowStart.end() - 1);
-        for (const ColumnRun& run : runs)
-            for (int y = run.from; y < run.to; ++y)
-                candidates[cursor[size_t(y)]++] = {run.column, run.average, kSoft, 0};
+        for (size_t k = 0; k < columns.size(); ++k) {
+            const size_t end = k + 1 < columns.size() ? columns[k + 1].firstRun : runs.size();
+            for (size_t r = columns[k].firstRun; r < end; ++r)
+                for (int y = runs[r].from; y < runs[r].to; ++y)
+                    candidates[cursor[size_t(y)]++] = {columns[k].column, averages[r], kSoft, 0};
+        }
         runs = std::vector<ColumnRun>();
+        averages = std::vector<uint8_t>();
+        columns = std::vector<ColumnStart>();
         std::memset(coverage + int64_t(height - 1) * width, 0, size_t(width));
         BeginRow(height - 1);
         Classify(height - 1);
@@ -550,11 +560,15 @@ public:
     }
 
 private:
+    // The column pass's runs and their averages: their column is that of
+    // the last ColumnStart before them.
     struct ColumnRun {
-        int column;
         int from;
         int to;
-        uint8_t average;
+    };
+    struct ColumnStart {
+        int column;
+        size_t firstRun;
     };
     // kSoft: the row pass left the pixel neither 0 nor 255 (or not looked at
     // yet); kSolid: it did, not decided yet; kKept/kWritten: decided.
@@ -795,6 +809,8 @@ private:
     // when the row pass begins it (the last in SortByRow).
     std::unique_ptr<uint64_t[]> marks;
     std::vector<ColumnRun> runs;
+    std::vector<uint8_t> averages;
+    std::vector<ColumnStart> columns;
     std::vector<size_t> rowStart;  // candidates of row y: [rowStart[y], rowStart[y + 1])
     std::unique_ptr<Candidate[]> candidates;
     std::vector<int> solidCount;    // 0/255 candidates by row
