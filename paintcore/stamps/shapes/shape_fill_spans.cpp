@@ -485,8 +485,11 @@ public:
         }
         if (columns.empty() || columns.back().column != column)
             columns.push_back({column, runs.size()});
-        for (int y = from; y < to; ++y)
+        // Nearly every run is one pixel: the loops run at least once.
+        int y = from;
+        do
             ++rowStart[size_t(y) + 1];
+        while (++y < to);
         runs.push_back({from, to});
         averages.push_back(average);
     }
@@ -502,9 +505,12 @@ public:
         std::vector<size_t> cursor(rowStart.begin(), rowStart.end() - 1);
         for (size_t k = 0; k < columns.size(); ++k) {
             const size_t end = k + 1 < columns.size() ? columns[k + 1].firstRun : runs.size();
-            for (size_t r = columns[k].firstRun; r < end; ++r)
-                for (int y = runs[r].from; y < runs[r].to; ++y)
+            for (size_t r = columns[k].firstRun; r < end; ++r) {
+                int y = runs[r].from;
+                do
                     candidates[cursor[size_t(y)]++] = {columns[k].column, averages[r], kSoft, 0};
+                while (++y < runs[r].to);
+            }
         }
         runs = std::vector<ColumnRun>();
         averages = std::vector<uint8_t>();
