@@ -506,6 +506,10 @@ public:
         for (size_t k = 0; k < columns.size(); ++k) {
             const size_t end = k + 1 < columns.size() ? columns[k + 1].firstRun : runs.size();
             for (size_t r = columns[k].firstRun; r < end; ++r) {
+                // The entries land all over the array: the line of a run a
+                // few ahead is fetched while this one is written.
+                if (r + kAhead < runs.size())
+                    __builtin_prefetch(&candidates[cursor[size_t(runs[r + kAhead].from)]], 1);
                 int y = runs[r].from;
                 do
                     candidates[cursor[size_t(y)]++] = {columns[k].column, averages[r], kSoft, 0};
@@ -566,6 +570,7 @@ public:
     }
 
 private:
+    static constexpr size_t kAhead = 16;
     // The column pass's runs and their averages: their column is that of
     // the last ColumnStart before them.
     struct ColumnRun {
