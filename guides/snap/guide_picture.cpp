@@ -176,7 +176,7 @@ void GuidePictureScope::finish()
     // What the last drawing painted is cleared, what this one paints shown.
     ZnGuideCells changed = m_picture.m_painted;
     changed.unite(m_drawn);
-    manager.ComposeViewBoxes(changed.boxes(), m_picture.m_stack);
+    manager.ComposeViewBoxes(changed.coverBoxes(), m_picture.m_stack);
     m_picture.m_painted = m_drawn;
     m_picture.m_stroked = m_drawn;
 }
