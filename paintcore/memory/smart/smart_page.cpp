@@ -27,9 +27,19 @@ int pageAlphaClass(const uint32_t* words, const ilTile* box)
     for (int i : samples)
         if ((words[i] >> 24) != alpha)
             return AlphaMixed;
-    for (int i = 0; i < kSmartPagePixels; ++i)
-        if ((words[i] >> 24) != alpha)
+    // Blocks without an early exit inside, so that the compiler can compare
+    // many words at once: a page with a little paint on clear (a guide's
+    // line) is read this way up to its first painted row.
+    constexpr int kBlock = 64;
+    static_assert(kSmartPagePixels % kBlock == 0, "a page is whole blocks");
+    const uint32_t expected = alpha << 24;
+    for (int i = 0; i < kSmartPagePixels; i += kBlock) {
+        uint32_t differs = 0;
+        for (int k = 0; k < kBlock; ++k)
+            differs |= (words[i + k] ^ expected) & 0xff000000u;
+        if (differs != 0)
             return AlphaMixed;
+    }
     return alpha == 0 ? AlphaClear : AlphaOpaque;
 }
 

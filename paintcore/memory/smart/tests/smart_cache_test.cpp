@@ -247,6 +247,29 @@ TEST(PageAlpha, ClassesOfSolidAndResidentPages)
     EXPECT_EQ(pageAlphaClass(zeros.data(), &part), AlphaMixed);
 }
 
+TEST(PageAlpha, AResidentPageIsClearOrOpaqueOnlyWhenEveryPixelsAlphaIs)
+{
+    // Clear and opaque pages with colour in them, and either with one pixel
+    // of another alpha at the edges of the blocks the scan reads, at the
+    // spots it looks at first and at the last pixel.
+    for (const uint32_t fill : {0x00123456u, 0xff654321u}) {
+        std::vector<uint32_t> page(kSmartPagePixels);
+        for (int i = 0; i < kSmartPagePixels; ++i)
+            page[std::size_t(i)] = (fill & 0xff000000u) | uint32_t(i * 2654435761u) >> 8;
+        const int whole = fill >> 24 ? AlphaOpaque : AlphaClear;
+        EXPECT_EQ(pageAlphaClass(page.data(), nullptr), whole);
+        for (const int at : {0, 1, 63, 64, 127, 3584, 4031, 8191, 8192, 16255, 16320, 16383}) {
+            for (const uint32_t alpha : {0x01u, 0x80u, 0xfeu, fill >> 24 ? 0x00u : 0xffu}) {
+                const uint32_t kept = page[std::size_t(at)];
+                page[std::size_t(at)] = (kept & 0x00ffffffu) | alpha << 24;
+                EXPECT_EQ(pageAlphaClass(page.data(), nullptr), AlphaMixed) << at << " " << alpha;
+                page[std::size_t(at)] = kept;
+            }
+        }
+        EXPECT_EQ(pageAlphaClass(page.data(), nullptr), whole);
+    }
+}
+
 TEST(PageAlpha, PremultipliedClassesAndRepairs)
 {
     const struct {
