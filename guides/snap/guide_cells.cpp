@@ -126,7 +126,9 @@ void ZnGuideCells::markSegment(float x0, float y0, float x1, float y1, float mar
     // Pieces no longer than half a cell keep each piece's box close to the
     // segment however it slants.
     const float length = std::hypot(x1 - x0, y1 - y0);
-    const int pieces = std::max(1, int(std::ceil(length / (kCell / 2))));
+    // A segment along an axis lies in the one box of its ends' pieces.
+    const bool alongAnAxis = x0 == x1 || y0 == y1;
+    const int pieces = alongAnAxis ? 1 : std::max(1, int(std::ceil(length / (kCell / 2))));
     float ax = x0, ay = y0;
     const ilTile picture(0, 0, 0, m_width, m_height, 1);
     ilTile whole;
