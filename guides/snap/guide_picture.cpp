@@ -97,9 +97,9 @@ GuidePictureScope::GuidePictureScope(ZnGuidePicture& picture, int width, int hei
         // one box of whole pages about them: a page erased whole takes the
         // clear value without its pixels being written, and each further box
         // would have the layer's pages scanned for compaction once more.
-        const ilTile pages = picture.m_stroked.blockBounds(kSmartPageSide);
+        const std::vector<ilTile> pages = picture.m_stroked.blockBoxes(kSmartPageSide);
         if (!pages.empty())
-            manager.EraseCurrentLayerBoxes({pages}, picture.m_stack);
+            manager.EraseCurrentLayerBoxes(pages, picture.m_stack);
     } else {
         // A picture of another size holds whatever it held: all of it is
         // composed.

@@ -1,5 +1,6 @@
-// The scope composes only the cells its strokes reach: on a first drawing
-// and on a redraw the picture equals the one composed whole.
+// The scope erases and composes only the cells (or the lines' boxes) its
+// strokes reach: on a first drawing and on a redraw the picture equals the
+// one composed whole, and a redraw equals a first drawing of the same lines.
 #include "guides/snap/guide_picture.h"
 #include "guides/snap/tests/guide_fixture.h"
 
@@ -56,12 +57,19 @@ TEST_F(GuidePicture, ComposingTheDrawnCellsGivesThePictureComposedWhole)
         const std::vector<std::uint32_t> first = picturePixels(picture.image());
         EXPECT_EQ(first, composedWhole(picture)) << "a first drawing, cross " << cross;
         for (float shift : {37.0f, 38.0f, 38.0f, 0.5f}) {
+            const DitherKept dither;
             draw(picture, cross, shift);
             const std::vector<std::uint32_t> redrawn = picturePixels(picture.image());
             if (shift == 37.0f) {
                 EXPECT_NE(redrawn, first);
             }
             EXPECT_EQ(redrawn, composedWhole(picture)) << "a redraw, cross " << cross << ", shift " << shift;
+            // What the last drawing left in the layer was erased.
+            dither.restore();
+            ZnGuidePicture fresh;
+            draw(fresh, cross, shift);
+            EXPECT_EQ(redrawn, picturePixels(fresh.image()))
+                << "a first drawing, cross " << cross << ", shift " << shift;
         }
     }
 }
