@@ -188,28 +188,55 @@ ilTile ZnGuideCells::cellBlocks(int left, int top, int right, int bottom, int si
     return ilTile(down(left), down(top), 0, up(right) - down(left), up(bottom) - down(top), 1);
 }
 
+int64_t ZnGuideCells::markedPixels() const
+{
+    int64_t sum = 0;
+    if (m_columns == 0)
+        return sum;
+    const int lastWidth = m_width - (m_columns - 1) * kCell;
+    for (int r = 0; r < m_rows; ++r) {
+        const uint8_t* row = m_marked.data() + std::size_t(r) * m_columns;
+        int64_t width = 0;
+        for (int c = 0; c < m_columns; ++c)
+            width += row[c] ? kCell : 0;
+        if (row[m_columns - 1])
+            width += lastWidth - kCell;
+        sum += width * std::min(kCell, m_height - r * kCell);
+    }
+    return sum;
+}
+
 std::vector<ilTile> ZnGuideCells::coverBoxes() const
 {
-    std::vector<ilTile> cells = boxes();
-    if (m_boxesKnown && area(m_boxes) < area(cells))
+    if (m_boxesKnown && area(m_boxes) < markedPixels())
         return m_boxes;
-    return cells;
+    return boxes();
 }
 
 std::vector<ilTile> ZnGuideCells::blockBoxes(int side) const
 {
-    const ilTile bounds = blockBounds(side);
-    if (bounds.empty())
-        return {};
-    if (m_boxesKnown) {
-        std::vector<ilTile> blocks;
-        for (const ilTile& box : m_boxes)
-            blocks.push_back(cellBlocks(box.x / kCell, box.y / kCell, (box.x + box.nx - 1) / kCell,
-                                        (box.y + box.ny - 1) / kCell, side));
-        mergeBoxes(blocks);
-        if (area(blocks) < area(bounds))
-            return blocks;
+    if (!m_boxesKnown || side <= 0) {
+        const ilTile bounds = blockBounds(side);
+        return bounds.empty() ? std::vector<ilTile>() : std::vector<ilTile>{bounds};
     }
+    // The marked cells are those of the boxes, whose bounds are theirs.
+    if (m_boxes.empty())
+        return {};
+    std::vector<ilTile> blocks;
+    int left = m_columns, top = m_rows, right = -1, bottom = -1;
+    for (const ilTile& box : m_boxes) {
+        const int c0 = box.x / kCell, r0 = box.y / kCell;
+        const int c1 = (box.x + box.nx - 1) / kCell, r1 = (box.y + box.ny - 1) / kCell;
+        blocks.push_back(cellBlocks(c0, r0, c1, r1, side));
+        left = std::min(left, c0);
+        top = std::min(top, r0);
+        right = std::max(right, c1);
+        bottom = std::max(bottom, r1);
+    }
+    mergeBoxes(blocks);
+    const ilTile bounds = cellBlocks(left, top, right, bottom, side);
+    if (area(blocks) < area(bounds))
+        return blocks;
     return {bounds};
 }
 

@@ -55,6 +55,8 @@ private:
     std::vector<ilTile> m_boxes;
     bool m_boxesKnown = true;
     void markCells(const ilTile& inside);
+    // The pixels of the marked cells (inside the picture).
+    int64_t markedPixels() const;
     // The whole blocks that hold the cells from (left, top) to (right, bottom).
     static ilTile cellBlocks(int left, int top, int right, int bottom, int side);
     void keepBox(const ilTile& inside);

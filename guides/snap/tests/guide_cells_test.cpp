@@ -18,6 +18,14 @@ bool inside(const std::vector<ilTile>& boxes, int x, int y)
     return false;
 }
 
+std::int64_t pixels(const std::vector<ilTile>& boxes)
+{
+    std::int64_t sum = 0;
+    for (const ilTile& box : boxes)
+        sum += std::int64_t(box.nx) * box.ny;
+    return sum;
+}
+
 int coverCount(const std::vector<ilTile>& boxes, int x, int y)
 {
     int count = 0;
@@ -96,23 +104,25 @@ TEST(GuideCells, BlockBoundsHoldEveryMarkedCellInWholeBlocks)
         for (const ilTile& box : c.marks)
             cells.mark(box);
         const ilTile bounds = cells.blockBounds(128);
+        // Each box's own blocks hold every marked cell too, in no more pixels.
+        const std::vector<ilTile> blocks = cells.blockBoxes(128);
+        for (int r = 0; r < 7; ++r)
+            for (int col = 0; col < 10; ++col)
+                if (cells.marked(col, r)) {
+                    EXPECT_TRUE(inside(blocks, col * ZnGuideCells::kCell, r * ZnGuideCells::kCell));
+                    EXPECT_TRUE(inside(blocks, col * ZnGuideCells::kCell + 31, r * ZnGuideCells::kCell + 31));
+                }
         if (c.bounds.empty()) {
             EXPECT_TRUE(bounds.empty());
+            EXPECT_TRUE(blocks.empty());
             continue;
         }
+        EXPECT_LE(pixels(blocks), std::int64_t(bounds.nx) * bounds.ny);
         EXPECT_EQ(bounds.x, c.bounds.x);
         EXPECT_EQ(bounds.y, c.bounds.y);
         EXPECT_EQ(bounds.nx, c.bounds.nx);
         EXPECT_EQ(bounds.ny, c.bounds.ny);
     }
-}
-
-std::int64_t pixels(const std::vector<ilTile>& boxes)
-{
-    std::int64_t sum = 0;
-    for (const ilTile& box : boxes)
-        sum += std::int64_t(box.nx) * box.ny;
-    return sum;
 }
 
 ilTile box(int x, int y, int nx, int ny) { return ilTile(x, y, 0, nx, ny, 1); }
