@@ -270,6 +270,38 @@ TEST(PageAlpha, AResidentPageIsClearOrOpaqueOnlyWhenEveryPixelsAlphaIs)
     }
 }
 
+TEST(PageAlpha, TheOnePassAnswersWhatTheUniformityTestAndTheAlphaScanAnswer)
+{
+    // Uniform pages of each kind of alpha, and pages differing from their
+    // first word in colour or in alpha (or both, the colour first and the
+    // other a block on or at the end) at the spots looked at first, at block
+    // edges and at the last pixel.
+    const int spots[] = {1, 63, 64, 127, 2816, 4031, 8159, 16256, 16320, 16383};
+    for (const uint32_t first : {0x00000000u, 0x00405060u, 0x80404040u, 0xff102030u}) {
+        std::vector<std::vector<uint32_t>> pages(1, std::vector<uint32_t>(kSmartPagePixels, first));
+        for (const int at : spots)
+            for (const uint32_t change : {0x00000001u, 0x01000000u, 0x7f000000u}) {
+                pages.push_back(pages.front());
+                pages.back()[std::size_t(at)] ^= change;
+                for (const int later : {at + 64, kSmartPagePixels - 1}) {
+                    if (later >= kSmartPagePixels)
+                        continue;
+                    pages.push_back(pages.front());
+                    pages.back()[std::size_t(at)] ^= 0x00000100u;
+                    pages.back()[std::size_t(later)] ^= change;
+                }
+            }
+        for (const std::vector<uint32_t>& page : pages) {
+            int alphaClass = -1;
+            const int uniform = pageUniformOrAlphaClass(page.data(), &alphaClass);
+            ASSERT_EQ(uniform, pageIsUniform(page.data(), 4, nullptr));
+            if (!uniform) {
+                ASSERT_EQ(alphaClass, pageAlphaClass(page.data(), nullptr)) << std::hex << first;
+            }
+        }
+    }
+}
+
 TEST(PageAlpha, PremultipliedClassesAndRepairs)
 {
     const struct {
