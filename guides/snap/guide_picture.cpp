@@ -199,7 +199,12 @@ void GuidePictureScope::composeBoxes(const std::vector<ilTile>& boxes)
         return;
     }
     for (const ilTile& box : boxes)
-        picture->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, layer, box.x, box.y, 0, nullptr, 1);
+        if (picture->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, layer, box.x, box.y, 0, nullptr, 1) != 0) {
+            // A copy that failed (no memory for a page) leaves the compose
+            // to show what it can.
+            manager.ComposeViewBoxes(boxes, stack);
+            return;
+        }
     manager.ComposeViewBoxes({}, stack);
 }
 
