@@ -119,6 +119,19 @@ void lerpDabRows(uint32_t* dst, int pageWidth, int roomRight, int lead, uint32_t
 
 }  // namespace
 
+void SmallDabSource::read(ilImage* source, const void* pixels, int rowPixels)
+{
+    image = source;
+    paint = pixels;
+    stride = rowPixels;
+    channels = source->getCsize();
+    width = source->getXsize();
+    height = source->getYsize();
+    coordSpace = source->getCoordSpace();
+    order = source->getOrder();
+    eightBit = source->getDataType() == ilUInt8;
+}
+
 void SoftPaintOps::release_held_pages()
 {
     for (int i = 0; i < heldCount; ++i)
@@ -180,8 +193,9 @@ void* SoftPaintOps::held_page(int pageX, int pageY)
 
 int SoftPaintOps::composite_small_dab(const SmallDab& dab)
 {
-    if (!smallDabRoad || !target || !dab.source || !dab.coverage || !dab.paint || dab.width < 1 || dab.height < 1 ||
-        dab.width >= kSmallDabSide || dab.height >= kSmallDabSide || dab.coverageStride < dab.width)
+    const SmallDabSource* source = dab.source;
+    if (!smallDabRoad || !target || !source || !source->image || !dab.coverage || !source->paint || dab.width < 1 ||
+        dab.height < 1 || dab.width >= kSmallDabSide || dab.height >= kSmallDabSide || dab.coverageStride < dab.width)
         return kDabNotTaken;
     // Scaled boxes, channel masks, the plain copy, the empty pair, the pickup,
     // the mask blend and preserved transparency all take the general road.
@@ -193,11 +207,10 @@ int SoftPaintOps::composite_small_dab(const SmallDab& dab)
         return kDabNotTaken;
     // The formats rect_copy composites page by page; the general road fills
     // what lies past the source with its fill value.
-    ilImage* source = dab.source;
-    const int srcChannels = source->getCsize();
-    if (source->getDataType() != ilUInt8 || (srcChannels != 4 && srcChannels != 1) ||
-        (heldTargetChannels != 4 && heldTargetChannels != 1) || source->getCoordSpace() != heldTargetSpace ||
-        source->getOrder() != heldTargetOrder || dab.width > source->getXsize() || dab.height > source->getYsize())
+    const int srcChannels = source->channels;
+    if (!source->eightBit || (srcChannels != 4 && srcChannels != 1) ||
+        (heldTargetChannels != 4 && heldTargetChannels != 1) || source->coordSpace != heldTargetSpace ||
+        source->order != heldTargetOrder || dab.width > source->width || dab.height > source->height)
         return kDabNotTaken;
     const ilTile box(dab.x, dab.y, 0, dab.width, dab.height, 1);
     // The general road clips to fixed bounds: a dab reaching past them is its.
@@ -240,7 +253,7 @@ int SoftPaintOps::composite_small_dab(const SmallDab& dab)
         // The flat colour under a coverage lerp, as the dispatch does it.
         dither.ditherUsed = true;
         g = BitReverse8(dither.ditherCounter) & 0xffu;
-        std::memcpy(&colour, dab.paint, 4);
+        std::memcpy(&colour, source->paint, 4);
     }
     // The compositing dispatch reads the factors from the ops.
     const int ownSource = sourceFactor;
@@ -262,9 +275,9 @@ int SoftPaintOps::composite_small_dab(const SmallDab& dab)
                         pw % 4 == 0 ? dstX & 3 : -1, colour, dab.coverage + long(oy) * dab.coverageStride + ox,
                         dab.coverageStride, dab.coverageStride - ox, piece.nx, piece.ny, g);
         } else {
-            composite_rect(dstX, dstY, piece.nx, piece.ny, part.pixels, pw, heldTargetChannels, writeMask, dab.paint,
-                           dab.paintStride, srcChannels, ox, oy, dab.coverage, dab.coverageStride, ox, oy, nullptr,
-                           nullptr);
+            composite_rect(dstX, dstY, piece.nx, piece.ny, part.pixels, pw, heldTargetChannels, writeMask,
+                           source->paint, source->stride, srcChannels, ox, oy, dab.coverage, dab.coverageStride, ox, oy,
+                           nullptr, nullptr);
         }
     }
     sourceFactor = ownSource;

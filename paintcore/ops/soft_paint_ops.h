@@ -34,17 +34,26 @@ struct CoverageRegion {
     int originX = 0, originY = 0, rowLength = 0;
 };
 
+// The paint under small dabs: the pixels of `image` (a memory image of 8-bit
+// channels) from its origin, in rows of `stride` pixels, with what the
+// small-dab road reads of the image, read once for the dabs of a run that
+// share it.
+struct SmallDabSource {
+    ilImage* image = nullptr;
+    const void* paint = nullptr;
+    int stride = 0;
+    int channels = 0, width = 0, height = 0, coordSpace = 0, order = 0;
+    bool eightBit = false;
+    void read(ilImage* source, const void* pixels, int rowPixels);
+};
+
 // A dab for the small-dab road: width x height pixels at (x, y) of the
-// target, its coverage bytes in hand, and the paint under them: the pixels of
-// `source` (a memory image of 8-bit channels) from its origin, in rows of
-// paintStride pixels.
+// target, its coverage bytes in hand, and the paint under them.
 struct SmallDab {
     int x = 0, y = 0, width = 0, height = 0;
     const uint8_t* coverage = nullptr;
     int coverageStride = 0;
-    ilImage* source = nullptr;
-    const void* paint = nullptr;
-    int paintStride = 0;
+    const SmallDabSource* source = nullptr;
     // A plain source factor (One) drawn through the mask's coverage as its
     // alpha, as SrcAlpha; the ops' own factors are left as they are.
     bool throughMask = false;

@@ -39,6 +39,13 @@ public:
     ilImage* GetSolidImage() const { return solidImage.get(); }
     // The last shifted mask the general road drew through.
     ilImage* GetShiftedMask() const { return shiftedMask.get(); }
+    // Off, every dab looks up its image, mask and paint anew (for tests
+    // comparing the two).
+    void UseRuns(bool on)
+    {
+        runs = on;
+        run = RoadRun{};
+    }
 
 protected:
     bool BindMaster(Stamp* s);
@@ -47,8 +54,13 @@ protected:
     // `size` is the side the solid image must cover, or -1 for the master's
     // largest dab.
     void PreparePaintImages(int size);
-    // Shifts the w x h mask by the sub-pixel fraction; shiftedCoverage points at it.
-    void ShiftMask(ILStampImg* mask, int w, int h, float x, float y);
+    // Shifts the w x h mask by the sub-pixel fraction; shiftedCoverage points
+    // at it. The mask's generated pixels, or null when they were read out.
+    const uint8_t* ShiftMask(ILStampImg* mask, int w, int h, float x, float y);
+    // The next dab of a run through the small-dab road, drawn with what the
+    // run's first dab found; false, with nothing drawn, when any of it
+    // changed or the road declines the dab.
+    bool DrawRunDab(float x, float y, ilTile& changed);
     // The shifted coverage as an image, for the general road.
     ilImage* ShiftedMaskImage();
     // Fills workImage with the paint for this dab; false when it cannot.
@@ -70,6 +82,19 @@ protected:
     const uint8_t* shiftedCoverage = nullptr;
     int shiftedWidth = 0, shiftedHeight = 0, shiftedStride = 0;
     ShiftedMaskCache shiftedMasks;
+    // What a dab the small-dab road drew found: the cache entry, its image
+    // (w x h, current) and that image's pixels. The stroke's next dabs find
+    // the same while the stamp, the cache and the paint stay as they are.
+    struct RoadRun {
+        StampImageEntry* entry = nullptr;
+        ILStampImg* image = nullptr;
+        int width = 0, height = 0;
+        const uint8_t* mask = nullptr;
+        int channels = 0;
+    };
+    RoadRun run;
+    bool runs = true;
+    SmallDabSource dabSource;
     const void* solidPixels = nullptr;
     std::vector<uint8_t> maskPixels;
     // The turned paint of the last rotated dab, kept for the next one.

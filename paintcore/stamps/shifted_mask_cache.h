@@ -23,6 +23,9 @@ public:
     // ShiftCoverage of the w x h mask (its last channel) by (fx, fy), in
     // (h + 1) rows of ShiftedRowBytes(w) bytes; valid until the next call.
     const uint8_t* Shift(const uint8_t* mask, int w, int h, int channels, int fx, int fy);
+    // Shift without the comparison, for a caller that knows the last Shift
+    // was of this very mask, unchanged since.
+    const uint8_t* ShiftKept(const uint8_t* mask, int w, int h, int channels, int fx, int fy);
 
     // Shifts made since the cache was built, for the tests.
     int64_t ShiftsMade() const { return shiftsMade; }

@@ -14,6 +14,7 @@
 #include "paintcore/ops/soft_paint_ops.h"
 #include "paintcore/ops/stroke_canvas.h"
 #include "paintcore/stamps/image_paint_obj.h"
+#include "paintcore/stamps/sep_il_stamp_impl.h"
 #include "paintcore/stamps/stamp.h"
 #include "paintcore/stamps/stamp_image_cache.h"
 #include "paintcore/stamps/stamp_renderer_factory.h"
@@ -285,6 +286,118 @@ TEST_F(SmallDabRoad, DamageReadBetweenDabsIsWhatTheGeneralRoadBooks)
         read[road] = points.read;
     }
     EXPECT_EQ(read[1], read[0]);
+}
+
+// A stroke's points with changes between them: the stamp's size (a new
+// image), colour (new paint in the same solid image) and opacity, the
+// image cache emptied, the eraser on and off (other factors), the damage
+// boxes read.
+class ChangingPointList : public PointStream {
+public:
+    ChangingPointList(const std::vector<float>& xy, PaintOps& ops, Stamp& stamp) : points(xy), ops(ops), stamp(stamp) {}
+    bool NextPoint(float& x, float& y) override
+    {
+        switch (++calls) {
+        case 20:
+            stamp.SetSize(stamp.GetRadius() + 1.5f);
+            break;
+        case 45:
+            stamp.SetColor(0.1f, 0.9f, 0.4f, 1.0f);
+            break;
+        case 70:
+            ClearStampImageCache();
+            break;
+        case 95:
+            ops.set_eraser(1, 0);
+            break;
+        case 110:
+            ops.set_eraser(0, 0);
+            break;
+        case 130:
+            stamp.SetOpacity(0.35f);
+            break;
+        case 150:
+            stamp.SetSize(stamp.GetRadius() - 1.5f);
+            break;
+        default:
+            break;
+        }
+        if (calls % 9 == 0) {
+            ilTile pending(0, 0, 0, 0, 0, 1);
+            ops.get_damage_box(pending, false, false, false);
+            read.insert(read.end(), {pending.x, pending.y, pending.nx, pending.ny});
+        }
+        return points.NextPoint(x, y);
+    }
+    std::vector<int> read;
+
+private:
+    PointList points;
+    PaintOps& ops;
+    Stamp& stamp;
+    int calls = 0;
+};
+
+enum class Road { General, DabByDab, Runs };
+
+struct RunOutcome {
+    Outcome drawn;
+    std::vector<int> read;
+};
+
+RunOutcome PaintChanging(const Case& c, Road road, const DitherState& startDither)
+{
+    Painter painter(c, road != Road::General);
+    auto* renderer = dynamic_cast<SepILStampImpl*>(painter.soft()->get_current_renderer());
+    EXPECT_NE(renderer, nullptr);
+    if (renderer)
+        renderer->UseRuns(road == Road::Runs);
+    threadDither() = startDither;
+    const std::vector<float> xy = DabCentres();
+    ChangingPointList points(xy, *painter.ops.get(), *painter.stamp.get());
+    if (c.setting == Setting::Mirrored)
+        mirrorX = mirrorY = 1;
+    painter.ops->begin_stroke();
+    painter.ops->draw_stroke(&points, 0);
+    mirrorX = mirrorY = 0;
+    RunOutcome out;
+    painter.ops->get_damage_box(out.drawn.strokeBox, true, false, false);
+    painter.ops->get_damage_box(out.drawn.pendingBox, false, false, false);
+    painter.ops->end_stroke();
+    out.drawn.pixels = ReadLayer(painter.layer.get());
+    out.drawn.ditherCounter = threadDither().ditherCounter;
+    out.drawn.roadDabs = painter.soft()->small_dabs_drawn();
+    out.read = points.read;
+    return out;
+}
+
+TEST_F(SmallDabRoad, RunsOfDabsDrawWhatDabsLookedUpOneByOneDraw)
+{
+    const std::vector<Case> cases = {
+        {Setting::Paint, 1.5f, 1.0f, true},        {Setting::Paint, 3.0f, 0.6f, true},
+        {Setting::Paint, 8.0f, 1.0f, true},        {Setting::Mirrored, 2.5f, 0.8f, true},
+        {Setting::PinnedBounds, 3.0f, 1.0f, true}, {Setting::OneChannel, 2.0f, 0.7f, true}};
+    DitherState start;
+    start.ditherCounter = 11;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Describe(c));
+        const RunOutcome general = PaintChanging(c, Road::General, start);
+        for (Road road : {Road::DabByDab, Road::Runs}) {
+            SCOPED_TRACE(road == Road::Runs ? "runs" : "dab by dab");
+            const RunOutcome drawn = PaintChanging(c, road, start);
+            EXPECT_GT(drawn.drawn.roadDabs, 0);
+            EXPECT_TRUE(drawn.drawn.pixels == general.drawn.pixels);
+            for (const auto& pair : {std::make_pair(drawn.drawn.strokeBox, general.drawn.strokeBox),
+                                     std::make_pair(drawn.drawn.pendingBox, general.drawn.pendingBox)}) {
+                EXPECT_EQ(pair.first.x, pair.second.x);
+                EXPECT_EQ(pair.first.y, pair.second.y);
+                EXPECT_EQ(pair.first.nx, pair.second.nx);
+                EXPECT_EQ(pair.first.ny, pair.second.ny);
+            }
+            EXPECT_EQ(drawn.drawn.ditherCounter, general.drawn.ditherCounter);
+            EXPECT_EQ(drawn.read, general.read);
+        }
+    }
 }
 
 // The page states a batch of dabs taking turns over more pages than are held
