@@ -193,25 +193,45 @@ void* SoftPaintOps::held_page(int pageX, int pageY)
 
 int SoftPaintOps::composite_small_dab(const SmallDab& dab)
 {
+    return small_dab_fits(dab) ? composite_fitting_dab(dab) : kDabNotTaken;
+}
+
+int SoftPaintOps::composite_next_dab(const SmallDab& dab)
+{
+    if (heldCount == 0 || heldImage != target)
+        return composite_small_dab(dab);
+    return composite_fitting_dab(dab);
+}
+
+bool SoftPaintOps::small_dab_fits(const SmallDab& dab)
+{
     const SmallDabSource* source = dab.source;
     if (!smallDabRoad || !target || !source || !source->image || !dab.coverage || !source->paint || dab.width < 1 ||
         dab.height < 1 || dab.width >= kSmallDabSide || dab.height >= kSmallDabSide || dab.coverageStride < dab.width)
-        return kDabNotTaken;
+        return false;
     // Scaled boxes, channel masks, the plain copy, the empty pair, the pickup,
     // the mask blend and preserved transparency all take the general road.
     const int drawnSource = dab.throughMask && sourceFactor == One ? int(SrcAlpha) : sourceFactor;
     if (scaleX != 1.0f || scaleY != 1.0f || writeMask != 0xffffffffu || pickupImage || maskBlend || preserveMode == 1 ||
         (drawnSource == One && destinationFactor == Zero) || (drawnSource == Zero && destinationFactor == One))
-        return kDabNotTaken;
+        return false;
     if (!held_target_ready())
-        return kDabNotTaken;
+        return false;
     // The formats rect_copy composites page by page; the general road fills
     // what lies past the source with its fill value.
     const int srcChannels = source->channels;
     if (!source->eightBit || (srcChannels != 4 && srcChannels != 1) ||
         (heldTargetChannels != 4 && heldTargetChannels != 1) || source->coordSpace != heldTargetSpace ||
         source->order != heldTargetOrder || dab.width > source->width || dab.height > source->height)
-        return kDabNotTaken;
+        return false;
+    return true;
+}
+
+int SoftPaintOps::composite_fitting_dab(const SmallDab& dab)
+{
+    const SmallDabSource* source = dab.source;
+    const int srcChannels = source->channels;
+    const int drawnSource = dab.throughMask && sourceFactor == One ? int(SrcAlpha) : sourceFactor;
     const ilTile box(dab.x, dab.y, 0, dab.width, dab.height, 1);
     // The general road clips to fixed bounds: a dab reaching past them is its.
     if (heldHasBounds && !ilTile(heldBounds.x, heldBounds.y, 0, heldBounds.nx, heldBounds.ny, 1).contains(box))

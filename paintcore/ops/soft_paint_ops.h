@@ -123,6 +123,10 @@ public:
     // Dabs this wide or tall always take the general road.
     static constexpr int kSmallDabSide = 128;
     int composite_small_dab(const SmallDab& dab);
+    // The next dab of a run whose last dab the road took, with nothing but
+    // the run's own dabs drawn since: the settings, the target and the
+    // source, which it shares, need no second look.
+    int composite_next_dab(const SmallDab& dab);
     void release_held_pages();
     // Off, every dab takes the general road (for tests comparing the two).
     void use_small_dab_road(bool on) { smallDabRoad = on; }
@@ -242,6 +246,10 @@ private:
     int64_t smallDabsDrawn = 0;
     // False when the target is not for the road.
     bool held_target_ready();
+    // Whether the road can take the dab under the current settings.
+    bool small_dab_fits(const SmallDab& dab);
+    // The road for a dab small_dab_fits took, with the target's pages held.
+    int composite_fitting_dab(const SmallDab& dab);
     // The pixels of the target page at (pageX, pageY), locked and held when
     // it was not; null when it cannot be locked.
     void* held_page(int pageX, int pageY);

@@ -239,12 +239,14 @@ void SepILStampImpl::DrawRotatedPaint(ilMBMemoryImg& paint, ilMBMemoryImg& work,
     work.setDrawTransform(1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
 }
 
-bool SepILStampImpl::DrawRunDab(float x, float y, ilTile& changed)
+bool SepILStampImpl::DrawRunDab(float x, float y, ilTile& changed, bool next)
 {
-    // The stroke's stamp image, found again as GetStampImage finds it.
-    if (privateEntry || GetStampImageCache().Revisit(lastEntry, lastRemovals, *stamp) != run.entry ||
-        !run.image->PixelsCurrent() || master->GetFlags() == 2 || !solidImage || paintImage.get() != solidImage.get() ||
-        dabSource.image != solidImage.get())
+    // The stroke's stamp image, found again as GetStampImage finds it. The
+    // next dab of a run finds what the last found, and the cache's answer
+    // (moved to the front again) the same.
+    if (!next && (privateEntry || GetStampImageCache().Revisit(lastEntry, lastRemovals, *stamp) != run.entry ||
+                  !run.image->PixelsCurrent() || master->GetFlags() == 2 || !solidImage ||
+                  paintImage.get() != solidImage.get() || dabSource.image != solidImage.get()))
         return false;
     const float fx0 = WholeFloor(x), fy0 = WholeFloor(y);
     SmallDab dab;
@@ -261,7 +263,7 @@ bool SepILStampImpl::DrawRunDab(float x, float y, ilTile& changed)
     // The road draws a plain source factor through the mask and leaves any
     // other as it is, which is what the full path asks of it.
     dab.throughMask = true;
-    if (ops->composite_small_dab(dab) != 0)
+    if ((next ? ops->composite_next_dab(dab) : ops->composite_small_dab(dab)) != 0)
         return false;
     ReportBox(DabPlacement{dab.x, dab.y, dab.width, dab.height}, changed);
     return true;
@@ -271,11 +273,22 @@ int SepILStampImpl::DrawStamp(float x, float y, ilTile& changed)
 {
     if (!ownStamp || !ops || !paintImage)
         return -1;
-    if (run.entry) {
-        if (DrawRunDab(x, y, changed))
-            return 0;
-        run = RoadRun{};
-    }
+    if (run.entry && DrawRunDab(x, y, changed, false))
+        return 0;
+    return DrawFound(x, y, changed);
+}
+
+int SepILStampImpl::DrawNextStamp(float x, float y, ilTile& changed)
+{
+    if (run.entry && DrawRunDab(x, y, changed, true))
+        return 0;
+    run = RoadRun{};
+    return DrawStamp(x, y, changed);
+}
+
+int SepILStampImpl::DrawFound(float x, float y, ilTile& changed)
+{
+    run = RoadRun{};
     DabPlacement where;
     ILStampImg* stampImage = GetStampImage(x, y, where);
     ilImage* mask = stampImage;

@@ -19,6 +19,7 @@ public:
     ~SepILStampImpl() override;
 
     int DrawStamp(float x, float y, ilTile& changed) override;
+    int DrawNextStamp(float x, float y, ilTile& changed) override;
     int HasStamp() override { return ownStamp != nullptr; }
     bool IsStamp(StampView* s) override { return s == master; }
     void SetStamp(StampView* s) override { BindMaster(dynamic_cast<Stamp*>(s)); }
@@ -59,8 +60,11 @@ protected:
     const uint8_t* ShiftMask(ILStampImg* mask, int w, int h, float x, float y);
     // The next dab of a run through the small-dab road, drawn with what the
     // run's first dab found; false, with nothing drawn, when any of it
-    // changed or the road declines the dab.
-    bool DrawRunDab(float x, float y, ilTile& changed);
+    // changed or the road declines the dab. `next`: nothing but this
+    // renderer's dabs happened since the last (DrawNextStamp).
+    bool DrawRunDab(float x, float y, ilTile& changed, bool next);
+    // A dab with its image, mask and paint looked up anew.
+    int DrawFound(float x, float y, ilTile& changed);
     // The shifted coverage as an image, for the general road.
     ilImage* ShiftedMaskImage();
     // Fills workImage with the paint for this dab; false when it cannot.

@@ -54,9 +54,11 @@ std::string Describe(const Case& c)
            " opacity " + std::to_string(c.opacity);
 }
 
+// `quiet`: the points are handed out with nothing done in between.
 class PointList : public PointStream {
 public:
-    explicit PointList(const std::vector<float>& xy) : xy(xy) {}
+    explicit PointList(const std::vector<float>& xy, bool quiet = false) : xy(xy), quiet(quiet) {}
+    bool QuietPoints() override { return quiet; }
     bool NextPoint(float& x, float& y) override
     {
         if (at + 1 >= xy.size())
@@ -69,6 +71,7 @@ public:
 
 private:
     const std::vector<float>& xy;
+    bool quiet;
     size_t at = 0;
 };
 
@@ -178,7 +181,7 @@ Outcome Paint(const Case& c, bool road, const DitherState& startDither)
     painter.ops->begin_stroke();
     painter.ops->draw_stamps(xy.data(), half, 0);
     const std::vector<float> rest(xy.begin() + 2 * half, xy.end());
-    PointList points(rest);
+    PointList points(rest, true);
     // Mirrored, each point of the stroke makes four dabs over the canvas.
     if (c.setting == Setting::Mirrored)
         mirrorX = mirrorY = 1;
