@@ -72,12 +72,15 @@ void lerpDabRows(uint32_t* dst, int pageWidth, int roomRight, int lead, uint32_t
             bytes &= within;
             if (bytes == 0)
                 continue;
+            // The row's coverage in the dab's groups: the first, the second,
+            // and a third only where the dab starts past a group's start.
             const uint64_t low = bytes << (8 * lead);
-            const uint32_t fours[3] = {uint32_t(low), uint32_t(low >> 32),
-                                       lead != 0 ? uint32_t(bytes >> (64 - 8 * lead)) : 0u};
-            for (int k = 0; k < spanned; ++k)
-                if (fours[k] != 0)
-                    lerpFour(base + 4 * k, fours[k], colours, source, rounding);
+            if (uint32_t(low) != 0)
+                lerpFour(base, uint32_t(low), colours, source, rounding);
+            if (spanned > 1 && uint32_t(low >> 32) != 0)
+                lerpFour(base + 4, uint32_t(low >> 32), colours, source, rounding);
+            if (spanned > 2 && uint32_t(bytes >> (64 - 8 * lead)) != 0)
+                lerpFour(base + 8, uint32_t(bytes >> (64 - 8 * lead)), colours, source, rounding);
         }
         return;
     }
