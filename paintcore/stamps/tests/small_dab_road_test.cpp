@@ -197,6 +197,27 @@ Outcome Paint(const Case& c, bool road, const DitherState& startDither)
     return out;
 }
 
+// The same pixels, damage boxes and dither counter.
+void ExpectSameDrawing(const Outcome& drawn, const Outcome& general)
+{
+    ASSERT_EQ(drawn.pixels.size(), general.pixels.size());
+    size_t differing = 0, first = drawn.pixels.size();
+    for (size_t i = 0; i < drawn.pixels.size(); ++i)
+        if (drawn.pixels[i] != general.pixels[i]) {
+            ++differing;
+            first = std::min(first, i);
+        }
+    EXPECT_EQ(differing, 0u) << "first at byte " << first;
+    for (const auto& pair :
+         {std::make_pair(drawn.strokeBox, general.strokeBox), std::make_pair(drawn.pendingBox, general.pendingBox)}) {
+        EXPECT_EQ(pair.first.x, pair.second.x);
+        EXPECT_EQ(pair.first.y, pair.second.y);
+        EXPECT_EQ(pair.first.nx, pair.second.nx);
+        EXPECT_EQ(pair.first.ny, pair.second.ny);
+    }
+    EXPECT_EQ(drawn.ditherCounter, general.ditherCounter);
+}
+
 class SmallDabRoad : public testing::Test {
 protected:
     SmallDabRoad() { InstallStampRenderers(); }
@@ -230,22 +251,7 @@ TEST_F(SmallDabRoad, DrawsWhatTheGeneralRoadDraws)
         const Outcome road = Paint(c, true, start);
         EXPECT_EQ(general.roadDabs, 0);
         EXPECT_EQ(road.roadDabs > 0, c.road);
-        ASSERT_EQ(road.pixels.size(), general.pixels.size());
-        size_t differing = 0, first = road.pixels.size();
-        for (size_t i = 0; i < road.pixels.size(); ++i)
-            if (road.pixels[i] != general.pixels[i]) {
-                ++differing;
-                first = std::min(first, i);
-            }
-        EXPECT_EQ(differing, 0u) << "first at byte " << first;
-        EXPECT_EQ(road.strokeBox.x, general.strokeBox.x);
-        EXPECT_EQ(road.strokeBox.y, general.strokeBox.y);
-        EXPECT_EQ(road.strokeBox.nx, general.strokeBox.nx);
-        EXPECT_EQ(road.strokeBox.ny, general.strokeBox.ny);
-        EXPECT_EQ(road.pendingBox.x, general.pendingBox.x);
-        EXPECT_EQ(road.pendingBox.nx, general.pendingBox.nx);
-        EXPECT_EQ(road.pendingBox.ny, general.pendingBox.ny);
-        EXPECT_EQ(road.ditherCounter, general.ditherCounter);
+        ExpectSameDrawing(road, general);
     }
 }
 
@@ -268,7 +274,7 @@ public:
     }
     std::vector<int> read;
 
-private:
+protected:
     PointList points;
     PaintOps& ops;
     int calls = 0;
@@ -293,14 +299,16 @@ TEST_F(SmallDabRoad, DamageReadBetweenDabsIsWhatTheGeneralRoadBooks)
 
 // A stroke's points with changes between them: the stamp's size (a new
 // image), colour (new paint in the same solid image) and opacity, the
-// image cache emptied, the eraser on and off (other factors), the damage
-// boxes read.
-class ChangingPointList : public PointStream {
+// image cache emptied, the eraser on and off (other factors); the damage
+// boxes read as above.
+class ChangingPointList : public ReadingPointList {
 public:
-    ChangingPointList(const std::vector<float>& xy, PaintOps& ops, Stamp& stamp) : points(xy), ops(ops), stamp(stamp) {}
+    ChangingPointList(const std::vector<float>& xy, PaintOps& ops, Stamp& stamp)
+        : ReadingPointList(xy, ops), stamp(stamp)
+    {}
     bool NextPoint(float& x, float& y) override
     {
-        switch (++calls) {
+        switch (calls + 1) {
         case 20:
             stamp.SetSize(stamp.GetRadius() + 1.5f);
             break;
@@ -325,20 +333,11 @@ public:
         default:
             break;
         }
-        if (calls % 9 == 0) {
-            ilTile pending(0, 0, 0, 0, 0, 1);
-            ops.get_damage_box(pending, false, false, false);
-            read.insert(read.end(), {pending.x, pending.y, pending.nx, pending.ny});
-        }
-        return points.NextPoint(x, y);
+        return ReadingPointList::NextPoint(x, y);
     }
-    std::vector<int> read;
 
 private:
-    PointList points;
-    PaintOps& ops;
     Stamp& stamp;
-    int calls = 0;
 };
 
 enum class Road { General, DabByDab, Runs };
@@ -389,15 +388,7 @@ TEST_F(SmallDabRoad, RunsOfDabsDrawWhatDabsLookedUpOneByOneDraw)
             SCOPED_TRACE(road == Road::Runs ? "runs" : "dab by dab");
             const RunOutcome drawn = PaintChanging(c, road, start);
             EXPECT_GT(drawn.drawn.roadDabs, 0);
-            EXPECT_TRUE(drawn.drawn.pixels == general.drawn.pixels);
-            for (const auto& pair : {std::make_pair(drawn.drawn.strokeBox, general.drawn.strokeBox),
-                                     std::make_pair(drawn.drawn.pendingBox, general.drawn.pendingBox)}) {
-                EXPECT_EQ(pair.first.x, pair.second.x);
-                EXPECT_EQ(pair.first.y, pair.second.y);
-                EXPECT_EQ(pair.first.nx, pair.second.nx);
-                EXPECT_EQ(pair.first.ny, pair.second.ny);
-            }
-            EXPECT_EQ(drawn.drawn.ditherCounter, general.drawn.ditherCounter);
+            ExpectSameDrawing(drawn.drawn, general.drawn);
             EXPECT_EQ(drawn.read, general.read);
         }
     }
