@@ -40,7 +40,7 @@ const uint8_t* ShiftedMaskCache::Shift(const uint8_t* mask, int w, int h, int ch
     return ShiftKept(mask, w, h, channels, fx, fy);
 }
 
-const uint8_t* ShiftedMaskCache::ShiftKept(const uint8_t* mask, int w, int h, int channels, int fx, int fy)
+const uint8_t* ShiftedMaskCache::ShiftMissing(const uint8_t* mask, int w, int h, int channels, int fx, int fy)
 {
     const int stride = ShiftedRowBytes(w);
     if (w > kLargestKeptSide || h > kLargestKeptSide) {
@@ -49,15 +49,11 @@ const uint8_t* ShiftedMaskCache::ShiftKept(const uint8_t* mask, int w, int h, in
         ShiftCoverage(mask, w, h, channels, fx, fy, unkept.data(), stride, scratch);
         return unkept.data();
     }
-    // 31 is odd, so the phases along a row or a column never share a slot.
-    const int phase = fx * 256 + fy;
-    const int slot = (fx * 31 + fy) & (kSlots - 1);
+    const int slot = Slot(fx, fy);
     uint8_t* out = slots.data() + static_cast<size_t>(slot) * slotBytes;
-    if (slotPhase[slot] == phase)
-        return out;
     ++shiftsMade;
     ShiftCoverage(mask, w, h, channels, fx, fy, out, stride, scratch);
-    slotPhase[slot] = phase;
+    slotPhase[slot] = fx * 256 + fy;
     return out;
 }
 
