@@ -26,9 +26,13 @@ struct SpanPixel {
     int pos;
     int summed;  // the shares of the pairs that reach the pixel, added
     int last;    // the share written last, which the line buffer keeps
-    int before;  // 1 inside, 0 outside
-    int after;
+    // Bit 0: inside before it; bit 16: inside after it. So that a position's
+    // sub-lines count both by one addition (see SampleSums).
+    uint32_t sides;
 };
+
+constexpr uint32_t kInsideBefore = 1;
+constexpr uint32_t kInsideAfter = 1u << 16;
 
 struct SubLineEvents {
     // pixels[0] stands before the sub-line's first pixel (at no position,
@@ -46,7 +50,7 @@ void CollectEvents(const std::vector<float>& crossings, SubLineEvents& out)
     if (out.pixels.size() < crossings.size() + 1)
         out.pixels.resize(crossings.size() + 1);
     SpanPixel* last = out.pixels.data();
-    *last = {-1, 0, 0, 0, 0};
+    *last = {-1, 0, 0, 0};
     WalkSubLine(
         crossings.data(), int(crossings.size()),
         [&](int p, int share) {
@@ -55,11 +59,11 @@ void CollectEvents(const std::vector<float>& crossings, SubLineEvents& out)
                 last->summed += value;
                 last->last = value;
             } else {
-                const int before = last->after;
-                *++last = {p, value, value, before, 0};
+                const uint32_t before = last->sides >> 16;
+                *++last = {p, value, value, before};
             }
         },
-        [&](int, int) { last->after = 1; });
+        [&](int, int) { last->sides |= kInsideAfter; });
     out.count = size_t(last - out.pixels.data());
 }
 
@@ -218,31 +222,39 @@ public:
         if (runs.size() < total * 2 + 1)
             runs.resize(total * 2 + 1);
         SumRun* out = runs.data();
-        size_t n = 0;
+        // A run of the previous one's sum lengthens it, without a branch. The
+        // first run starts at 0 as an empty run of the first sum pushed.
+        const uint64_t q0 = !reached.empty() && (reached[0] & 1) ? at[0] : 0;
+        out[0] = {0, 0, -255 * int(q0 & 0xffff) + int(uint32_t(q0 >> 32))};
+        size_t n = 1;
         auto push = [&](int from, int to, int sum) {
-            if (n > 0 && out[n - 1].sum == sum)
-                out[n - 1].to = to;
-            else
-                out[n++] = {from, to, sum};
+            const bool same = out[n - 1].sum == sum;
+            const size_t slot = n - size_t(same);
+            out[slot] = {same ? out[slot].from : from, to, sum};
+            n = slot + 1;
         };
         int x = 0;
         int inside = 0;  // samples inside at x
         for (size_t word = lowWord; word <= highWord && total > 0; ++word) {
             for (uint64_t bits = reached[word]; bits; bits &= bits - 1) {
                 const int p = int(word * 64) + __builtin_ctzll(bits);
-                Position& q = at[size_t(p)];
+                const uint64_t q = at[size_t(p)];
+                const int leaving = int(q & 0xffff);
+                const int entering = int((q >> 16) & 0xffff);
+                const int shares = int(uint32_t(q >> 32));
                 if (p > x)
                     push(x, p, 255 * inside);
-                push(p, p + 1, 255 * (inside - q.leaving) + q.shares);
-                inside += q.change;
+                push(p, p + 1, 255 * (inside - leaving) + shares);
+                inside += entering - leaving;
                 x = p + 1;
-                q = Position{};
+                at[size_t(p)] = 0;
             }
             reached[word] = 0;
         }
         if (x < length)
             push(x, length, 255 * inside);
-        runCount = n;
+        // Nothing pushed (no length): no runs.
+        runCount = out[0].to == 0 ? 0 : n;
         total = 0;
         lowWord = std::numeric_limits<size_t>::max();
         highWord = 0;
@@ -251,25 +263,23 @@ public:
     size_t Runs() const { return runCount; }
 
 private:
+    // A position's sub-lines as one word: the sum of their shares in the high
+    // half, above the count of those inside just after it (bits 16..31) and
+    // of those inside just before it (bits 0..15). At most six sub-lines
+    // reach a position, each with one pixel there, so the counts stay in
+    // their fields.
     void AddPixels(const SpanPixel* pixels, size_t count, int SpanPixel::*share)
     {
+        uint64_t* sums = at.data();
+        uint64_t* bits = reached.data();
         for (size_t i = 0; i < count; ++i) {
             const SpanPixel& e = pixels[i];
-            Position& q = at[size_t(e.pos)];
-            q.shares += e.*share;
-            q.leaving += e.before;
-            q.change += e.after - e.before;
-            reached[size_t(e.pos) >> 6] |= uint64_t(1) << (e.pos & 63);
+            sums[e.pos] += (uint64_t(uint32_t(e.*share)) << 32) | e.sides;
+            bits[e.pos >> 6] |= uint64_t(1) << (e.pos & 63);
         }
     }
 
-    struct Position {
-        int shares = 0;
-        int leaving = 0;  // sub-lines inside just before it
-        int change = 0;   // sub-lines inside just after it, less those just before
-    };
-
-    std::vector<Position> at;       // by position
+    std::vector<uint64_t> at;       // by position
     std::vector<uint64_t> reached;  // a bit for each position with pixels
     size_t lowWord = std::numeric_limits<size_t>::max();
     size_t highWord = 0;
