@@ -16,6 +16,10 @@
 #include <cstring>
 #include <limits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace paintcore {
 namespace {
 
@@ -96,11 +100,12 @@ public:
         *repeated = steady && (next == order.size() || order[next].edge.vMin > at) && at <= firstEnd;
         if (*repeated)
             return crossings;
+        const size_t arrived = next;
         for (; next < order.size() && order[next].edge.vMin <= at; ++next)
             active.push_back(order[next]);
-        crossings.clear();
         steady = false;
         if (!always.empty()) {
+            crossings.clear();
             size_t kept = 0;
             for (const Extent& extent : active)
                 if (!(extent.edge.vMax < at))
@@ -114,6 +119,13 @@ public:
             ShapeFillRenderer::SortFloats(crossings.data(), int(crossings.size()));
             return crossings;
         }
+#ifdef __SSE2__
+        lanes.Append(order.data() + arrived, next - arrived);
+        if (CrossingsFourAtATime(at))
+            return crossings;
+#else
+        (void)arrived;
+#endif
         // Every kept edge reaches the line: its extent holds `at`. In one
         // sweep the edges that end before the line are dropped, the others
         // cross it and are put in order of their crossings (an insertion
@@ -154,6 +166,9 @@ public:
         crossings.resize(n);
         steady = along;
         firstEnd = end;
+#ifdef __SSE2__
+        lanes.Assign(active.data(), active.size());
+#endif
         return crossings;
     }
 
@@ -162,6 +177,99 @@ private:
         PassEdge edge;
         bool alongLine;  // its crossing does not move from line to line
     };
+
+#ifdef __SSE2__
+    // The kept edges' fields side by side in their order, four lanes at a
+    // time. The lanes after the last edge end nowhere, run along and cross
+    // at the line's end, after every crossing.
+    class Lanes {
+    public:
+        size_t count = 0;
+        std::vector<float> v0, invDv, u0, du, vMax;
+
+        void Assign(const Extent* edges, size_t n)
+        {
+            count = 0;
+            Append(edges, n);
+        }
+
+        void Append(const Extent* edges, size_t n)
+        {
+            if (n == 0 && !v0.empty())
+                return;
+            const size_t padded = (count + n + 3) & ~size_t(3);
+            for (std::vector<float>* field : {&v0, &invDv, &u0, &du, &vMax})
+                field->resize(padded);
+            for (size_t i = 0; i < n; ++i, ++count) {
+                const PassEdge& e = edges[i].edge;
+                v0[count] = e.v0;
+                invDv[count] = e.invDv;
+                u0[count] = e.u0;
+                du[count] = e.du;
+                vMax[count] = e.vMax;
+            }
+            for (size_t i = count; i < padded; ++i) {
+                v0[i] = invDv[i] = du[i] = 0.0f;
+                u0[i] = vMax[i] = std::numeric_limits<float>::infinity();
+            }
+        }
+    };
+
+    // The sweep below where no kept edge ends before `at` and their
+    // crossings come in order, as on most sub-lines: then the edges stay as
+    // they are and the crossings are theirs in order. Each lane computes
+    // PassEdge::CrossingAt's operations in its order, so the same floats.
+    // Returns false, having changed nothing but the crossings' buffer, where
+    // an edge ends or two crossings are out of order.
+    bool CrossingsFourAtATime(float at)
+    {
+        const size_t count = lanes.count;
+        crossings.resize(lanes.v0.size());
+        float* u = crossings.data();
+        // Held here: the stores below may alias anything, the vectors too.
+        const float *v0s = lanes.v0.data(), *invDvs = lanes.invDv.data(), *u0s = lanes.u0.data();
+        const float *dus = lanes.du.data(), *vMaxs = lanes.vMax.data();
+        const __m128 vAt = _mm_set1_ps(at), vStart = _mm_set1_ps(start), vHi = _mm_set1_ps(hi);
+        const __m128 zero = _mm_setzero_ps();
+        __m128 vEnd = _mm_set1_ps(std::numeric_limits<float>::infinity());
+        __m128 along = _mm_cmpeq_ps(zero, zero);
+        __m128 previous = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+        int failed = 0;
+        for (size_t i = 0; i < count; i += 4) {
+            const __m128 du = _mm_loadu_ps(dus + i);
+            const __m128 vMax = _mm_loadu_ps(vMaxs + i);
+            __m128 x = _mm_sub_ps(vAt, _mm_loadu_ps(v0s + i));
+            x = _mm_mul_ps(x, _mm_loadu_ps(invDvs + i));
+            x = _mm_mul_ps(x, du);
+            x = _mm_add_ps(x, _mm_loadu_ps(u0s + i));
+            x = _mm_sub_ps(x, vStart);
+            // Below 0 or NaN: 0; above hi: hi.
+            x = _mm_and_ps(_mm_cmpge_ps(x, zero), x);
+            const __m128 above = _mm_cmpgt_ps(x, vHi);
+            x = _mm_or_ps(_mm_and_ps(above, vHi), _mm_andnot_ps(above, x));
+            _mm_storeu_ps(u + i, x);
+            // Each crossing against the one before it: the last of the
+            // previous four, then this four's first three.
+            const __m128 lastAndFirst = _mm_shuffle_ps(previous, x, _MM_SHUFFLE(0, 0, 3, 3));
+            const __m128 before = _mm_shuffle_ps(lastAndFirst, x, _MM_SHUFFLE(2, 1, 2, 0));
+            const __m128 unordered = _mm_cmpgt_ps(before, x);
+            failed |= _mm_movemask_ps(_mm_or_ps(unordered, _mm_cmplt_ps(vMax, vAt)));
+            previous = x;
+            vEnd = _mm_min_ps(vEnd, vMax);
+            along = _mm_and_ps(along, _mm_cmpeq_ps(du, zero));
+        }
+        if (failed)
+            return false;
+        crossings.resize(count);
+        float ends[4];
+        _mm_storeu_ps(ends, vEnd);
+        steady = _mm_movemask_ps(along) == 0xf;
+        firstEnd = std::min(std::min(ends[0], ends[1]), std::min(ends[2], ends[3]));
+        return true;
+    }
+
+    Lanes lanes;
+#endif
     const float start;
     const float hi;
     std::vector<Extent> order;
@@ -189,6 +297,10 @@ struct Runs {
     const SumRun* end() const { return first + count; }
 };
 
+// `c ? a : b` by arithmetic: the compiler turns the conditional into a
+// branch, which the sums' data leave unpredictable.
+inline int Choose(bool c, int a, int b) { return b + ((a - b) & -int(c)); }
+
 // A pixel's samples: the pixels of up to six sub-lines (the carried one and
 // five summed), swept in order of position into runs of equal sums covering
 // 0..length. What is summed at a position does not depend on the order of
@@ -198,7 +310,9 @@ struct Runs {
 class SampleSums {
 public:
     // Positions run from 0 to length - 1.
-    explicit SampleSums(int length) : at(size_t(length)), reached((size_t(length) + 63) / 64, 0) {}
+    explicit SampleSums(int length)
+        : at(size_t(length)), reached((size_t(length) + 63) / 64, 0), reachedAt(size_t(length) + 4)
+    {}
 
     // `carried`: the sub-line as the line buffer carried it over. A
     // sub-line with no pixels adds nothing.
@@ -219,42 +333,54 @@ public:
 
     void Sweep(int length, std::vector<SumRun>& runs)
     {
-        if (runs.size() < total * 2 + 1)
-            runs.resize(total * 2 + 1);
+        // Up to two pushes a position and one after them, each writing a run,
+        // and the last run.
+        if (runs.size() < total * 2 + 2)
+            runs.resize(total * 2 + 2);
         SumRun* out = runs.data();
-        // A run of the previous one's sum lengthens it, without a branch. The
-        // first run starts at 0 as an empty run of the first sum pushed.
+        size_t n = 0;
+        // The runs touch, from 0 to length: the one still open is held in
+        // registers and written when a sum other than its own comes, each
+        // push written without a branch. It starts as the first sum pushed.
         const uint64_t q0 = !reached.empty() && (reached[0] & 1) ? at[0] : 0;
-        out[0] = {0, 0, -255 * int(q0 & 0xffff) + int(uint32_t(q0 >> 32))};
-        size_t n = 1;
-        auto push = [&](int from, int to, int sum) {
-            const bool same = out[n - 1].sum == sum;
-            const size_t slot = n - size_t(same);
-            out[slot] = {same ? out[slot].from : from, to, sum};
-            n = slot + 1;
+        int openFrom = 0;
+        int openSum = -255 * int(q0 & 0xffff) + int(uint32_t(q0 >> 32));
+        auto push = [&](int from, int sum) {
+            out[n] = {openFrom, from, openSum};
+            const bool other = sum != openSum;
+            n += size_t(other);
+            openFrom = Choose(other, from, openFrom);
+            openSum = sum;
         };
+        const size_t count = ReachedPositions();
+        const int* positions = reachedAt.data();
+        uint64_t* sums = at.data();
         int x = 0;
         int inside = 0;  // samples inside at x
-        for (size_t word = lowWord; word <= highWord && total > 0; ++word) {
-            for (uint64_t bits = reached[word]; bits; bits &= bits - 1) {
-                const int p = int(word * 64) + __builtin_ctzll(bits);
-                const uint64_t q = at[size_t(p)];
-                const int leaving = int(q & 0xffff);
-                const int entering = int((q >> 16) & 0xffff);
-                const int shares = int(uint32_t(q >> 32));
-                if (p > x)
-                    push(x, p, 255 * inside);
-                push(p, p + 1, 255 * (inside - leaving) + shares);
-                inside += entering - leaving;
-                x = p + 1;
-                at[size_t(p)] = 0;
-            }
-            reached[word] = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const int p = positions[i];
+            const uint64_t q = sums[p];
+            sums[p] = 0;
+            const int leaving = int(q & 0xffff);
+            const int entering = int((q >> 16) & 0xffff);
+            const int shares = int(uint32_t(q >> 32));
+            // The whole pixels since the last position, if any.
+            const bool gap = p > x;
+            const int gapSum = 255 * inside;
+            out[n] = {openFrom, x, openSum};
+            const bool gapOther = gap & (gapSum != openSum);
+            n += size_t(gapOther);
+            openFrom = Choose(gapOther, x, openFrom);
+            openSum = Choose(gap, gapSum, openSum);
+            push(p, 255 * (inside - leaving) + shares);
+            inside += entering - leaving;
+            x = p + 1;
         }
         if (x < length)
-            push(x, length, 255 * inside);
-        // Nothing pushed (no length): no runs.
-        runCount = out[0].to == 0 ? 0 : n;
+            push(x, 255 * inside);
+        if (length > 0)
+            out[n++] = {openFrom, length, openSum};
+        runCount = n;
         total = 0;
         lowWord = std::numeric_limits<size_t>::max();
         highWord = 0;
@@ -263,6 +389,30 @@ public:
     size_t Runs() const { return runCount; }
 
 private:
+    // The positions reached, in increasing order, into `reachedAt`, their
+    // bits cleared; returns how many. Four are taken from each word without
+    // a branch (a word holds one to three nearly always), the rest by a loop.
+    size_t ReachedPositions()
+    {
+        constexpr uint64_t kStop = uint64_t(1) << 63;  // ctz of an empty word stays in it
+        int* out = reachedAt.data();
+        size_t count = 0;
+        for (size_t word = lowWord; word <= highWord && word < reached.size(); ++word) {
+            uint64_t bits = reached[word];
+            reached[word] = 0;
+            const int base = int(word * 64);
+            int* o = out + count;
+            for (int k = 0; k < 4; ++k) {
+                o[k] = base + __builtin_ctzll(bits | kStop);
+                count += size_t(bits != 0);
+                bits &= bits - 1;
+            }
+            for (; bits; bits &= bits - 1)
+                out[count++] = base + __builtin_ctzll(bits);
+        }
+        return count;
+    }
+
     // A position's sub-lines as one word: the sum of their shares in the high
     // half, above the count of those inside just after it (bits 16..31) and
     // of those inside just before it (bits 0..15). At most six sub-lines
@@ -281,6 +431,7 @@ private:
 
     std::vector<uint64_t> at;       // by position
     std::vector<uint64_t> reached;  // a bit for each position with pixels
+    std::vector<int> reachedAt;     // the positions reached, and room for four more
     size_t lowWord = std::numeric_limits<size_t>::max();
     size_t highWord = 0;
     size_t total = 0;
