@@ -102,8 +102,17 @@ public:
             return crossings;
         const size_t arrived = next;
         for (; next < order.size() && order[next].edge.vMin <= at; ++next)
-            active.push_back(order[next]);
+            ;
         steady = false;
+#ifdef __SSE2__
+        if (always.empty()) {
+            lanes.Append(order.data() + arrived, next - arrived);
+            if (!CrossingsFourAtATime(at))
+                SweepLanes(at);
+            return crossings;
+        }
+#endif
+        active.insert(active.end(), order.begin() + std::ptrdiff_t(arrived), order.begin() + std::ptrdiff_t(next));
         if (!always.empty()) {
             crossings.clear();
             size_t kept = 0;
@@ -119,13 +128,6 @@ public:
             ShapeFillRenderer::SortFloats(crossings.data(), int(crossings.size()));
             return crossings;
         }
-#ifdef __SSE2__
-        lanes.Append(order.data() + arrived, next - arrived);
-        if (CrossingsFourAtATime(at))
-            return crossings;
-#else
-        (void)arrived;
-#endif
         // Every kept edge reaches the line: its extent holds `at`. In one
         // sweep the edges that end before the line are dropped, the others
         // cross it and are put in order of their crossings (an insertion
@@ -166,9 +168,6 @@ public:
         crossings.resize(n);
         steady = along;
         firstEnd = end;
-#ifdef __SSE2__
-        lanes.Assign(active.data(), active.size());
-#endif
         return crossings;
     }
 
@@ -184,14 +183,11 @@ private:
     // at the line's end, after every crossing.
     class Lanes {
     public:
+        struct Lane {
+            float v0, invDv, u0, du, vMax;
+        };
         size_t count = 0;
         std::vector<float> v0, invDv, u0, du, vMax;
-
-        void Assign(const Extent* edges, size_t n)
-        {
-            count = 0;
-            Append(edges, n);
-        }
 
         void Append(const Extent* edges, size_t n)
         {
@@ -202,25 +198,81 @@ private:
                 field->resize(padded);
             for (size_t i = 0; i < n; ++i, ++count) {
                 const PassEdge& e = edges[i].edge;
-                v0[count] = e.v0;
-                invDv[count] = e.invDv;
-                u0[count] = e.u0;
-                du[count] = e.du;
-                vMax[count] = e.vMax;
+                Put(count, {e.v0, e.invDv, e.u0, e.du, e.vMax});
             }
-            for (size_t i = count; i < padded; ++i) {
-                v0[i] = invDv[i] = du[i] = 0.0f;
-                u0[i] = vMax[i] = std::numeric_limits<float>::infinity();
-            }
+            Pad();
+        }
+
+        // Keeps the first n.
+        void Truncate(size_t n)
+        {
+            count = n;
+            Pad();
+        }
+
+        Lane Get(size_t i) const { return {v0[i], invDv[i], u0[i], du[i], vMax[i]}; }
+
+        void Put(size_t i, const Lane& lane)
+        {
+            v0[i] = lane.v0;
+            invDv[i] = lane.invDv;
+            u0[i] = lane.u0;
+            du[i] = lane.du;
+            vMax[i] = lane.vMax;
+        }
+
+    private:
+        void Pad()
+        {
+            for (size_t i = count; i < ((count + 3) & ~size_t(3)); ++i)
+                Put(i,
+                    {0.0f, 0.0f, std::numeric_limits<float>::infinity(), 0.0f, std::numeric_limits<float>::infinity()});
         }
     };
+
+    // The general sweep below over the lanes, their crossings as
+    // CrossingsFourAtATime left them.
+    void SweepLanes(float at)
+    {
+        bool along = true;
+        float end = std::numeric_limits<float>::infinity();
+        const size_t count = lanes.count;
+        float* u = crossings.data();
+        size_t n = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const float vMax = lanes.vMax[i];
+            if (vMax < at)
+                continue;
+            const float ui = u[i];
+            along = along && lanes.du[i] == 0.0f;
+            end = std::min(end, vMax);
+            size_t j = n++;
+            if (j == 0 || !(u[j - 1] > ui)) {
+                if (j != i)
+                    lanes.Put(j, lanes.Get(i));
+                u[j] = ui;
+                continue;
+            }
+            const Lanes::Lane lane = lanes.Get(i);
+            for (; j > 0 && u[j - 1] > ui; --j) {
+                lanes.Put(j, lanes.Get(j - 1));
+                u[j] = u[j - 1];
+            }
+            lanes.Put(j, lane);
+            u[j] = ui;
+        }
+        lanes.Truncate(n);
+        crossings.resize(n);
+        steady = along;
+        firstEnd = end;
+    }
 
     // The sweep below where no kept edge ends before `at` and their
     // crossings come in order, as on most sub-lines: then the edges stay as
     // they are and the crossings are theirs in order. Each lane computes
     // PassEdge::CrossingAt's operations in its order, so the same floats.
-    // Returns false, having changed nothing but the crossings' buffer, where
-    // an edge ends or two crossings are out of order.
+    // Returns false, with every lane's crossing in the crossings' buffer,
+    // where an edge ends or two crossings are out of order.
     bool CrossingsFourAtATime(float at)
     {
         const size_t count = lanes.count;
