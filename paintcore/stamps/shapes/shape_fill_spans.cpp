@@ -48,6 +48,54 @@ struct SubLineEvents {
     const SpanPixel* First() const { return pixels.data() + 1; }
 };
 
+#ifdef __SSE2__
+// The four pixels of two pairs of crossings written at once where the
+// general walk would write them as four new pixels: both pairs at least
+// 1/255 long and over more than one pixel, neither pixel shared with the
+// pixel before it. The shares are WalkSubLine's operations in its order,
+// lane by lane, so the same values. Returns false, writing nothing,
+// otherwise.
+bool TwoPairsAsFourPixels(const float* crossings, SpanPixel*& last)
+{
+    const __m128 scale = _mm_set1_ps(255.0f);
+    // a0 b0 a1 b1
+    const __m128 x = _mm_loadu_ps(crossings);
+    const __m128 length =
+        _mm_sub_ps(_mm_shuffle_ps(x, x, _MM_SHUFFLE(3, 3, 1, 1)), _mm_shuffle_ps(x, x, _MM_SHUFFLE(2, 2, 0, 0)));
+    const __m128i pixels = _mm_cvttps_epi32(x);
+    // pb - pa of each pair, in both its lanes
+    const __m128i span = _mm_sub_epi32(_mm_shuffle_epi32(pixels, _MM_SHUFFLE(3, 3, 1, 1)),
+                                       _mm_shuffle_epi32(pixels, _MM_SHUFFLE(2, 2, 0, 0)));
+    // a1 against b0
+    const __m128i sharing = _mm_cmpeq_epi32(pixels, _mm_shuffle_epi32(pixels, _MM_SHUFFLE(3, 1, 1, 0)));
+    const bool shortPair = _mm_movemask_ps(_mm_cmplt_ps(length, _mm_set1_ps(kShortestPair))) != 0;
+    const bool onePixel = _mm_movemask_epi8(_mm_cmpgt_epi32(span, _mm_setzero_si128())) != 0xffff;
+    if (shortPair || onePixel || (_mm_movemask_ps(_mm_castsi128_ps(sharing)) & 4) ||
+        _mm_cvtsi128_si32(pixels) == last->pos)
+        return false;
+    const __m128 fraction = _mm_sub_ps(x, _mm_cvtepi32_ps(pixels));
+    const __m128 firsts = _mm_castsi128_ps(_mm_set_epi32(0, -1, 0, -1));
+    const __m128 share = _mm_or_ps(_mm_and_ps(firsts, _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(1.0f), fraction), scale)),
+                                   _mm_andnot_ps(firsts, _mm_mul_ps(fraction, scale)));
+    const __m128i shares = _mm_and_si128(_mm_cvttps_epi32(share), _mm_set1_epi32(0xff));
+    // Whole pixels between: inside after a pair's first pixel and before
+    // its second. A pair's first pixel is outside before it: the pixel
+    // before it is the last of a pair (or the stand-in), never inside after.
+    const __m128i inner = _mm_and_si128(_mm_cmpgt_epi32(span, _mm_set1_epi32(1)), _mm_set1_epi32(1));
+    const __m128i evens = _mm_castps_si128(firsts);
+    const __m128i sides = _mm_or_si128(_mm_and_si128(evens, _mm_slli_epi32(inner, 16)), _mm_andnot_si128(evens, inner));
+    const __m128i lowPixels = _mm_unpacklo_epi32(pixels, shares), lowShares = _mm_unpacklo_epi32(shares, sides);
+    const __m128i highPixels = _mm_unpackhi_epi32(pixels, shares), highShares = _mm_unpackhi_epi32(shares, sides);
+    __m128i* out = reinterpret_cast<__m128i*>(last + 1);
+    _mm_storeu_si128(out, _mm_unpacklo_epi64(lowPixels, lowShares));
+    _mm_storeu_si128(out + 1, _mm_unpackhi_epi64(lowPixels, lowShares));
+    _mm_storeu_si128(out + 2, _mm_unpacklo_epi64(highPixels, highShares));
+    _mm_storeu_si128(out + 3, _mm_unpackhi_epi64(highPixels, highShares));
+    last += 4;
+    return true;
+}
+#endif
+
 void CollectEvents(const std::vector<float>& crossings, SubLineEvents& out)
 {
     // At most two pixels a pair.
@@ -55,19 +103,26 @@ void CollectEvents(const std::vector<float>& crossings, SubLineEvents& out)
         out.pixels.resize(crossings.size() + 1);
     SpanPixel* last = out.pixels.data();
     *last = {-1, 0, 0, 0};
-    WalkSubLine(
-        crossings.data(), int(crossings.size()),
-        [&](int p, int share) {
-            const int value = uint8_t(share);
-            if (last->pos == p) {
-                last->summed += value;
-                last->last = value;
-            } else {
-                const uint32_t before = last->sides >> 16;
-                *++last = {p, value, value, before};
-            }
-        },
-        [&](int, int) { last->sides |= kInsideAfter; });
+    auto pixel = [&](int p, int share) {
+        const int value = uint8_t(share);
+        if (last->pos == p) {
+            last->summed += value;
+            last->last = value;
+        } else {
+            const uint32_t before = last->sides >> 16;
+            *++last = {p, value, value, before};
+        }
+    };
+    auto run = [&](int, int) { last->sides |= kInsideAfter; };
+    const float* at = crossings.data();
+    const int count = int(crossings.size());
+    int i = 0;
+#ifdef __SSE2__
+    for (; i + 3 < count; i += 4)
+        if (!TwoPairsAsFourPixels(at + i, last))
+            WalkSubLine(at + i, 4, pixel, run);
+#endif
+    WalkSubLine(at + i, count - i, pixel, run);
     out.count = size_t(last - out.pixels.data());
 }
 
