@@ -127,7 +127,7 @@ void keepPictureCopy(ZnPictureCopy& copy, ilImage* picture, const ZnGuideCells& 
         // Outside the cells both are clear.
         ZnGuideCells changed = copy.painted;
         changed.unite(painted);
-        for (const ilTile& box : changed.boxes())
+        for (const ilTile& box : changed.coverBoxes())
             kept->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, picture, box.x, box.y, 0, nullptr, 1);
     } else {
         copy.image = ilImageRef(duplicate(picture));

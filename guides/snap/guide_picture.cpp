@@ -97,9 +97,9 @@ GuidePictureScope::GuidePictureScope(ZnGuidePicture& picture, int width, int hei
         // one box of whole pages about them: a page erased whole takes the
         // clear value without its pixels being written, and each further box
         // would have the layer's pages scanned for compaction once more.
-        const ilTile pages = picture.m_stroked.blockBounds(kSmartPageSide);
+        const std::vector<ilTile> pages = picture.m_stroked.blockBoxes(kSmartPageSide);
         if (!pages.empty())
-            manager.EraseCurrentLayerBoxes({pages}, picture.m_stack);
+            manager.EraseCurrentLayerBoxes(pages, picture.m_stack);
     } else {
         // A picture of another size holds whatever it held: all of it is
         // composed.
@@ -176,9 +176,36 @@ void GuidePictureScope::finish()
     // What the last drawing painted is cleared, what this one paints shown.
     ZnGuideCells changed = m_picture.m_painted;
     changed.unite(m_drawn);
-    manager.ComposeViewBoxes(changed.boxes(), m_picture.m_stack);
+    composeBoxes(changed.coverBoxes());
     m_picture.m_painted = m_drawn;
     m_picture.m_stroked = m_drawn;
+}
+
+void GuidePictureScope::composeBoxes(const std::vector<ilTile>& boxes)
+{
+    paintcore::PaintManager& manager = paint();
+    const int stack = m_picture.m_stack;
+    ilImage* picture = m_picture.m_image.get();
+    ilImage* layer = manager.GetCurrentLayerImage(stack);
+    int x = 0, y = 0, width = 0, height = 0;
+    manager.GetCanvasSize(&x, &y, &width, &height, stack);
+    // The stack is one normal layer over a clear background on a canvas
+    // of the picture: composed over clear each of the layer's pixels stays
+    // as it is (s + d (256 - a) / 256 with d = 0), so the boxes are copied
+    // from the layer. The compose itself (with no boxes) still drops the
+    // stack's damage.
+    if (!layer || x != 0 || y != 0 || width != picture->getXsize() || height != picture->getYsize()) {
+        manager.ComposeViewBoxes(boxes, stack);
+        return;
+    }
+    for (const ilTile& box : boxes)
+        if (picture->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, layer, box.x, box.y, 0, nullptr, 1) != 0) {
+            // A copy that failed (no memory for a page) leaves the compose
+            // to show what it can.
+            manager.ComposeViewBoxes(boxes, stack);
+            return;
+        }
+    manager.ComposeViewBoxes({}, stack);
 }
 
 GuidePictureScope::~GuidePictureScope()

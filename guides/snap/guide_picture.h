@@ -20,6 +20,7 @@
 #include "windows/records/viewer_parms.h"
 
 #include <cstdint>
+#include <vector>
 
 class ZnGuidePicture {
 public:
@@ -82,6 +83,9 @@ public:
     void finish();
 
 private:
+    // Composes the boxes (picture pixels) of the stack into the picture.
+    void composeBoxes(const std::vector<ilTile>& boxes);
+
     ZnGuidePicture& m_picture;
     int m_width, m_height;
     // The cells this drawing paints.

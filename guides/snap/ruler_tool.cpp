@@ -259,7 +259,7 @@ void ZnRulerTool::updateLineImage()
         // Only the cells the last line and this one paint differ.
         ZnGuideCells changed = m_lineCells;
         changed.unite(drawn);
-        for (const ilTile& box : changed.boxes())
+        for (const ilTile& box : changed.coverBoxes())
             m_lineImage->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, guide, box.x, box.y, 0, nullptr, 1);
     }
     m_lineCells = drawn;

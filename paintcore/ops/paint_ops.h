@@ -22,6 +22,10 @@ class PointStream {
 public:
     virtual ~PointStream() = default;
     virtual bool NextPoint(float& x, float& y) = 0;
+    // True when NextPoint reads and changes nothing that drawing reads or
+    // changes (the ops and their target, the stamp): the dabs of its points
+    // then follow one another with nothing in between.
+    virtual bool QuietPoints() { return false; }
 };
 
 class PaintOps : public Resource {

@@ -72,12 +72,15 @@ void lerpDabRows(uint32_t* dst, int pageWidth, int roomRight, int lead, uint32_t
             bytes &= within;
             if (bytes == 0)
                 continue;
+            // The row's coverage in the dab's groups: the first, the second,
+            // and a third only where the dab starts past a group's start.
             const uint64_t low = bytes << (8 * lead);
-            const uint32_t fours[3] = {uint32_t(low), uint32_t(low >> 32),
-                                       lead != 0 ? uint32_t(bytes >> (64 - 8 * lead)) : 0u};
-            for (int k = 0; k < spanned; ++k)
-                if (fours[k] != 0)
-                    lerpFour(base + 4 * k, fours[k], colours, source, rounding);
+            if (uint32_t(low) != 0)
+                lerpFour(base, uint32_t(low), colours, source, rounding);
+            if (spanned > 1 && uint32_t(low >> 32) != 0)
+                lerpFour(base + 4, uint32_t(low >> 32), colours, source, rounding);
+            if (spanned > 2 && uint32_t(bytes >> (64 - 8 * lead)) != 0)
+                lerpFour(base + 8, uint32_t(bytes >> (64 - 8 * lead)), colours, source, rounding);
         }
         return;
     }
@@ -118,6 +121,19 @@ void lerpDabRows(uint32_t* dst, int pageWidth, int roomRight, int lead, uint32_t
 }
 
 }  // namespace
+
+void SmallDabSource::read(ilImage* source, const void* pixels, int rowPixels)
+{
+    image = source;
+    paint = pixels;
+    stride = rowPixels;
+    channels = source->getCsize();
+    width = source->getXsize();
+    height = source->getYsize();
+    coordSpace = source->getCoordSpace();
+    order = source->getOrder();
+    eightBit = source->getDataType() == ilUInt8;
+}
 
 void SoftPaintOps::release_held_pages()
 {
@@ -180,25 +196,45 @@ void* SoftPaintOps::held_page(int pageX, int pageY)
 
 int SoftPaintOps::composite_small_dab(const SmallDab& dab)
 {
-    if (!smallDabRoad || !target || !dab.source || !dab.coverage || !dab.paint || dab.width < 1 || dab.height < 1 ||
-        dab.width >= kSmallDabSide || dab.height >= kSmallDabSide || dab.coverageStride < dab.width)
-        return kDabNotTaken;
+    return small_dab_fits(dab) ? composite_fitting_dab(dab) : kDabNotTaken;
+}
+
+int SoftPaintOps::composite_next_dab(const SmallDab& dab)
+{
+    if (heldCount == 0 || heldImage != target)
+        return composite_small_dab(dab);
+    return composite_fitting_dab(dab);
+}
+
+bool SoftPaintOps::small_dab_fits(const SmallDab& dab)
+{
+    const SmallDabSource* source = dab.source;
+    if (!smallDabRoad || !target || !source || !source->image || !dab.coverage || !source->paint || dab.width < 1 ||
+        dab.height < 1 || dab.width >= kSmallDabSide || dab.height >= kSmallDabSide || dab.coverageStride < dab.width)
+        return false;
     // Scaled boxes, channel masks, the plain copy, the empty pair, the pickup,
     // the mask blend and preserved transparency all take the general road.
     const int drawnSource = dab.throughMask && sourceFactor == One ? int(SrcAlpha) : sourceFactor;
     if (scaleX != 1.0f || scaleY != 1.0f || writeMask != 0xffffffffu || pickupImage || maskBlend || preserveMode == 1 ||
         (drawnSource == One && destinationFactor == Zero) || (drawnSource == Zero && destinationFactor == One))
-        return kDabNotTaken;
+        return false;
     if (!held_target_ready())
-        return kDabNotTaken;
+        return false;
     // The formats rect_copy composites page by page; the general road fills
     // what lies past the source with its fill value.
-    ilImage* source = dab.source;
-    const int srcChannels = source->getCsize();
-    if (source->getDataType() != ilUInt8 || (srcChannels != 4 && srcChannels != 1) ||
-        (heldTargetChannels != 4 && heldTargetChannels != 1) || source->getCoordSpace() != heldTargetSpace ||
-        source->getOrder() != heldTargetOrder || dab.width > source->getXsize() || dab.height > source->getYsize())
-        return kDabNotTaken;
+    const int srcChannels = source->channels;
+    if (!source->eightBit || (srcChannels != 4 && srcChannels != 1) ||
+        (heldTargetChannels != 4 && heldTargetChannels != 1) || source->coordSpace != heldTargetSpace ||
+        source->order != heldTargetOrder || dab.width > source->width || dab.height > source->height)
+        return false;
+    return true;
+}
+
+int SoftPaintOps::composite_fitting_dab(const SmallDab& dab)
+{
+    const SmallDabSource* source = dab.source;
+    const int srcChannels = source->channels;
+    const int drawnSource = dab.throughMask && sourceFactor == One ? int(SrcAlpha) : sourceFactor;
     const ilTile box(dab.x, dab.y, 0, dab.width, dab.height, 1);
     // The general road clips to fixed bounds: a dab reaching past them is its.
     if (heldHasBounds && !ilTile(heldBounds.x, heldBounds.y, 0, heldBounds.nx, heldBounds.ny, 1).contains(box))
@@ -240,7 +276,7 @@ int SoftPaintOps::composite_small_dab(const SmallDab& dab)
         // The flat colour under a coverage lerp, as the dispatch does it.
         dither.ditherUsed = true;
         g = BitReverse8(dither.ditherCounter) & 0xffu;
-        std::memcpy(&colour, dab.paint, 4);
+        std::memcpy(&colour, source->paint, 4);
     }
     // The compositing dispatch reads the factors from the ops.
     const int ownSource = sourceFactor;
@@ -262,9 +298,9 @@ int SoftPaintOps::composite_small_dab(const SmallDab& dab)
                         pw % 4 == 0 ? dstX & 3 : -1, colour, dab.coverage + long(oy) * dab.coverageStride + ox,
                         dab.coverageStride, dab.coverageStride - ox, piece.nx, piece.ny, g);
         } else {
-            composite_rect(dstX, dstY, piece.nx, piece.ny, part.pixels, pw, heldTargetChannels, writeMask, dab.paint,
-                           dab.paintStride, srcChannels, ox, oy, dab.coverage, dab.coverageStride, ox, oy, nullptr,
-                           nullptr);
+            composite_rect(dstX, dstY, piece.nx, piece.ny, part.pixels, pw, heldTargetChannels, writeMask,
+                           source->paint, source->stride, srcChannels, ox, oy, dab.coverage, dab.coverageStride, ox, oy,
+                           nullptr, nullptr);
         }
     }
     sourceFactor = ownSource;

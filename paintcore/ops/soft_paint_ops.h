@@ -34,17 +34,26 @@ struct CoverageRegion {
     int originX = 0, originY = 0, rowLength = 0;
 };
 
+// The paint under small dabs: the pixels of `image` (a memory image of 8-bit
+// channels) from its origin, in rows of `stride` pixels, with what the
+// small-dab road reads of the image, read once for the dabs of a run that
+// share it.
+struct SmallDabSource {
+    ilImage* image = nullptr;
+    const void* paint = nullptr;
+    int stride = 0;
+    int channels = 0, width = 0, height = 0, coordSpace = 0, order = 0;
+    bool eightBit = false;
+    void read(ilImage* source, const void* pixels, int rowPixels);
+};
+
 // A dab for the small-dab road: width x height pixels at (x, y) of the
-// target, its coverage bytes in hand, and the paint under them: the pixels of
-// `source` (a memory image of 8-bit channels) from its origin, in rows of
-// paintStride pixels.
+// target, its coverage bytes in hand, and the paint under them.
 struct SmallDab {
     int x = 0, y = 0, width = 0, height = 0;
     const uint8_t* coverage = nullptr;
     int coverageStride = 0;
-    ilImage* source = nullptr;
-    const void* paint = nullptr;
-    int paintStride = 0;
+    const SmallDabSource* source = nullptr;
     // A plain source factor (One) drawn through the mask's coverage as its
     // alpha, as SrcAlpha; the ops' own factors are left as they are.
     bool throughMask = false;
@@ -114,6 +123,10 @@ public:
     // Dabs this wide or tall always take the general road.
     static constexpr int kSmallDabSide = 128;
     int composite_small_dab(const SmallDab& dab);
+    // The next dab of a run whose last dab the road took, with nothing but
+    // the run's own dabs drawn since: the settings, the target and the
+    // source, which it shares, need no second look.
+    int composite_next_dab(const SmallDab& dab);
     void release_held_pages();
     // Off, every dab takes the general road (for tests comparing the two).
     void use_small_dab_road(bool on) { smallDabRoad = on; }
@@ -233,6 +246,10 @@ private:
     int64_t smallDabsDrawn = 0;
     // False when the target is not for the road.
     bool held_target_ready();
+    // Whether the road can take the dab under the current settings.
+    bool small_dab_fits(const SmallDab& dab);
+    // The road for a dab small_dab_fits took, with the target's pages held.
+    int composite_fitting_dab(const SmallDab& dab);
     // The pixels of the target page at (pageX, pageY), locked and held when
     // it was not; null when it cannot be locked.
     void* held_page(int pageX, int pageY);

@@ -60,6 +60,19 @@ int SoftPaintOps::draw_stroke(PointStream* points, int)
         canvas->GetCanvasOrigin(ox, oy);
         canvas->GetLayerOffset(lx, ly);
     }
+    const float fullWidth = float(width), fullHeight = float(height);
+    const float layerX = float(2 * lx), layerY = float(2 * ly), originX = float(2 * ox), originY = float(2 * oy);
+    // A quiet stream's dabs follow one another with nothing in between; the
+    // first of the call may follow anything.
+    const bool quiet = points->QuietPoints();
+    bool follows = false;
+    auto draw = [&](float dx, float dy) {
+        ilTile changed(0, 0, 0, 0, 0, 1);
+        status =
+            follows ? currentRenderer->DrawNextStamp(dx, dy, changed) : currentRenderer->DrawStamp(dx, dy, changed);
+        follows = quiet;
+        unite_box(strokeBox, changed);
+    };
     do {
         if (!(clipBox.x <= x && x <= clipBox.x + clipBox.nx && clipBox.y <= y && y <= clipBox.y + clipBox.ny))
             continue;
@@ -67,21 +80,18 @@ int SoftPaintOps::draw_stroke(PointStream* points, int)
             status = currentRenderer->Prepare();
         if (!(canvas->ClipToSymmetryRangeX(x, y) && canvas->ClipToSymmetryRangeY(x, y)))
             continue;
-        // Mirror images across the canvas, computed in floats.
-        const float mx = float(width) - x - 0.5f - float(2 * lx) - float(2 * ox);
-        const float my = float(height) - y - 0.5f - float(2 * ly) - float(2 * oy);
-        auto draw = [&](float dx, float dy) {
-            ilTile changed(0, 0, 0, 0, 0, 1);
-            status = currentRenderer->DrawStamp(dx, dy, changed);
-            unite_box(strokeBox, changed);
-        };
         draw(x - 0.5f, y - 0.5f);
-        if (mirrorX)
-            draw(mx, y - 0.5f);
-        if (mirrorY)
-            draw(x - 0.5f, my);
-        if (mirrorX && mirrorY)
-            draw(mx, my);
+        // Mirror images across the canvas, computed in floats.
+        if (mirrorX || mirrorY) {
+            const float mx = fullWidth - x - 0.5f - layerX - originX;
+            const float my = fullHeight - y - 0.5f - layerY - originY;
+            if (mirrorX)
+                draw(mx, y - 0.5f);
+            if (mirrorY)
+                draw(x - 0.5f, my);
+            if (mirrorX && mirrorY)
+                draw(mx, my);
+        }
         prepared = true;
     } while (status == 0 && points->NextPoint(x, y));
     if (prepared)
@@ -103,7 +113,9 @@ int SoftPaintOps::draw_stamps(const float* points, int count, int)
     ilTile dabBox(0, 0, 0, 0, 0, 1);
     for (int i = 0; status == 0 && i < count; ++i) {
         ilTile changed(0, 0, 0, 0, 0, 1);
-        status = currentRenderer->DrawStamp(points[2 * i] - 0.5f, points[2 * i + 1] - 0.5f, changed);
+        // Nothing comes between the dabs of a batch.
+        const float x = points[2 * i] - 0.5f, y = points[2 * i + 1] - 0.5f;
+        status = i == 0 ? currentRenderer->DrawStamp(x, y, changed) : currentRenderer->DrawNextStamp(x, y, changed);
         if (i == 0)
             dabBox = changed;
         else

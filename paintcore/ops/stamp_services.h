@@ -36,6 +36,10 @@ public:
     virtual ~StampImpl() = default;
     // Draws the dab at (x, y); `changed` is assigned the box drawn.
     virtual int DrawStamp(float x, float y, ilTile& changed) = 0;
+    // The same for a dab that follows the last this renderer drew with
+    // nothing else done in between (the ops, their target and the stamp as
+    // that dab left them): what the last dab looked up may serve again.
+    virtual int DrawNextStamp(float x, float y, ilTile& changed) { return DrawStamp(x, y, changed); }
     virtual int Prepare() = 0;
     virtual void Finish() = 0;
     virtual int HasStamp() = 0;

@@ -52,6 +52,9 @@ public:
     // place (rows of getXsize() pixels of getCsize() bytes); null when the
     // image cannot be generated or its pixels are not 8-bit and interleaved.
     const uint8_t* GeneratedPixels();
+    // True when the pixels GeneratedPixels handed out last are still what it
+    // would hand out: nothing changed, nothing left to generate.
+    bool PixelsCurrent() const { return (pendingChanges & 0x3FFFFFFFu) == 0 && !pixelsStale && status == 0; }
 
 protected:
     int readTileBoxes(const ilTile& box, void* buffer, const ilTile& bufferBox, const ilTileConfig* config) override;

@@ -7,6 +7,7 @@
 #include "paintcore/ops/round_half_away.h"
 #include "paintcore/ops/whole_floor.h"
 #include "paintcore/stamps/dab_generators.h"
+#include "paintcore/stamps/stamp_image_cache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +95,9 @@ bool SepILStampImpl::MakeMaskSource()
 
 void SepILStampImpl::PreparePaintImages(int size)
 {
+    // The solid image may be made anew, perhaps where the last one was.
+    dabSource = SmallDabSource{};
+    run = RoadRun{};
     if (!master)
         return;
     ilImage* paint = master->GetPaintImage();
@@ -142,13 +146,14 @@ void SepILStampImpl::GrowWorkImage(int w, int h)
     workImage = newMemoryImage(keepW, keepH, paint->getCsize());
 }
 
-void SepILStampImpl::ShiftMask(ILStampImg* mask, int w, int h, float x, float y)
+const uint8_t* SepILStampImpl::ShiftMask(ILStampImg* mask, int w, int h, float x, float y)
 {
     const int fx = static_cast<int>((x - WholeFloor(x)) * 255.0f);
     const int fy = static_cast<int>((y - WholeFloor(y)) * 255.0f);
     // The channel count is known only once the mask has been generated; the
     // last channel carries the coverage. 8-bit masks are read in place.
-    const uint8_t* pixels = mask->GeneratedPixels();
+    const uint8_t* generated = mask->GeneratedPixels();
+    const uint8_t* pixels = generated;
     if (!pixels) {
         maskPixels.resize(static_cast<size_t>(w) * h * kLargestDabChannels);
         mask->readTileBox(0, 0, 0, w, h, 1, maskPixels.data());
@@ -158,6 +163,7 @@ void SepILStampImpl::ShiftMask(ILStampImg* mask, int w, int h, float x, float y)
     shiftedHeight = h + 1;
     shiftedStride = ShiftedRowBytes(w);
     shiftedCoverage = shiftedMasks.Shift(pixels, w, h, mask->getCsize(), fx, fy);
+    return generated;
 }
 
 ilImage* SepILStampImpl::ShiftedMaskImage()
@@ -233,10 +239,56 @@ void SepILStampImpl::DrawRotatedPaint(ilMBMemoryImg& paint, ilMBMemoryImg& work,
     work.setDrawTransform(1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
 }
 
+bool SepILStampImpl::DrawRunDab(float x, float y, ilTile& changed, bool next)
+{
+    // The stroke's stamp image, found again as GetStampImage finds it. The
+    // next dab of a run finds what the last found, and the cache's answer
+    // (moved to the front again) the same.
+    if (!next && (privateEntry || GetStampImageCache().Revisit(lastEntry, lastRemovals, *stamp) != run.entry ||
+                  !run.image->PixelsCurrent() || master->GetFlags() == 2 || !solidImage ||
+                  paintImage.get() != solidImage.get() || dabSource.image != solidImage.get()))
+        return false;
+    const float fx0 = WholeFloor(x), fy0 = WholeFloor(y);
+    SmallDab dab;
+    dab.x = static_cast<int>(fx0) - (run.width >> 1);
+    dab.y = static_cast<int>(fy0) - (run.height >> 1);
+    dab.width = run.width + 1;
+    dab.height = run.height + 1;
+    const int fx = static_cast<int>((x - fx0) * 255.0f);
+    const int fy = static_cast<int>((y - fy0) * 255.0f);
+    shiftedCoverage = shiftedMasks.ShiftKept(run.mask, run.width, run.height, run.channels, fx, fy);
+    dab.coverage = shiftedCoverage;
+    dab.coverageStride = shiftedStride;
+    dab.source = &dabSource;
+    // The road draws a plain source factor through the mask and leaves any
+    // other as it is, which is what the full path asks of it.
+    dab.throughMask = true;
+    if ((next ? ops->composite_next_dab(dab) : ops->composite_small_dab(dab)) != 0)
+        return false;
+    ReportBox(DabPlacement{dab.x, dab.y, dab.width, dab.height}, changed);
+    return true;
+}
+
 int SepILStampImpl::DrawStamp(float x, float y, ilTile& changed)
 {
     if (!ownStamp || !ops || !paintImage)
         return -1;
+    if (run.entry && DrawRunDab(x, y, changed, false))
+        return 0;
+    return DrawFound(x, y, changed);
+}
+
+int SepILStampImpl::DrawNextStamp(float x, float y, ilTile& changed)
+{
+    if (run.entry && DrawRunDab(x, y, changed, true))
+        return 0;
+    run = RoadRun{};
+    return DrawStamp(x, y, changed);
+}
+
+int SepILStampImpl::DrawFound(float x, float y, ilTile& changed)
+{
+    run = RoadRun{};
     DabPlacement where;
     ILStampImg* stampImage = GetStampImage(x, y, where);
     ilImage* mask = stampImage;
@@ -244,8 +296,9 @@ int SepILStampImpl::DrawStamp(float x, float y, ilTile& changed)
     // An image painted onto the dab is placed by its own resampling.
     const bool imagePaint = master->GetFlags() == 0 && !solidImage;
     const bool shifted = W < 128 && H < 128 && !imagePaint;
+    const uint8_t* maskBytes = nullptr;
     if (shifted) {
-        ShiftMask(stampImage, where.width, where.height, x, y);
+        maskBytes = ShiftMask(stampImage, where.width, where.height, x, y);
         W += 1;
         H += 1;
     }
@@ -266,6 +319,8 @@ int SepILStampImpl::DrawStamp(float x, float y, ilTile& changed)
     // through the mask itself, so the factors are swapped only for the
     // general road.
     if (shifted && solidImage && source == solidImage.get()) {
+        if (dabSource.image != source)
+            dabSource.read(source, solidPixels, source->getXsize());
         SmallDab dab;
         dab.x = where.x;
         dab.y = where.y;
@@ -273,11 +328,14 @@ int SepILStampImpl::DrawStamp(float x, float y, ilTile& changed)
         dab.height = H;
         dab.coverage = shiftedCoverage;
         dab.coverageStride = shiftedStride;
-        dab.source = source;
-        dab.paint = solidPixels;
-        dab.paintStride = source->getXsize();
+        dab.source = &dabSource;
         dab.throughMask = throughMask;
         status = ops->composite_small_dab(dab);
+        // The next dabs of the stroke find this one's image, mask and
+        // paint again while none of them changes.
+        if (runs && status == 0 && maskBytes && !privateEntry && lastEntry && stampImage == lastEntry->GetImage() &&
+            stampImage->PixelsCurrent())
+            run = RoadRun{lastEntry, stampImage, where.width, where.height, maskBytes, stampImage->getCsize()};
     }
     if (status == SoftPaintOps::kDabNotTaken) {
         if (throughMask)

@@ -19,6 +19,7 @@ public:
     ~SepILStampImpl() override;
 
     int DrawStamp(float x, float y, ilTile& changed) override;
+    int DrawNextStamp(float x, float y, ilTile& changed) override;
     int HasStamp() override { return ownStamp != nullptr; }
     bool IsStamp(StampView* s) override { return s == master; }
     void SetStamp(StampView* s) override { BindMaster(dynamic_cast<Stamp*>(s)); }
@@ -39,6 +40,13 @@ public:
     ilImage* GetSolidImage() const { return solidImage.get(); }
     // The last shifted mask the general road drew through.
     ilImage* GetShiftedMask() const { return shiftedMask.get(); }
+    // Off, every dab looks up its image, mask and paint anew (for tests
+    // comparing the two).
+    void UseRuns(bool on)
+    {
+        runs = on;
+        run = RoadRun{};
+    }
 
 protected:
     bool BindMaster(Stamp* s);
@@ -47,8 +55,16 @@ protected:
     // `size` is the side the solid image must cover, or -1 for the master's
     // largest dab.
     void PreparePaintImages(int size);
-    // Shifts the w x h mask by the sub-pixel fraction; shiftedCoverage points at it.
-    void ShiftMask(ILStampImg* mask, int w, int h, float x, float y);
+    // Shifts the w x h mask by the sub-pixel fraction; shiftedCoverage points
+    // at it. The mask's generated pixels, or null when they were read out.
+    const uint8_t* ShiftMask(ILStampImg* mask, int w, int h, float x, float y);
+    // The next dab of a run through the small-dab road, drawn with what the
+    // run's first dab found; false, with nothing drawn, when any of it
+    // changed or the road declines the dab. `next`: nothing but this
+    // renderer's dabs happened since the last (DrawNextStamp).
+    bool DrawRunDab(float x, float y, ilTile& changed, bool next);
+    // A dab with its image, mask and paint looked up anew.
+    int DrawFound(float x, float y, ilTile& changed);
     // The shifted coverage as an image, for the general road.
     ilImage* ShiftedMaskImage();
     // Fills workImage with the paint for this dab; false when it cannot.
@@ -70,6 +86,19 @@ protected:
     const uint8_t* shiftedCoverage = nullptr;
     int shiftedWidth = 0, shiftedHeight = 0, shiftedStride = 0;
     ShiftedMaskCache shiftedMasks;
+    // What a dab the small-dab road drew found: the cache entry, its image
+    // (w x h, current) and that image's pixels. The stroke's next dabs find
+    // the same while the stamp, the cache and the paint stay as they are.
+    struct RoadRun {
+        StampImageEntry* entry = nullptr;
+        ILStampImg* image = nullptr;
+        int width = 0, height = 0;
+        const uint8_t* mask = nullptr;
+        int channels = 0;
+    };
+    RoadRun run;
+    bool runs = true;
+    SmallDabSource dabSource;
     const void* solidPixels = nullptr;
     std::vector<uint8_t> maskPixels;
     // The turned paint of the last rotated dab, kept for the next one.

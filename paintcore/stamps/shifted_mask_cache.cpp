@@ -33,6 +33,15 @@ void ShiftedMaskCache::KeepMask(const uint8_t* mask, int w, int h, int channels)
 
 const uint8_t* ShiftedMaskCache::Shift(const uint8_t* mask, int w, int h, int channels, int fx, int fy)
 {
+    if (w > kLargestKeptSide || h > kLargestKeptSide)
+        return ShiftKept(mask, w, h, channels, fx, fy);
+    if (!SameMask(mask, w, h, channels))
+        KeepMask(mask, w, h, channels);
+    return ShiftKept(mask, w, h, channels, fx, fy);
+}
+
+const uint8_t* ShiftedMaskCache::ShiftMissing(const uint8_t* mask, int w, int h, int channels, int fx, int fy)
+{
     const int stride = ShiftedRowBytes(w);
     if (w > kLargestKeptSide || h > kLargestKeptSide) {
         unkept.resize(static_cast<size_t>(stride) * (h + 1));
@@ -40,17 +49,11 @@ const uint8_t* ShiftedMaskCache::Shift(const uint8_t* mask, int w, int h, int ch
         ShiftCoverage(mask, w, h, channels, fx, fy, unkept.data(), stride, scratch);
         return unkept.data();
     }
-    if (!SameMask(mask, w, h, channels))
-        KeepMask(mask, w, h, channels);
-    // 31 is odd, so the phases along a row or a column never share a slot.
-    const int phase = fx * 256 + fy;
-    const int slot = (fx * 31 + fy) & (kSlots - 1);
+    const int slot = Slot(fx, fy);
     uint8_t* out = slots.data() + static_cast<size_t>(slot) * slotBytes;
-    if (slotPhase[slot] == phase)
-        return out;
     ++shiftsMade;
     ShiftCoverage(mask, w, h, channels, fx, fy, out, stride, scratch);
-    slotPhase[slot] = phase;
+    slotPhase[slot] = fx * 256 + fy;
     return out;
 }
 

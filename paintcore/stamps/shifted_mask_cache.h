@@ -9,6 +9,7 @@
 
 #include "paintcore/stamps/sub_pixel_shift.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -23,11 +24,27 @@ public:
     // ShiftCoverage of the w x h mask (its last channel) by (fx, fy), in
     // (h + 1) rows of ShiftedRowBytes(w) bytes; valid until the next call.
     const uint8_t* Shift(const uint8_t* mask, int w, int h, int channels, int fx, int fy);
+    // Shift without the comparison, for a caller that knows the last Shift
+    // was of this very mask, unchanged since. Inline: a stroke's dabs mostly
+    // find their phase kept.
+    const uint8_t* ShiftKept(const uint8_t* mask, int w, int h, int channels, int fx, int fy)
+    {
+        if (w <= kLargestKeptSide && h <= kLargestKeptSide) {
+            const int slot = Slot(fx, fy);
+            if (slotPhase[static_cast<size_t>(slot)] == fx * 256 + fy)
+                return slots.data() + static_cast<size_t>(slot) * slotBytes;
+        }
+        return ShiftMissing(mask, w, h, channels, fx, fy);
+    }
 
     // Shifts made since the cache was built, for the tests.
     int64_t ShiftsMade() const { return shiftsMade; }
 
 private:
+    // 31 is odd, so the phases along a row or a column never share a slot.
+    static int Slot(int fx, int fy) { return (fx * 31 + fy) & (kSlots - 1); }
+    // ShiftKept of a phase not kept, or of a mask too large to keep.
+    const uint8_t* ShiftMissing(const uint8_t* mask, int w, int h, int channels, int fx, int fy);
     // True when the kept shifts were made from this mask.
     bool SameMask(const uint8_t* mask, int w, int h, int channels) const;
     void KeepMask(const uint8_t* mask, int w, int h, int channels);

@@ -227,6 +227,14 @@ bool StampStrokeImpl::NextPoint(float& x, float& y)
     return true;
 }
 
+bool StampStrokeImpl::QuietPoints()
+{
+    const StrokeJitter& j = GetStrokeJitter();
+    return !radiusChanging && !opacityChanging && !rotationChanging && !aspectChanging && !dabRecorder &&
+           j.spacingJitter <= 0 && j.rotationJitter <= 0 && j.opacityJitter <= 0 && j.radiusJitter <= 0 &&
+           !j.rotateAlongStroke && !j.smearFollow;
+}
+
 void StampStrokeImpl::RecordDab(float x, float y, float radius, float opacity)
 {
     if (!recordBuffer)

@@ -29,6 +29,9 @@ public:
     int Process() override;
     // The dab producer the ops pull from.
     bool NextPoint(float& x, float& y) override;
+    // Quiet unless a ramp, a jitter, the smear or a dab recorder has
+    // NextPoint change the stamp or call out.
+    bool QuietPoints() override;
 
     void ComputeSpacing(Stamp& s);
     float GetSpacing() const { return spacing; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -15,6 +16,14 @@ bool inside(const std::vector<ilTile>& boxes, int x, int y)
         if (x >= box.x && x < box.x + box.nx && y >= box.y && y < box.y + box.ny)
             return true;
     return false;
+}
+
+std::int64_t pixels(const std::vector<ilTile>& boxes)
+{
+    std::int64_t sum = 0;
+    for (const ilTile& box : boxes)
+        sum += std::int64_t(box.nx) * box.ny;
+    return sum;
 }
 
 int coverCount(const std::vector<ilTile>& boxes, int x, int y)
@@ -49,18 +58,29 @@ TEST(GuideCells, EverySegmentPointWithinTheMarginLiesInAMarkedCell)
     ZnGuideCells cells;
     cells.reset(400, 300);
     const float x0 = 13.0f, y0 = 280.0f, x1 = 390.0f, y1 = 7.0f, margin = 5.0f;
-    cells.markSegment(x0, y0, x1, y1, margin);
-    const std::vector<ilTile> boxes = cells.boxes();
-    for (int i = 0; i <= 1000; ++i) {
-        const float t = float(i) / 1000.0f;
-        const float x = x0 + (x1 - x0) * t, y = y0 + (y1 - y0) * t;
-        for (float dx : {-margin, 0.0f, margin})
-            for (float dy : {-margin, 0.0f, margin})
-                ASSERT_TRUE(inside(boxes, int(x + dx), int(y + dy))) << x + dx << ", " << y + dy;
+    // Slanted (the cells hold fewer pixels than the segment's box) and
+    // along an axis (the box holds fewer).
+    const float segments[][4] = {{x0, y0, x1, y1}, {13.0f, 150.5f, 390.0f, 150.5f}, {200.25f, -9.0f, 200.25f, 299.0f}};
+    for (const auto& s : segments) {
+        cells.reset(400, 300);
+        cells.markSegment(s[0], s[1], s[2], s[3], margin);
+        for (const std::vector<ilTile>& boxes : {cells.boxes(), cells.coverBoxes()})
+            for (int i = 0; i <= 1000; ++i) {
+                const float t = float(i) / 1000.0f;
+                const float x = s[0] + (s[2] - s[0]) * t, y = s[1] + (s[3] - s[1]) * t;
+                for (float dx : {-margin, 0.0f, margin})
+                    for (float dy : {-margin, 0.0f, margin}) {
+                        const int px = int(std::floor(x + dx)), py = int(std::floor(y + dy));
+                        if (px >= 0 && py >= 0 && px < 400 && py < 300) {
+                            ASSERT_TRUE(inside(boxes, px, py)) << x + dx << ", " << y + dy;
+                        }
+                    }
+            }
     }
     cells.reset(400, 300);
     cells.markSegment(0.0f, std::nanf(""), 10.0f, 10.0f, margin);
     EXPECT_TRUE(cells.boxes().empty()) << "no number, no cell";
+    EXPECT_TRUE(cells.coverBoxes().empty());
 }
 
 TEST(GuideCells, BlockBoundsHoldEveryMarkedCellInWholeBlocks)
@@ -84,15 +104,88 @@ TEST(GuideCells, BlockBoundsHoldEveryMarkedCellInWholeBlocks)
         for (const ilTile& box : c.marks)
             cells.mark(box);
         const ilTile bounds = cells.blockBounds(128);
+        // Each box's own blocks hold every marked cell too, in no more pixels.
+        const std::vector<ilTile> blocks = cells.blockBoxes(128);
+        for (int r = 0; r < 7; ++r)
+            for (int col = 0; col < 10; ++col)
+                if (cells.marked(col, r)) {
+                    EXPECT_TRUE(inside(blocks, col * ZnGuideCells::kCell, r * ZnGuideCells::kCell));
+                    EXPECT_TRUE(inside(blocks, col * ZnGuideCells::kCell + 31, r * ZnGuideCells::kCell + 31));
+                }
         if (c.bounds.empty()) {
             EXPECT_TRUE(bounds.empty());
+            EXPECT_TRUE(blocks.empty());
             continue;
         }
+        EXPECT_LE(pixels(blocks), std::int64_t(bounds.nx) * bounds.ny);
         EXPECT_EQ(bounds.x, c.bounds.x);
         EXPECT_EQ(bounds.y, c.bounds.y);
         EXPECT_EQ(bounds.nx, c.bounds.nx);
         EXPECT_EQ(bounds.ny, c.bounds.ny);
     }
+}
+
+ilTile box(int x, int y, int nx, int ny) { return ilTile(x, y, 0, nx, ny, 1); }
+
+// The axes of a 1000 x 600 picture as the symmetry guide marks them.
+ZnGuideCells axes(float shift)
+{
+    ZnGuideCells cells;
+    cells.reset(1000, 600);
+    cells.markSegment(500.0f + shift, 0.0f, 500.0f + shift, 600.0f, 6.0f);
+    cells.markSegment(0.0f, 300.0f + shift, 1000.0f, 300.0f + shift, 6.0f);
+    return cells;
+}
+
+TEST(GuideCells, LinesAlongTheAxesAreCoveredByTheirOwnThinBoxes)
+{
+    // Each axis in the box of its pieces, 13 pixels across.
+    const std::vector<ilTile> cross = axes(0.0f).coverBoxes();
+    ASSERT_EQ(cross.size(), 2u);
+    EXPECT_EQ(cross[0], box(494, 0, 13, 600));
+    EXPECT_EQ(cross[1], box(0, 294, 1000, 13));
+    EXPECT_LT(pixels(cross), pixels(axes(0.0f).boxes()));
+
+    // The same axes again add nothing; axes a pixel on join the last ones.
+    ZnGuideCells twice = axes(0.0f);
+    twice.unite(axes(0.0f));
+    EXPECT_EQ(twice.coverBoxes(), cross);
+    ZnGuideCells moved = axes(0.0f);
+    moved.unite(axes(1.0f));
+    const std::vector<ilTile> joined = moved.coverBoxes();
+    ASSERT_EQ(joined.size(), 2u);
+    EXPECT_EQ(joined[0], box(494, 0, 14, 600));
+    EXPECT_EQ(joined[1], box(0, 294, 1000, 14));
+
+    // Whole pages about each axis, fewer than the pages about both.
+    EXPECT_EQ(axes(0.0f).blockBoxes(128), (std::vector<ilTile>{box(384, 0, 128, 640), box(0, 256, 1024, 128)}));
+    EXPECT_EQ(axes(0.0f).blockBounds(128), box(0, 0, 1024, 640));
+}
+
+TEST(GuideCells, TheCellsServeWhereTheBoxesWouldHoldMoreOrAreTooMany)
+{
+    // A long slanted segment: its box holds far more than its cells.
+    ZnGuideCells slanted;
+    slanted.reset(1000, 600);
+    slanted.markSegment(0.0f, 0.0f, 1000.0f, 600.0f, 6.0f);
+    EXPECT_EQ(slanted.coverBoxes(), slanted.boxes());
+    EXPECT_EQ(slanted.blockBoxes(128), std::vector<ilTile>{slanted.blockBounds(128)});
+
+    // Dots apart from one another, more of them than are kept.
+    ZnGuideCells dots;
+    dots.reset(1000, 600);
+    for (int i = 0; i < 12; ++i)
+        dots.mark(box(80 * i, 40 * i, 3, 3));
+    EXPECT_EQ(dots.coverBoxes(), dots.boxes());
+    EXPECT_EQ(dots.blockBoxes(128), std::vector<ilTile>{dots.blockBounds(128)});
+    ZnGuideCells joined = axes(0.0f);
+    joined.unite(dots);
+    EXPECT_EQ(joined.coverBoxes(), joined.boxes()) << "what the other forgot is not known";
+
+    // Marking everything covers the picture once.
+    ZnGuideCells all = axes(0.0f);
+    all.markAll();
+    EXPECT_EQ(all.coverBoxes(), std::vector<ilTile>{box(0, 0, 1000, 600)});
 }
 
 }  // namespace

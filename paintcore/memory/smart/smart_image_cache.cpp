@@ -297,7 +297,15 @@ int SmartImageCache::CompactPage(SmartPage* page)
         return 0;
     int result = 0;
     if (page->state == PageInMemory && !page->isPinned()) {
-        if (pageIsUniform(page->pixels, page->bytesPerPixel, nullptr)) {
+        // A page of words whose class is to be found takes both answers
+        // from one pass (a page with a little paint on clear is read up
+        // to its first painted row once, not twice).
+        int alphaClass = AlphaMixed;
+        const bool bothAtOnce = page->bytesPerPixel == 4 && page->alphaClass == AlphaMixed;
+        const bool uniform = bothAtOnce
+                                 ? pageUniformOrAlphaClass(static_cast<const uint32_t*>(page->pixels), &alphaClass) != 0
+                                 : pageIsUniform(page->pixels, page->bytesPerPixel, nullptr) != 0;
+        if (uniform) {
             const uint32_t value = page->bytesPerPixel == 4 ? *static_cast<const uint32_t*>(page->pixels)
                                                             : *static_cast<const uint8_t*>(page->pixels);
             FreePage(page);
@@ -305,6 +313,8 @@ int SmartImageCache::CompactPage(SmartPage* page)
             page->state = PageSolid;
             page->solidValue = value;
             result = 1;
+        } else if (bothAtOnce) {
+            page->alphaClass = alphaClass;
         } else {
             page->ClassifyAlpha(nullptr);
         }

@@ -16,6 +16,14 @@ bool isWholePageBox(const ilTile* box)
     return !box || (box->x == 0 && box->y == 0 && box->nx == kSmartPageSide && box->ny == kSmartPageSide);
 }
 
+namespace {
+
+// Spread positions looked at first, so that most mixed pages are told after
+// a handful of reads.
+constexpr int kFirstLooks[] = {127, 16256, 16383, 4031, 12223, 8095, 8159};
+
+}  // namespace
+
 int pageAlphaClass(const uint32_t* words, const ilTile* box)
 {
     if (!isWholePageBox(box))
@@ -23,14 +31,63 @@ int pageAlphaClass(const uint32_t* words, const ilTile* box)
     const uint32_t alpha = words[0] >> 24;
     if (alpha != 0 && alpha != 255)
         return AlphaMixed;
-    static const int samples[] = {127, 16256, 16383, 4031, 12223, 8095, 8159};
-    for (int i : samples)
+    for (int i : kFirstLooks)
         if ((words[i] >> 24) != alpha)
             return AlphaMixed;
-    for (int i = 0; i < kSmartPagePixels; ++i)
-        if ((words[i] >> 24) != alpha)
+    // Blocks without an early exit inside, so that the compiler can compare
+    // many words at once: a page with a little paint on clear (a guide's
+    // line) is read this way up to its first painted row.
+    constexpr int kBlock = 64;
+    static_assert(kSmartPagePixels % kBlock == 0, "a page is whole blocks");
+    const uint32_t expected = alpha << 24;
+    for (int i = 0; i < kSmartPagePixels; i += kBlock) {
+        uint32_t differs = 0;
+        for (int k = 0; k < kBlock; ++k)
+            differs |= (words[i + k] ^ expected) & 0xff000000u;
+        if (differs != 0)
             return AlphaMixed;
+    }
     return alpha == 0 ? AlphaClear : AlphaOpaque;
+}
+
+int pageUniformOrAlphaClass(const uint32_t* words, int* alphaClass)
+{
+    const uint32_t first = words[0];
+    const uint32_t alpha = first & 0xff000000u;
+    // With another alpha than clear or opaque the class is mixed: only the
+    // uniformity is left to find. Else a word of another alpha settles both.
+    const uint32_t settles = alpha == 0 || alpha == 0xff000000u ? 0xff000000u : 0xffffffffu;
+    *alphaClass = AlphaMixed;
+    bool uniform = true;
+    for (int at : kFirstLooks) {
+        const uint32_t differs = words[at] ^ first;
+        if (differs & settles)
+            return 0;
+        uniform = uniform && differs == 0;
+    }
+    constexpr int kBlock = 64;
+    static_assert(kSmartPagePixels % kBlock == 0, "a page is whole blocks");
+    int i = 0;
+    for (; uniform && i < kSmartPagePixels; i += kBlock) {
+        uint32_t differs = 0;
+        for (int k = 0; k < kBlock; ++k)
+            differs |= words[i + k] ^ first;
+        if (differs & settles)
+            return 0;
+        uniform = differs == 0;
+    }
+    if (uniform)
+        return 1;
+    // Not uniform, the alpha the same so far: the rest decides the class.
+    for (; i < kSmartPagePixels; i += kBlock) {
+        uint32_t differs = 0;
+        for (int k = 0; k < kBlock; ++k)
+            differs |= (words[i + k] ^ first) & 0xff000000u;
+        if (differs != 0)
+            return 0;
+    }
+    *alphaClass = alpha == 0 ? AlphaClear : AlphaOpaque;
+    return 0;
 }
 
 int pageIsUniform(const void* pixels, int bytesPerPixel, const ilTile* box)

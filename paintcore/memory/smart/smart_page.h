@@ -110,6 +110,11 @@ int pageAlphaClass(const uint32_t* words, const ilTile* box);
 // Whether the pixels of a page (or of a box of it) are all equal.
 int pageIsUniform(const void* pixels, int bytesPerPixel, const ilTile* box);
 
+// Both answers a compaction asks of a whole page of pixel words, in one
+// pass: 1 when every word equals the first; else 0, with the page's alpha
+// class (as pageAlphaClass gives it) in *alphaClass.
+int pageUniformOrAlphaClass(const uint32_t* words, int* alphaClass);
+
 // The strokes in progress: a shared page is compacted before it is copied
 // only while none is.
 int SmartPageStrokeDepth();

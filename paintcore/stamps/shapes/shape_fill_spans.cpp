@@ -20,6 +20,10 @@
 #include <limits>
 #include <memory>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace paintcore {
 namespace {
 
@@ -30,9 +34,13 @@ struct SpanPixel {
     int pos;
     int summed;  // the shares of the pairs that reach the pixel, added
     int last;    // the share written last, which the line buffer keeps
-    int before;  // 1 inside, 0 outside
-    int after;
+    // Bit 0: inside before it; bit 16: inside after it. So that a position's
+    // sub-lines count both by one addition (see SampleSums).
+    uint32_t sides;
 };
+
+constexpr uint32_t kInsideBefore = 1;
+constexpr uint32_t kInsideAfter = 1u << 16;
 
 struct SubLineEvents {
     // pixels[0] stands before the sub-line's first pixel (at no position,
@@ -44,26 +52,81 @@ struct SubLineEvents {
     const SpanPixel* First() const { return pixels.data() + 1; }
 };
 
+#ifdef __SSE2__
+// The four pixels of two pairs of crossings written at once where the
+// general walk would write them as four new pixels: both pairs at least
+// 1/255 long and over more than one pixel, neither pixel shared with the
+// pixel before it. The shares are WalkSubLine's operations in its order,
+// lane by lane, so the same values. Returns false, writing nothing,
+// otherwise.
+bool TwoPairsAsFourPixels(const float* crossings, SpanPixel*& last)
+{
+    const __m128 scale = _mm_set1_ps(255.0f);
+    // a0 b0 a1 b1
+    const __m128 x = _mm_loadu_ps(crossings);
+    const __m128 length =
+        _mm_sub_ps(_mm_shuffle_ps(x, x, _MM_SHUFFLE(3, 3, 1, 1)), _mm_shuffle_ps(x, x, _MM_SHUFFLE(2, 2, 0, 0)));
+    const __m128i pixels = _mm_cvttps_epi32(x);
+    // pb - pa of each pair, in both its lanes
+    const __m128i span = _mm_sub_epi32(_mm_shuffle_epi32(pixels, _MM_SHUFFLE(3, 3, 1, 1)),
+                                       _mm_shuffle_epi32(pixels, _MM_SHUFFLE(2, 2, 0, 0)));
+    // a1 against b0
+    const __m128i sharing = _mm_cmpeq_epi32(pixels, _mm_shuffle_epi32(pixels, _MM_SHUFFLE(3, 1, 1, 0)));
+    const bool shortPair = _mm_movemask_ps(_mm_cmplt_ps(length, _mm_set1_ps(kShortestPair))) != 0;
+    const bool onePixel = _mm_movemask_epi8(_mm_cmpgt_epi32(span, _mm_setzero_si128())) != 0xffff;
+    if (shortPair || onePixel || (_mm_movemask_ps(_mm_castsi128_ps(sharing)) & 4) ||
+        _mm_cvtsi128_si32(pixels) == last->pos)
+        return false;
+    const __m128 fraction = _mm_sub_ps(x, _mm_cvtepi32_ps(pixels));
+    const __m128 firsts = _mm_castsi128_ps(_mm_set_epi32(0, -1, 0, -1));
+    const __m128 share = _mm_or_ps(_mm_and_ps(firsts, _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(1.0f), fraction), scale)),
+                                   _mm_andnot_ps(firsts, _mm_mul_ps(fraction, scale)));
+    const __m128i shares = _mm_and_si128(_mm_cvttps_epi32(share), _mm_set1_epi32(0xff));
+    // Whole pixels between: inside after a pair's first pixel and before
+    // its second. A pair's first pixel is outside before it: the pixel
+    // before it is the last of a pair (or the stand-in), never inside after.
+    const __m128i inner = _mm_and_si128(_mm_cmpgt_epi32(span, _mm_set1_epi32(1)), _mm_set1_epi32(1));
+    const __m128i evens = _mm_castps_si128(firsts);
+    const __m128i sides = _mm_or_si128(_mm_and_si128(evens, _mm_slli_epi32(inner, 16)), _mm_andnot_si128(evens, inner));
+    const __m128i lowPixels = _mm_unpacklo_epi32(pixels, shares), lowShares = _mm_unpacklo_epi32(shares, sides);
+    const __m128i highPixels = _mm_unpackhi_epi32(pixels, shares), highShares = _mm_unpackhi_epi32(shares, sides);
+    __m128i* out = reinterpret_cast<__m128i*>(last + 1);
+    _mm_storeu_si128(out, _mm_unpacklo_epi64(lowPixels, lowShares));
+    _mm_storeu_si128(out + 1, _mm_unpackhi_epi64(lowPixels, lowShares));
+    _mm_storeu_si128(out + 2, _mm_unpacklo_epi64(highPixels, highShares));
+    _mm_storeu_si128(out + 3, _mm_unpackhi_epi64(highPixels, highShares));
+    last += 4;
+    return true;
+}
+#endif
+
 void CollectEvents(const std::vector<float>& crossings, SubLineEvents& out)
 {
     // At most two pixels a pair.
     if (out.pixels.size() < crossings.size() + 1)
         out.pixels.resize(crossings.size() + 1);
     SpanPixel* last = out.pixels.data();
-    *last = {-1, 0, 0, 0, 0};
-    WalkSubLine(
-        crossings.data(), int(crossings.size()),
-        [&](int p, int share) {
-            const int value = uint8_t(share);
-            if (last->pos == p) {
-                last->summed += value;
-                last->last = value;
-            } else {
-                const int before = last->after;
-                *++last = {p, value, value, before, 0};
-            }
-        },
-        [&](int, int) { last->after = 1; });
+    *last = {-1, 0, 0, 0};
+    auto pixel = [&](int p, int share) {
+        const int value = uint8_t(share);
+        if (last->pos == p) {
+            last->summed += value;
+            last->last = value;
+        } else {
+            const uint32_t before = last->sides >> 16;
+            *++last = {p, value, value, before};
+        }
+    };
+    auto run = [&](int, int) { last->sides |= kInsideAfter; };
+    const float* at = crossings.data();
+    const int count = int(crossings.size());
+    int i = 0;
+#ifdef __SSE2__
+    for (; i + 3 < count; i += 4)
+        if (!TwoPairsAsFourPixels(at + i, last))
+            WalkSubLine(at + i, 4, pixel, run);
+#endif
+    WalkSubLine(at + i, count - i, pixel, run);
     out.count = size_t(last - out.pixels.data());
 }
 
@@ -96,11 +159,21 @@ public:
         *repeated = steady && (next == order.size() || order[next].edge.vMin > at) && at <= firstEnd;
         if (*repeated)
             return crossings;
+        const size_t arrived = next;
         for (; next < order.size() && order[next].edge.vMin <= at; ++next)
-            active.push_back(order[next]);
-        crossings.clear();
+            ;
         steady = false;
+#ifdef __SSE2__
+        if (always.empty()) {
+            lanes.Append(order.data() + arrived, next - arrived);
+            if (!CrossingsFourAtATime(at))
+                SweepLanes(at);
+            return crossings;
+        }
+#endif
+        active.insert(active.end(), order.begin() + std::ptrdiff_t(arrived), order.begin() + std::ptrdiff_t(next));
         if (!always.empty()) {
+            crossings.clear();
             size_t kept = 0;
             for (const Extent& extent : active)
                 if (!(extent.edge.vMax < at))
@@ -162,6 +235,152 @@ private:
         PassEdge edge;
         bool alongLine;  // its crossing does not move from line to line
     };
+
+#ifdef __SSE2__
+    // The kept edges' fields side by side in their order, four lanes at a
+    // time. The lanes after the last edge end nowhere, run along and cross
+    // at the line's end, after every crossing.
+    class Lanes {
+    public:
+        struct Lane {
+            float v0, invDv, u0, du, vMax;
+        };
+        size_t count = 0;
+        std::vector<float> v0, invDv, u0, du, vMax;
+
+        void Append(const Extent* edges, size_t n)
+        {
+            if (n == 0 && !v0.empty())
+                return;
+            const size_t padded = (count + n + 3) & ~size_t(3);
+            for (std::vector<float>* field : {&v0, &invDv, &u0, &du, &vMax})
+                field->resize(padded);
+            for (size_t i = 0; i < n; ++i, ++count) {
+                const PassEdge& e = edges[i].edge;
+                Put(count, {e.v0, e.invDv, e.u0, e.du, e.vMax});
+            }
+            Pad();
+        }
+
+        // Keeps the first n.
+        void Truncate(size_t n)
+        {
+            count = n;
+            Pad();
+        }
+
+        Lane Get(size_t i) const { return {v0[i], invDv[i], u0[i], du[i], vMax[i]}; }
+
+        void Put(size_t i, const Lane& lane)
+        {
+            v0[i] = lane.v0;
+            invDv[i] = lane.invDv;
+            u0[i] = lane.u0;
+            du[i] = lane.du;
+            vMax[i] = lane.vMax;
+        }
+
+    private:
+        void Pad()
+        {
+            for (size_t i = count; i < ((count + 3) & ~size_t(3)); ++i)
+                Put(i,
+                    {0.0f, 0.0f, std::numeric_limits<float>::infinity(), 0.0f, std::numeric_limits<float>::infinity()});
+        }
+    };
+
+    // The general sweep below over the lanes, their crossings as
+    // CrossingsFourAtATime left them.
+    void SweepLanes(float at)
+    {
+        bool along = true;
+        float end = std::numeric_limits<float>::infinity();
+        const size_t count = lanes.count;
+        float* u = crossings.data();
+        size_t n = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const float vMax = lanes.vMax[i];
+            if (vMax < at)
+                continue;
+            const float ui = u[i];
+            along = along && lanes.du[i] == 0.0f;
+            end = std::min(end, vMax);
+            size_t j = n++;
+            if (j == 0 || !(u[j - 1] > ui)) {
+                if (j != i)
+                    lanes.Put(j, lanes.Get(i));
+                u[j] = ui;
+                continue;
+            }
+            const Lanes::Lane lane = lanes.Get(i);
+            for (; j > 0 && u[j - 1] > ui; --j) {
+                lanes.Put(j, lanes.Get(j - 1));
+                u[j] = u[j - 1];
+            }
+            lanes.Put(j, lane);
+            u[j] = ui;
+        }
+        lanes.Truncate(n);
+        crossings.resize(n);
+        steady = along;
+        firstEnd = end;
+    }
+
+    // The sweep below where no kept edge ends before `at` and their
+    // crossings come in order, as on most sub-lines: then the edges stay as
+    // they are and the crossings are theirs in order. Each lane computes
+    // PassEdge::CrossingAt's operations in its order, so the same floats.
+    // Returns false, with every lane's crossing in the crossings' buffer,
+    // where an edge ends or two crossings are out of order.
+    bool CrossingsFourAtATime(float at)
+    {
+        const size_t count = lanes.count;
+        crossings.resize(lanes.v0.size());
+        float* u = crossings.data();
+        // Held here: the stores below may alias anything, the vectors too.
+        const float *v0s = lanes.v0.data(), *invDvs = lanes.invDv.data(), *u0s = lanes.u0.data();
+        const float *dus = lanes.du.data(), *vMaxs = lanes.vMax.data();
+        const __m128 vAt = _mm_set1_ps(at), vStart = _mm_set1_ps(start), vHi = _mm_set1_ps(hi);
+        const __m128 zero = _mm_setzero_ps();
+        __m128 vEnd = _mm_set1_ps(std::numeric_limits<float>::infinity());
+        __m128 along = _mm_cmpeq_ps(zero, zero);
+        __m128 previous = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+        int failed = 0;
+        for (size_t i = 0; i < count; i += 4) {
+            const __m128 du = _mm_loadu_ps(dus + i);
+            const __m128 vMax = _mm_loadu_ps(vMaxs + i);
+            __m128 x = _mm_sub_ps(vAt, _mm_loadu_ps(v0s + i));
+            x = _mm_mul_ps(x, _mm_loadu_ps(invDvs + i));
+            x = _mm_mul_ps(x, du);
+            x = _mm_add_ps(x, _mm_loadu_ps(u0s + i));
+            x = _mm_sub_ps(x, vStart);
+            // Below 0 or NaN: 0; above hi: hi.
+            x = _mm_and_ps(_mm_cmpge_ps(x, zero), x);
+            const __m128 above = _mm_cmpgt_ps(x, vHi);
+            x = _mm_or_ps(_mm_and_ps(above, vHi), _mm_andnot_ps(above, x));
+            _mm_storeu_ps(u + i, x);
+            // Each crossing against the one before it: the last of the
+            // previous four, then this four's first three.
+            const __m128 lastAndFirst = _mm_shuffle_ps(previous, x, _MM_SHUFFLE(0, 0, 3, 3));
+            const __m128 before = _mm_shuffle_ps(lastAndFirst, x, _MM_SHUFFLE(2, 1, 2, 0));
+            const __m128 unordered = _mm_cmpgt_ps(before, x);
+            failed |= _mm_movemask_ps(_mm_or_ps(unordered, _mm_cmplt_ps(vMax, vAt)));
+            previous = x;
+            vEnd = _mm_min_ps(vEnd, vMax);
+            along = _mm_and_ps(along, _mm_cmpeq_ps(du, zero));
+        }
+        if (failed)
+            return false;
+        crossings.resize(count);
+        float ends[4];
+        _mm_storeu_ps(ends, vEnd);
+        steady = _mm_movemask_ps(along) == 0xf;
+        firstEnd = std::min(std::min(ends[0], ends[1]), std::min(ends[2], ends[3]));
+        return true;
+    }
+
+    Lanes lanes;
+#endif
     const float start;
     const float hi;
     std::vector<Extent> order;
@@ -189,6 +408,10 @@ struct Runs {
     const SumRun* end() const { return first + count; }
 };
 
+// `c ? a : b` by arithmetic: the compiler turns the conditional into a
+// branch, which the sums' data leave unpredictable.
+inline int Choose(bool c, int a, int b) { return b + ((a - b) & -int(c)); }
+
 // A pixel's samples: the pixels of up to six sub-lines (the carried one and
 // five summed), swept in order of position into runs of equal sums covering
 // 0..length. What is summed at a position does not depend on the order of
@@ -198,7 +421,9 @@ struct Runs {
 class SampleSums {
 public:
     // Positions run from 0 to length - 1.
-    explicit SampleSums(int length) : at(size_t(length)), reached((size_t(length) + 63) / 64, 0) {}
+    explicit SampleSums(int length)
+        : at(size_t(length)), reached((size_t(length) + 63) / 64, 0), reachedAt(size_t(length) + 4)
+    {}
 
     // `carried`: the sub-line as the line buffer carried it over. A
     // sub-line with no pixels adds nothing.
@@ -219,33 +444,53 @@ public:
 
     void Sweep(int length, std::vector<SumRun>& runs)
     {
-        if (runs.size() < total * 2 + 1)
-            runs.resize(total * 2 + 1);
+        // Up to two pushes a position and one after them, each writing a run,
+        // and the last run.
+        if (runs.size() < total * 2 + 2)
+            runs.resize(total * 2 + 2);
         SumRun* out = runs.data();
         size_t n = 0;
-        auto push = [&](int from, int to, int sum) {
-            if (n > 0 && out[n - 1].sum == sum)
-                out[n - 1].to = to;
-            else
-                out[n++] = {from, to, sum};
+        // The runs touch, from 0 to length: the one still open is held in
+        // registers and written when a sum other than its own comes, each
+        // push written without a branch. It starts as the first sum pushed.
+        const uint64_t q0 = !reached.empty() && (reached[0] & 1) ? at[0] : 0;
+        int openFrom = 0;
+        int openSum = -255 * int(q0 & 0xffff) + int(uint32_t(q0 >> 32));
+        auto push = [&](int from, int sum) {
+            out[n] = {openFrom, from, openSum};
+            const bool other = sum != openSum;
+            n += size_t(other);
+            openFrom = Choose(other, from, openFrom);
+            openSum = sum;
         };
+        const size_t count = ReachedPositions();
+        const int* positions = reachedAt.data();
+        uint64_t* sums = at.data();
         int x = 0;
         int inside = 0;  // samples inside at x
-        for (size_t word = lowWord; word <= highWord && total > 0; ++word) {
-            for (uint64_t bits = reached[word]; bits; bits &= bits - 1) {
-                const int p = int(word * 64) + __builtin_ctzll(bits);
-                Position& q = at[size_t(p)];
-                if (p > x)
-                    push(x, p, 255 * inside);
-                push(p, p + 1, 255 * (inside - q.leaving) + q.shares);
-                inside += q.change;
-                x = p + 1;
-                q = Position{};
-            }
-            reached[word] = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const int p = positions[i];
+            const uint64_t q = sums[p];
+            sums[p] = 0;
+            const int leaving = int(q & 0xffff);
+            const int entering = int((q >> 16) & 0xffff);
+            const int shares = int(uint32_t(q >> 32));
+            // The whole pixels since the last position, if any.
+            const bool gap = p > x;
+            const int gapSum = 255 * inside;
+            out[n] = {openFrom, x, openSum};
+            const bool gapOther = gap & (gapSum != openSum);
+            n += size_t(gapOther);
+            openFrom = Choose(gapOther, x, openFrom);
+            openSum = Choose(gap, gapSum, openSum);
+            push(p, 255 * (inside - leaving) + shares);
+            inside += entering - leaving;
+            x = p + 1;
         }
         if (x < length)
-            push(x, length, 255 * inside);
+            push(x, 255 * inside);
+        if (length > 0)
+            out[n++] = {openFrom, length, openSum};
         runCount = n;
         total = 0;
         lowWord = std::numeric_limits<size_t>::max();
@@ -255,26 +500,49 @@ public:
     size_t Runs() const { return runCount; }
 
 private:
+    // The positions reached, in increasing order, into `reachedAt`, their
+    // bits cleared; returns how many. Four are taken from each word without
+    // a branch (a word holds one to three nearly always), the rest by a loop.
+    size_t ReachedPositions()
+    {
+        constexpr uint64_t kStop = uint64_t(1) << 63;  // ctz of an empty word stays in it
+        int* out = reachedAt.data();
+        size_t count = 0;
+        for (size_t word = lowWord; word <= highWord && word < reached.size(); ++word) {
+            uint64_t bits = reached[word];
+            reached[word] = 0;
+            const int base = int(word * 64);
+            int* o = out + count;
+            for (int k = 0; k < 4; ++k) {
+                o[k] = base + __builtin_ctzll(bits | kStop);
+                count += size_t(bits != 0);
+                bits &= bits - 1;
+            }
+            for (; bits; bits &= bits - 1)
+                out[count++] = base + __builtin_ctzll(bits);
+        }
+        return count;
+    }
+
+    // A position's sub-lines as one word: the sum of their shares in the high
+    // half, above the count of those inside just after it (bits 16..31) and
+    // of those inside just before it (bits 0..15). At most six sub-lines
+    // reach a position, each with one pixel there, so the counts stay in
+    // their fields.
     void AddPixels(const SpanPixel* pixels, size_t count, int SpanPixel::*share)
     {
+        uint64_t* sums = at.data();
+        uint64_t* bits = reached.data();
         for (size_t i = 0; i < count; ++i) {
             const SpanPixel& e = pixels[i];
-            Position& q = at[size_t(e.pos)];
-            q.shares += e.*share;
-            q.leaving += e.before;
-            q.change += e.after - e.before;
-            reached[size_t(e.pos) >> 6] |= uint64_t(1) << (e.pos & 63);
+            sums[e.pos] += (uint64_t(uint32_t(e.*share)) << 32) | e.sides;
+            bits[e.pos >> 6] |= uint64_t(1) << (e.pos & 63);
         }
     }
 
-    struct Position {
-        int shares = 0;
-        int leaving = 0;  // sub-lines inside just before it
-        int change = 0;   // sub-lines inside just after it, less those just before
-    };
-
-    std::vector<Position> at;       // by position
+    std::vector<uint64_t> at;       // by position
     std::vector<uint64_t> reached;  // a bit for each position with pixels
+    std::vector<int> reachedAt;     // the positions reached, and room for four more
     size_t lowWord = std::numeric_limits<size_t>::max();
     size_t highWord = 0;
     size_t total = 0;

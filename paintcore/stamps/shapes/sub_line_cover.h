@@ -5,6 +5,9 @@
 
 namespace paintcore {
 
+// Pairs of crossings shorter than this give nothing.
+constexpr float kShortestPair = 1.0f / 255.0f;
+
 // Pairs of sorted crossings (pixel units from the line's start, at least 0)
 // as `pixel(p, share)` for each pixel an edge passes through and
 // `run(first, last)` for the whole pixels between (255 each), in increasing
@@ -13,11 +16,10 @@ namespace paintcore {
 template <typename Pixel, typename Run>
 void WalkSubLine(const float* crossings, int count, Pixel&& pixel, Run&& run)
 {
-    constexpr float kShortest = 1.0f / 255.0f;
     for (int i = 0; i + 1 < count; i += 2) {
         const float a = crossings[i];
         const float b = crossings[i + 1];
-        if (b - a < kShortest)
+        if (b - a < kShortestPair)
             continue;
         const int pa = int(a);
         const int pb = int(b);

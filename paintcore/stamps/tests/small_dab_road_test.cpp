@@ -14,6 +14,7 @@
 #include "paintcore/ops/soft_paint_ops.h"
 #include "paintcore/ops/stroke_canvas.h"
 #include "paintcore/stamps/image_paint_obj.h"
+#include "paintcore/stamps/sep_il_stamp_impl.h"
 #include "paintcore/stamps/stamp.h"
 #include "paintcore/stamps/stamp_image_cache.h"
 #include "paintcore/stamps/stamp_renderer_factory.h"
@@ -53,9 +54,11 @@ std::string Describe(const Case& c)
            " opacity " + std::to_string(c.opacity);
 }
 
+// `quiet`: the points are handed out with nothing done in between.
 class PointList : public PointStream {
 public:
-    explicit PointList(const std::vector<float>& xy) : xy(xy) {}
+    explicit PointList(const std::vector<float>& xy, bool quiet = false) : xy(xy), quiet(quiet) {}
+    bool QuietPoints() override { return quiet; }
     bool NextPoint(float& x, float& y) override
     {
         if (at + 1 >= xy.size())
@@ -68,6 +71,7 @@ public:
 
 private:
     const std::vector<float>& xy;
+    bool quiet;
     size_t at = 0;
 };
 
@@ -177,7 +181,7 @@ Outcome Paint(const Case& c, bool road, const DitherState& startDither)
     painter.ops->begin_stroke();
     painter.ops->draw_stamps(xy.data(), half, 0);
     const std::vector<float> rest(xy.begin() + 2 * half, xy.end());
-    PointList points(rest);
+    PointList points(rest, true);
     // Mirrored, each point of the stroke makes four dabs over the canvas.
     if (c.setting == Setting::Mirrored)
         mirrorX = mirrorY = 1;
@@ -191,6 +195,27 @@ Outcome Paint(const Case& c, bool road, const DitherState& startDither)
     out.ditherCounter = threadDither().ditherCounter;
     out.roadDabs = painter.soft()->small_dabs_drawn();
     return out;
+}
+
+// The same pixels, damage boxes and dither counter.
+void ExpectSameDrawing(const Outcome& drawn, const Outcome& general)
+{
+    ASSERT_EQ(drawn.pixels.size(), general.pixels.size());
+    size_t differing = 0, first = drawn.pixels.size();
+    for (size_t i = 0; i < drawn.pixels.size(); ++i)
+        if (drawn.pixels[i] != general.pixels[i]) {
+            ++differing;
+            first = std::min(first, i);
+        }
+    EXPECT_EQ(differing, 0u) << "first at byte " << first;
+    for (const auto& pair :
+         {std::make_pair(drawn.strokeBox, general.strokeBox), std::make_pair(drawn.pendingBox, general.pendingBox)}) {
+        EXPECT_EQ(pair.first.x, pair.second.x);
+        EXPECT_EQ(pair.first.y, pair.second.y);
+        EXPECT_EQ(pair.first.nx, pair.second.nx);
+        EXPECT_EQ(pair.first.ny, pair.second.ny);
+    }
+    EXPECT_EQ(drawn.ditherCounter, general.ditherCounter);
 }
 
 class SmallDabRoad : public testing::Test {
@@ -226,22 +251,7 @@ TEST_F(SmallDabRoad, DrawsWhatTheGeneralRoadDraws)
         const Outcome road = Paint(c, true, start);
         EXPECT_EQ(general.roadDabs, 0);
         EXPECT_EQ(road.roadDabs > 0, c.road);
-        ASSERT_EQ(road.pixels.size(), general.pixels.size());
-        size_t differing = 0, first = road.pixels.size();
-        for (size_t i = 0; i < road.pixels.size(); ++i)
-            if (road.pixels[i] != general.pixels[i]) {
-                ++differing;
-                first = std::min(first, i);
-            }
-        EXPECT_EQ(differing, 0u) << "first at byte " << first;
-        EXPECT_EQ(road.strokeBox.x, general.strokeBox.x);
-        EXPECT_EQ(road.strokeBox.y, general.strokeBox.y);
-        EXPECT_EQ(road.strokeBox.nx, general.strokeBox.nx);
-        EXPECT_EQ(road.strokeBox.ny, general.strokeBox.ny);
-        EXPECT_EQ(road.pendingBox.x, general.pendingBox.x);
-        EXPECT_EQ(road.pendingBox.nx, general.pendingBox.nx);
-        EXPECT_EQ(road.pendingBox.ny, general.pendingBox.ny);
-        EXPECT_EQ(road.ditherCounter, general.ditherCounter);
+        ExpectSameDrawing(road, general);
     }
 }
 
@@ -264,7 +274,7 @@ public:
     }
     std::vector<int> read;
 
-private:
+protected:
     PointList points;
     PaintOps& ops;
     int calls = 0;
@@ -285,6 +295,103 @@ TEST_F(SmallDabRoad, DamageReadBetweenDabsIsWhatTheGeneralRoadBooks)
         read[road] = points.read;
     }
     EXPECT_EQ(read[1], read[0]);
+}
+
+// A stroke's points with changes between them: the stamp's size (a new
+// image), colour (new paint in the same solid image) and opacity, the
+// image cache emptied, the eraser on and off (other factors); the damage
+// boxes read as above.
+class ChangingPointList : public ReadingPointList {
+public:
+    ChangingPointList(const std::vector<float>& xy, PaintOps& ops, Stamp& stamp)
+        : ReadingPointList(xy, ops), stamp(stamp)
+    {}
+    bool NextPoint(float& x, float& y) override
+    {
+        switch (calls + 1) {
+        case 20:
+            stamp.SetSize(stamp.GetRadius() + 1.5f);
+            break;
+        case 45:
+            stamp.SetColor(0.1f, 0.9f, 0.4f, 1.0f);
+            break;
+        case 70:
+            ClearStampImageCache();
+            break;
+        case 95:
+            ops.set_eraser(1, 0);
+            break;
+        case 110:
+            ops.set_eraser(0, 0);
+            break;
+        case 130:
+            stamp.SetOpacity(0.35f);
+            break;
+        case 150:
+            stamp.SetSize(stamp.GetRadius() - 1.5f);
+            break;
+        default:
+            break;
+        }
+        return ReadingPointList::NextPoint(x, y);
+    }
+
+private:
+    Stamp& stamp;
+};
+
+enum class Road { General, DabByDab, Runs };
+
+struct RunOutcome {
+    Outcome drawn;
+    std::vector<int> read;
+};
+
+RunOutcome PaintChanging(const Case& c, Road road, const DitherState& startDither)
+{
+    Painter painter(c, road != Road::General);
+    auto* renderer = dynamic_cast<SepILStampImpl*>(painter.soft()->get_current_renderer());
+    EXPECT_NE(renderer, nullptr);
+    if (renderer)
+        renderer->UseRuns(road == Road::Runs);
+    threadDither() = startDither;
+    const std::vector<float> xy = DabCentres();
+    ChangingPointList points(xy, *painter.ops.get(), *painter.stamp.get());
+    if (c.setting == Setting::Mirrored)
+        mirrorX = mirrorY = 1;
+    painter.ops->begin_stroke();
+    painter.ops->draw_stroke(&points, 0);
+    mirrorX = mirrorY = 0;
+    RunOutcome out;
+    painter.ops->get_damage_box(out.drawn.strokeBox, true, false, false);
+    painter.ops->get_damage_box(out.drawn.pendingBox, false, false, false);
+    painter.ops->end_stroke();
+    out.drawn.pixels = ReadLayer(painter.layer.get());
+    out.drawn.ditherCounter = threadDither().ditherCounter;
+    out.drawn.roadDabs = painter.soft()->small_dabs_drawn();
+    out.read = points.read;
+    return out;
+}
+
+TEST_F(SmallDabRoad, RunsOfDabsDrawWhatDabsLookedUpOneByOneDraw)
+{
+    const std::vector<Case> cases = {
+        {Setting::Paint, 1.5f, 1.0f, true},        {Setting::Paint, 3.0f, 0.6f, true},
+        {Setting::Paint, 8.0f, 1.0f, true},        {Setting::Mirrored, 2.5f, 0.8f, true},
+        {Setting::PinnedBounds, 3.0f, 1.0f, true}, {Setting::OneChannel, 2.0f, 0.7f, true}};
+    DitherState start;
+    start.ditherCounter = 11;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Describe(c));
+        const RunOutcome general = PaintChanging(c, Road::General, start);
+        for (Road road : {Road::DabByDab, Road::Runs}) {
+            SCOPED_TRACE(road == Road::Runs ? "runs" : "dab by dab");
+            const RunOutcome drawn = PaintChanging(c, road, start);
+            EXPECT_GT(drawn.drawn.roadDabs, 0);
+            ExpectSameDrawing(drawn.drawn, general.drawn);
+            EXPECT_EQ(drawn.read, general.read);
+        }
+    }
 }
 
 // The page states a batch of dabs taking turns over more pages than are held

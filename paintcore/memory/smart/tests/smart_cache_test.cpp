@@ -247,6 +247,61 @@ TEST(PageAlpha, ClassesOfSolidAndResidentPages)
     EXPECT_EQ(pageAlphaClass(zeros.data(), &part), AlphaMixed);
 }
 
+TEST(PageAlpha, AResidentPageIsClearOrOpaqueOnlyWhenEveryPixelsAlphaIs)
+{
+    // Clear and opaque pages with colour in them, and either with one pixel
+    // of another alpha at the edges of the blocks the scan reads, at the
+    // spots it looks at first and at the last pixel.
+    for (const uint32_t fill : {0x00123456u, 0xff654321u}) {
+        std::vector<uint32_t> page(kSmartPagePixels);
+        for (int i = 0; i < kSmartPagePixels; ++i)
+            page[std::size_t(i)] = (fill & 0xff000000u) | uint32_t(i * 2654435761u) >> 8;
+        const int whole = fill >> 24 ? AlphaOpaque : AlphaClear;
+        EXPECT_EQ(pageAlphaClass(page.data(), nullptr), whole);
+        for (const int at : {0, 1, 63, 64, 127, 3584, 4031, 8191, 8192, 16255, 16320, 16383}) {
+            for (const uint32_t alpha : {0x01u, 0x80u, 0xfeu, fill >> 24 ? 0x00u : 0xffu}) {
+                const uint32_t kept = page[std::size_t(at)];
+                page[std::size_t(at)] = (kept & 0x00ffffffu) | alpha << 24;
+                EXPECT_EQ(pageAlphaClass(page.data(), nullptr), AlphaMixed) << at << " " << alpha;
+                page[std::size_t(at)] = kept;
+            }
+        }
+        EXPECT_EQ(pageAlphaClass(page.data(), nullptr), whole);
+    }
+}
+
+TEST(PageAlpha, TheOnePassAnswersWhatTheUniformityTestAndTheAlphaScanAnswer)
+{
+    // Uniform pages of each kind of alpha, and pages differing from their
+    // first word in colour or in alpha (or both, the colour first and the
+    // other a block on or at the end) at the spots looked at first, at block
+    // edges and at the last pixel.
+    const int spots[] = {1, 63, 64, 127, 2816, 4031, 8159, 16256, 16320, 16383};
+    for (const uint32_t first : {0x00000000u, 0x00405060u, 0x80404040u, 0xff102030u}) {
+        std::vector<std::vector<uint32_t>> pages(1, std::vector<uint32_t>(kSmartPagePixels, first));
+        for (const int at : spots)
+            for (const uint32_t change : {0x00000001u, 0x01000000u, 0x7f000000u}) {
+                pages.push_back(pages.front());
+                pages.back()[std::size_t(at)] ^= change;
+                for (const int later : {at + 64, kSmartPagePixels - 1}) {
+                    if (later >= kSmartPagePixels)
+                        continue;
+                    pages.push_back(pages.front());
+                    pages.back()[std::size_t(at)] ^= 0x00000100u;
+                    pages.back()[std::size_t(later)] ^= change;
+                }
+            }
+        for (const std::vector<uint32_t>& page : pages) {
+            int alphaClass = -1;
+            const int uniform = pageUniformOrAlphaClass(page.data(), &alphaClass);
+            ASSERT_EQ(uniform, pageIsUniform(page.data(), 4, nullptr));
+            if (!uniform) {
+                ASSERT_EQ(alphaClass, pageAlphaClass(page.data(), nullptr)) << std::hex << first;
+            }
+        }
+    }
+}
+
 TEST(PageAlpha, PremultipliedClassesAndRepairs)
 {
     const struct {
