@@ -663,8 +663,9 @@ public:
         : box(box), grid(box), value(grid.Count(), -1), rows(grid.Count(), 0), broken(grid.Count(), 0)
     {}
 
-    // A run [from, to) of row `row` at 0 or 255, rows in order; only runs
-    // that may cover a page count, the rest break the pages they touch.
+    // A run [from, to) of row `row` at 0 or 255, rows in order. A page
+    // holds one value when each of its rows lies in one such run of its
+    // first row's value; runs shorter than a page cover none.
     void SolidRun(int row, int from, int to, uint8_t v)
     {
         if (to - from < kSmartPageSide)
@@ -748,8 +749,9 @@ public:
     void AddColumnRun(int column, int from, int to, uint8_t average)
     {
         if (runs.empty()) {
-            runs.reserve(size_t(width) * 64);
-            averages.reserve(size_t(width) * 64);
+            const size_t guess = std::min(size_t(width) * 64, size_t(1) << 20);
+            runs.reserve(guess);
+            averages.reserve(guess);
         }
         if (columns.empty() || columns.back().column != column)
             columns.push_back({column, runs.size()});
