@@ -26,7 +26,13 @@ CoveragePageGrid::CoveragePageGrid(const ilTile& box) : left(PageOf(box.x)), top
 void WriteCoverageToMask(ilImage* mask, const ilTile& box, const uint8_t* coverage, const uint8_t* knownUniform,
                          bool maskIsClear)
 {
-    if (!mask || box.nx <= 0 || box.ny <= 0)
+    WriteCoverageRowsToMask(mask, box, coverage, 0, box.ny, knownUniform, maskIsClear);
+}
+
+void WriteCoverageRowsToMask(ilImage* mask, const ilTile& box, const uint8_t* coverage, int rowFrom, int rowTo,
+                             const uint8_t* knownUniform, bool maskIsClear)
+{
+    if (!mask || box.nx <= 0 || box.ny <= 0 || rowFrom >= rowTo)
         return;
     const int64_t stride = box.nx;
     const int64_t right = int64_t(box.x) + box.nx, bottom = int64_t(box.y) + box.ny;
@@ -42,7 +48,7 @@ void WriteCoverageToMask(ilImage* mask, const ilTile& box, const uint8_t* covera
         return int(first[0]);
     };
     const CoveragePageGrid grid(box);
-    for (int64_t py = PageOf(box.y); py < bottom; py += kPage) {
+    for (int64_t py = PageOf(int(int64_t(box.y) + rowFrom)); py < int64_t(box.y) + rowTo; py += kPage) {
         const int y0 = int(std::max<int64_t>(py, box.y)), y1 = int(std::min<int64_t>(py + kPage, bottom));
         // Pending runs of pages along the band: copied ones from copyFrom
         // (up to x), and solid ones of one value from fillFrom.

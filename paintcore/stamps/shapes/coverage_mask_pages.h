@@ -22,6 +22,10 @@ namespace paintcore {
 // are left as they are (each fill makes the mask compact its pages anew).
 void WriteCoverageToMask(ilImage* mask, const ilTile& box, const uint8_t* coverage,
                          const uint8_t* knownUniform = nullptr, bool maskIsClear = false);
+// The same for the rows [rowFrom, rowTo) of the box only, which begin and
+// end on the mask's page edges or the box's (`coverage` still the box's).
+void WriteCoverageRowsToMask(ilImage* mask, const ilTile& box, const uint8_t* coverage, int rowFrom, int rowTo,
+                             const uint8_t* knownUniform = nullptr, bool maskIsClear = false);
 
 // The mask's pages that `box` touches, row by row from the top-left one.
 struct CoveragePageGrid {

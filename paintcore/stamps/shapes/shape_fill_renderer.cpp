@@ -175,14 +175,16 @@ void ShapeFillRenderer::RenderCoverage(const ilTile& box, float opacity, PassTim
     if (!coverage)
         return;
     // Pages of one value stay so when scaled.
-    std::vector<uint8_t> uniformPages;
-    CoverageBySpans(box, coverage, times, &uniformPages);
-    if (opacity < kFullOpacity) {
-        const int k = int(std::lround(opacity * 256.0f));
-        for (int64_t i = 0; i < bytes; ++i)
-            coverage[i] = uint8_t((coverage[i] * k) >> 8);
-    }
-    WriteCoverageToMask(mask.get(), box, coverage, uniformPages.data(), true);
+    // Each band of pages goes into the mask as soon as it is final, while
+    // its rows are still in cache.
+    const int k = opacity < kFullOpacity ? int(std::lround(opacity * 256.0f)) : 256;
+    const FinishedRows finished = [&](int rowFrom, int rowTo, const uint8_t* knownUniform) {
+        if (k < 256)
+            for (int64_t i = int64_t(rowFrom) * box.nx; i < int64_t(rowTo) * box.nx; ++i)
+                coverage[i] = uint8_t((coverage[i] * k) >> 8);
+        WriteCoverageRowsToMask(mask.get(), box, coverage, rowFrom, rowTo, knownUniform, true);
+    };
+    CoverageBySpans(box, coverage, times, nullptr, &finished);
     delete[] coverage;
 }
 

@@ -11,6 +11,7 @@
 #include "paintcore/stamps/shapes/shape_renderer.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,8 +81,13 @@ public:
     // edges that reach a sub-line asked for its crossings. Writes every byte.
     // `uniformPages`, when given, gets a byte per page of
     // CoveragePageGrid(box), nonzero for pages known to hold one value.
+    // `finished`, when given, gets each band of the mask's pages as its rows
+    // [rowFrom, rowTo) become final, top to bottom, with the pages known
+    // to hold one value among them (by page of the grid; the other bands'
+    // entries are not set yet).
+    using FinishedRows = std::function<void(int rowFrom, int rowTo, const uint8_t* knownUniform)>;
     void CoverageBySpans(const ilTile& box, uint8_t* coverage, PassTimes* times = nullptr,
-                         std::vector<uint8_t>* uniformPages = nullptr) const;
+                         std::vector<uint8_t>* uniformPages = nullptr, const FinishedRows* finished = nullptr) const;
     // The span road's bytes over `box` written into the mask, for edges that
     // form an axis-aligned rectangle wide or tall enough for its inside rows
     // or columns to repeat; false, with nothing written, for any other.

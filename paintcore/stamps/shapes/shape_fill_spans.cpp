@@ -703,10 +703,20 @@ public:
     {
         out.assign(grid.Count(), 0);
         for (size_t i = 0; i < out.size(); ++i)
-            out[i] = rows[i] == kSmartPageSide && !broken[i];
+            out[i] = Known(i);
+    }
+
+    // Only the pages of band `band` (a row of the grid) into `out`.
+    void TakeBand(size_t band, std::vector<uint8_t>& out) const
+    {
+        out.resize(grid.Count());
+        for (size_t i = band * size_t(grid.across); i < (band + 1) * size_t(grid.across); ++i)
+            out[i] = Known(i);
     }
 
 private:
+    bool Known(size_t i) const { return rows[i] == kSmartPageSide && !broken[i]; }
+
     const ilTile box;
     const CoveragePageGrid grid;
     std::vector<int16_t> value;  // the one value of the pages' first rows
@@ -732,8 +742,10 @@ private:
 // into soft ones, so it follows each row once its writes are in.
 class ShapeFillRenderer::RowRefinement {
 public:
-    RowRefinement(uint8_t* coverage, const ilTile& box)
+    RowRefinement(uint8_t* coverage, const ilTile& box, const FinishedRows* finished)
         : coverage(coverage),
+          finished(finished),
+          top(box.y),
           width(box.nx),
           height(box.ny),
           rowWords((size_t(width) + 63) / 64),
@@ -1077,11 +1089,24 @@ private:
                     CleanNotchAt(line + x);
             }
         }
+        // The row is final: a band of the mask's pages may be done.
+        const int64_t y = int64_t(top) + row + 1;
+        if (finished && (y % kSmartPageSide == 0 || row == height - 1)) {
+            const int from = int(std::max<int64_t>((y - 1) & ~int64_t(kSmartPageSide - 1), top) - top);
+            const size_t band =
+                size_t((((y - 1) & ~int64_t(kSmartPageSide - 1)) - (int64_t(top) & ~int64_t(kSmartPageSide - 1))) /
+                       kSmartPageSide);
+            pages.TakeBand(band, bandPages);
+            (*finished)(from, row + 1, bandPages.data());
+        }
     }
 
     void MarkPixel(int row, int x) { marks[size_t(row) * rowWords + (size_t(x) >> 6)] |= uint64_t(1) << (x & 63); }
 
     uint8_t* coverage;
+    const FinishedRows* finished;
+    std::vector<uint8_t> bandPages;  // what `finished` is given, by page
+    const int top;
     const int width;
     const int height;
     const size_t rowWords;
@@ -1150,9 +1175,9 @@ void ShapeFillRenderer::ScanColumnsBySpans(const ilTile& box, RowRefinement& ref
 }
 
 void ShapeFillRenderer::CoverageBySpans(const ilTile& box, uint8_t* coverage, PassTimes* times,
-                                        std::vector<uint8_t>* uniformPages) const
+                                        std::vector<uint8_t>* uniformPages, const FinishedRows* finished) const
 {
-    RowRefinement refinement(coverage, box);
+    RowRefinement refinement(coverage, box, finished);
     ShapeTiming passes;
     // The column pass runs first but reports after the row pass, as the
     // pixel road does.

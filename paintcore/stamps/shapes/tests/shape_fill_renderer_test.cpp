@@ -226,6 +226,35 @@ TEST(ShapeFillRenderer, NotchesTakeTheirSmootherNeighbour)
     }
 }
 
+// The mask is written a band of pages at a time while the coverage is
+// still being refined below it: it must read back the finished coverage
+// byte for byte, on boxes off the page grid (above and left of the origin
+// too), on it, and within one band of rows.
+TEST(ShapeFillRenderer, MaskReadsBackTheFinishedCoverageOnEveryBand)
+{
+    Lcg rng(5);
+    const std::vector<Point> lasso = paintcore_shapes_testing::RandomLasso(rng, 1500, 250.3f, 240.6f, 230.0f);
+    const ilTile boxes[] = {
+        ilTile(-37, 21, 0, 560, 500, 1),     // bands cut at both ends
+        ilTile(-300, -190, 0, 700, 690, 1),  // across the origin
+        ilTile(0, 0, 0, 512, 384, 1),        // whole bands
+        ilTile(10, 100, 0, 480, 60, 1),      // two bands, a few rows each
+    };
+    for (const ilTile& box : boxes) {
+        SCOPED_TRACE(testing::Message() << "box " << box.x << ", " << box.y);
+        const ShapeFillRenderer general(EdgesOf(lasso), int(lasso.size()), ilTile());
+        std::vector<uint8_t> expected(size_t(box.nx) * size_t(box.ny));
+        general.CoverageByPixels(box, expected.data());
+        const ShapeFillRenderer rendered(EdgesOf(lasso), int(lasso.size()), box);
+        const std::vector<uint8_t> mask = ReadMask(rendered, box);
+        size_t differing = 0, first = 0;
+        for (size_t i = 0; i < mask.size(); ++i)
+            if (mask[i] != expected[i] && differing++ == 0)
+                first = i;
+        EXPECT_EQ(differing, 0u) << "first at x " << first % size_t(box.nx) << " y " << first / size_t(box.nx);
+    }
+}
+
 class DiagnosticHost : public PaintCoreHostCallbacks {
 public:
     int debugSwitch() override { return 8110; }
