@@ -444,24 +444,22 @@ public:
 
     void Sweep(int length, std::vector<SumRun>& runs)
     {
-        // Up to two pushes a position and one after them, each writing a run,
-        // and the last run.
+        // Two runs a position (the whole pixels before it, the position) and
+        // the whole pixels after the last, each written in the next free slot
+        // whether or not it begins a run; a run's end is the next run's start,
+        // filled in afterwards.
         if (runs.size() < total * 2 + 2)
             runs.resize(total * 2 + 2);
         SumRun* out = runs.data();
         size_t n = 0;
-        // The runs touch, from 0 to length: the one still open is held in
-        // registers and written when a sum other than its own comes, each
-        // push written without a branch. It starts as the first sum pushed.
-        const uint64_t q0 = !reached.empty() && (reached[0] & 1) ? at[0] : 0;
-        int openFrom = 0;
-        int openSum = -255 * int(q0 & 0xffff) + int(uint32_t(q0 >> 32));
-        auto push = [&](int from, int sum) {
-            out[n] = {openFrom, from, openSum};
-            const bool other = sum != openSum;
-            n += size_t(other);
-            openFrom = Choose(other, from, openFrom);
-            openSum = sum;
+        // The sum of the last pixel or pixels swept; none before the first
+        // (sums are never negative), which so always begins a run.
+        int previous = -1;
+        auto begin = [&](int from, int sum) {
+            out[n].from = from;
+            out[n].sum = sum;
+            n += size_t(sum != previous);
+            previous = sum;
         };
         const size_t count = ReachedPositions();
         const int* positions = reachedAt.data();
@@ -475,22 +473,19 @@ public:
             const int leaving = int(q & 0xffff);
             const int entering = int((q >> 16) & 0xffff);
             const int shares = int(uint32_t(q >> 32));
-            // The whole pixels since the last position, if any.
-            const bool gap = p > x;
-            const int gapSum = 255 * inside;
-            out[n] = {openFrom, x, openSum};
-            const bool gapOther = gap & (gapSum != openSum);
-            n += size_t(gapOther);
-            openFrom = Choose(gapOther, x, openFrom);
-            openSum = Choose(gap, gapSum, openSum);
-            push(p, 255 * (inside - leaving) + shares);
+            // The whole pixels since the last position, if any: none continue
+            // the run before.
+            begin(x, Choose(p > x, 255 * inside, previous));
+            begin(p, 255 * (inside - leaving) + shares);
             inside += entering - leaving;
             x = p + 1;
         }
         if (x < length)
-            push(x, 255 * inside);
-        if (length > 0)
-            out[n++] = {openFrom, length, openSum};
+            begin(x, 255 * inside);
+        for (size_t r = 1; r < n; ++r)
+            out[r - 1].to = out[r].from;
+        if (n > 0)
+            out[n - 1].to = length;
         runCount = n;
         total = 0;
         lowWord = std::numeric_limits<size_t>::max();
@@ -501,19 +496,22 @@ public:
 
 private:
     // The positions reached, in increasing order, into `reachedAt`, their
-    // bits cleared; returns how many. Four are taken from each word without
-    // a branch (a word holds one to three nearly always), the rest by a loop.
+    // bits cleared; returns how many. Three are taken from each word without
+    // a branch (a word holds none to two nearly always), the rest by a loop.
     size_t ReachedPositions()
     {
         constexpr uint64_t kStop = uint64_t(1) << 63;  // ctz of an empty word stays in it
+        constexpr int kUnrolled = 3;                   // reachedAt has room for them past the last
         int* out = reachedAt.data();
+        uint64_t* words = reached.data();
+        const size_t end = std::min(highWord + 1, reached.size());
         size_t count = 0;
-        for (size_t word = lowWord; word <= highWord && word < reached.size(); ++word) {
-            uint64_t bits = reached[word];
-            reached[word] = 0;
+        for (size_t word = lowWord; word < end; ++word) {
+            uint64_t bits = words[word];
+            words[word] = 0;
             const int base = int(word * 64);
             int* o = out + count;
-            for (int k = 0; k < 4; ++k) {
+            for (int k = 0; k < kUnrolled; ++k) {
                 o[k] = base + __builtin_ctzll(bits | kStop);
                 count += size_t(bits != 0);
                 bits &= bits - 1;
@@ -542,7 +540,7 @@ private:
 
     std::vector<uint64_t> at;       // by position
     std::vector<uint64_t> reached;  // a bit for each position with pixels
-    std::vector<int> reachedAt;     // the positions reached, and room for four more
+    std::vector<int> reachedAt;     // the positions reached, and room past them for ReachedPositions
     size_t lowWord = std::numeric_limits<size_t>::max();
     size_t highWord = 0;
     size_t total = 0;
