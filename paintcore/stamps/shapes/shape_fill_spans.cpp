@@ -15,6 +15,7 @@
 #include "paintcore/stamps/shapes/sub_line_cover.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -32,12 +33,22 @@ namespace {
 // before and just after it (up to the neighbouring such pixel) are inside.
 struct SpanPixel {
     int pos;
-    int summed;  // the shares of the pairs that reach the pixel, added
-    int last;    // the share written last, which the line buffer keeps
     // Bit 0: inside before it; bit 16: inside after it. So that a position's
     // sub-lines count both by one addition (see SampleSums).
     uint32_t sides;
+    int summed;  // the shares of the pairs that reach the pixel, added
+    int last;    // the share written last, which the line buffer keeps
 };
+
+// `sides` and `summed` side by side as one word, `summed` in the high half:
+// the word a summed sub-line adds into SampleSums, read by one load.
+static_assert(offsetof(SpanPixel, summed) == offsetof(SpanPixel, sides) + 4, "sides, then summed");
+inline uint64_t SidesAndSummed(const SpanPixel& e)
+{
+    uint64_t word;
+    std::memcpy(&word, reinterpret_cast<const char*>(&e) + offsetof(SpanPixel, sides), sizeof word);
+    return word;
+}
 
 constexpr uint32_t kInsideBefore = 1;
 constexpr uint32_t kInsideAfter = 1u << 16;
@@ -88,8 +99,9 @@ bool TwoPairsAsFourPixels(const float* crossings, SpanPixel*& last)
     const __m128i inner = _mm_and_si128(_mm_cmpgt_epi32(span, _mm_set1_epi32(1)), _mm_set1_epi32(1));
     const __m128i evens = _mm_castps_si128(firsts);
     const __m128i sides = _mm_or_si128(_mm_and_si128(evens, _mm_slli_epi32(inner, 16)), _mm_andnot_si128(evens, inner));
-    const __m128i lowPixels = _mm_unpacklo_epi32(pixels, shares), lowShares = _mm_unpacklo_epi32(shares, sides);
-    const __m128i highPixels = _mm_unpackhi_epi32(pixels, shares), highShares = _mm_unpackhi_epi32(shares, sides);
+    // pos, sides, summed, last
+    const __m128i lowPixels = _mm_unpacklo_epi32(pixels, sides), lowShares = _mm_unpacklo_epi32(shares, shares);
+    const __m128i highPixels = _mm_unpackhi_epi32(pixels, sides), highShares = _mm_unpackhi_epi32(shares, shares);
     __m128i* out = reinterpret_cast<__m128i*>(last + 1);
     _mm_storeu_si128(out, _mm_unpacklo_epi64(lowPixels, lowShares));
     _mm_storeu_si128(out + 1, _mm_unpackhi_epi64(lowPixels, lowShares));
@@ -114,7 +126,7 @@ void CollectEvents(const std::vector<float>& crossings, SubLineEvents& out)
             last->last = value;
         } else {
             const uint32_t before = last->sides >> 16;
-            *++last = {p, value, value, before};
+            *++last = {p, before, value, value};
         }
     };
     auto run = [&](int, int) { last->sides |= kInsideAfter; };
@@ -433,9 +445,10 @@ public:
             return;
         const SpanPixel* pixels = events.First();
         if (carried)
-            AddPixels(pixels, events.count, &SpanPixel::last);
+            AddPixels(pixels, events.count,
+                      [](const SpanPixel& e) { return (uint64_t(uint32_t(e.last)) << 32) | e.sides; });
         else
-            AddPixels(pixels, events.count, &SpanPixel::summed);
+            AddPixels(pixels, events.count, SidesAndSummed);
         // A sub-line's pixels come in increasing order.
         lowWord = std::min(lowWord, size_t(pixels[0].pos) >> 6);
         highWord = std::max(highWord, size_t(pixels[events.count - 1].pos) >> 6);
@@ -527,13 +540,14 @@ private:
     // of those inside just before it (bits 0..15). At most six sub-lines
     // reach a position, each with one pixel there, so the counts stay in
     // their fields.
-    void AddPixels(const SpanPixel* pixels, size_t count, int SpanPixel::*share)
+    template <typename Word>
+    void AddPixels(const SpanPixel* pixels, size_t count, Word word)
     {
         uint64_t* sums = at.data();
         uint64_t* bits = reached.data();
         for (size_t i = 0; i < count; ++i) {
             const SpanPixel& e = pixels[i];
-            sums[e.pos] += (uint64_t(uint32_t(e.*share)) << 32) | e.sides;
+            sums[e.pos] += word(e);
             bits[e.pos >> 6] |= uint64_t(1) << (e.pos & 63);
         }
     }
