@@ -479,7 +479,12 @@ public:
         uint64_t* sums = at.data();
         int x = 0;
         int inside = 0;  // samples inside at x
-        for (size_t i = 0; i < count; ++i) {
+        size_t i = 0;
+#ifdef __SSE2__
+        for (; i + 3 < count; i += 4)
+            SweepFour(positions + i, out, n, x, inside, previous);
+#endif
+        for (; i < count; ++i) {
             const int p = positions[i];
             const uint64_t q = sums[p];
             sums[p] = 0;
@@ -508,6 +513,57 @@ public:
     size_t Runs() const { return runCount; }
 
 private:
+#ifdef __SSE2__
+    // Four positions of the sweep above at once: their sums in four lanes
+    // (the samples inside at each, a running sum of the counts), then the
+    // runs' starts and sums written in order as there.
+    void SweepFour(const int* positions, SumRun* out, size_t& n, int& x, int& inside, int& previous)
+    {
+        uint64_t* sums = at.data();
+        uint64_t q[4];
+        for (int j = 0; j < 4; ++j) {
+            q[j] = sums[positions[j]];
+            sums[positions[j]] = 0;
+        }
+        const __m128 qa = _mm_castsi128_ps(_mm_set_epi64x(int64_t(q[1]), int64_t(q[0])));
+        const __m128 qb = _mm_castsi128_ps(_mm_set_epi64x(int64_t(q[3]), int64_t(q[2])));
+        const __m128i counts = _mm_castps_si128(_mm_shuffle_ps(qa, qb, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i shares = _mm_castps_si128(_mm_shuffle_ps(qa, qb, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m128i leaving = _mm_and_si128(counts, _mm_set1_epi32(0xffff));
+        const __m128i delta = _mm_sub_epi32(_mm_srli_epi32(counts, 16), leaving);
+        // The deltas of the lanes before each.
+        __m128i before = _mm_slli_si128(delta, 4);
+        before = _mm_add_epi32(before, _mm_slli_si128(before, 4));
+        before = _mm_add_epi32(before, _mm_slli_si128(before, 8));
+        const __m128i insideAt = _mm_add_epi32(_mm_set1_epi32(inside), before);
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(positions));
+        // One past the position before each, x for the first.
+        const __m128i xs = _mm_or_si128(_mm_slli_si128(_mm_add_epi32(p, _mm_set1_epi32(1)), 4), _mm_cvtsi32_si128(x));
+        auto times255 = [](__m128i v) { return _mm_sub_epi32(_mm_slli_epi32(v, 8), v); };
+        const __m128i positionSums = _mm_add_epi32(times255(_mm_sub_epi32(insideAt, leaving)), shares);
+        const __m128i before2 = _mm_or_si128(_mm_slli_si128(positionSums, 4), _mm_cvtsi32_si128(previous));
+        const __m128i gap = _mm_cmpgt_epi32(p, xs);
+        const __m128i gapSums = _mm_or_si128(_mm_and_si128(gap, times255(insideAt)), _mm_andnot_si128(gap, before2));
+        const int gapNew = ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(gapSums, before2)));
+        const int positionNew = ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(positionSums, gapSums)));
+        alignas(16) int from[4], gapSum[4], positionSum[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(from), xs);
+        _mm_store_si128(reinterpret_cast<__m128i*>(gapSum), gapSums);
+        _mm_store_si128(reinterpret_cast<__m128i*>(positionSum), positionSums);
+        for (int j = 0; j < 4; ++j) {
+            out[n].from = from[j];
+            out[n].sum = gapSum[j];
+            n += size_t((gapNew >> j) & 1);
+            out[n].from = positions[j];
+            out[n].sum = positionSum[j];
+            n += size_t((positionNew >> j) & 1);
+        }
+        inside = _mm_cvtsi128_si32(_mm_shuffle_epi32(_mm_add_epi32(insideAt, delta), _MM_SHUFFLE(3, 3, 3, 3)));
+        x = positions[3] + 1;
+        previous = positionSum[3];
+    }
+#endif
+
     // The positions reached, in increasing order, into `reachedAt`, their
     // bits cleared; returns how many. Three are taken from each word without
     // a branch (a word holds none to two nearly always), the rest by a loop.
