@@ -409,8 +409,8 @@ private:
 // A run of pixels [from, to) whose five samples sum to `sum`.
 struct SumRun {
     int from;
+    int sum;  // beside `from`, so that the sweep writes both by one store
     int to;
-    int sum;
 };
 
 struct Runs {
@@ -544,23 +544,31 @@ private:
         const __m128i before2 = _mm_or_si128(_mm_slli_si128(positionSums, 4), _mm_cvtsi32_si128(previous));
         const __m128i gap = _mm_cmpgt_epi32(p, xs);
         const __m128i gapSums = _mm_or_si128(_mm_and_si128(gap, times255(insideAt)), _mm_andnot_si128(gap, before2));
-        const int gapNew = ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(gapSums, before2)));
-        const int positionNew = ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(positionSums, gapSums)));
-        alignas(16) int from[4], gapSum[4], positionSum[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(from), xs);
-        _mm_store_si128(reinterpret_cast<__m128i*>(gapSum), gapSums);
-        _mm_store_si128(reinterpret_cast<__m128i*>(positionSum), positionSums);
-        for (int j = 0; j < 4; ++j) {
-            out[n].from = from[j];
-            out[n].sum = gapSum[j];
-            n += size_t((gapNew >> j) & 1);
-            out[n].from = positions[j];
-            out[n].sum = positionSum[j];
-            n += size_t((positionNew >> j) & 1);
-        }
+        // Whether each of the eight runs, in order (the whole pixels before
+        // the first position, the first position, ...), begins a new one.
+        const __m128i gapSame = _mm_cmpeq_epi32(gapSums, before2);
+        const __m128i positionSame = _mm_cmpeq_epi32(positionSums, gapSums);
+        const unsigned same = unsigned(_mm_movemask_epi8(
+            _mm_packs_epi32(_mm_unpacklo_epi32(gapSame, positionSame), _mm_unpackhi_epi32(gapSame, positionSame))));
+        const unsigned begins = ~same;  // two bits a run
+        // Each run's start and sum, as written by one 8-byte store.
+        const __m128i runs[4] = {_mm_unpacklo_epi32(xs, gapSums), _mm_unpacklo_epi32(p, positionSums),
+                                 _mm_unpackhi_epi32(xs, gapSums), _mm_unpackhi_epi32(p, positionSums)};
+        auto write = [&](__m128i pair, int k) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[n].from), pair);
+            n += size_t((begins >> (2 * k)) & 1);
+        };
+        write(runs[0], 0);
+        write(runs[1], 1);
+        write(_mm_unpackhi_epi64(runs[0], runs[0]), 2);
+        write(_mm_unpackhi_epi64(runs[1], runs[1]), 3);
+        write(runs[2], 4);
+        write(runs[3], 5);
+        write(_mm_unpackhi_epi64(runs[2], runs[2]), 6);
+        write(_mm_unpackhi_epi64(runs[3], runs[3]), 7);
         inside = _mm_cvtsi128_si32(_mm_shuffle_epi32(_mm_add_epi32(insideAt, delta), _MM_SHUFFLE(3, 3, 3, 3)));
         x = positions[3] + 1;
-        previous = positionSum[3];
+        previous = _mm_cvtsi128_si32(_mm_shuffle_epi32(positionSums, _MM_SHUFFLE(3, 3, 3, 3)));
     }
 #endif
 
