@@ -427,14 +427,15 @@ inline int Choose(bool c, int a, int b) { return b + ((a - b) & -int(c)); }
 // A pixel's samples: the pixels of up to six sub-lines (the carried one and
 // five summed), swept in order of position into runs of equal sums covering
 // 0..length. What is summed at a position does not depend on the order of
-// the sub-lines, so each sub-line's pixels are added where they fall, a bit
-// set for each position reached, and the positions read back in order from
-// the bits (cleared on the way for the next pixel line).
+// the sub-lines, so each sub-line's pixels are added where they fall, a byte
+// set for each position reached (a store where a bit would take a
+// read-modify-write), and the positions read back in order from the bytes,
+// 64 to a word of bits (cleared on the way for the next pixel line).
 class SampleSums {
 public:
     // Positions run from 0 to length - 1.
     explicit SampleSums(int length)
-        : at(size_t(length)), reached((size_t(length) + 63) / 64, 0), reachedAt(size_t(length) + 4)
+        : at(size_t(length)), reached((size_t(length) + 63) / 64 * 64, 0), reachedAt(size_t(length) + 4)
     {}
 
     // `carried`: the sub-line as the line buffer carried it over. A
@@ -580,12 +581,10 @@ private:
         constexpr uint64_t kStop = uint64_t(1) << 63;  // ctz of an empty word stays in it
         constexpr int kUnrolled = 3;                   // reachedAt has room for them past the last
         int* out = reachedAt.data();
-        uint64_t* words = reached.data();
-        const size_t end = std::min(highWord + 1, reached.size());
+        const size_t end = std::min(highWord + 1, reached.size() / 64);
         size_t count = 0;
         for (size_t word = lowWord; word < end; ++word) {
-            uint64_t bits = words[word];
-            words[word] = 0;
+            uint64_t bits = TakeWord(reached.data() + word * 64);
             const int base = int(word * 64);
             int* o = out + count;
             for (int k = 0; k < kUnrolled; ++k) {
@@ -599,6 +598,24 @@ private:
         return count;
     }
 
+    // The 64 reached bytes from `bytes` as bits, the bytes cleared.
+    static uint64_t TakeWord(uint8_t* bytes)
+    {
+        uint64_t bits = 0;
+#ifdef __SSE2__
+        __m128i* chunks = reinterpret_cast<__m128i*>(bytes);
+        for (int k = 0; k < 4; ++k) {
+            bits |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_loadu_si128(chunks + k)))) << (16 * k);
+            _mm_storeu_si128(chunks + k, _mm_setzero_si128());
+        }
+#else
+        for (int k = 0; k < 64; ++k)
+            bits |= uint64_t(bytes[k] >> 7) << k;
+        std::memset(bytes, 0, 64);
+#endif
+        return bits;
+    }
+
     // A position's sub-lines as one word: the sum of their shares in the high
     // half, above the count of those inside just after it (bits 16..31) and
     // of those inside just before it (bits 0..15). At most six sub-lines
@@ -608,17 +625,17 @@ private:
     void AddPixels(const SpanPixel* pixels, size_t count, Word word)
     {
         uint64_t* sums = at.data();
-        uint64_t* bits = reached.data();
+        uint8_t* bytes = reached.data();
         for (size_t i = 0; i < count; ++i) {
             const SpanPixel& e = pixels[i];
             sums[e.pos] += word(e);
-            bits[e.pos >> 6] |= uint64_t(1) << (e.pos & 63);
+            bytes[e.pos] = 0x80;
         }
     }
 
-    std::vector<uint64_t> at;       // by position
-    std::vector<uint64_t> reached;  // a bit for each position with pixels
-    std::vector<int> reachedAt;     // the positions reached, and room past them for ReachedPositions
+    std::vector<uint64_t> at;      // by position
+    std::vector<uint8_t> reached;  // by position, 0x80 where pixels are, to a whole word's 64
+    std::vector<int> reachedAt;    // the positions reached, and room past them for ReachedPositions
     size_t lowWord = std::numeric_limits<size_t>::max();
     size_t highWord = 0;
     size_t total = 0;
