@@ -453,7 +453,6 @@ public:
         // A sub-line's pixels come in increasing order.
         lowWord = std::min(lowWord, size_t(pixels[0].pos) >> 6);
         highWord = std::max(highWord, size_t(pixels[events.count - 1].pos) >> 6);
-        total += events.count;
     }
 
     void Sweep(int length, std::vector<SumRun>& runs)
@@ -462,8 +461,9 @@ public:
         // the whole pixels after the last, each written in the next free slot
         // whether or not it begins a run; a run's end is the next run's start,
         // filled in afterwards.
-        if (runs.size() < total * 2 + 2)
-            runs.resize(total * 2 + 2);
+        const size_t count = ReachedPositions();
+        if (runs.size() < count * 2 + 2)
+            runs.resize(count * 2 + 2);
         SumRun* out = runs.data();
         size_t n = 0;
         // The sum of the last pixel or pixels swept; none before the first
@@ -475,7 +475,6 @@ public:
             n += size_t(sum != previous);
             previous = sum;
         };
-        const size_t count = ReachedPositions();
         const int* positions = reachedAt.data();
         uint64_t* sums = at.data();
         int x = 0;
@@ -506,7 +505,6 @@ public:
         if (n > 0)
             out[n - 1].to = length;
         runCount = n;
-        total = 0;
         lowWord = std::numeric_limits<size_t>::max();
         highWord = 0;
     }
@@ -638,7 +636,6 @@ private:
     std::vector<int> reachedAt;    // the positions reached, and room past them for ReachedPositions
     size_t lowWord = std::numeric_limits<size_t>::max();
     size_t highWord = 0;
-    size_t total = 0;
     size_t runCount = 0;
 };
 
