@@ -572,12 +572,13 @@ private:
 #endif
 
     // The positions reached, in increasing order, into `reachedAt`, their
-    // bits cleared; returns how many. Three are taken from each word without
-    // a branch (a word holds none to two nearly always), the rest by a loop.
+    // bits cleared; returns how many. Four are taken from each word without
+    // a branch (fewer measured slower: the loop for the rest then mispredicts
+    // more often), the rest by a loop.
     size_t ReachedPositions()
     {
         constexpr uint64_t kStop = uint64_t(1) << 63;  // ctz of an empty word stays in it
-        constexpr int kUnrolled = 3;                   // reachedAt has room for them past the last
+        constexpr int kUnrolled = 4;                   // reachedAt has room for them past the last
         int* out = reachedAt.data();
         const size_t end = std::min(highWord + 1, reached.size() / 64);
         size_t count = 0;
