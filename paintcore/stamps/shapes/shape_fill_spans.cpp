@@ -15,6 +15,7 @@
 #include "paintcore/stamps/shapes/sub_line_cover.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -32,12 +33,22 @@ namespace {
 // before and just after it (up to the neighbouring such pixel) are inside.
 struct SpanPixel {
     int pos;
-    int summed;  // the shares of the pairs that reach the pixel, added
-    int last;    // the share written last, which the line buffer keeps
     // Bit 0: inside before it; bit 16: inside after it. So that a position's
     // sub-lines count both by one addition (see SampleSums).
     uint32_t sides;
+    int summed;  // the shares of the pairs that reach the pixel, added
+    int last;    // the share written last, which the line buffer keeps
 };
+
+// `sides` and `summed` side by side as one word, `summed` in the high half:
+// the word a summed sub-line adds into SampleSums, read by one load.
+static_assert(offsetof(SpanPixel, summed) == offsetof(SpanPixel, sides) + 4, "sides, then summed");
+inline uint64_t SidesAndSummed(const SpanPixel& e)
+{
+    uint64_t word;
+    std::memcpy(&word, reinterpret_cast<const char*>(&e) + offsetof(SpanPixel, sides), sizeof word);
+    return word;
+}
 
 constexpr uint32_t kInsideBefore = 1;
 constexpr uint32_t kInsideAfter = 1u << 16;
@@ -88,8 +99,9 @@ bool TwoPairsAsFourPixels(const float* crossings, SpanPixel*& last)
     const __m128i inner = _mm_and_si128(_mm_cmpgt_epi32(span, _mm_set1_epi32(1)), _mm_set1_epi32(1));
     const __m128i evens = _mm_castps_si128(firsts);
     const __m128i sides = _mm_or_si128(_mm_and_si128(evens, _mm_slli_epi32(inner, 16)), _mm_andnot_si128(evens, inner));
-    const __m128i lowPixels = _mm_unpacklo_epi32(pixels, shares), lowShares = _mm_unpacklo_epi32(shares, sides);
-    const __m128i highPixels = _mm_unpackhi_epi32(pixels, shares), highShares = _mm_unpackhi_epi32(shares, sides);
+    // pos, sides, summed, last
+    const __m128i lowPixels = _mm_unpacklo_epi32(pixels, sides), lowShares = _mm_unpacklo_epi32(shares, shares);
+    const __m128i highPixels = _mm_unpackhi_epi32(pixels, sides), highShares = _mm_unpackhi_epi32(shares, shares);
     __m128i* out = reinterpret_cast<__m128i*>(last + 1);
     _mm_storeu_si128(out, _mm_unpacklo_epi64(lowPixels, lowShares));
     _mm_storeu_si128(out + 1, _mm_unpackhi_epi64(lowPixels, lowShares));
@@ -114,7 +126,7 @@ void CollectEvents(const std::vector<float>& crossings, SubLineEvents& out)
             last->last = value;
         } else {
             const uint32_t before = last->sides >> 16;
-            *++last = {p, value, value, before};
+            *++last = {p, before, value, value};
         }
     };
     auto run = [&](int, int) { last->sides |= kInsideAfter; };
@@ -397,8 +409,8 @@ private:
 // A run of pixels [from, to) whose five samples sum to `sum`.
 struct SumRun {
     int from;
+    int sum;  // beside `from`, so that the sweep writes both by one store
     int to;
-    int sum;
 };
 
 struct Runs {
@@ -415,14 +427,15 @@ inline int Choose(bool c, int a, int b) { return b + ((a - b) & -int(c)); }
 // A pixel's samples: the pixels of up to six sub-lines (the carried one and
 // five summed), swept in order of position into runs of equal sums covering
 // 0..length. What is summed at a position does not depend on the order of
-// the sub-lines, so each sub-line's pixels are added where they fall, a bit
-// set for each position reached, and the positions read back in order from
-// the bits (cleared on the way for the next pixel line).
+// the sub-lines, so each sub-line's pixels are added where they fall, a byte
+// set for each position reached (a store where a bit would take a
+// read-modify-write), and the positions read back in order from the bytes,
+// 64 to a word of bits (cleared on the way for the next pixel line).
 class SampleSums {
 public:
     // Positions run from 0 to length - 1.
     explicit SampleSums(int length)
-        : at(size_t(length)), reached((size_t(length) + 63) / 64, 0), reachedAt(size_t(length) + 4)
+        : at(size_t(length)), reached((size_t(length) + 63) / 64 * 64, 0), reachedAt(size_t(length) + 4)
     {}
 
     // `carried`: the sub-line as the line buffer carried it over. A
@@ -433,66 +446,65 @@ public:
             return;
         const SpanPixel* pixels = events.First();
         if (carried)
-            AddPixels(pixels, events.count, &SpanPixel::last);
+            AddPixels(pixels, events.count,
+                      [](const SpanPixel& e) { return (uint64_t(uint32_t(e.last)) << 32) | e.sides; });
         else
-            AddPixels(pixels, events.count, &SpanPixel::summed);
+            AddPixels(pixels, events.count, SidesAndSummed);
         // A sub-line's pixels come in increasing order.
         lowWord = std::min(lowWord, size_t(pixels[0].pos) >> 6);
         highWord = std::max(highWord, size_t(pixels[events.count - 1].pos) >> 6);
-        total += events.count;
     }
 
     void Sweep(int length, std::vector<SumRun>& runs)
     {
-        // Up to two pushes a position and one after them, each writing a run,
-        // and the last run.
-        if (runs.size() < total * 2 + 2)
-            runs.resize(total * 2 + 2);
+        // Two runs a position (the whole pixels before it, the position) and
+        // the whole pixels after the last, each written in the next free slot
+        // whether or not it begins a run; a run's end is the next run's start,
+        // filled in afterwards.
+        const size_t count = ReachedPositions();
+        if (runs.size() < count * 2 + 2)
+            runs.resize(count * 2 + 2);
         SumRun* out = runs.data();
         size_t n = 0;
-        // The runs touch, from 0 to length: the one still open is held in
-        // registers and written when a sum other than its own comes, each
-        // push written without a branch. It starts as the first sum pushed.
-        const uint64_t q0 = !reached.empty() && (reached[0] & 1) ? at[0] : 0;
-        int openFrom = 0;
-        int openSum = -255 * int(q0 & 0xffff) + int(uint32_t(q0 >> 32));
-        auto push = [&](int from, int sum) {
-            out[n] = {openFrom, from, openSum};
-            const bool other = sum != openSum;
-            n += size_t(other);
-            openFrom = Choose(other, from, openFrom);
-            openSum = sum;
+        // The sum of the last pixel or pixels swept; none before the first
+        // (sums are never negative), which so always begins a run.
+        int previous = -1;
+        auto begin = [&](int from, int sum) {
+            out[n].from = from;
+            out[n].sum = sum;
+            n += size_t(sum != previous);
+            previous = sum;
         };
-        const size_t count = ReachedPositions();
         const int* positions = reachedAt.data();
         uint64_t* sums = at.data();
         int x = 0;
         int inside = 0;  // samples inside at x
-        for (size_t i = 0; i < count; ++i) {
+        size_t i = 0;
+#ifdef __SSE2__
+        for (; i + 3 < count; i += 4)
+            SweepFour(positions + i, out, n, x, inside, previous);
+#endif
+        for (; i < count; ++i) {
             const int p = positions[i];
             const uint64_t q = sums[p];
             sums[p] = 0;
             const int leaving = int(q & 0xffff);
             const int entering = int((q >> 16) & 0xffff);
             const int shares = int(uint32_t(q >> 32));
-            // The whole pixels since the last position, if any.
-            const bool gap = p > x;
-            const int gapSum = 255 * inside;
-            out[n] = {openFrom, x, openSum};
-            const bool gapOther = gap & (gapSum != openSum);
-            n += size_t(gapOther);
-            openFrom = Choose(gapOther, x, openFrom);
-            openSum = Choose(gap, gapSum, openSum);
-            push(p, 255 * (inside - leaving) + shares);
+            // The whole pixels since the last position, if any: none continue
+            // the run before.
+            begin(x, Choose(p > x, 255 * inside, previous));
+            begin(p, 255 * (inside - leaving) + shares);
             inside += entering - leaving;
             x = p + 1;
         }
         if (x < length)
-            push(x, 255 * inside);
-        if (length > 0)
-            out[n++] = {openFrom, length, openSum};
+            begin(x, 255 * inside);
+        for (size_t r = 1; r < n; ++r)
+            out[r - 1].to = out[r].from;
+        if (n > 0)
+            out[n - 1].to = length;
         runCount = n;
-        total = 0;
         lowWord = std::numeric_limits<size_t>::max();
         highWord = 0;
     }
@@ -500,20 +512,81 @@ public:
     size_t Runs() const { return runCount; }
 
 private:
+#ifdef __SSE2__
+    // Four positions of the sweep above at once: their sums in four lanes
+    // (the samples inside at each, a running sum of the counts), then the
+    // runs' starts and sums written in order as there.
+    void SweepFour(const int* positions, SumRun* out, size_t& n, int& x, int& inside, int& previous)
+    {
+        uint64_t* sums = at.data();
+        uint64_t q[4];
+        for (int j = 0; j < 4; ++j) {
+            q[j] = sums[positions[j]];
+            sums[positions[j]] = 0;
+        }
+        const __m128 qa = _mm_castsi128_ps(_mm_set_epi64x(int64_t(q[1]), int64_t(q[0])));
+        const __m128 qb = _mm_castsi128_ps(_mm_set_epi64x(int64_t(q[3]), int64_t(q[2])));
+        const __m128i counts = _mm_castps_si128(_mm_shuffle_ps(qa, qb, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i shares = _mm_castps_si128(_mm_shuffle_ps(qa, qb, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m128i leaving = _mm_and_si128(counts, _mm_set1_epi32(0xffff));
+        const __m128i delta = _mm_sub_epi32(_mm_srli_epi32(counts, 16), leaving);
+        // The deltas of the lanes before each.
+        __m128i before = _mm_slli_si128(delta, 4);
+        before = _mm_add_epi32(before, _mm_slli_si128(before, 4));
+        before = _mm_add_epi32(before, _mm_slli_si128(before, 8));
+        const __m128i insideAt = _mm_add_epi32(_mm_set1_epi32(inside), before);
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(positions));
+        // One past the position before each, x for the first.
+        const __m128i xs = _mm_or_si128(_mm_slli_si128(_mm_add_epi32(p, _mm_set1_epi32(1)), 4), _mm_cvtsi32_si128(x));
+        auto times255 = [](__m128i v) { return _mm_sub_epi32(_mm_slli_epi32(v, 8), v); };
+        const __m128i positionSums = _mm_add_epi32(times255(_mm_sub_epi32(insideAt, leaving)), shares);
+        const __m128i before2 = _mm_or_si128(_mm_slli_si128(positionSums, 4), _mm_cvtsi32_si128(previous));
+        const __m128i gap = _mm_cmpgt_epi32(p, xs);
+        const __m128i gapSums = _mm_or_si128(_mm_and_si128(gap, times255(insideAt)), _mm_andnot_si128(gap, before2));
+        // Whether each of the eight runs, in order (the whole pixels before
+        // the first position, the first position, ...), begins a new one.
+        const __m128i gapSame = _mm_cmpeq_epi32(gapSums, before2);
+        const __m128i positionSame = _mm_cmpeq_epi32(positionSums, gapSums);
+        const unsigned same = unsigned(_mm_movemask_epi8(
+            _mm_packs_epi32(_mm_unpacklo_epi32(gapSame, positionSame), _mm_unpackhi_epi32(gapSame, positionSame))));
+        const unsigned begins = ~same;  // two bits a run
+        // Each run's start and sum, as written by one 8-byte store.
+        const __m128i runs[4] = {_mm_unpacklo_epi32(xs, gapSums), _mm_unpacklo_epi32(p, positionSums),
+                                 _mm_unpackhi_epi32(xs, gapSums), _mm_unpackhi_epi32(p, positionSums)};
+        auto write = [&](__m128i pair, int k) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[n].from), pair);
+            n += size_t((begins >> (2 * k)) & 1);
+        };
+        write(runs[0], 0);
+        write(runs[1], 1);
+        write(_mm_unpackhi_epi64(runs[0], runs[0]), 2);
+        write(_mm_unpackhi_epi64(runs[1], runs[1]), 3);
+        write(runs[2], 4);
+        write(runs[3], 5);
+        write(_mm_unpackhi_epi64(runs[2], runs[2]), 6);
+        write(_mm_unpackhi_epi64(runs[3], runs[3]), 7);
+        inside = _mm_cvtsi128_si32(_mm_shuffle_epi32(_mm_add_epi32(insideAt, delta), _MM_SHUFFLE(3, 3, 3, 3)));
+        x = positions[3] + 1;
+        previous = _mm_cvtsi128_si32(_mm_shuffle_epi32(positionSums, _MM_SHUFFLE(3, 3, 3, 3)));
+    }
+#endif
+
     // The positions reached, in increasing order, into `reachedAt`, their
     // bits cleared; returns how many. Four are taken from each word without
-    // a branch (a word holds one to three nearly always), the rest by a loop.
+    // a branch (fewer measured slower: the loop for the rest then mispredicts
+    // more often), the rest by a loop.
     size_t ReachedPositions()
     {
         constexpr uint64_t kStop = uint64_t(1) << 63;  // ctz of an empty word stays in it
+        constexpr int kUnrolled = 4;                   // reachedAt has room for them past the last
         int* out = reachedAt.data();
+        const size_t end = std::min(highWord + 1, reached.size() / 64);
         size_t count = 0;
-        for (size_t word = lowWord; word <= highWord && word < reached.size(); ++word) {
-            uint64_t bits = reached[word];
-            reached[word] = 0;
+        for (size_t word = lowWord; word < end; ++word) {
+            uint64_t bits = TakeWord(reached.data() + word * 64);
             const int base = int(word * 64);
             int* o = out + count;
-            for (int k = 0; k < 4; ++k) {
+            for (int k = 0; k < kUnrolled; ++k) {
                 o[k] = base + __builtin_ctzll(bits | kStop);
                 count += size_t(bits != 0);
                 bits &= bits - 1;
@@ -524,28 +597,46 @@ private:
         return count;
     }
 
+    // The 64 reached bytes from `bytes` as bits, the bytes cleared.
+    static uint64_t TakeWord(uint8_t* bytes)
+    {
+        uint64_t bits = 0;
+#ifdef __SSE2__
+        __m128i* chunks = reinterpret_cast<__m128i*>(bytes);
+        for (int k = 0; k < 4; ++k) {
+            bits |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_loadu_si128(chunks + k)))) << (16 * k);
+            _mm_storeu_si128(chunks + k, _mm_setzero_si128());
+        }
+#else
+        for (int k = 0; k < 64; ++k)
+            bits |= uint64_t(bytes[k] >> 7) << k;
+        std::memset(bytes, 0, 64);
+#endif
+        return bits;
+    }
+
     // A position's sub-lines as one word: the sum of their shares in the high
     // half, above the count of those inside just after it (bits 16..31) and
     // of those inside just before it (bits 0..15). At most six sub-lines
     // reach a position, each with one pixel there, so the counts stay in
     // their fields.
-    void AddPixels(const SpanPixel* pixels, size_t count, int SpanPixel::*share)
+    template <typename Word>
+    void AddPixels(const SpanPixel* pixels, size_t count, Word word)
     {
         uint64_t* sums = at.data();
-        uint64_t* bits = reached.data();
+        uint8_t* bytes = reached.data();
         for (size_t i = 0; i < count; ++i) {
             const SpanPixel& e = pixels[i];
-            sums[e.pos] += (uint64_t(uint32_t(e.*share)) << 32) | e.sides;
-            bits[e.pos >> 6] |= uint64_t(1) << (e.pos & 63);
+            sums[e.pos] += word(e);
+            bytes[e.pos] = 0x80;
         }
     }
 
-    std::vector<uint64_t> at;       // by position
-    std::vector<uint64_t> reached;  // a bit for each position with pixels
-    std::vector<int> reachedAt;     // the positions reached, and room for four more
+    std::vector<uint64_t> at;      // by position
+    std::vector<uint8_t> reached;  // by position, 0x80 where pixels are, to a whole word's 64
+    std::vector<int> reachedAt;    // the positions reached, and room past them for ReachedPositions
     size_t lowWord = std::numeric_limits<size_t>::max();
     size_t highWord = 0;
-    size_t total = 0;
     size_t runCount = 0;
 };
 
