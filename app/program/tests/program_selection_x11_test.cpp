@@ -3,8 +3,8 @@
 // selects part of a painted line, and Delete clears the line inside the
 // rectangle only; Ctrl+C and Ctrl+V show the selected pixels again at the
 // view's centre (compared by PIL), which a drag on the puck moves and
-// Ctrl+Z puts back. Read back through the screen. Skipped without Xvfb and
-// xdotool.
+// Ctrl+Z puts back; a lasso loop clears what it encloses. Read back
+// through the screen. Skipped without Xvfb and xdotool.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -68,6 +68,50 @@ TEST_F(ProgramSelectionX11, DeleteClearsTheSelectedRectangleOnly)
     EXPECT_TRUE(paintedAt(x0 + 60, y));
     EXPECT_TRUE(paintedAt(x0 + 320, y));
     EXPECT_TRUE(paintedAt(x1 - 40, y));
+}
+
+// The lasso's loop is filled as a polygon: a four-sided loop with leaning
+// sides drawn with L's tool around part of a line, then Delete, clears the
+// line where the loop crosses over it and nowhere else.
+TEST_F(ProgramSelectionX11, DeleteClearsTheLineInsideALassoLoopOnly)
+{
+    const int x0 = m_left + 200, x1 = m_left + 600, y = middleY();
+    dragAlong(x0, x1, y);
+    ASSERT_TRUE(eventually([&] { return paintedAt(x0 + 200, y) && paintedAt(x1 - 40, y); }));
+    settledWindow();
+
+    // The loop crosses the line at about x0 + 110 and x0 + 260. It is drawn
+    // in paced steps, as a hand draws it: the lasso keeps a point per move it
+    // is handed, and a burst of moves reaches it as fewer.
+    ASSERT_EQ(xdotool({"key", "l", "sleep", "0.3"}), 0);
+    const int corners[][2] = {{x0 + 80, y - 60}, {x0 + 240, y - 70}, {x0 + 280, y + 70}, {x0 + 140, y + 60}};
+    std::vector<std::string> arguments = {"mousemove", std::to_string(corners[0][0]), std::to_string(corners[0][1]),
+                                          "mousedown", "1"};
+    for (int side = 0; side < 4; ++side) {
+        const int* a = corners[side];
+        const int* b = corners[(side + 1) % 4];
+        for (int i = 1; i <= 12; ++i)
+            arguments.insert(arguments.end(), {"mousemove", std::to_string(a[0] + (b[0] - a[0]) * i / 12),
+                                               std::to_string(a[1] + (b[1] - a[1]) * i / 12), "sleep", "0.01"});
+    }
+    arguments.insert(arguments.end(), {"mouseup", "1"});
+    ASSERT_EQ(xdotool(arguments), 0);
+    // The loop's outline shows as dashes where its left side crosses the row
+    // 30 above the line (at about x0 + 95).
+    ASSERT_TRUE(eventually([&] {
+        for (int x = x0 + 85; x < x0 + 106; ++x)
+            if ((screenPixel(m_display, x, y - 30) & 0xFFFFFFu) != 0xFFFFFFu)
+                return true;
+        return false;
+    })) << "no outline";
+    ASSERT_EQ(xdotool({"sleep", "0.2", "key", "Delete"}), 0);
+
+    ASSERT_TRUE(eventually([&] { return !paintedAt(x0 + 185, y); })) << output();
+    settledWindow();
+    for (int x : {x0 + 125, x0 + 150, x0 + 220, x0 + 245})
+        EXPECT_FALSE(paintedAt(x, y)) << "inside the loop at " << x - x0;
+    for (int x : {x0 + 60, x0 + 95, x0 + 275, x0 + 320, x1 - 40})
+        EXPECT_TRUE(paintedAt(x, y)) << "outside the loop at " << x - x0;
 }
 
 }  // namespace
