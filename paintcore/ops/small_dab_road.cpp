@@ -203,6 +203,11 @@ int SoftPaintOps::composite_next_dab(const SmallDab& dab)
     return composite_fitting_dab(dab);
 }
 
+int SoftPaintOps::drawn_source_factor(const SmallDab& dab) const
+{
+    return dab.throughMask && sourceFactor == One ? int(SrcAlpha) : sourceFactor;
+}
+
 bool SoftPaintOps::small_dab_fits(const SmallDab& dab)
 {
     const SmallDabSource* source = dab.source;
@@ -211,7 +216,7 @@ bool SoftPaintOps::small_dab_fits(const SmallDab& dab)
         return false;
     // Scaled boxes, channel masks, the plain copy, the empty pair, the pickup,
     // the mask blend and preserved transparency all take the general road.
-    const int drawnSource = dab.throughMask && sourceFactor == One ? int(SrcAlpha) : sourceFactor;
+    const int drawnSource = drawn_source_factor(dab);
     if (scaleX != 1.0f || scaleY != 1.0f || writeMask != 0xffffffffu || pickupImage || maskBlend || preserveMode == 1 ||
         (drawnSource == One && destinationFactor == Zero) || (drawnSource == Zero && destinationFactor == One))
         return false;
@@ -231,7 +236,7 @@ int SoftPaintOps::composite_fitting_dab(const SmallDab& dab)
 {
     const SmallDabSource* source = dab.source;
     const int srcChannels = source->channels;
-    const int drawnSource = dab.throughMask && sourceFactor == One ? int(SrcAlpha) : sourceFactor;
+    const int drawnSource = drawn_source_factor(dab);
     const ilTile box(dab.x, dab.y, 0, dab.width, dab.height, 1);
     // The general road clips to fixed bounds: a dab reaching past them is its.
     if (heldHasBounds && !ilTile(heldBounds.x, heldBounds.y, 0, heldBounds.nx, heldBounds.ny, 1).contains(box))
