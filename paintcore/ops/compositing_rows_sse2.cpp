@@ -10,22 +10,6 @@
 
 namespace paintcore {
 
-namespace {
-
-// s + d * (256 - m) / 256 per channel, saturated, for four pixels.
-inline __m128i overFour(__m128i s, __m128i d, __m128i m)
-{
-    const __m128i zero = _mm_setzero_si128();
-    __m128i wLow, wHigh;
-    SpreadWeights(_mm_sub_epi32(_mm_set1_epi32(256), m), wLow, wHigh);
-    // d * (256 - m) stays within 16 bits, so the low product is exact.
-    __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), wLow), 8);
-    __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), wHigh), 8);
-    return _mm_adds_epu8(s, _mm_packus_epi16(low, high));
-}
-
-}  // namespace
-
 void NormalRowSse2(uint32_t* dst, const uint32_t* src, int n)
 {
     assert(n <= 0 || (dst && src));
@@ -43,7 +27,7 @@ void NormalRowSse2(uint32_t* dst, const uint32_t* src, int n)
             continue;
         }
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), overFour(s, d, _mm_srli_epi32(s, 24)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), OverFour(s, d, _mm_srli_epi32(s, 24)));
     }
     NormalRowPlain(dst + i, src + i, n - i);
 }
@@ -57,7 +41,7 @@ void OverRowSse2(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, in
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         const __m128i m = coverage ? LoadCoverage4(coverage + i) : _mm_srli_epi32(s, 24);
-        __m128i r = overFour(s, d, m);
+        __m128i r = OverFour(s, d, m);
         const __m128i keep = _mm_cmpeq_epi32(m, zero);
         r = _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, r));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), r);

@@ -26,6 +26,19 @@ inline void SpreadWeights(__m128i w, __m128i& low, __m128i& high)
     high = _mm_unpackhi_epi32(w, w);
 }
 
+// s + d * (256 - m) / 256 per channel, saturated, for four pixels, m as
+// four 32-bit weights (at most 256).
+inline __m128i OverFour(__m128i s, __m128i d, __m128i m)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i wLow, wHigh;
+    SpreadWeights(_mm_sub_epi32(_mm_set1_epi32(256), m), wLow, wHigh);
+    // d * (256 - m) stays within 16 bits, so the low product is exact.
+    __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), wLow), 8);
+    __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), wHigh), 8);
+    return _mm_adds_epu8(s, _mm_packus_epi16(low, high));
+}
+
 // Four coverage bytes as four 32-bit weights.
 inline __m128i LoadCoverage4(const uint8_t* coverage)
 {

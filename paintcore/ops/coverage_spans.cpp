@@ -101,26 +101,6 @@ void SpanMarkerBlend(uint32_t* dst, uint32_t* pickup, const uint32_t* src, const
     }
 }
 
-#ifdef __SSE2__
-
-namespace {
-
-// Behind for four pixels: s * (256 - da) is at most 255 * 256, so its low
-// 16 bits are the whole product, and the saturating byte add is the min.
-inline __m128i behindFour(__m128i s, __m128i d)
-{
-    const __m128i zero = _mm_setzero_si128();
-    __m128i low, high;
-    SpreadWeights(_mm_sub_epi32(_mm_set1_epi32(256), _mm_srli_epi32(d, 24)), low, high);
-    low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), low), 8);
-    high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), high), 8);
-    return _mm_adds_epu8(d, _mm_packus_epi16(low, high));
-}
-
-}  // namespace
-
-#endif
-
 void SpanBehind(uint32_t* dst, const uint32_t* src, int n)
 {
     assert(n <= 0 || (dst && src));
@@ -133,7 +113,10 @@ void SpanBehind(uint32_t* dst, const uint32_t* src, int n)
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xffff)
             continue;
         __m128i* d = reinterpret_cast<__m128i*>(dst + i);
-        _mm_storeu_si128(d, behindFour(s, _mm_loadu_si128(d)));
+        // Behind is over with the two pixels' roles swapped: the destination
+        // stays on top, weighted by its own alpha.
+        const __m128i top = _mm_loadu_si128(d);
+        _mm_storeu_si128(d, OverFour(top, s, _mm_srli_epi32(top, 24)));
     }
 #endif
     for (; i + 4 <= n; i += 4) {

@@ -54,15 +54,15 @@ void lerpDabRows(uint32_t* dst, int pageWidth, int roomRight, int lead, uint32_t
 {
     int groups = 0, tail = 0;
 #ifdef __SSE2__
+    const __m128i rounding = _mm_set1_epi16(short(g));
+    const __m128i colours = _mm_set1_epi32(int(colour));
+    const __m128i source = _mm_unpacklo_epi8(colours, _mm_setzero_si128());
     // A dab at most eight pixels wide is drawn in the page's own groups of
     // four: the dabs of a stroke step a pixel or so, and groups that follow
     // the dab would read four pixels the last dab wrote as parts of two
     // groups, which waits for its writes to land. The coverage bytes of a
     // row, read as one word, are moved to the dab's place in its groups.
     if (lead >= 0 && width <= 8 && coverageRoom >= 8) {
-        const __m128i rounding = _mm_set1_epi16(short(g));
-        const __m128i colours = _mm_set1_epi32(int(colour));
-        const __m128i source = _mm_unpacklo_epi8(colours, _mm_setzero_si128());
         const uint64_t within = width == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * width)) - 1;
         const int spanned = (lead + width + 3) >> 2;
         uint32_t* base = dst - lead;
@@ -90,9 +90,6 @@ void lerpDabRows(uint32_t* dst, int pageWidth, int roomRight, int lead, uint32_t
     tail = padLast ? width : groups;
     // The coverage bytes of the padded last group that lie within the dab.
     const uint32_t lastMask = 0xffffffffu >> (8 * (padded - width));
-    const __m128i rounding = _mm_set1_epi16(short(g));
-    const __m128i colours = _mm_set1_epi32(int(colour));
-    const __m128i source = _mm_unpacklo_epi8(colours, _mm_setzero_si128());
 #else
     (void)roomRight;
     (void)lead;
@@ -206,6 +203,11 @@ int SoftPaintOps::composite_next_dab(const SmallDab& dab)
     return composite_fitting_dab(dab);
 }
 
+int SoftPaintOps::drawn_source_factor(const SmallDab& dab) const
+{
+    return dab.throughMask && sourceFactor == One ? int(SrcAlpha) : sourceFactor;
+}
+
 bool SoftPaintOps::small_dab_fits(const SmallDab& dab)
 {
     const SmallDabSource* source = dab.source;
@@ -214,7 +216,7 @@ bool SoftPaintOps::small_dab_fits(const SmallDab& dab)
         return false;
     // Scaled boxes, channel masks, the plain copy, the empty pair, the pickup,
     // the mask blend and preserved transparency all take the general road.
-    const int drawnSource = dab.throughMask && sourceFactor == One ? int(SrcAlpha) : sourceFactor;
+    const int drawnSource = drawn_source_factor(dab);
     if (scaleX != 1.0f || scaleY != 1.0f || writeMask != 0xffffffffu || pickupImage || maskBlend || preserveMode == 1 ||
         (drawnSource == One && destinationFactor == Zero) || (drawnSource == Zero && destinationFactor == One))
         return false;
@@ -234,7 +236,7 @@ int SoftPaintOps::composite_fitting_dab(const SmallDab& dab)
 {
     const SmallDabSource* source = dab.source;
     const int srcChannels = source->channels;
-    const int drawnSource = dab.throughMask && sourceFactor == One ? int(SrcAlpha) : sourceFactor;
+    const int drawnSource = drawn_source_factor(dab);
     const ilTile box(dab.x, dab.y, 0, dab.width, dab.height, 1);
     // The general road clips to fixed bounds: a dab reaching past them is its.
     if (heldHasBounds && !ilTile(heldBounds.x, heldBounds.y, 0, heldBounds.nx, heldBounds.ny, 1).contains(box))

@@ -246,6 +246,9 @@ private:
     int64_t smallDabsDrawn = 0;
     // False when the target is not for the road.
     bool held_target_ready();
+    // The source factor the road draws the dab with: a plain one through
+    // the mask is SrcAlpha.
+    int drawn_source_factor(const SmallDab& dab) const;
     // Whether the road can take the dab under the current settings.
     bool small_dab_fits(const SmallDab& dab);
     // The road for a dab small_dab_fits took, with the target's pages held.

@@ -54,7 +54,7 @@ public:
     const uint8_t* GeneratedPixels();
     // True when the pixels GeneratedPixels handed out last are still what it
     // would hand out: nothing changed, nothing left to generate.
-    bool PixelsCurrent() const { return (pendingChanges & 0x3FFFFFFFu) == 0 && !pixelsStale && status == 0; }
+    bool PixelsCurrent() const { return getPendingChanges() == 0 && !pixelsStale && status == 0; }
 
 protected:
     int readTileBoxes(const ilTile& box, void* buffer, const ilTile& bufferBox, const ilTileConfig* config) override;
