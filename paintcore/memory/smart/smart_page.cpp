@@ -22,6 +22,26 @@ namespace {
 // a handful of reads.
 constexpr int kFirstLooks[] = {127, 16256, 16383, 4031, 12223, 8095, 8159};
 
+// Pages are read in blocks without an early exit inside, so that the
+// compiler can compare many words at once: a page with a little paint on
+// clear (a guide's line) is read this way up to its first painted row.
+constexpr int kBlock = 64;
+static_assert(kSmartPagePixels % kBlock == 0, "a page is whole blocks");
+
+// Whether every word from `from` (a block's start) to the page's end has the
+// alpha byte of `alpha`.
+bool sameAlphaFrom(const uint32_t* words, int from, uint32_t alpha)
+{
+    for (int i = from; i < kSmartPagePixels; i += kBlock) {
+        uint32_t differs = 0;
+        for (int k = 0; k < kBlock; ++k)
+            differs |= (words[i + k] ^ alpha) & 0xff000000u;
+        if (differs != 0)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int pageAlphaClass(const uint32_t* words, const ilTile* box)
@@ -34,19 +54,8 @@ int pageAlphaClass(const uint32_t* words, const ilTile* box)
     for (int i : kFirstLooks)
         if ((words[i] >> 24) != alpha)
             return AlphaMixed;
-    // Blocks without an early exit inside, so that the compiler can compare
-    // many words at once: a page with a little paint on clear (a guide's
-    // line) is read this way up to its first painted row.
-    constexpr int kBlock = 64;
-    static_assert(kSmartPagePixels % kBlock == 0, "a page is whole blocks");
-    const uint32_t expected = alpha << 24;
-    for (int i = 0; i < kSmartPagePixels; i += kBlock) {
-        uint32_t differs = 0;
-        for (int k = 0; k < kBlock; ++k)
-            differs |= (words[i + k] ^ expected) & 0xff000000u;
-        if (differs != 0)
-            return AlphaMixed;
-    }
+    if (!sameAlphaFrom(words, 0, alpha << 24))
+        return AlphaMixed;
     return alpha == 0 ? AlphaClear : AlphaOpaque;
 }
 
@@ -65,8 +74,6 @@ int pageUniformOrAlphaClass(const uint32_t* words, int* alphaClass)
             return 0;
         uniform = uniform && differs == 0;
     }
-    constexpr int kBlock = 64;
-    static_assert(kSmartPagePixels % kBlock == 0, "a page is whole blocks");
     int i = 0;
     for (; uniform && i < kSmartPagePixels; i += kBlock) {
         uint32_t differs = 0;
@@ -79,14 +86,8 @@ int pageUniformOrAlphaClass(const uint32_t* words, int* alphaClass)
     if (uniform)
         return 1;
     // Not uniform, the alpha the same so far: the rest decides the class.
-    for (; i < kSmartPagePixels; i += kBlock) {
-        uint32_t differs = 0;
-        for (int k = 0; k < kBlock; ++k)
-            differs |= (words[i + k] ^ first) & 0xff000000u;
-        if (differs != 0)
-            return 0;
-    }
-    *alphaClass = alpha == 0 ? AlphaClear : AlphaOpaque;
+    if (sameAlphaFrom(words, i, alpha))
+        *alphaClass = alpha == 0 ? AlphaClear : AlphaOpaque;
     return 0;
 }
 
