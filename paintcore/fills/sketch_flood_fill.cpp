@@ -316,7 +316,7 @@ int32_t SketchFloodFillOperation::GrowLeft(int32_t x, int32_t y)
     return e + 1;
 }
 
-int32_t SketchFloodFillOperation::ScanRun(int32_t x, int32_t right, int32_t ny, int32_t py)
+int32_t SketchFloodFillOperation::ScanRun(int32_t x, int32_t left, int32_t right, int32_t ny, int32_t py)
 {
     int before = 0;
     while (!IsFillStep(before = Distance(x, ny), Distance(x, py))) {
@@ -349,14 +349,14 @@ int32_t SketchFloodFillOperation::ScanRun(int32_t x, int32_t right, int32_t ny, 
             }
         } else if (!h) {
             if (open)
-                seedStack.push_back(Seed{start, ny, runLeft, runRight, runY});
+                seedStack.push_back(Seed{start, ny, left, right, py});
             if (g)
                 start = x;
             open = g;
         }
     }
     if (open)
-        seedStack.push_back(Seed{start, ny, runLeft, runRight, runY});
+        seedStack.push_back(Seed{start, ny, left, right, py});
     return x;
 }
 
@@ -372,7 +372,7 @@ void SketchFloodFillOperation::ScanNeighbourLine(int32_t left, int32_t right, in
                 return;
         }
         if (!Visited(x, ny))
-            x = ScanRun(x, right, ny, py);
+            x = ScanRun(x, left, right, ny, py);
     }
 }
 
@@ -418,9 +418,6 @@ bool SketchFloodFillOperation::Run(int32_t x, int32_t y, float t, ilImage* sourc
             filledBottom = sy;
         else if (sy < filledTop)
             filledTop = sy;
-        runLeft = l;
-        runRight = r;
-        runY = sy;
         const std::pair<int32_t, int32_t> marked{popped.fromLeft, popped.fromRight};
         if (sy < areaBottom)
             ScanNeighbourLine(l, r, sy + 1, sy, popped.fromY == sy + 1 ? marked : std::make_pair(1, 0));

@@ -74,7 +74,9 @@ private:
     // `marked`: a stretch [first, second] of line ny known to be marked.
     void ScanNeighbourLine(int32_t left, int32_t right, int32_t ny, int32_t py,
                            std::pair<int32_t, int32_t> marked = {1, 0});
-    int32_t ScanRun(int32_t x, int32_t right, int32_t ny, int32_t py);
+    // From x on line ny of the run [left, right] on line py: seeds the
+    // stretches that grow from the run.
+    int32_t ScanRun(int32_t x, int32_t left, int32_t right, int32_t ny, int32_t py);
     // Fast-path helpers: from (x, y) rightwards (leftwards), the pixels that
     // are the seed's own colour and not yet visited, marked full; returns
     // the first pixel that is not such a pixel, or one past `limit`.
@@ -126,8 +128,6 @@ private:
         int32_t fromLeft, fromRight, fromY;
     };
     std::vector<Seed> seedStack;
-    // The run being scanned from: [left, right] on line y.
-    int32_t runLeft = 0, runRight = 0, runY = 0;
 };
 
 // Either both pixels are inside, or the first is farther from the seed

@@ -192,17 +192,20 @@ void OnBits(const uint8_t* bytes, int32_t n, uint8_t threshold, uint64_t* bits)
     for (; k + 64 <= n; k += 64)
         bits[size_t(k) >> 6] = sixteen(k) | sixteen(k + 16) << 16 | sixteen(k + 32) << 32 | sixteen(k + 48) << 48;
 #endif
-    if (k >= n)
-        return;
-    const size_t last = size_t(k) >> 6;
-    uint64_t word = 0;
+    // Word by word from k, a multiple of 64: the last, partial word where
+    // the build has SSE2, every word where it has not.
+    while (k < n) {
+        const int32_t end = std::min(n, k + 64);
+        const size_t at = size_t(k) >> 6;
+        uint64_t word = 0;
 #ifdef __SSE2__
-    for (; k + 16 <= n; k += 16)
-        word |= sixteen(k) << (k & 63);
+        for (; k + 16 <= end; k += 16)
+            word |= sixteen(k) << (k & 63);
 #endif
-    for (; k < n; ++k)
-        word |= uint64_t(bytes[k] >= threshold) << (k & 63);
-    bits[last] = word;
+        for (; k < end; ++k)
+            word |= uint64_t(bytes[k] >= threshold) << (k & 63);
+        bits[at] = word;
+    }
 }
 
 // Both passes in one sweep down the box, visiting only where a pair's state

@@ -92,12 +92,6 @@ void ZnPaneScrollBar::afterBuild()
     }
 }
 
-void ZnPaneScrollBar::setShowArrows(bool show)
-{
-    m_showsArrows = show;
-    ScrollBar::setShowArrows(show);
-}
-
 bool ZnPaneScrollBar::PartLook::operator==(const PartLook& o) const
 {
     return item == o.item && shown == o.shown && x == o.x && y == o.y && width == o.width && height == o.height &&
@@ -152,7 +146,7 @@ bool ZnPaneScrollBar::describe(kyUI::WindowUpdateContext& context, Paint& paint)
     look({this, part(Track), part(Thumb)});
     for (Part piece : {ThumbBegin, ThumbMiddle, ThumbEnd})
         look({this, part(Track), part(Thumb), part(piece)});
-    paint.arrows = m_showsArrows;
+    paint.arrows = showsArrows();
     if (right <= left || bottom <= top)
         return false;
     // A pixel more on every side than the parts reach: the covered area

@@ -21,8 +21,6 @@ public:
     // Paints the bar; when nothing the bar shows changed since its last
     // paint, nor the pixels under it, that paint's pixels are copied back.
     bool updateHook(kyUI::WindowUpdateContext& context) override;
-    // Hides the toolkit's setter: the painted bar depends on it.
-    void setShowArrows(bool show);
 
 private:
     // One painted item of the bar as it looked.
@@ -50,7 +48,6 @@ private:
     bool describe(kyUI::WindowUpdateContext& context, Paint& paint);
 
     kyUI::Window* m_owner;
-    bool m_showsArrows = false;
     Paint m_last;
     bool m_hasLast = false;
 };

@@ -34,6 +34,7 @@ public:
     bool onMouseLeave() override;
 
     void setShowArrows(bool show) { m_showArrows = show; }
+    bool showsArrows() const { return m_showArrows; }
     void setThickness(int value) { m_thickness = value; }
     void setInnerThickness(int value) { m_innerThickness = value; }
     void setCapLength(int value) { m_capLength = value; }
