@@ -109,15 +109,12 @@ inline uint8_t RefinedValue(int edgeClass, uint8_t own, uint8_t columnAverage)
     return own;
 }
 
-// Returns whether the pixel was written; the value written is never 0 or 255.
-inline bool RefineByColumn(uint8_t* coverage, int width, int height, int y, int column, uint8_t columnAverage)
+inline void RefineByColumn(uint8_t* coverage, int width, int height, int y, int column, uint8_t columnAverage)
 {
     const int64_t pos = int64_t(y) * width + column;
     const int edgeClass = EdgeClassAt(coverage, pos, width, height);
-    if (edgeClass < 2)
-        return false;
-    coverage[pos] = RefinedValue(edgeClass, coverage[pos], columnAverage);
-    return true;
+    if (edgeClass >= 2)
+        coverage[pos] = RefinedValue(edgeClass, coverage[pos], columnAverage);
 }
 
 inline bool IsSolid(uint8_t v) { return v == 0 || v == 255; }
