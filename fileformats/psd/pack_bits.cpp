@@ -44,6 +44,8 @@ struct PackedRow {
             pair(0, b);
         }
     }
+    // Index just past the open literal's bytes.
+    std::size_t literalEnd() const { return literalAt + std::size_t(out[literalAt]) + 2; }
     void openLiteral(std::uint8_t b)
     {
         literalAt = size;
@@ -108,8 +110,10 @@ long packBitsRow(const std::uint8_t* source, std::size_t n, std::uint8_t* destin
             case State::LiteralAfterRun:
                 // A two-byte run right after a literal costs as much inside
                 // the literal as outside it, and the literal can then go on.
+                // Only a run whose one pair directly follows the literal's
+                // bytes may be folded: a longer run's first pairs lie between.
                 if (r == 1 && row.out[row.lastRunAt] == 0xFF && row.out[row.literalAt] < 126 &&
-                    row.lastRunAt + 2 == row.size) {
+                    row.lastRunAt + 2 == row.size && row.literalEnd() == row.lastRunAt) {
                     const std::uint8_t runByte = row.out[row.lastRunAt + 1];
                     row.out[row.lastRunAt] = runByte;
                     row.size = row.lastRunAt + 1;

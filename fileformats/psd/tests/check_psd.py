@@ -2,8 +2,8 @@
 """Outside checks of the PSD format for the tests.
 
 check_psd.py packbits FILE
-    FILE holds pairs of (u32 n, n bytes): a row, then our packing of it. Each
-    packing is decoded by a decoder written from the format's description.
+    FILE holds pairs of (u32 n, n bytes): a row, then our packing of it. PIL's
+    PackBits decoder and psd-tools' each decode every packing.
 check_psd.py read PSD EXPECT
     psd-tools and PIL read our PSD; EXPECT describes the stack (see below).
 check_psd.py write FOLDER
@@ -31,19 +31,22 @@ import warnings
 warnings.simplefilter("ignore")
 
 
-def unpackbits(data):
-    out = bytearray()
-    i = 0
-    while i < len(data):
-        h = data[i]
-        i += 1
-        if h < 128:
-            out += data[i:i + h + 1]
-            i += h + 1
-        elif h > 128:
-            out += bytes([data[i]]) * (257 - h)
-            i += 1
-    return bytes(out)
+def outside_unpackbits(packed, n):
+    """The row as PIL's PackBits decoder and psd-tools' each read it; None
+    where a decoder refuses it."""
+    from PIL import Image
+    from psd_tools.compression import rle_impl
+
+    readings = []
+    try:
+        readings.append(Image.frombytes("L", (n, 1), packed, "packbits", "L").tobytes() if n else b"")
+    except (ValueError, OSError):
+        readings.append(None)
+    try:
+        readings.append(rle_impl.decode(packed, n) if n else b"")
+    except ValueError:
+        readings.append(None)
+    return readings
 
 
 def packbits_check(path):
@@ -58,8 +61,9 @@ def packbits_check(path):
         at += 4 + m
         if m % 2:
             sys.exit("row %d: odd packed length %d" % (rows, m))
-        if unpackbits(packed) != row:
-            sys.exit("row %d differs" % rows)
+        for name, reading in zip(("PIL", "psd-tools"), outside_unpackbits(packed, n)):
+            if reading != row:
+                sys.exit("row %d of %d bytes: %s reads it otherwise" % (rows, n, name))
         rows += 1
     print("%d rows agree" % rows)
 

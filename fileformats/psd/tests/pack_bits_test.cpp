@@ -61,6 +61,51 @@ std::vector<std::vector<std::uint8_t>> randomRows()
     return rows;
 }
 
+// Rows of up to three segments, each a literal of distinct bytes or a run,
+// at every length around the format's group limits (128 per group), and
+// the same rows closed by one more byte: where a run's pairs meet a literal
+// an encoder's bookkeeping goes wrong.
+std::vector<std::vector<std::uint8_t>> segmentRows()
+{
+    const std::size_t lengths[] = {1, 2, 3, 4, 125, 126, 127, 128, 129, 130, 131, 254, 255, 256, 257, 258, 259, 386};
+    struct Segment {
+        bool run;
+        std::size_t length;
+    };
+    std::vector<Segment> segments;
+    for (std::size_t length : lengths) {
+        segments.push_back({true, length});
+        segments.push_back({false, length});
+    }
+    std::vector<std::vector<std::uint8_t>> rows;
+    std::uint8_t next = 0;
+    // Each segment's bytes differ from its neighbours', so segments never merge.
+    const auto append = [&](std::vector<std::uint8_t>& row, const Segment& s) {
+        for (std::size_t k = 0; k < s.length; ++k) {
+            row.push_back(next);
+            if (!s.run || k + 1 == s.length)
+                next = std::uint8_t(next % 251 + 1);
+        }
+    };
+    for (const Segment& a : segments)
+        for (const Segment& b : segments)
+            for (const Segment& c : segments) {
+                std::vector<std::uint8_t> row;
+                append(row, a);
+                append(row, b);
+                append(row, c);
+                rows.push_back(row);
+            }
+    for (const Segment& a : segments)
+        for (const Segment& b : segments) {
+            std::vector<std::uint8_t> row;
+            append(row, a);
+            append(row, b);
+            rows.push_back(row);
+        }
+    return rows;
+}
+
 TEST(PackBits, PacksTheKnownRows)
 {
     const struct {
@@ -72,6 +117,15 @@ TEST(PackBits, PacksTheKnownRows)
         {std::vector<std::uint8_t>(129, 7), bytes({0x81, 7, 0x00, 7})},
         // A two-byte run after a literal is folded into it.
         {bytes({1, 2, 2, 3}), bytes({0x03, 1, 2, 2, 3, 0x80})},
+        // A run of 130 after a literal is two pairs; the one byte after it
+        // must not fold the second pair into the literal across the first.
+        {[] {
+             std::vector<std::uint8_t> row = bytes({1, 2});
+             row.insert(row.end(), 130, 0);
+             row.push_back(3);
+             return row;
+         }(),
+         bytes({0x01, 1, 2, 0x81, 0, 0xFF, 0, 0x00, 3, 0x80})},
     };
     for (const auto& c : cases)
         EXPECT_EQ(pack(c.row), c.packed);
@@ -94,6 +148,33 @@ TEST(PackBits, EveryRowComesBackAndEveryPackedRowIsEven)
     EXPECT_EQ(unpack(packed, literal.size()), literal);
 }
 
+TEST(PackBits, EveryShortRowOverThreeSymbolsComesBack)
+{
+    for (std::size_t length = 0; length <= 10; ++length) {
+        std::vector<std::uint8_t> row(length, 0);
+        for (;;) {
+            const std::vector<std::uint8_t> packed = pack(row);
+            ASSERT_EQ(packed.size() % 2, 0u);
+            ASSERT_EQ(unpack(packed, length), row);
+            std::size_t digit = 0;
+            while (digit < length && row[digit] == 2)
+                row[digit++] = 0;
+            if (digit == length)
+                break;
+            ++row[digit];
+        }
+    }
+}
+
+TEST(PackBits, RowsOfRunsAndLiteralsAtTheGroupLimitsComeBack)
+{
+    for (const auto& row : segmentRows()) {
+        const std::vector<std::uint8_t> packed = pack(row);
+        ASSERT_EQ(packed.size() % 2, 0u);
+        ASSERT_EQ(unpack(packed, row.size()), row) << "a row of " << row.size() << " bytes";
+    }
+}
+
 TEST(PackBits, EncoderAndDecoderRefuseToOverrun)
 {
     const std::vector<std::uint8_t> row(100, 1);
@@ -103,7 +184,9 @@ TEST(PackBits, EncoderAndDecoderRefuseToOverrun)
     EXPECT_EQ(unpack(bytes({0x80, 0x80, 0x00, 9}), 4), bytes({9})) << "0x80 writes nothing";
 }
 
-TEST(PackBits, PythonDecoderAgreesOnOurRows)
+// PIL's PackBits decoder (the one its TIFF reader uses) and psd-tools'
+// read our rows.
+TEST(PackBits, OutsideDecodersAgreeOnOurRows)
 {
     ScratchFolder folder;
     const std::string path = folder.file("rows.bin");
@@ -113,15 +196,24 @@ TEST(PackBits, PythonDecoderAgreesOnOurRows)
         data.append(reinterpret_cast<const char*>(&n), 4);
         data.append(v.begin(), v.end());
     };
+    std::size_t count = 0;
     for (const auto& row : randomRows()) {
         put(row);
         put(pack(row));
+        ++count;
+    }
+    // Every 37th of the rows at the group limits: each shape's neighbours.
+    const auto limits = segmentRows();
+    for (std::size_t i = 0; i < limits.size(); i += 37) {
+        put(limits[i]);
+        put(pack(limits[i]));
+        ++count;
     }
     std::ofstream(path, std::ios::binary) << data;
     const ProgramRun run =
         runProgram({"/usr/bin/python3", std::string(QM_PSD_SCRIPTS) + "/check_psd.py", "packbits", path});
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output, "400 rows agree\n");
+    EXPECT_EQ(run.output, std::to_string(count) + " rows agree\n");
 }
 
 }  // namespace

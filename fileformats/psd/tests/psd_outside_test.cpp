@@ -15,6 +15,32 @@ kyLayerRecord canvasLayer(const char* name, int w, int h, int alpha, int seed)
     return l;
 }
 
+// What psd-tools and PIL make of the file at path, written from d with
+// composite as its merged image: "ok\n", or the differences.
+std::string outsideReading(ScratchFolder& folder, const std::string& path, ilImage* composite,
+                           const kyLayeredDocument& d)
+{
+    std::ostringstream expect;
+    expect << "size " << d.width << " " << d.height << "\n";
+    const char* keys[] = {"norm", "mul ", "lddg", "scrn", "over"};
+    std::string words;
+    for (std::size_t i = d.layers.size(); i-- > 0;) {
+        const kyLayerRecord& l = d.layers[i];
+        const std::string name = l.name.empty() ? "Layer 001" : l.name;
+        expect << "layer " << name << "|" << int(l.opacity * 255) << "|" << l.visible << "|" << keys[l.blendMode] << "|"
+               << l.colorTag << "|" << l.locked << "\n";
+        const auto v = imageWords(l.image.get());
+        words.append(reinterpret_cast<const char*>(v.data()), v.size() * 4);
+    }
+    const auto c = imageWords(composite);
+    words.append(reinterpret_cast<const char*>(c.data()), c.size() * 4);
+    std::ofstream(folder.file("ours.expect")) << expect.str();
+    std::ofstream(folder.file("ours.expect.words"), std::ios::binary) << words;
+    const ProgramRun run = runProgram({"/usr/bin/python3", script(), "read", path, folder.file("ours.expect")});
+    EXPECT_EQ(run.status, 0);
+    return run.output;
+}
+
 TEST(PsdOutside, PsdToolsAndPilReadOurFileAsWritten)
 {
     ScratchFolder folder;
@@ -43,25 +69,7 @@ TEST(PsdOutside, PsdToolsAndPilReadOurFileAsWritten)
     const std::string path = folder.file("ours.psd");
     ASSERT_TRUE(writePsdDocument(path, composite.get(), d, nullptr, nullptr));
 
-    std::ostringstream expect;
-    expect << "size " << w << " " << h << "\n";
-    const char* keys[] = {"norm", "mul ", "lddg", "scrn", "over"};
-    std::string words;
-    for (std::size_t i = d.layers.size(); i-- > 0;) {
-        const kyLayerRecord& l = d.layers[i];
-        const std::string name = l.name.empty() ? "Layer 001" : l.name;
-        expect << "layer " << name << "|" << int(l.opacity * 255) << "|" << l.visible << "|" << keys[l.blendMode] << "|"
-               << l.colorTag << "|" << l.locked << "\n";
-        const auto v = imageWords(l.image.get());
-        words.append(reinterpret_cast<const char*>(v.data()), v.size() * 4);
-    }
-    const auto c = imageWords(composite.get());
-    words.append(reinterpret_cast<const char*>(c.data()), c.size() * 4);
-    std::ofstream(folder.file("ours.expect")) << expect.str();
-    std::ofstream(folder.file("ours.expect.words"), std::ios::binary) << words;
-    const ProgramRun run = runProgram({"/usr/bin/python3", script(), "read", path, folder.file("ours.expect")});
-    EXPECT_EQ(run.output, "ok\n");
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(outsideReading(folder, path, composite.get(), d), "ok\n");
 
     // psd-tools parses our file and saves it again; we read its copy as ours.
     const std::string copy = folder.file("copy.psd");
@@ -81,6 +89,38 @@ TEST(PsdOutside, PsdToolsAndPilReadOurFileAsWritten)
         EXPECT_EQ(a.opacity, b.opacity);
         EXPECT_EQ(imageWords(a.image.get()), imageWords(b.image.get()));
     }
+}
+
+// Along a painted shape's edge a row holds a short change, then a long
+// transparent run, then another change: rows whose runs pass one group of
+// 128 must keep every byte, in our reader and in the others.
+TEST(PsdOutside, RowsWithLongRunsAfterShortChangesReadBackExactly)
+{
+    ScratchFolder folder;
+    const int w = 640;
+    const int gaps[] = {129, 130, 131, 257, 258, 259, 386, 387};
+    const int h = int(sizeof gaps / sizeof gaps[0]);
+    kyLayeredDocument d;
+    d.width = w;
+    d.height = h;
+    kyLayerRecord dots;
+    dots.name = "Dots";
+    dots.image = makeImage(w, h, [&](int x, int y) {
+        // Two dots, the gap, two dots, then transparent to the end.
+        const int gap = gaps[y];
+        const bool dot = x == 3 || x == 5 || x == 6 + gap || x == 8 + gap;
+        return dot ? premultipliedPixel(x, y, 255) : 0u;
+    });
+    d.layers = {dots};
+    ilImageRef composite = makeImage(w, h, [](int x, int y) { return premultipliedPixel(x, y, 255); });
+    const std::string path = folder.file("dots.psd");
+    ASSERT_TRUE(writePsdDocument(path, composite.get(), d, nullptr, nullptr));
+
+    const PsdReadResult back = readPsdDocument(path, nullptr, nullptr);
+    ASSERT_TRUE(back.loaded);
+    ASSERT_EQ(back.document.layers.size(), 1u);
+    EXPECT_EQ(imageWords(back.document.layers[0].image.get()), imageWords(dots.image.get()));
+    EXPECT_EQ(outsideReading(folder, path, composite.get(), d), "ok\n");
 }
 
 TEST(PsdOutside, WeReadWhatPsdToolsWrites)

@@ -83,6 +83,48 @@ TEST(SwapRunCode, RoundTripsAndGivesUpOnNoise)
     EXPECT_EQ(back, patchy);
 }
 
+// Pages made of up to three segments, runs or literals of distinct bytes,
+// at every length around the packet limits (127 literal, 128 repeated),
+// with and without a long run after them: every coded page decodes to
+// itself.
+TEST(SwapRunCode, PagesOfRunsAndLiteralsAtThePacketLimitsComeBack)
+{
+    const int lengths[] = {1, 2, 3, 4, 126, 127, 128, 129, 130, 254, 255, 256, 257, 258, 385};
+    std::vector<std::pair<bool, int>> segments;
+    for (int length : lengths) {
+        segments.push_back({true, length});
+        segments.push_back({false, length});
+    }
+    uint8_t next = 1;
+    const auto append = [&](std::vector<uint8_t>& page, std::pair<bool, int> s) {
+        for (int k = 0; k < s.second; ++k) {
+            page.push_back(next);
+            if (!s.first || k + 1 == s.second)
+                next = uint8_t(next % 251 + 1);
+        }
+    };
+    int coded = 0;
+    for (const auto& a : segments)
+        for (const auto& b : segments)
+            for (const auto& c : segments)
+                for (int tail : {0, 600}) {
+                    std::vector<uint8_t> page;
+                    append(page, a);
+                    append(page, b);
+                    append(page, c);
+                    page.insert(page.end(), size_t(tail), 0);
+                    const std::vector<uint8_t> packed = code(page);
+                    if (packed.size() == page.size())
+                        continue;  // stored raw
+                    ++coded;
+                    std::vector<uint8_t> back(page.size());
+                    ASSERT_EQ(SwapRunDecompress(packed.data(), int(packed.size()), back.data(), int(back.size())),
+                              int(page.size()));
+                    ASSERT_EQ(back, page);
+                }
+    EXPECT_GT(coded, 10000);
+}
+
 class SwapFileTest : public ::testing::Test {
 protected:
     static void configure(SwapFile& f, int pageSize, bool split)
