@@ -12,6 +12,7 @@
 #include "paintcore/layers/view_transform.h"
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/manager/stroke_parms.h"
+#include "paintcore/manager/stroke_values.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/ops/dither.h"
@@ -47,12 +48,6 @@ const char16_t* const kOutlineKeys[5] = {
     u"Display Brush Outline",           u"Display Brush Outline For Smear", u"Display Brush Outline For Eraser",
     u"Display Brush Outline For Shape", u"Display Brush Outline For Blur",
 };
-
-float mapRangeClamped(float value, float low, float high)
-{
-    const float t = std::clamp(value, 0.0f, 1.0f);
-    return low + (high - low) * t;
-}
 
 PaintManager& paint() { return PaintManager::Instance(); }
 
@@ -609,8 +604,8 @@ void ZnBrush::paintSample(float x, float y, float pressure)
     if (!manager.IsStrokeActive())
         return;
     const kyBrushPresetParameters& brush = currentBrushParameters();
-    const float radius = mapRangeClamped(pressure, brush.paint.minRadius, brush.paint.maxRadius);
-    const float opacity = mapRangeClamped(pressure, brush.paint.minOpacity, brush.paint.maxOpacity);
+    const float radius = paintcore::PressureScaled(pressure, brush.paint.minRadius, brush.paint.maxRadius);
+    const float opacity = paintcore::PressureScaled(pressure, brush.paint.minOpacity, brush.paint.maxOpacity);
     const float squish = brush.paint.squish, angle = brush.paint.angle;
     if (m_constrained && !m_constraintOrigin) {
         // A constrained line starts exactly at the press point.
@@ -656,7 +651,7 @@ void ZnBrush::strokeUp()
         float t = 0.0f;
         if (maxR > minR) {
             const float len = std::sqrt((bx - px) * (bx - px) + (by - py) * (by - py));
-            const float r = mapRangeClamped(m_lastPressure, minR, maxR);
+            const float r = paintcore::PressureScaled(m_lastPressure, minR, maxR);
             if (r / len > 0.05f) {
                 const float m = r - len * 0.05f;
                 t = minR < m ? (m - minR) / (maxR - minR) : 0.0f;
