@@ -246,8 +246,7 @@ void ZnBrushPreviewRenderer::drawStrokes(const kyBrushPresetParameters& brush)
     const float drawnMin = std::max(r > cap ? p.minRadius * cap / r : p.minRadius, 0.1f);
     beginStroke();
     for (const PathPoint& point : m_rowPath)
-        strokeSample(point.position, m_height / 2.0f - point.offset,
-                     PressureScaled(point.pressure, drawnMin, drawnMax),
+        strokeSample(point.position, m_height / 2.0f - point.offset, PressureScaled(point.pressure, drawnMin, drawnMax),
                      PressureScaled(point.pressure, p.minOpacity, p.maxOpacity), p.squish, p.angle);
     endStroke();
 }

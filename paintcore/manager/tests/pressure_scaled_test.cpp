@@ -16,14 +16,14 @@ TEST(PressureScaled, ClampsThePressureAndPlacesItLinearlyBetweenTheEnds)
         float pressure, atNoPressure, atFullPressure, expected;
     };
     const Case cases[] = {
-        {0.0f, 2.0f, 10.0f, 2.0f},       // no pressure: the low end
-        {1.0f, 2.0f, 10.0f, 10.0f},      // full pressure: the high end
-        {0.5f, 2.0f, 10.0f, 6.0f},       // halfway
+        {0.0f, 2.0f, 10.0f, 2.0f},   // no pressure: the low end
+        {1.0f, 2.0f, 10.0f, 10.0f},  // full pressure: the high end
+        {0.5f, 2.0f, 10.0f, 6.0f},   // halfway
         {0.25f, 0.2f, 1.0f, 0.2f + 0.25f * (1.0f - 0.2f)},
-        {-0.5f, 2.0f, 10.0f, 2.0f},      // below 0 counts as 0
-        {3.0f, 2.0f, 10.0f, 10.0f},      // above 1 counts as 1
-        {0.5f, 10.0f, 2.0f, 6.0f},       // a reversed range thins with pressure
-        {0.75f, 4.0f, 4.0f, 4.0f},       // an empty range gives its one value
+        {-0.5f, 2.0f, 10.0f, 2.0f},                // below 0 counts as 0
+        {3.0f, 2.0f, 10.0f, 10.0f},                // above 1 counts as 1
+        {0.5f, 10.0f, 2.0f, 6.0f},                 // a reversed range thins with pressure
+        {0.75f, 4.0f, 4.0f, 4.0f},                 // an empty range gives its one value
         {1.0f, 0.1f, 0.7f, 0.1f + (0.7f - 0.1f)},  // the high end as computed, not as written
     };
     for (const Case& c : cases)
