@@ -3,21 +3,15 @@
 #include "actions/core/action_properties.h"
 #include "foundation/log/debug_output.h"
 
-kyDictionary* ZnSimpleFloatEvent::properties() const
-{
-    kyDictionary* p = newPropertyDictionary();
-    writeNumber(*p, u"type", type);
-    writeNumber(*p, u"x", x);
-    writeNumber(*p, u"y", y);
-    return p;
-}
+constexpr auto kSimpleFloatFields = [](auto& a, auto visit) {
+    visit(u"type", a.type);
+    visit(u"x", a.x);
+    visit(u"y", a.y);
+};
 
-void ZnSimpleFloatEvent::setProperties(const kyDictionary& p)
-{
-    readChar(p, u"type", type);
-    readFloat(p, u"x", x);
-    readFloat(p, u"y", y);
-}
+kyDictionary* ZnSimpleFloatEvent::properties() const { return writeFields(*this, kSimpleFloatFields); }
+
+void ZnSimpleFloatEvent::setProperties(const kyDictionary& p) { readFields(p, *this, kSimpleFloatFields); }
 
 void ZnSimpleFloatEvent::trace(kyDebugTools::kyDebugOutput& output) const
 {

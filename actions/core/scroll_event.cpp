@@ -3,25 +3,16 @@
 #include "actions/core/action_properties.h"
 #include "foundation/log/debug_output.h"
 
-kyDictionary* ZnScrollEvent::properties() const
-{
-    kyDictionary* p = newPropertyDictionary();
-    writeNumber(*p, u"orientation", orientation);
-    writeNumber(*p, u"hitPart", hitPart);
-    writeNumber(*p, u"position", position);
-    writeNumber(*p, u"timeStamp", time());
-    return p;
-}
+constexpr auto kScrollFields = [](auto& a, auto visit) {
+    visit(u"orientation", a.orientation);
+    visit(u"hitPart", a.hitPart);
+    visit(u"position", a.position);
+    visit(u"timeStamp", timeStampField(a));
+};
 
-void ZnScrollEvent::setProperties(const kyDictionary& p)
-{
-    readInt(p, u"orientation", orientation);
-    readInt(p, u"hitPart", hitPart);
-    readFloat(p, u"position", position);
-    double seconds = 0.0;
-    if (readDouble(p, u"timeStamp", seconds))
-        setTime(seconds);
-}
+kyDictionary* ZnScrollEvent::properties() const { return writeFields(*this, kScrollFields); }
+
+void ZnScrollEvent::setProperties(const kyDictionary& p) { readFields(p, *this, kScrollFields); }
 
 void ZnScrollEvent::trace(kyDebugTools::kyDebugOutput& output) const
 {

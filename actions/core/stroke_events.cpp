@@ -32,37 +32,22 @@ std::int32_t fixedPoint(float value)
     return static_cast<std::int32_t>(scaled);
 }
 
-template <class Event>
-void readTimeStamp(const kyDictionary& p, Event& event)
-{
-    double seconds = 0.0;
-    if (readDouble(p, u"timeStamp", seconds))
-        event.setTime(seconds);
-}
-
 }  // namespace
 
 ZnStrokeDeltaEvent::ZnStrokeDeltaEvent(std::int16_t dx, std::int16_t dy, float pressure, std::uint16_t dt)
     : dx(dx), dy(dy), pressure(pressureFraction(pressure)), dt(dt)
 {}
 
-kyDictionary* ZnStrokeDeltaEvent::properties() const
-{
-    kyDictionary* p = newPropertyDictionary();
-    writeNumber(*p, u"dx", dx);
-    writeNumber(*p, u"dy", dy);
-    writeNumber(*p, u"pressure", pressure);
-    writeNumber(*p, u"dt", dt);
-    return p;
-}
+constexpr auto kStrokeDeltaFields = [](auto& a, auto visit) {
+    visit(u"dx", a.dx);
+    visit(u"dy", a.dy);
+    visit(u"pressure", a.pressure);
+    visit(u"dt", a.dt);
+};
 
-void ZnStrokeDeltaEvent::setProperties(const kyDictionary& p)
-{
-    readShort(p, u"dx", dx);
-    readShort(p, u"dy", dy);
-    readUShort(p, u"pressure", pressure);
-    readUShort(p, u"dt", dt);
-}
+kyDictionary* ZnStrokeDeltaEvent::properties() const { return writeFields(*this, kStrokeDeltaFields); }
+
+void ZnStrokeDeltaEvent::setProperties(const kyDictionary& p) { readFields(p, *this, kStrokeDeltaFields); }
 
 void ZnStrokeDeltaEvent::trace(kyDebugTools::kyDebugOutput& output) const
 {
@@ -85,23 +70,16 @@ void ZnStrokePointEvent::setTime(double seconds)
 
 double ZnStrokePointEvent::time() const { return milliseconds * double(0.001f); }
 
-kyDictionary* ZnStrokePointEvent::properties() const
-{
-    kyDictionary* p = newPropertyDictionary();
-    writeNumber(*p, u"x", x);
-    writeNumber(*p, u"y", y);
-    writeNumber(*p, u"pressure", pressure);
-    writeNumber(*p, u"timeStamp", time());
-    return p;
-}
+constexpr auto kStrokePointFields = [](auto& a, auto visit) {
+    visit(u"x", a.x);
+    visit(u"y", a.y);
+    visit(u"pressure", a.pressure);
+    visit(u"timeStamp", timeStampField(a));
+};
 
-void ZnStrokePointEvent::setProperties(const kyDictionary& p)
-{
-    readInt(p, u"x", x);
-    readInt(p, u"y", y);
-    readUShort(p, u"pressure", pressure);
-    readTimeStamp(p, *this);
-}
+kyDictionary* ZnStrokePointEvent::properties() const { return writeFields(*this, kStrokePointFields); }
+
+void ZnStrokePointEvent::setProperties(const kyDictionary& p) { readFields(p, *this, kStrokePointFields); }
 
 void ZnStrokePointEvent::trace(kyDebugTools::kyDebugOutput& output) const
 {
@@ -110,21 +88,15 @@ void ZnStrokePointEvent::trace(kyDebugTools::kyDebugOutput& output) const
                      pressure / 65535.0, int(milliseconds));
 }
 
-kyDictionary* ZnPreviewDeltaEvent::properties() const
-{
-    kyDictionary* p = newPropertyDictionary();
-    writeNumber(*p, u"dx", dx);
-    writeNumber(*p, u"dy", dy);
-    writeNumber(*p, u"dt", dt);
-    return p;
-}
+constexpr auto kPreviewDeltaFields = [](auto& a, auto visit) {
+    visit(u"dx", a.dx);
+    visit(u"dy", a.dy);
+    visit(u"dt", a.dt);
+};
 
-void ZnPreviewDeltaEvent::setProperties(const kyDictionary& p)
-{
-    readShort(p, u"dx", dx);
-    readShort(p, u"dy", dy);
-    readUShort(p, u"dt", dt);
-}
+kyDictionary* ZnPreviewDeltaEvent::properties() const { return writeFields(*this, kPreviewDeltaFields); }
+
+void ZnPreviewDeltaEvent::setProperties(const kyDictionary& p) { readFields(p, *this, kPreviewDeltaFields); }
 
 void ZnPreviewDeltaEvent::trace(kyDebugTools::kyDebugOutput& output) const
 {
@@ -154,13 +126,16 @@ ZnStrokeDownEvent::ZnStrokeDownEvent(float x, float y, std::uint32_t flags) : Zn
     this->flags = flags;
 }
 
+constexpr auto kStrokeDownFields = [](auto& a, auto visit) {
+    visit(u"x", a.x);
+    visit(u"y", a.y);
+    visit(u"flags", a.flags);
+    visit(u"timeStamp", timeStampField(a));
+};
+
 kyDictionary* ZnStrokeDownEvent::properties() const
 {
-    kyDictionary* p = newPropertyDictionary();
-    writeNumber(*p, u"x", x);
-    writeNumber(*p, u"y", y);
-    writeNumber(*p, u"flags", flags);
-    writeNumber(*p, u"timeStamp", time());
+    kyDictionary* p = writeFields(*this, kStrokeDownFields);
     auto* brush = new kyDictionary;
     writeBrushDictionary(*brush, parameters, color);
     p->setValue(u"parameters", brush);
@@ -169,10 +144,7 @@ kyDictionary* ZnStrokeDownEvent::properties() const
 
 void ZnStrokeDownEvent::setProperties(const kyDictionary& p)
 {
-    readFloat(p, u"x", x);
-    readFloat(p, u"y", y);
-    readUnsigned(p, u"flags", flags);
-    readTimeStamp(p, *this);
+    readFields(p, *this, kStrokeDownFields);
     const kyDictionary* brush = p.dictionaryFor(u"parameters");
     if (!brush)
         return;
@@ -190,21 +162,15 @@ void ZnStrokeDownEvent::trace(kyDebugTools::kyDebugOutput& output) const
         output.print("\tStroke Down{ x=%f, y=%f, time=%f }\n", double(x), double(y), time());
 }
 
-kyDictionary* ZnStrokeUpEvent::properties() const
-{
-    kyDictionary* p = newPropertyDictionary();
-    writeNumber(*p, u"x", x);
-    writeNumber(*p, u"y", y);
-    writeNumber(*p, u"timeStamp", time());
-    return p;
-}
+constexpr auto kStrokeUpFields = [](auto& a, auto visit) {
+    visit(u"x", a.x);
+    visit(u"y", a.y);
+    visit(u"timeStamp", timeStampField(a));
+};
 
-void ZnStrokeUpEvent::setProperties(const kyDictionary& p)
-{
-    readFloat(p, u"x", x);
-    readFloat(p, u"y", y);
-    readTimeStamp(p, *this);
-}
+kyDictionary* ZnStrokeUpEvent::properties() const { return writeFields(*this, kStrokeUpFields); }
+
+void ZnStrokeUpEvent::setProperties(const kyDictionary& p) { readFields(p, *this, kStrokeUpFields); }
 
 void ZnStrokeUpEvent::trace(kyDebugTools::kyDebugOutput& output) const
 {

@@ -59,21 +59,18 @@ bool ZnLayerTransparencyAction::perform()
     return true;
 }
 
-kyDictionary* ZnLayerTransparencyAction::properties() const
-{
-    kyDictionary* properties = newPropertyDictionary();
-    writeNumber(*properties, u"transparency", transparency);
-    writeNumber(*properties, u"oldTransparency", oldTransparency);
-    writeNumber(*properties, u"layerIndex", layerIndex);
-    return properties;
-}
+constexpr auto kLayerTransparencyFields = [](auto& a, auto visit) {
+    visit(u"transparency", a.transparency);
+    visit(u"oldTransparency", a.oldTransparency);
+    visit(u"layerIndex", a.layerIndex);
+};
 
-void ZnLayerTransparencyAction::setProperties(const kyDictionary& properties)
+kyDictionary* ZnLayerTransparencyAction::properties() const { return writeFields(*this, kLayerTransparencyFields); }
+
+void ZnLayerTransparencyAction::setProperties(const kyDictionary& p)
 {
-    kyAction::setProperties(properties);
-    readFloat(properties, u"transparency", transparency);
-    readFloat(properties, u"oldTransparency", oldTransparency);
-    readInt(properties, u"layerIndex", layerIndex);
+    kyAction::setProperties(p);
+    readFields(p, *this, kLayerTransparencyFields);
 }
 
 ZnRenameLayerAction::ZnRenameLayerAction(bool textVisible, bool thumbnailVisible, const kyString::IString& layerText,
@@ -107,26 +104,26 @@ bool ZnRenameLayerAction::perform()
     return true;
 }
 
+constexpr auto kRenameLayerFields = [](auto& a, auto visit) {
+    visit(u"textVisible", a.textVisible);
+    visit(u"thumbnailVisible", a.thumbnailVisible);
+    visit(u"layerText", a.layerText);
+    visit(u"layerIndex", a.layerIndex);
+};
+
 kyDictionary* ZnRenameLayerAction::properties() const
 {
-    kyDictionary* properties = newPropertyDictionary();
-    writeNumber(*properties, u"textVisible", textVisible);
-    writeNumber(*properties, u"thumbnailVisible", thumbnailVisible);
-    writeText(*properties, u"layerText", layerText);
-    properties->setValue(u"layerImage", new kyImageValue(memoryCopy(layerImage.get())));
-    writeNumber(*properties, u"layerIndex", layerIndex);
-    return properties;
+    kyDictionary* p = writeFields(*this, kRenameLayerFields);
+    p->setValue(u"layerImage", new kyImageValue(memoryCopy(layerImage.get())));
+    return p;
 }
 
-void ZnRenameLayerAction::setProperties(const kyDictionary& properties)
+void ZnRenameLayerAction::setProperties(const kyDictionary& p)
 {
-    kyAction::setProperties(properties);
-    readBool(properties, u"textVisible", textVisible);
-    readBool(properties, u"thumbnailVisible", thumbnailVisible);
-    layerText = readText(properties, u"layerText");
-    if (auto* value = dynamic_cast<kyImageValue*>(properties.valueFor(u"layerImage")))
+    kyAction::setProperties(p);
+    readFields(p, *this, kRenameLayerFields);
+    if (auto* value = dynamic_cast<kyImageValue*>(p.valueFor(u"layerImage")))
         layerImage = value->image;
-    readInt(properties, u"layerIndex", layerIndex);
 }
 
 ZnEditTextLayerAction::ZnEditTextLayerAction(LayerTextObj* oldText, LayerTextObj* newText)

@@ -73,14 +73,11 @@ bool ZnLastBrushAction::perform()
     return true;
 }
 
-kyDictionary* ZnLastBrushAction::properties() const
-{
-    kyDictionary* p = newPropertyDictionary();
-    writeNumber(*p, u"toggleBrush", toggleBrush);
-    return p;
-}
+constexpr auto kLastBrushFields = [](auto& a, auto visit) { visit(u"toggleBrush", a.toggleBrush); };
 
-void ZnLastBrushAction::setProperties(const kyDictionary& p) { readBool(p, u"toggleBrush", toggleBrush); }
+kyDictionary* ZnLastBrushAction::properties() const { return writeFields(*this, kLastBrushFields); }
+
+void ZnLastBrushAction::setProperties(const kyDictionary& p) { readFields(p, *this, kLastBrushFields); }
 
 bool ZnFlipBrushAction::perform()
 {
@@ -91,11 +88,8 @@ bool ZnFlipBrushAction::perform()
     return true;
 }
 
-kyDictionary* ZnFlipBrushAction::properties() const
-{
-    kyDictionary* p = newPropertyDictionary();
-    writeNumber(*p, u"flipToEraser", flipToEraser);
-    return p;
-}
+constexpr auto kFlipBrushFields = [](auto& a, auto visit) { visit(u"flipToEraser", a.flipToEraser); };
 
-void ZnFlipBrushAction::setProperties(const kyDictionary& p) { readBool(p, u"flipToEraser", flipToEraser); }
+kyDictionary* ZnFlipBrushAction::properties() const { return writeFields(*this, kFlipBrushFields); }
+
+void ZnFlipBrushAction::setProperties(const kyDictionary& p) { readFields(p, *this, kFlipBrushFields); }

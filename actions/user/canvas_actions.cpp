@@ -46,23 +46,16 @@ bool ZnCanvasSizeAction::perform()
     return true;
 }
 
-kyDictionary* ZnCanvasSizeAction::properties() const
-{
-    kyDictionary* d = newPropertyDictionary();
-    writeNumber(*d, u"width", width);
-    writeNumber(*d, u"height", height);
-    writeNumber(*d, u"anchorX", anchorX);
-    writeNumber(*d, u"anchorY", anchorY);
-    return d;
-}
+constexpr auto kCanvasSizeFields = [](auto& a, auto visit) {
+    visit(u"width", a.width);
+    visit(u"height", a.height);
+    visit(u"anchorX", a.anchorX);
+    visit(u"anchorY", a.anchorY);
+};
 
-void ZnCanvasSizeAction::setProperties(const kyDictionary& d)
-{
-    readInt(d, u"width", width);
-    readInt(d, u"height", height);
-    readInt(d, u"anchorX", anchorX);
-    readInt(d, u"anchorY", anchorY);
-}
+kyDictionary* ZnCanvasSizeAction::properties() const { return writeFields(*this, kCanvasSizeFields); }
+
+void ZnCanvasSizeAction::setProperties(const kyDictionary& p) { readFields(p, *this, kCanvasSizeFields); }
 
 bool ZnGrowCanvasAction::perform()
 {
@@ -87,14 +80,11 @@ bool ZnGrowCanvasAction::perform()
     return true;
 }
 
-kyDictionary* ZnGrowCanvasAction::properties() const
-{
-    kyDictionary* d = newPropertyDictionary();
-    writeNumber(*d, u"dy", dy);
-    return d;
-}
+constexpr auto kGrowCanvasFields = [](auto& a, auto visit) { visit(u"dy", a.dy); };
 
-void ZnGrowCanvasAction::setProperties(const kyDictionary& d) { readInt(d, u"dy", dy); }
+kyDictionary* ZnGrowCanvasAction::properties() const { return writeFields(*this, kGrowCanvasFields); }
+
+void ZnGrowCanvasAction::setProperties(const kyDictionary& p) { readFields(p, *this, kGrowCanvasFields); }
 
 bool ZnImageSizeAction::perform()
 {
@@ -120,23 +110,16 @@ bool ZnImageSizeAction::perform()
     return true;
 }
 
-kyDictionary* ZnImageSizeAction::properties() const
-{
-    kyDictionary* d = newPropertyDictionary();
-    writeNumber(*d, u"width", width);
-    writeNumber(*d, u"height", height);
-    writeNumber(*d, u"resolution", resolution);
-    writeResolutionUnit(*d, u"resolutionUnit", resolutionUnit);
-    return d;
-}
+constexpr auto kImageSizeFields = [](auto& a, auto visit) {
+    visit(u"width", a.width);
+    visit(u"height", a.height);
+    visit(u"resolution", a.resolution);
+    visit(u"resolutionUnit", resolutionUnitField(a.resolutionUnit));
+};
 
-void ZnImageSizeAction::setProperties(const kyDictionary& d)
-{
-    readInt(d, u"width", width);
-    readInt(d, u"height", height);
-    readFloat(d, u"resolution", resolution);
-    resolutionUnit = readResolutionUnit(d, u"resolutionUnit");
-}
+kyDictionary* ZnImageSizeAction::properties() const { return writeFields(*this, kImageSizeFields); }
+
+void ZnImageSizeAction::setProperties(const kyDictionary& p) { readFields(p, *this, kImageSizeFields); }
 
 bool ZnFlipAction::perform()
 {
@@ -144,19 +127,14 @@ bool ZnFlipAction::perform()
     return true;
 }
 
-kyDictionary* ZnFlipAction::properties() const
-{
-    kyDictionary* d = newPropertyDictionary();
-    writeNumber(*d, u"flipVertical", flipVertical);
-    writeNumber(*d, u"flipLayerOnly", flipLayerOnly);
-    return d;
-}
+constexpr auto kFlipFields = [](auto& a, auto visit) {
+    visit(u"flipVertical", a.flipVertical);
+    visit(u"flipLayerOnly", a.flipLayerOnly);
+};
 
-void ZnFlipAction::setProperties(const kyDictionary& d)
-{
-    readBool(d, u"flipVertical", flipVertical);
-    readBool(d, u"flipLayerOnly", flipLayerOnly);
-}
+kyDictionary* ZnFlipAction::properties() const { return writeFields(*this, kFlipFields); }
+
+void ZnFlipAction::setProperties(const kyDictionary& p) { readFields(p, *this, kFlipFields); }
 
 bool ZnRotateAction::perform()
 {
@@ -164,14 +142,11 @@ bool ZnRotateAction::perform()
     return true;
 }
 
-kyDictionary* ZnRotateAction::properties() const
-{
-    kyDictionary* d = newPropertyDictionary();
-    writeNumber(*d, u"rotateRight", rotateRight);
-    return d;
-}
+constexpr auto kRotateFields = [](auto& a, auto visit) { visit(u"rotateRight", a.rotateRight); };
 
-void ZnRotateAction::setProperties(const kyDictionary& d) { readBool(d, u"rotateRight", rotateRight); }
+kyDictionary* ZnRotateAction::properties() const { return writeFields(*this, kRotateFields); }
+
+void ZnRotateAction::setProperties(const kyDictionary& p) { readFields(p, *this, kRotateFields); }
 
 bool ZnImageColorAction::perform()
 {
@@ -179,22 +154,14 @@ bool ZnImageColorAction::perform()
     return true;
 }
 
-kyDictionary* ZnImageColorAction::properties() const
-{
-    kyDictionary* d = newPropertyDictionary();
-    writeNumber(*d, u"type", type);
-    writeNumber(*d, u"parm1", parm1);
-    writeNumber(*d, u"parm2", parm2);
-    writeNumber(*d, u"parm3", parm3);
-    writeNumber(*d, u"parm4", parm4);
-    return d;
-}
+constexpr auto kImageColorFields = [](auto& a, auto visit) {
+    visit(u"type", a.type);
+    visit(u"parm1", a.parm1);
+    visit(u"parm2", a.parm2);
+    visit(u"parm3", a.parm3);
+    visit(u"parm4", a.parm4);
+};
 
-void ZnImageColorAction::setProperties(const kyDictionary& d)
-{
-    readInt(d, u"type", type);
-    readFloat(d, u"parm1", parm1);
-    readFloat(d, u"parm2", parm2);
-    readFloat(d, u"parm3", parm3);
-    readBool(d, u"parm4", parm4);
-}
+kyDictionary* ZnImageColorAction::properties() const { return writeFields(*this, kImageColorFields); }
+
+void ZnImageColorAction::setProperties(const kyDictionary& p) { readFields(p, *this, kImageColorFields); }

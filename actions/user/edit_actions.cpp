@@ -39,11 +39,8 @@ bool ZnCopyAction::perform()
     return true;
 }
 
-kyDictionary* ZnCopyAction::properties() const
-{
-    kyDictionary* d = newPropertyDictionary();
-    writeNumber(*d, u"copyShallow", copyShallow);
-    return d;
-}
+constexpr auto kCopyFields = [](auto& a, auto visit) { visit(u"copyShallow", a.copyShallow); };
 
-void ZnCopyAction::setProperties(const kyDictionary& d) { readBool(d, u"copyShallow", copyShallow); }
+kyDictionary* ZnCopyAction::properties() const { return writeFields(*this, kCopyFields); }
+
+void ZnCopyAction::setProperties(const kyDictionary& p) { readFields(p, *this, kCopyFields); }

@@ -24,22 +24,14 @@ bool ZnFloodFillAction::perform()
     return true;
 }
 
-kyDictionary* ZnFloodFillAction::properties() const
-{
-    kyDictionary* d = newPropertyDictionary();
-    writeNumber(*d, u"x", x);
-    writeNumber(*d, u"y", y);
-    writeNumber(*d, u"fillParameter", fillParameter);
-    writeColour(*d, u"color", color);
-    writeNumber(*d, u"fillOption", fillOption);
-    return d;
-}
+constexpr auto kFloodFillFields = [](auto& a, auto visit) {
+    visit(u"x", a.x);
+    visit(u"y", a.y);
+    visit(u"fillParameter", a.fillParameter);
+    visit(u"color", a.color);
+    visit(u"fillOption", a.fillOption);
+};
 
-void ZnFloodFillAction::setProperties(const kyDictionary& d)
-{
-    readInt(d, u"x", x);
-    readInt(d, u"y", y);
-    readFloat(d, u"fillParameter", fillParameter);
-    readColour(d, u"color", color);
-    readBool(d, u"fillOption", fillOption);
-}
+kyDictionary* ZnFloodFillAction::properties() const { return writeFields(*this, kFloodFillFields); }
+
+void ZnFloodFillAction::setProperties(const kyDictionary& p) { readFields(p, *this, kFloodFillFields); }

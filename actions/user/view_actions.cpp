@@ -60,19 +60,14 @@ bool ZnDisplayEditorsAction::perform()
     return true;
 }
 
-kyDictionary* ZnDisplayEditorsAction::properties() const
-{
-    kyDictionary* p = newPropertyDictionary();
-    writeNumber(*p, u"whichEditor", whichEditor);
-    writeNumber(*p, u"show", show);
-    return p;
-}
+constexpr auto kDisplayEditorsFields = [](auto& a, auto visit) {
+    visit(u"whichEditor", a.whichEditor);
+    visit(u"show", a.show);
+};
 
-void ZnDisplayEditorsAction::setProperties(const kyDictionary& p)
-{
-    readInt(p, u"whichEditor", whichEditor);
-    readBool(p, u"show", show);
-}
+kyDictionary* ZnDisplayEditorsAction::properties() const { return writeFields(*this, kDisplayEditorsFields); }
+
+void ZnDisplayEditorsAction::setProperties(const kyDictionary& p) { readFields(p, *this, kDisplayEditorsFields); }
 
 void ZnNubAction::setModeSwitch(Switch handler) { modeSwitch() = std::move(handler); }
 
@@ -85,21 +80,15 @@ bool ZnNubAction::perform()
     return true;
 }
 
-kyDictionary* ZnNubAction::properties() const
-{
-    kyDictionary* p = newPropertyDictionary();
-    writeNumber(*p, u"isNub", isNub);
-    writeNumber(*p, u"isFullScreen", isFullScreen);
-    writeNumber(*p, u"isLeftHanded", isLeftHanded);
-    return p;
-}
+constexpr auto kNubFields = [](auto& a, auto visit) {
+    visit(u"isNub", a.isNub);
+    visit(u"isFullScreen", a.isFullScreen);
+    visit(u"isLeftHanded", a.isLeftHanded);
+};
 
-void ZnNubAction::setProperties(const kyDictionary& p)
-{
-    readBool(p, u"isNub", isNub);
-    readBool(p, u"isFullScreen", isFullScreen);
-    readBool(p, u"isLeftHanded", isLeftHanded);
-}
+kyDictionary* ZnNubAction::properties() const { return writeFields(*this, kNubFields); }
+
+void ZnNubAction::setProperties(const kyDictionary& p) { readFields(p, *this, kNubFields); }
 
 bool ZnActualSizeAction::perform()
 {

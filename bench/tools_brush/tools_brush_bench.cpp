@@ -19,6 +19,7 @@
 #include "canvas/testing/test_view_controller.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
+#include "paintcore/manager/stroke_values.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/manager/pcore_mem.h"
@@ -118,8 +119,8 @@ struct DirectSamples {
     {
         const kyBrushPresetParameters& pencil = *typeBaseBrushParameters(PencilMedia);
         const float p = float(int(kPressure * 65535.0f)) / 65535.0f;
-        radius = pencil.paint.minRadius + (pencil.paint.maxRadius - pencil.paint.minRadius) * p;
-        opacity = pencil.paint.minOpacity + (pencil.paint.maxOpacity - pencil.paint.minOpacity) * p;
+        radius = paintcore::PressureScaled(p, pencil.paint.minRadius, pencil.paint.maxRadius);
+        opacity = paintcore::PressureScaled(p, pencil.paint.minOpacity, pencil.paint.maxOpacity);
         for (int i = 1; i <= kSamples; ++i) {
             xs.push_back(float(int(Canvas::x(i) * 256.0f)) / 256.0f + 0.5f);
             ys.push_back(float(int(Canvas::y(i) * 256.0f)) / 256.0f + 0.5f);

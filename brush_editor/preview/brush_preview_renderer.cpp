@@ -3,6 +3,7 @@
 #include "brushes/apply/brush_application.h"
 #include "brushes/library/brush_library.h"
 #include "paintcore/manager/paint_manager.h"
+#include "paintcore/manager/stroke_values.h"
 #include "paintcore/memory/image/il_tile.h"
 #include "tools/brush/brush_tool.h"
 #include "tools/core/sketch_tool_manager.h"
@@ -13,6 +14,7 @@
 
 using paintcore::PaintManager;
 using paintcore::PaintParms;
+using paintcore::PressureScaled;
 using paintcore::StrokeParms;
 
 namespace {
@@ -20,13 +22,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kCurrentLayer = -2;
 constexpr int kCheckerSquare = 21;
-
-// Linear from [inLow, inHigh] onto [outLow, outHigh], the input clamped.
-float mapRangeClamped(float value, float inLow, float inHigh, float outLow, float outHigh)
-{
-    const float t = std::clamp((value - inLow) / (inHigh - inLow), 0.0f, 1.0f);
-    return outLow + t * (outHigh - outLow);
-}
 
 bool isFloodFill(int mediaType) { return mediaType == FloodFillMedia || mediaType == FloodFillAllMedia; }
 
@@ -251,9 +246,8 @@ void ZnBrushPreviewRenderer::drawStrokes(const kyBrushPresetParameters& brush)
     const float drawnMin = std::max(r > cap ? p.minRadius * cap / r : p.minRadius, 0.1f);
     beginStroke();
     for (const PathPoint& point : m_rowPath)
-        strokeSample(point.position, m_height / 2.0f - point.offset,
-                     mapRangeClamped(point.pressure, 0, 1, drawnMin, drawnMax),
-                     mapRangeClamped(point.pressure, 0, 1, p.minOpacity, p.maxOpacity), p.squish, p.angle);
+        strokeSample(point.position, m_height / 2.0f - point.offset, PressureScaled(point.pressure, drawnMin, drawnMax),
+                     PressureScaled(point.pressure, p.minOpacity, p.maxOpacity), p.squish, p.angle);
     endStroke();
 }
 
@@ -325,8 +319,8 @@ void ZnBrushPreviewRenderer::drawFloodFillPicture(const kyBrushPresetParameters&
             const float y0 = g.y0[s] * m_height;
             beginStroke();
             for (const PathPoint& point : g.horizontal ? m_rowPath : m_columnPath) {
-                const float radius = 2.0f * mapRangeClamped(point.pressure, 0, 1, g.radiusLow, g.radiusHigh);
-                const float opacity = mapRangeClamped(point.pressure, 0, 1, g.opacityLow, g.opacityHigh);
+                const float radius = 2.0f * PressureScaled(point.pressure, g.radiusLow, g.radiusHigh);
+                const float opacity = PressureScaled(point.pressure, g.opacityLow, g.opacityHigh);
                 if (g.horizontal)
                     strokeSample(x0 + point.position * g.step, y0 - point.offset * g.k, radius, opacity, 1, 0);
                 else

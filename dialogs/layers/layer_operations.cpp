@@ -8,6 +8,7 @@
 #include "actions/undo/paint_core_undo.h"
 #include "actions/undo/undo_document_port.h"
 #include "canvas/controller/sketch_view_controller.h"
+#include "dialogs/layers/blend_mode_commands.h"
 #include "dialogs/layers/layers_editor_actions.h"
 #include "dialogs/text_layers/edit_text_layer_controller.h"
 #include "paintcore/layers/layer_text_obj.h"
@@ -110,16 +111,12 @@ void ZnLayersEditorController::performCommand(unsigned commandId)
             tools->closeSymmetryAndGuides();
         editTextLayer();
         break;
-    case kNormalBlend:
-    case kAddBlend:
-    case kMultiplyBlend:
-    case kScreenBlend:
-        requestBlendMode(int(commandId));
-        break;
     case kRasterizeTextLayer:
         requestRasterizeTextLayer();
         break;
     default:
+        if (blendModeCommand(int(commandId)))
+            requestBlendMode(int(commandId));
         break;
     }
 }
@@ -308,21 +305,16 @@ int ZnLayersEditorController::performOperation(int operation, int position, cons
     case kAddTextLayer:
         addTextLayer(text);
         break;
-    case kNormalBlend:
-    case kAddBlend:
-    case kMultiplyBlend:
-    case kScreenBlend: {
-        static const int kModes[] = {0, 2, 1, 3};  // Normal, Add, Multiply, Screen
-        const int handle = paint().GetLayerHandle(position, kCurrentStack);
-        paint().SetLayerBlendMode(kModes[operation - kNormalBlend], handle, kCurrentStack);
-        paint().InvalidateCurrentStack(1, 1);
-        paint().UpdateCurrentView();
-        break;
-    }
     case kRasterizeTextLayer:
         rasterizeTextLayer();
         return 0;
     default:
+        if (const ZnBlendModeCommand* blend = blendModeCommand(operation)) {
+            const int handle = paint().GetLayerHandle(position, kCurrentStack);
+            paint().SetLayerBlendMode(int(blend->mode), handle, kCurrentStack);
+            paint().InvalidateCurrentStack(1, 1);
+            paint().UpdateCurrentView();
+        }
         break;
     }
     refresh(true, false);

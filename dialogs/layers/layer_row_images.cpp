@@ -10,6 +10,7 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/ops/image_blender.h"
+#include "paintcore/ops/layer_blend_modes.h"
 #include "paintcore/stamps/resample_image.h"
 #include "services/preferences/user_preference.h"
 #include "services/resources/resource_manager.h"
@@ -453,8 +454,11 @@ ilImageRef ZnLayersEditorController::buildRow(int position, bool dialogRow, bool
             Canvas labels(dialogRow ? gathered.get() : row.get());
             labels.type(ImageBlender::Over);
             labels.blend(label.get(), dialogRow ? 25 : 25 * s, 0, W, H);
-            const int mode = paint().GetLayerBlendMode(handle, kCurrentStack);
-            const char16_t* modeText = mode == 1 ? u"Multiply" : mode == 2 ? u"Add" : mode == 3 ? u"Screen" : nullptr;
+            // Only a mode other than Normal that the user could have chosen.
+            const paintcore::LayerBlendModeInfo* mode =
+                paintcore::FindLayerBlendMode(paint().GetLayerBlendMode(handle, kCurrentStack));
+            const char16_t* modeText =
+                mode && mode->offeredToUser && mode->mode != paintcore::LayerBlendMode::Normal ? mode->name : nullptr;
             if (modeText) {
                 kyResourceManager* resources = kyResourceManager::instance();
                 const kyString::IString text =

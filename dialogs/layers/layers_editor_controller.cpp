@@ -4,6 +4,7 @@
 #include "actions/undo/undo_document_port.h"
 #include "canvas/controller/sketch_view_controller.h"
 #include "canvas/view/lsv_base.h"
+#include "dialogs/layers/blend_mode_commands.h"
 #include "dialogs/layers/layers_editor_actions.h"
 #include "dialogs/text_layers/edit_text_layer_controller.h"
 #include "marking_menus/menus/mark_menu.h"
@@ -318,13 +319,9 @@ void ZnLayersEditorController::updateBlendMenu()
     m_blendMenu->setItemCommand(4, preserve ? kUnlockTransparency : kLockTransparency);
     m_blendMenu->setItemEnabled(14, text && !locked && visible && !preserve);
     m_blendMenu->setItemEnabled(2, text && !locked);
-    // Normal 0, Multiply 1, Add 2, Screen 3: the active mode shows its first id.
-    struct BlendItem {
-        int position, mode, active, other;
-    };
-    for (BlendItem item :
-         {BlendItem{12, 0, 613, 617}, BlendItem{10, 2, 614, 618}, BlendItem{8, 1, 615, 619}, BlendItem{6, 3, 616, 620}})
-        m_blendMenu->setItemCommand(item.position, mode == item.mode ? item.active : item.other);
+    // The layer's own mode shows its command, the others their plain form.
+    for (const ZnBlendModeCommand& item : kBlendModeCommands)
+        m_blendMenu->setItemCommand(item.menuPosition, mode == int(item.mode) ? item.command : item.plainCommand);
 }
 
 int ZnLayersEditorController::runLayerMenu(void* rowWindow, float x, float y, bool flag, bool convert)

@@ -8,6 +8,7 @@
 #include "foundation/files/safe_save.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/ops/layer_blend_modes.h"
 #include "platform/gdiplus/pixel_words.h"
 
 #include <sys/stat.h>
@@ -101,7 +102,7 @@ void writeLayerRecord(kyDataStream& out, const kyLayerRecord& layer, int positio
     // In double precision, so that 0.29 is 28 percent as the format expects.
     out.writeByte(std::uint8_t(std::clamp(double(layer.opacity), 0.0, 1.0) * 100.0));
     out.writeBool(layer.visible);
-    out.writeByte(std::uint8_t(gldBlendCode(layer.blendMode)));
+    out.writeByte(std::uint8_t(paintcore::LayerBlendModeOrNormal(layer.blendMode).gldCode));
     out.writeBool(layer.locked);
     out.writeUInt32(std::uint32_t(block.words.size() * 4));
     out.writeColors(block.words.data(), block.words.size());
@@ -237,33 +238,11 @@ kyLayerRecord readLayerRecord(kyDataStream& in, const GldHeader& h)
     layer.opacity = float(opacity) / 100.0f;
     layer.visible = visible;
     layer.locked = locked;
-    layer.blendMode = gldBlendMode(code);
+    layer.blendMode = int(paintcore::LayerBlendModeOfGldCode(code).mode);
     return layer;
 }
 
 }  // namespace
-
-int gldBlendCode(int blendMode)
-{
-    static const int codes[] = {0, 10, 1, 12, 11};
-    return blendMode >= 0 && blendMode <= 4 ? codes[blendMode] : 0;
-}
-
-int gldBlendMode(int code)
-{
-    switch (code) {
-    case 10:
-        return 1;
-    case 1:
-        return 2;
-    case 12:
-        return 3;
-    case 11:
-        return 4;
-    default:
-        return 0;
-    }
-}
 
 bool writeGldDocument(const std::string& path, ilImage* composite, const kyLayeredDocument& document)
 {

@@ -35,7 +35,3 @@ GldReadResult readGldDocument(const std::string& path, bool wantLayers);
 // first), or null.
 ilImageRef readGldFlatImage(const std::string& path);
 
-// The codes of the layer blend values 0 .. 4 in the file; any other code
-// reads as Normal.
-int gldBlendCode(int blendMode);
-int gldBlendMode(int code);

@@ -5,6 +5,7 @@
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/layers/layer_text_obj.h"
 #include "paintcore/manager/paint_manager.h"
+#include "paintcore/ops/layer_blend_modes.h"
 
 #include <cstring>
 #include <vector>
@@ -16,9 +17,6 @@ using paintcore::LayerTextStyle;
 using paintcore::PaintManager;
 
 namespace {
-
-// Blend modes a stack knows: Normal, Multiply, Add, Screen, Overlay.
-constexpr int kLastBlendMode = 4;
 
 LayerStack* stackAt(int index) { return PaintManager::Instance().ResolveLayerStack(index); }
 
@@ -91,7 +89,7 @@ void applyRecord(Layer* layer, const kyLayerRecord& record)
     layer->SetXmlMetadata(record.hasXml ? record.xml.c_str() : nullptr);
     layer->SetFlags(record.flags == 0 ? 1u : std::uint32_t(record.flags));
     // A reader can deliver any value; one the stack does not know is Normal.
-    layer->SetBlendMode(record.blendMode >= 0 && record.blendMode <= kLastBlendMode ? record.blendMode : 0);
+    layer->SetBlendMode(int(paintcore::LayerBlendModeOrNormal(record.blendMode).mode));
     if (record.hasTextObject)
         layer->SetTextObj(textOfRecord(record.textObject));
     layer->SetAuxImage(record.auxiliary.get());

@@ -7,6 +7,7 @@
 #include "foundation/threads/task_status.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/ops/layer_blend_modes.h"
 
 #include <algorithm>
 #include <atomic>
@@ -29,7 +30,7 @@ using Plane = PsdPlane;
 struct PsdLayerDescriptor {
     int channels = 0;
     std::string name;
-    int blendIndex = 0;
+    int blendMode = 0;
     int top = 0, left = 0, bottom = 0, right = 0;
     float opacity = 1.0f;
     // A group around the layer is hidden.
@@ -39,22 +40,6 @@ struct PsdLayerDescriptor {
     int width = 0, height = 0;
     std::shared_ptr<Plane> red, green, blue, transparency;
 };
-
-int blendValueOf(int blendIndex)
-{
-    switch (blendIndex) {
-    case 1:
-        return 1;
-    case 17:
-        return 2;
-    case 8:
-        return 3;
-    case 10:
-        return 4;
-    default:
-        return 0;
-    }
-}
 
 // Premultiplied paint-core words from the planes: red lowest, alpha highest.
 void assemble(std::uint32_t* out, std::size_t n, const std::uint8_t* r, const std::uint8_t* g, const std::uint8_t* b,
@@ -171,7 +156,7 @@ void kyPhotoshopFileImporter::describeLayers()
         d.groupHidden = effects[i].hidden;
         d.channels = int(r.channels.size());
         d.name = r.name;
-        d.blendIndex = r.blendIndex();
+        d.blendMode = int(paintcore::LayerBlendModeOfPsdKey(r.blendKey).mode);
         d.top = r.top;
         d.left = r.left;
         d.bottom = r.bottom;
@@ -213,7 +198,7 @@ bool kyPhotoshopFileImporter::buildLayer(PsdLayerDescriptor& d, float base, floa
     kyLayerRecord layer;
     layer.name = d.name;
     layer.opacity = d.opacity;
-    layer.blendMode = blendValueOf(d.blendIndex);
+    layer.blendMode = d.blendMode;
     layer.x = d.left;
     layer.y = documentHeight - d.bottom;
     if (record) {

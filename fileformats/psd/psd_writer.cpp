@@ -4,6 +4,7 @@
 #include "fileformats/psd/pack_bits.h"
 #include "foundation/files/safe_save.h"
 #include "foundation/threads/task_status.h"
+#include "paintcore/ops/layer_blend_modes.h"
 
 #include <unistd.h>
 
@@ -60,22 +61,6 @@ private:
     std::FILE* m_file;
     bool m_ok = true;
 };
-
-const char* blendKey(int blendMode)
-{
-    switch (blendMode) {
-    case 1:
-        return "mul ";
-    case 2:
-        return "lddg";
-    case 3:
-        return "scrn";
-    case 4:
-        return "over";
-    default:
-        return "norm";
-    }
-}
 
 bool cancelled(const kyUtil::TaskStatus* task) { return task && task->isCancelled(); }
 
@@ -199,7 +184,7 @@ void kyPhotoshopFileExporter::writeLayerRecord(int position)
         o.u32(std::uint32_t(m_width) * std::uint32_t(m_height) + 2);
     }
     o.text("8BIM");
-    o.text(blendKey(layer.blendMode));
+    o.text(paintcore::LayerBlendModeOrNormal(layer.blendMode).psdKey);
     o.u8(unsigned(std::clamp(layer.opacity, 0.0f, 1.0f) * 255.0f));
     o.u8(0);
     o.u8((layer.visible ? 0 : 2) | (layer.locked ? 0x29 : 0));

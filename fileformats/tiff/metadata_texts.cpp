@@ -1,6 +1,7 @@
 #include "fileformats/tiff/metadata_texts.h"
 
 #include "fileformats/tiff/c_numbers.h"
+#include "paintcore/ops/layer_blend_modes.h"
 
 #include <cstdio>
 
@@ -30,13 +31,24 @@ bool parseCompositeMetadata(const char* text, int version, CompositeMetadata& da
     return true;
 }
 
+namespace {
+
+// A value that is no mode is written as it came; a reader takes it as Normal.
+int tiffBlendCode(int blendMode)
+{
+    const paintcore::LayerBlendModeInfo* mode = paintcore::FindLayerBlendMode(blendMode);
+    return mode ? mode->tiffCode : blendMode;
+}
+
+}  // namespace
+
 std::string formatLayerMetadata(const LayerMetadata& data)
 {
     CNumbersOnThisThread c;
     char text[160];
     std::snprintf(text, sizeof text, "%05.3f, %08x, %1d, %1d, %1d, %1d, %1d, %1d, %1d, %1d", double(data.opacity),
-                  unsigned(data.fillValue), data.visible, data.locked, data.hasAuxiliary, 0, data.flags, data.blendMode,
-                  0, 0);
+                  unsigned(data.fillValue), data.visible, data.locked, data.hasAuxiliary, 0, data.flags,
+                  tiffBlendCode(data.blendMode), 0, 0);
     return text;
 }
 
@@ -64,7 +76,7 @@ void parseLayerMetadata(const char* text, LayerMetadata& data)
     if (read >= 7)
         data.flags = flags;
     if (read >= 8)
-        data.blendMode = blend >= 0 && blend <= kHighestBlendMode ? blend : 0;
+        data.blendMode = int(paintcore::LayerBlendModeOfTiffCode(blend).mode);
 }
 
 std::string formatAdditionalData(int colorTag)

@@ -21,7 +21,7 @@ struct LayerMetadata {
     int locked = 0;
     int hasAuxiliary = 0;
     int flags = 0;
-    int blendMode = 0;
+    int blendMode = 0;  // the layer's mode; the text holds its TIFF code
 };
 
 std::string formatCompositeMetadata(const CompositeMetadata& data);
@@ -30,13 +30,10 @@ std::string formatCompositeMetadata(const CompositeMetadata& data);
 bool parseCompositeMetadata(const char* text, int version, CompositeMetadata& data);
 
 std::string formatLayerMetadata(const LayerMetadata& data);
-// Reads as many fields as the text holds; a blend value above the known
-// modes (0 to 4) becomes 0.
+// Reads as many fields as the text holds; a blend code that no mode has
+// reads as Normal.
 void parseLayerMetadata(const char* text, LayerMetadata& data);
 
 std::string formatAdditionalData(int colorTag);
 // The colour tag: the first number, 0 when there is none.
 int parseAdditionalData(const char* text);
-
-// The highest blend-mode value a file may carry (4 is overlay).
-constexpr int kHighestBlendMode = 4;

@@ -7,19 +7,12 @@
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/iterate/layer_iterators.h"
 #include "paintcore/manager/paint_manager.h"
+#include "paintcore/ops/layer_blend_modes.h"
 
 #include <cstdlib>
 #include <cstring>
 
 namespace paintcore {
-
-namespace {
-
-// Normal, Multiply, Add, Screen and Overlay. Readers of documents may hand
-// over any value; one the compositor does not know would paint nothing.
-constexpr int kLastBlendMode = 4;
-
-}  // namespace
 
 Layer* PaintManager::FindLayerAnywhere(int handle, LayerStack** stack, int* stackIndex) const
 {
@@ -362,9 +355,9 @@ void PaintManager::SetLayerBlendMode(int mode, int handle, int stackIndex)
     Layer* layer = FindLayerAnywhere(handle, &stack, nullptr);
     if (!layer)
         return;
-    if (mode < 0 || mode > kLastBlendMode)
-        mode = 0;
-    stack->SetLayerBlendMode(stack->GetLayerPosition(layer), mode);
+    // Readers of documents may hand over any value; one that is no mode would
+    // composite nothing, so the layer keeps Normal instead.
+    stack->SetLayerBlendMode(stack->GetLayerPosition(layer), int(LayerBlendModeOrNormal(mode).mode));
 }
 
 const char* PaintManager::GetLayerXmlMetadata(int handle, int stackIndex) const

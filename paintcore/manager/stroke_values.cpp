@@ -13,14 +13,19 @@ float MapRangeClamped(float x, float inLow, float inHigh, float outLow, float ou
     return outLow + (clamped - inLow) / (inHigh - inLow) * (outHigh - outLow);
 }
 
+float PressureScaled(float pressure, float atNoPressure, float atFullPressure)
+{
+    return MapRangeClamped(pressure, 0.0f, 1.0f, atNoPressure, atFullPressure);
+}
+
 float PressureRadius(const PaintParms& parms, float pressure)
 {
-    return MapRangeClamped(pressure, 0.0f, 1.0f, parms.minRadius, parms.maxRadius);
+    return PressureScaled(pressure, parms.minRadius, parms.maxRadius);
 }
 
 float PressureOpacity(const PaintParms& parms, float pressure)
 {
-    return MapRangeClamped(pressure, 0.0f, 1.0f, parms.minOpacity, parms.maxOpacity);
+    return PressureScaled(pressure, parms.minOpacity, parms.maxOpacity);
 }
 
 float LimitSquish(float squish, float radius)

@@ -13,8 +13,14 @@ class Interpolate2D;
 // x clamped to [inLow, inHigh] and mapped linearly onto [outLow, outHigh].
 float MapRangeClamped(float x, float inLow, float inHigh, float outLow, float outHigh);
 
-// A pen pressure in [0, 1] scaled between the brush's smallest and
-// largest dab radius, and between its lowest and highest opacity.
+// The one rule that turns pen pressure into a dab's radius or opacity: the
+// pressure clamped to [0, 1] and placed linearly between the value at no
+// pressure and the value at full pressure. Every pen stroke, live, replayed
+// or drawn for a preview, goes through it, so they all lay the same dabs.
+float PressureScaled(float pressure, float atNoPressure, float atFullPressure);
+
+// PressureScaled between the brush's smallest and largest dab radius, and
+// between its lowest and highest opacity.
 float PressureRadius(const PaintParms& parms, float pressure);
 float PressureOpacity(const PaintParms& parms, float pressure);
 

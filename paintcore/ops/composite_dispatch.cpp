@@ -3,6 +3,7 @@
 #include "paintcore/ops/blend_kernels_8.h"
 #include "paintcore/ops/compositing_rows.h"
 #include "paintcore/ops/coverage_spans.h"
+#include "paintcore/ops/layer_blend_modes.h"
 #include "paintcore/ops/layer_blend_spans.h"
 #include "paintcore/ops/page_pixels.h"
 #include "paintcore/ops/pixel_arithmetic.h"
@@ -138,59 +139,22 @@ bool SoftPaintOps::composite_32x32(const CompositeRect<uint32_t, uint32_t>& a)
         if (a.coverage)
             return false;
         beginPreserve(*this, a);
-        const auto mode = static_cast<LayerBlendMode>(get_layer_blend_mode());
-        for (int r = 0; r < a.height; ++r) {
+        // A value that is no mode composites nothing.
+        const LayerBlendModeInfo* mode = FindLayerBlendMode(get_layer_blend_mode());
+        const bool normal = mode && mode->mode == LayerBlendMode::Normal;
+        for (int r = 0; mode && r < a.height; ++r) {
             uint32_t* d = a.dstRow(r);
             bool written = true;
-            if (constant) {
-                const uint32_t colour = src[0];
-                switch (mode) {
-                case LayerBlendMode::Multiply:
-                    SpanMultiplyConst(d, colour, width);
-                    break;
-                case LayerBlendMode::Add:
-                    SpanAddConst(d, colour, width);
-                    break;
-                case LayerBlendMode::Screen:
-                    SpanScreenConst(d, colour, width);
-                    break;
-                case LayerBlendMode::Overlay:
-                    SpanOverlayConst(d, colour, width);
-                    break;
-                case LayerBlendMode::Normal:
-                    if (colour == 0)
-                        written = false;
-                    else if ((colour >> 24) == 255)
-                        WordFill(d, colour, width);
-                    else
-                        SpanOverNormalConst(d, colour, width);
-                    break;
-                default:
-                    written = false;
-                    break;
-                }
+            if (!constant) {
+                mode->row(d, a.srcRow(r), width);
+            } else if (normal && src[0] == 0) {
+                // Normal leaves the row as it was under a clear colour, colour
+                // transform and all; an opaque one simply covers it.
+                written = false;
+            } else if (normal && (src[0] >> 24) == 255) {
+                WordFill(d, src[0], width);
             } else {
-                const uint32_t* s = a.srcRow(r);
-                switch (mode) {
-                case LayerBlendMode::Multiply:
-                    SpanMultiply(d, s, width);
-                    break;
-                case LayerBlendMode::Add:
-                    SpanAdd(d, s, width);
-                    break;
-                case LayerBlendMode::Screen:
-                    SpanScreen(d, s, width);
-                    break;
-                case LayerBlendMode::Overlay:
-                    SpanOverlay(d, s, width);
-                    break;
-                case LayerBlendMode::Normal:
-                    SpanOverNormal(d, s, width);
-                    break;
-                default:
-                    written = false;
-                    break;
-                }
+                mode->constantRow(d, src[0], width);
             }
             if (written)
                 transform(r);

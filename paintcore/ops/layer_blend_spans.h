@@ -1,7 +1,8 @@
 #pragma once
 
-// Row loops of the layer blend modes, used when a layer is composited with
-// (One, OneMinusSrcAlpha), and the colour transform that follows them. Each
+// Row loops of the layer blend modes (layer_blend_modes.h says whose each
+// is), used when a layer is composited with (One, OneMinusSrcAlpha), and the
+// colour transform that follows them. Each
 // works in place on n destination pixel words; a source is a row read in step
 // or one constant colour. A count of 0 touches nothing.
 
@@ -9,9 +10,6 @@
 #include <cstdint>
 
 namespace paintcore {
-
-// Scoped, so that the mode names stay clear of other names of the paint core.
-enum class LayerBlendMode : int { Normal = 0, Multiply = 1, Add = 2, Screen = 3, Overlay = 4 };
 
 void SpanOverNormal(uint32_t* dst, const uint32_t* src, int n);
 void SpanOverNormalConst(uint32_t* dst, uint32_t colour, int n);

@@ -1,6 +1,7 @@
 #include "panes/framework/sketch_layout.h"
 
 #include "paintcore/manager/paint_manager.h"
+#include "paintcore/manager/stroke_values.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "panes/framework/pane_helpers.h"
@@ -16,13 +17,6 @@ namespace {
 
 // AddLayer's position for "above the current layer".
 constexpr int kAtCurrentLayer = -2;
-
-// x clamped to [lo, hi] and mapped linearly onto [outLo, outHi].
-float mapRangeClamped(float x, float lo, float hi, float outLo, float outHi)
-{
-    const float t = (std::min(std::max(x, lo), hi) - lo) / (hi - lo);
-    return outLo + t * (outHi - outLo);
-}
 
 }  // namespace
 
@@ -208,8 +202,8 @@ void ZnSketchLayout::onDrag(kyUI::MouseEvent& event)
     if (!manager.IsStrokeActive() || !toSurface(event, x, y))
         return;
     const paintcore::PaintParms& paint = *manager.GetPaintParms();
-    const float radius = mapRangeClamped(1.0f, 0.0f, 1.0f, paint.minRadius, paint.maxRadius);
-    const float opacity = mapRangeClamped(1.0f, 0.0f, 1.0f, paint.minOpacity, paint.maxOpacity);
+    const float radius = paintcore::PressureRadius(paint, 1.0f);
+    const float opacity = paintcore::PressureOpacity(paint, 1.0f);
     manager.StrokeTo(x, y, radius, opacity, 1.0f, 0.0f);
     refresh();
 }

@@ -1,5 +1,7 @@
 #include "panes/layer_pane/layer_pane_chrome.h"
 
+#include "dialogs/layers/blend_mode_commands.h"
+#include "paintcore/ops/layer_blend_modes.h"
 #include "panes/framework/pan_layout_items.h"
 #include "panes/framework/pane_helpers.h"
 #include "panes/framework/pane_item_reps.h"
@@ -10,6 +12,7 @@
 #include "ui/rep.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -19,14 +22,34 @@ kyString::IString translated(const char16_t* text)
     return resources ? resources->localizedStringOr(text, text) : kyString::IString(text);
 }
 
-// Blend-mode value -> chooser index and the operation that sets it.
-struct BlendMode {
-    int index;
-    int operation;
-    const char16_t* name;
-};
-constexpr BlendMode kBlendModes[4] = {
-    {4, 613, u"Normal"}, {2, 615, u"Multiply"}, {1, 614, u"Add"}, {3, 616, u"Screen"}};
+using paintcore::LayerBlendMode;
+
+// The chooser's modes in the order its arrows step through them; its index
+// counts from 1.
+constexpr LayerBlendMode kChooserModes[] = {LayerBlendMode::Add, LayerBlendMode::Multiply, LayerBlendMode::Screen,
+                                            LayerBlendMode::Normal};
+constexpr int kChooserModeCount = int(std::size(kChooserModes));
+
+constexpr int chooserIndexOf(int value)
+{
+    for (int i = 0; i < kChooserModeCount; ++i)
+        if (int(kChooserModes[i]) == value)
+            return i + 1;
+    return 0;
+}
+
+// The chooser offers each mode the user may choose once, and no other.
+constexpr bool chooserListsTheOfferedModes()
+{
+    int offered = 0;
+    for (const paintcore::LayerBlendModeInfo& info : paintcore::kLayerBlendModes) {
+        if (info.offeredToUser != (chooserIndexOf(int(info.mode)) != 0))
+            return false;
+        offered += info.offeredToUser;
+    }
+    return offered == kChooserModeCount;
+}
+static_assert(chooserListsTheOfferedModes(), "the blend chooser must list every mode the user is offered, once");
 
 // Composes the title's pictures: the left and right pieces at the ends, the
 // middle one over the rest, at the window's integer scale.
@@ -90,17 +113,18 @@ private:
 
 kyString::IString blendModeName(int value)
 {
-    return translated(value >= 0 && value < 4 ? kBlendModes[value].name : kBlendModes[0].name);
+    const int shown = chooserIndexOf(value) ? value : int(LayerBlendMode::Normal);
+    return translated(paintcore::LayerBlendModeOrNormal(shown).name);
 }
 
-int blendChooserIndex(int value) { return value >= 0 && value < 4 ? kBlendModes[value].index : 0; }
+int blendChooserIndex(int value) { return chooserIndexOf(value); }
 
 int blendOperationForIndex(int index)
 {
-    for (const BlendMode& mode : kBlendModes)
-        if (mode.index == index)
-            return mode.operation;
-    return -1;
+    if (index < 1 || index > kChooserModeCount)
+        return -1;
+    const ZnBlendModeCommand* command = blendModeCommandOfMode(int(kChooserModes[index - 1]));
+    return command ? command->command : -1;
 }
 
 // ---- title ----
@@ -258,8 +282,8 @@ void ZnLayerPaneFooterLayout::build()
 
     m_blend = new ZnLayerBlendControl("LayerPane.FooterBlend");
     m_blend->setMargins((w - ZnLayerBlendControl::kWidth) / 2, 0, 0, 0);
-    for (int value : {2, 1, 3, 0})
-        m_blend->addMode(blendModeName(value));
+    for (LayerBlendMode mode : kChooserModes)
+        m_blend->addMode(blendModeName(int(mode)));
     m_blend->modeChosen.connect(kyRTB::bind(this, &ZnLayerPaneFooterLayout::onBlendModeChosen), trackingSignal);
     row2->appendItem(m_blend.get());
 

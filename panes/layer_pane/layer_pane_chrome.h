@@ -22,11 +22,11 @@ class ZnPanImageItem;
 class ZnPanLayoutItem;
 class ZnPanTextItem;
 
-// The name of a blend-mode value (0 Normal, 1 Multiply, 2 Add, 3 Screen);
-// any other value is "Normal".
+// The translated name of a blend-mode value the chooser offers; any other
+// value is "Normal".
 kyString::IString blendModeName(int value);
-// The chooser's index of a blend-mode value (0 for one outside 0..3), and
-// the layer operation of a chooser index (-1 for one outside 1..4).
+// The chooser's index of a blend-mode value (0 for one it does not offer),
+// and the layer operation of a chooser index (-1 for one it does not have).
 int blendChooserIndex(int value);
 int blendOperationForIndex(int index);
 

@@ -60,7 +60,7 @@ public:
     // Queries on the current stack.
     int layerCount() const;
     int currentLayerPosition() const;
-    // 0 Normal, 1 Multiply, 2 Add, 3 Screen.
+    // The stored value (paintcore::LayerBlendMode).
     int currentLayerBlendMode() const;
     int layerColorTag(int position) const;
     bool isLayerLocked(int position) const;

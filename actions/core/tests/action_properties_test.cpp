@@ -9,7 +9,17 @@
 
 namespace {
 
-// The fields of a canvas-size-like action, read the way every action reads.
+// The fields of a canvas-size-like action, listed once the way every action
+// lists them.
+constexpr auto kFieldsListing = [](auto& f, auto visit) {
+    visit(u"width", f.width);
+    visit(u"brushType", f.brushType);
+    visit(u"resolution", f.resolution);
+    visit(u"show", f.show);
+    visit(u"filePath", f.filePath);
+    visit(u"resolutionUnit", resolutionUnitField(f.unit));
+};
+
 struct Fields {
     int width = 0;
     std::uint32_t brushType = 0;
@@ -18,26 +28,8 @@ struct Fields {
     kyString::IString filePath;
     int unit = 0;
 
-    void read(const kyDictionary& d)
-    {
-        readInt(d, u"width", width);
-        readUnsigned(d, u"brushType", brushType);
-        readFloat(d, u"resolution", resolution);
-        readBool(d, u"show", show);
-        filePath = readText(d, u"filePath");
-        unit = readResolutionUnit(d, u"resolutionUnit");
-    }
-    kyDictionary* write() const
-    {
-        kyDictionary* d = newPropertyDictionary();
-        writeNumber(*d, u"width", width);
-        writeNumber(*d, u"brushType", brushType);
-        writeNumber(*d, u"resolution", resolution);
-        writeNumber(*d, u"show", show);
-        writeText(*d, u"filePath", filePath);
-        writeResolutionUnit(*d, u"resolutionUnit", unit);
-        return d;
-    }
+    void read(const kyDictionary& d) { readFields(d, *this, kFieldsListing); }
+    kyDictionary* write() const { return writeFields(*this, kFieldsListing); }
 };
 
 TEST(ActionProperties, MissingNumbersKeepTheirValueMissingTextsEmpty)

@@ -3,6 +3,7 @@
 #include "paintcore/ops/blend_kernels_8.h"
 #include "paintcore/ops/compositing_rows.h"
 #include "paintcore/ops/coverage_spans.h"
+#include "paintcore/ops/layer_blend_modes.h"
 #include "paintcore/ops/layer_blend_spans.h"
 #include "paintcore/ops/page_pixels.h"
 #include "paintcore/ops/pixel_arithmetic.h"
