@@ -1,4 +1,4 @@
-#include "actions/undo/view_commands.h"
+#include "canvas/document/view_commands.h"
 
 #include "actions/undo/layer_ui_port.h"
 #include "actions/undo/perform_command.h"

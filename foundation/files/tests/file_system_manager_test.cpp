@@ -1,5 +1,5 @@
-#include "services/shell/file_system_manager.h"
-#include "services/shell/natural_order.h"
+#include "foundation/files/file_system_manager.h"
+#include "foundation/files/natural_order.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
-#include "services/shell/file_system_manager.h"
+#include "foundation/files/file_system_manager.h"
 
+#include "foundation/files/natural_order.h"
 #include "foundation/files/temp_files.h"
-#include "services/shell/natural_order.h"
-#include "services/shell/user_folders.h"
+#include "foundation/files/user_folders.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

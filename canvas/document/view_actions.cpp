@@ -1,4 +1,4 @@
-#include "actions/user/view_actions.h"
+#include "canvas/document/view_actions.h"
 
 #include "actions/core/action_properties.h"
 #include "canvas/controller/sketch_view_controller.h"

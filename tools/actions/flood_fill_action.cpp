@@ -1,4 +1,4 @@
-#include "actions/user/flood_fill_action.h"
+#include "tools/actions/flood_fill_action.h"
 
 #include "actions/core/action_properties.h"
 #include "paintcore/layers/layer_stack.h"

@@ -1,4 +1,4 @@
-#include "actions/user/canvas_actions.h"
+#include "canvas/document/canvas_actions.h"
 
 #include "actions/core/action_properties.h"
 #include "canvas/controller/sketch_view_controller.h"

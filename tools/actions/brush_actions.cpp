@@ -1,4 +1,4 @@
-#include "actions/user/brush_actions.h"
+#include "tools/actions/brush_actions.h"
 
 #include "actions/core/action_properties.h"
 #include "brushes/apply/brush_application.h"

@@ -1,4 +1,4 @@
-#include "actions/user/edit_actions.h"
+#include "canvas/document/edit_actions.h"
 
 #include "actions/core/action_properties.h"
 

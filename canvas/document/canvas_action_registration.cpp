@@ -1,8 +1,8 @@
-#include "actions/user/canvas_action_registration.h"
+#include "canvas/document/canvas_action_registration.h"
 
 #include "actions/core/action_factory.h"
-#include "actions/user/canvas_actions.h"
-#include "actions/user/edit_actions.h"
+#include "canvas/document/canvas_actions.h"
+#include "canvas/document/edit_actions.h"
 #include "services/actions/action_registry.h"
 
 void registerCanvasActions()

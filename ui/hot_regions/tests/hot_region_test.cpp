@@ -1,4 +1,4 @@
-#include "marking_menus/hot_regions/hot_region.h"
+#include "ui/hot_regions/hot_region.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The canvas, image, layer and selection-edit actions: what each refuses,
 // the boxes it hands on, the numbers it keeps for the recording, and a
 // property round trip of every class through the registry.
-#include "actions/user/canvas_actions.h"
+#include "canvas/document/canvas_actions.h"
 #include "actions/undo/layer_actions.h"
-#include "actions/user/canvas_action_registration.h"
-#include "actions/user/edit_actions.h"
-#include "actions/user/flood_fill_action.h"
-#include "actions/user/user_actions.h"
+#include "canvas/document/canvas_action_registration.h"
+#include "canvas/document/edit_actions.h"
+#include "tools/actions/flood_fill_action.h"
+#include "tools/actions/user_actions.h"
 
 #include "actions/undo/paint_core_undo.h"
 #include "canvas/document/sketch_document.h"

@@ -1,4 +1,4 @@
-#include "services/shell/natural_order.h"
+#include "foundation/files/natural_order.h"
 
 #include <cwctype>
 

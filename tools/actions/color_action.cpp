@@ -1,4 +1,4 @@
-#include "actions/user/color_action.h"
+#include "tools/actions/color_action.h"
 
 #include "actions/core/action_properties.h"
 #include "paintcore/manager/paint_manager.h"

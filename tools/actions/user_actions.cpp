@@ -1,11 +1,11 @@
-#include "actions/user/user_actions.h"
+#include "tools/actions/user_actions.h"
 
 #include "actions/core/action_factory.h"
-#include "actions/user/brush_actions.h"
-#include "actions/user/color_action.h"
-#include "actions/user/flood_fill_action.h"
-#include "actions/user/view_actions.h"
+#include "canvas/document/view_actions.h"
 #include "services/actions/action_registry.h"
+#include "tools/actions/brush_actions.h"
+#include "tools/actions/color_action.h"
+#include "tools/actions/flood_fill_action.h"
 
 void registerUserActions()
 {

@@ -1,9 +1,9 @@
 // The brush, colour and view actions: what they do, what they record and
 // read back, and when they refuse.
-#include "actions/user/user_actions.h"
-#include "actions/user/brush_actions.h"
-#include "actions/user/color_action.h"
-#include "actions/user/view_actions.h"
+#include "tools/actions/user_actions.h"
+#include "canvas/document/view_actions.h"
+#include "tools/actions/brush_actions.h"
+#include "tools/actions/color_action.h"
 
 #include "actions/core/action_properties.h"
 #include "brushes/apply/brush_application.h"

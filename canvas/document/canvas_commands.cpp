@@ -1,4 +1,4 @@
-#include "actions/undo/canvas_commands.h"
+#include "canvas/document/canvas_commands.h"
 
 #include "actions/undo/undo_document_port.h"
 #include "canvas/controller/sketch_view_controller.h"

@@ -1,7 +1,7 @@
 // kyWinFileSystemManager::uniqueNumberedFileName. The number is formatted
 // on its own and joined to the name as text, so no character of the name
 // ever reaches a format.
-#include "services/shell/file_system_manager.h"
+#include "foundation/files/file_system_manager.h"
 
 #include <cstdio>
 #include <string>
