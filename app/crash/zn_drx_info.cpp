@@ -1,9 +1,9 @@
 #include "app/crash/zn_drx_info.h"
 
 #include "app/services/version_manager.h"
+#include "foundation/files/user_folders.h"
 #include "platform/w32/core/process.h"
 #include "services/resources/locale_manager.h"
-#include "services/shell/user_folders.h"
 #include "services/shell/windows_version.h"
 
 #include <cstdlib>

@@ -2,6 +2,7 @@
 
 #include "brush_editor/dialogs/win_brush_editor_controller.h"
 #include "brushes/apply/brush_application.h"
+#include "panes/brush_pane/brush_pane_controller.h"
 #include "tools/brush/brush_tool.h"
 #include "windows/modeless/modeless_dialog_manager.h"
 
@@ -18,6 +19,9 @@ void ZnBrushEditorWiring::attach(w32::HWND frame)
         auto* editor = new ZnWinBrushEditorController;
         editor->attachToWindow(frame);
         return editor;
+    });
+    ZnBrushEditorController::setPaneNotice([](bool brushEdited, bool fromEditor) {
+        ZnBrushPaneController::instance().onCurrentBrushChanged(brushEdited, fromEditor);
     });
     // A custom brush's stroke takes its texture from the editor's store.
     setBrushTextureSource([](const kyString::IString& name, const kyString::IString&) {
@@ -53,6 +57,7 @@ void ZnBrushEditorWiring::shutDown()
     setBrushTextureSource(nullptr);
     ZnBrushEditorController::destroyInstance();
     ZnBrushEditorController::setFactory(nullptr);
+    ZnBrushEditorController::setPaneNotice(nullptr);
 }
 
 bool ZnBrushEditorWiring::isShown() { return ZnBrushEditorController::isInstanceVisible(); }

@@ -1,13 +1,13 @@
 #include "app/program/marlo_library_wiring.h"
 
-#include "actions/user/color_action.h"
-#include "actions/user/view_actions.h"
 #include "app/services/version_manager.h"
+#include "canvas/document/view_actions.h"
 #include "colour/marlo/marlo_color_library.h"
 #include "colour/marlo_window/win_marlo_library.h"
 #include "services/actions/action_manager.h"
 #include "services/resources/resource_manager.h"
 #include "services/shell/message_box.h"
+#include "tools/actions/color_action.h"
 #include "tools/core/sketch_tool_manager.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "app/program/preferences_wiring.h"
 
-#include "actions/user/view_actions.h"
 #include "app/application/application.h"
 #include "app/shell/file_type_associations.h"
 #include "canvas/document/sketch_document.h"
+#include "canvas/document/view_actions.h"
 #include "canvas/main_window/win_sketch_window_controller.h"
 #include "canvas/window/win_sketch_view_controller.h"
 #include "dialogs/layers/layers_intro.h"

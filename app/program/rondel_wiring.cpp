@@ -1,11 +1,9 @@
 #include "app/program/rondel_wiring.h"
 
-#include "actions/user/brush_actions.h"
-#include "actions/user/color_action.h"
-#include "actions/user/view_actions.h"
 #include "app/commands/application_commands.h"
 #include "canvas/controller/gesture_suspension.h"
 #include "canvas/document/sketch_document.h"
+#include "canvas/document/view_actions.h"
 #include "canvas/view/layer_stack_view.h"
 #include "canvas/window/win_sketch_view_controller.h"
 #include "dialogs/rondel_editor/rondel_page.h"
@@ -15,6 +13,8 @@
 #include "marking_menus/rondel/sketch_rondel.h"
 #include "services/actions/action_manager.h"
 #include "services/preferences/user_preference.h"
+#include "tools/actions/brush_actions.h"
+#include "tools/actions/color_action.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "windows/hidpi/hidpi_images.h"
 

@@ -1,6 +1,5 @@
 #include "app/program/tool_wiring.h"
 
-#include "actions/user/color_action.h"
 #include "app/input/eye_dropper.h"
 #include "app/input/hotkey_handler.h"
 #include "app/shell/clipboard.h"
@@ -13,6 +12,7 @@
 #include "marking_menus/menus/win_mark_menu.h"
 #include "marking_menus/rondel/canvas_readout.h"
 #include "services/preferences/user_preference.h"
+#include "tools/actions/color_action.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
 #include "tools/pads/brush_resize_pad.h"

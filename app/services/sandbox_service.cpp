@@ -1,7 +1,7 @@
 #include "app/services/sandbox_service.h"
 
+#include "foundation/files/file_system_manager.h"
 #include "foundation/files/filename.h"
-#include "services/shell/file_system_manager.h"
 
 ZnSandboxService* ZnSandboxService::instance()
 {

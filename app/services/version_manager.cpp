@@ -1,8 +1,8 @@
 #include "app/services/version_manager.h"
 
+#include "foundation/files/user_folders.h"
 #include "platform/w32/core/process.h"
 #include "services/preferences/user_preference.h"
-#include "services/shell/user_folders.h"
 
 namespace {
 

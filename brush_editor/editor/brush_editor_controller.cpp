@@ -13,7 +13,6 @@
 #include "colour/marlo_window/marlo_library_controller.h"
 #include "dialogs/small/pen_pressure_dialog.h"
 #include "paintcore/manager/paint_manager.h"
-#include "panes/brush_pane/brush_pane_controller.h"
 #include "tools/brush/brush_selection.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/pads/brush_editor_parameters.h"
@@ -29,6 +28,7 @@ namespace {
 
 std::unique_ptr<ZnBrushEditorController> g_editor;
 ZnBrushEditorController::Factory g_factory;
+ZnBrushEditorController::PaneNotice g_paneNotice;
 
 float clamped(float value, float low, float high) { return std::min(std::max(value, low), high); }
 
@@ -88,6 +88,8 @@ ZnBrushEditorController* ZnBrushEditorController::instance()
 }
 
 void ZnBrushEditorController::setFactory(Factory factory) { g_factory = std::move(factory); }
+
+void ZnBrushEditorController::setPaneNotice(PaneNotice notice) { g_paneNotice = std::move(notice); }
 
 void ZnBrushEditorController::showInstance()
 {
@@ -177,8 +179,8 @@ void ZnBrushEditorController::apply()
 
 void ZnBrushEditorController::notifyPane(bool brushEdited, bool fromEditor)
 {
-    if (isPaneUIEnabled())
-        ZnBrushPaneController::instance().onCurrentBrushChanged(brushEdited, fromEditor);
+    if (isPaneUIEnabled() && g_paneNotice)
+        g_paneNotice(brushEdited, fromEditor);
 }
 
 void ZnBrushEditorController::notifyMarloLibrary()

@@ -38,6 +38,11 @@ public:
     // attached to the main window).
     using Factory = std::function<ZnBrushEditorController*()>;
     static void setFactory(Factory factory);
+    // The brush pane, which sits above the editor, hears through this notice
+    // that the current brush changed (edited, or chosen in the editor); the
+    // program installs it. Without one nobody is told.
+    using PaneNotice = std::function<void(bool brushEdited, bool fromEditor)>;
+    static void setPaneNotice(PaneNotice notice);
     // Loads the current brush, refreshes all controls, shows the window and
     // remembers "Brush Editor Visible".
     static void showInstance();

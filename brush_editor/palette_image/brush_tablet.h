@@ -8,7 +8,7 @@
 #include "brush_editor/palette_image/icon_image.h"
 #include "brush_editor/palette_image/tablet_icon_list.h"
 #include "foundation/maths/color_rgba.h"
-#include "marking_menus/hot_regions/hot_region.h"
+#include "ui/hot_regions/hot_region.h"
 
 #include <cstdint>
 #include <functional>

@@ -6,10 +6,10 @@
 #include "foundation/files/file_operations.h"
 #include "foundation/files/filename.h"
 #include "foundation/files/module_paths.h"
+#include "foundation/files/user_folders.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "services/resources/data_resources.h"
 #include "services/resources/resource_manager.h"
-#include "services/shell/user_folders.h"
 
 #include <algorithm>
 

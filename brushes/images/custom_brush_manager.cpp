@@ -5,7 +5,7 @@
 #include "fileformats/manager/image_file_manager.h"
 #include "foundation/files/file_operations.h"
 #include "foundation/files/filename.h"
-#include "services/shell/user_folders.h"
+#include "foundation/files/user_folders.h"
 
 using kyString::IString;
 

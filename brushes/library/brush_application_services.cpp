@@ -2,7 +2,7 @@
 
 #include "foundation/files/filename.h"
 #include "foundation/files/module_paths.h"
-#include "services/shell/user_folders.h"
+#include "foundation/files/user_folders.h"
 
 using kyString::IString;
 

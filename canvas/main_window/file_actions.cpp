@@ -2,6 +2,7 @@
 
 #include "actions/core/action_factory.h"
 #include "actions/core/action_properties.h"
+#include "canvas/controller/canvas_tools_port.h"
 #include "canvas/document/sketch_document.h"
 #include "canvas/main_window/flow_support.h"
 #include "canvas/main_window/sketch_window_controller.h"
@@ -13,8 +14,6 @@
 #include "services/actions/action_manager.h"
 #include "services/actions/action_registry.h"
 #include "services/shell/message_box.h"
-#include "tools/core/sketch_tool_manager.h"
-#include "tools/core/tool_ids.h"
 
 #include <strings.h>
 
@@ -218,11 +217,10 @@ bool ZnAddImageAction::perform()
         if (!picture)
             return false;
     }
-    int tool = kRectSelectToolId;
-    if (ZnSketchToolManager::exists() && ZnSketchToolManager::instance()->isToolActive(kLassoToolId))
-        tool = kLassoToolId;
+    const ZnCanvasToolsPort* tools = canvasToolsPort();
+    const bool inLasso = tools && tools->isLassoActive();
     if (s_pastePort)
-        return s_pastePort->paste(*picture, tool);
+        return s_pastePort->paste(*picture, inLasso);
     // Until the selection tools can float it, the picture becomes a layer
     // of its own above the current one, as a committed paste would.
     paint.AddLayer(picture.get(), nullptr, 0, 0, 1, -2, 0, 0, 0, -2, 1, 0, 0);

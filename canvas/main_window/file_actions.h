@@ -110,13 +110,13 @@ public:
 };
 
 // Where an added picture is pasted: the selection tools install it (the
-// lasso's paste when the lasso is the active tool, else the rectangle
-// selection's). Without one the picture becomes a layer above the current
-// one.
+// lasso's paste when inLasso, that is when the lasso is the active tool,
+// else the rectangle selection's). Without one the picture becomes a layer
+// above the current one.
 class ZnImagePastePort {
 public:
     virtual ~ZnImagePastePort() = default;
-    virtual bool paste(ilImage& picture, int toolId) = 0;
+    virtual bool paste(ilImage& picture, bool inLasso) = 0;
 };
 void setImagePastePort(ZnImagePastePort* port);
 

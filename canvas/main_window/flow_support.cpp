@@ -1,5 +1,6 @@
 #include "canvas/main_window/flow_support.h"
 
+#include "canvas/controller/canvas_tools_port.h"
 #include "canvas/document/sketch_document.h"
 #include "canvas/main_window/sketch_window_controller.h"
 #include "fileformats/manager/image_file_manager.h"
@@ -8,7 +9,6 @@
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "services/resources/resource_manager.h"
 #include "services/shell/message_box.h"
-#include "tools/core/sketch_tool_manager.h"
 
 #include <cmath>
 #include <cstdint>
@@ -33,8 +33,8 @@ ZnImageDialogs* imageDialogs() { return s_imageDialogs; }
 
 void finishPendingToolOperations()
 {
-    if (ZnSketchToolManager::exists())
-        ZnSketchToolManager::instance()->finishPendingOperations(0);
+    if (ZnCanvasToolsPort* tools = canvasToolsPort())
+        tools->finishPendingOperations();
 }
 
 kyString::IString localized(const char16_t* text)

@@ -1,5 +1,6 @@
 #include "canvas/main_window/sketch_window_controller.h"
 
+#include "canvas/controller/canvas_tools_port.h"
 #include "canvas/controller/sketch_view_controller.h"
 #include "canvas/document/sketch_document.h"
 #include "canvas/main_window/file_actions.h"
@@ -11,8 +12,6 @@
 #include "services/preferences/user_preference.h"
 #include "services/shell/message_box.h"
 #include "services/shell/wait_cursor.h"
-#include "tools/core/sketch_tool_manager.h"
-#include "tools/core/tool_ids.h"
 
 #include <strings.h>
 #include <cstdint>
@@ -103,7 +102,8 @@ bool ZnSketchWindowController::zoomAtScreenPoint(int, int, int)
     // The Windows form zooms; here only the refusals are decided.
     if (PaintManager::Instance().IsStrokeActive())
         return true;
-    return ZnSketchToolManager::exists() && ZnSketchToolManager::instance()->isToolActive(kBrushResizeToolId);
+    const ZnCanvasToolsPort* tools = canvasToolsPort();
+    return tools && tools->isBrushResizeActive();
 }
 
 bool ZnSketchWindowController::isCloudPath(const kyString::IString& path) const

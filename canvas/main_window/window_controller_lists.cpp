@@ -1,11 +1,12 @@
 // The window controller's lists and further flows: the recent files,
 // recordings, Add Image, the image dialogs and the walk through the images
 // of the document's folder.
-#include "actions/user/canvas_actions.h"
-#include "actions/user/view_actions.h"
+#include "canvas/controller/canvas_tools_port.h"
 #include "canvas/controller/sketch_view_controller.h"
+#include "canvas/document/canvas_actions.h"
 #include "canvas/document/document_units.h"
 #include "canvas/document/sketch_document.h"
+#include "canvas/document/view_actions.h"
 #include "canvas/main_window/file_actions.h"
 #include "canvas/main_window/flow_support.h"
 #include "canvas/main_window/sketch_window_controller.h"
@@ -16,8 +17,6 @@
 #include "services/recording/action_recording_io.h"
 #include "services/shell/message_box.h"
 #include "services/shell/wait_cursor.h"
-#include "tools/core/sketch_tool_manager.h"
-#include "tools/core/tool_ids.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,14 +158,9 @@ bool ZnSketchWindowController::addImage()
     }
     if (!isCloudPath(path))
         *m_lastAddImageDirectory = kyOS::Filename(path).directory();
-    if (ZnSketchToolManager::exists()) {
-        ZnSketchToolManager& tools = *ZnSketchToolManager::instance();
-        tools.finishPendingOperations(0);
-        tools.closeSymmetryAndGuides();
-        if (tools.isStrokeShapeModeActive())
-            tools.suspendStrokeShapeMode();
-        if (!tools.currentTool() || tools.currentTool()->id() != kLassoToolId)
-            tools.setCurrentTool(kRectSelectToolId);
+    if (ZnCanvasToolsPort* tools = canvasToolsPort()) {
+        tools->finishPendingOperations();
+        tools->prepareForAddedImage();
     }
     if (*kyUserPreferenceBool::registerOrGet(u"Import a image into a new layer", false) && addNewLayer)
         addNewLayer();

@@ -1,9 +1,9 @@
 #include "colour/editor/color_editor_controller.h"
 
-#include "actions/user/color_action.h"
 #include "colour/editor/color_editor_dialog.h"
 #include "platform/w32/w32.h"
 #include "services/actions/action_manager.h"
+#include "tools/actions/color_action.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "windows/modeless/modeless_dialog_manager.h"
 

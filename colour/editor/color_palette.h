@@ -10,9 +10,9 @@
 // green 8-15, red 16-23, alpha 24-31. A slot holding the empty colour's
 // word is empty.
 #include "foundation/maths/color_rgba.h"
-#include "marking_menus/hot_regions/hot_region.h"
 #include "paintcore/memory/image/il_image.h"
 #include "services/preferences/preference_reset_handler.h"
+#include "ui/hot_regions/hot_region.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "colour/marlo_window/marlo_color_bar.h"
 
 #include "colour/marlo_window/marlo_images.h"
-#include "marking_menus/hot_regions/hot_region.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/ops/image_blender.h"
+#include "ui/hot_regions/hot_region.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 // 2: the title at the left, the button at the right), a list of state-icon
 // cells, and hot regions. The panels of the library window derive from it.
 #include "brushes/images/state_icon.h"
-#include "marking_menus/hot_regions/hot_region.h"
+#include "ui/hot_regions/hot_region.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "colour/pad/color_pad_controller.h"
 
-#include "actions/user/color_action.h"
 #include "services/actions/action_manager.h"
+#include "tools/actions/color_action.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
 

@@ -1,6 +1,6 @@
 #include "dialogs/image/image_color_controller.h"
 
-#include "actions/user/canvas_actions.h"
+#include "canvas/document/canvas_actions.h"
 #include "canvas/document/canvas_operations.h"
 #include "services/actions/action_manager.h"
 

@@ -7,8 +7,8 @@
 // go straight into the marking-menu tool's live menus; button pictures
 // reach the stored menu definitions only through applyButtonImages.
 // Main thread only.
-#include "marking_menus/hot_regions/hot_region.h"
 #include "paintcore/memory/image/il_image.h"
+#include "ui/hot_regions/hot_region.h"
 #include "windows/records/pen_event.h"
 
 #include "foundation/strings/istring.h"

@@ -19,6 +19,16 @@ bool readImageRow(ilImage* image, int y, std::uint32_t* words, int width)
     return image->readTile(0, y, 0, width, 1, 1, words, 0, y, 0, width, 1, 1) == 0;
 }
 
+Gdiplus::Bitmap* gdiplusImageFromGlobal(w32::HGLOBAL block)
+{
+    Gdiplus::IStream* stream = nullptr;
+    if (!block || Gdiplus::CreateStreamOnHGlobal(block, 0, &stream) != Gdiplus::S_OK)
+        return nullptr;
+    Gdiplus::Bitmap* bitmap = Gdiplus::Bitmap::FromStream(stream);
+    stream->Release();
+    return bitmap;
+}
+
 Gdiplus::Bitmap* ilImageToGdiplusBitmap(ilImage* image, bool premultiplied)
 {
     if (!image)

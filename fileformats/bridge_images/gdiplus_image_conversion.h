@@ -11,6 +11,9 @@
 
 class ilImage;
 
+// A new bitmap decoded from a stream over the block (which must outlive it).
+Gdiplus::Bitmap* gdiplusImageFromGlobal(w32::HGLOBAL block);
+
 // A new straight-ARGB bitmap of the image (the caller deletes it), its
 // words handed over as premultiplied or straight; null for an empty image or
 // when the bitmap cannot be made or locked.

@@ -6,7 +6,6 @@
 #include "paintcore/memory/image/il_image.h"
 #include "platform/gdiplus/bmp_dib.h"
 #include "platform/gdiplus/pixel_words.h"
-#include "services/resources/data_resources.h"
 
 #include <cstring>
 #include <memory>

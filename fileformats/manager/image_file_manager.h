@@ -5,7 +5,7 @@
 // the first IO that handles the format: layered documents through a
 // layer-aware IO, everything else through the platform codecs.
 #include "fileformats/document/image_file_io.h"
-#include "services/shell/file_system_manager.h"
+#include "foundation/files/file_system_manager.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,5 @@
 #include "marking_menus/rondel/sketch_rondel.h"
 
-#include "actions/user/color_action.h"
 #include "foundation/undo/undo.h"
 #include "marking_menus/dispatch/marking_menu_tool.h"
 #include "marking_menus/dispatch/mm_definition.h"
@@ -11,6 +10,7 @@
 #include "marking_menus/rondel/rondel_layout.h"
 #include "services/preferences/user_preference.h"
 #include "services/resources/resource_manager.h"
+#include "tools/actions/color_action.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "windows/hidpi/hidpi_images.h"
 

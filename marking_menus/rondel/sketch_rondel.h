@@ -10,10 +10,10 @@
 #include "canvas/controller/pen_routing_clients.h"
 #include "foundation/core/callback_signal.h"
 #include "foundation/maths/color_rgba.h"
-#include "marking_menus/hot_regions/hot_region.h"
 #include "marking_menus/rondel/rondel_compositor.h"
 #include "marking_menus/rondel/rondel_host.h"
 #include "marking_menus/rondel/rondel_indicators.h"
+#include "ui/hot_regions/hot_region.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
 #include "panes/layer_pane/layer_pane_controller.h"
 
 #include "actions/undo/undo_document_port.h"
-#include "actions/user/edit_actions.h"
-#include "actions/user/view_actions.h"
 #include "canvas/controller/sketch_view_controller.h"
+#include "canvas/document/edit_actions.h"
+#include "canvas/document/view_actions.h"
 #include "dialogs/layers/layers_editor_actions.h"
 #include "dialogs/layers/layers_intro.h"
 #include "marking_menus/dispatch/marking_menu_tool.h"

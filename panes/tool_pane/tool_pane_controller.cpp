@@ -1,7 +1,7 @@
 #include "panes/tool_pane/tool_pane_controller.h"
 
-#include "actions/user/view_actions.h"
 #include "canvas/document/sketch_document.h"
+#include "canvas/document/view_actions.h"
 #include "foundation/undo/undo.h"
 #include "guides/snap/symmetry_tool.h"
 #include "marking_menus/dispatch/marking_menu_tool.h"

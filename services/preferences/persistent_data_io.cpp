@@ -1,7 +1,7 @@
 #include "services/preferences/persistent_data_io.h"
 
+#include "foundation/files/user_folders.h"
 #include "foundation/log/debug_output.h"
-#include "services/shell/user_folders.h"
 
 kyPersistentDataIO::kyPersistentDataIO() : m_file("persistentData.xml") {}
 

@@ -62,16 +62,6 @@ w32::HGLOBAL loadResourceToGlobal(w32::HMODULE module, const char16_t* name, con
     return block;
 }
 
-Gdiplus::Bitmap* gdiplusImageFromGlobal(w32::HGLOBAL block)
-{
-    Gdiplus::IStream* stream = nullptr;
-    if (!block || Gdiplus::CreateStreamOnHGlobal(block, 0, &stream) != Gdiplus::S_OK)
-        return nullptr;
-    Gdiplus::Bitmap* bitmap = Gdiplus::Bitmap::FromStream(stream);
-    stream->Release();
-    return bitmap;
-}
-
 Gdiplus::Bitmap* gdiplusImageCopyFromGlobal(w32::HGLOBAL block)
 {
     std::unique_ptr<Gdiplus::Bitmap> decoded(gdiplusImageFromGlobal(block));

@@ -26,8 +26,6 @@ void registerDataResources(const DataResource* table, std::size_t count);
 // type defaults to "DATA".
 w32::HGLOBAL loadResourceToGlobal(w32::HMODULE module, const char16_t* name, const char16_t* type);
 
-// A new bitmap decoded from a stream over the block (which must outlive it).
-Gdiplus::Bitmap* gdiplusImageFromGlobal(w32::HGLOBAL block);
 // A decoded 32-bit ARGB copy that no longer needs the block, or null.
 Gdiplus::Bitmap* gdiplusImageCopyFromGlobal(w32::HGLOBAL block);
 // A decoded copy that no longer needs the resource's block, or null.

@@ -2,6 +2,7 @@
 
 #include "brushes/apply/brush_application.h"
 #include "brushes/library/brush_library.h"
+#include "canvas/controller/canvas_tools_port.h"
 #include "canvas/controller/sketch_view_controller.h"
 #include "canvas/view/layer_stack_view.h"
 #include "paintcore/layers/layer_stack.h"
@@ -38,9 +39,36 @@ void redrawInCurrentStackView(const ilTile& box)
 
 }  // namespace
 
+namespace {
+
+// The canvas windows' view of the program's one manager.
+class ManagerCanvasToolsPort : public ZnCanvasToolsPort {
+public:
+    explicit ManagerCanvasToolsPort(ZnSketchToolManager& manager) : m_manager(manager) {}
+    void finishPendingOperations() override { m_manager.finishPendingOperations(0); }
+    void prepareForAddedImage() override
+    {
+        m_manager.closeSymmetryAndGuides();
+        if (m_manager.isStrokeShapeModeActive())
+            m_manager.suspendStrokeShapeMode();
+        if (!m_manager.currentTool() || m_manager.currentTool()->id() != kLassoToolId)
+            m_manager.setCurrentTool(kRectSelectToolId);
+    }
+    bool isLassoActive() const override { return m_manager.isToolActive(kLassoToolId); }
+    bool isBrushResizeActive() const override { return m_manager.isToolActive(kBrushResizeToolId); }
+
+private:
+    ZnSketchToolManager& m_manager;
+};
+
+}  // namespace
+
 ZnSketchToolManager* ZnSketchToolManager::instance()
 {
     static ZnSketchToolManager manager;
+    static ManagerCanvasToolsPort canvasPort(manager);
+    if (!g_exists)
+        setCanvasToolsPort(&canvasPort);
     g_exists = true;
     return &manager;
 }

@@ -1,6 +1,5 @@
 #include "tools/pads/brush_resize_tool.h"
 
-#include "actions/user/brush_actions.h"
 #include "brushes/apply/brush_application.h"
 #include "brushes/library/brush_library.h"
 #include "canvas/controller/sketch_view_controller.h"
@@ -10,6 +9,7 @@
 #include "services/actions/action_manager.h"
 #include "services/preferences/user_preference.h"
 #include "services/shell/timer.h"
+#include "tools/actions/brush_actions.h"
 #include "tools/brush/brush_tool.h"
 #include "tools/core/current_stack_view.h"
 #include "tools/core/event_compress_helper.h"

@@ -6,8 +6,8 @@
 // button lies under a point (rows count from the bottom edge) and keeps
 // the buttons' hover, pressed and disabled looks. Main thread only.
 #include "brushes/images/state_icon.h"
-#include "marking_menus/hot_regions/hot_region.h"
 #include "paintcore/memory/image/il_image.h"
+#include "ui/hot_regions/hot_region.h"
 
 #include <map>
 #include <memory>

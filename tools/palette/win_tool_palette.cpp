@@ -1,6 +1,6 @@
 #include "tools/palette/win_tool_palette.h"
 
-#include "actions/user/view_actions.h"
+#include "canvas/document/view_actions.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "platform/gdiplus/pixel_words.h"

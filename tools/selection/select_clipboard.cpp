@@ -1,8 +1,8 @@
 // ZnSelect's clipboard commands: paste as a new floating selection, copy of
 // the selected pixels (transformed as shown), copy of the visible picture
 // inside the selection box, and cut.
-#include "actions/undo/view_commands.h"
 #include "canvas/controller/sketch_view_controller.h"
+#include "canvas/document/view_commands.h"
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"

@@ -1,6 +1,6 @@
 // ZnSelect's editing commands on the selection.
-#include "actions/undo/view_commands.h"
 #include "canvas/document/canvas_operations.h"
+#include "canvas/document/view_commands.h"
 #include "foundation/undo/undo.h"
 #include "paintcore/manager/paint_manager.h"
 #include "services/actions/action_manager.h"

@@ -3,7 +3,7 @@
 // floating transform into that layer and merges it down (or, when nothing
 // changed, deletes it and puts the source back as it was).
 #include "actions/undo/layer_commands.h"
-#include "actions/undo/view_commands.h"
+#include "canvas/document/view_commands.h"
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"

@@ -1,8 +1,8 @@
 #include "tools/selection/select_tool.h"
 
 #include "actions/undo/paint_core_undo.h"
-#include "actions/undo/view_commands.h"
 #include "canvas/controller/sketch_view_controller.h"
+#include "canvas/document/view_commands.h"
 #include "foundation/undo/undo.h"
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_stack.h"

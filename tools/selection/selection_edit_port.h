@@ -1,7 +1,7 @@
 #pragma once
 // The selection tools behind the clear, copy and cut edits: the tool of the
 // given id from the tool manager answers.
-#include "actions/user/edit_actions.h"
+#include "canvas/document/edit_actions.h"
 
 class ZnSelectionToolsEditPort : public ZnSelectionEditPort {
 public:

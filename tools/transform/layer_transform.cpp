@@ -4,7 +4,7 @@
 // and redo putting a transform back into the tool.
 #include "actions/undo/paint_core_undo.h"
 #include "actions/undo/perform_command.h"
-#include "actions/undo/view_commands.h"
+#include "canvas/document/view_commands.h"
 #include "foundation/core/stopwatch.h"
 #include "paintcore/layers/layer_text_obj.h"
 #include "paintcore/layers/proxy_parms.h"

@@ -1,8 +1,8 @@
 #include "tools/view/eye_dropper_tool.h"
 
-#include "actions/user/color_action.h"
 #include "canvas/controller/sketch_view_controller.h"
 #include "services/actions/action_manager.h"
+#include "tools/actions/color_action.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/view/hotkey_handler.h"
 #include "tools/view/screen_color_picker.h"

@@ -1,11 +1,11 @@
 #include "tools/view/flood_fill_tool.h"
 
-#include "actions/user/flood_fill_action.h"
 #include "canvas/controller/sketch_view_controller.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
 #include "services/actions/action_manager.h"
 #include "services/shell/wait_cursor.h"
+#include "tools/actions/flood_fill_action.h"
 #include "tools/brush/brush_tool.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"

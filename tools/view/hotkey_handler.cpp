@@ -1,11 +1,11 @@
 #include "tools/view/hotkey_handler.h"
 
-#include "actions/user/brush_actions.h"
-#include "actions/user/view_actions.h"
 #include "canvas/controller/sketch_view_controller.h"
+#include "canvas/document/view_actions.h"
 #include "paintcore/manager/paint_manager.h"
 #include "services/actions/action_manager.h"
 #include "services/shell/timer.h"
+#include "tools/actions/brush_actions.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
 #include "tools/pads/brush_resize_pad.h"

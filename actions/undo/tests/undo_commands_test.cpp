@@ -5,7 +5,7 @@
 #include "actions/undo/layer_ui_port.h"
 #include "actions/undo/undo_actions.h"
 #include "actions/undo/undo_document_port.h"
-#include "actions/undo/view_commands.h"
+#include "canvas/document/view_commands.h"
 
 #include "canvas/testing/test_view_controller.h"
 #include "paintcore/layers/layer_stack.h"

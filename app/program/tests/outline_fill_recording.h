@@ -4,7 +4,6 @@
 // flood fill inside it, red, through the flood-fill tool; then, when asked,
 // the colour goes back to black. Saved where the path says, for the
 // program to play.
-#include "actions/user/color_action.h"
 #include "app/program/playback_canvas.h"
 #include "app/program/sketch_window.h"
 #include "app/program/win_main.h"
@@ -14,6 +13,7 @@
 #include "platform/w32/w32.h"
 #include "services/actions/action_manager.h"
 #include "services/recording/action_recording_io.h"
+#include "tools/actions/color_action.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
 #include "windows/records/pen_event.h"

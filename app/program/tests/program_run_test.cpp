@@ -1,11 +1,11 @@
 // The real program started as a child process in a private environment on
 // the headless back end.
-#include "actions/user/canvas_actions.h"
-#include "actions/user/flood_fill_action.h"
 #include "app/program/tests/program_process.h"
+#include "canvas/document/canvas_actions.h"
 #include "foundation/files/tests/file_test_support.h"
 #include "services/actions/action_manager.h"
 #include "services/recording/action_recording_io.h"
+#include "tools/actions/flood_fill_action.h"
 
 #include <gtest/gtest.h>
 #include <sys/syscall.h>

@@ -1,6 +1,6 @@
 #include "app/services/sandbox_service.h"
 
-#include "services/shell/file_system_manager.h"
+#include "foundation/files/file_system_manager.h"
 
 #include <gtest/gtest.h>
 

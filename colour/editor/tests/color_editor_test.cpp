@@ -6,8 +6,6 @@
 #include "colour/editor/color_editor_controller.h"
 #include "colour/editor/color_editor_dialog.h"
 
-#include "actions/user/color_action.h"
-#include "actions/user/user_actions.h"
 #include "brushes/apply/brush_application.h"
 #include "brushes/library/brush_library.h"
 #include "canvas/testing/test_view_controller.h"
@@ -18,6 +16,8 @@
 #include "platform/w32/core/headless_backend.h"
 #include "services/actions/action_manager.h"
 #include "services/preferences/user_preference.h"
+#include "tools/actions/color_action.h"
+#include "tools/actions/user_actions.h"
 #include "tools/brush/brush_action.h"
 #include "tools/brush/brush_tool.h"
 #include "tools/core/sketch_tool_manager.h"

@@ -2,9 +2,9 @@
 #include "colour/marlo_window/marlo_color_bar.h"
 #include "colour/marlo_window/marlo_images.h"
 #include "colour/marlo_window/tests/marlo_window_support.h"
-#include "marking_menus/hot_regions/hot_region.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/ops/image_blender.h"
+#include "ui/hot_regions/hot_region.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "colour/pad/color_pad_controller.h"
 #include "colour/pad/tests/colour_pad_support.h"
 
-#include "actions/user/color_action.h"
+#include "tools/actions/color_action.h"
 
 #include <gtest/gtest.h>
 

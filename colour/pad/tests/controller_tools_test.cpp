@@ -3,10 +3,10 @@
 // action brings reaches the pad's disc.
 #include "colour/pad/color_pad_controller.h"
 
-#include "actions/user/color_action.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
 #include "platform/w32/w32.h"
 #include "services/resources/resource_manager.h"
+#include "tools/actions/color_action.h"
 #include "tools/view/tests/view_fixture.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // resources of this test program (the dialog templates and arrows), and
 // helpers that act inside a modal dialog as the user would.
 #include "actions/undo/paint_core_undo.h"
-#include "actions/user/canvas_action_registration.h"
+#include "canvas/document/canvas_action_registration.h"
 #include "canvas/document/sketch_document.h"
 #include "canvas/host/paint_core_host.h"
 #include "canvas/main_window/file_actions.h"

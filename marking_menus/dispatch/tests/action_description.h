@@ -1,9 +1,9 @@
 #pragma once
 // Test support: a submitted action as a line of a test's log, its type name
 // and the arguments that tell its commands apart.
-#include "actions/user/brush_actions.h"
-#include "actions/user/color_action.h"
-#include "actions/user/view_actions.h"
+#include "canvas/document/view_actions.h"
+#include "tools/actions/brush_actions.h"
+#include "tools/actions/color_action.h"
 
 #include <cstdio>
 #include <string>

@@ -5,9 +5,7 @@
 // undo manager, and the modes' preferences.
 #include "marking_menus/rondel/sketch_rondel.h"
 
-#include "actions/user/brush_actions.h"
-#include "actions/user/color_action.h"
-#include "actions/user/view_actions.h"
+#include "canvas/document/view_actions.h"
 #include "foundation/core/program_clock.h"
 #include "foundation/undo/undo.h"
 #include "marking_menus/dispatch/marking_menu_tool.h"
@@ -21,6 +19,8 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "services/preferences/user_preference.h"
 #include "services/resources/resource_manager.h"
+#include "tools/actions/brush_actions.h"
+#include "tools/actions/color_action.h"
 #include "tools/core/sketch_tool_manager.h"
 
 #include <gtest/gtest.h>

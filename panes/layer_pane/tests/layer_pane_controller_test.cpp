@@ -5,7 +5,7 @@
 
 #include "layer_pane_fixture.h"
 
-#include "actions/user/view_actions.h"
+#include "canvas/document/view_actions.h"
 #include "dialogs/layers/layers_editor_actions.h"
 #include "dialogs/layers/layers_editor_controller.h"
 #include "marking_menus/menus/item_catalogue.h"

@@ -6,8 +6,8 @@
 
 #include "panes/tool_pane/tool_pane.h"
 #include "../../framework/tests/pane_fixture.h"
-#include "actions/user/view_actions.h"
 #include "canvas/document/sketch_document.h"
+#include "canvas/document/view_actions.h"
 #include "foundation/undo/undo.h"
 #include "panes/framework/pane_item_reps.h"
 #include "panes/tool_pane/tool_pane_controller.h"

@@ -1,4 +1,4 @@
-#include "services/shell/user_folders.h"
+#include "foundation/files/user_folders.h"
 
 #include "foundation/strings/istring.h"
 #include "preferences_test_support.h"

@@ -3,9 +3,9 @@
 // close button, the eraser end, and a recorded resize replayed.
 #include "tools/pads/tests/pads_fixture.h"
 
-#include "actions/user/brush_actions.h"
 #include "brushes/library/brush_library.h"
 #include "services/preferences/user_preference.h"
+#include "tools/actions/brush_actions.h"
 #include "tools/brush/brush_selection.h"
 #include "tools/pads/brush_resize_action.h"
 #include "tools/pads/canvas_readout.h"

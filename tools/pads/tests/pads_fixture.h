@@ -2,7 +2,7 @@
 // The pads' tools on the headless canvas of the brush tests, the
 // brush-resize tool among them, with the brush editor's parameters standing
 // in as a table that notes every change.
-#include "actions/user/user_actions.h"
+#include "tools/actions/user_actions.h"
 #include "tools/brush/tests/brush_fixture.h"
 #include "tools/pads/brush_editor_parameters.h"
 #include "tools/pads/brush_resize_pad.h"

@@ -4,7 +4,7 @@
 #include "tools/selection/tests/select_fixture.h"
 
 #include "actions/undo/layer_commands.h"
-#include "actions/user/edit_actions.h"
+#include "canvas/document/edit_actions.h"
 
 #include <vector>
 

@@ -4,8 +4,8 @@
 #include "tools/view/tests/view_fixture.h"
 
 #include "actions/core/action_properties.h"
-#include "actions/user/flood_fill_action.h"
 #include "paintcore/layers/proxy_parms.h"
+#include "tools/actions/flood_fill_action.h"
 
 using namespace view_test;
 
