@@ -1,7 +1,7 @@
 // Opening documents through the window controller: files by path and by
 // drop, files an open refuses (the document stays), new documents in
-// recordings, the recent-file list
-// and the walk to the next or previous image of the folder.
+// recordings, the recent-file list and the walk to the next or previous
+// image of the folder.
 #include "actions/undo/layer_commands.h"
 #include "actions/undo/undo_actions.h"
 #include "controller_fixture.h"
