@@ -1,4 +1,4 @@
-// An open the program refuses, on a private Xvfb driven with xdotool as a
+// Opens the program refuses, on a private Xvfb driven with xdotool as a
 // person would: after the message the painting is the one on the screen
 // before, under its own title, and it goes on as a document: Ctrl+Z undoes
 // its last stroke, Save As asks for a file and File > Exit asks to save.
@@ -111,6 +111,19 @@ protected:
         return question;
     }
 
+    // The file named to a second start of the program, which hands it over
+    // and ends; No to the save question, then the refusal.
+    void handOverAndDiscard(const std::string& path)
+    {
+        const program_process::Child second = program_process::start(m_env, {path}, true);
+        ASSERT_GT(second.pid, 0);
+        EXPECT_EQ(program_process::exitCodeWithin(second), 0) << "the second start hands the file over and ends";
+        const Window question = awaitSaveQuestion();
+        ASSERT_NE(question, 0u);
+        ASSERT_EQ(xdotool({"key", "n"}), 0);
+        expectRefusedAndKept(question);
+    }
+
     ScreenPart before;
 };
 
@@ -149,14 +162,26 @@ TEST_F(ProgramRefusedOpenX11, ATruncatedPsdHandedToASecondStartLeavesThePainting
 {
     paintSavedAndChanged();
     ASSERT_FALSE(HasFatalFailure());
-    const program_process::Child second = program_process::start(m_env, {truncated()}, true);
-    ASSERT_GT(second.pid, 0);
-    EXPECT_EQ(program_process::exitCodeWithin(second), 0) << "the second start hands the file over and ends";
-    // No to the save question, then the message.
-    const Window question = awaitSaveQuestion();
-    ASSERT_NE(question, 0u);
-    ASSERT_EQ(xdotool({"key", "n"}), 0);
-    expectRefusedAndKept(question);
+    handOverAndDiscard(truncated());
+}
+
+// A PNG whose header reads but whose pixels stop halfway: only reading it
+// whole finds the fault.
+TEST_F(ProgramRefusedOpenX11, APngCutInItsPixelsHandedToASecondStartLeavesThePainting)
+{
+    const std::string png = m_env.root() + "/noise.png", cut = m_env.root() + "/cut.png";
+    ASSERT_EQ(runCommand({"/usr/bin/python3", "-c",
+                          "import sys; from PIL import Image; "
+                          "Image.effect_noise((300, 200), 80).convert('RGB').save(sys.argv[1])",
+                          png}),
+              0);
+    std::ifstream whole(png, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 1000u);
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    paintSavedAndChanged();
+    ASSERT_FALSE(HasFatalFailure());
+    handOverAndDiscard(cut);
 }
 
 }  // namespace
