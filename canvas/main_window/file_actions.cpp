@@ -5,6 +5,7 @@
 #include "canvas/controller/canvas_tools_port.h"
 #include "canvas/document/sketch_document.h"
 #include "canvas/main_window/flow_support.h"
+#include "canvas/main_window/scratch_stack.h"
 #include "canvas/main_window/sketch_window_controller.h"
 #include "fileformats/manager/image_file_manager.h"
 #include "paintcore/layers/layer_stack.h"
@@ -37,21 +38,16 @@ bool fetchPath(const kyString::IString& stored, kyString::IString& path)
 // size, read into a stack of its own; null when no stack is free.
 ilImageRef mergedPicture(const kyString::IString& path, ilImage& flat)
 {
-    PaintManager& paint = PaintManager::Instance();
-    const int current = paint.GetCurrentStackIndex();
-    const bool undoWasSuspended = paint.SetUndoSuspended(true);
-    const int temporary = paint.CreateLayerStack(paint.GetCurrentStackViewerParms());
-    if (temporary < 0) {
-        paint.SetUndoSuspended(undoWasSuspended);
+    ZnScratchStack scratch;
+    const int temporary = scratch.index();
+    if (temporary < 0)
         return ilImageRef();
-    }
+    PaintManager& paint = PaintManager::Instance();
     std::string format;
     bool saveAsRequired = false;
     kyImageFileInfo info;
     kyImageFileManager::get().openDocument(kyOS::Filename(path), temporary, format, saveAsRequired, &info, nullptr);
     ilImageRef result;
-    // A stack paints only while it is the current one: the merge needs it.
-    paint.SetCurrentLayerStack(temporary);
     paintcore::LayerStack* stack = paint.GetLayerStack(temporary);
     // The merge leaves one layer at the bottom; what it answers is the
     // host's word, not that layer.
@@ -64,9 +60,6 @@ ilImageRef mergedPicture(const kyString::IString& path, ilImage& flat)
         result = new ilMBMemoryImg(ilSize(width, height, 1, layer->getCsize()), ilUInt8, ilInterleaved);
         result->copyRegion(0, 0, 0, width, height, 1, layer, 0, 0, 0, nullptr, 1);
     }
-    paint.SetCurrentLayerStack(current);
-    paint.DeleteLayerStack(temporary);
-    paint.SetUndoSuspended(undoWasSuspended);
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include "canvas/main_window/file_actions.h"
 #include "canvas/main_window/flow_support.h"
 #include "canvas/main_window/snapshot_image.h"
+#include "canvas/main_window/trial_read.h"
 #include "fileformats/manager/image_file_manager.h"
 #include "paintcore/manager/paint_manager.h"
 #include "services/actions/action_manager.h"
@@ -258,6 +259,14 @@ bool ZnSketchWindowController::chooseFileAndClose(ZnOpenFileAction* action, bool
     }
     if (path.isEmpty())
         return false;
+    // Only a file that reads replaces the document: after a refusal the
+    // user goes on with the picture, its undo history and its file.
+    const TrialRead trial = readOnTrial(path, action && action->isMartenFile);
+    if (trial != TrialRead::opens) {
+        if (trial == TrialRead::refused && !isPlaying())
+            showOpenError(*this, path);
+        return false;
+    }
     return closeDocument();
 }
 
@@ -289,26 +298,26 @@ void ZnSketchWindowController::presentOpenedCanvas()
 
 bool ZnSketchWindowController::open(ZnOpenFileAction* action)
 {
-    if (!m_viewController || m_viewController->isDisabled())
+    if (!action || !m_viewController || m_viewController->isDisabled())
         return false;
     ZnViewDisableScope disable;
     bool asTemplate = false;
     if (!chooseFileAndClose(action, asTemplate))
         return false;
+    // From here on the old document is gone: every way out leaves a
+    // document shown, titled and refreshed, never none.
     kyString::IString path;
-    if (!action || !action->getFileToOpen(path))
-        return false;
-    if (!fileIsOpenable(path)) {
-        if (!isPlaying())
-            showOpenError(*this, path);
-        return false;
-    }
+    const bool named = action->getFileToOpen(path);
     newDocumentForFile(path, asTemplate, action->isMartenFile);
+    bool loaded = false;
     {
         kyWaitCursor wait;
-        if (!reloadDocument())
-            return false;
+        loaded = reloadDocument();
     }
+    // A document that never loaded its file must not save over it.
+    loaded = loaded && named;
+    if (!loaded)
+        m_document->setFile(kyString::IString());
     disable.restore();
     presentOpenedCanvas();
     if (refreshPalettes)
@@ -316,7 +325,8 @@ bool ZnSketchWindowController::open(ZnOpenFileAction* action)
     updateTitle();
     if (refreshLayers)
         refreshLayers();
-    const bool opened = !m_document->path().isEmpty() || m_document->isFromTemplate() || action->isMartenFile;
+    const bool opened =
+        loaded && (!m_document->path().isEmpty() || m_document->isFromTemplate() || action->isMartenFile);
     const bool cancelled = m_document->saveCancelled();
     if (!cancelled) {
         if (!opened) {
@@ -333,7 +343,8 @@ bool ZnSketchWindowController::open(ZnOpenFileAction* action)
         return false;
     if (!cancelled && !opened && !isPlaying())
         showOpenError(*this, path);
-    // A file that could not be read leaves the blank canvas: the open failed.
+    // A file that failed on the second read (it changed since the trial)
+    // leaves the blank canvas: the open failed.
     return opened || cancelled;
 }
 

@@ -115,6 +115,9 @@ public:
     virtual bool saveInPlace(bool interactive);
     virtual bool saveToPath(const kyString::IString& path, bool interactive);
     virtual bool saveCopyToPath(const kyString::IString& path, bool interactive);
+    // The save question, the file (the open dialog when the action names
+    // none), and the file read on trial; the document is closed only for a
+    // file that reads, else the open error (not during playback) and false.
     virtual bool chooseFileAndClose(ZnOpenFileAction* action, bool& asTemplate);
     virtual void documentOpenedFromList();
     virtual bool runOpenDialog(const kyString::IString& folder, kyString::IString& path,
@@ -191,7 +194,9 @@ protected:
     // The canvas after an open: fitted when it does not fit the view,
     // else at 100 %, shown again.
     void presentOpenedCanvas();
-    bool openIntoDocument(const kyString::IString& file);
+    // The file into the document; the folders are remembered when it
+    // opened.
+    void openIntoDocument(const kyString::IString& file);
     bool walkFolder(ZnFileNextAction* action, bool forward);
 
     bool m_fullScreen = false;

@@ -10,6 +10,7 @@
 #include "canvas/main_window/file_actions.h"
 #include "canvas/main_window/flow_support.h"
 #include "canvas/main_window/sketch_window_controller.h"
+#include "canvas/main_window/trial_read.h"
 #include "fileformats/manager/image_file_manager.h"
 #include "paintcore/manager/paint_manager.h"
 #include "services/actions/action_manager.h"
@@ -289,25 +290,38 @@ bool ZnSketchWindowController::walkFolder(ZnFileNextAction* action, bool forward
         beep();
         return false;
     }
-    if (!askSaveChanges(action, kOpenKind) || !closeDocument())
+    if (!askSaveChanges(action, kOpenKind))
+        return false;
+    // The nearest candidate that reads whole replaces the document; when
+    // none does, the document stays as it was.
+    kyString::IString chosen;
+    for (const kyOS::Filename& candidate : candidates) {
+        const kyString::IString file = candidate.path();
+        const TrialRead trial = readOnTrial(file, isPenFilePath(file));
+        if (trial == TrialRead::cancelled)
+            return false;
+        if (trial == TrialRead::opens) {
+            chosen = file;
+            break;
+        }
+    }
+    if (chosen.isEmpty()) {
+        beep();
+        return false;
+    }
+    if (!closeDocument())
         return false;
     m_document = ZnSketchDocumentHolder::createDocument();
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        const kyString::IString file = candidates[i].path();
-        if (!fileIsOpenable(file))
-            continue;
-        if (openIntoDocument(file) || i + 1 == candidates.size())
-            break;
-        closeDocument();
-        m_document = ZnSketchDocumentHolder::createDocument();
-    }
+    // A file changed since its trial leaves the blank canvas, and the beep
+    // of documentOpenedFromList.
+    openIntoDocument(chosen);
     disable.restore();
     presentOpenedCanvas();
     documentOpenedFromList();
     return showWindow();
 }
 
-bool ZnSketchWindowController::openIntoDocument(const kyString::IString& file)
+void ZnSketchWindowController::openIntoDocument(const kyString::IString& file)
 {
     const bool penFile = isPenFilePath(file);
     if (penFile)
@@ -323,7 +337,6 @@ bool ZnSketchWindowController::openIntoDocument(const kyString::IString& file)
             *m_lastTemplateDirectory = folder;
         *m_lastDirectory = folder;
     }
-    return opened;
 }
 
 void ZnSketchWindowController::documentOpenedFromList()

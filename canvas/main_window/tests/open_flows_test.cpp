@@ -1,8 +1,15 @@
 // Opening documents through the window controller: files by path and by
-// drop, unreadable files, new documents in recordings, the recent-file list
-// and the walk to the next or previous image of the folder.
+// drop, files an open refuses (the document stays), new documents in
+// recordings, the recent-file list and the walk to the next or previous
+// image of the folder.
+#include "actions/undo/layer_commands.h"
+#include "actions/undo/undo_actions.h"
 #include "controller_fixture.h"
+#include "fileformats/manager/image_file_manager.h"
 #include "platform/w32/core/message_beep.h"
+
+#include <functional>
+#include <iterator>
 
 namespace {
 
@@ -50,28 +57,131 @@ TEST_F(OpenFlows, TwoDroppedFilesOpenNothing)
     EXPECT_TRUE(document()->path().isEmpty());
 }
 
-TEST_F(OpenFlows, AnUnreadableFileLeavesAnEmptyCanvasAndNoDocument)
+// The first half of a file.
+void writeFirstHalf(const std::string& from, const std::string& to)
 {
-    const std::string path = file("broken.png");
-    std::ofstream(path) << "not a picture";
-    addSolidLayer(0xFF0000FFu);
-    ZnOpenFileAction open(wide(path));
-    EXPECT_FALSE(open.perform());
-    EXPECT_EQ(document(), nullptr);
-    EXPECT_EQ(ZnSketchDocumentHolder::document(), nullptr);
-    EXPECT_EQ(layerCount(), 1);
-    int x = 0, y = 0;
-    ilImage* layer = paint.GetLayerImageAndOffset(&x, &y, paint.GetLayerHandle(1, stack()));
-    std::uint32_t word = 0;
-    if (layer && layer->getXsize() > 0 && layer->getYsize() > 0)
-        layer->readTile(ilTile(0, 0, 0, 1, 1, 1), &word, ilTile(0, 0, 0, 1, 1, 1));
-    EXPECT_EQ(word, 0u) << "the one layer is empty";
-    EXPECT_TRUE(askedContaining("Couldn't open the file \"" + path + "\"."));
+    std::ifstream whole(from, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 100u);
+    std::ofstream(to, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+}
 
-    // The next New brings a document back.
-    ZnFileNewAction fileNew;
-    EXPECT_TRUE(fileNew.perform());
-    EXPECT_NE(document(), nullptr);
+// A saved two-layer document with one undoable change since, and files an
+// open refuses: one that is no picture, a PSD cut short in its layers
+// (its description does not read) and a PNG cut short in its pixels (its
+// description reads: only reading it whole finds the fault).
+class RefusedOpens : public ControllerTest {
+protected:
+    void SetUp() override
+    {
+        ControllerTest::SetUp();
+        addSolidLayer(0xFF0000FFu);
+        ASSERT_TRUE(document()->saveCopyAs(wide(file("whole.png"))));
+        writeFirstHalf(file("whole.png"), file("truncated.png"));
+        kyImageFileInfo info;
+        ASSERT_TRUE(kyImageFileManager::get().readDocumentInfo(kyOS::Filename(wide(file("truncated.png"))), &info));
+        writeFirstHalf(QM_MAIN_WINDOW_DATA "/two_layers.psd", file("truncated.psd"));
+        std::ofstream(file("broken.png")) << "not a picture";
+        kept = file("kept.psd");
+        ASSERT_TRUE(controller->saveToPath(wide(kept), false));
+        ASSERT_TRUE(performLayerTransparency(0.5f, 1.0f, paint.GetCurrentLayerPosition(stack()), nullptr, true));
+        ASSERT_EQ(document()->modifiedCount(), 1);
+        before = document();
+        beforePixels = stackPixels();
+        beforeTitle = narrow(controller->titleText());
+    }
+    // Every layer's pixels, bottom first.
+    std::vector<std::uint32_t> stackPixels() const
+    {
+        std::vector<std::uint32_t> pixels;
+        for (int position = 1; position <= layerCount(); ++position) {
+            int x = 0, y = 0;
+            ilImage* layer = paint.GetLayerImageAndOffset(&x, &y, paint.GetLayerHandle(position, stack()));
+            if (!layer || layer->getXsize() < 1 || layer->getYsize() < 1)
+                continue;
+            const ilTile box(0, 0, 0, layer->getXsize(), layer->getYsize(), 1);
+            std::vector<std::uint32_t> words(std::size_t(box.nx) * std::size_t(box.ny));
+            layer->readTile(box, words.data(), box);
+            pixels.insert(pixels.end(), words.begin(), words.end());
+        }
+        return pixels;
+    }
+    // The document as it was before the refused open.
+    void expectKept(const std::string& what)
+    {
+        EXPECT_EQ(document(), before) << what;
+        ASSERT_NE(document(), nullptr) << what;
+        EXPECT_EQ(narrow(document()->path()), kept) << what;
+        EXPECT_EQ(document()->modifiedCount(), 1) << what;
+        EXPECT_EQ(layerCount(), 2) << what;
+        EXPECT_EQ(stackPixels(), beforePixels) << what;
+        EXPECT_FLOAT_EQ(paint.GetLayerOpacity(paint.GetCurrentLayerPosition(stack()), stack()), 0.5f) << what;
+        EXPECT_EQ(narrow(controller->titleText()), beforeTitle) << what;
+        kyUndo::Manager* undo = document()->undoManager();
+        ASSERT_NE(undo, nullptr) << what;
+        EXPECT_TRUE(undo->canUndo()) << what;
+    }
+
+    std::string kept;
+    ZnSketchDocument* before = nullptr;
+    std::vector<std::uint32_t> beforePixels;
+    std::string beforeTitle;
+};
+
+TEST_F(RefusedOpens, LeaveTheDocumentItsPixelsHistoryTitleAndChangesOnEveryRoad)
+{
+    struct Road {
+        const char* name;
+        std::function<void(const std::string&)> open;
+    };
+    const Road roads[] = {
+        {"File > Open",
+         [this](const std::string& path) {
+             dialogAnswers.push_back(std::u16string(wide(path).c_str()));
+             ZnOpenFileAction open;
+             EXPECT_FALSE(open.perform());
+         }},
+        {"a path handed over or from the recent list",
+         [this](const std::string& path) {
+             ZnOpenFileAction open(wide(path));
+             EXPECT_FALSE(open.perform());
+             EXPECT_TRUE(controller->openFile(wide(path))) << "submitted";
+         }},
+        {"a dropped file",
+         [this](const std::string& path) { EXPECT_TRUE(controller->openDroppedFiles({wide(path)})); }},
+    };
+    for (const Road& road : roads)
+        for (const char* name : {"broken.png", "truncated.psd", "truncated.png"}) {
+            const std::string what = std::string(road.name) + ", " + name;
+            boxes.clear();
+            // No to every save question.
+            boxAnswers.assign(4, w32::IDNO);
+            road.open(file(name));
+            EXPECT_TRUE(askedContaining("Do you want to save changes")) << what;
+            EXPECT_TRUE(askedContaining("Couldn't open the file \"" + file(name) + "\".")) << what;
+            expectKept(what);
+        }
+
+    // Undo and save go on with the kept document.
+    ZnUndoAction().perform();
+    EXPECT_EQ(document()->modifiedCount(), 0);
+    EXPECT_FLOAT_EQ(paint.GetLayerOpacity(paint.GetCurrentLayerPosition(stack()), stack()), 1.0f);
+    EXPECT_TRUE(controller->save(nullptr));
+    EXPECT_EQ(dialogs.size(), 3u) << "File > Open asked once a file, Save in place never";
+}
+
+TEST_F(RefusedOpens, AGoodOpenStillReplacesTheDocument)
+{
+    boxAnswers.push_back(w32::IDNO);
+    ZnOpenFileAction open(wide(QM_MAIN_WINDOW_DATA "/two_layers.psd"));
+    EXPECT_TRUE(open.perform());
+    ASSERT_NE(document(), nullptr);
+    EXPECT_EQ(narrow(document()->path()), QM_MAIN_WINDOW_DATA "/two_layers.psd");
+    EXPECT_EQ(document()->modifiedCount(), 0);
+    EXPECT_FALSE(document()->undoManager() && document()->undoManager()->canUndo());
+    EXPECT_NE(stackPixels(), beforePixels);
+    EXPECT_NE(narrow(controller->titleText()).find("two_layers.psd"), std::string::npos);
+    EXPECT_FALSE(askedContaining("Couldn't open"));
 }
 
 TEST_F(OpenFlows, AnOpenOfAnotherFileAsksToSaveTheChangedDocumentFirst)
@@ -191,6 +301,31 @@ TEST_F(FolderWalk, NextAndPreviousFollowTheNaturalOrderAndStopAtTheEnds)
         EXPECT_EQ(narrow(document()->path()), walked + "/" + step.expected);
     }
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(FolderWalk, NextPassesOverFilesThatDoNotReadAndKeepsTheDocumentWhenNoneDoes)
+{
+    writeFirstHalf(walked + "/img9.png", walked + "/img10b.png");
+    writeFirstHalf(walked + "/img9.png", walked + "/img12.png");
+    ZnFileNextAction toTen;
+    ASSERT_TRUE(toTen.perform());
+    ZnFileNextAction pastTheCut;
+    EXPECT_TRUE(pastTheCut.perform());
+    EXPECT_EQ(narrow(document()->path()), walked + "/img11.png");
+
+    // Only a cut file is left: a beep, and the changed document stays.
+    ASSERT_TRUE(performLayerTransparency(0.5f, 1.0f, paint.GetCurrentLayerPosition(stack()), nullptr, true));
+    ZnSketchDocument* before = document();
+    boxAnswers.push_back(w32::IDNO);
+    const std::size_t beepsBefore = beeps();
+    ZnFileNextAction last;
+    EXPECT_FALSE(last.perform());
+    EXPECT_EQ(beeps() - beepsBefore, 1u);
+    EXPECT_EQ(document(), before);
+    EXPECT_EQ(narrow(document()->path()), walked + "/img11.png");
+    EXPECT_EQ(document()->modifiedCount(), 1);
+    ASSERT_NE(document()->undoManager(), nullptr);
+    EXPECT_TRUE(document()->undoManager()->canUndo());
 }
 
 TEST_F(FolderWalk, PreviousOnAPenFileTemplateWalksThePenFilesFolderBackwards)
