@@ -2,7 +2,7 @@
  * Bezier spans by the Bernstein product rule (span by span for splines),
  * and sums and differences, rational ones over a common denominator. */
 #include "geometry/ag_spline_repr.h"
-#include "geometry/curves/ag_bs_arith_internal.h"
+#include "geometry/spline_arith/ag_bs_arith_internal.h"
 #include "geometry/curves/ag_spline_internal.h"
 
 #define MERGE_TOL 1e-10

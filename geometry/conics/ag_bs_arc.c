@@ -1,7 +1,7 @@
 /* Circular arcs as rational quadratic splines of one to four pieces: about
  * a centre between two points, through three points, or between two
  * angles; their curves and the arc closed into a segment or a sector. */
-#include "geometry/curves/ag_arc_internal.h"
+#include "geometry/conics/ag_arc_internal.h"
 #include "geometry/curves/ag_spline_internal.h"
 
 /* Square root of the machine epsilon: a sweep of exactly 90, 180 or 270

@@ -1,7 +1,7 @@
 /* What the spline arithmetic shares with the derivative inside the curves
  * module. */
-#ifndef QM_GEOMETRY_CURVES_AG_BS_ARITH_INTERNAL_H
-#define QM_GEOMETRY_CURVES_AG_BS_ARITH_INTERNAL_H
+#ifndef QM_GEOMETRY_SPLINE_ARITH_AG_BS_ARITH_INTERNAL_H
+#define QM_GEOMETRY_SPLINE_ARITH_AG_BS_ARITH_INTERNAL_H
 
 #include "geometry/ag_spline_arith.h"
 

@@ -1,6 +1,6 @@
 /* Full circles: four rational quadratic quarters through three points or
  * about a centre, and the twelve-piece rational quartic form. */
-#include "geometry/curves/ag_arc_internal.h"
+#include "geometry/conics/ag_arc_internal.h"
 #include "geometry/curves/ag_spline_internal.h"
 
 #define MIN_RADIUS 1e-6

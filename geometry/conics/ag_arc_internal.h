@@ -1,6 +1,6 @@
 /* The shared builder of the rational quadratic arc splines. */
-#ifndef QM_GEOMETRY_CURVES_AG_ARC_INTERNAL_H
-#define QM_GEOMETRY_CURVES_AG_ARC_INTERNAL_H
+#ifndef QM_GEOMETRY_CONICS_AG_ARC_INTERNAL_H
+#define QM_GEOMETRY_CONICS_AG_ARC_INTERNAL_H
 
 #include "geometry/ag_spline_shapes.h"
 

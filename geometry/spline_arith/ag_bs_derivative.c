@@ -3,7 +3,7 @@
  * corners into a chain of smooth pieces; and the test of tangent continuity
  * at the interior knots that finds those corners. */
 #include "geometry/ag_spline_repr.h"
-#include "geometry/curves/ag_bs_arith_internal.h"
+#include "geometry/spline_arith/ag_bs_arith_internal.h"
 #include "geometry/curves/ag_spline_internal.h"
 
 #include <math.h>

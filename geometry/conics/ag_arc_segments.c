@@ -1,7 +1,7 @@
 /* Rational quadratic circular pieces: the tangent intersection and weight
  * of a piece, the circle through three points, and the spline that strings
  * the pieces together with length-estimate knots. */
-#include "geometry/curves/ag_arc_internal.h"
+#include "geometry/conics/ag_arc_internal.h"
 #include "geometry/curves/ag_spline_internal.h"
 
 /* Error code of a piece whose tangents meet at the centre. */
