@@ -9,7 +9,7 @@
 #include "geometry/ag_param_fit.h"
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_shapes.h"
-#include "geometry/tests/surfaces/surface_invert.h"
+#include "geometry/tests/surface_local/surface_invert.h"
 #include "geometry/tests/owning_fixture.h"
 
 namespace {

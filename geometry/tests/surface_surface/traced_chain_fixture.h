@@ -11,7 +11,7 @@
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_xss_work.h"
-#include "geometry/tests/surfaces/surface_invert.h"
+#include "geometry/tests/surface_local/surface_invert.h"
 #include "geometry/tests/owning_fixture.h"
 
 using PtTan = std::function<void(double t, double* P, double* T)>;

@@ -5,7 +5,7 @@
 #include "geometry/ag_proximity.h"
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_shapes.h"
-#include "geometry/surfaces/ag_srf_arc_poly.h"
+#include "geometry/surface_shapes/ag_srf_arc_poly.h"
 #include "geometry/surfaces/ag_srf_internal.h"
 
 static void set_code(int* code, int value)

@@ -1,7 +1,7 @@
 /* Polynomial stand-ins for circular arcs, for surfaces that must not be
  * rational in their circle direction. */
-#ifndef QM_GEOMETRY_SURFACES_AG_SRF_ARC_POLY_H
-#define QM_GEOMETRY_SURFACES_AG_SRF_ARC_POLY_H
+#ifndef QM_GEOMETRY_SURFACE_SHAPES_AG_SRF_ARC_POLY_H
+#define QM_GEOMETRY_SURFACE_SHAPES_AG_SRF_ARC_POLY_H
 
 #include "geometry/ag_spline.h"
 

@@ -2,7 +2,7 @@
  * circle's end points and tangent directions, with the tangent length
  * 4/3 tan(angle / 4) that makes the piece's middle lie on the circle.
  * Doubling k shrinks the radial error about 64 times. */
-#include "geometry/surfaces/ag_srf_arc_poly.h"
+#include "geometry/surface_shapes/ag_srf_arc_poly.h"
 
 #include <math.h>
 

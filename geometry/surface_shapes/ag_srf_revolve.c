@@ -7,7 +7,7 @@
 #include "geometry/ag_spline_repr.h"
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_shapes.h"
-#include "geometry/surfaces/ag_srf_arc_poly.h"
+#include "geometry/surface_shapes/ag_srf_arc_poly.h"
 #include "geometry/surfaces/ag_srf_internal.h"
 
 /* Below this distance from the axis a profile has no usable radius. */

@@ -5,7 +5,7 @@
 
 #include "geometry/ag_deriv_series.h"
 #include "geometry/tests/kernel_fixture.h"
-#include "geometry/tests/surfaces/srf_crv_derivs_reference.h"
+#include "geometry/tests/surface_local/srf_crv_derivs_reference.h"
 #include "geometry/tests/surfaces/surface_helpers.h"
 
 namespace {
