@@ -7,6 +7,7 @@
  * with classes of its own added above this one takes ag_init along and
  * adds its own entry. */
 #include "geometry/ag_intersect.h"
+#include "geometry/ag_mesh.h"
 #include "geometry/ag_surface.h"
 #include "geometry/ag_topology.h"
 #include "geometry/kernel/ag_internal.h"
@@ -22,6 +23,7 @@ void ag_intersect_init(AG_CLASS** table)
 
 int ag_init(void)
 {
-    static const ag_module_init_fn modules[] = {ag_curves_init, ag_surfaces_init, ag_topology_init, ag_intersect_init};
+    static const ag_module_init_fn modules[] = {ag_curves_init, ag_surfaces_init, ag_topology_init, ag_meshes_init,
+                                                ag_intersect_init};
     return ag_frame_init(modules, (int)(sizeof modules / sizeof modules[0]));
 }

@@ -3,7 +3,7 @@
  * faces), check, compare, print and the streams. */
 #include <string.h>
 
-#include "geometry/topology/ag_mesh_internal.h"
+#include "geometry/meshes/ag_mesh_internal.h"
 
 /* ---- Messages -------------------------------------------------------------- */
 

@@ -3,7 +3,7 @@
  * as elements are made and freed, and the queries over them. */
 #include <string.h>
 
-#include "geometry/topology/ag_mesh_internal.h"
+#include "geometry/meshes/ag_mesh_internal.h"
 
 int ag_round_up(int a, int b) { return b > 0 ? (a + b - 1) / b * b : a; }
 

@@ -1,7 +1,7 @@
 /* What the mesh's sources share: the room steps of the incidence arrays,
  * the bound on their counts, array removal and the face's edge ends. */
-#ifndef QM_GEOMETRY_TOPOLOGY_AG_MESH_INTERNAL_H
-#define QM_GEOMETRY_TOPOLOGY_AG_MESH_INTERNAL_H
+#ifndef QM_GEOMETRY_MESHES_AG_MESH_INTERNAL_H
+#define QM_GEOMETRY_MESHES_AG_MESH_INTERNAL_H
 
 #include "geometry/ag_mesh.h"
 #include "geometry/kernel/ag_internal.h"

@@ -4,7 +4,7 @@
  * statistics, renumbered, and boxed. */
 #include <string.h>
 
-#include "geometry/topology/ag_mesh_internal.h"
+#include "geometry/meshes/ag_mesh_internal.h"
 
 static const char* const check_texts[] = {
     "0: 4 (number of valid AG_MESH ag_check() messages)",

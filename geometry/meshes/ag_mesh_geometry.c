@@ -12,7 +12,7 @@
 #include "geometry/ag_surface.h"
 #include "geometry/ag_topology.h"
 #include "geometry/ag_tribezier.h"
-#include "geometry/topology/ag_mesh_internal.h"
+#include "geometry/meshes/ag_mesh_internal.h"
 
 /* Hands n 3D points to the display hook as homogeneous (x, y, z, 1). */
 static int draw_bezier(int n, const double (*pts)[3])

@@ -3,7 +3,7 @@
  * and the parameters a vertex keeps. */
 #include "geometry/ag_surface.h"
 #include "geometry/ag_topology.h"
-#include "geometry/topology/ag_mesh_internal.h"
+#include "geometry/meshes/ag_mesh_internal.h"
 
 /* The second parameter of a vertex on a one-parameter object: on a
  * trimming edge the pedge parameter of the 3D curve's point at t (the
