@@ -1,6 +1,5 @@
 /* The curve/curve intersection header as a kernel class: it refers to its
- * two curves, owns its ring of data points and cannot be streamed. The
- * kernel's start-up lives here too, with the topmost module built so far. */
+ * two curves, owns its ring of data points and cannot be streamed. */
 #include "geometry/ag_intersect.h"
 #include "geometry/ag_surface.h"
 #include "geometry/kernel/ag_internal.h"

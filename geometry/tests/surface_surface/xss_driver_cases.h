@@ -1,7 +1,7 @@
 // Free-form patch pairs of the surface/surface driver's tests and its
 // comparison with OpenCASCADE: single-span bicubic patches given by their
 // control nets (the bicubic maker and the bump pair are shared with the
-// intersect tests).
+// tracer's tests).
 #pragma once
 
 #include <cmath>

@@ -1,5 +1,5 @@
 // Single-span bicubic patches given by their control nets, shared by the
-// surface/surface tests of intersect and construct: the maker, a bump with
+// surface/surface tracer's and driver's tests: the maker, a bump with
 // a flat patch that meet in a closed loop inside both, and a ridge and hump
 // whose loop with a flat patch lies beside a branch.
 #pragma once
