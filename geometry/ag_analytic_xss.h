@@ -15,7 +15,7 @@
 extern "C" {
 #endif
 
-/* ---- Closed forms (intersect) ---------------------------------------------------- */
+/* ---- Closed forms ---------------------------------------------------------------- */
 
 /* The sphere point nearest to p: 1, or 0 when p lies within 1e-6 of the
  * centre. */

@@ -183,6 +183,11 @@ AG_CLASS** ag_register_meshvertex(AG_CLASS** table);
 AG_CLASS** ag_register_meshedge(AG_CLASS** table);
 AG_CLASS** ag_register_meshface(AG_CLASS** table);
 
+/* The meshes module's start-up, one entry of the kernel's start-up table
+ * right after the topology's: the triangular Bezier patch, the polygon
+ * mesh with its elements, the plate and the tessellation mesh. */
+void ag_meshes_init(AG_CLASS** table);
+
 #ifdef __cplusplus
 }
 #endif

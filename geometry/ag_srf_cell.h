@@ -52,7 +52,7 @@ void ag_cell_edge_crossings(AG_SPLINE* bs, double tol, int* err, AG_SURFACE* srf
  * the edge and the spline's parameter; else 0. */
 int ag_cell_crossing(double t, int mode, double* edge_param, int* edge, AG_SRF_CELL* cell, double* curve_param);
 
-/* ---- The walk (construct) ---------------------------------------------------------------------- */
+/* ---- The walk ---------------------------------------------------------------------------------- */
 
 /* Of cells a and b (either may be null), the one the spline goes on in
  * after t: the one whose next crossing comes first, or, when they come

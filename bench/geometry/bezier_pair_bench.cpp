@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "geometry/intersect/ag_cci.h"
+#include "geometry/curve_curve/ag_cci.h"
 #include "ratio_reporter.h"
 
 namespace {

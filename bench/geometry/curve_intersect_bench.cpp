@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "geometry/ag_curve_intersect.h"
-#include "geometry/tests/intersect/occt/occt_splines.h"
+#include "geometry/tests/curve_curve/occt/occt_splines.h"
 #include "ratio_reporter.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "geometry/ag_curve_surface.h"
 #include "geometry/ag_surface_shapes.h"
-#include "geometry/tests/intersect/occt/occt_surfaces.h"
+#include "geometry/tests/curve_surface/occt/occt_surfaces.h"
 #include "ratio_reporter.h"
 
 namespace {

@@ -18,8 +18,8 @@
 
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_xff_driver.h"
-#include "geometry/tests/construct/x_face_face_fixtures.h"
-#include "geometry/tests/intersect/occt/occt_surfaces.h"
+#include "geometry/tests/face_face/x_face_face_fixtures.h"
+#include "geometry/tests/curve_surface/occt/occt_surfaces.h"
 #include "geometry/tests/topology/topology_fixtures.h"
 #include "ratio_reporter.h"
 

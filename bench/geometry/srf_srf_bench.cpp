@@ -14,8 +14,8 @@
 
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_xss_driver.h"
-#include "geometry/tests/construct/xss_driver_cases.h"
-#include "geometry/tests/intersect/occt/occt_surfaces.h"
+#include "geometry/tests/surface_surface/xss_driver_cases.h"
+#include "geometry/tests/curve_surface/occt/occt_surfaces.h"
 #include "ratio_reporter.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "geometry/ag_uv_trim.h"
-#include "geometry/tests/intersect/occt/occt_faces.h"
+#include "geometry/tests/edge_face/occt/occt_faces.h"
 #include "geometry/tests/topology/topology_fixtures.h"
 #include "geometry/tests/topology/uv_loop_fixtures.h"
 #include "ratio_reporter.h"

@@ -1,9 +1,5 @@
 /* The topology's start-up: its class records and the kernel hooks through
  * which lower modules reach trimming edges and faces. */
-#include "geometry/ag_mesh.h"
-#include "geometry/ag_plate.h"
-#include "geometry/ag_tribezier.h"
-#include "geometry/ag_tss_mesh.h"
 #include "geometry/topology/ag_topo_internal.h"
 
 /* What the data-check report descends into below a failed trimming edge
@@ -46,11 +42,4 @@ void ag_topology_init(AG_CLASS** table)
     ag_register_shell(table);
     ag_register_part(table);
     ag_register_assembly(table);
-    ag_register_tribezier(table);
-    ag_register_mesh(table);
-    ag_register_meshvertex(table);
-    ag_register_meshedge(table);
-    ag_register_meshface(table);
-    ag_register_plate(table);
-    ag_tss_install_class();
 }

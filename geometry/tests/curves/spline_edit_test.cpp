@@ -5,7 +5,7 @@
 
 #include "geometry/ag_spline_repr.h"
 #include "geometry/ag_spline_shapes.h"
-#include "geometry/tests/construct/refusing_alloc.h"
+#include "geometry/tests/refusing_alloc.h"
 #include "geometry/tests/curves/spline_helpers.h"
 
 namespace {

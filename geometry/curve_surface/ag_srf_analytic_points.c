@@ -1,0 +1,305 @@
+/* Points against special surfaces: closed-form foot points with their
+ * parameters, the point report with its knot iso-curve test, and the report
+ * against one Bezier patch (the signed distances are the surfaces'). */
+#include "geometry/ag_surface_analytic.h"
+#include "geometry/curve_surface/ag_xcs_internal.h"
+
+#include <math.h>
+#include <string.h>
+
+/* Distance tolerance the parameter inversions work with. */
+#define INVERT_TOL 1e-6
+
+/* Radial part of W about the unit axis a. */
+static void radial(const double* W, const double* a, double* out) { ag_v_sub_scaled(W, ag_v_dot(W, a, 3), a, out, 3); }
+
+/* ---- Parameters of a point on the surface ------------------------------------- */
+
+int ag_special_pt_params(AG_SURFACE* srf, const double* F, double* u, double* v, double tol, int* err)
+{
+    double uv[2], S[3];
+    int status = 0;
+    if (!ag_srf_closest_param(srf, F, uv, &status) || status) {
+        if (status && err)
+            *err = 1;
+        return 0;
+    }
+    if (ag_srf_eval_pt(uv[0], uv[1], srf, S) < 0)
+        return 0;
+    *u = uv[0];
+    *v = uv[1];
+    return ag_v_dist(F, S, 3) <= tol;
+}
+
+int ag_pln_pt_params(AG_SURFACE* srf, const double* F, double* u, double* v, double tol, int* err)
+{
+    int e = 0;
+    AG_PLANE_DATA* d = ag_srf_special(srf) == AG_SRF_PLANE ? ag_srf_special_get(srf, &e) : NULL;
+    if (!d || !d->is_parallelogram || d->det == 0.0)
+        return d ? ag_special_pt_params(srf, F, u, v, tol, err) : 0;
+    double W[3];
+    ag_v_sub(F, d->origin, W, 3);
+    if (fabs(ag_v_dot(W, d->normal, 3)) > tol)
+        return 0;
+    double a = ag_v_dot(W, d->du, 3), b = ag_v_dot(W, d->dv, 3);
+    double det = d->uu * d->vv - d->uv * d->uv;
+    double s = (a * d->vv - b * d->uv) / det, t = (b * d->uu - a * d->uv) / det;
+    double ur[2], vr[2];
+    ag_srf_domain(srf, ur, vr);
+    double x = ur[0] + s * (ur[1] - ur[0]), y = vr[0] + t * (vr[1] - vr[0]);
+    double ex = AG_XCS_PARAM_TOL * (ur[1] - ur[0]), ey = AG_XCS_PARAM_TOL * (vr[1] - vr[0]);
+    x = fabs(x - ur[0]) < ex ? ur[0] : fabs(x - ur[1]) < ex ? ur[1] : x;
+    y = fabs(y - vr[0]) < ey ? vr[0] : fabs(y - vr[1]) < ey ? vr[1] : y;
+    *u = x;
+    *v = y;
+    return x >= ur[0] && x <= ur[1] && y >= vr[0] && y <= vr[1];
+}
+
+/* ---- Closed-form foot points ------------------------------------------------------ */
+
+/* The foot F of P on the special surface of the kind with the distance d;
+ * 0 when the kind differs or the data are missing, -1 when P is rejected
+ * before its parameters are looked for. */
+static int foot(AG_SURFACE* srf, int want, const double* P, double tol, double* d, double* F, int* err)
+{
+    int kind = ag_srf_special(srf);
+    if (kind == AG_SRF_PLNQUAD)
+        kind = AG_SRF_PLANE;
+    if (kind != want)
+        return 0;
+    int e = 0;
+    void* data = ag_srf_special_get(srf, &e);
+    if (!data) {
+        if (e && err)
+            *err = e;
+        return 0;
+    }
+    double W[3], V[3];
+    switch (kind) {
+    case AG_SRF_PLANE: {
+        AG_PLANE_DATA* p = data;
+        *d = ag_v_dot_diff(P, p->origin, p->normal, 3);
+        ag_v_sub_scaled(P, *d, p->normal, F, 3);
+        return fabs(*d) > tol ? -1 : 1;
+    }
+    case AG_SRF_CYLINDER: {
+        AG_CYLINDER_DATA* c = data;
+        ag_v_sub(P, c->centre0, W, 3);
+        radial(W, c->axis, V);
+        double l = ag_v_len(V, 3);
+        *d = l - c->radius;
+        if (l == 0.0)
+            return -1;
+        ag_v_sub(P, V, F, 3);
+        ag_v_inc_scaled(c->radius / l, V, F, 3);
+        return fabs(*d) > tol ? -1 : 1;
+    }
+    case AG_SRF_CONE: {
+        AG_CONE_DATA* c = data;
+        ag_v_sub(P, c->centre0, W, 3);
+        radial(W, c->axis, V);
+        if (ag_v_unit(V, 3)) {
+            double A1[3], A2[3], L[3], Q[3];
+            ag_v_add_scaled(c->centre0, c->radius0, V, A1, 3);
+            ag_v_add_scaled(c->centre1, c->radius1, V, A2, 3);
+            ag_v_sub(A2, A1, L, 3);
+            ag_v_sub(P, A1, Q, 3);
+            ag_v_add_scaled(A1, ag_v_dot(Q, L, 3) / ag_v_dot(L, L, 3), L, F, 3);
+        } else {
+            ag_v_copy(P, F, 3);
+        }
+        *d = ag_v_dist(F, P, 3);
+        return *d > tol ? -1 : 1;
+    }
+    case AG_SRF_SPHERE: {
+        AG_SPHERE_DATA* s = data;
+        ag_v_sub(P, s->centre, V, 3);
+        double l = ag_v_len(V, 3);
+        *d = l - s->radius;
+        if (l == 0.0)
+            return -1;
+        ag_v_add_scaled(s->centre, s->radius / l, V, F, 3);
+        return fabs(*d) > tol ? -1 : 1;
+    }
+    case AG_SRF_TORUS: {
+        AG_TORUS_DATA* t = data;
+        ag_v_sub(P, t->centre, W, 3);
+        radial(W, t->axis, V);
+        double l = ag_v_len(V, 3);
+        if (l == 0.0)
+            return -1;
+        double Q[3], D[3];
+        ag_v_scale(t->major_radius / l, V, Q, 3);
+        ag_v_sub(W, Q, D, 3);
+        double ld = ag_v_len(D, 3);
+        *d = ld - t->minor_radius;
+        if (ld == 0.0)
+            return -1;
+        ag_v_add(t->centre, Q, F, 3);
+        ag_v_inc_scaled(t->minor_radius / ld, D, F, 3);
+        return fabs(*d) > tol ? -1 : 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+static int project(AG_SURFACE* srf, int kind, const double* P, double* u, double* v, double tol, double* dist,
+                   double* F, int* err)
+{
+    double Fs[3], d = 0.0;
+    if (!F)
+        F = Fs;
+    int r = foot(srf, kind, P, tol, &d, F, err);
+    if (dist)
+        *dist = d;
+    if (r <= 0)
+        return 0;
+    return kind == AG_SRF_PLANE && ag_srf_special(srf) == AG_SRF_PLANE
+               ? ag_pln_pt_params(srf, F, u, v, INVERT_TOL, err)
+               : ag_special_pt_params(srf, F, u, v, INVERT_TOL, err);
+}
+
+int ag_pln_pt_project(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, double* dist, double* F,
+                      int* err)
+{
+    return project(srf, AG_SRF_PLANE, P, u, v, tol, dist, F, err);
+}
+int ag_cyl_pt_project(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, double* dist, double* F,
+                      int* err)
+{
+    return project(srf, AG_SRF_CYLINDER, P, u, v, tol, dist, F, err);
+}
+int ag_cone_pt_project(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, double* dist, double* F,
+                       int* err)
+{
+    return project(srf, AG_SRF_CONE, P, u, v, tol, dist, F, err);
+}
+int ag_sph_pt_project(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, double* dist, double* F,
+                      int* err)
+{
+    return project(srf, AG_SRF_SPHERE, P, u, v, tol, dist, F, err);
+}
+int ag_tor_pt_project(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, double* dist, double* F,
+                      int* err)
+{
+    return project(srf, AG_SRF_TORUS, P, u, v, tol, dist, F, err);
+}
+
+/* The kind's projection, or -2 for a surface that is not special. */
+static int special_project(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, double* dist, double* F,
+                           int* err)
+{
+    int kind = ag_srf_special(srf);
+    if (kind == AG_SRF_PLNQUAD)
+        kind = AG_SRF_PLANE;
+    if (kind < AG_SRF_PLANE || kind > AG_SRF_TORUS)
+        return -2;
+    return project(srf, kind, P, u, v, tol, dist, F, err);
+}
+
+int ag_srf_special_project(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, double* dist, int* err)
+{
+    int r = special_project(srf, P, u, v, tol, dist, NULL, err);
+    if (r != -2)
+        return r;
+    double uv[2], S[3];
+    int status = 0;
+    r = ag_srf_closest_param(srf, P, uv, &status);
+    if (!r || ag_srf_eval_pt(uv[0], uv[1], srf, S) < 0)
+        return 0;
+    *u = uv[0];
+    *v = uv[1];
+    double d = ag_v_dist(P, S, 3);
+    if (dist)
+        *dist = d;
+    return d > tol ? 0 : r;
+}
+
+/* ---- Reports ------------------------------------------------------------------------ */
+
+/* The first distinct knot (dir 0 u, 1 v) whose iso-curve P lies near. */
+static int on_iso(AG_SURFACE* srf, int dir, const double* P, double tol, double* knot, AG_PONCRV* near)
+{
+    AG_SNODE* n = srf->node0;
+    double last = 0.0;
+    for (int first = 1; n; first = 0) {
+        double x = dir == 0 ? *n->u : *n->v;
+        if (first || x != last) {
+            AG_SPLINE* iso = ag_srf_iso_bs(dir, x, srf, NULL);
+            if (iso) {
+                iso->ctype = iso->degree == 1 ? AG_LINE : AG_CIRCLE;
+                int hit = ag_bs_pt_near(P, iso, tol, near);
+                ag_bs_release(&iso);
+                if (hit) {
+                    *knot = x;
+                    return 1;
+                }
+            }
+        }
+        last = x;
+        if (n == srf->noden || (dir == 0 ? *n->u == *srf->noden->u : *n->v == *srf->noden->v))
+            break;
+        n = dir == 0 ? n->unext : n->vnext;
+    }
+    return 0;
+}
+
+int ag_srf_pt_on_iso_knots(AG_SURFACE* srf, const double* P, AG_SRF_PT_REPORT* report, double tol)
+{
+    report->on_u_iso = on_iso(srf, 0, P, tol, &report->u_iso, &report->u_iso_near);
+    report->on_v_iso = on_iso(srf, 1, P, tol, &report->v_iso, &report->v_iso_near);
+    return report->on_u_iso || report->on_v_iso;
+}
+
+int ag_srf_pt_report(const double* P, AG_SURFACE* srf, double tol, double* uv, AG_SRF_PT_REPORT* report, int* err)
+{
+    report->on_u_iso = report->on_v_iso = report->on_srf = 0;
+    report->u_iso = report->v_iso = 0.0;
+    double u = 0.0, v = 0.0, d = 0.0, F[3];
+    int r = special_project(srf, P, &u, &v, tol, &d, F, err);
+    if (r != -2) {
+        report->dist = d;
+        if (fabs(d) <= tol) {
+            ag_v_copy(F, report->S, 3);
+            report->uv[0] = u;
+            report->uv[1] = v;
+        }
+        report->on_srf = r != 0;
+        int iso = ag_srf_pt_on_iso_knots(srf, P, report, tol);
+        return report->on_srf || iso;
+    }
+    int status = 0;
+    double found[2] = {uv ? uv[0] : 0.0, uv ? uv[1] : 0.0};
+    r = ag_srf_closest_param(srf, P, found, &status);
+    if (uv)
+        uv[0] = found[0], uv[1] = found[1];
+    report->uv[0] = found[0];
+    report->uv[1] = found[1];
+    ag_srf_eval_pt(found[0], found[1], srf, report->S);
+    report->dist = ag_v_dist(P, report->S, 3);
+    if (r && report->dist <= tol) {
+        report->on_srf = 1;
+        return 1;
+    }
+    return ag_srf_pt_on_iso_knots(srf, P, report, tol);
+}
+
+int ag_srf_patch_pt_report(const double* P, AG_SRF_FORMS* forms, double tol, AG_SRF_PT_REPORT* report, int* err)
+{
+    memset(report, 0, sizeof *report);
+    AG_SURFACE* patch = ag_srf_forms_nonhom(forms);
+    if (!patch) {
+        if (err)
+            *err = 1;
+        return 0;
+    }
+    int status = 0;
+    if (!ag_srf_closest_param(patch, P, report->uv, &status))
+        return 0;
+    if (ag_srf_eval_pt(report->uv[0], report->uv[1], patch, report->S) < 0)
+        return 0;
+    report->dist = ag_v_dist(P, report->S, 3);
+    report->on_srf = report->dist <= tol;
+    return report->on_srf;
+}

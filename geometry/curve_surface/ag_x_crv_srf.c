@@ -1,0 +1,121 @@
+/* The curve/surface intersection entry: a special surface (plane,
+ * cylinder, cone, sphere, torus) is solved span by span in closed form,
+ * every other surface by the general box-tree route. */
+#include "geometry/curve_surface/ag_xcs_internal.h"
+
+#include <math.h>
+
+static int boxes_apart(AG_BOX* a, AG_BOX* b, double tol) { return !a || !b || !ag_box_overlap(a, b, tol, 3); }
+
+void ag_x_crv_srf(AG_XCS_HEADER* hdr, int* err) { ag_x_crv_srf_full(hdr, err, NULL, NULL); }
+
+void ag_x_crv_srf_full(AG_XCS_HEADER* hdr, int* err, AG_BOX_TREE** pcroot, AG_SRF_BOX_NODE** psroot)
+{
+    *err = 0;
+    if (!hdr || !hdr->srf || !hdr->crv || !hdr->crv->bs0)
+        return;
+    double tol = hdr->eps + 1e-6;
+    AG_BOX* sbox = ag_srf_box(hdr->srf);
+    if (boxes_apart(sbox, ag_crv_box(hdr->crv), tol))
+        return;
+    AG_SPLINE* bs0 = hdr->crv->bs0;
+    if (hdr->crv->nbs == 1 && ag_bs_is_plain_segment(bs0) &&
+        !ag_box_seg_hit(sbox, bs0->node0->Pw, bs0->noden->Pw, 3, tol))
+        return;
+    int kind = ag_srf_special(hdr->srf), handed = 0;
+    if ((kind >= AG_SRF_PLANE && kind <= AG_SRF_TORUS) || kind == AG_SRF_PLNQUAD) {
+        AG_SPLINE* bs = bs0;
+        do {
+            if (!boxes_apart(sbox, ag_bs_box(bs), tol)) {
+                int e = 0;
+                handed = 1;
+                ag_x_bs_srf_special(bs, hdr, &e);
+                if (e)
+                    *err = 1;
+            }
+            bs = bs->next;
+        } while (bs && bs != bs0);
+    }
+    if (!handed) {
+        int e = 0;
+        ag_x_crv_srf_general(hdr, pcroot, psroot, pcroot != NULL, psroot != NULL, &e);
+        ag_xcs_boundary_sides(hdr);
+        if (e)
+            *err = 2;
+    }
+    ag_xcs_mark_curve_ends(hdr);
+}
+
+void ag_x_bs_srf_special(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int* err)
+{
+    *err = 0;
+    double tol = hdr->eps + 1e-6;
+    AG_BOX* sbox = ag_srf_box(hdr->srf);
+    for (AG_CNODE* n = bs->node0; n && n != bs->noden; n = n->next) {
+        while (n->next != bs->noden && *n->t == *n->next->t)
+            n = n->next;
+        if (*n->t == *n->next->t)
+            continue;
+        bs->node = n;
+        AG_SPLINE* span = ag_bs_span_bezier(bs, NULL);
+        if (!span) {
+            *err = 1;
+            continue;
+        }
+        if (!boxes_apart(sbox, ag_bs_box(span), tol)) {
+            int e = 0;
+            ag_x_bez_srf_special(span, hdr, &e);
+            if (e)
+                *err = 1;
+        }
+        ag_bs_release(&span);
+    }
+    bs->node = bs->node0;
+}
+
+void ag_x_bez_srf_special(AG_SPLINE* span, AG_XCS_HEADER* hdr, int* err)
+{
+    *err = 0;
+    AG_XCS_HEADER local = {AG_XCS_HEADER_ID, hdr->eps, hdr->crv, hdr->srf, NULL};
+    double roots[AG_XCS_MAX_PARAMS], stat[AG_XCS_MAX_PARAMS];
+    int nroots = 0, nstat = 0, e = 0;
+    void (*solve)(AG_SPLINE*, AG_XCS_HEADER*, double*, int*, double*, int*, int*) = NULL;
+    switch (ag_srf_special(hdr->srf)) {
+    case AG_SRF_PLANE:
+    case AG_SRF_PLNQUAD:
+        solve = ag_x_bez_plane;
+        break;
+    case AG_SRF_CYLINDER:
+        solve = ag_x_bez_cyl;
+        break;
+    case AG_SRF_CONE:
+        solve = ag_x_bez_cone;
+        break;
+    case AG_SRF_SPHERE:
+        solve = ag_x_bez_sphere;
+        break;
+    case AG_SRF_TORUS:
+        solve = ag_x_bez_torus;
+        break;
+    default:
+        return;
+    }
+    solve(span, &local, roots, &nroots, stat, &nstat, &e);
+    if (e)
+        *err = 1;
+    ag_xcs_isoline_points(span, &local, &e);
+    if (e)
+        *err = 2;
+    ag_xcs_end_points(span, &local, &e);
+    if (e)
+        *err = 3;
+    if (nroots > 1)
+        ag_sort_dbl(roots, nroots);
+    if (nstat > 1)
+        ag_sort_dbl(stat, nstat);
+    ag_xcs_classify_sides(local.csxd0, hdr->eps, span, hdr->srf, roots, nroots, stat, nstat, &e);
+    if (e)
+        *err = 4;
+    ag_xcs_take_points(hdr, &local.csxd0);
+    ag_xcs_thin_span(span, hdr->srf, &hdr->csxd0, hdr->eps);
+}

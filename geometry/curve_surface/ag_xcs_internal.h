@@ -1,0 +1,63 @@
+/* Helpers shared by the curve/surface intersection's files. */
+#ifndef QM_GEOMETRY_CURVE_SURFACE_AG_XCS_INTERNAL_H
+#define QM_GEOMETRY_CURVE_SURFACE_AG_XCS_INTERNAL_H
+
+#include "geometry/ag_curve_surface.h"
+#include "geometry/ag_surface_analytic.h"
+#include "geometry/ag_surface_closest.h"
+#include "geometry/ag_surface_evaluator.h"
+#include "geometry/ag_surface_iso.h"
+
+#define AG_XCS_PARAM_TOL 1e-10
+#define AG_XCS_TEN_EPS 2.220446049250313e-15
+#define AG_XCS_SQRT_EPS 1.4901161193847656e-08
+
+/* Walks every point of a ring once. */
+#define AG_XCS_EACH(p, first) for (AG_CSXD* p = (first); p; p = p->next == (first) ? NULL : p->next)
+
+/* The rectangle of points projected across a line (P0, d): whether it,
+ * grown by max(tol, 1e-6), holds the line. */
+typedef struct AG_LINE_HULL {
+    double P0[3], e1[3], e2[3];
+    double lo[2], hi[2];
+    double grow;
+    int n;
+} AG_LINE_HULL;
+
+/* 1 when the line is too short to test (the answer is then "may meet"). */
+int ag_line_hull_init(AG_LINE_HULL* hull, const double* P0, const double* P1, double tol);
+/* Adds a control point (weight w > 0 divides homogeneous coordinates when
+ * hom is set); 1 as soon as the grown rectangle holds the line. */
+int ag_line_hull_add(AG_LINE_HULL* hull, const double* Q, int hom);
+
+/* Links pt just before at in at's ring. */
+void ag_csxd_link_before(AG_CSXD* pt, AG_CSXD* at);
+/* Unlinks pt, leaving a ring of one. */
+void ag_csxd_unlink(AG_CSXD* pt);
+/* The curve's parameter range, first knot of its first spline to last
+ * knot of its last. */
+void ag_crv_param_range(const AG_CURVE* crv, double* t0, double* t1);
+/* 1 when the spline is one straight polynomial span without an
+ * evaluator. */
+int ag_bs_is_plain_segment(const AG_SPLINE* bs);
+/* Coordinates of a control point (homogeneous ones divided). */
+void ag_cv_coords(const AG_SPLINE* bs, const double* Pw, double* out);
+/* Evaluates a spline's point and first derivative at t (null-safe). */
+int ag_xcs_eval_crv_d1(double t, void* crv, double* C, double* D);
+
+/* parallel and the perpendicularity flags from the curve derivative, the
+ * partials and the normal. */
+void ag_xcs_point_flags(AG_CSXD* p, const double* D1, const double* Su, const double* Sv, const double* N);
+
+/* One step along u (along_u set) or v, forward or back, and the knot
+ * pointer a node carries in that direction. */
+AG_SNODE* ag_snode_step(AG_SNODE* nd, int along_u, int forward);
+const double* ag_snode_knot(const AG_SNODE* nd, int along_u);
+/* The node starting the next (previous) span of length: runs of a shared
+ * knot are walked through. */
+AG_SNODE* ag_snode_span_next(AG_SNODE* nd, int along_u);
+AG_SNODE* ag_snode_span_prev(AG_SNODE* nd, int along_u);
+/* Flags set in `from` are set in `to` too. */
+void ag_csxd_or_flags(AG_CSXD* to, const AG_CSXD* from);
+
+#endif

@@ -1,0 +1,278 @@
+/* Side codes of curve/surface points (where the curve runs just before
+ * and just after each point, or that it crosses a domain edge there) for
+ * the closed-form route, the finish of the general route's provisional
+ * codes, and the removal of points that describe one intersection twice. */
+#include "geometry/curve_surface/ag_xcs_internal.h"
+
+#include <math.h>
+
+enum { FROM_CANDIDATE = 1, TO_CANDIDATE = 2 };
+
+/* A point on a domain edge where the curve runs along the surface: the
+ * curve leaves (to) or enters (from) the domain there when its tangent
+ * points out of (into) it. */
+static int boundary_rule(const AG_CSXD* p, void* crv, AG_SURFACE* srf)
+{
+    if (!p->parallel || !crv)
+        return 0;
+    double u[2], v[2];
+    ag_srf_domain(srf, u, v);
+    int on[4] = {fabs(p->uv[0] - u[0]) < AG_XCS_PARAM_TOL, fabs(p->uv[0] - u[1]) < AG_XCS_PARAM_TOL,
+                 fabs(p->uv[1] - v[0]) < AG_XCS_PARAM_TOL, fabs(p->uv[1] - v[1]) < AG_XCS_PARAM_TOL};
+    if (!on[0] && !on[1] && !on[2] && !on[3])
+        return 0;
+    double T[3], P[3], Su[3], Sv[3];
+    if (ag_eval_unit_tan(p->t, crv, T) < 0 || ag_eval_srf_d1(p->uv[0], p->uv[1], srf, P, Su, Sv) < 0)
+        return 0;
+    double a = ag_v_dot(T, Su, 3), b = ag_v_dot(T, Sv, 3), s = AG_XCS_SQRT_EPS;
+    int r = 0;
+    /* Leaving through a minimum edge means decreasing that parameter. */
+    const double x[4] = {a, a, b, b};
+    const int lower[4] = {1, 0, 1, 0};
+    for (int k = 0; k < 4; ++k) {
+        if (!on[k])
+            continue;
+        if (x[k] < -s)
+            r |= lower[k] ? TO_CANDIDATE : FROM_CANDIDATE;
+        else if (x[k] > s)
+            r |= lower[k] ? FROM_CANDIDATE : TO_CANDIDATE;
+    }
+    return r;
+}
+
+/* The side code of the curve at the reference parameter w against the
+ * point s: the signed distance there, with the fall-backs for a reference
+ * at the span's end. */
+static int side_at(double w, int w_point, double w_dist, AG_CSXD* s, AG_CSXD* end_pt, double t_end, double eps,
+                   AG_SPLINE* span, AG_SURFACE* srf, int* err)
+{
+    double Cw[3];
+    ag_bs_eval_pt(w, span, Cw);
+    int e = 0;
+    double D = ag_srf_special_signed_dist(Cw, srf, &e);
+    if (e) {
+        *err = 1;
+        return 0;
+    }
+    if (w_point)
+        D = D < 0.0 ? -fabs(w_dist) : fabs(w_dist);
+    if (D < -eps)
+        return -1;
+    if (D > eps)
+        return 1;
+    if (fabs(w - t_end) >= AG_XCS_PARAM_TOL)
+        return 0;
+    double N[3], G[3];
+    if (fabs(end_pt->t - t_end) >= AG_XCS_PARAM_TOL) {
+        if (ag_srf_unit_normal_side(s->uv[0], s->uv[1], srf, 1, N) < 0)
+            return 0;
+        ag_v_sub(Cw, s->C, G, 3);
+        double g = ag_v_dot(N, G, 3);
+        return g > AG_XCS_SQRT_EPS ? 1 : g < -AG_XCS_SQRT_EPS ? -1 : 0;
+    }
+    if (end_pt->dist > eps) {
+        if (ag_srf_unit_normal_side(end_pt->uv[0], end_pt->uv[1], srf, 1, N) < 0)
+            return 0;
+        ag_v_sub(end_pt->C, s->C, G, 3);
+        double g = ag_v_dot(N, G, 3);
+        return g > 0.0 ? 1 : g < 0.0 ? -1 : 0;
+    }
+    return 0;
+}
+
+void ag_xcs_classify_sides(AG_CSXD* ring, double eps, AG_SPLINE* span, AG_SURFACE* srf, const double* roots, int nroots,
+                           const double* stat, int nstat, int* err)
+{
+    *err = 0;
+    double t0 = *span->node0->t, t1 = *span->noden->t;
+    AG_XCS_EACH(s, ring)
+    {
+        int rule = boundary_rule(s, span, srf);
+        int from_set = 0, to_set = 0;
+        if (rule & FROM_CANDIDATE)
+            s->from = 2, from_set = 1;
+        if (rule & TO_CANDIDATE)
+            s->to = 2, to_set = 1;
+        double P[3], D1[3];
+        ag_bs_eval_d1(s->t, span, P, D1);
+        double speed = ag_v_len(D1, 3), l = speed > 0.0 ? 1e-6 / speed : 1e-6;
+        double t = s->t;
+        if (!from_set) {
+            if (t < t0 + AG_XCS_PARAM_TOL) {
+                s->from = -2;
+            } else {
+                double w = t0, wd = 0.0;
+                int wp = 0;
+                for (int i = nroots - 1; i >= 0; --i)
+                    if (roots[i] < t - l) {
+                        w = fmax(w, roots[i]);
+                        break;
+                    }
+                for (int i = nstat - 1; i >= 0; --i)
+                    if (stat[i] < t - l) {
+                        w = fmax(w, stat[i]);
+                        break;
+                    }
+                for (AG_CSXD* q = ring; q->t < t - l; q = q->next) {
+                    if (q->t > w - AG_XCS_PARAM_TOL)
+                        w = q->t, wd = q->dist, wp = 1;
+                    if (q->next == ring)
+                        break;
+                }
+                s->from = side_at(w, wp, wd, s, ring, t0, eps, span, srf, err);
+            }
+        }
+        if (!to_set) {
+            if (t > t1 - AG_XCS_PARAM_TOL) {
+                s->to = -2;
+            } else {
+                double w = t1, wd = 0.0;
+                int wp = 0;
+                for (int i = 0; i < nroots; ++i)
+                    if (roots[i] > t + l) {
+                        w = fmin(w, roots[i]);
+                        break;
+                    }
+                for (int i = 0; i < nstat; ++i)
+                    if (stat[i] > t + l) {
+                        w = fmin(w, stat[i]);
+                        break;
+                    }
+                for (AG_CSXD* q = ring->prev; q->t > t + l; q = q->prev) {
+                    if (q->t < w + AG_XCS_PARAM_TOL)
+                        w = q->t, wd = q->dist, wp = 1;
+                    if (q == ring)
+                        break;
+                }
+                s->to = side_at(w, wp, wd, s, ring->prev, t1, eps, span, srf, err);
+            }
+        }
+    }
+}
+
+static int map_code(int c)
+{
+    switch (c) {
+    case -3:
+        return -1;
+    case 3:
+        return 1;
+    case 4:
+        return 0;
+    case -4:
+        return -2;
+    default:
+        return c;
+    }
+}
+
+void ag_xcs_boundary_sides(AG_XCS_HEADER* hdr)
+{
+    AG_XCS_EACH(p, hdr->csxd0)
+    {
+        p->from = map_code(p->from);
+        p->to = map_code(p->to);
+        int rule = boundary_rule(p, hdr->crv, hdr->srf);
+        if ((rule & FROM_CANDIDATE) && p->from != 1 && p->from != -1)
+            p->from = 2;
+        if ((rule & TO_CANDIDATE) && p->to != 1 && p->to != -1)
+            p->to = 2;
+    }
+}
+
+static int is_end_code(int c) { return c == 2 || c == -2; }
+
+/* Frees p out of the header's ring, moving the head on when needed. */
+static void drop(AG_XCS_HEADER* hdr, AG_CSXD** pp)
+{
+    AG_CSXD* p = *pp;
+    if (hdr->csxd0 == p)
+        hdr->csxd0 = p->next == p ? NULL : p->next;
+    ag_csxd_unlink_free(pp);
+}
+
+void ag_xcs_merge_duplicates(AG_XCS_HEADER* hdr)
+{
+    if (!hdr->csxd0 || hdr->csxd0->next == hdr->csxd0)
+        return;
+    double t0, t1, u[2], v[2];
+    ag_crv_param_range(hdr->crv, &t0, &t1);
+    ag_srf_domain(hdr->srf, u, v);
+    double dt = 0.01 * (t1 - t0), du = 0.01 * (u[1] - u[0]), dv = 0.01 * (v[1] - v[0]);
+    AG_CSXD* p = hdr->csxd0;
+    while (p && p->next != hdr->csxd0) {
+        AG_CSXD* q = p->next;
+        if (ag_v_dist2(p->C, q->C, 3) > 1e-12 || fabs(p->t - q->t) >= dt || fabs(p->uv[0] - q->uv[0]) >= du ||
+            fabs(p->uv[1] - q->uv[1]) >= dv) {
+            p = q;
+            continue;
+        }
+        int prefer_q = ((q->from == 2 && !is_end_code(p->from)) || (q->to == 2 && !is_end_code(p->to)) ||
+                        (q->from == -2 && p->from != -2) || (q->to == -2 && p->to != -2)) &&
+                       !(q->dist > 1e-9 && p->dist < 1e-11);
+        int prefer_p = !prefer_q &&
+                       ((p->from == 2 && q->from != 2) || (p->to == 2 && q->to != 2) ||
+                        (p->from == -2 && q->from != -2) || (p->to == -2 && q->to != -2)) &&
+                       !(p->dist > 1e-9 && q->dist < 1e-11);
+        if (prefer_q || (!prefer_p && p->dist > q->dist)) {
+            if (!is_end_code(p->from))
+                q->from = p->from;
+            int head = hdr->csxd0 == p;
+            drop(hdr, &p);
+            if (head)
+                hdr->csxd0 = q;
+            p = q;
+        } else {
+            if (!is_end_code(q->to))
+                p->to = q->to;
+            drop(hdr, &q);
+        }
+        if (!hdr->csxd0 || hdr->csxd0->next == hdr->csxd0)
+            return;
+    }
+    /* Interior points of overlaps. */
+    p = hdr->csxd0;
+    while (p->next != p && p->next->next != p) {
+        AG_CSXD* q = p->next;
+        if (q == hdr->csxd0)
+            break;
+        if (q->from == 0 && q->to == 0 && p->to == 0 && q->next != hdr->csxd0) {
+            drop(hdr, &q);
+            continue;
+        }
+        p = q;
+        if (p->next == hdr->csxd0)
+            break;
+    }
+    if (!hdr->srf->formu && !hdr->srf->formv)
+        return;
+    /* Seams: runs of one curve parameter take the last real side in place
+     * of the domain-edge code. */
+    AG_CSXD* a = hdr->csxd0;
+    do {
+        AG_CSXD* b = a;
+        int parallel = a->parallel, from = 0, to = 0;
+        while (b->next != hdr->csxd0 && fabs(b->next->t - a->t) < AG_XCS_SQRT_EPS) {
+            b = b->next;
+            parallel |= b->parallel;
+        }
+        for (AG_CSXD* c = a;; c = c->next) {
+            if (c->from == 1 || c->from == -1)
+                from = c->from;
+            if (c->to == 1 || c->to == -1)
+                to = c->to;
+            if (c == b)
+                break;
+        }
+        if (parallel)
+            for (AG_CSXD* c = a;; c = c->next) {
+                if (c->from == 2 && from)
+                    c->from = from;
+                if (c->to == 2 && to)
+                    c->to = to;
+                if (c == b)
+                    break;
+            }
+        a = b->next;
+    } while (a != hdr->csxd0);
+}

@@ -1,0 +1,172 @@
+/* Candidate parameters of one Bezier span turned into curve/surface
+ * points: each candidate is projected onto the special surface, kept
+ * when it lies within eps, and merge-inserted so that one intersection
+ * reached by several passes (a root, a span end, a knot iso-curve) is
+ * kept once. */
+#include "geometry/curve_surface/ag_xcs_internal.h"
+
+#include <math.h>
+
+static double snap2(double x, double a, double b)
+{
+    return fabs(x - a) < AG_XCS_PARAM_TOL ? a : fabs(x - b) < AG_XCS_PARAM_TOL ? b : x;
+}
+
+/* x snapped onto the knot of the node or of its successor in that
+ * direction; 1 when it was. */
+static int snap_knot(double* x, double k0, double k1)
+{
+    if (fabs(*x - k0) < AG_XCS_PARAM_TOL) {
+        *x = k0;
+        return 1;
+    }
+    if (fabs(*x - k1) < AG_XCS_PARAM_TOL) {
+        *x = k1;
+        return 1;
+    }
+    return 0;
+}
+
+AG_CSXD* ag_xcs_point_new(double t, double u, double v, AG_SPLINE* span, AG_SURFACE* srf, int* err)
+{
+    *err = 0;
+    u = snap2(u, *srf->node0->u, *srf->noden->u);
+    v = snap2(v, *srf->node0->v, *srf->noden->v);
+    if (!ag_srf_find_span(u, v, srf))
+        return NULL;
+    double t0 = *span->node0->t, t1 = *span->noden->t;
+    t = snap2(t, t0, t1);
+    if (t < t0 || t > t1)
+        return NULL;
+    AG_CSXD* p = ag_csxd_new(NULL, t, NULL, NULL, NULL);
+    if (!p)
+        return NULL;
+    p->at_t_knot = t == t0 || t == t1;
+    AG_SNODE* N = srf->node;
+    p->at_u_knot = snap_knot(&u, *N->u, *N->unext->u);
+    p->at_v_knot = snap_knot(&v, *N->v, *N->vnext->v);
+    p->uv[0] = u;
+    p->uv[1] = v;
+    double Su[3], Sv[3], D1[3], Nrm[3];
+    ag_srf_eval_d1(u, v, srf, p->S, Su, Sv);
+    ag_bs_eval_d1(t, span, p->C, D1);
+    ag_v_cross(Su, Sv, Nrm);
+    p->dist = ag_v_dist(p->C, p->S, 3);
+    if (ag_v_len(Nrm, 3) < AG_XCS_TEN_EPS) {
+        double P[3], U[3];
+        if (ag_srf_pt_normal(u, v, srf, P, U) == 0)
+            ag_v_copy(U, Nrm, 3);
+    }
+    ag_xcs_point_flags(p, D1, Su, Sv, Nrm);
+    int e = 0;
+    double d = fabs(ag_srf_special_signed_dist(p->C, srf, &e));
+    if (e) {
+        *err = 1;
+        p->md_C_to_su = p->md_C_to_sv = 0;
+    } else if (p->dist < d + AG_XCS_TEN_EPS) {
+        /* S is as near to C as the surface gets. */
+        p->md_C_to_su = p->md_C_to_sv = 1;
+    }
+    p->from = p->to = -2;
+    return p;
+}
+
+/* One candidate t: projected, made and merged into the header. */
+static void add_param(double t, AG_SPLINE* span, AG_XCS_HEADER* hdr, int* err)
+{
+    double P[3], u = 0.0, v = 0.0, dist = 0.0;
+    if (ag_bs_eval_pt(t, span, P) < 0)
+        return;
+    int e = 0;
+    if (!ag_srf_special_project(hdr->srf, P, &u, &v, hdr->eps, &dist, &e))
+        return;
+    if (e) {
+        *err = 2;
+        return;
+    }
+    AG_CSXD* p = ag_xcs_point_new(t, u, v, span, hdr->srf, &e);
+    if (e)
+        *err = 2;
+    if (p && !ag_xcs_insert_point(p, hdr))
+        ag_dealloc((void**)&p, sizeof *p);
+}
+
+void ag_xcs_points_from_params(AG_SPLINE* span, AG_XCS_HEADER* hdr, int nroots, const double* roots, int nstat,
+                               const double* stat, int* err)
+{
+    *err = 0;
+    for (int i = 0; i < nroots; ++i)
+        add_param(roots[i], span, hdr, err);
+    for (int i = 0; i < nstat; ++i)
+        add_param(stat[i], span, hdr, err);
+}
+
+void ag_xcs_end_points(AG_SPLINE* span, AG_XCS_HEADER* hdr, int* err)
+{
+    *err = 0;
+    add_param(*span->node0->t, span, hdr, err);
+    add_param(*span->noden->t, span, hdr, err);
+}
+
+/* The span against the iso-curves at the distinct knots of one
+ * direction (dir 0: constant u). */
+static void iso_pass(int dir, AG_SPLINE* span, AG_XCS_HEADER* hdr, AG_SPLINE** piso, AG_CRV_WRAP* wb, int* err)
+{
+    AG_SURFACE* srf = hdr->srf;
+    int pole = dir == 0 ? srf->poleu : srf->polev;
+    int skip_first = pole == 1 || pole == 3, skip_last = pole == 2 || pole == 3;
+    double last_knot = dir == 0 ? *srf->noden->u : *srf->noden->v;
+    AG_SNODE* n = srf->node0;
+    for (int first = 1; n; first = 0) {
+        double x = dir == 0 ? *n->u : *n->v;
+        int is_last = x == last_knot;
+        int shared = !first && (dir == 0 ? n->u == n->uprev->u : n->v == n->vprev->v);
+        if (!shared && !(first && skip_first) && !(is_last && skip_last)) {
+            AG_SPLINE* iso = ag_srf_iso_bs(dir, x, srf, *piso);
+            if (!iso) {
+                *err = 1;
+            } else {
+                *piso = iso;
+                iso->ctype = iso->degree == 1 ? AG_LINE : AG_CIRCLE;
+                AG_CRV_WRAP wa = {0};
+                if (ag_crv_wrap_bs(&wa, iso)) {
+                    AG_XCC_HEADER xcc = {AG_XCC_HEADER_ID, hdr->eps, wa.crv, wb->crv, NULL};
+                    int e = 0;
+                    ag_x_bs_bs_special(&xcc, &e);
+                    if (e)
+                        *err = 1;
+                    AG_CCXD* w = xcc.ccxd0;
+                    for (int k = 0; w && (k == 0 || w != xcc.ccxd0); ++k, w = w->next) {
+                        double u = dir == 0 ? x : w->s, v = dir == 0 ? w->s : x;
+                        AG_CSXD* p = ag_xcs_point_new(w->t, u, v, span, srf, &e);
+                        if (e)
+                            *err = 2;
+                        if (p && !ag_xcs_insert_point(p, hdr))
+                            ag_dealloc((void**)&p, sizeof *p);
+                    }
+                    ag_ccxd_ring_free(&xcc.ccxd0);
+                    ag_crv_unwrap(&wa);
+                }
+            }
+        }
+        if (is_last)
+            break;
+        n = dir == 0 ? n->unext : n->vnext;
+    }
+}
+
+void ag_xcs_isoline_points(AG_SPLINE* span, AG_XCS_HEADER* hdr, int* err)
+{
+    *err = 0;
+    AG_CRV_WRAP wb = {0};
+    if (!ag_crv_wrap_bs(&wb, span)) {
+        *err = 1;
+        return;
+    }
+    AG_SPLINE* iso = NULL;
+    iso_pass(0, span, hdr, &iso, &wb, err);
+    ag_bs_release(&iso);
+    iso_pass(1, span, hdr, &iso, &wb, err);
+    ag_bs_release(&iso);
+    ag_crv_unwrap(&wb);
+}

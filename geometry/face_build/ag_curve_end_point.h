@@ -1,0 +1,20 @@
+/* Making a curve end exactly on a point, which the face builders, the
+ * joiners and the face splitters all need where pieces must meet. */
+#ifndef QM_GEOMETRY_FACE_BUILD_AG_CURVE_END_POINT_H
+#define QM_GEOMETRY_FACE_BUILD_AG_CURVE_END_POINT_H
+
+#include "geometry/ag_curve.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Moves the curve's start (end 0) or end (1) exactly onto P: 1 when moved,
+ * 0 when it already lay closer than thresh (or the curve is missing). */
+int ag_crv_set_end_pt(AG_CURVE* crv, int end, double thresh, const double* P);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

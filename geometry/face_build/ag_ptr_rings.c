@@ -1,0 +1,247 @@
+/* Pointer rings of the face splitter: rings of records naming faces or the
+ * first tedges of tedge rings, and the face-set routines over them. */
+#include "geometry/ag_face_rebuild.h"
+#include "geometry/ag_kernel.h"
+#include "geometry/face_build/ag_face_walk.h"
+
+static AG_PTR_RING* find(void* item, AG_PTR_RING* head)
+{
+    AG_PTR_RING* q = head;
+    while (q) {
+        if (q->item == item)
+            return q;
+        q = q->next;
+        if (q == head)
+            break;
+    }
+    return NULL;
+}
+
+AG_PTR_RING* ag_ptr_ring_add(void* item, AG_PTR_RING** list)
+{
+    AG_PTR_RING* r = ag_alloc(sizeof(AG_PTR_RING));
+    if (!r)
+        return NULL;
+    r->item = item;
+    AG_PTR_RING* head = *list;
+    if (!head) {
+        r->next = r->prev = r;
+        *list = r;
+    } else {
+        r->next = head;
+        r->prev = head->prev;
+        head->prev->next = r;
+        head->prev = r;
+    }
+    return r;
+}
+
+AG_PTR_RING* ag_ptr_ring_add_unique(void* item, AG_PTR_RING** list)
+{
+    AG_PTR_RING* r = find(item, *list);
+    return r ? r : ag_ptr_ring_add(item, list);
+}
+
+int ag_ptr_ring_absent(AG_PTR_RING** list, void* item) { return find(item, list ? *list : NULL) == NULL; }
+
+/* Unlinks and frees r; the new head is returned through keep. */
+static void unlink_free(AG_PTR_RING* r, AG_PTR_RING** list, AG_PTR_RING* new_head)
+{
+    if (r->next == r) {
+        *list = NULL;
+    } else {
+        r->prev->next = r->next;
+        r->next->prev = r->prev;
+        *list = new_head;
+    }
+    ag_dealloc((void**)&r, sizeof(AG_PTR_RING));
+}
+
+int ag_ptr_ring_remove(void* item, AG_PTR_RING** list)
+{
+    AG_PTR_RING* r = find(item, *list);
+    if (!r)
+        return 0;
+    unlink_free(r, list, r->prev);
+    return 1;
+}
+
+int ag_ptr_ring_remove_keep_head(void* item, AG_PTR_RING** list)
+{
+    AG_PTR_RING* r = find(item, *list);
+    if (!r)
+        return 0;
+    unlink_free(r, list, r == *list ? r->next : *list);
+    return 1;
+}
+
+void ag_ptr_ring_free(AG_PTR_RING** list)
+{
+    while (list && *list)
+        unlink_free(*list, list, (*list)->next);
+}
+
+/* Members of a tedge ring, closed or ending in a null next. */
+static int te_ring_count(AG_TEDGE* first)
+{
+    int n = 0;
+    for (AG_TEDGE* q = first; q; q = q->next) {
+        ++n;
+        if (q->next == first)
+            break;
+    }
+    return n;
+}
+
+void ag_te_rings_free(AG_PTR_RING** list)
+{
+    if (!list)
+        return;
+    while (*list) {
+        AG_TEDGE* q = (*list)->item;
+        for (int n = te_ring_count(q); n > 0 && q; --n) {
+            AG_TEDGE* next = q->next;
+            ag_free(&q);
+            q = next;
+        }
+        unlink_free(*list, list, (*list)->next);
+    }
+}
+
+/* 1 when target is reached walking from the tedge after first round to
+ * first. */
+static int ring_reaches(AG_TEDGE* first, AG_TEDGE* target)
+{
+    if (!first)
+        return 0;
+    for (AG_TEDGE* q = first->next; q; q = q->next) {
+        if (q == target)
+            return 1;
+        if (q == first)
+            break;
+    }
+    return 0;
+}
+
+void ag_te_rings_dedup(AG_PTR_RING** list)
+{
+    AG_PTR_RING* head = list ? *list : NULL;
+    if (!head)
+        return;
+    AG_PTR_RING* p = head;
+    do {
+        AG_PTR_RING* r = p->next;
+        while (r != head) {
+            AG_PTR_RING* next = r->next;
+            if (ring_reaches(p->item, r->item))
+                unlink_free(r, list, *list);
+            r = next;
+        }
+        p = p->next;
+    } while (p != head);
+}
+
+void ag_te_rings_check(AG_PTR_RING** list1, AG_PTR_RING** list2, int* out)
+{
+    *out = 0;
+    AG_PTR_RING* head = list1 ? *list1 : NULL;
+    AG_PTR_RING* p = head;
+    while (p) {
+        AG_TEDGE* first = p->item;
+        for (AG_TEDGE* q = first; q; q = q->next) {
+            if (!ag_ptr_ring_absent(list2, q)) {
+                *out = 1;
+                return;
+            }
+            if (q->next && q->next->prev != q) {
+                *out = 2;
+                return;
+            }
+            if (q->next == first)
+                break;
+        }
+        p = p->next;
+        if (p == head)
+            break;
+    }
+}
+
+void ag_te_rings_twin_faces(AG_PTR_RING** rings, AG_PTR_RING** faces)
+{
+    AG_PTR_RING* head = rings ? *rings : NULL;
+    AG_PTR_RING* p = head;
+    while (p) {
+        AG_TEDGE* first = p->item;
+        for (AG_TEDGE* q = first; q; q = q->next) {
+            AG_TEDGE* tw = q->twin;
+            if (tw && tw != q) {
+                AG_FACE* own = ag_te_face(q);
+                AG_FACE* other = ag_te_face(tw);
+                if (other && other != own)
+                    ag_ptr_ring_add_unique(other, faces);
+                if (tw->twin == q) {
+                    tw->twin = NULL;
+                    tw->gcon = -1;
+                }
+            }
+            if (q->next == first)
+                break;
+        }
+        p = p->next;
+        if (p == head)
+            break;
+    }
+}
+
+typedef struct face_detach {
+    AG_FACE* face;
+    AG_PTR_RING** faces;
+} face_detach;
+
+/* Clears the tedge's twin link to another face, listing that face. */
+static int detach_te(AG_TEDGE* q, AG_BOUNDARY* bnd, void* data)
+{
+    (void)bnd;
+    face_detach* w = data;
+    AG_TEDGE* tw = q->twin;
+    if (!tw || tw == q)
+        return 0;
+    AG_FACE* other = ag_te_face(tw);
+    if (other == w->face)
+        return 0;
+    if (other)
+        ag_ptr_ring_add_unique(other, w->faces);
+    /* The side that lives on keeps the shared 3D curve. */
+    if (!tw->edge) {
+        tw->edge = q->edge;
+        q->edge = NULL;
+    }
+    tw->twin = NULL;
+    tw->gcon = -1;
+    q->twin = NULL;
+    return 0;
+}
+
+static void detach_face(AG_FACE* face, AG_PTR_RING** faces)
+{
+    face_detach w = {face, faces};
+    ag_face_each_te(face, detach_te, &w);
+}
+
+void ag_faces_delete_connected(AG_PTR_RING** faces)
+{
+    AG_PTR_RING* head = faces ? *faces : NULL;
+    if (!head)
+        return;
+    /* The list grows at its end while it is walked. */
+    AG_PTR_RING* p = head;
+    do {
+        detach_face(p->item, faces);
+        p = p->next;
+    } while (p != *faces);
+    while (*faces) {
+        AG_FACE* f = (*faces)->item;
+        unlink_free(*faces, faces, (*faces)->next);
+        ag_free(&f); /* unlinks it from its ring and shell */
+    }
+}

@@ -1,0 +1,91 @@
+/* Knot removal by refitting: the spline is sampled at its Greville
+ * abscissae and their midpoints, the knot's node goes, and the remaining
+ * control points are fitted to the samples by least squares. Unlike the
+ * removal that inverts knot insertion, it always succeeds for an interior
+ * knot and spreads the change over the neighbouring spans. */
+#include <math.h>
+
+#include "geometry/ag_constants.h"
+#include "geometry/ag_fit.h"
+#include "geometry/ag_spline_repr.h"
+#include "geometry/fitting/ag_curve_fit_internal.h"
+
+#define knot ag_fit_knot
+#define END_TOL 1e-10
+
+int ag_bs_remove_knot(AG_SPLINE* bs)
+{
+    if (!bs || !bs->node || !bs->node0 || !bs->noden || !bs->node->t || bs->dim >= AG_MAX_DIM)
+        return 0;
+    AG_CNODE* q = bs->node;
+    double u = knot(q), t0 = knot(bs->node0), t1 = knot(bs->noden);
+    if (!(t0 < u && u < t1))
+        return 0;
+    while (q->prev && q->prev->t == q->t)
+        q = q->prev;
+    int periodic = ag_bs_form(bs) == 2;
+    int count = 0, m = 0;
+    double* g = ag_bs_greville(bs, NULL, &count);
+    double* s = g ? ag_params_subdivide(NULL, &m, g, count, 2) : NULL;
+    if (g)
+        ag_free_dbl(&g, count);
+    if (!s)
+        return 0;
+    int n = 0;
+    for (int i = 0; i < m; ++i)
+        if (s[i] - t0 > END_TOL && t1 - s[i] > END_TOL)
+            s[n++] = s[i];
+    /* A rational spline is fitted as a polynomial one of one more
+     * dimension, in homogeneous coordinates. */
+    int rat = bs->rat, dim = bs->dim;
+    if (rat) {
+        if (rat == 1)
+            ag_bs_to_homogeneous(bs);
+        bs->rat = 0;
+        bs->dim = dim + 1;
+    }
+    int d = bs->dim;
+    double* pts = ag_alloc_dbl((n + 2) * d);
+    double** rows = ag_alloc(sizeof(double*) * (size_t)(n > 0 ? n : 1));
+    int done = 0;
+    if (pts && rows) {
+        double *start = pts + (size_t)n * d, *end = start + d;
+        AG_CNODE* keep = bs->node;
+        for (int i = 0; i < n; ++i) {
+            rows[i] = pts + (size_t)i * d;
+            ag_bs_find_span(s[i], bs);
+            ag_bs_eval_pt(s[i], bs, rows[i]);
+        }
+        bs->node = bs->node0;
+        ag_bs_eval_pt(t0, bs, start);
+        bs->node = bs->noden->prev;
+        ag_bs_eval_pt(t1, bs, end);
+        bs->node = keep;
+        /* The node goes; the current node moves on over a shared run, else
+         * back. */
+        AG_CNODE* next = q->next->t == q->t ? q->next : q->prev;
+        ag_cnode_free(&q, d);
+        bs->spans -= 1;
+        while (next->next && next->next->t == next->t && next != bs->noden)
+            next = next->next;
+        bs->node = next;
+        if (periodic)
+            ag_bs_periodic_knots(bs);
+        ag_bs_fit_step(bs, n, rows, s, start, NULL, end, NULL, -1.0, -1.0);
+        done = 1;
+    }
+    if (rows)
+        ag_dealloc((void**)&rows, sizeof(double*) * (size_t)(n > 0 ? n : 1));
+    if (pts)
+        ag_free_dbl(&pts, (n + 2) * d);
+    ag_free_dbl(&s, m);
+    if (rat) {
+        bs->dim = dim;
+        bs->rat = -1;
+        if (rat == 1)
+            ag_bs_to_nonhomogeneous(bs);
+    }
+    ag_bs_form_reset(bs);
+    ag_box_invalidate(bs);
+    return done;
+}

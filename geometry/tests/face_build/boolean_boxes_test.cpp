@@ -1,0 +1,35 @@
+// The topological half of a Boolean on two unit cubes, the second moved by
+// half a unit along each axis.
+#include <gtest/gtest.h>
+
+#include "geometry/tests/face_face/boolean_pipeline.h"
+#include "geometry/tests/kernel_fixture.h"
+
+using BooleanBoxes = KernelTest;
+
+// The new edges run so that each trimmed face keeps its part outside the
+// other cube: the union, twelve faces (three of each cube cut to an L), area
+// 12 - 6 / 4 and volume 2 - 1 / 8, closed and every edge twinned.
+TEST_F(BooleanBoxes, TheUnionOfCubesOffsetByHalf)
+{
+    AG_SHELL* A = topo_test::cube_shell();
+    AG_SHELL* B = topo_test::cube_shell();
+    const double shift[3] = {0.5, 0.5, 0.5};
+    ag_translate(B, shift);
+    int err = 0;
+    AG_SHELL* joined = boolean_test::trim_and_join(A, B, &err);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(ag_ring_count(joined->face0), 12);
+    EXPECT_EQ(ag_shell_count_free_te(joined, 0), 0);
+    EXPECT_EQ(ag_check(joined), 0) << ag_shell_check_report(joined, 2);
+    double area, volume;
+    boolean_test::plane_shell_measures(joined, &area, &volume);
+    EXPECT_NEAR(area, 10.5, 1e-12);
+    EXPECT_NEAR(volume, 1.875, 1e-12);
+    EXPECT_EQ(A->face0, nullptr);
+    EXPECT_EQ(B->face0, nullptr);
+    ag_free(&joined);
+    ag_free(&A);
+    ag_free(&B);
+}

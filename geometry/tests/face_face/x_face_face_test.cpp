@@ -1,0 +1,753 @@
+// The face/face driver on trimmed faces: crossings of the boundaries, the
+// vertices built from them, the constructor of the surfaces' types run in
+// either order, and the rings that come back (twins in step, the curves on
+// both surfaces, lengths against the closed forms).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "geometry/ag_curve.h"
+#include "geometry/ag_kernel.h"
+#include "geometry/ag_surface.h"
+#include "geometry/ag_surface_analytic.h"
+#include "geometry/ag_surface_closest.h"
+#include "geometry/ag_surface_shapes.h"
+#include "geometry/ag_topology.h"
+#include "geometry/ag_xff_driver.h"
+#include "geometry/tests/face_face/curved_solids.h"
+#include "geometry/tests/face_face/x_face_face_fixtures.h"
+#include "geometry/tests/surface_surface/xss_driver_cases.h"
+#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/topology/topology_fixtures.h"
+
+namespace {
+
+using XFaceFace = KernelTest;
+
+using xff_faces::cylinder_face;
+using xff_faces::square_face;
+
+double srf_dist(AG_SURFACE* srf, const double* P)
+{
+    int bad = 0;
+    double d = std::fabs(ag_srf_special_signed_dist(P, srf, &bad));
+    EXPECT_EQ(bad, 0);
+    return d;
+}
+
+struct FaceFaceRun {
+    AG_FACE* A;
+    AG_FACE* B;
+    AG_XFF_HEADER hdr{};
+    int err = 0;
+    int made = 0;
+    FaceFaceRun(AG_FACE* a, AG_FACE* b, double ftol = 1e-6) : A(a), B(b)
+    {
+        hdr.fA = a;
+        hdr.fB = b;
+        hdr.ftol = ftol;
+        made = ag_x_face_face(&hdr, &err);
+    }
+    ~FaceFaceRun()
+    {
+        ag_tedl_ring_free(&hdr.nteAdp);
+        ag_tedl_ring_free(&hdr.nteBdp);
+        ag_face_release(&A);
+        ag_face_release(&B);
+    }
+};
+
+int ring_size(const AG_TEDL* r)
+{
+    int n = 0;
+    for (const AG_TEDL* t = r; t; t = t->next == r ? nullptr : t->next)
+        ++n;
+    return n;
+}
+
+// Every pair of the rings: twins linked, one 3D curve between them lying on
+// both surfaces, each record's (u, v) curve mapping onto both surfaces and
+// ending where the 3D curve ends. The total length of the 3D curves.
+double check_rings(const FaceFaceRun& run, double tol)
+{
+    double total = 0;
+    const AG_TEDL* a = run.hdr.nteAdp;
+    const AG_TEDL* b = run.hdr.nteBdp;
+    EXPECT_EQ(ring_size(a), ring_size(b));
+    for (int k = 0, n = ring_size(a); k < n; ++k, a = a->next, b = b->next) {
+        EXPECT_EQ(a->te->twin, b->te);
+        EXPECT_EQ(b->te->twin, a->te);
+        EXPECT_TRUE((a->te->edge != nullptr) != (b->te->edge != nullptr));
+        AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : b->te->edge);
+        double dom[2];
+        ag_crv_get_domain(edge, dom);
+        double len = 0, prev[3] = {0, 0, 0}, ends[2][3];
+        for (int i = 0; i <= 4000; ++i) {
+            double P[3];
+            ag_eval_pt(dom[0] + (dom[1] - dom[0]) * i / 4000, edge, P);
+            EXPECT_LE(srf_dist(run.A->srf, P), tol);
+            EXPECT_LE(srf_dist(run.B->srf, P), tol);
+            if (i)
+                len += ag_v_dist(P, prev, 3);
+            ag_v_copy(P, prev, 3);
+            if (i == 0 || i == 4000)
+                ag_v_copy(P, ends[i ? 1 : 0], 3);
+        }
+        total += len;
+        for (int side = 0; side < 2; ++side) {
+            const AG_TEDL* r = side ? b : a;
+            AG_SURFACE* srf = (side ? run.B : run.A)->srf;
+            double pd[2], uv[2], S[3], first[3], last[3];
+            ag_crv_get_domain(r->te->pedge, pd);
+            for (int i = 0; i <= 100; ++i) {
+                ag_eval_pt(pd[0] + (pd[1] - pd[0]) * i / 100, r->te->pedge, uv);
+                ag_eval_srf_pt(uv[0], uv[1], srf, S);
+                EXPECT_LE(srf_dist(run.A->srf, S), tol);
+                EXPECT_LE(srf_dist(run.B->srf, S), tol);
+                if (i == 0)
+                    ag_v_copy(S, first, 3);
+                ag_v_copy(S, last, 3);
+            }
+            const double same = ag_v_dist(first, ends[0], 3) + ag_v_dist(last, ends[1], 3);
+            const double turned = ag_v_dist(first, ends[1], 3) + ag_v_dist(last, ends[0], 3);
+            EXPECT_LE(std::fmin(same, turned), 1e-6);
+        }
+    }
+    return total;
+}
+
+TEST_F(XFaceFace, SquareAcrossCylinderInEitherOrder)
+{
+    // The square [-0.8, 0.8]^2 of z = 0 against the unit cylinder: the
+    // circle leaves the square through each side twice, leaving four arcs
+    // near the corners, each from angle acos(0.8) to asin(0.8) about its
+    // corner's diagonal. Plane first, the cylinder/plane constructor runs
+    // on the swapped pair and its records come back in the plane's ring.
+    const double arc = std::asin(0.8) - std::acos(0.8);
+    for (int plane_first = 0; plane_first < 2; ++plane_first) {
+        AG_FACE* sq = square_face(0.8);
+        AG_FACE* cyl = cylinder_face();
+        FaceFaceRun run(plane_first ? sq : cyl, plane_first ? cyl : sq);
+        EXPECT_EQ(run.err, 0);
+        EXPECT_EQ(run.made, 4);
+        EXPECT_NEAR(check_rings(run, 1e-6), 4 * arc, 1e-5);
+        // ids pair up: every end id appears at two ends.
+        std::vector<int> ids;
+        const AG_TEDL* a = run.hdr.nteAdp;
+        for (int k = 0; k < 4; ++k, a = a->next) {
+            ids.push_back(a->V_id0);
+            ids.push_back(a->V_id1);
+            EXPECT_NE(a->V_id0, a->V_id1);
+        }
+        for (int id : ids)
+            EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 1);
+        // Each end learns the square's side it lies on and the parameter
+        // of the arc's end point there (in the record's own sense); the
+        // cylinder's records learn none.
+        const AG_TEDL* sq_rec = plane_first ? run.hdr.nteAdp : run.hdr.nteBdp;
+        const AG_TEDL* cyl_rec = plane_first ? run.hdr.nteBdp : run.hdr.nteAdp;
+        for (int k = 0; k < 4; ++k, sq_rec = sq_rec->next, cyl_rec = cyl_rec->next) {
+            EXPECT_EQ(cyl_rec->ote0, nullptr);
+            EXPECT_EQ(cyl_rec->ote1, nullptr);
+            ASSERT_NE(sq_rec->ote0, nullptr);
+            ASSERT_NE(sq_rec->ote1, nullptr);
+            EXPECT_NE(sq_rec->ote0, sq_rec->ote1);  // the arc runs from one side to the next
+            AG_CURVE* edge = static_cast<AG_CURVE*>(sq_rec->te->edge ? sq_rec->te->edge : cyl_rec->te->edge);
+            double dom[2], P[3], Q[3];
+            ag_crv_get_domain(edge, dom);
+            for (int end = 0; end < 2; ++end) {
+                AG_TEDGE* side = end ? sq_rec->ote1 : sq_rec->ote0;
+                ag_eval_pt(end ? sq_rec->t1 : sq_rec->t0, side->edge ? side->edge : side->twin->edge, P);
+                ag_eval_pt(dom[end ^ sq_rec->te->revedge], edge, Q);  // a turned record starts at the end
+                EXPECT_LT(ag_v_dist(P, Q, 3), 1e-9);
+            }
+        }
+        // The plane's records are in nteAdp when the plane is A.
+        const AG_TEDL* onPlane = plane_first ? run.hdr.nteAdp : run.hdr.nteBdp;
+        double uv[2], S[3], pd[2];
+        ag_crv_get_domain(onPlane->te->pedge, pd);
+        ag_eval_pt(pd[0], onPlane->te->pedge, uv);
+        ag_eval_srf_pt(uv[0], uv[1], sq->srf, S);
+        EXPECT_NEAR(std::hypot(S[0], S[1]), 1.0, 1e-6);
+    }
+}
+
+TEST_F(XFaceFace, ClosedCircleInsideBothFaces)
+{
+    // The square of half 2 holds the whole circle: one closed edge, made
+    // without crossing vertices on the square (the seam's crossing only).
+    FaceFaceRun run(square_face(2.0, 0.5), cylinder_face());
+    EXPECT_EQ(run.err, 0);
+    EXPECT_EQ(run.made, 1);
+    EXPECT_NEAR(check_rings(run, 1e-6), 2 * M_PI, 1e-5);
+}
+
+TEST_F(XFaceFace, NothingForFacesApartOrTheSameFace)
+{
+    {
+        FaceFaceRun run(square_face(0.5, 3.0), cylinder_face());  // the square above the cylinder's top
+        EXPECT_EQ(run.made, 0);
+        EXPECT_EQ(run.err, 0);
+        EXPECT_EQ(run.hdr.nteAdp, nullptr);
+        EXPECT_EQ(run.hdr.nteBdp, nullptr);
+    }
+    {
+        // Boxes 1.5e-6 apart are still compared (within 2e-6): a square
+        // whose side ends that far from the cylinder meets nothing but runs.
+        FaceFaceRun run(square_face(0.5), cylinder_face(0.5 * std::sqrt(2.0) - 1.5e-6));
+        EXPECT_EQ(run.err, 0);
+    }
+    AG_FACE* f = square_face(1);
+    AG_XFF_HEADER hdr{};
+    hdr.fA = hdr.fB = f;
+    hdr.ftol = 1e-6;
+    int err = 0;
+    EXPECT_EQ(ag_x_face_face(&hdr, &err), 0);
+    EXPECT_EQ(hdr.nteAdp, nullptr);
+    ag_face_release(&f);
+}
+
+TEST_F(XFaceFace, OtherObjectsAreRefused)
+{
+    AG_FACE* f = square_face(1);
+    AG_SURFACE* srf = f->srf;
+    AG_XFF_HEADER hdr{};
+    hdr.fA = f;
+    hdr.fB = reinterpret_cast<AG_FACE*>(srf);
+    hdr.ftol = 1e-6;
+    int err = 0;
+    EXPECT_EQ(ag_x_face_face(&hdr, &err), 0);
+    EXPECT_EQ(err, -1);
+    AG_XEF_SET* set = ag_xef_set_new(nullptr);
+    err = 0;
+    ag_xff_te_face_crossings(srf, f, 1e-6, 1, set, &err);
+    EXPECT_EQ(err, -1);
+    EXPECT_EQ(set->first, nullptr);
+    ag_xef_set_free(&set);
+    ag_face_release(&f);
+}
+
+TEST_F(XFaceFace, CrossingsFiledUnderTheEdgeOwningTheCurve)
+{
+    // The square's four sides each cross the unit cylinder twice; the
+    // cylinder's seam crosses nothing of the square (x = 1 > 0.8).
+    AG_FACE* sq = square_face(0.8);
+    AG_FACE* cyl = cylinder_face();
+    AG_XEF_SET* set = ag_xef_set_new(nullptr);
+    int err = 0;
+    ag_xff_te_face_crossings(sq, cyl, 1e-6, 1, set, &err);
+    EXPECT_EQ(err, 0);
+    int nodes = 0, pts = 0;
+    uintptr_t last = 0;
+    for (AG_XEF_TENODE* n = set->first; n; n = n->next == set->first ? nullptr : n->next) {
+        ++nodes;
+        EXPECT_GT(reinterpret_cast<uintptr_t>(n->key), last);  // address order
+        last = reinterpret_cast<uintptr_t>(n->key);
+        EXPECT_NE(static_cast<AG_TEDGE*>(n->key)->edge, nullptr);
+        double t = -1e300;
+        for (AG_XEF_PT* p = n->pts; p; p = p->next == n->pts ? nullptr : p->next) {
+            ++pts;
+            EXPECT_GT(p->t, t);
+            t = p->t;
+            EXPECT_NEAR(std::hypot(p->P[0], p->P[1]), 1.0, 1e-9);
+        }
+    }
+    EXPECT_EQ(nodes, 4);
+    EXPECT_EQ(pts, 8);
+    AG_XEF_SET* other = ag_xef_set_new(nullptr);
+    ag_xff_te_face_crossings(cyl, sq, 1e-6, 1, other, &err);
+    EXPECT_EQ(other->first, nullptr);
+    ag_xef_set_free(&set);
+    ag_xef_set_free(&other);
+    ag_face_release(&sq);
+    ag_face_release(&cyl);
+}
+
+AG_FFX_VERT* vert(AG_FFX_VERT* ring, int bflagA, int bflagB, int tanflag)
+{
+    return ag_ffx_vert_new(ring, 1, 1, nullptr, nullptr, tanflag, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr,
+                           nullptr, 0, 0, bflagA, bflagB);
+}
+
+TEST_F(XFaceFace, PruningKeepsVerticesOffTheBoundariesAndOnSingularEdges)
+{
+    AG_FACE* f1 = square_face(1);
+    AG_FACE* f2 = square_face(1, 1);
+    AG_FACE* f3 = square_face(1, 2);
+    AG_FFX_PAIRS pairs = {nullptr};
+    // Pair (f1, f2): one kept of each kind among dropped ones.
+    AG_FFX_VERT* r = vert(nullptr, 1, 0, 2);
+    vert(r, 0, 0, -2);
+    vert(r, 0, 1, 2);
+    vert(r, 1, 1, -3);
+    vert(r, 1, 0, -2);
+    AG_FFX_PAIR* p12 = ag_ffx_pair_add_vert(f1, f2, nullptr, &pairs);
+    p12->verts = r;
+    // Pair (f1, f3): every vertex on a boundary, so the pair goes.
+    AG_FFX_PAIR* p13 = ag_ffx_pair_add_vert(f1, f3, nullptr, &pairs);
+    AG_FFX_VERT* s = vert(nullptr, 1, 0, 2);
+    vert(s, 0, 1, -2);
+    p13->verts = s;
+    ag_xff_pairs_prune(&pairs);
+    ASSERT_NE(pairs.first, nullptr);
+    EXPECT_EQ(pairs.first->next, pairs.first);
+    EXPECT_EQ(pairs.first->faceB, f2);
+    std::vector<int> kept;
+    for (AG_FFX_VERT* v = pairs.first->verts; v; v = v->next == pairs.first->verts ? nullptr : v->next)
+        kept.push_back(v->tanflag);
+    EXPECT_EQ(kept, (std::vector<int>{-2, -3}));
+    // Losing its last vertex empties the list.
+    pairs.first->verts->tanflag = 2;
+    pairs.first->verts->bflagA = 1;
+    pairs.first->verts->next->bflagB = 0;
+    pairs.first->verts->next->tanflag = 1;
+    ag_xff_pairs_prune(&pairs);
+    EXPECT_EQ(pairs.first, nullptr);
+    ag_face_release(&f1);
+    ag_face_release(&f2);
+    ag_face_release(&f3);
+}
+
+// The direction of the first pair's 3D curve at its start, and its start.
+void first_dir(const FaceFaceRun& run, double* P, double* T)
+{
+    const AG_TEDL* a = run.hdr.nteAdp;
+    AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
+    double dom[2];
+    ag_crv_get_domain(edge, dom);
+    ag_eval_pt(0.5 * (dom[0] + dom[1]), edge, P);
+    ag_crv_eval_tan_signed(0, 0.5 * (dom[0] + dom[1]), edge, T);
+}
+
+TEST_F(XFaceFace, FlippingOneFaceTurnsTheNewEdges)
+{
+    // The circle of the square across the cylinder runs the other way
+    // round when either face's normal is flipped, and back when both are.
+    double P0[3], T0[3];
+    FaceFaceRun plain(square_face(0.8), cylinder_face());
+    ASSERT_EQ(plain.made, 4);
+    first_dir(plain, P0, T0);
+    const struct {
+        int flipSquare, flipCyl;
+        double sense;
+    } cases[] = {{1, 0, -1}, {0, 1, -1}, {1, 1, 1}};
+    for (const auto& c : cases) {
+        FaceFaceRun run(square_face(0.8, 0, c.flipSquare), cylinder_face(1.0, c.flipCyl));
+        ASSERT_EQ(run.made, 4);
+        EXPECT_NEAR(check_rings(run, 1e-6), 4 * (std::asin(0.8) - std::acos(0.8)), 1e-5);
+        // The same arc, found by its middle point, runs with or against.
+        bool found = false;
+        const AG_TEDL* a = run.hdr.nteAdp;
+        for (int k = 0; k < 4; ++k, a = a->next) {
+            AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
+            double dom[2], P[3], T[3];
+            ag_crv_get_domain(edge, dom);
+            ag_eval_pt(0.5 * (dom[0] + dom[1]), edge, P);
+            ag_crv_eval_tan_signed(0, 0.5 * (dom[0] + dom[1]), edge, T);
+            if (ag_v_dist(P, P0, 3) < 1e-6) {
+                found = true;
+                EXPECT_GT(c.sense * ag_v_dot(T, T0, 3), 0) << c.flipSquare << c.flipCyl;
+            }
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
+TEST_F(XFaceFace, SwappingAPairTwiceRestoresIt)
+{
+    AG_FACE* f1 = square_face(1);
+    AG_FACE* f2 = square_face(1, 1);
+    const double P[3] = {1, 2, 3}, T[3] = {0, 0, 1}, uvA[2] = {0.1, 0.2}, uvB[2] = {0.3, 0.4};
+    const double dA[2] = {1, 0}, dB[2] = {0, 1};
+    AG_FFX_PAIR pair{};
+    pair.faceA = f1;
+    pair.faceB = f2;
+    pair.verts =
+        ag_ffx_vert_new(nullptr, 3, 4, P, T, -2, 0, uvA, uvB, dA, dB, 1, 0, nullptr, nullptr, 0.25, 0.75, 1, 0);
+    ag_xff_pair_swap(&pair);
+    AG_FFX_VERT* v = pair.verts;
+    EXPECT_EQ(pair.faceA, f2);
+    EXPECT_EQ(v->vidA, 4);
+    EXPECT_EQ(v->tanflag, 2);
+    EXPECT_EQ(v->T[2], -1);
+    EXPECT_EQ(v->uvA[0], 0.3);
+    EXPECT_EQ(v->duvA[1], -1);
+    EXPECT_EQ(v->tA, 0.75);
+    EXPECT_EQ(v->revB, 1);
+    EXPECT_EQ(v->bflagB, 1);
+    ag_xff_pair_swap(&pair);
+    EXPECT_EQ(pair.faceA, f1);
+    EXPECT_EQ(v->vidA, 3);
+    EXPECT_EQ(v->tanflag, -2);
+    EXPECT_EQ(v->T[2], 1);
+    EXPECT_EQ(v->duvA[0], 1);
+    EXPECT_EQ(v->revA, 1);
+    ag_dealloc(reinterpret_cast<void**>(&pair.verts), sizeof *pair.verts);
+    ag_face_release(&f1);
+    ag_face_release(&f2);
+}
+
+TEST_F(XFaceFace, BoxShellAgainstCylinderShell)
+{
+    // The cube [0.5, 1.5]^2 x [-0.5, 0.5] against the unit cylinder from
+    // z = 0 to 1: generators on the cube's faces x = 0.5 and y = 0.5 from
+    // the cylinder's bottom circle to the cube's top (0.5 each), and the
+    // arc of the top face z = 0.5 from 30 to 60 degrees.
+    AG_SHELL* cube = topo_test::cube_shell();
+    const double off[3] = {0.5, 0.5, -0.5};
+    ag_translate(cube, off);
+    int code = 0;
+    const double p0[3] = {0, 0, 0}, p1[3] = {0, 0, 1};
+    AG_SHELL* cyl = ag_shell_new(nullptr, nullptr, nullptr, 0, xff_faces::face_on(ag_srf_cylinder(p0, p1, 1.0, &code)));
+    AG_XFF_HEADER hdr{};
+    hdr.fA = reinterpret_cast<AG_FACE*>(cube);
+    hdr.fB = reinterpret_cast<AG_FACE*>(cyl);
+    hdr.ftol = 1e-6;
+    int err = 0;
+    EXPECT_EQ(ag_x_face_face(&hdr, &err), 3);
+    EXPECT_EQ(err, 0);
+
+    std::vector<double> lengths;
+    for (AG_TEDL* a = hdr.nteAdp; a; a = a->next == hdr.nteAdp ? nullptr : a->next) {
+        AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
+        double dom[2], P[3], Q[3], len = 0;
+        ag_crv_get_domain(edge, dom);
+        ag_eval_pt(dom[0], edge, P);
+        for (int i = 1; i <= 4000; ++i) {
+            ag_eval_pt(dom[0] + (dom[1] - dom[0]) * i / 4000, edge, Q);
+            len += ag_v_dist(P, Q, 3);
+            ag_v_copy(Q, P, 3);
+            EXPECT_NEAR(std::hypot(Q[0], Q[1]), 1.0, 1e-6);
+        }
+        lengths.push_back(len);
+    }
+    std::sort(lengths.begin(), lengths.end());
+    ASSERT_EQ(lengths.size(), 3u);
+    EXPECT_NEAR(lengths[0], 0.5, 1e-6);
+    EXPECT_NEAR(lengths[1], 0.5, 1e-6);
+    EXPECT_NEAR(lengths[2], M_PI / 6, 1e-5);
+    ag_tedl_ring_free(&hdr.nteAdp);
+    ag_tedl_ring_free(&hdr.nteBdp);
+    ag_free(&cube);
+    ag_free(&cyl);
+}
+
+// The largest distance from the edge's samples to a surface (closest
+// points), and the edge's length.
+double general_edge(AG_CURVE* edge, AG_SURFACE* a, AG_SURFACE* b, double* worst)
+{
+    double dom[2], P[3], Q[3], len = 0, uv[2], S[3];
+    ag_crv_get_domain(edge, dom);
+    ag_eval_pt(dom[0], edge, P);
+    *worst = 0;
+    for (int i = 0; i <= 400; ++i) {
+        ag_eval_pt(dom[0] + (dom[1] - dom[0]) * i / 400, edge, Q);
+        for (AG_SURFACE* s : {a, b}) {
+            int status = 0;
+            ag_srf_closest_param(s, Q, uv, &status);
+            ag_eval_srf_pt(uv[0], uv[1], s, S);
+            *worst = std::fmax(*worst, ag_v_dist(S, Q, 3));
+        }
+        len += ag_v_dist(P, Q, 3);
+        ag_v_copy(Q, P, 3);
+    }
+    return len;
+}
+
+TEST_F(XFaceFace, GeneralFacesGiveTheirCurveBetweenTheCrossings)
+{
+    // A wavy bicubic sheet over [0, 1]^2 and a bent bicubic wall reaching
+    // past the sheet's y range: one curve, leaving the sheet through its
+    // sides y = 0 and y = 1, the wall's boundary staying clear of the
+    // sheet. Either order; the pcurves map onto the 3D curve.
+    for (int wall_first = 0; wall_first < 2; ++wall_first) {
+        AG_FACE* sheet = xff_faces::face_on(xss_cases::wavy_sheet());
+        AG_FACE* wall = xff_faces::face_on(xss_cases::bent_wall());
+        FaceFaceRun run(wall_first ? wall : sheet, wall_first ? sheet : wall);
+        EXPECT_EQ(run.err, 0);
+        ASSERT_EQ(run.made, 1);
+        const AG_TEDL* a = run.hdr.nteAdp;
+        const AG_TEDL* b = run.hdr.nteBdp;
+        EXPECT_EQ(a->te->twin, b->te);
+        EXPECT_NE(a->V_id0, a->V_id1);
+        AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : b->te->edge);
+        double worst = 0;
+        const double len = general_edge(edge, sheet->srf, wall->srf, &worst);
+        EXPECT_LT(worst, 1e-5);
+        EXPECT_GT(len, 1.0);
+        double dom[2], P[3], Q[3];
+        ag_crv_get_domain(edge, dom);
+        ag_eval_pt(dom[0], edge, P);
+        ag_eval_pt(dom[1], edge, Q);
+        EXPECT_NEAR(std::fmin(P[1], Q[1]), 0.0, 1e-6);  // from side to side of the sheet
+        EXPECT_NEAR(std::fmax(P[1], Q[1]), 1.0, 1e-6);
+        for (const AG_TEDL* r : {a, b}) {
+            AG_SURFACE* srf = (r == a ? run.A : run.B)->srf;
+            double pd[2], uv[2], S[3], C[3];
+            ag_crv_get_domain(r->te->pedge, pd);
+            for (int i = 0; i <= 50; ++i) {
+                ag_eval_pt(pd[0] + (pd[1] - pd[0]) * i / 50, r->te->pedge, uv);
+                ag_eval_srf_pt(uv[0], uv[1], srf, S);
+                double t = 0;
+                int flag = 0;
+                ag_crv_closest_param(edge, S, &t, &flag);
+                ag_eval_pt(t, edge, C);
+                EXPECT_LT(ag_v_dist(S, C, 3), 1e-5);
+            }
+        }
+    }
+}
+
+TEST_F(XFaceFace, GeneralFacesWithDifferentFlipnormTurnTheirEdges)
+{
+    // The sheet/wall curve starts where it ends on the flipped sheet.
+    double start[2][3];
+    for (int flip = 0; flip < 2; ++flip) {
+        FaceFaceRun run(xff_faces::face_on(xss_cases::wavy_sheet(), flip), xff_faces::face_on(xss_cases::bent_wall()));
+        ASSERT_EQ(run.made, 1);
+        const AG_TEDL* a = run.hdr.nteAdp;
+        AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
+        double dom[2];
+        ag_crv_get_domain(edge, dom);
+        ag_eval_pt(dom[0], edge, start[flip]);
+    }
+    EXPECT_NEAR(std::fabs(start[0][1] - start[1][1]), 1.0, 1e-6);
+}
+
+// The new edges of the driver run on shells A and B, each as its two ends
+// with coordinate k scaled by scale[k] (whole numbers then, checked), the
+// lower end first, sorted; every edge twinned.
+std::vector<std::vector<long>> shell_run_edges(AG_SHELL* A, AG_SHELL* B, const double* scale, int* made, int* err)
+{
+    AG_XFF_HEADER hdr{};
+    hdr.fA = reinterpret_cast<AG_FACE*>(A);
+    hdr.fB = reinterpret_cast<AG_FACE*>(B);
+    hdr.ftol = 1e-6;
+    *err = 0;
+    *made = ag_x_face_face(&hdr, err);
+    std::vector<std::vector<long>> got;
+    for (AG_TEDL* a = hdr.nteAdp; a; a = a->next == hdr.nteAdp ? nullptr : a->next) {
+        EXPECT_NE(a->te->twin, nullptr);
+        AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
+        double dom[2], P[3], Q[3];
+        ag_crv_get_domain(edge, dom);
+        ag_eval_pt(dom[0], edge, P);
+        ag_eval_pt(dom[1], edge, Q);
+        std::vector<long> p(3), q(3);
+        for (int k = 0; k < 3; ++k) {
+            p[k] = std::lround(scale[k] * P[k]);
+            q[k] = std::lround(scale[k] * Q[k]);
+            EXPECT_NEAR(scale[k] * P[k], p[k], 1e-9);
+            EXPECT_NEAR(scale[k] * Q[k], q[k], 1e-9);
+        }
+        if (q < p)
+            std::swap(p, q);
+        p.insert(p.end(), q.begin(), q.end());
+        got.push_back(p);
+    }
+    std::sort(got.begin(), got.end());
+    ag_tedl_ring_free(&hdr.nteAdp);
+    ag_tedl_ring_free(&hdr.nteBdp);
+    return got;
+}
+
+TEST_F(XFaceFace, CubeShellsSharingPartsOfTwoPlanes)
+{
+    // The second cube moved by (0.5, 0.5, 0): the faces on z = 0 and on
+    // z = 1 share the square [0.5, 1]^2, whose four sides are new edges on
+    // each plane, and A's faces x = 1 and y = 1 cut B's faces y = 0.5 and
+    // x = 0.5 in the vertical lines through (1, 0.5) and (0.5, 1).
+    AG_SHELL* A = topo_test::cube_shell();
+    AG_SHELL* B = topo_test::cube_shell();
+    const double off[3] = {0.5, 0.5, 0};
+    ag_translate(B, off);
+    // Coordinates doubled, so whole numbers.
+    const double scale[3] = {2, 2, 2};
+    int made = 0, err = 0;
+    const std::vector<std::vector<long>> got = shell_run_edges(A, B, scale, &made, &err);
+    EXPECT_EQ(made, 10);
+    EXPECT_EQ(err, 0);
+    std::vector<std::vector<long>> want = {{1, 2, 0, 1, 2, 2}, {2, 1, 0, 2, 1, 2}};
+    for (long z : {0, 2}) {
+        want.push_back({1, 1, z, 1, 2, z});
+        want.push_back({1, 1, z, 2, 1, z});
+        want.push_back({1, 2, z, 2, 2, z});
+        want.push_back({2, 1, z, 2, 2, z});
+    }
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+    ag_free(&A);
+    ag_free(&B);
+}
+
+// The square [-h, h]^2 of the plane at x, in (y, z).
+AG_FACE* x_plane_face(double x, double h)
+{
+    const double o[3] = {x, 0, 0}, a[3] = {0, 1, 0}, b[3] = {0, 0, 1}, rect[4] = {-h, -h, h, h};
+    return xff_faces::face_on(ag_srf_plane_rect(o, a, b, rect));
+}
+
+TEST_F(XFaceFace, AnEdgeLyingInTheOtherFaceLearnsItsOldEdge)
+{
+    // The square [-0.5, 0.5]^2 of z = 0 against the square [-1, 1]^2 of the
+    // plane x = 0.5, in either order: the square's side x = 0.5 lies in the
+    // other face and is the one new edge. Its record on the square names
+    // that side at both ends (at the side's own end parameters); the other
+    // face's record names no old edge. In either order the square's record
+    // runs along N_wall x N_square = -y, against the side. The side is not
+    // made a second time as a boundary piece.
+    for (int order = 0; order < 2; ++order) {
+        AG_FACE* square = xff_faces::square_face(0.5);
+        AG_FACE* wall = x_plane_face(0.5, 1);
+        FaceFaceRun run(order ? wall : square, order ? square : wall);
+        EXPECT_EQ(run.made, 1) << order;
+        EXPECT_EQ(run.err, 0);
+        ASSERT_NE(run.hdr.nteAdp, nullptr);
+        AG_TEDL* on_square = order ? run.hdr.nteBdp : run.hdr.nteAdp;
+        AG_TEDL* on_wall = order ? run.hdr.nteAdp : run.hdr.nteBdp;
+        AG_TEDGE* side = on_square->ote0;
+        ASSERT_NE(side, nullptr) << order;
+        EXPECT_EQ(on_square->ote1, side);
+        double mid[3], dom[2];
+        ag_crv_get_domain(static_cast<AG_CURVE*>(ag_te_edge(side)), dom);
+        ag_eval_pt(0.5 * (dom[0] + dom[1]), ag_te_edge(side), mid);
+        EXPECT_NEAR(mid[0], 0.5, 1e-12);
+        EXPECT_NEAR(mid[1], 0.0, 1e-12);
+        for (double t : {on_square->t0, on_square->t1})
+            EXPECT_TRUE(std::fabs(t - dom[0]) < 1e-9 || std::fabs(t - dom[1]) < 1e-9) << t;
+        EXPECT_NE(on_square->t0, on_square->t1);
+        EXPECT_EQ(on_wall->ote0, nullptr);
+        EXPECT_EQ(on_wall->ote1, nullptr);
+        // The square's new tedge in its own sense.
+        AG_CURVE* edge = static_cast<AG_CURVE*>(ag_te_edge(on_square->te));
+        double P[3], Q[3];
+        ag_crv_get_domain(edge, dom);
+        ag_eval_pt(dom[0], edge, P);
+        ag_eval_pt(dom[1], edge, Q);
+        EXPECT_LT((Q[1] - P[1]) * (on_square->te->revedge ? -1 : 1), -0.5) << order;
+    }
+}
+
+TEST_F(XFaceFace, PlaneAcrossSpheresOffTheOrigin)
+{
+    // The square [-0.8, 0.8]^2 of z = 0 against unit spheres about centres
+    // off the origin: the circle of radius rho = sqrt(1 - c_z^2) about
+    // (c_x, c_y) gives one arc per stretch inside the square (the first
+    // centre passes 0.03 from the sphere's poles). Each edge is an arc of
+    // that circle from one side of the square to another, its middle
+    // inside, and the lengths add up to the circle's part inside the square.
+    struct Case {
+        double c[3];
+        int arcs;
+    };
+    for (const Case& k :
+         {Case{{0, 0, 0.03}, 4}, Case{{0.2, 0.1, 0.03}, 2}, Case{{0.1, 0.3, 0.2}, 2}, Case{{0.3, 0.2, 0.5}, 1}}) {
+        FaceFaceRun run(xff_faces::square_face(0.8), xff_faces::sphere_face(k.c, 1.0));
+        EXPECT_EQ(run.made, k.arcs) << k.c[0];
+        EXPECT_EQ(run.err, 0);
+        const double rho = std::sqrt(1 - k.c[2] * k.c[2]);
+        auto on_side = [](const double* P) {
+            return std::fabs(std::fmax(std::fabs(P[0]), std::fabs(P[1])) - 0.8) < 1e-9;
+        };
+        double total = 0;
+        for (AG_TEDL* a = run.hdr.nteAdp; a; a = a->next == run.hdr.nteAdp ? nullptr : a->next) {
+            AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
+            double dom[2], P[3], Q[3], M[3];
+            ag_crv_get_domain(edge, dom);
+            ag_eval_pt(dom[0], edge, P);
+            EXPECT_TRUE(on_side(P)) << k.c[0];
+            ag_eval_pt(0.5 * (dom[0] + dom[1]), edge, M);
+            EXPECT_LT(std::fmax(std::fabs(M[0]), std::fabs(M[1])), 0.8) << k.c[0];
+            for (int i = 1; i <= 2000; ++i) {
+                ag_eval_pt(dom[0] + (dom[1] - dom[0]) * i / 2000, edge, Q);
+                total += ag_v_dist(P, Q, 3);
+                ag_v_copy(Q, P, 3);
+                EXPECT_NEAR(Q[2], 0.0, 1e-9);
+                EXPECT_NEAR(std::hypot(Q[0] - k.c[0], Q[1] - k.c[1]), rho, 1e-9);
+            }
+            EXPECT_TRUE(on_side(P)) << k.c[0];
+        }
+        // The circle's part inside the square, by angle samples.
+        const int n = 200000;
+        int inside = 0;
+        for (int i = 0; i < n; ++i) {
+            const double t = 2 * M_PI * (i + 0.5) / n;
+            inside += std::fabs(k.c[0] + rho * std::cos(t)) < 0.8 && std::fabs(k.c[1] + rho * std::sin(t)) < 0.8;
+        }
+        EXPECT_NEAR(total, 2 * M_PI * rho * inside / n, 1e-4) << k.c[0];
+    }
+}
+
+TEST_F(XFaceFace, APlaneThroughAConesApexDoesNotStopTheRun)
+{
+    // The plane x = 0 through the apex and axis of the cone about z: the
+    // cone's collapsed apex side, an edge of no length, lies in the plane.
+    // It bounds no piece of intersection and has no direction, so it must
+    // not end the run with an error (in either order).
+    for (int order = 0; order < 2; ++order) {
+        AG_FACE* cone = xff_faces::cone_face(0.5);
+        AG_FACE* wall = x_plane_face(0, 2);
+        FaceFaceRun run(order ? wall : cone, order ? cone : wall);
+        EXPECT_EQ(run.err, 0) << order;
+    }
+}
+
+TEST_F(XFaceFace, APlaneThroughAConesApexAndAxisGivesBothGenerators)
+{
+    // The plane x = 0 holds the cone's axis: it meets the cone in the two
+    // generators from the apex to (0, +-r, 1), one of them the cone's seam.
+    const double r = 0.5, len = std::sqrt(1.0 + r * r);
+    for (int order = 0; order < 2; ++order) {
+        AG_FACE* cone = xff_faces::cone_face(r);
+        AG_FACE* wall = x_plane_face(0, 2);
+        FaceFaceRun run(order ? wall : cone, order ? cone : wall);
+        EXPECT_EQ(run.err, 0) << order;
+        ASSERT_EQ(run.made, 2) << order;
+        int rims = 0;
+        for (const AG_TEDL* t = run.hdr.nteAdp; t; t = t->next == run.hdr.nteAdp ? nullptr : t->next) {
+            AG_CURVE* edge = static_cast<AG_CURVE*>(ag_te_edge(t->te));
+            double dom[2], P[3], Q[3];
+            ag_crv_get_domain(edge, dom);
+            ag_eval_pt(dom[0], edge, P);
+            ag_eval_pt(dom[1], edge, Q);
+            EXPECT_NEAR(ag_v_dist(P, Q, 3), len, 1e-9) << order;
+            const double* apex = P[2] < Q[2] ? P : Q;
+            const double* rim = P[2] < Q[2] ? Q : P;
+            EXPECT_LT(ag_v_len(apex, 3), 1e-9) << order;
+            EXPECT_NEAR(rim[0], 0.0, 1e-9);
+            EXPECT_NEAR(std::fabs(rim[1]), r, 1e-9);
+            EXPECT_NEAR(rim[2], 1.0, 1e-9);
+            rims += rim[1] > 0 ? 1 : 2;
+        }
+        EXPECT_EQ(rims, 3) << order;
+    }
+}
+
+TEST_F(XFaceFace, DiscsWhoseCircleStartsInTheCutPlane)
+{
+    // The solid cylinder of radius 0.25 about the vertical through (1, 0.5),
+    // z 0.4..0.65, against the unit cube: the cube face x = 1 holds the axis
+    // and the side's seam generator at y = 0.75, where each disc's circle
+    // (alone in its loop) starts and ends. The cut is the rectangle
+    // [0.25, 0.75] x [0.4, 0.65] of that face: the two generators and a line
+    // across each disc, whose end at the circle's start needs that circle's
+    // crossing there.
+    AG_SHELL* A = topo_test::cube_shell();
+    AG_SHELL* B = curved_solids::cylinder_shell(1, 0.5, 0.4, 0.25);
+    // The ends on x = 1 with y in quarters and z in twentieths.
+    const double scale[3] = {1, 4, 20};
+    int made = 0, err = 0;
+    const std::vector<std::vector<long>> got = shell_run_edges(A, B, scale, &made, &err);
+    EXPECT_EQ(made, 4);
+    EXPECT_EQ(err, 0);
+    const std::vector<std::vector<long>> want = {
+        {1, 1, 8, 1, 1, 13}, {1, 1, 8, 1, 3, 8}, {1, 1, 13, 1, 3, 13}, {1, 3, 8, 1, 3, 13}};
+    EXPECT_EQ(got, want);
+    ag_free(&A);
+    ag_free(&B);
+}
+
+}  // namespace

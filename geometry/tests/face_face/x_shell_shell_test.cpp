@@ -1,0 +1,65 @@
+// New trimming edges of two overlapping unit cubes, gathered per face and
+// chained.
+#include <gtest/gtest.h>
+
+#include "geometry/tests/face_face/boolean_pipeline.h"
+#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/topology/topology_fixtures.h"
+
+using XShellShell = KernelTest;
+
+namespace {
+
+double chord(AG_TEDGE* te)
+{
+    double a[3], b[3];
+    topo_test::point_at(te, false, a);
+    topo_test::point_at(te, true, b);
+    return ag_v_dist(a, b, 3);
+}
+
+}  // namespace
+
+TEST_F(XShellShell, CubesOffsetByHalfGiveOneBentChainOnEachCutFace)
+{
+    // B is A moved by (0.5, 0.5, 0.5): the section is a closed hexagonal
+    // loop of six half-unit segments, two on each of the three faces of
+    // either cube that the other crosses, meeting inside the face where an
+    // edge of the other cube goes through it.
+    AG_SHELL* A = topo_test::cube_shell();
+    AG_SHELL* B = topo_test::cube_shell();
+    const double shift[3] = {0.5, 0.5, 0.5};
+    ASSERT_EQ(ag_translate(B, shift), 0);
+    int count = 0;
+    AG_FFX_PAIRS pairs = {nullptr};
+    boolean_test::face_pairs(A, B, 1e-9, &count, &pairs);
+    AG_TEDL_GROUP *gA = nullptr, *gB = nullptr;
+    int err = 0;
+    int made = ag_x_shell_shell_edges(A, B, &pairs, &count, 1e-9, &gA, &gB, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(made, 6);
+    for (AG_TEDL_GROUP* groups : {gA, gB}) {
+        ASSERT_NE(groups, nullptr);
+        int n = 0;
+        AG_TEDL_GROUP* g = groups;
+        do {
+            ++n;
+            ASSERT_NE(g->chains, nullptr);
+            EXPECT_EQ(g->chains->link1, nullptr) << "one chain per face";
+            AG_TEDL_CHAIN* c = g->chains;
+            EXPECT_NE(c->first, c->last);
+            EXPECT_EQ(c->first->next, c->last);
+            EXPECT_EQ(c->first->te->next, c->last->te);
+            EXPECT_NE(c->first->ote0, nullptr);
+            EXPECT_NE(c->last->ote1, nullptr);
+            EXPECT_NEAR(chord(c->first->te) + chord(c->last->te), 1.0, 1e-9);
+            g = g->link1;
+        } while (g != groups);
+        EXPECT_EQ(n, 3);
+    }
+    ag_tedl_groups_free(&gA, 1);
+    ag_tedl_groups_free(&gB, 1);
+    ag_ffx_pairs_free(&pairs);
+    ag_free(&A);
+    ag_free(&B);
+}

@@ -1,0 +1,263 @@
+// The one-branch angle families (a plane against a cylinder or a cone) and
+// the passes they share: sections on both surfaces with their conic's own
+// shape, straight segments for a cylinder axis parallel to the plane and a
+// plane through the apex, the same result whichever surface comes first,
+// and the bounded lists that give a pair up instead of overflowing.
+#include "geometry/ag_analytic_families.h"
+#include "geometry/tests/special_pairs/analytic_xss_fixture.h"
+
+namespace {
+
+using V = std::vector<double>;
+
+class PlaneFamilyTest : public SpecialXssTest {
+protected:
+    // Runs a plane family with the plane first (flag 1) or second.
+    int run(int (*entry)(AG_XSS_3D_HEADER*, int, int*), AG_SURFACE* pln, AG_SURFACE* other, int pln_first)
+    {
+        header(pln_first ? pln : other, pln_first ? other : pln);
+        int err = -1;
+        int r = entry(hdr, pln_first, &err);
+        EXPECT_EQ(err, 0);
+        return r;
+    }
+    // A square plane through p with unit normal n, 20 wide.
+    AG_SURFACE* big_plane(const V& p, const V& n)
+    {
+        double u[3], a[3], b[3];
+        ag_v_ortho_frame(n.data(), u, a, b);  // unit n, then two across it
+        V o = {p[0] - 10 * (a[0] + b[0]), p[1] - 10 * (a[1] + b[1]), p[2] - 10 * (a[2] + b[2])};
+        return plane(o, {20 * a[0], 20 * a[1], 20 * a[2]}, {20 * b[0], 20 * b[1], 20 * b[2]});
+    }
+    // Smallest and largest distance of the result's samples from c.
+    std::pair<double, double> radii(const V& c) const
+    {
+        double lo = 1e300, hi = 0;
+        for (const auto& P : samples(2000)) {
+            double r = ag_v_dist(P.data(), c.data(), 3);
+            lo = std::min(lo, r);
+            hi = std::max(hi, r);
+        }
+        return {lo, hi};
+    }
+    // The result's pieces join into closed loops: every piece end meets
+    // some piece start.
+    bool pieces_close() const
+    {
+        std::vector<std::vector<double>> starts, ends;
+        for (AG_CURVE* c : curves()) {
+            AG_SPLINE* bs = c->bs0;
+            for (int k = 0; k < c->nbs; ++k, bs = bs->next) {
+                double S[3], E[3];
+                ag_eval_pt(*bs->node0->t, bs, S);
+                ag_eval_pt(*bs->noden->t, bs, E);
+                starts.push_back({S[0], S[1], S[2]});
+                ends.push_back({E[0], E[1], E[2]});
+            }
+        }
+        for (const auto& e : ends) {
+            bool met = false;
+            for (const auto& s : starts)
+                met |= ag_v_dist(e.data(), s.data(), 3) < 1e-9;
+            if (!met)
+                return false;
+        }
+        return !ends.empty();
+    }
+};
+
+TEST_F(PlaneFamilyTest, TiltedPlaneCutsACylinderInItsEllipse)
+{
+    AG_SURFACE* cyl = cylinder({0, 0, -4}, {0, 0, 4}, 1.5);
+    for (double phi : {0.0, 0.3, 1.0}) {
+        AG_SURFACE* pln = big_plane({0, 0, 0.25}, {std::sin(phi), 0, std::cos(phi)});
+        for (int first : {1, 0}) {
+            ASSERT_EQ(run(ag_x_pln_cyl, pln, cyl, first), 1);
+            ASSERT_GE(curves().size(), 1u);
+            EXPECT_EQ(n_pts(), 0);
+            EXPECT_LT(off_surfaces(), 1e-9) << phi;
+            EXPECT_TRUE(pieces_close());
+            auto [lo, hi] = radii({0, 0, 0.25});
+            EXPECT_NEAR(lo, 1.5, 1e-9) << phi;
+            EXPECT_NEAR(hi, 1.5 / std::cos(phi), 1e-9) << phi;
+        }
+    }
+}
+
+TEST_F(PlaneFamilyTest, PlaneAlongACylinderAxisGivesItsTwoRulings)
+{
+    AG_SURFACE* cyl = cylinder({0, 0, -2}, {0, 0, 2}, 1);
+    AG_SURFACE* pln = big_plane({0.5, 0, 0}, {1, 0, 0});
+    for (int first : {1, 0}) {
+        ASSERT_EQ(run(ag_x_pln_cyl, pln, cyl, first), 1);
+        auto c = curves();
+        ASSERT_EQ(c.size(), 1u);
+        ASSERT_EQ(c[0]->nbs, 2);
+        AG_SPLINE* bs = c[0]->bs0;
+        for (int k = 0; k < 2; ++k, bs = bs->next) {
+            double S[3], E[3];
+            ag_eval_pt(*bs->node0->t, bs, S);
+            ag_eval_pt(*bs->noden->t, bs, E);
+            EXPECT_NEAR(std::fabs(E[2] - S[2]), 4.0, 1e-9);
+            EXPECT_NEAR(S[0], 0.5, 1e-9);
+        }
+        EXPECT_LT(off_surfaces(), 1e-9);
+    }
+}
+
+TEST_F(PlaneFamilyTest, PlaneAcrossAConeGivesItsConic)
+{
+    // Cone from radius 0.5 at z = 0 to 2 at z = 3: apex at z = -1, slope 0.5.
+    AG_SURFACE* cn = cone({0, 0, 0}, {0, 0, 3}, 0.5, 2);
+    struct Case {
+        V p, n;
+        double lo, hi;  // distances from (0, 0, p.z) when known, else < 0
+    } cases[] = {
+        {{0, 0, 1}, {0, 0, 1}, 1.0, 1.0},  // perpendicular: a circle of radius 1
+        {{0, 0, 1}, {0.3, 0, 1}, -1, -1},  // an ellipse
+        {{0, 0, 1}, {1, 0, 0.2}, -1, -1},  // steeper than the generators: a hyperbola piece
+    };
+    for (const Case& k : cases) {
+        AG_SURFACE* pln = big_plane(k.p, k.n);
+        for (int first : {1, 0}) {
+            ASSERT_EQ(run(ag_x_pln_cone, pln, cn, first), 1);
+            ASSERT_GE(curves().size(), 1u);
+            EXPECT_LT(off_surfaces(), 1e-9);
+            if (k.lo > 0) {
+                EXPECT_TRUE(pieces_close());
+                auto [lo, hi] = radii({0, 0, 1});
+                EXPECT_NEAR(lo, k.lo, 1e-9);
+                EXPECT_NEAR(hi, k.hi, 1e-9);
+            }
+        }
+    }
+}
+
+TEST_F(PlaneFamilyTest, PlaneThroughTheApexGivesOnlySegments)
+{
+    AG_SURFACE* cn = cone({0, 0, 0}, {0, 0, 3}, 0.5, 2);
+    AG_SURFACE* pln = big_plane({0, 0, -1}, {1, 0, 0});  // holds the axis and the apex
+    for (int first : {1, 0}) {
+        ASSERT_EQ(run(ag_x_pln_cone, pln, cn, first), 1);
+        auto c = curves();
+        ASSERT_EQ(c.size(), 1u);
+        ASSERT_EQ(c[0]->nbs, 2);
+        AG_SPLINE* bs = c[0]->bs0;
+        for (int k = 0; k < 2; ++k, bs = bs->next) {
+            EXPECT_EQ(bs->degree, 1);
+            double S[3], E[3];
+            ag_eval_pt(*bs->node0->t, bs, S);
+            ag_eval_pt(*bs->noden->t, bs, E);
+            EXPECT_NEAR(std::fabs(E[2] - S[2]), 3.0, 1e-9);
+        }
+        EXPECT_LT(off_surfaces(), 1e-9);
+    }
+}
+
+TEST_F(PlaneFamilyTest, KindMismatchesAndPlanesBesideTheSurfaceAnswerWithoutCurves)
+{
+    AG_SURFACE* cyl = cylinder({0, 0, -2}, {0, 0, 2}, 1);
+    AG_SURFACE* sph = sphere({0, 0, 0}, 1);
+    EXPECT_EQ(run(ag_x_pln_cyl, big_plane({0, 0, 0}, {0, 0, 1}), sph, 1), 0);
+    EXPECT_EQ(run(ag_x_pln_cone, big_plane({0, 0, 0}, {0, 0, 1}), cyl, 1), 0);
+    EXPECT_EQ(run(ag_x_pln_cyl, big_plane({0, 0, 5}, {0, 0, 1}), cyl, 1), 1);
+    EXPECT_EQ(curves().size() + n_pts(), 0u);
+}
+
+TEST_F(PlaneFamilyTest, TooManyBoundaryPointsFillTheListAndNoMore)
+{
+    // Sixty knot lines of a flat patch cross the cylinder twice each: 122
+    // boundary points, more than a family keeps.
+    AG_SURFACE* flat = plane({-0.9, -3, 0}, {1.8, 0, 0}, {0, 6, 0});
+    for (int i = 1; i < 60; ++i)
+        ag_srf_insert_knot_u(i / 60.0, 1, flat, 1e-12);
+    AG_SURFACE* cyl = cylinder({0, 0, -2}, {0, 0, 2}, 1);
+    AG_ANGLE_WORK work = {};
+    work.line_pts[0][0] = 42;  // the record's next field stays untouched
+    int err = 0;
+    EXPECT_EQ(ag_angle_bnd_pts(&work, cyl, flat, &err), -1);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(work.full, 1);
+    EXPECT_LE(work.n_pts, AG_ANGLE_MAX);
+    EXPECT_EQ(work.line_pts[0][0], 42);
+    // With room for all, the same pair gives them all.
+    std::vector<double> pts(3 * 200);
+    EXPECT_EQ(ag_x_ss_bnd_pts_cap(cyl, flat, pts.data(), 199, &err), 122);
+    // More than ten points for a line case keep none.
+    ag_angle_keep_line_pts(&work, work.angles, AG_ANGLE_LINE_MAX + 1);
+    EXPECT_EQ(work.n_line, -1);
+}
+
+// A family of the unit circle in the plane z = 0, both surfaces that plane.
+int circle_pt(double t, void*, double* P)
+{
+    P[0] = std::cos(t);
+    P[1] = std::sin(t);
+    P[2] = 0;
+    return 1;
+}
+int circle_eval(double t, void* d, double* P, double* T)
+{
+    if (P)
+        circle_pt(t, d, P);
+    if (T) {
+        T[0] = -std::sin(t);
+        T[1] = std::cos(t);
+        T[2] = 0;
+    }
+    return 0;
+}
+
+TEST_F(PlaneFamilyTest, AnglePassMergesClosesAndBoundsItsList)
+{
+    AG_SURFACE* pln = plane({-2, -2, 0}, {4, 0, 0}, {0, 4, 0});
+    const double two_pi = 2 * M_PI, z[3] = {0, 0, 1};
+    AG_ANGLE_FAMILY fam = {};
+    fam.branches = 1;
+    fam.srf[0] = fam.srf[1] = pln;
+    fam.pt = circle_pt;
+    fam.eval = circle_eval;
+    fam.plane_normal = z;
+    fam.ftol = 1e-9;
+    struct Case {
+        std::vector<double> in, out;
+    } cases[] = {
+        {{}, {0, two_pi}},
+        {{3, 0.1, 0.1 + 5e-8}, {0.1, 3, 0.1 + two_pi}},
+        {{0.0, two_pi - 5e-8}, {0.0, two_pi - 5e-8}},  // already closed
+        {{-1, 7}, {7 - two_pi, two_pi - 1, 7}},
+    };
+    for (const Case& k : cases) {
+        AG_ANGLE_WORK work = {};
+        work.n_angles = static_cast<int>(k.in.size());
+        std::copy(k.in.begin(), k.in.end(), work.angles);
+        int err = 0;
+        ASSERT_EQ(ag_angle_pass(&work, &fam, &err), 1);
+        ASSERT_EQ(work.n_angles, static_cast<int>(k.out.size()));
+        for (size_t i = 0; i < k.out.size(); ++i)
+            EXPECT_NEAR(work.angles[i], k.out[i], 1e-15);
+        EXPECT_EQ(work.n_valid[0], work.n_angles);
+    }
+    // No boundary angle: one full-turn piece, closed, and no isolated point.
+    AG_ANGLE_WORK work = {};
+    int err = 0;
+    ASSERT_EQ(ag_angle_pass(&work, &fam, &err), 1);
+    AG_CURVE* crv = ag_angle_curve_new();
+    ASSERT_EQ(ag_angle_pieces(&work, &fam, crv, &err), 1);
+    header(pln, pln);
+    ASSERT_EQ(ag_angle_iso_pts(&work, &fam, hdr, &err), 1);
+    EXPECT_EQ(n_pts(), 0);
+    EXPECT_EQ(work.n_ends, 1);
+    ag_angle_attach(hdr, crv);
+    ASSERT_EQ(curves().size(), 1u);
+    EXPECT_TRUE(pieces_close());
+    // Fifty angles that do not close the turn leave no room to close it.
+    AG_ANGLE_WORK many = {};
+    many.n_angles = AG_ANGLE_MAX;
+    for (int i = 0; i < AG_ANGLE_MAX; ++i)
+        many.angles[i] = 0.1 * i;
+    EXPECT_EQ(ag_angle_pass(&many, &fam, &err), 0);
+    EXPECT_EQ(many.full, 1);
+}
+
+}  // namespace

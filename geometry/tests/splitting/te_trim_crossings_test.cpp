@@ -1,0 +1,166 @@
+// Crossings of a trimming curve with one edge of a unit-square face in
+// z = 0: a transversal crossing (with the curve in the parameter plane, in
+// 3D, or both), a curve starting on the edge, a corner, a stretch along the
+// edge, boxes apart, and the twin's data across a shared edge.
+#include <cmath>
+#include <vector>
+
+#include "geometry/splitting/ag_trimpt.h"
+#include "geometry/tests/splitting/trim_fixtures.h"
+#include "geometry/tests/kernel_fixture.h"
+
+namespace {
+
+using TeTrimCrossings = KernelTest;
+
+using trim_test::Segment;
+
+struct Face {
+    AG_FACE* face;
+    explicit Face(const double* origin = nullptr) : face(trim_test::unit_square(origin)) {}
+    ~Face() { ag_free(&face); }
+    AG_TEDGE* side(int k) const { return trim_test::side(face, k); }
+};
+
+struct Crossings {
+    AG_TRIMPT* ring;
+    explicit Crossings(AG_TRIMPT* r) : ring(r) {}
+    ~Crossings() { ag_trimpt_ring_free(&ring); }
+    std::vector<AG_TRIMPT*> all() const { return trim_test::ring_members(ring); }
+};
+
+double dist3(const double* a, const double* b)
+{
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+// The record's fields agree with one another: the surface at uv is P, at
+// pe_uv the edge point, the curves' points at their parameters.
+void expect_consistent(const AG_TRIMPT* r, AG_CURVE* pcrv, double tol)
+{
+    double S[3], C[3] = {0, 0, 0};
+    ag_srf_eval_pt(r->uv[0], r->uv[1], r->face->srf, S);
+    EXPECT_LT(dist3(S, r->P), tol);
+    ag_srf_eval_pt(r->pe_uv[0], r->pe_uv[1], r->face->srf, S);
+    EXPECT_LT(dist3(S, r->te_P), tol);
+    ag_crv_pt_at(pcrv, r->pt, C);
+    EXPECT_NEAR(C[0], r->uv[0], tol);
+    EXPECT_NEAR(C[1], r->uv[1], tol);
+    ag_crv_pt_at(r->te->pedge, r->pe_t, C);
+    EXPECT_NEAR(C[0], r->pe_uv[0], tol);
+    EXPECT_NEAR(C[1], r->pe_uv[1], tol);
+    EXPECT_NEAR(r->d3, dist3(r->P, r->te_P), 1e-12);
+}
+
+TEST_F(TeTrimCrossings, TransversalCrossingFromEitherCurveOrBoth)
+{
+    Face sq;
+    Segment across(-0.5, 0.5, 1.5, 0.5);  // u-min at t 0.25, u-max at 0.75
+    struct Case {
+        const char* what;
+        bool with_uv, with_3d;
+        int side;
+        double pt;
+    };
+    const Case cases[] = {
+        {"both curves, u-min", true, true, 3, 0.25},
+        {"both curves, u-max", true, true, 1, 0.75},
+        {"parameter plane only", true, false, 3, 0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Crossings x(ag_te_trim_crossings(c.with_uv ? across.uv : nullptr, c.with_3d ? across.xyz : nullptr,
+                                         sq.side(c.side), 1e-6));
+        std::vector<AG_TRIMPT*> r = x.all();
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_NEAR(r[0]->pt, c.pt, 1e-9);
+        EXPECT_NEAR(r[0]->t, c.pt, 1e-9);
+        EXPECT_EQ(r[0]->te, sq.side(c.side));
+        EXPECT_EQ(r[0]->face, sq.face);
+        EXPECT_EQ(r[0]->from2d, 1);
+        EXPECT_EQ(r[0]->before, -1);  // a lone isolated crossing, still to classify
+        EXPECT_EQ(r[0]->after, -1);
+        EXPECT_EQ(r[0]->tw_t, AG_TRIMPT_UNSET);  // no twin
+        expect_consistent(r[0], across.uv, 1e-9);
+    }
+}
+
+TEST_F(TeTrimCrossings, NothingWhenApartOrWithoutCurves)
+{
+    Face sq;
+    Segment across(-0.5, 0.5, 1.5, 0.5);
+    EXPECT_EQ(ag_te_trim_crossings(across.uv, across.xyz, sq.side(0), 1e-6), nullptr);  // v-min: boxes apart
+    EXPECT_EQ(ag_te_trim_crossings(nullptr, nullptr, sq.side(3), 1e-6), nullptr);
+    EXPECT_EQ(ag_te_trim_crossings(across.uv, across.xyz, nullptr, 1e-6), nullptr);
+    Segment short_of(0.2, 0.5, 0.8, 0.5);  // inside: reaches no edge
+    EXPECT_EQ(ag_te_trim_crossings(short_of.uv, short_of.xyz, sq.side(3), 1e-6), nullptr);
+}
+
+TEST_F(TeTrimCrossings, EndCodesAtTheCurvesStartAndAtTheEdgesEnds)
+{
+    Face sq;
+    {
+        Segment from_edge(0.0, 0.5, 1.5, 0.5);  // begins on u-min
+        Crossings x(ag_te_trim_crossings(from_edge.uv, from_edge.xyz, sq.side(3), 1e-6));
+        std::vector<AG_TRIMPT*> r = x.all();
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0]->before, 5);
+        EXPECT_NEAR(r[0]->pt, 0.0, 1e-12);
+    }
+    {
+        Segment diagonal(-0.5, -0.5, 0.5, 0.5);  // through the corner (0, 0) at t 0.5
+        for (int side : {0, 3}) {
+            SCOPED_TRACE(side);
+            Crossings x(ag_te_trim_crossings(diagonal.uv, diagonal.xyz, sq.side(side), 1e-6));
+            std::vector<AG_TRIMPT*> r = x.all();
+            ASSERT_EQ(r.size(), 1u);
+            EXPECT_NEAR(r[0]->pt, 0.5, 1e-9);
+            EXPECT_EQ(std::abs(r[0]->before), 4);
+            EXPECT_EQ(std::abs(r[0]->after), 4);
+            EXPECT_LT(std::hypot(r[0]->pe_uv[0], r[0]->pe_uv[1]), 1e-9);
+        }
+    }
+}
+
+TEST_F(TeTrimCrossings, StretchAlongTheEdgeIsAnOverlapPair)
+{
+    Face sq;
+    Segment along(0.2, 0.0, 0.8, 0.0);  // on v-min from its start to its end
+    Crossings x(ag_te_trim_crossings(along.uv, along.xyz, sq.side(0), 1e-6));
+    std::vector<AG_TRIMPT*> r = x.all();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_NEAR(r[0]->pt, 0.0, 1e-12);
+    EXPECT_NEAR(r[1]->pt, 1.0, 1e-12);
+    EXPECT_EQ(r[0]->before, 5);
+    EXPECT_EQ(r[0]->after, 0);
+    EXPECT_EQ(r[1]->before, 0);
+    EXPECT_EQ(r[1]->after, 5);
+    EXPECT_NEAR(r[0]->pe_uv[0], 0.2, 1e-9);
+    EXPECT_NEAR(r[1]->pe_uv[0], 0.8, 1e-9);
+}
+
+TEST_F(TeTrimCrossings, TwinDataAcrossASharedEdge)
+{
+    const double O2[3] = {1, 0, 0};
+    Face left, right(O2);
+    AG_TEDGE* shared = left.side(1);
+    topo_test::make_twins(shared, right.side(3));
+    Segment across(0.5, 0.3, 1.5, 0.7);     // leaves the left face at (1, 0.5)
+    Segment in_right(-0.5, 0.3, 0.5, 0.7);  // the same in the right face's plane
+    for (AG_TEDGE* te : {shared, right.side(3)}) {
+        SCOPED_TRACE(te == shared ? "edge with the curve" : "its twin");
+        Crossings x(ag_te_trim_crossings(te == shared ? across.uv : in_right.uv, across.xyz, te, 1e-6));
+        std::vector<AG_TRIMPT*> r = x.all();
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_NEAR(r[0]->te_P[1], 0.5, 1e-9);
+        double S[3];
+        ag_srf_eval_pt(r[0]->tw_uv[0], r[0]->tw_uv[1], ag_te_face(te->twin)->srf, S);
+        EXPECT_LT(dist3(S, r[0]->te_P), 1e-9);
+        double C[3] = {0, 0, 0};
+        ag_crv_pt_at(te->twin->pedge, r[0]->tw_t, C);
+        EXPECT_NEAR(C[0], r[0]->tw_uv[0], 1e-12);
+        EXPECT_NEAR(C[1], r[0]->tw_uv[1], 1e-12);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// The surface/surface driver on crossing free-form patches, on pairs
+// meeting in a closed loop inside one patch pair or beside a branch, and on
+// a torus against planes, against OpenCASCADE's GeomAPI_IntSS: the same
+// number of connected branches, every point
+// of ours on both surfaces (by OpenCASCADE's projection), and every
+// reference curve point near one of our curves.
+#include <gtest/gtest.h>
+#include <GeomAPI_IntSS.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_Curve.hxx>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "geometry/ag_xss_driver.h"
+#include "geometry/tests/surface_surface/xss_driver_cases.h"
+#include "geometry/tests/curve_surface/occt/occt_surfaces.h"
+#include "geometry/tests/kernel_fixture.h"
+
+namespace {
+
+class OcctXssDriverTest : public KernelTest {};
+
+// n + 1 evenly spread samples of the curve and the joints of its splines:
+// a curve that turns a corner where its branches cross keeps the corner.
+std::vector<std::vector<double>> samples(AG_CURVE* crv, int n)
+{
+    double dom[2];
+    ag_crv_get_domain(crv, dom);
+    std::vector<double> ts;
+    for (int k = 0; k <= n; ++k)
+        ts.push_back(dom[0] + (dom[1] - dom[0]) * k / n);
+    AG_SPLINE* bs = crv->bs0;
+    for (int s = 0; s < crv->nbs; ++s, bs = bs->next) {
+        double d[2];
+        ag_bs_domain(bs, d);
+        ts.push_back(d[0]);
+    }
+    std::sort(ts.begin(), ts.end());
+    std::vector<std::vector<double>> out;
+    for (double t : ts) {
+        double P[3];
+        double* o[1] = {P};
+        ag_crv_eval(t, crv, 0, 0, o);
+        out.push_back({P[0], P[1], P[2]});
+    }
+    return out;
+}
+
+// The number of connected pieces of a set of curves given by their end
+// points (curves whose ends meet within 1e-6 are one piece): the reference
+// cuts a loop where it crosses a closed surface's seam and stops its lines
+// where branches cross, ours joins what meets end to start.
+int pieces(const std::vector<std::array<gp_Pnt, 2>>& ends)
+{
+    std::vector<int> up(ends.size());
+    for (size_t i = 0; i < up.size(); ++i)
+        up[i] = (int)i;
+    auto root = [&](int i) {
+        while (up[i] != i)
+            i = up[i];
+        return i;
+    };
+    for (size_t i = 0; i < ends.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            for (const gp_Pnt& p : ends[i])
+                for (const gp_Pnt& q : ends[j])
+                    if (p.Distance(q) < 1e-6)
+                        up[root((int)i)] = root((int)j);
+    int n = 0;
+    for (size_t i = 0; i < up.size(); ++i)
+        n += root((int)i) == (int)i;
+    return n;
+}
+
+double segment_dist(const double* q, const std::vector<double>& a, const std::vector<double>& b)
+{
+    double d[3], w[3], dd = 0, wd = 0;
+    for (int i = 0; i < 3; ++i) {
+        d[i] = b[i] - a[i];
+        w[i] = q[i] - a[i];
+        dd += d[i] * d[i];
+        wd += w[i] * d[i];
+    }
+    double t = dd > 0 ? std::fmax(0.0, std::fmin(1.0, wd / dd)) : 0.0, s2 = 0;
+    for (int i = 0; i < 3; ++i)
+        s2 += (w[i] - t * d[i]) * (w[i] - t * d[i]);
+    return std::sqrt(s2);
+}
+
+double dist_to_surface(const Handle(Geom_BSplineSurface) & s, const std::vector<double>& P)
+{
+    GeomAPI_ProjectPointOnSurf proj(gp_Pnt(P[0], P[1], P[2]), s);
+    return proj.NbPoints() ? proj.LowerDistance() : 1e30;
+}
+
+TEST_F(OcctXssDriverTest, BranchesAndPointsAgreeWithOpenCascade)
+{
+    struct Case {
+        const char* name;
+        AG_SURFACE* (*a)();
+        AG_SURFACE* (*b)();
+    };
+    const Case cases[] = {
+        {"sheet and wall", xss_cases::wavy_sheet, xss_cases::bent_wall},
+        {"sheet and arch", xss_cases::wavy_sheet, xss_cases::arch_wall},
+        {"multi-span sheet and wall", xss_cases::multi_span_sheet, xss_cases::multi_span_wall},
+        {"bump and flat patch: a closed loop inside", xss_cases::bump, xss_cases::flat_at_03},
+        {"two bumps: a closed loop inside", xss_cases::bump, xss_cases::hanging_bump},
+        {"ridge and hump: a loop beside a branch", xss_cases::ridge_and_hump, xss_cases::flat_at_03},
+        {"torus and level plane: two circles", xss_cases::ring_torus, [] { return xss_cases::level_plane(0.2); }},
+        {"torus and upright plane: two loops", xss_cases::ring_torus, [] { return xss_cases::upright_plane(0.3); }},
+        {"torus and upright plane: the loops meet", xss_cases::ring_torus,
+         [] { return xss_cases::upright_plane(0.6); }},
+        {"torus and upright plane: one loop", xss_cases::ring_torus, [] { return xss_cases::upright_plane(1.1); }},
+        {"upright plane and torus", [] { return xss_cases::upright_plane(0.3); }, xss_cases::ring_torus}};
+    for (const Case& c : cases) {
+        AG_SURFACE* A = c.a();
+        AG_SURFACE* B = c.b();
+        Handle(Geom_BSplineSurface) oa = occt_surfaces::theirs_of(A), ob = occt_surfaces::theirs_of(B);
+        AG_XSS_3D_HEADER x3d = {};
+        x3d.srfA = A;
+        x3d.srfB = B;
+        x3d.ftol = 1e-5;
+        int err = 0;
+        ag_x_srf_srf(&x3d, 1e-6, 0, 1, &err);
+        ASSERT_EQ(err, 0) << c.name;
+        ASSERT_NE(x3d.x_crvs, nullptr) << c.name;
+        GeomAPI_IntSS ref(oa, ob, 1e-7);
+        ASSERT_TRUE(ref.IsDone()) << c.name;
+        std::vector<std::array<gp_Pnt, 2>> our_ends, their_ends;
+        for (AG_CRVS* l = x3d.x_crvs->crvs0; l; l = l->next) {
+            double dom[2], P0[3], P1[3];
+            ag_crv_get_domain(l->crv, dom);
+            ag_crv_pt_at(l->crv, dom[0], P0);
+            ag_crv_pt_at(l->crv, dom[1], P1);
+            our_ends.push_back({gp_Pnt(P0[0], P0[1], P0[2]), gp_Pnt(P1[0], P1[1], P1[2])});
+        }
+        for (int i = 1; i <= ref.NbLines(); ++i) {
+            Handle(Geom_Curve) rc = ref.Line(i);
+            their_ends.push_back({rc->Value(rc->FirstParameter()), rc->Value(rc->LastParameter())});
+        }
+        EXPECT_EQ(pieces(our_ends), pieces(their_ends)) << c.name;
+
+        std::vector<std::vector<std::vector<double>>> ours;
+        for (AG_CRVS* l = x3d.x_crvs->crvs0; l; l = l->next) {
+            ours.push_back(samples(l->crv, 400));
+            for (const auto& P : ours.back()) {
+                EXPECT_LT(dist_to_surface(oa, P), 2e-5) << c.name;
+                EXPECT_LT(dist_to_surface(ob, P), 2e-5) << c.name;
+            }
+        }
+        // Their points near ours: the distance to our sample polylines.
+        for (int i = 1; i <= ref.NbLines(); ++i) {
+            Handle(Geom_Curve) rc = ref.Line(i);
+            for (int k = 0; k <= 50; ++k) {
+                gp_Pnt Q = rc->Value(rc->FirstParameter() + (rc->LastParameter() - rc->FirstParameter()) * k / 50);
+                const double q[3] = {Q.X(), Q.Y(), Q.Z()};
+                double best = 1e30;
+                for (const auto& poly : ours)
+                    for (size_t j = 1; j < poly.size(); ++j)
+                        best = std::fmin(best, segment_dist(q, poly[j - 1], poly[j]));
+                EXPECT_LT(best, 1e-4) << c.name << " reference line " << i;
+            }
+        }
+        ag_crvs_list_free(&x3d.x_crvs);
+        void* pts = x3d.x_pts;
+        ag_free(&pts);
+        for (AG_SURFACE* s : {A, B}) {
+            void* p = s;
+            ag_free(&p);
+        }
+    }
+}
+
+}  // namespace

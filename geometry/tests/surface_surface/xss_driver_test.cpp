@@ -1,0 +1,423 @@
+// The surface/surface intersection driver: the pairs it leaves alone, the
+// routes it takes, the curves of crossing free-form patches (on both
+// surfaces, the same with the surfaces swapped), and stopping.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "geometry/ag_progress.h"
+#include "geometry/ag_surface_closest.h"
+#include "geometry/ag_surface_shapes.h"
+#include "geometry/ag_xss_driver.h"
+#include "geometry/ag_xss_resolve.h"
+#include "geometry/tests/refusing_alloc.h"
+#include "geometry/tests/surface_surface/xss_driver_cases.h"
+#include "geometry/tests/owning_fixture.h"
+#include "geometry/tests/surface_surface/size_refusing_alloc.h"
+
+namespace {
+
+class XssDriverTest : public OwningKernelTest {
+protected:
+    void TearDown() override
+    {
+        clear(x3d);
+        ag_set_user_hook(nullptr);
+        ag_set_progress_fn(nullptr);
+        OwningKernelTest::TearDown();
+    }
+    static void clear(AG_XSS_3D_HEADER& h)
+    {
+        ag_crvs_list_free(&h.x_crvs);
+        ag_crvs_list_free(&h.x_crvs_ov);
+        void* p = h.x_pts;
+        ag_free(&p);
+        h.x_pts = nullptr;
+    }
+    template <class F>
+    AG_SURFACE* bicubic(F at)
+    {
+        return own(xss_cases::bicubic(at));
+    }
+    void crossing_patches()
+    {
+        A = own(xss_cases::wavy_sheet());
+        B = own(xss_cases::bent_wall());
+    }
+    void run(AG_SURFACE* a, AG_SURFACE* b, double eps = 1e-6)
+    {
+        clear(x3d);
+        x3d = {};
+        x3d.srfA = a;
+        x3d.srfB = b;
+        x3d.ftol = 1e-5;
+        err = 0;
+        ag_x_srf_srf(&x3d, eps, 0, 1, &err);
+    }
+    static int count(const AG_CRVS_LIST* list) { return list ? list->n : 0; }
+    // The largest distance from the curve's samples to a surface.
+    static double off_surface(AG_CURVE* crv, AG_SURFACE* srf)
+    {
+        double dom[2];
+        ag_crv_get_domain(crv, dom);
+        double worst = 0;
+        for (int k = 0; k <= 200; ++k) {
+            double P[3], uv[2], S[3];
+            double* out[1] = {P};
+            int status = 0;
+            ag_crv_eval(dom[0] + (dom[1] - dom[0]) * k / 200, crv, 0, 0, out);
+            ag_srf_closest_param(srf, P, uv, &status);
+            ag_srf_eval_pt(uv[0], uv[1], srf, S);
+            worst = std::fmax(worst, ag_v_dist(P, S, 3));
+        }
+        return worst;
+    }
+    // A and B intersected with every allocation of a whole run refused in
+    // turn (of a long run, most of them spread evenly): each run ends with
+    // the whole result or an error, nothing kept.
+    void refusal_sweep(long most = 0)
+    {
+        ag_srf_box(A);
+        ag_srf_box(B);
+        const long before = kernel_test::total_allocations();
+        run(A, B);
+        ASSERT_EQ(err, 0);
+        const long needed = kernel_test::total_allocations() - before;
+        const int curves = count(x3d.x_crvs);
+        clear(x3d);
+        ASSERT_GT(needed, 0);
+        const long stride = most > 0 && needed > most ? needed / most : 1;
+        ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+        for (long n = 0; n < needed; n += stride) {
+            const long live = kernel_test::live_allocations();
+            kernel_test::refuse_at() = n;
+            run(A, B);
+            kernel_test::refuse_at() = -1;
+            if (!err) {
+                EXPECT_EQ(count(x3d.x_crvs), curves) << "refusal " << n << " answered without an error";
+            }
+            clear(x3d);
+            if (!kernel_test::pools_on()) {
+                EXPECT_EQ(kernel_test::live_allocations(), live) << "refusal " << n << " err " << err;
+            }
+        }
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+    }
+    AG_SURFACE* A = nullptr;
+    AG_SURFACE* B = nullptr;
+    AG_XSS_3D_HEADER x3d = {};
+    int err = 0;
+};
+
+TEST_F(XssDriverTest, PairsLeftAloneGiveNoResultAndNoError)
+{
+    crossing_patches();
+    const long before = kernel_test::total_allocations();
+    run(A, A);
+    EXPECT_EQ(err, 0);
+    run(A, B, -1.0);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(x3d.x_crvs, nullptr);
+    EXPECT_EQ(x3d.x_pts, nullptr);
+    ag_x_srf_srf(nullptr, 1e-6, 0, 1, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(kernel_test::total_allocations(), before);
+}
+
+TEST_F(XssDriverTest, DisjointBoxesMakeNoWorkRecord)
+{
+    crossing_patches();
+    AG_SURFACE* far = bicubic([](double s, double t) { return std::vector<double>{s + 5, t, 0}; });
+    ag_srf_box(A);
+    ag_srf_box(far);  // boxes are kept with the surfaces: made before counting
+    const long before = kernel_test::total_allocations();
+    run(A, far);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(kernel_test::total_allocations(), before);
+}
+
+// A sphere and a plane cutting it: the special route gives the circle.
+TEST_F(XssDriverTest, SpecialPairsTakeTheClosedForms)
+{
+    const double c[3] = {0, 0, 0}, o[3] = {-2, -2, 0.5}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, rect[4] = {0, 0, 4, 4};
+    int code = 0;
+    AG_SURFACE* sphere = own(ag_srf_sphere(c, 1.0, &code));
+    AG_SURFACE* plane = own(ag_srf_plane_rect(o, x, y, rect));
+    run(sphere, plane);
+    ASSERT_EQ(err, 0);
+    ASSERT_GE(count(x3d.x_crvs), 1);
+    for (AG_CRVS* l = x3d.x_crvs->crvs0; l; l = l->next) {
+        EXPECT_LT(off_surface(l->crv, sphere), 1e-6);
+        EXPECT_LT(off_surface(l->crv, plane), 1e-6);
+    }
+}
+
+// Crossing free-form patches take the general route: one curve per branch,
+// on both surfaces within the fit tolerance, each running between the
+// sheet's edges; swapped, the same curves.
+TEST_F(XssDriverTest, CrossingPatchesGiveTheirBranchesOnBoth)
+{
+    struct Case {
+        const char* name;
+        AG_SURFACE* (*a)();
+        AG_SURFACE* (*b)();
+        int branches;
+    };
+    const Case cases[] = {{"sheet and wall", xss_cases::wavy_sheet, xss_cases::bent_wall, 1},
+                          {"sheet and arch", xss_cases::wavy_sheet, xss_cases::arch_wall, 2}};
+    for (const Case& c : cases) {
+        A = own(c.a());
+        B = own(c.b());
+        std::vector<std::vector<double>> ends[2];
+        for (int swap = 0; swap < 2; ++swap) {
+            run(swap ? B : A, swap ? A : B);
+            ASSERT_EQ(err, 0) << c.name << swap;
+            ASSERT_EQ(count(x3d.x_crvs), c.branches) << c.name << swap;
+            EXPECT_EQ(count(x3d.x_crvs_ov), 0);
+            for (AG_CRVS* l = x3d.x_crvs->crvs0; l; l = l->next) {
+                EXPECT_LT(off_surface(l->crv, A), 2e-5) << c.name << swap;
+                EXPECT_LT(off_surface(l->crv, B), 2e-5) << c.name << swap;
+                double P0[3], P1[3];
+                ag_crv_end_pt_rc(l->crv, 0, P0);
+                ag_crv_end_pt_rc(l->crv, 1, P1);
+                if (P0[0] > P1[0])
+                    std::swap(P0, P1);
+                for (const double* P : {P0, P1})
+                    EXPECT_NEAR(std::fmin(std::fmin(P[0], 1 - P[0]), std::fmin(P[1], 1 - P[1])), 0.0, 1e-6)
+                        << c.name << swap;
+                ends[swap].push_back({P0[0], P0[1], P0[2], P1[0], P1[1], P1[2]});
+            }
+            std::sort(ends[swap].begin(), ends[swap].end());
+        }
+        for (size_t k = 0; k < ends[0].size() && k < ends[1].size(); ++k)
+            for (int i = 0; i < 6; ++i)
+                EXPECT_NEAR(ends[0][k][i], ends[1][k][i], 1e-7) << c.name;
+    }
+}
+
+// Refused allocations anywhere in the general route: each run ends with a
+// result or an error, and leaves nothing allocated once its results are
+// freed (the fixture also checks the end, with the pools cleared). Every
+// request of a whole run is refused in turn.
+TEST_F(XssDriverTest, RefusedAllocationsLeaveNothingBehind)
+{
+    crossing_patches();
+    refusal_sweep();
+}
+
+// The same through the search of a pair's interior for common normals and
+// the cuts it leads to (300 of its thousands of requests).
+TEST_F(XssDriverTest, RefusedAllocationsInTheCommonNormalSearchLeaveNothingBehind)
+{
+    A = own(xss_cases::ridge_and_hump());
+    B = own(xss_cases::flat_at(0.3));
+    refusal_sweep(300);
+}
+
+// Every common-normal record refused: the points the search finds cannot
+// be kept, so the driver ends with the memory error and nothing, never
+// with an answer missing the loop they reveal (ridge and hump: the closed
+// loop beside the branch) or the touching point itself (the bump's top on
+// a flat patch at its height).
+TEST_F(XssDriverTest, ACommonNormalThatCannotBeKeptEndsTheDriverWithAnError)
+{
+    struct Case {
+        const char* name;
+        AG_SURFACE* (*a)();
+        double height;
+        int curves, points;
+    };
+    const Case cases[] = {{"ridge and hump", xss_cases::ridge_and_hump, 0.3, 2, 0},
+                          {"bump touching", xss_cases::bump, 0.5625, 0, 1}};
+    for (const Case& c : cases) {
+        A = own(c.a());
+        B = own(xss_cases::flat_at(c.height));
+        for (int swap = 0; swap < 2; ++swap) {
+            SCOPED_TRACE(testing::Message() << c.name << " swap " << swap);
+            run(swap ? B : A, swap ? A : B);
+            ASSERT_EQ(err, 0);
+            EXPECT_EQ(count(x3d.x_crvs), c.curves);
+            EXPECT_EQ(x3d.x_pts ? x3d.x_pts->n : 0, c.points);
+            clear(x3d);
+            const long live = kernel_test::live_allocations();
+            kernel_test::refused_size() = sizeof(AG_CNORM);
+            ag_set_mem_fns(kernel_test::size_refusing_alloc, kernel_test::counting_free);
+            run(swap ? B : A, swap ? A : B);
+            ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+            kernel_test::refused_size() = 0;
+            EXPECT_EQ(err, AG_XSS_ERR_MEMORY);
+            EXPECT_EQ(x3d.x_crvs, nullptr);
+            EXPECT_EQ(x3d.x_pts, nullptr);
+            clear(x3d);
+            if (!kernel_test::pools_on()) {
+                EXPECT_EQ(kernel_test::live_allocations(), live);
+            }
+        }
+    }
+}
+
+// Coplanar planes get their common region's border as overlap curves
+// without reaching the general route (which would refuse them); two flat
+// free-form patches in one plane have no border routine, and the general
+// route cannot trace an overlap, so they are refused rather than answered
+// empty.
+TEST_F(XssDriverTest, CoplanarPairs)
+{
+    const double o[3] = {0, 0, 0}, p[3] = {0.5, 0.3, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, rect[4] = {0, 0, 1, 1};
+    run(own(ag_srf_plane_rect(o, x, y, rect)), own(ag_srf_plane_rect(p, x, y, rect)));
+    EXPECT_EQ(err, 0);
+    EXPECT_GE(count(x3d.x_crvs_ov), 1);
+    EXPECT_EQ(count(x3d.x_crvs), 0);
+
+    A = bicubic([](double s, double t) { return std::vector<double>{s + 0.1 * s * t, t, 0}; });
+    B = bicubic([](double s, double t) { return std::vector<double>{s + 0.5, t + 0.2 * s * s, 0}; });
+    run(A, B);
+    EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
+    EXPECT_EQ(x3d.x_crvs, nullptr);
+    EXPECT_EQ(x3d.x_crvs_ov, nullptr);
+}
+
+// Pairs whose normals are, or come near, parallel between their crossings:
+// the valley and the shelf cross along two branches with nothing between
+// them; the ridge and hump against a flat patch hold a closed loop beside
+// the ridge's branch, off the patch's middle, which only the search of the
+// pair's interior for common normals reveals. Either way round, every
+// curve on both surfaces.
+TEST_F(XssDriverTest, PairsWhoseNormalsMayBeParallelGiveTheLoopsBesideTheirBranches)
+{
+    struct Case {
+        const char* name;
+        AG_SURFACE* (*a)();
+        AG_SURFACE* (*b)();
+        int open, closed;
+    };
+    const Case cases[] = {{"valley and shelf", xss_cases::valley, xss_cases::shelf, 2, 0},
+                          {"ridge and hump", xss_cases::ridge_and_hump, xss_cases::flat_at_03, 1, 1}};
+    for (const Case& c : cases) {
+        A = own(c.a());
+        B = own(c.b());
+        for (int swap = 0; swap < 2; ++swap) {
+            SCOPED_TRACE(testing::Message() << c.name << " swap " << swap);
+            run(swap ? B : A, swap ? A : B);
+            ASSERT_EQ(err, 0);
+            ASSERT_EQ(count(x3d.x_crvs), c.open + c.closed);
+            int closed = 0;
+            for (AG_CRVS* l = x3d.x_crvs->crvs0; l; l = l->next) {
+                EXPECT_LT(off_surface(l->crv, A), 2e-5);
+                EXPECT_LT(off_surface(l->crv, B), 2e-5);
+                double dom[2], P0[3], P1[3];
+                ag_crv_get_domain(l->crv, dom);
+                ag_crv_pt_at(l->crv, dom[0], P0);
+                ag_crv_pt_at(l->crv, dom[1], P1);
+                closed += ag_v_dist(P0, P1, 3) < 1e-9;
+            }
+            EXPECT_EQ(closed, c.closed);
+        }
+    }
+}
+
+// A torus against planes: level (two circles), upright through both tubes
+// (two loops), upright touching the inner equator (the loops meet at one
+// touching point: the curves pass through it, and it is filed as a point),
+// and upright through the outer part only (one loop). Either way round,
+// every curve on both surfaces. A level plane on the top circle touches
+// the torus all along it: no curve, no point and no error (the torus has
+// no common normal with a plane across its axis to start from).
+TEST_F(XssDriverTest, TorusAndPlanesGiveTheirLoops)
+{
+    struct Case {
+        const char* name;
+        AG_SURFACE* plane;
+        int curves, points;
+    };
+    A = own(xss_cases::ring_torus());
+    const Case cases[] = {{"level at 0.2", own(xss_cases::level_plane(0.2)), 2, 0},
+                          {"upright at 0.3", own(xss_cases::upright_plane(0.3)), 2, 0},
+                          {"upright at 0.6", own(xss_cases::upright_plane(0.6)), 1, 1},
+                          {"upright at 1.1", own(xss_cases::upright_plane(1.1)), 1, 0},
+                          {"level on the top circle", own(xss_cases::level_plane(0.4)), 0, 0}};
+    for (const Case& c : cases) {
+        B = c.plane;
+        for (int swap = 0; swap < 2; ++swap) {
+            SCOPED_TRACE(testing::Message() << c.name << " swap " << swap);
+            run(swap ? B : A, swap ? A : B);
+            ASSERT_EQ(err, 0);
+            ASSERT_EQ(count(x3d.x_crvs), c.curves);
+            EXPECT_EQ(x3d.x_pts ? x3d.x_pts->n : 0, c.points);
+            for (AG_CRVS* l = x3d.x_crvs ? x3d.x_crvs->crvs0 : nullptr; l; l = l->next) {
+                EXPECT_LT(off_surface(l->crv, A), 2e-5);
+                EXPECT_LT(off_surface(l->crv, B), 2e-5);
+            }
+        }
+    }
+}
+
+// Multi-span surfaces: the crossing runs through several span pairs; its
+// pieces are joined into one curve on both surfaces.
+TEST_F(XssDriverTest, CrossingMultiSpanSurfacesGiveOneJoinedCurve)
+{
+    A = own(xss_cases::multi_span_sheet());
+    B = own(xss_cases::multi_span_wall());
+    run(A, B);
+    ASSERT_EQ(err, 0);
+    ASSERT_EQ(count(x3d.x_crvs), 1);
+    AG_CURVE* crv = x3d.x_crvs->crvs0->crv;
+    EXPECT_LT(off_surface(crv, A), 2e-5);
+    EXPECT_LT(off_surface(crv, B), 2e-5);
+}
+
+// A closed loop inside one patch pair has no boundary crossing to start
+// from: the pair is cut until each piece can be connected, and the pieces
+// make one closed curve on both surfaces, the same with the surfaces
+// swapped.
+TEST_F(XssDriverTest, AClosedLoopInsideOnePatchPairIsFoundByCutting)
+{
+    A = own(xss_cases::bump());
+    B = own(xss_cases::flat_at(0.3));
+    for (int swap = 0; swap < 2; ++swap) {
+        SCOPED_TRACE(swap);
+        run(swap ? B : A, swap ? A : B);
+        ASSERT_EQ(err, 0);
+        ASSERT_EQ(count(x3d.x_crvs), 1);
+        AG_CURVE* crv = x3d.x_crvs->crvs0->crv;
+        EXPECT_LT(off_surface(crv, A), 2e-5);
+        EXPECT_LT(off_surface(crv, B), 2e-5);
+        double dom[2], P0[3], P1[3];
+        ag_crv_get_domain(crv, dom);
+        ag_crv_pt_at(crv, dom[0], P0);
+        ag_crv_pt_at(crv, dom[1], P1);
+        EXPECT_LT(ag_v_dist(P0, P1, 3), 1e-9) << "the loop should close";
+        // It goes once round the bump's top.
+        double turn = 0, prev = 0;
+        for (int k = 0; k <= 400; ++k) {
+            double P[3];
+            ag_crv_pt_at(crv, dom[0] + (dom[1] - dom[0]) * k / 400, P);
+            double a = std::atan2(P[1] - 0.5, P[0] - 0.5);
+            if (k)
+                turn += std::remainder(a - prev, 2 * M_PI);
+            prev = a;
+        }
+        EXPECT_NEAR(std::fabs(turn), 2 * M_PI, 1e-6);
+    }
+}
+
+void* stop_now() { return reinterpret_cast<void*>(1); }
+int stop_progress(int, int) { return 1; }
+
+TEST_F(XssDriverTest, AStopRequestEndsTheGeneralRouteWithNothingKept)
+{
+    crossing_patches();
+    ag_set_user_hook(stop_now);
+    run(A, B);
+    EXPECT_EQ(err, -1);
+    EXPECT_EQ(x3d.x_crvs, nullptr);
+    ag_set_user_hook(nullptr);
+    ag_set_progress_fn(stop_progress);
+    ASSERT_EQ(ag_progress_begin(3, 10), 0);
+    run(A, B);
+    EXPECT_EQ(err, -1);
+    EXPECT_EQ(x3d.x_crvs, nullptr);
+    // The fixture finds every work record freed.
+}
+
+}  // namespace
