@@ -1,9 +1,9 @@
 // The update monitor's notices and the automatic update's notice dialog,
 // driven from inside their modal loops.
 #include "app/testing/private_environment.h"
-#include "app/update/auto_update_dialogs.h"
-#include "app/update/notice_dialog.h"
 #include "app/update/update_monitor.h"
+#include "dialogs/update/auto_update_dialogs.h"
+#include "dialogs/update/notice_dialog.h"
 #include "platform/w32/testing/when_dialog_shown.h"
 #include "services/resources/resource_manager.h"
 
