@@ -82,6 +82,24 @@ TEST(WindowProcedure, ApplicationMessagesAndFixedAnswers)
     DestroyWindow(hwnd);
 }
 
+TEST(WindowProcedure, AMessageAnsweredBeforehandSkipsTheOperations)
+{
+    RecordingWindow window;
+    ASSERT_TRUE(window.createTopLevel(100, 100));
+    const HWND hwnd = window.handle();
+    window.calls.clear();
+    window.interceptedMessage = WM_COMMAND;
+    EXPECT_EQ(SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(33001, 1), 0), 4321);
+    EXPECT_TRUE(window.commands.empty());
+    // The others still reach their operations.
+    EXPECT_EQ(SendMessageW(hwnd, WM_APP + 8, 0, 0), static_cast<LRESULT>(WM_APP + 8 + 1000));
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"message", "appMessage"}));
+    // The end of the window still empties the map when it is answered.
+    window.interceptedMessage = WM_NCDESTROY;
+    DestroyWindow(hwnd);
+    EXPECT_EQ(ZnWin32Window::fromHandle(hwnd), nullptr);
+}
+
 TEST(WindowProcedure, DestructionEmptiesTheMapAndTheAcceleratorRegistry)
 {
     auto* resources = static_cast<kyWinResourceManager*>(kyResourceManager::createInstance());
