@@ -3,8 +3,8 @@
 #include "app/testing/private_environment.h"
 #include "app/update/update_monitor.h"
 #include "dialogs/update/notice_dialog.h"
+#include "dialogs/update/tests/update_dialog_fixture.h"
 #include "platform/w32/testing/when_dialog_shown.h"
-#include "services/resources/resource_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +13,6 @@
 namespace {
 
 using namespace w32;
-
-std::u16string windowText(HWND window)
-{
-    char16_t text[256] = {};
-    GetWindowTextW(window, text, 256);
-    return text;
-}
 
 // The texts of the dialog's static items, each followed by "|".
 std::u16string staticTexts(HWND dialog)
@@ -34,13 +27,8 @@ std::u16string staticTexts(HWND dialog)
     return all;
 }
 
-class UpdateDialogs : public ::testing::Test {
+class UpdateDialogs : public UpdateDialogTest {
 protected:
-    void SetUp() override
-    {
-        auto* manager = static_cast<kyWinResourceManager*>(kyResourceManager::createInstance());
-        manager->setProgramModule(GetModuleHandleW(nullptr));
-    }
     PrivateEnvironment env;
 };
 

@@ -2,8 +2,8 @@
 // driven from inside their modal loops.
 #include "dialogs/update/auto_update_dialogs.h"
 #include "dialogs/update/notice_dialog.h"
+#include "dialogs/update/tests/update_dialog_fixture.h"
 #include "platform/w32/testing/when_dialog_shown.h"
-#include "services/resources/resource_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -13,21 +13,7 @@ namespace {
 
 using namespace w32;
 
-std::u16string windowText(HWND window)
-{
-    char16_t text[256] = {};
-    GetWindowTextW(window, text, 256);
-    return text;
-}
-
-class UpdateDialogs : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        auto* manager = static_cast<kyWinResourceManager*>(kyResourceManager::createInstance());
-        manager->setProgramModule(GetModuleHandleW(nullptr));
-    }
-};
+using UpdateDialogs = UpdateDialogTest;
 
 TEST_F(UpdateDialogs, NoticesEndWithThePressedButtonOrThreeWhenClosed)
 {
