@@ -5,7 +5,6 @@
 #include "panes/framework/pane_helpers.h"
 #include "ui/timer.h"
 
-
 bool ZnBrushPane::dockChanging(kyUI::DockAttribute* attribute, bool docked)
 {
     applyDockState(attribute ? attribute->edges() : 0, docked);

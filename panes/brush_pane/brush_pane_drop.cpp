@@ -6,7 +6,6 @@
 #include "ui/cursor.h"
 #include "windows/hidpi/resource_scale_scope.h"
 
-
 bool ZnBrushPane::isInPalette(ZnBrushLayoutItem* cell) const
 {
     return m_lineContainer && m_lineContainer->findCell(cell->brushId()) == cell;

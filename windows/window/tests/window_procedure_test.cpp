@@ -1,5 +1,5 @@
-#include "platform/w32/w32.h"
 #include "platform/w32/testing/w32test.h"
+#include "platform/w32/w32.h"
 #include "recording_window.h"
 #include "services/resources/resource_manager.h"
 #include "windows/window/accelerator_registry.h"
