@@ -1,9 +1,8 @@
 #include "app/commands/shell_command_services.h"
 
 #include "app/companion/companion_link.h"
-#include "app/dialogs/about_box.h"
-#include "app/dialogs/playback_dialog.h"
 #include "app/preferences/app_preference_keys.h"
+#include "app/services/version_manager.h"
 #include "app/shell/clipboard.h"
 #include "app/shell/mail_manager.h"
 #include "app/shell/print_manager.h"
@@ -14,6 +13,8 @@
 #include "app/update/web_links.h"
 #include "brushes/brush_preset_parameters.h"
 #include "dialogs/preferences/win_preferences_controller.h"
+#include "dialogs/shell/about_box.h"
+#include "dialogs/shell/playback_dialog.h"
 #include "dialogs/small/steady_stroke_dialog.h"
 #include "fileformats/manager/image_file_manager.h"
 #include "paintcore/memory/manager/pcore_mem.h"
@@ -115,7 +116,13 @@ void ZnShellCommandServices::checkForUpdates() { ZnAutoUpdate::instance().checkN
 
 void ZnShellCommandServices::checkRevisionNotice() { ZnUpdateMonitor::instance().checkNow(); }
 
-void ZnShellCommandServices::showAbout() { showAboutBox(ZnShellHost::installed().mainWindow); }
+void ZnShellCommandServices::showAbout()
+{
+    ZnVersionManager* version = ZnVersionManager::instance();
+    const ZnAboutBoxFacts facts{version->companyName(), version->productName(), version->version(),
+                                version->buildDate(), version->buildNumber()};
+    showAboutBox(ZnShellHost::installed().mainWindow, facts);
+}
 
 void ZnShellCommandServices::editLoopParameters(int& loopCount, float& playbackSpeed)
 {

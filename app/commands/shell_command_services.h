@@ -8,7 +8,7 @@
 // their commands do nothing until those parts install services of their own.
 // While they exist, the automatic update shows its notices with its dialogs.
 #include "app/commands/command_services.h"
-#include "app/update/auto_update_dialogs.h"
+#include "app/update/auto_update_dialogs_observer.h"
 #include "dialogs/small/pen_pressure_dialog.h"
 #include "paintcore/memory/image/il_image.h"
 

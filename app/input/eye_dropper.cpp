@@ -3,6 +3,7 @@
 #include "app/startup/pointer_api.h"
 #include "platform/w32/w32.h"
 #include "services/shell/windows_version.h"
+#include "windows/window/win32_window.h"
 
 namespace {
 
@@ -13,17 +14,16 @@ const char16_t kClassName[] = u"com.orbel.ZnWinEyeDropper";
 // then still gets Alt's release and every key after the pick.
 const w32::DWORD kCoverStyles = 0x28 | w32::WS_EX_LAYERED | w32::WS_EX_NOACTIVATE;
 
-void registerCoverClass()
-{
-    static const bool registered = [] {
-        w32::WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = w32::DefWindowProcW;
-        windowClass.lpszClassName = kClassName;
-        return w32::RegisterClassExW(&windowClass) != 0;
-    }();
-    (void)registered;
-}
+// A program window whose every message goes to DefWindowProcW: the pick
+// loop reads the pointer's messages itself.
+class CoverWindow : public ZnWin32Window {
+public:
+    bool onMessage(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam, w32::LRESULT& result) override
+    {
+        result = w32::DefWindowProcW(m_hwnd, message, wParam, lParam);
+        return true;
+    }
+};
 
 int scaled(int value, float factor) { return static_cast<int>(value * factor + 0.5f); }
 
@@ -147,13 +147,14 @@ bool ZnWinEyeDropper::pick(ZnPickedColor& color, w32::WPARAM, w32::LPARAM)
     w32::HWND owner = view ? view->window() : nullptr;
     w32::HCURSOR cursor = w32::LoadCursorW(view ? view->module() : nullptr,
                                            unavailable ? u"eyedropper_unavailable.cur" : u"eyedropper.cur");
-    registerCoverClass();
     const w32::POINT origin{w32::GetSystemMetrics(w32::SM_XVIRTUALSCREEN),
                             w32::GetSystemMetrics(w32::SM_YVIRTUALSCREEN)};
-    w32::HWND cover =
-        w32::CreateWindowExW(kCoverStyles, kClassName, kClassName, w32::WS_POPUP, origin.x, origin.y,
-                             w32::GetSystemMetrics(w32::SM_CXVIRTUALSCREEN),
-                             w32::GetSystemMetrics(w32::SM_CYVIRTUALSCREEN), owner, nullptr, nullptr, nullptr);
+    CoverWindow coverWindow;
+    const bool created = coverWindow.registerClass(kClassName, nullptr, nullptr, nullptr, 0) &&
+                         coverWindow.createAt(kClassName, kClassName, nullptr, w32::WS_POPUP, kCoverStyles, owner,
+                                              origin.x, origin.y, w32::GetSystemMetrics(w32::SM_CXVIRTUALSCREEN),
+                                              w32::GetSystemMetrics(w32::SM_CYVIRTUALSCREEN));
+    w32::HWND cover = created ? coverWindow.handle() : nullptr;
     if (cover) {
         w32::SetLayeredWindowAttributes(cover, 0, 0, w32::LWA_ALPHA);
         w32::SetClassLongPtrW(cover, w32::GCLP_HCURSOR, reinterpret_cast<w32::LONG_PTR>(cursor));

@@ -2,8 +2,8 @@
 
 #include "app/services/version_manager.h"
 #include "app/shell/shell_host.h"
-#include "app/update/notice_dialog.h"
 #include "app/update/web_links.h"
+#include "dialogs/update/notice_dialog.h"
 #include "services/preferences/user_preference.h"
 #include "services/preferences/user_preference_io.h"
 #include "services/shell/wait_cursor.h"

@@ -163,6 +163,8 @@ int ZnWin32BrushEditorDialog::onInitDialog()
         ZnWin32Dialog* parentPage = slot < kSize ? static_cast<ZnWin32Dialog*>(this) : m_pages[kCustom].get();
         if (!m_pages[slot]->createChild(parentPage, MAKEINTRESOURCEW(templates[slot])))
             return 0;
+        for (auto& arrows : attachUpDownArrows(m_pages[slot]->hwnd()))
+            m_upDowns.push_back(std::move(arrows));
         ShowWindow(m_pages[slot]->hwnd(), slot < kSize ? SW_HIDE : SW_SHOW);
     }
 

@@ -8,11 +8,13 @@
 // it stands. Main thread only.
 #include "brush_editor/dialogs/brush_preview_window.h"
 #include "brush_editor/dialogs/transparent_background_image.h"
+#include "brush_editor/dialogs/up_down_control.h"
 #include "brush_editor/editor/brush_editor_dialog_model.h"
 #include "windows/collapse_bar/collapse_button.h"
 #include "windows/dialog/win32_dialog.h"
 
 #include <memory>
+#include <vector>
 
 class ZnBrushEditorController;
 
@@ -132,6 +134,7 @@ private:
     std::unique_ptr<ZnWin32TransparentBackgroundImage> m_clearmixImage;
     std::unique_ptr<ZnWinCollapseButton> m_sections[4];
     std::unique_ptr<ZnWin32Dialog> m_pages[kPageCount];
+    std::vector<std::unique_ptr<ZnWin32UpDownArrows>> m_upDowns;
     ZnWin32Dialog* m_currentPage = nullptr;
     int m_metaCount = 3;
     bool m_metaMarlo = true;

@@ -2,6 +2,8 @@
 
 #include "platform/w32/w32.h"
 
+#include <string>
+
 using namespace w32;
 
 namespace {
@@ -25,41 +27,55 @@ void paintArrows(HWND hwnd)
     EndPaint(hwnd, &paint);
 }
 
-LRESULT upDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+void reportPress(HWND hwnd, LPARAM lParam)
 {
-    switch (message) {
-    case WM_PAINT:
-        paintArrows(hwnd);
-        return 0;
-    case WM_LBUTTONDOWN: {
-        RECT client{};
-        GetClientRect(hwnd, &client);
-        ZnUpDownNotify notify{};
-        notify.header.hwndFrom = hwnd;
-        notify.header.idFrom = UINT_PTR(GetDlgCtrlID(hwnd));
-        notify.header.code = UINT(kUpDownDeltaPos);
-        notify.delta = upDownDeltaAt(GET_Y_LPARAM(lParam), client.bottom);
-        if (HWND parent = GetParent(hwnd))
-            SendMessageW(parent, WM_NOTIFY, notify.header.idFrom, reinterpret_cast<LPARAM>(&notify));
-        return 0;
-    }
-    default:
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    ZnUpDownNotify notify{};
+    notify.header.hwndFrom = hwnd;
+    notify.header.idFrom = UINT_PTR(GetDlgCtrlID(hwnd));
+    notify.header.code = UINT(kUpDownDeltaPos);
+    notify.delta = upDownDeltaAt(GET_Y_LPARAM(lParam), client.bottom);
+    if (HWND parent = GetParent(hwnd))
+        SendMessageW(parent, WM_NOTIFY, notify.header.idFrom, reinterpret_cast<LPARAM>(&notify));
 }
 
 }  // namespace
 
+bool ZnWin32UpDownArrows::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    result = 0;
+    switch (message) {
+    case WM_PAINT:
+        paintArrows(m_hwnd);
+        break;
+    case WM_LBUTTONDOWN:
+        reportPress(m_hwnd, lParam);
+        break;
+    default:
+        result = DefWindowProcW(m_hwnd, message, wParam, lParam);
+        break;
+    }
+    return true;
+}
+
 void registerUpDownClass()
 {
-    WNDCLASSEXW info{};
-    info.cbSize = sizeof info;
-    if (GetClassInfoExW(nullptr, kClassName, &info))
-        return;
-    info = WNDCLASSEXW{};
-    info.cbSize = sizeof info;
-    info.lpfnWndProc = &upDownProc;
-    info.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    info.lpszClassName = kClassName;
-    RegisterClassExW(&info);
+    ZnWin32UpDownArrows prototype;
+    prototype.registerClass(kClassName, nullptr, LoadCursorW(nullptr, IDC_ARROW), nullptr, 0);
+}
+
+std::vector<std::unique_ptr<ZnWin32UpDownArrows>> attachUpDownArrows(HWND dialog)
+{
+    std::vector<std::unique_ptr<ZnWin32UpDownArrows>> arrows;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char16_t className[32] = {};
+        GetClassNameW(child, className, 32);
+        if (std::u16string(className) != kClassName)
+            continue;
+        auto item = std::make_unique<ZnWin32UpDownArrows>();
+        if (item->attachToDialogItem(dialog, GetDlgCtrlID(child)))
+            arrows.push_back(std::move(item));
+    }
+    return arrows;
 }

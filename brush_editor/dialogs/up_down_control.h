@@ -4,9 +4,14 @@
 // with the code kUpDownDeltaPos to the parent (the usual up-down range runs
 // from 100 down to 0, so "up" steps towards the lower end). The window keeps
 // no value of its own: the dialog turns the delta into a change of the value
-// beside it.
+// beside it. The templates name the class "msctls_updown32"; each item they
+// make becomes a program window once its dialog is made.
 #include "platform/w32/controls/common_controls.h"
 #include "platform/w32/core/types.h"
+#include "windows/window/win32_window.h"
+
+#include <memory>
+#include <vector>
 
 constexpr int kUpDownDeltaPos = -722;
 
@@ -16,7 +21,18 @@ struct ZnUpDownNotify {
     int delta;
 };
 
-// Registers the "msctls_updown32" class once; templates name it.
+// Registers the "msctls_updown32" class once, with the window framework's
+// procedure, so that templates can make its items.
 void registerUpDownClass();
 // The delta of a press at y in a control of that height.
 inline int upDownDeltaAt(int y, int height) { return y < height / 2 ? -1 : 1; }
+
+// One item's arrows: it paints them and reports presses; every other
+// message goes to DefWindowProcW.
+class ZnWin32UpDownArrows : public ZnWin32Window {
+public:
+    bool onMessage(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam, w32::LRESULT& result) override;
+};
+
+// Every up-down item of the dialog, attached as arrows.
+std::vector<std::unique_ptr<ZnWin32UpDownArrows>> attachUpDownArrows(w32::HWND dialog);

@@ -15,7 +15,7 @@
 #include "services/resources/resource_manager.h"
 #include "services/shell/message_box.h"
 #include "services/shell/win_dib.h"
-#include "windows/paint_windows/canvas_pixel_format.h"
+#include "windows/paint_windows/canvas_gl_context.h"
 #include "windows/paint_windows/gl_driver_check.h"
 #include "windows/records/pen_event.h"
 #include "windows/records/scroll_bar_message.h"
@@ -46,14 +46,8 @@ bool defaultRotationQuery()
     return *enableRotateCanvas() && check.hasAcceleratedDriver() && !check.faulted();
 }
 
-HGLRC defaultContextMaker(HDC dc, bool* faulted)
-{
-    *faulted = false;
-    return wglCreateContext(dc);
-}
-
 ZnWin32SketchView::RotationQuery g_rotationQuery = defaultRotationQuery;
-ZnWin32SketchView::ContextMaker g_contextMaker = defaultContextMaker;
+ZnWin32SketchView::ContextMaker g_contextMaker = makeCanvasGLContext;
 
 // Said once per run: every later canvas takes the same road silently.
 void reportBitmapRoadOnce()
@@ -83,7 +77,7 @@ void ZnWin32SketchView::setCanvasRotationQuery(RotationQuery query)
     g_rotationQuery = query ? query : defaultRotationQuery;
 }
 
-void ZnWin32SketchView::setContextMaker(ContextMaker maker) { g_contextMaker = maker ? maker : defaultContextMaker; }
+void ZnWin32SketchView::setContextMaker(ContextMaker maker) { g_contextMaker = maker ? maker : makeCanvasGLContext; }
 
 // What a stack made without a window picture renders into until a window
 // shows it: one pixel nobody reads.
@@ -185,24 +179,19 @@ std::unique_ptr<kyWinDIB> ZnWin32SketchView::makeBitmap(int width, int height, v
 
 bool ZnWin32SketchView::setUpOpenGL(int width, int height)
 {
-    m_dc = GetDC(m_hwnd);
-    if (!setCanvasPixelFormat(m_dc)) {
+    switch (setUpCanvasGL(m_hwnd, g_contextMaker, m_dc, m_glContext)) {
+    case ZnCanvasGLSetUp::Ready:
+        break;
+    case ZnCanvasGLSetUp::NoPixelFormat:
         // Without the format the bitmap canvas still shows the picture.
         reportBitmapRoadOnce();
-        releaseOpenGL();
         return false;
-    }
-    bool faulted = false;
-    m_glContext = g_contextMaker(m_dc, &faulted);
-    if (faulted) {
+    case ZnCanvasGLSetUp::DriverFault:
         ZnGLDriverCheck::instance().setFaulted();
         reportDriverFault();
         *enableRotateCanvas() = false;
-        releaseOpenGL();
         return false;
-    }
-    if (!m_glContext || !wglMakeCurrent(m_dc, m_glContext)) {
-        releaseOpenGL();
+    case ZnCanvasGLSetUp::Failed:
         return false;
     }
     if (m_texture)
@@ -213,19 +202,7 @@ bool ZnWin32SketchView::setUpOpenGL(int width, int height)
     return true;
 }
 
-void ZnWin32SketchView::releaseOpenGL()
-{
-    if (m_glContext) {
-        if (wglGetCurrentContext() == m_glContext)
-            wglMakeCurrent(nullptr, nullptr);
-        wglDeleteContext(m_glContext);
-        m_glContext = nullptr;
-    }
-    if (m_dc) {
-        ReleaseDC(m_hwnd, m_dc);
-        m_dc = nullptr;
-    }
-}
+void ZnWin32SketchView::releaseOpenGL() { releaseCanvasGL(m_hwnd, m_dc, m_glContext); }
 
 int ZnWin32SketchView::createCanvas(int width, int height)
 {

@@ -10,6 +10,7 @@
 #include "foundation/strings/istring.h"
 #include "paintcore/memory/image/il_image.h"
 #include "platform/wgl/wgl.h"
+#include "windows/paint_windows/canvas_gl_context.h"
 #include "windows/window/win32_window.h"
 
 #include <memory>
@@ -116,7 +117,7 @@ public:
     using RotationQuery = bool (*)();
     static void setCanvasRotationQuery(RotationQuery query);
     // Makes the OpenGL context; a driver fault is reported through the flag.
-    using ContextMaker = w32::HGLRC (*)(w32::HDC dc, bool* faulted);
+    using ContextMaker = ZnGLContextMaker;
     static void setContextMaker(ContextMaker maker);
 
 private:

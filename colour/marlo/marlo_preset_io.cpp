@@ -4,7 +4,6 @@
 #include "foundation/xml/xml_writer.h"
 
 #include <climits>
-#include <memory>
 
 using kyString::IString;
 
@@ -32,50 +31,31 @@ kyMarloPresetIO::kyMarloPresetIO() { m_file = kyOS::Filename("marloPresets.xml")
 
 bool kyMarloPresetIO::write(const kyPersistentDataMap& map)
 {
-    if (m_file.isEmpty())
-        return false;
-    kyXML::XMLWriter writer;
-    if (!writer.open(m_file.path()))
-        return false;
-    bool written =
-        writer.writeDeclaration() && writer.startElement(u"marloPresets") && writer.writeAttribute(u"version", u"1.2");
-    for (const auto& entry : map) {
-        const auto* preset = dynamic_cast<const kyMarloPreset*>(entry.second);
-        // Only custom colours have a base colour name; standard colours are
-        // never registered, and a disabled slot was removed.
-        if (!written || !preset || !preset->isEnabled() || preset->baseColorName().isEmpty())
-            continue;
-        uint8_t r, g, b, a;
-        preset->colorBytes(r, g, b, a);
-        const IString key(entry.first.c_str(), static_cast<unsigned>(entry.first.size()));
-        written = writer.startElement(u"marlo") && writer.writeAttribute(u"name", key) &&
-                  writer.writeAttribute(u"baseColorName", preset->baseColorName()) &&
-                  writer.writeAttribute(u"group", preset->group()) && writer.startElement(u"color") &&
-                  writer.writeAttribute(u"r", number(r)) && writer.writeAttribute(u"g", number(g)) &&
-                  writer.writeAttribute(u"b", number(b)) && writer.writeAttribute(u"a", number(a)) &&
-                  writer.endElement() && writer.startElement(u"object") &&
-                  writer.writeAttribute(u"cmdId", number(unsigned(preset->commandId()))) &&
-                  writer.writeAttribute(u"enable", kyXML::boolToString(preset->isEnabled())) && writer.endElement() &&
-                  writer.endElement();
-    }
-    written = writer.endAllElements() && written;
-    return writer.close() && written;
+    return writeEntries(map, u"marloPresets", u"1.2",
+                        [](kyXML::XMLWriter& writer, const IString& key, const kyPersistentData* entry) {
+                            const auto* preset = dynamic_cast<const kyMarloPreset*>(entry);
+                            // Only custom colours have a base colour name; standard colours
+                            // are never registered, and a disabled slot was removed.
+                            if (!preset || !preset->isEnabled() || preset->baseColorName().isEmpty())
+                                return true;
+                            uint8_t r, g, b, a;
+                            preset->colorBytes(r, g, b, a);
+                            return writer.startElement(u"marlo") && writer.writeAttribute(u"name", key) &&
+                                   writer.writeAttribute(u"baseColorName", preset->baseColorName()) &&
+                                   writer.writeAttribute(u"group", preset->group()) && writer.startElement(u"color") &&
+                                   writer.writeAttribute(u"r", number(r)) && writer.writeAttribute(u"g", number(g)) &&
+                                   writer.writeAttribute(u"b", number(b)) && writer.writeAttribute(u"a", number(a)) &&
+                                   writer.endElement() && writer.startElement(u"object") &&
+                                   writer.writeAttribute(u"cmdId", number(unsigned(preset->commandId()))) &&
+                                   writer.writeAttribute(u"enable", kyXML::boolToString(preset->isEnabled())) &&
+                                   writer.endElement() && writer.endElement();
+                        });
 }
 
 bool kyMarloPresetIO::read(kyPersistentDataMap& map)
 {
-    if (m_file.isEmpty())
-        return false;
-    std::unique_ptr<kyXML::SAXXMLReader> reader(kyXML::createReader());
-    if (!reader)
-        return false;
-    kyXML::SAXErrorHandler errors;
     kyMarloPresetContentHandler handler(map);
-    reader->contentHandler = &handler;
-    reader->errorHandler = &errors;
-    const bool parsed = reader->parse(m_file.path());
-    reader->contentHandler = nullptr;
-    return parsed;
+    return parseWith(handler);
 }
 
 kyMarloPresetContentHandler::kyMarloPresetContentHandler(kyPersistentDataMap& map) : m_map(map), m_scratch(u"Unnamed")

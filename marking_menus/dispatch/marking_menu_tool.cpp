@@ -1,6 +1,5 @@
 #include "marking_menus/dispatch/marking_menu_tool.h"
 
-#include "actions/undo/undo_actions.h"
 #include "canvas/controller/sketch_view_controller.h"
 #include "canvas/document/view_actions.h"
 #include "marking_menus/dispatch/mm_services.h"
@@ -36,33 +35,6 @@ void call(const std::function<void(Args...)>& slot, Args... args)
 }
 
 bool ask(const std::function<bool()>& slot) { return slot && slot(); }
-
-// The commands that are one application command each.
-struct AppCommandRow {
-    int id;
-    void (ZnMMAppCommands::*run)();
-};
-const AppCommandRow kAppCommands[] = {
-    {508, &ZnMMAppCommands::deselect},
-    {534, &ZnMMAppCommands::clear},
-    {535, &ZnMMAppCommands::copyLayer},
-    {537, &ZnMMAppCommands::paste},
-    {538, &ZnMMAppCommands::cut},
-    {539, &ZnMMAppCommands::cropToSelection},
-    {540, &ZnMMAppCommands::cropTool},
-    {544, &ZnMMAppCommands::addImage},
-    {545, &ZnMMAppCommands::brightnessContrast},
-    {546, &ZnMMAppCommands::hueSaturation},
-    {547, &ZnMMAppCommands::colorBalance},
-    {548, &ZnMMAppCommands::grayscale},
-    {549, &ZnMMAppCommands::invert},
-    {550, &ZnMMAppCommands::rotateCanvasLeft},
-    {551, &ZnMMAppCommands::rotateCanvasRight},
-    {552, &ZnMMAppCommands::mirrorCanvas},
-    {553, &ZnMMAppCommands::flipCanvasVertical},
-    {554, &ZnMMAppCommands::mirrorLayer},
-    {555, &ZnMMAppCommands::flipLayerVertical},
-};
 
 // Clears the re-entry flag however the command ends.
 class PerformingScope {
@@ -213,7 +185,6 @@ void ZnMM::performCommand(int commandId)
 
 void ZnMM::perform(int k, int commandId)
 {
-    ZnSketchToolManager* tools = managerAsSketchToolManager();
     ZnMMAppCommands* app = services().commands;
     ZnMMAppCommands none;
     ZnMMAppCommands& commands = app ? *app : none;
@@ -227,141 +198,9 @@ void ZnMM::perform(int k, int commandId)
         setRondelMode(isNub, isFullScreen, isLeftHanded);
         return;
     }
-    for (const AppCommandRow& row : kAppCommands)
-        if (row.id == k) {
-            (commands.*row.run)();
-            return;
-        }
-    switch (k) {
-    case 500:
-        submit(new ZnActualSizeAction);
+    if (const CommandRow* row = findCommand(k)) {
+        row->run(*this, commands, commandId);
         return;
-    case 501:
-        submit(new ZnZoomToFitAction);
-        return;
-    case 502:
-        guidesOff();
-        selectTool(kPanZoomToolId);
-        return;
-    case 503:
-        guidesOff();
-        selectTool(kLassoToolId);
-        return;
-    case 504:
-        submit(new ZnDisplayEditorsAction(ZnDisplayEditorsAction::kLayers));
-        return;
-    case 505: {
-        const kyTool* current = manager->currentTool();
-        const bool toggle = current && (current->id() == kBrushToolId || isFloodFillToolCurrent());
-        submit(new ZnLastBrushAction(toggle));
-        selectTool(toggle ? tools->defaultToolForBrush() : kBrushToolId);
-        return;
-    }
-    case 506:
-        guidesOff();
-        selectTool(kRectSelectToolId);
-        return;
-    case 507:
-        guidesOff();
-        commands.selectAll();
-        return;
-    case 513:
-        submit(new ZnDisplayEditorsAction(ZnDisplayEditorsAction::kBrushes));
-        return;
-    case 522:
-        submit(new ZnChangeBrushAction(12));
-        selectTool(kFloodFillToolId);
-        return;
-    case 523:
-        submit(new ZnChangeBrushAction(13));
-        selectTool(kFloodFillAllToolId);
-        return;
-    case 532:
-        submit(new ZnUndoAction);
-        tools->resumePendingOperation();
-        return;
-    case 533:
-        submit(new ZnRedoAction);
-        tools->resumePendingOperation();
-        return;
-    case 536:
-        commands.selectAll();
-        commands.copyMerged();
-        return;
-    case 541:
-    case 542:
-    case 543:
-    case 585:
-    case 587: {
-        if ((k == 585 || k == 587) && ask(services().isSandboxed))
-            return;
-        if (kyAction* action = services().makeFileAction ? services().makeFileAction(k) : nullptr)
-            submit(action);
-        if ((k == 541 || k == 542) && !isFloodFillToolCurrent())
-            selectTool(kBrushToolId);
-        return;
-    }
-    case 559:
-        submit(new ZnDisplayEditorsAction(ZnDisplayEditorsAction::kColorEditor));
-        return;
-    case 582:
-    case 583:
-        setRondelMode(ask(services().isRondelNub), ask(services().isFullScreen), k == 582);
-        return;
-    case 589:
-        guidesOff();
-        selectTool(kTransformLayerToolId);
-        return;
-    case 604:
-        toggleGuide(kRulerToolId);
-        return;
-    case 605:
-        toggleGuide(kEllipseToolId);
-        return;
-    case 637:
-        toggleGuide(kFrenchCurveToolId);
-        return;
-    case 606:
-    case 607: {
-        if (k == 606)
-            commands.toggleSymmetryX();
-        else
-            commands.toggleSymmetryY();
-        const kyTool* symmetry = manager->toolById(kSymmetryToolId);
-        if (symmetry && symmetry->isEngaged())
-            tools->selectDefaultToolForBrush();
-        return;
-    }
-    case 608:
-        strokeShapeMode(kLineToolId);
-        return;
-    case 609:
-        strokeShapeMode(kRectangleToolId);
-        return;
-    case 610:
-        strokeShapeMode(kOvalToolId);
-        return;
-    case 611:
-        strokeShapeMode(kPolylineToolId);
-        return;
-    case 638:
-        strokeShapeMode(kSmoothToolId);
-        return;
-    case 612:
-        freeDrawing();
-        return;
-    case 622:
-        submit(new ZnDisplayEditorsAction(ZnDisplayEditorsAction::kColorLibrary));
-        return;
-    case 682:
-        call(services().showNotificationPane);
-        return;
-    case 10000:
-        submit(new ZnChangeBrushAction(commandId));
-        selectTool(kBrushToolId);
-        return;
-    default:
-        break;
     }
     int brush = 0;
     if (brushIdForCommand(k, &brush)) {

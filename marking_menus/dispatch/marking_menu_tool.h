@@ -16,6 +16,7 @@
 #include <vector>
 
 class ZnMarkingMenu;
+class ZnMMAppCommands;
 class kyAction;
 struct ZnMMCatalogueDescription;
 
@@ -70,6 +71,15 @@ public:
     const ZnRondelMarkingMenuMgr& menuManagerRef() const { return *menuManager; }
 
 private:
+    // A row of the command table: the id and what it does; the id is passed
+    // on for the rows that share their action.
+    struct CommandRow {
+        int id;
+        void (*run)(ZnMM& tool, ZnMMAppCommands& commands, int commandId);
+    };
+    // The table's row of the id, or null.
+    static const CommandRow* findCommand(int id);
+
     void submit(kyAction* action);
     void perform(int k, int commandId);
     void performLayerCommand(int command);

@@ -5,8 +5,6 @@
 #include "foundation/xml/xml_value_text.h"
 #include "foundation/xml/xml_writer.h"
 
-#include <memory>
-
 using kyString::IString;
 
 namespace {
@@ -54,38 +52,19 @@ ZnRondelMMIO::ZnRondelMMIO() { m_file = kyOS::Filename("RondelMMDefinition.xml")
 
 bool ZnRondelMMIO::write(const kyPersistentDataMap& store)
 {
-    if (m_file.isEmpty())
-        return false;
-    kyXML::XMLWriter writer;
-    if (!writer.open(m_file.path()))
-        return false;
-    bool written = writer.writeDeclaration() && writer.startElement(u"RondelMMDefinition") &&
-                   writer.writeAttribute(u"version", u"1.1");
-    for (const auto& entry : store) {
-        const auto* data = dynamic_cast<const ZnRondelMMData*>(entry.second);
-        if (!written || !data || data->definition.name == unnamedDefinitionName())
-            continue;
-        const IString key(entry.first.c_str(), static_cast<unsigned>(entry.first.size()));
-        written = writeDefinition(writer, key, data->definition);
-    }
-    written = writer.endAllElements() && written;
-    return writer.close() && written;
+    return writeEntries(store, u"RondelMMDefinition", u"1.1",
+                        [](kyXML::XMLWriter& writer, const IString& key, const kyPersistentData* entry) {
+                            const auto* data = dynamic_cast<const ZnRondelMMData*>(entry);
+                            if (!data || data->definition.name == unnamedDefinitionName())
+                                return true;
+                            return writeDefinition(writer, key, data->definition);
+                        });
 }
 
 bool ZnRondelMMIO::read(kyPersistentDataMap& store)
 {
-    if (m_file.isEmpty())
-        return false;
-    std::unique_ptr<kyXML::SAXXMLReader> reader(kyXML::createReader());
-    if (!reader)
-        return false;
-    kyXML::SAXErrorHandler errors;
     ZnRondelMMContentHandler handler(store);
-    reader->contentHandler = &handler;
-    reader->errorHandler = &errors;
-    const bool parsed = reader->parse(m_file.path());
-    reader->contentHandler = nullptr;
-    return parsed;
+    return parseWith(handler);
 }
 
 ZnRondelMMContentHandler::ZnRondelMMContentHandler(kyPersistentDataMap& store) : m_store(store) {}

@@ -2,6 +2,7 @@
 
 #include "marking_menus/menus/win_mark_menu.h"
 #include "marking_menus/menus/win_mark_render.h"
+#include "windows/window/win32_window.h"
 
 #include <cmath>
 
@@ -21,26 +22,7 @@ enum Timer : w32::UINT_PTR {
     SubmenuTimer = 5,  // the pointer lingered: open the submenu or go back
 };
 
-kyWinMarkMenuPopup* s_current = nullptr;
-bool s_classRegistered = false;
-
-bool registerClass()
-{
-    if (s_classRegistered)
-        return true;
-    w32::WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = w32::CS_SAVEBITS | w32::CS_HREDRAW | w32::CS_VREDRAW;
-    wc.lpfnWndProc = kyWinMarkMenuPopup::procedure;
-    wc.hCursor = w32::LoadCursorW(nullptr, w32::IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    if (!w32::RegisterClassExW(&wc))
-        return false;
-    w32::INITCOMMONCONTROLSEX controls{sizeof(w32::INITCOMMONCONTROLSEX), w32::ICC_BAR_CLASSES};
-    w32::InitCommonControlsEx(&controls);
-    s_classRegistered = true;
-    return true;
-}
+bool s_commonControlsReady = false;
 
 // Draws into a bitmap through a memory context for one scope.
 class BitmapContext {
@@ -68,23 +50,47 @@ private:
 
 }  // namespace
 
+// Every message goes to the popup, which hands what it does not handle to
+// DefWindowProcW; the framework only hears of the window's end.
+class kyWinMarkMenuPopup::PopupWindow : public ZnWin32Window {
+public:
+    explicit PopupWindow(kyWinMarkMenuPopup& popup) : m_popup(popup) {}
+
+    bool onMessage(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam, w32::LRESULT& result) override
+    {
+        result = m_popup.answer(message, wParam, lParam);
+        return true;
+    }
+    // Created hidden: the popup takes the screen under it before it shows.
+    void onCreated() override { m_popup.start(m_hwnd); }
+
+private:
+    kyWinMarkMenuPopup& m_popup;
+};
+
 kyWinMarkMenuPopup::kyWinMarkMenuPopup(int centreX, int centreY, bool tapOpens)
     : centreX(centreX), centreY(centreY), tapOpens(tapOpens)
 {}
 
+kyWinMarkMenuPopup::~kyWinMarkMenuPopup() = default;
+
 int kyWinMarkMenuPopup::run(kyWinMarkMenu* shown)
 {
     menu = shown;
-    if (!registerClass())
+    m_window = std::make_unique<PopupWindow>(*this);
+    if (!m_window->registerClass(kClassName, nullptr, w32::LoadCursorW(nullptr, w32::IDC_ARROW), nullptr,
+                                 w32::CS_SAVEBITS | w32::CS_HREDRAW | w32::CS_VREDRAW))
         return -1;
-    s_current = this;
-    window = w32::CreateWindowExW(w32::WS_EX_TOOLWINDOW | w32::WS_EX_TOPMOST, kClassName, u"Marking Menu",
-                                  w32::WS_POPUP | w32::WS_VISIBLE, centreX - kHalf, centreY - kHalf, kSize, kSize,
-                                  w32::GetActiveWindow(), nullptr, nullptr, nullptr);
-    if (!window) {
-        s_current = nullptr;
-        return -1;
+    if (!s_commonControlsReady) {
+        w32::INITCOMMONCONTROLSEX controls{sizeof(w32::INITCOMMONCONTROLSEX), w32::ICC_BAR_CLASSES};
+        w32::InitCommonControlsEx(&controls);
+        s_commonControlsReady = true;
     }
+    if (!m_window->createAt(kClassName, u"Marking Menu", nullptr, w32::WS_POPUP,
+                            w32::WS_EX_TOOLWINDOW | w32::WS_EX_TOPMOST, w32::GetActiveWindow(), centreX - kHalf,
+                            centreY - kHalf, kSize, kSize))
+        return -1;
+    w32::ShowWindow(window, w32::SW_SHOW);
     w32::SetTimer(window, RepaintTimer, 20, nullptr);
     loop();
     if (result == -1 && !m_cancelled && !m_handedOver)
@@ -155,51 +161,45 @@ void kyWinMarkMenuPopup::takePointerMessages(bool& penMoved)
     }
 }
 
-w32::LRESULT kyWinMarkMenuPopup::procedure(w32::HWND hwnd, w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam)
+w32::LRESULT kyWinMarkMenuPopup::answer(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam)
 {
-    kyWinMarkMenuPopup* popup = s_current;
-    if (!popup)
-        return w32::DefWindowProcW(hwnd, message, wParam, lParam);
+    const w32::HWND hwnd = m_window->handle();
     switch (message) {
-    case w32::WM_CREATE:
-        popup->start(hwnd);
-        return 0;
     case w32::WM_ACTIVATE:
         // Another window took over: the stroke is abandoned.
-        if (w32::LOWORD(wParam) == w32::WA_INACTIVE && !popup->m_closed) {
-            popup->m_cancelled = true;
+        if (w32::LOWORD(wParam) == w32::WA_INACTIVE && !m_closed) {
+            m_cancelled = true;
             w32::PostMessageW(hwnd, w32::WM_CLOSE, 0, 0);
         }
         break;  // the default handling gives the active popup the keyboard
     case w32::WM_PAINT:
-        popup->paint();
+        paint();
         return 0;
     case w32::WM_CLOSE:
-        popup->close();
+        close();
         return 0;
     case w32::WM_NCDESTROY:
-        popup->window = nullptr;
-        popup->m_done = true;
-        s_current = nullptr;
+        window = nullptr;
+        m_done = true;
         break;
     case w32::WM_KEYDOWN:
         if (wParam == w32::VK_ESCAPE) {
-            popup->m_cancelled = true;
+            m_cancelled = true;
             w32::PostMessageW(hwnd, w32::WM_CLOSE, 0, 0);
         }
         return 0;
     case w32::WM_KEYUP:
-        popup->keyReleased = true;
+        keyReleased = true;
         return 0;
     case w32::WM_TIMER:
-        popup->timer(wParam);
+        timer(wParam);
         return 0;
     case w32::WM_MOUSEMOVE:
-        popup->move(w32::GET_X_LPARAM(lParam), w32::GET_Y_LPARAM(lParam));
+        move(w32::GET_X_LPARAM(lParam), w32::GET_Y_LPARAM(lParam));
         return 0;
     case w32::WM_LBUTTONUP:
     case w32::WM_RBUTTONUP:
-        popup->release(w32::GET_X_LPARAM(lParam), w32::GET_Y_LPARAM(lParam));
+        release(w32::GET_X_LPARAM(lParam), w32::GET_Y_LPARAM(lParam));
         return 0;
     default:
         break;

@@ -1,8 +1,12 @@
 #pragma once
 // The state of one open marking-menu popup: its window, timers, captured
-// background and tooltip. Made on the stack of kyWinMarkMenu::popup.
+// background and tooltip. Made on the stack of kyWinMarkMenu::popup. The
+// window is a program window of the window framework that answers every
+// message itself, since the popup runs its own loop over the pen's pointer
+// messages.
 #include "platform/w32/w32.h"
 
+#include <memory>
 #include <string>
 
 class kyWinMarkMenu;
@@ -13,10 +17,10 @@ public:
     kyWinMarkMenuPopup(const kyWinMarkMenuPopup&) = delete;
     kyWinMarkMenuPopup& operator=(const kyWinMarkMenuPopup&) = delete;
 
+    ~kyWinMarkMenuPopup();
+
     // Shows the menu and runs the loop; the chosen value or -1.
     int run(kyWinMarkMenu* shown);
-
-    static w32::LRESULT procedure(w32::HWND hwnd, w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam);
 
     int result = -1;
     int centreX, centreY;
@@ -35,6 +39,10 @@ public:
     bool tooltipActive = false;
 
 private:
+    class PopupWindow;
+
+    // The popup's answer to one of its window's messages.
+    w32::LRESULT answer(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam);
     void start(w32::HWND hwnd);
     void loop();
     void takePointerMessages(bool& penMoved);
@@ -62,4 +70,5 @@ private:
     // Closing has begun: losing activation from now on is no cancellation.
     bool m_closed = false;
     bool m_done = false;
+    std::unique_ptr<PopupWindow> m_window;
 };

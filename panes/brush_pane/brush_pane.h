@@ -29,6 +29,9 @@ class ZnBrushPane : public ZnPane, public ZnBrushPaneLink {
 public:
     static constexpr int kTitleHeight = 18, kToggleBarHeight = 40, kBottomBarHeight = 13;
     static constexpr int kUnplaced = 32767;
+    // The width of the pane with two columns, and the height of a row of cells.
+    static constexpr int kFullWidth = 83;
+    static constexpr int kRow = ZnBrushLayoutItem::kCellSize;
     static constexpr int kDockLeft = 4, kDockRight = 8;
 
     // Links itself to the brush pane's controller, which it serves.

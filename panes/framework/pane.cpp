@@ -10,6 +10,8 @@
 #include "ui/events.h"
 #include "ui/factory.h"
 #include "ui/position_algorithms.h"
+#include "ui/toolkit_impl.h"
+#include "ui/win32/win_toolkit_impl.h"
 #include "windows/hidpi/resource_scale_scope.h"
 
 #include <cmath>
@@ -86,6 +88,12 @@ void ZnPane::beforeCreate()
 }
 
 void ZnPane::afterCreate(kyUI::Window*) { placeWindow(); }
+
+w32::HWND ZnPane::win32Window() const
+{
+    auto* native = dynamic_cast<kyUI::WinToolkitImpl*>(impl());
+    return native ? native->windowHandle() : nullptr;
+}
 
 bool ZnPane::placeWindow()
 {

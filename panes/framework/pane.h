@@ -8,6 +8,7 @@
 // name the drag handles, place the close button and supply their placement.
 
 #include "panes/framework/pane_image.h"
+#include "platform/w32/core/types.h"
 #include "ui/color.h"
 #include "ui/window.h"
 
@@ -104,6 +105,9 @@ public:
     kyUI::WindowLayoutItem* hoverItem() const { return m_hoverItem; }
     ZnPaneImage* paneImage() const { return m_paneImage.get(); }
     bool hasLiveWindow() const { return impl() && isOpen(); }
+    // The Win32 window that shows the pane (an owner for the dialogs it
+    // opens), or null while it has none.
+    w32::HWND win32Window() const;
 
 protected:
     void clearHoverItem() { m_hoverItem = nullptr; }

@@ -2,6 +2,9 @@
 
 #include "foundation/files/user_folders.h"
 #include "foundation/log/debug_output.h"
+#include "foundation/xml/xml_writer.h"
+
+#include <memory>
 
 kyPersistentDataIO::kyPersistentDataIO() : m_file("persistentData.xml") {}
 
@@ -17,6 +20,40 @@ bool kyPersistentDataIO::setApplicationFolder(const kyOS::Filename& folder)
 void kyPersistentDataIO::setDirectory(const kyOS::Filename& folder)
 {
     m_file = kyOS::Filename(folder.path(), m_file.fileName());
+}
+
+bool kyPersistentDataIO::writeEntries(const kyPersistentDataMap& map, const char16_t* root, const char16_t* version,
+                                      const EntryWriter& writeEntry)
+{
+    if (m_file.isEmpty())
+        return false;
+    kyXML::XMLWriter writer;
+    if (!writer.open(m_file.path()))
+        return false;
+    bool written = writer.writeDeclaration() && writer.startElement(root) && writer.writeAttribute(u"version", version);
+    for (const auto& entry : map) {
+        if (!written)
+            break;
+        const kyString::IString name(entry.first.c_str(), static_cast<unsigned>(entry.first.size()));
+        written = writeEntry(writer, name, entry.second);
+    }
+    written = writer.endAllElements() && written;
+    return writer.close() && written;
+}
+
+bool kyPersistentDataIO::parseWith(kyXML::SAXContentHandler& handler)
+{
+    if (m_file.isEmpty())
+        return false;
+    std::unique_ptr<kyXML::SAXXMLReader> reader(kyXML::createReader());
+    if (!reader)
+        return false;
+    kyXML::SAXErrorHandler errors;
+    reader->contentHandler = &handler;
+    reader->errorHandler = &errors;
+    const bool parsed = reader->parse(m_file.path());
+    reader->contentHandler = nullptr;
+    return parsed;
 }
 
 kyDebugTools::kyDebugOutput* persistentDataOutput()

@@ -5,7 +5,6 @@
 #include "services/preferences/user_preference.h"
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 using kyString::IString;
@@ -95,41 +94,24 @@ void kyUserPreferenceIO::setFileName(const kyOS::Filename& name)
 
 bool kyUserPreferenceIO::write(const kyPersistentDataMap& map)
 {
-    if (m_file.isEmpty())
-        return false;
-    kyXML::XMLWriter writer;
-    if (!writer.open(m_file.path()))
-        return false;
-    bool written = writer.writeDeclaration() && writer.startElement(u"userPreferences") &&
-                   writer.writeAttribute(u"version", u"1.1");
-    for (const auto& entry : map) {
-        const auto* preference = dynamic_cast<const kyUserPreference*>(entry.second);
-        if (!preference || !written)
-            continue;
-        const IString name(entry.first.c_str(), static_cast<unsigned>(entry.first.size()));
-        written = writer.startElement(preference->typeName()) && writer.writeAttribute(u"name", name) &&
-                  writer.writeAttribute(u"value", preference->valueText()) &&
-                  writer.writeAttribute(u"default", preference->defaultText()) && writer.endElement();
-    }
-    written = writer.endAllElements() && written;
-    // The temporary file replaces the old one only when everything was
-    // written and closed, so a failed save keeps the previous preferences.
-    return writer.close() && written;
+    return writeEntries(map, u"userPreferences", u"1.1",
+                        [](kyXML::XMLWriter& writer, const IString& name, const kyPersistentData* entry) {
+                            const auto* preference = dynamic_cast<const kyUserPreference*>(entry);
+                            if (!preference)
+                                return true;
+                            return writer.startElement(preference->typeName()) &&
+                                   writer.writeAttribute(u"name", name) &&
+                                   writer.writeAttribute(u"value", preference->valueText()) &&
+                                   writer.writeAttribute(u"default", preference->defaultText()) && writer.endElement();
+                        });
 }
 
 bool kyUserPreferenceIO::read(kyPersistentDataMap& map)
 {
     if (m_file.isEmpty())
         return false;
-    std::unique_ptr<kyXML::SAXXMLReader> reader(kyXML::createReader());
-    if (!reader)
-        return false;
-    kyXML::SAXErrorHandler errors;
     kyUserPreferenceContentHandler handler(map);
-    reader->contentHandler = &handler;
-    reader->errorHandler = &errors;
-    const bool parsed = reader->parse(m_file.path());
-    reader.reset();
+    const bool parsed = parseWith(handler);
     dumpUserPreferences(map, persistentDataOutput());
     return parsed;
 }

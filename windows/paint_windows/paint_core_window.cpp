@@ -9,7 +9,7 @@
 #include "platform/gdiplus/pixel_words.h"
 #include "platform/w32/w32.h"
 #include "services/shell/win_dib.h"
-#include "windows/paint_windows/canvas_pixel_format.h"
+#include "windows/paint_windows/canvas_gl_context.h"
 #include "windows/paint_windows/gl_driver_check.h"
 
 #include <GL/gl.h>
@@ -102,32 +102,15 @@ void ZnWin32PaintCoreWindow::onCreated() { createView(); }
 bool ZnWin32PaintCoreWindow::setUpOpenGL(int width, int height)
 {
     releaseOpenGL();
-    m_dc = GetDC(m_hwnd);
-    if (setCanvasPixelFormat(m_dc))
-        m_glContext = wglCreateContext(m_dc);
-    if (!m_glContext || !wglMakeCurrent(m_dc, m_glContext)) {
-        releaseOpenGL();
+    if (setUpCanvasGL(m_hwnd, makeCanvasGLContext, m_dc, m_glContext) != ZnCanvasGLSetUp::Ready)
         return false;
-    }
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     return true;
 }
 
-void ZnWin32PaintCoreWindow::releaseOpenGL()
-{
-    if (m_glContext) {
-        if (wglGetCurrentContext() == m_glContext)
-            wglMakeCurrent(nullptr, nullptr);
-        wglDeleteContext(m_glContext);
-        m_glContext = nullptr;
-    }
-    if (m_dc) {
-        ReleaseDC(m_hwnd, m_dc);
-        m_dc = nullptr;
-    }
-}
+void ZnWin32PaintCoreWindow::releaseOpenGL() { releaseCanvasGL(m_hwnd, m_dc, m_glContext); }
 
 void ZnWin32PaintCoreWindow::presentWithOpenGL()
 {

@@ -75,6 +75,7 @@ void ZnWin32Window::onEnable(WPARAM) {}
 void ZnWin32Window::onAppMessage16() {}
 LRESULT ZnWin32Window::onAppMessage(UINT, WPARAM, LPARAM) { return 0; }
 unsigned ZnWin32Window::hoverTime() { return 0; }
+bool ZnWin32Window::onMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool ZnWin32Window::hasCapture() { return GetCapture() == m_hwnd; }
 void ZnWin32Window::setCapture() { SetCapture(m_hwnd); }
 void ZnWin32Window::releaseCapture()
@@ -202,6 +203,13 @@ LRESULT ZnWin32Window::pointerMessage(UINT message, WPARAM wParam, LPARAM lParam
 LRESULT ZnWin32Window::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
 {
     constexpr UINT kPointerCaptureChanged = 0x024C;
+    LRESULT answered = 0;
+    if (onMessage(message, wParam, lParam, answered)) {
+        // However it was answered, the map forgets a window that has ended.
+        if (message == WM_NCDESTROY)
+            forgetHandle(m_hwnd);
+        return answered;
+    }
     switch (message) {
     case WM_DESTROY:
         onDestroy();

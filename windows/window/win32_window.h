@@ -6,9 +6,9 @@
 // bottom of the client area (of the parent for frames).
 // User-interface thread only.
 
-#include "platform/w32/window/drop_files.h"
-#include "platform/w32/gdi/gdi_types.h"
 #include "platform/w32/core/types.h"
+#include "platform/w32/gdi/gdi_types.h"
+#include "platform/w32/window/drop_files.h"
 #include "platform/w32/window/window_placement.h"
 #include "windows/records/pen_event.h"
 #include "windows/records/scroll_bar_message.h"
@@ -72,6 +72,11 @@ public:
     virtual bool hasCapture();
     virtual void setCapture();
     virtual void releaseCapture();
+    // Sees every message before the operations above; true when it has
+    // answered the message with the result (the window map still forgets an
+    // ended window). For a window whose messages do not fit those
+    // operations, such as a popup that runs its own loop.
+    virtual bool onMessage(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam, w32::LRESULT& result);
 
     // Registration and creation. Messages sent while CreateWindowExW runs
     // go to DefWindowProcW: subclasses set up in onCreated.

@@ -1,8 +1,9 @@
 // The update notification opt-in: its layout over the picture, the check
 // box between the dialog and the preferences, and the picture on the screen.
-#include "app/update/auto_notify_dialog.h"
+#include "dialogs/update/auto_notify_dialog.h"
 #include "app/services/version_manager.h"
 #include "app/testing/private_environment.h"
+#include "app/update/version_update_opt_in.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/w32/testing/w32test.h"
@@ -71,13 +72,14 @@ protected:
     bool runWith(std::function<void(HWND)> action)
     {
         whenDialogShown([action] { action(runningDialog()); });
-        const bool accepted = runAutoNotify(nullptr);
+        const bool accepted = runAutoNotify(nullptr, optIn);
         EXPECT_EQ(ZnAutoNotifyController::current(), nullptr);
         return accepted;
     }
 
     PrivateEnvironment env;
     ZnVersionManager* version = ZnVersionManager::instance();
+    ZnVersionUpdateOptIn optIn;
 };
 
 TEST(AutoNotifyLayout, FollowsThePictureAndTheDialogBaseUnits)

@@ -3,8 +3,9 @@
 // dialog against a description served on 127.0.0.1 by the test.
 #include "app/update/auto_update.h"
 #include "app/testing/private_environment.h"
-#include "app/update/auto_update_dialogs.h"
+#include "app/update/auto_update_dialogs_observer.h"
 #include "app/update/update_check_task.h"
+#include "dialogs/update/auto_update_dialogs.h"
 #include "foundation/core/program_clock.h"
 #include "platform/w32/w32.h"
 #include "services/resources/resource_manager.h"

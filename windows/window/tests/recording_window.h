@@ -61,6 +61,14 @@ public:
         ZnWin32Window::onDestroy();
     }
     void resize(int width, int height) override { resizes.push_back({width, height}); }
+    bool onMessage(w32::UINT message, w32::WPARAM, w32::LPARAM, w32::LRESULT& result) override
+    {
+        if (message != interceptedMessage)
+            return false;
+        calls.push_back("message");
+        result = 4321;
+        return true;
+    }
 
     std::vector<std::string> calls;
     std::vector<ZnPenEvent> events;
@@ -70,4 +78,6 @@ public:
     std::vector<ZnScrollBarMessage> scrollMessages;
     w32::HDROP lastDrop = nullptr;
     bool setCursorAnswer = false;
+    // The one message onMessage answers itself; 0 answers none.
+    w32::UINT interceptedMessage = 0;
 };

@@ -1,5 +1,5 @@
-#include "platform/w32/w32.h"
 #include "platform/w32/testing/w32test.h"
+#include "platform/w32/w32.h"
 #include "recording_window.h"
 #include "services/resources/resource_manager.h"
 #include "windows/window/accelerator_registry.h"
@@ -80,6 +80,24 @@ TEST(WindowProcedure, ApplicationMessagesAndFixedAnswers)
     ASSERT_EQ(window.commands.size(), 1u);
     EXPECT_EQ(window.commands[0], std::make_pair(33001, 1));
     DestroyWindow(hwnd);
+}
+
+TEST(WindowProcedure, AMessageAnsweredBeforehandSkipsTheOperations)
+{
+    RecordingWindow window;
+    ASSERT_TRUE(window.createTopLevel(100, 100));
+    const HWND hwnd = window.handle();
+    window.calls.clear();
+    window.interceptedMessage = WM_COMMAND;
+    EXPECT_EQ(SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(33001, 1), 0), 4321);
+    EXPECT_TRUE(window.commands.empty());
+    // The others still reach their operations.
+    EXPECT_EQ(SendMessageW(hwnd, WM_APP + 8, 0, 0), static_cast<LRESULT>(WM_APP + 8 + 1000));
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"message", "appMessage"}));
+    // The end of the window still empties the map when it is answered.
+    window.interceptedMessage = WM_NCDESTROY;
+    DestroyWindow(hwnd);
+    EXPECT_EQ(ZnWin32Window::fromHandle(hwnd), nullptr);
 }
 
 TEST(WindowProcedure, DestructionEmptiesTheMapAndTheAcceleratorRegistry)

@@ -4,6 +4,7 @@
 // centred below it. OK stores the box's state and that the opt-in was seen;
 // Escape and the close box end the dialog with IDCANCEL and store nothing.
 // While the dialog runs its controller is the current one.
+#include "dialogs/update/update_opt_in_port.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "windows/dialog/win32_dialog.h"
 
@@ -37,7 +38,7 @@ private:
 
 class ZnWin32AutoNotifyDialog : public ZnWin32Dialog {
 public:
-    ZnWin32AutoNotifyDialog();
+    explicit ZnWin32AutoNotifyDialog(ZnUpdateOptInPort& optIn);
     ~ZnWin32AutoNotifyDialog() override;
 
     int onInitDialog() override;
@@ -48,11 +49,13 @@ public:
 private:
     void layOut();
 
+    ZnUpdateOptInPort& m_optIn;
     Gdiplus::Bitmap* m_picture = nullptr;
 };
 
 class ZnWinAutoNotifyController : public ZnAutoNotifyController {
 public:
+    explicit ZnWinAutoNotifyController(ZnUpdateOptInPort& optIn) : m_dialog(optIn) {}
     bool run(w32::HWND parent) override;
     // Ends the dialog with IDOK.
     void close() override;
@@ -65,4 +68,4 @@ private:
 
 // Makes the controller, runs it as the current one and drops it; true when
 // the user pressed OK.
-bool runAutoNotify(w32::HWND parent);
+bool runAutoNotify(w32::HWND parent, ZnUpdateOptInPort& optIn);

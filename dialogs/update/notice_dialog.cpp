@@ -1,4 +1,4 @@
-#include "app/update/notice_dialog.h"
+#include "dialogs/update/notice_dialog.h"
 
 #include "platform/w32/w32.h"
 

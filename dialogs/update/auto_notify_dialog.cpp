@@ -1,7 +1,6 @@
-#include "app/update/auto_notify_dialog.h"
+#include "dialogs/update/auto_notify_dialog.h"
 
-#include "app/services/version_manager.h"
-#include "app/shell/shell_text.h"
+#include "brushes/library/localized_text.h"
 #include "platform/w32/w32.h"
 #include "services/resources/resource_manager.h"
 
@@ -48,7 +47,7 @@ bool ZnAutoNotifyController::runAsCurrent(w32::HWND parent)
     return accepted;
 }
 
-ZnWin32AutoNotifyDialog::ZnWin32AutoNotifyDialog()
+ZnWin32AutoNotifyDialog::ZnWin32AutoNotifyDialog(ZnUpdateOptInPort& optIn) : m_optIn(optIn)
 {
     if (kyWinResourceManager* resources = winResources())
         m_picture = resources->loadGdiplusImage(u"AutoNotification_Purchased.jpg");
@@ -58,12 +57,11 @@ ZnWin32AutoNotifyDialog::~ZnWin32AutoNotifyDialog() { delete m_picture; }
 
 int ZnWin32AutoNotifyDialog::onInitDialog()
 {
-    ZnVersionManager* version = ZnVersionManager::instance();
     kyString::IString caption;
-    caption.format(shellText(u"%S Automatic Update Notification").c_str(), version->productName().c_str());
+    caption.format(localizedText(u"%S Automatic Update Notification").c_str(), m_optIn.productName().c_str());
     setTitle(caption.c_str());
     layOut();
-    setItemChecked(kCheckBox, version->autoUpdateNotification());
+    setItemChecked(kCheckBox, m_optIn.wantsUpdateNotification());
     return 1;
 }
 
@@ -92,9 +90,7 @@ void ZnWin32AutoNotifyDialog::layOut()
 int ZnWin32AutoNotifyDialog::onCommand(int, int controlId)
 {
     if (controlId == kOk) {
-        ZnVersionManager* version = ZnVersionManager::instance();
-        version->autoUpdateNotification() = isItemChecked(kCheckBox);
-        version->seenAutoUpdateNotification() = true;
+        m_optIn.storeAnswer(isItemChecked(kCheckBox));
         w32::EndDialog(m_hwnd, w32::IDOK);
         return 1;
     }
@@ -126,8 +122,8 @@ bool ZnWinAutoNotifyController::run(w32::HWND parent)
 
 void ZnWinAutoNotifyController::close() { w32::EndDialog(m_dialog.hwnd(), w32::IDOK); }
 
-bool runAutoNotify(w32::HWND parent)
+bool runAutoNotify(w32::HWND parent, ZnUpdateOptInPort& optIn)
 {
-    ZnWinAutoNotifyController controller;
+    ZnWinAutoNotifyController controller(optIn);
     return controller.runAsCurrent(parent);
 }

@@ -1,10 +1,7 @@
-#include "app/update/auto_update_dialogs.h"
+#include "dialogs/update/auto_update_dialogs.h"
 
-#include "app/shell/shell_host.h"
-#include "app/shell/shell_text.h"
 #include "platform/w32/controls/progress.h"
 #include "platform/w32/w32.h"
-#include "services/shell/message_box.h"
 
 #include <cmath>
 
@@ -54,7 +51,7 @@ int ZnWin32AutoUpdateProgressDialog::onCommand(int, int controlId)
     if (!m_update)
         m_controller.close();
     else
-        m_update->setTaskState(ZnAutoUpdate::TaskCancelled);
+        m_update->cancel();
     return 1;
 }
 
@@ -69,16 +66,16 @@ int ZnWin32AutoUpdateProgressDialog::onTimer(w32::WPARAM timerId)
     if (!m_update) {
         stopTimer();
         m_controller.close();
-    } else if (elapsed > kMinimumSeconds && m_update->isTaskAnswered()) {
+    } else if (elapsed > kMinimumSeconds && m_update->isAnswered()) {
         stopTimer();
-        m_update->waitForCheckTask();
+        m_update->waitForTask();
         m_controller.close();
     } else if (elapsed >= kLimitSeconds) {
         stopTimer();
-        m_update->setTaskState(ZnAutoUpdate::TaskFailed);
-        m_update->waitForCheckTask();
+        m_update->fail();
+        m_update->waitForTask();
         m_controller.close();
-    } else if (m_cancelled && m_update->isTaskFinished()) {
+    } else if (m_cancelled && m_update->isFinished()) {
         stopTimer();
         m_controller.close();
     }
@@ -143,7 +140,7 @@ bool ZnAutoUpdateNotifyController::runAsCurrent(w32::HWND parent)
     return download;
 }
 
-void runAutoUpdateProgress(ZnAutoUpdate* update, w32::HWND parent)
+void runAutoUpdateProgress(ZnUpdateCheckPort* update, w32::HWND parent)
 {
     ZnWinAutoUpdateProgressController controller(update);
     controller.runAsCurrent(parent);
@@ -153,28 +150,4 @@ bool runAutoUpdateNotice(const kyString::IString& text, w32::HWND parent)
 {
     ZnWinAutoUpdateNotifyController controller(text);
     return controller.runAsCurrent(parent);
-}
-
-void ZnAutoUpdateDialogs::runCheckProgress(ZnAutoUpdate& update)
-{
-    runAutoUpdateProgress(&update, ZnShellHost::installed().mainWindow);
-}
-
-bool ZnAutoUpdateDialogs::askToDownload(const kyString::IString& text)
-{
-    return runAutoUpdateNotice(text, ZnShellHost::installed().mainWindow);
-}
-
-void ZnAutoUpdateDialogs::reportUpToDate()
-{
-    showMessageBox(shellText(u"You are up to date!"),
-                   shellText(u"You are currently running the newest version of Quillmarch!"), 0, 0, kyAnswerOK,
-                   kyString::IString());
-}
-
-void ZnAutoUpdateDialogs::reportFailure()
-{
-    showMessageBox(shellText(u"Failed to check updates!"),
-                   shellText(u"Can't connect to the update server currently. Please try again later."), 0, 0,
-                   kyAnswerOK, kyString::IString());
 }

@@ -1,10 +1,9 @@
 // The playback dialog's values, the paint-core figures as the information
 // window shows them, and the about box with its crash-reporter switch. A
 // one-shot timer acts in the dialog while its modal loop runs.
-#include "app/dialogs/about_box.h"
-#include "app/dialogs/paint_core_info.h"
-#include "app/dialogs/playback_dialog.h"
-#include "app/testing/private_environment.h"
+#include "dialogs/shell/about_box.h"
+#include "dialogs/shell/paint_core_info.h"
+#include "dialogs/shell/playback_dialog.h"
 #include "platform/w32/testing/w32test.h"
 #include "platform/w32/testing/when_dialog_shown.h"
 #include "platform/w32/w32.h"
@@ -34,7 +33,7 @@ protected:
         auto* manager = static_cast<kyWinResourceManager*>(kyResourceManager::createInstance());
         manager->setProgramModule(GetModuleHandleW(nullptr));
     }
-    PrivateEnvironment env;
+    const ZnAboutBoxFacts facts{u"Varnholt", u"Quillmarch Brisk", u"6.2.5", u"Jan 1 2026", u"0000"};
 };
 
 TEST_F(SmallDialogs, PlaybackOkTakesTheTypedCountAndTheSliderSpeed)
@@ -127,7 +126,7 @@ TEST_F(SmallDialogs, AboutBoxShowsTheProductAndHidesProductInformation)
         productInformationShown = IsWindowVisible(GetDlgItem(window, 6007)) != FALSE;
         SendMessageW(window, WM_COMMAND, IDOK, 0);
     });
-    showAboutBox(nullptr);
+    showAboutBox(nullptr, facts);
     EXPECT_EQ(title.rfind(u"About ", 0), 0u);
     EXPECT_GT(title.size(), 6u);
     EXPECT_FALSE(productInformationShown);
@@ -139,7 +138,7 @@ TEST_F(SmallDialogs, CrashReporterSwitchThrowsTheAccessViolationAfterTheBox)
     ::setenv("QMP_DRX_TEST", "1", 1);
     whenDialogShown([] { ZnWinAboutBoxController::current()->close(); });
     try {
-        showAboutBox(nullptr);
+        showAboutBox(nullptr, facts);
         ADD_FAILURE() << "nothing thrown";
     } catch (std::uint32_t code) {
         EXPECT_EQ(code, 0xC0000005u);

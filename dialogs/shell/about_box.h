@@ -2,12 +2,22 @@
 // The about box: product name, version, build and the copyright text over
 // the banner picture. With "QMP_DRX_TEST" set, closing it raises an
 // access-violation exception nothing catches, to try the crash reporter.
+#include "foundation/strings/istring.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "windows/dialog/win32_dialog.h"
 
+// What the box says of the product; the program fills it from its version.
+struct ZnAboutBoxFacts {
+    kyString::IString companyName;
+    kyString::IString productName;
+    kyString::IString version;
+    kyString::IString buildDate;
+    kyString::IString buildNumber;
+};
+
 class ZnWin32AboutBoxDialog : public ZnWin32Dialog {
 public:
-    ZnWin32AboutBoxDialog();
+    explicit ZnWin32AboutBoxDialog(const ZnAboutBoxFacts& facts);
     ~ZnWin32AboutBoxDialog() override;
 
     int onInitDialog() override;
@@ -16,11 +26,13 @@ public:
     int onDrawItem(w32::DRAWITEMSTRUCT* item) override;
 
 private:
+    ZnAboutBoxFacts m_facts;
     Gdiplus::Bitmap* m_banner = nullptr;
 };
 
 class ZnWinAboutBoxController {
 public:
+    explicit ZnWinAboutBoxController(const ZnAboutBoxFacts& facts) : m_dialog(facts) {}
     // True when the box ended with a non-zero result.
     bool run(w32::HWND parent);
     void close();
@@ -34,4 +46,4 @@ private:
     ZnWin32AboutBoxDialog m_dialog;
 };
 
-void showAboutBox(w32::HWND parent);
+void showAboutBox(w32::HWND parent, const ZnAboutBoxFacts& facts);

@@ -1,7 +1,6 @@
-#include "app/dialogs/about_box.h"
+#include "dialogs/shell/about_box.h"
 
-#include "app/services/version_manager.h"
-#include "app/shell/shell_text.h"
+#include "brushes/library/localized_text.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/w32/w32.h"
 #include "services/resources/resource_manager.h"
@@ -35,7 +34,7 @@ const kyString::IString& copyrightText()
 
 kyString::IString formatted(const char16_t* english, const kyString::IString& a, const kyString::IString& b)
 {
-    kyString::IString pattern = shellText(english);
+    kyString::IString pattern = localizedText(english);
     kyString::IString text;
     text.format(pattern.c_str(), a.c_str(), b.c_str());
     return text;
@@ -43,7 +42,7 @@ kyString::IString formatted(const char16_t* english, const kyString::IString& a,
 
 }  // namespace
 
-ZnWin32AboutBoxDialog::ZnWin32AboutBoxDialog()
+ZnWin32AboutBoxDialog::ZnWin32AboutBoxDialog(const ZnAboutBoxFacts& facts) : m_facts(facts)
 {
     if (kyWinResourceManager* resources = winResources())
         m_banner = resources->loadGdiplusImage(u"aboutBannerPlenum.png");
@@ -53,17 +52,16 @@ ZnWin32AboutBoxDialog::~ZnWin32AboutBoxDialog() { delete m_banner; }
 
 int ZnWin32AboutBoxDialog::onInitDialog()
 {
-    ZnVersionManager* version = ZnVersionManager::instance();
-    const kyString::IString product = version->productName();
+    const kyString::IString& product = m_facts.productName;
     kyString::IString title;
-    title.format(shellText(u"About %S").c_str(), product.c_str());
+    title.format(localizedText(u"About %S").c_str(), product.c_str());
     setTitle(title.c_str());
-    setItemText(kSubset, formatted(u"This product is a subset of %S\u00ae %S\u00ae Plenum.", version->companyName(),
+    setItemText(kSubset, formatted(u"This product is a subset of %S\u00ae %S\u00ae Plenum.", m_facts.companyName,
                                    kyString::IString(product.c_str(), product.length() < 10 ? product.length() : 10))
                              .c_str());
-    setItemText(kBuild, formatted(u"%S (Build %S)", version->buildDate(), version->buildNumber()).c_str());
+    setItemText(kBuild, formatted(u"%S (Build %S)", m_facts.buildDate, m_facts.buildNumber).c_str());
     setItemText(kCopyright, copyrightText().c_str());
-    setItemText(kNameAndVersion, formatted(u"%S - %S", product, version->version()).c_str());
+    setItemText(kNameAndVersion, formatted(u"%S - %S", product, m_facts.version).c_str());
     showItem(kProductInformation, true);
     return 1;
 }
@@ -111,10 +109,10 @@ void ZnWinAboutBoxController::setEnabled(bool enabled)
         w32::SetForegroundWindow(window);
 }
 
-void showAboutBox(w32::HWND parent)
+void showAboutBox(w32::HWND parent, const ZnAboutBoxFacts& facts)
 {
     {
-        ZnWinAboutBoxController controller;
+        ZnWinAboutBoxController controller(facts);
         s_current = &controller;
         controller.run(parent);
         s_current = nullptr;

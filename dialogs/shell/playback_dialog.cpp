@@ -1,4 +1,4 @@
-#include "app/dialogs/playback_dialog.h"
+#include "dialogs/shell/playback_dialog.h"
 
 #include "platform/w32/w32.h"
 

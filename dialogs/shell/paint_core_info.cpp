@@ -1,4 +1,4 @@
-#include "app/dialogs/paint_core_info.h"
+#include "dialogs/shell/paint_core_info.h"
 
 #include "paintcore/memory/manager/pcore_mem.h"
 #include "paintcore/memory/smart/smart_image_cache.h"

@@ -4,10 +4,11 @@
 // the task is answered, when 40 s have passed (the task then fails) or, after
 // Cancel, when the task has ended. The notice dialog (6300) shows the notice
 // text and ends with Download (1) or Not Now (2). While a dialog runs its
-// controller is the current one of its kind. ZnAutoUpdateDialogs shows the
-// automatic update's notices with them.
-#include "app/update/auto_update.h"
+// controller is the current one of its kind. The check itself is reached
+// through its port.
+#include "dialogs/update/update_check_port.h"
 #include "foundation/core/program_clock.h"
+#include "foundation/strings/istring.h"
 #include "windows/dialog/win32_dialog.h"
 
 class ZnAutoUpdateProgressController {
@@ -26,7 +27,7 @@ protected:
 
 class ZnWin32AutoUpdateProgressDialog : public ZnWin32Dialog {
 public:
-    ZnWin32AutoUpdateProgressDialog(ZnAutoUpdateProgressController& controller, ZnAutoUpdate* update)
+    ZnWin32AutoUpdateProgressDialog(ZnAutoUpdateProgressController& controller, ZnUpdateCheckPort* update)
         : m_controller(controller), m_update(update)
     {}
 
@@ -43,14 +44,14 @@ private:
     void stopTimer();
 
     ZnAutoUpdateProgressController& m_controller;
-    ZnAutoUpdate* m_update;
+    ZnUpdateCheckPort* m_update;
     kyOS::ClockNanoseconds m_start = 0;
     bool m_cancelled = false;
 };
 
 class ZnWinAutoUpdateProgressController : public ZnAutoUpdateProgressController {
 public:
-    explicit ZnWinAutoUpdateProgressController(ZnAutoUpdate* update) : m_dialog(*this, update) {}
+    explicit ZnWinAutoUpdateProgressController(ZnUpdateCheckPort* update) : m_dialog(*this, update) {}
     void run(w32::HWND parent) override;
     void close() override;
 
@@ -106,15 +107,6 @@ private:
 };
 
 // Each run makes its controller, runs it as the current one and drops it.
-void runAutoUpdateProgress(ZnAutoUpdate* update, w32::HWND parent);
+// Without a check the progress dialog closes at its first tick.
+void runAutoUpdateProgress(ZnUpdateCheckPort* update, w32::HWND parent);
 bool runAutoUpdateNotice(const kyString::IString& text, w32::HWND parent);
-
-// The automatic update's observer as the program installs it: the two
-// dialogs over the main window, and message boxes for the results.
-class ZnAutoUpdateDialogs : public ZnAutoUpdateObserver {
-public:
-    void runCheckProgress(ZnAutoUpdate& update) override;
-    bool askToDownload(const kyString::IString& text) override;
-    void reportUpToDate() override;
-    void reportFailure() override;
-};

@@ -1,11 +1,9 @@
 // The update monitor's notices and the automatic update's notice dialog,
 // driven from inside their modal loops.
-#include "app/testing/private_environment.h"
-#include "app/update/auto_update_dialogs.h"
-#include "app/update/notice_dialog.h"
-#include "app/update/update_monitor.h"
+#include "dialogs/update/auto_update_dialogs.h"
+#include "dialogs/update/notice_dialog.h"
+#include "dialogs/update/tests/update_dialog_fixture.h"
 #include "platform/w32/testing/when_dialog_shown.h"
-#include "services/resources/resource_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -15,35 +13,7 @@ namespace {
 
 using namespace w32;
 
-std::u16string windowText(HWND window)
-{
-    char16_t text[256] = {};
-    GetWindowTextW(window, text, 256);
-    return text;
-}
-
-// The texts of the dialog's static items, each followed by "|".
-std::u16string staticTexts(HWND dialog)
-{
-    std::u16string all;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        char16_t className[32] = {};
-        GetClassNameW(child, className, 32);
-        if (std::u16string(className) == u"STATIC")
-            all += windowText(child) + u"|";
-    }
-    return all;
-}
-
-class UpdateDialogs : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        auto* manager = static_cast<kyWinResourceManager*>(kyResourceManager::createInstance());
-        manager->setProgramModule(GetModuleHandleW(nullptr));
-    }
-    PrivateEnvironment env;
-};
+using UpdateDialogs = UpdateDialogTest;
 
 TEST_F(UpdateDialogs, NoticesEndWithThePressedButtonOrThreeWhenClosed)
 {
@@ -73,33 +43,6 @@ TEST_F(UpdateDialogs, NoticesEndWithThePressedButtonOrThreeWhenClosed)
         EXPECT_EQ(runNoticeDialog(c.templateId, nullptr), c.result);
         EXPECT_EQ(caption, c.caption);
         EXPECT_EQ(ZnWin32NoticeDialog::current(), nullptr);
-    }
-}
-
-TEST_F(UpdateDialogs, NoNoticeShowsBothSentences)
-{
-    std::u16string texts;
-    whenDialogShown([&texts] {
-        HWND dialog = ZnWin32NoticeDialog::current()->hwnd();
-        texts = staticTexts(dialog);
-        SendMessageW(dialog, WM_COMMAND, IDOK, 0);
-    });
-    ZnWinUpdateMonitor monitor;
-    monitor.reportNoNotice();
-    EXPECT_NE(texts.find(u"No update is available.\r\nTry again later.|"), std::u16string::npos);
-    EXPECT_NE(texts.find(u"You can enable automatic online update notification in the Preferences window.|"),
-              std::u16string::npos);
-}
-
-TEST_F(UpdateDialogs, ShowMostRecentUpdateIsTheOnlyYes)
-{
-    ZnWinUpdateMonitor monitor;
-    for (int button : {1, 6}) {
-        whenDialogShown([button] {
-            HWND dialog = ZnWin32NoticeDialog::current()->hwnd();
-            SendMessageW(dialog, WM_COMMAND, WPARAM(button), 0);
-        });
-        EXPECT_EQ(monitor.askOpenLatestAgain(), button == 6);
     }
 }
 
