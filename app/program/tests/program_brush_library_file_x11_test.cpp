@@ -54,12 +54,23 @@ protected:
         })) << output();
         return pane;
     }
+    // Opens the library panel and waits until it is painted: the grown
+    // window first shows what lay under it (it has no background of its
+    // own), so the pencil's and the flood fill's cells are read until they
+    // no longer show that.
     bool openLibrary(const PaneFrame& pane)
     {
+        const std::vector<std::pair<int, int>> cells = {{kPencil[0], kPencil[1]}, {kFloodFill[0], kFloodFill[1]}};
+        const std::vector<std::string> under = cellColours(pane, cells);
         EXPECT_EQ(xdotool({"mousemove", std::to_string(pane.x + kLibraryToggle[0]),
                            std::to_string(pane.y + kLibraryToggle[1]), "click", "1"}),
                   0);
-        return eventually([&] { return paneOfWidth(kPaneWidth + kLibraryWidth).found(); });
+        return eventually([&] {
+            if (!paneOfWidth(kPaneWidth + kLibraryWidth).found())
+                return false;
+            const std::vector<std::string> shown = cellColours(pane, cells);
+            return shown[0] != under[0] && shown[1] != under[1];
+        });
     }
     // The most frequent colour (as "r,g,b") of the cell's middle 24 x 24
     // pixels around each point, read by PIL from one grab: a brush's icon is
@@ -100,8 +111,9 @@ protected:
     }
     std::vector<std::string> m_slotAndBrush;
     // The brush name line in the library panel: its dark (text) pixels'
-    // horizontal extent as "left right", and whether any pixel of the
-    // edit box's border colour shows there ("box" or "line"), read by PIL.
+    // horizontal extent as "left right" ("none" without any), and whether
+    // any pixel of the edit box's border colour shows there ("box" or
+    // "line"), read by PIL.
     std::string nameLine(const PaneFrame& pane) const
     {
         std::string text = commandOutput(
@@ -112,13 +124,27 @@ protected:
             "px = [(x, im.getpixel((x, y))) for x in range(x0, x0 + 340) for y in range(y0 - 14, y0 + 14)]\n"
             "ink = [x for x, p in px if max(p) < 100]\n"
             "box = any(p == (146, 175, 207) for x, p in px)\n"
-            "print('%d %d %s' % (min(ink, default=0) - x0, max(ink, default=0) - x0, 'box' if box else 'line'))\n"
+            "extent = '%d %d' % (min(ink) - x0, max(ink) - x0) if ink else 'none'\n"
+            "print(extent, 'box' if box else 'line')\n"
             "\" '" +
             m_xvfb->name() + "' " + std::to_string(pane.x + kBrushName[0] - 40) + " " +
             std::to_string(pane.y + kBrushName[1]));
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
             text.pop_back();
         return text;
+    }
+    // The name line once it shows a name as plain text, other than `other`:
+    // while the pane repaints (the library just opened, a brush just chosen,
+    // the edit box just gone) the line may show no name at all.
+    std::string nameShown(const PaneFrame& pane, const std::string& other = std::string())
+    {
+        std::string shown;
+        EXPECT_TRUE(eventually([&] {
+            shown = nameLine(pane);
+            return shown.rfind("none", 0) != 0 && shown.find("line") != std::string::npos && shown != other;
+        })) << shown
+            << " (not " << other << ")";
+        return shown;
     }
     // A double click on the brush name line: the edit box opens over it.
     void editBrushName(const PaneFrame& pane)
@@ -295,8 +321,8 @@ TEST_F(ProgramBrushLibraryFileX11, ABrushRenamedInPlaceKeepsTheNewName)
     ASSERT_TRUE(pane.found());
     ASSERT_TRUE(openLibrary(pane)) << output();
     clickInPane(pane, kPencil);
-    std::string before;
-    ASSERT_TRUE(eventually([&] { return (before = nameLine(pane)).find("line") != std::string::npos; })) << before;
+    const std::string before = nameShown(pane);
+    ASSERT_FALSE(HasFailure());
 
     // Return takes the name ("Graphite" is wider than "Pencil" and replaces
     // it rather than going in front of it).
@@ -304,12 +330,7 @@ TEST_F(ProgramBrushLibraryFileX11, ABrushRenamedInPlaceKeepsTheNewName)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(xdotool({"type", "Graphite"}), 0);
     ASSERT_EQ(xdotool({"key", "Return"}), 0);
-    std::string renamed;
-    EXPECT_TRUE(eventually([&] {
-        renamed = nameLine(pane);
-        return renamed.find("line") != std::string::npos && renamed != before;
-    })) << before
-        << " / " << renamed;
+    const std::string renamed = nameShown(pane, before);
     int left = 0, right = 0, oldRight = 0;
     std::istringstream(before) >> left >> oldRight;
     std::istringstream(renamed) >> left >> right;
@@ -318,13 +339,13 @@ TEST_F(ProgramBrushLibraryFileX11, ABrushRenamedInPlaceKeepsTheNewName)
 
     // A press elsewhere in the pane takes the name too.
     clickInPane(pane, kFloodFill);
-    ASSERT_TRUE(eventually([&] { return nameLine(pane) != renamed; }));
+    nameShown(pane, renamed);
+    ASSERT_FALSE(HasFailure());
     editBrushName(pane);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(xdotool({"type", "Charcoal"}), 0);
     clickInPane(pane, kFloodFill);
-    std::string pressed;
-    EXPECT_TRUE(eventually([&] { return (pressed = nameLine(pane)).find("line") != std::string::npos; })) << pressed;
+    nameShown(pane);
 
     quit();
     EXPECT_EQ(namesInLibraryFile("Graphite Charcoal"), "Graphite Charcoal\n");
