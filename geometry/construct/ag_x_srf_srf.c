@@ -75,7 +75,7 @@ void ag_x_srf_srf(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_ar
  * AG_XSS_ERR_UNTRACED) or err was set. */
 static int resolve_leaf_pairs(AG_XSS_BISPAN* bispan, AG_PSEG** psegs, int* count, int* err)
 {
-    AG_SSX_LOOP ctx = {bispan, psegs, NULL, DIST_TOL, count};
+    AG_SSX_LOOP ctx = {bispan, psegs, NULL, DIST_TOL, count, 0};
     ag_ssx_loop_search(&ctx, err);
     if (!*err && ctx.pts)
         *err = AG_XSS_ERR_UNTRACED;

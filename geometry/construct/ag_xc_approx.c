@@ -18,14 +18,21 @@
 
 enum { XC_OK = 0, XC_EVAL = 1, XC_DEPTH = 2, XC_MEMORY = 3 };
 
+/* The orientation of the evaluator curve this thread is approximating (1
+ * when it runs from the larger parameter to the smaller), for the duration
+ * of one approximation. Its builders ask for it through ag_reversed_flag
+ * and get no handle to the approximation, so the flag belongs to the
+ * thread that runs it. */
+static _Thread_local int approx_reversed;
+
 int ag_set_reversed_flag(int flag)
 {
-    int old = ag_state.xc_reversed;
-    ag_state.xc_reversed = flag != 0;
+    int old = approx_reversed;
+    approx_reversed = flag != 0;
     return old;
 }
 
-int ag_reversed_flag(void) { return ag_state.xc_reversed; }
+int ag_reversed_flag(void) { return approx_reversed; }
 
 /* The curve's data at one parameter: 3D point and unit tangent, (u, v)
  * and unit derivative on each surface, all running the curve's way. */

@@ -177,7 +177,7 @@ void ag_ssx_cut_ends(AG_SSX_LOOP* ctx, int side, int dir, double par, AG_SSX_PAT
         *err = AG_XSS_ERR_MEMORY;
         return;
     }
-    AG_XCS_WORK xw = {1e-6, cf, of, NULL};
+    AG_XCS_WORK xw = {1e-6, cf, of, NULL, 0};
     ag_x_span_patch(&xw, err);
     double t0 = *cut->node0->t, t1 = *cut->noden->t;
     for (AG_CSXD* c = xw.points; c && !*err; c = RING_NEXT(c, xw.points)) {
@@ -232,7 +232,7 @@ void ag_ssx_loop_subdivide(int depth, int limit, AG_SSX_LOOP* ctx, AG_SSX_PATCH*
                            AG_SPANPAIR* pair, int* status, int* err)
 {
     *status = 0;
-    if (++ag_state.loop_search_calls % HOOK_EVERY == 0 && ag_call_user_hook()) {
+    if (++ctx->calls % HOOK_EVERY == 0 && ag_call_user_hook()) {
         *err = AG_SSX_ERR_STOPPED;
         return;
     }
