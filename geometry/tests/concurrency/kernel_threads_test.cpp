@@ -1,14 +1,15 @@
 // Two surface/surface intersections and two curve fits on four threads at
 // once give, bit for bit, what each gives when it runs alone: every call
 // keeps its scratch in records of its own. The pools are shared by design,
-// so the test guards them with the pool hooks, as a threaded host must.
-// Built with -DQM_SANITIZE=thread, the sanitizer reports any state the
-// calls still share.
+// so the suite guards them with the pool hooks, as a threaded host must;
+// its second build runs with the pools off and so with no lock at all,
+// where nothing orders the threads' steps and ThreadSanitizer (the build
+// with -DQM_SANITIZE=thread) sees every access to state they still share.
+// The allocation hooks stay the kernel's own for the same reason: a
+// counter shared by the threads would order them too.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -21,26 +22,12 @@
 
 namespace {
 
+#ifndef QM_AG_POOLS_OFF
 std::recursive_mutex pool_lock;
-std::atomic<long> live_blocks{0};
 
 void lock_pools() { pool_lock.lock(); }
 void unlock_pools() { pool_lock.unlock(); }
-
-void* counting_alloc(size_t size)
-{
-    ++live_blocks;
-    return std::malloc(size ? size : 1);
-}
-
-void counting_free(void** p, size_t)
-{
-    if (p && *p) {
-        --live_blocks;
-        std::free(*p);
-        *p = nullptr;
-    }
-}
+#endif
 
 using Numbers = std::vector<double>;
 
@@ -143,16 +130,13 @@ protected:
     void SetUp() override
     {
         ag_init();
-        live_blocks = 0;
-        ag_set_mem_fns(counting_alloc, counting_free);
+#ifdef QM_AG_POOLS_OFF
+        ag_set_bs_pool(nullptr, nullptr);
+#else
         ag_set_bs_pool(lock_pools, unlock_pools);
+#endif
     }
-    void TearDown() override
-    {
-        ag_cleanup();
-        ag_set_mem_fns(nullptr, nullptr);
-        EXPECT_EQ(live_blocks.load(), 0) << "blocks allocated but never freed";
-    }
+    void TearDown() override { ag_cleanup(); }
 };
 
 }  // namespace
