@@ -8,7 +8,6 @@
 
 /* The type decision's slack about w = 1 (rho = 0.5). */
 #define TYPE_SLACK (10.0 * AG_EPS)
-#define PARAM_TOL 1e-10
 #define POINT_TOL 1e-6
 /* Arcs up to this sweep are widened before they are built. */
 #define SMALL_SWEEP 0.05
@@ -241,7 +240,7 @@ AG_SPLINE* ag_bs_parabola_piece(const double* p, const double* q, const double* 
 
 AG_SPLINE* ag_bs_hyperbola_piece(const double* p, const double* q, const double* r, double a, double b, int dim)
 {
-    if (fabs(a - b) <= PARAM_TOL)
+    if (fabs(a - b) <= AG_PARAM_TOL)
         return NULL;
     return form_piece(hyperbola_at, p, q, r, a, b, dim);
 }
@@ -350,7 +349,7 @@ AG_SPLINE* ag_bs_parabola(const double* V, const double* Q, const double* R, dou
         return NULL;
     ag_v_scale(1.0 / (4.0 * f), r, r, dim);
     double a = ag_v_dot_diff(start, V, q, dim), e = ag_v_dot_diff(end, V, q, dim);
-    if (fabs(a - e) <= PARAM_TOL)
+    if (fabs(a - e) <= AG_PARAM_TOL)
         return NULL;
     return ag_bs_parabola_piece(V, q, r, a, e, dim);
 }
@@ -374,15 +373,15 @@ AG_SPLINE* ag_bs_ellipse_arc(const double* C, const double* Q, const double* R, 
         err = &local;
     *err = 0;
     double delta = fabs(tb - ta);
-    if (!(delta > PARAM_TOL) || !isfinite(delta))
+    if (!(delta > AG_PARAM_TOL) || !isfinite(delta))
         return NULL;
     double cut[5];
     int pieces;
-    if (delta <= AG_PI / 2 + PARAM_TOL) {
+    if (delta <= AG_PI / 2 + AG_PARAM_TOL) {
         pieces = 1;
-    } else if (delta <= AG_PI + PARAM_TOL) {
+    } else if (delta <= AG_PI + AG_PARAM_TOL) {
         pieces = 2;
-    } else if (delta <= 1.5 * AG_PI + PARAM_TOL) {
+    } else if (delta <= 1.5 * AG_PI + AG_PARAM_TOL) {
         pieces = 3;
     } else {
         pieces = 4;

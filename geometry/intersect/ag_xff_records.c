@@ -13,7 +13,6 @@
 #include "geometry/ag_numeric.h"
 #include "geometry/ag_surface_analytic.h"
 
-#define DIST_TOL 1e-6
 #define JOINT_TOL 1e-10
 
 AG_XFF_HEADER* ag_xff_header_new(AG_FACE* fA, AG_FACE* fB, AG_TEDL* nteAdp, AG_TEDL* nteBdp, double ftol)
@@ -39,7 +38,7 @@ int ag_xff_srf_is_plane(AG_SURFACE* srf)
 
 static double te_tol(double tol, const AG_TEDGE* te) { return te ? fmax(tol, fmax(te->e_tol, te->pe_tol)) : tol; }
 
-double ag_xff_vertex_tol(const AG_XFF_VTX* v) { return v ? te_tol(te_tol(DIST_TOL, v->teA), v->teB) : DIST_TOL; }
+double ag_xff_vertex_tol(const AG_XFF_VTX* v) { return v ? te_tol(te_tol(ag_tol.dist, v->teA), v->teB) : ag_tol.dist; }
 
 /* ---- AG_TEDL rings ---------------------------------------------------------------- */
 
