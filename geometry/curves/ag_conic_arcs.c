@@ -8,7 +8,6 @@
 
 /* The type decision's slack about w = 1 (rho = 0.5). */
 #define TYPE_SLACK (10.0 * AG_EPS)
-#define POINT_TOL 1e-6
 /* Arcs up to this sweep are widened before they are built. */
 #define SMALL_SWEEP 0.05
 #define WIDEN 0.5
@@ -182,7 +181,7 @@ int ag_tangent_apex(const double* P, const double* T, const double* Q, const dou
         X[k] = 0.5 * (p + q);
         dist2 += (p - q) * (p - q);
     }
-    return dist2 <= POINT_TOL * POINT_TOL;
+    return dist2 <= ag_tol.dist * ag_tol.dist;
 }
 
 /* ---- Parametric pieces --------------------------------------------------------- */
@@ -296,7 +295,7 @@ AG_SPLINE* ag_bs_ellipse_small(const double* p, const double* q, const double* r
     double A[3], B[3], T[3], M[3];
     ellipse_at(p, q, r, ta, dim, A, T);
     ellipse_at(p, q, r, tb, dim, B, T);
-    if (ag_v_within(A, B, POINT_TOL, dim)) {
+    if (ag_v_within(A, B, ag_tol.dist, dim)) {
         ag_v_mid(A, B, M, dim);
         return ag_bs_conic(A, M, B, 1.0, NULL, NULL, dim, -1);
     }
@@ -310,9 +309,9 @@ AG_SPLINE* ag_bs_ellipse_small(const double* p, const double* q, const double* r
     if (ok) {
         double C[3];
         ag_bs_eval_pt(ag_knot(bs->node0), bs, C);
-        ok = ag_v_within(C, A, POINT_TOL, dim);
+        ok = ag_v_within(C, A, ag_tol.dist, dim);
         ag_bs_eval_pt(ag_knot(bs->noden), bs, C);
-        ok = ok && ag_v_within(C, B, POINT_TOL, dim);
+        ok = ok && ag_v_within(C, B, ag_tol.dist, dim);
     }
     if (!ok) {
         *err = 1;
@@ -432,7 +431,7 @@ AG_SPLINE* ag_bs_ellipse_arc_pts(const double* C, const double* Q, double a, con
         return NULL;
     }
     double ts = point_angle(start, C, Q, a, R, b, dim), te = point_angle(end, C, Q, a, R, b, dim);
-    if (fabs(te - ts) < POINT_TOL)
+    if (fabs(te - ts) < ag_tol.dist)
         te = ts + 2.0 * AG_PI;
     double q[3], r[3];
     ag_v_scale(a, Q, q, dim);
