@@ -81,6 +81,9 @@ typedef struct AG_LSQ {
     int soft_rows;
     int* sort_index;
     int sort_cap;
+    /* Work tables of the rational surface basis for the rows of rational
+     * surfaces. */
+    AG_BASIS_WORK basis;
 } AG_LSQ;
 
 typedef struct AG_FIT {

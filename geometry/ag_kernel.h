@@ -567,8 +567,6 @@ extern const char* const* const ag_srfs_list_messages[];
 struct AG_SPLINE;
 struct AG_SURFACE;
 struct AG_CLEANUP;
-struct AG_BASIS_TABLE;
-struct AG_PROD_TABLE;
 
 typedef struct AG_SPLINE_BUCKET {
     struct AG_SPLINE* head;
@@ -588,16 +586,15 @@ typedef struct AG_BOX_BUCKET {
 /* Everything the kernel keeps for the whole process, in one record: the
  * numeric layer's share (the tolerance record, the binomial rows and memo,
  * the allocation and error hooks), the tolerance settings, the class table,
- * the check switches, the hooks, the pools of the curves, and the few work
- * tables that are shared by design (below). ag_init calls ag_state_init
+ * the check switches, the hooks and the pools of the curves. ag_init calls ag_state_init
  * once and ag_cleanup calls ag_state_clean; the public functions (and
  * ag_tol, ag_class_table) stay the way to reach the fields. The start
  * values below hold from the moment the program starts, before ag_init.
  *
  * What a running call needs for itself (recursion depths, the user hook's
- * call counts, sort buffers, the direction of a fit) is not here: it lives
- * in the call's own work record (the search data, the fit's system and
- * accumulator, the loop search's context), or, where a callback must ask
+ * call counts, sort buffers and basis tables, the direction of a fit) is
+ * not here: it lives in the call's own work record (the search data, the
+ * fit's system and accumulator, the loop search's context), or, where a callback must ask
  * for it without a handle to the call, in a variable of the calling
  * thread. So two intersections, or an intersection and a fit, may run on
  * two threads at once, on different objects, once the pools are guarded
@@ -619,9 +616,6 @@ typedef struct AG_BOX_BUCKET {
  *   almost every spline and curve routine: the pools are unguarded lists
  *   whose every change is bracketed by the pool hooks, so only hooks that
  *   take a lock (or the pools switched off) make them safe.
- * - ag_srf_rat_basis_derivs and ag_srf_basis_products: one set of work
- *   tables for the process, grown to the largest request and freed by the
- *   clean-up; a second call while one runs is refused.
  * - The progress report (ag_progress_begin, _step, _end): the application
  *   shows one report of one operation at a time.
  * - An imprint: it wraps the process's allocation hook while it runs.
@@ -689,13 +683,6 @@ typedef struct AG_KERNEL_STATE {
      * closest-parameter search below the topology; installed by the
      * topology's start-up. */
     void* (*tedge_curve)(void* te, int* reversed);
-    /* Work tables of the rational tensor-product basis, made on first use
-     * and freed by the clean-up, and the flags that refuse a nested call
-     * while they are in use: shared by the process (see above). */
-    struct AG_BASIS_TABLE* basis_u;
-    struct AG_BASIS_TABLE* basis_v;
-    struct AG_PROD_TABLE* basis_products;
-    int basis_products_busy, rat_basis_busy;
     /* Evaluation of registered surfaces through a faster form, installed by
      * the compact wrappers: 1 when it evaluated `ob` (its status in
      * *result), 0 to let the class method run. */

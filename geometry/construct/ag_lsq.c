@@ -380,6 +380,7 @@ void ag_lsq_release(AG_LSQ* lsq, int* status)
     ag_dealloc((void**)&lsq->val, (size_t)nu * sizeof(double));
     ag_dealloc((void**)&lsq->crhs, (size_t)lsq->n * sizeof(double));
     ag_dealloc((void**)&lsq->sort_index, (size_t)lsq->sort_cap * sizeof(int));
+    ag_basis_work_release(&lsq->basis);
     memset(lsq, 0, sizeof *lsq);
 }
 
