@@ -11,7 +11,6 @@
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_xc_approx.h"
 
-#define XC_LINE_TOL 1e-10
 #define XC_PLANE_TOL 1e-8
 #define XC_MAX_DEPTH 12
 #define XC_NEWTON_STEPS 20
@@ -303,7 +302,7 @@ void ag_xc_approx(double a, double b, ag_xc_eval3d_fn f3d, void* c3d, ag_xc_eval
         seam_snap(run.srf[k], s0.uv[k], s0.d[k], 0);
         seam_snap(run.srf[k], s1.uv[k], s1.d[k], 1);
         int e = 0;
-        AG_SPLINE* line = ag_bs_line_if_straight(s0.uv[k], s1.d[k], tau(&run, a), tau(&run, b), XC_LINE_TOL, s0.d[k],
+        AG_SPLINE* line = ag_bs_line_if_straight(s0.uv[k], s1.d[k], tau(&run, a), tau(&run, b), AG_PARAM_TOL, s0.d[k],
                                                  s1.uv[k], &e, 2);
         if (e)
             r = XC_MEMORY;
