@@ -586,19 +586,23 @@ typedef struct AG_BOX_BUCKET {
 /* Everything the kernel keeps for the whole process, in one record: the
  * numeric layer's share (the tolerance record, the binomial rows and memo,
  * the allocation and error hooks), the tolerance settings, the class table,
- * the check switches, the hooks and the pools of the curves. ag_init calls ag_state_init
- * once and ag_cleanup calls ag_state_clean; the public functions (and
- * ag_tol, ag_class_table) stay the way to reach the fields. The start
- * values below hold from the moment the program starts, before ag_init.
+ * the check switches, the hooks (the host's and those the modules install
+ * at start-up), the pools of the curves and the clean-up list. Two more are
+ * process-wide by their nature: the application's progress report (one
+ * operation at a time) and the imprint's wrap of the allocation hook, which
+ * is itself process-wide. ag_init calls ag_state_init once and ag_cleanup
+ * calls ag_state_clean; the public functions (and ag_tol, ag_class_table)
+ * stay the way to reach the fields. The start values below hold from the
+ * moment the program starts, before ag_init.
  *
  * What a running call needs for itself (recursion depths, the user hook's
  * call counts, sort buffers and basis tables, the direction of a fit) is
  * not here: it lives in the call's own work record (the search data, the
- * fit's system and accumulator, the loop search's context), or, where a callback must ask
- * for it without a handle to the call, in a variable of the calling
- * thread. So two intersections, or an intersection and a fit, may run on
- * two threads at once, on different objects, once the pools are guarded
- * (below).
+ * fit's system and accumulator, the loop search's context), or, where a
+ * callback must ask for it without a handle to the call, in a variable of
+ * the calling thread. So two intersections, or an intersection and a fit,
+ * may run on two threads at once, on different objects, once the pools are
+ * guarded (below).
  *
  * Nothing here is locked, so these calls are not safe to run on two threads
  * at once:

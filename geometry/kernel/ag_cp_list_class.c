@@ -2,8 +2,7 @@
  * cached box.
  *
  * Draw and the generic edits hand each point to the generic operation in a
- * static point record, one per operation, which is why these methods are
- * not re-entrant (the kernel is single-threaded; see ag_kernel.h). */
+ * point record of the call's own that borrows its coordinates. */
 #include "geometry/kernel/ag_internal.h"
 #include "geometry/kernel/ag_member_edits.h"
 

@@ -2,8 +2,7 @@
  * linked along u and columns along v, with a cached box.
  *
  * Draw and the generic edits hand each point to the generic operation in
- * one static point record shared by all five, which is why these methods
- * are not re-entrant (the kernel is single-threaded; see ag_kernel.h). */
+ * the operation's point record, which borrows its coordinates. */
 #include "geometry/kernel/ag_internal.h"
 
 #include <stdint.h>
