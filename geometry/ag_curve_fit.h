@@ -283,6 +283,7 @@ typedef struct AG_FIT_ACC {
     double* knots;
     double* cps;
     int lost; /* a segment could not be kept (refused memory): the fit fails */
+    int calls; /* segments tried with this record; the user hook is asked on every hundredth */
 } AG_FIT_ACC;
 
 void ag_fit_ctx_init(AG_FIT_CTX* ctx);

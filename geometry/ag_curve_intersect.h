@@ -67,6 +67,9 @@ typedef struct AG_XBB_DATA {
     AG_BS_FORMS* bsfA;
     AG_BS_FORMS* bsfB;
     AG_CCXD* ccxd0;
+    /* Segment pairs this search has looked at: the user hook is asked on
+     * every 5000th. */
+    int pair_calls;
 } AG_XBB_DATA;
 
 /* A new unlinked data point at (s, t), snapped onto a domain end within

@@ -42,6 +42,9 @@ typedef struct AG_XCS_WORK {
     AG_BS_FORMS* span;
     AG_SRF_FORMS* patch;
     AG_CSXD* points;
+    /* Calls of the span/patch subdivision made for this work: the user hook
+     * is asked on every 500th. */
+    int calls;
 } AG_XCS_WORK;
 
 /* Merge-insert in t order: 1 linked, 0 merged into a point already there

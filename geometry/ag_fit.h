@@ -76,6 +76,14 @@ typedef struct AG_LSQ {
     double* val;
     double* crhs;
     AG_MATRIX* crow; /* its constraint-variable terms, or null */
+    /* Soft rows closed (the user hook is asked on every hundredth), and the
+     * index buffer that sorts a row's unknowns, grown to the longest row. */
+    int soft_rows;
+    int* sort_index;
+    int sort_cap;
+    /* Work tables of the rational surface basis for the rows of rational
+     * surfaces. */
+    AG_BASIS_WORK basis;
 } AG_LSQ;
 
 typedef struct AG_FIT {

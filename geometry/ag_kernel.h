@@ -567,8 +567,6 @@ extern const char* const* const ag_srfs_list_messages[];
 struct AG_SPLINE;
 struct AG_SURFACE;
 struct AG_CLEANUP;
-struct AG_BASIS_TABLE;
-struct AG_PROD_TABLE;
 
 typedef struct AG_SPLINE_BUCKET {
     struct AG_SPLINE* head;
@@ -587,12 +585,24 @@ typedef struct AG_BOX_BUCKET {
 
 /* Everything the kernel keeps for the whole process, in one record: the
  * numeric layer's share (the tolerance record, the binomial rows and memo,
- * the allocation and error hooks), the tolerance settings, the class table
- * and its message buffer, the check switches, the hooks, the pools of the
- * curves and the box depth. ag_init calls ag_state_init once and ag_cleanup
+ * the allocation and error hooks), the tolerance settings, the class table,
+ * the check switches, the hooks (the host's and those the modules install
+ * at start-up), the pools of the curves and the clean-up list. Two more are
+ * process-wide by their nature: the application's progress report (one
+ * operation at a time) and the imprint's wrap of the allocation hook, which
+ * is itself process-wide. ag_init calls ag_state_init once and ag_cleanup
  * calls ag_state_clean; the public functions (and ag_tol, ag_class_table)
  * stay the way to reach the fields. The start values below hold from the
  * moment the program starts, before ag_init.
+ *
+ * What a running call needs for itself (recursion depths, the user hook's
+ * call counts, sort buffers and basis tables, the direction of a fit) is
+ * not here: it lives in the call's own work record (the search data, the
+ * fit's system and accumulator, the loop search's context), or, where a
+ * callback must ask for it without a handle to the call, in a variable of
+ * the calling thread. So two intersections, or an intersection and a fit,
+ * may run on two threads at once, on different objects, once the pools are
+ * guarded (below).
  *
  * Nothing here is locked, so these calls are not safe to run on two threads
  * at once:
@@ -600,24 +610,21 @@ typedef struct AG_BOX_BUCKET {
  *   walk the clean-up list. Start the kernel before other threads use it.
  * - Every setter (tolerances, angle, iso count, check switches, the g1
  *   switch, ag_set_mem_fns, ag_set_error_fn, the print, stream, draw, pool
- *   and check hooks, property-list releases, the method setters) against any
- *   other kernel call: the settings are plain fields that nearly every
- *   routine reads. Swapping the allocation hooks while another thread
- *   allocates also hands a block to a release hook that did not make it.
- * - ag_message and ag_print_message: the texts they compose ("no errors",
- *   "no message") go into the one message buffer, which the next call
- *   overwrites.
+ *   and check hooks, property-list releases, the method setters, the user
+ *   hook, the progress callback) against any other kernel call: the
+ *   settings are plain fields that nearly every routine reads. Swapping the
+ *   allocation hooks while another thread allocates also hands a block to a
+ *   release hook that did not make it.
  * - Making and freeing splines and boxes (ag_bs_new, ag_bs_release,
  *   ag_bs_pool_get and _put, ag_box_new_empty, ag_box_release), and with them
  *   almost every spline and curve routine: the pools are unguarded lists
  *   whose every change is bracketed by the pool hooks, so only hooks that
  *   take a lock (or the pools switched off) make them safe.
- * - ag_bez_box_homog and the spline boxes that subdivide through it: the
- *   box depth is one counter for the whole process.
- * - ag_read and every reader of objects from a stream: how deeply the
- *   objects being read nest is one counter for the whole process.
- * - ag_srf_rat_basis_derivs and ag_srf_basis_products: one set of work
- *   tables for the process; a second call while one runs is refused.
+ * - The progress report (ag_progress_begin, _step, _end): the application
+ *   shows one report of one operation at a time.
+ * - An imprint: it wraps the process's allocation hook while it runs.
+ * - ag_write_mem and ag_read_mem: they replace the stream hooks while they
+ *   run.
  * - ag_binom before ag_init: it fills the memo on first use. ag_init fills it
  *   completely, so afterwards it is only read.
  * Outside this record, and for the same reason:
@@ -627,21 +634,13 @@ typedef struct AG_BOX_BUCKET {
  *   keeps its current spline in `bs`, and boxes and lengths are cached on
  *   the object. Two threads may work on different objects, never on the
  *   same one.
- * - The generic transforms that build a matrix (ag_rotate, ag_project_plane
- *   and ag_transform_work itself) share one work matrix.
- * - ag_write_mem and ag_read_mem keep one serialisation cursor and replace
- *   the stream hooks while they run.
- * - Drawing, mirroring, scaling, transforming and translating a
- *   control-point list or a point array: each point goes to the generic
- *   operation in a static point record (one per operation for the lists,
- *   one for all five for the arrays), so not even two such calls on
- *   different objects may overlap. The kernel is single-threaded; a host
- *   that calls it from several threads serialises these calls.
- * - ag_romberg_nd keeps the integrand and grid of the running call,
- *   ag_poly_zero_in the polynomial it hands to its callback, and
- *   ag_bs_eval_derivs_wrap one curve record that wraps the spline.
  * - The class records themselves, whose methods the method setters (and
- *   hosts) replace. */
+ *   hosts) replace.
+ * Per thread, and so safe on different threads: the transform work matrix
+ * (ag_transform_work), the text ag_message composes, how deeply the object
+ * reader is nested, and the direction flags of the fits
+ * (ag_fit_reversed) and of the evaluator-curve approximation
+ * (ag_reversed_flag). */
 typedef struct AG_KERNEL_STATE {
     AG_NUMERIC_STATE* numeric;
     /* Set by the first ag_init, never cleared. */
@@ -650,7 +649,6 @@ typedef struct AG_KERNEL_STATE {
     double model_tol, model_tol_max, knot_tol, angle_tol;
     int iso_count;
     AG_CLASS* class_table[AG_CLASS_TABLE_SIZE];
-    char message_buffer[AG_MESSAGE_BUFFER_SIZE];
     /* Counters, so that nested on/off pairs restore the previous state. */
     struct {
         int relaxed_srf, relaxed_edges, spare, te_srf_dist, flat_loops_ok, no_srf_eval, no_orientation, pedge_domain;
@@ -669,8 +667,6 @@ typedef struct AG_KERNEL_STATE {
     /* One-span surfaces by u degree, v degree and doubles per control point. */
     AG_SURFACE_BUCKET surface_pool[AG_POOL_MAX_DEGREE + 1][AG_POOL_MAX_DEGREE + 1][AG_POOL_MAX_HDIM + 1];
     AG_BOX_BUCKET box_pool[AG_POOL_MAX_HDIM + 1];
-    /* Subdivision depth of the Bezier box search under way. */
-    int box_depth;
     /* Tangent-plane continuity of a two-parameter object, installed by the
      * surfaces module's start-up (the kernel cannot call up to it). */
     int (*is_g1_2)(void* ob);
@@ -691,50 +687,18 @@ typedef struct AG_KERNEL_STATE {
      * closest-parameter search below the topology; installed by the
      * topology's start-up. */
     void* (*tedge_curve)(void* te, int* reversed);
-    /* Work tables of the rational tensor-product basis, made on first use
-     * and freed by the clean-up, and the flags that refuse a nested call
-     * while they are in use. */
-    struct AG_BASIS_TABLE* basis_u;
-    struct AG_BASIS_TABLE* basis_v;
-    struct AG_PROD_TABLE* basis_products;
-    int basis_products_busy, rat_basis_busy;
     /* Evaluation of registered surfaces through a faster form, installed by
      * the compact wrappers: 1 when it evaluated `ob` (its status in
      * *result), 0 to let the class method run. */
     int (*srf_subst_eval)(double u, double v, void* ob, int quadrant, int n, double** out, int* result);
-    /* The hook through which points are drawn, and how deep the object
-     * reader is nested (a stream may not nest objects without end). */
+    /* The hook through which points are drawn. */
     ag_point_draw_fn point_draw;
-    int read_depth;
     /* The host's stop request for long computations; null when none. */
     ag_user_hook_fn user_hook;
-    /* The fits' soft rows: how many were closed (the user hook is asked on
-     * every hundredth) and the index buffer that sorts a row's unknowns,
-     * grown to the longest row and given back when a fit is released. One
-     * fit at a time. */
-    int fit_soft_rows;
-    int* fit_sort_index;
-    int fit_sort_cap;
-    /* Calls of the adaptive curve fitter; the user hook is asked on every
-     * hundredth. */
-    int fit_adaptive_calls;
-    /* Segment pairs the spline/spline search has looked at, never reset:
-     * the user hook is asked on every 5000th. */
-    int xbb_pair_calls;
-    /* Calls of the span/patch subdivision of the curve/surface
-     * intersection, never reset: the user hook is asked on every 500th. */
-    int span_patch_calls;
     /* Classification of a parameter point against a face's trimming loops
      * (3 strictly inside) with a tolerance, installed by the module that
      * holds it; null until then. */
     int (*face_pt_classify)(void* face, const double* uv, double tol);
-    /* The point object a lone mesh vertex is drawn through, made on first
-     * use and freed by the clean-up. */
-    void* mesh_vertex_point;
-    /* Set while a fit runs in the direction of falling parameters: its
-     * callback's tangents are then negated. Each fit sets it on entry and
-     * restores the value it found on every way out. */
-    int fit_reversed;
     /* The strict-seam switch of projecting curves into pieces across seams
      * and poles (0 at start, set by ag_set_seam_strict; persists). */
     int seam_strict;
@@ -743,13 +707,6 @@ typedef struct AG_KERNEL_STATE {
      * none), its expected steps and the steps done. Not re-entrant. */
     int (*progress_fn)(int done, int total);
     int progress_id, progress_total, progress_done;
-    /* The orientation of the evaluator curve being approximated (1 when it
-     * runs from the larger parameter to the smaller), read by its builders
-     * for the duration of one approximation. */
-    int xc_reversed;
-    /* Calls of the interior loop search's pair step; every 50th asks the
-     * user hook whether to stop. */
-    int loop_search_calls;
     /* Set once the joins stop checking their results (they check from the
      * start; nothing switches the check back on). */
     int join_check_off;

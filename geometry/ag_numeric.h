@@ -333,7 +333,6 @@ typedef struct AG_POLY {
     int n;
 } AG_POLY;
 double ag_poly_eval_cb(double x, void* poly);
-double ag_poly_eval_static_cb(double x, void* unused);
 
 int ag_quadratic_roots(double a, double b, double c, double* roots);
 int ag_quad_form_null_dirs(double a, double b, double c, double tol, double* dir1, double* dir2);

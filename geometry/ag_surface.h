@@ -495,21 +495,34 @@ void ag_prod_table_release(AG_PROD_TABLE** ptable);
  * exactly that large (0, -1 when memory runs out). */
 int ag_basis_table_fit(AG_BASIS_TABLE* table, int degree, int order);
 int ag_prod_table_fit(AG_PROD_TABLE* table, int p, int du, int q, int dv);
+/* The work tables of the calls below: the basis of each direction and the
+ * product table, made on first use and grown to the largest request, and
+ * the flags that refuse a nested call while they are in use. The caller
+ * owns the record (zeroed to start) and gives its tables back with
+ * ag_basis_work_release. */
+typedef struct AG_BASIS_WORK {
+    AG_BASIS_TABLE* basis_u;
+    AG_BASIS_TABLE* basis_v;
+    AG_PROD_TABLE* products;
+    int products_busy, rat_busy;
+} AG_BASIS_WORK;
+void ag_basis_work_release(AG_BASIS_WORK* work);
 /* Knot arrays positioned at the span as ag_basis_derivs takes them. Fills
- * blocks (0..du, 0..dv) of a table already fitted to the request; -1 while
- * another call runs or for a table too small; p = 0 frees the process's
- * two basis tables (-2). */
-int ag_srf_basis_products(const double* uknots, const double* vknots, int p, int q, double u, double v,
-                          AG_PROD_TABLE* table, int du, int dv);
+ * blocks (0..du, 0..dv) of a table already fitted to the request; -1
+ * without a work record, while another call runs on it or for a table too
+ * small; p = 0 empties the work's two basis tables (-2). */
+int ag_srf_basis_products(AG_BASIS_WORK* work, const double* uknots, const double* vknots, int p, int q, double u,
+                          double v, AG_PROD_TABLE* table, int du, int dv);
 /* Products into derivatives of R_ij = w_ij N_i M_j / sum w N M, in place;
  * weights are p + 1 rows of q + 1. 1 when the weighted sum is 0. */
 int ag_rat_basis_quotient(AG_PROD_TABLE* table, const double* const* weights, int p, int q, int du, int dv);
 /* The (du, dv) partial of every rational basis function of the span into
- * out, p + 1 caller-owned rows of q + 1 doubles. -1 while another call
- * runs, when memory runs out or when the weighted sum is 0; p = 0 frees the
- * process's product table (1). */
-int ag_srf_rat_basis_derivs(const double* uknots, const double* vknots, const double* const* weights, int p, int q,
-                            double u, double v, double** out, int du, int dv);
+ * out, p + 1 caller-owned rows of q + 1 doubles. -1 without a work record,
+ * while another call runs on it, when memory runs out or when the weighted
+ * sum is 0; p = 0 empties the work's product table (1). */
+int ag_srf_rat_basis_derivs(AG_BASIS_WORK* work, const double* uknots, const double* vknots,
+                            const double* const* weights, int p, int q, double u, double v, double** out, int du,
+                            int dv);
 
 /* ---- Surface lists ------------------------------------------------------ */
 

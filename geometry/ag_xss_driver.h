@@ -16,14 +16,14 @@ extern "C" {
  * pair is refused rather than answered without them. */
 enum { AG_XSS_ERR_UNTRACED = -2 };
 
-/* Intersects x3d's two surfaces into x3d (x_crvs, x_crvs_ov, x_pts). No
- * result and no error for a null header, the same surface twice or eps <
- * 0. err: the error of any step, -1 when the user hook or the progress
+/* Intersects x3d's two surfaces into x3d (x_crvs, x_crvs_ov, x_pts), with
+ * eps the distance within which the surfaces count as meeting. No result
+ * and no error for a null header, the same surface twice or eps < 0. err: the error of any step, -1 when the user hook or the progress
  * callback asks to stop, AG_XSS_ERR_UNTRACED or AG_XSS_ERR_MEMORY (above).
  * Work records are freed on every way out. */
 void ag_x_srf_srf(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_arg, int* err);
 void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_arg, int* err);
-/* 1 when both surfaces are planar and coplanar (within 1e-6) and may meet;
+/* 1 when both surfaces are planar and coplanar (within tol) and may meet;
  * then their common region's border has been filed (planar quadrilaterals)
  * or err set to AG_XSS_ERR_UNTRACED (other planar shapes). */
 int ag_x_srf_srf_coplanar(AG_XSS_3D_HEADER* x3d, double tol, int* err);

@@ -48,6 +48,9 @@ typedef struct AG_SSX_LOOP {
     AG_SSXD* pts;
     double x;
     int* id;
+    /* Pair steps of this search: every 50th asks the user hook whether to
+     * stop. */
+    int calls;
 } AG_SSX_LOOP;
 
 /* 2 max(degree) + r: max(degree) the largest u or v degree of the two

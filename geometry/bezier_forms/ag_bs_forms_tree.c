@@ -4,7 +4,6 @@
 #include "geometry/ag_capsule.h"
 #include "geometry/curves/ag_spline_internal.h"
 
-#define ON_TOL 1e-6
 #define FLAT_ENOUGH 0.1
 
 int ag_bs_forms_from_span(AG_BS_SPAN* span, AG_BS_FORMS** pforms, int* err)
@@ -93,7 +92,7 @@ int ag_bs_forms_pt_on(AG_BS_FORMS* forms, const double* P, double* t, AG_CCI_INT
 {
     *status = 0;
     AG_SPLINE* nonhom = ag_bs_forms_nonhom(forms);
-    if (!nonhom || !ag_box_pt_near(ag_box(nonhom), P, ON_TOL * ON_TOL, forms->dim))
+    if (!nonhom || !ag_box_pt_near(ag_box(nonhom), P, ag_tol.dist * ag_tol.dist, forms->dim))
         return 0;
     int err = 0;
     AG_CCI_INTERVAL* root = ag_bs_forms_segments(forms, &err);
@@ -111,16 +110,16 @@ int ag_bs_forms_find_pt(AG_BS_FORMS* forms, AG_CCI_INTERVAL** piv, const double*
     AG_CCI_INTERVAL* iv = *piv;
     const AG_CAPSULE* cap = iv->capsule;
     int dim = forms->dim;
-    if (!ag_capsule_pt_within(cap, P, ON_TOL, dim)) {
+    if (!ag_capsule_pt_within(cap, P, ag_tol.dist, dim)) {
         ag_cci_interval_free(piv);
         return 0;
     }
-    if (cap->len < ON_TOL) {
+    if (cap->len < ag_tol.dist) {
         double X[3];
         ag_v_add_scaled(cap->P, cap->len / 2.0, cap->dir, X, 3);
         int near = 1;
         for (int i = 0; i < 3; ++i)
-            if (fabs(X[i] - (i < dim ? P[i] : 0.0)) > 2.0 * ON_TOL)
+            if (fabs(X[i] - (i < dim ? P[i] : 0.0)) > 2.0 * ag_tol.dist)
                 near = 0;
         if (near)
             *t = (iv->t0 + iv->t1) / 2.0;

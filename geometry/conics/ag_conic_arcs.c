@@ -8,8 +8,6 @@
 
 /* The type decision's slack about w = 1 (rho = 0.5). */
 #define TYPE_SLACK (10.0 * AG_EPS)
-#define PARAM_TOL 1e-10
-#define POINT_TOL 1e-6
 /* Arcs up to this sweep are widened before they are built. */
 #define SMALL_SWEEP 0.05
 #define WIDEN 0.5
@@ -183,7 +181,7 @@ int ag_tangent_apex(const double* P, const double* T, const double* Q, const dou
         X[k] = 0.5 * (p + q);
         dist2 += (p - q) * (p - q);
     }
-    return dist2 <= POINT_TOL * POINT_TOL;
+    return dist2 <= ag_tol.dist * ag_tol.dist;
 }
 
 /* ---- Parametric pieces --------------------------------------------------------- */
@@ -241,7 +239,7 @@ AG_SPLINE* ag_bs_parabola_piece(const double* p, const double* q, const double* 
 
 AG_SPLINE* ag_bs_hyperbola_piece(const double* p, const double* q, const double* r, double a, double b, int dim)
 {
-    if (fabs(a - b) <= PARAM_TOL)
+    if (fabs(a - b) <= AG_PARAM_TOL)
         return NULL;
     return form_piece(hyperbola_at, p, q, r, a, b, dim);
 }
@@ -297,7 +295,7 @@ AG_SPLINE* ag_bs_ellipse_small(const double* p, const double* q, const double* r
     double A[3], B[3], T[3], M[3];
     ellipse_at(p, q, r, ta, dim, A, T);
     ellipse_at(p, q, r, tb, dim, B, T);
-    if (ag_v_within(A, B, POINT_TOL, dim)) {
+    if (ag_v_within(A, B, ag_tol.dist, dim)) {
         ag_v_mid(A, B, M, dim);
         return ag_bs_conic(A, M, B, 1.0, NULL, NULL, dim, -1);
     }
@@ -311,9 +309,9 @@ AG_SPLINE* ag_bs_ellipse_small(const double* p, const double* q, const double* r
     if (ok) {
         double C[3];
         ag_bs_eval_pt(ag_knot(bs->node0), bs, C);
-        ok = ag_v_within(C, A, POINT_TOL, dim);
+        ok = ag_v_within(C, A, ag_tol.dist, dim);
         ag_bs_eval_pt(ag_knot(bs->noden), bs, C);
-        ok = ok && ag_v_within(C, B, POINT_TOL, dim);
+        ok = ok && ag_v_within(C, B, ag_tol.dist, dim);
     }
     if (!ok) {
         *err = 1;
@@ -350,7 +348,7 @@ AG_SPLINE* ag_bs_parabola(const double* V, const double* Q, const double* R, dou
         return NULL;
     ag_v_scale(1.0 / (4.0 * f), r, r, dim);
     double a = ag_v_dot_diff(start, V, q, dim), e = ag_v_dot_diff(end, V, q, dim);
-    if (fabs(a - e) <= PARAM_TOL)
+    if (fabs(a - e) <= AG_PARAM_TOL)
         return NULL;
     return ag_bs_parabola_piece(V, q, r, a, e, dim);
 }
@@ -374,15 +372,15 @@ AG_SPLINE* ag_bs_ellipse_arc(const double* C, const double* Q, const double* R, 
         err = &local;
     *err = 0;
     double delta = fabs(tb - ta);
-    if (!(delta > PARAM_TOL) || !isfinite(delta))
+    if (!(delta > AG_PARAM_TOL) || !isfinite(delta))
         return NULL;
     double cut[5];
     int pieces;
-    if (delta <= AG_PI / 2 + PARAM_TOL) {
+    if (delta <= AG_PI / 2 + AG_PARAM_TOL) {
         pieces = 1;
-    } else if (delta <= AG_PI + PARAM_TOL) {
+    } else if (delta <= AG_PI + AG_PARAM_TOL) {
         pieces = 2;
-    } else if (delta <= 1.5 * AG_PI + PARAM_TOL) {
+    } else if (delta <= 1.5 * AG_PI + AG_PARAM_TOL) {
         pieces = 3;
     } else {
         pieces = 4;
@@ -433,7 +431,7 @@ AG_SPLINE* ag_bs_ellipse_arc_pts(const double* C, const double* Q, double a, con
         return NULL;
     }
     double ts = point_angle(start, C, Q, a, R, b, dim), te = point_angle(end, C, Q, a, R, b, dim);
-    if (fabs(te - ts) < POINT_TOL)
+    if (fabs(te - ts) < ag_tol.dist)
         te = ts + 2.0 * AG_PI;
     double q[3], r[3];
     ag_v_scale(a, Q, q, dim);

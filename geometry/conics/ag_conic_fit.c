@@ -6,7 +6,6 @@
 
 #include "geometry/curves/ag_spline_internal.h"
 
-#define POINT_TOL 1e-6
 /* Below this weight the conic turns too sharply to stand for the range. */
 #define MIN_WEIGHT 0.3
 /* An area below this share of the three makes the arc straight (w = 1). */
@@ -54,14 +53,14 @@ static int chord_fits(const double* Pa, const double* Pb, const double* Pm, cons
     if (!(L > 0.0))
         return 0;
     ag_v_scale(1.0 / L, c, c, dim);
-    if (ag_v_dist_line(Pm, Pa, c, dim) > POINT_TOL)
+    if (ag_v_dist_line(Pm, Pa, c, dim) > ag_tol.dist)
         return 0;
     ag_v_copy(Ta, ta, dim);
     ag_v_copy(Tb, tb, dim);
     if (!ag_v_unit(ta, dim) || !ag_v_unit(tb, dim))
         return 0;
     double sa = 1.0 - ag_v_dot(ta, c, dim), sb = 1.0 - ag_v_dot(tb, c, dim);
-    return sa <= POINT_TOL * POINT_TOL && sb <= POINT_TOL * POINT_TOL;
+    return sa <= ag_tol.dist * ag_tol.dist && sb <= ag_tol.dist * ag_tol.dist;
 }
 
 static AG_SPLINE* fit_range(CONIC_FIT* fit, double a, double b, int depth, int* err)
@@ -84,8 +83,8 @@ static AG_SPLINE* fit_range(CONIC_FIT* fit, double a, double b, int depth, int* 
         ag_v_neg(Tb, Tb, dim);
         ag_v_neg(Tm, Tm, dim);
     }
-    if (ag_v_within(Pa, Pb, POINT_TOL, dim) && ag_v_within(Pa, Pm, POINT_TOL, dim) &&
-        ag_v_within(Pb, Pm, POINT_TOL, dim)) {
+    if (ag_v_within(Pa, Pb, ag_tol.dist, dim) && ag_v_within(Pa, Pm, ag_tol.dist, dim) &&
+        ag_v_within(Pb, Pm, ag_tol.dist, dim)) {
         *err = 2;
         return NULL;
     }
@@ -97,7 +96,7 @@ static AG_SPLINE* fit_range(CONIC_FIT* fit, double a, double b, int depth, int* 
     int arc = 0;
     if (fabs(D) > ag_tol.sqrt_eps) {
         double u = (de * ga - be * ep) / D, v = (al * ep - be * ga) / D;
-        if (u > 0.1 * POINT_TOL && v > 0.1 * POINT_TOL) {
+        if (u > 0.1 * ag_tol.dist && v > 0.1 * ag_tol.dist) {
             ag_v_add_scaled(Pa, u, Ta, X, dim);
             double e1[3], e2[3], e3[3], n[3] = {0, 0, 1};
             ag_v_sub(Pa, Pm, e1, dim);

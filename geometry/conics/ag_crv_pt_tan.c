@@ -7,7 +7,6 @@
 
 #include "geometry/curves/ag_spline_internal.h"
 
-#define KNOT_TOL 1e-10
 #define TINY 1e-6
 
 /* The coordinates of a control point, and writing them back with its
@@ -31,7 +30,7 @@ static void set_cv(const AG_SPLINE* bs, AG_CNODE* node, const double* X)
 static AG_CNODE* node_at(AG_SPLINE* bs, double t)
 {
     AG_CNODE* q = bs->node0;
-    while (q->next && q->next->t && ag_knot(q->next) < t + KNOT_TOL)
+    while (q->next && q->next->t && ag_knot(q->next) < t + AG_PARAM_TOL)
         q = q->next;
     return q;
 }
@@ -107,7 +106,7 @@ int ag_bs_set_tan_side(const double* dir, int side, AG_SPLINE* bs, AG_CNODE* nod
         return 0;
     double tg = ag_knot(guard);
     if (ag_knot_mult(guard) < 2 && tg > ag_knot(bs->node0) && tg < ag_knot(bs->noden)) {
-        ag_bs_insert_knot(tg, 2, bs, KNOT_TOL);
+        ag_bs_insert_knot(tg, 2, bs, AG_PARAM_TOL);
         node = node_at(bs, t);
     }
     get_cv(bs, node, Pt);
@@ -131,7 +130,7 @@ int ag_bs_set_tan_side(const double* dir, int side, AG_SPLINE* bs, AG_CNODE* nod
             return 1;
         }
         double mid = 0.5 * (ag_knot(guard) + t);
-        ag_bs_insert_knot(mid, 1, bs, KNOT_TOL);
+        ag_bs_insert_knot(mid, 1, bs, AG_PARAM_TOL);
         node = node_at(bs, t);
         get_cv(bs, node, Pt);
         side_nodes(node, side, &A, &B);
@@ -152,11 +151,11 @@ int ag_bs_set_pt_tan(AG_SPLINE* bs, int where, double t, const double* P, const 
     if (where == 0) {
         ag_bs_find_span(t, bs);
         AG_CNODE* q = bs->node;
-        if (fabs(t - ag_knot(q)) <= KNOT_TOL) {
+        if (fabs(t - ag_knot(q)) <= AG_PARAM_TOL) {
             t = ag_knot(q);
             if (q->t == bs->node0->t)
                 where = 1;
-        } else if (q->next && fabs(t - ag_knot(q->next)) <= KNOT_TOL) {
+        } else if (q->next && fabs(t - ag_knot(q->next)) <= AG_PARAM_TOL) {
             t = ag_knot(q->next);
             if (q->next->t == bs->noden->t)
                 where = 2;
@@ -167,7 +166,7 @@ int ag_bs_set_pt_tan(AG_SPLINE* bs, int where, double t, const double* P, const 
     else if (where == 2)
         t = ag_knot(bs->noden);
     else
-        ag_bs_insert_knot(t, bs->degree, bs, KNOT_TOL);
+        ag_bs_insert_knot(t, bs->degree, bs, AG_PARAM_TOL);
     AG_CNODE* node = where == 1 ? bs->node0 : where == 2 ? ag_bs_last_node(bs) : node_at(bs, t);
     if (bs->degree > 1) {
         if (where != 2)
@@ -205,7 +204,7 @@ int ag_crv_set_pt_tan(AG_CURVE* crv, double* t, const double* P, const double* d
         return 1;
     AG_SPLINE *first = S, *second = NULL;
     int where1 = 0, where2 = 0;
-    if (fabs(*t - ag_knot(S->node0)) <= KNOT_TOL) {
+    if (fabs(*t - ag_knot(S->node0)) <= AG_PARAM_TOL) {
         *t = ag_knot(S->node0);
         where1 = 1;
         if (S != crv->bs0) {
@@ -215,7 +214,7 @@ int ag_crv_set_pt_tan(AG_CURVE* crv, double* t, const double* P, const double* d
             where2 = 1;
         }
     }
-    if (!second && fabs(*t - ag_knot(first->noden)) <= KNOT_TOL) {
+    if (!second && fabs(*t - ag_knot(first->noden)) <= AG_PARAM_TOL) {
         *t = ag_knot(first->noden);
         where1 = 2;
         if (first->next != crv->bs0) {

@@ -5,7 +5,6 @@
 
 #include <math.h>
 
-#define PT_TOL 1e-6
 #define PARAM_SNAP 1e-10
 
 static double first_knot(const AG_SPLINE* seg) { return seg->ctype == AG_BEZIER01 ? 0.0 : *seg->node0->t; }
@@ -42,10 +41,10 @@ void ag_cci_end_points(AG_CCI_WORK* work, AG_BS_FORMS* fA, AG_BS_FORMS* fB)
     for (int e = 0; e < 2; ++e) {
         const double* P = e ? ag_bs_last_cv(A) : A->node0->Pw;
         double s = e ? last_knot(A) : first_knot(A), t;
-        if (ag_v_dist(P, Bend[0], dim) <= PT_TOL) {
+        if (ag_v_dist(P, Bend[0], dim) <= ag_tol.dist) {
             t = first_knot(B);
             matched[0] = 1;
-        } else if (ag_v_dist(P, Bend[1], dim) <= PT_TOL) {
+        } else if (ag_v_dist(P, Bend[1], dim) <= ag_tol.dist) {
             t = last_knot(B);
             matched[1] = 1;
         } else if (!ag_bs_forms_pt_on(fB, P, &t, NULL, &status)) {
@@ -91,7 +90,7 @@ static int leaving_dir(const AG_SPLINE* seg, int side, const double* P, double* 
     for (AG_CNODE* q = side < 0 ? seg->node0 : ag_bs_last_node(seg); q; q = side < 0 ? q->next : q->prev) {
         if (q == seg->node0->prev)
             break;
-        if (ag_v_dist(q->Pw, P, dim) > PT_TOL) {
+        if (ag_v_dist(q->Pw, P, dim) > ag_tol.dist) {
             ag_v_sub(q->Pw, P, dir, dim);
             return ag_v_unit(dir, dim);
         }

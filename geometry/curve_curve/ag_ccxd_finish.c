@@ -6,8 +6,6 @@
 
 #include <math.h>
 
-#define PARAM_TOL 1e-10
-
 static double domain_start(const AG_SPLINE* bs) { return *bs->node0->t; }
 static double domain_end(const AG_SPLINE* bs) { return *bs->noden->t; }
 
@@ -16,7 +14,7 @@ int ag_bs_at_knot(double t, AG_SPLINE* bs)
     if (!bs || !bs->node0 || !bs->noden)
         return 0;
     for (AG_CNODE* q = bs->node0;; q = q->next) {
-        if (q->t && fabs(*q->t - t) <= PARAM_TOL)
+        if (q->t && fabs(*q->t - t) <= AG_PARAM_TOL)
             return 1;
         if (q == bs->noden || !q->next)
             return 0;
@@ -34,7 +32,7 @@ static int same_param(double a, double b, double period)
         if (b < 0)
             b += period;
     }
-    return fabs(a - b) <= PARAM_TOL;
+    return fabs(a - b) <= AG_PARAM_TOL;
 }
 
 static int is_true(const AG_CCXD* p, double eps) { return eps > p->dist; }

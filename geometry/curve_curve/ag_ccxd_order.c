@@ -5,9 +5,6 @@
 
 #include <math.h>
 
-#define ORDER_TOL 1e-10
-#define SAME_TOL 1e-10
-
 /* Equal parameters are told apart by the knot side: -1 (from the left)
  * comes before +1 (from the right). */
 static int knot_side_order(int a, int b)
@@ -21,15 +18,15 @@ static int knot_side_order(int a, int b)
 
 int ag_ccxd_order(AG_CCXD* a, AG_CCXD* b)
 {
-    if (b->s - ORDER_TOL > a->s)
+    if (b->s - AG_PARAM_TOL > a->s)
         return -1;
-    if (a->s >= b->s + ORDER_TOL)
+    if (a->s >= b->s + AG_PARAM_TOL)
         return 1;
     int r = knot_side_order(a->at_s_knot, b->at_s_knot);
     if (r == 0) {
-        if (b->t - ORDER_TOL > a->t)
+        if (b->t - AG_PARAM_TOL > a->t)
             r = -1;
-        else if (a->t >= b->t + ORDER_TOL)
+        else if (a->t >= b->t + AG_PARAM_TOL)
             r = 1;
         else
             r = knot_side_order(a->at_t_knot, b->at_t_knot);
@@ -43,7 +40,7 @@ int ag_ccxd_order(AG_CCXD* a, AG_CCXD* b)
 
 int ag_ccxd_same(int dim, const AG_CCXD* a, const AG_CCXD* b)
 {
-    if (ag_v_within(a->A, b->A, SAME_TOL, dim) && ag_v_within(a->B, b->B, SAME_TOL, dim))
+    if (ag_v_within(a->A, b->A, AG_PARAM_TOL, dim) && ag_v_within(a->B, b->B, AG_PARAM_TOL, dim))
         return 0;
     if (a->s > b->s)
         return -1;

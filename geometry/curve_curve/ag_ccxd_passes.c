@@ -5,14 +5,12 @@
 
 #include <math.h>
 
-#define END_TOL 1e-10
-
 static int off_ends(double x, const AG_CURVE* crv)
 {
     double d[2];
     if (ag_crv_get_domain(crv, d) != 0)
         return 0;
-    return fabs(x - d[0]) > END_TOL && fabs(x - d[1]) > END_TOL;
+    return fabs(x - d[0]) > AG_PARAM_TOL && fabs(x - d[1]) > AG_PARAM_TOL;
 }
 
 void ag_ccxd_ring_prune(AG_XCC_HEADER* hdr)

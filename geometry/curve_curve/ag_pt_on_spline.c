@@ -7,8 +7,6 @@
 #include <math.h>
 #include <string.h>
 
-#define SNAP_TOL 1e-10
-
 /* Values just below 0 by rounding count as 0. */
 static double clip_rounding(double v) { return v < 0 && v > -10.0 * AG_EPS ? 0.0 : v; }
 
@@ -47,9 +45,9 @@ int ag_conic_pt_param(AG_SPLINE* bs, AG_CONIC_DATA* given, const double* P, doub
     else
         s = G == 0 ? 1.0 : 1.0 - sqrt(G * cd->w2) / (sqrt(I * cd->w0) + sqrt(G * cd->w2));
     double u = cd->t0 + s * (cd->t1 - cd->t0);
-    if (fabs(u - cd->t0) <= SNAP_TOL)
+    if (fabs(u - cd->t0) <= AG_PARAM_TOL)
         u = cd->t0;
-    else if (fabs(u - cd->t1) <= SNAP_TOL)
+    else if (fabs(u - cd->t1) <= AG_PARAM_TOL)
         u = cd->t1;
     *t = u;
     return 1;

@@ -7,8 +7,6 @@
 
 #include <math.h>
 
-#define ON_TOL 1e-6
-#define SNAP_TOL 1e-10
 #define MAX_ROOTS (2 * AG_BERNSTEIN_MAX_DEGREE + 2)
 
 /* Candidate parameters on A where it meets the plane of the conic, or
@@ -24,7 +22,7 @@ static int candidates(AG_SPLINE* A, const AG_CONIC_DATA* cd, double* out)
         for (int i = 0; i <= n; ++i) {
             double d[3];
             ag_v_sub(cv + 4 * i, P1, d, 3);
-            if (fabs(ag_v_dot(d, cd->normal, 3)) > ON_TOL)
+            if (fabs(ag_v_dot(d, cd->normal, 3)) > ag_tol.dist)
                 return ag_bez_plane_roots(A, P1, cd->normal, out);
         }
     }
@@ -52,7 +50,7 @@ static int candidates(AG_SPLINE* A, const AG_CONIC_DATA* cd, double* out)
     double size = 0;
     for (int i = 0; i <= dp; ++i)
         size += fabs(poly[i]);
-    if (size <= ON_TOL)
+    if (size <= ag_tol.dist)
         return -1;
     double r[MAX_ROOTS];
     int nr = ag_poly_roots(poly, dp, 0.0, 1, 1.0, 1, r);
@@ -61,7 +59,7 @@ static int candidates(AG_SPLINE* A, const AG_CONIC_DATA* cd, double* out)
     double t0 = *A->node0->t, t1 = *A->noden->t;
     for (int i = 0; i < nr; ++i) {
         double t = t0 * (1.0 - r[i]) + t1 * r[i];
-        out[i] = fabs(t - t0) <= SNAP_TOL ? t0 : fabs(t - t1) <= SNAP_TOL ? t1 : t;
+        out[i] = fabs(t - t0) <= AG_PARAM_TOL ? t0 : fabs(t - t1) <= AG_PARAM_TOL ? t1 : t;
     }
     return nr;
 }
@@ -76,7 +74,7 @@ int ag_x_bs_conic(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int swap, in
         return 0;
     if (A->degree == 1)
         return ag_x_line_conic(A, B, list, swap, inc);
-    if (A->degree > AG_BERNSTEIN_MAX_DEGREE || !ag_box_overlap(ag_box(A), ag_box(B), ON_TOL, dim))
+    if (A->degree > AG_BERNSTEIN_MAX_DEGREE || !ag_box_overlap(ag_box(A), ag_box(B), ag_tol.dist, dim))
         return 0;
     AG_CONIC_DATA cd = {0};
     int type = ag_bs_conic_data(B, &cd);
@@ -95,12 +93,12 @@ int ag_x_bs_conic(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int swap, in
             continue;
         /* A meeting at an end of B is taken at that end exactly, so that
          * the conic test does not lose it to rounding. */
-        if (ag_v_dist2(X, B0, dim) <= ON_TOL * ON_TOL)
+        if (ag_v_dist2(X, B0, dim) <= ag_tol.dist * ag_tol.dist)
             ag_v_copy(B0, X, dim);
-        else if (ag_v_dist2(X, B1, dim) <= ON_TOL * ON_TOL)
+        else if (ag_v_dist2(X, B1, dim) <= ag_tol.dist * ag_tol.dist)
             ag_v_copy(B1, X, dim);
         int err = 0;
-        if (ag_conic_pt_param(B, &cd, X, &tb, ON_TOL, &err))
+        if (ag_conic_pt_param(B, &cd, X, &tb, ag_tol.dist, &err))
             ag_xcc_pt_append(list, roots[i], tb, X, dim, swap);
         if (err)
             *inc = 1;

@@ -6,8 +6,6 @@
 
 #include <math.h>
 
-#define PT_TOL 1e-6
-
 void ag_bez_to_power(double* c, int n)
 {
     for (int i = 1; i <= n; ++i)
@@ -146,14 +144,14 @@ static void arc_overlap(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int sw
         AG_SPLINE* own = e < 2 ? A : B;
         AG_SPLINE* other = e < 2 ? B : A;
         double P[AG_MAX_DIM], u;
-        if (ag_eval_pt(ends[e], own, P) < 0 || !ag_bs_pt_param(other, P, &u, PT_TOL, &err))
+        if (ag_eval_pt(ends[e], own, P) < 0 || !ag_bs_pt_param(other, P, &u, ag_tol.dist, &err))
             continue;
         if (err)
             *incomplete = 1;
         double a = e < 2 ? ends[e] : u, b = e < 2 ? u : ends[e];
         int dup = 0;
         for (int i = 0; i < n; ++i)
-            dup |= ag_v_dist2(X[i], P, dim) <= PT_TOL * PT_TOL;
+            dup |= ag_v_dist2(X[i], P, dim) <= ag_tol.dist * ag_tol.dist;
         if (dup)
             continue;
         int i = n++;
@@ -169,7 +167,8 @@ static void arc_overlap(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int sw
     for (int i = 0; i < n; ++i) {
         ag_xcc_pt_append(list, ta[i], tb[i], X[i], dim, swap);
         double M[AG_MAX_DIM], u;
-        if (i + 1 < n && ag_eval_pt(0.5 * (ta[i] + ta[i + 1]), A, M) >= 0 && ag_bs_pt_param(B, M, &u, PT_TOL, &err))
+        if (i + 1 < n && ag_eval_pt(0.5 * (ta[i] + ta[i + 1]), A, M) >= 0 &&
+            ag_bs_pt_param(B, M, &u, ag_tol.dist, &err))
             list->pt0->prev->mark = 1;
     }
 }
@@ -196,7 +195,7 @@ int ag_x_bs_circle(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int swap, i
         int err = 0;
         if (ag_eval_pt(roots[i], A, P) < 0)
             continue;
-        if (ag_bs_pt_param(B, P, &tb, PT_TOL, &err))
+        if (ag_bs_pt_param(B, P, &tb, ag_tol.dist, &err))
             ag_xcc_pt_append(list, roots[i], tb, P, A->dim, swap);
         if (err)
             *inc = 1;
@@ -243,7 +242,7 @@ int ag_x_circle_circle(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int* in
     for (int i = 0; i < n; ++i) {
         double ta, tb;
         int errA = 0, errB = 0;
-        int on = ag_bs_pt_param(A, X[i], &ta, PT_TOL, &errA) && ag_bs_pt_param(B, X[i], &tb, PT_TOL, &errB);
+        int on = ag_bs_pt_param(A, X[i], &ta, ag_tol.dist, &errA) && ag_bs_pt_param(B, X[i], &tb, ag_tol.dist, &errB);
         if (on)
             ag_xcc_pt_append(list, ta, tb, X[i], dim, 0);
         if ((errA || errB) && incomplete)

@@ -6,7 +6,6 @@
 #include <math.h>
 
 #define IN_PLANE 1e-6
-#define ON_TOL 1e-6
 
 /* Control points with a stride of 4: dim coordinates, then the weight. */
 void ag_bs_cvs_copy4(AG_SPLINE* bs, double* out)
@@ -99,7 +98,7 @@ int ag_x_line_conic(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int swap, 
             double X[3], tb;
             int err = 0;
             ag_eval_pt(roots[0], A, X);
-            if (ag_conic_pt_param(B, &cd, X, &tb, ON_TOL, &err))
+            if (ag_conic_pt_param(B, &cd, X, &tb, ag_tol.dist, &err))
                 ag_xcc_pt_append(list, roots[0], tb, X, dim, swap);
             if (err && incomplete)
                 *incomplete = 1;
@@ -119,7 +118,7 @@ int ag_x_line_conic(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int swap, 
     for (int i = 0; i < n; ++i) {
         double X[3] = {0, 0, 0}, ta;
         ag_eval_pt(roots[i], B, X);
-        if (ag_line_pt_param(A, X, &ta, ON_TOL))
+        if (ag_line_pt_param(A, X, &ta, ag_tol.dist))
             ag_xcc_pt_append(list, ta, roots[i], X, dim, swap);
     }
     return 1;

@@ -6,7 +6,6 @@
 
 #include <math.h>
 
-#define SNAP_TOL 1e-10
 #define SHORT2 1e-12
 
 typedef struct line_pair {
@@ -21,11 +20,11 @@ typedef struct line_pair {
 /* Snaps a parameter that lies within the tolerance of an end onto it. */
 static double snap(double t, double t0, double t1, double* frac)
 {
-    if (fabs(t - t0) <= SNAP_TOL) {
+    if (fabs(t - t0) <= AG_PARAM_TOL) {
         *frac = 0.0;
         return t0;
     }
-    if (fabs(t - t1) <= SNAP_TOL) {
+    if (fabs(t - t1) <= AG_PARAM_TOL) {
         *frac = 1.0;
         return t1;
     }

@@ -6,7 +6,6 @@
 
 #define PARALLEL_TOL 0.001
 #define SAME_PT2 1e-6
-#define SNAP_TOL 1e-10
 
 void ag_solve_cramer2(double det, double a, double b, double c, double d, double e, double f, double* x, double* y)
 {
@@ -23,9 +22,9 @@ int ag_line_frac_to_param(AG_SPLINE* bs, double* frac)
     }
     double t0 = *bs->node0->t, t1 = *bs->node0->next->t;
     double t = t0 * (1.0 - a) + a * t1;
-    if (fabs(t - t0) <= SNAP_TOL)
+    if (fabs(t - t0) <= AG_PARAM_TOL)
         t = t0;
-    else if (fabs(t - t1) <= SNAP_TOL)
+    else if (fabs(t - t1) <= AG_PARAM_TOL)
         t = t1;
     *frac = t;
     return t0 <= t && t <= t1;

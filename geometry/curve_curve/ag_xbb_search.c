@@ -131,7 +131,7 @@ int ag_x_seg_seg_parallel(AG_CCI_INTERVAL* a, AG_XBB_DATA* data, AG_CCI_INTERVAL
 
 void ag_x_bs_seg_seg(AG_XBB_DATA* data, AG_CCI_INTERVAL* a, AG_CCI_INTERVAL* b, int* status)
 {
-    if (++ag_state.xbb_pair_calls % HOOK_EVERY == 0 && ag_call_user_hook()) {
+    if (++data->pair_calls % HOOK_EVERY == 0 && ag_call_user_hook()) {
         *status = 4;
         return;
     }

@@ -6,8 +6,6 @@
 
 #include <math.h>
 
-#define END_TOL 1e-10
-
 static int straight(const AG_CURVE* crv) { return crv->nbs == 1 && crv->bs0->degree == 1 && crv->bs0->spans == 1; }
 
 static void domain(const AG_CURVE* crv, double* d)
@@ -33,8 +31,8 @@ static int segments_settled(AG_XCC_HEADER* hdr, const double* dA, const double* 
     int n = first->next == last ? 2 : last->prev == first->next ? 3 : 0;
     if (n == 0)
         return 0;
-    int end_first = near_end(first->s, dA, END_TOL) || near_end(first->t, dB, END_TOL);
-    int end_last = near_end(last->s, dA, END_TOL) || near_end(last->t, dB, END_TOL);
+    int end_first = near_end(first->s, dA, AG_PARAM_TOL) || near_end(first->t, dB, AG_PARAM_TOL);
+    int end_last = near_end(last->s, dA, AG_PARAM_TOL) || near_end(last->t, dB, AG_PARAM_TOL);
     if (n == 3) {
         if (!(end_first && end_last))
             return 0;
@@ -56,7 +54,7 @@ static int segments_settled(AG_XCC_HEADER* hdr, const double* dA, const double* 
 
 static int rank(const AG_CCXD* p, const double* dA, const double* dB)
 {
-    return near_end(p->s, dA, END_TOL) + near_end(p->t, dB, END_TOL);
+    return near_end(p->s, dA, AG_PARAM_TOL) + near_end(p->t, dB, AG_PARAM_TOL);
 }
 
 static void merge_next(AG_XCC_HEADER* hdr, AG_CCXD* p, AG_CCXD* n, const double* dA, const double* dB)

@@ -5,8 +5,6 @@
 
 #include <math.h>
 
-#define KEY_TOL 1e-10
-
 void ag_xcc_table_add(double ta, double tb, int swapped, double d, double* dist, int* n, double* par)
 {
     double key = swapped ? tb : ta;
@@ -16,19 +14,19 @@ void ag_xcc_table_add(double ta, double tb, int swapped, double d, double* dist,
         *n = 1;
         return;
     }
-    if (key > par[*n - 1] + KEY_TOL) {
+    if (key > par[*n - 1] + AG_PARAM_TOL) {
         par[*n] = key;
         dist[*n] = d;
         ++*n;
         return;
     }
     for (int i = 0; i < *n; ++i) {
-        if (fabs(par[i] - key) <= KEY_TOL) {
+        if (fabs(par[i] - key) <= AG_PARAM_TOL) {
             if (d < dist[i])
                 dist[i] = d;
             return;
         }
-        if (par[i] > key + KEY_TOL) {
+        if (par[i] > key + AG_PARAM_TOL) {
             for (int j = *n; j > i; --j) {
                 par[j] = par[j - 1];
                 dist[j] = dist[j - 1];
@@ -46,7 +44,7 @@ void ag_xcc_set_from_to(AG_CCXD* points, double tol, const double* par, const do
     AG_CCXD* p = points;
     while (p) {
         int i = 0;
-        while (i < n && fabs(par[i] - p->s) > KEY_TOL)
+        while (i < n && fabs(par[i] - p->s) > AG_PARAM_TOL)
             ++i;
         if (i == n)
             return;

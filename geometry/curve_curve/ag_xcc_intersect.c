@@ -52,7 +52,7 @@ static void swap_ring(AG_CCXD* ring)
 /* The driver on two forms records, its ring merged into the header. */
 static void general_pair(AG_BS_FORMS* fA, AG_BS_FORMS* fB, AG_XCC_HEADER* hdr, int swapped, int* err)
 {
-    AG_XBB_DATA data = {hdr->eps, fA, fB, NULL};
+    AG_XBB_DATA data = {hdr->eps, fA, fB, NULL, 0};
     ag_x_bs_bs(&data, err);
     if (swapped)
         swap_ring(data.ccxd0);

@@ -484,7 +484,7 @@ int ag_fit_adaptive_ctx(AG_FIT_CTX* ctx, void* user, int n, const int* dims, con
         if (depth == 0 && max_depth == 0)
             max_depth = 1;
     }
-    if (++ag_state.fit_adaptive_calls % 100 == 0 && ag_call_user_hook()) {
+    if (++acc->calls % 100 == 0 && ag_call_user_hook()) {
         result = -1;
     } else if (!degenerate || depth < max_depth) {
         SEGMENT g = {ctx, user, n, depth, max_depth, dims, S0, w.P1, w.P2, S1};

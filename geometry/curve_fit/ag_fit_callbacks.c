@@ -9,8 +9,15 @@
 #include "geometry/ag_kernel.h"
 #include "geometry/ag_snode_deriv.h"
 
-void ag_fit_set_reversed(int reversed) { ag_state.fit_reversed = reversed; }
-int ag_fit_reversed(void) { return ag_state.fit_reversed; }
+/* Set while a fit on this thread runs in the direction of falling
+ * parameters: its callback's tangents are then negated. Each fit sets it on
+ * entry and restores the value it found on every way out; the callbacks
+ * ask for it through ag_fit_reversed and get no handle to the fit, so the
+ * flag belongs to the thread that runs the fit. */
+static _Thread_local int fit_reversed;
+
+void ag_fit_set_reversed(int reversed) { fit_reversed = reversed; }
+int ag_fit_reversed(void) { return fit_reversed; }
 
 double ag_param_crv_plane_dist(double t, void* rec)
 {

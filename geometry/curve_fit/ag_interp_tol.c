@@ -11,7 +11,6 @@
 #include "geometry/fitting/ag_curve_fit_internal.h"
 
 #define knot ag_fit_knot
-#define KNOT_TOL 1e-10
 
 /* Interior samples the thinning starts from, by the number of points. */
 static int start_samples(int n, int periodic)
@@ -110,7 +109,8 @@ static int refine_pass(AG_SPLINE* C, AG_SPLINE* R, double tol, int periodic, AG_
         if (S)
             *scratch = S;
         if (!S || !ag_bs_span_within_tol(S, R, tol)) {
-            int r = periodic ? ag_bs_insert_knot_periodic(mid, 1, C, KNOT_TOL) : ag_bs_insert_knot(mid, 1, C, KNOT_TOL);
+            int r = periodic ? ag_bs_insert_knot_periodic(mid, 1, C, AG_PARAM_TOL)
+                             : ag_bs_insert_knot(mid, 1, C, AG_PARAM_TOL);
             if (r > 0)
                 ++inserted;
         }

@@ -16,7 +16,7 @@
  * end tangents (a decimal, as the fits have always used). */
 #define STRAIGHT_SHARE 0.3333333333
 #define PARAM_STOP 1e-10
-#define CROSS_TOL (0.01 * 1e-6)
+#define CROSS_TOL (0.01 * ag_tol.dist)
 
 /* ---- The callback ---------------------------------------------------------------------- */
 

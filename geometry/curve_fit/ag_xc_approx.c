@@ -11,21 +11,27 @@
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_xc_approx.h"
 
-#define XC_LINE_TOL 1e-10
 #define XC_PLANE_TOL 1e-8
 #define XC_MAX_DEPTH 12
 #define XC_NEWTON_STEPS 20
 
 enum { XC_OK = 0, XC_EVAL = 1, XC_DEPTH = 2, XC_MEMORY = 3 };
 
+/* The orientation of the evaluator curve this thread is approximating (1
+ * when it runs from the larger parameter to the smaller), for the duration
+ * of one approximation. Its builders ask for it through ag_reversed_flag
+ * and get no handle to the approximation, so the flag belongs to the
+ * thread that runs it. */
+static _Thread_local int approx_reversed;
+
 int ag_set_reversed_flag(int flag)
 {
-    int old = ag_state.xc_reversed;
-    ag_state.xc_reversed = flag != 0;
+    int old = approx_reversed;
+    approx_reversed = flag != 0;
     return old;
 }
 
-int ag_reversed_flag(void) { return ag_state.xc_reversed; }
+int ag_reversed_flag(void) { return approx_reversed; }
 
 /* The curve's data at one parameter: 3D point and unit tangent, (u, v)
  * and unit derivative on each surface, all running the curve's way. */
@@ -296,7 +302,7 @@ void ag_xc_approx(double a, double b, ag_xc_eval3d_fn f3d, void* c3d, ag_xc_eval
         seam_snap(run.srf[k], s0.uv[k], s0.d[k], 0);
         seam_snap(run.srf[k], s1.uv[k], s1.d[k], 1);
         int e = 0;
-        AG_SPLINE* line = ag_bs_line_if_straight(s0.uv[k], s1.d[k], tau(&run, a), tau(&run, b), XC_LINE_TOL, s0.d[k],
+        AG_SPLINE* line = ag_bs_line_if_straight(s0.uv[k], s1.d[k], tau(&run, a), tau(&run, b), AG_PARAM_TOL, s0.d[k],
                                                  s1.uv[k], &e, 2);
         if (e)
             r = XC_MEMORY;

@@ -7,9 +7,6 @@
 #include <math.h>
 #include <string.h>
 
-/* Distance tolerance the parameter inversions work with. */
-#define INVERT_TOL 1e-6
-
 /* Radial part of W about the unit axis a. */
 static void radial(const double* W, const double* a, double* out) { ag_v_sub_scaled(W, ag_v_dot(W, a, 3), a, out, 3); }
 
@@ -156,8 +153,8 @@ static int project(AG_SURFACE* srf, int kind, const double* P, double* u, double
     if (r <= 0)
         return 0;
     return kind == AG_SRF_PLANE && ag_srf_special(srf) == AG_SRF_PLANE
-               ? ag_pln_pt_params(srf, F, u, v, INVERT_TOL, err)
-               : ag_special_pt_params(srf, F, u, v, INVERT_TOL, err);
+               ? ag_pln_pt_params(srf, F, u, v, ag_tol.dist, err)
+               : ag_special_pt_params(srf, F, u, v, ag_tol.dist, err);
 }
 
 int ag_pln_pt_project(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, double* dist, double* F,

@@ -13,6 +13,9 @@ typedef struct TREE_WALK {
     int straight;
     AG_SPLINE* line;
     int* err;
+    /* Span/patch subdivisions of the whole walk, handed from pair to pair
+     * so that the user hook is asked on every 500th of the run. */
+    int calls;
 } TREE_WALK;
 
 int ag_line_patch_hull_test(double tol, AG_SPLINE* span, AG_SURFACE* patch)
@@ -49,8 +52,9 @@ static void leaf_pair(TREE_WALK* walk, AG_BOX_TREE* A, AG_SRF_BOX_NODE* B)
         return;
     if (!ag_line_patch_hull_test(D, ag_bs_forms_nonhom(fA), ag_srf_forms_nonhom(fB)))
         return;
-    AG_XCS_WORK work = {walk->T, fA, fB, NULL};
+    AG_XCS_WORK work = {walk->T, fA, fB, NULL, walk->calls};
     ag_x_span_patch(&work, walk->err);
+    walk->calls = work.calls;
     ag_xcs_take_points(walk->hdr, &work.points);
 }
 
@@ -99,7 +103,7 @@ void ag_x_crv_srf_general(AG_XCS_HEADER* hdr, AG_BOX_TREE** pcroot, AG_SRF_BOX_N
         croot->refs = 0;
         sroot->keep = 0;
         AG_SPLINE* bs0 = hdr->crv->bs0;
-        TREE_WALK walk = {hdr, T, hdr->crv->nbs == 1 && ag_bs_is_plain_segment(bs0), bs0, err};
+        TREE_WALK walk = {hdr, T, hdr->crv->nbs == 1 && ag_bs_is_plain_segment(bs0), bs0, err, 0};
         tree_pair(&walk, croot, sroot);
     } else {
         *err = 1;

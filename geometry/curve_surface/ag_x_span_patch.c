@@ -48,7 +48,7 @@ void ag_x_span_patch_edge(AG_XCS_WORK* work, int edge, AG_CCXD** pring, int* err
     }
     E->ctype = AG_BEZIER;
     ef->nonhom = E;
-    AG_XBB_DATA data = {tol, work->span, ef, NULL};
+    AG_XBB_DATA data = {tol, work->span, ef, NULL, 0};
     int e = 0;
     ag_x_bs_bs(&data, &e);
     if (e)

@@ -138,7 +138,7 @@ void ag_x_span_patch_tangential(AG_SRF_SEG* pseg, AG_XCS_WORK* work, AG_CCI_INTE
 
 int ag_x_span_patch_subdiv(AG_XCS_WORK* work, AG_CCI_INTERVAL* sseg, AG_SRF_SEG* pseg, int depth, int* err)
 {
-    if (++ag_state.span_patch_calls % HOOK_EVERY == 0 && ag_call_user_hook()) {
+    if (++work->calls % HOOK_EVERY == 0 && ag_call_user_hook()) {
         *err = STOPPED;
         return 0;
     }

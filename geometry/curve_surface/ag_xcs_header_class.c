@@ -41,7 +41,6 @@ static const char* const* const xcs_messages[] = {check_texts, compare_texts};
 
 /* Rounding allowed between a stored distance and the one recomputed. */
 #define DIST_EPS 2.220446049250313e-16
-#define PARAM_TOL 1e-10
 #define POINT_TOL2 1e-12
 
 #define EACH_PT(p, first) for (AG_CSXD* p = (first); p; p = p->next == (first) ? NULL : p->next)
@@ -131,11 +130,11 @@ static int xcs_compare(void* a, void* b)
     AG_CSXD* q = y->csxd0;
     EACH_PT(p, x->csxd0)
     {
-        if (fabs(p->t - q->t) > PARAM_TOL)
+        if (fabs(p->t - q->t) > AG_PARAM_TOL)
             return 4;
-        if (fabs(p->uv[0] - q->uv[0]) > PARAM_TOL)
+        if (fabs(p->uv[0] - q->uv[0]) > AG_PARAM_TOL)
             return 5;
-        if (fabs(p->uv[1] - q->uv[1]) > PARAM_TOL)
+        if (fabs(p->uv[1] - q->uv[1]) > AG_PARAM_TOL)
             return 6;
         if (!ag_v_within2(p->C, q->C, POINT_TOL2, 3))
             return 7;

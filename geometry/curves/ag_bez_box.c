@@ -40,7 +40,10 @@ static void extend(double* min, double* max, const double* pt, double w, int fir
     }
 }
 
-static int halve_and_unite(int dim, int p, double* points, double* min, double* max)
+static int box_at_depth(int depth, int dim, int rational, int p, double* points, double* min, double* max);
+
+/* depth: how many halvings led to this segment (each call counts its own). */
+static int halve_and_unite(int depth, int dim, int p, double* points, double* min, double* max)
 {
     int m = dim + 1;
     int need = (2 * p + 1) * m;
@@ -52,11 +55,9 @@ static int halve_and_unite(int dim, int p, double* points, double* min, double* 
     if (work && smin) {
         double* smax = smin + dim;
         ag_bez_halve(points, dim, 1, p, work);
-        ++ag_state.box_depth;
-        rc = ag_bez_box_homog(dim, 1, p, work, min, max);
+        rc = box_at_depth(depth + 1, dim, 1, p, work, min, max);
         if (rc == 0)
-            rc = ag_bez_box_homog(dim, 1, p, work + p * m, smin, smax);
-        --ag_state.box_depth;
+            rc = box_at_depth(depth + 1, dim, 1, p, work + p * m, smin, smax);
         if (rc == 0) {
             for (int k = 0; k < dim; ++k) {
                 if (smin[k] < min[k])
@@ -77,9 +78,9 @@ static int halve_and_unite(int dim, int p, double* points, double* min, double* 
     return rc;
 }
 
-int ag_bez_box_homog(int dim, int rational, int p, double* points, double* min, double* max)
+static int box_at_depth(int depth, int dim, int rational, int p, double* points, double* min, double* max)
 {
-    if (ag_state.box_depth > MAX_DEPTH)
+    if (depth > MAX_DEPTH)
         return -2;
     if (!rational) {
         for (int i = 0; i <= p; ++i)
@@ -94,10 +95,15 @@ int ag_bez_box_homog(int dim, int rational, int p, double* points, double* min, 
     for (int i = 1; i <= p; ++i) {
         double w = points[i * m + dim];
         if (!(w0 > 0.0 ? w > 0.0 : w < 0.0))
-            return halve_and_unite(dim, p, points, min, max);
+            return halve_and_unite(depth, dim, p, points, min, max);
         extend(min, max, points + i * m, w, 0, dim);
     }
     return 0;
+}
+
+int ag_bez_box_homog(int dim, int rational, int p, double* points, double* min, double* max)
+{
+    return box_at_depth(0, dim, rational, p, points, min, max);
 }
 
 /* Each span of non-zero length is taken as one Bezier segment and the

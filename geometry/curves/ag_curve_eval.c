@@ -1,6 +1,8 @@
 /* Evaluation of a curve at a parameter by its spline and span that hold it,
- * the same for a lone spline through a static one-spline curve record, and
+ * the same for a lone spline through a one-spline curve record of its own, and
  * the Frenet frame of a space curve. */
+#include <string.h>
+
 #include "geometry/ag_curve.h"
 #include "geometry/curves/ag_spline_internal.h"
 
@@ -56,18 +58,18 @@ int ag_crv_eval_derivs(double t, int n, AG_CURVE* crv, AG_CNODE* list)
     return inside;
 }
 
-/* The one-spline curve that wraps a lone spline for the curve evaluators. */
-static AG_CURVE static_curve;
-
-static AG_CURVE* wrap(AG_SPLINE* bs)
+/* The one-spline curve (the caller's record) that wraps a lone spline for
+ * the curve evaluators. */
+static AG_CURVE* wrap(AG_SPLINE* bs, AG_CURVE* crv)
 {
-    static_curve.type = AG_CURVE_ID;
-    static_curve.dim = bs->dim;
-    static_curve.nbs = 1;
-    static_curve.form = bs->form > 0 ? bs->form : 0;
-    static_curve.bs0 = static_curve.bs = bs;
-    static_curve.box = NULL;
-    return &static_curve;
+    memset(crv, 0, sizeof *crv);
+    crv->type = AG_CURVE_ID;
+    crv->dim = bs->dim;
+    crv->nbs = 1;
+    crv->form = bs->form > 0 ? bs->form : 0;
+    crv->bs0 = crv->bs = bs;
+    crv->box = NULL;
+    return crv;
 }
 
 int ag_bs_eval_derivs_wrap(double t, int n, AG_SPLINE* bs, AG_CNODE* list)
@@ -77,7 +79,8 @@ int ag_bs_eval_derivs_wrap(double t, int n, AG_SPLINE* bs, AG_CNODE* list)
     /* A spline linked into a ring is still evaluated on its own. */
     AG_SPLINE *next = bs->next, *prev = bs->prev;
     bs->next = bs->prev = bs;
-    int r = ag_crv_eval_derivs(t, n, wrap(bs), list);
+    AG_CURVE crv;
+    int r = ag_crv_eval_derivs(t, n, wrap(bs, &crv), list);
     bs->next = next;
     bs->prev = prev;
     return r;
@@ -129,7 +132,8 @@ int ag_bs_eval_frenet(double t, AG_SPLINE* bs, double* T, double* curvature, dou
         return -1;
     AG_SPLINE *next = bs->next, *prev = bs->prev;
     bs->next = bs->prev = bs;
-    int r = ag_crv_eval_frenet(t, wrap(bs), T, curvature, N, B, torsion);
+    AG_CURVE crv;
+    int r = ag_crv_eval_frenet(t, wrap(bs, &crv), T, curvature, N, B, torsion);
     bs->next = next;
     bs->prev = prev;
     return r;

@@ -6,8 +6,7 @@
 #include <math.h>
 #include <stdint.h>
 
-#define PARAM_TOL 1e-10
-#define SAME_T (1000 * PARAM_TOL) /* new crossings this close are the same one */
+#define SAME_T (1000 * AG_PARAM_TOL) /* new crossings this close are the same one */
 #define SAME_EVENT_T 1e-7
 #define SNAP_TOL 1e-6
 
@@ -85,7 +84,7 @@ AG_TE_CROSSING* ag_tex_at_param(AG_TE_CROSSINGS* entry, double t)
         return NULL;
     AG_TE_CROSSING* c = head;
     do {
-        if (fabs(c->t - t) <= PARAM_TOL)
+        if (fabs(c->t - t) <= AG_PARAM_TOL)
             return c;
         c = c->next;
     } while (c != head);
@@ -112,7 +111,7 @@ AG_TE_PARTNER* ag_tex_partner_on_face(AG_FACE* face, const double* uv, AG_TE_CRO
     int closed = srf && (srf->formu || srf->formv);
     AG_TE_PARTNER* p = head;
     do {
-        if (p->face == face && (!closed || fabs(p->uv[0] - uv[0]) + fabs(p->uv[1] - uv[1]) <= PARAM_TOL))
+        if (p->face == face && (!closed || fabs(p->uv[0] - uv[0]) + fabs(p->uv[1] - uv[1]) <= AG_PARAM_TOL))
             return p;
         p = p->next;
     } while (p != head);
@@ -197,7 +196,7 @@ static void splice(AG_TE_PARTNER** into, AG_TE_PARTNER* ring)
 static void join(AG_TE_CROSSING* n, AG_TE_CROSSING* r)
 {
     if (n->partners && n->partners->te && r->partners && r->partners->te &&
-        at_end(r->partners->te, r->partners->t, PARAM_TOL)) {
+        at_end(r->partners->te, r->partners->t, AG_PARAM_TOL)) {
         for (int i = 0; i < 3; ++i) {
             n->pt[i] = r->pt[i];
             n->pt2[i] = r->pt2[i];
@@ -313,7 +312,7 @@ static void snap_against(AG_TE_CROSSINGS* from, AG_TE_CROSSINGS* other)
         if (head && e->te && e->te->edge) {
             AG_TE_CROSSING* c = head;
             do {
-                if (at_end(e->te, c->t, PARAM_TOL) && c->partners && c->partners->te) {
+                if (at_end(e->te, c->t, AG_PARAM_TOL) && c->partners && c->partners->te) {
                     AG_TE_PARTNER* p = c->partners;
                     do {
                         ag_tex_snap_partner(p, c->pt, other, ag_te_face(e->te));

@@ -12,7 +12,6 @@
 #define ROUTINE 4347
 #define MODULE 904
 #define SAME_PT 1e-6
-#define PARAM_TOL 1e-10
 #define COS_HALF_DEGREE 0.99996192306417131 /* cos(0.5 degree) */
 
 enum { NO_CROSSED_NORMAL = 1, NO_OWN_NORMAL, NO_TWIN_NORMAL, CURVES_FAILED, EDGE_EVAL_FAILED, BOUNDARY_EVAL_FAILED };
@@ -53,7 +52,7 @@ static AG_FACE* owner_face(const AG_TEDGE* te) { return te && te->owner ? te->ow
 
 static int at_domain_end(double x, const double* dom)
 {
-    return fabs(x - dom[0]) <= PARAM_TOL || fabs(x - dom[1]) <= PARAM_TOL;
+    return fabs(x - dom[0]) <= AG_PARAM_TOL || fabs(x - dom[1]) <= AG_PARAM_TOL;
 }
 
 typedef struct CROSS_CTX {

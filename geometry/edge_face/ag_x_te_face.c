@@ -11,13 +11,11 @@
 #include <math.h>
 #include <stdlib.h>
 
-#define DIST_TOL 1e-6
-#define PARAM_TOL 1e-10
 #define DROP_BELOW (-5)
 
 static int near_end(double t, const double* dom)
 {
-    return fabs(t - dom[0]) <= 10.0 * PARAM_TOL || fabs(t - dom[1]) <= 10.0 * PARAM_TOL;
+    return fabs(t - dom[0]) <= 10.0 * AG_PARAM_TOL || fabs(t - dom[1]) <= 10.0 * AG_PARAM_TOL;
 }
 
 /* The point moved onto the nearest pair of edge and surface points. */
@@ -26,7 +24,7 @@ static void refine_onto_both(AG_TEDGE* te, AG_XEF_PT* s, AG_XEF_CONTACT* c, cons
     AG_SURFACE* srf = c->face->srf;
     double E[3], S[3];
     if (near_end(s->t, dom) && ag_eval_pt(s->t, ag_te_edge(te), E) >= 0 &&
-        ag_srf_eval_pt(c->uv[0], c->uv[1], srf, S) >= 0 && ag_v_dist(E, S, 3) <= DIST_TOL)
+        ag_srf_eval_pt(c->uv[0], c->uv[1], srf, S) >= 0 && ag_v_dist(E, S, 3) <= ag_tol.dist)
         return;
     double ur[2], vr[2], t = s->t, u = c->uv[0], v = c->uv[1], C[3];
     ag_srf_domain(srf, ur, vr);
@@ -36,7 +34,7 @@ static void refine_onto_both(AG_TEDGE* te, AG_XEF_PT* s, AG_XEF_CONTACT* c, cons
         *err = e;
         return;
     }
-    if (r != 0 && ag_v_dist(C, S, 3) <= DIST_TOL) {
+    if (r != 0 && ag_v_dist(C, S, 3) <= ag_tol.dist) {
         s->t = t;
         c->uv[0] = u;
         c->uv[1] = v;
@@ -100,7 +98,7 @@ static void finish_sides(AG_XEF_TENODE* node, const double* dom)
     AG_XEF_PT* last = first->prev;
     for (int end = 0; end < 2; ++end) {
         AG_XEF_PT* p = end ? last : first;
-        const int at_end = fabs(p->t - dom[end]) <= PARAM_TOL;
+        const int at_end = fabs(p->t - dom[end]) <= AG_PARAM_TOL;
         AG_XEF_CONTACT* c = p->contacts;
         if (c)
             do {
@@ -129,7 +127,7 @@ static void finish_sides(AG_XEF_TENODE* node, const double* dom)
 
 void ag_x_te_face(AG_TEDGE* te, AG_FACE* face, double tol, AG_XEF_PT** result, int* where, int* err)
 {
-    tol = fmax(tol, DIST_TOL);
+    tol = fmax(tol, ag_tol.dist);
     *where = 0;
     *result = NULL;
     if (!te || !face || !face->srf) {

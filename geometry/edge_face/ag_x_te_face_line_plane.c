@@ -6,10 +6,9 @@
 
 #include <math.h>
 
-#define DIST_TOL 1e-6
 #define DROP_BELOW (-5)
 
-static int sign_or_on(double d) { return fabs(d) <= DIST_TOL ? 0 : (d > 0.0 ? 1 : -1); }
+static int sign_or_on(double d) { return fabs(d) <= ag_tol.dist ? 0 : (d > 0.0 ? 1 : -1); }
 
 /* A curve/surface data point of the segment at t (point C) on the plane. */
 static int add_data_pt(AG_XCS_HEADER* hdr, double t, const double* C, int from, int to)
@@ -40,7 +39,7 @@ static void points_from(AG_XCS_HEADER* hdr, AG_TEDGE* te, AG_FACE* face, AG_XEF_
     te->e_tol = e_tol;
     if (*err)
         return;
-    ag_xef_classify_contacts(node, DIST_TOL);
+    ag_xef_classify_contacts(node, ag_tol.dist);
     ag_xef_drop_on_boundary(node);
     ag_xef_drop_low(node, DROP_BELOW);
 }
@@ -66,7 +65,7 @@ int ag_x_te_face_line_plane(AG_TEDGE* te, AG_FACE* face, AG_XEF_TENODE* node, in
     const double hA = ag_v_dot(dA, N, 3), hB = ag_v_dot(dB, N, 3);
     const int sA = sign_or_on(hA), sB = sign_or_on(hB);
 
-    AG_XCS_HEADER hdr = {0, DIST_TOL, edge, srf, NULL};
+    AG_XCS_HEADER hdr = {0, ag_tol.dist, edge, srf, NULL};
     if (sA == 0)
         add_data_pt(&hdr, dom[0], A, -2, sB);
     if (sB == 0)
@@ -76,7 +75,7 @@ int ag_x_te_face_line_plane(AG_TEDGE* te, AG_FACE* face, AG_XEF_TENODE* node, in
     ag_csxd_ring_free(&hdr.csxd0);
     int where = 0;
     if (!*err)
-        ag_xef_add_bnd_pts(face, DIST_TOL, &where, te, err, node);
+        ag_xef_add_bnd_pts(face, ag_tol.dist, &where, te, err, node);
     if (*err) {
         ag_xef_pt_ring_free(&node->pts);
         return 0;

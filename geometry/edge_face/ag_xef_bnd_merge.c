@@ -9,9 +9,6 @@
 
 #include <math.h>
 
-#define DIST_TOL 1e-6
-#define PARAM_TOL 1e-10
-
 static int side_of_end(int end_code) { return end_code == AG_TEX_OVERLAP ? AG_XEF_SIDE_BND : AG_XEF_SIDE_UNKNOWN; }
 
 void ag_xef_bnd_pass(AG_TEDGE* te, AG_FACE* face, double tol, AG_XEF_PT** ring, int* outcome, int* err)
@@ -115,7 +112,7 @@ static void merge_one(AG_XEF_PT* m, AG_XEF_TENODE* dst, double du, double dv)
     AG_XEF_CONTACT* w = m->contacts;
     AG_XEF_PT* v = dst->pts;
     do {
-        AG_XEF_CONTACT* k = fabs(m->t - v->t) <= DIST_TOL ? matching_contact(v, w, du, dv) : NULL;
+        AG_XEF_CONTACT* k = fabs(m->t - v->t) <= ag_tol.dist ? matching_contact(v, w, du, dv) : NULL;
         if (k) {
             v->cls = 2;
             if (w->side0 != AG_XEF_SIDE_BND)
@@ -146,14 +143,14 @@ static int later_survives(const AG_XEF_PT* p, const AG_XEF_PT* q)
     return !q_te && !p_te && q->cls >= p->cls;
 }
 
-static void fuse_neighbours(AG_XEF_TENODE* dst, double span)
+static void fuse_neighbours(AG_XEF_TENODE* dst, double span, double tol)
 {
     AG_XEF_PT* p = dst->pts;
     for (;;) {
         AG_XEF_PT* q = p->next;
         if (q == p || q == dst->pts)
             break;
-        if (ag_v_dist(p->P, q->P, 3) > DIST_TOL || fabs(p->t - q->t) > 0.1 * span) {
+        if (ag_v_dist(p->P, q->P, 3) > tol || fabs(p->t - q->t) > 0.1 * span) {
             p = q;
             continue;
         }
@@ -187,7 +184,7 @@ static void check_inner_stretches(AG_XEF_TENODE* dst, void* edge, double tol, in
         }
         double u = 0.5 * (p->contacts->uv[0] + q->contacts->uv[0]);
         double v = 0.5 * (p->contacts->uv[1] + q->contacts->uv[1]);
-        ag_srf_closest_param_in(face->srf, M, &u, &v, Q, -DIST_TOL);
+        ag_srf_closest_param_in(face->srf, M, &u, &v, Q, -tol);
         const double uv[2] = {u, v};
         int code = 0, cerr = 0;
         double C[3], t = 0.0, t2d = 0.0, dist = 0.0;
@@ -242,7 +239,7 @@ void ag_xef_merge(AG_XEF_TENODE* src, AG_XEF_TENODE* dst, double tol, int* where
         AG_XEF_CONTACT* c = p->contacts;
         if (p->cls < 1 && c)
             do {
-                if (c->te && fabs(c->dist) > DIST_TOL) {
+                if (c->te && fabs(c->dist) > tol) {
                     c->te = NULL;
                     c->te_t = AG_XEF_UNSET_D;
                 }
@@ -258,7 +255,7 @@ void ag_xef_merge(AG_XEF_TENODE* src, AG_XEF_TENODE* dst, double tol, int* where
     double dom[2] = {0.0, 0.0};
     if (edge)
         ag_crv_domain(edge, dom);
-    fuse_neighbours(dst, dom[1] - dom[0]);
+    fuse_neighbours(dst, dom[1] - dom[0], tol);
     p = dst->pts;
     do {
         if (p->cls == 2)
@@ -272,9 +269,9 @@ void ag_xef_merge(AG_XEF_TENODE* src, AG_XEF_TENODE* dst, double tol, int* where
     if (edge && ag_crv_form(edge) == 0) {
         p = dst->pts;
         do {
-            if (fabs(p->t - dom[0]) <= PARAM_TOL)
+            if (fabs(p->t - dom[0]) <= AG_PARAM_TOL)
                 p->contacts->side0 = 0;
-            else if (fabs(p->t - dom[1]) <= PARAM_TOL)
+            else if (fabs(p->t - dom[1]) <= AG_PARAM_TOL)
                 p->contacts->side1 = 0;
             p = p->next;
         } while (p != dst->pts);

@@ -12,9 +12,7 @@
 #include <float.h>
 #include <math.h>
 
-#define DIST_TOL 1e-6
 #define DIST2_TOL 1e-12
-#define PARAM_TOL 1e-10
 #define END_TOL 1e-7 /* 1000 times the parameter tolerance: a point at an end */
 
 static int sign_of(double d) { return d > 0.0 ? 1 : (d < 0.0 ? -1 : 0); }
@@ -36,7 +34,7 @@ static double edge_dist_at(AG_TEDGE* te, AG_FACE* face, double t)
     int st = 0;
     if (ag_eval_pt(t, ag_te_edge(te), E) < 0)
         return 0.0;
-    const double d = ag_srf_closest_signed(face->srf, E, S, &u, &v, DIST_TOL, &st);
+    const double d = ag_srf_closest_signed(face->srf, E, S, &u, &v, ag_tol.dist, &st);
     if (st)
         return 0.0;
     return face->flipnorm ? -d : d;
@@ -63,7 +61,7 @@ static int refute_touching_stretches(AG_XEF_PT* first, AG_TEDGE* te, AG_FACE* fa
             if (fabs(t_far - p->t) <= END_TOL)
                 continue;
             const double d = edge_dist_at(te, face, 0.5 * (p->t + t_far));
-            if (fabs(d) > DIST_TOL) {
+            if (fabs(d) > ag_tol.dist) {
                 *mark = 2 * sign_of(d);
                 changed = 1;
             }
@@ -113,12 +111,12 @@ void ag_xef_overlap_sides(AG_XEF_TENODE* node, AG_TEDGE* te, int* result, int* s
             p->P[i] = C[i];
         double S[3];
         int st = 0;
-        double d = ag_srf_closest_signed(srf, p->P, S, &c->uv[0], &c->uv[1], DIST_TOL, &st);
+        double d = ag_srf_closest_signed(srf, p->P, S, &c->uv[0], &c->uv[1], ag_tol.dist, &st);
         if (face->flipnorm)
             d = -d;
         c->dist = d;
         const int s = sign_of(d);
-        const int within = fabs(d) <= DIST_TOL;
+        const int within = fabs(d) <= ag_tol.dist;
         if (within)
             none_within = 0;
         else
@@ -196,7 +194,7 @@ void ag_xef_classify_contacts(AG_XEF_TENODE* node, double tol)
 static int snap_to_edge_end(AG_XEF_PT* p, AG_TEDGE* te, void* edge, double tend)
 {
     double E[3];
-    if (fabs(p->t - tend) >= END_TOL || ag_eval_pt(tend, edge, E) < 0 || ag_v_dist(E, p->P, 3) >= DIST_TOL)
+    if (fabs(p->t - tend) >= END_TOL || ag_eval_pt(tend, edge, E) < 0 || ag_v_dist(E, p->P, 3) >= ag_tol.dist)
         return 0;
     for (int i = 0; i < 3; ++i)
         p->P[i] = E[i];
@@ -219,7 +217,7 @@ static void snap_to_boundary_end(AG_XEF_PT* p)
     for (int k = 0; k < 2; ++k) {
         if (fabs(c->te_t - s[k]) >= END_TOL)
             continue;
-        if (ag_eval_pt(s[k], bedge, E) >= 0 && ag_v_dist(E, p->P, 3) < DIST_TOL) {
+        if (ag_eval_pt(s[k], bedge, E) >= 0 && ag_v_dist(E, p->P, 3) < ag_tol.dist) {
             for (int i = 0; i < 3; ++i)
                 p->P[i] = E[i];
             c->te_t = s[k];
@@ -274,7 +272,7 @@ void ag_xef_snap_ends(AG_TEDGE* te, AG_XEF_TENODE* node)
         if (q == p || q == first)
             break;
         const AG_XEF_CONTACT *pc = p->contacts, *qc = q->contacts;
-        const int dup = ag_v_dist(p->P, q->P, 3) < DIST_TOL && fabs(p->t - q->t) < DIST_TOL && pc && qc &&
+        const int dup = ag_v_dist(p->P, q->P, 3) < ag_tol.dist && fabs(p->t - q->t) < ag_tol.dist && pc && qc &&
                         fabs(pc->uv[0] - qc->uv[0]) < du && fabs(pc->uv[1] - qc->uv[1]) < dv;
         if (!dup) {
             p = q;
@@ -313,7 +311,7 @@ static int at_boundary_end(const AG_XEF_CONTACT* c)
         return 0;
     double s0, s1;
     edge_domain(bedge, &s0, &s1);
-    return fabs(c->te_t - s0) <= PARAM_TOL || fabs(c->te_t - s1) <= PARAM_TOL;
+    return fabs(c->te_t - s0) <= AG_PARAM_TOL || fabs(c->te_t - s1) <= AG_PARAM_TOL;
 }
 
 void ag_xef_merge_equal(AG_XEF_TENODE* node)
@@ -326,7 +324,7 @@ void ag_xef_merge_equal(AG_XEF_TENODE* node)
         AG_XEF_PT* q = p->next;
         if (q == p || q == first)
             break;
-        if (ag_v_dist2(p->P, q->P, 3) > DIST2_TOL || fabs(p->t - q->t) >= DIST_TOL) {
+        if (ag_v_dist2(p->P, q->P, 3) > DIST2_TOL || fabs(p->t - q->t) >= ag_tol.dist) {
             p = q;
             continue;
         }
@@ -405,7 +403,7 @@ static int mid_mark(void* edge, double t, AG_FACE* face)
     int st = 0, err = 0;
     if (ag_eval_pt(t, edge, M) < 0 || !ag_srf_closest_param(face->srf, M, uv, &st))
         return 0;
-    if (ag_srf_eval_pt(uv[0], uv[1], face->srf, S) < 0 || ag_v_dist(S, M, 3) > 2.0 * DIST_TOL)
+    if (ag_srf_eval_pt(uv[0], uv[1], face->srf, S) < 0 || ag_v_dist(S, M, 3) > 2.0 * ag_tol.dist)
         return 0;
     return ag_face_pt_in(face, uv[0], uv[1], &err) > 0 ? AG_XEF_SIDE_IN : 0;
 }
@@ -457,9 +455,9 @@ void ag_xef_line_sides(AG_XEF_TENODE* node)
     }
     snap_line_end(first, te, A, ta);
     snap_line_end(last, te, B, tb);
-    if (fabs(first->t - ta) <= PARAM_TOL)
+    if (fabs(first->t - ta) <= AG_PARAM_TOL)
         first->contacts->side0 = 0;
-    if (fabs(last->t - tb) <= PARAM_TOL)
+    if (fabs(last->t - tb) <= AG_PARAM_TOL)
         last->contacts->side1 = 0;
     ag_xef_replace_unknown(first, 0);
     if (first->contacts->side0 != 1 && first->contacts->side0 != -1)
@@ -481,9 +479,9 @@ void ag_xcs_keep_nearest(AG_XCS_HEADER* hdr)
         return;
     double ks, ke;
     edge_domain(hdr->crv, &ks, &ke);
-    if (fabs(hdr->csxd0->t - ks) <= PARAM_TOL)
+    if (fabs(hdr->csxd0->t - ks) <= AG_PARAM_TOL)
         drop_data_point(hdr, hdr->csxd0);
-    if (hdr->csxd0 && fabs(hdr->csxd0->prev->t - ke) <= PARAM_TOL)
+    if (hdr->csxd0 && fabs(hdr->csxd0->prev->t - ke) <= AG_PARAM_TOL)
         drop_data_point(hdr, hdr->csxd0->prev);
     while (hdr->csxd0 && hdr->csxd0->next != hdr->csxd0) {
         AG_CSXD *a = hdr->csxd0, *b = a->next;

@@ -10,8 +10,6 @@
 #include "geometry/ag_sewing.h"
 #include "geometry/face_build/ag_curve_end_point.h"
 
-#define SIDE_TOL (10.0 * 2.220446049250313e-16)
-
 int ag_te_domain_side(AG_TEDGE* te, AG_SURFACE* srf)
 {
     if (!te || !te->pedge || !te->pedge->bs0 || !srf || !srf->node0)
@@ -22,10 +20,10 @@ int ag_te_domain_side(AG_TEDGE* te, AG_SURFACE* srf)
     for (int i = 0; i < te->pedge->nbs && bs; ++i, bs = bs->next)
         for (AG_CNODE* q = bs->node0; q; q = q->next) {
             double w = bs->rat == -1 ? q->Pw[bs->dim] : 1.0, u = q->Pw[0] / w, v = q->Pw[1] / w;
-            on[0] &= v <= v0 + SIDE_TOL;
-            on[1] &= u >= u1 - SIDE_TOL;
-            on[2] &= v >= v1 - SIDE_TOL;
-            on[3] &= u <= u0 + SIDE_TOL;
+            on[0] &= v <= v0 + ag_tol.eps10;
+            on[1] &= u >= u1 - ag_tol.eps10;
+            on[2] &= v >= v1 - ag_tol.eps10;
+            on[3] &= u <= u0 + ag_tol.eps10;
         }
     for (int s = 0; s < 4; ++s)
         if (on[s])

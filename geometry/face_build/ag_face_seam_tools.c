@@ -8,8 +8,6 @@
 #include "geometry/ag_uv_trim.h"
 #include "geometry/face_build/ag_face_walk.h"
 
-#define SEAM_TOL 1e-10
-
 /* The (u, v) points at the start and end of the pedge. */
 static int pedge_ends(AG_CURVE* pedge, double* a, double* b)
 {
@@ -29,11 +27,11 @@ int ag_bnd_seam_tedges(AG_FACE* face, AG_LIST* list)
         double a[3], b[3];
         if (te->pedge && te->pedge->bs0 && te->pedge->bs0->degree == 1 && pedge_ends(te->pedge, a, b)) {
             for (int k = 0; k < 2; ++k) {
-                if (!(k == 0 ? srf->formu : srf->formv) || fabs(a[k] - b[k]) >= SEAM_TOL)
+                if (!(k == 0 ? srf->formu : srf->formv) || fabs(a[k] - b[k]) >= AG_PARAM_TOL)
                     continue;
-                if (fabs(a[k] - dom[k]) < SEAM_TOL)
+                if (fabs(a[k] - dom[k]) < AG_PARAM_TOL)
                     ag_list_add(list, te, 0);
-                if (fabs(a[k] - dom[k + 2]) < SEAM_TOL)
+                if (fabs(a[k] - dom[k + 2]) < AG_PARAM_TOL)
                     ag_list_add(list, te, 0);
             }
         }

@@ -14,7 +14,6 @@
 #include "geometry/ag_xff.h"
 
 #define SQRT_EPS 1.4901161193847656e-08
-#define INVERT_TOL 1e-6
 
 /* The arc expressed as x2 = f(x1) over the first coordinate x1 (the
  * u-form takes x1 = u', the v-form x1 = v'): f = (m - e1 x1) / (e2 + c x1). */
@@ -95,7 +94,7 @@ AG_CURVE* ag_bilin_line_pcurve(AG_SURFACE* srf, const double* start, const doubl
     int status = 0;
     ag_v_mid(start, end, X, 3);
     if (!ag_srf_closest_param(srf, X, uvm, &status) || status != 0 || ag_eval_srf_pt(uvm[0], uvm[1], srf, S) != 0 ||
-        ag_v_dist(S, X, 3) > INVERT_TOL)
+        ag_v_dist(S, X, 3) > ag_tol.dist)
         return NULL;
     const int k = use_u ? 0 : 1;
     const double r = (uvm[k] - uv0[k]) / (uv1[k] - uv0[k]);

@@ -8,7 +8,6 @@
 
 #include <math.h>
 
-#define UV_TOL 1e-10
 #define MODULE 904
 #define LEVEL 2
 
@@ -88,9 +87,9 @@ int ag_vtx_ends(int id, AG_CUT* cuts, int flipnorm, AG_TEDGE** before, AG_TEDGE*
     AG_SURFACE* srf = face ? face->srf : NULL;
     double P[2], u[2], v[2];
     if (srf && (*before)->pedge && ag_crv_end_pt((*before)->pedge, 1, P) == 0 && ag_srf_domain(srf, u, v) == 0) {
-        if (srf->formu > 0 && (fabs(P[0] - u[0]) <= UV_TOL || fabs(P[0] - u[1]) <= UV_TOL))
+        if (srf->formu > 0 && (fabs(P[0] - u[0]) <= AG_PARAM_TOL || fabs(P[0] - u[1]) <= AG_PARAM_TOL))
             *seam += 1;
-        if (srf->formv > 0 && (fabs(P[1] - v[0]) <= UV_TOL || fabs(P[1] - v[1]) <= UV_TOL))
+        if (srf->formv > 0 && (fabs(P[1] - v[0]) <= AG_PARAM_TOL || fabs(P[1] - v[1]) <= AG_PARAM_TOL))
             *seam += 2;
     }
     return n;
@@ -110,7 +109,7 @@ static int end_uv(AG_CUT* c, int side, double* uv)
 
 static int on_side(double x, const double* range, int side)
 {
-    return side < 0 || fabs(x - range[side ? 1 : 0]) <= UV_TOL;
+    return side < 0 || fabs(x - range[side ? 1 : 0]) <= AG_PARAM_TOL;
 }
 
 /* The boundary tedges (with 3D curves) around a vertex met on r at t. */

@@ -7,8 +7,6 @@
 #include <math.h>
 #include <string.h>
 
-#define UV_TOL 1e-10
-
 /* Takes r off its ring; *head moves to its successor (null when r was
  * alone). */
 static void unlink_node(void* r, void** head)
@@ -175,7 +173,7 @@ int ag_uv_set_lacks(const AG_UV_SET* set, const double* uv)
     const AG_UV_SET* s = set;
     if (s)
         do {
-            if (fabs(s->uv[0] - uv[0]) + fabs(s->uv[1] - uv[1]) <= UV_TOL)
+            if (fabs(s->uv[0] - uv[0]) + fabs(s->uv[1] - uv[1]) <= AG_PARAM_TOL)
                 return 0;
             s = s->next;
         } while (s != set);

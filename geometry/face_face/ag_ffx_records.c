@@ -8,9 +8,7 @@
 #include <stdint.h>
 #include <string.h>
 
-#define PARAM_TOL 1e-10
 #define END_TOL 1e-7
-#define DIST_TOL 1e-6
 
 static void copy_or_zero(double* to, const double* from, int n)
 {
@@ -163,9 +161,9 @@ int ag_crv_param_end(double t, void* crv)
         return 2;
     double d[2];
     ag_crv_domain(crv, d);
-    if (t <= d[0] + PARAM_TOL)
+    if (t <= d[0] + AG_PARAM_TOL)
         return -1;
-    return t >= d[1] - PARAM_TOL ? 1 : 0;
+    return t >= d[1] - AG_PARAM_TOL ? 1 : 0;
 }
 
 int ag_te_param_end(double t, AG_TEDGE* te)
@@ -201,7 +199,7 @@ AG_XEF_PT* ag_ffx_match_pt(AG_TEDGE* te, AG_XEF_PT* X, AG_XEF_SET* other)
         return NULL;
     AG_XEF_PT* Y = node->pts;
     do {
-        if (fabs(Y->t - ct->te_t) <= PARAM_TOL && Y->contacts && fabs(Y->contacts->te_t - X->t) <= END_TOL) {
+        if (fabs(Y->t - ct->te_t) <= AG_PARAM_TOL && Y->contacts && fabs(Y->contacts->te_t - X->t) <= END_TOL) {
             AG_XEF_CONTACT* c = Y->contacts;
             do {
                 if (c->te == te) {
@@ -223,7 +221,7 @@ AG_XEF_CONTACT* ag_ffx_contact_find(AG_FACE* face, const double* uv, AG_XEF_PT* 
         return NULL;
     const int closed = face->srf && (face->srf->formu || face->srf->formv);
     do {
-        if (c->face == face && (!closed || !uv || fabs(c->uv[0] - uv[0]) + fabs(c->uv[1] - uv[1]) <= PARAM_TOL))
+        if (c->face == face && (!closed || !uv || fabs(c->uv[0] - uv[0]) + fabs(c->uv[1] - uv[1]) <= AG_PARAM_TOL))
             return c;
         c = c->next;
     } while (c != pt->contacts);
@@ -312,7 +310,7 @@ void ag_ffx_set_vid_near(AG_XEF_SET* set, int vid, const double* P)
         AG_XEF_PT* p = n->pts;
         if (p)
             do {
-                if (p->cls == 0 && ag_v_dist(p->P, P, 3) <= DIST_TOL)
+                if (p->cls == 0 && ag_v_dist(p->P, P, 3) <= ag_tol.dist)
                     p->cls = vid;
                 p = p->next;
             } while (p != n->pts);

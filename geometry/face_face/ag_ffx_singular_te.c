@@ -5,9 +5,7 @@
 
 #include <string.h>
 
-#define UV_TOL 1e-10
-
-static int same_uv(const double* a, const double* b) { return ag_v_within_l1(a, b, UV_TOL, 2); }
+static int same_uv(const double* a, const double* b) { return ag_v_within_l1(a, b, AG_PARAM_TOL, 2); }
 
 /* The branch of K duplicates K0: the same start on both faces in the same
  * directions. */

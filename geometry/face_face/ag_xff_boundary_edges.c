@@ -10,7 +10,6 @@
 
 #include <math.h>
 
-#define PARAM_TOL 1e-10
 #define COVER_AT 0.63 /* where along a piece its coverage is tested */
 
 static const AG_XFF_SIDES boundary_sides = {2, 3, 0, 3, 0};
@@ -48,9 +47,9 @@ AG_XFF_VTX* ag_xff_vtx_next_on_te(const AG_XFF_VTX* v, int side, double t, const
         if (w != v && w->tanflag > 0 && on_side(w, side, te)) {
             double s = side == 0 ? w->tA : w->tB;
             double b = best ? (side == 0 ? best->tA : best->tB) : 0.0;
-            if (dir < 0 && s < t - PARAM_TOL && (!best || s > b))
+            if (dir < 0 && s < t - AG_PARAM_TOL && (!best || s > b))
                 best = w;
-            else if (dir > 0 && s > t + PARAM_TOL && (!best || s < b))
+            else if (dir > 0 && s > t + AG_PARAM_TOL && (!best || s < b))
                 best = w;
         }
         w = w->next;

@@ -20,7 +20,6 @@
 
 #define ON_TOL 1e-7
 #define RUN_TOL 1e-7
-#define DIST_TOL 1e-6
 #define TWO_PI 6.283185307179586
 
 /* ---- Frames and keys --------------------------------------------------------------------- */
@@ -72,7 +71,7 @@ int ag_xff_face_uv_inside(AG_FACE* face, const double* uv, int strict, int* err)
     int code = 0, e = 0;
     double C[3], t = 0, t2 = 0, dist = 0;
     AG_TEDGE* te = NULL;
-    const int c = ag_face_classify_uv(face, uv, DIST_TOL, &code, C, &te, &t, &t2, &dist, &e);
+    const int c = ag_face_classify_uv(face, uv, ag_tol.dist, &code, C, &te, &t, &t2, &dist, &e);
     if (e == 2)
         *err = 1;
     return !*err && (strict ? c > 1 : c >= -1);
@@ -106,7 +105,7 @@ static int iso_pts(const AG_XFF_PAIR* pair, int from, AG_CURVE* iso, AG_XFF_KNOT
 {
     AG_FACE* own = from ? pair->faceB : pair->faceA;
     AG_FACE* other = from ? pair->faceA : pair->faceB;
-    AG_XCS_HEADER* hdr = ag_xcs_header_new(iso, other->srf, DIST_TOL, NULL);
+    AG_XCS_HEADER* hdr = ag_xcs_header_new(iso, other->srf, ag_tol.dist, NULL);
     if (!hdr)
         return 0;
     ag_x_crv_srf(hdr, err);
@@ -259,7 +258,7 @@ static int common_generator(const AG_CYLINDER_DATA* cyl, const double* apex, con
     double w[3], r[3];
     ag_v_sub(apex, cyl->centre0, w, 3);
     ag_v_sub_scaled(w, ag_v_dot(w, cyl->axis, 3), cyl->axis, r, 3);
-    return fabs(ag_v_len(r, 3) - cyl->radius) < DIST_TOL;
+    return fabs(ag_v_len(r, 3) - cyl->radius) < ag_tol.dist;
 }
 
 /* A crossing on the cone's apex edge (a pole), where the special route
@@ -268,7 +267,7 @@ static int at_pole(const AG_XFF_PAIR* pair, const double* apex)
 {
     const AG_XFF_VTX* V = pair->verts;
     do {
-        if (ag_v_dist(V->P, apex, 3) < DIST_TOL)
+        if (ag_v_dist(V->P, apex, 3) < ag_tol.dist)
             return 1;
         V = V->next;
     } while (V != pair->verts);
@@ -318,7 +317,7 @@ static int circles(const AG_XFF_PAIR* pair, const AG_XFF_CROSS_TABLE* tb, const 
     double C[3];
     ag_v_add_scaled(f->apex, ag_axis_pos_key(P0, f), f->Z, C, 3);
     const double rho = ag_v_dist(P0, C, 3);
-    if (rho < DIST_TOL)
+    if (rho < ag_tol.dist)
         return 1;
     const double k0 = ag_xff_angle_key(P0, f);
     AG_XFF_SEG* segs = NULL;
@@ -488,7 +487,7 @@ int ag_xff_sph_cone(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ri
     ag_v_sub(sph->centre, f.apex, w, 3);
     const double L = ag_v_dot(w, f.Z, 3);
     ag_v_sub_scaled(w, L, f.Z, r, 3);
-    if (ag_v_len(r, 3) > DIST_TOL || !(L > 0) || fabs(sph->radius - L * s) > 1e-8)
+    if (ag_v_len(r, 3) > ag_tol.dist || !(L > 0) || fabs(sph->radius - L * s) > 1e-8)
         return 0;
     AG_XFF_CROSS_TABLE tb;
     if (!ag_xff_cross_table_fill(pair, &tb))

@@ -16,7 +16,6 @@
 #include "geometry/ag_surface_iso.h"
 #include "geometry/ag_xff.h"
 
-#define DIST_TOL 1e-6
 #define TEN_EPS 2.220446049250313e-15
 #define SQRT_EPS 1.4901161193847656e-08
 
@@ -45,7 +44,7 @@ static AG_CURVE* end_circle(AG_SURFACE* srf, const AG_CONE_DATA* cone, int udir)
     for (int end = 0; end < 2; ++end) {
         AG_CURVE* c = udir ? ag_srf_iso_crv_v(v[end], srf, NULL) : ag_srf_iso_crv_u(u[end], srf, NULL);
         double P[3];
-        if (c && ag_crv_end_pt(c, 0, P) == 0 && fabs(ag_v_dot_diff(P, cone->centre1, cone->axis, 3)) < DIST_TOL)
+        if (c && ag_crv_end_pt(c, 0, P) == 0 && fabs(ag_v_dot_diff(P, cone->centre1, cone->axis, 3)) < ag_tol.dist)
             return c;
         ag_free(&c);
     }
@@ -184,8 +183,8 @@ static const AG_XFF_VTX* nearest_on_line(const AG_XFF_PAIR* pair, const double* 
         double w[3];
         ag_v_sub(V->P, apex, w, 3);
         const double along = ag_v_dot(w, D, 3), L2 = ag_v_len2(w, 3);
-        const int on_line = L2 - along * along <= (L2 > 1.0 ? L2 : 1.0) * DIST_TOL * DIST_TOL;
-        if (on_line && fabs(along) > DIST_TOL && fabs(ag_v_dot(V->T, D, 3)) >= AG_XFF_COS_TOL &&
+        const int on_line = L2 - along * along <= (L2 > 1.0 ? L2 : 1.0) * ag_tol.dist * ag_tol.dist;
+        if (on_line && fabs(along) > ag_tol.dist && fabs(ag_v_dot(V->T, D, 3)) >= AG_XFF_COS_TOL &&
             (!best || fabs(along) < fabs(*h))) {
             best = V;
             *h = along;
@@ -224,7 +223,7 @@ static int apex_uv(AG_SURFACE* srf, const double* apex, int k, const double* uv,
     for (int end = 0; end < 2; ++end) {
         out[k] = uv[k];
         out[1 - k] = d[1 - k][end];
-        if (ag_eval_srf_pt(out[0], out[1], srf, P) >= 0 && ag_v_dist(P, apex, 3) < DIST_TOL)
+        if (ag_eval_srf_pt(out[0], out[1], srf, P) >= 0 && ag_v_dist(P, apex, 3) < ag_tol.dist)
             return 1;
     }
     return 0;
@@ -279,7 +278,7 @@ void ag_xff_cone_plane(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL**
         return;
     AG_PAIR_LINES lines;
     memset(&lines, 0, sizeof lines);
-    const int kind = ag_x_pln_cone_class(pln, cone, DIST_TOL, &lines);
+    const int kind = ag_x_pln_cone_class(pln, cone, ag_tol.dist, &lines);
     if (kind >= 1 && kind <= 4) {
         AG_XFF_CONE_SECTION cs = {pair, {0}, kind, fA->srf->mu == 2, ftol, cone, pln, ringA, ringB, err};
         ag_v_copy(lines.P4, cs.P4, 3);
@@ -291,7 +290,8 @@ void ag_xff_cone_plane(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL**
         ag_xff_touch_line(pair, &lines, &sides, ringA, ringB);
     } else if (kind == 7) {
         ag_xff_two_lines(pair, &lines, fA->flipnorm == fB->flipnorm, ringA, ringB);
-        if (cone->radius0 < DIST_TOL && fabs(ag_v_dot_diff(cone->centre0, pln->origin, pln->normal, 3)) < DIST_TOL)
+        if (cone->radius0 < ag_tol.dist &&
+            fabs(ag_v_dot_diff(cone->centre0, pln->origin, pln->normal, 3)) < ag_tol.dist)
             apex_stretches(vid, pair, cone, &lines, ftol, ringA, ringB);
     }
 }

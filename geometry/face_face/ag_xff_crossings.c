@@ -9,7 +9,7 @@
 #include "geometry/ag_numeric.h"
 #include "geometry/ag_topology.h"
 
-#define XFF_BOX_TOL (2.0 * 1e-6)
+#define XFF_BOX_TOL (2.0 * ag_tol.dist)
 
 AG_CURVE* ag_te_edge_or_twin(AG_TEDGE* te, int use_twin)
 {

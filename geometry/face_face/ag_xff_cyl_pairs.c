@@ -8,8 +8,6 @@
 #include "geometry/ag_numeric.h"
 #include "geometry/ag_xff.h"
 
-#define DIST_TOL 1e-6
-
 /* Side values +-2 for both sides of each face along a touching line. */
 static void touch_sides(int hA, int hB, AG_XFF_SIDES* s) { *s = (AG_XFF_SIDES){1, hA, hA, hB, hB}; }
 
@@ -18,9 +16,9 @@ static void touch_sides(int hA, int hB, AG_XFF_SIDES* s) { *s = (AG_XFF_SIDES){1
 void ag_xff_touch_line(const AG_XFF_PAIR* pair, const AG_PAIR_LINES* lines, const AG_XFF_SIDES* sides, AG_TEDL** ringA,
                        AG_TEDL** ringB)
 {
-    if (ag_v_dist(lines->P, lines->Q, 3) < DIST_TOL)
+    if (ag_v_dist(lines->P, lines->Q, 3) < ag_tol.dist)
         return;
-    ag_xff_line_edges(pair, lines->P, pair->verts->T, DIST_TOL, AG_XFF_COS_TOL, sides, ringA, ringB);
+    ag_xff_line_edges(pair, lines->P, pair->verts->T, ag_tol.dist, AG_XFF_COS_TOL, sides, ringA, ringB);
 }
 
 /* The two generators P (along R) and S (along P3), both turned with flip. */
@@ -30,8 +28,8 @@ void ag_xff_two_lines(const AG_XFF_PAIR* pair, AG_PAIR_LINES* lines, int flip, A
         ag_v_neg(lines->R, lines->R, 3);
         ag_v_neg(lines->P3, lines->P3, 3);
     }
-    ag_xff_line_edges(pair, lines->P, lines->R, DIST_TOL, AG_XFF_COS_TOL, &ag_xff_transversal, ringA, ringB);
-    ag_xff_line_edges(pair, lines->S, lines->P3, DIST_TOL, AG_XFF_COS_TOL, &ag_xff_transversal, ringA, ringB);
+    ag_xff_line_edges(pair, lines->P, lines->R, ag_tol.dist, AG_XFF_COS_TOL, &ag_xff_transversal, ringA, ringB);
+    ag_xff_line_edges(pair, lines->S, lines->P3, ag_tol.dist, AG_XFF_COS_TOL, &ag_xff_transversal, ringA, ringB);
 }
 
 void ag_xff_cyl_plane(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
@@ -46,7 +44,7 @@ void ag_xff_cyl_plane(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_
         return;
     AG_PAIR_LINES lines;
     memset(&lines, 0, sizeof lines);
-    const int kind = ag_x_pln_cyl_class(pln, cyl, DIST_TOL, &lines);
+    const int kind = ag_x_pln_cyl_class(pln, cyl, ag_tol.dist, &lines);
     if (kind == 1 || kind == 2) {
         AG_XFF_CONIC cc = {pair, {0}, kind, ftol, cyl, pln, ringA, ringB, err};
         ag_v_copy(lines.P4, cc.C, 3);
@@ -90,7 +88,7 @@ int ag_xff_cyl_cyl(const AG_XFF_PAIR* pair, AG_TEDL** ringA, AG_TEDL** ringB, in
     AG_PAIR_LINES lines;
     memset(&lines, 0, sizeof lines);
     double dist = 0.0;
-    const int kind = ag_x_cyl_cyl_class(A, B, DIST_TOL, &lines, &dist);
+    const int kind = ag_x_cyl_cyl_class(A, B, ag_tol.dist, &lines, &dist);
     if (kind == 1)
         return 0;
     if (!pair->verts)

@@ -13,7 +13,6 @@
 #include "geometry/ag_surface_local.h"
 #include "geometry/ag_xff.h"
 
-#define DIST_TOL 1e-6
 #define TWO_PI 6.283185307179586
 
 int ag_xff_vertex_on_circle(const AG_XFF_VTX* V, const AG_XFF_SECTION* sec, double tol, double* angle)
@@ -61,7 +60,7 @@ int ag_xff_section_frame(const AG_XFF_VTX* V, AG_XFF_SECTION* sec)
 {
     double w[3];
     ag_v_sub(V->P, sec->C, w, 3);
-    if (ag_v_len(w, 3) < DIST_TOL)
+    if (ag_v_len(w, 3) < ag_tol.dist)
         return 0;
     ag_v_scale(1.0 / ag_v_len(w, 3), w, sec->x, 3);
     ag_v_cross(sec->n, sec->x, sec->y);

@@ -13,7 +13,6 @@
 #include "geometry/ag_surface.h"
 #include "geometry/ag_surface_analytic.h"
 
-#define DIST_TOL 1e-6
 #define TEN_EPS 2.220446049250313e-15
 
 const AG_XFF_SIDES ag_xff_transversal = {0, 1, -1, -1, 1};
@@ -44,8 +43,8 @@ AG_XFF_VTX* ag_xff_line_end_vertex(const AG_XFF_VTX* V, const double* P, const d
     if (W) {
         do {
             double hw;
-            if (W != V && W->tanflag > 0 && ag_xff_vertex_on_line(W, P, D, tol, cos_tol, &hw) && hw > s0 + DIST_TOL &&
-                (!best || hw < best_h)) {
+            if (W != V && W->tanflag > 0 && ag_xff_vertex_on_line(W, P, D, tol, cos_tol, &hw) &&
+                hw > s0 + ag_tol.dist && (!best || hw < best_h)) {
                 best = W;
                 best_h = hw;
             }
@@ -69,7 +68,7 @@ static double face_tol(AG_SURFACE* srf, const AG_XFF_VTX* V, const AG_XFF_VTX* W
     double m = ag_v_dist(S, V->P, 3);
     ag_eval_srf_pt(uvW[0], uvW[1], srf, S);
     m = fmax(m, ag_v_dist(S, W->P, 3));
-    return m < TEN_EPS ? 0.0 : fmax(m, DIST_TOL);
+    return m < TEN_EPS ? 0.0 : fmax(m, ag_tol.dist);
 }
 
 static AG_CURVE* face_pcurve(AG_SURFACE* srf, const AG_XFF_VTX* V, const AG_XFF_VTX* W, int side, double L)
@@ -85,7 +84,7 @@ void ag_xff_line_edge_make(const AG_XFF_VTX* V, const AG_XFF_VTX* W, const AG_XF
                            AG_TEDL** ringA, AG_TEDL** ringB)
 {
     const double L = ag_v_dist(W->P, V->P, 3);
-    if (L < DIST_TOL || ag_v_dist2(W->P, V->P, 3) <= 1e-12)
+    if (L < ag_tol.dist || ag_v_dist2(W->P, V->P, 3) <= 1e-12)
         return;
     AG_SURFACE *sA = pair->faceA->srf, *sB = pair->faceB->srf;
     const double tolA = face_tol(sA, V, W, 0), tolB = face_tol(sB, V, W, 1);

@@ -13,9 +13,6 @@
 #include "geometry/ag_numeric.h"
 #include "geometry/ag_surface_analytic.h"
 
-#define DIST_TOL 1e-6
-#define JOINT_TOL 1e-10
-
 AG_XFF_HEADER* ag_xff_header_new(AG_FACE* fA, AG_FACE* fB, AG_TEDL* nteAdp, AG_TEDL* nteBdp, double ftol)
 {
     AG_XFF_HEADER* hdr = ag_create(AG_XFF_HEADER_ID);
@@ -39,7 +36,7 @@ int ag_xff_srf_is_plane(AG_SURFACE* srf)
 
 static double te_tol(double tol, const AG_TEDGE* te) { return te ? fmax(tol, fmax(te->e_tol, te->pe_tol)) : tol; }
 
-double ag_xff_vertex_tol(const AG_XFF_VTX* v) { return v ? te_tol(te_tol(DIST_TOL, v->teA), v->teB) : DIST_TOL; }
+double ag_xff_vertex_tol(const AG_XFF_VTX* v) { return v ? te_tol(te_tol(ag_tol.dist, v->teA), v->teB) : ag_tol.dist; }
 
 /* ---- AG_TEDL rings ---------------------------------------------------------------- */
 
@@ -275,7 +272,7 @@ static int pcurves_join(AG_SPLINE* a, AG_SPLINE* b)
     double end[2], start[2];
     if (!same_form(a, b) || ag_bs_end_pt(b, 1, end) != 0 || ag_bs_end_pt(a, 0, start) != 0)
         return 0;
-    return ag_v_within(end, start, JOINT_TOL, 2);
+    return ag_v_within(end, start, AG_PARAM_TOL, 2);
 }
 
 int ag_xff_seg_follows(const AG_XFF_SEG* a, const AG_XFF_SEG* b)

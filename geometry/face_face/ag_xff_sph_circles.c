@@ -16,7 +16,6 @@
 #include "geometry/ag_surface_local.h"
 #include "geometry/ag_xff.h"
 
-#define DIST_TOL 1e-6
 #define SQRT_EPS 1.4901161193847656e-08
 #define TWO_PI 6.283185307179586
 #define PARAM_MATCH 1e-10
@@ -40,7 +39,7 @@ typedef struct {
 static int special_uv(AG_SURFACE* srf, const double* P, double* uv, int* err)
 {
     double d = 0.0;
-    return ag_srf_special_project(srf, P, &uv[0], &uv[1], DIST_TOL, &d, err) && !*err;
+    return ag_srf_special_project(srf, P, &uv[0], &uv[1], ag_tol.dist, &d, err) && !*err;
 }
 
 AG_CURVE* ag_circle_arc_pcurve(const AG_XFF_VTX* V, const AG_XFF_VTX* W, int side, double ftol, AG_SURFACE* srf,
@@ -225,7 +224,7 @@ void ag_xff_sph_plane(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** 
     if (!sph || *err)
         return;
     sph_circle c = {pair, {0}, {0}, 0.0, 0, 0, 0, 1, -1, 1, -1, ftol, NULL, ringA, ringB, err};
-    const int kind = ag_x_pln_sph_class(pln, sph, DIST_TOL, c.C, &c.radius);
+    const int kind = ag_x_pln_sph_class(pln, sph, ag_tol.dist, c.C, &c.radius);
     if (kind < 1 || kind > 3)
         return;
     c.isoA = kind >= 2;
@@ -246,7 +245,7 @@ int ag_xff_sph_sph(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** rin
         return 0;
     AG_SPH_SPH_RESULT res;
     memset(&res, 0, sizeof res);
-    if (ag_x_sph_sph_class(sA, sB, DIST_TOL, &res) != 5)
+    if (ag_x_sph_sph_class(sA, sB, ag_tol.dist, &res) != 5)
         return 1;
     sph_circle c = {pair, {0}, {0}, res.radius, res.kind1 >= 2, res.kind2 >= 2, 0,     1,
                     -1,   1,   -1,  ftol,       NULL,           ringA,          ringB, err};
@@ -265,9 +264,9 @@ static int which_circle(int kind, const AG_XFF_VTX* V, const double* C0, const d
     if (kind != 7)
         return kind == 6 ? 1 : 0;
     const double d0 = fabs(ag_v_dot_diff(V->P, C0, axis, 3)), d1 = fabs(ag_v_dot_diff(V->P, C1, axis, 3));
-    if (d0 < DIST_TOL)
-        return d1 < DIST_TOL && d0 >= d1 ? 1 : 0;
-    return d1 < DIST_TOL ? 1 : -1;
+    if (d0 < ag_tol.dist)
+        return d1 < ag_tol.dist && d0 >= d1 ? 1 : 0;
+    return d1 < ag_tol.dist ? 1 : -1;
 }
 
 int ag_xff_sph_cyl(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
@@ -281,7 +280,7 @@ int ag_xff_sph_cyl(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TED
     if (!cyl || *err)
         return 0;
     double C[2][3], touch[3];
-    const int kind = ag_x_cyl_sph_class(cyl, sph, DIST_TOL, C[0], C[1], touch);
+    const int kind = ag_x_cyl_sph_class(cyl, sph, ag_tol.dist, C[0], C[1], touch);
     if (kind == 1)
         return 0;
     if (kind < 3)
@@ -293,7 +292,7 @@ int ag_xff_sph_cyl(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TED
         c[i] = (sph_circle){pair, {0}, {0}, cyl->radius, 0, 1, kind <= 4, 1, -1, -1, 1, ftol, NULL, ringA, ringB, err};
         ag_v_copy(C[i], c[i].C, 3);
         ag_v_copy(cyl->axis, c[i].axis, 3);
-        c[i].isoA = ag_sph_circle_kind(sph, C[i], cyl->axis, DIST_TOL, AG_XFF_SIN_TOL) > 1;
+        c[i].isoA = ag_sph_circle_kind(sph, C[i], cyl->axis, ag_tol.dist, AG_XFF_SIN_TOL) > 1;
         if (c[i].tangential) {
             const int s = (sph->sense == -1) != (fA->flipnorm != 0) ? 2 : -2;
             c[i].lhsA = c[i].rhsA = s;

@@ -11,7 +11,6 @@
 #include "geometry/fitting/ag_curve_fit_internal.h"
 
 #define knot ag_fit_knot
-#define END_TOL 1e-10
 
 int ag_bs_remove_knot(AG_SPLINE* bs)
 {
@@ -33,7 +32,7 @@ int ag_bs_remove_knot(AG_SPLINE* bs)
         return 0;
     int n = 0;
     for (int i = 0; i < m; ++i)
-        if (s[i] - t0 > END_TOL && t1 - s[i] > END_TOL)
+        if (s[i] - t0 > AG_PARAM_TOL && t1 - s[i] > AG_PARAM_TOL)
             s[n++] = s[i];
     /* A rational spline is fitted as a polynomial one of one more
      * dimension, in homogeneous coordinates. */

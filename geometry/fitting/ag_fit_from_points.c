@@ -10,7 +10,6 @@
 #include "geometry/fitting/ag_curve_fit_internal.h"
 
 #define knot ag_fit_knot
-#define KNOT_TOL 1e-10
 /* Offsets of the band store of the normal equations: -19 .. 19. */
 enum { MAX_OFFSET = 19 };
 
@@ -221,7 +220,7 @@ AG_SPLINE* ag_bs_fit_pts_interp(int dim, int count, double** pts, double* T0, do
     double t0 = knot(R->node0), te = knot(R->noden);
     *C->node0->t = t0;
     *C->noden->t = te;
-    if (kparams && fabs(kparams[spans] - kparams[0]) < KNOT_TOL) {
+    if (kparams && fabs(kparams[spans] - kparams[0]) < AG_PARAM_TOL) {
         *err = 4;
         ag_bs_free((void**)&R);
         return C;
@@ -256,7 +255,7 @@ AG_SPLINE* ag_bs_fit_pts_interp(int dim, int count, double** pts, double* T0, do
         for (int i = 0; i <= spans0; ++i, q = q->next)
             k[i] = knot(q);
         for (int i = 0; i < spans0; ++i) {
-            if (k[i + 1] - k[i] <= KNOT_TOL)
+            if (k[i + 1] - k[i] <= AG_PARAM_TOL)
                 continue;
             double mid = 0.5 * (k[i] + k[i + 1]);
             ag_bs_find_span(mid, C);
@@ -266,7 +265,7 @@ AG_SPLINE* ag_bs_fit_pts_interp(int dim, int count, double** pts, double* T0, do
                 break;
             }
             scratch = S;
-            if (!ag_bs_span_within_tol(S, R, tol) && ag_bs_insert_knot(mid, 1, C, KNOT_TOL) > 0)
+            if (!ag_bs_span_within_tol(S, R, tol) && ag_bs_insert_knot(mid, 1, C, AG_PARAM_TOL) > 0)
                 ++inserted;
             if (C->spans > R->spans + 1) {
                 outgrown = 1;

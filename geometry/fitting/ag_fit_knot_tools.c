@@ -9,7 +9,6 @@
 #include "geometry/fitting/ag_curve_fit_internal.h"
 
 #define knot ag_fit_knot
-#define KNOT_TOL 1e-10
 
 static int span_samples(double factor, int* counts, AG_SPLINE* bs, int wide)
 {
@@ -62,16 +61,16 @@ void ag_bss_knots_merge(int k, AG_SPLINE** splines)
 {
     if (k < 1 || !splines || !splines[0])
         return;
-    double d = knot(splines[0]->node0), limit = knot(splines[0]->noden) - KNOT_TOL;
+    double d = knot(splines[0]->node0), limit = knot(splines[0]->noden) - AG_PARAM_TOL;
     for (int guard = 0; guard < 1 << 20; ++guard) {
         double e = INFINITY;
         for (int i = 0; i < k; ++i)
-            e = fmin(e, next_knot(splines[i], d + KNOT_TOL));
+            e = fmin(e, next_knot(splines[i], d + AG_PARAM_TOL));
         if (!(e < limit))
             break;
         for (int i = 0; i < k; ++i)
-            if (next_knot(splines[i], d + KNOT_TOL) > e + KNOT_TOL)
-                ag_bs_insert_knot(e, 1, splines[i], KNOT_TOL);
+            if (next_knot(splines[i], d + AG_PARAM_TOL) > e + AG_PARAM_TOL)
+                ag_bs_insert_knot(e, 1, splines[i], AG_PARAM_TOL);
         d = e;
     }
     for (int i = 0; i < k; ++i)
@@ -95,7 +94,7 @@ int ag_bs_knots_set(const double* values, AG_SPLINE* bs)
     for (AG_CNODE* q = bs->node0;; q = q->next) {
         int last = q == bs->noden;
         if (last || q->next->t != q->t) {
-            if (fabs(*q->t - values[i]) > KNOT_TOL)
+            if (fabs(*q->t - values[i]) > AG_PARAM_TOL)
                 moved = 1;
             *q->t = values[i++];
         }
@@ -162,7 +161,7 @@ void ag_bs_knots_refine_dev(AG_SPLINE* A, AG_SPLINE* B, AG_SPLINE* C, const doub
         if (!(ag_v_dist(P, Q, C->dim) > tol))
             continue;
         AG_CNODE *qa = A->node0, *qb = B->node0;
-        while (qa->next != A->noden && qb->next != B->noden && knot(qa->next) < u + KNOT_TOL) {
+        while (qa->next != A->noden && qb->next != B->noden && knot(qa->next) < u + AG_PARAM_TOL) {
             qa = qa->next;
             qb = qb->next;
         }
@@ -173,10 +172,10 @@ void ag_bs_knots_refine_dev(AG_SPLINE* A, AG_SPLINE* B, AG_SPLINE* C, const doub
         /* The matching parameters of B follow its span linearly. */
         double lo = 0.5 * (a0 + u), hi = 0.5 * (u + a1);
         double blo = b0 + (b1 - b0) * (lo - a0) / (a1 - a0), bhi = b0 + (b1 - b0) * (hi - a0) / (a1 - a0);
-        inserted += ag_bs_insert_knot(lo, 1, A, KNOT_TOL) > 0;
-        ag_bs_insert_knot(blo, 1, B, KNOT_TOL);
-        inserted += ag_bs_insert_knot(hi, 1, A, KNOT_TOL) > 0;
-        ag_bs_insert_knot(bhi, 1, B, KNOT_TOL);
+        inserted += ag_bs_insert_knot(lo, 1, A, AG_PARAM_TOL) > 0;
+        ag_bs_insert_knot(blo, 1, B, AG_PARAM_TOL);
+        inserted += ag_bs_insert_knot(hi, 1, A, AG_PARAM_TOL) > 0;
+        ag_bs_insert_knot(bhi, 1, B, AG_PARAM_TOL);
     }
     if (inserted && A->spans == B->spans)
         ag_bs_cvs_copy(B, A);

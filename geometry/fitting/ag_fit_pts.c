@@ -9,7 +9,6 @@
 #include "geometry/fitting/ag_curve_fit_internal.h"
 
 #define knot ag_fit_knot
-#define KNOT_TOL 1e-10
 
 void ag_fit_work_alloc(int m, int k, double** block, double*** rows)
 {
@@ -143,9 +142,9 @@ static int span_ok_conditions(int n, AG_SPLINE* prev, AG_SPLINE* span, AG_SPLINE
     int dim = span->dim;
     double a = knot(span->node0), b = knot(span->node0->next);
     if (!prev)
-        a -= KNOT_TOL;
+        a -= AG_PARAM_TOL;
     if (!next)
-        b += KNOT_TOL;
+        b += AG_PARAM_TOL;
     for (int i = first_at_or_above(params, n, a); i < n && params[i] <= b; ++i) {
         if (!pts[i]) {
             if (skip_null)
@@ -247,7 +246,7 @@ AG_SPLINE* ag_bs_fit_pts(int dim, int degree, int n, double** pts, const double*
     }
     *bs->node0->t = 0.0;
     *bs->noden->t = L;
-    if (kparams && fabs(kparams[spans] - kparams[0]) < KNOT_TOL) {
+    if (kparams && fabs(kparams[spans] - kparams[0]) < AG_PARAM_TOL) {
         *err = 3;
         ag_free_dbl(&h, n);
         return bs;
@@ -273,7 +272,7 @@ AG_SPLINE* ag_bs_fit_pts(int dim, int degree, int n, double** pts, const double*
             if (ag_bs_fit_span_ok(prev, copies[i], next, h, pts, tol, n))
                 continue;
             double mid = 0.5 * (knot(copies[i]->node0) + knot(copies[i]->node0->next));
-            if (ag_bs_insert_knot(mid, 1, bs, KNOT_TOL) <= 0 || bs->spans > 2 * n)
+            if (ag_bs_insert_knot(mid, 1, bs, AG_PARAM_TOL) <= 0 || bs->spans > 2 * n)
                 *err = 6;
             else
                 ++inserted;

@@ -238,18 +238,18 @@ void ag_lsq_row_hard(AG_LSQ* lsq, int* status)
 
 void ag_fit_row_hard(AG_FIT* fit, int* status) { ag_lsq_row_hard(fit->lsq, status); }
 
-/* Room in the shared index buffer for a row of n entries. */
-static int* sort_buffer(int n)
+/* Room in the system's index buffer for a row of n entries. */
+static int* sort_buffer(AG_LSQ* lsq, int n)
 {
-    if (ag_state.fit_sort_cap < n) {
-        ag_dealloc((void**)&ag_state.fit_sort_index, (size_t)ag_state.fit_sort_cap * sizeof(int));
-        ag_state.fit_sort_cap = 0;
-        ag_state.fit_sort_index = ag_alloc((size_t)n * sizeof(int));
-        if (!ag_state.fit_sort_index)
+    if (lsq->sort_cap < n) {
+        ag_dealloc((void**)&lsq->sort_index, (size_t)lsq->sort_cap * sizeof(int));
+        lsq->sort_cap = 0;
+        lsq->sort_index = ag_alloc((size_t)n * sizeof(int));
+        if (!lsq->sort_index)
             return NULL;
-        ag_state.fit_sort_cap = n;
+        lsq->sort_cap = n;
     }
-    return ag_state.fit_sort_index;
+    return lsq->sort_index;
 }
 
 void ag_lsq_row_soft(AG_LSQ* lsq, double x, int* status)
@@ -259,7 +259,7 @@ void ag_lsq_row_soft(AG_LSQ* lsq, double x, int* status)
         return;
     crow_to_list(lsq);
     int n = lsq->nent;
-    int* order = sort_buffer(n);
+    int* order = sort_buffer(lsq, n);
     if (!order) {
         *status = 1;
         ag_lsq_row_clear(lsq, NULL);
@@ -279,7 +279,7 @@ void ag_lsq_row_soft(AG_LSQ* lsq, double x, int* status)
             ag_mat_row_axpy2(ai * g, lsq->crow, 0, lsq->cmat, f);
     }
     ag_lsq_row_clear(lsq, NULL);
-    if (++ag_state.fit_soft_rows % 100 == 0 && ag_call_user_hook())
+    if (++lsq->soft_rows % 100 == 0 && ag_call_user_hook())
         *status = AG_ROW_STOPPED;
 }
 
@@ -379,6 +379,8 @@ void ag_lsq_release(AG_LSQ* lsq, int* status)
     ag_dealloc((void**)&lsq->ent, (size_t)nu * sizeof(int));
     ag_dealloc((void**)&lsq->val, (size_t)nu * sizeof(double));
     ag_dealloc((void**)&lsq->crhs, (size_t)lsq->n * sizeof(double));
+    ag_dealloc((void**)&lsq->sort_index, (size_t)lsq->sort_cap * sizeof(int));
+    ag_basis_work_release(&lsq->basis);
     memset(lsq, 0, sizeof *lsq);
 }
 
@@ -402,6 +404,4 @@ void ag_fit_release(AG_FIT* fit, int* status)
     fit->nfn = 0;
     fit->fns = NULL;
     ag_lsq_free(&fit->lsq, status);
-    ag_dealloc((void**)&ag_state.fit_sort_index, (size_t)ag_state.fit_sort_cap * sizeof(int));
-    ag_state.fit_sort_cap = 0;
 }

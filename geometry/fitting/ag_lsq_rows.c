@@ -160,8 +160,8 @@ void ag_lsq_row_srf(AG_LSQ_SYSTEM* sys, double x, int obj, const double* p, cons
             for (int j = 0; j <= mv; ++j)
                 w[i][j] = f->coef[(su + i) * f->ncoef[1] + sv + j][f->dim];
         }
-        if (ag_srf_rat_basis_derivs(f->knots[0] + su, f->knots[1] + sv, (const double* const*)w, mu, mv, u, v, R,
-                                    abs(du), abs(dv))) {
+        if (!sys->lsq || ag_srf_rat_basis_derivs(&sys->lsq->basis, f->knots[0] + su, f->knots[1] + sv,
+                                                 (const double* const*)w, mu, mv, u, v, R, abs(du), abs(dv))) {
             *status = 1;
         } else {
             for (int i = 0; i <= mu; ++i)

@@ -109,6 +109,10 @@ static int table_count(const char* const* table)
     return count;
 }
 
+/* The texts ag_message composes: one buffer per thread, which the thread's
+ * next call overwrites. */
+static _Thread_local char message_buffer[AG_MESSAGE_BUFFER_SIZE];
+
 const char* ag_message(const void* ob, int n)
 {
     const AG_CLASS* cls = ag_class_of_object(ob);
@@ -121,16 +125,15 @@ const char* ag_message(const void* ob, int n)
         n -= 500;
     }
     if (n == 0) {
-        snprintf(ag_state.message_buffer, sizeof ag_state.message_buffer,
-                 "No errors or differences detected in %s object.\n", cls->name);
-        return ag_state.message_buffer;
+        snprintf(message_buffer, sizeof message_buffer, "No errors or differences detected in %s object.\n", cls->name);
+        return message_buffer;
     }
     const char* const* table = cls->messages ? cls->messages[which] : NULL;
     int count = table_count(table);
     if (n > 0 && n <= count)
         return table[n];
-    snprintf(ag_state.message_buffer, sizeof ag_state.message_buffer, "No %s message for number %d.\n", cls->name, n);
-    return ag_state.message_buffer;
+    snprintf(message_buffer, sizeof message_buffer, "No %s message for number %d.\n", cls->name, n);
+    return message_buffer;
 }
 
 int ag_print_message(const void* ob, int n, int level)

@@ -2,8 +2,7 @@
  * cached box.
  *
  * Draw and the generic edits hand each point to the generic operation in a
- * static point record, one per operation, which is why these methods are
- * not re-entrant (the kernel is single-threaded; see ag_kernel.h). */
+ * point record of the call's own that borrows its coordinates. */
 #include "geometry/kernel/ag_internal.h"
 #include "geometry/kernel/ag_member_edits.h"
 
@@ -269,6 +268,9 @@ static int cp_list_set_box(void* ob, const double* min, const double* max)
 
 /* ---- Point by point ------------------------------------------------------ */
 
+/* Each member goes to the generic operation as a point record of the
+ * caller's that borrows its coordinates; a box that the operation's hooks
+ * made on it borrows them too and goes with the record. */
 static int each_point(AG_CP_LIST* list, AG_POINT* pt, ag_member_edit op, const void* a, const void* b, double s)
 {
     pt->type = AG_POINT_ID;
@@ -281,6 +283,8 @@ static int each_point(AG_CP_LIST* list, AG_POINT* pt, ag_member_edit op, const v
             result = -1;
     }
     pt->array = NULL;
+    if (pt->box)
+        ag_dealloc((void**)&pt->box, sizeof(AG_BOX));
     return result;
 }
 
@@ -288,14 +292,14 @@ static int has_points(const AG_CP_LIST* list) { return list->dim > 0 && list->n 
 
 static int cp_list_draw(void* ob)
 {
-    static AG_POINT draw_pt;
+    AG_POINT draw_pt = {0};
     AG_CP_LIST* list = ob;
     return has_points(list) ? each_point(list, &draw_pt, ag_member_draw, NULL, NULL, 0) : 0;
 }
 
 static int cp_list_mirror(void* ob, const double* p, const double* n)
 {
-    static AG_POINT mirror_pt;
+    AG_POINT mirror_pt = {0};
     AG_CP_LIST* list = ob;
     if (!has_points(list))
         return -1;
@@ -306,7 +310,7 @@ static int cp_list_mirror(void* ob, const double* p, const double* n)
 
 static int cp_list_transform(void* ob, double** rows)
 {
-    static AG_POINT transform_pt;
+    AG_POINT transform_pt = {0};
     AG_CP_LIST* list = ob;
     if (!has_points(list))
         return -1;
@@ -317,7 +321,7 @@ static int cp_list_transform(void* ob, double** rows)
 
 static int cp_list_scale(void* ob, const double* p, double s)
 {
-    static AG_POINT scale_pt;
+    AG_POINT scale_pt = {0};
     AG_CP_LIST* list = ob;
     if (!has_points(list))
         return -1;
@@ -329,7 +333,7 @@ static int cp_list_scale(void* ob, const double* p, double s)
 
 static int cp_list_translate(void* ob, const double* v)
 {
-    static AG_POINT translate_pt;
+    AG_POINT translate_pt = {0};
     AG_CP_LIST* list = ob;
     if (!has_points(list))
         return -1;

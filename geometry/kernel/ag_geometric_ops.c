@@ -1,14 +1,18 @@
 /* Generic operations of geometric objects: boxes, dimension and the rigid
- * and homogeneous transforms, with the shared transform work matrix. */
+ * and homogeneous transforms, with the transform work matrix. */
 #include "geometry/kernel/ag_internal.h"
 
 #define STATIC_WORK 5
 
-static double static_block[STATIC_WORK * STATIC_WORK];
-static double* static_rows[STATIC_WORK];
-static double** grown_rows;
-static double* grown_block;
-static int grown_size;
+/* The work matrix is a cache of one matrix per thread: a transform fills
+ * it and hands it to the class method before anything else on the thread
+ * can ask for it again. A larger one is grown on request and given back at
+ * the next small request. */
+static _Thread_local double static_block[STATIC_WORK * STATIC_WORK];
+static _Thread_local double* static_rows[STATIC_WORK];
+static _Thread_local double** grown_rows;
+static _Thread_local double* grown_block;
+static _Thread_local int grown_size;
 
 static void free_grown(void)
 {

@@ -2,8 +2,7 @@
  * linked along u and columns along v, with a cached box.
  *
  * Draw and the generic edits hand each point to the generic operation in
- * one static point record shared by all five, which is why these methods
- * are not re-entrant (the kernel is single-threaded; see ag_kernel.h). */
+ * the operation's point record, which borrows its coordinates. */
 #include "geometry/kernel/ag_internal.h"
 
 #include <stdint.h>
@@ -422,9 +421,7 @@ static int spa_set_box(void* ob, const double* min, const double* max)
     return 0;
 }
 
-/* ---- Point by point, through the one shared point record ----------------- */
-
-static AG_POINT shared_pt;
+/* ---- Point by point, through the operation's point record ---------------- */
 
 typedef struct POINT_OP {
     int kind; /* 0 draw, 1 mirror, 2 scale, 3 transform, 4 translate */
@@ -432,28 +429,31 @@ typedef struct POINT_OP {
     const void* b;
     double s;
     int failed;
+    /* Borrows each member's coordinates in turn (and a box a hook made on
+     * it borrows them too, released with the operation). */
+    AG_POINT pt;
 } POINT_OP;
 
 static int apply_op(AG_SPOINT* sp, void* data)
 {
     POINT_OP* op = data;
-    shared_pt.array = sp->P;
+    op->pt.array = sp->P;
     int r = 0;
     switch (op->kind) {
     case 0:
-        r = ag_draw(&shared_pt);
+        r = ag_draw(&op->pt);
         break;
     case 1:
-        r = ag_mirror(&shared_pt, op->a, op->b);
+        r = ag_mirror(&op->pt, op->a, op->b);
         break;
     case 2:
-        r = ag_scale(&shared_pt, op->a, op->s);
+        r = ag_scale(&op->pt, op->a, op->s);
         break;
     case 3:
-        r = ag_transform(&shared_pt, (double**)op->a);
+        r = ag_transform(&op->pt, (double**)op->a);
         break;
     default:
-        r = ag_translate(&shared_pt, op->a);
+        r = ag_translate(&op->pt, op->a);
         break;
     }
     if (r != 0)
@@ -467,22 +467,24 @@ static int run_points(AG_SP_ARRAY* spa, POINT_OP* op)
         return 0;
     if (spa->dim <= 0 || spa->nu <= 0 || spa->nv <= 0)
         return op->kind == 0 ? 0 : -1;
-    shared_pt.type = AG_POINT_ID;
-    shared_pt.dim = spa->dim;
+    op->pt.type = AG_POINT_ID;
+    op->pt.dim = spa->dim;
     each_spoint(spa, apply_op, op);
-    shared_pt.array = NULL;
+    op->pt.array = NULL;
+    if (op->pt.box)
+        ag_dealloc((void**)&op->pt.box, sizeof(AG_BOX));
     return op->failed ? -1 : 0;
 }
 
 static int spa_draw(void* ob)
 {
-    POINT_OP op = {0, NULL, NULL, 0, 0};
+    POINT_OP op = {0, NULL, NULL, 0, 0, {0}};
     return run_points(ob, &op);
 }
 
 static int spa_mirror(void* ob, const double* p, const double* n)
 {
-    POINT_OP op = {1, p, n, 0, 0};
+    POINT_OP op = {1, p, n, 0, 0, {0}};
     int r = run_points(ob, &op);
     spa_box_invalidate(ob);
     return r;
@@ -490,7 +492,7 @@ static int spa_mirror(void* ob, const double* p, const double* n)
 
 static int spa_transform(void* ob, double** rows)
 {
-    POINT_OP op = {3, rows, NULL, 0, 0};
+    POINT_OP op = {3, rows, NULL, 0, 0, {0}};
     int r = run_points(ob, &op);
     spa_box_invalidate(ob);
     return r;
@@ -499,7 +501,7 @@ static int spa_transform(void* ob, double** rows)
 static int spa_scale(void* ob, const double* p, double s)
 {
     AG_SP_ARRAY* spa = ob;
-    POINT_OP op = {2, p, NULL, s, 0};
+    POINT_OP op = {2, p, NULL, s, 0, {0}};
     int r = run_points(spa, &op);
     if (r == 0 && spa->sp1 && spa->box && ag_box_scale(spa->box, p, s, spa->dim) != 0)
         r = -1;
@@ -509,7 +511,7 @@ static int spa_scale(void* ob, const double* p, double s)
 static int spa_translate(void* ob, const double* v)
 {
     AG_SP_ARRAY* spa = ob;
-    POINT_OP op = {4, v, NULL, 0, 0};
+    POINT_OP op = {4, v, NULL, 0, 0, {0}};
     int r = run_points(spa, &op);
     if (r == 0 && spa->sp1 && spa->box && ag_box_translate(spa->box, v, spa->dim) != 0)
         r = -1;

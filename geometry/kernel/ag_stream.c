@@ -121,6 +121,11 @@ int ag_write(void* ob, void* stream)
     return cls->methods.write ? cls->methods.write(ob, stream) : -1;
 }
 
+/* How deeply the readers of this thread are nested: the limit protects the
+ * calling thread's stack, and the readers' methods take nothing but the
+ * stream, so the count belongs to the thread. */
+static _Thread_local int read_depth;
+
 void* ag_read(void* stream)
 {
     if (!stream || !ag_state.read)
@@ -142,14 +147,14 @@ void* ag_read(void* stream)
         return NULL;
     /* Containers read their items through here: a damaged stream must not
      * nest them deeper than the stack allows. */
-    if (ag_state.read_depth >= AG_READ_MAX_DEPTH)
+    if (read_depth >= AG_READ_MAX_DEPTH)
         return NULL;
     void* ob = ag_create(id);
     if (!ob)
         return NULL;
-    ++ag_state.read_depth;
+    ++read_depth;
     int failed = cls->methods.read(stream, ob) != 0;
-    --ag_state.read_depth;
+    --read_depth;
     if (failed) {
         ag_free(&ob);
         return NULL;
@@ -172,67 +177,67 @@ int ag_print(void* ob, int level)
 
 /* ---- Serialisation into memory ---- */
 
-static struct {
+/* The block being written or read; each call keeps its own and hands it to
+ * the stream hooks below as their stream. */
+typedef struct MEM_STREAM {
     unsigned char* base;
     unsigned char* cursor;
     size_t used;     /* bytes written, or bytes left when reading */
     size_t capacity; /* free bytes when writing; the running total when counting */
-} mem;
+} MEM_STREAM;
 
 int ag_mem_round(int n) { return (n + 1023) / 1024 * 1024; }
 
 static size_t counting_write(void* buf, size_t size, size_t count, void* stream)
 {
     (void)buf;
-    (void)stream;
-    mem.capacity += size * count;
+    MEM_STREAM* mem = stream;
+    mem->capacity += size * count;
     return count;
 }
 
 static size_t memory_write(void* buf, size_t size, size_t count, void* stream)
 {
-    (void)stream;
+    MEM_STREAM* mem = stream;
     size_t n = size * count;
-    if (mem.capacity < n) {
-        size_t grown = (size_t)ag_mem_round((int)(mem.used + n));
+    if (mem->capacity < n) {
+        size_t grown = (size_t)ag_mem_round((int)(mem->used + n));
         unsigned char* bigger = ag_alloc(grown);
         if (!bigger)
             return 0;
-        if (mem.used)
-            memcpy(bigger, mem.base, mem.used);
-        void* old = mem.base;
-        ag_dealloc(&old, mem.used + mem.capacity);
-        mem.base = bigger;
-        mem.cursor = bigger + mem.used;
-        mem.capacity = grown - mem.used;
+        if (mem->used)
+            memcpy(bigger, mem->base, mem->used);
+        void* old = mem->base;
+        ag_dealloc(&old, mem->used + mem->capacity);
+        mem->base = bigger;
+        mem->cursor = bigger + mem->used;
+        mem->capacity = grown - mem->used;
     }
-    memcpy(mem.cursor, buf, n);
-    mem.cursor += n;
-    mem.used += n;
-    mem.capacity -= n;
+    memcpy(mem->cursor, buf, n);
+    mem->cursor += n;
+    mem->used += n;
+    mem->capacity -= n;
     return count;
 }
 
 static size_t memory_read(void* buf, size_t size, size_t count, void* stream)
 {
-    (void)stream;
+    MEM_STREAM* mem = stream;
     size_t n = size * count;
-    if (mem.used < n)
+    if (mem->used < n)
         return 0;
-    memcpy(buf, mem.cursor, n);
-    mem.cursor += n;
-    mem.used -= n;
+    memcpy(buf, mem->cursor, n);
+    mem->cursor += n;
+    mem->used -= n;
     return count;
 }
 
-static char placeholder_stream;
-
 AG_MEM_BLOCK* ag_write_mem(void* ob)
 {
-    memset(&mem, 0, sizeof mem);
+    MEM_STREAM mem = {0};
     ag_stream_fn saved = ag_state.write;
     ag_state.write = counting_write;
-    int r = ag_write(ob, &placeholder_stream);
+    int r = ag_write(ob, &mem);
     size_t total = mem.capacity;
     if (r != 0 || total == 0 || total > 0x7ffffc00u) {
         ag_state.write = saved;
@@ -247,18 +252,16 @@ AG_MEM_BLOCK* ag_write_mem(void* ob)
     }
     mem.capacity = capacity;
     ag_state.write = memory_write;
-    r = ag_write(ob, &placeholder_stream);
+    r = ag_write(ob, &mem);
     ag_state.write = saved;
     AG_MEM_BLOCK* block = r == 0 ? ag_alloc(sizeof *block) : NULL;
     if (!block) {
         void* p = mem.base;
         ag_dealloc(&p, mem.used + mem.capacity);
-        memset(&mem, 0, sizeof mem);
         return NULL;
     }
     block->count = (int)mem.used;
     block->data = mem.base;
-    memset(&mem, 0, sizeof mem);
     return block;
 }
 
@@ -266,14 +269,11 @@ void* ag_read_mem(const AG_MEM_BLOCK* block)
 {
     if (!block || block->count <= 0 || !block->data)
         return NULL;
-    memset(&mem, 0, sizeof mem);
-    mem.cursor = block->data;
-    mem.used = (size_t)block->count;
+    MEM_STREAM mem = {.cursor = block->data, .used = (size_t)block->count};
     ag_stream_fn saved = ag_state.read;
     ag_state.read = memory_read;
-    void* ob = ag_read(&placeholder_stream);
+    void* ob = ag_read(&mem);
     ag_state.read = saved;
-    memset(&mem, 0, sizeof mem);
     return ob;
 }
 

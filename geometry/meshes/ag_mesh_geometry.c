@@ -75,20 +75,21 @@ int ag_mv_translate(void* ob, const double* T)
     return ag_mv_set_coords(X, mv);
 }
 
-static void free_vertex_point(void) { ag_free(&ag_state.mesh_vertex_point); }
-
+/* A lone vertex is drawn as a point record of its own holding a copy of
+ * the coordinates; a box the draw hook made on it borrows them and goes
+ * with the record. */
 int ag_mv_draw(void* ob)
 {
     AG_MESHVERTEX* mv = ob;
     if (mv->edgecnt > 0)
         return 0;
-    if (!ag_state.mesh_vertex_point) {
-        if (!(ag_state.mesh_vertex_point = ag_point_from_coords(3, NULL)))
-            return -1;
-        ag_add_cleanup(free_vertex_point);
-    }
-    ag_v_copy(mv->P, ((AG_POINT*)ag_state.mesh_vertex_point)->array, 3);
-    return ag_draw(ag_state.mesh_vertex_point);
+    double P[3];
+    ag_v_copy(mv->P, P, 3);
+    AG_POINT pt = {AG_POINT_ID, 3, NULL, P};
+    int r = ag_draw(&pt);
+    if (pt.box)
+        ag_dealloc((void**)&pt.box, sizeof(AG_BOX));
+    return r;
 }
 
 /* ---- Edge ----------------------------------------------------------------------- */

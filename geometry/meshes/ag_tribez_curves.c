@@ -6,7 +6,6 @@
 #include "geometry/ag_tribezier.h"
 
 #define STACK_NET 112
-#define KNOT_TOL 1e-10
 
 static int net_index(int n, int iw, int iv)
 {
@@ -63,14 +62,14 @@ static int curve_point_index(int n, int direction, int i)
 
 AG_SPLINE* ag_tribez_iso_bs(AG_TRIBEZIER* tb, double x, int direction, AG_SPLINE** holder)
 {
-    if (!tb || !tb->P || direction < 0 || direction > 2 || x > 1.0 - KNOT_TOL || x < -KNOT_TOL)
+    if (!tb || !tb->P || direction < 0 || direction > 2 || x > 1.0 - AG_PARAM_TOL || x < -AG_PARAM_TOL)
         return NULL;
     int n = (int)tb->degree, d = (int)tb->dim, k = d + (int)tb->rat;
     int count = k * ag_tribez_n_points(n);
     double local[STACK_NET];
     double* work = NULL;
     const double* net = tb->P;
-    if (x > KNOT_TOL) {
+    if (x > AG_PARAM_TOL) {
         work = count <= STACK_NET ? local : ag_alloc_dbl(count);
         if (!work)
             return NULL;
@@ -95,7 +94,7 @@ AG_SPLINE* ag_tribez_iso_bs(AG_TRIBEZIER* tb, double x, int direction, AG_SPLINE
         bs->ctype = AG_BEZIER;
         bs->form = 0;
         *bs->node0->t = 0.0;
-        *bs->noden->t = 1.0 - (x > KNOT_TOL ? x : 0.0);
+        *bs->noden->t = 1.0 - (x > AG_PARAM_TOL ? x : 0.0);
         bs->node = bs->node0;
         AG_CNODE* node = bs->node0;
         for (int i = 0; i <= n && node; ++i, node = node->next)

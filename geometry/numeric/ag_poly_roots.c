@@ -93,20 +93,10 @@ int ag_poly_roots(const double* c, int n, double a, int closed_a, double b, int 
 
 /* ---- The cascade over all derivatives -------------------------------------------------- */
 
-static const double* zero_in_coef;
-static int zero_in_degree;
-
-double ag_poly_eval_static_cb(double x, void* unused)
-{
-    (void)unused;
-    return ag_poly_eval(zero_in_coef, zero_in_degree, x);
-}
-
 double ag_poly_zero_in(double a, double b, const double* c, int n)
 {
-    zero_in_coef = c;
-    zero_in_degree = n;
-    return ag_zero(a, b, 0.0, ag_poly_eval_static_cb, NULL);
+    AG_POLY poly = {c, n};
+    return ag_zero(a, b, 0.0, ag_poly_eval_cb, &poly);
 }
 
 enum { CASCADE_STACK_DEGREE = 32 };

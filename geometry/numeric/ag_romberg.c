@@ -45,37 +45,36 @@ int ag_romberg(ag_integrand_fn f, void* data, double a, double b, double tol, do
 
 enum { ND_COMPONENTS = 15, ND_DIMS = 16 };
 
-/* The integrand and grid of the running call: the recursive grid sum reads
- * them from here, so the routine is not re-entrant. */
-static struct {
+/* The integrand and grid of one call, which the recursive grid sum reads. */
+typedef struct ND_GRID {
     ag_integrand_nd_fn f;
     int extra, n, m;
     const double* lo;
     double step[ND_DIMS];
     long cells;
     double x[ND_DIMS];
-} nd;
+} ND_GRID;
 
 /* Adds f over the grid points of dimension d onwards that are new at this
  * level (at least one coordinate on an odd multiple of the new step), with
  * the trapezoid weight 1/2 on the grid's outer faces. `fresh` tells whether
  * an earlier coordinate is already new. */
-static void nd_sum(int d, int fresh, double weight, double* acc)
+static void nd_sum(ND_GRID* nd, int d, int fresh, double weight, double* acc)
 {
-    if (d == nd.n) {
+    if (d == nd->n) {
         if (!fresh)
             return;
         double v[ND_COMPONENTS];
-        nd.f(nd.x, nd.extra, v);
-        for (int k = 0; k < nd.m; ++k)
+        nd->f(nd->x, nd->extra, v);
+        for (int k = 0; k < nd->m; ++k)
             acc[k] += weight * v[k];
         return;
     }
-    long points = 2 * nd.cells;
+    long points = 2 * nd->cells;
     for (long j = 0; j <= points; ++j) {
-        nd.x[d] = nd.lo[d] + (double)j * nd.step[d];
+        nd->x[d] = nd->lo[d] + (double)j * nd->step[d];
         double w = (j == 0 || j == points) ? 0.5 * weight : weight;
-        nd_sum(d + 1, fresh || (j & 1), w, acc);
+        nd_sum(nd, d + 1, fresh || (j & 1), w, acc);
     }
 }
 
@@ -86,6 +85,8 @@ int ag_romberg_nd(ag_integrand_nd_fn f, int extra, const double* lo, const doubl
         return 1;
     const double rel_min = 10.0 * AG_EPS;
     int levels = max_level > 2 ? max_level : 2;
+    ND_GRID nd;
+    memset(&nd, 0, sizeof nd);
     nd.f = f;
     nd.extra = extra;
     nd.n = n;
@@ -133,7 +134,7 @@ int ag_romberg_nd(ag_integrand_nd_fn f, int extra, const double* lo, const doubl
         nd.cells = cells;
         double add[ND_COMPONENTS];
         memset(add, 0, sizeof add);
-        nd_sum(0, 0, 1.0, add);
+        nd_sum(&nd, 0, 0, 1.0, add);
         for (int d = 0; d < n; ++d)
             cell_volume *= 0.5;
         for (int k = 0; k < m; ++k) {

@@ -12,14 +12,11 @@ int ag_in_range(double x, double a, double b, double tol)
 
 int ag_equal_digits(double a, double b, int digits)
 {
-    static double minus_ln10;
     if (a == b)
         return 1;
     double h;
     if (digits > 0) {
-        if (minus_ln10 == 0.0)
-            minus_ln10 = -log(10.0);
-        h = exp(digits * minus_ln10);
+        h = exp(digits * -log(10.0));
     } else {
         h = ag_tol.eps10;
     }

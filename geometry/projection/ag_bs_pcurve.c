@@ -12,7 +12,6 @@
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_local.h"
 
-#define PARAM_TOL 1e-10
 #define SIDE_TOL 1e-6
 #define SIDE_NEAR 0.1
 #define TANGENT_COS 0.1
@@ -24,8 +23,8 @@ static double cell_v1(const AG_SRF_CELL* c) { return *c->node->vnext->v; }
 
 static int cell_holds(const AG_SRF_CELL* c, const double* uv)
 {
-    return c && uv[0] >= *c->node->u - PARAM_TOL && uv[0] <= cell_u1(c) + PARAM_TOL &&
-           uv[1] >= *c->node->v - PARAM_TOL && uv[1] <= cell_v1(c) + PARAM_TOL;
+    return c && uv[0] >= *c->node->u - AG_PARAM_TOL && uv[0] <= cell_u1(c) + AG_PARAM_TOL &&
+           uv[1] >= *c->node->v - AG_PARAM_TOL && uv[1] <= cell_v1(c) + AG_PARAM_TOL;
 }
 
 /* (u, v) of a point on the surface: from a pole's direction when it is at
@@ -49,11 +48,11 @@ static int on_shared_edge(const AG_SRF_CELL* a, const AG_SRF_CELL* b, const doub
 {
     if (a->next_u == b || b->next_u == a) {
         double x = a->next_u == b ? cell_u1(a) : *a->node->u;
-        return fabs(uv[0] - x) <= PARAM_TOL;
+        return fabs(uv[0] - x) <= AG_PARAM_TOL;
     }
     if (a->next_v == b || b->next_v == a) {
         double y = a->next_v == b ? cell_v1(a) : *a->node->v;
-        return fabs(uv[1] - y) <= PARAM_TOL;
+        return fabs(uv[1] - y) <= AG_PARAM_TOL;
     }
     return 0;
 }
@@ -78,7 +77,7 @@ AG_SRF_CELL* ag_cell_pick(AG_SPLINE* bs, double t, AG_SRF_CELL* a, AG_SRF_CELL* 
         return a;
     if (fb && !fa)
         return b;
-    if (fa && fb && fabs(sa - sb) >= PARAM_TOL)
+    if (fa && fb && fabs(sa - sb) >= AG_PARAM_TOL)
         return sb <= sa ? b : a;
     double at = fa ? 0.5 * (t + sa) : *bs->noden->t, P[3], D[3], uv[2];
     if (ag_eval_d1(at, bs, P, D) < 0 || uv_of(srf, P, D, 0, uv, err) < 0)
@@ -92,7 +91,7 @@ AG_SRF_CELL* ag_cell_pick(AG_SPLINE* bs, double t, AG_SRF_CELL* a, AG_SRF_CELL* 
     return NULL;
 }
 
-static int sign_of(double x) { return fabs(x) < PARAM_TOL ? 0 : x > 0 ? 1 : -1; }
+static int sign_of(double x) { return fabs(x) < AG_PARAM_TOL ? 0 : x > 0 ? 1 : -1; }
 static int toward_zero(int x) { return x > 0 ? x - 1 : x < 0 ? x + 1 : 0; }
 
 static AG_SRF_CELL* across_u(AG_SRF_CELL* c, int x) { return c ? (x > 0 ? c->next_u : c->prev_u) : NULL; }
@@ -256,9 +255,9 @@ AG_SRF_CELL* ag_cell_next_seam(AG_SPLINE* bs, double tol, double t, double* u, d
     for (int k = 0; k < 2; ++k) {
         int closed = k == 0 ? srf->formu >= 1 : srf->formv >= 1;
         double x = k == 0 ? *u : *v, lo = dom[k], hi = dom[k + 2];
-        if (closed && fabs(x - lo) < PARAM_TOL)
+        if (closed && fabs(x - lo) < AG_PARAM_TOL)
             alt[k] = hi, moved[k] = 1;
-        else if (closed && fabs(x - hi) < PARAM_TOL)
+        else if (closed && fabs(x - hi) < AG_PARAM_TOL)
             alt[k] = lo, moved[k] = 1;
     }
     /* u alone, v alone, then both. */
@@ -340,7 +339,7 @@ AG_SPLINE* ag_bs_pcurve_walk(AG_SPLINE* bs, AG_SURFACE* srf, AG_SRF_CELL* grid, 
             break;
         double F, ep;
         int edge = -1;
-        if (!ag_cell_crossing(t, 1, &ep, &edge, cell, &F) || fabs(F - t1) < PARAM_TOL) {
+        if (!ag_cell_crossing(t, 1, &ep, &edge, cell, &F) || fabs(F - t1) < AG_PARAM_TOL) {
             F = t1;
             edge = -1;
         }

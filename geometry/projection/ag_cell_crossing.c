@@ -6,7 +6,6 @@
 
 #include "geometry/ag_srf_cell.h"
 
-#define PARAM_TOL 1e-10
 #define EDGE_TOL 1e-6
 
 static int nearest_both_ways(const AG_CCXD* p) { return p->md_A_to_B && p->md_B_to_A; }
@@ -30,12 +29,12 @@ int ag_cell_crossing(double t, int mode, double* edge_param, int* edge, AG_SRF_C
     for (int i = 0; i < 4; ++i) {
         AG_CCXD* ring = cell->xings[i];
         AG_CCXD* p = ring;
-        while (p && p->s < t - PARAM_TOL)
+        while (p && p->s < t - AG_PARAM_TOL)
             p = step(ring, p);
         double ti = t;
-        if (p && fabs(p->s - t) < PARAM_TOL) {
+        if (p && fabs(p->s - t) < AG_PARAM_TOL) {
             if (mode == 0) {
-                for (AG_CCXD* q = p; q && fabs(q->s - t) < PARAM_TOL; q = step(ring, q))
+                for (AG_CCXD* q = p; q && fabs(q->s - t) < AG_PARAM_TOL; q = step(ring, q))
                     if (nearest_both_ways(q)) {
                         *edge_param = q->t;
                         *edge = i;
@@ -51,8 +50,8 @@ int ag_cell_crossing(double t, int mode, double* edge_param, int* edge, AG_SRF_C
         if (mode == 0)
             continue;
         for (; p; p = step(ring, p)) {
-            if (p->s > ti + PARAM_TOL && nearest_both_ways(p) && !parallel_start(ring, p)) {
-                if (!found || p->s < best - PARAM_TOL) {
+            if (p->s > ti + AG_PARAM_TOL && nearest_both_ways(p) && !parallel_start(ring, p)) {
+                if (!found || p->s < best - AG_PARAM_TOL) {
                     found = 1;
                     best = p->s;
                     *edge_param = p->t;

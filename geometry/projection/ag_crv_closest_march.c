@@ -12,11 +12,6 @@
 
 /* sqrt(2^-52): slopes and distance changes below it count as flat. */
 #define FLAT 1.4901161193847656e-08
-/* Parameter distance at which a parameter is snapped to a knot. */
-#define KNOT_TOL 1e-10
-/* Splines of a curve that need not join are crossed only when they meet
- * within this distance. */
-#define JOIN_TOL 1e-6
 /* Caps that make every loop end. */
 #define MAX_STEPS 40
 #define MAX_SETTLE 200
@@ -88,14 +83,14 @@ void ag_crv_cursor_locate(AG_CRV_CURSOR* c)
         c->state = -1;
         return;
     }
-    if (t >= c1 - KNOT_TOL) {
+    if (t >= c1 - AG_PARAM_TOL) {
         c->bs = last;
         set_span(c, ag_bs_last_span(last));
         c->t = c1;
         c->state = 6;
         return;
     }
-    if (t <= c0 + KNOT_TOL) {
+    if (t <= c0 + AG_PARAM_TOL) {
         c->bs = first;
         set_span(c, ag_bs_first_span(first));
         c->t = c0;
@@ -107,13 +102,13 @@ void ag_crv_cursor_locate(AG_CRV_CURSOR* c)
         bs = bs->next;
     c->bs = bs;
     double s = knot(bs->node0), e = knot(bs->noden);
-    if (t >= e - KNOT_TOL) {
+    if (t >= e - AG_PARAM_TOL) {
         set_span(c, ag_bs_last_span(bs));
         c->t = e;
         c->state = 5;
         return;
     }
-    if (t <= s + KNOT_TOL) {
+    if (t <= s + AG_PARAM_TOL) {
         set_span(c, ag_bs_first_span(bs));
         c->t = s;
         c->state = 2;
@@ -123,9 +118,9 @@ void ag_crv_cursor_locate(AG_CRV_CURSOR* c)
     while ((n = ag_bs_next_span(bs, q)) != NULL && knot(n) <= t)
         q = n;
     set_span(c, q);
-    if (t >= c->tb - KNOT_TOL)
+    if (t >= c->tb - AG_PARAM_TOL)
         c->t = c->tb, c->state = 4;
-    else if (t <= c->ta + KNOT_TOL)
+    else if (t <= c->ta + AG_PARAM_TOL)
         c->t = c->ta, c->state = 1;
     else
         c->state = 0;
@@ -164,7 +159,7 @@ static int probe_fwd(AG_CRV_CURSOR* c)
         return -2;
     double old = c->d2;
     c->t += probe_step(c, 10.0);
-    if (c->t >= c->tb - KNOT_TOL)
+    if (c->t >= c->tb - AG_PARAM_TOL)
         c->t = c->tb, c->state = state_at_end(c);
     else
         c->state = 0;
@@ -178,7 +173,7 @@ static int probe_back(AG_CRV_CURSOR* c)
         return -2;
     double old = c->d2;
     c->t -= probe_step(c, 10.0);
-    if (c->t <= c->ta + KNOT_TOL)
+    if (c->t <= c->ta + AG_PARAM_TOL)
         c->t = c->ta, c->state = state_at_start(c);
     else
         c->state = 0;
@@ -205,7 +200,7 @@ static int junction_joins(AG_CURVE* crv, AG_SPLINE* a, AG_SPLINE* b)
     double *pa[1] = {P}, *pb[1] = {Q};
     if (ag_bs_eval_side(knot(a->noden), a, -1, 0, pa) < 0 || ag_bs_eval_side(knot(b->node0), b, 1, 0, pb) < 0)
         return 0;
-    return ag_v_dist(P, Q, crv->dim) <= JOIN_TOL;
+    return ag_v_dist(P, Q, crv->dim) <= ag_tol.dist;
 }
 
 /* dst becomes src moved across its knot to the start of the following span
@@ -265,12 +260,12 @@ static void bracket(const AG_CRV_CURSOR* c, AG_CRV_CURSOR* L, AG_CRV_CURSOR* U)
         int at_end;
         if (forward) {
             next.t += step;
-            at_end = next.t >= next.tb - KNOT_TOL;
+            at_end = next.t >= next.tb - AG_PARAM_TOL;
             next.t = at_end ? next.tb : next.t;
             next.state = at_end ? state_at_end(&next) : 0;
         } else {
             next.t -= step;
-            at_end = next.t <= next.ta + KNOT_TOL;
+            at_end = next.t <= next.ta + AG_PARAM_TOL;
             next.t = at_end ? next.ta : next.t;
             next.state = at_end ? state_at_start(&next) : 0;
         }
@@ -296,7 +291,7 @@ enum { GO_ON = 0, CONVERGED = 1, NEED_TRIAL = 2, NEED_FLAT = 3 };
 
 static int bracket_test(AG_CRV_CURSOR* L, AG_CRV_CURSOR* U)
 {
-    if (U->t - L->t < KNOT_TOL || end_side(L->state) || start_side(U->state)) {
+    if (U->t - L->t < AG_PARAM_TOL || end_side(L->state) || start_side(U->state)) {
         *U = *L;
         return CONVERGED;
     }
@@ -338,8 +333,8 @@ static int trial(AG_CRV_CURSOR* L, AG_CRV_CURSOR* U, double a)
     T.t = a;
     T.state = 0;
     ag_crv_cursor_eval(&T);
-    int low = a <= L->t + KNOT_TOL;
-    if (low || a >= U->t - KNOT_TOL) {
+    int low = a <= L->t + AG_PARAM_TOL;
+    if (low || a >= U->t - AG_PARAM_TOL) {
         AG_CRV_CURSOR* keep = low ? L : U;
         if (fabs(T.g) < fabs(L->g))
             keep->g = T.g;

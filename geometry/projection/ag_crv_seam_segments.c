@@ -8,8 +8,6 @@
 #include "geometry/ag_srf_crv_image.h"
 #include "geometry/ag_surface_closest.h"
 
-/* Parameter distance within which a coordinate is on an edge. */
-#define EDGE_TOL 1e-10
 /* sin 2 degrees: a direction within this of an edge runs along it. */
 #define ALONG_SIN 0.034899497
 
@@ -122,13 +120,13 @@ int ag_crv_seam_code(void* crv, double t, AG_SURFACE* srf, double tol, double* u
     if (pole < 0)
         return -2;
     int code = pole > 0 ? 32 : 0;
-    if (fabs(uv[0] - d4[0]) <= EDGE_TOL)
+    if (fabs(uv[0] - d4[0]) <= AG_PARAM_TOL)
         code |= srf->formu >= 1 ? 5 : 1;
-    else if (fabs(uv[0] - d4[2]) <= EDGE_TOL)
+    else if (fabs(uv[0] - d4[2]) <= AG_PARAM_TOL)
         code |= srf->formu >= 1 ? 5 : 4;
-    if (fabs(uv[1] - d4[1]) <= EDGE_TOL)
+    if (fabs(uv[1] - d4[1]) <= AG_PARAM_TOL)
         code |= srf->formv >= 1 ? 10 : 2;
-    else if (fabs(uv[1] - d4[3]) <= EDGE_TOL)
+    else if (fabs(uv[1] - d4[3]) <= AG_PARAM_TOL)
         code |= srf->formv >= 1 ? 10 : 8;
     if (!(code & 15))
         return code;

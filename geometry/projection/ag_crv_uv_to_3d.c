@@ -7,7 +7,6 @@
 #include "geometry/ag_srf_crv_image.h"
 #include "geometry/ag_surface_iso.h"
 
-#define ISO_TOL 1e-10
 #define CLOSE_REL 1e-4
 #define IMAGE_DEPTH 10
 
@@ -20,9 +19,9 @@ static AG_SPLINE* iso_piece(AG_SURFACE* srf, AG_SPLINE* bs)
         return NULL;
     const double *P = bs->node0->Pw, *Q = bs->noden->Pw;
     int dir;
-    if (fabs(P[0] - Q[0]) < ISO_TOL)
+    if (fabs(P[0] - Q[0]) < AG_PARAM_TOL)
         dir = 0;
-    else if (fabs(P[1] - Q[1]) < ISO_TOL)
+    else if (fabs(P[1] - Q[1]) < AG_PARAM_TOL)
         dir = 1;
     else
         return NULL;

@@ -10,7 +10,6 @@
 #include <math.h>
 #include <string.h>
 
-#define CUT_TOL 1e-10
 #define TINY_TOL 1e-5
 
 static double dmax2(double a, double b) { return a > b ? a : b; }
@@ -81,7 +80,7 @@ int ag_te_piece_on_bisect(double t0, double t1, int reversed, double tol, AG_SUR
      * 3D curve when the two 3D curves run the same way. */
     if (closed_x || closed_y) {
         double step = found[2] - found[1];
-        if (reversed ? step < -CUT_TOL : step > CUT_TOL)
+        if (reversed ? step < -AG_PARAM_TOL : step > AG_PARAM_TOL)
             return 0;
     }
     if (dmax)
@@ -170,7 +169,7 @@ static int cuts(side* s, int other_closed, double* tpar, double* epar)
     }
     epar[n++] = s->x1;
     for (int i = 0; i < n; ++i) {
-        if (i && epar[i] - epar[i - 1] < CUT_TOL)
+        if (i && epar[i] - epar[i - 1] < AG_PARAM_TOL)
             return 0;
         double own = epar[i];
         if (ag_te_edge_params(s->te, epar[i], &own, NULL) != 0)

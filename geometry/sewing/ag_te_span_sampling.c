@@ -16,7 +16,6 @@
 #include <math.h>
 
 #define ISO_TOL 1e-6
-#define ORDER_TOL 1e-10
 
 /* The k-th coordinate of a control point, divided by its weight. */
 static double coord(const AG_SPLINE* bs, const AG_CNODE* q, int k)
@@ -134,7 +133,7 @@ static int sample(walk* w, double x)
     /* On a closed tedge a foot may jump across the common end point:
      * between the piece's ends the feet must keep to one direction. */
     if (w->ordered && x > w->lo && x < w->hi) {
-        if (w->have_last && (w->rising ? ty < w->last - ORDER_TOL : ty > w->last + ORDER_TOL))
+        if (w->have_last && (w->rising ? ty < w->last - AG_PARAM_TOL : ty > w->last + AG_PARAM_TOL))
             return 0;
         w->last = ty;
         w->have_last = 1;

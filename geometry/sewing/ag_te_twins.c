@@ -7,10 +7,7 @@
 #include "geometry/ag_sewing.h"
 #include "geometry/ag_uv_trim.h"
 
-#include <float.h>
 #include <math.h>
-
-#define TINY_TOL (10.0 * DBL_EPSILON)
 
 static AG_FACE* face_of(const AG_TEDGE* te) { return te && te->owner ? te->owner->owner : NULL; }
 
@@ -122,7 +119,7 @@ static int knots_of(const AG_TEDGE* te)
 
 static void floor_tol(double* t)
 {
-    if (*t < TINY_TOL)
+    if (*t < ag_tol.eps10)
         *t = 0.0;
     else if (*t < 1e-6)
         *t = 1e-6;
@@ -134,8 +131,8 @@ void ag_te_pair(double tol, double dev, AG_TEDGE* te1, int* err, AG_TEDGE* te2)
     te1->twin = te2;
     te2->twin = te1;
     AG_TEDGE* drop;
-    if ((te1->e_tol < TINY_TOL) != (te2->e_tol < TINY_TOL))
-        drop = te1->e_tol < TINY_TOL ? te2 : te1;
+    if ((te1->e_tol < ag_tol.eps10) != (te2->e_tol < ag_tol.eps10))
+        drop = te1->e_tol < ag_tol.eps10 ? te2 : te1;
     else
         drop = knots_of(te1) >= knots_of(te2) ? te1 : te2;
     AG_TEDGE* keep = drop == te1 ? te2 : te1;

@@ -7,7 +7,6 @@
 #include "geometry/ag_analytic_families.h"
 
 #define COS_HALF_DEGREE 0.99996192306417131
-#define COINCIDE_TOL 1e-6
 
 static double diag2(AG_FACE* f)
 {
@@ -44,6 +43,6 @@ int ag_ff_contact_tangency(AG_FACE* A, const double* uvA, const double* NA, AG_F
         return 0;
     int s = d > 0.0 ? 1 : -1;
     int err = 0;
-    int same = ag_srf_srf_coincide(uvA, A->srf, uvB, B->srf, COINCIDE_TOL, &err);
+    int same = ag_srf_srf_coincide(uvA, A->srf, uvB, B->srf, ag_tol.dist, &err);
     return !err && same != 0 ? 2 * s : s;
 }

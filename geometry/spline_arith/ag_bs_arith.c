@@ -5,8 +5,6 @@
 #include "geometry/spline_arith/ag_bs_arith_internal.h"
 #include "geometry/curves/ag_spline_internal.h"
 
-#define MERGE_TOL 1e-10
-
 void ag_bs_finish(AG_SPLINE* bs)
 {
     if (!bs)
@@ -340,7 +338,7 @@ AG_SPLINE* ag_bs_product(AG_SPLINE* A, AG_SPLINE* B, int type, ag_cv_product_fn 
     pc.dim = product_dim(type, out_dim, A, B);
     pc.rat = A->rat || B->rat ? -1 : 0;
     pc.hd = pc.dim + (pc.rat ? 1 : 0);
-    if (cA && cB && ag_bs_merge_knots(cA, cB, MERGE_TOL) == 0) {
+    if (cA && cB && ag_bs_merge_knots(cA, cB, AG_PARAM_TOL) == 0) {
         int ok = 1;
         AG_CNODE *qa = first_span(cA), *qb = first_span(cB);
         while (ok && qa && qb) {
@@ -463,10 +461,10 @@ AG_SPLINE* ag_bs_combine(AG_SPLINE* A, AG_SPLINE* B, int type, ag_cv_combine_fn 
     if (ok) {
         AG_SPLINE* low = cA->degree < cB->degree ? cA : cB;
         int degree = cA->degree > cB->degree ? cA->degree : cB->degree;
-        ok = ag_bs_raise_degree_to(low, degree) == 0 && ag_bs_merge_knots(cA, cB, MERGE_TOL) == 0;
+        ok = ag_bs_raise_degree_to(low, degree) == 0 && ag_bs_merge_knots(cA, cB, AG_PARAM_TOL) == 0;
     }
     if (ok && !A->rat && !B->rat) {
-        if (ag_bs_match_mult(cA, cB, MERGE_TOL) == 0 && n_cvs(cA) == n_cvs(cB)) {
+        if (ag_bs_match_mult(cA, cB, AG_PARAM_TOL) == 0 && n_cvs(cA) == n_cvs(cB)) {
             ag_bs_cv_combine(cA, cB, type, fn, aux);
             result = cA;
             cA = NULL;
@@ -476,7 +474,7 @@ AG_SPLINE* ag_bs_combine(AG_SPLINE* A, AG_SPLINE* B, int type, ag_cv_combine_fn 
         ag_bs_make_rational(cB);
         ag_bs_to_homogeneous(cA);
         ag_bs_to_homogeneous(cB);
-        if (ag_bs_match_mult(cA, cB, MERGE_TOL) == 0 && n_cvs(cA) == n_cvs(cB))
+        if (ag_bs_match_mult(cA, cB, AG_PARAM_TOL) == 0 && n_cvs(cA) == n_cvs(cB))
             result = combine_quotients(cA, cB, type, fn, aux);
     }
     ag_bs_release(&cA);

@@ -8,8 +8,6 @@
 
 #include <math.h>
 
-#define MERGE_TOL 1e-10
-
 static AG_CNODE* run_end(AG_CNODE* q)
 {
     while (q->next && q->next->t == q->t)
@@ -199,7 +197,7 @@ static AG_SPLINE* quotient_rule(AG_SPLINE* H, AG_SPLINE* D, int dim)
     if (num && W2) {
         int degree = num->degree > W2->degree ? num->degree : W2->degree;
         if (ag_bs_raise_degree_to(num, degree) == 0 && ag_bs_raise_degree_to(W2, degree) == 0 &&
-            ag_bs_merge_knots(num, W2, MERGE_TOL) == 0 && ag_bs_match_mult(num, W2, MERGE_TOL) == 0 &&
+            ag_bs_merge_knots(num, W2, AG_PARAM_TOL) == 0 && ag_bs_match_mult(num, W2, AG_PARAM_TOL) == 0 &&
             num->spans == W2->spans) {
             ag_bs_make_rational(num);
             AG_CNODE* w = W2->node0;

@@ -9,8 +9,6 @@
 #include <math.h>
 
 #define EPS DBL_EPSILON
-/* Distance from the axis below which a point counts as on it. */
-#define AXIS_TOL 1.4901161193847656e-08 /* 2^-26 */
 #define SNAP 1e-10
 /* Residual of the normal line through a foot point that counts as a
  * true foot. */
@@ -409,7 +407,7 @@ static int round_params(const ROUND* r, const double* P, double* t_meridian, dou
     rotate_into(r->centre, r->axis, r->ref, rho, a, R);
     if (!ag_arcs_param_of_pt(r->meridian, r->n_meridian, R, t_meridian, tol))
         return 0;
-    if (rho < AXIS_TOL) {
+    if (rho < ag_tol.sqrt_eps) {
         if (r->pole_t == AG_NO_PARAM)
             return 0;
         *t_circle = r->pole_t;
@@ -491,7 +489,7 @@ int ag_srf_rev_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* 
     if (ag_closest_param(profile, R, t_profile) != 0 || ag_eval_pt(*t_profile, profile, S) != 0 ||
         ag_v_dist(S, R, 3) > tol)
         return 0;
-    if (rho < AXIS_TOL) {
+    if (rho < ag_tol.sqrt_eps) {
         *t_circle = k1 ? d->arcs[0].t0 : d->arcs[0].t1;
         return 1;
     }

@@ -1,6 +1,6 @@
 /* Derivatives of the rational tensor-product basis of one surface span, for
  * fitting code that needs the basis functions themselves rather than a
- * point. The work tables live in the kernel's state record and grow to the
+ * point. The work tables live in the caller's work record and grow to the
  * largest request, so repeated calls allocate nothing. */
 #include "geometry/surfaces/ag_srf_internal.h"
 
@@ -133,46 +133,41 @@ int ag_prod_table_fit(AG_PROD_TABLE* t, int p, int du, int q, int dv)
     return 0;
 }
 
-static void free_basis_tables(void)
+void ag_basis_work_release(AG_BASIS_WORK* work)
 {
-    ag_basis_table_release(&ag_state.basis_u);
-    ag_basis_table_release(&ag_state.basis_v);
+    if (!work)
+        return;
+    ag_basis_table_release(&work->basis_u);
+    ag_basis_table_release(&work->basis_v);
+    ag_prod_table_release(&work->products);
 }
 
-static void free_prod_table(void) { ag_prod_table_release(&ag_state.basis_products); }
-
-/* The process's basis tables, made (and their clean-up registered) on first
- * use; -1 when memory runs out. */
-static int ready_basis_tables(void)
+/* The work record's basis tables, made on first use; -1 when memory runs
+ * out. */
+static int ready_basis_tables(AG_BASIS_WORK* work)
 {
-    if (ag_state.basis_u && ag_state.basis_v)
+    if (!work->basis_u)
+        work->basis_u = ag_basis_table_new();
+    if (!work->basis_v)
+        work->basis_v = ag_basis_table_new();
+    return work->basis_u && work->basis_v ? 0 : -1;
+}
+
+static int ready_prod_table(AG_BASIS_WORK* work)
+{
+    if (work->products)
         return 0;
-    if (!ag_state.basis_u && !ag_state.basis_v && ag_add_cleanup(free_basis_tables) < 0)
-        return -1;
-    if (!ag_state.basis_u)
-        ag_state.basis_u = ag_basis_table_new();
-    if (!ag_state.basis_v)
-        ag_state.basis_v = ag_basis_table_new();
-    return ag_state.basis_u && ag_state.basis_v ? 0 : -1;
+    return (work->products = ag_prod_table_new()) ? 0 : -1;
 }
 
-static int ready_prod_table(void)
-{
-    if (ag_state.basis_products)
-        return 0;
-    if (ag_add_cleanup(free_prod_table) < 0)
-        return -1;
-    return (ag_state.basis_products = ag_prod_table_new()) ? 0 : -1;
-}
-
-static int fill_products(const double* uk, const double* vk, int p, int q, double u, double v, AG_PROD_TABLE* t, int du,
-                         int dv)
+static int fill_products(AG_BASIS_WORK* work, const double* uk, const double* vk, int p, int q, double u, double v,
+                         AG_PROD_TABLE* t, int du, int dv)
 {
     if (!t || p < 1 || q < 1 || du < 0 || dv < 0 || t->p < p || t->q < q || t->du < du || t->dv < dv)
         return -1;
-    if (ready_basis_tables() < 0)
+    if (ready_basis_tables(work) < 0)
         return -1;
-    AG_BASIS_TABLE *bu = ag_state.basis_u, *bv = ag_state.basis_v;
+    AG_BASIS_TABLE *bu = work->basis_u, *bv = work->basis_v;
     if (ag_basis_table_fit(bu, p, du) < 0 || ag_basis_table_fit(bv, q, dv) < 0)
         return -1;
     ag_basis_derivs(uk, p, u, bu->rows, du);
@@ -188,22 +183,22 @@ static int fill_products(const double* uk, const double* vk, int p, int q, doubl
     return 0;
 }
 
-int ag_srf_basis_products(const double* uk, const double* vk, int p, int q, double u, double v, AG_PROD_TABLE* t,
-                          int du, int dv)
+int ag_srf_basis_products(AG_BASIS_WORK* work, const double* uk, const double* vk, int p, int q, double u, double v,
+                          AG_PROD_TABLE* t, int du, int dv)
 {
-    if (ag_state.basis_products_busy)
+    if (!work || work->products_busy)
         return -1;
     if (p == 0) {
-        /* Storage only: the records and their clean-up stay registered. */
-        if (ag_state.basis_u)
-            ag_basis_table_fit(ag_state.basis_u, 0, 0);
-        if (ag_state.basis_v)
-            ag_basis_table_fit(ag_state.basis_v, 0, 0);
+        /* Storage only: the records stay. */
+        if (work->basis_u)
+            ag_basis_table_fit(work->basis_u, 0, 0);
+        if (work->basis_v)
+            ag_basis_table_fit(work->basis_v, 0, 0);
         return -2;
     }
-    ag_state.basis_products_busy = 1;
-    int r = fill_products(uk, vk, p, q, u, v, t, du, dv);
-    ag_state.basis_products_busy = 0;
+    work->products_busy = 1;
+    int r = fill_products(work, uk, vk, p, q, u, v, t, du, dv);
+    work->products_busy = 0;
     return r;
 }
 
@@ -252,13 +247,13 @@ int ag_rat_basis_quotient(AG_PROD_TABLE* t, const double* const* w, int p, int q
     return 0;
 }
 
-static int rational_derivs(const double* uk, const double* vk, const double* const* w, int p, int q, double u, double v,
-                           double** out, int du, int dv)
+static int rational_derivs(AG_BASIS_WORK* work, const double* uk, const double* vk, const double* const* w, int p,
+                           int q, double u, double v, double** out, int du, int dv)
 {
-    if (p < 1 || q < 1 || du < 0 || dv < 0 || !w || !out || ready_prod_table() < 0)
+    if (p < 1 || q < 1 || du < 0 || dv < 0 || !w || !out || ready_prod_table(work) < 0)
         return -1;
-    AG_PROD_TABLE* t = ag_state.basis_products;
-    if (ag_prod_table_fit(t, p, du, q, dv) < 0 || ag_srf_basis_products(uk, vk, p, q, u, v, t, du, dv) < 0)
+    AG_PROD_TABLE* t = work->products;
+    if (ag_prod_table_fit(t, p, du, q, dv) < 0 || ag_srf_basis_products(work, uk, vk, p, q, u, v, t, du, dv) < 0)
         return -1;
     if (ag_rat_basis_quotient(t, w, p, q, du, dv))
         return -1;
@@ -268,18 +263,18 @@ static int rational_derivs(const double* uk, const double* vk, const double* con
     return 0;
 }
 
-int ag_srf_rat_basis_derivs(const double* uk, const double* vk, const double* const* w, int p, int q, double u,
-                            double v, double** out, int du, int dv)
+int ag_srf_rat_basis_derivs(AG_BASIS_WORK* work, const double* uk, const double* vk, const double* const* w, int p,
+                            int q, double u, double v, double** out, int du, int dv)
 {
-    if (ag_state.rat_basis_busy)
+    if (!work || work->rat_busy)
         return -1;
     if (p == 0) {
-        if (ag_state.basis_products)
-            ag_prod_table_fit(ag_state.basis_products, 0, 0, 0, 0);
+        if (work->products)
+            ag_prod_table_fit(work->products, 0, 0, 0, 0);
         return 1;
     }
-    ag_state.rat_basis_busy = 1;
-    int r = rational_derivs(uk, vk, w, p, q, u, v, out, du, dv);
-    ag_state.rat_basis_busy = 0;
+    work->rat_busy = 1;
+    int r = rational_derivs(work, uk, vk, w, p, q, u, v, out, du, dv);
+    work->rat_busy = 0;
     return r;
 }

@@ -12,7 +12,7 @@
 #include "geometry/curve_fit/ag_fit_span_nodes.h"
 
 #define STRAIGHT_SHARE 0.3333333333
-#define CROSS_TOL (0.01 * 1e-6)
+#define CROSS_TOL (0.01 * ag_tol.dist)
 
 enum { MAX_DEPTH = 16 };
 

@@ -7,7 +7,6 @@
 #include "geometry/ag_xss_cnorm.h"
 #include "geometry/ag_xss_spanpair.h"
 
-#define BOX_TOL 1e-10
 #define LOCATE_TOL 1e-5
 #define RING_NEXT(p, head) ((p)->next == (head) ? NULL : (p)->next)
 
@@ -28,7 +27,7 @@ int ag_cnorm_span_class(AG_CNORM* cn, const AG_SNODE* nodeA, const AG_SNODE* nod
     ag_cnorm_uvboxes(cn);
     if (!cn->uvboxa || !cn->uvboxb)
         return 0;
-    int a = box_in_span(cn->uvboxa, nodeA, BOX_TOL), b = box_in_span(cn->uvboxb, nodeB, BOX_TOL);
+    int a = box_in_span(cn->uvboxa, nodeA, AG_PARAM_TOL), b = box_in_span(cn->uvboxb, nodeB, AG_PARAM_TOL);
     if (a < 0 && b < 0)
         return 0;
     if (a < 0)
@@ -42,8 +41,8 @@ int ag_cnorm_uvboxes_overlap(AG_CNORM* a, AG_CNORM* b)
 {
     ag_cnorm_uvboxes(a);
     ag_cnorm_uvboxes(b);
-    return (a->uvboxa && b->uvboxa && ag_box_overlap(a->uvboxa, b->uvboxa, BOX_TOL, 2)) ||
-           (a->uvboxb && b->uvboxb && ag_box_overlap(a->uvboxb, b->uvboxb, BOX_TOL, 2));
+    return (a->uvboxa && b->uvboxa && ag_box_overlap(a->uvboxa, b->uvboxa, AG_PARAM_TOL, 2)) ||
+           (a->uvboxb && b->uvboxb && ag_box_overlap(a->uvboxb, b->uvboxb, AG_PARAM_TOL, 2));
 }
 
 int ag_cnorm_is_known(AG_CNORM* cn, AG_CNORM* loop, double tol)

@@ -12,7 +12,6 @@
 
 #define SIN_HALF_DEGREE 0.0087265354983739347
 #define SQRT_EPS 1.4901161193847656e-08
-#define TOUCH_TOL 1e-6
 
 void ag_vec_in_plane_coeffs(double* out, const double* p, const double* q, const double* r)
 {
@@ -155,7 +154,7 @@ AG_SSXD* ag_cnorm_branches(AG_SURFACE* srfB, AG_SURFACE* srfA, int* err, AG_SNOD
 int ag_cnorm_tangency(AG_XSS_BISPAN* bispan, AG_CNORM* cn, AG_SSXD** branches, int* err)
 {
     *branches = NULL;
-    if (fabs(cn->dist) > TOUCH_TOL)
+    if (fabs(cn->dist) > ag_tol.dist)
         return 0;
     AG_SNODE_DERIV2 recA, recB;
     AG_SNODE *gA = ag_snode_deriv2_init(&recA), *gB = ag_snode_deriv2_init(&recB);
@@ -168,7 +167,7 @@ int ag_cnorm_tangency(AG_XSS_BISPAN* bispan, AG_CNORM* cn, AG_SSXD** branches, i
     if (n == 0)
         return 1;
     /* Too far apart to start branches from: still a touching point. */
-    if (!(fabs(cn->dist) < 0.1 * TOUCH_TOL))
+    if (!(fabs(cn->dist) < 0.1 * ag_tol.dist))
         return 1;
     *branches = ag_cnorm_branches(bispan->srfB, bispan->srfA, err, gA, gB, cn->pVa, cn->pVb, d1, d2, cn->V_id);
     return *err ? 0 : 2;

@@ -10,11 +10,9 @@
 #include "geometry/ag_xss_poles.h"
 #include "geometry/ag_xss_spanpair.h"
 
-#define PARAM_TOL 1e-10
 #define SQRT_EPS 1.4901161193847656e-08
 #define TEN_EPS 2.220446049250313e-15
 #define COS_HALF_DEGREE 0.99996192306417131
-#define DIST_TOL 1e-6
 
 static void patch_centre(const AG_SURFACE* patch, double* uv)
 {
@@ -109,8 +107,8 @@ int ag_ssxd_complete(AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SURFACE* patchA, AG_
     if (!p || !patchA || !patchB)
         return 0;
     p->spAspB = pair;
-    int inA = ag_snode_uv_in_span(p->A.pV[0], p->A.pV[1], PARAM_TOL, patchA->node0);
-    int inB = ag_snode_uv_in_span(p->B.pV[0], p->B.pV[1], PARAM_TOL, patchB->node0);
+    int inA = ag_snode_uv_in_span(p->A.pV[0], p->A.pV[1], AG_PARAM_TOL, patchA->node0);
+    int inB = ag_snode_uv_in_span(p->B.pV[0], p->B.pV[1], AG_PARAM_TOL, patchB->node0);
     int plain = !p->A.sing && !p->B.sing && !p->ss_tan;
     if (inA && inB)
         return plain ? directions(patchA, patchB, p, err) : 1;
@@ -163,7 +161,7 @@ int ag_ssxd_run_along_edge(int onB, int dir, AG_SSXD* p, AG_SSXD* q, AG_SURFACE*
             *err = status;
         return 0;
     }
-    if (!ag_v_within(P, Q, DIST_TOL, 3))
+    if (!ag_v_within(P, Q, ag_tol.dist, 3))
         return 0;
     return c == 1 ? 1 : -1;
 }

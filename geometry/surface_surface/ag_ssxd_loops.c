@@ -6,7 +6,6 @@
 #include "geometry/surface_surface/ag_xss_internal.h"
 
 #define TEN_EPS 2.220446049250313e-15
-#define DIST_TOL 1e-6
 #define COS_HALF_DEGREE 0.99996192306417131
 
 int ag_ssxd_dir(const AG_SSXD* p)
@@ -118,7 +117,7 @@ int ag_pseg_join_test(int mode, const AG_SSXD* chain, const AG_PSEG* seg, double
         return 1;
     }
     *dist = sqrt(ag_v_dist2(c->V, s->V, 3));
-    return *dist < DIST_TOL && ag_v_dot(c->dV, s->dV, 3) > COS_HALF_DEGREE ? 2 : 0;
+    return *dist < ag_tol.dist && ag_v_dot(c->dV, s->dV, 3) > COS_HALF_DEGREE ? 2 : 0;
 }
 
 int ag_ssxd_chain_sides(const AG_SSXD* chain, int* lhsA, int* rhsA, int* lhsB, int* rhsB)

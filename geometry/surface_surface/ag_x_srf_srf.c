@@ -19,14 +19,11 @@
 #include "geometry/ag_xss_resolve.h"
 #include "geometry/ag_xss_touch.h"
 
-/* The distance tolerance of the whole intersection. */
-#define DIST_TOL 1e-6
-
 int ag_x_srf_srf_coplanar(AG_XSS_3D_HEADER* x3d, double tol, int* err)
 {
     double P[3], N[3];
-    if (!ag_srf_srf_may_meet(x3d->srfA, x3d->srfB, tol) || !ag_srf_is_planar(x3d->srfA, DIST_TOL, P, N) ||
-        !ag_srf_cvs_near_plane(x3d->srfB, DIST_TOL, P, N))
+    if (!ag_srf_srf_may_meet(x3d->srfA, x3d->srfB, tol) || !ag_srf_is_planar(x3d->srfA, tol, P, N) ||
+        !ag_srf_cvs_near_plane(x3d->srfB, tol, P, N))
         return 0;
     /* Planar surfaces other than the special planes: their common region
      * has no border routine here. */
@@ -55,12 +52,12 @@ void ag_x_srf_srf(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_ar
     *err = 0;
     if (!x3d || !x3d->srfA || !x3d->srfB || x3d->srfA == x3d->srfB || eps < 0.0)
         return;
-    if (!ag_srf_srf_may_meet(x3d->srfA, x3d->srfB, DIST_TOL))
+    if (!ag_srf_srf_may_meet(x3d->srfA, x3d->srfB, eps))
         return;
-    int handled = ag_x_srf_srf_special(x3d, DIST_TOL, err);
+    int handled = ag_x_srf_srf_special(x3d, eps, err);
     if (*err)
         return;
-    if (!handled && !ag_x_srf_srf_coplanar(x3d, DIST_TOL, err))
+    if (!handled && !ag_x_srf_srf_coplanar(x3d, eps, err))
         ag_x_srf_srf_general(x3d, eps, depth_arg, curve_arg, err);
     if (*err)
         return;
@@ -75,7 +72,7 @@ void ag_x_srf_srf(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_ar
  * AG_XSS_ERR_UNTRACED) or err was set. */
 static int resolve_leaf_pairs(AG_XSS_BISPAN* bispan, AG_PSEG** psegs, int* count, int* err)
 {
-    AG_SSX_LOOP ctx = {bispan, psegs, NULL, DIST_TOL, count};
+    AG_SSX_LOOP ctx = {bispan, psegs, NULL, bispan->eps, count, 0};
     ag_ssx_loop_search(&ctx, err);
     if (!*err && ctx.pts)
         *err = AG_XSS_ERR_UNTRACED;
@@ -90,9 +87,9 @@ void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int 
     AG_PSEG* psegs = NULL;
     int count = 0;
     ag_xss_work_init(x3d, eps, &bispan, &hdr);
-    if (!ag_srf_srf_may_meet(x3d->srfA, x3d->srfB, DIST_TOL))
+    if (!ag_srf_srf_may_meet(x3d->srfA, x3d->srfB, eps))
         return;
-    ag_srf_box_trees(bispan.srfA, bispan.srfB, depth_arg, DIST_TOL, &bispan.treeA, &bispan.treeB, err);
+    ag_srf_box_trees(bispan.srfA, bispan.srfB, depth_arg, eps, &bispan.treeA, &bispan.treeB, err);
     if (*err || !bispan.treeA || !bispan.treeB)
         goto done;
     ag_ssx_bnd_points(&bispan, 0.0, err);

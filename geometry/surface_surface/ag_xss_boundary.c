@@ -64,7 +64,7 @@ static int edge_pass(AG_XSS_BISPAN* bispan, int onB, double x, int stop, int* fo
                 if (!PA->edge_forms[e] || !PA->edge_own[e] || link->edge_pts[e] ||
                     !edge_near_patch(PA->edge_forms[e], patchB, tol))
                     continue;
-                AG_XCS_WORK work = {tol, PA->edge_forms[e], PB->forms, NULL};
+                AG_XCS_WORK work = {tol, PA->edge_forms[e], PB->forms, NULL, 0};
                 ag_x_span_patch(&work, err);
                 ag_csxd_ring_dists(work.points);
                 link->edge_pts[e] = work.points;

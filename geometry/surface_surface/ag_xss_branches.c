@@ -9,11 +9,7 @@
 #define RING_NEXT(p, head) ((p)->next == (head) ? NULL : (p)->next)
 
 enum { BUCKETS = 25, NONE_BUCKET = 24 };
-/* sin 0.5 degree: how far two unit tangents may differ at a joint. */
-#define TAN_TOL 0.008726535498373935
-#define JOINT_DIST 1e-6
 #define JOINT_UV 1e-9
-#define EDGE_DIST 1e-6
 
 static AG_SSXD* last_end(const AG_PSEG* g) { return g->ssxd1 ? g->ssxd1 : g->ssxd0 ? g->ssxd0->prev : NULL; }
 
@@ -38,14 +34,14 @@ static int side_edge(AG_SURFACE* srf, const AG_SSXD_PT* s, int k)
         return -1;
     const double tu = 0.001 * (u[1] - u[0]), tv = 0.001 * (v[1] - v[0]);
     if (k == 1) {
-        if (fabs(s->pV[0] - u[0]) < tu && ag_srf_eval_pt(u[0], s->pV[1], srf, Q) && ag_v_dist(P, Q, 3) <= EDGE_DIST)
+        if (fabs(s->pV[0] - u[0]) < tu && ag_srf_eval_pt(u[0], s->pV[1], srf, Q) && ag_v_dist(P, Q, 3) <= ag_tol.dist)
             return 3;
-        if (fabs(s->pV[0] - u[1]) < tu && ag_srf_eval_pt(u[1], s->pV[1], srf, Q) && ag_v_dist(P, Q, 3) <= EDGE_DIST)
+        if (fabs(s->pV[0] - u[1]) < tu && ag_srf_eval_pt(u[1], s->pV[1], srf, Q) && ag_v_dist(P, Q, 3) <= ag_tol.dist)
             return 1;
     } else if (k == 2) {
-        if (fabs(s->pV[1] - v[0]) < tv && ag_srf_eval_pt(s->pV[0], v[0], srf, Q) && ag_v_dist(P, Q, 3) <= EDGE_DIST)
+        if (fabs(s->pV[1] - v[0]) < tv && ag_srf_eval_pt(s->pV[0], v[0], srf, Q) && ag_v_dist(P, Q, 3) <= ag_tol.dist)
             return 0;
-        if (fabs(s->pV[1] - v[1]) < tv && ag_srf_eval_pt(s->pV[0], v[1], srf, Q) && ag_v_dist(P, Q, 3) <= EDGE_DIST)
+        if (fabs(s->pV[1] - v[1]) < tv && ag_srf_eval_pt(s->pV[0], v[1], srf, Q) && ag_v_dist(P, Q, 3) <= ag_tol.dist)
             return 2;
     }
     return -1;
@@ -168,11 +164,12 @@ void ag_ssx_pseg_snap_edge(AG_XSS_BISPAN* work, AG_PSEG* branch, int side, int e
 }
 
 /* The joint from end L to end F: one vertex, neither tangential, the same
- * point, tangent and parameters on both surfaces. */
+ * point, tangent and parameters on both surfaces (unit tangents within the
+ * sine of the angle tolerance). */
 static int joins(const AG_SSXD* L, const AG_SSXD* F)
 {
-    return L->V_id == F->V_id && !L->ss_tan && !F->ss_tan && ag_v_dist(L->V, F->V, 3) <= JOINT_DIST &&
-           ag_v_dist(L->dV, F->dV, 3) <= TAN_TOL && ag_v_dist(L->A.pV, F->A.pV, 2) <= JOINT_UV &&
+    return L->V_id == F->V_id && !L->ss_tan && !F->ss_tan && ag_v_dist(L->V, F->V, 3) <= ag_tol.dist &&
+           ag_v_dist(L->dV, F->dV, 3) <= ag_tol.sin_angle && ag_v_dist(L->A.pV, F->A.pV, 2) <= JOINT_UV &&
            ag_v_dist(L->B.pV, F->B.pV, 2) <= JOINT_UV;
 }
 

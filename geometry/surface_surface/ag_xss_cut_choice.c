@@ -18,7 +18,6 @@
 #define RING_NEXT(p, head) ((p)->next == (head) ? NULL : (p)->next)
 
 #define TOUCH_DIST 1e-6
-#define PARAM_TOL 1e-10
 /* tan(10 degrees): how far the two-point rule leans the cut towards the
  * points' directions. */
 #define LEAN 0.1745942669596414
@@ -92,7 +91,7 @@ void ag_ssx_gap_split(int side, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSXD** en
             v[n++] = (gap_value){end_uv(p, side)[dir], end_uv(p, side)[1 - dir]};
         for (AG_CNORM* c = pair->cnorm; c; c = RING_NEXT(c, pair->cnorm)) {
             double q = cnorm_uv(c, side)[dir];
-            if (touching_in(c, pA->patch, pB->patch) && q > lo - PARAM_TOL && q < hi + PARAM_TOL)
+            if (touching_in(c, pA->patch, pB->patch) && q > lo - AG_PARAM_TOL && q < hi + AG_PARAM_TOL)
                 v[n++] = (gap_value){q, cnorm_uv(c, side)[1 - dir]};
         }
     }
@@ -112,7 +111,7 @@ void ag_ssx_gap_split(int side, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSXD** en
             int found = 0;
             for (int k = 0; k + 1 < n; ++k) {
                 double F = v[k + 1].h - v[k].h;
-                if (!(F > 0.001 * R && F > PARAM_TOL))
+                if (!(F > 0.001 * R && F > AG_PARAM_TOL))
                     continue;
                 double m = k + 1 < n - k - 1 ? k + 1 : n - k - 1;
                 double score = F / C + m / n;
@@ -170,7 +169,7 @@ void ag_ssx_side_split(int ne, int side, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_
         const double *c = end_uv(C, side), *dd = end_uv(D, side);
         double delta[2] = {dd[0] - c[0], dd[1] - c[1]};
         double len = hypot(delta[0], delta[1]);
-        if (len < PARAM_TOL) {
+        if (len < AG_PARAM_TOL) {
             *dir = 0;
             *par = 0.501 * c[0] + 0.499 * dd[0];
             return;
@@ -201,7 +200,10 @@ void ag_ssx_side_split(int ne, int side, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_
 /* 0 in the middle of [p0, p1], 1 at an end. */
 static double rel(double p, double p0, double p1) { return 2.0 * fabs(p - 0.5 * (p0 + p1)) / (p1 - p0); }
 
-static int on_edge(double p, double p0, double p1) { return fabs(p - p0) <= PARAM_TOL || fabs(p - p1) <= PARAM_TOL; }
+static int on_edge(double p, double p0, double p1)
+{
+    return fabs(p - p0) <= AG_PARAM_TOL || fabs(p - p1) <= AG_PARAM_TOL;
+}
 
 /* The weights of one side's two directions into w[0], w[1]; -1 when the
  * point is at a corner, else 0. */
@@ -224,7 +226,7 @@ static int side_weights(const double* uv, rect r, double* w)
 static int inside_widened(const double* uv, rect r)
 {
     for (int k = 0; k < 2; ++k)
-        if (!(uv[k] > r.lo[k] - PARAM_TOL && uv[k] < r.hi[k] + PARAM_TOL))
+        if (!(uv[k] > r.lo[k] - AG_PARAM_TOL && uv[k] < r.hi[k] + AG_PARAM_TOL))
             return 0;
     return 1;
 }

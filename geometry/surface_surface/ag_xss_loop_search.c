@@ -19,7 +19,6 @@
 
 #define RING_NEXT(p, head) ((p)->next == (head) ? NULL : (p)->next)
 
-#define PARAM_TOL 1e-10
 #define CUT_DIST 1e-7
 #define TOUCH_DIST 1e-6
 enum { DEPTH_CAP = 16, HOOK_EVERY = 50 };
@@ -65,7 +64,7 @@ void ag_ssx_patch_split(int side, int dir, double par, AG_SSX_PATCH* patch, int*
     (void)side;
     double lo, hi;
     span_range(patch->patch, dir, &lo, &hi);
-    if (!(par > lo + PARAM_TOL && par < hi - PARAM_TOL)) {
+    if (!(par > lo + AG_PARAM_TOL && par < hi - AG_PARAM_TOL)) {
         *err = AG_SSX_ERR_CUT_OUTSIDE;
         return;
     }
@@ -105,12 +104,12 @@ void ag_ssx_ends_split(int side, int dir, double par, AG_SSXD** first, AG_SSXD**
         AG_SSXD* p = *ring;
         ag_ssxd_loop_cut(ring, p, p);
         double q = side_uv(p, side)[dir];
-        if (q > par + PARAM_TOL) {
+        if (q > par + AG_PARAM_TOL) {
             ag_ssxd_loop_append(second, p);
             continue;
         }
         ag_ssxd_loop_append(first, p);
-        if (q >= par - PARAM_TOL) {
+        if (q >= par - AG_PARAM_TOL) {
             AG_SSXD* c = ag_ssxd_add(second);
             if (!c) {
                 *err = AG_XSS_ERR_MEMORY;
@@ -142,7 +141,8 @@ static int off_edges(const AG_SURFACE* patch, const double* uv)
 {
     double u[2], v[2];
     ag_srf_domain(patch, u, v);
-    return uv[0] > u[0] + PARAM_TOL && uv[0] < u[1] - PARAM_TOL && uv[1] > v[0] + PARAM_TOL && uv[1] < v[1] - PARAM_TOL;
+    return uv[0] > u[0] + AG_PARAM_TOL && uv[0] < u[1] - AG_PARAM_TOL && uv[1] > v[0] + AG_PARAM_TOL &&
+           uv[1] < v[1] - AG_PARAM_TOL;
 }
 
 /* The touching points of one half against the other patch, refined from
@@ -177,7 +177,7 @@ void ag_ssx_cut_ends(AG_SSX_LOOP* ctx, int side, int dir, double par, AG_SSX_PAT
         *err = AG_XSS_ERR_MEMORY;
         return;
     }
-    AG_XCS_WORK xw = {1e-6, cf, of, NULL};
+    AG_XCS_WORK xw = {1e-6, cf, of, NULL, 0};
     ag_x_span_patch(&xw, err);
     double t0 = *cut->node0->t, t1 = *cut->noden->t;
     for (AG_CSXD* c = xw.points; c && !*err; c = RING_NEXT(c, xw.points)) {
@@ -188,9 +188,9 @@ void ag_ssx_cut_ends(AG_SSX_LOOP* ctx, int side, int dir, double par, AG_SSX_PAT
         for (int i = 0; i < 3; ++i)
             M[i] = 0.5 * (c->C[i] + c->S[i]);
         if (ag_v_dist(c->C, c->S, 3) >= CUT_DIST || nearest_touch(pair->cnorm, M) <= 1e-5 ||
-            nearest_end(*r1, M) <= 1e-6 || nearest_end(*r2, M) <= 1e-6 || c->t - t0 <= PARAM_TOL ||
-            t1 - c->t <= PARAM_TOL || !off_edges(other->patch, c->uv) || ag_srf_uv_pole_edges(pA->patch, uvA, NULL) ||
-            ag_srf_uv_pole_edges(pB->patch, uvB, NULL))
+            nearest_end(*r1, M) <= 1e-6 || nearest_end(*r2, M) <= 1e-6 || c->t - t0 <= AG_PARAM_TOL ||
+            t1 - c->t <= AG_PARAM_TOL || !off_edges(other->patch, c->uv) ||
+            ag_srf_uv_pole_edges(pA->patch, uvA, NULL) || ag_srf_uv_pole_edges(pB->patch, uvB, NULL))
             continue;
         int V_id = ++*ctx->id;
         /* The cut is the first half's high edge and the second's low one. */
@@ -232,7 +232,7 @@ void ag_ssx_loop_subdivide(int depth, int limit, AG_SSX_LOOP* ctx, AG_SSX_PATCH*
                            AG_SPANPAIR* pair, int* status, int* err)
 {
     *status = 0;
-    if (++ag_state.loop_search_calls % HOOK_EVERY == 0 && ag_call_user_hook()) {
+    if (++ctx->calls % HOOK_EVERY == 0 && ag_call_user_hook()) {
         *err = AG_SSX_ERR_STOPPED;
         return;
     }

@@ -12,11 +12,9 @@
 
 #define RING_NEXT(p, head) ((p)->next == (head) ? NULL : (p)->next)
 
-#define EDGE_TOL 1e-10
 /* About sin 5 degrees: a direction component that leaves the domain. */
 #define EDGE_SLOPE 0.08725
 #define GAP_COS 0.5
-#define REFINE_TOL 1e-6
 
 /* The end's (u, v), its direction and its surface's domain on a side. */
 static void side_data(const AG_SSXD* e, int side, const AG_SURFACE* srfA, const AG_SURFACE* srfB, double* u, double* v,
@@ -33,7 +31,7 @@ static int at_edge_going(const AG_SSXD* e, int side, const AG_SURFACE* A, const 
     double u, v, du, dv, U[2], V[2];
     side_data(e, side, A, B, &u, &v, &du, &dv, U, V);
     du *= dir, dv *= dir;
-    const double t = EDGE_TOL, k = EDGE_SLOPE;
+    const double t = AG_PARAM_TOL, k = EDGE_SLOPE;
     return (fabs(v - V[0]) < t && dv < -k) || (fabs(u - U[1]) < t && du > k) || (fabs(v - V[1]) < t && dv > k) ||
            (fabs(u - U[0]) < t && du < -k);
 }
@@ -93,9 +91,9 @@ int ag_ssx_gap_pair_refine(AG_XSS_BISPAN* work, AG_SSXD* c, AG_SSXD* a, int* err
     AG_SURFACE* patchB = leafB && leafB->forms ? ag_srf_forms_nonhom(leafB->forms) : NULL;
     if (!patchA || !patchB)
         return 0;
-    ag_ssxd_complete(work->srfA, work->srfB, patchA, patchB, c, pair, REFINE_TOL, err);
+    ag_ssxd_complete(work->srfA, work->srfB, patchA, patchB, c, pair, ag_tol.dist, err);
     if (!*err)
-        ag_ssxd_complete(work->srfA, work->srfB, patchA, patchB, a, pair, REFINE_TOL, err);
+        ag_ssxd_complete(work->srfA, work->srfB, patchA, patchB, a, pair, ag_tol.dist, err);
     return 1;
 }
 

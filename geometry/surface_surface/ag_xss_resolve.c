@@ -16,8 +16,6 @@
 #define TOUCH_DIST 1e-6
 /* A common-normal point whose measure exceeds this asks for subdivision. */
 #define CNORM_LIMIT 0.001
-#define IN_SPAN_TOL 1e-10
-#define COMPLETE_TOL 1e-6
 /* 1 - sqrt(0.9695382580213291): how far one candidate's cosines must lead
  * another's for it to win. */
 #define MATCH_MARGIN 0.015348661697284327
@@ -45,8 +43,8 @@ void ag_spanpair_counts(AG_SPANPAIR* pair, AG_SURFACE* patchA, AG_SURFACE* patch
 
 int ag_ipt_in_spans(const AG_IPT* ip, const AG_SURFACE* patchA, const AG_SURFACE* patchB)
 {
-    return ag_snode_uv_in_span(ip->pVa[0], ip->pVa[1], IN_SPAN_TOL, patchA->node0) &&
-           ag_snode_uv_in_span(ip->pVb[0], ip->pVb[1], IN_SPAN_TOL, patchB->node0);
+    return ag_snode_uv_in_span(ip->pVa[0], ip->pVa[1], AG_PARAM_TOL, patchA->node0) &&
+           ag_snode_uv_in_span(ip->pVb[0], ip->pVb[1], AG_PARAM_TOL, patchB->node0);
 }
 
 AG_CNORM* ag_spanpair_best_cnorm(AG_SPANPAIR* pair, const AG_SSXD* points, AG_SURFACE* patchA, AG_SURFACE* patchB,
@@ -254,7 +252,7 @@ int ag_spanpair_resolve_one(int depth, int maxdepth, AG_XSS_BISPAN* bispan, AG_S
     if (*err)
         return 0;
     if (r) {
-        ag_ssxd_complete(bispan->srfA, bispan->srfB, patchA, patchB, q, home, COMPLETE_TOL, err);
+        ag_ssxd_complete(bispan->srfA, bispan->srfB, patchA, patchB, q, home, ag_tol.dist, err);
         return *err ? 0 : 1;
     }
     give_back(bispan, q, points);
@@ -333,7 +331,7 @@ static AG_CNORM* inner_touching_cnorm(AG_SPANPAIR* pair, AG_SURFACE* patchA, AG_
         double ua[2], va[2], ub[2], vb[2];
         ag_srf_domain(patchA, ua, va);
         ag_srf_domain(patchB, ub, vb);
-        const double e = IN_SPAN_TOL;
+        const double e = AG_PARAM_TOL;
         if (cn->pVa[0] > ua[0] + e && cn->pVa[0] < ua[1] - e && cn->pVa[1] > va[0] + e && cn->pVa[1] < va[1] - e &&
             cn->pVb[0] > ub[0] + e && cn->pVb[0] < ub[1] - e && cn->pVb[1] > vb[0] + e && cn->pVb[1] < vb[1] - e)
             return cn;
@@ -562,7 +560,7 @@ int ag_spanpair_match_points(int n, int useTan, AG_XSS_BISPAN* bispan, AG_SPANPA
         AG_SSXD* ends[2] = {in, out};
         for (int e = 0; e < 2; ++e) {
             if (!ends[e]->spAspB)
-                ag_ssxd_complete(bispan->srfA, bispan->srfB, patchA, patchB, ends[e], pair, COMPLETE_TOL, err);
+                ag_ssxd_complete(bispan->srfA, bispan->srfB, patchA, patchB, ends[e], pair, ag_tol.dist, err);
             if (*err)
                 return 0;
         }

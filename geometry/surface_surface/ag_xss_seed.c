@@ -7,8 +7,6 @@
 
 #include "geometry/ag_xss_spanpair.h"
 
-#define DIST_TOL 1e-6
-
 /* The members of a ring, first to last (null after the last). */
 #define RING_NEXT(p, head) ((p)->next == (head) ? NULL : (p)->next)
 
@@ -22,7 +20,7 @@ static AG_SPANPAIR* leaf_spanpair(AG_XSS_BISPAN* bispan, int side, AG_XSS_BOX_NO
 static int near_cnorm(AG_SPANPAIR* pair, const AG_XSS_SEED* seed)
 {
     double d = 0.0;
-    return ag_cnorm_nearest(pair->cnorm, seed, &d) && d <= 10.0 * DIST_TOL;
+    return ag_cnorm_nearest(pair->cnorm, seed, &d) && d <= 10.0 * ag_tol.dist;
 }
 
 void ag_xss_collect_ipts(int cls, AG_XSS_BISPAN* bispan, int* count, int side, int edge, AG_SPANPAIR* pair,
@@ -30,12 +28,12 @@ void ag_xss_collect_ipts(int cls, AG_XSS_BISPAN* bispan, int* count, int side, i
 {
     AG_CSXD* head = link->edge_pts[edge];
     for (AG_CSXD* r = head; r; r = RING_NEXT(r, head)) {
-        if (!(fabs(r->dist) < DIST_TOL) || ag_csxd_kind(r, leaf->edge_forms[edge], link->partner->forms) != cls)
+        if (!(fabs(r->dist) < ag_tol.dist) || ag_csxd_kind(r, leaf->edge_forms[edge], link->partner->forms) != cls)
             continue;
         AG_XSS_SEED seed;
         ag_xss_seed_init(&seed, side, leaf, link, edge, r, cls);
         double d = 0.0;
-        if ((ag_ipt_nearest(pair->ipt, cls, &seed, &d) && d <= DIST_TOL) || near_cnorm(pair, &seed))
+        if ((ag_ipt_nearest(pair->ipt, cls, &seed, &d) && d <= ag_tol.dist) || near_cnorm(pair, &seed))
             continue;
         ag_ipt_from_edge_pt(bispan, &seed, ++*count);
     }
@@ -171,7 +169,7 @@ static void points_at_vertex(AG_XSS_BISPAN* bispan, const AG_XSS_SEED* seed, con
     int found = 0;
     for (int k = 0; k < 4 && !found; ++k)
         found = ag_srf_srf_refine_pt(A, B, s->pVa, s->pVb, starts[k][0], starts[k][1], uvA, uvB, PA, PB, &dist) > 0 &&
-                dist <= DIST_TOL;
+                dist <= ag_tol.dist;
     if (!found)
         return;
     ag_srf_find_span(uvA[0], uvA[1], A);
@@ -231,11 +229,11 @@ static void points_at_pole(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, const AG_IP
 void ag_xss_seed_edge_pt(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, const AG_XSS_SEED* seed, int* count, int* err)
 {
     const AG_CSXD* r = seed->pt;
-    if (fabs(r->dist) > 0.1 * DIST_TOL || near_cnorm(pair, seed))
+    if (fabs(r->dist) > 0.1 * ag_tol.dist || near_cnorm(pair, seed))
         return;
     double d = 0.0;
     AG_IPT* s = ag_ipt_nearest(pair->ipt, 5, seed, &d);
-    if (s && d <= DIST_TOL) {
+    if (s && d <= ag_tol.dist) {
         if (ag_ssxd_loop_has_vid(bispan->undistributed, s->V_id)) {
             if (ag_xss_seed_on_boundary(bispan, seed) && !s->singA && !s->singB)
                 mark_boundary(bispan->undistributed, s->V_id);

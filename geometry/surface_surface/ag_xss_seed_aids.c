@@ -14,7 +14,6 @@
 
 #define TEN_EPS 2.220446049250313e-15
 #define SQRT_EPS 1.4901161193847656e-08
-#define DIST_TOL 1e-6
 #define COS_HALF_DEGREE 0.99996192306417131
 
 AG_XSS_SEED* ag_xss_seed_init(AG_XSS_SEED* seed, int side, AG_XSS_BOX_NODE* leaf, AG_LEAF_PAIR* link, int edge,
@@ -77,7 +76,7 @@ AG_CNORM* ag_cnorm_nearest(AG_CNORM* cnorms, const AG_XSS_SEED* seed, double* di
 {
     AG_CNORM* best = NULL;
     for (AG_CNORM* cn = cnorms; cn; cn = cn->next == cnorms ? NULL : cn->next) {
-        if (!(fabs(cn->dist) < DIST_TOL))
+        if (!(fabs(cn->dist) < ag_tol.dist))
             continue;
         double d = sqrt(ag_v_dist2(cn->Va, seed_point(seed, 1), 3));
         if (!best || d < *dist) {
@@ -366,7 +365,7 @@ int ag_srf_srf_refine_pt(AG_SURFACE* srfA, AG_SURFACE* srfB, const double* uvA0,
     double mid[3], q[3];
     for (int i = 0; i < 3; ++i)
         mid[i] = 0.5 * (PA0[i] + PB0[i]);
-    int n = ag_srf_srf_near_pt(mid, &a, &b, q, 0.01 * DIST_TOL);
+    int n = ag_srf_srf_near_pt(mid, &a, &b, q, 0.01 * ag_tol.dist);
     if (!n || !ag_srf_eval_pt(a.uv[0], a.uv[1], srfA, PA) || !ag_srf_eval_pt(b.uv[0], b.uv[1], srfB, PB))
         return 0;
     ag_v_copy(a.uv, uvA, 2);

@@ -17,7 +17,6 @@
 
 #define SIN_HALF_DEGREE 0.0087265354983739347
 #define SQRT_EPS 1.4901161193847656e-08
-#define XCC_TOL 1e-6
 
 AG_SPLINE* ag_bs_project_coord(AG_SPLINE* bs, int k)
 {
@@ -101,7 +100,7 @@ int ag_bs_dir_samples(double* pmid, double* pend, AG_SPLINE* bs, double* pstart)
 
 static AG_XCC_HEADER* intersect_curves(AG_CURVE* a, AG_CURVE* b, int* status)
 {
-    AG_XCC_HEADER* hdr = a && b ? ag_xcc_header_new(a, b, XCC_TOL, NULL) : NULL;
+    AG_XCC_HEADER* hdr = a && b ? ag_xcc_header_new(a, b, ag_tol.dist, NULL) : NULL;
     *status = hdr ? 0 : 1;
     if (hdr)
         ag_xcc_intersect(hdr, status);

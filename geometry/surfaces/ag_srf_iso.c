@@ -8,8 +8,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#define ISO_TOL 1e-10
-
 static AG_SNODE* step(AG_SNODE* nd, int k, int along_u)
 {
     return along_u ? ag_snode_step_u(nd, k) : ag_snode_step_v(nd, k);
@@ -128,17 +126,17 @@ AG_SPLINE* ag_srf_iso_bs(int dir, double x, AG_SURFACE* srf, AG_SPLINE* out)
     AG_SNODE* L = srf->node;
     AG_SNODE* R = step(L, 1, fixed_u);
     double m = *knot_of(L, fixed_u), M = *knot_of(R, fixed_u);
-    if (x < m - ISO_TOL || x > M + ISO_TOL)
+    if (x < m - AG_PARAM_TOL || x > M + AG_PARAM_TOL)
         return NULL;
 
     /* At a knot of full multiplicity the iso-curve is a row or column of
      * the net itself, copied without blending. */
     AG_SNODE* start = L;
     int full = 0;
-    if (x - m < ISO_TOL) {
+    if (x - m < AG_PARAM_TOL) {
         x = m;
         full = knot_mult(L, fixed_u) >= r;
-    } else if (M - x < ISO_TOL) {
+    } else if (M - x < AG_PARAM_TOL) {
         x = M;
         full = knot_mult(R, fixed_u) >= r;
         if (full)

@@ -9,8 +9,6 @@
 #include "geometry/ag_uv_trim.h"
 #include "geometry/topology/ag_topo_internal.h"
 
-#define PIECE_TOL 1e-10
-
 /* The domain of the surface in direction dir (0 u, 1 v). */
 static void srf_range(AG_SURFACE* srf, int dir, double* r)
 {
@@ -75,7 +73,7 @@ static AG_CURVE* face_isocurve(int fixed, double x, AG_SURFACE* srf, AG_BOUNDARY
     if (!srf)
         return NULL;
     srf_range(srf, fixed, r);
-    if (x < r[0] - PIECE_TOL || x > r[1] + PIECE_TOL)
+    if (x < r[0] - AG_PARAM_TOL || x > r[1] + AG_PARAM_TOL)
         return NULL;
     x = fmin(r[1], fmax(r[0], x));
     AG_CP_LIST *cross = NULL, *touch = NULL;
@@ -84,7 +82,7 @@ static AG_CURVE* face_isocurve(int fixed, double x, AG_SURFACE* srf, AG_BOUNDARY
     AG_CURVE *iso = cross ? full_iso(fixed, x, srf) : NULL, *out = NULL;
     for (AG_CPOINT* a = cross && iso ? cross->cp1 : NULL; a && a->next; a = a->next->next) {
         double lo = a->P[0], hi = a->next->P[0];
-        if (hi - lo < PIECE_TOL)
+        if (hi - lo < AG_PARAM_TOL)
             continue;
         AG_CURVE* piece = ag_crv_extract(iso, lo, hi);
         if (!piece) {
@@ -173,13 +171,13 @@ void ag_brk_free(AG_BRK** head)
     *head = NULL;
 }
 
-/* The breakpoint within PIECE_TOL of v, else a new one there. */
+/* The breakpoint within AG_PARAM_TOL of v, else a new one there. */
 static AG_BRK* brk_at(double v, AG_BRK** head, int* failed)
 {
     AG_BRK* q = *head;
     if (q)
         do {
-            if (fabs(q->value - v) <= PIECE_TOL)
+            if (fabs(q->value - v) <= AG_PARAM_TOL)
                 return q;
             q = q->next;
         } while (q != *head);
@@ -222,7 +220,7 @@ AG_BRK* ag_brk_list(AG_CP_LIST* cross, AG_CP_LIST* touch, const double* domain)
         if (t->next == touch->cpn)
             break;
     }
-    if (!head || head->value > domain[0] + PIECE_TOL) {
+    if (!head || head->value > domain[0] + AG_PARAM_TOL) {
         if (!ag_brk_insert(domain[0], 2, head ? head->before : -1, &head, NULL)) {
             ag_brk_free(&head);
             return NULL;
@@ -232,7 +230,7 @@ AG_BRK* ag_brk_list(AG_CP_LIST* cross, AG_CP_LIST* touch, const double* domain)
         head->value = domain[0];
     }
     AG_BRK* last = head->prev;
-    if (last->value < domain[1] - PIECE_TOL) {
+    if (last->value < domain[1] - AG_PARAM_TOL) {
         if (!ag_brk_insert(domain[1], last->after, 2, &head, last)) {
             ag_brk_free(&head);
             return NULL;
@@ -258,7 +256,7 @@ AG_CURVE* ag_brk_cut_spline(AG_BRK* head, AG_CURVE** iso)
                     e = e->next;
                 if (e == head)
                     e = head->prev;
-                if (e->value - b->value >= PIECE_TOL) {
+                if (e->value - b->value >= AG_PARAM_TOL) {
                     AG_CURVE* piece = ag_crv_extract(*iso, b->value, e->value);
                     if (!piece) {
                         ag_free(&out);
@@ -288,7 +286,7 @@ AG_CURVE* ag_face_isocurve_cut(const AG_ISOCURVE_CUT* in)
     if (!in->srf)
         return NULL;
     srf_range(in->srf, fixed, r);
-    if (in->x < r[0] - PIECE_TOL || in->x > r[1] + PIECE_TOL)
+    if (in->x < r[0] - AG_PARAM_TOL || in->x > r[1] + AG_PARAM_TOL)
         return NULL;
     double x = fmin(r[1], fmax(r[0], in->x)), dom[2];
     AG_CURVE* iso = full_iso(fixed, x, in->srf);

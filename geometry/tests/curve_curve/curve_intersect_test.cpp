@@ -45,7 +45,7 @@ protected:
             f->nonhom = bs;
             forms.push_back(f);
         }
-        data = {eps, forms[0], forms[1], nullptr};
+        data = {eps, forms[0], forms[1], nullptr, 0};
         return &data;
     }
     void expect_on_both(double tol = 1e-6) const
@@ -269,21 +269,21 @@ TEST_F(CurveIntersectTest, UserHookStopsTheSearch)
     std::vector<double> knots(22, 0.0);
     std::fill(knots.begin() + 11, knots.end(), 1.0);
     AG_XBB_DATA* d = pair(spline_test::make(11, knots, pa), spline_test::make(11, knots, pb));
-    int start = ag_state.xbb_pair_calls, err = -1;
+    int start = d->pair_calls, err = -1;
     ag_x_bs_bs_search(d, &err);
     ASSERT_EQ(err, 0);
-    int pairs = ag_state.xbb_pair_calls - start, all = 0;
+    int pairs = d->pair_calls - start, all = 0;
     for (AG_CCXD* p = d->ccxd0; p; p = p->next == d->ccxd0 ? nullptr : p->next)
         ++all;
     ag_ccxd_ring_free(&d->ccxd0);
     ASSERT_GT(all, 3);
     // Stopped two thirds of the way through.
     ag_set_user_hook(stop_now);
-    ag_state.xbb_pair_calls = 5000 - 2 * pairs / 3;
+    d->pair_calls = 5000 - 2 * pairs / 3;
     ag_x_bs_bs_search(d, &err);
     ag_set_user_hook(nullptr);
     EXPECT_EQ(err, 2);
-    EXPECT_EQ(ag_state.xbb_pair_calls, 5000) << "the recursion returned at the poll";
+    EXPECT_EQ(d->pair_calls, 5000) << "the recursion returned at the poll";
     int kept = 0;
     for (AG_CCXD* p = d->ccxd0; p; p = p->next == d->ccxd0 ? nullptr : p->next)
         ++kept;

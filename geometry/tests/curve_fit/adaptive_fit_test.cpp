@@ -285,13 +285,24 @@ TEST_F(AdaptiveFit, LimitsAndFailures)
     EXPECT_EQ(b.result, 10);
     ASSERT_NE(b.out[0], nullptr);
 
-    // The user hook stops the fit on its hundredth call.
-    ag_user_hook_fn old = ag_set_user_hook([]() -> void* { return (void*)1; });
-    ag_state.fit_adaptive_calls = 99;
+    // The user hook is asked on every hundredth segment of a fit, and stops
+    // the fit when it says so.
+    static int asked;
+    asked = 0;
+    ag_user_hook_fn old = ag_set_user_hook([]() -> void* {
+        ++asked;
+        return nullptr;
+    });
     Curve helix;
     helix.kind = 1;
     FitRun h;
-    fit(helix, {3}, 0, 4, 6, 0, h);
+    fit(helix, {3}, 0, 60, 8, 0, h);
+    ASSERT_GT(asked, 0) << "a fit this long tries at least a hundred segments";
+    ASSERT_GE(h.result, 0);
+    for (AG_SPLINE*& bs : h.out)
+        ag_bs_free((void**)&bs);
+    ag_set_user_hook([]() -> void* { return (void*)1; });
+    fit(helix, {3}, 0, 60, 8, 0, h);
     EXPECT_EQ(h.result, -1);
     EXPECT_EQ(h.out[0], nullptr);
     ag_set_user_hook(old);

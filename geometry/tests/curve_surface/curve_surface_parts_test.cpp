@@ -146,7 +146,7 @@ TEST_F(XcsRingTest, PolePointsTakeTheMiddleParameterAndMerge)
 
 TEST_F(XcsRingTest, WorkRingMergesEqualPointsWithTheFlagsOfBoth)
 {
-    AG_XCS_WORK work = {1e-6, nullptr, nullptr, nullptr};
+    AG_XCS_WORK work = {1e-6, nullptr, nullptr, nullptr, 0};
     AG_CSXD* edge = pt(0.5, 1.0, 0.25, 1e-9);
     edge->at_u_knot = 1;
     AG_CSXD* inner = pt(0.5 + 5e-11, 1.0, 0.25 - 5e-11, 1e-9);
@@ -317,7 +317,7 @@ protected:
         return out;
     }
     AG_SURFACE* srf = nullptr;
-    AG_XCS_WORK work = {2e-6, nullptr, nullptr, nullptr};
+    AG_XCS_WORK work = {2e-6, nullptr, nullptr, nullptr, 0};
 };
 
 TEST_F(SpanPatchTest, SideCodesOfCrossingsStartsAndRuns)
@@ -450,7 +450,7 @@ TEST_F(SpanPatchTest, SubdivisionStopsAtTheHookAndAtDepthSixteen)
     ASSERT_EQ(ag_span_patch_decide(proot->bound, sroot->capsule, work.tol), 1);
     // The 500th call asks the hook.
     ag_user_hook_fn old = ag_set_user_hook(stop_hook);
-    ag_state.span_patch_calls = 499;
+    work.calls = 499;
     int err = 0;
     EXPECT_EQ(ag_x_span_patch_subdiv(&work, sroot, proot, 0, &err), 0);
     EXPECT_EQ(err, 5836);
@@ -467,15 +467,38 @@ TEST_F(SpanPatchTest, SubdivisionStopsAtTheHookAndAtDepthSixteen)
 
 TEST_F(CurveSurfaceTest, AStoppedGeneralRouteReleasesItsTreesCounts)
 {
-    AG_SURFACE* s = own(wave(4, 4));
-    std::vector<std::vector<double>> P = {{0.2, 0.3, 1}, {2, 6, -1}, {4, -1, 1}, {6.5, 6, -1}};
-    AG_CURVE* c = own(ag_crv_from_bs(spline_test::make(3, {0, 0, 0, 1, 1, 1}, P)));
-    AG_BOX_TREE* croot = nullptr;
-    AG_SRF_BOX_NODE* sroot = nullptr;
-    ag_user_hook_fn old = ag_set_user_hook(stop_hook);
-    ag_state.span_patch_calls = 499;
+    // A long curve zigzagging through a wide wave, crossing it again and
+    // again.
+    const int n = 16;
+    AG_SURFACE* s = own(wave(n, n));
+    std::vector<std::vector<double>> P;
+    for (int i = 0; i <= 2 * n; ++i)
+        P.push_back({0.2 + 0.5 * i, i % 4 < 2 ? 0.3 : n + 2.5, i % 2 ? -1.0 : 1.0});
+    const int spans = (int)P.size() - 3;
+    std::vector<double> knots = {0, 0, 0};
+    for (int k = 1; k < spans; ++k)
+        knots.push_back(k);
+    knots.insert(knots.end(), 3, spans);
+    AG_CURVE* c = own(ag_crv_from_bs(spline_test::make(3, knots, P)));
+    // The hook is asked on every 500th span/patch subdivision of a run: one
+    // that only counts shows that this run reaches the 500th, and one that
+    // says stop ends the run there.
+    static int asked;
+    asked = 0;
+    ag_user_hook_fn old = ag_set_user_hook([]() -> void* {
+        ++asked;
+        return nullptr;
+    });
     hdr = ag_xcs_header_new(c, s, 1e-6, nullptr);
     int err = 0;
+    ag_x_crv_srf(hdr, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_GT(asked, 0) << xcs_test::points(hdr).size();
+    ag_xcs_header_free(&hdr);
+    AG_BOX_TREE* croot = nullptr;
+    AG_SRF_BOX_NODE* sroot = nullptr;
+    ag_set_user_hook(stop_hook);
+    hdr = ag_xcs_header_new(c, s, 1e-6, nullptr);
     ag_x_crv_srf_full(hdr, &err, &croot, &sroot);
     ag_set_user_hook(old);
     EXPECT_EQ(err, 2);

@@ -370,16 +370,17 @@ TEST_F(ConstraintSystem, DirectionConditionsNeedScalarUnknowns)
     // Soft forms refuse as well, and control-point rows take one equation
     // per coordinate, or one in all with vector unknowns.
     for (int mode : {0, 1}) {
-        int status, before = ag_state.fit_soft_rows;
+        int status;
         AG_LSQ_SYSTEM* sys = ag_fit_new_one(s, mode, &status);
         ag_fit_build_system(sys, &status);
+        const int before = sys->lsq->soft_rows;
         ag_fit_parallel_w(sys, 0, p, q, v, 1.0, &status);
         EXPECT_EQ(status, mode ? -1 : 0);
         ag_lsq_normal_soft(sys, 0, p, v, 1.0, &status);
         EXPECT_EQ(status, mode ? -1 : 0);
         ag_lsq_perp_soft(sys, 0, p, q, v, 1.0, &status);
         EXPECT_EQ(status, mode ? -1 : 0);
-        EXPECT_EQ(ag_state.fit_soft_rows - before, mode ? 0 : 3 + 2 + 1);
+        EXPECT_EQ(sys->lsq->soft_rows - before, mode ? 0 : 3 + 2 + 1);
         ag_lsq_eq_cvs(sys, 2, c, objs, cv, nullptr, &status);
         EXPECT_EQ(status, 0);
         EXPECT_EQ(ag_lsq_nhard(sys), mode ? 1 : 3);
@@ -503,14 +504,14 @@ TEST_F(ConstraintSystem, FairnessStraightensBetweenFixedEnds)
     // Too few control points for the stencil, a zero weight: nothing.
     sys = ag_fit_new_one(srf, 0, &status);
     ag_fit_build_system(sys, &status);
-    int before = ag_state.fit_soft_rows;
+    int before = sys->lsq->soft_rows;
     ag_lsq_fair(sys, 0, 1.0, 5, 0, &status);            // 5 points along u, 6 along v
-    EXPECT_EQ(ag_state.fit_soft_rows - before, 5 * 3);  // along v only, per coordinate
-    before = ag_state.fit_soft_rows;
+    EXPECT_EQ(sys->lsq->soft_rows - before, 5 * 3);     // along v only, per coordinate
+    before = sys->lsq->soft_rows;
     ag_lsq_fair(sys, 0, 1.0, 6, 0, &status);
-    EXPECT_EQ(ag_state.fit_soft_rows - before, 0);
+    EXPECT_EQ(sys->lsq->soft_rows - before, 0);
     ag_lsq_fair(sys, 0, 0.0, 2, 0, &status);
-    EXPECT_EQ(ag_state.fit_soft_rows - before, 0);
+    EXPECT_EQ(sys->lsq->soft_rows - before, 0);
     ag_fit_free(&sys, &status);
     ag_srf_release(&srf);
 }

@@ -9,7 +9,18 @@
 
 namespace {
 
-class SurfaceBasisTest : public KernelTest {};
+// The work record of the calls, emptied after each test.
+AG_BASIS_WORK work = {};
+
+class SurfaceBasisTest : public KernelTest {
+protected:
+    void TearDown() override
+    {
+        ag_basis_work_release(&work);
+        work = {};
+        KernelTest::TearDown();
+    }
+};
 
 // A biquadratic × cubic span with interior knots, positioned at the span
 // [1, 2.5] in u and [0.5, 1] in v as ag_basis_derivs reads them.
@@ -46,7 +57,7 @@ struct Weights {
 Rows rational(const Weights& w, double u, double v, int du, int dv, int* result = nullptr)
 {
     Rows r;
-    int got = ag_srf_rat_basis_derivs(U_SPAN, V_SPAN, w.rows.data(), P, Q, u, v, r.rows.data(), du, dv);
+    int got = ag_srf_rat_basis_derivs(&work, U_SPAN, V_SPAN, w.rows.data(), P, Q, u, v, r.rows.data(), du, dv);
     if (result)
         *result = got;
     else
@@ -137,8 +148,8 @@ TEST_F(SurfaceBasisTest, RepeatedRequestsAllocateNothingOnceTheTablesFit)
     EXPECT_EQ(kernel_test::total_allocations(), before);
     // Degree 0 gives the storage back; the next request makes it again.
     Rows r;
-    EXPECT_EQ(ag_srf_rat_basis_derivs(nullptr, nullptr, nullptr, 0, 0, 0, 0, r.rows.data(), 0, 0), 1);
-    EXPECT_EQ(ag_srf_basis_products(nullptr, nullptr, 0, 0, 0, 0, nullptr, 0, 0), -2);
+    EXPECT_EQ(ag_srf_rat_basis_derivs(&work, nullptr, nullptr, nullptr, 0, 0, 0, 0, r.rows.data(), 0, 0), 1);
+    EXPECT_EQ(ag_srf_basis_products(&work, nullptr, nullptr, 0, 0, 0, 0, nullptr, 0, 0), -2);
     rational(w, 1.5, 0.55, 1, 1);
     EXPECT_GT(kernel_test::total_allocations(), before);
 }
@@ -153,10 +164,10 @@ TEST_F(SurfaceBasisTest, AZeroWeightedSumIsRefused)
     EXPECT_EQ(result, -1);
     AG_PROD_TABLE* t = ag_prod_table_new();
     ASSERT_EQ(ag_prod_table_fit(t, P, 0, Q, 0), 0);
-    ASSERT_EQ(ag_srf_basis_products(U_SPAN, V_SPAN, P, Q, 1.5, 0.7, t, 0, 0), 0);
+    ASSERT_EQ(ag_srf_basis_products(&work, U_SPAN, V_SPAN, P, Q, 1.5, 0.7, t, 0, 0), 0);
     EXPECT_EQ(ag_rat_basis_quotient(t, w.rows.data(), P, Q, 0, 0), 1);
     // A table fitted smaller than the request is not written past.
-    EXPECT_EQ(ag_srf_basis_products(U_SPAN, V_SPAN, P, Q, 1.5, 0.7, t, 1, 0), -1);
+    EXPECT_EQ(ag_srf_basis_products(&work, U_SPAN, V_SPAN, P, Q, 1.5, 0.7, t, 1, 0), -1);
     ag_prod_table_release(&t);
 }
 
@@ -170,7 +181,8 @@ void* reentrant_alloc(size_t size)
         inside = true;
         Weights w(true);
         Rows r;
-        nested_result = ag_srf_rat_basis_derivs(U_SPAN, V_SPAN, w.rows.data(), P, Q, 1.5, 0.7, r.rows.data(), 0, 0);
+        nested_result =
+            ag_srf_rat_basis_derivs(&work, U_SPAN, V_SPAN, w.rows.data(), P, Q, 1.5, 0.7, r.rows.data(), 0, 0);
         inside = false;
     }
     return kernel_test::counting_alloc(size);

@@ -44,7 +44,7 @@ protected:
         ASSERT_EQ(err, 0);
         ag_xss_seed(&work, &id, &err);
         ASSERT_EQ(err, 0);
-        ctx = {&work, &psegs, nullptr, 1e-6, &id};
+        ctx = {&work, &psegs, nullptr, 1e-6, &id, 0};
     }
     // The bump under a plane `gap` above its top, prepared: their span
     // pair, the whole patches and the bump's halves cut at u = 0.3.
