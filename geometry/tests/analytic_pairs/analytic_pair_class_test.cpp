@@ -7,7 +7,7 @@
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/owning_fixture.h"
-#include "geometry/tests/special_pairs/analytic_pair_records.h"
+#include "geometry/tests/analytic_pairs/analytic_pair_records.h"
 
 using pair_test::dist;
 using pair_test::V3;

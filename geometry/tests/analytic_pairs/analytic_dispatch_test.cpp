@@ -3,7 +3,7 @@
 // and pairs it does not solve (tori, a planar quadrilateral against a
 // cylinder, surfaces far apart) answer 0 so the general route runs.
 #include "geometry/ag_analytic_families.h"
-#include "geometry/tests/special_pairs/analytic_xss_fixture.h"
+#include "geometry/tests/analytic_pairs/analytic_xss_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // another cone: coaxial pairs give full-turn circles, general pairs curves
 // on both surfaces, and the special positions their segments or 0.
 #include "geometry/ag_analytic_families.h"
-#include "geometry/tests/special_pairs/analytic_xss_fixture.h"
+#include "geometry/tests/analytic_pairs/analytic_xss_fixture.h"
 
 namespace {
 

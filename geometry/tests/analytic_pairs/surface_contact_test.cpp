@@ -2,7 +2,7 @@
 // it (none for a sphere on a plane, one for a cylinder lying on it, two for
 // crossed cylinders), and whether the surfaces are one surface.
 #include "geometry/ag_analytic_families.h"
-#include "geometry/tests/special_pairs/analytic_xss_fixture.h"
+#include "geometry/tests/analytic_pairs/analytic_xss_fixture.h"
 
 namespace {
 

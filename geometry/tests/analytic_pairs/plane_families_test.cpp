@@ -4,7 +4,7 @@
 // plane through the apex, the same result whichever surface comes first,
 // and the bounded lists that give a pair up instead of overflowing.
 #include "geometry/ag_analytic_families.h"
-#include "geometry/tests/special_pairs/analytic_xss_fixture.h"
+#include "geometry/tests/analytic_pairs/analytic_xss_fixture.h"
 
 namespace {
 

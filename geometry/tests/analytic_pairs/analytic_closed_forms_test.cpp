@@ -2,7 +2,7 @@
 // in closed form: circles, lines and touching points on both surfaces,
 // the same whichever surface comes first, and general positions left to
 // the marching intersection.
-#include "geometry/tests/special_pairs/analytic_xss_fixture.h"
+#include "geometry/tests/analytic_pairs/analytic_xss_fixture.h"
 
 namespace {
 

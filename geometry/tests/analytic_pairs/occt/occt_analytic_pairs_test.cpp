@@ -21,7 +21,7 @@
 
 #include "geometry/ag_analytic_pairs.h"
 #include "geometry/ag_surface_shapes.h"
-#include "geometry/tests/special_pairs/analytic_pair_records.h"
+#include "geometry/tests/analytic_pairs/analytic_pair_records.h"
 #include "geometry/tests/kernel_fixture.h"
 
 using pair_test::V3;
