@@ -1,8 +1,10 @@
 /* Class records of the surfaces module and of the surface-like classes
- * not built yet, and the module's start-up.
+ * whose methods a module above installs later (the compact surface from the
+ * compact wrappers, the tessellation mesh from the meshes module), and the
+ * module's start-up.
  *
- * A method slot of a class that is not built yet stays empty, and the
- * generic operations treat an empty slot as an absent method. */
+ * Until its module installs them, a class's method slots stay empty, and
+ * the generic operations treat an empty slot as an absent method. */
 #include "geometry/ag_curve.h"
 #include "geometry/ag_surface.h"
 #include "geometry/ag_surface_analytic.h"
@@ -51,7 +53,7 @@ static AG_CLASS surface_class = {0,
                                   .draw = ag_srf_draw}};
 AG_CLASS** ag_register_surface(AG_CLASS** table) { return ag_class_register(table, &surface_class, AG_SURFACE_ID, 5); }
 
-/* ---- Surface-like classes not built yet ---------------------------------------- */
+/* ---- Surface-like classes whose methods a module above installs ---------------- */
 
 static AG_CLASS compact_surface_class = {0, "AG_COMPACT_SURFACE", 0, 0, NULL, {.n_params = 2}};
 AG_CLASS** ag_register_compact_surface(AG_CLASS** table)

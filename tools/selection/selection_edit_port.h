@@ -7,8 +7,9 @@ class ZnSelectionToolsEditPort : public ZnSelectionEditPort {
 public:
     bool hasSelection(int toolId) override;
     void clear(int toolId) override;
-    // Copying to the clipboard is not built yet: copy does nothing, and cut,
-    // which clears only after a successful copy, leaves the pixels alone.
+    // Copies the current layer's selected pixels when shallow, else the
+    // merged picture's, to the clipboard; cut clears only after its copy
+    // succeeded.
     void copy(int toolId, bool shallow) override;
     void cut(int toolId) override;
 };
