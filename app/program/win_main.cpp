@@ -137,8 +137,13 @@ int ZnWinMain::run()
     ZnStartupMutex startupMutex;
     startupMutex.acquire();
     const bool instanceCheck = !options.noInstanceCheck && options.testRecording.isEmpty();
-    if (instanceCheck && forwardToRunningInstance(firstFile))
+    if (instanceCheck && forwardToRunningInstance(firstFile)) {
+        // Nothing of this start shows on the screen: the console says why.
+        std::fputs("QuillmarchBrisk: the copy already running for this user took the start over "
+                   "(/NOCHECK starts a copy of its own)\n",
+                   stderr);
         return 0;
+    }
 
     if (options.console)
         openConsoleLog();

@@ -95,10 +95,14 @@ TEST(ProgramRun, SecondStartHandsItsFileToTheRunningInstance)
         std::system(("/usr/bin/python3 -c \"from PIL import Image; Image.new('RGB', (8, 8)).save('" + picture + "')\"")
                         .c_str()),
         0);
-    Child second =
-        start(env, {std::filesystem::relative(picture, std::filesystem::current_path()).string(), "other.png"});
+    Child second = start(
+        env, {std::filesystem::relative(picture, std::filesystem::current_path()).string(), "other.png"}, false, true);
     ASSERT_GT(second.pid, 0);
     EXPECT_EQ(exitCode(second), 0);
+    // It says on the console that the running copy took it over.
+    EXPECT_NE(contents(second.errorPath).find("the copy already running for this user took the start over"),
+              std::string::npos)
+        << contents(second.errorPath);
     // The second start ended without an application of its own: the first
     // is still running and quits normally.
     int status = 0;
