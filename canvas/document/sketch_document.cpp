@@ -357,6 +357,7 @@ ilImageRef ZnSketchDocument::loadFile(int stack, const kyString::IString& source
     bool saveAsRequired = false;
     ZnThreadedTaskOpenFile job(source, stack, format, saveAsRequired, &info);
     const int state = runThreadedTask(job);
+    m_openError = kyString::IString(job.failure().c_str(), kyString::UTF8Encoding);
     ilImageRef result;
     if (state == kyUtil::TaskStatus::finishedNormally && job.image()) {
         m_readOnly = !writable;
@@ -517,6 +518,8 @@ bool ZnSketchDocument::writeThreaded(ilImage* image, int stack, kyImageFileInfo*
     m_saveCancelled = false;
     ZnThreadedTaskSaveFile job(image, stack, info, target, std::string(fileType.c_str()), targetIsNewFile ? 1 : 0);
     const int state = runThreadedTask(job);
+    if (!job.failure().empty())
+        m_saveError = kyString::IString(job.failure().c_str(), kyString::UTF8Encoding);
     if (state == kyUtil::TaskStatus::finishedNormally)
         return job.succeeded();
     if (state == kyUtil::TaskStatus::cancelRequested)

@@ -103,6 +103,9 @@ public:
     kyImageFileInfo* fileInfo() const { return m_fileInfo.get(); }
     // The last save's reason for failing; empty after a success.
     const kyString::IString& saveError() const { return m_saveError; }
+    // The reader's reason for refusing the document's file at its last
+    // load; empty after a success.
+    const kyString::IString& openError() const { return m_openError; }
 
     // Asked for by File New (pixels, and a resolution with its unit).
     int requestedWidth = 0;
@@ -139,6 +142,7 @@ private:
     kyUndo::Manager* m_undoManager = nullptr;
     bool m_saveCancelled = false;
     kyString::IString m_saveError;
+    kyString::IString m_openError;
 
     bool* m_sizeFromWindow;
     float* m_newWidth;

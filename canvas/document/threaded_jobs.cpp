@@ -38,6 +38,7 @@ void ZnThreadedTaskOpenFile::run(kyUtil::TaskStatus& status)
     m_image = kyImageFileManager::get().openDocument(kyOS::Filename(m_path), m_stack, m_formatName, m_saveAsRequired,
                                                      m_info, &status);
     if (!m_image) {
+        m_failure = kyImageFileManager::lastError();
         settleFailure(status);
         return;
     }
@@ -68,6 +69,8 @@ void ZnThreadedTaskSaveFile::run(kyUtil::TaskStatus& status)
                                                               m_formatName, m_option, &status);
     m_succeeded = written && !status.isCancelled();
     if (!m_succeeded) {
+        if (!status.isCancelled())
+            m_failure = kyImageFileManager::lastError();
         settleFailure(status);
         return;
     }

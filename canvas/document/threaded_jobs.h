@@ -21,6 +21,9 @@ public:
 
     // The image that gives the document's size; null when nothing was read.
     ilImage* image() const { return m_image.get(); }
+    // Why the read failed, in the reader's words; empty after a success or
+    // a cancel. Taken on the worker, where the reader reported it.
+    const std::string& failure() const { return m_failure; }
 
 private:
     kyString::IString m_path;
@@ -29,6 +32,7 @@ private:
     bool& m_saveAsRequired;
     kyImageFileInfo* m_info;
     ilImageRef m_image;
+    std::string m_failure;
 };
 
 class ZnThreadedTaskSaveFile : public ZnThreadedTaskWithProgress {
@@ -44,6 +48,9 @@ public:
     bool needsProgressUI(const kyUtil::TaskStatus& status) const override;
 
     bool succeeded() const { return m_succeeded; }
+    // Why the write failed (the writer's reason, a folder that cannot be
+    // written, a full device); empty after a success or a cancel.
+    const std::string& failure() const { return m_failure; }
 
 private:
     ilImageRef m_image;
@@ -53,6 +60,7 @@ private:
     std::string m_formatName;
     int m_option;
     bool m_succeeded = false;
+    std::string m_failure;
 };
 
 // Large canvases (16,000,000 pixels x steps) with more than one step.

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -45,21 +46,47 @@ kyString::IString localized(const char16_t* text)
 
 kyString::IString productName() { return localized(u"Quillmarch Brisk"); }
 
-bool fileIsOpenable(const kyString::IString& path)
+bool fileIsOpenable(const kyString::IString& path, std::string* reason)
 {
     kyImageFileInfo info;
-    return kyImageFileManager::get().readDocumentInfo(kyOS::Filename(path), &info) &&
-           paintcore::PaintManager::Instance().IsImageSizeAllowed(info.width, info.height);
+    if (!kyImageFileManager::get().readDocumentInfo(kyOS::Filename(path), &info)) {
+        if (reason)
+            *reason = kyImageFileManager::lastError();
+        return false;
+    }
+    if (paintcore::PaintManager::Instance().IsImageSizeAllowed(info.width, info.height))
+        return true;
+    if (reason)
+        *reason = "too large: " + std::to_string(info.width) + " x " + std::to_string(info.height) +
+                  " pixels is more than the program opens";
+    return false;
 }
 
-void showOpenError(ZnSketchWindowController& controller, const kyString::IString& path)
+namespace {
+
+// A reader's or writer's reason as a box's detail: a sentence.
+kyString::IString reasonDetail(std::string reason)
+{
+    if (reason.empty())
+        return kyString::IString();
+    if (reason[0] >= 'a' && reason[0] <= 'z')
+        reason[0] = char(reason[0] - 'a' + 'A');
+    if (reason.back() != '.')
+        reason += '.';
+    return kyString::IString(reason.c_str(), kyString::UTF8Encoding);
+}
+
+}  // namespace
+
+void showOpenError(ZnSketchWindowController& controller, const kyString::IString& path, const std::string& reason)
 {
     kyString::IString text;
     text.format(localized(u"Couldn't open the file \"%S\".").c_str(), path.c_str());
-    controller.showMessage(text,
-                           localized(u"This is not a valid image file, its format or its size is not supported, or "
-                                     u"you may not have read permission for it."),
-                           kIconInformation, kButtonsOK, kyAnswerOK);
+    const kyString::IString detail =
+        reason.empty() ? localized(u"This is not a valid image file, its format or its size is not supported, or "
+                                   u"you may not have read permission for it.")
+                       : reasonDetail(reason);
+    controller.showMessage(text, detail, kIconInformation, kButtonsOK, kyAnswerOK);
 }
 
 bool settleWrite(ZnSketchWindowController& controller, bool saved, const kyString::IString& path, bool interactive,
@@ -72,9 +99,12 @@ bool settleWrite(ZnSketchWindowController& controller, bool saved, const kyStrin
         if (interactive) {
             kyString::IString text;
             text.format(localized(failureText).c_str(), path.c_str());
-            controller.showMessage(
-                text, localized(u"You may not have write permission for this file, or the device may be full."),
-                kIconInformation, kButtonsOK, kyAnswerOK);
+            const kyString::IString& reason = document->saveError();
+            const kyString::IString detail =
+                reason.isEmpty()
+                    ? localized(u"You may not have write permission for this file, or the device may be full.")
+                    : reasonDetail(reason.asUTF8());
+            controller.showMessage(text, detail, kIconInformation, kButtonsOK, kyAnswerOK);
         }
         return false;
     }

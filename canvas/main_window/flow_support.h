@@ -4,6 +4,8 @@
 // outside services the program installs.
 #include "foundation/strings/istring.h"
 
+#include <string>
+
 class ZnCloudFilePort;
 class ZnImageDialogs;
 class ZnSketchWindowController;
@@ -22,14 +24,17 @@ kyString::IString localized(const char16_t* text);
 // The product's name in messages.
 kyString::IString productName();
 
-// The file's description can be read and the paint core takes its size.
-bool fileIsOpenable(const kyString::IString& path);
-// "Couldn't open the file ..." over the path.
-void showOpenError(ZnSketchWindowController& controller, const kyString::IString& path);
+// The file's description can be read and the paint core takes its size;
+// when not, the reason goes to `reason` (when given).
+bool fileIsOpenable(const kyString::IString& path, std::string* reason = nullptr);
+// "Couldn't open the file ..." over the path, with the reader's reason as
+// the detail (the general explanation when there is none).
+void showOpenError(ZnSketchWindowController& controller, const kyString::IString& path, const std::string& reason);
 
 // After a save: nothing more for a save cancelled in the progress window
 // (false: nothing was written); the message (interactive only) for a
-// failure; the remembering for a success.
+// failure, naming the document's save error when it has one; the
+// remembering for a success.
 bool settleWrite(ZnSketchWindowController& controller, bool saved, const kyString::IString& path, bool interactive,
                  const char16_t* failureText, bool remember, bool keepTitle);
 

@@ -261,10 +261,11 @@ bool ZnSketchWindowController::chooseFileAndClose(ZnOpenFileAction* action, bool
         return false;
     // Only a file that reads replaces the document: after a refusal the
     // user goes on with the picture, its undo history and its file.
-    const TrialRead trial = readOnTrial(path, action && action->isMartenFile);
+    std::string reason;
+    const TrialRead trial = readOnTrial(path, action && action->isMartenFile, reason);
     if (trial != TrialRead::opens) {
         if (trial == TrialRead::refused && !isPlaying())
-            showOpenError(*this, path);
+            showOpenError(*this, path, reason);
         return false;
     }
     return closeDocument();
@@ -342,7 +343,7 @@ bool ZnSketchWindowController::open(ZnOpenFileAction* action)
     if (!showWindow())
         return false;
     if (!cancelled && !opened && !isPlaying())
-        showOpenError(*this, path);
+        showOpenError(*this, path, m_document->openError().asUTF8());
     // A file that failed on the second read (it changed since the trial)
     // leaves the blank canvas: the open failed.
     return opened || cancelled;

@@ -10,15 +10,18 @@
 
 namespace main_window_flow {
 
-TrialRead readOnTrial(const kyString::IString& path, bool isPenFile)
+TrialRead readOnTrial(const kyString::IString& path, bool isPenFile, std::string& reason)
 {
-    if (!fileIsOpenable(path))
+    reason.clear();
+    if (!fileIsOpenable(path, &reason))
         return TrialRead::refused;
     if (isPenFile)
         return TrialRead::opens;
     ZnScratchStack scratch;
-    if (scratch.index() < 0)
+    if (scratch.index() < 0) {
+        reason = "no room for another layer stack to read it into";
         return TrialRead::refused;
+    }
     std::string format;
     bool saveAsRequired = false;
     kyImageFileInfo info;
@@ -26,7 +29,10 @@ TrialRead readOnTrial(const kyString::IString& path, bool isPenFile)
     const int state = runThreadedTask(job);
     if (state == kyUtil::TaskStatus::cancelRequested)
         return TrialRead::cancelled;
-    return state == kyUtil::TaskStatus::finishedNormally && job.image() ? TrialRead::opens : TrialRead::refused;
+    if (state == kyUtil::TaskStatus::finishedNormally && job.image())
+        return TrialRead::opens;
+    reason = job.failure();
+    return TrialRead::refused;
 }
 
 }  // namespace main_window_flow

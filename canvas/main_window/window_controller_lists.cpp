@@ -152,9 +152,10 @@ bool ZnSketchWindowController::addImage()
     kyString::IString path;
     if (!runOpenDialog(folder, path, localized(u"Add Image")) || path.isEmpty())
         return false;
-    if (!fileIsOpenable(path)) {
+    std::string reason;
+    if (!fileIsOpenable(path, &reason)) {
         if (!isPlaying())
-            showOpenError(*this, path);
+            showOpenError(*this, path, reason);
         return false;
     }
     if (!isCloudPath(path))
@@ -297,7 +298,8 @@ bool ZnSketchWindowController::walkFolder(ZnFileNextAction* action, bool forward
     kyString::IString chosen;
     for (const kyOS::Filename& candidate : candidates) {
         const kyString::IString file = candidate.path();
-        const TrialRead trial = readOnTrial(file, isPenFilePath(file));
+        std::string skippedReason;
+        const TrialRead trial = readOnTrial(file, isPenFilePath(file), skippedReason);
         if (trial == TrialRead::cancelled)
             return false;
         if (trial == TrialRead::opens) {

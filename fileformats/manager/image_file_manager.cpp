@@ -13,6 +13,8 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
@@ -90,6 +92,36 @@ private:
     kyImageFileManager& m_manager;
     bool m_outermost;
 };
+
+// Why a save failed when its writer named no reason: a format without a
+// writer, a folder that is missing or cannot be written, a full device. The
+// error number is the one the write left; earlier calls may have left one
+// too, so it only names a cause that the folder itself confirms.
+std::string writeFailureReason(kyImageFileManager& manager, const kyOS::Filename& path, const std::string& formatName,
+                               int error)
+{
+    const std::string format = formatName.empty() ? std::string("TIFF") : formatName;
+    if (!manager.canWrite(formatName.empty() ? std::string("tiff") : formatName))
+        return "not supported: the program cannot save " + format + " files";
+    std::string folder = path.directory().asUTF8();
+    if (folder.empty())
+        folder = ".";
+    struct stat status;
+    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return "the folder " + folder + " cannot be found";
+    if (::access(folder.c_str(), W_OK) != 0)
+        return "the folder " + folder + " cannot be written: " + std::strerror(errno);
+    struct statvfs device;
+    const bool full = error == ENOSPC || error == EDQUOT ||
+                      (::statvfs(folder.c_str(), &device) == 0 && device.f_bavail == 0);
+    if (full)
+        return "the device is full: there is no space left for the file";
+    if (error == EROFS || error == EACCES || error == EPERM)
+        return "the folder " + folder + " cannot be written: " + std::strerror(error);
+    if (error == EIO || error == EFBIG)
+        return std::string("the file could not be written: ") + std::strerror(error);
+    return "the file could not be written";
+}
 
 }  // namespace
 
@@ -201,10 +233,22 @@ bool kyImageFileManager::writeImage(ilImage* image, int stack, kyImageFileInfo* 
             layered = io.get();
             break;
         }
+    kyImageFileIO::takeRefusal();
+    errno = 0;
     const bool written = layered ? layered->writeDocument(image, path, stack, info, option, task)
                                  : writeFlatImage(image, path, formatName, info);
+    const int error = errno;
     if (written && task && !task->isCancelled())
         task->setState(kyUtil::TaskStatus::finishedNormally);
+    if (written || cancelled(task)) {
+        lastFailure.clear();
+        kyImageFileIO::takeRefusal();
+        return written;
+    }
+    lastFailure = kyImageFileIO::takeRefusal();
+    if (lastFailure.empty())
+        lastFailure = writeFailureReason(*this, path, formatName, error);
+    kyLog::printf("Paint", "Couldn't save \"%s\": %s", path.path().asUTF8(), lastFailure.c_str());
     return written;
 }
 

@@ -55,12 +55,14 @@ public:
     // Null while no pen-file reader is installed.
     ilImageRef importPenFile(const kyOS::Filename& path, int stack, std::string& formatName, float squish, float angle);
 
-    // Why the last read through the manager on this thread failed (an open,
-    // the document information, a flat image, a pen-file import): the
-    // reader's own reason when it gave one, else the manager's general one
-    // (an unknown format, a file that cannot be opened, a file the reader
-    // does not take). Empty when that read succeeded or was cancelled. Each
-    // failure is also written to the log's "Paint" channel with the path.
+    // Why the last read or save through the manager on this thread failed
+    // (an open, the document information, a flat image, a pen-file import,
+    // writeImage): the reader's or writer's own reason when it gave one,
+    // else the manager's general one (an unknown format, a file that cannot
+    // be opened, a file the reader does not take; a format without a
+    // writer, a folder that cannot be written, a full device). Empty when
+    // that read or save succeeded or was cancelled. Each failure is also
+    // written to the log's "Paint" channel with the path.
     static std::string lastError();
 
     kyString::IString defaultFolder();

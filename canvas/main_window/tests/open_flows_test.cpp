@@ -8,6 +8,7 @@
 #include "fileformats/manager/image_file_manager.h"
 #include "platform/w32/core/message_beep.h"
 
+#include <fstream>
 #include <functional>
 #include <iterator>
 
@@ -66,10 +67,22 @@ void writeFirstHalf(const std::string& from, const std::string& to)
     std::ofstream(to, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
 }
 
+// A PSD of 4 x 2 pixels in Lab colour with no layers and a raw merged
+// image: its description reads, the reader refuses its colour mode.
+void writeLabPsd(const std::string& path)
+{
+    std::string bytes("8BPS\0\1\0\0\0\0\0\0\0\3\0\0\0\2\0\0\0\4\0\x08\0\x09", 26);
+    bytes.append(12, '\0');          // colour mode data, resources, layers
+    bytes.append("\0\0", 2);         // raw merged image
+    bytes.append(3 * 4 * 2, '\x80');
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
 // A saved two-layer document with one undoable change since, and files an
 // open refuses: one that is no picture, a PSD cut short in its layers
-// (its description does not read) and a PNG cut short in its pixels (its
-// description reads: only reading it whole finds the fault).
+// (its description does not read), a PNG cut short in its pixels (its
+// description reads: only reading it whole finds the fault) and a PSD in a
+// colour mode the reader does not take. Each refusal names its reason.
 class RefusedOpens : public ControllerTest {
 protected:
     void SetUp() override
@@ -82,6 +95,7 @@ protected:
         ASSERT_TRUE(kyImageFileManager::get().readDocumentInfo(kyOS::Filename(wide(file("truncated.png"))), &info));
         writeFirstHalf(QM_MAIN_WINDOW_DATA "/two_layers.psd", file("truncated.psd"));
         std::ofstream(file("broken.png")) << "not a picture";
+        writeLabPsd(file("lab.psd"));
         kept = file("kept.psd");
         ASSERT_TRUE(controller->saveToPath(wide(kept), false));
         ASSERT_TRUE(performLayerTransparency(0.5f, 1.0f, paint.GetCurrentLayerPosition(stack()), nullptr, true));
@@ -150,15 +164,27 @@ TEST_F(RefusedOpens, LeaveTheDocumentItsPixelsHistoryTitleAndChangesOnEveryRoad)
         {"a dropped file",
          [this](const std::string& path) { EXPECT_TRUE(controller->openDroppedFiles({wide(path)})); }},
     };
+    struct Refused {
+        const char* name;
+        const char* reason;
+    };
+    const Refused refused[] = {
+        {"broken.png", "Not a valid PNG file"},
+        {"truncated.psd", "Not a valid PSD file"},
+        {"truncated.png", "PNG"},
+        {"lab.psd", "Photoshop documents in Lab colour at 8 bits per channel cannot be opened"},
+    };
     for (const Road& road : roads)
-        for (const char* name : {"broken.png", "truncated.psd", "truncated.png"}) {
-            const std::string what = std::string(road.name) + ", " + name;
+        for (const Refused& file : refused) {
+            const std::string what = std::string(road.name) + ", " + file.name;
             boxes.clear();
             // No to every save question.
             boxAnswers.assign(4, w32::IDNO);
-            road.open(file(name));
+            road.open(this->file(file.name));
             EXPECT_TRUE(askedContaining("Do you want to save changes")) << what;
-            EXPECT_TRUE(askedContaining("Couldn't open the file \"" + file(name) + "\".")) << what;
+            EXPECT_TRUE(askedContaining("Couldn't open the file \"" + this->file(file.name) + "\".")) << what;
+            EXPECT_TRUE(askedContaining(file.reason)) << what << ": " << (boxes.empty() ? "no box" : boxes.back());
+            EXPECT_FALSE(askedContaining("This is not a valid image file")) << what;
             expectKept(what);
         }
 
@@ -167,7 +193,7 @@ TEST_F(RefusedOpens, LeaveTheDocumentItsPixelsHistoryTitleAndChangesOnEveryRoad)
     EXPECT_EQ(document()->modifiedCount(), 0);
     EXPECT_FLOAT_EQ(paint.GetLayerOpacity(paint.GetCurrentLayerPosition(stack()), stack()), 1.0f);
     EXPECT_TRUE(controller->save(nullptr));
-    EXPECT_EQ(dialogs.size(), 3u) << "File > Open asked once a file, Save in place never";
+    EXPECT_EQ(dialogs.size(), std::size(refused)) << "File > Open asked once a file, Save in place never";
 }
 
 TEST_F(RefusedOpens, AGoodOpenStillReplacesTheDocument)

@@ -153,13 +153,27 @@ TEST_F(SaveFlows, ASaveCancelledInTheProgressWindowCancelsTheFlowThatAskedForIt)
     EXPECT_EQ(boxes.size(), 1u) << "no error message for a cancel";
 }
 
-TEST_F(SaveFlows, AFailedWriteIsReportedAndKeepsTheDocumentModified)
+TEST_F(SaveFlows, AFailedWriteIsReportedWithItsReasonAndKeepsTheDocumentModified)
 {
-    document()->setModified(true);
-    EXPECT_FALSE(submitSaveAs("/nonexistent-folder/picture.tif"));
-    EXPECT_TRUE(askedContaining("Couldn't save the current document to the file \"/nonexistent-folder/picture.tif\"."));
-    EXPECT_TRUE(document()->isModified());
-    EXPECT_TRUE(document()->path().isEmpty());
+    struct Case {
+        const char* path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"/nonexistent-folder/picture.tif", "The folder /nonexistent-folder cannot be found."},
+        {"/proc/self/picture.tif", "The folder /proc/self cannot be written: "},
+        {"picture.iff", "Not supported: the program cannot save IFF files."},
+    };
+    for (const Case& c : cases) {
+        const std::string path = c.path[0] == '/' ? std::string(c.path) : file(std::string("saves/") + c.path);
+        boxes.clear();
+        document()->setModified(true);
+        EXPECT_FALSE(submitSaveAs(path)) << path;
+        EXPECT_TRUE(askedContaining("Couldn't save the current document to the file \"" + path + "\".")) << path;
+        EXPECT_TRUE(askedContaining(c.reason)) << path << ": " << (boxes.empty() ? "no box" : boxes.back());
+        EXPECT_TRUE(document()->isModified()) << path;
+        EXPECT_TRUE(document()->path().isEmpty()) << path;
+    }
 }
 
 TEST_F(SaveFlows, ASaveAsWhoseDialogIsCancelledAnswersFalseAndIsNotRecorded)
