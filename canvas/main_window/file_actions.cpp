@@ -205,7 +205,8 @@ bool ZnAddImageAction::perform()
         }
         return false;
     }
-    if (::strcasecmp(format.c_str(), "PSD") == 0 || ::strcasecmp(format.c_str(), "QMP") == 0) {
+    if (::strcasecmp(format.c_str(), "PSD") == 0 || ::strcasecmp(format.c_str(), "PSB") == 0 ||
+        ::strcasecmp(format.c_str(), "QMP") == 0) {
         picture = mergedPicture(filePath, *picture);
         if (!picture)
             return false;

@@ -13,7 +13,13 @@ std::string utf8(const kyOS::Filename& path) { return path.path().asUTF8(); }
 
 }  // namespace
 
-kyPsdFileIO::kyPsdFileIO() { addFormat(u"Adobe Photoshop PSD Files (*.psd)|*.psd|", {u".psd"}, true); }
+// The reader takes large documents too; the writer writes only the
+// ordinary kind, so those open but are saved under another name.
+kyPsdFileIO::kyPsdFileIO()
+{
+    addFormat(u"Adobe Photoshop PSD Files (*.psd)|*.psd|", {u".psd"}, true);
+    addFormat(u"Adobe Photoshop Large Document Files (*.psb)|*.psb|", {u".psb"}, false);
+}
 
 bool kyPsdFileIO::readDocumentInfo(const kyOS::Filename& path, kyImageFileInfo* info)
 {

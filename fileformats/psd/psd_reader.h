@@ -3,8 +3,10 @@
 // bits per channel (reduced to 8), as RGB: they become a layered document
 // record (every layer record one layer, or the merged image as one layer
 // named "CompositeImage" when there are none); the merged image alone is
-// the flat image. Groups are flattened into their members: a hidden group
-// hides them and its opacity multiplies theirs.
+// the flat image. A layer's user mask is applied to its pixels. Groups are
+// flattened into their members (a hidden group hides them, its opacity
+// multiplies theirs) where that keeps the picture, else merged into one
+// layer (psd_layer_tree.h says which).
 #include "fileformats/document/image_file_io.h"
 #include "fileformats/document/layered_document.h"
 

@@ -210,6 +210,18 @@ constexpr std::int64_t kMaxPixels = 40960000;
 
 }  // namespace
 
+std::size_t psdMaskWidth(const PsdLayerMask& mask)
+{
+    const std::int64_t width = std::int64_t(mask.right) - mask.left;
+    return width > 0 && width <= kMaxSide ? std::size_t(width) : 0;
+}
+
+std::size_t psdMaskHeight(const PsdLayerMask& mask)
+{
+    const std::int64_t height = std::int64_t(mask.bottom) - mask.top;
+    return height > 0 && height <= kMaxSide ? std::size_t(height) : 0;
+}
+
 int PsdLayerRecord::blendIndex() const
 {
     static const char* const keys[] = {"norm", "mul ", "dark", "diff", "smud", "hLit", "div ", "lite",
@@ -501,6 +513,10 @@ bool PsdStream::readChannel(PsdStream* stream, int record, int channel, std::uin
     for (int k = 0; k < channel; ++k)
         offset += r.channels[std::size_t(k)].length;
     const std::uint32_t length = r.channels[std::size_t(channel)].length;
+    // A user mask's plane has the mask's box, every other the layer's.
+    const bool userMask = r.channels[std::size_t(channel)].id == -2;
+    const std::size_t planeRows = userMask ? psdMaskHeight(r.mask) : std::size_t(r.height);
+    const std::size_t planeColumns = userMask ? psdMaskWidth(r.mask) : std::size_t(r.width);
     std::memset(destination, 0, size);
     if (length == 0)
         return true;
@@ -516,7 +532,7 @@ bool PsdStream::readChannel(PsdStream* stream, int record, int channel, std::uin
         std::memcpy(destination, data.data(), std::min(size, data.size()));
         return true;
     case 1: {
-        const std::size_t rows = std::size_t(r.height);
+        const std::size_t rows = planeRows;
         const std::size_t countBytes = stream->m_header.version == 2 ? 4 : 2;
         if (data.size() < rows * countBytes)
             return false;
@@ -525,11 +541,11 @@ bool PsdStream::readChannel(PsdStream* stream, int record, int channel, std::uin
     }
     case 2:
     case 3: {
-        const std::size_t limit = std::min<std::size_t>(size, std::size_t(r.area) * (sixteenBit ? 2 : 1));
+        const std::size_t limit = std::min<std::size_t>(size, planeRows * planeColumns * (sixteenBit ? 2 : 1));
         if (!inflateInto(data.data(), data.size(), destination, limit))
             return false;
         if (code == 3)
-            undoPrediction(destination, limit, std::size_t(r.width), sixteenBit);
+            undoPrediction(destination, limit, planeColumns, sixteenBit);
         return true;
     }
     default:

@@ -67,9 +67,16 @@ struct PsdChannelInfo {
 
 struct PsdLayerMask {
     std::int32_t top = 0, left = 0, bottom = 0, right = 0;
+    // The value outside the box.
     std::uint8_t defaultColour = 0;
+    // Bit 1 disabled, bit 2 inverted when blending.
     std::uint8_t flags = 0;
 };
+
+// The sides of a mask's box; 0 for a box that is empty, turned over or
+// larger than any image the reader builds.
+std::size_t psdMaskWidth(const PsdLayerMask& mask);
+std::size_t psdMaskHeight(const PsdLayerMask& mask);
 
 struct PsdExtraBlock {
     char signature[4];

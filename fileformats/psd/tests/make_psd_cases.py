@@ -206,20 +206,24 @@ write_case("mixed", psd(W, H, layers, merged), W, H, expected, flat=flat)
 write_case("negative_count", psd(W, H, layers, merged, count_sign=-1), W, H, expected, flat=flat)
 
 # Groups, as layered writers store them: a divider record below the
-# members, the group's header above them, both marked by "lsct". Group B
-# (hidden) sits inside group A (opacity 128).
-def group_record(name, section, opacity=255, flags=0x08):
+# members, the group's header above them, both marked by "lsct" (with the
+# pass-through key in the headers). Group B (hidden) sits inside group A
+# (opacity 128), whose visible members do not overlap: flattened into its
+# members, they show the group's picture.
+def group_record(name, section, opacity=255, flags=0x08, group_key=None):
+    setting = struct.pack(">I", section) + (b"8BIM" + group_key if group_key else b"")
     return Layer(name, 0, 0, 0, 0, {-1: None, 0: None, 1: None, 2: None}, opacity=opacity, flags=flags,
-                 key=b"norm", blocks=block(b"lsct", struct.pack(">I", section)))
+                 key=b"norm", blocks=block(b"lsct", setting))
 
 
 base = Layer(b"base", 0, 0, W, H, rgba_planes(W, H, 9))
-child_low = Layer(b"child low", 1, 1, 5, 4, rgba_planes(5, 4, 3), key=b"mul ", opacity=200)
+child_low = Layer(b"child low", 1, 1, 5, 3, rgba_planes(5, 3, 3), key=b"mul ", opacity=200)
 hidden_child = Layer(b"hidden child", 2, 2, 4, 3, rgba_planes(4, 3, 4), key=b"over")
-child_high = Layer(b"child high", 0, 3, 6, 5, rgba_planes(6, 5, 6), key=b"scrn", flags=0x09)
+child_high = Layer(b"child high", 0, 4, 6, 5, rgba_planes(6, 5, 6), key=b"scrn", flags=0x09)
 top = Layer(b"top", 3, 0, 7, 2, rgba_planes(7, 2, 8))
 grouped = [base, group_record(b"</Layer group>", 3), child_low, group_record(b"</Layer group>", 3), hidden_child,
-           group_record(b"Group B", 2, flags=0x0A), child_high, group_record(b"Group A", 1, opacity=128), top]
+           group_record(b"Group B", 2, flags=0x0A, group_key=b"pass"), child_high,
+           group_record(b"Group A", 1, opacity=128, group_key=b"pass"), top]
 
 
 def member(l, group_opacity, hidden, blend, locked=False):

@@ -1,0 +1,81 @@
+; Writes the GIMP cases of this folder: each document as GIMP saves it as
+; PSD and GIMP's own flattened picture of it as PNG. Run by make_outside_cases.sh.
+
+; Every layer blends and composites on the stored values, as PSD readers
+; do, and shows its own pixels over transparent parts.
+(define (perceptual layer mode)
+  (gimp-layer-set-mode layer mode)
+  (gimp-layer-set-blend-space layer LAYER-COLOR-SPACE-RGB-PERCEPTUAL)
+  (gimp-layer-set-composite-space layer LAYER-COLOR-SPACE-RGB-PERCEPTUAL)
+  (gimp-layer-set-composite-mode layer LAYER-COMPOSITE-UNION))
+
+(define (solid-layer image name width height x y red green blue mode)
+  (let ((layer (car (gimp-layer-new image width height RGBA-IMAGE name 100 mode))))
+    (perceptual layer mode)
+    (gimp-context-set-foreground (list red green blue))
+    (gimp-drawable-fill layer FILL-FOREGROUND)
+    (gimp-layer-set-offsets layer x y)
+    layer))
+
+(define (add-to image layer parent position)
+  (gimp-image-insert-layer image layer parent position))
+
+(define (save-both image psd png)
+  (let ((drawable (car (gimp-image-get-active-drawable image))))
+    (file-psd-save RUN-NONINTERACTIVE image drawable psd psd 0 0))
+  (let* ((copy (car (gimp-image-duplicate image)))
+         (merged (car (gimp-image-merge-visible-layers copy CLIP-TO-IMAGE))))
+    (file-png-save2 RUN-NONINTERACTIVE copy merged png png 0 9 0 0 0 0 0 0 0)
+    (gimp-image-delete copy)))
+
+; A layer whose mask hides its left part and half-hides a band beside it.
+(define (masked-case psd png)
+  (let* ((image (car (gimp-image-new 48 32 RGB)))
+         (back (solid-layer image "Back" 48 32 0 0 40 120 200 LAYER-MODE-NORMAL))
+         (masked (solid-layer image "Masked" 32 24 8 4 230 60 20 LAYER-MODE-NORMAL)))
+    (add-to image back 0 0)
+    (add-to image masked 0 0)
+    (let ((mask (car (gimp-layer-create-mask masked ADD-MASK-WHITE))))
+      (gimp-layer-add-mask masked mask)
+      (gimp-image-select-rectangle image CHANNEL-OP-REPLACE 8 4 12 24)
+      (gimp-context-set-foreground '(0 0 0))
+      (gimp-drawable-edit-fill mask FILL-FOREGROUND)
+      (gimp-image-select-rectangle image CHANNEL-OP-REPLACE 20 4 8 24)
+      (gimp-context-set-foreground '(128 128 128))
+      (gimp-drawable-edit-fill mask FILL-FOREGROUND)
+      (gimp-selection-none image))
+    (save-both image psd png)
+    (gimp-image-delete image)))
+
+; An isolated (Normal) group whose Multiply member darkens only the group,
+; a pass-through group whose Multiply member darkens what lies below, and a
+; group at 60 % whose members overlap.
+(define (groups-case psd png)
+  (let* ((image (car (gimp-image-new 64 48 RGB)))
+         (back (solid-layer image "Back" 64 48 0 0 200 220 60 LAYER-MODE-NORMAL))
+         (isolated (car (gimp-layer-group-new image)))
+         (passing (car (gimp-layer-group-new image)))
+         (faded (car (gimp-layer-group-new image))))
+    (add-to image back 0 0)
+    (gimp-item-set-name isolated "Isolated")
+    (add-to image isolated 0 0)
+    (perceptual isolated LAYER-MODE-NORMAL)
+    (add-to image (solid-layer image "Red" 24 16 2 2 220 40 40 LAYER-MODE-NORMAL) isolated 0)
+    (add-to image (solid-layer image "Multiply" 24 16 14 8 80 120 240 LAYER-MODE-MULTIPLY) isolated 0)
+    (gimp-item-set-name passing "Passing")
+    (add-to image passing 0 0)
+    (gimp-layer-set-mode passing LAYER-MODE-PASS-THROUGH)
+    (add-to image (solid-layer image "Green" 20 12 40 4 40 180 90 LAYER-MODE-NORMAL) passing 0)
+    (add-to image (solid-layer image "Darken" 30 10 30 12 100 160 220 LAYER-MODE-MULTIPLY) passing 0)
+    (gimp-item-set-name faded "Faded")
+    (add-to image faded 0 0)
+    (perceptual faded LAYER-MODE-NORMAL)
+    (gimp-layer-set-opacity faded 60)
+    (add-to image (solid-layer image "Under" 20 14 6 30 250 250 250 LAYER-MODE-NORMAL) faded 0)
+    (add-to image (solid-layer image "Over" 20 14 16 32 30 30 30 LAYER-MODE-NORMAL) faded 0)
+    (save-both image psd png)
+    (gimp-image-delete image)))
+
+(define (make-gimp-cases folder)
+  (masked-case (string-append folder "/gimp_masked.psd") (string-append folder "/gimp_masked.png"))
+  (groups-case (string-append folder "/gimp_groups.psd") (string-append folder "/gimp_groups.png")))
