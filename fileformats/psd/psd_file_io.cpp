@@ -26,11 +26,8 @@ bool kyPsdFileIO::readDocumentInfo(const kyOS::Filename& path, kyImageFileInfo* 
     PsdStreamHandle stream(PsdStream::open(utf8(path)));
     if (!stream || PsdStream::error(stream.get()) != PsdStream::None)
         return false;
-    if (info) {
-        const PsdHeader& h = *PsdStream::header(stream.get());
-        info->setSize(std::int32_t(h.columns), std::int32_t(h.rows));
-        info->layerCount = h.layerCount;
-    }
+    if (info)
+        describePsdDocument(stream.get(), *info);
     return true;
 }
 

@@ -479,6 +479,22 @@ void kyPhotoshopFileImporter::build()
 
 void setPsdLayerPixelLimit(std::int64_t pixels) { g_pixelLimit.store(pixels); }
 
+void describePsdDocument(const PsdStream* stream, kyImageFileInfo& info)
+{
+    const PsdHeader& h = *PsdStream::header(stream);
+    info.freeTexts();
+    info.setDefaults();
+    info.setSize(std::int32_t(h.columns), std::int32_t(h.rows));
+    info.resolutionUnit = h.resolutionUnit() + 1;
+    info.resolutionX = h.horizontalResolution();
+    info.resolutionY = h.verticalResolution();
+    // Group records are no layers; the merged image is the one layer of a
+    // file without layer records.
+    info.layerCount = stream->layers.empty()
+                          ? 1
+                          : std::int32_t(psdLayerUnits(psdLayerTree(stream->layers), stream->layers).size());
+}
+
 std::int64_t psdLayerPixelLimit() { return g_pixelLimit.load(); }
 
 PsdReadResult readPsdDocument(const std::string& path, kyImageFileInfo* info, kyUtil::TaskStatus* task)
@@ -493,13 +509,8 @@ PsdReadResult readPsdDocument(const std::string& path, kyImageFileInfo* info, ky
     const PsdHeader& h = *PsdStream::header(stream.get());
     result.refusal = psdRefusal(h);
     if (result.refusal.empty() && documentSizeAllowed(h.columns, h.rows)) {
-        if (info) {
-            info->freeTexts();
-            info->setDefaults();
-            info->resolutionUnit = h.resolutionUnit() + 1;
-            info->resolutionX = h.horizontalResolution();
-            info->resolutionY = h.verticalResolution();
-        }
+        if (info)
+            describePsdDocument(stream.get(), *info);
         result.size = kyDocumentSize{int(h.columns), int(h.rows), 1, 4};
         result.document.width = int(h.columns);
         result.document.height = int(h.rows);

@@ -31,6 +31,12 @@ struct PsdReadResult {
 
 PsdReadResult readPsdDocument(const std::string& path, kyImageFileInfo* info, kyUtil::TaskStatus* task);
 
+class PsdStream;
+// What an open of the document will give: its size, its resolution (the
+// unit of the resolution resource + 1, 1 and 0 without one) and the number
+// of layers it makes. The record is reset first.
+void describePsdDocument(const PsdStream* stream, kyImageFileInfo& info);
+
 // The merged image as paint-core words, bottom row first, or null (and the
 // reason in refusal when the mode or depth is not taken). It is opaque
 // unless the file has a channel after its colours: that one is the

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -130,6 +131,9 @@ void kyPhotoshopFileExporter::setResolution(const kyImageFileInfo* info)
     } else if (info->resolutionUnit != 2) {
         return;
     }
+    // Rounded: 118.11 per centimetre is the 300 per inch it came from.
+    x = std::floor(x + 0.5);
+    y = std::floor(y + 0.5);
     if (x > 0 && y > 0 && x < 2147483647.0 && y < 2147483647.0) {
         m_resolutionX = int(x);
         m_resolutionY = int(y);

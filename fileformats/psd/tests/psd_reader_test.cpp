@@ -85,6 +85,34 @@ TEST(PsdReader, OtherModesAndDepthsAreRefusedWithTheirReason)
     EXPECT_EQ(readable.refusal, "");
 }
 
+// The facts the gallery shows before an open are the ones the open gives:
+// the layers it makes (group records are none; a merged group is one) and
+// the resolution resource.
+TEST(PsdReader, TheDocumentInformationTellsWhatTheOpenGives)
+{
+    const std::string outside = std::string(QM_PSD_OUTSIDE) + "/";
+    const std::string files[] = {casePath("groups"), casePath("mixed"), outside + "gimp_groups.psd",
+                                 outside + "krita_groups.psd", outside + "gimp_masked.psd",
+                                 outside + "psdtools_masked.psb"};
+    kyPsdFileIO io;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        kyImageFileInfo described, opened;
+        ASSERT_TRUE(io.readDocumentInfo(kyOS::Filename(file.c_str()), &described));
+        const PsdReadResult r = readPsdDocument(file, &opened, nullptr);
+        ASSERT_TRUE(r.loaded);
+        EXPECT_EQ(described.layerCount, int(r.document.layers.size()));
+        EXPECT_EQ(described.width, r.document.width);
+        EXPECT_EQ(described.height, r.document.height);
+        EXPECT_EQ(described.resolutionUnit, opened.resolutionUnit);
+        EXPECT_EQ(described.resolutionX, opened.resolutionX);
+        EXPECT_EQ(described.resolutionY, opened.resolutionY);
+    }
+    kyImageFileInfo gimp;
+    ASSERT_TRUE(io.readDocumentInfo(kyOS::Filename((outside + "gimp_groups.psd").c_str()), &gimp));
+    EXPECT_EQ(gimp.layerCount, 5) << "13 records: 7 pixel layers, 3 group headers, 3 dividers; 2 groups merged";
+}
+
 TEST(PsdReader, DamagedFilesAreRefused)
 {
     const struct {

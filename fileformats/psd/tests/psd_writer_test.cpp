@@ -106,7 +106,7 @@ TEST(PsdWriter, RecordsRunFromTheBottomOfTheStackWithTheirProperties)
     EXPECT_EQ(hd->depth, 8);
     EXPECT_EQ(hd->mode, 3);
     EXPECT_EQ(hd->columns, std::uint32_t(w));
-    EXPECT_EQ(hd->horizontalResolution(), 101.0f) << "40 per cm, truncated";
+    EXPECT_EQ(hd->horizontalResolution(), 102.0f) << "40 per cm is 101.6 per inch, rounded";
     EXPECT_EQ(hd->resolutionUnit(), 1);
     EXPECT_TRUE(hd->hasTargetLayer);
     ASSERT_EQ(hd->layerCount, 4);
@@ -229,6 +229,32 @@ TEST(PsdWriter, FailedAndCancelledSavesKeepTheOldFile)
     EXPECT_EQ(done.state(), kyUtil::TaskStatus::finishedNormally);
     EXPECT_EQ(done.stepCount(), 5);
     EXPECT_FLOAT_EQ(done.fractionDone(), 1.0f);
+}
+
+// A metric resolution is stored as the nearest whole number per inch:
+// 118.11 per centimetre is the 300 per inch it came from, not 299.
+TEST(PsdWriter, MetricResolutionsAreRoundedToTheNearestDotPerInch)
+{
+    const struct {
+        int unit;
+        double resolution;
+        float perInch;
+    } cases[] = {{3, 118.11, 300.0f}, {3, 28.35, 72.0f}, {3, 39.37, 100.0f}, {2, 299.6, 300.0f}, {2, 72.0, 72.0f}};
+    ScratchFolder folder;
+    const kyLayeredDocument d = sampleDocument(4, 3);
+    ilImageRef composite = compositeOf(4, 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.resolution);
+        const std::string path = folder.file("resolution.psd");
+        kyImageFileInfo info;
+        info.resolutionUnit = c.unit;
+        info.resolutionX = info.resolutionY = c.resolution;
+        ASSERT_TRUE(writePsdDocument(path, composite.get(), d, &info, nullptr));
+        PsdStreamHandle s(PsdStream::open(path));
+        ASSERT_EQ(PsdStream::error(s.get()), PsdStream::None);
+        EXPECT_EQ(PsdStream::header(s.get())->horizontalResolution(), c.perInch);
+        EXPECT_EQ(PsdStream::header(s.get())->verticalResolution(), c.perInch);
+    }
 }
 
 }  // namespace
