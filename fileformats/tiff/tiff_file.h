@@ -1,5 +1,7 @@
 #pragma once
-// A TIFF opened by UTF-8 path and closed when the holder ends.
+// A TIFF opened by UTF-8 path and closed when the holder ends. What libtiff
+// says of the file, warnings and errors, goes to the log through
+// TiffMessageHandler, whatever handlers the process has installed.
 #include <tiffio.h>
 
 #include <memory>
@@ -10,7 +12,4 @@ struct TiffCloser {
 };
 using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
 
-inline TiffHandle openTiff(const std::string& path, const char* mode)
-{
-    return TiffHandle(TIFFOpen(path.c_str(), mode));
-}
+TiffHandle openTiff(const std::string& path, const char* mode);

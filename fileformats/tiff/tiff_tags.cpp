@@ -1,5 +1,7 @@
 #include "fileformats/tiff/tiff_tags.h"
 
+#include "foundation/log/log_channels.h"
+
 #include <cstdio>
 #include <mutex>
 
@@ -26,9 +28,9 @@ void registerTags(TIFF* tiff)
 
 void TiffMessageHandler(const char* module, const char* format, va_list arguments)
 {
-    std::printf("Tiff Library Message - Module: %s\n", module ? module : "");
-    std::vprintf(format, arguments);
-    std::printf("\n");
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    kyLog::printf("Paint", "Tiff Library Message - Module: %s: %s", module ? module : "", text);
 }
 
 void installTiffSetup()

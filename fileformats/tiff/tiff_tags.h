@@ -14,8 +14,9 @@ constexpr ttag_t kTagLayerAdditionalData = 50787;  // ASCII: a layer's additiona
 // field table. It does not chain to an earlier extender.
 void registerTags(TIFF* tiff);
 
-// libtiff's warning and error handler: the module and the message on
-// standard output.
+// libtiff's warning and error handler: the module and the message, as one
+// line of the log's "Paint" channel (the program's output is not the place
+// for a library's complaints about a file).
 void TiffMessageHandler(const char* module, const char* format, va_list arguments);
 
 // Installs the extender and both handlers for the rest of the run; later

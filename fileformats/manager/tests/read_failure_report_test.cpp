@@ -88,7 +88,13 @@ TEST_F(ReadFailures, EachFailedReadNamesItsReasonOnceInTheLog)
         // The open falls back to the flat read: still one failure, one line.
         EXPECT_FALSE(manager.openDocument(path, 0, format, saveAs, nullptr, nullptr));
         EXPECT_EQ(kyImageFileManager::lastError(), c.reason);
-        EXPECT_EQ(log.lines, std::vector<std::string>{"Paint: Couldn't open \"" + c.path + "\": " + c.reason});
+        // A file of no known kind is tried as TIFF: libtiff's own complaint
+        // is in the log too, beside the one report.
+        std::vector<std::string> reports;
+        for (const std::string& line : log.lines)
+            if (line.rfind("Paint: Tiff Library Message", 0) != 0)
+                reports.push_back(line);
+        EXPECT_EQ(reports, std::vector<std::string>{"Paint: Couldn't open \"" + c.path + "\": " + c.reason});
 
         kyImageFileInfo info;
         EXPECT_FALSE(manager.readDocumentInfo(path, &info));
