@@ -198,8 +198,9 @@ bool ZnAddImageAction::perform()
             kyString::IString text;
             text.format(main_window_flow::localized(u"Couldn't add the image file \"%S\".").c_str(), filePath.c_str());
             showMessageBox(text,
-                           main_window_flow::localized(u"This is not a valid image file, its format is not supported, "
-                                                       u"or you may not have read permission for it."),
+                           main_window_flow::failureDetail(kyImageFileManager::lastError(),
+                                                           u"This is not a valid image file, its format is not "
+                                                           u"supported, or you may not have read permission for it."),
                            main_window_flow::kIconInformation, main_window_flow::kButtonsOK, kyAnswerOK,
                            kyString::IString());
         }

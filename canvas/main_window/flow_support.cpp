@@ -62,13 +62,10 @@ bool fileIsOpenable(const kyString::IString& path, std::string* reason)
     return false;
 }
 
-namespace {
-
-// A reader's or writer's reason as a box's detail: a sentence.
-kyString::IString reasonDetail(std::string reason)
+kyString::IString failureDetail(std::string reason, const char16_t* general)
 {
     if (reason.empty())
-        return kyString::IString();
+        return localized(general);
     if (reason[0] >= 'a' && reason[0] <= 'z')
         reason[0] = char(reason[0] - 'a' + 'A');
     if (reason.back() != '.')
@@ -76,17 +73,14 @@ kyString::IString reasonDetail(std::string reason)
     return kyString::IString(reason.c_str(), kyString::UTF8Encoding);
 }
 
-}  // namespace
-
 void showOpenError(ZnSketchWindowController& controller, const kyString::IString& path, const std::string& reason)
 {
     kyString::IString text;
     text.format(localized(u"Couldn't open the file \"%S\".").c_str(), path.c_str());
-    const kyString::IString detail =
-        reason.empty() ? localized(u"This is not a valid image file, its format or its size is not supported, or "
-                                   u"you may not have read permission for it.")
-                       : reasonDetail(reason);
-    controller.showMessage(text, detail, kIconInformation, kButtonsOK, kyAnswerOK);
+    controller.showMessage(text,
+                           failureDetail(reason, u"This is not a valid image file, its format or its size is not "
+                                                 u"supported, or you may not have read permission for it."),
+                           kIconInformation, kButtonsOK, kyAnswerOK);
 }
 
 bool settleWrite(ZnSketchWindowController& controller, bool saved, const kyString::IString& path, bool interactive,
@@ -99,12 +93,11 @@ bool settleWrite(ZnSketchWindowController& controller, bool saved, const kyStrin
         if (interactive) {
             kyString::IString text;
             text.format(localized(failureText).c_str(), path.c_str());
-            const kyString::IString& reason = document->saveError();
-            const kyString::IString detail =
-                reason.isEmpty()
-                    ? localized(u"You may not have write permission for this file, or the device may be full.")
-                    : reasonDetail(reason.asUTF8());
-            controller.showMessage(text, detail, kIconInformation, kButtonsOK, kyAnswerOK);
+            controller.showMessage(
+                text,
+                failureDetail(document->saveError().asUTF8(),
+                              u"You may not have write permission for this file, or the device may be full."),
+                kIconInformation, kButtonsOK, kyAnswerOK);
         }
         return false;
     }

@@ -27,6 +27,9 @@ kyString::IString productName();
 // The file's description can be read and the paint core takes its size;
 // when not, the reason goes to `reason` (when given).
 bool fileIsOpenable(const kyString::IString& path, std::string* reason = nullptr);
+// A reader's or writer's reason as a message box's detail, a sentence; the
+// general explanation (translated) when there is no reason.
+kyString::IString failureDetail(std::string reason, const char16_t* general);
 // "Couldn't open the file ..." over the path, with the reader's reason as
 // the detail (the general explanation when there is none).
 void showOpenError(ZnSketchWindowController& controller, const kyString::IString& path, const std::string& reason);

@@ -73,6 +73,7 @@ TEST_F(AddImage, AnUnreadableFileIsReportedButNotDuringPlayback)
     ZnAddImageAction add(wide(broken));
     EXPECT_FALSE(add.perform());
     EXPECT_TRUE(askedContaining("Couldn't add the image file \"" + broken + "\"."));
+    EXPECT_TRUE(askedContaining("Not a valid PNG file")) << "the reader's reason";
 
     boxes.clear();
     kyActionManager& actions = kyActionManager::instance();

@@ -81,8 +81,9 @@ void writeLabPsd(const std::string& path)
 // A saved two-layer document with one undoable change since, and files an
 // open refuses: one that is no picture, a PSD cut short in its layers
 // (its description does not read), a PNG cut short in its pixels (its
-// description reads: only reading it whole finds the fault) and a PSD in a
-// colour mode the reader does not take. Each refusal names its reason.
+// description reads: only reading it whole finds the fault), a PSD in a
+// colour mode the reader does not take and a TIFF of floating-point
+// samples. Each refusal names its reason.
 class RefusedOpens : public ControllerTest {
 protected:
     void SetUp() override
@@ -96,6 +97,12 @@ protected:
         writeFirstHalf(QM_MAIN_WINDOW_DATA "/two_layers.psd", file("truncated.psd"));
         std::ofstream(file("broken.png")) << "not a picture";
         writeLabPsd(file("lab.psd"));
+        // 32-bit floating-point greyscale, as PIL writes it.
+        ASSERT_EQ(std::system(("/usr/bin/python3 -c \"import sys; from PIL import Image; "
+                               "Image.new('F', (4, 2), 0.5).save(sys.argv[1])\" '" +
+                               file("float.tif") + "'")
+                                  .c_str()),
+                  0);
         kept = file("kept.psd");
         ASSERT_TRUE(controller->saveToPath(wide(kept), false));
         ASSERT_TRUE(performLayerTransparency(0.5f, 1.0f, paint.GetCurrentLayerPosition(stack()), nullptr, true));
@@ -173,6 +180,7 @@ TEST_F(RefusedOpens, LeaveTheDocumentItsPixelsHistoryTitleAndChangesOnEveryRoad)
         {"truncated.psd", "Not a valid PSD file"},
         {"truncated.png", "PNG"},
         {"lab.psd", "Photoshop documents in Lab colour at 8 bits per channel cannot be opened"},
+        {"float.tif", "TIFF files with 32-bit floating-point samples are not supported."},
     };
     for (const Road& road : roads)
         for (const Refused& file : refused) {
