@@ -77,8 +77,11 @@ def pascal(name):
 
 class Layer:
     def __init__(self, name, left, top, w, h, planes, codes=None, opacity=255, flags=0x08, key=b"norm",
-                 blocks=b"", tag=None, display_name=None):
+                 blocks=b"", tag=None, display_name=None, mask=None):
         self.name, self.left, self.top, self.w, self.h = name, left, top, w, h
+        # (left, top, w, h, default colour, flags, top-down plane or None): the
+        # user mask, written as channel -2 with the mask's own box.
+        self.mask = mask
         self.planes = planes          # {channel id: top-down bytes}
         self.codes = codes or {}
         self.opacity, self.flags, self.key = opacity, flags, key
@@ -90,11 +93,20 @@ class Layer:
         for cid, data in self.planes.items():
             body = b"" if data is None else channel_data(self.codes.get(cid, 1), data, self.w, self.h)
             res.append((cid, body))
+        if self.mask:
+            left, top, w, h, _, _, data = self.mask
+            res.append((-2, b"" if data is None else channel_data(self.codes.get(-2, 1), data, w, h)))
         return res
+
+    def mask_data(self):
+        if not self.mask:
+            return struct.pack(">I", 0)
+        left, top, w, h, default, flags, _ = self.mask
+        return struct.pack(">IiiiiBBxx", 20, top, left, top + h, left + w, default, flags)
 
     def record(self):
         chans = self.channels()
-        extra = struct.pack(">I", 0) + struct.pack(">I", 8) + struct.pack(">II", 0xFFFF, 0xFFFF)
+        extra = self.mask_data() + struct.pack(">I", 8) + struct.pack(">II", 0xFFFF, 0xFFFF)
         extra += pascal(self.name) + self.blocks
         if self.tag is not None:
             extra += block(b"lclr", bytes([0, self.tag, 0, 0, 0, 0, 0, 0]))
@@ -164,12 +176,32 @@ def write_case(name, data, doc_w, doc_h, expected, loaded=True, flat=None):
             f.write(flat)
 
 
+def masked_alpha(l, alpha):
+    """The transparency with the layer's user mask applied, as the reader
+    applies it: inside the box by the plane, outside by the default colour,
+    inverted when flag 4 says so, left alone when flag 2 disables it."""
+    left, top, w, h, default, flags, data = l.mask
+    if flags & 2:
+        return alpha
+    out = bytearray(alpha if alpha is not None else bytes([255]) * (l.w * l.h))
+    for y in range(l.h):
+        for x in range(l.w):
+            mx, my = l.left + x - left, l.top + y - top
+            m = data[my * w + mx] if 0 <= mx < w and 0 <= my < h and data is not None else default
+            if flags & 4:
+                m = 255 - m
+            i = y * l.w + x
+            out[i] = (out[i] * m + 127) // 255
+    return bytes(out)
+
+
 def expect_layer(l, doc_h, blend=0, visible=True, locked=False, tag=0):
     p = {k: (bytes(l.w * l.h) if v is None else v) for k, v in l.planes.items()}
     red, green, blue = p.get(0), p.get(1), p.get(2)
     only = red or green or blue
     red, green, blue = red or only, green or only, blue or only
-    words = layer_words(l.w, l.h, red, green, blue, p.get(-1)) if l.w * l.h else b""
+    alpha = masked_alpha(l, p.get(-1)) if l.mask else p.get(-1)
+    words = layer_words(l.w, l.h, red, green, blue, alpha) if l.w * l.h else b""
     return ((l.display_name, l.left, doc_h - l.top - l.h, l.w, l.h, l.opacity / 255, int(visible), int(locked), blend, tag),
             words)
 
@@ -235,6 +267,22 @@ write_case("groups", psd(W, H, grouped, merged), W, H,
            [member(top, 1, False, 0), member(child_high, 128 / 255, False, 3, locked=True),
             member(hidden_child, 128 / 255, True, 4), member(child_low, 128 / 255, False, 1),
             member(base, 1, False, 0)], flat=flat)
+
+# User masks: a box smaller than its layer whose rows are packed (so the
+# row count is the mask's, not the layer's) with the default colour showing
+# the rest; a box beside the layer's edge whose default hides; an inverted
+# mask; a disabled one; a layer without transparency of its own.
+ramp = lambda w, h: plane(w, h, lambda x, y: (x * 60 + y * 25) % 256)
+mask_layers = [
+    Layer(b"small box", 1, 1, 6, 4, rgba_planes(6, 4, 2), mask=(2, 2, 3, 2, 255, 0, ramp(3, 2))),
+    Layer(b"default hides", 6, 1, 5, 3, rgba_planes(5, 3, 5), mask=(7, 1, 4, 3, 0, 0, ramp(4, 3)), codes={-2: 0}),
+    Layer(b"inverted", 0, 5, 6, 3, rgba_planes(6, 3, 7), mask=(0, 5, 6, 3, 0, 4, ramp(6, 3)), codes={-2: 2}),
+    Layer(b"disabled", 6, 5, 4, 3, rgba_planes(4, 3, 1), mask=(6, 5, 4, 3, 0, 2, ramp(4, 3))),
+    Layer(b"opaque", 8, 0, 3, 2, {0: plane(3, 2, lambda x, y: 90), 1: plane(3, 2, lambda x, y: 20),
+                                  2: plane(3, 2, lambda x, y: 200)}, mask=(8, 0, 3, 2, 0, 0, ramp(3, 2))),
+]
+write_case("masks", psd(W, H, mask_layers, merged), W, H,
+           [expect_layer(l, H) for l in reversed(mask_layers)], flat=flat)
 
 # CMYK: a layer of four ink planes (255 where there is no ink) and
 # transparency, read as the plain inverse: red = c x k / 255, rounded.

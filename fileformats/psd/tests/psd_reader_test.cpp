@@ -15,7 +15,7 @@ std::string casePath(const std::string& name) { return std::string(QM_PSD_CASES)
 TEST(PsdReader, FilesOfTheLayoutReadAsDescribed)
 {
     for (const char* name : {"mixed", "negative_count", "tall", "merged4", "merged3_raw", "merged3_zip", "merged_grey",
-                             "deep16", "groups"})
+                             "deep16", "groups", "masks"})
         expectCase(QM_PSD_CASES, name);
 }
 
