@@ -90,12 +90,25 @@ void collectUnits(const PsdLayerNode& group, const std::vector<PsdLayerRecord>& 
 PsdLayerNode psdLayerTree(const std::vector<PsdLayerRecord>& records)
 {
     std::vector<PsdLayerNode> open(1);
+    // Groups nested deeper than this are flattened into the one around
+    // them, so that a file cannot drive the walks over the tree as deep as
+    // it likes.
+    constexpr std::size_t kDeepest = 64;
+    std::size_t flattened = 0;
     for (std::size_t i = 0; i < records.size(); ++i) {
         const PsdLayerRecord& r = records[i];
         if (r.sectionType == kGroupEnd) {
+            if (open.size() > kDeepest) {
+                ++flattened;
+                continue;
+            }
             open.emplace_back();
             open.back().group = true;
         } else if (isHeader(r)) {
+            if (flattened > 0) {
+                --flattened;
+                continue;
+            }
             if (open.size() < 2)
                 continue;
             PsdLayerNode group = std::move(open.back());

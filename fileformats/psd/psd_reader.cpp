@@ -371,29 +371,33 @@ bool kyPhotoshopFileImporter::compositeGroup(const PsdLayerNode& group, float op
     return true;
 }
 
-// The box around a group's visible pixel records (top-left origin).
-void groupBox(const PsdLayerNode& group, const std::vector<PsdLayerRecord>& records, PsdPixels& box, bool& any)
+// The box around a group's visible pixel records (top-left origin), in
+// 64 bits: the records' boxes come from the file.
+struct GroupBounds {
+    std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+    bool any = false;
+};
+
+void groupBounds(const PsdLayerNode& group, const std::vector<PsdLayerRecord>& records, GroupBounds& bounds)
 {
     for (const PsdLayerNode& member : group.members) {
         const PsdLayerRecord& r = records[std::size_t(member.record)];
         if ((r.flags & 2) != 0)
             continue;
         if (member.group) {
-            groupBox(member, records, box, any);
+            groupBounds(member, records, bounds);
             continue;
         }
         if (r.width == 0 || r.height == 0)
             continue;
-        if (!any) {
-            box = PsdPixels{r.left, r.top, r.width, r.height, {}};
-            any = true;
+        if (!bounds.any) {
+            bounds = GroupBounds{r.left, r.top, r.right, r.bottom, true};
             continue;
         }
-        const int right = std::max(box.left + box.width, r.right), bottom = std::max(box.top + box.height, r.bottom);
-        box.left = std::min(box.left, r.left);
-        box.top = std::min(box.top, r.top);
-        box.width = right - box.left;
-        box.height = bottom - box.top;
+        bounds.left = std::min<std::int64_t>(bounds.left, r.left);
+        bounds.top = std::min<std::int64_t>(bounds.top, r.top);
+        bounds.right = std::max<std::int64_t>(bounds.right, r.right);
+        bounds.bottom = std::max<std::int64_t>(bounds.bottom, r.bottom);
     }
 }
 
@@ -411,10 +415,17 @@ bool kyPhotoshopFileImporter::buildLayer(PsdLayerDescriptor& d, float base, floa
         layer.colorTag = record->colourTag;
     }
     if (d.mergedGroup) {
+        GroupBounds bounds;
+        groupBounds(*d.mergedGroup, m_stream->layers, bounds);
+        // Held to the document, whose size is checked: the members' boxes
+        // together could be larger than any image.
+        const PsdHeader& h = *PsdStream::header(m_stream);
         PsdPixels box;
-        bool any = false;
-        groupBox(*d.mergedGroup, m_stream->layers, box, any);
-        if (any) {
+        box.left = int(std::clamp<std::int64_t>(bounds.left, 0, h.columns));
+        box.top = int(std::clamp<std::int64_t>(bounds.top, 0, h.rows));
+        box.width = int(std::clamp<std::int64_t>(bounds.right, 0, h.columns)) - box.left;
+        box.height = int(std::clamp<std::int64_t>(bounds.bottom, 0, h.rows)) - box.top;
+        if (bounds.any && box.width > 0 && box.height > 0) {
             box.words.assign(std::size_t(box.width) * std::size_t(box.height), 0u);
             if (!countPixels(std::int64_t(box.words.size())) || !compositeGroup(*d.mergedGroup, 1.0f, box))
                 return false;
