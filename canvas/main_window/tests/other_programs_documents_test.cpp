@@ -1,8 +1,9 @@
 // Documents as other programs write them, opened through the document
 // road: the picture the program composes from the layers it made is the one
 // the writing program shows (its own flattened export) within 2 per
-// channel. A GIMP layer with a mask, GIMP's isolated, pass-through and faded
-// groups, the same groups as Krita writes them, and a large document (PSB).
+// channel, and keeps it through a save as PSD. A GIMP layer with a mask,
+// GIMP's isolated, pass-through and faded groups, the same groups as Krita
+// writes them, and a large document (PSB).
 #include "canvas/document/sketch_document.h"
 #include "controller_fixture.h"
 #include "fileformats/manager/image_file_manager.h"
@@ -68,6 +69,17 @@ TEST_F(OtherProgramsDocuments, OpenWithThePictureOfTheProgramThatWroteThem)
         ASSERT_EQ(ours->getXsize(), theirs->getXsize());
         ASSERT_EQ(ours->getYsize(), theirs->getYsize());
         EXPECT_LE(largestDifference(ours.get(), theirs.get()), 2);
+
+        // Saved as PSD and opened again, the picture is still theirs: the
+        // masks and merged groups are in the layers' pixels.
+        const std::string copy = file("copy.psd");
+        ASSERT_TRUE(document()->saveCopyAs(wide(copy)));
+        ZnOpenFileAction reopen(wide(copy));
+        ASSERT_TRUE(reopen.perform());
+        EXPECT_EQ(layerCount(), int(c.layers.size()));
+        ilImageRef reopened = flatCopyOfStack(stack());
+        ASSERT_TRUE(reopened);
+        EXPECT_LE(largestDifference(reopened.get(), theirs.get()), 2) << "after a save";
     }
 }
 
