@@ -78,8 +78,9 @@ void showOpenError(ZnSketchWindowController& controller, const kyString::IString
     kyString::IString text;
     text.format(localized(u"Couldn't open the file \"%S\".").c_str(), path.c_str());
     controller.showMessage(text,
-                           failureDetail(reason, u"This is not a valid image file, its format or its size is not "
-                                                 u"supported, or you may not have read permission for it."),
+                           failureDetail(reason,
+                                         u"This is not a valid image file, its format or its size is not "
+                                         u"supported, or you may not have read permission for it."),
                            kIconInformation, kButtonsOK, kyAnswerOK);
 }
 

@@ -8,10 +8,9 @@ struct Entry {
 };
 
 const Entry kTypes[] = {
-    {u"tif", "TIFF"}, {u"tiff", "TIFF"}, {u"jpg", "JPEG"}, {u"jpeg", "JPEG"}, {u"jfif", "JPEG"},
-    {u"jpe", "JPEG"}, {u"psd", "PSD"},   {u"qmp", "QMP"},  {u"gif", "GIF"},   {u"png", "PNG"},
-    {u"bmp", "BMP"},  {u"iff", "IFF"},   {u"wac", "WAC"},  {u"wpi", "WPI"},   {u"gld", "GLD"},
-    {u"psb", "PSB"},
+    {u"tif", "TIFF"}, {u"tiff", "TIFF"}, {u"jpg", "JPEG"}, {u"jpeg", "JPEG"}, {u"jfif", "JPEG"}, {u"jpe", "JPEG"},
+    {u"psd", "PSD"},  {u"qmp", "QMP"},   {u"gif", "GIF"},  {u"png", "PNG"},   {u"bmp", "BMP"},   {u"iff", "IFF"},
+    {u"wac", "WAC"},  {u"wpi", "WPI"},   {u"gld", "GLD"},  {u"psb", "PSB"},
 };
 
 }  // namespace

@@ -112,8 +112,8 @@ std::string writeFailureReason(kyImageFileManager& manager, const kyOS::Filename
     if (::access(folder.c_str(), W_OK) != 0)
         return "the folder " + folder + " cannot be written: " + std::strerror(errno);
     struct statvfs device;
-    const bool full = error == ENOSPC || error == EDQUOT ||
-                      (::statvfs(folder.c_str(), &device) == 0 && device.f_bavail == 0);
+    const bool full =
+        error == ENOSPC || error == EDQUOT || (::statvfs(folder.c_str(), &device) == 0 && device.f_bavail == 0);
     if (full)
         return "the device is full: there is no space left for the file";
     if (error == EROFS || error == EACCES || error == EPERM)

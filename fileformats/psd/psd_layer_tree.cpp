@@ -72,8 +72,7 @@ void collectUnits(const PsdLayerNode& group, const std::vector<PsdLayerRecord>& 
     for (const PsdLayerNode& member : group.members) {
         const PsdLayerRecord& r = records[std::size_t(member.record)];
         if (member.group && !psdGroupNeedsMerge(member, records)) {
-            collectUnits(member, records, hiddenAround || hidden(r), opacityAround * float(r.opacity) / 255.0f,
-                         units);
+            collectUnits(member, records, hiddenAround || hidden(r), opacityAround * float(r.opacity) / 255.0f, units);
             continue;
         }
         PsdLayerUnit unit;

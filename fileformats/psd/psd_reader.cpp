@@ -436,12 +436,12 @@ bool kyPhotoshopFileImporter::buildLayer(PsdLayerDescriptor& d, float base, floa
                 return false;
             for (int y = 0; y < box.height; ++y)
                 std::copy_n(box.words.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(box.width)),
-                            std::size_t(box.width),
-                            words + std::size_t(box.height - 1 - y) * std::size_t(box.width));
+                            std::size_t(box.width), words + std::size_t(box.height - 1 - y) * std::size_t(box.width));
             layer.x = box.left;
             layer.y = documentHeight - (box.top + box.height);
         }
-        kyLog::printf("Paint", "The group \"%s\" was merged into one layer: as separate layers its picture would change",
+        kyLog::printf("Paint",
+                      "The group \"%s\" was merged into one layer: as separate layers its picture would change",
                       d.name.c_str());
         if (m_task)
             m_task->setFractionDone(base + step);
@@ -501,9 +501,8 @@ void describePsdDocument(const PsdStream* stream, kyImageFileInfo& info)
     info.resolutionY = h.verticalResolution();
     // Group records are no layers; the merged image is the one layer of a
     // file without layer records.
-    info.layerCount = stream->layers.empty()
-                          ? 1
-                          : std::int32_t(psdLayerUnits(psdLayerTree(stream->layers), stream->layers).size());
+    info.layerCount =
+        stream->layers.empty() ? 1 : std::int32_t(psdLayerUnits(psdLayerTree(stream->layers), stream->layers).size());
 }
 
 std::int64_t psdLayerPixelLimit() { return g_pixelLimit.load(); }

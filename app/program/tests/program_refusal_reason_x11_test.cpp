@@ -64,8 +64,7 @@ protected:
         const ScreenPart shownBox = settledImage(box);
         const std::string text = commandOutput("/usr/bin/python3 '" QM_BOX_TEXT "' '" + m_xvfb->name() + "' " +
                                                std::to_string(shownBox.x) + " " + std::to_string(shownBox.y) + " " +
-                                               std::to_string(shownBox.width) + " " +
-                                               std::to_string(shownBox.height));
+                                               std::to_string(shownBox.width) + " " + std::to_string(shownBox.height));
         EXPECT_NE(text.find("Couldn't open the file"), std::string::npos) << text;
         EXPECT_NE(text.find("Lab colour"), std::string::npos) << text;
         ASSERT_EQ(xdotool({"key", "Return"}), 0);

@@ -72,8 +72,8 @@ void writeFirstHalf(const std::string& from, const std::string& to)
 void writeLabPsd(const std::string& path)
 {
     std::string bytes("8BPS\0\1\0\0\0\0\0\0\0\3\0\0\0\2\0\0\0\4\0\x08\0\x09", 26);
-    bytes.append(12, '\0');          // colour mode data, resources, layers
-    bytes.append("\0\0", 2);         // raw merged image
+    bytes.append(12, '\0');   // colour mode data, resources, layers
+    bytes.append("\0\0", 2);  // raw merged image
     bytes.append(3 * 4 * 2, '\x80');
     std::ofstream(path, std::ios::binary) << bytes;
 }

@@ -63,8 +63,8 @@ TEST_F(OtherProgramsDocuments, OpenWithThePictureOfTheProgramThatWroteThem)
         EXPECT_EQ(names, c.layers);
         ilImageRef ours = flatCopyOfStack(stack());
         std::string format;
-        ilImageRef theirs = kyImageFileManager::get().readFlatImage(kyOS::Filename(wide(outside(c.picture))), format,
-                                                                    nullptr);
+        ilImageRef theirs =
+            kyImageFileManager::get().readFlatImage(kyOS::Filename(wide(outside(c.picture))), format, nullptr);
         ASSERT_TRUE(ours && theirs);
         ASSERT_EQ(ours->getXsize(), theirs->getXsize());
         ASSERT_EQ(ours->getYsize(), theirs->getYsize());

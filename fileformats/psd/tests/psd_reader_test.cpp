@@ -91,9 +91,9 @@ TEST(PsdReader, OtherModesAndDepthsAreRefusedWithTheirReason)
 TEST(PsdReader, TheDocumentInformationTellsWhatTheOpenGives)
 {
     const std::string outside = std::string(QM_PSD_OUTSIDE) + "/";
-    const std::string files[] = {casePath("groups"), casePath("mixed"), outside + "gimp_groups.psd",
-                                 outside + "krita_groups.psd", outside + "gimp_masked.psd",
-                                 outside + "psdtools_masked.psb"};
+    const std::string files[] = {casePath("groups"),          casePath("mixed"),
+                                 outside + "gimp_groups.psd", outside + "krita_groups.psd",
+                                 outside + "gimp_masked.psd", outside + "psdtools_masked.psb"};
     kyPsdFileIO io;
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
