@@ -22,11 +22,12 @@ struct SystemBrowser : ::testing::Test {
 TEST_F(SystemBrowser, TheFiltersFollowTheFormatTable)
 {
     EXPECT_EQ(utf8(ZnWinSystemFileBrowserControllerImpl::openFilter()),
-              "Image Files|*.bmp;*.gif;*.gld;*.iff;*.jpe;*.jpeg;*.jpg;*.png;*.psd;*.tif;*.tiff;*.wac;*.wpi|"
+              "Image Files|*.bmp;*.gif;*.gld;*.iff;*.jpe;*.jpeg;*.jpg;*.png;*.psb;*.psd;*.tif;*.tiff;*.wac;*.wpi|"
               "TIFF Files (*.tif,*.tiff)|*.tif;*.tiff|"
               "Bitmap Files (*.bmp)|*.bmp|JPEG Files (*.jpg,*.jpeg,*.jpe)|*.jpg;*.jpeg;*.jpe|"
               "GIF Files (*.gif)|*.gif|PNG Files (*.png)|*.png|"
-              "IFF Files (*.iff)|*.iff|Adobe Photoshop PSD Files (*.psd)|*.psd|GLD Files (*.gld)|*.gld|"
+              "IFF Files (*.iff)|*.iff|Adobe Photoshop PSD Files (*.psd)|*.psd|"
+              "Adobe Photoshop Large Document Files (*.psb)|*.psb|GLD Files (*.gld)|*.gld|"
               "All Files (*.*)|*.*||");
     EXPECT_EQ(utf8(ZnWinSystemFileBrowserControllerImpl::saveFilter()),
               "TIFF Files (*.tif,*.tiff)|*.tif;*.tiff|"
