@@ -23,7 +23,7 @@ constexpr w32::UINT kTaskModal = 0x00002000;
 constexpr w32::UINT kTopmost = 0x00040000;
 
 const char16_t* const kImageOpenFilter =
-    u"Image Files|*.tif;*.tiff;*.psd;*.gld;*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.iff;*.qmp;*.wac;*.wpi|All Files "
+    u"Image Files|*.tif;*.tiff;*.psd;*.psb;*.gld;*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.iff;*.qmp;*.wac;*.wpi|All Files "
     u"(*.*)|*.*||";
 const char16_t* const kImageSaveFilter =
     u"TIFF (*.tif)|*.tif;*.tiff|PSD (*.psd)|*.psd|PNG (*.png)|*.png|JPEG "
