@@ -119,7 +119,7 @@ private:
     bool readPlanes(PsdLayerDescriptor& d, std::size_t pixels);
     bool applyUserMask(const PsdLayerRecord& record, PsdLayerDescriptor& d, std::size_t pixels);
     // The descriptor's planes as words, rows bottom first, in strips that
-    // report progress and notice a cancel.
+    // report progress (from base through base + step) and notice a cancel.
     bool assembleImage(PsdLayerDescriptor& d, std::uint32_t* words, float base, float step);
     // A pixel record's words, rows top first; empty for an empty record.
     bool recordPixels(int record, PsdPixels& out);
@@ -282,7 +282,8 @@ bool kyPhotoshopFileImporter::assembleImage(PsdLayerDescriptor& d, std::uint32_t
             assemble(words + std::size_t(y) * std::size_t(d.width), std::size_t(d.width), row(d.red, r),
                      row(d.green, r), row(d.blue, r), row(d.transparency, r));
         }
-        if (m_task)
+        // A member of a merged group has no share of its own (step 0).
+        if (m_task && step > 0.0f)
             m_task->setFractionDone(base + step * float(n + 1) / float(strips));
         if (cancelled(m_task))
             return false;
