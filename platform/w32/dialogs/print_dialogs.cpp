@@ -268,7 +268,11 @@ struct PrintRun {
     std::vector<PrinterEntry> printers;
     std::size_t chosen = 0;
     WORD copies = 1;
+    HINSTANCE instance = nullptr;
+    std::u16string file;  // the file writer's
 };
+
+std::u16string askPrintFile(HWND owner, HINSTANCE instance);
 
 INT_PTR printProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -301,6 +305,15 @@ INT_PTR printProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     if (chosen >= 0 && static_cast<std::size_t>(chosen) < run->printers.size())
         run->chosen = static_cast<std::size_t>(chosen);
     run->copies = static_cast<WORD>(copies);
+    // The file is asked over this dialog, which stays until it is answered;
+    // cancelling that question cancels the print.
+    if (run->printers[run->chosen].toFile) {
+        run->file = askPrintFile(dialog, run->instance);
+        if (run->file.empty()) {
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        }
+    }
     EndDialog(dialog, IDOK);
     return TRUE;
 }
@@ -310,7 +323,7 @@ detail::DialogTemplate printTemplate()
     detail::DialogTemplate t = dialogFrame(u"Print", RECT{0, 0, 220, 74});
     t.items.push_back(detail::dialogItem(u"STATIC", kLabel, 0, RECT{7, 9, 70, 19}, u"&Printer:"));
     t.items.push_back(detail::dialogItem(u"COMBOBOX", detail::kPrinterListId,
-                                         CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, RECT{72, 7, 213, 87}));
+                                         CBS_DROPDOWNLIST | WS_TABSTOP, RECT{72, 7, 213, 19}));
     t.items.push_back(detail::dialogItem(u"STATIC", kLabel, 0, RECT{7, 29, 70, 39}, u"Number of &copies:"));
     t.items.push_back(
         detail::dialogItem(u"EDIT", detail::kCopiesId, ES_NUMBER | WS_BORDER | WS_TABSTOP, RECT{72, 27, 110, 39}));
@@ -410,6 +423,7 @@ BOOL PrintDlgW(PRINTDLGW* print)
     PrintRun run;
     run.printers = printerEntries(print->hDevNames, &run.chosen);
     run.copies = print->nCopies ? print->nCopies : 1;
+    run.instance = print->hInstance;
     std::u16string file;
     const auto answer = answerer();
     if (answer) {
@@ -431,10 +445,9 @@ BOOL PrintDlgW(PRINTDLGW* print)
         return FALSE;
     }
     const PrinterEntry& chosen = run.printers[run.chosen];
-    // Cancelling the file's question cancels the print. An answerer that
-    // names no file has the pages go to the spool folder.
-    if (chosen.toFile && !answer && (file = askPrintFile(print->hwndOwner, print->hInstance)).empty())
-        return FALSE;
+    // An answerer that names no file has the pages go to the spool folder.
+    if (!answer)
+        file = run.file;
     replaceDevNames(&print->hDevNames, chosen);
     print->nCopies = run.copies;
     print->hDC = nullptr;
