@@ -22,7 +22,7 @@
 #include <string>
 
 // Last: Xlib's macros would rename words in the headers above.
-#include "app/program/tests/painting_program_x11.h"
+#include "app/program/tests/shell_services_program_x11.h"
 
 using namespace x11_session;
 
@@ -39,18 +39,18 @@ std::string cupsTool(const char* name)
     return name;
 }
 
-class ProgramPrintServerX11 : public PaintingProgramX11 {
+class ProgramPrintServerX11 : public ShellServicesProgramX11 {
 protected:
     void SetUp() override
     {
         const std::string reason = startPrintServer();
         if (!reason.empty())
             GTEST_SKIP() << "no private print server: " << reason;
-        PaintingProgramX11::SetUp();
+        ShellServicesProgramX11::SetUp();
     }
     void TearDown() override
     {
-        PaintingProgramX11::TearDown();
+        ShellServicesProgramX11::TearDown();
         if (m_server > 0) {
             ::kill(m_server, SIGTERM);
             ::waitpid(m_server, nullptr, 0);
@@ -128,26 +128,6 @@ protected:
         return std::string();
     }
 
-    bool shown(const char* title) const { return findViewableWindow(m_display, title) != 0; }
-    static bool readablePdf(const std::string& path)
-    {
-        struct stat info {};
-        return ::stat(path.c_str(), &info) == 0 && info.st_size > 0 && runCommand({"pdfinfo", path}) == 0;
-    }
-    // Types a full path into the file dialog's name field and confirms it.
-    void answerFileDialog(const char* title, const std::string& path)
-    {
-        ASSERT_TRUE(eventually([&] { return shown(title); })) << output();
-        ASSERT_EQ(xdotool({"key", "Home", "shift+End"}), 0);
-        ASSERT_EQ(xdotool({"type", path}), 0);
-        ASSERT_EQ(xdotool({"key", "Return"}), 0);
-        ASSERT_TRUE(eventually([&] { return !shown(title); })) << output();
-    }
-    void paintStroke(int row)
-    {
-        drag(m_left + 200, m_left + 700, row, 10);
-        ASSERT_TRUE(eventually([&] { return darkestNear(window(), m_left + 450, row) < kDark; })) << output();
-    }
     // Ctrl+P and OK: the printer offered first, one copy.
     void printToFirstPrinter()
     {
@@ -164,12 +144,7 @@ TEST_F(ProgramPrintServerX11, TheDefaultQueueIsOfferedFirstAndItsPageHoldsTheCan
 {
     if (!onPath("pdftoppm") || !onPath("pdfinfo"))
         GTEST_SKIP() << "pdftoppm and pdfinfo (poppler-utils) are needed";
-    paintStroke(middleY());
-    paintStroke(middleY() + 80);
-    ASSERT_FALSE(HasFatalFailure());
-    const std::string canvas = m_env.root() + "/canvas.png";
-    ASSERT_EQ(xdotool({"key", "ctrl+shift+s"}), 0);
-    answerFileDialog("Save As", canvas);
+    const std::string canvas = paintTwoStrokesAndSave();
     ASSERT_FALSE(HasFatalFailure());
 
     printToFirstPrinter();

@@ -16,7 +16,7 @@
 #include <string>
 
 // Last: Xlib's macros would rename words in the headers above.
-#include "app/program/tests/painting_program_x11.h"
+#include "app/program/tests/shell_services_program_x11.h"
 
 using namespace x11_session;
 
@@ -24,13 +24,13 @@ namespace {
 
 constexpr const char* kFormatQuestion = "Send Mail: Select Image Format";
 
-class ProgramSendMailX11 : public PaintingProgramX11 {
+class ProgramSendMailX11 : public ShellServicesProgramX11 {
 protected:
     void SetUp() override
     {
         if (!onPath("xdg-email"))
             GTEST_SKIP() << "xdg-email (xdg-utils) is needed";
-        PaintingProgramX11::SetUp();
+        ShellServicesProgramX11::SetUp();
     }
     void prepare(const PrivateEnvironment& env) override
     {
@@ -61,26 +61,6 @@ protected:
     }
     virtual bool withMailProgram() const { return true; }
     std::string arguments() const { return m_env.root() + "/mail-arguments.txt"; }
-    bool shown(const char* title) const { return findViewableWindow(m_display, title) != 0; }
-    static bool isFile(const std::string& path)
-    {
-        struct stat info {};
-        return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
-    }
-    // Types a full path into the file dialog's name field and confirms it.
-    void answerFileDialog(const char* title, const std::string& path)
-    {
-        ASSERT_TRUE(eventually([&] { return shown(title); })) << output();
-        ASSERT_EQ(xdotool({"key", "Home", "shift+End"}), 0);
-        ASSERT_EQ(xdotool({"type", path}), 0);
-        ASSERT_EQ(xdotool({"key", "Return"}), 0);
-        ASSERT_TRUE(eventually([&] { return !shown(title); })) << output();
-    }
-    void paintStroke(int row)
-    {
-        drag(m_left + 200, m_left + 700, row, 10);
-        ASSERT_TRUE(eventually([&] { return darkestNear(window(), m_left + 450, row) < kDark; })) << output();
-    }
     // File > Send Mail, PNG (below the first choice) and Send Mail.
     void sendAsPng()
     {
@@ -101,13 +81,8 @@ protected:
 
 TEST_F(ProgramSendMailX11, ThePngChosenIsHandedToTheMailProgramAndGoesWithTheProgram)
 {
-    paintStroke(middleY());
-    paintStroke(middleY() + 80);
+    const std::string canvas = paintTwoStrokesAndSave();
     ASSERT_FALSE(HasFatalFailure());
-    const std::string canvas = m_env.root() + "/canvas.png";
-    ASSERT_EQ(xdotool({"key", "ctrl+shift+s"}), 0);
-    answerFileDialog("Save As", canvas);
-    ASSERT_TRUE(eventually([&] { return isFile(canvas); })) << output();
 
     sendAsPng();
     ASSERT_FALSE(HasFatalFailure());
