@@ -75,6 +75,9 @@ PrinterPage localePaperPage()
         }
         freelocale(paper);
     }
+    // The locale gives whole millimetres; the inch-based sheets are exact.
+    if (width == 216 && (height == 279 || height == 356))
+        return pageOfSize(21590, height == 279 ? 27940 : 35560, kDefaultDotsPerInch);
     return pageOfSize(width * 100, height * 100, kDefaultDotsPerInch);
 }
 

@@ -51,6 +51,31 @@ TEST(Printer, PageSizeAndResolution)
     EXPECT_TRUE(DeleteDC(dc));
 }
 
+// The file writer's paper is the locale's: Letter where the locale says so,
+// and a printer of the print server that is not there cannot take the job.
+TEST(Printer, FileWriterTakesTheLocalesPaperAndAMissingPrintServerPrinterFails)
+{
+    ::setenv("LC_ALL", "en_US.ISO-8859-1", 1);
+    const HDC letter = CreateDCW(nullptr, u"Test Printer", nullptr, nullptr);
+    ::setenv("LC_ALL", "C", 1);
+    ASSERT_NE(letter, nullptr);
+    // 8.5 x 11 inches at 300 dots an inch.
+    EXPECT_EQ(GetDeviceCaps(letter, PHYSICALWIDTH), 2550);
+    EXPECT_EQ(GetDeviceCaps(letter, PHYSICALHEIGHT), 3300);
+    EXPECT_TRUE(DeleteDC(letter));
+
+    ::setenv("CUPS_SERVER", (temporaryFolder() + "/no-print-server.sock").c_str(), 1);
+    const HDC missing = CreateDCW(kPrintServerDriver, u"nowhere", nullptr, nullptr);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(GetDeviceCaps(missing, PHYSICALWIDTH), 2480);
+    DOCINFOW info{static_cast<int>(sizeof(DOCINFOW)), u"Missing", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocW(missing, &info), 0);
+    ASSERT_GT(StartPage(missing), 0);
+    ASSERT_GT(EndPage(missing), 0);
+    EXPECT_EQ(EndDoc(missing), 0);
+    EXPECT_TRUE(DeleteDC(missing));
+}
+
 // The PDF rendered by pdftoppm shows the rectangle where the device
 // coordinates put it: device (0, 0) is the printable corner.
 TEST(Printer, DrawnRectangleLandsWhereTheResolutionPutsIt)
