@@ -5,6 +5,8 @@
 #include "platform/w32/gdi/print_destinations.h"
 #include "platform/w32/gdi/printer_page.h"
 
+#include "foundation/files/file.h"
+#include "foundation/files/safe_save.h"
 #include "foundation/strings/text_conversion.h"
 
 #include <cairo-pdf.h>
@@ -31,7 +33,8 @@ struct PrintJob {
     std::vector<unsigned char> memory;
     PixelSurface page;
     cairo_surface_t* document = nullptr;
-    std::string documentFile;
+    std::string documentFile;  // the spool file the document is written to
+    std::string target;        // the file writer's file, replaced when the document is complete
     std::string title;
     bool inPage = false;
     int bands = 0;     // 0: the page is printed whole
@@ -50,9 +53,15 @@ struct PrintJob {
     ~PrintJob()
     {
         finish();
-        // An unfinished job never reaches the printer.
-        if (!printer.empty() && !documentFile.empty())
+        // An unfinished job reaches neither the printer nor its file.
+        dropSpoolFile();
+    }
+    // The spool file of a document that goes elsewhere when complete.
+    void dropSpoolFile()
+    {
+        if ((!printer.empty() || !target.empty()) && !documentFile.empty())
             ::unlink(documentFile.c_str());
+        documentFile.clear();
     }
     void finish()
     {
@@ -142,15 +151,14 @@ int StartDocW(HDC hdc, const DOCINFOW* info)
     PrintJob* job = jobOf(hdc);
     if (!job || job->document)
         return 0;
-    // A job for the print server is spooled first; the file writer writes
-    // where it was told.
-    std::string file;
+    // Every document is spooled first: a job goes to the print server when
+    // complete, and a named file is replaced only by a complete document.
+    job->target.clear();
     if (job->printer.empty() && !job->output.empty())
-        file = job->output;
+        job->target = job->output;
     else if (job->printer.empty() && info && info->lpszOutput)
-        file = utf8(info->lpszOutput);
-    else
-        file = newSpoolFile();
+        job->target = utf8(info->lpszOutput);
+    const std::string file = newSpoolFile();
     if (file.empty())
         return 0;
     job->title = info && info->lpszDocName ? utf8(info->lpszDocName) : std::string();
@@ -159,8 +167,7 @@ int StartDocW(HDC hdc, const DOCINFOW* info)
     if (cairo_surface_status(job->document) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(job->document);
         job->document = nullptr;
-        if (!job->printer.empty())
-            ::unlink(file.c_str());
+        ::unlink(file.c_str());
         return 0;
     }
     job->documentFile = file;
@@ -218,17 +225,24 @@ int EndDoc(HDC hdc)
             return 0;
         const bool written = cairo_surface_status(job->document) == CAIRO_STATUS_SUCCESS;
         job->finish();
-        if (job->printer.empty())
+        if (job->printer.empty() && job->target.empty())
             return written ? 1 : 0;
+        if (written && job->printer.empty()) {
+            const std::string spooled = job->documentFile;
+            const bool saved = kyOS::saveReplacing(job->target, [&](const std::string& temporary) {
+                return kyOS::copyFile(spooled.c_str(), temporary.c_str());
+            });
+            job->dropSpoolFile();
+            return saved ? 1 : 0;
+        }
         if (written) {
             printer = job->printer;
             file = job->documentFile;
             title = job->title;
             copies = job->copies;
-        } else {
-            ::unlink(job->documentFile.c_str());
+            job->documentFile.clear();
         }
-        job->documentFile.clear();
+        job->dropSpoolFile();
     }
     if (file.empty())
         return 0;
@@ -249,9 +263,7 @@ int AbortDoc(HDC hdc)
         return 0;
     job->inPage = false;
     job->finish();
-    if (!job->printer.empty() && !job->documentFile.empty())
-        ::unlink(job->documentFile.c_str());
-    job->documentFile.clear();
+    job->dropSpoolFile();
     return 1;
 }
 

@@ -76,6 +76,31 @@ TEST(Printer, FileWriterTakesTheLocalesPaperAndAMissingPrintServerPrinterFails)
     EXPECT_TRUE(DeleteDC(missing));
 }
 
+// The named file is replaced only by a complete document: an aborted one
+// leaves it as it was, and no spool file behind.
+TEST(Printer, AnAbortedDocumentLeavesTheNamedFileAsItWas)
+{
+    const std::string spool = temporaryFolder() + "/abort-spool-" + std::to_string(::getpid());
+    ASSERT_EQ(::mkdir(spool.c_str(), 0700), 0);
+    ::setenv("QM_W32_SPOOL", spool.c_str(), 1);
+    const std::string file = temporaryFolder() + "/kept-" + std::to_string(::getpid()) + ".pdf";
+    std::FILE* old = std::fopen(file.c_str(), "w");
+    ASSERT_NE(old, nullptr);
+    std::fputs("old", old);
+    std::fclose(old);
+    const std::u16string output(file.begin(), file.end());
+    const HDC dc = CreateDCW(nullptr, u"Test Printer", output.c_str(), nullptr);
+    DOCINFOW info{static_cast<int>(sizeof(DOCINFOW)), u"Aborted", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocW(dc, &info), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    EXPECT_GT(AbortDoc(dc), 0);
+    EXPECT_TRUE(DeleteDC(dc));
+    EXPECT_EQ(outputOf("cat '" + file + "'"), "old");
+    EXPECT_EQ(outputOf("ls -A '" + spool + "'"), "");
+    std::remove(file.c_str());
+    ::rmdir(spool.c_str());
+}
+
 // The PDF rendered by pdftoppm shows the rectangle where the device
 // coordinates put it: device (0, 0) is the printable corner.
 TEST(Printer, DrawnRectangleLandsWhereTheResolutionPutsIt)
