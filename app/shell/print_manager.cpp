@@ -131,9 +131,11 @@ bool ZnWinPrintManager::printDib(w32::HWND owner, const w32::BITMAPINFO* info, c
         ZnModelessDialogsDisabled modal;
         dc = dialogs().choosePrinter(owner, chosen);
     }
+    // Kept even without a context: the dialog may have replaced the handles
+    // it was given.
+    keepPrinter(chosen);
     if (!dc)
         return true;
-    keepPrinter(chosen);
     kyWaitCursor wait;
 
     const int pageWidth = w32::GetDeviceCaps(dc, w32::HORZRES);
