@@ -45,7 +45,12 @@ private:
 
 }  // namespace
 
-ZnShellCommandServices::ZnShellCommandServices() { ZnAutoUpdate::setObserver(&m_updateDialogs); }
+ZnShellCommandServices::ZnShellCommandServices()
+{
+    ZnAutoUpdate::setObserver(&m_updateDialogs);
+    // Mail goes through the desktop's mail program.
+    ZnWinMailManager::install();
+}
 
 ZnShellCommandServices::~ZnShellCommandServices()
 {
@@ -53,6 +58,9 @@ ZnShellCommandServices::~ZnShellCommandServices()
         ZnAutoUpdate::setObserver(nullptr);
     deletePenPressureDialog();
     destroySteadyStroke();
+    // The attachments written this run go with it.
+    if (ZnMailManager* mail = ZnMailManager::instance())
+        mail->removeTempFolder();
 }
 
 const kyBrushPresetParameters* ZnShellCommandServices::PenPressureHost::currentBrushParameters()

@@ -141,3 +141,26 @@ bool ZnCanvasDocumentCommands::saveCopyTo(const kyString::IString& path)
     ZnSketchDocument* document = ZnSketchDocumentHolder::document();
     return document && document->saveCopyAs(path);
 }
+
+bool ZnCanvasDocumentCommands::isSnapshot() const
+{
+    const ZnSketchDocument* document = ZnSketchDocumentHolder::document();
+    return document && document->isFromSnapshot();
+}
+
+bool ZnCanvasDocumentCommands::isModified() const
+{
+    const ZnSketchDocument* document = ZnSketchDocumentHolder::document();
+    return !document || document->isModified();
+}
+
+ilImageRef ZnCanvasDocumentCommands::flatPicture() const
+{
+    if (!ZnSketchDocumentHolder::document())
+        return ilImageRef();
+    // The stroke being edited joins the stack first, as a save does.
+    PaintManager& paint = PaintManager::Instance();
+    paint.FinishCurrentLayerEdit();
+    paint.InvalidateCurrentStack(1, 1);
+    return flatCopyOfStack(m_canvas.stackId());
+}

@@ -7,10 +7,12 @@
 // drawn.
 #include "app/commands/action_request.h"
 #include "app/commands/command_document.h"
+#include "app/shell/shell_host.h"
+#include "paintcore/memory/image/il_image.h"
 
 class ZnSketchViewController;
 
-class ZnCanvasDocumentCommands : public ZnCommandDocument, public ZnActionMaker {
+class ZnCanvasDocumentCommands : public ZnCommandDocument, public ZnActionMaker, public ZnMailDocument {
 public:
     explicit ZnCanvasDocumentCommands(ZnSketchViewController& canvas) : m_canvas(canvas) {}
 
@@ -29,6 +31,14 @@ public:
     ZnLayerState currentLayer() const override;
     void stackExtents(int& width, int& height, int& depth) const override;
     bool saveCopyTo(const kyString::IString& path) override;
+
+    // ZnMailDocument: also a screen capture's, and changed since saved.
+    bool isSnapshot() const override;
+    bool isModified() const override;
+
+    // The canvas's picture as it would be saved, for printing; null without
+    // a document.
+    ilImageRef flatPicture() const;
 
 private:
     ZnSketchViewController& m_canvas;

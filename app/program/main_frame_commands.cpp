@@ -40,6 +40,11 @@ ZnMainFrameCommands::~ZnMainFrameCommands()
     ZnShellHost& host = ZnShellHost::installed();
     if (host.mainWindow == m_frame.handle())
         host.mainWindow = nullptr;
+    if (host.document == m_document.get()) {
+        host.document = nullptr;
+        host.hasMainWindowController = false;
+    }
+    m_services.printImage = nullptr;
 }
 
 void ZnMainFrameCommands::attachCanvas(ZnSketchViewController& canvas, ZnSketchToolManager& tools)
@@ -51,6 +56,11 @@ void ZnMainFrameCommands::attachCanvas(ZnSketchViewController& canvas, ZnSketchT
     targets.document = m_document.get();
     targets.actions = m_document.get();
     targets.tools = m_tools.get();
+    // Print takes the canvas's picture; mail takes the document.
+    m_services.printImage = [document = m_document.get()] { return document->flatPicture(); };
+    ZnShellHost& host = ZnShellHost::installed();
+    host.document = m_document.get();
+    host.hasMainWindowController = true;
 }
 
 void ZnMainFrameCommands::close() { w32::PostMessageW(m_frame.handle(), w32::WM_CLOSE, 0, 0); }

@@ -131,9 +131,11 @@ bool ZnWinPrintManager::printDib(w32::HWND owner, const w32::BITMAPINFO* info, c
         ZnModelessDialogsDisabled modal;
         dc = dialogs().choosePrinter(owner, chosen);
     }
+    // Kept even without a context: the dialog may have replaced the handles
+    // it was given.
+    keepPrinter(chosen);
     if (!dc)
         return true;
-    keepPrinter(chosen);
     kyWaitCursor wait;
 
     const int pageWidth = w32::GetDeviceCaps(dc, w32::HORZRES);
@@ -151,8 +153,11 @@ bool ZnWinPrintManager::printDib(w32::HWND owner, const w32::BITMAPINFO* info, c
     w32::DOCINFOW document{};
     document.cbSize = 20;
     document.lpszDocName = u"Quillmarch: Printing";
-    if (w32::StartDocW(dc, &document) <= 0 || w32::StartPage(dc) <= 0) {
+    if (w32::StartDocW(dc, &document) <= 0) {
         failed = true;
+    } else if (w32::StartPage(dc) <= 0) {
+        failed = true;
+        w32::AbortDoc(dc);
     } else {
         const int width = info->bmiHeader.biWidth, height = info->bmiHeader.biHeight;
         w32::RECT placed = fitRect(width, height, pageWidth - left - right, pageHeight - top - bottom, dpiX, dpiY);
@@ -172,10 +177,13 @@ bool ZnWinPrintManager::printDib(w32::HWND owner, const w32::BITMAPINFO* info, c
                                       w32::SRCCOPY) == 0) {
             failed = true;
         }
-        if (w32::EndPage(dc) <= 0)
+        // The job only reaches the printer with EndDoc, so its answer counts.
+        if (w32::EndPage(dc) <= 0) {
             failed = true;
-        else
-            w32::EndDoc(dc);
+            w32::AbortDoc(dc);
+        } else if (w32::EndDoc(dc) <= 0) {
+            failed = true;
+        }
     }
     w32::DeleteDC(dc);
     return !failed;

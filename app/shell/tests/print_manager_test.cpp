@@ -124,7 +124,7 @@ TEST(PageSetup, TheCommonDialogIsOfferedTheMarginsInThousandthsOfAnInch)
     std::vector<w32::RECT> offered;
     w32::detail::setPrintDialogAnswerer([&](const w32::detail::PrintDialogQuestion& question) {
         offered.push_back(question.margins);
-        return w32::detail::PrintDialogAnswer{question.pageSetup, w32::RECT{250, 300, 350, 1000}, 1};
+        return w32::detail::PrintDialogAnswer{question.pageSetup, w32::RECT{250, 300, 350, 1000}, 1, {}, {}};
     });
     ZnWinPrintManager& printing = ZnWinPrintManager::instance();
     printing.pageSetup();
@@ -151,7 +151,7 @@ protected:
         });
         // Both dialogs are answered with OK: the margins as offered, one copy.
         w32::detail::setPrintDialogAnswerer([](const w32::detail::PrintDialogQuestion& question) {
-            return w32::detail::PrintDialogAnswer{true, question.margins, 1};
+            return w32::detail::PrintDialogAnswer{true, question.margins, 1, {}, {}};
         });
     }
     void TearDown() override

@@ -1,13 +1,21 @@
 #include "platform/w32/dialogs/print_dialogs.h"
 
 #include "platform/w32/controls/edit.h"
+#include "platform/w32/controls/list_controls.h"
+#include "platform/w32/core/process.h"
 #include "platform/w32/dialogs/dialog_builder.h"
+#include "platform/w32/dialogs/file_dialogs.h"
 #include "platform/w32/dialogs/message_box.h"
+#include "platform/w32/gdi/print_destinations.h"
 #include "platform/w32/gdi/printer.h"
 #include "platform/w32/gdi/printer_page.h"
 #include "platform/w32/input/message_queue.h"
 
+#include "foundation/strings/text_conversion.h"
+
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -31,10 +39,110 @@ struct Unit {
 Unit unitOf(DWORD flags) { return Unit{(flags & PSD_INHUNDREDTHSOFMILLIMETERS) != 0}; }
 
 // The printer's unprintable edge, rounded up so a margin is never inside it.
-int minimumMargin(Unit unit)
+int minimumMargin(Unit unit, const detail::PrinterPage& sheet)
 {
-    const int dots = detail::kPrinterPage.offsetX;
-    return (dots * unit.perInch() + detail::kPrinterPage.dotsPerInch - 1) / detail::kPrinterPage.dotsPerInch;
+    const int dots = std::max(sheet.offsetX, sheet.offsetY);
+    return (dots * unit.perInch() + sheet.dotsPerInch - 1) / sheet.dotsPerInch;
+}
+
+std::u16string utf16(const std::string& text)
+{
+    const unsigned needed = kyString::utf8ToWide(text.c_str(), -1, nullptr, 0, false, nullptr);
+    std::u16string out(needed, u'\0');
+    kyString::utf8ToWide(text.c_str(), -1, &out[0], needed, false, nullptr);
+    while (!out.empty() && out.back() == u'\0')
+        out.pop_back();
+    return out;
+}
+
+std::string utf8(const std::u16string& text)
+{
+    const unsigned needed = kyString::wideToUTF8(text.c_str(), -1, nullptr, 0, nullptr);
+    std::string out(needed, '\0');
+    kyString::wideToUTF8(text.c_str(), -1, &out[0], needed, nullptr);
+    while (!out.empty() && out.back() == '\0')
+        out.pop_back();
+    return out;
+}
+
+// One entry of the printer list: a print server's printer or the file writer.
+struct PrinterEntry {
+    std::u16string name;
+    bool toFile = false;
+};
+
+// The server's printers, the default first, then the file writer; the
+// entry the DEVNAMES block names is the selected one.
+std::vector<PrinterEntry> printerEntries(HGLOBAL devNames, std::size_t* selected)
+{
+    std::vector<PrinterEntry> entries;
+    for (const detail::PrintDestination& printer : detail::systemPrinters())
+        entries.push_back(PrinterEntry{utf16(printer.name), false});
+    entries.push_back(PrinterEntry{kPrintToFileName, true});
+    *selected = 0;
+    const std::u16string device = detail::devNamesDevice(devNames);
+    const bool toFile = detail::devNamesDriver(devNames) != kPrintServerDriver;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!device.empty() && entries[i].name == device && entries[i].toFile == toFile)
+            *selected = i;
+    return entries;
+}
+
+// A DEVNAMES block naming the entry; null when memory runs out.
+HGLOBAL newDevNames(const PrinterEntry& entry)
+{
+    const std::u16string driver = entry.toFile ? u"" : kPrintServerDriver;
+    const std::size_t header = sizeof(DEVNAMES) / sizeof(char16_t);
+    const std::size_t units = header + driver.size() + 1 + entry.name.size() + 1 + 1;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, units * sizeof(char16_t));
+    auto* memory = block ? static_cast<char16_t*>(GlobalLock(block)) : nullptr;
+    if (!memory) {
+        if (block)
+            GlobalFree(block);
+        return nullptr;
+    }
+    DEVNAMES names{};
+    names.wDriverOffset = static_cast<WORD>(header);
+    names.wDeviceOffset = static_cast<WORD>(header + driver.size() + 1);
+    names.wOutputOffset = static_cast<WORD>(names.wDeviceOffset + entry.name.size() + 1);
+    std::memcpy(memory, &names, sizeof names);
+    std::copy(driver.begin(), driver.end(), memory + names.wDriverOffset);
+    std::copy(entry.name.begin(), entry.name.end(), memory + names.wDeviceOffset);
+    GlobalUnlock(block);
+    return block;
+}
+
+// The chosen entry's DEVNAMES in place of the old one.
+void replaceDevNames(HGLOBAL* devNames, const PrinterEntry& entry)
+{
+    if (HGLOBAL chosen = newDevNames(entry)) {
+        if (*devNames)
+            GlobalFree(*devNames);
+        *devNames = chosen;
+    }
+}
+
+// The sheet of the printer a DEVNAMES block names.
+detail::PrinterPage sheetOf(HGLOBAL devNames)
+{
+    const std::u16string device = detail::devNamesDevice(devNames);
+    if (device.empty() || detail::devNamesDriver(devNames) != kPrintServerDriver)
+        return detail::localePaperPage();
+    return detail::printerPageOf(utf8(device));
+}
+
+// "A4 (210 x 297 mm)", "Letter (216 x 279 mm)", else the size alone.
+std::u16string paperText(const detail::PrinterPage& sheet)
+{
+    const long width = std::lround(sheet.paperWidth / 100.0);
+    const long height = std::lround(sheet.paperHeight / 100.0);
+    const std::string size = std::to_string(width) + " x " + std::to_string(height) + " mm";
+    std::string text = size;
+    if (width == 210 && height == 297)
+        text = "A4 (" + size + ")";
+    else if (width == 216 && height == 279)
+        text = "Letter (" + size + ")";
+    return utf16("Paper: " + text);
 }
 
 std::u16string formatFixed(int value, int decimals)
@@ -137,10 +245,10 @@ INT_PTR setupProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
-detail::DialogTemplate setupTemplate(Unit unit)
+detail::DialogTemplate setupTemplate(Unit unit, const std::u16string& paper)
 {
     detail::DialogTemplate t = dialogFrame(u"Page Setup", RECT{0, 0, 200, 110});
-    t.items.push_back(detail::dialogItem(u"STATIC", kLabel, 0, RECT{7, 7, 193, 17}, u"Paper: A4 (210 x 297 mm)"));
+    t.items.push_back(detail::dialogItem(u"STATIC", kLabel, 0, RECT{7, 7, 193, 17}, paper.c_str()));
     t.items.push_back(detail::dialogItem(u"BUTTON", kLabel, BS_GROUPBOX, RECT{7, 22, 193, 78},
                                          unit.metric ? u"Margins (millimetres)" : u"Margins (inches)"));
     const char16_t* labels[4] = {u"&Left:", u"&Top:", u"&Right:", u"&Bottom:"};
@@ -155,12 +263,27 @@ detail::DialogTemplate setupTemplate(Unit unit)
     return t;
 }
 
-// Print: the copies.
+// Print: the printer and the copies.
+struct PrintRun {
+    std::vector<PrinterEntry> printers;
+    std::size_t chosen = 0;
+    WORD copies = 1;
+    HINSTANCE instance = nullptr;
+    std::u16string file;  // the file writer's
+};
+
+std::u16string askPrintFile(HWND owner, HINSTANCE instance);
+
 INT_PTR printProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG) {
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        SetDlgItemInt(dialog, detail::kCopiesId, *reinterpret_cast<WORD*>(lParam), FALSE);
+        auto* run = reinterpret_cast<PrintRun*>(lParam);
+        for (const PrinterEntry& entry : run->printers)
+            SendDlgItemMessageW(dialog, detail::kPrinterListId, CB_ADDSTRING, 0,
+                                reinterpret_cast<LPARAM>(entry.name.c_str()));
+        SendDlgItemMessageW(dialog, detail::kPrinterListId, CB_SETCURSEL, run->chosen, 0);
+        SetDlgItemInt(dialog, detail::kCopiesId, run->copies, FALSE);
         return TRUE;
     }
     if (message != WM_COMMAND)
@@ -171,30 +294,84 @@ INT_PTR printProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     }
     if (LOWORD(wParam) != IDOK)
         return FALSE;
+    auto* run = reinterpret_cast<PrintRun*>(GetWindowLongPtrW(dialog, DWLP_USER));
     BOOL read = FALSE;
     const UINT copies = GetDlgItemInt(dialog, detail::kCopiesId, &read, FALSE);
     if (!read || copies < 1 || copies > kMaxCopies) {
         MessageBoxW(dialog, u"Enter a number of copies from 1 to 9999.", u"Print", MB_OK | MB_ICONWARNING);
         return TRUE;
     }
-    *reinterpret_cast<WORD*>(GetWindowLongPtrW(dialog, DWLP_USER)) = static_cast<WORD>(copies);
+    const LRESULT chosen = SendDlgItemMessageW(dialog, detail::kPrinterListId, CB_GETCURSEL, 0, 0);
+    if (chosen >= 0 && static_cast<std::size_t>(chosen) < run->printers.size())
+        run->chosen = static_cast<std::size_t>(chosen);
+    run->copies = static_cast<WORD>(copies);
+    // The file is asked over this dialog, which stays until it is answered;
+    // cancelling that question cancels the print.
+    if (run->printers[run->chosen].toFile) {
+        run->file = askPrintFile(dialog, run->instance);
+        if (run->file.empty()) {
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        }
+    }
     EndDialog(dialog, IDOK);
     return TRUE;
 }
 
 detail::DialogTemplate printTemplate()
 {
-    detail::DialogTemplate t = dialogFrame(u"Print", RECT{0, 0, 200, 74});
-    t.items.push_back(detail::dialogItem(u"STATIC", kLabel, 0, RECT{7, 9, 60, 19}, u"Printer:"));
-    t.items.push_back(detail::dialogItem(u"STATIC", kLabel, 0, RECT{62, 9, 193, 19}, u"PDF"));
-    t.items.push_back(detail::dialogItem(u"STATIC", kLabel, 0, RECT{7, 29, 60, 39}, u"Number of &copies:"));
+    detail::DialogTemplate t = dialogFrame(u"Print", RECT{0, 0, 220, 74});
+    t.items.push_back(detail::dialogItem(u"STATIC", kLabel, 0, RECT{7, 9, 70, 19}, u"&Printer:"));
+    t.items.push_back(detail::dialogItem(u"COMBOBOX", detail::kPrinterListId,
+                                         CBS_DROPDOWNLIST | WS_TABSTOP, RECT{72, 7, 213, 19}));
+    t.items.push_back(detail::dialogItem(u"STATIC", kLabel, 0, RECT{7, 29, 70, 39}, u"Number of &copies:"));
     t.items.push_back(
-        detail::dialogItem(u"EDIT", detail::kCopiesId, ES_NUMBER | WS_BORDER | WS_TABSTOP, RECT{62, 27, 100, 39}));
+        detail::dialogItem(u"EDIT", detail::kCopiesId, ES_NUMBER | WS_BORDER | WS_TABSTOP, RECT{72, 27, 110, 39}));
     std::rotate(t.items.begin(), t.items.begin() + 2, t.items.end());
     return t;
 }
 
+// The file "Print to File (PDF)" writes, asked with the save dialog; empty
+// when cancelled.
+std::u16string askPrintFile(HWND owner, HINSTANCE instance)
+{
+    // Room for any path the system allows.
+    constexpr DWORD kNameUnits = 4096;
+    std::u16string name(kNameUnits, u'\0');
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.hInstance = instance;
+    ofn.lpstrFilter = u"PDF Files (*.pdf)\0*.pdf\0";
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = &name[0];
+    ofn.nMaxFile = kNameUnits;
+    ofn.lpstrTitle = u"Print to File";
+    ofn.lpstrDefExt = u"pdf";
+    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    if (!GetSaveFileNameW(&ofn))
+        return std::u16string();
+    name.resize(std::char_traits<char16_t>::length(name.c_str()));
+    return name;
+}
+
+std::u16string devNamesPart(HGLOBAL devNames, bool device)
+{
+    const auto* memory = devNames ? static_cast<const char16_t*>(GlobalLock(devNames)) : nullptr;
+    if (!memory)
+        return std::u16string();
+    DEVNAMES names{};
+    std::memcpy(&names, memory, sizeof names);
+    std::u16string text(memory + (device ? names.wDeviceOffset : names.wDriverOffset));
+    GlobalUnlock(devNames);
+    return text;
+}
+
 }  // namespace
+
+std::u16string detail::devNamesDriver(HGLOBAL devNames) { return devNamesPart(devNames, false); }
+
+std::u16string detail::devNamesDevice(HGLOBAL devNames) { return devNamesPart(devNames, true); }
 
 void detail::setPrintDialogAnswerer(std::function<PrintDialogAnswer(const PrintDialogQuestion&)> answerer)
 {
@@ -209,10 +386,13 @@ BOOL PageSetupDlgW(PAGESETUPDLGW* setup)
     if (!(setup->Flags & (PSD_INTHOUSANDTHSOFINCHES | PSD_INHUNDREDTHSOFMILLIMETERS)))
         setup->Flags |= PSD_INTHOUSANDTHSOFINCHES;
     const Unit unit = unitOf(setup->Flags);
-    const int least = minimumMargin(unit);
+    const detail::PrinterPage sheet = sheetOf(setup->hDevNames);
+    const int least = minimumMargin(unit, sheet);
     SetupRun run;
     run.unit = unit;
     run.question.pageSetup = true;
+    const std::u16string device = detail::devNamesDevice(setup->hDevNames);
+    run.question.printers = {device.empty() ? std::u16string(kPrintToFileName) : device};
     run.question.minimumMargins = RECT{least, least, least, least};
     const int inch = unit.perInch();
     run.question.margins = (setup->Flags & PSD_MARGINS) ? setup->rtMargin : RECT{inch, inch, inch, inch};
@@ -221,15 +401,18 @@ BOOL PageSetupDlgW(PAGESETUPDLGW* setup)
         if (!a.ok)
             return FALSE;
         run.chosen = a.margins;
-    } else if (detail::runModalDialog(setup->hInstance, setupTemplate(unit), setup->hwndOwner, setupProcedure,
-                                      reinterpret_cast<LPARAM>(&run)) != IDOK)
+    } else if (detail::runModalDialog(setup->hInstance, setupTemplate(unit, paperText(sheet)), setup->hwndOwner,
+                                      setupProcedure, reinterpret_cast<LPARAM>(&run)) != IDOK)
         return FALSE;
     // No margin reaches into the edge the printer cannot print.
     for (int i = 0; i < 4; ++i)
         *side(run.chosen, i) = std::max<LONG>(*side(run.chosen, i), least);
     setup->rtMargin = run.chosen;
     setup->rtMinMargin = run.question.minimumMargins;
-    setup->ptPaperSize = unit.metric ? POINT{21000, 29700} : POINT{8268, 11693};
+    auto inUnits = [&](int hundredthsMm) {
+        return static_cast<LONG>(std::lround(hundredthsMm * unit.perInch() / 2540.0));
+    };
+    setup->ptPaperSize = POINT{inUnits(sheet.paperWidth), inUnits(sheet.paperHeight)};
     return TRUE;
 }
 
@@ -237,19 +420,44 @@ BOOL PrintDlgW(PRINTDLGW* print)
 {
     if (!print)
         return FALSE;
-    WORD copies = print->nCopies ? print->nCopies : 1;
-    if (const auto answer = answerer()) {
+    PrintRun run;
+    run.printers = printerEntries(print->hDevNames, &run.chosen);
+    run.copies = print->nCopies ? print->nCopies : 1;
+    run.instance = print->hInstance;
+    std::u16string file;
+    const auto answer = answerer();
+    if (answer) {
         detail::PrintDialogQuestion q;
-        q.copies = copies;
+        q.copies = run.copies;
+        for (const PrinterEntry& entry : run.printers)
+            q.printers.push_back(entry.name);
+        q.selected = run.chosen;
         const detail::PrintDialogAnswer a = answer(q);
         if (!a.ok)
             return FALSE;
-        copies = a.copies ? a.copies : 1;
+        run.copies = a.copies ? a.copies : 1;
+        for (std::size_t i = 0; i < run.printers.size(); ++i)
+            if (run.printers[i].name == a.printer)
+                run.chosen = i;
+        file = a.file;
     } else if (detail::runModalDialog(print->hInstance, printTemplate(), print->hwndOwner, printProcedure,
-                                      reinterpret_cast<LPARAM>(&copies)) != IDOK)
+                                      reinterpret_cast<LPARAM>(&run)) != IDOK) {
         return FALSE;
-    print->nCopies = copies;
-    print->hDC = (print->Flags & PD_RETURNDC) ? CreateDCW(nullptr, u"PDF", nullptr, nullptr) : nullptr;
+    }
+    const PrinterEntry& chosen = run.printers[run.chosen];
+    // An answerer that names no file has the pages go to the spool folder.
+    if (!answer)
+        file = run.file;
+    replaceDevNames(&print->hDevNames, chosen);
+    print->nCopies = run.copies;
+    print->hDC = nullptr;
+    if (print->Flags & PD_RETURNDC) {
+        print->hDC = chosen.toFile
+                         ? CreateDCW(nullptr, chosen.name.c_str(), file.empty() ? nullptr : file.c_str(), nullptr)
+                         : CreateDCW(kPrintServerDriver, chosen.name.c_str(), nullptr, nullptr);
+        if (print->hDC)
+            detail::setPrinterCopies(print->hDC, run.copies);
+    }
     return TRUE;
 }
 

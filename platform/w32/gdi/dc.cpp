@@ -432,15 +432,15 @@ int GetDeviceCaps(HDC hdc, int index)
     switch (index) {
     case LOGPIXELSX:
     case LOGPIXELSY:
-        return printer ? kPrinterPage.dotsPerInch : activeBackend().screenDpi();
+        return printer ? printerSheetLocked(dc).dotsPerInch : activeBackend().screenDpi();
     case PHYSICALWIDTH:
-        return printer ? kPrinterPage.width : 0;
+        return printer ? printerSheetLocked(dc).width : 0;
     case PHYSICALHEIGHT:
-        return printer ? kPrinterPage.height : 0;
+        return printer ? printerSheetLocked(dc).height : 0;
     case PHYSICALOFFSETX:
-        return printer ? kPrinterPage.offsetX : 0;
+        return printer ? printerSheetLocked(dc).offsetX : 0;
     case PHYSICALOFFSETY:
-        return printer ? kPrinterPage.offsetY : 0;
+        return printer ? printerSheetLocked(dc).offsetY : 0;
     case BITSPIXEL:
         return 32;
     case PLANES:

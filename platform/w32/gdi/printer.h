@@ -1,8 +1,11 @@
 #pragma once
-// The printer: a context that draws a page of fixed size (A4 at 300 dots an
-// inch, a small unprintable margin) and writes each document as a PDF file,
-// to the document's output file when it names one, else to a new file in
-// the spool folder (QM_W32_SPOOL, else the temporary folder). Pages are
+// The printer: a context that draws a page and writes each document as a
+// PDF file. With the driver "winspool" the device is a printer of the print
+// server: the page is that printer's, and the finished document goes to it
+// as a job (EndDoc fails when it cannot). Any other device is the PDF file
+// writer: the page is the locale's paper at 300 dots an inch, and the file
+// is the context's output, else the document's, else a new file in the
+// spool folder (QM_W32_SPOOL, else the temporary folder). Pages are
 // printed whole; QM_W32_PRINTER_BANDS set to a count makes the printer ask
 // for that many bands a page through NEXTBAND.
 
@@ -25,6 +28,8 @@ constexpr int PHYSICALHEIGHT = 111;
 constexpr int PHYSICALOFFSETX = 112;
 constexpr int PHYSICALOFFSETY = 113;
 
+constexpr const char16_t* kPrintServerDriver = u"winspool";
+
 // A printer context for any device but "DISPLAY"; null for the display.
 HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR output, const void* mode);
 // A positive job number, or 0 when the file cannot be made.
@@ -36,5 +41,10 @@ int AbortDoc(HDC hdc);
 // QUERYESCSUPPORT (input: the escape asked about) and NEXTBAND (output:
 // the next band's RECT, empty after the last one).
 int Escape(HDC hdc, int escape, int inputSize, const void* input, void* output);
+
+namespace detail {
+// The copies each page is printed in; 1 at first.
+void setPrinterCopies(HDC hdc, int copies);
+}  // namespace detail
 
 }  // namespace w32

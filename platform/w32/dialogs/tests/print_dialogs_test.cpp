@@ -1,9 +1,14 @@
 #include "platform/w32/dialogs/print_dialogs.h"
+#include "platform/w32/dialogs/file_dialogs.h"
 #include "platform/w32/testing/w32test.h"
 #include "platform/w32/w32.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,6 +63,24 @@ std::u16string text(HWND dialog, int id)
 }
 
 void press(HWND dialog, int id) { SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+std::string temporaryFolder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
+}
+
+std::string commandOutput(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return output;
+}
 
 }  // namespace
 
@@ -168,11 +191,23 @@ TEST_F(PrintDialogTest, PageSetupInMillimetresStartsAtAnInchAndCancelKeepsTheRec
     EXPECT_EQ(4, setup.rtMargin.bottom);
 }
 
-TEST_F(PrintDialogTest, PrintTakesTheCopiesAndReturnsThePrinterContext)
+// Without a print server the one printer is "Print to File (PDF)": OK asks
+// for the file, and the context writes its pages there, a page a copy.
+TEST_F(PrintDialogTest, PrintToFileTakesTheCopiesAsksTheFileAndWritesThere)
 {
-    std::u16string copies;
+    ::setenv("CUPS_SERVER", (temporaryFolder() + "/no-print-server.sock").c_str(), 1);
+    std::string folder = temporaryFolder() + "/print-XXXXXX";
+    ASSERT_NE(nullptr, ::mkdtemp(&folder[0]));
+    const std::string file = folder + "/printed.pdf";
+    std::vector<detail::FileDialogQuestion> asked;
+    detail::setFileDialogAnswerer([&](const detail::FileDialogQuestion& q) {
+        asked.push_back(q);
+        return detail::FileDialogAnswer{true, std::u16string(file.begin(), file.end())};
+    });
+    std::u16string copies, printer;
     whileShown([&](HWND dialog) {
         copies = text(dialog, detail::kCopiesId);
+        printer = text(dialog, detail::kPrinterListId);
         SetDlgItemTextW(dialog, detail::kCopiesId, u"0");
         press(dialog, IDOK);  // refused
         SetDlgItemTextW(dialog, detail::kCopiesId, u"3");
@@ -184,14 +219,36 @@ TEST_F(PrintDialogTest, PrintTakesTheCopiesAndReturnsThePrinterContext)
     print.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS;
     print.nCopies = 2;
     ASSERT_TRUE(PrintDlgW(&print));
+    detail::setFileDialogAnswerer(nullptr);
     EXPECT_EQ(u"2", copies);
+    EXPECT_EQ(kPrintToFileName, printer);
     EXPECT_EQ(3, print.nCopies);
     EXPECT_EQ(1u, boxes.size());
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_TRUE(asked[0].save);
+    EXPECT_EQ(kPrintToFileName, detail::devNamesDevice(print.hDevNames));
     ASSERT_NE(nullptr, print.hDC);
+    DOCINFOW document{};
+    document.cbSize = sizeof document;
+    document.lpszDocName = u"Test";
+    ASSERT_GT(StartDocW(print.hDC, &document), 0);
+    ASSERT_GT(StartPage(print.hDC), 0);
+    ASSERT_GT(EndPage(print.hDC), 0);
+    ASSERT_GT(EndDoc(print.hDC), 0);
     EXPECT_TRUE(DeleteDC(print.hDC));
+    EXPECT_NE(std::string::npos, commandOutput("pdfinfo '" + file + "'").find("Pages:           3\n"));
 
+    // Cancel, in the dialog or in the file's question, prints nothing.
     whileShown([](HWND dialog) { press(dialog, IDCANCEL); });
     print.hDC = nullptr;
     EXPECT_FALSE(PrintDlgW(&print));
     EXPECT_EQ(nullptr, print.hDC);
+    detail::setFileDialogAnswerer([](const detail::FileDialogQuestion&) { return detail::FileDialogAnswer{}; });
+    whileShown([](HWND dialog) { press(dialog, IDOK); });
+    EXPECT_FALSE(PrintDlgW(&print));
+    EXPECT_EQ(nullptr, print.hDC);
+    detail::setFileDialogAnswerer(nullptr);
+    GlobalFree(print.hDevNames);
+    ::unlink(file.c_str());
+    ::rmdir(folder.c_str());
 }

@@ -51,6 +51,56 @@ TEST(Printer, PageSizeAndResolution)
     EXPECT_TRUE(DeleteDC(dc));
 }
 
+// The file writer's paper is the locale's: Letter where the locale says so,
+// and a printer of the print server that is not there cannot take the job.
+TEST(Printer, FileWriterTakesTheLocalesPaperAndAMissingPrintServerPrinterFails)
+{
+    ::setenv("LC_ALL", "en_US.ISO-8859-1", 1);
+    const HDC letter = CreateDCW(nullptr, u"Test Printer", nullptr, nullptr);
+    ::setenv("LC_ALL", "C", 1);
+    ASSERT_NE(letter, nullptr);
+    // 8.5 x 11 inches at 300 dots an inch.
+    EXPECT_EQ(GetDeviceCaps(letter, PHYSICALWIDTH), 2550);
+    EXPECT_EQ(GetDeviceCaps(letter, PHYSICALHEIGHT), 3300);
+    EXPECT_TRUE(DeleteDC(letter));
+
+    ::setenv("CUPS_SERVER", (temporaryFolder() + "/no-print-server.sock").c_str(), 1);
+    const HDC missing = CreateDCW(kPrintServerDriver, u"nowhere", nullptr, nullptr);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(GetDeviceCaps(missing, PHYSICALWIDTH), 2480);
+    DOCINFOW info{static_cast<int>(sizeof(DOCINFOW)), u"Missing", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocW(missing, &info), 0);
+    ASSERT_GT(StartPage(missing), 0);
+    ASSERT_GT(EndPage(missing), 0);
+    EXPECT_EQ(EndDoc(missing), 0);
+    EXPECT_TRUE(DeleteDC(missing));
+}
+
+// The named file is replaced only by a complete document: an aborted one
+// leaves it as it was, and no spool file behind.
+TEST(Printer, AnAbortedDocumentLeavesTheNamedFileAsItWas)
+{
+    const std::string spool = temporaryFolder() + "/abort-spool-" + std::to_string(::getpid());
+    ASSERT_EQ(::mkdir(spool.c_str(), 0700), 0);
+    ::setenv("QM_W32_SPOOL", spool.c_str(), 1);
+    const std::string file = temporaryFolder() + "/kept-" + std::to_string(::getpid()) + ".pdf";
+    std::FILE* old = std::fopen(file.c_str(), "w");
+    ASSERT_NE(old, nullptr);
+    std::fputs("old", old);
+    std::fclose(old);
+    const std::u16string output(file.begin(), file.end());
+    const HDC dc = CreateDCW(nullptr, u"Test Printer", output.c_str(), nullptr);
+    DOCINFOW info{static_cast<int>(sizeof(DOCINFOW)), u"Aborted", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocW(dc, &info), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    EXPECT_GT(AbortDoc(dc), 0);
+    EXPECT_TRUE(DeleteDC(dc));
+    EXPECT_EQ(outputOf("cat '" + file + "'"), "old");
+    EXPECT_EQ(outputOf("ls -A '" + spool + "'"), "");
+    std::remove(file.c_str());
+    ::rmdir(spool.c_str());
+}
+
 // The PDF rendered by pdftoppm shows the rectangle where the device
 // coordinates put it: device (0, 0) is the printable corner.
 TEST(Printer, DrawnRectangleLandsWhereTheResolutionPutsIt)

@@ -1,0 +1,137 @@
+#include "platform/w32/gdi/print_destinations.h"
+
+#include <cups/cups.h>
+#include <cups/pwg.h>
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace w32::detail {
+namespace {
+
+constexpr int kDefaultDotsPerInch = 300;
+// The unprintable edge: a sixth of an inch on every side.
+constexpr int kEdgesPerInch = 6;
+
+// A page of the given size in hundredths of a millimetre.
+PrinterPage pageOfSize(int widthHundredthsMm, int heightHundredthsMm, int dotsPerInch)
+{
+    auto dots = [&](int hundredths) {
+        return static_cast<int>(std::lround(double(hundredths) * dotsPerInch / 2540.0));
+    };
+    const int edge = dotsPerInch / kEdgesPerInch;
+    return PrinterPage{dotsPerInch, dots(widthHundredthsMm), dots(heightHundredthsMm), edge,
+                       edge,        widthHundredthsMm,       heightHundredthsMm};
+}
+
+// The server's destinations; the caller frees them with cupsFreeDests.
+int destinations(cups_dest_t** list) { return cupsGetDests2(CUPS_HTTP_DEFAULT, list); }
+
+// "300dpi", "600x600dpi": the horizontal figure, or 0.
+int dotsPerInchOf(const char* resolution)
+{
+    if (!resolution)
+        return 0;
+    char* end = nullptr;
+    const long value = std::strtol(resolution, &end, 10);
+    return value >= 72 && value <= 2400 ? static_cast<int>(value) : 0;
+}
+
+}  // namespace
+
+std::vector<PrintDestination> systemPrinters()
+{
+    cups_dest_t* list = nullptr;
+    const int count = destinations(&list);
+    std::vector<PrintDestination> printers;
+    for (int i = 0; i < count; ++i) {
+        // Instances are settings of a printer, not printers of their own.
+        if (list[i].instance)
+            continue;
+        PrintDestination printer{list[i].name, list[i].is_default != 0};
+        if (printer.isDefault)
+            printers.insert(printers.begin(), printer);
+        else
+            printers.push_back(printer);
+    }
+    cupsFreeDests(count, list);
+    return printers;
+}
+
+PrinterPage localePaperPage()
+{
+    // LC_PAPER from the environment, read without touching the process's
+    // locale; the "C" locale's paper is A4.
+    int width = 210, height = 297;
+    if (locale_t paper = newlocale(LC_PAPER_MASK, "", static_cast<locale_t>(nullptr))) {
+        const auto w = static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo_l(_NL_PAPER_WIDTH, paper)));
+        const auto h = static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo_l(_NL_PAPER_HEIGHT, paper)));
+        if (w > 0 && h > 0) {
+            width = w;
+            height = h;
+        }
+        freelocale(paper);
+    }
+    // The locale gives whole millimetres; the inch-based sheets are exact.
+    if (width == 216 && (height == 279 || height == 356))
+        return pageOfSize(21590, height == 279 ? 27940 : 35560, kDefaultDotsPerInch);
+    return pageOfSize(width * 100, height * 100, kDefaultDotsPerInch);
+}
+
+PrinterPage printerPageOf(const std::string& name)
+{
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr);
+    if (!dest)
+        return localePaperPage();
+    const char* mediaName = cupsGetOption("media", dest->num_options, dest->options);
+    pwg_media_t* media = mediaName ? pwgMediaForPWG(mediaName) : nullptr;
+    if (!media && mediaName)
+        media = pwgMediaForLegacy(mediaName);
+    int dotsPerInch = dotsPerInchOf(cupsGetOption("printer-resolution", dest->num_options, dest->options));
+    if (!dotsPerInch)
+        dotsPerInch = kDefaultDotsPerInch;
+    PrinterPage page = localePaperPage();
+    if (media && media->width > 0 && media->length > 0)
+        page = pageOfSize(media->width, media->length, dotsPerInch);
+    else if (dotsPerInch != kDefaultDotsPerInch)
+        page = pageOfSize(page.paperWidth, page.paperHeight, dotsPerInch);
+    cupsFreeDests(1, dest);
+    return page;
+}
+
+bool submitPdfJob(const std::string& printer, const std::string& file, const std::string& title, int copies,
+                  std::string* error)
+{
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr);
+    if (!dest) {
+        *error = "the printer \"" + printer + "\" is not known to the print server";
+        return false;
+    }
+    // A stopped printer would hold the job and print nothing; say so now.
+    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const bool stopped = state && std::atoi(state) == IPP_PSTATE_STOPPED;
+    const bool refusing = accepting && std::string(accepting) == "false";
+    cupsFreeDests(1, dest);
+    if (stopped || refusing) {
+        *error = "the printer \"" + printer + (stopped ? "\" is stopped" : "\" does not accept jobs");
+        return false;
+    }
+    int count = 0;
+    cups_option_t* options = nullptr;
+    count = cupsAddOption("copies", std::to_string(copies < 1 ? 1 : copies).c_str(), count, &options);
+    count = cupsAddOption("document-format", CUPS_FORMAT_PDF, count, &options);
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.c_str(), file.c_str(), title.c_str(), count, options);
+    cupsFreeOptions(count, options);
+    if (job <= 0) {
+        const char* reason = cupsLastErrorString();
+        *error = reason && *reason ? reason : "the print server refused the job";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace w32::detail
