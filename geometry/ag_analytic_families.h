@@ -105,6 +105,11 @@ void ag_x_pln_cyl_tan(double theta, const AG_PLN_CYL_PAIR* pair, double* T);
 int ag_x_pln_cyl_eval(double theta, void* pair, double* P, double* T);
 void ag_x_pln_cyl_bnd_angles(const AG_PLN_CYL_PAIR* pair, const double (*pts)[3], int n, double* angles);
 
+/* Two cylinders of one radius whose axes meet: their two ellipses, 1; 0
+ * for any other pair of cylinders; err AG_XSS_ERR_UNTRACED (answered 1)
+ * when an ellipse could not be traced. */
+int ag_x_cyl_cyl_equal(AG_XSS_3D_HEADER* hdr, int* err);
+
 /* ---- Plane/cone ------------------------------------------------------------------------ */
 
 typedef struct AG_PLN_CONE_PAIR {

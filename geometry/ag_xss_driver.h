@@ -11,11 +11,6 @@
 extern "C" {
 #endif
 
-/* The general intersection found span-pair points whose curves would have
- * to be traced; the tracing of such curves is not in this build, so the
- * pair is refused rather than answered without them. */
-enum { AG_XSS_ERR_UNTRACED = -2 };
-
 /* Intersects x3d's two surfaces into x3d (x_crvs, x_crvs_ov, x_pts), with
  * eps the distance within which the surfaces count as meeting. No result
  * and no error for a null header, the same surface twice or eps < 0. err: the error of any step, -1 when the user hook or the progress

@@ -22,6 +22,7 @@
 
 #include "geometry/ag_analytic_families.h"
 #include "geometry/ag_surface_shapes.h"
+#include "geometry/ag_xss_driver.h"
 #include "geometry/tests/kernel_fixture.h"
 
 namespace {
@@ -310,6 +311,44 @@ TEST_F(OcctSpecialXssTest, PlaneThroughAConeApexGivesTheReferenceLines)
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(ol, 2);
     EXPECT_EQ(oc, 0);
+}
+
+// Two cylinders of one radius whose axes cross meet in two ellipses that
+// cross each other where the cylinders touch; the whole of both curves
+// comes back, at right angles and oblique, through the driver as well.
+TEST_F(OcctSpecialXssTest, EqualCylindersWithCrossingAxesGiveTwoEllipses)
+{
+    for (double deg : {90.0, 60.0, 30.0}) {
+        SCOPED_TRACE(deg);
+        int code = 0;
+        double a = deg * M_PI / 180.0;
+        V p = {0, 0, -5}, q = {0, 0, 5}, d = {std::sin(a), 0, std::cos(a)};
+        V p2 = {-5 * d[0], 0, -5 * d[2]}, q2 = {5 * d[0], 0, 5 * d[2]};
+        AG_SURFACE* A = keep(ag_srf_cylinder(p.data(), q.data(), 1.0, &code));
+        AG_SURFACE* B = keep(ag_srf_cylinder(p2.data(), q2.data(), 1.0, &code));
+        int rl, rc, ol, oc;
+        ASSERT_TRUE(compare(A, B, &rl, &rc, &ol, &oc));
+        EXPECT_EQ(ol, 0);
+        // Through the driver: the ellipses' length, r / sin(a/2) and
+        // r / cos(a/2) their major semi-axes.
+        ag_xss3d_header_free(&hdr);
+        hdr = ag_xss3d_header_new(A, B, nullptr, nullptr, nullptr, 1e-9);
+        int err = -1;
+        ag_x_srf_srf(hdr, 1e-6, 0, 0, &err);
+        ASSERT_EQ(err, 0);
+        double length = 0;
+        std::vector<Poly> mine = ours(&ol, &oc);
+        for (const Poly& l : mine)
+            for (size_t k = 0; k + 1 < l.size(); ++k)
+                length += std::sqrt(std::pow(l[k + 1][0] - l[k][0], 2) + std::pow(l[k + 1][1] - l[k][1], 2) +
+                                    std::pow(l[k + 1][2] - l[k][2], 2));
+        auto perimeter = [](double big) {
+            double h = std::pow((big - 1) / (big + 1), 2);  // Ramanujan's second form, b = 1
+            return M_PI * (big + 1) * (1 + 3 * h / (10 + std::sqrt(4 - 3 * h)));
+        };
+        double want = perimeter(1 / std::sin(a / 2)) + perimeter(1 / std::cos(a / 2));
+        EXPECT_NEAR(length, want, 1e-3 * want);
+    }
 }
 
 }  // namespace
