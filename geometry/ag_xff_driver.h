@@ -70,8 +70,14 @@ int ag_xff_same_srf_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, 
  * cut at the pair's vertices, each piece whose middle lies in both faces
  * an edge pair (running from the vertex where it enters them; ends without
  * a vertex take new ids from ++*count). Work records are released on every
- * way out; *err from the surface/surface intersection. */
+ * way out; *err from the surface/surface intersection, or
+ * AG_XFF_ERR_UNFITTED (below): never fewer edges than pieces and no error. */
 void ag_xff_pair_general(int* count, AG_XFF_PAIR* pair, double x, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
+/* The general route's refusal: a piece of the intersection inside both
+ * faces could not be made an edge (its seam crossings or (u, v) curves
+ * could not be had). Reported through the error hook, detail 1 for the
+ * seams, 2 for the (u, v) curves, 3 for the edge records. */
+enum { AG_XFF_ERR_UNFITTED = -4 };
 /* The new edges of one face pair appended to ringA (face A) and ringB
  * (face B), twins in step: the closed-form constructor of the surfaces'
  * special types, run on the swapped pair where only the other order has
