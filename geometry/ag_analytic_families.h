@@ -100,6 +100,11 @@ typedef struct AG_PLN_CYL_PAIR {
 
 /* Plane (PLANE only)/cylinder; flag 1: srfA is the plane. */
 int ag_x_pln_cyl(AG_XSS_3D_HEADER* hdr, int flag, int* err);
+/* The section of the cylinder cs (its record cyl) by the plane through
+ * origin with the given unit normal, cut to cs and other: 1, 0 when the
+ * family gave up (err set when the boundary points failed). */
+int ag_x_cyl_plane_section(AG_XSS_3D_HEADER* hdr, AG_SURFACE* cs, const AG_CYLINDER_DATA* cyl, AG_SURFACE* other,
+                           const double* normal, const double* origin, int* err);
 int ag_x_pln_cyl_pt(double theta, void* pair, double* P);
 void ag_x_pln_cyl_tan(double theta, const AG_PLN_CYL_PAIR* pair, double* T);
 int ag_x_pln_cyl_eval(double theta, void* pair, double* P, double* T);

@@ -33,48 +33,6 @@ static int axes_meet(const AG_CYLINDER_DATA* c1, const AG_CYLINDER_DATA* c2, dou
     return 1;
 }
 
-static void cyl_angles(const void* p, const double (*pts)[3], int n, double* angles)
-{
-    ag_x_pln_cyl_bnd_angles(p, pts, n, angles);
-}
-
-/* The ellipse in the plane through X with the given normal, as the
- * section of the first cylinder, cut to both: 1, 0 when the family gave
- * up or failed (err). */
-static int ellipse(AG_XSS_3D_HEADER* hdr, AG_SURFACE* const srf[2], const AG_CYLINDER_DATA* c1, const double* X,
-                   const double* normal, int* err)
-{
-    AG_CURVE* crv = ag_angle_curve_new();
-    if (!crv) {
-        *err = AG_XSS_ERR_MEMORY;
-        return 0;
-    }
-    AG_PLN_CYL_PAIR pair = {.cyl = srf[0], .pln = NULL, .R = c1->radius};
-    ag_v_ortho_frame(normal, pair.N, pair.UP, pair.WP);
-    ag_v_copy(X, pair.P00, 3);
-    ag_v_copy(c1->centre0, pair.C, 3);
-    ag_v_ortho_frame(c1->axis, pair.AC, pair.UA, pair.WA);
-    AG_ANGLE_FAMILY fam = {.branches = 1,
-                           .pair = {&pair, &pair},
-                           .srf = {srf[0], srf[1]},
-                           .pt = ag_x_pln_cyl_pt,
-                           .eval = ag_x_pln_cyl_eval,
-                           .plane_normal = pair.N,
-                           .local_errors = 1,
-                           .ftol = hdr->ftol};
-    AG_ANGLE_WORK work = {.n_angles = 0};
-    int n = ag_angle_bnd_pts(&work, srf[0], srf[1], err);
-    int ok = !*err && n >= 0;
-    if (ok) {
-        cyl_angles(&pair, (const double(*)[3])work.pts, n, work.angles);
-        work.n_angles = n;
-        int e = 0;
-        ok = ag_angle_pass(&work, &fam, &e) && ag_angle_pieces(&work, &fam, crv, &e) &&
-             ag_angle_iso_pts(&work, &fam, hdr, &e);
-    }
-    return ag_angle_finish(hdr, crv, ok);
-}
-
 int ag_x_cyl_cyl_equal(AG_XSS_3D_HEADER* hdr, int* err)
 {
     AG_SURFACE* const srf[2] = {hdr->srfA, hdr->srfB};
@@ -90,7 +48,7 @@ int ag_x_cyl_cyl_equal(AG_XSS_3D_HEADER* hdr, int* err)
     ag_v_add(c1->axis, c2->axis, n[1], 3);
     for (int k = 0; k < 2; ++k) {
         ag_v_unit(n[k], 3);
-        if (!ellipse(hdr, srf, c1, X, n[k], err)) {
+        if (!ag_x_cyl_plane_section(hdr, srf[0], c1, srf[1], n[k], X, err)) {
             /* The general route loses these curves: never hand it the pair. */
             if (!*err)
                 *err = AG_XSS_ERR_UNTRACED;

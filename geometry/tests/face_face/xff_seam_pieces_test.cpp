@@ -1,7 +1,7 @@
 // The general face pair keeps every piece of the surfaces' intersection:
 // closed curves that cross a closed surface's seam (a cylinder and a
-// sphere without their special records, tori), and a sphere cutting a
-// cone's wall off its axis. Each case's edges add up to the curve's
+// sphere without their special records, tori), two cylinders of one
+// radius whose axes cross, and a sphere cutting a cone's wall off its axis. Each case's edges add up to the curve's
 // length, lie on both surfaces, and come back with no error.
 #include <gtest/gtest.h>
 
@@ -116,7 +116,7 @@ TEST_F(XffSeamPieces, EveryPieceOfTheCurveBecomesAnEdge)
 {
     int code = 0;
     const double p[3] = {0, 0, -2}, q[3] = {0, 0, 2}, o[3] = {0, 0, 0}, apex[3] = {0, 0, 0}, top[3] = {0, 0, 1};
-    const double off_axis[3] = {0.35, 0.1, 0.6};
+    const double off_axis[3] = {0.35, 0.1, 0.6}, px[3] = {-2, 0, 0}, qx[3] = {2, 0, 0};
     const SeamCase cases[] = {
         {"cylinder across its seam", [&] { return plain(ag_srf_cylinder(p, q, 1.0, &code)); },
          [] { return plane_tilted(0.5); }, ellipse_length(1.0, 1.0 / std::cos(0.5))},
@@ -124,6 +124,8 @@ TEST_F(XffSeamPieces, EveryPieceOfTheCurveBecomesAnEdge)
          2 * M_PI * std::sqrt(0.99)},
         {"torus at z 0.2", [] { return torus(); }, [] { return plane_z(0.2); }, 8 * M_PI},
         {"torus at y 0.3", [] { return torus(); }, [] { return plane_y(0.3); }, torus_y_loops(0.3)},
+        {"cylinders of one radius with crossing axes", [&] { return ag_srf_cylinder(p, q, 1.0, &code); },
+         [&] { return ag_srf_cylinder(px, qx, 1.0, &code); }, 2 * ellipse_length(1.0, std::sqrt(2.0))},
         {"sphere off a cone's axis", [&] { return ag_srf_cone(apex, top, 0.0, 1.0, &code); },
          [&] { return ag_srf_sphere(off_axis, 0.25, &code); }, 0.0},
     };
