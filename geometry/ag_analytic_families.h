@@ -197,6 +197,10 @@ int ag_srf_srf_same(AG_SURFACE* A, AG_SURFACE* B, double tol, double* dist, int*
 /* 1 when the two are the same special surface and their overlap border
  * was recorded; else 0. */
 int ag_x_srf_srf_overlap(AG_XSS_3D_HEADER* hdr, double tol, int* err);
+/* 1 when surfaces of any kind lie on one another within tol wherever
+ * they overlap (samples of each on the other or beyond its boundary, some
+ * on it); else 0. */
+int ag_srf_srf_lie_on(AG_SURFACE* A, AG_SURFACE* B, double tol);
 /* The special-pair intersection of the header's surfaces: nonzero when it
  * was handled here, 0 when the general intersection must run. */
 int ag_x_srf_srf_special(AG_XSS_3D_HEADER* hdr, double tol, int* err);

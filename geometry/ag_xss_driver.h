@@ -19,8 +19,8 @@ extern "C" {
 void ag_x_srf_srf(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_arg, int* err);
 void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_arg, int* err);
 /* 1 when both surfaces are planar and coplanar (within tol) and may meet;
- * then their common region's border has been filed (planar quadrilaterals)
- * or err set to AG_XSS_ERR_UNTRACED (other planar shapes). */
+ * then their common region's border has been filed as overlap curves, or
+ * err set to AG_XSS_ERR_UNTRACED when it could not be had. */
 int ag_x_srf_srf_coplanar(AG_XSS_3D_HEADER* x3d, double tol, int* err);
 
 /* Both records from x3d's surfaces and ftol with eps; lists and trees null. */

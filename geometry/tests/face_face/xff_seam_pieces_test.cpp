@@ -17,6 +17,7 @@
 #include "geometry/ag_xff_driver.h"
 #include "geometry/ag_xss_driver.h"
 #include "geometry/tests/face_face/x_face_face_fixtures.h"
+#include "geometry/tests/surface_surface/xss_driver_cases.h"
 #include "geometry/tests/kernel_fixture.h"
 
 namespace {
@@ -165,6 +166,44 @@ TEST_F(XffSeamPieces, EveryPieceOfTheCurveBecomesAnEdge)
         }
         EXPECT_LT(worst, 1e-5);
         EXPECT_NEAR(total, want, 1e-4 * want);
+        ag_tedl_ring_free(&hdr.nteAdp);
+        ag_tedl_ring_free(&hdr.nteBdp);
+        ag_face_release(&A);
+        ag_face_release(&B);
+    }
+}
+
+// Faces on surfaces that are not special and lie on each other get their
+// shared boundary as edges, as special copies do (a cylinder without its
+// special record and its copy, and with it); where the boundaries meet at
+// no vertex (a bump and its copy) the pair is refused, never answered
+// with nothing.
+TEST_F(XffSeamPieces, CoincidentGeneralFacesGiveTheirSharedBoundaryOrARefusal)
+{
+    int code = 0;
+    const double p[3] = {0, 0, -2}, q[3] = {0, 0, 2};
+    struct Case {
+        const char* name;
+        std::function<AG_SURFACE*()> make;
+        int err;
+    };
+    const Case cases[] = {{"plain cylinder", [&] { return plain(ag_srf_cylinder(p, q, 1.0, &code)); }, 0},
+                          {"special cylinder", [&] { return ag_srf_cylinder(p, q, 1.0, &code); }, 0},
+                          {"bump", [] { return xss_cases::hanging_bump(); }, AG_XFF_ERR_OVERLAP}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        AG_FACE* A = xff_faces::face_on(k.make());
+        AG_FACE* B = xff_faces::face_on(k.make());
+        AG_XFF_HEADER hdr{};
+        hdr.fA = A;
+        hdr.fB = B;
+        hdr.ftol = 1e-6;
+        int err = 0;
+        const int made = ag_x_face_face(&hdr, &err);
+        EXPECT_EQ(err, k.err);
+        if (!k.err) {
+            EXPECT_GE(made, 1);
+        }
         ag_tedl_ring_free(&hdr.nteAdp);
         ag_tedl_ring_free(&hdr.nteBdp);
         ag_face_release(&A);
