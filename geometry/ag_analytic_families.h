@@ -55,6 +55,9 @@ typedef struct AG_ANGLE_FAMILY {
     int local_errors; /* point-test and fit errors stay inside the entry */
     int skip[2];      /* branches the piece pass leaves out */
     double ftol;
+    /* The piece from t0 to t1 in closed form (may be null: then it is
+     * fitted); null with err set when it cannot be built. */
+    AG_SPLINE* (*exact)(void* pair, double t0, double t1, int* err);
 } AG_ANGLE_FAMILY;
 
 /* 1 when P lies within tol on the special surface and inside its domain. */
@@ -108,6 +111,9 @@ int ag_x_cyl_plane_section(AG_XSS_3D_HEADER* hdr, AG_SURFACE* cs, const AG_CYLIN
 int ag_x_pln_cyl_pt(double theta, void* pair, double* P);
 void ag_x_pln_cyl_tan(double theta, const AG_PLN_CYL_PAIR* pair, double* T);
 int ag_x_pln_cyl_eval(double theta, void* pair, double* P, double* T);
+/* The section from theta t0 to t1 as exact conic arcs: over the angle about
+ * the axis it is C + cos(theta) Q + sin(theta) R. */
+AG_SPLINE* ag_x_pln_cyl_arc(void* pair, double t0, double t1, int* err);
 void ag_x_pln_cyl_bnd_angles(const AG_PLN_CYL_PAIR* pair, const double (*pts)[3], int n, double* angles);
 
 /* Two cylinders of one radius whose axes meet: their two ellipses, 1; 0

@@ -6,6 +6,7 @@
 #include <math.h>
 
 #include "geometry/ag_analytic_families.h"
+#include "geometry/ag_conic_arcs.h"
 
 /* The frame of the plane through origin with the given normal: N, UP
  * perpendicular to it, WP = N x UP. */
@@ -78,6 +79,30 @@ int ag_x_pln_cyl_eval(double theta, void* data, double* P, double* T)
     if (T)
         ag_x_pln_cyl_tan(theta, data, T);
     return 0;
+}
+
+AG_SPLINE* ag_x_pln_cyl_arc(void* data, double t0, double t1, int* err)
+{
+    const AG_PLN_CYL_PAIR* p = data;
+    double d = ag_v_dot(p->AC, p->N, 3);
+    if (d == 0.0) {
+        *err = 1;
+        return NULL;
+    }
+    /* The height along the axis where the ruling at theta meets the plane
+     * is h0 + h1 cos(theta) + h2 sin(theta). */
+    double h0 = -ag_v_dot_diff(p->C, p->P00, p->N, 3) / d;
+    double h1 = -p->R * ag_v_dot(p->WA, p->N, 3) / d, h2 = -p->R * ag_v_dot(p->UA, p->N, 3) / d;
+    double C[3], Q[3], R[3];
+    ag_v_add_scaled(p->C, h0, p->AC, C, 3);
+    for (int i = 0; i < 3; ++i) {
+        Q[i] = p->R * p->WA[i] + h1 * p->AC[i];
+        R[i] = p->R * p->UA[i] + h2 * p->AC[i];
+    }
+    AG_SPLINE* bs = ag_bs_ellipse_arc(C, Q, R, t0, t1, 3, err);
+    if (!bs && !*err)
+        *err = 1;
+    return bs;
 }
 
 void ag_x_pln_cyl_bnd_angles(const AG_PLN_CYL_PAIR* p, const double (*pts)[3], int n, double* angles)
@@ -208,7 +233,8 @@ int ag_x_cyl_plane_section(AG_XSS_3D_HEADER* hdr, AG_SURFACE* cs, const AG_CYLIN
                            .eval = ag_x_pln_cyl_eval,
                            .plane_normal = pair.N,
                            .local_errors = 1,
-                           .ftol = hdr->ftol};
+                           .ftol = hdr->ftol,
+                           .exact = ag_x_pln_cyl_arc};
     AG_ANGLE_WORK work = {.n_angles = 0};
     int line_case = fabs(ag_v_dot(pair.AC, pair.N, 3)) <= 1e-7;
     return ag_angle_finish(hdr, crv, run(hdr, &fam, &work, line_case, NULL, cyl_angles, crv, err));

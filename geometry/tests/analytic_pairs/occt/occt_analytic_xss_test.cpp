@@ -7,12 +7,7 @@
 #include <gtest/gtest.h>
 #include <GeomAPI_IntSS.hxx>
 #include <GeomAdaptor_Curve.hxx>
-#include <Geom_ConicalSurface.hxx>
 #include <Geom_Curve.hxx>
-#include <Geom_CylindricalSurface.hxx>
-#include <Geom_Plane.hxx>
-#include <Geom_SphericalSurface.hxx>
-#include <gp_Ax3.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +18,7 @@
 #include "geometry/ag_analytic_families.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_xss_driver.h"
+#include "geometry/tests/analytic_pairs/occt/occt_special_surfaces.h"
 #include "geometry/tests/kernel_fixture.h"
 
 namespace {
@@ -53,34 +49,6 @@ double dist_to(const V& p, const std::vector<Poly>& lines)
         for (size_t i = 0; i + 1 < l.size(); ++i)
             best = std::min(best, seg_dist(p, l[i], l[i + 1]));
     return best;
-}
-
-gp_Ax3 frame(const double* p, const double* d) { return gp_Ax3(gp_Pnt(p[0], p[1], p[2]), gp_Dir(d[0], d[1], d[2])); }
-
-// OpenCASCADE's unbounded surface for one of our special surfaces.
-Handle(Geom_Surface) occ_surface(AG_SURFACE* s)
-{
-    int err = 0;
-    void* d = ag_srf_special_get(s, &err);
-    switch (ag_srf_special(s)) {
-    case AG_SRF_PLANE: {
-        auto* p = static_cast<AG_PLANE_DATA*>(d);
-        return new Geom_Plane(frame(p->origin, p->normal));
-    }
-    case AG_SRF_CYLINDER: {
-        auto* c = static_cast<AG_CYLINDER_DATA*>(d);
-        return new Geom_CylindricalSurface(frame(c->centre0, c->axis), c->radius);
-    }
-    case AG_SRF_CONE: {
-        auto* c = static_cast<AG_CONE_DATA*>(d);
-        return new Geom_ConicalSurface(frame(c->centre1, c->axis), std::atan((c->radius1 - c->radius0) / c->height),
-                                       c->radius1);
-    }
-    default: {
-        auto* c = static_cast<AG_SPHERE_DATA*>(d);
-        return new Geom_SphericalSurface(frame(c->centre, c->axis), c->radius);
-    }
-    }
 }
 
 class OcctSpecialXssTest : public KernelTest {
@@ -198,7 +166,7 @@ protected:
     // reference could not answer.
     bool compare(AG_SURFACE* A, AG_SURFACE* B, int* ref_lines, int* ref_conics, int* our_lines, int* our_conics)
     {
-        GeomAPI_IntSS ref(occ_surface(A), occ_surface(B), 1e-7);
+        GeomAPI_IntSS ref(occt_special::theirs_of(A), occt_special::theirs_of(B), 1e-7);
         if (!ref.IsDone())
             return false;
         std::vector<Poly> theirs;
