@@ -162,8 +162,10 @@ static void cut_curve(int* count, const AG_XFF_PAIR* pair, AG_CURVE* crv, double
                       int* err)
 {
     double dom[2];
-    if (ag_crv_domain(crv, dom) < 0)
+    if (ag_crv_domain(crv, dom) < 0) {
+        refuse(1, err);
         return;
+    }
     int nv = 0;
     for (const AG_XFF_VTX* v = pair->verts; v; v = v->next == pair->verts ? NULL : v->next)
         ++nv;
