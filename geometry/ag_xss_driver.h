@@ -18,6 +18,10 @@ extern "C" {
  * Work records are freed on every way out. */
 void ag_x_srf_srf(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_arg, int* err);
 void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_arg, int* err);
+/* 1 when every ordinary crossing of a leaf patch's edge with the other
+ * surface (the box trees' edge points) lies within tol of a curve or at a
+ * point of x3d's answer; 0 when the answer lost a branch through one. */
+int ag_xss_edge_pts_answered(const AG_XSS_BISPAN* bispan, const AG_XSS_3D_HEADER* x3d, double tol);
 /* 1 when both surfaces are planar and coplanar (within tol) and may meet;
  * then their common region's border has been filed as overlap curves, or
  * err set to AG_XSS_ERR_UNTRACED when it could not be had. */

@@ -84,6 +84,20 @@ void ag_x_srf_srf(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_ar
     *err = r;
 }
 
+/* How near an edge crossing must lie to the answer: well above the
+ * curves' fit tolerance, well below the distance to a lost branch. */
+#define ANSWER_TOL 1e-4
+
+/* The answer of a refused pair dropped: nothing of it is kept. */
+static void refuse_answer(AG_XSS_3D_HEADER* x3d)
+{
+    ag_crvs_list_free(&x3d->x_crvs);
+    ag_crvs_list_free(&x3d->x_crvs_ov);
+    void* pts = x3d->x_pts;
+    ag_free(&pts);
+    x3d->x_pts = NULL;
+}
+
 /* Every leaf pair resolved, subdivided where the first level cannot: 1
  * when all were, 0 when points were left unconnected (err
  * AG_XSS_ERR_UNTRACED) or err was set. */
@@ -127,6 +141,10 @@ void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int 
         goto done;
     ag_xss_boundary_refpts(&hdr, &bispan, psegs);
     *err = ag_xss_output(x3d, &hdr, 1);
+    if (!*err && !ag_xss_edge_pts_answered(&bispan, x3d, ANSWER_TOL)) {
+        refuse_answer(x3d);
+        *err = AG_XSS_ERR_UNTRACED;
+    }
 done:
     ag_pseg_loop_free(&psegs);
     ag_xss_bispan_free(&bispan);

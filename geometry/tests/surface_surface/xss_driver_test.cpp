@@ -396,8 +396,8 @@ TEST_F(XssDriverTest, PairsWhoseNormalsMayBeParallelGiveTheLoopsBesideTheirBranc
 // touching point: the curves pass through it, and it is filed as a point),
 // and upright through the outer part only (one loop). Either way round,
 // every curve on both surfaces. A level plane on the top circle touches
-// the torus all along it: no curve, no point and no error (the torus has
-// no common normal with a plane across its axis to start from).
+// the torus all along it, a circle the tracer does not follow: the pair is
+// refused, not answered with nothing.
 TEST_F(XssDriverTest, TorusAndPlanesGiveTheirLoops)
 {
     struct Case {
@@ -410,12 +410,20 @@ TEST_F(XssDriverTest, TorusAndPlanesGiveTheirLoops)
                           {"upright at 0.3", own(xss_cases::upright_plane(0.3)), 2, 0},
                           {"upright at 0.6", own(xss_cases::upright_plane(0.6)), 1, 1},
                           {"upright at 1.1", own(xss_cases::upright_plane(1.1)), 1, 0},
-                          {"level on the top circle", own(xss_cases::level_plane(0.4)), 0, 0}};
+                          {"level on the top circle", own(xss_cases::level_plane(0.4)), -1, 0}};
     for (const Case& c : cases) {
         B = c.plane;
         for (int swap = 0; swap < 2; ++swap) {
             SCOPED_TRACE(testing::Message() << c.name << " swap " << swap);
             run(swap ? B : A, swap ? A : B);
+            if (c.curves < 0) {
+                // The plane touches the torus along its top circle: the
+                // tracer does not follow a tangent circle, and the crossings
+                // on the patches' edges that the answer would miss refuse it.
+                EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
+                EXPECT_EQ(x3d.x_crvs, nullptr);
+                continue;
+            }
             ASSERT_EQ(err, 0);
             ASSERT_EQ(count(x3d.x_crvs), c.curves);
             EXPECT_EQ(x3d.x_pts ? x3d.x_pts->n : 0, c.points);
