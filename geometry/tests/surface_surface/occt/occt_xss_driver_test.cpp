@@ -245,6 +245,9 @@ TEST_F(OcctXssDriverTest, RandomSheetsOverOneSquareAreAnsweredWholeOrRefused)
         }
     }
     std::printf("random sheets over one square: %d of %d refused\n", refused, total);
+    // Where both boundaries meet, the vertices are traced now; 18 of these
+    // 60 pairs are still refused (32 before).
+    EXPECT_LE(refused, 18);
 }
 
 }  // namespace
