@@ -132,20 +132,15 @@ TEST_F(XffSeamPieces, EveryPieceOfTheCurveBecomesAnEdge)
     };
     for (const SeamCase& k : cases) {
         SCOPED_TRACE(k.name);
-        AG_FACE* A = xff_faces::face_on(k.a());
-        AG_FACE* B = xff_faces::face_on(k.b());
+        xff_faces::FaceFaceRun run(xff_faces::face_on(k.a()), xff_faces::face_on(k.b()));
+        AG_FACE* A = run.A;
+        AG_FACE* B = run.B;
         const double want = k.length > 0 ? k.length : surface_level_length(A->srf, B->srf);
         ASSERT_GT(want, 0.5);
-        AG_XFF_HEADER hdr{};
-        hdr.fA = A;
-        hdr.fB = B;
-        hdr.ftol = 1e-6;
-        int err = 0;
-        const int made = ag_x_face_face(&hdr, &err);
-        EXPECT_EQ(err, 0);
-        EXPECT_GE(made, 1);
+        EXPECT_EQ(run.err, 0);
+        EXPECT_GE(run.made, 1);
         double total = 0, worst = 0;
-        for (AG_TEDL* a = hdr.nteAdp; a; a = a->next == hdr.nteAdp ? nullptr : a->next) {
+        for (AG_TEDL* a = run.hdr.nteAdp; a; a = a->next == run.hdr.nteAdp ? nullptr : a->next) {
             AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
             double dom[2], P[3], Q[3], uv[2], S[3];
             ag_crv_get_domain(edge, dom);
@@ -166,10 +161,6 @@ TEST_F(XffSeamPieces, EveryPieceOfTheCurveBecomesAnEdge)
         }
         EXPECT_LT(worst, 1e-5);
         EXPECT_NEAR(total, want, 1e-4 * want);
-        ag_tedl_ring_free(&hdr.nteAdp);
-        ag_tedl_ring_free(&hdr.nteBdp);
-        ag_face_release(&A);
-        ag_face_release(&B);
     }
 }
 
@@ -192,22 +183,11 @@ TEST_F(XffSeamPieces, CoincidentGeneralFacesGiveTheirSharedBoundaryOrARefusal)
                           {"bump", [] { return xss_cases::hanging_bump(); }, AG_XFF_ERR_OVERLAP}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        AG_FACE* A = xff_faces::face_on(k.make());
-        AG_FACE* B = xff_faces::face_on(k.make());
-        AG_XFF_HEADER hdr{};
-        hdr.fA = A;
-        hdr.fB = B;
-        hdr.ftol = 1e-6;
-        int err = 0;
-        const int made = ag_x_face_face(&hdr, &err);
-        EXPECT_EQ(err, k.err);
+        xff_faces::FaceFaceRun run(xff_faces::face_on(k.make()), xff_faces::face_on(k.make()));
+        EXPECT_EQ(run.err, k.err);
         if (!k.err) {
-            EXPECT_GE(made, 1);
+            EXPECT_GE(run.made, 1);
         }
-        ag_tedl_ring_free(&hdr.nteAdp);
-        ag_tedl_ring_free(&hdr.nteBdp);
-        ag_face_release(&A);
-        ag_face_release(&B);
     }
 }
 

@@ -98,6 +98,25 @@ double dist_to_surface(const Handle(Geom_BSplineSurface) & s, const std::vector<
     return proj.NbPoints() ? proj.LowerDistance() : 1e30;
 }
 
+using Polylines = std::vector<std::vector<std::vector<double>>>;
+
+// The largest distance from n + 1 samples of the reference curve to our
+// sample polylines.
+double farthest_from_ours(const Handle(Geom_Curve) & rc, const Polylines& ours, int n)
+{
+    double worst = 0;
+    for (int k = 0; k <= n; ++k) {
+        gp_Pnt Q = rc->Value(rc->FirstParameter() + (rc->LastParameter() - rc->FirstParameter()) * k / n);
+        const double q[3] = {Q.X(), Q.Y(), Q.Z()};
+        double best = 1e30;
+        for (const auto& poly : ours)
+            for (size_t j = 1; j < poly.size(); ++j)
+                best = std::fmin(best, segment_dist(q, poly[j - 1], poly[j]));
+        worst = std::fmax(worst, best);
+    }
+    return worst;
+}
+
 TEST_F(OcctXssDriverTest, BranchesAndPointsAgreeWithOpenCascade)
 {
     struct Case {
@@ -146,7 +165,7 @@ TEST_F(OcctXssDriverTest, BranchesAndPointsAgreeWithOpenCascade)
         }
         EXPECT_EQ(pieces(our_ends), pieces(their_ends)) << c.name;
 
-        std::vector<std::vector<std::vector<double>>> ours;
+        Polylines ours;
         for (AG_CRVS* l = x3d.x_crvs->crvs0; l; l = l->next) {
             ours.push_back(samples(l->crv, 400));
             for (const auto& P : ours.back()) {
@@ -155,18 +174,8 @@ TEST_F(OcctXssDriverTest, BranchesAndPointsAgreeWithOpenCascade)
             }
         }
         // Their points near ours: the distance to our sample polylines.
-        for (int i = 1; i <= ref.NbLines(); ++i) {
-            Handle(Geom_Curve) rc = ref.Line(i);
-            for (int k = 0; k <= 50; ++k) {
-                gp_Pnt Q = rc->Value(rc->FirstParameter() + (rc->LastParameter() - rc->FirstParameter()) * k / 50);
-                const double q[3] = {Q.X(), Q.Y(), Q.Z()};
-                double best = 1e30;
-                for (const auto& poly : ours)
-                    for (size_t j = 1; j < poly.size(); ++j)
-                        best = std::fmin(best, segment_dist(q, poly[j - 1], poly[j]));
-                EXPECT_LT(best, 1e-4) << c.name << " reference line " << i;
-            }
-        }
+        for (int i = 1; i <= ref.NbLines(); ++i)
+            EXPECT_LT(farthest_from_ours(ref.Line(i), ours, 50), 1e-4) << c.name << " reference line " << i;
         ag_crvs_list_free(&x3d.x_crvs);
         void* pts = x3d.x_pts;
         ag_free(&pts);
@@ -211,7 +220,7 @@ TEST_F(OcctXssDriverTest, RandomSheetsOverOneSquareAreAnsweredWholeOrRefused)
             ++refused;
         } else {
             Handle(Geom_BSplineSurface) oa = occt_surfaces::theirs_of(A), ob = occt_surfaces::theirs_of(B);
-            std::vector<std::vector<std::vector<double>>> ours;
+            Polylines ours;
             for (AG_CRVS* l = x3d.x_crvs ? x3d.x_crvs->crvs0 : nullptr; l; l = l->next) {
                 ours.push_back(samples(l->crv, 400));
                 for (const auto& P : ours.back()) {
@@ -222,18 +231,8 @@ TEST_F(OcctXssDriverTest, RandomSheetsOverOneSquareAreAnsweredWholeOrRefused)
             // The reference's walking lines stray up to a few 1e-3 from the
             // surfaces; a lost branch lies tenths away.
             GeomAPI_IntSS ref(oa, ob, 1e-7);
-            for (int i = 1; ref.IsDone() && i <= ref.NbLines(); ++i) {
-                Handle(Geom_Curve) rc = ref.Line(i);
-                for (int j = 0; j <= 20; ++j) {
-                    gp_Pnt Q = rc->Value(rc->FirstParameter() + (rc->LastParameter() - rc->FirstParameter()) * j / 20);
-                    const double q[3] = {Q.X(), Q.Y(), Q.Z()};
-                    double best = 1e30;
-                    for (const auto& poly : ours)
-                        for (size_t m = 1; m < poly.size(); ++m)
-                            best = std::fmin(best, segment_dist(q, poly[m - 1], poly[m]));
-                    EXPECT_LT(best, 1e-2) << "reference line " << i;
-                }
-            }
+            for (int i = 1; ref.IsDone() && i <= ref.NbLines(); ++i)
+                EXPECT_LT(farthest_from_ours(ref.Line(i), ours, 20), 1e-2) << "reference line " << i;
         }
         ag_crvs_list_free(&x3d.x_crvs);
         ag_crvs_list_free(&x3d.x_crvs_ov);
