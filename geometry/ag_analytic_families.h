@@ -55,6 +55,9 @@ typedef struct AG_ANGLE_FAMILY {
     int local_errors; /* point-test and fit errors stay inside the entry */
     int skip[2];      /* branches the piece pass leaves out */
     double ftol;
+    /* The piece from t0 to t1 in closed form (may be null: then it is
+     * fitted); null with err set when it cannot be built. */
+    AG_SPLINE* (*exact)(void* pair, double t0, double t1, int* err);
 } AG_ANGLE_FAMILY;
 
 /* 1 when P lies within tol on the special surface and inside its domain. */
@@ -100,10 +103,23 @@ typedef struct AG_PLN_CYL_PAIR {
 
 /* Plane (PLANE only)/cylinder; flag 1: srfA is the plane. */
 int ag_x_pln_cyl(AG_XSS_3D_HEADER* hdr, int flag, int* err);
+/* The section of the cylinder cs (its record cyl) by the plane through
+ * origin with the given unit normal, cut to cs and other: 1, 0 when the
+ * family gave up (err set when the boundary points failed). */
+int ag_x_cyl_plane_section(AG_XSS_3D_HEADER* hdr, AG_SURFACE* cs, const AG_CYLINDER_DATA* cyl, AG_SURFACE* other,
+                           const double* normal, const double* origin, int* err);
 int ag_x_pln_cyl_pt(double theta, void* pair, double* P);
 void ag_x_pln_cyl_tan(double theta, const AG_PLN_CYL_PAIR* pair, double* T);
 int ag_x_pln_cyl_eval(double theta, void* pair, double* P, double* T);
+/* The section from theta t0 to t1 as exact conic arcs: over the angle about
+ * the axis it is C + cos(theta) Q + sin(theta) R. */
+AG_SPLINE* ag_x_pln_cyl_arc(void* pair, double t0, double t1, int* err);
 void ag_x_pln_cyl_bnd_angles(const AG_PLN_CYL_PAIR* pair, const double (*pts)[3], int n, double* angles);
+
+/* Two cylinders of one radius whose axes meet: their two ellipses, 1; 0
+ * for any other pair of cylinders; err AG_XSS_ERR_UNTRACED (answered 1)
+ * when an ellipse could not be traced. */
+int ag_x_cyl_cyl_equal(AG_XSS_3D_HEADER* hdr, int* err);
 
 /* ---- Plane/cone ------------------------------------------------------------------------ */
 
@@ -187,6 +203,10 @@ int ag_srf_srf_same(AG_SURFACE* A, AG_SURFACE* B, double tol, double* dist, int*
 /* 1 when the two are the same special surface and their overlap border
  * was recorded; else 0. */
 int ag_x_srf_srf_overlap(AG_XSS_3D_HEADER* hdr, double tol, int* err);
+/* 1 when surfaces of any kind lie on one another within tol wherever
+ * they overlap (samples of each on the other or beyond its boundary, some
+ * on it); else 0. */
+int ag_srf_srf_lie_on(AG_SURFACE* A, AG_SURFACE* B, double tol);
 /* The special-pair intersection of the header's surfaces: nonzero when it
  * was handled here, 0 when the general intersection must run. */
 int ag_x_srf_srf_special(AG_XSS_3D_HEADER* hdr, double tol, int* err);

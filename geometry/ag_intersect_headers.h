@@ -55,6 +55,12 @@ typedef struct AG_XSS_3D_HEADER {
     AG_CRVS_LIST* x_crvs_ov;
 } AG_XSS_3D_HEADER;
 
+/* The surface/surface intersection's refusals. UNTRACED: part of the
+ * answer could not be traced (or no route handles the pair), so the pair
+ * is refused rather than answered without it. MEMORY: a work record (a
+ * point segment, a curve's link) could not be allocated. */
+enum { AG_XSS_ERR_UNTRACED = -2, AG_XSS_ERR_MEMORY = -3 };
+
 /* ---- The surface/surface tracer's rings ---------------------------------- */
 
 /* A record of a ring of the marching code's work items; the marching code

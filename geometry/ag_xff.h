@@ -167,6 +167,13 @@ int ag_xff_edge_add(AG_XFF_EDGE* e, const AG_XFF_VTX* V, const AG_XFF_VTX* W, co
  * the same parameter; uv0 and uv1 (optional) fix the ends (a seam side).
  * Null when a foot cannot be had or the pieces do not converge. */
 AG_CURVE* ag_srf_pcurve_fit(double tol, AG_SURFACE* srf, AG_CURVE* crv, const double* uv0, const double* uv1);
+/* The parameters (ascending, at most cap, into ts) where crv, lying on
+ * srf, crosses a seam of the surface's closed directions: how many, -1
+ * when more than cap or a foot on the surface cannot be had. */
+int ag_crv_seam_params(AG_SURFACE* srf, AG_CURVE* crv, double* ts, int cap);
+/* A (u, v) on a seam of srf's closed directions moved to the seam side
+ * nearer toward; other (u, v) are left as they are. */
+void ag_srf_uv_seam_side(const AG_SURFACE* srf, const double* toward, double* uv);
 
 /* ---- Planar sections: conics and circles ------------------------------------------------ */
 

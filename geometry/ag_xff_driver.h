@@ -62,16 +62,27 @@ void ag_xff_orient_special(int a, int b, AG_TEDL* ringA, AG_TEDL* ringB, AG_FACE
 
 /* ---- Per pair and driver ------------------------------------------------- */
 
-/* 1 when the faces' surfaces are one surface (within 1e-6), with a
+/* 1 when the faces' surfaces are one surface or, when not both special,
+ * lie on each other where they overlap (within 1e-6), with a
  * boundary edge pair for every start vertex and the next vertex along its
- * old edge (ag_xff_boundary.h); else 0 with empty rings. */
+ * old edge (ag_xff_boundary.h), or err AG_XFF_ERR_OVERLAP (below) when
+ * the boundaries meet at no vertex; else 0 with empty rings. */
 int ag_xff_same_srf_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
 /* The general route of one face pair: the surfaces' intersection curves
  * cut at the pair's vertices, each piece whose middle lies in both faces
  * an edge pair (running from the vertex where it enters them; ends without
  * a vertex take new ids from ++*count). Work records are released on every
- * way out; *err from the surface/surface intersection. */
+ * way out; *err from the surface/surface intersection, or
+ * AG_XFF_ERR_UNFITTED (below): never fewer edges than pieces and no error. */
 void ag_xff_pair_general(int* count, AG_XFF_PAIR* pair, double x, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
+/* The general route's refusal: a piece of the intersection inside both
+ * faces could not be made an edge (its seam crossings or (u, v) curves
+ * could not be had). Reported through the error hook, detail 1 for the
+ * seams, 2 for the (u, v) curves, 3 for the edge records. */
+enum { AG_XFF_ERR_UNFITTED = -4 };
+/* Faces on one surface whose boundaries meet at no vertex: their overlap
+ * border is not built (reported through the error hook). */
+enum { AG_XFF_ERR_OVERLAP = -5 };
 /* The new edges of one face pair appended to ringA (face A) and ringB
  * (face B), twins in step: the closed-form constructor of the surfaces'
  * special types, run on the swapped pair where only the other order has

@@ -11,11 +11,6 @@
 extern "C" {
 #endif
 
-/* The general intersection found span-pair points whose curves would have
- * to be traced; the tracing of such curves is not in this build, so the
- * pair is refused rather than answered without them. */
-enum { AG_XSS_ERR_UNTRACED = -2 };
-
 /* Intersects x3d's two surfaces into x3d (x_crvs, x_crvs_ov, x_pts), with
  * eps the distance within which the surfaces count as meeting. No result
  * and no error for a null header, the same surface twice or eps < 0. err: the error of any step, -1 when the user hook or the progress
@@ -23,9 +18,13 @@ enum { AG_XSS_ERR_UNTRACED = -2 };
  * Work records are freed on every way out. */
 void ag_x_srf_srf(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_arg, int* err);
 void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_arg, int* err);
+/* 1 when every ordinary crossing of a leaf patch's edge with the other
+ * surface (the box trees' edge points) lies within tol of a curve or at a
+ * point of x3d's answer; 0 when the answer lost a branch through one. */
+int ag_xss_edge_pts_answered(const AG_XSS_BISPAN* bispan, const AG_XSS_3D_HEADER* x3d, double tol);
 /* 1 when both surfaces are planar and coplanar (within tol) and may meet;
- * then their common region's border has been filed (planar quadrilaterals)
- * or err set to AG_XSS_ERR_UNTRACED (other planar shapes). */
+ * then their common region's border has been filed as overlap curves, or
+ * err set to AG_XSS_ERR_UNTRACED when it could not be had. */
 int ag_x_srf_srf_coplanar(AG_XSS_3D_HEADER* x3d, double tol, int* err);
 
 /* Both records from x3d's surfaces and ftol with eps; lists and trees null. */

@@ -20,9 +20,6 @@
 extern "C" {
 #endif
 
-/* A work record (a point segment, a curve's link) could not be allocated. */
-enum { AG_XSS_ERR_MEMORY = -3 };
-
 /* n: points of the pair's loop; nc: common-normal points with |dist| below
  * 1e-6 whose parameter boxes meet both spans (class 3 or 4); ni: inactive
  * points in both patches. */

@@ -2,7 +2,9 @@
 // OpenCASCADE's GeomAPI_IntSS on the same pairs: two crossing free-form
 // bicubic patches with one branch and with two (the general route), a
 // sphere cut by a plane and two crossing spheres (the closed forms), closed
-// loops inside patch pairs or beside a branch, and a torus against a plane.
+// loops inside patch pairs or beside a branch, a torus against a plane, and
+// the closed forms of a plane across a cylinder, a cylinder through a
+// sphere and two cylinders of one radius whose axes cross.
 // Before timing, every sample of ours must lie on both surfaces and every
 // point of theirs near ours; a pair that disagrees is not timed. Wall time.
 #include <GeomAPI_IntSS.hxx>
@@ -15,6 +17,7 @@
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_xss_driver.h"
 #include "geometry/tests/surface_surface/xss_driver_cases.h"
+#include "geometry/tests/analytic_pairs/occt/occt_special_surfaces.h"
 #include "geometry/tests/curve_surface/occt/occt_surfaces.h"
 #include "ratio_reporter.h"
 
@@ -36,7 +39,9 @@ struct Pair {
 // Pairs: 0 sheet and wall, 1 sheet and arch, 2 sphere and plane, 3 two
 // spheres, 4 two bumps meeting in a closed loop inside the patches, 5 a
 // torus and a plane parallel to its axis (two loops), 6 a ridge and hump
-// against a flat patch (a loop beside a branch).
+// against a flat patch (a loop beside a branch), 7 a cylinder cut by a
+// tilted plane, 8 a cylinder through a sphere, 9 two cylinders of one radius
+// with crossing axes.
 void make_pair(int which, Pair& out)
 {
     ag_init();
@@ -62,17 +67,39 @@ void make_pair(int which, Pair& out)
     case 5:
         out.a = xss_cases::ring_torus(), out.b = xss_cases::upright_plane(0.3);
         break;
-    default:
+    case 6:
         out.a = xss_cases::ridge_and_hump(), out.b = xss_cases::flat_at_03();
         break;
+    case 7: {
+        const double p[3] = {0, 0, -2}, q[3] = {0, 0, 2}, to[3] = {-2, -2, -1.2}, tx[3] = {1, 0, 0.6};
+        out.a = ag_srf_cylinder(p, q, 1.0, &code), out.b = ag_srf_plane_rect(to, tx, y, rect);
+        break;
+    }
+    case 8: {
+        const double p[3] = {0.2, 0, -2}, q[3] = {0.2, 0, 2};
+        out.a = ag_srf_cylinder(p, q, 0.6, &code), out.b = ag_srf_sphere(c0, 1.0, &code);
+        break;
+    }
+    default: {
+        const double p[3] = {0, 0, -2}, q[3] = {0, 0, 2}, px[3] = {-2, 0, 0}, qx[3] = {2, 0, 0};
+        out.a = ag_srf_cylinder(p, q, 1.0, &code), out.b = ag_srf_cylinder(px, qx, 1.0, &code);
+        break;
+    }
     }
     out.ta = occt_surfaces::theirs_of(out.a);
     out.tb = occt_surfaces::theirs_of(out.b);
+    // The closed-form pairs meet the peer's own analytic surfaces, which
+    // its intersection answers in closed form too.
+    if (which == 2 || which == 3 || which >= 7) {
+        out.ta = occt_special::theirs_of(out.a);
+        out.tb = occt_special::theirs_of(out.b);
+    }
 }
 
 using Polyline = std::vector<gp_Pnt>;
 
-// Our curves of the pair, each as 401 samples when samples is given.
+// Our curves of the pair, each spline as 401 samples when samples is
+// given (a curve's splines need not follow on in parameter).
 int ours(Pair& p, std::vector<Polyline>* samples)
 {
     AG_XSS_3D_HEADER x3d = {};
@@ -83,14 +110,15 @@ int ours(Pair& p, std::vector<Polyline>* samples)
     ag_x_srf_srf(&x3d, 1e-6, 0, 1, &err);
     int n = err ? -1 : x3d.x_crvs ? x3d.x_crvs->n : 0;
     for (AG_CRVS* l = samples && x3d.x_crvs ? x3d.x_crvs->crvs0 : nullptr; l; l = l->next) {
-        double dom[2];
-        ag_crv_get_domain(l->crv, dom);
-        samples->emplace_back();
-        for (int k = 0; k <= 400; ++k) {
-            double P[3];
-            double* out[1] = {P};
-            ag_crv_eval(dom[0] + (dom[1] - dom[0]) * k / 400, l->crv, 0, 0, out);
-            samples->back().push_back(gp_Pnt(P[0], P[1], P[2]));
+        AG_SPLINE* bs = l->crv->bs0;
+        for (int i = 0; i < l->crv->nbs; ++i, bs = bs->next) {
+            const double t0 = *bs->node0->t, t1 = *bs->noden->t;
+            samples->emplace_back();
+            for (int k = 0; k <= 400; ++k) {
+                double P[3];
+                ag_eval_pt(t0 + (t1 - t0) * k / 400, bs, P);
+                samples->back().push_back(gp_Pnt(P[0], P[1], P[2]));
+            }
         }
     }
     ag_crvs_list_free(&x3d.x_crvs);
@@ -172,9 +200,10 @@ void bench_reference(benchmark::State& state)
 }
 
 // Argument: 0 sheet and wall, 1 sheet and arch, 2 sphere and plane, 3 two
-// spheres, 4 two bumps (closed loop), 5 torus and plane, 6 ridge and hump.
-BENCHMARK(bench_ours)->Name("srf_srf/ours")->DenseRange(0, 6)->UseRealTime();
-BENCHMARK(bench_reference)->Name("srf_srf/reference")->DenseRange(0, 6)->UseRealTime();
+// spheres, 4 two bumps (closed loop), 5 torus and plane, 6 ridge and hump,
+// 7 plane and cylinder, 8 cylinder and sphere, 9 equal crossing cylinders.
+BENCHMARK(bench_ours)->Name("srf_srf/ours")->DenseRange(0, 9)->UseRealTime();
+BENCHMARK(bench_reference)->Name("srf_srf/reference")->DenseRange(0, 9)->UseRealTime();
 
 }  // namespace
 

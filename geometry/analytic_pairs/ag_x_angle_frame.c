@@ -104,9 +104,10 @@ int ag_angle_pieces(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, AG_CURVE* c
             /* Branch -1 runs the other way round. */
             double t0 = b ? a1 : a0, t1 = b ? a0 : a1;
             int e = 0;
-            AG_SPLINE* bs = fam->plane_normal ? ag_x_param_crv_fit_conic(t0, t1, fam->eval, fam->pair[b],
-                                                                         fam->plane_normal, fam->ftol, &e)
-                                              : ag_x_param_crv_fit(t0, t1, fam->eval, fam->pair[b], fam->ftol, &e);
+            AG_SPLINE* bs = fam->exact ? fam->exact(fam->pair[b], t0, t1, &e)
+                            : fam->plane_normal ? ag_x_param_crv_fit_conic(t0, t1, fam->eval, fam->pair[b],
+                                                                           fam->plane_normal, fam->ftol, &e)
+                                                : ag_x_param_crv_fit(t0, t1, fam->eval, fam->pair[b], fam->ftol, &e);
             if (bs)
                 ag_crv_append_bs(crv, bs);
             else if (e && !fam->local_errors) {

@@ -6,14 +6,16 @@
 #include <math.h>
 
 #include "geometry/ag_analytic_families.h"
+#include "geometry/ag_conic_arcs.h"
 
-/* The plane's frame: N, UP perpendicular to it, WP = N x UP. */
-static void plane_frame(const AG_PLANE_DATA* pln, double* N, double* UP, double* WP, double* P00)
+/* The frame of the plane through origin with the given normal: N, UP
+ * perpendicular to it, WP = N x UP. */
+static void plane_frame(const double* normal, const double* origin, double* N, double* UP, double* WP, double* P00)
 {
     double n[3];
-    ag_v_ortho_frame(pln->normal, n, UP, WP);
+    ag_v_ortho_frame(normal, n, UP, WP);
     ag_v_copy(n, N, 3);
-    ag_v_copy(pln->origin, P00, 3);
+    ag_v_copy(origin, P00, 3);
 }
 
 /* P moved onto the plane by its in-plane components. */
@@ -77,6 +79,30 @@ int ag_x_pln_cyl_eval(double theta, void* data, double* P, double* T)
     if (T)
         ag_x_pln_cyl_tan(theta, data, T);
     return 0;
+}
+
+AG_SPLINE* ag_x_pln_cyl_arc(void* data, double t0, double t1, int* err)
+{
+    const AG_PLN_CYL_PAIR* p = data;
+    double d = ag_v_dot(p->AC, p->N, 3);
+    if (d == 0.0) {
+        *err = 1;
+        return NULL;
+    }
+    /* The height along the axis where the ruling at theta meets the plane
+     * is h0 + h1 cos(theta) + h2 sin(theta). */
+    double h0 = -ag_v_dot_diff(p->C, p->P00, p->N, 3) / d;
+    double h1 = -p->R * ag_v_dot(p->WA, p->N, 3) / d, h2 = -p->R * ag_v_dot(p->UA, p->N, 3) / d;
+    double C[3], Q[3], R[3];
+    ag_v_add_scaled(p->C, h0, p->AC, C, 3);
+    for (int i = 0; i < 3; ++i) {
+        Q[i] = p->R * p->WA[i] + h1 * p->AC[i];
+        R[i] = p->R * p->UA[i] + h2 * p->AC[i];
+    }
+    AG_SPLINE* bs = ag_bs_ellipse_arc(C, Q, R, t0, t1, 3, err);
+    if (!bs && !*err)
+        *err = 1;
+    return bs;
 }
 
 void ag_x_pln_cyl_bnd_angles(const AG_PLN_CYL_PAIR* p, const double (*pts)[3], int n, double* angles)
@@ -188,6 +214,32 @@ static void cone_angles(const void* p, const double (*pts)[3], int n, double* an
     ag_x_pln_cone_bnd_angles(p, pts, n, angles);
 }
 
+int ag_x_cyl_plane_section(AG_XSS_3D_HEADER* hdr, AG_SURFACE* cs, const AG_CYLINDER_DATA* cyl, AG_SURFACE* other,
+                           const double* normal, const double* origin, int* err)
+{
+    AG_CURVE* crv = ag_angle_curve_new();
+    if (!crv)
+        return 0;
+    AG_PLN_CYL_PAIR pair = {.cyl = cs, .pln = other, .R = cyl->radius};
+    plane_frame(normal, origin, pair.N, pair.UP, pair.WP, pair.P00);
+    ag_v_copy(cyl->centre0, pair.C, 3);
+    double ax[3];
+    ag_v_ortho_frame(cyl->axis, ax, pair.UA, pair.WA);
+    ag_v_copy(ax, pair.AC, 3);
+    AG_ANGLE_FAMILY fam = {.branches = 1,
+                           .pair = {&pair, &pair},
+                           .srf = {cs, other},
+                           .pt = ag_x_pln_cyl_pt,
+                           .eval = ag_x_pln_cyl_eval,
+                           .plane_normal = pair.N,
+                           .local_errors = 1,
+                           .ftol = hdr->ftol,
+                           .exact = ag_x_pln_cyl_arc};
+    AG_ANGLE_WORK work = {.n_angles = 0};
+    int line_case = fabs(ag_v_dot(pair.AC, pair.N, 3)) <= 1e-7;
+    return ag_angle_finish(hdr, crv, run(hdr, &fam, &work, line_case, NULL, cyl_angles, crv, err));
+}
+
 int ag_x_pln_cyl(AG_XSS_3D_HEADER* hdr, int flag, int* err)
 {
     AG_SURFACE *ps, *cs;
@@ -198,26 +250,7 @@ int ag_x_pln_cyl(AG_XSS_3D_HEADER* hdr, int flag, int* err)
     const AG_CYLINDER_DATA* cyl = pln ? ag_srf_special_get(cs, &e) : NULL;
     if (!pln || !cyl)
         return 0;
-    AG_CURVE* crv = ag_angle_curve_new();
-    if (!crv)
-        return 0;
-    AG_PLN_CYL_PAIR pair = {.cyl = cs, .pln = ps, .R = cyl->radius};
-    plane_frame(pln, pair.N, pair.UP, pair.WP, pair.P00);
-    ag_v_copy(cyl->centre0, pair.C, 3);
-    double ax[3];
-    ag_v_ortho_frame(cyl->axis, ax, pair.UA, pair.WA);
-    ag_v_copy(ax, pair.AC, 3);
-    AG_ANGLE_FAMILY fam = {.branches = 1,
-                           .pair = {&pair, &pair},
-                           .srf = {cs, ps},
-                           .pt = ag_x_pln_cyl_pt,
-                           .eval = ag_x_pln_cyl_eval,
-                           .plane_normal = pair.N,
-                           .local_errors = 1,
-                           .ftol = hdr->ftol};
-    AG_ANGLE_WORK work = {.n_angles = 0};
-    int line_case = fabs(ag_v_dot(pair.AC, pair.N, 3)) <= 1e-7;
-    return ag_angle_finish(hdr, crv, run(hdr, &fam, &work, line_case, NULL, cyl_angles, crv, err));
+    return ag_x_cyl_plane_section(hdr, cs, cyl, ps, pln->normal, pln->origin, err);
 }
 
 int ag_x_pln_cone(AG_XSS_3D_HEADER* hdr, int flag, int* err)
@@ -234,7 +267,7 @@ int ag_x_pln_cone(AG_XSS_3D_HEADER* hdr, int flag, int* err)
     if (!crv)
         return 0;
     AG_PLN_CONE_PAIR pair = {.cone = ks, .pln = ps};
-    plane_frame(pln, pair.N, pair.UP, pair.WP, pair.P00);
+    plane_frame(pln->normal, pln->origin, pair.N, pair.UP, pair.WP, pair.P00);
     double z[3];
     ag_cone_apex_frame(cone, &pair.k, pair.apex, z);
     ag_v_ortho_frame(z, pair.ZK, pair.UK, pair.WK);

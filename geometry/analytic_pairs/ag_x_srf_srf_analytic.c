@@ -84,7 +84,8 @@ int ag_x_srf_srf_special(AG_XSS_3D_HEADER* hdr, double tol, int* err)
     case CONE * 8 + PLANE:
         return ag_x_pln_cone(hdr, 0, err);
     case CYL * 8 + CYL:
-        return ag_x_cyl_cyl(hdr, err);
+        r = ag_x_cyl_cyl(hdr, err);
+        return r || *err ? r : ag_x_cyl_cyl_equal(hdr, err);
     case CYL * 8 + SPH:
         return ag_x_cyl_sph(hdr, 1, err);
     case SPH * 8 + CYL:

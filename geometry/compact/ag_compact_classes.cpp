@@ -411,6 +411,17 @@ int csrfEval(double u, double v, void* ob, int quadrant, int n, int, double** ou
     return cs->evalAt(u, v, sideU, sideV, out, n) ? 0 : -1;
 }
 
+// The slots these classes answer without work: the compact data are valid
+// by construction and are never checked, a box is always derived from the
+// control vertices (so one set from outside is ignored), and span queries
+// go through the spline or surface that toSpline / toSurface give.
+int answersZero(void*) { return 0; }
+int answersZeroReport(void*, int) { return 0; }
+int ignoresBox(void*, const double*, const double*) { return 0; }
+int noBreaks(void*, double*) { return 0; }
+int noSpans2(void*, int*, int*) { return 0; }
+int noBreaks2(void*, double*, double*) { return 0; }
+
 AG_METHODS splineMethods()
 {
     AG_METHODS m{};
@@ -435,6 +446,11 @@ AG_METHODS splineMethods()
     m.domain = cbsDomain;
     m.pt_on = pointOn<SplineKind>;
     m.eval.c = cbsEval;
+    m.check = answersZero;
+    m.check_report = answersZeroReport;
+    m.set_box = ignoresBox;
+    m.n_spans.c = answersZero;
+    m.breaks.c = noBreaks;
     return m;
 }
 
@@ -462,6 +478,11 @@ AG_METHODS surfaceMethods()
     m.domain = csrfDomain;
     m.pt_on = pointOn<SurfaceKind>;
     m.eval.s = csrfEval;
+    m.check = answersZero;
+    m.check_report = answersZeroReport;
+    m.set_box = ignoresBox;
+    m.n_spans.s = noSpans2;
+    m.breaks.s = noBreaks2;
     return m;
 }
 

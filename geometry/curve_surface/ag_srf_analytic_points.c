@@ -2,6 +2,7 @@
  * parameters, the point report with its knot iso-curve test, and the report
  * against one Bezier patch (the signed distances are the surfaces'). */
 #include "geometry/ag_surface_analytic.h"
+#include "geometry/ag_surface_invert.h"
 #include "geometry/curve_surface/ag_xcs_internal.h"
 
 #include <math.h>
@@ -12,8 +13,42 @@ static void radial(const double* W, const double* a, double* out) { ag_v_sub_sca
 
 /* ---- Parameters of a point on the surface ------------------------------------- */
 
+/* (u, v) of F by the surface kind's closed-form inversion: 1 when F lies
+ * within tol inside the domain, 0 when it does not or the kind has none. */
+static int closed_form_params(AG_SURFACE* srf, const double* F, double* u, double* v, double tol)
+{
+    int status = 0;
+    double x = *u, y = *v;
+    int r = 0;
+    switch (ag_srf_special(srf)) {
+    case AG_SRF_CYLINDER:
+        r = ag_cyl_param_of_pt(srf, F, &x, &y, tol, &status);
+        break;
+    case AG_SRF_CONE:
+        r = ag_cone_param_of_pt(srf, F, &x, &y, tol, &status);
+        break;
+    case AG_SRF_SPHERE:
+        r = ag_sphere_param_of_pt(srf, F, &x, &y, tol, &status);
+        break;
+    case AG_SRF_TORUS:
+        r = ag_torus_param_of_pt(srf, F, &x, &y, tol, &status);
+        break;
+    default:
+        return 0;
+    }
+    if (r <= 0 || status || x == AG_NO_PARAM || y == AG_NO_PARAM)
+        return 0;
+    *u = x;
+    *v = y;
+    return 1;
+}
+
 int ag_special_pt_params(AG_SURFACE* srf, const double* F, double* u, double* v, double tol, int* err)
 {
+    /* Points handed here already lie on the surface, most of them: the
+     * closed forms answer those at a fraction of the search's cost. */
+    if (closed_form_params(srf, F, u, v, tol))
+        return 1;
     double uv[2], S[3];
     int status = 0;
     if (!ag_srf_closest_param(srf, F, uv, &status) || status) {

@@ -16,8 +16,6 @@
 #define MAX_DEPTH 14
 #define NEWTON_STEPS 20
 #define SINGULAR 1e-20
-/* A foot this near a closed direction's end (share of its range) is on the seam. */
-#define SEAM_TOL 1e-9
 /* How closely a foot must lie on the curve, as a share of the tolerance. */
 #define FOOT_TOL 0.01
 #define STEPS_PER_SPAN 2
@@ -43,12 +41,9 @@ typedef struct {
  * direction only the two seam sides are the same points. */
 static void unwrap(const pcurve_fit* f, const double* guess, double* uv)
 {
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 2; ++i)
         uv[i] = fmin(f->hi[i], fmax(f->lo[i], uv[i]));
-        const double eps = SEAM_TOL * f->period[i];
-        if (f->period[i] > 0.0 && (uv[i] - f->lo[i] <= eps || f->hi[i] - uv[i] <= eps))
-            uv[i] = fabs(guess[i] - f->lo[i]) < fabs(guess[i] - f->hi[i]) ? f->lo[i] : f->hi[i];
-    }
+    ag_srf_uv_seam_side(f->srf, guess, uv);
 }
 
 /* d(u, v)/dt from the surface partials and the curve's derivative D; zero
@@ -120,7 +115,7 @@ static int piece_fits(const pcurve_fit* f, const foot* A, const foot* B, double 
     for (int k = 1; k < 4; ++k) {
         double uv[2], S[3], P[3];
         bez_pt(cv, k / 4.0, uv);
-        if (ag_eval_srf_pt(uv[0], uv[1], f->srf, S) != 0 || ag_eval_pt(A->t + (B->t - A->t) * k / 4.0, f->crv, P) != 0)
+        if (ag_eval_srf_pt(uv[0], uv[1], f->srf, S) != 0 || ag_eval_pt(A->t + (B->t - A->t) * k / 4.0, f->crv, P) < 0)
             return 0;
         if (ag_v_dist(S, P, 3) > f->tol)
             return 0;

@@ -257,8 +257,18 @@ int ag_xff_same_srf_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, 
     *ringA = *ringB = NULL;
     double dist = 0;
     int same = ag_srf_srf_same(pair->faceA->srf, pair->faceB->srf, 1e-6, &dist, err);
+    /* Surfaces that are not both special: whether they lie on each other. */
+    if (same < 0 && !*err)
+        same = ag_srf_srf_lie_on(pair->faceA->srf, pair->faceB->srf, 1e-6);
     if (same != 1 || *err)
         return 0;
+    /* The border is built from the vertices where the boundaries meet;
+     * faces on one surface whose boundaries meet nowhere (one inside the
+     * other, or the same boundary) would get no edge at all. */
+    if (!pair->verts) {
+        ag_call_error_fn(AG_XFF_ERR_OVERLAP, 1, 904, 2, err);
+        return 1;
+    }
     boundary_loop(pair, tol, 0, ringA, ringB, err);
     return 1;
 }

@@ -15,6 +15,7 @@
 typedef struct {
     double t;
     const AG_XFF_VTX* v;
+    int seam; /* v stands in for a seam crossing */
 } xff_cut;
 
 /* The point of crv at t and its feet on both surfaces. */
@@ -49,38 +50,60 @@ static int runs_against(AG_CURVE* crv, double t, const AG_XFF_PAIR* pair)
     return ag_v_dot(D, T, 3) < 0;
 }
 
-/* One piece [a, b] of crv when its middle lies in both faces. */
-static int add_piece(int* count, const AG_XFF_PAIR* pair, AG_CURVE* crv, const xff_cut* a, const xff_cut* b, double x,
-                     AG_TEDL** ringA, AG_TEDL** ringB, int* err)
+/* The most seam crossings taken on one curve, per surface. */
+#define SEAM_CAP 32
+#define MODULE 904
+#define LEVEL 2
+
+static void refuse(int detail, int* err) { ag_call_error_fn(AG_XFF_ERR_UNFITTED, detail, MODULE, LEVEL, err); }
+
+/* The end vertex of a piece with its (u, v) on the seam sides of the
+ * piece's inside, which lies at parameter inner. */
+static void end_vertex(AG_CURVE* crv, double inner, const AG_XFF_PAIR* pair, const AG_XFF_VTX* v, AG_XFF_VTX* out)
+{
+    double P[3], uvA[2], uvB[2];
+    *out = *v;
+    feet(crv, inner, pair, P, uvA, uvB);
+    ag_srf_uv_seam_side(pair->faceA->srf, uvA, out->uvA);
+    ag_srf_uv_seam_side(pair->faceB->srf, uvB, out->uvB);
+}
+
+/* One piece [a, b] of crv when its middle lies in both faces; err set
+ * when such a piece cannot be made an edge. */
+static void add_piece(int* count, const AG_XFF_PAIR* pair, AG_CURVE* crv, const xff_cut* a, const xff_cut* b, double x,
+                      AG_TEDL** ringA, AG_TEDL** ringB, int* err)
 {
     double P[3], uvA[2], uvB[2];
     feet(crv, 0.5 * (a->t + b->t), pair, P, uvA, uvB);
     if (!ag_xff_face_uv_inside(pair->faceA, uvA, 0, err) || *err || !ag_xff_face_uv_inside(pair->faceB, uvB, 0, err) ||
         *err)
-        return 0;
+        return;
     AG_XFF_VTX sa, sb;
-    const AG_XFF_VTX* V = a->v;
-    const AG_XFF_VTX* W = b->v;
-    if (!V) {
+    if (!a->v) {
         feet(crv, a->t, pair, P, uvA, uvB);
         stand_in(count, P, uvA, uvB, &sa);
-        V = &sa;
     }
-    if (!W) {
+    if (!b->v) {
         feet(crv, b->t, pair, P, uvA, uvB);
         stand_in(count, P, uvA, uvB, &sb);
-        W = &sb;
     }
+    const double step = 1e-3 * (b->t - a->t);
+    AG_XFF_VTX ea, eb;
+    end_vertex(crv, a->t + step, pair, a->v ? a->v : &sa, &ea);
+    end_vertex(crv, b->t - step, pair, b->v ? b->v : &sb, &eb);
+    const AG_XFF_VTX* V = &ea;
+    const AG_XFF_VTX* W = &eb;
     AG_CURVE* piece = ag_crv_extract(crv, a->t, b->t);
-    if (!piece)
-        return 0;
+    if (!piece) {
+        refuse(3, err);
+        return;
+    }
     /* A piece runs along N_B x N_A of the surfaces themselves; the faces'
      * flipnorm is applied to the whole pair afterwards. */
     if (runs_against(crv, 0.5 * (a->t + b->t), pair)) {
         ag_crv_reverse(piece);
-        const AG_XFF_VTX* s = V;
-        V = W;
-        W = s;
+        V = &eb;
+        W = &ea;
     }
     const double tol = x > 1e-6 ? x : 1e-6;
     AG_CURVE* pcA = ag_srf_pcurve_fit(tol, pair->faceA->srf, piece, V->uvA, W->uvA);
@@ -88,24 +111,70 @@ static int add_piece(int* count, const AG_XFF_PAIR* pair, AG_CURVE* crv, const x
     if (!pcB) {
         ag_free(&piece);
         ag_free(&pcA);
-        return 0;
+        refuse(2, err);
+        return;
     }
     AG_XFF_EDGE e = {piece, pcA, pcB, x, tol, 0.0, tol, 0};
-    return ag_xff_edge_add(&e, V, W, &ag_xff_transversal, ringA, ringB);
+    if (!ag_xff_edge_add(&e, V, W, &ag_xff_transversal, ringA, ringB))
+        refuse(3, err);
 }
 
-/* crv cut at the pair's vertices lying on it (and at its ends). */
+static void sort_cuts(xff_cut* cuts, int n)
+{
+    for (int i = 1; i < n; ++i) {
+        xff_cut c = cuts[i];
+        int j = i;
+        while (j > 0 && cuts[j - 1].t > c.t) {
+            cuts[j] = cuts[j - 1];
+            --j;
+        }
+        cuts[j] = c;
+    }
+}
+
+/* The seam crossings of crv on both surfaces appended to cuts, each with
+ * a vertex of its own that the pieces on either side share: how many, -1
+ * (err set) when they cannot be had. */
+static int seam_cuts(int* count, const AG_XFF_PAIR* pair, AG_CURVE* crv, xff_cut* cuts, AG_XFF_VTX* verts, int* err)
+{
+    int n = 0;
+    for (int side = 0; side < 2; ++side) {
+        AG_SURFACE* srf = side ? pair->faceB->srf : pair->faceA->srf;
+        double ts[SEAM_CAP];
+        int k = ag_crv_seam_params(srf, crv, ts, SEAM_CAP);
+        if (k < 0) {
+            refuse(1, err);
+            return -1;
+        }
+        for (int i = 0; i < k; ++i, ++n) {
+            double P[3], uvA[2], uvB[2];
+            feet(crv, ts[i], pair, P, uvA, uvB);
+            stand_in(count, P, uvA, uvB, &verts[n]);
+            cuts[n] = (xff_cut){ts[i], &verts[n], 1};
+        }
+    }
+    return n;
+}
+
+/* crv cut at the pair's vertices lying on it, at the surfaces' seams and
+ * at its ends. */
 static void cut_curve(int* count, const AG_XFF_PAIR* pair, AG_CURVE* crv, double x, AG_TEDL** ringA, AG_TEDL** ringB,
                       int* err)
 {
     double dom[2];
-    if (ag_crv_domain(crv, dom) < 0)
+    if (ag_crv_domain(crv, dom) < 0) {
+        refuse(1, err);
         return;
+    }
     int nv = 0;
     for (const AG_XFF_VTX* v = pair->verts; v; v = v->next == pair->verts ? NULL : v->next)
         ++nv;
-    xff_cut* cuts = ag_alloc((size_t)(nv + 2) * sizeof *cuts);
-    if (!cuts) {
+    const size_t cut_size = (size_t)(nv + 2 + 2 * SEAM_CAP) * sizeof(xff_cut);
+    const size_t seam_size = 2 * SEAM_CAP * sizeof(AG_XFF_VTX);
+    xff_cut* cuts = ag_alloc(cut_size);
+    AG_XFF_VTX* seams = cuts ? ag_alloc(seam_size) : NULL;
+    if (!seams) {
+        ag_dealloc((void**)&cuts, cut_size);
         *err = -1;
         return;
     }
@@ -118,32 +187,30 @@ static void cut_curve(int* count, const AG_XFF_PAIR* pair, AG_CURVE* crv, double
         ag_eval_pt(t, crv, Q);
         const double tv = fmax(10.0 * ag_xff_vertex_tol(v), 1e-5);
         if (ag_v_dist(Q, v->P, 3) <= tv)
-            cuts[n++] = (xff_cut){t, v};
+            cuts[n++] = (xff_cut){t, v, 0};
     }
-    cuts[n++] = (xff_cut){dom[0], NULL};
-    cuts[n++] = (xff_cut){dom[1], NULL};
-    for (int i = 1; i < n; ++i) {
-        xff_cut c = cuts[i];
-        int j = i;
-        while (j > 0 && cuts[j - 1].t > c.t) {
-            cuts[j] = cuts[j - 1];
-            --j;
+    const int ns = seam_cuts(count, pair, crv, cuts + n, seams, err);
+    if (ns >= 0) {
+        n += ns;
+        cuts[n++] = (xff_cut){dom[0], NULL, 0};
+        cuts[n++] = (xff_cut){dom[1], NULL, 0};
+        sort_cuts(cuts, n);
+        /* A domain end at a vertex takes the vertex, a seam crossing the
+         * pair's own vertex. */
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            if (m && cuts[i].t - cuts[m - 1].t < 1e-9) {
+                if (cuts[i].v && (!cuts[m - 1].v || (cuts[m - 1].seam && !cuts[i].seam)))
+                    cuts[m - 1] = (xff_cut){cuts[m - 1].t, cuts[i].v, cuts[i].seam};
+                continue;
+            }
+            cuts[m++] = cuts[i];
         }
-        cuts[j] = c;
+        for (int i = 0; i + 1 < m && !*err; ++i)
+            add_piece(count, pair, crv, &cuts[i], &cuts[i + 1], x, ringA, ringB, err);
     }
-    /* A domain end at a vertex takes the vertex. */
-    int m = 0;
-    for (int i = 0; i < n; ++i) {
-        if (m && cuts[i].t - cuts[m - 1].t < 1e-9) {
-            if (!cuts[m - 1].v)
-                cuts[m - 1].v = cuts[i].v;
-            continue;
-        }
-        cuts[m++] = cuts[i];
-    }
-    for (int i = 0; i + 1 < m && !*err; ++i)
-        add_piece(count, pair, crv, &cuts[i], &cuts[i + 1], x, ringA, ringB, err);
-    ag_dealloc((void**)&cuts, (size_t)(nv + 2) * sizeof *cuts);
+    ag_dealloc((void**)&seams, seam_size);
+    ag_dealloc((void**)&cuts, cut_size);
 }
 
 void ag_xff_pair_general(int* count, AG_XFF_PAIR* pair, double x, AG_TEDL** ringA, AG_TEDL** ringB, int* err)

@@ -1,5 +1,6 @@
 /* The surface/surface intersection driver: the cheap and exact cases first
- * (boxes apart, special-surface pairs, coplanar planar surfaces), then the
+ * (boxes apart, special-surface pairs, coplanar planar surfaces and other
+ * surfaces lying on each other, whose overlap border is filed), then the
  * general intersection over the two surfaces' box trees: boundary crossings
  * of the leaf patches, common normals, seeding of the span pairs, each
  * span pair resolved into point segments, the segments ordered and merged
@@ -19,15 +20,31 @@
 #include "geometry/ag_xss_resolve.h"
 #include "geometry/ag_xss_touch.h"
 
+/* The border of the region where the header's surfaces lie on each
+ * other, as overlap curves; a border that cannot be had refuses the pair. */
+static void overlap_border(AG_XSS_3D_HEADER* x3d, double tol, int* err)
+{
+    if (!ag_x_ss_overlap_bnd(x3d, tol, err) && !*err)
+        *err = AG_XSS_ERR_UNTRACED;
+}
+
 int ag_x_srf_srf_coplanar(AG_XSS_3D_HEADER* x3d, double tol, int* err)
 {
     double P[3], N[3];
     if (!ag_srf_srf_may_meet(x3d->srfA, x3d->srfB, tol) || !ag_srf_is_planar(x3d->srfA, tol, P, N) ||
         !ag_srf_cvs_near_plane(x3d->srfB, tol, P, N))
         return 0;
-    /* Planar surfaces other than the special planes: their common region
-     * has no border routine here. */
-    *err = AG_XSS_ERR_UNTRACED;
+    overlap_border(x3d, tol, err);
+    return 1;
+}
+
+/* Surfaces that lie on each other where they overlap: the general route
+ * would find nothing between them. 1 when so (their overlap border filed). */
+static int coincident(AG_XSS_3D_HEADER* x3d, double tol, int* err)
+{
+    if (!ag_srf_srf_lie_on(x3d->srfA, x3d->srfB, tol))
+        return 0;
+    overlap_border(x3d, tol, err);
     return 1;
 }
 
@@ -57,7 +74,7 @@ void ag_x_srf_srf(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_ar
     int handled = ag_x_srf_srf_special(x3d, eps, err);
     if (*err)
         return;
-    if (!handled && !ag_x_srf_srf_coplanar(x3d, eps, err))
+    if (!handled && !ag_x_srf_srf_coplanar(x3d, eps, err) && !coincident(x3d, eps, err))
         ag_x_srf_srf_general(x3d, eps, depth_arg, curve_arg, err);
     if (*err)
         return;
@@ -65,6 +82,20 @@ void ag_x_srf_srf(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_ar
     if (!r)
         r = rechain(&x3d->x_crvs_ov);
     *err = r;
+}
+
+/* How near an edge crossing must lie to the answer: well above the
+ * curves' fit tolerance, well below the distance to a lost branch. */
+#define ANSWER_TOL 1e-4
+
+/* The answer of a refused pair dropped: nothing of it is kept. */
+static void refuse_answer(AG_XSS_3D_HEADER* x3d)
+{
+    ag_crvs_list_free(&x3d->x_crvs);
+    ag_crvs_list_free(&x3d->x_crvs_ov);
+    void* pts = x3d->x_pts;
+    ag_free(&pts);
+    x3d->x_pts = NULL;
 }
 
 /* Every leaf pair resolved, subdivided where the first level cannot: 1
@@ -110,6 +141,10 @@ void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int 
         goto done;
     ag_xss_boundary_refpts(&hdr, &bispan, psegs);
     *err = ag_xss_output(x3d, &hdr, 1);
+    if (!*err && !ag_xss_edge_pts_answered(&bispan, x3d, ANSWER_TOL)) {
+        refuse_answer(x3d);
+        *err = AG_XSS_ERR_UNTRACED;
+    }
 done:
     ag_pseg_loop_free(&psegs);
     ag_xss_bispan_free(&bispan);

@@ -350,6 +350,14 @@ AG_SSXD* ag_ssxd_new_at(AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SNODE* nodeA, AG_
     return p;
 }
 
+static void clamp_to_domain(const AG_SURFACE* srf, double* uv)
+{
+    double u[2], v[2];
+    ag_srf_domain(srf, u, v);
+    uv[0] = fmin(u[1], fmax(u[0], uv[0]));
+    uv[1] = fmin(v[1], fmax(v[0], uv[1]));
+}
+
 int ag_srf_srf_refine_pt(AG_SURFACE* srfA, AG_SURFACE* srfB, const double* uvA0, const double* uvB0, const double* PA0,
                          const double* PB0, double* uvA, double* uvB, double* PA, double* PB, double* dist)
 {
@@ -366,6 +374,11 @@ int ag_srf_srf_refine_pt(AG_SURFACE* srfA, AG_SURFACE* srfB, const double* uvA0,
     for (int i = 0; i < 3; ++i)
         mid[i] = 0.5 * (PA0[i] + PB0[i]);
     int n = ag_srf_srf_near_pt(mid, &a, &b, q, 0.01 * ag_tol.dist);
+    /* A point on a domain's side may come back a rounding outside it, and
+     * the evaluation outside the domain fails: it is taken on the side (and
+     * still has to lie near the midpoint). */
+    clamp_to_domain(srfA, a.uv);
+    clamp_to_domain(srfB, b.uv);
     if (!n || !ag_srf_eval_pt(a.uv[0], a.uv[1], srfA, PA) || !ag_srf_eval_pt(b.uv[0], b.uv[1], srfB, PB))
         return 0;
     ag_v_copy(a.uv, uvA, 2);

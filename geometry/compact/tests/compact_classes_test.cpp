@@ -294,3 +294,24 @@ TEST_F(CompactClassesTest, ASurfaceDrawsItsKnotLinesAndBoundary)
     freeObject(ob);
     ag_srf_free(reinterpret_cast<void**>(&plain));
 }
+
+// The slots these classes answer with 0 and no work: check (valid by
+// construction), set_box (the box is derived), and the span queries.
+TEST_F(CompactClassesTest, CheckBoxAndSpanSlotsAnswerZero)
+{
+    AG_COMPACT_SPLINE* bs = splineObject();
+    AG_COMPACT_SURFACE* srf = surfaceObject();
+    const double lo[3] = {0, 0, 0}, hi[3] = {1, 1, 1};
+    double out[64];
+    int nu = -1, nv = -1;
+    for (void* ob : {static_cast<void*>(bs), static_cast<void*>(srf)}) {
+        EXPECT_EQ(ag_check(ob), 0);
+        EXPECT_EQ(ag_set_box(ob, lo, hi), 0);
+    }
+    EXPECT_EQ(ag_n_spans(bs), 0);
+    EXPECT_EQ(ag_breaks(bs, out), 0);
+    EXPECT_EQ(ag_n_spans2(srf, &nu, &nv), 0);
+    EXPECT_EQ(ag_breaks2(srf, out, out + 32), 0);
+    freeObject(bs);
+    freeObject(srf);
+}

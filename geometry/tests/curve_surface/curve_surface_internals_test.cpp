@@ -848,3 +848,41 @@ TEST_F(CurveSurfaceTest, PointsOnSpecialSurfacesBySignedDistanceAndFoot)
     EXPECT_EQ(ag_srf_special_signed_dist(out, g, &err), 0.0);
     EXPECT_EQ(err, 1);
 }
+
+namespace {
+
+// The parameters of points on special surfaces (the closed forms where the
+// kind has one): every point of a grid over the domain comes back with
+// parameters that evaluate to it, and points off the surface are refused.
+TEST_F(CurveSurfaceTest, SpecialPointParamsGiveBackTheGridPoints)
+{
+    int code = 0;
+    const double c[3] = {0.1, -0.2, 0.3}, p[3] = {0, 0, -1}, q[3] = {0.2, 0.1, 1.5}, axis[3] = {0, 0.6, 0.8};
+    AG_SURFACE* srfs[] = {ag_srf_cylinder(p, q, 0.7, &code), ag_srf_cone(p, q, 0.3, 0.9, &code),
+                          ag_srf_sphere(c, 1.3, &code), ag_srf_torus(c, axis, 2.0, 0.5, &code)};
+    for (AG_SURFACE* srf : srfs) {
+        SCOPED_TRACE(ag_srf_special(srf));
+        double ur[2], vr[2];
+        ag_srf_domain(srf, ur, vr);
+        double worst = 0;
+        for (int i = 0; i <= 12; ++i)
+            for (int j = 1; j < 12; ++j) {
+                double P[3], S[3], N[3], u = 0, v = 0;
+                const double x = ur[0] + (ur[1] - ur[0]) * i / 12, y = vr[0] + (vr[1] - vr[0]) * j / 12;
+                ag_srf_pt_normal(x, y, srf, P, N);
+                int err = 0;
+                ASSERT_EQ(ag_special_pt_params(srf, P, &u, &v, 1e-7, &err), 1) << i << " " << j;
+                EXPECT_EQ(err, 0);
+                ag_srf_eval_pt(u, v, srf, S);
+                worst = std::fmax(worst, ag_v_dist(P, S, 3));
+                double off[3];
+                ag_v_add_scaled(P, 1e-4, N, off, 3);
+                EXPECT_EQ(ag_special_pt_params(srf, off, &u, &v, 1e-7, &err), 0);
+            }
+        EXPECT_LT(worst, 1e-12);
+        void* s = srf;
+        ag_free(&s);
+    }
+}
+
+}  // namespace

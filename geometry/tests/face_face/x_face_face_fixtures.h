@@ -7,6 +7,7 @@
 #include "geometry/ag_surface.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_topology.h"
+#include "geometry/ag_xff_driver.h"
 
 namespace xff_faces {
 
@@ -47,5 +48,29 @@ inline AG_FACE* cone_face(double r, int flip = 0)
     const double p[3] = {0, 0, 0}, q[3] = {0, 0, 1};
     return face_on(ag_srf_cone(p, q, 0.0, r, &code), flip);
 }
+
+// One run of the face/face driver on two faces it then owns: the new
+// edges' rings, the error and the count, freed with the faces.
+struct FaceFaceRun {
+    AG_FACE* A;
+    AG_FACE* B;
+    AG_XFF_HEADER hdr{};
+    int err = 0;
+    int made = 0;
+    FaceFaceRun(AG_FACE* a, AG_FACE* b, double ftol = 1e-6) : A(a), B(b)
+    {
+        hdr.fA = a;
+        hdr.fB = b;
+        hdr.ftol = ftol;
+        made = ag_x_face_face(&hdr, &err);
+    }
+    ~FaceFaceRun()
+    {
+        ag_tedl_ring_free(&hdr.nteAdp);
+        ag_tedl_ring_free(&hdr.nteBdp);
+        ag_face_release(&A);
+        ag_face_release(&B);
+    }
+};
 
 }  // namespace xff_faces

@@ -38,27 +38,7 @@ double srf_dist(AG_SURFACE* srf, const double* P)
     return d;
 }
 
-struct FaceFaceRun {
-    AG_FACE* A;
-    AG_FACE* B;
-    AG_XFF_HEADER hdr{};
-    int err = 0;
-    int made = 0;
-    FaceFaceRun(AG_FACE* a, AG_FACE* b, double ftol = 1e-6) : A(a), B(b)
-    {
-        hdr.fA = a;
-        hdr.fB = b;
-        hdr.ftol = ftol;
-        made = ag_x_face_face(&hdr, &err);
-    }
-    ~FaceFaceRun()
-    {
-        ag_tedl_ring_free(&hdr.nteAdp);
-        ag_tedl_ring_free(&hdr.nteBdp);
-        ag_face_release(&A);
-        ag_face_release(&B);
-    }
-};
+using xff_faces::FaceFaceRun;
 
 int ring_size(const AG_TEDL* r)
 {

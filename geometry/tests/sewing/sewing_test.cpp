@@ -572,6 +572,53 @@ TEST_P(SewingModeTest, SixLooseFacesSewIntoAClosedShell)
     ag_free(&shell);
 }
 
+// A box whose corners binary fractions do not hold exactly (corner
+// (0.2, -0.3, 0.1), sides 1.5, 1.0 and 0.7): each face's corners are
+// rounded differently, and the sewn shell, assembled face by face or grown
+// from the loose surfaces, must still pass its own check.
+TEST_P(SewingModeTest, BoxAtInexactCoordinatesSewsIntoAShellThatPassesItsCheck)
+{
+    const int mode = GetParam();
+    const double o[3] = {0.2, -0.3, 0.1}, x[3] = {1.5, 0, 0}, y[3] = {0, 1.0, 0}, z[3] = {0, 0, 0.7};
+    const double* corner[6] = {nullptr, nullptr, z, y, nullptr, x};
+    const double* dirs[6][2] = {{y, x}, {x, z}, {x, y}, {z, x}, {z, y}, {y, z}};
+    auto planes = [&] {
+        std::vector<void*> objs;
+        for (int i = 0; i < 6; ++i) {
+            double c[3];
+            for (int k = 0; k < 3; ++k)
+                c[k] = o[k] + (corner[i] ? corner[i][k] : 0.0);
+            objs.push_back(topo_test::plane(c, dirs[i][0], dirs[i][1]));
+        }
+        return objs;
+    };
+    for (int grow = 0; grow < 2; ++grow) {
+        SCOPED_TRACE(grow);
+        std::vector<void*> objs = planes();
+        AG_SHELL* shell = nullptr;
+        if (grow) {
+            int n = 6, cancelled = 0;
+            std::vector<AG_SHELL*> shells(n, nullptr);
+            std::vector<int> grew(n, -1), shell_of(n, -2), flipped(n, -1);
+            EXPECT_EQ(ag_shells_from_objs(n, objs.data(), 0, 1e-6, 1e-6, mode, 10, 0, shells.data(), grew.data(),
+                                          shell_of.data(), flipped.data(), &cancelled, nullptr),
+                      1);
+            shell = shells[0];
+        } else {
+            shell = ag_shell_new(nullptr, nullptr, nullptr, 0, nullptr);
+            for (void* srf : objs)
+                EXPECT_NE(ag_shell_add_face_oriented(shell, face_on(static_cast<AG_SURFACE*>(srf)), 1e-6, 1e-6, mode,
+                                                     10, nullptr),
+                          0);
+        }
+        ASSERT_NE(shell, nullptr);
+        EXPECT_EQ(face_count(shell->face0), 6);
+        EXPECT_EQ(ag_shell_count_free_te(shell, 0), 0);
+        EXPECT_EQ(ag_check(shell), 0);
+        ag_free(&shell);
+    }
+}
+
 TEST_F(SewingTest, ShellsMergeOnlyWhereTheyAreOpen)
 {
     const double d[3] = {0, 0, 0};

@@ -256,11 +256,33 @@ TEST_F(XssDriverTest, ACommonNormalThatCannotBeKeptEndsTheDriverWithAnError)
     }
 }
 
+// The total length of a curve list, by chords along each spline (so that
+// no chord cuts a corner between splines).
+double list_length(const AG_CRVS_LIST* list)
+{
+    double len = 0;
+    for (AG_CRVS* l = list ? list->crvs0 : nullptr; l; l = l->next) {
+        AG_SPLINE* bs = l->crv->bs0;
+        for (int k = 0; k < l->crv->nbs; ++k, bs = bs->next) {
+            const double t0 = *bs->node0->t, t1 = *bs->noden->t;
+            double P[3], Q[3];
+            ag_eval_pt(t0, bs, P);
+            for (int i = 1; i <= 2000; ++i) {
+                ag_eval_pt(t0 + (t1 - t0) * i / 2000, bs, Q);
+                len += ag_v_dist(P, Q, 3);
+                ag_v_copy(Q, P, 3);
+            }
+        }
+    }
+    return len;
+}
+
 // Coplanar planes get their common region's border as overlap curves
-// without reaching the general route (which would refuse them); two flat
-// free-form patches in one plane have no border routine, and the general
-// route cannot trace an overlap, so they are refused rather than answered
-// empty.
+// without reaching the general route, and so do two flat free-form
+// patches in one plane: the bilinear (0,0) (1,0) (1.1,1) (0,1) and the
+// patch over x - 0.5 in [0, 1] between a low cubic and that plus 1, whose
+// common region is bounded by x = 0.5, y = 1, the first's right side
+// and the second's lower side.
 TEST_F(XssDriverTest, CoplanarPairs)
 {
     const double o[3] = {0, 0, 0}, p[3] = {0.5, 0.3, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, rect[4] = {0, 0, 1, 1};
@@ -271,10 +293,63 @@ TEST_F(XssDriverTest, CoplanarPairs)
 
     A = bicubic([](double s, double t) { return std::vector<double>{s + 0.1 * s * t, t, 0}; });
     B = bicubic([](double s, double t) { return std::vector<double>{s + 0.5, t + 0.2 * s * s, 0}; });
+    // The second's lower side, its control points on y = 0.2 s^2 (the
+    // cubic through them adds s (1 - s) / 3); where the first's right side
+    // x = 1 + 0.1 y meets it.
+    auto low = [](double s) { return 0.2 * (s * s + s * (1 - s) / 3); };
+    double yc = 0;
+    for (int i = 0; i < 100; ++i)
+        yc = low(0.5 + 0.1 * yc);
+    const double xc = 1 + 0.1 * yc;
+    double lower = 0;
+    for (int i = 0; i < 100000; ++i) {
+        const double a = (xc - 0.5) * i / 100000, b = (xc - 0.5) * (i + 1) / 100000;
+        lower += std::hypot(b - a, low(b) - low(a));
+    }
+    const double perimeter = 1 + 0.6 + std::hypot(0.1 * (1 - yc), 1 - yc) + lower;
+    for (int swap = 0; swap < 2; ++swap) {
+        run(swap ? B : A, swap ? A : B);
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(x3d.x_crvs, nullptr);
+        EXPECT_NEAR(list_length(x3d.x_crvs_ov), perimeter, 1e-5) << swap;
+    }
+}
+
+// Surfaces that are not special and lie on each other (a bump and its
+// copy, a cylinder without its special record and its copy) give their
+// overlap, the border of the shared surface, rather than nothing.
+TEST_F(XssDriverTest, CoincidentGeneralSurfacesGiveTheirOverlap)
+{
+    A = own(xss_cases::hanging_bump());
+    B = own(xss_cases::hanging_bump());
     run(A, B);
-    EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
+    EXPECT_EQ(err, 0);
     EXPECT_EQ(x3d.x_crvs, nullptr);
-    EXPECT_EQ(x3d.x_crvs_ov, nullptr);
+    double u[2], v[2], rim = 0;
+    ag_srf_domain(A, u, v);
+    for (int side = 0; side < 4; ++side) {
+        double P[3], Q[3];
+        for (int i = 0; i <= 4000; ++i) {
+            const double f = double(i) / 4000;
+            const double s = side == 0 ? f : side == 1 ? 1 : side == 2 ? 1 - f : 0;
+            const double t = side == 0 ? 0 : side == 1 ? f : side == 2 ? 1 : 1 - f;
+            ag_srf_eval_pt(u[0] + (u[1] - u[0]) * s, v[0] + (v[1] - v[0]) * t, A, Q);
+            if (i)
+                rim += ag_v_dist(P, Q, 3);
+            ag_v_copy(Q, P, 3);
+        }
+    }
+    EXPECT_NEAR(list_length(x3d.x_crvs_ov), rim, 1e-5);
+
+    int code = 0;
+    const double p[3] = {0, 0, -1}, q[3] = {0, 0, 1};
+    A = own(ag_srf_cylinder(p, q, 1.0, &code));
+    B = own(ag_srf_cylinder(p, q, 1.0, &code));
+    A->stype = B->stype = 0;
+    run(A, B);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(x3d.x_crvs, nullptr);
+    EXPECT_GE(list_length(x3d.x_crvs_ov), 4 * M_PI - 1e-5);  // both rims
 }
 
 // Pairs whose normals are, or come near, parallel between their crossings:
@@ -321,8 +396,8 @@ TEST_F(XssDriverTest, PairsWhoseNormalsMayBeParallelGiveTheLoopsBesideTheirBranc
 // touching point: the curves pass through it, and it is filed as a point),
 // and upright through the outer part only (one loop). Either way round,
 // every curve on both surfaces. A level plane on the top circle touches
-// the torus all along it: no curve, no point and no error (the torus has
-// no common normal with a plane across its axis to start from).
+// the torus all along it, a circle the tracer does not follow: the pair is
+// refused, not answered with nothing.
 TEST_F(XssDriverTest, TorusAndPlanesGiveTheirLoops)
 {
     struct Case {
@@ -335,12 +410,20 @@ TEST_F(XssDriverTest, TorusAndPlanesGiveTheirLoops)
                           {"upright at 0.3", own(xss_cases::upright_plane(0.3)), 2, 0},
                           {"upright at 0.6", own(xss_cases::upright_plane(0.6)), 1, 1},
                           {"upright at 1.1", own(xss_cases::upright_plane(1.1)), 1, 0},
-                          {"level on the top circle", own(xss_cases::level_plane(0.4)), 0, 0}};
+                          {"level on the top circle", own(xss_cases::level_plane(0.4)), -1, 0}};
     for (const Case& c : cases) {
         B = c.plane;
         for (int swap = 0; swap < 2; ++swap) {
             SCOPED_TRACE(testing::Message() << c.name << " swap " << swap);
             run(swap ? B : A, swap ? A : B);
+            if (c.curves < 0) {
+                // The plane touches the torus along its top circle: the
+                // tracer does not follow a tangent circle, and the crossings
+                // on the patches' edges that the answer would miss refuse it.
+                EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
+                EXPECT_EQ(x3d.x_crvs, nullptr);
+                continue;
+            }
             ASSERT_EQ(err, 0);
             ASSERT_EQ(count(x3d.x_crvs), c.curves);
             EXPECT_EQ(x3d.x_pts ? x3d.x_pts->n : 0, c.points);

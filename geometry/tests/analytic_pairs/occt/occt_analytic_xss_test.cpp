@@ -7,12 +7,7 @@
 #include <gtest/gtest.h>
 #include <GeomAPI_IntSS.hxx>
 #include <GeomAdaptor_Curve.hxx>
-#include <Geom_ConicalSurface.hxx>
 #include <Geom_Curve.hxx>
-#include <Geom_CylindricalSurface.hxx>
-#include <Geom_Plane.hxx>
-#include <Geom_SphericalSurface.hxx>
-#include <gp_Ax3.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +17,8 @@
 
 #include "geometry/ag_analytic_families.h"
 #include "geometry/ag_surface_shapes.h"
+#include "geometry/ag_xss_driver.h"
+#include "geometry/tests/analytic_pairs/occt/occt_special_surfaces.h"
 #include "geometry/tests/kernel_fixture.h"
 
 namespace {
@@ -52,34 +49,6 @@ double dist_to(const V& p, const std::vector<Poly>& lines)
         for (size_t i = 0; i + 1 < l.size(); ++i)
             best = std::min(best, seg_dist(p, l[i], l[i + 1]));
     return best;
-}
-
-gp_Ax3 frame(const double* p, const double* d) { return gp_Ax3(gp_Pnt(p[0], p[1], p[2]), gp_Dir(d[0], d[1], d[2])); }
-
-// OpenCASCADE's unbounded surface for one of our special surfaces.
-Handle(Geom_Surface) occ_surface(AG_SURFACE* s)
-{
-    int err = 0;
-    void* d = ag_srf_special_get(s, &err);
-    switch (ag_srf_special(s)) {
-    case AG_SRF_PLANE: {
-        auto* p = static_cast<AG_PLANE_DATA*>(d);
-        return new Geom_Plane(frame(p->origin, p->normal));
-    }
-    case AG_SRF_CYLINDER: {
-        auto* c = static_cast<AG_CYLINDER_DATA*>(d);
-        return new Geom_CylindricalSurface(frame(c->centre0, c->axis), c->radius);
-    }
-    case AG_SRF_CONE: {
-        auto* c = static_cast<AG_CONE_DATA*>(d);
-        return new Geom_ConicalSurface(frame(c->centre1, c->axis), std::atan((c->radius1 - c->radius0) / c->height),
-                                       c->radius1);
-    }
-    default: {
-        auto* c = static_cast<AG_SPHERE_DATA*>(d);
-        return new Geom_SphericalSurface(frame(c->centre, c->axis), c->radius);
-    }
-    }
 }
 
 class OcctSpecialXssTest : public KernelTest {
@@ -197,7 +166,7 @@ protected:
     // reference could not answer.
     bool compare(AG_SURFACE* A, AG_SURFACE* B, int* ref_lines, int* ref_conics, int* our_lines, int* our_conics)
     {
-        GeomAPI_IntSS ref(occ_surface(A), occ_surface(B), 1e-7);
+        GeomAPI_IntSS ref(occt_special::theirs_of(A), occt_special::theirs_of(B), 1e-7);
         if (!ref.IsDone())
             return false;
         std::vector<Poly> theirs;
@@ -310,6 +279,44 @@ TEST_F(OcctSpecialXssTest, PlaneThroughAConeApexGivesTheReferenceLines)
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(ol, 2);
     EXPECT_EQ(oc, 0);
+}
+
+// Two cylinders of one radius whose axes cross meet in two ellipses that
+// cross each other where the cylinders touch; the whole of both curves
+// comes back, at right angles and oblique, through the driver as well.
+TEST_F(OcctSpecialXssTest, EqualCylindersWithCrossingAxesGiveTwoEllipses)
+{
+    for (double deg : {90.0, 60.0, 30.0}) {
+        SCOPED_TRACE(deg);
+        int code = 0;
+        double a = deg * M_PI / 180.0;
+        V p = {0, 0, -5}, q = {0, 0, 5}, d = {std::sin(a), 0, std::cos(a)};
+        V p2 = {-5 * d[0], 0, -5 * d[2]}, q2 = {5 * d[0], 0, 5 * d[2]};
+        AG_SURFACE* A = keep(ag_srf_cylinder(p.data(), q.data(), 1.0, &code));
+        AG_SURFACE* B = keep(ag_srf_cylinder(p2.data(), q2.data(), 1.0, &code));
+        int rl, rc, ol, oc;
+        ASSERT_TRUE(compare(A, B, &rl, &rc, &ol, &oc));
+        EXPECT_EQ(ol, 0);
+        // Through the driver: the ellipses' length, r / sin(a/2) and
+        // r / cos(a/2) their major semi-axes.
+        ag_xss3d_header_free(&hdr);
+        hdr = ag_xss3d_header_new(A, B, nullptr, nullptr, nullptr, 1e-9);
+        int err = -1;
+        ag_x_srf_srf(hdr, 1e-6, 0, 0, &err);
+        ASSERT_EQ(err, 0);
+        double length = 0;
+        std::vector<Poly> mine = ours(&ol, &oc);
+        for (const Poly& l : mine)
+            for (size_t k = 0; k + 1 < l.size(); ++k)
+                length += std::sqrt(std::pow(l[k + 1][0] - l[k][0], 2) + std::pow(l[k + 1][1] - l[k][1], 2) +
+                                    std::pow(l[k + 1][2] - l[k][2], 2));
+        auto perimeter = [](double big) {
+            double h = std::pow((big - 1) / (big + 1), 2);  // Ramanujan's second form, b = 1
+            return M_PI * (big + 1) * (1 + 3 * h / (10 + std::sqrt(4 - 3 * h)));
+        };
+        double want = perimeter(1 / std::sin(a / 2)) + perimeter(1 / std::cos(a / 2));
+        EXPECT_NEAR(length, want, 1e-3 * want);
+    }
 }
 
 }  // namespace

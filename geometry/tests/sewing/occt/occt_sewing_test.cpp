@@ -95,8 +95,18 @@ class OcctSewingTest : public KernelTest {};
 
 TEST_F(OcctSewingTest, BoxFacesSewIntoOneClosedShellLikeOpenCascade)
 {
-    const Box boxes[] = {{{0, 0, 0}, {1, 1, 1}, -1}, {{0, 0, 0}, {1, 1, 1}, 3}, {{2, -1, 0.5}, {2, 0.5, 3}, 4}};
+    // The last two have corners that binary fractions do not hold exactly:
+    // sewn edge ends meet only to rounding, and the check must still pass.
+    const Box boxes[] = {{{0, 0, 0}, {1, 1, 1}, -1},
+                         {{0, 0, 0}, {1, 1, 1}, 3},
+                         {{2, -1, 0.5}, {2, 0.5, 3}, 4},
+                         {{0.2, -0.3, 0.1}, {1.5, 1.0, 0.7}, -1},
+                         {{0.2, -0.3, 0.1}, {1.5, 1.0, 0.7}, 2},
+                         {{0.1, 0.7, -0.3}, {0.3, 1.1, 0.9}, -1},
+                         {{-0.7, 0.3, 0.1}, {0.1, 0.7, 1.3}, 1},
+                         {{0.3, 0.6, 0.9}, {0.7, 0.2, 0.1}, 5}};
     for (const Box& box : boxes) {
+        SCOPED_TRACE(&box - boxes);
         std::vector<Side> sides = box_sides(box);
         AG_SHELL* shell = ag_shell_new(nullptr, nullptr, nullptr, 0, nullptr);
         BRepBuilderAPI_Sewing sewer(1e-6);

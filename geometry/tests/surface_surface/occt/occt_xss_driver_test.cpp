@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <vector>
 
 #include "geometry/ag_xss_driver.h"
@@ -96,6 +98,25 @@ double dist_to_surface(const Handle(Geom_BSplineSurface) & s, const std::vector<
     return proj.NbPoints() ? proj.LowerDistance() : 1e30;
 }
 
+using Polylines = std::vector<std::vector<std::vector<double>>>;
+
+// The largest distance from n + 1 samples of the reference curve to our
+// sample polylines.
+double farthest_from_ours(const Handle(Geom_Curve) & rc, const Polylines& ours, int n)
+{
+    double worst = 0;
+    for (int k = 0; k <= n; ++k) {
+        gp_Pnt Q = rc->Value(rc->FirstParameter() + (rc->LastParameter() - rc->FirstParameter()) * k / n);
+        const double q[3] = {Q.X(), Q.Y(), Q.Z()};
+        double best = 1e30;
+        for (const auto& poly : ours)
+            for (size_t j = 1; j < poly.size(); ++j)
+                best = std::fmin(best, segment_dist(q, poly[j - 1], poly[j]));
+        worst = std::fmax(worst, best);
+    }
+    return worst;
+}
+
 TEST_F(OcctXssDriverTest, BranchesAndPointsAgreeWithOpenCascade)
 {
     struct Case {
@@ -144,7 +165,7 @@ TEST_F(OcctXssDriverTest, BranchesAndPointsAgreeWithOpenCascade)
         }
         EXPECT_EQ(pieces(our_ends), pieces(their_ends)) << c.name;
 
-        std::vector<std::vector<std::vector<double>>> ours;
+        Polylines ours;
         for (AG_CRVS* l = x3d.x_crvs->crvs0; l; l = l->next) {
             ours.push_back(samples(l->crv, 400));
             for (const auto& P : ours.back()) {
@@ -153,18 +174,8 @@ TEST_F(OcctXssDriverTest, BranchesAndPointsAgreeWithOpenCascade)
             }
         }
         // Their points near ours: the distance to our sample polylines.
-        for (int i = 1; i <= ref.NbLines(); ++i) {
-            Handle(Geom_Curve) rc = ref.Line(i);
-            for (int k = 0; k <= 50; ++k) {
-                gp_Pnt Q = rc->Value(rc->FirstParameter() + (rc->LastParameter() - rc->FirstParameter()) * k / 50);
-                const double q[3] = {Q.X(), Q.Y(), Q.Z()};
-                double best = 1e30;
-                for (const auto& poly : ours)
-                    for (size_t j = 1; j < poly.size(); ++j)
-                        best = std::fmin(best, segment_dist(q, poly[j - 1], poly[j]));
-                EXPECT_LT(best, 1e-4) << c.name << " reference line " << i;
-            }
-        }
+        for (int i = 1; i <= ref.NbLines(); ++i)
+            EXPECT_LT(farthest_from_ours(ref.Line(i), ours, 50), 1e-4) << c.name << " reference line " << i;
         ag_crvs_list_free(&x3d.x_crvs);
         void* pts = x3d.x_pts;
         ag_free(&pts);
@@ -173,6 +184,69 @@ TEST_F(OcctXssDriverTest, BranchesAndPointsAgreeWithOpenCascade)
             ag_free(&p);
         }
     }
+}
+
+// Random bicubic sheets over one square, each curve ending where both
+// surfaces' boundaries meet: every pair is answered whole (our points on
+// both surfaces, the reference's points on our curves) or refused with
+// AG_XSS_ERR_UNTRACED and nothing, never answered with a branch missing.
+TEST_F(OcctXssDriverTest, RandomSheetsOverOneSquareAreAnsweredWholeOrRefused)
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> height(-0.3, 0.3);
+    int refused = 0;
+    const int total = 60;
+    for (int k = 0; k < total; ++k) {
+        SCOPED_TRACE(k);
+        double za[16], zb[16];
+        for (int i = 0; i < 16; ++i)
+            za[i] = height(rng), zb[i] = height(rng);
+        auto sheet = [](const double* z) {
+            return xss_cases::bicubic([z](double s, double t) {
+                return std::vector<double>{s, t, z[int(std::lround(s * 3)) + 4 * int(std::lround(t * 3))]};
+            });
+        };
+        AG_SURFACE* A = sheet(za);
+        AG_SURFACE* B = sheet(zb);
+        AG_XSS_3D_HEADER x3d = {};
+        x3d.srfA = A;
+        x3d.srfB = B;
+        x3d.ftol = 1e-5;
+        int err = 0;
+        ag_x_srf_srf(&x3d, 1e-6, 0, 1, &err);
+        if (err) {
+            EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
+            EXPECT_EQ(x3d.x_crvs, nullptr);
+            ++refused;
+        } else {
+            Handle(Geom_BSplineSurface) oa = occt_surfaces::theirs_of(A), ob = occt_surfaces::theirs_of(B);
+            Polylines ours;
+            for (AG_CRVS* l = x3d.x_crvs ? x3d.x_crvs->crvs0 : nullptr; l; l = l->next) {
+                ours.push_back(samples(l->crv, 400));
+                for (const auto& P : ours.back()) {
+                    EXPECT_LT(dist_to_surface(oa, P), 2e-5);
+                    EXPECT_LT(dist_to_surface(ob, P), 2e-5);
+                }
+            }
+            // The reference's walking lines stray up to a few 1e-3 from the
+            // surfaces; a lost branch lies tenths away.
+            GeomAPI_IntSS ref(oa, ob, 1e-7);
+            for (int i = 1; ref.IsDone() && i <= ref.NbLines(); ++i)
+                EXPECT_LT(farthest_from_ours(ref.Line(i), ours, 20), 1e-2) << "reference line " << i;
+        }
+        ag_crvs_list_free(&x3d.x_crvs);
+        ag_crvs_list_free(&x3d.x_crvs_ov);
+        void* pts = x3d.x_pts;
+        ag_free(&pts);
+        for (AG_SURFACE* s : {A, B}) {
+            void* p = s;
+            ag_free(&p);
+        }
+    }
+    std::printf("random sheets over one square: %d of %d refused\n", refused, total);
+    // Where both boundaries meet, the vertices are traced now; 18 of these
+    // 60 pairs are still refused (32 before).
+    EXPECT_LE(refused, 18);
 }
 
 }  // namespace

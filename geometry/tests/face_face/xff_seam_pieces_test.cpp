@@ -1,0 +1,194 @@
+// The general face pair keeps every piece of the surfaces' intersection:
+// closed curves that cross a closed surface's seam (a cylinder and a
+// sphere without their special records, tori), two cylinders of one
+// radius whose axes cross, and a sphere cutting a cone's wall off its axis. Each case's edges add up to the curve's
+// length, lie on both surfaces, and come back with no error.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "geometry/ag_curve.h"
+#include "geometry/ag_surface.h"
+#include "geometry/ag_surface_closest.h"
+#include "geometry/ag_surface_shapes.h"
+#include "geometry/ag_topology.h"
+#include "geometry/ag_xff_driver.h"
+#include "geometry/ag_xss_driver.h"
+#include "geometry/tests/face_face/x_face_face_fixtures.h"
+#include "geometry/tests/surface_surface/xss_driver_cases.h"
+#include "geometry/tests/kernel_fixture.h"
+
+namespace {
+
+using XffSeamPieces = KernelTest;
+
+// The surface without its special record: only the general routes see it.
+AG_SURFACE* plain(AG_SURFACE* srf)
+{
+    srf->stype = 0;
+    return srf;
+}
+
+AG_SURFACE* plane_z(double z)
+{
+    const double o[3] = {0, 0, z}, a[3] = {1, 0, 0}, b[3] = {0, 1, 0}, rect[4] = {-4, -4, 4, 4};
+    return ag_srf_plane_rect(o, a, b, rect);
+}
+
+AG_SURFACE* plane_y(double y)
+{
+    const double o[3] = {0, y, 0}, a[3] = {0, 0, 1}, b[3] = {1, 0, 0}, rect[4] = {-4, -4, 4, 4};
+    return ag_srf_plane_rect(o, a, b, rect);
+}
+
+// The plane through the origin tilted by t about y.
+AG_SURFACE* plane_tilted(double t)
+{
+    const double o[3] = {0, 0, 0}, a[3] = {std::cos(t), 0, std::sin(t)}, b[3] = {0, 1, 0}, rect[4] = {-4, -4, 4, 4};
+    return ag_srf_plane_rect(o, a, b, rect);
+}
+
+AG_SURFACE* torus()
+{
+    int code = 0;
+    const double c[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+    return ag_srf_torus(c, axis, 2.0, 0.5, &code);
+}
+
+// The perimeter of the ellipse of semi-axes a, b, by angle samples.
+double ellipse_length(double a, double b)
+{
+    const int n = 200000;
+    double len = 0;
+    for (int i = 0; i < n; ++i) {
+        const double t = 2 * M_PI * (i + 0.5) / n;
+        len += std::hypot(a * std::sin(t), b * std::cos(t)) * 2 * M_PI / n;
+    }
+    return len;
+}
+
+// Both loops of the torus (R 2, r 0.5 about z) cut by the plane y = h:
+// (rho - R)^2 + z^2 = r^2 with rho = hypot(x, h), by the tube's angle.
+double torus_y_loops(double h)
+{
+    const int n = 200000;
+    double len = 0, px = 0, pz = 0;
+    for (int i = 0; i <= n; ++i) {
+        const double s = 2 * M_PI * i / n, rho = 2 + 0.5 * std::cos(s);
+        const double x = std::sqrt(rho * rho - h * h), z = 0.5 * std::sin(s);
+        if (i)
+            len += std::hypot(x - px, z - pz);
+        px = x, pz = z;
+    }
+    return 2 * len;
+}
+
+// The length of the driver's curves between the two surfaces.
+double surface_level_length(AG_SURFACE* A, AG_SURFACE* B)
+{
+    AG_XSS_3D_HEADER* hdr = ag_xss3d_header_new(A, B, nullptr, nullptr, nullptr, 1e-9);
+    int err = 0;
+    ag_x_srf_srf(hdr, 1e-6, 0, 1, &err);
+    EXPECT_EQ(err, 0);
+    double len = 0;
+    for (AG_CRVS* l = hdr->x_crvs ? hdr->x_crvs->crvs0 : nullptr; l; l = l->next) {
+        double dom[2], P[3], Q[3];
+        ag_crv_get_domain(l->crv, dom);
+        ag_eval_pt(dom[0], l->crv, P);
+        for (int i = 1; i <= 4000; ++i) {
+            ag_eval_pt(dom[0] + (dom[1] - dom[0]) * i / 4000, l->crv, Q);
+            len += ag_v_dist(P, Q, 3);
+            ag_v_copy(Q, P, 3);
+        }
+    }
+    ag_xss3d_header_free(&hdr);
+    return len;
+}
+
+struct SeamCase {
+    const char* name;
+    std::function<AG_SURFACE*()> a, b;
+    double length;  // 0: the surface-level curves' length
+};
+
+TEST_F(XffSeamPieces, EveryPieceOfTheCurveBecomesAnEdge)
+{
+    int code = 0;
+    const double p[3] = {0, 0, -2}, q[3] = {0, 0, 2}, o[3] = {0, 0, 0}, apex[3] = {0, 0, 0}, top[3] = {0, 0, 1};
+    const double off_axis[3] = {0.35, 0.1, 0.6}, px[3] = {-2, 0, 0}, qx[3] = {2, 0, 0};
+    const SeamCase cases[] = {
+        {"cylinder across its seam", [&] { return plain(ag_srf_cylinder(p, q, 1.0, &code)); },
+         [] { return plane_tilted(0.5); }, ellipse_length(1.0, 1.0 / std::cos(0.5))},
+        {"sphere at z 0.1", [&] { return plain(ag_srf_sphere(o, 1.0, &code)); }, [] { return plane_z(0.1); },
+         2 * M_PI * std::sqrt(0.99)},
+        {"torus at z 0.2", [] { return torus(); }, [] { return plane_z(0.2); }, 8 * M_PI},
+        {"torus at y 0.3", [] { return torus(); }, [] { return plane_y(0.3); }, torus_y_loops(0.3)},
+        {"cylinders of one radius with crossing axes", [&] { return ag_srf_cylinder(p, q, 1.0, &code); },
+         [&] { return ag_srf_cylinder(px, qx, 1.0, &code); }, 2 * ellipse_length(1.0, std::sqrt(2.0))},
+        {"sphere off a cone's axis", [&] { return ag_srf_cone(apex, top, 0.0, 1.0, &code); },
+         [&] { return ag_srf_sphere(off_axis, 0.25, &code); }, 0.0},
+    };
+    for (const SeamCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        xff_faces::FaceFaceRun run(xff_faces::face_on(k.a()), xff_faces::face_on(k.b()));
+        AG_FACE* A = run.A;
+        AG_FACE* B = run.B;
+        const double want = k.length > 0 ? k.length : surface_level_length(A->srf, B->srf);
+        ASSERT_GT(want, 0.5);
+        EXPECT_EQ(run.err, 0);
+        EXPECT_GE(run.made, 1);
+        double total = 0, worst = 0;
+        for (AG_TEDL* a = run.hdr.nteAdp; a; a = a->next == run.hdr.nteAdp ? nullptr : a->next) {
+            AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
+            double dom[2], P[3], Q[3], uv[2], S[3];
+            ag_crv_get_domain(edge, dom);
+            ag_eval_pt(dom[0], edge, P);
+            for (int i = 1; i <= 2000; ++i) {
+                ag_eval_pt(dom[0] + (dom[1] - dom[0]) * i / 2000, edge, Q);
+                total += ag_v_dist(P, Q, 3);
+                ag_v_copy(Q, P, 3);
+                if (i % 50)
+                    continue;
+                for (AG_SURFACE* s : {A->srf, B->srf}) {
+                    int status = 0;
+                    ag_srf_closest_param(s, Q, uv, &status);
+                    ag_eval_srf_pt(uv[0], uv[1], s, S);
+                    worst = std::fmax(worst, ag_v_dist(S, Q, 3));
+                }
+            }
+        }
+        EXPECT_LT(worst, 1e-5);
+        EXPECT_NEAR(total, want, 1e-4 * want);
+    }
+}
+
+// Faces on surfaces that are not special and lie on each other get their
+// shared boundary as edges, as special copies do (a cylinder without its
+// special record and its copy, and with it); where the boundaries meet at
+// no vertex (a bump and its copy) the pair is refused, never answered
+// with nothing.
+TEST_F(XffSeamPieces, CoincidentGeneralFacesGiveTheirSharedBoundaryOrARefusal)
+{
+    int code = 0;
+    const double p[3] = {0, 0, -2}, q[3] = {0, 0, 2};
+    struct Case {
+        const char* name;
+        std::function<AG_SURFACE*()> make;
+        int err;
+    };
+    const Case cases[] = {{"plain cylinder", [&] { return plain(ag_srf_cylinder(p, q, 1.0, &code)); }, 0},
+                          {"special cylinder", [&] { return ag_srf_cylinder(p, q, 1.0, &code); }, 0},
+                          {"bump", [] { return xss_cases::hanging_bump(); }, AG_XFF_ERR_OVERLAP}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        xff_faces::FaceFaceRun run(xff_faces::face_on(k.make()), xff_faces::face_on(k.make()));
+        EXPECT_EQ(run.err, k.err);
+        if (!k.err) {
+            EXPECT_GE(run.made, 1);
+        }
+    }
+}
+
+}  // namespace
