@@ -155,5 +155,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     qmbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    return 0;
+    return reporter.CheckStatus();
 }
