@@ -186,9 +186,11 @@ bool PolygonShader::coversTile(const Prepared& t, const ilTile& box)
     return true;
 }
 
-void PolygonShader::ensureFilled(const Prepared& t) const
+void PolygonShader::ensureFilled(const Prepared& t) const { ensureRowsFilled(t, t.firstRow, t.lastRow); }
+
+void PolygonShader::ensureRowsFilled(const Prepared& t, int firstRow, int lastRow) const
 {
-    for (int r = t.firstRow; r <= t.lastRow; ++r)
+    for (int r = firstRow; r <= lastRow; ++r)
         for (int c = t.firstColumn; c <= t.lastColumn; ++c)
             ensureTileFilled(t, static_cast<size_t>(r) * tileColumns + c);
 }
@@ -298,12 +300,15 @@ void PolygonShader::DrawTriangle4(const ShaderVertex& a, const ShaderVertex& b, 
     Prepared t;
     if (!Prepare(a, b, c, t))
         return;
-    ensureFilled(t);
     const int tiles = (t.lastRow - t.firstRow + 1) * (t.lastColumn - t.firstColumn + 1);
     if (!threaded || tiles <= 4) {
+        ensureFilled(t);
         DrawRows(t, t.firstRow, t.lastRow, true);
         return;
     }
+    // Each band gives its own tiles their buffers (Resample4Thread::Run), so
+    // that filling them is shared out with the drawing instead of coming
+    // first on this thread alone.
     const int cpus = static_cast<int>(kyOS::SystemInfo::instance().logicalCPUs());
     const std::vector<ShaderBand> bands = ShaderBands(cpus, t.firstRow, t.lastRow);
     std::vector<std::unique_ptr<Resample4Thread>> workers;

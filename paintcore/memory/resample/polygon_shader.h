@@ -80,6 +80,8 @@ private:
     // Gives every tile of the block that is not yet Filled its pixel buffer;
     // safe while other threads draw other triangles.
     void ensureFilled(const Prepared& triangle) const;
+    // The same for the block's tile rows firstRow..lastRow only.
+    void ensureRowsFilled(const Prepared& triangle, int firstRow, int lastRow) const;
     // The same for the one tile record `index`.
     void ensureTileFilled(const Prepared& triangle, size_t index) const;
     // Rasterises into tile record `index` when it may be drawn.
