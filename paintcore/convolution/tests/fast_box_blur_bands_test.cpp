@@ -3,22 +3,20 @@
 #include "paintcore/convolution/blur_bands.h"
 #include "paintcore/convolution/box_blur_lines.h"
 #include "paintcore/convolution/fast_box_blur.h"
+#include "paintcore/convolution/tests/random_bytes.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 namespace paintcore {
 namespace {
 
-std::vector<uint8_t> RandomBytes(size_t n, unsigned seed)
+// Random bytes with whole rows of one value, where the column pass reuses
+// the row above.
+std::vector<uint8_t> PlaneBytes(size_t n, unsigned seed)
 {
-    std::mt19937 random(seed);
-    std::vector<uint8_t> bytes(n);
-    for (uint8_t& b : bytes)
-        b = static_cast<uint8_t>(random() & 0xff);
-    // Whole rows of one value, where the column pass reuses the row above.
+    std::vector<uint8_t> bytes = RandomBytes(n, seed);
     for (size_t i = n / 3; i < n / 2; ++i)
         bytes[i] = 200;
     return bytes;
@@ -38,7 +36,7 @@ TEST(FastBoxBlurBands, EveryBandingGivesTheBytesOfTheWholeImage)
         for (int channels : {1, 4})
             for (const Case& c : cases) {
                 const PixelPlane plane{c.width, c.height, channels};
-                const std::vector<uint8_t> source = RandomBytes(plane.Bytes(), seed++);
+                const std::vector<uint8_t> source = PlaneBytes(plane.Bytes(), seed++);
                 std::vector<uint8_t> whole(plane.Bytes());
                 FastBoxBlur(*lines, plane, source.data(), whole.data(), c.radius);
                 for (int bands : {2, 3, 7, 16, 1000}) {
@@ -58,7 +56,7 @@ TEST(FastBoxBlurBands, OnEveryCoreGivesTheBytesOfOneThread)
 {
     // Large enough to be shared out on a machine with several processors.
     const PixelPlane plane{700, 600, 4};
-    const std::vector<uint8_t> source = RandomBytes(plane.Bytes(), 99);
+    const std::vector<uint8_t> source = PlaneBytes(plane.Bytes(), 99);
     for (int radius : {2, 10, 50}) {
         std::vector<uint8_t> one(plane.Bytes());
         FastBoxBlur(plane, source.data(), one.data(), radius);
