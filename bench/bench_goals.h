@@ -14,9 +14,9 @@
 //   <counter>>=X  or <counter><=X, a user counter of the row (frames_per_second>=30).
 // '#' starts a comment. A goal that matches no row of a full run is itself a
 // miss: a renamed benchmark must not pass by going unseen.
+#include <fnmatch.h>
 #include <cstdio>
 #include <cstdlib>
-#include <fnmatch.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -69,8 +69,7 @@ inline bool ParseGoalBound(const std::string& text, Goal& goal)
 
 // The goals of one program. A line that cannot be read is an error, with
 // its number in `error`, so that a typing slip never drops a goal silently.
-inline bool ReadGoals(const std::string& path, const std::string& program, std::vector<Goal>& goals,
-                      std::string& error)
+inline bool ReadGoals(const std::string& path, const std::string& program, std::vector<Goal>& goals, std::string& error)
 {
     std::ifstream file(path);
     if (!file) {

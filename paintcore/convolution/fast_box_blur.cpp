@@ -120,7 +120,8 @@ void FastBoxBlurInBands(const BoxBlurLines& lines, const PixelPlane& plane, cons
     const std::vector<BlurBand> bands = BlurBands(plane.height, bandCount);
     const auto resultRow = [result, n](int o) { return result + size_t(o) * n; };
     if (bands.size() == 1) {
-        BlurRows(lines, plane, radius, bands[0], [source, n](int y) { return source + size_t(y) * n; }, resultRow);
+        BlurRows(
+            lines, plane, radius, bands[0], [source, n](int y) { return source + size_t(y) * n; }, resultRow);
         return;
     }
     // In place, a band's rows are overwritten while the bands beside it may

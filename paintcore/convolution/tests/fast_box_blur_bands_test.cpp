@@ -29,7 +29,7 @@ TEST(FastBoxBlurBands, EveryBandingGivesTheBytesOfTheWholeImage)
     };
     // Bands taller and shorter than the radius (a band's reach then spans
     // several bands), more bands than rows, and radii of every box shape.
-    const Case cases[] = {{37, 41, 0}, {37, 41, 1}, {37, 41, 2},  {64, 100, 10},
+    const Case cases[] = {{37, 41, 0}, {37, 41, 1},  {37, 41, 2},   {64, 100, 10},
                           {19, 7, 3},  {5, 300, 50}, {130, 90, 25}, {50, 64, 200}};
     unsigned seed = 3;
     for (const BoxBlurLines* lines : {&PlainBoxBlurLines(), &BoxBlurLinesForCpu()})
@@ -46,8 +46,8 @@ TEST(FastBoxBlurBands, EveryBandingGivesTheBytesOfTheWholeImage)
                                              << ", " << bands << " bands";
                     std::vector<uint8_t> inPlace = source;
                     FastBoxBlurInBands(*lines, plane, inPlace.data(), inPlace.data(), c.radius, bands);
-                    EXPECT_EQ(inPlace, whole) << "in place, " << c.width << "x" << c.height << "x" << channels
-                                              << ", R " << c.radius << ", " << bands << " bands";
+                    EXPECT_EQ(inPlace, whole) << "in place, " << c.width << "x" << c.height << "x" << channels << ", R "
+                                              << c.radius << ", " << bands << " bands";
                 }
             }
 }

@@ -2,6 +2,7 @@
 
 #include "paintcore/memory/resample/resample4_thread.h"
 #include "paintcore/memory/resample/shader_bands.h"
+#include "paintcore/memory/resample/tile_worker_crew.h"
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
 #include "paintcore/memory/tiled/tiled_iterator.h"
 #include "paintcore/memory/tiled/tiled_pixel_reader.h"
@@ -150,6 +151,10 @@ void PolygonShader::Begin(int dx, int dy, bool unit, ResampleFilter* f)
 
 void PolygonShader::End()
 {
+    {
+        std::lock_guard<std::mutex> hold(crewLock);
+        crew.reset();
+    }
     if (filter)
         filter->End();
     filter.reset();

@@ -27,6 +27,8 @@ class ilKYTiledImage;
 
 namespace paintcore {
 
+class TileWorkerCrew;
+
 class PolygonShader : public ky::ReferenceCount {
 public:
     static constexpr int kTileSize = 128;
@@ -52,7 +54,8 @@ public:
     // tiles they reach shared out over worker threads (unless SetThreaded
     // (false)): each tile is drawn by one thread, its triangles in list
     // order, so overlapping triangles leave the same pixels. Tiles no
-    // triangle reaches are not visited.
+    // triangle reaches are not visited. The worker threads stay up for the
+    // next call until End; calls from several threads take turns.
     void DrawTrianglesByTile(const ShaderTriangleList& triangles) const;
     void SetThreaded(bool on) { threaded = on; }
 
@@ -115,6 +118,10 @@ private:
     bool normalised = false;
     ky::RefPtr<ResampleFilter> filter;
     bool threaded = true;
+    // The tile-by-tile draws' workers, made by the first draw that wants
+    // them; crewLock lets one such draw use them at a time.
+    mutable std::mutex crewLock;
+    mutable std::unique_ptr<TileWorkerCrew> crew;
 };
 
 }  // namespace paintcore
