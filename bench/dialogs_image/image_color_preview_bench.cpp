@@ -25,6 +25,7 @@
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/manager/pcore_mem.h"
 #include "ratio_reporter.h"
 
 #include <sys/resource.h>
@@ -95,6 +96,8 @@ struct Fixture {
     explicit Fixture(const Canvas& canvas, bool multiply) : canvas(canvas)
     {
         static const bool started = [] {
+            // The memory pools first, as the program starts them.
+            PCoreMemStartup();
             installPaintCoreHostCallbacks();
             PaintManager::Instance().Startup();
             PaintManager::Instance().SetImageSizeLimits(30000, 40960000);
