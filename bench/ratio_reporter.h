@@ -17,6 +17,12 @@
 // Google Benchmark's default, the CPU time of the calling thread alone, misses
 // whatever a peer's worker threads do, so the reporter prints no ratio for a
 // benchmark that states no clock and says so instead.
+//
+// Last, each row is held to its goals in bench/goals.txt (bench_goals.h):
+// "below goal" names every row that misses one. With QM_BENCH_CHECK=1 in the
+// environment (./scripts/bench --check) the program then exits non-zero.
+#include "bench_goals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -85,9 +91,14 @@ public:
             Timing timing;
             timing.clock = ClockOf(run);
             timing.seconds = SecondsOf(run, timing.clock);
-            // Without the clock's part, so that twins on the same clock meet.
+            for (const auto& [counter, value] : run.counters)
+                timing.counters[counter] = value.value;
+            // Without the clock's part and a fixed iteration count, so that
+            // twins on the same clock meet whether or not one side sets its
+            // number of rounds.
             BenchmarkName name = run.run_name;
             name.time_type.clear();
+            name.iterations.clear();
             m_timings[name.str()] = timing;
         }
     }
@@ -101,6 +112,15 @@ public:
         for (const auto& [name, timing] : m_timings)
             if (timing.clock == Clock::ThreadCpu)
                 std::printf("clock not stated: %s (no ratio)\n", name.c_str());
+        CheckGoals();
+    }
+
+    // 0 when every goal was met or no check was asked for; 1 otherwise.
+    int CheckStatus() const
+    {
+        const char* check = std::getenv("QM_BENCH_CHECK");
+        const bool checking = check != nullptr && std::string(check) == "1";
+        return checking && m_missed ? 1 : 0;
     }
 
     // Seconds per iteration of a run by its name without the clock's part;
@@ -115,6 +135,14 @@ private:
     struct Timing {
         Clock clock = Clock::ThreadCpu;
         double seconds = 0;
+        std::map<std::string, double> counters;
+    };
+
+    // One printed ratio: our row, the peer's name segment, peer / ours.
+    struct Pairing {
+        std::string row;
+        std::string peer;
+        double ratio = 0;
     };
 
     // The segments of a name between slashes.
@@ -151,7 +179,7 @@ private:
         return joined;
     }
 
-    void PrintRatios(const std::string& oursTag, const std::string& theirsTag) const
+    void PrintRatios(const std::string& oursTag, const std::string& theirsTag)
     {
         for (const auto& [name, ours] : m_timings) {
             const std::vector<std::string> parts = Segments(name);
@@ -173,14 +201,75 @@ private:
                 }
                 if (ours.seconds <= 0)
                     continue;
-                std::printf("ratio %-48s %-22s %7.2f  (%s)\n", name.c_str(), otherParts[size_t(at)].c_str(),
-                            theirs.seconds / ours.seconds, ClockName(ours.clock));
+                const double ratio = theirs.seconds / ours.seconds;
+                std::printf("ratio %-48s %-22s %7.2f  (%s)\n", name.c_str(), otherParts[size_t(at)].c_str(), ratio,
+                            ClockName(ours.clock));
+                m_pairings.push_back({name, otherParts[size_t(at)], ratio});
             }
         }
     }
 
+    // Holds every row to the goals of this program; a goal that matches no
+    // row counts as missed only in a run of every benchmark (a filtered run
+    // leaves rows out on purpose).
+    void CheckGoals()
+    {
+        std::vector<Goal> goals;
+        std::string error;
+        if (!ReadGoals(QM_BENCH_GOALS, QM_BENCH_PROGRAM, goals, error)) {
+            std::printf("below goal: %s\n", error.c_str());
+            m_missed = true;
+            return;
+        }
+        if (goals.empty())
+            return;
+        std::printf("\nGoals (bench/goals.txt):\n");
+        const bool filtered = !benchmark::GetBenchmarkFilter().empty() && benchmark::GetBenchmarkFilter() != "." &&
+                              benchmark::GetBenchmarkFilter() != "all";
+        for (const Goal& goal : goals) {
+            bool seen = false;
+            if (goal.kind == Goal::Kind::Ratio) {
+                for (const Pairing& pairing : m_pairings)
+                    if (GlobMatches(goal.row, pairing.row) && GlobMatches(goal.peer, pairing.peer)) {
+                        seen = true;
+                        Report(pairing.row + " vs " + pairing.peer, pairing.ratio, goal);
+                    }
+            } else {
+                for (const auto& [name, timing] : m_timings) {
+                    if (!GlobMatches(goal.row, name))
+                        continue;
+                    double value = timing.seconds * 1000.0;
+                    if (goal.kind == Goal::Kind::Counter) {
+                        auto counter = timing.counters.find(goal.counter);
+                        if (counter == timing.counters.end())
+                            continue;
+                        value = counter->second;
+                    }
+                    seen = true;
+                    Report(name, value, goal);
+                }
+            }
+            if (!seen && !filtered) {
+                std::printf("below goal: no row %s (peer %s) for %s\n", goal.row.c_str(), goal.peer.c_str(),
+                            goal.text.c_str());
+                m_missed = true;
+            }
+        }
+    }
+
+    void Report(const std::string& what, double value, const Goal& goal)
+    {
+        const bool met = goal.atLeast ? value >= goal.bound : value <= goal.bound;
+        std::printf("%-11s %-60s %9.3g  (goal %s)\n", met ? "goal met:" : "below goal:", what.c_str(), value,
+                    goal.text.c_str());
+        if (!met)
+            m_missed = true;
+    }
+
     using BenchmarkName = benchmark::BenchmarkName;
     std::map<std::string, Timing> m_timings;
+    std::vector<Pairing> m_pairings;
+    bool m_missed = false;
 };
 
 }  // namespace qmbench
@@ -194,5 +283,5 @@ private:
         qmbench::RatioReporter reporter;                        \
         benchmark::RunSpecifiedBenchmarks(&reporter);           \
         benchmark::Shutdown();                                  \
-        return 0;                                               \
+        return reporter.CheckStatus();                          \
     }

@@ -23,6 +23,7 @@
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/manager/pcore_mem.h"
 #include "ratio_reporter.h"
 
 #include <stdlib.h>
@@ -84,6 +85,8 @@ ilImageRef imageOf(const std::vector<std::uint32_t>& words)
 struct Fixture {
     Fixture()
     {
+        // The memory pools first, as the program starts them.
+        PCoreMemStartup();
         installPaintCoreHostCallbacks();
         paint.Startup();
         paint.SetImageSizeLimits(30000, 40960000);

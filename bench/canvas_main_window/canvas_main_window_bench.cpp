@@ -13,6 +13,7 @@
 #include "fileformats/bridge_images/gdiplus_session.h"
 #include "fileformats/paintcore_binding/paint_core_binding.h"
 #include "paintcore/manager/paint_manager.h"
+#include "paintcore/memory/manager/pcore_mem.h"
 #include "platform/w32/dialogs/dialogs.h"
 #include "platform/w32/testing/w32test.h"
 #include "platform/w32/w32.h"
@@ -79,6 +80,8 @@ struct Fixture {
     {
         if (!kyResourceManager::instance())
             kyResourceManager::createInstance();
+        // The memory pools first, as the program starts them.
+        PCoreMemStartup();
         installPaintCoreHostCallbacks();
         paint.Startup();
         paint.SetImageSizeLimits(30000, 40960000);

@@ -29,6 +29,7 @@
 #include "paintcore/manager/stroke_values.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/manager/pcore_mem.h"
 #include "platform/w32/w32.h"
 #include "platform/wgl/wgl.h"
 #include "ratio_reporter.h"
@@ -319,6 +320,8 @@ void startPaintCore()
     if (started)
         return;
     started = true;
+    // The memory pools first, as the program starts them.
+    PCoreMemStartup();
     installPaintCoreHostCallbacks();
     PaintManager::Instance().Startup();
     PaintManager::Instance().SetUndoSuspended(true);

@@ -10,7 +10,9 @@
 //   current layer to the preview scale (linear kernel), the same linear
 //   brightness on its colour bands (vips_linear), then vips_composite
 //   (premultiplied OVER, MULTIPLY for the top layer in "multiply") of the
-//   background and the layers resized once beforehand, written to memory;
+//   background and the layers resized once beforehand (held in memory, as
+//   the renderer holds its resampled layers: a vips image is lazy, and
+//   would otherwise resize them again on every composite), written to memory;
 //   told to use one thread and with its default pool.
 // Goal: ratio >= 0.5 (ours at most twice the peer's time). The counter
 // "peak_MB" is the process's peak resident size after the run.
@@ -23,6 +25,7 @@
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/manager/pcore_mem.h"
 #include "ratio_reporter.h"
 
 #include <sys/resource.h>
@@ -93,6 +96,8 @@ struct Fixture {
     explicit Fixture(const Canvas& canvas, bool multiply) : canvas(canvas)
     {
         static const bool started = [] {
+            // The memory pools first, as the program starts them.
+            PCoreMemStartup();
             installPaintCoreHostCallbacks();
             PaintManager::Instance().Startup();
             PaintManager::Instance().SetImageSizeLimits(30000, 40960000);
@@ -161,6 +166,17 @@ VipsImage* resized(VipsImage* in, double scale)
     return out;
 }
 
+// A resized copy whose pixels are computed now and kept, not on each read.
+VipsImage* resizedInMemory(VipsImage* in, double scale)
+{
+    VipsImage* lazy = resized(in, scale);
+    if (lazy == nullptr)
+        return nullptr;
+    VipsImage* held = vips_image_copy_memory(lazy);
+    g_object_unref(lazy);
+    return held;
+}
+
 void BM_PreviewUpdate_reference(benchmark::State& state, int canvasIndex, bool multiply, bool oneThread)
 {
     qmbench::useVipsThreads(oneThread);
@@ -171,15 +187,23 @@ void BM_PreviewUpdate_reference(benchmark::State& state, int canvasIndex, bool m
     std::vector<VipsImage*> around;
     std::vector<std::uint32_t> white(std::size_t(canvas.width) * std::size_t(canvas.height), 0xFFFFFFFFu);
     VipsImage* background = vipsOf(white, canvas);
-    around.push_back(resized(background, scale));
+    around.push_back(resizedInMemory(background, scale));
     g_object_unref(background);
     for (int i = 0; i < kLayers; ++i) {
         if (i == kCurrent - 1)
             continue;
         VipsImage* layer = vipsOf(fixture.words[size_t(i)], canvas);
-        around.push_back(resized(layer, scale));
+        around.push_back(resizedInMemory(layer, scale));
         g_object_unref(layer);
     }
+    for (VipsImage* image : around)
+        if (image == nullptr) {
+            state.SkipWithError(vips_error_buffer());
+            for (VipsImage* held : around)
+                if (held != nullptr)
+                    g_object_unref(held);
+            return;
+        }
     VipsImage* current = vipsOf(fixture.words[size_t(kCurrent - 1)], canvas);
     std::vector<int> modes(kLayers, VIPS_BLEND_MODE_OVER);
     if (multiply)

@@ -166,5 +166,5 @@ int main(int argc, char** argv)
     const std::string folder = file().substr(0, file().rfind('/'));
     std::remove(file().c_str());
     ::rmdir(folder.c_str());
-    return 0;
+    return reporter.CheckStatus();
 }

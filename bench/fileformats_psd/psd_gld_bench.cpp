@@ -258,5 +258,5 @@ int main(int argc, char** argv)
     qmbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::system(("rm -rf '" + folder() + "'").c_str());
-    return 0;
+    return reporter.CheckStatus();
 }

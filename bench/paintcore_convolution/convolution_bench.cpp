@@ -1,9 +1,10 @@
 // The fast blur of a 4096 x 4096 RGBA picture at R = 2, 10 and 50, in place
 // in our convolution image, against OpenCV's GaussianBlur (sigma R/3) and
 // boxFilter from a matrix over the same bytes into a matrix of their own, and
-// libvips' gaussblur (sigma R/3) from memory into memory. Ours works on one
-// thread; OpenCV and libvips run once told to use one thread
-// ("reference_1thread") and once with their default pools
+// libvips' gaussblur (sigma R/3) from memory into memory. Ours runs as the
+// image applies it, in bands on every core ("ours"), and on one thread, the
+// whole image in one band ("ours_1thread"); OpenCV and libvips run once told
+// to use one thread ("reference_1thread") and once with their default pools
 // ("reference_threads"). Clock: wall time. The fast blur's cost should stay
 // flat in R.
 #include "paintcore/convolution/box_blur_lines.h"
@@ -50,6 +51,13 @@ void Blur_Ours(benchmark::State& state)
     kernel.Init(-1.0f, float(radius), 1.0f / 3.0f);
     for (auto _ : state)
         image->Apply(kernel);
+}
+
+void Blur_OursOneThread(benchmark::State& state)
+{
+    std::vector<uint8_t> pixels = Pixels();
+    for (auto _ : state)
+        FastBoxBlur(PixelPlane{kSide, kSide, 4}, pixels.data(), pixels.data(), int(state.range(0)));
 }
 
 // The fast blur with the plain line loops and with the ones picked for this
@@ -119,6 +127,7 @@ void Register()
     } jobs[] = {{"Blur", Blur_Gaussian}, {"BlurVsBox", Blur_Box}, {"BlurVsVips", Blur_Vips}};
     for (const auto& job : jobs) {
         arguments(benchmark::RegisterBenchmark((std::string(job.job) + "/ours").c_str(), Blur_Ours));
+        arguments(benchmark::RegisterBenchmark((std::string(job.job) + "/ours_1thread").c_str(), Blur_OursOneThread));
         arguments(benchmark::RegisterBenchmark((std::string(job.job) + "/" + qmbench::kReferenceOneThread).c_str(),
                                                job.peer, true));
         arguments(benchmark::RegisterBenchmark((std::string(job.job) + "/" + qmbench::kReferenceDefaultThreads).c_str(),
@@ -147,5 +156,5 @@ int main(int argc, char** argv)
     qmbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     vips_shutdown();
-    return 0;
+    return reporter.CheckStatus();
 }

@@ -15,6 +15,7 @@
 #include "paintcore/fills/flood_fill.h"
 #include "paintcore/fills/sketch_flood_fill.h"
 #include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/manager/pcore_mem.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "ratio_reporter.h"
 
@@ -50,9 +51,12 @@ const cv::Mat& Drawing()
     return picture;
 }
 
+// The drawing as a smart image, its pages from the memory pools the program
+// starts before anything else.
 const ilImageRef& DrawingImage()
 {
     static const ilImageRef image = [] {
+        PCoreMemStartup();
         const cv::Mat& p = Drawing();
         std::vector<uint8_t> bytes(size_t(kSide) * kSide * 4);
         for (size_t i = 0; i < size_t(kSide) * kSide; ++i) {
@@ -155,5 +159,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     qmbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    return 0;
+    return reporter.CheckStatus();
 }

@@ -126,5 +126,5 @@ int main(int argc, char** argv)
     qmbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     vips_shutdown();
-    return 0;
+    return reporter.CheckStatus();
 }

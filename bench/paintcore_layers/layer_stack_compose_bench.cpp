@@ -16,6 +16,7 @@
 // Clock: wall time.
 
 #include "paintcore/layers/layer_stack.h"
+#include "paintcore/memory/manager/pcore_mem.h"
 #include "ratio_reporter.h"
 #include "vips_threads.h"
 
@@ -219,6 +220,8 @@ void Register()
 
 int main(int argc, char** argv)
 {
+    // The paint core's memory pools first, as the program starts them.
+    PCoreMemStartup();
     if (!qmbench::startVips(argv[0]))
         return 1;
     Register();
@@ -226,5 +229,5 @@ int main(int argc, char** argv)
     qmbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     vips_shutdown();
-    return 0;
+    return reporter.CheckStatus();
 }

@@ -11,6 +11,7 @@
 
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/manager/pcore_mem.h"
 #include "paintcore/memory/resample/polygon_shader.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
@@ -240,6 +241,8 @@ void registerAll()
 
 int main(int argc, char** argv)
 {
+    // The paint core's memory pools first, as the program starts them.
+    PCoreMemStartup();
 #ifdef QM_HAVE_VIPS
     if (!qmbench::startVips(argv[0]))
         return 1;
@@ -253,5 +256,5 @@ int main(int argc, char** argv)
     qmbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.CheckStatus();
 }

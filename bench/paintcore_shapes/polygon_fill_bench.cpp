@@ -1,18 +1,18 @@
 // The soft-edged polygon fill rendering a polygon's coverage into a new
 // paged mask, beside Cairo's antialiased even-odd fill of the same polygon
-// into a new A8 surface of the same box, its rows then copied out into a
-// byte vector. Both on one thread. A 2000-point lasso over 4000 x 4000
-// pixels and axis-aligned rectangles, one with its corners off the pixel
-// grid and one on whole pixels. Clock: wall time. Goal: at least as fast as
-// Cairo.
+// into a new A8 surface of the same box: the fill alone on both sides, with
+// no copy of Cairo's rows out of its surface. Both on one thread. A
+// 2000-point lasso over 4000 x 4000 pixels and axis-aligned rectangles, one
+// with its corners off the pixel grid and one on whole pixels. Clock: wall
+// time. Goal: at least as fast as Cairo.
 //
-// Cairo's surface and the copied-out rows come from malloc. With glibc's
-// own thresholds, which move with the blocks freed so far, the two blocks of
-// a call were given back to the system when freed and faulted in anew on the
-// next call (the lasso's 16 MB each time, about half of Cairo's time; the
-// rectangles' 600 KB unless the lasso had run first). The thresholds are
-// set once at start, so that no row pays for page faults that a long-running
-// program does not see, whichever rows are run.
+// Cairo's surface comes from malloc. With glibc's own thresholds, which move
+// with the blocks freed so far, a call's blocks were given back to the
+// system when freed and faulted in anew on the next call (the lasso's 16 MB
+// each time, about half of Cairo's time; the rectangles' 600 KB unless the
+// lasso had run first). The thresholds are set once at start, so that no row
+// pays for page faults that a long-running program does not see, whichever
+// rows are run.
 
 #include "paintcore/stamps/shapes/shape_fill_renderer.h"
 #include "paintcore/stamps/shapes/tests/cairo_reference_fill.h"
@@ -76,8 +76,9 @@ void Ours(benchmark::State& state, const Job& job)
 void Reference(benchmark::State& state, const Job& job)
 {
     for (auto _ : state) {
-        std::vector<uint8_t> pixels = CairoFill(job.points, job.box);
-        benchmark::DoNotOptimize(pixels.data());
+        cairo_surface_t* surface = CairoFillSurface(job.points, job.box);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+        cairo_surface_destroy(surface);
     }
     state.SetItemsProcessed(state.iterations() * int64_t(job.box.nx) * job.box.ny);
 }

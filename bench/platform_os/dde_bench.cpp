@@ -149,5 +149,5 @@ int main(int argc, char** argv)
     ::nftw(
         folder, [](const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }, 8,
         FTW_DEPTH | FTW_PHYS);
-    return 0;
+    return reporter.CheckStatus();
 }

@@ -24,6 +24,7 @@
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/manager/pcore_mem.h"
 #include "ratio_reporter.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
@@ -47,12 +48,14 @@ constexpr int kLassoPoints = 4000;
 constexpr int kGrid = 64;  // 64 x 64 hover points
 constexpr float kNear = 64.0f;
 
+// The paint core with its memory pools started as the program starts them.
 void startPaintCore()
 {
     static bool started = false;
     if (started)
         return;
     started = true;
+    PCoreMemStartup();
     installPaintCoreHostCallbacks();
     PaintManager::Instance().Startup();
     PaintManager::Instance().SetUndoSuspended(true);

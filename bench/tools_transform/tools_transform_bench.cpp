@@ -21,6 +21,7 @@
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/manager/pcore_mem.h"
 #include "ratio_reporter.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
@@ -67,11 +68,13 @@ const cv::Mat& picture()
     return pixels;
 }
 
-// The paint core with one stack of the picture, a view controller and the
-// tool manager holding the transform-layer tool.
+// The paint core, its memory pools started as the program starts them, with
+// one stack of the picture, a view controller and the tool manager holding
+// the transform-layer tool.
 struct Canvas {
     Canvas()
     {
+        PCoreMemStartup();
         installPaintCoreHostCallbacks();
         paint.Startup();
         paint.SetUndoSuspended(true);

@@ -33,6 +33,7 @@
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/manager/pcore_mem.h"
 #include "platform/w32/w32.h"
 #include "platform/wgl/wgl.h"
 #include "ratio_reporter.h"
@@ -61,12 +62,14 @@ namespace {
 constexpr int kSide = 4096;
 constexpr int kSeedAt = kSide / 2;
 
+// The paint core with its memory pools started as the program starts them.
 void startPaintCore()
 {
     static bool started = false;
     if (started)
         return;
     started = true;
+    PCoreMemStartup();
     installPaintCoreHostCallbacks();
     PaintManager::Instance().Startup();
     PaintManager::Instance().SetUndoSuspended(true);

@@ -19,10 +19,17 @@ std::array<int, 4> FastBlurHalfWidths(int radius);
 
 struct BoxBlurLines;
 
-// Blurs `source` into `result` (same layout); `result` may be `source`.
+// Blurs `source` into `result` (same layout) on the calling thread;
+// `result` may be `source`.
 void FastBoxBlur(const PixelPlane& plane, const uint8_t* source, uint8_t* result, int radius);
 // The same with the given line loops (the plain ones, to compare).
 void FastBoxBlur(const BoxBlurLines& lines, const PixelPlane& plane, const uint8_t* source, uint8_t* result,
                  int radius);
+// The same bytes, the image cut into `bandCount` bands of rows blurred at
+// once on as many threads (blur_bands.h).
+void FastBoxBlurInBands(const BoxBlurLines& lines, const PixelPlane& plane, const uint8_t* source, uint8_t* result,
+                        int radius, int bandCount);
+// The same bytes on every processor the image is large enough to use.
+void FastBoxBlurOnEveryCore(const PixelPlane& plane, const uint8_t* source, uint8_t* result, int radius);
 
 }  // namespace paintcore

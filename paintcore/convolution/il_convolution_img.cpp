@@ -25,7 +25,7 @@ void ilConvolutionImg::Apply(const ConvolutionKernel& kernel)
     if (kernel.GetSharpness() == -1.0f) {
         // The blur writes every pixel and reads the source only in its
         // first pass.
-        FastBoxBlur(plane, pixels, pixels, n >> 1);
+        FastBoxBlurOnEveryCore(plane, pixels, pixels, n >> 1);
         return;
     }
     // The result starts as the source, so that pixels a weighted pass does

@@ -1,6 +1,7 @@
 // The vector line loops of the fast blur against their plain forms.
 #include "paintcore/convolution/box_blur_lines_sse2.h"
 #include "paintcore/convolution/fast_box_blur.h"
+#include "paintcore/convolution/tests/random_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +12,6 @@
 
 namespace paintcore {
 namespace {
-
-std::vector<uint8_t> RandomBytes(size_t n, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::vector<uint8_t> bytes(n);
-    for (uint8_t& b : bytes)
-        b = static_cast<uint8_t>(random() & 0xff);
-    // Runs of the extremes, where a wrong carry or saturation would show.
-    for (size_t i = 0; i < n; ++i)
-        if (i / 37 % 5 == 0)
-            bytes[i] = i / 37 % 2 ? 255 : 0;
-    return bytes;
-}
 
 TEST(BoxBlurLinesSse2, WholeBlurEqualsThePlainLines)
 {

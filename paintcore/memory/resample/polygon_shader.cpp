@@ -2,6 +2,7 @@
 
 #include "paintcore/memory/resample/resample4_thread.h"
 #include "paintcore/memory/resample/shader_bands.h"
+#include "paintcore/memory/resample/tile_worker_crew.h"
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
 #include "paintcore/memory/tiled/tiled_iterator.h"
 #include "paintcore/memory/tiled/tiled_pixel_reader.h"
@@ -150,6 +151,10 @@ void PolygonShader::Begin(int dx, int dy, bool unit, ResampleFilter* f)
 
 void PolygonShader::End()
 {
+    {
+        std::lock_guard<std::mutex> hold(crewLock);
+        crew.reset();
+    }
     if (filter)
         filter->End();
     filter.reset();
@@ -186,9 +191,11 @@ bool PolygonShader::coversTile(const Prepared& t, const ilTile& box)
     return true;
 }
 
-void PolygonShader::ensureFilled(const Prepared& t) const
+void PolygonShader::ensureFilled(const Prepared& t) const { ensureRowsFilled(t, t.firstRow, t.lastRow); }
+
+void PolygonShader::ensureRowsFilled(const Prepared& t, int firstRow, int lastRow) const
 {
-    for (int r = t.firstRow; r <= t.lastRow; ++r)
+    for (int r = firstRow; r <= lastRow; ++r)
         for (int c = t.firstColumn; c <= t.lastColumn; ++c)
             ensureTileFilled(t, static_cast<size_t>(r) * tileColumns + c);
 }
@@ -298,12 +305,15 @@ void PolygonShader::DrawTriangle4(const ShaderVertex& a, const ShaderVertex& b, 
     Prepared t;
     if (!Prepare(a, b, c, t))
         return;
-    ensureFilled(t);
     const int tiles = (t.lastRow - t.firstRow + 1) * (t.lastColumn - t.firstColumn + 1);
     if (!threaded || tiles <= 4) {
+        ensureFilled(t);
         DrawRows(t, t.firstRow, t.lastRow, true);
         return;
     }
+    // Each band gives its own tiles their buffers (Resample4Thread::Run), so
+    // that filling them is shared out with the drawing instead of coming
+    // first on this thread alone.
     const int cpus = static_cast<int>(kyOS::SystemInfo::instance().logicalCPUs());
     const std::vector<ShaderBand> bands = ShaderBands(cpus, t.firstRow, t.lastRow);
     std::vector<std::unique_ptr<Resample4Thread>> workers;

@@ -27,6 +27,8 @@ class ilKYTiledImage;
 
 namespace paintcore {
 
+class TileWorkerCrew;
+
 class PolygonShader : public ky::ReferenceCount {
 public:
     static constexpr int kTileSize = 128;
@@ -52,7 +54,8 @@ public:
     // tiles they reach shared out over worker threads (unless SetThreaded
     // (false)): each tile is drawn by one thread, its triangles in list
     // order, so overlapping triangles leave the same pixels. Tiles no
-    // triangle reaches are not visited.
+    // triangle reaches are not visited. The worker threads stay up for the
+    // next call until End; calls from several threads take turns.
     void DrawTrianglesByTile(const ShaderTriangleList& triangles) const;
     void SetThreaded(bool on) { threaded = on; }
 
@@ -80,6 +83,8 @@ private:
     // Gives every tile of the block that is not yet Filled its pixel buffer;
     // safe while other threads draw other triangles.
     void ensureFilled(const Prepared& triangle) const;
+    // The same for the block's tile rows firstRow..lastRow only.
+    void ensureRowsFilled(const Prepared& triangle, int firstRow, int lastRow) const;
     // The same for the one tile record `index`.
     void ensureTileFilled(const Prepared& triangle, size_t index) const;
     // Rasterises into tile record `index` when it may be drawn.
@@ -113,6 +118,10 @@ private:
     bool normalised = false;
     ky::RefPtr<ResampleFilter> filter;
     bool threaded = true;
+    // The tile-by-tile draws' workers, made by the first draw that wants
+    // them; crewLock lets one such draw use them at a time.
+    mutable std::mutex crewLock;
+    mutable std::unique_ptr<TileWorkerCrew> crew;
 };
 
 }  // namespace paintcore

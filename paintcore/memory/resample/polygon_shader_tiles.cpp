@@ -8,9 +8,9 @@
 #include "paintcore/memory/resample/polygon_shader.h"
 
 #include "paintcore/memory/resample/resample4_thread.h"
+#include "paintcore/memory/resample/tile_worker_crew.h"
 
 #include "foundation/files/system_info.h"
-#include "foundation/threads/thread.h"
 
 #include <algorithm>
 #include <atomic>
@@ -89,17 +89,17 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
 
     const int cpus = threaded ? static_cast<int>(kyOS::SystemInfo::instance().logicalCPUs()) : 1;
     const size_t helpers = std::min(work.tiles.size(), static_cast<size_t>(std::max(cpus, 1))) - 1;
-    std::vector<std::unique_ptr<kyThread::Thread>> workers;
-    workers.reserve(helpers);
-    for (size_t i = 0; i < helpers; ++i) {
-        auto worker = std::make_unique<kyThread::Thread>(drain, &context);
-        // A thread that cannot start leaves its tiles to the others.
-        if (Resample4Thread::Start(*worker).code() == 0)
-            workers.push_back(std::move(worker));
+    if (helpers == 0) {
+        drain(&context);
+        return;
     }
-    drain(&context);
-    for (std::unique_ptr<kyThread::Thread>& worker : workers)
-        worker->wait();
+    // The crew is sized for the machine once; a call with fewer tiles
+    // leaves the spare workers without any. A thread that cannot start
+    // leaves its tiles to the others.
+    std::lock_guard<std::mutex> hold(crewLock);
+    if (!crew)
+        crew = std::make_unique<TileWorkerCrew>(std::max(cpus, 1) - 1);
+    crew->RunOnAll(drain, &context);
 }
 
 }  // namespace paintcore

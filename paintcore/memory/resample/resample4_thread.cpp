@@ -16,7 +16,11 @@ Resample4Thread::Resample4Thread(const PolygonShader& s, const PolygonShader::Pr
     : kyThread::Thread(&Resample4Thread::entry, this), shader(&s), triangle(&t), firstRow(first), lastRow(last)
 {}
 
-void Resample4Thread::Run() { shader->DrawRows(*triangle, firstRow, lastRow, true); }
+void Resample4Thread::Run()
+{
+    shader->ensureRowsFilled(*triangle, firstRow, lastRow);
+    shader->DrawRows(*triangle, firstRow, lastRow, true);
+}
 
 void Resample4Thread::entry(void* self) { static_cast<Resample4Thread*>(self)->Run(); }
 

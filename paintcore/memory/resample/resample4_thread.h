@@ -15,7 +15,7 @@ class Resample4Thread : public kyThread::Thread {
 public:
     Resample4Thread(const PolygonShader& shader, const PolygonShader::Prepared& triangle, int firstRow, int lastRow);
 
-    // Draws the band's tiles.
+    // Gives the band's tiles their buffers and draws them.
     void Run();
 
     // Starts a worker; tests replace the starter to see a thread that cannot

@@ -1,5 +1,7 @@
 #include "platform/w32/gdi/pixel_surface.h"
 
+#include <cstring>
+
 namespace w32::detail {
 
 std::int64_t dibStride(std::int64_t width, int bitsPerPixel) { return ((width * bitsPerPixel + 31) / 32) * 4; }
@@ -59,6 +61,18 @@ void PixelSurface::write(int x, int y, std::uint32_t pixel)
         p[x] = nearestIndex(pixel);
         break;
     }
+}
+
+void PixelSurface::writeRun(int x, int end, int y, std::uint32_t pixel)
+{
+    if (!plainWords()) {
+        for (; x < end; ++x)
+            write(x, y, pixel);
+        return;
+    }
+    unsigned char* p = row(y) + 4 * static_cast<std::ptrdiff_t>(x);
+    for (; x < end; ++x, p += 4)
+        std::memcpy(p, &pixel, 4);
 }
 
 BYTE PixelSurface::nearestIndex(std::uint32_t pixel) const

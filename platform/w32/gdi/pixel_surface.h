@@ -33,6 +33,9 @@ struct PixelSurface {
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
     std::uint32_t read(int x, int y) const;
     void write(int x, int y, std::uint32_t pixel);
+    // The same pixel written to columns x .. end - 1 of row y, as write
+    // would one by one; whole words at once in the usual layout.
+    void writeRun(int x, int end, int y, std::uint32_t pixel);
     // 32 bits a pixel in the usual layout, so words copy as they are.
     bool plainWords() const { return bitsPerPixel == 32 && !customMasks; }
     // The palette entry nearest a colour (8 bits a pixel).

@@ -48,9 +48,14 @@ void fillBoxLocked(DrawTarget& t, int left, int top, int right, int bottom, cons
     int count = 0;
     const pixman_box32_t* boxes = pixman_region32_rectangles(area.get(), &count);
     for (int b = 0; b < count; ++b)
-        for (int y = boxes[b].y1; y < boxes[b].y2; ++y)
+        for (int y = boxes[b].y1; y < boxes[b].y2; ++y) {
+            if (!ink.pattern) {
+                t.surface->writeRun(boxes[b].x1, boxes[b].x2, y, ink.pixel);
+                continue;
+            }
             for (int x = boxes[b].x1; x < boxes[b].x2; ++x)
                 t.surface->write(x, y, ink.at(x, y));
+        }
 }
 
 void paintShapeLocked(DrawTarget& t, RECT bounds, const Ink& ink, const std::function<void(cairo_t*)>& draw)
@@ -73,10 +78,26 @@ void paintShapeLocked(DrawTarget& t, RECT bounds, const Ink& ink, const std::fun
     int count = 0;
     const pixman_box32_t* boxes = pixman_region32_rectangles(area.get(), &count);
     for (int b = 0; b < count; ++b)
-        for (int y = boxes[b].y1; y < boxes[b].y2; ++y)
+        for (int y = boxes[b].y1; y < boxes[b].y2; ++y) {
+            const unsigned char* coverage = data + (y - e->y1) * stride - e->x1;
+            if (!ink.pattern) {
+                // A solid ink goes down in runs of covered pixels.
+                for (int x = boxes[b].x1; x < boxes[b].x2;) {
+                    if (coverage[x] < 128) {
+                        ++x;
+                        continue;
+                    }
+                    const int start = x;
+                    while (x < boxes[b].x2 && coverage[x] >= 128)
+                        ++x;
+                    t.surface->writeRun(start, x, y, ink.pixel);
+                }
+                continue;
+            }
             for (int x = boxes[b].x1; x < boxes[b].x2; ++x)
-                if (data[(y - e->y1) * stride + (x - e->x1)] >= 128)
+                if (coverage[x] >= 128)
                     t.surface->write(x, y, ink.at(x, y));
+        }
     cairo_surface_destroy(mask);
 }
 

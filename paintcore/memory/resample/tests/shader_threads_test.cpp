@@ -164,8 +164,9 @@ struct Mesh {
             }
     }
 
-    // The destination's bytes after drawing with `channels` channels.
-    std::vector<uint8_t> draw(int channels, int kind, bool byTile, bool threaded) const
+    // The destination's bytes after drawing with `channels` channels; tile
+    // by tile, the list is handed over in `batches` runs through one shader.
+    std::vector<uint8_t> draw(int channels, int kind, bool byTile, bool threaded, int batches = 1) const
     {
         const std::vector<uint32_t> words = randomWords(sw * sh, 77);
         std::vector<uint8_t> bytes(reinterpret_cast<const uint8_t*>(words.data()),
@@ -178,7 +179,10 @@ struct Mesh {
         shader.SetThreaded(threaded);
         shader.Begin(0, 0, true, ResampleFilter::Create(kind, ResampleFilter::Transparent).get());
         if (byTile)
-            shader.DrawTrianglesByTile(triangles);
+            for (int b = 0; b < batches; ++b)
+                shader.DrawTrianglesByTile(
+                    ShaderTriangleList(triangles.begin() + long(triangles.size() * b / batches),
+                                       triangles.begin() + long(triangles.size() * (b + 1) / batches)));
         else
             shader.DrawTriangles(triangles);
         shader.End();
@@ -197,11 +201,16 @@ TEST_P(ThreadedShader, AMeshDrawnTileByTileGivesThePixelsOfDrawingItInTurn)
             const std::vector<uint8_t> expected = mesh.draw(channels, kind, false, false);
             EXPECT_EQ(mesh.draw(channels, kind, true, true), expected) << channels << " channels, kind " << kind;
             EXPECT_EQ(mesh.draw(channels, kind, true, false), expected) << channels << " channels, kind " << kind;
+            // The workers stay up between batches, as the warp hands its
+            // mesh over.
+            EXPECT_EQ(mesh.draw(channels, kind, true, true, 7), expected) << channels << " channels, kind " << kind;
         }
     // Tiles whose threads cannot start are drawn by the others.
     Resample4Thread::SetStarter(failingStart);
     const Mesh mesh(3);
     EXPECT_EQ(mesh.draw(4, ResampleFilter::Nearest, true, true), mesh.draw(4, ResampleFilter::Nearest, false, false));
+    EXPECT_EQ(mesh.draw(4, ResampleFilter::Nearest, true, true, 3),
+              mesh.draw(4, ResampleFilter::Nearest, false, false));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cpus, ThreadedShader, ::testing::Values(1, 2, 4, 8));

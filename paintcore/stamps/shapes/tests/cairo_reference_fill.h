@@ -13,8 +13,8 @@
 
 namespace paintcore_shapes_testing {
 
-// Rows top to bottom, box.nx bytes each.
-inline std::vector<uint8_t> CairoFill(const std::vector<Point>& points, const ilTile& box)
+// The fill into a new A8 surface of the box, which the caller destroys.
+inline cairo_surface_t* CairoFillSurface(const std::vector<Point>& points, const ilTile& box)
 {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, box.nx, box.ny);
     cairo_t* cr = cairo_create(surface);
@@ -25,14 +25,21 @@ inline std::vector<uint8_t> CairoFill(const std::vector<Point>& points, const il
         cairo_line_to(cr, points[i].x, points[i].y);
     cairo_close_path(cr);
     cairo_fill(cr);
+    cairo_destroy(cr);
     cairo_surface_flush(surface);
+    return surface;
+}
+
+// Rows top to bottom, box.nx bytes each.
+inline std::vector<uint8_t> CairoFill(const std::vector<Point>& points, const ilTile& box)
+{
+    cairo_surface_t* surface = CairoFillSurface(points, box);
     const int stride = cairo_image_surface_get_stride(surface);
     const uint8_t* data = cairo_image_surface_get_data(surface);
     std::vector<uint8_t> pixels(size_t(box.nx) * size_t(box.ny));
     for (int y = 0; y < box.ny; ++y)
         for (int x = 0; x < box.nx; ++x)
             pixels[size_t(y) * box.nx + x] = data[size_t(y) * stride + x];
-    cairo_destroy(cr);
     cairo_surface_destroy(surface);
     return pixels;
 }
