@@ -1,3 +1,4 @@
+#include "platform/w32/core/headless_backend.h"
 #include "platform/w32/testing/w32test.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +190,42 @@ TEST(Windows, OwnedWindowsStayAboveTheirOwnerWhenItIsRaisedOrActivated)
     EXPECT_EQ(order(), (std::vector<HWND>{other, menu, pane, main}));
     DestroyWindow(other);
     DestroyWindow(main);
+}
+
+namespace {
+// A screen that records the stacking the layer last asked of it.
+struct StackingScreen : HeadlessBackend {
+    std::vector<HWND> stacked;
+    void topLevelsStacked(const std::vector<HWND>& topmostFirst) override { stacked = topmostFirst; }
+};
+}  // namespace
+
+TEST(Windows, AShownDialogGoesAbovePanesAndTopmostWindowsStayAboveEverything)
+{
+    StackingScreen screen;
+    Backend* previous = installBackend(&screen);
+    {
+        Spy spy;
+        const HWND main = spy.create(WS_VISIBLE, 0, 0, 300, 300);
+        const HWND tip = spy.create(WS_POPUP | WS_VISIBLE, 5, 5, 20, 10, main, WS_EX_TOPMOST);
+        const HWND pane = spy.create(WS_POPUP | WS_VISIBLE, 20, 20, 50, 50, main, WS_EX_TOOLWINDOW);
+        const HWND dialog = spy.create(WS_POPUP | WS_CAPTION, 10, 10, 100, 100, main);
+        ShowWindow(dialog, SW_SHOWNORMAL);
+        const auto order = [] {
+            std::vector<HWND> top;
+            for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+                if (IsWindowVisible(w))
+                    top.push_back(w);
+            return top;
+        };
+        EXPECT_EQ(order(), (std::vector<HWND>{tip, dialog, pane, main}));
+        EXPECT_EQ(screen.stacked, order());
+        SetWindowPos(pane, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        EXPECT_EQ(order(), (std::vector<HWND>{tip, pane, dialog, main}));
+        EXPECT_EQ(screen.stacked, order());
+        DestroyWindow(main);
+    }
+    installBackend(previous);
 }
 
 namespace {
