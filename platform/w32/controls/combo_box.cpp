@@ -51,6 +51,8 @@ struct ComboBox {
     int dropHeight = 0;  // the dropped list's height, as made
     bool dropped = false;
     int chosenWhenDropped = -1;  // what Escape goes back to
+    int told = -1;               // the selection the parent last heard of
+    bool settingField = false;   // the box itself writes the edit field
     int wheelRest = 0;
 };
 
@@ -85,10 +87,24 @@ void showSelection(HWND hwnd, ComboBox* c)
     const std::u16string text = selection >= 0 ? itemText(c, selection) : u"";
     DefWindowProcW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
     if (c->edit) {
+        c->settingField = true;
         SendMessageW(c->edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
         SendMessageW(c->edit, EM_SETSEL, 0, -1);
+        c->settingField = false;
     }
     InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// The user changed the selection: the field shows it and the parent hears
+// of it, once.
+void tellSelection(HWND hwnd, ComboBox* c)
+{
+    showSelection(hwnd, c);
+    const int selection = selectionOf(c);
+    if (selection == c->told)
+        return;
+    c->told = selection;
+    notifyParent(hwnd, CBN_SELCHANGE);
 }
 
 // The list and edit field of a simple box lie inside it; a drop-down box
@@ -158,17 +174,14 @@ void closeUp(HWND hwnd, ComboBox* c, bool choose)
         ReleaseCapture();
     if (!choose)
         toList(c, LB_SETCURSEL, static_cast<WPARAM>(before));
-    const bool changed = selectionOf(c) != before;
-    showSelection(hwnd, c);
-    if (choose && changed)
-        notifyParent(hwnd, CBN_SELCHANGE);
+    tellSelection(hwnd, c);
     if (IsWindow(hwnd))
         notifyParent(hwnd, choose ? CBN_SELENDOK : CBN_SELENDCANCEL);
     if (IsWindow(hwnd))
         notifyParent(hwnd, CBN_CLOSEUP);
 }
 
-void rememberChoice(ComboBox* c) { c->chosenWhenDropped = selectionOf(c); }
+void rememberChoice(ComboBox* c) { c->chosenWhenDropped = c->told = selectionOf(c); }
 
 void toggle(HWND hwnd, ComboBox* c)
 {
@@ -201,23 +214,17 @@ bool pressKey(HWND hwnd, ComboBox* c, WPARAM key, bool alt)
     const bool alongField = key == VK_LEFT || key == VK_RIGHT || key == VK_HOME || key == VK_END;
     if (!alongList && !(alongField && !c->edit))
         return false;
-    const int before = selectionOf(c);
+    c->told = selectionOf(c);
     SendMessageW(c->list, WM_KEYDOWN, key, 0);
-    if (selectionOf(c) != before) {
-        showSelection(hwnd, c);
-        notifyParent(hwnd, CBN_SELCHANGE);
-    }
+    tellSelection(hwnd, c);
     return true;
 }
 
 void typeLetter(HWND hwnd, ComboBox* c, WPARAM letter)
 {
-    const int before = selectionOf(c);
+    c->told = selectionOf(c);
     SendMessageW(c->list, WM_CHAR, letter, 0);
-    if (selectionOf(c) != before) {
-        showSelection(hwnd, c);
-        notifyParent(hwnd, CBN_SELCHANGE);
-    }
+    tellSelection(hwnd, c);
 }
 
 // The wheel over a closed drop-down list steps through the items.
@@ -408,6 +415,7 @@ LRESULT comboBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return c->list ? 0 : -1;
     case CB_SETCURSEL: {
         const LRESULT result = toList(c, LB_SETCURSEL, wParam, lParam);
+        c->told = selectionOf(c);
         showSelection(hwnd, c);
         return result;
     }
@@ -445,12 +453,11 @@ LRESULT comboBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND: {
         const HWND from = reinterpret_cast<HWND>(lParam);
         const WORD code = HIWORD(wParam);
-        if (from == c->edit && c->edit && code == EN_CHANGE) {
+        if (from == c->edit && c->edit && code == EN_CHANGE && !c->settingField) {
             notifyParent(hwnd, CBN_EDITUPDATE);
             notifyParent(hwnd, CBN_EDITCHANGE);
         } else if (from == c->list && code == LBN_SELCHANGE) {
-            showSelection(hwnd, c);
-            notifyParent(hwnd, CBN_SELCHANGE);
+            tellSelection(hwnd, c);
         } else if (from == c->list && code == LBN_DBLCLK) {
             notifyParent(hwnd, CBN_DBLCLK);
         }
