@@ -596,7 +596,11 @@ BOOL IsDialogMessageW(HWND dialog, MSG* message)
             return TRUE;
         }
         case VK_ESCAPE:
-            pressButton(dialog, IDCANCEL);
+            // Cancel where there is a Cancel button; else what the close box does.
+            if (GetDlgItem(dialog, IDCANCEL))
+                pressButton(dialog, IDCANCEL);
+            else
+                SendMessageW(dialog, WM_CLOSE, 0, 0);
             return TRUE;
         default:
             break;

@@ -471,3 +471,25 @@ TEST_F(DialogTest, ADialogWithoutAPlaceOpensInTheMiddleOfItsOwnerAndOneWithAPlac
     EXPECT_LT(r.left, origin.x + 40);
     DestroyWindow(placed);
 }
+
+TEST_F(DialogTest, EscapeInADialogWithoutACancelButtonDoesWhatItsCloseBoxDoes)
+{
+    bool closed = false;
+    g_handler = [&](HWND dialog, UINT message, WPARAM, LPARAM) -> INT_PTR {
+        if (message != WM_CLOSE)
+            return FALSE;
+        closed = true;
+        DestroyWindow(dialog);
+        return TRUE;
+    };
+    // The settings dialog has OK and no Cancel button.
+    const HWND dialog = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(200), owner, testProcedure, 0);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(GetDlgItem(dialog, IDCANCEL), nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    SetFocus(dialog);
+    key(VK_ESCAPE);
+    pumpDialog(dialog);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(IsWindow(dialog));
+}
