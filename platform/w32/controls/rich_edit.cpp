@@ -7,6 +7,7 @@
 
 #include "platform/w32/controls/rich_edit.h"
 #include "platform/w32/controls/caret_keys.h"
+#include "platform/w32/controls/text_dialog_code.h"
 #include "platform/w32/controls/rich_text_view.h"
 #include "platform/w32/controls/control_state.h"
 #include "platform/w32/controls/dialog_controls.h"
@@ -372,7 +373,7 @@ LRESULT richEditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_GETDLGCODE:
-        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | DLGC_WANTALLKEYS;
+        return textControlDialogCode(static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)), lParam);
     case WM_SETTEXT: {
         RichEdit* r = state(hwnd);
         const auto* text = reinterpret_cast<LPCWSTR>(lParam);

@@ -498,7 +498,7 @@ INT_PTR runModal(HINSTANCE instance, const detail::DialogTemplate& t, HWND owner
     if (disableOwner)
         EnableWindow(ownerRoot, TRUE);
     // The owner takes over before the dialog goes, so the focus stays with it.
-    if (ownerRoot && GetActiveWindow() == dialog)
+    if (ownerRoot && (GetActiveWindow() == dialog || !GetActiveWindow()))
         SetActiveWindow(ownerRoot);
     if (IsWindow(dialog))
         DestroyWindow(dialog);

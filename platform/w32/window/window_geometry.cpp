@@ -67,6 +67,24 @@ void restack(Window* w, HWND insertAfter)
     }
 }
 
+// What takes over when the active window is hidden, as the keyboard must go
+// somewhere: its owner if it can take input, else the topmost shown window
+// that can.
+Window* nextToActivateLocked(Window* hidden)
+{
+    auto takes = [&](Window* w) {
+        return w && w != hidden && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) && !w->minimized &&
+               !(w->exStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TOPMOST));
+    };
+    for (Window* o = hidden ? hidden->owner : nullptr; o; o = o->owner)
+        if (takes(o))
+            return o;
+    for (Window* top : state().topLevels)
+        if (takes(top))
+            return top;
+    return nullptr;
+}
+
 // The screen stacks the shown top-level windows as the list does.
 void noteStackingLocked()
 {
@@ -342,10 +360,14 @@ BOOL ShowWindow(HWND hwnd, int command)
         sendLocked(lock, w, WM_SHOWWINDOW, FALSE, 0);
         if (!(w = findWindow(hwnd)))
             return TRUE;
-        if (state().active == hwnd || state().focus == hwnd)
+        const bool wasActive = state().active == hwnd;
+        if (wasActive || state().focus == hwnd)
             forgetInputOf(lock, w);
         if ((w = findWindow(hwnd)))
             setWindowPosLocked(lock, w, nullptr, 0, 0, 0, 0, keep | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+        if (wasActive && !state().active)
+            if (Window* next = nextToActivateLocked(findWindow(hwnd)))
+                activateLocked(lock, next, WA_ACTIVE);
         return TRUE;
     }
     if (!wasVisible) {

@@ -296,3 +296,17 @@ TEST(Windows, MoveSendsSizeAndMoveOnlyForWhatChanged)
         }
     }
 }
+
+TEST(Windows, HidingTheActiveWindowHandsTheKeyboardToItsOwner)
+{
+    Spy spy;
+    const HWND main = spy.create(WS_VISIBLE, 0, 0, 300, 300);
+    const HWND pane = spy.create(WS_POPUP | WS_VISIBLE, 20, 20, 50, 50, main, WS_EX_TOOLWINDOW);
+    const HWND dialog = spy.create(WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 100, 100, main);
+    SetActiveWindow(dialog);
+    ASSERT_EQ(GetActiveWindow(), dialog);
+    ShowWindow(dialog, SW_HIDE);
+    EXPECT_EQ(GetActiveWindow(), main) << "not the pane, which takes no activation";
+    EXPECT_NE(GetActiveWindow(), pane);
+    DestroyWindow(main);
+}
