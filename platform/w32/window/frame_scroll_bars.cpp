@@ -70,6 +70,25 @@ RECT barRectLocked(const Window* w, int bar)
 
 bool inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
+// A bar's rectangle (window coordinates), its window's rectangle on the
+// screen and the bar's range, page and position, read under the lock.
+struct BarPlace {
+    RECT bar{};
+    RECT window{};
+    SCROLLINFO info{};
+};
+
+bool placeOf(HWND hwnd, int bar, BarPlace* place)
+{
+    UserLock lock;
+    const Window* w = findWindow(hwnd);
+    if (!w || !scrollInfoLocked(hwnd, bar, &place->info))
+        return false;
+    place->bar = barRectLocked(w, bar);
+    place->window = windowRectOnScreen(w);
+    return true;
+}
+
 void fill(HDC dc, const RECT& r, COLORREF color)
 {
     const HBRUSH brush = CreateSolidBrush(color);
@@ -184,18 +203,12 @@ RECT frameScrollBarRect(HWND hwnd, int bar)
 
 ScrollBarPart frameScrollBarPartAt(HWND hwnd, int bar, POINT screen)
 {
-    RECT r{};
-    RECT outer{};
-    SCROLLINFO info{};
-    {
-        UserLock lock;
-        const Window* w = findWindow(hwnd);
-        if (!w || !scrollInfoLocked(hwnd, bar, &info))
-            return ScrollBarPart::None;
-        r = barRectLocked(w, bar);
-        outer = windowRectOnScreen(w);
-    }
-    const POINT p{screen.x - outer.left, screen.y - outer.top};
+    BarPlace place;
+    if (!placeOf(hwnd, bar, &place))
+        return ScrollBarPart::None;
+    const RECT& r = place.bar;
+    const SCROLLINFO& info = place.info;
+    const POINT p{screen.x - place.window.left, screen.y - place.window.top};
     if (!inside(r, p))
         return ScrollBarPart::None;
     const bool vertical = bar == SB_VERT;
@@ -265,17 +278,12 @@ int positionForThumb(int length, const SCROLLINFO& info, int thumbStart)
 // hears SB_THUMBTRACK at each move, then SB_THUMBPOSITION and SB_ENDSCROLL.
 void dragThumb(HWND hwnd, int bar, POINT grabbed)
 {
-    RECT r{};
-    RECT outer{};
-    SCROLLINFO info{};
-    {
-        UserLock lock;
-        const Window* w = findWindow(hwnd);
-        if (!w || !scrollInfoLocked(hwnd, bar, &info))
-            return;
-        r = barRectLocked(w, bar);
-        outer = windowRectOnScreen(w);
-    }
+    BarPlace place;
+    if (!placeOf(hwnd, bar, &place))
+        return;
+    const RECT& r = place.bar;
+    const RECT& outer = place.window;
+    const SCROLLINFO& info = place.info;
     const bool vertical = bar == SB_VERT;
     const int length = vertical ? r.bottom - r.top : r.right - r.left;
     const int barStart = vertical ? outer.top + r.top : outer.left + r.left;
