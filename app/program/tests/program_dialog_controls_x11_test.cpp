@@ -147,6 +147,26 @@ protected:
             return box;
         return Box{part.x + left, part.y + top, right - left + 1, bottom - top + 1};
     }
+    // A scroll bar's thumb: the first column holding a run of at least 20
+    // thumb-coloured pixels, widened over its neighbours (text edges never
+    // make such a run).
+    static Box thumbOf(const ScreenPart& part)
+    {
+        for (int column = 0; column < part.width; ++column)
+            for (int row = 0, run = 0; row < part.height; ++row) {
+                run = part.at(part.x + column, part.y + row) == kThumb ? run + 1 : 0;
+                if (run < 20)
+                    continue;
+                const int top = row - run + 1;
+                while (row + 1 < part.height && part.at(part.x + column, part.y + row + 1) == kThumb)
+                    ++row;
+                int right = column;
+                while (right + 1 < part.width && part.at(part.x + right + 1, part.y + top + 1) == kThumb)
+                    ++right;
+                return Box{part.x + column, part.y + top, right - column + 1, row - top + 1};
+            }
+        return Box{};
+    }
     // The topmost small solid black triangle pointing down (a combo box's
     // button): rows of 7, 5, 3 and 1 pixels.
     static Box comboButton(const ScreenPart& part)
@@ -276,6 +296,14 @@ TEST_F(ProgramDialogControlsX11, AWordMadeBoldIsDrawnBoldInTheRichEditControl)
     ASSERT_EQ(click(frame.centreX(), frame.centreY()), 0);
     const Window dialog = waitForWindow("Edit Text Layer");
     ASSERT_NE(dialog, 0u);
+    // The dialog places itself after it shows: wait until it holds still.
+    ScreenPart previous;
+    ASSERT_TRUE(eventually([&] {
+        const ScreenPart now = windowImage(dialog);
+        const bool still = now.width > 0 && now.x == previous.x && now.y == previous.y && now == previous;
+        previous = now;
+        return still;
+    }));
     // The rich edit control: the tallest white run down the dialog's middle,
     // 255 by 110 dialog units from (11, 31).
     Box edit;
@@ -349,7 +377,7 @@ TEST_F(ProgramOpenDialogListX11, TheWheelTheThumbAndEndReachTheLastNamesAndADoub
     keys({"Return"});
     // The list of 61 names ([..] first) shows a scroll bar with its thumb at the top.
     Box thumb;
-    ASSERT_TRUE(eventually([&] { return (thumb = colourBox(windowImage(dialog), kThumb)).found(); })) << output();
+    ASSERT_TRUE(eventually([&] { return (thumb = thumbOf(windowImage(dialog))).found(); })) << output();
     const Box first = thumb;
 
     // Two notches of the wheel over the list move it and its thumb down.
@@ -357,7 +385,7 @@ TEST_F(ProgramOpenDialogListX11, TheWheelTheThumbAndEndReachTheLastNamesAndADoub
                        "click", "5"}),
               0);
     ASSERT_TRUE(eventually([&] {
-        thumb = colourBox(windowImage(dialog), kThumb);
+        thumb = thumbOf(windowImage(dialog));
         return thumb.found() && thumb.y > first.y;
     }));
 
@@ -369,7 +397,7 @@ TEST_F(ProgramOpenDialogListX11, TheWheelTheThumbAndEndReachTheLastNamesAndADoub
               0);
     Box bottom;
     ASSERT_TRUE(eventually([&] {
-        bottom = colourBox(windowImage(dialog), kThumb);
+        bottom = thumbOf(windowImage(dialog));
         return bottom.found() && bottom.y > thumb.y + 60;
     }));
 
