@@ -103,7 +103,7 @@ void drawRichText(HDC hdc, const RichTextContent& c, const RichTextLayout& layou
     SetBkMode(hdc, TRANSPARENT);
     for (const RichTextLine& line : layout.lines) {
         for (std::size_t at = line.first; at < line.end;) {
-            // A piece: one format, all selected or all not.
+            // A stretch of one format, all selected or all not.
             const bool selected = at >= selectionStart && at < selectionEnd;
             std::size_t end = runEnd(c, at, line.end);
             end = std::min(end, selected ? selectionEnd : (at < selectionStart ? selectionStart : end));
