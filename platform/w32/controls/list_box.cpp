@@ -62,6 +62,7 @@ struct ListBox {
     int top = 0;         // the first item shown
     int wheelRest = 0;   // wheel turns less than a notch
     bool tracking = false;
+    bool barStale = false;  // items came or went since the bar was set
     // Dropped from a combo box: the box, and whether the press that
     // dropped the list is still held.
     HWND combo = nullptr;
@@ -113,6 +114,7 @@ int lastTop(HWND hwnd, ListBox* l) { return std::max(0, countOf(l) - rowsShown(h
 // The bar follows the items and the top; showing it narrows the rows.
 void updateScrollBar(HWND hwnd, ListBox* l)
 {
+    l->barStale = false;
     if (!(styleOf(hwnd) & WS_VSCROLL))
         return;
     for (int pass = 0; pass < 2; ++pass) {
@@ -427,7 +429,7 @@ LRESULT listMessage(HWND hwnd, ListBox* l, UINT message, WPARAM wParam, LPARAM l
         l->entries.insert(l->entries.begin() + at, std::move(entry));
         if (l->selection >= at)
             ++l->selection;
-        updateScrollBar(hwnd, l);
+        l->barStale = true;  // set once before the next paint, not per item
         InvalidateRect(hwnd, nullptr, TRUE);
         return at;
     }
@@ -441,7 +443,7 @@ LRESULT listMessage(HWND hwnd, ListBox* l, UINT message, WPARAM wParam, LPARAM l
             --l->selection;
         l->caret = std::min(l->caret, std::max(0, count - 2));
         l->top = std::min(l->top, lastTop(hwnd, l));
-        updateScrollBar(hwnd, l);
+        l->barStale = true;
         InvalidateRect(hwnd, nullptr, TRUE);
         return count - 1;
     case LB_RESETCONTENT:
@@ -707,6 +709,10 @@ LRESULT listBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
+        if (l->barStale) {
+            l->barStale = false;
+            updateScrollBar(hwnd, l);
+        }
         paint(hwnd, l);
         return 0;
     case WM_NCDESTROY:
