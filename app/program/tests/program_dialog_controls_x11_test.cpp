@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Last: Xlib's macros would rename words in the headers above.
@@ -255,15 +257,21 @@ TEST_F(ProgramDialogControlsX11, TheUnitListDropsWhenClickedAndCentimetresSetThe
     ASSERT_EQ(xdotool({"type", "10"}), 0);
     keys({"Tab", "Return"});
     waitUntilGone("Canvas Size");
-    keys({"alt+i", "i"});
-    waitForWindow("Image Size");
-    // The first field of Image Size, focused, is the width in pixels.
-    ASSERT_EQ(xdotool({"key", "Home", "shift+End", "ctrl+c"}), 0);
-    keys({"Escape"});
-    waitUntilGone("Image Size");
+    // The first field of Image Size, focused, is the width in pixels; the
+    // canvas may take a moment to change, so Image Size is asked again.
     std::string copied;
     eventually([&] {
-        copied = commandOutput("env DISPLAY=" + m_xvfb->name() + " xclip -o -selection clipboard 2>/dev/null");
+        if (xdotool({"key", "alt+i"}) != 0 || xdotool({"key", "i"}) != 0 || !waitForWindow("Image Size"))
+            return false;
+        xdotool({"key", "Home", "shift+End", "ctrl+c"});
+        // A short look at the clipboard: an older width stays there until
+        // the copy arrives.
+        for (int look = 0; look < 50 && copied != "394" && copied != "393"; ++look) {
+            copied = commandOutput("env DISPLAY=" + m_xvfb->name() + " xclip -o -selection clipboard 2>/dev/null");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        xdotool({"key", "Escape"});
+        eventually([&] { return findViewableWindow(m_display, "Image Size") == 0; });
         return copied == "394" || copied == "393";
     });
     EXPECT_TRUE(copied == "394" || copied == "393") << "width after 10 cm: " << copied;
