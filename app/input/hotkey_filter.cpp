@@ -5,10 +5,14 @@
 #include "platform/w32/core/constants.h"
 #include "platform/w32/core/messages.h"
 #include "platform/w32/input/input.h"
+#include "platform/w32/window/classes.h"
+#include "platform/w32/window/windows.h"
 #include "services/shell/timer.h"
 #include "windows/window/accelerator_registry.h"
 #include "windows/window/hotkey_timer.h"
 #include "windows/window/keyboard_checks.h"
+
+#include <string>
 
 namespace {
 
@@ -124,6 +128,17 @@ bool passesAfterHeldModeEnds(int key)
     }
 }
 
+// Escape, Return and Tab pressed in a dialog are the dialog's: they cancel,
+// confirm and move between its controls.
+bool isDialogKeyInDialog(const w32::MSG* message, int key)
+{
+    if (key != w32::VK_ESCAPE && key != w32::VK_RETURN && key != w32::VK_TAB)
+        return false;
+    const w32::HWND root = message->hwnd ? w32::GetAncestor(message->hwnd, w32::GA_ROOT) : nullptr;
+    char16_t name[16] = {};
+    return root && w32::GetClassNameW(root, name, 16) > 0 && std::u16string(name) == u"#32770";
+}
+
 }  // namespace
 
 int heldKeyType(int key)
@@ -187,7 +202,7 @@ bool translateHotkeyMessage(w32::MSG* message)
 
     const bool oneShot = oneShotType(key, altDown, type);
 
-    if (isEditKeptKey(message))
+    if (isEditKeptKey(message) || isDialogKeyInDialog(message, key))
         return false;
     const bool edit = focusedEditWindow() != nullptr;
     if (edit)

@@ -592,6 +592,43 @@ void X11Backend::topLevelBroughtForward(HWND hwnd)
     noteQueuedEvents();
 }
 
+void X11Backend::topLevelsStacked(const std::vector<HWND>& topmostFirst)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (windowManagerRuns())
+        return;
+    std::vector<::Window> xids;
+    for (HWND hwnd : topmostFirst) {
+        auto it = m_natives.find(hwnd);
+        if (it != m_natives.end() && it->second->xid && it->second->mapped)
+            xids.push_back(it->second->xid);
+    }
+    if (xids.empty())
+        return;
+    XRaiseWindow(m_display, xids.front());
+    if (xids.size() > 1)
+        XRestackWindows(m_display, xids.data(), static_cast<int>(xids.size()));
+    XFlush(m_display);
+}
+
+// A window manager that follows the desktop conventions names its check
+// window on the root window.
+bool X11Backend::windowManagerRuns()
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(m_display, DefaultRootWindow(m_display),
+                                          atom(m_display, "_NET_SUPPORTING_WM_CHECK"), 0, 1, False, XA_WINDOW, &type,
+                                          &format, &items, &after, &data) == Success &&
+                       data && items == 1;
+    if (data)
+        XFree(data);
+    return found;
+}
+
 void X11Backend::present(HWND hwnd, const RECT& onScreen, const PixelRows& image)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);

@@ -43,6 +43,9 @@ public:
     void topLevelChanged(HWND hwnd, const TopLevelState& state) override;
     // Asks the window manager to activate the window (_NET_ACTIVE_WINDOW).
     void topLevelBroughtForward(HWND hwnd) override;
+    // Without a window manager the X windows are restacked in that order;
+    // a window manager stacks them itself from the transient-for hints.
+    void topLevelsStacked(const std::vector<HWND>& topmostFirst) override;
     // Constant alpha through _NET_WM_WINDOW_OPACITY (a compositing manager
     // shows it); colour-keyed and fully transparent pixels are cut out of
     // the window's shape, so they show what is beneath without one.
@@ -98,6 +101,7 @@ private:
     // monitor: how the program shows full screen.
     bool coversAMonitor(const TopLevelState& state);
     bool hasWindowState(unsigned long xid, const char* name);
+    bool windowManagerRuns();
     void handleEvent(void* event, std::vector<Action>* actions);
     // Hands what the events became to the window layer (outside the lock).
     void apply(const std::vector<Action>& actions);

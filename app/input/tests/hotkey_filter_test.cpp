@@ -3,6 +3,7 @@
 // hotkey handler that logs what it is asked.
 #include "app/input/hotkey_filter.h"
 #include "app/input/hotkey_handler.h"
+#include "platform/w32/dialogs/dialog_builder.h"
 #include "platform/w32/testing/w32test.h"
 #include "windows/window/accelerator_registry.h"
 
@@ -289,3 +290,20 @@ TEST(HotkeyCommands, CommandIdsMapToOneShotTypes)
 }
 
 }  // namespace
+
+// Escape, Return and Tab in a dialog cancel, confirm and move in it; outside
+// one they are the main window's commands.
+TEST_F(HotkeyFilter, DialogKeysInADialogAreTheDialogs)
+{
+    const w32::detail::DialogTemplate palette = w32::detail::modalDialogFrame(u"Palette", RECT{0, 0, 80, 40});
+    HWND dialog = w32::detail::createDialogFromTemplate(nullptr, palette, window, nullptr, 0);
+    ASSERT_NE(dialog, nullptr);
+    for (WPARAM key : {WPARAM(VK_ESCAPE), WPARAM(VK_RETURN), WPARAM(VK_TAB)}) {
+        MSG inDialog{dialog, WM_KEYDOWN, key, 1, 0, {0, 0}, 0};
+        EXPECT_FALSE(translateHotkeyMessage(&inDialog)) << key;
+    }
+    EXPECT_TRUE(handler.log.empty());
+    MSG inWindow{window, WM_KEYDOWN, VK_ESCAPE, 1, 0, {0, 0}, 0};
+    EXPECT_TRUE(translateHotkeyMessage(&inWindow));
+    DestroyWindow(dialog);
+}

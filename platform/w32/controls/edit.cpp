@@ -5,6 +5,7 @@
 
 #include "platform/w32/controls/edit.h"
 #include "platform/w32/controls/caret_keys.h"
+#include "platform/w32/controls/text_dialog_code.h"
 #include "platform/w32/controls/control_state.h"
 #include "platform/w32/controls/dialog_controls.h"
 #include "platform/w32/controls/standard_controls.h"
@@ -322,14 +323,8 @@ bool movesCaret(UINT message)
 LRESULT editMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_GETDLGCODE: {
-        LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        const auto* msg = reinterpret_cast<const MSG*>(lParam);
-        if ((styleOf(hwnd) & (ES_MULTILINE | ES_WANTRETURN)) == (ES_MULTILINE | ES_WANTRETURN) && msg &&
-            msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN)
-            code |= DLGC_WANTALLKEYS;
-        return code;
-    }
+    case WM_GETDLGCODE:
+        return textControlDialogCode(static_cast<DWORD>(styleOf(hwnd)), lParam);
     case WM_SETTEXT: {
         Edit* e = controlState<Edit>(hwnd);
         e->anchor = e->caret = 0;

@@ -7,13 +7,17 @@
 
 #include "platform/w32/controls/rich_edit.h"
 #include "platform/w32/controls/caret_keys.h"
+#include "platform/w32/controls/text_dialog_code.h"
+#include "platform/w32/controls/rich_text_view.h"
 #include "platform/w32/controls/control_state.h"
 #include "platform/w32/controls/dialog_controls.h"
 #include "platform/w32/controls/edit.h"
 #include "platform/w32/controls/standard_controls.h"
 #include "platform/w32/core/constants.h"
 #include "platform/w32/core/messages.h"
+#include "platform/w32/gdi/dc.h"
 #include "platform/w32/gdi/painting.h"
+#include "platform/w32/gdi/primitives.h"
 #include "platform/w32/gdi/system_colors.h"
 #include "platform/w32/input/caret.h"
 #include "platform/w32/input/input.h"
@@ -40,12 +44,15 @@ namespace {
 
 constexpr DWORD kEffectMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
 constexpr LONG kStreamChunk = 4096;
+// The room between the control's edge and its text.
+constexpr int kMargin = 2;
 
 struct RichEdit {
     RichTextContent content;
     std::size_t anchor = 0;
     std::size_t caret = 0;
     DWORD eventMask = 0;
+    RECT caretShown{};  // where the caret was last put
 };
 
 std::size_t selectionStart(const RichEdit* r) { return std::min(r->anchor, r->caret); }
@@ -299,11 +306,74 @@ void character(HWND hwnd, char16_t c)
     }
 }
 
+// The text as the control shows it now, laid out on the control's own DC.
+RichTextLayout layoutOf(HWND hwnd)
+{
+    HDC hdc = GetDC(hwnd);
+    RichTextLayout layout = layOutRichText(hdc, state(hwnd)->content, kMargin);
+    ReleaseDC(hwnd, hdc);
+    return layout;
+}
+
+void placeCaret(HWND hwnd, const RichTextLayout& layout, bool create)
+{
+    RichEdit* r = state(hwnd);
+    const RECT at = richTextCaretAt(layout, r->caret);
+    if (create) {
+        CreateCaret(hwnd, nullptr, 1, at.bottom - at.top);
+        ShowCaret(hwnd);
+    } else if (at.left == r->caretShown.left && at.top == r->caretShown.top) {
+        return;  // moving the caret repaints: only when it moves
+    }
+    r->caretShown = at;
+    SetCaretPos(at.left, at.top);
+}
+
+void paintStyled(HWND hwnd)
+{
+    PAINTSTRUCT ps{};
+    HDC hdc = BeginPaint(hwnd, &ps);
+    if (!hdc)
+        return;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    FillRect(hdc, &client, controlBackground(hwnd, hdc, WM_CTLCOLOREDIT, COLOR_WINDOW));
+    const RichEdit* r = state(hwnd);
+    const RichTextLayout layout = layOutRichText(hdc, r->content, kMargin);
+    const bool focused = GetFocus() == hwnd;
+    // An unfocused control keeps its selection without showing it.
+    drawRichText(hdc, r->content, layout, focused ? selectionStart(r) : 0, focused ? selectionEnd(r) : 0);
+    EndPaint(hwnd, &ps);
+    if (focused)
+        placeCaret(hwnd, layout, false);
+}
+
+bool isWordCharacter(char16_t c) { return c != u' ' && c != u'\n' && c != u'\t'; }
+
+// A press, a drag or a double click with the mouse.
+void pointAt(HWND hwnd, LPARAM lParam, UINT message)
+{
+    RichEdit* r = state(hwnd);
+    const std::size_t index = richTextIndexAt(layoutOf(hwnd), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    if (message == WM_LBUTTONDBLCLK) {
+        const std::u16string& text = r->content.text;
+        std::size_t start = index, end = index;
+        while (start > 0 && isWordCharacter(text[start - 1]))
+            --start;
+        while (end < text.size() && isWordCharacter(text[end]))
+            ++end;
+        setSelection(hwnd, static_cast<long long>(start), static_cast<long long>(end));
+        return;
+    }
+    const bool extend = message == WM_MOUSEMOVE || GetKeyState(VK_SHIFT) < 0;
+    setSelection(hwnd, static_cast<long long>(extend ? r->anchor : index), static_cast<long long>(index));
+}
+
 LRESULT richEditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_GETDLGCODE:
-        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | DLGC_WANTALLKEYS;
+        return textControlDialogCode(static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)), lParam);
     case WM_SETTEXT: {
         RichEdit* r = state(hwnd);
         const auto* text = reinterpret_cast<LPCWSTR>(lParam);
@@ -367,20 +437,32 @@ LRESULT richEditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case EM_STREAMIN:
         return streamIn(hwnd, wParam, reinterpret_cast<EDITSTREAM*>(lParam));
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
         SetFocus(hwnd);
+        pointAt(hwnd, lParam, message);
+        if (message == WM_LBUTTONDOWN)
+            SetCapture(hwnd);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (GetCapture() == hwnd && (wParam & MK_LBUTTON))
+            pointAt(hwnd, lParam, message);
+        return 0;
+    case WM_LBUTTONUP:
+        if (GetCapture() == hwnd)
+            ReleaseCapture();
         return 0;
     case WM_SETFOCUS:
-        CreateCaret(hwnd, nullptr, 1, 16);
-        ShowCaret(hwnd);
+        placeCaret(hwnd, layoutOf(hwnd), true);
+        InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_KILLFOCUS:
         DestroyCaret();
+        InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        paintControlText(hwnd, WM_CTLCOLOREDIT, COLOR_WINDOW, state(hwnd)->content.text,
-                         DT_LEFT | DT_NOPREFIX | DT_WORDBREAK, 2);
+        paintStyled(hwnd);
         return 0;
     case WM_NCDESTROY:
         releaseControlState<RichEdit>(hwnd);

@@ -11,7 +11,8 @@ void registerStandardControls()
         registerButtonClass();
         registerStaticClass();
         registerEditClass();
-        registerListClasses();
+        registerListBoxClasses();
+        registerComboBoxClass();
         registerTrackbarClass();
         registerProgressClass();
         registerTabClass();

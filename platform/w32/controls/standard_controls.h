@@ -1,6 +1,6 @@
 #pragma once
 // The control classes every program finds registered: BUTTON, STATIC, EDIT,
-// LISTBOX, COMBOBOX, msctls_trackbar32, msctls_progress32, SysTabControl32,
+// LISTBOX (and ComboLBox, the list a combo box drops), COMBOBOX, msctls_trackbar32, msctls_progress32, SysTabControl32,
 // tooltips_class32 and the rich edit classes.
 
 #include "platform/w32/core/types.h"
@@ -14,7 +14,8 @@ void registerStandardControls();
 void registerButtonClass();
 void registerStaticClass();
 void registerEditClass();
-void registerListClasses();
+void registerListBoxClasses();
+void registerComboBoxClass();
 void registerTrackbarClass();
 void registerProgressClass();
 void registerTabClass();

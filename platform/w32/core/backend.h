@@ -99,6 +99,10 @@ public:
     virtual void topLevelLayered(HWND, const LayeredLook&) {}
     // The program brought a top-level window to the front (not under the lock).
     virtual void topLevelBroughtForward(HWND) {}
+    // The stacking order of the top-level windows changed (topmost first),
+    // so that the screen stacks them the same way: owned windows above their
+    // owner, topmost ones above the rest.
+    virtual void topLevelsStacked(const std::vector<HWND>&) {}
     // Dots an inch of the screen, for LOGPIXELSX and LOGPIXELSY.
     virtual int screenDpi() { return 96; }
     // Shows a top-level window's image at its screen rectangle; the rows are

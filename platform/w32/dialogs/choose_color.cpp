@@ -1,4 +1,5 @@
 #include "platform/w32/dialogs/choose_color.h"
+#include "platform/w32/dialogs/choose_color_box.h"
 
 #include <utility>
 
@@ -19,8 +20,9 @@ BOOL ChooseColorW(CHOOSECOLORW* choose)
         return FALSE;
     if (!(choose->Flags & CC_RGBINIT))
         choose->rgbResult = 0;
-    const ChooseColorAnswer& answer = answerSlot();
-    return answer && answer(*choose) ? TRUE : FALSE;
+    if (const ChooseColorAnswer& answer = answerSlot())
+        return answer(*choose) ? TRUE : FALSE;
+    return detail::runColourChooser(*choose) ? TRUE : FALSE;
 }
 
 ChooseColorAnswer setChooseColorAnswer(ChooseColorAnswer answer)

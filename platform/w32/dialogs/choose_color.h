@@ -1,7 +1,7 @@
 #pragma once
-// ChooseColorW: the colour chooser. Headless it has no window of its own;
-// the answer comes from what the program (a test, a recording) puts in
-// place, and without an answer it ends as if cancelled.
+// ChooseColorW: the colour chooser, a dialog of its own (basic and custom
+// colours, a hue and saturation field, a luminance bar, the numbers). A
+// test or a recording may put an answer in place of the dialog.
 
 #include "platform/w32/core/types.h"
 #include "platform/w32/gdi/gdi_types.h"

@@ -307,12 +307,19 @@ HWND createDialog(HINSTANCE instance, const detail::DialogTemplate& t, HWND pare
     int height = (client.bottom - client.top) + (outer.bottom - outer.top) - inner.bottom;
     int x = outer.left;
     int y = outer.top;
-    if (t.style & DS_CENTER) {
-        RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    // A top-level dialog whose description gives it no place of its own
+    // opens in the middle of its owner, where the user looks, and never
+    // off the screen.
+    const bool placeless = (t.style & WS_CHILD) == 0 && t.units.left == 0 && t.units.top == 0;
+    if ((t.style & DS_CENTER) || (placeless && parent)) {
+        const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        RECT area = screen;
         if (parent)
             GetWindowRect(parent, &area);
         x = area.left + (area.right - area.left - width) / 2;
         y = area.top + (area.bottom - area.top - height) / 2;
+        x = std::max<int>(screen.left, std::min<int>(x, screen.right - width));
+        y = std::max<int>(screen.top, std::min<int>(y, screen.bottom - height));
     }
     SetWindowPos(dialog, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     if (t.hasFont)
@@ -491,7 +498,7 @@ INT_PTR runModal(HINSTANCE instance, const detail::DialogTemplate& t, HWND owner
     if (disableOwner)
         EnableWindow(ownerRoot, TRUE);
     // The owner takes over before the dialog goes, so the focus stays with it.
-    if (ownerRoot && GetActiveWindow() == dialog)
+    if (ownerRoot && (GetActiveWindow() == dialog || !GetActiveWindow()))
         SetActiveWindow(ownerRoot);
     if (IsWindow(dialog))
         DestroyWindow(dialog);
@@ -589,7 +596,11 @@ BOOL IsDialogMessageW(HWND dialog, MSG* message)
             return TRUE;
         }
         case VK_ESCAPE:
-            pressButton(dialog, IDCANCEL);
+            // Cancel where there is a Cancel button; else what the close box does.
+            if (GetDlgItem(dialog, IDCANCEL))
+                pressButton(dialog, IDCANCEL);
+            else
+                SendMessageW(dialog, WM_CLOSE, 0, 0);
             return TRUE;
         default:
             break;

@@ -7,8 +7,10 @@
 #include "platform/w32/gdi/gdi_objects.h"
 #include "platform/w32/gdi/painting.h"
 #include "platform/w32/gdi/primitives.h"
+#include "platform/w32/input/input.h"
 #include "platform/w32/input/message_queue.h"
 #include "platform/w32/window/scroll_bars.h"
+#include "platform/w32/window/windows.h"
 
 #include <algorithm>
 #include <vector>
@@ -67,6 +69,25 @@ RECT barRectLocked(const Window* w, int bar)
 }
 
 bool inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+// A bar's rectangle (window coordinates), its window's rectangle on the
+// screen and the bar's range, page and position, read under the lock.
+struct BarPlace {
+    RECT bar{};
+    RECT window{};
+    SCROLLINFO info{};
+};
+
+bool placeOf(HWND hwnd, int bar, BarPlace* place)
+{
+    UserLock lock;
+    const Window* w = findWindow(hwnd);
+    if (!w || !scrollInfoLocked(hwnd, bar, &place->info))
+        return false;
+    place->bar = barRectLocked(w, bar);
+    place->window = windowRectOnScreen(w);
+    return true;
+}
 
 void fill(HDC dc, const RECT& r, COLORREF color)
 {
@@ -182,18 +203,12 @@ RECT frameScrollBarRect(HWND hwnd, int bar)
 
 ScrollBarPart frameScrollBarPartAt(HWND hwnd, int bar, POINT screen)
 {
-    RECT r{};
-    RECT outer{};
-    SCROLLINFO info{};
-    {
-        UserLock lock;
-        const Window* w = findWindow(hwnd);
-        if (!w || !scrollInfoLocked(hwnd, bar, &info))
-            return ScrollBarPart::None;
-        r = barRectLocked(w, bar);
-        outer = windowRectOnScreen(w);
-    }
-    const POINT p{screen.x - outer.left, screen.y - outer.top};
+    BarPlace place;
+    if (!placeOf(hwnd, bar, &place))
+        return ScrollBarPart::None;
+    const RECT& r = place.bar;
+    const SCROLLINFO& info = place.info;
+    const POINT p{screen.x - place.window.left, screen.y - place.window.top};
     if (!inside(r, p))
         return ScrollBarPart::None;
     const bool vertical = bar == SB_VERT;
@@ -243,6 +258,75 @@ void paintFrameScrollBars(HWND hwnd)
     ReleaseDC(hwnd, dc);
 }
 
+namespace {
+
+// The position the thumb stands for when its start lies at `thumbStart`
+// along the bar.
+int positionForThumb(int length, const SCROLLINFO& info, int thumbStart)
+{
+    const BarLayout layout = layOut(length, info);
+    const int room = length - 2 * layout.arrow - layout.thumbLength;
+    const long long span = static_cast<long long>(info.nMax) - info.nMin + 1;
+    const long long travel = span - std::max<long long>(info.nPage, 1);
+    if (room <= 0 || travel <= 0)
+        return info.nMin;
+    const long long offset = std::clamp(thumbStart - layout.arrow, 0, room);
+    return static_cast<int>(info.nMin + (offset * travel + room / 2) / room);
+}
+
+// Holds the thumb under the pointer until the button comes up: the window
+// hears SB_THUMBTRACK at each move, then SB_THUMBPOSITION and SB_ENDSCROLL.
+void dragThumb(HWND hwnd, int bar, POINT grabbed)
+{
+    BarPlace place;
+    if (!placeOf(hwnd, bar, &place))
+        return;
+    const RECT& r = place.bar;
+    const RECT& outer = place.window;
+    const SCROLLINFO& info = place.info;
+    const bool vertical = bar == SB_VERT;
+    const int length = vertical ? r.bottom - r.top : r.right - r.left;
+    const int barStart = vertical ? outer.top + r.top : outer.left + r.left;
+    const int grabOffset = (vertical ? grabbed.y : grabbed.x) - barStart - layOut(length, info).thumbStart;
+    const UINT message = vertical ? WM_VSCROLL : WM_HSCROLL;
+    int position = info.nPos;
+    SetCapture(hwnd);
+    MSG m{};
+    while (GetCapture() == hwnd) {
+        if (GetMessageW(&m, nullptr, 0, 0) <= 0) {
+            PostQuitMessage(static_cast<int>(m.wParam));
+            break;
+        }
+        if (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP) {
+            // Where the pointer was for this message, not where it is now.
+            POINT at{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
+            ClientToScreen(hwnd, &at);
+            const int along = (vertical ? at.y : at.x) - barStart - grabOffset;
+            const int now = positionForThumb(length, info, along);
+            if (now != position) {
+                position = now;
+                setScrollTrackPosition(hwnd, bar, position);
+                SendMessageW(hwnd, message, MAKEWPARAM(SB_THUMBTRACK, static_cast<WORD>(position)), 0);
+            }
+            if (m.message == WM_LBUTTONUP)
+                break;
+            continue;
+        }
+        if (m.message == WM_KEYDOWN && m.wParam == static_cast<WPARAM>(VK_ESCAPE))
+            break;
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+    if (IsWindow(hwnd)) {
+        SendMessageW(hwnd, message, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(position)), 0);
+        SendMessageW(hwnd, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+    }
+}
+
+}  // namespace
+
 void clickFrameScrollBar(HWND hwnd, int bar, POINT screen)
 {
     WORD code = 0;
@@ -259,8 +343,10 @@ void clickFrameScrollBar(HWND hwnd, int bar, POINT screen)
     case ScrollBarPart::PageDown:
         code = SB_PAGEDOWN;
         break;
+    case ScrollBarPart::Thumb:
+        dragThumb(hwnd, bar, screen);
+        return;
     default:
-        // Dragging the thumb is not offered: the thumb follows the view.
         return;
     }
     const UINT message = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;

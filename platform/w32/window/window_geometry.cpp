@@ -1,6 +1,7 @@
 // Window geometry: rectangles, coordinate mapping, placement and showing.
 #include "platform/w32/window/windows.h"
 
+#include "platform/w32/core/backend.h"
 #include "platform/w32/core/constants.h"
 #include "platform/w32/core/messages.h"
 #include "platform/w32/gdi/backend_notices.h"
@@ -58,8 +59,40 @@ void restack(Window* w, HWND insertAfter)
         auto at = std::find(list.begin(), list.end(), findWindow(insertAfter));
         list.insert(at == list.end() ? list.begin() : at + 1, w);
     }
-    if (!w->parent)
+    if (!w->parent) {
         keepOwnedAbove(list, w);
+        // Topmost windows (menus, tips) stay above every other one.
+        std::stable_partition(list.begin(), list.end(),
+                              [](const Window* other) { return (other->exStyle & WS_EX_TOPMOST) != 0; });
+    }
+}
+
+// What takes over when the active window is hidden, as the keyboard must go
+// somewhere: its owner if it can take input, else the topmost shown window
+// that can.
+Window* nextToActivateLocked(Window* hidden)
+{
+    auto takes = [&](Window* w) {
+        return w && w != hidden && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) && !w->minimized &&
+               !(w->exStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TOPMOST));
+    };
+    for (Window* o = hidden ? hidden->owner : nullptr; o; o = o->owner)
+        if (takes(o))
+            return o;
+    for (Window* top : state().topLevels)
+        if (takes(top))
+            return top;
+    return nullptr;
+}
+
+// The screen stacks the shown top-level windows as the list does.
+void noteStackingLocked()
+{
+    std::vector<HWND> order;
+    for (const Window* top : state().topLevels)
+        if (top->style & WS_VISIBLE)
+            order.push_back(top->handle);
+    activeBackend().topLevelsStacked(order);
 }
 
 // Newly exposed parts of a resized client area need painting; with
@@ -168,6 +201,8 @@ BOOL setWindowPosLocked(UserLock& lock, Window* w, HWND insertAfter, int x, int 
     pos.cx = width(w->rect);
     pos.cy = height(w->rect);
     noteTopLevelChangedLocked(w);
+    if (topLevel && (!(pos.flags & SWP_NOZORDER) || shown))
+        noteStackingLocked();
     placeGLSurfacesLocked(w);
     // A top-level window that left its place shows what it covered there;
     // one that moved shows itself at the new place.
@@ -325,10 +360,14 @@ BOOL ShowWindow(HWND hwnd, int command)
         sendLocked(lock, w, WM_SHOWWINDOW, FALSE, 0);
         if (!(w = findWindow(hwnd)))
             return TRUE;
-        if (state().active == hwnd || state().focus == hwnd)
+        const bool wasActive = state().active == hwnd;
+        if (wasActive || state().focus == hwnd)
             forgetInputOf(lock, w);
         if ((w = findWindow(hwnd)))
             setWindowPosLocked(lock, w, nullptr, 0, 0, 0, 0, keep | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+        if (wasActive && !state().active)
+            if (Window* next = nextToActivateLocked(findWindow(hwnd)))
+                activateLocked(lock, next, WA_ACTIVE);
         return TRUE;
     }
     if (!wasVisible) {

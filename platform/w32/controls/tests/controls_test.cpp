@@ -40,6 +40,17 @@ std::vector<WPARAM> notifications(const Spy& spy, UINT message)
     return found;
 }
 
+// The WM_COMMAND notices of a changed selection (LBN_SELCHANGE and
+// CBN_SELCHANGE share their code), leaving out focus notices.
+std::vector<WPARAM> selectionNotices(const Spy& spy)
+{
+    std::vector<WPARAM> found;
+    for (WPARAM w : notifications(spy, WM_COMMAND))
+        if (HIWORD(w) == LBN_SELCHANGE)
+            found.push_back(w);
+    return found;
+}
+
 struct ControlTest : ::testing::Test {
     Spy spy;
     HWND parent = nullptr;
@@ -181,7 +192,7 @@ TEST_F(ControlTest, ListsSortFindAndTellTheirParentOfUserSelections)
     key(VK_DOWN);
     w32test::runUntilIdle();
     EXPECT_EQ(1, SendMessageW(list, LB_GETCURSEL, 0, 0));
-    EXPECT_EQ((std::vector<WPARAM>{MAKEWPARAM(9, LBN_SELCHANGE)}), notifications(spy, WM_COMMAND));
+    EXPECT_EQ((std::vector<WPARAM>{MAKEWPARAM(9, LBN_SELCHANGE)}), selectionNotices(spy));
 
     const HWND combo = make(u"COMBOBOX", CBS_DROPDOWNLIST, 10);
     SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"one"));
@@ -195,7 +206,7 @@ TEST_F(ControlTest, ListsSortFindAndTellTheirParentOfUserSelections)
     key(VK_UP);
     w32test::runUntilIdle();
     EXPECT_EQ(u"one", textOf(combo));
-    EXPECT_EQ((std::vector<WPARAM>{MAKEWPARAM(10, CBN_SELCHANGE)}), notifications(spy, WM_COMMAND));
+    EXPECT_EQ((std::vector<WPARAM>{MAKEWPARAM(10, CBN_SELCHANGE)}), selectionNotices(spy));
 }
 
 TEST_F(ControlTest, OwnerDrawnLabelsAskTheirParentToDrawTheirWholeArea)

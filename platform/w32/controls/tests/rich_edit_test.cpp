@@ -165,3 +165,86 @@ TEST_F(RichEditTest, RtfStreamsThroughTheCodec)
 }
 
 }  // namespace
+
+namespace {
+
+// Dark pixels of the control's rows between `top` and `bottom` (client
+// coordinates) as the screen shows them, and the lowest such row.
+struct Ink {
+    int count = 0;
+    int lowest = -1;
+};
+
+Ink inkOf(HWND parent, int left, int right, int top, int bottom)
+{
+    const PixelImage image = w32test::windowImage(parent);
+    Ink ink;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const std::uint32_t p = image.pixels[std::size_t(y) * std::size_t(image.width) + std::size_t(x)];
+            if (((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100) {
+                ++ink.count;
+                ink.lowest = y;
+            }
+        }
+    return ink;
+}
+
+}  // namespace
+
+TEST_F(RichEditTest, EachRunIsDrawnInItsOwnWeightUnderlineAndColour)
+{
+    // One line, twice the same word: the second is styled, the first not.
+    type(u"Word Word");
+    select(0, 9);
+    set(CFM_SIZE, 0, 400);  // 20 points: large enough to count ink
+    w32test::runUntilIdle();
+    const Ink plain = inkOf(parent, 0, 200, 0, 60);
+    ASSERT_GT(plain.count, 100);
+
+    select(5, 9);
+    set(CFM_BOLD, CFE_BOLD);
+    select(0, 0);
+    w32test::runUntilIdle();
+    EXPECT_GT(inkOf(parent, 0, 200, 0, 60).count, plain.count * 11 / 10) << "the bold word has more ink";
+
+    select(0, 4);
+    set(CFM_UNDERLINE, CFE_UNDERLINE);
+    select(9, 9);
+    w32test::runUntilIdle();
+    EXPECT_GT(inkOf(parent, 0, 200, 0, 60).lowest, plain.lowest) << "the underline lies below the letters";
+
+    // A red run draws red, not black.
+    select(0, 4);
+    CHARFORMATW red{};
+    red.cbSize = sizeof red;
+    red.dwMask = CFM_COLOR;
+    red.crTextColor = RGB(220, 0, 0);
+    SendMessageW(edit, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&red));
+    select(9, 9);
+    w32test::runUntilIdle();
+    const PixelImage image = w32test::windowImage(parent);
+    int reds = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const std::uint32_t p = image.pixels[std::size_t(y) * std::size_t(image.width) + std::size_t(x)];
+            reds += ((p >> 16) & 0xFF) > 180 && ((p >> 8) & 0xFF) < 60;
+        }
+    EXPECT_GT(reds, 20);
+}
+
+TEST_F(RichEditTest, AClickPlacesTheCaretAndADragSelects)
+{
+    type(u"one two three");
+    w32test::runUntilIdle();
+    RECT r{};
+    GetWindowRect(edit, &r);
+    // A double click on the second word selects it.
+    const POINT inTwo{r.left + 2 + 40, r.top + 8};
+    w32test::click(inTwo);
+    w32test::click(inTwo);
+    w32test::runUntilIdle();
+    const LRESULT range = SendMessageW(edit, EM_GETSEL, 0, 0);
+    EXPECT_EQ(LOWORD(range), 4);
+    EXPECT_EQ(HIWORD(range), 7);
+}

@@ -448,3 +448,48 @@ TEST(DialogTemplates, EveryTruncationIsRefused)
     for (DWORD cut = 0; cut < size; ++cut)
         EXPECT_FALSE(detail::readDialogTemplate(bytes, cut, &read)) << cut;
 }
+
+TEST_F(DialogTest, ADialogWithoutAPlaceOpensInTheMiddleOfItsOwnerAndOneWithAPlaceKeepsIt)
+{
+    SetWindowPos(owner, nullptr, 200, 100, 600, 400, SWP_NOZORDER);
+    RECT frame{};
+    GetWindowRect(owner, &frame);
+    const HWND placeless = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(200), owner, testProcedure, 0);
+    ASSERT_NE(placeless, nullptr);
+    RECT r{};
+    GetWindowRect(placeless, &r);
+    EXPECT_LE(std::abs((r.left + r.right) / 2 - (frame.left + frame.right) / 2), 1);
+    EXPECT_LE(std::abs((r.top + r.bottom) / 2 - (frame.top + frame.bottom) / 2), 1);
+    DestroyWindow(placeless);
+
+    const HWND placed = CreateDialogParamW(nullptr, kNavigation, owner, testProcedure, 0);
+    ASSERT_NE(placed, nullptr);
+    POINT origin{0, 0};
+    ClientToScreen(owner, &origin);
+    GetWindowRect(placed, &r);
+    EXPECT_GT(r.left, origin.x);
+    EXPECT_LT(r.left, origin.x + 40);
+    DestroyWindow(placed);
+}
+
+TEST_F(DialogTest, EscapeInADialogWithoutACancelButtonDoesWhatItsCloseBoxDoes)
+{
+    bool closed = false;
+    g_handler = [&](HWND dialog, UINT message, WPARAM, LPARAM) -> INT_PTR {
+        if (message != WM_CLOSE)
+            return FALSE;
+        closed = true;
+        DestroyWindow(dialog);
+        return TRUE;
+    };
+    // The settings dialog has OK and no Cancel button.
+    const HWND dialog = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(200), owner, testProcedure, 0);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(GetDlgItem(dialog, IDCANCEL), nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    SetFocus(dialog);
+    key(VK_ESCAPE);
+    pumpDialog(dialog);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(IsWindow(dialog));
+}

@@ -110,7 +110,7 @@ TEST(FrameScrollBars, APressOnAnArrowOrTheTroughSendsItsScrollMessage)
     };
     const Case cases[] = {
         {{191, 5}, WM_VSCROLL, SB_LINEUP},     {{191, 178}, WM_VSCROLL, SB_LINEDOWN},
-        {{191, 40}, WM_VSCROLL, SB_PAGEUP},    {{191, 130}, WM_VSCROLL, SB_ENDSCROLL},  // the thumb
+        {{191, 40}, WM_VSCROLL, SB_PAGEUP},    {{191, 130}, WM_VSCROLL, SB_THUMBPOSITION},  // the thumb
         {{5, 191}, WM_HSCROLL, SB_LINEUP},     {{178, 191}, WM_HSCROLL, SB_LINEDOWN},
         {{150, 191}, WM_HSCROLL, SB_PAGEDOWN}, {{191, 191}, WM_VSCROLL, SB_ENDSCROLL},  // the corner
     };
@@ -144,4 +144,31 @@ TEST(FrameScrollBars, AChildsBarsAreDrawnWhenItsHiddenParentIsShown)
     EXPECT_EQ(shownAt(top, 91, 6), kArrow);
     EXPECT_EQ(shownAt(top, 91, 50), kThumb);
     DestroyWindow(top);
+}
+
+TEST(FrameScrollBars, TheThumbDraggedFollowsThePointerAndEndsWhereItIsLetGo)
+{
+    Spy spy;
+    const HWND w = spy.create(WS_POPUP | WS_VISIBLE | WS_VSCROLL, kLeft, kTop, 100, 200);
+    // Track 17..183 (166 long), thumb half of it (83): 200 positions over 83 pixels.
+    setBar(w, SB_VERT, 399, 200, 0);
+    const POINT grab{kLeft + 91, kTop + 40};
+    injectMouseInput(InjectedMouse::Move, 0, grab, 0);
+    injectMouseInput(InjectedMouse::Down, 0, grab, 0);
+    injectMouseInput(InjectedMouse::Move, 0, POINT{grab.x, grab.y + 40}, 0);
+    injectMouseInput(InjectedMouse::Move, 0, POINT{grab.x - 30, grab.y + 150}, 0);  // beyond the end
+    injectMouseInput(InjectedMouse::Up, 0, POINT{grab.x - 30, grab.y + 150}, 0);
+    w32test::runUntilIdle();
+    std::vector<std::pair<WORD, int>> sent;
+    for (const w32test::SpiedMessage& m : spy.log())
+        if (m.message == WM_VSCROLL)
+            sent.emplace_back(LOWORD(m.wParam), HIWORD(m.wParam));
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[0].first, SB_THUMBTRACK);
+    EXPECT_NEAR(sent[0].second, 40 * 200 / 83, 2);
+    EXPECT_EQ(sent[1], (std::pair<WORD, int>{SB_THUMBTRACK, 200}));
+    EXPECT_EQ(sent[2], (std::pair<WORD, int>{SB_THUMBPOSITION, 200}));
+    EXPECT_EQ(sent[3].first, SB_ENDSCROLL);
+    EXPECT_EQ(GetCapture(), nullptr);
+    DestroyWindow(w);
 }

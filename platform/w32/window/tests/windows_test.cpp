@@ -1,3 +1,4 @@
+#include "platform/w32/core/headless_backend.h"
 #include "platform/w32/testing/w32test.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,42 @@ TEST(Windows, OwnedWindowsStayAboveTheirOwnerWhenItIsRaisedOrActivated)
 }
 
 namespace {
+// A screen that records the stacking the layer last asked of it.
+struct StackingScreen : HeadlessBackend {
+    std::vector<HWND> stacked;
+    void topLevelsStacked(const std::vector<HWND>& topmostFirst) override { stacked = topmostFirst; }
+};
+}  // namespace
+
+TEST(Windows, AShownDialogGoesAbovePanesAndTopmostWindowsStayAboveEverything)
+{
+    StackingScreen screen;
+    Backend* previous = installBackend(&screen);
+    {
+        Spy spy;
+        const HWND main = spy.create(WS_VISIBLE, 0, 0, 300, 300);
+        const HWND tip = spy.create(WS_POPUP | WS_VISIBLE, 5, 5, 20, 10, main, WS_EX_TOPMOST);
+        const HWND pane = spy.create(WS_POPUP | WS_VISIBLE, 20, 20, 50, 50, main, WS_EX_TOOLWINDOW);
+        const HWND dialog = spy.create(WS_POPUP | WS_CAPTION, 10, 10, 100, 100, main);
+        ShowWindow(dialog, SW_SHOWNORMAL);
+        const auto order = [] {
+            std::vector<HWND> top;
+            for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+                if (IsWindowVisible(w))
+                    top.push_back(w);
+            return top;
+        };
+        EXPECT_EQ(order(), (std::vector<HWND>{tip, dialog, pane, main}));
+        EXPECT_EQ(screen.stacked, order());
+        SetWindowPos(pane, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        EXPECT_EQ(order(), (std::vector<HWND>{tip, pane, dialog, main}));
+        EXPECT_EQ(screen.stacked, order());
+        DestroyWindow(main);
+    }
+    installBackend(previous);
+}
+
+namespace {
 HWND g_selfDestroyed = nullptr;
 LRESULT destroysItself(HWND hwnd, UINT m, WPARAM w, LPARAM l)
 {
@@ -258,4 +295,18 @@ TEST(Windows, MoveSendsSizeAndMoveOnlyForWhatChanged)
             EXPECT_EQ(m.lParam, MAKELPARAM(50, 60));
         }
     }
+}
+
+TEST(Windows, HidingTheActiveWindowHandsTheKeyboardToItsOwner)
+{
+    Spy spy;
+    const HWND main = spy.create(WS_VISIBLE, 0, 0, 300, 300);
+    const HWND pane = spy.create(WS_POPUP | WS_VISIBLE, 20, 20, 50, 50, main, WS_EX_TOOLWINDOW);
+    const HWND dialog = spy.create(WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 100, 100, main);
+    SetActiveWindow(dialog);
+    ASSERT_EQ(GetActiveWindow(), dialog);
+    ShowWindow(dialog, SW_HIDE);
+    EXPECT_EQ(GetActiveWindow(), main) << "not the pane, which takes no activation";
+    EXPECT_NE(GetActiveWindow(), pane);
+    DestroyWindow(main);
 }

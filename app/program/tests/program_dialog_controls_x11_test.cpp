@@ -1,0 +1,429 @@
+// Dialogs and their controls in the running program on a private Xvfb, with
+// the tool and brush panes shown, driven with xdotool as a user would: each
+// dialog opens above the panes near the middle of the frame and Escape
+// closes it; Canvas Size's unit list drops when clicked and "cm" chosen
+// from it sets the width in centimetres; the Open dialog's list in a folder
+// of 60 pictures scrolls with the wheel and its thumb, and a double-click on
+// the last name but four opens that picture; in Edit Text Layer a word made
+// bold is drawn bold in the rich edit control. Skipped without Xvfb and
+// xdotool.
+#include "app/program/tests/program_process.h"
+#include "foundation/files/tests/file_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Last: Xlib's macros would rename words in the headers above.
+#include "app/program/tests/running_program_x11.h"
+#include "app/program/tests/pane_windows_x11.h"
+
+using namespace x11_session;
+
+namespace {
+
+constexpr unsigned long kHighlight = 0x0078D7;  // the selected row
+constexpr unsigned long kThumb = 0xC2C2C2;      // a scroll bar's thumb
+
+struct Box {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool found() const { return width > 0; }
+    int centreX() const { return x + width / 2; }
+    int centreY() const { return y + height / 2; }
+    int bottom() const { return y + height; }
+};
+
+class ProgramDialogControlsX11 : public RunningProgramX11 {
+protected:
+    void prepare(const PrivateEnvironment& env) override
+    {
+        writePreferences(env, "<bool name=\"Tool Palette Visible\" value=\"true\" default=\"true\"/>\n"
+                              "<bool name=\"Brush Palette Visible\" value=\"true\" default=\"true\"/>\n");
+    }
+
+    void keys(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+            ASSERT_EQ(xdotool({"key", name}), 0);
+    }
+    Window waitForWindow(const char* title)
+    {
+        Window found = 0;
+        EXPECT_TRUE(eventually([&] { return (found = findViewableWindow(m_display, title)) != 0; }))
+            << title << "\n"
+            << output();
+        return found;
+    }
+    void waitUntilGone(const char* title)
+    {
+        ASSERT_TRUE(eventually([&] { return findViewableWindow(m_display, title) == 0; })) << title << "\n" << output();
+    }
+    Box boxOf(Window w) const
+    {
+        XWindowAttributes a;
+        Box box;
+        if (!XGetWindowAttributes(m_display, w, &a))
+            return box;
+        Window unused = 0;
+        XTranslateCoordinates(m_display, w, DefaultRootWindow(m_display), 0, 0, &box.x, &box.y, &unused);
+        box.width = a.width;
+        box.height = a.height;
+        return box;
+    }
+    static bool overlap(const Box& a, const Box& b)
+    {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    }
+    // The viewable windows that lie over part of `w` and above it.
+    std::vector<Window> coveringWindows(Window w) const
+    {
+        std::vector<Window> covering;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+            return covering;
+        const Box mine = boxOf(w);
+        bool above = false;  // the listing runs bottom to top
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a;
+            if (children[i] == w)
+                above = true;
+            else if (above && XGetWindowAttributes(m_display, children[i], &a) && a.map_state == IsViewable &&
+                     overlap(mine, boxOf(children[i])))
+                covering.push_back(children[i]);
+        }
+        if (children)
+            XFree(children);
+        return covering;
+    }
+    // A viewable window whose top lies within a few pixels below `y`: a list
+    // dropped below a field there; none found has width 0.
+    Box shownBelow(int y) const
+    {
+        Box found;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+            return found;
+        for (unsigned i = 0; i < count && !found.found(); ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(m_display, children[i], &a) && a.map_state == IsViewable) {
+                const Box box = boxOf(children[i]);
+                if (box.y >= y && box.y <= y + 16 && box.height > 20 && box.height < 400)
+                    found = box;
+            }
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+    // The bounding box of the topmost band of rows holding pixels of the
+    // colour inside `part` (rows that follow each other); width 0 when none.
+    static Box colourBox(const ScreenPart& part, unsigned long colour)
+    {
+        Box box;
+        int left = part.width, right = -1, top = -1, bottom = -1;
+        for (int row = 0; row < part.height; ++row) {
+            bool any = false;
+            for (int column = 0; column < part.width; ++column)
+                if (part.at(part.x + column, part.y + row) == colour) {
+                    any = true;
+                    left = std::min(left, column);
+                    right = std::max(right, column);
+                }
+            if (any) {
+                if (top < 0)
+                    top = row;
+                bottom = row;
+            } else if (top >= 0) {
+                break;
+            }
+        }
+        if (top < 0)
+            return box;
+        return Box{part.x + left, part.y + top, right - left + 1, bottom - top + 1};
+    }
+    // A scroll bar's thumb: the first column holding a run of at least 20
+    // thumb-coloured pixels, widened over its neighbours (text edges never
+    // make such a run).
+    static Box thumbOf(const ScreenPart& part)
+    {
+        for (int column = 0; column < part.width; ++column)
+            for (int row = 0, run = 0; row < part.height; ++row) {
+                run = part.at(part.x + column, part.y + row) == kThumb ? run + 1 : 0;
+                if (run < 20)
+                    continue;
+                const int top = row - run + 1;
+                while (row + 1 < part.height && part.at(part.x + column, part.y + row + 1) == kThumb)
+                    ++row;
+                int right = column;
+                while (right + 1 < part.width && part.at(part.x + right + 1, part.y + top + 1) == kThumb)
+                    ++right;
+                return Box{part.x + column, part.y + top, right - column + 1, row - top + 1};
+            }
+        return Box{};
+    }
+    // The topmost small solid black triangle pointing down (a combo box's
+    // button): rows of 7, 5, 3 and 1 pixels.
+    static Box comboButton(const ScreenPart& part)
+    {
+        auto black = [&](int column, int row) { return part.at(part.x + column, part.y + row) == 0; };
+        for (int row = 0; row + 3 < part.height; ++row)
+            for (int column = 1; column + 8 < part.width; ++column) {
+                bool triangle = !black(column - 1, row) && !black(column + 7, row);
+                for (int r = 0; r < 4 && triangle; ++r)
+                    for (int c = r; c < 7 - r && triangle; ++c)
+                        triangle = black(column + c, row + r);
+                if (triangle && !black(column + 2, row + 3) && !black(column + 4, row + 3))
+                    return Box{part.x + column, part.y + row, 7, 4};
+            }
+        return Box{};
+    }
+    int click(int x, int y, int times = 1)
+    {
+        return xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", std::to_string(times),
+                        "--delay", "80", "1"});
+    }
+};
+
+TEST_F(ProgramDialogControlsX11, DialogsOpenAboveThePanesNearTheMiddleAndEscapeClosesThem)
+{
+    struct Opened {
+        std::vector<const char*> keys;  // empty: from the Window menu
+        int windowMenuItem;
+        const char* title;
+    };
+    const Opened dialogs[] = {
+        {{"alt+i", "i"}, 0, "Image Size"},
+        {{"alt+i", "s"}, 0, "Canvas Size"},
+        {{"alt+e", "s"}, 0, "Stylus Responsiveness"},
+        {{"alt+e", "o"}, 0, "Steady Stroke"},
+        {{}, 6, "Colors"},
+        {{}, 8, "Marlo Library"},
+    };
+    const Box frame = boxOf(m_window);
+    for (const Opened& d : dialogs) {
+        Window dialog = 0;
+        if (d.keys.empty()) {
+            dialog = openFromWindowMenu(d.windowMenuItem, d.title);
+        } else {
+            for (const char* name : d.keys)
+                ASSERT_EQ(xdotool({"key", name}), 0);
+            dialog = waitForWindow(d.title);
+        }
+        ASSERT_NE(dialog, 0u) << d.title;
+        if (std::string(d.title) != "Colors" && std::string(d.title) != "Marlo Library") {
+            // The palettes keep their own places; dialogs open in the middle.
+            const Box box = boxOf(dialog);
+            EXPECT_LE(std::abs(box.centreX() - frame.centreX()), 40) << d.title;
+            EXPECT_LE(std::abs(box.centreY() - frame.centreY()), 40) << d.title;
+        }
+        EXPECT_EQ(coveringWindows(dialog), std::vector<Window>{}) << d.title << " lies under another window";
+        ASSERT_EQ(xdotool({"key", "Escape"}), 0);
+        waitUntilGone(d.title);
+    }
+}
+
+TEST_F(ProgramDialogControlsX11, TheUnitListDropsWhenClickedAndCentimetresSetTheWidth)
+{
+    keys({"alt+i", "s"});
+    const Window dialog = waitForWindow("Canvas Size");
+    ASSERT_NE(dialog, 0u);
+    Box button;
+    ASSERT_TRUE(eventually([&] { return (button = comboButton(windowImage(dialog))).found(); }));
+    ASSERT_EQ(click(button.centreX(), button.centreY()), 0);
+    // The list drops below the box: white with the chosen row highlighted.
+    Box list;
+    ASSERT_TRUE(eventually([&] { return (list = shownBelow(button.bottom())).found(); })) << output();
+    const ScreenPart shown = readScreen(m_display, list.x, list.y, list.width, list.height);
+    const Box chosen = colourBox(shown, kHighlight);
+    ASSERT_TRUE(chosen.found()) << "no highlighted row in the dropped list";
+    EXPECT_EQ(shown.at(list.x + list.width / 2, list.bottom() - 3), 0xFFFFFFu);
+    // percent, pixels, inches, cm, mm: the fourth row.
+    const int row = (list.height - 2) / 5;
+    ASSERT_EQ(click(list.x + 20, list.y + 1 + row * 3 + row / 2), 0);
+    ASSERT_TRUE(eventually([&] { return !shownBelow(button.bottom()).found(); }));
+
+    // Ten centimetres wide at 100 pixels an inch: 394 pixels.
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(button.x - 100), std::to_string(button.centreY()), "click", "1"}),
+              0);
+    ASSERT_EQ(xdotool({"key", "End", "shift+Home"}), 0);
+    ASSERT_EQ(xdotool({"type", "10"}), 0);
+    keys({"Tab", "Return"});
+    waitUntilGone("Canvas Size");
+    // The first field of Image Size, focused, is the width in pixels; the
+    // canvas may take a moment to change, so Image Size is asked again.
+    std::string copied;
+    eventually([&] {
+        if (xdotool({"key", "alt+i"}) != 0 || xdotool({"key", "i"}) != 0 || !waitForWindow("Image Size"))
+            return false;
+        xdotool({"key", "Home", "shift+End", "ctrl+c"});
+        // A short look at the clipboard: an older width stays there until
+        // the copy arrives.
+        for (int look = 0; look < 50 && copied != "394" && copied != "393"; ++look) {
+            copied = commandOutput("env DISPLAY=" + m_xvfb->name() + " xclip -o -selection clipboard 2>/dev/null");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        xdotool({"key", "Escape"});
+        eventually([&] { return findViewableWindow(m_display, "Image Size") == 0; });
+        return copied == "394" || copied == "393";
+    });
+    EXPECT_TRUE(copied == "394" || copied == "393") << "width after 10 cm: " << copied;
+}
+
+// Dark pixels (red and green below 100) inside a box of the screen.
+int inkIn(Display* display, const Box& box)
+{
+    const ScreenPart part = readScreen(display, box.x, box.y, box.width, box.height);
+    int ink = 0;
+    for (std::uint32_t p : part.pixels)
+        ink += ((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100;
+    return ink;
+}
+
+TEST_F(ProgramDialogControlsX11, AWordMadeBoldIsDrawnBoldInTheRichEditControl)
+{
+    // The text tool from the tool bar (a pane as wide as the frame), then a
+    // click on the canvas opens Edit Text Layer.
+    Box toolbar;
+    ASSERT_TRUE(eventually([&] {
+        const PaneFrame pane = findPaneWindow(m_display, m_window, [](const PaneFrame& f) {
+            return f.width > 600 && f.height < 60;
+        });
+        toolbar = Box{pane.x, pane.y, pane.width, pane.height};
+        return toolbar.found();
+    }));
+    ASSERT_EQ(click(toolbar.x + 283, toolbar.y + 22), 0);
+    const Box frame = boxOf(m_window);
+    ASSERT_EQ(click(frame.centreX(), frame.centreY()), 0);
+    const Window dialog = waitForWindow("Edit Text Layer");
+    ASSERT_NE(dialog, 0u);
+    // The dialog places itself after it shows: wait until it holds still.
+    ScreenPart previous;
+    ASSERT_TRUE(eventually([&] {
+        const ScreenPart now = windowImage(dialog);
+        const bool still = now.width > 0 && now.x == previous.x && now.y == previous.y && now == previous;
+        previous = now;
+        return still;
+    }));
+    // The rich edit control: the tallest white run down the dialog's middle,
+    // 255 by 110 dialog units from (11, 31).
+    Box edit;
+    ASSERT_TRUE(eventually([&] {
+        const ScreenPart image = windowImage(dialog);
+        int best = 0, start = -1;
+        const int column = image.width / 2;
+        for (int row = 0; row <= image.height; ++row) {
+            const bool white = row < image.height && image.at(image.x + column, image.y + row) == 0xFFFFFFu;
+            if (white && start < 0)
+                start = row;
+            if (!white && start >= 0) {
+                if (row - start > best) {
+                    best = row - start;
+                    edit.y = image.y + start;
+                    edit.height = best;
+                }
+                start = -1;
+            }
+        }
+        if (best < 100)
+            return false;
+        int left = column, right = column;
+        while (left > 0 && image.at(image.x + left - 1, edit.y + 5) == 0xFFFFFFu)
+            --left;
+        while (right + 1 < image.width && image.at(image.x + right + 1, edit.y + 5) == 0xFFFFFFu)
+            ++right;
+        edit.x = image.x + left;
+        edit.width = right - left + 1;
+        return edit.width > 200;
+    })) << output();
+    ASSERT_EQ(click(edit.x + 20, edit.y + 20), 0);
+    ASSERT_EQ(xdotool({"type", "hello world"}), 0);
+    const Box text{edit.x, edit.y, edit.width, edit.height / 2};
+    int plain = 0;
+    ASSERT_TRUE(eventually([&] { return (plain = inkIn(m_display, text)) > 200; })) << "no text drawn";
+
+    // "world" selected, then the B button (158..180 by 7..24 units).
+    ASSERT_EQ(xdotool({"key", "shift+Left", "shift+Left", "shift+Left", "shift+Left", "shift+Left"}), 0);
+    const double unitX = edit.width / 255.0, unitY = edit.height / 110.0;
+    ASSERT_EQ(click(edit.x + int((169 - 11) * unitX), edit.y - int((31 - 15.5) * unitY)), 0);
+    keys({"End"});
+    int bold = 0;
+    EXPECT_TRUE(eventually([&] { return (bold = inkIn(m_display, text)) > plain + plain / 10; }))
+        << "plain " << plain << ", with the bold word " << bold;
+    keys({"Escape"});
+    waitUntilGone("Edit Text Layer");
+}
+
+class ProgramOpenDialogListX11 : public ProgramDialogControlsX11 {
+protected:
+    void prepare(const PrivateEnvironment& env) override
+    {
+        ProgramDialogControlsX11::prepare(env);
+        m_folder = env.root() + "/pictures";
+        const std::string make = "/usr/bin/python3 -c \"import sys\nfrom PIL import Image\n"
+                                 "for i in range(60): Image.new('RGB', (8, 8), (200, 0, 0)).save("
+                                 "sys.argv[1] + '/picture_%d.png' % i)\" '" +
+                                 m_folder + "'";
+        ASSERT_EQ(std::system(("mkdir -p '" + m_folder + "' && " + make).c_str()), 0);
+    }
+    std::string m_folder;
+};
+
+TEST_F(ProgramOpenDialogListX11, TheWheelTheThumbAndEndReachTheLastNamesAndADoubleClickOpensOne)
+{
+    keys({"ctrl+o"});
+    const Window dialog = waitForWindow("Open");
+    ASSERT_NE(dialog, 0u);
+    ASSERT_EQ(xdotool({"type", m_folder + "/"}), 0);
+    keys({"Return"});
+    // The list of 61 names ([..] first) shows a scroll bar with its thumb at the top.
+    Box thumb;
+    ASSERT_TRUE(eventually([&] { return (thumb = thumbOf(windowImage(dialog))).found(); })) << output();
+    const Box first = thumb;
+
+    // Two notches of the wheel over the list move it and its thumb down.
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(thumb.x - 150), std::to_string(thumb.y + 40), "click", "5",
+                       "click", "5"}),
+              0);
+    ASSERT_TRUE(eventually([&] {
+        thumb = thumbOf(windowImage(dialog));
+        return thumb.found() && thumb.y > first.y;
+    }));
+
+    // The thumb dragged far down stops at the bottom of its track.
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(thumb.centreX()), std::to_string(thumb.centreY()), "mousedown",
+                       "1", "mousemove", std::to_string(thumb.centreX()), std::to_string(thumb.centreY() + 60),
+                       "mousemove", std::to_string(thumb.centreX() + 40), std::to_string(thumb.centreY() + 600),
+                       "mouseup", "1"}),
+              0);
+    Box bottom;
+    ASSERT_TRUE(eventually([&] {
+        bottom = thumbOf(windowImage(dialog));
+        return bottom.found() && bottom.y > thumb.y + 60;
+    }));
+
+    // A click on a name, then End: the last name (picture_9) is chosen and
+    // shown; four up is picture_59, drawn highlighted.
+    ASSERT_EQ(click(thumb.x - 150, bottom.y + 5), 0);
+    keys({"End", "Up", "Up", "Up", "Up"});
+    Box chosen;
+    ASSERT_TRUE(eventually([&] {
+        const ScreenPart image = windowImage(dialog);
+        chosen = colourBox(image, kHighlight);
+        return chosen.found() && chosen.height >= 10 && chosen.bottom() < bottom.bottom() &&
+               chosen.y > bottom.bottom() - 7 * chosen.height;
+    })) << "the highlighted row is not fifth from the bottom";
+    ASSERT_EQ(click(thumb.x - 150, chosen.centreY(), 2), 0);
+    EXPECT_TRUE(eventually([&] {
+        return findViewableWindow(m_display, (std::string(kMainFrameTitle) + "picture_59.png").c_str(), true) != 0;
+    })) << output();
+}
+
+}  // namespace
