@@ -5,6 +5,7 @@
 #include "app/shell/send_mail_format.h"
 #include "app/shell/shell_host.h"
 #include "canvas/document/sketch_document.h"
+#include "canvas/controller/sketch_view_controller.h"
 #include "canvas/main_window/sketch_window_controller.h"
 #include "guides/snap/symmetry_tool.h"
 #include "marking_menus/rondel/sketch_rondel.h"
@@ -48,6 +49,7 @@ void ZnMainFrameCommands::attachCanvas(ZnSketchViewController& canvas, ZnSketchT
     m_document = std::make_unique<ZnCanvasDocumentCommands>(canvas);
     m_progress = std::make_unique<ZnTaskProgressWindow>(m_frame.handle());
     m_tools = std::make_unique<ZnToolManagerCommands>(tools);
+    m_services.updatePressureCurves = [&canvas] { canvas.updatePressureCurves(); };
     targets.document = m_document.get();
     targets.actions = m_document.get();
     targets.tools = m_tools.get();

@@ -16,6 +16,7 @@
 #include "canvas/main_window/snapshot_image.h"
 #include "canvas/touch/gesture_notification_center.h"
 #include "canvas/touch/gesture_tracker.h"
+#include "dialogs/small/pen_pressure_dialog.h"
 #include "guides/ellipse/ellipse_tool.h"
 #include "guides/ellipse/french_curve_tool.h"
 #include "guides/snap/snap_guide_wiring.h"
@@ -27,6 +28,7 @@
 #include "platform/w32/w32.h"
 #include "services/preferences/user_preference.h"
 #include "tools/brush/brush_action.h"
+#include "tools/actions/brush_actions.h"
 #include "tools/brush/brush_selection.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
@@ -182,6 +184,7 @@ ZnWin32SketchWindow::~ZnWin32SketchWindow()
     m_layers.reset();
     m_commands.reset();
     if (m_brushUI) {
+        setBrushWindowsRefresh(nullptr);
         setBrushUIPort(nullptr);
         m_brushUI.reset();
     }
@@ -289,6 +292,9 @@ void ZnWin32SketchWindow::canvasAttached()
     };
     m_brushUI = std::make_unique<FrameBrushUI>(*canvas);
     setBrushUIPort(m_brushUI.get());
+    // A brush change tells the stylus window whether the brush reacts to
+    // pressure.
+    setBrushWindowsRefresh([] { refreshPenPressureDialog(); });
     m_commands->attachCanvas(*canvas, *tools);
     m_rondel = std::make_unique<ZnRondelWiring>(*canvas, *tools, m_commands->applicationCommands());
     m_commands->setRondel(m_rondel->rondel());
