@@ -1,5 +1,6 @@
 #include "app/program/main_frame_commands.h"
 #include "app/program/colour_pad_wiring.h"
+#include "app/program/layer_list_wiring.h"
 
 #include "app/commands/command_targets.h"
 #include "app/shell/send_mail_format.h"
@@ -10,6 +11,7 @@
 #include "guides/snap/symmetry_tool.h"
 #include "marking_menus/rondel/sketch_rondel.h"
 #include "platform/w32/w32.h"
+#include "tools/pads/brush_resize_pad.h"
 #include "windows/window/win32_window.h"
 
 ZnMainFrameCommands::ZnMainFrameCommands(ZnWin32Window& frame) : m_frame(frame)
@@ -153,3 +155,12 @@ void ZnMainFrameCommands::toggleSymmetryFlag(bool vertical)
 bool ZnMainFrameCommands::isColorPuckShown() const { return ZnColourPadWiring::isShown(); }
 
 void ZnMainFrameCommands::toggleColorPuck() { ZnColourPadWiring::toggle(); }
+
+bool ZnMainFrameCommands::isBrushPuckShown() const { return ZnBrushResizePad::instance().isShown(); }
+
+void ZnMainFrameCommands::toggleBrushPuck() { ZnBrushResizePad::instance().toggleVisible(); }
+
+bool ZnMainFrameCommands::layerMarkingCommandEnabled(int command) const
+{
+    return m_layers && m_layers->markingCommandEnabled(command);
+}

@@ -6,16 +6,19 @@
 #include "app/program/canvas_outline_wiring.h"
 #include "app/program/main_menu_bar.h"
 #include "app/program/main_menu_state.h"
+#include "app/program/palette_visibility.h"
 #include "app/program/preferences_wiring.h"
 #include "app/program/tool_wiring.h"
 #include "app/startup/dde_server.h"
 #include "app/update/auto_update.h"
 #include "app/update/cloud_services.h"
 #include "brush_editor/editor/brush_editor_controller.h"
+#include "canvas/document/sketch_document.h"
 #include "canvas/main_window/file_actions.h"
 #include "canvas/main_window/snapshot_image.h"
 #include "canvas/touch/gesture_notification_center.h"
 #include "canvas/touch/gesture_tracker.h"
+#include "colour/marlo_window/marlo_library_controller.h"
 #include "dialogs/small/pen_pressure_dialog.h"
 #include "guides/ellipse/ellipse_tool.h"
 #include "guides/ellipse/french_curve_tool.h"
@@ -32,6 +35,8 @@
 #include "tools/brush/brush_selection.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
+#include "tools/view/hotkey_handler.h"
+#include "windows/modeless/editor_controllers.h"
 #include "windows/window/work_area.h"
 
 #include <string>
@@ -174,6 +179,7 @@ ZnWin32SketchWindow::~ZnWin32SketchWindow()
     m_preferences.reset();
     m_outlines.reset();
     m_toolWiring.reset();
+    m_palettes.reset();
     if (m_commands)
         m_commands->setRondel(nullptr);
     m_colourPad.reset();
@@ -181,6 +187,10 @@ ZnWin32SketchWindow::~ZnWin32SketchWindow()
     ZnMMServices::installed().layerOperation = nullptr;
     ZnMMServices::installed().deactivateSnapGuide = nullptr;
     ZnMMServices::installed().makeFileAction = nullptr;
+    ZnMMServices::installed().refreshBrushWindows = nullptr;
+    ZnMMServices::installed().clearMarloSelection = nullptr;
+    if (m_commands)
+        m_commands->setLayerList(nullptr);
     m_layers.reset();
     m_commands.reset();
     if (m_brushUI) {
@@ -305,6 +315,38 @@ void ZnWin32SketchWindow::canvasAttached()
     m_preferences = std::make_unique<ZnPreferencesWiring>(m_controller, *tools);
     ZnLayerListWiring* layers = m_layers.get();
     ZnMMServices::installed().layerOperation = [layers](int command) { layers->performMarkingMenuCommand(command); };
+    m_commands->setLayerList(layers);
+    // A colour chosen on the Rondel shows in the brush windows and ends
+    // the Marlo library's pick.
+    ZnBrushUIPort* brushWindows = m_brushUI.get();
+    ZnMMServices::installed().refreshBrushWindows = [brushWindows] {
+        brushWindows->refreshBrushEditor();
+        if (isPaneUIEnabled())
+            brushWindows->brushPaneCurrentBrushChanged();
+    };
+    ZnMMServices::installed().clearMarloSelection = [] {
+        if (ZnMarloLibraryController::host())
+            ZnMarloLibraryController::instance()->deselect();
+    };
+    m_palettes = std::make_unique<ZnPaletteVisibility>(m_rondel->rondel());
+    connectHotkeys(*tools);
+}
+
+void ZnWin32SketchWindow::connectHotkeys(ZnSketchToolManager& tools)
+{
+    ZnToolHotkeyHandler* hotkeys = ZnToolHotkeyHandler::current();
+    if (!hotkeys)
+        return;
+    ZnToolHotkeyHandler::Surroundings& around = hotkeys->surroundings;
+    ZnLayerListWiring* layers = m_layers.get();
+    ZnPaletteVisibility* palettes = m_palettes.get();
+    around.selectNeighbourLayer = [layers](int step) { layers->selectNeighbourLayer(step); };
+    around.togglePalettes = [palettes] { palettes->toggle(); };
+    around.closeActiveSnapGuide = [&tools] { tools.closeActiveSnapTool(); };
+    around.documentOpen = [] { return ZnSketchDocumentHolder::document() != nullptr; };
+    around.pageUpIsPrevious = [] {
+        return *kyUserPreferenceBool::registerOrGet(kyString::IString(u"Page Up Is Previous"), false);
+    };
 }
 
 void ZnWin32SketchWindow::onCommand(int id, int)
