@@ -8,6 +8,7 @@
 #include "app/program/main_menu_state.h"
 #include "app/program/palette_visibility.h"
 #include "app/program/preferences_wiring.h"
+#include "app/program/tool_pane_place.h"
 #include "app/program/tool_wiring.h"
 #include "app/startup/dde_server.h"
 #include "app/update/auto_update.h"
@@ -19,6 +20,7 @@
 #include "canvas/touch/gesture_notification_center.h"
 #include "canvas/touch/gesture_tracker.h"
 #include "colour/marlo_window/marlo_library_controller.h"
+#include "dialogs/layers/layers_editor_controller.h"
 #include "dialogs/small/pen_pressure_dialog.h"
 #include "guides/ellipse/ellipse_tool.h"
 #include "guides/ellipse/french_curve_tool.h"
@@ -189,6 +191,7 @@ ZnWin32SketchWindow::~ZnWin32SketchWindow()
     ZnMMServices::installed().makeFileAction = nullptr;
     ZnMMServices::installed().refreshBrushWindows = nullptr;
     ZnMMServices::installed().clearMarloSelection = nullptr;
+    ZnLayersEditorController::setToolPaneTop(nullptr);
     if (m_commands)
         m_commands->setLayerList(nullptr);
     m_layers.reset();
@@ -316,6 +319,16 @@ void ZnWin32SketchWindow::canvasAttached()
     ZnLayerListWiring* layers = m_layers.get();
     ZnMMServices::installed().layerOperation = [layers](int command) { layers->performMarkingMenuCommand(command); };
     m_commands->setLayerList(layers);
+    // The layer opacity badge keeps clear of a tool pane across the top.
+    ZnLayersEditorController::setToolPaneTop([frame = m_hwnd](float* paneTop, float* screenY, float* screenHeight) {
+        ZnToolPanePlace place;
+        if (!toolPanePlace(frame, &place))
+            return false;
+        *paneTop = place.paneY + place.paneHeight;
+        *screenY = place.mainY;
+        *screenHeight = place.mainHeight;
+        return true;
+    });
     // A colour chosen on the Rondel shows in the brush windows and ends
     // the Marlo library's pick.
     ZnBrushUIPort* brushWindows = m_brushUI.get();
