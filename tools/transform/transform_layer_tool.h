@@ -69,6 +69,7 @@ public:
     virtual void endTransform();
 
     bool hasPendingTransform() const;
+    bool hasPendingOperation() const override { return hasPendingTransform(); }
     void commitPending();
 
     // Undo and redo of the tool's commands.
