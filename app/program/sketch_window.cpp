@@ -467,9 +467,15 @@ void ZnWin32SketchWindow::onDestroy()
 
 LRESULT ZnWin32SketchWindow::onAppMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // Two-finger gestures, sent from the gesture workers.
-    if (applyGestureMessage(ZnSketchViewController::current(), message, reinterpret_cast<const void*>(lParam)))
+    // Two-finger gestures, sent from the gesture workers; the guides step
+    // aside while one runs, as they do for the pan/zoom tool.
+    if (message == ZnWinGestureNotificationCenter::kTransformBegan)
+        hideGuidesDuringGesture(true);
+    if (applyGestureMessage(ZnSketchViewController::current(), message, reinterpret_cast<const void*>(lParam))) {
+        if (message == ZnWinGestureNotificationCenter::kTransformEnded)
+            hideGuidesDuringGesture(false);
         return 0;
+    }
     if (message == ZnDDEServer::kOpenFileMessage) {
         // The request is the sender's; it goes once the path is taken.
         std::unique_ptr<ZnOpenFileRequest> request(reinterpret_cast<ZnOpenFileRequest*>(lParam));
