@@ -159,7 +159,6 @@ protected:
 
     void updatePivotMarker(bool show);
     void updateReadout(bool show);
-    static ilImage* makePivotMarkerImage();
     void applyTextTransform();
 
     // Refreshes the layer lists after an undo or redo changed the current
