@@ -37,6 +37,7 @@
 #include "tools/brush/brush_selection.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
+#include "tools/selection/select_tool.h"
 #include "tools/view/hotkey_handler.h"
 #include "windows/modeless/editor_controllers.h"
 #include "windows/window/work_area.h"
@@ -270,6 +271,13 @@ void ZnWin32SketchWindow::canvasAttached()
         if (WarpManip* warp = WarpManip::live())
             warp->onDisplayScaleChanged();
     });
+    // The selection's near zone follows the main window's scale factor (1
+    // while the window has no size yet).
+    const auto nearZone = [canvas] {
+        ZnSelect::setNearZoneScale(canvas->clientWidth() > 0 ? canvas->displayScale() : 1.0f);
+    };
+    nearZone();
+    canvas->displayScaleChanged.push_back(nearZone);
     canvas->displayScaleChanged.push_back([tools] {
         if (auto* ellipse = dynamic_cast<ZnEllipseTool*>(tools->toolById(kEllipseToolId)))
             ellipse->onDisplayScaleChanged();
@@ -353,10 +361,23 @@ void ZnWin32SketchWindow::connectHotkeys(ZnSketchToolManager& tools)
     ZnToolHotkeyHandler::Surroundings& around = hotkeys->surroundings;
     ZnLayerListWiring* layers = m_layers.get();
     ZnPaletteVisibility* palettes = m_palettes.get();
-    around.selectNeighbourLayer = [layers](int step) { layers->selectNeighbourLayer(step); };
-    around.togglePalettes = [palettes] { palettes->toggle(); };
-    around.closeActiveSnapGuide = [&tools] { tools.closeActiveSnapTool(); };
-    around.documentOpen = [] { return ZnSketchDocumentHolder::document() != nullptr; };
+    // None of them acts while a modal dialog holds the frame: the keys
+    // belong to the dialog then.
+    const HWND frame = m_hwnd;
+    const auto frameTakesKeys = [frame] { return IsWindowEnabled(frame) != FALSE; };
+    around.selectNeighbourLayer = [layers, frameTakesKeys](int step) {
+        if (frameTakesKeys())
+            layers->selectNeighbourLayer(step);
+    };
+    around.togglePalettes = [palettes, frameTakesKeys] {
+        if (frameTakesKeys())
+            palettes->toggle();
+    };
+    around.closeActiveSnapGuide = [&tools, frameTakesKeys] {
+        if (frameTakesKeys())
+            tools.closeActiveSnapTool();
+    };
+    around.documentOpen = [frameTakesKeys] { return frameTakesKeys() && ZnSketchDocumentHolder::document() != nullptr; };
     around.pageUpIsPrevious = [] {
         return *kyUserPreferenceBool::registerOrGet(kyString::IString(u"Page Up Is Previous"), false);
     };

@@ -47,11 +47,12 @@ protected:
         ASSERT_EQ(xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}), 0);
     }
     // The canvas below the docked tool pane (whose pressed button's edge
-    // reaches a few rows below it).
+    // reaches a few rows below it), right of the Rondel (whose undo button
+    // lights up once the stroke is in the history).
     ScreenPart canvasBelow(const PaneFrame& tools) const
     {
-        const int top = tools.y + kToolPaneHeight + 8;
-        return readScreen(m_display, m_left, top, m_width - kLayerPaneWidth - 10, m_top + m_height - top);
+        const int top = tools.y + kToolPaneHeight + 8, left = m_left + 230;
+        return readScreen(m_display, left, top, m_left + m_width - kLayerPaneWidth - 10 - left, m_top + m_height - top);
     }
     // The canvas once two looks in a row agree.
     ScreenPart settledCanvasBelow(const PaneFrame& tools) const
