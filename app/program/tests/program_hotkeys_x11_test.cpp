@@ -123,14 +123,9 @@ TEST_F(ProgramHotkeysX11, AltBracketsChooseTheLayerTheNextStrokeLandsIn)
     parkPointer();
 
     const std::string path = m_env.root() + "/hotkeys.psd";
-    ASSERT_EQ(xdotool({"key", "ctrl+shift+s"}), 0);
-    ASSERT_TRUE(eventually([&] { return findViewableWindow(m_display, "Save As") != 0; })) << output();
-    ASSERT_EQ(xdotool({"key", "Home", "shift+End"}), 0);
-    ASSERT_EQ(xdotool({"type", path}), 0);
-    ASSERT_EQ(xdotool({"key", "Return"}), 0);
-    ASSERT_TRUE(eventually([&] {
-        return findViewableWindow(m_display, (std::string(kMainFrameTitle) + "hotkeys.psd @").c_str(), true) != 0;
-    })) << output();
+    saveAsNamed(path);
+    if (HasFatalFailure())
+        return;
     // Bottom first: how wide the paint of each layer spreads.
     const std::string read = commandOutput(
         "/usr/bin/python3 -c \"import sys, psd_tools\n"
