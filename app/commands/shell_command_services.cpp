@@ -11,6 +11,7 @@
 #include "app/update/cloud_services.h"
 #include "app/update/update_monitor.h"
 #include "app/update/web_links.h"
+#include "brushes/apply/brush_application.h"
 #include "brushes/brush_preset_parameters.h"
 #include "dialogs/preferences/win_preferences_controller.h"
 #include "dialogs/shell/about_box.h"
@@ -65,8 +66,13 @@ ZnShellCommandServices::~ZnShellCommandServices()
 
 const kyBrushPresetParameters* ZnShellCommandServices::PenPressureHost::currentBrushParameters()
 {
-    static const kyBrushPresetParameters defaultBrush;
-    return &defaultBrush;
+    return &::currentBrushParameters();
+}
+
+void ZnShellCommandServices::PenPressureHost::updatePressureCurves()
+{
+    if (m_services.updatePressureCurves)
+        m_services.updatePressureCurves();
 }
 
 void ZnShellCommandServices::showPenPressureDialog()

@@ -4,8 +4,8 @@
 // the playback dialog, message boxes, the file manager's format names, the
 // memory dump, the companion program and the cloud service manager's drive.
 // The stylus responsiveness and steady stroke windows and the Preferences
-// sheet open over the main window. The other dialogs belong to parts of the program that are not here yet;
-// their commands do nothing until those parts install services of their own.
+// sheet open over the main window; the stylus window asks about the brush
+// in use and has the canvas's pen input rebuild its pressure curves.
 // While they exist, the automatic update shows its notices with its dialogs.
 #include "app/commands/command_services.h"
 #include "app/update/auto_update_dialogs_observer.h"
@@ -24,6 +24,9 @@ public:
 
     // The image the current view gives for printing; null prints nothing.
     std::function<ilImageRef()> printImage;
+    // Rebuilds the pressure curves of the current canvas's pen input after
+    // the pressure multiplier changed; null while there is no canvas.
+    std::function<void()> updatePressureCurves;
 
     void pageSetup() override;
     void print() override;
@@ -51,15 +54,18 @@ public:
     ZnCloudDrive* cloudDrive() override;
 
 private:
-    // The brush the stylus dialog asks about until the brush tool exists:
-    // the default brush, which reacts to pressure; no pressure curves yet.
+    // The stylus dialog's view of the brush in use and of the canvas.
     class PenPressureHost : public ZnPenPressureHost {
     public:
+        explicit PenPressureHost(ZnShellCommandServices& services) : m_services(services) {}
         const kyBrushPresetParameters* currentBrushParameters() override;
-        void updatePressureCurves() override {}
+        void updatePressureCurves() override;
+
+    private:
+        ZnShellCommandServices& m_services;
     };
 
     std::unique_ptr<ZnCloudDrive> m_drive;
-    PenPressureHost m_penPressureHost;
+    PenPressureHost m_penPressureHost{*this};
     ZnAutoUpdateDialogs m_updateDialogs;
 };

@@ -44,3 +44,29 @@ bool ZnLayerListWiring::handleCommand(int id)
         return false;
     return true;
 }
+
+void ZnLayerListWiring::selectNeighbourLayer(int step)
+{
+    ZnLayerPaneController& pane = followCurrentDocument();
+    if (step < 0)
+        pane.selectLayerBelow();
+    else
+        pane.selectLayerAbove();
+}
+
+bool ZnLayerListWiring::markingCommandEnabled(int command)
+{
+    const ZnLayerPaneController& pane = followCurrentDocument();
+    switch (command) {
+    case 592:
+        return pane.canDeleteLayer();
+    case 593:
+        return pane.canMergeDown();
+    case 594:
+        return pane.canMergeAll();
+    case 603:
+        return pane.canEditTextLayer();
+    default:
+        return false;
+    }
+}

@@ -25,6 +25,13 @@ public:
     bool handleCommand(int id);
     // A layer command of the marking menus (590-603, 613-616, 621).
     void performMarkingMenuCommand(int command);
+    // Whether the layer pane allows the Rondel's Delete Layer (592), Merge
+    // With Below (593), Merge All (594) or Edit Text Layer (603) now; other
+    // commands are not asked here.
+    bool markingCommandEnabled(int command);
+    // The layer below (-1) or above (+1) the current one becomes current,
+    // staying inside the stack.
+    void selectNeighbourLayer(int step);
 
 private:
     ZnLayerPaneController& followCurrentDocument();

@@ -1,14 +1,17 @@
 #include "app/program/main_frame_commands.h"
 #include "app/program/colour_pad_wiring.h"
+#include "app/program/layer_list_wiring.h"
 
 #include "app/commands/command_targets.h"
 #include "app/shell/send_mail_format.h"
 #include "app/shell/shell_host.h"
 #include "canvas/document/sketch_document.h"
+#include "canvas/controller/sketch_view_controller.h"
 #include "canvas/main_window/sketch_window_controller.h"
 #include "guides/snap/symmetry_tool.h"
 #include "marking_menus/rondel/sketch_rondel.h"
 #include "platform/w32/w32.h"
+#include "tools/pads/brush_resize_pad.h"
 #include "windows/window/win32_window.h"
 
 ZnMainFrameCommands::ZnMainFrameCommands(ZnWin32Window& frame) : m_frame(frame)
@@ -53,6 +56,7 @@ void ZnMainFrameCommands::attachCanvas(ZnSketchViewController& canvas, ZnSketchT
     m_document = std::make_unique<ZnCanvasDocumentCommands>(canvas);
     m_progress = std::make_unique<ZnTaskProgressWindow>(m_frame.handle());
     m_tools = std::make_unique<ZnToolManagerCommands>(tools);
+    m_services.updatePressureCurves = [&canvas] { canvas.updatePressureCurves(); };
     targets.document = m_document.get();
     targets.actions = m_document.get();
     targets.tools = m_tools.get();
@@ -161,3 +165,12 @@ void ZnMainFrameCommands::toggleSymmetryFlag(bool vertical)
 bool ZnMainFrameCommands::isColorPuckShown() const { return ZnColourPadWiring::isShown(); }
 
 void ZnMainFrameCommands::toggleColorPuck() { ZnColourPadWiring::toggle(); }
+
+bool ZnMainFrameCommands::isBrushPuckShown() const { return ZnBrushResizePad::instance().isShown(); }
+
+void ZnMainFrameCommands::toggleBrushPuck() { ZnBrushResizePad::instance().toggleVisible(); }
+
+bool ZnMainFrameCommands::layerMarkingCommandEnabled(int command) const
+{
+    return m_layers && m_layers->markingCommandEnabled(command);
+}

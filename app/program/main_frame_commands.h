@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class ZnLayerListWiring;
 class ZnSketchRondel;
 class ZnSketchViewController;
 class ZnWin32Window;
@@ -64,9 +65,11 @@ public:
     void toggleSymmetryFlag(bool vertical) override;
     bool isColorPuckShown() const override;
     void toggleColorPuck() override;
-    bool isBrushPuckShown() const override { return false; }
-    void toggleBrushPuck() override {}
-    bool layerMarkingCommandEnabled(int) const override { return false; }
+    bool isBrushPuckShown() const override;
+    void toggleBrushPuck() override;
+    // The layer pane's answers; "no" before the layer list exists.
+    void setLayerList(ZnLayerListWiring* layers) { m_layers = layers; }
+    bool layerMarkingCommandEnabled(int command) const override;
 
 private:
     ZnWin32Window& m_frame;
@@ -76,4 +79,5 @@ private:
     std::unique_ptr<ZnToolManagerCommands> m_tools;
     ZnApplicationCommands m_commands;
     ZnSketchRondel* m_rondel = nullptr;
+    ZnLayerListWiring* m_layers = nullptr;
 };

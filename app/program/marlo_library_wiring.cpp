@@ -9,6 +9,7 @@
 #include "services/shell/message_box.h"
 #include "tools/actions/color_action.h"
 #include "tools/core/sketch_tool_manager.h"
+#include "windows/modeless/modeless_dialog_manager.h"
 
 namespace {
 
@@ -57,9 +58,12 @@ void ZnMarloLibraryWiring::attach(w32::HWND frame)
     ZnWinMarloLibraryController::setMainWindow(frame);
     ZnMarloLibraryController::setHost(this);
     ZnEditorControllers::installed().marloLibrary = this;
-    // The window is made now, hidden, and only placed when first shown.
+    // The window is made now, hidden, and only placed when first shown;
+    // it opens again at start when it was open at the last exit.
     ZnMarloLibraryController::instance();
     m_windowMade = true;
+    if (ZnModelessDialogManager::instance().isMarloLibraryVisible())
+        show();
     // Every colour change, the library's own included, reaches its window.
     static bool listening = false;
     if (!listening) {

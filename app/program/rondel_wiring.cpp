@@ -1,4 +1,5 @@
 #include "app/program/rondel_wiring.h"
+#include "app/program/tool_pane_place.h"
 
 #include "app/commands/application_commands.h"
 #include "canvas/controller/gesture_suspension.h"
@@ -85,8 +86,8 @@ private:
     ilImageRef m_image;
 };
 
-// The canvas as the readout badge sees it. The tool pane does not exist
-// yet, so the badge stays at the top.
+// The canvas as the readout badge sees it, with the tool pane that may
+// cover its top.
 class ZnRondelWiring::ReadoutHost : public ZnCanvasReadoutHost {
 public:
     explicit ReadoutHost(ZnWinSketchViewController& canvas) : m_canvas(canvas) {}
@@ -94,7 +95,16 @@ public:
     ZnLSVBase* layerStackView() override { return m_canvas.window().stackView(); }
     ilTile viewBounds() override { return ilTile(0, 0, 0, m_canvas.viewWidth(), m_canvas.viewHeight(), 1); }
     float displayScale() override { return m_canvas.displayScale(); }
-    bool toolPaneRects(float*, float*, float*) override { return false; }
+    bool toolPaneRects(float* paneY, float* mainY, float* mainHeight) override
+    {
+        ZnToolPanePlace place;
+        if (!toolPanePlace(w32::GetAncestor(m_canvas.window().handle(), w32::GA_ROOT), &place))
+            return false;
+        *paneY = place.paneY;
+        *mainY = place.mainY;
+        *mainHeight = place.mainHeight;
+        return true;
+    }
 
 private:
     ZnWinSketchViewController& m_canvas;

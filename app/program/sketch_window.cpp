@@ -6,16 +6,22 @@
 #include "app/program/canvas_outline_wiring.h"
 #include "app/program/main_menu_bar.h"
 #include "app/program/main_menu_state.h"
+#include "app/program/palette_visibility.h"
 #include "app/program/preferences_wiring.h"
+#include "app/program/tool_pane_place.h"
 #include "app/program/tool_wiring.h"
 #include "app/startup/dde_server.h"
 #include "app/update/auto_update.h"
 #include "app/update/cloud_services.h"
 #include "brush_editor/editor/brush_editor_controller.h"
+#include "canvas/document/sketch_document.h"
 #include "canvas/main_window/file_actions.h"
 #include "canvas/main_window/snapshot_image.h"
 #include "canvas/touch/gesture_notification_center.h"
 #include "canvas/touch/gesture_tracker.h"
+#include "colour/marlo_window/marlo_library_controller.h"
+#include "dialogs/layers/layers_editor_controller.h"
+#include "dialogs/small/pen_pressure_dialog.h"
 #include "guides/ellipse/ellipse_tool.h"
 #include "guides/ellipse/french_curve_tool.h"
 #include "guides/snap/snap_guide_wiring.h"
@@ -27,9 +33,13 @@
 #include "platform/w32/w32.h"
 #include "services/preferences/user_preference.h"
 #include "tools/brush/brush_action.h"
+#include "tools/actions/brush_actions.h"
 #include "tools/brush/brush_selection.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
+#include "tools/selection/select_tool.h"
+#include "tools/view/hotkey_handler.h"
+#include "windows/modeless/editor_controllers.h"
 #include "windows/window/work_area.h"
 
 #include <string>
@@ -172,6 +182,7 @@ ZnWin32SketchWindow::~ZnWin32SketchWindow()
     m_preferences.reset();
     m_outlines.reset();
     m_toolWiring.reset();
+    m_palettes.reset();
     if (m_commands)
         m_commands->setRondel(nullptr);
     m_colourPad.reset();
@@ -179,9 +190,15 @@ ZnWin32SketchWindow::~ZnWin32SketchWindow()
     ZnMMServices::installed().layerOperation = nullptr;
     ZnMMServices::installed().deactivateSnapGuide = nullptr;
     ZnMMServices::installed().makeFileAction = nullptr;
+    ZnMMServices::installed().refreshBrushWindows = nullptr;
+    ZnMMServices::installed().clearMarloSelection = nullptr;
+    ZnLayersEditorController::setToolPaneTop(nullptr);
+    if (m_commands)
+        m_commands->setLayerList(nullptr);
     m_layers.reset();
     m_commands.reset();
     if (m_brushUI) {
+        setBrushWindowsRefresh(nullptr);
         setBrushUIPort(nullptr);
         m_brushUI.reset();
     }
@@ -254,6 +271,13 @@ void ZnWin32SketchWindow::canvasAttached()
         if (WarpManip* warp = WarpManip::live())
             warp->onDisplayScaleChanged();
     });
+    // The selection's near zone follows the main window's scale factor (1
+    // while the window has no size yet).
+    const auto nearZone = [canvas] {
+        ZnSelect::setNearZoneScale(canvas->clientWidth() > 0 ? canvas->displayScale() : 1.0f);
+    };
+    nearZone();
+    canvas->displayScaleChanged.push_back(nearZone);
     canvas->displayScaleChanged.push_back([tools] {
         if (auto* ellipse = dynamic_cast<ZnEllipseTool*>(tools->toolById(kEllipseToolId)))
             ellipse->onDisplayScaleChanged();
@@ -289,6 +313,9 @@ void ZnWin32SketchWindow::canvasAttached()
     };
     m_brushUI = std::make_unique<FrameBrushUI>(*canvas);
     setBrushUIPort(m_brushUI.get());
+    // A brush change tells the stylus window whether the brush reacts to
+    // pressure.
+    setBrushWindowsRefresh([] { refreshPenPressureDialog(); });
     m_commands->attachCanvas(*canvas, *tools);
     m_rondel = std::make_unique<ZnRondelWiring>(*canvas, *tools, m_commands->applicationCommands());
     m_commands->setRondel(m_rondel->rondel());
@@ -299,6 +326,61 @@ void ZnWin32SketchWindow::canvasAttached()
     m_preferences = std::make_unique<ZnPreferencesWiring>(m_controller, *tools);
     ZnLayerListWiring* layers = m_layers.get();
     ZnMMServices::installed().layerOperation = [layers](int command) { layers->performMarkingMenuCommand(command); };
+    m_commands->setLayerList(layers);
+    // The layer opacity badge keeps clear of a tool pane across the top.
+    ZnLayersEditorController::setToolPaneTop([frame = m_hwnd](float* paneTop, float* screenY, float* screenHeight) {
+        ZnToolPanePlace place;
+        if (!toolPanePlace(frame, &place))
+            return false;
+        *paneTop = place.paneY + place.paneHeight;
+        *screenY = place.mainY;
+        *screenHeight = place.mainHeight;
+        return true;
+    });
+    // A colour chosen on the Rondel shows in the brush windows and ends
+    // the Marlo library's pick.
+    ZnBrushUIPort* brushWindows = m_brushUI.get();
+    ZnMMServices::installed().refreshBrushWindows = [brushWindows] {
+        brushWindows->refreshBrushEditor();
+        if (isPaneUIEnabled())
+            brushWindows->brushPaneCurrentBrushChanged();
+    };
+    ZnMMServices::installed().clearMarloSelection = [] {
+        if (ZnMarloLibraryController::host())
+            ZnMarloLibraryController::instance()->deselect();
+    };
+    m_palettes = std::make_unique<ZnPaletteVisibility>(m_rondel->rondel());
+    connectHotkeys(*tools);
+}
+
+void ZnWin32SketchWindow::connectHotkeys(ZnSketchToolManager& tools)
+{
+    ZnToolHotkeyHandler* hotkeys = ZnToolHotkeyHandler::current();
+    if (!hotkeys)
+        return;
+    ZnToolHotkeyHandler::Surroundings& around = hotkeys->surroundings;
+    ZnLayerListWiring* layers = m_layers.get();
+    ZnPaletteVisibility* palettes = m_palettes.get();
+    // None of them acts while a modal dialog holds the frame: the keys
+    // belong to the dialog then.
+    const HWND frame = m_hwnd;
+    const auto frameTakesKeys = [frame] { return IsWindowEnabled(frame) != FALSE; };
+    around.selectNeighbourLayer = [layers, frameTakesKeys](int step) {
+        if (frameTakesKeys())
+            layers->selectNeighbourLayer(step);
+    };
+    around.togglePalettes = [palettes, frameTakesKeys] {
+        if (frameTakesKeys())
+            palettes->toggle();
+    };
+    around.closeActiveSnapGuide = [&tools, frameTakesKeys] {
+        if (frameTakesKeys())
+            tools.closeActiveSnapTool();
+    };
+    around.documentOpen = [frameTakesKeys] { return frameTakesKeys() && ZnSketchDocumentHolder::document() != nullptr; };
+    around.pageUpIsPrevious = [] {
+        return *kyUserPreferenceBool::registerOrGet(kyString::IString(u"Page Up Is Previous"), false);
+    };
 }
 
 void ZnWin32SketchWindow::onCommand(int id, int)
@@ -406,9 +488,15 @@ void ZnWin32SketchWindow::onDestroy()
 
 LRESULT ZnWin32SketchWindow::onAppMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // Two-finger gestures, sent from the gesture workers.
-    if (applyGestureMessage(ZnSketchViewController::current(), message, reinterpret_cast<const void*>(lParam)))
+    // Two-finger gestures, sent from the gesture workers; the guides step
+    // aside while one runs, as they do for the pan/zoom tool.
+    if (message == ZnWinGestureNotificationCenter::kTransformBegan)
+        hideGuidesDuringGesture(true);
+    if (applyGestureMessage(ZnSketchViewController::current(), message, reinterpret_cast<const void*>(lParam))) {
+        if (message == ZnWinGestureNotificationCenter::kTransformEnded)
+            hideGuidesDuringGesture(false);
         return 0;
+    }
     if (message == ZnDDEServer::kOpenFileMessage) {
         // The request is the sender's; it goes once the path is taken.
         std::unique_ptr<ZnOpenFileRequest> request(reinterpret_cast<ZnOpenFileRequest*>(lParam));

@@ -23,7 +23,9 @@
 
 class ZnBrushUIPort;
 class ZnCanvasOutlineWiring;
+class ZnPaletteVisibility;
 class ZnPreferencesWiring;
+class ZnSketchToolManager;
 class ZnToolWiring;
 
 // The frame opens where it was last closed (its restored rectangle, kept on
@@ -72,6 +74,10 @@ public:
     ZnWinSketchViewController* canvas() const;
 
 private:
+    // The hotkeys that reach the layer list, the palettes, the guides and
+    // the document.
+    void connectHotkeys(ZnSketchToolManager& tools);
+
     ZnWinSketchWindowController& m_controller;
     int m_width = 1024;
     int m_height = 720;
@@ -81,6 +87,7 @@ private:
     std::unique_ptr<ZnToolWiring> m_toolWiring;
     std::unique_ptr<ZnLayerListWiring> m_layers;
     std::unique_ptr<ZnRondelWiring> m_rondel;
+    std::unique_ptr<ZnPaletteVisibility> m_palettes;
     std::unique_ptr<ZnColourPadWiring> m_colourPad;
     std::unique_ptr<ZnCanvasOutlineWiring> m_outlines;
     std::unique_ptr<ZnPreferencesWiring> m_preferences;

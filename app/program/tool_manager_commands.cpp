@@ -1,11 +1,22 @@
 #include "app/program/tool_manager_commands.h"
 
+#include "brushes/apply/brush_application.h"
 #include "guides/snap/symmetry_tool.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
 #include "tools/selection/select_tool.h"
 
 void ZnToolManagerCommands::finishPendingOperations() { m_tools.finishPendingOperations(1); }
+
+void ZnToolManagerCommands::finishCurrentOperation() { m_tools.finishPendingOperations(1); }
+
+void ZnToolManagerCommands::finishShape(int id)
+{
+    if (auto* tool = dynamic_cast<ZnTool*>(m_tools.toolById(id)))
+        tool->endOpenShape();
+}
+
+bool ZnToolManagerCommands::isBrushCaptureMode() const { return ::isBrushCaptureMode(); }
 
 void ZnToolManagerCommands::suspendStrokeShapeMode() { m_tools.suspendStrokeShapeMode(); }
 

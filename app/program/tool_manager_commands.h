@@ -1,6 +1,6 @@
 #pragma once
 // The tool manager as the application commands reach it. What concerns a
-// tool that has not joined the manager yet answers "no" and does nothing.
+// tool the manager does not hold answers "no" and does nothing.
 #include "app/commands/command_tools.h"
 
 class ZnSketchToolManager;
@@ -10,7 +10,9 @@ public:
     explicit ZnToolManagerCommands(ZnSketchToolManager& tools) : m_tools(tools) {}
 
     void finishPendingOperations() override;
-    void finishCurrentOperation() override {}
+    // Before a recording stops: what the tools hold open is committed, so
+    // the recording ends with it.
+    void finishCurrentOperation() override;
     void suspendStrokeShapeMode() override;
     void closeSymmetryAndGuides() override;
     void afterUndo() override;
@@ -22,14 +24,15 @@ public:
     bool isToolActive(int id) const override;
     void activateTool(int id) override;
     void refreshTool(int id) override;
-    void finishShape(int) override {}
+    // An open polyline is painted; the drag shapes hold nothing open.
+    void finishShape(int id) override;
 
     bool hasSelection(int id) const override;
     ZnAffine selectionTransform(int id) const override;
     void paste(int id) override;
     void selectAll(int id) override;
     void cropToSelection(int id) override;
-    bool isBrushCaptureMode() const override { return false; }
+    bool isBrushCaptureMode() const override;
 
 private:
     ZnSketchToolManager& m_tools;

@@ -4,6 +4,7 @@
 #include "app/input/hotkey_handler.h"
 #include "app/shell/clipboard.h"
 #include "canvas/controller/gesture_suspension.h"
+#include "canvas/main_window/file_actions.h"
 #include "canvas/window/win_sketch_view_controller.h"
 #include "dialogs/layers/layers_editor_controller.h"
 #include "marking_menus/dispatch/marking_menu_tool.h"
@@ -185,12 +186,35 @@ public:
     ilImageRef image() override { return ZnWinClipboard::instance().pasteImage(); }
 };
 
+// File > Add Image: the picture floats as a paste of the lasso when that is
+// the active tool, else of the rectangle selection, which becomes current
+// so the picture can be moved before it is put down.
+class ImagePaste : public ZnImagePastePort {
+public:
+    explicit ImagePaste(ZnSketchToolManager& tools) : m_tools(tools) {}
+    bool paste(ilImage& picture, bool inLasso) override
+    {
+        const int id = inLasso ? kLassoToolId : kRectSelectToolId;
+        auto* tool = dynamic_cast<ZnSelect*>(m_tools.toolById(id));
+        if (!tool)
+            return false;
+        // False also when the tool is current already.
+        if (!m_tools.setCurrentTool(id) && m_tools.currentTool() != tool)
+            return false;
+        return tool->paste(&picture);
+    }
+
+private:
+    ZnSketchToolManager& m_tools;
+};
+
 }  // namespace
 
 struct ZnToolWiring::Parts {
-    explicit Parts(ZnSketchToolManager& tools) : hotkeys(tools), eyeDropper(tools) {}
+    explicit Parts(ZnSketchToolManager& tools) : hotkeys(tools), eyeDropper(tools), imagePaste(tools) {}
     ProgramHotkeys hotkeys;
     EyeDropperClient eyeDropper;
+    ImagePaste imagePaste;
     ProgramReadout readout;
     ZoomAngleReadout zoomAngle{readout};
     MarkingMenuClient markingMenu;
@@ -222,6 +246,7 @@ ZnToolWiring::ZnToolWiring(ZnWinSketchViewController& canvas, ZnSketchToolManage
     pad.applyStoredVisibility();
     setCanvasReadout(&m_parts->readout);
     canvas.setZoomAngleReadout(&m_parts->zoomAngle);
+    setImagePastePort(&m_parts->imagePaste);
 }
 
 ZnToolWiring::~ZnToolWiring()
@@ -230,6 +255,7 @@ ZnToolWiring::~ZnToolWiring()
         resize->endStepReadout();
     if (!m_parts->readout.text().isEmpty())
         m_parts->readout.hide();
+    setImagePastePort(nullptr);
     setCanvasReadout(nullptr);
     m_canvas.setZoomAngleReadout(nullptr);
     ZnPenRoutingClients& clients = m_canvas.clients();

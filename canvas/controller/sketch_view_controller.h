@@ -152,6 +152,9 @@ public:
     virtual bool strokeInProgress() const { return false; }
     // Shows the cursor the tools asked for (the routing's cursor id).
     virtual void refreshCursor() {}
+    // Rebuilds the pen input's pressure curves after the pressure
+    // multiplier changed; a view without pen input has none.
+    virtual void updatePressureCurves() {}
     // The main window shows the zoom in its title.
     virtual void setTitleZoom(float scale)
     {

@@ -216,8 +216,9 @@ bool ZnAddImageAction::perform()
     const bool inLasso = tools && tools->isLassoActive();
     if (s_pastePort)
         return s_pastePort->paste(*picture, inLasso);
-    // Until the selection tools can float it, the picture becomes a layer
-    // of its own above the current one, as a committed paste would.
+    // Without the selection tools (tests of the flows alone) the picture
+    // becomes a layer of its own above the current one, as a committed
+    // paste would.
     paint.AddLayer(picture.get(), nullptr, 0, 0, 1, -2, 0, 0, 0, -2, 1, 0, 0);
     if (ZnSketchDocument* document = ZnSketchDocumentHolder::document())
         document->setModified(true);

@@ -39,6 +39,7 @@ public:
     // Shows the cursor of the routing's cursor slot; ids outside the slots
     // leave the cursor as it is.
     void refreshCursor() override;
+    void updatePressureCurves() override { m_view.updatePressureCurves(); }
 
     // View coordinates (y up, sub-pixel) to the screen and back, rounded to
     // whole pixels.

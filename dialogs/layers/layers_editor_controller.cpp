@@ -386,11 +386,27 @@ void ZnLayersEditorController::endOpacityDrag()
     m_opacityDragActive = false;
 }
 
+namespace {
+
+ZnLayersEditorController::ToolPaneTop& toolPaneTop()
+{
+    static ZnLayersEditorController::ToolPaneTop question;
+    return question;
+}
+
+}  // namespace
+
+void ZnLayersEditorController::setToolPaneTop(ToolPaneTop question) { toolPaneTop() = std::move(question); }
+
 ZnLayersEditorController::BadgePlacement ZnLayersEditorController::badgeCorner(int viewX, int viewY, int viewWidth,
                                                                                int viewHeight, int badgeWidth,
                                                                                int badgeHeight) const
 {
     int bottom = viewY + viewHeight - 20;
+    float paneTop = 0, screenY = 0, screenHeight = 0;
+    if (isPaneUIEnabled() && toolPaneTop() && toolPaneTop()(&paneTop, &screenY, &screenHeight) &&
+        screenY + screenHeight / 2 < paneTop + 0.5f)
+        bottom = viewY + 20 + badgeHeight;
     if (isPaletteUIForced()) {
         ZnModelessDialogManager& dialogs = ZnModelessDialogManager::instance();
         int px = 0, py = 0;

@@ -150,6 +150,11 @@ public:
     };
     BadgePlacement badgeCorner(int viewX, int viewY, int viewWidth, int viewHeight, int badgeWidth,
                                int badgeHeight) const;
+    // Where the program's tool pane lies: the top of its window and the
+    // screen's y and height (y up); false while the pane is hidden. The
+    // badge leaves the pane's half of the screen.
+    using ToolPaneTop = std::function<bool(float* paneTop, float* screenY, float* screenHeight)>;
+    static void setToolPaneTop(ToolPaneTop question);
 
     // The list.
     int listedLayerCount() const;

@@ -1,6 +1,7 @@
 #include "guides/ellipse/french_curve_manipulator.h"
 
 #include "guides/ellipse/ellipse_manipulator.h"
+#include "guides/ellipse/guide_outline.h"
 #include "guides/snap/guide_view.h"
 #include "guides/snap/ruler_manipulator.h"
 #include "windows/records/pen_event.h"
@@ -62,6 +63,17 @@ void ZnFrenchCurveManipulator::setAngle(float degrees)
     if (std::fabs(degrees - m_angle) < 2.0f)
         return;
     m_angle = degrees;
+    // The pictures turn from the upright ones, so turns do not blur them.
+    if (!m_upright[0])
+        for (int state = 0; state < 3; ++state)
+            m_upright[state] = ilImageRef(m_look.picture(state));
+    if (!m_upright[0])
+        return;
+    ilImageRef turned[3];
+    for (int state = 0; state < 3; ++state)
+        if (m_upright[state])
+            turned[state] = turnedPicture(m_upright[state].get(), degrees);
+    m_look.replacePictures(turned);
 }
 
 void ZnFrenchCurveManipulator::penDown(const ZnPenEvent& event)

@@ -36,7 +36,14 @@ public:
     virtual ~ZnFrenchCurveManipulator() { destroyImages(); }
 
     virtual bool create();
-    void destroyImages() { m_look.destroy(); }
+    // The pictures go with their turn; loaded again they stand upright.
+    void destroyImages()
+    {
+        m_look.destroy();
+        for (ilImageRef& picture : m_upright)
+            picture = ilImageRef();
+        m_angle = 0.0f;
+    }
     void show() { m_look.setOpacity(1.0f, false); }
     void hide() { m_look.setOpacity(0.0f, false); }
     // Kept inside the view, the handle's size and its margin from each edge.
@@ -51,6 +58,8 @@ public:
     void setImageState(int state) { m_look.setImageState(state); }
     int imageState() const { return m_look.imageState(); }
     float angle() const { return m_angle; }
+    // The picture shown now.
+    ilImage* shownPicture() const { return m_look.picture(m_look.imageState()); }
 
 protected:
     virtual const char16_t* normalImageName() const = 0;
@@ -66,6 +75,8 @@ protected:
 
     IFrenchCurveManipulatorHandler* m_handler;
     ZnGuideHandleLook m_look;
+    // The pictures as loaded, before any turn.
+    ilImageRef m_upright[3];
     ZnEllipseIntPoint m_press, m_last;
     int m_margin = 1;
     float m_angle = 0.0f;

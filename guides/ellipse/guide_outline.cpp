@@ -155,6 +155,27 @@ ilImageRef placeGuideTexture(ilImage* texture, float sx, float sy, float degrees
     return placed;
 }
 
+ilImageRef turnedPicture(ilImage* picture, float degrees)
+{
+    ilImageRef placed = placeGuideTexture(picture, 1.0f, 1.0f, degrees);
+    if (!placed)
+        return placed;
+    const int w = picture->getXsize(), h = picture->getYsize();
+    const int bw = placed->getXsize(), bh = placed->getYsize();
+    ilImageRef turned(new ilMBMemoryImg(ilSize(w, h, 1, 4), ilUInt8, ilInterleaved));
+    auto* out = static_cast<std::uint32_t*>(static_cast<ilMBMemoryImg*>(turned.get())->getBuffer());
+    const auto* in = static_cast<const std::uint32_t*>(static_cast<ilMBMemoryImg*>(placed.get())->getBuffer());
+    // The turned bounds are centred on the picture's centre.
+    const int ox = (bw - w) / 2, oy = (bh - h) / 2;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int sx = x + ox, sy = y + oy;
+            out[std::size_t(y) * std::size_t(w) + std::size_t(x)] =
+                sx >= 0 && sx < bw && sy >= 0 && sy < bh ? in[std::size_t(sy) * std::size_t(bw) + std::size_t(sx)] : 0u;
+        }
+    return turned;
+}
+
 ilTile layTextureUnder(ilImage* target, ilImage* placed)
 {
     if (!target || !placed)

@@ -71,3 +71,7 @@ ilImageRef placeGuideTexture(ilImage* texture, float sx, float sy, float degrees
 // target is transparent it shows the texture), centred on the target, and
 // answers the box it laid (empty when none).
 ilTile layTextureUnder(ilImage* target, ilImage* placed);
+
+// A picture turned by degrees about its centre into a picture of its own
+// size (what leaves the square is cut off); null when it cannot be made.
+ilImageRef turnedPicture(ilImage* picture, float degrees);

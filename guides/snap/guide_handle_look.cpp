@@ -107,6 +107,15 @@ void ZnGuideHandleLook::setImageState(int state)
     m_state = state;
 }
 
+void ZnGuideHandleLook::replacePictures(const ilImageRef pictures[3])
+{
+    for (int i = 0; i < 3; ++i)
+        if (pictures[i])
+            m_images[i] = pictures[i];
+    if (ZnLSVBase* view = m_item ? guideOverlayView() : nullptr)
+        view->replaceOverlayItemImage(m_item, m_images[m_state].get(), false);
+}
+
 bool ZnGuideHandleLook::hitTest(const ZnPenEvent& event) const
 {
     if (m_refused)

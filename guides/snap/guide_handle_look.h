@@ -37,6 +37,12 @@ public:
     void destroy();
     void setOpacity(float opacity, bool force);
     void setImageState(int state);
+    // The picture of a state (0 normal, 1 hovered, 2 pressed); null before
+    // load.
+    ilImage* picture(int state) const { return state >= 0 && state < 3 ? m_images[state].get() : nullptr; }
+    // Other pictures of the same size for the three states (a turned handle),
+    // the shown one replaced at once; a null one keeps its picture.
+    void replacePictures(const ilImageRef pictures[3]);
 
     // The pen's view position in the box centre ± size/2 (halves
     // truncated), ends included.

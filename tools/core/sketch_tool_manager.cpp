@@ -250,7 +250,33 @@ void ZnSketchToolManager::refreshHover()
 
 bool ZnSketchToolManager::resumePendingOperation()
 {
-    // Only the selection, crop and transform-layer tools keep operations
-    // open across an undo; none of them is in the map yet.
-    return false;
+    // The selection, crop and transform-layer tools keep operations open
+    // across an undo; the lasso stands in for the rectangle selection when
+    // that has nothing floating.
+    const auto pending = [this](int id) {
+        auto* tool = dynamic_cast<ZnTool*>(toolById(id));
+        return tool && tool->hasPendingOperation() ? tool : nullptr;
+    };
+    ZnTool* tool = pending(kRectSelectToolId);
+    if (!tool)
+        tool = pending(kLassoToolId);
+    if (!tool)
+        tool = pending(kCropToolId);
+    if (!tool)
+        tool = pending(kTransformLayerToolId);
+    if (!tool)
+        return false;
+    // The change of tool is not drawn half-way.
+    ZnSketchViewController* view = ZnSketchViewController::current();
+    const bool wasBlocked = view && view->isDrawingBlocked();
+    if (view)
+        view->setDrawingBlocked(true);
+    if (current != tool)
+        setCurrentTool(tool->id());
+    if (view)
+        view->setDrawingBlocked(wasBlocked);
+    tool->resumePendingOperation();
+    if (tool->id() == kTransformLayerToolId)
+        refreshHover();
+    return current == tool;
 }

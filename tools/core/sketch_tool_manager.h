@@ -92,13 +92,14 @@ public:
     // What the manager asks of its surroundings. cursorPosition answers the
     // cursor in view coordinates (false when unknown); rondelContains
     // whether the Rondel covers a view pixel; redrawViewBox redraws a box of
-    // the current stack's view. The first two stay empty until their
-    // owners fill them.
+    // the current stack's view. The program fills them; a manager without
+    // them (as in tests) takes the cursor as unknown and the Rondel as
+    // covering nothing.
     std::function<bool(float* x, float* y)> cursorPosition;
     std::function<bool(int x, int y)> rondelContains;
     std::function<void(const ilTile& box)> redrawViewBox;
     // The Rondel's tool indicator and the tool palette's or pane's button
-    // highlight; empty until those exist.
+    // highlight; empty ones show nothing.
     std::function<void(const kyString::IString& name)> showModeIndicator;
     std::function<void(int id, bool on)> highlightTool;
 

@@ -78,6 +78,12 @@ public:
     virtual void rememberSelection() {}
     virtual void restoreRememberedSelection() {}
     virtual void discardRememberedSelection() {}
+    // An operation left open across an undo or redo (a floating selection,
+    // a crop rectangle, an uncommitted transform), which the manager brings
+    // back by making the tool current; then resumePendingOperation shows it
+    // again. Nothing pending in the base.
+    virtual bool hasPendingOperation() const { return false; }
+    virtual void resumePendingOperation() {}
 
     ZnSketchToolManager* managerAsSketchToolManager() const;
     // The Rondel's tool indicator shows the named picture.

@@ -18,6 +18,10 @@ public:
     void updateCursor(float x, float y) override;
     int id() const override;
     kyString::CString typeName() const override { return kyString::CString("CropTool"); }
+    // The crop's rectangle is pending; made current again, the view shows
+    // its shading.
+    bool hasPendingOperation() const override { return isPlainSelection(); }
+    void resumePendingOperation() override { redrawAll(); }
     kyString::IString modeIndicatorImage() const override;
     void press(float x, float y) override;
     void drag(float x, float y) override;

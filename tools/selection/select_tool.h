@@ -141,6 +141,10 @@ public:
 
     bool hasSelection() const;
     bool isFloating() const { return state == 4; }
+    // A floating selection is pending; made current again, the tool shows
+    // it through the paint core's preview once more.
+    bool hasPendingOperation() const override { return isFloating(); }
+    void resumePendingOperation() override { applyFloatTransformToLayer(); }
     bool isPlainSelection() const { return state == 2; }
     bool isInteracting() const { return state == 1 || state == 3 || state == 5; }
     bool selectionBox(ilTile* out) const;
@@ -230,6 +234,7 @@ protected:
     void openGroup(const char* name);
     void closeGroup();
     void redrawAll();
+
     // The outline points nudged for the canvas, first into the view when
     // asked; false below two points.
     bool outlinePoints(bool inView, float** out, int* n) const;

@@ -1,9 +1,12 @@
 #include "tools/selection/xform_selection.h"
 
+#include "canvas/view/layer_stack_view.h"
 #include "paintcore/manager/paint_manager.h"
 #include "services/resources/format_conversions.h"
+#include "tools/core/current_stack_view.h"
 #include "tools/core/view_coordinates.h"
 #include "tools/pads/canvas_readout.h"
+#include "tools/pads/pivot_marker.h"
 #include "tools/selection/select_tool.h"
 #include "tools/selection/xform_selection_command.h"
 
@@ -290,6 +293,39 @@ void ZnXFormRotateSelection::begin(float x, float y)
     pressY = pressCanvasY = y;
     rotationDelta = 0.0f;
     updateRotationReadout(true);
+    updatePivotMarker(true);
+}
+
+ZnXFormRotateSelection::~ZnXFormRotateSelection() { updatePivotMarker(false); }
+
+void ZnXFormRotateSelection::updatePivotMarker(bool show)
+{
+    ZnLSVBase* view = currentStackView();
+    if (!show) {
+        if (m_pivotMarker && view)
+            view->removeOverlayImage(m_pivotMarker.get(), true, true);
+        m_pivotMarker = ilImageRef();
+        return;
+    }
+    const bool made = !m_pivotMarker;
+    if (made)
+        m_pivotMarker = ilImageRef(makePivotMarkerImage());
+    PaintManager& paint = PaintManager::Instance();
+    float ox = 0.0f, oy = 0.0f;
+    canvasOrigin(&ox, &oy);
+    float vx = ox + pivotX, vy = oy + pivotY;
+    paint.ImageToView(&vx, &vy, kCurrent);
+    if (const paintcore::ViewTransform* transform = paint.GetViewTransform(kCurrent)) {
+        vx += transform->scaleX * deltaX;
+        vy += transform->scaleY * deltaY;
+    }
+    const int x = int(vx - 1.0f) - m_pivotMarker->getXsize() / 2, y = int(vy - 1.0f) - m_pivotMarker->getYsize() / 2;
+    if (!view)
+        return;
+    if (made)
+        view->addOverlayImage(m_pivotMarker.get(), x, y, true, 1.0f, true);
+    else
+        view->moveOverlayImage(m_pivotMarker.get(), x, y, true);
 }
 
 float ZnXFormRotateSelection::angleAt(float x, float y) const
@@ -342,6 +378,7 @@ void ZnXFormRotateSelection::end(float, float)
     rotationBase = std::fmod(rotationBase + rotationDelta, 360.0f);
     if (rotationBase < 0.0f)
         rotationBase += 360.0f;
+    updatePivotMarker(false);
     updateRotationReadout(false);
 }
 

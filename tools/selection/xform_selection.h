@@ -9,6 +9,7 @@
 // Press points are view coordinates (y up); the outline and the pivot are
 // image coordinates; the floating matrices act on image coordinates moved
 // by the canvas origin.
+#include "paintcore/memory/image/il_image.h"
 #include "tools/selection/affine_2d.h"
 #include "tools/selection/selection_snapshot.h"
 
@@ -109,6 +110,7 @@ private:
 class ZnXFormRotateSelection : public ZnXFormSelection {
 public:
     explicit ZnXFormRotateSelection(ZnSelect* owner) : ZnXFormSelection(owner) {}
+    ~ZnXFormRotateSelection() override;
     void begin(float x, float y) override;
     bool drag(float x, float y) override;
     void end(float x, float y) override;
@@ -116,12 +118,18 @@ public:
     int kind() const override { return kRotate; }
 
     float rotationNow() const { return rotationDelta; }
+    // The pivot's marker over the view while the turn lasts, else null.
+    ilImage* pivotMarkerImage() const { return m_pivotMarker.get(); }
 
 private:
     // The pen's direction about the pivot in degrees; 0 within 5 window
     // pixels of it.
     float angleAt(float canvasX, float canvasY) const;
     void updateRotationReadout(bool show);
+    // The pivot's marker over the view, from begin to end.
+    void updatePivotMarker(bool show);
+
+    ilImageRef m_pivotMarker;
 };
 
 // Moves one side of the outline with the pen, the opposite side fixed. The

@@ -11,6 +11,7 @@
 #include "tools/core/tool_ids.h"
 #include "tools/core/view_coordinates.h"
 #include "tools/pads/canvas_readout.h"
+#include "tools/pads/pivot_marker.h"
 #include "tools/pads/puck.h"
 #include "tools/transform/transform_layer_action.h"
 #include "windows/drawing/draw_image.h"
@@ -627,25 +628,6 @@ void ZnTransformLayerTool::updateReadout(bool show)
         canvasReadout().hide();
 }
 
-ilImage* ZnTransformLayerTool::makePivotMarkerImage()
-{
-    ZnDrawImage* image = ZnDrawImage::create(16, 16, true);
-    const kyColorRGBA white(1.0f, 1.0f, 1.0f, 1.0f), black(0.0f, 0.0f, 0.0f, 1.0f);
-    struct Circle {
-        float radius;
-        const kyColorRGBA* fill;
-        const kyColorRGBA* outline;
-    } const circles[] = {
-        {3.0f, &white, nullptr}, {1.5f, &black, nullptr}, {5.5f, nullptr, &white}, {7.0f, nullptr, nullptr}};
-    for (const Circle& c : circles) {
-        EllipseShape shape;
-        shape.radius = c.radius;
-        // An outline given no colour is drawn in the image's default black.
-        image->drawEllipse(8.0f, 8.0f, shape, c.fill ? nullptr : (c.outline ? c.outline : &black), c.fill);
-    }
-    return image;
-}
-
 void ZnTransformLayerTool::updatePivotMarker(bool show)
 {
     ZnLSVBase* view = currentStackView();
@@ -657,7 +639,7 @@ void ZnTransformLayerTool::updatePivotMarker(bool show)
     }
     const bool made = !pivotMarker;
     if (made)
-        pivotMarker = ilImageRef(makePivotMarkerImage());
+        pivotMarker = ilImageRef(::makePivotMarkerImage());
     float vx = centreX + translationX + moveDeltaX, vy = centreY + translationY + moveDeltaY;
     paint().ImageToView(&vx, &vy, kCurrent);
     const int x = int(vx - 1.0f) - pivotMarker->getXsize() / 2, y = int(vy - 1.0f) - pivotMarker->getYsize() / 2;

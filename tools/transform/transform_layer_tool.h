@@ -69,6 +69,7 @@ public:
     virtual void endTransform();
 
     bool hasPendingTransform() const;
+    bool hasPendingOperation() const override { return hasPendingTransform(); }
     void commitPending();
 
     // Undo and redo of the tool's commands.
@@ -158,7 +159,6 @@ protected:
 
     void updatePivotMarker(bool show);
     void updateReadout(bool show);
-    static ilImage* makePivotMarkerImage();
     void applyTextTransform();
 
     // Refreshes the layer lists after an undo or redo changed the current

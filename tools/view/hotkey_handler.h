@@ -17,8 +17,8 @@ class kyTimer;
 
 class ZnToolHotkeyHandler {
 public:
-    // What the one-shot commands reach beyond the tools; each does nothing
-    // until its owner fills it in.
+    // What the one-shot commands reach beyond the tools, filled by the
+    // program; an empty one does nothing.
     struct Surroundings {
         // A marking-menu command (500 actual size, 501 zoom to fit, 503
         // lasso, 505 last brush, 506 rectangle selection, 540 crop, 585 and

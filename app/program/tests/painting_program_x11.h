@@ -91,6 +91,18 @@ protected:
         arguments.insert(arguments.end(), {"mouseup", "1"});
         ASSERT_EQ(xdotool(arguments), 0);
     }
+    // File > Save As with Ctrl+Shift+S to the path (its name ends it), and
+    // the wait until the main window's title names the file.
+    void saveAsNamed(const std::string& path)
+    {
+        ASSERT_EQ(xdotool({"key", "ctrl+shift+s"}), 0);
+        ASSERT_TRUE(eventually([&] { return findViewableWindow(m_display, "Save As") != 0; })) << output();
+        ASSERT_EQ(xdotool({"key", "Home", "shift+End"}), 0);
+        ASSERT_EQ(xdotool({"type", path}), 0);
+        ASSERT_EQ(xdotool({"key", "Return"}), 0);
+        const std::string title = std::string(kMainFrameTitle) + path.substr(path.rfind('/') + 1) + " @";
+        ASSERT_TRUE(eventually([&] { return findViewableWindow(m_display, title.c_str(), true) != 0; })) << output();
+    }
 
     ScreenPart m_blank;
 };

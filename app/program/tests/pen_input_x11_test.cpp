@@ -13,10 +13,12 @@
 #include "brushes/library/brush_library.h"
 #include "canvas/host/paint_core_host.h"
 #include "canvas/touch/free_transform_solver.h"
+#include "dialogs/small/pen_pressure_dialog.h"
 #include "foundation/files/tests/file_test_support.h"
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_image.h"
 #include "platform/w32/testing/w32test.h"
+#include "platform/w32/controls/trackbar.h"
 #include "platform/w32/w32.h"
 #include "platform/x11/x11_backend.h"
 #include "platform/x11/xinput_pointers.h"
@@ -176,6 +178,19 @@ protected:
         image->readTile(one, &pixel, one);
         return pixel >> 24;
     }
+    // How the stroke along row y looks at column x: the rows above and
+    // below it that it covers, and the summed alpha of that column.
+    std::pair<int, unsigned> strokeAt(int x, int y)
+    {
+        int rows = 0;
+        unsigned sum = 0;
+        for (int row = y - 30; row <= y + 30; ++row) {
+            const unsigned alpha = layerAlpha(x, row);
+            rows += alpha > 0;
+            sum += alpha;
+        }
+        return {rows, sum};
+    }
     // The darkest red near each canvas point of a screenshot, read by PIL.
     std::vector<int> darkness(const std::vector<std::pair<int, int>>& points)
     {
@@ -213,6 +228,41 @@ TEST_F(PenInputX11, APenDragWithRisingPressurePaintsDarkerAlongItsPath)
         EXPECT_LT(red[i], red[i - 1]) << "darker at point " << i;
     EXPECT_LT(red[4], 160);
     EXPECT_EQ(red[5], 255) << "nothing beside the path";
+}
+
+TEST_F(PenInputX11, MovingTheStylusSliderChangesTheNextStrokeWithoutARestart)
+{
+    // The same recorded stroke, at a light constant pressure, before and
+    // after the slider moves from "More" to "Less" (multiplier 1 to 2).
+    const auto stroke = [&](int y) { penDrag(kPen, x11::PointerDevice::Kind::Pen, 60, 300, y, 16000, 16000); };
+    stroke(100);
+    const std::pair<int, unsigned> before = strokeAt(180, 100);
+    ASSERT_GT(before.first, 0);
+    // The dialog comes from the program's own resources.
+    static_cast<kyWinResourceManager*>(kyResourceManager::instance())->setProgramModule(GetModuleHandleW(nullptr));
+    SendMessageW(frame->handle(), WM_COMMAND, 33030, 0);
+    settle();
+    auto* controller = dynamic_cast<ZnWinPenPressureController*>(ZnPenPressureController::instance());
+    ASSERT_NE(controller, nullptr);
+    const HWND slider = GetDlgItem(controller->dialog().hwnd(), 1000);
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(IsWindowEnabled(slider)) << "the brush in use reacts to pressure";
+    // The window stays open beside the frame while the pen paints.
+    SetWindowPos(controller->dialog().hwnd(), nullptr, 520, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(slider, TBM_SETPOS, TRUE, 0);
+    SendMessageW(controller->dialog().hwnd(), WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 0), LPARAM(slider));
+    settle();
+    EXPECT_FLOAT_EQ(controller->pressureMultiplier(), 2.0f);
+    stroke(220);
+    const std::pair<int, unsigned> after = strokeAt(180, 220);
+    EXPECT_GT(after.second, before.second) << "the same pressure counts for more";
+    EXPECT_GE(after.first, before.first);
+    // Back to "More": the stroke is as light as the first one again.
+    SendMessageW(slider, TBM_SETPOS, TRUE, 100);
+    SendMessageW(controller->dialog().hwnd(), WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 0), LPARAM(slider));
+    settle();
+    stroke(340);
+    EXPECT_EQ(strokeAt(180, 340), before);
 }
 
 TEST_F(PenInputX11, TheEraserEndErasesWhatThePenPainted)

@@ -172,4 +172,19 @@ TEST_F(ProgramMarloLibraryX11, APickedColourPaintsAndACustomCopyOutlivesARestart
     EXPECT_TRUE(eventually(customShown)) << "the custom copy did not come back";
 }
 
+// Stored open at the last exit: the library opens with the program.
+class MarloLibraryStoredOpenX11 : public ProgramMarloLibraryX11 {
+protected:
+    void prepare(const PrivateEnvironment& env) override
+    {
+        writePreferences(env, "<point name=\"Marlo Library Position\" value=\"1100,60\" default=\"32767,32767\"/>\n"
+                              "<bool name=\"Marlo Library Visible\" value=\"true\" default=\"false\"/>\n");
+    }
+};
+
+TEST_F(MarloLibraryStoredOpenX11, TheLibraryStoredOpenOpensAtStart)
+{
+    EXPECT_TRUE(eventually([&] { return findViewableWindow(m_display, "Marlo Library") != 0; })) << output();
+}
+
 }  // namespace

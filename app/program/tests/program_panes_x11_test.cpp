@@ -172,14 +172,9 @@ TEST_F(ProgramPanesX11, LayersAddedHiddenAndBlendedInTheLayerPaneAreThoseOfTheSa
     }
 
     const std::string path = m_env.root() + "/panes.psd";
-    ASSERT_EQ(xdotool({"key", "ctrl+shift+s"}), 0);
-    ASSERT_TRUE(eventually([&] { return findViewableWindow(m_display, "Save As") != 0; })) << output();
-    ASSERT_EQ(xdotool({"key", "Home", "shift+End"}), 0);
-    ASSERT_EQ(xdotool({"type", path}), 0);
-    ASSERT_EQ(xdotool({"key", "Return"}), 0);
-    ASSERT_TRUE(eventually([&] {
-        return findViewableWindow(m_display, (std::string(kMainFrameTitle) + "panes.psd @").c_str(), true) != 0;
-    })) << output();
+    saveAsNamed(path);
+    if (HasFatalFailure())
+        return;
     const std::string read = commandOutput(
         "/usr/bin/python3 -c \"import sys, psd_tools\n"
         "d = psd_tools.PSDImage.open(sys.argv[1])\n"

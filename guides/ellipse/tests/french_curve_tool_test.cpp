@@ -175,6 +175,37 @@ TEST_F(FrenchCurveTool, RotateAndScaleDragsFollowThePenAndDoubleTapsResetThem)
     tool->deactivate();
 }
 
+// The picture's 32-bit words, rows as stored.
+std::vector<std::uint32_t> wordsOf(ilImage* picture)
+{
+    const int w = picture->getXsize(), h = picture->getYsize();
+    std::vector<std::uint32_t> words(std::size_t(w) * std::size_t(h));
+    const ilTile all(0, 0, 0, w, h, 1);
+    picture->readTile(all, words.data(), all);
+    return words;
+}
+
+TEST_F(FrenchCurveTool, TheFlipHandlesPictureTurnsWithTheCurve)
+{
+    tool->activate();
+    auto* flip = tool->handle(ZnFrenchCurveTool::kFlip);
+    ASSERT_NE(flip->shownPicture(), nullptr) << "the handle pictures are in the resources";
+    const std::vector<std::uint32_t> upright = wordsOf(flip->shownPicture());
+    const int width = flip->shownPicture()->getXsize();
+    // A quarter turn of the curve with the rotate handle.
+    const ZnEllipseIntPoint p = handleAt(ZnFrenchCurveTool::kRotate);
+    clock.advanceMilliseconds(1000);
+    penDown(float(p.x), float(p.y));
+    penDrag(400, 500);
+    penUp(400, 500);
+    ASSERT_NEAR(tool->curve()->rotation(), kPi / 2, 1e-4f);
+    EXPECT_NEAR(flip->angle(), -90.0f, 0.01f);
+    ASSERT_NE(flip->shownPicture(), nullptr);
+    EXPECT_EQ(flip->shownPicture()->getXsize(), width) << "turned within its own square";
+    EXPECT_NE(wordsOf(flip->shownPicture()), upright);
+    tool->deactivate();
+}
+
 TEST_F(FrenchCurveTool, AStrokeFadesTheCurveToItsOutlineUntilThePenIsLifted)
 {
     tool->activate();

@@ -57,6 +57,54 @@ private:
     std::string& m_log;
 };
 
+// A tool that may hold an operation open across an undo.
+class PendingTool : public ShapeTool {
+public:
+    PendingTool(ZnSketchToolManager* m, int id, std::string& log) : ShapeTool(m, id, log), m_log(log), m_id(id) {}
+    bool hasPendingOperation() const override { return pending; }
+    void resumePendingOperation() override { m_log += "resume" + std::to_string(m_id) + " "; }
+    bool pending = false;
+
+private:
+    std::string& m_log;
+    int m_id;
+};
+
+TEST(SketchToolManager, AfterAnUndoTheToolOfAPendingOperationIsCurrentAgain)
+{
+    // Which tools hold something open, and the one that comes back: the
+    // rectangle selection before the lasso, the crop and the transform.
+    const struct {
+        std::vector<int> pending;
+        int resumed;
+    } cases[] = {
+        {{}, -1},
+        {{kTransformLayerToolId}, kTransformLayerToolId},
+        {{kCropToolId, kTransformLayerToolId}, kCropToolId},
+        {{kLassoToolId, kCropToolId}, kLassoToolId},
+        {{kRectSelectToolId, kLassoToolId}, kRectSelectToolId},
+    };
+    for (const auto& c : cases) {
+        ZnSketchToolManager manager;
+        std::string log;
+        manager.addTool(new ShapeTool(&manager, kBrushToolId, log));
+        for (int id : {kRectSelectToolId, kLassoToolId, kCropToolId, kTransformLayerToolId}) {
+            auto* tool = new PendingTool(&manager, id, log);
+            for (int pending : c.pending)
+                tool->pending = tool->pending || pending == id;
+            manager.addTool(tool);
+        }
+        manager.setCurrentTool(kBrushToolId);
+        log.clear();
+        EXPECT_EQ(manager.resumePendingOperation(), c.resumed >= 0);
+        EXPECT_EQ(manager.currentTool()->id(), c.resumed >= 0 ? c.resumed : kBrushToolId);
+        if (c.resumed >= 0)
+            EXPECT_NE(log.find("resume" + std::to_string(c.resumed)), std::string::npos) << log;
+        else
+            EXPECT_EQ(log, "");
+    }
+}
+
 TEST(SketchToolManager, StartsWithTheScrollToolActiveAndNothingCurrent)
 {
     ZnSketchToolManager manager;

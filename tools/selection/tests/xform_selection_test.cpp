@@ -4,6 +4,8 @@
 // readout and a side dragged onto its opposite.
 #include "tools/selection/tests/select_fixture.h"
 
+#include "canvas/view/layer_stack_view.h"
+#include "tools/core/current_stack_view.h"
 #include "tools/pads/canvas_readout.h"
 #include "tools/selection/xform_selection.h"
 
@@ -188,6 +190,27 @@ TEST_F(XFormSelection, TheRotationSnapsToQuarterTurnsWithinOneDegree)
         EXPECT_NEAR(rotate.rotationNow(), c.expected, 1e-3) << c.degrees;
         rotate.end(0, 0);
     }
+}
+
+TEST_F(XFormSelection, TheRotationShowsItsPivotMarkerWhileItLasts)
+{
+    restoreRectangle(50, 50, 100, 80);
+    ZnXFormRotateSelection rotate(tool());
+    EXPECT_EQ(rotate.pivotMarkerImage(), nullptr);
+    const auto p = view(100.5f, 140.5f);
+    rotate.begin(p.first, p.second);
+    ilImage* marker = rotate.pivotMarkerImage();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->getWidth(), 16);
+    ZnLayerStackView* shown = currentStackView();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->hasOverlayImage(marker));
+    const auto q = view(150.5f, 90.5f);
+    rotate.drag(q.first, q.second);
+    EXPECT_TRUE(shown->hasOverlayImage(marker)) << "it stays while the pen turns";
+    rotate.end(0, 0);
+    EXPECT_EQ(rotate.pivotMarkerImage(), nullptr);
+    EXPECT_FALSE(shown->hasOverlayImage(marker));
 }
 
 TEST_F(XFormSelection, ASideResizeMovesOneSideAndKeepsAtLeastOnePixel)
