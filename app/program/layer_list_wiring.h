@@ -25,6 +25,9 @@ public:
     bool handleCommand(int id);
     // A layer command of the marking menus (590-603, 613-616, 621).
     void performMarkingMenuCommand(int command);
+    // Every row drawn afresh for the document now current (after a new
+    // document or an opened file).
+    void followNewDocument();
 
 private:
     ZnLayerPaneController& followCurrentDocument();

@@ -179,6 +179,8 @@ ZnWin32SketchWindow::~ZnWin32SketchWindow()
     ZnMMServices::installed().layerOperation = nullptr;
     ZnMMServices::installed().deactivateSnapGuide = nullptr;
     ZnMMServices::installed().makeFileAction = nullptr;
+    m_controller.refreshPalettes = nullptr;
+    m_controller.refreshLayers = nullptr;
     m_layers.reset();
     m_commands.reset();
     if (m_brushUI) {
@@ -299,6 +301,9 @@ void ZnWin32SketchWindow::canvasAttached()
     m_preferences = std::make_unique<ZnPreferencesWiring>(m_controller, *tools);
     ZnLayerListWiring* layers = m_layers.get();
     ZnMMServices::installed().layerOperation = [layers](int command) { layers->performMarkingMenuCommand(command); };
+    // The layer pane is the palette that follows a new or opened document.
+    m_controller.refreshPalettes = [layers] { layers->followNewDocument(); };
+    m_controller.refreshLayers = [layers] { layers->followNewDocument(); };
 }
 
 void ZnWin32SketchWindow::onCommand(int id, int)
