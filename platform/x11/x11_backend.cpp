@@ -1035,24 +1035,18 @@ void X11Backend::handleEvent(void* raw, std::vector<Action>* actions)
             actions->push_back(a);
         }
         return;
-    case ConfigureNotify: {
-        int x = 0;
-        int y = 0;
-        Window child = 0;
-        XTranslateCoordinates(m_display, n->xid, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
-        const RECT client{x, y, x + event.xconfigure.width, y + event.xconfigure.height};
-        if (sameRect(client, n->shown))
-            return;
-        n->shown = client;
-        const RECT& w = n->state.window;
-        const RECT& c = n->state.client;
-        a.kind = Action::Move;
-        a.rect = RECT{client.left - (c.left - w.left), client.top - (c.top - w.top), client.right + (w.right - c.right),
-                      client.bottom + (w.bottom - c.bottom)};
-        actions->push_back(a);
+    case ConfigureNotify:
+        followPlacement(*n, event.xconfigure.width, event.xconfigure.height, actions);
         return;
-    }
+    case ReparentNotify:
+        // A window manager moves its frame, not the window: the window's
+        // place on the screen is read again once it sits in the frame.
+        followPlacement(*n, width(n->shown), height(n->shown), actions);
+        return;
     case MapNotify:
+        // The frame is placed before the window shows; a place read while
+        // the frame was still being made is stale by now.
+        followPlacement(*n, width(n->shown), height(n->shown), actions);
         if (!overrideRedirect(n->state) && !(n->state.exStyle & WS_EX_NOACTIVATE)) {
             // Without a window manager nobody else gives the focus.
             x11::ErrorTrap trap(m_display);
@@ -1118,6 +1112,31 @@ const x11::PointerDevice& X11Backend::pointerDevice(int sourceId)
         XIFreeDeviceInfo(info);
     trap.passed();
     return m_pointers->devices[sourceId] = x11::describeDevice(name, valuators, directTouch);
+}
+
+// The window's client area where the X server has it now, told to the
+// window as a move when it differs from what the window was last told.
+void X11Backend::followPlacement(Native& n, int clientWidth, int clientHeight, std::vector<Action>* actions)
+{
+    if (clientWidth <= 0 || clientHeight <= 0)
+        return;
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(m_display, n.xid, DefaultRootWindow(m_display), 0, 0, &x, &y, &child))
+        return;
+    const RECT client{x, y, x + clientWidth, y + clientHeight};
+    if (sameRect(client, n.shown))
+        return;
+    n.shown = client;
+    const RECT& w = n.state.window;
+    const RECT& c = n.state.client;
+    Action a;
+    a.hwnd = n.hwnd;
+    a.kind = Action::Move;
+    a.rect = RECT{client.left - (c.left - w.left), client.top - (c.top - w.top), client.right + (w.right - c.right),
+                  client.bottom + (w.bottom - c.bottom)};
+    actions->push_back(a);
 }
 
 void X11Backend::handleDeviceEvent(int type, void* data, std::vector<Action>* actions)

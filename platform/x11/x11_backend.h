@@ -107,6 +107,7 @@ private:
     // asks the window layer which window takes files there).
     void dragOver(HWND topLevel, POINT screen);
     void handleDeviceEvent(int type, void* event, std::vector<Action>* actions);
+    void followPlacement(Native& n, int clientWidth, int clientHeight, std::vector<Action>* actions);
     const x11::PointerDevice& pointerDevice(int sourceId);
     void answerSelectionRequest(void* event);
     void showCursor(Native& native);
