@@ -29,6 +29,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <optional>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -1036,7 +1037,13 @@ void X11Backend::handleEvent(void* raw, std::vector<Action>* actions)
         }
         return;
     case ConfigureNotify:
-        followPlacement(*n, event.xconfigure.width, event.xconfigure.height, actions);
+        // A window manager's own notice (sent, not from the server) gives
+        // the place on the screen, which the frame may not have reached yet.
+        if (event.xconfigure.send_event)
+            followPlacement(*n, event.xconfigure.width, event.xconfigure.height, actions,
+                            POINT{event.xconfigure.x, event.xconfigure.y});
+        else
+            followPlacement(*n, event.xconfigure.width, event.xconfigure.height, actions);
         return;
     case ReparentNotify:
         // A window manager moves its frame, not the window: the window's
@@ -1114,17 +1121,20 @@ const x11::PointerDevice& X11Backend::pointerDevice(int sourceId)
     return m_pointers->devices[sourceId] = x11::describeDevice(name, valuators, directTouch);
 }
 
-// The window's client area where the X server has it now, told to the
-// window as a move when it differs from what the window was last told.
-void X11Backend::followPlacement(Native& n, int clientWidth, int clientHeight, std::vector<Action>* actions)
+void X11Backend::followPlacement(Native& n, int clientWidth, int clientHeight, std::vector<Action>* actions,
+                                 std::optional<POINT> told)
 {
     if (clientWidth <= 0 || clientHeight <= 0)
         return;
     int x = 0;
     int y = 0;
     Window child = 0;
-    if (!XTranslateCoordinates(m_display, n.xid, DefaultRootWindow(m_display), 0, 0, &x, &y, &child))
+    if (told) {
+        x = int(told->x);
+        y = int(told->y);
+    } else if (!XTranslateCoordinates(m_display, n.xid, DefaultRootWindow(m_display), 0, 0, &x, &y, &child)) {
         return;
+    }
     const RECT client{x, y, x + clientWidth, y + clientHeight};
     if (sameRect(client, n.shown))
         return;

@@ -163,15 +163,18 @@ protected:
                           [](const Frame& f) { return f.width >= 150 && f.width <= 200 && f.height > 100; });
     }
     ScreenPart paneImage(const Frame& pane) const { return readScreen(m_display, pane.x, pane.y, pane.width, pane.height); }
-    ScreenPart settledPane(Frame& pane) const
+    // The pane once `looks` reads in a row agree: a row's thumbnail follows
+    // its layer a little after the rows themselves.
+    ScreenPart settledPane(Frame& pane, int looks = 2) const
     {
         ScreenPart previous, now;
+        int agreeing = 0;
         eventually([&] {
             pane = layerPane();
             now = paneImage(pane);
-            const bool same = pane.window && now == previous;
+            agreeing = pane.window && now == previous ? agreeing + 1 : 0;
             previous = now;
-            return same;
+            return agreeing + 1 >= looks;
         });
         return now;
     }
@@ -201,13 +204,13 @@ protected:
     {
         parkPointer();
         Frame pane;
-        const ScreenPart drawn = settledPane(pane);
+        const ScreenPart drawn = settledPane(pane, 30);
         chooseWindowMenuItem(kLayerEditorItem);
         ASSERT_TRUE(eventually([&] { return !layerPane().window; })) << after;
         chooseWindowMenuItem(kLayerEditorItem);
         ASSERT_TRUE(eventually([&] { return layerPane().window != 0; })) << after;
         Frame again;
-        const ScreenPart fresh = settledPane(again);
+        const ScreenPart fresh = settledPane(again, 30);
         EXPECT_EQ(again.height, pane.height) << after;
         int differing = 0;
         for (std::size_t i = 0; i < drawn.pixels.size() && i < fresh.pixels.size(); ++i)
