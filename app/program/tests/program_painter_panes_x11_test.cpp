@@ -1,8 +1,8 @@
 // What a painter sees of the layer pane and the colour editor on a private
 // Xvfb, once without a window manager and once with openbox managing the
 // windows, as on a desktop. After each Add Layer clicked on the pane and
-// after Edit > Undo of one the whole pane equals a fresh drawing of it (the
-// pane hidden and shown again); a drag of the current row's handle to the top puts that
+// after an undo of one (Edit > Undo, or Ctrl+Z) the whole pane equals a
+// fresh drawing of it (the pane hidden and shown again); a drag of the current row's handle to the top puts that
 // layer on top, which the saved PSD's layer order shows; the colour editor
 // opened from Window > Color Editor takes a click on its wheel (the swatch
 // stops being black) and nothing is painted on the canvas beneath it.
@@ -16,8 +16,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Last: Xlib's macros would rename words in the headers above.
@@ -144,12 +146,48 @@ protected:
         settledWindow();
     }
 
-    // By the pointer, as the window with the keyboard focus may be another.
+    // With a window manager the main window is made active through it and
+    // the menu is chosen with the keys; without one, by the pointer, as the
+    // window with the keyboard focus may be another.
     void chooseMenuItem(int menuX, int item)
     {
-        click(m_left + menuX, m_top + kMenuBarY);
-        ASSERT_TRUE(eventually([&] { return shownPopup(m_display).x >= 0; }));
+        if (m_manager > 0) {
+            ASSERT_EQ(xdotool({"windowactivate", "--sync", std::to_string(m_window)}), 0);
+            std::vector<std::string> keys = {"key", menuX == kEditMenuX ? "alt+e" : "alt+w"};
+            for (int i = 1; i < item; ++i)
+                keys.push_back("Down");
+            keys.push_back("Return");
+            ASSERT_EQ(xdotool(keys), 0);
+            return;
+        }
+        bool shown = false;
+        for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+            click(m_left + menuX, m_top + kMenuBarY);
+            for (int look = 0; look < 100 && !shown; ++look) {
+                shown = menuShown();
+                if (!shown)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+        ASSERT_TRUE(shown) << "the menu did not open\n" << output();
         click(m_left + menuX + 30, m_top + kFirstItemY + kItemStep * (item - 1));
+    }
+    // A menu shows as a viewable window that the window manager leaves alone.
+    bool menuShown() const
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        bool found = false;
+        if (XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && !found; ++i) {
+                XWindowAttributes a;
+                found = XGetWindowAttributes(m_display, children[i], &a) && a.map_state == IsViewable &&
+                        a.override_redirect && a.width > 50 && a.height > 50;
+            }
+            if (children)
+                XFree(children);
+        }
+        return found;
     }
     void chooseWindowMenuItem(int item) { chooseMenuItem(kWindowMenuX, item); }
     void click(int x, int y)
@@ -248,7 +286,12 @@ TEST_P(ProgramPainterPanesX11, TheLayerPaneIsDrawnWholeAfterItGrowsAndShrinks)
         expectPaneWhole("Add Layer");
     }
     pane = layerPane();
-    chooseMenuItem(kEditMenuX, kUndoItem);
+    if (m_manager > 0) {
+        ASSERT_EQ(xdotool({"windowactivate", "--sync", std::to_string(m_window)}), 0);
+        ASSERT_EQ(xdotool({"key", "ctrl+z"}), 0);
+    } else {
+        chooseMenuItem(kEditMenuX, kUndoItem);
+    }
     ASSERT_TRUE(eventually([&] { return layerPane().height < pane.height; })) << output();
     expectPaneWhole("Undo");
 }
