@@ -75,37 +75,15 @@ void DRXClientOSWin::initialize(IDRXInfo* info, CrashCallback callback)
     SessionStatistics::countOne(statistics.sessionStartCount);
     statistics.startSession();
     statistics.prepareCrashWrite();
-    prepareFile("DRXDmp.dmp", m_dumpTemporary, m_dumpPath, m_dumpFd);
-    prepareFile("DRXLog.log", m_logTemporary, m_logPath, m_logFd);
+    m_dump.open(m_reportFolder, "DRXDmp.dmp");
+    m_log.open(m_reportFolder, "DRXLog.log");
     installHandlers();
-}
-
-bool DRXClientOSWin::prepareFile(const char* name, char* temporary, char* final, int& fd)
-{
-    if (m_reportFolder.empty())
-        return false;
-    const std::string path = m_reportFolder + "/" + name;
-    std::string pattern = m_reportFolder + "/." + name + ".XXXXXX";
-    if (path.size() >= 4096 || pattern.size() >= 4096)
-        return false;
-    fd = ::mkstemp(&pattern[0]);
-    if (fd < 0)
-        return false;
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    std::memcpy(temporary, pattern.c_str(), pattern.size() + 1);
-    std::memcpy(final, path.c_str(), path.size() + 1);
-    return true;
 }
 
 void DRXClientOSWin::discardFiles()
 {
-    for (auto [fd, temporary] : {std::pair<int*, char*>{&m_dumpFd, m_dumpTemporary}, {&m_logFd, m_logTemporary}}) {
-        if (*fd < 0)
-            continue;
-        ::close(*fd);
-        ::unlink(temporary);
-        *fd = -1;
-    }
+    m_dump.discard();
+    m_log.discard();
     SessionStatistics::instance().discardCrashWrite();
 }
 
@@ -188,18 +166,14 @@ void DRXClientOSWin::reportCrash(int signal, siginfo_t* info, void* context)
     SessionStatistics::countOne(statistics.crashCount);
     statistics.writeAfterCrash();
 
-    if (m_dumpFd >= 0) {
-        writeDump(m_dumpFd, signal, info, machine);
-        ::close(m_dumpFd);
-        m_dumpFd = -1;
-        ::rename(m_dumpTemporary, m_dumpPath);
+    if (m_dump.fd() >= 0) {
+        writeDump(m_dump.fd(), signal, info, machine);
+        m_dump.publish();
     }
     say("stack size 255\r\n");
-    if (m_logFd >= 0) {
-        writeStackLog(m_logFd, m_logHeader, machine, m_modules);
-        ::close(m_logFd);
-        m_logFd = -1;
-        ::rename(m_logTemporary, m_logPath);
+    if (m_log.fd() >= 0) {
+        writeStackLog(m_log.fd(), m_logHeader, machine, m_modules);
+        m_log.publish();
     }
 
     // The report's files are in place; what follows may allocate.
@@ -288,8 +262,8 @@ void DRXClientOSWin::sendReport()
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     say("Process ended\r\n");
-    ::unlink(m_logPath);
-    ::unlink(m_dumpPath);
+    ::unlink((m_reportFolder + "/DRXLog.log").c_str());
+    ::unlink((m_reportFolder + "/DRXDmp.dmp").c_str());
 }
 
 }  // namespace kyDRX

@@ -10,6 +10,7 @@
 // signal. A clean close counts the close and removes the handlers.
 #include "app/crash/drx_info.h"
 #include "app/crash/module_table.h"
+#include "app/crash/reserved_file.h"
 
 #include <signal.h>
 
@@ -53,7 +54,6 @@ private:
     void reportCrash(int signal, siginfo_t* info, void* context);
     void installHandlers();
     void removeHandlers();
-    bool prepareFile(const char* name, char* temporary, char* final, int& fd);
     void discardFiles();
 
     IDRXInfo* m_info = nullptr;
@@ -63,12 +63,8 @@ private:
     char m_logHeader[256] = {};
     ModuleTable m_modules;
 
-    char m_dumpTemporary[4096] = {};
-    char m_dumpPath[4096] = {};
-    int m_dumpFd = -1;
-    char m_logTemporary[4096] = {};
-    char m_logPath[4096] = {};
-    int m_logFd = -1;
+    ReservedFile m_dump;
+    ReservedFile m_log;
 
     struct sigaction m_previous[5] = {};
     bool m_handlersInstalled = false;

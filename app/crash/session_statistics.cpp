@@ -33,14 +33,6 @@ std::string temporaryPattern(const std::string& path)
     return folder + "/." + name + ".XXXXXX";
 }
 
-bool copyInto(char* target, std::size_t capacity, const std::string& text)
-{
-    if (text.size() >= capacity)
-        return false;
-    std::memcpy(target, text.c_str(), text.size() + 1);
-    return true;
-}
-
 }  // namespace
 
 SessionStatistics& SessionStatistics::instance()
@@ -108,40 +100,24 @@ bool SessionStatistics::prepareCrashWrite()
     discardCrashWrite();
     if (m_path.empty())
         return false;
-    std::string pattern = temporaryPattern(m_path);
-    if (!copyInto(m_crashTarget, sizeof m_crashTarget, m_path) || pattern.size() >= sizeof m_crashTemp)
-        return false;
-    m_crashFd = ::mkstemp(&pattern[0]);
-    if (m_crashFd < 0)
-        return false;
-    ::fcntl(m_crashFd, F_SETFD, FD_CLOEXEC);
-    copyInto(m_crashTemp, sizeof m_crashTemp, pattern);
-    return true;
+    const std::size_t slash = m_path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : m_path.substr(0, slash);
+    return m_crashWrite.open(folder, slash == std::string::npos ? m_path : m_path.substr(slash + 1));
 }
 
 void SessionStatistics::writeAfterCrash()
 {
-    if (m_crashFd < 0)
+    if (m_crashWrite.fd() < 0)
         return;
     char text[512];
     const std::size_t length = format(text, sizeof text);
-    const bool written = writeAll(m_crashFd, text, length);
-    ::close(m_crashFd);
-    m_crashFd = -1;
-    if (written)
-        ::rename(m_crashTemp, m_crashTarget);
+    if (writeAll(m_crashWrite.fd(), text, length))
+        m_crashWrite.publish();
     else
-        ::unlink(m_crashTemp);
+        m_crashWrite.discard();
 }
 
-void SessionStatistics::discardCrashWrite()
-{
-    if (m_crashFd < 0)
-        return;
-    ::close(m_crashFd);
-    ::unlink(m_crashTemp);
-    m_crashFd = -1;
-}
+void SessionStatistics::discardCrashWrite() { m_crashWrite.discard(); }
 
 void SessionStatistics::startSession()
 {

@@ -3,7 +3,9 @@
 // and crashed, and how long it ran, over all sessions, kept in
 // "DRXConfigure" in the report folder. The file is replaced whole through a
 // temporary file; after a crash the replacement was made ready at start-up,
-// so the signal handler only writes and renames.
+// so the signal handler only writes it and gives it its name.
+#include "app/crash/reserved_file.h"
+
 #include <cstdint>
 #include <string>
 
@@ -51,9 +53,7 @@ public:
 
 private:
     std::string m_path;
-    char m_crashTemp[4096] = {};
-    char m_crashTarget[4096] = {};
-    int m_crashFd = -1;
+    ReservedFile m_crashWrite;
     std::int64_t m_sessionStartWall = 0;  // 100 ns units
     std::int64_t m_countedProcessor = 0;  // processor time already added
     std::int64_t m_countedWall = 0;       // wall time already added

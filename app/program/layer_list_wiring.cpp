@@ -33,6 +33,8 @@ void ZnLayerListWiring::performMarkingMenuCommand(int command)
     followCurrentDocument().model().performCommand(unsigned(command));
 }
 
+void ZnLayerListWiring::followNewDocument() { followCurrentDocument().refreshLayers(true); }
+
 bool ZnLayerListWiring::handleCommand(int id)
 {
     ZnLayerPaneController& pane = followCurrentDocument();

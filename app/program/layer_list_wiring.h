@@ -32,6 +32,9 @@ public:
     // The layer below (-1) or above (+1) the current one becomes current,
     // staying inside the stack.
     void selectNeighbourLayer(int step);
+    // Every row drawn afresh for the document now current (after a new
+    // document or an opened file).
+    void followNewDocument();
 
 private:
     ZnLayerPaneController& followCurrentDocument();

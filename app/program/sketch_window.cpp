@@ -195,6 +195,8 @@ ZnWin32SketchWindow::~ZnWin32SketchWindow()
     ZnLayersEditorController::setToolPaneTop(nullptr);
     if (m_commands)
         m_commands->setLayerList(nullptr);
+    m_controller.refreshPalettes = nullptr;
+    m_controller.refreshLayers = nullptr;
     m_layers.reset();
     m_commands.reset();
     if (m_brushUI) {
@@ -350,6 +352,9 @@ void ZnWin32SketchWindow::canvasAttached()
             ZnMarloLibraryController::instance()->deselect();
     };
     m_palettes = std::make_unique<ZnPaletteVisibility>(m_rondel->rondel());
+    // The layer pane is the palette that follows a new or opened document.
+    m_controller.refreshPalettes = [layers] { layers->followNewDocument(); };
+    m_controller.refreshLayers = [layers] { layers->followNewDocument(); };
     connectHotkeys(*tools);
 }
 

@@ -168,6 +168,10 @@ void ZnWin32SketchView::onCreated()
                     &height);
     m_stack = createCanvas(width, height);
     PaintManager::Instance().ClearUndoHistory();
+    // The view learns the size it was made at: a later change of size then
+    // keeps the picture where it was in the view, not at its lower-left.
+    if (m_controller && client.right > 0 && client.bottom > 0)
+        m_controller->onResize(client.right, client.bottom);
 }
 
 std::unique_ptr<kyWinDIB> ZnWin32SketchView::makeBitmap(int width, int height, void** bits) const

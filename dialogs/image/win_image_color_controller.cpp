@@ -67,8 +67,13 @@ void ZnWin32ImageColorPreview::initialize()
 
 void ZnWin32ImageColorPreview::onPaint()
 {
-    if (!m_rendering)
-        ZnWin32PaintCoreWindow::onPaint();
+    if (m_rendering)
+        return;
+    ZnWin32PaintCoreWindow::onPaint();
+    if (m_showAgain && w32::IsWindowVisible(m_hwnd)) {
+        m_showAgain = false;
+        w32::InvalidateRect(m_hwnd, nullptr, w32::FALSE);
+    }
 }
 
 void ZnWin32ImageColorPreview::onSize(int width, int height)
@@ -78,11 +83,13 @@ void ZnWin32ImageColorPreview::onSize(int width, int height)
     m_viewWidth = width;
     m_viewHeight = height;
     m_renderer->resize(width, height);
-    resizeView();
     // The preview stack's canvas follows the window, so the whole picture
-    // shows.
+    // shows; the view takes it at its new size, so that the first picture
+    // already fills every row.
     if (paintcore::LayerStack* stack = paintcore::PaintManager::Instance().GetLayerStack(stackIndex()))
         stack->SetCanvasBox(ilTile(0, 0, 0, std::max(width, 1), std::max(height, 1), 1), 0);
+    resizeView();
+    m_showAgain = true;
     refresh();
 }
 

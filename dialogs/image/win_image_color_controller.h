@@ -35,6 +35,9 @@ private:
     std::unique_ptr<ZnImageColorPreviewRenderer> m_renderer;
     const ZnImageColorController* m_controller;
     bool m_rendering = false;
+    // The first picture after a change of size goes to an OpenGL surface
+    // that may still have its old size; it is shown once more after it.
+    bool m_showAgain = false;
 };
 
 class ZnWin32ImageColorDialog : public ZnWin32Dialog {

@@ -290,7 +290,8 @@ ilImageRef ZnLayersEditorController::labelImage(bool currentRow, const kyString:
     });
     if (!shown.empty()) {
         const kyColorRGBA black = kBlack;
-        image->drawText(kyString::IString(shown.c_str()), 2.0f * float(s), float(height - 2 * s), size, &black,
+        // drawText places the text box's lower edge at y (rows run upward).
+        image->drawText(kyString::IString(shown.c_str()), 2.0f * float(s), 2.0f * float(s), size, &black,
                         kAlignNear, &font, nullptr);
     }
     m_labels[key] = held;

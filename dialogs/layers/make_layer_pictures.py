@@ -6,12 +6,14 @@ layer_pictures.xml, the resource description that lists them.
 Each row picture comes at its size and again at double resolution ("@2x"):
 backgrounds and tints, the lock, text and 3D overlays, the move handles,
 opacity sliders and knobs in three shades, the icons of new layers and
-their digits. Needs PIL (python3-pil).
+their digits. The introduction shows three layers making one picture, with
+a few lines that tell what the layer list does. Needs PIL (python3-pil) and
+the DejaVu fonts.
 """
 import os
 import sys
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFont
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake"))
 from drawn_pictures import write_description  # noqa: E402
 
@@ -146,16 +148,29 @@ PICTURES = [
 ] + [("Number%dImage.png" % d, 32, 64, digit(d)) for d in range(10)]
 
 
+FONTS = "/usr/share/fonts/truetype/dejavu"
+INTRODUCTION_TEXT = (
+    "Paint each part of a picture on a layer of its own.",
+    "Add a layer with + in the layer list or Ctrl+L; drag a row's",
+    "handle to move its layer up or down; the eye hides a layer.",
+)
+
+
 def introduction():
     picture = Image.new("RGB", (480, 240), (245, 245, 245))
     pen = ImageDraw.Draw(picture)
+    title = ImageFont.truetype(os.path.join(FONTS, "DejaVuSans-Bold.ttf"), 15)
+    body = ImageFont.truetype(os.path.join(FONTS, "DejaVuSans.ttf"), 12)
+    pen.text((20, 10), "Layers: a picture in parts", font=title, fill=(40, 40, 40))
     for i in range(3):
-        top = 30 + i * 66
-        pen.rectangle([40, top, 190, top + 60], outline=(60, 60, 60), fill=(240, 240, 240))
-        pen.rectangle([44, top + 4, 150, top + 56], fill=(200 - 40 * i, 210, 230))
-    pen.line([230, 120, 300, 120], fill=(118, 166, 202), width=6)
-    pen.polygon([(300, 105), (330, 120), (300, 135)], fill=(118, 166, 202))
-    pen.rectangle([350, 60, 450, 180], outline=(60, 60, 60), fill=(220, 230, 240))
+        top = 40 + i * 46
+        pen.rectangle([40, top, 190, top + 40], outline=(60, 60, 60), fill=(240, 240, 240))
+        pen.rectangle([44, top + 4, 150, top + 36], fill=(200 - 40 * i, 210, 230))
+    pen.line([230, 100, 300, 100], fill=(118, 166, 202), width=6)
+    pen.polygon([(300, 85), (330, 100), (300, 115)], fill=(118, 166, 202))
+    pen.rectangle([350, 45, 450, 160], outline=(60, 60, 60), fill=(220, 230, 240))
+    for i, line in enumerate(INTRODUCTION_TEXT):
+        pen.text((20, 182 + i * 17), line, font=body, fill=(40, 40, 40))
     return picture
 
 

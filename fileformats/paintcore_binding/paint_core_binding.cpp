@@ -77,6 +77,14 @@ LayerTextObj* textOfRecord(const kyTextObjectRecord& record)
     return text;
 }
 
+// A layer read from a file has never been shown by the layer list: its row
+// takes the display preferences (thumbnail, name) when first drawn.
+void markUnseenByLayerList(Layer* layer)
+{
+    if (layer)
+        layer->SetEditorFlag(false);
+}
+
 void applyRecord(Layer* layer, const kyLayerRecord& record)
 {
     layer->SetOffset(float(record.x), float(record.y));
@@ -93,6 +101,7 @@ void applyRecord(Layer* layer, const kyLayerRecord& record)
     if (record.hasTextObject)
         layer->SetTextObj(textOfRecord(record.textObject));
     layer->SetAuxImage(record.auxiliary.get());
+    markUnseenByLayerList(layer);
 }
 
 }  // namespace
@@ -102,7 +111,10 @@ void kyPaintCoreBinding::clearStack(int stack) { PaintManager::Instance().ClearL
 bool kyPaintCoreBinding::addLayer(int stack, ilImage* image)
 {
     LayerStack* s = stackAt(stack);
-    return s && s->AddLayer(image, nullptr, false, false, 0, false, 0, LayerStack::kCurrent, true, 0, 0, false) >= 0;
+    if (!s || s->AddLayer(image, nullptr, false, false, 0, false, 0, LayerStack::kCurrent, true, 0, 0, false) < 0)
+        return false;
+    markUnseenByLayerList(s->GetCurrentLayer());
+    return true;
 }
 
 bool kyPaintCoreBinding::exportDocument(int stack, kyLayeredDocument& document)

@@ -5,13 +5,15 @@ argument, with menu_artwork.xml, the resource description that lists it.
 The image names come from the catalogue's own sources (the rows and the
 table of disabled images, given as the further arguments), so every name
 the catalogue can hand a menu has a picture, at 32 x 32 and again at double
-resolution ("@2x"). An item is a disc whose colour and sign follow from its
-name; the "_over" look is lit with a ring, a disabled look is grey. Besides
+resolution ("@2x"). An item is a disc whose colour follows from its name,
+with its command's name written on it in a word or two, so the eight items
+of an open menu read at a glance; the "_over" look is lit with a ring, a
+disabled look is grey. Besides
 them: the item shadow "mmItemShadow.png" and the two centre marks.
 
 The Rondel's pictures come from here too: its four base pictures (full and
 nub, right-handed and mirrored, 251 x 200), the seven button pictures of the
-default menu definitions (48 x 48), the undo and redo buttons (36 x 36), the
+default menu definitions (48 x 48, named after their menus), the undo and redo buttons (36 x 36), the
 colour indicator's frame, mask and transparency pictures and the
 notification button (32 x 32), and the tool indicator's pictures (48 x 48),
 whose names come from the sources of the brush selection and the other
@@ -23,38 +25,77 @@ import os
 import re
 import sys
 
-from PIL import Image, ImageDraw, ImageOps
+from PIL import Image, ImageDraw, ImageFont, ImageOps
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake"))
 from drawn_pictures import save_pictures  # noqa: E402
 
 SIZE = 32
 
-ROW = re.compile(r'\{\s*\d+,\s*u"[^"]*",\s*(?:u"([^"]*)"|nullptr),\s*\d+,\s*RowLook::(\w+),\s*(?:u"([^"]*)"|nullptr)\s*\}')
-PNG_LITERAL = re.compile(r'u"([^"]+\.png)"')
+ROW = re.compile(r'\{\s*(\d+),\s*u"([^"]*)",\s*(?:u"([^"]*)"|nullptr),\s*\d+,\s*RowLook::(\w+),\s*'
+                 r'(?:u"([^"]*)"|nullptr)\s*\}')
+DISABLED_ROW = re.compile(r'\{\s*(\d+),\s*u"([^"]+\.png)"\s*\}')
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+LITTLE_WORDS = {"a", "an", "and", "as", "by", "in", "into", "of", "on", "the", "to", "with"}
 
 
-def catalogue_names(rows_source, startup_source):
-    names = set()
+def catalogue_labels(rows_source, startup_source):
+    """Every picture name the catalogue can hand a menu, with the label of
+    its command."""
+    labels, by_id = {}, {}
     with open(rows_source, encoding="utf-8") as rows:
-        for base, look, over in ROW.findall(rows.read()):
+        for command, label, base, look, over in ROW.findall(rows.read()):
+            by_id.setdefault(command, label)
             if look == "Plain":
-                names |= {base + ".png", base + "_over.png"}
+                names = [base + ".png", base + "_over.png"]
             elif look == "OverBoth":
-                names.add(base + "_over.png")
+                names = [base + "_over.png"]
             elif look == "Explicit":
-                names |= {base, over}
+                names = [base, over]
+            else:
+                names = []
+            for name in names:
+                labels.setdefault(name, label)
     with open(startup_source, encoding="utf-8") as startup:
         text = startup.read()
-        table = text[text.index("disabledImageTable"):]
-        names |= set(PNG_LITERAL.findall(table))
-    return sorted(names)
+        for command, name in DISABLED_ROW.findall(text[text.index("disabledImageTable"):]):
+            labels.setdefault(name, by_id.get(command, name[:-4]))
+    return labels
+
+
+def short_words(label):
+    """At most two words of a label, without its shortcut or ellipsis."""
+    label = re.sub(r"\(.*?\)", "", label).replace("...", "")
+    words = [w for w in re.split(r"[\s/_]+", label) if w]
+    # Little words only when nothing else is left ("Fit to View" reads "Fit View").
+    words = [w for w in words if w.lower() not in LITTLE_WORDS] or words
+    return words[:2] or [label[:6]]
+
+
+def write_label(pen, label, box, ink, scale):
+    """The label's words centred in the box, one a line, each at the
+    largest size up to 9 px that fits the box's width."""
+    left, top, right, bottom = box
+    lines = short_words(label)
+    fonts = []
+    for word in lines:
+        size = 9 * scale
+        font = ImageFont.truetype(FONT, size)
+        while size > 5 * scale and pen.textlength(word, font=font) > right - left:
+            size -= 1
+            font = ImageFont.truetype(FONT, size)
+        fonts.append(font)
+    heights = [font.getbbox("Ag")[3] for font in fonts]
+    y = (top + bottom - sum(heights)) / 2
+    for word, font, height in zip(lines, fonts, heights):
+        pen.text(((left + right) / 2, y), word, font=font, fill=ink, anchor="ma")
+        y += height
 
 
 def digest(name):
     return hashlib.sha256(name.encode("utf-8")).digest()
 
 
-def draw_item(name, scale):
+def draw_item(name, label, scale):
     size = SIZE * scale
     picture = Image.new("RGBA", (size, size), (0, 0, 0, 0))
     pen = ImageDraw.Draw(picture)
@@ -71,11 +112,8 @@ def draw_item(name, scale):
     pen.ellipse([inset, inset, size - 1 - inset, size - 1 - inset], fill=colour)
     if over:
         pen.ellipse([inset, inset, size - 1 - inset, size - 1 - inset], outline=(255, 255, 255, 255), width=2 * scale)
-    # A sign of three strokes, from the name, so items tell apart.
     ink = (255, 255, 255, 200 if disabled else 255)
-    for i in range(3):
-        x0, y0, x1, y1 = (10 + bits[3 + 4 * i + k] % 13 for k in range(4))
-        pen.line([x0 * scale, y0 * scale, x1 * scale, y1 * scale], fill=ink, width=2 * scale)
+    write_label(pen, label, (inset + scale, inset, size - inset - scale, size - inset), ink, scale)
     return picture
 
 
@@ -184,10 +222,18 @@ def draw_button(base, look, size, scale):
     pen.ellipse([inset, inset, side - 1 - inset, side - 1 - inset], fill=tuple(colour) + (alpha,),
                 outline=(255, 255, 255, 255 if look == "over" else 120), width=2 * scale)
     ink = (255, 255, 255, 160 if look == "disabled" else 255)
-    for i in range(3):
-        x0, y0, x1, y1 = (size // 4 + bits[3 + 4 * i + k] % (size // 2) for k in range(4))
-        pen.line([x0 * scale, y0 * scale, x1 * scale, y1 * scale], fill=ink, width=2 * scale)
+    write_label(pen, button_label(base), (inset * 2, inset, side - inset * 2, side - inset), ink, scale)
     return picture
+
+
+def button_label(base):
+    """A Rondel button's menu, from its picture's name: "ColoursMM" reads
+    "Colours", "Generic3MM" reads "Menu 3", "NubMMRight" reads "More"."""
+    stem = base[:base.index("MM")]
+    generic = re.fullmatch(r"Generic(\d+)", stem)
+    if generic:
+        return "Menu " + generic.group(1)
+    return "More" if stem == "Nub" else stem
 
 
 def draw_undo_button(redo, look, scale):
@@ -301,8 +347,8 @@ def main():
     indicator_sources = sys.argv[4:]
     os.makedirs(folder, exist_ok=True)
     pictures = {}
-    for name in catalogue_names(rows_source, startup_source):
-        pictures[name] = lambda scale, name=name: draw_item(name, scale)
+    for name, label in sorted(catalogue_labels(rows_source, startup_source).items()):
+        pictures[name] = lambda scale, name=name, label=label: draw_item(name, label, scale)
     pictures["mmItemShadow.png"] = draw_shadow
     pictures["mmCentre.png"] = lambda scale: draw_centre(False, scale)
     pictures["mmCentre_pressed.png"] = lambda scale: draw_centre(True, scale)

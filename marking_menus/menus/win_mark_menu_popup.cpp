@@ -471,6 +471,10 @@ void kyWinMarkMenuPopup::updateTooltip(int wx, int wy, bool forced)
                           reinterpret_cast<w32::LPARAM>(&toolInfo));
         tooltipActive = show;
     }
+    // The popup's loop takes only its own window's messages, so the tip
+    // would never see its paint message: it is painted here.
+    if (tooltipActive)
+        w32::UpdateWindow(tooltipWindow);
 }
 
 void kyWinMarkMenuPopup::openSubmenu()

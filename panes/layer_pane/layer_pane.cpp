@@ -618,6 +618,12 @@ bool ZnLayerPane::mouseMoved(kyUI::MouseEvent& event, bool dragging)
         return true;
     }
     stopAutoscroll();
+    followDragTo(y);
+    return true;
+}
+
+void ZnLayerPane::followDragTo(double y)
+{
     const double dy = y - m_dragStartCentre + m_scrollSinceDragStart;
     const int step = rowHeight() + 2;
     const bool near = std::fabs(dy) > step / 2 && std::fabs(dy) < step;
@@ -629,7 +635,6 @@ bool ZnLayerPane::mouseMoved(kyUI::MouseEvent& event, bool dragging)
         m_dropTarget = target;
         m_rows->setDropTarget(target);
     }
-    return true;
 }
 
 void ZnLayerPane::stopAutoscroll()
@@ -684,6 +689,11 @@ bool ZnLayerPane::mouseReleased(kyUI::MouseEvent& event)
     }
     if (m_rowDrag) {
         m_rowDrag = false;
+        // The row lands where it is let go, even when the last moves of a
+        // quick drag came together with the release.
+        const double y = event.localPoint().y;
+        if (!m_autoscrollTowardLast && !m_autoscrollTowardFirst && y >= 0 && y <= frame().height())
+            followDragTo(y);
         if (ZnLayerLayout* row = m_rows->currentRow()) {
             setCursor(standardCursor(0));
             row->renderThumbnail(false, false);

@@ -96,6 +96,8 @@ private:
     void fitToRows();
     void fillContainerAroundRows(kyUI::WindowUpdateContext& context);
     void stopAutoscroll();
+    // The drop target for a row dragged to y (pane coordinates).
+    void followDragTo(double y);
 
     bool m_built = false;
     ky::RefPtr<ZnLayerPaneTitleLayout> m_title;

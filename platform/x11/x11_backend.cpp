@@ -29,6 +29,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <optional>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -1072,24 +1073,24 @@ void X11Backend::handleEvent(void* raw, std::vector<Action>* actions)
             actions->push_back(a);
         }
         return;
-    case ConfigureNotify: {
-        int x = 0;
-        int y = 0;
-        Window child = 0;
-        XTranslateCoordinates(m_display, n->xid, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
-        const RECT client{x, y, x + event.xconfigure.width, y + event.xconfigure.height};
-        if (sameRect(client, n->shown))
-            return;
-        n->shown = client;
-        const RECT& w = n->state.window;
-        const RECT& c = n->state.client;
-        a.kind = Action::Move;
-        a.rect = RECT{client.left - (c.left - w.left), client.top - (c.top - w.top), client.right + (w.right - c.right),
-                      client.bottom + (w.bottom - c.bottom)};
-        actions->push_back(a);
+    case ConfigureNotify:
+        // A window manager's own notice (sent, not from the server) gives
+        // the place on the screen, which the frame may not have reached yet.
+        if (event.xconfigure.send_event)
+            followPlacement(*n, event.xconfigure.width, event.xconfigure.height, actions,
+                            POINT{event.xconfigure.x, event.xconfigure.y});
+        else
+            followPlacement(*n, event.xconfigure.width, event.xconfigure.height, actions);
         return;
-    }
+    case ReparentNotify:
+        // A window manager moves its frame, not the window: the window's
+        // place on the screen is read again once it sits in the frame.
+        followPlacement(*n, width(n->shown), height(n->shown), actions);
+        return;
     case MapNotify:
+        // The frame is placed before the window shows; a place read while
+        // the frame was still being made is stale by now.
+        followPlacement(*n, width(n->shown), height(n->shown), actions);
         if (!overrideRedirect(n->state) && !(n->state.exStyle & WS_EX_NOACTIVATE)) {
             // Without a window manager nobody else gives the focus.
             x11::ErrorTrap trap(m_display);
@@ -1155,6 +1156,34 @@ const x11::PointerDevice& X11Backend::pointerDevice(int sourceId)
         XIFreeDeviceInfo(info);
     trap.passed();
     return m_pointers->devices[sourceId] = x11::describeDevice(name, valuators, directTouch);
+}
+
+void X11Backend::followPlacement(Native& n, int clientWidth, int clientHeight, std::vector<Action>* actions,
+                                 std::optional<POINT> told)
+{
+    if (clientWidth <= 0 || clientHeight <= 0)
+        return;
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    if (told) {
+        x = int(told->x);
+        y = int(told->y);
+    } else if (!XTranslateCoordinates(m_display, n.xid, DefaultRootWindow(m_display), 0, 0, &x, &y, &child)) {
+        return;
+    }
+    const RECT client{x, y, x + clientWidth, y + clientHeight};
+    if (sameRect(client, n.shown))
+        return;
+    n.shown = client;
+    const RECT& w = n.state.window;
+    const RECT& c = n.state.client;
+    Action a;
+    a.hwnd = n.hwnd;
+    a.kind = Action::Move;
+    a.rect = RECT{client.left - (c.left - w.left), client.top - (c.top - w.top), client.right + (w.right - c.right),
+                  client.bottom + (w.bottom - c.bottom)};
+    actions->push_back(a);
 }
 
 void X11Backend::handleDeviceEvent(int type, void* data, std::vector<Action>* actions)

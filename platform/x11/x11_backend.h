@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,10 @@ private:
     // asks the window layer which window takes files there).
     void dragOver(HWND topLevel, POINT screen);
     void handleDeviceEvent(int type, void* event, std::vector<Action>* actions);
+    // The window's client area where the X server has it now (or where a
+    // window manager says it is), told to the window when it moved.
+    void followPlacement(Native& n, int clientWidth, int clientHeight, std::vector<Action>* actions,
+                         std::optional<POINT> told = std::nullopt);
     const x11::PointerDevice& pointerDevice(int sourceId);
     void answerSelectionRequest(void* event);
     void showCursor(Native& native);

@@ -28,13 +28,13 @@ void WinDibDrawImpl::releaseMemoryDC()
     m_previousBitmap = nullptr;
 }
 
-void WinDibDrawImpl::resize(w32::HWND hwnd)
+bool WinDibDrawImpl::resize(w32::HWND hwnd)
 {
     w32::RECT r{};
     w32::GetWindowRect(hwnd, &r);
     const int width = r.right - r.left, height = r.bottom - r.top;
     if (m_dib && m_dib->width() == width && m_dib->height() == height)
-        return;
+        return false;
     releaseMemoryDC();
     m_image.reset();
     m_dib.reset();
@@ -43,6 +43,7 @@ void WinDibDrawImpl::resize(w32::HWND hwnd)
     if (bits)
         m_image = Image::createImage(width, height, bits);
     memoryDC();
+    return true;
 }
 
 w32::HDC WinDibDrawImpl::memoryDC()

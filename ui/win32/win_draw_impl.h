@@ -19,7 +19,8 @@ class IWinDrawImpl {
 public:
     virtual ~IWinDrawImpl();
     virtual int draw(w32::HWND hwnd, w32::HDC dc, const w32::RECT& rect, bool perPixelAlpha, bool layered) = 0;
-    virtual void resize(w32::HWND hwnd) = 0;
+    // True when the image was made anew (its old pixels are gone).
+    virtual bool resize(w32::HWND hwnd) = 0;
     virtual int setAlpha(int alpha) = 0;
     virtual w32::HDC memoryDC() { return nullptr; }
 
@@ -35,7 +36,7 @@ public:
     ~WinDibDrawImpl() override;
 
     int draw(w32::HWND hwnd, w32::HDC dc, const w32::RECT& rect, bool perPixelAlpha, bool layered) override;
-    void resize(w32::HWND hwnd) override;
+    bool resize(w32::HWND hwnd) override;
     // Above 0 taken modulo 255 with 0 read as 254, so 255 never arrives.
     int setAlpha(int alpha) override;
     w32::HDC memoryDC() override;

@@ -342,8 +342,11 @@ WheelEvent WinWindow::makeWheelEvent(w32::WPARAM wParam, w32::LPARAM lParam)
 
 void WinWindow::invalidate(bool erase, const Rectangle* area)
 {
+    // A pending redraw of the whole window stays whole: a rectangle recorded
+    // now would shrink it to that rectangle.
+    const bool wholePending = m_dirty && m_dirtyRects.empty();
     m_dirty = true;
-    if (!area || area->width() < 1 || area->height() < 1) {
+    if (wholePending || !area || area->width() < 1 || area->height() < 1) {
         m_dirtyRects.clear();
         w32::InvalidateRect(m_hwnd, nullptr, erase ? 1 : 0);
         return;
@@ -491,7 +494,9 @@ void WinWindow::renderBackBuffer()
     if (!m_dirty)
         return;
     m_dirty = false;
-    m_drawImpl->resize(m_hwnd);
+    // A new image after a change of size holds nothing yet: all of it is drawn.
+    if (m_drawImpl->resize(m_hwnd))
+        m_dirtyRects.clear();
     Image* image = m_drawImpl->image();
     if (w32::HDC memory = m_drawImpl->memoryDC()) {
         // Transparent key colour: what no item covers stays see-through.

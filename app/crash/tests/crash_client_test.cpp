@@ -133,6 +133,17 @@ TEST_F(CrashClient, FirstCleanRunCountsOneStartAndOneClose)
     EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"DRXConfigure"});
 }
 
+// The files kept ready for a crash have no name until one comes: a killed
+// program leaves nothing but the statistics behind.
+TEST_F(CrashClient, AKilledRunLeavesNoFilesOfTheCrashReport)
+{
+    ASSERT_EQ(runChild("clean").status, 0);
+    const ChildResult run = runChild("killed");
+    ASSERT_TRUE(WIFSIGNALED(run.status));
+    EXPECT_EQ(WTERMSIG(run.status), SIGKILL);
+    EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"DRXConfigure"});
+}
+
 TEST_F(CrashClient, SessionsAddUp)
 {
     ASSERT_EQ(runChild("clean").status, 0);

@@ -165,6 +165,26 @@ TEST_F(RowImages, ALabelTooWideEndsInAnEllipsisAndFits)
     ASSERT_TRUE(fits);
 }
 
+// The text lies whole inside its label, from two rows above the label's
+// first row, so the letters are not cut off at the label's far edge.
+TEST_F(RowImages, ALabelHoldsItsWholeText)
+{
+    makeLayers(2);
+    ilImageRef label = model.nameLabelImage(1, u"Hj");
+    ASSERT_TRUE(label);
+    int first = -1, last = -1;
+    for (int y = 0; y < label->getYsize(); ++y)
+        for (int x = 0; x < label->getXsize(); ++x)
+            if (at(label.get(), x, y) >> 24 > 128) {
+                first = first < 0 ? y : first;
+                last = y;
+            }
+    ASSERT_GE(first, 0) << "the label shows its text";
+    EXPECT_LE(first, 4) << "the text starts near the first row";
+    EXPECT_LE(last, label->getYsize() - 3) << "the text ends before the last rows";
+    EXPECT_GE(last - first, 8) << "the letters are whole";
+}
+
 TEST(LabelText, ATooWideNameIsCutToFitAndNothingIsLeftWhenNotEvenTheEllipsisFits)
 {
     // Ten pixels a character.

@@ -165,6 +165,23 @@ TEST_F(PaintCoreBindingTest, ABlendModeTheStackDoesNotKnowBecomesNormal)
     EXPECT_EQ(back.layers[0].flags, 1) << "a flag word of 0 is stored as 1";
 }
 
+// The layer list builds an opened layer's row from the display preferences
+// (thumbnail and name) only when its editor byte is clear.
+TEST_F(PaintCoreBindingTest, OpenedLayersAreNewToTheLayerList)
+{
+    const int index = manager.CreateLayerStack(nullptr);
+    LayerStack* stack = manager.GetLayerStack(index);
+    kyLayeredDocument document;
+    document.layers.resize(2);
+    kyPaintCoreBinding binding;
+    ASSERT_TRUE(binding.importDocument(index, document));
+    EXPECT_FALSE(stack->GetLayerEditorFlag(1));
+    EXPECT_FALSE(stack->GetLayerEditorFlag(2));
+    ilImageRef image(new ilMBMemoryImg(ilSize(3, 3, 1, 4), ilUInt8, ilInterleaved));
+    ASSERT_TRUE(binding.addLayer(index, image.get()));
+    EXPECT_FALSE(stack->GetLayerEditorFlag(3));
+}
+
 TEST_F(PaintCoreBindingTest, AFlatImageOpensAsTheOnlyLayer)
 {
     const int index = manager.CreateLayerStack(nullptr);

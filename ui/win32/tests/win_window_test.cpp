@@ -95,6 +95,20 @@ TEST_F(WinWindowTest, InvalidationRecordsRectanglesAndEmptyMeansAll)
     EXPECT_FALSE(native->isDirty());
 }
 
+// A row's hover redraw that arrives after a change of size must not shrink
+// the pending redraw of the whole (grown) pane to that row.
+TEST_F(WinWindowTest, ARectangleAfterAWholeInvalidationKeepsItWhole)
+{
+    auto panel = makePanel(Rectangle(0, 0, 100, 100));
+    auto* native = dynamic_cast<WinWindow*>(panel->impl());
+    w32test::runUntilIdle();
+    panel->invalidate(false, nullptr);
+    const Rectangle area(10, 10, 20, 5);
+    panel->invalidate(false, &area);
+    EXPECT_TRUE(native->isDirty());
+    EXPECT_EQ(native->dirtyRects(), std::vector<Rectangle>());
+}
+
 TEST_F(WinWindowTest, AMoveWithoutResizeIsNotInvalidated)
 {
     auto panel = makePanel(Rectangle(0, 0, 100, 100));

@@ -1,9 +1,11 @@
 // A program that starts the crash-report client and then ends as its one
-// argument says: "clean" (a clean close), "segv" (a bad write), "abort", or
-// "fault-in-callback" (an abort whose application callback faults again).
+// argument says: "clean" (a clean close), "segv" (a bad write), "abort",
+// "fault-in-callback" (an abort whose application callback faults again), or
+// "killed" (SIGKILL, which no handler sees).
 #include "app/crash/drx_client.h"
 #include "app/crash/zn_drx_info.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +45,8 @@ int main(int argc, char** argv)
         crashHere();
     if (std::strcmp(mode, "abort") == 0)
         std::abort();
+    if (std::strcmp(mode, "killed") == 0)
+        ::raise(SIGKILL);
     if (std::strcmp(mode, "fault-in-callback") == 0) {
         g_faultInCallback = true;
         std::abort();

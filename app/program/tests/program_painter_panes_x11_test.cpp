@@ -1,0 +1,380 @@
+// What a painter sees of the layer pane and the colour editor on a private
+// Xvfb, once without a window manager and once with openbox managing the
+// windows, as on a desktop. After each Add Layer clicked on the pane and
+// after an undo of one (Edit > Undo, or Ctrl+Z) the whole pane equals a
+// fresh drawing of it (the pane hidden and shown again); a drag of the current row's handle to the top puts that
+// layer on top, which the saved PSD's layer order shows; the colour editor
+// opened from Window > Color Editor takes a click on its wheel (the swatch
+// stops being black) and nothing is painted on the canvas beneath it.
+// Skipped without Xvfb and xdotool; the cases with a window manager also
+// without openbox.
+#include "app/program/tests/program_process.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Last: Xlib's macros would rename words in the headers above.
+#include "app/program/tests/painting_program_x11.h"
+
+using namespace x11_session;
+
+namespace {
+
+// Window menu places (1 the first); the menu's title and its first item
+// from the main window's top-left corner.
+constexpr int kLayerEditorItem = 5, kColorEditorItem = 6, kUndoItem = 1;
+constexpr int kEditMenuX = 50, kWindowMenuX = 144, kMenuBarY = 9;
+constexpr int kFirstItemY = 37, kItemStep = 20;
+
+struct Frame {
+    Window window = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Every viewable window of the tree below `top` (frames of a window manager
+// included) whose title is `title` and whose size fits.
+template <class Fits>
+Frame findTitled(Display* display, Window top, const char* title, Fits fits)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Frame found;
+    if (!XQueryTree(display, top, &root, &parent, &children, &count))
+        return found;
+    for (unsigned i = 0; i < count && !found.window; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name && std::strcmp(name, title) == 0) {
+            Frame frame{children[i], 0, 0, attributes.width, attributes.height};
+            Window unused = 0;
+            XTranslateCoordinates(display, children[i], DefaultRootWindow(display), 0, 0, &frame.x, &frame.y,
+                                  &unused);
+            if (fits(frame))
+                found = frame;
+        }
+        if (name)
+            XFree(name);
+        if (!found.window)
+            found = findTitled(display, children[i], title, fits);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+bool anyFrame(const Frame&) { return true; }
+
+class ProgramPainterPanesX11 : public PaintingProgramX11, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() && !onPath("openbox"))
+            GTEST_SKIP() << "openbox is needed for the window manager's case";
+        PaintingProgramX11::SetUp();
+        if (IsSkipped() || HasFatalFailure() || !GetParam())
+            return;
+        startWindowManager();
+    }
+    void TearDown() override
+    {
+        // Ctrl+Q goes to the window with the focus, which the manager may
+        // have given to a pane.
+        if (m_manager > 0 && m_window && m_child.pid > 0 && !m_exited) {
+            xdotool({"windowactivate", "--sync", std::to_string(m_window)});
+            // The question whether to save sits in a frame of the manager.
+            xdotool({"key", "ctrl+q"});
+            EXPECT_TRUE(eventually([&] {
+                if (ended())
+                    return true;
+                if (findTitled(m_display, DefaultRootWindow(m_display), "Varnholt Quillmarch Brisk", anyFrame).window)
+                    xdotool({"key", "n"});
+                return false;
+            })) << output();
+            EXPECT_EQ(m_status, 0) << output();
+        }
+        PaintingProgramX11::TearDown();
+        if (m_manager > 0) {
+            ::kill(m_manager, SIGTERM);
+            ::waitpid(m_manager, nullptr, 0);
+        }
+    }
+
+    // openbox takes the windows already shown into its frames; the main
+    // window's place is read again once it sits in one.
+    void startWindowManager()
+    {
+        const std::string display = "DISPLAY=" + m_xvfb->name();
+        const std::string home = "HOME=" + m_env.root();
+        std::vector<char*> argv = {const_cast<char*>("openbox"), nullptr};
+        std::vector<char*> envp = {const_cast<char*>(display.c_str()), const_cast<char*>(home.c_str()), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        ASSERT_EQ(posix_spawnp(&m_manager, "openbox", &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_TRUE(eventually([&] {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(m_display, m_window, &root, &parent, &children, &count))
+                return false;
+            if (children)
+                XFree(children);
+            return parent != root;
+        })) << "openbox took no frame round the main window";
+        ASSERT_TRUE(eventually([&] {
+            int left = 0, top = 0;
+            Window unused = 0;
+            XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), 0, 0, &left, &top, &unused);
+            const bool still = left == m_left && top == m_top;
+            m_left = left;
+            m_top = top;
+            return still && screenPixel(m_display, m_left + m_width / 2, middleY()) == 0xFFFFFFu;
+        }));
+        settledWindow();
+    }
+
+    // With a window manager the main window is made active through it and
+    // the menu is chosen with the keys; without one, by the pointer, as the
+    // window with the keyboard focus may be another.
+    void chooseMenuItem(int menuX, int item)
+    {
+        if (m_manager > 0) {
+            ASSERT_EQ(xdotool({"windowactivate", "--sync", std::to_string(m_window)}), 0);
+            std::vector<std::string> keys = {"key", menuX == kEditMenuX ? "alt+e" : "alt+w"};
+            for (int i = 1; i < item; ++i)
+                keys.push_back("Down");
+            keys.push_back("Return");
+            ASSERT_EQ(xdotool(keys), 0);
+            return;
+        }
+        bool shown = false;
+        for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+            click(m_left + menuX, m_top + kMenuBarY);
+            for (int look = 0; look < 100 && !shown; ++look) {
+                shown = menuShown();
+                if (!shown)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+        ASSERT_TRUE(shown) << "the menu did not open\n" << output();
+        click(m_left + menuX + 30, m_top + kFirstItemY + kItemStep * (item - 1));
+    }
+    // A menu shows as a viewable window that the window manager leaves alone.
+    bool menuShown() const
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        bool found = false;
+        if (XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && !found; ++i) {
+                XWindowAttributes a;
+                found = XGetWindowAttributes(m_display, children[i], &a) && a.map_state == IsViewable &&
+                        a.override_redirect && a.width > 50 && a.height > 50;
+            }
+            if (children)
+                XFree(children);
+        }
+        return found;
+    }
+    void chooseWindowMenuItem(int item) { chooseMenuItem(kWindowMenuX, item); }
+    void click(int x, int y)
+    {
+        ASSERT_EQ(xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}), 0);
+    }
+    // The layer pane: the one pane of its width.
+    Frame layerPane() const
+    {
+        return findTitled(m_display, DefaultRootWindow(m_display), "PanelWindow",
+                          [](const Frame& f) { return f.width >= 150 && f.width <= 200 && f.height > 100; });
+    }
+    ScreenPart paneImage(const Frame& pane) const { return readScreen(m_display, pane.x, pane.y, pane.width, pane.height); }
+    // The pane once `looks` reads in a row agree: a row's thumbnail follows
+    // its layer a little after the rows themselves.
+    ScreenPart settledPane(Frame& pane, int looks = 2) const
+    {
+        ScreenPart previous, now;
+        int agreeing = 0;
+        eventually([&] {
+            pane = layerPane();
+            now = paneImage(pane);
+            agreeing = pane.window && now == previous ? agreeing + 1 : 0;
+            previous = now;
+            return agreeing + 1 >= looks;
+        });
+        return now;
+    }
+    // Shows the layer pane, closing the layers introduction that comes
+    // with its first showing.
+    Frame showLayerPane()
+    {
+        chooseWindowMenuItem(kLayerEditorItem);
+        Frame intro;
+        Frame pane;
+        eventually([&] {
+            intro = findTitled(m_display, DefaultRootWindow(m_display), "Use layer tools", anyFrame);
+            pane = layerPane();
+            return intro.window && pane.window;
+        });
+        if (intro.window) {
+            // Its Close button sits in the bottom-right corner.
+            click(intro.x + intro.width - 47, intro.y + intro.height - 12);
+            EXPECT_TRUE(eventually([&] {
+                return !findTitled(m_display, DefaultRootWindow(m_display), "Use layer tools", anyFrame).window;
+            }));
+        }
+        return pane;
+    }
+    // The pane as drawn now, and as drawn afresh once hidden and shown.
+    void expectPaneWhole(const char* after)
+    {
+        parkPointer();
+        Frame pane;
+        const ScreenPart drawn = settledPane(pane, 30);
+        chooseWindowMenuItem(kLayerEditorItem);
+        ASSERT_TRUE(eventually([&] { return !layerPane().window; })) << after;
+        chooseWindowMenuItem(kLayerEditorItem);
+        ASSERT_TRUE(eventually([&] { return layerPane().window != 0; })) << after;
+        Frame again;
+        const ScreenPart fresh = settledPane(again, 30);
+        EXPECT_EQ(again.height, pane.height) << after;
+        int differing = 0;
+        for (std::size_t i = 0; i < drawn.pixels.size() && i < fresh.pixels.size(); ++i)
+            differing += drawn.pixels[i] != fresh.pixels[i];
+        EXPECT_EQ(differing, 0) << "pixels of the pane differ from a fresh drawing after " << after;
+    }
+    std::string windowTitle() const
+    {
+        char* name = nullptr;
+        std::string title;
+        if (XFetchName(m_display, m_window, &name) && name)
+            title = name;
+        if (name)
+            XFree(name);
+        return title;
+    }
+
+    pid_t m_manager = -1;
+};
+
+// On the pane: the Add Layer button, from its left and top edges; the
+// rows' tops; a row's move handle from the row's top-right corner.
+constexpr int kAddButton[2] = {20, 37};
+constexpr int kFirstRowTop = 88, kRowStep = 67, kMoveHandle[2] = {-35, 17};
+
+TEST_P(ProgramPainterPanesX11, TheLayerPaneIsDrawnWholeAfterItGrowsAndShrinks)
+{
+    Frame pane = showLayerPane();
+    ASSERT_TRUE(pane.window) << output();
+    expectPaneWhole("showing");
+    for (int i = 0; i < 2; ++i) {
+        pane = layerPane();
+        click(pane.x + kAddButton[0], pane.y + kAddButton[1]);
+        ASSERT_TRUE(eventually([&] { return layerPane().height > pane.height; })) << output();
+        expectPaneWhole("Add Layer");
+    }
+    pane = layerPane();
+    if (m_manager > 0) {
+        ASSERT_EQ(xdotool({"windowactivate", "--sync", std::to_string(m_window)}), 0);
+        ASSERT_EQ(xdotool({"key", "ctrl+z"}), 0);
+    } else {
+        chooseMenuItem(kEditMenuX, kUndoItem);
+    }
+    ASSERT_TRUE(eventually([&] { return layerPane().height < pane.height; })) << output();
+    expectPaneWhole("Undo");
+}
+
+TEST_P(ProgramPainterPanesX11, ADragOfTheCurrentRowPutsItsLayerOnTop)
+{
+    Frame pane = showLayerPane();
+    ASSERT_TRUE(pane.window) << output();
+    // Three layers: the background, "Layer 01" and "Layer 02" on top, which
+    // is current; then the middle row chosen by a click and dragged by its
+    // handle to the top row.
+    for (int i = 0; i < 2; ++i) {
+        pane = layerPane();
+        click(pane.x + kAddButton[0], pane.y + kAddButton[1]);
+        ASSERT_TRUE(eventually([&] { return layerPane().height > pane.height; })) << output();
+    }
+    settledPane(pane);
+    const int middleRowTop = pane.y + kFirstRowTop + kRowStep;
+    click(pane.x + 70, middleRowTop + 30);
+    settledPane(pane);
+    const int handleX = pane.x + pane.width + kMoveHandle[0], handleY = middleRowTop + kMoveHandle[1];
+    // The pointer first rests on the handle until it shows lit, so the
+    // press lands on it.
+    const ScreenPart unlit = settledPane(pane);
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(handleX), std::to_string(handleY)}), 0);
+    ASSERT_TRUE(eventually([&] { return !(paneImage(pane) == unlit); })) << "the handle did not light";
+    std::vector<std::string> drag = {"mousedown", "1"};
+    for (int y = handleY - 10; y > pane.y + kFirstRowTop; y -= 10)
+        drag.insert(drag.end(), {"mousemove", std::to_string(handleX), std::to_string(y)});
+    drag.insert(drag.end(), {"mouseup", "1"});
+    ASSERT_EQ(xdotool(drag), 0);
+    parkPointer();
+    settledPane(pane);
+
+    const std::string path = m_env.root() + "/order.psd";
+    ASSERT_EQ(xdotool({"key", "ctrl+s"}), 0);
+    Frame save;
+    ASSERT_TRUE(eventually([&] {
+        save = findTitled(m_display, DefaultRootWindow(m_display), "Save As", anyFrame);
+        return save.window != 0;
+    })) << output();
+    ASSERT_EQ(xdotool({"key", "Home", "shift+End"}), 0);
+    ASSERT_EQ(xdotool({"type", path}), 0);
+    ASSERT_EQ(xdotool({"key", "Return"}), 0);
+    ASSERT_TRUE(eventually([&] { return windowTitle().find("order.psd @") != std::string::npos; })) << output();
+    // psd-tools lists the layers bottom first.
+    EXPECT_EQ(commandOutput("/usr/bin/python3 -c \"import sys\nfrom psd_tools import PSDImage\n"
+                            "print(','.join(layer.name for layer in PSDImage.open(sys.argv[1])))\n\" '" +
+                            path + "' 2>&1"),
+              "Background,Layer 02,Layer 01\n");
+}
+
+TEST_P(ProgramPainterPanesX11, TheColourEditorFromTheWindowMenuTakesAClickOnItsWheel)
+{
+    chooseWindowMenuItem(kColorEditorItem);
+    Frame editor;
+    ASSERT_TRUE(eventually([&] {
+        editor = findTitled(m_display, DefaultRootWindow(m_display), "Colors", anyFrame);
+        return editor.window != 0;
+    })) << output();
+    settledWindow();
+    // The swatch right of the eyedropper, black with the first start's
+    // colour; the wheel's green left of its centre.
+    const int swatchX = editor.x + 118, swatchY = editor.y + 295;
+    const int wheelX = editor.x + 30, wheelY = editor.y + 60;
+    ASSERT_TRUE(eventually([&] { return screenPixel(m_display, swatchX, swatchY) == 0u; })) << output();
+    click(wheelX, wheelY);
+    EXPECT_TRUE(eventually([&] { return screenPixel(m_display, swatchX, swatchY) != 0u; }))
+        << "the swatch stayed black\n"
+        << output();
+    chooseWindowMenuItem(kColorEditorItem);
+    ASSERT_TRUE(eventually([&] {
+        return !findTitled(m_display, DefaultRootWindow(m_display), "Colors", anyFrame).window;
+    }));
+    parkPointer();
+    settledWindow();
+    EXPECT_GE(darkestNear(window(), wheelX, wheelY), kDark)
+        << "the click painted on the canvas beneath the editor";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, ProgramPainterPanesX11, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("WithOpenbox") : std::string("Bare");
+                         });
+
+}  // namespace
