@@ -33,7 +33,8 @@ ZnOverlayItem* ZnLSVBase::findItem(ilImage* image) const
 
 void ZnLSVBase::sortOverlays()
 {
-    std::sort(
+    // Stable: items of one z keep the order they were added in.
+    std::stable_sort(
         m_overlays.begin(), m_overlays.end(),
         [](const std::unique_ptr<ZnOverlayItem>& a, const std::unique_ptr<ZnOverlayItem>& b) { return a->z < b->z; });
 }
@@ -52,7 +53,11 @@ ZnOverlayItem* ZnLSVBase::addOverlayImage(ilImage* image, int x, int y, bool pai
         z = m_overlays.front()->z;
         for (const auto& other : m_overlays)
             z = std::max(z, other->z);
-        ++z;
+        // Above an item already at the top of the range (the Rondel) the
+        // new one shares its z: one more would wrap to the lowest z and
+        // paint the item in the pass below the picture.
+        if (z < INT_MAX)
+            ++z;
     }
     item->z = z;
     ZnOverlayItem* added = item.get();
