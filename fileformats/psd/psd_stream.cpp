@@ -513,7 +513,10 @@ bool PsdStream::readChannel(PsdStream* stream, int record, int channel, std::uin
     const bool sixteenBit = stream->m_header.depth == 16;
     switch (code) {
     case 0:
-        std::memcpy(destination, data.data(), std::min(size, data.size()));
+        // A raw channel of no bytes leaves the zeros: an empty vector's
+        // data may be null, which memcpy must not be given.
+        if (!data.empty())
+            std::memcpy(destination, data.data(), std::min(size, data.size()));
         return true;
     case 1: {
         const std::size_t rows = std::size_t(r.height);
