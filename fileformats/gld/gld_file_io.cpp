@@ -33,12 +33,7 @@ ilImageRef kyGldFileIO::readDocument(const kyOS::Filename& path, int stack, bool
     if (!r.replacesStack)
         return ilImageRef();
     size = r.size;
-    // A file without layers leaves the stack alone; layers read before an
-    // error stay in it.
-    if (r.layerCount <= 0) {
-        loaded = r.loaded;
-        return ilImageRef();
-    }
+    // Layers read before an error stay in the stack.
     kyLayerStackBinding* binding = layerStackBinding();
     loaded = binding && binding->importDocument(stack, r.document) && r.loaded;
     return ilImageRef();
