@@ -540,6 +540,29 @@ bool PsdStream::readChannel(PsdStream* stream, int record, int channel, std::uin
     }
 }
 
+bool PsdStream::mergedImageFits(PsdStream* stream, int width, int height, std::size_t size)
+{
+    if (!stream || stream->m_error != None || stream->mergedImageOffset == 0 || width < 0 || height < 0)
+        return false;
+    Reader in(stream->m_file, stream->m_size, stream->m_position);
+    std::uint16_t code = 0;
+    if (!in.seek(stream->mergedImageOffset) || !in.number(code))
+        return false;
+    switch (code) {
+    case 0:
+        return size <= in.left();
+    case 1: {
+        const std::uint64_t rows = std::uint64_t(height) * stream->m_header.channels;
+        return rows * (stream->m_header.version == 2 ? 4 : 2) <= in.left();
+    }
+    case 2:
+    case 3:
+        return in.left() > 0;
+    default:
+        return false;
+    }
+}
+
 bool PsdStream::readMergedImage(PsdStream* stream, int width, int height, std::uint8_t* destination, std::size_t size)
 {
     if (!stream || stream->m_error != None || stream->mergedImageOffset == 0 || width < 0 || height < 0)
