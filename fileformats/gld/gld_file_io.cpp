@@ -30,8 +30,13 @@ ilImageRef kyGldFileIO::readDocument(const kyOS::Filename& path, int stack, bool
     loaded = false;
     size = kyDocumentSize{0, 0, 1, 4};
     GldReadResult r = readGldDocument(utf8(path), true);
-    if (!r.replacesStack)
+    if (!r.replacesStack) {
+        if (r.headerRead && !documentSizeAllowed(r.size.width, r.size.height))
+            reportRefusal(documentSizeRefusal(r.size.width, r.size.height));
+        else if (r.headerRead && r.layerCount <= 0)
+            reportRefusal("damaged: the document has no layers");
         return ilImageRef();
+    }
     size = r.size;
     // Layers read before an error stay in the stack.
     kyLayerStackBinding* binding = layerStackBinding();
