@@ -627,8 +627,11 @@ void WarpManip::deleteUndoGroup()
 {
     if (!undoGroup)
         return;
-    if (kyUndo::Manager* manager = kyUndo::Manager::global())
-        manager->removeGroup(undoGroup);
+    // The manager owns the group while it lists it; deleting the group takes
+    // it off the list (taking it off alone left it allocated). Without a
+    // manager the group went with it.
+    if (kyUndo::Manager::global())
+        delete undoGroup;
     undoGroup = nullptr;
 }
 
