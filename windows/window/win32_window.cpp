@@ -27,7 +27,14 @@ ZnWin32Window::ZnWin32Window()
     connectHotkeyTimer();
 }
 
-ZnWin32Window::~ZnWin32Window() = default;
+ZnWin32Window::~ZnWin32Window()
+{
+    // A dialog item whose object goes before its window gets its own
+    // procedure back: the control still hears its last message then and
+    // frees its state.
+    if (m_itemProcedure && m_hwnd && IsWindow(m_hwnd))
+        SetWindowLongPtrW(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_itemProcedure));
+}
 
 void ZnWin32Window::onPenDown(const ZnPenEvent&) {}
 void ZnWin32Window::onDoubleClick(const ZnPenEvent&) {}
