@@ -53,11 +53,7 @@ ZnOverlayItem* ZnLSVBase::addOverlayImage(ilImage* image, int x, int y, bool pai
         z = m_overlays.front()->z;
         for (const auto& other : m_overlays)
             z = std::max(z, other->z);
-        // Above an item already at the top of the range (the Rondel) the
-        // new one shares its z: one more would wrap to the lowest z and
-        // paint the item in the pass below the picture.
-        if (z < INT_MAX)
-            ++z;
+        z = overlayZAbove(z, 1);
     }
     item->z = z;
     ZnOverlayItem* added = item.get();

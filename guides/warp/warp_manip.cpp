@@ -117,7 +117,7 @@ WarpHandle& WarpManip::handle(int type)
         return found->second;
     WarpHandle& made = handles[type];
     const int set = isControlPoint(type) ? kGripSet : type == kWarpOkButton ? kOkSet : kCancelSet;
-    made.init(view, &images[set], frame.zOrder() + type + 1);
+    made.init(view, &images[set], overlayZAbove(frame.zOrder(), type + 1));
     return made;
 }
 
