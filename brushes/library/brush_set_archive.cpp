@@ -12,10 +12,9 @@
 #include "fileformats/zip/zip_file.h"
 #include "foundation/files/file_operations.h"
 #include "foundation/files/filename.h"
+#include "foundation/files/safe_save.h"
 
 #include <dirent.h>
-#include <stdlib.h>
-#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -71,22 +70,6 @@ IString findSetFile(const IString& folder, const IString& baseName)
     return IString();
 }
 
-// A fresh file beside target for writing it in full before it takes the
-// target's name; empty when none can be made.
-std::string reserveSibling(const IString& target)
-{
-    const kyOS::Filename name(target);
-    std::string folder = name.directory().asUTF8();
-    if (folder.empty())
-        folder = ".";
-    std::string path = folder + "/." + name.baseName().asUTF8() + "-XXXXXX.zip";
-    const int fd = ::mkstemps(&path[0], 4);
-    if (fd < 0)
-        return std::string();
-    ::close(fd);
-    return path;
-}
-
 }  // namespace
 
 bool ZnBrushLibrary::exportGroup(int index, const IString& destination)
@@ -112,29 +95,28 @@ bool ZnBrushLibrary::writeGroupArchive(int index, const IString& archivePath)
     if (!isValidGroupIndex(index) || archivePath.isEmpty())
         return false;
     ZnPrivateTempFolder scratch;
-    const std::string partial = reserveSibling(archivePath);
-    if (!scratch.isValid() || partial.empty())
+    if (!scratch.isValid())
         return false;
-    std::unique_ptr<kyZIPFile> archive(kyZIPFile::create(fromUtf8(partial)));
-    bool ok = archive && archive->create();
-
     const IString xmlPath = kyOS::joinPath(scratch.path(), kyOS::Filename(archivePath).baseName() + IString(u".xml"));
-    ok = ok && ZnBrushPresetIO(false).writeGroupFile(*this, index, xmlPath) && archive->addFile(xmlPath);
-
-    const ZnBrushGroup& group = *groupAt(index);
-    for (int i = 0; ok && i < group.size(); ++i) {
-        // Only plain files of plain names from the texture folders: a crafted
-        // name must not pull any other file into the archive.
-        const IString image = findCustomBrushImage(group.presetAt(i)->current().customBrushName);
-        if (!image.isEmpty())
-            ok = archive->addFile(image);
-    }
-    if (archive)
-        ok = archive->close() && ok;
-    ok = ok && std::rename(partial.c_str(), archivePath.asUTF8()) == 0;
-    if (!ok)
-        ::unlink(partial.c_str());
-    return ok;
+    if (!ZnBrushPresetIO(false).writeGroupFile(*this, index, xmlPath))
+        return false;
+    // Saved as every other file is: written beside the old one, flushed, and
+    // renamed over it only when complete, keeping its permissions.
+    return kyOS::saveReplacing(archivePath.asUTF8(), [&](const std::string& temporary) {
+        std::unique_ptr<kyZIPFile> archive(kyZIPFile::create(fromUtf8(temporary)));
+        if (!archive || !archive->create())
+            return false;
+        bool ok = archive->addFile(xmlPath);
+        const ZnBrushGroup& group = *groupAt(index);
+        for (int i = 0; ok && i < group.size(); ++i) {
+            // Only plain files of plain names from the texture folders: a
+            // crafted name must not pull any other file into the archive.
+            const IString image = findCustomBrushImage(group.presetAt(i)->current().customBrushName);
+            if (!image.isEmpty())
+                ok = archive->addFile(image);
+        }
+        return archive->close() && ok;
+    });
 }
 
 bool ZnBrushLibrary::importSet(const IString& path)

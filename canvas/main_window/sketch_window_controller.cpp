@@ -126,9 +126,9 @@ bool ZnSketchWindowController::runSaveDialog(const kyString::IString&, const kyS
 
 bool ZnSketchWindowController::reloadDocument()
 {
-    if (!m_viewController || !m_document)
+    if (!m_viewController || !document())
         return false;
-    m_viewController->loadDocument(m_document, true, true);
+    m_viewController->loadDocument(document(), true, true);
     return true;
 }
 
@@ -136,7 +136,7 @@ bool ZnSketchWindowController::reloadDocument()
 
 bool ZnSketchWindowController::askSaveChanges(ZnFileNewAction* action, int kind)
 {
-    if (!m_document || m_document->modifiedCount() == 0)
+    if (!document() || document()->modifiedCount() == 0)
         return true;
     int answer = kAnswerDiscard;
     if (action && isPlaying()) {
@@ -151,10 +151,10 @@ bool ZnSketchWindowController::askSaveChanges(ZnFileNewAction* action, int kind)
     finishPendingToolOperations();
     if (answer != kAnswerSave)
         return true;
-    if (!m_document->path().isEmpty() && !m_document->isReadOnly()) {
+    if (!document()->path().isEmpty() && !document()->isReadOnly()) {
         if (!action)
             return save(nullptr);
-        action->setFileToSave(m_document->path());
+        action->setFileToSave(document()->path());
     }
     if (isPlaying()) {
         saveAs(action);
@@ -166,15 +166,16 @@ bool ZnSketchWindowController::askSaveChanges(ZnFileNewAction* action, int kind)
     return saved;
 }
 
+ZnSketchDocument* ZnSketchWindowController::document() const { return ZnSketchDocumentHolder::document(); }
+
 bool ZnSketchWindowController::closeWithPrompt() { return askSaveChanges(nullptr, kCloseKind) && closeDocument(); }
 
 bool ZnSketchWindowController::closeDocument()
 {
-    if (!m_document)
+    if (!document())
         return true;
     if (m_viewController && !m_viewController->loadDocument(nullptr, false, false))
         return false;
-    m_document = nullptr;
     if (m_viewController) {
         PaintManager& paint = PaintManager::Instance();
         const bool blur = paint.blurMode != 0, sharpen = paint.sharpenMode != 0;
@@ -205,15 +206,15 @@ bool ZnSketchWindowController::newDocument(ZnFileNewAction* action)
     }
     {
         kyWaitCursor wait;
-        m_document = ZnSketchDocumentHolder::createDocument();
+        ZnSketchDocumentHolder::createDocument();
         if (action) {
-            m_document->requestedWidth = action->canvasWidth;
-            m_document->requestedHeight = action->canvasHeight;
-            m_document->requestedResolution = action->canvasResolution;
-            m_document->requestedResolutionUnit = action->canvasResolutionUnit;
+            document()->requestedWidth = action->canvasWidth;
+            document()->requestedHeight = action->canvasHeight;
+            document()->requestedResolution = action->canvasResolution;
+            document()->requestedResolutionUnit = action->canvasResolutionUnit;
         }
         view.requestTextureAllocation();
-        view.loadDocument(m_document, false, true);
+        view.loadDocument(document(), false, true);
         if (refreshPalettes)
             refreshPalettes();
         updateTitle();
@@ -223,7 +224,7 @@ bool ZnSketchWindowController::newDocument(ZnFileNewAction* action)
     if (action && !isPlaying()) {
         int x = 0, y = 0;
         PaintManager::Instance().GetCanvasSize(&x, &y, &action->canvasWidth, &action->canvasHeight, view.stackId());
-        m_document->resolution(action->canvasResolution, action->canvasResolutionUnit);
+        document()->resolution(action->canvasResolution, action->canvasResolutionUnit);
     }
     if (!showWindow())
         return false;
@@ -241,7 +242,7 @@ bool ZnSketchWindowController::chooseFileAndClose(ZnOpenFileAction* action, bool
     if (action)
         action->getFileToOpen(path);
     asTemplate = action && action->openAsTemplate;
-    const int kind = m_document && sameFileName(path, m_document->path()) ? kReopenKind : kOpenKind;
+    const int kind = document() && sameFileName(path, document()->path()) ? kReopenKind : kOpenKind;
     if (!askSaveChanges(action, kind))
         return false;
     if (path.isEmpty() && !isPlaying()) {
@@ -273,11 +274,11 @@ bool ZnSketchWindowController::chooseFileAndClose(ZnOpenFileAction* action, bool
 
 void ZnSketchWindowController::newDocumentForFile(const kyString::IString& path, bool asTemplate, bool isPenFile)
 {
-    m_document = ZnSketchDocumentHolder::createDocument();
+    ZnSketchDocumentHolder::createDocument();
     if (asTemplate)
-        m_document->setTemplateFile(path, isPenFile);
+        document()->setTemplateFile(path, isPenFile);
     else
-        m_document->setFile(path);
+        document()->setFile(path);
     if (m_viewController)
         m_viewController->resetView();
 }
@@ -318,7 +319,7 @@ bool ZnSketchWindowController::open(ZnOpenFileAction* action)
     // A document that never loaded its file must not save over it.
     loaded = loaded && named;
     if (!loaded)
-        m_document->setFile(kyString::IString());
+        document()->setFile(kyString::IString());
     disable.restore();
     presentOpenedCanvas();
     if (refreshPalettes)
@@ -327,8 +328,8 @@ bool ZnSketchWindowController::open(ZnOpenFileAction* action)
     if (refreshLayers)
         refreshLayers();
     const bool opened =
-        loaded && (!m_document->path().isEmpty() || m_document->isFromTemplate() || action->isMartenFile);
-    const bool cancelled = m_document->saveCancelled();
+        loaded && (!document()->path().isEmpty() || document()->isFromTemplate() || action->isMartenFile);
+    const bool cancelled = document()->saveCancelled();
     if (!cancelled) {
         if (!opened) {
             m_viewController->actualSize(false);
@@ -343,7 +344,7 @@ bool ZnSketchWindowController::open(ZnOpenFileAction* action)
     if (!showWindow())
         return false;
     if (!cancelled && !opened && !isPlaying())
-        showOpenError(*this, path, m_document->openError().asUTF8());
+        showOpenError(*this, path, document()->openError().asUTF8());
     // A file that failed on the second read (it changed since the trial)
     // leaves the blank canvas: the open failed.
     return opened || cancelled;
@@ -388,10 +389,10 @@ bool ZnSketchWindowController::save(ZnSaveFileAsAction* action)
 {
     finishPendingToolOperations();
     ZnViewDisableScope disable;
-    if (!m_document)
+    if (!document())
         return false;
-    if (!m_document->path().isEmpty() && !m_document->isReadOnly()) {
-        if (!confirmDeviceFormat() || !confirmSaveFormat(m_document->path(), action))
+    if (!document()->path().isEmpty() && !document()->isReadOnly()) {
+        if (!confirmDeviceFormat() || !confirmSaveFormat(document()->path(), action))
             return false;
         return saveInPlace(!isPlaying());
     }
@@ -414,7 +415,7 @@ bool ZnSketchWindowController::saveAs(ZnSaveFileAsAction* action)
         return saveCopyToPath(path, interactive);
     if (!confirmSaveFormat(path, action))
         return false;
-    if (!sameFileName(path, m_document->path()))
+    if (!sameFileName(path, document()->path()))
         return saveToPath(path, interactive);
     return saveInPlace(interactive);
 }
@@ -422,7 +423,7 @@ bool ZnSketchWindowController::saveAs(ZnSaveFileAsAction* action)
 bool ZnSketchWindowController::chooseSaveFile(ZnSaveFileAsAction* action, bool& asCopy, bool& interactive,
                                               kyString::IString& path)
 {
-    if (!m_document)
+    if (!document())
         return false;
     if (action) {
         action->getFileToSave(path);
@@ -503,12 +504,12 @@ bool ZnSketchWindowController::confirmSaveFormat(const kyString::IString& path, 
 
 bool ZnSketchWindowController::confirmDeviceFormat()
 {
-    if (!m_document)
+    if (!document())
         return true;
-    const std::string format = kyImageFileManager::get().getFileType(kyOS::Filename(m_document->path()));
+    const std::string format = kyImageFileManager::get().getFileType(kyOS::Filename(document()->path()));
     if (::strcasecmp(format.c_str(), "QMP") != 0)
         return true;
-    const int code = m_document->deviceResolutionCode();
+    const int code = document()->deviceResolutionCode();
     if (code < 0 || code >= kNoDeviceTarget)
         return true;
     const int limit = code == 3 ? kLargeDeviceLayerLimit : kDeviceLayerLimit;
@@ -527,27 +528,27 @@ bool ZnSketchWindowController::confirmDeviceFormat()
 
 bool ZnSketchWindowController::saveInPlace(bool interactive)
 {
-    if (!m_document || m_document->path().isEmpty())
+    if (!document() || document()->path().isEmpty())
         return false;
-    const kyString::IString path = m_document->path();
+    const kyString::IString path = document()->path();
     bool saved = false;
     {
         kyWaitCursor wait;
         finishPendingToolOperations();
-        saved = m_document->save();
+        saved = document()->save();
     }
     return settleWrite(*this, saved, path, interactive, u"Couldn't save to the file \"%S\".", false, false);
 }
 
 bool ZnSketchWindowController::saveToPath(const kyString::IString& path, bool interactive)
 {
-    if (!m_document || path.isEmpty())
+    if (!document() || path.isEmpty())
         return false;
     bool saved = false;
     {
         kyWaitCursor wait;
         finishPendingToolOperations();
-        saved = m_document->saveAs(path);
+        saved = document()->saveAs(path);
     }
     return settleWrite(*this, saved, path, interactive, u"Couldn't save the current document to the file \"%S\".", true,
                        false);
@@ -555,13 +556,13 @@ bool ZnSketchWindowController::saveToPath(const kyString::IString& path, bool in
 
 bool ZnSketchWindowController::saveCopyToPath(const kyString::IString& path, bool interactive)
 {
-    if (!m_document || path.isEmpty())
+    if (!document() || path.isEmpty())
         return false;
     bool saved = false;
     {
         kyWaitCursor wait;
         finishPendingToolOperations();
-        saved = m_document->saveCopyAs(path);
+        saved = document()->saveCopyAs(path);
     }
     return settleWrite(*this, saved, path, interactive,
                        u"Couldn't save a copy the current document to the file \"%S\".", true, true);
@@ -641,9 +642,9 @@ bool ZnSketchWindowController::openSnapshot(ZnSketchSnapshotImage& snapshot)
         return false;
     }
     kyWaitCursor wait;
-    m_document = ZnSketchDocumentHolder::createDocument();
-    m_document->setSnapshotImage(snapshot);
-    m_viewController->loadDocument(m_document, true, true);
+    ZnSketchDocumentHolder::createDocument();
+    document()->setSnapshotImage(snapshot);
+    m_viewController->loadDocument(document(), true, true);
     disable.restore();
     updateTitle();
     if (refreshLayers)

@@ -175,7 +175,9 @@ public:
     bool openPreviousFile(ZnFileNextAction* action);
 
     ZnSketchViewController* viewController() const { return m_viewController.get(); }
-    ZnSketchDocument* document() const { return m_document; }
+    // The document holder's, never a copy of its pointer: a recording that
+    // sets the canvas size replaces the document behind this controller.
+    ZnSketchDocument* document() const;
     bool isFullScreen() const { return m_fullScreen; }
     float titleZoom() const { return m_titleZoom; }
 
@@ -204,7 +206,6 @@ protected:
     kyString::IString* m_lastDirectory;
     kyString::IString* m_lastSaveFileName;
     kyString::IString* m_lastTemplateDirectory;
-    ZnSketchDocument* m_document = nullptr;
     std::unique_ptr<ZnSketchViewController> m_viewController;
     kyString::IString* m_lastAddImageDirectory;
 };

@@ -145,7 +145,7 @@ void ZnSketchWindowController::saveRecordingToFile()
 
 bool ZnSketchWindowController::addImage()
 {
-    if (!m_document)
+    if (!document())
         return false;
     const kyString::IString folder =
         m_lastAddImageDirectory->isEmpty() ? kyImageFileManager::get().defaultFolder() : *m_lastAddImageDirectory;
@@ -175,14 +175,14 @@ bool ZnSketchWindowController::addImage()
 bool ZnSketchWindowController::runCanvasSizeDialog()
 {
     ZnImageDialogs* dialogs = imageDialogs();
-    if (!m_document || !dialogs || !m_viewController)
+    if (!document() || !dialogs || !m_viewController)
         return false;
     int x = 0, y = 0, width = 0, height = 0;
     PaintManager::Instance().GetCanvasSize(&x, &y, &width, &height, m_viewController->stackId());
     ZnCanvasSizeChoice choice;
     choice.width = width;
     choice.height = height;
-    m_document->resolution(choice.resolution, choice.resolutionUnit);
+    document()->resolution(choice.resolution, choice.resolutionUnit);
     if (!dialogs->runCanvasSize(choice))
         return false;
     if (choice.width != width || choice.height != height) {
@@ -196,13 +196,13 @@ bool ZnSketchWindowController::runCanvasSizeDialog()
 bool ZnSketchWindowController::runImageSizeDialog()
 {
     ZnImageDialogs* dialogs = imageDialogs();
-    if (!m_document || !dialogs || !m_viewController)
+    if (!document() || !dialogs || !m_viewController)
         return false;
     int x = 0, y = 0, width = 0, height = 0;
     PaintManager::Instance().GetCanvasSize(&x, &y, &width, &height, m_viewController->stackId());
     float resolution = 0.0f;
     int unit = 0;
-    m_document->resolution(resolution, unit);
+    document()->resolution(resolution, unit);
     ZnImageSizeChoice choice;
     choice.width = width;
     choice.height = height;
@@ -259,9 +259,9 @@ bool ZnSketchWindowController::walkFolder(ZnFileNextAction* action, bool forward
     if (!m_viewController || m_viewController->isDisabled())
         return false;
     ZnViewDisableScope disable;
-    if (!m_document)
+    if (!document())
         return false;
-    const kyString::IString current = m_document->isFromTemplate() ? m_document->templatePath() : m_document->path();
+    const kyString::IString current = document()->isFromTemplate() ? document()->templatePath() : document()->path();
     if (current.isEmpty()) {
         beep();
         return false;
@@ -274,10 +274,10 @@ bool ZnSketchWindowController::walkFolder(ZnFileNextAction* action, bool forward
         if (forward) {
             files.listFilesAfter(kyOS::Filename(current), candidates);
         } else {
-            if (!m_document->path().isEmpty()) {
-                files.listFilesBefore(kyOS::Filename(m_document->path()), candidates);
+            if (!document()->path().isEmpty()) {
+                files.listFilesBefore(kyOS::Filename(document()->path()), candidates);
             } else {
-                files.listFilesBefore(kyOS::Filename(m_document->templatePath()), candidates);
+                files.listFilesBefore(kyOS::Filename(document()->templatePath()), candidates);
                 if (candidates.empty() && !m_lastDirectory->isEmpty())
                     files.listImageFiles(kyOS::Filename(*m_lastDirectory), candidates);
                 if (candidates.empty())
@@ -313,7 +313,7 @@ bool ZnSketchWindowController::walkFolder(ZnFileNextAction* action, bool forward
     }
     if (!closeDocument())
         return false;
-    m_document = ZnSketchDocumentHolder::createDocument();
+    ZnSketchDocumentHolder::createDocument();
     // A file changed since its trial leaves the blank canvas, and the beep
     // of documentOpenedFromList.
     openIntoDocument(chosen);
@@ -327,12 +327,12 @@ void ZnSketchWindowController::openIntoDocument(const kyString::IString& file)
 {
     const bool penFile = isPenFilePath(file);
     if (penFile)
-        m_document->setTemplateFile(file, true);
+        document()->setTemplateFile(file, true);
     else
-        m_document->setFile(file);
+        document()->setFile(file);
     m_viewController->resetView();
-    m_viewController->loadDocument(m_document, true, true);
-    const bool opened = penFile ? !m_document->templatePath().isEmpty() : !m_document->path().isEmpty();
+    m_viewController->loadDocument(document(), true, true);
+    const bool opened = penFile ? !document()->templatePath().isEmpty() : !document()->path().isEmpty();
     if (opened) {
         const kyString::IString folder = kyOS::Filename(file).directory();
         if (penFile)
@@ -344,8 +344,8 @@ void ZnSketchWindowController::openIntoDocument(const kyString::IString& file)
 void ZnSketchWindowController::documentOpenedFromList()
 {
     kyString::IString path;
-    if (m_document)
-        path = m_document->isFromTemplate() ? m_document->templatePath() : m_document->path();
+    if (document())
+        path = document()->isFromTemplate() ? document()->templatePath() : document()->path();
     if (path.isEmpty()) {
         if (m_viewController)
             m_viewController->actualSize(false);

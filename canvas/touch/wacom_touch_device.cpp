@@ -232,7 +232,11 @@ ZnTouchContact tabletContact(const WacomMTCapability* capability, const WacomMTF
 {
     ZnTouchContact c;
     c.id = f.FingerID;
-    c.phase = f.TouchState - 1;
+    // Down, Hold and Up (1 to 3) are the library's states; any other value,
+    // None (0) included, is no phase the gestures know, without the
+    // subtraction overflowing for a value from a faulty packet.
+    c.phase =
+        f.TouchState >= WMTFingerStateDown && f.TouchState <= WMTFingerStateUp ? f.TouchState - WMTFingerStateDown : -1;
     c.x = f.X;
     c.y = f.Y;
     c.physicalX = f.X;

@@ -33,7 +33,8 @@ ZnOverlayItem* ZnLSVBase::findItem(ilImage* image) const
 
 void ZnLSVBase::sortOverlays()
 {
-    std::sort(
+    // Stable: items of one z keep the order they were added in.
+    std::stable_sort(
         m_overlays.begin(), m_overlays.end(),
         [](const std::unique_ptr<ZnOverlayItem>& a, const std::unique_ptr<ZnOverlayItem>& b) { return a->z < b->z; });
 }
@@ -52,7 +53,7 @@ ZnOverlayItem* ZnLSVBase::addOverlayImage(ilImage* image, int x, int y, bool pai
         z = m_overlays.front()->z;
         for (const auto& other : m_overlays)
             z = std::max(z, other->z);
-        ++z;
+        z = overlayZAbove(z, 1);
     }
     item->z = z;
     ZnOverlayItem* added = item.get();

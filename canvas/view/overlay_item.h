@@ -6,6 +6,8 @@
 #include "paintcore/memory/image/il_image.h"
 #include "paintcore/memory/image/il_tile.h"
 
+#include <climits>
+
 // Opacities above this draw the picture itself; below the lower one nothing
 // is drawn.
 constexpr float kOverlayOpaque = 0.996f;
@@ -25,6 +27,11 @@ struct ZnOverlayItem {
 
     ilTile bounds() const;
 };
+
+// The z `steps` (0 or more) above z, held at the largest int: an item above
+// one at the top of the range (the Rondel) shares its z and stays in the
+// pass above the picture, where one more would wrap into the pass below.
+constexpr int overlayZAbove(int z, int steps) { return z > INT_MAX - steps ? INT_MAX : z + steps; }
 
 // The image scaled by the alpha byte of opacity * 225 + 30 (so opacities
 // 0.1333..0.996 give bytes 60..254), or null when the opacity shows the

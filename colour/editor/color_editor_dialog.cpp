@@ -4,6 +4,7 @@
 #include "colour/editor/color_refs.h"
 #include "platform/w32/w32.h"
 #include "services/preferences/user_preference.h"
+#include "services/resources/process_bitmaps.h"
 #include "services/resources/resource_manager.h"
 #include "tools/brush/brush_tool.h"
 #include "tools/core/sketch_tool_manager.h"
@@ -28,15 +29,11 @@ const char16_t* const kShowColorPalette = u"show color palette";
 // The eyedropper button's pictures, loaded once for the process.
 HBITMAP eyeDropperBitmap(bool checked)
 {
-    static HBITMAP pictures[2] = {};
-    static bool loaded = false;
-    if (!loaded)
-        if (auto* resources = dynamic_cast<kyWinResourceManager*>(kyResourceManager::instance())) {
-            loaded = true;
-            pictures[0] = resources->loadBitmap(u"eyeDropper.png");
-            pictures[1] = resources->loadBitmap(u"eyeDropper_over.png");
-        }
-    return pictures[checked ? 1 : 0];
+    auto* resources = dynamic_cast<kyWinResourceManager*>(kyResourceManager::instance());
+    if (!resources)
+        return nullptr;
+    static const kyProcessBitmaps pictures(*resources, {u"eyeDropper.png", u"eyeDropper_over.png"});
+    return pictures.at(checked ? 1 : 0);
 }
 
 IString localized(const char16_t* key, const char16_t* fallback)

@@ -48,14 +48,26 @@ constexpr const ZnBlendModeCommand* blendModeCommandOfMode(int mode)
 namespace blend_mode_command_checks {
 
 // Every mode the user is offered has one row, and no other mode has any.
+// Rows are compared by value, not by address: under the undefined-behaviour
+// sanitizer GCC cannot evaluate a comparison of their addresses here.
 constexpr bool OneRowForEachOfferedMode()
 {
     int rows = 0;
     for (const paintcore::LayerBlendModeInfo& info : paintcore::kLayerBlendModes) {
-        const ZnBlendModeCommand* row = blendModeCommandOfMode(int(info.mode));
-        if (info.offeredToUser != (row != nullptr) || (row && blendModeCommand(row->command) != row))
+        int matches = 0;
+        for (const ZnBlendModeCommand& row : kBlendModeCommands) {
+            if (row.mode != info.mode)
+                continue;
+            ++matches;
+            int sameCommand = 0;
+            for (const ZnBlendModeCommand& other : kBlendModeCommands)
+                sameCommand += other.command == row.command;
+            if (sameCommand != 1)
+                return false;
+        }
+        if (matches != (info.offeredToUser ? 1 : 0))
             return false;
-        rows += row != nullptr;
+        rows += matches;
     }
     return rows == int(std::size(kBlendModeCommands));
 }

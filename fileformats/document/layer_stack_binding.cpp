@@ -17,6 +17,12 @@ bool documentSizeAllowed(long long width, long long height)
     return width > 0 && height > 0 && width <= 30000 && height <= 30000 && width * height <= 40960000;
 }
 
+std::string documentSizeRefusal(long long width, long long height)
+{
+    return "too large: " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels (a document has at most 30000 pixels a side and 40960000 in all)";
+}
+
 int pinnedLayerPosition(double value)
 {
     constexpr double kMaxLayerPosition = double(1 << 24);

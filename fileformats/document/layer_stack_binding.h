@@ -2,6 +2,8 @@
 // The image file manager and the layered readers reach a layer stack only
 // through this binding, so that the paint core's facade plugs in with one
 // object. Stacks are the facade's stack indices.
+#include <string>
+
 class ilImage;
 struct kyLayeredDocument;
 
@@ -26,6 +28,8 @@ void setLayerStackBinding(kyLayerStackBinding* binding);
 // The paint core's limits on an image: both sides from 1 to 30000 and at
 // most 40960000 pixels. Readers accept any document within them.
 bool documentSizeAllowed(long long width, long long height);
+// Why a document of this size is refused, in words for the user.
+std::string documentSizeRefusal(long long width, long long height);
 
 // A layer position read from a file, pinned to a range no canvas reaches (a
 // value that is not a number gives 0), so that no later conversion or sum

@@ -30,15 +30,15 @@ ilImageRef kyGldFileIO::readDocument(const kyOS::Filename& path, int stack, bool
     loaded = false;
     size = kyDocumentSize{0, 0, 1, 4};
     GldReadResult r = readGldDocument(utf8(path), true);
-    if (!r.replacesStack)
-        return ilImageRef();
-    size = r.size;
-    // A file without layers leaves the stack alone; layers read before an
-    // error stay in it.
-    if (r.layerCount <= 0) {
-        loaded = r.loaded;
+    if (!r.replacesStack) {
+        if (r.headerRead && !documentSizeAllowed(r.size.width, r.size.height))
+            reportRefusal(documentSizeRefusal(r.size.width, r.size.height));
+        else if (r.headerRead && r.layerCount <= 0)
+            reportRefusal("damaged: the document has no layers");
         return ilImageRef();
     }
+    size = r.size;
+    // Layers read before an error stay in the stack.
     kyLayerStackBinding* binding = layerStackBinding();
     loaded = binding && binding->importDocument(stack, r.document) && r.loaded;
     return ilImageRef();

@@ -2,16 +2,14 @@
 
 #include "fileformats/document/layer_stack_binding.h"
 #include "fileformats/gld/data_stream.h"
+#include "fileformats/gld/gld_inflater.h"
 #include "fileformats/tiff/image_rows.h"
-#include "foundation/containers/container_allocation.h"
 #include "foundation/core/error.h"
 #include "foundation/files/safe_save.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/ops/layer_blend_modes.h"
 #include "platform/gdiplus/pixel_words.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -122,28 +120,6 @@ bool writeFile(const std::string& path, const kyDataStream& stream)
     return std::fclose(file) == 0 && written;
 }
 
-// The whole file, inflated; null when it cannot be read or inflated.
-std::unique_ptr<kyDataStream> inflatedFile(const std::string& path)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return nullptr;
-    struct stat status;
-    std::unique_ptr<kyDataStream> stream;
-    // A compressed file is never larger than what it may inflate to.
-    if (::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
-        std::uint64_t(status.st_size) <= kyDataStream::uncompressLimit()) {
-        const std::size_t size = std::size_t(status.st_size);
-        if (void* buffer = kyContainer::allocate(size)) {
-            stream.reset(new kyDataStream(buffer, size));
-            if (std::fread(buffer, 1, size, file) != size || !stream->uncompress())
-                stream.reset();
-        }
-    }
-    std::fclose(file);
-    return stream;
-}
-
 struct GldHeader {
     std::int16_t version = 0;
     std::int16_t reserved = 0;
@@ -153,52 +129,38 @@ struct GldHeader {
     std::uint32_t flatImageOffset = 0;
 };
 
-GldHeader readHeader(kyDataStream& in)
+GldHeader readHeader(GldInflater& in)
 {
     GldHeader h;
-    in.readShort(h.version).readShort(h.reserved).readInt32(h.width).readInt32(h.height).readShort(h.layerCount);
+    h.version = in.readShort();
+    h.reserved = in.readShort();
+    h.width = in.readInt32();
+    h.height = in.readInt32();
+    h.layerCount = in.readShort();
     if (h.version >= 3)
-        in.readUInt32(h.flatImageOffset);
+        h.flatImageOffset = in.readUInt32();
     return h;
 }
 
-void skipBlock(kyDataStream& in, std::size_t n)
-{
-    if (n > in.size() - in.getPosition())
-        throw kyUtil::Error(0, "kyDataStream::readBuffer, Out of range!");
-    in.setPosition(in.getPosition() + n);
-}
+void skipBlock(GldInflater& in) { in.skip(in.readUInt32(), "kyDataStream::readBuffer, Out of range!"); }
 
-// A text layer's attachment: read for its layout, not used.
-void readTextAttachment(kyDataStream& in)
-{
-    std::uint8_t kind = 0, flag = 0, flags[3];
-    std::string text, font;
-    std::uint16_t size = 0, a = 0, b = 0;
-    std::uint32_t colour = 0;
-    in.readByte(kind).readUTF(text).readUTF(font).readUShort(size).readUInt32(colour).readByte(flag);
-    in.readUShort(a).readUShort(b).readBuffer(flags, 3);
-}
-
-kyLayerRecord readLayerRecord(kyDataStream& in, const GldHeader& h)
+// The record of one layer, its pixels inflated straight into the layer's
+// image once the box they claim is known to be within the limits. A text
+// layer's attachment is skipped: it is not used.
+kyLayerRecord readLayerRecord(GldInflater& in, const GldHeader& h)
 {
     kyLayerRecord layer;
-    std::uint8_t kind = 0, opacity = 0, code = 0, count = 0;
-    std::int32_t x = 0, y = 0, width = 0, height = 0;
-    bool visible = true, locked = false;
-    std::uint32_t bytes = 0;
-    in.readUTF(layer.name).readByte(kind).readInt32(x).readInt32(y).readInt32(width).readInt32(height);
-    in.readByte(opacity).readBool(visible).readByte(code);
-    if (h.version >= 2)
-        in.readBool(locked);
-    in.readUInt32(bytes);
+    layer.name = in.readUTF();
+    in.readByte();
+    const std::int32_t x = in.readInt32(), y = in.readInt32(), width = in.readInt32(), height = in.readInt32();
+    const std::uint8_t opacity = in.readByte();
+    const bool visible = in.readBool();
+    const std::uint8_t code = in.readByte();
+    const bool locked = h.version >= 2 ? in.readBool() : false;
+    const std::uint32_t bytes = in.readUInt32();
     if (bytes != 0) {
-        // The pixel block must be exactly the box it claims, within the
-        // image limits, before anything is allocated for it.
         if (!documentSizeAllowed(width, height) || std::uint64_t(bytes) != std::uint64_t(width) * height * 4)
             throw kyUtil::Error(0, "kyGldFileIO::readDocument, Bad pixel count!");
-        if (bytes > in.size() - in.getPosition())
-            throw kyUtil::Error(0, "kyDataStream::readColors, Out of range!");
         const std::size_t n = std::size_t(width) * std::size_t(height);
         auto* image = new ilMBMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved);
         layer.image = image;
@@ -211,26 +173,13 @@ kyLayerRecord readLayerRecord(kyDataStream& in, const GldHeader& h)
         for (std::size_t i = 0; i < n; ++i)
             words[i] = premultipliedWord(words[i]);
     }
-    std::uint32_t length = 0;
-    in.readUInt32(length);
-    skipBlock(in, length);
-    in.readByte(count);
-    for (unsigned i = 0; i < count; ++i) {
-        in.readUInt32(length);
-        skipBlock(in, length);
-    }
-    std::uint16_t attachments = 0;
-    in.readUShort(attachments);
-    for (unsigned i = 0; i < attachments; ++i) {
-        in.readUInt32(length);
-        const std::size_t start = in.getPosition();
-        skipBlock(in, length);
-        if (length > 0 && in.data()[start] == 'e') {
-            in.setPosition(start);
-            readTextAttachment(in);
-            in.setPosition(start + length);
-        }
-    }
+    skipBlock(in);
+    const std::uint8_t count = in.readByte();
+    for (unsigned i = 0; i < count; ++i)
+        skipBlock(in);
+    const std::uint16_t attachments = in.readUShort();
+    for (unsigned i = 0; i < attachments; ++i)
+        skipBlock(in);
     // Positions from the file are pinned to a range no canvas reaches, so a
     // hostile one cannot overflow when it is turned to a bottom-left origin.
     layer.x = pinnedLayerPosition(x);
@@ -298,28 +247,32 @@ bool writeGldDocument(const std::string& path, ilImage* composite, const kyLayer
 GldReadResult readGldDocument(const std::string& path, bool wantLayers)
 {
     GldReadResult result;
-    std::unique_ptr<kyDataStream> in = inflatedFile(path);
-    if (!in)
+    GldInflater in(path);
+    if (!in.isOpen())
         return result;
     try {
-        const GldHeader h = readHeader(*in);
+        const GldHeader h = readHeader(in);
         result.headerRead = true;
         result.version = h.version;
         result.layerCount = h.layerCount;
         result.size = kyDocumentSize{h.width, h.height, 1, 4};
-        if (!wantLayers)
-            return result;
-        if (!documentSizeAllowed(h.width, h.height))
+        // The header is checked before anything past it is inflated; a
+        // document without layers is refused, as the program has none.
+        if (!wantLayers || !documentSizeAllowed(h.width, h.height) || h.layerCount <= 0)
             return result;
         result.document.width = h.width;
         result.document.height = h.height;
         result.replacesStack = true;
         for (int i = 0; i < h.layerCount; ++i) {
-            std::uint32_t length = 0;
-            in->readUInt32(length);
-            const std::size_t start = in->getPosition();
-            result.document.layers.insert(result.document.layers.begin(), readLayerRecord(*in, h));
-            in->setPosition(start + length);
+            const std::uint32_t length = in.readUInt32();
+            const std::uint64_t start = in.position();
+            result.document.layers.insert(result.document.layers.begin(), readLayerRecord(in, h));
+            // The stream only goes forward: a record longer than its stated
+            // length cannot be stepped back over.
+            const std::uint64_t used = in.position() - start;
+            if (used > length)
+                throw kyUtil::Error(0, "kyGldFileIO::readDocument, Bad record length!");
+            in.skip(length - used, "kyDataStream::readBuffer, Out of range!");
         }
         result.loaded = true;
     } catch (const std::bad_alloc&) {
@@ -332,23 +285,22 @@ GldReadResult readGldDocument(const std::string& path, bool wantLayers)
 
 ilImageRef readGldFlatImage(const std::string& path)
 {
-    std::unique_ptr<kyDataStream> in = inflatedFile(path);
-    if (!in)
+    GldInflater in(path);
+    if (!in.isOpen())
         return ilImageRef();
     try {
-        const GldHeader h = readHeader(*in);
-        if (h.version < 3 || !documentSizeAllowed(h.width, h.height))
+        const GldHeader h = readHeader(in);
+        if (h.version < 3 || !documentSizeAllowed(h.width, h.height) || h.flatImageOffset < in.position())
             return ilImageRef();
+        // The records before the picture are inflated and let go of.
+        in.skip(h.flatImageOffset - in.position(), "kyDataStream::readColors, Out of range!");
         const std::size_t n = std::size_t(h.width) * std::size_t(h.height);
-        in->setPosition(h.flatImageOffset);
-        if (in->getPosition() != h.flatImageOffset || n > (in->size() - in->getPosition()) / 4)
-            throw kyUtil::Error(0, "kyDataStream::readColors, Out of range!");
         auto* image = new ilMBMemoryImg(ilSize(h.width, h.height, 1, 4), ilUInt8, ilInterleaved);
         ilImageRef result(image);
         auto* words = static_cast<std::uint32_t*>(image->getBuffer());
         if (!words)
             return ilImageRef();
-        in->readColors(words, n);
+        in.readColors(words, n);
         reverseRows(words, h.width, h.height);
         Gdiplus::swapRedBlue(words, n);
         return result;

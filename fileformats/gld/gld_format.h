@@ -13,11 +13,11 @@
 bool writeGldDocument(const std::string& path, ilImage* composite, const kyLayeredDocument& document);
 
 struct GldReadResult {
-    // The file inflated and its header was read.
+    // The header was read.
     bool headerRead = false;
-    // The file inflated and its header was read: the stack is to be
-    // replaced by the document, whose layers are those read before any
-    // error.
+    // The header was read, the document fits the limits and has layers:
+    // the stack is to be replaced by the document, whose layers are those
+    // read before any error.
     bool replacesStack = false;
     // Every record was read.
     bool loaded = false;
@@ -28,10 +28,10 @@ struct GldReadResult {
     kyLayeredDocument document;
 };
 
-// With wantLayers false only the header is read.
+// The stream is inflated from the file as it is read: with wantLayers false
+// only the header, and a layer's pixels straight into its image.
 GldReadResult readGldDocument(const std::string& path, bool wantLayers);
 
 // The flattened image of a version-3 file (paint-core words, bottom row
-// first), or null.
+// first), or null; the records before it are inflated and let go of.
 ilImageRef readGldFlatImage(const std::string& path);
-

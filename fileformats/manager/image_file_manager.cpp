@@ -292,10 +292,23 @@ ilImageRef kyImageFileManager::open(const kyOS::Filename& path, int stack, std::
         result = sizeCarrier(size.width, size.height);
         saveAsRequired = mustSaveAs();
     } else {
-        if (!image)
+        // A flat picture becomes a document within the limits the layered
+        // readers keep to; its size is asked for before it is decoded.
+        if (!image) {
+            int width = 0, height = 0;
+            readImageSize2(path, width, height);
+            if ((width != 0 || height != 0) && !documentSizeAllowed(width, height)) {
+                kyImageFileIO::reportRefusal(documentSizeRefusal(width, height));
+                return ilImageRef();
+            }
             image = readFlatImage(path, formatName, info);
+        }
         if (!image)
             return ilImageRef();
+        if (!documentSizeAllowed(image->getXsize(), image->getYsize())) {
+            kyImageFileIO::reportRefusal(documentSizeRefusal(image->getXsize(), image->getYsize()));
+            return ilImageRef();
+        }
         kyLayerStackBinding* binding = layerStackBinding();
         if (!binding) {
             kyImageFileIO::reportRefusal("no layer stack to open it into");

@@ -165,7 +165,9 @@ bool kyPaintCoreBinding::exportDocument(int stack, kyLayeredDocument& document)
 bool kyPaintCoreBinding::importDocument(int stack, const kyLayeredDocument& document)
 {
     LayerStack* s = stackAt(stack);
-    if (!s)
+    // A stack always has a layer: a document of none is refused and the
+    // stack kept as it was.
+    if (!s || document.layers.empty())
         return false;
     PaintManager::Instance().ClearLayerStack(stack);
     s->SetXmlMetadata(document.hasXml ? document.xml.c_str() : nullptr);

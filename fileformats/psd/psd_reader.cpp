@@ -81,6 +81,8 @@ bool readMergedPlanes(PsdStream* stream, MergedPlanes& out)
     const int wanted = std::min<int>(h.channels, colours + 1);
     const std::size_t pixels = std::size_t(h.columns) * std::size_t(h.rows);
     const std::size_t sampleBytes = h.depth == 16 ? 2 : 1;
+    if (!PsdStream::mergedImageFits(stream, int(h.columns), int(h.rows), pixels * sampleBytes * std::size_t(wanted)))
+        return false;
     std::vector<std::uint8_t> merged(pixels * sampleBytes * std::size_t(wanted));
     if (!PsdStream::readMergedImage(stream, int(h.columns), int(h.rows), merged.data(), merged.size()))
         return false;

@@ -529,7 +529,10 @@ bool PsdStream::readChannel(PsdStream* stream, int record, int channel, std::uin
     const bool sixteenBit = stream->m_header.depth == 16;
     switch (code) {
     case 0:
-        std::memcpy(destination, data.data(), std::min(size, data.size()));
+        // A raw channel of no bytes leaves the zeros: an empty vector's
+        // data may be null, which memcpy must not be given.
+        if (!data.empty())
+            std::memcpy(destination, data.data(), std::min(size, data.size()));
         return true;
     case 1: {
         const std::size_t rows = planeRows;
@@ -550,6 +553,29 @@ bool PsdStream::readChannel(PsdStream* stream, int record, int channel, std::uin
     }
     default:
         return true;
+    }
+}
+
+bool PsdStream::mergedImageFits(PsdStream* stream, int width, int height, std::size_t size)
+{
+    if (!stream || stream->m_error != None || stream->mergedImageOffset == 0 || width < 0 || height < 0)
+        return false;
+    Reader in(stream->m_file, stream->m_size, stream->m_position);
+    std::uint16_t code = 0;
+    if (!in.seek(stream->mergedImageOffset) || !in.number(code))
+        return false;
+    switch (code) {
+    case 0:
+        return size <= in.left();
+    case 1: {
+        const std::uint64_t rows = std::uint64_t(height) * stream->m_header.channels;
+        return rows * (stream->m_header.version == 2 ? 4 : 2) <= in.left();
+    }
+    case 2:
+    case 3:
+        return in.left() > 0;
+    default:
+        return false;
     }
 }
 

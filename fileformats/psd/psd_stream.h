@@ -130,6 +130,10 @@ public:
     // The merged image, channel after channel, into size bytes (16-bit
     // samples big-endian); the channels that do not fit are not decoded.
     static bool readMergedImage(PsdStream* stream, int width, int height, std::uint8_t* destination, std::size_t size);
+    // Whether the file holds what decoding the merged image into size bytes
+    // needs before any of it is decoded (the raw bytes, the row-count
+    // table, some compressed data): checked before the caller allocates.
+    static bool mergedImageFits(PsdStream* stream, int width, int height, std::size_t size);
 
     std::uint64_t layerSectionLength = 0;
     std::uint64_t layerInfoLength = 0;

@@ -130,6 +130,39 @@ bool isRawLayerLayout(TIFF* t)
     return bits == 8 && samples == 4 && planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(t);
 }
 
+// Rows per strip as the strips are read: none or more than the image has
+// means one strip of the whole image.
+std::uint32_t stripRows(std::uint32_t rowsPerStrip, std::uint32_t height)
+{
+    return rowsPerStrip == 0 || rowsPerStrip > height ? height : rowsPerStrip;
+}
+
+// Whether every strip a layer needs lies within the file, holding at least
+// the bytes an uncompressed strip must have: known before the layer's image
+// and strip buffer are allocated, so that a directory without data costs
+// nothing.
+bool layerStripsPresent(TIFF* t, std::uint32_t width, std::uint32_t height, std::uint32_t rowsPerStrip)
+{
+    rowsPerStrip = stripRows(rowsPerStrip, height);
+    const std::uint64_t strips = (std::uint64_t(height) + rowsPerStrip - 1) / rowsPerStrip;
+    if (strips > TIFFNumberOfStrips(t))
+        return false;
+    const std::uint64_t fileBytes = TIFFGetSizeProc(t)(TIFFClientdata(t));
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+    for (std::uint32_t s = 0, done = 0; done < height; ++s, done += rowsPerStrip) {
+        int error = 0;
+        const std::uint64_t offset = TIFFGetStrileOffsetWithErr(t, s, &error);
+        const std::uint64_t bytes = TIFFGetStrileByteCountWithErr(t, s, &error);
+        if (error || bytes == 0 || offset > fileBytes || bytes > fileBytes - offset)
+            return false;
+        const std::uint64_t rows = std::min(rowsPerStrip, height - done);
+        if (compression == COMPRESSION_NONE && bytes < std::uint64_t(width) * rows * 4)
+            return false;
+    }
+    return true;
+}
+
 enum class StripResult { Done, Failed, Cancelled };
 
 // Copies the layer's strips (codec byte order, bottom row first) into the
@@ -138,8 +171,7 @@ enum class StripResult { Done, Failed, Cancelled };
 StripResult readLayerStrips(TIFF* t, ilImage* image, std::uint32_t width, std::uint32_t height,
                             std::uint32_t rowsPerStrip, Words& strip, kyUtil::TaskStatus* task, float base, float step)
 {
-    if (rowsPerStrip == 0 || rowsPerStrip > height)
-        rowsPerStrip = height;
+    rowsPerStrip = stripRows(rowsPerStrip, height);
     const std::uint64_t stripWords = std::uint64_t(width) * rowsPerStrip;
     const std::uint64_t strips = (std::uint64_t(height) + rowsPerStrip - 1) / rowsPerStrip;
     if (strips > TIFFNumberOfStrips(t))
@@ -228,6 +260,8 @@ LayersResult readLayers(TIFF* t, const CompositeFacts& facts, kyLayeredDocument&
             layer.hasXml = true;
             layer.xml = xml;
         }
+        if (!layerStripsPresent(t, w, h, rows))
+            break;
         layer.image = ilImageRef(new ilMBMemoryImg(ilSize(int(w), int(h), 1, 4), ilUInt8, ilInterleaved));
         const StripResult strips =
             readLayerStrips(t, layer.image.get(), w, h, rows, strip, task, float(i) * step, step);
@@ -246,7 +280,8 @@ LayersResult readLayers(TIFF* t, const CompositeFacts& facts, kyLayeredDocument&
             std::uint32_t aw = 0, ah = 0;
             TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &aw);
             TIFFGetField(t, TIFFTAG_IMAGELENGTH, &ah);
-            if (aw == 0 || ah == 0 || !documentSizeAllowed(aw, ah) || !isRawLayerLayout(t))
+            if (aw == 0 || ah == 0 || !documentSizeAllowed(aw, ah) || !isRawLayerLayout(t) ||
+                !layerStripsPresent(t, aw, ah, ah))
                 break;
             ilImageRef aux(new ilMBMemoryImg(ilSize(int(aw), int(ah), 1, 4), ilUInt8, ilInterleaved));
             if (readLayerStrips(t, aux.get(), aw, ah, ah, strip, nullptr, 0, 0) != StripResult::Done)

@@ -5,6 +5,12 @@
 
 void fittedSize(int w, int h, int box, int& outWidth, int& outHeight)
 {
+    // Sizes from a file may be anything: a picture of no pixels, or a box of
+    // none, has no aspect to keep and fits as the smallest thumbnail.
+    if (w < 1 || h < 1 || box < 1) {
+        outWidth = outHeight = 1;
+        return;
+    }
     const double g = double(box) / w * h;
     if (box >= g) {
         outWidth = box;

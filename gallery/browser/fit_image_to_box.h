@@ -3,7 +3,8 @@
 #include "paintcore/memory/image/il_image.h"
 
 // The size fitImageToBox gives a w x h image: the longer side becomes box,
-// the other keeps the aspect (rounded half up, at least 1).
+// the other keeps the aspect (rounded half up, at least 1). A size or box
+// below 1 gives 1 x 1.
 void fittedSize(int w, int h, int box, int& outWidth, int& outHeight);
 
 // A new four-channel 8-bit image of exactly w x h pixels with the picture

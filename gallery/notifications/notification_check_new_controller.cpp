@@ -1,6 +1,5 @@
 #include "gallery/notifications/notification_check_new_controller.h"
 
-#include "gallery/notifications/notification_query.h"
 #include "services/shell/web.h"
 
 #include <memory>
@@ -19,9 +18,8 @@ bool parseNotificationFeed(const kyString::CString& body, ZnNotificationContentH
     return true;
 }
 
-void ZnNotificationCheckNewController::run()
+void ZnNotificationCheckNewController::run(const kyString::IString& url)
 {
-    const kyString::IString url = buildNotificationQuery();
     if (url.isEmpty())
         return;
     std::unique_ptr<kyWeb> web(kyWeb::create(url));

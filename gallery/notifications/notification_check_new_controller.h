@@ -6,6 +6,7 @@
 // larger than the cap counts as no answer.
 #include "foundation/core/callback_signal.h"
 #include "foundation/core/reference_count.h"
+#include "foundation/strings/istring.h"
 #include "gallery/notifications/notification_content_handler.h"
 
 namespace kyString {
@@ -25,7 +26,9 @@ public:
     // The handler is not owned.
     explicit ZnNotificationCheckNewController(ZnNotificationContentHandler& content) : m_content(content) {}
 
-    virtual void run();
+    // The feed's address comes from the thread that starts the check: it
+    // reads preferences, which only that thread may touch.
+    virtual void run(const kyString::IString& url);
     kyRTB::Signal& feedParsed() { return m_feedParsed; }
 
 private:

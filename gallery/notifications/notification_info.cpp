@@ -4,6 +4,7 @@
 #include "gallery/notifications/notification_check_new_controller.h"
 #include "gallery/notifications/notification_download_controller.h"
 #include "gallery/notifications/notification_locations.h"
+#include "gallery/notifications/notification_query.h"
 #include "services/preferences/user_preference.h"
 
 namespace {
@@ -113,6 +114,7 @@ void ZnNotificationInfo::checkForNew()
     }
     if (m_checkThread)
         return;
+    m_feedQuery = buildNotificationQuery();
     m_checkThread = std::make_unique<kyThread::Thread>(&ZnNotificationInfo::checkThreadBody, this);
     // A thread that did not start is never waited for.
     if (m_checkThread->start().code() != 0)
@@ -129,7 +131,7 @@ void ZnNotificationInfo::checkThreadBody(void* data)
         info->m_checker->retain();
     }
     info->m_checker->feedParsed().connect(kyRTB::bind(info, &ZnNotificationInfo::onChecked), info->m_tracker);
-    info->m_checker->run();
+    info->m_checker->run(info->m_feedQuery);
     info->m_checker->feedParsed().disconnectObject(info);
 }
 

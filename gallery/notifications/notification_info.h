@@ -62,6 +62,9 @@ private:
     kyString::IString* m_beginTime;
     kyString::IString* m_endTime;
     kyString::IString* m_link;
+    // Built before the check thread starts: the thread never reads the
+    // preference map, which the main thread changes without a lock.
+    kyString::IString m_feedQuery;
     std::unique_ptr<kyThread::Thread> m_checkThread;
     kyThread::Mutex* m_lock = nullptr;
     std::unique_ptr<ZnNotificationContentHandler> m_handler;

@@ -225,7 +225,7 @@ void WarpFrame::update(bool force)
         if (!centre) {
             centre = view->addOverlayImage(centreImage.get(), x, y, force, 1.0f, true);
             if (centreZ == 0)
-                centreZ = outlineZ + kCentreAboveOutline;
+                centreZ = overlayZAbove(outlineZ, kCentreAboveOutline);
             view->setOverlayItemZ(centre, centreZ, force);
         } else {
             view->moveOverlayItem(centre, x, y, force);

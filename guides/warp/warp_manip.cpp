@@ -117,7 +117,7 @@ WarpHandle& WarpManip::handle(int type)
         return found->second;
     WarpHandle& made = handles[type];
     const int set = isControlPoint(type) ? kGripSet : type == kWarpOkButton ? kOkSet : kCancelSet;
-    made.init(view, &images[set], frame.zOrder() + type + 1);
+    made.init(view, &images[set], overlayZAbove(frame.zOrder(), type + 1));
     return made;
 }
 
@@ -627,8 +627,11 @@ void WarpManip::deleteUndoGroup()
 {
     if (!undoGroup)
         return;
-    if (kyUndo::Manager* manager = kyUndo::Manager::global())
-        manager->removeGroup(undoGroup);
+    // The manager owns the group while it lists it; deleting the group takes
+    // it off the list (taking it off alone left it allocated). Without a
+    // manager the group went with it.
+    if (kyUndo::Manager::global())
+        delete undoGroup;
     undoGroup = nullptr;
 }
 

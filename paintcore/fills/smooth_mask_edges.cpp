@@ -63,8 +63,10 @@ public:
     {
         for (size_t i = 0; i < marks.size(); ++i)
             if (marks[i])
-                visit(ilTile((firstX + int32_t(i % size_t(columns))) << 7, (firstY + int32_t(i / size_t(columns))) << 7,
-                             0, 128, 128, 1));
+                // Multiplied, not shifted: pages left of or below the origin
+                // have negative numbers.
+                visit(ilTile((firstX + int32_t(i % size_t(columns))) * 128,
+                             (firstY + int32_t(i / size_t(columns))) * 128, 0, 128, 128, 1));
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "services/actions/action_manager.h"
 #include "services/recording/action_xml_data_file.h"
 
+#include <cstdint>
 #include <memory>
 
 using kyString::IString;
@@ -111,6 +112,21 @@ bool kyActionRecordingIO::saveRecordingZip(const IString& path)
     });
 }
 
+namespace {
+
+// A recording's archive holds its XML and one picture per recorded image:
+// an archive declaring far more items or bytes than a long session makes is
+// no recording, and is refused before anything is extracted.
+kyZipLimits recordingLimits()
+{
+    kyZipLimits limits;
+    limits.maxTotalBytes = std::uint64_t(1) << 30;
+    limits.maxItems = kyActionRecordingIO::kRecordingArchiveMaxItems;
+    return limits;
+}
+
+}  // namespace
+
 bool kyActionRecordingIO::loadRecordingZip(const IString& path)
 {
     m_lastError = IString();
@@ -120,6 +136,7 @@ bool kyActionRecordingIO::loadRecordingZip(const IString& path)
     std::unique_ptr<kyZIPFile> zip(kyZIPFile::create(path));
     if (!zip)
         return false;
+    zip->setLimits(recordingLimits());
     if (!zip->extractAll(folder.path())) {
         m_lastError = IString(zip->lastError().c_str(), kyString::UTF8Encoding);
         return false;

@@ -6,6 +6,10 @@
 
 class kyActionRecordingIO {
 public:
+    // The most items a recording's archive may hold; its bytes are held to
+    // 1 GB and the extraction limits' ratio.
+    static constexpr unsigned kRecordingArchiveMaxItems = 10000;
+
     static kyActionRecordingIO& instance();
 
     // By extension, without regard to case; any other extension gives false

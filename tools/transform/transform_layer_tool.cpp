@@ -75,10 +75,14 @@ bool ZnTransformLayerTool::activate()
         tools->penReleased.connect(kyRTB::bind(this, &ZnTransformLayerTool::receivePenReleased), connections);
         connected = true;
     }
-    action = new ZnTransformLayerAction(true);
-    compressor = std::make_unique<EventCompressHelper>(kCompressTolerance);
-    connectCompressor(true);
-    action->recordActivate(0.0f, 0.0f);
+    // Activated again while it is active, the tool keeps the action it runs:
+    // a second one replaced it, and the first was never submitted or freed.
+    if (!action) {
+        action = new ZnTransformLayerAction(true);
+        compressor = std::make_unique<EventCompressHelper>(kCompressTolerance);
+        connectCompressor(true);
+        action->recordActivate(0.0f, 0.0f);
+    }
     setModeIndicatorText(modeIndicatorImage());
     highlightInToolUI(true);
     return true;

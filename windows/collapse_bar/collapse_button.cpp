@@ -1,31 +1,26 @@
 #include "windows/collapse_bar/collapse_button.h"
 
 #include "services/preferences/user_preference.h"
+#include "services/resources/process_bitmaps.h"
 #include "services/resources/resource_manager.h"
 
 #include <cmath>
+#include <cstddef>
 
 using namespace w32;
 
 namespace {
 
-constexpr const char16_t* kPictures[4] = {u"palette_arrowUp.png", u"palette_arrowUp_over.png", u"palette_arrowDown.png",
-                                          u"palette_arrowDown_over.png"};
-
 // Loaded once and shared by every bar for the rest of the process; a
 // missing picture stays null.
 HBITMAP picture(int state)
 {
-    static HBITMAP pictures[4] = {};
-    static bool loaded = false;
-    if (!loaded) {
-        if (auto* resources = dynamic_cast<kyWinResourceManager*>(kyResourceManager::instance())) {
-            loaded = true;
-            for (int i = 0; i < 4; ++i)
-                pictures[i] = resources->loadBitmap(kPictures[i]);
-        }
-    }
-    return state >= 0 && state < 4 ? pictures[state] : nullptr;
+    auto* resources = dynamic_cast<kyWinResourceManager*>(kyResourceManager::instance());
+    if (!resources)
+        return nullptr;
+    static const kyProcessBitmaps pictures(*resources, {u"palette_arrowUp.png", u"palette_arrowUp_over.png",
+                                                        u"palette_arrowDown.png", u"palette_arrowDown_over.png"});
+    return state >= 0 ? pictures.at(std::size_t(state)) : nullptr;
 }
 
 int rounded(float v) { return int(std::trunc(v + 0.5f)); }

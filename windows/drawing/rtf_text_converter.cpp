@@ -40,11 +40,27 @@ RtfTextConverter& RtfTextConverter::instance()
     return *converter;
 }
 
+int RtfTextConverter::clampedPoints(double points)
+{
+    // Only the magnitude is bounded: a negative size reads as it is
+    // written. A NaN becomes 0.
+    if (points != points)
+        return 0;
+    if (points >= double(kMaxFontPoints))
+        return kMaxFontPoints;
+    return points <= -double(kMaxFontPoints) ? -kMaxFontPoints : int(points);
+}
+
 void RtfTextConverter::clear()
 {
     fonts.clear();
+    fontByNumberIndex.clear();
+    numberByName.clear();
+    namesIndexed = false;
+    fontSteps = 0;
     runs.clear();
     colors.clear();
+    colorDropped = false;
     currentFontNumber = 0;
     textSinceProperty = false;
 }
@@ -63,12 +79,21 @@ kyString::IString RtfTextConverter::fontName(int entry) const
     return stringOf(name);
 }
 
-const RtfFontEntry* RtfTextConverter::fontOfRun(const StringInfo& run) const
+const RtfFontEntry* RtfTextConverter::fontByNumber(int number) const
 {
-    for (const RtfFontEntry& font : fonts)
-        if (font.number == run.fontNumber)
-            return &font;
-    return nullptr;
+    ++fontSteps;
+    const auto found = fontByNumberIndex.find(number);
+    return found == fontByNumberIndex.end() ? nullptr : &fonts[found->second];
+}
+
+const RtfFontEntry* RtfTextConverter::fontOfRun(const StringInfo& run) const { return fontByNumber(run.fontNumber); }
+
+void RtfTextConverter::addFontEntry(const RtfFontEntry& entry)
+{
+    fontByNumberIndex.emplace(entry.number, fonts.size());
+    fonts.push_back(entry);
+    if (namesIndexed)
+        numberByName.emplace(wideOf(fontName(int(fonts.size() - 1))), entry.number);
 }
 
 kyString::IString RtfTextConverter::runFontName(const StringInfo& run) const
@@ -137,7 +162,7 @@ void RtfTextConverter::setItalic(int value) { runForProperty().italic = value !=
 void RtfTextConverter::setUnderline(int value) { runForProperty().underline = value != 0; }
 void RtfTextConverter::setStrikeOut(int value) { runForProperty().strikeOut = value != 0; }
 void RtfTextConverter::setFont(int number) { runForProperty().fontNumber = number; }
-void RtfTextConverter::setFontSize(int halfPoints) { runForProperty().size = halfPoints / 2; }
+void RtfTextConverter::setFontSize(int halfPoints) { runForProperty().size = clampedPoints(halfPoints / 2); }
 void RtfTextConverter::setColorIndex(int index) { runForProperty().colorIndex = index; }
 
 void RtfTextConverter::addChar(int value, bool unicode)
@@ -159,51 +184,58 @@ void RtfTextConverter::addChar(int value, bool unicode)
 
 RtfFontEntry* RtfTextConverter::currentFontEntry()
 {
-    for (RtfFontEntry& font : fonts)
-        if (font.number == currentFontNumber)
-            return &font;
-    return nullptr;
+    return const_cast<RtfFontEntry*>(fontByNumber(currentFontNumber));
 }
 
 void RtfTextConverter::beginFontEntry(int number)
 {
-    for (const RtfFontEntry& font : fonts)
-        if (font.number == number)
-            return;
+    if (fontByNumber(number))
+        return;
     currentFontNumber = number;
+    if (fonts.size() >= kMaxFonts)
+        return;
     RtfFontEntry entry;
     entry.number = number;
-    fonts.push_back(entry);
+    addFontEntry(entry);
 }
 
 void RtfTextConverter::addFontNameChar(int byte)
 {
-    if (RtfFontEntry* font = currentFontEntry())
-        font->name.push_back(byte);
+    RtfFontEntry* font = currentFontEntry();
+    if (!font || font->name.size() >= kMaxFontNameBytes)
+        return;
+    font->name.push_back(byte);
+    namesIndexed = false;
 }
 
 void RtfTextConverter::setFontCharset(int charset)
 {
-    if (RtfFontEntry* font = currentFontEntry())
+    if (RtfFontEntry* font = currentFontEntry()) {
         font->charset = charset;
+        namesIndexed = false;
+    }
 }
 
 void RtfTextConverter::addColorEntry(int red)
 {
+    colorDropped = colors.size() >= kMaxColors;
+    if (colorDropped)
+        return;
     RtfColorEntry entry;
     entry.red = red;
     colors.push_back(entry);
 }
 
+// After the table is full, the green and blue of dropped entries go nowhere.
 void RtfTextConverter::setColorGreen(int green)
 {
-    if (!colors.empty())
+    if (!colors.empty() && !colorDropped)
         colors.back().green = green;
 }
 
 void RtfTextConverter::setColorBlue(int blue)
 {
-    if (!colors.empty())
+    if (!colors.empty() && !colorDropped)
         colors.back().blue = blue;
 }
 
@@ -287,7 +319,7 @@ void RtfTextConverter::addFont(const kyString::IString& name, int charset)
     entry.charset = charset;
     for (unsigned char b : bytes)
         entry.name.push_back(b);
-    fonts.push_back(entry);
+    addFontEntry(entry);
 }
 
 void RtfTextConverter::addColor(const kyColorRGBA& color)
@@ -305,10 +337,17 @@ void RtfTextConverter::addColor(const kyColorRGBA& color)
 
 int RtfTextConverter::findFontNumber(const kyString::IString& name) const
 {
-    for (size_t i = 0; i < fonts.size(); ++i)
-        if (fontName(int(i)).compare(name) == 0)
-            return fonts[i].number;
-    return -1;
+    if (!namesIndexed) {
+        numberByName.clear();
+        for (size_t i = 0; i < fonts.size(); ++i) {
+            ++fontSteps;
+            numberByName.emplace(wideOf(fontName(int(i))), fonts[i].number);
+        }
+        namesIndexed = true;
+    }
+    ++fontSteps;
+    const auto found = numberByName.find(wideOf(name));
+    return found == numberByName.end() ? -1 : found->second;
 }
 
 int RtfTextConverter::findColorIndex(int red, int green, int blue) const
@@ -332,12 +371,8 @@ void RtfTextConverter::addRun(const char* utf8Text, const paintcore::LayerTextSt
         const std::string lossy = lossyCodePageName(name, ::runCharset(style));
         run.fontNumber = findFontNumber(stringOf(codePageToText(::runCharset(style), lossy)));
     }
-    int charset = 0;
-    for (const RtfFontEntry& font : fonts)
-        if (font.number == run.fontNumber) {
-            charset = font.charset;
-            break;
-        }
+    const RtfFontEntry* font = fontByNumber(run.fontNumber);
+    const int charset = font ? font->charset : 0;
     bool exact = false;
     const std::string bytes = textToCodePage(charset, text, &exact);
     if (exact) {
@@ -348,7 +383,7 @@ void RtfTextConverter::addRun(const char* utf8Text, const paintcore::LayerTextSt
         for (char16_t unit : text)
             run.text.push_back(unit);
     }
-    run.size = int(style.fontSize);
+    run.size = clampedPoints(style.fontSize);
     run.colorIndex = findColorIndex(channelByte(style.color.r), channelByte(style.color.g), channelByte(style.color.b));
     run.bold = runBold(style);
     run.italic = runItalic(style);

@@ -8,8 +8,10 @@
 #include "foundation/strings/istring.h"
 #include "paintcore/layers/layer_text_obj.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct StringInfo {
@@ -36,6 +38,16 @@ struct RtfColorEntry {
 
 class RtfTextConverter {
 public:
+    // What a file can make the reader hold: font entries past the first
+    // kMaxFonts, name bytes past kMaxFontNameBytes and colours past
+    // kMaxColors are dropped. Sizes, in whole points, are clamped to the
+    // largest a rich edit control shows.
+    static constexpr std::size_t kMaxFonts = 4096;
+    static constexpr std::size_t kMaxFontNameBytes = 256;
+    static constexpr std::size_t kMaxColors = 4096;
+    static constexpr int kMaxFontPoints = 1638;
+    static int clampedPoints(double points);
+
     // The program's converter; tests and the fuzz target may make their own.
     static RtfTextConverter& instance();
 
@@ -90,16 +102,28 @@ public:
     const std::vector<RtfFontEntry>& fontTable() const { return fonts; }
     const std::vector<RtfColorEntry>& colorTable() const { return colors; }
     const std::vector<StringInfo>& runList() const { return runs; }
+    // Font entries visited by lookups since the last clear: with the
+    // indexes, at most a few per lookup and per entry.
+    std::size_t fontTableSteps() const { return fontSteps; }
 
 private:
     StringInfo& runForProperty();
     const RtfFontEntry* fontOfRun(const StringInfo& run) const;
     RtfFontEntry* currentFontEntry();
+    const RtfFontEntry* fontByNumber(int number) const;
+    void addFontEntry(const RtfFontEntry& entry);
 
     int currentFontNumber = 0;
     bool textSinceProperty = false;
     std::vector<RtfFontEntry> fonts;
+    // Indexes into fonts: the first entry of each number, and of each name
+    // (built again when a name may have changed).
+    std::unordered_map<int, std::size_t> fontByNumberIndex;
+    mutable std::unordered_map<std::u16string, int> numberByName;
+    mutable bool namesIndexed = false;
+    mutable std::size_t fontSteps = 0;
     std::vector<StringInfo> runs;
     std::vector<RtfColorEntry> colors;
+    bool colorDropped = false;  // the entry being read did not fit
     int parseResult = 0;
 };

@@ -27,7 +27,14 @@ ZnWin32Window::ZnWin32Window()
     connectHotkeyTimer();
 }
 
-ZnWin32Window::~ZnWin32Window() = default;
+ZnWin32Window::~ZnWin32Window()
+{
+    // A dialog item whose object goes before its window gets its own
+    // procedure back: the control still hears its last message then and
+    // frees its state.
+    if (m_itemProcedure && m_hwnd && IsWindow(m_hwnd))
+        SetWindowLongPtrW(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_itemProcedure));
+}
 
 void ZnWin32Window::onPenDown(const ZnPenEvent&) {}
 void ZnWin32Window::onDoubleClick(const ZnPenEvent&) {}
@@ -141,7 +148,10 @@ bool ZnWin32Window::attachToDialogItem(HWND dialog, int itemId)
     m_hwnd = item;
     m_controlId = itemId;
     enterProgramWindow(item, this);
-    SetWindowLongPtrW(item, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ZnWin32Window::windowProc));
+    const auto previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(item, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ZnWin32Window::windowProc)));
+    // An item of a program class already ran this procedure.
+    m_itemProcedure = previous == &ZnWin32Window::windowProc ? nullptr : previous;
     initialize();
     return true;
 }
@@ -170,6 +180,14 @@ void ZnWin32Window::forgetHandle(HWND hwnd)
             ++entry;
         }
     }
+}
+
+void ZnWin32Window::ended(WPARAM wParam, LPARAM lParam)
+{
+    const HWND hwnd = m_hwnd;
+    if (m_itemProcedure)
+        CallWindowProcW(m_itemProcedure, hwnd, WM_NCDESTROY, wParam, lParam);
+    forgetHandle(hwnd);
 }
 
 LRESULT ZnWin32Window::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -207,7 +225,7 @@ LRESULT ZnWin32Window::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     if (onMessage(message, wParam, lParam, answered)) {
         // However it was answered, the map forgets a window that has ended.
         if (message == WM_NCDESTROY)
-            forgetHandle(m_hwnd);
+            ended(wParam, lParam);
         return answered;
     }
     switch (message) {
@@ -250,7 +268,7 @@ LRESULT ZnWin32Window::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
             return 1;
         return DefWindowProcW(m_hwnd, message, wParam, lParam);
     case WM_NCDESTROY:
-        forgetHandle(m_hwnd);
+        ended(wParam, lParam);
         return 0;
     case WM_COMMAND:
         onCommand(LOWORD(wParam), HIWORD(wParam));

@@ -148,6 +148,12 @@ protected:
 
 private:
     w32::LRESULT dispatch(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam);
+    // The window's last message: a dialog item's own procedure still hears
+    // it (the control frees its state then), and the map forgets the window.
+    void ended(w32::WPARAM wParam, w32::LPARAM lParam);
+
+    // A dialog item's procedure before this window took the item over.
+    w32::WNDPROC m_itemProcedure = nullptr;
     w32::LRESULT pointerMessage(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam);
 
     std::unique_ptr<ZnInkInputHandler> m_ink;

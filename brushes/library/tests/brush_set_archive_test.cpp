@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -303,4 +304,25 @@ TEST(BrushSetArchive, HostileArchivesAndNamesStayInsideTheirFolders)
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(names.presetAt(i)->current().customBrushName.isEmpty()) << i;
     EXPECT_FALSE(names.presetAt(4)->current().customBrushName.isEmpty());
+}
+
+// An export replaces an archive as every save does: the old file keeps its
+// permission bits, and a temporary left by a killed export is removed.
+TEST(BrushSetArchive, AnExportOverAnArchiveKeepsItsModeAndClearsLeftovers)
+{
+    ArchiveWorld world;
+    const int group = world.addSet(1);
+    const std::string target = world.dir / "out/set.zip";
+    writeText(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+    const std::string leftover = world.dir / "out/.set.zip.qmsave-AbC123";
+    writeText(leftover, "killed");
+    struct timespec past[2] = {{1, 0}, {1, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, leftover.c_str(), past, 0), 0);
+    ASSERT_TRUE(world.library.exportGroup(group, path(target)));
+    struct stat info;
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    EXPECT_EQ(zipNames(target), "set.xml\n");
+    EXPECT_EQ(treeBelow(world.dir / "out"), (std::set<std::string>{"", "/set.zip"}));
 }

@@ -60,6 +60,19 @@ TEST_F(WindowController, TheTitleShowsTheZoomInTheUsersNumbersAndLeavesOthersAlo
     setenv("LC_ALL", "C", 1);
 }
 
+// A test recording that sets the canvas size makes a new document through
+// the holder, not the controller: the title then reads the new one (a copy
+// of the old pointer was read after it was freed).
+TEST_F(WindowController, TheTitleFollowsADocumentReplacedBehindTheController)
+{
+    ZnSketchDocument* replaced = ZnSketchDocumentHolder::createDocument();
+    replaced->setFile(wide("/nowhere/replaced.png"));
+    controller->setTitleZoom(1.0f);
+    EXPECT_EQ(controller->document(), replaced);
+    controller->updateTitle();
+    EXPECT_EQ(narrow(controller->titleText()), "Varnholt Quillmarch Brisk - replaced.png @ 100.0%");
+}
+
 TEST_F(WindowController, ATestRecordingsWindowOpensAtTheOriginWithItsSize)
 {
     ZnWinSketchWindowController playing([](ZnWinSketchWindowController&) { return std::make_unique<TestFrame>(); });

@@ -66,6 +66,23 @@ TEST(OverlayList, ZOrderStartsAtTheSmallestIntAndNewItemsGoOnTop)
     EXPECT_EQ(view.addOverlayImage(nullptr, 0, 0, false, 1.0f, false), nullptr);
 }
 
+// The Rondel sits at the largest z; an overlay added after it stays in the
+// pass above the picture, drawn after the items it ties with.
+TEST(OverlayList, AnItemAddedAboveTheLargestZStaysOnTop)
+{
+    RecordingView view;
+    ilImageRef top = solidImage(4, 4, 0xFF0000FF), later = solidImage(4, 4, 0xFF00FF00);
+    ZnOverlayItem* rondel = view.addOverlayImage(top.get(), 0, 0, false, 1.0f, false);
+    ASSERT_TRUE(view.setOverlayItemZ(rondel, INT_MAX, false));
+    EXPECT_EQ(view.addOverlayImage(later.get(), 0, 0, false, 1.0f, false)->z, INT_MAX);
+    ilImage* drawn = nullptr;
+    int x, y, z;
+    float opacity;
+    ilTile bounds;
+    ASSERT_TRUE(view.overlayAt(1, &drawn, &x, &y, &bounds, &opacity, &z));
+    EXPECT_EQ(drawn, later.get());
+}
+
 TEST(OverlayList, AddingAndRemovingInvalidateTheItemsBoundsOnlyWhenAsked)
 {
     RecordingView view;

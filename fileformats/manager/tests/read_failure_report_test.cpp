@@ -11,8 +11,10 @@
 #include "paintcore/memory/image/il_mb_memory_img.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <unistd.h>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -157,6 +159,43 @@ TEST_F(ReadFailures, ReadersOfOtherProgramsFilesGiveTheirOwnReason)
     ASSERT_TRUE(jpeg);
     EXPECT_EQ(jpeg->getXsize(), 16);
     EXPECT_EQ(jpeg->getYsize(), 8);
+}
+
+}  // namespace
+
+namespace {
+
+// A PNG of width x height transparent pixels, deflated.
+std::string zeroPng(std::uint32_t width, std::uint32_t height)
+{
+    const auto be32 = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16 & 0xFF), char(v >> 8 & 0xFF), char(v & 0xFF)};
+    };
+    const auto chunk = [&](const char* type, const std::string& data) {
+        const std::string typed = std::string(type, 4) + data;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()));
+        return be32(std::uint32_t(data.size())) + typed + be32(std::uint32_t(crc));
+    };
+    std::string header = be32(width) + be32(height) + std::string("\x08\x06\0\0\0", 5);
+    const std::string rows(std::size_t(height) * (1 + std::size_t(width) * 4), '\0');
+    std::string packed(compressBound(uLong(rows.size())), '\0');
+    uLongf packedSize = uLongf(packed.size());
+    compress2(reinterpret_cast<Bytef*>(&packed[0]), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
+              uLong(rows.size()), 1);
+    packed.resize(packedSize);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", packed) + chunk("IEND", "");
+}
+
+// A flat picture becomes a document only within the limits the layered
+// readers keep to (an 8000 x 8000 PNG opened as an 875 MB document).
+TEST_F(ReadFailures, AFlatPictureBeyondTheDocumentLimitsIsRefusedWithTheLimit)
+{
+    const std::string path = write("huge.png", zeroPng(8000, 8000));
+    std::string format;
+    bool saveAs = false;
+    EXPECT_FALSE(manager.openDocument(kyOS::Filename(path.c_str()), 0, format, saveAs, nullptr, nullptr));
+    EXPECT_EQ(kyImageFileManager::lastError(),
+              "too large: 8000 x 8000 pixels (a document has at most 30000 pixels a side and 40960000 in all)");
 }
 
 }  // namespace

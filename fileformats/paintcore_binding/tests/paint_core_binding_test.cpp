@@ -182,6 +182,20 @@ TEST_F(PaintCoreBindingTest, OpenedLayersAreNewToTheLayerList)
     EXPECT_FALSE(stack->GetLayerEditorFlag(3));
 }
 
+// A reader may deliver a document of no layers (a GLD of 0 or -1 layers
+// opened as an empty stack): it is refused and the stack keeps its layers.
+TEST_F(PaintCoreBindingTest, ADocumentWithoutLayersIsRefusedAndTheStackKept)
+{
+    const int index = manager.CreateLayerStack(nullptr);
+    LayerStack* stack = manager.GetLayerStack(index);
+    AddBox(stack, 0, 0, 4, 4, 0xFF00FF00u);
+    const int before = stack->GetLayerCount();
+    ASSERT_GE(before, 1);
+    kyPaintCoreBinding binding;
+    EXPECT_FALSE(binding.importDocument(index, kyLayeredDocument()));
+    EXPECT_EQ(stack->GetLayerCount(), before);
+}
+
 TEST_F(PaintCoreBindingTest, AFlatImageOpensAsTheOnlyLayer)
 {
     const int index = manager.CreateLayerStack(nullptr);

@@ -254,3 +254,36 @@ TEST_F(PsdFileIOWithBinding, WritingTakesTheStackFromTheBindingAndReadsBack)
 }
 
 }  // namespace
+
+namespace {
+
+// A 40-byte file whose header claims 6400 x 6400: the merged image it
+// promises is not there, which is known before a plane is allocated for it
+// (374 MB were taken before the refusal).
+TEST(PsdReader, AMergedImageThatIsNotThereIsRefusedBeforeAllocating)
+{
+    ScratchFolder folder;
+    std::string bytes("8BPS\0\1\0\0\0\0\0\0\0\3\0\0\x19\0\0\0\x19\0\0\x08\0\3", 26);
+    bytes += std::string(12, '\0');  // colour mode data, resources, layers and masks
+    const struct {
+        std::string code;
+        bool fits;
+    } cases[] = {{std::string("\0\0", 2), false},
+                 {std::string("\0\1", 2), false},
+                 {std::string("\0\2", 2), false},
+                 {std::string("\0\1", 2) + std::string(6400 * 3 * 2, '\0'), true}};
+    for (const auto& c : cases) {
+        const std::string path = folder.file("claims.psd");
+        std::ofstream(path, std::ios::binary) << bytes + c.code;
+        PsdStreamHandle s(PsdStream::open(path));
+        ASSERT_EQ(PsdStream::error(s.get()), PsdStream::None);
+        EXPECT_EQ(PsdStream::mergedImageFits(s.get(), 6400, 6400, std::size_t(6400) * 6400 * 3), c.fits)
+            << int(c.code[1]);
+        if (!c.fits) {
+            EXPECT_FALSE(readPsdFlatImage(path));
+            EXPECT_FALSE(readPsdDocument(path, nullptr, nullptr).loaded);
+        }
+    }
+}
+
+}  // namespace

@@ -90,6 +90,23 @@ TEST_F(FeedCheck, FailedAnswersChangeNothing)
     EXPECT_EQ(3, ZnNotificationInfo::instance().notificationId());
 }
 
+// The program makes preferences on its main thread while the check runs:
+// the check thread must not touch the preference map (ThreadSanitizer
+// reported the two insertions before).
+TEST_F(FeedCheck, PreferencesMadeWhileTheCheckRunsShareNothingWithIt)
+{
+    ASSERT_TRUE(server.running());
+    server.serve("feed-v2.xml", feed(5, server.origin() + "/files/five.zip"));
+    ZnNotificationInfo& info = ZnNotificationInfo::instance();
+    info.checkForNew();
+    for (int i = 0; i < 100; ++i) {
+        const std::string name = "Made During The Check " + std::to_string(i);
+        EXPECT_EQ(i, *kyUserPreferenceInt::registerOrGet(kyString::IString(name.c_str(), kyString::UTF8Encoding), i));
+    }
+    info.waitForCheck();
+    EXPECT_EQ(5, info.content().id);
+}
+
 TEST(FeedTransfer, OnlyAWholeBodyIsParsed)
 {
     const std::string folder = privateFolder();
@@ -118,7 +135,7 @@ TEST(FeedTransfer, OnlyAWholeBodyIsParsed)
             // becomes a query the stand-in ignores).
             *notificationHosts().notificationProductionHost =
                 kyString::IString((server.origin() + c.route + "?").c_str(), kyString::UTF8Encoding);
-            checker.run();
+            checker.run(buildNotificationQuery());
             EXPECT_EQ(c.id, handler.content().id) << c.route;
             EXPECT_EQ(c.parses, parsedCount) << c.route;
         }

@@ -231,6 +231,23 @@ TEST_F(RecordingFiles, AZipThatExpandsTooFarIsRefusedWithAMessage)
     checkLoaded(0);
 }
 
+// An archive of more items than a recording makes is refused before any of
+// them becomes a file (100,000 empty entries took 21 s and made as many).
+TEST_F(RecordingFiles, AZipOfTooManyItemsIsRefusedBeforeExtracting)
+{
+    makeRecording(0);
+    const std::string many = folder + "/many.zip";
+    ASSERT_EQ(run("/usr/bin/python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1], 'w'); "
+                  "[z.writestr('%08d.tif' % i, b'') for i in range(10001)]; z.writestr('recording.xml', b''); "
+                  "z.close()\" '" +
+                  many + "' && echo made"),
+              "made\n");
+    EXPECT_FALSE(io.loadRecording(wide(many)));
+    const std::string message = io.lastError().isEmpty() ? "" : io.lastError().asUTF8();
+    EXPECT_NE(message.find("more than 10000 items"), std::string::npos) << message;
+    checkLoaded(0);
+}
+
 TEST_F(RecordingFiles, AZipEntryOfAKindThatCannotBeReadIsNamed)
 {
     makeRecording(5);

@@ -187,3 +187,66 @@ TEST(RtfReader, RichEditOutputReadsToItsRuns)
 }
 
 }  // namespace
+
+namespace {
+
+// A font table of `fonts` entries and a run in each font: the reader finds
+// entries by number and the writer by name, so its steps grow with the
+// input, not with its square.
+TEST(RtfReaderLimits, FontLookupsStayLinearInTheTable)
+{
+    for (int fonts : {500, 4000}) {
+        std::string rtf = "{\\rtf1\\ansi{\\fonttbl";
+        for (int i = 0; i < fonts; ++i)
+            rtf += "{\\f" + std::to_string(i) + "\\fcharset0 Font" + std::to_string(i) + ";}";
+        rtf += "}\\pard";
+        for (int i = 0; i < fonts; ++i)
+            rtf += "\\f" + std::to_string(i) + " x";
+        rtf += "}";
+        RtfTextConverter converter;
+        TextObjPtr textObj = adopt(converter.rtfToTextObj(rtf));
+        ASSERT_EQ(converter.lastParseResult(), kRtfParsed);
+        EXPECT_EQ(converter.fontTable().size(), std::size_t(fonts));
+        EXPECT_EQ(textObj->GetRunCount(), fonts);
+        EXPECT_LE(converter.fontTableSteps(), std::size_t(16 * fonts)) << fonts;
+        converter.clear();
+        EXPECT_FALSE(utf8Of(converter.textObjToRtf(*textObj)).empty());
+        EXPECT_LE(converter.fontTableSteps(), std::size_t(16 * fonts)) << fonts;
+    }
+}
+
+// A hostile table holds no more than the bounds: entries, name bytes and
+// colours beyond them are dropped, and the text still reads.
+TEST(RtfReaderLimits, TablesAndNamesAreBounded)
+{
+    const std::size_t fonts = RtfTextConverter::kMaxFonts + 10, colours = RtfTextConverter::kMaxColors + 10;
+    std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 " + std::string(5000, 'n') + ";}";
+    for (std::size_t i = 1; i < fonts; ++i)
+        rtf += "{\\f" + std::to_string(i) + " F;}";
+    rtf += "}{\\colortbl ;";
+    for (std::size_t i = 0; i < colours; ++i)
+        rtf += "\\red1\\green2\\blue3;";
+    rtf += "}\\pard\\f0 text}";
+    RtfTextConverter converter;
+    TextObjPtr textObj = adopt(converter.rtfToTextObj(rtf));
+    EXPECT_EQ(converter.lastParseResult(), kRtfParsed);
+    EXPECT_EQ(converter.fontTable().size(), RtfTextConverter::kMaxFonts);
+    EXPECT_EQ(converter.fontTable()[0].name.size(), RtfTextConverter::kMaxFontNameBytes);
+    EXPECT_EQ(converter.colorTable().size(), RtfTextConverter::kMaxColors);
+    EXPECT_EQ(textOf({0, runsOf(*textObj)}), "text");
+}
+
+// Sizes up to the largest parameter read as at most the largest point size,
+// and writing them back cannot overflow.
+TEST(RtfReaderLimits, FontSizesAreClampedToWhatTheControlShows)
+{
+    const Read read = readRtf(kHead + "a\\fs2147483647 b\\fs-2147483647 c}");
+    ASSERT_EQ(read.runs.size(), 3u);
+    EXPECT_EQ(read.runs[1].style.fontSize, float(RtfTextConverter::kMaxFontPoints));
+    EXPECT_EQ(read.runs[2].style.fontSize, -float(RtfTextConverter::kMaxFontPoints));
+    TextObjPtr textObj = makeTextObj({{"big", plainStyle("Arial")}});
+    const_cast<TextRunStyle*>(textObj->GetRunStyle(0))->fontSize = 3.0e9f;
+    EXPECT_NE(utf8Of(RtfTextConverter().textObjToRtf(*textObj)).find("\\fs3276 "), std::string::npos);
+}
+
+}  // namespace
