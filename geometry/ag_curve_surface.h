@@ -224,9 +224,9 @@ void ag_x_span_patch_points(AG_XCS_WORK* work, AG_SRF_PT_REPORT* start, AG_SRF_P
 /* Crossings with patch edge 0 v = vmin, 1 u = umax, 2 v = vmax, 3 u = umin. */
 void ag_x_span_patch_edge(AG_XCS_WORK* work, int edge, AG_CCXD** pring, int* err);
 
-/* Distance between the span piece's capsule and the patch piece's slab,
- * 0 when they overlap. */
-double ag_span_patch_bound_dist(const AG_CAPSULE* span, const AG_SLAB* patch);
+/* Distance between a curve piece's capsule and a patch's slab, 0 when they
+ * overlap. */
+double ag_slab_gap(const AG_CAPSULE* span, const AG_SLAB* patch);
 /* 0 apart, 1 split, 2 transversal solve, 3 tangential solve. */
 int ag_span_patch_decide(const AG_SLAB* patch, const AG_CAPSULE* span, double tol);
 int ag_x_span_patch_search(int* err, AG_XCS_WORK* work);
