@@ -154,9 +154,10 @@ void ag_xcs_classify_sides(AG_CSXD* ring, double eps, AG_SPLINE* span, AG_SURFAC
                            const double* stat, int nstat, int* err);
 /* The general route's provisional codes mapped, and the boundary rule. */
 void ag_xcs_boundary_sides(AG_XCS_HEADER* hdr);
-/* Drops points that describe one intersection twice, and overlap
- * interiors. */
-void ag_xcs_merge_duplicates(AG_XCS_HEADER* hdr);
+/* Drops points that describe one intersection twice and the interiors of
+ * overlaps, and reconciles the side codes of points met on both sides of a
+ * closed surface's seam. */
+void ag_xcs_tidy(AG_XCS_HEADER* hdr);
 
 /* Every spline, then every Bezier span against a special surface. */
 void ag_x_bs_srf_special(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int* err);
