@@ -329,3 +329,41 @@ TEST_F(MeshGeometry, MidpointsOnTheVerticesObjects)
 }
 
 }  // namespace
+
+namespace {
+
+// A mesh moves as its vertices do, whichever element is asked first, and
+// draws its edges and its loose vertices but not its faces.
+TEST_F(MeshGeometry, WholeMeshMovesAndDrawsThroughItsElements)
+{
+    const double pts[] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 5, 5, 5};
+    const int tri[] = {1, 2, 3};
+    AG_MESH* mesh = ag_mesh_from_arrays(4, 0, 1, pts, nullptr, tri);  // vertex 4 stays loose
+    ASSERT_NE(mesh, nullptr);
+    const double T[3] = {1, 2, 3}, O[3] = {0, 0, 0}, Z[3] = {0, 0, 1};
+    EXPECT_EQ(ag_translate(mesh, T), 0);
+    EXPECT_EQ(ag_scale(mesh, O, 2.0), 0);
+    EXPECT_EQ(ag_mirror(mesh, O, Z), 0);
+    double P0[3], P1[3], P2[3];
+    ASSERT_EQ(ag_mf_corner_pts(mesh->faces, P0, P1, P2), 0);
+    const double want[3][3] = {{2, 4, -6}, {4, 4, -6}, {2, 6, -6}};
+    const double* got[3] = {P0, P1, P2};
+    for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_DOUBLE_EQ(got[j][k], want[j][k]) << j << " " << k;
+    double m[4][4] = {{0, -1, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};  // a quarter turn about z
+    double* rows[4] = {m[0], m[1], m[2], m[3]};
+    EXPECT_EQ(ag_transform(mesh, rows), 0);
+    ASSERT_EQ(ag_mf_corner_pts(mesh->faces, P0, P1, P2), 0);
+    EXPECT_DOUBLE_EQ(P0[0], -4.0);
+    EXPECT_DOUBLE_EQ(P0[1], 2.0);
+
+    ag_set_draw_fn(draw_hook);
+    ag_set_point_draw_fn(point_hook);
+    EXPECT_EQ(ag_draw(mesh), 0);
+    EXPECT_EQ(drawn, (std::vector<int>{2, 2, 2}));  // the three edges, no face strokes
+    EXPECT_EQ(points_drawn, 1);                     // the loose vertex
+    ag_free(&mesh);
+}
+
+}  // namespace
