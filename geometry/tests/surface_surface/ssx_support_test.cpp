@@ -57,7 +57,8 @@ TEST_F(SsxSupport, StepsAcrossSpanEdges)
     } dir_cases[] = {{first, 0, -1, -2}, {first, 0, 1, 2}, {first, 0, 4, 4},
                      {first, 1, -1, -1}, {last, 1, 1, 2},  {first, 3, 3, 3}};
     for (const DirCase& c : dir_cases) {
-        EXPECT_EQ(ag_ssx_dir_on_edge(cyl, nullptr, c.node, nullptr, 1, c.dir, c.code), c.want) << c.dir << " " << c.code;
+        EXPECT_EQ(ag_ssx_dir_on_edge(cyl, nullptr, c.node, nullptr, 1, c.dir, c.code), c.want)
+            << c.dir << " " << c.code;
         EXPECT_EQ(ag_ssx_dir_on_edge(nullptr, cyl, nullptr, c.node, 2, c.dir, c.code), c.want);
     }
 
