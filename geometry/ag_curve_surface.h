@@ -154,9 +154,10 @@ void ag_xcs_classify_sides(AG_CSXD* ring, double eps, AG_SPLINE* span, AG_SURFAC
                            const double* stat, int nstat, int* err);
 /* The general route's provisional codes mapped, and the boundary rule. */
 void ag_xcs_boundary_sides(AG_XCS_HEADER* hdr);
-/* Drops points that describe one intersection twice, and overlap
- * interiors. */
-void ag_xcs_merge_duplicates(AG_XCS_HEADER* hdr);
+/* Drops points that describe one intersection twice and the interiors of
+ * overlaps, and reconciles the side codes of points met on both sides of a
+ * closed surface's seam. */
+void ag_xcs_tidy(AG_XCS_HEADER* hdr);
 
 /* Every spline, then every Bezier span against a special surface. */
 void ag_x_bs_srf_special(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int* err);
@@ -224,9 +225,9 @@ void ag_x_span_patch_points(AG_XCS_WORK* work, AG_SRF_PT_REPORT* start, AG_SRF_P
 /* Crossings with patch edge 0 v = vmin, 1 u = umax, 2 v = vmax, 3 u = umin. */
 void ag_x_span_patch_edge(AG_XCS_WORK* work, int edge, AG_CCXD** pring, int* err);
 
-/* Distance between the span piece's capsule and the patch piece's slab,
- * 0 when they overlap. */
-double ag_span_patch_bound_dist(const AG_CAPSULE* span, const AG_SLAB* patch);
+/* Distance between a curve piece's capsule and a patch's slab, 0 when they
+ * overlap. */
+double ag_slab_gap(const AG_CAPSULE* span, const AG_SLAB* patch);
 /* 0 apart, 1 split, 2 transversal solve, 3 tangential solve. */
 int ag_span_patch_decide(const AG_SLAB* patch, const AG_CAPSULE* span, double tol);
 int ag_x_span_patch_search(int* err, AG_XCS_WORK* work);

@@ -175,6 +175,12 @@ int ag_mesh_renumber(AG_MESH* mesh, const char* text);
  * from nf index triples (1-based), sides of a triple that no edge joins
  * yet getting edges of their own; bad pairs and triples are skipped. */
 AG_MESH* ag_mesh_from_arrays(int nv, int ne, int nf, const double* points, const int* pairs, const int* triples);
+/* Every attached vertex moved to its parameters as (p1, p2, 0): a vertex
+ * on a trimming edge to its face's (u, v) (the pedge at the vertex's pedge
+ * parameter), one on another curve-like object to (t, 0, 0), one on a
+ * surface-like object to (u, v, 0); free vertices stay. 0, or -1 when a
+ * trimming edge had no pedge point (that vertex stays as it was). */
+int ag_mesh_to_param_space(AG_MESH* mesh);
 /* V - E + F. */
 int ag_mesh_euler(const AG_MESH* mesh);
 

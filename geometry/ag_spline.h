@@ -136,6 +136,10 @@ void ag_bs_evaluator_release(void** pdata);
 void ag_bs_cvs_from_eval(AG_SPLINE* bs);
 int ag_bs_exact_box(AG_SPLINE* bs, int one_span, AG_BOX* box);
 int ag_bs_perp_params_all(const double* P, const double* dir, AG_SPLINE* bs, double* out, int n);
+/* Up to max parameters where a curve known through its evaluator crosses
+ * the plane through P with normal N, found by scanning its domain for sign
+ * changes of the height; -1 when the curve's domain cannot be read. */
+int ag_bs_ev_plane_params(const double* P, const double* N, AG_SPLINE* bs, double* out, int max);
 int ag_bs_plane_side(const double* P, const double* N, AG_SPLINE* bs, int end);
 /* out: chord start (3), unit chord direction (3), chord length, radius of
  * the curve about the chord, and flatness (largest tangent deviation). */

@@ -60,6 +60,12 @@ typedef struct AG_SSX_END_AT {
 int ag_ssx_boundary_dir(AG_SURFACE* s1, AG_SURFACE* s2, AG_SNODE* n1, AG_SNODE* n2, int which, int dir,
                         const AG_SSX_END_AT* end);
 
+/* A direction code of ag_ssx_boundary_dir for an end on edge dir of the
+ * span of surface which: into (1) or out of (-1) the span becomes 2 or -2
+ * when that edge is the domain's own, where the curve ends rather than
+ * passing on to the next span; other codes stay. */
+int ag_ssx_dir_on_edge(AG_SURFACE* s1, AG_SURFACE* s2, AG_SNODE* n1, AG_SNODE* n2, int which, int dir, int code);
+
 /* A start record where the surfaces meet at uv1 on s1 (span n1) and uv2 on
  * s2 (span n2), or null when a partial vanishes, the surfaces touch
  * (parallel normals) or memory runs out. edge is the domain edge of

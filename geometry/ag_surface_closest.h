@@ -54,6 +54,10 @@ double ag_srf_closest_signed(AG_SURFACE* srf, const double* P, double* S, double
 /* Distance from P to the normal line at uv (to S where the normal is
  * degenerate). */
 double ag_srf_pt_normal_offset(const double* P, AG_SURFACE* srf, const double* uv, double* S, double* N);
+/* 1 when P lies on a surface of the list or off it along its unit normal N
+ * (within tol) at its closest point S; S and N hold the last surface
+ * asked. 0 for none, and for a null or empty list. */
+int ag_srfs_pt_projects(const double* P, AG_SRFS_LIST* list, double* S, double* N, double tol);
 /* The class's closest-parameter slot: t receives (u, v); 0 found, -1 not. */
 int ag_srf_closest_param_m(void* srf, const double* P, double* t);
 /* Newton from a guess (u, v) with the global search as fallback; -1

@@ -45,6 +45,9 @@ int ag_slab_of_patch(AG_SURFACE* patch, AG_SLAB* slab);
 /* 1 when P is within half + x of the slab's rectangle; st receives P's
  * clamped rectangle coordinates. */
 int ag_srf_patch_pt_near(const AG_SLAB* slab, const double* P, double x, double* st);
+/* Distance between the segment A + s d (0 <= s <= len, d a unit vector)
+ * and the slab's rectangle, its thickness left out. */
+double ag_seg_rect_dist(const double* A, const double* d, double len, const AG_SLAB* slab);
 /* 1 when the two slabs come within x of each other (or either is null). */
 int ag_slab_slab_near(const AG_SLAB* a, const AG_SLAB* b, double x);
 
@@ -80,6 +83,43 @@ int ag_srf_pt_on_tree(AG_SRF_FORMS* forms, AG_SRF_SEG* node, const double* P, do
                       double* pt, double* dist, int* status);
 int ag_srf_pt_on_search(double x, double* uv, double* pt, double* dist, const double* P, AG_SRF_FORMS* forms,
                         int* status);
+/* What a curve/edge intersection found on one edge of a patch: up to two
+ * candidates, each with its parameter along the edge. */
+typedef struct AG_PTON_EDGE {
+    struct {
+        int present;
+        double t;
+        double dist;
+    } hit[2];
+} AG_PTON_EDGE;
+
+/* A point-on question with edge hints: u is the fixed u of the edge hit
+ * along v, v that of the edge hit along u; uv receives the answer's (u, v),
+ * pt the foot point and dist its signed distance. */
+typedef struct AG_PTON {
+    int uhit;
+    double u;
+    AG_PTON_EDGE uedge;
+    int vhit;
+    double v;
+    AG_PTON_EDGE vedge;
+    int on;
+    double* uv;
+    double pt[3];
+    double dist;
+} AG_PTON;
+
+/* Records that the point was found on edge 0 (v = the span's lower v), 1
+ * (u = its upper u), 2 (v = its upper v) or 3 (u = its lower u) of the span
+ * at node; a null hint records nothing. */
+void ag_pton_set_edge_hit(AG_PTON* result, const AG_SNODE* node, int edge, const AG_PTON_EDGE* hint);
+/* The point-on test of the record's current span, started from the edge
+ * hints when any is given: 1 when an edge hit was recorded or the point is
+ * on the patch within x, else 0 (also when status reports a failure). */
+int ag_srf_pt_on_hits(const double* P, AG_SRF_FORMS* forms, double x, const AG_PTON_EDGE* const hints[4],
+                      AG_PTON* result, int* status);
+int ag_srf_pt_on_test(const double* P, AG_SRF_FORMS* forms, double x, AG_PTON* result, int* status);
+
 /* The class's point-on slot: 1 on the surface within tol (uv set), 0 not,
  * -1 failure. */
 int ag_srf_pt_on(void* srf, const double* P, double tol, double* uv);

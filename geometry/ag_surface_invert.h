@@ -28,6 +28,13 @@ int ag_srf_param_of_pt_in(AG_SURFACE* srf, double* P, double* u, double* v, doub
  * written back in every case. */
 int ag_srf_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, int* status);
 
+/* Writes (u, v, 0) over every point of the list that lies within 1e-6 of
+ * the surface; along a closed direction the values run on past the seam
+ * rather than jumping back. Points off the surface stay as they are and
+ * are counted in failed; warned is set when a lookup did not settle. -1
+ * for a missing surface or list, or points of fewer than 3 coordinates. */
+int ag_srf_params_of_pts(AG_SURFACE* srf, AG_CP_LIST* list, int* failed, int* warned);
+
 /* A flat bilinear patch: P is projected onto the patch plane first (and
  * stays projected). At a collapsed corner the answer is that corner's code
  * 2 to 5 (2: A = B, 3: B = C, 4: C = D, 5: D = A, with A the patch's lower

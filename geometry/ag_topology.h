@@ -375,7 +375,13 @@ AG_BOUNDARY* ag_bnd_retire(AG_BOUNDARY* b, AG_BOUNDARY* head, AG_BOUNDARY** spar
 /* Splits every edge not yet monotone into monotone pedges; the number of
  * edges done, 0 with *status set on an error. */
 int ag_bnd_make_mono(AG_BOUNDARY* bnd, int* status);
-int ag_face_make_mono(AG_FACE* face, int* status);
+int ag_face_mono_pedges(AG_FACE* face, int* status);
+/* Makes the face's pedges monotone, then puts every edge on its standard
+ * range: a 3D curve that runs against its pedge and has no twin is turned
+ * round, every 3D curve starts at 0, and every pedge (and its twin's) runs
+ * over [0, L], or [-L, 0] where its 3D curve runs against it. 0, or -1 with
+ * err set through the error hook. */
+int ag_face_align_edges(AG_FACE* face, int* err);
 void ag_face_set_te_tols(AG_FACE* face, double e_tol, double pe_tol);
 /* A point a tiny step to the left (right) of the middle of the loop's
  * first pedge span, in the direction the pedge runs. */

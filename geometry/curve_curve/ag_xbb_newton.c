@@ -9,8 +9,10 @@
 #include <math.h>
 
 #define GRAPH_ORDER 3
-/* Plane crossings of a segment of the kernel's largest degree. */
-#define MAX_PLANE_ROOTS (AG_BERNSTEIN_MAX_DEGREE + 1)
+/* Plane crossings of a segment of the kernel's largest degree, and the
+ * most asked of a curve known through its evaluator. */
+#define EV_PLANE_ROOTS 10
+#define MAX_PLANE_ROOTS (AG_BERNSTEIN_MAX_DEGREE + 1 > EV_PLANE_ROOTS ? AG_BERNSTEIN_MAX_DEGREE + 1 : EV_PLANE_ROOTS)
 
 /* Power coefficients of sum c_k (x - x0)^k. */
 static void shift_to_origin(const double* c, int n, double x0, double* out)
@@ -159,7 +161,9 @@ static int tangential(AG_SPLINE* B, AG_SPLINE* A, double s, double t, double s_l
     double DB[4][3], DA[4][3], roots[MAX_PLANE_ROOTS];
     eval_n(t, B, 3, DB);
     double normal[3] = {DB[1][0], DB[1][1], dim == 3 ? DB[1][2] : 0.0};
-    int n = ag_power_plane_params(A, DB[0], normal, roots);
+    /* An exact curve is asked itself: its power form is only a proxy. */
+    int n = ag_bs_has_evaluator(A) ? ag_bs_ev_plane_params(DB[0], normal, A, roots, EV_PLANE_ROOTS)
+                                   : ag_power_plane_params(A, DB[0], normal, roots);
     if (n <= 0)
         return 0;
     double sa = roots[0];

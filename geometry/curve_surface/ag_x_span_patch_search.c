@@ -11,11 +11,9 @@
 #define HOOK_EVERY 500
 #define STOPPED 5836
 
-double ag_span_patch_bound_dist(const AG_CAPSULE* span, const AG_SLAB* patch)
+double ag_slab_gap(const AG_CAPSULE* span, const AG_SLAB* patch)
 {
-    double d = ag_seg_pgram_dist(patch->org, patch->nrm, patch->du, patch->dv, patch->lu, patch->lv, span->P, span->dir,
-                                 span->len) -
-               span->radius - patch->half;
+    double d = ag_seg_rect_dist(span->P, span->dir, span->len, patch) - span->radius - patch->half;
     return d > 0.0 ? d : 0.0;
 }
 
@@ -32,7 +30,7 @@ static double slab_bend(const AG_SLAB* s)
 
 int ag_span_patch_decide(const AG_SLAB* patch, const AG_CAPSULE* span, double tol)
 {
-    if (ag_span_patch_bound_dist(span, patch) > tol)
+    if (ag_slab_gap(span, patch) > tol)
         return 0;
     if (span->len < 1e-6 || patch->lu < 1e-6 || patch->lv < 1e-6)
         return 0;
@@ -227,7 +225,7 @@ int ag_x_span_patch_search(int* err, AG_XCS_WORK* work)
     int res = 0;
     if (!sroot || !proot || e) {
         *err = 1;
-    } else if (ag_span_patch_bound_dist(sroot->capsule, proot->bound) <= work->tol) {
+    } else if (ag_slab_gap(sroot->capsule, proot->bound) <= work->tol) {
         int on = ag_xcs_work_span_on_patch(work, err);
         if (!*err) {
             if (on)

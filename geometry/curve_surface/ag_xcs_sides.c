@@ -191,7 +191,7 @@ static void drop(AG_XCS_HEADER* hdr, AG_CSXD** pp)
     ag_csxd_unlink_free(pp);
 }
 
-void ag_xcs_merge_duplicates(AG_XCS_HEADER* hdr)
+void ag_xcs_tidy(AG_XCS_HEADER* hdr)
 {
     if (!hdr->csxd0 || hdr->csxd0->next == hdr->csxd0)
         return;

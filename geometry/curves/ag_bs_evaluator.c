@@ -142,6 +142,26 @@ int ag_bs_perp_params_all(const double* P, const double* dir, AG_SPLINE* bs, dou
     return ag_bs_param_roots(bs, ag_perp_fn, (void*)P, d[0], d[1], n, out);
 }
 
+/* The signed height of the curve's point at t over the plane {P, N}. */
+static double plane_height(void* bs, double t, void* plane)
+{
+    const double* const* PN = plane;
+    double C[AG_MAX_DIM];
+    int dim = ag_dim(bs);
+    if (dim > AG_MAX_DIM || ag_eval_pt(t, bs, C) < 0)
+        return 0.0;
+    return ag_v_dot_diff(C, PN[0], PN[1], dim);
+}
+
+int ag_bs_ev_plane_params(const double* P, const double* N, AG_SPLINE* bs, double* out, int max)
+{
+    double d[2];
+    if (!bs || !P || !N || !out || max < 1 || bs->dim > AG_MAX_DIM || ag_bs_domain(bs, d) != 0)
+        return -1;
+    const double* plane[2] = {P, N};
+    return ag_bs_param_roots(bs, plane_height, (void*)plane, d[0], d[1], max, out);
+}
+
 int ag_bs_plane_side(const double* P, const double* N, AG_SPLINE* bs, int end)
 {
     double feet[5], d[2], M[AG_MAX_DIM];

@@ -161,6 +161,7 @@ void ag_x_te_face(AG_TEDGE* te, AG_FACE* face, double tol, AG_XEF_PT** result, i
         return;
     }
     const int overlap = ag_xcs_has_overlap(hdr);
+    ag_xcs_tidy(hdr);
     ag_xef_pts_from_xcs(hdr, face, &node);
     ag_xcs_header_free(&hdr);
 

@@ -586,6 +586,82 @@ static int mesh_mem_size(void* ob)
     return size;
 }
 
+/* ---- Geometry: only the vertices move, but every element is asked --------- */
+
+typedef struct MESH_OP {
+    int kind;
+    const double* P;
+    const double* N;
+    double s;
+    double** rows;
+} MESH_OP;
+
+enum { OP_MIRROR, OP_SCALE, OP_TRANSFORM, OP_TRANSLATE, OP_DRAW };
+
+static int apply_one(void* x, const MESH_OP* op)
+{
+    switch (op->kind) {
+    case OP_MIRROR:
+        return ag_mirror(x, op->P, op->N);
+    case OP_SCALE:
+        return ag_scale(x, op->P, op->s);
+    case OP_TRANSFORM:
+        return ag_transform(x, op->rows);
+    case OP_TRANSLATE:
+        return ag_translate(x, op->P);
+    default:
+        return ag_draw(x);
+    }
+}
+
+/* The operation on every element of the rings from first down to last
+ * (2 faces, 1 edges, 0 vertices); -1 when any of them failed. */
+static int apply_rings(AG_MESH* mesh, int first, int last, const MESH_OP* op)
+{
+    if (!mesh)
+        return -1;
+    int result = 0;
+    for (int k = first; k >= last; --k) {
+        RING_ELEMENT* head = *ring_head(mesh, k);
+        for (RING_ELEMENT* x = head; x; x = x->next == head ? NULL : x->next)
+            if (apply_one(x, op) < 0)
+                result = -1;
+    }
+    return result;
+}
+
+static int mesh_mirror(void* ob, const double* P, const double* N)
+{
+    MESH_OP op = {OP_MIRROR, P, N, 0.0, NULL};
+    return apply_rings(ob, 2, 0, &op);
+}
+
+static int mesh_scale(void* ob, const double* P, double s)
+{
+    MESH_OP op = {OP_SCALE, P, NULL, s, NULL};
+    return apply_rings(ob, 2, 0, &op);
+}
+
+static int mesh_transform(void* ob, double** rows)
+{
+    MESH_OP op = {OP_TRANSFORM, NULL, NULL, 0.0, rows};
+    return apply_rings(ob, 2, 0, &op);
+}
+
+static int mesh_translate(void* ob, const double* T)
+{
+    MESH_OP op = {OP_TRANSLATE, T, NULL, 0.0, NULL};
+    return apply_rings(ob, 2, 0, &op);
+}
+
+/* Edges, then the vertices (each draws itself only when it has no edge);
+ * faces are not drawn. */
+static int mesh_draw(void* ob)
+{
+    MESH_OP op = {OP_DRAW, NULL, NULL, 0.0, NULL};
+    return apply_rings(ob, 1, 0, &op);
+}
+
 static AG_CLASS mesh_class = {0,
                               "AG_MESH",
                               0,
@@ -608,6 +684,11 @@ static AG_CLASS mesh_class = {0,
                                .get_box = mesh_get_box,
                                .set_box = mesh_set_box,
                                .dim = mesh_dim,
+                               .draw = mesh_draw,
+                               .mirror = mesh_mirror,
+                               .scale = mesh_scale,
+                               .transform = mesh_transform,
+                               .translate = mesh_translate,
                                .n_params = 0}};
 
 AG_CLASS** ag_register_mesh(AG_CLASS** table) { return ag_class_register(table, &mesh_class, AG_MESH_ID, AG_GOB_ID); }

@@ -248,6 +248,25 @@ static int tedge_uv(void* te, double s, double* uv)
     return pedge && ag_eval_pt(s, pedge, uv) >= 0 ? 0 : -1;
 }
 
+int ag_mesh_to_param_space(AG_MESH* mesh)
+{
+    if (!mesh)
+        return -1;
+    int result = 0;
+    AG_MESHVERTEX* head = mesh->vertices;
+    for (AG_MESHVERTEX* mv = head; mv; mv = mv->next == head ? NULL : mv->next) {
+        if (mv->type == 0 || !mv->object)
+            continue;
+        double P[3] = {mv->param[0], mv->type == 2 ? mv->param[1] : 0.0, 0.0};
+        if (mv->type == 1 && ag_type(mv->object) == AG_TEDGE_ID && tedge_uv(mv->object, mv->param[1], P) != 0) {
+            result = -1; /* left where it was */
+            continue;
+        }
+        ag_mv_set_coords(P, mv);
+    }
+    return result;
+}
+
 /* A (u, v) midpoint on a face or surface: its point, the object and the
  * parameters out; 2, or -1 when the point cannot be had. */
 static int face_mid(void* face, const double* a, const double* b, double* P, void** object, double* params)

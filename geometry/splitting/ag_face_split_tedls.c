@@ -238,21 +238,6 @@ static int in_face(AG_FACE* f, const double* uv)
     return ag_face_pt_in(f, uv[0], uv[1], &err) == 1 && !err;
 }
 
-/* The face among n from first that holds the piece; null when none. */
-static AG_FACE* locate_face(AG_FACE* first, int n, AG_TEDGE* piece)
-{
-    if (n <= 1)
-        return first;
-    double d[2], uv[3] = {0, 0, 0};
-    if (ag_crv_domain(piece->pedge, d) != 0 || ag_crv_pt_at(piece->pedge, 0.625 * d[0] + 0.375 * d[1], uv) != 0)
-        return NULL;
-    AG_FACE* f = first;
-    for (int i = 0; i < n; ++i, f = f->next)
-        if (in_face(f, uv))
-            return f;
-    return NULL;
-}
-
 /* Unlinks the run from a to b (inclusive, in ring order) out of its ring
  * and closes it on itself. */
 static void cut_run(AG_TEDGE* a, AG_TEDGE* b)
@@ -555,7 +540,8 @@ int ag_face_split_by_tedls(AG_FACE* face, double tol, AG_TEDL* ring, int clip, i
     int made = 0;
     r = ring;
     do {
-        AG_FACE* f = r->te ? locate_face(face, made + 1, r->te) : NULL;
+        AG_FACE* f = NULL;
+        const int located = r->te ? ag_tedl_locate_face(face, made + 1, r->te, &f) : 0;
         AG_TEDGE *N = NULL, *R = NULL;
         if (f && make_pair(r->te, &N, &R)) {
             int prep = 0;
@@ -573,10 +559,11 @@ int ag_face_split_by_tedls(AG_FACE* face, double tol, AG_TEDL* ring, int clip, i
             ag_crv_end_pt(N->edge, 0, P0);
             ag_crv_end_pt(N->edge, 1, P1);
             int closed = dist(P0, P1, 3) <= SAME_PT;
-            /* The face was found by the inside test: where the boundary
+            /* Where the face was found by the inside test and the boundary
              * passes an end twice, the corner the piece leaves into decides. */
-            AG_TEDGE* Ec = ag_face_find_te_at(1, f, N, 0);
-            AG_TEDGE* Ed = ag_face_find_te_at(1, f, N, 1);
+            const int tangent = located == 1;
+            AG_TEDGE* Ec = ag_face_find_te_at(tangent, f, N, 0);
+            AG_TEDGE* Ed = ag_face_find_te_at(tangent, f, N, 1);
             AG_FACE* nf = NULL;
             int kept = 0;
             if (Ec && Ed && Ec->owner == Ed->owner)

@@ -121,6 +121,13 @@ int ag_srf_seam_clear(AG_SURFACE* srf, AG_CURVE* crv, double tol);
  * failure. */
 int ag_crv2d_interior_pt(AG_CURVE* crv, double* pt);
 
+/* The face among n from first that holds the piece (through *found): 1
+ * when a point of its (u, v) curve lies inside one (with n = 1, that one),
+ * also when the point nudged either way along u does; -1 for the face with
+ * a boundary edge end nearest to the piece's 3D start when no face holds
+ * it; 0 when there is none. */
+int ag_tedl_locate_face(AG_FACE* first, int n, AG_TEDGE* piece, AG_FACE** found);
+
 /* Whether the new tedge N, at its start (end 0) or end (1) on the vertex
  * where E ends, leaves into the corner of the face between E and E's
  * successor (a seam tedge whose twin follows it passes at once); a new edge

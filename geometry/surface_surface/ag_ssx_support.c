@@ -116,6 +116,15 @@ static AG_SNODE* first_span_v(AG_SURFACE* srf, AG_SNODE* n)
     return run_end_v(n);
 }
 
+int ag_ssx_dir_on_edge(AG_SURFACE* s1, AG_SURFACE* s2, AG_SNODE* n1, AG_SNODE* n2, int which, int dir, int code)
+{
+    AG_SURFACE* srf = which == 1 ? s1 : s2;
+    AG_SNODE* node = which == 1 ? n1 : n2;
+    if (code == 4 || !ag_node_on_domain_edge(node, dir, srf))
+        return code;
+    return code == -1 ? -2 : code == 1 ? 2 : code;
+}
+
 int ag_srf_node_step_edge(AG_SURFACE* srf, AG_SNODE* node, int edge, AG_SNODE** out, int* code)
 {
     if (!srf || !node || !out || edge < 0 || edge > 3)

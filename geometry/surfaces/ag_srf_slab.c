@@ -221,38 +221,9 @@ int ag_srf_patch_pt_near(const AG_SLAB* slab, const double* P, double x, double*
     return r * r >= pt_rect_dist2(slab, P, st);
 }
 
-/* Squared distance between a segment and a slab's parallelogram, from
- * samples of the segment refined about the nearest: enough for a near test
- * whose radius already includes the slabs' thickness. */
-static double seg_rect_dist2(const double* A, const double* d, double len, const AG_SLAB* slab)
+double ag_seg_rect_dist(const double* A, const double* d, double len, const AG_SLAB* slab)
 {
-    enum { SAMPLES = 16 };
-    double best = HUGE_VAL, at = 0.0, X[3];
-    for (int k = 0; k <= SAMPLES; ++k) {
-        double s = len * k / SAMPLES;
-        for (int i = 0; i < 3; ++i)
-            X[i] = A[i] + s * d[i];
-        double e = pt_rect_dist2(slab, X, NULL);
-        if (e < best)
-            best = e, at = s;
-    }
-    double lo = at - len / SAMPLES, hi = at + len / SAMPLES;
-    for (int it = 0; it < 40; ++it) {
-        double m1 = lo + (hi - lo) / 3.0, m2 = hi - (hi - lo) / 3.0, e1, e2;
-        for (int i = 0; i < 3; ++i)
-            X[i] = A[i] + ag_clamp(m1, 0.0, len) * d[i];
-        e1 = pt_rect_dist2(slab, X, NULL);
-        for (int i = 0; i < 3; ++i)
-            X[i] = A[i] + ag_clamp(m2, 0.0, len) * d[i];
-        e2 = pt_rect_dist2(slab, X, NULL);
-        if (e1 < e2)
-            hi = m2;
-        else
-            lo = m1;
-        best = e1 < best ? e1 : best;
-        best = e2 < best ? e2 : best;
-    }
-    return best;
+    return ag_seg_pgram_dist(slab->org, slab->nrm, slab->du, slab->dv, slab->lu, slab->lv, A, d, len);
 }
 
 int ag_slab_slab_near(const AG_SLAB* a, const AG_SLAB* b, double x)
@@ -273,8 +244,8 @@ int ag_slab_slab_near(const AG_SLAB* a, const AG_SLAB* b, double x)
             c1[i] = s->org[i] + s->lu * s->du[i];
             c2[i] = s->org[i] + s->lv * s->dv[i];
         }
-        if (seg_rect_dist2(s->org, s->du, s->lu, o) < r * r || seg_rect_dist2(c1, s->dv, s->lv, o) < r * r ||
-            seg_rect_dist2(c2, s->du, s->lu, o) < r * r || seg_rect_dist2(s->org, s->dv, s->lv, o) < r * r)
+        if (ag_seg_rect_dist(s->org, s->du, s->lu, o) < r || ag_seg_rect_dist(c1, s->dv, s->lv, o) < r ||
+            ag_seg_rect_dist(c2, s->du, s->lu, o) < r || ag_seg_rect_dist(s->org, s->dv, s->lv, o) < r)
             return 1;
     }
     return 0;

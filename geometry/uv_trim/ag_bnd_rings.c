@@ -127,7 +127,7 @@ int ag_bnd_make_mono(AG_BOUNDARY* bnd, int* status)
     return n;
 }
 
-int ag_face_make_mono(AG_FACE* face, int* status)
+int ag_face_mono_pedges(AG_FACE* face, int* status)
 {
     if (status)
         *status = 0;

@@ -192,7 +192,7 @@ TEST_F(XcsRingTest, DuplicatesKeepEndsAndDropOverlapInteriors)
         insert(p);
         insert(q);
         ASSERT_EQ(points(hdr).size(), 2u);
-        ag_xcs_merge_duplicates(hdr);
+        ag_xcs_tidy(hdr);
         auto pts = points(hdr);
         ASSERT_EQ(pts.size(), 1u);
         EXPECT_EQ(pts[0]->from, c.kept_from);
@@ -207,7 +207,7 @@ TEST_F(XcsRingTest, DuplicatesKeepEndsAndDropOverlapInteriors)
         p->to = t == 3.0 ? -2 : 0;
         insert(p);
     }
-    ag_xcs_merge_duplicates(hdr);
+    ag_xcs_tidy(hdr);
     auto pts = points(hdr);
     ASSERT_EQ(pts.size(), 2u);
     EXPECT_EQ(pts[1]->t, 3.0);

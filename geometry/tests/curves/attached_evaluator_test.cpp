@@ -144,6 +144,35 @@ TEST_F(AttachedEvaluator, PlaneSideFollowsFeetOfThePoint)
     ag_bs_free((void**)&bs);
 }
 
+TEST_F(AttachedEvaluator, PlaneCrossingsComeFromTheExactCurve)
+{
+    // The control polygon runs from (0, 0) to (5, 5): only the evaluator
+    // knows where the arc is.
+    AG_SPLINE* bs = with_evaluator(spline_test::make(1, {0, 1}, {{0, 0}, {5, 5}}));
+    struct Case {
+        double P[2], N[2];
+        int count;
+        double t;
+    } cases[] = {
+        {{std::cos(M_PI / 6), 0}, {1, 0}, 1, 1.0 / 3},  // x = cos 30 degrees
+        {{0, 0}, {1, -1}, 1, 0.5},                      // the diagonal
+        {{0, 0.99}, {0, 1}, 1, 2 * std::asin(0.99) / M_PI},
+        {{2, 2}, {1, 1}, 0, 0},  // beyond the arc
+    };
+    for (const Case& c : cases) {
+        double t[10];
+        ASSERT_EQ(ag_bs_ev_plane_params(c.P, c.N, bs, t, 10), c.count) << c.P[0] << " " << c.P[1];
+        if (c.count) {
+            EXPECT_NEAR(t[0], c.t, 1e-9);
+        }
+    }
+    double t[10];
+    const double P[2] = {0, 0}, N[2] = {1, 0};
+    EXPECT_EQ(ag_bs_ev_plane_params(P, N, nullptr, t, 10), -1);
+    EXPECT_EQ(ag_bs_ev_plane_params(P, N, bs, t, 0), -1);
+    ag_bs_free((void**)&bs);
+}
+
 TEST_F(AttachedEvaluator, ChordMeasuresOfTheArc)
 {
     AG_SPLINE* bs = with_evaluator(spline_test::make(1, {0, 1}, {{0, 0}, {5, 5}}));

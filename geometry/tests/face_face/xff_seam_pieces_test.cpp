@@ -107,6 +107,27 @@ double surface_level_length(AG_SURFACE* A, AG_SURFACE* B)
     return len;
 }
 
+// The length of the edges made on face A, from 2000 chords each; each (if
+// given) sees every sample point with its index along its edge.
+double edges_length(const AG_XFF_HEADER& hdr, const std::function<void(const double*, int)>& each = {})
+{
+    double total = 0;
+    for (AG_TEDL* a = hdr.nteAdp; a; a = a->next == hdr.nteAdp ? nullptr : a->next) {
+        AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
+        double dom[2], P[3], Q[3];
+        ag_crv_get_domain(edge, dom);
+        ag_eval_pt(dom[0], edge, P);
+        for (int i = 1; i <= 2000; ++i) {
+            ag_eval_pt(dom[0] + (dom[1] - dom[0]) * i / 2000, edge, Q);
+            total += ag_v_dist(P, Q, 3);
+            ag_v_copy(Q, P, 3);
+            if (each)
+                each(Q, i);
+        }
+    }
+    return total;
+}
+
 struct SeamCase {
     const char* name;
     std::function<AG_SURFACE*()> a, b;
@@ -139,54 +160,48 @@ TEST_F(XffSeamPieces, EveryPieceOfTheCurveBecomesAnEdge)
         ASSERT_GT(want, 0.5);
         EXPECT_EQ(run.err, 0);
         EXPECT_GE(run.made, 1);
-        double total = 0, worst = 0;
-        for (AG_TEDL* a = run.hdr.nteAdp; a; a = a->next == run.hdr.nteAdp ? nullptr : a->next) {
-            AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
-            double dom[2], P[3], Q[3], uv[2], S[3];
-            ag_crv_get_domain(edge, dom);
-            ag_eval_pt(dom[0], edge, P);
-            for (int i = 1; i <= 2000; ++i) {
-                ag_eval_pt(dom[0] + (dom[1] - dom[0]) * i / 2000, edge, Q);
-                total += ag_v_dist(P, Q, 3);
-                ag_v_copy(Q, P, 3);
-                if (i % 50)
-                    continue;
-                for (AG_SURFACE* s : {A->srf, B->srf}) {
-                    int status = 0;
-                    ag_srf_closest_param(s, Q, uv, &status);
-                    ag_eval_srf_pt(uv[0], uv[1], s, S);
-                    worst = std::fmax(worst, ag_v_dist(S, Q, 3));
-                }
+        double worst = 0;
+        const double total = edges_length(run.hdr, [&](const double* Q, int i) {
+            if (i % 50)
+                return;
+            for (AG_SURFACE* s : {A->srf, B->srf}) {
+                double uv[2], S[3];
+                int status = 0;
+                ag_srf_closest_param(s, Q, uv, &status);
+                ag_eval_srf_pt(uv[0], uv[1], s, S);
+                worst = std::fmax(worst, ag_v_dist(S, Q, 3));
             }
-        }
+        });
         EXPECT_LT(worst, 1e-5);
         EXPECT_NEAR(total, want, 1e-4 * want);
     }
 }
 
 // Faces on surfaces that are not special and lie on each other get their
-// shared boundary as edges, as special copies do (a cylinder without its
-// special record and its copy, and with it); where the boundaries meet at
-// no vertex (a bump and its copy) the pair is refused, never answered
-// with nothing.
-TEST_F(XffSeamPieces, CoincidentGeneralFacesGiveTheirSharedBoundaryOrARefusal)
+// shared boundary as edges, as special copies do: a bump and its copy its
+// four sides, a cylinder and its copy both rims. The edge/face crossings of
+// one boundary edge used to describe a point twice, so the bump's
+// boundaries met at no vertex and the pair was refused.
+TEST_F(XffSeamPieces, CoincidentGeneralFacesGiveTheirSharedBoundary)
 {
     int code = 0;
     const double p[3] = {0, 0, -2}, q[3] = {0, 0, 2};
     struct Case {
         const char* name;
         std::function<AG_SURFACE*()> make;
-        int err;
+        double length;  // 0: not yet whole, only an answer is asked for
     };
-    const Case cases[] = {{"plain cylinder", [&] { return plain(ag_srf_cylinder(p, q, 1.0, &code)); }, 0},
-                          {"special cylinder", [&] { return ag_srf_cylinder(p, q, 1.0, &code); }, 0},
-                          {"bump", [] { return xss_cases::hanging_bump(); }, AG_XFF_ERR_OVERLAP}};
+    const Case cases[] = {{"plain cylinder", [&] { return plain(ag_srf_cylinder(p, q, 1.0, &code)); }, 0.0},
+                          {"special cylinder", [&] { return ag_srf_cylinder(p, q, 1.0, &code); }, 4 * M_PI},
+                          {"bump", [] { return xss_cases::hanging_bump(); }, 4.0}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         xff_faces::FaceFaceRun run(xff_faces::face_on(k.make()), xff_faces::face_on(k.make()));
-        EXPECT_EQ(run.err, k.err);
-        if (!k.err) {
-            EXPECT_GE(run.made, 1);
+        EXPECT_EQ(run.err, 0);
+        EXPECT_GE(run.made, 1);
+        if (k.length > 0) {
+            const double total = edges_length(run.hdr);
+            EXPECT_NEAR(total, k.length, 1e-5 * k.length);
         }
     }
 }

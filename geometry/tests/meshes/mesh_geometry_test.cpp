@@ -9,6 +9,7 @@
 #include "geometry/ag_mesh.h"
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface.h"
+#include "geometry/ag_topology.h"
 #include "geometry/tests/kernel_fixture.h"
 
 namespace {
@@ -325,6 +326,87 @@ TEST_F(MeshGeometry, MidpointsOnTheVerticesObjects)
     EXPECT_EQ(ag_me_midpoint(me, P, &ob, params), -1);
     free_edge(me);
     ag_free(&line);
+    ag_srf_release(&s);
+}
+
+}  // namespace
+
+namespace {
+
+// A mesh moves as its vertices do, whichever element is asked first, and
+// draws its edges and its loose vertices but not its faces.
+TEST_F(MeshGeometry, WholeMeshMovesAndDrawsThroughItsElements)
+{
+    const double pts[] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 5, 5, 5};
+    const int tri[] = {1, 2, 3};
+    AG_MESH* mesh = ag_mesh_from_arrays(4, 0, 1, pts, nullptr, tri);  // vertex 4 stays loose
+    ASSERT_NE(mesh, nullptr);
+    const double T[3] = {1, 2, 3}, O[3] = {0, 0, 0}, Z[3] = {0, 0, 1};
+    EXPECT_EQ(ag_translate(mesh, T), 0);
+    EXPECT_EQ(ag_scale(mesh, O, 2.0), 0);
+    EXPECT_EQ(ag_mirror(mesh, O, Z), 0);
+    double P0[3], P1[3], P2[3];
+    ASSERT_EQ(ag_mf_corner_pts(mesh->faces, P0, P1, P2), 0);
+    const double want[3][3] = {{2, 4, -6}, {4, 4, -6}, {2, 6, -6}};
+    const double* got[3] = {P0, P1, P2};
+    for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_DOUBLE_EQ(got[j][k], want[j][k]) << j << " " << k;
+    double m[4][4] = {{0, -1, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};  // a quarter turn about z
+    double* rows[4] = {m[0], m[1], m[2], m[3]};
+    EXPECT_EQ(ag_transform(mesh, rows), 0);
+    ASSERT_EQ(ag_mf_corner_pts(mesh->faces, P0, P1, P2), 0);
+    EXPECT_DOUBLE_EQ(P0[0], -4.0);
+    EXPECT_DOUBLE_EQ(P0[1], 2.0);
+
+    ag_set_draw_fn(draw_hook);
+    ag_set_point_draw_fn(point_hook);
+    EXPECT_EQ(ag_draw(mesh), 0);
+    EXPECT_EQ(drawn, (std::vector<int>{2, 2, 2}));  // the three edges, no face strokes
+    EXPECT_EQ(points_drawn, 1);                     // the loose vertex
+    ag_free(&mesh);
+}
+
+}  // namespace
+
+namespace {
+
+// Attached vertices move to their parameters (a trimming edge's to its
+// face's (u, v)); a free vertex stays.
+TEST_F(MeshGeometry, AttachedVerticesMoveToTheirParameters)
+{
+    const double pts[] = {0, 0, 0, 2, 0, 0, 0, 2, 0, 2, 2, 1};
+    int err;
+    AG_SURFACE* s = ag_srf_build(1, 1, nullptr, 1, 1, nullptr, 0, 0, pts, 3, 0, &err);
+    AG_FACE* face = ag_face_new(nullptr, nullptr, nullptr, ag_srf_copy_data(s, nullptr), 0, 0, ag_srf_boundary(s, 1));
+    const double a[3] = {0, 0, 0}, b[3] = {3, 4, 0}, loose[3] = {7, 8, 9};
+    AG_SPLINE* line = ag_bs_line(a, b, 3);  // [0, 5]
+    AG_TEDGE* te = face->ob->te0;
+    double d[2], mid[3];
+    ASSERT_EQ(ag_crv_get_domain(static_cast<AG_CURVE*>(ag_te_edge(te)), d), 0);
+    AG_MESH* mesh = static_cast<AG_MESH*>(ag_create(AG_MESH_ID));
+    AG_MESHVERTEX* on_srf = ag_mv_new_on_srf(s, 0.25, 0.75);
+    AG_MESHVERTEX* on_line = ag_mv_new_on_curve(line, 2.0);
+    AG_MESHVERTEX* on_te = ag_mv_new_on_curve(te, 0.5 * (d[0] + d[1]));
+    AG_MESHVERTEX* free_v = ag_mv_new(loose);
+    ASSERT_NE(on_te, nullptr);
+    for (AG_MESHVERTEX* v : {on_srf, on_line, on_te, free_v})
+        ag_mesh_add_vertex(v, 0, mesh);
+    ASSERT_GE(ag_eval_pt(on_te->param[1], te->pedge, mid), 0);
+    EXPECT_EQ(ag_mesh_to_param_space(mesh), 0);
+    EXPECT_EQ(on_srf->P[0], 0.25);
+    EXPECT_EQ(on_srf->P[1], 0.75);
+    EXPECT_EQ(on_srf->P[2], 0.0);
+    EXPECT_EQ(on_line->P[0], 2.0);
+    EXPECT_EQ(on_line->P[1], 0.0);
+    EXPECT_EQ(on_te->P[0], mid[0]);
+    EXPECT_EQ(on_te->P[1], mid[1]);
+    EXPECT_EQ(on_te->P[2], 0.0);
+    EXPECT_EQ(free_v->P[0], 7.0);
+    EXPECT_EQ(ag_mesh_to_param_space(nullptr), -1);
+    ag_free(reinterpret_cast<void**>(&mesh));
+    ag_free(reinterpret_cast<void**>(&line));
+    ag_free(reinterpret_cast<void**>(&face));
     ag_srf_release(&s);
 }
 

@@ -272,3 +272,43 @@ TEST_F(XCrvFacePieces, SeparateSplinesAreProjectedAndImprintedOneByOne)
 }
 
 }  // namespace
+
+namespace {
+
+// Two unit squares, the second 10 along x. A piece inside the first is
+// held by it; one along the first's edge is held by neither (a nudge either
+// way along u leaves the face) and goes to the face with a boundary end
+// nearest its start; with one face that face is taken untested.
+TEST_F(XCrvFacePieces, PieceIsLocatedInItsFaceOrNearestBoundary)
+{
+    const double O[3] = {0, 0, 0}, far[3] = {10, 0, 0}, X[3] = {1, 0, 0}, Y[3] = {0, 1, 0};
+    AG_SURFACE* sa = topo_test::plane(O, X, Y);
+    AG_SURFACE* sb = topo_test::plane(far, X, Y);
+    AG_FACE* A = ag_face_new(nullptr, nullptr, nullptr, sa, 0, 0, ag_srf_boundary(sa, 1));
+    AG_FACE* B = ag_face_new(nullptr, nullptr, nullptr, sb, 0, 0, ag_srf_boundary(sb, 1));
+    A->next = A->prev = B;
+    B->next = B->prev = A;
+    struct Case {
+        double uv0[2], uv1[2], P0[3], P1[3];
+        int n, result;
+        AG_FACE* face;
+    } cases[] = {
+        {{0.5, 0.2}, {0.5, 0.8}, {0.5, 0.2, 0}, {0.5, 0.8, 0}, 2, 1, A},
+        {{0.0, 0.2}, {0.0, 0.8}, {10.0, 0.0, 0}, {10.0, 0.8, 0}, 2, -1, B},
+        {{0.0, 0.2}, {0.0, 0.8}, {10.0, 0.0, 0}, {10.0, 0.8, 0}, 1, 1, A},
+    };
+    for (const Case& c : cases) {
+        AG_TEDGE* piece = ag_te_new(nullptr, nullptr, nullptr, topo_test::line(c.P0, c.P1, 3, 0, 1), 0, 0, -1, 0,
+                                    topo_test::line(c.uv0, c.uv1, 2, 0, 1), 0, nullptr);
+        AG_FACE* found = nullptr;
+        EXPECT_EQ(ag_tedl_locate_face(A, c.n, piece, &found), c.result) << c.uv0[0] << " n " << c.n;
+        EXPECT_EQ(found, c.face);
+        ag_free(reinterpret_cast<void**>(&piece));
+    }
+    A->next = A->prev = nullptr;
+    B->next = B->prev = nullptr;
+    ag_free(reinterpret_cast<void**>(&A));
+    ag_free(reinterpret_cast<void**>(&B));
+}
+
+}  // namespace

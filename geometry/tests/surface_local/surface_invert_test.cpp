@@ -243,3 +243,60 @@ TEST_F(SurfaceInvert, ConicSpansGiveTheirParameterNearTheEndsToo)
 }
 
 }  // namespace
+
+namespace {
+
+// Points round a closed cylinder, across its seam (at 90 degrees), and one
+// off it: the (u, v) run on past the seam without a jump, and the point off
+// the surface is counted and left as it was.
+TEST_F(SurfaceInvert, PointsAcrossTheSeamKeepTheirParametersContinuous)
+{
+    const double o[3] = {0, 0, 0}, top[3] = {0, 0, 2};
+    int code = 0;
+    AG_SURFACE* srf = ag_srf_cylinder(o, top, 1.0, &code);
+    ASSERT_NE(srf, nullptr);
+    ASSERT_GT(srf->formu, 0);
+    AG_CP_LIST* list = ag_cpl_new(nullptr, nullptr, 0, 3);
+    const int n = 13;
+    for (int k = 0; k < n; ++k) {
+        double a = (30.0 + 10.0 * k) * M_PI / 180.0, P[3] = {std::cos(a), std::sin(a), 0.5 + 0.05 * k};
+        ag_cp_append_pt(list, P, 3);
+    }
+    const double off[3] = {3, 3, 3};
+    ag_cp_append_pt(list, off, 3);
+    int failed = -1, warned = -1;
+    ASSERT_EQ(ag_srf_params_of_pts(srf, list, &failed, &warned), 0);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(warned, 0);
+    double U[2], V[2];
+    ag_srf_domain(srf, U, V);
+    std::vector<double> u;
+    for (AG_CPOINT* cp = list->cp1; cp; cp = cp == list->cpn ? nullptr : cp->next)
+        u.push_back(cp->P[0]);
+    ASSERT_EQ(u.size(), size_t(n + 1));
+    EXPECT_EQ(u[n], 3.0);  // off the surface: unchanged
+    const double period = U[1] - U[0];
+    int crossed = 0;
+    for (int k = 1; k < n; ++k) {
+        EXPECT_GT(u[k] - u[k - 1], 0.0) << k;
+        EXPECT_LT(u[k] - u[k - 1], 0.1 * period) << k;
+        crossed += std::fmod(u[k] - U[0] + 4 * period, period) < std::fmod(u[k - 1] - U[0] + 4 * period, period);
+    }
+    EXPECT_EQ(crossed, 1);  // the run does cross the seam
+    // Wrapped back into the domain, every answer is its point again.
+    AG_CPOINT* cp = list->cp1;
+    for (int k = 0; k < n; ++k, cp = cp->next) {
+        double w = U[0] + std::fmod(cp->P[0] - U[0] + 4 * period, period), S[3];
+        ag_srf_eval_pt(w, cp->P[1], srf, S);
+        double a = (30.0 + 10.0 * k) * M_PI / 180.0, P[3] = {std::cos(a), std::sin(a), 0.5 + 0.05 * k};
+        EXPECT_LT(std::sqrt(ag_v_dist2(S, P, 3)), 1e-9) << k;
+        EXPECT_EQ(cp->P[2], 0.0);
+    }
+    EXPECT_EQ(ag_srf_params_of_pts(nullptr, list, &failed, &warned), -1);
+    void* p = list;
+    ag_free(&p);
+    p = srf;
+    ag_srf_free(&p);
+}
+
+}  // namespace

@@ -49,6 +49,18 @@ TEST_F(SsxSupport, StepsAcrossSpanEdges)
     EXPECT_TRUE(ag_node_on_domain_edge(first, 3, cyl));
     EXPECT_FALSE(ag_node_on_domain_edge(first, 1, cyl));
     EXPECT_TRUE(ag_node_on_domain_edge(last, 1, cyl));
+    // On the domain's own edge the curve ends; on a span's inner edge it
+    // passes on, and along-edge codes stay either way.
+    struct DirCase {
+        AG_SNODE* node;
+        int dir, code, want;
+    } dir_cases[] = {{first, 0, -1, -2}, {first, 0, 1, 2}, {first, 0, 4, 4},
+                     {first, 1, -1, -1}, {last, 1, 1, 2},  {first, 3, 3, 3}};
+    for (const DirCase& c : dir_cases) {
+        EXPECT_EQ(ag_ssx_dir_on_edge(cyl, nullptr, c.node, nullptr, 1, c.dir, c.code), c.want)
+            << c.dir << " " << c.code;
+        EXPECT_EQ(ag_ssx_dir_on_edge(nullptr, cyl, nullptr, c.node, 2, c.dir, c.code), c.want);
+    }
 
     double uv[2];
     ag_srf_edge_uv(second, 1, 0.7, uv);

@@ -392,3 +392,39 @@ TEST_F(SurfaceClosestTest, TheClassSlotAnswersForSurfaces)
 }
 
 }  // namespace
+
+namespace {
+
+// A point projects onto a surface of the list when it lies on it or off it
+// along the normal at its closest point; a point beside every surface's
+// edge does not.
+TEST_F(SurfaceClosestTest, PointProjectsOntoASurfaceOfTheList)
+{
+    const double wall[] = {3, 0, 0, 3, 1, 0, 3, 0, 1, 3, 1, 1};  // the square x = 3
+    int err = 0;
+    AG_SRFS_LIST* list = ag_srfs_list_new(grid_surface(1, 1, 1, 1, [](int, int) { return 0.0; }));
+    ag_srfs_list_append(list, ag_srf_build(1, 1, nullptr, 1, 1, nullptr, 0, 0, wall, 3, 0, &err));
+    struct Case {
+        double P[3];
+        int projects;
+        double S[3];
+    } cases[] = {
+        {{0.5, 0.25, 0.0}, 1, {0.5, 0.25, 0.0}},  // on the floor
+        {{0.5, 0.25, 2.0}, 1, {0.5, 0.25, 0.0}},  // above it
+        {{5.0, 0.5, 0.5}, 1, {3.0, 0.5, 0.5}},    // beside the floor, in front of the wall
+        {{2.0, 3.0, 2.0}, 0, {}},                 // beyond both edges
+    };
+    for (const Case& c : cases) {
+        double S[3], N[3];
+        ASSERT_EQ(ag_srfs_pt_projects(c.P, list, S, N, 1e-6), c.projects) << c.P[0] << " " << c.P[1];
+        if (c.projects) {
+            EXPECT_LT(std::sqrt(ag_v_dist2(S, c.S, 3)), 1e-9);
+        }
+    }
+    double S[3], N[3];
+    EXPECT_EQ(ag_srfs_pt_projects(cases[0].P, nullptr, S, N, 1e-6), 0);
+    void* p = list;
+    ag_free(&p);
+}
+
+}  // namespace

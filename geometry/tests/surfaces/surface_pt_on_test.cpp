@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "geometry/ag_curve_surface.h"
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_forms.h"
 #include "geometry/tests/kernel_fixture.h"
@@ -107,6 +108,81 @@ TEST_F(SurfacePtOnTest, SlabsCrossingAtAnEdgeAreNearThoughTheirOriginsAreFar)
     c.org[0] = 12.0;  // beyond a's far edge
     EXPECT_EQ(ag_slab_slab_near(&a, &c, 1e-3), 0);
     EXPECT_EQ(ag_slab_slab_near(&a, nullptr, 0.0), 1);
+}
+
+TEST_F(SurfacePtOnTest, SegmentGapToASlabIsExact)
+{
+    // The unit square in z = 0 thickened by 0.05 either side.
+    AG_SURFACE* srf = grid_surface(1, 1, 1, 1, [](int, int) { return 0.0; });
+    AG_SLAB slab;
+    ASSERT_EQ(ag_slab_of_patch(srf, &slab), 0);
+    slab.half = 0.05;
+    const double down[3] = {0, 0, -1}, along[3] = {1, 0, 0};
+    struct Case {
+        double start[3];
+        const double* dir;
+        double len, radius, dist, gap;
+    } cases[] = {
+        {{0.3, 0.4, 2.0}, down, 1.5, 0.1, 0.5, 0.35},    // stops above the middle
+        {{0.3, 0.4, 2.0}, down, 4.0, 0.1, 0.0, 0.0},     // pierces it
+        {{-1.0, 3.0, 0.0}, along, 3.0, 0.2, 2.0, 1.75},  // in its plane, beside an edge
+        {{0.7, 0.9, 0.3}, along, 1.0, 0.3, 0.3, 0.0},    // the capsule reaches the slab
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(ag_seg_rect_dist(c.start, c.dir, c.len, &slab), c.dist, 1e-14);
+        AG_CAPSULE cap = {{c.start[0], c.start[1], c.start[2]}, {c.dir[0], c.dir[1], c.dir[2]}, c.len, c.radius, 0.0};
+        EXPECT_NEAR(ag_slab_gap(&cap, &slab), c.gap, 1e-14);
+    }
+    free_surface(srf);
+}
+
+TEST_F(SurfacePtOnTest, EdgeHitsStartThePointOnTestAtTheEdge)
+{
+    std::mt19937 rng(11);
+    AG_SURFACE* srf = random_patch(rng, 3, 3, 0);  // [0.5, 2] x [-1, 1.5]
+    AG_SRF_FORMS* forms = ag_srf_forms_new();
+    forms->nonhom = ag_srf_copy_data(srf, nullptr);
+    AG_PTON_EDGE left = {}, bottom = {}, none = {};
+    left.hit[1] = {1, 0.2, 0.0};  // the second candidate is the one taken
+    left.hit[0] = {1, 1.4, 0.0};
+    bottom.hit[0] = {1, 1.3, 0.0};
+    struct Case {
+        double u, v;
+        const AG_PTON_EDGE* hints[4];
+        int uhit, vhit;
+    } cases[] = {
+        {0.5, 0.2, {nullptr, nullptr, nullptr, &left}, 1, 0},
+        {1.3, -1.0, {&bottom, nullptr, nullptr, nullptr}, 0, 1},
+        {0.5, -1.0, {&none, nullptr, nullptr, &none}, 1, 1},  // the corner the two hits share
+        {1.1, 0.7, {nullptr, nullptr, nullptr, nullptr}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        double S[3], uv[2] = {-9, -9};
+        ag_srf_eval_pt(c.u, c.v, srf, S);
+        AG_PTON res = {};
+        res.uv = uv;
+        int status = -1;
+        EXPECT_EQ(ag_srf_pt_on_hits(S, forms, 1e-6, c.hints, &res, &status), 1) << c.u << " " << c.v;
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(res.uhit, c.uhit);
+        EXPECT_EQ(res.vhit, c.vhit);
+        EXPECT_EQ(res.on, 1);
+        EXPECT_NEAR(uv[0], c.u, 1e-9);
+        EXPECT_NEAR(uv[1], c.v, 1e-9);
+        EXPECT_LT(std::fabs(res.dist), 1e-9);
+    }
+    // Far off: an edge hit is still reported, but the point is not on.
+    const double far[3] = {100.0, 0.0, 0.0};
+    AG_PTON res = {};
+    int status = 0;
+    const AG_PTON_EDGE* hints[4] = {nullptr, nullptr, nullptr, &left};
+    EXPECT_EQ(ag_srf_pt_on_hits(far, forms, 1e-6, hints, &res, &status), 1);
+    EXPECT_EQ(res.u, 0.5);
+    EXPECT_EQ(res.on, 0);
+    EXPECT_EQ(ag_srf_pt_on_test(far, forms, 1e-6, &res, &status), 0);
+    EXPECT_EQ(res.uhit + res.vhit + res.on, 0);
+    ag_srf_forms_free(&forms);
+    free_surface(srf);
 }
 
 TEST_F(SurfacePtOnTest, PointOnWithinToleranceAndOffBeyondIt)

@@ -181,9 +181,9 @@ TEST_F(BndRings, PointsBesideSpansAndContainment)
         } while (te != b->te0);
     }
     int status = 0;
-    EXPECT_EQ(ag_face_make_mono(face, &status), 4 + 4);
+    EXPECT_EQ(ag_face_mono_pedges(face, &status), 4 + 4);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(ag_face_make_mono(face, &status), 0);
+    EXPECT_EQ(ag_face_mono_pedges(face, &status), 0);
     ag_free(&face);
 }
 
@@ -203,6 +203,66 @@ TEST_F(BndRings, SurfaceEdgesOntoALoop)
     EXPECT_EQ(ag_bnd_te_set_srf_edge(1, nullptr, srf), nullptr);
     ag_free(&b);
     ag_srf_free((void**)&srf);
+}
+
+}  // namespace
+
+namespace {
+
+double domain_start(AG_CURVE* crv)
+{
+    double d[2];
+    EXPECT_EQ(ag_crv_get_domain(crv, d), 0);
+    return d[0];
+}
+
+// A face whose edges were left on odd ranges: a 3D curve turned against
+// its pedge (no twin), curves and pedges starting elsewhere than 0, and a
+// twin whose curve runs against it. Aligned, each edge still traces its
+// pedge's image and every range is the standard one.
+TEST_F(BndRings, AlignedEdgesStartAtZeroAndRunWithTheirPedges)
+{
+    const double O[3] = {0, 0, 0}, X[3] = {2, 0, 0}, Y[3] = {0, 1, 1};
+    AG_SURFACE* srf = topo_test::plane(O, X, Y);
+    AG_FACE* face = ag_face_new(nullptr, nullptr, nullptr, srf, 0, 0, ag_srf_boundary(srf, 1));
+    AG_SURFACE* other_srf = topo_test::plane(O, X, Y);
+    AG_FACE* other = ag_face_new(nullptr, nullptr, nullptr, other_srf, 0, 0, ag_srf_boundary(other_srf, 1));
+    AG_TEDGE* te0 = face->ob->te0;
+    AG_TEDGE* te1 = te0->next;
+    AG_TEDGE* twin = other->ob->te0;
+    ASSERT_NE(te0->edge, nullptr);
+    ag_crv_reverse(static_cast<AG_CURVE*>(te0->edge));
+    te0->revedge = 1;
+    ag_crv_set_start_param(5.0, static_cast<AG_CURVE*>(te1->edge));
+    ag_crv_set_start_param(3.0, te1->pedge);
+    te1->twin = twin;
+    twin->revedge = 1;
+    int err = 0;
+    ASSERT_EQ(ag_face_align_edges(face, &err), 0);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(te0->revedge, 0);
+    AG_TEDGE* te = te0;
+    do {
+        AG_CURVE* edge = static_cast<AG_CURVE*>(te->edge);
+        EXPECT_EQ(domain_start(edge), 0.0);
+        EXPECT_EQ(domain_start(te->pedge), 0.0);
+        // The curve's start is the pedge's start on the surface.
+        double uv[3], S[3], C[3];
+        ag_crv_end_pt(te->pedge, 0, uv);
+        ag_srf_eval_pt(uv[0], uv[1], srf, S);
+        ag_crv_end_pt(edge, 0, C);
+        EXPECT_LT(std::sqrt(ag_v_dist2(S, C, 3)), 1e-12);
+        te = te->next;
+    } while (te != te0);
+    double d[2];
+    ASSERT_EQ(ag_crv_get_domain(twin->pedge, d), 0);
+    EXPECT_EQ(d[1], 0.0);  // the reversed twin's pedge ends at 0
+    EXPECT_LT(d[0], 0.0);
+    te1->twin = nullptr;
+    EXPECT_EQ(ag_face_align_edges(nullptr, &err), -1);
+    EXPECT_NE(err, 0);
+    ag_free(reinterpret_cast<void**>(&face));
+    ag_free(reinterpret_cast<void**>(&other));
 }
 
 }  // namespace
