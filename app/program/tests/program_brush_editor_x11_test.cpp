@@ -77,15 +77,24 @@ protected:
         eventually([&] { return (found = findViewableWindow(m_display, "Brush Properties")) != 0; });
         return found;
     }
+    // What the Python lines print, run on PIL's grab of the screen as `im`
+    // with the editor's frame as x0, y0, w, h.
+    std::string inEditorsGrab(const PaneFrame& editor, const std::string& lines)
+    {
+        return commandOutput(
+            "/usr/bin/python3 -c \"import sys\n"
+            "from PIL import ImageGrab\n"
+            "im = ImageGrab.grab(xdisplay=sys.argv[1]).convert('RGB')\n"
+            "x0, y0, w, h = (int(a) for a in sys.argv[2:6])\n" +
+            lines + "\" '" + m_xvfb->name() + "' " + std::to_string(editor.x) + " " + std::to_string(editor.y) + " " +
+            std::to_string(editor.width) + " " + std::to_string(editor.height));
+    }
     // Within the editor's frame: the topmost slider knob (the highlight
     // colour), the painted pixels of the preview band and the face pixels.
     Knob readEditor(const PaneFrame& editor)
     {
-        std::istringstream read(commandOutput(
-            "/usr/bin/python3 -c \"import sys\n"
-            "from PIL import ImageGrab\n"
-            "im = ImageGrab.grab(xdisplay=sys.argv[1]).convert('RGB')\n"
-            "x0, y0, w, h = (int(a) for a in sys.argv[2:6])\n"
+        std::istringstream read(inEditorsGrab(
+            editor,
             "px = im.load()\n"
             "knob = [(x, y) for y in range(y0 + h // 3, y0 + h) for x in range(x0, x0 + w) if px[x, y] == (0, 120, "
             "215)]\n"
@@ -96,10 +105,7 @@ protected:
             "ky = (min(ys) + max(ys)) // 2 if ys else -1\n"
             "dark = sum(1 for y in range(y0, y0 + h // 4) for x in range(x0, x0 + w) if px[x, y][0] < 160)\n"
             "face = sum(1 for y in range(y0, y0 + h) for x in range(x0, x0 + w) if px[x, y] == (240, 240, 240))\n"
-            "print(kx, ky, dark, face)\n"
-            "\" '" +
-            m_xvfb->name() + "' " + std::to_string(editor.x) + " " + std::to_string(editor.y) + " " +
-            std::to_string(editor.width) + " " + std::to_string(editor.height)));
+            "print(kx, ky, dark, face)\n"));
         Knob knob;
         read >> knob.x >> knob.y >> knob.previewDark >> knob.face;
         return knob;
@@ -246,16 +252,11 @@ protected:
     // preview strokes are.
     std::pair<int, int> previewBlackAndRed(const PaneFrame& editor)
     {
-        std::istringstream read(commandOutput(
-            "/usr/bin/python3 -c \"import sys\n"
-            "from PIL import ImageGrab\n"
-            "im = ImageGrab.grab(xdisplay=sys.argv[1]).convert('RGB')\n"
-            "x0, y0, w, h = (int(a) for a in sys.argv[2:6])\n"
-            "px = [im.getpixel((x, y)) for y in range(y0, y0 + h // 4) for x in range(x0, x0 + w)]\n"
-            "print(sum(1 for p in px if max(p) < 100), sum(1 for p in px if p[0] > 180 and p[1] < 100 and p[2] < 100))\n"
-            "\" '" +
-            m_xvfb->name() + "' " + std::to_string(editor.x) + " " + std::to_string(editor.y) + " " +
-            std::to_string(editor.width) + " " + std::to_string(editor.height)));
+        std::istringstream read(
+            inEditorsGrab(editor,
+                          "px = [im.getpixel((x, y)) for y in range(y0, y0 + h // 4) for x in range(x0, x0 + w)]\n"
+                          "print(sum(1 for p in px if max(p) < 100), sum(1 for p in px if p[0] > 180 and p[1] < 100 "
+                          "and p[2] < 100))\n"));
         std::pair<int, int> counts{-1, -1};
         read >> counts.first >> counts.second;
         return counts;
@@ -280,7 +281,8 @@ TEST_F(RondelColourPickX11, RedFromTheRondelRepaintsTheBrushEditorsPreview)
     EXPECT_TRUE(eventually([&] {
         preview = previewBlackAndRed(editor);
         return preview.second > 50 && preview.first < 10;
-    })) << "black " << preview.first << ", red " << preview.second;
+    })) << "black "
+        << preview.first << ", red " << preview.second;
 }
 
 }  // namespace

@@ -38,11 +38,11 @@ inline void writeRondelMenuWithUpperItem(const PrivateEnvironment& env, int uppe
 // the menu shows, move by (dx, dy) in six steps and release there.
 inline std::vector<std::string> markingMenuChoice(int x, int y, int dx, int dy)
 {
-    std::vector<std::string> arguments = {
-        "mousemove", std::to_string(x), std::to_string(y), "mousedown", "1", "sleep", "0.4"};
+    std::vector<std::string> arguments = {"mousemove", std::to_string(x), std::to_string(y), "mousedown", "1", "sleep",
+                                          "0.4"};
     for (int i = 1; i <= 6; ++i)
-        arguments.insert(arguments.end(),
-                         {"mousemove", std::to_string(x + dx * i / 6), std::to_string(y + dy * i / 6), "sleep", "0.05"});
+        arguments.insert(arguments.end(), {"mousemove", std::to_string(x + dx * i / 6), std::to_string(y + dy * i / 6),
+                                           "sleep", "0.05"});
     arguments.insert(arguments.end(), {"sleep", "0.3", "mouseup", "1"});
     return arguments;
 }
