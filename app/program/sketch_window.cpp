@@ -383,9 +383,8 @@ void ZnWin32SketchWindow::connectHotkeys(ZnSketchToolManager& tools)
             tools.closeActiveSnapTool();
     };
     around.documentOpen = [frameTakesKeys] { return frameTakesKeys() && ZnSketchDocumentHolder::document() != nullptr; };
-    around.pageUpIsPrevious = [] {
-        return *kyUserPreferenceBool::registerOrGet(kyString::IString(u"Page Up Is Previous"), false);
-    };
+    // The key is registered at start with its default (on).
+    around.pageUpIsPrevious = [] { return *kyUserPreferenceBool::valueFor(kPageUpIsPrevious); };
 }
 
 void ZnWin32SketchWindow::onCommand(int id, int)

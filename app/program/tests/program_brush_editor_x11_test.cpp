@@ -3,8 +3,9 @@
 // opens "Brush Properties" with its preview painted; its size slider dragged
 // to the end makes the next stroke as wide as the largest size gives, and
 // Cancel brings the old width back; a custom brush's Export writes the zip
-// archive that `unzip -t` and Python's zipfile accept. Skipped without Xvfb
-// and xdotool.
+// archive that `unzip -t` and Python's zipfile accept; a colour picked on
+// the Rondel repaints the open editor's preview. Skipped without Xvfb and
+// xdotool.
 #include "brush_editor/editor/brush_editor_dialog_model.h"
 #include "brushes/brush_type_tables.h"
 #include "brushes/library/brush_library.h"
@@ -17,10 +18,12 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 
 // Last: Xlib's macros would rename words in the headers above.
 #include "app/program/tests/painting_program_x11.h"
 #include "app/program/tests/pane_windows_x11.h"
+#include "app/program/tests/rondel_menu_x11.h"
 
 using namespace x11_session;
 
@@ -62,15 +65,36 @@ protected:
         frame.height = attributes.height;
         return frame;
     }
+    // Double clicks the pane's cell (column and row from 0) and waits for
+    // the editor; 0 when it never showed.
+    Window openEditorFrom(const PaneFrame& pane, int column, int row)
+    {
+        if (xdotool({"mousemove", std::to_string(pane.x + 1 + column * kCell + kCell / 2),
+                     std::to_string(pane.y + kFirstCellTop + row * kCell + kCell / 2), "click", "--repeat", "2",
+                     "--delay", "80", "1"}) != 0)
+            return 0;
+        Window found = 0;
+        eventually([&] { return (found = findViewableWindow(m_display, "Brush Properties")) != 0; });
+        return found;
+    }
+    // What the Python lines print, run on PIL's grab of the screen as `im`
+    // with the editor's frame as x0, y0, w, h.
+    std::string inEditorsGrab(const PaneFrame& editor, const std::string& lines)
+    {
+        return commandOutput(
+            "/usr/bin/python3 -c \"import sys\n"
+            "from PIL import ImageGrab\n"
+            "im = ImageGrab.grab(xdisplay=sys.argv[1]).convert('RGB')\n"
+            "x0, y0, w, h = (int(a) for a in sys.argv[2:6])\n" +
+            lines + "\" '" + m_xvfb->name() + "' " + std::to_string(editor.x) + " " + std::to_string(editor.y) + " " +
+            std::to_string(editor.width) + " " + std::to_string(editor.height));
+    }
     // Within the editor's frame: the topmost slider knob (the highlight
     // colour), the painted pixels of the preview band and the face pixels.
     Knob readEditor(const PaneFrame& editor)
     {
-        std::istringstream read(commandOutput(
-            "/usr/bin/python3 -c \"import sys\n"
-            "from PIL import ImageGrab\n"
-            "im = ImageGrab.grab(xdisplay=sys.argv[1]).convert('RGB')\n"
-            "x0, y0, w, h = (int(a) for a in sys.argv[2:6])\n"
+        std::istringstream read(inEditorsGrab(
+            editor,
             "px = im.load()\n"
             "knob = [(x, y) for y in range(y0 + h // 3, y0 + h) for x in range(x0, x0 + w) if px[x, y] == (0, 120, "
             "215)]\n"
@@ -81,10 +105,7 @@ protected:
             "ky = (min(ys) + max(ys)) // 2 if ys else -1\n"
             "dark = sum(1 for y in range(y0, y0 + h // 4) for x in range(x0, x0 + w) if px[x, y][0] < 160)\n"
             "face = sum(1 for y in range(y0, y0 + h) for x in range(x0, x0 + w) if px[x, y] == (240, 240, 240))\n"
-            "print(kx, ky, dark, face)\n"
-            "\" '" +
-            m_xvfb->name() + "' " + std::to_string(editor.x) + " " + std::to_string(editor.y) + " " +
-            std::to_string(editor.width) + " " + std::to_string(editor.height)));
+            "print(kx, ky, dark, face)\n"));
         Knob knob;
         read >> knob.x >> knob.y >> knob.previewDark >> knob.face;
         return knob;
@@ -137,13 +158,8 @@ TEST_F(ProgramBrushEditorX11, ADoubleClickedBrushOpensTheEditorWhoseSizeSliderPa
     const float largestRadius = largest.paint.maxRadius;
     ASSERT_GT(largestRadius, radius + 5) << "the slider's end must widen the stroke";
 
-    ASSERT_EQ(xdotool({"mousemove", std::to_string(pane.x + 1 + kCell / 2),
-                       std::to_string(pane.y + kFirstCellTop + kCell + kCell / 2), "click", "--repeat", "2", "--delay",
-                       "80", "1"}),
-              0);
-    Window found = 0;
-    ASSERT_TRUE(eventually([&] { return (found = findViewableWindow(m_display, "Brush Properties")) != 0; }))
-        << output();
+    const Window found = openEditorFrom(pane, 0, 1);
+    ASSERT_NE(found, 0u) << output();
     const PaneFrame editor = frameOf(found);
     EXPECT_NEAR(editor.x, kEditorX, 4) << "at its stored place";
     Knob knob;
@@ -195,13 +211,8 @@ TEST_F(ProgramBrushEditorExportX11, ACustomBrushIsExportedAsAZipArchive)
     library.buildDefaultGroups();
     library.buildDefaultQuickGroup();
     ASSERT_EQ(library.brushForCommand(library.quickCommandAt(kCustomQuickBrush)).mediaType, CustomMedia);
-    ASSERT_EQ(xdotool({"mousemove", std::to_string(pane.x + 1 + kCell + kCell / 2),
-                       std::to_string(pane.y + kFirstCellTop + 3 * kCell + kCell / 2), "click", "--repeat", "2",
-                       "--delay", "80", "1"}),
-              0);
-    Window found = 0;
-    ASSERT_TRUE(eventually([&] { return (found = findViewableWindow(m_display, "Brush Properties")) != 0; }))
-        << output();
+    const Window found = openEditorFrom(pane, 1, 3);
+    ASSERT_NE(found, 0u) << output();
     settledWindow();
     const PaneFrame editor = frameOf(found);
     // Export, the bottom row's second button: 63 of the 170 dialog units
@@ -225,6 +236,53 @@ TEST_F(ProgramBrushEditorExportX11, ACustomBrushIsExportedAsAZipArchive)
     EXPECT_NE(names.find("My brush.xml"), std::string::npos) << names;
     // The program ends well with the editor open.
     quit();
+}
+
+// With the editor open, Red chosen from a Rondel menu repaints its preview's
+// strokes in red.
+class RondelColourPickX11 : public ProgramBrushEditorX11 {
+protected:
+    // Button 0's upper item is Red.
+    void prepare(const PrivateEnvironment& env) override
+    {
+        ProgramBrushEditorX11::prepare(env);
+        writeRondelMenuWithUpperItem(env, 558);
+    }
+    // The black and the red pixels of the editor's top quarter, where its
+    // preview strokes are.
+    std::pair<int, int> previewBlackAndRed(const PaneFrame& editor)
+    {
+        std::istringstream read(
+            inEditorsGrab(editor,
+                          "px = [im.getpixel((x, y)) for y in range(y0, y0 + h // 4) for x in range(x0, x0 + w)]\n"
+                          "print(sum(1 for p in px if max(p) < 100), sum(1 for p in px if p[0] > 180 and p[1] < 100 "
+                          "and p[2] < 100))\n"));
+        std::pair<int, int> counts{-1, -1};
+        read >> counts.first >> counts.second;
+        return counts;
+    }
+};
+
+TEST_F(RondelColourPickX11, RedFromTheRondelRepaintsTheBrushEditorsPreview)
+{
+    PaneFrame pane;
+    ASSERT_TRUE(eventually([&] { return (pane = brushPane()).found() && std::abs(pane.x - m_left) <= 1; })) << output();
+    const Window found = openEditorFrom(pane, 0, 1);
+    ASSERT_NE(found, 0u) << output();
+    const PaneFrame editor = frameOf(found);
+    std::pair<int, int> preview;
+    ASSERT_TRUE(eventually([&] { return (preview = previewBlackAndRed(editor)).first > 50; }))
+        << "the preview's black strokes: " << preview.first << "\n"
+        << output();
+    ASSERT_EQ(preview.second, 0);
+    // The Rondel sits in the canvas's lower-left corner, the canvas view
+    // down to the window's lower edge.
+    ASSERT_EQ(xdotool(rondelUpperItemChoice(m_left, m_top + m_height)), 0);
+    EXPECT_TRUE(eventually([&] {
+        preview = previewBlackAndRed(editor);
+        return preview.second > 50 && preview.first < 10;
+    })) << "black "
+        << preview.first << ", red " << preview.second;
 }
 
 }  // namespace

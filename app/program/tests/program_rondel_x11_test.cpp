@@ -17,6 +17,7 @@
 
 // Last: Xlib's macros would rename words in the headers above.
 #include "app/program/tests/painting_program_x11.h"
+#include "app/program/tests/rondel_menu_x11.h"
 
 using namespace x11_session;
 
@@ -73,18 +74,9 @@ protected:
     {
         ASSERT_EQ(xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}), 0);
     }
-    // Press on a marking-menu button, rest, move 120 pixels in the item's
-    // direction and release there.
-    void chooseFromMenu(int x, int y, int dx, int dy)
-    {
-        std::vector<std::string> arguments = {
-            "mousemove", std::to_string(x), std::to_string(y), "mousedown", "1", "sleep", "0.4"};
-        for (int i = 1; i <= 6; ++i)
-            arguments.insert(arguments.end(), {"mousemove", std::to_string(x + dx * i / 6),
-                                               std::to_string(y + dy * i / 6), "sleep", "0.05"});
-        arguments.insert(arguments.end(), {"sleep", "0.3", "mouseup", "1"});
-        ASSERT_EQ(xdotool(arguments), 0);
-    }
+    // Press on a marking-menu button, rest, move in the item's direction
+    // and release there.
+    void chooseFromMenu(int x, int y, int dx, int dy) { ASSERT_EQ(xdotool(markingMenuChoice(x, y, dx, dy)), 0); }
     static bool isRondel(const Rgb& c) { return c.r < 120 && c.b > c.r && c.b > 60; }
     static bool isWhite(const Rgb& c) { return c.r == 255 && c.g == 255 && c.b == 255; }
 };
@@ -174,24 +166,12 @@ TEST_F(ProgramRondelX11, ABrushFromItsMenuPaintsTheNextStrokeAtItsWidth)
 class EditedMenusRondelX11 : public ProgramRondelX11 {
 protected:
     // Button 0's upper item is Red.
-    void prepare(const PrivateEnvironment& env) override
-    {
-        std::system(("mkdir -p '" + env.applicationFolder() + "'").c_str());
-        std::ofstream(env.applicationFolder() + "/RondelMMDefinition.xml")
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<RondelMMDefinition version=\"1.1\">\n"
-               "  <MM name=\"MM0\">\n    <MMTooltip value=\"Mine\"/>\n"
-               "    <MMRondelOverlay normal=\"ToolsMM.png\" disabled=\"ToolsMM.png\" rolledOver=\"ToolsMM_over.png\""
-               " pressed=\"ToolsMM_pressed.png\"/>\n"
-               "    <MMCmd name=\"0\" value=\"500\"/><MMCmd name=\"1\" value=\"558\"/><MMCmd name=\"2\" value=\"501\"/>"
-               "<MMCmd name=\"3\" value=\"607\"/><MMCmd name=\"4\" value=\"604\"/><MMCmd name=\"5\" value=\"606\"/>"
-               "<MMCmd name=\"6\" value=\"504\"/><MMCmd name=\"7\" value=\"605\"/>\n"
-               "  </MM>\n</RondelMMDefinition>\n";
-    }
+    void prepare(const PrivateEnvironment& env) override { writeRondelMenuWithUpperItem(env, 558); }
 };
 
 TEST_F(EditedMenusRondelX11, AHandEditedMenuFileIsReadAtTheNextStart)
 {
-    chooseFromMenu(screenX(55), screenY(131), 0, -120);
+    chooseFromMenu(screenX(kRondelButton0X), screenY(kRondelButton0Y), 0, -120);
     settledWindow();
     const int y = middleY();
     drag(m_left + 300, m_left + 800, y, 10);
