@@ -13,12 +13,21 @@ namespace {
 const char16_t kDescriptionUrl[] = u"https://www.varnholt.example/plenum/AutoUpdate.xml";
 const char16_t kTestPath[] = u"/plenum_test/AutoUpdate.xml";
 const int kRetryMilliseconds = 100;
+// A cancel or a time-out is seen only between reads, and the progress
+// dialog stays until the task has seen it: a read that hangs on a network
+// that drops its packets is cut short. The description is a few hundred
+// bytes.
+const unsigned kConnectMilliseconds = 5000;
+const unsigned kTransferMilliseconds = 10000;
 
 bool readDescription(std::string& text)
 {
     std::unique_ptr<kyWeb> web(kyWeb::create(ZnUpdateCheckTask::descriptionUrl()));
+    if (!web)
+        return false;
+    web->setTimeouts(kConnectMilliseconds, kTransferMilliseconds);
     kyString::CString bytes;
-    if (!web || !web->readAll(bytes))
+    if (!web->readAll(bytes))
         return false;
     text.assign(bytes.c_str(), bytes.length());
     return true;

@@ -2,8 +2,8 @@
 // ZnUpdateCheckTask: reads the update description on the program's worker
 // thread and parses it. A manual check retries a failed read every 100 ms
 // until it is answered, cancelled or failed; an automatic one tries once
-// and stays pending when the read fails. Every read is bounded by the HTTP
-// time-outs, so the task always ends. The product it looks for is named by
+// and stays pending when the read fails. Every read is bounded by short
+// HTTP time-outs, so the task ends soon after it is told to. The product it looks for is named by
 // its key in the description's records.
 #include "app/update/update_description.h"
 #include "foundation/threads/async_task.h"

@@ -70,14 +70,18 @@ int ZnWin32AutoUpdateProgressDialog::onTimer(w32::WPARAM timerId)
         stopTimer();
         m_update->waitForTask();
         m_controller.close();
-    } else if (elapsed >= kLimitSeconds) {
-        stopTimer();
-        m_update->fail();
-        m_update->waitForTask();
-        m_controller.close();
-    } else if (m_cancelled && m_update->isFinished()) {
-        stopTimer();
-        m_controller.close();
+    } else {
+        if (elapsed >= kLimitSeconds && !m_cancelled && !m_timedOut) {
+            m_timedOut = true;
+            m_update->fail();
+        }
+        // A read in progress may take as long as its time-outs allow: the
+        // dialog keeps painting and taking its messages until the task
+        // has seen the request and ended, rather than block on it.
+        if ((m_cancelled || m_timedOut) && m_update->isFinished()) {
+            stopTimer();
+            m_controller.close();
+        }
     }
     return 1;
 }

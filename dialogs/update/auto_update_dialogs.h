@@ -1,8 +1,8 @@
 #pragma once
 // The automatic update's dialogs. The progress dialog (template 6200) starts
 // the check, fills its bar over 40 s and stays at least 4 s, closing when
-// the task is answered, when 40 s have passed (the task then fails) or, after
-// Cancel, when the task has ended. The notice dialog (6300) shows the notice
+// the task is answered or, once 40 s have passed (the task then fails) or
+// after Cancel, when the task has ended. The notice dialog (6300) shows the notice
 // text and ends with Download (1) or Not Now (2). While a dialog runs its
 // controller is the current one of its kind. The check itself is reached
 // through its port.
@@ -47,6 +47,7 @@ private:
     ZnUpdateCheckPort* m_update;
     kyOS::ClockNanoseconds m_start = 0;
     bool m_cancelled = false;
+    bool m_timedOut = false;
 };
 
 class ZnWinAutoUpdateProgressController : public ZnAutoUpdateProgressController {

@@ -55,6 +55,14 @@ Atom atom(Display* d, const char* name) { return XInternAtom(d, name, False); }
 
 int width(const RECT& r) { return r.right - r.left; }
 int height(const RECT& r) { return r.bottom - r.top; }
+
+// A point of an X window (whose area starts with the menu bar) measured
+// from the window's outer corner, as the window layer places it.
+POINT fromWindowCorner(const TopLevelState& state, LONG x, LONG y)
+{
+    return POINT{x + state.client.left - state.window.left, y + state.client.top - state.window.top};
+}
+
 bool sameRect(const RECT& a, const RECT& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -125,6 +133,10 @@ struct X11Backend::Action {
     bool down = false;
     char16_t text[3] = {};
     HWND hwnd = nullptr;
+    // Mouse: where the pointer is, from the window's outer corner; it
+    // becomes a screen point only when it is handed over, from the place
+    // the window has then.
+    POINT inWindow{};
     RECT rect{};  // Move: the window on the screen; Repaint: the client area to draw again
     x11::PointerFrame pointer;
     std::vector<std::string> paths;  // Drop
@@ -871,9 +883,17 @@ void X11Backend::apply(const std::vector<Action>& actions)
 {
     for (const Action& a : actions) {
         switch (a.kind) {
-        case Action::Mouse:
-            injectMouseInput(a.mouse, a.button, a.point, a.wheel);
+        case Action::Mouse: {
+            // The X server says which window the pointer is in and where:
+            // a window manager moves its frame and tells the window only
+            // afterwards, and a screen point taken from the event would be
+            // hit-tested against the place known before (a click on the
+            // menu bar landing beside it).
+            RECT place{};
+            GetWindowRect(a.hwnd, &place);
+            injectMouseInput(a.mouse, a.button, POINT{place.left + a.inWindow.x, place.top + a.inWindow.y}, a.wheel);
             break;
+        }
         case Action::Key:
             injectKeyInput(a.virtualKey, a.down, a.text[0] ? a.text : nullptr);
             break;
@@ -993,7 +1013,7 @@ void X11Backend::handleEvent(void* raw, std::vector<Action>* actions)
     case ButtonPress:
     case ButtonRelease: {
         const unsigned b = event.xbutton.button;
-        a.point = POINT{event.xbutton.x_root, event.xbutton.y_root};
+        a.inWindow = fromWindowCorner(n->state, event.xbutton.x, event.xbutton.y);
         if (b == Button4 || b == Button5) {
             if (event.type == ButtonRelease)
                 return;
@@ -1009,7 +1029,7 @@ void X11Backend::handleEvent(void* raw, std::vector<Action>* actions)
         return;
     }
     case MotionNotify:
-        a.point = POINT{event.xmotion.x_root, event.xmotion.y_root};
+        a.inWindow = fromWindowCorner(n->state, event.xmotion.x, event.xmotion.y);
         actions->push_back(a);
         return;
     case KeyPress:
@@ -1203,7 +1223,8 @@ void X11Backend::handleDeviceEvent(int type, void* data, std::vector<Action>* ac
     }
     if (device.kind != x11::PointerDevice::Kind::Mouse)
         return;
-    a.point = POINT{static_cast<LONG>(event.root_x), static_cast<LONG>(event.root_y)};
+    a.inWindow = fromWindowCorner(n->state, static_cast<LONG>(std::floor(event.event_x)),
+                                  static_cast<LONG>(std::floor(event.event_y)));
     if (type == XI_Motion) {
         actions->push_back(a);
         return;

@@ -407,4 +407,59 @@ TEST_F(ManualCheck, CancelEndsTheDialogOnceTheTaskHasEndedAndReportsNothing)
     ::unsetenv("CheckUpdates_Test");
 }
 
+// A check whose read hangs: it sees a cancel or a failure only when the
+// test lets its read end, two seconds on the program clock after the
+// request. Waiting on it before then would hold the dialog's messages.
+class HangingCheck : public ZnUpdateCheckPort {
+public:
+    std::atomic<bool> told{false}, finished{false};
+    std::atomic<int> failures{0};
+    bool waitedBeforeTheEnd = false;
+    bool cancelAtStart = false;
+
+    void startCheck() override
+    {
+        if (!cancelAtStart)
+            return;
+        auto* progress = static_cast<ZnWinAutoUpdateProgressController*>(ZnAutoUpdateProgressController::current());
+        w32::PostMessageW(progress->dialog().hwnd(), w32::WM_COMMAND, w32::IDCANCEL, 0);
+    }
+    bool isAnswered() override { return false; }
+    bool isFinished() override { return finished; }
+    void cancel() override { tell(); }
+    void fail() override
+    {
+        ++failures;
+        tell();
+    }
+    void waitForTask() override { waitedBeforeTheEnd = waitedBeforeTheEnd || !finished; }
+
+    void tell()
+    {
+        if (!told.exchange(true))
+            toldAt = kyOS::clockNow();
+    }
+    std::atomic<kyOS::ClockNanoseconds> toldAt{0};
+};
+
+TEST_F(ManualCheck, AHangingReadKeepsTheDialogTakingItsMessagesUntilTheTaskEnds)
+{
+    for (bool cancel : {false, true}) {
+        HangingCheck check;
+        check.cancelAtStart = cancel;
+        {
+            Ticking ticking(clock, [&check] {
+                const kyOS::ClockNanoseconds twoSeconds = 2000 * kyOS::nanosecondsPerMillisecond;
+                if (check.told && kyOS::clockNow() >= check.toldAt + twoSeconds)
+                    check.finished = true;
+                return true;
+            });
+            runAutoUpdateProgress(&check, nullptr);
+        }
+        EXPECT_TRUE(check.finished) << "cancel " << cancel;
+        EXPECT_FALSE(check.waitedBeforeTheEnd) << "cancel " << cancel;
+        EXPECT_EQ(check.failures, cancel ? 0 : 1) << "cancel " << cancel;
+    }
+}
+
 }  // namespace

@@ -84,6 +84,34 @@ TEST_F(X11InputTest, ClicksAndDragsArriveInClientCoordinates)
     EXPECT_TRUE(moves[1].wParam & MK_LBUTTON);
 }
 
+// A window manager takes the window into its frame and moves the frame:
+// the window hears of its new place only when the manager tells it. A
+// click before that still lands where the pointer is in the window.
+TEST_F(X11InputTest, AClickLandsInPlaceBeforeTheWindowHearsItsFrameMoved)
+{
+    const Window window = m_backend->nativeWindow(frame);
+    const Window border = XCreateSimpleWindow(m_user, DefaultRootWindow(m_user), 100, 100, 200, 150, 0, 0, 0);
+    XMapWindow(m_user, border);
+    XReparentWindow(m_user, window, border, 0, 0);
+    XSync(m_user, False);
+    settle();
+    XMoveWindow(m_user, border, 300, 200);
+    XSync(m_user, False);
+    settle();
+    spy.clear();
+    move(330, 220);
+    button(1, true);
+    button(1, false);
+    settle();
+    const auto downs = messagesOf(WM_LBUTTONDOWN);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0].hwnd, frame);
+    EXPECT_EQ(downs[0].lParam, MAKELPARAM(30, 20));
+    XReparentWindow(m_user, window, DefaultRootWindow(m_user), 100, 100);
+    XDestroyWindow(m_user, border);
+    XSync(m_user, False);
+}
+
 TEST_F(X11InputTest, TwoQuickClicksMakeADoubleClick)
 {
     kyOS::ScopedManualClock clock;  // the two clicks happen at one instant
