@@ -138,14 +138,19 @@ void paint(HWND hwnd)
     const UINT format = push ? DT_CENTER | DT_VCENTER | DT_SINGLELINE : DT_LEFT | DT_VCENTER | DT_SINGLELINE;
     // A check box's or radio button's label starts right of its square.
     const bool boxed = !push;
-    paintControlText(hwnd, push ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC, COLOR_BTNFACE, windowText(hwnd), format,
-                     push ? 2 : 0, boxed ? kBoxSide + 4 : 0);
+    // A pushed button looks pressed in: a darker face, its caption a pixel
+    // to the right, and a dark frame.
+    const bool pressedIn = push && b->pushed;
+    paintControlText(hwnd, push ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC, pressedIn ? COLOR_BTNSHADOW : COLOR_BTNFACE,
+                     windowText(hwnd), format, push ? 2 : 0, boxed ? kBoxSide + 4 : pressedIn ? 2 : 0);
     // The frame, box or circle over the text's background.
     HDC hdc = GetDC(hwnd);
     RECT client{};
     GetClientRect(hwnd, &client);
     HGDIOBJ oldBrush = SelectObject(hdc, GetStockObject(NULL_BRUSH));
-    if (push)
+    if (pressedIn)
+        FrameRect(hdc, &client, GetSysColorBrush(COLOR_WINDOWTEXT));
+    else if (push)
         FrameRect(hdc, &client, GetSysColorBrush(kind == BS_DEFPUSHBUTTON ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW));
     else if (isRadio(kind))
         Ellipse(hdc, 0, 2, kBoxSide, 2 + kBoxSide);

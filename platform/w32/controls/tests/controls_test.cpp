@@ -272,3 +272,25 @@ TEST_F(ControlTest, CheckBoxAndRadioLabelsStartRightOfTheirSquare)
         DestroyWindow(box);
     }
 }
+
+TEST_F(ControlTest, APushButtonHeldInByItsStateLooksPressedUntilReleased)
+{
+    const HWND button = make(u"BUTTON", BS_PUSHBUTTON, 13, u"B");
+    auto faceAndFrame = [&] {
+        UpdateWindow(button);
+        w32test::runUntilIdle();
+        HDC dc = GetDC(button);
+        const std::pair<COLORREF, COLORREF> seen{GetPixel(dc, 3, 3), GetPixel(dc, 0, 10)};
+        ReleaseDC(button, dc);
+        return seen;
+    };
+    const auto up = faceAndFrame();
+    SendMessageW(button, BM_SETSTATE, TRUE, 0);
+    const auto down = faceAndFrame();
+    EXPECT_TRUE(SendMessageW(button, BM_GETSTATE, 0, 0) & BST_PUSHED);
+    SendMessageW(button, BM_SETSTATE, FALSE, 0);
+    EXPECT_EQ(faceAndFrame(), up);
+    EXPECT_NE(down.first, up.first);
+    EXPECT_NE(down.second, up.second);
+    EXPECT_EQ(down.first, GetSysColor(COLOR_BTNSHADOW));
+}
