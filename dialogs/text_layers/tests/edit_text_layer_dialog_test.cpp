@@ -165,8 +165,8 @@ TEST_F(EditTextLayerDialog, EffectButtonsArePushedInWhileTheWholeSelectionHasThe
 {
     const TextRunStyle boldItalic =
         makeTextRunStyle("DejaVu Sans", 24, kyColorRGBA(0, 0, 0, 1), true, true, false, false, 0);
-    TextObjPtr text = makeTextObj({{"both", boldItalic}, {"bold", style("DejaVu Sans", 24, true)},
-                                   {"plain", style("DejaVu Sans", 24)}});
+    TextObjPtr text = makeTextObj(
+        {{"both", boldItalic}, {"bold", style("DejaVu Sans", 24, true)}, {"plain", style("DejaVu Sans", 24)}});
     ZnWinEditTextLayerDialog dialog(text.get());
     // One string per selection: B, I, U, S each '1' when pushed in.
     std::vector<std::string> states;

@@ -141,8 +141,9 @@ void paint(HWND hwnd)
     // A pushed button looks pressed in: a darker face, its caption a pixel
     // to the right, and a dark frame.
     const bool pressedIn = push && b->pushed;
+    const int indent = boxed ? kBoxSide + 4 : pressedIn ? 2 : 0;
     paintControlText(hwnd, push ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC, pressedIn ? COLOR_BTNSHADOW : COLOR_BTNFACE,
-                     windowText(hwnd), format, push ? 2 : 0, boxed ? kBoxSide + 4 : pressedIn ? 2 : 0);
+                     windowText(hwnd), format, push ? 2 : 0, indent);
     // The frame, box or circle over the text's background.
     HDC hdc = GetDC(hwnd);
     RECT client{};

@@ -162,6 +162,50 @@ TEST_F(ControlTest, TrackbarKeepsItsPositionInRangeAndReportsKeys)
               notifications(spy, WM_HSCROLL));
 }
 
+TEST_F(ControlTest, TheWheelOverATrackbarMovesItALineANotch)
+{
+    const HWND track = make(u"msctls_trackbar32", TBS_AUTOTICKS, 7);
+    SendMessageW(track, TBM_SETRANGE, TRUE, MAKELPARAM(0, 100));
+    SendMessageW(track, TBM_SETPOS, TRUE, 50);
+    spy.clear();
+    SendMessageW(track, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-2 * WHEEL_DELTA)), 0);  // two notches towards the user
+    EXPECT_EQ(52, SendMessageW(track, TBM_GETPOS, 0, 0));
+    SendMessageW(track, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(WHEEL_DELTA)), 0);
+    EXPECT_EQ(51, SendMessageW(track, TBM_GETPOS, 0, 0));
+    EXPECT_EQ((std::vector<WPARAM>{TB_LINEDOWN, TB_ENDTRACK, TB_LINEDOWN, TB_ENDTRACK, TB_LINEUP, TB_ENDTRACK}),
+              notifications(spy, WM_HSCROLL));
+}
+
+// A field or trackbar that is disabled shows it at once, with no repaint asked
+// for by its owner: the pixel at `probe` changes.
+TEST_F(ControlTest, DisablingAFieldOrATrackbarGreysIt)
+{
+    struct Case {
+        LPCWSTR className;
+        POINT probe;  // the field's background, the thumb at the trackbar's start
+        const char* name;
+    };
+    const Case cases[] = {{u"EDIT", {100, 10}, "edit"}, {u"msctls_trackbar32", {0, 2}, "trackbar"}};
+    for (const Case& c : cases) {
+        const HWND control = make(c.className, WS_BORDER, 8, u"");
+        auto probe = [&] {
+            UpdateWindow(control);
+            w32test::runUntilIdle();
+            HDC dc = GetDC(control);
+            const COLORREF seen = GetPixel(dc, c.probe.x, c.probe.y);
+            ReleaseDC(control, dc);
+            return seen;
+        };
+        const COLORREF enabled = probe();
+        EnableWindow(control, FALSE);
+        const COLORREF disabled = probe();
+        EXPECT_NE(enabled, disabled) << c.name;
+        EnableWindow(control, TRUE);
+        EXPECT_EQ(probe(), enabled) << c.name;
+        DestroyWindow(control);
+    }
+}
+
 TEST_F(ControlTest, ProgressStaysInItsRange)
 {
     const HWND bar = make(u"msctls_progress32", 0, 8);
