@@ -338,3 +338,28 @@ TEST_F(ControlTest, APushButtonHeldInByItsStateLooksPressedUntilReleased)
     EXPECT_NE(down.second, up.second);
     EXPECT_EQ(down.first, GetSysColor(COLOR_BTNSHADOW));
 }
+
+TEST_F(ControlTest, TheButtonWithTheKeyboardShowsADottedFrameAndLosesItWithTheFocus)
+{
+    for (DWORD kind : {DWORD(BS_PUSHBUTTON), DWORD(BS_AUTOCHECKBOX)}) {
+        const HWND button = make(u"BUTTON", kind, 14, u"");
+        // The frame's top edge: inside a push button's border, or above a
+        // check box's label, which starts right of its 12-pixel square.
+        const bool push = kind == BS_PUSHBUTTON;
+        const int x = push ? 3 : 12 + 3, y = push ? 3 : 0;
+        auto frameInk = [&] {
+            UpdateWindow(button);
+            w32test::runUntilIdle();
+            HDC dc = GetDC(button);
+            const COLORREF seen = GetPixel(dc, x + 10, y);
+            ReleaseDC(button, dc);
+            return seen;
+        };
+        const COLORREF unfocused = frameInk();
+        SetFocus(button);
+        EXPECT_EQ(frameInk(), GetSysColor(COLOR_WINDOWTEXT)) << "style " << kind;
+        SetFocus(parent);
+        EXPECT_EQ(frameInk(), unfocused) << "style " << kind;
+        DestroyWindow(button);
+    }
+}
