@@ -65,20 +65,6 @@ void click(HWND hwnd)
 // The side of a check box's square and a radio button's circle.
 constexpr int kBoxSide = 12;
 
-// The dotted frame that shows which button has the keyboard.
-void drawFocusFrame(HDC hdc, const RECT& r)
-{
-    const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
-    for (int x = r.left; x < r.right; x += 2) {
-        SetPixel(hdc, x, r.top, ink);
-        SetPixel(hdc, x, r.bottom - 1, ink);
-    }
-    for (int y = r.top; y < r.bottom; y += 2) {
-        SetPixel(hdc, r.left, y, ink);
-        SetPixel(hdc, r.right - 1, y, ink);
-    }
-}
-
 // A group box is transparent: it draws a frame around the controls it
 // groups with its caption on the frame's top edge, and leaves its inside to
 // the dialog and to those controls. The caption starts this far in from the

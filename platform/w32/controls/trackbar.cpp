@@ -123,6 +123,8 @@ void paint(HWND hwnd)
     RECT knob{thumb - 3, 0, thumb + 3, height};
     // A disabled trackbar's thumb is greyed, as its label is.
     FillRect(hdc, &knob, GetSysColorBrush(IsWindowEnabled(hwnd) ? COLOR_HIGHLIGHT : COLOR_GRAYTEXT));
+    if (GetFocus() == hwnd)
+        drawFocusFrame(hdc, client);
     EndPaint(hwnd, &ps);
 }
 
@@ -195,6 +197,8 @@ LRESULT trackbarProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_ENABLE:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_LBUTTONDOWN:

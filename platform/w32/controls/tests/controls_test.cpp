@@ -339,27 +339,32 @@ TEST_F(ControlTest, APushButtonHeldInByItsStateLooksPressedUntilReleased)
     EXPECT_EQ(down.first, GetSysColor(COLOR_BTNSHADOW));
 }
 
-TEST_F(ControlTest, TheButtonWithTheKeyboardShowsADottedFrameAndLosesItWithTheFocus)
+TEST_F(ControlTest, TheControlWithTheKeyboardShowsADottedFrameAndLosesItWithTheFocus)
 {
-    for (DWORD kind : {DWORD(BS_PUSHBUTTON), DWORD(BS_AUTOCHECKBOX)}) {
-        const HWND button = make(u"BUTTON", kind, 14, u"");
-        // The frame's top edge: inside a push button's border, or above a
-        // check box's label, which starts right of its 12-pixel square.
-        const bool push = kind == BS_PUSHBUTTON;
-        const int x = push ? 3 : 12 + 3, y = push ? 3 : 0;
+    struct Case {
+        LPCWSTR className;
+        DWORD kind;
+        int x, y;  // a dot of the frame's top edge
+    };
+    // Inside a push button's border; above a check box's label, which starts
+    // right of its 12-pixel square; along a trackbar's edge.
+    const Case cases[] = {
+        {u"BUTTON", BS_PUSHBUTTON, 3, 3}, {u"BUTTON", BS_AUTOCHECKBOX, 12 + 3, 0}, {u"msctls_trackbar32", 0, 0, 0}};
+    for (const Case& c : cases) {
+        const HWND control = make(c.className, c.kind, 14, u"");
         auto frameInk = [&] {
-            UpdateWindow(button);
+            UpdateWindow(control);
             w32test::runUntilIdle();
-            HDC dc = GetDC(button);
-            const COLORREF seen = GetPixel(dc, x + 10, y);
-            ReleaseDC(button, dc);
+            HDC dc = GetDC(control);
+            const COLORREF seen = GetPixel(dc, c.x + 10, c.y);
+            ReleaseDC(control, dc);
             return seen;
         };
         const COLORREF unfocused = frameInk();
-        SetFocus(button);
-        EXPECT_EQ(frameInk(), GetSysColor(COLOR_WINDOWTEXT)) << "style " << kind;
+        SetFocus(control);
+        EXPECT_EQ(frameInk(), GetSysColor(COLOR_WINDOWTEXT)) << "case " << (&c - cases);
         SetFocus(parent);
-        EXPECT_EQ(frameInk(), unfocused) << "style " << kind;
-        DestroyWindow(button);
+        EXPECT_EQ(frameInk(), unfocused) << "case " << (&c - cases);
+        DestroyWindow(control);
     }
 }
