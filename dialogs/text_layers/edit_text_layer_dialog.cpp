@@ -169,6 +169,8 @@ int ZnWinEditTextLayerDialog::onInitDialog()
         setItemText(buttons[i], captions[i]);
     }
 
+    showEffects(m_richEdit->selectionFormat());
+
     w32::RECT client = {};
     w32::GetClientRect(m_hwnd, &client);
     m_clientWidth = client.right - client.left;
@@ -184,8 +186,10 @@ int ZnWinEditTextLayerDialog::onCommand(int notification, int controlId)
     case kUnderlineButton:
     case kStrikeOutButton: {
         const w32::DWORD effect = w32::DWORD(1) << (controlId - kBoldButton);
-        if (m_richEdit)
+        if (m_richEdit) {
             m_richEdit->toggleEffect(effect);
+            showEffects(m_richEdit->selectionFormat());
+        }
         w32::SetFocus(item(kRichEdit));
         return 1;
     }
@@ -285,6 +289,16 @@ void ZnWinEditTextLayerDialog::fillSwatch(w32::COLORREF color)
     w32::ReleaseDC(swatch, dc);
 }
 
+void ZnWinEditTextLayerDialog::showEffects(const w32::CHARFORMATW& format)
+{
+    // A button stays pushed in while its effect covers the whole selection.
+    for (int id = kBoldButton; id <= kStrikeOutButton; ++id) {
+        const w32::DWORD effect = w32::DWORD(1) << (id - kBoldButton);
+        const bool whole = ZnWinRichEditControlManager::coversSelection(format, effect);
+        w32::SendMessageW(item(id), w32::BM_SETSTATE, whole ? 1 : 0, 0);
+    }
+}
+
 bool ZnWinEditTextLayerDialog::onNotify(w32::NMHDR* header, w32::LRESULT& result)
 {
     if (header && header->code == w32::EN_SELCHANGE && int(header->idFrom) == kRichEdit && m_richEdit) {
@@ -301,6 +315,7 @@ bool ZnWinEditTextLayerDialog::onNotify(w32::NMHDR* header, w32::LRESULT& result
         } else {
             w32::SendMessageW(sizes, w32::CB_SETCURSEL, w32::WPARAM(-1), 0);
         }
+        showEffects(format);
     }
     return ZnWin32Dialog::onNotify(header, result);
 }

@@ -44,6 +44,8 @@ public:
 
 private:
     void applyFontSelection();
+    // The effect buttons pushed in for the effects the whole selection has.
+    void showEffects(const w32::CHARFORMATW& format);
     void chooseColor();
     void fillSwatch(w32::COLORREF color);
     void acceptText();

@@ -91,10 +91,13 @@ void ZnWinRichEditControlManager::setEffects(w32::DWORD mask, w32::DWORD effects
 
 void ZnWinRichEditControlManager::toggleEffect(w32::DWORD effect)
 {
-    const w32::CHARFORMATW current = selectionFormat();
+    setEffects(effect, effect, !coversSelection(selectionFormat(), effect));
+}
+
+bool ZnWinRichEditControlManager::coversSelection(const w32::CHARFORMATW& format, w32::DWORD effect)
+{
     // On over the whole selection only when its mask bit says it is uniform.
-    const bool allOn = (current.dwMask & effect) && (current.dwEffects & effect);
-    setEffects(effect, effect, !allOn);
+    return (format.dwMask & effect) && (format.dwEffects & effect);
 }
 
 void ZnWinRichEditControlManager::setColor(w32::COLORREF color)

@@ -21,6 +21,8 @@ public:
     void setEffects(w32::DWORD mask, w32::DWORD effects, bool on);
     // Off when the whole selection has the effect, else on.
     void toggleEffect(w32::DWORD effect);
+    // True when the effect is on over the whole selection of that format.
+    static bool coversSelection(const w32::CHARFORMATW& format, w32::DWORD effect);
     void setColor(w32::COLORREF color);
     void applyStyle(const TextRunStyle& style);
     // The selection's format; the mask names what is uniform over it.

@@ -5,8 +5,8 @@
 // from it sets the width in centimetres; the Open dialog's list in a folder
 // of 60 pictures scrolls with the wheel and its thumb, and a double-click on
 // the last name but four opens that picture; in Edit Text Layer a word made
-// bold is drawn bold in the rich edit control. Skipped without Xvfb and
-// xdotool.
+// bold is drawn bold in the rich edit control, and a word given a colour
+// in the colour chooser is drawn in it. Skipped without Xvfb and xdotool.
 #include "app/program/tests/program_process.h"
 #include "foundation/files/tests/file_test_support.h"
 
@@ -19,8 +19,8 @@
 #include <vector>
 
 // Last: Xlib's macros would rename words in the headers above.
-#include "app/program/tests/running_program_x11.h"
 #include "app/program/tests/pane_windows_x11.h"
+#include "app/program/tests/running_program_x11.h"
 
 using namespace x11_session;
 
@@ -41,8 +41,9 @@ class ProgramDialogControlsX11 : public RunningProgramX11 {
 protected:
     void prepare(const PrivateEnvironment& env) override
     {
-        writePreferences(env, "<bool name=\"Tool Palette Visible\" value=\"true\" default=\"true\"/>\n"
-                              "<bool name=\"Brush Palette Visible\" value=\"true\" default=\"true\"/>\n");
+        writePreferences(env,
+                         "<bool name=\"Tool Palette Visible\" value=\"true\" default=\"true\"/>\n"
+                         "<bool name=\"Brush Palette Visible\" value=\"true\" default=\"true\"/>\n");
     }
 
     void keys(std::initializer_list<const char*> names)
@@ -53,9 +54,8 @@ protected:
     Window waitForWindow(const char* title)
     {
         Window found = 0;
-        EXPECT_TRUE(eventually([&] { return (found = findViewableWindow(m_display, title)) != 0; }))
-            << title << "\n"
-            << output();
+        EXPECT_TRUE(eventually([&] { return (found = findViewableWindow(m_display, title)) != 0; })) << title << "\n"
+                                                                                                     << output();
         return found;
     }
     void waitUntilGone(const char* title)
@@ -185,6 +185,63 @@ protected:
             }
         return Box{};
     }
+    // Edit Text Layer opened with the text tool, held still, and its rich
+    // edit control found on the screen.
+    void openEditTextLayer(Box& edit)
+    {
+        // The text tool from the tool bar (a pane as wide as the frame), then a
+        // click on the canvas opens Edit Text Layer.
+        Box toolbar;
+        ASSERT_TRUE(eventually([&] {
+            const PaneFrame pane =
+                findPaneWindow(m_display, m_window, [](const PaneFrame& f) { return f.width > 600 && f.height < 60; });
+            toolbar = Box{pane.x, pane.y, pane.width, pane.height};
+            return toolbar.found();
+        }));
+        ASSERT_EQ(click(toolbar.x + 283, toolbar.y + 22), 0);
+        const Box frame = boxOf(m_window);
+        ASSERT_EQ(click(frame.centreX(), frame.centreY()), 0);
+        const Window dialog = waitForWindow("Edit Text Layer");
+        ASSERT_NE(dialog, 0u);
+        // The dialog places itself after it shows: wait until it holds still.
+        ScreenPart previous;
+        ASSERT_TRUE(eventually([&] {
+            const ScreenPart now = windowImage(dialog);
+            const bool still = now.width > 0 && now.x == previous.x && now.y == previous.y && now == previous;
+            previous = now;
+            return still;
+        }));
+        // The rich edit control: the tallest white run down the dialog's middle,
+        // 255 by 110 dialog units from (11, 31).
+        ASSERT_TRUE(eventually([&] {
+            const ScreenPart image = windowImage(dialog);
+            int best = 0, start = -1;
+            const int column = image.width / 2;
+            for (int row = 0; row <= image.height; ++row) {
+                const bool white = row < image.height && image.at(image.x + column, image.y + row) == 0xFFFFFFu;
+                if (white && start < 0)
+                    start = row;
+                if (!white && start >= 0) {
+                    if (row - start > best) {
+                        best = row - start;
+                        edit.y = image.y + start;
+                        edit.height = best;
+                    }
+                    start = -1;
+                }
+            }
+            if (best < 100)
+                return false;
+            int left = column, right = column;
+            while (left > 0 && image.at(image.x + left - 1, edit.y + 5) == 0xFFFFFFu)
+                --left;
+            while (right + 1 < image.width && image.at(image.x + right + 1, edit.y + 5) == 0xFFFFFFu)
+                ++right;
+            edit.x = image.x + left;
+            edit.width = right - left + 1;
+            return edit.width > 200;
+        })) << output();
+    }
     int click(int x, int y, int times = 1)
     {
         return xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", std::to_string(times),
@@ -289,60 +346,10 @@ int inkIn(Display* display, const Box& box)
 
 TEST_F(ProgramDialogControlsX11, AWordMadeBoldIsDrawnBoldInTheRichEditControl)
 {
-    // The text tool from the tool bar (a pane as wide as the frame), then a
-    // click on the canvas opens Edit Text Layer.
-    Box toolbar;
-    ASSERT_TRUE(eventually([&] {
-        const PaneFrame pane = findPaneWindow(m_display, m_window, [](const PaneFrame& f) {
-            return f.width > 600 && f.height < 60;
-        });
-        toolbar = Box{pane.x, pane.y, pane.width, pane.height};
-        return toolbar.found();
-    }));
-    ASSERT_EQ(click(toolbar.x + 283, toolbar.y + 22), 0);
-    const Box frame = boxOf(m_window);
-    ASSERT_EQ(click(frame.centreX(), frame.centreY()), 0);
-    const Window dialog = waitForWindow("Edit Text Layer");
-    ASSERT_NE(dialog, 0u);
-    // The dialog places itself after it shows: wait until it holds still.
-    ScreenPart previous;
-    ASSERT_TRUE(eventually([&] {
-        const ScreenPart now = windowImage(dialog);
-        const bool still = now.width > 0 && now.x == previous.x && now.y == previous.y && now == previous;
-        previous = now;
-        return still;
-    }));
-    // The rich edit control: the tallest white run down the dialog's middle,
-    // 255 by 110 dialog units from (11, 31).
     Box edit;
-    ASSERT_TRUE(eventually([&] {
-        const ScreenPart image = windowImage(dialog);
-        int best = 0, start = -1;
-        const int column = image.width / 2;
-        for (int row = 0; row <= image.height; ++row) {
-            const bool white = row < image.height && image.at(image.x + column, image.y + row) == 0xFFFFFFu;
-            if (white && start < 0)
-                start = row;
-            if (!white && start >= 0) {
-                if (row - start > best) {
-                    best = row - start;
-                    edit.y = image.y + start;
-                    edit.height = best;
-                }
-                start = -1;
-            }
-        }
-        if (best < 100)
-            return false;
-        int left = column, right = column;
-        while (left > 0 && image.at(image.x + left - 1, edit.y + 5) == 0xFFFFFFu)
-            --left;
-        while (right + 1 < image.width && image.at(image.x + right + 1, edit.y + 5) == 0xFFFFFFu)
-            ++right;
-        edit.x = image.x + left;
-        edit.width = right - left + 1;
-        return edit.width > 200;
-    })) << output();
+    openEditTextLayer(edit);
+    if (HasFatalFailure())
+        return;
     ASSERT_EQ(click(edit.x + 20, edit.y + 20), 0);
     ASSERT_EQ(xdotool({"type", "hello world"}), 0);
     const Box text{edit.x, edit.y, edit.width, edit.height / 2};
@@ -361,16 +368,85 @@ TEST_F(ProgramDialogControlsX11, AWordMadeBoldIsDrawnBoldInTheRichEditControl)
     waitUntilGone("Edit Text Layer");
 }
 
+// Pixels clearly red inside a box of the screen.
+int redIn(Display* display, const Box& box)
+{
+    const ScreenPart part = readScreen(display, box.x, box.y, box.width, box.height);
+    int red = 0;
+    for (std::uint32_t p : part.pixels)
+        red += ((p >> 16) & 0xFF) > 160 && ((p >> 8) & 0xFF) < 90 && (p & 0xFF) < 90;
+    return red;
+}
+
+TEST_F(ProgramDialogControlsX11, AColourChosenInTheColourDialogColoursTheSelectedWord)
+{
+    Box edit;
+    openEditTextLayer(edit);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(click(edit.x + 20, edit.y + 20), 0);
+    ASSERT_EQ(xdotool({"type", "hello world"}), 0);
+    const Box text{edit.x, edit.y, edit.width, edit.height / 2};
+    ASSERT_TRUE(eventually([&] { return inkIn(m_display, text) > 200; })) << "no text drawn";
+    EXPECT_EQ(redIn(m_display, text), 0);
+
+    // "world" selected, then the swatch (247..266 by 7..24 units).
+    ASSERT_EQ(xdotool({"key", "shift+Left", "shift+Left", "shift+Left", "shift+Left", "shift+Left"}), 0);
+    const double unitX = edit.width / 255.0, unitY = edit.height / 110.0;
+    ASSERT_EQ(click(edit.x + int((256.5 - 11) * unitX), edit.y - int((31 - 15.5) * unitY)), 0);
+    const Window chooser = waitForWindow("Color");
+    ASSERT_NE(chooser, 0u);
+    // The basic red: the first cell of that colour in the chooser.
+    Box red;
+    ASSERT_TRUE(eventually([&] {
+        const ScreenPart image = windowImage(chooser);
+        auto isRed = [&](int x, int y) {
+            return x < image.width && y < image.height && image.at(image.x + x, image.y + y) == 0xFF0000u;
+        };
+        for (int row = 0; row < image.height; ++row)
+            for (int column = 0; column < image.width; ++column) {
+                int width = 0, height = 0;
+                while (isRed(column + width, row))
+                    ++width;
+                while (isRed(column, row + height))
+                    ++height;
+                if (width > 4 && height > 4) {
+                    red = Box{image.x + column, image.y + row, width, height};
+                    return true;
+                }
+                column += width;
+            }
+        return false;
+    })) << output();
+    ASSERT_EQ(click(red.centreX(), red.centreY()), 0);
+    // OK, the default button: framed in the highlight colour, at the bottom.
+    const ScreenPart image = windowImage(chooser);
+    const Box ok = colourBox(
+        readScreen(m_display, image.x, image.y + image.height * 3 / 4, image.width, image.height / 4), kHighlight);
+    ASSERT_TRUE(ok.found()) << "no default button in the chooser";
+    ASSERT_EQ(click(ok.centreX(), ok.centreY()), 0);
+    waitUntilGone("Color");
+
+    // The caret after the word: the word shows its new colour unselected.
+    ASSERT_EQ(click(edit.x + edit.width - 20, edit.y + 20), 0);
+    int reddened = 0;
+    EXPECT_TRUE(eventually([&] { return (reddened = redIn(m_display, text)) > 50; }))
+        << "red pixels after the colour was chosen: " << reddened;
+    keys({"Escape"});
+    waitUntilGone("Edit Text Layer");
+}
+
 class ProgramOpenDialogListX11 : public ProgramDialogControlsX11 {
 protected:
     void prepare(const PrivateEnvironment& env) override
     {
         ProgramDialogControlsX11::prepare(env);
         m_folder = env.root() + "/pictures";
-        const std::string make = "/usr/bin/python3 -c \"import sys\nfrom PIL import Image\n"
-                                 "for i in range(60): Image.new('RGB', (8, 8), (200, 0, 0)).save("
-                                 "sys.argv[1] + '/picture_%d.png' % i)\" '" +
-                                 m_folder + "'";
+        const std::string make =
+            "/usr/bin/python3 -c \"import sys\nfrom PIL import Image\n"
+            "for i in range(60): Image.new('RGB', (8, 8), (200, 0, 0)).save("
+            "sys.argv[1] + '/picture_%d.png' % i)\" '" +
+            m_folder + "'";
         ASSERT_EQ(std::system(("mkdir -p '" + m_folder + "' && " + make).c_str()), 0);
     }
     std::string m_folder;
@@ -389,19 +465,18 @@ TEST_F(ProgramOpenDialogListX11, TheWheelTheThumbAndEndReachTheLastNamesAndADoub
     const Box first = thumb;
 
     // Two notches of the wheel over the list move it and its thumb down.
-    ASSERT_EQ(xdotool({"mousemove", std::to_string(thumb.x - 150), std::to_string(thumb.y + 40), "click", "5",
-                       "click", "5"}),
-              0);
+    ASSERT_EQ(
+        xdotool({"mousemove", std::to_string(thumb.x - 150), std::to_string(thumb.y + 40), "click", "5", "click", "5"}),
+        0);
     ASSERT_TRUE(eventually([&] {
         thumb = thumbOf(windowImage(dialog));
         return thumb.found() && thumb.y > first.y;
     }));
 
     // The thumb dragged far down stops at the bottom of its track.
-    ASSERT_EQ(xdotool({"mousemove", std::to_string(thumb.centreX()), std::to_string(thumb.centreY()), "mousedown",
-                       "1", "mousemove", std::to_string(thumb.centreX()), std::to_string(thumb.centreY() + 60),
-                       "mousemove", std::to_string(thumb.centreX() + 40), std::to_string(thumb.centreY() + 600),
-                       "mouseup", "1"}),
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(thumb.centreX()), std::to_string(thumb.centreY()), "mousedown", "1",
+                       "mousemove", std::to_string(thumb.centreX()), std::to_string(thumb.centreY() + 60), "mousemove",
+                       std::to_string(thumb.centreX() + 40), std::to_string(thumb.centreY() + 600), "mouseup", "1"}),
               0);
     Box bottom;
     ASSERT_TRUE(eventually([&] {

@@ -161,6 +161,38 @@ TEST_F(EditTextLayerDialog, BoldToggleDependsOnTheWholeSelection)
     EXPECT_EQ(effects, (std::vector<w32::DWORD>{0, w32::CFE_BOLD, 99}));
 }
 
+TEST_F(EditTextLayerDialog, EffectButtonsArePushedInWhileTheWholeSelectionHasTheirEffect)
+{
+    const TextRunStyle boldItalic =
+        makeTextRunStyle("DejaVu Sans", 24, kyColorRGBA(0, 0, 0, 1), true, true, false, false, 0);
+    TextObjPtr text = makeTextObj(
+        {{"both", boldItalic}, {"bold", style("DejaVu Sans", 24, true)}, {"plain", style("DejaVu Sans", 24)}});
+    ZnWinEditTextLayerDialog dialog(text.get());
+    // One string per selection: B, I, U, S each '1' when pushed in.
+    std::vector<std::string> states;
+    runDialog(dialog, [&](ZnWinEditTextLayerDialog& d) {
+        auto pushed = [&] {
+            std::string seen;
+            for (int id = ZnWinEditTextLayerDialog::kBoldButton; id <= ZnWinEditTextLayerDialog::kStrikeOutButton; ++id)
+                seen += (w32::SendMessageW(d.item(id), w32::BM_GETSTATE, 0, 0) & w32::BST_PUSHED) ? '1' : '0';
+            return seen;
+        };
+        states.push_back(pushed());  // opened with the caret after the plain run
+        select(d, 0, 4);
+        states.push_back(pushed());
+        select(d, 0, 8);
+        states.push_back(pushed());
+        select(d, 6, 10);
+        states.push_back(pushed());
+        press(d, ZnWinEditTextLayerDialog::kUnderlineButton);  // the button follows its own press
+        states.push_back(pushed());
+        press(d, ZnWinEditTextLayerDialog::kBoldButton);  // mixed bold: on
+        states.push_back(pushed());
+        press(d, w32::IDCANCEL);
+    });
+    EXPECT_EQ(states, (std::vector<std::string>{"0000", "1100", "1000", "0000", "0010", "1010"}));
+}
+
 TEST_F(EditTextLayerDialog, SelectionChangesShowTheUniformFontAndSize)
 {
     TextObjPtr text = makeTextObj({{"sans", style("DejaVu Sans", 24)}, {"serif", style("DejaVu Serif", 36)}});

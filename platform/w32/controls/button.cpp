@@ -138,14 +138,20 @@ void paint(HWND hwnd)
     const UINT format = push ? DT_CENTER | DT_VCENTER | DT_SINGLELINE : DT_LEFT | DT_VCENTER | DT_SINGLELINE;
     // A check box's or radio button's label starts right of its square.
     const bool boxed = !push;
-    paintControlText(hwnd, push ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC, COLOR_BTNFACE, windowText(hwnd), format,
-                     push ? 2 : 0, boxed ? kBoxSide + 4 : 0);
+    // A pushed button looks pressed in: a darker face, its caption a pixel
+    // to the right, and a dark frame.
+    const bool pressedIn = push && b->pushed;
+    const int indent = boxed ? kBoxSide + 4 : pressedIn ? 2 : 0;
+    paintControlText(hwnd, push ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC, pressedIn ? COLOR_BTNSHADOW : COLOR_BTNFACE,
+                     windowText(hwnd), format, push ? 2 : 0, indent);
     // The frame, box or circle over the text's background.
     HDC hdc = GetDC(hwnd);
     RECT client{};
     GetClientRect(hwnd, &client);
     HGDIOBJ oldBrush = SelectObject(hdc, GetStockObject(NULL_BRUSH));
-    if (push)
+    if (pressedIn)
+        FrameRect(hdc, &client, GetSysColorBrush(COLOR_WINDOWTEXT));
+    else if (push)
         FrameRect(hdc, &client, GetSysColorBrush(kind == BS_DEFPUSHBUTTON ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW));
     else if (isRadio(kind))
         Ellipse(hdc, 0, 2, kBoxSide, 2 + kBoxSide);
@@ -155,6 +161,9 @@ void paint(HWND hwnd)
         const RECT mark{3, 5, 9, 11};
         FillRect(hdc, &mark, GetSysColorBrush(b->check == BST_CHECKED ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
     }
+    if (GetFocus() == hwnd)
+        drawFocusFrame(hdc, push ? RECT{client.left + 3, client.top + 3, client.right - 3, client.bottom - 3}
+                                 : RECT{client.left + kBoxSide + 3, client.top, client.right, client.bottom});
     SelectObject(hdc, oldBrush);
     ReleaseDC(hwnd, hdc);
 }

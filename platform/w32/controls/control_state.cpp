@@ -79,4 +79,17 @@ void paintControlText(HWND control, UINT colourMessage, int fallbackColour, cons
     EndPaint(control, &paint);
 }
 
+void drawFocusFrame(HDC hdc, const RECT& r)
+{
+    const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+    for (int x = r.left; x < r.right; x += 2) {
+        SetPixel(hdc, x, r.top, ink);
+        SetPixel(hdc, x, r.bottom - 1, ink);
+    }
+    for (int y = r.top; y < r.bottom; y += 2) {
+        SetPixel(hdc, r.left, y, ink);
+        SetPixel(hdc, r.right - 1, y, ink);
+    }
+}
+
 }  // namespace w32::detail

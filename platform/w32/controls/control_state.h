@@ -46,5 +46,7 @@ HBRUSH controlBackground(HWND control, HDC hdc, UINT colourMessage, int fallback
 void paintControlText(HWND control, UINT colourMessage, int fallbackColour, const std::u16string& text, UINT format,
                       int inset, int indent = 0);
 std::u16string windowText(HWND hwnd);
+// The dotted frame that shows which control has the keyboard.
+void drawFocusFrame(HDC hdc, const RECT& r);
 
 }  // namespace w32::detail

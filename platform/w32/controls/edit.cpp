@@ -5,10 +5,10 @@
 
 #include "platform/w32/controls/edit.h"
 #include "platform/w32/controls/caret_keys.h"
-#include "platform/w32/controls/text_dialog_code.h"
 #include "platform/w32/controls/control_state.h"
 #include "platform/w32/controls/dialog_controls.h"
 #include "platform/w32/controls/standard_controls.h"
+#include "platform/w32/controls/text_dialog_code.h"
 #include "platform/w32/controls/tooltip.h"
 #include "platform/w32/core/backend.h"
 #include "platform/w32/core/constants.h"
@@ -382,6 +382,7 @@ LRESULT editMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case EM_SETREADONLY: {
         const LONG_PTR style = styleOf(hwnd);
         SetWindowLongPtrW(hwnd, GWL_STYLE, wParam ? style | ES_READONLY : style & ~LONG_PTR(ES_READONLY));
+        InvalidateRect(hwnd, nullptr, TRUE);
         return TRUE;
     }
     case EM_SHOWBALLOONTIP: {
@@ -431,11 +432,18 @@ LRESULT editMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT:
-        paintControlText(hwnd, WM_CTLCOLOREDIT, COLOR_WINDOW, windowText(hwnd),
-                         DT_LEFT | DT_NOPREFIX | ((styleOf(hwnd) & ES_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE),
-                         kTextInset);
+    case WM_ENABLE:
+        InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
+    case WM_PAINT: {
+        // A disabled or read-only field takes the face colour, and asks its
+        // parent for a static control's colours.
+        const bool greyed = !IsWindowEnabled(hwnd) || (styleOf(hwnd) & ES_READONLY);
+        paintControlText(
+            hwnd, greyed ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, greyed ? COLOR_BTNFACE : COLOR_WINDOW, windowText(hwnd),
+            DT_LEFT | DT_NOPREFIX | ((styleOf(hwnd) & ES_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE), kTextInset);
+        return 0;
+    }
     case WM_NCDESTROY:
         hideBalloon(controlState<Edit>(hwnd));
         releaseControlState<Edit>(hwnd);

@@ -17,6 +17,7 @@
 #include "platform/w32/window/windows.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace w32::detail {
@@ -120,7 +121,10 @@ void paint(HWND hwnd)
     FillRect(hdc, &channel, GetSysColorBrush(COLOR_BTNSHADOW));
     const int thumb = static_cast<int>(static_cast<long long>(width - 1) * (t->position - t->low) / span);
     RECT knob{thumb - 3, 0, thumb + 3, height};
-    FillRect(hdc, &knob, GetSysColorBrush(COLOR_HIGHLIGHT));
+    // A disabled trackbar's thumb is greyed, as its label is.
+    FillRect(hdc, &knob, GetSysColorBrush(IsWindowEnabled(hwnd) ? COLOR_HIGHLIGHT : COLOR_GRAYTEXT));
+    if (GetFocus() == hwnd)
+        drawFocusFrame(hdc, client);
     EndPaint(hwnd, &ps);
 }
 
@@ -184,6 +188,18 @@ LRESULT trackbarProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return t->line;
     case WM_KEYDOWN:
         key(hwnd, wParam);
+        return 0;
+    case WM_MOUSEWHEEL: {
+        // Each notch away from the user is a line up, each towards a line down.
+        const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+        for (int i = 0; i < std::abs(notches); ++i)
+            key(hwnd, notches > 0 ? VK_UP : VK_DOWN);
+        return 0;
+    }
+    case WM_ENABLE:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_LBUTTONDOWN:
         SetFocus(hwnd);

@@ -162,6 +162,50 @@ TEST_F(ControlTest, TrackbarKeepsItsPositionInRangeAndReportsKeys)
               notifications(spy, WM_HSCROLL));
 }
 
+TEST_F(ControlTest, TheWheelOverATrackbarMovesItALineANotch)
+{
+    const HWND track = make(u"msctls_trackbar32", TBS_AUTOTICKS, 7);
+    SendMessageW(track, TBM_SETRANGE, TRUE, MAKELPARAM(0, 100));
+    SendMessageW(track, TBM_SETPOS, TRUE, 50);
+    spy.clear();
+    SendMessageW(track, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-2 * WHEEL_DELTA)), 0);  // two notches towards the user
+    EXPECT_EQ(52, SendMessageW(track, TBM_GETPOS, 0, 0));
+    SendMessageW(track, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(WHEEL_DELTA)), 0);
+    EXPECT_EQ(51, SendMessageW(track, TBM_GETPOS, 0, 0));
+    EXPECT_EQ((std::vector<WPARAM>{TB_LINEDOWN, TB_ENDTRACK, TB_LINEDOWN, TB_ENDTRACK, TB_LINEUP, TB_ENDTRACK}),
+              notifications(spy, WM_HSCROLL));
+}
+
+// A field or trackbar that is disabled shows it at once, with no repaint asked
+// for by its owner: the pixel at `probe` changes.
+TEST_F(ControlTest, DisablingAFieldOrATrackbarGreysIt)
+{
+    struct Case {
+        LPCWSTR className;
+        POINT probe;  // the field's background, the thumb at the trackbar's start
+        const char* name;
+    };
+    const Case cases[] = {{u"EDIT", {100, 10}, "edit"}, {u"msctls_trackbar32", {0, 2}, "trackbar"}};
+    for (const Case& c : cases) {
+        const HWND control = make(c.className, WS_BORDER, 8, u"");
+        auto probe = [&] {
+            UpdateWindow(control);
+            w32test::runUntilIdle();
+            HDC dc = GetDC(control);
+            const COLORREF seen = GetPixel(dc, c.probe.x, c.probe.y);
+            ReleaseDC(control, dc);
+            return seen;
+        };
+        const COLORREF enabled = probe();
+        EnableWindow(control, FALSE);
+        const COLORREF disabled = probe();
+        EXPECT_NE(enabled, disabled) << c.name;
+        EnableWindow(control, TRUE);
+        EXPECT_EQ(probe(), enabled) << c.name;
+        DestroyWindow(control);
+    }
+}
+
 TEST_F(ControlTest, ProgressStaysInItsRange)
 {
     const HWND bar = make(u"msctls_progress32", 0, 8);
@@ -270,5 +314,57 @@ TEST_F(ControlTest, CheckBoxAndRadioLabelsStartRightOfTheirSquare)
         EXPECT_TRUE(gapClear) << "style " << kind;
         EXPECT_TRUE(labelDrawn) << "style " << kind;
         DestroyWindow(box);
+    }
+}
+
+TEST_F(ControlTest, APushButtonHeldInByItsStateLooksPressedUntilReleased)
+{
+    const HWND button = make(u"BUTTON", BS_PUSHBUTTON, 13, u"B");
+    auto faceAndFrame = [&] {
+        UpdateWindow(button);
+        w32test::runUntilIdle();
+        HDC dc = GetDC(button);
+        const std::pair<COLORREF, COLORREF> seen{GetPixel(dc, 3, 3), GetPixel(dc, 0, 10)};
+        ReleaseDC(button, dc);
+        return seen;
+    };
+    const auto up = faceAndFrame();
+    SendMessageW(button, BM_SETSTATE, TRUE, 0);
+    const auto down = faceAndFrame();
+    EXPECT_TRUE(SendMessageW(button, BM_GETSTATE, 0, 0) & BST_PUSHED);
+    SendMessageW(button, BM_SETSTATE, FALSE, 0);
+    EXPECT_EQ(faceAndFrame(), up);
+    EXPECT_NE(down.first, up.first);
+    EXPECT_NE(down.second, up.second);
+    EXPECT_EQ(down.first, GetSysColor(COLOR_BTNSHADOW));
+}
+
+TEST_F(ControlTest, TheControlWithTheKeyboardShowsADottedFrameAndLosesItWithTheFocus)
+{
+    struct Case {
+        LPCWSTR className;
+        DWORD kind;
+        int x, y;  // a dot of the frame's top edge
+    };
+    // Inside a push button's border; above a check box's label, which starts
+    // right of its 12-pixel square; along a trackbar's edge.
+    const Case cases[] = {
+        {u"BUTTON", BS_PUSHBUTTON, 3, 3}, {u"BUTTON", BS_AUTOCHECKBOX, 12 + 3, 0}, {u"msctls_trackbar32", 0, 0, 0}};
+    for (const Case& c : cases) {
+        const HWND control = make(c.className, c.kind, 14, u"");
+        auto frameInk = [&] {
+            UpdateWindow(control);
+            w32test::runUntilIdle();
+            HDC dc = GetDC(control);
+            const COLORREF seen = GetPixel(dc, c.x + 10, c.y);
+            ReleaseDC(control, dc);
+            return seen;
+        };
+        const COLORREF unfocused = frameInk();
+        SetFocus(control);
+        EXPECT_EQ(frameInk(), GetSysColor(COLOR_WINDOWTEXT)) << "case " << (&c - cases);
+        SetFocus(parent);
+        EXPECT_EQ(frameInk(), unfocused) << "case " << (&c - cases);
+        DestroyWindow(control);
     }
 }
