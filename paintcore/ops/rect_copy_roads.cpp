@@ -63,7 +63,11 @@ void SoftPaintOps::fill_outside(const ilTile& area, const ilTile& covered, int p
 
 const void* SoftPaintOps::constant_page_part(int pageWidth, int pageHeight, int channels, int x, int y, int w, int h)
 {
-    constantPage.resize(size_t(pageWidth) * size_t(pageHeight) * size_t(channels));
+    // Operations are made for every fill, so the page outlives them.
+    static thread_local std::vector<uint8_t> constantPage;
+    const size_t bytes = size_t(pageWidth) * size_t(pageHeight) * size_t(channels);
+    if (constantPage.size() < bytes)
+        constantPage.resize(bytes);
     const uint8_t* value = constantImage.getFillValue().getData();
     for (int row = y; row < y + h; ++row) {
         uint8_t* start = constantPage.data() + (size_t(row) * size_t(pageWidth) + size_t(x)) * size_t(channels);

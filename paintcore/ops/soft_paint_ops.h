@@ -186,7 +186,9 @@ private:
     };
     int rect_copy_rects(const ilTile& box, ilImage* source, int srcX, int srcY, uint32_t writeMask, SourceFill& fill);
     // The pixels of a constant-image page at (pageWidth, pageHeight) whose
-    // rectangle (x, y, w, h), page-relative, holds the fill value.
+    // rectangle (x, y, w, h), page-relative, holds the fill value: one page
+    // per thread, kept, of which only the part a copy reads is filled, where
+    // locking a page fills all of it.
     const void* constant_page_part(int pageWidth, int pageHeight, int channels, int x, int y, int w, int h);
     // `skipX`/`skipY`: how far the clipped box starts past the corner that
     // (srcX, srcY) belongs to, so scaled columns keep their source places.
@@ -213,9 +215,6 @@ private:
     int unscaledNesting = 0;
     ilImage* sampleImage = nullptr;
     ilConstImg constantImage;
-    // A page of the constant image's shape for the colour fills: only the
-    // part a copy reads is filled, where locking a page fills all of it.
-    std::vector<uint8_t> constantPage;
     float blendParamA = 0.5f;
     float blendParamB = 0.8f;
     float blendParamC = 0.95f;
