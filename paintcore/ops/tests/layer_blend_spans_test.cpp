@@ -78,7 +78,7 @@ TEST(LayerBlend, ConstantFormsEqualRowForms)
 // than a block, of arbitrary words, give what the plain form gives.
 TEST(LayerBlend, NormalConstEqualsThePlainRowAtEveryLength)
 {
-    std::mt19937 rng(143);
+    std::mt19937 rng(2027);
     for (int n = 0; n <= 200; ++n)
         for (int trial = 0; trial < 4; ++trial) {
             const uint32_t colour = trial == 0 ? 0xff000000u | rng() : rng();

@@ -39,7 +39,7 @@ std::vector<std::uint8_t> plainBmp(int width, int height, bool topDown, const st
 
 TEST(BmpPlainWords, DecodeGivesTheFilesWordsAndOpaqueWithoutAlpha)
 {
-    std::mt19937 random(143);
+    std::mt19937 random(2027);
     for (int trial = 0; trial < 300; ++trial) {
         const int width = 1 + int(random() % 40), height = 1 + int(random() % 5);
         const bool topDown = trial % 2 == 1, withAlpha = trial % 3 != 0;

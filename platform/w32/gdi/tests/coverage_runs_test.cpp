@@ -40,7 +40,7 @@ Runs wordRuns(const std::vector<unsigned char>& coverage, int begin, int end)
 
 TEST(CoverageRuns, MatchTheByteScanOnRandomRows)
 {
-    std::mt19937 random(143);
+    std::mt19937 random(2027);
     // Values around the threshold, and the two ends.
     const unsigned char values[] = {0, 1, 126, 127, 128, 129, 254, 255};
     for (int trial = 0; trial < 4000; ++trial) {
