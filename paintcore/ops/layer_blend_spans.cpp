@@ -129,8 +129,15 @@ void SpanOverNormal(uint32_t* dst, const uint32_t* src, int n) { CompositingRows
 
 void SpanOverNormalConst(uint32_t* dst, uint32_t colour, int n)
 {
-    for (int i = 0; i < n; ++i)
-        dst[i] = normal(colour, dst[i]);
+    // The row form over a block of the colour: the vector loop serves the
+    // constant too.
+    constexpr int kBlock = 64;
+    uint32_t block[kBlock];
+    for (uint32_t& word : block)
+        word = colour;
+    const CompositingRows& rows = CompositingRowsForCpu();
+    for (int done = 0; done < n; done += kBlock)
+        rows.normal(dst + done, block, n - done < kBlock ? n - done : kBlock);
 }
 
 void SpanMultiply(uint32_t* dst, const uint32_t* src, int n)

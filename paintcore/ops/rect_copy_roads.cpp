@@ -1,9 +1,11 @@
+#include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/ops/page_grid.h"
 #include "paintcore/ops/round_half_away.h"
 #include "paintcore/ops/smart_image_services.h"
 #include "paintcore/ops/soft_paint_ops.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace paintcore {
@@ -59,6 +61,27 @@ void SoftPaintOps::fill_outside(const ilTile& area, const ilTile& covered, int p
     }
 }
 
+const void* SoftPaintOps::constant_page_part(int pageWidth, int pageHeight, int channels, int x, int y, int w, int h)
+{
+    // Operations are made for every fill, so the page outlives them.
+    static thread_local std::vector<uint8_t> constantPage;
+    const size_t bytes = size_t(pageWidth) * size_t(pageHeight) * size_t(channels);
+    if (constantPage.size() < bytes)
+        constantPage.resize(bytes);
+    const uint8_t* value = constantImage.getFillValue().getData();
+    for (int row = y; row < y + h; ++row) {
+        uint8_t* start = constantPage.data() + (size_t(row) * size_t(pageWidth) + size_t(x)) * size_t(channels);
+        if (channels == 4) {
+            uint32_t word;
+            std::memcpy(&word, value, 4);
+            fillWords(start, word, size_t(w));
+        } else {
+            std::memset(start, value[0], size_t(w));
+        }
+    }
+    return constantPage.data();
+}
+
 int SoftPaintOps::rect_copy_rects(const ilTile& box, ilImage* source, int srcX, int srcY, uint32_t mask,
                                   SourceFill& fill)
 {
@@ -72,6 +95,10 @@ int SoftPaintOps::rect_copy_rects(const ilTile& box, ilImage* source, int srcX, 
     const int dx = box.x - srcX, dy = box.y - srcY;
     const ilTile covered = shifted(sourceBox, dx, dy);
     const int right = box.x + box.nx - 1, bottom = box.y + box.ny - 1;
+    // Every page of the colour fills' constant image holds the same pixels.
+    const bool constantSource = source == &constantImage && (srcChannels == 4 || srcChannels == 1) &&
+                                constantImage.getFillValue().getType() == ilUInt8 &&
+                                constantImage.getFillValue().getCount() == srcChannels;
     int status = 0;
     for (int pageY = FloorToGrid(box.y, tp.h); status == 0 && pageY <= bottom; pageY += tp.h) {
         for (int pageX = FloorToGrid(box.x, tp.w); status == 0 && pageX <= right; pageX += tp.w) {
@@ -95,6 +122,20 @@ int SoftPaintOps::rect_copy_rects(const ilTile& box, ilImage* source, int srcX, 
                      status == 0 && !piece.empty() && sy < sourcePiece.y + sourcePiece.ny; sy += sp.h) {
                     for (int sx = FloorToGrid(sourcePiece.x, sp.w); status == 0 && sx < sourcePiece.x + sourcePiece.nx;
                          sx += sp.w) {
+                        if (constantSource) {
+                            const ilTile part = ilTile::intersect(sourcePiece, ilTile(sx, sy, 0, sp.w, sp.h, 1));
+                            if (part.empty())
+                                continue;
+                            const uint8_t* cov = coverage.pixels;
+                            composite_rect(part.x + dx - pageX, part.y + dy - pageY, part.nx, part.ny, dst, tp.w,
+                                           dstChannels, mask,
+                                           constant_page_part(sp.w, sp.h, srcChannels, part.x - sx, part.y - sy,
+                                                              part.nx, part.ny),
+                                           sp.w, srcChannels, part.x - sx, part.y - sy, cov, coverage.rowLength,
+                                           cov ? part.x - coverage.originX : 0, cov ? part.y - coverage.originY : 0,
+                                           pixelsOf(pickupPage), pixelsOf(maskPage));
+                            continue;
+                        }
                         CachedPage cached;
                         int index = pageCache.findContaining(sx, sy, sp.w, sp.h);
                         if (index >= 0) {

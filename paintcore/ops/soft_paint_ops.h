@@ -185,6 +185,11 @@ private:
         uint32_t value = 0;
     };
     int rect_copy_rects(const ilTile& box, ilImage* source, int srcX, int srcY, uint32_t writeMask, SourceFill& fill);
+    // The pixels of a constant-image page at (pageWidth, pageHeight) whose
+    // rectangle (x, y, w, h), page-relative, holds the fill value: one page
+    // per thread, kept, of which only the part a copy reads is filled, where
+    // locking a page fills all of it.
+    const void* constant_page_part(int pageWidth, int pageHeight, int channels, int x, int y, int w, int h);
     // `skipX`/`skipY`: how far the clipped box starts past the corner that
     // (srcX, srcY) belongs to, so scaled columns keep their source places.
     int rect_copy_mapped(const ilTile& box, int skipX, int skipY, ilImage* source, int srcX, int srcY,

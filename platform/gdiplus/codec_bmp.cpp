@@ -257,9 +257,19 @@ Status decodeDib(const std::uint8_t* info, std::size_t infoSize, const std::uint
     const MaskChannel red(d.masks[0]), green(d.masks[1]), blue(d.masks[2]), alpha(d.masks[3]);
     bool anyAlpha = false;
 
+    // Plain 32-bit rows are the file's words as they stand.
+    const bool plainWords = d.bitCount == 32 && d.compression == kBiRgb;
+    std::uint32_t alphaBits = 0;
     for (std::int64_t y = 0; y < d.height; ++y) {
         const std::uint8_t* src = bits + (d.topDown ? y : d.height - 1 - y) * stride;
         std::uint32_t* dst = out.row(int(y));
+        if (plainWords) {
+            for (std::int64_t x = 0; x < d.width; ++x) {
+                dst[x] = u32(src + 4 * x);
+                alphaBits |= dst[x];
+            }
+            continue;
+        }
         for (std::int64_t x = 0; x < d.width; ++x) {
             std::uint32_t word = 0;
             switch (d.bitCount) {
@@ -289,8 +299,9 @@ Status decodeDib(const std::uint8_t* info, std::size_t infoSize, const std::uint
             dst[x] = word;
         }
     }
+    anyAlpha = anyAlpha || (alphaBits >> 24) != 0;
     // Plain 32-bit rows whose fourth byte is zero everywhere hold no alpha.
-    if (d.bitCount == 32 && d.compression == kBiRgb && !anyAlpha)
+    if (plainWords && !anyAlpha)
         for (std::uint32_t& w : out.words)
             w |= 0xff000000u;
     return Ok;

@@ -1,5 +1,7 @@
 #include "paintcore/ops/layer_blend_spans.h"
 
+#include "paintcore/ops/compositing_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -69,6 +71,24 @@ TEST(LayerBlend, ConstantFormsEqualRowForms)
             row(d1.data(), src.data(), n);
             constant(d2.data(), colour, n);
             ASSERT_EQ(d1, d2);
+        }
+}
+
+// The constant normal runs the vector row in blocks: rows shorter and longer
+// than a block, of arbitrary words, give what the plain form gives.
+TEST(LayerBlend, NormalConstEqualsThePlainRowAtEveryLength)
+{
+    std::mt19937 rng(2027);
+    for (int n = 0; n <= 200; ++n)
+        for (int trial = 0; trial < 4; ++trial) {
+            const uint32_t colour = trial == 0 ? 0xff000000u | rng() : rng();
+            std::vector<uint32_t> viaConst(size_t(n) + 1), viaPlain, src(size_t(n), colour);
+            for (auto& p : viaConst)
+                p = rng();
+            viaPlain = viaConst;
+            SpanOverNormalConst(viaConst.data(), colour, n);
+            NormalRowPlain(viaPlain.data(), src.data(), n);
+            ASSERT_EQ(viaConst, viaPlain) << "length " << n;
         }
 }
 

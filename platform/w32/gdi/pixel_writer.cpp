@@ -1,5 +1,7 @@
 #include "platform/w32/gdi/pixel_writer.h"
 
+#include "platform/w32/gdi/coverage_runs.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -80,23 +82,15 @@ void paintShapeLocked(DrawTarget& t, RECT bounds, const Ink& ink, const std::fun
     for (int b = 0; b < count; ++b)
         for (int y = boxes[b].y1; y < boxes[b].y2; ++y) {
             const unsigned char* coverage = data + (y - e->y1) * stride - e->x1;
-            if (!ink.pattern) {
+            forEachCoveredRun(coverage, boxes[b].x1, boxes[b].x2, [&](int start, int stop) {
                 // A solid ink goes down in runs of covered pixels.
-                for (int x = boxes[b].x1; x < boxes[b].x2;) {
-                    if (coverage[x] < 128) {
-                        ++x;
-                        continue;
-                    }
-                    const int start = x;
-                    while (x < boxes[b].x2 && coverage[x] >= 128)
-                        ++x;
-                    t.surface->writeRun(start, x, y, ink.pixel);
+                if (!ink.pattern) {
+                    t.surface->writeRun(start, stop, y, ink.pixel);
+                    return;
                 }
-                continue;
-            }
-            for (int x = boxes[b].x1; x < boxes[b].x2; ++x)
-                if (coverage[x] >= 128)
+                for (int x = start; x < stop; ++x)
                     t.surface->write(x, y, ink.at(x, y));
+            });
         }
     cairo_surface_destroy(mask);
 }
