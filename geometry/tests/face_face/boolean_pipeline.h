@@ -1,7 +1,7 @@
 // The topological half of a Boolean of two shells as the tests run it:
 // new edges of every face pair chained per face, one cut per chain, the
-// boundaries split at the cut ends and named on either side, then the
-// faces trimmed and joined; and the area and enclosed volume of a shell of
+// cuts tied to the boundaries, their ends pinned, then the faces trimmed
+// and joined; and the area and enclosed volume of a shell of
 // plane faces.
 #pragma once
 
@@ -60,38 +60,6 @@ inline AG_FACE_CUTS* cuts_from_groups(AG_TEDL_GROUP** groups)
 
 inline void end_point(AG_TEDGE* te, bool end, double* P) { topo_test::point_at(te, end, P); }
 
-// The (u, v) point of the tedge's start or end on its face.
-inline void end_uv(AG_TEDGE* te, bool end, double* uv)
-{
-    double d[2];
-    ag_domain(te->pedge, d);
-    if (end)
-        ag_eval_pt_left(d[1], te->pedge, uv);
-    else
-        ag_eval_pt(d[0], te->pedge, uv);
-}
-
-// The boundary tedge of the face whose loop-wise end (ends 1) or start lies
-// at P; where two do (the sides of a seam), the one whose (u, v) end is uv.
-inline AG_TEDGE* bnd_te_at(AG_FACE* face, const double* P, const double* uv, bool ends)
-{
-    AG_TEDGE* te = face->ob->te0;
-    AG_TEDGE* found = nullptr;
-    do {
-        double Q[3], w[2];
-        end_point(te, ends, Q);
-        if (ag_v_dist(P, Q, 3) < 1e-9) {
-            end_uv(te, ends, w);
-            if (ag_v_dist(uv, w, 2) < 1e-9)
-                return te;
-            if (!found)
-                found = te;
-        }
-        te = te->next;
-    } while (te != face->ob->te0);
-    return found;
-}
-
 // Moves the 3D curve's first or last control point onto X so that the
 // curve's end evaluates to X exactly: an end of a clamped curve is its end
 // control point, and a rational one goes through its weight, so its end
@@ -119,42 +87,6 @@ inline void pin_te_at(AG_TEDGE* te, const double* X)
         end_point(te, end == 1, Q);
         if (ag_v_dist(Q, X, 3) < 1e-9)
             pin_curve_end(edge, (end == 1) != (te->revedge == 1), X);
-    }
-}
-
-// Splits the boundary at every cut end and names the boundary edges on
-// either side of it.
-inline void tie_ends(AG_FACE_CUTS* list)
-{
-    for (AG_FACE_CUTS* e = list; e; e = e->next) {
-        AG_CUT* c = e->cuts;
-        do {
-            for (int end = 0; end < 2; ++end) {
-                AG_TEDL* s = end ? c->tedl1 : c->tedl0;
-                double X[3];
-                end_point(s->te, end == 1, X);
-                AG_TE_AT_PT found{};
-                int err = 0;
-                if (ag_face_find_edge_at_pt(X, e->face, &found, &err) == 1) {
-                    int flag = 0;
-                    ag_te_split(found.te, found.t, &flag);
-                }
-            }
-            c = c->next;
-        } while (c != e->cuts);
-    }
-    for (AG_FACE_CUTS* e = list; e; e = e->next) {
-        AG_CUT* c = e->cuts;
-        do {
-            double X[3], uv[2];
-            end_point(c->tedl0->te, false, X);
-            end_uv(c->tedl0->te, false, uv);
-            c->tedl0->ote0 = bnd_te_at(e->face, X, uv, true);
-            end_point(c->tedl1->te, true, X);
-            end_uv(c->tedl1->te, true, uv);
-            c->tedl1->ote1 = bnd_te_at(e->face, X, uv, false);
-            c = c->next;
-        } while (c != e->cuts);
     }
 }
 
@@ -235,13 +167,11 @@ inline AG_SHELL* trim_and_join(AG_SHELL* A, AG_SHELL* B, int* err)
     ag_ffx_pairs_free(&pairs);
     AG_FACE_CUTS* listA = cuts_from_groups(&gA);
     AG_FACE_CUTS* listB = cuts_from_groups(&gB);
-    if (*err) {
+    if (*err || ag_cut_list_tie_to_boundary(listA, err) || ag_cut_list_tie_to_boundary(listB, err)) {
         ag_cut_list_free(&listA, 1);
         ag_cut_list_free(&listB, 1);
         return nullptr;
     }
-    tie_ends(listA);
-    tie_ends(listB);
     pin_cut_ends(A, B, listA, listB);
     AG_SHELL* joined = ag_shell_trim_join(A, B, &listA, &listB, 0, err);
     ag_cut_list_free(&listA, 0);
