@@ -68,6 +68,14 @@ void ag_cut_list_free(AG_FACE_CUTS** plist, int free_tes);
  * start, the last record's ote1 the one starting at its end (null for a
  * closed cut). 0, or 1 with *err set through the error hook. */
 int ag_cut_list_tie_to_boundary(AG_FACE_CUTS* list, int* err);
+/* Moves every edge end of both shells and of the cuts' end edges that lies
+ * within 1e-9 of a cut end exactly onto it, so that the trimmed loops
+ * close at a tolerance of 0. 0, or 1 with *err set through the error hook
+ * (an end could not be evaluated, memory, a weight change failed). */
+/* Either end of te's 3D curve lying within 1e-9 of X moved exactly onto it;
+ * 0, or 1 with *err set as above. */
+int ag_te_pin_ends_at(AG_TEDGE* te, const double* X, int* err);
+int ag_cut_ends_pin(AG_SHELL* A, AG_SHELL* B, const AG_FACE_CUTS* listA, const AG_FACE_CUTS* listB, int* err);
 
 AG_CUT_END* ag_end_add(AG_CUT_END** ring, int side, AG_CUT* cut);
 /* Moves e right after (flag > 0) or right before target. */

@@ -13,14 +13,6 @@
 #define SPLIT_ERR 6126
 #define END_TOL 1e-9 /* a boundary end within this of a cut end is at it */
 
-/* The point of te's start (end 0) or end; 0 when it cannot be evaluated. */
-static int end_point(AG_TEDGE* te, int end, double* P)
-{
-    double d[2];
-    ag_domain(te, d);
-    return (end ? ag_eval_pt_left(d[1], te, P) : ag_eval_pt(d[0], te, P)) >= 0;
-}
-
 /* The (u, v) point of te's start or end on its face. */
 static int end_uv(AG_TEDGE* te, int end, double* uv)
 {
@@ -41,7 +33,7 @@ static AG_TEDGE* bnd_te_at(AG_FACE* face, const double* P, const double* uv, int
     if (te)
         do {
             double Q[3], w[2];
-            if (end_point(te, ends, Q) && ag_v_dist(P, Q, 3) < END_TOL) {
+            if (ag_te_end_pt(te, ends, Q) && ag_v_dist(P, Q, 3) < END_TOL) {
                 if (end_uv(te, ends, w) && ag_v_dist(uv, w, 2) < END_TOL)
                     return te;
                 if (!found)
@@ -83,7 +75,7 @@ int ag_cut_list_tie_to_boundary(AG_FACE_CUTS* list, int* err)
                 for (int end = 0; end < 2; ++end) {
                     double X[3];
                     AG_TEDGE* te = (end ? c->tedl1 : c->tedl0)->te;
-                    if (!end_point(te, end, X))
+                    if (!ag_te_end_pt(te, end, X))
                         return fail(3, err);
                     if (split_at(e->face, X, err))
                         return 1;
@@ -98,10 +90,10 @@ int ag_cut_list_tie_to_boundary(AG_FACE_CUTS* list, int* err)
         if (c)
             do {
                 double X[3], uv[2];
-                if (!end_point(c->tedl0->te, 0, X) || !end_uv(c->tedl0->te, 0, uv))
+                if (!ag_te_end_pt(c->tedl0->te, 0, X) || !end_uv(c->tedl0->te, 0, uv))
                     return fail(3, err);
                 c->tedl0->ote0 = bnd_te_at(e->face, X, uv, 1);
-                if (!end_point(c->tedl1->te, 1, X) || !end_uv(c->tedl1->te, 1, uv))
+                if (!ag_te_end_pt(c->tedl1->te, 1, X) || !end_uv(c->tedl1->te, 1, uv))
                     return fail(3, err);
                 c->tedl1->ote1 = bnd_te_at(e->face, X, uv, 0);
                 c = c->next;

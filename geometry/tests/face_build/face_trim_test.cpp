@@ -211,6 +211,29 @@ TEST_F(FaceTrim, CutEndsInsideBoundaryEdgesSplitThemAndNameTheirSides)
     ag_cut_list_free(&list, 1);
 }
 
+TEST_F(FaceTrim, EdgeEndsNearACutEndArePinnedOntoIt)
+{
+    // A start 5e-10 off the point moves onto it exactly; 1e-6 off is
+    // another point and stays.
+    const double a[2] = {0.2, 0.3}, b[2] = {0.7, 0.3};
+    for (double shift : {5e-10, 1e-6}) {
+        SCOPED_TRACE(shift);
+        AG_TEDGE* te = cut_edge(a, b, shift);
+        double X[3], S[3];
+        bottom_pt(a[0], a[1], X);
+        int err = 0;
+        EXPECT_EQ(ag_te_pin_ends_at(te, X, &err), 0);
+        EXPECT_EQ(err, 0);
+        ASSERT_EQ(ag_te_end_pt(te, 0, S), 1);
+        if (shift < 1e-9) {
+            EXPECT_EQ(S[0], X[0]);
+        } else {
+            EXPECT_NEAR(S[0], X[0] + shift, 1e-15);
+        }
+        ag_free(&te);
+    }
+}
+
 TEST_F(FaceTrim, AClosedCutLoopBecomesTheFaceOrAHoleByItsSense)
 {
     const std::vector<double> ccw = {0.25, 0.25, 0.75, 0.25, 0.75, 0.75, 0.25, 0.75, 0.25, 0.25};
