@@ -62,6 +62,21 @@ void ag_cut_node_free(AG_CUT** pcut, AG_CUT** ring, int free_tes);
 /* Every entry with all its cuts; the pointer is cleared. */
 void ag_cut_list_free(AG_FACE_CUTS** plist, int free_tes);
 
+/* Ties every cut of the list to its face's outer boundary before the
+ * faces are trimmed: the boundary edge through a cut end is split there,
+ * and the first record's ote0 names the boundary tedge ending at the cut's
+ * start, the last record's ote1 the one starting at its end (null for a
+ * closed cut). 0, or 1 with *err set through the error hook. */
+int ag_cut_list_tie_to_boundary(AG_FACE_CUTS* list, int* err);
+/* Moves every edge end of both shells and of the cuts' end edges that lies
+ * within 1e-9 of a cut end exactly onto it, so that the trimmed loops
+ * close at a tolerance of 0. 0, or 1 with *err set through the error hook
+ * (an end could not be evaluated, memory, a weight change failed). */
+/* Either end of te's 3D curve lying within 1e-9 of X moved exactly onto it;
+ * 0, or 1 with *err set as above. */
+int ag_te_pin_ends_at(AG_TEDGE* te, const double* X, int* err);
+int ag_cut_ends_pin(AG_SHELL* A, AG_SHELL* B, const AG_FACE_CUTS* listA, const AG_FACE_CUTS* listB, int* err);
+
 AG_CUT_END* ag_end_add(AG_CUT_END** ring, int side, AG_CUT* cut);
 /* Moves e right after (flag > 0) or right before target. */
 void ag_end_move(AG_CUT_END* e, AG_CUT_END* target, int flag);

@@ -263,6 +263,9 @@ int ag_te_closest_params(AG_TEDGE* te, const double* P, double* t, double* own, 
  * keeps the first part, a new edge beside it takes the second. 1 done; 0
  * with *flag set when a copy or split failed (nothing changed then). */
 int ag_te_split(AG_TEDGE* te, double t, int* flag);
+/* The point of te's start (end 0) or end, in the tedge's own direction;
+ * 1, or 0 when it cannot be evaluated. */
+int ag_te_end_pt(AG_TEDGE* te, int end, double* P);
 double ag_face_gap_tol(AG_FACE* face, double tol);
 AG_CURVE* ag_bd_crv2d(AG_BOUNDARY* bnd);
 /* The loop's 3D curves (a twin's when an edge has none and is not a marked

@@ -191,6 +191,19 @@ static void drop(AG_XCS_HEADER* hdr, AG_CSXD** pp)
     ag_csxd_unlink_free(pp);
 }
 
+/* Whether the overlap goes on past p: p or a point at its curve
+ * parameter just before it (the other side of a seam) has an inside
+ * after it. */
+static int overlap_goes_on(const AG_CSXD* p, const AG_CSXD* head)
+{
+    for (const AG_CSXD* c = p;; c = c->prev) {
+        if (c->to == 0)
+            return 1;
+        if (c == head || fabs(c->prev->t - p->t) >= AG_XCS_SQRT_EPS)
+            return 0;
+    }
+}
+
 void ag_xcs_tidy(AG_XCS_HEADER* hdr)
 {
     if (!hdr->csxd0 || hdr->csxd0->next == hdr->csxd0)
@@ -236,7 +249,7 @@ void ag_xcs_tidy(AG_XCS_HEADER* hdr)
         AG_CSXD* q = p->next;
         if (q == hdr->csxd0)
             break;
-        if (q->from == 0 && q->to == 0 && p->to == 0 && q->next != hdr->csxd0) {
+        if (q->from == 0 && q->to == 0 && overlap_goes_on(p, hdr->csxd0) && q->next != hdr->csxd0) {
             drop(hdr, &q);
             continue;
         }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/ag_cut_link.h"
 #include "geometry/ag_face_trim.h"
 #include "geometry/tests/face_build/face_rebuild_fixtures.h"
 #include "geometry/tests/kernel_fixture.h"
@@ -180,6 +181,56 @@ TEST_F(FaceTrim, ACutAcrossKeepsTheSideTheBoundaryRunsBackAlong)
         }
         ag_cut_list_free(&list, 1);
         ag_free(&cube);
+    }
+}
+
+TEST_F(FaceTrim, CutEndsInsideBoundaryEdgesSplitThemAndNameTheirSides)
+{
+    // From the middle of the v-min side to the middle of the u-min side,
+    // with no boundary edge named: tying splits both sides, names the piece
+    // before the start and the one after the end, and the trim then keeps
+    // the corner triangle.
+    AG_TEDGE* m = side(bottom, 0);
+    AG_TEDGE* P = side(bottom, 3);
+    unpair(m);
+    unpair(P);
+    AG_CUT* across = make_cut({0.5, 0, 0, 0.5}, nullptr, nullptr);
+    AG_FACE_CUTS* list = cuts_for(bottom, across);
+    int err = 0;
+    ASSERT_EQ(ag_cut_list_tie_to_boundary(list, &err), 0);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(ag_ring_count(bottom->ob->te0), 6);
+    EXPECT_EQ(across->tedl0->ote0, m);
+    EXPECT_EQ(across->tedl1->ote1, P->next);
+    ag_face_trim_cuts(list, 0, &err);
+    EXPECT_EQ(err, 0);
+    ASSERT_EQ(face_count(cube), 1);
+    EXPECT_EQ(ag_ring_count(bottom->ob->te0), 3);
+    EXPECT_DOUBLE_EQ(ag_box(bottom->ob)->max[0], 0.5);
+    EXPECT_DOUBLE_EQ(ag_box(bottom->ob)->max[1], 0.5);
+    ag_cut_list_free(&list, 1);
+}
+
+TEST_F(FaceTrim, EdgeEndsNearACutEndArePinnedOntoIt)
+{
+    // A start 5e-10 off the point moves onto it exactly; 1e-6 off is
+    // another point and stays.
+    const double a[2] = {0.2, 0.3}, b[2] = {0.7, 0.3};
+    for (double shift : {5e-10, 1e-6}) {
+        SCOPED_TRACE(shift);
+        AG_TEDGE* te = cut_edge(a, b, shift);
+        double X[3], S[3];
+        bottom_pt(a[0], a[1], X);
+        int err = 0;
+        EXPECT_EQ(ag_te_pin_ends_at(te, X, &err), 0);
+        EXPECT_EQ(err, 0);
+        ASSERT_EQ(ag_te_end_pt(te, 0, S), 1);
+        if (shift < 1e-9) {
+            EXPECT_EQ(S[0], X[0]);
+        } else {
+            EXPECT_NEAR(S[0], X[0] + shift, 1e-15);
+        }
+        ag_free(&te);
     }
 }
 

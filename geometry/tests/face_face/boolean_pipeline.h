@@ -1,7 +1,7 @@
 // The topological half of a Boolean of two shells as the tests run it:
 // new edges of every face pair chained per face, one cut per chain, the
-// boundaries split at the cut ends and named on either side, then the
-// faces trimmed and joined; and the area and enclosed volume of a shell of
+// cuts tied to the boundaries, their ends pinned, then the faces trimmed
+// and joined; and the area and enclosed volume of a shell of
 // plane faces.
 #pragma once
 
@@ -58,142 +58,6 @@ inline AG_FACE_CUTS* cuts_from_groups(AG_TEDL_GROUP** groups)
     return list;
 }
 
-inline void end_point(AG_TEDGE* te, bool end, double* P) { topo_test::point_at(te, end, P); }
-
-// The (u, v) point of the tedge's start or end on its face.
-inline void end_uv(AG_TEDGE* te, bool end, double* uv)
-{
-    double d[2];
-    ag_domain(te->pedge, d);
-    if (end)
-        ag_eval_pt_left(d[1], te->pedge, uv);
-    else
-        ag_eval_pt(d[0], te->pedge, uv);
-}
-
-// The boundary tedge of the face whose loop-wise end (ends 1) or start lies
-// at P; where two do (the sides of a seam), the one whose (u, v) end is uv.
-inline AG_TEDGE* bnd_te_at(AG_FACE* face, const double* P, const double* uv, bool ends)
-{
-    AG_TEDGE* te = face->ob->te0;
-    AG_TEDGE* found = nullptr;
-    do {
-        double Q[3], w[2];
-        end_point(te, ends, Q);
-        if (ag_v_dist(P, Q, 3) < 1e-9) {
-            end_uv(te, ends, w);
-            if (ag_v_dist(uv, w, 2) < 1e-9)
-                return te;
-            if (!found)
-                found = te;
-        }
-        te = te->next;
-    } while (te != face->ob->te0);
-    return found;
-}
-
-// Moves the 3D curve's first or last control point onto X so that the
-// curve's end evaluates to X exactly: an end of a clamped curve is its end
-// control point, and a rational one goes through its weight, so its end
-// weights are first made 1 (the same curve, reparametrised).
-inline void pin_curve_end(AG_CURVE* crv, bool end, const double* X)
-{
-    AG_SPLINE* bs = end ? crv->bs0->prev : crv->bs0;
-    if (bs->rat)
-        ag_bs_set_end_weights(bs, 1.0, 1.0);
-    AG_CNODE* n = bs->node0;  // control points start at node0
-    while (end && n->next)
-        n = n->next;
-    for (int k = 0; k < 3; ++k)
-        n->Pw[k] = X[k];
-    ag_crv_box_invalidate(crv);
-}
-
-// The tedge's 3D curve meets X exactly at whichever of its ends lies
-// within 1e-9 of X.
-inline void pin_te_at(AG_TEDGE* te, const double* X)
-{
-    auto* edge = static_cast<AG_CURVE*>(ag_te_edge(te));
-    for (int end = 0; edge && end < 2; ++end) {
-        double Q[3];
-        end_point(te, end == 1, Q);
-        if (ag_v_dist(Q, X, 3) < 1e-9)
-            pin_curve_end(edge, (end == 1) != (te->revedge == 1), X);
-    }
-}
-
-// Splits the boundary at every cut end and names the boundary edges on
-// either side of it.
-inline void tie_ends(AG_FACE_CUTS* list)
-{
-    for (AG_FACE_CUTS* e = list; e; e = e->next) {
-        AG_CUT* c = e->cuts;
-        do {
-            for (int end = 0; end < 2; ++end) {
-                AG_TEDL* s = end ? c->tedl1 : c->tedl0;
-                double X[3];
-                end_point(s->te, end == 1, X);
-                AG_TE_AT_PT found{};
-                int err = 0;
-                if (ag_face_find_edge_at_pt(X, e->face, &found, &err) == 1) {
-                    int flag = 0;
-                    ag_te_split(found.te, found.t, &flag);
-                }
-            }
-            c = c->next;
-        } while (c != e->cuts);
-    }
-    for (AG_FACE_CUTS* e = list; e; e = e->next) {
-        AG_CUT* c = e->cuts;
-        do {
-            double X[3], uv[2];
-            end_point(c->tedl0->te, false, X);
-            end_uv(c->tedl0->te, false, uv);
-            c->tedl0->ote0 = bnd_te_at(e->face, X, uv, true);
-            end_point(c->tedl1->te, true, X);
-            end_uv(c->tedl1->te, true, uv);
-            c->tedl1->ote1 = bnd_te_at(e->face, X, uv, false);
-            c = c->next;
-        } while (c != e->cuts);
-    }
-}
-
-// Every edge end of both shells and of the cuts lying within 1e-9 of a cut
-// end meets it exactly: the pieces split at a cut end, and the ends of the
-// several new edges meeting there, differ by rounding, and the loops are
-// checked at the new edges' tolerance of 0. Each point takes the first cut
-// end found there.
-inline void pin_cut_ends(AG_SHELL* A, AG_SHELL* B, AG_FACE_CUTS* listA, AG_FACE_CUTS* listB)
-{
-    std::vector<std::array<double, 3>> points;
-    std::vector<AG_TEDGE*> cut_ends;
-    for (AG_FACE_CUTS* list : {listA, listB})
-        for (AG_FACE_CUTS* e = list; e; e = e->next) {
-            AG_CUT* c = e->cuts;
-            do {
-                cut_ends.push_back(c->tedl0->te);
-                cut_ends.push_back(c->tedl1->te);
-                for (int end = 0; end < 2; ++end) {
-                    std::array<double, 3> X;
-                    end_point(end ? c->tedl1->te : c->tedl0->te, end == 1, X.data());
-                    bool known = false;
-                    for (const auto& P : points)
-                        known = known || ag_v_dist(P.data(), X.data(), 3) < 1e-9;
-                    if (!known)
-                        points.push_back(X);
-                }
-                c = c->next;
-            } while (c != e->cuts);
-        }
-    std::vector<AG_TEDGE*> all = cut_ends;
-    for (AG_SHELL* shell : {A, B})
-        for (AG_TEDGE* te : topo_test::shell_tedges(shell))
-            all.push_back(te);
-    for (const auto& X : points)
-        for (AG_TEDGE* te : all)
-            pin_te_at(te, X.data());
-}
-
 inline double face_area(AG_FACE* f)
 {
     int failed = 0;
@@ -235,14 +99,16 @@ inline AG_SHELL* trim_and_join(AG_SHELL* A, AG_SHELL* B, int* err)
     ag_ffx_pairs_free(&pairs);
     AG_FACE_CUTS* listA = cuts_from_groups(&gA);
     AG_FACE_CUTS* listB = cuts_from_groups(&gB);
-    if (*err) {
+    if (*err || ag_cut_list_tie_to_boundary(listA, err) || ag_cut_list_tie_to_boundary(listB, err)) {
         ag_cut_list_free(&listA, 1);
         ag_cut_list_free(&listB, 1);
         return nullptr;
     }
-    tie_ends(listA);
-    tie_ends(listB);
-    pin_cut_ends(A, B, listA, listB);
+    if (ag_cut_ends_pin(A, B, listA, listB, err)) {
+        ag_cut_list_free(&listA, 1);
+        ag_cut_list_free(&listB, 1);
+        return nullptr;
+    }
     AG_SHELL* joined = ag_shell_trim_join(A, B, &listA, &listB, 0, err);
     ag_cut_list_free(&listA, 0);
     ag_cut_list_free(&listB, 0);

@@ -35,8 +35,9 @@ inline AG_SHELL* sphere_shell(const double* c, double r)
         if (!te->edge && !te->twin) {
             double pole[3];
             topo_test::point_at(te, false, pole);
+            int err = 0;
             for (AG_TEDGE* seam = te->next; seam != te; seam = seam->next)
-                boolean_test::pin_te_at(seam, pole);
+                EXPECT_EQ(ag_te_pin_ends_at(seam, pole, &err), 0);
         }
         te = te->next;
     } while (te != bnd->te0);

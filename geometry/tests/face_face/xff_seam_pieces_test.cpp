@@ -181,7 +181,10 @@ TEST_F(XffSeamPieces, EveryPieceOfTheCurveBecomesAnEdge)
 // shared boundary as edges, as special copies do: a bump and its copy its
 // four sides, a cylinder and its copy both rims. The edge/face crossings of
 // one boundary edge used to describe a point twice, so the bump's
-// boundaries met at no vertex and the pair was refused.
+// boundaries met at no vertex and the pair was refused. A rim running
+// against the cylinder's u direction kept a point inside its overlap (the
+// seam's far-side record stood before it), so that rim had no pair of
+// crossing vertices and only the other rim came back.
 TEST_F(XffSeamPieces, CoincidentGeneralFacesGiveTheirSharedBoundary)
 {
     int code = 0;
@@ -189,9 +192,9 @@ TEST_F(XffSeamPieces, CoincidentGeneralFacesGiveTheirSharedBoundary)
     struct Case {
         const char* name;
         std::function<AG_SURFACE*()> make;
-        double length;  // 0: not yet whole, only an answer is asked for
+        double length;
     };
-    const Case cases[] = {{"plain cylinder", [&] { return plain(ag_srf_cylinder(p, q, 1.0, &code)); }, 0.0},
+    const Case cases[] = {{"plain cylinder", [&] { return plain(ag_srf_cylinder(p, q, 1.0, &code)); }, 4 * M_PI},
                           {"special cylinder", [&] { return ag_srf_cylinder(p, q, 1.0, &code); }, 4 * M_PI},
                           {"bump", [] { return xss_cases::hanging_bump(); }, 4.0}};
     for (const Case& k : cases) {
@@ -199,10 +202,7 @@ TEST_F(XffSeamPieces, CoincidentGeneralFacesGiveTheirSharedBoundary)
         xff_faces::FaceFaceRun run(xff_faces::face_on(k.make()), xff_faces::face_on(k.make()));
         EXPECT_EQ(run.err, 0);
         EXPECT_GE(run.made, 1);
-        if (k.length > 0) {
-            const double total = edges_length(run.hdr);
-            EXPECT_NEAR(total, k.length, 1e-5 * k.length);
-        }
+        EXPECT_NEAR(edges_length(run.hdr), k.length, 1e-5 * k.length);
     }
 }
 
