@@ -9,7 +9,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <climits>
+#include <algorithm>
+#include <vector>
 
 using namespace x11_session;
 
@@ -27,19 +28,28 @@ protected:
         return {"/NOCHECK", relativeName(env.root() + "/handed.png")};
     }
     // The program's first thread after the main one: the watcher of
-    // termination requests, made first thing in main.
+    // termination requests, made first thing in main. ThreadSanitizer
+    // starts a thread of its own just before the program's first, and
+    // holds an asynchronous signal sent to that thread for good, so under
+    // it the watcher is the second.
     pid_t firstWorkerThread() const
     {
-        pid_t first = INT_MAX;
+        std::vector<pid_t> workers;
         if (DIR* tasks = ::opendir(("/proc/" + std::to_string(m_child.pid) + "/task").c_str())) {
             while (const dirent* entry = ::readdir(tasks)) {
                 const pid_t id = pid_t(std::atoi(entry->d_name));
-                if (id > 0 && id != m_child.pid && id < first)
-                    first = id;
+                if (id > 0 && id != m_child.pid)
+                    workers.push_back(id);
             }
             ::closedir(tasks);
         }
-        return first == INT_MAX ? 0 : first;
+        std::sort(workers.begin(), workers.end());
+#if defined(__SANITIZE_THREAD__)
+        const std::size_t watcher = 1;
+#else
+        const std::size_t watcher = 0;
+#endif
+        return workers.size() > watcher ? workers[watcher] : 0;
     }
 
     std::string m_original;

@@ -58,7 +58,7 @@ TEST_F(ProgramSelectionX11, DeleteClearsTheSelectedRectangleOnly)
     EXPECT_TRUE(eventually([&] { return antsAlong(x0 + 120, x0 + 230, y - 60); })) << "no outline on top";
     EXPECT_TRUE(eventually([&] { return antsAlong(x0 + 120, x0 + 230, y + 60); })) << "no outline below";
     EXPECT_FALSE(antsAlong(x0 + 120, x0 + 230, y - 30)) << "no dashes inside";
-    ASSERT_EQ(xdotool({"sleep", "0.2", "key", "Delete"}), 0);
+    ASSERT_EQ(xdotool({"key", "Delete"}), 0);
 
     // Inside the rectangle the line is gone; on both sides it stays.
     ASSERT_TRUE(eventually([&] { return !paintedAt(x0 + 175, y); })) << output();
@@ -82,8 +82,9 @@ TEST_F(ProgramSelectionX11, DeleteClearsTheLineInsideALassoLoopOnly)
 
     // The loop crosses the line at about x0 + 110 and x0 + 260. It is drawn
     // in paced steps, as a hand draws it: the lasso keeps a point per move it
-    // is handed, and a burst of moves reaches it as fewer.
-    ASSERT_EQ(xdotool({"key", "l", "sleep", "0.3"}), 0);
+    // is handed, and a burst of moves reaches it as fewer. The key makes
+    // L's tool current before the press, which comes after it in order.
+    ASSERT_EQ(xdotool({"key", "l"}), 0);
     const int corners[][2] = {{x0 + 80, y - 60}, {x0 + 240, y - 70}, {x0 + 280, y + 70}, {x0 + 140, y + 60}};
     std::vector<std::string> arguments = {"mousemove", std::to_string(corners[0][0]), std::to_string(corners[0][1]),
                                           "mousedown", "1"};
@@ -104,7 +105,7 @@ TEST_F(ProgramSelectionX11, DeleteClearsTheLineInsideALassoLoopOnly)
                 return true;
         return false;
     })) << "no outline";
-    ASSERT_EQ(xdotool({"sleep", "0.2", "key", "Delete"}), 0);
+    ASSERT_EQ(xdotool({"key", "Delete"}), 0);
 
     ASSERT_TRUE(eventually([&] { return !paintedAt(x0 + 185, y); })) << output();
     settledWindow();
@@ -351,7 +352,12 @@ TEST_F(ProgramCropAndClipboardX11, ATiffAnotherProgramCopiedPastesAtTheViewCentr
     python(make, "'" + tiff + "'");
     commandOutput(display() + "timeout 20 xclip -quiet -selection clipboard -t image/tiff -i '" + tiff +
                   "' >/dev/null 2>&1 &");
-    ASSERT_EQ(xdotool({"sleep", "0.5", "key", "ctrl+v"}), 0);
+    // The paste once xclip holds the clipboard.
+    ASSERT_TRUE(eventually([&] {
+        return commandOutput(display() + "timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null")
+                   .find("image/tiff") != std::string::npos;
+    }));
+    ASSERT_EQ(xdotool({"key", "ctrl+v"}), 0);
     parkPointer();
     // Where it landed: the box of the red pixels and the blue ones.
     const std::string find =

@@ -163,6 +163,39 @@ protected:
             XFree(children);
         return count;
     }
+    // The whole window, the Rondel's corner too, once two looks agree.
+    ScreenPart wholeWindowSettled() const
+    {
+        ScreenPart previous = RunningProgramX11::window(), now;
+        eventually([&] {
+            now = RunningProgramX11::window();
+            const bool same = now == previous;
+            previous = now;
+            return same;
+        });
+        return now;
+    }
+    // Whether a pick's cover shows: a viewable window the window manager
+    // leaves alone, as wide and high as the screen.
+    bool pickCoverShown() const
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+            return false;
+        const int screenWidth = DisplayWidth(m_display, DefaultScreen(m_display));
+        const int screenHeight = DisplayHeight(m_display, DefaultScreen(m_display));
+        bool shown = false;
+        for (unsigned i = 0; i < count && !shown; ++i) {
+            XWindowAttributes a;
+            shown = XGetWindowAttributes(m_display, children[i], &a) && a.map_state == IsViewable &&
+                    a.override_redirect && a.width >= screenWidth && a.height >= screenHeight;
+        }
+        if (children)
+            XFree(children);
+        return shown;
+    }
     // Finds the red square, shows that the brush paints black, Alt-clicks
     // the square and shows that the brush paints red.
     void pickRedAndPaint()
@@ -193,10 +226,20 @@ protected:
         settledWindow();
         EXPECT_EQ(pil(look, {rx - 100, rx + 100, y}), "True False\n") << "the brush was black";
 
-        ASSERT_EQ(
-            xdotool({"mousemove", std::to_string(rx), std::to_string(ry), "keydown", "alt", "sleep", "0.3", "mousedown",
-                     "1", "sleep", "0.2", "mouseup", "1", "sleep", "0.2", "keyup", "alt", "sleep", "0.2"}),
-            0);
+        // Alt held alone makes the eyedropper the tool, which the window
+        // shows (its mode and its button); a press then starts the pick: a
+        // see-through cover over the whole screen takes the pointer until
+        // the button goes up.
+        ASSERT_EQ(xdotool({"mousemove", std::to_string(rx), std::to_string(ry)}), 0);
+        const ScreenPart beforeAlt = wholeWindowSettled();
+        ASSERT_EQ(xdotool({"keydown", "alt"}), 0);
+        ASSERT_TRUE(eventually([&] { return !(RunningProgramX11::window() == beforeAlt); }))
+            << "Alt held showed no tool\n" << output();
+        ASSERT_EQ(xdotool({"mousedown", "1"}), 0);
+        ASSERT_TRUE(eventually([&] { return pickCoverShown(); })) << "the press started no pick\n" << output();
+        ASSERT_EQ(xdotool({"mouseup", "1"}), 0);
+        ASSERT_TRUE(eventually([&] { return !pickCoverShown(); })) << "the click did not end the pick\n" << output();
+        ASSERT_EQ(xdotool({"keyup", "alt"}), 0);
         const int y2 = y + 20;
         drag(rx - 150, rx + 150, y2);
         ASSERT_TRUE(eventually([&] { return pil(look, {rx - 100, rx + 100, y2}).front() == 'T'; }));
