@@ -17,7 +17,7 @@
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_xss_driver.h"
 #include "geometry/tests/surface_surface/xss_driver_cases.h"
-#include "geometry/tests/analytic_pairs/occt/occt_special_surfaces.h"
+#include "geometry/tests/analytic_pairs/occt/occt_analytic_surfaces.h"
 #include "geometry/tests/curve_surface/occt/occt_surfaces.h"
 #include "ratio_reporter.h"
 

@@ -18,7 +18,7 @@
 #include "geometry/ag_analytic_families.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_xss_driver.h"
-#include "geometry/tests/analytic_pairs/occt/occt_special_surfaces.h"
+#include "geometry/tests/analytic_pairs/occt/occt_analytic_surfaces.h"
 #include "geometry/tests/kernel_fixture.h"
 
 namespace {
