@@ -165,6 +165,25 @@ protected:
 
     QString folder() const { return sandbox_->path(); }
     QString path(const QString& name) const { return sandbox_->filePath(name); }
+
+    // The leak checker's suppression file sits in the source tree, which may
+    // lie in a folder only the tests' own user can enter (a CI clone in a
+    // private temporary folder): the ordinary user reads a copy in the sandbox.
+    void giveLeakSuppressionsToOrdinaryUser(QProcessEnvironment& environment) const
+    {
+        static const QRegularExpression suppressions(QStringLiteral("(^|:)suppressions=([^:]+)"));
+        QString options = environment.value(QStringLiteral("LSAN_OPTIONS"));
+        const QRegularExpressionMatch match = suppressions.match(options);
+        if (!match.hasMatch())
+            return;
+        const QString copy = path(QStringLiteral("lsan.supp"));
+        QFile::remove(copy);
+        if (!QFile::copy(match.captured(2), copy))
+            return;
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        options.replace(match.capturedStart(2), match.capturedLength(2), copy);
+        environment.insert(QStringLiteral("LSAN_OPTIONS"), options);
+    }
     static bool runningAsRoot() { return geteuid() == 0; }
 
     // Runs a program with the sandbox's environment, as the ordinary user or
@@ -200,6 +219,8 @@ protected:
         }
         for (const QString& definition : more)
             environment.insert(definition.section(QLatin1Char('='), 0, 0), definition.section(QLatin1Char('='), 1));
+        if (asOrdinaryUser)
+            giveLeakSuppressionsToOrdinaryUser(environment);
         if (asOrdinaryUser && runningAsRoot())
             command = QStringList{setpriv_, QStringLiteral("--reuid=%1").arg(ordinaryUser_),
                                   QStringLiteral("--regid=%1").arg(ordinaryGroup_), QStringLiteral("--clear-groups"),
