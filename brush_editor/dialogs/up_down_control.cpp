@@ -1,7 +1,9 @@
 #include "brush_editor/dialogs/up_down_control.h"
 
+#include "platform/w32/controls/wheel_notches.h"
 #include "platform/w32/w32.h"
 
+#include <cstdlib>
 #include <string>
 
 using namespace w32;
@@ -123,12 +125,10 @@ bool ZnWin32UpDownArrows::onMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         InvalidateRect(m_hwnd, nullptr, FALSE);
         break;
     case WM_MOUSEWHEEL: {
-        // Forward is the upper arrow, one step a notch; part notches add up.
-        m_wheelRest += GET_WHEEL_DELTA_WPARAM(wParam);
-        for (; m_wheelRest >= WHEEL_DELTA; m_wheelRest -= WHEEL_DELTA)
-            reportDelta(m_hwnd, -1);
-        for (; m_wheelRest <= -WHEEL_DELTA; m_wheelRest += WHEEL_DELTA)
-            reportDelta(m_hwnd, 1);
+        // Forward is the upper arrow, one step a notch.
+        const int notches = w32::detail::wheelNotches(&m_wheelRest, GET_WHEEL_DELTA_WPARAM(wParam));
+        for (int i = 0; i < std::abs(notches); ++i)
+            reportDelta(m_hwnd, notches > 0 ? -1 : 1);
         break;
     }
     case WM_DESTROY:
