@@ -58,7 +58,7 @@ HBRUSH controlBackground(HWND control, HDC hdc, UINT colourMessage, int fallback
 }
 
 void paintControlText(HWND control, UINT colourMessage, int fallbackColour, const std::u16string& text, UINT format,
-                      int inset, int indent)
+                      int inset, int indent, int lift)
 {
     PAINTSTRUCT paint{};
     HDC hdc = BeginPaint(control, &paint);
@@ -72,7 +72,7 @@ void paintControlText(HWND control, UINT colourMessage, int fallbackColour, cons
     HGDIOBJ oldFont = nullptr;
     if (auto font = reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)))
         oldFont = SelectObject(hdc, font);
-    RECT area{client.left + inset + indent, client.top + inset, client.right - inset, client.bottom - inset};
+    RECT area{client.left + inset + indent, client.top + inset - lift, client.right - inset, client.bottom - inset};
     DrawTextW(hdc, text.c_str(), static_cast<int>(text.size()), &area, format);
     if (oldFont)
         SelectObject(hdc, oldFont);

@@ -42,9 +42,10 @@ HBRUSH controlBackground(HWND control, HDC hdc, UINT colourMessage, int fallback
 // Paints the control's background with the brush its parent answers to
 // `colourMessage` (or the system colour), then its text in `format`
 // (DrawTextW flags) within the client area less `inset` pixels, its left edge
-// a further `indent` pixels in (room for a check box's square).
+// a further `indent` pixels in (room for a check box's square), and raised
+// `lift` pixels for text scrolled up.
 void paintControlText(HWND control, UINT colourMessage, int fallbackColour, const std::u16string& text, UINT format,
-                      int inset, int indent = 0);
+                      int inset, int indent = 0, int lift = 0);
 std::u16string windowText(HWND hwnd);
 // The dotted frame that shows which control has the keyboard.
 void drawFocusFrame(HDC hdc, const RECT& r);

@@ -10,6 +10,7 @@
 #include "platform/w32/controls/standard_controls.h"
 #include "platform/w32/controls/text_dialog_code.h"
 #include "platform/w32/controls/tooltip.h"
+#include "platform/w32/controls/wheel_notches.h"
 #include "platform/w32/core/backend.h"
 #include "platform/w32/core/constants.h"
 #include "platform/w32/core/message_beep.h"
@@ -44,6 +45,8 @@ struct Edit {
     bool balloon = false;
     std::u16string balloonText;
     HWND balloonWindow = nullptr;  // the tracking tooltip that shows it
+    int firstLine = 0;             // a multi-line field's top visible line
+    int wheelRest = 0;             // wheel turns less than a notch
 };
 
 std::size_t selectionStart(const Edit* e) { return std::min(e->anchor, e->caret); }
@@ -297,7 +300,48 @@ void placeCaret(HWND hwnd)
             lineStart = i + 1;
         }
     const SIZE size = measure(hwnd, text.c_str() + lineStart, at - lineStart);
-    SetCaretPos(kTextInset + size.cx, kTextInset + line * size.cy);
+    SetCaretPos(kTextInset + size.cx, kTextInset + (line - controlState<Edit>(hwnd)->firstLine) * size.cy);
+}
+
+// The lines a multi-line field's text takes, wrapped as it is painted.
+UINT paintFormat(HWND hwnd)
+{
+    return DT_LEFT | DT_NOPREFIX | ((styleOf(hwnd) & ES_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE);
+}
+
+int wrappedLineCount(HWND hwnd, int lineHeight)
+{
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const std::u16string text = windowText(hwnd);
+    const HDC dc = GetDC(hwnd);
+    const auto font = reinterpret_cast<HGDIOBJ>(controlState<Edit>(hwnd)->font);
+    const HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+    RECT area{0, 0, std::max<int>(1, client.right - 2 * kTextInset), 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, paintFormat(hwnd) | DT_CALCRECT);
+    if (oldFont)
+        SelectObject(dc, oldFont);
+    ReleaseDC(hwnd, dc);
+    return (area.bottom + lineHeight - 1) / lineHeight;
+}
+
+// Moves a multi-line field's top line by `lines`, kept between the first
+// line and the one that puts the last line at the bottom.
+void scrollLines(HWND hwnd, int lines)
+{
+    if (!lines)
+        return;
+    const int lineHeight = std::max<int>(1, measure(hwnd, u"", 0).cy);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const int visible = std::max(1, (client.bottom - 2 * kTextInset) / lineHeight);
+    const int last = std::max(0, wrappedLineCount(hwnd, lineHeight) - visible);
+    Edit* e = controlState<Edit>(hwnd);
+    const int first = std::clamp(e->firstLine + lines, 0, last);
+    if (first == e->firstLine)
+        return;
+    e->firstLine = first;
+    InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 bool movesCaret(UINT message)
@@ -314,6 +358,8 @@ bool movesCaret(UINT message)
     case WM_CUT:
     case WM_PASTE:
     case WM_CLEAR:
+    case WM_MOUSEWHEEL:
+    case EM_LINESCROLL:
         return true;
     default:
         return false;
@@ -328,6 +374,7 @@ LRESULT editMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETTEXT: {
         Edit* e = controlState<Edit>(hwnd);
         e->anchor = e->caret = 0;
+        e->firstLine = 0;  // new text shows from its top
         e->canUndo = false;
         e->modified = false;
         const LRESULT done = DefWindowProcW(hwnd, message, wParam, lParam);
@@ -435,13 +482,27 @@ LRESULT editMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
+    case WM_MOUSEWHEEL:
+        // A one-line field does not scroll.
+        if (!(styleOf(hwnd) & ES_MULTILINE))
+            break;
+        scrollLines(hwnd, -wheelNotches(&controlState<Edit>(hwnd)->wheelRest, GET_WHEEL_DELTA_WPARAM(wParam)) *
+                              kWheelLinesPerNotch);
+        return 0;
+    case EM_LINESCROLL:
+        if (!(styleOf(hwnd) & ES_MULTILINE))
+            return FALSE;
+        scrollLines(hwnd, static_cast<int>(lParam));
+        return TRUE;
+    case EM_GETFIRSTVISIBLELINE:
+        return controlState<Edit>(hwnd)->firstLine;
     case WM_PAINT: {
         // A disabled or read-only field takes the face colour, and asks its
         // parent for a static control's colours.
         const bool greyed = !IsWindowEnabled(hwnd) || (styleOf(hwnd) & ES_READONLY);
-        paintControlText(
-            hwnd, greyed ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, greyed ? COLOR_BTNFACE : COLOR_WINDOW, windowText(hwnd),
-            DT_LEFT | DT_NOPREFIX | ((styleOf(hwnd) & ES_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE), kTextInset);
+        const int lift = controlState<Edit>(hwnd)->firstLine * measure(hwnd, u"", 0).cy;
+        paintControlText(hwnd, greyed ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, greyed ? COLOR_BTNFACE : COLOR_WINDOW,
+                         windowText(hwnd), paintFormat(hwnd), kTextInset, 0, lift);
         return 0;
     }
     case WM_NCDESTROY:

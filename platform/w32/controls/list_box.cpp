@@ -9,6 +9,7 @@
 #include "platform/w32/controls/dialog_controls.h"
 #include "platform/w32/controls/list_controls.h"
 #include "platform/w32/controls/standard_controls.h"
+#include "platform/w32/controls/wheel_notches.h"
 #include "platform/w32/core/constants.h"
 #include "platform/w32/core/messages.h"
 #include "platform/w32/gdi/dc.h"
@@ -42,9 +43,6 @@ int listItemHeight(HWND hwnd, HFONT font)
 }
 
 namespace {
-
-// The wheel scrolls this many rows a notch.
-constexpr int kRowsPerNotch = 3;
 
 struct Entry {
     std::u16string text;
@@ -118,8 +116,13 @@ void updateScrollBar(HWND hwnd, ListBox* l)
     if (!(styleOf(hwnd) & WS_VSCROLL))
         return;
     for (int pass = 0; pass < 2; ++pass) {
-        SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, countOf(l) - 1),
-                        static_cast<UINT>(rowsShown(hwnd, l)), l->top, 0};
+        SCROLLINFO info{sizeof info,
+                        SIF_RANGE | SIF_PAGE | SIF_POS,
+                        0,
+                        std::max(0, countOf(l) - 1),
+                        static_cast<UINT>(rowsShown(hwnd, l)),
+                        l->top,
+                        0};
         SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
     }
 }
@@ -357,11 +360,9 @@ void scroll(HWND hwnd, ListBox* l, WORD code, int thumb)
 
 void wheel(HWND hwnd, ListBox* l, int delta)
 {
-    l->wheelRest += delta;
-    const int notches = l->wheelRest / WHEEL_DELTA;
-    l->wheelRest -= notches * WHEEL_DELTA;
+    const int notches = wheelNotches(&l->wheelRest, delta);
     if (notches)
-        setTop(hwnd, l, l->top - notches * kRowsPerNotch);
+        setTop(hwnd, l, l->top - notches * kWheelLinesPerNotch);
 }
 
 void paint(HWND hwnd, ListBox* l)
@@ -421,11 +422,10 @@ LRESULT listMessage(HWND hwnd, ListBox* l, UINT message, WPARAM wParam, LPARAM l
         if (message == LB_INSERTSTRING && index >= 0)
             at = std::min(index, count);
         else if (message == LB_ADDSTRING && (styleOf(hwnd) & LBS_SORT))
-            at = static_cast<int>(std::upper_bound(l->entries.begin(), l->entries.end(), entry,
-                                                   [](const Entry& a, const Entry& b) {
-                                                       return lessText(a.text, b.text);
-                                                   }) -
-                                  l->entries.begin());
+            at = static_cast<int>(
+                std::upper_bound(l->entries.begin(), l->entries.end(), entry,
+                                 [](const Entry& a, const Entry& b) { return lessText(a.text, b.text); }) -
+                l->entries.begin());
         l->entries.insert(l->entries.begin() + at, std::move(entry));
         if (l->selection >= at)
             ++l->selection;
@@ -479,9 +479,9 @@ LRESULT listMessage(HWND hwnd, ListBox* l, UINT message, WPARAM wParam, LPARAM l
     case LB_GETSEL:
         return inRange ? (isSelected(hwnd, l, index) ? 1 : 0) : LB_ERR;
     case LB_GETSELCOUNT:
-        return several(hwnd) ? std::count_if(l->entries.begin(), l->entries.end(),
-                                             [](const Entry& e) { return e.selected; })
-                             : LB_ERR;
+        return several(hwnd)
+                   ? std::count_if(l->entries.begin(), l->entries.end(), [](const Entry& e) { return e.selected; })
+                   : LB_ERR;
     case LB_GETSELITEMS: {
         auto* items = reinterpret_cast<int*>(lParam);
         if (!several(hwnd) || !items)

@@ -7,12 +7,13 @@
 
 #include "platform/w32/controls/rich_edit.h"
 #include "platform/w32/controls/caret_keys.h"
-#include "platform/w32/controls/text_dialog_code.h"
-#include "platform/w32/controls/rich_text_view.h"
 #include "platform/w32/controls/control_state.h"
 #include "platform/w32/controls/dialog_controls.h"
 #include "platform/w32/controls/edit.h"
+#include "platform/w32/controls/rich_text_view.h"
 #include "platform/w32/controls/standard_controls.h"
+#include "platform/w32/controls/text_dialog_code.h"
+#include "platform/w32/controls/wheel_notches.h"
 #include "platform/w32/core/constants.h"
 #include "platform/w32/core/messages.h"
 #include "platform/w32/gdi/dc.h"
@@ -52,7 +53,9 @@ struct RichEdit {
     std::size_t anchor = 0;
     std::size_t caret = 0;
     DWORD eventMask = 0;
-    RECT caretShown{};  // where the caret was last put
+    RECT caretShown{};          // where the caret was last put
+    std::size_t firstLine = 0;  // the top visible line
+    int wheelRest = 0;          // wheel turns less than a notch
 };
 
 std::size_t selectionStart(const RichEdit* r) { return std::min(r->anchor, r->caret); }
@@ -306,13 +309,50 @@ void character(HWND hwnd, char16_t c)
     }
 }
 
+// The text laid out on `hdc` and moved up so that the top visible line
+// starts at the margin.
+RichTextLayout scrolledLayout(HDC hdc, const RichEdit* r)
+{
+    RichTextLayout layout = layOutRichText(hdc, r->content, kMargin);
+    if (layout.lines.empty())
+        return layout;
+    const int lift = layout.lines[std::min(r->firstLine, layout.lines.size() - 1)].top - kMargin;
+    for (RichTextLine& line : layout.lines)
+        line.top -= lift;
+    return layout;
+}
+
 // The text as the control shows it now, laid out on the control's own DC.
 RichTextLayout layoutOf(HWND hwnd)
 {
     HDC hdc = GetDC(hwnd);
-    RichTextLayout layout = layOutRichText(hdc, state(hwnd)->content, kMargin);
+    RichTextLayout layout = scrolledLayout(hdc, state(hwnd));
     ReleaseDC(hwnd, hdc);
     return layout;
+}
+
+// Moves the top visible line by `lines`, kept between the first line and
+// the one that puts the last line at the bottom.
+void scrollLines(HWND hwnd, int lines)
+{
+    RichEdit* r = state(hwnd);
+    HDC hdc = GetDC(hwnd);
+    const RichTextLayout layout = layOutRichText(hdc, r->content, kMargin);
+    ReleaseDC(hwnd, hdc);
+    if (!lines || layout.lines.empty())
+        return;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const int textBottom = layout.lines.back().top + layout.lines.back().height;
+    std::size_t last = 0;
+    while (last + 1 < layout.lines.size() && textBottom - layout.lines[last].top > client.bottom - 2 * kMargin)
+        ++last;
+    const long long wanted = static_cast<long long>(r->firstLine) + lines;
+    const auto first = static_cast<std::size_t>(std::clamp<long long>(wanted, 0, static_cast<long long>(last)));
+    if (first == r->firstLine)
+        return;
+    r->firstLine = first;
+    InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 void placeCaret(HWND hwnd, const RichTextLayout& layout, bool create)
@@ -339,7 +379,7 @@ void paintStyled(HWND hwnd)
     GetClientRect(hwnd, &client);
     FillRect(hdc, &client, controlBackground(hwnd, hdc, WM_CTLCOLOREDIT, COLOR_WINDOW));
     const RichEdit* r = state(hwnd);
-    const RichTextLayout layout = layOutRichText(hdc, r->content, kMargin);
+    const RichTextLayout layout = scrolledLayout(hdc, r);
     const bool focused = GetFocus() == hwnd;
     // An unfocused control keeps its selection without showing it.
     drawRichText(hdc, r->content, layout, focused ? selectionStart(r) : 0, focused ? selectionEnd(r) : 0);
@@ -380,6 +420,7 @@ LRESULT richEditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         r->content.text = text ? text : u"";
         r->content.formats.assign(r->content.text.size(), r->content.insertion);
         r->anchor = r->caret = 0;
+        r->firstLine = 0;  // new text shows from its top
         const LRESULT done = DefWindowProcW(hwnd, message, wParam, lParam);
         InvalidateRect(hwnd, nullptr, TRUE);
         notifyParent(hwnd, EN_CHANGE);
@@ -459,6 +500,14 @@ LRESULT richEditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         DestroyCaret();
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
+    case WM_MOUSEWHEEL:
+        scrollLines(hwnd, -wheelNotches(&state(hwnd)->wheelRest, GET_WHEEL_DELTA_WPARAM(wParam)) * kWheelLinesPerNotch);
+        return 0;  // the repaint moves the caret with the text
+    case EM_LINESCROLL:
+        scrollLines(hwnd, static_cast<int>(lParam));
+        return TRUE;
+    case EM_GETFIRSTVISIBLELINE:
+        return static_cast<LRESULT>(state(hwnd)->firstLine);
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:

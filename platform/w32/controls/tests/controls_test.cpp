@@ -368,3 +368,63 @@ TEST_F(ControlTest, TheControlWithTheKeyboardShowsADottedFrameAndLosesItWithTheF
         DestroyWindow(control);
     }
 }
+
+namespace {
+
+// "line 0\r\n" ... "line <count - 1>", starting at `first`.
+std::u16string numberedLines(int first, int count)
+{
+    std::u16string text;
+    for (int i = first; i < count; ++i) {
+        const std::string line = "line " + std::to_string(i);
+        text += (i > first ? u"\r\n" : u"") + std::u16string(line.begin(), line.end());
+    }
+    return text;
+}
+
+std::vector<std::uint32_t> pixelsOf(HWND parent, const RECT& r)
+{
+    RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const PixelImage image = w32test::windowImage(parent);
+    std::vector<std::uint32_t> pixels;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            pixels.push_back(image.pixels[static_cast<std::size_t>(y) * image.width + x]);
+    return pixels;
+}
+
+}  // namespace
+
+TEST_F(ControlTest, TheWheelScrollsAMultiLineFieldThreeLinesANotchWithinItsText)
+{
+    const auto field = [&](DWORD style, const std::u16string& text, int x) {
+        return CreateWindowExW(0, u"EDIT", text.c_str(), WS_CHILD | WS_VISIBLE | style, x, 0, 120, 80, parent, nullptr,
+                               nullptr, nullptr);
+    };
+    const HWND edit = field(ES_MULTILINE, numberedLines(0, 20), 0);
+    // How three lines down looks.
+    ASSERT_NE(nullptr, field(ES_MULTILINE, numberedLines(3, 20), 150));
+    const auto wheel = [&](HWND w, int notches) {
+        SendMessageW(w, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(notches * WHEEL_DELTA)), 0);
+        return SendMessageW(w, EM_GETFIRSTVISIBLELINE, 0, 0);
+    };
+    EXPECT_NE(pixelsOf(parent, RECT{0, 0, 120, 80}), pixelsOf(parent, RECT{150, 0, 270, 80}));
+    EXPECT_EQ(3, wheel(edit, -1));  // a notch towards the user
+    EXPECT_EQ(pixelsOf(parent, RECT{0, 0, 120, 80}), pixelsOf(parent, RECT{150, 0, 270, 80}));
+
+    // Never past the line that puts the last at the bottom, never above the first.
+    const LRESULT last = wheel(edit, -20);
+    EXPECT_GT(last, 3);
+    EXPECT_LT(last, 20);
+    EXPECT_EQ(last, wheel(edit, -1));
+    EXPECT_EQ(last - 3, wheel(edit, 1));
+    EXPECT_EQ(0, wheel(edit, 20));
+    SendMessageW(edit, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA / 2)), 0);
+    EXPECT_EQ(0, SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0)) << "half a notch waits for the rest";
+    SendMessageW(edit, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA / 2)), 0);
+    EXPECT_EQ(3, SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
+
+    // A one-line field does not scroll.
+    const HWND single = field(ES_AUTOHSCROLL, u"one line", 0);
+    EXPECT_EQ(0, wheel(single, -1));
+}

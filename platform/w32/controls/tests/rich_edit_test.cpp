@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace w32;
 
@@ -247,4 +248,51 @@ TEST_F(RichEditTest, AClickPlacesTheCaretAndADragSelects)
     const LRESULT range = SendMessageW(edit, EM_GETSEL, 0, 0);
     EXPECT_EQ(LOWORD(range), 4);
     EXPECT_EQ(HIWORD(range), 7);
+}
+
+TEST_F(RichEditTest, TheWheelScrollsThreeLinesANotchAndTheMouseFollowsTheText)
+{
+    const auto lines = [](int first) {
+        std::u16string text;
+        for (int i = first; i < 20; ++i) {
+            const std::string line = "line " + std::to_string(i);
+            text += (i > first ? u"\n" : u"") + std::u16string(line.begin(), line.end());
+        }
+        return text;
+    };
+    const auto pixels = [&] {
+        RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        const PixelImage image = w32test::windowImage(parent);
+        std::vector<std::uint32_t> shown;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                shown.push_back(image.pixels[std::size_t(y) * std::size_t(image.width) + std::size_t(x)]);
+        return shown;
+    };
+    const auto wheel = [&](int notches) {
+        SendMessageW(edit, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(notches * WHEEL_DELTA)), 0);
+        return SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+    };
+    SetWindowTextW(edit, lines(3).c_str());
+    const std::vector<std::uint32_t> threeDown = pixels();
+    SetWindowTextW(edit, lines(0).c_str());
+    EXPECT_NE(threeDown, pixels());
+    EXPECT_EQ(3, wheel(-1));  // a notch towards the user
+    EXPECT_EQ(threeDown, pixels());
+
+    // A click at the top lands in the line shown there.
+    SendMessageW(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    SendMessageW(edit, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    DWORD start = 0, end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(lines(0).find(u"line 3"), std::size_t(start));
+
+    // Never past the line that puts the last at the bottom, never above the first.
+    const LRESULT last = wheel(-20);
+    EXPECT_GT(last, 3);
+    EXPECT_LT(last, 20);
+    EXPECT_EQ(last, wheel(-1));
+    EXPECT_EQ(0, wheel(20));
+    EXPECT_EQ(TRUE, SendMessageW(edit, EM_LINESCROLL, 0, 2));
+    EXPECT_EQ(2, SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
 }
