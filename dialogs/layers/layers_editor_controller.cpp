@@ -445,11 +445,10 @@ void ZnLayersEditorController::showOpacityBadge(bool show)
         return;
     const int width = m_opacityBadge->getXsize(), height = m_opacityBadge->getYsize();
     const int viewHeight = controller->viewHeight();
+    // The corner is the overlay's own: its lower-left, rows counted upward.
     const BadgePlacement corner = badgeCorner(0, 0, controller->viewWidth(), viewHeight, width, height);
-    // The corner is measured from the top; overlay rows count from the bottom.
-    const int overlayY = viewHeight - corner.y - height;
     if (made || !view->hasOverlayImage(m_opacityBadge.get()))
-        view->addOverlayImage(m_opacityBadge.get(), corner.x, overlayY, true, 1.0f, true);
+        view->addOverlayImage(m_opacityBadge.get(), corner.x, corner.y, true, 1.0f, true);
     else
-        view->moveOverlayImage(m_opacityBadge.get(), corner.x, overlayY, true);
+        view->moveOverlayImage(m_opacityBadge.get(), corner.x, corner.y, true);
 }

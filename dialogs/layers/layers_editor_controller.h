@@ -144,7 +144,8 @@ public:
     void endOpacityDrag();
     float dragStartOpacity() const { return m_dragStartOpacity; }
     ilImage* opacityBadgeImage() const { return m_opacityBadge.get(); }
-    // Where the badge goes in a view rectangle.
+    // Where the badge goes in a view rectangle: its lower-left corner, y
+    // counted upward as in the view's overlays.
     struct BadgePlacement {
         int x, y;
     };

@@ -12,6 +12,7 @@
 #include <thread>
 
 // Last: Xlib's macros would rename words in the headers above.
+#include "app/program/tests/rondel_menu_x11.h"
 #include "app/program/tests/running_program_x11.h"
 
 using namespace x11_session;
@@ -73,6 +74,36 @@ protected:
     }
     // Window > Marlo Library, the eighth item.
     Window openLibrary() { return openFromWindowMenu(8, "Marlo Library"); }
+    // The pick shows in the current-colour view, below the standard cells.
+    bool pickShown(Window library, Point cell, std::uint32_t colour) const
+    {
+        const ScreenPart shown = windowImage(library);
+        return findBlock(
+                   readScreen(m_display, shown.x, cell.y + 200, shown.width, shown.y + shown.height - cell.y - 200),
+                   colour)
+            .found();
+    }
+    // Clicks the colour's cell until the pick shows: a window just mapped
+    // may not take the pointer yet (picking the current colour again
+    // changes nothing). Answers the cell.
+    Point pickFirstColour(Window library, std::uint32_t colour)
+    {
+        Point cell;
+        EXPECT_TRUE(eventually([&] { return (cell = findBlock(windowImage(library), colour)).found(); }))
+            << "the first colour's cell is not shown";
+        if (!cell.found())
+            return cell;
+        EXPECT_TRUE(eventually([&] {
+            xdotool({"mousemove", std::to_string(cell.x), std::to_string(cell.y), "click", "1"});
+            for (int i = 0; i < 20; ++i) {
+                if (pickShown(library, cell, colour))
+                    return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            }
+            return false;
+        })) << "the picked colour is not shown as current";
+        return cell;
+    }
     void drag(const std::vector<Point>& points)
     {
         std::vector<std::string> arguments = {"mousemove", std::to_string(points[0].x), std::to_string(points[0].y),
@@ -90,29 +121,9 @@ TEST_F(ProgramMarloLibraryX11, APickedColourPaintsAndACustomCopyOutlivesARestart
     ASSERT_NE(colour, 0xFFFFFFFFu);
     Window library = openLibrary();
     ASSERT_NE(library, 0u) << output();
-    Point cell;
-    ASSERT_TRUE(eventually([&] { return (cell = findBlock(windowImage(library), colour)).found(); }))
-        << "the first colour's cell is not shown";
-    // The pick shows in the current-colour view, below the standard cells.
-    const auto pickShown = [&] {
-        const ScreenPart shown = windowImage(library);
-        return findBlock(
-                   readScreen(m_display, shown.x, cell.y + 200, shown.width, shown.y + shown.height - cell.y - 200),
-                   colour)
-            .found();
-    };
-    // A window just mapped may not take the pointer yet: the click is
-    // repeated until the pick shows (picking the current colour again
-    // changes nothing).
-    ASSERT_TRUE(eventually([&] {
-        xdotool({"mousemove", std::to_string(cell.x), std::to_string(cell.y), "click", "1"});
-        for (int i = 0; i < 20; ++i) {
-            if (pickShown())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        return false;
-    })) << "the picked colour is not shown as current";
+    const Point cell = pickFirstColour(library, colour);
+    if (HasFatalFailure())
+        return;
 
     // Strokes over one line on the canvas, left of the library window: the
     // pen's light dabs add up to the colour itself.
@@ -177,14 +188,40 @@ class MarloLibraryStoredOpenX11 : public ProgramMarloLibraryX11 {
 protected:
     void prepare(const PrivateEnvironment& env) override
     {
-        writePreferences(env, "<point name=\"Marlo Library Position\" value=\"1100,60\" default=\"32767,32767\"/>\n"
-                              "<bool name=\"Marlo Library Visible\" value=\"true\" default=\"false\"/>\n");
+        writePreferences(env,
+                         "<point name=\"Marlo Library Position\" value=\"1100,60\" default=\"32767,32767\"/>\n"
+                         "<bool name=\"Marlo Library Visible\" value=\"true\" default=\"false\"/>\n");
     }
 };
 
 TEST_F(MarloLibraryStoredOpenX11, TheLibraryStoredOpenOpensAtStart)
 {
     EXPECT_TRUE(eventually([&] { return findViewableWindow(m_display, "Marlo Library") != 0; })) << output();
+}
+
+// Red on the Rondel's button 0 upper item: a colour chosen there ends the
+// library's pick.
+class MarloPickAndRondelColourX11 : public ProgramMarloLibraryX11 {
+protected:
+    void prepare(const PrivateEnvironment& env) override
+    {
+        ProgramMarloLibraryX11::prepare(env);
+        writeRondelMenuWithUpperItem(env, 558);
+    }
+};
+
+TEST_F(MarloPickAndRondelColourX11, RedFromTheRondelClearsTheLibrarysPick)
+{
+    const std::uint32_t colour = firstColour();
+    ASSERT_NE(colour, 0xFFFFFFFFu);
+    const Window library = openLibrary();
+    ASSERT_NE(library, 0u) << output();
+    const Point cell = pickFirstColour(library, colour);
+    if (HasFatalFailure())
+        return;
+    // The Rondel sits in the canvas's lower-left corner.
+    ASSERT_EQ(xdotool(rondelUpperItemChoice(m_left, m_top + m_height)), 0);
+    EXPECT_TRUE(eventually([&] { return !pickShown(library, cell, colour); })) << "the pick still shows";
 }
 
 }  // namespace

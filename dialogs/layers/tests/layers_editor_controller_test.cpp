@@ -205,7 +205,9 @@ TEST_F(Controller, OpacityIsClampedAndACommitRecordsOnlyAChange)
     EXPECT_EQ(core.paint.GetLayerOpacity(1, -2), 0.5f) << "the undo returns to the drag's start";
 }
 
-TEST_F(Controller, TheBadgeSitsCentredAboveTheBottomEdge)
+// Rows count upward, so the badge's lower-left corner at 549 of 600 puts
+// its upper edge 21 rows below the view's top.
+TEST_F(Controller, TheBadgeSitsCentredBelowTheTopEdge)
 {
     const auto corner = model.badgeCorner(0, 0, 800, 600, 120, 30);
     EXPECT_EQ(corner.x, 399 - 60);
