@@ -27,6 +27,8 @@ protected:
 
 TEST_F(ProgramLostDisplayX11, ServerGoneWithTheWindowShownEndsTheProgram)
 {
+    // Once the first frame is painted the program waits for input.
+    waitForWhiteCanvas();
     killServer();
     EXPECT_EQ(endedCode(), 1) << output();
 }
