@@ -314,8 +314,8 @@ void ZnWinMain::pumpMessages()
 
 void ZnWinMain::closeMainFrame()
 {
-    if (m_mainFrame && IsWindow(m_mainFrame->handle()))
-        PostMessageW(m_mainFrame->handle(), WM_CLOSE, 0, 0);
+    if (m_mainFrame && m_mainFrame->frame() && IsWindow(m_mainFrame->handle()))
+        m_mainFrame->frame()->closeUnasked();
     else
         PostQuitMessage(0);
 }

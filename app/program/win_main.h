@@ -63,6 +63,7 @@ public:
     static constexpr int kUnsupportedProcessorExitCode = 3;
 
 private:
+    // A termination request: the frame closes without the save question.
     void closeMainFrame();
     // On the main thread after another thread faulted: unless a recording
     // plays back or no document is open, tells the user, commits what the

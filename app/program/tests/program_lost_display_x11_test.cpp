@@ -16,12 +16,30 @@ protected:
         m_display = nullptr;
         ASSERT_TRUE(m_xvfb->killNow());
     }
-    // The exit code once the program has ended, polled for with a bound of
-    // about a minute; -1 (the program killed) when it stays.
+    // The exit code once the program has ended (128 + the signal when one
+    // ended it), polled for with a bound of about a minute; -1 (the program
+    // killed) when it stays.
     int endedCode()
     {
         m_exited = true;
-        return program_process::exitCodeWithin(m_child);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        int status = 0;
+        while (::waitpid(m_child.pid, &status, WNOHANG) != m_child.pid) {
+            if (std::chrono::steady_clock::now() > end) {
+                ::kill(m_child.pid, SIGKILL);
+                ::waitpid(m_child.pid, nullptr, 0);
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    // Exit code 1 from the lost connection, or SIGPIPE when the loss met a
+    // write to the server.
+    void expectEndedByTheLoss()
+    {
+        const int code = endedCode();
+        EXPECT_TRUE(code == 1 || code == 128 + SIGPIPE) << "ended with " << code << ":\n" << output();
     }
 };
 
@@ -30,7 +48,7 @@ TEST_F(ProgramLostDisplayX11, ServerGoneWithTheWindowShownEndsTheProgram)
     // Once the first frame is painted the program waits for input.
     waitForWhiteCanvas();
     killServer();
-    EXPECT_EQ(endedCode(), 1) << output();
+    expectEndedByTheLoss();
 }
 
 TEST_F(ProgramLostDisplayX11, ServerGoneDuringStartUpEndsTheProgram)
@@ -43,16 +61,24 @@ TEST_F(ProgramLostDisplayX11, ServerGoneDuringStartUpEndsTheProgram)
     ASSERT_GT(child.pid, 0);
     m_child = child;
     m_exited = false;
-    const bool making = eventually([&] {
-        return output().find("Paint - start-up: main window") != std::string::npos || ended();
-    });
+    const bool making =
+        eventually([&] { return output().find("Paint - start-up: main window") != std::string::npos || ended(); });
     ASSERT_TRUE(making && !m_exited) << output();
     killServer();
-    EXPECT_EQ(endedCode(), 1) << output();
+    expectEndedByTheLoss();
 }
 
 TEST_F(ProgramLostDisplayX11, TerminationEndsTheProgramAsAQuit)
 {
+    ASSERT_EQ(::kill(m_child.pid, SIGTERM), 0);
+    EXPECT_EQ(endedCode(), 0) << output();
+}
+
+TEST_F(ProgramLostDisplayX11, TerminationEndsAChangedDocumentUnasked)
+{
+    const ScreenPart white = waitForWhiteCanvas();
+    dragAlong(m_left + m_width / 3, m_left + 2 * m_width / 3, middleY());
+    ASSERT_TRUE(eventually([&] { return !(window() == white); }));
     ASSERT_EQ(::kill(m_child.pid, SIGTERM), 0);
     EXPECT_EQ(endedCode(), 0) << output();
 }
