@@ -1,7 +1,11 @@
 // The program whose X server goes away ends by itself: with its window
 // shown, and in the middle of start-up, where the lost connection meets the
-// window layer's lock held. SIGTERM on a display ends it as a quit.
+// window layer's lock held. SIGTERM on a display ends it as a quit, keeping
+// a changed picture as a copy.
 #include "app/program/tests/running_program_x11.h"
+
+#include <filesystem>
+#include <string>
 
 using namespace x11_session;
 
@@ -15,6 +19,17 @@ protected:
     {
         m_display = nullptr;
         ASSERT_TRUE(m_xvfb->killNow());
+    }
+    // The copies a termination kept, anywhere in the program's private
+    // folders, each with bytes in it.
+    std::size_t keptCopies() const
+    {
+        std::size_t count = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_env.root()))
+            if (entry.is_regular_file() && entry.path().filename().string().find("(recovered)") != std::string::npos &&
+                entry.file_size() > 0)
+                ++count;
+        return count;
     }
     // The exit code once the program has ended (128 + the signal when one
     // ended it), polled for with a bound of about a minute; -1 (the program
@@ -72,15 +87,19 @@ TEST_F(ProgramLostDisplayX11, TerminationEndsTheProgramAsAQuit)
 {
     ASSERT_EQ(::kill(m_child.pid, SIGTERM), 0);
     EXPECT_EQ(endedCode(), 0) << output();
+    EXPECT_EQ(keptCopies(), 0u) << "nothing changed, nothing kept";
 }
 
-TEST_F(ProgramLostDisplayX11, TerminationEndsAChangedDocumentUnasked)
+TEST_F(ProgramLostDisplayX11, TerminationKeepsAChangedDocumentAsACopyUnasked)
 {
     const ScreenPart white = waitForWhiteCanvas();
     dragAlong(m_left + m_width / 3, m_left + 2 * m_width / 3, middleY());
     ASSERT_TRUE(eventually([&] { return !(window() == white); }));
     ASSERT_EQ(::kill(m_child.pid, SIGTERM), 0);
     EXPECT_EQ(endedCode(), 0) << output();
+    // The change is not lost: a copy under a new name in the folder Save As
+    // would offer (the console names it too).
+    EXPECT_EQ(keptCopies(), 1u);
 }
 
 }  // namespace
