@@ -42,6 +42,7 @@
 #include "windows/modeless/editor_controllers.h"
 #include "windows/window/work_area.h"
 
+#include <cstdio>
 #include <string>
 
 using namespace w32;
@@ -411,6 +412,19 @@ void ZnWin32SketchWindow::onClose()
     // A changed document is saved or given up first; Cancel keeps the frame.
     if (!m_controller.closeWithPrompt())
         return;
+    destroyKeepingPlace();
+}
+
+void ZnWin32SketchWindow::closeUnasked()
+{
+    // The program ends either way; a document that would not close is said.
+    if (!m_controller.closeDocument())
+        std::fprintf(stderr, "The document could not be closed; the program ends all the same.\n");
+    destroyKeepingPlace();
+}
+
+void ZnWin32SketchWindow::destroyKeepingPlace()
+{
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     if (GetWindowPlacement(m_hwnd, &placement))

@@ -48,6 +48,9 @@ public:
 
     // Closes when the document is closed, keeping the restored rectangle.
     void onClose() override;
+    // A termination request closes as onClose does, but gives the changes up
+    // without the save question: nobody may be there to answer it.
+    void closeUnasked();
     // A reset of kind bit 8 forgets the stored place.
     void beforeReset(int kind) override;
     // A wheel turn zooms at the pointer by the lines the system scrolls.
@@ -74,6 +77,8 @@ public:
     ZnWinSketchViewController* canvas() const;
 
 private:
+    // Keeps the restored rectangle for the next start, then destroys the frame.
+    void destroyKeepingPlace();
     // The hotkeys that reach the layer list, the palettes, the guides and
     // the document.
     void connectHotkeys(ZnSketchToolManager& tools);

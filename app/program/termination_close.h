@@ -1,6 +1,8 @@
 #pragma once
-// A termination request (SIGTERM, SIGINT, SIGHUP) closes the main frame the
-// way the user would, so the preferences are still written. The signals are
+// A termination request (SIGTERM, SIGINT, SIGHUP) closes the main frame as a
+// quit, so the preferences are still written; without the save question,
+// which nobody may be there to answer, a changed picture is kept as a copy
+// under a new name. The signals are
 // taken by a watcher thread with sigwait and turned into a thread message
 // for the main thread; nothing runs inside a signal handler.
 #include "platform/w32/core/types.h"

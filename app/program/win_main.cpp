@@ -40,6 +40,7 @@
 #include "dialogs/image/image_dialogs.h"
 #include "dialogs/layers/layers_editor_actions.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
+#include "fileformats/manager/image_file_manager.h"
 #include "fileformats/paintcore_binding/paint_core_binding.h"
 #include "foundation/log/log_channels.h"
 #include "foundation/undo/undo.h"
@@ -314,8 +315,10 @@ void ZnWinMain::pumpMessages()
 
 void ZnWinMain::closeMainFrame()
 {
-    if (m_mainFrame && IsWindow(m_mainFrame->handle()))
-        PostMessageW(m_mainFrame->handle(), WM_CLOSE, 0, 0);
+    if (m_mainFrame && m_mainFrame->frame() && IsWindow(m_mainFrame->handle())) {
+        keepChangedDocument();
+        m_mainFrame->frame()->closeUnasked();
+    }
     else
         PostQuitMessage(0);
 }
@@ -434,6 +437,33 @@ void ZnWinMain::rescueDocument()
         controller.save(nullptr);
     else
         controller.saveCopyToPath(recoveredPath(document->path()), true);
+}
+
+void ZnWinMain::keepChangedDocument()
+{
+    if (!m_mainFrame || kyActionManager::instance().isPlaying())
+        return;
+    ZnWinSketchWindowController& controller = m_mainFrame->controller();
+    ZnSketchDocument* document = controller.document();
+    if (!document || !document->isModified())
+        return;
+    if (ZnSketchToolManager::exists())
+        ZnSketchToolManager::instance()->finishPendingOperations(true);
+    kyString::IString path = document->path();
+    if (path.isEmpty()) {
+        kyString::IString folder, name;
+        controller.saveDefaults(folder, name);
+        path = folder;
+        path += kyString::IString(u"/");
+        path += name;
+    }
+    const kyString::IString kept = recoveredPath(path);
+    if (controller.saveCopyToPath(kept, false))
+        std::fprintf(stderr, "QuillmarchBrisk: the changed picture was kept in %s before the program ended.\n",
+                     kept.asUTF8());
+    else
+        std::fprintf(stderr, "QuillmarchBrisk: the changed picture could not be kept in %s (%s); the program ends all the same.\n",
+                     kept.asUTF8(), kyImageFileManager::lastError().c_str());
 }
 
 void ZnWinMain::openConsoleLog()

@@ -63,7 +63,14 @@ public:
     static constexpr int kUnsupportedProcessorExitCode = 3;
 
 private:
+    // A termination request: the frame closes without the save question,
+    // after a changed document was kept (keepChangedDocument).
     void closeMainFrame();
+    // Nobody may be there to answer the save question (a logout, a service
+    // manager): a changed document is saved as a copy under a new name,
+    // beside itself or, untitled, in the folder Save As would offer, and the
+    // console says where. Never over a file.
+    void keepChangedDocument();
     // On the main thread after another thread faulted: unless a recording
     // plays back or no document is open, tells the user, commits what the
     // tools hold and saves the document beside itself under a new name (an

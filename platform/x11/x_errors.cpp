@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include <unistd.h>
+
 namespace w32::x11 {
 
 namespace {
@@ -26,11 +28,18 @@ int logError(Display* display, XErrorEvent* event)
     return 0;
 }
 
-int logFatal(Display*)
+// A lost server connection ends the process here, at once. Were this to
+// return, Xlib would call exit(), whose exit handlers and thread-local
+// destructors wait on locks the interrupted call may hold (the window
+// layer's, say): the process would hang for good, deaf to SIGTERM. Without
+// the server nothing can be shown or asked, so there is nothing to wait for.
+[[noreturn]] int endOnLostConnection(Display*)
 {
-    // Xlib exits after this returns; the message says why.
-    std::fprintf(stderr, "X connection lost\n");
-    return 0;
+    static const char message[] = "X connection lost\n";
+    if (::write(STDERR_FILENO, message, sizeof message - 1) < 0) {
+        // The process ends all the same; there is nowhere else to say it.
+    }
+    ::_exit(1);
 }
 
 }  // namespace
@@ -40,7 +49,7 @@ void installErrorLogger()
     static std::once_flag once;
     std::call_once(once, [] {
         XSetErrorHandler(logError);
-        XSetIOErrorHandler(logFatal);
+        XSetIOErrorHandler(endOnLostConnection);
     });
 }
 

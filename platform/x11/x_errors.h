@@ -1,13 +1,15 @@
 #pragma once
 // X protocol errors never end the program: a window may vanish between a
 // request and its answer. They are logged; where a caller must know whether
-// a request failed, it sets a trap around it.
+// a request failed, it sets a trap around it. A lost connection to the
+// server, though, ends the process at once (exit code 1).
 
 #include <X11/Xlib.h>
 
 namespace w32::x11 {
 
-// Installs the logging handler (once per process).
+// Installs the logging handler and the lost-connection end (once per
+// process).
 void installErrorLogger();
 
 // Counts the errors of one display while alive; synchronises on passed().

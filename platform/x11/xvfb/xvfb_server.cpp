@@ -57,14 +57,31 @@ XvfbServer::XvfbServer(int width, int height)
     setenv("DISPLAY", m_name.c_str(), 1);
 }
 
+namespace {
+
+void endAndWait(pid_t pid, int signal)
+{
+    kill(pid, signal);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace
+
+bool XvfbServer::killNow()
+{
+    if (m_pid <= 0)
+        return false;
+    endAndWait(m_pid, SIGKILL);
+    m_pid = -1;
+    return true;
+}
+
 XvfbServer::~XvfbServer()
 {
-    if (m_pid > 0) {
-        kill(m_pid, SIGTERM);
-        int status = 0;
-        while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
+    if (m_pid > 0)
+        endAndWait(m_pid, SIGTERM);
     if (m_hadPrevious)
         setenv("DISPLAY", m_previous.c_str(), 1);
     else

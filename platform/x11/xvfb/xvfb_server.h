@@ -18,6 +18,9 @@ public:
 
     bool running() const { return m_pid > 0 && !m_name.empty(); }
     const std::string& name() const { return m_name; }
+    // Ends the server at once, as a crash would (SIGKILL), and waits for it:
+    // its clients lose their connection. True when it had been running.
+    bool killNow();
 
 private:
     pid_t m_pid = -1;
