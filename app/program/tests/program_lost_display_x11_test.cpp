@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace x11_session;
 
@@ -14,11 +15,19 @@ namespace {
 class ProgramLostDisplayX11 : public RunningProgramX11 {
 protected:
     // The test's own connection dies with the server: Xlib would end the
-    // test at its next request, so it is given up unclosed.
+    // test at its next request, so it is given up unclosed. It stays held
+    // here, so the leak checker does not take it for a leak.
     void killServer()
     {
+        abandonedDisplays().push_back(m_display);
         m_display = nullptr;
         ASSERT_TRUE(m_xvfb->killNow());
+    }
+    // Never destroyed: the leak checker looks after static destructors ran.
+    static std::vector<Display*>& abandonedDisplays()
+    {
+        static auto* displays = new std::vector<Display*>;
+        return *displays;
     }
     // The copies a termination kept, anywhere in the program's private
     // folders, each with bytes in it.
