@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -171,7 +172,11 @@ TEST_F(CloudProvider, DeleteReportsTheDrivesAnswer)
     service->refuseDeletes = false;
     EXPECT_TRUE(provider.deleteFile(wide(work)));
     EXPECT_TRUE(provider.sortedNames().empty());
-    EXPECT_EQ(RecordingObserver::Notice(work, 2), observer.notices().back());
+    // The removal may be told by the drive's watcher, which saw the file go,
+    // an instant after the answer: it is told once, whoever tells it.
+    ASSERT_TRUE(observer.waitFor(work, 2));
+    const auto notices = observer.notices();
+    EXPECT_EQ(1, std::count(notices.begin(), notices.end(), RecordingObserver::Notice(work, 2)));
     EXPECT_EQ(-1, ::access(work.c_str(), F_OK));
 }
 
