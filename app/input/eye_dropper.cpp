@@ -47,6 +47,10 @@ public:
             return true;
         case w32::WM_CAPTURECHANGED:
             return true;
+        case w32::WM_QUIT:
+            // The pick ends; the quit is the program's, handed outward.
+            w32::PostQuitMessage(static_cast<int>(message.wParam));
+            return true;
         case w32::WM_POINTERUPDATE:
             if (w32::HIWORD(message.wParam) & w32::POINTER_MESSAGE_FLAG_INCONTACT) {
                 m_pointerMode = true;

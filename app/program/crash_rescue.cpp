@@ -18,6 +18,7 @@ namespace {
 
 std::atomic<long> s_mainThreadId{0};
 w32::DWORD s_mainThread = 0;
+std::atomic<bool> s_requested{false};
 // [0] read, [1] write.
 int s_request[2] = {-1, -1};
 int s_done[2] = {-1, -1};
@@ -29,8 +30,10 @@ void* watch(void*)
     for (;;) {
         char byte = 0;
         const ssize_t got = ::read(s_request[0], &byte, 1);
-        if (got == 1)
-            w32::PostThreadMessageW(s_mainThread, kCrashRescueMessage, 0, 0);
+        if (got == 1) {
+            s_requested.store(true);
+            w32::PostThreadMessageW(s_mainThread, w32::WM_QUIT, 0, 0);
+        }
         else if (got == 0 || errno != EINTR)
             return nullptr;
     }
@@ -83,6 +86,8 @@ bool requestCrashRescue(int waitMilliseconds)
             return false;
     }
 }
+
+bool takeCrashRescueRequest() { return s_requested.exchange(false); }
 
 void crashRescueDone()
 {

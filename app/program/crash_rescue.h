@@ -3,15 +3,14 @@
 // document before the process ends. Inside the signal handler nothing but
 // async-signal-safe calls run: the crash callback writes a byte to a pipe
 // and waits, bounded, for the answer on a second pipe. A watcher thread
-// turns the byte into a thread message for the main thread, whose loop
+// notes the request and asks the main thread's queue to quit, which ends a
+// dialog's or a menu's loop as well, so the main loop takes the request,
 // tells the user, saves and answers. A fault on the main thread itself gets
 // nothing but the crash report: its state cannot be trusted, and the loop
 // that would save is the one that faulted.
 #include "foundation/strings/istring.h"
 #include "platform/w32/core/types.h"
 
-// The thread message the watcher posts to the main thread.
-constexpr w32::UINT kCrashRescueMessage = 0x8000 + 41;
 // How long the faulting thread waits for the save: a box answered and a
 // file written. A main thread that is stuck (on a lock the faulting thread
 // held) leaves the process to end when the wait is over.
@@ -25,6 +24,9 @@ void startCrashRescue();
 // rescue and waits until crashRescueDone or the wait is over. True when the
 // rescue answered.
 bool requestCrashRescue(int waitMilliseconds = kCrashRescueWaitMilliseconds);
+// On the main thread, when its loop is told to quit: true once for each
+// rescue asked for, which the quit came from.
+bool takeCrashRescueRequest();
 // On the main thread when the rescue asked for has run.
 void crashRescueDone();
 

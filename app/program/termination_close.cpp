@@ -1,10 +1,13 @@
 #include "app/program/termination_close.h"
 
 #include "platform/w32/core/constants.h"
+#include "platform/w32/core/messages.h"
 #include "platform/w32/input/message_queue.h"
 
 #include <pthread.h>
 #include <signal.h>
+
+#include <atomic>
 
 namespace {
 
@@ -19,14 +22,17 @@ sigset_t terminationSignals()
 }
 
 w32::DWORD s_mainThread = 0;
+std::atomic<bool> s_requested{false};
 
 void* watch(void*)
 {
     const sigset_t signals = terminationSignals();
     for (;;) {
         int received = 0;
-        if (sigwait(&signals, &received) == 0)
-            w32::PostThreadMessageW(s_mainThread, kTerminationRequestMessage, static_cast<w32::WPARAM>(received), 0);
+        if (sigwait(&signals, &received) == 0) {
+            s_requested.store(true);
+            w32::PostThreadMessageW(s_mainThread, w32::WM_QUIT, 0, 0);
+        }
     }
     return nullptr;
 }
@@ -50,3 +56,5 @@ void watchTerminationRequests()
     if (pthread_create(&watcher, nullptr, watch, nullptr) == 0)
         pthread_detach(watcher);
 }
+
+bool takeTerminationRequest() { return s_requested.exchange(false); }

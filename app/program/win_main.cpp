@@ -287,19 +287,22 @@ void ZnWinMain::pumpMessages()
     MSG message;
     for (;;) {
         const BOOL result = GetMessageW(&message, nullptr, 0, 0);
-        if (result == 0)
+        if (result == 0) {
+            // A rescue or a termination asks through a quit, which has ended
+            // any dialog's loop on its way here.
+            if (takeCrashRescueRequest()) {
+                rescueDocument();
+                crashRescueDone();
+                continue;
+            }
+            if (takeTerminationRequest()) {
+                closeMainFrame();
+                continue;
+            }
             break;
+        }
         if (result == -1)
             continue;
-        if (!message.hwnd && message.message == kTerminationRequestMessage) {
-            closeMainFrame();
-            continue;
-        }
-        if (!message.hwnd && message.message == kCrashRescueMessage) {
-            rescueDocument();
-            crashRescueDone();
-            continue;
-        }
         if (translateHotkeyMessage(&message))
             continue;
         // Delete and BackSpace are the clear command, except where text is edited.

@@ -1,5 +1,5 @@
 // The hand-over of a crash rescue from a faulting thread to the main thread
-// (the pipe, the watcher's thread message, the bounded wait), and the new
+// (the pipe, the watcher's quit, the bounded wait), and the new
 // name the rescued document is saved under.
 #include "app/program/crash_rescue.h"
 #include "platform/w32/w32.h"
@@ -23,13 +23,21 @@ TEST(CrashRescue, AnotherThreadsRequestIsAnsweredByTheMainLoop)
     EXPECT_FALSE(requestCrashRescue(0)) << "the main thread's own fault gets no rescue";
 
     std::future<bool> faulting = std::async(std::launch::async, [] { return requestCrashRescue(); });
-    bool rescued = false;
-    while (!rescued && GetMessageW(&message, nullptr, 0, 0) > 0)
-        if (!message.hwnd && message.message == kCrashRescueMessage) {
-            rescued = true;
-            crashRescueDone();
-        }
-    EXPECT_TRUE(rescued);
+    // The request arrives as a quit, so a loop of one window's messages (a
+    // dialog's, a menu's) ends and leaves it to the main loop.
+    WNDCLASSEXW plain{};
+    plain.cbSize = sizeof plain;
+    plain.lpfnWndProc = &DefWindowProcW;
+    plain.lpszClassName = u"RescueTestWindow";
+    RegisterClassExW(&plain);
+    const HWND window =
+        CreateWindowExW(0, u"RescueTestWindow", nullptr, 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    while (GetMessageW(&message, window, 0, 0) > 0)
+        DispatchMessageW(&message);
+    DestroyWindow(window);
+    EXPECT_TRUE(takeCrashRescueRequest());
+    crashRescueDone();
     EXPECT_TRUE(faulting.get());
 
     // Unanswered, the wait ends and the process may go.

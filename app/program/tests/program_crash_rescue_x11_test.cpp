@@ -52,28 +52,42 @@ protected:
         return workers.size() > watcher ? workers[watcher] : 0;
     }
 
+    // Faults a worker thread, answers the box that says the program must
+    // close with OK, which saves, and checks the rescued copy.
+    void faultAndExpectTheRescue()
+    {
+        const pid_t worker = firstWorkerThread();
+        ASSERT_GT(worker, 0);
+        ASSERT_EQ(::syscall(SYS_tgkill, m_child.pid, worker, SIGSEGV), 0);
+        ASSERT_TRUE(eventually([&] { return saveQuestion() != 0; })) << output();
+        ASSERT_EQ(xdotool({"key", "Return"}), 0);
+        ASSERT_TRUE(eventually([&] { return ended(); })) << output();
+        EXPECT_EQ(m_status, 128) << "the process ends with the fault";
+
+        const std::string rescued = m_env.root() + "/handed (recovered).png";
+        EXPECT_EQ(commandOutput("/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+                                "print(*im.size, im.convert('RGB').getpixel((5, 5)))\" '" +
+                                    rescued + "'"),
+                  "64 48 (200, 30, 30)\n");
+        EXPECT_EQ(program_process::contents(m_picture), m_original) << "the picture itself is not written over";
+    }
+
     std::string m_original;
 };
 
 TEST_F(ProgramCrashRescueX11, AWorkerThreadsFaultSavesThePictureUnderANewName)
 {
     ASSERT_TRUE(eventually([&] { return showsThePicture(); })) << output();
-    const pid_t worker = firstWorkerThread();
-    ASSERT_GT(worker, 0);
-    ASSERT_EQ(::syscall(SYS_tgkill, m_child.pid, worker, SIGSEGV), 0);
+    faultAndExpectTheRescue();
+}
 
-    // The box that says the program must close; OK saves.
-    ASSERT_TRUE(eventually([&] { return saveQuestion() != 0; })) << output();
-    ASSERT_EQ(xdotool({"key", "Return"}), 0);
-    ASSERT_TRUE(eventually([&] { return ended(); })) << output();
-    EXPECT_EQ(m_status, 128) << "the process ends with the fault";
-
-    const std::string rescued = m_env.root() + "/handed (recovered).png";
-    EXPECT_EQ(commandOutput("/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
-                            "print(*im.size, im.convert('RGB').getpixel((5, 5)))\" '" +
-                            rescued + "'"),
-              "64 48 (200, 30, 30)\n");
-    EXPECT_EQ(program_process::contents(m_picture), m_original) << "the picture itself is not written over";
+TEST_F(ProgramCrashRescueX11, AFaultWhileADialogRunsItsOwnLoopIsRescuedAllTheSame)
+{
+    ASSERT_TRUE(eventually([&] { return showsThePicture(); })) << output();
+    ASSERT_EQ(xdotool({"key", "alt+i"}), 0);
+    ASSERT_EQ(xdotool({"key", "s"}), 0);
+    ASSERT_TRUE(eventually([&] { return findViewableWindow(m_display, "Canvas Size", false) != 0; })) << output();
+    faultAndExpectTheRescue();
 }
 
 }  // namespace

@@ -111,4 +111,18 @@ TEST_F(ProgramLostDisplayX11, TerminationKeepsAChangedDocumentAsACopyUnasked)
     EXPECT_EQ(keptCopies(), 1u);
 }
 
+TEST_F(ProgramLostDisplayX11, TerminationDuringAModalDialogKeepsTheChangedDocument)
+{
+    const ScreenPart white = waitForWhiteCanvas();
+    dragAlong(m_left + m_width / 3, m_left + 2 * m_width / 3, middleY());
+    ASSERT_TRUE(eventually([&] { return !(window() == white); }));
+    ASSERT_EQ(xdotool({"key", "alt+i"}), 0);
+    ASSERT_EQ(xdotool({"key", "s"}), 0);
+    ASSERT_TRUE(eventually([&] { return findViewableWindow(m_display, "Canvas Size", false) != 0; })) << output();
+    // The dialog's own loop takes the request: it is not lost there.
+    ASSERT_EQ(::kill(m_child.pid, SIGTERM), 0);
+    EXPECT_EQ(endedCode(), 0) << output();
+    EXPECT_EQ(keptCopies(), 1u);
+}
+
 }  // namespace

@@ -219,6 +219,15 @@ BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPar
         setLastErrorCode(ERROR_INVALID_THREAD_ID);
         return FALSE;
     }
+    // A quit asked of another thread is its queue's quit, as PostQuitMessage
+    // on that thread would make it: every loop there sees it, also one that
+    // takes only a window's messages, and ends handing it outward.
+    if (message == WM_QUIT) {
+        queue->quitPosted = true;
+        queue->quitCode = static_cast<int>(wParam);
+        wakeQueue(queue);
+        return TRUE;
+    }
     return postLocked(queue, nullptr, message, wParam, lParam) ? TRUE : FALSE;
 }
 

@@ -165,3 +165,26 @@ TEST(Threads, PostThreadMessageReachesTheThreadsQueue)
     EXPECT_FALSE(PostThreadMessageW(id.load(), WM_APP, 0, 0));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_THREAD_ID);
 }
+
+TEST(Threads, AQuitPostedFromAnotherThreadEndsALoopThatTakesOnlyOneWindowsMessages)
+{
+    registerAnswering();
+    std::atomic<DWORD> id{0};
+    std::atomic<int> answer{-2};
+    std::atomic<int> code{-1};
+    std::thread worker([&] {
+        const HWND window = createAnswering();
+        id = GetCurrentThreadId();
+        MSG msg;
+        answer = GetMessageW(&msg, window, 0, 0);
+        code = static_cast<int>(msg.wParam);
+        DestroyWindow(window);
+    });
+    while (!id.load())
+        std::this_thread::yield();
+    while (!PostThreadMessageW(id.load(), WM_QUIT, 5, 0))
+        std::this_thread::yield();
+    worker.join();
+    EXPECT_EQ(answer.load(), 0);
+    EXPECT_EQ(code.load(), 5);
+}
