@@ -146,20 +146,11 @@ protected:
         settledWindow();
     }
 
-    // With a window manager the main window is made active through it and
-    // the menu is chosen with the keys; without one, by the pointer, as the
-    // window with the keyboard focus may be another.
+    // The menu is chosen by the pointer: the window with the keyboard focus
+    // may be another (the layer pane takes it when it shows), with or
+    // without a window manager.
     void chooseMenuItem(int menuX, int item)
     {
-        if (m_manager > 0) {
-            ASSERT_EQ(xdotool({"windowactivate", "--sync", std::to_string(m_window)}), 0);
-            std::vector<std::string> keys = {"key", menuX == kEditMenuX ? "alt+e" : "alt+w"};
-            for (int i = 1; i < item; ++i)
-                keys.push_back("Down");
-            keys.push_back("Return");
-            ASSERT_EQ(xdotool(keys), 0);
-            return;
-        }
         bool shown = false;
         for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
             click(m_left + menuX, m_top + kMenuBarY);
@@ -172,17 +163,19 @@ protected:
         ASSERT_TRUE(shown) << "the menu did not open\n" << output();
         click(m_left + menuX + 30, m_top + kFirstItemY + kItemStep * (item - 1));
     }
-    // A menu shows as a viewable window that the window manager leaves alone.
+    // A menu shows as a viewable window that the window manager leaves
+    // alone, as the layer pane does too.
     bool menuShown() const
     {
+        const Window pane = layerPane().window;
         Window root = 0, parent = 0, *children = nullptr;
         unsigned count = 0;
         bool found = false;
         if (XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count)) {
             for (unsigned i = 0; i < count && !found; ++i) {
                 XWindowAttributes a;
-                found = XGetWindowAttributes(m_display, children[i], &a) && a.map_state == IsViewable &&
-                        a.override_redirect && a.width > 50 && a.height > 50;
+                found = children[i] != pane && XGetWindowAttributes(m_display, children[i], &a) &&
+                        a.map_state == IsViewable && a.override_redirect && a.width > 50 && a.height > 50;
             }
             if (children)
                 XFree(children);
