@@ -70,9 +70,11 @@ int ag_srf_evaluator_poles(AG_SURFACE* srf);
  * evaluates through the surface's evaluator: entry 0 when present, else
  * crv (its property list cleared) or, when null, the proxy's iso-spline,
  * with a curve evaluator attached and its points made exact at its knots
- * (a record with neither entry gives the net's iso-spline). The curve refers to the surface, which must outlive it. Null when the
- * surface has no evaluator, the value is off its domain or memory ran
- * out. */
+ * (a record with neither entry gives the net's iso-spline). Every copy of
+ * the curve's evaluator owns its own iso data, so pieces cut from the
+ * curve outlive it; all refer to the surface, which must outlive them.
+ * Null when the surface has no evaluator, the value is off its domain or
+ * memory ran out. */
 AG_SPLINE* ag_srf_evaluator_isocurve(AG_SURFACE* srf, AG_SPLINE* crv, int direction, double value);
 /* That curve's evaluator entry (0 done, 2 when the curve or its surface
  * has nothing to evaluate with) and its release of the iso data. */

@@ -52,6 +52,41 @@ int ag_srf_has_exact_iso(const AG_SURFACE* srf)
     return rec && rec->entries && (rec->entries->isocurve || rec->entries->evaluate);
 }
 
+/* A new record on crv with a copy of the iso data, its own master: pieces
+ * cut from an iso-curve outlive the curve they came from, so none may
+ * share data that another one's release gives back. */
+static int attach_iso_record(AG_SPLINE* crv, const AG_ISO_EVAL_DATA* from);
+
+static int iso_evaluator_copy(void* src, void* dst, int mode)
+{
+    (void)mode;
+    AG_ISO_EVAL_DATA* d = iso_data_of(src);
+    AG_SPLINE* other = dst;
+    if (!d || !other)
+        return 1;
+    return attach_iso_record(other, d) == 0 ? 0 : 1;
+}
+
+static int attach_iso_record(AG_SPLINE* crv, const AG_ISO_EVAL_DATA* from)
+{
+    AG_ISO_EVAL_DATA* data = ag_alloc(sizeof *data);
+    AG_BS_EVALUATOR* rec = data ? ag_bs_evaluator_new(crv, from->value, from->fixed_v, NULL, data,
+                                                      ag_iso_evaluator_eval, ag_iso_evaluator_free)
+                                : NULL;
+    if (!rec) {
+        if (data)
+            ag_dealloc((void**)&data, sizeof *data);
+        return -1;
+    }
+    *data = *from;
+    rec->entries->copy = iso_evaluator_copy;
+    if (ag_attr_set(&crv->attributes, rec, AG_ATTR_BS_EVALUATOR, (int)sizeof *rec, 0) < 0) {
+        ag_bs_evaluator_free(&rec); /* gives the data back too */
+        return -1;
+    }
+    return 0;
+}
+
 AG_SPLINE* ag_srf_evaluator_isocurve(AG_SURFACE* srf, AG_SPLINE* crv, int direction, double value)
 {
     AG_SRF_EVALUATOR* rec = ag_srf_evaluator_of(srf);
@@ -70,20 +105,12 @@ AG_SPLINE* ag_srf_evaluator_isocurve(AG_SURFACE* srf, AG_SPLINE* crv, int direct
     } else {
         ag_attr_clear(&crv->attributes);
     }
-    AG_ISO_EVAL_DATA* data = ag_alloc(sizeof *data);
-    AG_BS_EVALUATOR* brec =
-        data ? ag_bs_evaluator_new(crv, value, direction, NULL, data, ag_iso_evaluator_eval, ag_iso_evaluator_free)
-             : NULL;
-    if (!brec || ag_attr_set(&crv->attributes, brec, AG_ATTR_BS_EVALUATOR, (int)sizeof *brec, 0) < 0) {
-        if (brec)
-            ag_bs_evaluator_free(&brec); /* gives the data back too */
-        else if (data)
-            ag_dealloc((void**)&data, sizeof *data);
+    const AG_ISO_EVAL_DATA data = {direction != 0, value, srf};
+    if (attach_iso_record(crv, &data) != 0) {
         if (made)
             ag_bs_release(&made);
         return NULL;
     }
-    *data = (AG_ISO_EVAL_DATA){direction != 0, value, srf};
     /* The control points become the exact points at their knots, like the
      * surface's own proxy net. */
     ag_bs_cvs_from_eval(crv);
