@@ -39,9 +39,15 @@ void ag_snode_link_rows(AG_SNODE* lower, AG_SNODE* upper);
 /* Splits a Bezier patch (one clamped span each way) at u = x (v = x; for
  * BEZIER01 x is the fraction of the domain): srf keeps [x, u1], before, a
  * patch of the same degrees, receives [u0, x]. 0, or -1 when x is not
- * inside the domain or the patches do not fit. */
+ * inside the domain or the patches do not fit. A surface with an exact
+ * evaluator is split by ag_srf_evaluator_split. */
 int ag_srf_bezier_split_u(AG_SURFACE* srf, double x, AG_SURFACE* before);
 int ag_srf_bezier_split_v(AG_SURFACE* srf, double x, AG_SURFACE* before);
+/* srf split at x in u (dir 0) or v (1) as above, both halves keeping the
+ * evaluator (other's record a copy of srf's, sharing its master) and
+ * their proxy nets made again from it. 1 when srf has no evaluator, 0
+ * done, -1 when the split, the copy or a refresh failed. */
+int ag_srf_evaluator_split(AG_SURFACE* srf, int dir, double x, AG_SURFACE* other);
 /* Appends *pb at a's umax (vmax) edge. The two must have the same degrees,
  * span count and point size across the seam, a clamped at that end and b
  * at its start, their seam control lines equal (not checked). b's domain

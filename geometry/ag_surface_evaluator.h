@@ -66,6 +66,26 @@ void ag_srf_evaluator_release(void** pdata);
 /* Control points, box and poles made again from the evaluator. */
 int ag_srf_evaluator_refresh(AG_SURFACE* srf);
 int ag_srf_evaluator_poles(AG_SURFACE* srf);
+/* The iso-curve at u = value (direction 0) or v = value (nonzero) that
+ * evaluates through the surface's evaluator: entry 0 when present, else
+ * crv (its property list cleared) or, when null, the proxy's iso-spline,
+ * with a curve evaluator attached and its points made exact at its knots
+ * (a record with neither entry gives the net's iso-spline). Every copy of
+ * the curve's evaluator owns its own iso data, so pieces cut from the
+ * curve outlive it; all refer to the surface, which must outlive them.
+ * Null when the surface has no evaluator, the value is off its domain or
+ * memory ran out. */
+AG_SPLINE* ag_srf_evaluator_isocurve(AG_SURFACE* srf, AG_SPLINE* crv, int direction, double value);
+/* That curve's evaluator entry (0 done, 2 when the curve or its surface
+ * has nothing to evaluate with) and its release of the iso data. */
+int ag_iso_evaluator_eval(double t, int n, void* crv, double** out);
+int ag_iso_evaluator_free(AG_BS_EVALUATOR* rec);
+/* 1 when the surface's record can give exact iso-curves (an iso-curve or
+ * an evaluate entry). */
+int ag_srf_has_exact_iso(const AG_SURFACE* srf);
+/* The iso-curve of any surface: through its evaluator when it has one,
+ * else ag_srf_iso_bs. dir 0 fixes u, 1 fixes v. */
+AG_SPLINE* ag_srf_iso_bs_exact(int dir, double x, AG_SURFACE* srf, AG_SPLINE* out);
 /* Entry 4 when present, else the sampled box. */
 int ag_srf_evaluator_box_cb(AG_SURFACE* srf, int mode, AG_BOX* box);
 

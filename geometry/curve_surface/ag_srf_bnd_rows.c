@@ -10,7 +10,7 @@ static AG_SPLINE* bnd_row(int which, AG_SURFACE* srf, AG_SPLINE* bs, int fixed_u
 {
     if (ag_srf_has_tag38(srf)) {
         double x = fixed_u ? (which ? *srf->noden->u : *srf->node0->u) : (which ? *srf->noden->v : *srf->node0->v);
-        return ag_srf_iso_bs(fixed_u ? 0 : 1, x, srf, bs);
+        return ag_srf_iso_bs_exact(fixed_u ? 0 : 1, x, srf, bs);
     }
     int degree = fixed_u ? srf->mv : srf->mu, rat = (fixed_u ? srf->ratv : srf->ratu) ? 1 : 0;
     int dim = srf->dim, hom = srf->ratu == -1 || srf->ratv == -1;

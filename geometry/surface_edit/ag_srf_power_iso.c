@@ -1,16 +1,35 @@
 /* Iso-curves of one-span power-form patches, and the packed control
  * arrays (four doubles a point) with their de Boor step that the face
  * iso-curve code uses. */
+#include "geometry/ag_surface_evaluator.h"
 #include "geometry/ag_surface_iso.h"
 #include "geometry/surfaces/ag_srf_internal.h"
 
 enum { PACKED = 4 };
+
+/* The exact surface's iso-curve, labelled with the patch's power type; a
+ * unit parameter is mapped onto the domain and kept inside it. */
+static AG_SPLINE* exact_iso(double x, AG_SURFACE* srf, AG_SPLINE* out, int fixed_u)
+{
+    double lo = **ag_snode_knot(srf->node0, fixed_u), hi = **ag_snode_knot(srf->noden, fixed_u);
+    int unit = srf->stype == AG_POWER01;
+    if (unit) {
+        x = (1.0 - x) * lo + x * hi;
+        x = x < lo ? lo : x > hi ? hi : x;
+    }
+    AG_SPLINE* bs = ag_srf_evaluator_isocurve(srf, out, fixed_u ? 0 : 1, x);
+    if (bs)
+        bs->ctype = unit ? AG_POWER01 : AG_POWER;
+    return bs;
+}
 
 /* dir 0: the curve of constant u, a polynomial in v; 1 the transpose. */
 static AG_SPLINE* power_iso(double x, AG_SURFACE* srf, AG_SPLINE* out, int fixed_u)
 {
     if (!srf || !srf->node0 || !srf->noden || srf->dim > AG_MAX_DIM)
         return NULL;
+    if (ag_srf_has_exact_iso(srf))
+        return exact_iso(x, srf, out, fixed_u);
     int p = fixed_u ? srf->mu : srf->mv; /* summed over */
     int q = fixed_u ? srf->mv : srf->mu; /* the curve's degree */
     int rat_fixed = fixed_u ? srf->ratu : srf->ratv, rat_free = fixed_u ? srf->ratv : srf->ratu;

@@ -1,11 +1,14 @@
 /* Splitting a Bezier patch by de Casteljau and joining two surfaces across
  * a common edge by splicing the second grid onto the first. */
 #include "geometry/ag_surface_edit.h"
+#include "geometry/ag_surface_evaluator.h"
 #include "geometry/ag_surface_forms.h"
 #include "geometry/surfaces/ag_srf_internal.h"
 
 static int bezier_split(AG_SURFACE* srf, double x, AG_SURFACE* before, int along_u)
 {
+    if (ag_srf_has_tag38(srf))
+        return ag_srf_evaluator_split(srf, along_u ? 0 : 1, x, before);
     if (!srf || !before || !srf->node0 || !before->node0 || !ag_srf_is_bezier(srf))
         return -1;
     /* The split takes the source's point form; the points must fit. */

@@ -2,6 +2,7 @@
  * spline over the other direction's knots whose control points are the
  * B-spline blends of the surface's control points in the fixed direction. */
 #include "geometry/ag_curve.h"
+#include "geometry/ag_surface_evaluator.h"
 #include "geometry/ag_surface_iso.h"
 #include "geometry/surfaces/ag_srf_internal.h"
 
@@ -188,16 +189,18 @@ static AG_CURVE* wrap_curve(AG_SPLINE* bs, AG_SPLINE* given)
     return crv;
 }
 
+/* The curve-level entries give a surface with an exact evaluator its
+ * exact iso-curve; ag_srf_iso_bs stays the proxy net's. */
 AG_CURVE* ag_srf_iso_crv_u(double x, AG_SURFACE* srf, AG_SPLINE* out)
 {
-    return wrap_curve(ag_srf_iso_bs_u(x, srf, out), out);
+    return wrap_curve(ag_srf_iso_bs_exact(0, x, srf, out), out);
 }
 AG_CURVE* ag_srf_iso_crv_v(double x, AG_SURFACE* srf, AG_SPLINE* out)
 {
-    return wrap_curve(ag_srf_iso_bs_v(x, srf, out), out);
+    return wrap_curve(ag_srf_iso_bs_exact(1, x, srf, out), out);
 }
 
 void* ag_srf_isocurve_m(void* srf, double x, int direction)
 {
-    return direction == 1 ? ag_srf_iso_bs_u(x, srf, NULL) : ag_srf_iso_bs_v(x, srf, NULL);
+    return ag_srf_iso_bs_exact(direction == 1 ? 0 : 1, x, srf, NULL);
 }

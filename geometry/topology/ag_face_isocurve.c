@@ -24,6 +24,22 @@ static AG_CURVE* full_iso(int fixed, double x, AG_SURFACE* srf)
     return fixed == 0 ? ag_srf_iso_crv_u(x, srf, NULL) : ag_srf_iso_crv_v(x, srf, NULL);
 }
 
+/* The stretch [lo, hi] of the iso-curve. Cutting a curve drops the exact
+ * evaluator that the iso-curve of such a surface carries, so the piece's
+ * splines get it again; null when either step fails. */
+static AG_CURVE* iso_piece(AG_CURVE* iso, double lo, double hi)
+{
+    AG_CURVE* out = ag_crv_extract(iso, lo, hi);
+    AG_SPLINE* exact = iso && iso->bs0 && ag_bs_has_evaluator(iso->bs0) ? iso->bs0 : NULL;
+    AG_SPLINE* bs = out && exact ? out->bs0 : NULL;
+    for (int i = 0; bs && i < out->nbs; ++i, bs = bs->next)
+        if (!ag_bs_has_evaluator(bs) && ag_bs_evaluator_copy(exact, bs, 0) != 0) {
+            ag_free(&out);
+            break;
+        }
+    return out;
+}
+
 /* Moves the splines of piece to the end of *out (made from the first
  * piece), keeping their parameters; piece is freed. */
 static void append_piece(AG_CURVE** out, AG_CURVE* piece)
@@ -84,7 +100,7 @@ static AG_CURVE* face_isocurve(int fixed, double x, AG_SURFACE* srf, AG_BOUNDARY
         double lo = a->P[0], hi = a->next->P[0];
         if (hi - lo < AG_PARAM_TOL)
             continue;
-        AG_CURVE* piece = ag_crv_extract(iso, lo, hi);
+        AG_CURVE* piece = iso_piece(iso, lo, hi);
         if (!piece) {
             *status = 1;
             ag_free(&out);
@@ -257,7 +273,7 @@ AG_CURVE* ag_brk_cut_spline(AG_BRK* head, AG_CURVE** iso)
                 if (e == head)
                     e = head->prev;
                 if (e->value - b->value >= AG_PARAM_TOL) {
-                    AG_CURVE* piece = ag_crv_extract(*iso, b->value, e->value);
+                    AG_CURVE* piece = iso_piece(*iso, b->value, e->value);
                     if (!piece) {
                         ag_free(&out);
                         break;

@@ -7,6 +7,7 @@
 
 #include "geometry/ag_deriv_series.h"
 #include "geometry/ag_snode_deriv.h"
+#include "geometry/ag_srf_srf_refine.h"
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_uv_trim.h"
 
@@ -203,19 +204,27 @@ int ag_te_eval_derivs(double t, int n, AG_TEDGE* te, int mode, AG_CNODE* chain, 
     default: {
         /* A crease: the parameters and (u, v) on both sides, the chain from
          * the projection onto the own surface. */
-        double s, uv[2];
+        double s, uvA[2], uvB[2];
         if (!eval_edge(te, t, &E, err))
             return -1;
-        if (refine_on_side(te, te, t, E.vec[0], &s, uv)) {
+        int own = refine_on_side(te, te, t, E.vec[0], &s, uvA);
+        if (own)
             take(t_own, &s, 1, &t_own);
-            if (uv_own && uv_of_point(te, te, t, E.vec[0], uv_own) >= 0)
-                uv_own = NULL;
-        }
-        if (tw && refine_on_side(te, tw, t, E.vec[0], &s, uv)) {
+        int twin = tw && refine_on_side(te, tw, t, E.vec[0], &s, uvB);
+        if (twin)
             take(t_twin, &s, 1, &t_twin);
-            if (uv_twin && uv_of_point(te, tw, t, E.vec[0], uv_twin) >= 0)
-                uv_twin = NULL;
+        /* The 3D curve lies only near both surfaces: the (u, v) are those of
+         * the point where the two meet, across the edge at its point. Each
+         * surface's own foot of the point is the fallback. */
+        if (own && twin && (uv_own || uv_twin) &&
+            ag_srf_srf_pt_refine(ag_te_face(te)->srf, ag_te_face(tw)->srf, uvA, uvB, E.vec[0], E.T, 1e-6) > 0) {
+            take(uv_own, uvA, 2, &uv_own);
+            take(uv_twin, uvB, 2, &uv_twin);
         }
+        if (own && uv_own && uv_of_point(te, te, t, E.vec[0], uv_own) >= 0)
+            uv_own = NULL;
+        if (twin && uv_twin && uv_of_point(te, tw, t, E.vec[0], uv_twin) >= 0)
+            uv_twin = NULL;
         int keep = te->gcon;
         te->gcon = 1;
         int next = ag_te_tol_class(te);
