@@ -168,22 +168,19 @@ std::vector<std::pair<std::string, int>> listedFiles(FcConfig* config)
 struct Described {
     InstalledFace face;
     bool ok = false;
-    bool done = false;
 };
 
 // Describes files taken in turn from `next` with a FreeType library of its
 // own (one library is not to be used by two threads at once). A thread whose
-// library cannot start takes nothing: the caller describes what is left.
+// library cannot start takes nothing: the others and the caller take the rest.
 void describeInTurn(const std::vector<std::pair<std::string, int>>& files, std::vector<Described>& out,
                     std::atomic<size_t>& next)
 {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         return;
-    for (size_t i = next++; i < files.size(); i = next++) {
+    for (size_t i = next++; i < files.size(); i = next++)
         out[i].ok = describeFace(library, files[i].first, files[i].second, &out[i].face);
-        out[i].done = true;
-    }
     FT_Done_FreeType(library);
 }
 
@@ -208,17 +205,12 @@ std::vector<InstalledFace> scanFaces(int threads, size_t filesPerThread)
             break;  // the threads that started and this one do the rest
         }
     }
-    for (size_t i = next++; i < files.size(); i = next++) {
+    for (size_t i = next++; i < files.size(); i = next++)
         described[i].ok = describeFace(library, files[i].first, files[i].second, &described[i].face);
-        described[i].done = true;
-    }
     for (std::thread& helper : helpers)
         helper.join();
     std::set<std::tuple<std::u16string, std::u16string>> seen;
     for (size_t i = 0; i < files.size(); ++i) {
-        // A file a helper took but could not describe: its library failed.
-        if (!described[i].done)
-            described[i].ok = describeFace(library, files[i].first, files[i].second, &described[i].face);
         if (!described[i].ok)
             continue;
         InstalledFace& face = described[i].face;
