@@ -1,12 +1,15 @@
-// How long the Release QuillmarchBrisk takes, on the headless back end, from
-// the start of its process until its main window has been shown and painted
-// and the message loop runs (the console's "Paint - running", logged after
-// the first frame), and from a close request (SIGTERM) until the process has
-// ended; ten cold starts, each in a fresh home folder, reported as medians.
-// Beside it, the start and end of a process that does nothing: the floor of
-// both. Clock: wall time (the benchmark times the child process itself).
-// Goals: at most 250 ms to the first painted frame and 100 ms to exit.
+// How long the Release QuillmarchBrisk takes, from the start of its process
+// until its main window has been shown and painted and the message loop runs
+// (the console's "Paint - running", logged after the first frame), and from a
+// close request (SIGTERM) until the process has ended; ten cold starts, each
+// in a fresh home folder, reported as medians. Once on the headless back end,
+// once on a private Xvfb (the X11 back end, whose first frame reaches the
+// server before the loop runs). Beside it, the start and end of a process
+// that does nothing: the floor of both. Clock: wall time (the benchmark times
+// the child process itself). Goals: at most 150 ms headless and 250 ms on
+// X11 to the first painted frame, 100 ms to exit.
 #include "app/testing/private_environment.h"
+#include "platform/x11/xvfb/xvfb_server.h"
 #include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
@@ -66,12 +69,11 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// Manual time is the start-up; the medians of start-up and shutdown are
-// counters beside it.
-void BM_ProgramStartAndExit(benchmark::State& state)
+// Ten starts and ends of the program on the back end the environment names;
+// manual time is the start-up, the medians of start-up and shutdown are
+// counters beside it, named after `counterPrefix`.
+void runProgramStartAndExit(benchmark::State& state, const std::string& counterPrefix)
 {
-    ::setenv("QM_W32_BACKEND", "headless", 1);
-    ::unsetenv("DISPLAY");
     std::vector<double> startups, shutdowns;
     for (auto _ : state) {
         PrivateEnvironment env;
@@ -93,10 +95,31 @@ void BM_ProgramStartAndExit(benchmark::State& state)
         ::waitpid(pid, &status, 0);
         shutdowns.push_back(millisecondsSince(closing));
     }
-    state.counters["startup_median_ms"] = benchmark::Counter(median(startups));
-    state.counters["exit_median_ms"] = benchmark::Counter(median(shutdowns));
+    state.counters[counterPrefix + "startup_median_ms"] = benchmark::Counter(median(startups));
+    state.counters[counterPrefix + "exit_median_ms"] = benchmark::Counter(median(shutdowns));
+}
+
+void BM_ProgramStartAndExit(benchmark::State& state)
+{
+    ::setenv("QM_W32_BACKEND", "headless", 1);
+    ::unsetenv("DISPLAY");
+    runProgramStartAndExit(state, "");
 }
 BENCHMARK(BM_ProgramStartAndExit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same on a private X server, of the size the program's X11 tests use.
+void BM_ProgramStartAndExitX11(benchmark::State& state)
+{
+    x11test::XvfbServer server(1280, 1024);
+    if (!server.running()) {
+        state.SkipWithError("no Xvfb could be started");
+        return;
+    }
+    ::setenv("QM_W32_BACKEND", "x11", 1);
+    runProgramStartAndExit(state, "x11_");
+    ::setenv("QM_W32_BACKEND", "headless", 1);
+}
+BENCHMARK(BM_ProgramStartAndExitX11)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_EmptyProcessStartAndExit(benchmark::State& state)
 {

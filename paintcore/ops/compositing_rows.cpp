@@ -33,6 +33,9 @@ void markerRowPlain(uint32_t* dst, uint32_t* pickup, const uint32_t* src, const 
     SpanMarkerBlend(dst, pickup, src, coverage, strength, n, 0);
 }
 
+// The normal layer mode for one pixel.
+uint32_t normalPixel(uint32_t s, uint32_t d) { return PixelAddSaturate(s, PixelScale(d, 256 - (s >> 24), 0)); }
+
 CompositingRows chooseRows()
 {
 #ifdef __SSE2__
@@ -55,7 +58,14 @@ void NormalRowPlain(uint32_t* dst, const uint32_t* src, int n)
 {
     assert(n <= 0 || (dst && src));
     for (int i = 0; i < n; ++i)
-        dst[i] = PixelAddSaturate(src[i], PixelScale(dst[i], 256 - (src[i] >> 24), 0));
+        dst[i] = normalPixel(src[i], dst[i]);
+}
+
+void NormalConstRowPlain(uint32_t* dst, uint32_t colour, int n)
+{
+    assert(n <= 0 || dst);
+    for (int i = 0; i < n; ++i)
+        dst[i] = normalPixel(colour, dst[i]);
 }
 
 void CoverageLerpRowPlain(uint32_t* dst, const uint32_t* src, uint32_t colour, const uint8_t* coverage, int n,
@@ -69,8 +79,8 @@ void CoverageLerpRowPlain(uint32_t* dst, const uint32_t* src, uint32_t colour, c
 
 const CompositingRows& PlainCompositingRows()
 {
-    static const CompositingRows plain{
-        OverRowPlain, NormalRowPlain, CoverageLerpRowPlain, markerRowPlain, AddRowPlain, OverlayRowPlain, false};
+    static const CompositingRows plain{OverRowPlain,   NormalRowPlain, NormalConstRowPlain, CoverageLerpRowPlain,
+                                       markerRowPlain, AddRowPlain,    OverlayRowPlain,     false};
     return plain;
 }
 

@@ -18,6 +18,8 @@ struct CompositingRows {
     // Normal layer mode: min(255, s + ((d * (256 - sa)) >> 8)) per channel,
     // with no pixel skipped.
     void (*normal)(uint32_t* dst, const uint32_t* src, int n);
+    // The same rule with one colour for every pixel.
+    void (*normalConst)(uint32_t* dst, uint32_t colour, int n);
     // min(65535, d * (256 - m) + s * m + g) >> 8 per channel; src null means
     // the one colour for every pixel.
     void (*coverageLerp)(uint32_t* dst, const uint32_t* src, uint32_t colour, const uint8_t* coverage, int n,
@@ -37,6 +39,7 @@ struct CompositingRows {
 
 void OverRowPlain(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n);
 void NormalRowPlain(uint32_t* dst, const uint32_t* src, int n);
+void NormalConstRowPlain(uint32_t* dst, uint32_t colour, int n);
 void CoverageLerpRowPlain(uint32_t* dst, const uint32_t* src, uint32_t colour, const uint8_t* coverage, int n,
                           uint32_t g);
 void AddRowPlain(uint32_t* dst, const uint32_t* src, int n);

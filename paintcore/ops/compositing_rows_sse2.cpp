@@ -32,6 +32,34 @@ void NormalRowSse2(uint32_t* dst, const uint32_t* src, int n)
     NormalRowPlain(dst + i, src + i, n - i);
 }
 
+void NormalConstRowSse2(uint32_t* dst, uint32_t colour, int n)
+{
+    assert(n <= 0 || dst);
+    const uint32_t alpha = colour >> 24;
+    int i = 0;
+    if (alpha == 255) {
+        // An opaque colour replaces every pixel exactly ((d * 1) >> 8 = 0).
+        for (; i < n; ++i)
+            dst[i] = colour;
+        return;
+    }
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s = _mm_set1_epi32(int(colour));
+    // The one weight, 256 - alpha, in every 16-bit lane.
+    const __m128i w = _mm_set1_epi16(short(256 - alpha));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i d1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i + 4));
+        const __m128i k0 = _mm_packus_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d0, zero), w), 8),
+                                            _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d0, zero), w), 8));
+        const __m128i k1 = _mm_packus_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d1, zero), w), 8),
+                                            _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d1, zero), w), 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(s, k0));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), _mm_adds_epu8(s, k1));
+    }
+    NormalConstRowPlain(dst + i, colour, n - i);
+}
+
 void OverRowSse2(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n)
 {
     assert(n <= 0 || (dst && src));
@@ -87,6 +115,7 @@ CompositingRows Sse2CompositingRows(const CompositingRows& fallback)
     CompositingRows rows = fallback;
     rows.over = OverRowSse2;
     rows.normal = NormalRowSse2;
+    rows.normalConst = NormalConstRowSse2;
     rows.coverageLerp = CoverageLerpRowSse2;
     rows.marker = SpanMarkerBlendSSE;
     rows.add = AddRowSse2;

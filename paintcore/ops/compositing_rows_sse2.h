@@ -93,6 +93,7 @@ inline __m128i CoverageLerpFour(__m128i s, __m128i d, __m128i m, __m128i roundin
 
 void OverRowSse2(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n);
 void NormalRowSse2(uint32_t* dst, const uint32_t* src, int n);
+void NormalConstRowSse2(uint32_t* dst, uint32_t colour, int n);
 void CoverageLerpRowSse2(uint32_t* dst, const uint32_t* src, uint32_t colour, const uint8_t* coverage, int n,
                          uint32_t g);
 void AddRowSse2(uint32_t* dst, const uint32_t* src, int n);

@@ -127,18 +127,7 @@ const std::array<uint16_t, 256>& UnpremultiplyFactorTable()
 
 void SpanOverNormal(uint32_t* dst, const uint32_t* src, int n) { CompositingRowsForCpu().normal(dst, src, n); }
 
-void SpanOverNormalConst(uint32_t* dst, uint32_t colour, int n)
-{
-    // The row form over a block of the colour: the vector loop serves the
-    // constant too.
-    constexpr int kBlock = 64;
-    uint32_t block[kBlock];
-    for (uint32_t& word : block)
-        word = colour;
-    const CompositingRows& rows = CompositingRowsForCpu();
-    for (int done = 0; done < n; done += kBlock)
-        rows.normal(dst + done, block, n - done < kBlock ? n - done : kBlock);
-}
+void SpanOverNormalConst(uint32_t* dst, uint32_t colour, int n) { CompositingRowsForCpu().normalConst(dst, colour, n); }
 
 void SpanMultiply(uint32_t* dst, const uint32_t* src, int n)
 {

@@ -114,11 +114,23 @@ bool copyWholeRows(const BlitRequest& r, PixelSurface& dst, const pixman_box32_t
     return true;
 }
 
+// A plain copy of a picture onto itself at the same place, with the same
+// layout on both sides, leaves every pixel as it is.
+bool copiesOntoItself(const BlitRequest& r, const PixelSurface& dst)
+{
+    const PixelSurface* src = r.source;
+    return sameSizeCopy(r) && src->bits == dst.bits && dst.plainWords() && src->width == dst.width &&
+           src->height == dst.height && src->stride == dst.stride && src->topDown == dst.topDown &&
+           r.from.x == r.to.x && r.from.y == r.to.y;
+}
+
 }  // namespace
 
 void blitLocked(const BlitRequest& request, DrawTarget& target)
 {
     PixelSurface& dst = *target.surface;
+    if (copiesOntoItself(request, dst))
+        return;
     // A blit within one surface (scrolling) reads the picture as it was.
     BlitRequest r = request;
     PixelSurface before;

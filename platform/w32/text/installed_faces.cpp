@@ -11,7 +11,10 @@
 #include FT_TRUETYPE_TAGS_H
 
 #include <algorithm>
+#include <atomic>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <tuple>
 
 namespace w32::detail {
@@ -23,6 +26,9 @@ constexpr FT_UShort kFamilyName = 1;
 constexpr FT_UShort kStyleName = 2;
 constexpr FT_UShort kFullName = 4;
 constexpr FT_UShort kUsEnglish = 0x0409;
+
+// A thread takes part in the scan for every so many files.
+constexpr size_t kFilesPerThread = 16;
 
 // The character set each OS/2 code-page bit stands for (bits 0-31).
 constexpr std::pair<int, BYTE> kCodePageCharsets[] = {
@@ -135,19 +141,15 @@ bool describeFace(FT_Library library, const std::string& file, int index, Instal
     return !d->family.empty();
 }
 
-std::vector<InstalledFace> scanFaces()
+// The font files fontconfig lists, in its order.
+std::vector<std::pair<std::string, int>> listedFiles(FcConfig* config)
 {
-    std::vector<InstalledFace> faces;
-    FcConfig* config = fontConfigLocked();
-    FT_Library library = fontLibraryLocked();
-    if (!config || !library)
-        return faces;
+    std::vector<std::pair<std::string, int>> files;
     FcPattern* everything = FcPatternCreate();
     FcObjectSet* wanted = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
     FcFontSet* listed = FcFontList(config, everything, wanted);
     FcObjectSetDestroy(wanted);
     FcPatternDestroy(everything);
-    std::set<std::tuple<std::u16string, std::u16string>> seen;
     for (int i = 0; listed && i < listed->nfont; ++i) {
         FcChar8* file = nullptr;
         int index = 0;
@@ -155,15 +157,67 @@ std::vector<InstalledFace> scanFaces()
             continue;
         if (FcPatternGetInteger(listed->fonts[i], FC_INDEX, 0, &index) != FcResultMatch)
             index = 0;
-        InstalledFace face;
-        if (!describeFace(library, reinterpret_cast<const char*>(file), index, &face))
+        files.emplace_back(reinterpret_cast<const char*>(file), index);
+    }
+    if (listed)
+        FcFontSetDestroy(listed);
+    return files;
+}
+
+// One listed file's description, made by whichever thread took it.
+struct Described {
+    InstalledFace face;
+    bool ok = false;
+};
+
+// Describes files taken in turn from `next` with a FreeType library of its
+// own (one library is not to be used by two threads at once). A thread whose
+// library cannot start takes nothing: the others and the caller take the rest.
+void describeInTurn(const std::vector<std::pair<std::string, int>>& files, std::vector<Described>& out,
+                    std::atomic<size_t>& next)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return;
+    for (size_t i = next++; i < files.size(); i = next++)
+        out[i].ok = describeFace(library, files[i].first, files[i].second, &out[i].face);
+    FT_Done_FreeType(library);
+}
+
+// Opening every installed font is most of a first text measurement, so the
+// files are described on several threads; the list is then put together in
+// fontconfig's order, as one thread would.
+std::vector<InstalledFace> scanFaces(int threads, size_t filesPerThread)
+{
+    std::vector<InstalledFace> faces;
+    FcConfig* config = fontConfigLocked();
+    FT_Library library = fontLibraryLocked();
+    if (!config || !library)
+        return faces;
+    const std::vector<std::pair<std::string, int>> files = listedFiles(config);
+    std::vector<Described> described(files.size());
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads && size_t(t) * filesPerThread < files.size(); ++t) {
+        try {
+            helpers.emplace_back(describeInTurn, std::cref(files), std::ref(described), std::ref(next));
+        } catch (const std::system_error&) {
+            break;  // the threads that started and this one do the rest
+        }
+    }
+    for (size_t i = next++; i < files.size(); i = next++)
+        described[i].ok = describeFace(library, files[i].first, files[i].second, &described[i].face);
+    for (std::thread& helper : helpers)
+        helper.join();
+    std::set<std::tuple<std::u16string, std::u16string>> seen;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!described[i].ok)
             continue;
+        InstalledFace& face = described[i].face;
         // The same font installed twice (or in two formats) is listed once.
         if (seen.emplace(face.family, face.fullName).second)
             faces.push_back(std::move(face));
     }
-    if (listed)
-        FcFontSetDestroy(listed);
     std::sort(faces.begin(), faces.end(), [](const InstalledFace& a, const InstalledFace& b) {
         return std::tie(a.family, a.weight, a.italic, a.fullName) < std::tie(b.family, b.weight, b.italic, b.fullName);
     });
@@ -179,9 +233,12 @@ char16_t folded(char16_t c)
 
 }  // namespace
 
+std::vector<InstalledFace> scanInstalledFacesLocked(int threads) { return scanFaces(threads, 1); }
+
 const std::vector<InstalledFace>& installedFacesLocked()
 {
-    static const std::vector<InstalledFace>* faces = new std::vector<InstalledFace>(scanFaces());
+    static const std::vector<InstalledFace>* faces = new std::vector<InstalledFace>(
+        scanFaces(int(std::min(4u, std::thread::hardware_concurrency())), kFilesPerThread));
     return *faces;
 }
 

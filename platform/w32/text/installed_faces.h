@@ -32,6 +32,11 @@ struct InstalledFace {
 // Sorted by family, then weight, slant and full name.
 const std::vector<InstalledFace>& installedFacesLocked();
 
+// A fresh scan on up to `threads` threads, one a file at most (the list is
+// the same for any number), for tests; installedFacesLocked keeps the first
+// scan.
+std::vector<InstalledFace> scanInstalledFacesLocked(int threads);
+
 // Case-insensitive comparison of face names, as GDI compares them.
 bool sameFaceName(const std::u16string& a, const std::u16string& b);
 
