@@ -244,9 +244,11 @@ TEST_F(OcctXssDriverTest, RandomSheetsOverOneSquareAreAnsweredWholeOrRefused)
         }
     }
     std::printf("random sheets over one square: %d of %d refused\n", refused, total);
-    // Where both boundaries meet, the vertices are traced now; 18 of these
-    // 60 pairs are still refused (32 before).
-    EXPECT_LE(refused, 18);
+    // Where both boundaries meet, the vertices are traced, the loop search
+    // cuts between the inactive points there and through a critical point
+    // that keeps a pair from being settled: 1 of these 60 pairs is still
+    // refused (32, then 18 before).
+    EXPECT_LE(refused, 1);
 }
 
 }  // namespace
