@@ -25,6 +25,20 @@ namespace {
 
 class OcctXssDriverTest : public KernelTest {};
 
+// The codes the error hook heard.
+std::vector<int>& heard()
+{
+    static std::vector<int> v;
+    return v;
+}
+
+void hear(int code, int, int, int, int* status)
+{
+    heard().push_back(code);
+    if (status)
+        *status = code;
+}
+
 // n + 1 evenly spread samples of the curve and the joints of its splines:
 // a curve that turns a corner where its branches cross keeps the corner.
 std::vector<std::vector<double>> samples(AG_CURVE* crv, int n)
@@ -189,7 +203,8 @@ TEST_F(OcctXssDriverTest, BranchesAndPointsAgreeWithOpenCascade)
 // Random bicubic sheets over one square, each curve ending where both
 // surfaces' boundaries meet: every pair is answered whole (our points on
 // both surfaces, the reference's points on our curves) or refused with
-// AG_XSS_ERR_UNTRACED and nothing, never answered with a branch missing.
+// AG_XSS_ERR_UNTRACED, nothing and a report through the error hook, never
+// answered with a branch missing.
 TEST_F(OcctXssDriverTest, RandomSheetsOverOneSquareAreAnsweredWholeOrRefused)
 {
     std::mt19937 rng(7);
@@ -213,10 +228,15 @@ TEST_F(OcctXssDriverTest, RandomSheetsOverOneSquareAreAnsweredWholeOrRefused)
         x3d.srfB = B;
         x3d.ftol = 1e-5;
         int err = 0;
+        heard().clear();
+        ag_set_error_fn(hear);
         ag_x_srf_srf(&x3d, 1e-6, 0, 1, &err);
+        ag_set_error_fn(nullptr);
         if (err) {
             EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
             EXPECT_EQ(x3d.x_crvs, nullptr);
+            // The refusal is told to the host, not only to the caller.
+            EXPECT_NE(std::find(heard().begin(), heard().end(), AG_XSS_ERR_UNTRACED), heard().end());
             ++refused;
         } else {
             Handle(Geom_BSplineSurface) oa = occt_surfaces::theirs_of(A), ob = occt_surfaces::theirs_of(B);
