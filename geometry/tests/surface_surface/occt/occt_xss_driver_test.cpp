@@ -266,9 +266,10 @@ TEST_F(OcctXssDriverTest, RandomSheetsOverOneSquareAreAnsweredWholeOrRefused)
     std::printf("random sheets over one square: %d of %d refused\n", refused, total);
     // Where both boundaries meet, the vertices are traced, the loop search
     // cuts between the inactive points there and through a critical point
-    // that keeps a pair from being settled: 1 of these 60 pairs is still
+    // that keeps a pair from being settled, and a chain step that bends
+    // back on itself is fitted the way it runs: none of these 60 pairs is
     // refused (32, then 18 before).
-    EXPECT_LE(refused, 1);
+    EXPECT_EQ(refused, 0);
 }
 
 }  // namespace
