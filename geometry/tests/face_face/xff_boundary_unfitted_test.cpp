@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <utility>
-#include <vector>
 
 #include "geometry/ag_curve.h"
 #include "geometry/ag_surface.h"
@@ -14,37 +12,12 @@
 #include "geometry/ag_topology.h"
 #include "geometry/ag_xff_boundary.h"
 #include "geometry/tests/face_face/x_face_face_fixtures.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
 
 namespace {
 
-std::vector<std::pair<int, int>>& heard()
-{
-    static std::vector<std::pair<int, int>> v;
-    return v;
-}
-
-void hear(int code, int detail, int, int, int* status)
-{
-    heard().push_back({code, detail});
-    if (status)
-        *status = code;
-}
-
-class XffBoundaryUnfitted : public KernelTest {
-protected:
-    void SetUp() override
-    {
-        KernelTest::SetUp();
-        heard().clear();
-        ag_set_error_fn(hear);
-    }
-    void TearDown() override
-    {
-        ag_set_error_fn(nullptr);
-        KernelTest::TearDown();
-    }
-};
+using XffBoundaryUnfitted = KernelTest;
 
 // A cylinder about z from z = -2 to 2 without its special record, so that
 // only the general routes see it.
@@ -132,19 +105,23 @@ TEST_F(XffBoundaryUnfitted, ASeamPieceIsSkippedAndAnyOtherUnfittablePieceEndsThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        heard().clear();
         AG_TEDL* ra = nullptr;
         AG_TEDL* rb = nullptr;
-        int err = 0;
-        EXPECT_EQ(make_piece(A, c.other, c.te, &err, &ra, &rb), c.made);
+        int err = 0, made = 0;
+        {
+            heard_errors::Recording recording;
+            made = make_piece(A, c.other, c.te, &err, &ra, &rb);
+        }
+        EXPECT_EQ(made, c.made);
         EXPECT_EQ(err, c.err);
         EXPECT_EQ(ra != nullptr, c.made == 1);
+        const auto& heard = heard_errors::list();
         if (c.err) {
-            ASSERT_EQ(heard().size(), 1u);
-            EXPECT_EQ(heard()[0].first, c.err);
-            EXPECT_EQ(heard()[0].second, c.detail);
+            ASSERT_EQ(heard.size(), 1u);
+            EXPECT_EQ(heard[0].first, c.err);
+            EXPECT_EQ(heard[0].second, c.detail);
         } else {
-            EXPECT_TRUE(heard().empty());
+            EXPECT_TRUE(heard.empty());
         }
         ag_tedl_ring_free(&ra);
         ag_tedl_ring_free(&rb);

@@ -11,6 +11,7 @@
 #include "geometry/ag_xss_driver.h"
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_shapes.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/surface_surface/traced_chain_fixture.h"
 
 namespace {
@@ -213,23 +214,6 @@ TEST_F(ChainRunTest, ShortChainsGiveNoCurveOrOneSpan)
     EXPECT_EQ(err, 0);
 }
 
-namespace {
-
-std::vector<std::pair<int, int>>& heard()
-{
-    static std::vector<std::pair<int, int>> v;
-    return v;
-}
-
-void hear(int code, int detail, int, int, int* status)
-{
-    heard().push_back({code, detail});
-    if (status)
-        *status = code;
-}
-
-}  // namespace
-
 TEST_F(ChainRunTest, ARunThatCannotBeFittedRefusesTheChain)
 {
     // The middle point of the arc filed in another span pair: it makes a
@@ -238,17 +222,19 @@ TEST_F(ChainRunTest, ARunThatCannotBeFittedRefusesTheChain)
     AG_PSEG* seg = arc(4);
     AG_SPANPAIR elsewhere = {};
     points(seg)[2]->spAspB = &elsewhere;
-    heard().clear();
-    ag_set_error_fn(hear);
     int err = 0;
-    AG_CURVE* crv = ag_x_chain_curve(&work, tol, seg, 1, &err);
-    ag_set_error_fn(nullptr);
+    AG_CURVE* crv = nullptr;
+    {
+        heard_errors::Recording recording;
+        crv = ag_x_chain_curve(&work, tol, seg, 1, &err);
+    }
     EXPECT_EQ(crv, nullptr);
     ag_crv_free((void**)&crv);
     EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
-    ASSERT_EQ(heard().size(), 1u);
-    EXPECT_EQ(heard()[0].first, AG_XSS_ERR_UNTRACED);
-    EXPECT_EQ(heard()[0].second, AG_XSS_UNTRACED_UNFITTED);
+    const auto& heard = heard_errors::list();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].first, AG_XSS_ERR_UNTRACED);
+    EXPECT_EQ(heard[0].second, AG_XSS_UNTRACED_UNFITTED);
 }
 
 // ---- Curve segments of the header ----------------------------------------------------------

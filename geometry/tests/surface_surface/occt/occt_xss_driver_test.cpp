@@ -19,25 +19,12 @@
 #include "geometry/ag_xss_driver.h"
 #include "geometry/tests/surface_surface/xss_driver_cases.h"
 #include "geometry/tests/curve_surface/occt/occt_surfaces.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
 
 namespace {
 
 class OcctXssDriverTest : public KernelTest {};
-
-// The codes the error hook heard.
-std::vector<int>& heard()
-{
-    static std::vector<int> v;
-    return v;
-}
-
-void hear(int code, int, int, int, int* status)
-{
-    heard().push_back(code);
-    if (status)
-        *status = code;
-}
 
 // n + 1 evenly spread samples of the curve and the joints of its splines:
 // a curve that turns a corner where its branches cross keeps the corner.
@@ -228,15 +215,17 @@ TEST_F(OcctXssDriverTest, RandomSheetsOverOneSquareAreAnsweredWholeOrRefused)
         x3d.srfB = B;
         x3d.ftol = 1e-5;
         int err = 0;
-        heard().clear();
-        ag_set_error_fn(hear);
-        ag_x_srf_srf(&x3d, 1e-6, 0, 1, &err);
-        ag_set_error_fn(nullptr);
+        {
+            heard_errors::Recording recording;
+            ag_x_srf_srf(&x3d, 1e-6, 0, 1, &err);
+        }
         if (err) {
             EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
             EXPECT_EQ(x3d.x_crvs, nullptr);
             // The refusal is told to the host, not only to the caller.
-            EXPECT_NE(std::find(heard().begin(), heard().end(), AG_XSS_ERR_UNTRACED), heard().end());
+            const auto& heard = heard_errors::list();
+            EXPECT_TRUE(std::any_of(heard.begin(), heard.end(),
+                                    [](const std::pair<int, int>& h) { return h.first == AG_XSS_ERR_UNTRACED; }));
             ++refused;
         } else {
             Handle(Geom_BSplineSurface) oa = occt_surfaces::theirs_of(A), ob = occt_surfaces::theirs_of(B);
