@@ -29,10 +29,11 @@ AG_SPLINE* ag_x_chain_run_spline(AG_SURFACE* srfA, AG_SURFACE* srfB, AG_XSS_BOX_
                                  AG_SSXD* first, AG_SSXD* last, double tol, int refine, int forms, int* err);
 
 /* The 3D curve of a segment's chain: its runs' splines, in order, joined
- * where they meet end to end, parameters from 0; a run that fits neither
- * on the surfaces nor on the patches' power forms is left out. Null for
- * no chain, a chain of one point, no fitted run or an error. refine:
- * every span passes the recursive accuracy check. */
+ * where they meet end to end, parameters from 0. A run that fits neither
+ * on the surfaces nor on the patches' power forms refuses the chain
+ * (AG_XSS_ERR_UNTRACED through the error hook): the curve would miss a
+ * piece of the intersection. Null for no chain, a chain of one point or
+ * an error. refine: every span passes the recursive accuracy check. */
 AG_CURVE* ag_x_chain_curve(AG_XSS_BISPAN* work, double tol, AG_PSEG* pseg, int refine, int* err);
 
 /* Replaces the header's curve segments by those of the segments psegs

@@ -174,6 +174,11 @@ int ag_crv_seam_params(AG_SURFACE* srf, AG_CURVE* crv, double* ts, int cap);
 /* A (u, v) on a seam of srf's closed directions moved to the seam side
  * nearer toward; other (u, v) are left as they are. */
 void ag_srf_uv_seam_side(const AG_SURFACE* srf, const double* toward, double* uv);
+/* 1 when the (u, v) curve pc runs along a seam of the face's surface
+ * (every sample of it on one closed direction's seam) and the face goes
+ * on across that seam (beside pc's middle, just over the seam, lies
+ * inside it): pc is then no border of the face. Else 0. */
+int ag_face_crosses_seam_at(AG_FACE* face, AG_CURVE* pc);
 
 /* ---- Planar sections: conics and circles ------------------------------------------------ */
 

@@ -25,7 +25,11 @@ int ag_xff_seg_covered(const AG_XFF_VTX* end, const AG_XFF_VTX* start, AG_TEDL* 
 /* One boundary edge pair from start to end carried by their shared old
  * edge (face B's when both faces' edges carry it and B's e_tol is not the
  * larger), its (u, v) curve on the other face fitted within tol; the
- * vertices' (u, v) points snapped to the curves' ends. 1 made, else 0. */
+ * vertices' (u, v) points snapped to the curves' ends. 1 made; 0 when the
+ * vertices share no old edge, or the stretch runs along a seam of its own
+ * face's closed surface and the face goes on across it (no border). A piece
+ * that cannot be made an edge is 0 with AG_XFF_ERR_UNFITTED through the
+ * error hook (detail 2 its (u, v) curves, 3 its 3D curve or records). */
 int ag_xff_boundary_edge_make(const AG_XFF_PAIR* pair, double tol, AG_TEDL** tedlA, AG_TEDL** tedlB, int* err,
                               AG_XFF_VTX* end, AG_XFF_VTX* start);
 /* One piece per start vertex whose next vertex along its old edge bounds

@@ -18,6 +18,13 @@ extern "C" {
  * Work records are freed on every way out. */
 void ag_x_srf_srf(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_arg, int* err);
 void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_arg, int* err);
+/* Why the general route refused a pair: points the loop search left
+ * unpaired, an edge crossing that lies on no curve of the answer, a
+ * traced chain no curve could be fitted through. */
+enum { AG_XSS_UNTRACED_LOOSE_ENDS = 1, AG_XSS_UNTRACED_EDGE_CROSSING = 2, AG_XSS_UNTRACED_UNFITTED = 3 };
+/* Reports AG_XSS_ERR_UNTRACED with the detail through the error hook and
+ * sets err to it. */
+void ag_xss_refuse_untraced(int detail, int* err);
 /* 1 when every ordinary crossing of a leaf patch's edge with the other
  * surface (the box trees' edge points) lies within tol of a curve or at a
  * point of x3d's answer; 0 when the answer lost a branch through one. */

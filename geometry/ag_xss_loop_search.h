@@ -90,15 +90,17 @@ void ag_ssx_cut_ends(AG_SSX_LOOP* ctx, int side, int dir, double par, AG_SSX_PAT
 
 /* Side (0 A, 1 B), direction (0 constant u, 1 constant v) and parameter of
  * the cut: 0 none, 1 a cut, 2 a cut through a critical point (the caller
- * allows one more level). */
+ * allows one more level): one whose model closes a loop, else the one
+ * that keeps the resolver from settling the pair. */
 int ag_ssx_choose_split(AG_SPANPAIR* pair, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSXD** ends, int* side, int* dir,
                         double* par, int* err);
 /* The rule of one side: direction, weight and parameter from the pair's
- * points (ne of them) and touching points (nt). */
+ * points (ne of them) and touching and inactive points (nt). */
 void ag_ssx_side_split(int ne, int side, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSXD** ends, AG_SPANPAIR* pair, int nt,
                        int* dir, double* weight, double* par);
-/* The best gap between the points' and touching points' parameters of one
- * side and direction: weight and parameter (weight 0 when none). */
+/* The best gap between the parameters of the points, touching points and
+ * inactive points of one side and direction: weight and parameter (weight
+ * 0 when none). */
 void ag_ssx_gap_split(int side, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSXD** ends, AG_SPANPAIR* pair, int dir,
                       double* weight, double* par);
 /* 1 when no point of the ring nor touching point of the pair has its
@@ -120,8 +122,8 @@ int ag_ssx_cpt_split_weights(AG_CNORM* cp, AG_SPANPAIR* pair, AG_SSXD** ends, AG
  * definite with the sign that closes the gap, and the loop it predicts has
  * a radius of at most ten times the patches' box extents. */
 int ag_ssx_cpt_loop_test(AG_CNORM* cp, AG_SURFACE* patchA, AG_SURFACE* patchB);
-/* The number of points of the ring and of the pair's touching points in
- * both patches. */
+/* The number of points of the ring, and of the pair's touching and
+ * inactive points in both patches. */
 void ag_ssx_pair_counts(AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSXD** ends, AG_SPANPAIR* pair, int* ne, int* nt);
 
 #ifdef __cplusplus

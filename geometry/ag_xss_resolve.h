@@ -33,6 +33,10 @@ int ag_ipt_in_spans(const AG_IPT* ip, const AG_SURFACE* patchA, const AG_SURFACE
  * cross that border). Null (measure 0) when there is none. */
 AG_CNORM* ag_spanpair_best_cnorm(AG_SPANPAIR* pair, const AG_SSXD* points, AG_SURFACE* patchA, AG_SURFACE* patchB,
                                  double* measure);
+/* The best common-normal point when its measure is above 0.001: while it
+ * lies inside both patches the pair cannot be settled (the loop it may
+ * hold would be missed). Null when there is none. */
+AG_CNORM* ag_spanpair_blocking_cnorm(AG_SPANPAIR* pair, const AG_SSXD* points, AG_SURFACE* patchA, AG_SURFACE* patchB);
 /* 1 when the normals of the two patches may be parallel somewhere (the
  * nearest pair of their unit normals at a 9 x 9 grid, either way round,
  * lies within the angles between neighbouring samples of each and 0.02),

@@ -9,6 +9,7 @@
 #include "geometry/ag_numeric.h"
 #include "geometry/ag_surface.h"
 #include "geometry/ag_surface_closest.h"
+#include "geometry/ag_uv_trim.h"
 #include "geometry/ag_xff.h"
 
 /* A foot this near a closed direction's end (share of its range) is on the seam. */
@@ -31,15 +32,49 @@ static void periods(const AG_SURFACE* srf, double* lo, double* hi, double* perio
     period[1] = srf->formv ? v[1] - v[0] : 0.0;
 }
 
+/* 1 when uv[i] lies on the seam of direction i (the direction closed). */
+static int on_seam_of(int i, const double* lo, const double* hi, const double* period, const double* uv)
+{
+    const double eps = SEAM_TOL * period[i];
+    return period[i] > 0.0 && (uv[i] - lo[i] <= eps || hi[i] - uv[i] <= eps);
+}
+
 void ag_srf_uv_seam_side(const AG_SURFACE* srf, const double* toward, double* uv)
 {
     double lo[2], hi[2], period[2];
     periods(srf, lo, hi, period);
-    for (int i = 0; i < 2; ++i) {
-        const double eps = SEAM_TOL * period[i];
-        if (period[i] > 0.0 && (uv[i] - lo[i] <= eps || hi[i] - uv[i] <= eps))
+    for (int i = 0; i < 2; ++i)
+        if (on_seam_of(i, lo, hi, period, uv))
             uv[i] = fabs(toward[i] - lo[i]) < fabs(toward[i] - hi[i]) ? lo[i] : hi[i];
+}
+
+/* Samples of a (u, v) curve tested for lying on a seam. */
+#define SEAM_SAMPLES 8
+/* How far across the seam (share of the period) the face is looked for. */
+#define ACROSS 1e-6
+
+int ag_face_crosses_seam_at(AG_FACE* face, AG_CURVE* pc)
+{
+    double lo[2], hi[2], period[2], d[2];
+    if (!face || !pc || ag_crv_get_domain(pc, d) != 0)
+        return 0;
+    periods(face->srf, lo, hi, period);
+    for (int i = 0; i < 2; ++i) {
+        int all = 1;
+        for (int k = 0; k <= SEAM_SAMPLES && all; ++k) {
+            double uv[3];
+            all = ag_crv_pt_at(pc, d[0] + (d[1] - d[0]) * k / SEAM_SAMPLES, uv) == 0 &&
+                  on_seam_of(i, lo, hi, period, uv);
+        }
+        double mid[3];
+        if (!all || ag_crv_pt_at(pc, 0.5 * (d[0] + d[1]), mid) != 0)
+            continue;
+        /* The same point of the surface seen from the seam's other side. */
+        mid[i] = mid[i] - lo[i] < hi[i] - mid[i] ? hi[i] - ACROSS * period[i] : lo[i] + ACROSS * period[i];
+        int err = 0;
+        return ag_face_pt_in(face, mid[0], mid[1], &err) == 1 && !err;
     }
+    return 0;
 }
 
 /* The foot of crv(t) from guess (the global search when the local one

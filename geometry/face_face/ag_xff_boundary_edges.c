@@ -165,10 +165,17 @@ static AG_CURVE* piece_of(AG_CURVE* crv, double a, double b)
     return p;
 }
 
+/* A piece that cannot be made an edge ends the pair (detail 2: its (u, v)
+ * curves, 3: its 3D curve or records). */
+static int unfitted(int detail, int* err)
+{
+    ag_call_error_fn(AG_XFF_ERR_UNFITTED, detail, 904, 2, err);
+    return 0;
+}
+
 int ag_xff_boundary_edge_make(const AG_XFF_PAIR* pair, double tol, AG_TEDL** tedlA, AG_TEDL** tedlB, int* err,
                               AG_XFF_VTX* end, AG_XFF_VTX* start)
 {
-    (void)err;
     int onA = start->bflagA && on_side(end, 0, start->teA) && ag_te_edge(start->teA);
     int onB = start->bflagB && on_side(end, 1, start->teB) && ag_te_edge(start->teB);
     if (onA && onB && start->teB->e_tol <= start->teA->e_tol)
@@ -181,7 +188,7 @@ int ag_xff_boundary_edge_make(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ted
     double t0 = onA ? start->tA : start->tB, t1 = onA ? end->tA : end->tB;
     AG_CURVE* edge = piece_of(ag_te_edge(carrier), t0, t1);
     if (!edge)
-        return 0;
+        return unfitted(3, err);
     pin_ends(edge, start->P, end->P);
     double d[2];
     ag_domain(edge, d);
@@ -192,12 +199,14 @@ int ag_xff_boundary_edge_make(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ted
     AG_CURVE* pc_own = carrier->pedge ? piece_of(carrier->pedge, s * t0, s * t1) : NULL;
     const double* uv_other0 = onA ? start->uvB : start->uvA;
     const double* uv_other1 = onA ? end->uvB : end->uvA;
-    AG_CURVE* pc_other = pc_own ? ag_srf_pcurve_fit(tol, other->srf, edge, uv_other0, uv_other1) : NULL;
-    (void)own;
+    /* A stretch along a seam of its own face's closed surface, where that
+     * face goes on across the seam, is no border. */
+    int seam = pc_own && ag_face_crosses_seam_at(own, pc_own);
+    AG_CURVE* pc_other = pc_own && !seam ? ag_srf_pcurve_fit(tol, other->srf, edge, uv_other0, uv_other1) : NULL;
     if (!pc_other) {
         ag_free(&edge);
         ag_free(&pc_own);
-        return 0;
+        return seam ? 0 : unfitted(2, err);
     }
     ag_crv_set_start_param(d[0], pc_own);
     ag_crv_set_start_param(d[0], pc_other);
@@ -208,7 +217,7 @@ int ag_xff_boundary_edge_make(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ted
     ag_crv_end_pt(pcB, 0, start->uvB);
     ag_crv_end_pt(pcB, 1, end->uvB);
     AG_XFF_EDGE e = {edge, pcA, pcB, tol, tol, tol, tol, 2};
-    return ag_xff_edge_add(&e, start, end, &boundary_sides, tedlA, tedlB);
+    return ag_xff_edge_add(&e, start, end, &boundary_sides, tedlA, tedlB) ? 1 : unfitted(3, err);
 }
 
 /* The loop shared by both entries: one piece per start vertex and the

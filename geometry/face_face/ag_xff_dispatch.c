@@ -127,8 +127,12 @@ int ag_xff_pair_edges(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA
     AG_TEDL* newA = NULL;
     AG_TEDL* newB = NULL;
     int same = ag_xff_same_srf_edges(pair, tol, &newA, &newB, err);
-    if (*err)
+    if (*err) {
+        /* Pieces made before the refusal go with it. */
+        ag_tedl_ring_free(&newA);
+        ag_tedl_ring_free(&newB);
         return 0;
+    }
     int a = special_code(pair->faceA->srf);
     int b = special_code(pair->faceB->srf);
     if ((a == XS_CONE || a == XS_SPH) && ag_xff_vtx_at_pole(pair))

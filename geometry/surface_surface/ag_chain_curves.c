@@ -6,6 +6,7 @@
 
 #include "geometry/ag_snode_deriv.h"
 #include "geometry/ag_surface_forms.h"
+#include "geometry/ag_xss_driver.h"
 
 /* Points one end's six slots at a chain point's data. */
 static void end_slots(AG_SSXD* p, double** P, double** T, double** uvA, double** dA, double** uvB, double** dB)
@@ -128,21 +129,19 @@ AG_CURVE* ag_x_chain_curve(AG_XSS_BISPAN* work, double tol, AG_PSEG* pseg, int r
         AG_SSXD* last = start;
         while (last->next != first && patch_of_a(last->next) == a && patch_of_b(last->next) == b)
             last = last->next;
-        if (last == start)
-            break;
-        AG_SPLINE* bs = fit_run(work, start, last, tol, refine, err);
+        AG_SPLINE* bs = last == start ? NULL : fit_run(work, start, last, tol, refine, err);
+        if (!bs && !*err)
+            ag_xss_refuse_untraced(AG_XSS_UNTRACED_UNFITTED, err);
         if (*err) {
             ag_crv_free((void**)&crv);
             return NULL;
         }
-        if (bs) {
-            if (!crv && !(crv = ag_crv_new(3))) {
-                ag_bs_free((void**)&bs);
-                *err = -1;
-                return NULL;
-            }
-            ag_crv_append_bs(crv, bs);
+        if (!crv && !(crv = ag_crv_new(3))) {
+            ag_bs_free((void**)&bs);
+            *err = -1;
+            return NULL;
         }
+        ag_crv_append_bs(crv, bs);
         start = last->next;
     } while (start != first);
     if (crv) {

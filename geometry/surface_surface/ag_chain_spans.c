@@ -35,6 +35,22 @@ static void uv_direction(const double* T, const double* Su, const double* Sv, do
         d[0] = d[1] = 0.0;
 }
 
+/* The way the step travels at fraction f: the derivative of the cubic
+ * Hermite curve through its ends with their unit tangents scaled by the
+ * chord. Where the step bends back (an S, a half turn) the sum of the end
+ * tangents points the wrong way; without a chord that sum is all there is. */
+static void travel_dir(const AG_FIT_SAMPLE3* s, double f, double* D)
+{
+    double chord[3];
+    ag_v_sub(s->P1, s->P0, chord, 3);
+    double L = ag_v_len(chord, 3), a = 6.0 * f * (1.0 - f), b = L * (3.0 * f * f - 4.0 * f + 1.0),
+           c = L * (3.0 * f * f - 2.0 * f);
+    for (int i = 0; i < 3; ++i)
+        D[i] = a * chord[i] + b * s->T0[i] + c * s->T1[i];
+    if (!(L > 0.0))
+        ag_v_add(s->T0, s->T1, D, 3);
+}
+
 int ag_x_chain_mid_pt(AG_SSX_REC* recA, AG_X_STEP* step, AG_SSX_REC* recB, const double* M, const double* N, int* err)
 {
     static const double fractions[] = {0.5, 0.45, 0.55, 0.4, 0.6, 0.25, 0.75, 0.125, 0.875};
@@ -61,7 +77,7 @@ int ag_x_chain_mid_pt(AG_SSX_REC* recA, AG_X_STEP* step, AG_SSX_REC* recB, const
         }
         /* Along the chain, whichever way the surfaces' normals face. */
         double along[3];
-        ag_v_add(step->s.T0, step->s.T1, along, 3);
+        travel_dir(&step->s, f, along);
         if (ag_v_dot(along, step->s.Tm, 3) < 0.0)
             ag_v_neg(step->s.Tm, step->s.Tm, 3);
         ag_v_copy(recA->uv, step->uvAm, 2);

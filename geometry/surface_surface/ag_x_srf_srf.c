@@ -106,7 +106,7 @@ static int resolve_leaf_pairs(AG_XSS_BISPAN* bispan, AG_PSEG** psegs, int* count
     AG_SSX_LOOP ctx = {bispan, psegs, NULL, bispan->eps, count, 0};
     ag_ssx_loop_search(&ctx, err);
     if (!*err && ctx.pts)
-        *err = AG_XSS_ERR_UNTRACED;
+        ag_xss_refuse_untraced(AG_XSS_UNTRACED_LOOSE_ENDS, err);
     ag_ssxd_loop_free(&ctx.pts);
     return !*err;
 }
@@ -143,7 +143,7 @@ void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int 
     *err = ag_xss_output(x3d, &hdr, 1);
     if (!*err && !ag_xss_edge_pts_answered(&bispan, x3d, ANSWER_TOL)) {
         refuse_answer(x3d);
-        *err = AG_XSS_ERR_UNTRACED;
+        ag_xss_refuse_untraced(AG_XSS_UNTRACED_EDGE_CROSSING, err);
     }
 done:
     ag_pseg_loop_free(&psegs);

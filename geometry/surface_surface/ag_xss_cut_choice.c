@@ -51,6 +51,8 @@ void ag_ssx_pair_counts(AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSXD** ends, AG_S
     *nt = 0;
     for (AG_CNORM* c = pair->cnorm; c; c = RING_NEXT(c, pair->cnorm))
         *nt += touching_in(c, pA->patch, pB->patch);
+    for (AG_IPT* ip = pair->ipt; ip; ip = RING_NEXT(ip, pair->ipt))
+        *nt += ag_ipt_in_spans(ip, pA->patch, pB->patch);
 }
 
 int ag_ssx_split_clear(int side, int dir, double par, AG_SPANPAIR* pair, AG_SSXD** ends, AG_SURFACE* patchA,
@@ -83,7 +85,7 @@ void ag_ssx_gap_split(int side, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSXD** en
     AG_SSX_PATCH* P = side ? pB : pA;
     rect r = rect_of(P->patch);
     double lo = r.lo[dir], hi = r.hi[dir], R = hi - lo;
-    int cap = ag_xss_ring_count(*ends) + ag_xss_ring_count(pair->cnorm);
+    int cap = ag_xss_ring_count(*ends) + ag_xss_ring_count(pair->cnorm) + ag_xss_ring_count(pair->ipt);
     gap_value* v = cap ? ag_alloc(sizeof(gap_value) * (size_t)cap) : NULL;
     int n = 0;
     if (v) {
@@ -94,6 +96,13 @@ void ag_ssx_gap_split(int side, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSXD** en
             if (touching_in(c, pA->patch, pB->patch) && q > lo - AG_PARAM_TOL && q < hi + AG_PARAM_TOL)
                 v[n++] = (gap_value){q, cnorm_uv(c, side)[1 - dir]};
         }
+        /* A branch between two inactive points crosses every cut that
+         * parts them, and so gives each half a point it can pair. */
+        for (AG_IPT* ip = pair->ipt; ip; ip = RING_NEXT(ip, pair->ipt))
+            if (ag_ipt_in_spans(ip, pA->patch, pB->patch)) {
+                const double* uv = side ? ip->pVb : ip->pVa;
+                v[n++] = (gap_value){uv[dir], uv[1 - dir]};
+            }
     }
     *weight = 0.0;
     if (n == 0) {
@@ -389,6 +398,14 @@ int ag_ssx_choose_split(AG_SPANPAIR* pair, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, A
     int kA = ag_srf_special(pA->srf), kB = ag_srf_special(pB->srf);
     double cw = 0.0;
     AG_CNORM* cp = ag_ssx_cpt_split_best(pair, ends, pA, pB, side, dir, &cw);
+    if (!(cp && cw > 0.001)) {
+        /* A critical point the loop model does not trust still keeps the
+         * resolver from settling the pair; a cut through it settles that
+         * question, since a loop around it would cross the cut. */
+        cp = ag_spanpair_blocking_cnorm(pair, *ends, pA->patch, pB->patch);
+        if (cp && !ag_ssx_cpt_split_weights(cp, pair, ends, pA, pB, side, dir, &cw))
+            cp = NULL;
+    }
     if (cp && cw > 0.001) {
         *par = cnorm_uv(cp, *side)[*dir];
         return 2;

@@ -62,6 +62,13 @@ AG_CNORM* ag_spanpair_best_cnorm(AG_SPANPAIR* pair, const AG_SSXD* points, AG_SU
     return best;
 }
 
+AG_CNORM* ag_spanpair_blocking_cnorm(AG_SPANPAIR* pair, const AG_SSXD* points, AG_SURFACE* patchA, AG_SURFACE* patchB)
+{
+    double measure = 0.0;
+    AG_CNORM* best = ag_spanpair_best_cnorm(pair, points, patchA, patchB, &measure);
+    return best && measure > CNORM_LIMIT ? best : NULL;
+}
+
 enum { CONE_GRID = 9 };
 
 /* The unit normals of a patch at a grid and the largest angle between
@@ -185,8 +192,7 @@ int ag_spanpair_resolve(int depth, int maxdepth, AG_XSS_BISPAN* bispan, AG_SURFA
     int n = ag_xss_ring_count(*points);
     if (n == 0)
         return ag_spanpair_resolve_none(depth, bispan, patchA, patchB, tol, pair, psegs, err);
-    double measure = 0.0;
-    if (ag_spanpair_best_cnorm(pair, *points, patchA, patchB, &measure) && measure > CNORM_LIMIT)
+    if (ag_spanpair_blocking_cnorm(pair, *points, patchA, patchB))
         return 0;
     if (*err)
         return 0;
@@ -223,8 +229,7 @@ int ag_spanpair_resolve_none(int depth, AG_XSS_BISPAN* bispan, AG_SURFACE* patch
     if (nc + ni < 2) {
         if (depth == 1 && pair->cnorm)
             return 0;
-        double measure = 0.0;
-        if (ag_spanpair_best_cnorm(pair, NULL, patchA, patchB, &measure) && measure > CNORM_LIMIT)
+        if (ag_spanpair_blocking_cnorm(pair, NULL, patchA, patchB))
             return 0;
         return *err ? 0 : 1;
     }

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "geometry/ag_chain_curves.h"
+#include "geometry/ag_xss_driver.h"
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_shapes.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/surface_surface/traced_chain_fixture.h"
 
 namespace {
@@ -210,6 +212,29 @@ TEST_F(ChainRunTest, ShortChainsGiveNoCurveOrOneSpan)
     EXPECT_EQ(ag_x_chain_curve(&work, tol, seg, 1, &err), nullptr);
     EXPECT_EQ(ag_x_chain_curve(&work, tol, nullptr, 1, &err), nullptr);
     EXPECT_EQ(err, 0);
+}
+
+TEST_F(ChainRunTest, ARunThatCannotBeFittedRefusesTheChain)
+{
+    // The middle point of the arc filed in another span pair: it makes a
+    // run of its own that no spline can be fitted through. Leaving it out
+    // would answer the chain with its second half missing.
+    AG_PSEG* seg = arc(4);
+    AG_SPANPAIR elsewhere = {};
+    points(seg)[2]->spAspB = &elsewhere;
+    int err = 0;
+    AG_CURVE* crv = nullptr;
+    {
+        heard_errors::Recording recording;
+        crv = ag_x_chain_curve(&work, tol, seg, 1, &err);
+    }
+    EXPECT_EQ(crv, nullptr);
+    ag_crv_free((void**)&crv);
+    EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
+    const auto& heard = heard_errors::list();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].first, AG_XSS_ERR_UNTRACED);
+    EXPECT_EQ(heard[0].second, AG_XSS_UNTRACED_UNFITTED);
 }
 
 // ---- Curve segments of the header ----------------------------------------------------------

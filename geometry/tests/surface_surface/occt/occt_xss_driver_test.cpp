@@ -19,6 +19,7 @@
 #include "geometry/ag_xss_driver.h"
 #include "geometry/tests/surface_surface/xss_driver_cases.h"
 #include "geometry/tests/curve_surface/occt/occt_surfaces.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
 
 namespace {
@@ -189,7 +190,8 @@ TEST_F(OcctXssDriverTest, BranchesAndPointsAgreeWithOpenCascade)
 // Random bicubic sheets over one square, each curve ending where both
 // surfaces' boundaries meet: every pair is answered whole (our points on
 // both surfaces, the reference's points on our curves) or refused with
-// AG_XSS_ERR_UNTRACED and nothing, never answered with a branch missing.
+// AG_XSS_ERR_UNTRACED, nothing and a report through the error hook, never
+// answered with a branch missing.
 TEST_F(OcctXssDriverTest, RandomSheetsOverOneSquareAreAnsweredWholeOrRefused)
 {
     std::mt19937 rng(7);
@@ -213,10 +215,17 @@ TEST_F(OcctXssDriverTest, RandomSheetsOverOneSquareAreAnsweredWholeOrRefused)
         x3d.srfB = B;
         x3d.ftol = 1e-5;
         int err = 0;
-        ag_x_srf_srf(&x3d, 1e-6, 0, 1, &err);
+        {
+            heard_errors::Recording recording;
+            ag_x_srf_srf(&x3d, 1e-6, 0, 1, &err);
+        }
         if (err) {
             EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
             EXPECT_EQ(x3d.x_crvs, nullptr);
+            // The refusal is told to the host, not only to the caller.
+            const auto& heard = heard_errors::list();
+            EXPECT_TRUE(std::any_of(heard.begin(), heard.end(),
+                                    [](const std::pair<int, int>& h) { return h.first == AG_XSS_ERR_UNTRACED; }));
             ++refused;
         } else {
             Handle(Geom_BSplineSurface) oa = occt_surfaces::theirs_of(A), ob = occt_surfaces::theirs_of(B);
@@ -244,9 +253,12 @@ TEST_F(OcctXssDriverTest, RandomSheetsOverOneSquareAreAnsweredWholeOrRefused)
         }
     }
     std::printf("random sheets over one square: %d of %d refused\n", refused, total);
-    // Where both boundaries meet, the vertices are traced now; 18 of these
-    // 60 pairs are still refused (32 before).
-    EXPECT_LE(refused, 18);
+    // Where both boundaries meet, the vertices are traced, the loop search
+    // cuts between the inactive points there and through a critical point
+    // that keeps a pair from being settled, and a chain step that bends
+    // back on itself is fitted the way it runs: none of these 60 pairs is
+    // refused (32, then 18 before).
+    EXPECT_EQ(refused, 0);
 }
 
 }  // namespace
