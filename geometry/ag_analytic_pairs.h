@@ -48,6 +48,16 @@ int ag_x_ss_bnd_pts(AG_SURFACE* A, AG_SURFACE* B, double* pts, int* err);
 /* The same with at most cap points (pts has room for cap + 1): -1 when
  * more would come. */
 int ag_x_ss_bnd_pts_cap(AG_SURFACE* A, AG_SURFACE* B, double* pts, int cap, int* err);
+/* As ag_x_ss_bnd_pts_cap with every iso-curve through the general
+ * curve/surface intersection, none in closed form. */
+int ag_x_ss_bnd_pts_general(AG_SURFACE* A, AG_SURFACE* B, double* pts, int cap, int* err);
+/* The crossings of the knot iso-curve of srf at knot (index i of n_knots
+ * distinct knots in direction dir, 0 for u constant) with other, in closed
+ * form when both are planes or cylinders and the case is clear of
+ * boundaries, tangencies and grazing: 1 with the points (at most 2) in out,
+ * 0 when the general route must decide. */
+int ag_iso_closed_crossings(AG_SURFACE* srf, int dir, double knot, int i, int n_knots, AG_SURFACE* other,
+                            double (*out)[3], int* n);
 
 /* ---- Pair classifiers --------------------------------------------------------------- */
 
