@@ -149,6 +149,8 @@ static int iso_crossings(AG_XCS_HEADER* hdr, AG_SURFACE* iso_srf, double* pts, i
                          int* full, int* err)
 {
     double knots[MAX_ISO_KNOTS];
+    AG_CLOSED_SRF cs[2];
+    closed_forms = closed_forms && ag_closed_srf_of(iso_srf, &cs[0]) && ag_closed_srf_of(hdr->srf, &cs[1]);
     for (int dir = 0; dir < 2; ++dir) {
         int m = ag_srf_iso_knots(iso_srf, dir, knots, MAX_ISO_KNOTS);
         for (int i = 0; i < m && !*full; ++i) {
@@ -156,7 +158,7 @@ static int iso_crossings(AG_XCS_HEADER* hdr, AG_SURFACE* iso_srf, double* pts, i
                 continue;
             double found[2][3];
             int k = 0;
-            if (closed_forms && ag_iso_closed_crossings(iso_srf, dir, knots[i], i, m, hdr->srf, found, &k)) {
+            if (closed_forms && ag_iso_closed_crossings(&cs[0], dir, knots[i], i, m, &cs[1], found, &k)) {
                 for (int j = 0; j < k && !*full; ++j)
                     add_capped(pts, n, found[j], cap, full);
                 continue;

@@ -40,15 +40,6 @@ static int worse(int a, int b) { return a == UNCLEAR || b == UNCLEAR ? UNCLEAR :
 
 /* ---- The surfaces seen in closed form ------------------------------------------------ */
 
-typedef struct CLOSED_SRF {
-    int kind; /* AG_SRF_PLANE or AG_SRF_CYLINDER */
-    AG_SURFACE* srf;
-    const AG_PLANE_DATA* pln;
-    const AG_CYLINDER_DATA* cyl;
-    int circle_dir; /* a cylinder's circles run in u (0) or v (1) */
-    int full_turn;
-} CLOSED_SRF;
-
 /* Cartesian point of homogeneous (x w, w). */
 static void cart(const double* H, double* X)
 {
@@ -56,9 +47,10 @@ static void cart(const double* H, double* X)
         X[i] = H[i] / H[3];
 }
 
-static int closed_srf_of(AG_SURFACE* srf, CLOSED_SRF* out)
+int ag_closed_srf_of(AG_SURFACE* srf, AG_CLOSED_SRF* out)
 {
     int e = 0;
+    *out = (AG_CLOSED_SRF){0};
     out->srf = srf;
     out->kind = ag_srf_special(srf);
     if (out->kind == AG_SRF_PLANE) {
@@ -84,7 +76,7 @@ static int closed_srf_of(AG_SURFACE* srf, CLOSED_SRF* out)
 }
 
 /* Where P lies against the surface's domain (P is taken to lie on it). */
-static int domain_class(const CLOSED_SRF* s, const double* P)
+static int domain_class(const AG_CLOSED_SRF* s, const double* P)
 {
     double W[3];
     if (s->kind == AG_SRF_PLANE) {
@@ -114,7 +106,7 @@ typedef struct ISO {
 
 /* The iso-curve at the knot of index i of n in direction dir (0: u
  * constant): 1, or 0 when it is not a case for the closed forms. */
-static int iso_of(const CLOSED_SRF* s, int dir, double knot, int i, int n, ISO* iso)
+static int iso_of(const AG_CLOSED_SRF* s, int dir, double knot, int i, int n, ISO* iso)
 {
     if (n != 2 && s->kind == AG_SRF_PLANE)
         return 0;
@@ -159,7 +151,7 @@ static int iso_of(const CLOSED_SRF* s, int dir, double knot, int i, int n, ISO* 
 
 /* Keeps X when it lies inside the other surface (the iso-curve's own range
  * is the caller's): 1 kept or outside, 0 unclear. */
-static int keep(const CLOSED_SRF* other, const double* X, double (*out)[3], int* n)
+static int keep(const AG_CLOSED_SRF* other, const double* X, double (*out)[3], int* n)
 {
     int c = domain_class(other, X);
     if (c == UNCLEAR)
@@ -171,7 +163,7 @@ static int keep(const CLOSED_SRF* other, const double* X, double (*out)[3], int*
 
 /* The points of the segment at lengths s (k of them, ascending) inside
  * both ranges. */
-static int keep_on_segment(const ISO* iso, const CLOSED_SRF* other, const double* s, int k, double (*out)[3], int* n)
+static int keep_on_segment(const ISO* iso, const AG_CLOSED_SRF* other, const double* s, int k, double (*out)[3], int* n)
 {
     double D[3];
     ag_v_sub(iso->P1, iso->P0, D, 3);
@@ -189,7 +181,7 @@ static int keep_on_segment(const ISO* iso, const CLOSED_SRF* other, const double
     return 1;
 }
 
-static int segment_plane(const ISO* iso, const CLOSED_SRF* other, double (*out)[3], int* n)
+static int segment_plane(const ISO* iso, const AG_CLOSED_SRF* other, double (*out)[3], int* n)
 {
     const AG_PLANE_DATA* p = other->pln;
     double d0 = ag_v_dot_diff(iso->P0, p->origin, p->normal, 3), d1 = ag_v_dot_diff(iso->P1, p->origin, p->normal, 3);
@@ -204,7 +196,7 @@ static int segment_plane(const ISO* iso, const CLOSED_SRF* other, double (*out)[
     return keep_on_segment(iso, other, &s, 1, out, n);
 }
 
-static int segment_cylinder(const ISO* iso, const CLOSED_SRF* other, double (*out)[3], int* n)
+static int segment_cylinder(const ISO* iso, const AG_CLOSED_SRF* other, double (*out)[3], int* n)
 {
     const AG_CYLINDER_DATA* c = other->cyl;
     double D[3], W[3], w[3], d[3];
@@ -240,7 +232,7 @@ static void across(const double* a, const double* v, double* e1, double* e2)
     ag_v_cross(a, e1, e2);
 }
 
-static int circle_plane(const ISO* iso, const CLOSED_SRF* other, double (*out)[3], int* n)
+static int circle_plane(const ISO* iso, const AG_CLOSED_SRF* other, double (*out)[3], int* n)
 {
     const AG_PLANE_DATA* p = other->pln;
     double d0 = ag_v_dot_diff(iso->centre, p->origin, p->normal, 3);
@@ -267,7 +259,7 @@ static int circle_plane(const ISO* iso, const CLOSED_SRF* other, double (*out)[3
  * stays off the cylinder, all outside it or all inside, is answered (with
  * no point). Its squared distance from the axis is a0 plus terms in
  * theta and 2 theta whose amplitudes bound how far it strays from a0. */
-static int circle_cylinder(const ISO* iso, const CLOSED_SRF* other)
+static int circle_cylinder(const ISO* iso, const AG_CLOSED_SRF* other)
 {
     const AG_CYLINDER_DATA* c = other->cyl;
     double e1[3], e2[3], D[3], tmp[3] = {1.0, 0.0, 0.0};
@@ -283,19 +275,18 @@ static int circle_cylinder(const ISO* iso, const CLOSED_SRF* other)
     return lo > (R + MARGIN) * (R + MARGIN) || (R > MARGIN && hi < (R - MARGIN) * (R - MARGIN));
 }
 
-int ag_iso_closed_crossings(AG_SURFACE* iso_srf, int dir, double knot, int i, int n_knots, AG_SURFACE* other,
-                            double (*out)[3], int* n)
+int ag_iso_closed_crossings(const AG_CLOSED_SRF* iso_srf, int dir, double knot, int i, int n_knots,
+                            const AG_CLOSED_SRF* other, double (*out)[3], int* n)
 {
     *n = 0;
-    CLOSED_SRF is = {0}, os = {0};
     ISO iso;
-    if (!closed_srf_of(iso_srf, &is) || !closed_srf_of(other, &os) || !iso_of(&is, dir, knot, i, n_knots, &iso))
+    if (!iso_of(iso_srf, dir, knot, i, n_knots, &iso))
         return 0;
     int ok;
     if (iso.is_circle)
-        ok = os.kind == AG_SRF_PLANE ? circle_plane(&iso, &os, out, n) : circle_cylinder(&iso, &os);
+        ok = other->kind == AG_SRF_PLANE ? circle_plane(&iso, other, out, n) : circle_cylinder(&iso, other);
     else
-        ok = os.kind == AG_SRF_PLANE ? segment_plane(&iso, &os, out, n) : segment_cylinder(&iso, &os, out, n);
+        ok = other->kind == AG_SRF_PLANE ? segment_plane(&iso, other, out, n) : segment_cylinder(&iso, other, out, n);
     if (!ok)
         *n = 0;
     return ok;

@@ -100,35 +100,40 @@ TEST_F(BndPtsClosedForms, TwoCylindersGiveTheGeneralRoadsPoints)
 TEST_F(BndPtsClosedForms, OnlyClearCasesAreAnsweredInClosedForm)
 {
     AG_SURFACE* cyl = upright_cylinder();
-    double knots[8];
-    const int mu = ag_srf_iso_knots(cyl, 0, knots, 8), mv = ag_srf_iso_knots(cyl, 1, knots + mu, 8 - mu);
-    ASSERT_GE(mu, 2);
-    ASSERT_EQ(mv, 2);
-    const int ruling_dir = ag_srf_special(cyl) == AG_SRF_CYLINDER && cyl->mu == 1 ? 1 : 0;
-    const double* rk = ruling_dir == 0 ? knots : knots + mu;
-    const int nr = ruling_dir == 0 ? mu : mv;
+    AG_CLOSED_SRF c;
+    ASSERT_TRUE(ag_closed_srf_of(cyl, &c));
+    // The rulings stand at the knots around the axis.
+    const int ruling_dir = c.circle_dir;
+    double rk[8];
+    const int nr = ag_srf_iso_knots(cyl, ruling_dir, rk, 8);
+    ASSERT_GE(nr, 2);
     double out[2][3];
     int n = -1;
+    auto closed = [&](AG_SURFACE* iso_srf, int dir, double knot, int i, int m, AG_SURFACE* other) {
+        AG_CLOSED_SRF a, b;
+        EXPECT_TRUE(ag_closed_srf_of(iso_srf, &a) && ag_closed_srf_of(other, &b));
+        return ag_iso_closed_crossings(&a, dir, knot, i, m, &b, out, &n);
+    };
 
     AG_SURFACE* across = patch({-3, -3, 0.5}, {1, 0, 0}, {0, 1, 0}, 6, 6);
-    EXPECT_EQ(ag_iso_closed_crossings(cyl, ruling_dir, rk[0], 0, nr, across, out, &n), 1);
+    EXPECT_EQ(closed(cyl, ruling_dir, rk[0], 0, nr, across), 1);
     EXPECT_EQ(n, 1);
     EXPECT_NEAR(out[0][2], 0.5, 1e-14);
     // The end circles lie at z = -2 and 2, clear of the plane at 0.5.
-    EXPECT_EQ(ag_iso_closed_crossings(cyl, 1 - ruling_dir, 0.0, 0, 2, across, out, &n), 1);
+    EXPECT_EQ(closed(cyl, 1 - ruling_dir, 0.0, 0, 2, across), 1);
     EXPECT_EQ(n, 0);
 
     AG_SURFACE* at_top = patch({-3, -3, 2}, {1, 0, 0}, {0, 1, 0}, 6, 6);
-    EXPECT_EQ(ag_iso_closed_crossings(cyl, ruling_dir, rk[0], 0, nr, at_top, out, &n), 0);
+    EXPECT_EQ(closed(cyl, ruling_dir, rk[0], 0, nr, at_top), 0);
 
     // A plane edge along y = 1 touches the cylinder exactly at (0, 1, 0);
     // one just beside it is left to the general route's tolerance.
     AG_SURFACE* touching = patch({-3, 1, -1}, {1, 0, 0}, {0, 0, 1}, 6, 2);
-    EXPECT_EQ(ag_iso_closed_crossings(touching, 1, 0.0, 0, 2, cyl, out, &n), 1);
+    EXPECT_EQ(closed(touching, 1, 0.0, 0, 2, cyl), 1);
     ASSERT_EQ(n, 1);
     EXPECT_NEAR(ag_v_dist(out[0], V{0, 1, -1}.data(), 3), 0.0, 1e-12);
     AG_SURFACE* grazing = patch({-3, 1 + 2e-6, -1}, {1, 0, 0}, {0, 0, 1}, 6, 2);
-    EXPECT_EQ(ag_iso_closed_crossings(grazing, 1, 0.0, 0, 2, cyl, out, &n), 0);
+    EXPECT_EQ(closed(grazing, 1, 0.0, 0, 2, cyl), 0);
 }
 
 }  // namespace
