@@ -75,14 +75,25 @@ int ag_angle_pass(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, int* err)
         a[n] = a[0] + TWO_PI;
         ++n;
     }
+    /* The closing angle added here names the first angle's point again:
+     * its test is the first angle's. */
+    int closing = kept == n ? -1 : n - 1;
     work->n_angles = n;
     work->n_valid[0] = work->n_valid[1] = 0;
     for (int i = 0; i < n; ++i)
         for (int b = 0; b < fam->branches; ++b) {
             double P[3];
+            int *valid = work->valid[b], *count = &work->n_valid[b];
+            if (i == closing) {
+                if (*count > 0 && valid[0] == 0) {
+                    ag_v_copy(work->valid_pts[b][0], work->valid_pts[b][*count], 3);
+                    valid[(*count)++] = i;
+                }
+                continue;
+            }
             if (valid_pt(fam, b, a[i], P, err)) {
-                ag_v_copy(P, work->valid_pts[b][work->n_valid[b]], 3);
-                work->valid[b][work->n_valid[b]++] = i;
+                ag_v_copy(P, work->valid_pts[b][*count], 3);
+                valid[(*count)++] = i;
             }
             if (*err)
                 return 0;
