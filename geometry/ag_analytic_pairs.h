@@ -70,6 +70,13 @@ int ag_closed_srf_of(AG_SURFACE* srf, AG_CLOSED_SRF* out);
  * decide. */
 int ag_iso_closed_crossings(const AG_CLOSED_SRF* srf, int dir, double knot, int i, int n_knots,
                             const AG_CLOSED_SRF* other, double (*out)[3], int* n);
+/* 1 when the same iso-curve surely lies farther than tol from the curve
+ * span (their boxes apart, or the lines of a straight span and a straight
+ * iso-curve, or a circle's plane and a straight span on one side of it);
+ * 0 when it may come nearer, or the iso-curve is not a case for the
+ * closed forms. */
+int ag_iso_closed_far(const AG_CLOSED_SRF* srf, int dir, double knot, int i, int n_knots, AG_SPLINE* span,
+                      double tol);
 
 /* ---- Pair classifiers --------------------------------------------------------------- */
 

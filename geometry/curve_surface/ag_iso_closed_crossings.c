@@ -14,6 +14,7 @@
 
 #include "geometry/ag_analytic_pairs.h"
 #include "geometry/ag_constants.h"
+#include "geometry/curve_surface/ag_xcs_internal.h"
 
 /* Farther than this from a boundary, a root or a tangency, a case is
  * clear: ten times the general route's distance tolerance. */
@@ -290,4 +291,62 @@ int ag_iso_closed_crossings(const AG_CLOSED_SRF* iso_srf, int dir, double knot, 
     if (!ok)
         *n = 0;
     return ok;
+}
+
+/* ---- Iso-curves far from a curve span --------------------------------------------------- */
+
+/* How far the box lies from the box of the iso-curve, or 0 when they meet:
+ * a segment's box is its ends', a circle's its centre give or take the
+ * radius across the axis in each coordinate. */
+static double box_gap(const ISO* iso, const AG_BOX* box)
+{
+    double lo[3], hi[3], gap2 = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        if (iso->is_circle) {
+            double half = iso->r * sqrt(fmax(0.0, 1.0 - iso->axis[k] * iso->axis[k]));
+            lo[k] = iso->centre[k] - half;
+            hi[k] = iso->centre[k] + half;
+        } else {
+            lo[k] = fmin(iso->P0[k], iso->P1[k]);
+            hi[k] = fmax(iso->P0[k], iso->P1[k]);
+        }
+        double g = fmax(lo[k] - box->max[k], box->min[k] - hi[k]);
+        if (g > 0.0)
+            gap2 += g * g;
+    }
+    return sqrt(gap2);
+}
+
+/* A lower bound of the distance from the segment P to Q to the iso-curve:
+ * the gap between the lines of two segments, or between a circle's plane
+ * and a segment on one side of it; 0 when no bound is had. */
+static double segment_gap(const ISO* iso, const double* P, const double* Q)
+{
+    if (iso->is_circle) {
+        double a = ag_v_dot_diff(P, iso->centre, iso->axis, 3), b = ag_v_dot_diff(Q, iso->centre, iso->axis, 3);
+        return (a > 0.0) == (b > 0.0) ? fmin(fabs(a), fabs(b)) : 0.0;
+    }
+    double U[3], V[3], n[3], D[3];
+    ag_v_sub(Q, P, U, 3);
+    ag_v_sub(iso->P1, iso->P0, V, 3);
+    ag_v_cross(U, V, n);
+    double ln = ag_v_len(n, 3);
+    if (!(ln > 1e-6 * ag_v_len(U, 3) * ag_v_len(V, 3)))
+        return 0.0;
+    ag_v_sub(iso->P0, P, D, 3);
+    return fabs(ag_v_dot(D, n, 3)) / ln;
+}
+
+int ag_iso_closed_far(const AG_CLOSED_SRF* srf, int dir, double knot, int i, int n_knots, AG_SPLINE* span,
+                      double tol)
+{
+    ISO iso;
+    AG_BOX* box = ag_bs_box(span);
+    if (!box || !iso_of(srf, dir, knot, i, n_knots, &iso))
+        return 0;
+    if (box_gap(&iso, box) > tol)
+        return 1;
+    if (!ag_bs_is_plain_segment(span))
+        return 0;
+    return segment_gap(&iso, span->node0->Pw, span->noden->Pw) > tol;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "geometry/ag_analytic_pairs.h"
+#include "geometry/ag_spline_shapes.h"
 #include "geometry/tests/analytic_pairs/analytic_xss_fixture.h"
 
 namespace {
@@ -134,6 +135,57 @@ TEST_F(BndPtsClosedForms, OnlyClearCasesAreAnsweredInClosedForm)
     EXPECT_NEAR(ag_v_dist(out[0], V{0, 1, -1}.data(), 3), 0.0, 1e-12);
     AG_SURFACE* grazing = patch({-3, 1 + 2e-6, -1}, {1, 0, 0}, {0, 0, 1}, 6, 2);
     EXPECT_EQ(closed(grazing, 1, 0.0, 0, 2, cyl), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A curve span against a knot iso-curve of a cylinder is skipped only when
+// it surely stays away: a segment that passes a ruling, or the end circle's
+// plane, within the tolerance is never called far; one well clear is.
+TEST_F(BndPtsClosedForms, IsoCurvesAreFarOnlyWhenSurelyClearOfTheSpan)
+{
+    AG_SURFACE* cyl = upright_cylinder();
+    AG_CLOSED_SRF c;
+    ASSERT_TRUE(ag_closed_srf_of(cyl, &c));
+    double rk[8];
+    const int nr = ag_srf_iso_knots(cyl, c.circle_dir, rk, 8);
+    ASSERT_GE(nr, 2);
+    // The ruling at the first knot, through the cylinder's point there.
+    double R0[3];
+    ASSERT_GE(ag_srf_eval_pt(c.circle_dir == 0 ? rk[0] : *cyl->node0->u, c.circle_dir == 0 ? *cyl->node0->v : rk[0],
+                             cyl, R0),
+              0);
+    struct Row {
+        double off;  // how far the segment passes the ruling's line
+        int far;
+    } rows[] = {{0.5, 1}, {1e-2, 1}, {1e-5, 0}, {0.0, 0}};
+    for (const Row& r : rows) {
+        // A horizontal segment across the ruling at height 0.3, passing it
+        // at distance off along the radius.
+        const double len = std::hypot(R0[0], R0[1]);
+        const double out[3] = {R0[0] / len, R0[1] / len, 0}, side[3] = {-out[1], out[0], 0};
+        double P[3], Q[3];
+        for (int k = 0; k < 3; ++k) {
+            const double base = R0[k] * (k < 2 ? 1.0 : 0.0) + r.off * out[k] + (k == 2 ? 0.3 : 0.0);
+            P[k] = base - 0.5 * side[k];
+            Q[k] = base + 0.5 * side[k];
+        }
+        AG_SPLINE* seg = ag_bs_line(P, Q, 3);
+        ASSERT_NE(seg, nullptr);
+        EXPECT_EQ(ag_iso_closed_far(&c, c.circle_dir, rk[0], 0, nr, seg, 1e-4), r.far) << "off " << r.off;
+        // The top end circle lies at z = 2, far from the segment at 0.3.
+        EXPECT_EQ(ag_iso_closed_far(&c, 1 - c.circle_dir, 0.0, 1, 2, seg, 1e-4), 1);
+        void* p = seg;
+        ag_free(&p);
+    }
+    // One reaching to within 1e-5 of the top circle's plane is not far.
+    const double P[3] = {0, 0, 1.5}, Q[3] = {0.5, 0, 2 - 1e-5};
+    AG_SPLINE* up = ag_bs_line(P, Q, 3);
+    EXPECT_EQ(ag_iso_closed_far(&c, 1 - c.circle_dir, 0.0, 1, 2, up, 1e-4), 0);
+    void* p = up;
+    ag_free(&p);
 }
 
 }  // namespace
