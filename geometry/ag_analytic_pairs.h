@@ -75,8 +75,7 @@ int ag_iso_closed_crossings(const AG_CLOSED_SRF* srf, int dir, double knot, int 
  * iso-curve, or a circle's plane and a straight span on one side of it);
  * 0 when it may come nearer, or the iso-curve is not a case for the
  * closed forms. */
-int ag_iso_closed_far(const AG_CLOSED_SRF* srf, int dir, double knot, int i, int n_knots, AG_SPLINE* span,
-                      double tol);
+int ag_iso_closed_far(const AG_CLOSED_SRF* srf, int dir, double knot, int i, int n_knots, AG_SPLINE* span, double tol);
 
 /* ---- Pair classifiers --------------------------------------------------------------- */
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "geometry/ag_curve_surface.h"
-#include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_spline_shapes.h"
+#include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/analytic_pairs/occt/occt_analytic_surfaces.h"
 #include "geometry/tests/curve_surface/occt/occt_surfaces.h"
 #include "ratio_reporter.h"

@@ -100,8 +100,8 @@ static int domain_class(const AG_CLOSED_SRF* s, const double* P)
 
 typedef struct ISO {
     int is_circle;
-    double P0[3], P1[3];     /* a segment */
-    double centre[3], r;     /* a full circle about the axis */
+    double P0[3], P1[3]; /* a segment */
+    double centre[3], r; /* a full circle about the axis */
     double axis[3];
 } ISO;
 
@@ -337,8 +337,7 @@ static double segment_gap(const ISO* iso, const double* P, const double* Q)
     return fabs(ag_v_dot(D, n, 3)) / ln;
 }
 
-int ag_iso_closed_far(const AG_CLOSED_SRF* srf, int dir, double knot, int i, int n_knots, AG_SPLINE* span,
-                      double tol)
+int ag_iso_closed_far(const AG_CLOSED_SRF* srf, int dir, double knot, int i, int n_knots, AG_SPLINE* span, double tol)
 {
     ISO iso;
     AG_BOX* box = ag_bs_box(span);

@@ -154,9 +154,9 @@ TEST_F(BndPtsClosedForms, IsoCurvesAreFarOnlyWhenSurelyClearOfTheSpan)
     ASSERT_GE(nr, 2);
     // The ruling at the first knot, through the cylinder's point there.
     double R0[3];
-    ASSERT_GE(ag_srf_eval_pt(c.circle_dir == 0 ? rk[0] : *cyl->node0->u, c.circle_dir == 0 ? *cyl->node0->v : rk[0],
-                             cyl, R0),
-              0);
+    ASSERT_GE(
+        ag_srf_eval_pt(c.circle_dir == 0 ? rk[0] : *cyl->node0->u, c.circle_dir == 0 ? *cyl->node0->v : rk[0], cyl, R0),
+        0);
     struct Row {
         double off;  // how far the segment passes the ruling's line
         int far;
