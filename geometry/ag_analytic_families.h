@@ -30,6 +30,7 @@ typedef struct AG_ANGLE_WORK {
     int n_angles;
     int valid[2][AG_ANGLE_MAX];
     int n_valid[2];
+    double valid_pts[2][AG_ANGLE_MAX][3]; /* the branch's point at each valid position */
     double pts[AG_ANGLE_MAX + 1][3]; /* one slot to try a new point in */
     int n_pts, n_ends;
     double start, end;
@@ -69,8 +70,9 @@ int ag_angle_pass(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, int* err);
 /* Fits the pieces between consecutive valid angles of each branch into
  * crv and records their end points. 0 on an error or a full list. */
 int ag_angle_pieces(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, AG_CURVE* crv, int* err);
-/* Valid points that end no piece, to the header's x_pts. 0 on an error or
- * a full list. */
+/* Valid points that end no piece, to the header's x_pts: the valid
+ * positions ag_angle_pass found, which must have run on the same work and
+ * family. 0 on a full list. */
 int ag_angle_iso_pts(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, AG_XSS_3D_HEADER* hdr, int* err);
 /* The boundary points of the pair into the work's point list: their
  * count, -1 when more than fit (work->full set), 0 with err on failure. */
@@ -210,6 +212,9 @@ int ag_srf_srf_lie_on(AG_SURFACE* A, AG_SURFACE* B, double tol);
 /* The special-pair intersection of the header's surfaces: nonzero when it
  * was handled here, 0 when the general intersection must run. */
 int ag_x_srf_srf_special(AG_XSS_3D_HEADER* hdr, double tol, int* err);
+/* The same for a caller that has found the surfaces' boxes meet within its tol
+ * (ag_srf_srf_may_meet), which is not asked again. */
+int ag_x_srf_srf_special_met(AG_XSS_3D_HEADER* hdr, int* err);
 
 /* ---- Two surfaces touching at a point -------------------------------------------------- */
 

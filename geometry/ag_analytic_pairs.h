@@ -48,6 +48,34 @@ int ag_x_ss_bnd_pts(AG_SURFACE* A, AG_SURFACE* B, double* pts, int* err);
 /* The same with at most cap points (pts has room for cap + 1): -1 when
  * more would come. */
 int ag_x_ss_bnd_pts_cap(AG_SURFACE* A, AG_SURFACE* B, double* pts, int cap, int* err);
+/* As ag_x_ss_bnd_pts_cap with every iso-curve through the general
+ * curve/surface intersection, none in closed form. */
+int ag_x_ss_bnd_pts_general(AG_SURFACE* A, AG_SURFACE* B, double* pts, int cap, int* err);
+/* A plane or cylinder as the closed-form boundary crossings see it. */
+typedef struct AG_CLOSED_SRF {
+    int kind; /* AG_SRF_PLANE or AG_SRF_CYLINDER */
+    AG_SURFACE* srf;
+    const AG_PLANE_DATA* pln;
+    const AG_CYLINDER_DATA* cyl;
+    int circle_dir; /* a cylinder's circles run in u (0) or v (1) */
+    int full_turn;
+} AG_CLOSED_SRF;
+/* 1 with the record of a parallelogram plane or a cylinder of one straight
+ * span along its axis, else 0. */
+int ag_closed_srf_of(AG_SURFACE* srf, AG_CLOSED_SRF* out);
+/* The crossings of the knot iso-curve of srf at knot (index i of n_knots
+ * distinct knots in direction dir, 0 for u constant) with other, in closed
+ * form when the case is clear of boundaries, tangencies and grazing: 1
+ * with the points (at most 2) in out, 0 when the general route must
+ * decide. */
+int ag_iso_closed_crossings(const AG_CLOSED_SRF* srf, int dir, double knot, int i, int n_knots,
+                            const AG_CLOSED_SRF* other, double (*out)[3], int* n);
+/* 1 when the same iso-curve surely lies farther than tol from the curve
+ * span (their boxes apart, or the lines of a straight span and a straight
+ * iso-curve, or a circle's plane and a straight span on one side of it);
+ * 0 when it may come nearer, or the iso-curve is not a case for the
+ * closed forms. */
+int ag_iso_closed_far(const AG_CLOSED_SRF* srf, int dir, double knot, int i, int n_knots, AG_SPLINE* span, double tol);
 
 /* ---- Pair classifiers --------------------------------------------------------------- */
 

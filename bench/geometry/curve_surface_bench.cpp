@@ -1,18 +1,24 @@
 // Curve/surface intersections per second through ag_x_crv_srf beside
 // OpenCASCADE's GeomAPI_IntCS on the same pairs: cubics against a bicubic
 // patch, rational cubics against rational multi-span surfaces, multi-span
-// cubics against a bicubic of 4 x 4 spans (the general route), and cubics
-// against the exact rational sphere (the closed-form route). Before
+// cubics against a bicubic of 4 x 4 spans (the general route), cubics
+// against the exact rational sphere and straight segments through a
+// cylinder (the closed-form route; the peer gets its own line and
+// cylinder). Before
 // timing, every point OpenCASCADE reports must be among ours and ours must
 // lie on both; a set that disagrees is not timed. Wall time.
 #include <GeomAPI_IntCS.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_TrimmedCurve.hxx>
 
 #include <cmath>
 #include <random>
 #include <vector>
 
 #include "geometry/ag_curve_surface.h"
+#include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_shapes.h"
+#include "geometry/tests/analytic_pairs/occt/occt_analytic_surfaces.h"
 #include "geometry/tests/curve_surface/occt/occt_surfaces.h"
 #include "ratio_reporter.h"
 
@@ -41,8 +47,27 @@ struct Set {
     }
 };
 
+// A segment through the upright cylinder of radius 1 and height 4: through
+// a point inside, at most 0.3 off the cross-section in slope, both ends
+// outside, so that it crosses the cylinder twice inside its height.
+void add_segment_through_cylinder(std::mt19937& rng, Set& out)
+{
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    double X[3] = {0.6 * u(rng), 0.6 * u(rng), 1.2 * u(rng)}, d[3] = {u(rng), u(rng), 0.3 * u(rng)};
+    if (std::hypot(d[0], d[1]) < 0.5)
+        d[0] = 1.0;
+    ag_v_unit(d, 3);
+    double P[3], Q[3];
+    ag_v_add_scaled(X, -3.0, d, P, 3);
+    ag_v_add_scaled(X, 3.0, d, Q, 3);
+    out.crv.push_back(ag_crv_from_bs(ag_bs_line(P, Q, 3)));
+    Handle(Geom_Line) line = new Geom_Line(gp_Pnt(P[0], P[1], P[2]), gp_Dir(d[0], d[1], d[2]));
+    out.their_crv.push_back(new Geom_TrimmedCurve(line, 0.0, 6.0));
+}
+
 // Sets: 0 cubic / bicubic patch, 1 rational cubic / rational multi-span,
-// 2 multi-span cubic / bicubic of 4 x 4 spans, 3 cubic / sphere.
+// 2 multi-span cubic / bicubic of 4 x 4 spans, 3 cubic / sphere, 4 segment
+// / cylinder.
 void make_set(int set, Set& out)
 {
     ag_init();
@@ -51,6 +76,14 @@ void make_set(int set, Set& out)
     int code = 0;
     double zero[3] = {0, 0, 0};
     for (int i = 0; i < kPairs; ++i) {
+        if (set == 4) {
+            const double p[3] = {0, 0, -2}, q[3] = {0, 0, 2};
+            AG_SURFACE* s = ag_srf_cylinder(p, q, 1.0, &code);
+            add_segment_through_cylinder(rng, out);
+            out.srf.push_back(s);
+            out.their_srf.push_back(occt_special::theirs_of(s));
+            continue;
+        }
         Spline cs;
         AG_SURFACE* s;
         if (set == 3) {
@@ -144,9 +177,10 @@ void bench_reference(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kPairs);
 }
 
-// Argument: 0 patch, 1 rational multi-span, 2 4 x 4 spans, 3 sphere.
-BENCHMARK(bench_ours)->Name("curve_surface/ours")->DenseRange(0, 3)->UseRealTime();
-BENCHMARK(bench_reference)->Name("curve_surface/reference")->DenseRange(0, 3)->UseRealTime();
+// Argument: 0 patch, 1 rational multi-span, 2 4 x 4 spans, 3 sphere, 4
+// segment and cylinder.
+BENCHMARK(bench_ours)->Name("curve_surface/ours")->DenseRange(0, 4)->UseRealTime();
+BENCHMARK(bench_reference)->Name("curve_surface/reference")->DenseRange(0, 4)->UseRealTime();
 
 }  // namespace
 

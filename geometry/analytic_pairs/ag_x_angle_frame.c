@@ -75,13 +75,26 @@ int ag_angle_pass(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, int* err)
         a[n] = a[0] + TWO_PI;
         ++n;
     }
+    /* The closing angle added here names the first angle's point again:
+     * its test is the first angle's. */
+    int closing = kept == n ? -1 : n - 1;
     work->n_angles = n;
     work->n_valid[0] = work->n_valid[1] = 0;
     for (int i = 0; i < n; ++i)
         for (int b = 0; b < fam->branches; ++b) {
             double P[3];
-            if (valid_pt(fam, b, a[i], P, err))
-                work->valid[b][work->n_valid[b]++] = i;
+            int *valid = work->valid[b], *count = &work->n_valid[b];
+            if (i == closing) {
+                if (*count > 0 && valid[0] == 0) {
+                    ag_v_copy(work->valid_pts[b][0], work->valid_pts[b][*count], 3);
+                    valid[(*count)++] = i;
+                }
+                continue;
+            }
+            if (valid_pt(fam, b, a[i], P, err)) {
+                ag_v_copy(P, work->valid_pts[b][*count], 3);
+                valid[(*count)++] = i;
+            }
             if (*err)
                 return 0;
         }
@@ -114,9 +127,8 @@ int ag_angle_pieces(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, AG_CURVE* c
                 *err = e;
                 return 0;
             }
-            double P[3];
             for (int end = 0; end < 2; ++end)
-                if (fam->pt(end ? a1 : a0, fam->pair[b], P) && !add_new_pt(work, P))
+                if (!add_new_pt(work, work->valid_pts[b][k + end]))
                     return 0;
         }
     work->n_ends = work->n_pts;
@@ -125,13 +137,16 @@ int ag_angle_pieces(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, AG_CURVE* c
 
 int ag_angle_iso_pts(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, AG_XSS_3D_HEADER* hdr, int* err)
 {
+    (void)err;
+    /* The angle pass has tested every angle on both surfaces: its valid
+     * positions (ascending on each branch) are the points, in the order
+     * angle by angle, branch by branch. */
+    int next[2] = {0, 0};
     for (int i = 0; i < work->n_angles; ++i)
         for (int b = 0; b < fam->branches; ++b) {
-            double P[3];
-            int ok = valid_pt(fam, b, work->angles[i], P, err);
-            if (*err)
-                return 0;
-            if (ok && !add_new_pt(work, P))
+            if (next[b] >= work->n_valid[b] || work->valid[b][next[b]] != i)
+                continue;
+            if (!add_new_pt(work, work->valid_pts[b][next[b]++]))
                 return 0;
         }
     if (work->n_pts > work->n_ends && !hdr->x_pts)

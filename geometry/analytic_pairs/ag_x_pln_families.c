@@ -54,8 +54,9 @@ int ag_x_pln_cyl_pt(double theta, void* data, double* P)
     double d = ag_v_dot(p->AC, p->N, 3), X[3];
     if (d == 0.0)
         return 0;
+    double c = cos(theta), s = sin(theta);
     for (int i = 0; i < 3; ++i)
-        X[i] = p->C[i] + p->R * cos(theta) * p->WA[i] + p->R * sin(theta) * p->UA[i];
+        X[i] = p->C[i] + p->R * c * p->WA[i] + p->R * s * p->UA[i];
     double h = -ag_v_dot_diff(X, p->P00, p->N, 3) / d;
     ag_v_add_scaled(X, h, p->AC, X, 3);
     in_plane(X, p->P00, p->UP, p->WP, P);
@@ -65,8 +66,9 @@ int ag_x_pln_cyl_pt(double theta, void* data, double* P)
 void ag_x_pln_cyl_tan(double theta, const AG_PLN_CYL_PAIR* p, double* T)
 {
     double dX[3];
+    double c = cos(theta), s = sin(theta);
     for (int i = 0; i < 3; ++i)
-        dX[i] = -p->R * sin(theta) * p->WA[i] + p->R * cos(theta) * p->UA[i];
+        dX[i] = -p->R * s * p->WA[i] + p->R * c * p->UA[i];
     double h1 = -ag_v_dot(dX, p->N, 3) / ag_v_dot(p->AC, p->N, 3);
     ag_v_add_scaled(dX, h1, p->AC, dX, 3);
     in_plane_dir(dX, p->UP, p->WP, T);

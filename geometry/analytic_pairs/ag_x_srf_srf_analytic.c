@@ -46,10 +46,11 @@ int ag_srf_srf_same(AG_SURFACE* A, AG_SURFACE* B, double tol, double* dist, int*
 
 int ag_x_srf_srf_overlap(AG_XSS_3D_HEADER* hdr, double tol, int* err)
 {
-    if (!hdr || !ag_srf_srf_may_meet(hdr->srfA, hdr->srfB, tol))
+    if (!hdr)
         return 0;
+    /* Kinds that cannot be one surface are told apart before the boxes. */
     int ka = kind_of(hdr->srfA), kb = kind_of(hdr->srfB);
-    if (!ka || !kb || (!(planar(ka) && planar(kb)) && ka != kb))
+    if (!ka || !kb || (!(planar(ka) && planar(kb)) && ka != kb) || !ag_srf_srf_may_meet(hdr->srfA, hdr->srfB, tol))
         return 0;
     double dist = 0.0;
     int same = ag_srf_srf_same(hdr->srfA, hdr->srfB, tol, &dist, err);
@@ -59,10 +60,18 @@ int ag_x_srf_srf_overlap(AG_XSS_3D_HEADER* hdr, double tol, int* err)
 int ag_x_srf_srf_special(AG_XSS_3D_HEADER* hdr, double tol, int* err)
 {
     *err = 0;
+    if (!hdr || !ag_srf_srf_may_meet(hdr->srfA, hdr->srfB, tol))
+        return 0;
+    return ag_x_srf_srf_special_met(hdr, err);
+}
+
+int ag_x_srf_srf_special_met(AG_XSS_3D_HEADER* hdr, int* err)
+{
+    *err = 0;
     if (!hdr)
         return 0;
     int ka = kind_of(hdr->srfA), kb = kind_of(hdr->srfB);
-    if (!ka || !kb || !ag_srf_srf_may_meet(hdr->srfA, hdr->srfB, tol))
+    if (!ka || !kb)
         return 0;
     int r = ag_x_srf_srf_overlap(hdr, 1e-6, err);
     if (r)

@@ -86,19 +86,27 @@ int ag_pt_is_new(const double* pts, int n)
     return 1;
 }
 
+/* P as the next entry of pts when no earlier one is within 1e-6; *full set
+ * instead once a new point would make more than cap (pts has room for
+ * cap + 1). */
+static void add_capped(double* pts, int* n, const double* P, int cap, int* full)
+{
+    ag_v_copy(P, pts + 3 * *n, 3);
+    if (ag_pt_is_new(pts, *n)) {
+        if (*n == cap)
+            *full = 1;
+        else
+            ++*n;
+    }
+}
+
 /* As ag_xcs_collect_pts, stopping with *full set once a new point would
- * make more than cap (pts has room for cap + 1). */
+ * make more than cap. */
 static void collect_capped(double* pts, int* n, AG_XCS_HEADER* hdr, int cap, int* full)
 {
     AG_CSXD* p = hdr->csxd0;
     while (p && !*full) {
-        ag_v_copy(p->C, pts + 3 * *n, 3);
-        if (ag_pt_is_new(pts, *n)) {
-            if (*n == cap)
-                *full = 1;
-            else
-                ++*n;
-        }
+        add_capped(pts, n, p->C, cap, full);
         p = p->next == hdr->csxd0 ? NULL : p->next;
     }
     ag_csxd_ring_free(&hdr->csxd0);
@@ -133,52 +141,93 @@ static int iso_on_pole(const AG_SURFACE* srf, int dir, int first, int last)
 
 enum { MAX_ISO_KNOTS = 512 };
 
-/* The crossings of every knot iso-curve of `iso_srf` with the header's
- * surface, appended to pts. 0 when an intersection fails. */
-static int iso_crossings(AG_XCS_HEADER* hdr, AG_SURFACE* iso_srf, double* pts, int* n, int cap, int* full, int* err)
+/* One side of the boundary points: the knot iso-curves of iso_srf against
+ * other, each surface's closed-form record when both have one (closed
+ * null otherwise), and the general route's header, made on first need. */
+typedef struct ISO_SIDE {
+    AG_SURFACE* iso_srf;
+    AG_SURFACE* other;
+    const AG_CLOSED_SRF* closed[2];
+    AG_XCS_HEADER** hdr;
+} ISO_SIDE;
+
+/* The crossings of iso_srf's knot iso-curve at knot with the other
+ * surface by the general curve/surface intersection, appended to pts. 0
+ * when the intersection fails (err set). */
+static int general_crossings(const ISO_SIDE* side, int dir, double knot, double* pts, int* n, int cap, int* full,
+                             int* err)
+{
+    if (!*side->hdr && !(*side->hdr = ag_xcs_header_new(NULL, side->other, AG_DIST_TOL, NULL))) {
+        *err = 1;
+        return 0;
+    }
+    AG_XCS_HEADER* hdr = *side->hdr;
+    hdr->srf = side->other;
+    AG_CURVE* crv = dir == 0 ? ag_srf_iso_crv_u(knot, side->iso_srf, NULL) : ag_srf_iso_crv_v(knot, side->iso_srf, NULL);
+    if (!crv)
+        return 1;
+    hdr->crv = crv;
+    ag_x_crv_srf(hdr, err);
+    hdr->crv = NULL;
+    if (*err)
+        ag_csxd_ring_free(&hdr->csxd0);
+    else
+        collect_capped(pts, n, hdr, cap, full);
+    void* p = crv;
+    ag_free(&p);
+    return !*err;
+}
+
+/* The crossings of every knot iso-curve of the side's surface with the
+ * other, appended to pts: in closed form where the pair allows it, else
+ * by the general curve/surface intersection. 0 when an intersection
+ * fails. */
+static int iso_crossings(const ISO_SIDE* side, double* pts, int* n, int cap, int* full, int* err)
 {
     double knots[MAX_ISO_KNOTS];
     for (int dir = 0; dir < 2; ++dir) {
-        int m = ag_srf_iso_knots(iso_srf, dir, knots, MAX_ISO_KNOTS);
+        int m = ag_srf_iso_knots(side->iso_srf, dir, knots, MAX_ISO_KNOTS);
         for (int i = 0; i < m && !*full; ++i) {
-            if (iso_on_pole(iso_srf, dir, i == 0, i == m - 1))
+            if (iso_on_pole(side->iso_srf, dir, i == 0, i == m - 1))
                 continue;
-            AG_CURVE* crv =
-                dir == 0 ? ag_srf_iso_crv_u(knots[i], iso_srf, NULL) : ag_srf_iso_crv_v(knots[i], iso_srf, NULL);
-            if (!crv)
-                continue;
-            hdr->crv = crv;
-            ag_x_crv_srf(hdr, err);
-            hdr->crv = NULL;
-            if (*err) {
-                ag_csxd_ring_free(&hdr->csxd0);
-                void* p = crv;
-                ag_free(&p);
+            double found[2][3];
+            int k = 0;
+            if (side->closed[0] &&
+                ag_iso_closed_crossings(side->closed[0], dir, knots[i], i, m, side->closed[1], found, &k)) {
+                for (int j = 0; j < k && !*full; ++j)
+                    add_capped(pts, n, found[j], cap, full);
+            } else if (!general_crossings(side, dir, knots[i], pts, n, cap, full, err)) {
                 return 0;
             }
-            collect_capped(pts, n, hdr, cap, full);
-            void* p = crv;
-            ag_free(&p);
         }
     }
     return 1;
 }
 
-int ag_x_ss_bnd_pts_cap(AG_SURFACE* A, AG_SURFACE* B, double* pts, int cap, int* err)
+/* The boundary points by the closed forms where they apply (closed_forms
+ * set) or by the general route alone. */
+static int bnd_pts(AG_SURFACE* A, AG_SURFACE* B, double* pts, int cap, int closed_forms, int* err)
 {
     *err = 0;
-    AG_XCS_HEADER* hdr = ag_xcs_header_new(NULL, A, AG_DIST_TOL, NULL);
-    if (!hdr) {
-        *err = 1;
-        return 0;
-    }
-    int n = 0, full = 0, ok = iso_crossings(hdr, B, pts, &n, cap, &full, err);
-    if (ok && !full) {
-        hdr->srf = B;
-        ok = iso_crossings(hdr, A, pts, &n, cap, &full, err);
-    }
+    AG_XCS_HEADER* hdr = NULL;
+    AG_CLOSED_SRF ca, cb;
+    int closed = closed_forms && ag_closed_srf_of(A, &ca) && ag_closed_srf_of(B, &cb);
+    ISO_SIDE on_a = {B, A, {closed ? &cb : NULL, &ca}, &hdr}, on_b = {A, B, {closed ? &ca : NULL, &cb}, &hdr};
+    int n = 0, full = 0, ok = iso_crossings(&on_a, pts, &n, cap, &full, err);
+    if (ok && !full)
+        ok = iso_crossings(&on_b, pts, &n, cap, &full, err);
     ag_xcs_header_free(&hdr);
     return full ? -1 : ok ? n : 0;
+}
+
+int ag_x_ss_bnd_pts_cap(AG_SURFACE* A, AG_SURFACE* B, double* pts, int cap, int* err)
+{
+    return bnd_pts(A, B, pts, cap, 1, err);
+}
+
+int ag_x_ss_bnd_pts_general(AG_SURFACE* A, AG_SURFACE* B, double* pts, int cap, int* err)
+{
+    return bnd_pts(A, B, pts, cap, 0, err);
 }
 
 int ag_x_ss_bnd_pts(AG_SURFACE* A, AG_SURFACE* B, double* pts, int* err)

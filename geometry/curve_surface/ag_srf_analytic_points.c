@@ -15,12 +15,12 @@ static void radial(const double* W, const double* a, double* out) { ag_v_sub_sca
 
 /* (u, v) of F by the surface kind's closed-form inversion: 1 when F lies
  * within tol inside the domain, 0 when it does not or the kind has none. */
-static int closed_form_params(AG_SURFACE* srf, const double* F, double* u, double* v, double tol)
+static int closed_form_params(AG_SURFACE* srf, int kind, const double* F, double* u, double* v, double tol)
 {
     int status = 0;
     double x = *u, y = *v;
     int r = 0;
-    switch (ag_srf_special(srf)) {
+    switch (kind) {
     case AG_SRF_CYLINDER:
         r = ag_cyl_param_of_pt(srf, F, &x, &y, tol, &status);
         break;
@@ -43,11 +43,12 @@ static int closed_form_params(AG_SURFACE* srf, const double* F, double* u, doubl
     return 1;
 }
 
-int ag_special_pt_params(AG_SURFACE* srf, const double* F, double* u, double* v, double tol, int* err)
+/* ag_special_pt_params for a surface of the given special kind. */
+static int kind_pt_params(AG_SURFACE* srf, int kind, const double* F, double* u, double* v, double tol, int* err)
 {
     /* Points handed here already lie on the surface, most of them: the
      * closed forms answer those at a fraction of the search's cost. */
-    if (closed_form_params(srf, F, u, v, tol))
+    if (closed_form_params(srf, kind, F, u, v, tol))
         return 1;
     double uv[2], S[3];
     int status = 0;
@@ -61,6 +62,11 @@ int ag_special_pt_params(AG_SURFACE* srf, const double* F, double* u, double* v,
     *u = uv[0];
     *v = uv[1];
     return ag_v_dist(F, S, 3) <= tol;
+}
+
+int ag_special_pt_params(AG_SURFACE* srf, const double* F, double* u, double* v, double tol, int* err)
+{
+    return kind_pt_params(srf, ag_srf_special(srf), F, u, v, tol, err);
 }
 
 int ag_pln_pt_params(AG_SURFACE* srf, const double* F, double* u, double* v, double tol, int* err)
@@ -89,12 +95,12 @@ int ag_pln_pt_params(AG_SURFACE* srf, const double* F, double* u, double* v, dou
 
 /* ---- Closed-form foot points ------------------------------------------------------ */
 
-/* The foot F of P on the special surface of the kind with the distance d;
- * 0 when the kind differs or the data are missing, -1 when P is rejected
- * before its parameters are looked for. */
-static int foot(AG_SURFACE* srf, int want, const double* P, double tol, double* d, double* F, int* err)
+/* The foot F of P on the special surface (of special kind `kind`) when it
+ * is of the kind wanted, with the distance d; 0 when the kind differs or
+ * the data are missing, -1 when P is rejected before its parameters are
+ * looked for. */
+static int foot(AG_SURFACE* srf, int kind, int want, const double* P, double tol, double* d, double* F, int* err)
 {
-    int kind = ag_srf_special(srf);
     if (kind == AG_SRF_PLNQUAD)
         kind = AG_SRF_PLANE;
     if (kind != want)
@@ -176,20 +182,27 @@ static int foot(AG_SURFACE* srf, int want, const double* P, double tol, double* 
     }
 }
 
-static int project(AG_SURFACE* srf, int kind, const double* P, double* u, double* v, double tol, double* dist,
-                   double* F, int* err)
+/* The projection onto a surface of special kind `actual` as one of the
+ * kind wanted. */
+static int project_as(AG_SURFACE* srf, int actual, int kind, const double* P, double* u, double* v, double tol,
+                      double* dist, double* F, int* err)
 {
     double Fs[3], d = 0.0;
     if (!F)
         F = Fs;
-    int r = foot(srf, kind, P, tol, &d, F, err);
+    int r = foot(srf, actual, kind, P, tol, &d, F, err);
     if (dist)
         *dist = d;
     if (r <= 0)
         return 0;
-    return kind == AG_SRF_PLANE && ag_srf_special(srf) == AG_SRF_PLANE
-               ? ag_pln_pt_params(srf, F, u, v, ag_tol.dist, err)
-               : ag_special_pt_params(srf, F, u, v, ag_tol.dist, err);
+    return kind == AG_SRF_PLANE && actual == AG_SRF_PLANE ? ag_pln_pt_params(srf, F, u, v, ag_tol.dist, err)
+                                                          : kind_pt_params(srf, actual, F, u, v, ag_tol.dist, err);
+}
+
+static int project(AG_SURFACE* srf, int kind, const double* P, double* u, double* v, double tol, double* dist,
+                   double* F, int* err)
+{
+    return project_as(srf, ag_srf_special(srf), kind, P, u, v, tol, dist, F, err);
 }
 
 int ag_pln_pt_project(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, double* dist, double* F,
@@ -222,12 +235,10 @@ int ag_tor_pt_project(AG_SURFACE* srf, const double* P, double* u, double* v, do
 static int special_project(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, double* dist, double* F,
                            int* err)
 {
-    int kind = ag_srf_special(srf);
-    if (kind == AG_SRF_PLNQUAD)
-        kind = AG_SRF_PLANE;
+    int actual = ag_srf_special(srf), kind = actual == AG_SRF_PLNQUAD ? AG_SRF_PLANE : actual;
     if (kind < AG_SRF_PLANE || kind > AG_SRF_TORUS)
         return -2;
-    return project(srf, kind, P, u, v, tol, dist, F, err);
+    return project_as(srf, actual, kind, P, u, v, tol, dist, F, err);
 }
 
 int ag_srf_special_project(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, double* dist, int* err)

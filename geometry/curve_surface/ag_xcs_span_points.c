@@ -3,6 +3,7 @@
  * when it lies within eps, and merge-inserted so that one intersection
  * reached by several passes (a root, a span end, a knot iso-curve) is
  * kept once. */
+#include "geometry/ag_analytic_pairs.h"
 #include "geometry/curve_surface/ag_xcs_internal.h"
 
 #include <math.h>
@@ -108,20 +109,43 @@ void ag_xcs_end_points(AG_SPLINE* span, AG_XCS_HEADER* hdr, int* err)
     add_param(*span->noden->t, span, hdr, err);
 }
 
+enum { MAX_FAR_KNOTS = 64 };
+
+/* 1 when the iso-curve at knot x of a plane or cylinder (closed, else
+ * null) surely stays far from the span, so that it cannot cross it. */
+static int iso_far(const AG_CLOSED_SRF* closed, int dir, double x, const double* knots, int m, AG_SPLINE* span,
+                   double tol)
+{
+    if (!closed)
+        return 0;
+    for (int i = 0; i < m; ++i)
+        if (knots[i] == x)
+            return ag_iso_closed_far(closed, dir, x, i, m, span, tol);
+    return 0;
+}
+
 /* The span against the iso-curves at the distinct knots of one
  * direction (dir 0: constant u). */
-static void iso_pass(int dir, AG_SPLINE* span, AG_XCS_HEADER* hdr, AG_SPLINE** piso, AG_CRV_WRAP* wb, int* err)
+static void iso_pass(int dir, AG_SPLINE* span, AG_XCS_HEADER* hdr, const AG_CLOSED_SRF* cs, AG_SPLINE** piso,
+                     AG_CRV_WRAP* wb, int* err)
 {
     AG_SURFACE* srf = hdr->srf;
     int pole = dir == 0 ? srf->poleu : srf->polev;
     int skip_first = pole == 1 || pole == 3, skip_last = pole == 2 || pole == 3;
     double last_knot = dir == 0 ? *srf->noden->u : *srf->noden->v;
+    /* Iso-curves of a plane or cylinder (cs, else null) that stay well
+     * away from the span are not built: no crossing can come of them. */
+    double knots[MAX_FAR_KNOTS];
+    int m = cs ? ag_srf_iso_knots(srf, dir, knots, MAX_FAR_KNOTS) : 0;
+    const AG_CLOSED_SRF* closed = m > 0 && m < MAX_FAR_KNOTS ? cs : NULL;
+    double far = 100.0 * (hdr->eps + AG_DIST_TOL);
     AG_SNODE* n = srf->node0;
     for (int first = 1; n; first = 0) {
         double x = dir == 0 ? *n->u : *n->v;
         int is_last = x == last_knot;
         int shared = !first && (dir == 0 ? n->u == n->uprev->u : n->v == n->vprev->v);
-        if (!shared && !(first && skip_first) && !(is_last && skip_last)) {
+        if (!shared && !(first && skip_first) && !(is_last && skip_last) &&
+            !iso_far(closed, dir, x, knots, m, span, far)) {
             AG_SPLINE* iso = ag_srf_iso_bs(dir, x, srf, *piso);
             if (!iso) {
                 *err = 1;
@@ -164,9 +188,11 @@ void ag_xcs_isoline_points(AG_SPLINE* span, AG_XCS_HEADER* hdr, int* err)
         return;
     }
     AG_SPLINE* iso = NULL;
-    iso_pass(0, span, hdr, &iso, &wb, err);
+    AG_CLOSED_SRF cs;
+    const AG_CLOSED_SRF* closed = ag_closed_srf_of(hdr->srf, &cs) ? &cs : NULL;
+    iso_pass(0, span, hdr, closed, &iso, &wb, err);
     ag_bs_release(&iso);
-    iso_pass(1, span, hdr, &iso, &wb, err);
+    iso_pass(1, span, hdr, closed, &iso, &wb, err);
     ag_bs_release(&iso);
     ag_crv_unwrap(&wb);
 }

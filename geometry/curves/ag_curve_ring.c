@@ -212,11 +212,23 @@ AG_CRVS_LIST* ag_crv_split_chains(double t, AG_CURVE* crv, int join, AG_CRVS_LIS
         return NULL;
     int dim = crv->dim;
     if (ag_crv_form(crv) != -1 || crv->nbs == 1 || dim > AG_MAX_DIM) {
-        AG_CURVE* copy = ag_crv_copy(crv, NULL);
-        if (!copy)
+        /* One chain already: its splines move over whole, as they do one
+         * by one below, and crv is left empty for its owner to free. */
+        AG_CURVE* chain = ag_crv_new(dim);
+        if (!chain)
             return NULL;
-        finish_chain(copy, t, join);
-        return append_or_free(list, copy) ? list : NULL;
+        chain->form = crv->form;
+        chain->nbs = crv->nbs;
+        chain->bs0 = chain->bs = crv->bs0;
+        crv->bs0 = crv->bs = NULL;
+        crv->nbs = 0;
+        if (crv->box && ag_box_is_set(crv->box)) {
+            AG_BOX* box = chain->box;
+            chain->box = crv->box;
+            crv->box = box;
+        }
+        finish_chain(chain, t, join);
+        return append_or_free(list, chain) ? list : NULL;
     }
     const double near2 = ldexp(1.0, -26);
     while (crv->bs0) {

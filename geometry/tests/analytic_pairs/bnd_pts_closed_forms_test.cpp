@@ -1,0 +1,191 @@
+// The boundary points of plane/cylinder and cylinder/cylinder pairs (where
+// each surface's knot iso-curves cross the other) come from closed forms
+// where the case is clear and from the general curve/surface intersection
+// elsewhere. Both roads must give the same points: planes at many tilts and
+// sizes (edges inside and outside the cylinder, through its end circles,
+// parallel to its axis) and cylinders of equal and unequal radii, crossing
+// and skew, are run both ways.
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "geometry/ag_analytic_pairs.h"
+#include "geometry/ag_spline_shapes.h"
+#include "geometry/tests/analytic_pairs/analytic_xss_fixture.h"
+
+namespace {
+
+using V = std::vector<double>;
+
+class BndPtsClosedForms : public SpecialXssTest {
+protected:
+    // A plane patch through o spanned by a and b over [0, w] x [0, h].
+    AG_SURFACE* patch(const V& o, const V& a, const V& b, double w, double h)
+    {
+        double rect[4] = {0, 0, w, h};
+        return own(ag_srf_plane_rect(o.data(), a.data(), b.data(), rect));
+    }
+    // Both roads on the pair: the same number of points, each within tol
+    // of one of the other road's.
+    void expect_same_points(AG_SURFACE* A, AG_SURFACE* B, double tol, const char* what)
+    {
+        enum { CAP = 60 };
+        double fast[CAP + 1][3], slow[CAP + 1][3];
+        int ef = 0, es = 0;
+        int nf = ag_x_ss_bnd_pts_cap(A, B, &fast[0][0], CAP, &ef);
+        int ns = ag_x_ss_bnd_pts_general(A, B, &slow[0][0], CAP, &es);
+        ASSERT_EQ(ef, es) << what;
+        ASSERT_EQ(nf, ns) << what;
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 0; i < nf; ++i) {
+                const double* P = pass ? slow[i] : fast[i];
+                double best = 1e300;
+                for (int j = 0; j < nf; ++j)
+                    best = std::min(best, ag_v_dist(P, pass ? fast[j] : slow[j], 3));
+                EXPECT_LE(best, tol) << what << " point " << i << (pass ? " of the general road" : " of ours");
+            }
+    }
+    AG_SURFACE* upright_cylinder() { return cylinder({0, 0, -2}, {0, 0, 2}, 1.0); }
+};
+
+// Planes through the upright cylinder of radius 1 and height 4 (z from -2
+// to 2): tilts from none to steep, offsets that put the section inside,
+// across an end circle or beside the cylinder, patches wide and narrow.
+TEST_F(BndPtsClosedForms, PlaneAndCylinderGiveTheGeneralRoadsPoints)
+{
+    int rows = 0;
+    for (double tilt : {0.0, 0.3, 0.6, 1.1, 2.5, 8.0})
+        for (double z0 : {-2.5, -1.2, 0.0, 0.7, 1.9})
+            for (double half : {0.6, 1.0, 2.0}) {
+                const double len = std::sqrt(1 + tilt * tilt);
+                const V a = {1 / len, 0, tilt / len}, b = {0.6, 0.8, 0}, o = {-half, -half, z0 - half * tilt};
+                // b is not across a: the patch is a parallelogram.
+                AG_SURFACE* pln = patch(o, a, b, 2 * half * len, 2 * half);
+                AG_SURFACE* cyl = upright_cylinder();
+                char what[96];
+                std::snprintf(what, sizeof what, "tilt %g, z0 %g, half width %g", tilt, z0, half);
+                expect_same_points(pln, cyl, 1e-9, what);
+                expect_same_points(cyl, pln, 1e-9, what);
+                ++rows;
+            }
+    // Planes parallel to the axis: the line case takes its points from here.
+    for (double x : {-0.5, 0.0, 0.999}) {
+        AG_SURFACE* pln = patch({x, -3, -3}, {0, 1, 0}, {0, 0, 1}, 6, 6);
+        expect_same_points(pln, upright_cylinder(), 1e-9, "parallel to the axis");
+        ++rows;
+    }
+    EXPECT_EQ(rows, 93);
+}
+
+// Two cylinders: equal radii with axes crossing at several angles (their
+// rulings touch the other cylinder), unequal radii, axes that miss.
+TEST_F(BndPtsClosedForms, TwoCylindersGiveTheGeneralRoadsPoints)
+{
+    for (double deg : {90.0, 60.0, 30.0})
+        for (double r2 : {1.0, 0.7, 1.4})
+            for (double miss : {0.0, 0.3}) {
+                const double t = deg * M_PI / 180, c = std::cos(t), s = std::sin(t);
+                AG_SURFACE* A = upright_cylinder();
+                AG_SURFACE* B = cylinder({-2 * s, miss, -2 * c}, {2 * s, miss, 2 * c}, r2);
+                char what[96];
+                std::snprintf(what, sizeof what, "%g degrees, radius %g, axes %g apart", deg, r2, miss);
+                expect_same_points(A, B, 1e-9, what);
+                expect_same_points(B, A, 1e-9, what);
+            }
+}
+
+// The closed forms answer the clear cases and hand the rest back: a ruling
+// across a plane, an end circle beside it and an exact tangency are
+// answered; a ruling ending on the plane and a plane edge grazing the
+// cylinder are not.
+TEST_F(BndPtsClosedForms, OnlyClearCasesAreAnsweredInClosedForm)
+{
+    AG_SURFACE* cyl = upright_cylinder();
+    AG_CLOSED_SRF c;
+    ASSERT_TRUE(ag_closed_srf_of(cyl, &c));
+    // The rulings stand at the knots around the axis.
+    const int ruling_dir = c.circle_dir;
+    double rk[8];
+    const int nr = ag_srf_iso_knots(cyl, ruling_dir, rk, 8);
+    ASSERT_GE(nr, 2);
+    double out[2][3];
+    int n = -1;
+    auto closed = [&](AG_SURFACE* iso_srf, int dir, double knot, int i, int m, AG_SURFACE* other) {
+        AG_CLOSED_SRF a, b;
+        EXPECT_TRUE(ag_closed_srf_of(iso_srf, &a) && ag_closed_srf_of(other, &b));
+        return ag_iso_closed_crossings(&a, dir, knot, i, m, &b, out, &n);
+    };
+
+    AG_SURFACE* across = patch({-3, -3, 0.5}, {1, 0, 0}, {0, 1, 0}, 6, 6);
+    EXPECT_EQ(closed(cyl, ruling_dir, rk[0], 0, nr, across), 1);
+    EXPECT_EQ(n, 1);
+    EXPECT_NEAR(out[0][2], 0.5, 1e-14);
+    // The end circles lie at z = -2 and 2, clear of the plane at 0.5.
+    EXPECT_EQ(closed(cyl, 1 - ruling_dir, 0.0, 0, 2, across), 1);
+    EXPECT_EQ(n, 0);
+
+    AG_SURFACE* at_top = patch({-3, -3, 2}, {1, 0, 0}, {0, 1, 0}, 6, 6);
+    EXPECT_EQ(closed(cyl, ruling_dir, rk[0], 0, nr, at_top), 0);
+
+    // A plane edge along y = 1 touches the cylinder exactly at (0, 1, 0);
+    // one just beside it is left to the general route's tolerance.
+    AG_SURFACE* touching = patch({-3, 1, -1}, {1, 0, 0}, {0, 0, 1}, 6, 2);
+    EXPECT_EQ(closed(touching, 1, 0.0, 0, 2, cyl), 1);
+    ASSERT_EQ(n, 1);
+    EXPECT_NEAR(ag_v_dist(out[0], V{0, 1, -1}.data(), 3), 0.0, 1e-12);
+    AG_SURFACE* grazing = patch({-3, 1 + 2e-6, -1}, {1, 0, 0}, {0, 0, 1}, 6, 2);
+    EXPECT_EQ(closed(grazing, 1, 0.0, 0, 2, cyl), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A curve span against a knot iso-curve of a cylinder is skipped only when
+// it surely stays away: a segment that passes a ruling, or the end circle's
+// plane, within the tolerance is never called far; one well clear is.
+TEST_F(BndPtsClosedForms, IsoCurvesAreFarOnlyWhenSurelyClearOfTheSpan)
+{
+    AG_SURFACE* cyl = upright_cylinder();
+    AG_CLOSED_SRF c;
+    ASSERT_TRUE(ag_closed_srf_of(cyl, &c));
+    double rk[8];
+    const int nr = ag_srf_iso_knots(cyl, c.circle_dir, rk, 8);
+    ASSERT_GE(nr, 2);
+    // The ruling at the first knot, through the cylinder's point there.
+    double R0[3];
+    ASSERT_GE(
+        ag_srf_eval_pt(c.circle_dir == 0 ? rk[0] : *cyl->node0->u, c.circle_dir == 0 ? *cyl->node0->v : rk[0], cyl, R0),
+        0);
+    struct Row {
+        double off;  // how far the segment passes the ruling's line
+        int far;
+    } rows[] = {{0.5, 1}, {1e-2, 1}, {1e-5, 0}, {0.0, 0}};
+    for (const Row& r : rows) {
+        // A horizontal segment across the ruling at height 0.3, passing it
+        // at distance off along the radius.
+        const double len = std::hypot(R0[0], R0[1]);
+        const double out[3] = {R0[0] / len, R0[1] / len, 0}, side[3] = {-out[1], out[0], 0};
+        double P[3], Q[3];
+        for (int k = 0; k < 3; ++k) {
+            const double base = R0[k] * (k < 2 ? 1.0 : 0.0) + r.off * out[k] + (k == 2 ? 0.3 : 0.0);
+            P[k] = base - 0.5 * side[k];
+            Q[k] = base + 0.5 * side[k];
+        }
+        AG_SPLINE* seg = ag_bs_line(P, Q, 3);
+        ASSERT_NE(seg, nullptr);
+        EXPECT_EQ(ag_iso_closed_far(&c, c.circle_dir, rk[0], 0, nr, seg, 1e-4), r.far) << "off " << r.off;
+        // The top end circle lies at z = 2, far from the segment at 0.3.
+        EXPECT_EQ(ag_iso_closed_far(&c, 1 - c.circle_dir, 0.0, 1, 2, seg, 1e-4), 1);
+        void* p = seg;
+        ag_free(&p);
+    }
+    // One reaching to within 1e-5 of the top circle's plane is not far.
+    const double P[3] = {0, 0, 1.5}, Q[3] = {0.5, 0, 2 - 1e-5};
+    AG_SPLINE* up = ag_bs_line(P, Q, 3);
+    EXPECT_EQ(ag_iso_closed_far(&c, 1 - c.circle_dir, 0.0, 1, 2, up, 1e-4), 0);
+    void* p = up;
+    ag_free(&p);
+}
+
+}  // namespace
