@@ -3,7 +3,8 @@
 // Rotate preview: a press on the puck's middle ring, then 90 drag steps
 // turning by a degree each, every step through the tool's recorded
 // action, its rotation and the paint core's proxy transform of the layer
-// (the preview, bilinear). Counter: preview frames per second.
+// (the preview, bilinear), in a 2000 x 1500 view. Counter: preview frames
+// per second.
 //
 // Commit: a 30-degree turn about the layer's centre applied to the pixels
 // as the tool does when it ends (ours: the commit of the open transform,
@@ -44,7 +45,7 @@ using paintcore::PaintManager;
 namespace {
 
 constexpr int kSide = 4096;
-constexpr int kView = 1024;
+constexpr int kViewWidth = 2000, kViewHeight = 1500;
 const int kRings[3] = {23, 47, 62};
 
 class BenchPuck : public ZnPuck {
@@ -90,7 +91,7 @@ struct Canvas {
         restore();
         paint.GetLayerStack(stack)->AddLayer(layer.get(), nullptr, false, false, 0, false, 0,
                                              paintcore::LayerStack::kCurrent, false, 0, 0, false);
-        view = std::make_unique<TestViewController>(stack, kView, kView);
+        view = std::make_unique<TestViewController>(stack, kViewWidth, kViewHeight);
         tools = ZnSketchToolManager::instance();
         view->setToolManagerPort(&tools->port());
         // The tool is driven directly: no brush joins this manager.

@@ -39,6 +39,17 @@ void CopyBoxMoved(ilImage* target, ilImage* source, const ilTile& box, int dx, i
     target->copyTile(to, source, box, nullptr, 1);
 }
 
+bool FillShows(ilImage* image)
+{
+    if (!image)
+        return false;
+    const ilPixel& fill = image->getFillValue();
+    const uint8_t* bytes = fill.getData();
+    if (image->getCsize() == 1)
+        return bytes[0] != 0;
+    return (bytes[0] | bytes[1] | bytes[2] | bytes[3]) != 0;
+}
+
 void FillWithFillValue(ilImage* image, const ilTile& box)
 {
     if (box.empty())

@@ -24,6 +24,9 @@ void CopyBox(ilImage* target, ilImage* source, const ilTile& box);
 void CopyBoxMoved(ilImage* target, ilImage* source, const ilTile& box, int dx, int dy);
 // Fills `box` with the image's own fill value.
 void FillWithFillValue(ilImage* image, const ilTile& box);
+// Whether what the image holds outside its box, its fill value, shows (is
+// anything but clear); false for none.
+bool FillShows(ilImage* image);
 
 }  // namespace paintcore
 

@@ -16,6 +16,7 @@
 #include "paintcore/host/paint_core_host.h"
 #include "paintcore/layers/layer.h"
 #include "paintcore/layers/proxy_parms.h"
+#include "paintcore/layers/proxy_shown_box.h"
 #include "paintcore/layers/view_transform.h"
 #include "paintcore/memory/image/il_image.h"
 #include "paintcore/memory/image/il_tile.h"
@@ -634,6 +635,7 @@ private:
     char* xmlMetadata = nullptr;
     std::vector<CompositeCacheEntry> compositeCache;
     RefreshCounts refreshCounts;
+    ProxyShownBox proxyShown;
 
     // View binding and proxy mode.
     uint8_t canvasBoxOption = 0;

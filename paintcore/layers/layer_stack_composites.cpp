@@ -22,17 +22,7 @@ bool Contributes(const Layer* layer) { return IsDrawable(layer) && !layer->IsMas
 
 bool IsShapeLayer(const Layer* layer) { return (layer->GetFlags() & Layer::kShapeLayerFlag) != 0; }
 
-bool CoversCanvas(const Layer* layer)
-{
-    ilImage* color = layer->GetColorImage();
-    if (!color)
-        return false;
-    const ilPixel& fill = color->getFillValue();
-    const uint8_t* bytes = fill.getData();
-    if (color->getCsize() == 1)
-        return bytes[0] != 0;
-    return (bytes[0] | bytes[1] | bytes[2] | bytes[3]) != 0;
-}
+bool CoversCanvas(const Layer* layer) { return FillShows(layer->GetColorImage()); }
 
 bool StrokeInProgress()
 {
@@ -280,6 +270,8 @@ void LayerStack::ComposeBox(const ilTile& damage, ilImageRef& above, ilImageRef&
                             PaintOps* target)
 {
     RefreshSharedRenderBuffer();
+    // A stroke's wet paint may show beyond the layer's box.
+    bool wetPaint = false;
     const ilTile to(damage.x + canvasOriginX, damage.y + canvasOriginY, 0, damage.nx, damage.ny, 1);
     const ilTile layerBox(damage.x - currentLayer->GetOffsetX(), damage.y - currentLayer->GetOffsetY(), 0, damage.nx,
                           damage.ny, 1);
@@ -301,6 +293,7 @@ void LayerStack::ComposeBox(const ilTile& damage, ilImageRef& above, ilImageRef&
         target->set_layer_blend_mode(currentLayer->GetBlendMode());
         ilImage* workMask = maskingOps ? maskingOps->get_mask_image() : nullptr;
         if (showMasks && maskImage && PaintOps::stroke_depth() > 0 && workMask) {
+            wetPaint = true;
             ilImage* work = maskingOps->get_work_image(layerBox);
             ilImageRef shown;
             if (paintStencil) {
@@ -346,6 +339,12 @@ void LayerStack::ComposeBox(const ilTile& damage, ilImageRef& above, ilImageRef&
         }
     }
     target->set_blend_factors(One, Zero);
+    if (target == viewOps.get()) {
+        if (wetPaint)
+            proxyShown.Forget();
+        else
+            proxyShown.Composed(currentLayer, damage, canvasBox);
+    }
 }
 
 void LayerStack::ComposeIfNeeded()

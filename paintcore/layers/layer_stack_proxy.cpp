@@ -40,6 +40,7 @@ void LayerStack::EnterProxy(ProxyParms& parms, int32_t count, const int32_t* pos
     if (inProxy)
         ExitProxy();
     proxyParms.MoveFrom(parms);
+    proxyShown.Forget();
     for (int32_t i = 0; i < count; ++i) {
         Layer* layer = FindLayer(positions[i]);
         if (!layer)
@@ -120,6 +121,15 @@ void LayerStack::ReleaseProxyImages()
 
 void LayerStack::TransformProxyLayers(const ViewTransform& record, int32_t minifyFilter, int32_t magnifyFilter)
 {
+    // One current layer that blends normally and shows nothing outside its
+    // box changes the picture only where the view may show it and where it
+    // goes: the rest of the canvas is not composed again. Anything else, or
+    // a layer not yet known to the view, damages the whole canvas.
+    Layer* alone = inProxy && proxyCount == 1 ? FindLayer(proxyPositions[0]) : nullptr;
+    ilTile shown;
+    if (alone && (alone != currentLayer || alone->GetBlendMode() != 0 || FillShows(alone->GetColorImage()) ||
+                  !proxyShown.Where(alone, &shown)))
+        alone = nullptr;
     if (inProxy) {
         LayerResampleRecord resample;
         resample.transform = record;
@@ -139,7 +149,10 @@ void LayerStack::TransformProxyLayers(const ViewTransform& record, int32_t minif
         InvalidateAbove();
     }
     GetCurrentPaintOps();
-    AddDamage(GetCanvasBox());
+    if (alone && !FillShows(alone->GetColorImage()))
+        AddDamage(ilTile::unite(shown, ShownOnCanvas(alone)));
+    else
+        AddDamage(GetCanvasBox());
     UpdateView();
 }
 

@@ -93,13 +93,13 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
         drain(&context);
         return;
     }
-    // The crew is sized for the machine once; a call with fewer tiles
-    // leaves the spare workers without any. A thread that cannot start
-    // leaves its tiles to the others.
+    // The crew is sized for the machine once; a call with fewer tiles wakes
+    // fewer workers. A thread that cannot start, or starts late, leaves its
+    // tiles to the others.
     std::lock_guard<std::mutex> hold(crewLock);
     if (!crew)
         crew = std::make_unique<TileWorkerCrew>(std::max(cpus, 1) - 1);
-    crew->RunOnAll(drain, &context);
+    crew->RunAlongside(drain, &context, static_cast<int>(helpers));
 }
 
 }  // namespace paintcore

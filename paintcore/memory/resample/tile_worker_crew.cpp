@@ -27,19 +27,24 @@ TileWorkerCrew::~TileWorkerCrew()
         thread->wait();
 }
 
-void TileWorkerCrew::RunOnAll(Job j, void* d)
+void TileWorkerCrew::RunAlongside(Job j, void* d, int helpers)
 {
     {
         std::lock_guard<std::mutex> hold(lock);
         job = j;
         data = d;
-        running = Size();
+        open = true;
         ++generation;
     }
-    wake.notify_all();
+    if (helpers >= Size())
+        wake.notify_all();
+    else
+        for (int i = 0; i < helpers; ++i)
+            wake.notify_one();
     j(d);
     std::unique_lock<std::mutex> hold(lock);
-    finished.wait(hold, [this] { return running == 0; });
+    open = false;
+    finished.wait(hold, [this] { return joined == 0; });
 }
 
 void TileWorkerCrew::Entry(void* self) { static_cast<TileWorkerCrew*>(self)->Loop(); }
@@ -53,12 +58,16 @@ void TileWorkerCrew::Loop()
         if (stopping)
             return;
         seen = generation;
+        // Too late: the caller has finished this job without us.
+        if (!open)
+            continue;
+        ++joined;
         const Job j = job;
         void* const d = data;
         hold.unlock();
         j(d);
         hold.lock();
-        if (--running == 0)
+        if (--joined == 0 && !open)
             finished.notify_one();
     }
 }

@@ -57,6 +57,9 @@ ilImageRef tiledCopyOfValidBox(ilSmartImage& image, int channels)
     return held;
 }
 
+// Tile by tile: the kept workers take whole destination tiles from a shared
+// counter, so a thread held up by the machine delays one tile, not a fixed
+// band of rows, and the threads start once for the whole render.
 void drawWithShader(ilImage* source, const ilTile& sourceBox, ilImage* destination, const ilTile& destinationBox,
                     paintcore::ResampleFilter* filter, const ShaderTriangleList& triangles)
 {
@@ -64,7 +67,7 @@ void drawWithShader(ilImage* source, const ilTile& sourceBox, ilImage* destinati
     if (!shader.SetImages(source, sourceBox, destination, destinationBox))
         return;
     shader.Begin(0, 0, false, filter);
-    shader.DrawTriangles(triangles);
+    shader.DrawTrianglesByTile(triangles);
     shader.End();
 }
 

@@ -97,7 +97,7 @@ struct Scene {
         triangles = {ShaderTriangle{{a, b, d}}, ShaderTriangle{{d, e, a}}};
     }
 
-    std::vector<uint32_t> draw(int kind, int edge, bool threaded) const
+    std::vector<uint32_t> draw(int kind, int edge, bool threaded, bool byTile = false) const
     {
         Tiled source = makeTiled(sw, sh, pixels);
         Tiled destination = makeTiled(700, 650, std::vector<uint32_t>(700 * 650, 0x11223344u));
@@ -105,7 +105,10 @@ struct Scene {
         shader.SetImages(source.get(), ilTile(0, 0, 0, sw, sh, 1), destination.get(), ilTile(0, 0, 0, 700, 650, 1));
         shader.SetThreaded(threaded);
         shader.Begin(0, 0, false, ResampleFilter::Create(kind, edge).get());
-        shader.DrawTriangles(triangles);
+        if (byTile)
+            shader.DrawTrianglesByTile(triangles);
+        else
+            shader.DrawTriangles(triangles);
         shader.End();
         return readWords(destination, 700, 650);
     }
@@ -126,6 +129,19 @@ TEST_P(ThreadedShader, GivesTheUnthreadedPixelsForEveryFilterAndEdgeMode)
             const Scene scene(static_cast<unsigned>(100 + 10 * kind + edge));
             ASSERT_EQ(scene.draw(kind, edge, true), scene.draw(kind, edge, false))
                 << "kind " << kind << ", edge " << edge;
+        }
+}
+
+// A turned picture's two large triangles (how a smart image renders its
+// transform) drawn tile by tile leave what the banded triangles leave.
+TEST_P(ThreadedShader, ATurnedOutlineDrawnTileByTileGivesTheBandedPixels)
+{
+    for (int kind = 0; kind <= 4; ++kind)
+        for (int edge = 0; edge <= 2; ++edge) {
+            const Scene scene(static_cast<unsigned>(300 + 10 * kind + edge));
+            const std::vector<uint32_t> expected = scene.draw(kind, edge, true);
+            ASSERT_EQ(scene.draw(kind, edge, true, true), expected) << "kind " << kind << ", edge " << edge;
+            ASSERT_EQ(scene.draw(kind, edge, false, true), expected) << "kind " << kind << ", edge " << edge;
         }
 }
 

@@ -1,0 +1,64 @@
+// The kept workers of the tile-by-tile draws: however many threads join a
+// job, or however late, its work is done once, and no run of it is still
+// going when the call returns (its data lives on the caller's stack).
+
+#include "paintcore/memory/resample/tile_worker_crew.h"
+#include "paintcore/memory/resample/resample4_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <thread>
+
+using namespace paintcore;
+
+namespace {
+
+struct Work {
+    std::atomic<int> next{0};
+    std::array<std::atomic<int>, 64> done{};
+    std::atomic<int> inside{0};
+    bool slow = false;
+};
+
+void drain(void* data)
+{
+    Work& w = *static_cast<Work*>(data);
+    ++w.inside;
+    for (int k = w.next.fetch_add(1); k < static_cast<int>(w.done.size()); k = w.next.fetch_add(1)) {
+        if (w.slow)
+            std::this_thread::yield();
+        ++w.done[static_cast<size_t>(k)];
+    }
+    --w.inside;
+}
+
+TEST(TileWorkerCrew, EveryJobIsDoneOnceAndNoRunOutlivesTheCall)
+{
+    TileWorkerCrew crew(7);
+    for (int round = 0; round < 3000; ++round) {
+        Work work;
+        work.slow = round % 3 == 0;
+        crew.RunAlongside(drain, &work, round % 9);
+        EXPECT_EQ(work.inside.load(), 0) << "round " << round;
+        for (const std::atomic<int>& d : work.done)
+            ASSERT_EQ(d.load(), 1) << "round " << round;
+    }
+}
+
+kyUtil::Error failingStart(kyThread::Thread&) { return kyUtil::Error(1); }
+
+TEST(TileWorkerCrew, WithoutThreadsTheCallerDoesTheWholeJob)
+{
+    Resample4Thread::SetStarter(failingStart);
+    TileWorkerCrew crew(4);
+    Resample4Thread::SetStarter(nullptr);
+    EXPECT_EQ(crew.Size(), 0);
+    Work work;
+    crew.RunAlongside(drain, &work, 4);
+    for (const std::atomic<int>& d : work.done)
+        EXPECT_EQ(d.load(), 1);
+}
+
+}  // namespace
