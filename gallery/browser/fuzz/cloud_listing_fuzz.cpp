@@ -32,15 +32,19 @@ public:
         return std::int32_t(v);
     }
     // Short lengths pick one of a few plain names, so notices meet the same
-    // work; longer ones give raw UTF-16 units, empty names and NULs included.
+    // work; longer ones give raw UTF-16 units, empty names and lone
+    // surrogates included. Not NUL: a work's name is a file name, and the
+    // program's string copies end at a NUL.
     kyString::IString name()
     {
         const unsigned length = byte();
         if (length < 24)
             return kyString::IString((u"work" + std::u16string(1, char16_t(u'0' + length % 6)) + u".png").c_str());
         std::u16string units;
-        for (unsigned i = 0; i < length % 40 && !done(); ++i)
-            units.push_back(char16_t(byte() << 8 | byte()));
+        for (unsigned i = 0; i < length % 40 && !done(); ++i) {
+            const char16_t unit = char16_t(byte() << 8 | byte());
+            units.push_back(unit ? unit : u'\\');
+        }
         return kyString::IString(units.data(), unsigned(units.size()));
     }
     kyDate date()
@@ -141,8 +145,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     const auto found = table.find(key);
                     const kyString::IString extensions = found == table.end() ? kyString::IString() : found->second.extensions;
                     kyString::IString completed = typed, changed = typed;
+                    const bool wasEmpty = changed.isEmpty();
                     ZnGalleryNames::completeName(extensions, completed);
-                    if (ZnGalleryNames::changeNameFormat(extensions, changed) == typed.isEmpty())
+                    if (ZnGalleryNames::changeNameFormat(extensions, changed) == wasEmpty)
                         fail("a name change answered against the name's emptiness");
                 }
                 break;
