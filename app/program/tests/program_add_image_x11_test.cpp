@@ -53,10 +53,8 @@ TEST_F(ProgramAddImageX11, TheAddedPictureFloatsInTheMiddleOfTheViewAndMovesWith
               0);
     waitForWhiteCanvas();
     ASSERT_EQ(xdotool({"key", "alt+f", "i"}), 0);
-    ASSERT_TRUE(eventually([&] { return findViewableWindow(m_display, "Add Image") != 0; })) << output();
-    ASSERT_EQ(xdotool({"key", "Home", "shift+End"}), 0);
-    ASSERT_EQ(xdotool({"type", picture}), 0);
-    ASSERT_EQ(xdotool({"key", "Return"}), 0);
+    enterPath("Add Image", picture);
+    ASSERT_FALSE(HasFatalFailure());
     Box box;
     ASSERT_TRUE(eventually([&] { return (box = redBox()).found() && box.right - box.left >= 60; })) << output();
     // Centred in the frame's canvas area, well away from its corners.

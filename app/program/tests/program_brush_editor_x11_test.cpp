@@ -221,11 +221,9 @@ TEST_F(ProgramBrushEditorExportX11, ACustomBrushIsExportedAsAZipArchive)
     ASSERT_EQ(xdotool({"mousemove", std::to_string(editor.x + 63 * unit / 1000),
                        std::to_string(editor.y + editor.height - 10 * unit / 1000), "click", "1"}),
               0);
-    ASSERT_TRUE(eventually([&] { return findViewableWindow(m_display, "Save As") != 0; })) << output();
     const std::string target = m_env.root() + "/My brush.zip";
-    ASSERT_EQ(xdotool({"key", "Home", "shift+End"}), 0);
-    ASSERT_EQ(xdotool({"type", target}), 0);
-    ASSERT_EQ(xdotool({"key", "Return"}), 0);
+    enterPath("Save As", target);
+    ASSERT_FALSE(HasFatalFailure());
     // Written whole before the check reads it.
     ASSERT_TRUE(eventually([&] { return std::system(("unzip -tq '" + target + "' > /dev/null 2>&1").c_str()) == 0; }))
         << output();

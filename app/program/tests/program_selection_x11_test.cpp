@@ -278,9 +278,8 @@ TEST_F(ProgramCropAndClipboardX11, EnterCropsTheCanvasToTheShadedRectangle)
     waitForChangeFrom(beforeCrop);
     const std::string path = m_env.root() + "/cropped.png";
     ASSERT_EQ(xdotool({"key", "ctrl+shift+s"}), 0);
-    ASSERT_TRUE(eventually([&] { return findViewableWindow(m_display, "Save As") != 0; })) << output();
-    ASSERT_EQ(xdotool({"key", "Home", "shift+End", "type", path}), 0);
-    ASSERT_EQ(xdotool({"key", "Return"}), 0);
+    enterPath("Save As", path);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(eventually([&] { return std::ifstream(path).good(); })) << output();
     quit();
     // The saved picture has the rectangle's size and the line across it at
