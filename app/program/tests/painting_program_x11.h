@@ -91,6 +91,12 @@ protected:
         arguments.insert(arguments.end(), {"mouseup", "1"});
         ASSERT_EQ(xdotool(arguments), 0);
     }
+    // Until the window shows something other than it did: the key or move
+    // just sent was handled.
+    void waitForChangeFrom(const ScreenPart& before)
+    {
+        ASSERT_TRUE(eventually([&] { return !(window() == before); })) << "the window did not change\n" << output();
+    }
     bool shown(const char* title) const { return findViewableWindow(m_display, title) != 0; }
     // The main frame titled with the document's file name.
     bool titled(const std::string& name) const

@@ -64,12 +64,6 @@ protected:
                        .find("image/tiff") != std::string::npos;
         })) << "nothing on the clipboard\n" << output();
     }
-    // Until the window shows something other than it did: the key or move
-    // just sent was handled.
-    void waitForChangeFrom(const ScreenPart& before)
-    {
-        ASSERT_TRUE(eventually([&] { return !(window() == before); })) << "the window did not change\n" << output();
-    }
 };
 
 TEST_F(ProgramSelectionX11, DeleteClearsTheSelectedRectangleOnly)
