@@ -275,7 +275,7 @@ TEST_F(RondelColourPickX11, RedFromTheRondelRepaintsTheBrushEditorsPreview)
     ASSERT_EQ(preview.second, 0);
     // The Rondel sits in the canvas's lower-left corner, the canvas view
     // down to the window's lower edge.
-    ASSERT_EQ(xdotool(rondelUpperItemChoice(m_left, m_top + m_height)), 0);
+    ASSERT_TRUE(chooseRondelUpperItem(m_display, [&](std::vector<std::string> arguments) { return xdotool(arguments); }, m_left, m_top + m_height)) << output();
     EXPECT_TRUE(eventually([&] {
         preview = previewBlackAndRed(editor);
         return preview.second > 50 && preview.first < 10;
