@@ -91,17 +91,49 @@ protected:
         arguments.insert(arguments.end(), {"mouseup", "1"});
         ASSERT_EQ(xdotool(arguments), 0);
     }
+    // Until the window shows something other than it did: the key or move
+    // just sent was handled.
+    void waitForChangeFrom(const ScreenPart& before)
+    {
+        ASSERT_TRUE(eventually([&] { return !(window() == before); })) << "the window did not change\n" << output();
+    }
+    bool shown(const char* title) const { return findViewableWindow(m_display, title) != 0; }
+    // The main frame titled with the document's file name.
+    bool titled(const std::string& name) const
+    {
+        return findViewableWindow(m_display, (std::string(kMainFrameTitle) + name + " @").c_str(), true) != 0;
+    }
+    // Types the text over what the focused field holds, which Home and
+    // Shift+End select first.
+    void typeOver(const std::string& text)
+    {
+        ASSERT_EQ(xdotool({"key", "Home", "shift+End"}), 0);
+        ASSERT_EQ(xdotool({"type", text}), 0);
+    }
+    // Once the file dialog of the title shows, types a full path over the
+    // name it offers and confirms it.
+    void enterPath(const char* title, const std::string& path)
+    {
+        ASSERT_TRUE(eventually([&] { return shown(title); })) << output();
+        typeOver(path);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(xdotool({"key", "Return"}), 0);
+    }
+    // enterPath, and the wait until the dialog is gone.
+    void answerFileDialog(const char* title, const std::string& path)
+    {
+        enterPath(title, path);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(eventually([&] { return !shown(title); })) << output();
+    }
     // File > Save As with Ctrl+Shift+S to the path (its name ends it), and
     // the wait until the main window's title names the file.
     void saveAsNamed(const std::string& path)
     {
         ASSERT_EQ(xdotool({"key", "ctrl+shift+s"}), 0);
-        ASSERT_TRUE(eventually([&] { return findViewableWindow(m_display, "Save As") != 0; })) << output();
-        ASSERT_EQ(xdotool({"key", "Home", "shift+End"}), 0);
-        ASSERT_EQ(xdotool({"type", path}), 0);
-        ASSERT_EQ(xdotool({"key", "Return"}), 0);
-        const std::string title = std::string(kMainFrameTitle) + path.substr(path.rfind('/') + 1) + " @";
-        ASSERT_TRUE(eventually([&] { return findViewableWindow(m_display, title.c_str(), true) != 0; })) << output();
+        enterPath("Save As", path);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(eventually([&] { return titled(path.substr(path.rfind('/') + 1)); })) << output();
     }
 
     ScreenPart m_blank;

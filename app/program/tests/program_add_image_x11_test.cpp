@@ -53,10 +53,8 @@ TEST_F(ProgramAddImageX11, TheAddedPictureFloatsInTheMiddleOfTheViewAndMovesWith
               0);
     waitForWhiteCanvas();
     ASSERT_EQ(xdotool({"key", "alt+f", "i"}), 0);
-    ASSERT_TRUE(eventually([&] { return findViewableWindow(m_display, "Add Image") != 0; })) << output();
-    ASSERT_EQ(xdotool({"key", "Home", "shift+End"}), 0);
-    ASSERT_EQ(xdotool({"type", picture}), 0);
-    ASSERT_EQ(xdotool({"key", "Return"}), 0);
+    enterPath("Add Image", picture);
+    ASSERT_FALSE(HasFatalFailure());
     Box box;
     ASSERT_TRUE(eventually([&] { return (box = redBox()).found() && box.right - box.left >= 60; })) << output();
     // Centred in the frame's canvas area, well away from its corners.
@@ -73,7 +71,11 @@ TEST_F(ProgramAddImageX11, TheAddedPictureFloatsInTheMiddleOfTheViewAndMovesWith
     const int band = before.centreX() + 55;
     ASSERT_TRUE(eventually([&] { return screenPixel(m_display, band, before.centreY()) != 0xFFFFFFu; }))
         << "no puck about the picture";
-    std::vector<std::string> drag = {"mousemove", std::to_string(band), y, "sleep", "0.1", "mousedown", "1"};
+    // Over the band the puck shows the band the press will take.
+    const ScreenPart overFace = settledWindow();
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(band), y}), 0);
+    waitForChangeFrom(overFace);
+    std::vector<std::string> drag = {"mousedown", "1"};
     for (int step = 1; step <= 6; ++step)
         drag.insert(drag.end(), {"mousemove", std::to_string(band + 10 * step), y});
     drag.insert(drag.end(), {"mouseup", "1"});

@@ -221,11 +221,9 @@ TEST_F(ProgramBrushEditorExportX11, ACustomBrushIsExportedAsAZipArchive)
     ASSERT_EQ(xdotool({"mousemove", std::to_string(editor.x + 63 * unit / 1000),
                        std::to_string(editor.y + editor.height - 10 * unit / 1000), "click", "1"}),
               0);
-    ASSERT_TRUE(eventually([&] { return findViewableWindow(m_display, "Save As") != 0; })) << output();
     const std::string target = m_env.root() + "/My brush.zip";
-    ASSERT_EQ(xdotool({"key", "Home", "shift+End"}), 0);
-    ASSERT_EQ(xdotool({"type", target}), 0);
-    ASSERT_EQ(xdotool({"key", "Return"}), 0);
+    enterPath("Save As", target);
+    ASSERT_FALSE(HasFatalFailure());
     // Written whole before the check reads it.
     ASSERT_TRUE(eventually([&] { return std::system(("unzip -tq '" + target + "' > /dev/null 2>&1").c_str()) == 0; }))
         << output();
@@ -277,7 +275,7 @@ TEST_F(RondelColourPickX11, RedFromTheRondelRepaintsTheBrushEditorsPreview)
     ASSERT_EQ(preview.second, 0);
     // The Rondel sits in the canvas's lower-left corner, the canvas view
     // down to the window's lower edge.
-    ASSERT_EQ(xdotool(rondelUpperItemChoice(m_left, m_top + m_height)), 0);
+    ASSERT_TRUE(chooseRondelUpperItem(m_display, [&](std::vector<std::string> arguments) { return xdotool(arguments); }, m_left, m_top + m_height)) << output();
     EXPECT_TRUE(eventually([&] {
         preview = previewBlackAndRed(editor);
         return preview.second > 50 && preview.first < 10;

@@ -37,11 +37,6 @@ protected:
                 x1 = x;
             }
     }
-    // The main frame titled with the document's file name.
-    bool titled(const std::string& name) const
-    {
-        return findViewableWindow(m_display, (std::string(kMainFrameTitle) + name + " @").c_str(), true) != 0;
-    }
     // Alt and the menu's letter, then the item's letter once the menu is up.
     int menuCommand(char menu, char item)
     {
@@ -49,15 +44,6 @@ protected:
         if (opened != 0 || shownPopup(m_display).x < 0)
             return -1;
         return xdotool({"key", std::string(1, item)});
-    }
-    // Types a full path into the file dialog's name field and confirms it.
-    void answerFileDialog(const char* title, const std::string& path)
-    {
-        ASSERT_TRUE(eventually([&] { return findViewableWindow(m_display, title) != 0; })) << output();
-        // The name the dialog offers is selected and typed over.
-        ASSERT_EQ(xdotool({"key", "Home", "shift+End"}), 0);
-        ASSERT_EQ(xdotool({"type", path}), 0);
-        ASSERT_EQ(xdotool({"key", "Return"}), 0);
     }
 };
 
@@ -75,7 +61,7 @@ TEST_F(ProgramFileFlowsX11, ASavedStrokeIsTheTiffAndTheRecentFileOpensItAgain)
     // Ctrl+S on the untitled canvas asks for a file; the TIFF holds the
     // stroke where the screen shows it.
     ASSERT_EQ(xdotool({"key", "ctrl+s"}), 0);
-    answerFileDialog("Save As", path);
+    enterPath("Save As", path);
     ASSERT_TRUE(eventually([&] { return titled("strokes.tif"); })) << output();
     std::istringstream read(commandOutput("/usr/bin/python3 " QM_TIFF_DARK_ROW " '" + path + "' 2>/dev/null"));
     int width = 0, height = 0, row = -1, x0 = -1, x1 = -1;
@@ -132,11 +118,11 @@ TEST_F(ProgramRecordMenuX11, ARecordingSavedFromTheRecordMenuReplaysToTheSamePic
     drag(m_left + 200, m_left + 500, y, 10);
     ASSERT_TRUE(eventually([&] { return darkestNear(window(), m_left + 350, y) < kDark; })) << output();
     ASSERT_EQ(menuCommand('r', 'a'), 0);
-    answerFileDialog("Save As", recording);
+    enterPath("Save As", recording);
     ASSERT_TRUE(eventually([&] { return std::ifstream(recording).good(); })) << output();
     ASSERT_EQ(menuCommand('r', 's'), 0);
     ASSERT_EQ(xdotool({"key", "ctrl+shift+s"}), 0);
-    answerFileDialog("Save As", live);
+    enterPath("Save As", live);
     ASSERT_TRUE(eventually([&] { return titled("live.png"); })) << output();
     quit();
 

@@ -56,8 +56,7 @@ protected:
     {
         keys({"ctrl+shift+s"});
         waitForWindow("Save As");
-        ASSERT_EQ(xdotool({"key", "Home", "shift+End"}), 0);
-        ASSERT_EQ(xdotool({"type", path}), 0);
+        typeOver(path);
         keys({"Return"});
         const std::string name = path.substr(path.rfind('/') + 1);
         ASSERT_TRUE(eventually([&] {
@@ -115,8 +114,7 @@ TEST_F(ProgramImageDialogsX11, HalfTheWidthFromTheTopLeftKeepsTheLeftHalf)
     // Width field, its unit list set to percent (the field takes the focus
     // back), 50; then the top-left anchor and OK.
     keys({"Tab", "Home"});
-    ASSERT_EQ(xdotool({"key", "Home", "shift+End"}), 0);
-    ASSERT_EQ(xdotool({"type", "50"}), 0);
+    typeOver("50");
     keys({"Tab", "Tab", "Tab", "Tab", "space", "Tab", "Return"});
     waitUntilGone("Canvas Size");
     saveAs(after);
@@ -142,8 +140,7 @@ TEST_F(ProgramImageSizeX11, KeepingProportionsTheTiffIsScaledWithItsResolution)
 {
     keys({"alt+i", "i"});
     waitForWindow("Image Size");
-    ASSERT_EQ(xdotool({"key", "Home", "shift+End"}), 0);
-    ASSERT_EQ(xdotool({"type", "1000"}), 0);
+    typeOver("1000");
     keys({"Tab", "Return"});
     waitUntilGone("Image Size");
     const std::string path = m_env.root() + "/scaled.tif";

@@ -220,7 +220,7 @@ TEST_F(MarloPickAndRondelColourX11, RedFromTheRondelClearsTheLibrarysPick)
     if (HasFatalFailure())
         return;
     // The Rondel sits in the canvas's lower-left corner.
-    ASSERT_EQ(xdotool(rondelUpperItemChoice(m_left, m_top + m_height)), 0);
+    ASSERT_TRUE(chooseRondelUpperItem(m_display, [&](std::vector<std::string> arguments) { return xdotool(arguments); }, m_left, m_top + m_height)) << output();
     EXPECT_TRUE(eventually([&] { return !pickShown(library, cell, colour); })) << "the pick still shows";
 }
 

@@ -32,10 +32,6 @@ protected:
     {
         return {"/NOCHECK", env.root() + "/pictures/a.png"};
     }
-    bool titled(const char* name) const
-    {
-        return findViewableWindow(m_display, (std::string(kMainFrameTitle) + name + " @").c_str(), true) != 0;
-    }
     // Until the window is titled with the name, a question whether to
     // save the changed picture answered No.
     bool becomes(const char* name)

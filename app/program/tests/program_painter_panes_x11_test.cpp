@@ -326,8 +326,7 @@ TEST_P(ProgramPainterPanesX11, ADragOfTheCurrentRowPutsItsLayerOnTop)
         save = findTitled(m_display, DefaultRootWindow(m_display), "Save As", anyFrame);
         return save.window != 0;
     })) << output();
-    ASSERT_EQ(xdotool({"key", "Home", "shift+End"}), 0);
-    ASSERT_EQ(xdotool({"type", path}), 0);
+    typeOver(path);
     ASSERT_EQ(xdotool({"key", "Return"}), 0);
     ASSERT_TRUE(eventually([&] { return windowTitle().find("order.psd @") != std::string::npos; })) << output();
     // psd-tools lists the layers bottom first.

@@ -34,17 +34,6 @@ protected:
         arguments.insert(arguments.end(), {"mouseup", "1"});
         ASSERT_EQ(xdotool(arguments), 0);
     }
-    bool titled(const std::string& name) const
-    {
-        return findViewableWindow(m_display, (std::string(kMainFrameTitle) + name + " @").c_str(), true) != 0;
-    }
-    void answerFileDialog(const char* title, const std::string& path)
-    {
-        ASSERT_TRUE(eventually([&] { return findViewableWindow(m_display, title) != 0; })) << output();
-        ASSERT_EQ(xdotool({"key", "Home", "shift+End"}), 0);
-        ASSERT_EQ(xdotool({"type", path}), 0);
-        ASSERT_EQ(xdotool({"key", "Return"}), 0);
-    }
     // Pixels of the canvas area that differ between two pictures of it.
     int differing(const ScreenPart& a, const ScreenPart& b) const
     {
@@ -70,7 +59,7 @@ TEST_F(ProgramPsdRowsX11, EveryLayerRowOfASavedPsdReadsBackAtItsLength)
     const ScreenPart painted = settledWindow();
 
     ASSERT_EQ(xdotool({"key", "ctrl+s"}), 0);
-    answerFileDialog("Save As", path);
+    enterPath("Save As", path);
     ASSERT_TRUE(eventually([&] { return titled("gaps.psd"); })) << output();
     EXPECT_EQ(commandOutput("/usr/bin/python3 " QM_PSD_LAYERS_CHECK " '" + path + "' 2>&1"), "ok\n");
 
@@ -79,7 +68,7 @@ TEST_F(ProgramPsdRowsX11, EveryLayerRowOfASavedPsdReadsBackAtItsLength)
     ASSERT_EQ(xdotool({"key", "ctrl+n"}), 0);
     ASSERT_TRUE(eventually([&] { return titled("Untitled"); })) << output();
     ASSERT_EQ(xdotool({"key", "ctrl+o"}), 0);
-    answerFileDialog("Open", path);
+    enterPath("Open", path);
     ASSERT_TRUE(eventually([&] { return titled("gaps.psd"); })) << output();
     parkPointer();
     ScreenPart reopened;

@@ -41,7 +41,6 @@ protected:
         before = settledWindow();
     }
     std::string lab() const { return m_env.root() + "/lab colour.psd"; }
-    bool shown(const char* title) const { return findViewableWindow(m_display, title) != 0; }
 
     // No to the save question, when it shows; the question's window.
     Window declineSaving()
@@ -105,12 +104,8 @@ TEST_F(ProgramRefusalReasonX11, ALabDocumentChosenWithFileOpenNamesLabColourAndK
     ASSERT_EQ(xdotool({"key", "o"}), 0);
     const Window question = declineSaving();
     ASSERT_NE(question, 0u);
-    ASSERT_TRUE(eventually([&] { return shown("Open"); })) << output();
-    // The name the dialog offers is selected and typed over.
-    ASSERT_EQ(xdotool({"key", "Home", "shift+End"}), 0);
-    ASSERT_EQ(xdotool({"type", lab()}), 0);
-    ASSERT_EQ(xdotool({"key", "Return"}), 0);
-    ASSERT_TRUE(eventually([&] { return !shown("Open"); })) << output();
+    answerFileDialog("Open", lab());
+    ASSERT_FALSE(HasFatalFailure());
     expectReasonShownAndPaintingKept(question);
 }
 

@@ -21,22 +21,6 @@ namespace {
 
 class ProgramRefusedOpenX11 : public PaintingProgramX11 {
 protected:
-    // The main frame titled with the document's file name.
-    bool titled(const std::string& name) const
-    {
-        return findViewableWindow(m_display, (std::string(kMainFrameTitle) + name + " @").c_str(), true) != 0;
-    }
-    bool shown(const char* title) const { return findViewableWindow(m_display, title) != 0; }
-    // Types a full path into the file dialog's name field and confirms it.
-    void answerFileDialog(const char* title, const std::string& path)
-    {
-        ASSERT_TRUE(eventually([&] { return shown(title); })) << output();
-        // The name the dialog offers is selected and typed over.
-        ASSERT_EQ(xdotool({"key", "Home", "shift+End"}), 0);
-        ASSERT_EQ(xdotool({"type", path}), 0);
-        ASSERT_EQ(xdotool({"key", "Return"}), 0);
-        ASSERT_TRUE(eventually([&] { return !shown(title); })) << output();
-    }
     // A stroke along the screen row, waited for on the screen.
     void paintStroke(int row)
     {

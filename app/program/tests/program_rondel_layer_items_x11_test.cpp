@@ -39,7 +39,10 @@ protected:
     }
     // The Rondel sits in the canvas's lower-left corner, the canvas view
     // down to the window's lower edge.
-    void chooseUpperItem() { ASSERT_EQ(xdotool(rondelUpperItemChoice(m_left, m_top + m_height)), 0); }
+    void chooseUpperItem()
+    {
+        ASSERT_TRUE(chooseRondelUpperItem(m_display, [&](std::vector<std::string> arguments) { return xdotool(arguments); }, m_left, m_top + m_height)) << output();
+    }
 };
 
 class RondelLayerItemsX11 : public RondelLayerPaneX11, public ::testing::WithParamInterface<int> {

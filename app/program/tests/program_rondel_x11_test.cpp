@@ -74,9 +74,12 @@ protected:
     {
         ASSERT_EQ(xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}), 0);
     }
-    // Press on a marking-menu button, rest, move in the item's direction
-    // and release there.
-    void chooseFromMenu(int x, int y, int dx, int dy) { ASSERT_EQ(xdotool(markingMenuChoice(x, y, dx, dy)), 0); }
+    // Press on a marking-menu button, move in the item's direction and
+    // release there.
+    void chooseFromMenu(int x, int y, int dx, int dy)
+    {
+        ASSERT_TRUE(chooseMarkingMenuItem(m_display, [&](std::vector<std::string> arguments) { return xdotool(arguments); }, x, y, dx, dy)) << output();
+    }
     static bool isRondel(const Rgb& c) { return c.r < 120 && c.b > c.r && c.b > 60; }
     static bool isWhite(const Rgb& c) { return c.r == 255 && c.g == 255 && c.b == 255; }
 };

@@ -32,6 +32,38 @@ protected:
         arguments.insert(arguments.end(), {"mouseup", "1"});
         ASSERT_EQ(xdotool(arguments), 0);
     }
+    // Whether a selection's outline, black and white dashes, crosses the
+    // row between xa and xb.
+    bool outlineAlong(int xa, int xb, int row) const
+    {
+        bool black = false, white = false;
+        for (int x = xa; x < xb; ++x)
+            for (int d = -1; d <= 1; ++d) {
+                const unsigned long pixel = screenPixel(m_display, x, row + d) & 0xFFFFFFu;
+                black = black || pixel == 0;
+                white = white || pixel == 0xFFFFFFu;
+            }
+        return black && white;
+    }
+    // Until the outline of a rectangle dragged from (x0, y0) to (x1, y1)
+    // shows along its top and bottom: the program has taken the release, so
+    // a key sent now works on the selection. The sides may reach the screen
+    // in separate repaints.
+    void waitForRectangleOutline(int x0, int y0, int x1, int y1)
+    {
+        ASSERT_TRUE(eventually([&] { return outlineAlong(x0 + 20, x1 - 20, y0); })) << "no outline on top\n" << output();
+        ASSERT_TRUE(eventually([&] { return outlineAlong(x0 + 20, x1 - 20, y1); })) << "no outline below\n" << output();
+    }
+    std::string display() const { return "DISPLAY='" + m_xvfb->name() + "' "; }
+    // Until the X clipboard offers a TIFF picture: a copy was taken, by the
+    // program or another one.
+    void waitForClipboardPicture()
+    {
+        ASSERT_TRUE(eventually([&] {
+            return commandOutput(display() + "timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null")
+                       .find("image/tiff") != std::string::npos;
+        })) << "nothing on the clipboard\n" << output();
+    }
 };
 
 TEST_F(ProgramSelectionX11, DeleteClearsTheSelectedRectangleOnly)
@@ -44,20 +76,8 @@ TEST_F(ProgramSelectionX11, DeleteClearsTheSelectedRectangleOnly)
     ASSERT_EQ(xdotool({"key", "m"}), 0);
     dragRectangle(x0 + 100, y - 60, x0 + 250, y + 60);
     // The selection shows as black and white dashes along its sides.
-    auto antsAlong = [&](int xa, int xb, int row) {
-        bool black = false, white = false;
-        for (int x = xa; x < xb; ++x)
-            for (int d = -1; d <= 1; ++d) {
-                const unsigned long pixel = screenPixel(m_display, x, row + d) & 0xFFFFFFu;
-                black = black || pixel == 0;
-                white = white || pixel == 0xFFFFFFu;
-            }
-        return black && white;
-    };
-    // The sides may reach the screen in separate repaints.
-    EXPECT_TRUE(eventually([&] { return antsAlong(x0 + 120, x0 + 230, y - 60); })) << "no outline on top";
-    EXPECT_TRUE(eventually([&] { return antsAlong(x0 + 120, x0 + 230, y + 60); })) << "no outline below";
-    EXPECT_FALSE(antsAlong(x0 + 120, x0 + 230, y - 30)) << "no dashes inside";
+    waitForRectangleOutline(x0 + 100, y - 60, x0 + 250, y + 60);
+    EXPECT_FALSE(outlineAlong(x0 + 120, x0 + 230, y - 30)) << "no dashes inside";
     ASSERT_EQ(xdotool({"key", "Delete"}), 0);
 
     // Inside the rectangle the line is gone; on both sides it stays.
@@ -149,7 +169,10 @@ TEST_F(ProgramSelectionX11, CopyAndPasteShowTheSelectedPixelsAtTheViewCentreAndM
     const int sx = x0 + 100;
     ASSERT_EQ(xdotool({"key", "m"}), 0);
     dragRectangle(sx, y - 40, sx + 100, y + 40);
-    ASSERT_EQ(xdotool({"sleep", "0.2", "key", "ctrl+c", "sleep", "0.2", "key", "ctrl+v"}), 0);
+    waitForRectangleOutline(sx, y - 40, sx + 100, y + 40);
+    ASSERT_EQ(xdotool({"key", "ctrl+c"}), 0);
+    waitForClipboardPicture();
+    ASSERT_EQ(xdotool({"key", "ctrl+v"}), 0);
     parkPointer();
 
     // Centred across the view; down the view the band's row is found (the
@@ -184,8 +207,11 @@ TEST_F(ProgramSelectionX11, CopyAndPasteShowTheSelectedPixelsAtTheViewCentreAndM
     // canvas beside the band), then the pen goes out to the move band.
     ASSERT_EQ(xdotool({"mousemove", std::to_string(px + 50), std::to_string(py)}), 0);
     ASSERT_TRUE(eventually([&] { return screenPixel(m_display, px + 50 + 30, py - 30) != 0xFFFFFFu; })) << output();
-    std::vector<std::string> moves = {
-        "mousemove", std::to_string(px + 105), std::to_string(py), "sleep", "0.1", "mousedown", "1"};
+    // Over the move band the puck shows the band the press will take.
+    const ScreenPart overFace = settledWindow();
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(px + 105), std::to_string(py)}), 0);
+    waitForChangeFrom(overFace);
+    std::vector<std::string> moves = {"mousedown", "1"};
     for (int i = 1; i <= 6; ++i)
         moves.insert(moves.end(), {"mousemove", std::to_string(px + 105 + 10 * i), std::to_string(py)});
     moves.insert(moves.end(), {"mouseup", "1"});
@@ -212,7 +238,6 @@ namespace {
 // pixel.
 class ProgramCropAndClipboardX11 : public ProgramSelectionX11 {
 protected:
-    std::string display() const { return "DISPLAY='" + m_xvfb->name() + "' "; }
     std::string python(const std::string& script, const std::string& arguments)
     {
         return commandOutput("/usr/bin/python3 -c \"" + script + "\" " + arguments);
@@ -241,12 +266,14 @@ TEST_F(ProgramCropAndClipboardX11, EnterCropsTheCanvasToTheShadedRectangle)
     EXPECT_EQ(screenPixel(m_display, cx + 40, cy + 20) & 0xFFFFFFu, 0xFFFFFFu);
     EXPECT_TRUE(paintedAt(cx + 80, y));
 
+    const ScreenPart beforeCrop = settledWindow();
     ASSERT_EQ(xdotool({"key", "Return"}), 0);
+    // The cropped canvas shows before the save is asked for.
+    waitForChangeFrom(beforeCrop);
     const std::string path = m_env.root() + "/cropped.png";
-    ASSERT_EQ(xdotool({"sleep", "0.2", "key", "ctrl+shift+s"}), 0);
-    ASSERT_TRUE(eventually([&] { return findViewableWindow(m_display, "Save As") != 0; })) << output();
-    ASSERT_EQ(xdotool({"key", "Home", "shift+End", "type", path}), 0);
-    ASSERT_EQ(xdotool({"key", "Return"}), 0);
+    ASSERT_EQ(xdotool({"key", "ctrl+shift+s"}), 0);
+    enterPath("Save As", path);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(eventually([&] { return std::ifstream(path).good(); })) << output();
     quit();
     // The saved picture has the rectangle's size and the line across it at
@@ -272,7 +299,8 @@ TEST_F(ProgramCropAndClipboardX11, ACopiedSelectionIsWhatOtherProgramsReadFromTh
     const int sx = x0 + 100, sy = y - 40;
     ASSERT_EQ(xdotool({"key", "m"}), 0);
     dragRectangle(sx, sy, sx + 100, sy + 80);
-    ASSERT_EQ(xdotool({"sleep", "0.2", "key", "ctrl+c"}), 0);
+    waitForRectangleOutline(sx, sy, sx + 100, sy + 80);
+    ASSERT_EQ(xdotool({"key", "ctrl+c"}), 0);
     parkPointer();
     settledWindow();
     const std::string copied = m_env.root() + "/copied.tif";
@@ -312,8 +340,11 @@ TEST_F(ProgramCropAndClipboardX11, SelectAllFromTheBrushLiftsTheWholeCanvas)
     dragAlong(x0, x1, y);
     dragAlong(x0, x1, y + 100);
     ASSERT_TRUE(eventually([&] { return paintedAt(x0 + 200, y) && paintedAt(x0 + 200, y + 100); }));
-    settledWindow();
-    ASSERT_EQ(xdotool({"key", "ctrl+a", "sleep", "0.3", "key", "ctrl+c"}), 0);
+    const ScreenPart beforeSelecting = settledWindow();
+    ASSERT_EQ(xdotool({"key", "ctrl+a"}), 0);
+    // The whole canvas floats in the selection tool before the copy.
+    waitForChangeFrom(beforeSelecting);
+    ASSERT_EQ(xdotool({"key", "ctrl+c"}), 0);
     parkPointer();
     const std::string copied = m_env.root() + "/all.tif";
     ASSERT_TRUE(eventually([&] {
@@ -353,10 +384,7 @@ TEST_F(ProgramCropAndClipboardX11, ATiffAnotherProgramCopiedPastesAtTheViewCentr
     commandOutput(display() + "timeout 20 xclip -quiet -selection clipboard -t image/tiff -i '" + tiff +
                   "' >/dev/null 2>&1 &");
     // The paste once xclip holds the clipboard.
-    ASSERT_TRUE(eventually([&] {
-        return commandOutput(display() + "timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null")
-                   .find("image/tiff") != std::string::npos;
-    }));
+    waitForClipboardPicture();
     ASSERT_EQ(xdotool({"key", "ctrl+v"}), 0);
     parkPointer();
     // Where it landed: the box of the red pixels and the blue ones.

@@ -15,6 +15,7 @@
 
 // Last: Xlib's macros would rename words in the headers above.
 #include "app/program/tests/painting_program_x11.h"
+#include "app/program/tests/shown_cursor_x11.h"
 
 using namespace x11_session;
 
@@ -24,6 +25,16 @@ class ProgramToolsX11 : public PaintingProgramX11 {
 protected:
     void drag(int x0, int x1, int y) { dragAlong(x0, x1, y); }
     bool paintedAt(int x, int y) const { return (screenPixel(m_display, x, y) & 0xFFu) < 200; }
+    // Until the cursor over the canvas is another than `before`: the key or
+    // button just sent was taken (a held key's tool, a press and a release
+    // each show their own). Returns the cursor now shown.
+    unsigned long cursorAfter(unsigned long before, const char* what)
+    {
+        unsigned long now = before;
+        EXPECT_TRUE(eventually([&] { return (now = shownCursor(m_display)) != before; }))
+            << what << " did not change the cursor\n" << output();
+        return now;
+    }
     // The script's output, run by PIL over a grab of the display with the
     // given arguments after it.
     std::string pil(const std::string& body, const std::vector<int>& numbers) const
@@ -72,15 +83,24 @@ TEST_F(ProgramToolsX11, SpaceHeldWithADragPansTheCanvas)
         "print(left, band)\n";
     const std::vector<int> where = {m_left, middleY(), m_top, m_left + m_width / 2};
     const std::string before = pil(body, where);
-    ASSERT_EQ(xdotool({"keydown", "space", "sleep", "0.2", "mousemove", std::to_string(px), std::to_string(py), "sleep",
-                       "0.1", "mousemove", std::to_string(px), std::to_string(py + 50), "sleep", "0.1"}),
-              0);
-    std::vector<std::string> arguments = {"mousedown", "1"};
+    // A release comes back to the program as the mouse behind keys already
+    // queued, so each step waits for the cursor that shows it was taken:
+    // Space's hand, the press's grip, and the hand again on the release.
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(px), std::to_string(py)}), 0);
+    ASSERT_TRUE(eventually([&] { return shownCursor(m_display) != 0; })) << "no cursor over the canvas";
+    const unsigned long brush = shownCursor(m_display);
+    ASSERT_EQ(xdotool({"keydown", "space"}), 0);
+    const unsigned long hand = cursorAfter(brush, "Space held");
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(px), std::to_string(py + 50), "mousedown", "1"}), 0);
+    const unsigned long grip = cursorAfter(hand, "the press");
+    std::vector<std::string> arguments;
     for (int i = 1; i <= 6; ++i)
         arguments.insert(arguments.end(),
                          {"mousemove", std::to_string(px + 10 * i), std::to_string(py + 50 + (20 * i) / 3)});
-    arguments.insert(arguments.end(), {"mouseup", "1", "sleep", "0.2", "keyup", "space"});
+    arguments.insert(arguments.end(), {"mouseup", "1"});
     ASSERT_EQ(xdotool(arguments), 0);
+    cursorAfter(grip, "the release");
+    ASSERT_EQ(xdotool({"keyup", "space"}), 0);
     std::string after;
     const auto moved = [&] {
         after = pil(body, where);
@@ -105,17 +125,25 @@ TEST_F(ProgramToolsX11, VHeldWithADragOnThePucksOuterRingMovesTheLayer)
     ASSERT_TRUE(eventually([&] { return paintedAt(x1 - 20, y); }));
     settledWindow();
     const int cx = m_left + 500, cy = middleY() + 60;
-    ASSERT_EQ(xdotool({"mousemove", std::to_string(cx), std::to_string(cy), "keydown", "v", "sleep", "0.2", "mousemove",
-                       std::to_string(cx + 1), std::to_string(cy)}),
-              0);
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(cx), std::to_string(cy)}), 0);
+    ASSERT_TRUE(eventually([&] { return shownCursor(m_display) != 0; })) << "no cursor over the canvas";
+    const unsigned long brush = shownCursor(m_display);
+    ASSERT_EQ(xdotool({"keydown", "v"}), 0);
+    const unsigned long held = cursorAfter(brush, "V held");
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(cx + 1), std::to_string(cy)}), 0);
     // The puck's face darkens the white canvas about the pointer.
     ASSERT_TRUE(eventually([&] { return screenPixel(m_display, cx + 30, cy) != 0xFFFFFFu; })) << output();
-    std::vector<std::string> moves = {
-        "mousemove", std::to_string(cx + 55), std::to_string(cy), "sleep", "0.1", "mousedown", "1"};
+    // The press on the outer ring, the drag and the release each wait for
+    // their cursor, so that V goes up only after the release was taken.
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(cx + 55), std::to_string(cy), "mousedown", "1"}), 0);
+    const unsigned long dragging = cursorAfter(held, "the press on the ring");
+    std::vector<std::string> moves;
     for (int i = 1; i <= 8; ++i)
         moves.insert(moves.end(), {"mousemove", std::to_string(cx + 55 + 10 * i), std::to_string(cy)});
-    moves.insert(moves.end(), {"mouseup", "1", "sleep", "0.2", "keyup", "v"});
+    moves.insert(moves.end(), {"mouseup", "1"});
     ASSERT_EQ(xdotool(moves), 0);
+    cursorAfter(dragging, "the release");
+    ASSERT_EQ(xdotool({"keyup", "v"}), 0);
     parkPointer();
     // Moved 80 pixels right (the line's thick part is read: its start
     // tapers off): bare where it began, painted beyond its old end.
@@ -126,10 +154,13 @@ TEST_F(ProgramToolsX11, VHeldWithADragOnThePucksOuterRingMovesTheLayer)
     EXPECT_FALSE(paintedAt(x1 + 100, y));
     // Undoing the commit and the move with the brush current reopens the
     // transform as it was before the move; the next V shows it there.
-    ASSERT_EQ(xdotool({"key", "ctrl+z", "sleep", "0.2", "key", "ctrl+z", "sleep", "0.2", "keydown", "v", "sleep", "0.2",
-                       "keyup", "v"}),
-              0);
-    EXPECT_TRUE(eventually([&] { return paintedAt(x1 - 40, y) && !paintedAt(x1 + 60, y); })) << output();
+    // Keys reach the program in order, so only the result is waited for.
+    const auto back = [&] { return paintedAt(x1 - 40, y) && !paintedAt(x1 + 60, y); };
+    ASSERT_EQ(xdotool({"key", "ctrl+z", "key", "ctrl+z"}), 0);
+    ASSERT_TRUE(eventually(back)) << output();
+    ASSERT_EQ(xdotool({"keydown", "v", "keyup", "v"}), 0);
+    settledWindow();
+    EXPECT_TRUE(back()) << output();
 }
 
 class ProgramEyeDropperX11 : public ProgramToolsX11 {

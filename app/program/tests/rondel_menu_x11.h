@@ -1,14 +1,18 @@
 #pragma once
 // The Rondel as the program tests drive it: a hand-written menu file whose
 // button 0 carries a chosen command on its upper item, read at the next
-// start, and the xdotool steps that choose a marking-menu item by press,
-// rest, move and release.
+// start, and the choice of a marking-menu item by press, move and release,
+// each step once the screen shows the one before it was taken.
 #include "app/program/tests/program_process.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
+
+// Last: Xlib's macros would rename words in the headers above.
+#include "app/program/tests/x11_session.h"
 
 namespace x11_session {
 
@@ -34,24 +38,33 @@ inline void writeRondelMenuWithUpperItem(const PrivateEnvironment& env, int uppe
            "  </MM>\n</RondelMMDefinition>\n";
 }
 
-// xdotool's arguments: press on a marking-menu button at (x, y), rest until
-// the menu shows, move by (dx, dy) in six steps and release there.
-inline std::vector<std::string> markingMenuChoice(int x, int y, int dx, int dy)
+// How a test runs xdotool on its display.
+using XdotoolRun = std::function<int(std::vector<std::string>)>;
+
+// Chooses a marking-menu item: a press on the button at (x, y), then, once
+// the menu's own window shows (it holds the pointer from then on), a move by
+// (dx, dy) and the release there, which reach it in their order; done when
+// the menu's window has closed. False when the menu never showed or never
+// closed.
+inline bool chooseMarkingMenuItem(Display* display, const XdotoolRun& xdotool, int x, int y, int dx, int dy)
 {
-    std::vector<std::string> arguments = {"mousemove", std::to_string(x), std::to_string(y), "mousedown", "1", "sleep",
-                                          "0.4"};
+    const auto menuShown = [&] { return findViewableWindow(display, "Marking Menu") != 0; };
+    if (xdotool({"mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"}) != 0)
+        return false;
+    const bool shown = eventually(menuShown);
+    std::vector<std::string> moves;
     for (int i = 1; i <= 6; ++i)
-        arguments.insert(arguments.end(), {"mousemove", std::to_string(x + dx * i / 6), std::to_string(y + dy * i / 6),
-                                           "sleep", "0.05"});
-    arguments.insert(arguments.end(), {"sleep", "0.3", "mouseup", "1"});
-    return arguments;
+        moves.insert(moves.end(), {"mousemove", std::to_string(x + dx * i / 6), std::to_string(y + dy * i / 6)});
+    moves.insert(moves.end(), {"mouseup", "1"});
+    return xdotool(moves) == 0 && shown && eventually([&] { return !menuShown(); });
 }
 
-// Choosing button 0's upper item of a right-handed Rondel in a canvas view
+// Chooses button 0's upper item of a right-handed Rondel in a canvas view
 // whose left edge is viewLeft and whose last row is viewBottom - 1.
-inline std::vector<std::string> rondelUpperItemChoice(int viewLeft, int viewBottom)
+inline bool chooseRondelUpperItem(Display* display, const XdotoolRun& xdotool, int viewLeft, int viewBottom)
 {
-    return markingMenuChoice(viewLeft + kRondelButton0X, viewBottom - 1 - kRondelButton0Y, 0, -120);
+    return chooseMarkingMenuItem(display, xdotool, viewLeft + kRondelButton0X, viewBottom - 1 - kRondelButton0Y, 0,
+                                 -120);
 }
 
 }  // namespace x11_session

@@ -13,7 +13,6 @@ namespace x11_session {
 
 class ShellServicesProgramX11 : public PaintingProgramX11 {
 protected:
-    bool shown(const char* title) const { return findViewableWindow(m_display, title) != 0; }
     static bool isFile(const std::string& path)
     {
         struct stat info {};
@@ -21,15 +20,6 @@ protected:
     }
     // The PDF once a reader takes it whole.
     static bool readablePdf(const std::string& path) { return isFile(path) && runCommand({"pdfinfo", path}) == 0; }
-    // Types a full path into the file dialog's name field and confirms it.
-    void answerFileDialog(const char* title, const std::string& path)
-    {
-        ASSERT_TRUE(eventually([&] { return shown(title); })) << output();
-        ASSERT_EQ(xdotool({"key", "Home", "shift+End"}), 0);
-        ASSERT_EQ(xdotool({"type", path}), 0);
-        ASSERT_EQ(xdotool({"key", "Return"}), 0);
-        ASSERT_TRUE(eventually([&] { return !shown(title); })) << output();
-    }
     // A stroke along the screen row, waited for on the screen.
     void paintStroke(int row)
     {
