@@ -1,8 +1,9 @@
 // PNG through libpng: every colour type and depth expands to 8-bit B, G, R, A
-// (16-bit samples keep their high byte); writes 8-bit RGBA, unfiltered.
+// (16-bit samples keep their high byte); writes 8-bit RGBA.
 #include "platform/gdiplus/picture.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -181,11 +182,14 @@ Status encodePng(const Picture& picture, const EncodeOptions&, Bytes& out)
     if (picture.dpiX > 0 && picture.dpiY > 0)
         png_set_pHYs(png, info, resolutionField(picture.dpiX / kInchesPerMetre, PNG_UINT_31_MAX),
                      resolutionField(picture.dpiY / kInchesPerMetre, PNG_UINT_31_MAX), PNG_RESOLUTION_METER);
-    // Unfiltered rows at zlib level 6, the settings libvips saves with: the
-    // adaptive filters cost far more time than they save in size on
-    // painted pictures.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    // Each row takes whichever of the none, sub, up and Paeth filters leaves
+    // the smallest sum of distances from zero, at zlib level 6 with the
+    // filtered-data strategy: the choice most PNG writers make. Unfiltered
+    // painted rows leave deflate long, poor matches: files several times
+    // larger and slower to write.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP | PNG_FILTER_PAETH);
     png_set_compression_level(png, 6);
+    png_set_compression_strategy(png, Z_FILTERED);
     png_write_info(png, info);
     png_set_bgr(png);
     for (int y = 0; y < picture.height; ++y)
