@@ -2,6 +2,7 @@
 // uncompressed, with bit-field masks or run-length coded (8 and 4 bits),
 // rows in either order; writes 32-bit rows bottom-up with a 40-byte header.
 #include "platform/gdiplus/bmp_dib.h"
+#include "platform/gdiplus/large_pages.h"
 
 #include <cstring>
 #include <new>
@@ -325,7 +326,7 @@ Status encodeBmp(const Picture& picture, const EncodeOptions&, Bytes& out)
     if (total > 0xffffffffu)
         return ValueOverflow;
     out.clear();
-    out.reserve(std::size_t(total));
+    reserveOnLargePages(out, std::size_t(total));
     out.push_back('B');
     out.push_back('M');
     put32(out, std::uint32_t(total));

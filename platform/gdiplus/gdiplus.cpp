@@ -3,6 +3,7 @@
 #include "foundation/files/safe_save.h"
 #include "foundation/strings/istring.h"
 #include "platform/gdiplus/bmp_dib.h"
+#include "platform/gdiplus/large_pages.h"
 #include "platform/gdiplus/picture.h"
 #include "platform/gdiplus/pixel_words.h"
 
@@ -50,6 +51,7 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, St
     ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
     if (ok) {
         try {
+            reserveOnLargePages(bytes, std::size_t(size));
             bytes.resize(std::size_t(size));
         } catch (const std::bad_alloc&) {
             std::fclose(file);
@@ -166,9 +168,11 @@ Image::Image(IStream* stream, BOOL)
     std::uint64_t position = 0;
     stream->Seek(0, STREAM_SEEK_CUR, &position);
     const std::uint64_t size = stream->Size();
+    const std::size_t count = std::size_t(size > position ? size - position : 0);
     std::vector<std::uint8_t> bytes;
     try {
-        bytes.resize(std::size_t(size > position ? size - position : 0));
+        reserveOnLargePages(bytes, count);
+        bytes.resize(count);
     } catch (const std::bad_alloc&) {
         setStatus(OutOfMemory);
         return;
