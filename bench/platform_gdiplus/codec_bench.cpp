@@ -205,9 +205,10 @@ void encodeVips(benchmark::State& state, const Format& format, int megapixels, b
     vips_copy_file(source, &image, nullptr);  // decoded once, in memory
     // PNG rows filtered as ours are (none, sub, up or Paeth, whichever
     // leaves the smallest sum; the flags 8, 16, 32 and 128), at the same
-    // level.
+    // level; TIFF without a predictor, as ours and PIL's are (libvips
+    // otherwise differences the rows and codes a tenth of the data).
     const std::string options = format.id == Gdiplus::ImageFormatJPEG   ? "[Q=90]"
-                                : format.id == Gdiplus::ImageFormatTIFF ? "[compression=lzw]"
+                                : format.id == Gdiplus::ImageFormatTIFF ? "[compression=lzw,predictor=none]"
                                 : format.id == Gdiplus::ImageFormatPNG  ? "[compression=6,filter=184]"
                                                                         : "";
     const std::string suffix = format.extension + options;
