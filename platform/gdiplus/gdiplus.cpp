@@ -6,6 +6,7 @@
 #include "platform/gdiplus/large_pages.h"
 #include "platform/gdiplus/picture.h"
 #include "platform/gdiplus/pixel_words.h"
+#include "platform/gdiplus/read_buffer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,7 +29,7 @@ Status takeFault() { return Status(g_nextFault.exchange(Ok)); }
 
 std::string utf8Path(const WCHAR* path) { return path ? std::string(kyString::IString(path).asUTF8()) : std::string(); }
 
-bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, Status& status)
+bool readWholeFile(const std::string& path, ReadBuffer& bytes, Status& status)
 {
     // Only a regular file is read: opened without waiting, a FIFO or a device
     // is refused instead of blocking the reader or reading without end.
@@ -67,7 +68,7 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, St
 }
 
 // The bytes of an image file named by a caller of the library, or why not.
-Status readImageFile(const WCHAR* filename, std::vector<std::uint8_t>& bytes)
+Status readImageFile(const WCHAR* filename, ReadBuffer& bytes)
 {
     if (!g_started)
         return GdiplusNotInitialized;
@@ -147,7 +148,7 @@ Image::Image(const WCHAR* filename, const DecodeLimits& limits) { decodeFile(fil
 
 void Image::decodeFile(const WCHAR* filename, const DecodeLimits& limits)
 {
-    std::vector<std::uint8_t> bytes;
+    ReadBuffer bytes;
     const Status status = readImageFile(filename, bytes);
     if (status != Ok)
         setStatus(status);
@@ -169,7 +170,7 @@ Image::Image(IStream* stream, BOOL)
     stream->Seek(0, STREAM_SEEK_CUR, &position);
     const std::uint64_t size = stream->Size();
     const std::size_t count = std::size_t(size > position ? size - position : 0);
-    std::vector<std::uint8_t> bytes;
+    ReadBuffer bytes;
     try {
         reserveOnLargePages(bytes, count);
         bytes.resize(count);
@@ -498,7 +499,7 @@ Status GetImageEncoders(UINT count, UINT size, ImageCodecInfo* encoders)
 Status ReadImageHeader(const WCHAR* filename, ImageHeader& header)
 {
     header = ImageHeader();
-    std::vector<std::uint8_t> bytes;
+    ReadBuffer bytes;
     Status status = readImageFile(filename, bytes);
     if (status != Ok)
         return status;

@@ -20,8 +20,8 @@ void adviseLargePages(void* data, std::size_t bytes);
 
 // Reserves room for `count` elements in an empty vector, untouched, and
 // advises it as above; a vector with that much room already keeps it.
-template <typename T>
-void reserveOnLargePages(std::vector<T>& empty, std::size_t count)
+template <typename T, typename Allocator>
+void reserveOnLargePages(std::vector<T, Allocator>& empty, std::size_t count)
 {
     if (empty.capacity() >= count)
         return;
