@@ -11,10 +11,11 @@ namespace Gdiplus {
 // page by page as soon as it is allocated; with 4 KB pages that costs one
 // fault, and one zeroed page, per 4 KB, which took most of a large decode's
 // time. Only blocks of at least kLargePageBlockBytes (a megapixel's words)
-// are advised, and only the whole 2 MB pages inside them: the C library
-// mostly maps blocks that large on their own, and where one comes from its
-// heap the advice still covers none of its neighbours. Nothing happens when
-// the system refuses.
+// are advised, and only the whole 2 MB pages inside them, so the advice
+// covers no neighbouring block. The C library maps most blocks that large
+// on their own; one that comes from its heap and is used again gains too
+// (fewer address translations as it is streamed through). Nothing happens
+// when the system refuses.
 constexpr std::size_t kLargePageBlockBytes = std::size_t(4) << 20;
 void adviseLargePages(void* data, std::size_t bytes);
 
