@@ -11,6 +11,8 @@
 //   repetitions, for every format but GIF encoding: PIL's GIF encoder
 //   builds an adaptive palette where ours maps to a fixed colour cube, so
 //   that row ("pil_other_palette") is shown without a ratio.
+// Every encoding row shows the size of the file it wrote (file_bytes), so
+// that speed is compared at a like size.
 // Clock: the benchmark's own timing, which is the CPU time of every thread
 // of the process doing the work (CLOCK_PROCESS_CPUTIME_ID here, Python's
 // process_time in PIL's process), so that libvips's worker threads count.
@@ -183,12 +185,15 @@ void decodeVips(benchmark::State& state, const Format& format, int megapixels, b
 void encodeOurs(benchmark::State& state, const Format& format, int megapixels)
 {
     std::unique_ptr<Gdiplus::Bitmap> bitmap = bitmapOf(sideFor(megapixels));
-    timed(state, megapixels, [&bitmap, &format] {
+    std::uint64_t fileBytes = 0;
+    timed(state, megapixels, [&bitmap, &format, &fileBytes] {
         Gdiplus::IStream* stream = nullptr;
         Gdiplus::CreateStreamOnHGlobal(nullptr, 1, &stream);
         bitmap->Save(stream, &format.id, quality90());
+        fileBytes = stream->Size();
         stream->Release();
     });
+    state.counters["file_bytes"] = double(fileBytes);
 }
 
 void encodeVips(benchmark::State& state, const Format& format, int megapixels, bool oneThread)
@@ -198,16 +203,24 @@ void encodeVips(benchmark::State& state, const Format& format, int megapixels, b
     VipsImage* source = vips_image_new_from_file(path.c_str(), nullptr);
     VipsImage* image = nullptr;
     vips_copy_file(source, &image, nullptr);  // decoded once, in memory
+    // PNG rows filtered as ours are (none, sub, up or Paeth, whichever
+    // leaves the smallest sum; the flags 8, 16, 32 and 128), at the same
+    // level; TIFF without a predictor, as ours and PIL's are (libvips
+    // otherwise differences the rows and codes a tenth of the data).
     const std::string options = format.id == Gdiplus::ImageFormatJPEG   ? "[Q=90]"
-                                : format.id == Gdiplus::ImageFormatTIFF ? "[compression=lzw]"
+                                : format.id == Gdiplus::ImageFormatTIFF ? "[compression=lzw,predictor=none]"
+                                : format.id == Gdiplus::ImageFormatPNG  ? "[compression=6,filter=184]"
                                                                         : "";
     const std::string suffix = format.extension + options;
-    timed(state, megapixels, [image, &suffix] {
+    size_t fileBytes = 0;
+    timed(state, megapixels, [image, &suffix, &fileBytes] {
         void* bytes = nullptr;
         size_t size = 0;
         vips_image_write_to_buffer(image, suffix.c_str(), &bytes, &size, nullptr);
+        fileBytes = size;
         g_free(bytes);
     });
+    state.counters["file_bytes"] = double(fileBytes);
     g_object_unref(image);
     g_object_unref(source);
 }
@@ -221,14 +234,17 @@ void viaPil(benchmark::State& state, const Format& format, int megapixels, const
                                 format.pilName + (megapixels == 1 ? " 10" : " 2");
     for (auto _ : state) {
         double seconds = 0;
+        double fileBytes = 0;
         if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-            if (std::fscanf(pipe, "%lf", &seconds) != 1)
+            if (std::fscanf(pipe, "%lf %lf", &seconds, &fileBytes) != 2)
                 seconds = 0;
             ::pclose(pipe);
         }
         state.SetIterationTime(seconds);
         const double pixels = double(sideFor(megapixels)) * double(sideFor(megapixels));
         state.counters["MP/s"] = seconds > 0 ? pixels / 1e6 / seconds : 0;
+        if (mode[0] == 'e')
+            state.counters["file_bytes"] = fileBytes;
     }
 }
 

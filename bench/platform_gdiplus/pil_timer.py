@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """pil_timer.py decode|encode FILE FORMAT REPEATS: CPU seconds of this
 process (every thread) per decode of FILE or per encode of its picture into
-FORMAT, measured inside one process so that starting Python is not counted."""
+FORMAT, measured inside one process so that starting Python is not counted,
+then the size of the last file encoded (0 when decoding)."""
 import io
 import sys
 import time
@@ -13,11 +14,14 @@ picture = Image.open(path)
 picture.load()
 options = {"quality": 90} if fmt == "JPEG" else {}
 options.update({"compression": "tiff_lzw"} if fmt == "TIFF" else {})
+size = 0
 start = time.process_time()
 for _ in range(repeats):
     if mode == "decode":
         image = Image.open(path)
         image.load()
     else:
-        picture.save(io.BytesIO(), fmt, **options)
-print((time.process_time() - start) / repeats)
+        out = io.BytesIO()
+        picture.save(out, fmt, **options)
+        size = out.tell()
+print((time.process_time() - start) / repeats, size)

@@ -2,6 +2,7 @@
 // uncompressed, with bit-field masks or run-length coded (8 and 4 bits),
 // rows in either order; writes 32-bit rows bottom-up with a 40-byte header.
 #include "platform/gdiplus/bmp_dib.h"
+#include "platform/gdiplus/large_pages.h"
 
 #include <cstring>
 #include <new>
@@ -197,6 +198,23 @@ void expandRunLength(const DibLayout& d, const std::uint8_t* bits, std::size_t s
     }
 }
 
+// The file's little-endian words are this machine's: each is loaded whole
+// and gathered into `alphaBits` as it is copied, in one pass that the
+// compiler takes many words at a time (the rows are told apart from the
+// file's bytes).
+void copyPlainWords(std::uint32_t* __restrict dst, const std::uint8_t* __restrict src, std::size_t count,
+                    std::uint32_t& alphaBits)
+{
+    std::uint32_t gathered = 0;
+    for (std::size_t x = 0; x < count; ++x) {
+        std::uint32_t word;
+        std::memcpy(&word, src + 4 * x, 4);
+        dst[x] = word;
+        gathered |= word;
+    }
+    alphaBits |= gathered;
+}
+
 // The bytes the pixels need at least: whole rows, or for run-length coding
 // one byte per so many pixels (the coding can skip areas without data).
 bool bitsCanHold(const DibLayout& d, std::size_t bitsSize)
@@ -264,10 +282,7 @@ Status decodeDib(const std::uint8_t* info, std::size_t infoSize, const std::uint
         const std::uint8_t* src = bits + (d.topDown ? y : d.height - 1 - y) * stride;
         std::uint32_t* dst = out.row(int(y));
         if (plainWords) {
-            for (std::int64_t x = 0; x < d.width; ++x) {
-                dst[x] = u32(src + 4 * x);
-                alphaBits |= dst[x];
-            }
+            copyPlainWords(dst, src, std::size_t(d.width), alphaBits);
             continue;
         }
         for (std::int64_t x = 0; x < d.width; ++x) {
@@ -325,7 +340,7 @@ Status encodeBmp(const Picture& picture, const EncodeOptions&, Bytes& out)
     if (total > 0xffffffffu)
         return ValueOverflow;
     out.clear();
-    out.reserve(std::size_t(total));
+    reserveOnLargePages(out, std::size_t(total));
     out.push_back('B');
     out.push_back('M');
     put32(out, std::uint32_t(total));
@@ -342,12 +357,12 @@ Status encodeBmp(const Picture& picture, const EncodeOptions&, Bytes& out)
     put32(out, resolutionField(picture.dpiY / kMetresPerInch, 0x7fffffff));
     put32(out, 0);
     put32(out, 0);
-    const std::size_t headerBytes = out.size();
-    out.resize(std::size_t(total));
-    std::uint8_t* dst = out.data() + headerBytes;
+    // The rows are appended into the room reserved, never zeroed first.
     const std::size_t rowSize = std::size_t(picture.width) * 4;
-    for (int y = picture.height - 1; y >= 0; --y, dst += rowSize)
-        std::memcpy(dst, picture.row(y), rowSize);
+    for (int y = picture.height - 1; y >= 0; --y) {
+        const auto* row = reinterpret_cast<const std::uint8_t*>(picture.row(y));
+        out.insert(out.end(), row, row + rowSize);
+    }
     return Ok;
 }
 

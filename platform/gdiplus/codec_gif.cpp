@@ -6,6 +6,7 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -96,6 +97,20 @@ Status readFirstFrame(GifFileType* gif, const MemoryReader& reader, Picture& out
             if (status != Ok || limits.headerOnly)
                 return status;
             std::vector<GifPixelType> line(std::size_t(desc.Width));
+            // The word each index paints. The transparent index and those
+            // past the table paint none: their pixels keep the new
+            // picture's zero, as every pixel is reached once.
+            std::uint32_t wordOf[256];
+            for (int index = 0; index < 256; ++index) {
+                wordOf[index] = 0;
+                if (index != transparent && index < colours->ColorCount) {
+                    const GifColorType& c = colours->Colors[index];
+                    wordOf[index] = 0xff000000u | (std::uint32_t(c.Red) << 16) | (std::uint32_t(c.Green) << 8) | c.Blue;
+                }
+            }
+            // The frame's columns that fall on the screen.
+            const int firstColumn = std::max(0, -desc.Left);
+            const int endColumn = int(std::min<std::int64_t>(desc.Width, std::int64_t(out.width) - desc.Left));
             // Interlaced frames store every 8th row from 0, every 8th from
             // 4, every 4th from 2, then every 2nd from 1.
             const int starts[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
@@ -110,14 +125,9 @@ Status readFirstFrame(GifFileType* gif, const MemoryReader& reader, Picture& out
                     const int ty = desc.Top + y;
                     if (ty < 0 || ty >= out.height)
                         continue;
-                    for (int x = 0; x < desc.Width; ++x) {
-                        const int tx = desc.Left + x;
-                        const int index = line[std::size_t(x)];
-                        if (tx < 0 || tx >= out.width || index == transparent || index >= colours->ColorCount)
-                            continue;
-                        const GifColorType& c = colours->Colors[index];
-                        out.row(ty)[tx] = 0xff000000u | (std::uint32_t(c.Red) << 16) | (c.Green << 8) | c.Blue;
-                    }
+                    std::uint32_t* row = out.row(ty);
+                    for (int x = firstColumn; x < endColumn; ++x)
+                        row[desc.Left + x] = wordOf[line[std::size_t(x)]];
                 }
             return Ok;
         }

@@ -2,6 +2,7 @@
 // straight alpha survives exactly); every other layout, YCbCr JPEG-coded
 // ones (new and old style) among them, goes through libtiff's RGBA reader.
 // Writes 8-bit RGBA with unassociated alpha, LZW-compressed.
+#include "platform/gdiplus/large_pages.h"
 #include "platform/gdiplus/picture.h"
 
 #include <tiffio.h>
@@ -282,7 +283,7 @@ Status encodeTiff(const Picture& picture, const EncodeOptions&, Bytes& out)
     // Room for the uncompressed pixels up front (within a bound), so the
     // strips seldom move as the output grows; room never written costs little.
     const std::size_t room = std::size_t(picture.width) * std::size_t(picture.height) * 4 + 4096;
-    out.reserve(room < kReservedOutputLimit ? room : kReservedOutputLimit);
+    reserveOnLargePages(out, room < kReservedOutputLimit ? room : kReservedOutputLimit);
     MemoryFile file;
     file.out = &out;
     TIFF* tiff =

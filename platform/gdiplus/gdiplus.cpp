@@ -3,8 +3,10 @@
 #include "foundation/files/safe_save.h"
 #include "foundation/strings/istring.h"
 #include "platform/gdiplus/bmp_dib.h"
+#include "platform/gdiplus/large_pages.h"
 #include "platform/gdiplus/picture.h"
 #include "platform/gdiplus/pixel_words.h"
+#include "platform/gdiplus/read_buffer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,7 +29,7 @@ Status takeFault() { return Status(g_nextFault.exchange(Ok)); }
 
 std::string utf8Path(const WCHAR* path) { return path ? std::string(kyString::IString(path).asUTF8()) : std::string(); }
 
-bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, Status& status)
+bool readWholeFile(const std::string& path, ReadBuffer& bytes, Status& status)
 {
     // Only a regular file is read: opened without waiting, a FIFO or a device
     // is refused instead of blocking the reader or reading without end.
@@ -50,6 +52,7 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, St
     ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
     if (ok) {
         try {
+            reserveOnLargePages(bytes, std::size_t(size));
             bytes.resize(std::size_t(size));
         } catch (const std::bad_alloc&) {
             std::fclose(file);
@@ -65,7 +68,7 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, St
 }
 
 // The bytes of an image file named by a caller of the library, or why not.
-Status readImageFile(const WCHAR* filename, std::vector<std::uint8_t>& bytes)
+Status readImageFile(const WCHAR* filename, ReadBuffer& bytes)
 {
     if (!g_started)
         return GdiplusNotInitialized;
@@ -145,7 +148,7 @@ Image::Image(const WCHAR* filename, const DecodeLimits& limits) { decodeFile(fil
 
 void Image::decodeFile(const WCHAR* filename, const DecodeLimits& limits)
 {
-    std::vector<std::uint8_t> bytes;
+    ReadBuffer bytes;
     const Status status = readImageFile(filename, bytes);
     if (status != Ok)
         setStatus(status);
@@ -166,9 +169,11 @@ Image::Image(IStream* stream, BOOL)
     std::uint64_t position = 0;
     stream->Seek(0, STREAM_SEEK_CUR, &position);
     const std::uint64_t size = stream->Size();
-    std::vector<std::uint8_t> bytes;
+    const std::size_t count = std::size_t(size > position ? size - position : 0);
+    ReadBuffer bytes;
     try {
-        bytes.resize(std::size_t(size > position ? size - position : 0));
+        reserveOnLargePages(bytes, count);
+        bytes.resize(count);
     } catch (const std::bad_alloc&) {
         setStatus(OutOfMemory);
         return;
@@ -494,7 +499,7 @@ Status GetImageEncoders(UINT count, UINT size, ImageCodecInfo* encoders)
 Status ReadImageHeader(const WCHAR* filename, ImageHeader& header)
 {
     header = ImageHeader();
-    std::vector<std::uint8_t> bytes;
+    ReadBuffer bytes;
     Status status = readImageFile(filename, bytes);
     if (status != Ok)
         return status;

@@ -1,5 +1,7 @@
 #include "platform/gdiplus/picture.h"
 
+#include "platform/gdiplus/large_pages.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -22,6 +24,7 @@ Status allocatePicture(Picture& picture, std::int64_t width, std::int64_t height
     if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels)
         return OutOfMemory;
     try {
+        reserveOnLargePages(picture.words, std::size_t(width * height));
         picture.words.assign(std::size_t(width * height), 0u);
     } catch (const std::bad_alloc&) {
         return OutOfMemory;
