@@ -1,9 +1,6 @@
 // PNG through libpng: every colour type and depth expands to 8-bit B, G, R, A
-// (16-bit samples keep their high byte); writes 8-bit RGBA, the image data of
-// all but small pictures filtered and deflated here (png_writer.h).
-#include "platform/gdiplus/pixel_words.h"
-#include "platform/gdiplus/png_row_filter.h"
-#include "platform/gdiplus/png_writer.h"
+// (16-bit samples keep their high byte); writes 8-bit RGBA.
+#include "platform/gdiplus/picture.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -89,81 +86,6 @@ double leastImageDataBytes(png_uint_32 width, png_uint_32 height, int colorType,
     return double(height) * (1 + rowBytes);
 }
 
-constexpr int kDeflateLevel = 6;
-// libpng's own sizes: its deflate window and memory level, the output
-// buffer that each IDAT chunk fills, and the image data up to which it
-// narrows the window.
-constexpr int kWindowBits = 15, kMemoryLevel = 8;
-constexpr std::size_t kImageDataChunkBytes = 8192;
-constexpr double kSmallImageDataBytes = 16384;
-
-// Filters the picture's rows and deflates them into IDAT chunks, as
-// libpng's row writer does with the same settings. The stream is ended
-// whatever happens.
-class ImageDataWriter {
-public:
-    explicit ImageDataWriter(png_structp png) : m_png(png) {}
-    ~ImageDataWriter()
-    {
-        if (m_started)
-            deflateEnd(&m_stream);
-    }
-
-    Status write(const Picture& picture)
-    {
-        if (deflateInit2(&m_stream, kDeflateLevel, Z_DEFLATED, kWindowBits, kMemoryLevel, Z_FILTERED) != Z_OK)
-            return OutOfMemory;
-        m_started = true;
-        m_chunk.resize(kImageDataChunkBytes);
-        m_stream.next_out = m_chunk.data();
-        m_stream.avail_out = uInt(m_chunk.size());
-        PngRowFilter filter(std::size_t(picture.width));
-        const uInt rowBytes = uInt(picture.width) * 4 + 1;
-        for (int y = 0; y < picture.height; ++y) {
-            const PngFilter chosen = filter.filter(picture.row(y), y ? picture.row(y - 1) : nullptr);
-            std::uint32_t* words = filter.filtered();
-            swapRedBlue(words, std::size_t(picture.width));
-            auto* typed = reinterpret_cast<std::uint8_t*>(words) - 1;
-            *typed = std::uint8_t(chosen);
-            if (!deflateAll(typed, rowBytes, Z_NO_FLUSH))
-                return GenericError;
-        }
-        if (!deflateAll(nullptr, 0, Z_FINISH))
-            return GenericError;
-        const std::size_t rest = m_chunk.size() - m_stream.avail_out;
-        if (rest)
-            png_write_chunk(m_png, reinterpret_cast<png_const_bytep>("IDAT"), m_chunk.data(), rest);
-        return Ok;
-    }
-
-private:
-    // Feeds the bytes in, writing each chunk as it fills; with Z_FINISH,
-    // until the stream ends.
-    bool deflateAll(std::uint8_t* bytes, uInt count, int flush)
-    {
-        m_stream.next_in = bytes;
-        m_stream.avail_in = count;
-        for (;;) {
-            const int result = deflate(&m_stream, flush);
-            if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
-                return false;
-            if (m_stream.avail_out == 0) {
-                png_write_chunk(m_png, reinterpret_cast<png_const_bytep>("IDAT"), m_chunk.data(), m_chunk.size());
-                m_stream.next_out = m_chunk.data();
-                m_stream.avail_out = uInt(m_chunk.size());
-                continue;
-            }
-            if (flush == Z_FINISH ? result == Z_STREAM_END : m_stream.avail_in == 0)
-                return true;
-        }
-    }
-
-    png_structp m_png;
-    z_stream m_stream{};
-    bool m_started = false;
-    std::vector<std::uint8_t> m_chunk;
-};
-
 }  // namespace
 
 Status decodePng(const std::uint8_t* data, std::size_t size, Picture& out, const DecodeLimits& limits)
@@ -239,13 +161,7 @@ Status decodePng(const std::uint8_t* data, std::size_t size, Picture& out, const
     return Ok;
 }
 
-bool pngImageDataOwnRoadFits(int width, int height)
-{
-    // libpng deflates image data of up to 16 KB with a smaller window.
-    return double(height) * (double(width) * 4 + 1) > kSmallImageDataBytes;
-}
-
-Status writePng(const Picture& picture, PngRowsRoad road, Bytes& out)
+Status encodePng(const Picture& picture, const EncodeOptions&, Bytes& out)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, quietWarning);
     if (!png)
@@ -256,8 +172,6 @@ Status writePng(const Picture& picture, PngRowsRoad road, Bytes& out)
         return OutOfMemory;
     }
     out.clear();
-    // Declared before the jump's start, so that a jump back finds it.
-    ImageDataWriter imageData(png);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return GenericError;
@@ -274,31 +188,15 @@ Status writePng(const Picture& picture, PngRowsRoad road, Bytes& out)
     // painted rows leave deflate long, poor matches: files several times
     // larger and slower to write.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP | PNG_FILTER_PAETH);
-    png_set_compression_level(png, kDeflateLevel);
+    png_set_compression_level(png, 6);
     png_set_compression_strategy(png, Z_FILTERED);
     png_write_info(png, info);
-    if (road == PngRowsRoad::OwnFilters) {
-        const Status status = imageData.write(picture);
-        if (status != Ok) {
-            png_destroy_write_struct(&png, &info);
-            return status;
-        }
-        png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
-    } else {
-        png_set_bgr(png);
-        for (int y = 0; y < picture.height; ++y)
-            png_write_row(png, reinterpret_cast<png_const_bytep>(picture.row(y)));
-        png_write_end(png, info);
-    }
+    png_set_bgr(png);
+    for (int y = 0; y < picture.height; ++y)
+        png_write_row(png, reinterpret_cast<png_const_bytep>(picture.row(y)));
+    png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return Ok;
-}
-
-Status encodePng(const Picture& picture, const EncodeOptions&, Bytes& out)
-{
-    return writePng(
-        picture,
-        pngImageDataOwnRoadFits(picture.width, picture.height) ? PngRowsRoad::OwnFilters : PngRowsRoad::Library, out);
 }
 
 }  // namespace Gdiplus

@@ -23,14 +23,11 @@ struct FormatCase {
     GUID format;
     bool keepsAlpha;  // partial alpha survives
     bool lossy;
-    int width = 37, height = 23;
 };
 
-// The larger PNG has image data enough for the writer's own filter road.
 const FormatCase kFormats[] = {
-    {"png", ImageFormatPNG, true, false},  {"bmp", ImageFormatBMP, true, false},
-    {"tif", ImageFormatTIFF, true, false}, {"gif", ImageFormatGIF, false, false},
-    {"jpg", ImageFormatJPEG, false, true}, {"png_large", ImageFormatPNG, true, false, 150, 90},
+    {"png", ImageFormatPNG, true, false},  {"bmp", ImageFormatBMP, true, false},  {"tif", ImageFormatTIFF, true, false},
+    {"gif", ImageFormatGIF, false, false}, {"jpg", ImageFormatJPEG, false, true},
 };
 
 double psnr(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
@@ -117,7 +114,7 @@ class CodecRoundTrip : public gdiplus_test::Started, public ::testing::WithParam
 TEST_P(CodecRoundTrip, DecodesWhatItEncodesAndOutsideReadersAgree)
 {
     const FormatCase& c = GetParam();
-    const int width = c.width, height = c.height;
+    const int width = 37, height = 23;
     std::vector<std::uint32_t> words =
         c.lossy ? smoothWords(width, height) : patternWords(width, height, !c.keepsAlpha);
     const bool gif = c.format == ImageFormatGIF;
