@@ -7,6 +7,9 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
 #include <string>
 
 class PrivateEnvironment {
@@ -15,8 +18,11 @@ public:
     {
         const char* tmp = ::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/app.XXXXXX";
+        // Without its folder every path below would start at the root of
+        // the file system, where a test's fake tools would overwrite real ones.
         if (!::mkdtemp(&pattern[0]))
-            return;
+            throw std::runtime_error("no private folder could be made from " + pattern + ": " +
+                                     std::strerror(errno));
         m_root = pattern;
         ::setenv("HOME", m_root.c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", folder("config").c_str(), 1);

@@ -52,6 +52,8 @@ protected:
         m_bin = env.root() + "/bin";
         ::mkdir(m_bin.c_str(), 0700);
         m_log = env.root() + "/xdg-email.log";
+        m_savedPath = ::getenv("PATH") ? ::getenv("PATH") : "";
+        m_savedTemp = ::getenv("TMPDIR") ? ::getenv("TMPDIR") : "";
         ::setenv("PATH", m_bin.c_str(), 1);
         ::setenv("TMPDIR", env.root().c_str(), 1);
         ZnShellHost& host = ZnShellHost::installed();
@@ -68,6 +70,13 @@ protected:
         w32test::answerMessageBoxes(nullptr);
         ZnWinMailManager::install().removeTempFolder();
         ZnShellHost::installed() = ZnShellHost();
+        // The next test's private folder is made under the temporary folder
+        // this one had, which its end removes.
+        ::setenv("PATH", m_savedPath.c_str(), 1);
+        if (m_savedTemp.empty())
+            ::unsetenv("TMPDIR");
+        else
+            ::setenv("TMPDIR", m_savedTemp.c_str(), 1);
     }
 
     void installFakeMailClient()
@@ -90,7 +99,7 @@ protected:
     bool optionsOk = true;
     const char16_t* optionsFile = u"";
     std::vector<std::u16string> messages;
-    std::string m_bin, m_log;
+    std::string m_bin, m_log, m_savedPath, m_savedTemp;
 };
 
 TEST_F(MailTest, WithoutXdgEmailTheMessageCarriesOnlyTheHelpSentence)
