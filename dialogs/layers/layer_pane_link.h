@@ -1,9 +1,9 @@
 #pragma once
 // What the layers editor reaches of the layer pane, which owns the editor
 // model that runs in the program: its copy of the operation dispatcher, its
-// reorder, where its rows are and whether it shows. The pane (or, until it
-// exists, the program's stand-in) installs itself; none is installed by
-// default, and the layer actions then refuse.
+// reorder, where its rows are and whether it shows. The layer pane's
+// controller installs itself while it lives; without a pane none is
+// installed, and the layer actions then refuse.
 #include "foundation/strings/istring.h"
 
 class ZnLayersEditorController;
