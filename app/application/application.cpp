@@ -37,7 +37,7 @@ ZnApplication::ZnApplication()
 
 ZnApplication::~ZnApplication() { kyPreferenceResetEventHandler::unregisterHandler(this); }
 
-void ZnApplication::loadPreferences() { readApplicationPreferences(); }
+void ZnApplication::loadPreferences() { m_preferencesRead = readApplicationPreferences(); }
 
 void ZnApplication::saveUserPreferences() { writeApplicationPreferences(); }
 

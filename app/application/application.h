@@ -18,6 +18,9 @@ public:
     // Reads the user preference file; missing or unreadable files leave
     // the defaults, without a message.
     void loadPreferences();
+    // Whether loadPreferences found a user preference file to read: false
+    // on the program's first start for this user.
+    bool preferencesRead() const { return m_preferencesRead; }
     void saveUserPreferences();
     // Saves what a started application holds, then deletes the object; a
     // later instance() makes a new one.
@@ -49,6 +52,7 @@ private:
 
     kyThread::Mutex m_lock{true};
     bool m_started = false;
+    bool m_preferencesRead = false;
     float* m_penPressureMultiplier;
     float* m_steadyStrokeSmoothness;
     bool* m_leftHanded;

@@ -6,6 +6,7 @@
 #include "platform/w32/core/types.h"
 
 struct ZnToolPanePlace {
+    float paneX = 0, paneWidth = 0;
     float paneY = 0, paneHeight = 0;
     float mainY = 0, mainHeight = 0;
 };
@@ -13,3 +14,8 @@ struct ZnToolPanePlace {
 // False while the panes are off or the tool pane is hidden, or without a
 // main window.
 bool toolPanePlace(w32::HWND mainWindow, ZnToolPanePlace* place);
+
+// The brush pad as the program starts: one that would lie under the shown
+// tool pane moves down on the canvas to just below it, and keeps that
+// place; a pad clear of it, or a canvas too low for it, stays.
+void keepBrushPadClearOfToolPane(w32::HWND mainWindow, w32::HWND canvasWindow);

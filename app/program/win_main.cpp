@@ -21,6 +21,7 @@
 #include "app/program/sketch_window.h"
 #include "app/program/termination_close.h"
 #include "app/program/tool_palette_wiring.h"
+#include "app/program/tool_pane_place.h"
 #include "app/program/tool_wiring.h"
 #include "app/services/locale_manager.h"
 #include "app/services/version_manager.h"
@@ -39,6 +40,7 @@
 #include "dialogs/image/canvas_size_controller.h"
 #include "dialogs/image/image_dialogs.h"
 #include "dialogs/layers/layers_editor_actions.h"
+#include "dialogs/small/splash_dialog.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
 #include "fileformats/manager/image_file_manager.h"
 #include "fileformats/paintcore_binding/paint_core_binding.h"
@@ -200,6 +202,8 @@ int ZnWinMain::run()
             m_brushEditor = std::make_unique<ZnBrushEditorWiring>();
             m_brushEditor->attach(m_mainFrame->handle());
             m_panes = std::make_unique<ZnPaneWiring>(m_mainFrame->handle());
+            if (ZnWinSketchViewController* canvas = m_mainFrame->canvas())
+                keepBrushPadClearOfToolPane(m_mainFrame->handle(), canvas->window().handle());
             m_toolPalette = std::make_unique<ZnToolPaletteWiring>(m_mainFrame->handle());
             setGestureMainWindow(m_mainFrame->handle());
             ZnTouchDeviceList::instance().startDevices();
@@ -218,6 +222,7 @@ int ZnWinMain::run()
     m_ddeServer->setWindow(frameMade ? m_mainFrame->handle() : nullptr);
     if (started) {
         computeDpiScale(m_mainFrame->handle());
+        welcomeOnFirstStart();
         startNotifications(m_mainFrame->handle());
         logStep("running");
         pumpMessages();
@@ -334,6 +339,20 @@ bool ZnWinMain::playTestRecording()
     logStep("start-up: test playback");
     m_playbackCanvas = std::make_unique<ZnDocumentPlaybackCanvas>(*m_mainFrame->canvas());
     return settings.playRecording(*m_playbackCanvas);
+}
+
+void ZnWinMain::welcomeOnFirstStart()
+{
+    if (ZnApplication::instance()->preferencesRead() || ZnTestSettings::instance().hasRecording())
+        return;
+    ZnSplashSettings settings;
+    settings.productName = ZnVersionManager::instance()->productName();
+    settings.programFolder = ZnVersionManager::instance()->installFolder();
+    settings.languageId = ZnLocaleManager::instance()->currentLanguage().languageId;
+    // The splash disables the frame while it shows and gives it the
+    // keyboard back when it closes.
+    if (runSplash(m_mainFrame->handle(), {ZnSplashController::kWelcomePage}, settings) == 0)
+        kyLog::printf("Splash", "The start goes on without the welcome page\n");
 }
 
 void ZnWinMain::initCommonControls()

@@ -79,6 +79,10 @@ private:
     // Plays the test recording, when one was given, on a canvas of its own;
     // false when the program should end afterwards.
     bool playTestRecording();
+    // The welcome page over the main window on the first start for this
+    // user (no preference file was read); other starts and recorded runs
+    // go to work at once.
+    void welcomeOnFirstStart();
 
     w32::HINSTANCE m_instance;
     ZnWinDRXInfo m_drxInfo;

@@ -107,6 +107,9 @@ TEST(ProgramLifecycleX11, WindowWithEmptyCanvasThenCloseEndsCleanly)
     Display* display = XOpenDisplay(xvfb.name().c_str());
     ASSERT_NE(display, nullptr);
 
+    // Not the first start, whose welcome page keeps the keys from the frame
+    // while it shows (the splash test quits after it).
+    writePreferences(env, "");
     const Child child = start(env, {"/NOCHECK", "/CONSOLE"}, true);
     ASSERT_GT(child.pid, 0);
     Window window = 0;
