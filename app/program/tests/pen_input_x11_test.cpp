@@ -1,8 +1,9 @@
 // Pen and touch input of the main frame on a private Xvfb, from XInput 2
 // device events handed to the X11 back end's decoder (Xvfb has no pen or
 // touch device): a pen drag with rising pressure paints darker along its
-// path, the eraser end drag erases, and two fingers spreading zoom the view
-// where the free-transform solver says. The screenshots are read back from
+// path, the eraser end drag erases, two fingers spreading zoom the view
+// where the free-transform solver says, and the Stylus Responsiveness slider
+// dragged with the mouse (xdotool) changes the next stroke. The screenshots are read back from
 // the X server and judged by PIL. Skipped without Xvfb.
 #include <gtest/gtest.h>
 
@@ -30,8 +31,10 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -191,6 +194,31 @@ protected:
         }
         return {rows, sum};
     }
+    // A mouse drag with xdotool on the X server, pressed on the slider's
+    // thumb and let go at the slider's left (toLess) or right end; what the
+    // server sends back is handled before it returns.
+    void dragSliderThumb(HWND slider, bool toLess)
+    {
+        RECT client{};
+        ASSERT_TRUE(GetClientRect(slider, &client));
+        POINT origin{0, 0};
+        ClientToScreen(slider, &origin);
+        const int low = int(SendMessageW(slider, TBM_GETRANGEMIN, 0, 0));
+        const int high = int(SendMessageW(slider, TBM_GETRANGEMAX, 0, 0));
+        const int position = int(SendMessageW(slider, TBM_GETPOS, 0, 0));
+        const int width = client.right - 1;
+        const int y = origin.y + client.bottom / 2;
+        const int from = origin.x + width * (position - low) / std::max(1, high - low);
+        const int to = toLess ? origin.x : origin.x + width;
+        std::string command = "env DISPLAY=" + m_server->name() + " xdotool mousemove " + std::to_string(from) + " " +
+                              std::to_string(y) + " mousedown 1";
+        for (int step = 1; step <= 4; ++step)
+            command += " mousemove " + std::to_string(from + (to - from) * step / 4) + " " + std::to_string(y);
+        command += " mouseup 1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        ASSERT_TRUE(waitUntil([&] { return int(SendMessageW(slider, TBM_GETPOS, 0, 0)) == (toLess ? low : high); }))
+            << SendMessageW(slider, TBM_GETPOS, 0, 0);
+    }
     // The darkest red near each canvas point of a screenshot, read by PIL.
     std::vector<int> darkness(const std::vector<std::pair<int, int>>& points)
     {
@@ -234,6 +262,8 @@ TEST_F(PenInputX11, MovingTheStylusSliderChangesTheNextStrokeWithoutARestart)
 {
     // The same recorded stroke, at a light constant pressure, before and
     // after the slider moves from "More" to "Less" (multiplier 1 to 2).
+    if (std::system("command -v xdotool >/dev/null") != 0)
+        GTEST_SKIP() << "xdotool moves the slider";
     const auto stroke = [&](int y) { penDrag(kPen, x11::PointerDevice::Kind::Pen, 60, 300, y, 16000, 16000); };
     stroke(100);
     const std::pair<int, unsigned> before = strokeAt(180, 100);
@@ -247,20 +277,19 @@ TEST_F(PenInputX11, MovingTheStylusSliderChangesTheNextStrokeWithoutARestart)
     const HWND slider = GetDlgItem(controller->dialog().hwnd(), 1000);
     ASSERT_NE(slider, nullptr);
     ASSERT_TRUE(IsWindowEnabled(slider)) << "the brush in use reacts to pressure";
-    // The window stays open beside the frame while the pen paints.
-    SetWindowPos(controller->dialog().hwnd(), nullptr, 520, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageW(slider, TBM_SETPOS, TRUE, 0);
-    SendMessageW(controller->dialog().hwnd(), WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 0), LPARAM(slider));
+    // The window stays open beside the strokes while the pen paints, its
+    // slider on the screen for the mouse.
+    SetWindowPos(controller->dialog().hwnd(), nullptr, 440, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     settle();
+    dragSliderThumb(slider, true);
     EXPECT_FLOAT_EQ(controller->pressureMultiplier(), 2.0f);
     stroke(220);
     const std::pair<int, unsigned> after = strokeAt(180, 220);
     EXPECT_GT(after.second, before.second) << "the same pressure counts for more";
     EXPECT_GE(after.first, before.first);
     // Back to "More": the stroke is as light as the first one again.
-    SendMessageW(slider, TBM_SETPOS, TRUE, 100);
-    SendMessageW(controller->dialog().hwnd(), WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 0), LPARAM(slider));
-    settle();
+    dragSliderThumb(slider, false);
+    EXPECT_FLOAT_EQ(controller->pressureMultiplier(), 1.0f);
     stroke(340);
     EXPECT_EQ(strokeAt(180, 340), before);
 }
