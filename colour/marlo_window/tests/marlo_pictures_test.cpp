@@ -49,8 +49,8 @@ TEST(MarloPictures, AtScaleTwoEveryPictureIsItsOwnDoubleSizeDrawing)
         EXPECT_EQ(doubled->getHeight(), 2 * normal->getHeight()) << name;
         // The drawn variant itself, not the single-size picture enlarged.
         const std::string doubledName = name.substr(0, name.rfind('.')) + "@2x" + name.substr(name.rfind('.'));
-        ilImageRef drawn(
-            kyResourceManager::instance()->loadImage(kyString::IString(doubledName.c_str(), kyString::UTF8Encoding).c_str()));
+        ilImageRef drawn(kyResourceManager::instance()->loadImage(
+            kyString::IString(doubledName.c_str(), kyString::UTF8Encoding).c_str()));
         ASSERT_TRUE(drawn) << doubledName;
         EXPECT_EQ(pixelsOf(doubled.get()), pixelsOf(drawn.get())) << name;
     }
