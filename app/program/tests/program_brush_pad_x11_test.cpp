@@ -48,9 +48,9 @@ protected:
     // Pixels that are not white about the pad's centre.
     int padPixels() const
     {
-        const ScreenPart part = readScreen(m_display, kPadCentreX - 40, kPadCentreY - 40, 80, 80);
+        const ScreenPart around = readScreen(m_display, kPadCentreX - 40, kPadCentreY - 40, 80, 80);
         return int(
-            std::count_if(part.pixels.begin(), part.pixels.end(), [](std::uint32_t p) { return p != 0xFFFFFFu; }));
+            std::count_if(around.pixels.begin(), around.pixels.end(), [](std::uint32_t p) { return p != 0xFFFFFFu; }));
     }
     // Opens the Window menu with Brush Puck, its fourth item, selected and
     // answers whether its check mark shows: something in the item's check
