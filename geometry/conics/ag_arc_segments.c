@@ -90,6 +90,8 @@ AG_SPLINE* ag_arc_segments_spline(const AG_ARC_SEGMENTS* arc, int dim, int form)
         return NULL;
     AG_CNODE* q = bs->node0;
     ag_cnode_set_knot(q, 0.0);
+    if (!q->t)
+        goto refused;
     q->prev->t = q->t;
     set_cv(q, arc->end[0], 1.0, dim);
     double t = 0.0;
@@ -97,10 +99,17 @@ AG_SPLINE* ag_arc_segments_spline(const AG_ARC_SEGMENTS* arc, int dim, int form)
         t += piece_length(arc->end[j], arc->mid[j], arc->w[j], arc->end[j + 1]);
         q = q->next;
         ag_cnode_set_knot(q, t);
+        if (!q->t)
+            goto refused;
         set_cv(q, arc->mid[j], arc->w[j], dim);
         q = q->next;
         q->t = q->prev->t;
         set_cv(q, arc->end[j + 1], 1.0, dim);
     }
     return bs;
+
+refused:
+    /* A spline with a knot missing would be taken for a whole one. */
+    ag_bs_free((void**)&bs);
+    return NULL;
 }

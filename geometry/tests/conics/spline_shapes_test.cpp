@@ -5,6 +5,7 @@
 
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/tests/curves/spline_helpers.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -334,3 +335,31 @@ TEST_F(SplineShapes, ArcMidpointReplacesTheCentre)
 }
 
 }  // namespace
+
+// Memory refused at any request while a circle or an arc is made gives no
+// spline, or a whole one; never one with a knot missing, and nothing leaks.
+TEST_F(SplineShapes, ARefusedAllocationGivesNoCircleOrAWholeOne)
+{
+    const double c[3] = {0, 0, 0}, n[3] = {0, 0, 1}, a[3] = {0, 1, 0}, b[3] = {1, 0, 0};
+    for (int shape = 0; shape < 2; ++shape)
+        for (long refusal = 0; refusal < 40; ++refusal) {
+            SCOPED_TRACE(testing::Message() << (shape ? "arc" : "circle") << ", refusal " << refusal);
+            const long live = kernel_test::live_allocations();
+            int status = -1;
+            ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+            kernel_test::refuse_at() = refusal;
+            AG_SPLINE* bs = shape ? ag_bs_arc_center(a, b, c, n, 1.0, 3, &status) : ag_bs_circle(c, 1.0, n, 3, &status);
+            kernel_test::refuse_at() = -1;
+            ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+            if (bs) {
+                for (AG_CNODE* q = bs->node0; q; q = q->next)
+                    ASSERT_NE(q->t, nullptr);
+                EXPECT_EQ(ag_check(bs), 0);
+                EXPECT_LE(radius_error(bs, c, 1.0, 400), 1e-14);
+                ag_bs_free((void**)&bs);
+            }
+            if (!kernel_test::pools_on()) {
+                EXPECT_EQ(kernel_test::live_allocations(), live);
+            }
+        }
+}
