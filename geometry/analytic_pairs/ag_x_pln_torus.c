@@ -46,6 +46,30 @@ int ag_x_pln_torus_class(const AG_PLANE_DATA* pln, const AG_TORUS_DATA* tor, dou
     return 1;
 }
 
+/* How near curve ends must lie for the chaining of answer pieces
+ * (ag_crv_split_chains, which the driver runs on every answer) to join
+ * them. */
+#define CHAIN_REACH 1.220703125e-4
+
+/* 1 when an end of one curve of the list lies within CHAIN_REACH of an end
+ * of another but farther than tol from it: chained, the two would be
+ * joined across the gap. */
+static int ends_would_join(const AG_CRVS_LIST* list, double tol)
+{
+    for (AG_CRVS* a = list ? list->crvs0 : NULL; a; a = a->next)
+        for (AG_CRVS* b = a->next; b; b = b->next)
+            for (int i = 0; i < 2; ++i)
+                for (int j = 0; j < 2; ++j) {
+                    double P[3], Q[3];
+                    if (ag_crv_end_pt_rc(a->crv, i, P) || ag_crv_end_pt_rc(b->crv, j, Q))
+                        return 1;
+                    double d = ag_v_dist(P, Q, 3);
+                    if (d < CHAIN_REACH && d > tol)
+                        return 1;
+                }
+    return 0;
+}
+
 /* The curves and points of src moved to the end of dst's. */
 static void take_answer(AG_XSS_3D_HEADER* dst, AG_XSS_3D_HEADER* src)
 {
@@ -137,6 +161,11 @@ int ag_x_pln_torus(AG_XSS_3D_HEADER* hdr, int flag, double tol, int* err)
         ag_crv_get_domain(l->crv, d);
         ag_crv_join_splines(d[0], l->crv);
     }
+    /* Arcs of the two circles ending on one edge of a partial torus lie
+     * as close together there as the circles: an answer the chaining would
+     * corrupt is refused instead. */
+    if (ok && !*err && ends_would_join(work.x_crvs, on_tol))
+        ok = 0;
     if (!ok || *err) {
         drop_answer(&work);
         /* The tracer cannot follow these circles: the pair is refused, not

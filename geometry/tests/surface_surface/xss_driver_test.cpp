@@ -430,6 +430,44 @@ TEST_F(XssDriverTest, TorusAndPlanesGiveTheirLoops)
     }
 }
 
+// A quarter of the torus against level planes near its top circle: the
+// inner and the outer arc end on the patch's edges, where the chaining of
+// the answer's pieces would join them once they lie nearer than 1.2e-4 (6e-5
+// at 1e-9 below the top): that pair is refused, told to the host, not
+// answered with one curve jumping between the arcs; 1e-6 below, the two
+// arcs.
+TEST_F(XssDriverTest, APartialTorusNearItsTopCircleGivesBothArcsOrIsRefused)
+{
+    int code = 0;
+    const double c[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, ref[3] = {1, 0, 0};
+    A = own(ag_srf_torus_patch(c, axis, 1.0, 0.4, ref, 0, M_PI / 2, 0, 2 * M_PI, &code));
+    for (double below : {1e-6, 1e-9}) {
+        B = own(xss_cases::level_plane(0.4 - below));
+        for (int swap = 0; swap < 2; ++swap) {
+            SCOPED_TRACE(testing::Message() << below << " below, swap " << swap);
+            {
+                heard_errors::Recording recording;
+                run(swap ? B : A, swap ? A : B);
+            }
+            if (below < 1e-8) {
+                EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
+                EXPECT_EQ(x3d.x_crvs, nullptr);
+                const auto& heard = heard_errors::list();
+                EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](const std::pair<int, int>& e) {
+                    return e == std::make_pair((int)AG_XSS_ERR_UNTRACED, (int)AG_XSS_UNTRACED_CLOSED_FORM);
+                }));
+                continue;
+            }
+            ASSERT_EQ(err, 0);
+            ASSERT_EQ(count(x3d.x_crvs), 2);
+            for (AG_CRVS* l = x3d.x_crvs->crvs0; l; l = l->next) {
+                EXPECT_LT(off_surface(l->crv, A), 1e-9);
+                EXPECT_LT(off_surface(l->crv, B), 1e-9);
+            }
+        }
+    }
+}
+
 // Planes tilted from the level near the top circle are no case for the
 // closed form: the general route answers them whole (every curve on both
 // surfaces, every exact point of the section within 1e-5 of a curve) or
