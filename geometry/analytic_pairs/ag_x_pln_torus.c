@@ -53,7 +53,7 @@ int ag_x_pln_torus_class(const AG_PLANE_DATA* pln, const AG_TORUS_DATA* tor, dou
 
 /* 1 when an end of one curve of the list lies within CHAIN_REACH of an end
  * of another but farther than tol from it: chained, the two would be
- * joined across the gap. */
+ * joined across the gap. An end that cannot be had counts as such. */
 static int ends_would_join(const AG_CRVS_LIST* list, double tol)
 {
     for (AG_CRVS* a = list ? list->crvs0 : NULL; a; a = a->next)
@@ -61,7 +61,7 @@ static int ends_would_join(const AG_CRVS_LIST* list, double tol)
             for (int i = 0; i < 2; ++i)
                 for (int j = 0; j < 2; ++j) {
                     double P[3], Q[3];
-                    if (ag_crv_end_pt_rc(a->crv, i, P) || ag_crv_end_pt_rc(b->crv, j, Q))
+                    if (ag_crv_end_pt(a->crv, i, P) < 0 || ag_crv_end_pt(b->crv, j, Q) < 0)
                         return 1;
                     double d = ag_v_dist(P, Q, 3);
                     if (d < CHAIN_REACH && d > tol)
@@ -147,8 +147,8 @@ int ag_x_pln_torus(AG_XSS_3D_HEADER* hdr, int flag, double tol, int* err)
      * which curve ends are taken to meet when pieces are chained: each is
      * kept as one spline, and they start on opposite sides of the axis,
      * so no end of one lies near an end of the other. */
-    double a[3], e1[3], e2[3];
-    ag_v_ortho_frame(tor->axis, a, e1, e2);
+    double axis[3], e1[3], e2[3];
+    ag_v_ortho_frame(tor->axis, axis, e1, e2);
     int ok = 1;
     for (int i = kind == 1 ? 1 : 0; ok && i < 2; ++i) {
         double dir[3], from[3];
