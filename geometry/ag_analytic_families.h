@@ -210,11 +210,13 @@ int ag_x_srf_srf_overlap(AG_XSS_3D_HEADER* hdr, double tol, int* err);
  * on it); else 0. */
 int ag_srf_srf_lie_on(AG_SURFACE* A, AG_SURFACE* B, double tol);
 /* The special-pair intersection of the header's surfaces: nonzero when it
- * was handled here, 0 when the general intersection must run. */
+ * was handled here, 0 when the general intersection must run. tol is the
+ * caller's distance tolerance (the plane/torus pair classifies by it; the
+ * other pairs keep their own). */
 int ag_x_srf_srf_special(AG_XSS_3D_HEADER* hdr, double tol, int* err);
 /* The same for a caller that has found the surfaces' boxes meet within its tol
  * (ag_srf_srf_may_meet), which is not asked again. */
-int ag_x_srf_srf_special_met(AG_XSS_3D_HEADER* hdr, int* err);
+int ag_x_srf_srf_special_met(AG_XSS_3D_HEADER* hdr, double tol, int* err);
 
 /* ---- Two surfaces touching at a point -------------------------------------------------- */
 

@@ -145,6 +145,14 @@ typedef struct AG_SPH_SPH_RESULT {
  * from inside, 3 from outside (point), 4 the same sphere (dist below tol),
  * 5 a circle (point its centre, dir its normal, radius). */
 int ag_x_sph_sph_class(const AG_SPHERE_DATA* s1, const AG_SPHERE_DATA* s2, double tol, AG_SPH_SPH_RESULT* out);
+/* A plane and a torus: -1 the plane is not perpendicular to the axis
+ * (within a small share of tol over the torus) or the tube reaches within
+ * tol of the axis; 0 none; 1 the plane touches the torus along its top or
+ * bottom circle within tol (radius R in both slots of radii); 2 two
+ * circles, radii R - d and R + d with d = sqrt(r^2 - s^2) above tol, s the
+ * plane's height above the torus's centre. centre: the circles' centre on
+ * the axis (the tangent circle's on the torus). */
+int ag_x_pln_torus_class(const AG_PLANE_DATA* pln, const AG_TORUS_DATA* tor, double tol, double* centre, double* radii);
 /* 1 when two cone surfaces are the same cone within tol (dist the larger
  * of the two end measures), else 0 (also when a record fails, err set). */
 int ag_cone_cone_same(int* err, AG_SURFACE* A, AG_SURFACE* B, double tol, double* dist);
@@ -191,14 +199,20 @@ int ag_srf_iso_plane(AG_SURFACE* srf, int dir, double x, double* point, double* 
  * surface near its iso-curve; tol is the parallel tolerance. 0 on error. */
 int ag_circle_srf_isos(AG_SURFACE* srf, const double* centre, const double* axis, double radius, double tol,
                        AG_CP_LIST* list, int* err);
+/* The same with the crossings kept when they lie within dist_tol of the
+ * surface (1e-6 above). */
+int ag_circle_srf_isos_tol(AG_SURFACE* srf, const double* centre, const double* axis, double radius, double tol,
+                           double dist_tol, AG_CP_LIST* list, int* err);
 /* The circular curve from start through the sweep about the unit axis,
  * with breakpoints at the listed points (their fourth slot receives their
  * angle; the list is sorted by it); null when an arc fails. */
 AG_CURVE* ag_circle_arcs(const double* centre, const double* axis, double radius, const double* start, double sweep,
                          AG_CP_LIST* list);
-/* The spans of the circle spline that lie on both surfaces, chained, to
- * the header's x_crvs; isolated points on both to x_pts. */
+/* The spans of the circle spline that lie on both surfaces (within 1e-6,
+ * or tol), chained, to the header's x_crvs; isolated points on both to
+ * x_pts. err AG_XSS_ERR_MEMORY when a span or point cannot be kept. */
 void ag_circle_trim_to_srfs(AG_XSS_3D_HEADER* hdr, AG_SPLINE* bs, int* err);
+void ag_circle_trim_to_srfs_tol(AG_XSS_3D_HEADER* hdr, AG_SPLINE* bs, double tol, int* err);
 
 /* ---- Common normals and critical point pairs --------------------------------------------- */
 

@@ -29,6 +29,13 @@ int ag_cyl_project_pt(const double* p, const AG_CYLINDER_DATA* cyl, double* out)
  * then of second: 1, 0 on error or when the circle cannot be built. */
 int ag_x_circle_output(AG_XSS_3D_HEADER* hdr, AG_SURFACE* first, AG_SURFACE* second, const double* centre,
                        const double* normal, double radius, int* err);
+/* The same with the circle's points taken as on a surface within tol. */
+int ag_x_circle_output_tol(AG_XSS_3D_HEADER* hdr, AG_SURFACE* first, AG_SURFACE* second, const double* centre,
+                           const double* normal, double radius, double tol, int* err);
+/* The same with the circle starting at from (a point of it; null: at its
+ * first crossing of a knot iso-curve). */
+int ag_x_circle_output_at(AG_XSS_3D_HEADER* hdr, AG_SURFACE* first, AG_SURFACE* second, const double* centre,
+                          const double* normal, double radius, const double* from, double tol, int* err);
 
 /* Cylinder/sphere; flag 1: srfA is the cylinder. */
 int ag_x_cyl_sph(AG_XSS_3D_HEADER* hdr, int flag, int* err);
@@ -36,6 +43,12 @@ int ag_x_cyl_sph(AG_XSS_3D_HEADER* hdr, int flag, int* err);
 int ag_x_cyl_cyl(AG_XSS_3D_HEADER* hdr, int* err);
 /* Plane (PLANE or PLNQUAD)/sphere; flag 1: srfA is the plane. */
 int ag_x_pln_sph(AG_XSS_3D_HEADER* hdr, int flag, int* err);
+/* Plane (PLANE or PLNQUAD)/torus, the plane perpendicular to the axis
+ * (ag_x_pln_torus_class, with the caller's tol); flag 1: srfA is the
+ * plane. 0 for any other plane, which the general intersection takes.
+ * When a circle cannot be made, nothing is written and the pair is
+ * refused (err set, AG_XSS_ERR_UNTRACED when no callee said why). */
+int ag_x_pln_torus(AG_XSS_3D_HEADER* hdr, int flag, double tol, int* err);
 
 /* At most 8 segments of a plane/plane intersection or overlap border. */
 typedef struct AG_PLN_SEGS {

@@ -60,17 +60,31 @@ static void add_crv(AG_CRVS_LIST** list, AG_CURVE* crv)
 int ag_x_circle_output(AG_XSS_3D_HEADER* hdr, AG_SURFACE* first, AG_SURFACE* second, const double* centre,
                        const double* normal, double radius, int* err)
 {
+    return ag_x_circle_output_tol(hdr, first, second, centre, normal, radius, 1e-6, err);
+}
+
+int ag_x_circle_output_tol(AG_XSS_3D_HEADER* hdr, AG_SURFACE* first, AG_SURFACE* second, const double* centre,
+                           const double* normal, double radius, double tol, int* err)
+{
+    return ag_x_circle_output_at(hdr, first, second, centre, normal, radius, NULL, tol, err);
+}
+
+int ag_x_circle_output_at(AG_XSS_3D_HEADER* hdr, AG_SURFACE* first, AG_SURFACE* second, const double* centre,
+                          const double* normal, double radius, const double* from, double tol, int* err)
+{
     AG_CP_LIST* list = ag_cpl_new(NULL, NULL, 0, 4);
     if (!list) {
         *err = 1;
         return 0;
     }
-    int ok = ag_circle_srf_isos(first, centre, normal, radius, SQRT_EPS, list, err) && !*err &&
-             ag_circle_srf_isos(second, centre, normal, radius, SQRT_EPS, list, err) && !*err;
+    int ok = ag_circle_srf_isos_tol(first, centre, normal, radius, SQRT_EPS, tol, list, err) && !*err &&
+             ag_circle_srf_isos_tol(second, centre, normal, radius, SQRT_EPS, tol, list, err) && !*err;
     AG_CURVE* circle = NULL;
     if (ok) {
         double start[3], e1[3], e2[3], e3[3];
-        if (list->cp1) {
+        if (from) {
+            ag_v_copy(from, start, 3);
+        } else if (list->cp1) {
             double d[3];
             ag_v_sub(list->cp1->P, centre, d, 3);
             ok = ag_v_unit_tol(d, e1, 3, 1e-6);
@@ -86,7 +100,7 @@ int ag_x_circle_output(AG_XSS_3D_HEADER* hdr, AG_SURFACE* first, AG_SURFACE* sec
     ag_free(&pl);
     if (!circle)
         return 0;
-    ag_circle_trim_to_srfs(hdr, circle->bs0, err);
+    ag_circle_trim_to_srfs_tol(hdr, circle->bs0, tol, err);
     void* pc = circle;
     ag_free(&pc);
     return !*err;

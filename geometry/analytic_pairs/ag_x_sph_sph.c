@@ -74,6 +74,12 @@ static int listed(const AG_CP_LIST* list, const double* P)
 int ag_circle_srf_isos(AG_SURFACE* srf, const double* centre, const double* axis, double radius, double tol,
                        AG_CP_LIST* list, int* err)
 {
+    return ag_circle_srf_isos_tol(srf, centre, axis, radius, tol, 1e-6, list, err);
+}
+
+int ag_circle_srf_isos_tol(AG_SURFACE* srf, const double* centre, const double* axis, double radius, double tol,
+                           double dist_tol, AG_CP_LIST* list, int* err)
+{
     double knots[MAX_KNOTS], U[2], V[2];
     ag_srf_domain(srf, U, V);
     for (int dir = 0; dir < 2; ++dir) {
@@ -85,17 +91,23 @@ int ag_circle_srf_isos(AG_SURFACE* srf, const double* centre, const double* axis
             double q[3], nrm[3], pts[2][3];
             if (!ag_srf_iso_plane(srf, dir, knots[i], q, nrm))
                 continue;
-            int m = ag_circle_pln_x(centre, axis, radius, q, nrm, tol, 1e-6, pts);
+            int m = ag_circle_pln_x(centre, axis, radius, q, nrm, tol, dist_tol, pts);
             for (int k = 0; k < m; ++k) {
                 if (listed(list, pts[k]))
                     continue;
                 double u = 0.0, v = 0.0, d = 0.0;
-                int on = ag_srf_special_project(srf, pts[k], &u, &v, 1e-6, &d, err);
+                int on = ag_srf_special_project(srf, pts[k], &u, &v, dist_tol, &d, err);
                 if (err && *err)
                     return 0;
                 if (on && fabs((dir == 0 ? u : v) - knots[i]) < 0.1 * range) {
                     double P4[4] = {pts[k][0], pts[k][1], pts[k][2], 0.0};
+                    int before = list->n;
                     ag_cp_append_pt(list, P4, 4);
+                    if (list->n == before) {
+                        if (err)
+                            *err = AG_XSS_ERR_MEMORY;
+                        return 0;
+                    }
                 }
             }
         }
@@ -154,29 +166,41 @@ AG_CURVE* ag_circle_arcs(const double* centre, const double* axis, double radius
     if (!bs)
         return NULL;
     bs->ctype = AG_CIRCLE;
-    return ag_crv_from_bs(bs);
+    AG_CURVE* crv = ag_crv_from_bs(bs);
+    if (!crv)
+        ag_bs_release(&bs);
+    return crv;
 }
 
-static void add_pt(AG_XSS_3D_HEADER* hdr, const double* P)
+/* A point that cannot be kept sets err: the answer would lack it. */
+static void add_pt(AG_XSS_3D_HEADER* hdr, const double* P, int* err)
 {
     if (!hdr->x_pts)
         hdr->x_pts = ag_cpl_new(NULL, NULL, 0, 3);
+    int n = hdr->x_pts ? hdr->x_pts->n : -1;
     if (hdr->x_pts)
         ag_cp_append_pt(hdr->x_pts, P, 3);
+    if (!hdr->x_pts || hdr->x_pts->n == n)
+        *err = AG_XSS_ERR_MEMORY;
 }
 
-/* On both surfaces within 1e-6 and inside their domains. */
-static int on_both(AG_XSS_3D_HEADER* hdr, const double* P, int* err)
+/* On both surfaces within tol and inside their domains. */
+static int on_both(AG_XSS_3D_HEADER* hdr, const double* P, double tol, int* err)
 {
     double u, v, d;
-    int a = ag_srf_special_project(hdr->srfA, P, &u, &v, 1e-6, &d, err);
+    int a = ag_srf_special_project(hdr->srfA, P, &u, &v, tol, &d, err);
     if (*err || !a)
         return 0;
-    int b = ag_srf_special_project(hdr->srfB, P, &u, &v, 1e-6, &d, err);
+    int b = ag_srf_special_project(hdr->srfB, P, &u, &v, tol, &d, err);
     return !*err && b;
 }
 
 void ag_circle_trim_to_srfs(AG_XSS_3D_HEADER* hdr, AG_SPLINE* bs, int* err)
+{
+    ag_circle_trim_to_srfs_tol(hdr, bs, 1e-6, err);
+}
+
+void ag_circle_trim_to_srfs_tol(AG_XSS_3D_HEADER* hdr, AG_SPLINE* bs, double tol, int* err)
 {
     AG_CURVE* out = NULL;
     int closed = ag_bs_is_closed(bs), remembered = 0, marked = 0;
@@ -192,39 +216,44 @@ void ag_circle_trim_to_srfs(AG_XSS_3D_HEADER* hdr, AG_SPLINE* bs, int* err)
         double M[3], S[3], E[3];
         bs->node = q;
         ag_eval_pt(0.5 * (t0 + t1), bs, M);
-        int in = on_both(hdr, M, err);
+        int in = on_both(hdr, M, tol, err);
         if (*err)
             break;
         if (in) {
             bs->node = q;
             AG_SPLINE* piece = ag_bs_span_bezier(bs, NULL);
-            if (piece) {
-                if (!out) {
-                    out = ag_crv_from_bs(piece);
-                    if (out)
-                        out->form = -1;
-                } else {
-                    ag_crv_append_bs(out, piece);
-                }
+            if (piece && out) {
+                ag_crv_append_bs(out, piece);
+            } else if (piece) {
+                out = ag_crv_from_bs(piece);
+                if (out)
+                    out->form = -1;
+                else
+                    ag_bs_free((void**)&piece);
+            }
+            if (!piece || !out) {
+                /* A span that cannot be kept refuses the whole circle. */
+                *err = AG_XSS_ERR_MEMORY;
+                break;
             }
             marked = 0;
             continue;
         }
         ag_eval_pt(t0, bs, S);
         ag_eval_pt(t1, bs, E);
-        if (on_both(hdr, S, err)) {
+        if (on_both(hdr, S, tol, err)) {
             if ((first && !closed) || (!first && marked))
-                add_pt(hdr, S);
+                add_pt(hdr, S, err);
             else if (first && closed)
                 remembered = 1;
         }
         if (*err)
             break;
         marked = 0;
-        if (on_both(hdr, E, err)) {
+        if (on_both(hdr, E, tol, err)) {
             if (is_last) {
                 if (!closed || remembered)
-                    add_pt(hdr, E);
+                    add_pt(hdr, E, err);
             } else {
                 marked = 1;
             }
@@ -233,8 +262,8 @@ void ag_circle_trim_to_srfs(AG_XSS_3D_HEADER* hdr, AG_SPLINE* bs, int* err)
             break;
     }
     bs->node = bs->node0;
-    if (out && !*err)
-        ag_crv_split_chains(0.0, out, 0, &hdr->x_crvs);
+    if (out && !*err && !ag_crv_split_chains(0.0, out, 0, &hdr->x_crvs))
+        *err = AG_XSS_ERR_MEMORY;
     if (out) {
         void* p = out;
         ag_free(&p);
@@ -251,8 +280,8 @@ int ag_x_sph_sph(AG_XSS_3D_HEADER* hdr, int* err)
     AG_SPH_SPH_RESULT r;
     int kind = ag_x_sph_sph_class(a, b, 1e-6, &r);
     if (kind == 2 || kind == 3) {
-        if (on_both(hdr, r.point, err))
-            add_pt(hdr, r.point);
+        if (on_both(hdr, r.point, 1e-6, err))
+            add_pt(hdr, r.point, err);
         return *err ? 0 : 1;
     }
     if (kind != 5)

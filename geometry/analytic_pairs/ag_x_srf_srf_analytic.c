@@ -1,8 +1,8 @@
 /* The entry of the closed-form surface/surface intersection: two special
  * surfaces that are the same get their overlap border; otherwise the pair
- * of kinds picks its constructor. Pairs without one (tori, a planar
- * quadrilateral against a cylinder or cone) answer 0, so the general
- * intersection runs. */
+ * of kinds picks its constructor. Pairs without one (tori against anything
+ * but a plane across the axis, a planar quadrilateral against a cylinder
+ * or cone) answer 0, so the general intersection runs. */
 #include "geometry/ag_analytic_families.h"
 
 /* PLANE and PLNQUAD are both planar; other kinds outside 1..5 are not
@@ -62,10 +62,10 @@ int ag_x_srf_srf_special(AG_XSS_3D_HEADER* hdr, double tol, int* err)
     *err = 0;
     if (!hdr || !ag_srf_srf_may_meet(hdr->srfA, hdr->srfB, tol))
         return 0;
-    return ag_x_srf_srf_special_met(hdr, err);
+    return ag_x_srf_srf_special_met(hdr, tol, err);
 }
 
-int ag_x_srf_srf_special_met(AG_XSS_3D_HEADER* hdr, int* err)
+int ag_x_srf_srf_special_met(AG_XSS_3D_HEADER* hdr, double tol, int* err)
 {
     *err = 0;
     if (!hdr)
@@ -76,13 +76,17 @@ int ag_x_srf_srf_special_met(AG_XSS_3D_HEADER* hdr, int* err)
     int r = ag_x_srf_srf_overlap(hdr, 1e-6, err);
     if (r)
         return r;
-    enum { PLANE = AG_SRF_PLANE, CYL = AG_SRF_CYLINDER, CONE = AG_SRF_CONE, SPH = AG_SRF_SPHERE };
+    enum { PLANE = AG_SRF_PLANE, CYL = AG_SRF_CYLINDER, CONE = AG_SRF_CONE, SPH = AG_SRF_SPHERE, TOR = AG_SRF_TORUS };
     if (planar(ka) && planar(kb))
         return ag_x_pln_pln(hdr);
     if (planar(ka) && kb == SPH)
         return ag_x_pln_sph(hdr, 1, err);
     if (ka == SPH && planar(kb))
         return ag_x_pln_sph(hdr, 0, err);
+    if (planar(ka) && kb == TOR)
+        return ag_x_pln_torus(hdr, 1, tol, err);
+    if (ka == TOR && planar(kb))
+        return ag_x_pln_torus(hdr, 0, tol, err);
     switch (ka * 8 + kb) {
     case PLANE * 8 + CYL:
         return ag_x_pln_cyl(hdr, 1, err);

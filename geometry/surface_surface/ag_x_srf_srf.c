@@ -71,7 +71,9 @@ void ag_x_srf_srf(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_ar
         return;
     if (!ag_srf_srf_may_meet(x3d->srfA, x3d->srfB, eps))
         return;
-    int handled = ag_x_srf_srf_special_met(x3d, err);
+    int handled = ag_x_srf_srf_special_met(x3d, eps, err);
+    if (*err == AG_XSS_ERR_UNTRACED)
+        ag_xss_refuse_untraced(AG_XSS_UNTRACED_CLOSED_FORM, err);
     if (*err)
         return;
     if (!handled && !ag_x_srf_srf_coplanar(x3d, eps, err) && !coincident(x3d, eps, err))

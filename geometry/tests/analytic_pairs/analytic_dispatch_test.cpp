@@ -1,7 +1,8 @@
 // The special-pair dispatcher: each pair of kinds reaches its constructor
 // in either order, coincident surfaces get their overlap border instead,
-// and pairs it does not solve (tori, a planar quadrilateral against a
-// cylinder, surfaces far apart) answer 0 so the general route runs.
+// and pairs it does not solve (a torus against anything but a plane
+// across its axis, a planar quadrilateral against a cylinder, surfaces far
+// apart) answer 0 so the general route runs.
 #include "geometry/ag_analytic_families.h"
 #include "geometry/tests/analytic_pairs/analytic_xss_fixture.h"
 
@@ -50,6 +51,7 @@ TEST_F(DispatchTest, EachSolvedPairReachesItsConstructorInEitherOrder)
         {cn, sph, 1, 0},
         {cyl, cone({0, 0, -2}, {0, 0, 2}, 0.5, 1.6), 1, 0},
         {cn, cone({0, 0, 2}, {0, 0, -2}, 0.5, 1.5), 1, 0},
+        {pln, torus({0, 0, 0}, 3, 1), 2, 0},
     };
     for (const Case& k : cases)
         for (int swap : {0, 1}) {
@@ -104,7 +106,7 @@ TEST_F(DispatchTest, PairsLeftToTheGeneralRouteAnswerZero)
         ag_srf_bilinear_4pt(V{-4, -4, 0.5}.data(), V{4, -4, 0.5}.data(), V{3, 4, 0.5}.data(), V{-4, 4, 0.5}.data()));
     ASSERT_EQ(ag_srf_special(quad), AG_SRF_PLNQUAD);
     AG_SURFACE* cyl = cylinder({0, 0, -3}, {0, 0, 3}, 1);
-    AG_SURFACE* others[] = {plane({-5, -5, 0}, {10, 0, 0}, {0, 10, 0}), cyl, sphere({3, 0, 0}, 1.5),
+    AG_SURFACE* others[] = {plane({-5, -5, -0.5}, {10, 0, 1}, {0, 10, 0}), cyl, sphere({3, 0, 0}, 1.5),
                             cone({0, 0, -2}, {0, 0, 2}, 0.5, 4)};
     for (AG_SURFACE* o : others) {
         EXPECT_EQ(dispatch(tor, o), 0);

@@ -3,6 +3,7 @@
 // surfaces, the same with the surfaces swapped), and stopping.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "geometry/ag_progress.h"
@@ -10,6 +11,7 @@
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_xss_driver.h"
 #include "geometry/ag_xss_resolve.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/refusing_alloc.h"
 #include "geometry/tests/surface_surface/xss_driver_cases.h"
 #include "geometry/tests/owning_fixture.h"
@@ -396,8 +398,8 @@ TEST_F(XssDriverTest, PairsWhoseNormalsMayBeParallelGiveTheLoopsBesideTheirBranc
 // touching point: the curves pass through it, and it is filed as a point),
 // and upright through the outer part only (one loop). Either way round,
 // every curve on both surfaces. A level plane on the top circle touches
-// the torus all along it, a circle the tracer does not follow: the pair is
-// refused, not answered with nothing.
+// the torus all along it: that circle, one closed curve; just below it the
+// two circles 6e-5 apart stay two.
 TEST_F(XssDriverTest, TorusAndPlanesGiveTheirLoops)
 {
     struct Case {
@@ -410,20 +412,13 @@ TEST_F(XssDriverTest, TorusAndPlanesGiveTheirLoops)
                           {"upright at 0.3", own(xss_cases::upright_plane(0.3)), 2, 0},
                           {"upright at 0.6", own(xss_cases::upright_plane(0.6)), 1, 1},
                           {"upright at 1.1", own(xss_cases::upright_plane(1.1)), 1, 0},
-                          {"level on the top circle", own(xss_cases::level_plane(0.4)), -1, 0}};
+                          {"level on the top circle", own(xss_cases::level_plane(0.4)), 1, 0},
+                          {"level 1e-9 below the top circle", own(xss_cases::level_plane(0.4 - 1e-9)), 2, 0}};
     for (const Case& c : cases) {
         B = c.plane;
         for (int swap = 0; swap < 2; ++swap) {
             SCOPED_TRACE(testing::Message() << c.name << " swap " << swap);
             run(swap ? B : A, swap ? A : B);
-            if (c.curves < 0) {
-                // The plane touches the torus along its top circle: the
-                // tracer does not follow a tangent circle, and the crossings
-                // on the patches' edges that the answer would miss refuse it.
-                EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
-                EXPECT_EQ(x3d.x_crvs, nullptr);
-                continue;
-            }
             ASSERT_EQ(err, 0);
             ASSERT_EQ(count(x3d.x_crvs), c.curves);
             EXPECT_EQ(x3d.x_pts ? x3d.x_pts->n : 0, c.points);
@@ -433,6 +428,115 @@ TEST_F(XssDriverTest, TorusAndPlanesGiveTheirLoops)
             }
         }
     }
+}
+
+// A quarter of the torus against level planes near its top circle: the
+// inner and the outer arc end on the patch's edges, where the chaining of
+// the answer's pieces would join them once they lie nearer than 1.2e-4 (6e-5
+// at 1e-9 below the top): that pair is refused, told to the host, not
+// answered with one curve jumping between the arcs; 1e-6 below, the two
+// arcs.
+TEST_F(XssDriverTest, APartialTorusNearItsTopCircleGivesBothArcsOrIsRefused)
+{
+    int code = 0;
+    const double c[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, ref[3] = {1, 0, 0};
+    A = own(ag_srf_torus_patch(c, axis, 1.0, 0.4, ref, 0, M_PI / 2, 0, 2 * M_PI, &code));
+    for (double below : {1e-6, 1e-9}) {
+        B = own(xss_cases::level_plane(0.4 - below));
+        for (int swap = 0; swap < 2; ++swap) {
+            SCOPED_TRACE(testing::Message() << below << " below, swap " << swap);
+            {
+                heard_errors::Recording recording;
+                run(swap ? B : A, swap ? A : B);
+            }
+            if (below < 1e-8) {
+                EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
+                EXPECT_EQ(x3d.x_crvs, nullptr);
+                const auto& heard = heard_errors::list();
+                EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](const std::pair<int, int>& e) {
+                    return e == std::make_pair((int)AG_XSS_ERR_UNTRACED, (int)AG_XSS_UNTRACED_CLOSED_FORM);
+                }));
+                continue;
+            }
+            ASSERT_EQ(err, 0);
+            ASSERT_EQ(count(x3d.x_crvs), 2);
+            for (AG_CRVS* l = x3d.x_crvs->crvs0; l; l = l->next) {
+                EXPECT_LT(off_surface(l->crv, A), 1e-9);
+                EXPECT_LT(off_surface(l->crv, B), 1e-9);
+            }
+        }
+    }
+}
+
+// Planes tilted from the level near the top circle are no case for the
+// closed form: the general route answers them whole (every curve on both
+// surfaces, every exact point of the section within 1e-5 of a curve) or
+// refuses them as untraced, told to the host, with nothing kept; never
+// with part of the answer. The plane z = h - k x meets the meridian
+// half-plane at angle phi in the line z = h - c rho, c = k cos(phi),
+// which meets the tube circle (rho - R)^2 + z^2 = r^2 where (1 + c^2)
+// rho^2 - 2 (R + h c) rho + R^2 + h^2 - r^2 vanishes: those are the exact
+// points, on 720 meridians.
+TEST_F(XssDriverTest, TiltedPlanesNearTheTopCircleAreAnsweredWholeOrRefused)
+{
+    const double R = 1.0, r = 0.4;
+    A = own(xss_cases::ring_torus());
+    int refused = 0, total = 0;
+    for (double tilt : {1e-1, 1e-2, 1e-3, 1e-4})
+        for (double h : {r - 1e-2, r - 1e-3, r - 1e-6, r, r + 1e-5, r + 1e-3}) {
+            const double k = std::tan(tilt), x[3] = {4 * std::cos(tilt), 0, -4 * std::sin(tilt)}, y[3] = {0, 4, 0};
+            const double o[3] = {-x[0] / 2, -2, h - x[2] / 2}, rect[4] = {0, 0, 1, 1};
+            B = own(ag_srf_plane_rect(o, x, y, rect));
+            std::vector<std::vector<double>> exact;
+            for (int i = 0; i < 720; ++i) {
+                double phi = 2 * M_PI * i / 720, c = k * std::cos(phi);
+                double qa = 1 + c * c, qb = R + h * c, qc = R * R + h * h - r * r, disc = qb * qb - qa * qc;
+                if (disc < 0)
+                    continue;
+                for (double sgn : {-1.0, 1.0}) {
+                    double rho = (qb + sgn * std::sqrt(disc)) / qa;
+                    exact.push_back({rho * std::cos(phi), rho * std::sin(phi), h - c * rho});
+                }
+            }
+            for (int swap = 0; swap < 2; ++swap) {
+                SCOPED_TRACE(testing::Message() << "tilt " << tilt << " at r + " << h - r << " swap " << swap);
+                {
+                    heard_errors::Recording recording;
+                    run(swap ? B : A, swap ? A : B);
+                }
+                ++total;
+                if (err) {
+                    EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
+                    EXPECT_EQ(x3d.x_crvs, nullptr);
+                    const auto& heard = heard_errors::list();
+                    EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](const std::pair<int, int>& e) {
+                        return e.first == AG_XSS_ERR_UNTRACED;
+                    }));
+                    ++refused;
+                    continue;
+                }
+                // Planes above the torus everywhere meet it nowhere.
+                ASSERT_EQ(count(x3d.x_crvs) > 0, !exact.empty());
+                for (AG_CRVS* l = x3d.x_crvs ? x3d.x_crvs->crvs0 : nullptr; l; l = l->next) {
+                    EXPECT_LT(off_surface(l->crv, A), 2e-5);
+                    EXPECT_LT(off_surface(l->crv, B), 2e-5);
+                }
+                double worst = 0;
+                for (const auto& E : exact) {
+                    double best = HUGE_VAL;
+                    for (AG_CRVS* l = x3d.x_crvs ? x3d.x_crvs->crvs0 : nullptr; l; l = l->next) {
+                        double t = 0, P[3];
+                        int flag = 0;
+                        ag_crv_closest_param(l->crv, E.data(), &t, &flag);
+                        ag_crv_pt_at(l->crv, t, P);
+                        best = std::fmin(best, ag_v_dist(E.data(), P, 3));
+                    }
+                    worst = std::fmax(worst, best);
+                }
+                EXPECT_LT(worst, 1e-5) << count(x3d.x_crvs) << " curves, " << exact.size() << " exact points";
+            }
+        }
+    std::printf("tilted planes near the top circle: %d of %d refused\n", refused, total);
 }
 
 // Multi-span surfaces: the crossing runs through several span pairs; its

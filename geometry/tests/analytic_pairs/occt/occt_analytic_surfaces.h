@@ -1,5 +1,5 @@
 // OpenCASCADE's unbounded analytic surface for one of our special planes,
-// cylinders, cones and spheres: the peer of the closed-form intersections
+// cylinders, cones, spheres and tori: the peer of the closed-form intersections
 // in the reference tests and the benchmarks.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_SphericalSurface.hxx>
+#include <Geom_ToroidalSurface.hxx>
 #include <gp_Ax3.hxx>
 
 #include <cmath>
@@ -37,6 +38,10 @@ inline Handle(Geom_Surface) theirs_of(AG_SURFACE* s)
         auto* c = static_cast<AG_CONE_DATA*>(d);
         return new Geom_ConicalSurface(frame(c->centre1, c->axis), std::atan((c->radius1 - c->radius0) / c->height),
                                        c->radius1);
+    }
+    case AG_SRF_TORUS: {
+        auto* t = static_cast<AG_TORUS_DATA*>(d);
+        return new Geom_ToroidalSurface(frame(t->centre, t->axis), t->major_radius, t->minor_radius);
     }
     default: {
         auto* c = static_cast<AG_SPHERE_DATA*>(d);

@@ -8,6 +8,7 @@
 #include <GeomAPI_IntSS.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <Geom_Curve.hxx>
+#include <gp_Circ.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -279,6 +280,81 @@ TEST_F(OcctSpecialXssTest, PlaneThroughAConeApexGivesTheReferenceLines)
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(ol, 2);
     EXPECT_EQ(oc, 0);
+}
+
+// A plane across a torus's axis, from the middle to above the top circle,
+// against the reference's closed form: as many circles, ours on theirs to
+// 1e-12 (the distance from the axis and the height of every sample), either
+// way round. Just above the top circle, within our tolerance (1e-6), we
+// answer the circle the plane touches the torus along and the reference
+// nothing: its band of tangency lies below the top circle only.
+TEST_F(OcctSpecialXssTest, LevelPlanesAcrossATorusGiveTheReferenceCircles)
+{
+    int code = 0;
+    const double c[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, r = 0.4;
+    AG_SURFACE* T = keep(ag_srf_torus(c, axis, 1.0, r, &code));
+    for (double z :
+         {0.0, 0.2, r - 1e-3, r - 1e-5, r - 1e-7, r - 1e-9, r - 1e-13, r, r + 1e-9, r + 1e-3, -(r - 1e-9), -r}) {
+        SCOPED_TRACE(z - r);
+        const double o[3] = {-4, -4, z}, a[3] = {8, 0, 0}, b[3] = {0, 8, 0}, rect[4] = {0, 0, 1, 1};
+        AG_SURFACE* P = keep(ag_srf_plane_rect(o, a, b, rect));
+        GeomAPI_IntSS ref(occt_special::theirs_of(P), occt_special::theirs_of(T), 1e-7);
+        ASSERT_TRUE(ref.IsDone());
+        std::vector<gp_Circ> theirs;
+        for (int i = 1; i <= ref.NbLines(); ++i) {
+            GeomAdaptor_Curve ad(ref.Line(i));
+            ASSERT_EQ(ad.GetType(), GeomAbs_Circle);
+            theirs.push_back(ad.Circle());
+        }
+        const bool touching_above = z > r && z - r < 1e-6;
+        for (int swap : {0, 1}) {
+            ag_xss3d_header_free(&hdr);
+            hdr = ag_xss3d_header_new(swap ? T : P, swap ? P : T, nullptr, nullptr, nullptr, 1e-9);
+            int err = -1;
+            // A plane clear of the torus's box is not asked about (0).
+            const int handled = ag_x_srf_srf_special(hdr, 1e-6, &err);
+            if (touching_above || !theirs.empty()) {
+                ASSERT_EQ(handled, 1);
+            }
+            ASSERT_EQ(err, 0);
+            // Each curve of ours as the samples of its splines.
+            std::vector<Poly> mine;
+            for (AG_CRVS* l = hdr->x_crvs ? hdr->x_crvs->crvs0 : nullptr; l; l = l->next) {
+                mine.emplace_back();
+                AG_SPLINE* bs = l->crv->bs0;
+                for (int k = 0; k < l->crv->nbs; ++k, bs = bs->next)
+                    for (int i = 0; i <= 100; ++i) {
+                        double Q[3], t0 = *bs->node0->t, t1 = *bs->noden->t;
+                        ag_eval_pt(t0 + (t1 - t0) * i / 100, bs, Q);
+                        mine.back().push_back({Q[0], Q[1], Q[2]});
+                    }
+            }
+            if (touching_above) {
+                EXPECT_TRUE(theirs.empty());
+                ASSERT_EQ(mine.size(), 1u);
+                for (const V& Q : mine[0]) {
+                    EXPECT_NEAR(std::hypot(Q[0], Q[1]), 1.0, 1e-12);
+                    EXPECT_NEAR(Q[2], r, 1e-12);
+                }
+                continue;
+            }
+            ASSERT_EQ(mine.size(), theirs.size()) << swap;
+            // Each curve of ours on its own one of their circles.
+            std::vector<int> matched(theirs.size(), 0);
+            for (const Poly& l : mine) {
+                for (size_t k = 0; k < theirs.size(); ++k) {
+                    gp_Pnt C = theirs[k].Location();
+                    double worst = 0;
+                    for (const V& Q : l)
+                        worst = std::max({worst, std::fabs(std::hypot(Q[0] - C.X(), Q[1] - C.Y()) - theirs[k].Radius()),
+                                          std::fabs(Q[2] - C.Z())});
+                    matched[k] += worst < 1e-12;
+                }
+            }
+            for (size_t k = 0; k < theirs.size(); ++k)
+                EXPECT_EQ(matched[k], 1) << "reference circle of radius " << theirs[k].Radius() << " swap " << swap;
+        }
+    }
 }
 
 // Two cylinders of one radius whose axes cross meet in two ellipses that

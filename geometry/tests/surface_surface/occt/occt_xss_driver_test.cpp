@@ -137,7 +137,15 @@ TEST_F(OcctXssDriverTest, BranchesAndPointsAgreeWithOpenCascade)
         {"torus and upright plane: the loops meet", xss_cases::ring_torus,
          [] { return xss_cases::upright_plane(0.6); }},
         {"torus and upright plane: one loop", xss_cases::ring_torus, [] { return xss_cases::upright_plane(1.1); }},
-        {"upright plane and torus", [] { return xss_cases::upright_plane(0.3); }, xss_cases::ring_torus}};
+        {"upright plane and torus", [] { return xss_cases::upright_plane(0.3); }, xss_cases::ring_torus},
+        {"torus and level plane 1e-3 below the top circle", xss_cases::ring_torus,
+         [] { return xss_cases::level_plane(0.4 - 1e-3); }},
+        {"torus and level plane 1e-6 below the top circle", xss_cases::ring_torus,
+         [] { return xss_cases::level_plane(0.4 - 1e-6); }},
+        // Nearer the top circle the reference's marching keeps only the
+        // inner circle (1e-9 below) or finds nothing (on it): the closed
+        // form is held to the reference's analytic intersection there.
+    };
     for (const Case& c : cases) {
         AG_SURFACE* A = c.a();
         AG_SURFACE* B = c.b();

@@ -1,0 +1,339 @@
+// A plane across a torus's axis, answered in closed form: two circles
+// about the axis below the top circle, the tangent circle on it (and
+// within the tolerance of it), nothing above; exact as the plane nears the
+// top, where the two circles close in on each other. Either order of the
+// pair, the circles cut to both surfaces, tilted planes left to the
+// general route.
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "geometry/ag_analytic_families.h"
+#include "geometry/tests/analytic_pairs/analytic_xss_fixture.h"
+#include "geometry/tests/surface_surface/xss_driver_cases.h"
+
+namespace {
+
+using V = std::vector<double>;
+
+// A torus as built, and the plane across its axis at height z above its
+// centre (a square of side 4 (R + r) in the frame e1, e2 of the axis).
+struct Torus {
+    V centre, axis;
+    double R, r;
+};
+
+// One result curve seen from the torus's frame: its height above the
+// centre, its distance from the axis, how far its samples stray from
+// both, the sense it turns about the axis, the least of T . (nB x nA)
+// over the samples where the normals cross, and whether it closes.
+struct Measured {
+    double height, radius, spread;
+    int turn;
+    double least_along;
+    bool closed;
+};
+
+class PlaneTorusTest : public SpecialXssTest {
+protected:
+    AG_SURFACE* torus(const Torus& t)
+    {
+        int code = 0;
+        return own(ag_srf_torus(t.centre.data(), t.axis.data(), t.R, t.r, &code));
+    }
+    AG_SURFACE* across(const Torus& t, double z, double tilt = 0.0)
+    {
+        double a[3], e1[3], e2[3], o[3], x[3], rect[4] = {0, 0, 1, 1};
+        ag_v_ortho_frame(t.axis.data(), a, e1, e2);
+        // Tilted about e2 by the angle tilt.
+        for (int i = 0; i < 3; ++i)
+            x[i] = std::cos(tilt) * e1[i] - std::sin(tilt) * a[i];
+        double side = 4 * (t.R + t.r), E1[3], E2[3];
+        for (int i = 0; i < 3; ++i) {
+            o[i] = t.centre[i] + z * a[i] - side / 2 * (x[i] + e2[i]);
+            E1[i] = side * x[i];
+            E2[i] = side * e2[i];
+        }
+        return own(ag_srf_plane_rect(o, E1, E2, rect));
+    }
+    int run(AG_SURFACE* a, AG_SURFACE* b, double tol = 1e-6)
+    {
+        header(a, b);
+        err = -1;
+        return ag_x_srf_srf_special(hdr, tol, &err);
+    }
+    Measured measure(AG_CURVE* c, const Torus& t) const
+    {
+        double a[3], e1[3], e2[3];
+        ag_v_ortho_frame(t.axis.data(), a, e1, e2);
+        Measured m = {0, 0, 0, 0, HUGE_VAL, false};
+        std::vector<double> hs, rs;
+        double turn = 0;
+        AG_SPLINE* bs = c->bs0;
+        for (int k = 0; k < c->nbs; ++k, bs = bs->next) {
+            double t0 = *bs->node0->t, t1 = *bs->noden->t;
+            for (int i = 0; i <= 64; ++i) {
+                double P[3], T[3], W[3], rad[3], X[3];
+                ag_eval_pt_unit_tan(t0 + (t1 - t0) * i / 64, bs, P, T);
+                ag_v_sub(P, t.centre.data(), W, 3);
+                double h = ag_v_dot(W, a, 3);
+                ag_v_sub_scaled(W, h, a, rad, 3);
+                hs.push_back(h);
+                rs.push_back(ag_v_len(rad, 3));
+                ag_v_cross(rad, T, X);
+                turn += ag_v_dot(X, a, 3);
+                m.least_along = std::min(m.least_along, along_normals(P, T));
+            }
+        }
+        m.height = hs[0];
+        m.radius = rs[0];
+        for (size_t i = 0; i < hs.size(); ++i)
+            m.spread = std::max({m.spread, std::fabs(hs[i] - m.height), std::fabs(rs[i] - m.radius)});
+        m.turn = turn > 0 ? 1 : -1;
+        double d[2], P0[3], P1[3];
+        ag_crv_domain(c, d);
+        ag_eval_pt(d[0], c, P0);
+        ag_eval_pt(d[1], c, P1);
+        m.closed = ag_v_dist(P0, P1, 3) < 1e-12;
+        return m;
+    }
+    // T . (nB x nA) at P where the surfaces' normals cross (else +inf).
+    double along_normals(const double* P, const double* T) const
+    {
+        double nA[3], nB[3], X[3];
+        if (!normal_at(hdr->srfA, P, nA) || !normal_at(hdr->srfB, P, nB))
+            return HUGE_VAL;
+        ag_v_cross(nB, nA, X);
+        return ag_v_len(X, 3) > 1e-3 ? ag_v_dot(T, X, 3) / ag_v_len(X, 3) : HUGE_VAL;
+    }
+    static bool normal_at(AG_SURFACE* s, const double* P, double* N)
+    {
+        double u, v, d, S[3], Su[3], Sv[3];
+        int e = 0;
+        if (!ag_srf_special_project(s, P, &u, &v, 1e-6, &d, &e) || e || ag_srf_eval_d1(u, v, s, S, Su, Sv) < 0)
+            return false;
+        ag_v_cross(Su, Sv, N);
+        return ag_v_unit(N, 3) != 0;
+    }
+    static const AG_TORUS_DATA* rec(AG_SURFACE* T)
+    {
+        int e = 0;
+        return static_cast<const AG_TORUS_DATA*>(ag_srf_special_get(T, &e));
+    }
+    // The largest distance of the samples of every result curve from the
+    // torus as built: |sqrt((rho - R)^2 + h^2) - r|, well conditioned
+    // where the radii are not.
+    double off_built(const Torus& t) const
+    {
+        double a[3], e1[3], e2[3], worst = 0;
+        ag_v_ortho_frame(t.axis.data(), a, e1, e2);
+        for (const auto& P : samples(64)) {
+            double W[3];
+            ag_v_sub(P.data(), t.centre.data(), W, 3);
+            double h = ag_v_dot(W, a, 3), rho = std::sqrt(std::fmax(0.0, ag_v_dot(W, W, 3) - h * h));
+            worst = std::max(worst, std::fabs(std::hypot(rho - t.R, h) - t.r));
+        }
+        return worst;
+    }
+    int err = 0;
+};
+
+const Torus ring = {{0, 0, 0}, {0, 0, 1}, 1.0, 0.4};
+// Off the origin, its axis oblique.
+const Torus oblique = {{0.3, -0.2, 0.5}, {1.0 / 3, 2.0 / 3, 2.0 / 3}, 2.0, 0.5};
+
+// The level planes from the middle to above the top circle, both ways
+// round: the number of circles, their heights and radii to 1e-12 (the two
+// circles R -+ sqrt(r^2 - z^2) apart by 6e-5 at z = r - 1e-9), each closed
+// and on both surfaces, each turning along nB x nA. Within the tolerance
+// (1e-6) of the top circle, below (the two circles nearer each other than
+// it) or above, the answer is the tangent circle, turning as the outer
+// circle does; beyond it, nothing.
+TEST_F(PlaneTorusTest, LevelPlanesGiveTheirCirclesExactlyUpToTheTopCircle)
+{
+    struct Case {
+        const char* name;
+        double z;  // the height, or how far below r with from_top
+        bool from_top;
+        int circles;
+    };
+    const Case cases[] = {{"through the centre", 0.0, false, 2}, {"at 0.2", 0.2, false, 2},
+                          {"1e-3 below", 1e-3, true, 2},         {"1e-5 below", 1e-5, true, 2},
+                          {"1e-7 below", 1e-7, true, 2},         {"1e-9 below", 1e-9, true, 2},
+                          {"1e-13 below: one", 1e-13, true, 1},  {"on the top circle", 0.0, true, 1},
+                          {"1e-9 above", -1e-9, true, 1},        {"1e-3 above", -1e-3, true, 0}};
+    std::map<std::tuple<const Torus*, double, int>, int> outer_turn;
+    for (const Torus* t : {&ring, &oblique})
+        for (const Case& c : cases)
+            for (double side : {1.0, -1.0}) {
+                AG_SURFACE* T = torus(*t);
+                const double z = side * (c.from_top ? t->r - c.z : c.z);
+                AG_SURFACE* P = across(*t, z);
+                for (int swap : {0, 1}) {
+                    SCOPED_TRACE(testing::Message() << (t == &ring ? "ring " : "oblique ") << c.name << " side " << side
+                                                    << " swap " << swap);
+                    // A plane clear of the torus's box is not asked about
+                    // (0): nothing either way.
+                    const int handled = run(swap ? T : P, swap ? P : T);
+                    if (c.circles) {
+                        ASSERT_EQ(handled, 1);
+                    }
+                    ASSERT_EQ(err, 0);
+                    const auto got = curves();
+                    ASSERT_EQ((int)got.size(), c.circles);
+                    EXPECT_EQ(n_pts(), 0);
+                    if (c.circles == 0)
+                        continue;
+                    // The tangent circle lies on the torus, as far from the
+                    // plane as the plane from the top circle.
+                    const double gap = c.circles == 1 ? std::fabs(std::fabs(z) - t->r) : 0.0;
+                    EXPECT_LT(off_surfaces(), gap + 1e-12);
+                    EXPECT_LT(off_built(*t), 2e-15);
+                    std::vector<Measured> ms;
+                    for (AG_CURVE* crv : got)
+                        ms.push_back(measure(crv, *t));
+                    std::sort(ms.begin(), ms.end(),
+                              [](const Measured& a, const Measured& b) { return a.radius < b.radius; });
+                    for (const Measured& m : ms) {
+                        EXPECT_TRUE(m.closed);
+                        EXPECT_LT(m.spread, 1e-12);
+                    }
+                    auto key = std::make_tuple(t, side, swap);
+                    if (c.circles == 2) {
+                        // Near the top the radii move by r / d times any
+                        // change of either surface (1.4e4 at 1e-9 below):
+                        // they are checked against the torus and the plane
+                        // the kernel reads from the nets, a few 1e-16 from
+                        // the ones built (the samples lie on the torus as
+                        // built, above).
+                        const AG_TORUS_DATA* k = rec(T);
+                        int e = 0;
+                        auto* pln = static_cast<const AG_PLANE_DATA*>(ag_srf_special_get(P, &e));
+                        long double R = k->major_radius, r = k->minor_radius, h = 0, na = 0;
+                        for (int i = 0; i < 3; ++i) {
+                            h += ((long double)pln->origin[i] - k->centre[i]) * pln->normal[i];
+                            na += (long double)pln->normal[i] * k->axis[i];
+                        }
+                        h = std::fabs(h / na);
+                        long double d = std::sqrt((r - h) * (r + h));
+                        EXPECT_NEAR(ms[0].height, z, 1e-12);
+                        EXPECT_NEAR(ms[1].height, z, 1e-12);
+                        EXPECT_NEAR(ms[0].radius, (double)(R - d), 1e-12);
+                        EXPECT_NEAR(ms[1].radius, (double)(R + d), 1e-12);
+                        EXPECT_GT(ms[0].least_along, 0.9);
+                        EXPECT_GT(ms[1].least_along, 0.9);
+                        EXPECT_EQ(ms[0].turn, -ms[1].turn);
+                        outer_turn[key] = ms[1].turn;
+                    } else {
+                        EXPECT_NEAR(ms[0].height, side * t->r, 1e-12);
+                        EXPECT_NEAR(ms[0].radius, t->R, 1e-12);
+                        EXPECT_EQ(ms[0].turn, outer_turn[key]);
+                    }
+                }
+            }
+    // Swapping the pair turns every circle round.
+    for (const Torus* t : {&ring, &oblique})
+        for (double side : {1.0, -1.0})
+            EXPECT_EQ(outer_turn[std::make_tuple(t, side, 0)], -outer_turn[std::make_tuple(t, side, 1)]);
+}
+
+// The caller's tolerance decides where the two circles become the one
+// they close in on (their distance from it, sqrt(r^2 - z^2), within tol)
+// and how far above the top circle the plane still touches the torus.
+TEST_F(PlaneTorusTest, TheCallersToleranceDecidesWhereThePlaneTouches)
+{
+    AG_SURFACE* T = torus(ring);
+    struct Case {
+        double tol, below_top;
+        int kind;
+    };
+    // At 1e-6, the circles are 1.06e-6 from their tangent circle at 1.4e-12
+    // below the top, 0.94e-6 at 1.1e-12; at 1e-3, 2.8e-4 at 1e-7, 2.8e-3
+    // at 1e-5.
+    const Case cases[] = {{1e-6, 1e-9, 2},    {1e-6, 1.4e-12, 2}, {1e-6, 1.1e-12, 1}, {1e-6, 0, 1},
+                          {1e-6, -0.9e-6, 1}, {1e-6, -1.1e-6, 0}, {1e-3, 1e-7, 1},    {1e-3, 1e-5, 2},
+                          {1e-3, -5e-4, 1},   {1e-3, -2e-3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tol " << c.tol << " at r - " << c.below_top);
+        AG_SURFACE* P = across(ring, ring.r - c.below_top);
+        int e = 0;
+        auto* pln = static_cast<const AG_PLANE_DATA*>(ag_srf_special_get(P, &e));
+        ASSERT_NE(pln, nullptr);
+        double centre[3], radii[2];
+        EXPECT_EQ(ag_x_pln_torus_class(pln, rec(T), c.tol, centre, radii), c.kind);
+        if (c.kind == 1) {
+            EXPECT_NEAR(centre[2], ring.r, 1e-15);
+            EXPECT_EQ(radii[0], rec(T)->major_radius);
+        }
+    }
+}
+
+// The circles are cut to both surfaces: a plane over half the torus gives
+// half circles ending on its edge, the tangent circle too; a quarter of a
+// torus gives quarter circles. Where the two circles' arcs end on one edge
+// nearer each other than the chaining of answer pieces joins ends
+// (1.2e-4) and farther than the tolerance, the pair is refused, nothing
+// written: chained, the inner and the outer arc would become one curve
+// with a jump.
+TEST_F(PlaneTorusTest, CirclesAreCutToBothSurfaces)
+{
+    AG_SURFACE* T = torus(ring);
+    const double rect[4] = {0, 0, 1, 1}, x[3] = {2, 0, 0}, y[3] = {0, 4, 0};
+    for (double z : {0.2, 0.4 - 1e-6, 0.4 - 1e-9, 0.4}) {
+        const double o[3] = {0, -2, z};
+        AG_SURFACE* half = own(ag_srf_plane_rect(o, x, y, rect));
+        for (int swap : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << z << " swap " << swap);
+            ASSERT_EQ(run(swap ? half : T, swap ? T : half), 1);
+            if (z == 0.4 - 1e-9) {
+                EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
+                EXPECT_EQ(curves().size() + n_pts(), 0u);
+                continue;
+            }
+            ASSERT_EQ(err, 0);
+            const auto got = curves();
+            ASSERT_EQ(got.size(), z == 0.4 ? 1u : 2u);
+            EXPECT_LT(off_surfaces(), 1e-12);
+            for (AG_CURVE* c : got) {
+                double P[3], d[2];
+                ag_crv_domain(c, d);
+                for (double t : {d[0], d[1]}) {
+                    ag_eval_pt(t, c, P);
+                    EXPECT_NEAR(P[0], 0.0, 1e-12);
+                }
+                ag_eval_pt(0.5 * (d[0] + d[1]), c, P);
+                EXPECT_GT(P[0], 0.5);
+            }
+        }
+    }
+    int code = 0;
+    const double c[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, ref[3] = {1, 0, 0};
+    AG_SURFACE* quarter = own(ag_srf_torus_patch(c, axis, 1.0, 0.4, ref, 0, M_PI / 2, 0, 2 * M_PI, &code));
+    ASSERT_EQ(ag_srf_special(quarter), AG_SRF_TORUS);
+    ASSERT_EQ(run(quarter, across(ring, 0.2)), 1);
+    ASSERT_EQ(curves().size(), 2u);
+    EXPECT_LT(off_surfaces(), 1e-12);
+    for (AG_CURVE* k : curves()) {
+        double d[2], P0[3], P1[3];
+        ag_crv_domain(k, d);
+        ag_eval_pt(d[0], k, P0);
+        ag_eval_pt(d[1], k, P1);
+        EXPECT_NEAR(std::fabs(P0[0] * P1[0] + P0[1] * P1[1]), 0.0, 1e-12) << "a quarter turn";
+    }
+}
+
+// A plane tilted from the perpendicular, by 1e-2 down to 1e-8, is no case
+// for the circles: the closed form leaves it to the general route.
+TEST_F(PlaneTorusTest, TiltedPlanesAreLeftToTheGeneralRoute)
+{
+    AG_SURFACE* T = torus(ring);
+    for (double tilt : {1e-2, 1e-5, 1e-8})
+        for (double z : {0.2, 0.4 - 1e-6, 0.4}) {
+            AG_SURFACE* P = across(ring, z, tilt);
+            EXPECT_EQ(run(P, T), 0) << tilt << " " << z;
+            EXPECT_EQ(run(T, P), 0) << tilt << " " << z;
+            EXPECT_EQ(curves().size() + n_pts(), 0u);
+        }
+}
+
+}  // namespace
