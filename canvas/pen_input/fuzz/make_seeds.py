@@ -4,6 +4,9 @@ driver, the ink platform and the pointer functions really give (a stroke with ri
 pressure, hovering, the eraser end, the barrel button, a coarse tablet, a
 large screen, packets that pile up), in the byte layout the targets read.
 
+The inputs on which the targets once failed lie beside these seeds (named for
+their fault) and are not written here.
+
 Run from this folder: ./make_seeds.py
 """
 import os
