@@ -23,6 +23,14 @@ IUnknown* objectArg(const VARIANT& v) { return v.type == VARIANT::Object ? v.obj
 std::int32_t numberArg(const VARIANT& v) { return v.type == VARIANT::I4 ? v.i4 : 0; }
 const std::vector<std::int32_t>* arrayArg(const VARIANT& v) { return v.type == VARIANT::Array ? v.array : nullptr; }
 
+// The messages carry a position in whole pixels of 16 bits each.
+constexpr std::int32_t kMessageCoordinateLimit = 32768;
+bool fitsMessage(std::int32_t x, std::int32_t y)
+{
+    return x >= -kMessageCoordinateLimit && x < kMessageCoordinateLimit && y >= -kMessageCoordinateLimit &&
+           y < kMessageCoordinateLimit;
+}
+
 }  // namespace
 
 InkCollectorEvents::~InkCollectorEvents()
@@ -331,8 +339,14 @@ void kyInkEvents::NewPackets(IInkCursor* cursor, IUnknown*, std::int32_t count, 
     for (std::size_t at = 0; at + perPacket <= data->size(); at += perPacket) {
         const std::int32_t x = (*data)[at], y = (*data)[at + 1];
         const std::int32_t pressure = perPacket >= 3 ? (*data)[at + 2] : 255;
-        const std::int32_t xs = static_cast<std::int32_t>(float(x) * m_pixelsPerInkX * 256.0f);
-        const std::int32_t ys = static_cast<std::int32_t>(float(y) * m_pixelsPerInkY * 256.0f);
+        // A packet whose pixel lies beyond what the message carries cannot
+        // be told to the window and is dropped.
+        const float fx = float(x) * m_pixelsPerInkX * 256.0f, fy = float(y) * m_pixelsPerInkY * 256.0f;
+        constexpr float kLimit = float(kMessageCoordinateLimit) * 256.0f;
+        if (!(std::fabs(fx) < kLimit && std::fabs(fy) < kLimit))
+            continue;
+        const std::int32_t xs = static_cast<std::int32_t>(fx);
+        const std::int32_t ys = static_cast<std::int32_t>(fy);
         const w32::WPARAM wParam =
             (w32::WPARAM(xs & 0xFF) << 24) | (w32::WPARAM(ys & 0xFF) << 16) | w32::WPARAM(pressure & 0xFFFF);
         const std::int32_t px = xs / 256, py = ys / 256;
@@ -363,7 +377,8 @@ void kyInkEvents::NewInAirPackets(IInkCursor* cursor, std::int32_t, const std::v
     std::int32_t x = (*data)[0], y = (*data)[1];
     if (m_renderer)
         m_renderer->InkSpaceToPixel(m_screenDC, &x, &y);
-    post(kInAir, 0, w32::MAKELPARAM(x, y));
+    if (fitsMessage(x, y))
+        post(kInAir, 0, w32::MAKELPARAM(x, y));
 }
 
 void kyInkEvents::Stroke(IInkCursor* cursor, IUnknown*, bool* cancel)

@@ -3,7 +3,8 @@
 // reports cursors, packets and strokes to the sink, possibly on a thread of
 // its own; the sink turns them into seven window messages (WM_APP + 1 pen
 // down, + 3 packet, + 4 eraser end, + 5 in-air position, + 6 tip end, + 7
-// pen up) and reaches the window only by posting or sending them. The
+// pen up) and reaches the window only by posting or sending them; a
+// position the messages cannot carry (16 bits a coordinate) is dropped. The
 // collector draws nothing and keeps no ink.
 #include "platform/tablet/ink_collector.h"
 #include "platform/w32/core/types.h"

@@ -8,7 +8,14 @@
 #include "windows/records/pen_event.h"
 #include "windows/window/input_handlers.h"
 
+#include <cstdint>
+
 class ZnWin32Window;
+
+// No screen reaches this many pixels from the virtual screen's origin. A pen
+// position beyond it is none a device can mean, and every position within it
+// fits the window layer's integer points, with room for a window's offset.
+constexpr std::int32_t kMaxPenCoordinate = 1 << 20;
 
 class ZnInputReceiver {
 public:

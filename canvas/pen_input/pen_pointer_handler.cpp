@@ -6,7 +6,9 @@
 #include "services/shell/windows_version.h"
 #include "windows/window/win32_window.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -57,8 +59,8 @@ void ZnPenPointerHandler::updateRatio(const POINTER_PEN_INFO& record, const Fram
 {
     HimetricRatio& ratio = m_ratiosByDevice[record.pointerInfo.sourceDevice];
     if (ratio.samples < kCalibrationSamples) {
-        const long dx = record.pointerInfo.ptPixelLocationRaw.x - frame.screenLeft;
-        const long dy = record.pointerInfo.ptPixelLocationRaw.y - frame.screenTop;
+        const std::int64_t dx = std::int64_t(record.pointerInfo.ptPixelLocationRaw.x) - frame.screenLeft;
+        const std::int64_t dy = std::int64_t(record.pointerInfo.ptPixelLocationRaw.y) - frame.screenTop;
         // A sample on the virtual screen's left or top edge has no ratio.
         if (dx != 0 && dy != 0) {
             const float rx = float(record.pointerInfo.ptHimetricLocationRaw.x) / float(dx);
@@ -95,6 +97,16 @@ ZnPenEvent ZnPenPointerHandler::makeEvent(const POINTER_PEN_INFO& record, const 
         x /= penDpiScaleX();
         y /= penDpiScaleY();
     }
+    // A calibration or scale that gives no number falls back on the pixel
+    // location, and a position is held within any screen's reach, so that it
+    // stays a whole number of pixels the window layer can hold.
+    if (!std::isfinite(x))
+        x = float(record.pointerInfo.ptPixelLocationRaw.x);
+    if (!std::isfinite(y))
+        y = float(record.pointerInfo.ptPixelLocationRaw.y);
+    constexpr float kReach = float(kMaxPenCoordinate);
+    x = std::min(std::max(x, -kReach), kReach);
+    y = std::min(std::max(y, -kReach), kReach);
     const float wholeX = std::trunc(x), wholeY = std::trunc(y);
     const POINT client{static_cast<LONG>(wholeX) - frame.clientLeft, static_cast<LONG>(wholeY) - frame.clientTop};
     const float pressure = pressureCurve(ZnPressurePath::Pointer).Map(static_cast<std::int32_t>(record.pressure));
@@ -152,6 +164,8 @@ void ZnPenPointerHandler::deliverHistory(UINT32 pointerId, const Frame& frame)
     if (!penPointerFrameHistory(pointerId, &entries, &pointers, nullptr) || entries == 0 || pointers == 0)
         return;
     const std::uint64_t records = std::uint64_t(entries) * pointers;
+    if (records > kMaxHistoryRecords)
+        return;
     std::unique_ptr<POINTER_PEN_INFO[]> allocated;
     POINTER_PEN_INFO* buffer = g_sharedHistory;
     m_lastHistoryAllocated = records > kSharedRecords;

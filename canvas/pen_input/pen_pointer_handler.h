@@ -2,7 +2,8 @@
 // ZnPenPointerHandler: pen input from the pointer messages (Windows 8 on;
 // here also what XInput 2 pens become). Positions come from the
 // digitiser's himetric coordinates, calibrated per device against the pixel
-// positions, so they keep their sub-pixel part; each update delivers the
+// positions, so they keep their sub-pixel part (and held within
+// kMaxPenCoordinate of the screen's origin); each update delivers the
 // frames coalesced into it, thinned out when there are many; the pressure
 // goes through the pointer path's curve. Pen pointers only; the rest goes on
 // to the default window procedure. User-interface thread only.
@@ -19,6 +20,8 @@ public:
     static constexpr int kCalibrationSamples = 25;
     // Records a frame history reads without allocating.
     static constexpr unsigned kSharedRecords = 128;
+    // A history of more records than any system keeps is not read.
+    static constexpr unsigned kMaxHistoryRecords = 4096;
 
     struct HimetricRatio {
         float ratioX = 0.0f;

@@ -1,8 +1,10 @@
 #include "canvas/pen_input/wintab_device.h"
 
+#include "canvas/pen_input/input_receiver.h"
 #include "platform/w32/w32.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -91,9 +93,13 @@ void kyWintabDevice::initialize()
     for (HCTX& c : m_contexts)
         c = nullptr;
     UINT devices = 0;
-    m_info(WTI_INTERFACE, IFC_NDEVICES, &devices);
-    m_deviceCount = devices;
+    m_deviceCount = ask(WTI_INTERFACE, IFC_NDEVICES, devices) ? devices : 0;
     m_ready = m_deviceCount > 0;
+}
+
+bool kyWintabDevice::ask(UINT category, UINT index, void* item, UINT size)
+{
+    return m_info(category, index, nullptr) == size && m_info(category, index, item) == size;
 }
 
 HCTX kyWintabDevice::openContext(HWND window, LOGCONTEXTA& context)
@@ -110,7 +116,13 @@ HCTX kyWintabDevice::open(HWND window)
         return nullptr;
     m_ownerWindow = window;
     LOGCONTEXTA context{};
-    m_info(WTI_DEFSYSCTX, 0, &context);
+    // A default context the driver does not give, or one on a device no
+    // category describes, opens nothing.
+    if (!ask(WTI_DEFSYSCTX, 0, context) || context.lcDevice >= kCategoriesOfAKind) {
+        m_ready = false;
+        m_ownerWindow = nullptr;
+        return nullptr;
+    }
     std::snprintf(context.lcName, sizeof context.lcName, "kyWintabDevice %p", static_cast<void*>(this));
     context.lcOptions |= CXO_MESSAGES | CXO_CSRMESSAGES;
     context.lcPktData = 0x17E0;
@@ -144,12 +156,24 @@ HCTX kyWintabDevice::open(HWND window)
             GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
             GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN), monitors);
     m_subPixelShift = shiftFor(m_screenWidth, m_screenHeight);
+    // The driver's own numbers may describe any area: one that is empty or
+    // whose output extent a context cannot hold leaves the path off.
     auto setExtents = [&] {
-        context.lcOutExtX = m_screenWidth << m_subPixelShift;
-        context.lcOutExtY = m_screenHeight << m_subPixelShift;
-        m_outputHeight = m_screenHeight << m_subPixelShift;
+        const std::int64_t scale = std::int64_t(1) << m_subPixelShift;
+        const std::int64_t width = std::int64_t(m_screenWidth) * scale;
+        const std::int64_t height = std::int64_t(m_screenHeight) * scale;
+        if (m_screenWidth <= 0 || m_screenHeight <= 0 || width > INT32_MAX || height > INT32_MAX)
+            return false;
+        context.lcOutExtX = std::int32_t(width);
+        context.lcOutExtY = std::int32_t(height);
+        m_outputHeight = std::int32_t(height);
+        return true;
     };
-    setExtents();
+    if (!setExtents()) {
+        m_ready = false;
+        m_ownerWindow = nullptr;
+        return nullptr;
+    }
     if (debug)
         std::printf("Quillmarch: Wintab init extent set to =  %d, %d, %d, %d, shift amount %d\n", context.lcOutOrgX,
                     context.lcOutExtX, context.lcOutOrgY, context.lcOutExtY, m_subPixelShift);
@@ -161,12 +185,13 @@ HCTX kyWintabDevice::open(HWND window)
         m_ownerWindow = nullptr;
         return nullptr;
     }
+    // What the driver does not tell asks for no back-off.
     AXIS x{}, y{};
-    m_info(WTI_DEVICES + context.lcDevice, DVC_X, &x);
-    m_info(WTI_DEVICES + context.lcDevice, DVC_Y, &y);
+    if (!ask(WTI_DEVICES + context.lcDevice, DVC_X, x) || !ask(WTI_DEVICES + context.lcDevice, DVC_Y, y))
+        x = y = AXIS{};
     std::int32_t defaultExtX = 0, defaultExtY = 0;
-    m_info(WTI_DEFCONTEXT, CTX_OUTEXTX, &defaultExtX);
-    m_info(WTI_DEFCONTEXT, CTX_OUTEXTY, &defaultExtY);
+    if (!ask(WTI_DEFCONTEXT, CTX_OUTEXTX, defaultExtX) || !ask(WTI_DEFCONTEXT, CTX_OUTEXTY, defaultExtY))
+        defaultExtX = defaultExtY = 0;
     auto printAxes = [&](const char* sysEnd) {
         std::printf("Wintab init extent =  %d, %d\n", context.lcOutExtX, context.lcOutExtY);
         std::printf("Wintab init xy axis min,max, res (%d, %d, %d), (%d, %d, %d), \n", x.axMin, x.axMax,
@@ -182,9 +207,8 @@ HCTX kyWintabDevice::open(HWND window)
         std::uint32_t(defaultExtY) > std::uint32_t(context.lcOutExtY) || x.axResolution == k500 ||
         y.axResolution == k500) {
         --m_subPixelShift;
-        setExtents();
         m_close(handle);
-        handle = openContext(window, context);
+        handle = setExtents() ? openContext(window, context) : nullptr;
         if (debug) {
             std::printf("Quillmarch -- had to back off tablet sub-pixel accuracy.\n");
             std::printf("new values after reopening the context are;\n");
@@ -199,8 +223,10 @@ HCTX kyWintabDevice::open(HWND window)
     m_contexts[m_contextCount] = handle;
     m_queueSizeSet(handle, kQueuePackets);
     ++m_contextCount;
+    // An unknown range is an empty one, which the curve takes as 0..1024.
     AXIS pressure{};
-    m_info(WTI_DEVICES + context.lcDevice, DVC_NPRESSURE, &pressure);
+    if (!ask(WTI_DEVICES + context.lcDevice, DVC_NPRESSURE, pressure))
+        pressure = AXIS{};
     m_pressureMin = pressure.axMin;
     m_pressureMax = pressure.axMax;
     if (debug)
@@ -244,18 +270,24 @@ bool kyWintabDevice::readPacket(const MSG& message, WintabSample& sample)
     PACKET packet{};
     if (!m_ready || !peek(message, packet))
         return false;
+    // In 64 bits, as a packet may hold any coordinate: one that lies on no
+    // screen is refused, not wrapped round. The fractions are the low bits.
+    const int shift = m_subPixelShift;
+    const std::int64_t d = std::int64_t(m_outputHeight) - packet.pkY;
+    const std::int64_t x = (std::int64_t(packet.pkX) >> shift) + m_screenOriginX;
+    const std::int64_t y = (d >> shift) + m_screenOriginY;
+    if (x < -kMaxPenCoordinate || x > kMaxPenCoordinate || y < -kMaxPenCoordinate || y > kMaxPenCoordinate)
+        return false;
     if (g_filterFirstPackets && packet.pkCursor == 0) {
-        const std::int32_t p = static_cast<std::int32_t>(packet.pkNormalPressure);
-        if (p <= m_pressureMin || p >= m_pressureMax - 1)
+        const std::int64_t p = static_cast<std::int32_t>(packet.pkNormalPressure);
+        if (p <= m_pressureMin || p >= std::int64_t(m_pressureMax) - 1)
             return false;
         g_filterFirstPackets = false;
     }
-    const int shift = m_subPixelShift;
-    sample.x = (packet.pkX >> shift) + m_screenOriginX;
-    sample.fractionX = (packet.pkX << (8 - shift)) & 0xFF;
-    const std::int32_t d = m_outputHeight - packet.pkY;
-    sample.y = (d >> shift) + m_screenOriginY;
-    sample.fractionY = (d << (8 - shift)) & 0xFF;
+    sample.x = std::int32_t(x);
+    sample.fractionX = std::int32_t((std::uint32_t(packet.pkX) << (8 - shift)) & 0xFFu);
+    sample.y = std::int32_t(y);
+    sample.fractionY = std::int32_t((std::uint64_t(d) << (8 - shift)) & 0xFFu);
     sample.pressure = static_cast<std::int32_t>(packet.pkNormalPressure);
     sample.azimuth = packet.pkAzimuth;
     sample.altitude = packet.pkAltitude;
@@ -271,16 +303,23 @@ bool kyWintabDevice::readButtons(const MSG& message, bool& left, bool& middle, b
     PACKET packet{};
     if (!m_ready || message.message != WT_PACKET || !peek(message, packet))
         return false;
+    // A cursor number beyond the cursors' categories names none: its
+    // buttons are unknown.
+    if (packet.pkCursor >= kCategoriesOfAKind)
+        return false;
     std::uint8_t buttons = 0;
-    m_info(WTI_CURSORS + packet.pkCursor, CSR_BUTTONS, &buttons);
+    if (!ask(WTI_CURSORS + packet.pkCursor, CSR_BUTTONS, buttons))
+        return false;
     bool pressed[3] = {false, false, false};
     bool any = false;
     for (int b = 0; b < std::min<int>(buttons, 3); ++b)
         any |= pressed[b] = (packet.pkButtons >> b) & 1u;
     if (!any)
         return false;
+    // Pressed, but with no map, to no action.
     std::uint8_t map[32] = {};
-    m_info(WTI_CURSORS + packet.pkCursor, CSR_SYSBTNMAP, map);
+    if (!ask(WTI_CURSORS + packet.pkCursor, CSR_SYSBTNMAP, map))
+        return true;
     for (int b = 0; b < 3; ++b) {
         if (!pressed[b])
             continue;

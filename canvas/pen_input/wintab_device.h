@@ -34,11 +34,15 @@ public:
     bool load();
     bool unload();
     void initialize();
-    // The context for the window, or null. A failed open leaves no owner,
-    // so a later attempt may succeed.
+    // The context for the window, or null: also when the screen area is
+    // empty or too large for a context's output extent. A failed open
+    // leaves no owner, so a later attempt may succeed.
     wintab::HCTX open(w32::HWND window);
     void closeAll();
     wintab::HCTX resolveContext(wintab::HCTX context) const;
+    // False for a packet the queue does not hold, for the first packets of
+    // cursor 0 that are filtered, and for one whose position lies on no
+    // screen (beyond kMaxPenCoordinate).
     bool readPacket(const w32::MSG& message, WintabSample& sample);
     // Which mouse-button actions the pressed pen buttons stand for; true
     // when any of the first three buttons is pressed.
@@ -64,6 +68,14 @@ public:
 
 private:
     wintab::HCTX openContext(w32::HWND window, wintab::LOGCONTEXTA& context);
+    // The driver's answer, when it is one of the item's size: its size is
+    // asked first, so that no answer is written past the item.
+    bool ask(w32::UINT category, w32::UINT index, void* item, w32::UINT size);
+    template <class T>
+    bool ask(w32::UINT category, w32::UINT index, T& item)
+    {
+        return ask(category, index, &item, sizeof item);
+    }
     bool peek(const w32::MSG& message, wintab::PACKET& packet);
 
     bool m_ready = false;

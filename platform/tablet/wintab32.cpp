@@ -100,9 +100,10 @@ w32::UINT info(w32::UINT category, w32::UINT index, void* output)
         return answer(output, t.y);
     if (category == WTI_DEVICES && index == DVC_NPRESSURE)
         return answer(output, t.pressure);
-    if (category >= WTI_CURSORS && category < WTI_CURSORS + 100 && index == CSR_BUTTONS)
+    const bool cursor = category >= WTI_CURSORS && category < WTI_CURSORS + kCategoriesOfAKind;
+    if (cursor && index == CSR_BUTTONS)
         return answer(output, std::uint8_t(t.buttons));
-    if (category >= WTI_CURSORS && category < WTI_CURSORS + 100 && index == CSR_SYSBTNMAP) {
+    if (cursor && index == CSR_SYSBTNMAP) {
         if (output)
             std::memcpy(output, t.buttonMap, sizeof t.buttonMap);
         return sizeof t.buttonMap;

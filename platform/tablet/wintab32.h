@@ -25,6 +25,9 @@ constexpr w32::UINT WTI_DEFCONTEXT = 3;
 constexpr w32::UINT WTI_DEFSYSCTX = 4;
 constexpr w32::UINT CTX_OUTEXTX = 22;
 constexpr w32::UINT CTX_OUTEXTY = 23;
+// Devices and cursors have a category each, from WTI_DEVICES and from
+// WTI_CURSORS on, at most this many of either.
+constexpr w32::UINT kCategoriesOfAKind = 100;
 constexpr w32::UINT WTI_DEVICES = 100;
 constexpr w32::UINT DVC_X = 12;
 constexpr w32::UINT DVC_Y = 13;

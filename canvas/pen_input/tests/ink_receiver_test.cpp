@@ -1,6 +1,7 @@
 // The Ink path over the scripted ink platform, on a Tablet PC before
 // Windows 8: the sink's messages with their 1/256 pixel fractions, repeated
-// packets dropped, a tablet without pressure, the watchdog's pen up, the
+// packets dropped, positions the messages cannot carry dropped, a tablet
+// without pressure, the watchdog's pen up, the
 // right button's veto, suspension, the mouse's cursor, events raised on the
 // collector's own thread, and the failures that leave the path off.
 #include "canvas/pen_input/ink_receiver.h"
@@ -92,6 +93,31 @@ TEST_F(Ink, RepeatedPacketsAreDroppedAndAMissingPressureReads255)
     }
     EXPECT_EQ(pressures, (std::vector<unsigned>{255, 255}));
     EXPECT_EQ(window.calls, (std::vector<std::string>{"drag", "drag"}));
+}
+
+TEST_F(Ink, PositionsBeyondWhatTheMessagesCarryAreDropped)
+{
+    ASSERT_TRUE(receiver().enableInk());
+    ink::fake::cursorDown(pen);
+    run();
+    window.clear();
+    // Ink space beyond 32767 pixels, the first as the fuzzer found it (some
+    // 9.8e9 in 1/256 pixels), between two packets that fit.
+    ink::fake::newPackets(pen, {100, 50, 512, 1010000000, 50, 512, 50, -1010000000, 512, 200, 50, 512}, 4);
+    std::vector<int> xs;
+    MSG m;
+    while (PeekMessageW(&m, window.handle(), kyInkEvents::kPacket, kyInkEvents::kPacket, PM_REMOVE)) {
+        xs.push_back(GET_X_LPARAM(m.lParam));
+        DispatchMessageW(&m);
+    }
+    EXPECT_EQ(xs, (std::vector<int>{3, 7}));
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"drag", "drag"}));
+    // 866,000 ink units are 32,735 pixels, 867,000 are 32,773.
+    ink::fake::newInAirPackets(pen, {867000, 50}, 1);
+    EXPECT_FALSE(PeekMessageW(&m, window.handle(), kyInkEvents::kInAir, kyInkEvents::kInAir, PM_NOREMOVE));
+    ink::fake::newInAirPackets(pen, {866000, 50}, 1);
+    ASSERT_TRUE(PeekMessageW(&m, window.handle(), kyInkEvents::kInAir, kyInkEvents::kInAir, PM_NOREMOVE));
+    EXPECT_EQ(GET_X_LPARAM(m.lParam), 32735);
 }
 
 TEST_F(Ink, AStrokeEndsAndTheMouseKeepsQuiet)

@@ -1,6 +1,7 @@
 // The pen pointer handler on the window layer's pointer frames: coalesced
 // history thinned by a power-of-two step, oldest first; histories too large
-// for the shared buffer; the eraser and barrel button; the calibration from
+// for the shared buffer, or for any system; positions beyond every screen;
+// the eraser and barrel button; the calibration from
 // himetric units; a hovering pen left to the mouse; the pointer path's curve.
 #include "canvas/pen_input/pen_pointer_handler.h"
 #include "canvas/pen_input/pressure_curves.h"
@@ -100,6 +101,46 @@ TEST_F(PenPointer, AHistoryLargerThanTheSharedBufferStillDeliversOnlyTheMessages
     installPenInputServices(services);
     EXPECT_EQ(deliveredOffsets(1), (std::vector<float>{99, 83, 67, 51, 35, 19, 3}));
     EXPECT_TRUE(handler().lastHistoryAllocated());
+}
+
+// A history of 5000 frames, more than any system keeps; how often its
+// records were asked for.
+int g_historyReads = 0;
+BOOL oversizedHistory(UINT32, UINT32* entries, UINT32* pointers, POINTER_PEN_INFO* info)
+{
+    *entries = ZnPenPointerHandler::kMaxHistoryRecords + 904;
+    *pointers = 1;
+    if (info) {
+        ++g_historyReads;
+        for (UINT32 i = 0; i < *entries; ++i)
+            info[i] = penRecord(kLeft + 10, kTop + 20, kContact | POINTER_FLAG_UPDATE);
+    }
+    return TRUE;
+}
+
+TEST_F(PenPointer, AHistoryOfMoreRecordsThanAnySystemKeepsIsNotRead)
+{
+    ZnPenInputServices services = penInputServices();
+    services.getPointerFramePenInfoHistory = oversizedHistory;
+    installPenInputServices(services);
+    EXPECT_EQ(deliveredOffsets(1), std::vector<float>{});
+    EXPECT_EQ(g_historyReads, 0) << "no buffer was made for it";
+}
+
+TEST_F(PenPointer, APositionBeyondEveryScreenIsHeldAtTheirReach)
+{
+    // A device calibrated at a billionth of a himetric unit a pixel (as a
+    // fuzzed digitiser may be) puts a record of 1000 units 10^12 pixels on.
+    POINTER_PEN_INFO calibrating = penRecord(kLeft + 10, kTop + 20, kContact);
+    calibrating.pointerInfo.ptPixelLocationRaw = POINT{2000000000, 2000000000};
+    calibrating.pointerInfo.ptHimetricLocationRaw = POINT{2, 2};
+    for (int i = 0; i < 13; ++i)
+        handler().makeEvent(calibrating);
+    POINTER_PEN_INFO far = penRecord(kLeft + 10, kTop + 20, kContact);
+    far.pointerInfo.ptHimetricLocationRaw = POINT{1000, -1000};
+    const ZnPenEvent e = handler().makeEvent(far);
+    EXPECT_EQ(e.x(), float(kMaxPenCoordinate - kLeft));
+    EXPECT_EQ(e.y(), float(kHeight) - float(-kMaxPenCoordinate - kTop));
 }
 
 TEST_F(PenPointer, TheEraserEndTouchingFirstTurnsTheSideBeforeThePress)

@@ -1,8 +1,9 @@
 // The Wintab path over the scripted driver: the context's sub-pixel output
 // for the screen's size and the back-off for coarse tablets, packet
 // positions with their fractions, the first-packet filter of cursor 0, pen
-// buttons as mouse actions, strokes and the eraser cursor, packets outside
-// the window, and an open that fails and is tried again.
+// buttons as mouse actions (and cursor numbers that name no cursor), strokes and the eraser cursor, packets outside
+// the window or on no screen, a driver's screen area that no context holds,
+// and an open that fails and is tried again.
 #include "canvas/pen_input/wintab_receiver.h"
 #include "canvas/pen_input/mouse_manager.h"
 #include "canvas/pen_input/pen_input_factory.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 using namespace w32;
@@ -109,6 +111,53 @@ TEST_F(Wintab, PacketsBecomeEventsWithTheirFractions)
     EXPECT_EQ(sample.y, 1080);
 }
 
+TEST_F(Wintab, APacketOnNoScreenIsRefused)
+{
+    ASSERT_TRUE(receiver().enableWintab());
+    struct Case {
+        std::int32_t x, y;
+    };
+    // Coordinates that lie beyond every screen, or wrap round when turned
+    // into pixels; the first came from the fuzzer.
+    for (const Case& c : {Case{-1229539658, outY(100)}, Case{INT32_MAX, outY(100)}, Case{INT32_MIN, outY(100)},
+                          Case{outX(200), INT32_MIN}, Case{outX(200), INT32_MAX}}) {
+        packet(c.x, c.y, 500, 1);
+        WintabSample sample;
+        MSG m{};
+        m.message = WT_PACKET;
+        m.wParam = fake::queuePacket(receiver().context(), PACKET{1, 1, c.x, c.y, 0, 500, 0, 0, 0});
+        m.lParam = reinterpret_cast<LPARAM>(receiver().context());
+        EXPECT_FALSE(receiver().device().readPacket(m, sample)) << c.x << ", " << c.y;
+        EXPECT_FALSE(sample.valid);
+        w32test::runUntilIdle();
+    }
+    EXPECT_EQ(window.calls, std::vector<std::string>{});
+    packet(outX(200), outY(100), 500, 1);
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"down"}));
+}
+
+TEST_F(Wintab, ADriversScreenAreaThatNoContextCanHoldLeavesThePathOff)
+{
+    struct Case {
+        int width, height;
+    };
+    // Empty, negative, and too large for a context's output extent even
+    // with the coarsest sub-pixel shift.
+    for (const Case& c : {Case{0, 1080}, Case{1920, 0}, Case{-1920, 1080}, Case{1920, -1080}, Case{1 << 28, 1080},
+                          Case{1920, INT32_MAX}}) {
+        tablet.sysExtX = c.width;
+        tablet.sysExtY = c.height;
+        reinstall();
+        EXPECT_FALSE(receiver().enableWintab()) << c.width << " x " << c.height;
+        EXPECT_EQ(receiver().device().ownerWindow(), nullptr);
+    }
+    tablet.sysExtX = (1 << 28) - 1;
+    tablet.sysExtY = 2000;
+    reinstall();
+    ASSERT_TRUE(receiver().enableWintab()) << "the widest area a shift of 3 holds";
+    EXPECT_EQ(fake::lastOpened().lcOutExtX, ((1 << 28) - 1) * 8);
+}
+
 TEST_F(Wintab, CursorZerosFirstPacketsAtTheRangesEndsAreRefusedUntilOneLiesBetween)
 {
     ASSERT_TRUE(receiver().enableWintab());
@@ -137,6 +186,26 @@ TEST_F(Wintab, OnlyButtonsMappedToALeftActionStartAStroke)
     // Hovering packets make nothing.
     packet(outX(210), outY(100), 0, 0);
     EXPECT_EQ(window.calls.size(), 3u);
+}
+
+TEST_F(Wintab, ACursorNumberBeyondTheCursorsNamesNoButtons)
+{
+    ASSERT_TRUE(receiver().enableWintab());
+    // The second reaches the interface's category, whose answer is larger
+    // than a button count (the fuzzer's find).
+    for (UINT cursor : {UINT(kCategoriesOfAKind), UINT(WTI_INTERFACE - WTI_CURSORS), UINT(0xFFFFFFFFu)}) {
+        MSG m{};
+        m.message = WT_PACKET;
+        m.wParam = fake::queuePacket(receiver().context(), PACKET{cursor, 1, outX(200), outY(100), 0, 500, 0, 0, 0});
+        m.lParam = reinterpret_cast<LPARAM>(receiver().context());
+        bool left = true, middle = true, right = true;
+        EXPECT_FALSE(receiver().device().readButtons(m, left, middle, right)) << cursor;
+        EXPECT_FALSE(left || middle || right);
+        w32test::runUntilIdle();
+    }
+    EXPECT_EQ(window.calls, std::vector<std::string>{});
+    packet(outX(200), outY(100), 500, 1, 1);
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"down"}));
 }
 
 TEST_F(Wintab, TheEraserCursorTurnsTheSide)

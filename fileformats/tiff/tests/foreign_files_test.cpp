@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <fstream>
+#include <string>
+
 namespace {
 
 class ForeignFiles : public ::testing::Test {
@@ -75,6 +79,54 @@ TEST_F(ForeignFiles, LayeredFilesOfAnotherWriterGiveTheSameStack)
                 << name << " " << layer->name;
         }
     }
+}
+
+// The process's resident memory now, and at the most since the last reset,
+// as the kernel counts them (bytes).
+std::size_t residentBytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            return std::size_t(std::stoull(line.substr(prefix.size()))) * 1024;
+    return 0;
+}
+
+bool resetResidentPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return bool(clear);
+}
+
+class LayersWithoutData : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const ProgramRun run = runProgram({"/usr/bin/python3", QM_FOREIGN_SCRIPT, folder.path, "without-data"});
+        if (run.status != 0)
+            GTEST_SKIP() << "python3-tifffile or python3-numpy is missing: " << run.output;
+    }
+    ScratchFolder folder;
+};
+
+TEST_F(LayersWithoutData, ALayerWhoseStripIsNotThereIsRefusedBeforeItsStripBufferExists)
+{
+    constexpr std::size_t kMB = 1024 * 1024;
+    // The 6400 x 6400 layer is one strip, whose buffer would be 160 MB.
+    ASSERT_TRUE(resetResidentPeak());
+    const std::size_t before = residentBytes("VmRSS");
+    const std::string path = folder.file("big_layer_strip_past_the_end.tif");
+    EXPECT_EQ(readLayeredTiff(path, true, nullptr, nullptr).kind, LayeredTiffResult::Failed);
+    EXPECT_LT(residentBytes("VmHWM") - before, 32 * kMB);
+    // With its strip the same layer is read: nothing else refused the other.
+    const LayeredTiffResult r = readLayeredTiff(folder.file("big_layer.tif"), true, nullptr, nullptr);
+    ASSERT_EQ(r.kind, LayeredTiffResult::Layered);
+    ASSERT_EQ(r.document.layers.size(), 2u);
+    EXPECT_EQ(r.document.layers[1].image->getXsize(), 6400);
 }
 
 }  // namespace
