@@ -1,15 +1,16 @@
 // Dialogs and their controls in the running program on a private Xvfb, with
 // the tool, brush and layer panes shown, driven with xdotool as a user
 // would: each dialog, JPEG Options, About and the save question among them,
-// opens above the panes near the middle of the frame (the save question, which
-// has no owner, of the screen) and Escape closes it; Canvas Size's unit list
-// drops when clicked and "cm" chosen from it sets the width in centimetres;
-// the Open dialog's list in a folder of 60 pictures scrolls with the wheel
-// and its thumb, and a double-click on the last name but four opens that
-// picture; in Edit Text Layer a word made bold is drawn bold in the rich edit
-// control and, after OK, in the text layer on the canvas, and a word given a
-// colour in the colour chooser is drawn in it. Skipped without Xvfb and
-// xdotool.
+// opens above the panes near the middle of the frame (the save question,
+// which has no owner, of the screen) and Escape closes it; the panes shown
+// again by a reset of every preference stay below Preferences, which keeps
+// the keys; Canvas Size's unit list drops when clicked and "cm" chosen from
+// it sets the width in centimetres; the Open dialog's list in a folder of 60
+// pictures scrolls with the wheel and its thumb, and a double-click on the
+// last name but four opens that picture; in Edit Text Layer a word made bold
+// is drawn bold in the rich edit control and, after OK, in the text layer on
+// the canvas, and a word given a colour in the colour chooser is drawn in
+// it. Skipped without Xvfb and xdotool.
 #include "app/program/tests/program_process.h"
 #include "foundation/files/tests/file_test_support.h"
 
@@ -53,13 +54,38 @@ protected:
                          "<bool name=\"Display Layers Introduction\" value=\"false\" default=\"true\"/>\n");
     }
     // The tool bar across the frame, the brush pane (83 wide) and the layer
-    // pane (169 wide), each shown.
-    bool panesShown() const
+    // pane (169 wide) when shown; width 0 when not.
+    PaneFrame toolPane() const
     {
-        auto shown = [&](auto fits) { return findPaneWindow(m_display, m_window, fits).found(); };
-        return shown([](const PaneFrame& f) { return f.width > 600 && f.height < 60; }) &&
-               shown([](const PaneFrame& f) { return f.width == 83; }) &&
-               shown([](const PaneFrame& f) { return f.width == 169; });
+        return findPaneWindow(m_display, m_window, [](const PaneFrame& f) { return f.width > 600 && f.height < 60; });
+    }
+    PaneFrame brushPane() const
+    {
+        return findPaneWindow(m_display, m_window, [](const PaneFrame& f) { return f.width == 83; });
+    }
+    PaneFrame layerPane() const
+    {
+        return findPaneWindow(m_display, m_window, [](const PaneFrame& f) { return f.width == 169; });
+    }
+    bool panesShown() const { return toolPane().found() && brushPane().found() && layerPane().found(); }
+    // Whether `upper` is stacked above `lower` on the screen.
+    bool stackedAbove(Window upper, Window lower) const
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+            return false;
+        int upperAt = -1, lowerAt = -1;
+        for (unsigned i = 0; i < count; ++i) {
+            if (children[i] == upper)
+                upperAt = int(i);
+            if (children[i] == lower)
+                lowerAt = int(i);
+        }
+        if (children)
+            XFree(children);
+        return upperAt > lowerAt && lowerAt >= 0;  // the listing runs bottom to top
     }
 
     void keys(std::initializer_list<const char*> names)
@@ -209,8 +235,7 @@ protected:
         // click on the canvas opens Edit Text Layer.
         Box toolbar;
         ASSERT_TRUE(eventually([&] {
-            const PaneFrame pane =
-                findPaneWindow(m_display, m_window, [](const PaneFrame& f) { return f.width > 600 && f.height < 60; });
+            const PaneFrame pane = toolPane();
             toolbar = Box{pane.x, pane.y, pane.width, pane.height};
             return toolbar.found();
         }));
@@ -355,6 +380,41 @@ TEST_F(ProgramDialogControlsX11, DialogsOpenAboveThePanesNearTheMiddleAndEscapeC
         ASSERT_EQ(xdotool({"key", "Escape"}), 0);
         waitUntilGone(d.title);
     }
+}
+
+// The reset of every preference on the Preferences sheet's last page places
+// and shows the tool and brush panes again while the sheet runs: they stay
+// below it.
+TEST_F(ProgramDialogControlsX11, PanesShownAgainWhilePreferencesRunStayBelowIt)
+{
+    ASSERT_TRUE(eventually([&] { return panesShown(); })) << output();
+    const Window panes[] = {toolPane().window, brushPane().window};
+    for (Window pane : panes)
+        XSelectInput(m_display, pane, StructureNotifyMask);
+    keys({"ctrl+comma"});
+    const Window sheet = waitForWindow("Preferences");
+    ASSERT_NE(sheet, 0u);
+    // Factory Defaults, its third Reset, and OK (left of the default Cancel)
+    // in the question that follows.
+    keys({"ctrl+shift+Tab", "Tab", "Tab", "space"});
+    const char* question = "Varnholt Quillmarch Brisk";
+    ASSERT_NE(waitForWindow(question), 0u);
+    keys({"shift+Tab", "space"});
+    waitUntilGone(question);
+    // Each pane mapped again, then the sheet above both.
+    bool mapped[2] = {false, false};
+    EXPECT_TRUE(eventually([&] {
+        XEvent event;
+        for (int i = 0; i < 2; ++i)
+            while (XCheckTypedWindowEvent(m_display, panes[i], MapNotify, &event))
+                mapped[i] = true;
+        return mapped[0] && mapped[1] && stackedAbove(sheet, panes[0]) && stackedAbove(sheet, panes[1]);
+    })) << "panes mapped again: "
+        << mapped[0] << ", " << mapped[1];
+    EXPECT_EQ(coveringWindows(sheet), std::vector<Window>{});
+    // The keys are still the sheet's.
+    keys({"Escape"});
+    waitUntilGone("Preferences");
 }
 
 TEST_F(ProgramDialogControlsX11, TheUnitListDropsWhenClickedAndCentimetresSetTheWidth)
