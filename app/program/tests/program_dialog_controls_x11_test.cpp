@@ -384,7 +384,7 @@ TEST_F(ProgramDialogControlsX11, DialogsOpenAboveThePanesNearTheMiddleAndEscapeC
 
 // The reset of every preference on the Preferences sheet's last page places
 // and shows the tool and brush panes again while the sheet runs: they stay
-// below it.
+// below it, and the keys stay with it.
 TEST_F(ProgramDialogControlsX11, PanesShownAgainWhilePreferencesRunStayBelowIt)
 {
     ASSERT_TRUE(eventually([&] { return panesShown(); })) << output();
