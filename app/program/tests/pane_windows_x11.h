@@ -8,6 +8,7 @@ namespace x11_session {
 
 struct PaneFrame {
     int x = 0, y = 0, width = 0, height = 0;
+    Window window = 0;
     bool found() const { return width > 0; }
     int centreX() const { return x + width / 2; }
 };
@@ -33,6 +34,7 @@ PaneFrame findPaneWindow(Display* display, Window skip, Fits fits)
         XTranslateCoordinates(display, children[i], DefaultRootWindow(display), 0, 0, &frame.x, &frame.y, &unused);
         frame.width = attributes.width;
         frame.height = attributes.height;
+        frame.window = children[i];
         if (fits(frame))
             found = frame;
     }

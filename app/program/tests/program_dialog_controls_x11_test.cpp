@@ -1,12 +1,16 @@
 // Dialogs and their controls in the running program on a private Xvfb, with
-// the tool and brush panes shown, driven with xdotool as a user would: each
-// dialog opens above the panes near the middle of the frame and Escape
-// closes it; Canvas Size's unit list drops when clicked and "cm" chosen
-// from it sets the width in centimetres; the Open dialog's list in a folder
-// of 60 pictures scrolls with the wheel and its thumb, and a double-click on
-// the last name but four opens that picture; in Edit Text Layer a word made
-// bold is drawn bold in the rich edit control, and a word given a colour
-// in the colour chooser is drawn in it. Skipped without Xvfb and xdotool.
+// the tool, brush and layer panes shown, driven with xdotool as a user
+// would: each dialog, JPEG Options, About and the save question among them,
+// opens above the panes near the middle of the frame (the save question,
+// which has no owner, of the screen) and Escape closes it; the panes shown
+// again by a reset of every preference stay below Preferences, which keeps
+// the keys; Canvas Size's unit list drops when clicked and "cm" chosen from
+// it sets the width in centimetres; the Open dialog's list in a folder of 60
+// pictures scrolls with the wheel and its thumb, and a double-click on the
+// last name but four opens that picture; in Edit Text Layer a word made bold
+// is drawn bold in the rich edit control and, after OK, in the text layer on
+// the canvas, and a word given a colour in the colour chooser is drawn in
+// it. Skipped without Xvfb and xdotool.
 #include "app/program/tests/program_process.h"
 #include "foundation/files/tests/file_test_support.h"
 
@@ -14,8 +18,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // Last: Xlib's macros would rename words in the headers above.
@@ -43,7 +49,43 @@ protected:
     {
         writePreferences(env,
                          "<bool name=\"Tool Palette Visible\" value=\"true\" default=\"true\"/>\n"
-                         "<bool name=\"Brush Palette Visible\" value=\"true\" default=\"true\"/>\n");
+                         "<bool name=\"Brush Palette Visible\" value=\"true\" default=\"true\"/>\n"
+                         "<bool name=\"Layers Editor Visible\" value=\"true\" default=\"false\"/>\n"
+                         "<bool name=\"Display Layers Introduction\" value=\"false\" default=\"true\"/>\n");
+    }
+    // The tool bar across the frame, the brush pane (83 wide) and the layer
+    // pane (169 wide) when shown; width 0 when not.
+    PaneFrame toolPane() const
+    {
+        return findPaneWindow(m_display, m_window, [](const PaneFrame& f) { return f.width > 600 && f.height < 60; });
+    }
+    PaneFrame brushPane() const
+    {
+        return findPaneWindow(m_display, m_window, [](const PaneFrame& f) { return f.width == 83; });
+    }
+    PaneFrame layerPane() const
+    {
+        return findPaneWindow(m_display, m_window, [](const PaneFrame& f) { return f.width == 169; });
+    }
+    bool panesShown() const { return toolPane().found() && brushPane().found() && layerPane().found(); }
+    // Whether `upper` is stacked above `lower` on the screen.
+    bool stackedAbove(Window upper, Window lower) const
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+            return false;
+        int upperAt = -1, lowerAt = -1;
+        for (unsigned i = 0; i < count; ++i) {
+            if (children[i] == upper)
+                upperAt = int(i);
+            if (children[i] == lower)
+                lowerAt = int(i);
+        }
+        if (children)
+            XFree(children);
+        return upperAt > lowerAt && lowerAt >= 0;  // the listing runs bottom to top
     }
 
     void keys(std::initializer_list<const char*> names)
@@ -193,8 +235,7 @@ protected:
         // click on the canvas opens Edit Text Layer.
         Box toolbar;
         ASSERT_TRUE(eventually([&] {
-            const PaneFrame pane =
-                findPaneWindow(m_display, m_window, [](const PaneFrame& f) { return f.width > 600 && f.height < 60; });
+            const PaneFrame pane = toolPane();
             toolbar = Box{pane.x, pane.y, pane.width, pane.height};
             return toolbar.found();
         }));
@@ -242,6 +283,14 @@ protected:
             return edit.width > 200;
         })) << output();
     }
+    // OK, the default button: framed in the highlight colour, in the
+    // bottom quarter of the dialog; width 0 when none is seen.
+    Box defaultButton(Window dialog) const
+    {
+        const ScreenPart image = windowImage(dialog);
+        return colourBox(readScreen(m_display, image.x, image.y + image.height * 3 / 4, image.width, image.height / 4),
+                         kHighlight);
+    }
     int click(int x, int y, int times = 1)
     {
         return xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", std::to_string(times),
@@ -251,40 +300,121 @@ protected:
 
 TEST_F(ProgramDialogControlsX11, DialogsOpenAboveThePanesNearTheMiddleAndEscapeClosesThem)
 {
+    ASSERT_TRUE(eventually([&] { return panesShown(); })) << output();
+    const Box frame = boxOf(m_window);
+    const Box screen = boxOf(DefaultRootWindow(m_display));
+    // Dialogs open in the middle of their owner, the save question (which
+    // has none) in the middle of the screen; the palettes keep their places.
+    enum class Middle { OfFrame, OfScreen, Own };
     struct Opened {
-        std::vector<const char*> keys;  // empty: from the Window menu
-        int windowMenuItem;
         const char* title;
+        std::function<void()> open;
+        Middle middle;
     };
     const Opened dialogs[] = {
-        {{"alt+i", "i"}, 0, "Image Size"},
-        {{"alt+i", "s"}, 0, "Canvas Size"},
-        {{"alt+e", "s"}, 0, "Stylus Responsiveness"},
-        {{"alt+e", "o"}, 0, "Steady Stroke"},
-        {{}, 6, "Colors"},
-        {{}, 8, "Marlo Library"},
+        {"Image Size",
+         [&] {
+             keys({"alt+i", "i"});
+         },
+         Middle::OfFrame},
+        {"Canvas Size",
+         [&] {
+             keys({"alt+i", "s"});
+         },
+         Middle::OfFrame},
+        {"Stylus Responsiveness",
+         [&] {
+             keys({"alt+e", "s"});
+         },
+         Middle::OfFrame},
+        {"Steady Stroke",
+         [&] {
+             keys({"alt+e", "o"});
+         },
+         Middle::OfFrame},
+        {"Colors", [&] { openFromWindowMenu(6, "Colors"); }, Middle::Own},
+        {"Marlo Library", [&] { openFromWindowMenu(8, "Marlo Library"); }, Middle::Own},
+        // A JPEG named in Save As asks for its quality before the save.
+        {"JPEG Options",
+         [&] {
+             keys({"ctrl+shift+s"});
+             if (!waitForWindow("Save As"))
+                 return;
+             keys({"Home", "shift+End"});
+             ASSERT_EQ(xdotool({"type", m_env.root() + "/picture.jpg"}), 0);
+             keys({"Return"});
+         },
+         Middle::OfFrame},
+        {"About Quillmarch Brisk",
+         [&] {
+             keys({"alt+h", "a"});
+         },
+         Middle::OfFrame},
+        // A stroke changes the picture, so a new one asks whether to save it.
+        {"Varnholt Quillmarch Brisk",
+         [&] {
+             dragAlong(frame.x + 300, frame.x + 600, frame.centreY());
+             ASSERT_TRUE(eventually([&] {
+                 const ScreenPart row = readScreen(m_display, frame.x + 400, frame.centreY() - 5, 100, 11);
+                 for (std::uint32_t p : row.pixels)
+                     if (((p >> 16) & 0xFF) < 160)
+                         return true;
+                 return false;
+             })) << "no stroke painted";
+             keys({"ctrl+n"});
+         },
+         Middle::OfScreen},
     };
-    const Box frame = boxOf(m_window);
     for (const Opened& d : dialogs) {
-        Window dialog = 0;
-        if (d.keys.empty()) {
-            dialog = openFromWindowMenu(d.windowMenuItem, d.title);
-        } else {
-            for (const char* name : d.keys)
-                ASSERT_EQ(xdotool({"key", name}), 0);
-            dialog = waitForWindow(d.title);
-        }
+        d.open();
+        ASSERT_FALSE(HasFatalFailure()) << d.title;
+        const Window dialog = waitForWindow(d.title);
         ASSERT_NE(dialog, 0u) << d.title;
-        if (std::string(d.title) != "Colors" && std::string(d.title) != "Marlo Library") {
-            // The palettes keep their own places; dialogs open in the middle.
+        if (d.middle != Middle::Own) {
             const Box box = boxOf(dialog);
-            EXPECT_LE(std::abs(box.centreX() - frame.centreX()), 40) << d.title;
-            EXPECT_LE(std::abs(box.centreY() - frame.centreY()), 40) << d.title;
+            const Box around = d.middle == Middle::OfFrame ? frame : screen;
+            EXPECT_LE(std::abs(box.centreX() - around.centreX()), 40) << d.title;
+            EXPECT_LE(std::abs(box.centreY() - around.centreY()), 40) << d.title;
         }
         EXPECT_EQ(coveringWindows(dialog), std::vector<Window>{}) << d.title << " lies under another window";
         ASSERT_EQ(xdotool({"key", "Escape"}), 0);
         waitUntilGone(d.title);
     }
+}
+
+// The reset of every preference on the Preferences sheet's last page places
+// and shows the tool and brush panes again while the sheet runs: they stay
+// below it, and the keys stay with it.
+TEST_F(ProgramDialogControlsX11, PanesShownAgainWhilePreferencesRunStayBelowIt)
+{
+    ASSERT_TRUE(eventually([&] { return panesShown(); })) << output();
+    const Window panes[] = {toolPane().window, brushPane().window};
+    for (Window pane : panes)
+        XSelectInput(m_display, pane, StructureNotifyMask);
+    keys({"ctrl+comma"});
+    const Window sheet = waitForWindow("Preferences");
+    ASSERT_NE(sheet, 0u);
+    // Factory Defaults, its third Reset, and OK (left of the default Cancel)
+    // in the question that follows.
+    keys({"ctrl+shift+Tab", "Tab", "Tab", "space"});
+    const char* question = "Varnholt Quillmarch Brisk";
+    ASSERT_NE(waitForWindow(question), 0u);
+    keys({"shift+Tab", "space"});
+    waitUntilGone(question);
+    // Each pane mapped again, then the sheet above both.
+    bool mapped[2] = {false, false};
+    EXPECT_TRUE(eventually([&] {
+        XEvent event;
+        for (int i = 0; i < 2; ++i)
+            while (XCheckTypedWindowEvent(m_display, panes[i], MapNotify, &event))
+                mapped[i] = true;
+        return mapped[0] && mapped[1] && stackedAbove(sheet, panes[0]) && stackedAbove(sheet, panes[1]);
+    })) << "panes mapped again: "
+        << mapped[0] << ", " << mapped[1];
+    EXPECT_EQ(coveringWindows(sheet), std::vector<Window>{});
+    // The keys are still the sheet's.
+    keys({"Escape"});
+    waitUntilGone("Preferences");
 }
 
 TEST_F(ProgramDialogControlsX11, TheUnitListDropsWhenClickedAndCentimetresSetTheWidth)
@@ -344,19 +474,55 @@ int inkIn(Display* display, const Box& box)
     return ink;
 }
 
-TEST_F(ProgramDialogControlsX11, AWordMadeBoldIsDrawnBoldInTheRichEditControl)
+// The ink of each of two words on one line inside a box of the screen,
+// split at the widest run of blank columns between the first and last inked
+// ones; both 0 when the box holds no such line.
+std::pair<int, int> twoWordsInk(Display* display, const Box& box)
+{
+    const ScreenPart part = readScreen(display, box.x, box.y, box.width, box.height);
+    std::vector<int> columns(static_cast<std::size_t>(part.width), 0);
+    for (int row = 0; row < part.height; ++row)
+        for (int column = 0; column < part.width; ++column) {
+            const std::uint32_t p = part.at(part.x + column, part.y + row);
+            columns[static_cast<std::size_t>(column)] += ((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100;
+        }
+    int first = -1, last = -1;
+    for (int column = 0; column < part.width; ++column)
+        if (columns[static_cast<std::size_t>(column)] > 0) {
+            if (first < 0)
+                first = column;
+            last = column;
+        }
+    int gapStart = -1, gapWidth = 0;
+    for (int column = first + 1, run = 0; first >= 0 && column < last; ++column) {
+        run = columns[static_cast<std::size_t>(column)] == 0 ? run + 1 : 0;
+        if (run > gapWidth) {
+            gapWidth = run;
+            gapStart = column - run + 1;
+        }
+    }
+    if (gapStart < 0)
+        return {0, 0};
+    int left = 0, right = 0;
+    for (int column = first; column <= last; ++column)
+        (column < gapStart ? left : right) += columns[static_cast<std::size_t>(column)];
+    return {left, right};
+}
+
+TEST_F(ProgramDialogControlsX11, AWordMadeBoldIsDrawnBoldInTheRichEditControlAndInTheLayerAfterOk)
 {
     Box edit;
     openEditTextLayer(edit);
     if (HasFatalFailure())
         return;
+    // One word twice, so the bold one can be weighed against the plain one.
     ASSERT_EQ(click(edit.x + 20, edit.y + 20), 0);
-    ASSERT_EQ(xdotool({"type", "hello world"}), 0);
+    ASSERT_EQ(xdotool({"type", "world world"}), 0);
     const Box text{edit.x, edit.y, edit.width, edit.height / 2};
     int plain = 0;
     ASSERT_TRUE(eventually([&] { return (plain = inkIn(m_display, text)) > 200; })) << "no text drawn";
 
-    // "world" selected, then the B button (158..180 by 7..24 units).
+    // The second "world" selected, then the B button (158..180 by 7..24 units).
     ASSERT_EQ(xdotool({"key", "shift+Left", "shift+Left", "shift+Left", "shift+Left", "shift+Left"}), 0);
     const double unitX = edit.width / 255.0, unitY = edit.height / 110.0;
     ASSERT_EQ(click(edit.x + int((169 - 11) * unitX), edit.y - int((31 - 15.5) * unitY)), 0);
@@ -364,8 +530,22 @@ TEST_F(ProgramDialogControlsX11, AWordMadeBoldIsDrawnBoldInTheRichEditControl)
     int bold = 0;
     EXPECT_TRUE(eventually([&] { return (bold = inkIn(m_display, text)) > plain + plain / 10; }))
         << "plain " << plain << ", with the bold word " << bold;
-    keys({"Escape"});
+
+    // OK: the text layer on the canvas shows the second word bolder.
+    const Window dialog = findViewableWindow(m_display, "Edit Text Layer");
+    const Box ok = defaultButton(dialog);
+    ASSERT_TRUE(ok.found()) << "no default button in Edit Text Layer";
+    ASSERT_EQ(click(ok.centreX(), ok.centreY()), 0);
     waitUntilGone("Edit Text Layer");
+    // The text stands centred on the point clicked, the frame's middle.
+    const Box frame = boxOf(m_window);
+    const Box layer{frame.centreX() - 300, frame.centreY() - 60, 600, 120};
+    std::pair<int, int> ink;
+    EXPECT_TRUE(eventually([&] {
+        ink = twoWordsInk(m_display, layer);
+        return ink.first > 50 && ink.second > ink.first + ink.first / 10;
+    })) << "the plain word's ink "
+        << ink.first << ", the bold one's " << ink.second;
 }
 
 // Pixels clearly red inside a box of the screen.
@@ -419,10 +599,7 @@ TEST_F(ProgramDialogControlsX11, AColourChosenInTheColourDialogColoursTheSelecte
         return false;
     })) << output();
     ASSERT_EQ(click(red.centreX(), red.centreY()), 0);
-    // OK, the default button: framed in the highlight colour, at the bottom.
-    const ScreenPart image = windowImage(chooser);
-    const Box ok = colourBox(
-        readScreen(m_display, image.x, image.y + image.height * 3 / 4, image.width, image.height / 4), kHighlight);
+    const Box ok = defaultButton(chooser);
     ASSERT_TRUE(ok.found()) << "no default button in the chooser";
     ASSERT_EQ(click(ok.centreX(), ok.centreY()), 0);
     waitUntilGone("Color");

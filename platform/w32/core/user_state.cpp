@@ -262,6 +262,30 @@ Window* rootOf(Window* window)
     return window;
 }
 
+bool ownedBy(const Window* window, const Window* owner)
+{
+    for (const Window* o = window->owner; o; o = o->owner)
+        if (o == owner)
+            return true;
+    return false;
+}
+
+Window* modalInFront(const Window* top)
+{
+    // Of two dialogs modal over one owner, the upper one stands in front.
+    bool below = false;  // past `top` in the list, which runs topmost first
+    for (Window* modal : state().topLevels) {
+        if (modal == top) {
+            below = true;
+            continue;
+        }
+        if (modal->modal && modal->owner && (modal->style & WS_VISIBLE) && !(below && top->modal) &&
+            !ownedBy(top, modal) && (top == modal->owner || ownedBy(top, modal->owner)))
+            return modal;
+    }
+    return nullptr;
+}
+
 Window* windowAtLocked(POINT screen)
 {
     for (Window* top : state().topLevels)

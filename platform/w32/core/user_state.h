@@ -68,6 +68,9 @@ struct Window {
     std::vector<std::pair<std::u16string, HANDLE>> properties;
     bool minimized = false;
     bool maximized = false;
+    // A dialog running modal over its owner: it stays above every other
+    // window that owner owns.
+    bool modal = false;
     RECT restoreRect{};
     // The window's last answer to WM_GETMINMAXINFO: its smallest and largest sizes.
     bool sizeLimitsKnown = false;
@@ -205,6 +208,11 @@ POINT clientOriginOnScreen(const Window* window);
 RECT windowRectOnScreen(const Window* window);
 bool isVisible(const Window* window);  // itself and every ancestor
 Window* rootOf(Window* window);
+// Whether `owner` owns the window, directly or through windows between.
+bool ownedBy(const Window* window, const Window* owner);
+// The shown dialog running modal over the top-level window, or over a
+// window that owns it, that stands in front of it; null when none does.
+Window* modalInFront(const Window* top);
 // The deepest visible window under a screen point, or null.
 Window* windowAtLocked(POINT screen);
 

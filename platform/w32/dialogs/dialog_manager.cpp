@@ -478,6 +478,8 @@ INT_PTR runModal(HINSTANCE instance, const detail::DialogTemplate& t, HWND owner
             EnableWindow(ownerRoot, TRUE);
         return -1;
     }
+    if (ownerRoot)
+        detail::setRunsModal(dialog, true);
     if (!hasEnded(dialog))
         ShowWindow(dialog, SW_SHOWNORMAL);
     MSG message{};
@@ -495,6 +497,7 @@ INT_PTR runModal(HINSTANCE instance, const detail::DialogTemplate& t, HWND owner
     }
     DialogInfo info;
     withInfo(dialog, &info);
+    detail::setRunsModal(dialog, false);
     if (disableOwner)
         EnableWindow(ownerRoot, TRUE);
     // The owner takes over before the dialog goes, so the focus stays with it.

@@ -419,6 +419,10 @@ void activateLocked(UserLock& lock, Window* window, WORD how)
 {
     UserState& s = state();
     Window* top = rootOf(window);
+    // A dialog running modal keeps the keyboard from the windows it stands
+    // in front of, however they are shown or chosen.
+    for (Window* modal = modalInFront(top); modal; modal = modalInFront(top))
+        top = modal;
     const HWND hwnd = top->handle;
     const HWND old = s.active;
     if (old == hwnd)

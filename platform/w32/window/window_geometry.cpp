@@ -14,6 +14,7 @@
 #include "platform/w32/window/window_calls.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace w32 {
 
@@ -23,14 +24,6 @@ namespace {
 
 int width(const RECT& r) { return r.right - r.left; }
 int height(const RECT& r) { return r.bottom - r.top; }
-
-bool ownedBy(const Window* w, const Window* owner)
-{
-    for (const Window* o = w->owner; o; o = o->owner)
-        if (o == owner)
-            return true;
-    return false;
-}
 
 // The windows a top-level window owns stay above it wherever it goes, in
 // their own order, as dialogs and palettes stay above their main window.
@@ -47,6 +40,50 @@ void keepOwnedAbove(std::vector<Window*>& list, Window* owner)
     list.insert(std::find(list.begin(), list.end(), owner), owned.begin(), owned.end());
 }
 
+// Whether the window is a dialog running modal or one owned by such a dialog.
+bool ofAModal(const Window* w)
+{
+    for (; w; w = w->owner)
+        if (w->modal)
+            return true;
+    return false;
+}
+
+// Every dialog running modal comes above the other windows its owner owns
+// (other modal dialogs and theirs aside), with the windows it owns itself;
+// the rest keep their order.
+void keepModalAbove(std::vector<Window*>& list)
+{
+    const std::vector<Window*> modals = [&] {
+        std::vector<Window*> found;
+        for (Window* w : list)
+            if (w->modal && w->owner)
+                found.push_back(w);
+        return found;
+    }();
+    for (Window* modal : modals) {
+        const auto own = [&](const Window* w) { return w == modal || ownedBy(w, modal); };
+        const auto behind = std::find_if(list.begin(), list.end(),
+                                         [&](const Window* w) { return !ofAModal(w) && ownedBy(w, modal->owner); });
+        if (behind == list.end() || behind > std::find(list.begin(), list.end(), modal))
+            continue;
+        Window* const below = *behind;
+        std::vector<Window*> group;
+        std::copy_if(list.begin(), list.end(), std::back_inserter(group), own);
+        list.erase(std::remove_if(list.begin(), list.end(), own), list.end());
+        list.insert(std::find(list.begin(), list.end(), below), group.begin(), group.end());
+    }
+}
+
+// Modal dialogs above their owners' other windows; topmost windows (menus,
+// tips) above every other one.
+void keepModalAndTopmostAbove(std::vector<Window*>& list)
+{
+    keepModalAbove(list);
+    std::stable_partition(list.begin(), list.end(),
+                          [](const Window* other) { return (other->exStyle & WS_EX_TOPMOST) != 0; });
+}
+
 void restack(Window* w, HWND insertAfter)
 {
     auto& list = w->parent ? w->parent->children : state().topLevels;
@@ -61,9 +98,7 @@ void restack(Window* w, HWND insertAfter)
     }
     if (!w->parent) {
         keepOwnedAbove(list, w);
-        // Topmost windows (menus, tips) stay above every other one.
-        std::stable_partition(list.begin(), list.end(),
-                              [](const Window* other) { return (other->exStyle & WS_EX_TOPMOST) != 0; });
+        keepModalAndTopmostAbove(list);
     }
 }
 
@@ -232,6 +267,19 @@ BOOL setWindowPosLocked(UserLock& lock, Window* w, HWND insertAfter, int x, int 
     if (shown && !w->parent && !(pos.flags & SWP_NOACTIVATE) && !(w->exStyle & WS_EX_NOACTIVATE))
         activateLocked(lock, w, WA_ACTIVE);
     return TRUE;
+}
+
+void setRunsModal(HWND dialog, bool modal)
+{
+    UserLock lock;
+    Window* w = findWindow(dialog);
+    if (!w || w->parent || w->modal == modal)
+        return;
+    w->modal = modal;
+    if (!modal)
+        return;
+    keepModalAndTopmostAbove(state().topLevels);
+    noteStackingLocked();
 }
 
 }  // namespace detail

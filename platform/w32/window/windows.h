@@ -55,4 +55,14 @@ BOOL IsZoomed(HWND hwnd);
 // The deepest visible window under a screen point.
 HWND WindowFromPoint(POINT point);
 
+namespace detail {
+
+// Marks a dialog as running modal over its owner, or no longer. While it
+// does, the panes and palettes its owner owns stay below it, however they
+// are shown or raised, as a desktop keeps a modal dialog above the windows
+// it stands in front of.
+void setRunsModal(HWND dialog, bool modal);
+
+}  // namespace detail
+
 }  // namespace w32

@@ -200,7 +200,7 @@ struct StackingScreen : HeadlessBackend {
 };
 }  // namespace
 
-TEST(Windows, AShownDialogGoesAbovePanesAndTopmostWindowsStayAboveEverything)
+TEST(Windows, AShownDialogGoesAbovePanesStaysThereWhileModalAndTopmostWindowsStayAboveEverything)
 {
     StackingScreen screen;
     Backend* previous = installBackend(&screen);
@@ -220,9 +220,29 @@ TEST(Windows, AShownDialogGoesAbovePanesAndTopmostWindowsStayAboveEverything)
         };
         EXPECT_EQ(order(), (std::vector<HWND>{tip, dialog, pane, main}));
         EXPECT_EQ(screen.stacked, order());
+        // A pane raised goes above a modeless dialog...
         SetWindowPos(pane, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         EXPECT_EQ(order(), (std::vector<HWND>{tip, pane, dialog, main}));
         EXPECT_EQ(screen.stacked, order());
+        // ...but not above one running modal over their owner, whether raised
+        // or shown again, and the modal one keeps the keyboard; the owner's
+        // other windows keep their order below it.
+        const HWND palette = spy.create(WS_POPUP | WS_VISIBLE, 200, 20, 50, 50, main, WS_EX_TOOLWINDOW);
+        detail::setRunsModal(dialog, true);
+        EXPECT_EQ(order(), (std::vector<HWND>{tip, dialog, palette, pane, main}));
+        EXPECT_EQ(screen.stacked, order());
+        SetWindowPos(pane, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        EXPECT_EQ(order(), (std::vector<HWND>{tip, dialog, pane, palette, main}));
+        ShowWindow(palette, SW_HIDE);
+        ShowWindow(palette, SW_SHOW);
+        EXPECT_EQ(order(), (std::vector<HWND>{tip, dialog, pane, palette, main}));
+        EXPECT_EQ(GetActiveWindow(), dialog) << "the modal dialog keeps the keyboard";
+        SetActiveWindow(main);
+        EXPECT_EQ(GetActiveWindow(), dialog);
+        EXPECT_EQ(screen.stacked, order());
+        detail::setRunsModal(dialog, false);
+        SetWindowPos(pane, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        EXPECT_EQ(order(), (std::vector<HWND>{tip, pane, dialog, palette, main}));
         DestroyWindow(main);
     }
     installBackend(previous);
