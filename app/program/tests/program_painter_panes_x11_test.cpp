@@ -1,14 +1,15 @@
-// What a painter sees of the layer pane and the colour editor on a private
-// Xvfb, once without a window manager and once with openbox managing the
-// windows, as on a desktop. After each change of the layers (Add Layer and
-// Add Text Layer clicked on the pane, Merge Down and Delete Layer chosen from
-// a row's marking menu, a drag of a row to the top, and an undo) the whole
-// pane equals a fresh drawing of it (the pane hidden and shown again); a
-// drag of the current row's handle to the top puts that layer on top, which
-// the saved PSD's layer order shows; a row's marking menu held open shows
-// its labelled pictures over the screen beneath; the colour editor opened
-// from Window > Color Editor takes a click on its wheel (the swatch stops
-// being black) and nothing is painted on the canvas beneath it.
+// What a painter sees of the layer pane, the marking menus and the colour
+// editor on a private Xvfb, once without a window manager and once with
+// openbox managing the windows, as on a desktop. After each change of the
+// layers (Add Layer and Add Text Layer clicked on the pane, Merge Down and
+// Delete Layer chosen from a row's marking menu, a drag of a row to the top,
+// and an undo) the whole pane equals a fresh drawing of it (the pane hidden
+// and shown again); a drag of the current row's handle to the top puts that
+// layer on top, which the saved PSD's layer order shows; the Rondel's and a
+// row's marking menus held open show their labelled pictures over the screen
+// beneath; the colour editor opened from Window > Color Editor takes a click
+// on its wheel (the swatch stops being black) and nothing is painted on the
+// canvas beneath it.
 // Skipped without Xvfb and xdotool; the cases with a window manager also
 // without openbox.
 #include "app/program/tests/program_process.h"
@@ -397,8 +398,19 @@ TEST_P(ProgramPainterPanesX11, ADragOfTheCurrentRowPutsItsLayerOnTop)
               "Background,Layer 02,Layer 01\n");
 }
 
-// The layer menu held open over the top row shows its eight pictures, each
-// with its label, over what was on the screen beneath it.
+// A marking menu held open shows its eight pictures, each with its label,
+// over what was on the screen beneath it: the Rondel's first button's menu,
+// and the layer menu over the top row.
+TEST_P(ProgramPainterPanesX11, TheRondelsMarkingMenuShowsItsLabelsOverTheScreenBeneath)
+{
+    const XdotoolRun run = [&](std::vector<std::string> arguments) { return xdotool(arguments); };
+    const HeldMarkingMenu menu =
+        holdMarkingMenu(m_display, run, m_left + kRondelButton0X, m_top + m_height - 1 - kRondelButton0Y);
+    const std::string faults = markingMenuFaults(menu);
+    EXPECT_TRUE(releaseHeldMarkingMenu(m_display, run)) << output();
+    EXPECT_EQ(faults, "") << output();
+}
+
 TEST_P(ProgramPainterPanesX11, ARowsMarkingMenuShowsItsLabelsOverTheScreenBeneath)
 {
     Frame pane = showLayerPane();

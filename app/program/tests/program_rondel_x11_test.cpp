@@ -4,9 +4,7 @@
 // and redo buttons take a stroke back and bring it again; a brush chosen from
 // its brushes menu by press, move and release paints the next stroke at that
 // brush's width; and a Rondel menu file edited by hand is what the next start
-// puts on the buttons. A first start writes that file with the defaults. A
-// menu held open on a button shows its labelled pictures over the screen
-// that was beneath it.
+// puts on the buttons. A first start writes that file with the defaults.
 #include "foundation/files/tests/file_test_support.h"
 
 #include <gtest/gtest.h>
@@ -110,15 +108,6 @@ TEST_F(ProgramRondelX11, TheRondelSitsInTheLowerLeftCornerOverAWhiteCanvas)
                             "\" '" +
                             file + "'"),
               "1.1 ['MM0', 'MM1', 'MM2', 'MM3', 'MM4', 'MM5', 'MM6']\n");
-}
-
-TEST_F(ProgramRondelX11, AMenuHeldOpenShowsItsLabelsOverTheScreenBeneath)
-{
-    const XdotoolRun run = [&](std::vector<std::string> arguments) { return xdotool(arguments); };
-    const HeldMarkingMenu menu = holdMarkingMenu(m_display, run, screenX(kRondelButton0X), screenY(kRondelButton0Y));
-    const std::string faults = markingMenuFaults(menu);
-    EXPECT_TRUE(releaseHeldMarkingMenu(m_display, run)) << output();
-    EXPECT_EQ(faults, "") << output();
 }
 
 class LeftHandedRondelX11 : public ProgramRondelX11 {

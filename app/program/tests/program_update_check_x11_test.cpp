@@ -62,7 +62,8 @@ protected:
             return found;
         for (unsigned i = 0; i < count; ++i) {
             XWindowAttributes a;
-            found += XGetWindowAttributes(m_display, children[i], &a) && a.map_state == IsViewable && a.override_redirect;
+            found +=
+                XGetWindowAttributes(m_display, children[i], &a) && a.map_state == IsViewable && a.override_redirect;
         }
         if (children)
             XFree(children);
