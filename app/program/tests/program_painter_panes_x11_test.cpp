@@ -20,11 +20,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 // Last: Xlib's macros would rename words in the headers above.
@@ -165,13 +163,12 @@ protected:
     void chooseMenuItem(int menuX, int item)
     {
         bool shown = false;
+        // A click can be lost while the window manager is still taking
+        // the window; a slow program's menu comes late, and a second click
+        // would close it again.
         for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
             click(m_left + menuX, m_top + kMenuBarY);
-            for (int look = 0; look < 100 && !shown; ++look) {
-                shown = menuShown();
-                if (!shown)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
+            shown = eventually([&] { return menuShown(); });
         }
         ASSERT_TRUE(shown) << "the menu did not open\n" << output();
         click(m_left + menuX + 30, m_top + kFirstItemY + kItemStep * (item - 1));
@@ -398,10 +395,22 @@ TEST_P(ProgramPainterPanesX11, ADragOfTheCurrentRowPutsItsLayerOnTop)
               "Background,Layer 02,Layer 01\n");
 }
 
+// The layer pane shown from the start, without the introduction: no menu
+// of the menu bar is needed before the marking menus are opened.
+class ProgramPainterMenusX11 : public ProgramPainterPanesX11 {
+protected:
+    void prepare(const PrivateEnvironment& env) override
+    {
+        writePreferences(env,
+                         "<bool name=\"Layers Editor Visible\" value=\"true\" default=\"false\"/>\n"
+                         "<bool name=\"Display Layers Introduction\" value=\"false\" default=\"true\"/>\n");
+    }
+};
+
 // A marking menu held open shows its eight pictures, each with its label,
 // over what was on the screen beneath it: the Rondel's first button's menu,
 // and the layer menu over the top row.
-TEST_P(ProgramPainterPanesX11, TheRondelsMarkingMenuShowsItsLabelsOverTheScreenBeneath)
+TEST_P(ProgramPainterMenusX11, TheRondelsMarkingMenuShowsItsLabelsOverTheScreenBeneath)
 {
     const XdotoolRun run = [&](std::vector<std::string> arguments) { return xdotool(arguments); };
     const HeldMarkingMenu menu =
@@ -411,10 +420,10 @@ TEST_P(ProgramPainterPanesX11, TheRondelsMarkingMenuShowsItsLabelsOverTheScreenB
     EXPECT_EQ(faults, "") << output();
 }
 
-TEST_P(ProgramPainterPanesX11, ARowsMarkingMenuShowsItsLabelsOverTheScreenBeneath)
+TEST_P(ProgramPainterMenusX11, ARowsMarkingMenuShowsItsLabelsOverTheScreenBeneath)
 {
-    Frame pane = showLayerPane();
-    ASSERT_TRUE(pane.window) << output();
+    Frame pane;
+    ASSERT_TRUE(eventually([&] { return (pane = layerPane()).window != 0; })) << output();
     addLayer(pane);
     ASSERT_TRUE(eventually([&] { return layerPane().height > pane.height; })) << output();
     parkPointer();
@@ -459,5 +468,6 @@ const auto windowManagerName = [](const ::testing::TestParamInfo<bool>& info) {
     return info.param ? std::string("WithOpenbox") : std::string("Bare");
 };
 INSTANTIATE_TEST_SUITE_P(WindowManager, ProgramPainterPanesX11, ::testing::Values(false, true), windowManagerName);
+INSTANTIATE_TEST_SUITE_P(WindowManager, ProgramPainterMenusX11, ::testing::Values(false, true), windowManagerName);
 
 }  // namespace
