@@ -164,9 +164,11 @@ protected:
     {
         bool shown = false;
         // A click can be lost while the window manager is still taking
-        // the window; a slow program's menu comes late, and a second click
-        // would close it again.
+        // the window, which may move it once more; a slow program's menu
+        // comes late, and a second click would close it again.
         for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+            Window unused = 0;
+            XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), 0, 0, &m_left, &m_top, &unused);
             click(m_left + menuX, m_top + kMenuBarY);
             shown = eventually([&] { return menuShown(); });
         }
