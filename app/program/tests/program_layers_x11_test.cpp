@@ -3,11 +3,14 @@
 // new layer, then Merge With Below (Ctrl+E). The merge leaves the picture as
 // it was and is one undo step: the first Ctrl+Z brings the two layers back
 // (the picture still the same), the second takes back only the stroke on
-// the upper layer. Skipped without Xvfb and xdotool.
+// the upper layer. An opened PSD of two layers shows in the layer pane a
+// row for each with that layer's picture and name. Skipped without Xvfb
+// and xdotool.
 #include <gtest/gtest.h>
 
 // Last: Xlib's macros would rename words in the headers above.
 #include "app/program/tests/painting_program_x11.h"
+#include "app/program/tests/pane_windows_x11.h"
 
 using namespace x11_session;
 
@@ -50,6 +53,62 @@ TEST_F(ProgramLayersX11, MergeDownKeepsThePictureAndIsOneUndoStep)
     key("ctrl+z");  // the added layer
     key("ctrl+z");  // the first stroke
     EXPECT_TRUE(eventually([&] { return window() == m_blank; }));
+}
+
+// The layer pane shown from the start, without the introduction.
+class ProgramLayerRowsX11 : public PaintingProgramX11 {
+protected:
+    void prepare(const PrivateEnvironment& env) override
+    {
+        writePreferences(env,
+                         "<bool name=\"Layers Editor Visible\" value=\"true\" default=\"false\"/>\n"
+                         "<bool name=\"Display Layers Introduction\" value=\"false\" default=\"true\"/>\n");
+    }
+};
+
+// A point of a row's picture left of the current row's marking-menu mark,
+// and the box of its name, from the row's top-left corner; the rows' tops
+// from the pane's top.
+constexpr int kPicturePoint[2] = {35, 35}, kNameBox[4] = {25, 46, 80, 62};
+constexpr int kFirstRowTop = 88, kRowStep = 67, kLayerPaneWidth = 169;
+
+TEST_F(ProgramLayerRowsX11, AnOpenedPsdShowsEachLayersPictureAndNameInItsRow)
+{
+    // 16 x 12 pixels: "Red" filled red below "Blue", blue on its left half.
+    ASSERT_EQ(xdotool({"key", "ctrl+o"}), 0);
+    answerFileDialog("Open", QM_TWO_LAYERS_PSD);
+    ASSERT_TRUE(eventually([&] { return titled("two_layers.psd"); })) << output();
+    parkPointer();
+    PaneFrame pane;
+    // The red channel over the blue one at a row's picture point; the dark
+    // pixels of its name.
+    const auto picture = [&](int row) {
+        const unsigned long p = screenPixel(m_display, pane.x + kPicturePoint[0],
+                                            pane.y + kFirstRowTop + kRowStep * row + kPicturePoint[1]);
+        return std::make_pair(int(p >> 16 & 0xFFu), int(p & 0xFFu));
+    };
+    const auto nameInk = [&](int row) {
+        const int top = pane.y + kFirstRowTop + kRowStep * row;
+        const ScreenPart name = readScreen(m_display, pane.x + kNameBox[0], top + kNameBox[1],
+                                           kNameBox[2] - kNameBox[0], kNameBox[3] - kNameBox[1]);
+        int ink = 0;
+        for (std::uint32_t p : name.pixels)
+            ink += (p >> 16 & 0xFFu) < 60 && (p >> 8 & 0xFFu) < 60 && (p & 0xFFu) < 60;
+        return ink;
+    };
+    // The top row is the upper layer's, blue; the one below it red.
+    const auto shown = [&] {
+        pane = findPaneWindow(m_display, m_window, [](const PaneFrame& f) { return f.width == kLayerPaneWidth; });
+        if (!pane.found() || pane.height < kFirstRowTop + 2 * kRowStep)
+            return false;
+        const auto blue = picture(0), red = picture(1);
+        return blue.second > 200 && blue.first < 60 && red.first > 200 && red.second < 60;
+    };
+    EXPECT_TRUE(eventually(shown)) << "pictures " << picture(0).first << "," << picture(0).second << " and "
+                                   << picture(1).first << "," << picture(1).second << "\n"
+                                   << output();
+    EXPECT_GE(nameInk(0), 15) << "no name on the upper layer's row";
+    EXPECT_GE(nameInk(1), 15) << "no name on the lower layer's row";
 }
 
 }  // namespace

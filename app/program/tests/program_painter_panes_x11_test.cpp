@@ -1,11 +1,15 @@
-// What a painter sees of the layer pane and the colour editor on a private
-// Xvfb, once without a window manager and once with openbox managing the
-// windows, as on a desktop. After each Add Layer clicked on the pane and
-// after an undo of one (Edit > Undo, or Ctrl+Z) the whole pane equals a
-// fresh drawing of it (the pane hidden and shown again); a drag of the current row's handle to the top puts that
-// layer on top, which the saved PSD's layer order shows; the colour editor
-// opened from Window > Color Editor takes a click on its wheel (the swatch
-// stops being black) and nothing is painted on the canvas beneath it.
+// What a painter sees of the layer pane, the marking menus and the colour
+// editor on a private Xvfb, once without a window manager and once with
+// openbox managing the windows, as on a desktop. After each change of the
+// layers (Add Layer and Add Text Layer clicked on the pane, Merge Down and
+// Delete Layer chosen from a row's marking menu, a drag of a row to the top,
+// and an undo) the whole pane equals a fresh drawing of it (the pane hidden
+// and shown again); a drag of the current row's handle to the top puts that
+// layer on top, which the saved PSD's layer order shows; the Rondel's and a
+// row's marking menus held open show their labelled pictures over the screen
+// beneath; the colour editor opened from Window > Color Editor takes a click
+// on its wheel (the swatch stops being black) and nothing is painted on the
+// canvas beneath it.
 // Skipped without Xvfb and xdotool; the cases with a window manager also
 // without openbox.
 #include "app/program/tests/program_process.h"
@@ -16,14 +20,14 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 // Last: Xlib's macros would rename words in the headers above.
 #include "app/program/tests/painting_program_x11.h"
+#include "app/program/tests/rondel_menu_x11.h"
 
 using namespace x11_session;
 
@@ -75,6 +79,13 @@ Frame findTitled(Display* display, Window top, const char* title, Fits fits)
 }
 
 bool anyFrame(const Frame&) { return true; }
+
+// On the pane: the Add Layer and Add Text Layer buttons, from its left and
+// top edges; the rows' tops; a row's move handle from the row's top-right
+// corner; a point of a row's picture and name, where a press opens the
+// layer's marking menu, from the row's top-left corner.
+constexpr int kAddButton[2] = {20, 37}, kAddTextButton[2] = {61, 37};
+constexpr int kFirstRowTop = 88, kRowStep = 67, kMoveHandle[2] = {-35, 17}, kRowMenuPoint[2] = {70, 30};
 
 class ProgramPainterPanesX11 : public PaintingProgramX11, public ::testing::WithParamInterface<bool> {
 protected:
@@ -152,13 +163,14 @@ protected:
     void chooseMenuItem(int menuX, int item)
     {
         bool shown = false;
+        // A click can be lost while the window manager is still taking
+        // the window, which may move it once more; a slow program's menu
+        // comes late, and a second click would close it again.
         for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+            Window unused = 0;
+            XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), 0, 0, &m_left, &m_top, &unused);
             click(m_left + menuX, m_top + kMenuBarY);
-            for (int look = 0; look < 100 && !shown; ++look) {
-                shown = menuShown();
-                if (!shown)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
+            shown = eventually([&] { return menuShown(); });
         }
         ASSERT_TRUE(shown) << "the menu did not open\n" << output();
         click(m_left + menuX + 30, m_top + kFirstItemY + kItemStep * (item - 1));
@@ -258,35 +270,98 @@ protected:
             XFree(name);
         return title;
     }
+    void addLayer(const Frame& pane) { click(pane.x + kAddButton[0], pane.y + kAddButton[1]); }
+    // Add Text Layer asks for the text in Edit Text Layer, which a window
+    // manager puts in a frame.
+    void addTextLayer(const Frame& pane)
+    {
+        const auto dialogShown = [&] {
+            return findTitled(m_display, DefaultRootWindow(m_display), "Edit Text Layer", anyFrame).window != 0;
+        };
+        click(pane.x + kAddTextButton[0], pane.y + kAddTextButton[1]);
+        ASSERT_TRUE(eventually(dialogShown)) << output();
+        ASSERT_EQ(xdotool({"type", "Hello"}), 0);
+        ASSERT_EQ(xdotool({"key", "Tab", "Return"}), 0);
+        ASSERT_TRUE(eventually([&] { return !dialogShown(); })) << output();
+    }
+    // The item of the top row's marking menu (the current layer's) in the
+    // direction (dx, dy).
+    void chooseFromTopRowMenu(const Frame& pane, int dx, int dy)
+    {
+        ASSERT_TRUE(chooseMarkingMenuItem(
+            m_display, [&](std::vector<std::string> arguments) { return xdotool(arguments); },
+            pane.x + kRowMenuPoint[0], pane.y + kFirstRowTop + kRowMenuPoint[1], dx, dy))
+            << output();
+    }
+    // The row of that place (0 the top) chosen by a click, then dragged by
+    // its handle to the top row.
+    void dragRowToTop(Frame& pane, int row)
+    {
+        const int rowTop = pane.y + kFirstRowTop + kRowStep * row;
+        click(pane.x + kRowMenuPoint[0], rowTop + kRowMenuPoint[1]);
+        settledPane(pane);
+        const int handleX = pane.x + pane.width + kMoveHandle[0], handleY = rowTop + kMoveHandle[1];
+        // The pointer first rests on the handle until it shows lit, so the
+        // press lands on it.
+        const ScreenPart unlit = settledPane(pane);
+        ASSERT_EQ(xdotool({"mousemove", std::to_string(handleX), std::to_string(handleY)}), 0);
+        ASSERT_TRUE(eventually([&] { return !(paneImage(pane) == unlit); })) << "the handle did not light";
+        std::vector<std::string> drag = {"mousedown", "1"};
+        for (int y = handleY - 10; y > pane.y + kFirstRowTop; y -= 10)
+            drag.insert(drag.end(), {"mousemove", std::to_string(handleX), std::to_string(y)});
+        drag.insert(drag.end(), {"mouseup", "1"});
+        ASSERT_EQ(xdotool(drag), 0);
+        parkPointer();
+    }
+    void undo()
+    {
+        if (m_manager > 0) {
+            ASSERT_EQ(xdotool({"windowactivate", "--sync", std::to_string(m_window)}), 0);
+            ASSERT_EQ(xdotool({"key", "ctrl+z"}), 0);
+        } else {
+            chooseMenuItem(kEditMenuX, kUndoItem);
+        }
+    }
 
     pid_t m_manager = -1;
 };
 
-// On the pane: the Add Layer button, from its left and top edges; the
-// rows' tops; a row's move handle from the row's top-right corner.
-constexpr int kAddButton[2] = {20, 37};
-constexpr int kFirstRowTop = 88, kRowStep = 67, kMoveHandle[2] = {-35, 17};
-
+// Each step changes the layers through the pane (its buttons, a row's
+// marking menu, a drag of a row) or the menu bar, and the pane then has
+// that many rows more; after each the whole pane equals a fresh drawing.
 TEST_P(ProgramPainterPanesX11, TheLayerPaneIsDrawnWholeAfterItGrowsAndShrinks)
 {
     Frame pane = showLayerPane();
     ASSERT_TRUE(pane.window) << output();
     expectPaneWhole("showing");
-    for (int i = 0; i < 2; ++i) {
+    // The layer menu: Delete Layer up and right, Merge Down below.
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int rows;
+    };
+    const Step steps[] = {
+        {"Add Layer", [&] { addLayer(pane); }, 1},
+        {"Add Layer", [&] { addLayer(pane); }, 1},
+        {"a drag of the middle row to the top", [&] { dragRowToTop(pane, 1); }, 0},
+        {"Merge Down", [&] { chooseFromTopRowMenu(pane, 0, 120); }, -1},
+        {"Delete Layer", [&] { chooseFromTopRowMenu(pane, 85, -85); }, -1},
+        // A text layer keeps its place in the list, an empty slot: it has
+        // no row of its own.
+        {"Add Text Layer", [&] { addTextLayer(pane); }, 1},
+        {"Undo", [&] { undo(); }, -1},
+    };
+    for (const Step& step : steps) {
         pane = layerPane();
-        click(pane.x + kAddButton[0], pane.y + kAddButton[1]);
-        ASSERT_TRUE(eventually([&] { return layerPane().height > pane.height; })) << output();
-        expectPaneWhole("Add Layer");
+        const int height = pane.height;
+        step.act();
+        ASSERT_FALSE(HasFatalFailure()) << step.name;
+        ASSERT_TRUE(eventually([&] { return layerPane().height == height + step.rows * kRowStep; }))
+            << step.name << "\n"
+            << output();
+        expectPaneWhole(step.name);
+        ASSERT_FALSE(HasFatalFailure()) << step.name;
     }
-    pane = layerPane();
-    if (m_manager > 0) {
-        ASSERT_EQ(xdotool({"windowactivate", "--sync", std::to_string(m_window)}), 0);
-        ASSERT_EQ(xdotool({"key", "ctrl+z"}), 0);
-    } else {
-        chooseMenuItem(kEditMenuX, kUndoItem);
-    }
-    ASSERT_TRUE(eventually([&] { return layerPane().height < pane.height; })) << output();
-    expectPaneWhole("Undo");
 }
 
 TEST_P(ProgramPainterPanesX11, ADragOfTheCurrentRowPutsItsLayerOnTop)
@@ -294,29 +369,15 @@ TEST_P(ProgramPainterPanesX11, ADragOfTheCurrentRowPutsItsLayerOnTop)
     Frame pane = showLayerPane();
     ASSERT_TRUE(pane.window) << output();
     // Three layers: the background, "Layer 01" and "Layer 02" on top, which
-    // is current; then the middle row chosen by a click and dragged by its
-    // handle to the top row.
+    // is current; then the middle row dragged by its handle to the top row.
     for (int i = 0; i < 2; ++i) {
         pane = layerPane();
-        click(pane.x + kAddButton[0], pane.y + kAddButton[1]);
+        addLayer(pane);
         ASSERT_TRUE(eventually([&] { return layerPane().height > pane.height; })) << output();
     }
     settledPane(pane);
-    const int middleRowTop = pane.y + kFirstRowTop + kRowStep;
-    click(pane.x + 70, middleRowTop + 30);
-    settledPane(pane);
-    const int handleX = pane.x + pane.width + kMoveHandle[0], handleY = middleRowTop + kMoveHandle[1];
-    // The pointer first rests on the handle until it shows lit, so the
-    // press lands on it.
-    const ScreenPart unlit = settledPane(pane);
-    ASSERT_EQ(xdotool({"mousemove", std::to_string(handleX), std::to_string(handleY)}), 0);
-    ASSERT_TRUE(eventually([&] { return !(paneImage(pane) == unlit); })) << "the handle did not light";
-    std::vector<std::string> drag = {"mousedown", "1"};
-    for (int y = handleY - 10; y > pane.y + kFirstRowTop; y -= 10)
-        drag.insert(drag.end(), {"mousemove", std::to_string(handleX), std::to_string(y)});
-    drag.insert(drag.end(), {"mouseup", "1"});
-    ASSERT_EQ(xdotool(drag), 0);
-    parkPointer();
+    dragRowToTop(pane, 1);
+    ASSERT_FALSE(HasFatalFailure());
     settledPane(pane);
 
     const std::string path = m_env.root() + "/order.psd";
@@ -334,6 +395,47 @@ TEST_P(ProgramPainterPanesX11, ADragOfTheCurrentRowPutsItsLayerOnTop)
                             "print(','.join(layer.name for layer in PSDImage.open(sys.argv[1])))\n\" '" +
                             path + "' 2>&1"),
               "Background,Layer 02,Layer 01\n");
+}
+
+// The layer pane shown from the start, without the introduction: no menu
+// of the menu bar is needed before the marking menus are opened.
+class ProgramPainterMenusX11 : public ProgramPainterPanesX11 {
+protected:
+    void prepare(const PrivateEnvironment& env) override
+    {
+        writePreferences(env,
+                         "<bool name=\"Layers Editor Visible\" value=\"true\" default=\"false\"/>\n"
+                         "<bool name=\"Display Layers Introduction\" value=\"false\" default=\"true\"/>\n");
+    }
+};
+
+// A marking menu held open shows its eight pictures, each with its label,
+// over what was on the screen beneath it: the Rondel's first button's menu,
+// and the layer menu over the top row.
+TEST_P(ProgramPainterMenusX11, TheRondelsMarkingMenuShowsItsLabelsOverTheScreenBeneath)
+{
+    const XdotoolRun run = [&](std::vector<std::string> arguments) { return xdotool(arguments); };
+    const HeldMarkingMenu menu =
+        holdMarkingMenu(m_display, run, m_left + kRondelButton0X, m_top + m_height - 1 - kRondelButton0Y);
+    const std::string faults = markingMenuFaults(menu);
+    EXPECT_TRUE(releaseHeldMarkingMenu(m_display, run)) << output();
+    EXPECT_EQ(faults, "") << output();
+}
+
+TEST_P(ProgramPainterMenusX11, ARowsMarkingMenuShowsItsLabelsOverTheScreenBeneath)
+{
+    Frame pane;
+    ASSERT_TRUE(eventually([&] { return (pane = layerPane()).window != 0; })) << output();
+    addLayer(pane);
+    ASSERT_TRUE(eventually([&] { return layerPane().height > pane.height; })) << output();
+    parkPointer();
+    settledPane(pane, 30);
+    const XdotoolRun run = [&](std::vector<std::string> arguments) { return xdotool(arguments); };
+    const HeldMarkingMenu menu =
+        holdMarkingMenu(m_display, run, pane.x + kRowMenuPoint[0], pane.y + kFirstRowTop + kRowMenuPoint[1]);
+    const std::string faults = markingMenuFaults(menu);
+    EXPECT_TRUE(releaseHeldMarkingMenu(m_display, run)) << output();
+    EXPECT_EQ(faults, "") << output();
 }
 
 TEST_P(ProgramPainterPanesX11, TheColourEditorFromTheWindowMenuTakesAClickOnItsWheel)
@@ -364,9 +466,10 @@ TEST_P(ProgramPainterPanesX11, TheColourEditorFromTheWindowMenuTakesAClickOnItsW
         << "the click painted on the canvas beneath the editor";
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowManager, ProgramPainterPanesX11, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("WithOpenbox") : std::string("Bare");
-                         });
+const auto windowManagerName = [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? std::string("WithOpenbox") : std::string("Bare");
+};
+INSTANTIATE_TEST_SUITE_P(WindowManager, ProgramPainterPanesX11, ::testing::Values(false, true), windowManagerName);
+INSTANTIATE_TEST_SUITE_P(WindowManager, ProgramPainterMenusX11, ::testing::Values(false, true), windowManagerName);
 
 }  // namespace

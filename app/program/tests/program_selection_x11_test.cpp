@@ -1,7 +1,8 @@
 // The running program's rectangle selection on a real X server (a private
 // Xvfb), driven with xdotool: M makes the selection tool current, a drag
 // selects part of a painted line, and Delete clears the line inside the
-// rectangle only; Ctrl+C and Ctrl+V show the selected pixels again at the
+// rectangle only; a selected rectangle floats under its puck, whose move
+// band carries it; Ctrl+C and Ctrl+V show the selected pixels again at the
 // view's centre (compared by PIL), which a drag on the puck moves and
 // Ctrl+Z puts back; a lasso loop clears what it encloses. Read back
 // through the screen. Skipped without Xvfb and xdotool.
@@ -88,6 +89,44 @@ TEST_F(ProgramSelectionX11, DeleteClearsTheSelectedRectangleOnly)
     EXPECT_TRUE(paintedAt(x0 + 60, y));
     EXPECT_TRUE(paintedAt(x0 + 320, y));
     EXPECT_TRUE(paintedAt(x1 - 40, y));
+}
+
+// A rectangle dragged with M's tool lifts the pixels it holds at once: when
+// the pen enters it the puck of a floating selection shows about the pen,
+// and a drag on the puck's move band carries the lifted stretch of line
+// along, leaving the canvas white where it was (a drag on the puck's inner
+// disc would scale it, which leaves no white there).
+TEST_F(ProgramSelectionX11, ASelectedRectangleFloatsUnderItsPuckAndMovesWithItsMoveBand)
+{
+    const int x0 = m_left + 200, x1 = m_left + 600, y = middleY();
+    dragAlong(x0, x1, y);
+    ASSERT_TRUE(eventually([&] { return paintedAt(x0 + 200, y) && paintedAt(x1 - 40, y); }));
+    settledWindow();
+    ASSERT_EQ(xdotool({"key", "m"}), 0);
+    dragRectangle(x0 + 100, y - 60, x0 + 250, y + 60);
+    waitForRectangleOutline(x0 + 100, y - 60, x0 + 250, y + 60);
+
+    // The pen enters the selection below the line: the puck's face greys
+    // the white canvas 30 pixels up and right of the pen.
+    const int cx = x0 + 175, cy = y + 20;
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(cx), std::to_string(cy)}), 0);
+    ASSERT_TRUE(eventually([&] { return screenPixel(m_display, cx + 30, cy - 30) != 0xFFFFFFu; }))
+        << "no puck about the pen\n"
+        << output();
+    const ScreenPart overFace = settledWindow();
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(cx + 55), std::to_string(cy)}), 0);
+    waitForChangeFrom(overFace);
+    std::vector<std::string> moves = {"mousedown", "1"};
+    for (int i = 1; i <= 6; ++i)
+        moves.insert(moves.end(), {"mousemove", std::to_string(cx + 55 + 10 * i), std::to_string(cy)});
+    moves.insert(moves.end(), {"mouseup", "1"});
+    ASSERT_EQ(xdotool(moves), 0);
+    parkPointer();
+    EXPECT_TRUE(eventually([&] { return !paintedAt(x0 + 130, y) && paintedAt(x0 + 200, y); })) << output();
+    settledWindow();
+    EXPECT_FALSE(paintedAt(x0 + 110, y)) << "the lifted stretch left nothing behind";
+    EXPECT_TRUE(paintedAt(x0 + 80, y)) << "the line left of the rectangle stays";
+    EXPECT_TRUE(paintedAt(x0 + 280, y)) << "the stretch moved 60 pixels right";
 }
 
 // The lasso's loop is filled as a polygon: a four-sided loop with leaning

@@ -5,6 +5,9 @@
 // each step once the screen shows the one before it was taken.
 #include "app/program/tests/program_process.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -57,6 +60,99 @@ inline bool chooseMarkingMenuItem(Display* display, const XdotoolRun& xdotool, i
         moves.insert(moves.end(), {"mousemove", std::to_string(x + dx * i / 6), std::to_string(y + dy * i / 6)});
     moves.insert(moves.end(), {"mouseup", "1"});
     return xdotool(moves) == 0 && shown && eventually([&] { return !menuShown(); });
+}
+
+// A marking menu held open by a press that rests at (x, y): the screen
+// before the press, and the menu's window once its drawing shows.
+struct HeldMarkingMenu {
+    ScreenPart under, shown;
+    int centreX = 0, centreY = 0;
+    XRectangle window{0, 0, 0, 0};
+};
+
+// What is wrong with the look of a held menu of eight pictures ("" when
+// nothing): the window's corners, which no item covers, show the screen
+// that was under them, and each item's disc round its label, 52 pixels from
+// the centre in its direction, shows light letters on its coloured face. Only
+// points on the screen are read.
+inline std::string markingMenuFaults(const HeldMarkingMenu& menu)
+{
+    std::string faults;
+    const ScreenPart& shown = menu.shown;
+    if (shown.pixels.empty())
+        return "no menu window";
+    const auto onScreen = [&](int x, int y) {
+        return x >= shown.x && y >= shown.y && x < shown.x + shown.width && y < shown.y + shown.height &&
+               x >= menu.under.x && y >= menu.under.y && x < menu.under.x + menu.under.width &&
+               y < menu.under.y + menu.under.height;
+    };
+    for (int corner = 0; corner < 4; ++corner) {
+        const int x = corner % 2 ? menu.window.x + menu.window.width - 8 : menu.window.x + 8;
+        const int y = corner / 2 ? menu.window.y + menu.window.height - 8 : menu.window.y + 8;
+        if (onScreen(x, y) && shown.at(x, y) != menu.under.at(x, y))
+            faults += "corner " + std::to_string(corner) + " is not the screen under it; ";
+    }
+    for (int item = 0; item < 8; ++item) {
+        const double angle = item * 3.14159265358979 / 4;
+        const int cx = menu.centreX + int(std::lround(52 * std::cos(angle)));
+        const int cy = menu.centreY - int(std::lround(52 * std::sin(angle)));
+        int letters = 0, face = 0;
+        for (int y = cy - 9; y <= cy + 9; ++y)
+            for (int x = cx - 9; x <= cx + 9; ++x) {
+                if (!onScreen(x, y))
+                    continue;
+                const std::uint32_t p = shown.at(x, y);
+                const int darkest = int(std::min({p >> 16 & 0xFFu, p >> 8 & 0xFFu, p & 0xFFu}));
+                letters += darkest > 190;
+                face += darkest < 170;
+            }
+        if (letters < 20 || face < 100)
+            faults += "item " + std::to_string(item) + " (" + std::to_string(letters) + " light, " +
+                      std::to_string(face) + " coloured); ";
+    }
+    return faults;
+}
+
+// Presses at (x, y) and rests there until the menu's window shows its
+// items; `shown` stays empty when no menu window came.
+inline HeldMarkingMenu holdMarkingMenu(Display* display, const XdotoolRun& xdotool, int x, int y)
+{
+    HeldMarkingMenu menu;
+    menu.centreX = x;
+    menu.centreY = y;
+    menu.under = readScreen(display, 0, 0, DisplayWidth(display, DefaultScreen(display)),
+                            DisplayHeight(display, DefaultScreen(display)));
+    if (xdotool({"mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"}) != 0)
+        return menu;
+    eventually([&] {
+        const Window window = findViewableWindow(display, "Marking Menu");
+        if (!window)
+            return false;
+        XWindowAttributes attributes;
+        int left = 0, top = 0;
+        Window unused = 0;
+        if (!XGetWindowAttributes(display, window, &attributes) ||
+            !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &unused))
+            return false;
+        // Only the part of the window on the screen can be read.
+        const int x0 = std::max(left, 0), y0 = std::max(top, 0);
+        const int x1 = std::min(left + attributes.width, menu.under.width),
+                  y1 = std::min(top + attributes.height, menu.under.height);
+        if (x1 <= x0 || y1 <= y0)
+            return false;
+        menu.window = XRectangle{short(left), short(top), (unsigned short)(attributes.width),
+                                 (unsigned short)(attributes.height)};
+        menu.shown = readScreen(display, x0, y0, x1 - x0, y1 - y0);
+        return markingMenuFaults(menu).empty();
+    });
+    return menu;
+}
+
+// Ends a held menu by a release where it was pressed, which chooses
+// nothing; true once its window has closed.
+inline bool releaseHeldMarkingMenu(Display* display, const XdotoolRun& xdotool)
+{
+    return xdotool({"mouseup", "1"}) == 0 && eventually([&] { return !findViewableWindow(display, "Marking Menu"); });
 }
 
 // Chooses button 0's upper item of a right-handed Rondel in a canvas view
