@@ -298,7 +298,11 @@ protected:
     void dragRowToTop(Frame& pane, int row)
     {
         const int rowTop = pane.y + kFirstRowTop + kRowStep * row;
+        // A slow program may not have taken the click when the pane looks
+        // settled: the row is current once the pane shows it so.
+        const ScreenPart before = settledPane(pane);
         click(pane.x + kRowMenuPoint[0], rowTop + kRowMenuPoint[1]);
+        ASSERT_TRUE(eventually([&] { return !(paneImage(pane) == before); })) << "the row did not become current";
         settledPane(pane);
         const int handleX = pane.x + pane.width + kMoveHandle[0], handleY = rowTop + kMoveHandle[1];
         // The pointer first rests on the handle until it shows lit, so the
