@@ -40,7 +40,8 @@ struct ZnShellHost {
     w32::HWND mainWindow = nullptr;
     // Null, or a maker that may answer null.
     std::function<std::unique_ptr<ZnSendMailOptions>()> makeOptionsDialog;
-    // Null: the stand-in's own (no dialog, the PDF printer).
+    // Null: the system's Print and Page Setup dialogs, with its printers and
+    // printing to a PDF file; a test puts answers of its own here.
     ZnPrintDialogs* printDialogs = nullptr;
 
     static ZnShellHost& installed();
