@@ -15,6 +15,7 @@
 #include "tools/selection/render_transformed.h"
 #include "tools/selection/select_tool.h"
 #include "tools/selection/selection_clipboard.h"
+#include "tools/selection/selection_image_commands.h"
 #include "tools/selection/xform_selection_command.h"
 
 #include <algorithm>
@@ -150,7 +151,7 @@ bool ZnSelect::paste(ilImage* given)
     // left showing.
     fillMaskFromOutline();
     paint.CommitSelectionLayer(kCurrent);
-    paint.SetSelectionLayerActive(kCurrent, 0);
+    setSelectionInPlay(group, false);
     closeGroup();
     transformed = true;
     frameRedraws(nullptr, false, nullptr);

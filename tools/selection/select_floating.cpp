@@ -102,7 +102,7 @@ void ZnSelect::clearLiftedArea()
     // With the selection layer active only the selected area is cleared.
     paint.ClearLayer(kCurrent);
     paint.CommitSelectionLayer(kCurrent);
-    paint.SetSelectionLayerActive(kCurrent, 0);
+    setSelectionInPlay(group, false);
     paint.SetCurrentLayer(floating, kCurrent, 1, 0);
 }
 

@@ -668,7 +668,7 @@ void ZnSelect::commitFloating()
     pivotValid = false;
     PaintManager& paint = PaintManager::Instance();
     paint.CommitSelectionLayer(kCurrent);
-    paint.SetSelectionLayerActive(kCurrent, 0);
+    setSelectionInPlay(group, false);
     addBlockLayerEditorUpdateCommand(group, false);
     if (maskImage)
         addSetSelectMaskImgCommand(group, false, maskImage.get(), this);
@@ -685,7 +685,7 @@ void ZnSelect::endSelection()
     if (state == 2 || state == 3) {
         PaintManager& paint = PaintManager::Instance();
         paint.CommitSelectionLayer(kCurrent);
-        paint.SetSelectionLayerActive(kCurrent, 0);
+        setSelectionInPlay(group, false);
     }
     reset();
     placeHandle();
@@ -701,7 +701,7 @@ void ZnSelect::fillMaskFromOutline()
         view[std::size_t(i) * 2 + 1] = y;
     }
     PaintManager& paint = PaintManager::Instance();
-    paint.SetSelectionLayerActive(kCurrent, 1);
+    setSelectionInPlay(group, true);
     paint.SetSelectionFeather(0.0f, kCurrent);
     paint.ClearSelectionMask(kCurrent);
     // The facade's clear records the undo but leaves everything selected;

@@ -1,5 +1,7 @@
 #include "tools/selection/selection_image_commands.h"
 
+#include "paintcore/layers/layer_stack.h"
+#include "paintcore/manager/paint_manager.h"
 #include "tools/selection/select_tool.h"
 
 ZnSetSelectMaskImgCommand::ZnSetSelectMaskImgCommand(kyUndo::Group* group, bool isNew, ilImage* image, ZnSelect* tool)
@@ -51,4 +53,41 @@ void addSetSelectOrigLayerImgCommand(kyUndo::Group* group, bool isNew, ilImage* 
         return;
     }
     (new ZnSetSelectOrigLayerImgCommand(group, isNew, image, tool))->doIt();
+}
+
+namespace {
+
+constexpr int kCurrentStack = -2;
+
+void putSelectionInPlay(bool inPlay)
+{
+    paintcore::PaintManager::Instance().SetSelectionLayerActive(kCurrentStack, inPlay ? 1 : 0);
+}
+
+}  // namespace
+
+ZnSetSelectionInPlayCommand::ZnSetSelectionInPlayCommand(kyUndo::Group* group, bool before, bool after)
+    : kyUndo::Command(group, "SetSelectionInPlay"), m_before(before), m_after(after)
+{}
+
+bool ZnSetSelectionInPlayCommand::doIt()
+{
+    putSelectionInPlay(m_after);
+    return true;
+}
+
+bool ZnSetSelectionInPlayCommand::undoIt()
+{
+    putSelectionInPlay(m_before);
+    return true;
+}
+
+void setSelectionInPlay(kyUndo::Group* group, bool inPlay)
+{
+    paintcore::LayerStack* stack = paintcore::PaintManager::Instance().GetCurrentLayerStack();
+    if (!group || !stack) {
+        putSelectionInPlay(inPlay);
+        return;
+    }
+    (new ZnSetSelectionInPlayCommand(group, stack->IsSelectionActive(), inPlay))->doIt();
 }

@@ -4,7 +4,8 @@
 // rectangle only; a selected rectangle floats under its puck, whose move
 // band carries it; Ctrl+C and Ctrl+V show the selected pixels again at the
 // view's centre (compared by PIL), which a drag on the puck moves and
-// Ctrl+Z puts back; a lasso loop clears what it encloses. Read back
+// Ctrl+Z puts back; a lasso loop clears what it encloses, and a lasso move
+// undone together with its loop leaves the canvas untinted. Read back
 // through the screen. Skipped without Xvfb and xdotool.
 #include <gtest/gtest.h>
 
@@ -54,6 +55,57 @@ protected:
     {
         ASSERT_TRUE(eventually([&] { return outlineAlong(x0 + 20, x1 - 20, y0); })) << "no outline on top\n" << output();
         ASSERT_TRUE(eventually([&] { return outlineAlong(x0 + 20, x1 - 20, y1); })) << "no outline below\n" << output();
+    }
+    // A four-sided loop with leaning sides drawn with L's tool about part of
+    // the line at row y from x0: it crosses the line at about x0 + 110 and
+    // x0 + 260. It is drawn in paced steps, as a hand draws it: the lasso
+    // keeps a point per move it is handed, and a burst of moves reaches it as
+    // fewer. The key makes L's tool current before the press, which comes
+    // after it in order.
+    void drawLassoLoop(int x0, int y)
+    {
+        ASSERT_EQ(xdotool({"key", "l"}), 0);
+        const int corners[][2] = {{x0 + 80, y - 60}, {x0 + 240, y - 70}, {x0 + 280, y + 70}, {x0 + 140, y + 60}};
+        std::vector<std::string> arguments = {"mousemove", std::to_string(corners[0][0]), std::to_string(corners[0][1]),
+                                              "mousedown", "1"};
+        for (int side = 0; side < 4; ++side) {
+            const int* a = corners[side];
+            const int* b = corners[(side + 1) % 4];
+            for (int i = 1; i <= 12; ++i)
+                arguments.insert(arguments.end(), {"mousemove", std::to_string(a[0] + (b[0] - a[0]) * i / 12),
+                                                   std::to_string(a[1] + (b[1] - a[1]) * i / 12), "sleep", "0.01"});
+        }
+        arguments.insert(arguments.end(), {"mouseup", "1"});
+        ASSERT_EQ(xdotool(arguments), 0);
+        // The loop's outline shows as dashes where its left side crosses the
+        // row 30 above the line (at about x0 + 95).
+        ASSERT_TRUE(eventually([&] {
+            for (int x = x0 + 85; x < x0 + 106; ++x)
+                if ((screenPixel(m_display, x, y - 30) & 0xFFFFFFu) != 0xFFFFFFu)
+                    return true;
+            return false;
+        })) << "no outline";
+    }
+    // With the pen over (cx, cy) inside a floating selection, a drag 60
+    // pixels right on its puck's move band: the pen enters the selection and
+    // the puck shows about it (its face greys the white canvas 30 pixels up
+    // and right of the pen), then the pen goes out to the move band, where
+    // the puck shows the band the press will take.
+    void dragOnMoveBand(int cx, int cy)
+    {
+        ASSERT_EQ(xdotool({"mousemove", std::to_string(cx), std::to_string(cy)}), 0);
+        ASSERT_TRUE(eventually([&] { return screenPixel(m_display, cx + 30, cy - 30) != 0xFFFFFFu; }))
+            << "no puck about the pen\n"
+            << output();
+        const ScreenPart overFace = settledWindow();
+        ASSERT_EQ(xdotool({"mousemove", std::to_string(cx + 55), std::to_string(cy)}), 0);
+        waitForChangeFrom(overFace);
+        std::vector<std::string> moves = {"mousedown", "1"};
+        for (int i = 1; i <= 6; ++i)
+            moves.insert(moves.end(), {"mousemove", std::to_string(cx + 55 + 10 * i), std::to_string(cy)});
+        moves.insert(moves.end(), {"mouseup", "1"});
+        ASSERT_EQ(xdotool(moves), 0);
+        parkPointer();
     }
     std::string display() const { return "DISPLAY='" + m_xvfb->name() + "' "; }
     // Until the X clipboard offers a TIFF picture: a copy was taken, by the
@@ -106,22 +158,9 @@ TEST_F(ProgramSelectionX11, ASelectedRectangleFloatsUnderItsPuckAndMovesWithItsM
     dragRectangle(x0 + 100, y - 60, x0 + 250, y + 60);
     waitForRectangleOutline(x0 + 100, y - 60, x0 + 250, y + 60);
 
-    // The pen enters the selection below the line: the puck's face greys
-    // the white canvas 30 pixels up and right of the pen.
-    const int cx = x0 + 175, cy = y + 20;
-    ASSERT_EQ(xdotool({"mousemove", std::to_string(cx), std::to_string(cy)}), 0);
-    ASSERT_TRUE(eventually([&] { return screenPixel(m_display, cx + 30, cy - 30) != 0xFFFFFFu; }))
-        << "no puck about the pen\n"
-        << output();
-    const ScreenPart overFace = settledWindow();
-    ASSERT_EQ(xdotool({"mousemove", std::to_string(cx + 55), std::to_string(cy)}), 0);
-    waitForChangeFrom(overFace);
-    std::vector<std::string> moves = {"mousedown", "1"};
-    for (int i = 1; i <= 6; ++i)
-        moves.insert(moves.end(), {"mousemove", std::to_string(cx + 55 + 10 * i), std::to_string(cy)});
-    moves.insert(moves.end(), {"mouseup", "1"});
-    ASSERT_EQ(xdotool(moves), 0);
-    parkPointer();
+    // The pen enters the selection below the line.
+    dragOnMoveBand(x0 + 175, y + 20);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(eventually([&] { return !paintedAt(x0 + 130, y) && paintedAt(x0 + 200, y); })) << output();
     settledWindow();
     EXPECT_FALSE(paintedAt(x0 + 110, y)) << "the lifted stretch left nothing behind";
@@ -139,31 +178,8 @@ TEST_F(ProgramSelectionX11, DeleteClearsTheLineInsideALassoLoopOnly)
     ASSERT_TRUE(eventually([&] { return paintedAt(x0 + 200, y) && paintedAt(x1 - 40, y); }));
     settledWindow();
 
-    // The loop crosses the line at about x0 + 110 and x0 + 260. It is drawn
-    // in paced steps, as a hand draws it: the lasso keeps a point per move it
-    // is handed, and a burst of moves reaches it as fewer. The key makes
-    // L's tool current before the press, which comes after it in order.
-    ASSERT_EQ(xdotool({"key", "l"}), 0);
-    const int corners[][2] = {{x0 + 80, y - 60}, {x0 + 240, y - 70}, {x0 + 280, y + 70}, {x0 + 140, y + 60}};
-    std::vector<std::string> arguments = {"mousemove", std::to_string(corners[0][0]), std::to_string(corners[0][1]),
-                                          "mousedown", "1"};
-    for (int side = 0; side < 4; ++side) {
-        const int* a = corners[side];
-        const int* b = corners[(side + 1) % 4];
-        for (int i = 1; i <= 12; ++i)
-            arguments.insert(arguments.end(), {"mousemove", std::to_string(a[0] + (b[0] - a[0]) * i / 12),
-                                               std::to_string(a[1] + (b[1] - a[1]) * i / 12), "sleep", "0.01"});
-    }
-    arguments.insert(arguments.end(), {"mouseup", "1"});
-    ASSERT_EQ(xdotool(arguments), 0);
-    // The loop's outline shows as dashes where its left side crosses the row
-    // 30 above the line (at about x0 + 95).
-    ASSERT_TRUE(eventually([&] {
-        for (int x = x0 + 85; x < x0 + 106; ++x)
-            if ((screenPixel(m_display, x, y - 30) & 0xFFFFFFu) != 0xFFFFFFu)
-                return true;
-        return false;
-    })) << "no outline";
+    drawLassoLoop(x0, y);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(xdotool({"key", "Delete"}), 0);
 
     ASSERT_TRUE(eventually([&] { return !paintedAt(x0 + 185, y); })) << output();
@@ -172,6 +188,63 @@ TEST_F(ProgramSelectionX11, DeleteClearsTheLineInsideALassoLoopOnly)
         EXPECT_FALSE(paintedAt(x, y)) << "inside the loop at " << x - x0;
     for (int x : {x0 + 60, x0 + 95, x0 + 275, x0 + 320, x1 - 40})
         EXPECT_TRUE(paintedAt(x, y)) << "outside the loop at " << x - x0;
+}
+
+// A select all that is ended (Ctrl+A, Ctrl+D) leaves a selection mask that
+// selects nothing; a lasso loop lifted and moved after it, then Ctrl+Z
+// twice (the move, then the loop), must show the canvas as it was before
+// the move, not tinted all over by that old mask.
+TEST_F(ProgramSelectionX11, TwoUndosAfterALassoMoveShowTheCanvasAsBefore)
+{
+    const int x0 = m_left + 200, x1 = m_left + 600, y = middleY();
+    dragAlong(x0, x1, y);
+    ASSERT_TRUE(eventually([&] { return paintedAt(x0 + 200, y) && paintedAt(x1 - 40, y); }));
+    ScreenPart shown = settledWindow();
+    for (const char* key : {"ctrl+a", "ctrl+d"}) {
+        ASSERT_EQ(xdotool({"key", key}), 0);
+        waitForChangeFrom(shown);
+        shown = settledWindow();
+    }
+    drawLassoLoop(x0, y);
+    ASSERT_FALSE(HasFatalFailure());
+    parkPointer();
+    // While the loop's pixels are lifted a frame may show the mask being
+    // rebuilt over the canvas; the lift is done when the canvas far from the
+    // loop is white again.
+    ASSERT_TRUE(eventually([&] { return (screenPixel(m_display, x1 + 100, y + 150) & 0xFFFFFFu) == 0xFFFFFFu; }))
+        << output();
+    const ScreenPart beforeMove = settledWindow();
+
+    dragOnMoveBand(x0 + 185, y + 20);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(eventually([&] { return !paintedAt(x0 + 130, y) && paintedAt(x0 + 200, y); })) << output();
+    ASSERT_EQ(xdotool({"key", "ctrl+z"}), 0);
+    ASSERT_TRUE(eventually([&] { return paintedAt(x0 + 130, y); })) << "the move stays\n" << output();
+    const ScreenPart afterOneUndo = settledWindow();
+    ASSERT_EQ(xdotool({"key", "ctrl+z"}), 0);
+    waitForChangeFrom(afterOneUndo);
+    const ScreenPart afterUndos = settledWindow();
+
+    // Known pixels away from the loop's outline, on the screen: the line
+    // inside and outside the loop, the white canvas inside the loop, beside
+    // it and far from it.
+    struct Point {
+        int x, y;
+        bool painted;
+    } const points[] = {{x0 + 60, y, true},         {x0 + 150, y, true},
+                        {x0 + 220, y, true},        {x0 + 320, y, true},
+                        {x1 - 40, y, true},         {x0 + 185, y + 30, false},
+                        {x0 + 185, y - 30, false},  {x0 + 30, y - 100, false},
+                        {x1 + 100, y + 150, false}, {m_left + m_width - 60, m_top + 200, false}};
+    for (const Point& p : points) {
+        const unsigned long before = beforeMove.at(p.x, p.y) & 0xFFFFFFu;
+        const unsigned long after = afterUndos.at(p.x, p.y) & 0xFFFFFFu;
+        EXPECT_EQ(after, before) << std::hex << "at " << p.x - x0 << ", " << p.y - y;
+        if (!p.painted)
+            EXPECT_EQ(after, 0xFFFFFFu) << std::hex << "white at " << p.x - x0 << ", " << p.y - y;
+        else
+            EXPECT_LT(int((after >> 16) & 0xFFu), kDark) << "painted at " << p.x - x0;
+    }
 }
 
 }  // namespace

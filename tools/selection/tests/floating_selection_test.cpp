@@ -4,6 +4,7 @@
 // merges the pixels at their new place, also on a half-transparent layer.
 #include "tools/selection/tests/select_fixture.h"
 
+#include "actions/undo/paint_core_undo.h"
 #include "paintcore/layers/layer_images.h"
 #include "tools/selection/xform_selection.h"
 
@@ -167,6 +168,47 @@ TEST_F(FloatingSelection, ASelectionOfSparsePaintMovesItFromWhereItIs)
     const std::pair<int, std::uint32_t> row[] = {{65, 0u}, {72, kRed}, {85, kRed}, {92, 0u}};
     for (const auto& p : row)
         EXPECT_EQ(layerPixel(1, p.first, 70), p.second) << p.first;
+}
+
+// Select all and its end leave a mask that selects nothing across the
+// canvas. A selection lifted after that and moved, then undone twice, must
+// take the selection layer out of play again: in play, its tint would mark
+// the whole canvas as not selected.
+TEST_F(FloatingSelection, UndoingALiftedSelectionTakesTheSelectionLayerOutOfPlay)
+{
+    // The paint core's records join the undo steps, as in the program.
+    paint.SetUndoSuspended(false);
+    ASSERT_TRUE(paint.CreateUndoDatabase(addPaintCoreUndoRecord));
+    // Layer operations replace the stack: it is looked up each time.
+    auto inPlay = [&] { return paint.GetLayerStack(stack)->IsSelectionActive(); };
+    tool()->selectAll();
+    tool()->commitPendingSelection();
+    ASSERT_FALSE(inPlay());
+    selectAroundTheSquare();
+    ASSERT_EQ(tool()->selectionState(), 4);
+    moveBy(10, 0);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(kyUndo::Manager::global()->undoIt(nullptr));
+    ASSERT_TRUE(kyUndo::Manager::global()->undoIt(nullptr));
+    ASSERT_EQ(paint.GetLayerCount(stack), 1);
+    EXPECT_FALSE(inPlay());
+    EXPECT_EQ(layerPixel(1, 70, 70), kRed);
+    EXPECT_EQ(layerPixel(1, 52, 52), kWhite);
+    // What the view shows: white around the square, not tinted.
+    ilImageRef shown;
+    paint.GetLayerStack(stack)->RenderFlattened(shown, true);
+    ASSERT_TRUE(shown);
+    for (const auto& p : {std::pair<int, int>{20, 20}, {52, 52}, {150, 150}}) {
+        std::uint32_t value = 0;
+        const ilTile one(p.first, p.second, 0, 1, 1, 1);
+        shown->readTile(one, &value, one);
+        EXPECT_EQ(value, kWhite) << p.first << ", " << p.second;
+    }
+    // Redone, the pixels float again, with the mask out of play as before.
+    ASSERT_TRUE(kyUndo::Manager::global()->doIt(nullptr));
+    ASSERT_TRUE(kyUndo::Manager::global()->doIt(nullptr));
+    EXPECT_EQ(paint.GetLayerCount(stack), 2);
+    EXPECT_FALSE(inPlay());
 }
 
 TEST_F(FloatingSelection, AHalfTransparentLayerMergesAtFullOpacityAndKeepsItsOwn)
