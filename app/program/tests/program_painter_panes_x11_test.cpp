@@ -306,10 +306,14 @@ protected:
         settledPane(pane);
         const int handleX = pane.x + pane.width + kMoveHandle[0], handleY = rowTop + kMoveHandle[1];
         // The pointer first rests on the handle until it shows lit, so the
-        // press lands on it.
-        const ScreenPart unlit = settledPane(pane);
+        // press lands on it. Only the handle's own pixels count: the click
+        // was a tap on the row's marking menu, which a slow program may
+        // still show over the row's left side, taking every input meanwhile.
+        const auto handle = [&] { return readScreen(m_display, handleX - 6, handleY - 6, 12, 12); };
+        settledPane(pane);
+        const ScreenPart unlit = handle();
         ASSERT_EQ(xdotool({"mousemove", std::to_string(handleX), std::to_string(handleY)}), 0);
-        ASSERT_TRUE(eventually([&] { return !(paneImage(pane) == unlit); })) << "the handle did not light";
+        ASSERT_TRUE(eventually([&] { return !(handle() == unlit); })) << "the handle did not light";
         std::vector<std::string> drag = {"mousedown", "1"};
         for (int y = handleY - 10; y > pane.y + kFirstRowTop; y -= 10)
             drag.insert(drag.end(), {"mousemove", std::to_string(handleX), std::to_string(y)});
