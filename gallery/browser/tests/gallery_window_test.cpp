@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using namespace gallery_test;
@@ -241,12 +244,22 @@ TEST_F(GalleryPane, ThePaneDrawsTheFramedThumbnailAndTheButtons)
                    [&] {
                        auto* native = dynamic_cast<kyUI::WinWindow*>(pane()->impl());
                        ASSERT_TRUE(native);
-                       // Posted messages go before paint: paint now.
-                       w32::UpdateWindow(native->hwnd());
-                       const w32::PixelImage screen = w32test::windowImage(native->hwnd());
+                       w32::PixelImage screen;
                        const auto at = [&](int x, int yUp) {
                            return screen.pixels[std::size_t(619 - yUp) * screen.width + x];
                        };
+                       // The thumbnail comes from the provider's loader thread
+                       // through the pane's change queue, later on a busy
+                       // machine: the pane takes the changes and paints (posted
+                       // messages go before paint) until it shows it.
+                       for (int look = 0; look < 2000; ++look) {
+                           pane()->onTimer(nullptr);
+                           w32::UpdateWindow(native->hwnd());
+                           screen = w32test::windowImage(native->hwnd());
+                           if (at(16 + 76, 376 + 76) == 0xFFFF0000u)
+                               break;
+                           std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                       }
                        // Window pixels are 0xAARRGGBB. The first cell lies at the top
                        // left of the list, (16, 376) in the pane; its picture 12 units
                        // inside the frame.
