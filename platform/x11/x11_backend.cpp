@@ -104,6 +104,9 @@ struct X11Backend::Native {
     TopLevelState state;
     RECT shown{};  // the client rectangle the X window has
     bool mapped = false;
+    // The window manager holds the window maximised: the place it gives is
+    // taken as it is, and the window asks for no other.
+    bool managerMaximized = false;
     bool fullScreen = false;  // asked of the window manager
     std::unique_ptr<x11::ImagePresenter> image;
     bool layered = false;  // WS_EX_LAYERED when the X window was made
@@ -487,7 +490,12 @@ void X11Backend::applyState(Native& n, const TopLevelState& s)
     if (wantedMin.cx != n.hintedMin.cx || wantedMin.cy != n.hintedMin.cy || wantedMax.cx != n.hintedMax.cx ||
         wantedMax.cy != n.hintedMax.cy)
         setSizeHints(n);
-    if (!sameRect(n.shown, s.client) && width(s.client) > 0 && height(s.client) > 0) {
+    // The program's own restore asks for its normal place again.
+    if (before.maximized && !s.maximized)
+        n.managerMaximized = false;
+    // A request for another place of a window the manager holds maximised
+    // would only be answered with the manager's place again, for ever.
+    if (!n.managerMaximized && !sameRect(n.shown, s.client) && width(s.client) > 0 && height(s.client) > 0) {
         XMoveResizeWindow(m_display, n.xid, s.client.left, s.client.top, static_cast<unsigned>(width(s.client)),
                           static_cast<unsigned>(height(s.client)));
         n.shown = s.client;
@@ -1094,6 +1102,10 @@ void X11Backend::handleEvent(void* raw, std::vector<Action>* actions)
         }
         return;
     case ConfigureNotify:
+        // A manager that maximises a window sizes it before it sets its
+        // state: the window learns it is maximised before it takes the size,
+        // so that its normal place stays the one it had.
+        followManagerState(*n, actions);
         // A window manager's own notice (sent, not from the server) gives
         // the place on the screen, which the frame may not have reached yet.
         if (event.xconfigure.send_event)
@@ -1135,6 +1147,7 @@ void X11Backend::handleEvent(void* raw, std::vector<Action>* actions)
                 a.showCommand = hidden ? SW_SHOWMINNOACTIVE : SW_RESTORE;
                 actions->push_back(a);
             }
+            followManagerState(*n, actions);
         }
         return;
     case FocusOut:
@@ -1178,6 +1191,43 @@ const x11::PointerDevice& X11Backend::pointerDevice(int sourceId)
     return m_pointers->devices[sourceId] = x11::describeDevice(name, valuators, directTouch);
 }
 
+namespace {
+
+// The window rectangle whose client area is `client`, with the window's
+// frame as the layer last gave it.
+RECT windowAround(const TopLevelState& s, const RECT& client)
+{
+    const RECT& w = s.window;
+    const RECT& c = s.client;
+    return RECT{client.left - (c.left - w.left), client.top - (c.top - w.top), client.right + (w.right - c.right),
+                client.bottom + (w.bottom - c.bottom)};
+}
+
+}  // namespace
+
+void X11Backend::followManagerState(Native& n, std::vector<Action>* actions)
+{
+    const bool maximized =
+        hasWindowState(n.xid, "_NET_WM_STATE_MAXIMIZED_VERT") && hasWindowState(n.xid, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    if (maximized == n.managerMaximized)
+        return;
+    n.managerMaximized = maximized;
+    if (maximized == n.state.maximized)
+        return;
+    Action a;
+    a.hwnd = n.hwnd;
+    a.kind = Action::Show;
+    a.showCommand = maximized ? SW_SHOWMAXIMIZED : SW_RESTORE;
+    actions->push_back(a);
+    if (!maximized)
+        return;
+    // The window maximises itself to its own idea of the screen; the
+    // manager's place, which the X window already has, is put back.
+    a.kind = Action::Move;
+    a.rect = windowAround(n.state, n.shown);
+    actions->push_back(a);
+}
+
 void X11Backend::followPlacement(Native& n, int clientWidth, int clientHeight, std::vector<Action>* actions,
                                  std::optional<POINT> told)
 {
@@ -1196,13 +1246,10 @@ void X11Backend::followPlacement(Native& n, int clientWidth, int clientHeight, s
     if (sameRect(client, n.shown))
         return;
     n.shown = client;
-    const RECT& w = n.state.window;
-    const RECT& c = n.state.client;
     Action a;
     a.hwnd = n.hwnd;
     a.kind = Action::Move;
-    a.rect = RECT{client.left - (c.left - w.left), client.top - (c.top - w.top), client.right + (w.right - c.right),
-                  client.bottom + (w.bottom - c.bottom)};
+    a.rect = windowAround(n.state, client);
     actions->push_back(a);
 }
 

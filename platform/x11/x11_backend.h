@@ -116,6 +116,9 @@ private:
     // window manager says it is), told to the window when it moved.
     void followPlacement(Native& n, int clientWidth, int clientHeight, std::vector<Action>* actions,
                          std::optional<POINT> told = std::nullopt);
+    // Tells the window when the window manager maximised it or gave it its
+    // normal place back (_NET_WM_STATE).
+    void followManagerState(Native& n, std::vector<Action>* actions);
     const x11::PointerDevice& pointerDevice(int sourceId);
     void answerSelectionRequest(void* event);
     void showCursor(Native& native);

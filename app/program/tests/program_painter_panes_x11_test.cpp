@@ -9,7 +9,9 @@
 // row's marking menus held open show their labelled pictures over the screen
 // beneath; the colour editor opened from Window > Color Editor takes a click
 // on its wheel (the swatch stops being black) and nothing is painted on the
-// canvas beneath it.
+// canvas beneath it; with openbox, the main window maximised by the manager
+// still opens a menu on a click, is told of its place a few times only, and
+// given its normal place back has its earlier size again.
 // Skipped without Xvfb and xdotool; the cases with a window manager also
 // without openbox.
 #include "app/program/tests/program_process.h"
@@ -36,7 +38,7 @@ namespace {
 // Window menu places (1 the first); the menu's title and its first item
 // from the main window's top-left corner.
 constexpr int kLayerEditorItem = 5, kColorEditorItem = 6, kUndoItem = 1;
-constexpr int kEditMenuX = 50, kWindowMenuX = 144, kMenuBarY = 9;
+constexpr int kFileMenuX = 15, kEditMenuX = 50, kWindowMenuX = 144, kMenuBarY = 9;
 constexpr int kFirstItemY = 37, kItemStep = 20;
 
 struct Frame {
@@ -195,6 +197,23 @@ protected:
         return found;
     }
     void chooseWindowMenuItem(int item) { chooseMenuItem(kWindowMenuX, item); }
+    // What a window manager is asked when the user maximises the main
+    // window (add) or gives it its normal place back.
+    void askToMaximize(bool add)
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = m_window;
+        event.xclient.message_type = XInternAtom(m_display, "_NET_WM_STATE", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = add ? 1 : 0;
+        event.xclient.data.l[1] = long(XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+        event.xclient.data.l[2] = long(XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+        event.xclient.data.l[3] = 2;  // asked by the user
+        XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+        XFlush(m_display);
+    }
     void click(int x, int y)
     {
         ASSERT_EQ(xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}), 0);
@@ -403,6 +422,43 @@ TEST_P(ProgramPainterPanesX11, ADragOfTheCurrentRowPutsItsLayerOnTop)
                             "print(','.join(layer.name for layer in PSDImage.open(sys.argv[1])))\n\" '" +
                             path + "' 2>&1"),
               "Background,Layer 02,Layer 01\n");
+}
+
+// The main window maximised and given its normal place back by the window
+// manager, as its title bar's button asks: maximised, the window takes the
+// manager's place and asks for no other, so the manager tells it of its
+// place a few times only and a click on File still opens the menu; given
+// its normal place back, it has its earlier size again.
+TEST_P(ProgramPainterPanesX11, TheManagersMaximisingIsTakenAsItComes)
+{
+    if (!GetParam())
+        GTEST_SKIP() << "only a window manager maximises the window on its own";
+    const auto size = [&] {
+        XWindowAttributes a{};
+        XGetWindowAttributes(m_display, m_window, &a);
+        return std::make_pair(a.width, a.height);
+    };
+    const auto normal = size();
+    const int screenWidth = DisplayWidth(m_display, DefaultScreen(m_display));
+    ASSERT_LT(normal.first, screenWidth - 100);
+    XSelectInput(m_display, m_window, StructureNotifyMask);
+    askToMaximize(true);
+    ASSERT_TRUE(eventually([&] { return size().first > screenWidth - 100; })) << output();
+    Window unused = 0;
+    XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), 0, 0, &m_left, &m_top, &unused);
+    click(m_left + kFileMenuX, m_top + kMenuBarY);
+    ASSERT_TRUE(eventually([&] { return menuShown(); })) << "the File menu did not open\n" << output();
+    // A second click closes the menu; Escape would leave the menu bar
+    // taking the keys.
+    click(m_left + kFileMenuX, m_top + kMenuBarY);
+    ASSERT_TRUE(eventually([&] { return !menuShown(); })) << output();
+    int notices = 0;
+    for (XEvent event; XCheckTypedWindowEvent(m_display, m_window, ConfigureNotify, &event);)
+        ++notices;
+    EXPECT_LE(notices, 8);
+    askToMaximize(false);
+    EXPECT_TRUE(eventually([&] { return size() == normal; }))
+        << size().first << "x" << size().second << " instead of " << normal.first << "x" << normal.second;
 }
 
 // The layer pane shown from the start, without the introduction: no menu
