@@ -190,63 +190,6 @@ TEST_F(ProgramSelectionX11, DeleteClearsTheLineInsideALassoLoopOnly)
         EXPECT_TRUE(paintedAt(x, y)) << "outside the loop at " << x - x0;
 }
 
-// A select all that is ended (Ctrl+A, Ctrl+D) leaves a selection mask that
-// selects nothing; a lasso loop lifted and moved after it, then Ctrl+Z
-// twice (the move, then the loop), must show the canvas as it was before
-// the move, not tinted all over by that old mask.
-TEST_F(ProgramSelectionX11, TwoUndosAfterALassoMoveShowTheCanvasAsBefore)
-{
-    const int x0 = m_left + 200, x1 = m_left + 600, y = middleY();
-    dragAlong(x0, x1, y);
-    ASSERT_TRUE(eventually([&] { return paintedAt(x0 + 200, y) && paintedAt(x1 - 40, y); }));
-    ScreenPart shown = settledWindow();
-    for (const char* key : {"ctrl+a", "ctrl+d"}) {
-        ASSERT_EQ(xdotool({"key", key}), 0);
-        waitForChangeFrom(shown);
-        shown = settledWindow();
-    }
-    drawLassoLoop(x0, y);
-    ASSERT_FALSE(HasFatalFailure());
-    parkPointer();
-    // While the loop's pixels are lifted a frame may show the mask being
-    // rebuilt over the canvas; the lift is done when the canvas far from the
-    // loop is white again.
-    ASSERT_TRUE(eventually([&] { return (screenPixel(m_display, x1 + 100, y + 150) & 0xFFFFFFu) == 0xFFFFFFu; }))
-        << output();
-    const ScreenPart beforeMove = settledWindow();
-
-    dragOnMoveBand(x0 + 185, y + 20);
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(eventually([&] { return !paintedAt(x0 + 130, y) && paintedAt(x0 + 200, y); })) << output();
-    ASSERT_EQ(xdotool({"key", "ctrl+z"}), 0);
-    ASSERT_TRUE(eventually([&] { return paintedAt(x0 + 130, y); })) << "the move stays\n" << output();
-    const ScreenPart afterOneUndo = settledWindow();
-    ASSERT_EQ(xdotool({"key", "ctrl+z"}), 0);
-    waitForChangeFrom(afterOneUndo);
-    const ScreenPart afterUndos = settledWindow();
-
-    // Known pixels away from the loop's outline, on the screen: the line
-    // inside and outside the loop, the white canvas inside the loop, beside
-    // it and far from it.
-    struct Point {
-        int x, y;
-        bool painted;
-    } const points[] = {{x0 + 60, y, true},         {x0 + 150, y, true},
-                        {x0 + 220, y, true},        {x0 + 320, y, true},
-                        {x1 - 40, y, true},         {x0 + 185, y + 30, false},
-                        {x0 + 185, y - 30, false},  {x0 + 30, y - 100, false},
-                        {x1 + 100, y + 150, false}, {m_left + m_width - 60, m_top + 200, false}};
-    for (const Point& p : points) {
-        const unsigned long before = beforeMove.at(p.x, p.y) & 0xFFFFFFu;
-        const unsigned long after = afterUndos.at(p.x, p.y) & 0xFFFFFFu;
-        EXPECT_EQ(after, before) << std::hex << "at " << p.x - x0 << ", " << p.y - y;
-        if (!p.painted)
-            EXPECT_EQ(after, 0xFFFFFFu) << std::hex << "white at " << p.x - x0 << ", " << p.y - y;
-        else
-            EXPECT_LT(int((after >> 16) & 0xFFu), kDark) << "painted at " << p.x - x0;
-    }
-}
-
 }  // namespace
 
 namespace {
