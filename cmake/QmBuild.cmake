@@ -156,7 +156,8 @@ endfunction()
 
 # qm_fuzz_target(<name> LABEL <label> SOURCES <files...> DEPENDS <targets...>
 #                SEEDS <folder> [CRASHERS <folder>] [RUNS <count>])
-# The sources define LLVMFuzzerTestOneInput. The replay test runs it once
+# The sources define LLVMFuzzerTestOneInput and may read their input through
+# "fuzz_input.h" (cmake/). The replay test runs it once
 # over every seed and every past crasher; a named folder that is missing
 # fails it (an empty crashers folder holds a ".keep" file). RUNS is how many
 # inputs a reproducible run (the one CI makes) tries: about ten seconds'
@@ -169,6 +170,7 @@ function(qm_fuzz_target name)
   if(QM_FUZZ)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake)
     target_compile_options(${name} PRIVATE ${QM_FUZZ_OPTIONS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
@@ -179,6 +181,7 @@ function(qm_fuzz_target name)
   if(QM_BUILD_TESTS)
     add_executable(${name}_replay ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
     target_link_libraries(${name}_replay PRIVATE ${ARG_DEPENDS})
+    target_include_directories(${name}_replay PRIVATE ${PROJECT_SOURCE_DIR}/cmake)
     qm_label_program(${ARG_LABEL} ${name}_replay)
     set(tmp "${CMAKE_BINARY_DIR}/test-tmp/${ARG_LABEL}")
     file(MAKE_DIRECTORY "${tmp}")

@@ -5,7 +5,7 @@
 // sink ignores, changes of the cursor between them, suspension and time
 // passing. The sink turns them into messages that the window's Ink receiver
 // reads on a Tablet PC before Windows 8.
-#include "canvas/pen_input/fuzz/fuzz_input.h"
+#include "fuzz_input.h"
 #include "canvas/pen_input/ink_receiver.h"
 #include "canvas/pen_input/tests/pen_window.h"
 #include "foundation/core/program_clock.h"

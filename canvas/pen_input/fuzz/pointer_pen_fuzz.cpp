@@ -3,7 +3,7 @@
 // positions, device, flags, pressure), and a frame history of any entry
 // and pointer counts with records of any pointer. The window's pen pointer
 // handler reads them as it reads the system's, calibrating per device.
-#include "canvas/pen_input/fuzz/fuzz_input.h"
+#include "fuzz_input.h"
 #include "canvas/pen_input/pen_input_services.h"
 #include "canvas/pen_input/pen_pointer_handler.h"
 #include "canvas/pen_input/tests/pen_window.h"

@@ -5,7 +5,7 @@
 // receiver; some are announced with a serial the queue does not hold or
 // for another context, some pile up unread, and some are flushed or drained
 // by the receiver's other paths.
-#include "canvas/pen_input/fuzz/fuzz_input.h"
+#include "fuzz_input.h"
 #include "canvas/pen_input/tests/pen_window.h"
 #include "canvas/pen_input/wintab_receiver.h"
 #include "platform/tablet/wintab32.h"

@@ -6,6 +6,7 @@
 #include "canvas/touch/free_transform_solver.h"
 #include "canvas/touch/touch_confidence_filter.h"
 #include "canvas/touch/wacom_touch_device.h"
+#include "fuzz_input.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,30 +14,7 @@
 
 namespace {
 
-class Input {
-public:
-    Input(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-    bool more() const { return m_at < m_size; }
-    std::int32_t word()
-    {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v = v << 8 | (m_at < m_size ? m_data[m_at++] : 0u);
-        return std::int32_t(v);
-    }
-    float number()
-    {
-        const std::uint32_t bits = std::uint32_t(word());
-        float value;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_at = 0;
-};
+using Input = FuzzInput;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/testing/fake_paint_core_host.h"
+#include "fuzz_input.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,25 +19,10 @@
 
 namespace {
 
-// Bytes taken from the front of the input; zeros once it is used up.
-class Input {
+// The shared reader, plus texts of up to 31 bytes.
+class Input : public FuzzInput {
 public:
-    Input(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-    std::uint8_t byte() { return m_at < m_size ? m_data[m_at++] : 0; }
-    std::int32_t word()
-    {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v = v << 8 | byte();
-        return std::int32_t(v);
-    }
-    float number()
-    {
-        const std::uint32_t bits = std::uint32_t(word());
-        float value;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
+    using FuzzInput::FuzzInput;
     std::string text()
     {
         std::string s;
@@ -44,11 +30,6 @@ public:
             s += char(byte());
         return s;
     }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_at = 0;
 };
 
 kyLayerRecord layerOf(Input& in)

@@ -9,6 +9,7 @@
 #include "gallery/browser/gallery_order_dates.h"
 #include "gallery/file_browser/gallery_name_rules.h"
 #include "services/cloud/cloud_service.h"
+#include "fuzz_input.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,18 +20,9 @@
 
 namespace {
 
-class Bytes {
+class Bytes : public FuzzInput {
 public:
-    Bytes(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-    bool done() const { return m_at >= m_size; }
-    std::uint8_t byte() { return m_at < m_size ? m_data[m_at++] : 0; }
-    std::int32_t word()
-    {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v = v << 8 | byte();
-        return std::int32_t(v);
-    }
+    using FuzzInput::FuzzInput;
     // Short lengths pick one of a few plain names, so notices meet the same
     // work; longer ones give raw UTF-16 units, empty names and lone
     // surrogates included. Not NUL: a work's name is a file name, and the
@@ -41,7 +33,7 @@ public:
         if (length < 24)
             return kyString::IString((u"work" + std::u16string(1, char16_t(u'0' + length % 6)) + u".png").c_str());
         std::u16string units;
-        for (unsigned i = 0; i < length % 40 && !done(); ++i) {
+        for (unsigned i = 0; i < length % 40 && more(); ++i) {
             const char16_t unit = char16_t(byte() << 8 | byte());
             units.push_back(unit ? unit : u'\\');
         }
@@ -60,10 +52,6 @@ public:
         return d;
     }
 
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_at = 0;
 };
 
 [[noreturn]] void fail(const char* what)
@@ -109,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ZnCloudGalleryDataProvider provider;
         provider.setService(&drive);
         provider.addObserver(&heard);
-        for (int step = 0; step < 512 && !in.done(); ++step) {
+        for (int step = 0; step < 512 && in.more(); ++step) {
             switch (in.byte() % 5) {
             case 0: {  // a change notice
                 const int kind = in.byte() < 200 ? in.byte() % 3 : in.word();

@@ -1,6 +1,6 @@
 #pragma once
-// The byte reader both pen-packet targets share: big-endian words, zeros
-// past the end, so every input is a complete script.
+// The byte reader every fuzz target builds its script from: big-endian
+// words, zeros past the end, so every input is a complete script.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
