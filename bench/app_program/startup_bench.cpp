@@ -2,12 +2,15 @@
 // until its main window has been shown and painted and the message loop runs
 // (the console's "Paint - running", logged after the first frame), and from a
 // close request (SIGTERM) until the process has ended; ten cold starts, each
-// in a fresh home folder, reported as medians. Once on the headless back end,
+// in a fresh home folder holding only a preference file of the defaults (a
+// returning painter: the first start for a user shows the welcome page for
+// its fixed four seconds), reported as medians. Once on the headless back end,
 // once on a private Xvfb (the X11 back end, whose first frame reaches the
 // server before the loop runs). Beside it, the start and end of a process
 // that does nothing: the floor of both. Clock: wall time (the benchmark times
 // the child process itself). Goals: at most 150 ms headless and 250 ms on
 // X11 to the first painted frame, 100 ms to exit.
+#include "app/program/tests/program_process.h"
 #include "app/testing/private_environment.h"
 #include "platform/x11/xvfb/xvfb_server.h"
 #include "ratio_reporter.h"
@@ -32,6 +35,12 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The panes a returning painter sees by default; the test helper hides them
+// unless told.
+constexpr const char* kDefaultPanes =
+    "<bool name=\"Tool Palette Visible\" value=\"true\" default=\"true\"/>\n"
+    "<bool name=\"Brush Palette Visible\" value=\"true\" default=\"true\"/>\n";
 
 pid_t spawn(const char* program, std::vector<const char*> arguments, const std::string& output)
 {
@@ -77,6 +86,7 @@ void runProgramStartAndExit(benchmark::State& state, const std::string& counterP
     std::vector<double> startups, shutdowns;
     for (auto _ : state) {
         PrivateEnvironment env;
+        program_process::writePreferences(env, kDefaultPanes);
         const std::string output = env.root() + "/stdout.txt";
         const Clock::time_point started = Clock::now();
         const pid_t pid = spawn(QM_PROGRAM, {"/NOCHECK", "/CONSOLE"}, output);
