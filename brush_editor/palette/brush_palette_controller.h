@@ -97,14 +97,17 @@ public:
     static void changeBrush(int brushId);
     // Back to the pencil when a fill brush is current.
     static void leaveFillBrush();
-    // The palette window of the Windows interface: this program has none.
-    static ZnBrushPaletteController* instance() { return nullptr; }
+    // The floating palette window, while one lives (only the palette UI
+    // makes one); null otherwise.
+    static ZnBrushPaletteController* instance();
 
     // The "Brush Palette Width" preference: icons per row.
     int paletteWidth() const { return *m_paletteWidth; }
     const kyString::IString& presetSetName() const { return m_presetSetName; }
 
 protected:
+    // The floating palette's controller enters itself while it lives.
+    static void setInstance(ZnBrushPaletteController* controller);
     // Shows a message with the palette's caption and an optional detail.
     void showMessage(const kyString::IString& text, const kyString::IString& detail);
     bool confirm(const kyString::IString& text);
