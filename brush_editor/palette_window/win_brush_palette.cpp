@@ -199,8 +199,7 @@ void ZnWinBrushPaletteController::afterReset(int kind)
 
 // ---- the dialog ----
 
-ZnWin32BrushPaletteDialog::ZnWin32BrushPaletteDialog(ZnWinBrushPaletteController& controller)
-    : m_controller(controller)
+ZnWin32BrushPaletteDialog::ZnWin32BrushPaletteDialog(ZnWinBrushPaletteController& controller) : m_controller(controller)
 {}
 
 ZnWin32BrushPaletteDialog::~ZnWin32BrushPaletteDialog() = default;
@@ -342,14 +341,13 @@ ZnWin32BrushesDibWindow::~ZnWin32BrushesDibWindow()
 }
 
 std::unique_ptr<ZnWin32BrushesDibWindow> ZnWin32BrushesDibWindow::create(ZnWin32BrushPaletteDialog& dialog,
-                                                                         ZnWinBrushPaletteController& controller,
-                                                                         int x, int y)
+                                                                         ZnWinBrushPaletteController& controller, int x,
+                                                                         int y)
 {
     auto window = std::make_unique<ZnWin32BrushesDibWindow>(dialog, controller);
     static bool registered = false;
     if (!registered)
-        registered =
-            window->registerClass(kClassName, nullptr, nullptr, nullptr, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS);
+        registered = window->registerClass(kClassName, nullptr, nullptr, nullptr, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS);
     const RECT rect{x, y, x + window->m_image->scaledWidth(), y + window->m_image->scaledHeight()};
     if (!window->ZnWin32Window::create(kClassName, dialog.hwnd(), nullptr, rect, WS_CHILD | WS_VISIBLE, 0, u""))
         return nullptr;

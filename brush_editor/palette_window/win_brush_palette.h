@@ -45,6 +45,8 @@ public:
     void placeOnScreen();
 
     ZnWin32BrushesDibWindow* dibWindow() const { return m_dibWindow.get(); }
+    // The tool tips registered since the last clear.
+    int toolTipCount() const { return m_toolTipCount; }
 
 private:
     w32::SIZE fittedSize() const;

@@ -89,14 +89,15 @@ protected:
     // of y.
     int strokeWidth(int x, int y)
     {
-        std::istringstream read(commandOutput("/usr/bin/python3 -c \"import sys\n"
-                                              "from PIL import ImageGrab\n"
-                                              "im = ImageGrab.grab(xdisplay=sys.argv[1]).convert('RGB')\n"
-                                              "x, y = int(sys.argv[2]), int(sys.argv[3])\n"
-                                              "print(sum(1 for j in range(y - 60, y + 61) if im.getpixel((x, j))[0] < "
-                                              "200))\n"
-                                              "\" '" +
-                                              m_xvfb->name() + "' " + std::to_string(x) + " " + std::to_string(y)));
+        std::istringstream read(
+            commandOutput("/usr/bin/python3 -c \"import sys\n"
+                          "from PIL import ImageGrab\n"
+                          "im = ImageGrab.grab(xdisplay=sys.argv[1]).convert('RGB')\n"
+                          "x, y = int(sys.argv[2]), int(sys.argv[3])\n"
+                          "print(sum(1 for j in range(y - 60, y + 61) if im.getpixel((x, j))[0] < "
+                          "200))\n"
+                          "\" '" +
+                          m_xvfb->name() + "' " + std::to_string(x) + " " + std::to_string(y)));
         int stroke = -1;
         read >> stroke;
         return stroke;

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using kyString::IString;
@@ -136,6 +137,12 @@ TEST_F(BrushPaletteWindow, TheClientAreaIsThePictureAndTheWindowOpensWherePlaced
     EXPECT_EQ(clientSize().cy, image().scaledHeight());
     EXPECT_EQ(image().scaledWidth(), 3 * 43);
     EXPECT_TRUE(controller->isShown());
+    // A tip for the resize and properties buttons, each set's arrow and
+    // each brush.
+    int tips = 2;
+    for (int set = 0; set < library().groupCount(); ++set)
+        tips += 1 + library().groupSize(set);
+    EXPECT_EQ(controller->dialog().toolTipCount(), tips);
 
     const struct {
         int storedX, storedY;
@@ -181,6 +188,10 @@ TEST_F(BrushPaletteWindow, AClickOnABrushMakesItCurrentAndAnArrowCollapsesAndExp
     ASSERT_NE(image().tablet(0), nullptr);
     EXPECT_FALSE(image().tablet(0)->isExpanded());
     EXPECT_EQ(clientSize().cy, height - (image().tablet(0)->fullHeight() - 17)) << "the window follows the picture";
+    int tips = 2 + 1;
+    for (int set = 1; set < library().groupCount(); ++set)
+        tips += 1 + library().groupSize(set);
+    EXPECT_EQ(controller->dialog().toolTipCount(), tips) << "a collapsed set's brushes have no tips";
     EXPECT_EQ(currentBrushCommand(), marker) << "an arrow is no brush";
 
     click(ZnBrushTablet::kFirstArrowId);
@@ -208,9 +219,18 @@ TEST_F(BrushPaletteWindow, ADragPastTwentyOnePixelsMovesTheBrushToTheTargetsPlac
     window->onPenDown(at(x0, y0));
     window->onPenDrag(at(x0 + 25, y0));
     EXPECT_TRUE(window->isDragging());
-    EXPECT_NE(window->dragCursor(), nullptr);
-    EXPECT_NE(window->copyCursor(), nullptr);
+    ASSERT_NE(window->dragCursor(), nullptr);
+    ASSERT_NE(window->copyCursor(), nullptr);
+    EXPECT_FALSE(window->isCopying());
+    EXPECT_EQ(w32::GetCursor(), window->dragCursor());
+    // Shift held shows the copy cursor.
+    w32test::pressKey(w32::VK_SHIFT);
+    window->onPenDrag(at(x0 + 30, y0));
+    EXPECT_TRUE(window->isCopying());
+    EXPECT_EQ(w32::GetCursor(), window->copyCursor());
+    w32test::releaseKey(w32::VK_SHIFT);
     window->onPenDrag(at(x2, y2));
+    EXPECT_EQ(w32::GetCursor(), window->dragCursor());
     window->onPenUp(at(x2, y2));
     EXPECT_FALSE(window->isDragging());
     EXPECT_EQ(idsOf(set), (std::vector<int>{ids[1], ids[2], ids[0]}));
@@ -226,4 +246,24 @@ TEST_F(BrushPaletteWindow, AResetOfTheBrushPaletteShowsTheHiddenWindowAgain)
     kyPreferenceResetEventHandler::notifyAll(ZnModelessDialogManager::kBrushes);
     EXPECT_TRUE(controller->isShown());
     EXPECT_EQ(clientSize().cy, image().scaledHeight());
+}
+
+TEST_F(BrushPaletteWindow, WhileTheBrushEditorCapturesAStampAPressOnABrushIsRefusedWithAWarning)
+{
+    open();
+    const int before = controller->currentBrush(), marker = library().commandAt(0, 2);
+    ASSERT_NE(before, marker);
+    std::vector<std::string> messages;
+    w32test::answerMessageBoxes([&](const w32::detail::MessageBoxQuestion& question) {
+        messages.push_back(IString(question.text.c_str()).asUTF8());
+        return int(w32::IDOK);
+    });
+    setBrushCaptureMode(1);
+    click(marker);
+    setBrushCaptureMode(0);
+    w32test::answerMessageBoxes(nullptr);
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"Please quit the capture mode before you switch to the other brush."}));
+    EXPECT_EQ(controller->currentBrush(), before);
+    EXPECT_NE(currentBrushCommand(), marker);
 }
