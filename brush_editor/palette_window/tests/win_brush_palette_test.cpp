@@ -237,15 +237,20 @@ TEST_F(BrushPaletteWindow, ADragPastTwentyOnePixelsMovesTheBrushToTheTargetsPlac
     EXPECT_EQ(currentBrushCommand(), ids[0]) << "the moved brush stays current";
 }
 
-TEST_F(BrushPaletteWindow, AResetOfTheBrushPaletteShowsTheHiddenWindowAgain)
+TEST_F(BrushPaletteWindow, AResetOfTheBrushPaletteShowsTheHiddenWindowAgainInItsFirstPlace)
 {
     open();
+    ZnModelessDialogManager::instance().setBrushPalettePosition(300, 200);
+    controller->dialog().placeOnScreen();
     controller->hide();
     ASSERT_FALSE(controller->isShown());
     ASSERT_FALSE(ZnModelessDialogManager::instance().isBrushPaletteVisible());
     kyPreferenceResetEventHandler::notifyAll(ZnModelessDialogManager::kBrushes);
     EXPECT_TRUE(controller->isShown());
     EXPECT_EQ(clientSize().cy, image().scaledHeight());
+    // The stored place went with the reset: the window is placed anew.
+    EXPECT_EQ(frame().left, kOwnerX + 4);
+    EXPECT_EQ(frame().top, kOwnerY + 16);
 }
 
 TEST_F(BrushPaletteWindow, WhileTheBrushEditorCapturesAStampAPressOnABrushIsRefusedWithAWarning)
