@@ -4,7 +4,8 @@
 // brush library (new, copy and delete brush; new, rename, delete, import and
 // export set; moving a brush by drag and drop) with their confirmations and
 // messages. The window that shows the brushes implements the display
-// operations (the brush pane's proxy in this program). Main thread only.
+// operations: the brush pane's proxy, and with the palette UI also the
+// floating brush palette. Main thread only.
 #include "foundation/strings/istring.h"
 #include "platform/w32/core/types.h"
 #include "services/preferences/preference_reset_handler.h"
