@@ -10,6 +10,7 @@
 #include "app/crash/drx_client.h"
 #include "app/input/hotkey_filter.h"
 #include "app/program/brush_editor_wiring.h"
+#include "app/program/brush_palette_wiring.h"
 #include "app/program/color_editor_wiring.h"
 #include "app/program/crash_rescue.h"
 #include "app/program/marlo_library_wiring.h"
@@ -205,6 +206,7 @@ int ZnWinMain::run()
             if (ZnWinSketchViewController* canvas = m_mainFrame->canvas())
                 keepBrushPadClearOfToolPane(m_mainFrame->handle(), canvas->window().handle());
             m_toolPalette = std::make_unique<ZnToolPaletteWiring>(m_mainFrame->handle());
+            m_brushPalette = std::make_unique<ZnBrushPaletteWiring>(m_mainFrame->handle());
             setGestureMainWindow(m_mainFrame->handle());
             ZnTouchDeviceList::instance().startDevices();
             // The panes exist now: they show a library that loading changed.
@@ -260,6 +262,9 @@ int ZnWinMain::run()
     if (m_toolPalette)
         m_toolPalette->shutDown();
     m_toolPalette.reset();
+    if (m_brushPalette)
+        m_brushPalette->shutDown();
+    m_brushPalette.reset();
     if (m_panes)
         m_panes->shutDown();
     m_panes.reset();

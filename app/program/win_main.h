@@ -17,6 +17,7 @@ class ZnMarloLibraryWiring;
 class ZnBrushEditorWiring;
 class ZnColorEditorWiring;
 class ZnPaneWiring;
+class ZnBrushPaletteWiring;
 class ZnToolPaletteWiring;
 
 class ZnWinMain {
@@ -95,4 +96,5 @@ private:
     std::unique_ptr<ZnBrushEditorWiring> m_brushEditor;
     std::unique_ptr<ZnPaneWiring> m_panes;
     std::unique_ptr<ZnToolPaletteWiring> m_toolPalette;
+    std::unique_ptr<ZnBrushPaletteWiring> m_brushPalette;
 };

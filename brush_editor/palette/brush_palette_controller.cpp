@@ -36,6 +36,12 @@ void submitChangeBrush(int brushId)
     kyActionManager::instance().submitAction(new ZnChangeBrushAction(brushId), true);
 }
 
+ZnBrushPaletteController*& windowController()
+{
+    static ZnBrushPaletteController* controller = nullptr;
+    return controller;
+}
+
 // The first show of a run brings the resize pad up with the palette.
 bool& firstShowPending()
 {
@@ -70,7 +76,16 @@ ZnBrushPaletteController::ZnBrushPaletteController()
     kyPreferenceResetEventHandler::registerHandler(this);
 }
 
-ZnBrushPaletteController::~ZnBrushPaletteController() { kyPreferenceResetEventHandler::unregisterHandler(this); }
+ZnBrushPaletteController::~ZnBrushPaletteController()
+{
+    if (windowController() == this)
+        windowController() = nullptr;
+    kyPreferenceResetEventHandler::unregisterHandler(this);
+}
+
+ZnBrushPaletteController* ZnBrushPaletteController::instance() { return windowController(); }
+
+void ZnBrushPaletteController::setInstance(ZnBrushPaletteController* controller) { windowController() = controller; }
 
 void ZnBrushPaletteController::show()
 {

@@ -4,7 +4,8 @@
 // brush library (new, copy and delete brush; new, rename, delete, import and
 // export set; moving a brush by drag and drop) with their confirmations and
 // messages. The window that shows the brushes implements the display
-// operations (the brush pane's proxy in this program). Main thread only.
+// operations: the brush pane's proxy, and with the palette UI also the
+// floating brush palette. Main thread only.
 #include "foundation/strings/istring.h"
 #include "platform/w32/core/types.h"
 #include "services/preferences/preference_reset_handler.h"
@@ -97,14 +98,17 @@ public:
     static void changeBrush(int brushId);
     // Back to the pencil when a fill brush is current.
     static void leaveFillBrush();
-    // The palette window of the Windows interface: this program has none.
-    static ZnBrushPaletteController* instance() { return nullptr; }
+    // The floating palette window, while one lives (only the palette UI
+    // makes one); null otherwise.
+    static ZnBrushPaletteController* instance();
 
     // The "Brush Palette Width" preference: icons per row.
     int paletteWidth() const { return *m_paletteWidth; }
     const kyString::IString& presetSetName() const { return m_presetSetName; }
 
 protected:
+    // The floating palette's controller enters itself while it lives.
+    static void setInstance(ZnBrushPaletteController* controller);
     // Shows a message with the palette's caption and an optional detail.
     void showMessage(const kyString::IString& text, const kyString::IString& detail);
     bool confirm(const kyString::IString& text);
