@@ -1,8 +1,8 @@
 #pragma once
 // The floating editors, palettes and panes as the modeless dialog manager
 // restores them. Each subsystem installs its controller here when it exists;
-// a slot left empty is skipped (this program makes no brush palette and no
-// Win32 layers editor).
+// a slot left empty is skipped (the brush palette is made only for the
+// palette UI, and no Win32 layers editor is ever made).
 
 class ZnEditorController {
 public:
