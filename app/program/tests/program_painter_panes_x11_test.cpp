@@ -67,7 +67,8 @@ Frame findTitled(Display* display, Window top, const char* title, Fits fits)
         if (XFetchName(display, children[i], &name) && name && std::strcmp(name, title) == 0) {
             Frame frame{children[i], 0, 0, attributes.width, attributes.height};
             Window unused = 0;
-            XTranslateCoordinates(display, children[i], DefaultRootWindow(display), 0, 0, &frame.x, &frame.y, &unused);
+            XTranslateCoordinates(display, children[i], DefaultRootWindow(display), 0, 0, &frame.x, &frame.y,
+                                  &unused);
             if (fits(frame))
                 found = frame;
         }
@@ -225,10 +226,7 @@ protected:
         return findTitled(m_display, DefaultRootWindow(m_display), "PanelWindow",
                           [](const Frame& f) { return f.width >= 150 && f.width <= 200 && f.height > 100; });
     }
-    ScreenPart paneImage(const Frame& pane) const
-    {
-        return readScreen(m_display, pane.x, pane.y, pane.width, pane.height);
-    }
+    ScreenPart paneImage(const Frame& pane) const { return readScreen(m_display, pane.x, pane.y, pane.width, pane.height); }
     // The pane once `looks` reads in a row agree: a row's thumbnail follows
     // its layer a little after the rows themselves.
     ScreenPart settledPane(Frame& pane, int looks = 2) const
