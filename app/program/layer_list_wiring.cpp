@@ -72,3 +72,5 @@ bool ZnLayerListWiring::markingCommandEnabled(int command)
         return false;
     }
 }
+
+void ZnLayerListWiring::followLayerEdits() { followCurrentDocument().refreshLayers(false); }

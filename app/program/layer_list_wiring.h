@@ -35,6 +35,8 @@ public:
     // Every row drawn afresh for the document now current (after a new
     // document or an opened file).
     void followNewDocument();
+    // After an edit of the layers: the rows that changed are drawn again.
+    void followLayerEdits();
 
 private:
     ZnLayerPaneController& followCurrentDocument();

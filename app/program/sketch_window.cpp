@@ -15,6 +15,7 @@
 #include "app/update/cloud_services.h"
 #include "brush_editor/editor/brush_editor_controller.h"
 #include "canvas/document/sketch_document.h"
+#include "canvas/host/paint_core_host.h"
 #include "canvas/main_window/file_actions.h"
 #include "canvas/main_window/snapshot_image.h"
 #include "canvas/touch/gesture_notification_center.h"
@@ -198,6 +199,7 @@ ZnWin32SketchWindow::~ZnWin32SketchWindow()
         m_commands->setLayerList(nullptr);
     m_controller.refreshPalettes = nullptr;
     m_controller.refreshLayers = nullptr;
+    ZnPaintCoreHost::setLayerListRefresh(nullptr);
     m_layers.reset();
     m_commands.reset();
     if (m_brushUI) {
@@ -356,6 +358,8 @@ void ZnWin32SketchWindow::canvasAttached()
     // The layer pane is the palette that follows a new or opened document.
     m_controller.refreshPalettes = [layers] { layers->followNewDocument(); };
     m_controller.refreshLayers = [layers] { layers->followNewDocument(); };
+    // The paint core's edits (a stroke, a fill) show in the rows' pictures.
+    ZnPaintCoreHost::setLayerListRefresh([layers] { layers->followLayerEdits(); });
     connectHotkeys(*tools);
 }
 

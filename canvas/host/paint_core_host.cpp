@@ -16,6 +16,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -172,6 +173,26 @@ void ZnPaintCoreHost::matchStrokePaths(void*, void*, float** pointsA, float** po
     *pointsA = nullptr;
     *pointsB = nullptr;
     *count = 0;
+}
+
+namespace {
+
+std::function<void()>& layerListRefresh()
+{
+    static std::function<void()> refresh;
+    return refresh;
+}
+
+}  // namespace
+
+void ZnPaintCoreHost::setLayerListRefresh(std::function<void()> refresh) { layerListRefresh() = std::move(refresh); }
+
+void ZnPaintCoreHost::refreshPalettes()
+{
+    if (paintcore::PaintManager::Instance().IsInProxy(-2))
+        return;
+    if (const std::function<void()>& refresh = layerListRefresh())
+        refresh();
 }
 
 bool ZnPaintCoreHost::hostPresentsView()

@@ -7,6 +7,8 @@
 
 #include "paintcore/host/paint_core_host.h"
 
+#include <functional>
+
 class ZnPaintCoreHost : public PaintCoreHostCallbacks {
 public:
     // 0: opaque white.
@@ -38,6 +40,12 @@ public:
     bool isCurrentStackView(int stackIndex) override;
     // 30: the warning sound; the texts are not shown.
     bool reportMessage(int x, int y, int kind, char16_t* reply, const char16_t* text) override;
+    // 39: after the paint core's edits the layer list shows the layers as
+    // they now are; not while an interactive transform holds the stack.
+    void refreshPalettes() override;
+    // Who refreshes the layer list (the program, which owns it); none
+    // clears it.
+    static void setLayerListRefresh(std::function<void()> refresh);
     // 42-54: the geometry kernel.
     void curveFree(void** object) override;
     void* curveFromSpline(void* spline) override;

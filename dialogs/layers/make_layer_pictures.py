@@ -54,6 +54,14 @@ def shaded(colour):
     return draw
 
 
+def menu_mark(colour):
+    # A ring with a dot: the row's picture shows through it.
+    def draw(pen, w, h, s):
+        pen.ellipse([2 * s, 2 * s, w - 1 - 2 * s, h - 1 - 2 * s], outline=colour, width=2 * s)
+        pen.ellipse([w // 2 - 2 * s, h // 2 - 2 * s, w // 2 + 2 * s - 1, h // 2 + 2 * s - 1], fill=colour)
+    return draw
+
+
 def handle(colour):
     def draw(pen, w, h, s):
         for i in range(3):
@@ -135,7 +143,7 @@ PICTURES = [
     ("PosBlue.png", 10, 10, knob(BLUE)),
     ("PosGray.png", 10, 10, knob(GRAY)),
     ("PosYellow.png", 10, 10, knob(YELLOW)),
-    ("PrimeMMBlue.png", 24, 24, shaded((118, 166, 202, 96))),
+    ("PrimeMMBlue.png", 24, 24, menu_mark(BLUE)),
     ("CustomMMBlue.png", 24, 24, shaded((118, 166, 202, 160))),
     ("TextLayerImage.png", 78, 20, layer_icon),
     ("TextTextImage.png", 78, 20, letter_t),

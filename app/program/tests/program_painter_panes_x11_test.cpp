@@ -11,7 +11,9 @@
 // on its wheel (the swatch stops being black) and nothing is painted on the
 // canvas beneath it; with openbox, the main window maximised by the manager
 // still opens a menu on a click, is told of its place a few times only, and
-// given its normal place back has its earlier size again.
+// given its normal place back has its earlier size again. The layers
+// introduction that comes with the pane's first showing tells in three
+// lines of text what the layer list does.
 // Skipped without Xvfb and xdotool; the cases with a window manager also
 // without openbox.
 #include "app/program/tests/program_process.h"
@@ -502,6 +504,39 @@ TEST_P(ProgramPainterMenusX11, ARowsMarkingMenuShowsItsLabelsOverTheScreenBeneat
     EXPECT_EQ(faults, "") << output();
 }
 
+TEST_P(ProgramPainterPanesX11, TheLayersIntroductionTellsInLinesOfTextWhatTheListDoes)
+{
+    chooseWindowMenuItem(kLayerEditorItem);
+    Frame intro;
+    ASSERT_TRUE(eventually([&] {
+        intro = findTitled(m_display, DefaultRootWindow(m_display), "Use layer tools", anyFrame);
+        return intro.window != 0;
+    })) << output();
+    // The picture fills the dialog from its top-left corner. Its lines of
+    // text run below the drawings and right of the drawn rows (x 200 on),
+    // where nothing else is drawn: the runs of rows there that hold dark
+    // pixels, apart by three blank rows or more (an i's dot is nearer).
+    const auto lines = [&] {
+        const ScreenPart band = readScreen(m_display, intro.x + 200, intro.y + 184, 260, 52);
+        int count = 0, blank = 3;
+        for (int y = band.y; y < band.y + band.height; ++y) {
+            bool ink = false;
+            for (int x = band.x; x < band.x + band.width && !ink; ++x) {
+                const std::uint32_t p = band.at(x, y);
+                ink = (p >> 16 & 0xFFu) < 100 && (p >> 8 & 0xFFu) < 100 && (p & 0xFFu) < 100;
+            }
+            count += ink && blank >= 3;
+            blank = ink ? 0 : blank + 1;
+        }
+        return count;
+    };
+    EXPECT_TRUE(eventually([&] { return lines() == 3; })) << lines() << " lines of text\n" << output();
+    // Its Close button sits in the bottom-right corner.
+    click(intro.x + intro.width - 47, intro.y + intro.height - 12);
+    EXPECT_TRUE(eventually(
+        [&] { return !findTitled(m_display, DefaultRootWindow(m_display), "Use layer tools", anyFrame).window; }));
+}
+
 TEST_P(ProgramPainterPanesX11, TheColourEditorFromTheWindowMenuTakesAClickOnItsWheel)
 {
     chooseWindowMenuItem(kColorEditorItem);
@@ -521,13 +556,11 @@ TEST_P(ProgramPainterPanesX11, TheColourEditorFromTheWindowMenuTakesAClickOnItsW
         << "the swatch stayed black\n"
         << output();
     chooseWindowMenuItem(kColorEditorItem);
-    ASSERT_TRUE(eventually([&] {
-        return !findTitled(m_display, DefaultRootWindow(m_display), "Colors", anyFrame).window;
-    }));
+    ASSERT_TRUE(
+        eventually([&] { return !findTitled(m_display, DefaultRootWindow(m_display), "Colors", anyFrame).window; }));
     parkPointer();
     settledWindow();
-    EXPECT_GE(darkestNear(window(), wheelX, wheelY), kDark)
-        << "the click painted on the canvas beneath the editor";
+    EXPECT_GE(darkestNear(window(), wheelX, wheelY), kDark) << "the click painted on the canvas beneath the editor";
 }
 
 const auto windowManagerName = [](const ::testing::TestParamInfo<bool>& info) {
