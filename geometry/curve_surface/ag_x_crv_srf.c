@@ -32,7 +32,7 @@ static int segment_through_cyl(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int* err)
     double roots[AG_XCS_MAX_PARAMS], stat[AG_XCS_MAX_PARAMS];
     int nroots = 0, nstat = 0, on[AG_XCS_MAX_PARAMS], e = 0;
     AG_XCS_HEADER local = {AG_XCS_HEADER_ID, hdr->eps, hdr->crv, hdr->srf, NULL};
-    if (ag_srf_special(hdr->srf) != AG_SRF_CYLINDER ||
+    if (!ag_bs_is_plain_segment(bs) || ag_srf_special(hdr->srf) != AG_SRF_CYLINDER ||
         !ag_xcs_segment_cyl_clear(bs, &local, roots, &nroots, on, stat, &nstat))
         return 0;
     /* Only crossings on the surface make points: the stationary point lies

@@ -1,11 +1,11 @@
-/* A straight segment through a cylinder in closed form. The span route
+/* A straight segment against a cylinder in closed form. The span route
  * finds the roots of the segment's quadratic by a general polynomial
  * search, then builds every knot iso-curve near the segment and tries the
- * segment's ends: on a segment that clearly passes through the cylinder,
- * crossing it twice at a clear angle inside the domain and away from every
- * knot ruling and end circle, none of that can add a point, and the roots
- * come from the quadratic directly. Anything less clear is left to the
- * span route. */
+ * segment's ends. On a segment that clearly passes through the cylinder or
+ * clearly misses it, with its ends off the surface and every crossing at a
+ * clear angle and away from every knot ruling and end circle, none of that
+ * can add a point: the roots come from the quadratic directly. Anything
+ * less clear is left to the span route. */
 #include "geometry/ag_analytic_pairs.h"
 #include "geometry/ag_constants.h"
 #include "geometry/curve_surface/ag_xcs_internal.h"
