@@ -4,6 +4,7 @@
 // points with the same codes: random segments through the cylinder and
 // segments built to be unclear (near a ruling or an end circle, grazing,
 // ending on the surface, along the axis) are run both ways.
+#include <cmath>
 #include <random>
 #include <string>
 
@@ -164,6 +165,46 @@ TEST_F(SegmentCylinderClosed, APartialCylindersEdgeRulingsAreRespected)
         EXPECT_EQ(clear(seg), r.clear) << r.what;
         expect_same(seg, r.what);
     }
+}
+
+// Tilted cylinders of several radii against segments through points just
+// off the surface (from 1e-9 to 1e-3 of the radius, in or out), a third of
+// them ending there: most are answered in closed form, and every one gives
+// the span route's points.
+TEST_F(SegmentCylinderClosed, SegmentsThroughPointsNearTiltedCylindersGiveTheSpanRoutesPoints)
+{
+    std::mt19937 rng(31337);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    int answered = 0, total = 0;
+    for (int c = 0; c < 10; ++c) {
+        double ax[3] = {0.5 * u(rng), 0.5 * u(rng), 1.0};
+        ag_v_unit(ax, 3);
+        const double r = 0.3 + (u(rng) + 1);
+        const double p[3] = {-2 * ax[0], -2 * ax[1], -2 * ax[2]}, q[3] = {2 * ax[0], 2 * ax[1], 2 * ax[2]};
+        int code = 0;
+        cyl = own(ag_srf_cylinder(p, q, r, &code));
+        ASSERT_NE(cyl, nullptr);
+        double e0[3], e1[3], e2[3];
+        ag_v_ortho_frame(ax, e0, e1, e2);
+        for (int i = 0; i < 150; ++i) {
+            const double th = 3.2 * u(rng), z = 2.2 * u(rng);
+            const double rr = r * (1 + std::pow(10.0, -3 - 6 * (u(rng) + 1) / 2) * u(rng));
+            double X[3], d[3] = {u(rng), u(rng), u(rng)};
+            for (int k = 0; k < 3; ++k)
+                X[k] = rr * (std::cos(th) * e1[k] + std::sin(th) * e2[k]) + z * ax[k];
+            ag_v_unit(d, 3);
+            const double back = i % 3 == 0 ? 0.0 : 0.2 + 1.5 * (u(rng) + 1), ahead = 0.2 + 1.5 * (u(rng) + 1);
+            double P[3], Q[3];
+            ag_v_add_scaled(X, -back, d, P, 3);
+            ag_v_add_scaled(X, ahead, d, Q, 3);
+            AG_CURVE* seg = line({P[0], P[1], P[2]}, {Q[0], Q[1], Q[2]});
+            answered += clear(seg);
+            ++total;
+            expect_same(seg, "cylinder " + std::to_string(c) + ", segment " + std::to_string(i));
+        }
+    }
+    EXPECT_GT(answered, total / 2);
+    EXPECT_LT(answered, total);
 }
 
 }  // namespace
