@@ -51,17 +51,24 @@ int ag_x_ss_bnd_pts_cap(AG_SURFACE* A, AG_SURFACE* B, double* pts, int cap, int*
 /* As ag_x_ss_bnd_pts_cap with every iso-curve through the general
  * curve/surface intersection, none in closed form. */
 int ag_x_ss_bnd_pts_general(AG_SURFACE* A, AG_SURFACE* B, double* pts, int cap, int* err);
-/* A plane or cylinder as the closed-form boundary crossings see it. */
+/* A special surface as the closed-form boundary crossings see it. */
 typedef struct AG_CLOSED_SRF {
-    int kind; /* AG_SRF_PLANE or AG_SRF_CYLINDER */
+    int kind; /* AG_SRF_PLANE, _CYLINDER, _CONE, _SPHERE or _TORUS */
     AG_SURFACE* srf;
     const AG_PLANE_DATA* pln;
     const AG_CYLINDER_DATA* cyl;
-    int circle_dir; /* a cylinder's circles run in u (0) or v (1) */
+    const AG_CONE_DATA* cone;
+    const AG_SPHERE_DATA* sph;
+    const AG_TORUS_DATA* tor;
+    /* A cylinder's or cone's circles run in u (0) or v (1); a sphere's or
+     * torus's circles about the axis run in that direction. */
+    int circle_dir;
+    /* The circles about the axis close; for a sphere also that it runs from
+     * pole to pole, for a torus that its tube circles close too. */
     int full_turn;
 } AG_CLOSED_SRF;
-/* 1 with the record of a parallelogram plane or a cylinder of one straight
- * span along its axis, else 0. */
+/* 1 with the record of a parallelogram plane, a cylinder or cone of one
+ * straight span along its axis, a sphere or a torus, else 0. */
 int ag_closed_srf_of(AG_SURFACE* srf, AG_CLOSED_SRF* out);
 /* The crossings of the knot iso-curve of srf at knot (index i of n_knots
  * distinct knots in direction dir, 0 for u constant) with other, in closed

@@ -162,6 +162,15 @@ void ag_xcs_tidy(AG_XCS_HEADER* hdr);
 /* Every spline, then every Bezier span against a special surface. */
 void ag_x_bs_srf_special(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int* err);
 void ag_x_bez_srf_special(AG_SPLINE* span, AG_XCS_HEADER* hdr, int* err);
+/* The crossings (roots, with on[i] set where the crossing lies on the
+ * surface's axial range rather than clearly beyond it) and the stationary
+ * point (stat) of a plain segment against the header's cylinder, as curve
+ * parameters: 1 when the case is clear, so that neither the knot
+ * iso-curves nor the segment's ends can add a point and the stationary
+ * point lies off the surface; 0 (nothing set) when the span route must
+ * decide. */
+int ag_xcs_segment_cyl_clear(AG_SPLINE* seg, AG_XCS_HEADER* hdr, double* roots, int* nroots, int* on, double* stat,
+                             int* nstat);
 
 /* ---- Surface span box tree ---------------------------------------------------------- */
 

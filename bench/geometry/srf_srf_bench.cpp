@@ -4,7 +4,8 @@
 // sphere cut by a plane and two crossing spheres (the closed forms), closed
 // loops inside patch pairs or beside a branch, a torus against a plane, and
 // the closed forms of a plane across a cylinder, a cylinder through a
-// sphere and two cylinders of one radius whose axes cross.
+// sphere, two cylinders of one radius whose axes cross and a cone through
+// a sphere.
 // Before timing, every sample of ours must lie on both surfaces and every
 // point of theirs near ours; a pair that disagrees is not timed. Wall time.
 #include <GeomAPI_IntSS.hxx>
@@ -41,7 +42,7 @@ struct Pair {
 // torus and a plane parallel to its axis (two loops), 6 a ridge and hump
 // against a flat patch (a loop beside a branch), 7 a cylinder cut by a
 // tilted plane, 8 a cylinder through a sphere, 9 two cylinders of one radius
-// with crossing axes.
+// with crossing axes, 10 a cone through a sphere.
 void make_pair(int which, Pair& out)
 {
     ag_init();
@@ -80,9 +81,14 @@ void make_pair(int which, Pair& out)
         out.a = ag_srf_cylinder(p, q, 0.6, &code), out.b = ag_srf_sphere(c0, 1.0, &code);
         break;
     }
-    default: {
+    case 9: {
         const double p[3] = {0, 0, -2}, q[3] = {0, 0, 2}, px[3] = {-2, 0, 0}, qx[3] = {2, 0, 0};
         out.a = ag_srf_cylinder(p, q, 1.0, &code), out.b = ag_srf_cylinder(px, qx, 1.0, &code);
+        break;
+    }
+    default: {
+        const double p[3] = {0.1, 0, -1.5}, q[3] = {0.1, 0, 1.5};
+        out.a = ag_srf_cone(p, q, 1.1, 0.3, &code), out.b = ag_srf_sphere(c0, 1.0, &code);
         break;
     }
     }
@@ -201,9 +207,10 @@ void bench_reference(benchmark::State& state)
 
 // Argument: 0 sheet and wall, 1 sheet and arch, 2 sphere and plane, 3 two
 // spheres, 4 two bumps (closed loop), 5 torus and plane, 6 ridge and hump,
-// 7 plane and cylinder, 8 cylinder and sphere, 9 equal crossing cylinders.
-BENCHMARK(bench_ours)->Name("srf_srf/ours")->DenseRange(0, 9)->UseRealTime();
-BENCHMARK(bench_reference)->Name("srf_srf/reference")->DenseRange(0, 9)->UseRealTime();
+// 7 plane and cylinder, 8 cylinder and sphere, 9 equal crossing cylinders,
+// 10 cone and sphere.
+BENCHMARK(bench_ours)->Name("srf_srf/ours")->DenseRange(0, 10)->UseRealTime();
+BENCHMARK(bench_reference)->Name("srf_srf/reference")->DenseRange(0, 10)->UseRealTime();
 
 }  // namespace
 

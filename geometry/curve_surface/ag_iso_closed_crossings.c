@@ -1,15 +1,19 @@
-/* Where a knot iso-curve of a plane or cylinder crosses a plane or
- * cylinder, in closed form. The iso-curves of these surfaces are segments
- * (a plane's edges, a cylinder's rulings) and circles (a cylinder's end
- * circles), and their crossings with a plane or cylinder are roots of a
- * quadratic. Building the iso-curve as a spline and running the general
- * curve/surface intersection gives the same points at many times the cost.
+/* Where a knot iso-curve of a special surface crosses another special
+ * surface, in closed form. The knot iso-curves taken here are segments (a
+ * plane's edges, the rulings of a cylinder or cone) and full circles (the
+ * end circles of a cylinder or cone, a sphere's parallels, a torus's
+ * parallels and tube circles). Their crossings with a plane, a cylinder, a
+ * cone or a sphere are roots of a quadratic or of a linear equation in the
+ * circle's cosine. Building the iso-curve as a spline and running the
+ * general curve/surface intersection gives the same points at many times
+ * the cost.
  *
  * Only clear cases are answered: every point at least MARGIN inside both
  * domains, crossings at a clear angle, a tangency only when it is exact.
- * Anything near a boundary, a grazing or nearly tangent line, a partial
- * circle or a circle that may meet a cylinder goes back to the general
- * route, whose tolerance rules decide such cases. */
+ * Anything near a boundary, a grazing or nearly tangent line or circle, a
+ * partial circle, a sphere's meridian, a circle that may meet a cylinder or
+ * cone and anything against a torus goes back to the general route, whose
+ * tolerance rules decide such cases. */
 #include <math.h>
 
 #include "geometry/ag_analytic_pairs.h"
@@ -48,32 +52,72 @@ static void cart(const double* H, double* X)
         X[i] = H[i] / H[3];
 }
 
+/* 1 when the arcs close into a full circle. */
+static int arcs_close(const AG_SRF_ARC_SPAN* arcs, int n)
+{
+    if (n < 1)
+        return 0;
+    double S[3], E[3];
+    cart(arcs[0].Pw[0], S);
+    cart(arcs[n - 1].Pw[2], E);
+    return ag_v_dist(S, E, 3) <= EXACT_TOUCH;
+}
+
+/* 1 when the generator direction (across circle_dir) is one straight
+ * span. */
+static int straight_generator(const AG_SURFACE* srf, int circle_dir)
+{
+    int degree = circle_dir == 0 ? srf->mv : srf->mu, spans = circle_dir == 0 ? srf->nv : srf->nu;
+    return degree == 1 && spans == 1;
+}
+
 int ag_closed_srf_of(AG_SURFACE* srf, AG_CLOSED_SRF* out)
 {
     int e = 0;
     *out = (AG_CLOSED_SRF){0};
     out->srf = srf;
     out->kind = ag_srf_special(srf);
-    if (out->kind == AG_SRF_PLANE) {
+    switch (out->kind) {
+    case AG_SRF_PLANE:
         out->pln = ag_srf_special_get(srf, &e);
         return !e && out->pln && out->pln->is_parallelogram && out->pln->det != 0.0;
+    case AG_SRF_CYLINDER:
+        out->cyl = ag_srf_special_get(srf, &e);
+        if (e || !out->cyl || out->cyl->n_arcs < 1)
+            return 0;
+        /* The record holds one straight span along the axis: a cylinder
+         * with more (or a curved generator) is left to the general route. */
+        out->circle_dir = out->cyl->kind == 2 ? 0 : 1;
+        out->full_turn = arcs_close(out->cyl->arcs, out->cyl->n_arcs);
+        return straight_generator(srf, out->circle_dir);
+    case AG_SRF_CONE:
+        out->cone = ag_srf_special_get(srf, &e);
+        if (e || !out->cone || out->cone->n_arcs < 1)
+            return 0;
+        out->circle_dir = out->cone->kind == 0 || out->cone->kind == 2 ? 0 : 1;
+        out->full_turn = arcs_close(out->cone->arcs, out->cone->n_arcs);
+        return straight_generator(srf, out->circle_dir);
+    case AG_SRF_SPHERE: {
+        const AG_SPHERE_DATA* d = out->sph = ag_srf_special_get(srf, &e);
+        if (e || !d || (d->kind != 1 && d->kind != 2))
+            return 0;
+        out->circle_dir = d->kind == 1 ? 0 : 1;
+        int poles = d->kind == 1 ? srf->polev : srf->poleu;
+        out->full_turn =
+            poles == 3 && (d->kind == 1 ? arcs_close(d->arcs_u, d->n_arcs_u) : arcs_close(d->arcs_v, d->n_arcs_v));
+        return 1;
     }
-    if (out->kind != AG_SRF_CYLINDER)
+    case AG_SRF_TORUS: {
+        const AG_TORUS_DATA* d = out->tor = ag_srf_special_get(srf, &e);
+        if (e || !d || (d->kind != 1 && d->kind != 2))
+            return 0;
+        out->circle_dir = d->kind == 1 ? 0 : 1;
+        out->full_turn = arcs_close(d->arcs_u, d->n_arcs_u) && arcs_close(d->arcs_v, d->n_arcs_v);
+        return 1;
+    }
+    default:
         return 0;
-    out->cyl = ag_srf_special_get(srf, &e);
-    if (e || !out->cyl || out->cyl->n_arcs < 1)
-        return 0;
-    /* The record holds one straight span along the axis: a cylinder with
-     * more (or a curved generator) is left to the general route. */
-    out->circle_dir = out->cyl->kind == 2 ? 0 : 1;
-    int gen_degree = out->circle_dir == 0 ? srf->mv : srf->mu, gen_spans = out->circle_dir == 0 ? srf->nv : srf->nu;
-    if (gen_degree != 1 || gen_spans != 1)
-        return 0;
-    double S[3], E[3];
-    cart(out->cyl->arcs[0].Pw[0], S);
-    cart(out->cyl->arcs[out->cyl->n_arcs - 1].Pw[2], E);
-    out->full_turn = ag_v_dist(S, E, 3) <= EXACT_TOUCH;
-    return 1;
+    }
 }
 
 /* Where P lies against the surface's domain (P is taken to lie on it). */
@@ -89,11 +133,16 @@ static int domain_class(const AG_CLOSED_SRF* s, const double* P)
         double lu = sqrt(d->uu), lv = sqrt(d->vv);
         return worse(classify_range(x * lu, lu), classify_range(y * lv, lv));
     }
-    /* A partial cylinder's angular range is left to the general route. */
+    /* A partial circle's angular range is left to the general route. */
     if (!s->full_turn)
         return UNCLEAR;
-    ag_v_sub(P, s->cyl->centre0, W, 3);
-    return classify_range(ag_v_dot(W, s->cyl->axis, 3), s->cyl->height);
+    /* A whole sphere or torus has no boundary in space. */
+    if (s->kind == AG_SRF_SPHERE || s->kind == AG_SRF_TORUS)
+        return INSIDE;
+    const double* centre0 = s->kind == AG_SRF_CYLINDER ? s->cyl->centre0 : s->cone->centre0;
+    const double* axis = s->kind == AG_SRF_CYLINDER ? s->cyl->axis : s->cone->axis;
+    ag_v_sub(P, centre0, W, 3);
+    return classify_range(ag_v_dot(W, axis, 3), s->kind == AG_SRF_CYLINDER ? s->cyl->height : s->cone->height);
 }
 
 /* ---- The iso-curves --------------------------------------------------------------------- */
@@ -105,26 +154,54 @@ typedef struct ISO {
     double axis[3];
 } ISO;
 
-/* The iso-curve at the knot of index i of n in direction dir (0: u
- * constant): 1, or 0 when it is not a case for the closed forms. */
-static int iso_of(const AG_CLOSED_SRF* s, int dir, double knot, int i, int n, ISO* iso)
+/* The end of an arc at the knot, homogeneous; null when no arc ends
+ * there. */
+static const double* arc_end_at(const AG_SRF_ARC_SPAN* arcs, int n, double knot)
 {
-    if (n != 2 && s->kind == AG_SRF_PLANE)
-        return 0;
-    if (s->kind == AG_SRF_PLANE) {
-        /* The plane's record holds one bilinear patch: its iso-curves at
-         * the knots are its edges. */
-        AG_SNODE* a = s->srf->node0;
-        AG_SNODE* b = dir == 0 ? a->vnext : a->unext;
-        if (i == 1) {
-            a = dir == 0 ? a->unext : a->vnext;
-            b = s->srf->noden;
-        }
-        iso->is_circle = 0;
-        ag_v_copy(a->Pw, iso->P0, 3);
-        ag_v_copy(b->Pw, iso->P1, 3);
-        return 1;
+    for (int k = 0; k < n; ++k) {
+        if (arcs[k].t0 == knot)
+            return arcs[k].Pw[0];
+        if (arcs[k].t1 == knot)
+            return arcs[k].Pw[2];
     }
+    return NULL;
+}
+
+/* The full circle about the axis (unit) through X, centred on the axis
+ * through c: 0 when X lies on the axis. */
+static int circle_about(const double* c, const double* axis, const double* X, ISO* iso)
+{
+    double W[3], h[3];
+    ag_v_sub(X, c, W, 3);
+    double a = ag_v_dot(W, axis, 3);
+    ag_v_sub_scaled(W, a, axis, h, 3);
+    iso->is_circle = 1;
+    iso->r = ag_v_len(h, 3);
+    ag_v_add_scaled(c, a, axis, iso->centre, 3);
+    ag_v_copy(axis, iso->axis, 3);
+    return iso->r > MARGIN;
+}
+
+static int plane_iso(const AG_CLOSED_SRF* s, int dir, int i, int n, ISO* iso)
+{
+    if (n != 2)
+        return 0;
+    /* The plane's record holds one bilinear patch: its iso-curves at the
+     * knots are its edges. */
+    AG_SNODE* a = s->srf->node0;
+    AG_SNODE* b = dir == 0 ? a->vnext : a->unext;
+    if (i == 1) {
+        a = dir == 0 ? a->unext : a->vnext;
+        b = s->srf->noden;
+    }
+    iso->is_circle = 0;
+    ag_v_copy(a->Pw, iso->P0, 3);
+    ag_v_copy(b->Pw, iso->P1, 3);
+    return 1;
+}
+
+static int cylinder_iso(const AG_CLOSED_SRF* s, int dir, double knot, int i, int n, ISO* iso)
+{
     const AG_CYLINDER_DATA* c = s->cyl;
     if (dir != s->circle_dir) {
         /* Constant along the generator: an end circle. */
@@ -137,15 +214,123 @@ static int iso_of(const AG_CLOSED_SRF* s, int dir, double knot, int i, int n, IS
         return 1;
     }
     /* Constant around the axis: the ruling through the arc end at the knot. */
-    const double* H = NULL;
-    for (int k = 0; k < c->n_arcs && !H; ++k)
-        H = c->arcs[k].t0 == knot ? c->arcs[k].Pw[0] : c->arcs[k].t1 == knot ? c->arcs[k].Pw[2] : NULL;
+    const double* H = arc_end_at(c->arcs, c->n_arcs, knot);
     if (!H)
         return 0;
     iso->is_circle = 0;
     cart(H, iso->P0);
     ag_v_add_scaled(iso->P0, c->height, c->axis, iso->P1, 3);
     return 1;
+}
+
+static int cone_iso(const AG_CLOSED_SRF* s, int dir, double knot, int i, int n, ISO* iso)
+{
+    const AG_CONE_DATA* c = s->cone;
+    if (dir != s->circle_dir) {
+        /* An end circle: the record's at centre0 or at centre1, whichever
+         * the knot's row of control points lies level with (the rows are
+         * circles of the net, not all on the surface). A pole end is no
+         * circle. */
+        if (!s->full_turn || n != 2)
+            return 0;
+        const AG_SNODE* nd = i == 0 ? s->srf->node0 : s->srf->noden;
+        double X[3], W[3];
+        int rat = s->srf->ratu == -1 || s->srf->ratv == -1;
+        for (int k = 0; k < 3; ++k)
+            X[k] = rat ? nd->Pw[k] / nd->Pw[3] : nd->Pw[k];
+        ag_v_sub(X, c->centre0, W, 3);
+        double a = ag_v_dot(W, c->axis, 3);
+        int top = fabs(a - c->height) < fabs(a);
+        iso->is_circle = 1;
+        ag_v_copy(top ? c->centre1 : c->centre0, iso->centre, 3);
+        ag_v_copy(c->axis, iso->axis, 3);
+        iso->r = top ? c->radius1 : c->radius0;
+        return iso->r > MARGIN;
+    }
+    /* The ruling through the arc end at the knot: the arcs lie on the
+     * larger end circle, at centre1. */
+    const double* H = arc_end_at(c->arcs, c->n_arcs, knot);
+    double X[3], W[3], e[3];
+    if (!H)
+        return 0;
+    cart(H, X);
+    ag_v_sub(X, c->centre1, W, 3);
+    ag_v_sub_scaled(W, ag_v_dot(W, c->axis, 3), c->axis, e, 3);
+    if (!ag_v_unit(e, 3))
+        return 0;
+    iso->is_circle = 0;
+    ag_v_add_scaled(c->centre0, c->radius0, e, iso->P0, 3);
+    ag_v_add_scaled(c->centre1, c->radius1, e, iso->P1, 3);
+    return 1;
+}
+
+/* A sphere's parallels: the circles about the axis through the meridian's
+ * arc ends at the knots. Its meridians are half circles, not taken. */
+static int sphere_iso(const AG_CLOSED_SRF* s, int dir, double knot, ISO* iso)
+{
+    const AG_SPHERE_DATA* d = s->sph;
+    if (dir == s->circle_dir || !s->full_turn)
+        return 0;
+    const double* H =
+        d->kind == 1 ? arc_end_at(d->arcs_v, d->n_arcs_v, knot) : arc_end_at(d->arcs_u, d->n_arcs_u, knot);
+    double X[3];
+    if (!H)
+        return 0;
+    cart(H, X);
+    return circle_about(d->centre, d->axis, X, iso);
+}
+
+/* A torus's parallels about the axis, through the tube circle's arc ends
+ * at the knots, and its tube circles, through the arc ends of the circle
+ * about the axis. */
+static int torus_iso(const AG_CLOSED_SRF* s, int dir, double knot, ISO* iso)
+{
+    const AG_TORUS_DATA* d = s->tor;
+    if (!s->full_turn)
+        return 0;
+    const AG_SRF_ARC_SPAN *about = d->kind == 1 ? d->arcs_u : d->arcs_v, *tube = d->kind == 1 ? d->arcs_v : d->arcs_u;
+    int n_about = d->kind == 1 ? d->n_arcs_u : d->n_arcs_v, n_tube = d->kind == 1 ? d->n_arcs_v : d->n_arcs_u;
+    double X[3], W[3], e[3];
+    if (dir != s->circle_dir) {
+        const double* H = arc_end_at(tube, n_tube, knot);
+        if (!H)
+            return 0;
+        cart(H, X);
+        return circle_about(d->centre, d->axis, X, iso);
+    }
+    const double* H = arc_end_at(about, n_about, knot);
+    if (!H)
+        return 0;
+    cart(H, X);
+    ag_v_sub(X, d->centre, W, 3);
+    ag_v_sub_scaled(W, ag_v_dot(W, d->axis, 3), d->axis, e, 3);
+    if (!ag_v_unit(e, 3))
+        return 0;
+    iso->is_circle = 1;
+    iso->r = d->minor_radius;
+    ag_v_add_scaled(d->centre, d->major_radius, e, iso->centre, 3);
+    ag_v_cross(d->axis, e, iso->axis);
+    return ag_v_unit(iso->axis, 3) && iso->r > MARGIN;
+}
+
+/* The iso-curve at the knot of index i of n in direction dir (0: u
+ * constant): 1, or 0 when it is not a case for the closed forms. */
+static int iso_of(const AG_CLOSED_SRF* s, int dir, double knot, int i, int n, ISO* iso)
+{
+    switch (s->kind) {
+    case AG_SRF_PLANE:
+        return plane_iso(s, dir, i, n, iso);
+    case AG_SRF_CYLINDER:
+        return cylinder_iso(s, dir, knot, i, n, iso);
+    case AG_SRF_CONE:
+        return cone_iso(s, dir, knot, i, n, iso);
+    case AG_SRF_SPHERE:
+        return sphere_iso(s, dir, knot, iso);
+    case AG_SRF_TORUS:
+        return torus_iso(s, dir, knot, iso);
+    default:
+        return 0;
+    }
 }
 
 /* ---- The crossings ---------------------------------------------------------------------- */
@@ -276,6 +461,104 @@ static int circle_cylinder(const ISO* iso, const AG_CLOSED_SRF* other)
     return lo > (R + MARGIN) * (R + MARGIN) || (R > MARGIN && hi < (R - MARGIN) * (R - MARGIN));
 }
 
+/* A segment against a sphere: |P0 + s D - centre| = radius about the
+ * closest approach. */
+static int segment_sphere(const ISO* iso, const AG_CLOSED_SRF* other, double (*out)[3], int* n)
+{
+    const AG_SPHERE_DATA* c = other->sph;
+    double D[3], W[3], M[3];
+    ag_v_sub(iso->P1, iso->P0, D, 3);
+    if (!ag_v_unit(D, 3))
+        return 0;
+    ag_v_sub(iso->P0, c->centre, W, 3);
+    double s0 = -ag_v_dot(W, D, 3);
+    ag_v_add_scaled(W, s0, D, M, 3);
+    double delta = ag_v_len(M, 3), R = c->radius;
+    if (delta > R + MARGIN)
+        return 1;
+    if (fabs(delta - R) <= EXACT_TOUCH * fmax(1.0, R))
+        return keep_on_segment(iso, other, &s0, 1, out, n);
+    if (delta > R - MARGIN)
+        return 0;
+    double h = sqrt((R - delta) * (R + delta)), s[2] = {s0 - h, s0 + h};
+    return keep_on_segment(iso, other, s, 2, out, n);
+}
+
+/* A segment against a cone, the surface rho = r0 + k z about its axis
+ * (z from centre0): the roots of rho^2 - (r0 + k z)^2 along the segment,
+ * which also has the mirrored nappe beyond the apex (the domain drops its
+ * points). Each root must cross at a clear angle, so that the two are
+ * well apart and the segment stays clear of the surface between them. */
+static int segment_cone(const ISO* iso, const AG_CLOSED_SRF* other, double (*out)[3], int* n)
+{
+    const AG_CONE_DATA* c = other->cone;
+    double D[3], W[3], w[3], d[3];
+    ag_v_sub(iso->P1, iso->P0, D, 3);
+    if (!ag_v_unit(D, 3))
+        return 0;
+    double k = (c->radius1 - c->radius0) / c->height;
+    ag_v_sub(iso->P0, c->centre0, W, 3);
+    double z0 = ag_v_dot(W, c->axis, 3), dz = ag_v_dot(D, c->axis, 3);
+    ag_v_sub_scaled(W, z0, c->axis, w, 3);
+    ag_v_sub_scaled(D, dz, c->axis, d, 3);
+    double g = c->radius0 + k * z0;
+    double A = ag_v_dot(d, d, 3) - k * k * dz * dz, B = ag_v_dot(w, d, 3) - k * dz * g, C = ag_v_dot(w, w, 3) - g * g;
+    if (fabs(A) < MIN_SINE * MIN_SINE)
+        return 0;
+    double disc = B * B - A * C;
+    if (!(disc > 0.0))
+        return 0;
+    double q = -(B + (B > 0.0 ? sqrt(disc) : -sqrt(disc))), s[2] = {q / A, C / q};
+    if (s[0] > s[1]) {
+        double t = s[0];
+        s[0] = s[1];
+        s[1] = t;
+    }
+    for (int j = 0; j < 2; ++j) {
+        /* The crossing angle against the gradient rho u - k (r0 + k z) a. */
+        double X[3], V[3], G[3];
+        ag_v_add_scaled(iso->P0, s[j], D, X, 3);
+        ag_v_sub(X, c->centre0, V, 3);
+        double z = ag_v_dot(V, c->axis, 3);
+        ag_v_sub_scaled(V, z, c->axis, G, 3);
+        ag_v_inc_scaled(-k * (c->radius0 + k * z), c->axis, G, 3);
+        double lg = ag_v_len(G, 3);
+        if (!(lg > MARGIN) || fabs(ag_v_dot(G, D, 3)) < MIN_SINE * lg)
+            return 0;
+    }
+    return keep_on_segment(iso, other, s, 2, out, n);
+}
+
+/* A full circle against a sphere: the distance from the sphere's centre
+ * to the circle's point at angle phi from e1 (along the centre's offset
+ * across the circle's plane) is sqrt(L + 2 r p cos(phi)), so the crossings
+ * are where cos(phi) = (R^2 - L) / (2 r p). */
+static int circle_sphere(const ISO* iso, const AG_CLOSED_SRF* other, double (*out)[3], int* n)
+{
+    const AG_SPHERE_DATA* c = other->sph;
+    double D[3], Dp[3];
+    ag_v_sub(iso->centre, c->centre, D, 3);
+    ag_v_sub_scaled(D, ag_v_dot(D, iso->axis, 3), iso->axis, Dp, 3);
+    double r = iso->r, p = ag_v_len(Dp, 3), L = ag_v_dot(D, D, 3) + r * r, R = c->radius;
+    double near = sqrt(fmax(0.0, L - 2.0 * r * p)), far = sqrt(L + 2.0 * r * p);
+    if (R < near - MARGIN || R > far + MARGIN)
+        return 1;
+    /* Touching, or (with p small) lying on the sphere: the general route
+     * decides. */
+    if (fabs(R - near) <= MARGIN || fabs(R - far) <= MARGIN || p < MARGIN)
+        return 0;
+    double e1[3], e2[3];
+    across(iso->axis, Dp, e1, e2);
+    double cphi = ag_clamp((R * R - L) / (2.0 * r * p), -1.0, 1.0), sphi = sqrt(fmax(0.0, 1.0 - cphi * cphi));
+    for (int sgn = -1; sgn <= 1; sgn += 2) {
+        double X[3];
+        ag_v_add_lin_comb(iso->centre, r * cphi, e1, sgn * r * sphi, e2, X, 3);
+        if (!keep(other, X, out, n))
+            return 0;
+    }
+    return 1;
+}
+
 int ag_iso_closed_crossings(const AG_CLOSED_SRF* iso_srf, int dir, double knot, int i, int n_knots,
                             const AG_CLOSED_SRF* other, double (*out)[3], int* n)
 {
@@ -283,11 +566,23 @@ int ag_iso_closed_crossings(const AG_CLOSED_SRF* iso_srf, int dir, double knot, 
     ISO iso;
     if (!iso_of(iso_srf, dir, knot, i, n_knots, &iso))
         return 0;
-    int ok;
-    if (iso.is_circle)
-        ok = other->kind == AG_SRF_PLANE ? circle_plane(&iso, other, out, n) : circle_cylinder(&iso, other);
-    else
-        ok = other->kind == AG_SRF_PLANE ? segment_plane(&iso, other, out, n) : segment_cylinder(&iso, other, out, n);
+    int ok = 0;
+    switch (other->kind) {
+    case AG_SRF_PLANE:
+        ok = iso.is_circle ? circle_plane(&iso, other, out, n) : segment_plane(&iso, other, out, n);
+        break;
+    case AG_SRF_CYLINDER:
+        ok = iso.is_circle ? circle_cylinder(&iso, other) : segment_cylinder(&iso, other, out, n);
+        break;
+    case AG_SRF_SPHERE:
+        ok = iso.is_circle ? circle_sphere(&iso, other, out, n) : segment_sphere(&iso, other, out, n);
+        break;
+    case AG_SRF_CONE:
+        ok = !iso.is_circle && segment_cone(&iso, other, out, n);
+        break;
+    default:
+        break;
+    }
     if (!ok)
         *n = 0;
     return ok;
@@ -340,6 +635,10 @@ static double segment_gap(const ISO* iso, const double* P, const double* Q)
 int ag_iso_closed_far(const AG_CLOSED_SRF* srf, int dir, double knot, int i, int n_knots, AG_SPLINE* span, double tol)
 {
     ISO iso;
+    /* Only a plane's and a cylinder's iso-curves are ruled out here; the
+     * other quadrics' are left to the search. */
+    if (srf->kind != AG_SRF_PLANE && srf->kind != AG_SRF_CYLINDER)
+        return 0;
     AG_BOX* box = ag_bs_box(span);
     if (!box || !iso_of(srf, dir, knot, i, n_knots, &iso))
         return 0;

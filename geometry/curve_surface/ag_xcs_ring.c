@@ -241,14 +241,19 @@ int ag_xcs_insert_point(AG_CSXD* N, AG_XCS_HEADER* hdr)
             reconcile(&W->to, &N->to);
         }
     }
-    double P[3], D[3], s = 1.0;
-    if (hdr->crv && ag_xcs_eval_crv_d1(N->t, hdr->crv, P, D) >= 0)
-        s = ag_v_len(D, 3);
-    double dt = s > 0.0 ? 1e-6 / s : 1e-6;
+    /* The curve's speed at N sets the parameter gap of a merge; it is
+     * needed only once a point lies near N on the surface. */
+    double dt = -1.0;
     AG_XCS_EACH(W, head)
     {
         if (fabs(W->uv[0] - N->uv[0]) >= du || fabs(W->uv[1] - N->uv[1]) >= dv)
             continue;
+        if (dt < 0.0) {
+            double P[3], D[3], s = 1.0;
+            if (hdr->crv && ag_xcs_eval_crv_d1(N->t, hdr->crv, P, D) >= 0)
+                s = ag_v_len(D, 3);
+            dt = s > 0.0 ? 1e-6 / s : 1e-6;
+        }
         double gap = fabs(W->t - N->t);
         int apart = W->dist < 0.01 * N->dist || N->dist < 0.01 * W->dist;
         if ((gap < dt && apart) || gap < AG_XCS_PARAM_TOL) {

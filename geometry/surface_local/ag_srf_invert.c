@@ -38,6 +38,18 @@ void ag_param_lerp(double* x, double a, double b)
 
 /* ---- Conic spans ---------------------------------------------------------------- */
 
+/* Three-vector steps of the conic inversion, which every special-surface
+ * point inversion runs once per arc it tries: the same sums in the same
+ * order as the n-vector calls, without their calls. */
+static double dot3(const double* a, const double* b) { return ((0.0 + a[0] * b[0]) + a[1] * b[1]) + a[2] * b[2]; }
+
+static void sub3(const double* a, const double* b, double* out)
+{
+    out[0] = a[0] - b[0];
+    out[1] = a[1] - b[1];
+    out[2] = a[2] - b[2];
+}
+
 /* The span's point and first derivative at s in [0, 1]. */
 static void conic_eval(const AG_SRF_ARC_SPAN* arc, double s, double* C, double* dC)
 {
@@ -100,14 +112,14 @@ int ag_conic_param_of_pt(const AG_SRF_ARC_SPAN* arc, const double* X, double* t,
     cart(arc->Pw[1], P1);
     cart(arc->Pw[2], P2);
     double w0 = arc->Pw[0][3], w1 = arc->Pw[1][3], w2 = arc->Pw[2][3];
-    ag_v_sub(P0, P1, E0, 3);
-    ag_v_sub(P2, P1, E2, 3);
-    double g00 = ag_v_dot(E0, E0, 3), g02 = ag_v_dot(E0, E2, 3), g22 = ag_v_dot(E2, E2, 3);
+    sub3(P0, P1, E0);
+    sub3(P2, P1, E2);
+    double g00 = dot3(E0, E0), g02 = dot3(E0, E2), g22 = dot3(E2, E2);
     double det = g02 * g02 - g00 * g22;
     if (det == 0.0)
         return 0;
-    ag_v_sub(X, P1, D, 3);
-    double a = ag_v_dot(D, E0, 3), b = ag_v_dot(D, E2, 3);
+    sub3(X, P1, D);
+    double a = dot3(D, E0), b = dot3(D, E2);
     double tau[3];
     tau[0] = (b * g02 - a * g22) / det;
     tau[2] = (a * g02 - b * g00) / det;

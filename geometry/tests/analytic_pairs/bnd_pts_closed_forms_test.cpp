@@ -1,10 +1,11 @@
-// The boundary points of plane/cylinder and cylinder/cylinder pairs (where
-// each surface's knot iso-curves cross the other) come from closed forms
-// where the case is clear and from the general curve/surface intersection
-// elsewhere. Both roads must give the same points: planes at many tilts and
-// sizes (edges inside and outside the cylinder, through its end circles,
-// parallel to its axis) and cylinders of equal and unequal radii, crossing
-// and skew, are run both ways.
+// The boundary points of special pairs (where each surface's knot
+// iso-curves cross the other) come from closed forms where the case is
+// clear and from the general curve/surface intersection elsewhere. Both
+// roads must give the same points: planes at many tilts and sizes (edges
+// inside and outside the cylinder, through its end circles, parallel to its
+// axis), cylinders of equal and unequal radii, crossing and skew, and the
+// pairs of planes, cylinders, cones, spheres and tori placed to cross, touch
+// and miss are run both ways.
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -46,6 +47,40 @@ protected:
             }
     }
     AG_SURFACE* upright_cylinder() { return cylinder({0, 0, -2}, {0, 0, 2}, 1.0); }
+    AG_SURFACE* torus(const V& c, const V& axis, double R, double r)
+    {
+        int code = 0;
+        return own(ag_srf_torus(c.data(), axis.data(), R, r, &code));
+    }
+    // How many knot iso-curves of iso_srf the closed forms answer against
+    // other, and how many points they give.
+    std::pair<int, int> closed_count(AG_SURFACE* iso_srf, AG_SURFACE* other)
+    {
+        AG_CLOSED_SRF a, b;
+        EXPECT_TRUE(ag_closed_srf_of(iso_srf, &a) && ag_closed_srf_of(other, &b));
+        int answered = 0, found = 0;
+        for (int dir = 0; dir < 2; ++dir) {
+            double knots[16];
+            const int m = ag_srf_iso_knots(iso_srf, dir, knots, 16);
+            for (int i = 0; i < m; ++i) {
+                double out[2][3];
+                int n = 0;
+                if (ag_iso_closed_crossings(&a, dir, knots[i], i, m, &b, out, &n)) {
+                    ++answered;
+                    found += n;
+                    // Every point answered lies on both surfaces.
+                    for (int k = 0; k < n; ++k)
+                        for (AG_SURFACE* srf : {iso_srf, other}) {
+                            double u = 0, v = 0, d = 1;
+                            int e = 0;
+                            ag_srf_special_project(srf, out[k], &u, &v, 1.0, &d, &e);
+                            EXPECT_LT(std::fabs(d), 1e-12);
+                        }
+                }
+            }
+        }
+        return {answered, found};
+    }
 };
 
 // Planes through the upright cylinder of radius 1 and height 4 (z from -2
@@ -186,6 +221,109 @@ TEST_F(BndPtsClosedForms, IsoCurvesAreFarOnlyWhenSurelyClearOfTheSpan)
     EXPECT_EQ(ag_iso_closed_far(&c, 1 - c.circle_dir, 0.0, 1, 2, up, 1e-4), 0);
     void* p = up;
     ag_free(&p);
+}
+
+}  // namespace
+
+namespace {
+
+// Pairs of the other quadrics with planes, cylinders and each other, both
+// orders: spheres cut by planes and cylinders at several offsets, cones
+// against planes, cylinders and spheres, tori against planes, cylinders
+// and spheres, and pairs that just touch or miss.
+TEST_F(BndPtsClosedForms, QuadricPairsGiveTheGeneralRoadsPoints)
+{
+    struct Pair {
+        const char* what;
+        AG_SURFACE *A, *B;
+    };
+    std::vector<Pair> pairs;
+    for (double z : {-0.9, -0.3, 0.0, 0.25, 0.7})
+        pairs.push_back({"plane / sphere", patch({-2, -1.5, z}, {1, 0, 0.2}, {0, 1, 0}, 4, 3), sphere({0, 0, 0}, 1)});
+    for (double x : {0.0, 0.4, 1.3, 2.5})
+        pairs.push_back({"cylinder / sphere", upright_cylinder(), sphere({x, 0.2, 0.3}, 1.2)});
+    for (double x : {0.5, 1.2, 1.9})
+        pairs.push_back({"sphere / sphere", sphere({0, 0, 0}, 1), sphere({x, 0.3, 0.1}, 0.8)});
+    for (double z : {-0.4, 0.5, 1.1})
+        pairs.push_back({"plane / cone", patch({-2, -2, z}, {1, 0, 0.3}, {0, 1, 0}, 4, 4),
+                         cone({0, 0, -1}, {0, 0, 1.5}, 1.2, 0.4)});
+    // A plane holding the axis of a cone (whose rulings there lie in it)
+    // and a steep one across both end circles.
+    pairs.push_back({"plane holding a cone's axis", patch({0, -3, -2}, {0, 1, 0}, {0, 0, 1}, 6, 6),
+                     cone({0, 0, 0}, {0, 0, 3}, 0.5, 2)});
+    pairs.push_back({"steep plane across a cone", patch({-0.3, -3, -3}, {0.196116, 0, 0.980581}, {0, 1, 0}, 7, 6),
+                     cone({0, 0, 0}, {0, 0, 3}, 0.5, 2)});
+    pairs.push_back({"cylinder / cone", upright_cylinder(), cone({-2, 0.1, 0}, {2, 0.1, 0.4}, 0.3, 1.1)});
+    pairs.push_back({"cone / sphere", cone({0, 0, -1}, {0, 0, 1.5}, 1.2, 0.4), sphere({0.3, 0, 0.2}, 0.9)});
+    pairs.push_back(
+        {"cone / cone", cone({0, 0, -1}, {0, 0, 1.5}, 1.2, 0.4), cone({-2, 0, 0.1}, {2, 0.2, 0.3}, 0.2, 0.9)});
+    for (double z : {-0.35, 0.1, 0.45})
+        pairs.push_back(
+            {"plane / torus", patch({-3, -3, z}, {1, 0, 0.1}, {0, 1, 0}, 6, 6), torus({0, 0, 0}, {0, 0, 1}, 2, 0.5)});
+    pairs.push_back(
+        {"cylinder / torus", cylinder({-3, 0.2, -2}, {3, 0.2, 2}, 0.4), torus({0, 0, 0}, {0, 0, 1}, 2, 0.5)});
+    pairs.push_back({"sphere / torus", sphere({2, 0, 0.3}, 0.6), torus({0, 0, 0}, {0, 0, 1}, 2, 0.5)});
+    pairs.push_back({"plane touching a sphere", patch({-2, -2, 1}, {1, 0, 0}, {0, 1, 0}, 4, 4), sphere({0, 0, 0}, 1)});
+    pairs.push_back({"sphere missing a cylinder", upright_cylinder(), sphere({3, 0, 0}, 1.5)});
+    for (const Pair& p : pairs) {
+        ASSERT_NE(p.A, nullptr) << p.what;
+        ASSERT_NE(p.B, nullptr) << p.what;
+        expect_same_points(p.A, p.B, 1e-9, p.what);
+        expect_same_points(p.B, p.A, 1e-9, p.what);
+    }
+}
+
+// The closed forms do answer the new iso-curves: a plane's edges and a
+// cylinder's rulings against a sphere, a sphere's equator, a cone's rulings
+// and end circles, and a torus's parallels and tube circles against a
+// plane; a sphere's meridians (half circles) and anything against a torus
+// are left to the general road.
+TEST_F(BndPtsClosedForms, QuadricIsoCurvesAreAnsweredInClosedForm)
+{
+    AG_SURFACE* ball = sphere({0, 0, 0}, 1);
+    // At y = -0.5: x from -0.5 to 0.5, z from -1.5 to 1.5.
+    AG_SURFACE* across = patch({-0.5, -0.5, -1.5}, {0, 0, 1}, {1, 0, 0}, 3, 1);
+    AG_SURFACE* level = patch({-3, -3, 0.2}, {1, 0, 0}, {0, 1, 0}, 6, 6);
+    AG_SURFACE* ring = torus({0, 0, 0}, {0, 0, 1}, 2, 0.5);
+    AG_SURFACE* funnel = cone({0, 0, -1}, {0, 0, 1.5}, 1.2, 0.4);
+
+    // The plane's two edges along z cross the sphere twice each; its edges
+    // along x miss it.
+    auto edges = closed_count(across, ball);
+    EXPECT_EQ(edges.first, 4);
+    EXPECT_EQ(edges.second, 4);
+
+    // The sphere's knot parallels against the level plane are answered, its
+    // meridians are not. Of its parallels only the equator is no pole: it
+    // crosses the plane at z = 0.2 twice unless the sphere's axis stands
+    // near upright.
+    AG_CLOSED_SRF sb;
+    ASSERT_TRUE(ag_closed_srf_of(ball, &sb));
+    ASSERT_TRUE(sb.full_turn);
+    double kp[16];
+    const int np = ag_srf_iso_knots(ball, 1 - sb.circle_dir, kp, 16);
+    auto parallels = closed_count(ball, level);
+    EXPECT_EQ(parallels.first, np - 2);
+    EXPECT_EQ(parallels.second, std::sqrt(1 - sb.sph->axis[2] * sb.sph->axis[2]) > 0.2 ? 2 : 0);
+
+    // Every iso-curve of the torus is a full circle: each is answered.
+    double ku[16], kv[16];
+    const int nu = ag_srf_iso_knots(ring, 0, ku, 16), nv = ag_srf_iso_knots(ring, 1, kv, 16);
+    auto circles = closed_count(ring, level);
+    EXPECT_EQ(circles.first, nu + nv);
+    EXPECT_GT(circles.second, 0);
+    // Nothing is answered against the torus.
+    EXPECT_EQ(closed_count(level, ring).first, 0);
+
+    // The cone's rulings each cross the level plane once; its end circles
+    // stay clear of it.
+    double kc[16];
+    AG_CLOSED_SRF sc;
+    ASSERT_TRUE(ag_closed_srf_of(funnel, &sc));
+    const int nr = ag_srf_iso_knots(funnel, sc.circle_dir, kc, 16);
+    auto cone_isos = closed_count(funnel, level);
+    EXPECT_EQ(cone_isos.first, nr + 2);
+    EXPECT_EQ(cone_isos.second, nr);
 }
 
 }  // namespace
