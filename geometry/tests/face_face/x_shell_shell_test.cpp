@@ -2,8 +2,12 @@
 // chained.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "geometry/tests/face_face/boolean_pipeline.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 #include "geometry/tests/topology/topology_fixtures.h"
 
 using XShellShell = KernelTest;
@@ -32,9 +36,9 @@ TEST_F(XShellShell, CubesOffsetByHalfGiveOneBentChainOnEachCutFace)
     ASSERT_EQ(ag_translate(B, shift), 0);
     int count = 0;
     AG_FFX_PAIRS pairs = {nullptr};
-    boolean_test::face_pairs(A, B, 1e-9, &count, &pairs);
-    AG_TEDL_GROUP *gA = nullptr, *gB = nullptr;
     int err = 0;
+    ASSERT_EQ(ag_xff_face_pairs(A, B, 1e-9, 1, &count, &pairs, &err), 0);
+    AG_TEDL_GROUP *gA = nullptr, *gB = nullptr;
     int made = ag_x_shell_shell_edges(A, B, &pairs, &count, 1e-9, &gA, &gB, &err);
     EXPECT_EQ(err, 0);
     EXPECT_EQ(made, 6);
@@ -62,4 +66,61 @@ TEST_F(XShellShell, CubesOffsetByHalfGiveOneBentChainOnEachCutFace)
     ag_ffx_pairs_free(&pairs);
     ag_free(&A);
     ag_free(&B);
+}
+
+// One cut per chain is made for every face or none: with the n-th
+// allocation of the step refused, it answers its failure, heard by the
+// host, with no list and the groups and their new edges freed (the fixture
+// counts the blocks); the sweep ends when the step asks for no more blocks
+// than it is given, and then every face has its one cut.
+TEST_F(XShellShell, CutsOfTheChainsAreMadeWholeOrFailWhenMemoryRunsOut)
+{
+    const double shift[3] = {0.5, 0.5, 0.5};
+    for (long refusal = 0;; ++refusal) {
+        SCOPED_TRACE(testing::Message() << "refusal " << refusal);
+        ASSERT_LT(refusal, 100);
+        AG_SHELL* A = topo_test::cube_shell();
+        AG_SHELL* B = topo_test::cube_shell();
+        ASSERT_EQ(ag_translate(B, shift), 0);
+        int count = 0, err = 0;
+        AG_FFX_PAIRS pairs = {nullptr};
+        AG_TEDL_GROUP *gA = nullptr, *gB = nullptr;
+        ASSERT_EQ(ag_xff_face_pairs(A, B, 1e-9, 1, &count, &pairs, &err), 0);
+        ag_x_shell_shell_edges(A, B, &pairs, &count, 1e-9, &gA, &gB, &err);
+        ASSERT_EQ(err, 0);
+        AG_FACE_CUTS* list = nullptr;
+        int failed = 0;
+        bool refused = false;
+        {
+            heard_errors::Recording recording;
+            ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+            kernel_test::refuse_at() = refusal;
+            failed = ag_cut_list_from_groups(&gA, &list, &err);
+            refused = kernel_test::refuse_at() < 0;
+            kernel_test::refuse_at() = -1;
+            ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+            const auto& heard = heard_errors::list();
+            EXPECT_EQ(failed != 0, std::find(heard.begin(), heard.end(), std::make_pair(6128, 1)) != heard.end());
+        }
+        EXPECT_EQ(gA, nullptr) << "the groups are used up";
+        if (failed) {
+            EXPECT_TRUE(refused);
+            EXPECT_NE(err, 0);
+            EXPECT_EQ(list, nullptr);
+        } else {
+            int faces = 0;
+            for (AG_FACE_CUTS* e = list; e; e = e->next, ++faces) {
+                ASSERT_NE(e->cuts, nullptr);
+                EXPECT_EQ(e->cuts->next, e->cuts) << "one cut per face";
+            }
+            EXPECT_EQ(faces, 3);
+        }
+        ag_cut_list_free(&list, 1);
+        ag_tedl_groups_free(&gB, 1);
+        ag_ffx_pairs_free(&pairs);
+        ag_free(&A);
+        ag_free(&B);
+        if (!refused)
+            break;
+    }
 }
