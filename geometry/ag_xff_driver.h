@@ -95,7 +95,7 @@ int ag_xff_pair_edges(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA
  * off both boundaries and adds the vertices of edges lying along the other
  * side's faces. *count the running vertex id. 0, or 1 with *err set: the
  * crossings' own error, or kernel error 6897 through the error hook with
- * detail 1 no memory, 2 an edge along a face could not be given its
+ * detail 1 no memory (a vertex lost with it), 2 an edge along a face could not be given its
  * vertex. A boundary point whose vertex cannot be built costs only its own
  * records, as in ag_ffx_bnd_verts. The pairs made stay with the caller.
  * Nothing when *err is already set (answers 1). */

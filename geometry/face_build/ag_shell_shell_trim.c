@@ -10,7 +10,7 @@ AG_SHELL* ag_shell_shell_trim_join(AG_SHELL* A, AG_SHELL* B, double tol, int mod
 {
     *err = 0;
     int count = 0;
-    AG_FFX_PAIRS pairs = {NULL};
+    AG_FFX_PAIRS pairs = {NULL, 0};
     if (ag_xff_face_pairs(A, B, tol, 1, &count, &pairs, err)) {
         ag_ffx_pairs_free(&pairs);
         return NULL;

@@ -49,7 +49,7 @@ int ag_x_face_face_run(AG_XFF_HEADER* xff, int full, int* err)
     double tol = xff->ftol > 1e-6 ? xff->ftol : 1e-6;
 
     *err = 0;
-    AG_FFX_PAIRS pairs = {NULL};
+    AG_FFX_PAIRS pairs = {NULL, 0};
     int count = 0, made = 0;
     if (ag_xff_face_pairs(xff->fA, xff->fB, tol, full, &count, &pairs, err))
         goto done;

@@ -39,18 +39,25 @@ int ag_xff_face_pairs(void* ob1, void* ob2, double tol, int full, int* count, AG
      * edges of both sides cross, each twin side starts its own curves
      * (coplanar owner sides would otherwise hide the crossing ones). */
     const int both_shells = *(const int*)ob1 == AG_SHELL_ID && *(const int*)ob2 == AG_SHELL_ID;
-    /* A point whose vertex cannot be built costs only its own records: at
+    /* A point whose vertex cannot be built costs only its own records (at
      * a cone's apex lying in the other face, the vertex-on-face builder
      * finds no direction, and the curves through the apex still start
-     * from the apex side's other points. */
+     * from the apex side's other points); a vertex lost for want of memory
+     * fails the step. */
     (void)ag_ffx_bnd_verts(set1, set2, count, pairs, both_shells);
+    if (pairs->lost) {
+        failed = fail(1, err);
+        goto done;
+    }
     if (full) {
         ag_xff_pairs_prune(pairs);
         int status = 0;
         ag_ffx_overlap_verts(set1, set2, count, pairs, 0, &status);
         if (!status)
             ag_ffx_overlap_verts(set2, set1, count, pairs, 1, &status);
-        if (status)
+        if (pairs->lost)
+            failed = fail(1, err);
+        else if (status)
             failed = fail(2, err);
     }
 done:

@@ -35,7 +35,7 @@ TEST_F(XShellShell, CubesOffsetByHalfGiveOneBentChainOnEachCutFace)
     const double shift[3] = {0.5, 0.5, 0.5};
     ASSERT_EQ(ag_translate(B, shift), 0);
     int count = 0;
-    AG_FFX_PAIRS pairs = {nullptr};
+    AG_FFX_PAIRS pairs = {nullptr, 0};
     int err = 0;
     ASSERT_EQ(ag_xff_face_pairs(A, B, 1e-9, 1, &count, &pairs, &err), 0);
     AG_TEDL_GROUP *gA = nullptr, *gB = nullptr;
@@ -83,7 +83,7 @@ TEST_F(XShellShell, CutsOfTheChainsAreMadeWholeOrFailWhenMemoryRunsOut)
         AG_SHELL* B = topo_test::cube_shell();
         ASSERT_EQ(ag_translate(B, shift), 0);
         int count = 0, err = 0;
-        AG_FFX_PAIRS pairs = {nullptr};
+        AG_FFX_PAIRS pairs = {nullptr, 0};
         AG_TEDL_GROUP *gA = nullptr, *gB = nullptr;
         ASSERT_EQ(ag_xff_face_pairs(A, B, 1e-9, 1, &count, &pairs, &err), 0);
         ag_x_shell_shell_edges(A, B, &pairs, &count, 1e-9, &gA, &gB, &err);
@@ -121,6 +121,66 @@ TEST_F(XShellShell, CutsOfTheChainsAreMadeWholeOrFailWhenMemoryRunsOut)
         ag_free(&A);
         ag_free(&B);
         if (!refused)
+            break;
+    }
+}
+
+namespace {
+
+int count_vertices(const AG_FFX_PAIRS& pairs)
+{
+    int n = 0;
+    for (AG_FFX_PAIR* p = pairs.first; p; p = p->next == pairs.first ? nullptr : p->next)
+        for (AG_FFX_VERT* v = p->verts; v; v = v->next == p->verts ? nullptr : v->next)
+            ++n;
+    return n;
+}
+
+}  // namespace
+
+// The face pairs of two shells come whole or not at all: with the n-th
+// allocation refused (a crossing point's (u, v) search, a point, contact or
+// vertex record), the step answers its failure, heard by the host, or does
+// without the block and gives every vertex; it never answers success with
+// vertices missing. The sweep ends when the step asks for no more blocks
+// than it is given.
+TEST_F(XShellShell, FacePairsAreWholeOrFailWhenMemoryRunsOut)
+{
+    const double shift[3] = {0.5, 0.5, 0.5};
+    int whole = -1;
+    for (long refusal = -1;; ++refusal) {
+        SCOPED_TRACE(testing::Message() << "refusal " << refusal);
+        ASSERT_LT(refusal, 5000);
+        AG_SHELL* A = topo_test::cube_shell();
+        AG_SHELL* B = topo_test::cube_shell();
+        ASSERT_EQ(ag_translate(B, shift), 0);
+        int count = 0, err = 0, failed = 0;
+        bool refused = false;
+        AG_FFX_PAIRS pairs = {nullptr, 0};
+        {
+            heard_errors::Recording recording;
+            ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+            kernel_test::refuse_at() = refusal;
+            failed = ag_xff_face_pairs(A, B, 1e-9, 1, &count, &pairs, &err);
+            refused = refusal >= 0 && kernel_test::refuse_at() < 0;
+            kernel_test::refuse_at() = -1;
+            ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+            EXPECT_EQ(failed != 0, !heard_errors::list().empty());
+        }
+        if (refusal < 0) {
+            ASSERT_EQ(failed, 0);
+            whole = count_vertices(pairs);
+            EXPECT_EQ(whole, 12);
+        } else if (failed) {
+            EXPECT_TRUE(refused);
+            EXPECT_NE(err, 0);
+        } else {
+            EXPECT_EQ(count_vertices(pairs), whole);
+        }
+        ag_ffx_pairs_free(&pairs);
+        ag_free(&A);
+        ag_free(&B);
+        if (refusal >= 0 && !refused)
             break;
     }
 }
