@@ -33,7 +33,9 @@ AG_SHELL* ag_shell_shell_trim_join(AG_SHELL* A, AG_SHELL* B, double tol, int mod
         return NULL;
     }
     AG_SHELL* joined = ag_shell_trim_join(A, B, &listA, &listB, mode, err);
-    ag_cut_list_free(&listA, 0);
-    ag_cut_list_free(&listB, 0);
+    /* The faces took the edges of the cuts they were trimmed along; after a
+     * failure, the edges of the cuts not reached are freed with them. */
+    ag_cut_list_free(&listA, joined ? 0 : 1);
+    ag_cut_list_free(&listB, joined ? 0 : 1);
     return joined;
 }

@@ -184,3 +184,57 @@ TEST_F(XShellShell, FacePairsAreWholeOrFailWhenMemoryRunsOut)
             break;
     }
 }
+
+// The new edges of every face pair are gathered whole or the step fails:
+// with the n-th allocation of the step refused, it reports the failure
+// through the error hook and the groups made so far free with their edges
+// (the fixture counts the blocks), or it does without the block and every
+// cut face of either cube has its one chain of two edges.
+TEST_F(XShellShell, NewEdgesAreGatheredWholeOrFailWhenMemoryRunsOut)
+{
+    const double shift[3] = {0.5, 0.5, 0.5};
+    for (long refusal = 0;; ++refusal) {
+        SCOPED_TRACE(testing::Message() << "refusal " << refusal);
+        ASSERT_LT(refusal, 20000);
+        AG_SHELL* A = topo_test::cube_shell();
+        AG_SHELL* B = topo_test::cube_shell();
+        ASSERT_EQ(ag_translate(B, shift), 0);
+        int count = 0, err = 0;
+        AG_FFX_PAIRS pairs = {nullptr, 0};
+        ASSERT_EQ(ag_xff_face_pairs(A, B, 1e-9, 1, &count, &pairs, &err), 0);
+        AG_TEDL_GROUP *gA = nullptr, *gB = nullptr;
+        bool refused = false;
+        {
+            heard_errors::Recording recording;
+            ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+            kernel_test::refuse_at() = refusal;
+            ag_x_shell_shell_edges(A, B, &pairs, &count, 1e-9, &gA, &gB, &err);
+            refused = kernel_test::refuse_at() < 0;
+            kernel_test::refuse_at() = -1;
+            ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+            EXPECT_EQ(err != 0, !heard_errors::list().empty());
+        }
+        if (!err) {
+            for (AG_TEDL_GROUP* groups : {gA, gB}) {
+                ASSERT_NE(groups, nullptr);
+                int n = 0;
+                AG_TEDL_GROUP* g = groups;
+                do {
+                    ++n;
+                    ASSERT_NE(g->chains, nullptr);
+                    EXPECT_EQ(g->chains->link1, nullptr) << "one chain per face";
+                    EXPECT_EQ(g->chains->first->next, g->chains->last) << "of two edges";
+                    g = g->link1;
+                } while (g != groups);
+                EXPECT_EQ(n, 3);
+            }
+        }
+        ag_tedl_groups_free(&gA, 1);
+        ag_tedl_groups_free(&gB, 1);
+        ag_ffx_pairs_free(&pairs);
+        ag_free(&A);
+        ag_free(&B);
+        if (!refused)
+            break;
+    }
+}
