@@ -188,7 +188,8 @@ TEST_F(XShellShell, FacePairsAreWholeOrFailWhenMemoryRunsOut)
 // The new edges of every face pair are gathered whole or the step fails:
 // with the n-th allocation of the step refused, it reports the failure
 // through the error hook and the groups made so far free with their edges
-// (the fixture counts the blocks), or it does without the block and every
+// (the fixture counts the blocks), or it does without the block (or takes
+// the general route where a special pair's constructor gives up) and every
 // cut face of either cube has its one chain of two edges.
 TEST_F(XShellShell, NewEdgesAreGatheredWholeOrFailWhenMemoryRunsOut)
 {
@@ -212,7 +213,11 @@ TEST_F(XShellShell, NewEdgesAreGatheredWholeOrFailWhenMemoryRunsOut)
             refused = kernel_test::refuse_at() < 0;
             kernel_test::refuse_at() = -1;
             ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
-            EXPECT_EQ(err != 0, !heard_errors::list().empty());
+            // A special pair's constructor that gives up is heard, and the
+            // general route may still answer the pair.
+            if (err) {
+                EXPECT_FALSE(heard_errors::list().empty());
+            }
         }
         if (!err) {
             for (AG_TEDL_GROUP* groups : {gA, gB}) {
