@@ -120,7 +120,7 @@ int ag_x_pln_torus(AG_XSS_3D_HEADER* hdr, int flag, double tol, int* err)
     work.x_crvs = work.x_crvs_ov = NULL;
     work.x_pts = NULL;
     /* Near the top the circles lie only 2d apart, more than twice the
-     * tolerance at which the driver chains answer pieces end to end; each
+     * tolerance at which the driver chains the answer's curves end to end; each
      * is still kept one spline, and they start on opposite sides of the
      * axis, so that no end of one lies near an end of the other. */
     double axis[3], e1[3], e2[3];

@@ -200,7 +200,7 @@ void ag_xef_pts_from_xcs(AG_XCS_HEADER* hdr, AG_FACE* face, AG_XEF_TENODE* node,
                 ag_xef_pt_free(&p);
             else
                 ag_xef_contact_free(&c);
-            /* Part of the points would be lost: none is kept. */
+            /* Some of the points would be lost: none is kept. */
             ag_xef_pt_ring_free(&node->pts);
             ag_call_error_fn(AG_XEF_MEMORY_ERR, 1, 904, 2, err);
             return;

@@ -35,7 +35,7 @@ int ag_xff_face_pairs(void* ob1, void* ob2, double tol, int full, int* count, AG
         failed = 1;
         goto done;
     }
-    /* Between two shells every face meeting an edge takes part, so where
+    /* Between two shells every face meeting an edge joins in, so where
      * edges of both sides cross, each twin side starts its own curves
      * (coplanar owner sides would otherwise hide the crossing ones). */
     const int both_shells = *(const int*)ob1 == AG_SHELL_ID && *(const int*)ob2 == AG_SHELL_ID;

@@ -592,8 +592,8 @@ TEST_F(CurveChains, SplinesStoredOutOfOrderFormOneChain)
 }
 
 // Ends join within the caller's tolerance, and never short of the kernel's
-// point tolerance (1e-6): two pieces 6e-5 apart are two curves at 1e-6 and
-// one at 1e-4, pieces 2e-4 apart one at 1e-3.
+// point tolerance (1e-6): two segments 6e-5 apart are two curves at 1e-6 and
+// one at 1e-4, segments 2e-4 apart one at 1e-3.
 TEST_F(CurveChains, EndsJoinWithinTheCallersTolerance)
 {
     struct Case {
@@ -604,7 +604,7 @@ TEST_F(CurveChains, EndsJoinWithinTheCallersTolerance)
                           {5e-7, 0.0, 1},  {2e-6, 0.0, 2},  {2e-6, 1e-9, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "gap " << c.gap << " tol " << c.tol);
-        // Stored second piece first, so that the chaining has to find the join.
+        // The second segment stored first, so that the chaining has to find the join.
         AG_CURVE* crv = ag_crv_from_bs(segment(1 + c.gap, 0, 2, 0));
         ag_crv_append_bs(crv, segment(0, 0, 1, 0));
         AG_CRVS_LIST* list = nullptr;

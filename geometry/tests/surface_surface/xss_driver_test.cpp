@@ -433,7 +433,7 @@ TEST_F(XssDriverTest, TorusAndPlanesGiveTheirLoops)
 // A quarter of the torus against level planes near its top circle: the
 // inner and the outer arc end on the patch's edges 2 sqrt(r^2 - z^2) apart
 // (6e-5 at 1e-9 below the top, 6e-6 at 1e-11), nearer than any fixed reach
-// of the chaining of answer pieces would tell apart but farther than the
+// of the chaining of the answer's curves would tell apart but farther than the
 // tolerance: the answer is both arcs, each a quarter turn at one distance
 // from the axis, never one curve jumping between them.
 TEST_F(XssDriverTest, APartialTorusNearItsTopCircleGivesBothArcs)
