@@ -116,7 +116,12 @@ int ag_crvs_list_split_at_kinks(AG_CRVS_LIST* list);
 int ag_crv_end_pt_rc(AG_CURVE* crv, int end, double* P);
 AG_CURVE* ag_crv_join_at_ends(AG_CURVE** pa, AG_CURVE** pb);
 int ag_crv_start_at_min_param(AG_CURVE* crv);
-AG_CRVS_LIST* ag_crv_split_chains(double t, AG_CURVE* crv, int join, AG_CRVS_LIST** plist);
+/* The splines of crv, in whatever order, gathered into chains whose ends
+ * meet end to start within tol (at least the kernel's point tolerance),
+ * one curve per chain appended to *plist (made when null), each starting
+ * at parameter t and its splines joined into one where join is set. crv
+ * is left empty for its owner to free. The list, or null without memory. */
+AG_CRVS_LIST* ag_crv_split_chains(double t, AG_CURVE* crv, int join, double tol, AG_CRVS_LIST** plist);
 int ag_crv_next_span(AG_CURVE* crv, AG_SPLINE** pbs, AG_CNODE** pnode);
 int ag_crv_prev_span(AG_CURVE* crv, AG_SPLINE** pbs, AG_CNODE** pnode);
 int ag_crv_from_obj(void* ob, AG_CURVE** out);

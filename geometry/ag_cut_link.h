@@ -62,6 +62,12 @@ void ag_cut_node_free(AG_CUT** pcut, AG_CUT** ring, int free_tes);
 /* Every entry with all its cuts; the pointer is cleared. */
 void ag_cut_list_free(AG_FACE_CUTS** plist, int free_tes);
 
+struct AG_TEDL_GROUP;
+/* One cut per chain of every group of new edges, in a list of one entry
+ * per group's face (*plist); the groups are used up and *groups cleared.
+ * 0, or 1 with kernel error 6128 / 1 (no memory) through the error hook,
+ * nothing listed and the new edges freed with their records. */
+int ag_cut_list_from_groups(struct AG_TEDL_GROUP** groups, AG_FACE_CUTS** plist, int* err);
 /* Ties every cut of the list to its face's outer boundary before the
  * faces are trimmed: the boundary edge through a cut end is split there,
  * and the first record's ote0 names the boundary tedge ending at the cut's

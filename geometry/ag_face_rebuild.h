@@ -122,26 +122,32 @@ AG_TEDL_GROUP* ag_tedl_group_new(AG_TEDL_GROUP* link0, AG_TEDL_GROUP* link1, AG_
 /* The group of the face, made (in address order) when absent. */
 AG_TEDL_GROUP* ag_tedl_group_find(AG_FACE* face, AG_TEDL_GROUP** groups);
 /* Moves every record of the ring to the front of the group's collecting
- * chain, each opened (its links and its tedge's ring links cleared). */
-void ag_tedl_group_collect(AG_TEDL* ring, AG_TEDL_GROUP* group);
+ * chain, each opened (its links and its tedge's ring links cleared). 0, or
+ * -1 with the ring left whole when there is no group or its chain cannot
+ * be made (memory). */
+int ag_tedl_group_collect(AG_TEDL* ring, AG_TEDL_GROUP* group);
 /* 1 when the vertex at that end (which 1: V_id1, 0: V_id0) of s is met at
  * most once by the chains and the remaining records. */
 int ag_tedl_junction_unique(AG_TEDL* s, AG_TEDL* rest, int which, AG_TEDL_CHAIN* chains);
 /* Adds s to the group's chains: after a chain ending where it starts, before
  * one starting where it ends (both: joined, or closed into a loop), else a
- * chain of its own; links the tedges alike. */
-void ag_tedl_chain_add(AG_TEDL* s, int end_unique, int start_unique, AG_TEDL_GROUP* group);
+ * chain of its own; links the tedges alike. 0, or -1 when that chain cannot
+ * be made (memory): s is then opened and filed nowhere. */
+int ag_tedl_chain_add(AG_TEDL* s, int end_unique, int start_unique, AG_TEDL_GROUP* group);
 struct AG_FFX_PAIRS;
 /* The new edges of every face pair of A and B whose boxes overlap within
  * 2e-6 (the pair's crossing vertices from the list, none when it has no
  * entry), grouped per face (groupsA, groupsB) and chained; *count the
  * running vertex id. The number of edge pairs; *err the face/face error,
- * or 1 when the progress callback asks to stop (the groups made so far
- * stay with the caller). */
+ * kernel error 6896 / 1 through the error hook when a pair's edges cannot
+ * be gathered (memory: they are freed), or 1 when the progress callback
+ * asks to stop (the groups made so far stay with the caller). */
 int ag_x_shell_shell_edges(AG_SHELL* A, AG_SHELL* B, struct AG_FFX_PAIRS* list, int* count, double tol,
                            AG_TEDL_GROUP** groupsA, AG_TEDL_GROUP** groupsB, int* err);
-/* Re-chains every group's collected records. */
-void ag_tedl_groups_chain(AG_TEDL_GROUP** groups);
+/* Re-chains every group's collected records. 0, or -1 when a chain cannot
+ * be made (memory): the records not yet chained are freed with their
+ * tedges, the chains made stay. */
+int ag_tedl_groups_chain(AG_TEDL_GROUP** groups);
 /* Unlinks the chain, frees its records (their tedges too when asked) and
  * the chain. */
 void ag_tedl_chain_free(AG_TEDL_CHAIN** chain, int free_tedges);

@@ -40,6 +40,8 @@ typedef struct AG_FFX_PAIR {
 /* The holder of a pair ring ordered by the address of faceA, then faceB. */
 typedef struct AG_FFX_PAIRS {
     AG_FFX_PAIR* first;
+    /* Set when a vertex could not be filed (memory): the pairs lack it. */
+    int lost;
 } AG_FFX_PAIRS;
 
 /* Inserted before ring (at its end) or alone; a null vector gives zeros. */
@@ -53,6 +55,9 @@ void ag_ffx_vert_swap(AG_FFX_VERT* vert, int flip);
 /* The pair (faceA, faceB), inserted in order when missing; vert appended
  * to its ring. Null when memory runs out (vert is then not filed). */
 AG_FFX_PAIR* ag_ffx_pair_add_vert(AG_FACE* faceA, AG_FACE* faceB, AG_FFX_VERT* vert, AG_FFX_PAIRS* pairs);
+/* A builder's new vertex filed under (faceA, faceB); a vertex that could
+ * not be made (null) or filed (freed) marks the pairs lost. */
+void ag_ffx_file_vert(AG_FACE* faceA, AG_FACE* faceB, AG_FFX_VERT* vert, AG_FFX_PAIRS* pairs);
 /* Every pair with its vertices; the holder is left empty. */
 void ag_ffx_pairs_free(AG_FFX_PAIRS* pairs);
 

@@ -90,10 +90,15 @@ void ag_xef_set_free(AG_XEF_SET** pset);
 
 /* ---- Building and filtering a point ring ------------------------------------ */
 
+/* Kernel error of an edge/face pass that could not keep its records
+ * (memory): detail 1 a point or contact, 2 the curve/surface header. */
+enum { AG_XEF_MEMORY_ERR = 7398 };
 /* The node's ring from the header's data points (hdr->crv the tedge's
  * edge, hdr->srf the face's surface), one contact each on face, cls -999;
- * contacts carry a placeholder te until classified. */
-void ag_xef_pts_from_xcs(AG_XCS_HEADER* hdr, AG_FACE* face, AG_XEF_TENODE* node);
+ * contacts carry a placeholder te until classified. A record that cannot
+ * be made leaves the ring empty, with AG_XEF_MEMORY_ERR / 1 through the
+ * error hook. */
+void ag_xef_pts_from_xcs(AG_XCS_HEADER* hdr, AG_FACE* face, AG_XEF_TENODE* node, int* err);
 /* The placeholder te of a contact not classified yet. */
 AG_TEDGE* ag_xef_te_placeholder(void);
 /* Deletes every point with cls below threshold. */

@@ -137,12 +137,16 @@ int ag_xff_vertex_on_line(const AG_XFF_VTX* V, const double* P, const double* D,
 AG_XFF_VTX* ag_xff_line_end_vertex(const AG_XFF_VTX* V, const double* P, const double* D, double tol, double cos_tol,
                                    const AG_XFF_PAIR* pair, double* h);
 /* The straight edge pair from V to W appended to both rings (nothing for
- * points closer than 1e-6 or a (u, v) curve that cannot be had). */
+ * points closer than 1e-6). An edge whose curves cannot be had ends the
+ * pair through the error hook: AG_XFF_ERR_UNFITTED / 4, or kernel error
+ * 6896 / 1 when its records cannot be made (memory). Nothing when *err is
+ * set already. */
 void ag_xff_line_edge_make(const AG_XFF_VTX* V, const AG_XFF_VTX* W, const AG_XFF_SIDES* sides, const AG_XFF_PAIR* pair,
-                           AG_TEDL** ringA, AG_TEDL** ringB);
-/* Every start vertex on the line paired with its end vertex. */
+                           AG_TEDL** ringA, AG_TEDL** ringB, int* err);
+/* Every start vertex on the line paired with its end vertex; stops at the
+ * first edge that cannot be made (*err as above). */
 void ag_xff_line_edges(const AG_XFF_PAIR* pair, const double* P, const double* D, double tol, double cos_tol,
-                       const AG_XFF_SIDES* sides, AG_TEDL** ringA, AG_TEDL** ringB);
+                       const AG_XFF_SIDES* sides, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
 /* The exact (u, v) image on a PLNQUAD surface of the straight segment
  * from start (at t0) to end (at t1), a 2D curve over [t0, t1] whose middle
  * parameter maps to the segment's middle; null when it cannot be had. */
@@ -151,8 +155,9 @@ AG_CURVE* ag_bilin_line_pcurve(AG_SURFACE* srf, const double* start, const doubl
 /* The line where two planes meet (D unit, P on both): 0, or -1 when they
  * are parallel (P is then pA). */
 int ag_plane_plane_line(const double* pA, const double* nA, const double* nB, const double* pB, double* D, double* P);
-/* Two plane faces: their line's edges (transversal). */
-void ag_xff_plane_plane(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB);
+/* Two plane faces: their line's edges (transversal); *err as for the line
+ * edges, or the error of a plane's record that cannot be read. */
+void ag_xff_plane_plane(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
 
 /* The edge from V to W as a twin tedge pair appended to the rings (each
  * record at its ring's end), ids and tangency flags from the vertices'
@@ -243,10 +248,11 @@ void ag_xff_cyl_plane_conic(const AG_XFF_CONIC* cc);
  * tangent of the pair's first crossing vertex (nothing when P and Q lie
  * within 1e-6). */
 void ag_xff_touch_line(const AG_XFF_PAIR* pair, const AG_PAIR_LINES* lines, const AG_XFF_SIDES* sides, AG_TEDL** ringA,
-                       AG_TEDL** ringB);
+                       AG_TEDL** ringB, int* err);
 /* The two generators P along R and S along P3 (both turned with flip),
- * transversal. */
-void ag_xff_two_lines(const AG_XFF_PAIR* pair, AG_PAIR_LINES* lines, int flip, AG_TEDL** ringA, AG_TEDL** ringB);
+ * transversal. Both with *err as for the line edges. */
+void ag_xff_two_lines(const AG_XFF_PAIR* pair, AG_PAIR_LINES* lines, int flip, AG_TEDL** ringA, AG_TEDL** ringB,
+                      int* err);
 /* Face A on a cylinder, face B on a plane: generator lines as straight
  * edges, an ellipse or circle as conic edges. The rings are cleared
  * first; err is set when a surface record fails. */

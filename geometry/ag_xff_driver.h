@@ -89,6 +89,17 @@ enum { AG_XFF_ERR_OVERLAP = -5 };
  * one; their end data and orientation. *count the running vertex id.
  * The number of edge pairs added. */
 int ag_xff_pair_edges(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
+/* The face pairs of ob1 and ob2 (faces or shells) filed in pairs with the
+ * vertices where the trimming edges of each meet the other's faces (both
+ * twin sides between two shells); full also prunes them to the crossings
+ * off both boundaries and adds the vertices of edges lying along the other
+ * side's faces. *count the running vertex id. 0, or 1 with *err set: the
+ * crossings' own error, or kernel error 6897 through the error hook with
+ * detail 1 no memory (a vertex lost with it), 2 an edge along a face could not be given its
+ * vertex. A boundary point whose vertex cannot be built costs only its own
+ * records, as in ag_ffx_bnd_verts. The pairs made stay with the caller.
+ * Nothing when *err is already set (answers 1). */
+int ag_xff_face_pairs(void* ob1, void* ob2, double tol, int full, int* count, AG_FFX_PAIRS* pairs, int* err);
 /* The run over xff's objects (faces or shells; *err -1 otherwise); full
  * also prunes the vertices and adds those of edges lying on the other
  * face. The number of new edge pairs in xff->nteAdp / nteBdp. */

@@ -46,30 +46,6 @@ int ag_x_pln_torus_class(const AG_PLANE_DATA* pln, const AG_TORUS_DATA* tor, dou
     return 1;
 }
 
-/* How near curve ends must lie for the chaining of answer pieces
- * (ag_crv_split_chains, which the driver runs on every answer) to join
- * them. */
-#define CHAIN_REACH 1.220703125e-4
-
-/* 1 when an end of one curve of the list lies within CHAIN_REACH of an end
- * of another but farther than tol from it: chained, the two would be
- * joined across the gap. An end that cannot be had counts as such. */
-static int ends_would_join(const AG_CRVS_LIST* list, double tol)
-{
-    for (AG_CRVS* a = list ? list->crvs0 : NULL; a; a = a->next)
-        for (AG_CRVS* b = a->next; b; b = b->next)
-            for (int i = 0; i < 2; ++i)
-                for (int j = 0; j < 2; ++j) {
-                    double P[3], Q[3];
-                    if (ag_crv_end_pt(a->crv, i, P) < 0 || ag_crv_end_pt(b->crv, j, Q) < 0)
-                        return 1;
-                    double d = ag_v_dist(P, Q, 3);
-                    if (d < CHAIN_REACH && d > tol)
-                        return 1;
-                }
-    return 0;
-}
-
 /* The curves and points of src moved to the end of dst's. */
 static void take_answer(AG_XSS_3D_HEADER* dst, AG_XSS_3D_HEADER* src)
 {
@@ -143,10 +119,10 @@ int ag_x_pln_torus(AG_XSS_3D_HEADER* hdr, int flag, double tol, int* err)
     AG_XSS_3D_HEADER work = *hdr;
     work.x_crvs = work.x_crvs_ov = NULL;
     work.x_pts = NULL;
-    /* Near the top the circles lie closer together than the distance at
-     * which curve ends are taken to meet when pieces are chained: each is
-     * kept as one spline, and they start on opposite sides of the axis,
-     * so no end of one lies near an end of the other. */
+    /* Near the top the circles lie only 2d apart, more than twice the
+     * tolerance at which the driver chains the answer's curves end to end; each
+     * is still kept one spline, and they start on opposite sides of the
+     * axis, so that no end of one lies near an end of the other. */
     double axis[3], e1[3], e2[3];
     ag_v_ortho_frame(tor->axis, axis, e1, e2);
     int ok = 1;
@@ -161,11 +137,6 @@ int ag_x_pln_torus(AG_XSS_3D_HEADER* hdr, int flag, double tol, int* err)
         ag_crv_get_domain(l->crv, d);
         ag_crv_join_splines(d[0], l->crv);
     }
-    /* Arcs of the two circles ending on one edge of a partial torus lie
-     * as close together there as the circles: an answer the chaining would
-     * corrupt is refused instead. */
-    if (ok && !*err && ends_would_join(work.x_crvs, on_tol))
-        ok = 0;
     if (!ok || *err) {
         drop_answer(&work);
         /* The tracer cannot follow these circles: the pair is refused, not

@@ -262,7 +262,7 @@ void ag_circle_trim_to_srfs_tol(AG_XSS_3D_HEADER* hdr, AG_SPLINE* bs, double tol
             break;
     }
     bs->node = bs->node0;
-    if (out && !*err && !ag_crv_split_chains(0.0, out, 0, &hdr->x_crvs))
+    if (out && !*err && !ag_crv_split_chains(0.0, out, 0, tol, &hdr->x_crvs))
         *err = AG_XSS_ERR_MEMORY;
     if (out) {
         void* p = out;

@@ -83,18 +83,25 @@ AG_SPLINE* ag_bs_polyline(const AG_CP_LIST* list)
     return bs;
 }
 
-AG_CURVE* ag_crv_line(const double* p, const double* q, int dim) { return ag_crv_from_bs(ag_bs_line(p, q, dim)); }
+/* The curve of a new spline; the spline goes when no curve can be made for
+ * it. */
+static AG_CURVE* curve_of(AG_SPLINE* bs)
+{
+    AG_CURVE* crv = ag_crv_from_bs(bs);
+    if (!crv && bs)
+        ag_bs_free((void**)&bs);
+    return crv;
+}
+
+AG_CURVE* ag_crv_line(const double* p, const double* q, int dim) { return curve_of(ag_bs_line(p, q, dim)); }
 
 AG_CURVE* ag_crv_line_params(double t0, double t1, const double* p, const double* q, int dim)
 {
     if (!p || !q || ag_v_dist2(p, q, dim) <= POLY_MIN_LEN2)
         return NULL;
-    return ag_crv_from_bs(ag_bs_line_params(t0, t1, p, q, dim));
+    return curve_of(ag_bs_line_params(t0, t1, p, q, dim));
 }
 
-AG_CURVE* ag_crv_polyline_pts(int n, const double* pts, int dim)
-{
-    return ag_crv_from_bs(ag_bs_polyline_pts(n, pts, dim));
-}
+AG_CURVE* ag_crv_polyline_pts(int n, const double* pts, int dim) { return curve_of(ag_bs_polyline_pts(n, pts, dim)); }
 
-AG_CURVE* ag_crv_polyline(const AG_CP_LIST* list) { return ag_crv_from_bs(ag_bs_polyline(list)); }
+AG_CURVE* ag_crv_polyline(const AG_CP_LIST* list) { return curve_of(ag_bs_polyline(list)); }

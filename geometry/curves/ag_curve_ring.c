@@ -201,7 +201,7 @@ static int append_or_free(AG_CRVS_LIST* list, AG_CURVE* crv)
     return 0;
 }
 
-AG_CRVS_LIST* ag_crv_split_chains(double t, AG_CURVE* crv, int join, AG_CRVS_LIST** plist)
+AG_CRVS_LIST* ag_crv_split_chains(double t, AG_CURVE* crv, int join, double tol, AG_CRVS_LIST** plist)
 {
     if (!crv || !crv->bs0 || !plist)
         return NULL;
@@ -230,7 +230,10 @@ AG_CRVS_LIST* ag_crv_split_chains(double t, AG_CURVE* crv, int join, AG_CRVS_LIS
         finish_chain(chain, t, join);
         return append_or_free(list, chain) ? list : NULL;
     }
-    const double near2 = ldexp(1.0, -26);
+    /* Ends meet within the caller's tolerance, and never closer than the
+     * kernel's point tolerance: a fixed reach would join curves that the
+     * caller's answer keeps apart. */
+    const double reach = fmax(tol, ag_tol.dist), near2 = reach * reach;
     while (crv->bs0) {
         AG_SPLINE* first = crv->bs0;
         detach(crv, first);

@@ -153,8 +153,10 @@ void ag_x_te_face(AG_TEDGE* te, AG_FACE* face, double tol, AG_XEF_PT** result, i
     if (*err)
         return;
     AG_XCS_HEADER* hdr = ag_xcs_header_new(edge, face->srf, e->e_tol + tol, NULL);
-    if (!hdr)
+    if (!hdr) {
+        ag_call_error_fn(AG_XEF_MEMORY_ERR, 2, 904, 2, err);
         return;
+    }
     ag_x_crv_srf(hdr, err);
     if (*err || !hdr->csxd0) {
         ag_xcs_header_free(&hdr);
@@ -162,8 +164,10 @@ void ag_x_te_face(AG_TEDGE* te, AG_FACE* face, double tol, AG_XEF_PT** result, i
     }
     const int overlap = ag_xcs_has_overlap(hdr);
     ag_xcs_tidy(hdr);
-    ag_xef_pts_from_xcs(hdr, face, &node);
+    ag_xef_pts_from_xcs(hdr, face, &node, err);
     ag_xcs_header_free(&hdr);
+    if (*err)
+        return;
 
     int res = 0, st = 0;
     ag_xef_overlap_sides(&node, te, &res, &st);

@@ -7,10 +7,22 @@
 #include <math.h>
 
 #define DROP_BELOW (-5)
+#define LOST_PT_ERR 7397
+
+/* A crossing point that cannot be filed (its (u, v) or its record not had,
+ * memory) ends the edge's pass: answered without it, the crossing would be
+ * lost. */
+static int lost_pt(AG_XCS_HEADER* hdr, int* err)
+{
+    ag_csxd_ring_free(&hdr->csxd0);
+    ag_call_error_fn(LOST_PT_ERR, 1, 904, 2, err);
+    return 0;
+}
 
 static int sign_or_on(double d) { return fabs(d) <= ag_tol.dist ? 0 : (d > 0.0 ? 1 : -1); }
 
-/* A curve/surface data point of the segment at t (point C) on the plane. */
+/* A curve/surface data point of the segment at t (point C) on the plane; 1
+ * when filed, 0 when it could not be. */
 static int add_data_pt(AG_XCS_HEADER* hdr, double t, const double* C, int from, int to)
 {
     double uv[2], S[3];
@@ -31,7 +43,9 @@ static int add_data_pt(AG_XCS_HEADER* hdr, double t, const double* C, int from, 
  * the face's boundary or outside it dropped. */
 static void points_from(AG_XCS_HEADER* hdr, AG_TEDGE* te, AG_FACE* face, AG_XEF_TENODE* node, int* err)
 {
-    ag_xef_pts_from_xcs(hdr, face, node);
+    ag_xef_pts_from_xcs(hdr, face, node, err);
+    if (*err)
+        return;
     const double e_tol = te->e_tol;
     int where = 0;
     te->e_tol = 0.0;
@@ -66,11 +80,9 @@ int ag_x_te_face_line_plane(AG_TEDGE* te, AG_FACE* face, AG_XEF_TENODE* node, in
     const int sA = sign_or_on(hA), sB = sign_or_on(hB);
 
     AG_XCS_HEADER hdr = {0, ag_tol.dist, edge, srf, NULL};
-    if (sA == 0)
-        add_data_pt(&hdr, dom[0], A, -2, sB);
-    if (sB == 0)
-        add_data_pt(&hdr, dom[1], B, sA, -2);
     node->pts = NULL;
+    if ((sA == 0 && !add_data_pt(&hdr, dom[0], A, -2, sB)) || (sB == 0 && !add_data_pt(&hdr, dom[1], B, sA, -2)))
+        return lost_pt(&hdr, err);
     points_from(&hdr, te, face, node, err);
     ag_csxd_ring_free(&hdr.csxd0);
     int where = 0;
@@ -84,7 +96,8 @@ int ag_x_te_face_line_plane(AG_TEDGE* te, AG_FACE* face, AG_XEF_TENODE* node, in
         const double s = hA / (hA - hB), t = dom[0] + s * (dom[1] - dom[0]);
         double C[3];
         ag_eval_pt(t, edge, C);
-        add_data_pt(&hdr, t, C, sA, sB);
+        if (!add_data_pt(&hdr, t, C, sA, sB))
+            return lost_pt(&hdr, err);
         ag_xcs_keep_nearest(&hdr);
         points_from(&hdr, te, face, node, err);
         ag_csxd_ring_free(&hdr.csxd0);

@@ -181,7 +181,7 @@ static int side_mark(int code, int parallel, int flipnorm)
     return code == 0 ? AG_XEF_SIDE_IN : 0;
 }
 
-void ag_xef_pts_from_xcs(AG_XCS_HEADER* hdr, AG_FACE* face, AG_XEF_TENODE* node)
+void ag_xef_pts_from_xcs(AG_XCS_HEADER* hdr, AG_FACE* face, AG_XEF_TENODE* node, int* err)
 {
     if (!node)
         return;
@@ -200,6 +200,9 @@ void ag_xef_pts_from_xcs(AG_XCS_HEADER* hdr, AG_FACE* face, AG_XEF_TENODE* node)
                 ag_xef_pt_free(&p);
             else
                 ag_xef_contact_free(&c);
+            /* Some of the points would be lost: none is kept. */
+            ag_xef_pt_ring_free(&node->pts);
+            ag_call_error_fn(AG_XEF_MEMORY_ERR, 1, 904, 2, err);
             return;
         }
         for (int i = 0; i < 2; ++i)

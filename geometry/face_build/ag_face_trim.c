@@ -11,6 +11,7 @@
 #include "geometry/ag_uv_trim.h"
 
 #define TRIM_ERR 6125
+#define MEMORY_DETAIL 10
 #define JOIN_ERR 6124
 #define MODULE 904
 #define LEVEL 2
@@ -149,21 +150,27 @@ static int trim_open_cut(trim_work* w, AG_CUT* cut, AG_BOUNDARY** spare)
     AG_TEDGE* P = cut->tedl1->ote1;
     if (!P)
         return 2;
-    AG_TEDGE *u, *t;
-    cut_tedges(cut, &u, &t);
     AG_SURFACE* srf = w->face->srf;
     AG_BOUNDARY* bm = m->owner;
     AG_BOUNDARY* bp = P->owner;
     AG_TEDGE* after_m = m->next;
-    if (after_m && after_m != P) {
-        after_m->prev = NULL;
-        ag_ptr_ring_add(after_m, &w->pending);
+    /* The rings take their entries before the cut gives up its tedges or
+     * the boundary is touched: a chain cut away or a loop left off them
+     * would be lost. */
+    if (!ag_ptr_ring_add(cut->tedl0->te, &w->loops))
+        return MEMORY_DETAIL;
+    if (after_m && after_m != P && !ag_ptr_ring_add(after_m, &w->pending)) {
+        ag_ptr_ring_remove(cut->tedl0->te, &w->loops);
+        return MEMORY_DETAIL;
     }
+    AG_TEDGE *u, *t;
+    cut_tedges(cut, &u, &t);
+    if (after_m && after_m != P)
+        after_m->prev = NULL;
     close_gap(m, 1, u);
     m->next = u;
     u->prev = m;
     ag_te_chain_join_ends(m, u, srf, 0);
-    ag_ptr_ring_add(u, &w->loops);
     if (P->prev && P->prev != m)
         P->prev->next = NULL; /* the cut-away chain ends there */
     else
@@ -269,14 +276,18 @@ static int trim_face(AG_FACE_CUTS* entry, int mode, AG_PTR_RING** doomed, AG_BOU
             detail = 5;
     }
     if (detail) {
+        /* Short of memory, a cut stops before it touches the boundary: the
+         * chains the earlier cuts cut away are whole and belong to no loop,
+         * and go with their tedges. */
+        if (detail == MEMORY_DETAIL)
+            ag_te_rings_free(&w.pending);
         work_free(&w);
         return detail;
     }
-    /* The cut-away chains go with the loops the tree sets aside. */
-    while (w.pending) {
-        ag_ptr_ring_add(w.pending->item, &w.cut_away);
-        ag_ptr_ring_remove_keep_head(w.pending->item, &w.pending);
-    }
+    /* The cut-away chains go with the loops the tree sets aside; no cut
+     * has put one there yet (a closed cut does so only when it fails). */
+    w.cut_away = w.pending;
+    w.pending = NULL;
     AG_LOOP_NODE* top = ag_loop_node_lift(w.root, w.keep, &w.removed, &w.cut_away);
     if (top != w.root)
         w.root = NULL;

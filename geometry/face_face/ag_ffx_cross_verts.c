@@ -73,8 +73,7 @@ static void file(const cross_rec* r, const AG_FFX_OUTCOME* o, int plus, const do
     else
         v = ag_ffx_vert_new(NULL, r->id, r->id, r->X->P, r->T, plus ? -2 : 2, 0, r->A->uv, r->B->uv, duvA, duvB, flipA,
                             !flipB ^ (o->bflag == -1), NULL, o->attach ? te : NULL, 0.0, t, 0, o->bflag);
-    if (v)
-        ag_ffx_pair_add_vert(r->A->face, r->B->face, v, r->pairs);
+    ag_ffx_file_vert(r->A->face, r->B->face, v, r->pairs);
 }
 
 /* Classifies and files; own is the edge's face, other the contact's.

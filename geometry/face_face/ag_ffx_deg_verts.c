@@ -111,8 +111,7 @@ int ag_ffx_vertex_face_deg(AG_XEF_PT* X, AG_TEDGE* p, AG_TEDGE* q, AG_XEF_PT* Y,
             return dirs[k].fail_uv + 1;
         AG_FFX_VERT* v = ag_ffx_vert_new(NULL, id, id, X->P, T, dirs[k].tanflag, 2, uvA, ct->uv, duvA, duvB,
                                          FA->flipnorm, !FB->flipnorm, te, NULL, pt->t, 0.0, 1, 0);
-        if (v)
-            ag_ffx_pair_add_vert(FA, FB, v, pairs);
+        ag_ffx_file_vert(FA, FB, v, pairs);
     }
     return 0;
 }
@@ -222,8 +221,7 @@ int ag_ffx_edge_edge_deg(AG_TEDGE* p, AG_XEF_PT* X, AG_TEDGE* q, AG_XEF_PT* X2, 
             return base + 9;
         AG_FFX_VERT* v = ag_ffx_vert_new(NULL, id, id, X->P, T, k ? -2 : 2, 2, uvA, uvB, duvA, duvB, FA->flipnorm,
                                          !FB->flipnorm, a, b, Xa->t, Yb->t, 1, check_b);
-        if (v)
-            ag_ffx_pair_add_vert(FA, FB, v, pairs);
+        ag_ffx_file_vert(FA, FB, v, pairs);
     }
     return 0;
 }

@@ -84,8 +84,7 @@ static void file_joint(const joint* j, const AG_FFX_OUTCOME* ap, const AG_FFX_OU
                                          duvA, duvB, FA->flipnorm ^ (bA == -1), !FB->flipnorm ^ (bB == -1),
                                          s == 0 ? j->teA_plus : j->teA_minus, s == 0 ? j->teB_plus : j->teB_minus,
                                          s == 0 ? j->tA_plus : j->tA_minus, s == 0 ? j->tB_plus : j->tB_minus, bA, bB);
-        if (v)
-            ag_ffx_pair_add_vert(FA, FB, v, pairs);
+        ag_ffx_file_vert(FA, FB, v, pairs);
     }
 }
 

@@ -82,12 +82,12 @@ static int make_vert(AG_TEDGE* te, AG_FACE* F, AG_XEF_PT* X, AG_XEF_CONTACT* c, 
         return 0;
     }
     if (flag == 0) {
-        ag_ffx_pair_add_vert(F, c->face, v, pairs);
+        ag_ffx_file_vert(F, c->face, v, pairs);
     } else {
         if (o->tan_te < 0 || (o->tan_te == 0 && te->revedge))
             v->tanflag = -v->tanflag;
         ag_ffx_vert_swap(v, F->flipnorm == 0);
-        ag_ffx_pair_add_vert(c->face, F, v, pairs);
+        ag_ffx_file_vert(c->face, F, v, pairs);
     }
     return 1;
 }

@@ -133,6 +133,17 @@ AG_FFX_PAIR* ag_ffx_pair_add_vert(AG_FACE* faceA, AG_FACE* faceB, AG_FFX_VERT* v
     return pair;
 }
 
+void ag_ffx_file_vert(AG_FACE* faceA, AG_FACE* faceB, AG_FFX_VERT* vert, AG_FFX_PAIRS* pairs)
+{
+    if (!pairs)
+        return;
+    if (vert && ag_ffx_pair_add_vert(faceA, faceB, vert, pairs))
+        return;
+    if (vert)
+        ag_dealloc((void**)&vert, sizeof *vert);
+    pairs->lost = 1;
+}
+
 void ag_ffx_pairs_free(AG_FFX_PAIRS* pairs)
 {
     if (!pairs || !pairs->first)
@@ -153,6 +164,7 @@ void ag_ffx_pairs_free(AG_FFX_PAIRS* pairs)
         p = next_pair;
     } while (p != pairs->first);
     pairs->first = NULL;
+    pairs->lost = 0;
 }
 
 int ag_crv_param_end(double t, void* crv)

@@ -122,8 +122,7 @@ int ag_ffx_singular_te(int side, AG_XEF_TENODE* node, int* vid_count, AG_XEF_SET
             if (side == 1) {
                 v = ag_ffx_vert_new(NULL, id, id, c->P, dir, tanflag, 0, K->uvA, K->uvB, duvA, duvB, orient,
                                     !other->flipnorm, named, NULL, tnamed, 0.0, bflag, 0);
-                if (v)
-                    ag_ffx_pair_add_vert(face, other, v, pairs);
+                ag_ffx_file_vert(face, other, v, pairs);
             } else {
                 double T[3], da[2], db[2];
                 ag_v_neg(dir, T, 3);
@@ -131,8 +130,7 @@ int ag_ffx_singular_te(int side, AG_XEF_TENODE* node, int* vid_count, AG_XEF_SET
                 ag_v_neg(duvA, db, 2);
                 v = ag_ffx_vert_new(NULL, id, id, c->P, T, -tanflag, 0, K->uvB, K->uvA, da, db, other->flipnorm,
                                     !orient, NULL, named, 0.0, tnamed, 0, -bflag);
-                if (v)
-                    ag_ffx_pair_add_vert(other, face, v, pairs);
+                ag_ffx_file_vert(other, face, v, pairs);
             }
         } while ((c = c->next) != node->pts);
     return 0;

@@ -247,8 +247,7 @@ static int file(tan_build* b, const double* dir, int value, int tanflag, int fir
     else
         v = ag_ffx_vert_new(NULL, b->id, b->id, b->X->P, T, tanflag, b->k, A->uv, B->uv, duvA, duvB, flipA,
                             (!flipB) ^ (bflag == -1), NULL, te, 0.0, t, 0, bflag);
-    if (v)
-        ag_ffx_pair_add_vert(A->face, B->face, v, b->pairs);
+    ag_ffx_file_vert(A->face, B->face, v, b->pairs);
     return 0;
 }
 
@@ -372,8 +371,7 @@ static int ee_file(ee_build* b, int id, const double* dir, int value, int plus, 
         ag_ffx_vert_new(NULL, id, id, b->X->P, T, plus ? 2 : -2, b->k, b->A->uv, b->B->uv, duvA, duvB,
                         flipA ^ (bflagA == -1), (!flipB) ^ (bflagB == -1), plus ? b->pA : b->pA2, plus ? b->pB2 : b->pB,
                         plus ? b->X->t : b->X2->t, plus ? b->Y2->t : b->Y->t, bflagA, bflagB);
-    if (v)
-        ag_ffx_pair_add_vert(b->A->face, b->B->face, v, b->pairs);
+    ag_ffx_file_vert(b->A->face, b->B->face, v, b->pairs);
     return 0;
 }
 

@@ -87,23 +87,37 @@ static void open_record(AG_TEDL* s)
         s->te->next = s->te->prev = NULL;
 }
 
-void ag_tedl_group_collect(AG_TEDL* ring, AG_TEDL_GROUP* group)
+int ag_tedl_group_collect(AG_TEDL* ring, AG_TEDL_GROUP* group)
 {
-    if (!ring || !group)
-        return;
-    ring->prev->next = NULL;
+    if (!ring)
+        return 0;
+    if (!group)
+        return -1;
+    /* The collecting chain is made before any record is moved, so that a
+     * refusal leaves the ring whole. */
+    if (!group->chains) {
+        AG_TEDL_CHAIN* c = ag_tedl_chain_new(NULL, NULL, ring, ring);
+        if (!c)
+            return -1;
+        group->chains = c;
+        AG_TEDL* first = ring;
+        ring = ring->next != ring ? ring->next : NULL;
+        first->prev->next = NULL;
+        open_record(first);
+        if (!ring)
+            return 0;
+    } else {
+        ring->prev->next = NULL;
+    }
     for (AG_TEDL* s = ring; s;) {
         AG_TEDL* next = s->next;
         open_record(s);
-        if (!group->chains) {
-            group->chains = ag_tedl_chain_new(NULL, NULL, s, s);
-        } else {
-            s->next = group->chains->first;
-            group->chains->first->prev = s;
-            group->chains->first = s;
-        }
+        s->next = group->chains->first;
+        group->chains->first->prev = s;
+        group->chains->first = s;
         s = next;
     }
+    return 0;
 }
 
 int ag_tedl_junction_unique(AG_TEDL* s, AG_TEDL* rest, int which, AG_TEDL_CHAIN* chains)
@@ -132,14 +146,15 @@ static void link_after(AG_TEDL* a, AG_TEDL* b)
 
 static int chain_closed(const AG_TEDL_CHAIN* c) { return c->last->next == c->first; }
 
-void ag_tedl_chain_add(AG_TEDL* s, int end_unique, int start_unique, AG_TEDL_GROUP* group)
+int ag_tedl_chain_add(AG_TEDL* s, int end_unique, int start_unique, AG_TEDL_GROUP* group)
 {
     open_record(s);
     if (!group->chains) {
-        group->chains = ag_tedl_chain_new(NULL, NULL, s, s);
+        if (!(group->chains = ag_tedl_chain_new(NULL, NULL, s, s)))
+            return -1;
         if (s->V_id0 == s->V_id1 && end_unique && start_unique)
             link_after(s, s);
-        return;
+        return 0;
     }
     AG_TEDL_CHAIN *P = NULL, *N = NULL;
     int lone_loop = s->V_id0 == s->V_id1 && end_unique && start_unique;
@@ -171,13 +186,15 @@ void ag_tedl_chain_add(AG_TEDL* s, int end_unique, int start_unique, AG_TEDL_GRO
         link_after(s, N->first);
         N->first = s;
     } else {
-        ag_tedl_chain_new(group->chains, group->chains->link1, s, s);
+        if (!ag_tedl_chain_new(group->chains, group->chains->link1, s, s))
+            return -1;
         if (lone_loop)
             link_after(s, s);
     }
+    return 0;
 }
 
-void ag_tedl_groups_chain(AG_TEDL_GROUP** groups)
+int ag_tedl_groups_chain(AG_TEDL_GROUP** groups)
 {
     AG_TEDL_GROUP* head = groups ? *groups : NULL;
     AG_TEDL_GROUP* g = head;
@@ -193,13 +210,23 @@ void ag_tedl_groups_chain(AG_TEDL_GROUP** groups)
             AG_TEDL* rest = s->next;
             int end_unique = ag_tedl_junction_unique(s, rest, 1, g->chains);
             int start_unique = ag_tedl_junction_unique(s, rest, 0, g->chains);
-            ag_tedl_chain_add(s, end_unique, start_unique, g);
+            if (ag_tedl_chain_add(s, end_unique, start_unique, g)) {
+                /* The records not chained go with their edges. */
+                for (AG_TEDL* q = s; q;) {
+                    AG_TEDL* next = q == s ? rest : q->next;
+                    ag_free(&q->te);
+                    ag_dealloc((void**)&q, sizeof(AG_TEDL));
+                    q = next;
+                }
+                return -1;
+            }
             s = rest;
         }
         g = g->link1;
         if (g == head)
             break;
     }
+    return 0;
 }
 
 void ag_tedl_chain_free(AG_TEDL_CHAIN** chain, int free_tedges)

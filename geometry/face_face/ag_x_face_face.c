@@ -49,31 +49,10 @@ int ag_x_face_face_run(AG_XFF_HEADER* xff, int full, int* err)
     double tol = xff->ftol > 1e-6 ? xff->ftol : 1e-6;
 
     *err = 0;
-    AG_XEF_SET* setA = ag_xef_set_new(NULL);
-    AG_XEF_SET* setB = ag_xef_set_new(NULL);
-    AG_FFX_PAIRS pairs = {NULL};
+    AG_FFX_PAIRS pairs = {NULL, 0};
     int count = 0, made = 0;
-    if (!setA || !setB) {
-        ag_call_error_fn(6896, 1, 904, 2, err);
+    if (ag_xff_face_pairs(xff->fA, xff->fB, tol, full, &count, &pairs, err))
         goto done;
-    }
-    ag_xff_te_face_crossings(xff->fA, xff->fB, tol, 1, setA, err);
-    ag_xff_te_face_crossings(xff->fB, xff->fA, tol, 1, setB, err);
-    if (*err)
-        goto done;
-    /* Between two shells every face meeting an edge takes part, so where
-     * edges of both sides cross, each twin side starts its own curves
-     * (coplanar owner sides would otherwise hide the crossing ones). */
-    const int both_shells = *(const int*)xff->fA == AG_SHELL_ID && *(const int*)xff->fB == AG_SHELL_ID;
-    ag_ffx_bnd_verts(setA, setB, &count, &pairs, both_shells);
-    if (full) {
-        ag_xff_pairs_prune(&pairs);
-        ag_ffx_overlap_verts(setA, setB, &count, &pairs, 0, err);
-        if (!*err)
-            ag_ffx_overlap_verts(setB, setA, &count, &pairs, 1, err);
-        if (*err)
-            goto done;
-    }
 
     int faces = *(const int*)xff->fA == AG_FACE_ID && *(const int*)xff->fB == AG_FACE_ID;
     if (faces) {
@@ -92,8 +71,6 @@ int ag_x_face_face_run(AG_XFF_HEADER* xff, int full, int* err)
     }
     made = count_pairs(xff->nteAdp);
 done:
-    ag_xef_set_free(&setA);
-    ag_xef_set_free(&setB);
     ag_ffx_pairs_free(&pairs);
     return made;
 }

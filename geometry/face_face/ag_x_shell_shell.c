@@ -38,10 +38,18 @@ int ag_x_shell_shell_edges(AG_SHELL* A, AG_SHELL* B, AG_FFX_PAIRS* list, int* co
                 }
                 AG_TEDL *outA = NULL, *outB = NULL;
                 made += ag_xff_pair_edges(count, pair, tol, &outA, &outB, err);
-                if (outA)
-                    ag_tedl_group_collect(outA, ag_tedl_group_find(FA, groupsA));
-                if (outB)
-                    ag_tedl_group_collect(outB, ag_tedl_group_find(FB, groupsB));
+                int lostA = outA && ag_tedl_group_collect(outA, ag_tedl_group_find(FA, groupsA)) != 0;
+                int lostB = outB && ag_tedl_group_collect(outB, ag_tedl_group_find(FB, groupsB)) != 0;
+                if (lostA || lostB) {
+                    /* Edges no group can take would be lost: the run fails. */
+                    if (lostA)
+                        ag_tedl_ring_free(&outA);
+                    if (lostB)
+                        ag_tedl_ring_free(&outB);
+                    if (!*err)
+                        ag_call_error_fn(6896, 1, 904, 2, err);
+                    return made;
+                }
                 if (*err)
                     return made;
                 if (!ag_progress_step(0)) {
@@ -53,7 +61,7 @@ int ag_x_shell_shell_edges(AG_SHELL* A, AG_SHELL* B, AG_FFX_PAIRS* list, int* co
         }
         FA = FA->next != A->face0 ? FA->next : NULL;
     }
-    ag_tedl_groups_chain(groupsA);
-    ag_tedl_groups_chain(groupsB);
+    if (ag_tedl_groups_chain(groupsA) || ag_tedl_groups_chain(groupsB))
+        ag_call_error_fn(6896, 1, 904, 2, err);
     return made;
 }

@@ -235,7 +235,7 @@ static int apex_uv(AG_SURFACE* srf, const double* apex, int k, const double* uv,
  * becomes an edge when its middle lies on both faces. The apex vertex
  * takes one new id for both generators. */
 static void apex_stretches(int* vid, const AG_XFF_PAIR* pair, const AG_CONE_DATA* cone, const AG_PAIR_LINES* lines,
-                           double ftol, AG_TEDL** ringA, AG_TEDL** ringB)
+                           double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
 {
     const double* apex = cone->centre0;
     const double* dirs[2] = {lines->R, lines->P3};
@@ -260,9 +260,9 @@ static void apex_stretches(int* vid, const AG_XFF_PAIR* pair, const AG_CONE_DATA
         ag_v_copy(dirs[i], A.T, 3);
         A.tanflag = h < 0.0 ? 2 : -2;
         if (h < 0.0)
-            ag_xff_line_edge_make(V, &A, &ag_xff_transversal, pair, ringA, ringB);
+            ag_xff_line_edge_make(V, &A, &ag_xff_transversal, pair, ringA, ringB, err);
         else
-            ag_xff_line_edge_make(&A, V, &ag_xff_transversal, pair, ringA, ringB);
+            ag_xff_line_edge_make(&A, V, &ag_xff_transversal, pair, ringA, ringB, err);
     }
 }
 
@@ -287,11 +287,11 @@ void ag_xff_cone_plane(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL**
         const int h = (cone->sense == 1) == (fA->flipnorm != 0) ? 2 : -2;
         const int l = (kind == 5) == (fA->flipnorm == fB->flipnorm) ? -h : h;
         const AG_XFF_SIDES sides = {1, h, h, l, l};
-        ag_xff_touch_line(pair, &lines, &sides, ringA, ringB);
+        ag_xff_touch_line(pair, &lines, &sides, ringA, ringB, err);
     } else if (kind == 7) {
-        ag_xff_two_lines(pair, &lines, fA->flipnorm == fB->flipnorm, ringA, ringB);
+        ag_xff_two_lines(pair, &lines, fA->flipnorm == fB->flipnorm, ringA, ringB, err);
         if (cone->radius0 < ag_tol.dist &&
             fabs(ag_v_dot_diff(cone->centre0, pln->origin, pln->normal, 3)) < ag_tol.dist)
-            apex_stretches(vid, pair, cone, &lines, ftol, ringA, ringB);
+            apex_stretches(vid, pair, cone, &lines, ftol, ringA, ringB, err);
     }
 }

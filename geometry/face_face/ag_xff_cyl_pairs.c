@@ -14,22 +14,23 @@ static void touch_sides(int hA, int hB, AG_XFF_SIDES* s) { *s = (AG_XFF_SIDES){1
 /* The touching generator P..Q, followed in the direction of the pair's
  * first crossing vertex. */
 void ag_xff_touch_line(const AG_XFF_PAIR* pair, const AG_PAIR_LINES* lines, const AG_XFF_SIDES* sides, AG_TEDL** ringA,
-                       AG_TEDL** ringB)
+                       AG_TEDL** ringB, int* err)
 {
     if (ag_v_dist(lines->P, lines->Q, 3) < ag_tol.dist)
         return;
-    ag_xff_line_edges(pair, lines->P, pair->verts->T, ag_tol.dist, AG_XFF_COS_TOL, sides, ringA, ringB);
+    ag_xff_line_edges(pair, lines->P, pair->verts->T, ag_tol.dist, AG_XFF_COS_TOL, sides, ringA, ringB, err);
 }
 
 /* The two generators P (along R) and S (along P3), both turned with flip. */
-void ag_xff_two_lines(const AG_XFF_PAIR* pair, AG_PAIR_LINES* lines, int flip, AG_TEDL** ringA, AG_TEDL** ringB)
+void ag_xff_two_lines(const AG_XFF_PAIR* pair, AG_PAIR_LINES* lines, int flip, AG_TEDL** ringA, AG_TEDL** ringB,
+                      int* err)
 {
     if (flip) {
         ag_v_neg(lines->R, lines->R, 3);
         ag_v_neg(lines->P3, lines->P3, 3);
     }
-    ag_xff_line_edges(pair, lines->P, lines->R, ag_tol.dist, AG_XFF_COS_TOL, &ag_xff_transversal, ringA, ringB);
-    ag_xff_line_edges(pair, lines->S, lines->P3, ag_tol.dist, AG_XFF_COS_TOL, &ag_xff_transversal, ringA, ringB);
+    ag_xff_line_edges(pair, lines->P, lines->R, ag_tol.dist, AG_XFF_COS_TOL, &ag_xff_transversal, ringA, ringB, err);
+    ag_xff_line_edges(pair, lines->S, lines->P3, ag_tol.dist, AG_XFF_COS_TOL, &ag_xff_transversal, ringA, ringB, err);
 }
 
 void ag_xff_cyl_plane(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
@@ -54,9 +55,9 @@ void ag_xff_cyl_plane(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_
         const int l = (kind == 3) == (fA->flipnorm == fB->flipnorm) ? -h : h;
         AG_XFF_SIDES sides;
         touch_sides(h, l, &sides);
-        ag_xff_touch_line(pair, &lines, &sides, ringA, ringB);
+        ag_xff_touch_line(pair, &lines, &sides, ringA, ringB, err);
     } else if (kind == 5) {
-        ag_xff_two_lines(pair, &lines, fA->flipnorm == fB->flipnorm, ringA, ringB);
+        ag_xff_two_lines(pair, &lines, fA->flipnorm == fB->flipnorm, ringA, ringB, err);
     }
 }
 
@@ -99,9 +100,9 @@ int ag_xff_cyl_cyl(const AG_XFF_PAIR* pair, AG_TEDL** ringA, AG_TEDL** ringB, in
         const int sA = cyl_touch_sides(kind, cA, cB, B->radius < A->radius, &sB);
         AG_XFF_SIDES sides;
         touch_sides(sA, sB, &sides);
-        ag_xff_touch_line(pair, &lines, &sides, ringA, ringB);
+        ag_xff_touch_line(pair, &lines, &sides, ringA, ringB, err);
     } else if (kind == 5) {
-        ag_xff_two_lines(pair, &lines, fA->flipnorm != fB->flipnorm, ringA, ringB);
+        ag_xff_two_lines(pair, &lines, fA->flipnorm != fB->flipnorm, ringA, ringB, err);
     }
     return 1;
 }

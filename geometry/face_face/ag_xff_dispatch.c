@@ -67,7 +67,7 @@ static int special_code(AG_SURFACE* srf)
 static int run_direct(int a, int b, int* vid, AG_XFF_PAIR* pair, double tol, AG_TEDL** rA, AG_TEDL** rB, int* err)
 {
     if (a == XS_PLANE && b == XS_PLANE) {
-        ag_xff_plane_plane(pair, tol, rA, rB);
+        ag_xff_plane_plane(pair, tol, rA, rB, err);
         return 1;
     }
     if (b == XS_PLANE) {

@@ -7,6 +7,8 @@
 
 #include <math.h>
 
+#include "geometry/ag_xff_driver.h"
+
 #include "geometry/ag_curve.h"
 #include "geometry/ag_numeric.h"
 #include "geometry/ag_spline_shapes.h"
@@ -81,10 +83,10 @@ static AG_CURVE* face_pcurve(AG_SURFACE* srf, const AG_XFF_VTX* V, const AG_XFF_
 }
 
 void ag_xff_line_edge_make(const AG_XFF_VTX* V, const AG_XFF_VTX* W, const AG_XFF_SIDES* sides, const AG_XFF_PAIR* pair,
-                           AG_TEDL** ringA, AG_TEDL** ringB)
+                           AG_TEDL** ringA, AG_TEDL** ringB, int* err)
 {
     const double L = ag_v_dist(W->P, V->P, 3);
-    if (L < ag_tol.dist || ag_v_dist2(W->P, V->P, 3) <= 1e-12)
+    if (*err || L < ag_tol.dist || ag_v_dist2(W->P, V->P, 3) <= 1e-12)
         return;
     AG_SURFACE *sA = pair->faceA->srf, *sB = pair->faceB->srf;
     const double tolA = face_tol(sA, V, W, 0), tolB = face_tol(sB, V, W, 1);
@@ -94,14 +96,17 @@ void ag_xff_line_edge_make(const AG_XFF_VTX* V, const AG_XFF_VTX* W, const AG_XF
     if (!pcB) {
         ag_free(&edge);
         ag_free(&pcA);
+        /* An edge of the answer that cannot be made ends the pair. */
+        ag_call_error_fn(AG_XFF_ERR_UNFITTED, 4, 904, 2, err);
         return;
     }
     AG_XFF_EDGE e = {edge, pcA, pcB, tolA, tolA, tolB, tolB, sides->gcon};
-    ag_xff_edge_add(&e, V, W, sides, ringA, ringB);
+    if (!ag_xff_edge_add(&e, V, W, sides, ringA, ringB))
+        ag_call_error_fn(6896, 1, 904, 2, err);
 }
 
 void ag_xff_line_edges(const AG_XFF_PAIR* pair, const double* P, const double* D, double tol, double cos_tol,
-                       const AG_XFF_SIDES* sides, AG_TEDL** ringA, AG_TEDL** ringB)
+                       const AG_XFF_SIDES* sides, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
 {
     AG_XFF_VTX* V = pair->verts;
     if (!V)
@@ -111,10 +116,10 @@ void ag_xff_line_edges(const AG_XFF_PAIR* pair, const double* P, const double* D
         if (V->tanflag < 0 && ag_xff_vertex_on_line(V, P, D, tol, cos_tol, &h)) {
             AG_XFF_VTX* W = ag_xff_line_end_vertex(V, P, D, tol, cos_tol, pair, &h);
             if (W)
-                ag_xff_line_edge_make(V, W, sides, pair, ringA, ringB);
+                ag_xff_line_edge_make(V, W, sides, pair, ringA, ringB, err);
         }
         V = V->next;
-    } while (V != pair->verts);
+    } while (V != pair->verts && !*err);
 }
 
 int ag_plane_plane_line(const double* pA, const double* nA, const double* nB, const double* pB, double* D, double* P)
@@ -144,16 +149,19 @@ static int face_plane(const AG_FACE* face, double* origin, double* normal, int* 
     return 1;
 }
 
-void ag_xff_plane_plane(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB)
+void ag_xff_plane_plane(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
 {
-    if (!pair->verts || !ag_xff_srf_is_plane(pair->faceA->srf) || !ag_xff_srf_is_plane(pair->faceB->srf))
+    if (*err || !pair->verts || !ag_xff_srf_is_plane(pair->faceA->srf) || !ag_xff_srf_is_plane(pair->faceB->srf))
         return;
     double oA[3], nA[3], oB[3], nB[3], P[3], D[3];
-    int err = 0;
-    if (!face_plane(pair->faceA, oA, nA, &err) || !face_plane(pair->faceB, oB, nB, &err))
+    if (!face_plane(pair->faceA, oA, nA, err) || !face_plane(pair->faceB, oB, nB, err)) {
+        /* A plane's record that cannot be read leaves the pair unanswered. */
+        if (!*err)
+            ag_call_error_fn(AG_XFF_ERR_UNFITTED, 5, 904, 2, err);
         return;
+    }
     /* Parallel planes leave D no unit direction that a vertex tangent
      * could follow, so no edge comes of them. */
     ag_plane_plane_line(oA, nA, nB, oB, D, P);
-    ag_xff_line_edges(pair, P, D, tol, AG_XFF_COS_TOL, &ag_xff_transversal, ringA, ringB);
+    ag_xff_line_edges(pair, P, D, tol, AG_XFF_COS_TOL, &ag_xff_transversal, ringA, ringB, err);
 }

@@ -216,8 +216,10 @@ int ag_te_vertex_merge(AG_TEDGE* te, int which)
         for (int k = 0; k < 3; ++k)
             V[k] /= sw;
     }
+    /* Every end not exactly at V moves: ends that agree only to rounding
+     * still leave a loop open to a tolerance of 0. */
     for (int i = 0; i < n; ++i)
-        if (!ag_v_equal(fan[i].E, V, 3))
+        if (ag_v_dist(fan[i].E, V, 3) > 0.0)
             move_end(&fan[i], V);
     for (int i = 0; i < n; ++i) {
         AG_TEDGE* x = fan[i].te;

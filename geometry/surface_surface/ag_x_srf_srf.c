@@ -49,16 +49,16 @@ static int coincident(AG_XSS_3D_HEADER* x3d, double tol, int* err)
 }
 
 /* All curves of a list merged into one and split again into chains of
- * splines joined end to start, one curve per chain; 0, or
+ * splines joined end to start within tol, one curve per chain; 0, or
  * AG_XSS_ERR_MEMORY when that could not be done. */
-static int rechain(AG_CRVS_LIST** plist)
+static int rechain(AG_CRVS_LIST** plist, double tol)
 {
     if (!*plist || (*plist)->n <= 0)
         return 0;
     AG_CURVE* merged = ag_crvs_list_to_crv(*plist);
     if (!merged)
         return AG_XSS_ERR_MEMORY;
-    AG_CRVS_LIST* list = ag_crv_split_chains(0.0, merged, 0, plist);
+    AG_CRVS_LIST* list = ag_crv_split_chains(0.0, merged, 0, tol, plist);
     void* m = merged;
     ag_free(&m);
     return list ? 0 : AG_XSS_ERR_MEMORY;
@@ -80,9 +80,9 @@ void ag_x_srf_srf(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_ar
         ag_x_srf_srf_general(x3d, eps, depth_arg, curve_arg, err);
     if (*err)
         return;
-    int r = rechain(&x3d->x_crvs);
+    int r = rechain(&x3d->x_crvs, eps);
     if (!r)
-        r = rechain(&x3d->x_crvs_ov);
+        r = rechain(&x3d->x_crvs_ov, eps);
     *err = r;
 }
 

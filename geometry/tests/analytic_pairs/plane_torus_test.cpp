@@ -270,11 +270,8 @@ TEST_F(PlaneTorusTest, TheCallersToleranceDecidesWhereThePlaneTouches)
 
 // The circles are cut to both surfaces: a plane over half the torus gives
 // half circles ending on its edge, the tangent circle too; a quarter of a
-// torus gives quarter circles. Where the two circles' arcs end on one edge
-// nearer each other than the chaining of answer pieces joins ends
-// (1.2e-4) and farther than the tolerance, the pair is refused, nothing
-// written: chained, the inner and the outer arc would become one curve
-// with a jump.
+// torus gives quarter circles. 1e-9 below the top the two half circles
+// end on the edge 6e-5 apart, and stay two.
 TEST_F(PlaneTorusTest, CirclesAreCutToBothSurfaces)
 {
     AG_SURFACE* T = torus(ring);
@@ -285,11 +282,6 @@ TEST_F(PlaneTorusTest, CirclesAreCutToBothSurfaces)
         for (int swap : {0, 1}) {
             SCOPED_TRACE(testing::Message() << z << " swap " << swap);
             ASSERT_EQ(run(swap ? half : T, swap ? T : half), 1);
-            if (z == 0.4 - 1e-9) {
-                EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
-                EXPECT_EQ(curves().size() + n_pts(), 0u);
-                continue;
-            }
             ASSERT_EQ(err, 0);
             const auto got = curves();
             ASSERT_EQ(got.size(), z == 0.4 ? 1u : 2u);

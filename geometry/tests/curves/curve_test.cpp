@@ -567,7 +567,7 @@ TEST_F(CurveChains, SplinesStoredOutOfOrderFormOneChain)
     ag_crv_append_bs(crv, segment(1, 0, 2, 0));
     ASSERT_EQ(ag_crv_form(crv), -1);
     AG_CRVS_LIST* list = nullptr;
-    ASSERT_NE(ag_crv_split_chains(0.0, crv, 0, &list), nullptr);
+    ASSERT_NE(ag_crv_split_chains(0.0, crv, 0, 1e-6, &list), nullptr);
     ASSERT_EQ(list->n, 1);
     AG_CURVE* chain = list->crvs0->crv;
     EXPECT_EQ(chain->nbs, 3);
@@ -581,7 +581,7 @@ TEST_F(CurveChains, SplinesStoredOutOfOrderFormOneChain)
     AG_CURVE* two = ag_crv_from_bs(segment(0, 0, 1, 0));
     ag_crv_append_bs(two, segment(5, 5, 6, 5));
     ag_crv_append_bs(two, segment(1, 0, 1, 1));
-    ag_crv_split_chains(0.0, two, 1, &list);
+    ASSERT_NE(ag_crv_split_chains(0.0, two, 1, 1e-6, &list), nullptr);
     ASSERT_EQ(list->n, 3);
     AG_CURVE* joined = list->crvs0->next->crv;
     EXPECT_EQ(joined->nbs, 1);
@@ -589,6 +589,36 @@ TEST_F(CurveChains, SplinesStoredOutOfOrderFormOneChain)
     EXPECT_EQ(ag_check(joined), 0);
     ag_free(&two);
     ag_crvs_list_free(&list);
+}
+
+// Ends join within the caller's tolerance, and never short of the kernel's
+// point tolerance (1e-6): two segments 6e-5 apart are two curves at 1e-6 and
+// one at 1e-4, segments 2e-4 apart one at 1e-3.
+TEST_F(CurveChains, EndsJoinWithinTheCallersTolerance)
+{
+    struct Case {
+        double gap, tol;
+        int chains;
+    };
+    const Case cases[] = {{6e-5, 1e-6, 2}, {6e-5, 1e-4, 1}, {2e-4, 1e-3, 1}, {2e-4, 1e-4, 2},
+                          {5e-7, 0.0, 1},  {2e-6, 0.0, 2},  {2e-6, 1e-9, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "gap " << c.gap << " tol " << c.tol);
+        // The second segment stored first, so that the chaining has to find the join.
+        AG_CURVE* crv = ag_crv_from_bs(segment(1 + c.gap, 0, 2, 0));
+        ag_crv_append_bs(crv, segment(0, 0, 1, 0));
+        AG_CRVS_LIST* list = nullptr;
+        ASSERT_NE(ag_crv_split_chains(0.0, crv, 0, c.tol, &list), nullptr);
+        EXPECT_EQ(list->n, c.chains);
+        if (c.chains == 1) {
+            double P[2];
+            ASSERT_EQ(ag_crv_end_pt(list->crvs0->crv, 0, P), 0);
+            EXPECT_EQ(std::vector<double>(P, P + 2), (std::vector<double>{0, 0}));
+            EXPECT_EQ(list->crvs0->crv->nbs, 2);
+        }
+        ag_free(&crv);
+        ag_crvs_list_free(&list);
+    }
 }
 
 }  // namespace

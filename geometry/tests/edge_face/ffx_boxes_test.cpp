@@ -70,7 +70,7 @@ struct Boxes {
     AG_SHELL* B = topo_test::cube_shell();
     AG_XEF_SET* listA = nullptr;
     AG_XEF_SET* listB = nullptr;
-    AG_FFX_PAIRS pairs = {nullptr};
+    AG_FFX_PAIRS pairs = {nullptr, 0};
     int vids = 0;
     explicit Boxes(const double* offset)
     {

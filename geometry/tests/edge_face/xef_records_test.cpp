@@ -155,7 +155,9 @@ TEST_F(XefRecords, SideMarksFromCurveSurfaceData)
         e->from = e->to = -2;
         AG_XCS_HEADER hdr = {0, 1e-6, nullptr, plain->srf, d};
         AG_XEF_TENODE* node = o.new_node(nullptr);
-        ag_xef_pts_from_xcs(&hdr, r.flip ? flipped : plain, node);
+        int err = 0;
+        ag_xef_pts_from_xcs(&hdr, r.flip ? flipped : plain, node, &err);
+        EXPECT_EQ(err, 0);
         std::vector<AG_XEF_PT*> pts = ring(node);
         ASSERT_EQ(pts.size(), 2u);
         EXPECT_EQ(pts[0]->t, 0.4);

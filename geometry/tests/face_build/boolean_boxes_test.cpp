@@ -33,3 +33,21 @@ TEST_F(BooleanBoxes, TheUnionOfCubesOffsetByHalf)
     ag_free(&A);
     ag_free(&B);
 }
+
+// Cubes that do not meet have no cut: the Boolean's entry gives no new
+// shell and no error, and leaves both shells whole.
+TEST_F(BooleanBoxes, CubesApartGiveNoShellAndNoError)
+{
+    AG_SHELL* A = topo_test::cube_shell();
+    AG_SHELL* B = topo_test::cube_shell();
+    const double shift[3] = {3, 0, 0};
+    ag_translate(B, shift);
+    int err = -1;
+    EXPECT_EQ(ag_shell_shell_trim_join(A, B, 1e-9, 0, &err), nullptr);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(ag_ring_count(A->face0), 6);
+    EXPECT_EQ(ag_ring_count(B->face0), 6);
+    EXPECT_EQ(ag_check(A), 0);
+    ag_free(&A);
+    ag_free(&B);
+}

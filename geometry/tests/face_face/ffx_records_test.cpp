@@ -21,7 +21,7 @@ AG_FFX_VERT* vert(int vid, double x)
 TEST_F(FfxRecords, PairsStayInFaceOrderAndKeepVertexOrder)
 {
     AG_FACE f[3] = {};
-    AG_FFX_PAIRS pairs = {nullptr};
+    AG_FFX_PAIRS pairs = {nullptr, 0};
     AG_FFX_VERT* v1 = vert(1, 1);
     AG_FFX_VERT* v4 = vert(4, 4);
     AG_FFX_PAIR* p20 = ag_ffx_pair_add_vert(&f[2], &f[0], v1, &pairs);
@@ -71,7 +71,7 @@ TEST_F(FfxRecords, SwapExchangesSides)
 TEST_F(FfxRecords, AveragingCoversEveryIdPresent)
 {
     AG_FACE f[2] = {};
-    AG_FFX_PAIRS pairs = {nullptr};
+    AG_FFX_PAIRS pairs = {nullptr, 0};
     // Ids 1 and 3 on both pairs (2 is missing), 4 alone.
     ag_ffx_pair_add_vert(&f[0], &f[1], vert(1, 1), &pairs);
     ag_ffx_pair_add_vert(&f[1], &f[0], vert(1, 3), &pairs);

@@ -184,7 +184,7 @@ int vert_count(const AG_FFX_PAIRS& pairs) { return int(all_verts(pairs).size());
 TEST_F(FfxVerts, EdgeOnFaceGivesRecordsAtBothEnds)
 {
     Overlap o = overlap(3, true);
-    AG_FFX_PAIRS pairs = {nullptr};
+    AG_FFX_PAIRS pairs = {nullptr, 0};
     int vids = 4, err = 0;
     EXPECT_EQ(ag_ffx_overlap_verts(o.list, nullptr, &vids, &pairs, 0, &err), o.list->first);
     EXPECT_EQ(err, 0);
@@ -238,7 +238,7 @@ TEST_F(FfxVerts, OverlapRecordsByMarkAndPass)
     };
     for (const Case& k : cases) {
         Overlap o = overlap(k.mark, k.end_seen);
-        AG_FFX_PAIRS pairs = {nullptr};
+        AG_FFX_PAIRS pairs = {nullptr, 0};
         int vids = 0, err = 0;
         ag_ffx_overlap_verts(o.list, nullptr, &vids, &pairs, k.flag, &err);
         EXPECT_EQ(err, 0);
@@ -290,7 +290,7 @@ TEST_F(FfxVerts, OverlapPieceStartingAtAPoleGivesNoRecords)
             if (!list->first->pts)
                 list->first->pts = p;
         }
-        AG_FFX_PAIRS pairs = {nullptr};
+        AG_FFX_PAIRS pairs = {nullptr, 0};
         int vids = 0, err = 0;
         ag_ffx_overlap_verts(list, nullptr, &vids, &pairs, 0, &err);
         EXPECT_EQ(err, 0);
@@ -349,7 +349,7 @@ TEST_F(FfxVerts, CoplanarVertexRecordsAlongItsEdges)
         const double uvB[2] = {0.5, 0.5};
         for (AG_XEF_PT* pt : {X, Y})
             pt->contacts = ag_xef_contact_new(nullptr, B, uvB, tan, sides, nullptr, 0);
-        AG_FFX_PAIRS pairs = {nullptr};
+        AG_FFX_PAIRS pairs = {nullptr, 0};
         int vids = 0, err = 0;
         EXPECT_EQ(ag_ffx_vertex_face_deg(X, p, q, Y, list, &vids, &pairs, &err), 0);
         EXPECT_EQ(err, 0);
@@ -436,7 +436,7 @@ TEST_F(FfxVerts, CoplanarEdgeCrossingRecordsTheEdgePieceInside)
         const int tanY[2] = {2, 2}, sy[2] = {3, 3};
         AG_XEF_CONTACT* cy = ag_xef_contact_new(nullptr, top, uvX, tanY, sy, p, tX);
         AG_XEF_PT* Y = ag_xef_pt_new(nullptr, 0, P, uvY, tY, tY, -tY, 0, cy);
-        AG_FFX_PAIRS pairs = {nullptr};
+        AG_FFX_PAIRS pairs = {nullptr, 0};
         int vids = 0, err = 0;
         EXPECT_EQ(ag_ffx_edge_edge_deg(p, X, p, X, list, r, Y, r, Y, &vids, &pairs, &err), 0);
         EXPECT_EQ(err, 0);
@@ -467,7 +467,7 @@ struct PoleCase {
     AG_FACE* plane = nullptr;
     AG_XEF_SET* list = nullptr;
     AG_XEF_TENODE* node = nullptr;
-    AG_FFX_PAIRS pairs = {nullptr};
+    AG_FFX_PAIRS pairs = {nullptr, 0};
     int vids = 0;
     PoleCase()
     {

@@ -257,7 +257,7 @@ TEST_F(XFaceFace, PruningKeepsVerticesOffTheBoundariesAndOnSingularEdges)
     AG_FACE* f1 = square_face(1);
     AG_FACE* f2 = square_face(1, 1);
     AG_FACE* f3 = square_face(1, 2);
-    AG_FFX_PAIRS pairs = {nullptr};
+    AG_FFX_PAIRS pairs = {nullptr, 0};
     // Pair (f1, f2): one kept of each kind among dropped ones.
     AG_FFX_VERT* r = vert(nullptr, 1, 0, 2);
     vert(r, 0, 0, -2);

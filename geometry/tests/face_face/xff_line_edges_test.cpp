@@ -6,7 +6,9 @@
 
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/face_face/xff_edge_checks.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -63,6 +65,43 @@ TEST_F(XffLineEdges, StartPairsWithTheNearestEndBeyondIt)
     EXPECT_EQ(ag_xff_line_end_vertex(late, o, D, 1e-6, AG_XFF_COS_TOL, &fp.pair, &h), nullptr);
 }
 
+// The edge of two crossing planes is made or the pair fails: with the n-th
+// allocation refused (its 3D or (u, v) curve, its tedges or records), the
+// pair reports the failure through the error hook with no edge left, never
+// answers with the edge missing. The sweep ends when the pair asks for no
+// more blocks than it is given.
+TEST_F(XffLineEdges, APlanePairsEdgeIsMadeOrThePairFailsWhenMemoryRunsOut)
+{
+    const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, b[3] = {0, 0.6, 0.8};
+    // The line runs along nB x nA = -x.
+    const double D[3] = {-1, 0, 0}, pS[3] = {1, 0, 0}, pE[3] = {-1, 0, 0};
+    for (long refusal = 0;; ++refusal) {
+        SCOPED_TRACE(testing::Message() << "refusal " << refusal);
+        ASSERT_LT(refusal, 200);
+        FacePair fp(plane(o, x, y), plane(o, x, b, 2));
+        fp.add(1, pS, D, -2);
+        fp.add(2, pE, D, 2);
+        // The planes' records are read once before the sweep: a surface
+        // whose record cannot be made is taken for a general one.
+        ASSERT_TRUE(ag_xff_srf_is_plane(fp.pair.faceA->srf) && ag_xff_srf_is_plane(fp.pair.faceB->srf));
+        int err = 0;
+        bool refused = false;
+        {
+            heard_errors::Recording recording;
+            ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+            kernel_test::refuse_at() = refusal;
+            ag_xff_plane_plane(&fp.pair, 1e-6, &fp.ringA, &fp.ringB, &err);
+            refused = kernel_test::refuse_at() < 0;
+            kernel_test::refuse_at() = -1;
+            ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+            EXPECT_EQ(err != 0, !heard_errors::list().empty());
+        }
+        EXPECT_EQ(fp.count(), err ? 0 : 1);
+        if (!refused)
+            break;
+    }
+}
+
 // Two square faces that cross: the plane z = 0 and the tilted plane
 // through the x axis; the crossing vertices are where the x axis leaves
 // the faces.
@@ -81,7 +120,9 @@ TEST_F(XffLineEdges, PlanesCrossingGiveOneEdgeOnBoth)
         const double pS[3] = {-s, 0, 0}, pE[3] = {s, 0, 0};
         fp.add(1, pS, D, -2);
         fp.add(2, pE, D, 2);
-        ag_xff_plane_plane(&fp.pair, 1e-6, &fp.ringA, &fp.ringB);
+        int err = 0;
+        ag_xff_plane_plane(&fp.pair, 1e-6, &fp.ringA, &fp.ringB, &err);
+        EXPECT_EQ(err, 0);
         ASSERT_EQ(fp.count(), 1) << tilt;
         EXPECT_NEAR(xff_checks::check_rings(fp, 1e-12), 2.0, 1e-12);
         EXPECT_EQ(fp.ringA->V_id0, 1);
@@ -100,7 +141,9 @@ TEST_F(XffLineEdges, ParallelPlanesGiveNoEdge)
     const double p0[3] = {-1, 0, 0}, p1[3] = {1, 0, 0};
     fp.add(1, p0, D, -2);
     fp.add(2, p1, D, 2);
-    ag_xff_plane_plane(&fp.pair, 1e-6, &fp.ringA, &fp.ringB);
+    int err = 0;
+    ag_xff_plane_plane(&fp.pair, 1e-6, &fp.ringA, &fp.ringB, &err);
+    EXPECT_EQ(err, 0);
     EXPECT_EQ(fp.ringA, nullptr);
     EXPECT_EQ(fp.ringB, nullptr);
 }
@@ -117,7 +160,9 @@ TEST_F(XffLineEdges, EdgeToleranceFollowsHowFarTheVerticesLieOffTheSurfaces)
         fp.add(1, p0, D, -2);
         AG_XFF_VTX* end = fp.add(2, p1, D, 2);
         end->P[1] = c.off;  // its (u, v) on both stay where they were
-        ag_xff_line_edges(&fp.pair, o, D, 1e-4, AG_XFF_COS_TOL, &ag_xff_transversal, &fp.ringA, &fp.ringB);
+        int err = 0;
+        ag_xff_line_edges(&fp.pair, o, D, 1e-4, AG_XFF_COS_TOL, &ag_xff_transversal, &fp.ringA, &fp.ringB, &err);
+        EXPECT_EQ(err, 0);
         ASSERT_EQ(fp.count(), 1);
         EXPECT_NEAR(fp.ringA->te->e_tol, c.tol, 1e-15) << c.off;
         EXPECT_NEAR(fp.ringA->te->pe_tol, c.tol, 1e-15);

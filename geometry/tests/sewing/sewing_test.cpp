@@ -573,49 +573,75 @@ TEST_P(SewingModeTest, SixLooseFacesSewIntoAClosedShell)
 }
 
 // A box whose corners binary fractions do not hold exactly (corner
-// (0.2, -0.3, 0.1), sides 1.5, 1.0 and 0.7): each face's corners are
-// rounded differently, and the sewn shell, assembled face by face or grown
-// from the loose surfaces, must still pass its own check.
+// (0.2, -0.3, 0.1), sides 1.5, 1.0 and 0.7), along the axes and turned so
+// that each face rounds its corners differently (they differ by 2e-16):
+// the shell, assembled face by face or grown from the loose surfaces, has
+// every corner one point for all its curves and passes its own check,
+// which closes a loop at a tolerance of 0.
 TEST_P(SewingModeTest, BoxAtInexactCoordinatesSewsIntoAShellThatPassesItsCheck)
 {
     const int mode = GetParam();
-    const double o[3] = {0.2, -0.3, 0.1}, x[3] = {1.5, 0, 0}, y[3] = {0, 1.0, 0}, z[3] = {0, 0, 0.7};
-    const double* corner[6] = {nullptr, nullptr, z, y, nullptr, x};
-    const double* dirs[6][2] = {{y, x}, {x, z}, {x, y}, {z, x}, {z, y}, {y, z}};
-    auto planes = [&] {
-        std::vector<void*> objs;
-        for (int i = 0; i < 6; ++i) {
-            double c[3];
-            for (int k = 0; k < 3; ++k)
-                c[k] = o[k] + (corner[i] ? corner[i][k] : 0.0);
-            objs.push_back(topo_test::plane(c, dirs[i][0], dirs[i][1]));
-        }
-        return objs;
+    const double c = std::cos(0.5), s = std::sin(0.5);
+    struct Box {
+        const char* name;
+        double x[3], y[3], z[3];
     };
-    for (int grow = 0; grow < 2; ++grow) {
-        SCOPED_TRACE(grow);
-        std::vector<void*> objs = planes();
-        AG_SHELL* shell = nullptr;
-        if (grow) {
-            int n = 6, cancelled = 0;
-            std::vector<AG_SHELL*> shells(n, nullptr);
-            std::vector<int> grew(n, -1), shell_of(n, -2), flipped(n, -1);
-            EXPECT_EQ(ag_shells_from_objs(n, objs.data(), 0, 1e-6, 1e-6, mode, 10, 0, shells.data(), grew.data(),
-                                          shell_of.data(), flipped.data(), &cancelled, nullptr),
-                      1);
-            shell = shells[0];
-        } else {
-            shell = ag_shell_new(nullptr, nullptr, nullptr, 0, nullptr);
-            for (void* srf : objs)
-                EXPECT_NE(ag_shell_add_face_oriented(shell, face_on(static_cast<AG_SURFACE*>(srf)), 1e-6, 1e-6, mode,
-                                                     10, nullptr),
-                          0);
+    const Box boxes[] = {{"along the axes", {1.5, 0, 0}, {0, 1.0, 0}, {0, 0, 0.7}},
+                         {"turned", {1.5 * c, 1.5 * s, 0}, {-0.8 * s, 0.8 * c, 0.6}, {0.42 * s, -0.42 * c, 0.56}}};
+    const double o[3] = {0.2, -0.3, 0.1};
+    for (const Box& box : boxes) {
+        const double* corner[6] = {nullptr, nullptr, box.z, box.y, nullptr, box.x};
+        const double* dirs[6][2] = {{box.y, box.x}, {box.x, box.z}, {box.x, box.y},
+                                    {box.z, box.x}, {box.z, box.y}, {box.y, box.z}};
+        auto planes = [&] {
+            std::vector<void*> objs;
+            for (int i = 0; i < 6; ++i) {
+                double p[3];
+                for (int k = 0; k < 3; ++k)
+                    p[k] = o[k] + (corner[i] ? corner[i][k] : 0.0);
+                objs.push_back(topo_test::plane(p, dirs[i][0], dirs[i][1]));
+            }
+            return objs;
+        };
+        for (int grow = 0; grow < 2; ++grow) {
+            SCOPED_TRACE(testing::Message() << box.name << (grow ? ", grown" : ", face by face"));
+            std::vector<void*> objs = planes();
+            AG_SHELL* shell = nullptr;
+            if (grow) {
+                int n = 6, cancelled = 0;
+                std::vector<AG_SHELL*> shells(n, nullptr);
+                std::vector<int> grew(n, -1), shell_of(n, -2), flipped(n, -1);
+                EXPECT_EQ(ag_shells_from_objs(n, objs.data(), 0, 1e-6, 1e-6, mode, 10, 0, shells.data(), grew.data(),
+                                              shell_of.data(), flipped.data(), &cancelled, nullptr),
+                          1);
+                shell = shells[0];
+            } else {
+                shell = ag_shell_new(nullptr, nullptr, nullptr, 0, nullptr);
+                for (void* srf : objs)
+                    EXPECT_NE(ag_shell_add_face_oriented(shell, face_on(static_cast<AG_SURFACE*>(srf)), 1e-6, 1e-6,
+                                                         mode, 10, nullptr),
+                              0);
+            }
+            ASSERT_NE(shell, nullptr);
+            EXPECT_EQ(face_count(shell->face0), 6);
+            EXPECT_EQ(ag_shell_count_free_te(shell, 0), 0);
+            EXPECT_EQ(ag_check(shell), 0);
+            double gap = 0;
+            AG_FACE* f = shell->face0;
+            do {
+                AG_TEDGE* te = f->ob->te0;
+                do {
+                    double P[3], Q[3];
+                    topo_test::point_at(te, true, P);
+                    topo_test::point_at(te->next, false, Q);
+                    gap = std::max(gap, ag_v_dist(P, Q, 3));
+                    te = te->next;
+                } while (te != f->ob->te0);
+                f = f->next;
+            } while (f != shell->face0);
+            EXPECT_EQ(gap, 0.0) << "every corner one point";
+            ag_free(&shell);
         }
-        ASSERT_NE(shell, nullptr);
-        EXPECT_EQ(face_count(shell->face0), 6);
-        EXPECT_EQ(ag_shell_count_free_te(shell, 0), 0);
-        EXPECT_EQ(ag_check(shell), 0);
-        ag_free(&shell);
     }
 }
 

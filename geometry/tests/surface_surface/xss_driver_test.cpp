@@ -431,39 +431,44 @@ TEST_F(XssDriverTest, TorusAndPlanesGiveTheirLoops)
 }
 
 // A quarter of the torus against level planes near its top circle: the
-// inner and the outer arc end on the patch's edges, where the chaining of
-// the answer's pieces would join them once they lie nearer than 1.2e-4 (6e-5
-// at 1e-9 below the top): that pair is refused, told to the host, not
-// answered with one curve jumping between the arcs; 1e-6 below, the two
-// arcs.
-TEST_F(XssDriverTest, APartialTorusNearItsTopCircleGivesBothArcsOrIsRefused)
+// inner and the outer arc end on the patch's edges 2 sqrt(r^2 - z^2) apart
+// (6e-5 at 1e-9 below the top, 6e-6 at 1e-11), nearer than any fixed reach
+// of the chaining of the answer's curves would tell apart but farther than the
+// tolerance: the answer is both arcs, each a quarter turn at one distance
+// from the axis, never one curve jumping between them.
+TEST_F(XssDriverTest, APartialTorusNearItsTopCircleGivesBothArcs)
 {
     int code = 0;
-    const double c[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, ref[3] = {1, 0, 0};
-    A = own(ag_srf_torus_patch(c, axis, 1.0, 0.4, ref, 0, M_PI / 2, 0, 2 * M_PI, &code));
-    for (double below : {1e-6, 1e-9}) {
-        B = own(xss_cases::level_plane(0.4 - below));
+    const double R = 1.0, r = 0.4, c[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, ref[3] = {1, 0, 0};
+    A = own(ag_srf_torus_patch(c, axis, R, r, ref, 0, M_PI / 2, 0, 2 * M_PI, &code));
+    for (double below : {1e-6, 1e-9, 1e-11}) {
+        const double z = r - below, d = std::sqrt((r - z) * (r + z));
+        B = own(xss_cases::level_plane(z));
         for (int swap = 0; swap < 2; ++swap) {
             SCOPED_TRACE(testing::Message() << below << " below, swap " << swap);
-            {
-                heard_errors::Recording recording;
-                run(swap ? B : A, swap ? A : B);
-            }
-            if (below < 1e-8) {
-                EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
-                EXPECT_EQ(x3d.x_crvs, nullptr);
-                const auto& heard = heard_errors::list();
-                EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](const std::pair<int, int>& e) {
-                    return e == std::make_pair((int)AG_XSS_ERR_UNTRACED, (int)AG_XSS_UNTRACED_CLOSED_FORM);
-                }));
-                continue;
-            }
+            run(swap ? B : A, swap ? A : B);
             ASSERT_EQ(err, 0);
             ASSERT_EQ(count(x3d.x_crvs), 2);
+            std::vector<double> radii;
             for (AG_CRVS* l = x3d.x_crvs->crvs0; l; l = l->next) {
-                EXPECT_LT(off_surface(l->crv, A), 1e-9);
-                EXPECT_LT(off_surface(l->crv, B), 1e-9);
+                double dom[2], lo = HUGE_VAL, hi = 0;
+                ag_crv_get_domain(l->crv, dom);
+                for (int k = 0; k <= 200; ++k) {
+                    double P[3];
+                    ASSERT_GE(ag_eval_pt(dom[0] + (dom[1] - dom[0]) * k / 200, l->crv, P), 0);
+                    lo = std::min(lo, std::hypot(P[0], P[1]));
+                    hi = std::max(hi, std::hypot(P[0], P[1]));
+                }
+                EXPECT_LT(hi - lo, 1e-9) << "one circle's arc";
+                radii.push_back(lo);
+                double P0[3], P1[3];
+                ag_eval_pt(dom[0], l->crv, P0);
+                ag_eval_pt(dom[1], l->crv, P1);
+                EXPECT_NEAR(P0[0] * P1[0] + P0[1] * P1[1], 0.0, 1e-9) << "a quarter turn";
             }
+            std::sort(radii.begin(), radii.end());
+            EXPECT_NEAR(radii[0], R - d, 1e-9);
+            EXPECT_NEAR(radii[1], R + d, 1e-9);
         }
     }
 }

@@ -224,7 +224,9 @@ TEST_F(OcctXffEdges, StraightSections)
         FacePair fp(ag_srf_plane_rect(o, x, y, r1), ag_srf_plane_rect(o, x, b, r2));
         const double p0[3] = {-1, 0, 0}, p1[3] = {1, 0, 0};
         fp.add_line(1, p0, p1);
-        ag_xff_plane_plane(&fp.pair, kFtol, &fp.ringA, &fp.ringB);
+        int err = 0;
+        ag_xff_plane_plane(&fp.pair, kFtol, &fp.ringA, &fp.ringB, &err);
+        EXPECT_EQ(err, 0);
         compare(fp, "plane/plane");
     }
     {

@@ -27,8 +27,19 @@ namespace {
 
 struct Box {
     double o[3], size[3];
-    int inward;  // a side made with its normal into the box, -1 none
+    int inward;   // a side made with its normal into the box, -1 none
+    double turn;  // the angle the box is turned by about (1, 2, 2) / 3
 };
+
+// v turned by the angle about the unit axis k (Rodrigues' formula).
+void turned(const double* v, double angle, double* out)
+{
+    const double k[3] = {1.0 / 3, 2.0 / 3, 2.0 / 3}, c = std::cos(angle), s = std::sin(angle);
+    const double kv = k[0] * v[0] + k[1] * v[1] + k[2] * v[2];
+    const double x[3] = {k[1] * v[2] - k[2] * v[1], k[2] * v[0] - k[0] * v[2], k[0] * v[1] - k[1] * v[0]};
+    for (int i = 0; i < 3; ++i)
+        out[i] = v[i] * c + x[i] * s + k[i] * kv * (1 - c);
+}
 
 struct Side {
     double o[3], a[3], b[3];
@@ -39,7 +50,11 @@ struct Side {
 std::vector<Side> box_sides(const Box& box)
 {
     const double* s = box.size;
-    const double X[3] = {s[0], 0, 0}, Y[3] = {0, s[1], 0}, Z[3] = {0, 0, s[2]}, O[3] = {0, 0, 0};
+    const double x[3] = {s[0], 0, 0}, y[3] = {0, s[1], 0}, z[3] = {0, 0, s[2]}, O[3] = {0, 0, 0};
+    double X[3], Y[3], Z[3];
+    turned(x, box.turn, X);
+    turned(y, box.turn, Y);
+    turned(z, box.turn, Z);
     const double* sides[6][3] = {{O, Y, X}, {O, X, Z}, {Z, X, Y}, {Y, Z, X}, {O, Z, Y}, {X, Y, Z}};
     std::vector<Side> out;
     for (int i = 0; i < 6; ++i) {
@@ -95,16 +110,20 @@ class OcctSewingTest : public KernelTest {};
 
 TEST_F(OcctSewingTest, BoxFacesSewIntoOneClosedShellLikeOpenCascade)
 {
-    // The last two have corners that binary fractions do not hold exactly:
-    // sewn edge ends meet only to rounding, and the check must still pass.
-    const Box boxes[] = {{{0, 0, 0}, {1, 1, 1}, -1},
-                         {{0, 0, 0}, {1, 1, 1}, 3},
-                         {{2, -1, 0.5}, {2, 0.5, 3}, 4},
-                         {{0.2, -0.3, 0.1}, {1.5, 1.0, 0.7}, -1},
-                         {{0.2, -0.3, 0.1}, {1.5, 1.0, 0.7}, 2},
-                         {{0.1, 0.7, -0.3}, {0.3, 1.1, 0.9}, -1},
-                         {{-0.7, 0.3, 0.1}, {0.1, 0.7, 1.3}, 1},
-                         {{0.3, 0.6, 0.9}, {0.7, 0.2, 0.1}, 5}};
+    // The later ones have corners that binary fractions do not hold exactly,
+    // the turned ones corners that each face rounds differently: sewn edge
+    // ends meet only to rounding, and the check must still pass.
+    const Box boxes[] = {{{0, 0, 0}, {1, 1, 1}, -1, 0},
+                         {{0, 0, 0}, {1, 1, 1}, 3, 0},
+                         {{2, -1, 0.5}, {2, 0.5, 3}, 4, 0},
+                         {{0.2, -0.3, 0.1}, {1.5, 1.0, 0.7}, -1, 0},
+                         {{0.2, -0.3, 0.1}, {1.5, 1.0, 0.7}, 2, 0},
+                         {{0.1, 0.7, -0.3}, {0.3, 1.1, 0.9}, -1, 0},
+                         {{-0.7, 0.3, 0.1}, {0.1, 0.7, 1.3}, 1, 0},
+                         {{0.3, 0.6, 0.9}, {0.7, 0.2, 0.1}, 5, 0},
+                         {{0.2, -0.3, 0.1}, {1.5, 1.0, 0.7}, -1, 0.5},
+                         {{0.2, -0.3, 0.1}, {1.5, 1.0, 0.7}, 2, 1.1},
+                         {{-0.7, 0.3, 0.1}, {0.1, 0.7, 1.3}, 4, 2.3}};
     for (const Box& box : boxes) {
         SCOPED_TRACE(&box - boxes);
         std::vector<Side> sides = box_sides(box);
@@ -142,6 +161,21 @@ TEST_F(OcctSewingTest, BoxFacesSewIntoOneClosedShellLikeOpenCascade)
         // with the right sign.
         EXPECT_NEAR(shell_volume(shell), occt_volume, 1e-9 * occt_volume);
         EXPECT_NEAR(occt_volume, box.size[0] * box.size[1] * box.size[2], 1e-9);
+        // Every corner one point for all its curves.
+        double gap = 0;
+        f = shell->face0;
+        do {
+            AG_TEDGE* te = f->ob->te0;
+            do {
+                double P[3], Q[3];
+                topo_test::point_at(te, true, P);
+                topo_test::point_at(te->next, false, Q);
+                gap = std::fmax(gap, ag_v_dist(P, Q, 3));
+                te = te->next;
+            } while (te != f->ob->te0);
+            f = f->next;
+        } while (f != shell->face0);
+        EXPECT_EQ(gap, 0.0);
         ag_free(&shell);
     }
 }
