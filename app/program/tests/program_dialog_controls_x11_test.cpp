@@ -548,6 +548,37 @@ TEST_F(ProgramDialogControlsX11, AWordMadeBoldIsDrawnBoldInTheRichEditControlAnd
         << ink.first << ", the bold one's " << ink.second;
 }
 
+// Letters typed as soon as Edit Text Layer shows go to its text, not to
+// the font list beside it: the text control shows them, the font list keeps
+// its look, and OK puts the text on the canvas.
+TEST_F(ProgramDialogControlsX11, LettersTypedAsEditTextLayerOpensAreItsTextAndLeaveTheFont)
+{
+    Box edit;
+    openEditTextLayer(edit);
+    if (HasFatalFailure())
+        return;
+    // The font list: 12..113 by 7..21 units.
+    const double unitX = edit.width / 255.0, unitY = edit.height / 110.0;
+    const Box fonts{edit.x + int((12 - 11) * unitX), edit.y - int((31 - 7) * unitY), int(101 * unitX),
+                    int(14 * unitY)};
+    const ScreenPart fontShown = readScreen(m_display, fonts.x, fonts.y, fonts.width, fonts.height);
+    ASSERT_EQ(xdotool({"type", "hello"}), 0);
+    const Box text{edit.x, edit.y, edit.width, edit.height / 2};
+    EXPECT_TRUE(eventually([&] { return inkIn(m_display, text) > 100; })) << "the letters are not in the text";
+    EXPECT_TRUE(readScreen(m_display, fonts.x, fonts.y, fonts.width, fonts.height) == fontShown)
+        << "the font list changed";
+
+    const Window dialog = findViewableWindow(m_display, "Edit Text Layer");
+    const Box ok = defaultButton(dialog);
+    ASSERT_TRUE(ok.found()) << "no default button in Edit Text Layer";
+    ASSERT_EQ(click(ok.centreX(), ok.centreY()), 0);
+    waitUntilGone("Edit Text Layer");
+    // The text stands centred on the point clicked, the frame's middle.
+    const Box frame = boxOf(m_window);
+    const Box layer{frame.centreX() - 300, frame.centreY() - 60, 600, 120};
+    EXPECT_TRUE(eventually([&] { return inkIn(m_display, layer) > 50; })) << "no text on the canvas";
+}
+
 // Pixels clearly red inside a box of the screen.
 int redIn(Display* display, const Box& box)
 {
