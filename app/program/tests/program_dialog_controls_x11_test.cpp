@@ -211,10 +211,11 @@ protected:
             }
         return Box{};
     }
-    // The topmost small solid black triangle pointing down (a combo box's
-    // button): rows of 7, 5, 3 and 1 pixels.
-    static Box comboButton(const ScreenPart& part)
+    // The small solid black triangles pointing down (combo boxes' buttons),
+    // topmost first: rows of 7, 5, 3 and 1 pixels.
+    static std::vector<Box> comboButtons(const ScreenPart& part)
     {
+        std::vector<Box> buttons;
         auto black = [&](int column, int row) { return part.at(part.x + column, part.y + row) == 0; };
         for (int row = 0; row + 3 < part.height; ++row)
             for (int column = 1; column + 8 < part.width; ++column) {
@@ -223,9 +224,9 @@ protected:
                     for (int c = r; c < 7 - r && triangle; ++c)
                         triangle = black(column + c, row + r);
                 if (triangle && !black(column + 2, row + 3) && !black(column + 4, row + 3))
-                    return Box{part.x + column, part.y + row, 7, 4};
+                    buttons.push_back(Box{part.x + column, part.y + row, 7, 4});
             }
-        return Box{};
+        return buttons;
     }
     // Edit Text Layer opened with the text tool, held still, and its rich
     // edit control found on the screen.
@@ -422,8 +423,13 @@ TEST_F(ProgramDialogControlsX11, TheUnitListDropsWhenClickedAndCentimetresSetThe
     keys({"alt+i", "s"});
     const Window dialog = waitForWindow("Canvas Size");
     ASSERT_NE(dialog, 0u);
-    Box button;
-    ASSERT_TRUE(eventually([&] { return (button = comboButton(windowImage(dialog))).found(); }));
+    // The width's unit list is the upper of the two: a loaded program may
+    // show the dialog before it has painted each control, so both are
+    // waited for.
+    std::vector<Box> buttons;
+    ASSERT_TRUE(eventually([&] { return (buttons = comboButtons(windowImage(dialog))).size() == 2; }))
+        << buttons.size() << " unit lists seen";
+    const Box button = buttons.front();
     ASSERT_EQ(click(button.centreX(), button.centreY()), 0);
     // The list drops below the box: white with the chosen row highlighted.
     Box list;
