@@ -535,19 +535,23 @@ TEST_P(ProgramPainterMenusX11, DialogsMovedOverTheLayerPaneStandInFrontOfIt)
         ASSERT_FALSE(HasFatalFailure()) << d.title;
         Frame dialog;
         ASSERT_TRUE(eventually([&] { return (dialog = shown(d.title)).window != 0; })) << d.title << "\n" << output();
-        // Its place once it holds still there, with its pixels.
+        // Its place once it holds still there, with its pixels: a loaded
+        // program paints what the move laid bare a control at a time, so
+        // ten looks in a row must agree.
         const auto moveTo = [&](int x, int y) {
             ASSERT_EQ(xdotool({"windowmove", std::to_string(dialog.window), std::to_string(x), std::to_string(y)}),
                       0);
             ScreenPart previous;
             Frame before;
+            int agreeing = 0;
             ASSERT_TRUE(eventually([&] {
                 dialog = shown(d.title);
                 const ScreenPart now = readScreen(m_display, dialog.x, dialog.y, dialog.width, dialog.height);
                 const bool still = dialog.window && dialog.x == before.x && dialog.y == before.y && now == previous;
+                agreeing = still ? agreeing + 1 : 0;
                 before = dialog;
                 previous = now;
-                return still && std::abs(dialog.x - x) < 40 && std::abs(dialog.y - y) < 60;
+                return agreeing >= 10 && std::abs(dialog.x - x) < 40 && std::abs(dialog.y - y) < 60;
             })) << d.title << " did not move to " << x << ", " << y;
         };
         moveTo(10, pane.y);
