@@ -565,8 +565,7 @@ TEST_F(ProgramDialogControlsX11, LettersTypedAsEditTextLayerOpensAreItsTextAndLe
         return;
     // The font list: 12..113 by 7..21 units.
     const double unitX = edit.width / 255.0, unitY = edit.height / 110.0;
-    const Box fonts{edit.x + int((12 - 11) * unitX), edit.y - int((31 - 7) * unitY), int(101 * unitX),
-                    int(14 * unitY)};
+    const Box fonts{edit.x + int((12 - 11) * unitX), edit.y - int((31 - 7) * unitY), int(101 * unitX), int(14 * unitY)};
     const ScreenPart fontShown = readScreen(m_display, fonts.x, fonts.y, fonts.width, fonts.height);
     ASSERT_EQ(xdotool({"type", "hello"}), 0);
     const Box text{edit.x, edit.y, edit.width, edit.height / 2};

@@ -539,8 +539,7 @@ TEST_P(ProgramPainterMenusX11, DialogsMovedOverTheLayerPaneStandInFrontOfIt)
         // program paints what the move laid bare a control at a time, so
         // ten looks in a row must agree.
         const auto moveTo = [&](int x, int y) {
-            ASSERT_EQ(xdotool({"windowmove", std::to_string(dialog.window), std::to_string(x), std::to_string(y)}),
-                      0);
+            ASSERT_EQ(xdotool({"windowmove", std::to_string(dialog.window), std::to_string(x), std::to_string(y)}), 0);
             ScreenPart previous;
             Frame before;
             int agreeing = 0;
@@ -552,7 +551,8 @@ TEST_P(ProgramPainterMenusX11, DialogsMovedOverTheLayerPaneStandInFrontOfIt)
                 before = dialog;
                 previous = now;
                 return agreeing >= 10 && std::abs(dialog.x - x) < 40 && std::abs(dialog.y - y) < 60;
-            })) << d.title << " did not move to " << x << ", " << y;
+            })) << d.title
+                << " did not move to " << x << ", " << y;
         };
         moveTo(10, pane.y);
         ASSERT_FALSE(HasFatalFailure());
@@ -573,8 +573,8 @@ TEST_P(ProgramPainterMenusX11, DialogsMovedOverTheLayerPaneStandInFrontOfIt)
                 for (int x = left; x < right; ++x)
                     differing += overlap.at(x, y) != own.at(own.x + x - dialog.x, own.y + y - dialog.y);
             return differing * 50 < (right - left) * (bottom - top);
-        })) << differing << " of the " << (right - left) * (bottom - top) << " pixels over the pane are not "
-            << d.title << "'s own";
+        })) << differing
+            << " of the " << (right - left) * (bottom - top) << " pixels over the pane are not " << d.title << "'s own";
         ASSERT_EQ(xdotool({"key", "Escape"}), 0);
         ASSERT_TRUE(eventually([&] { return !shown(d.title).window; })) << d.title << "\n" << output();
     }
