@@ -616,8 +616,12 @@ void X11Backend::topLevelBroughtForward(HWND hwnd)
 void X11Backend::topLevelsStacked(const std::vector<HWND>& topmostFirst)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (windowManagerRuns())
+    m_stacking = topmostFirst;
+    if (windowManagerRuns()) {
+        stackUnmanagedBesideFrames();
+        noteQueuedEvents();
         return;
+    }
     std::vector<::Window> xids;
     for (HWND hwnd : topmostFirst) {
         auto it = m_natives.find(hwnd);
@@ -630,6 +634,66 @@ void X11Backend::topLevelsStacked(const std::vector<HWND>& topmostFirst)
     if (xids.size() > 1)
         XRestackWindows(m_display, xids.data(), static_cast<int>(xids.size()));
     XFlush(m_display);
+}
+
+// A window manager stacks the frames of the windows it manages, and
+// nothing else: the program's own pop-ups (panes, menus, the dropped list)
+// would stay above every frame, dialogs included. Each of them goes just
+// below the window above it in the program's order (for a managed window,
+// below the frame holding it); those above every managed window go to the
+// top. The managed windows keep the places their manager gave them.
+void X11Backend::stackUnmanagedBesideFrames()
+{
+    x11::ErrorTrap trap(m_display);  // a frame may be gone by now
+    ::Window above = None;
+    for (HWND hwnd : m_stacking) {
+        auto it = m_natives.find(hwnd);
+        if (it == m_natives.end() || !it->second->xid || !it->second->mapped)
+            continue;
+        const Native& n = *it->second;
+        if (!overrideRedirect(n.state)) {
+            above = outermostWindow(n.xid);
+            continue;
+        }
+        if (above == None) {
+            XRaiseWindow(m_display, n.xid);
+        } else {
+            XWindowChanges changes{};
+            changes.sibling = above;
+            changes.stack_mode = Below;
+            XConfigureWindow(m_display, n.xid, CWSibling | CWStackMode, &changes);
+        }
+        above = n.xid;
+    }
+    trap.passed();
+}
+
+// The child of the root window that holds the window: a window manager's
+// frame, or the window itself when it has none; None when it is gone.
+unsigned long X11Backend::outermostWindow(unsigned long xid)
+{
+    ::Window window = xid;
+    for (;;) {
+        ::Window root = None, parent = None;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_display, window, &root, &parent, &children, &count))
+            return None;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == None)
+            return window;
+        window = parent;
+    }
+}
+
+// A managed window that was framed, shown or given the focus has been
+// stacked anew by its manager; the program's pop-ups are placed round it
+// again.
+void X11Backend::restackAroundManaged(const Native& n)
+{
+    if (!overrideRedirect(n.state) && windowManagerRuns())
+        stackUnmanagedBesideFrames();
 }
 
 // A window manager that follows the desktop conventions names its check
@@ -1118,11 +1182,13 @@ void X11Backend::handleEvent(void* raw, std::vector<Action>* actions)
         // A window manager moves its frame, not the window: the window's
         // place on the screen is read again once it sits in the frame.
         followPlacement(*n, width(n->shown), height(n->shown), actions);
+        restackAroundManaged(*n);
         return;
     case MapNotify:
         // The frame is placed before the window shows; a place read while
         // the frame was still being made is stale by now.
         followPlacement(*n, width(n->shown), height(n->shown), actions);
+        restackAroundManaged(*n);
         if (!overrideRedirect(n->state) && !(n->state.exStyle & WS_EX_NOACTIVATE)) {
             // Without a window manager nobody else gives the focus.
             x11::ErrorTrap trap(m_display);
@@ -1133,6 +1199,7 @@ void X11Backend::handleEvent(void* raw, std::vector<Action>* actions)
     case FocusIn:
         if (n->inputContext)
             XSetICFocus(n->inputContext);
+        restackAroundManaged(*n);
         if (event.xfocus.mode == NotifyNormal || event.xfocus.mode == NotifyWhileGrabbed) {
             a.kind = Action::Activate;
             actions->push_back(a);

@@ -44,8 +44,10 @@ public:
     void topLevelChanged(HWND hwnd, const TopLevelState& state) override;
     // Asks the window manager to activate the window (_NET_ACTIVE_WINDOW).
     void topLevelBroughtForward(HWND hwnd) override;
-    // Without a window manager the X windows are restacked in that order;
-    // a window manager stacks them itself from the transient-for hints.
+    // Without a window manager the X windows are restacked in that order.
+    // A window manager stacks the windows it manages itself (owned ones
+    // above their owner from the transient-for hints); the override-redirect
+    // windows are then placed round their frames in that order.
     void topLevelsStacked(const std::vector<HWND>& topmostFirst) override;
     // Constant alpha through _NET_WM_WINDOW_OPACITY (a compositing manager
     // shows it); colour-keyed and fully transparent pixels are cut out of
@@ -103,6 +105,9 @@ private:
     bool coversAMonitor(const TopLevelState& state);
     bool hasWindowState(unsigned long xid, const char* name);
     bool windowManagerRuns();
+    void stackUnmanagedBesideFrames();
+    void restackAroundManaged(const Native& native);
+    unsigned long outermostWindow(unsigned long xid);
     void handleEvent(void* event, std::vector<Action>* actions);
     // Hands what the events became to the window layer (outside the lock).
     void apply(const std::vector<Action>& actions);
@@ -136,6 +141,7 @@ private:
     Display* m_display;
     std::recursive_mutex m_mutex;
     std::map<HWND, std::unique_ptr<Native>> m_natives;
+    std::vector<HWND> m_stacking;  // the shown top-level windows, topmost first, as last told
     unsigned long m_selectionWindow = 0;
     std::map<UINT, std::vector<unsigned char>> m_clipboard;
     bool m_ownsClipboard = false;

@@ -211,10 +211,11 @@ protected:
             }
         return Box{};
     }
-    // The topmost small solid black triangle pointing down (a combo box's
-    // button): rows of 7, 5, 3 and 1 pixels.
-    static Box comboButton(const ScreenPart& part)
+    // The small solid black triangles pointing down (combo boxes' buttons),
+    // topmost first: rows of 7, 5, 3 and 1 pixels.
+    static std::vector<Box> comboButtons(const ScreenPart& part)
     {
+        std::vector<Box> buttons;
         auto black = [&](int column, int row) { return part.at(part.x + column, part.y + row) == 0; };
         for (int row = 0; row + 3 < part.height; ++row)
             for (int column = 1; column + 8 < part.width; ++column) {
@@ -223,9 +224,9 @@ protected:
                     for (int c = r; c < 7 - r && triangle; ++c)
                         triangle = black(column + c, row + r);
                 if (triangle && !black(column + 2, row + 3) && !black(column + 4, row + 3))
-                    return Box{part.x + column, part.y + row, 7, 4};
+                    buttons.push_back(Box{part.x + column, part.y + row, 7, 4});
             }
-        return Box{};
+        return buttons;
     }
     // Edit Text Layer opened with the text tool, held still, and its rich
     // edit control found on the screen.
@@ -422,8 +423,13 @@ TEST_F(ProgramDialogControlsX11, TheUnitListDropsWhenClickedAndCentimetresSetThe
     keys({"alt+i", "s"});
     const Window dialog = waitForWindow("Canvas Size");
     ASSERT_NE(dialog, 0u);
-    Box button;
-    ASSERT_TRUE(eventually([&] { return (button = comboButton(windowImage(dialog))).found(); }));
+    // The width's unit list is the upper of the two: a loaded program may
+    // show the dialog before it has painted each control, so both are
+    // waited for.
+    std::vector<Box> buttons;
+    ASSERT_TRUE(eventually([&] { return (buttons = comboButtons(windowImage(dialog))).size() == 2; }))
+        << buttons.size() << " unit lists seen";
+    const Box button = buttons.front();
     ASSERT_EQ(click(button.centreX(), button.centreY()), 0);
     // The list drops below the box: white with the chosen row highlighted.
     Box list;
@@ -546,6 +552,36 @@ TEST_F(ProgramDialogControlsX11, AWordMadeBoldIsDrawnBoldInTheRichEditControlAnd
         return ink.first > 50 && ink.second > ink.first + ink.first / 10;
     })) << "the plain word's ink "
         << ink.first << ", the bold one's " << ink.second;
+}
+
+// Letters typed as soon as Edit Text Layer shows go to its text, not to
+// the font list beside it: the text control shows them, the font list keeps
+// its look, and OK puts the text on the canvas.
+TEST_F(ProgramDialogControlsX11, LettersTypedAsEditTextLayerOpensAreItsTextAndLeaveTheFont)
+{
+    Box edit;
+    openEditTextLayer(edit);
+    if (HasFatalFailure())
+        return;
+    // The font list: 12..113 by 7..21 units.
+    const double unitX = edit.width / 255.0, unitY = edit.height / 110.0;
+    const Box fonts{edit.x + int((12 - 11) * unitX), edit.y - int((31 - 7) * unitY), int(101 * unitX), int(14 * unitY)};
+    const ScreenPart fontShown = readScreen(m_display, fonts.x, fonts.y, fonts.width, fonts.height);
+    ASSERT_EQ(xdotool({"type", "hello"}), 0);
+    const Box text{edit.x, edit.y, edit.width, edit.height / 2};
+    EXPECT_TRUE(eventually([&] { return inkIn(m_display, text) > 100; })) << "the letters are not in the text";
+    EXPECT_TRUE(readScreen(m_display, fonts.x, fonts.y, fonts.width, fonts.height) == fontShown)
+        << "the font list changed";
+
+    const Window dialog = findViewableWindow(m_display, "Edit Text Layer");
+    const Box ok = defaultButton(dialog);
+    ASSERT_TRUE(ok.found()) << "no default button in Edit Text Layer";
+    ASSERT_EQ(click(ok.centreX(), ok.centreY()), 0);
+    waitUntilGone("Edit Text Layer");
+    // The text stands centred on the point clicked, the frame's middle.
+    const Box frame = boxOf(m_window);
+    const Box layer{frame.centreX() - 300, frame.centreY() - 60, 600, 120};
+    EXPECT_TRUE(eventually([&] { return inkIn(m_display, layer) > 50; })) << "no text on the canvas";
 }
 
 // Pixels clearly red inside a box of the screen.

@@ -24,6 +24,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -535,6 +537,82 @@ TEST_P(ProgramPainterPanesX11, TheLayersIntroductionTellsInLinesOfTextWhatTheLis
     click(intro.x + intro.width - 47, intro.y + intro.height - 12);
     EXPECT_TRUE(eventually(
         [&] { return !findTitled(m_display, DefaultRootWindow(m_display), "Use layer tools", anyFrame).window; }));
+}
+
+// Each dialog, moved so that its right part lies over the layer pane,
+// stands in front of the pane: where they overlap the screen shows the
+// dialog's own pixels, as seen first with the dialog clear of the pane.
+TEST_P(ProgramPainterMenusX11, DialogsMovedOverTheLayerPaneStandInFrontOfIt)
+{
+    Frame pane;
+    ASSERT_TRUE(eventually([&] { return (pane = layerPane()).window != 0; })) << output();
+    settledPane(pane);
+    // Keys go to the window with the focus, which may be the pane's; only
+    // a window manager activates a window it is asked to.
+    const auto keyToMainWindow = [&](const char* key) {
+        ASSERT_EQ(xdotool({m_manager > 0 ? "windowactivate" : "windowfocus", "--sync", std::to_string(m_window)}), 0);
+        ASSERT_EQ(xdotool({"key", key}), 0);
+    };
+    struct Opened {
+        const char* title;
+        std::function<void()> open;
+    };
+    const Opened dialogs[] = {
+        {"Edit Text Layer", [&] { click(pane.x + kAddTextButton[0], pane.y + kAddTextButton[1]); }},
+        {"Open", [&] { keyToMainWindow("ctrl+o"); }},
+        {"Preferences", [&] { keyToMainWindow("ctrl+comma"); }},
+    };
+    const auto shown = [&](const char* title) {
+        return findTitled(m_display, DefaultRootWindow(m_display), title, anyFrame);
+    };
+    for (const Opened& d : dialogs) {
+        d.open();
+        ASSERT_FALSE(HasFatalFailure()) << d.title;
+        Frame dialog;
+        ASSERT_TRUE(eventually([&] { return (dialog = shown(d.title)).window != 0; })) << d.title << "\n" << output();
+        // Its place once it holds still there, with its pixels: a loaded
+        // program paints what the move laid bare a control at a time, so
+        // ten looks in a row must agree.
+        const auto moveTo = [&](int x, int y) {
+            ASSERT_EQ(xdotool({"windowmove", std::to_string(dialog.window), std::to_string(x), std::to_string(y)}), 0);
+            ScreenPart previous;
+            Frame before;
+            int agreeing = 0;
+            ASSERT_TRUE(eventually([&] {
+                dialog = shown(d.title);
+                const ScreenPart now = readScreen(m_display, dialog.x, dialog.y, dialog.width, dialog.height);
+                const bool still = dialog.window && dialog.x == before.x && dialog.y == before.y && now == previous;
+                agreeing = still ? agreeing + 1 : 0;
+                before = dialog;
+                previous = now;
+                return agreeing >= 10 && std::abs(dialog.x - x) < 40 && std::abs(dialog.y - y) < 60;
+            })) << d.title
+                << " did not move to " << x << ", " << y;
+        };
+        moveTo(10, pane.y);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_LT(dialog.x + dialog.width, pane.x) << d.title << " does not fit left of the pane";
+        const ScreenPart own = readScreen(m_display, dialog.x, dialog.y, dialog.width, dialog.height);
+        constexpr int kOver = 120;  // the dialog's right part over the pane
+        moveTo(pane.x + kOver - dialog.width, pane.y + 20);
+        ASSERT_FALSE(HasFatalFailure());
+        const int left = std::max(dialog.x, pane.x), right = std::min(dialog.x + dialog.width, pane.x + pane.width);
+        const int top = std::max(dialog.y, pane.y), bottom = std::min(dialog.y + dialog.height, pane.y + pane.height);
+        ASSERT_TRUE(left + 50 < right && top + 50 < bottom) << d.title << " does not overlap the pane";
+        // A caret may blink meanwhile: a few pixels may differ.
+        int differing = 0;
+        EXPECT_TRUE(eventually([&] {
+            const ScreenPart overlap = readScreen(m_display, left, top, right - left, bottom - top);
+            differing = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = left; x < right; ++x)
+                    differing += overlap.at(x, y) != own.at(own.x + x - dialog.x, own.y + y - dialog.y);
+            return differing * 50 < (right - left) * (bottom - top);
+        })) << differing
+            << " of the " << (right - left) * (bottom - top) << " pixels over the pane are not " << d.title << "'s own";
+        ASSERT_EQ(xdotool({"key", "Escape"}), 0);
+        ASSERT_TRUE(eventually([&] { return !shown(d.title).window; })) << d.title << "\n" << output();
+    }
 }
 
 TEST_P(ProgramPainterPanesX11, TheColourEditorFromTheWindowMenuTakesAClickOnItsWheel)

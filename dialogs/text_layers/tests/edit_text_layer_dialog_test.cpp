@@ -199,7 +199,9 @@ TEST_F(EditTextLayerDialog, SelectionChangesShowTheUniformFontAndSize)
     ZnWinEditTextLayerDialog dialog(text.get());
     std::vector<std::u16string> fonts, sizes;
     runDialog(dialog, [&](ZnWinEditTextLayerDialog& d) {
-        // Opened at the last run's font and size.
+        // Opened with the keyboard in the text and all of it selected: its
+        // two runs have no one font or size.
+        EXPECT_EQ(w32::GetFocus(), d.item(ZnWinEditTextLayerDialog::kRichEdit));
         fonts.push_back(listText(d, ZnWinEditTextLayerDialog::kFontList));
         sizes.push_back(listText(d, ZnWinEditTextLayerDialog::kSizeList));
         select(d, 0, 4);
@@ -210,8 +212,8 @@ TEST_F(EditTextLayerDialog, SelectionChangesShowTheUniformFontAndSize)
         sizes.push_back(listText(d, ZnWinEditTextLayerDialog::kSizeList));
         press(d, w32::IDCANCEL);
     });
-    EXPECT_EQ(fonts, (std::vector<std::u16string>{u"DejaVu Serif", u"DejaVu Sans", u""}));
-    EXPECT_EQ(sizes, (std::vector<std::u16string>{u"36", u"24", u""}));
+    EXPECT_EQ(fonts, (std::vector<std::u16string>{u"", u"DejaVu Sans", u""}));
+    EXPECT_EQ(sizes, (std::vector<std::u16string>{u"", u"24", u""}));
 }
 
 TEST_F(EditTextLayerDialog, FontChoiceAppliesSizeAndColourToo)

@@ -623,8 +623,10 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
     tabOrderOf(dialog, controls);
     if (previous)
         std::reverse(controls.begin(), controls.end());
+    // Without a control to start from the walk begins at the first.
     const auto at = std::find(controls.begin(), controls.end(), control);
-    const std::size_t start = at == controls.end() ? controls.size() : static_cast<std::size_t>(at - controls.begin());
+    const std::size_t start =
+        at == controls.end() ? controls.size() - 1 : static_cast<std::size_t>(at - controls.begin());
     for (std::size_t step = 1; step <= controls.size(); ++step) {
         const HWND candidate = controls[(start + step) % controls.size()];
         if ((styleOf(candidate) & WS_TABSTOP) && canTakeFocus(candidate))

@@ -136,9 +136,18 @@ TEST_F(DialogTest, InitDialogGetsTheParameterAndTheFirstTabStopHasTheFocus)
         }
         return 0;
     };
-    EXPECT_EQ(77, DialogBoxParamW(nullptr, kNavigation, nullptr, testProcedure, 1234));
-    EXPECT_EQ(1234, seen);
-    EXPECT_EQ(1001, focus);
+    // Navigation begins with a label, which takes no focus; Choices with a
+    // tab stop, which takes it.
+    const struct {
+        LPCWSTR dialog;
+        int focused;
+    } cases[] = {{kNavigation, 1001}, {kChoices, 1030}};
+    for (const auto& c : cases) {
+        focus = 0;
+        EXPECT_EQ(77, DialogBoxParamW(nullptr, c.dialog, nullptr, testProcedure, 1234));
+        EXPECT_EQ(1234, seen);
+        EXPECT_EQ(c.focused, focus);
+    }
     EXPECT_EQ(-1, DialogBoxParamW(nullptr, MAKEINTRESOURCEW(999), nullptr, testProcedure, 0));
 }
 
