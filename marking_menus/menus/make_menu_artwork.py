@@ -5,10 +5,10 @@ argument, with menu_artwork.xml, the resource description that lists it.
 The image names come from the catalogue's own sources (the rows and the
 table of disabled images, given as the further arguments), so every name
 the catalogue can hand a menu has a picture, at 32 x 32 and again at double
-resolution ("@2x"). An item is a rounded plate (42 x 32) whose colour
+resolution ("@2x"). An item is a rounded plate (40 x 32) whose colour
 follows from its name, with its command's name written on it in a word or
-two, no smaller than 7 px (a word too long for that is broken over two
-lines), so the eight items of an open menu read at a glance; the "_over"
+two in a narrow face, no smaller than 7 px (a word too long for that is
+broken over two lines), so the eight items of an open menu read at a glance; the "_over"
 look is lit with a ring, a disabled look is grey. Besides
 them: the item shadow "mmItemShadow.png" and the two centre marks.
 
@@ -31,9 +31,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from drawn_pictures import save_pictures  # noqa: E402
 
 SIZE = 32
-# Items are wider than high: the words of a label need the room. Wider still,
-# an item would reach over its neighbours on the menu's diagonals.
-ITEM_WIDTH = 42
+# Items are a little wider than high, for the words of their labels. Every
+# pixel more pushes the menu's side items further out (past the screen's
+# edge beside the Rondel) and brings the upper and lower items nearer those
+# on the diagonals.
+ITEM_WIDTH = 40
 
 ROW = re.compile(r'\{\s*(\d+),\s*u"([^"]*)",\s*(?:u"([^"]*)"|nullptr),\s*\d+,\s*RowLook::(\w+),\s*'
                  r'(?:u"([^"]*)"|nullptr)\s*\}')
@@ -144,7 +146,9 @@ def draw_item(name, label, scale):
     if over:
         pen.rounded_rectangle(plate, radius=10 * scale, outline=(255, 255, 255, 255), width=2 * scale)
     ink = (255, 255, 255, 200 if disabled else 255)
-    write_label(pen, label, (inset, inset, width - inset, size - inset), ink, scale, NARROW_FONT)
+    # The text may come within a pixel of the plate's sides: its lines keep
+    # clear of the rounded corners.
+    write_label(pen, label, (scale, inset, width - scale, size - inset), ink, scale, NARROW_FONT)
     return picture
 
 

@@ -56,8 +56,8 @@ TEST_F(Artwork, EveryCatalogueImageLoadsAtBothResolutions)
     }
     EXPECT_GT(names.size(), 300u);
     for (const IString& name : names) {
-        EXPECT_EQ(widthOf(name), 42u) << name.asUTF8();
-        EXPECT_EQ(widthOf(hiDpiImageName(name)), 84u) << name.asUTF8();
+        EXPECT_EQ(widthOf(name), 40u) << name.asUTF8();
+        EXPECT_EQ(widthOf(hiDpiImageName(name)), 80u) << name.asUTF8();
     }
     EXPECT_EQ(widthOf(IString(u"mmCentre.png")), 12u);
     EXPECT_EQ(widthOf(IString(u"mmCentre_pressed@2x.png")), 24u);
@@ -101,12 +101,12 @@ TEST_F(Artwork, DefaultLoaderTakesTheDoubledPictureWhenWanted)
     kyMarkMenu::resetImageLoader();
     std::unique_ptr<Gdiplus::Image> normal(kyMarkMenu::loadImage(IString(u"undo.png")));
     ASSERT_NE(normal, nullptr);
-    EXPECT_EQ(normal->GetWidth(), 42u);
+    EXPECT_EQ(normal->GetWidth(), 40u);
     resources->setScaleMode(1);
     std::unique_ptr<Gdiplus::Image> doubled(kyMarkMenu::loadImage(IString(u"undo.png")));
     resources->setScaleMode(0);
     ASSERT_NE(doubled, nullptr);
-    EXPECT_EQ(doubled->GetWidth(), 84u);
+    EXPECT_EQ(doubled->GetWidth(), 80u);
 }
 
 }  // namespace
