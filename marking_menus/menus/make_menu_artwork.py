@@ -5,10 +5,11 @@ argument, with menu_artwork.xml, the resource description that lists it.
 The image names come from the catalogue's own sources (the rows and the
 table of disabled images, given as the further arguments), so every name
 the catalogue can hand a menu has a picture, at 32 x 32 and again at double
-resolution ("@2x"). An item is a disc whose colour follows from its name,
-with its command's name written on it in a word or two, so the eight items
-of an open menu read at a glance; the "_over" look is lit with a ring, a
-disabled look is grey. Besides
+resolution ("@2x"). An item is a rounded plate (40 x 32) whose colour
+follows from its name, with its command's name written on it in a word or
+two in a narrow face, no smaller than 7 px (a word too long for that is
+broken over two lines), so the eight items of an open menu read at a glance; the "_over"
+look is lit with a ring, a disabled look is grey. Besides
 them: the item shadow "mmItemShadow.png" and the two centre marks.
 
 The Rondel's pictures come from here too: its four base pictures (full and
@@ -30,11 +31,19 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from drawn_pictures import save_pictures  # noqa: E402
 
 SIZE = 32
+# Items are a little wider than high, for the words of their labels. Every
+# pixel more pushes the menu's side items further out (past the screen's
+# edge beside the Rondel) and brings the upper and lower items nearer those
+# on the diagonals.
+ITEM_WIDTH = 40
 
 ROW = re.compile(r'\{\s*(\d+),\s*u"([^"]*)",\s*(?:u"([^"]*)"|nullptr),\s*\d+,\s*RowLook::(\w+),\s*'
                  r'(?:u"([^"]*)"|nullptr)\s*\}')
 DISABLED_ROW = re.compile(r'\{\s*(\d+),\s*u"([^"]+\.png)"\s*\}')
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+NARROW_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf"
+# Below this size a label no longer reads on the screen.
+SMALLEST = 7
 LITTLE_WORDS = {"a", "an", "and", "as", "by", "in", "into", "of", "on", "the", "to", "with"}
 
 
@@ -71,20 +80,43 @@ def short_words(label):
     return words[:2] or [label[:6]]
 
 
-def write_label(pen, label, box, ink, scale):
+def fitting_font(pen, word, face, width, scale):
+    """The largest size from 9 px down to the smallest that fits the word
+    into the width; None when even the smallest is too wide."""
+    for size in range(9 * scale, SMALLEST * scale - 1, -1):
+        font = ImageFont.truetype(face, size)
+        if pen.textlength(word, font=font) <= width:
+            return font
+    return None
+
+
+def broken_word(pen, word, face, width, scale):
+    """A word too long for one line as two, the first ending in a hyphen,
+    with the longest first part that fits at the smallest size and leaves
+    four letters or more for the second."""
+    font = ImageFont.truetype(face, SMALLEST * scale)
+    cut = len(word) - 4
+    while cut > 2 and pen.textlength(word[:cut] + "-", font=font) > width:
+        cut -= 1
+    return [word[:cut] + "-", word[cut:]]
+
+
+def write_label(pen, label, box, ink, scale, face=FONT):
     """The label's words centred in the box, one a line, each at the
-    largest size up to 9 px that fits the box's width."""
+    largest size up to 9 px that fits the box's width; a word that does not
+    fit at the smallest size is broken over two lines."""
     left, top, right, bottom = box
-    lines = short_words(label)
-    fonts = []
-    for word in lines:
-        size = 9 * scale
-        font = ImageFont.truetype(FONT, size)
-        while size > 5 * scale and pen.textlength(word, font=font) > right - left:
-            size -= 1
-            font = ImageFont.truetype(FONT, size)
-        fonts.append(font)
+    lines, fonts = [], []
+    for word in short_words(label):
+        font = fitting_font(pen, word, face, right - left, scale)
+        parts = [word] if font else broken_word(pen, word, face, right - left, scale)
+        for part in parts:
+            lines.append(part)
+            fonts.append(font or ImageFont.truetype(face, SMALLEST * scale))
     heights = [font.getbbox("Ag")[3] for font in fonts]
+    if sum(heights) > bottom - top:
+        fonts = [ImageFont.truetype(face, min(font.size, SMALLEST * scale)) for font in fonts]
+        heights = [font.getbbox("Ag")[3] for font in fonts]
     y = (top + bottom - sum(heights)) / 2
     for word, font, height in zip(lines, fonts, heights):
         pen.text(((left + right) / 2, y), word, font=font, fill=ink, anchor="ma")
@@ -96,8 +128,8 @@ def digest(name):
 
 
 def draw_item(name, label, scale):
-    size = SIZE * scale
-    picture = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    width, size = ITEM_WIDTH * scale, SIZE * scale
+    picture = Image.new("RGBA", (width, size), (0, 0, 0, 0))
     pen = ImageDraw.Draw(picture)
     stem = name[:-4]
     over = stem.endswith("_over")
@@ -109,21 +141,25 @@ def draw_item(name, label, scale):
         grey = sum(colour[:3]) // 3
         colour = (grey, grey, grey, 160)
     inset = 2 * scale
-    pen.ellipse([inset, inset, size - 1 - inset, size - 1 - inset], fill=colour)
+    plate = [inset, inset, width - 1 - inset, size - 1 - inset]
+    pen.rounded_rectangle(plate, radius=10 * scale, fill=colour)
     if over:
-        pen.ellipse([inset, inset, size - 1 - inset, size - 1 - inset], outline=(255, 255, 255, 255), width=2 * scale)
+        pen.rounded_rectangle(plate, radius=10 * scale, outline=(255, 255, 255, 255), width=2 * scale)
     ink = (255, 255, 255, 200 if disabled else 255)
-    write_label(pen, label, (inset + scale, inset, size - inset - scale, size - inset), ink, scale)
+    # The text may come within a pixel of the plate's sides: its lines keep
+    # clear of the rounded corners.
+    write_label(pen, label, (scale, inset, width - scale, size - inset), ink, scale, NARROW_FONT)
     return picture
 
 
 def draw_shadow(scale):
-    size = SIZE * scale
-    picture = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    width, size = ITEM_WIDTH * scale, SIZE * scale
+    picture = Image.new("RGBA", (width, size), (0, 0, 0, 0))
     pen = ImageDraw.Draw(picture)
     for ring in range(4):
         inset = (2 + ring) * scale
-        pen.ellipse([inset, inset, size - 1 - inset, size - 1 - inset], fill=(0, 0, 0, 30 + 20 * ring))
+        pen.rounded_rectangle([inset, inset, width - 1 - inset, size - 1 - inset], radius=(10 - ring) * scale,
+                              fill=(0, 0, 0, 30 + 20 * ring))
     return picture
 
 
@@ -222,7 +258,15 @@ def draw_button(base, look, size, scale):
     pen.ellipse([inset, inset, side - 1 - inset, side - 1 - inset], fill=tuple(colour) + (alpha,),
                 outline=(255, 255, 255, 255 if look == "over" else 120), width=2 * scale)
     ink = (255, 255, 255, 160 if look == "disabled" else 255)
-    write_label(pen, button_label(base), (inset * 2, inset, side - inset * 2, side - inset), ink, scale)
+    left, right = inset * 2, side - inset * 2
+    # The corner buttons sit on the picture's edge, their centre 6 pixels in
+    # from it (Rondel layout), so only the part beside that centre is seen:
+    # the label goes there.
+    if base == "NubMM":
+        left = (24 - 6 + 2) * scale
+    elif base == "NubMMRight":
+        right = (24 + 5 - 2) * scale
+    write_label(pen, button_label(base), (left, inset, right, side - inset), ink, scale)
     return picture
 
 

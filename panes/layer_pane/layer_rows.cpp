@@ -560,9 +560,12 @@ ZnLayerLayout* ZnLayersLayout::rowAt(int position) const
 
 bool ZnLayersLayout::selectRow(int position)
 {
+    // Asked before the selection: selecting refreshes the rows, which makes
+    // the position current at once.
+    const bool changed = position != m_currentIndex;
     if (ZnLayerPaneController* c = controller())
         c->selectLayer(position);
-    return position != m_currentIndex;
+    return changed;
 }
 
 void ZnLayersLayout::redrawRow(ZnLayerLayout* row)

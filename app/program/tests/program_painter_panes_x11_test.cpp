@@ -316,22 +316,23 @@ protected:
             pane.x + kRowMenuPoint[0], pane.y + kFirstRowTop + kRowMenuPoint[1], dx, dy))
             << output();
     }
-    // The row of that place (0 the top) chosen by a click, then dragged by
-    // its handle to the top row.
+    // The row of that place (0 the top) chosen by a click where its handle
+    // shows once it is current, as a painter goes for the handle, then
+    // dragged by its handle to the top row. A click left of that would open
+    // the row's marking menu on the press, whose window covers the handle
+    // for as long as a slow program takes to close it.
     void dragRowToTop(Frame& pane, int row)
     {
         const int rowTop = pane.y + kFirstRowTop + kRowStep * row;
+        const int handleX = pane.x + pane.width + kMoveHandle[0], handleY = rowTop + kMoveHandle[1];
         // A slow program may not have taken the click when the pane looks
         // settled: the row is current once the pane shows it so.
         const ScreenPart before = settledPane(pane);
-        click(pane.x + kRowMenuPoint[0], rowTop + kRowMenuPoint[1]);
+        click(handleX, handleY);
         ASSERT_TRUE(eventually([&] { return !(paneImage(pane) == before); })) << "the row did not become current";
-        settledPane(pane);
-        const int handleX = pane.x + pane.width + kMoveHandle[0], handleY = rowTop + kMoveHandle[1];
-        // The pointer first rests on the handle until it shows lit, so the
-        // press lands on it. Only the handle's own pixels count: the click
-        // was a tap on the row's marking menu, which a slow program may
-        // still show over the row's left side, taking every input meanwhile.
+        // The pointer leaves the handle and then rests on it until it shows
+        // lit, so the press lands on it.
+        parkPointer();
         const auto handle = [&] { return readScreen(m_display, handleX - 6, handleY - 6, 12, 12); };
         settledPane(pane);
         const ScreenPart unlit = handle();

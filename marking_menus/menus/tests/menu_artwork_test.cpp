@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <set>
 
@@ -55,11 +56,44 @@ TEST_F(Artwork, EveryCatalogueImageLoadsAtBothResolutions)
     }
     EXPECT_GT(names.size(), 300u);
     for (const IString& name : names) {
-        EXPECT_EQ(widthOf(name), 32u) << name.asUTF8();
-        EXPECT_EQ(widthOf(hiDpiImageName(name)), 64u) << name.asUTF8();
+        EXPECT_EQ(widthOf(name), 40u) << name.asUTF8();
+        EXPECT_EQ(widthOf(hiDpiImageName(name)), 80u) << name.asUTF8();
     }
     EXPECT_EQ(widthOf(IString(u"mmCentre.png")), 12u);
     EXPECT_EQ(widthOf(IString(u"mmCentre_pressed@2x.png")), 24u);
+}
+
+// The Rondel's corner buttons are centred 6 pixels in from the picture's
+// edge, so only the part of their 48-pixel picture on that side is seen:
+// the label's letters lie there.
+TEST_F(Artwork, TheCornerButtonsWriteTheirLabelsOnTheirSeenPart)
+{
+    const struct {
+        const char16_t* name;
+        int seenFrom, seenTo;
+    } buttons[] = {{u"NubMM.png", 18, 48}, {u"NubMMRight.png", 0, 30}};
+    for (const auto& button : buttons) {
+        std::unique_ptr<Gdiplus::Bitmap> picture(resources->loadGdiplusImage(button.name));
+        ASSERT_NE(picture, nullptr);
+        ASSERT_EQ(picture->GetWidth(), 48u);
+        Gdiplus::Rect all(0, 0, 48, 48);
+        Gdiplus::BitmapData data{};
+        ASSERT_EQ(picture->LockBits(&all, Gdiplus::ImageLockModeRead, Gdiplus::PixelFormat32bppARGB, &data), Gdiplus::Ok);
+        int letters = 0, outside = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x) {
+                const std::uint32_t p =
+                    static_cast<const std::uint32_t*>(data.Scan0)[std::ptrdiff_t(y) * data.Stride / 4 + x];
+                // Opaque white: the outline is drawn translucent.
+                if ((p >> 24) > 200 && (p >> 16 & 0xFF) > 230 && (p >> 8 & 0xFF) > 230 && (p & 0xFF) > 230) {
+                    ++letters;
+                    outside += x < button.seenFrom || x >= button.seenTo;
+                }
+            }
+        picture->UnlockBits(&data);
+        EXPECT_GT(letters, 20) << kyString::IString(button.name).asUTF8();
+        EXPECT_EQ(outside, 0) << kyString::IString(button.name).asUTF8();
+    }
 }
 
 TEST_F(Artwork, DefaultLoaderTakesTheDoubledPictureWhenWanted)
@@ -67,12 +101,12 @@ TEST_F(Artwork, DefaultLoaderTakesTheDoubledPictureWhenWanted)
     kyMarkMenu::resetImageLoader();
     std::unique_ptr<Gdiplus::Image> normal(kyMarkMenu::loadImage(IString(u"undo.png")));
     ASSERT_NE(normal, nullptr);
-    EXPECT_EQ(normal->GetWidth(), 32u);
+    EXPECT_EQ(normal->GetWidth(), 40u);
     resources->setScaleMode(1);
     std::unique_ptr<Gdiplus::Image> doubled(kyMarkMenu::loadImage(IString(u"undo.png")));
     resources->setScaleMode(0);
     ASSERT_NE(doubled, nullptr);
-    EXPECT_EQ(doubled->GetWidth(), 64u);
+    EXPECT_EQ(doubled->GetWidth(), 80u);
 }
 
 }  // namespace

@@ -29,12 +29,14 @@ using layers_testing::PaintCoreStack;
 
 class ScriptedController : public ZnLayerPaneController {
 public:
-    int popupMenu(kyMarkingMenu& menu, float, float, bool) override
+    int popupMenu(kyMarkingMenu& menu, float, float, bool tapOpens) override
     {
         shownMenu = &menu;
+        shownOnTap = tapOpens;
         return menuAnswer;
     }
     kyMarkingMenu* shownMenu = nullptr;
+    bool shownOnTap = false;
     int menuAnswer = -1;
 };
 

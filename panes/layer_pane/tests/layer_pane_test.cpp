@@ -316,13 +316,20 @@ TEST_F(LayerPaneWindowTest, APressOnARowSelectsItsLayerAndLeftOfItsLast45UnitsOp
     EXPECT_FALSE(rows().rowAt(3)->showsControls());
     EXPECT_EQ(controller->shownMenu, nullptr);
 
-    // In the menu part: the layer menu, whose choice is performed.
+    // In the menu part: the layer menu, whose choice is performed. A tap
+    // shows the menu only on the row that was current already, so the press
+    // that chooses a row can go straight on to its handle.
     ASSERT_TRUE(itemFrameInWindow(pane, rows().rowAt(2), r));
     controller->menuAnswer = 597;
+    controller->shownOnTap = true;
     pressAt(r.x() + 80);
     EXPECT_EQ(current(), 2);
     EXPECT_NE(controller->shownMenu, nullptr);
+    EXPECT_FALSE(controller->shownOnTap) << "the row was not current";
     EXPECT_FALSE(core.paint.IsLayerVisible(2, -2)) << "Hide Layer chosen";
+    controller->menuAnswer = -1;
+    pressAt(r.x() + 80);
+    EXPECT_TRUE(controller->shownOnTap) << "the row was current";
 }
 
 // A current tool that logs what the row press asks of a selection tool; the
