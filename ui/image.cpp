@@ -3,7 +3,10 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/ops/image_blender.h"
+#include "paintcore/ops/layer_blend_spans.h"
 #include "ui/color.h"
+
+#include <algorithm>
 
 namespace kyUI {
 
@@ -20,6 +23,40 @@ bool blendTiles(ilImage* target, ilImage* source, const Rectangle& area, int ble
     blender.SetBlendType(blendType);
     for (const Image::Tile& tile : Image::tilePlan(area, source->getWidth(), source->getHeight()))
         blender.Blend(tile.x, tile.y, tile.width, tile.height, source, 0, 0, nullptr);
+    return true;
+}
+
+// The coordinate space memory images are made with: row y is the buffer's
+// row y, x running fastest.
+constexpr int kMemoryRows = 4;
+
+// A colour over part of a plain memory image (one 32-bit word a pixel,
+// rows top to bottom), as the blender's Over composites a constant: a clear
+// word leaves the pixels, an opaque one covers them, any other goes over
+// them by the Normal rule. Panes fill hundreds of small rectangles a frame,
+// and the blender's set-up took twice the time of their pixels. False, with
+// nothing written, for any other image.
+bool fillOverMemory(ilImage* target, uint32_t pixel, int x, int y, int w, int h)
+{
+    if (target->getClassInfo() != &ilMBMemoryImg::classInfo)
+        return false;
+    auto* memory = static_cast<ilMBMemoryImg*>(target);
+    if (memory->getDataType() != ilUInt8 || memory->getCsize() != 4 || memory->getOrder() != ilInterleaved ||
+        memory->getZsize() != 1 || memory->getCoordSpace() != kMemoryRows || !memory->getBuffer())
+        return false;
+    const int width = memory->getXsize(), height = memory->getYsize();
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = int(std::min<int64_t>(int64_t(x) + w, width)), y1 = int(std::min<int64_t>(int64_t(y) + h, height));
+    if (pixel == 0 || x1 <= x0 || y1 <= y0)
+        return true;
+    auto* words = static_cast<uint32_t*>(memory->getBuffer());
+    for (int row = y0; row < y1; ++row) {
+        uint32_t* d = words + int64_t(row) * width + x0;
+        if (pixel >> 24 == 255)
+            std::fill_n(d, x1 - x0, pixel);
+        else
+            paintcore::SpanOverNormalConst(d, pixel, x1 - x0);
+    }
     return true;
 }
 
@@ -94,6 +131,9 @@ bool Image::fillRect(Image* target, const Color* color, const Rectangle& area, b
     if (!target || !target->image() || !color)
         return true;
     const uint32_t pixel = color->toPixel();
+    if (!copy && fillOverMemory(target->image(), pixel, toPixel(area.x()), toPixel(area.y()), toPixel(area.width()),
+                                toPixel(area.height())))
+        return true;
     paintcore::ImageBlender blender(target->image());
     blender.SetBlendType(copy ? paintcore::ImageBlender::Copy : paintcore::ImageBlender::Over);
     blender.FillRect(toPixel(area.x()), toPixel(area.y()), toPixel(area.width()), toPixel(area.height()), &pixel);

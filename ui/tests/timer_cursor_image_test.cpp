@@ -2,6 +2,7 @@
 
 #include "foundation/core/program_clock.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/ops/image_blender.h"
 #include "ui/color.h"
 #include "ui/cursor.h"
 #include "ui/image.h"
@@ -10,6 +11,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -230,6 +233,38 @@ TEST_F(ImageTest, TileFillAndDrawComposite)
     EXPECT_EQ(pixelAt(target.get(), 3, 0), red->toPixel());
     EXPECT_TRUE(Image::drawImage(target.get(), source.get(), 25, 0));
     EXPECT_EQ(pixelAt(target.get(), 29, 9), red->toPixel());
+}
+
+TEST_F(ImageTest, AColourOverAMemoryImageIsTheBlendersOver)
+{
+    // Clear, see-through, opaque and part-covering colours over random
+    // pixels, in rectangles inside, across and outside the image's edges.
+    std::mt19937 random(143);
+    const int kWidth = 37, kHeight = 23;
+    const uint32_t colours[] = {0u, 0x00FF8040u, 0xFF102030u, 0x01FFFFFFu, 0xC8283C5Au, 0x80808080u, 0xFEFEFEFEu};
+    for (int trial = 0; trial < 300; ++trial) {
+        std::vector<uint32_t> start(size_t(kWidth) * kHeight);
+        for (uint32_t& word : start)
+            word = uint32_t(random());
+        const uint32_t colour = trial < 7 ? colours[trial] : (trial % 3 == 0 ? colours[trial % 7] : uint32_t(random()));
+        ky::RefPtr<Color> ink;
+        makeColor(ink, int(colour >> 16 & 255), int(colour >> 8 & 255), int(colour & 255), int(colour >> 24));
+        const double x = double(int(random() % 60) - 12) + (random() % 4) * 0.25;
+        const double y = double(int(random() % 40) - 8) + (random() % 4) * 0.25;
+        const double w = double(random() % 45) + (random() % 4) * 0.25, h = double(random() % 30) + (random() % 4) * 0.25;
+
+        std::vector<uint32_t> fast = start, blended = start;
+        ky::RefPtr<Image> target(Image::createImage(kWidth, kHeight, fast.data()));
+        ASSERT_TRUE(Image::fillRect(target.get(), ink.get(), Rectangle(x, y, w, h), false));
+        ky::RefPtr<Image> reference(Image::createImage(kWidth, kHeight, blended.data()));
+        paintcore::ImageBlender blender(reference->image());
+        blender.SetBlendType(paintcore::ImageBlender::Over);
+        const uint32_t pixel = ink->toPixel();
+        auto round = [](double v) { return int(v + 0.5); };
+        blender.FillRect(round(x), round(y), round(w), round(h), &pixel);
+        ASSERT_EQ(fast, blended) << "colour " << std::hex << colour << std::dec << " at " << x << ", " << y << " size "
+                                 << w << " x " << h;
+    }
 }
 
 TEST_F(ImageTest, ImagesWithoutPixels)

@@ -505,11 +505,15 @@ void WinWindow::renderBackBuffer()
             makeColor(color, w32::GetRValue(colorKey), w32::GetGValue(colorKey), w32::GetBValue(colorKey), 0);
             return color;
         }();
-        if (m_dirtyRects.empty())
-            Image::fill(image, clear.get(), true);
-        else
-            for (const Rectangle& area : m_dirtyRects)
-                Image::fillRect(image, clear.get(), area, true);
+        // A square frame's fill covers every pixel, so nothing is cleared
+        // under it; rounded corners leave pixels outside the arcs.
+        if (!frameCoversBackBuffer()) {
+            if (m_dirtyRects.empty())
+                Image::fill(image, clear.get(), true);
+            else
+                for (const Rectangle& area : m_dirtyRects)
+                    Image::fillRect(image, clear.get(), area, true);
+        }
         drawFrame(memory, 0);
     }
     if (!m_owner) {
@@ -539,6 +543,14 @@ int WinWindow::present(w32::HDC dc, const w32::RECT& rect)
     if (perPixelAlpha)
         drawOverlay(m_drawImpl->memoryDC(), rect);
     return m_drawImpl->draw(m_hwnd, dc, rect, perPixelAlpha, isLayeredWindow(m_owner));
+}
+
+bool WinWindow::frameCoversBackBuffer() const
+{
+    if (!m_drawImpl->image() || !m_owner || !m_owner->style() || !rootColor(m_owner))
+        return false;
+    const int* radii = m_owner->style()->cornerRadii;
+    return radii[0] == 0 && radii[1] == 0 && radii[2] == 0 && radii[3] == 0;
 }
 
 void WinWindow::drawFrame(w32::HDC dc, int mode)

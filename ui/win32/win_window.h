@@ -83,6 +83,8 @@ public:
     virtual void drawOverlay(w32::HDC, const w32::RECT&) {}
     // Mode 0 outline and fill, 1 outline only, 2 fill only.
     virtual void drawFrame(w32::HDC dc, int mode);
+    // Whether drawFrame(dc, 0) writes every pixel of the back buffer.
+    bool frameCoversBackBuffer() const;
     virtual void drawRoundedFrame(w32::HDC dc, const w32::RECT& rect, int mode, int topLeft, int bottomLeft,
                                   int topRight, int bottomRight);
     IWinDrawImpl* drawImpl() const { return m_drawImpl; }

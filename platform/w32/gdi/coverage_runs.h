@@ -1,12 +1,17 @@
 #pragma once
 
 // The runs of covered pixels in one row of an 8-bit coverage mask: a pixel
-// is covered when its coverage is at least 128. Shape masks are mostly empty
-// or mostly full, so the scan steps eight bytes at a time while their top
-// bits all agree.
+// is covered when its coverage is at least 128, its top bit. Shape masks are
+// mostly empty or mostly full, so the scan takes sixteen bytes at a time
+// (their top bits gathered into a mask, the first that differs found by a
+// bit count), then eight, then single bytes at the row's end.
 
 #include <cstdint>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace w32::detail {
 
@@ -21,6 +26,27 @@ inline std::uint64_t topBitsAt(const unsigned char* coverage, int x)
     return word & kTopBits;
 }
 
+// From x, the first byte before `end` whose top bit is `covered`, or end.
+inline int firstWithTopBit(const unsigned char* coverage, int x, int end, bool covered)
+{
+#ifdef __SSE2__
+    // Bit i of the mask is set where byte i differs from what is skipped.
+    const unsigned flip = covered ? 0u : 0xFFFFu;
+    for (; x + 16 <= end; x += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + x));
+        const unsigned differs = unsigned(_mm_movemask_epi8(bytes)) ^ flip;
+        if (differs != 0)
+            return x + __builtin_ctz(differs);
+    }
+#endif
+    const std::uint64_t skipped = covered ? 0 : kTopBits;
+    while (x + 8 <= end && topBitsAt(coverage, x) == skipped)
+        x += 8;
+    while (x < end && (coverage[x] >= 128) != covered)
+        ++x;
+    return x;
+}
+
 }  // namespace coverage_runs_detail
 
 // Calls run(start, end) for each maximal run [start, end) of covered pixels
@@ -28,21 +54,14 @@ inline std::uint64_t topBitsAt(const unsigned char* coverage, int x)
 template <typename Run>
 void forEachCoveredRun(const unsigned char* coverage, int begin, int end, Run&& run)
 {
-    using coverage_runs_detail::kTopBits;
-    using coverage_runs_detail::topBitsAt;
+    using coverage_runs_detail::firstWithTopBit;
     int x = begin;
     while (x < end) {
-        while (x + 8 <= end && topBitsAt(coverage, x) == 0)
-            x += 8;
-        while (x < end && coverage[x] < 128)
-            ++x;
+        x = firstWithTopBit(coverage, x, end, true);
         if (x == end)
             return;
         const int start = x;
-        while (x + 8 <= end && topBitsAt(coverage, x) == kTopBits)
-            x += 8;
-        while (x < end && coverage[x] >= 128)
-            ++x;
+        x = firstWithTopBit(coverage, x, end, false);
         run(start, x);
     }
 }

@@ -1,7 +1,8 @@
 #include "platform/w32/gdi/paths.h"
 
-#include "platform/w32/gdi/drawing.h"
+#include "platform/w32/gdi/path_rasterising.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -52,33 +53,64 @@ RECT boundsOf(const Steps& steps, int margin)
                 static_cast<LONG>(std::ceil(right)) + margin + 1, static_cast<LONG>(std::ceil(bottom)) + margin + 1};
 }
 
-// Pixel centres sit on integer coordinates, as for the other shapes.
-void strokeSteps(Drawing& d, const Steps& steps)
+// Beyond this a coordinate is no pixel of any surface.
+constexpr double kLargestCoordinate = 1 << 28;
+
+// The box of a path that is one closed figure of four axis-aligned sides
+// between integer corners (moves before it start nothing), as frames with
+// square corners are drawn; false for any other path. Pixel centres lie on
+// the integer grid, so its fill is known without rasterising: the corners'
+// box less its right column and bottom row. (Its rasterised one-pixel
+// stroke is not the plain outline on narrow boxes, so strokes still go
+// through the rasteriser.)
+bool integerRectangle(const Steps& steps, RECT* box)
 {
-    if (!d.hasPen() || steps.empty())
-        return;
-    const int width = d.pen->width;
-    paintShapeLocked(d.target, boundsOf(steps, width + 1), d.pen->color, [&](cairo_t* cr) {
-        cairo_translate(cr, 0.5, 0.5);
-        trace(cr, steps);
-        cairo_set_line_width(cr, width);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_stroke(cr);
-    });
+    size_t first = 0;
+    while (first + 1 < steps.size() && steps[first + 1].kind == PathStep::Kind::Move)
+        ++first;
+    const size_t end = steps.size() - (!steps.empty() && steps.back().kind == PathStep::Kind::Close ? 1 : 0);
+    if (end != first + 5 || steps[first].kind != PathStep::Kind::Move)
+        return false;
+    for (size_t i = first; i < end; ++i) {
+        const PathStep& s = steps[i];
+        if ((i > first && s.kind != PathStep::Kind::Line) || std::fabs(s.x) > kLargestCoordinate ||
+            std::fabs(s.y) > kLargestCoordinate || s.x != std::floor(s.x) || s.y != std::floor(s.y))
+            return false;
+    }
+    const PathStep& start = steps[first];
+    if (steps[end - 1].x != start.x || steps[end - 1].y != start.y)
+        return false;
+    // Sides of some length, each across the one before.
+    bool lastAlongX = false;
+    for (size_t i = first + 1; i < end; ++i) {
+        const double dx = steps[i].x - steps[i - 1].x, dy = steps[i].y - steps[i - 1].y;
+        if ((dx == 0) == (dy == 0) || (i > first + 1 && (dx != 0) == lastAlongX))
+            return false;
+        lastAlongX = dx != 0;
+    }
+    double left = start.x, right = start.x, top = start.y, bottom = start.y;
+    for (size_t i = first + 1; i < end; ++i) {
+        left = std::min(left, steps[i].x);
+        right = std::max(right, steps[i].x);
+        top = std::min(top, steps[i].y);
+        bottom = std::max(bottom, steps[i].y);
+    }
+    *box = RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right), static_cast<LONG>(bottom)};
+    return true;
 }
+
+void strokeSteps(Drawing& d, const Steps& steps) { rasteriseStroke(d, steps); }
 
 void fillSteps(Drawing& d, const Steps& steps)
 {
     if (!d.hasBrush() || steps.empty())
         return;
-    const bool winding = d.dc->state.polyFillMode == WINDING;
-    paintShapeLocked(d.target, boundsOf(steps, 1), d.brushInk(), [&](cairo_t* cr) {
-        cairo_translate(cr, 0.5, 0.5);
-        trace(cr, steps);
-        cairo_set_fill_rule(cr, winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_fill(cr);
-    });
+    RECT r;
+    if (integerRectangle(steps, &r)) {
+        d.fill(r.left, r.top, r.right, r.bottom, d.brushInk());
+        return;
+    }
+    rasteriseFill(d, steps);
 }
 
 // Draws the finished path and discards it; false when there is none.
@@ -97,6 +129,39 @@ BOOL drawPath(HDC hdc, bool fill, bool stroke)
 }
 
 }  // namespace
+
+namespace detail {
+
+// Pixel centres sit on integer coordinates, as for the other shapes.
+void rasteriseStroke(Drawing& d, const std::vector<PathStep>& steps)
+{
+    if (!d.hasPen() || steps.empty())
+        return;
+    const int width = d.pen->width;
+    paintShapeLocked(d.target, boundsOf(steps, width + 1), d.pen->color, [&](cairo_t* cr) {
+        cairo_translate(cr, 0.5, 0.5);
+        trace(cr, steps);
+        cairo_set_line_width(cr, width);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+    });
+}
+
+void rasteriseFill(Drawing& d, const std::vector<PathStep>& steps)
+{
+    if (!d.hasBrush() || steps.empty())
+        return;
+    const bool winding = d.dc->state.polyFillMode == WINDING;
+    paintShapeLocked(d.target, boundsOf(steps, 1), d.brushInk(), [&](cairo_t* cr) {
+        cairo_translate(cr, 0.5, 0.5);
+        trace(cr, steps);
+        cairo_set_fill_rule(cr, winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_fill(cr);
+    });
+}
+
+}  // namespace detail
 
 BOOL BeginPath(HDC hdc)
 {

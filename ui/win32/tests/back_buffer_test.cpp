@@ -10,6 +10,10 @@
 
 #include "paintcore/memory/image/il_memory_img.h"
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 using namespace kyUI;
 using kyUIWin32Test::Win32Test;
 
@@ -111,6 +115,43 @@ TEST_F(BackBufferTest, TheGreyFrameComesOnlyWithARootColour)
     EXPECT_EQ(bufferPixel(image, 0, 20) & 0xFFFFFFu, 0xA8A8A8u);
     EXPECT_EQ(bufferPixel(image, 20, 39) & 0xFFFFFFu, 0xA8A8A8u);
     EXPECT_EQ(bufferPixel(image, 5, 20) & 0xFFFFFFu, 0x323C46u);
+}
+
+TEST_F(BackBufferTest, AFramedRenderLeavesNothingOfWhatTheBufferHeld)
+{
+    // A buffer that held another colour renders to the same pixels as one
+    // that held the clear key: for the whole panel with square or rounded
+    // corners, and for a part of a square-cornered one.
+    const Rectangle part(5, 3, 30, 20);
+    const struct Case {
+        int radii[4];
+        const Rectangle* area;
+    } cases[] = {{{0, 0, 0, 0}, nullptr}, {{0, 0, 0, 0}, &part}, {{6, 0, 3, 9}, nullptr}, {{1, 1, 1, 1}, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "radii " << c.radii[0] << " " << c.radii[1] << " " << c.radii[2] << " "
+                                        << c.radii[3] << (c.area ? ", a part" : ", all"));
+        ky::RefPtr<Color> root;
+        makeColor(root, 50, 60, 70, 255);
+        auto panel = panelWithSwatch(false, root.get());
+        std::copy(std::begin(c.radii), std::end(c.radii), panel->style()->cornerRadii);
+        Image* image = native(panel.get())->drawImpl()->image();
+        const int w = image->pixelWidth(), h = image->pixelHeight();
+        auto renderOver = [&](int r, int g, int b, int a) {
+            ky::RefPtr<Color> before;
+            makeColor(before, r, g, b, a);
+            Image::fill(image, before.get(), true);
+            panel->invalidate(false, c.area);
+            w32::UpdateWindow(native(panel.get())->hwnd());
+            std::vector<uint32_t> pixels;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    pixels.push_back(bufferPixel(image, x, y));
+            return pixels;
+        };
+        const std::vector<uint32_t> overKey = renderOver(0, 0, 0, 0);
+        EXPECT_EQ(renderOver(9, 99, 199, 255), overKey);
+        EXPECT_EQ(overKey[size_t(20 * w + 5)] & 0xFFFFFFu, 0x323C46u);
+    }
 }
 
 TEST_F(BackBufferTest, AnOpaquePanelShowsItsItemsOnTheScreen)

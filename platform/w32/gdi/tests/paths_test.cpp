@@ -1,6 +1,10 @@
+#include "platform/w32/gdi/path_rasterising.h"
 #include "platform/w32/testing/dib_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
 
 using namespace w32;
 
@@ -99,6 +103,71 @@ TEST(Paths, StrokeFollowsTheOutlineAndStrokeAndFillDoesBoth)
     SelectObject(d.dc, GetStockObject(WHITE_BRUSH));
     DeleteObject(pen);
     DeleteObject(brush);
+}
+
+TEST(Paths, FramesOfFourSidesFillWhatTheRasteriserDoes)
+{
+    // A frame of four sides on whole pixels is filled as a box: the pixels
+    // the rasteriser gives the same path, filled, stroked and both, in
+    // either fill mode, either direction round, over and past the picture's
+    // edges, clipped, with the viewport moved, on top-down and bottom-up
+    // pictures, narrow boxes too.
+    std::mt19937 random(1431);
+    for (int trial = 0; trial < 600; ++trial) {
+        const bool topDown = trial % 2 == 0;
+        TestDib boxed(21, 17, topDown), rasterised(21, 17, topDown);
+        const int l = int(random() % 26) - 4, t = int(random() % 22) - 4;
+        const int r = l + 1 + int(random() % (trial % 3 == 0 ? 4 : 18)), b = t + 1 + int(random() % 15);
+        const int mode = int(random() % 3);  // fill, stroke, both
+        const bool clockwise = random() % 2 == 0, winding = random() % 2 == 0;
+        const bool clipped = random() % 3 == 0, moved = random() % 4 == 0;
+        const int startCorner = int(random() % 4);
+        const POINT corners[4] = {{l, t}, {r, t}, {r, b}, {l, b}};
+        std::vector<POINT> points;
+        for (int k = 0; k <= 4; ++k)
+            points.push_back(corners[(startCorner + (clockwise ? k : 4 - k)) % 4]);
+        for (TestDib* d : {&boxed, &rasterised}) {
+            d->fill(kPaper);
+            const HPEN pen = CreatePen(PS_INSIDEFRAME, 1, RGB(255, 0, 0));
+            const HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
+            const HGDIOBJ oldPen = SelectObject(d->dc, pen), oldBrush = SelectObject(d->dc, brush);
+            SetPolyFillMode(d->dc, winding ? WINDING : ALTERNATE);
+            if (moved)
+                SetViewportOrgEx(d->dc, 3, -2, nullptr);
+            if (clipped)
+                IntersectClipRect(d->dc, 2, 3, 15, 12);
+            if (d == &boxed) {
+                BeginPath(d->dc);
+                MoveToEx(d->dc, points[0].x, points[0].y, nullptr);
+                for (size_t k = 1; k < points.size(); ++k)
+                    LineTo(d->dc, points[k].x, points[k].y);
+                CloseFigure(d->dc);
+                EndPath(d->dc);
+                ASSERT_TRUE(mode == 0 ? FillPath(d->dc) : mode == 1 ? StrokePath(d->dc) : StrokeAndFillPath(d->dc));
+            } else {
+                std::vector<detail::PathStep> steps{{detail::PathStep::Kind::Move, 0.0, 0.0}};
+                for (size_t k = 0; k < points.size(); ++k)
+                    steps.push_back({k == 0 ? detail::PathStep::Kind::Move : detail::PathStep::Kind::Line,
+                                     double(points[k].x), double(points[k].y)});
+                steps.push_back({detail::PathStep::Kind::Close});
+                detail::Drawing drawing(d->dc);
+                if (mode != 1)
+                    detail::rasteriseFill(drawing, steps);
+                if (mode != 0)
+                    detail::rasteriseStroke(drawing, steps);
+            }
+            SelectObject(d->dc, oldPen);
+            SelectObject(d->dc, oldBrush);
+            DeleteObject(pen);
+            DeleteObject(brush);
+        }
+        for (int y = 0; y < 17; ++y)
+            for (int x = 0; x < 21; ++x)
+                ASSERT_EQ(boxed.at(x, y), rasterised.at(x, y))
+                    << "at " << x << "," << y << ": box " << l << "," << t << " " << r << "," << b << " mode " << mode
+                    << (clockwise ? " clockwise" : " anticlockwise") << " from corner " << startCorner
+                    << (clipped ? " clipped" : "") << (moved ? " moved" : "") << (topDown ? "" : " bottom-up");
+    }
 }
 
 TEST(Paths, APathIsUsedOnceAndOnlyWhenFinished)
