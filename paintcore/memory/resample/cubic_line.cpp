@@ -13,9 +13,12 @@ void ResampleFilter::SampleCubicLine(uint32_t* out, int count, double u, double 
     using kyTiledImage::tileNumber;
     constexpr int kSide = kyTiledImage::kTileSize;
     TileWindow window(4);
+#ifdef __SSE2__
+    CubicColumns columns;
+#endif
     for (int k = 0; k < count; ++k, u += du, v += dv) {
         // The block's top-left tap and the fraction past the centre pair.
-        const int cx = static_cast<int>(std::floor(u - 0.5)), cy = static_cast<int>(std::floor(v - 0.5));
+        const int cx = floorToInt(u - 0.5), cy = floorToInt(v - 0.5);
         const int bx = cx - 1, by = cy - 1;
         const uint32_t* rows[4];
         uint32_t words[4][4];
@@ -45,7 +48,11 @@ void ResampleFilter::SampleCubicLine(uint32_t* out, int count, double u, double 
         }
         double wx[4], wy[4];
         CubicWeights(u - cx - 0.5, v - cy - 0.5, wx, wy);
+#ifdef __SSE2__
+        out[k] = CubicSumsToWordSse2(columns.Weigh(bx, by, rows, wx, wy));
+#else
         out[k] = WeighCubicBlock(wx, wy, rows);
+#endif
     }
 }
 
