@@ -1,7 +1,7 @@
 #include "paintcore/memory/image/il_pixel_blend.h"
 #include "paintcore/memory/resample/bilinear_block.h"
-#include "paintcore/memory/resample/bilinear_rows.h"
 #include "paintcore/memory/resample/resample_filters.h"
+#include "paintcore/memory/resample/sample_runs.h"
 #include "paintcore/memory/resample/tile_window.h"
 
 #include <cmath>
@@ -55,9 +55,9 @@ void BilinearFilter::SamplePixel(uint32_t& out, double x, double y) const
 void BilinearFilter::SamplePixels(uint32_t* out, int count, double u, double v, double du, double dv) const
 {
     using kyTiledImage::tileNumber;
-    static const BilinearRun run = BilinearRunForCpu();
+    const SampleRun run = SampleRunsForCpu().bilinear;
     TileWindow window(2);
-    BilinearLine line{u, v, du, dv};
+    SampleLine line{u, v, du, dv};
     for (int k = 0; k < count; ++k, line.u += du, line.v += dv) {
         // Samples whose blocks lie in the held tile, at once.
         if (window.isHeld() && !window.isRepeated()) {

@@ -5,7 +5,7 @@
 // block of samples inside it is read straight from the tile after one
 // compare per axis.
 
-#include "paintcore/memory/resample/bilinear_rows.h"
+#include "paintcore/memory/resample/sample_runs.h"
 #include "paintcore/memory/tiled/tiled_geometry.h"
 #include "paintcore/memory/tiled/tiled_pixel_reader.h"
 
@@ -62,7 +62,7 @@ public:
     // Whether a tile is held at all.
     bool isHeld() const { return spanX != 0 && spanY != 0; }
     // The held tile's words and the positions holds() accepts.
-    BilinearTile part() const { return BilinearTile{origin, originX, originY, left, bottom, spanX, spanY}; }
+    TilePart part() const { return TilePart{origin, originX, originY, left, bottom, spanX, spanY}; }
 
 private:
     int reach;

@@ -1,4 +1,4 @@
-#include "paintcore/memory/resample/bilinear_rows.h"
+#include "paintcore/memory/resample/sample_runs.h"
 
 #ifdef __SSE2__
 
@@ -9,6 +9,8 @@
 namespace paintcore {
 
 namespace {
+
+static_assert(kyTiledImage::kTileSize == 1 << 7, "rows of a tile are 128 words apart");
 
 // The integer parts of a pair of positions as two ints (lanes 0 and 1) and
 // as doubles. With kFloor, towards minus infinity as floorToInt rounds;
@@ -70,9 +72,8 @@ inline __m128i blendPair(const uint32_t* first, const uint32_t* second, __m128i 
 }
 
 template <bool kFloor>
-int runSse2(const BilinearTile& tile, BilinearLine& line, uint32_t* out, int count)
+int runSse2(const TilePart& tile, SampleLine& line, uint32_t* out, int count)
 {
-    constexpr int kSide = kyTiledImage::kTileSize;
     const __m128d step = _mm_set_pd(line.dv, line.du), half = _mm_set1_pd(0.5);
     const __m128i left = _mm_set1_epi32(tile.left + 1), bottom = _mm_set1_epi32(tile.bottom + 1);
     const __m128i spanX = _mm_set1_epi32(static_cast<int>(tile.spanX));
@@ -103,7 +104,6 @@ int runSse2(const BilinearTile& tile, BilinearLine& line, uint32_t* out, int cou
         alignas(16) int32_t offsets[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(offsets),
                         _mm_add_epi32(_mm_slli_epi32(_mm_sub_epi32(iy, originY), 7), _mm_sub_epi32(ix, originX)));
-        static_assert(kSide == 1 << 7, "rows of a tile are 128 words apart");
         // Each sample's weights in the four lanes of its channels.
         const __m128i fx01 = spreadPair(wx01);
         const __m128i fx23 = spreadPair(wx23);
@@ -123,9 +123,57 @@ int runSse2(const BilinearTile& tile, BilinearLine& line, uint32_t* out, int cou
     return n + BilinearRunPlain(tile, line, out + n, count - n);
 }
 
+template <bool kFloor>
+int nearestSse2(const TilePart& tile, SampleLine& line, uint32_t* out, int count)
+{
+    const __m128d step = _mm_set_pd(line.dv, line.du);
+    const __m128i left = _mm_set1_epi32(tile.left), bottom = _mm_set1_epi32(tile.bottom);
+    const __m128i spanX = _mm_set1_epi32(static_cast<int>(tile.spanX));
+    const __m128i spanY = _mm_set1_epi32(static_cast<int>(tile.spanY));
+    const __m128i originX = _mm_set1_epi32(tile.originX), originY = _mm_set1_epi32(tile.originY);
+    const __m128i none = _mm_set1_epi32(-1);
+    __m128d at = _mm_set_pd(line.v, line.u);
+    int n = 0;
+    for (; n + 4 <= count; n += 4) {
+        const __m128d p1 = _mm_add_pd(at, step), p2 = _mm_add_pd(p1, step), p3 = _mm_add_pd(p2, step);
+        __m128d whole;
+        const __m128i ix = _mm_unpacklo_epi64(wholePair<kFloor>(_mm_unpacklo_pd(at, p1), whole),
+                                              wholePair<kFloor>(_mm_unpacklo_pd(p2, p3), whole));
+        const __m128i iy = _mm_unpacklo_epi64(wholePair<kFloor>(_mm_unpackhi_pd(at, p1), whole),
+                                              wholePair<kFloor>(_mm_unpackhi_pd(p2, p3), whole));
+        const __m128i dx = _mm_sub_epi32(ix, left), dy = _mm_sub_epi32(iy, bottom);
+        const __m128i inside = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(dx, none), _mm_cmpgt_epi32(spanX, dx)),
+                                             _mm_and_si128(_mm_cmpgt_epi32(dy, none), _mm_cmpgt_epi32(spanY, dy)));
+        if (_mm_movemask_epi8(inside) != 0xffff)
+            break;
+        alignas(16) int32_t offsets[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(offsets),
+                        _mm_add_epi32(_mm_slli_epi32(_mm_sub_epi32(iy, originY), 7), _mm_sub_epi32(ix, originX)));
+        out[n] = tile.origin[offsets[0]];
+        out[n + 1] = tile.origin[offsets[1]];
+        out[n + 2] = tile.origin[offsets[2]];
+        out[n + 3] = tile.origin[offsets[3]];
+        at = _mm_add_pd(p3, step);
+    }
+    double position[2];
+    _mm_storeu_pd(position, at);
+    line.u = position[0];
+    line.v = position[1];
+    return n + NearestRunPlain(tile, line, out + n, count - n);
+}
+
 }  // namespace
 
-int BilinearRunSse2(const BilinearTile& tile, BilinearLine& line, uint32_t* out, int count)
+int NearestRunSse2(const TilePart& tile, SampleLine& line, uint32_t* out, int count)
+{
+    // Inside a part that starts at or after 1, every position whose pixel
+    // the part holds lies at or above 1, where truncation is the floor.
+    if (tile.left >= 1 && tile.bottom >= 1)
+        return nearestSse2<false>(tile, line, out, count);
+    return nearestSse2<true>(tile, line, out, count);
+}
+
+int BilinearRunSse2(const TilePart& tile, SampleLine& line, uint32_t* out, int count)
 {
     // Inside a part that starts at or after 0, every position whose block
     // the part holds lies at or above 1, where truncation is the floor.

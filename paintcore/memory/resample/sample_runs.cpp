@@ -1,4 +1,4 @@
-#include "paintcore/memory/resample/bilinear_rows.h"
+#include "paintcore/memory/resample/sample_runs.h"
 
 #include "paintcore/memory/image/processor_features.h"
 #include "paintcore/memory/resample/bilinear_block.h"
@@ -7,7 +7,20 @@
 
 namespace paintcore {
 
-int BilinearRunPlain(const BilinearTile& tile, BilinearLine& line, uint32_t* out, int count)
+int NearestRunPlain(const TilePart& tile, SampleLine& line, uint32_t* out, int count)
+{
+    int n = 0;
+    for (; n < count; ++n, line.u += line.du, line.v += line.dv) {
+        const int ix = floorToInt(line.u), iy = floorToInt(line.v);
+        if (static_cast<unsigned>(ix - tile.left) >= tile.spanX ||
+            static_cast<unsigned>(iy - tile.bottom) >= tile.spanY)
+            break;
+        out[n] = tile.origin[(iy - tile.originY) * kyTiledImage::kTileSize + (ix - tile.originX)];
+    }
+    return n;
+}
+
+int BilinearRunPlain(const TilePart& tile, SampleLine& line, uint32_t* out, int count)
 {
     int n = 0;
     for (; n < count; ++n, line.u += line.du, line.v += line.dv) {
@@ -26,13 +39,23 @@ int BilinearRunPlain(const BilinearTile& tile, BilinearLine& line, uint32_t* out
     return n;
 }
 
-BilinearRun BilinearRunForCpu()
+namespace {
+
+SampleRuns chooseRuns()
 {
 #ifdef __SSE2__
     if (ProcessorHasSse2())
-        return BilinearRunSse2;
+        return SampleRuns{NearestRunSse2, BilinearRunSse2};
 #endif
-    return BilinearRunPlain;
+    return SampleRuns{NearestRunPlain, BilinearRunPlain};
+}
+
+}  // namespace
+
+const SampleRuns& SampleRunsForCpu()
+{
+    static const SampleRuns runs = chooseRuns();
+    return runs;
 }
 
 }  // namespace paintcore
