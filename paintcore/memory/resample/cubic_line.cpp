@@ -30,10 +30,13 @@ void ResampleFilter::SampleCubicLine(uint32_t* out, int count, double u, double 
                        window.take(*source, bx, by, x0, y0, x1, y1);
         }
         if (!straight) {
-            // Word by word through the edge rule, as SamplePixel reads them.
+            // Each row at once where it lies inside the source and in one
+            // tile, else word by word through the edge rule, as SamplePixel
+            // reads them.
             for (int i = 0; i < 4; ++i) {
-                for (int j = 0; j < 4; ++j)
-                    words[i][j] = wordAt(bx + j, by + i);
+                if (!wordRun(bx, by + i, 4, words[i]))
+                    for (int j = 0; j < 4; ++j)
+                        words[i][j] = wordAt(bx + j, by + i);
                 rows[i] = words[i];
             }
         } else if (window.isRepeated()) {
