@@ -71,8 +71,10 @@ inline __m128i blendPair(const uint32_t* first, const uint32_t* second, __m128i 
     return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, gy), _mm_mullo_epi16(u, fy)), 8);
 }
 
+// Four samples a round while all four blocks lie in the part; the plain
+// run takes the rest of the line from the first round that leaves it.
 template <bool kFloor>
-int runSse2(const TilePart& tile, SampleLine& line, uint32_t* out, int count)
+int bilinearSse2(const TilePart& tile, SampleLine& line, uint32_t* out, int count)
 {
     const __m128d step = _mm_set_pd(line.dv, line.du), half = _mm_set1_pd(0.5);
     const __m128i left = _mm_set1_epi32(tile.left + 1), bottom = _mm_set1_epi32(tile.bottom + 1);
@@ -123,6 +125,7 @@ int runSse2(const TilePart& tile, SampleLine& line, uint32_t* out, int count)
     return n + BilinearRunPlain(tile, line, out + n, count - n);
 }
 
+// As bilinearSse2, for the pixels themselves.
 template <bool kFloor>
 int nearestSse2(const TilePart& tile, SampleLine& line, uint32_t* out, int count)
 {
@@ -178,8 +181,8 @@ int BilinearRunSse2(const TilePart& tile, SampleLine& line, uint32_t* out, int c
     // Inside a part that starts at or after 0, every position whose block
     // the part holds lies at or above 1, where truncation is the floor.
     if (tile.left >= 0 && tile.bottom >= 0)
-        return runSse2<false>(tile, line, out, count);
-    return runSse2<true>(tile, line, out, count);
+        return bilinearSse2<false>(tile, line, out, count);
+    return bilinearSse2<true>(tile, line, out, count);
 }
 
 }  // namespace paintcore
