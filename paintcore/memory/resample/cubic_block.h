@@ -78,7 +78,7 @@ inline CubicSums WeighCubicBlockSse2(const double wx[4], const double wy[4], con
 // block that overlaps the last one converts only the words the last one did
 // not hold. The sums are those of WeighCubicBlockSse2 for the same words,
 // formed in the same order (a zero may differ in sign).
-class CubicColumns {
+class KeptCubicWords {
 public:
     // The block whose top-left tap is (x, y) and whose rows are rows[0..3];
     // the words at a position must be the same for every block of a line.

@@ -14,7 +14,7 @@ void ResampleFilter::SampleCubicLine(uint32_t* out, int count, double u, double 
     constexpr int kSide = kyTiledImage::kTileSize;
     TileWindow window(4);
 #ifdef __SSE2__
-    CubicColumns columns;
+    KeptCubicWords kept;
 #endif
     for (int k = 0; k < count; ++k, u += du, v += dv) {
         // The block's top-left tap and the fraction past the centre pair.
@@ -52,7 +52,7 @@ void ResampleFilter::SampleCubicLine(uint32_t* out, int count, double u, double 
         double wx[4], wy[4];
         CubicWeights(u - cx - 0.5, v - cy - 0.5, wx, wy);
 #ifdef __SSE2__
-        out[k] = CubicSumsToWordSse2(columns.Weigh(bx, by, rows, wx, wy));
+        out[k] = CubicSumsToWordSse2(kept.Weigh(bx, by, rows, wx, wy));
 #else
         out[k] = WeighCubicBlock(wx, wy, rows);
 #endif

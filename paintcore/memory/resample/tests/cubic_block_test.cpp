@@ -54,9 +54,9 @@ TEST(CubicBlock, BothWeightFormsGiveTheKernelsWeights)
 
 #ifdef __SSE2__
 // A line's blocks walk over an image by steps of every size and direction
-// (the same block again, a column or a row on, a jump): the kept columns
+// (the same block again, a column or a row on, a jump): the kept words
 // give the plain sums of the block's words, channel by channel.
-TEST(CubicBlock, KeptColumnsGiveThePlainSumsAlongAWalk)
+TEST(CubicBlock, KeptWordsGiveThePlainSumsAlongAWalk)
 {
     constexpr int kSide = 64;
     std::mt19937 random(11);
@@ -66,7 +66,7 @@ TEST(CubicBlock, KeptColumnsGiveThePlainSumsAlongAWalk)
     std::uniform_real_distribution<double> weight(-0.6, 1.4);
     const int steps[] = {0, 1, 1, 2, -1, 3, 4, 5, -4, 0, 1};
     for (int walk = 0; walk < 60; ++walk) {
-        CubicColumns columns;
+        KeptCubicWords words;
         int x = 20 + walk % 7, y = 20 + walk % 5;
         for (int sample = 0; sample < 200; ++sample) {
             x = std::min(std::max(x + steps[(sample + walk) % 11], 0), kSide - 4);
@@ -82,7 +82,7 @@ TEST(CubicBlock, KeptColumnsGiveThePlainSumsAlongAWalk)
             }
             double plain[4];
             WeighCubicBlockPlain(wx, wy, rows, plain);
-            const CubicSums kept = columns.Weigh(x, y, rows, wx, wy);
+            const CubicSums kept = words.Weigh(x, y, rows, wx, wy);
             double sums[4];
             _mm_storeu_pd(sums, kept.low);
             _mm_storeu_pd(sums + 2, kept.high);
