@@ -1,6 +1,7 @@
 #include "paintcore/memory/image/il_pixel_blend.h"
 #include "paintcore/memory/resample/bilinear_block.h"
 #include "paintcore/memory/resample/resample_filters.h"
+#include "paintcore/memory/resample/sample_runs.h"
 #include "paintcore/memory/resample/tile_window.h"
 
 #include <cmath>
@@ -54,18 +55,33 @@ void BilinearFilter::SamplePixel(uint32_t& out, double x, double y) const
 void BilinearFilter::SamplePixels(uint32_t* out, int count, double u, double v, double du, double dv) const
 {
     using kyTiledImage::tileNumber;
+    const SampleRun run = SampleRunsForCpu().bilinear;
     TileWindow window(2);
-    for (int k = 0; k < count; ++k, u += du, v += dv) {
+    SampleLine line{u, v, du, dv};
+    for (int k = 0; k < count; ++k, line.u += du, line.v += dv) {
+        // Samples whose blocks lie in the held tile, at once.
+        if (window.isHeld() && !window.isRepeated()) {
+            k += run(window.part(), line, out + k, count - k);
+            if (k == count)
+                break;
+        }
         // As bilinearStep, with the same operations.
-        const double x = u + 0.5, y = v + 0.5;
+        const double x = line.u + 0.5, y = line.v + 0.5;
         const int ix = floorToInt(x), iy = floorToInt(y);
         const uint32_t wx = static_cast<uint32_t>(255 * (x - ix)), wy = static_cast<uint32_t>(255 * (y - iy));
         if (!window.holds(ix - 1, iy - 1)) {
             // Another tile, or a block over a seam or an edge.
             const bool inside = ix - 1 >= x0 && ix < x1 && iy - 1 >= y0 && iy < y1;
-            if (!inside || tileNumber(ix - 1) != tileNumber(ix) || tileNumber(iy - 1) != tileNumber(iy) ||
+            if (!inside) {
+                SamplePixel(out[k], line.u, line.v);
+                continue;
+            }
+            if (tileNumber(ix - 1) != tileNumber(ix) || tileNumber(iy - 1) != tileNumber(iy) ||
                 !window.take(*source, ix, iy, x0, y0, x1, y1)) {
-                SamplePixel(out[k], u, v);
+                // Inside the source every edge rule leaves a position as it
+                // is: the four words straight from the reader.
+                out[k] =
+                    bilinear4(wordOf(ix - 1, iy - 1), wordOf(ix, iy - 1), wordOf(ix - 1, iy), wordOf(ix, iy), wx, wy);
                 continue;
             }
         }

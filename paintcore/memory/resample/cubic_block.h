@@ -74,6 +74,80 @@ inline CubicSums WeighCubicBlockSse2(const double wx[4], const double wy[4], con
     return CubicSums{low, high};
 }
 
+// The channels of a line's 4 x 4 blocks as doubles, kept by position: a
+// block that overlaps the last one converts only the words the last one did
+// not hold. The sums are those of WeighCubicBlockSse2 for the same words,
+// formed in the same order (a zero may differ in sign).
+class KeptCubicWords {
+public:
+    // The block whose top-left tap is (x, y) and whose rows are rows[0..3];
+    // the words at a position must be the same for every block of a line.
+    CubicSums Weigh(int x, int y, const uint32_t* const rows[4], const double wx[4], const double wy[4])
+    {
+        const int dx = x - left, dy = y - top;
+        if (!held || dx <= -4 || dx >= 4 || dy <= -4 || dy >= 4) {
+            for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < 4; ++j)
+                    convert(rows[i][j], at(x + j, y + i));
+        } else if (dx != 0 || dy != 0) {
+            // Tap j of the new block is tap j + dx of the last one.
+            for (int i = 0; i < 4; ++i) {
+                const bool keptRow = i + dy >= 0 && i + dy < 4;
+                for (int j = 0; j < 4; ++j)
+                    if (!keptRow || j + dx < 0 || j + dx >= 4)
+                        convert(rows[i][j], at(x + j, y + i));
+            }
+        }
+        left = x;
+        top = y;
+        held = true;
+        // Each sum starts from its first product rather than from 0 plus
+        // it: the two differ only in the sign of a zero, which the 1e-8 of
+        // the conversion to bytes removes.
+        const __m128d w[4] = {_mm_set1_pd(wx[0]), _mm_set1_pd(wx[1]), _mm_set1_pd(wx[2]), _mm_set1_pd(wx[3])};
+        __m128d low = _mm_setzero_pd(), high = _mm_setzero_pd();
+        for (int i = 0; i < 4; ++i) {
+            const Channels& first = at(x, y + i);
+            __m128d rowLow = _mm_mul_pd(w[0], first.low), rowHigh = _mm_mul_pd(w[0], first.high);
+            for (int j = 1; j < 4; ++j) {
+                const Channels& c = at(x + j, y + i);
+                rowLow = _mm_add_pd(rowLow, _mm_mul_pd(w[j], c.low));
+                rowHigh = _mm_add_pd(rowHigh, _mm_mul_pd(w[j], c.high));
+            }
+            const __m128d weight = _mm_set1_pd(wy[i]);
+            if (i == 0) {
+                low = _mm_mul_pd(weight, rowLow);
+                high = _mm_mul_pd(weight, rowHigh);
+            } else {
+                low = _mm_add_pd(low, _mm_mul_pd(weight, rowLow));
+                high = _mm_add_pd(high, _mm_mul_pd(weight, rowHigh));
+            }
+        }
+        return CubicSums{low, high};
+    }
+
+private:
+    // Channels 0-1 and 2-3 of one word.
+    struct Channels {
+        __m128d low, high;
+    };
+    // Positions four apart in either direction share a place.
+    Channels& at(int x, int y) { return words[y & 3][x & 3]; }
+    static void convert(uint32_t word, Channels& out)
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i channels =
+            _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(word)), zero), zero);
+        out.low = _mm_cvtepi32_pd(channels);
+        out.high = _mm_cvtepi32_pd(_mm_shuffle_epi32(channels, 0x0e));
+    }
+
+    Channels words[4][4];
+    // The block last weighed, once there is one.
+    int left = 0, top = 0;
+    bool held = false;
+};
+
 inline uint32_t CubicSumsToWordSse2(const CubicSums& sums)
 {
     const __m128i zero = _mm_setzero_si128();

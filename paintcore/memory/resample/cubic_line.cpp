@@ -13,9 +13,12 @@ void ResampleFilter::SampleCubicLine(uint32_t* out, int count, double u, double 
     using kyTiledImage::tileNumber;
     constexpr int kSide = kyTiledImage::kTileSize;
     TileWindow window(4);
+#ifdef __SSE2__
+    KeptCubicWords kept;
+#endif
     for (int k = 0; k < count; ++k, u += du, v += dv) {
         // The block's top-left tap and the fraction past the centre pair.
-        const int cx = static_cast<int>(std::floor(u - 0.5)), cy = static_cast<int>(std::floor(v - 0.5));
+        const int cx = floorToInt(u - 0.5), cy = floorToInt(v - 0.5);
         const int bx = cx - 1, by = cy - 1;
         const uint32_t* rows[4];
         uint32_t words[4][4];
@@ -27,10 +30,13 @@ void ResampleFilter::SampleCubicLine(uint32_t* out, int count, double u, double 
                        window.take(*source, bx, by, x0, y0, x1, y1);
         }
         if (!straight) {
-            // Word by word through the edge rule, as SamplePixel reads them.
+            // Each row at once where it lies inside the source and in one
+            // tile, else word by word through the edge rule, as SamplePixel
+            // reads them.
             for (int i = 0; i < 4; ++i) {
-                for (int j = 0; j < 4; ++j)
-                    words[i][j] = wordAt(bx + j, by + i);
+                if (!wordRun(bx, by + i, 4, words[i]))
+                    for (int j = 0; j < 4; ++j)
+                        words[i][j] = wordAt(bx + j, by + i);
                 rows[i] = words[i];
             }
         } else if (window.isRepeated()) {
@@ -45,7 +51,11 @@ void ResampleFilter::SampleCubicLine(uint32_t* out, int count, double u, double 
         }
         double wx[4], wy[4];
         CubicWeights(u - cx - 0.5, v - cy - 0.5, wx, wy);
+#ifdef __SSE2__
+        out[k] = CubicSumsToWordSse2(kept.Weigh(bx, by, rows, wx, wy));
+#else
         out[k] = WeighCubicBlock(wx, wy, rows);
+#endif
     }
 }
 

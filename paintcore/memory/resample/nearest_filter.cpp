@@ -1,4 +1,5 @@
 #include "paintcore/memory/resample/resample_filters.h"
+#include "paintcore/memory/resample/sample_runs.h"
 #include "paintcore/memory/resample/tile_window.h"
 
 #include <cmath>
@@ -22,16 +23,24 @@ void NearestFilter::SamplePixels(uint32_t* out, int count, double u, double v, d
         ResampleFilter::SamplePixels(out, count, u, v, du, dv);
         return;
     }
+    const SampleRun run = SampleRunsForCpu().nearest;
     TileWindow window(1);
-    for (int k = 0; k < count; ++k, u += du, v += dv) {
-        const int ix = floorToInt(u), iy = floorToInt(v);
+    SampleLine line{u, v, du, dv};
+    for (int k = 0; k < count; ++k, line.u += du, line.v += dv) {
+        // Samples whose pixels lie in the held tile, at once.
+        if (window.isHeld() && !window.isRepeated()) {
+            k += run(window.part(), line, out + k, count - k);
+            if (k == count)
+                break;
+        }
+        const int ix = floorToInt(line.u), iy = floorToInt(line.v);
         if (!window.holds(ix, iy)) {
             if (ix < x0 || ix >= x1 || iy < y0 || iy >= y1) {
                 out[k] = 0;
                 continue;
             }
             if (!window.take(*source, ix, iy, x0, y0, x1, y1)) {
-                std::memcpy(&out[k], source->pixelAddress(ix, iy), sizeof(uint32_t));
+                out[k] = wordOf(ix, iy);
                 continue;
             }
         }

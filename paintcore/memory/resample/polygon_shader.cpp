@@ -204,7 +204,7 @@ void PolygonShader::ensureTileFilled(const Prepared& t, size_t index) const
 {
     if (tileReady[index].load(std::memory_order_acquire))
         return;
-    std::lock_guard<std::mutex> hold(fillLock);
+    std::lock_guard<std::mutex> hold(fillLocks[index % kFillLocks]);
     if (tileReady[index].load(std::memory_order_relaxed))
         return;
     // The fill value or solid value the tile read as before is kept,

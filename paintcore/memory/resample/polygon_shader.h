@@ -113,7 +113,11 @@ private:
     std::vector<kyTiledImage::TileNodeWriter> writers;
     // Per writer: its tile is Filled (or cannot be written) and may be drawn.
     std::unique_ptr<std::atomic<bool>[]> tileReady;
-    mutable std::mutex fillLock;
+    // A tile's buffer is made under the lock of its index modulo
+    // kFillLocks: two draws never fill one tile twice, and threads filling
+    // different tiles mostly do not wait for each other.
+    static constexpr size_t kFillLocks = 16;
+    mutable std::mutex fillLocks[kFillLocks];
     int offsetX = 0, offsetY = 0;
     bool normalised = false;
     ky::RefPtr<ResampleFilter> filter;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace paintcore {
@@ -34,33 +35,74 @@ struct TileWork {
 
 void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) const
 {
-    std::vector<Prepared> prepared;
-    prepared.reserve(triangles.size());
-    for (const ShaderTriangle& t : triangles) {
-        Prepared p;
-        if (Prepare(t.vertex[0], t.vertex[1], t.vertex[2], p))
-            prepared.push_back(p);
-    }
-    if (prepared.empty())
+    if (triangles.empty())
         return;
+    const int cpus = threaded ? std::max(static_cast<int>(kyOS::SystemInfo::instance().logicalCPUs()), 1) : 1;
+    // The crew is sized for the machine once; a job with less work wakes
+    // fewer workers. A thread that cannot start, or starts late, leaves its
+    // share to the others.
+    std::unique_lock<std::mutex> hold(crewLock, std::defer_lock);
+    const auto share = [&](TileWorkerCrew::Job job, void* data, size_t parts) {
+        const size_t helpers = std::min(parts, static_cast<size_t>(cpus)) - 1;
+        if (helpers == 0) {
+            job(data);
+            return;
+        }
+        if (!hold.owns_lock())
+            hold.lock();
+        if (!crew)
+            crew = std::make_unique<TileWorkerCrew>(cpus - 1);
+        crew->RunAlongside(job, data, static_cast<int>(helpers));
+    };
+
+    // Every triangle prepared in its place, in chunks taken from a shared
+    // counter; one that draws nothing is marked and left out below.
+    constexpr size_t kPrepareChunk = 1024;
+    std::vector<Prepared> prepared(triangles.size());
+    std::vector<char> drawn(triangles.size(), 0);
+    struct Preparing {
+        const PolygonShader* shader;
+        const ShaderTriangleList* triangles;
+        Prepared* prepared;
+        char* drawn;
+        std::atomic<size_t> next{0};
+    } preparing{this, &triangles, prepared.data(), drawn.data()};
+    const auto prepare = [](void* data) {
+        Preparing& p = *static_cast<Preparing*>(data);
+        const size_t count = p.triangles->size();
+        for (size_t first = p.next.fetch_add(kPrepareChunk); first < count; first = p.next.fetch_add(kPrepareChunk))
+            for (size_t k = first; k < std::min(first + kPrepareChunk, count); ++k) {
+                const ShaderTriangle& t = (*p.triangles)[k];
+                p.drawn[k] = p.shader->Prepare(t.vertex[0], t.vertex[1], t.vertex[2], p.prepared[k]);
+            }
+    };
+    share(prepare, &preparing, (triangles.size() + kPrepareChunk - 1) / kPrepareChunk);
 
     // Count the triangles of every tile, then place them, in two passes so
     // each tile's list is one run of `order`.
     const size_t tileCount = tileRecords.size();
     std::vector<size_t> counts(tileCount + 1, 0);
-    for (const Prepared& p : prepared)
+    for (size_t k = 0; k < prepared.size(); ++k) {
+        if (!drawn[k])
+            continue;
+        const Prepared& p = prepared[k];
         for (int r = p.firstRow; r <= p.lastRow; ++r)
             for (int c = p.firstColumn; c <= p.lastColumn; ++c)
                 ++counts[static_cast<size_t>(r) * tileColumns + c + 1];
+    }
     TileWork work;
     for (size_t i = 0; i < tileCount; ++i) {
         if (counts[i + 1] != 0)
             work.tiles.push_back(i);
         counts[i + 1] += counts[i];
     }
+    if (work.tiles.empty())
+        return;
     work.order.resize(counts[tileCount]);
     std::vector<size_t> fill(counts.begin(), counts.end() - 1);
     for (size_t k = 0; k < prepared.size(); ++k) {
+        if (!drawn[k])
+            continue;
         const Prepared& p = prepared[k];
         for (int r = p.firstRow; r <= p.lastRow; ++r)
             for (int c = p.firstColumn; c <= p.lastColumn; ++c)
@@ -86,20 +128,7 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
                 c.shader->DrawTile((*c.prepared)[static_cast<size_t>(w.order[i])], tile, c.fourChannels);
         }
     };
-
-    const int cpus = threaded ? static_cast<int>(kyOS::SystemInfo::instance().logicalCPUs()) : 1;
-    const size_t helpers = std::min(work.tiles.size(), static_cast<size_t>(std::max(cpus, 1))) - 1;
-    if (helpers == 0) {
-        drain(&context);
-        return;
-    }
-    // The crew is sized for the machine once; a call with fewer tiles wakes
-    // fewer workers. A thread that cannot start, or starts late, leaves its
-    // tiles to the others.
-    std::lock_guard<std::mutex> hold(crewLock);
-    if (!crew)
-        crew = std::make_unique<TileWorkerCrew>(std::max(cpus, 1) - 1);
-    crew->RunAlongside(drain, &context, static_cast<int>(helpers));
+    share(drain, &context, work.tiles.size());
 }
 
 }  // namespace paintcore

@@ -11,6 +11,7 @@
 #include "paintcore/memory/tiled/tiled_pixel_reader.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace paintcore {
 
@@ -56,6 +57,13 @@ protected:
     // The source byte or word at an integer position after the edge rule.
     uint8_t byteAt(int ix, int iy) const;
     uint32_t wordAt(int ix, int iy) const;
+    // The source word at a position inside the filter's rectangle.
+    uint32_t wordOf(int ix, int iy) const
+    {
+        uint32_t word;
+        std::memcpy(&word, source->pixelAddress(ix, iy), sizeof word);
+        return word;
+    }
     // The `count` words of row iy from ix on, as wordAt would give them, read
     // at once when the run lies inside the source and in one tile; false
     // (nothing read) otherwise, and the caller reads word by word.

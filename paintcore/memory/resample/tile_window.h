@@ -5,6 +5,7 @@
 // block of samples inside it is read straight from the tile after one
 // compare per axis.
 
+#include "paintcore/memory/resample/sample_runs.h"
 #include "paintcore/memory/tiled/tiled_geometry.h"
 #include "paintcore/memory/tiled/tiled_pixel_reader.h"
 
@@ -58,6 +59,10 @@ public:
         return repeated ? origin : origin + (y - originY) * kyTiledImage::kTileSize + (x - originX);
     }
     bool isRepeated() const { return repeated; }
+    // Whether a tile is held at all.
+    bool isHeld() const { return spanX != 0 && spanY != 0; }
+    // The held tile's words and the positions holds() accepts.
+    TilePart part() const { return TilePart{origin, originX, originY, left, bottom, spanX, spanY}; }
 
 private:
     int reach;

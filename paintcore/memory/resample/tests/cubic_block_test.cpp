@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 using namespace paintcore;
 
@@ -49,3 +51,45 @@ TEST(CubicBlock, BothWeightFormsGiveTheKernelsWeights)
         }
     }
 }
+
+#ifdef __SSE2__
+// A line's blocks walk over an image by steps of every size and direction
+// (the same block again, a column or a row on, a jump): the kept words
+// give the plain sums of the block's words, channel by channel.
+TEST(CubicBlock, KeptWordsGiveThePlainSumsAlongAWalk)
+{
+    constexpr int kSide = 64;
+    std::mt19937 random(11);
+    std::vector<uint32_t> image(size_t(kSide) * kSide);
+    for (uint32_t& w : image)
+        w = uint32_t(random());
+    std::uniform_real_distribution<double> weight(-0.6, 1.4);
+    const int steps[] = {0, 1, 1, 2, -1, 3, 4, 5, -4, 0, 1};
+    for (int walk = 0; walk < 60; ++walk) {
+        KeptCubicWords words;
+        int x = 20 + walk % 7, y = 20 + walk % 5;
+        for (int sample = 0; sample < 200; ++sample) {
+            x = std::min(std::max(x + steps[(sample + walk) % 11], 0), kSide - 4);
+            y = std::min(std::max(y + (sample % (1 + walk % 4) == 0 ? steps[(sample * 7 + walk) % 11] : 0), 0),
+                         kSide - 4);
+            const uint32_t* rows[4];
+            for (int i = 0; i < 4; ++i)
+                rows[i] = &image[size_t(y + i) * kSide + size_t(x)];
+            double wx[4], wy[4];
+            for (int j = 0; j < 4; ++j) {
+                wx[j] = weight(random);
+                wy[j] = weight(random);
+            }
+            double plain[4];
+            WeighCubicBlockPlain(wx, wy, rows, plain);
+            const CubicSums kept = words.Weigh(x, y, rows, wx, wy);
+            double sums[4];
+            _mm_storeu_pd(sums, kept.low);
+            _mm_storeu_pd(sums + 2, kept.high);
+            for (int c = 0; c < 4; ++c)
+                ASSERT_EQ(sums[c], plain[c]) << "walk " << walk << " sample " << sample << " channel " << c;
+            ASSERT_EQ(CubicSumsToWordSse2(kept), CubicSumsToWordPlain(plain));
+        }
+    }
+}
+#endif
