@@ -243,10 +243,8 @@ void ZnWin32BrushPaletteDialog::addImageToolTip(int x, int y, int width, int hei
 {
     if (!m_dibWindow || !m_dibWindow->handle())
         return;
-    const int top = m_dibWindow->image().scaledHeight();
-    const RECT rect{x, top - y - height, x + width, top - y};
-    if (addToolTip(rect, UINT_PTR(m_toolTipCount), text.c_str(), m_dibWindow->handle()))
-        ++m_toolTipCount;
+    addPictureToolTip(m_dibWindow->handle(), m_dibWindow->image().scaledHeight(), x, y, width, height, text.c_str(),
+                      m_toolTipCount);
 }
 
 void ZnWin32BrushPaletteDialog::clearImageToolTips()

@@ -46,7 +46,7 @@ public:
 
     ZnWin32BrushesDibWindow* dibWindow() const { return m_dibWindow.get(); }
     // The tool tips registered since the last clear.
-    int toolTipCount() const { return m_toolTipCount; }
+    int toolTipCount() const { return int(m_toolTipCount); }
 
 private:
     w32::SIZE fittedSize() const;
@@ -56,7 +56,7 @@ private:
 
     ZnWinBrushPaletteController& m_controller;
     std::unique_ptr<ZnWin32BrushesDibWindow> m_dibWindow;
-    int m_toolTipCount = 0;
+    w32::UINT_PTR m_toolTipCount = 0;
 };
 
 class ZnWin32BrushesDibWindow : public ZnWin32DibWindow {

@@ -210,9 +210,7 @@ void ZnWin32MarloLibraryDialog::addImageToolTip(int x, int y, int width, int hei
     if (!m_dibWindow)
         return;
     const int imageHeight = m_dibWindow->image().height() * m_dibWindow->image().scale();
-    const RECT rect{x, imageHeight - y - height, x + width, imageHeight - y};
-    if (addToolTip(rect, m_nextToolId, text.c_str(), m_dibWindow->handle()))
-        ++m_nextToolId;
+    addPictureToolTip(m_dibWindow->handle(), imageHeight, x, y, width, height, text.c_str(), m_nextToolId);
 }
 
 SIZE ZnWin32MarloLibraryDialog::fittedSize()

@@ -173,10 +173,8 @@ void ZnWin32ToolPaletteDialog::addToolTip(int x, int y, int width, int height, c
 {
     if (!m_toolsWindow || !m_toolsWindow->handle())
         return;
-    const int top = ZnWin32ToolsDibWindow::toolPaletteHeight();
-    const RECT rect{x, top - y - height, x + width, top - y};
-    if (ZnWin32Dialog::addToolTip(rect, UINT_PTR(m_nextToolTipId), text.c_str(), m_toolsWindow->handle()))
-        ++m_nextToolTipId;
+    addPictureToolTip(m_toolsWindow->handle(), ZnWin32ToolsDibWindow::toolPaletteHeight(), x, y, width, height,
+                      text.c_str(), m_nextToolTipId);
 }
 
 void ZnWin32ToolPaletteDialog::onButtonPressed(int id, bool down)

@@ -47,7 +47,7 @@ public:
 private:
     ZnWinToolPaletteController* m_controller;
     std::unique_ptr<ZnWin32ToolsDibWindow> m_toolsWindow;
-    int m_nextToolTipId = 0;
+    w32::UINT_PTR m_nextToolTipId = 0;
 };
 
 class ZnWin32ToolsDibWindow : public ZnWin32DibWindow {

@@ -44,6 +44,16 @@ bool ZnWin32Dialog::addToolTip(const RECT& rect, UINT_PTR toolId, const char16_t
     return SendMessageW(m_toolTip, kAddTool, 0, reinterpret_cast<LPARAM>(&info)) != 0;
 }
 
+bool ZnWin32Dialog::addPictureToolTip(HWND window, int pictureHeight, int x, int y, int width, int height,
+                                      const char16_t* text, UINT_PTR& toolId)
+{
+    const RECT rect{x, pictureHeight - y - height, x + width, pictureHeight - y};
+    if (!addToolTip(rect, toolId, text, window))
+        return false;
+    ++toolId;
+    return true;
+}
+
 void ZnWin32Dialog::removeToolTip(UINT_PTR toolId, HWND owner)
 {
     if (!m_toolTip)

@@ -96,6 +96,11 @@ public:
     // on the work area, full height and at least twice as wide as high.
     bool isTitleBarOnScreen(const w32::RECT* proposed);
     bool addToolTip(const w32::RECT& rect, w32::UINT_PTR toolId, const char16_t* text, w32::HWND owner);
+    // A tip over part of a picture that `window` shows, measured with y up
+    // from the picture's bottom edge, `pictureHeight` pixels below its top;
+    // `toolId` counts on when the tip was added.
+    bool addPictureToolTip(w32::HWND window, int pictureHeight, int x, int y, int width, int height,
+                           const char16_t* text, w32::UINT_PTR& toolId);
     void removeToolTip(w32::UINT_PTR toolId, w32::HWND owner);
     bool setItemToolTip(int id, const char16_t* text);
     void destroyToolTipWindow();
