@@ -112,6 +112,43 @@ TEST_F(X11InputTest, AClickLandsInPlaceBeforeTheWindowHearsItsFrameMoved)
     XSync(m_user, False);
 }
 
+// A popup over the window takes a press and is destroyed before the
+// program reads it: the press, and the drag it begins, go to the window
+// under the pointer then, or to the one holding capture.
+TEST_F(X11InputTest, PointerInputForADestroyedWindowGoesWhereThePointerIsWhenRead)
+{
+    const HWND aside = spy.create(WS_POPUP | WS_VISIBLE, 400, 300, 100, 100);
+    for (const bool captured : {false, true}) {
+        SCOPED_TRACE(captured ? "capture held" : "no capture");
+        const HWND cover = spy.create(WS_POPUP | WS_VISIBLE, 120, 110, 100, 80);
+        settle();
+        move(150, 140);
+        settle();
+        ASSERT_EQ(WindowFromPoint(POINT{150, 140}), cover);
+        if (captured)
+            SetCapture(aside);
+        spy.clear();
+        button(1, true);
+        // The press waits in the back end's queue while the popup goes.
+        XSync(m_user, False);
+        m_backend->sync();
+        DestroyWindow(cover);
+        move(170, 150);
+        button(1, false);
+        settle();
+        const HWND target = captured ? aside : frame;
+        EXPECT_EQ(spy.messagesAmong({WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}, target),
+                  (std::vector<UINT>{WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}));
+        const auto downs = messagesOf(WM_LBUTTONDOWN);
+        ASSERT_EQ(downs.size(), 1u);
+        EXPECT_EQ(downs[0].hwnd, target);
+        const POINT client = captured ? POINT{150 - 400, 140 - 300} : POINT{150 - 100, 140 - 100};
+        EXPECT_EQ(downs[0].lParam, MAKELPARAM(client.x, client.y));
+        ReleaseCapture();
+    }
+    DestroyWindow(aside);
+}
+
 TEST_F(X11InputTest, TwoQuickClicksMakeADoubleClick)
 {
     kyOS::ScopedManualClock clock;  // the two clicks happen at one instant
