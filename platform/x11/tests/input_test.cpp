@@ -1,6 +1,7 @@
 #include "x11_fixture.h"
 
 #include "platform/w32/window/icon_picture.h"
+#include "platform/x11/xinput_pointers.h"
 
 #include "foundation/core/program_clock.h"
 
@@ -147,6 +148,32 @@ TEST_F(X11InputTest, PointerInputForADestroyedWindowGoesWhereThePointerIsWhenRea
         ReleaseCapture();
     }
     DestroyWindow(aside);
+}
+
+// Pen frames carry screen positions: one reported to a destroyed window
+// still reaches the window there.
+TEST_F(X11InputTest, PenInputForADestroyedWindowReachesTheWindowBeneath)
+{
+    const HWND cover = spy.create(WS_POPUP | WS_VISIBLE, 120, 110, 100, 80);
+    settle();
+    const Window gone = m_backend->nativeWindow(cover);
+    ASSERT_NE(gone, 0u);
+    DestroyWindow(cover);
+    settle();
+    x11::PointerDevice pen;
+    pen.kind = x11::PointerDevice::Kind::Pen;
+    unsigned char noValuators[1] = {};
+    XIDeviceEvent press{};
+    press.event = gone;
+    press.sourceid = 40;
+    press.detail = 1;
+    press.root_x = 150;
+    press.root_y = 140;
+    press.valuators.mask_len = sizeof noValuators;
+    press.valuators.mask = noValuators;
+    m_backend->takeDeviceEvent(XI_ButtonPress, &press, pen);
+    runUntilIdle();
+    EXPECT_EQ(spy.count(WM_POINTERDOWN, frame), 1);
 }
 
 TEST_F(X11InputTest, TwoQuickClicksMakeADoubleClick)
