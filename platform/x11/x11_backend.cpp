@@ -138,7 +138,9 @@ struct X11Backend::Action {
     HWND hwnd = nullptr;
     // Mouse: where the pointer is, from the window's outer corner; it
     // becomes a screen point only when it is handed over, from the place
-    // the window has then.
+    // the window has then. Without a window (its X window was destroyed
+    // before its events were read) the event's root position is the screen
+    // point, and the layer gives it to whatever window is there now.
     POINT inWindow{};
     RECT rect{};  // Move: the window on the screen; Repaint: the client area to draw again
     x11::PointerFrame pointer;
@@ -962,8 +964,11 @@ void X11Backend::apply(const std::vector<Action>& actions)
             // hit-tested against the place known before (a click on the
             // menu bar landing beside it).
             RECT place{};
-            GetWindowRect(a.hwnd, &place);
-            injectMouseInput(a.mouse, a.button, POINT{place.left + a.inWindow.x, place.top + a.inWindow.y}, a.wheel);
+            if (a.hwnd && GetWindowRect(a.hwnd, &place))
+                injectMouseInput(a.mouse, a.button, POINT{place.left + a.inWindow.x, place.top + a.inWindow.y},
+                                 a.wheel);
+            else
+                injectMouseInput(a.mouse, a.button, a.point, a.wheel);
             break;
         }
         case Action::Key:
@@ -1061,6 +1066,14 @@ void X11Backend::handleEvent(void* raw, std::vector<Action>* actions)
         }
     }
     Native* n = findNative(event.xany.window);
+    if (event.type == ButtonPress || event.type == ButtonRelease || event.type == MotionNotify) {
+        const bool motion = event.type == MotionNotify;
+        const XButtonEvent& b = event.xbutton;
+        const XMotionEvent& m = event.xmotion;
+        mouseInput(n, motion ? MotionNotify : event.type, motion ? 0 : b.button, motion ? m.x : b.x,
+                   motion ? m.y : b.y, POINT{motion ? m.x_root : b.x_root, motion ? m.y_root : b.y_root}, actions);
+        return;
+    }
     if (!n)
         return;
     x11::XdndTarget::Request drag;
@@ -1081,28 +1094,6 @@ void X11Backend::handleEvent(void* raw, std::vector<Action>* actions)
     case Expose:
         n->image->put(n->xid, n->gc, event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
         XFlush(m_display);
-        return;
-    case ButtonPress:
-    case ButtonRelease: {
-        const unsigned b = event.xbutton.button;
-        a.inWindow = fromWindowCorner(n->state, event.xbutton.x, event.xbutton.y);
-        if (b == Button4 || b == Button5) {
-            if (event.type == ButtonRelease)
-                return;
-            a.mouse = InjectedMouse::Wheel;
-            a.wheel = b == Button4 ? wheelNotch : -wheelNotch;
-        } else if (b >= Button1 && b <= Button3) {
-            a.mouse = event.type == ButtonPress ? InjectedMouse::Down : InjectedMouse::Up;
-            a.button = b == Button1 ? 0 : b == Button3 ? 1 : 2;
-        } else {
-            return;
-        }
-        actions->push_back(a);
-        return;
-    }
-    case MotionNotify:
-        a.inWindow = fromWindowCorner(n->state, event.xmotion.x, event.xmotion.y);
-        actions->push_back(a);
         return;
     case KeyPress:
     case KeyRelease: {
@@ -1323,13 +1314,12 @@ void X11Backend::followPlacement(Native& n, int clientWidth, int clientHeight, s
 void X11Backend::handleDeviceEvent(int type, void* data, std::vector<Action>* actions)
 {
     const auto& event = *static_cast<const XIDeviceEvent*>(data);
-    Native* n = findNative(event.event);
-    if (!n)
-        return;
-    Action a;
-    a.hwnd = n->hwnd;
+    const Native* n = findNative(event.event);
     const x11::PointerDevice& device = pointerDevice(event.sourceid);
     if (auto frame = m_pointers->frames.frameOf(type, event, device)) {
+        // Frames carry screen positions, so they count whether or not the
+        // window they were reported to is still there.
+        Action a;
         a.kind = Action::Pointer;
         a.pointer = *frame;
         actions->push_back(a);
@@ -1337,25 +1327,45 @@ void X11Backend::handleDeviceEvent(int type, void* data, std::vector<Action>* ac
     }
     if (device.kind != x11::PointerDevice::Kind::Mouse)
         return;
-    a.inWindow = fromWindowCorner(n->state, static_cast<LONG>(std::floor(event.event_x)),
-                                  static_cast<LONG>(std::floor(event.event_y)));
-    if (type == XI_Motion) {
-        actions->push_back(a);
+    const int kind = type == XI_Motion          ? MotionNotify
+                     : type == XI_ButtonPress   ? ButtonPress
+                     : type == XI_ButtonRelease ? ButtonRelease
+                                                : 0;
+    if (!kind)
         return;
-    }
-    if (type != XI_ButtonPress && type != XI_ButtonRelease)
-        return;
-    const int b = event.detail;
-    if (b == 4 || b == 5) {
-        // Smooth scrolling arrives as these emulated notches as well.
-        if (type == XI_ButtonRelease)
+    mouseInput(n, kind, kind == MotionNotify ? 0 : static_cast<unsigned>(event.detail),
+               static_cast<int>(std::floor(event.event_x)), static_cast<int>(std::floor(event.event_y)),
+               POINT{static_cast<LONG>(std::floor(event.root_x)), static_cast<LONG>(std::floor(event.root_y))},
+               actions);
+}
+
+void X11Backend::mouseInput(const Native* n, int kind, unsigned button, int x, int y, POINT root,
+                            std::vector<Action>* actions)
+{
+    // The window the event was reported to may be gone by now (a popup
+    // destroyed while its input waited to be read): the input still counts,
+    // and goes to the window under the event's place on the screen, as
+    // input matched to a window only when it is taken would.
+    Action a;
+    a.kind = Action::Mouse;
+    a.hwnd = n ? n->hwnd : nullptr;
+    a.point = root;
+    if (n)
+        a.inWindow = fromWindowCorner(n->state, x, y);
+    if (kind == ButtonPress || kind == ButtonRelease) {
+        if (button == Button4 || button == Button5) {
+            // Smooth scrolling arrives as these emulated notches as well.
+            if (kind == ButtonRelease)
+                return;
+            a.mouse = InjectedMouse::Wheel;
+            a.wheel = button == Button4 ? wheelNotch : -wheelNotch;
+        } else if (button >= Button1 && button <= Button3) {
+            a.mouse = kind == ButtonPress ? InjectedMouse::Down : InjectedMouse::Up;
+            a.button = button == Button1 ? 0 : button == Button3 ? 1 : 2;
+        } else {
             return;
-        a.mouse = InjectedMouse::Wheel;
-        a.wheel = b == 4 ? wheelNotch : -wheelNotch;
-    } else if (b >= 1 && b <= 3) {
-        a.mouse = type == XI_ButtonPress ? InjectedMouse::Down : InjectedMouse::Up;
-        a.button = b == 1 ? 0 : b == 3 ? 1 : 2;
-    } else {
+        }
+    } else if (kind != MotionNotify) {
         return;
     }
     actions->push_back(a);

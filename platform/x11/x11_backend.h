@@ -117,6 +117,11 @@ private:
     // asks the window layer which window takes files there).
     void dragOver(HWND topLevel, POINT screen);
     void handleDeviceEvent(int type, void* event, std::vector<Action>* actions);
+    // Mouse input from a core or device event of the X kind given (motion,
+    // button press or release) at a place in the window's X window and on
+    // the screen; the window is null when it is gone.
+    void mouseInput(const Native* n, int kind, unsigned button, int x, int y, POINT root,
+                    std::vector<Action>* actions);
     // The window's client area where the X server has it now (or where a
     // window manager says it is), told to the window when it moved.
     void followPlacement(Native& n, int clientWidth, int clientHeight, std::vector<Action>* actions,

@@ -1,8 +1,11 @@
 // The "tooltips_class32" class. The control watches the pointer by polling
-// it on a timer of the program clock (no window is subclassed): when it has
-// rested on one tool for the initial delay, the tip shows below it, and it
-// goes when the pointer leaves the tool or the tip has shown long enough.
-// A tracking tool shows where and while the program says.
+// it on a timer of the program clock: when it has rested on one tool for
+// the initial delay, the tip shows below it, and it goes when the pointer
+// leaves the tool or the tip has shown long enough. The timer is the
+// lowest of messages, late on a busy queue; so the windows of TTF_SUBCLASS
+// tools are subclassed, and a shown tip goes as soon as their mouse moves
+// leave the tool or the pointer leaves the window. A tracking tool shows
+// where and while the program says.
 
 #include "platform/w32/controls/tooltip.h"
 
@@ -22,6 +25,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -70,6 +75,14 @@ int findTool(const Tooltip& t, HWND hwnd, UINT_PTR id)
 }
 
 bool tracks(const Tool& tool) { return (tool.flags & TTF_TRACK) != 0; }
+
+// The window whose messages tell about the tool.
+HWND toolWindow(const Tool& tool)
+{
+    return (tool.flags & TTF_IDISHWND) ? reinterpret_cast<HWND>(tool.id) : tool.hwnd;
+}
+
+bool watches(const Tool& tool) { return (tool.flags & TTF_SUBCLASS) && !tracks(tool); }
 
 // The tool under a screen point, or -1.
 int toolAt(const Tooltip& t, POINT screen)
@@ -142,6 +155,70 @@ void showTip(HWND hwnd, Tooltip& t, int tool, POINT at, bool centred)
     t.shownAt = GetTickCount();
     SetWindowPos(hwnd, HWND_TOPMOST, at.x, at.y, size.cx, size.cy, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     InvalidateRect(hwnd, nullptr, TRUE);
+    const Tool& shown = t.tools[tool];
+    if (watches(shown)) {
+        // The window tells of the pointer leaving it (at once, should it be
+        // gone already).
+        TRACKMOUSEEVENT leave{};
+        leave.cbSize = sizeof leave;
+        leave.dwFlags = TME_LEAVE;
+        leave.hwndTrack = toolWindow(shown);
+        TrackMouseEvent(&leave);
+    }
+}
+
+// The windows of TTF_SUBCLASS tools, each with the procedure it had before
+// and the tooltips that watch it. A window keeps the subclass while someone
+// subclassed it after us, since its procedure cannot be put back then.
+struct Watched {
+    WNDPROC previous = nullptr;
+    std::vector<HWND> tooltips;
+};
+
+std::mutex& watchedLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::map<HWND, Watched>& watchedWindows()
+{
+    static std::map<HWND, Watched> windows;
+    return windows;
+}
+
+LRESULT watchedProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+void watch(HWND tooltip, HWND window)
+{
+    std::lock_guard<std::mutex> lock(watchedLock());
+    auto& windows = watchedWindows();
+    auto it = windows.find(window);
+    if (it == windows.end()) {
+        const auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
+        if (!previous)
+            return;  // not a window
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&watchedProcedure));
+        it = windows.emplace(window, Watched{previous, {}}).first;
+    }
+    if (std::find(it->second.tooltips.begin(), it->second.tooltips.end(), tooltip) == it->second.tooltips.end())
+        it->second.tooltips.push_back(tooltip);
+}
+
+void unwatch(HWND tooltip, HWND window)
+{
+    std::lock_guard<std::mutex> lock(watchedLock());
+    auto& windows = watchedWindows();
+    auto it = windows.find(window);
+    if (it == windows.end())
+        return;
+    auto& tooltips = it->second.tooltips;
+    tooltips.erase(std::remove(tooltips.begin(), tooltips.end(), tooltip), tooltips.end());
+    if (!tooltips.empty() ||
+        GetWindowLongPtrW(window, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&watchedProcedure))
+        return;
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second.previous));
+    windows.erase(it);
 }
 
 void startPolling(HWND hwnd, Tooltip& t)
@@ -178,6 +255,57 @@ void poll(HWND hwnd, Tooltip& t)
         hideTip(hwnd, t);  // shown long enough; again only after leaving the tool
 }
 
+// A message of a watched window, before the window has it: the shown tip of
+// one of its tools goes when the pointer left that tool or the window.
+void noteWatchedMessage(HWND tooltip, HWND window, UINT message, LPARAM lParam)
+{
+    auto* t = static_cast<Tooltip*>(controlStateSlot(tooltip));
+    if (!t || t->tracking || t->shown < 0 || toolWindow(t->tools[t->shown]) != window)
+        return;
+    const Tool& tool = t->tools[t->shown];
+    bool left = message == WM_MOUSELEAVE;
+    if (message == WM_MOUSEMOVE && !(tool.flags & TTF_IDISHWND)) {
+        const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        const RECT& r = tool.rect;
+        left = p.x < r.left || p.x >= r.right || p.y < r.top || p.y >= r.bottom;
+    }
+    if (!left)
+        return;
+    hideTip(tooltip, *t);
+    t->restingOn = -1;  // back on the tool, it rests there anew
+}
+
+LRESULT watchedProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WNDPROC previous = nullptr;
+    std::vector<HWND> tooltips;
+    {
+        std::lock_guard<std::mutex> lock(watchedLock());
+        auto& windows = watchedWindows();
+        auto it = windows.find(hwnd);
+        if (it == windows.end())
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+        previous = it->second.previous;
+        tooltips = it->second.tooltips;
+        if (message == WM_NCDESTROY)
+            windows.erase(it);
+    }
+    if (message == WM_MOUSEMOVE || message == WM_MOUSELEAVE)
+        for (HWND tooltip : tooltips)
+            if (IsWindow(tooltip))
+                noteWatchedMessage(tooltip, hwnd, message, lParam);
+    return CallWindowProcW(previous, hwnd, message, wParam, lParam);
+}
+
+// Stops watching a window when no tool of the tooltip needs it any more.
+void unwatchUnused(HWND tooltip, const Tooltip& t, HWND window)
+{
+    for (const Tool& tool : t.tools)
+        if (watches(tool) && toolWindow(tool) == window)
+            return;
+    unwatch(tooltip, window);
+}
+
 void paint(HWND hwnd, const Tooltip& t)
 {
     PAINTSTRUCT ps{};
@@ -209,10 +337,17 @@ LRESULT tooltipProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return FALSE;
         Tool tool{info->uFlags, info->hwnd, info->uId, info->rect, info->lpszText ? info->lpszText : u""};
         const int existing = findTool(*t, tool.hwnd, tool.id);
-        if (existing >= 0)
+        HWND replaced = nullptr;
+        if (existing >= 0) {
+            replaced = watches(t->tools[existing]) ? toolWindow(t->tools[existing]) : nullptr;
             t->tools[existing] = tool;
-        else
+        } else {
             t->tools.push_back(tool);
+        }
+        if (replaced)
+            unwatchUnused(hwnd, *t, replaced);
+        if (watches(tool))
+            watch(hwnd, toolWindow(tool));
         startPolling(hwnd, *t);
         return TRUE;
     }
@@ -224,7 +359,10 @@ LRESULT tooltipProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         if (t->shown == index)
             hideTip(hwnd, *t);
+        const HWND watched = watches(t->tools[index]) ? toolWindow(t->tools[index]) : nullptr;
         t->tools.erase(t->tools.begin() + index);
+        if (watched)
+            unwatchUnused(hwnd, *t, watched);
         t->shown = t->shown > index ? t->shown - 1 : t->shown;
         t->restingOn = -1;
         startPolling(hwnd, *t);
@@ -316,6 +454,9 @@ LRESULT tooltipProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         paint(hwnd, *t);
         return 0;
     case WM_NCDESTROY:
+        for (const Tool& tool : t->tools)
+            if (watches(tool))
+                unwatch(hwnd, toolWindow(tool));
         releaseControlState<Tooltip>(hwnd);
         break;
     default:

@@ -1,6 +1,7 @@
 #include "x11_fixture.h"
 
 #include "platform/w32/window/icon_picture.h"
+#include "platform/x11/xinput_pointers.h"
 
 #include "foundation/core/program_clock.h"
 
@@ -110,6 +111,69 @@ TEST_F(X11InputTest, AClickLandsInPlaceBeforeTheWindowHearsItsFrameMoved)
     XReparentWindow(m_user, window, DefaultRootWindow(m_user), 100, 100);
     XDestroyWindow(m_user, border);
     XSync(m_user, False);
+}
+
+// A popup over the window takes a press and is destroyed before the
+// program reads it: the press, and the drag it begins, go to the window
+// under the pointer then, or to the one holding capture.
+TEST_F(X11InputTest, PointerInputForADestroyedWindowGoesWhereThePointerIsWhenRead)
+{
+    const HWND aside = spy.create(WS_POPUP | WS_VISIBLE, 400, 300, 100, 100);
+    for (const bool captured : {false, true}) {
+        SCOPED_TRACE(captured ? "capture held" : "no capture");
+        const HWND cover = spy.create(WS_POPUP | WS_VISIBLE, 120, 110, 100, 80);
+        settle();
+        move(150, 140);
+        settle();
+        ASSERT_EQ(WindowFromPoint(POINT{150, 140}), cover);
+        if (captured)
+            SetCapture(aside);
+        spy.clear();
+        button(1, true);
+        // The press waits in the back end's queue while the popup goes.
+        XSync(m_user, False);
+        m_backend->sync();
+        DestroyWindow(cover);
+        move(170, 150);
+        button(1, false);
+        settle();
+        const HWND target = captured ? aside : frame;
+        EXPECT_EQ(spy.messagesAmong({WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}, target),
+                  (std::vector<UINT>{WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}));
+        const auto downs = messagesOf(WM_LBUTTONDOWN);
+        ASSERT_EQ(downs.size(), 1u);
+        EXPECT_EQ(downs[0].hwnd, target);
+        const POINT client = captured ? POINT{150 - 400, 140 - 300} : POINT{150 - 100, 140 - 100};
+        EXPECT_EQ(downs[0].lParam, MAKELPARAM(client.x, client.y));
+        ReleaseCapture();
+    }
+    DestroyWindow(aside);
+}
+
+// Pen frames carry screen positions: one reported to a destroyed window
+// still reaches the window there.
+TEST_F(X11InputTest, PenInputForADestroyedWindowReachesTheWindowBeneath)
+{
+    const HWND cover = spy.create(WS_POPUP | WS_VISIBLE, 120, 110, 100, 80);
+    settle();
+    const Window gone = m_backend->nativeWindow(cover);
+    ASSERT_NE(gone, 0u);
+    DestroyWindow(cover);
+    settle();
+    x11::PointerDevice pen;
+    pen.kind = x11::PointerDevice::Kind::Pen;
+    unsigned char noValuators[1] = {};
+    XIDeviceEvent press{};
+    press.event = gone;
+    press.sourceid = 40;
+    press.detail = 1;
+    press.root_x = 150;
+    press.root_y = 140;
+    press.valuators.mask_len = sizeof noValuators;
+    press.valuators.mask = noValuators;
+    m_backend->takeDeviceEvent(XI_ButtonPress, &press, pen);
+    runUntilIdle();
+    EXPECT_EQ(spy.count(WM_POINTERDOWN, frame), 1);
 }
 
 TEST_F(X11InputTest, TwoQuickClicksMakeADoubleClick)

@@ -1,5 +1,6 @@
 // The tooltip control: hover through the poll timer on the test's clock,
-// tracking tools, text updates and removal.
+// leaving seen by the tool's window, tracking tools, text updates and
+// removal.
 #include "platform/w32/controls/tooltip.h"
 
 #include "platform/w32/testing/w32test.h"
@@ -26,7 +27,8 @@ protected:
     }
     void TearDown() override
     {
-        DestroyWindow(tip);
+        if (tip)
+            DestroyWindow(tip);
         DestroyWindow(owner);
     }
 
@@ -91,6 +93,58 @@ TEST_F(TooltipTest, ShowsAfterThePointerRestsOnATool)
     w32test::moveMouse(POINT{50 + 80, 50 + 150});
     rest(200);
     EXPECT_FALSE(IsWindowVisible(tip));
+}
+
+// The poll timer comes last on a busy queue: a shown tip goes as soon as
+// the tool's window sees the pointer leave the tool or the window, before
+// any tick of the poll.
+TEST_F(TooltipTest, ATipGoesWhenThePointerLeavesWithoutWaitingForThePoll)
+{
+    TOOLINFOW info = tool(0, RECT{10, 10, 60, 40}, u"First");
+    ASSERT_TRUE(SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info)));
+    const HWND other = spy.create(WS_POPUP | WS_VISIBLE, 400, 50, 100, 100);
+    const struct {
+        const char* what;
+        POINT to;
+    } leaves[] = {{"off the tool in its window", {50 + 80, 50 + 150}}, {"out of its window", {400 + 20, 50 + 20}}};
+    for (const auto& leave : leaves) {
+        SCOPED_TRACE(leave.what);
+        w32test::moveMouse(POINT{50 + 20, 50 + 20});
+        rest(800);
+        ASSERT_TRUE(IsWindowVisible(tip));
+        w32test::moveMouse(leave.to);
+        w32test::runUntilIdle();  // the clock stands: no poll
+        EXPECT_FALSE(IsWindowVisible(tip));
+    }
+    // Back on the tool, the tip shows again after the delay.
+    w32test::moveMouse(POINT{50 + 20, 50 + 20});
+    rest(800);
+    EXPECT_TRUE(IsWindowVisible(tip));
+    DestroyWindow(other);
+}
+
+// The tool's window is subclassed only while a tool needs it: its own
+// procedure comes back when the tools go or the tooltip does.
+TEST_F(TooltipTest, TheToolWindowGetsItsProcedureBack)
+{
+    const LONG_PTR own = GetWindowLongPtrW(owner, GWLP_WNDPROC);
+    TOOLINFOW first = tool(0, RECT{10, 10, 60, 40}, u"First");
+    TOOLINFOW second = tool(1, RECT{100, 10, 160, 40}, u"Second");
+    ASSERT_TRUE(SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&first)));
+    ASSERT_TRUE(SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&second)));
+    EXPECT_NE(GetWindowLongPtrW(owner, GWLP_WNDPROC), own);
+    SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&first));
+    EXPECT_NE(GetWindowLongPtrW(owner, GWLP_WNDPROC), own) << "one tool is left";
+    SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&second));
+    EXPECT_EQ(GetWindowLongPtrW(owner, GWLP_WNDPROC), own);
+
+    ASSERT_TRUE(SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&first)));
+    DestroyWindow(tip);
+    tip = nullptr;
+    EXPECT_EQ(GetWindowLongPtrW(owner, GWLP_WNDPROC), own);
+    // The window still works.
+    SendMessageW(owner, WM_USER, 0, 0);
+    EXPECT_EQ(spy.count(WM_USER, owner), 1);
 }
 
 TEST_F(TooltipTest, TextsChangeAndToolsGo)
