@@ -5,8 +5,10 @@
 // band carries it; Ctrl+C and Ctrl+V show the selected pixels again at the
 // view's centre (compared by PIL), which a drag on the puck moves and
 // Ctrl+Z puts back; a lasso loop clears what it encloses, and a lasso move
-// undone together with its loop leaves the canvas untinted. Read back
-// through the screen. Skipped without Xvfb and xdotool.
+// undone together with its loop leaves the canvas untinted; a moved
+// floating selection or a crop rectangle that choosing the brush put down
+// comes back in its own tool with Ctrl+Z. Read back through the screen.
+// Skipped without Xvfb and xdotool.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -168,6 +170,56 @@ TEST_F(ProgramSelectionX11, ASelectedRectangleFloatsUnderItsPuckAndMovesWithItsM
     EXPECT_TRUE(paintedAt(x0 + 280, y)) << "the stretch moved 60 pixels right";
 }
 
+// Choosing the brush with S puts a floating selection down; Ctrl+Z then
+// brings M's tool back with the lifted stretch still floating where its
+// move band had carried it: its outline shows there, the pen entering it
+// shows the puck, and the move band carries it on.
+TEST_F(ProgramSelectionX11, UndoAfterChoosingTheBrushBringsBackTheMovedFloatingSelection)
+{
+    const int x0 = m_left + 200, x1 = m_left + 600, y = middleY();
+    dragAlong(x0, x1, y);
+    ASSERT_TRUE(eventually([&] { return paintedAt(x0 + 200, y) && paintedAt(x1 - 40, y); }));
+    settledWindow();
+    ASSERT_EQ(xdotool({"key", "m"}), 0);
+    dragRectangle(x0 + 100, y - 60, x0 + 250, y + 60);
+    waitForRectangleOutline(x0 + 100, y - 60, x0 + 250, y + 60);
+    dragOnMoveBand(x0 + 175, y + 20);
+    ASSERT_FALSE(HasFatalFailure());
+    // Lifted from x0 + 100 on, the stretch now starts at x0 + 160.
+    const auto movedOnce = [&] { return !paintedAt(x0 + 130, y) && paintedAt(x0 + 175, y); };
+    ASSERT_TRUE(eventually(movedOnce)) << output();
+    waitForRectangleOutline(x0 + 160, y - 60, x0 + 310, y + 60);
+
+    // The brush: the stretch is put down where it is and its outline goes.
+    ASSERT_EQ(xdotool({"key", "s"}), 0);
+    ASSERT_TRUE(eventually([&] { return !outlineAlong(x0 + 180, x0 + 290, y - 60); })) << output();
+    settledWindow();
+    EXPECT_TRUE(movedOnce());
+
+    ASSERT_EQ(xdotool({"key", "ctrl+z"}), 0);
+    waitForRectangleOutline(x0 + 160, y - 60, x0 + 310, y + 60);
+    settledWindow();
+    EXPECT_TRUE(movedOnce()) << "undone in place, not moved back";
+    EXPECT_FALSE(outlineAlong(x0 + 180, x0 + 290, y - 30)) << "no dashes inside";
+    // Only M's tool with a floating selection shows the puck, and the
+    // pen entering the stretch where it left the puck's move band finds
+    // itself on the band again (the puck keeps where it was held); the
+    // band carries the stretch 60 pixels on.
+    const ScreenPart beforeHover = settledWindow();
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(x0 + 235), std::to_string(y + 20)}), 0);
+    waitForChangeFrom(beforeHover);
+    std::vector<std::string> moves = {"mousedown", "1"};
+    for (int i = 1; i <= 6; ++i)
+        moves.insert(moves.end(), {"mousemove", std::to_string(x0 + 235 + 10 * i), std::to_string(y + 20)});
+    moves.insert(moves.end(), {"mouseup", "1"});
+    ASSERT_EQ(xdotool(moves), 0);
+    parkPointer();
+    EXPECT_TRUE(eventually([&] { return !paintedAt(x0 + 190, y) && paintedAt(x0 + 235, y); })) << output();
+    settledWindow();
+    EXPECT_TRUE(paintedAt(x0 + 80, y)) << "the line left of the rectangle stays";
+    EXPECT_FALSE(paintedAt(x0 + 170, y)) << "nothing was left where it floated before";
+}
+
 // The lasso's loop is filled as a polygon: a four-sided loop with leaning
 // sides drawn with L's tool around part of a line, then Delete, clears the
 // line where the loop crosses over it and nowhere else.
@@ -297,6 +349,22 @@ protected:
     {
         return commandOutput("/usr/bin/python3 -c \"" + script + "\" " + arguments);
     }
+    // The crop tool's shading: the white canvas greyed.
+    bool shaded(int x, int row) const
+    {
+        const unsigned long red = (screenPixel(m_display, x, row) >> 16) & 0xFFu;
+        return red > 60 && red < 230;
+    }
+    // Image > Crop, and a crop rectangle dragged from (x, y), w by h; the
+    // pointer is parked after it.
+    void dragCropRectangle(int x, int y, int w, int h)
+    {
+        ASSERT_EQ(xdotool({"key", "alt+i"}), 0);
+        ASSERT_TRUE(eventually([&] { return shownPopup(m_display).x >= 0; })) << output();
+        ASSERT_EQ(xdotool({"key", "r"}), 0);
+        dragRectangle(x, y, x + w, y + h);
+        parkPointer();
+    }
 };
 
 TEST_F(ProgramCropAndClipboardX11, EnterCropsTheCanvasToTheShadedRectangle)
@@ -306,17 +374,10 @@ TEST_F(ProgramCropAndClipboardX11, EnterCropsTheCanvasToTheShadedRectangle)
     ASSERT_TRUE(eventually([&] { return paintedAt(x0 + 200, y) && paintedAt(x1 - 40, y); }));
     settledWindow();
 
-    ASSERT_EQ(xdotool({"key", "alt+i"}), 0);
-    ASSERT_TRUE(eventually([&] { return shownPopup(m_display).x >= 0; })) << output();
-    ASSERT_EQ(xdotool({"key", "r"}), 0);
     const int cx = x0 + 100, cy = y - 50, cw = 160, ch = 100;
-    dragRectangle(cx, cy, cx + cw, cy + ch);
-    parkPointer();
+    dragCropRectangle(cx, cy, cw, ch);
+    ASSERT_FALSE(HasFatalFailure());
     // Outside the rectangle the white canvas greys; inside it stays white.
-    auto shaded = [&](int x, int row) {
-        const unsigned long red = (screenPixel(m_display, x, row) >> 16) & 0xFFu;
-        return red > 60 && red < 230;
-    };
     EXPECT_TRUE(eventually([&] { return shaded(cx - 40, cy + 20) && shaded(cx + 40, cy - 30); })) << output();
     EXPECT_EQ(screenPixel(m_display, cx + 40, cy + 20) & 0xFFFFFFu, 0xFFFFFFu);
     EXPECT_TRUE(paintedAt(cx + 80, y));
@@ -343,6 +404,63 @@ TEST_F(ProgramCropAndClipboardX11, EnterCropsTheCanvasToTheShadedRectangle)
         "print(w, h, dark > w * 0.9)\n";
     EXPECT_EQ(python(script, "'" + path + "' " + std::to_string(y - cy)),
               std::to_string(cw) + " " + std::to_string(ch) + " True\n");
+}
+
+// Choosing the brush with S ends a crop rectangle unapplied: the shading
+// and the crop handle beside the rectangle's lower right corner go. Ctrl+Z
+// brings the crop tool back with the rectangle: shading and handle show as
+// before S, and Enter crops to that rectangle (the saved picture's size,
+// read by PIL). Where the shading is compared, a tint of the selection may
+// lie under it after the undo's full redraw, so only the dark pixels of the
+// handle and the outline are counted.
+TEST_F(ProgramCropAndClipboardX11, UndoAfterChoosingTheBrushBringsBackTheCropRectangle)
+{
+    const int x0 = m_left + 200, x1 = m_left + 600, y = middleY();
+    dragAlong(x0, x1, y);
+    ASSERT_TRUE(eventually([&] { return paintedAt(x0 + 200, y) && paintedAt(x1 - 40, y); }));
+    settledWindow();
+    const int cx = x0 + 100, cy = y - 50, cw = 160, ch = 100;
+    dragCropRectangle(cx, cy, cw, ch);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto shading = [&] { return shaded(cx - 40, cy + 20) && shaded(cx + 40, cy - 30); };
+    ASSERT_TRUE(eventually(shading)) << output();
+    // The dark pixels below and right of the rectangle's corner.
+    const auto handle = [&](const ScreenPart& shown) {
+        int dark = 0;
+        for (int row = cy + ch + 8; row < cy + ch + 60; ++row)
+            for (int x = cx + cw + 8; x < cx + cw + 60; ++x)
+                dark += ((shown.at(x, row) >> 16) & 0xFFu) < 150 ? 1 : 0;
+        return dark;
+    };
+    ASSERT_TRUE(eventually([&] { return handle(window()) > 20; })) << "no crop handle\n" << output();
+    const int shownHandle = handle(settledWindow());
+
+    ASSERT_EQ(xdotool({"key", "s"}), 0);
+    ASSERT_TRUE(eventually([&] { return !shaded(cx - 40, cy + 20) && !shaded(cx + 40, cy - 30); })) << output();
+    const ScreenPart ended = settledWindow();
+    EXPECT_EQ(handle(ended), 0);
+
+    ASSERT_EQ(xdotool({"key", "ctrl+z"}), 0);
+    ASSERT_TRUE(eventually([&] { return shading() && handle(window()) == shownHandle; }))
+        << handle(window()) << " dark pixels about the handle, not " << shownHandle << "\n"
+        << output();
+    EXPECT_TRUE(eventually([&] { return (screenPixel(m_display, cx + 40, cy + 20) & 0xFFFFFFu) == 0xFFFFFFu; }))
+        << "inside stays white";
+
+    const ScreenPart beforeCrop = settledWindow();
+    ASSERT_EQ(xdotool({"key", "Return"}), 0);
+    waitForChangeFrom(beforeCrop);
+    const std::string path = m_env.root() + "/cropped.png";
+    ASSERT_EQ(xdotool({"key", "ctrl+shift+s"}), 0);
+    enterPath("Save As", path);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(eventually([&] { return std::ifstream(path).good(); })) << output();
+    quit();
+    const std::string script =
+        "import sys\n"
+        "from PIL import Image\n"
+        "print(*Image.open(sys.argv[1]).size)\n";
+    EXPECT_EQ(python(script, "'" + path + "'"), std::to_string(cw) + " " + std::to_string(ch) + "\n");
 }
 
 TEST_F(ProgramCropAndClipboardX11, ACopiedSelectionIsWhatOtherProgramsReadFromTheClipboard)
