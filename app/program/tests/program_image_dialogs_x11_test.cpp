@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Last: Xlib's macros would rename words in the headers above.
@@ -67,10 +69,12 @@ protected:
             return false;
         })) << output();
     }
-    // The middle of the topmost short white run with darker pixels at both
-    // ends (an edit field's inside), in screen coordinates.
-    static bool topmostNumberField(const ScreenPart& shown, int& x, int& y)
+    // The number fields a dialog shows, top to bottom: white runs of 25 to
+    // 70 pixels that do not start at the window's edge, each field once (by
+    // its top row).
+    static std::vector<std::pair<int, int>> numberFields(const ScreenPart& shown)
     {
+        std::vector<std::pair<int, int>> fields;
         for (int row = 0; row < shown.height; ++row) {
             int start = -1;
             for (int column = 0; column < shown.width; ++column) {
@@ -79,16 +83,17 @@ protected:
                     start = column;
                 if (!white && start >= 0) {
                     const int length = column - start;
-                    if (start > 0 && length >= 25 && length <= 70) {
-                        x = shown.x + start + length / 2;
-                        y = shown.y + row + 4;
-                        return true;
-                    }
+                    const int x = shown.x + start + length / 2, y = shown.y + row + 4;
+                    const bool known = std::any_of(fields.begin(), fields.end(), [&](const std::pair<int, int>& f) {
+                        return std::abs(f.first - x) < 35 && y - f.second < 16;
+                    });
+                    if (start > 0 && length >= 25 && length <= 70 && !known)
+                        fields.emplace_back(x, y);
                     start = -1;
                 }
             }
         }
-        return false;
+        return fields;
     }
     std::string python(const std::string& script, const std::vector<std::string>& arguments)
     {
@@ -168,8 +173,22 @@ TEST_F(ProgramImageDialogsX11, BrightnessBrightensTheStrokeAndOneUndoTakesItBack
     keys({"alt+i", "a", "Return"});
     waitForWindow("Brightness/Contrast");
     const Window dialog = findViewableWindow(m_display, "Brightness/Contrast");
+    // Brightness above contrast: both must be drawn before the upper one is
+    // known to be the brightness (a loaded program paints a control at a
+    // time), and the dialog must hold still (it is centred on its owner once
+    // shown, so a field found before that lies where another is now).
     int fieldX = -1, fieldY = -1;
-    ASSERT_TRUE(eventually([&] { return topmostNumberField(windowImage(dialog), fieldX, fieldY); }));
+    std::vector<std::pair<int, int>> previous;
+    ASSERT_TRUE(eventually([&] {
+        const auto fields = numberFields(windowImage(dialog));
+        const bool still = fields.size() >= 2 && fields == previous;
+        previous = fields;
+        if (!still)
+            return false;
+        fieldX = fields.front().first;
+        fieldY = fields.front().second;
+        return true;
+    }));
     ASSERT_EQ(xdotool({"mousemove", std::to_string(fieldX), std::to_string(fieldY), "click", "1"}), 0);
     ASSERT_EQ(xdotool({"key", "End", "shift+Home"}), 0);
     ASSERT_EQ(xdotool({"type", "50"}), 0);
