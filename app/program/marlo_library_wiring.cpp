@@ -58,10 +58,11 @@ void ZnMarloLibraryWiring::attach(w32::HWND frame)
     ZnWinMarloLibraryController::setMainWindow(frame);
     ZnMarloLibraryController::setHost(this);
     ZnEditorControllers::installed().marloLibrary = this;
-    // The window is made now, hidden, and only placed when first shown;
-    // it opens again at start when it was open at the last exit.
+    // The controller, which restores the last pick, is made now; its window
+    // only when first shown, which is at start when it was open at the last
+    // exit.
     ZnMarloLibraryController::instance();
-    m_windowMade = true;
+    m_attached = true;
     if (ZnModelessDialogManager::instance().isMarloLibraryVisible())
         show();
     // Every colour change, the library's own included, reaches its window.
@@ -69,7 +70,7 @@ void ZnMarloLibraryWiring::attach(w32::HWND frame)
     if (!listening) {
         listening = true;
         ZnChangeColorAction::listeners().push_back([](const kyColorRGBA& color, const void* owner) {
-            if (g_listeningWiring && g_listeningWiring->windowMade())
+            if (g_listeningWiring && g_listeningWiring->attached())
                 ZnMarloLibraryController::instance()->onColorChanged(color, owner);
         });
     }
@@ -78,9 +79,9 @@ void ZnMarloLibraryWiring::attach(w32::HWND frame)
 
 void ZnMarloLibraryWiring::shutDown()
 {
-    if (m_windowMade)
+    if (m_attached)
         ZnMarloLibraryController::instance()->destroyWindow();
-    m_windowMade = false;
+    m_attached = false;
     if (!m_presets)
         return;
     if (ZnMarloColorLibrary* library = ZnMarloColorLibrary::live())
@@ -88,17 +89,17 @@ void ZnMarloLibraryWiring::shutDown()
     m_presets->save();
 }
 
-bool ZnMarloLibraryWiring::isShown() { return m_windowMade && ZnMarloLibraryController::instance()->isVisible(); }
+bool ZnMarloLibraryWiring::isShown() { return m_attached && ZnMarloLibraryController::instance()->isVisible(); }
 
 void ZnMarloLibraryWiring::show()
 {
-    m_windowMade = true;
+    m_attached = true;
     ZnMarloLibraryController::instance()->show();
 }
 
 void ZnMarloLibraryWiring::hide()
 {
-    if (m_windowMade)
+    if (m_attached)
         ZnMarloLibraryController::instance()->hide();
 }
 

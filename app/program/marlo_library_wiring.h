@@ -37,10 +37,11 @@ public:
     void selectToolForCurrentBrush() override;
     void toggleLibraryWindow() override;
 
-    // Whether the library window exists (made at attachment).
-    bool windowMade() const { return m_windowMade; }
+    // Whether the library's controller follows the program (from attachment
+    // to shutdown); its window is made when first shown.
+    bool attached() const { return m_attached; }
 
 private:
     std::unique_ptr<ZnMarloPresetsFile> m_presets;
-    bool m_windowMade = false;
+    bool m_attached = false;
 };

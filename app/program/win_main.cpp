@@ -149,6 +149,9 @@ int ZnWinMain::run()
         return 0;
     }
 
+    // The video driver loads while the rest of the start runs; the driver
+    // check below waits for it.
+    preloadOpenGL();
     if (options.console)
         openConsoleLog();
     logStep("start-up: crash reporting");

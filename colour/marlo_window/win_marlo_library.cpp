@@ -68,10 +68,23 @@ ZnMarloLibraryController* ZnMarloLibraryController::instance()
 void ZnWinMarloLibraryController::setMainWindow(HWND window) { s_mainWindow = window; }
 
 ZnWinMarloLibraryController::ZnWinMarloLibraryController(HWND mainWindow)
-    : m_dialog(std::make_unique<ZnWin32MarloLibraryDialog>(*this))
+    : m_dialog(std::make_unique<ZnWin32MarloLibraryDialog>(*this)), m_mainWindow(mainWindow)
+{}
+
+// Building the window's picture is a good part of the program's start, and
+// most sessions never open the library: the window waits for its first
+// showing. Everything it draws (the pick, the blender mode, the collapse
+// preferences) is held here, so a window made late shows the same as one
+// that had been following all along.
+bool ZnWinMarloLibraryController::makeWindow()
 {
-    if (mainWindow)
-        m_dialog->createModeless(MAKEINTRESOURCEW(ZnWin32MarloLibraryDialog::kTemplate), mainWindow);
+    if (hasWindow())
+        return true;
+    if (!m_mainWindow || m_windowTried)
+        return false;
+    m_windowTried = true;
+    return m_dialog->createModeless(MAKEINTRESOURCEW(ZnWin32MarloLibraryDialog::kTemplate), m_mainWindow) &&
+           hasWindow();
 }
 
 ZnWinMarloLibraryController::~ZnWinMarloLibraryController()
@@ -101,7 +114,7 @@ void ZnWinMarloLibraryController::destroyWindow()
 
 void ZnWinMarloLibraryController::show()
 {
-    if (hasWindow()) {
+    if (makeWindow()) {
         if (!m_dialog->isPlaced())
             m_dialog->fitAndPlace();
         ShowWindow(m_dialog->hwnd(), SW_SHOW);
@@ -137,9 +150,13 @@ void ZnWinMarloLibraryController::refresh(bool rebuild)
 
 void ZnWinMarloLibraryController::afterReset(int kind)
 {
-    if (!(kind & 0x12) || !hasWindow())
+    if (!(kind & 0x12))
         return;
-    if (ZnModelessDialogManager::instance().isMarloLibraryVisible())
+    const bool visible = ZnModelessDialogManager::instance().isMarloLibraryVisible();
+    // A window not made yet is made only when the reset shows it.
+    if (!hasWindow() && !(visible && makeWindow()))
+        return;
+    if (visible)
         show();
     else
         hide();

@@ -106,7 +106,8 @@ private:
 
 class ZnWinMarloLibraryController : public ZnMarloLibraryController {
 public:
-    // The dialog is made over the main window (none: no window).
+    // The dialog opens over the main window (none: no window), made when it
+    // is first shown.
     explicit ZnWinMarloLibraryController(w32::HWND mainWindow);
     ~ZnWinMarloLibraryController() override;
 
@@ -124,6 +125,7 @@ public:
     void afterReset(int kind) override;
 
     ZnWin32MarloLibraryDialog& dialog() { return *m_dialog; }
+    // Whether the window exists: it is made on its first showing, once.
     bool hasWindow() const;
 
     // The program's main window, which the controller made by instance()
@@ -131,5 +133,11 @@ public:
     static void setMainWindow(w32::HWND window);
 
 private:
+    // Makes the window unless it exists; false when there is none to show.
+    bool makeWindow();
+
     std::unique_ptr<ZnWin32MarloLibraryDialog> m_dialog;
+    w32::HWND m_mainWindow = nullptr;
+    // Made (or its making failed) once: a destroyed window stays gone.
+    bool m_windowTried = false;
 };

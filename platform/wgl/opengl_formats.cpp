@@ -7,6 +7,8 @@
 
 namespace w32 {
 
+void preloadOpenGL() { wgl::openDisplayInBackground(); }
+
 bool installOpenGLPixelFormats()
 {
     if (!wgl::glDisplay())

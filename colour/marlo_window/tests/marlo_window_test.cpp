@@ -27,10 +27,10 @@ protected:
     void open()
     {
         controller = std::make_unique<ZnWinMarloLibraryController>(owner);
+        controller->show();
         ASSERT_TRUE(controller->hasWindow());
         window = controller->dialog().dibWindow();
         ASSERT_TRUE(window);
-        controller->show();
     }
     ZnMarloColorLibrary& colors() { return programLibrary(); }
     ZnMarloLibraryImage& image() { return window->image(); }
@@ -282,4 +282,38 @@ TEST_F(MarloWindow, TheCloseBoxAsksForTheToggle)
     open();
     w32::SendMessageW(controller->dialog().hwnd(), w32::WM_CLOSE, 0, 0);
     EXPECT_EQ(host.toggles, 1);
+}
+
+TEST_F(MarloWindow, AWindowMadeOnItsFirstShowingShowsThePickAndModeSetBefore)
+{
+    controller = std::make_unique<ZnWinMarloLibraryController>(owner);
+    EXPECT_FALSE(controller->hasWindow());
+    controller->select(standardId(0, 1), 1);
+    controller->onColorChanged(kyColorRGBA(), &host);  // another source: the pick goes
+    EXPECT_EQ(colors().currentEntry(), nullptr);
+    controller->select(standardId(0, 2), 1);
+    controller->setBlenderMode(true);
+    controller->refresh(true);
+    EXPECT_FALSE(controller->hasWindow());
+
+    controller->show();
+    ASSERT_TRUE(controller->hasWindow());
+    window = controller->dialog().dibWindow();
+    ASSERT_TRUE(window);
+    ZnCurrentColorInfoView* view = image().colorInfoView();
+    EXPECT_EQ(view->code(), colors().findEntryByCommandId(standardId(0, 2), true)->presetName());
+    EXPECT_EQ(view->hitTest(view->x() + 20, view->top() - 20), -1);  // blender mode
+    EXPECT_EQ(image().pressedIcon(), &standardCell(2));
+}
+
+TEST_F(MarloWindow, AResetMakesTheWindowOnlyWhenItShowsIt)
+{
+    controller = std::make_unique<ZnWinMarloLibraryController>(owner);
+    ZnModelessDialogManager::instance().setMarloLibraryVisible(false);
+    controller->afterReset(16);
+    EXPECT_FALSE(controller->hasWindow());
+    ZnModelessDialogManager::instance().setMarloLibraryVisible(true);
+    controller->afterReset(2);
+    EXPECT_TRUE(controller->hasWindow());
+    EXPECT_TRUE(controller->isVisible());
 }
