@@ -357,7 +357,8 @@ public:
     // A change reaches the host's view and redraws above the current layer.
     void SetStackViewOption(uint8_t value, int stackIndex);
     uint8_t GetStackViewOption(int stackIndex) const;
-    // Shown selections are redrawn with the composite below rebuilt.
+    // The opacity of the selection's tint; a shown selection is redrawn
+    // with the composites below and above rebuilt.
     void SetSelectionFeather(float value, int stackIndex);
     // The image whose box the stack takes its canvas box from.
     ilImage* GetStackCanvasSource(int stackIndex) const;
@@ -371,7 +372,6 @@ private:
     struct StackValues {
         uint8_t viewOption = 0;
         uint8_t selectionOutline = 0;
-        float selectionFeather = 0.0f;
         int32_t record[4] = {0, 0, 0, 0};
     };
     StackValues stackValues[kStackSlots];
