@@ -17,45 +17,15 @@
 #include "geometry/ag_xff_driver.h"
 #include "geometry/ag_xss_driver.h"
 #include "geometry/tests/face_face/x_face_face_fixtures.h"
-#include "geometry/tests/surface_surface/xss_driver_cases.h"
+#include "geometry/tests/face_face/xff_seam_cases.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/surface_surface/xss_driver_cases.h"
 
 namespace {
 
 using XffSeamPieces = KernelTest;
 
-// The surface without its special record: only the general routes see it.
-AG_SURFACE* plain(AG_SURFACE* srf)
-{
-    srf->stype = 0;
-    return srf;
-}
-
-AG_SURFACE* plane_z(double z)
-{
-    const double o[3] = {0, 0, z}, a[3] = {1, 0, 0}, b[3] = {0, 1, 0}, rect[4] = {-4, -4, 4, 4};
-    return ag_srf_plane_rect(o, a, b, rect);
-}
-
-AG_SURFACE* plane_y(double y)
-{
-    const double o[3] = {0, y, 0}, a[3] = {0, 0, 1}, b[3] = {1, 0, 0}, rect[4] = {-4, -4, 4, 4};
-    return ag_srf_plane_rect(o, a, b, rect);
-}
-
-// The plane through the origin tilted by t about y.
-AG_SURFACE* plane_tilted(double t)
-{
-    const double o[3] = {0, 0, 0}, a[3] = {std::cos(t), 0, std::sin(t)}, b[3] = {0, 1, 0}, rect[4] = {-4, -4, 4, 4};
-    return ag_srf_plane_rect(o, a, b, rect);
-}
-
-AG_SURFACE* torus()
-{
-    int code = 0;
-    const double c[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
-    return ag_srf_torus(c, axis, 2.0, 0.5, &code);
-}
+using namespace xff_seam_cases;
 
 // The perimeter of the ellipse of semi-axes a, b, by angle samples.
 double ellipse_length(double a, double b)
@@ -137,19 +107,17 @@ struct SeamCase {
 TEST_F(XffSeamPieces, EveryPieceOfTheCurveBecomesAnEdge)
 {
     int code = 0;
-    const double p[3] = {0, 0, -2}, q[3] = {0, 0, 2}, o[3] = {0, 0, 0}, apex[3] = {0, 0, 0}, top[3] = {0, 0, 1};
-    const double off_axis[3] = {0.35, 0.1, 0.6}, px[3] = {-2, 0, 0}, qx[3] = {2, 0, 0};
+    const double px[3] = {-2, 0, 0}, qx[3] = {2, 0, 0};
     const SeamCase cases[] = {
-        {"cylinder across its seam", [&] { return plain(ag_srf_cylinder(p, q, 1.0, &code)); },
-         [] { return plane_tilted(0.5); }, ellipse_length(1.0, 1.0 / std::cos(0.5))},
-        {"sphere at z 0.1", [&] { return plain(ag_srf_sphere(o, 1.0, &code)); }, [] { return plane_z(0.1); },
+        {"cylinder across its seam", [] { return plain(cylinder_z()); }, [] { return plane_tilted(0.5); },
+         ellipse_length(1.0, 1.0 / std::cos(0.5))},
+        {"sphere at z 0.1", [] { return plain(unit_sphere()); }, [] { return plane_z(0.1); },
          2 * M_PI * std::sqrt(0.99)},
         {"torus at z 0.2", [] { return torus(); }, [] { return plane_z(0.2); }, 8 * M_PI},
         {"torus at y 0.3", [] { return torus(); }, [] { return plane_y(0.3); }, torus_y_loops(0.3)},
-        {"cylinders of one radius with crossing axes", [&] { return ag_srf_cylinder(p, q, 1.0, &code); },
+        {"cylinders of one radius with crossing axes", [] { return cylinder_z(); },
          [&] { return ag_srf_cylinder(px, qx, 1.0, &code); }, 2 * ellipse_length(1.0, std::sqrt(2.0))},
-        {"sphere off a cone's axis", [&] { return ag_srf_cone(apex, top, 0.0, 1.0, &code); },
-         [&] { return ag_srf_sphere(off_axis, 0.25, &code); }, 0.0},
+        {"sphere off a cone's axis", [] { return cone_from_apex(); }, [] { return sphere_off_cone_axis(); }, 0.0},
     };
     for (const SeamCase& k : cases) {
         SCOPED_TRACE(k.name);
