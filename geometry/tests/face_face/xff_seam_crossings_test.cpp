@@ -78,22 +78,30 @@ double surface_level_length(AG_SURFACE* A, AG_SURFACE* B)
 }
 
 // The length of the edges made on face A, from 2000 chords each; each (if
-// given) sees every sample point with its index along its edge.
-double edges_length(const AG_XFF_HEADER& hdr, const std::function<void(const double*, int)>& each = {})
+// given) sees every sample point with its index along its edge, shortest
+// (if given) receives the shortest edge's length.
+double edges_length(const AG_XFF_HEADER& hdr, const std::function<void(const double*, int)>& each = {},
+                    double* shortest = nullptr)
 {
     double total = 0;
+    if (shortest)
+        *shortest = HUGE_VAL;
     for (AG_TEDL* a = hdr.nteAdp; a; a = a->next == hdr.nteAdp ? nullptr : a->next) {
         AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
         double dom[2], P[3], Q[3];
         ag_crv_get_domain(edge, dom);
         ag_eval_pt(dom[0], edge, P);
+        double length = 0;
         for (int i = 1; i <= 2000; ++i) {
             ag_eval_pt(dom[0] + (dom[1] - dom[0]) * i / 2000, edge, Q);
-            total += ag_v_dist(P, Q, 3);
+            length += ag_v_dist(P, Q, 3);
             ag_v_copy(Q, P, 3);
             if (each)
                 each(Q, i);
         }
+        total += length;
+        if (shortest)
+            *shortest = std::fmin(*shortest, length);
     }
     return total;
 }
@@ -128,20 +136,27 @@ TEST_F(XffSeamPieces, EveryPieceOfTheCurveBecomesAnEdge)
         ASSERT_GT(want, 0.5);
         EXPECT_EQ(run.err, 0);
         EXPECT_GE(run.made, 1);
-        double worst = 0;
-        const double total = edges_length(run.hdr, [&](const double* Q, int i) {
-            if (i % 50)
-                return;
-            for (AG_SURFACE* s : {A->srf, B->srf}) {
-                double uv[2], S[3];
-                int status = 0;
-                ag_srf_closest_param(s, Q, uv, &status);
-                ag_eval_srf_pt(uv[0], uv[1], s, S);
-                worst = std::fmax(worst, ag_v_dist(S, Q, 3));
-            }
-        });
+        double worst = 0, shortest = 0;
+        const double total = edges_length(
+            run.hdr,
+            [&](const double* Q, int i) {
+                if (i % 50)
+                    return;
+                for (AG_SURFACE* s : {A->srf, B->srf}) {
+                    double uv[2], S[3];
+                    int status = 0;
+                    ag_srf_closest_param(s, Q, uv, &status);
+                    ag_eval_srf_pt(uv[0], uv[1], s, S);
+                    worst = std::fmax(worst, ag_v_dist(S, Q, 3));
+                }
+            },
+            &shortest);
         EXPECT_LT(worst, 1e-5);
         EXPECT_NEAR(total, want, 1e-4 * want);
+        // A seam crossing placed off the seam left a sliver edge between
+        // it and the vertex where the curve crosses the seam's boundary
+        // edge: no edge is shorter than the run's tolerance.
+        EXPECT_GT(shortest, 1e-5);
     }
 }
 
