@@ -63,8 +63,8 @@ int ag_face_crosses_seam_at(AG_FACE* face, AG_CURVE* pc)
         int all = 1;
         for (int k = 0; k <= SEAM_SAMPLES && all; ++k) {
             double uv[3];
-            all = ag_crv_pt_at(pc, d[0] + (d[1] - d[0]) * k / SEAM_SAMPLES, uv) == 0 &&
-                  on_seam_of(i, lo, hi, period, uv);
+            all =
+                ag_crv_pt_at(pc, d[0] + (d[1] - d[0]) * k / SEAM_SAMPLES, uv) == 0 && on_seam_of(i, lo, hi, period, uv);
         }
         double mid[3];
         if (!all || ag_crv_pt_at(pc, 0.5 * (d[0] + d[1]), mid) != 0)
@@ -77,16 +77,43 @@ int ag_face_crosses_seam_at(AG_FACE* face, AG_CURVE* pc)
     return 0;
 }
 
+/* The local foot of P from start into uv and its distance: 0 when the
+ * search failed. */
+static int local_foot(AG_SURFACE* srf, const double* P, const double* start, double* uv, double* dist)
+{
+    double S[3];
+    uv[0] = start[0], uv[1] = start[1];
+    if (ag_srf_closest_param_guess(srf, P, NEWTON_STEPS, uv) < 0 || ag_eval_srf_pt(uv[0], uv[1], srf, S) != 0)
+        return 0;
+    *dist = ag_v_dist(S, P, 3);
+    return 1;
+}
+
 /* The foot of crv(t) from guess (the global search when the local one
- * strays), on the seam side of guess: 0 when none was found. */
+ * strays), on the seam side of guess: 0 when none was found. The local
+ * search does not wrap, so a foot it stops on a seam is searched again
+ * from the seam's other side: a point just across the seam would
+ * otherwise keep a foot up to FOOT_DIST off, and its crossing be placed
+ * that far past the seam. */
 static int foot(AG_SURFACE* srf, AG_CURVE* crv, double t, const double* guess, double* uv)
 {
-    double P[3], S[3];
+    double P[3], S[3], d = 0.0;
     if (ag_eval_pt(t, crv, P) < 0)
         return 0;
-    uv[0] = guess[0], uv[1] = guess[1];
-    int found = ag_srf_closest_param_guess(srf, P, NEWTON_STEPS, uv) >= 0 &&
-                ag_eval_srf_pt(uv[0], uv[1], srf, S) == 0 && ag_v_dist(S, P, 3) <= FOOT_DIST;
+    int found = local_foot(srf, P, guess, uv, &d);
+    if (found) {
+        double lo[2], hi[2], period[2];
+        periods(srf, lo, hi, period);
+        for (int i = 0; i < 2; ++i) {
+            if (!on_seam_of(i, lo, hi, period, uv))
+                continue;
+            double across[2] = {uv[0], uv[1]}, uv2[2], d2 = 0.0;
+            across[i] = uv[i] - lo[i] < hi[i] - uv[i] ? hi[i] : lo[i];
+            if (local_foot(srf, P, across, uv2, &d2) && d2 < d)
+                uv[0] = uv2[0], uv[1] = uv2[1], d = d2;
+        }
+        found = d <= FOOT_DIST;
+    }
     if (!found) {
         int status = 0;
         found = ag_srf_closest_param(srf, P, uv, &status) > 0 && ag_eval_srf_pt(uv[0], uv[1], srf, S) == 0 &&
@@ -145,7 +172,8 @@ int ag_crv_seam_params(AG_SURFACE* srf, AG_CURVE* crv, double* ts, int cap)
         if (!foot(srf, crv, t, prev, uv))
             return -1;
         if (i && jumps(prev, uv, period)) {
-            if (count == cap || !narrow(srf, crv, period, dom[0] + (dom[1] - dom[0]) * (i - 1) / n, t, prev, &ts[count]))
+            if (count == cap ||
+                !narrow(srf, crv, period, dom[0] + (dom[1] - dom[0]) * (i - 1) / n, t, prev, &ts[count]))
                 return -1;
             ++count;
         }

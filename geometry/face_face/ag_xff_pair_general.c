@@ -156,6 +156,19 @@ static int seam_cuts(int* count, const AG_XFF_PAIR* pair, AG_CURVE* crv, xff_cut
     return n;
 }
 
+/* 1 when cuts a and b (a first) of crv over dom are one point: nearer
+ * than tol in space, and near in parameter, so that the two ends of a
+ * closed curve stay apart. */
+static int near_cuts(AG_CURVE* crv, const double* dom, const xff_cut* a, const xff_cut* b, double tol)
+{
+    if (b->t - a->t < 1e-9)
+        return 1;
+    if (b->t - a->t > 1e-3 * (dom[1] - dom[0]))
+        return 0;
+    double P[3], Q[3];
+    return ag_eval_pt(a->t, crv, P) >= 0 && ag_eval_pt(b->t, crv, Q) >= 0 && ag_v_dist(P, Q, 3) <= tol;
+}
+
 /* crv cut at the pair's vertices lying on it, at the surfaces' seams and
  * at its ends. */
 static void cut_curve(int* count, const AG_XFF_PAIR* pair, AG_CURVE* crv, double x, AG_TEDL** ringA, AG_TEDL** ringB,
@@ -195,11 +208,15 @@ static void cut_curve(int* count, const AG_XFF_PAIR* pair, AG_CURVE* crv, double
         cuts[n++] = (xff_cut){dom[0], NULL, 0};
         cuts[n++] = (xff_cut){dom[1], NULL, 0};
         sort_cuts(cuts, n);
-        /* A domain end at a vertex takes the vertex, a seam crossing the
-         * pair's own vertex. */
+        /* Cuts nearer each other than the tolerance are one: the edge
+         * between them would be shorter than its own tolerance. A
+         * domain end at a vertex takes the vertex, a seam crossing the
+         * pair's own vertex (the crossing is found to the seam's
+         * tolerance, the vertex on the seam's boundary edge). */
+        const double near = x > 1e-6 ? x : 1e-6;
         int m = 0;
         for (int i = 0; i < n; ++i) {
-            if (m && cuts[i].t - cuts[m - 1].t < 1e-9) {
+            if (m && near_cuts(crv, dom, &cuts[m - 1], &cuts[i], near)) {
                 if (cuts[i].v && (!cuts[m - 1].v || (cuts[m - 1].seam && !cuts[i].seam)))
                     cuts[m - 1] = (xff_cut){cuts[m - 1].t, cuts[i].v, cuts[i].seam};
                 continue;

@@ -17,45 +17,15 @@
 #include "geometry/ag_xff_driver.h"
 #include "geometry/ag_xss_driver.h"
 #include "geometry/tests/face_face/x_face_face_fixtures.h"
-#include "geometry/tests/surface_surface/xss_driver_cases.h"
+#include "geometry/tests/face_face/xff_seam_cases.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/surface_surface/xss_driver_cases.h"
 
 namespace {
 
 using XffSeamPieces = KernelTest;
 
-// The surface without its special record: only the general routes see it.
-AG_SURFACE* plain(AG_SURFACE* srf)
-{
-    srf->stype = 0;
-    return srf;
-}
-
-AG_SURFACE* plane_z(double z)
-{
-    const double o[3] = {0, 0, z}, a[3] = {1, 0, 0}, b[3] = {0, 1, 0}, rect[4] = {-4, -4, 4, 4};
-    return ag_srf_plane_rect(o, a, b, rect);
-}
-
-AG_SURFACE* plane_y(double y)
-{
-    const double o[3] = {0, y, 0}, a[3] = {0, 0, 1}, b[3] = {1, 0, 0}, rect[4] = {-4, -4, 4, 4};
-    return ag_srf_plane_rect(o, a, b, rect);
-}
-
-// The plane through the origin tilted by t about y.
-AG_SURFACE* plane_tilted(double t)
-{
-    const double o[3] = {0, 0, 0}, a[3] = {std::cos(t), 0, std::sin(t)}, b[3] = {0, 1, 0}, rect[4] = {-4, -4, 4, 4};
-    return ag_srf_plane_rect(o, a, b, rect);
-}
-
-AG_SURFACE* torus()
-{
-    int code = 0;
-    const double c[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
-    return ag_srf_torus(c, axis, 2.0, 0.5, &code);
-}
+using namespace xff_seam_cases;
 
 // The perimeter of the ellipse of semi-axes a, b, by angle samples.
 double ellipse_length(double a, double b)
@@ -108,22 +78,30 @@ double surface_level_length(AG_SURFACE* A, AG_SURFACE* B)
 }
 
 // The length of the edges made on face A, from 2000 chords each; each (if
-// given) sees every sample point with its index along its edge.
-double edges_length(const AG_XFF_HEADER& hdr, const std::function<void(const double*, int)>& each = {})
+// given) sees every sample point with its index along its edge, shortest
+// (if given) receives the shortest edge's length.
+double edges_length(const AG_XFF_HEADER& hdr, const std::function<void(const double*, int)>& each = {},
+                    double* shortest = nullptr)
 {
     double total = 0;
+    if (shortest)
+        *shortest = HUGE_VAL;
     for (AG_TEDL* a = hdr.nteAdp; a; a = a->next == hdr.nteAdp ? nullptr : a->next) {
         AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
         double dom[2], P[3], Q[3];
         ag_crv_get_domain(edge, dom);
         ag_eval_pt(dom[0], edge, P);
+        double length = 0;
         for (int i = 1; i <= 2000; ++i) {
             ag_eval_pt(dom[0] + (dom[1] - dom[0]) * i / 2000, edge, Q);
-            total += ag_v_dist(P, Q, 3);
+            length += ag_v_dist(P, Q, 3);
             ag_v_copy(Q, P, 3);
             if (each)
                 each(Q, i);
         }
+        total += length;
+        if (shortest)
+            *shortest = std::fmin(*shortest, length);
     }
     return total;
 }
@@ -137,19 +115,17 @@ struct SeamCase {
 TEST_F(XffSeamPieces, EveryPieceOfTheCurveBecomesAnEdge)
 {
     int code = 0;
-    const double p[3] = {0, 0, -2}, q[3] = {0, 0, 2}, o[3] = {0, 0, 0}, apex[3] = {0, 0, 0}, top[3] = {0, 0, 1};
-    const double off_axis[3] = {0.35, 0.1, 0.6}, px[3] = {-2, 0, 0}, qx[3] = {2, 0, 0};
+    const double px[3] = {-2, 0, 0}, qx[3] = {2, 0, 0};
     const SeamCase cases[] = {
-        {"cylinder across its seam", [&] { return plain(ag_srf_cylinder(p, q, 1.0, &code)); },
-         [] { return plane_tilted(0.5); }, ellipse_length(1.0, 1.0 / std::cos(0.5))},
-        {"sphere at z 0.1", [&] { return plain(ag_srf_sphere(o, 1.0, &code)); }, [] { return plane_z(0.1); },
+        {"cylinder across its seam", [] { return plain(cylinder_z()); }, [] { return plane_tilted(0.5); },
+         ellipse_length(1.0, 1.0 / std::cos(0.5))},
+        {"sphere at z 0.1", [] { return plain(unit_sphere()); }, [] { return plane_z(0.1); },
          2 * M_PI * std::sqrt(0.99)},
         {"torus at z 0.2", [] { return torus(); }, [] { return plane_z(0.2); }, 8 * M_PI},
         {"torus at y 0.3", [] { return torus(); }, [] { return plane_y(0.3); }, torus_y_loops(0.3)},
-        {"cylinders of one radius with crossing axes", [&] { return ag_srf_cylinder(p, q, 1.0, &code); },
+        {"cylinders of one radius with crossing axes", [] { return cylinder_z(); },
          [&] { return ag_srf_cylinder(px, qx, 1.0, &code); }, 2 * ellipse_length(1.0, std::sqrt(2.0))},
-        {"sphere off a cone's axis", [&] { return ag_srf_cone(apex, top, 0.0, 1.0, &code); },
-         [&] { return ag_srf_sphere(off_axis, 0.25, &code); }, 0.0},
+        {"sphere off a cone's axis", [] { return cone_from_apex(); }, [] { return sphere_off_cone_axis(); }, 0.0},
     };
     for (const SeamCase& k : cases) {
         SCOPED_TRACE(k.name);
@@ -160,20 +136,27 @@ TEST_F(XffSeamPieces, EveryPieceOfTheCurveBecomesAnEdge)
         ASSERT_GT(want, 0.5);
         EXPECT_EQ(run.err, 0);
         EXPECT_GE(run.made, 1);
-        double worst = 0;
-        const double total = edges_length(run.hdr, [&](const double* Q, int i) {
-            if (i % 50)
-                return;
-            for (AG_SURFACE* s : {A->srf, B->srf}) {
-                double uv[2], S[3];
-                int status = 0;
-                ag_srf_closest_param(s, Q, uv, &status);
-                ag_eval_srf_pt(uv[0], uv[1], s, S);
-                worst = std::fmax(worst, ag_v_dist(S, Q, 3));
-            }
-        });
+        double worst = 0, shortest = 0;
+        const double total = edges_length(
+            run.hdr,
+            [&](const double* Q, int i) {
+                if (i % 50)
+                    return;
+                for (AG_SURFACE* s : {A->srf, B->srf}) {
+                    double uv[2], S[3];
+                    int status = 0;
+                    ag_srf_closest_param(s, Q, uv, &status);
+                    ag_eval_srf_pt(uv[0], uv[1], s, S);
+                    worst = std::fmax(worst, ag_v_dist(S, Q, 3));
+                }
+            },
+            &shortest);
         EXPECT_LT(worst, 1e-5);
         EXPECT_NEAR(total, want, 1e-4 * want);
+        // A seam crossing placed off the seam left a sliver edge between
+        // it and the vertex where the curve crosses the seam's boundary
+        // edge: no edge is shorter than the run's tolerance.
+        EXPECT_GT(shortest, 1e-5);
     }
 }
 
