@@ -67,66 +67,115 @@ std::vector<IString> buttonImageNames(int index)
 
 }  // namespace
 
-ZnSketchRondel::ZnSketchRondel(ZnRondelHost* host) : view(host)
+ZnSketchRondel::ZnSketchRondel(ZnRondelHost* host) : view(host), doubledToolName(u"modeIndicator_pencil.png")
 {
-    for (int set = 0; set < kSets; ++set) {
-        ilImageRef nubMirrored(loadForSet(set, u"Nub_L.png"));
-        ilImageRef nubRight(loadForSet(set, u"Nub.png"));
-        ilImageRef fullMirrored(loadForSet(set, u"SketchRondel_L.png"));
-        ilImageRef fullRight(loadForSet(set, u"SketchRondel.png"));
-        compositors[set] = std::make_unique<ZnRondelCompositor>(fullRight.get(), fullMirrored.get(), nubRight.get(),
-                                                                nubMirrored.get());
-    }
     mirrored = *leftHandedPreference();
+    buildSet(0);
+    undoButton[0]->setState(kRondelDisabled);
+    redoButton[0]->setState(kRondelDisabled);
+    notification[0]->setState(kRondelHidden);
+    ilImageRef pencil(loadRondelImage(u"modeIndicator_pencil.png"));
+    toolIndicator[0]->setMainImage(pencil.get());
+    compositors[0]->setMirrored(mirrored);
     buildMenuOverlays();
-    for (int set = 0; set < kSets; ++set) {
-        auto stateButton = [set](const char16_t* base) {
-            const IString stem(base);
-            ilImageRef images[4] = {
-                loadForSet(set, stem + IString(u".png")), loadForSet(set, stem + IString(u"_dim.png")),
-                loadForSet(set, stem + IString(u"_over.png")), loadForSet(set, stem + IString(u"_press.png"))};
-            auto button = std::make_unique<ZnMMRondelOverlay>(0, 0, images[0].get(), images[1].get(), images[2].get(),
-                                                              images[3].get());
-            button->setState(kRondelDisabled);
-            return button;
-        };
-        undoButton[set] = stateButton(u"undo_button");
-        redoButton[set] = stateButton(u"redo_button");
-
-        notification[set] = std::make_unique<ZnToolIndicatorRondelOverlay>(0, 0);
-        ilImageRef bell(loadForSet(set, u"Notification.png"));
-        ilImageRef bellOver(loadForSet(set, u"Notification_over.png"));
-        notification[set]->setMainImage(bell.get());
-        notification[set]->setHighlightImageCopy(bellOver.get());
-        notification[set]->setState(kRondelHidden);
-
-        // By name only: no doubled stand-ins for the colour's pictures.
-        auto name = [set](const char16_t* text) { return set == 0 ? IString(text) : hiDpiImageName(IString(text)); };
-        colorIndicator[set] = std::make_unique<ZnColorIndicatorRondelOverlay>(
-            0, 0, name(u"CurrentColour.png"), name(u"CurrentColour_over.png"), name(u"CurrentColourMask.png"),
-            name(u"CurrentColourTransparency.png"), name(u"CurrentColourTransparency_over.png"));
-    }
+    for (ZnRondelOverlay* overlay :
+         {static_cast<ZnRondelOverlay*>(notification[0].get()), static_cast<ZnRondelOverlay*>(colorIndicator[0].get()),
+          static_cast<ZnRondelOverlay*>(toolIndicator[0].get()), static_cast<ZnRondelOverlay*>(undoButton[0].get()),
+          static_cast<ZnRondelOverlay*>(redoButton[0].get())})
+        compositors[0]->addOverlay(overlay);
     setColor(view->currentColor());
     // The brush takes the colour the widget shows.
     submitMarkingMenuAction(new ZnChangeColorAction(color(), nullptr));
-    for (int set = 0; set < kSets; ++set) {
-        toolIndicator[set] = std::make_unique<ZnToolIndicatorRondelOverlay>(0, 0);
-        ilImageRef pencil(loadForSet(set, u"modeIndicator_pencil.png"));
-        ilImageRef over(loadForSet(set, u"currentTool_over.png"));
-        toolIndicator[set]->setMainImage(pencil.get());
-        toolIndicator[set]->setHighlightImageCopy(over.get());
-    }
-    for (int set = 0; set < kSets; ++set) {
-        compositors[set]->setMirrored(mirrored);
-        for (ZnRondelOverlay* overlay : {static_cast<ZnRondelOverlay*>(notification[set].get()),
-                                         static_cast<ZnRondelOverlay*>(colorIndicator[set].get()),
-                                         static_cast<ZnRondelOverlay*>(toolIndicator[set].get()),
-                                         static_cast<ZnRondelOverlay*>(undoButton[set].get()),
-                                         static_cast<ZnRondelOverlay*>(redoButton[set].get())})
-            compositors[set]->addOverlay(overlay);
-    }
     menuPositions = {4, 2, 0, 14, 12, 10, 8, 6};
     relayout();
+}
+
+void ZnSketchRondel::buildSet(int set) const
+{
+    ilImageRef nubMirrored(loadForSet(set, u"Nub_L.png"));
+    ilImageRef nubRight(loadForSet(set, u"Nub.png"));
+    ilImageRef fullMirrored(loadForSet(set, u"SketchRondel_L.png"));
+    ilImageRef fullRight(loadForSet(set, u"SketchRondel.png"));
+    compositors[set] =
+        std::make_unique<ZnRondelCompositor>(fullRight.get(), fullMirrored.get(), nubRight.get(), nubMirrored.get());
+
+    auto stateButton = [set](const char16_t* base) {
+        const IString stem(base);
+        ilImageRef images[4] = {loadForSet(set, stem + IString(u".png")), loadForSet(set, stem + IString(u"_dim.png")),
+                                loadForSet(set, stem + IString(u"_over.png")),
+                                loadForSet(set, stem + IString(u"_press.png"))};
+        return std::make_unique<ZnMMRondelOverlay>(0, 0, images[0].get(), images[1].get(), images[2].get(),
+                                                   images[3].get());
+    };
+    undoButton[set] = stateButton(u"undo_button");
+    redoButton[set] = stateButton(u"redo_button");
+
+    notification[set] = std::make_unique<ZnToolIndicatorRondelOverlay>(0, 0);
+    ilImageRef bell(loadForSet(set, u"Notification.png"));
+    ilImageRef bellOver(loadForSet(set, u"Notification_over.png"));
+    notification[set]->setMainImage(bell.get());
+    notification[set]->setHighlightImageCopy(bellOver.get());
+
+    // By name only: no doubled stand-ins for the colour's pictures.
+    auto name = [set](const char16_t* text) { return set == 0 ? IString(text) : hiDpiImageName(IString(text)); };
+    colorIndicator[set] = std::make_unique<ZnColorIndicatorRondelOverlay>(
+        0, 0, name(u"CurrentColour.png"), name(u"CurrentColour_over.png"), name(u"CurrentColourMask.png"),
+        name(u"CurrentColourTransparency.png"), name(u"CurrentColourTransparency_over.png"));
+
+    toolIndicator[set] = std::make_unique<ZnToolIndicatorRondelOverlay>(0, 0);
+    ilImageRef over(loadForSet(set, u"currentTool_over.png"));
+    toolIndicator[set]->setHighlightImageCopy(over.get());
+    if (set == 0)
+        return;
+
+    // The doubled set takes the normal set's state: its tool picture, colour,
+    // buttons and their looks, layout and hot spots, with its overlays in the
+    // same order.
+    if (doubledToolByName) {
+        ilImageRef pencil(loadHiDpiImage(doubledToolName));
+        toolIndicator[1]->setMainImage(pencil.get());
+    } else {
+        toolIndicator[1]->setMainImage(doubledToolImage.get());
+    }
+    colorIndicator[1]->setValue(colorIndicator[0]->getValue());
+    makeMenuButtons(1);
+    for (int item = 0; item <= kRedo; ++item)
+        if (ZnRondelOverlay* overlay = fixedOverlay(1, item))
+            overlay->setState(fixedOverlay(0, item)->getState());
+    for (int item = 0; item <= kRedo; ++item)
+        if (ZnRondelOverlay* overlay = fixedOverlay(1, item))
+            overlay->setPosition(doubledPositions[item][0], doubledPositions[item][1]);
+    for (std::size_t k = 0; k < hotSpotOverlays[0].size() && k < doubledSpots.size(); ++k)
+        hotSpotOverlays[1].emplace_back(createHotSpotOverlay(doubledSpots[k].x, doubledSpots[k].y, doubledSpots[k].r));
+    compositors[1]->setMirrored(compositors[0]->isMirrored());
+    if (compositors[0]->isNub())
+        compositors[1]->setNub();
+    else
+        compositors[1]->setFull();
+    for (int index = 0; index < compositors[0]->overlayCount(); ++index) {
+        const ZnRondelOverlay* normal = compositors[0]->overlayAt(index);
+        ZnRondelOverlay* doubled = nullptr;
+        for (int item = 0; item <= kRedo && !doubled; ++item)
+            if (fixedOverlay(0, item) == normal)
+                doubled = fixedOverlay(1, item);
+        for (std::size_t k = 0; k < hotSpotOverlays[0].size() && !doubled; ++k)
+            if (hotSpotOverlays[0][k].get() == normal && k < hotSpotOverlays[1].size())
+                doubled = hotSpotOverlays[1][k].get();
+        if (doubled)
+            compositors[1]->addOverlay(doubled);
+    }
+}
+
+void ZnSketchRondel::ensureSet(int set) const
+{
+    if (!compositors[set])
+        buildSet(set);
+}
+
+ZnRondelCompositor& ZnSketchRondel::compositor(int set) const
+{
+    ensureSet(set);
+    return *compositors[set];
 }
 
 ZnSketchRondel::~ZnSketchRondel()
@@ -143,11 +192,13 @@ int ZnSketchRondel::currentSet() const { return view->isHiDpi() ? 1 : 0; }
 
 ZnMMRondelOverlay* ZnSketchRondel::menuOverlay(int set, int index) const
 {
+    ensureSet(set);
     return index >= 0 && index < int(menuOverlays[set].size()) ? menuOverlays[set][std::size_t(index)].get() : nullptr;
 }
 
 ZnRondelOverlay* ZnSketchRondel::fixedOverlay(int set, int item) const
 {
+    ensureSet(set);
     switch (item) {
     case kNotification:
         return notification[set].get();
@@ -166,26 +217,34 @@ ZnRondelOverlay* ZnSketchRondel::fixedOverlay(int set, int item) const
 
 void ZnSketchRondel::buildMenuOverlays()
 {
-    for (int set = 0; set < kSets; ++set) {
-        for (int i = 0; i < ZnMM::kMenuCount; ++i) {
-            const std::vector<IString> names = buttonImageNames(i);
-            ilImageRef images[4];
-            for (std::size_t k = 0; k < 4; ++k)
-                images[k] = loadForSet(set, names[k]);
-            auto button = std::make_unique<ZnMMRondelOverlay>(0, 0, images[0].get(), images[1].get(), images[2].get(),
-                                                              images[3].get());
-            if ((i == 5 && mirrored) || (i == 6 && !mirrored))
-                button->setState(kRondelHidden);
-            menuOverlays[set].push_back(std::move(button));
-        }
+    menuImageNames.clear();
+    for (int i = 0; i < ZnMM::kMenuCount; ++i)
+        menuImageNames.push_back(buttonImageNames(i));
+    // New buttons start at the widget's origin until a layout places them.
+    for (int item = 0; item < ZnMM::kMenuCount; ++item)
+        doubledPositions[item][0] = doubledPositions[item][1] = 0;
+    for (int set = 0; set < builtSets(); ++set) {
+        makeMenuButtons(set);
+        menuOverlays[set][mirrored ? 5 : 6]->setState(kRondelHidden);
         for (const auto& button : menuOverlays[set])
             compositors[set]->addOverlay(button.get());
     }
 }
 
+void ZnSketchRondel::makeMenuButtons(int set) const
+{
+    for (const std::vector<IString>& names : menuImageNames) {
+        ilImageRef images[4];
+        for (std::size_t k = 0; k < 4; ++k)
+            images[k] = loadForSet(set, names[k]);
+        menuOverlays[set].push_back(std::make_unique<ZnMMRondelOverlay>(0, 0, images[0].get(), images[1].get(),
+                                                                        images[2].get(), images[3].get()));
+    }
+}
+
 void ZnSketchRondel::removeMenuOverlays()
 {
-    for (int set = 0; set < kSets; ++set) {
+    for (int set = 0; set < builtSets(); ++set) {
         for (const auto& button : menuOverlays[set])
             compositors[set]->removeOverlay(button.get());
         menuOverlays[set].clear();
@@ -198,20 +257,26 @@ void ZnSketchRondel::placeHotSpot(const std::string& layout, const char* name, i
     if (!parseRondelHotspot(layout, name, &spots[0][0], &spots[0][1], &spots[0][2]) ||
         !parseRondelHotspotDoubled(layout, name, &spots[1][0], &spots[1][1], &spots[1][2]))
         return;
+    doubledSpots.push_back({spots[1][0], spots[1][1], spots[1][2]});
+    doubledPositions[index][0] = spots[1][0];
+    doubledPositions[index][1] = spots[1][1];
     for (int set = 0; set < kSets; ++set) {
         const int x = spots[set][0], y = spots[set][1], r = spots[set][2];
+        hotRegions[set].addCircle(index + 1, x, y, r);
+        if (set >= builtSets())
+            continue;
         if (ZnRondelOverlay* overlay = fixedOverlay(set, index))
             overlay->setPosition(x, y);
         if (showHotSpots) {
             hotSpotOverlays[set].emplace_back(createHotSpotOverlay(x, y, r));
             compositors[set]->addOverlay(hotSpotOverlays[set].back().get());
         }
-        hotRegions[set].addCircle(index + 1, x, y, r);
     }
 }
 
 void ZnSketchRondel::clearHotSpots()
 {
+    doubledSpots.clear();
     for (int set = 0; set < kSets; ++set) {
         hotRegions[set].clear();
         for (const auto& spot : hotSpotOverlays[set])
@@ -233,7 +298,7 @@ void ZnSketchRondel::applyFullLayout()
                                            "MM6", "Notification", "CurColor", "CurTool", "UndoButton", "RedoButton"};
     for (int index = 0; index < 12; ++index)
         placeHotSpot(text, kNames[index], index);
-    for (int set = 0; set < kSets; ++set) {
+    for (int set = 0; set < builtSets(); ++set) {
         compositors[set]->setMirrored(mirrored);
         compositors[set]->setFull();
     }
@@ -241,7 +306,7 @@ void ZnSketchRondel::applyFullLayout()
 
 void ZnSketchRondel::applyNubLayout()
 {
-    for (int set = 0; set < kSets; ++set) {
+    for (int set = 0; set < builtSets(); ++set) {
         compositors[set]->setMirrored(mirrored);
         compositors[set]->setNub();
     }
@@ -268,7 +333,7 @@ void ZnSketchRondel::applyLayout()
 void ZnSketchRondel::place()
 {
     connectUndoSignal();
-    ilImage* picture = compositors[currentSet()]->image();
+    ilImage* picture = compositor(currentSet()).image();
     width = picture ? picture->getWidth() : 0;
     height = picture ? picture->getHeight() : 0;
     // At the right edge; a view narrower than the picture (before the first
@@ -303,7 +368,7 @@ bool ZnSketchRondel::containsPoint(int x, int y)
 {
     if (x < 0 || y < 0 || x >= width || y >= height)
         return false;
-    ilImage* picture = compositors[currentSet()]->image();
+    ilImage* picture = compositor(currentSet()).image();
     if (!picture || x >= picture->getWidth() || y >= picture->getHeight())
         return false;
     uint32_t pixel = 0;
@@ -421,7 +486,7 @@ void ZnSketchRondel::adjustMenuItems(int item, ZnMarkingMenu* menu, bool restore
 
 void ZnSketchRondel::setItemLook(int item, int look)
 {
-    for (int set = 0; set < kSets; ++set) {
+    for (int set = 0; set < builtSets(); ++set) {
         if (item >= 0 && item < ZnMM::kMenuCount) {
             menuOverlays[set][std::size_t(item)]->setState(look);
             continue;
@@ -527,7 +592,7 @@ void ZnSketchRondel::onUndoStateChanged(bool alive)
     if (nub)
         return;
     bool changed = false;
-    for (int set = 0; set < kSets; ++set) {
+    for (int set = 0; set < builtSets(); ++set) {
         const int undoState = canUndo ? kRondelNormal : kRondelDisabled;
         const int redoState = canRedo ? kRondelNormal : kRondelDisabled;
         if (undoButton[set]->getState() != undoState) {
@@ -549,7 +614,7 @@ void ZnSketchRondel::setMirrored(bool leftHanded)
         return;
     mirrored = leftHanded;
     *leftHandedPreference() = leftHanded;
-    for (int set = 0; set < kSets; ++set) {
+    for (int set = 0; set < builtSets(); ++set) {
         compositors[set]->setMirrored(leftHanded);
         menuOverlays[set][5]->setState(leftHanded ? kRondelHidden : kRondelNormal);
         menuOverlays[set][6]->setState(leftHanded ? kRondelNormal : kRondelHidden);
@@ -560,7 +625,7 @@ void ZnSketchRondel::setMirrored(bool leftHanded)
 
 void ZnSketchRondel::setUndoRedoStates()
 {
-    for (int set = 0; set < kSets; ++set) {
+    for (int set = 0; set < builtSets(); ++set) {
         undoButton[set]->setState(nub ? kRondelHidden : canUndo ? kRondelNormal : kRondelDisabled);
         redoButton[set]->setState(nub ? kRondelHidden : canRedo ? kRondelNormal : kRondelDisabled);
     }
@@ -574,7 +639,7 @@ void ZnSketchRondel::setNubMode(bool nubMode)
     *nubPreference() = nubMode;
     setUndoRedoStates();
     const int shown = nubMode ? kRondelHidden : kRondelNormal;
-    for (int set = 0; set < kSets; ++set) {
+    for (int set = 0; set < builtSets(); ++set) {
         for (const auto& button : menuOverlays[set])
             button->setState(shown);
         if (!nubMode)
@@ -591,7 +656,7 @@ void ZnSketchRondel::setNubMode(bool nubMode)
 void ZnSketchRondel::setNotificationVisible(bool visible)
 {
     notificationVisible = visible;
-    for (int set = 0; set < kSets; ++set)
+    for (int set = 0; set < builtSets(); ++set)
         notification[set]->setState(nub || !visible ? kRondelHidden : kRondelNormal);
     applyLayout();
     place();
@@ -610,7 +675,7 @@ void ZnSketchRondel::setColor(const kyColorRGBA& colour)
     if (packed == colorIndicator[0]->getValue())
         return;
     view->setCurrentColor(colour);
-    for (int set = 0; set < kSets; ++set)
+    for (int set = 0; set < builtSets(); ++set)
         colorIndicator[set]->setValue(packed);
     place();
 }
@@ -627,14 +692,26 @@ kyColorRGBA ZnSketchRondel::color() const
 void ZnSketchRondel::setToolIndicatorImage(const IString& name)
 {
     toolIndicator[0]->setMainImageByName(name);
-    ilImageRef doubled(loadHiDpiImage(name));
-    toolIndicator[1]->setMainImage(doubled.get());
+    if (builtSets() > 1) {
+        ilImageRef doubled(loadHiDpiImage(name));
+        toolIndicator[1]->setMainImage(doubled.get());
+    } else {
+        doubledToolByName = true;
+        doubledToolName = name;
+        doubledToolImage = ilImageRef();
+    }
     place();
 }
 
 void ZnSketchRondel::setToolIndicatorImages(ilImage* normal, ilImage* doubleResolution)
 {
     toolIndicator[0]->setMainImage(normal);
-    toolIndicator[1]->setMainImage(doubleResolution);
+    if (builtSets() > 1) {
+        toolIndicator[1]->setMainImage(doubleResolution);
+    } else {
+        doubledToolByName = false;
+        doubledToolName = IString();
+        doubledToolImage = doubleResolution;
+    }
     place();
 }

@@ -4,7 +4,8 @@
 // seven marking-menu buttons, undo and redo, the current colour, the current
 // tool and a notification button; in nub mode only the corner button, undo
 // and redo remain. Its picture is built by two compositors (normal and
-// double resolution), its buttons are hit-tested through two hot regions,
+// double resolution; the second is made when first needed, taking the state
+// the first shows), its buttons are hit-tested through two hot regions,
 // and pen input on it becomes commands of the marking-menu tool. The view
 // controller offers it every pen event first.
 #include "canvas/controller/pen_routing_clients.h"
@@ -62,14 +63,28 @@ public:
     unsigned positionX() const { return posX; }
     unsigned positionY() const { return posY; }
     int highlightedItem() const { return currentItem; }
-    // For tests and the bench: the compositor of a set, the overlays.
-    ZnRondelCompositor& compositor(int set) const { return *compositors[set]; }
+    // For tests and the bench: the compositor of a set, the overlays (the
+    // double-resolution set is made by asking for it).
+    ZnRondelCompositor& compositor(int set) const;
     ZnMMRondelOverlay* menuOverlay(int set, int index) const;
     ZnRondelOverlay* fixedOverlay(int set, int item) const;
     const kyHotRegion& hotRegion(int set) const { return hotRegions[set]; }
 
 private:
+    // A hot spot of the current layout in double-resolution pixels, kept for
+    // that set's hot-spot overlays when it is made later.
+    struct DoubledSpot {
+        int x, y, r;
+    };
+
     int currentSet() const;
+    // The sets made so far: 1 (normal resolution) or 2.
+    int builtSets() const { return compositors[1] ? 2 : 1; }
+    // Makes the pictures, overlays and compositor of a set; for the
+    // double-resolution set also every state the normal set holds.
+    void buildSet(int set) const;
+    void ensureSet(int set) const;
+    void makeMenuButtons(int set) const;
     void widgetPoint(const ZnPenEvent& event, int* x, int* y) const;
     void buildMenuOverlays();
     void removeMenuOverlays();
@@ -89,7 +104,9 @@ private:
     void setUndoRedoStates();
 
     kyRTB::Signal connections;
-    std::unique_ptr<ZnRondelCompositor> compositors[2];
+    // The per-set pictures are mutable: making the double-resolution set on
+    // first use changes nothing that can be observed.
+    mutable std::unique_ptr<ZnRondelCompositor> compositors[2];
     int width = 0, height = 0;
     unsigned posX = 0, posY = 0;
     int viewWidth = 0;
@@ -107,11 +124,23 @@ private:
     // The manager undoConnection belongs to.
     kyUndo::Manager* undoSource = nullptr;
     std::vector<int> menuPositions;
-    std::vector<std::unique_ptr<ZnMMRondelOverlay>> menuOverlays[2];
-    std::unique_ptr<ZnColorIndicatorRondelOverlay> colorIndicator[2];
-    std::unique_ptr<ZnToolIndicatorRondelOverlay> toolIndicator[2];
-    std::unique_ptr<ZnToolIndicatorRondelOverlay> notification[2];
-    std::unique_ptr<ZnMMRondelOverlay> undoButton[2];
-    std::unique_ptr<ZnMMRondelOverlay> redoButton[2];
-    std::vector<std::unique_ptr<kyHotSpotOverlay>> hotSpotOverlays[2];
+    // The picture names of each marking-menu button as last built, so that a
+    // set made later shows the same buttons.
+    std::vector<std::vector<kyString::IString>> menuImageNames;
+    std::vector<DoubledSpot> doubledSpots;
+    // Where each item of the double-resolution set was last placed (a layout
+    // places only the items it shows).
+    int doubledPositions[kRedo + 1][2] = {};
+    // The tool picture the double-resolution set takes when it is made: by
+    // name, else the picture itself.
+    bool doubledToolByName = true;
+    kyString::IString doubledToolName;
+    ilImageRef doubledToolImage;
+    mutable std::vector<std::unique_ptr<ZnMMRondelOverlay>> menuOverlays[2];
+    mutable std::unique_ptr<ZnColorIndicatorRondelOverlay> colorIndicator[2];
+    mutable std::unique_ptr<ZnToolIndicatorRondelOverlay> toolIndicator[2];
+    mutable std::unique_ptr<ZnToolIndicatorRondelOverlay> notification[2];
+    mutable std::unique_ptr<ZnMMRondelOverlay> undoButton[2];
+    mutable std::unique_ptr<ZnMMRondelOverlay> redoButton[2];
+    mutable std::vector<std::unique_ptr<kyHotSpotOverlay>> hotSpotOverlays[2];
 };

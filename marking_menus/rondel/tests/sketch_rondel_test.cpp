@@ -396,4 +396,89 @@ TEST_F(Rondel, RefreshTakesTheDefinitionsPictures)
     EXPECT_EQ(rondel->menuOverlay(0, 6)->getState(), kRondelHidden);
 }
 
+// The double-resolution pictures of a rondel on a normal screen are made when
+// first asked for; they then show what they would have shown had they been
+// made at the start, whatever happened in between.
+TEST_F(Rondel, TheDoubledSetMadeLateMatchesOneMadeAtTheStart)
+{
+    using Steps = void (*)(ZnSketchRondel*, float scale);
+    const struct {
+        const char* name;
+        Steps steps;
+    } cases[] = {
+        {"mirrored", [](ZnSketchRondel* r, float) { r->setMirrored(true); }},
+        {"hot spots, notification, colour and tool, then nub",
+         [](ZnSketchRondel* r, float) {
+             r->setShowHotSpots(true);
+             r->setNotificationVisible(true);
+             r->setColor(kyColorRGBA(1, 0.5f, 0, 1));
+             r->setToolIndicatorImage(u"modeIndicator_marker.png");
+             r->setNubMode(true);
+         }},
+        {"a highlighted button over a nub-mode refresh, back to full",
+         [](ZnSketchRondel* r, float scale) {
+             r->setNubMode(true);
+             r->refresh();
+             r->setNubMode(false);
+             r->onPenHover(ZnPenEvent(55, 131, 1.0f, 0, 0, scale));
+         }},
+        {"definitions changed without a refresh, tool pictures given",
+         [](ZnSketchRondel* r, float) {
+             definitionFor(u"MM0")->setOverlayImages(u"EditMM.png", u"EditMM.png", u"EditMM_over.png",
+                                                     u"EditMM_pressed.png");
+             ilImageRef normal(solidPicture(20, 20, 0xFF0000FFu)), doubled(solidPicture(40, 40, 0xFF00FF00u));
+             r->setToolIndicatorImages(normal.get(), doubled.get());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        *kyUserPreferenceBool::registerOrGet(u"Left Handed", false) = false;
+        host.manager = kyUndo::Manager::create();
+        new NoOpCommand(host.manager->newGroup("stroke", false));
+        RecordingHost doubledHost;
+        doubledHost.hiDpi = true;
+        host.colour = doubledHost.colour;
+        doubledHost.manager = host.manager;
+        auto early = std::make_unique<ZnSketchRondel>(&doubledHost);
+        make();
+        c.steps(early.get(), 2.0f);
+        c.steps(rondel.get(), 1.0f);
+
+        ZnRondelCompositor& made = early->compositor(1);
+        ZnRondelCompositor& late = rondel->compositor(1);
+        EXPECT_EQ(late.isMirrored(), made.isMirrored());
+        EXPECT_EQ(late.isNub(), made.isNub());
+        ASSERT_EQ(late.overlayCount(), made.overlayCount());
+        for (int item = 0; item <= ZnSketchRondel::kRedo; ++item) {
+            const ZnRondelOverlay* a = early->fixedOverlay(1, item);
+            const ZnRondelOverlay* b = rondel->fixedOverlay(1, item);
+            EXPECT_EQ(b->getState(), a->getState()) << item;
+            EXPECT_EQ(std::make_pair(b->positionX(), b->positionY()), std::make_pair(a->positionX(), a->positionY()))
+                << item;
+            EXPECT_EQ(b->getValue(), a->getValue()) << item;
+        }
+        ilImage* want = made.image();
+        ilImage* got = late.image();
+        ASSERT_TRUE(want && got);
+        ASSERT_EQ(std::make_pair(got->getWidth(), got->getHeight()),
+                  std::make_pair(want->getWidth(), want->getHeight()));
+        std::vector<uint32_t> a(std::size_t(want->getWidth()) * std::size_t(want->getHeight()));
+        std::vector<uint32_t> b(a.size());
+        want->readTileBox(0, 0, 0, want->getWidth(), want->getHeight(), 1, a.data());
+        got->readTileBox(0, 0, 0, got->getWidth(), got->getHeight(), 1, b.data());
+        EXPECT_TRUE(a == b);
+
+        // Moved to a double-resolution screen, the widget shows that set.
+        host.hiDpi = true;
+        rondel->relayout();
+        EXPECT_EQ(host.corner, late.image());
+        EXPECT_EQ(rondel->getWidth(), got->getWidth());
+        host.hiDpi = false;
+        early.reset();
+        rondel.reset();
+        delete host.manager;
+        host.manager = nullptr;
+    }
+}
+
 }  // namespace
