@@ -357,8 +357,7 @@ public:
     // A change reaches the host's view and redraws above the current layer.
     void SetStackViewOption(uint8_t value, int stackIndex);
     uint8_t GetStackViewOption(int stackIndex) const;
-    // The opacity of the selection's tint; a shown selection is redrawn
-    // with the composites below and above rebuilt.
+    // Shown selections are redrawn with the composite below rebuilt.
     void SetSelectionFeather(float value, int stackIndex);
     // The image whose box the stack takes its canvas box from.
     ilImage* GetStackCanvasSource(int stackIndex) const;
@@ -372,6 +371,7 @@ private:
     struct StackValues {
         uint8_t viewOption = 0;
         uint8_t selectionOutline = 0;
+        float selectionFeather = 0.0f;
         int32_t record[4] = {0, 0, 0, 0};
     };
     StackValues stackValues[kStackSlots];

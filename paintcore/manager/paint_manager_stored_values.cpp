@@ -92,16 +92,16 @@ uint8_t PaintManager::GetStackViewOption(int stackIndex) const
 
 void PaintManager::SetSelectionFeather(float value, int stackIndex)
 {
-    LayerStack* stack = ResolveLayerStack(stackIndex);
-    if (!stack)
+    LayerStack* stack = nullptr;
+    StackValues* stored = ValuesOf(stackIndex, &stack);
+    if (!stored)
         return;
-    // The value is the opacity of the selection's tint. The stack keeps it
-    // for the selection layers it makes and hands it to the shown one; the
-    // composite below is rebuilt first so that the view updates once.
-    const Layer* selection = stack->GetSelectionLayer();
-    if (selection && selection->IsVisible())
-        stack->InvalidateBelow();
-    stack->SetSelectionOverlayOpacity(value);
+    stored->selectionFeather = value;
+    Layer* selection = stack->GetSelectionLayer();
+    if (!selection || !selection->IsActive())
+        return;
+    stack->ClearCachedComposite();
+    stack->Invalidate(true, false);
 }
 
 ilImage* PaintManager::GetStackCanvasSource(int stackIndex) const

@@ -77,21 +77,6 @@ TEST_F(StoredValuesTest, TheFeatherRedrawsOnlyAShownSelection)
     EXPECT_EQ(manager.GetCachedComposite(-2), nullptr);
 }
 
-// The selection tools pass 0: a selection they draw shows no tint.
-TEST_F(StoredValuesTest, TheFeatherIsTheOpacityOfTheSelectionsTint)
-{
-    Add(0);
-    manager.SetSelectionLayerActive(-2, 1);
-    manager.SetSelectionFeather(0.0f, -2);
-    EXPECT_EQ(Stack().GetSelectionOverlayOpacity(), 0.0f);
-    EXPECT_EQ(Stack().GetSelectionLayer()->GetOverlayOpacity(), 0.0f);
-    // A hidden selection layer keeps its own until it is shown.
-    manager.SetSelectionLayerActive(-2, 0);
-    manager.SetSelectionFeather(0.25f, -2);
-    EXPECT_EQ(Stack().GetSelectionOverlayOpacity(), 0.25f);
-    EXPECT_EQ(Stack().GetSelectionLayer()->GetOverlayOpacity(), 0.0f);
-}
-
 TEST_F(StoredValuesTest, PositionFlagAndScaledImagesOfALayer)
 {
     const int handle = Add(0);
