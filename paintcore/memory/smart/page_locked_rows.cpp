@@ -28,11 +28,13 @@ int WriteRowsThroughPageLocks(ilSmartImage* image, const ilTile& requested, cons
             ilPageRequest request;
             request.x = px;
             request.y = py;
-            image->lockPages(&request, ilSmartImage::kWriteLock, 1);
+            // The box's part of the page is written below, row by row.
+            bool alikeAround = false;
+            const int status = image->lockPageToWrite(request, box, &alikeAround);
             auto* pixels = request.page ? static_cast<uint8_t*>(request.page->getData()) : nullptr;
-            if (request.status != 0 || !pixels) {
+            if (status != 0 || !pixels) {
                 if (result == 0)
-                    result = request.status != 0 ? request.status : ilNoMemory;
+                    result = status != 0 ? status : ilNoMemory;
                 if (request.page)
                     image->unlockPages(&request, 1);
                 continue;
@@ -45,8 +47,22 @@ int WriteRowsThroughPageLocks(ilSmartImage* image, const ilTile& requested, cons
                 const BoxRows rows = rowAt(y);
                 const int n = rows.count < end - y ? (rows.count > 0 ? rows.count : 1) : end - y;
                 const uint8_t* from = rows.first + fromColumn;
-                for (int k = 0; k < n; ++k, to += pageRowBytes, from += rows.stride)
+                if (rows.stride == 0 && alikeAround && n > 1) {
+                    // One row repeated on a page whose rows are alike around
+                    // the box: written once, then copied as whole page rows,
+                    // doubling the rows done with each copy.
+                    uint8_t* rowStart = to - size_t(part.x - px) * size_t(channels);
                     std::memcpy(to, from, bytes);
+                    for (int done = 1; done < n;) {
+                        const int more = done < n - done ? done : n - done;
+                        std::memcpy(rowStart + size_t(done) * pageRowBytes, rowStart, size_t(more) * pageRowBytes);
+                        done += more;
+                    }
+                    to += size_t(n) * pageRowBytes;
+                } else {
+                    for (int k = 0; k < n; ++k, to += pageRowBytes, from += rows.stride)
+                        std::memcpy(to, from, bytes);
+                }
                 y += n;
             }
             image->unlockPages(&request, 1);

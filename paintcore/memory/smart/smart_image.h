@@ -54,6 +54,15 @@ protected:
 public:
     int lockPages(ilPageRequest* requests, int flags, int count) override;
     void unlockPages(ilPageRequest* requests, int count) override;
+    // A write lock of the page at (request.x, request.y) for a holder that
+    // writes every pixel of `written` on it before the unlock (the same
+    // unlockPages ends it). The page's pixels outside `written` keep their
+    // values; a page that `written` covers is neither cleared nor read back
+    // first. `alikeAround`, when given, tells whether the page's rows are
+    // alike outside `written` (it covers the page, or the page held one
+    // value), so that rows the holder writes alike may be copied whole.
+    // 0, or the status of a lock that failed.
+    int lockPageToWrite(ilPageRequest& request, const ilTile& written, bool* alikeAround = nullptr);
 
     ilImage* setSeedImage(ilImage* image) override;
     int commitToSeed() override;
@@ -140,6 +149,8 @@ public:
 
 private:
     void initSmart(ilImage* source, const ilPixel& fill);
+    // One page locked in the way the realize mode names.
+    void lockOnePage(ilPageRequest& request, int mode);
     void removeDependent(ilSmartImage* image);
     void addDependent(ilSmartImage* image);
     bool lineIsFill(bool isRow, int at);
