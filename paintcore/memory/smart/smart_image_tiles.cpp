@@ -389,20 +389,26 @@ int ilSmartImage::lockPages(ilPageRequest* requests, int flags, int count)
     return 0;
 }
 
-int ilSmartImage::lockPageToWrite(ilPageRequest& request, const ilTile& written, bool* alikeAround)
+int ilSmartImage::lockPageToWrite(ilPageRequest& request, const ilTile& written, PageSurround* around)
 {
     sidCheck(checkValid());
     refresh();
     const int px = alignToPage(request.x), py = alignToPage(request.y);
     const ilTile part = partOnPage(ilTile(written.x, written.y, 0, written.nx, written.ny, 1), px, py);
     const bool whole = part == ilTile(0, 0, 0, kSmartPageSide, kSmartPageSide, 1);
-    // A page of one value is written whole with it, which one fill of the
-    // page does faster than fills around the holder's part row by row.
     const SmartPageRef* entry = whole ? nullptr : directory.PageAt(px, py, true);
     const bool solid = entry && entry != directory.fillPage && entry->page && entry->page->state == PageSolid;
-    lockOnePage(request, whole ? RealizeOverwrite : RealizeWrite);
-    if (alikeAround)
-        *alikeAround = request.status == 0 && (whole || solid);
+    const uint32_t value = solid ? entry->page->solidValue : 0;
+    // A page of one value is left for the holder to give that value around
+    // its part when it will; otherwise it is filled with it whole.
+    const bool leftUnfilled = solid && around && !part.empty();
+    lockOnePage(request, whole || leftUnfilled ? RealizeOverwrite : RealizeWrite);
+    if (around) {
+        const bool locked = request.status == 0 && request.page;
+        around->alike = locked && (whole || solid);
+        around->unfilled = locked && leftUnfilled;
+        around->value = csize == 1 ? value & 0xffu : value;
+    }
     return request.status;
 }
 
