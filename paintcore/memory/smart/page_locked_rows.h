@@ -2,7 +2,10 @@
 
 // A box's rows written straight into a smart image's pages: each page the box
 // touches is locked for writing once and its share of every row copied in,
-// instead of an image view per page and a copy run per row. For callers that
+// instead of an image view per page and a copy run per row. A page the box
+// covers is not cleared or read before the rows go in, and a row repeated
+// over a page whose rows are alike around the box is copied as whole page
+// rows. For callers that
 // make a box's bytes a row at a time, many rows alike.
 
 #include "paintcore/memory/image/il_tile.h"

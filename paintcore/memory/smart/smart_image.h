@@ -54,6 +54,23 @@ protected:
 public:
     int lockPages(ilPageRequest* requests, int flags, int count) override;
     void unlockPages(ilPageRequest* requests, int count) override;
+    // What lockPageToWrite tells of a page's pixels outside the holder's box.
+    struct PageSurround {
+        // Its rows are alike outside the box (it covers the page, or the
+        // page held one value), so rows written alike may be copied whole.
+        bool alike = false;
+        // The page held `value` and was not filled with it: the holder gives
+        // every pixel outside the box that value (one byte, or a word of
+        // four, as the pixels are laid out) before the unlock.
+        bool unfilled = false;
+        uint32_t value = 0;
+    };
+    // A write lock of the page at (request.x, request.y) for a holder that
+    // writes every pixel of `written` on it before the unlock (the same
+    // unlockPages ends it). A page that `written` covers is neither cleared
+    // nor read back first; without `around`, the page's pixels outside
+    // `written` keep their values. 0, or the status of a lock that failed.
+    int lockPageToWrite(ilPageRequest& request, const ilTile& written, PageSurround* around = nullptr);
 
     ilImage* setSeedImage(ilImage* image) override;
     int commitToSeed() override;
@@ -140,6 +157,8 @@ public:
 
 private:
     void initSmart(ilImage* source, const ilPixel& fill);
+    // One page locked in the way the realize mode names.
+    void lockOnePage(ilPageRequest& request, int mode);
     void removeDependent(ilSmartImage* image);
     void addDependent(ilSmartImage* image);
     bool lineIsFill(bool isRow, int at);

@@ -209,7 +209,8 @@ int ilSmartImage::fillTileBoxes(const ilTile& requested, const void* data, const
                 skipping = !skip.empty();
             }
             if (!skipping && coversPage(box, px, py) && namesAllChannels) {
-                if (!view.open(*entry, RealizeSolid)) {
+                // The page only takes a value: no view of it is needed.
+                if (!entry->realize(RealizeSolid)) {
                     result = ilNoMemory;
                     break;
                 }
@@ -346,44 +347,69 @@ int ilSmartImage::copyOut(ilTile box, ilImage* other, int dx, int dy, const ilTi
     return result;
 }
 
+void ilSmartImage::lockOnePage(ilPageRequest& r, int mode)
+{
+    r.status = 0;
+    r.page = nullptr;
+    const int px = alignToPage(r.x), py = alignToPage(r.y);
+    const ilTile box = pageTile(px, py);
+    SmartPageRef* entry = directory.PageAt(px, py, true);
+    extendValidBox(box);
+    if (mode != RealizeRead)
+        damageBox = ilTile::unite(damageBox, box);
+    if (entry == directory.fillPage || !entry->realize(mode)) {
+        r.status = ilNoMemory;
+        return;
+    }
+    SmartPage* p = entry->page;
+    if (p->state == PageSolid) {
+        // Memory only for the span of the lock: the unlock makes the
+        // page solid again when it still holds one value.
+        const int32_t keptClass = p->alphaClass;
+        if (!entry->materialize()) {
+            r.status = ilNoMemory;
+            return;
+        }
+        p->alphaClass = keptClass;
+        if (p->useCount == 0)
+            p->clean = SmartPage::kExpandedForLock;
+    }
+    ++p->useCount;
+    p->Pin();
+    r.page = new SmartLockedPage(px, py, p->bytesPerPixel, p);
+}
+
 int ilSmartImage::lockPages(ilPageRequest* requests, int flags, int count)
 {
     sidCheck(checkValid());
     refresh();
-    for (int i = 0; i < count; ++i) {
-        ilPageRequest& r = requests[i];
-        r.status = 0;
-        r.page = nullptr;
-        const int px = alignToPage(r.x), py = alignToPage(r.y);
-        const ilTile box = pageTile(px, py);
-        SmartPageRef* entry = directory.PageAt(px, py, true);
-        extendValidBox(box);
-        const bool write = (flags & kWriteLock) != 0;
-        if (write)
-            damageBox = ilTile::unite(damageBox, box);
-        if (entry == directory.fillPage || !entry->realize(write ? RealizeWrite : RealizeRead)) {
-            r.status = ilNoMemory;
-            continue;
-        }
-        SmartPage* p = entry->page;
-        const bool expand = p->state == PageSolid;
-        if (expand) {
-            // Memory only for the span of the lock: the unlock makes the
-            // page solid again when it still holds one value.
-            const int32_t keptClass = p->alphaClass;
-            if (!entry->materialize()) {
-                r.status = ilNoMemory;
-                continue;
-            }
-            p->alphaClass = keptClass;
-            if (p->useCount == 0)
-                p->clean = SmartPage::kExpandedForLock;
-        }
-        ++p->useCount;
-        p->Pin();
-        r.page = new SmartLockedPage(px, py, p->bytesPerPixel, p);
-    }
+    const int mode = (flags & kWriteLock) != 0 ? RealizeWrite : RealizeRead;
+    for (int i = 0; i < count; ++i)
+        lockOnePage(requests[i], mode);
     return 0;
+}
+
+int ilSmartImage::lockPageToWrite(ilPageRequest& request, const ilTile& written, PageSurround* around)
+{
+    sidCheck(checkValid());
+    refresh();
+    const int px = alignToPage(request.x), py = alignToPage(request.y);
+    const ilTile part = partOnPage(ilTile(written.x, written.y, 0, written.nx, written.ny, 1), px, py);
+    const bool whole = part == ilTile(0, 0, 0, kSmartPageSide, kSmartPageSide, 1);
+    const SmartPageRef* entry = whole ? nullptr : directory.PageAt(px, py, true);
+    const bool solid = entry && entry != directory.fillPage && entry->page && entry->page->state == PageSolid;
+    const uint32_t value = solid ? entry->page->solidValue : 0;
+    // A page of one value is left for the holder to give that value around
+    // its part when it will; otherwise it is filled with it whole.
+    const bool leftUnfilled = solid && around && !part.empty();
+    lockOnePage(request, whole || leftUnfilled ? RealizeOverwrite : RealizeWrite);
+    if (around) {
+        const bool locked = request.status == 0 && request.page;
+        around->alike = locked && (whole || solid);
+        around->unfilled = locked && leftUnfilled;
+        around->value = csize == 1 ? value & 0xffu : value;
+    }
+    return request.status;
 }
 
 void ilSmartImage::unlockPages(ilPageRequest* requests, int count)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -35,18 +37,25 @@ void ExpectRectangleRoadAgrees(const Case& c)
 {
     SCOPED_TRACE(c.name);
     ShapeFillRenderer renderer(EdgesOf(c.points), int(c.points.size()), ilTile());
-    const size_t bytes = size_t(c.box.nx) * size_t(c.box.ny);
-    std::vector<uint8_t> bySpans(bytes), byRectangle(bytes, 0x77);
+    std::vector<uint8_t> bySpans(size_t(c.box.nx) * size_t(c.box.ny));
     renderer.CoverageBySpans(c.box, bySpans.data());
     ASSERT_TRUE(renderer.RenderRectangle(c.box));
-    renderer.GetMask()->readTile(c.box.x, c.box.y, 0, c.box.nx, c.box.ny, 1, byRectangle.data(), c.box.x, c.box.y, 0,
-                                 c.box.nx, c.box.ny, 1);
+    // Read with a page's margin around the box, which must stay clear.
+    const ilTile around(c.box.x - 128, c.box.y - 128, 0, c.box.nx + 256, c.box.ny + 256, 1);
+    const size_t bytes = size_t(around.nx) * size_t(around.ny);
+    std::vector<uint8_t> expected(bytes, 0), byRectangle(bytes, 0x77);
+    for (int r = 0; r < c.box.ny; ++r)
+        std::copy_n(bySpans.data() + size_t(r) * size_t(c.box.nx), c.box.nx,
+                    expected.data() + size_t(r + 128) * size_t(around.nx) + 128);
+    renderer.GetMask()->readTile(around.x, around.y, 0, around.nx, around.ny, 1, byRectangle.data(), around.x, around.y,
+                                 0, around.nx, around.ny, 1);
     size_t differing = 0, first = 0;
     for (size_t i = 0; i < bytes; ++i)
-        if (bySpans[i] != byRectangle[i] && differing++ == 0)
+        if (expected[i] != byRectangle[i] && differing++ == 0)
             first = i;
-    EXPECT_EQ(differing, 0u) << "first at x " << first % size_t(c.box.nx) << " y " << first / size_t(c.box.nx) << ": "
-                             << int(bySpans[first]) << " by spans, " << int(byRectangle[first]) << " by rectangle";
+    EXPECT_EQ(differing, 0u) << "first at x " << int(first % size_t(around.nx)) + around.x << " y "
+                             << int(first / size_t(around.nx)) + around.y << ": " << int(expected[first])
+                             << " expected, " << int(byRectangle[first]) << " by rectangle";
 }
 
 TEST(ShapeFillRectangle, WritesTheSpanRoadsBytes)
@@ -70,6 +79,13 @@ TEST(ShapeFillRectangle, WritesTheSpanRoadsBytes)
         {"box of whole pages inside", Rectangle(-20.3f, -30.6f, 700.2f, 600.9f), ilTile(128, 256, 0, 512, 256, 1)},
         {"sides on page edges", Rectangle(128 + kOff, 256 + kOff, 640 + kOff, 512 + kOff),
          ilTile(126, 254, 0, 518, 262, 1)},
+        {"box of one page", Rectangle(100.3f, 110.6f, 300.2f, 290.4f), ilTile(128, 128, 0, 128, 128, 1)},
+        {"box on page edges", Rectangle(140.3f, 150.6f, 500.2f, 470.4f), ilTile(128, 128, 0, 384, 384, 1)},
+        {"box a pixel past page edges", Rectangle(140.3f, 150.6f, 500.2f, 470.4f), ilTile(127, 129, 0, 386, 384, 1)},
+        {"box of one column", Rectangle(20.2f, 5.1f, 20.9f, 300.6f), ilTile(20, 0, 0, 1, 306, 1)},
+        {"box of one row", Rectangle(5.1f, 20.2f, 300.6f, 20.9f), ilTile(0, 20, 0, 306, 1, 1)},
+        {"edges on the last pixel of pages", Rectangle(127.9f, 255.9f, 511.9f, 383.9f),
+         ilTile(120, 250, 0, 400, 140, 1)},
     };
     for (const Case& c : cases)
         ExpectRectangleRoadAgrees(c);
