@@ -154,10 +154,6 @@ int ZnWinMain::run()
     logStep("start-up: crash reporting");
     startCrashRescue();
     kyDRX::DRXClientOSWin::instance().initialize(&m_drxInfo, &ZnWinMain::onCrash);
-    // The video driver loads while the rest of the start runs; the driver
-    // check below waits for it. Not before the crash client has read the
-    // list of loaded modules: the loader's list would change under it.
-    preloadOpenGL();
     logStep("start-up: common controls");
     initCommonControls();
     logStep("start-up: pointer functions");

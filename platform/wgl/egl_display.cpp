@@ -4,9 +4,6 @@
 
 #include <EGL/eglext.h>
 #include <atomic>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace w32::wgl {
 
@@ -38,56 +35,16 @@ struct Display {
     }
 };
 
-Display& madeDisplay()
+Display& display()
 {
     // Kept for the life of the process: contexts may outlive any owner.
     static Display* instance = new Display;
     return *instance;
 }
 
-// Opening the display loads the driver, which takes long enough to be worth
-// doing beside the rest of a program's start. The thread is joined by the
-// first use, or at exit by a process that never used the display, so no
-// library is unloaded under it.
-struct Opener {
-    std::thread thread;
-    ~Opener()
-    {
-        if (thread.joinable())
-            thread.join();
-    }
-};
-std::mutex g_openerLock;
-Opener g_opener;
-std::atomic<bool> g_openerRunning{false};
-
-Display& display()
-{
-    if (g_openerRunning.load(std::memory_order_acquire)) {
-        std::lock_guard<std::mutex> lock(g_openerLock);
-        if (g_opener.thread.joinable())
-            g_opener.thread.join();
-        g_openerRunning.store(false, std::memory_order_release);
-    }
-    return madeDisplay();
-}
-
 std::atomic<bool> g_formatsInstalled{false};
 
 }  // namespace
-
-void openDisplayInBackground()
-{
-    std::lock_guard<std::mutex> lock(g_openerLock);
-    if (g_opener.thread.joinable())
-        return;
-    try {
-        g_opener.thread = std::thread([] { madeDisplay(); });
-        g_openerRunning.store(true, std::memory_order_release);
-    } catch (const std::system_error&) {
-        // No thread to be had: the first use opens the display itself.
-    }
-}
 
 EGLDisplay glDisplay() { return display().display; }
 EGLConfig glConfig() { return display().config; }

@@ -9,9 +9,6 @@ namespace w32::wgl {
 
 // Null when no OpenGL implementation answers.
 EGLDisplay glDisplay();
-// Starts opening the display on a thread of its own; the first use of it
-// waits for that. Opening twice, or after first use, changes nothing.
-void openDisplayInBackground();
 // The config contexts are made with (may be null: configless contexts).
 EGLConfig glConfig();
 // Whether the OpenGL formats are offered, so contexts may be made.

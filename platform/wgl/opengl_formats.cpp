@@ -7,8 +7,6 @@
 
 namespace w32 {
 
-void preloadOpenGL() { wgl::openDisplayInBackground(); }
-
 bool installOpenGLPixelFormats()
 {
     if (!wgl::glDisplay())

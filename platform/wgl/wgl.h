@@ -25,10 +25,6 @@ constexpr DWORD ERROR_INVALID_PIXEL_FORMAT = 2000;
 // Without OpenGL the window layer keeps offering its generic format, on
 // which no context can be made. Call at start-up, before windows choose.
 bool installOpenGLPixelFormats();
-// Starts loading the OpenGL driver on a thread of its own, so that the rest
-// of a start runs beside it; the first call that needs OpenGL (such as
-// installOpenGLPixelFormats) waits for it to finish.
-void preloadOpenGL();
 
 // A context for windows of the DC's pixel format; null without one.
 HGLRC wglCreateContext(HDC hdc);

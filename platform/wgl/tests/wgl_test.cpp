@@ -117,26 +117,3 @@ TEST_F(WglTest, AFrameLandsInTheWindowTheRightWayUp)
 }
 
 }  // namespace
-
-// The driver loaded on a thread of its own serves contexts on this one.
-TEST_F(WglTest, ADriverPreloadedOnAThreadDrawsHere)
-{
-    preloadOpenGL();
-    preloadOpenGL();
-    ASSERT_TRUE(installOpenGLPixelFormats());
-    const PIXELFORMATDESCRIPTOR wanted = canvasRequest();
-    ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &wanted), &wanted));
-    HGLRC context = wglCreateContext(dc);
-    ASSERT_NE(context, nullptr);
-    ASSERT_TRUE(wglMakeCurrent(dc, context));
-    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ASSERT_TRUE(SwapBuffers(dc));
-    EXPECT_EQ(shown(30, 20), 0x336699u);
-    EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
-    EXPECT_TRUE(wglDeleteContext(context));
-}
-
-// A process that ends before it uses OpenGL ends cleanly, the loading
-// thread waited for (this test's process would abort otherwise).
-TEST_F(WglTest, AProcessEndingBeforeItsFirstUseOfAPreloadedDriverEndsCleanly) { preloadOpenGL(); }
