@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,23 @@ protected:
     }
 
     ScreenPart m_blank;
+};
+
+// The same with the floating palettes in place of the panes.
+class PaletteUiProgramX11 : public PaintingProgramX11 {
+protected:
+    void SetUp() override
+    {
+        ::setenv("QMP_SHOW_PALETTE_UI", "1", 1);
+        ::setenv("QMP_HIDE_PANE_UI", "1", 1);
+        PaintingProgramX11::SetUp();
+    }
+    void TearDown() override
+    {
+        PaintingProgramX11::TearDown();
+        ::unsetenv("QMP_SHOW_PALETTE_UI");
+        ::unsetenv("QMP_HIDE_PANE_UI");
+    }
 };
 
 }  // namespace x11_session

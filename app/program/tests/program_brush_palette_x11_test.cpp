@@ -33,20 +33,8 @@ constexpr int kFirstIconTop = 26 + 20, kCell = 43;
 // The Marker is the third brush of the Basic set.
 constexpr int kMarker = 2;
 
-class ProgramBrushPaletteX11 : public PaintingProgramX11 {
+class ProgramBrushPaletteX11 : public PaletteUiProgramX11 {
 protected:
-    void SetUp() override
-    {
-        ::setenv("QMP_SHOW_PALETTE_UI", "1", 1);
-        ::setenv("QMP_HIDE_PANE_UI", "1", 1);
-        PaintingProgramX11::SetUp();
-    }
-    void TearDown() override
-    {
-        PaintingProgramX11::TearDown();
-        ::unsetenv("QMP_SHOW_PALETTE_UI");
-        ::unsetenv("QMP_HIDE_PANE_UI");
-    }
     void prepare(const PrivateEnvironment& env) override
     {
         writePreferences(env, "<bool name=\"Brush Palette Visible\" value=\"true\" default=\"true\"/>\n");

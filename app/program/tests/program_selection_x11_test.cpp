@@ -365,6 +365,19 @@ protected:
         dragRectangle(x, y, x + w, y + h);
         parkPointer();
     }
+    // Enter crops; once the cropped canvas shows, it is saved to path by
+    // Save As and the program quits.
+    void cropAndSaveAs(const std::string& path)
+    {
+        const ScreenPart beforeCrop = settledWindow();
+        ASSERT_EQ(xdotool({"key", "Return"}), 0);
+        waitForChangeFrom(beforeCrop);
+        ASSERT_EQ(xdotool({"key", "ctrl+shift+s"}), 0);
+        enterPath("Save As", path);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(eventually([&] { return std::ifstream(path).good(); })) << output();
+        quit();
+    }
 };
 
 TEST_F(ProgramCropAndClipboardX11, EnterCropsTheCanvasToTheShadedRectangle)
@@ -382,16 +395,9 @@ TEST_F(ProgramCropAndClipboardX11, EnterCropsTheCanvasToTheShadedRectangle)
     EXPECT_EQ(screenPixel(m_display, cx + 40, cy + 20) & 0xFFFFFFu, 0xFFFFFFu);
     EXPECT_TRUE(paintedAt(cx + 80, y));
 
-    const ScreenPart beforeCrop = settledWindow();
-    ASSERT_EQ(xdotool({"key", "Return"}), 0);
-    // The cropped canvas shows before the save is asked for.
-    waitForChangeFrom(beforeCrop);
     const std::string path = m_env.root() + "/cropped.png";
-    ASSERT_EQ(xdotool({"key", "ctrl+shift+s"}), 0);
-    enterPath("Save As", path);
+    cropAndSaveAs(path);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(eventually([&] { return std::ifstream(path).good(); })) << output();
-    quit();
     // The saved picture has the rectangle's size and the line across it at
     // the line's height.
     const std::string script =
@@ -447,15 +453,9 @@ TEST_F(ProgramCropAndClipboardX11, UndoAfterChoosingTheBrushBringsBackTheCropRec
     EXPECT_TRUE(eventually([&] { return (screenPixel(m_display, cx + 40, cy + 20) & 0xFFFFFFu) == 0xFFFFFFu; }))
         << "inside stays white";
 
-    const ScreenPart beforeCrop = settledWindow();
-    ASSERT_EQ(xdotool({"key", "Return"}), 0);
-    waitForChangeFrom(beforeCrop);
     const std::string path = m_env.root() + "/cropped.png";
-    ASSERT_EQ(xdotool({"key", "ctrl+shift+s"}), 0);
-    enterPath("Save As", path);
+    cropAndSaveAs(path);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(eventually([&] { return std::ifstream(path).good(); })) << output();
-    quit();
     const std::string script =
         "import sys\n"
         "from PIL import Image\n"

@@ -23,20 +23,8 @@ namespace {
 constexpr int kClientWidth = 924, kClientHeight = 40;
 constexpr int kLineLeft = 15 * 40 + 3;
 
-class ProgramToolPaletteX11 : public PaintingProgramX11 {
+class ProgramToolPaletteX11 : public PaletteUiProgramX11 {
 protected:
-    void SetUp() override
-    {
-        ::setenv("QMP_SHOW_PALETTE_UI", "1", 1);
-        ::setenv("QMP_HIDE_PANE_UI", "1", 1);
-        PaintingProgramX11::SetUp();
-    }
-    void TearDown() override
-    {
-        PaintingProgramX11::TearDown();
-        ::unsetenv("QMP_SHOW_PALETTE_UI");
-        ::unsetenv("QMP_HIDE_PANE_UI");
-    }
     void prepare(const PrivateEnvironment& env) override
     {
         writePreferences(env, "<bool name=\"Tool Palette Visible\" value=\"true\" default=\"true\"/>\n");
