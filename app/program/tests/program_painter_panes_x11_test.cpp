@@ -449,8 +449,17 @@ TEST_P(ProgramPainterPanesX11, TheManagersMaximisingIsTakenAsItComes)
     XSelectInput(m_display, m_window, StructureNotifyMask);
     askToMaximize(true);
     ASSERT_TRUE(eventually([&] { return size().first > screenWidth - 100; })) << output();
-    Window unused = 0;
-    XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), 0, 0, &m_left, &m_top, &unused);
+    // The manager may move the window once more after sizing it: the menu
+    // bar is clicked where the window holds still.
+    int looks = 0, lastLeft = -1, lastTop = -1;
+    ASSERT_TRUE(eventually([&] {
+        Window unused = 0;
+        XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), 0, 0, &m_left, &m_top, &unused);
+        looks = m_left == lastLeft && m_top == lastTop ? looks + 1 : 0;
+        lastLeft = m_left;
+        lastTop = m_top;
+        return looks >= 5;
+    }));
     click(m_left + kFileMenuX, m_top + kMenuBarY);
     ASSERT_TRUE(eventually([&] { return menuShown(); })) << "the File menu did not open\n" << output();
     // A second click closes the menu; Escape would leave the menu bar
