@@ -438,7 +438,12 @@ void X11Backend::setSizeHints(Native& n)
 {
     const TopLevelState& s = n.state;
     XSizeHints hints{};
-    hints.flags = USPosition | USSize;
+    // The program places its windows by their own top-left corner, and reads
+    // back where they went the same way; a manager that framed them would
+    // otherwise put its frame's corner there, and each start would store a
+    // place one frame's border and title lower than the last.
+    hints.flags = USPosition | USSize | PWinGravity;
+    hints.win_gravity = StaticGravity;
     hints.x = s.client.left;
     hints.y = s.client.top;
     hints.width = width(s.client);

@@ -475,6 +475,61 @@ TEST_P(ProgramPainterPanesX11, TheManagersMaximisingIsTakenAsItComes)
         << size().first << "x" << size().second << " instead of " << normal.first << "x" << normal.second;
 }
 
+// Each start shows the main window where the last one left it; in a
+// manager's frame it would otherwise come a border and a title lower each
+// time. (The first start here came before the manager, which may move the
+// window as it takes it: the starts compared come after.)
+TEST_P(ProgramPainterPanesX11, EachStartShowsTheWindowWhereTheLastLeftIt)
+{
+    char* name = nullptr;
+    ASSERT_TRUE(XFetchName(m_display, m_window, &name) && name);
+    const std::string title = name;
+    XFree(name);
+    const auto framed = [&] {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_display, m_window, &root, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        return m_manager <= 0 || parent != root;
+    };
+    // Quits, starts again and waits until the new window holds still in
+    // its frame; a manager's frame holds it, so it is looked for below.
+    const auto startAgain = [&] {
+        if (m_manager > 0) {
+            ASSERT_EQ(xdotool({"windowactivate", "--sync", std::to_string(m_window)}), 0);
+        }
+        quit();
+        ASSERT_FALSE(HasFatalFailure());
+        m_exited = false;
+        m_child = program_process::start(m_env, arguments(m_env), true);
+        ASSERT_GT(m_child.pid, 0);
+        ASSERT_TRUE(eventually([&] {
+            m_window = findTitled(m_display, DefaultRootWindow(m_display), title.c_str(),
+                                  [&](const Frame& f) { return f.width == m_width; })
+                           .window;
+            return m_window != 0;
+        })) << output();
+        int looks = 0, lastLeft = -1, lastTop = -1;
+        ASSERT_TRUE(eventually([&] {
+            Window unused = 0;
+            XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), 0, 0, &m_left, &m_top, &unused);
+            looks = m_left == lastLeft && m_top == lastTop ? looks + 1 : 0;
+            lastLeft = m_left;
+            lastTop = m_top;
+            return framed() && looks >= 5 && screenPixel(m_display, m_left + m_width / 2, middleY()) == 0xFFFFFFu;
+        })) << output();
+    };
+    startAgain();
+    ASSERT_FALSE(HasFatalFailure());
+    const int left = m_left, top = m_top;
+    startAgain();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(m_left, left);
+    EXPECT_EQ(m_top, top);
+}
+
 // The layer pane shown from the start, without the introduction: no menu
 // of the menu bar is needed before the marking menus are opened.
 class ProgramPainterMenusX11 : public ProgramPainterPanesX11 {
