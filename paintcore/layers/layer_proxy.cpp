@@ -5,6 +5,9 @@
 #include "paintcore/layers/layer.h"
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_transform_box.h"
+#include "paintcore/memory/smart_transform/shown_render.h"
+
+#include <cmath>
 
 namespace paintcore {
 
@@ -159,13 +162,22 @@ void Layer::TransformProxyAffine(const LayerResampleRecord& record)
     target->fillTile(ImageBox(target), fill.getData());
     target->fillTile(aligned, fill.getData());
     target->setFillValue(fill);
-    proxy->renderTransformed(float(box.x), float(box.y), float(box.nx), float(box.ny), target, w, h);
+    const float placedX = px - t.scaleX * (px - savedOffsetX) + float(proxyShiftX) + t.panX;
+    const float placedY = py - t.scaleY * (py - savedOffsetY) + float(proxyShiftY) + t.panY;
+    if (record.shown.nx > 0 && record.shown.ny > 0) {
+        // The shown box in the target's pixels, a pixel to spare for the
+        // fractional placement.
+        const int x0 = int(std::floor(float(record.shown.x) - placedX)) - 1;
+        const int y0 = int(std::floor(float(record.shown.y) - placedY)) - 1;
+        const ilTile within(x0, y0, 0, record.shown.nx + 3, record.shown.ny + 3, 1);
+        renderTransformedShown(*proxy, float(box.x), float(box.y), float(box.nx), float(box.ny), target, within);
+    } else {
+        proxy->renderTransformed(float(box.x), float(box.y), float(box.nx), float(box.ny), target, w, h);
+    }
 
-    offsetX = px - t.scaleX * (px - savedOffsetX) + float(proxyShiftX);
-    offsetY = py - t.scaleY * (py - savedOffsetY) + float(proxyShiftY);
+    offsetX = placedX;
+    offsetY = placedY;
     colorImage = target;
-    offsetX += t.panX;
-    offsetY += t.panY;
     SetModified(1);
 }
 

@@ -346,7 +346,10 @@ public:
     const ProxyParms& GetProxyParms() const { return proxyParms; }
     int32_t GetProxyCount() const { return proxyCount; }
     const int32_t* GetProxyPositions() const { return proxyPositions; }
-    void TransformProxyLayers(const ViewTransform& record, int32_t minifyFilter, int32_t magnifyFilter);
+    // With `viewed` (a canvas box), the step needs its pixels right only
+    // there; without it, everywhere.
+    void TransformProxyLayers(const ViewTransform& record, int32_t minifyFilter, int32_t magnifyFilter,
+                              const ilTile* viewed = nullptr);
     void ApplyLayerTransform(const ViewTransform& record, int32_t count, const int32_t* positions, int32_t minifyFilter,
                              int32_t magnifyFilter, bool updateView);
     void WarpProxyLayersToQuad(const Quad& quad, int32_t filterKind, int32_t ignored, double biasX, double biasY);

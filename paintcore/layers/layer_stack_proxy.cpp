@@ -119,7 +119,8 @@ void LayerStack::ReleaseProxyImages()
     proxyPicture = nullptr;
 }
 
-void LayerStack::TransformProxyLayers(const ViewTransform& record, int32_t minifyFilter, int32_t magnifyFilter)
+void LayerStack::TransformProxyLayers(const ViewTransform& record, int32_t minifyFilter, int32_t magnifyFilter,
+                                      const ilTile* viewed)
 {
     // One current layer that blends normally and shows nothing outside its
     // box changes the picture only where the view may show it and where it
@@ -136,6 +137,8 @@ void LayerStack::TransformProxyLayers(const ViewTransform& record, int32_t minif
         resample.minifyFilter = minifyFilter;
         resample.magnifyFilter = magnifyFilter;
         resample.displayOnly = UsesProxyComposites();
+        if (viewed)
+            resample.shown = *viewed;
         for (int32_t i = 0; i < proxyCount; ++i)
             if (Layer* layer = FindLayer(proxyPositions[i])) {
                 layer->SetProxyCanvasOrigin(canvasOriginX, canvasOriginY);
@@ -149,10 +152,14 @@ void LayerStack::TransformProxyLayers(const ViewTransform& record, int32_t minif
         InvalidateAbove();
     }
     GetCurrentPaintOps();
-    if (alone && !FillShows(alone->GetColorImage()))
-        AddDamage(ilTile::unite(shown, ShownOnCanvas(alone)));
-    else
-        AddDamage(GetCanvasBox());
+    ilTile damage =
+        alone && !FillShows(alone->GetColorImage()) ? ilTile::unite(shown, ShownOnCanvas(alone)) : GetCanvasBox();
+    // What the view does not show is composed again by the step that draws
+    // everything (the shown box keeps where the layer may still show).
+    if (viewed && viewed->nx > 0 && viewed->ny > 0)
+        damage = ilTile::intersect(damage, *viewed);
+    if (damage.nx > 0 && damage.ny > 0)
+        AddDamage(damage);
     UpdateView();
 }
 

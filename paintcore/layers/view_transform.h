@@ -52,12 +52,14 @@ struct LayerTransformRecord {
 // A transform with the filter kinds for reducing and for enlarging that a
 // resampling layer operation uses. Only the interactive step reads
 // `displayOnly`: it then stores the transform for the renderer and leaves
-// the pixels alone.
+// the pixels alone. An interactive step with a non-empty `shown` (a box of
+// the canvas) needs its pixels right only there: what a view shows.
 struct LayerResampleRecord {
     ViewTransform transform;
     int32_t minifyFilter = 1;
     int32_t magnifyFilter = 1;
     uint8_t displayOnly = 0;
+    ilTile shown{0, 0, 0, 0, 0, 1};
 };
 
 }  // namespace paintcore

@@ -447,7 +447,10 @@ public:
     int ExitProxy(int stackIndex);
     bool IsInProxy(int stackIndex) const;
     void EnterProxy(ProxyParms& parms, int count, const int* positions, int stackIndex);
-    int TransformLayersInProxy(const ViewTransform& record, int minifyFilter, int magnifyFilter, int stackIndex);
+    // `shown`, when given: the canvas box a view shows, the only place the
+    // step's pixels need to be right (an interactive drag).
+    int TransformLayersInProxy(const ViewTransform& record, int minifyFilter, int magnifyFilter, int stackIndex,
+                               const ilTile* shown = nullptr);
     int WarpLayersInProxy(const Quad& quad, int filterKind, int stackIndex, int ignored, double biasX, double biasY);
     void ReleaseProxyImages(int stackIndex);
     void SetProxyHint(int value, int stackIndex);

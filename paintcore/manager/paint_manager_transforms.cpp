@@ -60,13 +60,13 @@ void PaintManager::EnterProxy(ProxyParms& parms, int count, const int* positions
 }
 
 int PaintManager::TransformLayersInProxy(const ViewTransform& record, int minifyFilter, int magnifyFilter,
-                                         int stackIndex)
+                                         int stackIndex, const ilTile* shown)
 {
     LayerStack* stack = ResolveLayerStack(stackIndex);
     if (!stack)
         return 0;
     stack->GetCurrentPaintOps();
-    stack->TransformProxyLayers(record, minifyFilter, magnifyFilter);
+    stack->TransformProxyLayers(record, minifyFilter, magnifyFilter, shown);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 // and redo putting a transform back into the tool.
 #include "actions/undo/paint_core_undo.h"
 #include "actions/undo/perform_command.h"
+#include "canvas/controller/sketch_view_controller.h"
 #include "canvas/document/view_commands.h"
 #include "foundation/core/stopwatch.h"
 #include "paintcore/layers/layer_text_obj.h"
@@ -18,6 +19,7 @@
 #include "tools/transform/transform_layer_tool.h"
 #include "windows/drawing/text_layer_image.h"
 
+#include <algorithm>
 #include <cmath>
 
 using paintcore::PaintManager;
@@ -71,6 +73,33 @@ ilImage* smartCopy(ilSmartImage& source)
 }
 
 bool g_lastPreviewSlow = false;
+
+// The canvas box the current view shows, a pixel to spare on each side;
+// false without a view.
+bool shownCanvasBox(ilTile& box)
+{
+    const ZnSketchViewController* view = ZnSketchViewController::current();
+    if (!view)
+        return false;
+    int width = 0, height = 0;
+    view->viewSize(&width, &height);
+    if (width <= 0 || height <= 0)
+        return false;
+    float xs[4] = {0.0f, float(width), 0.0f, float(width)};
+    float ys[4] = {0.0f, 0.0f, float(height), float(height)};
+    for (int i = 0; i < 4; ++i)
+        paint().ViewToImage(&xs[i], &ys[i], kCurrent);
+    const float lowX = *std::min_element(xs, xs + 4), highX = *std::max_element(xs, xs + 4);
+    const float lowY = *std::min_element(ys, ys + 4), highY = *std::max_element(ys, ys + 4);
+    // A view so far out that its box means nothing: the whole layer.
+    constexpr float kFar = 1 << 28;
+    if (!(lowX > -kFar && lowY > -kFar && highX < kFar && highY < kFar))
+        return false;
+    const int x0 = int(std::floor(lowX)) - 1, y0 = int(std::floor(lowY)) - 1;
+    const int x1 = int(std::ceil(highX)) + 1, y1 = int(std::ceil(highY)) + 1;
+    box = ilTile(x0, y0, 0, x1 - x0, y1 - y0, 1);
+    return true;
+}
 
 }  // namespace
 
@@ -210,12 +239,27 @@ void ZnTransformLayerTool::applyPreview(const Affine2D& matrix)
             wait = std::make_unique<kyWaitCursor>();
         kyOS::Stopwatch watch;
         watch.start();
-        manager.TransformLayersInProxy(vt, kBilinear, kBilinear, kCurrent);
+        // While a gesture drags, only what the view shows is drawn; the
+        // gesture's end draws the rest (completePreview).
+        ilTile shown;
+        const bool partial = dragging && shownCanvasBox(shown);
+        manager.TransformLayersInProxy(vt, kBilinear, kBilinear, kCurrent, partial ? &shown : nullptr);
         g_lastPreviewSlow = watch.stop() > kSlowPreviewSeconds;
+        m_previewTransform = vt;
+        m_previewPartial = partial;
     } else {
         placeLayer(originX + translationX + moveDeltaX, originY + translationY + moveDeltaY, true);
     }
     shownMatrix = matrix;
+}
+
+void ZnTransformLayerTool::completePreview()
+{
+    if (!m_previewPartial)
+        return;
+    m_previewPartial = false;
+    if (inProxy && paint().IsInProxy(kCurrent))
+        paint().TransformLayersInProxy(m_previewTransform, kBilinear, kBilinear, kCurrent);
 }
 
 void ZnTransformLayerTool::endDrag()
@@ -231,6 +275,7 @@ void ZnTransformLayerTool::endDrag()
         }
         return;
     }
+    completePreview();
     manager.SetInteractiveMode(false);
     redrawCanvas();
     if (moveDeltaX == 0.0f && moveDeltaY == 0.0f && openMatrix.equals(shownMatrix))

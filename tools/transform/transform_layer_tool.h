@@ -122,6 +122,10 @@ private:
     // step's command takes over, for a transform that ends where it began.
     ilImageRef m_openSnapshot;
     float m_openSnapshotX = 0, m_openSnapshotY = 0;
+    // The last preview's transform, and whether it drew only what the view
+    // showed.
+    paintcore::ViewTransform m_previewTransform;
+    bool m_previewPartial = false;
 
 public:
 protected:
@@ -166,6 +170,9 @@ protected:
     static std::function<void()>& layerListsRefresh();
 
 private:
+    // Draws the whole layer through the last preview's transform when that
+    // preview drew only the view's part.
+    void completePreview();
     void panBeyondPivot(const tools::Affine2D& matrix, paintcore::ViewTransform& vt) const;
     bool isActiveTool() const;
     void leaveTool();

@@ -10,6 +10,7 @@
 #include "paintcore/memory/resample/polygon_shader.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/memory/smart_transform/clip_polygon_to_rect.h"
+#include "paintcore/memory/smart_transform/shown_render.h"
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
 #include "paintcore/memory/tiled/tiled_region.h"
 
@@ -89,6 +90,117 @@ ShaderTriangleList rectTriangles(ilSmartImage& image, float x, float y, float w,
     return {ShaderTriangle{{v[0], v[1], v[2]}}, ShaderTriangle{{v[2], v[3], v[0]}}};
 }
 
+// The box grown outwards to whole shader tiles: a tile drawn in part of a
+// box then starts and steps exactly as when the whole picture is drawn.
+ilTile alignedToShaderTiles(const ilTile& box)
+{
+    constexpr int kSize = paintcore::PolygonShader::kTileSize;
+    const auto down = [](int c) { return c >= 0 ? c / kSize * kSize : -((-c + kSize - 1) / kSize) * kSize; };
+    const int x0 = down(box.x), y0 = down(box.y);
+    const int x1 = down(box.x + box.nx + kSize - 1), y1 = down(box.y + box.ny + kSize - 1);
+    return ilTile(x0, y0, 0, x1 - x0, y1 - y0, 1);
+}
+
+// The source positions that the destination pixels of `box` map to, over
+// every triangle's own affine mapping (each triangle is interpolated on
+// its own), grown by `margin` pixels. False when a triangle is degenerate.
+bool sourceOfDestination(const ShaderTriangleList& triangles, const ilTile& box, int margin, ilTile& out)
+{
+    double lowU = 0, highU = 0, lowV = 0, highV = 0;
+    bool any = false;
+    const double xs[2] = {double(box.x), double(box.x + box.nx)}, ys[2] = {double(box.y), double(box.y + box.ny)};
+    for (const ShaderTriangle& t : triangles) {
+        const ShaderVertex &a = t.vertex[0], &b = t.vertex[1], &c = t.vertex[2];
+        const double e1x = b.x - a.x, e1y = b.y - a.y, e2x = c.x - a.x, e2y = c.y - a.y;
+        const double det = e1x * e2y - e2x * e1y;
+        if (det == 0)
+            return false;
+        for (double x : xs)
+            for (double y : ys) {
+                const double s = ((x - a.x) * e2y - e2x * (y - a.y)) / det;
+                const double r = (e1x * (y - a.y) - (x - a.x) * e1y) / det;
+                const double u = a.u + s * (b.u - a.u) + r * (c.u - a.u);
+                const double v = a.v + s * (b.v - a.v) + r * (c.v - a.v);
+                if (!std::isfinite(u) || !std::isfinite(v))
+                    return false;
+                if (!any) {
+                    lowU = highU = u;
+                    lowV = highV = v;
+                    any = true;
+                }
+                lowU = std::min(lowU, u);
+                highU = std::max(highU, u);
+                lowV = std::min(lowV, v);
+                highV = std::max(highV, v);
+            }
+    }
+    if (!any)
+        return false;
+    // Positions far outside any image are left to the caller's box.
+    constexpr double kFar = 1 << 29;
+    lowU = std::max(lowU, -kFar);
+    lowV = std::max(lowV, -kFar);
+    highU = std::min(highU, kFar);
+    highV = std::min(highV, kFar);
+    const int x0 = static_cast<int>(std::floor(lowU)) - margin, y0 = static_cast<int>(std::floor(lowV)) - margin;
+    const int x1 = static_cast<int>(std::ceil(highU)) + margin, y1 = static_cast<int>(std::ceil(highV)) + margin;
+    out = ilTile(x0, y0, 0, x1 - x0, y1 - y0, 1);
+    return true;
+}
+
+// The triangles drawn into `target`, all of them or, with `shown`, only the
+// destination tiles that meet it, reading only the source they need.
+void renderTrianglesInto(ilSmartImage& image, const ShaderTriangleList& triangles, ilSmartImage* target,
+                         const ilTile* shown)
+{
+    if (triangles.empty() || !target)
+        return;
+    ky::RefPtr<paintcore::ResampleFilter> filter = image.makeResampleFilter();
+    filter->SetEdgeMode(paintcore::ResampleFilter::Transparent);
+    ilTile sourceBox = ilTile::intersect(boxOf(triangles, &ShaderVertex::u, &ShaderVertex::v), image.getBounds());
+    if (sourceBox.nx <= 0 || sourceBox.ny <= 0)
+        return;
+    ilTile destinationBox = boxOf(triangles, &ShaderVertex::x, &ShaderVertex::y);
+
+    // Vertex positions count as pixel indices; the shader works with centres.
+    ShaderTriangleList centred = triangles;
+    for (ShaderTriangle& t : centred)
+        for (ShaderVertex& v : t.vertex) {
+            v.x += 0.5;
+            v.y += 0.5;
+            v.u += 0.5;
+            v.v += 0.5;
+        }
+
+    ilImageRef source;
+    if (shown) {
+        destinationBox = ilTile::intersect(destinationBox, alignedToShaderTiles(*shown));
+        if (destinationBox.nx <= 0 || destinationBox.ny <= 0)
+            return;
+        // Every pixel of the drawn tiles reads a 2 x 2 (bilinear) or 4 x 4
+        // (bicubic) block around its position: a margin beyond that keeps
+        // the blocks clear of the copy's edge, where the filter would read
+        // transparent pixels instead of the image's. The copy covers whole
+        // tiles, as the copy of the whole box does.
+        constexpr int kBlockMargin = 4;
+        ilTile needed;
+        if (sourceOfDestination(centred, destinationBox, kBlockMargin, needed))
+            sourceBox = ilTile::intersect(sourceBox, alignedToShaderTiles(needed));
+        if (sourceBox.nx <= 0 || sourceBox.ny <= 0)
+            return;
+        auto* copy = new ilKYTiledImage(sourceBox, transparentPixel(target->getCsize()));
+        source = copy;
+        copy->copyFromSmartImage(&image, sourceBox);
+    } else {
+        source = tiledCopyOfValidBox(image, target->getCsize());
+    }
+
+    auto* destination = new ilKYTiledImage(destinationBox, transparentPixel(target->getCsize()));
+    ilImageRef heldDestination(destination);
+    drawWithShader(source.get(), sourceBox, destination, destinationBox, filter.get(), centred);
+    destination->copyToSmartImage(target, destinationBox);
+}
+
 }  // namespace
 
 ky::RefPtr<paintcore::ResampleFilter> ilSmartImage::makeResampleFilter()
@@ -121,6 +233,17 @@ int ilSmartImage::renderTransformedInto(float x, float y, float w, float h, uint
     return 0;
 }
 
+int renderTransformedShown(ilSmartImage& image, float x, float y, float w, float h, ilSmartImage* target,
+                           const ilTile& shown)
+{
+    if (!target)
+        return kNoTarget;
+    if (w < 1 || h < 1 || shown.nx <= 0 || shown.ny <= 0)
+        return 0;
+    renderTrianglesInto(image, rectTriangles(image, x, y, w, h), target, &shown);
+    return 0;
+}
+
 int ilSmartImage::renderTransformed(float x, float y, float w, float h, ilSmartImage* target, int, int)
 {
     if (!target)
@@ -133,30 +256,7 @@ int ilSmartImage::renderTransformed(float x, float y, float w, float h, ilSmartI
 
 void ilSmartImage::renderTriangles(const std::vector<ShaderTriangle>& triangles, ilSmartImage* target)
 {
-    if (triangles.empty() || !target)
-        return;
-    ky::RefPtr<paintcore::ResampleFilter> filter = makeResampleFilter();
-    filter->SetEdgeMode(paintcore::ResampleFilter::Transparent);
-    const ilTile sourceBox = ilTile::intersect(boxOf(triangles, &ShaderVertex::u, &ShaderVertex::v), getBounds());
-    if (sourceBox.nx <= 0 || sourceBox.ny <= 0)
-        return;
-    const ilTile destinationBox = boxOf(triangles, &ShaderVertex::x, &ShaderVertex::y);
-
-    // Vertex positions count as pixel indices; the shader works with centres.
-    ShaderTriangleList centred = triangles;
-    for (ShaderTriangle& t : centred)
-        for (ShaderVertex& v : t.vertex) {
-            v.x += 0.5;
-            v.y += 0.5;
-            v.u += 0.5;
-            v.v += 0.5;
-        }
-
-    auto* destination = new ilKYTiledImage(destinationBox, transparentPixel(target->getCsize()));
-    ilImageRef heldDestination(destination);
-    ilImageRef source = tiledCopyOfValidBox(*this, target->getCsize());
-    drawWithShader(source.get(), sourceBox, destination, destinationBox, filter.get(), centred);
-    destination->copyToSmartImage(target, destinationBox);
+    renderTrianglesInto(*this, triangles, target, nullptr);
 }
 
 int ilSmartImage::resampleInto(ilSmartImage* target, const ilTile& clipBox, const ilPoint& sourceOffset,
