@@ -42,7 +42,9 @@ public:
     void MarkChanged();
     void MarkDirty();
 
-    void Render(PaintOps* ops, bool force, bool clip);
+    // 0, or the status of the renderer that could not render its part; the
+    // shape then keeps its changes, to be rendered again.
+    int Render(PaintOps* ops, bool force, bool clip);
     bool GetBounds(ilTile* out);
     void Dump() const;
 

@@ -55,7 +55,7 @@ bool MovedBy(float v, float moved, int shift) { return moved == v - float(shift)
 
 }  // namespace
 
-bool ShapeFillRenderer::RenderRectangle(const ilTile& box)
+bool ShapeFillRenderer::RenderRectangle(const ilTile& box, int* status)
 {
     ilSmartImage* smart = ilSmartImage::isSmartImage(mask.get());
     if (!smart || !edges || edgeCount != 4 || box.nx <= 0 || box.ny <= 0)
@@ -138,6 +138,7 @@ bool ShapeFillRenderer::RenderRectangle(const ilTile& box)
         }
     }
 
+    *status = 0;
     const int cw = cutBox.nx, ch = cutBox.ny;
     std::vector<uint8_t> small(size_t(cw) * size_t(ch));
     cut.CoverageBySpans(cutBox, small.data());
@@ -188,12 +189,12 @@ bool ShapeFillRenderer::RenderRectangle(const ilTile& box)
             const int y1 = alignToPage(box.y + middleFrom + middleRows);
             if (x1 > x0 && y1 > y0) {
                 solidPages = ilTile(x0, y0, 0, x1 - x0, y1 - y0, 1);
-                mask->fillTile(solidPages, row + cutX);
+                *status = mask->fillTile(solidPages, row + cutX);
             }
         }
     }
     const int middleEnd = middleFrom + middleRows;
-    WriteRowsThroughPageLocks(smart, box, solidPages, [&](int y) {
+    const int written = WriteRowsThroughPageLocks(smart, box, solidPages, [&](int y) {
         const int r = y - box.y;
         if (r < middleFrom)
             return BoxRows{wide.data() + size_t(r) * size_t(width), width, middleFrom - r};
@@ -201,6 +202,8 @@ bool ShapeFillRenderer::RenderRectangle(const ilTile& box)
             return BoxRows{row, 0, middleEnd - r};
         return BoxRows{wide.data() + size_t(r - shiftY) * size_t(width), width, box.ny - r};
     });
+    if (*status == 0)
+        *status = written;
     return true;
 }
 
