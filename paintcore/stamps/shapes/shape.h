@@ -42,7 +42,7 @@ public:
     void MarkChanged();
     void MarkDirty();
 
-    // 0, or the status of the renderer that could not render its part; the
+    // 0, or the status of the first of its renderers that failed; the
     // shape then keeps its changes, to be rendered again.
     int Render(PaintOps* ops, bool force, bool clip);
     bool GetBounds(ilTile* out);
