@@ -39,6 +39,8 @@ void PaintCoreHostCallbacks::viewColorTransform(void*, float multipliers[4], flo
 
 PaintCoreHostCallbacks& PaintCoreHostCallbacks::current() { return gCallbacks ? *gCallbacks : gDefaultCallbacks; }
 
+void PaintCoreHostCallbacks::reportToUser(const char16_t* text) { current().reportMessage(-1, -1, 16, nullptr, text); }
+
 void PaintCoreHostCallbacks::install(PaintCoreHostCallbacks* callbacks) { gCallbacks = callbacks; }
 
 ilTile PaintManagerServices::GetShapeLayerBounds(int) { return ilTile(); }

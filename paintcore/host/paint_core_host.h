@@ -149,6 +149,9 @@ public:
     static PaintCoreHostCallbacks& current();
     // Installs `callbacks` (not owned); null restores the default.
     static void install(PaintCoreHostCallbacks* callbacks);
+    // A warning for the user at no place in particular, through the installed
+    // callbacks' reportMessage.
+    static void reportToUser(const char16_t* text);
 };
 
 // What the layer stacks and the image classes ask of the paint manager that

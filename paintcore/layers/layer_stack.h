@@ -255,8 +255,9 @@ public:
     void ResetSelectionMask();
     void ClearSelectionMask();
     void CreateSelectionLayer(ilImage* picture, float x, float y);
-    // A closed polygon in view terms, selected with soft edges.
-    void FillSelectionPolygon(const float* points, int32_t count);
+    // A closed polygon in view terms, selected with soft edges. False, with
+    // the selection as it was, when its coverage could not be rendered whole.
+    bool FillSelectionPolygon(const float* points, int32_t count);
     void AddImageToSelection(ilImage* coverage, float dx, float dy);
     void SubtractImageFromSelection(ilImage* coverage, float dx, float dy);
     void SelectBox(const ilTile& box);

@@ -125,10 +125,10 @@ void LayerStack::CreateSelectionLayer(ilImage* picture, float x, float y)
     selectionChanged = 1;
 }
 
-void LayerStack::FillSelectionPolygon(const float* points, int32_t count)
+bool LayerStack::FillSelectionPolygon(const float* points, int32_t count)
 {
     if (!points || count <= 0)
-        return;
+        return true;
     if (!selectionLayer)
         ResetSelectionMask();
     auto* edges = new ShapeEdge[size_t(count) + 1];
@@ -163,7 +163,10 @@ void LayerStack::FillSelectionPolygon(const float* points, int32_t count)
     const ilTile box = ClippedBox(TruncatedCoordinate(minX), TruncatedCoordinate(minY), TruncatedCoordinate(maxX),
                                   TruncatedCoordinate(maxY), 4, canvas);
     ShapeFillRenderer renderer(edges, count, box);
+    if (renderer.GetRenderStatus() != 0)
+        return false;
     AddImageToSelection(renderer.GetMask(), 0.0f, 0.0f);
+    return true;
 }
 
 void LayerStack::AddImageToSelection(ilImage* coverage, float dx, float dy)

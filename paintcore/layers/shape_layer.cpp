@@ -14,6 +14,8 @@ namespace {
 // The debug switch under which layers describe themselves.
 constexpr int kShapeLayerDumpSwitch = 8214;
 
+const char16_t kShapesNotDrawn[] = u"There is not enough memory to draw the shapes of this layer.\n";
+
 // The number the layer constructor gave the name ("PaintLayer-7" -> 7).
 int NameNumber(const char* name)
 {
@@ -276,33 +278,45 @@ void ShapeLayer::GetShapeBounds(ilTile* out)
     }
 }
 
-void ShapeLayer::RenderShapes(bool force, bool clip)
+int ShapeLayer::RenderShapes(bool force, bool clip)
 {
     if (!force && !NeedsRender())
-        return;
+        return 0;
+    int status = 0;
+    auto keep = [&](int result) {
+        if (status == 0)
+            status = result;
+    };
     ilImage* color = GetColorImage();
     if (color) {
         const uint8_t zeros[4] = {0, 0, 0, 0};
-        color->fillTile(BoundsOf(color), zeros);
+        keep(color->fillTile(BoundsOf(color), zeros));
         if (baseImage) {
             ilTile at = BoundsOf(baseImage.get());
             const ilTile from = at;
             at.x += baseOffsetX;
             at.y += baseOffsetY;
-            color->copyTile(at, baseImage.get(), from, nullptr, 1);
+            keep(color->copyTile(at, baseImage.get(), from, nullptr, 1));
         }
     }
     PaintOps* ops = GetPaintOps();
     for (Shape* shape = bottomShape; shape; shape = shape->GetNext())
         if (shape->GetActive())
-            shape->Render(ops, force, clip);
-    shapesChanged = 0;
+            keep(shape->Render(ops, force, clip));
+    shapesChanged = status != 0;
     rendered = 1;
     ShrinkWrap(false, false);
     SetModified(1);
+    return status;
 }
 
-void ShapeLayer::RenderHook(bool force, bool clip) { RenderShapes(force, clip); }
+void ShapeLayer::RenderOrReport(bool force, bool clip)
+{
+    if (RenderShapes(force, clip) != 0)
+        PaintCoreHostCallbacks::reportToUser(kShapesNotDrawn);
+}
+
+void ShapeLayer::RenderHook(bool force, bool clip) { RenderOrReport(force, clip); }
 
 void ShapeLayer::InvertMask()
 {
@@ -311,7 +325,7 @@ void ShapeLayer::InvertMask()
     for (Shape* shape = bottomShape; shape; shape = shape->GetNext())
         if (shape->GetActive() && shape->GetData())
             shape->GetData()->SetInverted(!shape->GetData()->IsInverted());
-    RenderShapes(false, true);
+    RenderOrReport(false, true);
     ShrinkWrap(false, false);
 }
 

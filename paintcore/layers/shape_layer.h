@@ -72,7 +72,10 @@ public:
     void MarkShapesChanged() { shapesChanged = 1; }
 
     void GetShapeBounds(ilTile* out);
-    void RenderShapes(bool force, bool clip);
+    // The layer's image drawn anew from its base and active shapes. 0, or
+    // the status of the first shape that could not be drawn: the layer is
+    // then left marked as changed, to be drawn again.
+    int RenderShapes(bool force, bool clip);
 
     int GetShapeCount() const { return shapeCount; }
     Shape* GetTopShape() const { return topShape; }
@@ -80,6 +83,9 @@ public:
     ilImage* GetBaseImage() const { return baseImage.get(); }
 
 private:
+    // RenderShapes, telling the user when it fails: for the callers that
+    // cannot pass a status on.
+    void RenderOrReport(bool force, bool clip);
     void ReleaseShapes();
 
     int32_t shapeCount = 0;

@@ -33,8 +33,6 @@ TargetClass Classify(const PaintManager& manager, int position, int stackIndex)
     return TargetClass::Other;
 }
 
-void Refuse(const char16_t* text) { PaintCoreHostCallbacks::current().reportMessage(-1, -1, 16, nullptr, text); }
-
 // The refusal for a shape of `kind` going into a layer of class `target`,
 // or null when a new layer of the kind takes the shape.
 const char16_t* RefusalFor(int kind, TargetClass target)
@@ -95,7 +93,7 @@ int PaintManager::AddShape(ShapeImageParms* parms, int index, uint8_t recordUndo
     ky::RefPtr<PntUndoLayerStack> stackRecord;
     if (!GoesIntoTarget(kind, targetClass)) {
         if (const char16_t* refusal = RefusalFor(kind, targetClass)) {
-            Refuse(refusal);
+            PaintCoreHostCallbacks::reportToUser(refusal);
             return -1;
         }
         const int previous = stack->GetCurrentLayerPosition();

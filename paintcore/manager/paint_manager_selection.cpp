@@ -3,6 +3,7 @@
 // painting) and committing it leaves nothing selected. Each mask change is
 // recorded on the selection layer first.
 
+#include "paintcore/host/paint_core_host.h"
 #include "paintcore/layers/layer.h"
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_stack.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr float kLassoGain = 0.9f;
 constexpr float kLassoDamping = 0.921f;
 constexpr int kLassoWindow = 6;
+
+const char16_t kSelectionNotFilled[] = u"There is not enough memory to make this selection.\n";
 
 }  // namespace
 
@@ -98,7 +101,10 @@ void PaintManager::CopySelectionToImage(ilImage* image, int stackIndex)
 
 void PaintManager::FillSelectionStroke(const float* points, int count, int stackIndex)
 {
-    ChangeSelection(stackIndex, false, [&](LayerStack& s) { s.FillSelectionPolygon(points, count); });
+    ChangeSelection(stackIndex, false, [&](LayerStack& s) {
+        if (!s.FillSelectionPolygon(points, count))
+            PaintCoreHostCallbacks::reportToUser(kSelectionNotFilled);
+    });
 }
 
 void PaintManager::ApplySelectionToLayer(int handle)

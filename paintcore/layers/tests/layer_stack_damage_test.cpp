@@ -168,6 +168,53 @@ TEST_F(LayerStackDamageTest, PresentingThroughTheHostLeavesTheViewImage)
     EXPECT_EQ(host.countCalls("viewImageChanged"), 1);
 }
 
+TEST_F(LayerStackDamageTest, AFillComposesItsBoxAsAFullCompositeWouldAndLeavesTheRest)
+{
+    // Three layers: a translucent band below, the filled one with a closed
+    // square outline, and a translucent stripe above across the square.
+    LayerStack stack(nullptr, 0);
+    Add(stack);
+    FillBoxWith(stack.GetCurrentLayer()->GetColorImage(), ilTile(0, 30, 0, 200, 40, 1), 0x80008000u);
+    Add(stack);
+    Layer* filled = stack.GetCurrentLayer();
+    ilImage* image = filled->GetColorImage();
+    FillBoxWith(image, ilTile(40, 20, 0, 60, 3, 1), 0xff000000u);
+    FillBoxWith(image, ilTile(40, 77, 0, 60, 3, 1), 0xff000000u);
+    FillBoxWith(image, ilTile(40, 20, 0, 3, 60, 1), 0xff000000u);
+    FillBoxWith(image, ilTile(97, 20, 0, 3, 60, 1), 0xff000000u);
+    Add(stack);
+    FillBoxWith(stack.GetCurrentLayer()->GetColorImage(), ilTile(60, 0, 0, 10, 120, 1), 0x60600000u);
+    stack.SetCurrentLayer(stack.GetLayerPosition(filled), true, true);
+    stack.RebuildComposites();
+    stack.ComposeIfNeeded();
+    stack.ResetPaintDamage();
+    const ilTile view(0, 0, 0, 200, 120, 1);
+    const std::vector<uint32_t> before = PixelsOf(stack.GetViewImage(), view);
+
+    LayerStack::FloodFillRecord fill;
+    fill.x = 70;
+    fill.y = 50;
+    fill.color = kyColorRGBA(1.0f, 0.0f, 0.0f, 1.0f);
+    fill.handle = stack.GetCurrentLayerHandle();
+    stack.FloodFill(fill);
+    const ilTile composed = stack.GetDamageBox();
+    ASSERT_TRUE(ilTile(40, 20, 0, 60, 60, 1).contains(composed));
+    const std::vector<uint32_t> byDamage = PixelsOf(stack.GetViewImage(), view);
+
+    stack.RebuildComposites();
+    stack.ComposeIfNeeded();
+    const std::vector<uint32_t> full = PixelsOf(stack.GetViewImage(), view);
+    size_t changed = 0;
+    for (int y = 0; y < view.ny; ++y)
+        for (int x = 0; x < view.nx; ++x) {
+            const size_t i = size_t(y) * size_t(view.nx) + size_t(x);
+            const bool inside = composed.contains(ilTile(x, y, 0, 1, 1, 1));
+            changed += byDamage[i] != before[i];
+            ASSERT_EQ(byDamage[i], inside ? full[i] : before[i]) << x << "," << y << (inside ? " inside" : " outside");
+        }
+    EXPECT_GT(changed, size_t(50 * 50));
+}
+
 TEST_F(LayerStackDamageTest, ClearDamageAlsoEndsAFullRedraw)
 {
     LayerStack stack(nullptr, 0);

@@ -2,6 +2,7 @@
 
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/smart/smart_image.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
 #include "paintcore/stamps/shapes/image_generator.h"
 #include "paintcore/stamps/shapes/shape_image_parms.h"
 #include "paintcore/stamps/shapes/shape_renderer.h"
@@ -177,13 +178,38 @@ TEST(ShapeLayer, RendersItsShapesBottomToTop)
     layer->InsertShape(a.get(), nullptr);
     layer->InsertShape(b.get(), nullptr);  // b below a
     EXPECT_TRUE(layer->NeedsRender());
-    layer->RenderShapes(false, false);
+    EXPECT_EQ(layer->RenderShapes(false, false), 0);
     EXPECT_TRUE(layer->GetRenderFlag());
     uint32_t overlap = 0, onlyB = 0;
     layer->GetColorImage()->readTile(33, 30, 0, 1, 1, 1, &overlap, 33, 30, 0, 1, 1, 1);
     layer->GetColorImage()->readTile(43, 30, 0, 1, 1, 1, &onlyB, 43, 30, 0, 1, 1, 1);
     EXPECT_EQ(overlap, 0xff0000ffu);  // a, red, on top
     EXPECT_EQ(onlyB, 0xffff0000u);
+}
+
+TEST(ShapeLayer, AShapeThatCannotBeDrawnIsReportedAndDrawnAgainLater)
+{
+    struct ReportingHost : KernelShapeHost {
+        int reports = 0;
+        bool reportMessage(int, int, int, char16_t*, const char16_t*) override { return ++reports > 0; }
+    } host;
+    ResourceRef<ShapeLayer> layer = NewLayer();
+    ResourceRef<Shape> shape = NewShape(Circle(30.3, 30.7, 10.1), 255, 0);
+    layer->InsertShape(shape.get(), nullptr);
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    const int refused = layer->RenderShapes(false, false);
+    // The compositor's road, which cannot pass the status on, tells the user.
+    layer->RenderHook(false, false);
+    SmartPageMemoryFailAfter(0, 0);
+    EXPECT_EQ(refused, ilNoMemory);
+    EXPECT_EQ(host.reports, 1);
+
+    // Not forced: drawn because the failure left the layer to be drawn.
+    EXPECT_EQ(layer->RenderShapes(false, false), 0);
+    EXPECT_EQ(host.reports, 1);
+    uint32_t centre = 0;
+    layer->GetColorImage()->readTile(30, 30, 0, 1, 1, 1, &centre, 30, 30, 0, 1, 1, 1);
+    EXPECT_EQ(centre, 0xff0000ffu);
 }
 
 TEST(ShapeLayer, InvertingFlipsTheFillOfMaskLayersOnly)

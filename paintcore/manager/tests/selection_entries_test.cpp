@@ -5,6 +5,7 @@
 #include "paintcore/manager/tests/layer_ops_fixture.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
 
 namespace paintcore {
 namespace {
@@ -95,6 +96,26 @@ TEST_F(SelectionEntriesTest, PicturesSelectAndTheirComplementsDeselect)
     manager.SubtractImageFromSelection(coverage.get(), 20.0f, 0.0f, -2);
     EXPECT_EQ(Mask(), only);
     EXPECT_EQ(RecordCount(), 5);
+}
+
+TEST_F(SelectionEntriesTest, ALassoWithoutMemoryForItsCoverageLeavesTheSelectionAndTellsTheUser)
+{
+    manager.SelectRect(ilTile(0, 0, 0, 0, 0, 1), -2);
+    const std::vector<uint32_t> before = Mask();
+    const float lasso[] = {14.3f, 4.6f, 40.7f, 9.2f, 35.4f, 44.1f, 11.8f, 37.5f};
+    host.clearCalls();
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    manager.FillSelectionStroke(lasso, 4, -2);
+    SmartPageMemoryFailAfter(0, 0);
+    EXPECT_EQ(Mask(), before);
+    EXPECT_EQ(
+        Calls({"reportMessage"}),
+        std::vector<std::string>{"reportMessage(-1, -1, 16, There is not enough memory to make this selection.\n)"});
+
+    host.clearCalls();
+    manager.FillSelectionStroke(lasso, 4, -2);
+    EXPECT_NE(Mask(), before);
+    EXPECT_EQ(Calls({"reportMessage"}), std::vector<std::string>{});
 }
 
 TEST_F(SelectionEntriesTest, TheLassoGivesAtMostSixteenSmoothedPoints)

@@ -110,7 +110,7 @@ TEST_F(ShapeEdits, HidingAShapeMarksItsLayerForRendering)
 {
     const int handle = AddShapeLayer();
     const int a = AddShape(handle);
-    LayerOf(handle)->RenderShapes(true, false);
+    EXPECT_EQ(LayerOf(handle)->RenderShapes(true, false), 0);
     EXPECT_TRUE(manager.IsShapeVisible(a));
     EXPECT_FALSE(manager.IsShapeVisible(-3));
     manager.SetShapeVisible(a, 1, 1);

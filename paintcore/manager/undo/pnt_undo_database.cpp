@@ -145,10 +145,6 @@ bool PntUndoList::FlushUndoDatabase(int handle, uint8_t archive)
     return false;
 }
 
-namespace {
-void ReportToUser(const char16_t* text) { PaintCoreHostCallbacks::current().reportMessage(-1, -1, 16, nullptr, text); }
-}  // namespace
-
 bool PntUndoQueue::Push(PntUndoOper* record)
 {
     if (!records.empty() && cursor < GetCount())
@@ -166,7 +162,7 @@ bool PntUndoQueue::Push(PntUndoOper* record)
 bool PntUndoQueue::Undo(uint8_t* redrawRequest)
 {
     if (records.empty() || cursor == 0) {
-        ReportToUser(u"You cannot undo any more actions.\n");
+        PaintCoreHostCallbacks::reportToUser(u"You cannot undo any more actions.\n");
         return false;
     }
     --cursor;
@@ -178,7 +174,7 @@ bool PntUndoQueue::Undo(uint8_t* redrawRequest)
 bool PntUndoQueue::Redo(uint8_t* redrawRequest)
 {
     if (records.empty() || cursor >= GetCount()) {
-        ReportToUser(u"You cannot redo any more actions.\n");
+        PaintCoreHostCallbacks::reportToUser(u"You cannot redo any more actions.\n");
         return false;
     }
     ky::RefPtr<PntUndoOper> record = records[size_t(cursor)];

@@ -23,17 +23,24 @@ CoveragePageGrid::CoveragePageGrid(const ilTile& box) : left(PageOf(box.x)), top
     }
 }
 
-void WriteCoverageToMask(ilImage* mask, const ilTile& box, const uint8_t* coverage, const uint8_t* knownUniform,
-                         bool maskIsClear)
+int WriteCoverageToMask(ilImage* mask, const ilTile& box, const uint8_t* coverage, const uint8_t* knownUniform,
+                        bool maskIsClear)
 {
-    WriteCoverageRowsToMask(mask, box, coverage, 0, box.ny, knownUniform, maskIsClear);
+    return WriteCoverageRowsToMask(mask, box, coverage, 0, box.ny, knownUniform, maskIsClear);
 }
 
-void WriteCoverageRowsToMask(ilImage* mask, const ilTile& box, const uint8_t* coverage, int rowFrom, int rowTo,
-                             const uint8_t* knownUniform, bool maskIsClear)
+int WriteCoverageRowsToMask(ilImage* mask, const ilTile& box, const uint8_t* coverage, int rowFrom, int rowTo,
+                            const uint8_t* knownUniform, bool maskIsClear)
 {
-    if (!mask || box.nx <= 0 || box.ny <= 0 || rowFrom >= rowTo)
-        return;
+    if (!mask)
+        return ilNoSource;
+    if (box.nx <= 0 || box.ny <= 0 || rowFrom >= rowTo)
+        return 0;
+    int status = 0;
+    auto keep = [&](int result) {
+        if (status == 0)
+            status = result;
+    };
     const int64_t stride = box.nx;
     const int64_t right = int64_t(box.x) + box.nx, bottom = int64_t(box.y) + box.ny;
     auto at = [&](int x, int y) { return coverage + (int64_t(y) - box.y) * stride + (int64_t(x) - box.x); };
@@ -55,13 +62,13 @@ void WriteCoverageRowsToMask(ilImage* mask, const ilTile& box, const uint8_t* co
         int copyFrom = box.x, fillFrom = 0, fillValue = -1;
         auto flushCopy = [&](int to) {
             if (to > copyFrom)
-                mask->writeTile(copyFrom, y0, 0, to - copyFrom, y1 - y0, 1, at(copyFrom, y0), copyFrom, y0, 0,
-                                int(stride), y1 - y0, 1);
+                keep(mask->writeTile(copyFrom, y0, 0, to - copyFrom, y1 - y0, 1, at(copyFrom, y0), copyFrom, y0, 0,
+                                     int(stride), y1 - y0, 1));
         };
         auto flushFill = [&](int to) {
             if (fillValue >= 0) {
                 const uint8_t v = uint8_t(fillValue);
-                mask->fillTile(fillFrom, y0, 0, to - fillFrom, y1 - y0, 1, &v);
+                keep(mask->fillTile(fillFrom, y0, 0, to - fillFrom, y1 - y0, 1, &v));
             }
             fillValue = -1;
         };
@@ -98,6 +105,7 @@ void WriteCoverageRowsToMask(ilImage* mask, const ilTile& box, const uint8_t* co
         else
             flushCopy(int(right));
     }
+    return status;
 }
 
 }  // namespace paintcore

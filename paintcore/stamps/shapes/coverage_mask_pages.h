@@ -20,12 +20,13 @@ namespace paintcore {
 // knows to hold one value, which are then not compared; the others are.
 // `maskIsClear`: the mask reads 0 over the box already, so whole pages of 0
 // are left as they are (each fill makes the mask compact its pages anew).
-void WriteCoverageToMask(ilImage* mask, const ilTile& box, const uint8_t* coverage,
-                         const uint8_t* knownUniform = nullptr, bool maskIsClear = false);
+// 0, or the status of the first write that failed (the others still run).
+int WriteCoverageToMask(ilImage* mask, const ilTile& box, const uint8_t* coverage,
+                        const uint8_t* knownUniform = nullptr, bool maskIsClear = false);
 // The same for the rows [rowFrom, rowTo) of the box only, which begin and
 // end on the mask's page edges or the box's (`coverage` still the box's).
-void WriteCoverageRowsToMask(ilImage* mask, const ilTile& box, const uint8_t* coverage, int rowFrom, int rowTo,
-                             const uint8_t* knownUniform = nullptr, bool maskIsClear = false);
+int WriteCoverageRowsToMask(ilImage* mask, const ilTile& box, const uint8_t* coverage, int rowFrom, int rowTo,
+                            const uint8_t* knownUniform = nullptr, bool maskIsClear = false);
 
 // The mask's pages that `box` touches, row by row from the top-left one.
 struct CoveragePageGrid {

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace paintcore {
 namespace {
@@ -134,16 +135,16 @@ void Shape::MarkDirty()
         parms->MarkChanged();
 }
 
-void Shape::Render(PaintOps* ops, bool force, bool clip)
+int Shape::Render(PaintOps* ops, bool force, bool clip)
 {
     if (!active)
-        return;
+        return 0;
     if (force || IsDirty()) {
         fillRenderer->SetMaskDirty(true);
         strokeRenderer->SetMaskDirty(true);
     }
     if (!parms)
-        return;
+        return 0;
     if (clip && owner) {
         const ilTile bounds = owner->GetOwnerBounds();
         parms->SetClipBox(bounds.x, bounds.y, bounds.z, bounds.nx, bounds.ny, bounds.nz);
@@ -151,17 +152,23 @@ void Shape::Render(PaintOps* ops, bool force, bool clip)
     } else {
         parms->SetClipToBox(false);
     }
+    int status = 0;
     if (parms->GetKind() == kShapeWarp) {
         ShapeWarpRenderer warp;
-        warp.Render(ops, this);
-    } else if (parms->IsStrokeFirst()) {
-        strokeRenderer->Render(ops, this);
-        fillRenderer->Render(ops, this);
+        status = warp.Render(ops, this);
     } else {
-        fillRenderer->Render(ops, this);
-        strokeRenderer->Render(ops, this);
+        ShapeRenderer* first = fillRenderer;
+        ShapeRenderer* second = strokeRenderer;
+        if (parms->IsStrokeFirst())
+            std::swap(first, second);
+        status = first->Render(ops, this);
+        if (status == 0)
+            status = second->Render(ops, this);
     }
+    if (status != 0)
+        return status;
     parms->ClearChanges();
+    return 0;
 }
 
 bool Shape::GetBounds(ilTile* out)

@@ -42,7 +42,9 @@ public:
     void MarkChanged();
     void MarkDirty();
 
-    void Render(PaintOps* ops, bool force, bool clip);
+    // 0, or the status of the first of its renderers that failed; the
+    // shape then keeps its changes, to be rendered again.
+    int Render(PaintOps* ops, bool force, bool clip);
     bool GetBounds(ilTile* out);
     void Dump() const;
 

@@ -17,7 +17,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <new>
+#include <utility>
 
 namespace paintcore {
 namespace {
@@ -55,7 +57,7 @@ bool MovedBy(float v, float moved, int shift) { return moved == v - float(shift)
 
 }  // namespace
 
-bool ShapeFillRenderer::RenderRectangle(const ilTile& box)
+bool ShapeFillRenderer::RenderRectangle(const ilTile& box, int* status)
 {
     ilSmartImage* smart = ilSmartImage::isSmartImage(mask.get());
     if (!smart || !edges || edgeCount != 4 || box.nx <= 0 || box.ny <= 0)
@@ -138,25 +140,33 @@ bool ShapeFillRenderer::RenderRectangle(const ilTile& box)
         }
     }
 
+    *status = 0;
     const int cw = cutBox.nx, ch = cutBox.ny;
-    std::vector<uint8_t> small(size_t(cw) * size_t(ch));
-    cut.CoverageBySpans(cutBox, small.data());
+    // Both buffers are written whole before they are read: the span road
+    // writes every byte of the cut coverage, and every widened row is copied
+    // or set in full.
+    std::unique_ptr<uint8_t[]> small(new (std::nothrow) uint8_t[size_t(cw) * size_t(ch)]);
+    std::unique_ptr<uint8_t[]> wide(shiftX == 0 ? nullptr : new (std::nothrow) uint8_t[size_t(box.nx) * size_t(ch)]);
+    if (!small || (shiftX != 0 && !wide)) {
+        *status = ilNoMemory;
+        return true;
+    }
+    cut.CoverageBySpans(cutBox, small.get());
 
     // The cut coverage's rows widened back to the box: the cut column's
-    // value repeated over the columns taken out.
+    // value repeated over the columns taken out (without columns taken out,
+    // the cut coverage is the box's).
     const int width = box.nx;
-    std::vector<uint8_t> wide(size_t(width) * size_t(ch));
-    for (int r = 0; r < ch; ++r) {
-        const uint8_t* in = small.data() + size_t(r) * size_t(cw);
-        uint8_t* out = wide.data() + size_t(r) * size_t(width);
-        if (shiftX == 0) {
-            std::memcpy(out, in, size_t(width));
-            continue;
+    if (shiftX == 0)
+        wide = std::move(small);
+    else
+        for (int r = 0; r < ch; ++r) {
+            const uint8_t* in = small.get() + size_t(r) * size_t(cw);
+            uint8_t* out = wide.get() + size_t(r) * size_t(width);
+            std::memcpy(out, in, size_t(cutX + 1));
+            std::memset(out + cutX + 1, in[cutX], size_t(shiftX));
+            std::memcpy(out + cutX + 1 + shiftX, in + cutX + 1, size_t(cw - cutX - 1));
         }
-        std::memcpy(out, in, size_t(cutX + 1));
-        std::memset(out + cutX + 1, in[cutX], size_t(shiftX));
-        std::memcpy(out + cutX + 1 + shiftX, in + cutX + 1, size_t(cw - cutX - 1));
-    }
     // The box's rows: those before the middle and after it from the widened
     // coverage, every row of the middle the cut row (the rows taken out, and
     // those around them equal to it).
@@ -164,9 +174,9 @@ bool ShapeFillRenderer::RenderRectangle(const ilTile& box)
     const uint8_t* row = nullptr;
     ilTile solidPages;
     if (shiftY > 0) {
-        row = wide.data() + size_t(cutY) * size_t(width);
+        row = wide.get() + size_t(cutY) * size_t(width);
         auto sameAsCut = [&](int r) {
-            return std::memcmp(wide.data() + size_t(r) * size_t(width), row, size_t(width)) == 0;
+            return std::memcmp(wide.get() + size_t(r) * size_t(width), row, size_t(width)) == 0;
         };
         int firstSame = cutY, lastSame = cutY;
         while (firstSame > 0 && sameAsCut(firstSame - 1))
@@ -188,19 +198,21 @@ bool ShapeFillRenderer::RenderRectangle(const ilTile& box)
             const int y1 = alignToPage(box.y + middleFrom + middleRows);
             if (x1 > x0 && y1 > y0) {
                 solidPages = ilTile(x0, y0, 0, x1 - x0, y1 - y0, 1);
-                mask->fillTile(solidPages, row + cutX);
+                *status = mask->fillTile(solidPages, row + cutX);
             }
         }
     }
     const int middleEnd = middleFrom + middleRows;
-    WriteRowsThroughPageLocks(smart, box, solidPages, [&](int y) {
+    const int written = WriteRowsThroughPageLocks(smart, box, solidPages, [&](int y) {
         const int r = y - box.y;
         if (r < middleFrom)
-            return BoxRows{wide.data() + size_t(r) * size_t(width), width, middleFrom - r};
+            return BoxRows{wide.get() + size_t(r) * size_t(width), width, middleFrom - r};
         if (r < middleEnd)
             return BoxRows{row, 0, middleEnd - r};
-        return BoxRows{wide.data() + size_t(r - shiftY) * size_t(width), width, box.ny - r};
+        return BoxRows{wide.get() + size_t(r - shiftY) * size_t(width), width, box.ny - r};
     });
+    if (*status == 0)
+        *status = written;
     return true;
 }
 

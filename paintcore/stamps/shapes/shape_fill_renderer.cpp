@@ -53,7 +53,7 @@ ShapeFillRenderer::ShapeFillRenderer(ShapeEdge* edgeList, int count, const ilTil
 {
     TakeEdges(edgeList, count);
     SetMask(NewCoverageMask());
-    RenderCoverage(box, 1.0f);
+    renderStatus = RenderCoverage(box, 1.0f);
 }
 
 ShapeFillRenderer::~ShapeFillRenderer() { TakeEdges(nullptr, 0); }
@@ -85,10 +85,10 @@ void ShapeFillRenderer::GetBounds(ilTile* out, Shape* shape)
     GetCurvePolygon(shape->GetFillOutline(), out);
 }
 
-void ShapeFillRenderer::RenderMask(Shape* shape)
+int ShapeFillRenderer::RenderMask(Shape* shape)
 {
     if (!maskDirty || !shape || !shape->GetFillOutline())
-        return;
+        return 0;
     ilTile box;
     GetBounds(&box, shape);
     const bool timed = ShapeTiming::Wanted();
@@ -108,7 +108,8 @@ void ShapeFillRenderer::RenderMask(Shape* shape)
     if (parms && parms->IsFillOn()) {
         ShapeTiming rendering;
         PassTimes passes;
-        RenderCoverage(box, parms->GetFillOpacity(), &passes);
+        if (const int status = RenderCoverage(box, parms->GetFillOpacity(), &passes))
+            return status;
         const bool diagnose = PaintCoreHostCallbacks::current().debugSwitch() == kInversionDiagnostics;
         if (diagnose)
             ilSmartImage::isSmartImage(mask.get())->shrinkWrap(false);
@@ -124,6 +125,7 @@ void ShapeFillRenderer::RenderMask(Shape* shape)
                         passes.columns, fillMaskSeconds);
     }
     maskDirty = 0;
+    return 0;
 }
 
 void ShapeFillRenderer::InvertMask(const ilTile& clip)
@@ -162,18 +164,19 @@ void ShapeFillRenderer::ApplyMask(PaintOps* ops, Shape* shape)
     }
 }
 
-void ShapeFillRenderer::RenderCoverage(const ilTile& box, float opacity, PassTimes* times)
+int ShapeFillRenderer::RenderCoverage(const ilTile& box, float opacity, PassTimes* times)
 {
     if (box.nx <= 0 || box.ny <= 0)
-        return;
+        return 0;
     const int64_t bytes = int64_t(box.nx) * int64_t(box.ny);
     if (bytes > kMaxCoverageBytes)
-        return;
-    if (opacity >= kFullOpacity && RenderRectangle(box))
-        return;
+        return ilNoMemory;
+    int status = 0;
+    if (opacity >= kFullOpacity && RenderRectangle(box, &status))
+        return status;
     uint8_t* coverage = new (std::nothrow) uint8_t[size_t(bytes)];
     if (!coverage)
-        return;
+        return ilNoMemory;
     // Pages of one value stay so when scaled.
     // Each band of pages goes into the mask as soon as it is final, while
     // its rows are still in cache.
@@ -182,10 +185,13 @@ void ShapeFillRenderer::RenderCoverage(const ilTile& box, float opacity, PassTim
         if (k < 256)
             for (int64_t i = int64_t(rowFrom) * box.nx; i < int64_t(rowTo) * box.nx; ++i)
                 coverage[i] = uint8_t((coverage[i] * k) >> 8);
-        WriteCoverageRowsToMask(mask.get(), box, coverage, rowFrom, rowTo, knownUniform, true);
+        const int written = WriteCoverageRowsToMask(mask.get(), box, coverage, rowFrom, rowTo, knownUniform, true);
+        if (status == 0)
+            status = written;
     };
     CoverageBySpans(box, coverage, times, nullptr, &finished);
     delete[] coverage;
+    return status;
 }
 
 bool ShapeFillRenderer::CrossingOf(int i, const ScanLine& line, float lo, float hi, float* u) const

@@ -30,8 +30,9 @@ public:
 
     // The shape's outline: its polygon from the host rasterised into a new
     // mask (when the fill is on), scaled by the fill opacity and inverted
-    // when the shape asks.
-    void RenderMask(Shape* shape) override;
+    // when the shape asks. A mask that could not be rendered whole is left
+    // dirty and its status returned.
+    int RenderMask(Shape* shape) override;
     void ApplyMask(PaintOps* ops, Shape* shape) override;
     // The outline's box widened by two pixels; empty without one.
     void GetBounds(ilTile* out, Shape* shape) override;
@@ -90,8 +91,13 @@ public:
                          std::vector<uint8_t>* uniformPages = nullptr, const FinishedRows* finished = nullptr) const;
     // The span road's bytes over `box` written into the mask, for edges that
     // form an axis-aligned rectangle wide or tall enough for its inside rows
-    // or columns to repeat; false, with nothing written, for any other.
-    bool RenderRectangle(const ilTile& box);
+    // or columns to repeat; false, with nothing written, for any other. When
+    // it takes the box, `status` gets 0 or the status of the first write
+    // into the mask that failed (the mask is then incomplete).
+    bool RenderRectangle(const ilTile& box, int* status);
+    // 0 when the constructor that renders a box rendered it whole; otherwise
+    // the status that stopped it (the mask is then incomplete).
+    int GetRenderStatus() const { return renderStatus; }
 
 private:
     struct InverseSlope {
@@ -118,8 +124,10 @@ private:
     void ScanColumnsBySpans(const ilTile& box, RowRefinement& refinement, std::string* report) const;
     void TakeEdges(ShapeEdge* edgeList, int count);
     // The coverage of the edges over `box` written into the mask, new and
-    // clear, scaled by `opacity` when it is below full.
-    void RenderCoverage(const ilTile& box, float opacity, PassTimes* times = nullptr);
+    // clear, scaled by `opacity` when it is below full. 0, or ilNoMemory when
+    // the coverage buffer cannot be had, or the status of the first write
+    // into the mask that failed.
+    int RenderCoverage(const ilTile& box, float opacity, PassTimes* times = nullptr);
     // Every mask value v becomes 255 - v and the fill value flips; outside
     // `clip` (when not empty) the mask reads its fill value.
     void InvertMask(const ilTile& clip);
@@ -127,6 +135,7 @@ private:
     ShapeEdge* edges = nullptr;
     InverseSlope* inverseSlopes = nullptr;
     int edgeCount = 0;
+    int renderStatus = 0;
 };
 
 }  // namespace paintcore

@@ -62,7 +62,7 @@ ShapeRenderer::~ShapeRenderer()
         std::printf("Destroying shape Renderer - count = %d\n", liveRenderers);
 }
 
-void ShapeRenderer::RenderMask(Shape*) {}
+int ShapeRenderer::RenderMask(Shape*) { return 0; }
 
 void ShapeRenderer::ApplyMask(PaintOps*, Shape*) {}
 
@@ -74,19 +74,21 @@ void ShapeRenderer::SetMask(ilImage* image)
 
 int ShapeRenderer::LiveCount() { return liveRenderers; }
 
-void ShapeRenderer::Render(PaintOps* ops, Shape* shape)
+int ShapeRenderer::Render(PaintOps* ops, Shape* shape)
 {
     if (!ops || !shape)
-        return;
+        return 0;
     if (ReportsRendererLife())
         std::printf("Rendering Shape %p -- MaskDirty=%d\n", static_cast<void*>(this), int(maskDirty));
     if (maskDirty) {
-        RenderMask(shape);
+        if (const int status = RenderMask(shape))
+            return status;
         ShapeImageParms* parms = shape->GetData();
         if (parms && parms->IsClipToBox())
             ClipMaskToBox(parms->GetClipBox());
     }
     ApplyMask(ops, shape);
+    return 0;
 }
 
 void ShapeRenderer::ClipMaskToBox(const ilTile& box)

@@ -20,15 +20,17 @@ public:
     ShapeRenderer(const ShapeRenderer& other);
     ShapeRenderer& operator=(const ShapeRenderer&) = delete;
 
-    // Rebuilds the mask (nothing in the base).
-    virtual void RenderMask(Shape* shape);
+    // Rebuilds the mask (nothing in the base): 0, or the status of what kept
+    // it from being rebuilt whole, when it stays dirty.
+    virtual int RenderMask(Shape* shape);
     // Shows the source through the mask (nothing in the base).
     virtual void ApplyMask(PaintOps* ops, Shape* shape);
     virtual ~ShapeRenderer();
     virtual void GetBounds(ilTile* out, Shape* shape) = 0;
     // The mask rebuilt when dirty (and clipped when the shape asks), then
-    // applied.
-    virtual void Render(PaintOps* ops, Shape* shape);
+    // applied. A mask that could not be rebuilt is not applied: its status
+    // is returned instead of 0.
+    virtual int Render(PaintOps* ops, Shape* shape);
 
     ilImage* GetMask() const { return mask.get(); }
     // A null image is ignored.

@@ -58,10 +58,10 @@ void StrokeAlong(const std::vector<float>& points, PaintOps* ops, Stamp* stamp, 
 
 }  // namespace
 
-void ShapeStrokeRenderer::RenderMask(Shape* shape)
+int ShapeStrokeRenderer::RenderMask(Shape* shape)
 {
     if (!maskDirty || !shape || !shape->GetStrokePath())
-        return;
+        return 0;
     const uint8_t clear = 0;
     SetMask(new ilSmartImage(ilPixel(ilUInt8, 1, &clear)));
     ShapeImageParms* parms = shape->GetData();
@@ -96,6 +96,7 @@ void ShapeStrokeRenderer::RenderMask(Shape* shape)
                         int(splines.size()), rendering.Total());
     }
     maskDirty = 0;
+    return 0;
 }
 
 void ShapeStrokeRenderer::ApplyMask(PaintOps* ops, Shape* shape)

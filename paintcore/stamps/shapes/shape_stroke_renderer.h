@@ -16,7 +16,7 @@ public:
     ShapeStrokeRenderer() = default;
     ShapeStrokeRenderer(const ShapeStrokeRenderer& other) = default;
 
-    void RenderMask(Shape* shape) override;
+    int RenderMask(Shape* shape) override;
     void ApplyMask(PaintOps* ops, Shape* shape) override;
     // The stroke path's box widened by the dab radius.
     void GetBounds(ilTile* out, Shape* shape) override;

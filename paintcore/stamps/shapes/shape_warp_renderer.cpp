@@ -185,15 +185,15 @@ void ShapeWarpRenderer::GetBounds(ilTile* out, Shape* shape)
     *out = MakeGrid(pairs.current, parms->GetWarpGridDensity(), canvas).outputBox;
 }
 
-void ShapeWarpRenderer::Render(PaintOps* ops, Shape* shape)
+int ShapeWarpRenderer::Render(PaintOps* ops, Shape* shape)
 {
     ShapeImageParms* parms = shape ? shape->GetData() : nullptr;
     if (!ops || !parms)
-        return;
+        return 0;
     const Correspondences pairs = GetCorrespondences(shape);
     // Without correspondences there is nothing to fit.
     if (pairs.current.empty())
-        return;
+        return 0;
     const ilTile canvas = CanvasBox();
     const WarpGrid grid = MakeGrid(pairs.current, parms->GetWarpGridDensity(), canvas);
     std::unique_ptr<WarpSpline> warp = FitWarp(pairs, grid, nullptr, nullptr);
@@ -201,7 +201,7 @@ void ShapeWarpRenderer::Render(PaintOps* ops, Shape* shape)
         DrawWarpGrid(ops, canvas);
     ilImage* target = ops->get_target();
     if (!target)
-        return;
+        return 0;
     // The source runs from (0, 0) to the far corner of the target's pixels.
     ilSmartImage* smart = ilSmartImage::isSmartImage(target);
     const ilTile extent = smart ? smart->getBounds() : ilTile(0, 0, 0, target->getXsize(), target->getYsize(), 1);
@@ -210,10 +210,12 @@ void ShapeWarpRenderer::Render(PaintOps* ops, Shape* shape)
     const int channels = target->getCsize();
     const ilTile& box = grid.outputBox;
     if (width <= 0 || height <= 0 || box.empty() || (channels != 1 && channels != 4))
-        return;
+        return 0;
     const size_t pixelBytes = size_t(channels);
     std::vector<uint8_t> source(size_t(width) * size_t(height) * pixelBytes);
-    target->readTile(0, 0, 0, width, height, 1, source.data(), 0, 0, 0, width, height, 1);
+    const int read = target->readTile(0, 0, 0, width, height, 1, source.data(), 0, 0, 0, width, height, 1);
+    if (read != 0)
+        return read;
     std::vector<uint8_t> warped(size_t(box.nx) * size_t(box.ny) * pixelBytes, 0);
     warp->Precompute(box);
     const size_t rowBytes = size_t(width) * pixelBytes;
@@ -238,6 +240,7 @@ void ShapeWarpRenderer::Render(PaintOps* ops, Shape* shape)
     ilImageRef result(new ilMBMemoryImg(warped.data(), ilSize(box.nx, box.ny, 1, channels), ilUInt8, ilInterleaved));
     ops->set_blend_factors(One, Zero);
     ops->rect_copy(box.x, box.y, box.nx, box.ny, result.get(), 0, 0, nullptr, 1.0f, 1.0f);
+    return 0;
 }
 
 }  // namespace paintcore

@@ -45,7 +45,7 @@ public:
     static void DrawWarpGrid(PaintOps* ops, const ilTile& canvas);
 
     void GetBounds(ilTile* out, Shape* shape) override;
-    void Render(PaintOps* ops, Shape* shape) override;
+    int Render(PaintOps* ops, Shape* shape) override;
 };
 
 }  // namespace paintcore

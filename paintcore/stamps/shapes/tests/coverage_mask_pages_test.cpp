@@ -57,8 +57,9 @@ ilImageRef MaskWritten(const ilTile& box, Told told = Told::kNothing)
         }
     const uint8_t clear = 0;
     ilImageRef mask(new ilSmartImage(ilPixel(ilUInt8, 1, &clear)));
-    WriteCoverageToMask(mask.get(), box, coverage.data(), told == Told::kUniformPages ? known.data() : nullptr,
-                        told == Told::kClear);
+    EXPECT_EQ(WriteCoverageToMask(mask.get(), box, coverage.data(),
+                                  told == Told::kUniformPages ? known.data() : nullptr, told == Told::kClear),
+              0);
     return mask;
 }
 

@@ -39,7 +39,9 @@ void ExpectRectangleRoadAgrees(const Case& c)
     ShapeFillRenderer renderer(EdgesOf(c.points), int(c.points.size()), ilTile());
     std::vector<uint8_t> bySpans(size_t(c.box.nx) * size_t(c.box.ny));
     renderer.CoverageBySpans(c.box, bySpans.data());
-    ASSERT_TRUE(renderer.RenderRectangle(c.box));
+    int status = -1;
+    ASSERT_TRUE(renderer.RenderRectangle(c.box, &status));
+    EXPECT_EQ(status, 0);
     // Read with a page's margin around the box, which must stay clear.
     const ilTile around(c.box.x - 128, c.box.y - 128, 0, c.box.nx + 256, c.box.ny + 256, 1);
     const size_t bytes = size_t(around.nx) * size_t(around.ny);
@@ -109,7 +111,9 @@ TEST(ShapeFillRectangle, LeavesOtherShapesToTheSpanRoad)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShapeFillRenderer renderer(EdgesOf(c.points), int(c.points.size()), ilTile());
-        EXPECT_FALSE(renderer.RenderRectangle(c.box));
+        int status = -1;
+        EXPECT_FALSE(renderer.RenderRectangle(c.box, &status));
+        EXPECT_EQ(status, -1);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "paintcore/host/paint_core_host.h"
 #include "paintcore/memory/smart/smart_image.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
 #include "paintcore/stamps/shapes/tests/random_polygons.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,37 @@ TEST(ShapeFillRenderer, NoEdgesOrAnEmptyBoxLeaveAClearMask)
         EXPECT_EQ(v, 0);
     ShapeFillRenderer emptyBox(Square(1.1f, 8.9f), 4, ilTile(0, 0, 0, 0, 10, 1));
     EXPECT_TRUE(static_cast<ilSmartImage*>(emptyBox.GetMask())->getBounds().empty());
+}
+
+TEST(ShapeFillRenderer, ACoverageThatCannotBeWrittenWholeSaysSo)
+{
+    // The rectangle takes its own road into the mask, the triangle the span
+    // road; a box beyond the coverage buffer's cap is refused before either.
+    const std::vector<Point> rectangle = {{100.1f, 120.7f}, {400.3f, 120.7f}, {400.3f, 390.2f}, {100.1f, 390.2f}};
+    const std::vector<Point> triangle = {{10.3f, 12.6f}, {300.2f, 40.1f}, {90.7f, 280.4f}};
+    struct Case {
+        const char* name;
+        const std::vector<Point>& points;
+        ilTile box;
+        bool pagesRefused;
+    };
+    const Case cases[] = {
+        {"rectangle without pages", rectangle, ilTile(96, 116, 0, 310, 280, 1), true},
+        {"triangle without pages", triangle, ilTile(6, 8, 0, 300, 280, 1), true},
+        {"box too large to cover", triangle, ilTile(0, 0, 0, 50000, 50000, 1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.pagesRefused)
+            SmartPageMemoryFailAfter(0, 1 << 30);
+        ShapeFillRenderer refused(EdgesOf(c.points), int(c.points.size()), c.box);
+        SmartPageMemoryFailAfter(0, 0);
+        EXPECT_EQ(refused.GetRenderStatus(), ilNoMemory);
+        if (c.pagesRefused) {
+            ShapeFillRenderer whole(EdgesOf(c.points), int(c.points.size()), c.box);
+            EXPECT_EQ(whole.GetRenderStatus(), 0);
+        }
+    }
 }
 
 TEST(ShapeFillRenderer, EdgeClassLooksForHardStepsAroundThePixel)

@@ -1,5 +1,6 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/smart/smart_image.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
 #include "paintcore/ops/blend_factor.h"
 #include "paintcore/stamps/colour_conversions.h"
 #include "paintcore/stamps/flt_interpolate_2d.h"
@@ -56,7 +57,7 @@ TEST_F(ShapeRenderers, FilledCircleMaskIsTheRasterisersMaskOfItsPolygon)
     ilTile box;
     fill->GetBounds(&box, shape.get());
     fill->SetMaskDirty(true);
-    fill->RenderMask(shape.get());
+    EXPECT_EQ(fill->RenderMask(shape.get()), 0);
     EXPECT_FALSE(fill->IsMaskDirty());
     ASSERT_NE(fill->GetMask(), nullptr);
 
@@ -73,7 +74,7 @@ TEST_F(ShapeRenderers, FilledCircleMaskIsTheRasterisersMaskOfItsPolygon)
     // Inverted: every value v becomes 255 - v and the outside reads 255.
     parms->SetInverted(true);
     fill->SetMaskDirty(true);
-    fill->RenderMask(shape.get());
+    EXPECT_EQ(fill->RenderMask(shape.get()), 0);
     const std::vector<uint8_t> inverted = Read(fill->GetMask(), box);
     for (size_t i = 0; i < expected.size(); ++i)
         ASSERT_EQ(inverted[i], 255 - expected[i]) << i;
@@ -90,11 +91,11 @@ TEST_F(ShapeRenderers, FillOpacityScalesTheCoverage)
     ilTile box;
     fill->GetBounds(&box, shape.get());
     fill->SetMaskDirty(true);
-    fill->RenderMask(shape.get());
+    EXPECT_EQ(fill->RenderMask(shape.get()), 0);
     const std::vector<uint8_t> full = Read(fill->GetMask(), box);
     parms->SetFillOpacity(0.5f);
     fill->SetMaskDirty(true);
-    fill->RenderMask(shape.get());
+    EXPECT_EQ(fill->RenderMask(shape.get()), 0);
     const std::vector<uint8_t> half = Read(fill->GetMask(), box);
     for (size_t i = 0; i < full.size(); ++i)
         ASSERT_EQ(half[i], (full[i] * 128) >> 8) << i;
@@ -139,7 +140,7 @@ TEST_F(ShapeRenderers, StrokeMaskIsTheDabsOfTheStrokeMachinery)
     ResourceRef<Shape> shape = MakeShape(nullptr, path);
     ShapeStrokeRenderer* stroke = shape->GetStrokeRenderer();
     stroke->SetMaskDirty(true);
-    stroke->RenderMask(shape.get());
+    EXPECT_EQ(stroke->RenderMask(shape.get()), 0);
     ilTile box;
     stroke->GetBounds(&box, shape.get());
     const ilTile free(-4096, -4096, 0, 8192, 8192, 1);
@@ -153,7 +154,7 @@ TEST_F(ShapeRenderers, StrokeWithoutClipBoxStaysWithin4096)
     ResourceRef<Shape> shape = MakeShape(nullptr, Polyline({4080.5, 10.5, 4110.5, 10.5}));
     ShapeStrokeRenderer* stroke = shape->GetStrokeRenderer();
     stroke->SetMaskDirty(true);
-    stroke->RenderMask(shape.get());
+    EXPECT_EQ(stroke->RenderMask(shape.get()), 0);
     const std::vector<uint8_t> row = Read(stroke->GetMask(), ilTile(4080, 10, 0, 40, 1, 1));
     // Dab centres beyond 4096 are dropped: nothing lies further than one
     // dab radius (4) past it.
@@ -169,7 +170,7 @@ TEST_F(ShapeRenderers, HostWithoutSplinePointsGivesAnEmptyStrokeMask)
     ResourceRef<Shape> shape = MakeShape(nullptr, Polyline({10.5, 10.5, 50.5, 10.5}));
     ShapeStrokeRenderer* stroke = shape->GetStrokeRenderer();
     stroke->SetMaskDirty(true);
-    stroke->RenderMask(shape.get());
+    EXPECT_EQ(stroke->RenderMask(shape.get()), 0);
     ASSERT_NE(stroke->GetMask(), nullptr);
     EXPECT_TRUE(ilSmartImage::isSmartImage(stroke->GetMask())->getBounds().empty());
 }
@@ -184,7 +185,7 @@ TEST_F(ShapeRenderers, RenderShowsTheSourceThroughTheMasksOnTheTarget)
     const uint8_t clear[4] = {0, 0, 0, 0};
     ilImageRef target(new ilSmartImage(ilPixel(ilUInt8, 4, clear)));
     PaintOps ops(target.get(), true);
-    shape->Render(&ops, true, false);
+    EXPECT_EQ(shape->Render(&ops, true, false), 0);
     uint32_t centre = 0, outside = 0;
     target->readTile(30, 30, 0, 1, 1, 1, &centre, 30, 30, 0, 1, 1, 1);
     target->readTile(5, 5, 0, 1, 1, 1, &outside, 5, 5, 0, 1, 1, 1);
@@ -196,7 +197,7 @@ TEST_F(ShapeRenderers, RenderShowsTheSourceThroughTheMasksOnTheTarget)
     const uint8_t zero = 0;
     ilImageRef coverage(new ilSmartImage(ilPixel(ilUInt8, 1, &zero)));
     PaintOps coverageOps(coverage.get(), true);
-    shape->Render(&coverageOps, true, false);
+    EXPECT_EQ(shape->Render(&coverageOps, true, false), 0);
     uint8_t grey = 0;
     coverage->readTile(30, 30, 0, 1, 1, 1, &grey, 30, 30, 0, 1, 1, 1);
     uint32_t blue = 0xffff0000u;
@@ -205,12 +206,41 @@ TEST_F(ShapeRenderers, RenderShowsTheSourceThroughTheMasksOnTheTarget)
     EXPECT_EQ(grey, expectedGrey);
 }
 
+TEST_F(ShapeRenderers, AFillMaskThatCannotBeRenderedIsNotShownAndStaysToBeRenderedAgain)
+{
+    ResourceRef<Shape> shape = MakeShape(Circle(30.3, 30.7, 10.1), nullptr);
+    parms->SetStrokeOn(false);
+    auto* solid = new ImageGeneratorSolid(nullptr, ImageGeneratorSolid::kClassName);
+    solid->SetColor(0, 0, 255, 255);
+    parms->FillSource().AdoptGenerator(solid);
+    const uint8_t clear[4] = {0, 0, 0, 0};
+    ilImageRef target(new ilSmartImage(ilPixel(ilUInt8, 4, clear)));
+    PaintOps ops(target.get(), true);
+    auto centre = [&] {
+        uint32_t pixel = 1;
+        target->readTile(30, 30, 0, 1, 1, 1, &pixel, 30, 30, 0, 1, 1, 1);
+        return pixel;
+    };
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    const int refused = shape->Render(&ops, true, false);
+    SmartPageMemoryFailAfter(0, 0);
+    EXPECT_EQ(refused, ilNoMemory);
+    EXPECT_TRUE(shape->GetFillRenderer()->IsMaskDirty());
+    EXPECT_TRUE(parms->IsChanged());
+    EXPECT_EQ(centre(), 0u);
+
+    EXPECT_EQ(shape->Render(&ops, false, false), 0);
+    EXPECT_FALSE(shape->GetFillRenderer()->IsMaskDirty());
+    EXPECT_FALSE(parms->IsChanged());
+    EXPECT_EQ(centre(), 0xffff0000u);
+}
+
 TEST_F(ShapeRenderers, ClipMaskToBoxClearsEverythingOutside)
 {
     ResourceRef<Shape> shape = MakeShape(Circle(40.3, 35.7, 20.1), nullptr);
     ShapeFillRenderer* fill = shape->GetFillRenderer();
     fill->SetMaskDirty(true);
-    fill->RenderMask(shape.get());
+    EXPECT_EQ(fill->RenderMask(shape.get()), 0);
     fill->ClipMaskToBox(ilTile(40, 0, 0, 100, 100, 1));
     const std::vector<uint8_t> row = Read(fill->GetMask(), ilTile(20, 36, 0, 40, 1, 1));
     for (int x = 0; x < 20; ++x)
@@ -232,7 +262,7 @@ TEST_F(ShapeRenderers, TimingModePrintsWhatEachStepDid)
     ilTile fillBox;
     shape->GetFillRenderer()->GetBounds(&fillBox, shape.get());
     testing::internal::CaptureStdout();
-    shape->Render(&ops, true, false);
+    EXPECT_EQ(shape->Render(&ops, true, false), 0);
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string expected[] = {
         "SID: Tesselation performance -- Segments = " + std::to_string(segments) + " time: ",

@@ -82,7 +82,7 @@ TEST_F(ShapeWarp, CoincidingPathsFitInOneLevelAndLeaveThePictureAlone)
     ilImageRef picture = Gradient(200, 200);
     const std::vector<uint32_t> before = Read(picture.get(), grid.outputBox);
     PaintOps ops(picture.get(), true);
-    shape->Render(&ops, true, false);
+    EXPECT_EQ(shape->Render(&ops, true, false), 0);
     EXPECT_EQ(Read(picture.get(), grid.outputBox), before);
 }
 
@@ -108,7 +108,7 @@ TEST_F(ShapeWarp, MovedCorrespondencesShiftThePicture)
     ilImageRef picture = Gradient(200, 200);
     ilImageRef original = Gradient(200, 200);
     PaintOps ops(picture.get(), true);
-    shape->Render(&ops, true, false);
+    EXPECT_EQ(shape->Render(&ops, true, false), 0);
     // On the path the picture now shows what lay (7, -3) away before.
     const WarpPoint at = pairs.current[pairs.current.size() / 2];
     uint32_t now = 0, was = 0;
@@ -125,7 +125,7 @@ TEST_F(ShapeWarp, WithoutCorrespondencesNothingIsDrawn)
     ilImageRef picture = Gradient(200, 200);
     const std::vector<uint32_t> before = Read(picture.get(), ilTile(0, 0, 0, 200, 200, 1));
     PaintOps ops(picture.get(), true);
-    shape->Render(&ops, true, false);
+    EXPECT_EQ(shape->Render(&ops, true, false), 0);
     EXPECT_EQ(Read(picture.get(), ilTile(0, 0, 0, 200, 200, 1)), before);
 }
 
