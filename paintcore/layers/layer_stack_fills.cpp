@@ -118,7 +118,10 @@ void LayerStack::FinishFillDamage(Layer* layer, bool sampleAllLayers)
     ilTile filled = floodFillOp->GetFilledBox();
     if (!sampleAllLayers)
         filled = Moved(filled, layer->GetOffsetX(), layer->GetOffsetY());
-    AddDirtyBox(filled);
+    // The filled box's width and height are the differences of inclusive
+    // bounds, one short of what the fill wrote: its last column and row
+    // are redrawn too, or a soft edge there stays stale on the screen.
+    AddDirtyBox(ilTile(filled.x, filled.y, 0, filled.nx + 1, filled.ny + 1, 1));
     AddDirtyBox(GetDirtyBox());
     ComposeIfNeeded();
     UpdateView();

@@ -197,20 +197,26 @@ TEST_F(LayerStackDamageTest, AFillComposesItsBoxAsAFullCompositeWouldAndLeavesTh
     fill.color = kyColorRGBA(1.0f, 0.0f, 0.0f, 1.0f);
     fill.handle = stack.GetCurrentLayerHandle();
     stack.FloodFill(fill);
-    const ilTile composed = stack.GetDamageBox();
-    ASSERT_TRUE(ilTile(40, 20, 0, 60, 60, 1).contains(composed));
+    const ilTile filledBox = stack.GetDamageBox();
+    ASSERT_TRUE(ilTile(40, 20, 0, 60, 60, 1).contains(filledBox));
     const std::vector<uint32_t> byDamage = PixelsOf(stack.GetViewImage(), view);
 
     stack.RebuildComposites();
     stack.ComposeIfNeeded();
     const std::vector<uint32_t> full = PixelsOf(stack.GetViewImage(), view);
+    // Every pixel the fill changed is on the screen, its last column and
+    // row too, and nothing outside the filled box (with them) was touched.
+    const ilTile composed(filledBox.x, filledBox.y, 0, filledBox.nx + 1, filledBox.ny + 1, 1);
     size_t changed = 0;
     for (int y = 0; y < view.ny; ++y)
         for (int x = 0; x < view.nx; ++x) {
             const size_t i = size_t(y) * size_t(view.nx) + size_t(x);
             const bool inside = composed.contains(ilTile(x, y, 0, 1, 1, 1));
             changed += byDamage[i] != before[i];
-            ASSERT_EQ(byDamage[i], inside ? full[i] : before[i]) << x << "," << y << (inside ? " inside" : " outside");
+            ASSERT_EQ(byDamage[i], full[i]) << x << "," << y << (inside ? " inside" : " outside");
+            if (!inside) {
+                ASSERT_EQ(byDamage[i], before[i]) << x << "," << y;
+            }
         }
     EXPECT_GT(changed, size_t(50 * 50));
 }
