@@ -151,14 +151,17 @@ protected:
                 XFree(children);
             return parent != root;
         })) << "openbox took no frame round the main window";
+        // A loaded manager may move the window more than once as it takes
+        // it: the place must hold for a few looks in a row.
+        int looks = 0;
         ASSERT_TRUE(eventually([&] {
             int left = 0, top = 0;
             Window unused = 0;
             XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), 0, 0, &left, &top, &unused);
-            const bool still = left == m_left && top == m_top;
+            looks = left == m_left && top == m_top ? looks + 1 : 0;
             m_left = left;
             m_top = top;
-            return still && screenPixel(m_display, m_left + m_width / 2, middleY()) == 0xFFFFFFu;
+            return looks >= 5 && screenPixel(m_display, m_left + m_width / 2, middleY()) == 0xFFFFFFu;
         }));
         settledWindow();
     }
