@@ -11,6 +11,7 @@
 // Skipped without Xvfb and xdotool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -225,8 +226,8 @@ TEST_F(ProgramSelectionX11, UndoAfterChoosingTheBrushBringsBackTheMovedFloatingS
 }
 
 // The lasso's loop is filled as a polygon: a four-sided loop with leaning
-// sides drawn with L's tool around part of a line, then Delete, clears the
-// line where the loop crosses over it and nowhere else.
+// sides drawn with L's tool around part of a line, whose dashes march, then
+// Delete, clears the line where the loop crosses over it and nowhere else.
 TEST_F(ProgramSelectionX11, DeleteClearsTheLineInsideALassoLoopOnly)
 {
     const int x0 = m_left + 200, x1 = m_left + 600, y = middleY();
@@ -236,6 +237,21 @@ TEST_F(ProgramSelectionX11, DeleteClearsTheLineInsideALassoLoopOnly)
 
     drawLassoLoop(x0, y);
     ASSERT_FALSE(HasFatalFailure());
+    // The loop's dashes march along it: its left side takes more looks than
+    // the loop's last redraws give it (one before and one after the lift).
+    const auto leftSide = [&] {
+        const ScreenPart shown = readScreen(m_display, x0 + 80, y - 40, 32, 21);
+        return shown.pixels;
+    };
+    std::vector<std::vector<std::uint32_t>> looks;
+    EXPECT_TRUE(eventually([&] {
+        const std::vector<std::uint32_t> now = leftSide();
+        if (std::find(looks.begin(), looks.end(), now) == looks.end())
+            looks.push_back(now);
+        return looks.size() >= 4;
+    })) << "the ants stand still: "
+        << looks.size() << " looks\n"
+        << output();
     ASSERT_EQ(xdotool({"key", "Delete"}), 0);
 
     ASSERT_TRUE(eventually([&] { return !paintedAt(x0 + 185, y); })) << output();
