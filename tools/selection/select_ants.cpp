@@ -1,10 +1,12 @@
 // ZnSelect's marching ants and the partial redraws after the outline
 // changes.
+#include "canvas/view/layer_stack_view.h"
 #include "canvas/view/lsv_base.h"
 #include "canvas/views/view_surface.h"
 #include "paintcore/host/paint_core_host.h"
 #include "paintcore/layers/view_transform.h"
 #include "paintcore/manager/paint_manager.h"
+#include "tools/core/current_stack_view.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
 #include "tools/core/view_coordinates.h"
@@ -80,6 +82,10 @@ void ZnSelect::antsTick(void* data)
         b.y -= 2 * sy + 2;
     b.nx += 4 * sx + 4;
     b.ny += 4 * sy + 4;
+    // The dashes move on by one step, and the box about the outline shows
+    // them there.
+    if (ZnLayerStackView* stackView = currentStackView())
+        stackView->advanceMarchingAnts();
     if (ZnLSVBase* view = currentLayerStackView())
         view->invalidateBox(b, true);
 }

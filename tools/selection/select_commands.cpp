@@ -7,6 +7,7 @@
 #include "services/shell/wait_cursor.h"
 #include "tools/selection/select_actions.h"
 #include "tools/selection/select_tool.h"
+#include "tools/selection/selection_image_commands.h"
 #include "tools/selection/xform_selection_command.h"
 
 using paintcore::PaintManager;
@@ -61,8 +62,12 @@ void ZnSelect::clear()
         reset();
         addBlockLayerEditorUpdateCommand(group, false);
     } else if (hasSelection()) {
-        // A plain selection: its mask clips the clear to the selected area.
+        // A plain selection: its outline is filled into the mask for this
+        // clear only, which the mask clips to the selected area.
+        fillMaskFromOutline();
         paint.ClearLayer(kCurrent);
+        paint.CommitSelectionLayer(kCurrent);
+        setSelectionInPlay(group, false);
         endSelection();
     } else {
         paint.ClearLayer(kCurrent);

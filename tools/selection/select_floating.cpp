@@ -3,6 +3,7 @@
 // floating transform into that layer and merges it down (or, when nothing
 // changed, deletes it and puts the source back as it was).
 #include "actions/undo/layer_commands.h"
+#include "canvas/controller/sketch_view_controller.h"
 #include "canvas/document/view_commands.h"
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_stack.h"
@@ -110,6 +111,12 @@ void ZnSelect::enterFloatingMode(float hintX, float hintY, float testX, float te
 {
     state = 4;
     if (hasSelection()) {
+        // Nothing of the lift reaches the window before the canvas is
+        // redrawn whole below: on the way the selection layer is shown with
+        // whatever the mask held before (after an ended select all it selects
+        // nothing, and its tint would cover the whole canvas for a frame).
+        ZnSketchViewController* view = ZnSketchViewController::current();
+        const bool wasBlocked = view && view->setDrawingBlocked(true);
         PaintManager& paint = PaintManager::Instance();
         addBlockLayerEditorUpdateCommand(group, true);
         const float opacity = paint.GetLayerOpacity(kCurrent, kCurrent);
@@ -127,6 +134,8 @@ void ZnSelect::enterFloatingMode(float hintX, float hintY, float testX, float te
         if (translucent)
             performLayerTransparency(opacity, 1.0f, currentPosition(), group, false);
         clearLiftedArea();
+        if (view)
+            view->setDrawingBlocked(wasBlocked);
         ilTile canvas;
         paint.GetCanvasBox(&canvas, kCurrent);
         paint.ExpandDirtyToView(canvas.x, canvas.y, canvas.nx, canvas.ny, 1, kCurrent);

@@ -650,9 +650,11 @@ void ZnSelect::enterSelectionMode(float hintX, float hintY, float testX, float t
 {
     state = 2;
     if (hasSelection()) {
+        // A plain selection is its outline: the paint core's mask stays out
+        // of play, so the canvas shows no tint for it (the crop rectangle
+        // shades the canvas around itself instead).
         floatTransform.setIdentity();
         inverseTransform.setIdentity();
-        fillMaskFromOutline();
         if (withHint && !containsPoint(testX, testY))
             flashPuck(*selectionPuck, hintX, hintY);
     } else {
@@ -681,12 +683,6 @@ void ZnSelect::endSelection()
 {
     if (selectionPuck->isShown())
         selectionPuck->hide();
-    // A plain selection's mask stops clipping the layer once it ends.
-    if (state == 2 || state == 3) {
-        PaintManager& paint = PaintManager::Instance();
-        paint.CommitSelectionLayer(kCurrent);
-        setSelectionInPlay(group, false);
-    }
     reset();
     placeHandle();
 }

@@ -11,6 +11,8 @@
 // Skipped without Xvfb and xdotool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -79,11 +81,14 @@ protected:
         }
         arguments.insert(arguments.end(), {"mouseup", "1"});
         ASSERT_EQ(xdotool(arguments), 0);
-        // The loop's outline shows as dashes where its left side crosses the
-        // row 30 above the line (at about x0 + 95).
+        // The loop's outline shows as dashes where its left side runs from
+        // 40 to 20 rows above the line (about x0 + 90 to x0 + 100). Dashes
+        // of four black and four white pixels: over twenty rows some are
+        // black, where the ants stand.
         ASSERT_TRUE(eventually([&] {
-            for (int x = x0 + 85; x < x0 + 106; ++x)
-                if ((screenPixel(m_display, x, y - 30) & 0xFFFFFFu) != 0xFFFFFFu)
+            const ScreenPart side = readScreen(m_display, x0 + 80, y - 40, 32, 21);
+            for (std::uint32_t pixel : side.pixels)
+                if ((pixel & 0xFFFFFFu) == 0)
                     return true;
             return false;
         })) << "no outline";
@@ -221,8 +226,8 @@ TEST_F(ProgramSelectionX11, UndoAfterChoosingTheBrushBringsBackTheMovedFloatingS
 }
 
 // The lasso's loop is filled as a polygon: a four-sided loop with leaning
-// sides drawn with L's tool around part of a line, then Delete, clears the
-// line where the loop crosses over it and nowhere else.
+// sides drawn with L's tool around part of a line, whose dashes march, then
+// Delete, clears the line where the loop crosses over it and nowhere else.
 TEST_F(ProgramSelectionX11, DeleteClearsTheLineInsideALassoLoopOnly)
 {
     const int x0 = m_left + 200, x1 = m_left + 600, y = middleY();
@@ -232,6 +237,21 @@ TEST_F(ProgramSelectionX11, DeleteClearsTheLineInsideALassoLoopOnly)
 
     drawLassoLoop(x0, y);
     ASSERT_FALSE(HasFatalFailure());
+    // The loop's dashes march along it: its left side takes more looks than
+    // the loop's last redraws give it (one before and one after the lift).
+    const auto leftSide = [&] {
+        const ScreenPart shown = readScreen(m_display, x0 + 80, y - 40, 32, 21);
+        return shown.pixels;
+    };
+    std::vector<std::vector<std::uint32_t>> looks;
+    EXPECT_TRUE(eventually([&] {
+        const std::vector<std::uint32_t> now = leftSide();
+        if (std::find(looks.begin(), looks.end(), now) == looks.end())
+            looks.push_back(now);
+        return looks.size() >= 4;
+    })) << "the ants stand still: "
+        << looks.size() << " looks\n"
+        << output();
     ASSERT_EQ(xdotool({"key", "Delete"}), 0);
 
     ASSERT_TRUE(eventually([&] { return !paintedAt(x0 + 185, y); })) << output();
@@ -415,10 +435,11 @@ TEST_F(ProgramCropAndClipboardX11, EnterCropsTheCanvasToTheShadedRectangle)
 // Choosing the brush with S ends a crop rectangle unapplied: the shading
 // and the crop handle beside the rectangle's lower right corner go. Ctrl+Z
 // brings the crop tool back with the rectangle: shading and handle show as
-// before S, and Enter crops to that rectangle (the saved picture's size,
-// read by PIL). Where the shading is compared, a tint of the selection may
-// lie under it after the undo's full redraw, so only the dark pixels of the
-// handle and the outline are counted.
+// before S, the canvas outside the rectangle pixel for pixel as it was
+// drawn (the undo's full redraw shows what the rectangle's own repaints
+// showed: a neutral grey shade over the white canvas, with no tint of a
+// selection under it), and Enter crops to that rectangle (the saved
+// picture's size, read by PIL).
 TEST_F(ProgramCropAndClipboardX11, UndoAfterChoosingTheBrushBringsBackTheCropRectangle)
 {
     const int x0 = m_left + 200, x1 = m_left + 600, y = middleY();
@@ -439,7 +460,38 @@ TEST_F(ProgramCropAndClipboardX11, UndoAfterChoosingTheBrushBringsBackTheCropRec
         return dark;
     };
     ASSERT_TRUE(eventually([&] { return handle(window()) > 20; })) << "no crop handle\n" << output();
-    const int shownHandle = handle(settledWindow());
+    const ScreenPart drawn = settledWindow();
+    const int shownHandle = handle(drawn);
+    // The shaded canvas left of and above the rectangle, clear of its
+    // outline and handle.
+    const auto forEachShaded = [&](auto&& visit) {
+        for (int row = cy - 50; row < cy + ch; ++row)
+            for (int x = cx - 80; x < cx - 6; ++x)
+                visit(x, row);
+        for (int row = cy - 50; row < cy - 6; ++row)
+            for (int x = cx; x < cx + cw; ++x)
+                visit(x, row);
+    };
+    // Grey has equal red, green and blue; a tint under the shade does not.
+    int tinted = 0;
+    forEachShaded([&](int x, int row) {
+        const std::uint32_t p = drawn.at(x, row) & 0xFFFFFFu;
+        tinted += ((p >> 16) & 0xFFu) != (p & 0xFFu) || ((p >> 8) & 0xFFu) != (p & 0xFFu) ? 1 : 0;
+    });
+    EXPECT_EQ(tinted, 0) << "the shade lies over a tint\n" << output();
+    // Where `shown` differs from `drawn` there, and how.
+    const auto outsideChange = [&](const ScreenPart& shown) {
+        int changed = 0;
+        std::ostringstream first;
+        forEachShaded([&](int x, int row) {
+            if (shown.at(x, row) == drawn.at(x, row))
+                return;
+            if (changed++ == 0)
+                first << " first at (" << x << ", " << row << "): " << std::hex << drawn.at(x, row) << " became "
+                      << shown.at(x, row);
+        });
+        return changed == 0 ? std::string() : std::to_string(changed) + " pixels changed," + first.str();
+    };
 
     ASSERT_EQ(xdotool({"key", "s"}), 0);
     ASSERT_TRUE(eventually([&] { return !shaded(cx - 40, cy + 20) && !shaded(cx + 40, cy - 30); })) << output();
@@ -452,6 +504,7 @@ TEST_F(ProgramCropAndClipboardX11, UndoAfterChoosingTheBrushBringsBackTheCropRec
         << output();
     EXPECT_TRUE(eventually([&] { return (screenPixel(m_display, cx + 40, cy + 20) & 0xFFFFFFu) == 0xFFFFFFu; }))
         << "inside stays white";
+    EXPECT_EQ(outsideChange(settledWindow()), "") << "the canvas outside the rectangle looks as when it was drawn";
 
     const std::string path = m_env.root() + "/cropped.png";
     cropAndSaveAs(path);

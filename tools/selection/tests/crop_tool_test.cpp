@@ -61,6 +61,7 @@ TEST_F(CropTool, ARectangleStaysPlainWithTheHandleBesideItsCorner)
     selectImage(60, 90, 110, 150);
     EXPECT_EQ(crop()->selectionState(), 2) << "no floating pixels";
     EXPECT_EQ(paint.GetLayerCount(stack), 1);
+    EXPECT_EQ(shownPixel(40, 70), kWhite) << "the rectangle puts no mask in play: no tint under its shade";
     ASSERT_TRUE(crop()->isCropSelection());
     const int h = crop()->handlePicture()->getHeight();
     int x = 110 + ZnRectCrop::kHandleMargin, y = 90 - h - ZnRectCrop::kHandleMargin;

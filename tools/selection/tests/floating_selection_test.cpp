@@ -195,15 +195,8 @@ TEST_F(FloatingSelection, UndoingALiftedSelectionTakesTheSelectionLayerOutOfPlay
     EXPECT_EQ(layerPixel(1, 70, 70), kRed);
     EXPECT_EQ(layerPixel(1, 52, 52), kWhite);
     // What the view shows: white around the square, not tinted.
-    ilImageRef shown;
-    paint.GetLayerStack(stack)->RenderFlattened(shown, true);
-    ASSERT_TRUE(shown);
-    for (const auto& p : {std::pair<int, int>{20, 20}, {52, 52}, {150, 150}}) {
-        std::uint32_t value = 0;
-        const ilTile one(p.first, p.second, 0, 1, 1, 1);
-        shown->readTile(one, &value, one);
-        EXPECT_EQ(value, kWhite) << p.first << ", " << p.second;
-    }
+    for (const auto& p : {std::pair<int, int>{20, 20}, {52, 52}, {150, 150}})
+        EXPECT_EQ(shownPixel(p.first, p.second), kWhite) << p.first << ", " << p.second;
     // Redone, the pixels float again, with the mask out of play as before.
     ASSERT_TRUE(kyUndo::Manager::global()->doIt(nullptr));
     ASSERT_TRUE(kyUndo::Manager::global()->doIt(nullptr));

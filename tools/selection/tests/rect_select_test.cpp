@@ -121,14 +121,21 @@ TEST_F(RectSelect, ALockedLayerTakesNoPenInput)
     EXPECT_EQ(kyUndo::Manager::global()->groupCount(false), groups);
 }
 
-TEST_F(RectSelect, TheMaskIsFilledFromTheRectangle)
+// A plain selection is an outline only: the paint core's mask stays out of
+// play. Lifting it fills the mask from the rectangle, and the tool keeps a
+// copy for its hit tests.
+TEST_F(RectSelect, TheMaskIsFilledFromTheRectangleWhenItIsLifted)
 {
-    // A plain selection keeps the paint core's mask active.
     tool()->toggleTransformMode(0, 0);
     select(20, 20, 60, 60);
     ilTile box;
     ASSERT_TRUE(tool()->selectionBox(&box));
-    ilImage* mask = paint.GetSelectionMaskImage(stack);
+    EXPECT_EQ(tool()->maskImageNow(), nullptr);
+    EXPECT_EQ(shownPixel(box.x - 10, box.y - 10), kWhite) << "no tint outside";
+
+    tool()->toggleTransformMode(0, 0);
+    ASSERT_EQ(tool()->selectionState(), 4);
+    ilImage* mask = tool()->maskImageNow();
     ASSERT_NE(mask, nullptr);
     const int channels = std::max(1, mask->getCsize());
     auto at = [&](int x, int y) {

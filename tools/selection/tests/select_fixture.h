@@ -120,6 +120,19 @@ protected:
         drag(cx + 55 + dx, cy + dy);
         release(cx + 55 + dx, cy + dy);
     }
+    // The canvas pixel at an image point as the view shows it: every
+    // layer with the masks' tints.
+    std::uint32_t shownPixel(int x, int y) const
+    {
+        ilImageRef shown;
+        paint.GetLayerStack(stack)->RenderFlattened(shown, true);
+        std::uint32_t value = 0;
+        if (!shown)
+            return value;
+        const ilTile one(x, y, 0, 1, 1, 1);
+        shown->readTile(one, &value, one);
+        return value;
+    }
     std::vector<std::u16string> messages;
     std::vector<std::uint32_t> renderPixels = std::vector<std::uint32_t>(std::size_t(kSide) * kSide);
     // The image point of a view point.
