@@ -117,6 +117,11 @@ void ZnSelect::enterFloatingMode(float hintX, float hintY, float testX, float te
         // nothing, and its tint would cover the whole canvas for a frame).
         ZnSketchViewController* view = ZnSketchViewController::current();
         const bool wasBlocked = view && view->setDrawingBlocked(true);
+        // Undoing or redoing the lift replays the same steps, the mask's
+        // switch before the mask itself: the group holds drawing for them
+        // too (recorded only; the lift itself is held directly above).
+        if (group)
+            new ZnBlockRedrawCommand(group, true, true, "blockRedrawOnRedo");
         PaintManager& paint = PaintManager::Instance();
         addBlockLayerEditorUpdateCommand(group, true);
         const float opacity = paint.GetLayerOpacity(kCurrent, kCurrent);
@@ -141,6 +146,8 @@ void ZnSelect::enterFloatingMode(float hintX, float hintY, float testX, float te
         paint.ExpandDirtyToView(canvas.x, canvas.y, canvas.nx, canvas.ny, 1, kCurrent);
         paint.InvalidateCurrentStack(1, 1);
         paint.UpdateCurrentView();
+        if (group)
+            new ZnBlockRedrawCommand(group, false, true, "blockRedrawOnUndo");
         addEnterProxyCommand(group, true);
         floatTransform.setIdentity();
         inverseTransform.setIdentity();
