@@ -93,13 +93,18 @@ Status readFirstFrame(GifFileType* gif, const MemoryReader& reader, Picture& out
                 codedDataCanHold(double(desc.Width) * double(desc.Height), double(reader.size - reader.offset),
                                  kLzwLargestRatio) &&
                 double(screenWidth) * double(screenHeight) <= double(reader.size) * kSparsePixelsPerByte;
-            const Status status = beginPicture(out, screenWidth, screenHeight, limits, fileCanHold);
+            // A frame that covers the screen writes every pixel of it;
+            // around a smaller one the screen stays transparent.
+            const bool framePaintsAll = desc.Left == 0 && desc.Top == 0 && desc.Width == screenWidth &&
+                                        desc.Height == screenHeight;
+            const Status status = beginPicture(out, screenWidth, screenHeight, limits, fileCanHold,
+                                               framePaintsAll ? Fill::everyPixelWritten : Fill::zeros);
             if (status != Ok || limits.headerOnly)
                 return status;
             std::vector<GifPixelType> line(std::size_t(desc.Width));
             // The word each index paints. The transparent index and those
-            // past the table paint none: their pixels keep the new
-            // picture's zero, as every pixel is reached once.
+            // past the table paint transparent black, as the screen around
+            // the frame is.
             std::uint32_t wordOf[256];
             for (int index = 0; index < 256; ++index) {
                 wordOf[index] = 0;
@@ -119,7 +124,7 @@ Status readFirstFrame(GifFileType* gif, const MemoryReader& reader, Picture& out
                 for (int y = desc.Interlace ? starts[pass] : 0; y < desc.Height;
                      y += desc.Interlace ? steps[pass] : 1) {
                     if (DGifGetLine(gif, line.data(), desc.Width) != GIF_OK) {
-                        std::vector<std::uint32_t>().swap(out.words);
+                        Words().swap(out.words);
                         return unreadable(out, gif);
                     }
                     const int ty = desc.Top + y;
