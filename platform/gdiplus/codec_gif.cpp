@@ -119,6 +119,7 @@ Status readFirstFrame(GifFileType* gif, const MemoryReader& reader, Picture& out
             // Interlaced frames store every 8th row from 0, every 8th from
             // 4, every 4th from 2, then every 2nd from 1.
             const int starts[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
+            const int left = desc.Left;
             const int passes = desc.Interlace ? 4 : 1;
             for (int pass = 0; pass < passes; ++pass)
                 for (int y = desc.Interlace ? starts[pass] : 0; y < desc.Height;
@@ -130,9 +131,12 @@ Status readFirstFrame(GifFileType* gif, const MemoryReader& reader, Picture& out
                     const int ty = desc.Top + y;
                     if (ty < 0 || ty >= out.height)
                         continue;
-                    std::uint32_t* row = out.row(ty);
+                    // The frame's place is taken once: the library's
+                    // record could otherwise be rewritten by each store.
+                    std::uint32_t* __restrict target = out.row(ty) + left;
+                    const GifPixelType* __restrict indices = line.data();
                     for (int x = firstColumn; x < endColumn; ++x)
-                        row[desc.Left + x] = wordOf[line[std::size_t(x)]];
+                        target[x] = wordOf[indices[x]];
                 }
             return Ok;
         }
