@@ -5,6 +5,7 @@
 #include "platform/gdiplus/large_pages.h"
 #include "platform/gdiplus/picture.h"
 #include "platform/gdiplus/pixel_words.h"
+#include "platform/gdiplus/read_buffer.h"
 
 #include <tiffio.h>
 
@@ -19,11 +20,39 @@ namespace {
 
 constexpr std::size_t kReservedOutputLimit = std::size_t(512) << 20;
 
+// An open file read ahead in windows of kWindowBytes: the library asks for
+// each strip on its own, often a few kilobytes, and one read of the system's
+// for each cost more than copying them out of a window.
+class ReadAhead {
+public:
+    explicit ReadAhead(const FileSource& file) : m_file(file) {}
+
+    std::size_t read(std::uint64_t offset, void* target, std::size_t count)
+    {
+        if (count >= kWindowBytes)
+            return m_file.readSome(offset, target, count);
+        if (offset < m_start || offset + count > m_start + m_window.size()) {
+            m_window.resize(kWindowBytes);
+            m_window.resize(m_file.readSome(offset, m_window.data(), kWindowBytes));
+            m_start = offset;
+        }
+        const std::size_t n = std::min<std::size_t>(count, std::size_t(m_start + m_window.size() - offset));
+        std::memcpy(target, m_window.data() + (offset - m_start), n);
+        return n;
+    }
+
+private:
+    static constexpr std::size_t kWindowBytes = std::size_t(256) << 10;
+    const FileSource& m_file;
+    ReadBuffer m_window;
+    std::uint64_t m_start = 0;
+};
+
 // What the library reads and writes: a file image in memory, an open file
 // read where the library asks, or the bytes an encoder appends to.
 struct MemoryFile {
     const std::uint8_t* data = nullptr;
-    const FileSource* source = nullptr;
+    ReadAhead* source = nullptr;
     Bytes* out = nullptr;
     std::size_t size = 0;
     std::size_t offset = 0;
@@ -38,7 +67,7 @@ tsize_t readProc(thandle_t handle, tdata_t target, tsize_t count)
     if (n > f->size - f->offset)
         n = f->size - f->offset;
     if (f->source)
-        n = f->source->readSome(f->offset, target, n);
+        n = f->source->read(f->offset, target, n);
     else
         std::memcpy(target, f->data + f->offset, n);
     f->offset += n;
@@ -305,8 +334,9 @@ Status decodeTiff(const std::uint8_t* data, std::size_t size, Picture& out, cons
 
 Status decodeTiffFile(const FileSource& source, Picture& out, const DecodeLimits& limits)
 {
+    ReadAhead ahead(source);
     MemoryFile file;
-    file.source = &source;
+    file.source = &ahead;
     file.size = std::size_t(source.size);
     return decodeTiffFrom(file, out, limits);
 }
