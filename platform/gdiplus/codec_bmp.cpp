@@ -234,10 +234,7 @@ public:
     std::size_t size() const { return m_size; }
     // `count` rows of `stride` bytes from row `first` on, in the file's
     // order; the caller has checked that the bits hold them.
-    const std::uint8_t* rows(std::int64_t first, std::int64_t, std::int64_t stride)
-    {
-        return m_bits + first * stride;
-    }
+    const std::uint8_t* rows(std::int64_t first, std::int64_t, std::int64_t stride) { return m_bits + first * stride; }
     // Every byte of the bits.
     const std::uint8_t* all() { return m_bits; }
     // The most rows that one call of rows() hands over.
@@ -256,7 +253,7 @@ public:
     {
         m_band.resize(std::size_t(count * stride));
         return m_file.readAll(m_offset + std::uint64_t(first * stride), m_band.data(), m_band.size()) ? m_band.data()
-                                                                                                        : nullptr;
+                                                                                                      : nullptr;
     }
     const std::uint8_t* all()
     {
@@ -267,7 +264,8 @@ public:
     // and the conversion; at least one row.
     std::int64_t bandRows(std::int64_t height, std::int64_t stride) const
     {
-        return std::max<std::int64_t>(1, std::min<std::int64_t>(height, kBandBytes / std::max<std::int64_t>(stride, 1)));
+        return std::max<std::int64_t>(1,
+                                      std::min<std::int64_t>(height, kBandBytes / std::max<std::int64_t>(stride, 1)));
     }
 
 private:
@@ -360,8 +358,7 @@ Status convertDibBits(const DibLayout& d, const std::uint8_t* info, Bits& bits, 
                 case 4:
                 case 8: {
                     const std::int64_t bitPos = x * d.bitCount;
-                    word = paletteWord((src[bitPos / 8] >> (8 - d.bitCount - bitPos % 8)) &
-                                       ((1u << d.bitCount) - 1));
+                    word = paletteWord((src[bitPos / 8] >> (8 - d.bitCount - bitPos % 8)) & ((1u << d.bitCount) - 1));
                     break;
                 }
                 case 24:
@@ -430,8 +427,8 @@ Status decodeBmpFile(const FileSource& file, Picture& out, const DecodeLimits& l
     std::uint8_t header[kFileHeaderSize] = {};
     std::uint32_t bitsOffset = 0;
     const bool headerRead = file.size >= kFileHeaderSize && file.readAll(0, header, kFileHeaderSize);
-    if (const char* why = headerRead ? readFileHeader(header, file.size, bitsOffset)
-                                     : "The file is no BMP file or is cut short.")
+    if (const char* why =
+            headerRead ? readFileHeader(header, file.size, bitsOffset) : "The file is no BMP file or is cut short.")
         return refuseDecode(out, UnknownImageFormat, why);
     // The description and colour table, read whole; the bits follow a band
     // of rows at a time.

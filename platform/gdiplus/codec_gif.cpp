@@ -95,8 +95,8 @@ Status readFirstFrame(GifFileType* gif, const MemoryReader& reader, Picture& out
                 double(screenWidth) * double(screenHeight) <= double(reader.size) * kSparsePixelsPerByte;
             // A frame that covers the screen writes every pixel of it;
             // around a smaller one the screen stays transparent.
-            const bool framePaintsAll = desc.Left == 0 && desc.Top == 0 && desc.Width == screenWidth &&
-                                        desc.Height == screenHeight;
+            const bool framePaintsAll =
+                desc.Left == 0 && desc.Top == 0 && desc.Width == screenWidth && desc.Height == screenHeight;
             const Status status = beginPicture(out, screenWidth, screenHeight, limits, fileCanHold,
                                                framePaintsAll ? Fill::everyPixelWritten : Fill::zeros);
             if (status != Ok || limits.headerOnly)

@@ -1,8 +1,9 @@
 #pragma once
-// An image file that a decoder reads a part at a time as it goes, instead of
-// having it read whole into memory first. Parts read into a small buffer stay
-// in the cache, where reading a file of many megabytes into one block of its
-// own, and then reading that block again, cost about as long as decoding it.
+// An image file that a decoder reads a stretch at a time as it goes,
+// instead of having it read whole into memory first. Stretches read into a
+// small buffer stay in the cache, where reading a file of many megabytes into
+// one block of its own, and then reading that block again, cost about as long
+// as decoding it.
 
 #include <cstddef>
 #include <cstdint>

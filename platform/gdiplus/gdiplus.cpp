@@ -152,12 +152,12 @@ public:
     {
         const auto* bytes = static_cast<const std::uint8_t*>(data);
         while (size) {
-            const std::uint32_t part = std::uint32_t(std::min<std::size_t>(size, std::size_t(1) << 30));
+            const std::uint32_t chunk = std::uint32_t(std::min<std::size_t>(size, std::size_t(1) << 30));
             std::uint32_t done = 0;
-            if (m_stream->Write(bytes, part, &done) != S_OK || done != part)
+            if (m_stream->Write(bytes, chunk, &done) != S_OK || done != chunk)
                 return false;
-            bytes += part;
-            size -= part;
+            bytes += chunk;
+            size -= chunk;
         }
         return true;
     }

@@ -113,7 +113,7 @@ Status decodeJpeg(const std::uint8_t* data, std::size_t size, Picture& out, cons
 Status decodeGif(const std::uint8_t* data, std::size_t size, Picture& out, const DecodeLimits& limits = {});
 Status decodeTiff(const std::uint8_t* data, std::size_t size, Picture& out, const DecodeLimits& limits = {});
 
-// The decoders that read a file a part at a time as they go; each answers
+// The decoders that read a file a stretch at a time as they go; each answers
 // as its format's decoder of the whole file image does.
 Status decodeBmpFile(const FileSource& file, Picture& out, const DecodeLimits& limits = {});
 Status decodeTiffFile(const FileSource& file, Picture& out, const DecodeLimits& limits = {});
