@@ -3,7 +3,9 @@
 // rows in either order; writes 32-bit rows bottom-up with a 40-byte header.
 #include "platform/gdiplus/bmp_dib.h"
 #include "platform/gdiplus/large_pages.h"
+#include "platform/gdiplus/read_buffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -224,6 +226,175 @@ bool bitsCanHold(const DibLayout& d, std::size_t bitsSize)
     return double(rowBytes(d)) * double(d.height) <= double(bitsSize);
 }
 
+// Where a DIB's pixel bits come from: a block in memory, or a file read a
+// band of rows at a time.
+class MemoryBits {
+public:
+    MemoryBits(const std::uint8_t* bits, std::size_t size) : m_bits(bits), m_size(size) {}
+    std::size_t size() const { return m_size; }
+    // `count` rows of `stride` bytes from row `first` on, in the file's
+    // order; the caller has checked that the bits hold them.
+    const std::uint8_t* rows(std::int64_t first, std::int64_t, std::int64_t stride) { return m_bits + first * stride; }
+    // Every byte of the bits.
+    const std::uint8_t* all() { return m_bits; }
+    // The most rows that one call of rows() hands over.
+    std::int64_t bandRows(std::int64_t height, std::int64_t) const { return height; }
+
+private:
+    const std::uint8_t* m_bits;
+    std::size_t m_size;
+};
+
+class FileBits {
+public:
+    FileBits(const FileSource& file, std::uint64_t offset) : m_file(file), m_offset(offset) {}
+    std::size_t size() const { return std::size_t(m_file.size - m_offset); }
+    const std::uint8_t* rows(std::int64_t first, std::int64_t count, std::int64_t stride)
+    {
+        m_band.resize(std::size_t(count * stride));
+        return m_file.readAll(m_offset + std::uint64_t(first * stride), m_band.data(), m_band.size()) ? m_band.data()
+                                                                                                      : nullptr;
+    }
+    const std::uint8_t* all()
+    {
+        m_band.resize(size());
+        return m_file.readAll(m_offset, m_band.data(), m_band.size()) ? m_band.data() : nullptr;
+    }
+    // Bands of about kBandBytes, which stay in the cache between the read
+    // and the conversion; at least one row.
+    std::int64_t bandRows(std::int64_t height, std::int64_t stride) const
+    {
+        return std::max<std::int64_t>(1,
+                                      std::min<std::int64_t>(height, kBandBytes / std::max<std::int64_t>(stride, 1)));
+    }
+
+private:
+    static constexpr std::int64_t kBandBytes = std::int64_t(256) << 10;
+    const FileSource& m_file;
+    std::uint64_t m_offset;
+    ReadBuffer m_band;
+};
+
+Status bitsUnreadable(Picture& out)
+{
+    Words().swap(out.words);
+    return refuseDecode(out, UnknownImageFormat, "The BMP file's pixels cannot be read: the file ended early.");
+}
+
+template <typename Bits>
+Status convertDibBits(const DibLayout& d, const std::uint8_t* info, Bits& bits, Picture& out);
+
+template <typename Bits>
+Status decodeDibBits(const std::uint8_t* info, std::size_t infoSize, Bits& bits, Picture& out,
+                     const DecodeLimits& limits)
+{
+    DibLayout d;
+    if (const char* why = readLayout(info, infoSize, d))
+        return refuseDecode(out, UnknownImageFormat, why);
+    out.dpiX = d.dpiX;
+    out.dpiY = d.dpiY;
+    // Every pixel is written below, whatever the coding.
+    const Status status =
+        beginPicture(out, d.width, d.height, limits, bitsCanHold(d, bits.size()), Fill::everyPixelWritten);
+    if (status != Ok || limits.headerOnly)
+        return status;
+    try {
+        return convertDibBits(d, info, bits, out);
+    } catch (const std::bad_alloc&) {
+        Words().swap(out.words);
+        return refuseDecode(out, OutOfMemory, "There is not enough memory to read the BMP file.");
+    }
+}
+
+// Writes every pixel of the picture sized for the layout.
+template <typename Bits>
+Status convertDibBits(const DibLayout& d, const std::uint8_t* info, Bits& bits, Picture& out)
+{
+    std::uint32_t palette[256] = {};
+    for (std::size_t i = 0; i < d.paletteEntries && i < 256; ++i)
+        palette[i] = u32(info + d.paletteOffset + 4 * i) | 0xff000000u;
+    auto paletteWord = [&](unsigned index) {
+        return index < d.paletteEntries ? palette[index] : 0xff000000u;  // entries past the table read black
+    };
+
+    if (runLengthCoded(d)) {
+        std::vector<std::uint8_t> indices(std::size_t(d.width) * std::size_t(d.height), 0);
+        const std::uint8_t* coded = bits.all();
+        if (!coded)
+            return bitsUnreadable(out);
+        expandRunLength(d, coded, bits.size(), indices);
+        for (std::int64_t y = 0; y < d.height; ++y) {
+            const std::uint8_t* src = indices.data() + std::size_t(d.height - 1 - y) * std::size_t(d.width);
+            std::uint32_t* dst = out.row(int(y));
+            for (std::int64_t x = 0; x < d.width; ++x)
+                dst[x] = paletteWord(src[x]);
+        }
+        return Ok;
+    }
+
+    const std::int64_t stride = rowBytes(d);
+    const MaskChannel red(d.masks[0]), green(d.masks[1]), blue(d.masks[2]), alpha(d.masks[3]);
+
+    // Plain 32-bit rows are the file's words as they stand.
+    const bool plainWords = d.bitCount == 32 && d.compression == kBiRgb;
+    std::uint32_t alphaBits = 0;
+    const std::int64_t band = bits.bandRows(d.height, stride);
+    for (std::int64_t first = 0; first < d.height; first += band) {
+        const std::int64_t count = std::min(band, d.height - first);
+        const std::uint8_t* rows = bits.rows(first, count, stride);
+        if (!rows)
+            return bitsUnreadable(out);
+        for (std::int64_t fileRow = first; fileRow < first + count; ++fileRow) {
+            const std::uint8_t* src = rows + (fileRow - first) * stride;
+            std::uint32_t* dst = out.row(int(d.topDown ? fileRow : d.height - 1 - fileRow));
+            if (plainWords) {
+                copyPlainWords(dst, src, std::size_t(d.width), alphaBits);
+                continue;
+            }
+            for (std::int64_t x = 0; x < d.width; ++x) {
+                std::uint32_t word = 0;
+                switch (d.bitCount) {
+                case 1:
+                case 4:
+                case 8: {
+                    const std::int64_t bitPos = x * d.bitCount;
+                    word = paletteWord((src[bitPos / 8] >> (8 - d.bitCount - bitPos % 8)) & ((1u << d.bitCount) - 1));
+                    break;
+                }
+                case 24:
+                    word = 0xff000000u | src[3 * x] | (src[3 * x + 1] << 8) | (std::uint32_t(src[3 * x + 2]) << 16);
+                    break;
+                case 16:
+                case 32: {
+                    const std::uint32_t p = d.bitCount == 16 ? u16(src + 2 * x) : u32(src + 4 * x);
+                    word = (alpha.value(p, 255) << 24) | (red.value(p, 0) << 16) | (green.value(p, 0) << 8) |
+                           blue.value(p, 0);
+                    break;
+                }
+                }
+                dst[x] = word;
+            }
+        }
+    }
+    // Plain 32-bit rows whose fourth byte is zero everywhere hold no alpha.
+    if (plainWords && (alphaBits >> 24) == 0)
+        for (std::uint32_t& w : out.words)
+            w |= 0xff000000u;
+    return Ok;
+}
+
+// Checks the 14-byte file header of a file of `size` bytes; the reason it
+// is refused, or null with the offset of the pixel bits.
+const char* readFileHeader(const std::uint8_t* header, std::uint64_t size, std::uint32_t& bitsOffset)
+{
+    if (size < kFileHeaderSize + kInfoHeaderSize || header[0] != 'B' || header[1] != 'M')
+        return "The file is no BMP file or is cut short.";
+    bitsOffset = u32(header + 10);
+    if (bitsOffset < kFileHeaderSize + kInfoHeaderSize || bitsOffset > size)
+        return "The BMP file's pixels start outside the file.";
+    return nullptr;
+}
+
 }  // namespace
 
 std::size_t packedDibBitsOffset(const std::uint8_t* info, std::size_t size)
@@ -237,132 +408,80 @@ std::size_t packedDibBitsOffset(const std::uint8_t* info, std::size_t size)
 Status decodeDib(const std::uint8_t* info, std::size_t infoSize, const std::uint8_t* bits, std::size_t bitsSize,
                  Picture& out, const DecodeLimits& limits)
 {
-    DibLayout d;
-    if (const char* why = readLayout(info, infoSize, d))
-        return refuseDecode(out, UnknownImageFormat, why);
-    out.dpiX = d.dpiX;
-    out.dpiY = d.dpiY;
-    const Status status = beginPicture(out, d.width, d.height, limits, bitsCanHold(d, bitsSize));
-    if (status != Ok || limits.headerOnly)
-        return status;
-
-    std::uint32_t palette[256] = {};
-    for (std::size_t i = 0; i < d.paletteEntries && i < 256; ++i)
-        palette[i] = u32(info + d.paletteOffset + 4 * i) | 0xff000000u;
-    auto paletteWord = [&](unsigned index) {
-        return index < d.paletteEntries ? palette[index] : 0xff000000u;  // entries past the table read black
-    };
-
-    if (runLengthCoded(d)) {
-        std::vector<std::uint8_t> indices;
-        try {
-            indices.assign(std::size_t(d.width) * std::size_t(d.height), 0);
-        } catch (const std::bad_alloc&) {
-            std::vector<std::uint32_t>().swap(out.words);
-            return refuseDecode(out, OutOfMemory, "There is not enough memory to read the BMP file.");
-        }
-        expandRunLength(d, bits, bitsSize, indices);
-        for (std::int64_t y = 0; y < d.height; ++y) {
-            const std::uint8_t* src = indices.data() + std::size_t(d.height - 1 - y) * std::size_t(d.width);
-            std::uint32_t* dst = out.row(int(y));
-            for (std::int64_t x = 0; x < d.width; ++x)
-                dst[x] = paletteWord(src[x]);
-        }
-        return Ok;
-    }
-
-    const std::int64_t stride = rowBytes(d);
-    const MaskChannel red(d.masks[0]), green(d.masks[1]), blue(d.masks[2]), alpha(d.masks[3]);
-    bool anyAlpha = false;
-
-    // Plain 32-bit rows are the file's words as they stand.
-    const bool plainWords = d.bitCount == 32 && d.compression == kBiRgb;
-    std::uint32_t alphaBits = 0;
-    for (std::int64_t y = 0; y < d.height; ++y) {
-        const std::uint8_t* src = bits + (d.topDown ? y : d.height - 1 - y) * stride;
-        std::uint32_t* dst = out.row(int(y));
-        if (plainWords) {
-            copyPlainWords(dst, src, std::size_t(d.width), alphaBits);
-            continue;
-        }
-        for (std::int64_t x = 0; x < d.width; ++x) {
-            std::uint32_t word = 0;
-            switch (d.bitCount) {
-            case 1:
-            case 4:
-            case 8: {
-                const std::int64_t bitPos = x * d.bitCount;
-                word = paletteWord((src[bitPos / 8] >> (8 - d.bitCount - bitPos % 8)) & ((1u << d.bitCount) - 1));
-                break;
-            }
-            case 24:
-                word = 0xff000000u | src[3 * x] | (src[3 * x + 1] << 8) | (std::uint32_t(src[3 * x + 2]) << 16);
-                break;
-            case 16:
-            case 32: {
-                const std::uint32_t p = d.bitCount == 16 ? u16(src + 2 * x) : u32(src + 4 * x);
-                if (d.bitCount == 32 && d.compression == kBiRgb) {
-                    word = p;
-                    anyAlpha = anyAlpha || (p >> 24) != 0;
-                } else {
-                    word = (alpha.value(p, 255) << 24) | (red.value(p, 0) << 16) | (green.value(p, 0) << 8) |
-                           blue.value(p, 0);
-                }
-                break;
-            }
-            }
-            dst[x] = word;
-        }
-    }
-    anyAlpha = anyAlpha || (alphaBits >> 24) != 0;
-    // Plain 32-bit rows whose fourth byte is zero everywhere hold no alpha.
-    if (plainWords && !anyAlpha)
-        for (std::uint32_t& w : out.words)
-            w |= 0xff000000u;
-    return Ok;
+    MemoryBits source(bits, bitsSize);
+    return decodeDibBits(info, infoSize, source, out, limits);
 }
 
 Status decodeBmp(const std::uint8_t* data, std::size_t size, Picture& out, const DecodeLimits& limits)
 {
-    if (size < kFileHeaderSize + kInfoHeaderSize || data[0] != 'B' || data[1] != 'M')
-        return refuseDecode(out, UnknownImageFormat, "The file is no BMP file or is cut short.");
-    const std::uint32_t bitsOffset = u32(data + 10);
-    if (bitsOffset < kFileHeaderSize + kInfoHeaderSize || bitsOffset > size)
-        return refuseDecode(out, UnknownImageFormat, "The BMP file's pixels start outside the file.");
+    std::uint32_t bitsOffset = 0;
+    if (const char* why = size < kFileHeaderSize ? "The file is no BMP file or is cut short."
+                                                 : readFileHeader(data, size, bitsOffset))
+        return refuseDecode(out, UnknownImageFormat, why);
     return decodeDib(data + kFileHeaderSize, bitsOffset - kFileHeaderSize, data + bitsOffset, size - bitsOffset, out,
                      limits);
 }
 
-Status encodeBmp(const Picture& picture, const EncodeOptions&, Bytes& out)
+Status decodeBmpFile(const FileSource& file, Picture& out, const DecodeLimits& limits)
+{
+    std::uint8_t header[kFileHeaderSize] = {};
+    std::uint32_t bitsOffset = 0;
+    const bool headerRead = file.size >= kFileHeaderSize && file.readAll(0, header, kFileHeaderSize);
+    if (const char* why =
+            headerRead ? readFileHeader(header, file.size, bitsOffset) : "The file is no BMP file or is cut short.")
+        return refuseDecode(out, UnknownImageFormat, why);
+    // The description and colour table, read whole; the bits follow a band
+    // of rows at a time.
+    ReadBuffer info;
+    try {
+        info.resize(bitsOffset - kFileHeaderSize);
+    } catch (const std::bad_alloc&) {
+        return refuseDecode(out, OutOfMemory, "There is not enough memory to read the BMP file.");
+    }
+    if (!file.readAll(kFileHeaderSize, info.data(), info.size()))
+        return refuseDecode(out, UnknownImageFormat, "The BMP file's header cannot be read: the file ended early.");
+    FileBits source(file, bitsOffset);
+    return decodeDibBits(info.data(), info.size(), source, out, limits);
+}
+
+Status encodeBmp(const Picture& picture, const EncodeOptions& options, Bytes& out)
+{
+    out.clear();
+    BytesSink sink(out);
+    return encodeBmpTo(picture, options, sink);
+}
+
+Status encodeBmpTo(const Picture& picture, const EncodeOptions&, ByteSink& out)
 {
     const std::uint64_t pixelBytes = std::uint64_t(picture.width) * std::uint64_t(picture.height) * 4;
     const std::uint64_t total = kFileHeaderSize + kInfoHeaderSize + pixelBytes;
     if (total > 0xffffffffu)
         return ValueOverflow;
-    out.clear();
-    reserveOnLargePages(out, std::size_t(total));
-    out.push_back('B');
-    out.push_back('M');
-    put32(out, std::uint32_t(total));
-    put32(out, 0);
-    put32(out, kFileHeaderSize + kInfoHeaderSize);
-    put32(out, kInfoHeaderSize);
-    put32(out, std::uint32_t(picture.width));
-    put32(out, std::uint32_t(picture.height));
-    put16(out, 1);
-    put16(out, 32);
-    put32(out, kBiRgb);
-    put32(out, std::uint32_t(pixelBytes));
-    put32(out, resolutionField(picture.dpiX / kMetresPerInch, 0x7fffffff));
-    put32(out, resolutionField(picture.dpiY / kMetresPerInch, 0x7fffffff));
-    put32(out, 0);
-    put32(out, 0);
-    // The rows are appended into the room reserved, never zeroed first.
+    if (!out.reserve(total))
+        return Win32Error;
+    Bytes header;
+    header.push_back('B');
+    header.push_back('M');
+    put32(header, std::uint32_t(total));
+    put32(header, 0);
+    put32(header, kFileHeaderSize + kInfoHeaderSize);
+    put32(header, kInfoHeaderSize);
+    put32(header, std::uint32_t(picture.width));
+    put32(header, std::uint32_t(picture.height));
+    put16(header, 1);
+    put16(header, 32);
+    put32(header, kBiRgb);
+    put32(header, std::uint32_t(pixelBytes));
+    put32(header, resolutionField(picture.dpiX / kMetresPerInch, 0x7fffffff));
+    put32(header, resolutionField(picture.dpiY / kMetresPerInch, 0x7fffffff));
+    put32(header, 0);
+    put32(header, 0);
+    if (!out.write(header.data(), header.size()))
+        return Win32Error;
     const std::size_t rowSize = std::size_t(picture.width) * 4;
-    for (int y = picture.height - 1; y >= 0; --y) {
-        const auto* row = reinterpret_cast<const std::uint8_t*>(picture.row(y));
-        out.insert(out.end(), row, row + rowSize);
-    }
+    for (int y = picture.height - 1; y >= 0; --y)
+        if (!out.write(picture.row(y), rowSize))
+            return Win32Error;
     return Ok;
 }
 

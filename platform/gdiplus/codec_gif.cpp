@@ -93,13 +93,18 @@ Status readFirstFrame(GifFileType* gif, const MemoryReader& reader, Picture& out
                 codedDataCanHold(double(desc.Width) * double(desc.Height), double(reader.size - reader.offset),
                                  kLzwLargestRatio) &&
                 double(screenWidth) * double(screenHeight) <= double(reader.size) * kSparsePixelsPerByte;
-            const Status status = beginPicture(out, screenWidth, screenHeight, limits, fileCanHold);
+            // A frame that covers the screen writes every pixel of it;
+            // around a smaller one the screen stays transparent.
+            const bool framePaintsAll =
+                desc.Left == 0 && desc.Top == 0 && desc.Width == screenWidth && desc.Height == screenHeight;
+            const Status status = beginPicture(out, screenWidth, screenHeight, limits, fileCanHold,
+                                               framePaintsAll ? Fill::everyPixelWritten : Fill::zeros);
             if (status != Ok || limits.headerOnly)
                 return status;
             std::vector<GifPixelType> line(std::size_t(desc.Width));
             // The word each index paints. The transparent index and those
-            // past the table paint none: their pixels keep the new
-            // picture's zero, as every pixel is reached once.
+            // past the table paint transparent black, as the screen around
+            // the frame is.
             std::uint32_t wordOf[256];
             for (int index = 0; index < 256; ++index) {
                 wordOf[index] = 0;
@@ -114,20 +119,24 @@ Status readFirstFrame(GifFileType* gif, const MemoryReader& reader, Picture& out
             // Interlaced frames store every 8th row from 0, every 8th from
             // 4, every 4th from 2, then every 2nd from 1.
             const int starts[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
+            const int left = desc.Left;
             const int passes = desc.Interlace ? 4 : 1;
             for (int pass = 0; pass < passes; ++pass)
                 for (int y = desc.Interlace ? starts[pass] : 0; y < desc.Height;
                      y += desc.Interlace ? steps[pass] : 1) {
                     if (DGifGetLine(gif, line.data(), desc.Width) != GIF_OK) {
-                        std::vector<std::uint32_t>().swap(out.words);
+                        Words().swap(out.words);
                         return unreadable(out, gif);
                     }
                     const int ty = desc.Top + y;
                     if (ty < 0 || ty >= out.height)
                         continue;
-                    std::uint32_t* row = out.row(ty);
+                    // The frame's place is taken once: the library's
+                    // record could otherwise be rewritten by each store.
+                    std::uint32_t* __restrict target = out.row(ty) + left;
+                    const GifPixelType* __restrict indices = line.data();
                     for (int x = firstColumn; x < endColumn; ++x)
-                        row[desc.Left + x] = wordOf[line[std::size_t(x)]];
+                        target[x] = wordOf[indices[x]];
                 }
             return Ok;
         }

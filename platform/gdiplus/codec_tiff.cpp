@@ -4,6 +4,8 @@
 // Writes 8-bit RGBA with unassociated alpha, LZW-compressed.
 #include "platform/gdiplus/large_pages.h"
 #include "platform/gdiplus/picture.h"
+#include "platform/gdiplus/pixel_words.h"
+#include "platform/gdiplus/read_buffer.h"
 
 #include <tiffio.h>
 
@@ -18,8 +20,39 @@ namespace {
 
 constexpr std::size_t kReservedOutputLimit = std::size_t(512) << 20;
 
+// An open file read ahead in windows of kWindowBytes: the library asks for
+// each strip on its own, often a few kilobytes, and one read of the system's
+// for each cost more than copying them out of a window.
+class ReadAhead {
+public:
+    explicit ReadAhead(const FileSource& file) : m_file(file) {}
+
+    std::size_t read(std::uint64_t offset, void* target, std::size_t count)
+    {
+        if (count >= kWindowBytes)
+            return m_file.readSome(offset, target, count);
+        if (offset < m_start || offset + count > m_start + m_window.size()) {
+            m_window.resize(kWindowBytes);
+            m_window.resize(m_file.readSome(offset, m_window.data(), kWindowBytes));
+            m_start = offset;
+        }
+        const std::size_t n = std::min<std::size_t>(count, std::size_t(m_start + m_window.size() - offset));
+        std::memcpy(target, m_window.data() + (offset - m_start), n);
+        return n;
+    }
+
+private:
+    static constexpr std::size_t kWindowBytes = std::size_t(256) << 10;
+    const FileSource& m_file;
+    ReadBuffer m_window;
+    std::uint64_t m_start = 0;
+};
+
+// What the library reads and writes: a file image in memory, an open file
+// read where the library asks, or the bytes an encoder appends to.
 struct MemoryFile {
     const std::uint8_t* data = nullptr;
+    ReadAhead* source = nullptr;
     Bytes* out = nullptr;
     std::size_t size = 0;
     std::size_t offset = 0;
@@ -28,12 +61,15 @@ struct MemoryFile {
 tsize_t readProc(thandle_t handle, tdata_t target, tsize_t count)
 {
     auto* f = static_cast<MemoryFile*>(handle);
-    if (!f->data || count < 0 || f->offset >= f->size)
+    if (!(f->data || f->source) || count < 0 || f->offset >= f->size)
         return 0;
     std::size_t n = std::size_t(count);
     if (n > f->size - f->offset)
         n = f->size - f->offset;
-    std::memcpy(target, f->data + f->offset, n);
+    if (f->source)
+        n = f->source->read(f->offset, target, n);
+    else
+        std::memcpy(target, f->data + f->offset, n);
     f->offset += n;
     return tsize_t(n);
 }
@@ -98,8 +134,9 @@ double toDpi(float value, std::uint16_t unit)
     return unit == RESUNIT_CENTIMETER ? value * 2.54 : unit == RESUNIT_INCH ? value : 0.0;
 }
 
-// Reads 8-bit contiguous RGB or RGBA strips; false when the layout is another.
-bool readPlainStrips(TIFF* tiff, Picture& out, bool& failed)
+// The samples a pixel of 8-bit contiguous RGB or RGBA strips has, which are
+// read directly; zero when the layout is another.
+int plainStripSamples(TIFF* tiff)
 {
     std::uint16_t bits = 0, samples = 0, photometric = 0, planar = PLANARCONFIG_CONTIG, extraCount = 0;
     std::uint16_t* extra = nullptr;
@@ -108,26 +145,36 @@ bool readPlainStrips(TIFF* tiff, Picture& out, bool& failed)
     TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
     if (!TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric))
-        return false;
+        return 0;
     const bool straightAlpha = samples == 4 && extraCount == 1 && extra[0] == EXTRASAMPLE_UNASSALPHA;
     if (TIFFIsTiled(tiff) || bits != 8 || photometric != PHOTOMETRIC_RGB || planar != PLANARCONFIG_CONTIG ||
         !(samples == 3 || straightAlpha))
+        return 0;
+    return samples;
+}
+
+// Reads every row of plain strips (plainStripSamples); false when one
+// cannot be read.
+bool readPlainStrips(TIFF* tiff, int samples, Picture& out)
+{
+    // Held as words, so that R, G, B, A samples are the words whose red and
+    // blue bytes are exchanged.
+    const std::size_t lineBytes = std::size_t(TIFFScanlineSize(tiff));
+    if (lineBytes < std::size_t(out.width) * std::size_t(samples))
         return false;
-    std::vector<std::uint8_t> line(std::size_t(TIFFScanlineSize(tiff)));
-    if (line.size() < std::size_t(out.width) * samples) {
-        failed = true;
-        return true;
-    }
+    std::vector<std::uint32_t> words((lineBytes + 3) / 4);
+    const auto* line = reinterpret_cast<const std::uint8_t*>(words.data());
     for (int y = 0; y < out.height; ++y) {
-        if (TIFFReadScanline(tiff, line.data(), std::uint32_t(y), 0) < 0) {
-            failed = true;
-            return true;
-        }
+        if (TIFFReadScanline(tiff, words.data(), std::uint32_t(y), 0) < 0)
+            return false;
         std::uint32_t* dst = out.row(y);
+        if (samples == 4) {
+            copySwappingRedBlue(dst, words.data(), std::size_t(out.width));
+            continue;
+        }
         for (int x = 0; x < out.width; ++x) {
-            const std::uint8_t* p = &line[std::size_t(x) * samples];
-            const std::uint32_t alpha = samples == 4 ? p[3] : 255;
-            dst[x] = (alpha << 24) | (std::uint32_t(p[0]) << 16) | (p[1] << 8) | p[2];
+            const std::uint8_t* p = line + std::size_t(x) * 3;
+            dst[x] = 0xff000000u | (std::uint32_t(p[0]) << 16) | (p[1] << 8) | p[2];
         }
     }
     return true;
@@ -211,14 +258,10 @@ struct OpenOptions {
     ~OpenOptions() { TIFFOpenOptionsFree(options); }
 };
 
-}  // namespace
-
-Status decodeTiff(const std::uint8_t* data, std::size_t size, Picture& out, const DecodeLimits& limits)
+Status decodeTiffFrom(MemoryFile& file, Picture& out, const DecodeLimits& limits)
 {
     silenceLibrary();
-    MemoryFile file;
-    file.data = data;
-    file.size = size;
+    const std::size_t size = file.size;
     std::string libraryError;
     OpenOptions open;
     if (!open.options)
@@ -245,12 +288,15 @@ Status decodeTiff(const std::uint8_t* data, std::size_t size, Picture& out, cons
         out.dpiY = toDpi(y, unit);
     }
     Status status = limits.headerOnly ? Ok : refuseUnsupported(tiff, out);
+    // Plain strips write every pixel or fail; the RGBA reader is not relied
+    // on to reach them all.
+    const int plainSamples = plainStripSamples(tiff);
     if (status == Ok)
-        status = beginPicture(out, width, height, limits, dataCanHoldImage(tiff, height, size));
+        status = beginPicture(out, width, height, limits, dataCanHoldImage(tiff, height, size),
+                              plainSamples ? Fill::everyPixelWritten : Fill::zeros);
     if (status == Ok && !limits.headerOnly) {
-        bool failed = false;
-        if (readPlainStrips(tiff, out, failed)) {
-            status = failed ? UnknownImageFormat : Ok;
+        if (plainSamples) {
+            status = readPlainStrips(tiff, plainSamples, out) ? Ok : UnknownImageFormat;
         } else if (!TIFFReadRGBAImageOriented(tiff, width, height, out.words.data(), ORIENTATION_TOPLEFT, 0)) {
             status = UnknownImageFormat;
         } else {
@@ -266,7 +312,7 @@ Status decodeTiff(const std::uint8_t* data, std::size_t size, Picture& out, cons
             }
         }
         if (status != Ok) {
-            std::vector<std::uint32_t>().swap(out.words);
+            Words().swap(out.words);
             refuseDecode(out, status,
                          "The TIFF file's pixels cannot be read" +
                              (libraryError.empty() ? std::string() : ": " + libraryError) + ".");
@@ -274,6 +320,25 @@ Status decodeTiff(const std::uint8_t* data, std::size_t size, Picture& out, cons
     }
     TIFFClose(tiff);
     return status;
+}
+
+}  // namespace
+
+Status decodeTiff(const std::uint8_t* data, std::size_t size, Picture& out, const DecodeLimits& limits)
+{
+    MemoryFile file;
+    file.data = data;
+    file.size = size;
+    return decodeTiffFrom(file, out, limits);
+}
+
+Status decodeTiffFile(const FileSource& source, Picture& out, const DecodeLimits& limits)
+{
+    ReadAhead ahead(source);
+    MemoryFile file;
+    file.source = &ahead;
+    file.size = std::size_t(source.size);
+    return decodeTiffFrom(file, out, limits);
 }
 
 Status encodeTiff(const Picture& picture, const EncodeOptions&, Bytes& out)

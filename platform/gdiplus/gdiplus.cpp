@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -29,54 +30,57 @@ Status takeFault() { return Status(g_nextFault.exchange(Ok)); }
 
 std::string utf8Path(const WCHAR* path) { return path ? std::string(kyString::IString(path).asUTF8()) : std::string(); }
 
-bool readWholeFile(const std::string& path, ReadBuffer& bytes, Status& status)
-{
-    // Only a regular file is read: opened without waiting, a FIFO or a device
-    // is refused instead of blocking the reader or reading without end.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat info;
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        if (fd >= 0)
-            ::close(fd);
-        status = fd < 0 ? FileNotFound : InvalidParameter;
-        return false;
+// An image file named by a caller of the library, opened for reading, or
+// why not. Only a regular file is read: opened without waiting, a FIFO or a
+// device is refused instead of blocking the reader or reading without end.
+class ImageFile {
+public:
+    ~ImageFile()
+    {
+        if (m_file.fd >= 0)
+            ::close(m_file.fd);
     }
-    std::FILE* file = ::fdopen(fd, "rb");
-    if (!file) {
-        ::close(fd);
-        status = GenericError;
-        return false;
-    }
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(file) : -1;
-    ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
-    if (ok) {
-        try {
-            reserveOnLargePages(bytes, std::size_t(size));
-            bytes.resize(std::size_t(size));
-        } catch (const std::bad_alloc&) {
-            std::fclose(file);
-            status = OutOfMemory;
-            return false;
-        }
-        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    }
-    std::fclose(file);
-    if (!ok)
-        status = GenericError;
-    return ok;
-}
 
-// The bytes of an image file named by a caller of the library, or why not.
-Status readImageFile(const WCHAR* filename, ReadBuffer& bytes)
-{
-    if (!g_started)
-        return GdiplusNotInitialized;
-    if (!filename)
-        return InvalidParameter;
-    Status status = Ok;
-    return readWholeFile(utf8Path(filename), bytes, status) ? Ok : status;
-}
+    Status open(const WCHAR* filename)
+    {
+        if (!g_started)
+            return GdiplusNotInitialized;
+        if (!filename)
+            return InvalidParameter;
+        m_file.fd = ::open(utf8Path(filename).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (m_file.fd < 0)
+            return FileNotFound;
+        struct stat info;
+        if (::fstat(m_file.fd, &info) != 0 || !S_ISREG(info.st_mode))
+            return InvalidParameter;
+        m_file.size = std::uint64_t(info.st_size);
+        return Ok;
+    }
+
+    const FileSource& source() const { return m_file; }
+
+    // The format its first bytes name.
+    GUID format() const
+    {
+        std::uint8_t head[8];
+        return sniffFormat(head, m_file.readSome(0, head, sizeof head));
+    }
+
+    // The whole file, read into `bytes`.
+    Status readWhole(ReadBuffer& bytes) const
+    {
+        try {
+            reserveOnLargePages(bytes, std::size_t(m_file.size));
+            bytes.resize(std::size_t(m_file.size));
+        } catch (const std::bad_alloc&) {
+            return OutOfMemory;
+        }
+        return m_file.readAll(0, bytes.data(), bytes.size()) ? Ok : GenericError;
+    }
+
+private:
+    FileSource m_file;
+};
 
 // The whole file is written beside the target, flushed and renamed over it
 // only when complete, so a failed save leaves the old file as it was; the
@@ -95,15 +99,23 @@ struct CodecEntry {
     const char16_t* mimeType;
     Status (*decode)(const std::uint8_t*, std::size_t, Picture&, const DecodeLimits&);
     Status (*encode)(const Picture&, const EncodeOptions&, Bytes&);
+    // Reads the file as it goes instead of having it read whole first; null
+    // where the format's library wants the whole file image.
+    Status (*decodeFile)(const FileSource&, Picture&, const DecodeLimits&);
+    // Writes the file front to back into a sink; null where the format's
+    // library makes the file in memory (and may go back over it).
+    Status (*encodeTo)(const Picture&, const EncodeOptions&, ByteSink&);
 };
 
 const CodecEntry kCodecs[] = {
-    {ImageFormatBMP, u"Built-in BMP Codec", u"BMP", u"*.BMP;*.DIB;*.RLE", u"image/bmp", decodeBmp, encodeBmp},
+    {ImageFormatBMP, u"Built-in BMP Codec", u"BMP", u"*.BMP;*.DIB;*.RLE", u"image/bmp", decodeBmp, encodeBmp,
+     decodeBmpFile, encodeBmpTo},
     {ImageFormatJPEG, u"Built-in JPEG Codec", u"JPEG", u"*.JPG;*.JPEG;*.JPE;*.JFIF", u"image/jpeg", decodeJpeg,
-     encodeJpeg},
-    {ImageFormatGIF, u"Built-in GIF Codec", u"GIF", u"*.GIF", u"image/gif", decodeGif, encodeGif},
-    {ImageFormatTIFF, u"Built-in TIFF Codec", u"TIFF", u"*.TIF;*.TIFF", u"image/tiff", decodeTiff, encodeTiff},
-    {ImageFormatPNG, u"Built-in PNG Codec", u"PNG", u"*.PNG", u"image/png", decodePng, encodePng},
+     encodeJpeg, nullptr, nullptr},
+    {ImageFormatGIF, u"Built-in GIF Codec", u"GIF", u"*.GIF", u"image/gif", decodeGif, encodeGif, nullptr, nullptr},
+    {ImageFormatTIFF, u"Built-in TIFF Codec", u"TIFF", u"*.TIF;*.TIFF", u"image/tiff", decodeTiff, encodeTiff,
+     decodeTiffFile, nullptr},
+    {ImageFormatPNG, u"Built-in PNG Codec", u"PNG", u"*.PNG", u"image/png", decodePng, encodePng, nullptr, nullptr},
 };
 constexpr UINT kCodecCount = sizeof kCodecs / sizeof kCodecs[0];
 
@@ -115,6 +127,45 @@ const CodecEntry* codecFor(const GUID& id)
     return nullptr;
 }
 
+// A stream that an encoder writes its file into as it goes.
+class StreamSink final : public ByteSink {
+public:
+    explicit StreamSink(IStream* stream) : m_stream(stream) {}
+
+    // Grows the stream to the file's end at once, by writing its last byte,
+    // so that the writes which follow land in place instead of growing (and
+    // moving) the stream's block each time.
+    bool reserve(std::uint64_t bytes) override
+    {
+        if (bytes == 0)
+            return true;
+        std::uint64_t start = 0;
+        const std::uint8_t last = 0;
+        std::uint32_t done = 0;
+        return m_stream->Seek(0, STREAM_SEEK_CUR, &start) == S_OK &&
+               m_stream->Seek(std::int64_t(bytes - 1), STREAM_SEEK_CUR, nullptr) == S_OK &&
+               m_stream->Write(&last, 1, &done) == S_OK && done == 1 &&
+               m_stream->Seek(std::int64_t(start), STREAM_SEEK_SET, nullptr) == S_OK;
+    }
+
+    bool write(const void* data, std::size_t size) override
+    {
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        while (size) {
+            const std::uint32_t chunk = std::uint32_t(std::min<std::size_t>(size, std::size_t(1) << 30));
+            std::uint32_t done = 0;
+            if (m_stream->Write(bytes, chunk, &done) != S_OK || done != chunk)
+                return false;
+            bytes += chunk;
+            size -= chunk;
+        }
+        return true;
+    }
+
+private:
+    IStream* m_stream;
+};
+
 std::size_t textUnits(const char16_t* text) { return std::char_traits<char16_t>::length(text) + 1; }
 
 std::size_t codecTextsSize(const CodecEntry& codec)
@@ -125,6 +176,27 @@ std::size_t codecTextsSize(const CodecEntry& codec)
 }
 
 }  // namespace
+
+// What a decode reads: a whole file image in memory, or an open file, which
+// the format's decoder reads as it goes where it can.
+struct DecodeInput {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    const ImageFile* file = nullptr;
+
+    GUID format() const { return file ? file->format() : sniffFormat(data, size); }
+
+    Status decode(const CodecEntry& codec, Picture& picture, const DecodeLimits& limits) const
+    {
+        if (!file)
+            return codec.decode(data, size, picture, limits);
+        if (codec.decodeFile)
+            return codec.decodeFile(file->source(), picture, limits);
+        ReadBuffer bytes;
+        const Status read = file->readWhole(bytes);
+        return read != Ok ? read : codec.decode(bytes.data(), bytes.size(), picture, limits);
+    }
+};
 
 Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, void*)
 {
@@ -148,12 +220,15 @@ Image::Image(const WCHAR* filename, const DecodeLimits& limits) { decodeFile(fil
 
 void Image::decodeFile(const WCHAR* filename, const DecodeLimits& limits)
 {
-    ReadBuffer bytes;
-    const Status status = readImageFile(filename, bytes);
-    if (status != Ok)
+    ImageFile file;
+    const Status status = file.open(filename);
+    if (status != Ok) {
         setStatus(status);
-    else
-        decodeBytes(bytes.data(), bytes.size(), limits);
+        return;
+    }
+    DecodeInput input;
+    input.file = &file;
+    decode(input, limits);
 }
 
 Image::Image(IStream* stream, BOOL)
@@ -198,7 +273,15 @@ Status Image::setStatus(Status status)
     return status;
 }
 
-void Image::decodeBytes(const std::uint8_t* data, std::size_t size, const DecodeLimits& given)
+void Image::decodeBytes(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits)
+{
+    DecodeInput input;
+    input.data = data;
+    input.size = size;
+    decode(input, limits);
+}
+
+void Image::decode(const DecodeInput& input, const DecodeLimits& given)
 {
     // Only a header read answers without pixels.
     DecodeLimits limits = given;
@@ -208,14 +291,14 @@ void Image::decodeBytes(const std::uint8_t* data, std::size_t size, const Decode
         setStatus(fault);
         return;
     }
-    const GUID format = sniffFormat(data, size);
+    const GUID format = input.format();
     const CodecEntry* codec = codecFor(format);
     if (!codec) {
         setStatus(UnknownImageFormat);
         return;
     }
     Picture picture;
-    const Status status = codec->decode(data, size, picture, limits);
+    const Status status = input.decode(*codec, picture, limits);
     if (status != Ok) {
         m_decodeError = std::move(picture.error);
         setStatus(status);
@@ -254,7 +337,7 @@ Status Image::GetRawFormat(GUID* format)
 REAL Image::GetHorizontalResolution() { return m_words.empty() ? 0.0f : m_dpiX; }
 REAL Image::GetVerticalResolution() { return m_words.empty() ? 0.0f : m_dpiY; }
 
-Status Image::encode(const CLSID* encoder, const EncoderParameters* parameters, std::vector<std::uint8_t>& out)
+Status Image::encode(const CLSID* encoder, const EncoderParameters* parameters, ByteSink& out)
 {
     const Status fault = takeFault();
     if (fault != Ok)
@@ -287,7 +370,16 @@ Status Image::encode(const CLSID* encoder, const EncoderParameters* parameters, 
     }
     Status status = Ok;
     try {
-        status = codec->encode(picture, options, out);
+        if (codec->encodeTo) {
+            status = codec->encodeTo(picture, options, out);
+        } else if (Bytes* whole = out.vector()) {
+            status = codec->encode(picture, options, *whole);
+        } else {
+            Bytes bytes;
+            status = codec->encode(picture, options, bytes);
+            if (status == Ok && !out.write(bytes.data(), bytes.size()))
+                status = Win32Error;
+        }
     } catch (const std::bad_alloc&) {
         status = OutOfMemory;
     }
@@ -300,7 +392,8 @@ Status Image::Save(const WCHAR* filename, const CLSID* encoder, const EncoderPar
     if (!filename)
         return setStatus(InvalidParameter);
     std::vector<std::uint8_t> bytes;
-    const Status status = encode(encoder, parameters, bytes);
+    BytesSink sink(bytes);
+    const Status status = encode(encoder, parameters, sink);
     if (status != Ok)
         return status;
     return setStatus(writeWholeFile(utf8Path(filename), bytes));
@@ -310,14 +403,8 @@ Status Image::Save(IStream* stream, const CLSID* encoder, const EncoderParameter
 {
     if (!stream)
         return setStatus(InvalidParameter);
-    std::vector<std::uint8_t> bytes;
-    const Status status = encode(encoder, parameters, bytes);
-    if (status != Ok)
-        return status;
-    std::uint32_t done = 0;
-    if (stream->Write(bytes.data(), std::uint32_t(bytes.size()), &done) != S_OK || done != bytes.size())
-        return setStatus(Win32Error);
-    return Ok;
+    StreamSink sink(stream);
+    return encode(encoder, parameters, sink);
 }
 
 Bitmap::Bitmap(const WCHAR* filename, BOOL useEmbedded) : Image(filename, useEmbedded) {}
@@ -499,18 +586,20 @@ Status GetImageEncoders(UINT count, UINT size, ImageCodecInfo* encoders)
 Status ReadImageHeader(const WCHAR* filename, ImageHeader& header)
 {
     header = ImageHeader();
-    ReadBuffer bytes;
-    Status status = readImageFile(filename, bytes);
+    ImageFile file;
+    Status status = file.open(filename);
     if (status != Ok)
         return status;
-    const GUID format = sniffFormat(bytes.data(), bytes.size());
+    DecodeInput input;
+    input.file = &file;
+    const GUID format = input.format();
     const CodecEntry* codec = codecFor(format);
     if (!codec)
         return UnknownImageFormat;
     DecodeLimits limits;
     limits.headerOnly = true;
     Picture picture;
-    status = codec->decode(bytes.data(), bytes.size(), picture, limits);
+    status = input.decode(*codec, picture, limits);
     if (status != Ok) {
         header.error = std::move(picture.error);
         return status;

@@ -5,6 +5,7 @@
 // to files and streams. Bitmaps store straight ARGB words.
 
 #include "platform/gdiplus/hglobal_stream.h"
+#include "platform/gdiplus/read_buffer.h"
 #include "platform/gdiplus/types.h"
 #include "platform/w32/gdi/gdi_types.h"
 
@@ -18,6 +19,9 @@ namespace Gdiplus {
 // GdiplusNotInitialized.
 Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, void* output);
 void GdiplusShutdown(ULONG_PTR token);
+
+struct DecodeInput;
+class ByteSink;
 
 class Image {
 public:
@@ -56,11 +60,12 @@ protected:
     Status setStatus(Status status);
     void decodeBytes(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits = {});
     void decodeFile(const WCHAR* filename, const DecodeLimits& limits);
-    Status encode(const CLSID* encoder, const EncoderParameters* parameters, std::vector<std::uint8_t>& out);
+    void decode(const DecodeInput& input, const DecodeLimits& limits);
+    Status encode(const CLSID* encoder, const EncoderParameters* parameters, ByteSink& out);
 
     UINT m_width = 0;
     UINT m_height = 0;
-    std::vector<ARGB> m_words;  // straight, top row first
+    Words m_words;  // straight, top row first
     GUID m_rawFormat = ImageFormatUndefined;
     // Resolution in dots per inch (96 until set); a new bitmap whose
     // resolution was never set is saved without one.

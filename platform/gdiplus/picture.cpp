@@ -17,7 +17,7 @@ std::string sizeText(std::int64_t width, std::int64_t height)
 
 }  // namespace
 
-Status allocatePicture(Picture& picture, std::int64_t width, std::int64_t height)
+Status allocatePicture(Picture& picture, std::int64_t width, std::int64_t height, Fill fill)
 {
     if (width < 1 || height < 1)
         return InvalidParameter;
@@ -25,7 +25,10 @@ Status allocatePicture(Picture& picture, std::int64_t width, std::int64_t height
         return OutOfMemory;
     try {
         reserveOnLargePages(picture.words, std::size_t(width * height));
-        picture.words.assign(std::size_t(width * height), 0u);
+        if (fill == Fill::zeros)
+            picture.words.assign(std::size_t(width * height), 0u);
+        else
+            picture.words.resize(std::size_t(width * height));
     } catch (const std::bad_alloc&) {
         return OutOfMemory;
     }
@@ -41,7 +44,7 @@ Status refuseDecode(Picture& picture, Status status, std::string reason)
 }
 
 Status beginPicture(Picture& picture, std::int64_t width, std::int64_t height, const DecodeLimits& limits,
-                    bool fileCanHold)
+                    bool fileCanHold, Fill fill)
 {
     if (width < 1 || height < 1)
         return refuseDecode(picture, UnknownImageFormat,
@@ -61,10 +64,28 @@ Status beginPicture(Picture& picture, std::int64_t width, std::int64_t height, c
     if (!fileCanHold)
         return refuseDecode(picture, UnknownImageFormat,
                             "The file is too short for the " + sizeText(width, height) + " its header declares.");
-    if (allocatePicture(picture, width, height) != Ok)
+    if (allocatePicture(picture, width, height, fill) != Ok)
         return refuseDecode(picture, OutOfMemory,
                             "There is not enough memory for a picture of " + sizeText(width, height) + ".");
     return Ok;
+}
+
+bool BytesSink::reserve(std::uint64_t bytes)
+{
+    if (bytes > m_out.max_size() - m_out.size())
+        return false;
+    if (m_out.empty())
+        reserveOnLargePages(m_out, std::size_t(bytes));
+    else
+        m_out.reserve(m_out.size() + std::size_t(bytes));
+    return true;
+}
+
+bool BytesSink::write(const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    m_out.insert(m_out.end(), bytes, bytes + size);
+    return true;
 }
 
 bool codedDataCanHold(double neededBytes, double dataBytes, double largestRatio)

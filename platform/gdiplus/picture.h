@@ -2,6 +2,8 @@
 // What a codec decodes to and encodes from: straight (not premultiplied)
 // words with bytes B, G, R, A in memory, top row first, and the resolution.
 
+#include "platform/gdiplus/file_source.h"
+#include "platform/gdiplus/read_buffer.h"
 #include "platform/gdiplus/types.h"
 
 #include <cstdint>
@@ -13,7 +15,7 @@ namespace Gdiplus {
 struct Picture {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> words;
+    Words words;
     // Dots per inch; zero when the file gives none.
     double dpiX = 0;
     double dpiY = 0;
@@ -29,9 +31,13 @@ struct Picture {
 // the field's largest value `limit` (or infinite) is written as that value.
 std::uint32_t resolutionField(double value, std::uint32_t limit);
 
+// Whether a new picture's words start as zeros (transparent black) or are
+// left for a decoder that writes every one of them.
+enum class Fill { zeros, everyPixelWritten };
+
 // Sizes the picture's words; InvalidParameter for sizes below 1,
 // OutOfMemory beyond the limits above or when the memory is refused.
-Status allocatePicture(Picture& picture, std::int64_t width, std::int64_t height);
+Status allocatePicture(Picture& picture, std::int64_t width, std::int64_t height, Fill fill = Fill::zeros);
 
 // A failed decode: the status, with the reason kept in the picture.
 Status refuseDecode(Picture& picture, Status status, std::string reason);
@@ -44,7 +50,7 @@ Status refuseDecode(Picture& picture, Status status, std::string reason);
 // are allocated. Ok with the size recorded; the caller stops there when the
 // read is header-only.
 Status beginPicture(Picture& picture, std::int64_t width, std::int64_t height, const DecodeLimits& limits,
-                    bool fileCanHold = true);
+                    bool fileCanHold = true, Fill fill = Fill::zeros);
 
 // Whether `dataBytes` of coded data can decode to `neededBytes`, given the
 // coding's largest ratio of decoded to coded bytes. Floating point: declared
@@ -69,6 +75,34 @@ struct EncodeOptions {
     int quality = 75;
 };
 
+// Where an encoder that writes its file front to back puts the bytes: a
+// vector, or a stream that takes the rows as they are made instead of one
+// copy of the whole file after it.
+class ByteSink {
+public:
+    // Room for a file of `bytes`, asked for before the first write by an
+    // encoder that knows the size; false when the room cannot be had.
+    virtual bool reserve(std::uint64_t bytes) = 0;
+    virtual bool write(const void* data, std::size_t size) = 0;
+    // The vector the bytes go to, when they go to one.
+    virtual Bytes* vector() { return nullptr; }
+
+protected:
+    ~ByteSink() = default;
+};
+
+// A sink that appends to a vector.
+class BytesSink final : public ByteSink {
+public:
+    explicit BytesSink(Bytes& out) : m_out(out) {}
+    bool reserve(std::uint64_t bytes) override;
+    bool write(const void* data, std::size_t size) override;
+    Bytes* vector() override { return &m_out; }
+
+private:
+    Bytes& m_out;
+};
+
 // Each back end: decode a whole file image, encode a picture to one.
 // Decoders answer Ok, UnknownImageFormat for malformed or unsupported data,
 // or OutOfMemory (beyond the limits, or memory refused); a failure leaves its
@@ -79,7 +113,14 @@ Status decodeJpeg(const std::uint8_t* data, std::size_t size, Picture& out, cons
 Status decodeGif(const std::uint8_t* data, std::size_t size, Picture& out, const DecodeLimits& limits = {});
 Status decodeTiff(const std::uint8_t* data, std::size_t size, Picture& out, const DecodeLimits& limits = {});
 
+// The decoders that read a file a stretch at a time as they go; each answers
+// as its format's decoder of the whole file image does.
+Status decodeBmpFile(const FileSource& file, Picture& out, const DecodeLimits& limits = {});
+Status decodeTiffFile(const FileSource& file, Picture& out, const DecodeLimits& limits = {});
+
 Status encodeBmp(const Picture& picture, const EncodeOptions& options, Bytes& out);
+// The same file written to a sink; Win32Error when the sink refuses it.
+Status encodeBmpTo(const Picture& picture, const EncodeOptions& options, ByteSink& out);
 Status encodePng(const Picture& picture, const EncodeOptions& options, Bytes& out);
 Status encodeJpeg(const Picture& picture, const EncodeOptions& options, Bytes& out);
 Status encodeGif(const Picture& picture, const EncodeOptions& options, Bytes& out);

@@ -37,4 +37,9 @@ struct UnfilledAllocator : std::allocator<T> {
 
 using ReadBuffer = std::vector<std::uint8_t, UnfilledAllocator<std::uint8_t>>;
 
+// A picture's words, sized the same way: a decoder that writes every pixel
+// does not pay for zeroing many megabytes first; one that leaves pixels
+// unwritten asks for zeros.
+using Words = std::vector<std::uint32_t, UnfilledAllocator<std::uint32_t>>;
+
 }  // namespace Gdiplus

@@ -58,7 +58,7 @@ bool empty(const PixelBox& box) { return box.right <= box.left || box.bottom <= 
 
 }  // namespace
 
-void renderOnWords(std::vector<ARGB>& words, int width, int height, PixelBox bounds, const CairoDrawing& draw)
+void renderOnWords(Words& words, int width, int height, PixelBox bounds, const CairoDrawing& draw)
 {
     const PixelBox box = intersect(bounds, PixelBox{0, 0, width, height});
     if (empty(box))

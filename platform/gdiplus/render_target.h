@@ -5,6 +5,7 @@
 // copied into a premultiplied scratch image, drawn on, and only those that
 // changed are written back.
 
+#include "platform/gdiplus/read_buffer.h"
 #include "platform/gdiplus/types.h"
 #include "platform/w32/gdi/gdi_types.h"
 
@@ -23,7 +24,7 @@ struct PixelBox {
 using CairoDrawing = std::function<void(cairo_t*)>;
 
 // Straight words, top row first.
-void renderOnWords(std::vector<ARGB>& words, int width, int height, PixelBox bounds, const CairoDrawing& draw);
+void renderOnWords(Words& words, int width, int height, PixelBox bounds, const CairoDrawing& draw);
 // Logical coordinates of the context; false for a bad context.
 bool renderOnDc(w32::HDC hdc, PixelBox bounds, const CairoDrawing& draw);
 

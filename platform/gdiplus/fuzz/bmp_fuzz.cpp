@@ -1,6 +1,8 @@
 // Fuzz target: a mutated input read as a BMP file and as a packed DIB, as the
-// clipboard hands one over. Every read must stay inside the input.
+// clipboard hands one over, and read from a file as it goes. Every read must
+// stay inside the input.
 #include "platform/gdiplus/bmp_dib.h"
+#include "same_from_file.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // past the end.
     const std::vector<std::uint8_t> file(data, data + size);
     Gdiplus::Picture picture;
-    Gdiplus::decodeBmp(file.data(), file.size(), picture);
+    const Gdiplus::Status status = Gdiplus::decodeBmp(file.data(), file.size(), picture);
+    fuzz_support::expectSameFromFile(data, size, status, picture, Gdiplus::decodeBmpFile, {});
 
     if (size > 14) {
         const std::vector<std::uint8_t> packed(data + 14, data + size);

@@ -1,7 +1,8 @@
 // Fuzz target: a mutated input decoded by every library-backed codec (PNG,
 // JPEG, GIF, TIFF), each reading only from the input's bytes, whole and
-// header only.
+// header only; TIFF also from a file read as it goes.
 #include "platform/gdiplus/picture.h"
+#include "same_from_file.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,11 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Gdiplus::DecodeLimits limits;
         limits.maxPixels = std::int64_t(1) << 24;
         Gdiplus::Picture picture;
-        decode(input.data(), input.size(), picture, limits);
+        const Gdiplus::Status status = decode(input.data(), input.size(), picture, limits);
         Gdiplus::DecodeLimits headerOnly;
         headerOnly.headerOnly = true;
         Gdiplus::Picture header;
-        decode(input.data(), input.size(), header, headerOnly);
+        const Gdiplus::Status headerStatus = decode(input.data(), input.size(), header, headerOnly);
+        if (decode == Gdiplus::decodeTiff) {
+            fuzz_support::expectSameFromFile(data, size, status, picture, Gdiplus::decodeTiffFile, limits);
+            fuzz_support::expectSameFromFile(data, size, headerStatus, header, Gdiplus::decodeTiffFile, headerOnly);
+        }
     }
     return 0;
 }

@@ -4,6 +4,8 @@
 #include "platform/gdiplus/bmp_dib.h"
 #include "platform/gdiplus/pixel_words.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -173,6 +175,80 @@ TEST_F(BitmapTest, StreamsOverMemoryBlocksCarryAFile)
     ASSERT_EQ(Ok, back.GetLastStatus());
     EXPECT_EQ((std::vector<std::uint32_t>{1, 2, 3, 0xff000004u, 0x80000005u, 6}), wordsOf(back, PixelFormat32bppARGB));
     EXPECT_EQ(nullptr, w32::GlobalFree(block));
+}
+
+namespace {
+
+// A stream over a vector that refuses to hold more than `limit` bytes.
+class CappedStream final : public IStream {
+public:
+    explicit CappedStream(std::size_t limit) : m_limit(limit) {}
+    std::uint32_t AddRef() override { return 1; }
+    std::uint32_t Release() override { return 1; }
+    HRESULT Read(void*, std::uint32_t, std::uint32_t* done) override
+    {
+        *done = 0;
+        return S_OK;
+    }
+    HRESULT Write(const void* source, std::uint32_t count, std::uint32_t* done) override
+    {
+        *done = 0;
+        if (m_position + count > m_limit)
+            return E_OUTOFMEMORY;
+        if (m_position + count > bytes.size())
+            bytes.resize(m_position + count);
+        std::memcpy(bytes.data() + m_position, source, count);
+        m_position += count;
+        *done = count;
+        return S_OK;
+    }
+    HRESULT Seek(std::int64_t move, StreamSeek origin, std::uint64_t* position) override
+    {
+        m_position = std::size_t((origin == STREAM_SEEK_CUR ? std::int64_t(m_position) : 0) + move);
+        if (position)
+            *position = m_position;
+        return S_OK;
+    }
+    std::uint64_t Size() override { return bytes.size(); }
+
+    std::vector<std::uint8_t> bytes;
+
+private:
+    std::size_t m_limit;
+    std::size_t m_position = 0;
+};
+
+}  // namespace
+
+// Saved into a stream after other bytes, each format writes the same file
+// as it saves by name, after them, and leaves the stream at its end; a
+// stream that cannot hold the file makes the save fail.
+TEST_F(BitmapTest, SavingIntoAStreamWritesTheFileAfterWhatItHolds)
+{
+    const int width = 301, height = 17;
+    std::unique_ptr<Bitmap> bitmap(bitmapWith(width, height, gdiplus_test::patternWords(width, height, false)));
+    for (const GUID& format : {ImageFormatBMP, ImageFormatPNG, ImageFormatTIFF, ImageFormatGIF, ImageFormatJPEG}) {
+        const std::string path = gdiplus_test::tempFolder() + "/saved";
+        ASSERT_EQ(Ok, bitmap->Save(gdiplus_test::utf16(path).c_str(), &format));
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(nullptr, file);
+        std::vector<std::uint8_t> expected(1 << 20);
+        expected.resize(std::fread(expected.data(), 1, expected.size(), file));
+        std::fclose(file);
+
+        CappedStream stream(1 << 20);
+        std::uint32_t done = 0;
+        ASSERT_EQ(S_OK, stream.Write("prefix", 6, &done));
+        ASSERT_EQ(Ok, bitmap->Save(&stream, &format));
+        std::uint64_t end = 0;
+        ASSERT_EQ(S_OK, stream.Seek(0, STREAM_SEEK_CUR, &end));
+        EXPECT_EQ(stream.bytes.size(), end);
+        EXPECT_EQ(std::string("prefix"), std::string(stream.bytes.begin(), stream.bytes.begin() + 6));
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), stream.bytes.begin() + 6, stream.bytes.end()));
+
+        CappedStream small(expected.size() - 1);
+        EXPECT_EQ(Win32Error, bitmap->Save(&small, &format));
+    }
 }
 
 TEST_F(BitmapTest, DibsWithPalettesMasksAndBrokenSizes)

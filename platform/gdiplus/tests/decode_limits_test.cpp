@@ -121,7 +121,8 @@ Bytes fileDeclaring(const Codec& codec, std::uint32_t width, std::uint32_t heigh
 {
     Picture small;
     small.width = small.height = 16;
-    small.words = patternWords(16, 16, true);
+    const std::vector<std::uint32_t> words = patternWords(16, 16, true);
+    small.words.assign(words.begin(), words.end());
     small.dpiX = small.dpiY = 300;
     Bytes file;
     EXPECT_EQ(Ok, codec.encode(small, EncodeOptions(), file));

@@ -122,6 +122,6 @@ TEST(GifFirstFrame, LandsOnTheScreenAsGiflibsWholeFileReaderSeesIt)
         ASSERT_EQ(Ok, decodeGif(file.data(), file.size(), picture));
         ASSERT_EQ(f.screenWidth, picture.width);
         ASSERT_EQ(f.screenHeight, picture.height);
-        EXPECT_EQ(screenOf(file), picture.words);
+        EXPECT_EQ(screenOf(file), std::vector<std::uint32_t>(picture.words.begin(), picture.words.end()));
     }
 }
