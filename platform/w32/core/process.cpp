@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 
 namespace w32 {
@@ -75,9 +77,15 @@ long libraryIndex(LPCWSTR name)
     return -1;
 }
 
+// Its bytes come zeroed from calloc whether asked or not: a large block is
+// then the system's fresh pages, zero without being written over first.
 struct GlobalBlock {
-    std::vector<unsigned char> bytes;
-    UINT flags;
+    struct Free {
+        void operator()(unsigned char* p) const { std::free(p); }
+    };
+    std::unique_ptr<unsigned char[], Free> bytes;
+    SIZE_T size = 0;
+    UINT flags = 0;
     int locks = 0;
 };
 
@@ -283,8 +291,16 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size)
 
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes)
 {
-    auto* block = new GlobalBlock;
-    block->bytes.assign(bytes, 0);  // zeroed whether asked or not
+    auto* block = new (std::nothrow) GlobalBlock;
+    if (block && bytes > 0) {
+        block->bytes.reset(static_cast<unsigned char*>(std::calloc(bytes, 1)));
+        block->size = block->bytes ? bytes : 0;
+    }
+    if (!block || (bytes > 0 && !block->bytes)) {
+        delete block;
+        setLastErrorCode(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
     block->flags = flags;
     std::lock_guard<std::mutex> lock(globalMutex());
     return toHandle<HGLOBAL>(globalBlocks().add(block));
@@ -299,7 +315,7 @@ void* GlobalLock(HGLOBAL memory)
         return nullptr;
     }
     ++block->locks;
-    return block->bytes.empty() ? static_cast<void*>(block) : block->bytes.data();
+    return block->size == 0 ? static_cast<void*>(block) : block->bytes.get();
 }
 
 BOOL GlobalUnlock(HGLOBAL memory)
@@ -316,7 +332,7 @@ SIZE_T GlobalSize(HGLOBAL memory)
 {
     std::lock_guard<std::mutex> lock(globalMutex());
     GlobalBlock* block = findBlock(memory);
-    return block ? block->bytes.size() : 0;
+    return block ? block->size : 0;
 }
 
 HGLOBAL GlobalFree(HGLOBAL memory)

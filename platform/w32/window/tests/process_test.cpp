@@ -91,3 +91,22 @@ TEST(Process, GlobalMemoryLocksAndFrees)
     EXPECT_EQ(GlobalLock(h), nullptr);
     EXPECT_EQ(GlobalFree(h), h);
 }
+
+TEST(Process, GlobalMemoryBeyondWhatCanBeHadIsRefusedAndALargeBlockIsZero)
+{
+    const HGLOBAL large = GlobalAlloc(GMEM_MOVEABLE, SIZE_T(64) << 20);
+    ASSERT_NE(large, nullptr);
+    const auto* bytes = static_cast<const unsigned char*>(GlobalLock(large));
+    ASSERT_NE(bytes, nullptr);
+    for (SIZE_T at : {SIZE_T(0), SIZE_T(1) << 20, (SIZE_T(64) << 20) - 1})
+        EXPECT_EQ(bytes[at], 0) << at;
+    GlobalUnlock(large);
+    EXPECT_EQ(GlobalFree(large), nullptr);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer stops the process on requests this large";
+#else
+    SetLastError(0);
+    EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, SIZE_MAX / 4), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
+#endif
+}
