@@ -12,6 +12,11 @@
 // Only images of one pixel size exchange pages: a one-channel page holds a
 // quarter of the bytes of a four-channel tile, so images of different sizes
 // go through the general copy, which converts each pixel.
+//
+// The copy that a render reads from takes a page it covers whole without
+// copying its pixels: the tile holds a reference and a pin of the page, so
+// the smart image copies the page before it writes there, the cache keeps
+// it in memory, and the tile is copied before it is written itself.
 
 using kyTiledImage::Rect;
 
@@ -27,6 +32,41 @@ void solidBytes(uint32_t value, int bytesPerPixel, uint8_t* out)
     else
         std::memcpy(out, &value, 4);
 }
+
+// A filled tile over the pixels of an in-memory smart page. Made and
+// dropped on the thread that owns the smart images; drawing threads only
+// read the pixels.
+class SmartPageTile : public kyTiledImage::Tile {
+public:
+    explicit SmartPageTile(SmartPage* page) : Tile(kyTiledImage::Filled), bpp(page->bytesPerPixel)
+    {
+        held.assign(page);
+        page->Pin();
+    }
+    ~SmartPageTile() override
+    {
+        // Unpinned first: the reference dropped last frees a page that
+        // nobody else holds any more.
+        held.page->Unpin();
+        held.release(1234101);
+    }
+    SmartPageTile(const SmartPageTile&) = delete;
+    SmartPageTile& operator=(const SmartPageTile&) = delete;
+
+    int bytesPerPixel() const override { return bpp; }
+    int granularity() const override { return 16; }
+    const void* constData() const override { return held.page->pixels; }
+    // Never written in place: writers copy a tile that borrows its memory.
+    void* data() override { return nullptr; }
+    int dataBytes() const override { return kyTiledImage::kTilePixels * bpp; }
+    bool borrowsMemory() const override { return true; }
+
+private:
+    SmartPageRef held;
+    int bpp;
+};
+
+bool g_borrowPages = true;
 
 uint32_t solidWord(const void* pixel, int bytesPerPixel)
 {
@@ -65,7 +105,7 @@ int ilKYTiledImage::copyTileBoxes(const ilTile& box, ilImage* other, const ilTil
     const Rect rect{box.x, box.y, box.nx, box.ny};
     int result;
     if (other->getImageKind() == ilSmartImage::kImageKind && box.x == otherBox.x && box.y == otherBox.y)
-        result = importSmartPages(static_cast<ilSmartImage*>(other), ilTile(box.x, box.y, 0, box.nx, box.ny, 1));
+        result = importSmartPages(static_cast<ilSmartImage*>(other), ilTile(box.x, box.y, 0, box.nx, box.ny, 1), false);
     else
         result = copyInBlocks(rect, other, otherBox.x, otherBox.y, otherBox.z);
     if (!kyTiledImage::compactRegion(*tiledImage, rect, tiledImage->fillValue()) && result == 0)
@@ -81,16 +121,23 @@ int ilKYTiledImage::copyFromSmartImage(ilSmartImage* source, const ilTile& box)
     if (!source)
         return ilNoSource;
     tiledImage->setBounds(rectOf(box));
-    return importSmartPages(source, box);
+    return importSmartPages(source, box, g_borrowPages);
 }
 
-int ilKYTiledImage::importSmartPages(ilSmartImage* source, const ilTile& box)
+bool ilKYTiledImage::setBorrowsSmartPages(bool on)
+{
+    const bool before = g_borrowPages;
+    g_borrowPages = on;
+    return before;
+}
+
+int ilKYTiledImage::importSmartPages(ilSmartImage* source, const ilTile& box, bool borrow)
 {
     const ilTile sourceBounds = source->getBounds();
     const Rect inside = kyTiledImage::intersect(rectOf(box), rectOf(sourceBounds));
     if (inside.empty() || box.nz < 1 || sourceBounds.nz < 1)
         return 0;
-    const int result = samePixelSize(source) ? importPagesWhole(source, inside)
+    const int result = samePixelSize(source) ? importPagesWhole(source, inside, borrow)
                                              : copyInBlocks(inside, source, inside.x, inside.y, box.z);
     if (xsize < inside.x + inside.width)
         xsize = inside.x + inside.width;
@@ -105,7 +152,7 @@ bool ilKYTiledImage::samePixelSize(ilSmartImage* image)
     return image->pageDirectory().bytesPerPixel == bytesPerPixel();
 }
 
-int ilKYTiledImage::importPagesWhole(ilSmartImage* source, const Rect& inside)
+int ilKYTiledImage::importPagesWhole(ilSmartImage* source, const Rect& inside, bool borrow)
 {
     const int bpp = bytesPerPixel();
     const int pageRowBytes = kyTiledImage::kTileSize * bpp;
@@ -140,6 +187,11 @@ int ilKYTiledImage::importPagesWhole(ilSmartImage* source, const Rect& inside)
             continue;
         }
         const bool whole = part == kyTiledImage::kWholeTile;
+        if (borrow && whole && entry->realize(RealizeRead) && entry->page->state == PageInMemory &&
+            entry->page->bytesPerPixel == bpp) {
+            node->setTile(kyTiledImage::Ref<kyTiledImage::Tile>(new SmartPageTile(entry->page)));
+            continue;
+        }
         if (!node->setKind(kyTiledImage::Filled, *tiledImage, !whole) || !entry->realize(RealizeRead)) {
             result = ilNoMemory;
             continue;

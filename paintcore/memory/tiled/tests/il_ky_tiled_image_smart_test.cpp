@@ -60,7 +60,8 @@ TEST(TiledSmartExchange, SmartToTiledToSmartIsExactAndSolidPartsTakeNoPageMemory
     CountingManager tilePages;
     ilKYTiledImage tiled(box, bytes4(0, 0, 0, 0));
     ASSERT_EQ(tiled.copyFromSmartImage(static_cast<ilSmartImage*>(source.get()), box), 0);
-    EXPECT_EQ(tilePages.pagesInUse, 3);
+    // The three pages of pixels are read where they are.
+    EXPECT_EQ(tilePages.pagesInUse, 0);
     EXPECT_EQ(tileCounts(tiled)[Filled], 3);
     EXPECT_EQ(readAll(tiled, box), original);
 
@@ -101,6 +102,39 @@ TEST(TiledSmartExchange, PartlyCoveredPagesCopyOnlyTheCoveredPixels)
             const size_t i = static_cast<size_t>(y) * 512 + x;
             ASSERT_EQ(result[i], inside ? expected[i] : kColourB) << x << "," << y;
         }
+}
+
+// The copy reads whole pages in place: a write to either image afterwards,
+// or the smart image going away, leaves the other as it was.
+TEST(TiledSmartExchange, PagesReadInPlaceStayApartFromLaterWrites)
+{
+    const ilTile box(0, 0, 0, 512, 384, 1);
+    const uint32_t marker = 0x01020304u;
+    for (const bool writeSmart : {true, false}) {
+        SCOPED_TRACE(writeSmart ? "smart image written" : "tiled copy written");
+        ilImageRef source(new ilSmartImage(bytes4(0, 0, 0, 0)));
+        paint(*source);
+        const auto original = readAll(*source, box);
+        CountingManager tilePages;
+        auto* tiled = new ilKYTiledImage(box, bytes4(0, 0, 0, 0));
+        ilImageRef heldTiled(tiled);
+        ASSERT_EQ(tiled->copyFromSmartImage(static_cast<ilSmartImage*>(source.get()), box), 0);
+        // A pixel of the page of noise, and a whole page of it.
+        ilImage& written = writeSmart ? *source : *tiled;
+        ASSERT_EQ(written.writeTile(5, 7, 0, 1, 1, 1, &marker, 5, 7, 0, 1, 1, 1), 0);
+        ASSERT_EQ(written.fillTile(256, 128, 0, 128, 128, 1, &kColourA), 0);
+        auto changed = original;
+        changed[7 * 512 + 5] = marker;
+        for (int y = 128; y < 256; ++y)
+            for (int x = 256; x < 384; ++x)
+                changed[static_cast<size_t>(y) * 512 + x] = kColourA;
+        EXPECT_EQ(readAll(*source, box), writeSmart ? changed : original);
+        EXPECT_EQ(readAll(*tiled, box), writeSmart ? original : changed);
+        // A tiled copy written gets a tile of its own for the page written.
+        EXPECT_EQ(tilePages.pagesInUse, writeSmart ? 0 : 1);
+        source = ilImageRef();
+        EXPECT_EQ(readAll(*tiled, box), writeSmart ? original : changed);
+    }
 }
 
 TEST(TiledSmartExchange, CopyTileTakesSmartPagesInPlaceAndKeepsTheGrid)
