@@ -1,10 +1,15 @@
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
 
+#include "foundation/files/system_info.h"
+#include "foundation/threads/thread.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/memory/tiled/tiled_region.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 // Pages of a smart image and tiles of the tiled image are both 128 x 128
 // pixels aligned at multiples of 128, so the exchange goes page by page and
@@ -33,8 +38,9 @@ void solidBytes(uint32_t value, int bytesPerPixel, uint8_t* out)
         std::memcpy(out, &value, 4);
 }
 
-// A filled tile over the pixels of an in-memory smart page. Made and
-// dropped on the thread that owns the smart images; drawing threads only
+// A filled tile over the pixels of an in-memory smart page that nobody else
+// pins (a pin is not counted: a second holder's unpin would end it). Made
+// and dropped on the thread that owns the smart images; drawing threads only
 // read the pixels.
 class SmartPageTile : public kyTiledImage::Tile {
 public:
@@ -67,6 +73,44 @@ private:
 };
 
 bool g_borrowPages = true;
+
+// Whole tiles copied into pages that the caller made resident and pinned:
+// the copies are shared out over threads taking them from a counter, since
+// the first write to a fresh page costs as much as its copy. The caller
+// copies too, so the work is done whether or not a thread starts.
+struct PageCopies {
+    struct One {
+        void* to;
+        const void* from;
+    };
+    std::vector<One> list;
+    size_t bytes = 0;
+    std::atomic<size_t> next{0};
+
+    static void run(void* self)
+    {
+        auto* copies = static_cast<PageCopies*>(self);
+        for (size_t i; (i = copies->next.fetch_add(1, std::memory_order_relaxed)) < copies->list.size();)
+            std::memcpy(copies->list[i].to, copies->list[i].from, copies->bytes);
+    }
+    void copyAll()
+    {
+        // A thread earns its start with a few dozen pages to copy.
+        constexpr size_t kPagesPerThread = 32;
+        const size_t cpus = std::max<size_t>(kyOS::SystemInfo::instance().logicalCPUs(), 1);
+        const size_t helpers = std::min(cpus, list.size() / kPagesPerThread + 1) - 1;
+        std::vector<std::unique_ptr<kyThread::Thread>> started;
+        for (size_t i = 0; i < helpers; ++i) {
+            auto thread = std::make_unique<kyThread::Thread>(&PageCopies::run, this);
+            if (thread->start().code() == 0)
+                started.push_back(std::move(thread));
+        }
+        run(this);
+        // Each thread here started and is joined once: wait cannot fail.
+        for (std::unique_ptr<kyThread::Thread>& thread : started)
+            thread->wait();
+    }
+};
 
 uint32_t solidWord(const void* pixel, int bytesPerPixel)
 {
@@ -188,7 +232,7 @@ int ilKYTiledImage::importPagesWhole(ilSmartImage* source, const Rect& inside, b
         }
         const bool whole = part == kyTiledImage::kWholeTile;
         if (borrow && whole && entry->realize(RealizeRead) && entry->page->state == PageInMemory &&
-            entry->page->bytesPerPixel == bpp) {
+            !entry->page->isPinned() && entry->page->bytesPerPixel == bpp) {
             node->setTile(kyTiledImage::Ref<kyTiledImage::Tile>(new SmartPageTile(entry->page)));
             continue;
         }
@@ -220,48 +264,72 @@ int ilKYTiledImage::copyToSmartImage(ilSmartImage* destination, const ilTile& bo
     const kyTiledImage::TileContainer& grid = tiledImage->container();
     SmartPageDirectory& directory = destination->pageDirectory();
     int result = 0;
-    SmartPageWalk walk(directory, rect.x, rect.y, rect.width, rect.height, false, false);
-    int px = 0, py = 0;
-    while (SmartPageRef* entry = walk.Next(px, py)) {
-        // The directory's shared fill page stands for pages it does not
-        // hold; it is never written.
-        if (entry == directory.fillPage || entry == directory.outOfRangePage)
-            continue;
-        entry->scan(nullptr);
-        const kyTiledImage::Point tile = kyTiledImage::tileOf(kyTiledImage::Point{px, py});
-        const kyTiledImage::TileNode* node = grid.tileRect().contains(tile) ? grid.nodeAt(tile) : nullptr;
-        const Rect part = kyTiledImage::localClip(rect, tile);
-        if (part.empty())
-            continue;
-        const bool filled = node && node->kind() == kyTiledImage::Filled;
-        const void* uniform = node ? node->uniformValue(*tiledImage) : tiledImage->fillValue();
-        if (part == kyTiledImage::kWholeTile) {
-            if (!filled) {
-                if (!entry->resetSolid(solidWord(uniform, bpp), bpp))
+    // Whole filled tiles are copied after the walk, together. Their tiles
+    // are only read meanwhile, and no other image writes this one's pages.
+    PageCopies copies;
+    copies.bytes = static_cast<size_t>(kyTiledImage::kTilePixels) * bpp;
+    std::vector<SmartPage*> pinned;
+    {
+        SmartPageWalk walk(directory, rect.x, rect.y, rect.width, rect.height, false, false);
+        int px = 0, py = 0;
+        while (SmartPageRef* entry = walk.Next(px, py)) {
+            // The directory's shared fill page stands for pages it does not
+            // hold; it is never written.
+            if (entry == directory.fillPage || entry == directory.outOfRangePage)
+                continue;
+            entry->scan(nullptr);
+            const kyTiledImage::Point tile = kyTiledImage::tileOf(kyTiledImage::Point{px, py});
+            const kyTiledImage::TileNode* node = grid.tileRect().contains(tile) ? grid.nodeAt(tile) : nullptr;
+            const Rect part = kyTiledImage::localClip(rect, tile);
+            if (part.empty())
+                continue;
+            const bool filled = node && node->kind() == kyTiledImage::Filled;
+            const void* uniform = node ? node->uniformValue(*tiledImage) : tiledImage->fillValue();
+            if (part == kyTiledImage::kWholeTile) {
+                if (!filled) {
+                    if (!entry->resetSolid(solidWord(uniform, bpp), bpp))
+                        result = ilNoMemory;
+                    continue;
+                }
+                if (!entry->realize(RealizeOverwrite)) {
                     result = ilNoMemory;
+                    continue;
+                }
+                SmartPage* page = entry->page;
+                if (page->state == PageInMemory && !page->isPinned()) {
+                    // Pinned until copied: making the next pages resident must
+                    // not page this one out.
+                    page->Pin();
+                    pinned.push_back(page);
+                    copies.list.push_back({page->pixels, node->tilePointer()->constData()});
+                    continue;
+                }
+                kyTiledImage::TileNodeReader reader(node);
+                std::memcpy(page->pixels, node->tilePointer()->constData(), copies.bytes);
                 continue;
             }
-            if (!entry->realize(RealizeOverwrite)) {
+            if (!entry->realize(RealizeWrite)) {
                 result = ilNoMemory;
                 continue;
             }
-            kyTiledImage::TileNodeReader reader(node);
-            std::memcpy(entry->page->pixels, node->tilePointer()->constData(),
-                        static_cast<size_t>(kyTiledImage::kTilePixels) * bpp);
-            continue;
+            auto* start = static_cast<uint8_t*>(entry->page->pixels) + static_cast<size_t>(part.y) * pageRowBytes +
+                          static_cast<size_t>(part.x) * bpp;
+            if (filled) {
+                kyTiledImage::TileNodeReader reader(node);
+                node->tilePointer()->readRect(start, pageRowBytes, part);
+            } else {
+                kyTiledImage::replicatePixel(start, pageRowBytes, part.width, part.height, uniform, bpp);
+            }
         }
-        if (!entry->realize(RealizeWrite)) {
-            result = ilNoMemory;
-            continue;
-        }
-        auto* start = static_cast<uint8_t*>(entry->page->pixels) + static_cast<size_t>(part.y) * pageRowBytes +
-                      static_cast<size_t>(part.x) * bpp;
-        if (filled) {
-            kyTiledImage::TileNodeReader reader(node);
-            node->tilePointer()->readRect(start, pageRowBytes, part);
-        } else {
-            kyTiledImage::replicatePixel(start, pageRowBytes, part.width, part.height, uniform, bpp);
-        }
+    }
+    copies.copyAll();
+    for (SmartPage* page : pinned) {
+        // The pin took the page off the list of pages to compact: written
+        // pages go back on it, as any write leaves them.
+        page->Unpin();
+        SmartPageRef written;
+        written.page = page;
+        written.markWritten();
     }
     destination->markDirty(kQuiet);
     return result;

@@ -219,3 +219,37 @@ TEST(TiledSmartExchange, MasksAndFourChannelImagesExchangeThroughTheConversion)
     ASSERT_EQ(back->readTile(box, b.data(), box, nullptr), 0);
     EXPECT_EQ(a, b);
 }
+
+// Enough whole tiles that their copies are shared out over threads: every
+// pixel arrives, pages that are already the target's are written as well,
+// and a copied page of one value still compacts to a solid page.
+TEST(TiledSmartExchange, ManyWholeTilesArriveIntoFreshAndHeldPages)
+{
+    const ilTile box(-64, 0, 0, 16 * 128 + 100, 10 * 128, 1);
+    ilKYTiledImage tiled(box, bytes4(0, 0, 0, 0));
+    std::vector<uint32_t> noise(static_cast<size_t>(box.nx) * box.ny);
+    uint32_t seed = 99;
+    for (uint32_t& word : noise) {
+        seed = seed * 214013u + 2531011u;
+        word = seed ^ (seed >> 11);
+    }
+    ASSERT_EQ(tiled.writeTile(box, noise.data(), box, nullptr), 0);
+    // A tile of one value that stays a filled tile.
+    std::vector<uint32_t> oneValue(128 * 128, kColourA);
+    ASSERT_EQ(
+        tiled.writeTile(ilTile(256, 256, 0, 128, 128, 1), oneValue.data(), ilTile(256, 256, 0, 128, 128, 1), nullptr),
+        0);
+    ASSERT_EQ(tiled.getTiledImage()->container().nodeAt(Point{2, 2})->kind(), Filled);
+
+    ilImageRef target(new ilSmartImage(bytes4(0, 0, 0, 0)));
+    auto* smart = static_cast<ilSmartImage*>(target.get());
+    // Some pages hold pixels of the target's own before.
+    ASSERT_EQ(target->fillTile(0, 0, 0, 512, 256, 1, &kColourB), 0);
+    ASSERT_EQ(target->writeTile(600, 300, 0, 1, 1, 1, &kColourA, 600, 300, 0, 1, 1, 1), 0);
+    ASSERT_EQ(tiled.copyToSmartImage(smart, box), 0);
+    EXPECT_EQ(readAll(*target, box), readAll(tiled, box));
+    smart->compactPages();
+    EXPECT_TRUE(smart->pageDirectory().PageAt(256, 256, false)->isSolid());
+    EXPECT_EQ(smart->pageDirectory().PageAt(256, 256, false)->solidValue(), kColourA);
+    EXPECT_EQ(readAll(*target, box), readAll(tiled, box));
+}
