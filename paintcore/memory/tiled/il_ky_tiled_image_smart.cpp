@@ -77,21 +77,31 @@ bool g_borrowPages = true;
 // Whole tiles copied into pages that the caller made resident and pinned:
 // the copies are shared out over threads taking them from a counter, since
 // the first write to a fresh page costs as much as its copy. The caller
-// copies too, so the work is done whether or not a thread starts.
+// copies too, so the work is done whether or not a thread starts. A page of
+// pixel words is also scanned as a compaction scans it while its pixels are
+// still in the cache, so that no later scan reads it again.
 struct PageCopies {
     struct One {
         void* to;
         const void* from;
+        SmartPage* page;
+        int uniform;
+        int alphaClass;
     };
     std::vector<One> list;
     size_t bytes = 0;
+    bool words = false;
     std::atomic<size_t> next{0};
 
     static void run(void* self)
     {
         auto* copies = static_cast<PageCopies*>(self);
-        for (size_t i; (i = copies->next.fetch_add(1, std::memory_order_relaxed)) < copies->list.size();)
-            std::memcpy(copies->list[i].to, copies->list[i].from, copies->bytes);
+        for (size_t i; (i = copies->next.fetch_add(1, std::memory_order_relaxed)) < copies->list.size();) {
+            One& one = copies->list[i];
+            std::memcpy(one.to, one.from, copies->bytes);
+            if (copies->words)
+                one.uniform = pageUniformOrAlphaClass(static_cast<const uint32_t*>(one.to), &one.alphaClass);
+        }
     }
     void copyAll()
     {
@@ -109,6 +119,22 @@ struct PageCopies {
         // Each thread here started and is joined once: wait cannot fail.
         for (std::unique_ptr<kyThread::Thread>& thread : started)
             thread->wait();
+    }
+    // Unpins every page. The pin took each off the list of pages to
+    // compact: a page already scanned keeps the class it was found to
+    // have, and any other goes back on the list, as a write leaves it.
+    void release()
+    {
+        for (One& one : list) {
+            one.page->Unpin();
+            if (words && !one.uniform) {
+                one.page->alphaClass = one.alphaClass;
+                continue;
+            }
+            SmartPageRef written;
+            written.page = one.page;
+            written.markWritten();
+        }
     }
 };
 
@@ -268,7 +294,7 @@ int ilKYTiledImage::copyToSmartImage(ilSmartImage* destination, const ilTile& bo
     // are only read meanwhile, and no other image writes this one's pages.
     PageCopies copies;
     copies.bytes = static_cast<size_t>(kyTiledImage::kTilePixels) * bpp;
-    std::vector<SmartPage*> pinned;
+    copies.words = bpp == 4;
     {
         SmartPageWalk walk(directory, rect.x, rect.y, rect.width, rect.height, false, false);
         int px = 0, py = 0;
@@ -300,8 +326,7 @@ int ilKYTiledImage::copyToSmartImage(ilSmartImage* destination, const ilTile& bo
                     // Pinned until copied: making the next pages resident must
                     // not page this one out.
                     page->Pin();
-                    pinned.push_back(page);
-                    copies.list.push_back({page->pixels, node->tilePointer()->constData()});
+                    copies.list.push_back({page->pixels, node->tilePointer()->constData(), page, 0, AlphaMixed});
                     continue;
                 }
                 kyTiledImage::TileNodeReader reader(node);
@@ -323,14 +348,7 @@ int ilKYTiledImage::copyToSmartImage(ilSmartImage* destination, const ilTile& bo
         }
     }
     copies.copyAll();
-    for (SmartPage* page : pinned) {
-        // The pin took the page off the list of pages to compact: written
-        // pages go back on it, as any write leaves them.
-        page->Unpin();
-        SmartPageRef written;
-        written.page = page;
-        written.markWritten();
-    }
+    copies.release();
     destination->markDirty(kQuiet);
     return result;
 }
