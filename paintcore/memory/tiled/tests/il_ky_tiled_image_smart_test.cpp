@@ -240,6 +240,15 @@ TEST(TiledSmartExchange, ManyWholeTilesArriveIntoFreshAndHeldPages)
         tiled.writeTile(ilTile(256, 256, 0, 128, 128, 1), oneValue.data(), ilTile(256, 256, 0, 128, 128, 1), nullptr),
         0);
     ASSERT_EQ(tiled.getTiledImage()->container().nodeAt(Point{2, 2})->kind(), Filled);
+    // A tile of opaque pixels and one of clear pixels but for one.
+    std::vector<uint32_t> opaque(128 * 128), clear(128 * 128, 0);
+    for (size_t i = 0; i < opaque.size(); ++i)
+        opaque[i] = noise[i] | 0xff000000u;
+    clear[300] = 0x10101010u;
+    ASSERT_EQ(
+        tiled.writeTile(ilTile(640, 384, 0, 128, 128, 1), opaque.data(), ilTile(640, 384, 0, 128, 128, 1), nullptr), 0);
+    ASSERT_EQ(
+        tiled.writeTile(ilTile(768, 384, 0, 128, 128, 1), clear.data(), ilTile(768, 384, 0, 128, 128, 1), nullptr), 0);
 
     ilImageRef target(new ilSmartImage(bytes4(0, 0, 0, 0)));
     auto* smart = static_cast<ilSmartImage*>(target.get());
@@ -248,6 +257,16 @@ TEST(TiledSmartExchange, ManyWholeTilesArriveIntoFreshAndHeldPages)
     ASSERT_EQ(target->writeTile(600, 300, 0, 1, 1, 1, &kColourA, 600, 300, 0, 1, 1, 1), 0);
     ASSERT_EQ(tiled.copyToSmartImage(smart, box), 0);
     EXPECT_EQ(readAll(*target, box), readAll(tiled, box));
+    // The classes a page's pixels give, however the page was scanned.
+    const struct {
+        int x, y;
+        int32_t alphaClass;
+    } classes[] = {{640, 384, AlphaOpaque}, {768, 384, AlphaMixed}, {0, 0, AlphaMixed}};
+    for (const auto& c : classes) {
+        SmartPage* page = smart->pageDirectory().PageAt(c.x, c.y, false)->page;
+        EXPECT_EQ(page->AlphaClassOf(nullptr, false), c.alphaClass) << c.x << "," << c.y;
+        EXPECT_EQ(pageAlphaClass(static_cast<const uint32_t*>(page->pixels), nullptr), c.alphaClass);
+    }
     smart->compactPages();
     EXPECT_TRUE(smart->pageDirectory().PageAt(256, 256, false)->isSolid());
     EXPECT_EQ(smart->pageDirectory().PageAt(256, 256, false)->solidValue(), kColourA);
