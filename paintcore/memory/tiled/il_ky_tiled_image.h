@@ -50,7 +50,12 @@ public:
     // solid tiles, and uniform tiles solid pages, without pixel memory.
     // From: the grid is laid over `box` first; the image grows to take in
     // what was copied. To: the smart image's valid box grows over `box`.
+    // From reads the pages that `box` covers whole in place, until the
+    // first write to either image.
     int copyFromSmartImage(ilSmartImage* source, const ilTile& box);
+    // False makes copyFromSmartImage copy every page's pixels, as the
+    // general copy does; returns the setting before. Lets tests compare.
+    static bool setBorrowsSmartPages(bool on);
     int copyToSmartImage(ilSmartImage* destination, const ilTile& box);
 
     kyTiledImage::Image* getTiledImage() const { return tiledImage.get(); }
@@ -72,11 +77,12 @@ private:
     void readRect(const kyTiledImage::Rect& rect, void* pixels, int rowBytes) const;
     // The pages of `box` into the tiles already laid out; pages outside the
     // grid are skipped.
-    int importSmartPages(ilSmartImage* source, const ilTile& box);
+    // With `borrow`, pages covering a tile whole are read in place.
+    int importSmartPages(ilSmartImage* source, const ilTile& box, bool borrow);
     // Whether the image's pages hold pixels of this image's size.
     bool samePixelSize(ilSmartImage* image);
     // Page by page, for images of one pixel size.
-    int importPagesWhole(ilSmartImage* source, const kyTiledImage::Rect& inside);
+    int importPagesWhole(ilSmartImage* source, const kyTiledImage::Rect& inside, bool borrow);
     int copyInBlocks(const kyTiledImage::Rect& rect, ilImage* other, int ox, int oy, int oz);
 
     kyTiledImage::Ref<kyTiledImage::Image> tiledImage;

@@ -1,10 +1,15 @@
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
 
+#include "foundation/files/system_info.h"
+#include "foundation/threads/thread.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/memory/tiled/tiled_region.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 // Pages of a smart image and tiles of the tiled image are both 128 x 128
 // pixels aligned at multiples of 128, so the exchange goes page by page and
@@ -12,6 +17,11 @@
 // Only images of one pixel size exchange pages: a one-channel page holds a
 // quarter of the bytes of a four-channel tile, so images of different sizes
 // go through the general copy, which converts each pixel.
+//
+// The copy that a render reads from takes a page it covers whole without
+// copying its pixels: the tile holds a reference and a pin of the page, so
+// the smart image copies the page before it writes there, the cache keeps
+// it in memory, and the tile is copied before it is written itself.
 
 using kyTiledImage::Rect;
 
@@ -27,6 +37,106 @@ void solidBytes(uint32_t value, int bytesPerPixel, uint8_t* out)
     else
         std::memcpy(out, &value, 4);
 }
+
+// A filled tile over the pixels of an in-memory smart page that nobody else
+// pins (a pin is not counted: a second holder's unpin would end it). Made
+// and dropped on the thread that owns the smart images; drawing threads only
+// read the pixels.
+class SmartPageTile : public kyTiledImage::Tile {
+public:
+    explicit SmartPageTile(SmartPage* page) : Tile(kyTiledImage::Filled), bpp(page->bytesPerPixel)
+    {
+        held.assign(page);
+        page->Pin();
+    }
+    ~SmartPageTile() override
+    {
+        // Unpinned first: the reference dropped last frees a page that
+        // nobody else holds any more.
+        held.page->Unpin();
+        held.release(1234101);
+    }
+    SmartPageTile(const SmartPageTile&) = delete;
+    SmartPageTile& operator=(const SmartPageTile&) = delete;
+
+    int bytesPerPixel() const override { return bpp; }
+    int granularity() const override { return 16; }
+    const void* constData() const override { return held.page->pixels; }
+    // Never written in place: writers copy a tile that borrows its memory.
+    void* data() override { return nullptr; }
+    int dataBytes() const override { return kyTiledImage::kTilePixels * bpp; }
+    bool borrowsMemory() const override { return true; }
+
+private:
+    SmartPageRef held;
+    int bpp;
+};
+
+bool g_borrowPages = true;
+
+// Whole tiles copied into pages that the caller made resident and pinned:
+// the copies are shared out over threads taking them from a counter, since
+// the first write to a fresh page costs as much as its copy. The caller
+// copies too, so the work is done whether or not a thread starts. A page of
+// pixel words is also scanned as a compaction scans it while its pixels are
+// still in the cache, so that no later scan reads it again.
+struct PageCopies {
+    struct One {
+        void* to;
+        const void* from;
+        SmartPage* page;
+        int uniform;
+        int alphaClass;
+    };
+    std::vector<One> list;
+    size_t bytes = 0;
+    bool words = false;
+    std::atomic<size_t> next{0};
+
+    static void run(void* self)
+    {
+        auto* copies = static_cast<PageCopies*>(self);
+        for (size_t i; (i = copies->next.fetch_add(1, std::memory_order_relaxed)) < copies->list.size();) {
+            One& one = copies->list[i];
+            std::memcpy(one.to, one.from, copies->bytes);
+            if (copies->words)
+                one.uniform = pageUniformOrAlphaClass(static_cast<const uint32_t*>(one.to), &one.alphaClass);
+        }
+    }
+    void copyAll()
+    {
+        // A thread earns its start with a few dozen pages to copy.
+        constexpr size_t kPagesPerThread = 32;
+        const size_t cpus = std::max<size_t>(kyOS::SystemInfo::instance().logicalCPUs(), 1);
+        const size_t helpers = std::min(cpus, list.size() / kPagesPerThread + 1) - 1;
+        std::vector<std::unique_ptr<kyThread::Thread>> started;
+        for (size_t i = 0; i < helpers; ++i) {
+            auto thread = std::make_unique<kyThread::Thread>(&PageCopies::run, this);
+            if (thread->start().code() == 0)
+                started.push_back(std::move(thread));
+        }
+        run(this);
+        // Each thread here started and is joined once: wait cannot fail.
+        for (std::unique_ptr<kyThread::Thread>& thread : started)
+            thread->wait();
+    }
+    // Unpins every page. The pin took each off the list of pages to
+    // compact: a page already scanned keeps the class it was found to
+    // have, and any other goes back on the list, as a write leaves it.
+    void release()
+    {
+        for (One& one : list) {
+            one.page->Unpin();
+            if (words && !one.uniform) {
+                one.page->alphaClass = one.alphaClass;
+                continue;
+            }
+            SmartPageRef written;
+            written.page = one.page;
+            written.markWritten();
+        }
+    }
+};
 
 uint32_t solidWord(const void* pixel, int bytesPerPixel)
 {
@@ -65,7 +175,7 @@ int ilKYTiledImage::copyTileBoxes(const ilTile& box, ilImage* other, const ilTil
     const Rect rect{box.x, box.y, box.nx, box.ny};
     int result;
     if (other->getImageKind() == ilSmartImage::kImageKind && box.x == otherBox.x && box.y == otherBox.y)
-        result = importSmartPages(static_cast<ilSmartImage*>(other), ilTile(box.x, box.y, 0, box.nx, box.ny, 1));
+        result = importSmartPages(static_cast<ilSmartImage*>(other), ilTile(box.x, box.y, 0, box.nx, box.ny, 1), false);
     else
         result = copyInBlocks(rect, other, otherBox.x, otherBox.y, otherBox.z);
     if (!kyTiledImage::compactRegion(*tiledImage, rect, tiledImage->fillValue()) && result == 0)
@@ -81,16 +191,23 @@ int ilKYTiledImage::copyFromSmartImage(ilSmartImage* source, const ilTile& box)
     if (!source)
         return ilNoSource;
     tiledImage->setBounds(rectOf(box));
-    return importSmartPages(source, box);
+    return importSmartPages(source, box, g_borrowPages);
 }
 
-int ilKYTiledImage::importSmartPages(ilSmartImage* source, const ilTile& box)
+bool ilKYTiledImage::setBorrowsSmartPages(bool on)
+{
+    const bool before = g_borrowPages;
+    g_borrowPages = on;
+    return before;
+}
+
+int ilKYTiledImage::importSmartPages(ilSmartImage* source, const ilTile& box, bool borrow)
 {
     const ilTile sourceBounds = source->getBounds();
     const Rect inside = kyTiledImage::intersect(rectOf(box), rectOf(sourceBounds));
     if (inside.empty() || box.nz < 1 || sourceBounds.nz < 1)
         return 0;
-    const int result = samePixelSize(source) ? importPagesWhole(source, inside)
+    const int result = samePixelSize(source) ? importPagesWhole(source, inside, borrow)
                                              : copyInBlocks(inside, source, inside.x, inside.y, box.z);
     if (xsize < inside.x + inside.width)
         xsize = inside.x + inside.width;
@@ -105,7 +222,7 @@ bool ilKYTiledImage::samePixelSize(ilSmartImage* image)
     return image->pageDirectory().bytesPerPixel == bytesPerPixel();
 }
 
-int ilKYTiledImage::importPagesWhole(ilSmartImage* source, const Rect& inside)
+int ilKYTiledImage::importPagesWhole(ilSmartImage* source, const Rect& inside, bool borrow)
 {
     const int bpp = bytesPerPixel();
     const int pageRowBytes = kyTiledImage::kTileSize * bpp;
@@ -140,6 +257,11 @@ int ilKYTiledImage::importPagesWhole(ilSmartImage* source, const Rect& inside)
             continue;
         }
         const bool whole = part == kyTiledImage::kWholeTile;
+        if (borrow && whole && entry->realize(RealizeRead) && entry->page->state == PageInMemory &&
+            !entry->page->isPinned() && entry->page->bytesPerPixel == bpp) {
+            node->setTile(kyTiledImage::Ref<kyTiledImage::Tile>(new SmartPageTile(entry->page)));
+            continue;
+        }
         if (!node->setKind(kyTiledImage::Filled, *tiledImage, !whole) || !entry->realize(RealizeRead)) {
             result = ilNoMemory;
             continue;
@@ -168,49 +290,65 @@ int ilKYTiledImage::copyToSmartImage(ilSmartImage* destination, const ilTile& bo
     const kyTiledImage::TileContainer& grid = tiledImage->container();
     SmartPageDirectory& directory = destination->pageDirectory();
     int result = 0;
-    SmartPageWalk walk(directory, rect.x, rect.y, rect.width, rect.height, false, false);
-    int px = 0, py = 0;
-    while (SmartPageRef* entry = walk.Next(px, py)) {
-        // The directory's shared fill page stands for pages it does not
-        // hold; it is never written.
-        if (entry == directory.fillPage || entry == directory.outOfRangePage)
-            continue;
-        entry->scan(nullptr);
-        const kyTiledImage::Point tile = kyTiledImage::tileOf(kyTiledImage::Point{px, py});
-        const kyTiledImage::TileNode* node = grid.tileRect().contains(tile) ? grid.nodeAt(tile) : nullptr;
-        const Rect part = kyTiledImage::localClip(rect, tile);
-        if (part.empty())
-            continue;
-        const bool filled = node && node->kind() == kyTiledImage::Filled;
-        const void* uniform = node ? node->uniformValue(*tiledImage) : tiledImage->fillValue();
-        if (part == kyTiledImage::kWholeTile) {
-            if (!filled) {
-                if (!entry->resetSolid(solidWord(uniform, bpp), bpp))
+    // Whole filled tiles are copied after the walk, together. Their tiles
+    // are only read meanwhile, and no other image writes this one's pages.
+    PageCopies copies;
+    copies.bytes = static_cast<size_t>(kyTiledImage::kTilePixels) * bpp;
+    copies.words = bpp == 4;
+    {
+        SmartPageWalk walk(directory, rect.x, rect.y, rect.width, rect.height, false, false);
+        int px = 0, py = 0;
+        while (SmartPageRef* entry = walk.Next(px, py)) {
+            // The directory's shared fill page stands for pages it does not
+            // hold; it is never written.
+            if (entry == directory.fillPage || entry == directory.outOfRangePage)
+                continue;
+            entry->scan(nullptr);
+            const kyTiledImage::Point tile = kyTiledImage::tileOf(kyTiledImage::Point{px, py});
+            const kyTiledImage::TileNode* node = grid.tileRect().contains(tile) ? grid.nodeAt(tile) : nullptr;
+            const Rect part = kyTiledImage::localClip(rect, tile);
+            if (part.empty())
+                continue;
+            const bool filled = node && node->kind() == kyTiledImage::Filled;
+            const void* uniform = node ? node->uniformValue(*tiledImage) : tiledImage->fillValue();
+            if (part == kyTiledImage::kWholeTile) {
+                if (!filled) {
+                    if (!entry->resetSolid(solidWord(uniform, bpp), bpp))
+                        result = ilNoMemory;
+                    continue;
+                }
+                if (!entry->realize(RealizeOverwrite)) {
                     result = ilNoMemory;
+                    continue;
+                }
+                SmartPage* page = entry->page;
+                if (page->state == PageInMemory && !page->isPinned()) {
+                    // Pinned until copied: making the next pages resident must
+                    // not page this one out.
+                    page->Pin();
+                    copies.list.push_back({page->pixels, node->tilePointer()->constData(), page, 0, AlphaMixed});
+                    continue;
+                }
+                kyTiledImage::TileNodeReader reader(node);
+                std::memcpy(page->pixels, node->tilePointer()->constData(), copies.bytes);
                 continue;
             }
-            if (!entry->realize(RealizeOverwrite)) {
+            if (!entry->realize(RealizeWrite)) {
                 result = ilNoMemory;
                 continue;
             }
-            kyTiledImage::TileNodeReader reader(node);
-            std::memcpy(entry->page->pixels, node->tilePointer()->constData(),
-                        static_cast<size_t>(kyTiledImage::kTilePixels) * bpp);
-            continue;
-        }
-        if (!entry->realize(RealizeWrite)) {
-            result = ilNoMemory;
-            continue;
-        }
-        auto* start = static_cast<uint8_t*>(entry->page->pixels) + static_cast<size_t>(part.y) * pageRowBytes +
-                      static_cast<size_t>(part.x) * bpp;
-        if (filled) {
-            kyTiledImage::TileNodeReader reader(node);
-            node->tilePointer()->readRect(start, pageRowBytes, part);
-        } else {
-            kyTiledImage::replicatePixel(start, pageRowBytes, part.width, part.height, uniform, bpp);
+            auto* start = static_cast<uint8_t*>(entry->page->pixels) + static_cast<size_t>(part.y) * pageRowBytes +
+                          static_cast<size_t>(part.x) * bpp;
+            if (filled) {
+                kyTiledImage::TileNodeReader reader(node);
+                node->tilePointer()->readRect(start, pageRowBytes, part);
+            } else {
+                kyTiledImage::replicatePixel(start, pageRowBytes, part.width, part.height, uniform, bpp);
+            }
         }
     }
+    copies.copyAll();
+    copies.release();
     destination->markDirty(kQuiet);
     return result;
 }

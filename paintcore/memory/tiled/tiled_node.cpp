@@ -77,7 +77,7 @@ TileNodeWriter::TileNodeWriter(TileNode* node) : target(node)
     Tile* shared = target->tilePointer();
     if (!shared)
         return;
-    if (shared->referenceCount() <= 1) {
+    if (shared->referenceCount() <= 1 && !shared->borrowsMemory()) {
         shared->lock(true);
         return;
     }

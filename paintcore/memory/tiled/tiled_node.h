@@ -75,10 +75,10 @@ private:
     const TileNode* target;
 };
 
-// Write access to one node while it lives: a shared tile is copied first so
-// that the node's other holders see no change. When the copy cannot be made
-// (no page for a filled tile) the writer is not usable and the node keeps
-// the shared tile.
+// Write access to one node while it lives: a shared tile, or one that
+// borrows its memory, is copied first so that the other holders see no
+// change. When the copy cannot be made (no page for a filled tile) the
+// writer is not usable and the node keeps the shared tile.
 class TileNodeWriter : public ky::ReferenceCount {
 public:
     explicit TileNodeWriter(TileNode* node);

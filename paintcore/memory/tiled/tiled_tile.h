@@ -26,6 +26,9 @@ public:
     virtual const void* constData() const { return nullptr; }
     virtual void* data() { return nullptr; }
     virtual int dataBytes() const = 0;
+    // True when the pixels are memory that another owner keeps and may
+    // share: the tile is read in place and copied before any write.
+    virtual bool borrowsMemory() const { return false; }
 
     int32_t kind() const { return tileKind; }
     int rowBytes() const { return bytesPerPixel() * kTileSize; }

@@ -6,6 +6,8 @@
 #include "paintcore/memory/resample/resample_filter.h"
 #include "paintcore/memory/resample/shader_triangle.h"
 #include "paintcore/memory/smart/smart_image.h"
+#include "paintcore/memory/smart_transform/shown_render.h"
+#include "paintcore/memory/tiled/il_ky_tiled_image.h"
 
 #include <gtest/gtest.h>
 
@@ -272,3 +274,87 @@ TEST(SmartImageRender, RenderToFitHalvesWhileBothHalvesStayLarger)
 }
 
 }  // namespace
+
+namespace {
+
+// A picture with every kind of page: random pixels, a page never written
+// (the fill value), a page of one colour and a page of one colour but for a
+// pixel, at a size that ends inside the last pages.
+ilImageRef mixedPages(int w, int h, int channels, unsigned seed)
+{
+    const uint8_t clear[4] = {0, 0, 0, 0};
+    ilImageRef held(new ilSmartImage(ilPixel(ilUInt8, channels, clear)));
+    std::mt19937 random(seed);
+    std::vector<uint8_t> noise(static_cast<size_t>(w) * h * channels);
+    for (uint8_t& b : noise)
+        b = static_cast<uint8_t>(random());
+    const ilTileConfig layout(ilUInt8, ilInterleaved, channels);
+    EXPECT_EQ(held->writeTile(ilTile(0, 0, 0, w, h, 1), noise.data(), ilTile(0, 0, 0, w, h, 1), &layout), 0);
+    const uint8_t clearPage[4] = {0, 0, 0, 0}, colour[4] = {0x30, 0x60, 0x90, 0xc0}, odd[4] = {1, 2, 3, 4};
+    EXPECT_EQ(held->fillTile(ilTile(128, 0, 0, 128, 128, 1), clearPage, &layout, nullptr), 0);
+    EXPECT_EQ(held->fillTile(ilTile(0, 128, 0, 128, 128, 1), colour, &layout, nullptr), 0);
+    EXPECT_EQ(held->fillTile(ilTile(128, 128, 0, 128, 128, 1), colour, &layout, nullptr), 0);
+    EXPECT_EQ(held->fillTile(ilTile(200, 140, 0, 1, 1, 1), odd, &layout, nullptr), 0);
+    static_cast<ilSmartImage*>(held.get())->compactPages();
+    return held;
+}
+
+struct Rendered {
+    ilTile bounds;
+    std::vector<uint8_t> pixels;
+};
+
+Rendered renderOnce(ilSmartImage& source, int channels, const ilTile* shown)
+{
+    const uint8_t clear[4] = {0, 0, 0, 0};
+    ilImageRef held(new ilSmartImage(ilPixel(ilUInt8, channels, clear)));
+    auto* target = static_cast<ilSmartImage*>(held.get());
+    const ilTile box = source.getBounds();
+    const float x = float(box.x), y = float(box.y), w = float(box.nx), h = float(box.ny);
+    const int status = shown ? renderTransformedShown(source, x, y, w, h, target, *shown)
+                             : source.renderTransformed(x, y, w, h, target, 0, 0);
+    EXPECT_EQ(status, 0);
+    Rendered out{target->getBounds(), {}};
+    out.pixels.assign(static_cast<size_t>(out.bounds.nx) * out.bounds.ny * channels, 0xa5);
+    const ilTileConfig layout(ilUInt8, ilInterleaved, channels);
+    EXPECT_EQ(target->readTile(out.bounds, out.pixels.data(), out.bounds, &layout), 0);
+    return out;
+}
+
+}  // namespace
+
+// Renders read the source's pages in place; copying every page first, as
+// renders once did, gives the same pixels on every road through the render.
+TEST(SmartImageRender, PagesReadInPlaceRenderAsCopiedPagesDo)
+{
+    struct {
+        int width, height, channels;
+        float scale, angle;
+        int filter;
+        bool partial;
+    } const cases[] = {
+        {300, 260, 4, 1.0f, 30.0f, 1, false},  {300, 260, 4, 0.7f, 12.5f, 2, false},
+        {520, 400, 4, 1.6f, 200.0f, 1, false}, {256, 256, 4, 1.0f, 90.0f, 1, false},
+        {300, 260, 4, 0.4f, 0.0f, 2, false},   {520, 400, 4, 1.0f, 30.0f, 1, true},
+        {300, 260, 1, 1.0f, 45.0f, 1, false},  {300, 260, 1, 2.5f, 330.0f, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << "x" << c.channels << " scale " << c.scale
+                                        << " angle " << c.angle << " filter " << c.filter);
+        ilImageRef held = mixedPages(c.width, c.height, c.channels, 7);
+        auto& source = *static_cast<ilSmartImage*>(held.get());
+        source.setMinifyFilter(c.filter);
+        source.setMagnifyFilter(c.filter);
+        source.setTransform(c.scale, c.scale, c.angle, c.width / 2.0f, c.height / 2.0f);
+        const ilTile shown(40, 60, 0, 200, 150, 1);
+        const bool before = ilKYTiledImage::setBorrowsSmartPages(false);
+        const Rendered copied = renderOnce(source, c.channels, c.partial ? &shown : nullptr);
+        ilKYTiledImage::setBorrowsSmartPages(true);
+        const Rendered inPlace = renderOnce(source, c.channels, c.partial ? &shown : nullptr);
+        ilKYTiledImage::setBorrowsSmartPages(before);
+        EXPECT_EQ(inPlace.bounds, copied.bounds);
+        EXPECT_TRUE(inPlace.pixels == copied.pixels);
+        // The source reads as it did.
+        EXPECT_EQ(source.getBounds(), ilTile(0, 0, 0, c.width, c.height, 1));
+    }
+}

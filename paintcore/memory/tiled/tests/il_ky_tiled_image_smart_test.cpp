@@ -60,7 +60,8 @@ TEST(TiledSmartExchange, SmartToTiledToSmartIsExactAndSolidPartsTakeNoPageMemory
     CountingManager tilePages;
     ilKYTiledImage tiled(box, bytes4(0, 0, 0, 0));
     ASSERT_EQ(tiled.copyFromSmartImage(static_cast<ilSmartImage*>(source.get()), box), 0);
-    EXPECT_EQ(tilePages.pagesInUse, 3);
+    // The three pages of pixels are read where they are.
+    EXPECT_EQ(tilePages.pagesInUse, 0);
     EXPECT_EQ(tileCounts(tiled)[Filled], 3);
     EXPECT_EQ(readAll(tiled, box), original);
 
@@ -101,6 +102,39 @@ TEST(TiledSmartExchange, PartlyCoveredPagesCopyOnlyTheCoveredPixels)
             const size_t i = static_cast<size_t>(y) * 512 + x;
             ASSERT_EQ(result[i], inside ? expected[i] : kColourB) << x << "," << y;
         }
+}
+
+// The copy reads whole pages in place: a write to either image afterwards,
+// or the smart image going away, leaves the other as it was.
+TEST(TiledSmartExchange, PagesReadInPlaceStayApartFromLaterWrites)
+{
+    const ilTile box(0, 0, 0, 512, 384, 1);
+    const uint32_t marker = 0x01020304u;
+    for (const bool writeSmart : {true, false}) {
+        SCOPED_TRACE(writeSmart ? "smart image written" : "tiled copy written");
+        ilImageRef source(new ilSmartImage(bytes4(0, 0, 0, 0)));
+        paint(*source);
+        const auto original = readAll(*source, box);
+        CountingManager tilePages;
+        auto* tiled = new ilKYTiledImage(box, bytes4(0, 0, 0, 0));
+        ilImageRef heldTiled(tiled);
+        ASSERT_EQ(tiled->copyFromSmartImage(static_cast<ilSmartImage*>(source.get()), box), 0);
+        // A pixel of the page of noise, and a whole page of it.
+        ilImage& written = writeSmart ? *source : *tiled;
+        ASSERT_EQ(written.writeTile(5, 7, 0, 1, 1, 1, &marker, 5, 7, 0, 1, 1, 1), 0);
+        ASSERT_EQ(written.fillTile(256, 128, 0, 128, 128, 1, &kColourA), 0);
+        auto changed = original;
+        changed[7 * 512 + 5] = marker;
+        for (int y = 128; y < 256; ++y)
+            for (int x = 256; x < 384; ++x)
+                changed[static_cast<size_t>(y) * 512 + x] = kColourA;
+        EXPECT_EQ(readAll(*source, box), writeSmart ? changed : original);
+        EXPECT_EQ(readAll(*tiled, box), writeSmart ? original : changed);
+        // A tiled copy written gets a tile of its own for the page written.
+        EXPECT_EQ(tilePages.pagesInUse, writeSmart ? 0 : 1);
+        source = ilImageRef();
+        EXPECT_EQ(readAll(*tiled, box), writeSmart ? original : changed);
+    }
 }
 
 TEST(TiledSmartExchange, CopyTileTakesSmartPagesInPlaceAndKeepsTheGrid)
@@ -184,4 +218,57 @@ TEST(TiledSmartExchange, MasksAndFourChannelImagesExchangeThroughTheConversion)
     ASSERT_EQ(mask->readTile(box, a.data(), box, nullptr), 0);
     ASSERT_EQ(back->readTile(box, b.data(), box, nullptr), 0);
     EXPECT_EQ(a, b);
+}
+
+// Enough whole tiles that their copies are shared out over threads: every
+// pixel arrives, pages that are already the target's are written as well,
+// and a copied page of one value still compacts to a solid page.
+TEST(TiledSmartExchange, ManyWholeTilesArriveIntoFreshAndHeldPages)
+{
+    const ilTile box(-64, 0, 0, 16 * 128 + 100, 10 * 128, 1);
+    ilKYTiledImage tiled(box, bytes4(0, 0, 0, 0));
+    std::vector<uint32_t> noise(static_cast<size_t>(box.nx) * box.ny);
+    uint32_t seed = 99;
+    for (uint32_t& word : noise) {
+        seed = seed * 214013u + 2531011u;
+        word = seed ^ (seed >> 11);
+    }
+    ASSERT_EQ(tiled.writeTile(box, noise.data(), box, nullptr), 0);
+    // A tile of one value that stays a filled tile.
+    std::vector<uint32_t> oneValue(128 * 128, kColourA);
+    ASSERT_EQ(
+        tiled.writeTile(ilTile(256, 256, 0, 128, 128, 1), oneValue.data(), ilTile(256, 256, 0, 128, 128, 1), nullptr),
+        0);
+    ASSERT_EQ(tiled.getTiledImage()->container().nodeAt(Point{2, 2})->kind(), Filled);
+    // A tile of opaque pixels and one of clear pixels but for one.
+    std::vector<uint32_t> opaque(128 * 128), clear(128 * 128, 0);
+    for (size_t i = 0; i < opaque.size(); ++i)
+        opaque[i] = noise[i] | 0xff000000u;
+    clear[300] = 0x10101010u;
+    ASSERT_EQ(
+        tiled.writeTile(ilTile(640, 384, 0, 128, 128, 1), opaque.data(), ilTile(640, 384, 0, 128, 128, 1), nullptr), 0);
+    ASSERT_EQ(
+        tiled.writeTile(ilTile(768, 384, 0, 128, 128, 1), clear.data(), ilTile(768, 384, 0, 128, 128, 1), nullptr), 0);
+
+    ilImageRef target(new ilSmartImage(bytes4(0, 0, 0, 0)));
+    auto* smart = static_cast<ilSmartImage*>(target.get());
+    // Some pages hold pixels of the target's own before.
+    ASSERT_EQ(target->fillTile(0, 0, 0, 512, 256, 1, &kColourB), 0);
+    ASSERT_EQ(target->writeTile(600, 300, 0, 1, 1, 1, &kColourA, 600, 300, 0, 1, 1, 1), 0);
+    ASSERT_EQ(tiled.copyToSmartImage(smart, box), 0);
+    EXPECT_EQ(readAll(*target, box), readAll(tiled, box));
+    // The classes a page's pixels give, however the page was scanned.
+    const struct {
+        int x, y;
+        int32_t alphaClass;
+    } classes[] = {{640, 384, AlphaOpaque}, {768, 384, AlphaMixed}, {0, 0, AlphaMixed}};
+    for (const auto& c : classes) {
+        SmartPage* page = smart->pageDirectory().PageAt(c.x, c.y, false)->page;
+        EXPECT_EQ(page->AlphaClassOf(nullptr, false), c.alphaClass) << c.x << "," << c.y;
+        EXPECT_EQ(pageAlphaClass(static_cast<const uint32_t*>(page->pixels), nullptr), c.alphaClass);
+    }
+    smart->compactPages();
+    EXPECT_TRUE(smart->pageDirectory().PageAt(256, 256, false)->isSolid());
+    EXPECT_EQ(smart->pageDirectory().PageAt(256, 256, false)->solidValue(), kColourA);
+    EXPECT_EQ(readAll(*target, box), readAll(tiled, box));
 }
