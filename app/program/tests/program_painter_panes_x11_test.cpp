@@ -500,11 +500,22 @@ TEST_P(ProgramPainterPanesX11, EachStartShowsTheWindowWhereTheLastLeftIt)
     // Quits, starts again and waits until the new window holds still in
     // its frame; a manager's frame holds it, so it is looked for below.
     const auto startAgain = [&] {
-        if (m_manager > 0) {
-            ASSERT_EQ(xdotool({"windowactivate", "--sync", std::to_string(m_window)}), 0);
-        }
-        quit();
-        ASSERT_FALSE(HasFatalFailure());
+        // Ctrl+Q goes to the window with the focus, which a pane shown late
+        // may have taken from the main window: it is asked again until the
+        // program has ended.
+        int looksSinceAsked = 0;
+        ASSERT_TRUE(eventually([&] {
+            if (ended())
+                return true;
+            if (looksSinceAsked++ % 100 == 0) {
+                if (m_manager > 0)
+                    xdotool({"windowactivate", "--sync", std::to_string(m_window)});
+                xdotool({"key", "ctrl+q"});
+            }
+            return false;
+        })) << "Ctrl+Q did not end the program\n"
+            << output();
+        ASSERT_EQ(m_status, 0);
         m_exited = false;
         m_child = program_process::start(m_env, arguments(m_env), true);
         ASSERT_GT(m_child.pid, 0);
@@ -522,7 +533,8 @@ TEST_P(ProgramPainterPanesX11, EachStartShowsTheWindowWhereTheLastLeftIt)
             lastLeft = m_left;
             lastTop = m_top;
             return framed() && looks >= 5 && screenPixel(m_display, m_left + m_width / 2, middleY()) == 0xFFFFFFu;
-        })) << output();
+        })) << "the window did not hold still\n"
+            << output();
     };
     startAgain();
     ASSERT_FALSE(HasFatalFailure());
