@@ -201,6 +201,28 @@ static int trim_open_cut(trim_work* w, AG_CUT* cut, AG_BOUNDARY** spare)
     return e ? 1 : 0;
 }
 
+/* A closed cut's loop that no boundary takes goes with the chains cut
+ * away, or at once when that ring cannot take it. */
+static void drop_loop(trim_work* w, AG_TEDGE* u)
+{
+    if (ag_ptr_ring_add(u, &w->cut_away))
+        return;
+    for (AG_TEDGE* q = u; q;) {
+        AG_TEDGE* next = q->next != q ? q->next : NULL;
+        ag_free(&q);
+        q = next;
+    }
+}
+
+/* The boundary made for a closed cut's loop given up, the loop dropped. */
+static int drop_bnd(trim_work* w, AG_BOUNDARY* b, AG_TEDGE* u, int detail)
+{
+    b->te0 = NULL;
+    ag_free(&b);
+    drop_loop(w, u);
+    return detail;
+}
+
 /* A cut that closes on itself becomes a loop of its own in the tree. */
 static int trim_closed_cut(trim_work* w, AG_CUT* cut, int* err)
 {
@@ -214,21 +236,21 @@ static int trim_closed_cut(trim_work* w, AG_CUT* cut, int* err)
     ag_te_chain_join_ends(u, t, srf, 2);
     int e = 0;
     ag_te_chain_monotone(u, t, srf, &e);
-    if (e)
+    if (e) {
+        drop_loop(w, u);
         return 1;
+    }
     AG_BOUNDARY* b = ag_bnd_new(NULL, NULL, w->face, 0, u);
-    if (!b)
-        return 8;
-    b->btype = loop_btype(b);
-    if (b->btype < 0) {
-        ag_ptr_ring_add(u, &w->cut_away);
-        b->te0 = NULL;
-        ag_free(&b);
+    if (!b) {
+        drop_loop(w, u);
         return 8;
     }
+    b->btype = loop_btype(b);
+    if (b->btype < 0)
+        return drop_bnd(w, b, u, 8);
     AG_LOOP_NODE* node = ag_loop_node_new(NULL, NULL, b->btype == 0, b, NULL);
     if (!node)
-        return 3;
+        return drop_bnd(w, b, u, 3);
     ag_loop_tree_insert(node, w->root, err);
     return *err ? 3 : 0;
 }

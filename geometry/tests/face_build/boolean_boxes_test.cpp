@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "geometry/tests/face_face/boolean_pipeline.h"
-#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
-#include "geometry/tests/refusing_alloc.h"
 
 using BooleanBoxes = KernelTest;
 
@@ -54,47 +52,25 @@ TEST_F(BooleanBoxes, CubesApartGiveNoShellAndNoError)
     ag_free(&B);
 }
 
+namespace {
+
+// The second cube: the first moved by half a unit along each axis.
+AG_SHELL* offset_cube()
+{
+    AG_SHELL* B = topo_test::cube_shell();
+    const double shift[3] = {0.5, 0.5, 0.5};
+    EXPECT_EQ(ag_translate(B, shift), 0);
+    return B;
+}
+
+}  // namespace
+
 // The whole Boolean of the offset cubes with the n-th allocation refused,
-// for every n: it gives the union or no shell and an error, and either way
-// every block comes back once the shells are freed and the kernel's pools
-// given back.
+// for every n: the union or no shell and an error, every block given back.
+// A cut whose boundary chain could not be made monotone left what it had
+// cut away off every boundary, and a joined shell that could not be made
+// left both shells on one ring of faces.
 TEST_F(BooleanBoxes, TheUnionIsWholeOrFailsWhenMemoryRunsOut)
 {
-    const double shift[3] = {0.5, 0.5, 0.5};
-    for (long refusal = 0;; ++refusal) {
-        SCOPED_TRACE(testing::Message() << "refusal " << refusal);
-        ASSERT_LT(refusal, 100000);
-        ag_cleanup();
-        const long live = kernel_test::live_allocations();
-        AG_SHELL* A = topo_test::cube_shell();
-        AG_SHELL* B = topo_test::cube_shell();
-        ASSERT_EQ(ag_translate(B, shift), 0);
-        int err = 0;
-        AG_SHELL* joined = nullptr;
-        bool refused = false;
-        {
-            heard_errors::Recording recording;
-            ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
-            kernel_test::refuse_at() = refusal;
-            joined = boolean_test::trim_and_join(A, B, &err);
-            refused = kernel_test::refuse_at() < 0;
-            kernel_test::refuse_at() = -1;
-            ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
-        }
-        if (joined) {
-            EXPECT_EQ(err, 0);
-            EXPECT_EQ(ag_ring_count(joined->face0), 12);
-            EXPECT_EQ(ag_check(joined), 0);
-        } else {
-            EXPECT_TRUE(refused);
-            EXPECT_NE(err, 0);
-        }
-        ag_free(&joined);
-        ag_free(&A);
-        ag_free(&B);
-        ag_cleanup();
-        ASSERT_EQ(kernel_test::live_allocations(), live) << "err " << err;
-        if (!refused)
-            break;
-    }
+    boolean_test::refusal_sweep(topo_test::cube_shell, offset_cube, 12);
 }
