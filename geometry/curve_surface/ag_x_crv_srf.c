@@ -5,7 +5,8 @@
 
 #include <math.h>
 
-static int boxes_apart(AG_BOX* a, AG_BOX* b, double tol) { return !a || !b || !ag_box_overlap(a, b, tol, 3); }
+/* A box that cannot be had rules nothing out: the pair is intersected. */
+static int boxes_apart(AG_BOX* a, AG_BOX* b, double tol) { return a && b && !ag_box_overlap(a, b, tol, 3); }
 
 /* The span's points in the local header classified and merged into the
  * header. */

@@ -56,6 +56,32 @@ static int is_periodic(AG_SPLINE* bs, double pt, double dt2)
     return 1;
 }
 
+/* Whether the spline lies in one point: its box's diagonal, or, when the
+ * box cannot be had for want of memory, its control points' spread. Power
+ * forms and evaluator splines without a box count as one point, as they
+ * always have: nothing here can bound them. */
+static int in_one_point(AG_SPLINE* bs, int dim)
+{
+    AG_BOX* box = ag_bs_box(bs);
+    if (box)
+        return ag_v_dist(box->min, box->max, dim) < AG_DIST_TOL;
+    if (bs->ctype == AG_POWER || bs->ctype == AG_POWER01 || bs->ctype == AG_POWER_STD || dim > AG_MAX_DIM ||
+        ag_bs_has_evaluator(bs) || !bs->node0)
+        return 1;
+    double lo[AG_MAX_DIM], hi[AG_MAX_DIM], p[AG_MAX_DIM];
+    for (const AG_CNODE* q = bs->node0; q; q = q->next) {
+        if (bs->rat == -1 && q->Pw[dim] != 0.0)
+            ag_v_scale(1.0 / q->Pw[dim], q->Pw, p, dim);
+        else
+            ag_v_copy(q->Pw, p, dim);
+        for (int i = 0; i < dim; ++i) {
+            lo[i] = q == bs->node0 || p[i] < lo[i] ? p[i] : lo[i];
+            hi[i] = q == bs->node0 || p[i] > hi[i] ? p[i] : hi[i];
+        }
+    }
+    return ag_v_dist(lo, hi, dim) < AG_DIST_TOL;
+}
+
 int ag_bs_closure(void* ob, double pt, double dt)
 {
     int dim = ag_dim(ob);
@@ -65,8 +91,7 @@ int ag_bs_closure(void* ob, double pt, double dt)
     AG_SPLINE* bs = ag_type(ob) == AG_SPLINE_ID ? ob : NULL;
     double dt2 = dt * dt;
     if (bs) {
-        AG_BOX* box = ag_bs_box(bs);
-        if (!box || ag_v_dist(box->min, box->max, dim) < AG_DIST_TOL)
+        if (in_one_point(bs, dim))
             return 0;
         if (pt < 0)
             pt = 0;

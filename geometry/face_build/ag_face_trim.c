@@ -102,17 +102,20 @@ int ag_te_loops_to_bnodes(int* err, AG_PTR_RING** loops, AG_BOUNDARY** spare, AG
         AG_BOUNDARY* b = take_bnd(spare, face, loop);
         if (!b)
             return 2;
+        b->btype = loop_btype(b);
+        AG_LOOP_NODE* node = b->btype < 0 ? NULL : ag_loop_node_new(NULL, NULL, b->btype == 0, b, NULL);
+        if (!node) {
+            /* The loop stays with the boundary that held it; this one,
+             * in no node, goes back to the spare ring. */
+            const int detail = b->btype < 0 ? 1 : 3;
+            retire(b, NULL, spare);
+            return detail;
+        }
         for (AG_TEDGE* q = loop; q; q = q->next) {
             q->owner = b;
             if (q->next == loop)
                 break;
         }
-        b->btype = loop_btype(b);
-        if (b->btype < 0)
-            return 1;
-        AG_LOOP_NODE* node = ag_loop_node_new(NULL, NULL, b->btype == 0, b, NULL);
-        if (!node)
-            return 3;
         ag_loop_tree_insert(node, tree, err);
         if (*err)
             return 3;
@@ -181,8 +184,9 @@ static int trim_open_cut(trim_work* w, AG_CUT* cut, AG_BOUNDARY** spare)
     ag_te_chain_join_ends(t, P, srf, 0);
     int e = 0;
     ag_te_chain_monotone(u, t, srf, &e);
-    if (e)
-        return 1;
+    /* The boundaries the cut joined hand their tedges to its loop, a
+     * failed cut's too: what it cut away is off every boundary then, and
+     * a boundary left starting there would free it a second time. */
     AG_BOUNDARY* touched[2] = {bm, bp};
     for (int i = 0; i < 2; ++i) {
         AG_BOUNDARY* b = touched[i];
@@ -194,7 +198,29 @@ static int trim_open_cut(trim_work* w, AG_CUT* cut, AG_BOUNDARY** spare)
         else if (i == 0 || b != bm)
             retire(b, &w->inner, spare);
     }
-    return 0;
+    return e ? 1 : 0;
+}
+
+/* A closed cut's loop that no boundary takes goes with the chains cut
+ * away, or at once when that ring cannot take it. */
+static void drop_loop(trim_work* w, AG_TEDGE* u)
+{
+    if (ag_ptr_ring_add(u, &w->cut_away))
+        return;
+    for (AG_TEDGE* q = u; q;) {
+        AG_TEDGE* next = q->next != q ? q->next : NULL;
+        ag_free(&q);
+        q = next;
+    }
+}
+
+/* The boundary made for a closed cut's loop given up, the loop dropped. */
+static int drop_bnd(trim_work* w, AG_BOUNDARY* b, AG_TEDGE* u, int detail)
+{
+    b->te0 = NULL;
+    ag_free(&b);
+    drop_loop(w, u);
+    return detail;
 }
 
 /* A cut that closes on itself becomes a loop of its own in the tree. */
@@ -210,21 +236,21 @@ static int trim_closed_cut(trim_work* w, AG_CUT* cut, int* err)
     ag_te_chain_join_ends(u, t, srf, 2);
     int e = 0;
     ag_te_chain_monotone(u, t, srf, &e);
-    if (e)
+    if (e) {
+        drop_loop(w, u);
         return 1;
+    }
     AG_BOUNDARY* b = ag_bnd_new(NULL, NULL, w->face, 0, u);
-    if (!b)
-        return 8;
-    b->btype = loop_btype(b);
-    if (b->btype < 0) {
-        ag_ptr_ring_add(u, &w->cut_away);
-        b->te0 = NULL;
-        ag_free(&b);
+    if (!b) {
+        drop_loop(w, u);
         return 8;
     }
+    b->btype = loop_btype(b);
+    if (b->btype < 0)
+        return drop_bnd(w, b, u, 8);
     AG_LOOP_NODE* node = ag_loop_node_new(NULL, NULL, b->btype == 0, b, NULL);
     if (!node)
-        return 3;
+        return drop_bnd(w, b, u, 3);
     ag_loop_tree_insert(node, w->root, err);
     return *err ? 3 : 0;
 }
@@ -276,10 +302,10 @@ static int trim_face(AG_FACE_CUTS* entry, int mode, AG_PTR_RING** doomed, AG_BOU
             detail = 5;
     }
     if (detail) {
-        /* Short of memory, a cut stops before it touches the boundary: the
-         * chains the earlier cuts cut away are whole and belong to no loop,
-         * and go with their tedges. */
-        if (detail == MEMORY_DETAIL)
+        /* The chains the cuts cut away, a failed open cut's among them,
+         * are whole, off the boundary and in no loop, and go with their
+         * tedges; unless the check found one reaching a loop. */
+        if (detail != 9)
             ag_te_rings_free(&w.pending);
         work_free(&w);
         return detail;
@@ -355,6 +381,11 @@ AG_SHELL* ag_shell_trim_join(AG_SHELL* A, AG_SHELL* B, AG_FACE_CUTS** listA, AG_
     A->face0->prev = b_last;
     AG_SHELL* joined = ag_shell_new(NULL, NULL, NULL, A->outer, A->face0);
     if (!joined) {
+        /* Each shell gets its own ring back, to be freed once. */
+        a_last->next = A->face0;
+        A->face0->prev = a_last;
+        b_last->next = B->face0;
+        B->face0->prev = b_last;
         report(JOIN_ERR, 3, err);
         return NULL;
     }

@@ -18,14 +18,23 @@ typedef struct {
     int seam; /* v stands in for a seam crossing */
 } xff_cut;
 
-/* The point of crv at t and its feet on both surfaces. */
-static void feet(AG_CURVE* crv, double t, const AG_XFF_PAIR* pair, double* P, double* uvA, double* uvB)
+/* The feet of P on both surfaces. */
+static void pt_feet(const double* P, const AG_XFF_PAIR* pair, double* uvA, double* uvB)
 {
     int status = 0;
-    ag_eval_pt(t, crv, P);
     ag_srf_closest_param(pair->faceA->srf, P, uvA, &status);
     ag_srf_closest_param(pair->faceB->srf, P, uvB, &status);
 }
+
+/* The point of crv at t and its feet on both surfaces. */
+static void feet(AG_CURVE* crv, double t, const AG_XFF_PAIR* pair, double* P, double* uvA, double* uvB)
+{
+    ag_eval_pt(t, crv, P);
+    pt_feet(P, pair, uvA, uvB);
+}
+
+/* How near a curve must pass a vertex to end at it. */
+static double vertex_reach(const AG_XFF_VTX* v) { return fmax(10.0 * ag_xff_vertex_tol(v), 1e-5); }
 
 /* A vertex record standing for a piece end without a crossing vertex (a
  * closed curve, or an end inside both faces). */
@@ -169,10 +178,85 @@ static int near_cuts(AG_CURVE* crv, const double* dom, const xff_cut* a, const x
     return ag_eval_pt(a->t, crv, P) >= 0 && ag_eval_pt(b->t, crv, Q) >= 0 && ag_v_dist(P, Q, 3) <= tol;
 }
 
-/* crv cut at the pair's vertices lying on it, at the surfaces' seams and
- * at its ends. */
-static void cut_curve(int* count, const AG_XFF_PAIR* pair, AG_CURVE* crv, double x, AG_TEDL** ringA, AG_TEDL** ringB,
-                      int* err)
+/* The surface intersection's points, where the surfaces touch: where a
+ * curve passes one, branches of the intersection meet or cross. Each is
+ * one vertex that every edge ending there shares, the pair's own crossing
+ * vertex when one lies there, else a stand-in of its own. A curve is cut
+ * at every pass through such a point: an edge running on through it would
+ * turn there onto the other branch and cross that branch's edges. */
+typedef struct {
+    int n;
+    AG_XFF_VTX* own;
+    const AG_XFF_VTX** at;
+} xff_touches;
+
+static void touches_free(xff_touches* tp)
+{
+    if (tp->n > 0) {
+        ag_dealloc((void**)&tp->own, (size_t)tp->n * sizeof *tp->own);
+        ag_dealloc((void**)&tp->at, (size_t)tp->n * sizeof *tp->at);
+    }
+    tp->n = 0;
+}
+
+/* 0, or -1 when the room cannot be had. */
+static int touches_make(int* count, const AG_XFF_PAIR* pair, const AG_CP_LIST* pts, xff_touches* tp)
+{
+    memset(tp, 0, sizeof *tp);
+    const int n = pts && pts->n > 0 ? pts->n : 0;
+    if (!n)
+        return 0;
+    tp->own = ag_alloc((size_t)n * sizeof *tp->own);
+    tp->at = tp->own ? ag_alloc((size_t)n * sizeof *tp->at) : NULL;
+    if (!tp->at) {
+        ag_dealloc((void**)&tp->own, (size_t)n * sizeof *tp->own);
+        return -1;
+    }
+    tp->n = n;
+    AG_CPOINT* cp = pts->cp1;
+    for (int i = 0; i < n; ++i, cp = cp ? cp->next : NULL) {
+        tp->at[i] = NULL;
+        memset(&tp->own[i], 0, sizeof tp->own[i]);
+        if (!cp)
+            continue;
+        for (const AG_XFF_VTX* v = pair->verts; v && !tp->at[i]; v = v->next == pair->verts ? NULL : v->next)
+            if (ag_v_dist(v->P, cp->P, 3) <= vertex_reach(v))
+                tp->at[i] = v;
+        if (!tp->at[i]) {
+            double uvA[2], uvB[2];
+            pt_feet(cp->P, pair, uvA, uvB);
+            stand_in(count, cp->P, uvA, uvB, &tp->own[i]);
+            tp->own[i].tan = 1; /* the surfaces touch there */
+            tp->at[i] = &tp->own[i];
+        }
+    }
+    return 0;
+}
+
+/* The passes of crv through the touching points appended to cuts: one
+ * per spline that comes within near of a point. How many. */
+static int touch_cuts(AG_CURVE* crv, const xff_touches* tp, double near, xff_cut* cuts)
+{
+    int n = 0;
+    for (int i = 0; i < tp->n; ++i) {
+        if (!tp->at[i])
+            continue;
+        const double* P = tp->at[i]->P;
+        AG_SPLINE* bs = crv->bs0;
+        for (int k = 0; bs && k < crv->nbs; ++k, bs = bs->next) {
+            double t = 0.0, Q[3];
+            int flag = 0;
+            if (ag_bs_closest_param(bs, P, &t, &flag) && ag_eval_pt(t, bs, Q) >= 0 && ag_v_dist(P, Q, 3) <= near)
+                cuts[n++] = (xff_cut){t, tp->at[i], 0};
+        }
+    }
+    return n;
+}
+
+/* crv cut at the pair's vertices lying on it, at the touching points it
+ * passes, at the surfaces' seams and at its ends. */
+static void cut_curve(int* count, const AG_XFF_PAIR* pair, const xff_touches* tp, AG_CURVE* crv, double x,
+                      AG_TEDL** ringA, AG_TEDL** ringB, int* err)
 {
     double dom[2];
     if (ag_crv_domain(crv, dom) < 0) {
@@ -182,7 +266,7 @@ static void cut_curve(int* count, const AG_XFF_PAIR* pair, AG_CURVE* crv, double
     int nv = 0;
     for (const AG_XFF_VTX* v = pair->verts; v; v = v->next == pair->verts ? NULL : v->next)
         ++nv;
-    const size_t cut_size = (size_t)(nv + 2 + 2 * SEAM_CAP) * sizeof(xff_cut);
+    const size_t cut_size = (size_t)(nv + 2 + 2 * SEAM_CAP + tp->n * crv->nbs) * sizeof(xff_cut);
     const size_t seam_size = 2 * SEAM_CAP * sizeof(AG_XFF_VTX);
     xff_cut* cuts = ag_alloc(cut_size);
     AG_XFF_VTX* seams = cuts ? ag_alloc(seam_size) : NULL;
@@ -195,13 +279,14 @@ static void cut_curve(int* count, const AG_XFF_PAIR* pair, AG_CURVE* crv, double
     for (const AG_XFF_VTX* v = pair->verts; v; v = v->next == pair->verts ? NULL : v->next) {
         double t, Q[3];
         int flag = 0;
-        if (ag_crv_closest_param(crv, v->P, &t, &flag) < 0)
+        if (!ag_crv_closest_param(crv, v->P, &t, &flag))
             continue;
         ag_eval_pt(t, crv, Q);
-        const double tv = fmax(10.0 * ag_xff_vertex_tol(v), 1e-5);
-        if (ag_v_dist(Q, v->P, 3) <= tv)
+        if (ag_v_dist(Q, v->P, 3) <= vertex_reach(v))
             cuts[n++] = (xff_cut){t, v, 0};
     }
+    const double near = x > 1e-6 ? x : 1e-6;
+    n += touch_cuts(crv, tp, near, cuts + n);
     const int ns = seam_cuts(count, pair, crv, cuts + n, seams, err);
     if (ns >= 0) {
         n += ns;
@@ -213,7 +298,6 @@ static void cut_curve(int* count, const AG_XFF_PAIR* pair, AG_CURVE* crv, double
          * domain end at a vertex takes the vertex, a seam crossing the
          * pair's own vertex (the crossing is found to the seam's
          * tolerance, the vertex on the seam's boundary edge). */
-        const double near = x > 1e-6 ? x : 1e-6;
         int m = 0;
         for (int i = 0; i < n; ++i) {
             if (m && near_cuts(crv, dom, &cuts[m - 1], &cuts[i], near)) {
@@ -245,9 +329,13 @@ void ag_xff_pair_general(int* count, AG_XFF_PAIR* pair, double x, AG_TEDL** ring
     x3d.srfB = srfB;
     x3d.ftol = x;
     ag_x_srf_srf(&x3d, x > 1e-6 ? x : 1e-6, 0, 1, err);
+    xff_touches touches = {0, NULL, NULL};
+    if (!*err && x3d.x_crvs && touches_make(count, pair, x3d.x_pts, &touches) < 0)
+        *err = -1;
     if (!*err && x3d.x_crvs)
         for (AG_CRVS* l = x3d.x_crvs->crvs0; l && !*err; l = l->next)
-            cut_curve(count, pair, l->crv, x, ringA, ringB, err);
+            cut_curve(count, pair, &touches, l->crv, x, ringA, ringB, err);
+    touches_free(&touches);
     /* Released on every way out, an error included. */
     ag_crvs_list_free(&x3d.x_crvs);
     ag_crvs_list_free(&x3d.x_crvs_ov);

@@ -66,11 +66,28 @@ int ag_cnorm_candidates_special(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, AG_CNO
     return n;
 }
 
+/* 1 when cn is known in the pair of the spans it lies in: the search
+ * refines on the whole surfaces, so a pair's candidate may lie outside the
+ * pair, and a touching point found there again from another pair would
+ * start a second set of branches at one point. */
+static int known_at_home(AG_CNORM* cn, AG_XSS_BISPAN* bispan, double tol, int* err)
+{
+    AG_SNODE *nodeA, *nodeB;
+    int codeA, codeB;
+    ag_cnorm_locate(&nodeA, bispan, cn, &nodeB, &codeA, &codeB);
+    AG_SPANPAIR* home = ag_xss_spanpair_get(bispan, nodeA, nodeB);
+    if (!home) {
+        *err = 1;
+        return 0;
+    }
+    return ag_cnorm_is_known(cn, home->cnorm, tol);
+}
+
 void ag_cnorm_classify(AG_CNORM* cands, AG_SPANPAIR* pair, AG_XSS_BISPAN* bispan, AG_XSS_HEADER* hdr, double tol,
                        int* err)
 {
     for (AG_CNORM* cn = cands; cn && !*err; cn = RING_NEXT(cn, cands)) {
-        if (ag_cnorm_is_known(cn, pair->cnorm, tol))
+        if (ag_cnorm_is_known(cn, pair->cnorm, tol) || known_at_home(cn, bispan, tol, err) || *err)
             continue;
         AG_SSXD* branches = NULL;
         int t = ag_cnorm_tangency(bispan, cn, &branches, err);

@@ -51,3 +51,26 @@ TEST_F(BooleanBoxes, CubesApartGiveNoShellAndNoError)
     ag_free(&A);
     ag_free(&B);
 }
+
+namespace {
+
+// The second cube: the first moved by half a unit along each axis.
+AG_SHELL* offset_cube()
+{
+    AG_SHELL* B = topo_test::cube_shell();
+    const double shift[3] = {0.5, 0.5, 0.5};
+    EXPECT_EQ(ag_translate(B, shift), 0);
+    return B;
+}
+
+}  // namespace
+
+// The whole Boolean of the offset cubes with the n-th allocation refused,
+// for every n: the union or no shell and an error, every block given back.
+// A cut whose boundary chain could not be made monotone left what it had
+// cut away off every boundary, and a joined shell that could not be made
+// left both shells on one ring of faces.
+TEST_F(BooleanBoxes, TheUnionIsWholeOrFailsWhenMemoryRunsOut)
+{
+    boolean_test::refusal_sweep(topo_test::cube_shell, offset_cube, 12);
+}

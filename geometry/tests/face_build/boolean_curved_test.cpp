@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "geometry/tests/face_build/face_measures.h"
 #include "geometry/tests/face_face/boolean_pipeline.h"
 #include "geometry/tests/face_face/curved_solids.h"
-#include "geometry/tests/face_build/face_measures.h"
 #include "geometry/tests/kernel_fixture.h"
 
 using BooleanCurved = KernelTest;
@@ -121,4 +121,16 @@ TEST_F(BooleanCurved, TheUnionOfTheCubeAndACylinderAboutAnAxisInItsFace)
     ag_free(&joined);
     ag_free(&A);
     ag_free(&B);
+}
+
+// The sphere on the cube's face with the n-th allocation refused, for
+// every n: the union or no shell and an error, every block given back. A
+// box that could not be made hid the cube's edges' crossings with the
+// sphere (no shell, no error) or made a circle's spline look open (a union
+// its own check refused), and a closed cut that failed kept its loop.
+TEST_F(BooleanCurved, TheUnionWithTheSphereIsWholeOrFailsWhenMemoryRunsOut)
+{
+    const double c[3] = {1, 0.5, 0.5};
+    boolean_test::refusal_sweep(
+        topo_test::cube_shell, [&] { return sphere_shell(c, 0.3); }, 7);
 }

@@ -10,6 +10,18 @@
 
 namespace xff_seam_cases {
 
+// The perimeter of the ellipse of semi-axes a, b, by angle samples.
+inline double ellipse_length(double a, double b)
+{
+    const int n = 200000;
+    double len = 0;
+    for (int i = 0; i < n; ++i) {
+        const double t = 2 * M_PI * (i + 0.5) / n;
+        len += std::hypot(a * std::sin(t), b * std::cos(t)) * 2 * M_PI / n;
+    }
+    return len;
+}
+
 // The surface without its special record: only the general routes see it.
 inline AG_SURFACE* plain(AG_SURFACE* srf)
 {
@@ -41,6 +53,16 @@ inline AG_SURFACE* cylinder_z()
 {
     int code = 0;
     const double p[3] = {0, 0, -2}, q[3] = {0, 0, 2};
+    return ag_srf_cylinder(p, q, 1.0, &code);
+}
+
+// The cylinder of radius 1 about x from x = -2 to 2: with cylinder_z, two
+// cylinders of one radius whose axes cross, meeting in two ellipses that
+// cross each other where the cylinders touch, at (0, +-1, 0).
+inline AG_SURFACE* cylinder_x()
+{
+    int code = 0;
+    const double p[3] = {-2, 0, 0}, q[3] = {2, 0, 0};
     return ag_srf_cylinder(p, q, 1.0, &code);
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "geometry/ag_curve.h"
 #include "geometry/ag_surface.h"
@@ -26,18 +27,6 @@ namespace {
 using XffSeamPieces = KernelTest;
 
 using namespace xff_seam_cases;
-
-// The perimeter of the ellipse of semi-axes a, b, by angle samples.
-double ellipse_length(double a, double b)
-{
-    const int n = 200000;
-    double len = 0;
-    for (int i = 0; i < n; ++i) {
-        const double t = 2 * M_PI * (i + 0.5) / n;
-        len += std::hypot(a * std::sin(t), b * std::cos(t)) * 2 * M_PI / n;
-    }
-    return len;
-}
 
 // Both loops of the torus (R 2, r 0.5 about z) cut by the plane y = h:
 // (rho - R)^2 + z^2 = r^2 with rho = hypot(x, h), by the tube's angle.
@@ -114,8 +103,6 @@ struct SeamCase {
 
 TEST_F(XffSeamPieces, EveryPieceOfTheCurveBecomesAnEdge)
 {
-    int code = 0;
-    const double px[3] = {-2, 0, 0}, qx[3] = {2, 0, 0};
     const SeamCase cases[] = {
         {"cylinder across its seam", [] { return plain(cylinder_z()); }, [] { return plane_tilted(0.5); },
          ellipse_length(1.0, 1.0 / std::cos(0.5))},
@@ -123,8 +110,8 @@ TEST_F(XffSeamPieces, EveryPieceOfTheCurveBecomesAnEdge)
          2 * M_PI * std::sqrt(0.99)},
         {"torus at z 0.2", [] { return torus(); }, [] { return plane_z(0.2); }, 8 * M_PI},
         {"torus at y 0.3", [] { return torus(); }, [] { return plane_y(0.3); }, torus_y_loops(0.3)},
-        {"cylinders of one radius with crossing axes", [] { return cylinder_z(); },
-         [&] { return ag_srf_cylinder(px, qx, 1.0, &code); }, 2 * ellipse_length(1.0, std::sqrt(2.0))},
+        {"cylinders of one radius with crossing axes", [] { return cylinder_z(); }, [] { return cylinder_x(); },
+         2 * ellipse_length(1.0, std::sqrt(2.0))},
         {"sphere off a cone's axis", [] { return cone_from_apex(); }, [] { return sphere_off_cone_axis(); }, 0.0},
     };
     for (const SeamCase& k : cases) {
@@ -186,6 +173,47 @@ TEST_F(XffSeamPieces, CoincidentGeneralFacesGiveTheirSharedBoundary)
         EXPECT_EQ(run.err, 0);
         EXPECT_GE(run.made, 1);
         EXPECT_NEAR(edges_length(run.hdr), k.length, 1e-5 * k.length);
+    }
+}
+
+// Plain cylinders of one radius whose axes cross meet in two ellipses that
+// cross where the cylinders touch, at (0, +-1, 0). Four edges end at each
+// of those points, all at one vertex, and together they make up both
+// ellipses. An edge running on through such a point turns there onto the
+// other ellipse and crosses the edges of that one; one order of the faces
+// had no edge end at (0, -1, 0), the other was refused. Either way round.
+TEST_F(XffSeamPieces, EdgesEndWhereTheBranchesCross)
+{
+    const double touch[2][3] = {{0, 1, 0}, {0, -1, 0}};
+    for (int swapped = 0; swapped < 2; ++swapped) {
+        SCOPED_TRACE(swapped ? "swapped" : "in order");
+        AG_SURFACE* z = plain(cylinder_z());
+        AG_SURFACE* x = plain(cylinder_x());
+        xff_faces::FaceFaceRun run(xff_faces::face_on(swapped ? x : z), xff_faces::face_on(swapped ? z : x));
+        EXPECT_EQ(run.err, 0);
+        std::vector<int> ids[2];
+        for (AG_TEDL* a = run.hdr.nteAdp; a; a = a->next == run.hdr.nteAdp ? nullptr : a->next) {
+            AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
+            for (int end = 0; end < 2; ++end) {
+                double P[3];
+                ASSERT_EQ(ag_crv_end_pt(edge, end, P), 0);
+                // The record's ends follow its own sense, the curve's the
+                // edge's.
+                const int id = (end != 0) != (a->te->revedge != 0) ? a->V_id1 : a->V_id0;
+                for (int k = 0; k < 2; ++k)
+                    if (ag_v_dist(P, touch[k], 3) < 1e-9)
+                        ids[k].push_back(id);
+            }
+        }
+        for (int k = 0; k < 2; ++k) {
+            SCOPED_TRACE(k);
+            ASSERT_EQ(ids[k].size(), 4u);
+            for (int id : ids[k])
+                EXPECT_EQ(id, ids[k][0]);
+        }
+        EXPECT_NE(ids[0][0], ids[1][0]);
+        const double want = 2 * ellipse_length(1.0, std::sqrt(2.0));
+        EXPECT_NEAR(edges_length(run.hdr), want, 1e-7 * want);
     }
 }
 

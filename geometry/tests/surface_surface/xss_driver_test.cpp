@@ -11,11 +11,12 @@
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_xss_driver.h"
 #include "geometry/ag_xss_resolve.h"
+#include "geometry/tests/face_face/xff_seam_cases.h"
 #include "geometry/tests/heard_errors.h"
-#include "geometry/tests/refusing_alloc.h"
-#include "geometry/tests/surface_surface/xss_driver_cases.h"
 #include "geometry/tests/owning_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 #include "geometry/tests/surface_surface/size_refusing_alloc.h"
+#include "geometry/tests/surface_surface/xss_driver_cases.h"
 
 namespace {
 
@@ -352,6 +353,29 @@ TEST_F(XssDriverTest, CoincidentGeneralSurfacesGiveTheirOverlap)
     EXPECT_EQ(err, 0);
     EXPECT_EQ(x3d.x_crvs, nullptr);
     EXPECT_GE(list_length(x3d.x_crvs_ov), 4 * M_PI - 1e-5);  // both rims
+}
+
+// Cylinders of one radius whose axes cross, without their special records:
+// two ellipses that cross where the cylinders touch, at (0, +-1, 0), one of
+// them on a seam. Either way round the whole of both comes back. The
+// common-normal search of one span pair finds such a point outside that
+// pair; found again from the pairs beside it, each finding started
+// branches of its own there, and the curves could not be fitted.
+TEST_F(XssDriverTest, PlainCylindersWithCrossingAxesGiveBothEllipses)
+{
+    A = own(xff_seam_cases::plain(xff_seam_cases::cylinder_z()));
+    B = own(xff_seam_cases::plain(xff_seam_cases::cylinder_x()));
+    const double want = 2 * xff_seam_cases::ellipse_length(1.0, std::sqrt(2.0));
+    for (int swap = 0; swap < 2; ++swap) {
+        SCOPED_TRACE(swap);
+        run(swap ? B : A, swap ? A : B);
+        ASSERT_EQ(err, 0);
+        EXPECT_NEAR(list_length(x3d.x_crvs), want, 1e-7 * want);
+        for (AG_CRVS* l = x3d.x_crvs->crvs0; l; l = l->next) {
+            EXPECT_LT(off_surface(l->crv, A), 1e-7);
+            EXPECT_LT(off_surface(l->crv, B), 1e-7);
+        }
+    }
 }
 
 // Pairs whose normals are, or come near, parallel between their crossings:

@@ -80,6 +80,9 @@ struct Measure {
 struct Case {
     const char* name;
     std::function<AG_SURFACE*()> a, b;
+    // The section's exact length where the reference's falls short of it,
+    // else 0: the length is held to the reference's.
+    double exact = 0;
 };
 
 // Our edges on face A against their section, 400 samples an edge.
@@ -106,7 +109,8 @@ Measure measure(const Case& k, int swapped)
             m.point_dist = std::fmax(m.point_dist, dist_to(theirs, P));
         }
     }
-    m.length_rel = std::fabs(ours - theirs.length) / theirs.length;
+    const double want = k.exact > 0 ? k.exact : theirs.length;
+    m.length_rel = std::fabs(ours - want) / want;
     return m;
 }
 
@@ -121,6 +125,13 @@ TEST_F(OcctXffSeams, SectionsAcrossSeamsMatchTheReference)
         {"plain torus at z 0.2", [] { return plain(torus()); }, [] { return plane_z(0.2); }},
         {"plain torus at y 0.3", [] { return plain(torus()); }, [] { return plane_y(0.3); }},
         {"sphere off a cone's axis", [] { return cone_from_apex(); }, [] { return sphere_off_cone_axis(); }},
+        // Two ellipses crossing where the cylinders touch: OpenCASCADE's
+        // section of the faces in one order comes out 1.7e-6 short of
+        // their length, its edges still holding every point of ours.
+        {"cylinders of one radius with crossing axes", [] { return cylinder_z(); }, [] { return cylinder_x(); },
+         2 * ellipse_length(1.0, std::sqrt(2.0))},
+        {"plain cylinders of one radius with crossing axes", [] { return plain(cylinder_z()); },
+         [] { return plain(cylinder_x()); }, 2 * ellipse_length(1.0, std::sqrt(2.0))},
         {"plane and tilted plane", [] { return plane_z(0.1); }, [] { return plane_tilted(0.5); }},
         {"plain planes", [] { return plain(plane_y(0.3)); }, [] { return plain(plane_tilted(0.5)); }},
     };
