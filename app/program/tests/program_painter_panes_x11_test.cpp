@@ -142,28 +142,39 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         ASSERT_EQ(posix_spawnp(&m_manager, "openbox", &actions, nullptr, argv.data(), envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
-        ASSERT_TRUE(eventually([&] {
-            Window root = 0, parent = 0, *children = nullptr;
-            unsigned count = 0;
-            if (!XQueryTree(m_display, m_window, &root, &parent, &children, &count))
-                return false;
-            if (children)
-                XFree(children);
-            return parent != root;
-        })) << "openbox took no frame round the main window";
+        ASSERT_TRUE(eventually([&] { return framed(); })) << "openbox took no frame round the main window";
         // A loaded manager may move the window more than once as it takes
-        // it: the place must hold for a few looks in a row.
-        int looks = 0;
-        ASSERT_TRUE(eventually([&] {
-            int left = 0, top = 0;
-            Window unused = 0;
-            XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), 0, 0, &left, &top, &unused);
-            looks = left == m_left && top == m_top ? looks + 1 : 0;
-            m_left = left;
-            m_top = top;
-            return looks >= 5 && screenPixel(m_display, m_left + m_width / 2, middleY()) == 0xFFFFFFu;
-        }));
+        // it.
+        ASSERT_TRUE(holdsStill([&] { return screenPixel(m_display, m_left + m_width / 2, middleY()) == 0xFFFFFFu; }));
         settledWindow();
+    }
+    // Whether the main window sits in a frame of the manager (always, with
+    // no manager).
+    bool framed() const
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_display, m_window, &root, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        return m_manager <= 0 || parent != root;
+    }
+    // Whether the main window's place holds for a few looks in a row while
+    // `also` holds too, within the usual bound; m_left and m_top are then
+    // that place.
+    template <class Also>
+    bool holdsStill(Also also)
+    {
+        int looks = 0, lastLeft = -1, lastTop = -1;
+        return eventually([&] {
+            Window unused = 0;
+            XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), 0, 0, &m_left, &m_top, &unused);
+            looks = m_left == lastLeft && m_top == lastTop ? looks + 1 : 0;
+            lastLeft = m_left;
+            lastTop = m_top;
+            return looks >= 5 && also();
+        });
     }
 
     // The menu is chosen by the pointer: the window with the keyboard focus
@@ -454,15 +465,7 @@ TEST_P(ProgramPainterPanesX11, TheManagersMaximisingIsTakenAsItComes)
     ASSERT_TRUE(eventually([&] { return size().first > screenWidth - 100; })) << output();
     // The manager may move the window once more after sizing it: the menu
     // bar is clicked where the window holds still.
-    int looks = 0, lastLeft = -1, lastTop = -1;
-    ASSERT_TRUE(eventually([&] {
-        Window unused = 0;
-        XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), 0, 0, &m_left, &m_top, &unused);
-        looks = m_left == lastLeft && m_top == lastTop ? looks + 1 : 0;
-        lastLeft = m_left;
-        lastTop = m_top;
-        return looks >= 5;
-    }));
+    ASSERT_TRUE(holdsStill([] { return true; }));
     click(m_left + kFileMenuX, m_top + kMenuBarY);
     ASSERT_TRUE(eventually([&] { return menuShown(); })) << "the File menu did not open\n" << output();
     // A second click closes the menu; Escape would leave the menu bar
@@ -488,15 +491,6 @@ TEST_P(ProgramPainterPanesX11, EachStartShowsTheWindowWhereTheLastLeftIt)
     ASSERT_TRUE(XFetchName(m_display, m_window, &name) && name);
     const std::string title = name;
     XFree(name);
-    const auto framed = [&] {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(m_display, m_window, &root, &parent, &children, &count))
-            return false;
-        if (children)
-            XFree(children);
-        return m_manager <= 0 || parent != root;
-    };
     // Quits, starts again and waits until the new window holds still in
     // its frame; a manager's frame holds it, so it is looked for below.
     const auto startAgain = [&] {
@@ -525,14 +519,8 @@ TEST_P(ProgramPainterPanesX11, EachStartShowsTheWindowWhereTheLastLeftIt)
                            .window;
             return m_window != 0;
         })) << output();
-        int looks = 0, lastLeft = -1, lastTop = -1;
-        ASSERT_TRUE(eventually([&] {
-            Window unused = 0;
-            XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), 0, 0, &m_left, &m_top, &unused);
-            looks = m_left == lastLeft && m_top == lastTop ? looks + 1 : 0;
-            lastLeft = m_left;
-            lastTop = m_top;
-            return framed() && looks >= 5 && screenPixel(m_display, m_left + m_width / 2, middleY()) == 0xFFFFFFu;
+        ASSERT_TRUE(holdsStill([&] {
+            return framed() && screenPixel(m_display, m_left + m_width / 2, middleY()) == 0xFFFFFFu;
         })) << "the window did not hold still\n"
             << output();
     };

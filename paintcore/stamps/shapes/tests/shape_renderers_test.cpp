@@ -46,6 +46,17 @@ protected:
         return ResourceRef<Shape>(new Shape(nullptr, outline, path, parms.get()));
     }
 
+    // A circle about (30.3, 30.7) filled opaque blue, without a stroke.
+    ResourceRef<Shape> BlueFilledCircle()
+    {
+        ResourceRef<Shape> shape = MakeShape(Circle(30.3, 30.7, 10.1), nullptr);
+        parms->SetStrokeOn(false);
+        auto* solid = new ImageGeneratorSolid(nullptr, ImageGeneratorSolid::kClassName);
+        solid->SetColor(0, 0, 255, 255);
+        parms->FillSource().AdoptGenerator(solid);
+        return shape;
+    }
+
     KernelShapeHost host;
     ResourceRef<ShapeImageParms> parms;
 };
@@ -177,11 +188,7 @@ TEST_F(ShapeRenderers, HostWithoutSplinePointsGivesAnEmptyStrokeMask)
 
 TEST_F(ShapeRenderers, RenderShowsTheSourceThroughTheMasksOnTheTarget)
 {
-    ResourceRef<Shape> shape = MakeShape(Circle(30.3, 30.7, 10.1), nullptr);
-    parms->SetStrokeOn(false);
-    auto* solid = new ImageGeneratorSolid(nullptr, ImageGeneratorSolid::kClassName);
-    solid->SetColor(0, 0, 255, 255);
-    parms->FillSource().AdoptGenerator(solid);
+    ResourceRef<Shape> shape = BlueFilledCircle();
     const uint8_t clear[4] = {0, 0, 0, 0};
     ilImageRef target(new ilSmartImage(ilPixel(ilUInt8, 4, clear)));
     PaintOps ops(target.get(), true);
@@ -208,11 +215,7 @@ TEST_F(ShapeRenderers, RenderShowsTheSourceThroughTheMasksOnTheTarget)
 
 TEST_F(ShapeRenderers, AFillMaskThatCannotBeRenderedIsNotShownAndStaysToBeRenderedAgain)
 {
-    ResourceRef<Shape> shape = MakeShape(Circle(30.3, 30.7, 10.1), nullptr);
-    parms->SetStrokeOn(false);
-    auto* solid = new ImageGeneratorSolid(nullptr, ImageGeneratorSolid::kClassName);
-    solid->SetColor(0, 0, 255, 255);
-    parms->FillSource().AdoptGenerator(solid);
+    ResourceRef<Shape> shape = BlueFilledCircle();
     const uint8_t clear[4] = {0, 0, 0, 0};
     ilImageRef target(new ilSmartImage(ilPixel(ilUInt8, 4, clear)));
     PaintOps ops(target.get(), true);
