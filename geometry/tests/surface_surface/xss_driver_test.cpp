@@ -75,9 +75,11 @@ protected:
         }
         return worst;
     }
+    static int points(const AG_XSS_3D_HEADER& h) { return h.x_pts ? h.x_pts->n : 0; }
     // A and B intersected with every allocation of a whole run refused in
     // turn (of a long run, most of them spread evenly): each run ends with
-    // the whole result or an error, nothing kept.
+    // the whole result (its curves and its points) or an error, nothing
+    // kept.
     void refusal_sweep(long most = 0)
     {
         ag_srf_box(A);
@@ -86,7 +88,7 @@ protected:
         run(A, B);
         ASSERT_EQ(err, 0);
         const long needed = kernel_test::total_allocations() - before;
-        const int curves = count(x3d.x_crvs);
+        const int curves = count(x3d.x_crvs), pts = points(x3d);
         clear(x3d);
         ASSERT_GT(needed, 0);
         const long stride = most > 0 && needed > most ? needed / most : 1;
@@ -98,6 +100,7 @@ protected:
             kernel_test::refuse_at() = -1;
             if (!err) {
                 EXPECT_EQ(count(x3d.x_crvs), curves) << "refusal " << n << " answered without an error";
+                EXPECT_EQ(points(x3d), pts) << "refusal " << n << " answered without an error";
             }
             clear(x3d);
             if (!kernel_test::pools_on()) {
