@@ -44,6 +44,7 @@ typedef struct AG_XSS_BOX_NODE {
     AG_LEAF_PAIR* pairs;
 } AG_XSS_BOX_NODE;
 
+/* The tree of the surface's spans; null when any node of it cannot be had. */
 AG_XSS_BOX_NODE* ag_srf_box_tree(int depth_arg, double tol, AG_SURFACE* srf);
 AG_XSS_BOX_NODE* ag_srf_box_tree_build(AG_SURFACE* srf, AG_SNODE* node, int nu, int nv, int iu, int iv, int depth_arg,
                                        double tol, int* counter);

@@ -59,16 +59,15 @@ AG_XSS_BOX_NODE* ag_srf_box_tree_build(AG_SURFACE* srf, AG_SNODE* node, int nu, 
                          : ag_srf_box_tree_build(srf, node, first, nv, iu, iv, depth_arg, tol, counter);
     nd->child1 = along_v ? ag_srf_box_tree_build(srf, second, nu, n / 2, iu, iv + first, depth_arg, tol, counter)
                          : ag_srf_box_tree_build(srf, second, n / 2, nv, iu + first, iv, depth_arg, tol, counter);
-    if (nd->child0)
-        nd->child0->parent = nd;
-    if (nd->child1)
-        nd->child1->parent = nd;
-    if (nd->child0 && nd->child1)
-        ag_box_union(nd->child0->box, nd->child1->box, nd->box, 3);
-    else if (nd->child0 || nd->child1)
-        ag_box_copy((nd->child0 ? nd->child0 : nd->child1)->box, nd->box, 3);
-    else
+    /* A tree short of a child would leave its spans out of the
+     * intersection: it is no tree. */
+    if (!nd->child0 || !nd->child1) {
         ag_xss_box_tree_free(&nd);
+        return NULL;
+    }
+    nd->child0->parent = nd;
+    nd->child1->parent = nd;
+    ag_box_union(nd->child0->box, nd->child1->box, nd->box, 3);
     return nd;
 }
 

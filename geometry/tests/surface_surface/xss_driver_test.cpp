@@ -220,6 +220,22 @@ TEST_F(XssDriverTest, RefusedAllocationsInTheCommonNormalSearchLeaveNothingBehin
     refusal_sweep(300);
 }
 
+// Plain cylinders with crossing axes touch at two points, which the search
+// finds and files under every span pair holding them, in both orders: a
+// point that cannot be filed ends the run with an error, never with an
+// answer short of a curve or a point (400 of the requests of each order).
+TEST_F(XssDriverTest, RefusedAllocationsWhileFilingTouchingPointsLeaveNothingBehind)
+{
+    AG_SURFACE* z = own(xff_seam_cases::plain(xff_seam_cases::cylinder_z()));
+    AG_SURFACE* x = own(xff_seam_cases::plain(xff_seam_cases::cylinder_x()));
+    for (int swap = 0; swap < 2; ++swap) {
+        SCOPED_TRACE(swap);
+        A = swap ? x : z;
+        B = swap ? z : x;
+        refusal_sweep(400);
+    }
+}
+
 // Every common-normal record refused: the points the search finds cannot
 // be kept, so the driver ends with the memory error and nothing, never
 // with an answer missing the loop they reveal (ridge and hump: the closed
