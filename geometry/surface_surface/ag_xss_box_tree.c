@@ -392,11 +392,11 @@ static double* grid_point(AG_SNODE* nd, int su, int sv)
     return nd->Pw;
 }
 
-void ag_box_leaf_prepare(AG_XSS_BOX_NODE* leaf, AG_SURFACE* srf, AG_XSS_BOX_NODE* root)
+int ag_box_leaf_prepare(AG_XSS_BOX_NODE* leaf, AG_SURFACE* srf, AG_XSS_BOX_NODE* root)
 {
     AG_SURFACE* patch = ag_srf_forms_nonhom(leaf->forms);
     if (!patch)
-        return;
+        return 1;
     leaf->corner[0] = grid_point(patch->node0, 0, 0);
     leaf->corner[1] = grid_point(patch->node0, patch->mu, 0);
     leaf->corner[2] = grid_point(patch->node0, patch->mu, patch->mv);
@@ -405,6 +405,8 @@ void ag_box_leaf_prepare(AG_XSS_BOX_NODE* leaf, AG_SURFACE* srf, AG_XSS_BOX_NODE
         if (!leaf->edge_forms[i] && ag_srf_span_edge_owned(srf, leaf->node, i)) {
             leaf->edge_forms[i] = patch_edge_forms(patch, i);
             leaf->edge_own[i] = leaf->edge_forms[i] != NULL;
+            if (!leaf->edge_forms[i])
+                return 1;
         }
     AG_XSS_BOX_NODE* nb[4];
     for (int i = 0; i < 4; ++i)
@@ -416,7 +418,10 @@ void ag_box_leaf_prepare(AG_XSS_BOX_NODE* leaf, AG_SURFACE* srf, AG_XSS_BOX_NODE
         if (!leaf->edge_forms[i] && nb[i] && !nb[i]->edge_forms[(i + 2) % 4] && !nb[i]->flag) {
             leaf->edge_forms[i] = patch_edge_forms(patch, i);
             leaf->edge_own[i] = leaf->edge_forms[i] != NULL;
+            if (!leaf->edge_forms[i])
+                return 1;
         }
+    return 0;
 }
 
 void ag_box_tree_prepare_marked(AG_SURFACE* srf, AG_XSS_BOX_NODE* node, AG_XSS_BOX_NODE* root, int* err)
@@ -443,7 +448,9 @@ void ag_box_tree_prepare_marked(AG_SURFACE* srf, AG_XSS_BOX_NODE* node, AG_XSS_B
     AG_BOX* exact = ag_srf_box(patch);
     if (exact)
         ag_box_copy(exact, node->box, 3);
-    ag_box_leaf_prepare(node, srf, root);
+    /* A leaf without its edges would lose the crossings on them. */
+    if (ag_box_leaf_prepare(node, srf, root))
+        *err = 1;
 }
 
 void ag_srf_box_trees(AG_SURFACE* srfA, AG_SURFACE* srfB, int depth_arg, double tol, AG_XSS_BOX_NODE** rootA,
