@@ -245,8 +245,10 @@ int ag_x_span_patch_search(int* err, AG_XCS_WORK* work);
 int ag_x_span_patch_subdiv(AG_XCS_WORK* work, AG_CCI_INTERVAL* sseg, AG_SRF_SEG* pseg, int depth, int* err);
 /* 1 when the span lies on the patch between the points found so far. */
 int ag_xcs_work_span_on_patch(AG_XCS_WORK* work, int* err);
-void ag_x_span_patch_transversal(AG_XCS_WORK* work, AG_CCI_INTERVAL* sseg, AG_SRF_SEG* pseg);
-void ag_x_span_patch_tangential(AG_SRF_SEG* pseg, AG_XCS_WORK* work, AG_CCI_INTERVAL* sseg);
+/* The crossing (or touching) points of the pieces into the work ring; 0,
+ * or 1 when a point found cannot be kept. */
+int ag_x_span_patch_transversal(AG_XCS_WORK* work, AG_CCI_INTERVAL* sseg, AG_SRF_SEG* pseg);
+int ag_x_span_patch_tangential(AG_SRF_SEG* pseg, AG_XCS_WORK* work, AG_CCI_INTERVAL* sseg);
 
 /* Provisional side codes of the work ring (3/-3 from above/below, 4
  * undetermined, -4 at the span's end, 1/0/-1 between runs). */

@@ -69,6 +69,8 @@ AG_SURFACE* ag_srf_forms_power(AG_SRF_FORMS* forms);
 AG_SRF_SEG* ag_srf_forms_segments(AG_SRF_FORMS* forms, int* error);
 AG_SURFACE* ag_srf_forms_span_patch(AG_SURFACE* srf, AG_SRF_FORMS** pforms, int* error);
 AG_SRF_SEG* ag_srf_seg_new(AG_SURFACE* srf);
+/* The node's four quarters under it, each bounding its part of srf; none
+ * when any of them cannot be had whole. */
 void ag_srf_seg_split(AG_SRF_SEG* node, AG_SURFACE* srf);
 void ag_srf_seg_free(AG_SRF_SEG** pnode);
 

@@ -44,6 +44,7 @@ typedef struct AG_XSS_BOX_NODE {
     AG_LEAF_PAIR* pairs;
 } AG_XSS_BOX_NODE;
 
+/* The tree of the surface's spans; null when any node of it cannot be had. */
 AG_XSS_BOX_NODE* ag_srf_box_tree(int depth_arg, double tol, AG_SURFACE* srf);
 AG_XSS_BOX_NODE* ag_srf_box_tree_build(AG_SURFACE* srf, AG_SNODE* node, int nu, int nv, int iu, int iv, int depth_arg,
                                        double tol, int* counter);
@@ -67,7 +68,9 @@ AG_XSS_BOX_NODE* ag_box_tree_next_leaf(AG_XSS_BOX_NODE* leaf);
 AG_SNODE* ag_srf_span_neighbour(AG_SNODE* node, int edge, AG_SURFACE* srf);
 int ag_srf_span_edge_owned(AG_SURFACE* srf, AG_SNODE* node, int edge);
 void ag_box_tree_prepare_marked(AG_SURFACE* srf, AG_XSS_BOX_NODE* node, AG_XSS_BOX_NODE* root, int* err);
-void ag_box_leaf_prepare(AG_XSS_BOX_NODE* leaf, AG_SURFACE* srf, AG_XSS_BOX_NODE* root);
+/* The leaf's corners and the forms of its edges (shared with the
+ * neighbours); 0, or 1 when its patch or an edge's form cannot be had. */
+int ag_box_leaf_prepare(AG_XSS_BOX_NODE* leaf, AG_SURFACE* srf, AG_XSS_BOX_NODE* root);
 void ag_srf_box_trees(AG_SURFACE* srfA, AG_SURFACE* srfB, int depth_arg, double tol, AG_XSS_BOX_NODE** rootA,
                       AG_XSS_BOX_NODE** rootB, int* err);
 

@@ -45,14 +45,19 @@ int ag_cnorm_uvboxes_overlap(AG_CNORM* a, AG_CNORM* b);
 int ag_cnorm_is_known(AG_CNORM* cn, AG_CNORM* loop, double tol);
 /* The span of each side and where the point lies in it: 0 at a corner, 1
  * on an edge, 2 inside; uva / uvb set to the corner's or edge's (u, v), or
- * to pVa / pVb. */
-void ag_cnorm_locate(AG_SNODE** nodeA, AG_XSS_BISPAN* bispan, AG_CNORM* cn, AG_SNODE** nodeB, int* codeA, int* codeB);
-void ag_cnorm_file_spans(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SNODE* nodeA, AG_SNODE* nodeB);
-void ag_cnorm_file_poleA(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SNODE* nodeB, const int* flagsA);
-void ag_cnorm_file_poleB(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SNODE* nodeA, const int* flagsB);
-void ag_cnorm_file_poles(AG_CNORM* cn, AG_XSS_BISPAN* bispan, const int* flagsA, const int* flagsB);
-/* Files a copy of cn under every span pair whose spans hold it. */
-void ag_cnorm_distribute(AG_CNORM* cn, AG_XSS_BISPAN* bispan);
+ * to pVa / pVb. 0, or AG_XSS_ERR_MEMORY when a span edge's form cannot be
+ * had to tell whether the point lies on it. */
+int ag_cnorm_locate(AG_SNODE** nodeA, AG_XSS_BISPAN* bispan, AG_CNORM* cn, AG_SNODE** nodeB, int* codeA, int* codeB);
+/* The filings below, and the whole of it: a copy of cn under every span
+ * pair whose spans hold it (along a collapsed edge, every span of that
+ * edge). 0, or AG_XSS_ERR_MEMORY when a pair or a copy cannot be had;
+ * then cn is missing from some of its pairs and the intersection must not
+ * go on (what was filed is freed with the pairs). */
+int ag_cnorm_file_spans(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SNODE* nodeA, AG_SNODE* nodeB);
+int ag_cnorm_file_poleA(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SNODE* nodeB, const int* flagsA);
+int ag_cnorm_file_poleB(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SNODE* nodeA, const int* flagsB);
+int ag_cnorm_file_poles(AG_CNORM* cn, AG_XSS_BISPAN* bispan, const int* flagsA, const int* flagsB);
+int ag_cnorm_distribute(AG_CNORM* cn, AG_XSS_BISPAN* bispan);
 /* The nearest partner of p in the undistributed loop when the pair holds a
  * common-normal point of its vertex inside both patches; else null. */
 AG_SSXD* ag_ssxd_find_partner_at_cnorm(AG_XSS_BISPAN* bispan, AG_SSXD* p, AG_SURFACE* patchA, AG_SURFACE* patchB,
@@ -68,7 +73,9 @@ typedef int (*ag_cnorm_candidates_fn)(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, 
  * into *loop, the count returned. */
 int ag_cnorm_candidates_special(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, AG_CNORM** loop, int* count, int* err);
 /* Drops the known candidates, makes reference points (and branch points
- * into the undistributed loop) of touching ones, files the rest. */
+ * into the undistributed loop) of touching ones, files every one kept.
+ * err AG_XSS_ERR_MEMORY when a reference point or a filed copy cannot be
+ * had: the pair's answer would miss that point. */
 void ag_cnorm_classify(AG_CNORM* cands, AG_SPANPAIR* pair, AG_XSS_BISPAN* bispan, AG_XSS_HEADER* hdr, double tol,
                        int* err);
 /* Common-normal processing of every leaf pair; general: the search for

@@ -98,13 +98,17 @@ AG_SSXD* ag_ssxd_at_pole(int poleOnA, AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SNO
 AG_SSXD* ag_ssxd_at_two_poles(AG_SURFACE* srfA, AG_SURFACE* srfB, int edgeA, int edgeB, AG_SPANPAIR* pair, int V_id);
 
 /* Seeds every span pair from the box trees' edge points; count is the
- * running vertex id. err -1 when the user hook stops it. */
+ * running vertex id. err -1 when the user hook stops it, AG_XSS_ERR_MEMORY
+ * when an inactive point cannot be filed. */
 void ag_xss_seed(AG_XSS_BISPAN* bispan, int* count, int* err);
-void ag_xss_ipts_a(AG_XSS_BISPAN* bispan, int* count);
-void ag_xss_ipts_b(AG_XSS_BISPAN* bispan, int* count);
-void ag_xss_collect_ipts(int cls, AG_XSS_BISPAN* bispan, int* count, int side, int edge, AG_SPANPAIR* pair,
-                         AG_XSS_BOX_NODE* leaf, AG_LEAF_PAIR* link);
-void ag_ipt_from_edge_pt(AG_XSS_BISPAN* bispan, const AG_XSS_SEED* seed, int V_id);
+/* The inactive points of the special edge points, in every span pair
+ * around each: 0, or AG_XSS_ERR_MEMORY when a pair or a point cannot be
+ * had (a pair would then lack its point). */
+int ag_xss_ipts_a(AG_XSS_BISPAN* bispan, int* count);
+int ag_xss_ipts_b(AG_XSS_BISPAN* bispan, int* count);
+int ag_xss_collect_ipts(int cls, AG_XSS_BISPAN* bispan, int* count, int side, int edge, AG_SPANPAIR* pair,
+                        AG_XSS_BOX_NODE* leaf, AG_LEAF_PAIR* link);
+int ag_ipt_from_edge_pt(AG_XSS_BISPAN* bispan, const AG_XSS_SEED* seed, int V_id);
 void ag_xss_seed_a_edges(int* err, AG_XSS_BISPAN* bispan, int* count);
 void ag_xss_seed_b_edges(int* err, AG_XSS_BISPAN* bispan, int* count);
 void ag_xss_seed_edge_pt(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, const AG_XSS_SEED* seed, int* count, int* err);

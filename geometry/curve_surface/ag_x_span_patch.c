@@ -57,11 +57,15 @@ void ag_x_span_patch_edge(AG_XCS_WORK* work, int edge, AG_CCXD** pring, int* err
     ag_bs_forms_free(&ef);
 }
 
-static void insert_new(AG_XCS_WORK* work, double t, double u, double v)
+/* 0, or 1 when the point cannot be kept. */
+static int insert_new(AG_XCS_WORK* work, double t, double u, double v)
 {
     AG_CSXD* p = ag_xcs_work_point_new(work, t, u, v);
-    if (p && !ag_xcs_work_insert(p, work))
+    if (!p)
+        return 1;
+    if (!ag_xcs_work_insert(p, work))
         ag_dealloc((void**)&p, sizeof *p);
+    return 0;
 }
 
 /* The closed form of a special patch into the work ring. */
@@ -116,13 +120,17 @@ void ag_x_span_patch_points(AG_XCS_WORK* work, AG_SRF_PT_REPORT* start, AG_SRF_P
         for (int i = 0; w && (i == 0 || w != rings[k]); ++i, w = w->next) {
             double pu = k == 1 ? u[1] : k == 3 ? u[0] : w->t;
             double pv = k == 0 ? v[0] : k == 2 ? v[1] : w->t;
-            insert_new(work, w->s, pu, pv);
+            if (insert_new(work, w->s, pu, pv)) {
+                *err = 1;
+                return;
+            }
         }
     }
-    if (start && start->on_srf)
-        insert_new(work, *span->node0->t, start->uv[0], start->uv[1]);
-    if (end && end->on_srf)
-        insert_new(work, *span->noden->t, end->uv[0], end->uv[1]);
+    if ((start && start->on_srf && insert_new(work, *span->node0->t, start->uv[0], start->uv[1])) ||
+        (end && end->on_srf && insert_new(work, *span->noden->t, end->uv[0], end->uv[1]))) {
+        *err = 1;
+        return;
+    }
     if (!special) {
         ag_x_span_patch_search(err, work);
         if (*err)

@@ -84,14 +84,18 @@ static int inside(double t, double u, double v, const double* tb, const double* 
     return t >= tb[0] && t <= tb[1] && u >= ub[0] && u <= ub[1] && v >= vb[0] && v <= vb[1];
 }
 
-static void add_point(AG_XCS_WORK* work, double t, double u, double v)
+/* 0, or 1 when the point found cannot be kept. */
+static int add_point(AG_XCS_WORK* work, double t, double u, double v)
 {
     AG_CSXD* p = ag_xcs_work_point_new(work, t, u, v);
-    if (p && !ag_xcs_work_insert(p, work))
+    if (!p)
+        return 1;
+    if (!ag_xcs_work_insert(p, work))
         ag_dealloc((void**)&p, sizeof *p);
+    return 0;
 }
 
-void ag_x_span_patch_transversal(AG_XCS_WORK* work, AG_CCI_INTERVAL* sseg, AG_SRF_SEG* pseg)
+int ag_x_span_patch_transversal(AG_XCS_WORK* work, AG_CCI_INTERVAL* sseg, AG_SRF_SEG* pseg)
 {
     AG_SPLINE* span = ag_bs_forms_nonhom(work->span);
     AG_SURFACE* patch = ag_srf_forms_nonhom(work->patch);
@@ -103,11 +107,10 @@ void ag_x_span_patch_transversal(AG_XCS_WORK* work, AG_CCI_INTERVAL* sseg, AG_SR
         t = 0.5 * (sseg->t0 + sseg->t1), u = 0.5 * (pseg->umin + pseg->umax), v = 0.5 * (pseg->vmin + pseg->vmax);
         r = ag_crv_srf_newton(span, patch, work->tol, 10, tb, ub, vb, &t, &u, &v, S);
     }
-    if (r == 1 && inside(t, u, v, tb, ub, vb))
-        add_point(work, t, u, v);
+    return r == 1 && inside(t, u, v, tb, ub, vb) ? add_point(work, t, u, v) : 0;
 }
 
-void ag_x_span_patch_tangential(AG_SRF_SEG* pseg, AG_XCS_WORK* work, AG_CCI_INTERVAL* sseg)
+int ag_x_span_patch_tangential(AG_SRF_SEG* pseg, AG_XCS_WORK* work, AG_CCI_INTERVAL* sseg)
 {
     AG_SPLINE* span = ag_bs_forms_nonhom(work->span);
     AG_SURFACE* patch = ag_srf_forms_nonhom(work->patch);
@@ -129,9 +132,10 @@ void ag_x_span_patch_tangential(AG_SRF_SEG* pseg, AG_XCS_WORK* work, AG_CCI_INTE
                 r = ag_crv_srf_newton(span, patch, work->tol, 10, tb, ub, vb, &t, &u, &v, S);
             }
         }
-        if (r == 1 && inside(t, u, v, ta, ua, va))
-            add_point(work, t, u, v);
+        if (r == 1 && inside(t, u, v, ta, ua, va) && add_point(work, t, u, v))
+            return 1;
     }
+    return 0;
 }
 
 int ag_x_span_patch_subdiv(AG_XCS_WORK* work, AG_CCI_INTERVAL* sseg, AG_SRF_SEG* pseg, int depth, int* err)
@@ -144,10 +148,11 @@ int ag_x_span_patch_subdiv(AG_XCS_WORK* work, AG_CCI_INTERVAL* sseg, AG_SRF_SEG*
         return 1;
     int r = ag_span_patch_decide(pseg->bound, sseg->capsule, work->tol);
     int last = depth == MAX_DEPTH;
-    if (r == 2 || (r == 1 && last))
-        ag_x_span_patch_transversal(work, sseg, pseg);
-    if (r == 3 || (r == 1 && last))
-        ag_x_span_patch_tangential(pseg, work, sseg);
+    if (((r == 2 || (r == 1 && last)) && ag_x_span_patch_transversal(work, sseg, pseg)) ||
+        ((r == 3 || (r == 1 && last)) && ag_x_span_patch_tangential(pseg, work, sseg))) {
+        *err = 1;
+        return 0;
+    }
     if (!(r == 1 && !last))
         return last;
     double b = sseg->capsule->flat, c = slab_bend(pseg->bound);

@@ -55,7 +55,8 @@ int ag_cnorm_is_known(AG_CNORM* cn, AG_CNORM* loop, double tol)
 }
 
 /* Corner (0), edge (1) or inside (2) of the leaf's span for the point V,
- * with its (u, v) snapped to the corner or edge. */
+ * with its (u, v) snapped to the corner or edge; -1 when an edge's form
+ * cannot be had, so that the point cannot be told on it. */
 static int locate_in_leaf(AG_XSS_BOX_NODE* leaf, const double* V, double* uv)
 {
     for (int c = 0; c < 4; ++c)
@@ -64,9 +65,13 @@ static int locate_in_leaf(AG_XSS_BOX_NODE* leaf, const double* V, double* uv)
             return 0;
         }
     for (int e = 0; e < 4; ++e) {
-        AG_SPLINE* bez = leaf->edge_forms[e] ? ag_bs_forms_nonhom(leaf->edge_forms[e]) : NULL;
+        if (!leaf->edge_forms[e])
+            continue;
+        AG_SPLINE* bez = ag_bs_forms_nonhom(leaf->edge_forms[e]);
+        if (!bez)
+            return -1;
         AG_PONCRV foot;
-        if (bez && ag_bez_pt_near(V, bez, LOCATE_TOL, &foot) && foot.perp && foot.dT < LOCATE_TOL) {
+        if (ag_bez_pt_near(V, bez, LOCATE_TOL, &foot) && foot.perp && foot.dT < LOCATE_TOL) {
             ag_span_edge_uv(leaf->node, e, foot.t, uv);
             return 1;
         }
@@ -83,7 +88,7 @@ static AG_SNODE* span_at(AG_SURFACE* srf, const double* uv)
     return node;
 }
 
-void ag_cnorm_locate(AG_SNODE** nodeA, AG_XSS_BISPAN* bispan, AG_CNORM* cn, AG_SNODE** nodeB, int* codeA, int* codeB)
+int ag_cnorm_locate(AG_SNODE** nodeA, AG_XSS_BISPAN* bispan, AG_CNORM* cn, AG_SNODE** nodeB, int* codeA, int* codeB)
 {
     ag_cnorm_uvboxes(cn);
     for (int s = 0; s < 2; ++s) {
@@ -97,22 +102,27 @@ void ag_cnorm_locate(AG_SNODE** nodeA, AG_XSS_BISPAN* bispan, AG_CNORM* cn, AG_S
             ag_box_tree_find_leaf(tree, node, &leaf);
         ag_v_copy(pV, uv, 2);
         int code = leaf ? locate_in_leaf(leaf, s ? cn->Vb : cn->Va, uv) : 2;
+        if (code < 0)
+            return AG_XSS_ERR_MEMORY;
         *(s ? nodeB : nodeA) = node;
         *(s ? codeB : codeA) = code;
     }
+    return 0;
 }
 
-/* A copy of cn in the pair of the two spans, with their parameters. */
-static void file_copy(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SNODE* nodeA, const double* uvA, AG_SNODE* nodeB,
-                      const double* uvB)
+/* A copy of cn in the pair of the two spans, with their parameters; 0, or
+ * AG_XSS_ERR_MEMORY when the pair, the copy or its boxes cannot be had (a
+ * copy without its boxes stays in the pair's ring, freed with it). */
+static int file_copy(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SNODE* nodeA, const double* uvA, AG_SNODE* nodeB,
+                     const double* uvB)
 {
     AG_SPANPAIR* pair = ag_xss_spanpair_get(bispan, nodeA, nodeB);
     AG_CNORM* copy = pair ? ag_cnorm_add(&pair->cnorm) : NULL;
     if (!copy)
-        return;
+        return AG_XSS_ERR_MEMORY;
     ag_cnorm_copy(cn, copy);
     if (!copy->uvboxa || !copy->uvboxb)
-        return;
+        return AG_XSS_ERR_MEMORY;
     ag_v_copy(uvA, copy->pVa, 2);
     ag_v_copy(uvA, copy->uva, 2);
     ag_v_copy(uvB, copy->pVb, 2);
@@ -121,6 +131,7 @@ static void file_copy(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SNODE* nodeA, cons
         copy->uvboxa->min[i] = copy->uvboxa->max[i] = uvA[i];
         copy->uvboxb->min[i] = copy->uvboxb->max[i] = uvB[i];
     }
+    return 0;
 }
 
 /* Up to 64 spans with the point's (u, v) in each: the spans around (u, v)
@@ -158,60 +169,66 @@ static void spans_along_poles(AG_SURFACE* srf, const int* flags, SPAN_LIST* out)
     }
 }
 
-static void file_lists(AG_CNORM* cn, AG_XSS_BISPAN* bispan, const SPAN_LIST* a, const SPAN_LIST* b)
+/* Stops at the first copy that cannot be filed. */
+static int file_lists(AG_CNORM* cn, AG_XSS_BISPAN* bispan, const SPAN_LIST* a, const SPAN_LIST* b)
 {
     for (int i = 0; i < a->n; ++i)
-        for (int j = 0; j < b->n; ++j)
-            file_copy(cn, bispan, a->node[i], a->uv[i], b->node[j], b->uv[j]);
+        for (int j = 0; j < b->n; ++j) {
+            int r = file_copy(cn, bispan, a->node[i], a->uv[i], b->node[j], b->uv[j]);
+            if (r)
+                return r;
+        }
+    return 0;
 }
 
-void ag_cnorm_file_spans(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SNODE* nodeA, AG_SNODE* nodeB)
+int ag_cnorm_file_spans(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SNODE* nodeA, AG_SNODE* nodeB)
 {
     SPAN_LIST a, b;
     spans_around(bispan->srfA, nodeA, cn->uva, &a);
     spans_around(bispan->srfB, nodeB, cn->uvb, &b);
-    file_lists(cn, bispan, &a, &b);
+    return file_lists(cn, bispan, &a, &b);
 }
 
-void ag_cnorm_file_poleA(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SNODE* nodeB, const int* flagsA)
+int ag_cnorm_file_poleA(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SNODE* nodeB, const int* flagsA)
 {
     SPAN_LIST a, b;
     spans_along_poles(bispan->srfA, flagsA, &a);
     spans_around(bispan->srfB, nodeB, cn->uvb, &b);
-    file_lists(cn, bispan, &a, &b);
+    return file_lists(cn, bispan, &a, &b);
 }
 
-void ag_cnorm_file_poleB(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SNODE* nodeA, const int* flagsB)
+int ag_cnorm_file_poleB(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SNODE* nodeA, const int* flagsB)
 {
     SPAN_LIST a, b;
     spans_around(bispan->srfA, nodeA, cn->uva, &a);
     spans_along_poles(bispan->srfB, flagsB, &b);
-    file_lists(cn, bispan, &a, &b);
+    return file_lists(cn, bispan, &a, &b);
 }
 
-void ag_cnorm_file_poles(AG_CNORM* cn, AG_XSS_BISPAN* bispan, const int* flagsA, const int* flagsB)
+int ag_cnorm_file_poles(AG_CNORM* cn, AG_XSS_BISPAN* bispan, const int* flagsA, const int* flagsB)
 {
     SPAN_LIST a, b;
     spans_along_poles(bispan->srfA, flagsA, &a);
     spans_along_poles(bispan->srfB, flagsB, &b);
-    file_lists(cn, bispan, &a, &b);
+    return file_lists(cn, bispan, &a, &b);
 }
 
-void ag_cnorm_distribute(AG_CNORM* cn, AG_XSS_BISPAN* bispan)
+int ag_cnorm_distribute(AG_CNORM* cn, AG_XSS_BISPAN* bispan)
 {
     AG_SNODE *nodeA, *nodeB;
     int codeA, codeB, flagsA[4] = {0}, flagsB[4] = {0};
-    ag_cnorm_locate(&nodeA, bispan, cn, &nodeB, &codeA, &codeB);
+    int located = ag_cnorm_locate(&nodeA, bispan, cn, &nodeB, &codeA, &codeB);
+    if (located)
+        return located;
     int poleA = codeA == 0 && ag_srf_pt_poles(bispan->srfA, cn->uva, flagsA);
     int poleB = codeB == 0 && ag_srf_pt_poles(bispan->srfB, cn->uvb, flagsB);
     if (poleA && poleB)
-        ag_cnorm_file_poles(cn, bispan, flagsA, flagsB);
-    else if (poleA)
-        ag_cnorm_file_poleA(cn, bispan, nodeB, flagsA);
-    else if (poleB)
-        ag_cnorm_file_poleB(cn, bispan, nodeA, flagsB);
-    else
-        ag_cnorm_file_spans(cn, bispan, nodeA, nodeB);
+        return ag_cnorm_file_poles(cn, bispan, flagsA, flagsB);
+    if (poleA)
+        return ag_cnorm_file_poleA(cn, bispan, nodeB, flagsA);
+    if (poleB)
+        return ag_cnorm_file_poleB(cn, bispan, nodeA, flagsB);
+    return ag_cnorm_file_spans(cn, bispan, nodeA, nodeB);
 }
 
 AG_SSXD* ag_ssxd_find_partner_at_cnorm(AG_XSS_BISPAN* bispan, AG_SSXD* p, AG_SURFACE* patchA, AG_SURFACE* patchB,

@@ -59,16 +59,15 @@ AG_XSS_BOX_NODE* ag_srf_box_tree_build(AG_SURFACE* srf, AG_SNODE* node, int nu, 
                          : ag_srf_box_tree_build(srf, node, first, nv, iu, iv, depth_arg, tol, counter);
     nd->child1 = along_v ? ag_srf_box_tree_build(srf, second, nu, n / 2, iu, iv + first, depth_arg, tol, counter)
                          : ag_srf_box_tree_build(srf, second, n / 2, nv, iu + first, iv, depth_arg, tol, counter);
-    if (nd->child0)
-        nd->child0->parent = nd;
-    if (nd->child1)
-        nd->child1->parent = nd;
-    if (nd->child0 && nd->child1)
-        ag_box_union(nd->child0->box, nd->child1->box, nd->box, 3);
-    else if (nd->child0 || nd->child1)
-        ag_box_copy((nd->child0 ? nd->child0 : nd->child1)->box, nd->box, 3);
-    else
+    /* A tree short of a child would leave its spans out of the
+     * intersection: it is no tree. */
+    if (!nd->child0 || !nd->child1) {
         ag_xss_box_tree_free(&nd);
+        return NULL;
+    }
+    nd->child0->parent = nd;
+    nd->child1->parent = nd;
+    ag_box_union(nd->child0->box, nd->child1->box, nd->box, 3);
     return nd;
 }
 
@@ -393,11 +392,11 @@ static double* grid_point(AG_SNODE* nd, int su, int sv)
     return nd->Pw;
 }
 
-void ag_box_leaf_prepare(AG_XSS_BOX_NODE* leaf, AG_SURFACE* srf, AG_XSS_BOX_NODE* root)
+int ag_box_leaf_prepare(AG_XSS_BOX_NODE* leaf, AG_SURFACE* srf, AG_XSS_BOX_NODE* root)
 {
     AG_SURFACE* patch = ag_srf_forms_nonhom(leaf->forms);
     if (!patch)
-        return;
+        return 1;
     leaf->corner[0] = grid_point(patch->node0, 0, 0);
     leaf->corner[1] = grid_point(patch->node0, patch->mu, 0);
     leaf->corner[2] = grid_point(patch->node0, patch->mu, patch->mv);
@@ -406,6 +405,8 @@ void ag_box_leaf_prepare(AG_XSS_BOX_NODE* leaf, AG_SURFACE* srf, AG_XSS_BOX_NODE
         if (!leaf->edge_forms[i] && ag_srf_span_edge_owned(srf, leaf->node, i)) {
             leaf->edge_forms[i] = patch_edge_forms(patch, i);
             leaf->edge_own[i] = leaf->edge_forms[i] != NULL;
+            if (!leaf->edge_forms[i])
+                return 1;
         }
     AG_XSS_BOX_NODE* nb[4];
     for (int i = 0; i < 4; ++i)
@@ -417,7 +418,10 @@ void ag_box_leaf_prepare(AG_XSS_BOX_NODE* leaf, AG_SURFACE* srf, AG_XSS_BOX_NODE
         if (!leaf->edge_forms[i] && nb[i] && !nb[i]->edge_forms[(i + 2) % 4] && !nb[i]->flag) {
             leaf->edge_forms[i] = patch_edge_forms(patch, i);
             leaf->edge_own[i] = leaf->edge_forms[i] != NULL;
+            if (!leaf->edge_forms[i])
+                return 1;
         }
+    return 0;
 }
 
 void ag_box_tree_prepare_marked(AG_SURFACE* srf, AG_XSS_BOX_NODE* node, AG_XSS_BOX_NODE* root, int* err)
@@ -444,7 +448,9 @@ void ag_box_tree_prepare_marked(AG_SURFACE* srf, AG_XSS_BOX_NODE* node, AG_XSS_B
     AG_BOX* exact = ag_srf_box(patch);
     if (exact)
         ag_box_copy(exact, node->box, 3);
-    ag_box_leaf_prepare(node, srf, root);
+    /* A leaf without its edges would lose the crossings on them. */
+    if (ag_box_leaf_prepare(node, srf, root))
+        *err = 1;
 }
 
 void ag_srf_box_trees(AG_SURFACE* srfA, AG_SURFACE* srfB, int depth_arg, double tol, AG_XSS_BOX_NODE** rootA,

@@ -74,10 +74,14 @@ static int known_at_home(AG_CNORM* cn, AG_XSS_BISPAN* bispan, double tol, int* e
 {
     AG_SNODE *nodeA, *nodeB;
     int codeA, codeB;
-    ag_cnorm_locate(&nodeA, bispan, cn, &nodeB, &codeA, &codeB);
+    int located = ag_cnorm_locate(&nodeA, bispan, cn, &nodeB, &codeA, &codeB);
+    if (located) {
+        *err = located;
+        return 0;
+    }
     AG_SPANPAIR* home = ag_xss_spanpair_get(bispan, nodeA, nodeB);
     if (!home) {
-        *err = 1;
+        *err = AG_XSS_ERR_MEMORY;
         return 0;
     }
     return ag_cnorm_is_known(cn, home->cnorm, tol);
@@ -93,17 +97,25 @@ void ag_cnorm_classify(AG_CNORM* cands, AG_SPANPAIR* pair, AG_XSS_BISPAN* bispan
         int t = ag_cnorm_tangency(bispan, cn, &branches, err);
         if (*err)
             break;
-        if (t == 1 || t == 2) {
-            AG_XSS_REFPT* r = ag_xss_refpt_new(hdr ? hdr->refpt0 : NULL, cn->V_id, cn->Va, cn->Vb, cn->pVa, cn->pVb,
-                                               cn->dist, cn->samedir == 1 ? 1 : -1);
-            if (hdr && !hdr->refpt0)
+        if ((t == 1 || t == 2) && hdr) {
+            AG_XSS_REFPT* r = ag_xss_refpt_new(hdr->refpt0, cn->V_id, cn->Va, cn->Vb, cn->pVa, cn->pVb, cn->dist,
+                                               cn->samedir == 1 ? 1 : -1);
+            if (!r) {
+                /* The touching point would be missing from the answer. */
+                ag_ssxd_loop_free(&branches);
+                *err = AG_XSS_ERR_MEMORY;
+                break;
+            }
+            if (!hdr->refpt0)
                 hdr->refpt0 = r;
-            else if (!hdr)
-                ag_xss_refpt_free(&r);
         }
         if (t == 2)
             ag_ssxd_loop_append(&bispan->undistributed, branches);
-        ag_cnorm_distribute(cn, bispan);
+        int filed = ag_cnorm_distribute(cn, bispan);
+        if (filed) {
+            *err = filed;
+            break;
+        }
     }
 }
 

@@ -23,8 +23,8 @@ static int near_cnorm(AG_SPANPAIR* pair, const AG_XSS_SEED* seed)
     return ag_cnorm_nearest(pair->cnorm, seed, &d) && d <= 10.0 * ag_tol.dist;
 }
 
-void ag_xss_collect_ipts(int cls, AG_XSS_BISPAN* bispan, int* count, int side, int edge, AG_SPANPAIR* pair,
-                         AG_XSS_BOX_NODE* leaf, AG_LEAF_PAIR* link)
+int ag_xss_collect_ipts(int cls, AG_XSS_BISPAN* bispan, int* count, int side, int edge, AG_SPANPAIR* pair,
+                        AG_XSS_BOX_NODE* leaf, AG_LEAF_PAIR* link)
 {
     AG_CSXD* head = link->edge_pts[edge];
     for (AG_CSXD* r = head; r; r = RING_NEXT(r, head)) {
@@ -35,13 +35,17 @@ void ag_xss_collect_ipts(int cls, AG_XSS_BISPAN* bispan, int* count, int side, i
         double d = 0.0;
         if ((ag_ipt_nearest(pair->ipt, cls, &seed, &d) && d <= ag_tol.dist) || near_cnorm(pair, &seed))
             continue;
-        ag_ipt_from_edge_pt(bispan, &seed, ++*count);
+        int r = ag_ipt_from_edge_pt(bispan, &seed, ++*count);
+        if (r)
+            return r;
     }
+    return 0;
 }
 
 /* Inactive points at the corner or edge where a and b are, in every pair of
- * the spans around them. */
-static void ipts_around(AG_XSS_BISPAN* bispan, const AG_XSS_SEED* seed, int V_id, const double* VA, const double* VB,
+ * the spans around them; AG_XSS_ERR_MEMORY when a pair or a point cannot be
+ * had. */
+static int ipts_around(AG_XSS_BISPAN* bispan, const AG_XSS_SEED* seed, int V_id, const double* VA, const double* VB,
                         AG_SNODE* nodeA, const double* uvA, AG_SNODE* nodeB, const double* uvB)
 {
     AG_SNODE *nA[4] = {nodeA}, *nB[4] = {nodeB};
@@ -54,17 +58,18 @@ static void ipts_around(AG_XSS_BISPAN* bispan, const AG_XSS_SEED* seed, int V_id
             ag_snode_uv_where(nB[j], uB[j], vB[j], &cB, &eB);
             AG_SPANPAIR* pair = ag_xss_spanpair_get(bispan, nA[i], nB[j]);
             double a[2] = {uA[i], vA[i]}, b[2] = {uB[j], vB[j]};
-            if (pair)
-                ag_ipt_new(VB, VA, bispan, V_id, a, b, cA, eA, cB, eB, seed->kind, pair);
+            if (!pair || !ag_ipt_new(VB, VA, bispan, V_id, a, b, cA, eA, cB, eB, seed->kind, pair))
+                return AG_XSS_ERR_MEMORY;
         }
+    return 0;
 }
 
 /* Inactive points along every flagged collapsed edge of the pole surface
  * (poleOnA 1: A), paired with the spans of the other surface around its
  * (u, v); with both surfaces collapsed there, along edges of both. */
-static void ipts_at_poles(AG_XSS_BISPAN* bispan, int V_id, const double* VA, const double* VB, const int* flagsA,
-                          const int* flagsB, AG_SNODE* nodeA, const double* uvA, AG_SNODE* nodeB, const double* uvB,
-                          int type)
+static int ipts_at_poles(AG_XSS_BISPAN* bispan, int V_id, const double* VA, const double* VB, const int* flagsA,
+                         const int* flagsB, AG_SNODE* nodeA, const double* uvA, AG_SNODE* nodeB, const double* uvB,
+                         int type)
 {
     AG_SURFACE *A = bispan->srfA, *B = bispan->srfB;
     /* The regular side's spans around its point, or the pole side's spans
@@ -108,12 +113,13 @@ static void ipts_at_poles(AG_XSS_BISPAN* bispan, int V_id, const double* VA, con
             if (eB == -2)
                 ag_snode_uv_where(spans[1][j], uvs[1][j][0], uvs[1][j][1], &cB, &eB);
             AG_SPANPAIR* pair = ag_xss_spanpair_get(bispan, spans[0][i], spans[1][j]);
-            if (pair)
-                ag_ipt_new(VB, VA, bispan, V_id, uvs[0][i], uvs[1][j], cA, eA, cB, eB, type, pair);
+            if (!pair || !ag_ipt_new(VB, VA, bispan, V_id, uvs[0][i], uvs[1][j], cA, eA, cB, eB, type, pair))
+                return AG_XSS_ERR_MEMORY;
         }
+    return 0;
 }
 
-void ag_ipt_from_edge_pt(AG_XSS_BISPAN* bispan, const AG_XSS_SEED* seed, int V_id)
+int ag_ipt_from_edge_pt(AG_XSS_BISPAN* bispan, const AG_XSS_SEED* seed, int V_id)
 {
     AG_SNODE *nodesA[2], *nodesB[2];
     double uvsA[2][2], uvsB[2][2], VA[3], VB[3];
@@ -123,14 +129,13 @@ void ag_ipt_from_edge_pt(AG_XSS_BISPAN* bispan, const AG_XSS_SEED* seed, int V_i
     int singA = ag_srf_pt_poles(bispan->srfA, uvsA[0], flagsA);
     int singB = ag_srf_pt_poles(bispan->srfB, uvsB[0], flagsB);
     if (!singA && !singB)
-        ipts_around(bispan, seed, V_id, VA, VB, nodesA[0], uvsA[0], nodesB[0], uvsB[0]);
-    else
-        ipts_at_poles(bispan, V_id, VA, VB, singA ? flagsA : NULL, singB ? flagsB : NULL, nodesA[0], uvsA[0], nodesB[0],
-                      uvsB[0], singA && singB ? 1 : seed->kind);
+        return ipts_around(bispan, seed, V_id, VA, VB, nodesA[0], uvsA[0], nodesB[0], uvsB[0]);
+    return ipts_at_poles(bispan, V_id, VA, VB, singA ? flagsA : NULL, singB ? flagsB : NULL, nodesA[0], uvsA[0],
+                         nodesB[0], uvsB[0], singA && singB ? 1 : seed->kind);
 }
 
 /* For every leaf of one tree, partner entry and edge with edge points. */
-static void ipts_of_tree(AG_XSS_BISPAN* bispan, int* count, int side)
+static int ipts_of_tree(AG_XSS_BISPAN* bispan, int* count, int side)
 {
     AG_XSS_BOX_NODE* root = side ? bispan->treeA : bispan->treeB;
     for (AG_XSS_BOX_NODE* leaf = root ? ag_box_tree_first_leaf(root) : NULL; leaf; leaf = ag_box_tree_next_leaf(leaf))
@@ -139,14 +144,20 @@ static void ipts_of_tree(AG_XSS_BISPAN* bispan, int* count, int side)
                 if (!link->edge_pts[e])
                     continue;
                 AG_SPANPAIR* pair = leaf_spanpair(bispan, side, leaf, link);
-                for (int cls = 1; pair && cls <= 5; ++cls)
-                    ag_xss_collect_ipts(cls, bispan, count, side, e, pair, leaf, link);
+                if (!pair)
+                    return AG_XSS_ERR_MEMORY;
+                for (int cls = 1; cls <= 5; ++cls) {
+                    int r = ag_xss_collect_ipts(cls, bispan, count, side, e, pair, leaf, link);
+                    if (r)
+                        return r;
+                }
             }
+    return 0;
 }
 
-void ag_xss_ipts_a(AG_XSS_BISPAN* bispan, int* count) { ipts_of_tree(bispan, count, 1); }
+int ag_xss_ipts_a(AG_XSS_BISPAN* bispan, int* count) { return ipts_of_tree(bispan, count, 1); }
 
-void ag_xss_ipts_b(AG_XSS_BISPAN* bispan, int* count) { ipts_of_tree(bispan, count, 0); }
+int ag_xss_ipts_b(AG_XSS_BISPAN* bispan, int* count) { return ipts_of_tree(bispan, count, 0); }
 
 /* Moves the signs of the vertex's points in the loop to the boundary
  * codes -2 / +2. */
@@ -306,12 +317,16 @@ void ag_xss_seed(AG_XSS_BISPAN* bispan, int* count, int* err)
         *err = -1;
         return;
     }
-    ag_xss_ipts_a(bispan, count);
+    *err = ag_xss_ipts_a(bispan, count);
+    if (*err)
+        return;
     if (ag_call_user_hook()) {
         *err = -1;
         return;
     }
-    ag_xss_ipts_b(bispan, count);
+    *err = ag_xss_ipts_b(bispan, count);
+    if (*err)
+        return;
     if (ag_call_user_hook()) {
         *err = -1;
         return;

@@ -294,6 +294,13 @@ void ag_srf_seg_split(AG_SRF_SEG* node, AG_SURFACE* srf)
         ag_bez_srf_split_v(piece, vm, b);
         ag_slab_of_patch(b, node->child[1]->bound);
         ag_slab_of_patch(piece, node->child[2]->bound);
+    } else {
+        /* Quarters without their bounds would hide the patch from the
+         * search: the node stays unsplit, which its caller sees. */
+        for (int k = 0; k < 4; ++k) {
+            node->child[k]->parent = NULL;
+            ag_srf_seg_free(&node->child[k]);
+        }
     }
     ag_srf_release(&piece);
     ag_srf_release(&a);

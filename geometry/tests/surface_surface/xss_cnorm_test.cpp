@@ -10,6 +10,7 @@
 #include "geometry/ag_xss_cnorm.h"
 #include "geometry/ag_xss_spanpair.h"
 #include "geometry/tests/owning_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ TEST_F(XssCnormTest, APointOnASharedBorderIsFiledUnderEverySpanPairHoldingIt)
     for (const Case& c : cases) {
         pair_up(flat(2), flat(1), true);
         AG_CNORM* cn = candidate({c.u, c.v}, {0.4, 0.3}, 0.5);
-        ag_cnorm_distribute(cn, &bispan);
+        ASSERT_EQ(ag_cnorm_distribute(cn, &bispan), 0);
         int copies = 0;
         for (AG_SPANPAIR* sp : pairs())
             RING_EACH(AG_CNORM, k, sp->cnorm)
@@ -210,6 +211,51 @@ TEST_F(XssCnormTest, APointOnASharedBorderIsFiledUnderEverySpanPairHoldingIt)
         ag_xss_header_free(&hdr);
         bispan = {};
     }
+}
+
+// A point on the corner shared by four span pairs, with every allocation of
+// its filing refused in turn: either all four copies are filed, or the
+// filing says it ran out of memory; never success with a pair missing its
+// copy, and nothing is left once the pairs are freed.
+TEST_F(XssCnormTest, AFilingThatCannotBeCompletedSaysSo)
+{
+    AG_SURFACE* A = flat(2);
+    AG_SURFACE* B = flat(1);
+    pair_up(A, B, true);  // what the surfaces keep of their trees, made once
+    ag_xss_bispan_free(&bispan);
+    ag_xss_header_free(&hdr);
+    bispan = {};
+    ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+    bool completed = false;
+    for (long n = 0; !completed; ++n) {
+        SCOPED_TRACE(n);
+        const long live = kernel_test::live_allocations();
+        pair_up(A, B, true);
+        AG_CNORM* cn = candidate({0.5, 0.5}, {0.4, 0.3}, 0.5);
+        ag_cnorm_uvboxes(cn);
+        ASSERT_TRUE(cn->uvboxa && cn->uvboxb);
+        kernel_test::refuse_at() = n;
+        const int filed = ag_cnorm_distribute(cn, &bispan);
+        completed = kernel_test::refuse_at() >= 0;  // nothing was refused
+        kernel_test::refuse_at() = -1;
+        int copies = 0;
+        for (AG_SPANPAIR* sp : pairs())
+            copies += ring_size(sp->cnorm);
+        if (filed == 0) {
+            EXPECT_EQ(copies, 4);
+        } else {
+            EXPECT_EQ(filed, AG_XSS_ERR_MEMORY);
+            EXPECT_FALSE(completed);
+        }
+        ag_cnorm_loop_free(&cands);
+        ag_xss_bispan_free(&bispan);
+        ag_xss_header_free(&hdr);
+        bispan = {};
+        if (!kernel_test::pools_on()) {
+            EXPECT_EQ(kernel_test::live_allocations(), live);
+        }
+    }
+    ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
 }
 
 TEST_F(XssCnormTest, APointAtAPoleIsFiledAlongTheWholeCollapsedEdge)
@@ -232,7 +278,7 @@ TEST_F(XssCnormTest, APointAtAPoleIsFiledAlongTheWholeCollapsedEdge)
                                 : 0.37 * u[0] + 0.63 * u[1],
                     pole == 2 ? v[1] : 0.37 * v[0] + 0.63 * v[1]};
     AG_CNORM* cn = candidate({uv[0], uv[1]}, {0.4, 0.3}, 0.5);
-    ag_cnorm_distribute(cn, &bispan);
+    ASSERT_EQ(ag_cnorm_distribute(cn, &bispan), 0);
     int spans = 0;
     for (AG_SNODE* sp = ag_srf_edge_first_span(S, pole); sp; sp = ag_snode_next_span(S, sp, pole))
         ++spans;

@@ -75,9 +75,11 @@ protected:
         }
         return worst;
     }
+    static int points(const AG_XSS_3D_HEADER& h) { return h.x_pts ? h.x_pts->n : 0; }
     // A and B intersected with every allocation of a whole run refused in
     // turn (of a long run, most of them spread evenly): each run ends with
-    // the whole result or an error, nothing kept.
+    // the whole result (its curves and its points) or an error, nothing
+    // kept.
     void refusal_sweep(long most = 0)
     {
         ag_srf_box(A);
@@ -86,7 +88,7 @@ protected:
         run(A, B);
         ASSERT_EQ(err, 0);
         const long needed = kernel_test::total_allocations() - before;
-        const int curves = count(x3d.x_crvs);
+        const int curves = count(x3d.x_crvs), pts = points(x3d);
         clear(x3d);
         ASSERT_GT(needed, 0);
         const long stride = most > 0 && needed > most ? needed / most : 1;
@@ -98,6 +100,7 @@ protected:
             kernel_test::refuse_at() = -1;
             if (!err) {
                 EXPECT_EQ(count(x3d.x_crvs), curves) << "refusal " << n << " answered without an error";
+                EXPECT_EQ(points(x3d), pts) << "refusal " << n << " answered without an error";
             }
             clear(x3d);
             if (!kernel_test::pools_on()) {
@@ -215,6 +218,22 @@ TEST_F(XssDriverTest, RefusedAllocationsInTheCommonNormalSearchLeaveNothingBehin
     A = own(xss_cases::ridge_and_hump());
     B = own(xss_cases::flat_at(0.3));
     refusal_sweep(300);
+}
+
+// Plain cylinders with crossing axes touch at two points, which the search
+// finds and files under every span pair holding them, in both orders: a
+// point that cannot be filed ends the run with an error, never with an
+// answer short of a curve or a point (400 of the requests of each order).
+TEST_F(XssDriverTest, RefusedAllocationsWhileFilingTouchingPointsLeaveNothingBehind)
+{
+    AG_SURFACE* z = own(xff_seam_cases::plain(xff_seam_cases::cylinder_z()));
+    AG_SURFACE* x = own(xff_seam_cases::plain(xff_seam_cases::cylinder_x()));
+    for (int swap = 0; swap < 2; ++swap) {
+        SCOPED_TRACE(swap);
+        A = swap ? x : z;
+        B = swap ? z : x;
+        refusal_sweep(400);
+    }
 }
 
 // Every common-normal record refused: the points the search finds cannot
