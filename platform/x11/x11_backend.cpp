@@ -502,7 +502,14 @@ void X11Backend::applyState(Native& n, const TopLevelState& s)
         n.managerMaximized = false;
     // A request for another place of a window the manager holds maximised
     // would only be answered with the manager's place again, for ever.
-    if (!n.managerMaximized && !sameRect(n.shown, s.client) && width(s.client) > 0 && height(s.client) > 0) {
+    // The place the server has just reported, as the window takes it, is
+    // not asked for again: the window's idea of its frame can put the
+    // client a pixel away from where the manager put it, and asking for
+    // that would move the window off its place, once more on each report.
+    const bool following = n.hwnd == m_following && width(s.client) == width(n.shown) &&
+                           height(s.client) == height(n.shown);
+    if (!following && !n.managerMaximized && !sameRect(n.shown, s.client) && width(s.client) > 0 &&
+        height(s.client) > 0) {
         XMoveResizeWindow(m_display, n.xid, s.client.left, s.client.top, static_cast<unsigned>(width(s.client)),
                           static_cast<unsigned>(height(s.client)));
         n.shown = s.client;
@@ -983,8 +990,10 @@ void X11Backend::apply(const std::vector<Action>& actions)
             PostMessageW(a.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
             break;
         case Action::Move:
+            m_following = a.hwnd;
             SetWindowPos(a.hwnd, nullptr, a.rect.left, a.rect.top, width(a.rect), height(a.rect),
                          SWP_NOZORDER | SWP_NOACTIVATE);
+            m_following = nullptr;
             break;
         case Action::Pointer:
             if (a.pointer.touch)

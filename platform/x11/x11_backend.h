@@ -155,6 +155,7 @@ private:
     std::unique_ptr<Pointers> m_pointers;
     std::unique_ptr<x11::XdndTarget> m_xdnd;
     HWND m_dropTarget = nullptr;  // the window the last drag position is over
+    HWND m_following = nullptr;  // the window taking a place the server reported
     std::unique_ptr<x11::NativeWakeup> m_wakeup;
     std::unique_ptr<x11::GLChildWindows> m_glChildren;
     unsigned long m_blankCursor = 0;
