@@ -55,8 +55,11 @@ static void walk(AG_SPLINE* bs, AG_SPLINE* other, AG_XCC_HEADER* hdr, int swappe
         AG_SPLINE* seg = bs;
         if (!direct) {
             AG_SPLINE* made = ag_bs_span_bezier(bs, scratch);
-            if (!made)
+            if (!made) {
+                /* A span left unsearched could hide a crossing. */
+                *err = 1;
                 continue;
+            }
             scratch = made;
             ag_bs_to_nonhomogeneous(scratch);
             /* Boxes are cached per spline; the reused segment needs a new one. */
@@ -64,7 +67,12 @@ static void walk(AG_SPLINE* bs, AG_SPLINE* other, AG_XCC_HEADER* hdr, int swappe
             seg = scratch;
         }
         seg->ctype = bs->ctype;
-        if (!ag_box_overlap(ag_box(seg), ag_box(other), hdr->eps, dim))
+        AG_BOX *a = ag_box(seg), *b = ag_box(other);
+        if (!a || !b) {
+            *err = 1;
+            continue;
+        }
+        if (!ag_box_overlap(a, b, hdr->eps, dim))
             continue;
         int leaf_err = 0;
         leaf(seg, other, hdr, swapped, &leaf_err);

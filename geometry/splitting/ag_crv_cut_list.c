@@ -11,7 +11,7 @@
 
 #define PARAM_EQ 1e-10
 
-AG_CRV_CUT* ag_crv_cut_new(AG_CRV_CUT* prev, AG_CRV_CUT* next, double t, double s, AG_TEDGE* te, double d, int flag)
+AG_CRV_CUT* ag_cut_new(AG_CRV_CUT* prev, AG_CRV_CUT* next, double t, double s, AG_TEDGE* te, double d, int flag)
 {
     AG_CRV_CUT* c = ag_alloc(sizeof *c);
     if (!c)
@@ -52,7 +52,7 @@ void ag_crv_cut_list_free(AG_CRV_CUT** pring)
     *pring = NULL;
 }
 
-int ag_crv_cut_list_merge(AG_CURVE* crv, AG_CCXD* records, double tol, AG_CRV_CUT* ring, AG_TEDGE* te)
+int ag_cut_list_merge(AG_CURVE* crv, AG_CCXD* records, double tol, AG_CRV_CUT* ring, AG_TEDGE* te)
 {
     (void)crv;
     AG_CCXD* x = records;
@@ -75,7 +75,7 @@ int ag_crv_cut_list_merge(AG_CURVE* crv, AG_CCXD* records, double tol, AG_CRV_CU
                 near->d = x->dist;
                 near->flag = exact;
             }
-        } else if (t > ring->t && t < ring->prev->t && !ag_crv_cut_new(c, c->next, t, x->t, te, x->dist, exact))
+        } else if (t > ring->t && t < ring->prev->t && !ag_cut_new(c, c->next, t, x->t, te, x->dist, exact))
             return -1;
         x = x->next;
     } while (x != records);
@@ -112,8 +112,8 @@ AG_CRV_CUT* ag_face_crv_cut_list(AG_FACE* face, AG_CURVE* crv, double tol, int* 
     double d[2];
     if (!face || !face->ob || !face->srf || !crv || ag_crv_get_domain(crv, d) != 0)
         return NULL;
-    AG_CRV_CUT* ring = ag_crv_cut_new(NULL, NULL, d[0], 0.0, NULL, 0.0, 0);
-    int bad = !ring || !ag_crv_cut_new(ring, ring, d[1], 0.0, NULL, 0.0, 0);
+    AG_CRV_CUT* ring = ag_cut_new(NULL, NULL, d[0], 0.0, NULL, 0.0, 0);
+    int bad = !ring || !ag_cut_new(ring, ring, d[1], 0.0, NULL, 0.0, 0);
     AG_BOUNDARY* b = face->ob;
     if (!bad)
         do {
@@ -125,7 +125,7 @@ AG_CRV_CUT* ag_face_crv_cut_list(AG_FACE* face, AG_CURVE* crv, double tol, int* 
                     AG_XCC_HEADER hdr = {0, eps > 1e-6 ? eps : 1e-6, crv, e, NULL};
                     int st = 0;
                     ag_xcc_intersect(&hdr, &st);
-                    if (st || ag_crv_cut_list_merge(crv, hdr.ccxd0, eps, ring, te) != 0)
+                    if (st || ag_cut_list_merge(crv, hdr.ccxd0, eps, ring, te) != 0)
                         bad = 1;
                     ag_ccxd_ring_free(&hdr.ccxd0);
                 }

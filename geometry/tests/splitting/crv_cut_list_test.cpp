@@ -25,15 +25,15 @@ AG_CCXD* record(AG_CCXD* ring, double s, double t, double dist)
 
 TEST_F(CrvCutList, CrossingsCloserThanTheParameterToleranceMakeOneCut)
 {
-    AG_CRV_CUT* ring = ag_crv_cut_new(nullptr, nullptr, 0.0, 0.0, nullptr, 0.0, 0);
-    ag_crv_cut_new(ring, ring, 1.0, 0.0, nullptr, 0.0, 0);
+    AG_CRV_CUT* ring = ag_cut_new(nullptr, nullptr, 0.0, 0.0, nullptr, 0.0, 0);
+    ag_cut_new(ring, ring, 1.0, 0.0, nullptr, 0.0, 0);
     AG_TEDGE* edge = reinterpret_cast<AG_TEDGE*>(&ring);  // only compared
     // A near miss first, then the exact crossing 5e-11 further on, then a
     // crossing elsewhere.
     AG_CCXD* x = record(nullptr, 0.5, 0.25, 1e-7);
     record(x, 0.5 + 5e-11, 0.26, 0.0);
     record(x, 0.2, 0.75, 0.0);
-    ASSERT_EQ(ag_crv_cut_list_merge(nullptr, x, 1e-6, ring, edge), 0);
+    ASSERT_EQ(ag_cut_list_merge(nullptr, x, 1e-6, ring, edge), 0);
     std::vector<AG_CRV_CUT*> c = cuts(ring);
     ASSERT_EQ(c.size(), 4u);
     EXPECT_EQ(c[0]->t, 0.0);
