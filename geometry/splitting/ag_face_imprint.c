@@ -8,7 +8,6 @@
 
 #include "geometry/ag_crv_cut_list.h"
 #include "geometry/ag_face_rebuild.h"
-#include "geometry/ag_srf_crv_image.h"
 #include "geometry/splitting/ag_alloc_watch.h"
 #include "geometry/face_build/ag_face_walk.h"
 #include "geometry/splitting/ag_x_crv_face.h"
@@ -198,23 +197,32 @@ static void swap_contents(AG_FACE* a, AG_FACE* b)
     }
 }
 
-/* The stretch [a, b] of the curve (a new curve) and its (u, v) curve on the
- * surface; 0, or -1 with nothing made. */
-static int stretch_pair(AG_SURFACE* srf, AG_CURVE* crv, double a, double b, double tol, AG_CURVE** piece, AG_CURVE** uv)
+/* The 3D and (u, v) curves of a loop made from a stretch, each a copy
+ * joined edge by edge; 0, or -1 with nothing made. */
+static int loop_curves(AG_BOUNDARY* loop, AG_CURVE** piece, AG_CURVE** uv)
 {
-    double d[2];
-    ag_crv_get_domain(crv, d);
-    *uv = NULL;
-    *piece = a - d[0] <= PARAM_EQ && d[1] - b <= PARAM_EQ ? ag_crv_copy(crv, NULL) : ag_crv_extract(crv, a, b);
-    if (!*piece)
-        return -1;
-    AG_SPLINE* bs = NULL;
-    int r = ag_crv_project_to_srf(srf, *piece, a, NULL, NULL, b, NULL, NULL, tol, 10, &bs);
-    if (r < 0 || !bs || !(*uv = ag_crv_from_bs(bs))) {
-        ag_free((void**)&bs);
-        ag_free((void**)piece);
-        return -1;
-    }
+    *piece = *uv = NULL;
+    AG_TEDGE* te = loop->te0;
+    do {
+        AG_CURVE *e = ag_te_edge(te) ? ag_crv_copy(ag_te_edge(te), NULL) : NULL, *p = ag_crv_copy(te->pedge, NULL);
+        if (!e || !p) {
+            ag_free((void**)&e);
+            ag_free((void**)&p);
+            ag_free((void**)piece);
+            ag_free((void**)uv);
+            return -1;
+        }
+        if (*piece) {
+            ag_crv_join(*piece, e);
+            ag_crv_join(*uv, p);
+            ag_free((void**)&e);
+            ag_free((void**)&p);
+        } else {
+            *piece = e;
+            *uv = p;
+        }
+        te = te->next;
+    } while (te != loop->te0);
     return 0;
 }
 
@@ -244,15 +252,19 @@ static int cut_family(AG_FACE* face, int* k, AG_CURVE* piece, AG_CURVE* uv, doub
 }
 
 /* The curve cut into every original face of the work ring (n of them),
- * stretch by stretch: the faces made, -1 when nothing changed, -2 on an
- * error. */
-static int imprint_work(AG_FACE* work, int n, AG_CURVE* crv, double tol, int* err)
+ * stretch by stretch: each face's loops from the curve (on a copy of it,
+ * which the cuts' refinement moves onto the edges) cut into the face and
+ * the faces split off it. The faces made, -1 when nothing changed, -2 on
+ * an error. */
+static int imprint_work(AG_FACE* work, int n, AG_CURVE* crv, double tol, double ptol, int* err)
 {
     int total = 0, any = 0, result = 0;
     AG_FACE* f = work;
     for (int i = 0; i < n && result == 0; ++i) {
         int k = 0, e = 0;
-        AG_CRV_CUT* ring = ag_face_crv_cut_list(f, crv, tol, &e);
+        AG_CURVE* own = ag_crv_copy(crv, NULL);
+        AG_CRV_CUT* ring = own ? ag_face_crv_cuts(f, own, tol, ptol, 1, &e) : NULL;
+        ag_free((void**)&own);
         if (!ring) {
             *err = 1;
             result = -2;
@@ -260,14 +272,14 @@ static int imprint_work(AG_FACE* work, int n, AG_CURVE* crv, double tol, int* er
         }
         AG_CRV_CUT* c = ring;
         do {
-            if (c->flag == 0) {
+            if (c->loop) {
                 AG_CURVE *piece = NULL, *uv = NULL;
-                if (stretch_pair(f->srf, crv, c->t, c->next->t, tol, &piece, &uv) != 0) {
+                if (loop_curves(c->loop, &piece, &uv) != 0) {
                     *err = 1;
                     result = -2;
                     break;
                 }
-                int r = cut_family(f, &k, piece, uv, tol, &any, err);
+                int r = cut_family(f, &k, piece, uv, ptol, &any, err);
                 ag_free((void**)&piece);
                 ag_free((void**)&uv);
                 if (r == -2) {
@@ -293,8 +305,8 @@ int ag_face_imprint_crv(AG_FACE* faces, AG_CURVE* crv, double tol, double ptol, 
         *err = 0;
     if (!faces || !crv || !faces->ob)
         return -1;
-    if (ptol > tol)
-        tol = ptol;
+    if (ptol < tol)
+        ptol = tol;
     int n = ag_ring_count(faces), count = 0;
     AG_TEDGE **src = NULL, **dst = NULL;
     /* Nothing below may allocate once the work copy replaces the faces;
@@ -315,7 +327,7 @@ int ag_face_imprint_crv(AG_FACE* faces, AG_CURVE* crv, double tol, double ptol, 
     for (int i = 0; i < n; ++i, w0 = w0->next)
         copies[i] = w0;
     int e = 0;
-    int r = imprint_work(work, n, crv, tol, &e), made = r > 0 ? r : 0;
+    int r = imprint_work(work, n, crv, tol, ptol, &e), made = r > 0 ? r : 0;
     if (ag_alloc_unwatch(watching) && r != -2) {
         /* A step below ran out of memory without saying so: its result
          * cannot be trusted. */

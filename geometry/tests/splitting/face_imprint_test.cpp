@@ -136,6 +136,30 @@ TEST_F(FaceImprint, RandomLinesCutTheSquareIntoThePredictedFaces)
     }
 }
 
+// A cut of two joined splines whose corner lies inside the face: its loop
+// has two edges, and the face still splits in two along both.
+TEST_F(FaceImprint, ABentCutOfTwoSplinesSplitsTheSquare)
+{
+    AG_FACE* f = trim_test::unit_square();
+    AG_CURVE* cut = line3(0.2, -0.5, 0.5, 0.5);
+    AG_CURVE* rest = line3(0.5, 0.5, 0.7, 1.5);
+    ag_crv_join(cut, rest);
+    ag_free((void**)&rest);
+    ASSERT_EQ(cut->nbs, 2);
+    int err = -1;
+    EXPECT_EQ(ag_face_imprint_crv(f, cut, 1e-6, 1e-6, &err), 1);
+    EXPECT_EQ(err, 0);
+    std::vector<AG_FACE*> all = ring_members(f);
+    ASSERT_EQ(all.size(), 2u);
+    for (AG_FACE* g : all) {
+        EXPECT_EQ(tedges(g->ob).size(), 5u);
+        EXPECT_EQ(ag_check(g), 0);
+    }
+    EXPECT_NEAR(uv_area(all[0]) + uv_area(all[1]), 1.0, 1e-12);
+    ag_free((void**)&cut);
+    free_ring(f);
+}
+
 // Every refused allocation, in the work copy or in the cutting below it
 // (whose steps may carry on with a wrong result rather than report it), is
 // reported as a failure (0, err 1) and leaves the face as it was; once
