@@ -7,6 +7,7 @@
 #include <math.h>
 
 #include "geometry/ag_crv_cut_list.h"
+#include "geometry/ag_cut_insert.h"
 #include "geometry/ag_face_rebuild.h"
 #include "geometry/splitting/ag_alloc_watch.h"
 #include "geometry/face_build/ag_face_walk.h"
@@ -197,105 +198,37 @@ static void swap_contents(AG_FACE* a, AG_FACE* b)
     }
 }
 
-/* The 3D and (u, v) curves of a loop made from a stretch, each a copy
- * joined edge by edge; 0, or -1 with nothing made. */
-static int loop_curves(AG_BOUNDARY* loop, AG_CURVE** piece, AG_CURVE** uv)
-{
-    *piece = *uv = NULL;
-    AG_TEDGE* te = loop->te0;
-    do {
-        AG_CURVE *e = ag_te_edge(te) ? ag_crv_copy(ag_te_edge(te), NULL) : NULL, *p = ag_crv_copy(te->pedge, NULL);
-        if (!e || !p) {
-            ag_free((void**)&e);
-            ag_free((void**)&p);
-            ag_free((void**)piece);
-            ag_free((void**)uv);
-            return -1;
-        }
-        if (*piece) {
-            ag_crv_join(*piece, e);
-            ag_crv_join(*uv, p);
-            ag_free((void**)&e);
-            ag_free((void**)&p);
-        } else {
-            *piece = e;
-            *uv = p;
-        }
-        te = te->next;
-    } while (te != loop->te0);
-    return 0;
-}
-
-/* The face and the k faces split off it so far (they follow it): the
- * stretch cut into whichever of them it crosses. The faces made; -2 on an
- * error (err set). */
-static int cut_family(AG_FACE* face, int* k, AG_CURVE* piece, AG_CURVE* uv, double tol, int* any, int* err)
-{
-    int total = 0, n = *k + 1;
-    AG_FACE* f = face;
-    for (int i = 0; i < n; ++i) {
-        int made = 0, pairs = 0, e = 0;
-        int r = ag_face_split_by_crv(f, piece, uv, 0, tol, 0, &made, &pairs, &e);
-        if (e) {
-            *err = e;
-            return -2;
-        }
-        if (r >= 0) {
-            *any = 1;
-            total += made;
-            *k += made;
-        }
-        for (int j = 0; j <= made; ++j)
-            f = f->next;
-    }
-    return total;
-}
-
-/* The curve cut into every original face of the work ring (n of them),
- * stretch by stretch: each face's loops from the curve (on a copy of it,
- * which the cuts' refinement moves onto the edges) cut into the face and
- * the faces split off it. The faces made, -1 when nothing changed, -2 on
- * an error. */
+/* The curve cut into every original face of the work ring (n of them):
+ * each face's loops from the curve (on a copy of it, which the cuts'
+ * refinement moves onto the edges) inserted into the face and the faces
+ * split off it. The faces made, -1 when nothing changed, -2 on an
+ * error. */
 static int imprint_work(AG_FACE* work, int n, AG_CURVE* crv, double tol, double ptol, int* err)
 {
-    int total = 0, any = 0, result = 0;
+    int total = 0, any = 0;
     AG_FACE* f = work;
-    for (int i = 0; i < n && result == 0; ++i) {
-        int k = 0, e = 0;
+    for (int i = 0; i < n; ++i) {
+        int e = 0, nf = 0, nj = 0, no = 0;
         AG_CURVE* own = ag_crv_copy(crv, NULL);
         AG_CRV_CUT* ring = own ? ag_face_crv_cuts(f, own, tol, ptol, 1, &e) : NULL;
         ag_free((void**)&own);
         if (!ring) {
             *err = 1;
-            result = -2;
-            break;
+            return -2;
         }
-        AG_CRV_CUT* c = ring;
-        do {
-            if (c->loop) {
-                AG_CURVE *piece = NULL, *uv = NULL;
-                if (loop_curves(c->loop, &piece, &uv) != 0) {
-                    *err = 1;
-                    result = -2;
-                    break;
-                }
-                int r = cut_family(f, &k, piece, uv, ptol, &any, err);
-                ag_free((void**)&piece);
-                ag_free((void**)&uv);
-                if (r == -2) {
-                    result = -2;
-                    break;
-                }
-                total += r;
-            }
-            c = c->next;
-        } while (c != ring);
+        int r = ag_face_insert_cuts(f, ring, &nf, &nj, &no, &e);
         ag_crv_cut_list_free(&ring);
-        for (int j = 0; j <= k; ++j)
+        if (r == 0 && e) {
+            /* The step's own code went through the error hook. */
+            *err = 1;
+            return -2;
+        }
+        if (r != -1)
+            any = 1;
+        total += nf;
+        for (int j = 0; j <= nf; ++j)
             f = f->next;
     }
-    if (result)
-        return result;
     return any ? total : -1;
 }
 
