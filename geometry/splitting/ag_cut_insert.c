@@ -220,7 +220,7 @@ static void append_bnd(AG_FACE* f, AG_BOUNDARY* b, int first)
  * surfaces cut down. Null with *err set. */
 static AG_FACE* face_from_loop(AG_FACE* F, AG_BOUNDARY* N, AG_BOUNDARY* stay, int keep_holes, int clip, int* err)
 {
-    AG_SURFACE* srf = ag_srf_copy_data(F->srf, NULL);
+    AG_SURFACE* srf = ag_copy(F->srf);
     AG_FACE* G = srf ? ag_face_new(NULL, F, F->owner, srf, F->flipnorm, F->ftype, NULL) : NULL;
     if (!G) {
         ag_free((void**)&srf);
@@ -528,6 +528,14 @@ int ag_face_insert_cuts(AG_FACE* faces, AG_CRV_CUT* ring, int* nfaces, int* njoi
             int closed = loop_end_pt(L, 0, A) == 0 && loop_end_pt(L, 1, B) == 0 &&
                          sqrt((A[0] - B[0]) * (A[0] - B[0]) + (A[1] - B[1]) * (A[1] - B[1]) +
                               (A[2] - B[2]) * (A[2] - B[2])) <= SAME_PT;
+            /* The faces' checks hold every pedge monotone; a closed loop's
+             * orientation test makes them so, an open one is made so here. */
+            int st = 0;
+            if (!closed && !ag_bnd_make_mono(L, &st) && st) {
+                if (err)
+                    *err = st;
+                return 0;
+            }
             L->btype = closed ? ag_bnd_loop_orientation(L) : -1;
             int by_edge = 0;
             AG_FACE* F = pick_face(faces, nf + 1, L, &by_edge);

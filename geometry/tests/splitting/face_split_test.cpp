@@ -370,29 +370,9 @@ TEST_F(FaceSplit, RingOfFacesSplitAcrossTheirSharedEdge)
     EXPECT_EQ(shared, 2);
 }
 
-// The unit square with a clockwise window [a, b]^2 cut out.
-AG_FACE* square_with_window(double a, double b)
-{
-    AG_FACE* f = unit_square();
-    const double uv[4][2] = {{a, a}, {a, b}, {b, b}, {b, a}};
-    AG_TEDGE* first = nullptr;
-    AG_TEDGE* prev = nullptr;
-    for (int i = 0; i < 4; ++i) {
-        const double* p = uv[i];
-        const double* q = uv[(i + 1) % 4];
-        const double P[3] = {p[0], p[1], 0}, Q[3] = {q[0], q[1], 0};
-        prev = ag_te_new(nullptr, prev, nullptr, topo_test::line(P, Q, 3, 0, 1), 1e-9, 0, -1, 1,
-                         topo_test::line(p, q, 2, 0, 1), 0, nullptr);
-        if (!first)
-            first = prev;
-    }
-    ag_bnd_new(nullptr, f->ob, f, 1, first);
-    return f;
-}
-
 TEST_F(FaceSplit, LineThroughAHoleJoinsTheLoopsThenSplits)
 {
-    FaceRing ring(square_with_window(0.4, 0.6));
+    FaceRing ring(trim_test::square_with_window(0.4, 0.6));
     Line across(-0.5, 0.5, 1.5, 0.5);
     int made = -1, seams = -1, err = -1;
     // Two pieces: the first joins the outer loop and the window's, the

@@ -18,6 +18,26 @@ inline AG_FACE* unit_square(const double* origin = nullptr)
     return ag_face_new(nullptr, nullptr, nullptr, srf, 0, 0, ag_srf_boundary(srf, 1));
 }
 
+// The unit square with a clockwise window [a, b]^2 cut out.
+inline AG_FACE* square_with_window(double a, double b)
+{
+    AG_FACE* f = unit_square();
+    const double uv[4][2] = {{a, a}, {a, b}, {b, b}, {b, a}};
+    AG_TEDGE* first = nullptr;
+    AG_TEDGE* prev = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        const double* p = uv[i];
+        const double* q = uv[(i + 1) % 4];
+        const double P[3] = {p[0], p[1], 0}, Q[3] = {q[0], q[1], 0};
+        prev = ag_te_new(nullptr, prev, nullptr, topo_test::line(P, Q, 3, 0, 1), 1e-9, 0, -1, 1,
+                         topo_test::line(p, q, 2, 0, 1), 0, nullptr);
+        if (!first)
+            first = prev;
+    }
+    ag_bnd_new(nullptr, f->ob, f, 1, first);
+    return f;
+}
+
 // 0 v-min, 1 u-max, 2 v-max, 3 u-min.
 inline AG_TEDGE* side(AG_FACE* face, int k)
 {
