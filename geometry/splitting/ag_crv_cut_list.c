@@ -6,7 +6,8 @@
 #include <math.h>
 
 #include "geometry/ag_curve_intersect.h"
-#include "geometry/ag_fit.h"
+#include "geometry/ag_surface.h"
+#include "geometry/ag_surface_closest.h"
 #include "geometry/ag_uv_trim.h"
 
 #define PARAM_EQ 1e-10
@@ -83,11 +84,14 @@ int ag_cut_list_merge(AG_CURVE* crv, AG_CCXD* records, double tol, AG_CRV_CUT* r
 }
 
 /* How the stretch of the curve over [a, b] lies against the face: 1 its
- * middle point within tol of an edge, 0 over the face's region, 2 off it. */
+ * middle point within tol of an edge, 0 over the face's region, 2 off it
+ * (no closest point, or one far from it); -1 when a search or evaluation
+ * failed. */
 static int classify(AG_FACE* face, AG_CURVE* crv, double a, double b, double tol)
 {
-    double P[4] = {0}, Q[3], uv[2];
-    ag_eval_pt(0.5 * (a + b), crv, P);
+    double P[4] = {0}, Q[3] = {0, 0, 0}, uv[2] = {0, 0};
+    if (ag_eval_pt(0.5 * (a + b), crv, P) < 0)
+        return -1;
     AG_TE_AT_PT found = {0};
     int e = 0;
     double keep = 0.0;
@@ -95,14 +99,25 @@ static int classify(AG_FACE* face, AG_CURVE* crv, double a, double b, double tol
     ag_set_tol(tol, 1);
     int on_edge = ag_face_find_edge_at_pt(P, face, &found, &e);
     ag_set_tol(keep, 1);
+    if (e)
+        return -1;
     if (on_edge)
         return 1;
-    int flag = 0;
-    ag_srf_project_pt(Q, face->srf, uv, P, &flag);
+    int status = 0;
+    int got = ag_srf_closest_param(face->srf, P, uv, &status);
+    if (status)
+        return -1;
+    if (!got)
+        return 2;
+    if (ag_srf_eval_pt(uv[0], uv[1], face->srf, Q) < 0)
+        return -1;
     double d2 = (P[0] - Q[0]) * (P[0] - Q[0]) + (P[1] - Q[1]) * (P[1] - Q[1]) + (P[2] - Q[2]) * (P[2] - Q[2]);
     if (d2 > 1e6 * tol * tol)
         return 2;
-    return ag_face_pt_in(face, uv[0], uv[1], &e) == 1 && !e ? 0 : 2;
+    int in = ag_face_pt_in(face, uv[0], uv[1], &e);
+    if (e)
+        return -1;
+    return in == 1 ? 0 : 2;
 }
 
 AG_CRV_CUT* ag_face_crv_cut_list(AG_FACE* face, AG_CURVE* crv, double tol, int* err)
@@ -143,6 +158,12 @@ AG_CRV_CUT* ag_face_crv_cut_list(AG_FACE* face, AG_CURVE* crv, double tol, int* 
     AG_CRV_CUT* c = ring;
     do {
         c->flag = c->next == ring ? 2 : classify(face, crv, c->t, c->next->t, ctol);
+        if (c->flag < 0) {
+            ag_crv_cut_list_free(&ring);
+            if (err)
+                *err = 1;
+            return NULL;
+        }
         c = c->next;
     } while (c != ring);
     return ring;
