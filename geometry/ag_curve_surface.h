@@ -224,6 +224,16 @@ void ag_x_crv_srf_general(AG_XCS_HEADER* hdr, AG_BOX_TREE** pcroot, AG_SRF_BOX_N
 /* 0 when a straight span cannot come within tol of the patch's hull. */
 int ag_line_patch_hull_test(double tol, AG_SPLINE* span, AG_SURFACE* patch);
 
+/* 1 when the span may take the closed-form interior search against the
+ * surface: a plane, or a cylinder, cone, sphere or torus with a span below
+ * degree 3; 0 for a span with an attached evaluator and everything else. */
+int ag_bs_on_special_flag(AG_SPLINE* bs, AG_SURFACE* srf);
+/* The ctype that lets the curve/curve intersection use a closed form on an
+ * edge of a patch of a surface of the given special kind: AG_LINE for a
+ * non-rational degree-1 spline, else AG_CIRCLE on a cylinder, cone, sphere
+ * or torus, or on a surface of revolution for a rational quadratic across
+ * u (along_u 0), else AG_NOTHING_SPECIAL. */
+void ag_bs_mark_conic_ctype(AG_SPLINE* bs, int along_u, int kind);
 /* One span against one patch into the work ring; err on failure. */
 void ag_x_span_patch(AG_XCS_WORK* work, int* err);
 /* Edge crossings (rings of AG_CCXD, s on the span, t on the edge), end

@@ -172,7 +172,8 @@ void ag_x_span_patch(AG_XCS_WORK* work, int* err)
             ag_srf_seg_free(&root);
     }
     if (!*err)
-        ag_x_span_patch_points(work, has0 ? &r0 : NULL, has1 ? &r1 : NULL, rings, 0, err);
+        ag_x_span_patch_points(work, has0 ? &r0 : NULL, has1 ? &r1 : NULL, rings,
+                               span ? ag_bs_on_special_flag(span, ag_srf_forms_nonhom(work->patch)) : 0, err);
     for (int k = 0; k < 4; ++k)
         ag_ccxd_ring_free(&rings[k]);
 }
