@@ -46,7 +46,14 @@ void ag_x_span_patch_edge(AG_XCS_WORK* work, int edge, AG_CCXD** pring, int* err
         *err = 1;
         return;
     }
+    /* An edge of a special patch that is a line or an arc takes the
+     * curve/curve closed forms; any other stays a Bezier segment. */
     E->ctype = AG_BEZIER;
+    if (!ag_bs_has_evaluator(E)) {
+        ag_bs_mark_conic_ctype(E, edge == 0 || edge == 2, ag_srf_special(patch));
+        if (E->ctype == AG_NOTHING_SPECIAL)
+            E->ctype = AG_BEZIER;
+    }
     ef->nonhom = E;
     AG_XBB_DATA data = {tol, work->span, ef, NULL, 0};
     int e = 0;
