@@ -7,6 +7,7 @@
 
 #include "geometry/ag_crv_cut_list.h"
 #include "geometry/ag_spline.h"
+#include "geometry/ag_spline_shapes.h"
 #include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/refusing_alloc.h"
@@ -64,6 +65,37 @@ TEST_F(CrvCuts, RefinementPutsEachCutOnItsEdgeAndTheCurveThroughIt)
         ag_free((void**)&crv);
         ag_free((void**)&face);
     }
+}
+
+// A closed curve that starts on an edge (a circle below the square,
+// touching its bottom side where it starts) meets it at both ends of its
+// domain; the closest point to the edge point may be found at either end,
+// and neither end cut jumps to the other.
+TEST_F(CrvCuts, RefinementKeepsTheEndsOfAClosedCurveApart)
+{
+    AG_FACE* face = trim_test::unit_square();
+    int status = 0;
+    const double c[3] = {0.5, -0.25, 0.0}, z[3] = {0, 0, 1};
+    AG_CURVE* crv = ag_crv_from_bs(ag_bs_circle(c, 0.25, z, 3, &status));
+    ASSERT_NE(crv, nullptr);
+    double d[2];
+    ASSERT_EQ(ag_crv_get_domain(crv, d), 0);
+    int err = 0;
+    AG_CRV_CUT* ring = ag_face_crv_cut_list(face, crv, 1e-6, &err);
+    ASSERT_NE(ring, nullptr);
+    ASSERT_NE(ring->te, nullptr);  // the start lies on the bottom edge
+    ASSERT_NE(ring->prev->te, nullptr);
+    ASSERT_EQ(ag_cut_list_refine(crv, ring, 1e-6, &err), 0);
+    EXPECT_NEAR(ring->t, d[0], 1e-12);
+    EXPECT_NEAR(ring->prev->t, d[1], 1e-12);
+    for (AG_CRV_CUT* k : ring_members(ring))
+        if (k->te) {
+            std::vector<double> E = pt(ag_te_edge(k->te), k->s), C = pt(crv, k->t);
+            EXPECT_LE(dist(E.data(), C.data()), 1e-15) << k->t;
+        }
+    ag_crv_cut_list_free(&ring);
+    ag_free((void**)&crv);
+    ag_free((void**)&face);
 }
 
 TEST_F(CrvCuts, RefinementOfACutOffItsEdgeFails)
