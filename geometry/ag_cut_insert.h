@@ -74,9 +74,11 @@ int ag_face_add_island_clip(AG_FACE* face, AG_BOUNDARY* keep, AG_BOUNDARY* other
 
 /* Every loop of the cut ring put into the faces of the ring (the loops
  * taken off their cuts): splits counted in *nfaces, joined boundaries in
- * *njoins, slits and dangling slits in *nothers. Returns *nfaces, or -1
- * when all three are 0; 0 with *err set when a step failed (the faces are
- * then part edited). */
+ * *njoins, slits and dangling slits in *nothers. A loop that no face of
+ * several holds is left on its cut. Returns *nfaces, or -1 when all three
+ * are 0; 0 with *err set when a step failed, a search failed or a closed
+ * loop's orientation could not be told (the faces are then part
+ * edited). */
 int ag_face_insert_cuts(AG_FACE* faces, AG_CRV_CUT* ring, int* nfaces, int* njoins, int* nothers, int* err);
 
 #ifdef __cplusplus

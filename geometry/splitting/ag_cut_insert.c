@@ -413,8 +413,9 @@ static int loop_end_pt(AG_BOUNDARY* L, int end, double* P)
 }
 
 /* The face of the n from first that gets L; *by_edge set when it was
- * found by an edge at L's start. Null when none fits. */
-static AG_FACE* pick_face(AG_FACE* first, int n, AG_BOUNDARY* L, int* by_edge)
+ * found by an edge at L's start. Null when none fits (*err set when a
+ * search failed). */
+static AG_FACE* pick_face(AG_FACE* first, int n, AG_BOUNDARY* L, int* by_edge, int* err)
 {
     *by_edge = 0;
     AG_FACE* f = NULL;
@@ -422,14 +423,20 @@ static AG_FACE* pick_face(AG_FACE* first, int n, AG_BOUNDARY* L, int* by_edge)
     if (r == 1)
         return f;
     double P[3];
-    if (loop_end_pt(L, 0, P) != 0)
+    if (loop_end_pt(L, 0, P) != 0) {
+        *err = 1;
         return NULL;
+    }
     AG_FACE* g = first;
     for (int i = 0; i < n; ++i, g = g->next) {
         AG_TE_AT_PT at = {0};
         int e = 0;
-        if (ag_face_find_edge_at_pt(P, g, &at, &e) && !e && at.te && at.te->gcon != -2 && at.te->owner &&
-            at.te->owner->btype >= 0) {
+        int hit = ag_face_find_edge_at_pt(P, g, &at, &e);
+        if (e) {
+            *err = e;
+            return NULL;
+        }
+        if (hit && at.te && at.te->gcon != -2 && at.te->owner && at.te->owner->btype >= 0) {
             *by_edge = 1;
             return g;
         }
@@ -471,6 +478,8 @@ static int insert_loop(AG_FACE* F, int by_edge, AG_BOUNDARY* L, int* nfaces, int
         ok = ok && ag_te_split_at_pt(at1.t, at1.te, NULL, err) != NULL;
         AG_TEDGE *P = ok ? ag_face_te_at_pt(0, !by_edge, F, l0, err) : NULL,
                  *Q = ok ? ag_face_te_at_pt(1, !by_edge, F, lN, err) : NULL;
+        if (*err)
+            ok = 0;
         if (!ok)
             ;
         else if (P && Q && P->owner == Q->owner)
@@ -485,6 +494,8 @@ static int insert_loop(AG_FACE* F, int by_edge, AG_BOUNDARY* L, int* nfaces, int
         AG_TE_AT_PT* at = on0 ? &at0 : &at1;
         ok = ag_te_split_at_pt(at->t, at->te, NULL, err) != NULL;
         AG_TEDGE* E = ok ? ag_face_te_at_pt(0, 1, F, on0 ? l0 : r0, err) : NULL;
+        if (*err)
+            ok = 0;
         if (ok) {
             ok = E ? (on0 ? ag_bnd_attach_cut(R, L, E) : ag_bnd_attach_cut(L, R, E)) : ag_face_add_slit(F, L, R);
             ++*nothers;
@@ -538,7 +549,14 @@ int ag_face_insert_cuts(AG_FACE* faces, AG_CRV_CUT* ring, int* nfaces, int* njoi
             }
             L->btype = closed ? ag_bnd_loop_orientation(L) : -1;
             int by_edge = 0;
-            AG_FACE* F = pick_face(faces, nf + 1, L, &by_edge);
+            /* A closed loop whose turn cannot be told has no side to be a
+             * hole or an island on. */
+            AG_FACE* F = closed && L->btype < 0 ? NULL : pick_face(faces, nf + 1, L, &by_edge, &e);
+            if ((closed && L->btype < 0) || e) {
+                if (err)
+                    *err = e ? e : 1;
+                return 0;
+            }
             if (F) {
                 c->loop = NULL;
                 L->owner = F;
