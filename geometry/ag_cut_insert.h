@@ -24,7 +24,7 @@ AG_BOUNDARY* ag_bnd_reverse_copy(AG_BOUNDARY* loop);
  * curve (its own or its twin's): within 1e-10 of the curve's start te's
  * predecessor (te itself for revedge), within 1e-10 of its end te itself
  * (its predecessor for revedge); otherwise te and its twin are cut there,
- * te keeping the piece before the point in its loop, the four pieces
+ * te keeping the stretch before the point in its loop, the four edges
  * paired again (a side that shared its twin's curve sharing it again) and
  * all given te's gcon. P, when given, receives the point. Null with
  * kernel error 6958 through the error hook (1 t off the domain by more
@@ -77,7 +77,7 @@ int ag_face_add_island_clip(AG_FACE* face, AG_BOUNDARY* keep, AG_BOUNDARY* other
  * *njoins, slits and dangling slits in *nothers. A loop that no face of
  * several holds is left on its cut. Returns *nfaces, or -1 when all three
  * are 0; 0 with *err set when a step failed, a search failed or a closed
- * loop's orientation could not be told (the faces are then part
+ * loop's orientation could not be told (the faces may then be left half
  * edited). */
 int ag_face_insert_cuts(AG_FACE* faces, AG_CRV_CUT* ring, int* nfaces, int* njoins, int* nothers, int* err);
 

@@ -113,7 +113,8 @@ int ag_te_pick_twin(AG_TEDGE* te, double t, double u, double v)
 int ag_te_snap_pt(AG_TEDGE* te, double* t, const double* uv, const double* P, double* out)
 {
     AG_CURVE* edge = te ? ag_te_edge(te) : NULL;
-    if (!edge || !te->pedge || !t || ag_param_class(edge, *t) <= 0 || ag_param_class(te->pedge, pedge_param(te, *t)) <= 0)
+    if (!edge || !te->pedge || !t || ag_param_class(edge, *t) <= 0 ||
+        ag_param_class(te->pedge, pedge_param(te, *t)) <= 0)
         return 0;
     double s = *t, p = pedge_param(te, s), q[3] = {uv[0], uv[1], 0.0};
     if (pass_through(edge, &s, P) != 0 || pass_through(te->pedge, &p, q) != 0)
@@ -239,10 +240,10 @@ static AG_CRV_CUT* crv_cuts(AG_FACE* face, AG_CURVE* crv, const double* d, doubl
         AG_CRV_CUT* s = c->next;
         if (c->flag == 0 && s != ring) {
             int whole = c->t - d[0] <= PARAM_EQ && d[1] - s->t <= PARAM_EQ;
-            AG_CURVE* piece = whole ? ag_crv_copy(crv, NULL) : ag_crv_extract(crv, c->t, s->t);
+            AG_CURVE* stretch = whole ? ag_crv_copy(crv, NULL) : ag_crv_extract(crv, c->t, s->t);
             int status = 0;
-            c->loop = piece ? ag_bnd_from_crv(piece, face, tol, ptol, &status) : NULL;
-            ag_free((void**)&piece);
+            c->loop = stretch ? ag_bnd_from_crv(stretch, face, tol, ptol, &status) : NULL;
+            ag_free((void**)&stretch);
             if (c->loop)
                 c->loop->owner = face;
             AG_TEDGE* first = c->loop ? c->loop->te0 : NULL;

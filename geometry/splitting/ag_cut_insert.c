@@ -36,7 +36,10 @@ AG_BOUNDARY* ag_bnd_reverse_copy(AG_BOUNDARY* loop)
 {
     if (!loop || !loop->te0)
         return NULL;
-    AG_BOUNDARY* R = ag_bnd_new(NULL, NULL, loop->owner, loop->btype == 0 ? 1 : loop->btype == 1 ? 0 : loop->btype,
+    AG_BOUNDARY* R = ag_bnd_new(NULL, NULL, loop->owner,
+                                loop->btype == 0   ? 1
+                                : loop->btype == 1 ? 0
+                                                   : loop->btype,
                                 NULL);
     if (!R)
         return NULL;
@@ -103,12 +106,12 @@ AG_TEDGE* ag_te_split_at_pt(double t, AG_TEDGE* te, double* P, int* err)
         ag_call_error_fn(SPLIT_ERR, 2, 909, 2, err);
         return NULL;
     }
-    /* The new piece lies beside te: after it when te runs with the curve. */
+    /* The new edge lies beside te: after it when te runs with the curve. */
     AG_TEDGE* n = te->revedge ? te->prev : te->next;
-    AG_TEDGE* pieces[4] = {te, n, te->twin, n->twin};
+    AG_TEDGE* cut[4] = {te, n, te->twin, n->twin};
     for (int i = 0; i < 4; ++i)
-        if (pieces[i])
-            pieces[i]->gcon = gcon;
+        if (cut[i])
+            cut[i]->gcon = gcon;
     return te->revedge ? n : te;
 }
 

@@ -9,9 +9,8 @@
 #include "geometry/ag_crv_cut_list.h"
 #include "geometry/ag_cut_insert.h"
 #include "geometry/ag_face_rebuild.h"
-#include "geometry/splitting/ag_alloc_watch.h"
 #include "geometry/face_build/ag_face_walk.h"
-#include "geometry/splitting/ag_x_crv_face.h"
+#include "geometry/splitting/ag_alloc_watch.h"
 
 #define PARAM_EQ 1e-10
 

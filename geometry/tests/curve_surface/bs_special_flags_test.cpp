@@ -50,8 +50,8 @@ TEST_F(BsSpecialFlags, TheInteriorClosedFormNeedsASpecialSurfaceAndALowDegree)
         int degree;
         int want;
     } cases[] = {
-        {plane, 1, 1},  {plane, 3, 1},  {cyl, 2, 1},     {cyl, 3, 0},     {sphere, 1, 1},
-        {torus, 2, 1},  {torus, 3, 0},  {general, 1, 0}, {general, 2, 0},
+        {plane, 1, 1}, {plane, 3, 1}, {cyl, 2, 1},     {cyl, 3, 0},     {sphere, 1, 1},
+        {torus, 2, 1}, {torus, 3, 0}, {general, 1, 0}, {general, 2, 0},
     };
     for (auto& k : cases) {
         ASSERT_NE(k.srf, nullptr);
@@ -89,9 +89,10 @@ TEST_F(BsSpecialFlags, EdgesAreMarkedAsLinesOrCirclesForTheirSurface)
         {2, true, 0, 0, AG_NOTHING_SPECIAL},
     };
     for (auto& k : cases) {
-        AG_SPLINE* bs = k.degree == 1   ? spline_test::make(1, {0, 1}, {{0, 0, 0}, {1, 0, 0}})
-                        : k.rational ? spline_test::make(2, {0, 0, 1, 1}, {{1, 0, 0, 1}, {1, 1, 0, w}, {0, 1, 0, 1}}, true)
-                                     : span_of_degree(k.degree);
+        AG_SPLINE* bs = k.degree == 1 ? spline_test::make(1, {0, 1}, {{0, 0, 0}, {1, 0, 0}})
+                        : k.rational
+                            ? spline_test::make(2, {0, 0, 1, 1}, {{1, 0, 0, 1}, {1, 1, 0, w}, {0, 1, 0, 1}}, true)
+                            : span_of_degree(k.degree);
         bs->ctype = AG_BEZIER;
         ag_bs_mark_conic_ctype(bs, k.along_u, k.kind);
         EXPECT_EQ(bs->ctype, k.want) << k.degree << " " << k.along_u << " kind " << k.kind;

@@ -242,7 +242,7 @@ TEST_F(CutInsert, AnEdgeCutAtAPointHandsBackTheEdgeEndingThere)
         EXPECT_NEAR(end[0], k.end_x, 1e-15) << k.reversed << " " << k.t;
         EXPECT_NEAR(end[1], k.end_y, 1e-15) << k.reversed << " " << k.t;
         EXPECT_EQ(tedges(b).size(), k.edges);
-        // Both sides were cut, and the pieces pair up over the same stretch.
+        // Both sides were cut, and the halves pair up over the same stretch.
         EXPECT_EQ(tedges(te->twin->owner).size(), k.edges);
         for (AG_TEDGE* x : tedges(b))
             if (x->twin) {
@@ -268,7 +268,7 @@ TEST_F(CutInsert, ALocatedPointFollowsThePieceThatHoldsItAfterACut)
     ASSERT_NE(ag_te_split_at_pt(0.4, bottom, nullptr, &err), nullptr);
     ag_te_reselect(bottom, &at);
     EXPECT_EQ(at.te, bottom->next);
-    // A record on the piece that still holds it stays.
+    // A record on the edge that still holds it stays.
     AG_TE_AT_PT here = {bottom, 0.2};
     ag_te_reselect(bottom, &here);
     EXPECT_EQ(here.te, bottom);
@@ -293,7 +293,7 @@ TEST_F(CutInsert, CuttingOffTheCurveOrWithoutOneFails)
 TEST_F(CutInsert, TheEdgeEndingAtALoopEndTakesTheCornerItTurnsInto)
 {
     // A slit up from the middle of the bottom side: once that side is cut
-    // there, the piece before the foot is the edge ending at the slit's
+    // there, the edge before the foot is the edge ending at the slit's
     // start, with the turn into the face or without it.
     AG_FACE* f = trim_test::unit_square();
     AG_CURVE* crv = line3(0.5, -0.5, 0.5, 0.5);
