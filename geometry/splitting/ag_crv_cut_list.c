@@ -5,6 +5,7 @@
 
 #include <math.h>
 
+#include "geometry/ag_curve.h"
 #include "geometry/ag_curve_intersect.h"
 #include "geometry/ag_surface.h"
 #include "geometry/ag_surface_closest.h"
@@ -83,26 +84,63 @@ int ag_cut_list_merge(AG_CURVE* crv, AG_CCXD* records, double tol, AG_CRV_CUT* r
     return 0;
 }
 
-/* How the stretch of the curve over [a, b] lies against the face: 1 its
- * middle point within tol of an edge, 0 over the face's region, 2 off it
- * (no closest point, or one far from it); -1 when a search or evaluation
- * failed. */
-static int classify(AG_FACE* face, AG_CURVE* crv, double a, double b, double tol)
+/* 1 when the stretch between two cuts on the same 3D edge runs along it:
+ * the edge's point halfway between the cuts lies within the edge's
+ * tolerance plus tol of the curve, and the curve's middle point P within
+ * that of the edge. */
+static int along_edge(AG_CURVE* crv, const AG_CRV_CUT* a, const AG_CRV_CUT* b, const double* P, double tol)
+{
+    AG_CURVE* edge = a->te && b->te ? ag_te_edge(a->te) : NULL;
+    if (!edge || edge != ag_te_edge(b->te))
+        return 0;
+    double E[4] = {0}, near = a->te->e_tol + tol;
+    AG_PONCRV r;
+    if (ag_eval_pt(0.5 * (a->s + b->s), edge, E) < 0)
+        return 0;
+    return ag_crv_pt_near(E, crv, NULL, near, &r) && ag_crv_pt_near(P, edge, NULL, near, &r);
+}
+
+/* 1 when P lies within tol of the 3D curve of an edge of the face, 0 when
+ * of none, -1 when a closest point could not be had. */
+static int near_an_edge(AG_FACE* face, const double* P, double tol)
+{
+    AG_BOUNDARY* b = face->ob;
+    do {
+        AG_TEDGE* te = b->te0;
+        if (te)
+            do {
+                AG_CURVE* edge = ag_te_edge(te);
+                double t = 0.0, C[4] = {0};
+                int flag = 0;
+                if (edge) {
+                    if (ag_crv_closest_param(edge, P, &t, &flag) <= 0 || ag_eval_pt(t, edge, C) < 0)
+                        return -1;
+                    if (sqrt((C[0] - P[0]) * (C[0] - P[0]) + (C[1] - P[1]) * (C[1] - P[1]) +
+                             (C[2] - P[2]) * (C[2] - P[2])) <= tol)
+                        return 1;
+                }
+                te = te->next;
+            } while (te != b->te0);
+        b = b->next;
+    } while (b != face->ob);
+    return 0;
+}
+
+/* How the stretch of the curve from cut a to cut b lies against the face:
+ * 1 along the edge both cuts lie on, or its middle point within tol of an
+ * edge, 0 over the face's region, 2 off it (no closest point, or one far
+ * from it); -1 when a search or evaluation failed. */
+static int classify(AG_FACE* face, AG_CURVE* crv, const AG_CRV_CUT* a, const AG_CRV_CUT* b, double tol)
 {
     double P[4] = {0}, Q[3] = {0, 0, 0}, uv[2] = {0, 0};
-    if (ag_eval_pt(0.5 * (a + b), crv, P) < 0)
+    if (ag_eval_pt(0.5 * (a->t + b->t), crv, P) < 0)
         return -1;
-    AG_TE_AT_PT found = {0};
-    int e = 0;
-    double keep = 0.0;
-    ag_get_tol(&keep);
-    ag_set_tol(tol, 1);
-    int on_edge = ag_face_find_edge_at_pt(P, face, &found, &e);
-    ag_set_tol(keep, 1);
-    if (e)
-        return -1;
-    if (on_edge)
+    if (along_edge(crv, a, b, P, tol))
         return 1;
+    int on_edge = near_an_edge(face, P, tol);
+    if (on_edge)
+        return on_edge < 0 ? -1 : 1;
+    int e = 0;
     int status = 0;
     int got = ag_srf_closest_param(face->srf, P, uv, &status);
     if (status)
@@ -157,7 +195,7 @@ AG_CRV_CUT* ag_face_crv_cut_list(AG_FACE* face, AG_CURVE* crv, double tol, int* 
     double ctol = tol > 1e-6 ? tol : 1e-6;
     AG_CRV_CUT* c = ring;
     do {
-        c->flag = c->next == ring ? 2 : classify(face, crv, c->t, c->next->t, ctol);
+        c->flag = c->next == ring ? 2 : classify(face, crv, c, c->next, ctol);
         if (c->flag < 0) {
             ag_crv_cut_list_free(&ring);
             if (err)

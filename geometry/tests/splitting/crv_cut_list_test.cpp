@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "geometry/ag_crv_cut_list.h"
-#include "geometry/tests/splitting/trim_fixtures.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/splitting/trim_fixtures.h"
 
 namespace {
 
@@ -80,6 +80,40 @@ TEST_F(CrvCutList, StretchesAreClassifiedAgainstTheFace)
         ag_free((void**)&crv);
     }
     ag_free((void**)&face);
+}
+
+// A curve running 5e-5 beside the bottom edge: within that edge's
+// tolerance of 1e-4 its ends meet the edge and the stretch between runs
+// along it; with no edge tolerance it runs inside the face, 5e-5 being far
+// more than the caller's 1e-6.
+TEST_F(CrvCutList, AStretchWithinAnEdgesToleranceRunsAlongIt)
+{
+    struct {
+        double e_tol, off;
+        std::vector<int> flags;
+        bool on_edge;  // the first cut lies on the bottom edge
+    } cases[] = {
+        {1e-4, 5e-5, {1, 2}, true},  // along the edge
+        {0.0, 5e-5, {0, 2}, false},  // inside, beside it
+        {0.0, 0.0, {1, 2}, true},    // on it exactly
+    };
+    for (auto& k : cases) {
+        AG_FACE* face = trim_test::unit_square();
+        trim_test::side(face, 0)->e_tol = k.e_tol;
+        const double a[3] = {0.2, k.off, 0}, b[3] = {0.8, k.off, 0};
+        AG_CURVE* crv = topo_test::line(a, b, 3, 0, 1);
+        int err = -1;
+        AG_CRV_CUT* ring = ag_face_crv_cut_list(face, crv, 1e-6, &err);
+        ASSERT_NE(ring, nullptr);
+        std::vector<int> flags;
+        for (AG_CRV_CUT* c : cuts(ring))
+            flags.push_back(c->flag);
+        EXPECT_EQ(flags, k.flags) << k.e_tol << " " << k.off;
+        EXPECT_EQ(cuts(ring)[0]->te, k.on_edge ? trim_test::side(face, 0) : nullptr) << k.e_tol << " " << k.off;
+        ag_crv_cut_list_free(&ring);
+        ag_free((void**)&crv);
+        ag_free((void**)&face);
+    }
 }
 
 }  // namespace
