@@ -36,7 +36,8 @@ AG_TEDGE* ag_te_split_at_pt(double t, AG_TEDGE* te, double* P, int* err);
 void ag_te_reselect(AG_TEDGE* te, AG_TE_AT_PT* rec);
 /* 1 when the new edge lte, leaving the vertex where the face's edge fte
  * ends at lte's start (side 0) or end (1), turns into the face's corner
- * there (ag_te_corner_test). */
+ * there (ag_te_corner_test); 1 at once for a cut edge (gcon -2) whose twin
+ * lies in its own loop. */
 int ag_te_turn_ok(AG_TEDGE* lte, AG_TEDGE* fte, int side);
 /* The first tedge of the face, over all its loops, whose pedge ends within
  * 1e-6 of the (u, v) point of lte's start (end 0) or end (1); with turn

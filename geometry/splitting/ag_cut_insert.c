@@ -127,7 +127,14 @@ void ag_te_reselect(AG_TEDGE* te, AG_TE_AT_PT* rec)
         rec->te = te->revedge ? te->prev : te->next;
 }
 
-int ag_te_turn_ok(AG_TEDGE* lte, AG_TEDGE* fte, int side) { return ag_te_corner_test(fte, lte, side); }
+int ag_te_turn_ok(AG_TEDGE* lte, AG_TEDGE* fte, int side)
+{
+    /* A cut edge whose twin runs back in the same loop (a slit) has both
+     * sides of the corner: any turn into it is taken. */
+    if (lte && lte->twin && lte->twin->owner == lte->owner && ag_te_gcon(lte, NULL) == -2)
+        return 1;
+    return ag_te_corner_test(fte, lte, side);
+}
 
 AG_TEDGE* ag_face_te_at_pt(int end, int turn, AG_FACE* face, AG_TEDGE* lte, int* err)
 {

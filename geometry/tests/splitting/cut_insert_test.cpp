@@ -309,6 +309,23 @@ TEST_F(CutInsert, TheEdgeEndingAtALoopEndTakesTheCornerItTurnsInto)
     ASSERT_NE(ag_te_split_at_pt(0.5, bottom, nullptr, &err), nullptr);
     EXPECT_EQ(ag_face_te_at_pt(0, 0, f, L->te0, &err), bottom);
     EXPECT_EQ(ag_face_te_at_pt(0, 1, f, L->te0, &err), bottom);
+    // At the foot the face's corner lies above the bottom side: an edge
+    // leaving downwards turns out of the face, unless it is a cut edge
+    // whose twin runs back in its own loop.
+    const double foot[2] = {0.5, 0.0}, below[2] = {0.5, -0.5};
+    AG_BOUNDARY* loop = ag_bnd_new(nullptr, nullptr, nullptr, -1, nullptr);
+    AG_TEDGE* down =
+        ag_te_new(nullptr, nullptr, loop, nullptr, 0, 0, -2, 1, topo_test::line(foot, below, 2, 0, 1), 0, nullptr);
+    AG_TEDGE* back =
+        ag_te_new(nullptr, down, loop, nullptr, 0, 1, -2, 1, topo_test::line(below, foot, 2, 0, 1), 0, nullptr);
+    loop->te0 = down;
+    EXPECT_EQ(ag_te_turn_ok(L->te0, bottom, 0), 1);
+    EXPECT_EQ(ag_te_turn_ok(down, bottom, 0), 0);
+    down->twin = back;
+    back->twin = down;
+    EXPECT_EQ(ag_te_turn_ok(down, bottom, 0), 1);
+    down->twin = back->twin = nullptr;
+    ag_free((void**)&loop);
     // Its other end lies inside the face: no edge ends there.
     EXPECT_EQ(ag_face_te_at_pt(1, 0, f, L->te0->prev, &err), nullptr);
     EXPECT_EQ(err, 0);
