@@ -2,6 +2,7 @@
 
 #include "paintcore/convolution/fast_box_blur.h"
 #include "paintcore/fills/byte_runs.h"
+#include "paintcore/fills/radius_one_blur.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -117,7 +118,12 @@ void BlurMixedPages(PixelPageCache& mask, const ilTile& box, int radius)
             const ilTile below(area.x, top, 0, area.nx, area.y + area.ny - top, 1);
             MoveArea(mask, below, source.data() + size_t(top - area.y) * areaWidth, false);
             run.result.resize(source.size());
-            FastBoxBlur(PixelPlane{area.nx, area.ny, 1}, source.data(), run.result.data(), radius);
+            // A fill mask is blurred at radius 1, whose bytes come without
+            // the running totals.
+            if (radius == 1)
+                BlurRadiusOne(PixelPlane{area.nx, area.ny, 1}, source.data(), run.result.data());
+            else
+                FastBoxBlur(PixelPlane{area.nx, area.ny, 1}, source.data(), run.result.data(), radius);
             // Only the band's own rows and the run's own columns are kept.
             const size_t offset = size_t(top - area.y) * areaWidth + size_t(run.left - area.x);
             for (int32_t y = top; y < end; ++y)
