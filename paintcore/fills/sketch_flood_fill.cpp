@@ -335,19 +335,21 @@ int32_t SketchFloodFillOperation::ScanRun(int32_t x, int32_t left, int32_t right
         if (x > right || Visited(x, ny))
             break;
         const int here = Distance(x, ny);
-        const bool g = IsFillStep(here, Distance(x, py));
         // The stretch goes on while growing right from its start would go
         // on: both inside, or the distance rising. A pixel nearer the seed
         // colour than the one before it starts a stretch of its own, so the
         // inside pixels beyond a stroke that crosses the line are seeded too.
+        // Whether the pixel grows from line py matters only where a stretch
+        // may start or end, so that line is read only there.
         const bool h = IsFillStep(here, before);
         before = here;
-        if (h && g) {
-            if (!open) {
+        if (h) {
+            if (!open && IsFillStep(here, Distance(x, py))) {
                 open = true;
                 start = x;
             }
-        } else if (!h) {
+        } else {
+            const bool g = IsFillStep(here, Distance(x, py));
             if (open)
                 seedStack.push_back(Seed{start, ny, left, right, py});
             if (g)
