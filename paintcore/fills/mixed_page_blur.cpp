@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace paintcore {
@@ -59,6 +60,21 @@ void MoveArea(PixelPageCache& mask, const ilTile& area, uint8_t* bytes, bool toP
     }
 }
 
+// Bytes that are written whole before they are read: not cleared when
+// made, and made once at the most any area of the box needs.
+class Scratch {
+public:
+    uint8_t* Bytes(size_t most)
+    {
+        if (!bytes)
+            bytes.reset(new uint8_t[most]);
+        return bytes.get();
+    }
+
+private:
+    std::unique_ptr<uint8_t[]> bytes;
+};
+
 struct Run {
     int32_t left, right;  // columns [left, right) of the box
     ilTile area;          // what was blurred: the run widened by the reach
@@ -84,12 +100,15 @@ void BlurMixedPages(PixelPageCache& mask, const ilTile& box, int radius)
     const size_t width = size_t(box.nx);
     std::vector<uint8_t> above(width * size_t(reach));
     auto aboveRow = [&](int32_t y) { return above.data() + size_t(((y % reach) + reach) % reach) * width; };
-    std::vector<uint8_t> source;
+    // No area is wider than the box or taller than a band and the reach
+    // above and below it.
+    const size_t most = width * size_t(std::min(box.ny, kPage + 2 * reach));
+    Scratch source;
     std::vector<Run> runs;
     std::vector<int> pageValues;
     // The runs' blurred areas, kept from band to band so that they are
     // neither allocated nor cleared again.
-    std::vector<std::vector<uint8_t>> results;
+    std::vector<Scratch> results;
     for (int32_t top = box.y; top < boxBottom && !mask.Failed();) {
         const int32_t end = std::min(boxBottom, PageStart(top) + kPage);
         // The runs of pages the blur can change, each blurred from its own
@@ -143,20 +162,18 @@ void BlurMixedPages(PixelPageCache& mask, const ilTile& box, int radius)
             const ilTile area = within(run.left - reach, top - reach, run.right + reach, end + reach);
             run.area = area;
             const size_t areaWidth = size_t(area.nx);
-            source.resize(areaWidth * size_t(area.ny));
+            uint8_t* const sourceBytes = source.Bytes(most);
             for (int32_t y = area.y; y < top; ++y)
-                std::memcpy(source.data() + size_t(y - area.y) * areaWidth, aboveRow(y) + (area.x - box.x), areaWidth);
+                std::memcpy(sourceBytes + size_t(y - area.y) * areaWidth, aboveRow(y) + (area.x - box.x), areaWidth);
             const ilTile below(area.x, top, 0, area.nx, area.y + area.ny - top, 1);
-            MoveArea(mask, below, source.data() + size_t(top - area.y) * areaWidth, false);
-            std::vector<uint8_t>& result = results[r];
-            if (result.size() < source.size())
-                result.resize(source.size());
+            MoveArea(mask, below, sourceBytes + size_t(top - area.y) * areaWidth, false);
+            uint8_t* const result = results[r].Bytes(most);
             // A fill mask is blurred at radius 1, whose bytes come without
             // the running totals.
             if (radius == 1)
-                BlurRadiusOne(PixelPlane{area.nx, area.ny, 1}, source.data(), result.data());
+                BlurRadiusOne(PixelPlane{area.nx, area.ny, 1}, sourceBytes, result);
             else
-                FastBoxBlur(PixelPlane{area.nx, area.ny, 1}, source.data(), result.data(), radius);
+                FastBoxBlur(PixelPlane{area.nx, area.ny, 1}, sourceBytes, result, radius);
         }
         // The band's last rows as they are now, for the next band's runs.
         if (reach > 0) {
@@ -168,8 +185,8 @@ void BlurMixedPages(PixelPageCache& mask, const ilTile& box, int radius)
         for (size_t r = 0; r < runs.size(); ++r) {
             const Run& run = runs[r];
             const size_t offset = size_t(top - run.area.y) * size_t(run.area.nx) + size_t(run.left - run.area.x);
-            MoveArea(mask, ilTile(run.left, top, 0, run.right - run.left, end - top, 1), results[r].data() + offset,
-                     true, size_t(run.area.nx));
+            MoveArea(mask, ilTile(run.left, top, 0, run.right - run.left, end - top, 1),
+                     results[r].Bytes(most) + offset, true, size_t(run.area.nx));
         }
         top = end;
     }
