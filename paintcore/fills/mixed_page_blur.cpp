@@ -118,13 +118,13 @@ void BlurMixedPages(PixelPageCache& mask, const ilTile& box, int radius)
         // reads: its one value, or -1. A page's neighbours within the reach
         // are then read only where the page beside it is not all of its
         // value (a page's edge columns lie a cache line apart each).
-        const int32_t below = std::min(boxBottom, end + reach);
+        const int32_t readEnd = std::min(boxBottom, end + reach);
         pageValues.clear();
         for (int32_t x = box.x; x < boxRight && !mask.Failed();) {
             const int32_t pageEnd = std::min(boxRight, PageStart(x) + kPage);
             int32_t count = 0;
             const uint8_t first = *mask.SpanRight(x, top, count);
-            pageValues.push_back(AllOf(mask, ilTile(x, top, 0, pageEnd - x, below - top, 1), first) ? first : -1);
+            pageValues.push_back(AllOf(mask, ilTile(x, top, 0, pageEnd - x, readEnd - top, 1), first) ? first : -1);
             x = pageEnd;
         }
         size_t page = 0;
@@ -142,7 +142,7 @@ void BlurMixedPages(PixelPageCache& mask, const ilTile& box, int radius)
                     return true;
                 if (reach <= kPage && beside < pageValues.size() && pageValues[beside] == value)
                     return true;
-                return AllOf(mask, ilTile(from, top, 0, to - from, below - top, 1), uint8_t(value));
+                return AllOf(mask, ilTile(from, top, 0, to - from, readEnd - top, 1), uint8_t(value));
             };
             keeps = keeps && besideHolds(area.x, x, page - 1) && besideHolds(pageEnd, area.x + area.nx, page + 1);
             if (!keeps) {
