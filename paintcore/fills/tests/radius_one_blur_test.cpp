@@ -1,7 +1,8 @@
 // The radius-1 blur against the fast box blur's own plain loops: the same
-// bytes on planes of one row or column, of two, and of widths on both sides
-// of the sixteen bytes worked at once, with noise, hard 0/255 steps, bytes
-// at the extremes and planes of one value; in place and into another buffer.
+// bytes on empty planes, planes of one row or column, of two, and of widths
+// on both sides of the sixteen bytes worked at once, with noise, hard 0/255
+// steps, bytes at the extremes and planes of one value; in place and into
+// another buffer.
 #include "paintcore/fills/radius_one_blur.h"
 
 #include "paintcore/convolution/box_blur_lines.h"
@@ -33,8 +34,8 @@ uint8_t ValueAt(int pattern, int x, int y)
 
 TEST(RadiusOneBlurTest, GivesTheFastBoxBlurOfRadiusOne)
 {
-    const int sizes[][2] = {{1, 1},  {1, 7},  {9, 1},  {2, 2},   {2, 5},   {3, 3},    {15, 4},
-                            {16, 3}, {17, 6}, {18, 2}, {33, 33}, {47, 19}, {130, 131}};
+    const int sizes[][2] = {{0, 4},  {4, 0},  {1, 1},  {1, 7},  {9, 1},   {2, 2},   {2, 5},    {3, 3},
+                            {15, 4}, {16, 3}, {17, 6}, {18, 2}, {33, 33}, {47, 19}, {130, 131}};
     for (int pattern = 0; pattern < 4; ++pattern)
         for (const auto& size : sizes) {
             const PixelPlane plane{size[0], size[1], 1};
