@@ -95,22 +95,32 @@ bool SketchFloodFillOperation::IsMaskCleanByRows()
 {
     const int32_t width = filledRight - filledLeft + 1;
     const size_t n = static_cast<size_t>(width);
-    std::vector<uint8_t> before(n, 0), above(n), row(n);
+    // The rows are read where the band holds them; the two before a new
+    // band are kept aside first, as reading the band replaces them.
+    std::vector<uint8_t> zeros(n, 0), keptBefore(n), keptAbove(n);
     PageBandRows bands(*maskCache, ilTile(filledLeft, filledTop, 0, width, filledBottom - filledTop + 1, 1));
-    auto read = [&](int32_t y, uint8_t* out) { std::memcpy(out, bands.Read(y), n); };
     int spikes = 0;
-    read(filledTop, above.data());
+    const uint8_t* before = zeros.data();
+    const uint8_t* above = bands.Read(filledTop);
     if (filledTop < filledBottom)
-        spikes += CountRowSpikes(above.data(), width);
+        spikes += CountRowSpikes(above, width);
     for (int32_t y = filledTop + 1; y <= filledBottom; ++y) {
-        read(y, row.data());
-        spikes += CountSpikes(before.data(), above.data(), row.data(), width - 1);
+        if (bands.BandTop(y) == y) {
+            if (before != zeros.data() && before != keptBefore.data())
+                std::memmove(keptBefore.data(), before, n);
+            if (before != zeros.data())
+                before = keptBefore.data();
+            std::memmove(keptAbove.data(), above, n);
+            above = keptAbove.data();
+        }
+        const uint8_t* row = bands.Read(y);
+        spikes += CountSpikes(before, above, row, width - 1);
         if (y < filledBottom)
-            spikes += CountRowSpikes(row.data(), width);
+            spikes += CountRowSpikes(row, width);
         if (spikes > kMostSpikes)
             return false;
-        before.swap(above);
-        above.swap(row);
+        before = above;
+        above = row;
     }
     return spikes <= kMostSpikes;
 }

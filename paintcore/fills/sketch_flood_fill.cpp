@@ -225,13 +225,13 @@ int32_t SketchFloodFillOperation::MarkSeedRunLeft(int32_t x, int32_t y, int32_t 
     return x;
 }
 
-int32_t SketchFloodFillOperation::SkipSeedPairs(int32_t x, int32_t right, int32_t ny, int32_t py)
+int32_t SketchFloodFillOperation::SkipSeedColour(int32_t x, int32_t right, int32_t ny, int32_t py)
 {
     const SeedTest test{seedValue, oneChannel ? 1 : 4};
     while (x <= right) {
         // Nothing is read at a visited pixel, as the general step reads
         // nothing there either.
-        int32_t nearCount = 0, farCount = 0, maskCount = 0;
+        int32_t nearCount = 0, maskCount = 0;
         const uint8_t* m = maskCache->SpanRight(x, ny, maskCount);
         if (Failed() || m[0] != 0)
             return x;
@@ -239,21 +239,18 @@ int32_t SketchFloodFillOperation::SkipSeedPairs(int32_t x, int32_t right, int32_
         // The fill reads the line beyond next; pages put lines far apart, so
         // the processor does not fetch it on its own.
         const uint8_t* beyond = sourceCache->RowsAway(ny - py);
-        const uint8_t* q = sourceCache->SpanRight(x, py, farCount);
         if (Failed())
             return x;
-        const int32_t n = std::min(std::min(nearCount, farCount), std::min(maskCount, right - x + 1));
+        const int32_t n = std::min(nearCount, std::min(maskCount, right - x + 1));
         if (beyond)
             for (int32_t b = 0; b < n * test.step; b += 64)
                 __builtin_prefetch(beyond + b);
         int32_t k = 0;
-        for (; k + 16 <= n && SixteenOpen(m + k) && test.AreSixteen(p) && test.AreSixteen(q);
-             k += 16, p += 16 * test.step, q += 16 * test.step) {
+        for (; k + 16 <= n && SixteenOpen(m + k) && test.AreSixteen(p); k += 16, p += 16 * test.step) {
         }
-        for (; k + 4 <= n && FourOpen(m + k) && test.AreFour(p) && test.AreFour(q);
-             k += 4, p += 4 * test.step, q += 4 * test.step) {
+        for (; k + 4 <= n && FourOpen(m + k) && test.AreFour(p); k += 4, p += 4 * test.step) {
         }
-        for (; k < n && m[k] == 0 && test.Is(p) && test.Is(q); ++k, p += test.step, q += test.step) {
+        for (; k < n && m[k] == 0 && test.Is(p); ++k, p += test.step) {
         }
         x += k;
         if (k < n)
@@ -328,26 +325,31 @@ int32_t SketchFloodFillOperation::ScanRun(int32_t x, int32_t left, int32_t right
     bool open = true;
     for (;;) {
         ++x;
-        // Within an open stretch, pixels of the seed colour on both lines
-        // after one at distance 0 change nothing.
+        // Within an open stretch, after a pixel at distance 0, an unvisited
+        // pixel of the seed colour changes nothing whatever line py holds
+        // beside it: at distance 0 after 0 it keeps the stretch open, and
+        // only a pixel that does not step on from the one before (h false)
+        // closes or restarts one.
         if (fastPaths && open && before == 0 && x <= right)
-            x = SkipSeedPairs(x, right, ny, py);
+            x = SkipSeedColour(x, right, ny, py);
         if (x > right || Visited(x, ny))
             break;
         const int here = Distance(x, ny);
-        const bool g = IsFillStep(here, Distance(x, py));
         // The stretch goes on while growing right from its start would go
         // on: both inside, or the distance rising. A pixel nearer the seed
         // colour than the one before it starts a stretch of its own, so the
         // inside pixels beyond a stroke that crosses the line are seeded too.
+        // Whether the pixel grows from line py matters only where a stretch
+        // may start or end, so that line is read only there.
         const bool h = IsFillStep(here, before);
         before = here;
-        if (h && g) {
-            if (!open) {
+        if (h) {
+            if (!open && IsFillStep(here, Distance(x, py))) {
                 open = true;
                 start = x;
             }
-        } else if (!h) {
+        } else {
+            const bool g = IsFillStep(here, Distance(x, py));
             if (open)
                 seedStack.push_back(Seed{start, ny, left, right, py});
             if (g)

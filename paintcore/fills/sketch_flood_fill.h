@@ -82,10 +82,10 @@ private:
     // the first pixel that is not such a pixel, or one past `limit`.
     int32_t MarkSeedRunRight(int32_t x, int32_t y, int32_t limit);
     int32_t MarkSeedRunLeft(int32_t x, int32_t y, int32_t limit);
-    // From x rightwards, the first pixel up to `right` that is not of the
-    // seed colour on both lines, or is visited on line ny; one past `right`
-    // when there is none.
-    int32_t SkipSeedPairs(int32_t x, int32_t right, int32_t ny, int32_t py);
+    // From x rightwards, the first pixel of line ny up to `right` that is
+    // not of the seed colour or is visited; one past `right` when there is
+    // none. Line py gives the direction of the scan, for a prefetch.
+    int32_t SkipSeedColour(int32_t x, int32_t right, int32_t ny, int32_t py);
     // From x rightwards, the first unvisited pixel of line y up to `right`;
     // one past `right` when there is none.
     int32_t SkipVisited(int32_t x, int32_t right, int32_t y);

@@ -74,9 +74,9 @@ private:
     std::vector<uint8_t> marks;
 };
 
-// The mask bytes of the two rows a sweep down the box stands on, copied as
-// it reads them: the mask does not change during the sweep, so the pair
-// walks read these instead of looking up pages.
+// The mask bytes of the two rows a sweep down the box stands on, as it read
+// them: the mask does not change during the sweep, so the pair walks read
+// these instead of looking up pages.
 struct SweptRows {
     const uint8_t* above = nullptr;  // row y - 1, or null at the box's top
     const uint8_t* here = nullptr;   // row y
@@ -223,7 +223,10 @@ void SmoothByChanges(PixelPageCache* mask, PixelPageCache* ramps, const ilTile& 
         return;
     const size_t words = size_t(width + 63) / 64 + 1;
     std::vector<uint64_t> above(words, 0), row(words, 0);
-    std::vector<uint8_t> bytesAbove(static_cast<size_t>(width)), bytesHere(static_cast<size_t>(width));
+    // Row y - 1's bytes where the band holds them, or kept aside before a
+    // new band replaces them.
+    std::vector<uint8_t> keptAbove(static_cast<size_t>(width));
+    const uint8_t* bytesAbove = nullptr;
     SweptRows swept;
     bool aboveHeld = false;
     swept.left = box.x;
@@ -242,12 +245,15 @@ void SmoothByChanges(PixelPageCache* mask, PixelPageCache* ramps, const ilTile& 
     PageBandRows bands(*mask, box);
     bands.ClearFringeOnRead(clear);
     for (int32_t y = box.y; y < box.y + box.ny; ++y) {
+        if (aboveHeld && bands.BandTop(y) == y) {
+            std::memcpy(keptAbove.data(), bytesAbove, size_t(width));
+            bytesAbove = keptAbove.data();
+        }
         const uint8_t* m = bands.Read(y);
         OnBits(m, width, threshold, row.data());
-        std::memcpy(bytesHere.data(), m, size_t(width));
         swept.y = y;
-        swept.here = mask->Failed() ? nullptr : bytesHere.data();
-        swept.above = aboveHeld && swept.here ? bytesAbove.data() : nullptr;
+        swept.here = mask->Failed() ? nullptr : m;
+        swept.above = aboveHeld && swept.here ? bytesAbove : nullptr;
         if (y > box.y) {
             PairWalk walk;
             walk.runStart = box.x;
@@ -277,7 +283,7 @@ void SmoothByChanges(PixelPageCache* mask, PixelPageCache* ramps, const ilTile& 
             }
         }
         above.swap(row);
-        bytesAbove.swap(bytesHere);
+        bytesAbove = m;
         aboveHeld = swept.here != nullptr;
     }
 }

@@ -34,7 +34,7 @@ std::string RunCapturing(SketchFloodFillOperation& fill, ilImage* source, int x,
 // Isolated dark pixels in the white square: each is marked as fringe and
 // counts as a spike along its row and along its column. A dark pixel next
 // to the frame counts once: the frame pixel beside it is never reached.
-// Holes at (6 + offset + spacing * (i % across), 10 + 6 * (i / across)). A
+// Holes at (6 + offset + spacing * (i % across), top + 6 * (i / across)). A
 // wide square with holes far apart leaves long stretches of equal pixels
 // between the spikes, across page edges.
 struct Holes {
@@ -42,13 +42,14 @@ struct Holes {
     int offset = 0;
     int spacing = 4;
     int across = 10;
+    int top = 10;
 };
 
 std::string FillWithHoles(int interiorHoles, bool holeAtFrame, const Holes& h = Holes())
 {
     ilImageRef source = FramedSquare(h.size);
     for (int i = 0; i < interiorHoles; ++i)
-        FillBox(source.get(), ilTile(6 + h.offset + h.spacing * (i % h.across), 10 + 6 * (i / h.across), 0, 1, 1, 1),
+        FillBox(source.get(), ilTile(6 + h.offset + h.spacing * (i % h.across), h.top + 6 * (i / h.across), 0, 1, 1, 1),
                 kBlack);
     if (holeAtFrame)
         FillBox(source.get(), ilTile(20, 2, 0, 1, 1, 1), kBlack);
@@ -63,8 +64,12 @@ TEST(FillMaskFinishingTest, FortySpikesAreCleanFortyOneFallBack)
     // Holes 64 pixels apart at every place in a block of 64.
     for (int offset = 0; offset < 64; offset += 9)
         layouts.push_back({290, offset, 64, 4});
+    // Rows of holes on the last row of a band of pages and on the first.
+    for (int top : {115, 116})
+        layouts.push_back({290, 5, 64, 4, top});
     for (const Holes& h : layouts) {
-        SCOPED_TRACE("size " + std::to_string(h.size) + ", offset " + std::to_string(h.offset));
+        SCOPED_TRACE("size " + std::to_string(h.size) + ", offset " + std::to_string(h.offset) + ", top " +
+                     std::to_string(h.top));
         EXPECT_EQ(FillWithHoles(20, false, h), "");
         EXPECT_EQ(FillWithHoles(19, true, h), "");
         EXPECT_EQ(FillWithHoles(20, true, h), "Reverting to BasicFill!\n");

@@ -57,6 +57,10 @@ TEST(MixedPageBlurTest, GivesTheWholeBoxBlur)
         {ilTile(0, 0, 0, 384, 384, 1), 1},             // on the page grid
         {ilTile(10, 10, 0, 1, 200, 1), 3},             // one column
         {ilTile(-5, 20, 0, 33 * 128 + 9, 140, 1), 1},  // wider than the cache holds pages
+        // Along the fifth row of pages every page holds one value, each but
+        // every fifth one beside pages of other values.
+        {ilTile(260, 520, 0, 1000, 100, 1), 1},
+        {ilTile(260, 500, 0, 1000, 150, 1), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("box at " + std::to_string(c.box.x) + "," + std::to_string(c.box.y) + " radius " +

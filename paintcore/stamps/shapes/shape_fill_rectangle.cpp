@@ -24,9 +24,11 @@
 namespace paintcore {
 namespace {
 
-// Pixels kept between an edge and the cut, beyond what the passes and the
-// notch cleaning look at around an edge pixel.
-constexpr int kKeptInside = 16;
+// Pixels kept between an edge and the cut: twice the reach of an edge pixel
+// along a line (the refinement reads one pixel either side, the notch
+// cleaning two), so no pixel the edge can change lies at the cut. The fewer
+// kept, the less coverage the span road works out.
+constexpr int kKeptInside = 4;
 // Coordinates beyond this lose the quarter-pixel fractions moved by.
 constexpr float kLargestCoordinate = 1 << 20;
 // How far apart two sides' ends may lie and still meet at a corner.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -33,14 +34,20 @@ std::vector<Point> Rectangle(float x0, float y0, float x1, float y1)
 
 const float kOff = 0.0039215689f;
 
-void ExpectRectangleRoadAgrees(const Case& c)
+// Whether the rectangle road took the case; when it did, every byte it wrote
+// is checked. `mustTake`: failing when it leaves the case to the span road.
+bool ExpectRectangleRoadAgrees(const Case& c, bool mustTake = true)
 {
     SCOPED_TRACE(c.name);
     ShapeFillRenderer renderer(EdgesOf(c.points), int(c.points.size()), ilTile());
     std::vector<uint8_t> bySpans(size_t(c.box.nx) * size_t(c.box.ny));
     renderer.CoverageBySpans(c.box, bySpans.data());
     int status = -1;
-    ASSERT_TRUE(renderer.RenderRectangle(c.box, &status));
+    const bool taken = renderer.RenderRectangle(c.box, &status);
+    if (!taken) {
+        EXPECT_FALSE(mustTake) << "left to the span road";
+        return false;
+    }
     EXPECT_EQ(status, 0);
     // Read with a page's margin around the box, which must stay clear.
     const ilTile around(c.box.x - 128, c.box.y - 128, 0, c.box.nx + 256, c.box.ny + 256, 1);
@@ -58,6 +65,7 @@ void ExpectRectangleRoadAgrees(const Case& c)
     EXPECT_EQ(differing, 0u) << "first at x " << int(first % size_t(around.nx)) + around.x << " y "
                              << int(first / size_t(around.nx)) + around.y << ": " << int(expected[first])
                              << " expected, " << int(byRectangle[first]) << " by rectangle";
+    return true;
 }
 
 TEST(ShapeFillRectangle, WritesTheSpanRoadsBytes)
@@ -72,6 +80,8 @@ TEST(ShapeFillRectangle, WritesTheSpanRoadsBytes)
          ilTile(4, 6, 0, 166, 142, 1)},
         {"one pixel wide", Rectangle(20.2f, 5.1f, 20.9f, 130.6f), ilTile(15, 0, 0, 12, 136, 1)},
         {"one pixel tall", Rectangle(5.1f, 20.2f, 130.6f, 20.9f), ilTile(0, 15, 0, 136, 12, 1)},
+        {"between two sub-lines", Rectangle(5.1f, 20.1f, 300.6f, 20.15f), ilTile(0, 15, 0, 306, 12, 1)},
+        {"between two sub-columns", Rectangle(20.3f, 5.1f, 20.45f, 300.6f), ilTile(15, 0, 0, 12, 306, 1)},
         {"crossing page edges", Rectangle(100.1f, 120.7f, 400.3f, 390.2f), ilTile(96, 116, 0, 310, 280, 1)},
         {"negative coordinates", Rectangle(-300.375f, -250.625f, -10.125f, 40.875f),
          ilTile(-305, -255, 0, 300, 300, 1)},
@@ -93,10 +103,38 @@ TEST(ShapeFillRectangle, WritesTheSpanRoadsBytes)
         ExpectRectangleRoadAgrees(c);
 }
 
+// Rectangles of every size from a few pixels to a few pages, their corners at
+// random fractions (off the sampling lines), in boxes around them or cutting
+// them: the repeating stretch is cut close to the edges, so any reach of an
+// edge's pixels past the kept ones shows as differing bytes.
+TEST(ShapeFillRectangle, WritesTheSpanRoadsBytesForRandomRectangles)
+{
+    paintcore_shapes_testing::Lcg rng(11);
+    auto off = [](float v) { return paintcore_shapes_testing::OffSamplingLines(v); };
+    int taken = 0;
+    const int kCases = 300;
+    for (int i = 0; i < kCases; ++i) {
+        const float x0 = off(float(rng.next() * 300.0 - 100.0)), y0 = off(float(rng.next() * 300.0 - 100.0));
+        // Sizes spread over a thousand-fold range, thin ones included.
+        const float w = off(float(std::pow(2.0, rng.next() * 10.0 - 1.0))),
+                    h = off(float(std::pow(2.0, rng.next() * 10.0 - 1.0)));
+        const int left = int(std::floor(x0)) - 3, top = int(std::floor(y0)) - 3;
+        ilTile box(left, top, 0, int(w) + 7, int(h) + 7, 1);
+        // Every fourth box cuts the rectangle on some sides.
+        if (i % 4 == 3)
+            box = ilTile(left + int(rng.next() * 10.0), top + int(rng.next() * 10.0), 0,
+                         std::max(1, int(w) - int(rng.next() * 12.0)), std::max(1, int(h) - int(rng.next() * 12.0)), 1);
+        const Case c{"rectangle " + std::to_string(i), Rectangle(x0, y0, x0 + w, y0 + h), box};
+        taken += ExpectRectangleRoadAgrees(c, false) ? 1 : 0;
+    }
+    // Most of them are the road's.
+    EXPECT_GT(taken, kCases / 2);
+}
+
 TEST(ShapeFillRectangle, LeavesOtherShapesToTheSpanRoad)
 {
     const Case cases[] = {
-        {"too small to repeat", Rectangle(10.1f, 12.3f, 40.7f, 40.9f), ilTile(4, 6, 0, 46, 42, 1)},
+        {"too small to repeat", Rectangle(10.1f, 12.3f, 17.7f, 18.9f), ilTile(4, 6, 0, 20, 20, 1)},
         {"corner on a sub-line", Rectangle(10.25f, 12.3f, 161.7f, 140.9f), ilTile(4, 6, 0, 166, 142, 1)},
         {"slanted side",
          {{10.1f, 12.3f}, {161.7f, 12.3f}, {161.9f, 140.9f}, {10.1f, 140.9f}},
