@@ -57,9 +57,13 @@ void kyMarkMenu::setImageLoader(kyMarkImageLoader loader) { statics().loader = l
 
 void kyMarkMenu::resetImageLoader() { statics().loader = loadResourceImage; }
 
-Gdiplus::Image* kyMarkMenu::loadImage(const IString& name)
+kyMarkImageLoader kyMarkMenu::imageLoader() { return statics().loader; }
+
+Gdiplus::Image* kyMarkMenu::loadImage(const IString& name) { return loadImageWith(statics().loader, name); }
+
+Gdiplus::Image* kyMarkMenu::loadImageWith(kyMarkImageLoader loader, const IString& name)
 {
-    Gdiplus::Image* image = statics().loader(name);
+    Gdiplus::Image* image = loader(name);
     if (image && (image->GetLastStatus() != Gdiplus::Ok || image->GetWidth() == 0)) {
         delete image;
         image = nullptr;

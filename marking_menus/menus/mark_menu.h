@@ -79,8 +79,11 @@ public:
     // flag that keeps the centre mark off while a popup waits.
     static void setImageLoader(kyMarkImageLoader loader);
     static void resetImageLoader();
+    static kyMarkImageLoader imageLoader();
     // The installed loader's image; a missing one is logged and gives null.
     static Gdiplus::Image* loadImage(const kyString::IString& name);
+    // The same through a loader taken from imageLoader() earlier.
+    static Gdiplus::Image* loadImageWith(kyMarkImageLoader loader, const kyString::IString& name);
     static void setShadowImage(const kyString::IString& name);
     static Gdiplus::Image* shadowImage();
     static void setSuppressCentre(bool suppress);

@@ -1,6 +1,5 @@
 #include "marking_menus/menus/win_mark_items.h"
 
-#include "marking_menus/menus/mark_menu.h"
 #include "marking_menus/menus/mark_render.h"
 #include "platform/gdiplus/gdiplus.h"
 
@@ -8,50 +7,56 @@
 
 using kyString::IString;
 
+kyMarkItemPicture::~kyMarkItemPicture() { delete m_image; }
+
+void kyMarkItemPicture::rename(const IString& name)
+{
+    delete m_image;
+    m_image = nullptr;
+    m_name = name;
+    m_loader = kyMarkMenu::imageLoader();
+    m_decoded = name.isEmpty();
+}
+
+Gdiplus::Image* kyMarkItemPicture::image() const
+{
+    if (!m_decoded) {
+        m_decoded = true;
+        m_image = kyMarkMenu::loadImageWith(m_loader, m_name);
+    }
+    return m_image;
+}
+
 kyWinMarkImageItem::kyWinMarkImageItem(const IString& normal, const IString& highlight, const IString& disabled,
                                        const IString& tooltip, const kyMarkPlacement& placement, void* userData,
                                        int value)
     : kyMarkImageItem(normal, highlight, disabled, tooltip, placement, userData, value)
 {
-    if (!imageName.isEmpty())
-        normalImage = kyMarkMenu::loadImage(imageName);
-    if (!highlightImageName.isEmpty())
-        highlightImage = kyMarkMenu::loadImage(highlightImageName);
-    if (!disabledImageName.isEmpty())
-        disabledImage = kyMarkMenu::loadImage(disabledImageName);
+    m_normal.rename(imageName);
+    m_highlight.rename(highlightImageName);
+    m_disabled.rename(disabledImageName);
 }
 
-kyWinMarkImageItem::~kyWinMarkImageItem()
-{
-    delete normalImage;
-    delete highlightImage;
-    delete disabledImage;
-}
+kyWinMarkImageItem::~kyWinMarkImageItem() = default;
 
 void kyWinMarkImageItem::setImage(const IString& name)
 {
-    if (name != imageName) {
-        delete normalImage;
-        normalImage = name.isEmpty() ? nullptr : kyMarkMenu::loadImage(name);
-    }
+    if (name != imageName)
+        m_normal.rename(name);
     kyMarkImageItem::setImage(name);
 }
 
 void kyWinMarkImageItem::setHighlightImage(const IString& name)
 {
-    if (name != highlightImageName) {
-        delete highlightImage;
-        highlightImage = name.isEmpty() ? nullptr : kyMarkMenu::loadImage(name);
-    }
+    if (name != highlightImageName)
+        m_highlight.rename(name);
     highlightImageName = name;
 }
 
 void kyWinMarkImageItem::setDisabledImage(const IString& name)
 {
-    if (name != disabledImageName) {
-        delete disabledImage;
-        disabledImage = name.isEmpty() ? nullptr : kyMarkMenu::loadImage(name);
-    }
+    if (name != disabledImageName)
+        m_disabled.rename(name);
     disabledImageName = name;
 }
 
@@ -59,11 +64,11 @@ Gdiplus::Image* kyWinMarkImageItem::stateImage() const
 {
     switch (state) {
     case Disabled:
-        return disabledImage;
+        return disabledImage();
     case Highlighted:
-        return highlightImage;
+        return highlightImage();
     default:
-        return normalImage;
+        return normalImage();
     }
 }
 
@@ -101,8 +106,8 @@ void kyWinMarkImageItem::renderShadow(kyMarkRender& renderer)
 
 void kyWinMarkImageItem::drawAt(float x, float y, kyMarkRender& renderer)
 {
-    if (highlightImage)
-        renderer.drawImage(highlightImage, x, y);
+    if (Gdiplus::Image* image = highlightImage())
+        renderer.drawImage(image, x, y);
 }
 
 float kyWinMarkTextItem::width() const

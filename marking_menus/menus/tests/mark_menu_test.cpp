@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -186,14 +188,55 @@ TEST(MarkItem, ImageSizeFollowsTheState)
     EXPECT_EQ(item->width(), 15);
 }
 
-TEST(MarkItem, MissingImageIsLogged)
+TEST(MarkItem, MissingImageIsLoggedWhenFirstNeeded)
 {
     SizedImages images;
     LogLines log("MarkingMenu");
     ModelMenu menu;
-    menu.addImageItem(kSquare, kMissing, IString(), IString(), 1, 0);
+    kyMarkItem* item = menu.addImageItem(kSquare, kMissing, IString(), IString(), 1, 0);
+    EXPECT_EQ(item->width(), 37);
+    EXPECT_TRUE(log.lines.empty());
+    item->setState(kyMarkItem::Highlighted);
+    EXPECT_EQ(item->width(), 0);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("\"missing\""), std::string::npos);
+    EXPECT_EQ(item->height(), 0);
+    EXPECT_EQ(log.lines.size(), 1u) << "a missing picture is looked for once";
+}
+
+// Names of the pictures a loader was asked for, in order.
+std::vector<std::string>& picturesAsked()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+Gdiplus::Image* countedSizedImage(const IString& name)
+{
+    picturesAsked().push_back(name.asUTF8());
+    return sizedTestImage(name);
+}
+
+Gdiplus::Image* otherImage(const IString&) { return new Gdiplus::Bitmap(1, 1); }
+
+TEST(MarkItem, PicturesAreDecodedWhenFirstNeededThroughTheLoaderOfTheirMaking)
+{
+    SizedImages images;
+    picturesAsked().clear();
+    kyMarkMenu::setImageLoader(countedSizedImage);
+    ModelMenu menu;
+    kyMarkItem* item = menu.addImageItem(IString(u"32x20"), IString(u"12x12"), IString(u"10x10"), IString(), 1, 0);
+    EXPECT_TRUE(picturesAsked().empty());
+    kyMarkMenu::setImageLoader(otherImage);
+    EXPECT_EQ(item->width(), 37);
+    EXPECT_EQ(item->height(), 25);
+    item->setState(kyMarkItem::Disabled);
+    EXPECT_EQ(item->width(), 15);
+    EXPECT_EQ(picturesAsked(), (std::vector<std::string>{"32x20", "10x10"}));
+    // A renamed picture takes the loader installed at the renaming.
+    static_cast<kyWinMarkImageItem*>(item)->setDisabledImage(IString(u"20x20"));
+    EXPECT_EQ(item->width(), 6);
+    EXPECT_EQ(picturesAsked().size(), 2u);
 }
 
 TEST(MarkItem, ImageIsReloadedOnlyWhenItsNameChanges)
@@ -201,9 +244,9 @@ TEST(MarkItem, ImageIsReloadedOnlyWhenItsNameChanges)
     SizedImages images;
     ModelMenu menu;
     auto* item = static_cast<kyWinMarkImageItem*>(addSized(menu, kSquare, 1, 0));
-    Gdiplus::Image* before = item->normalImage;
+    Gdiplus::Image* before = item->normalImage();
     item->setImage(kSquare);
-    EXPECT_EQ(item->normalImage, before);
+    EXPECT_EQ(item->normalImage(), before);
     item->setImage(IString(u"8x8"));
     EXPECT_EQ(item->width(), 13);
     EXPECT_EQ(item->label, IString(u"8x8"));
