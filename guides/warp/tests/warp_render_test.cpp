@@ -8,6 +8,7 @@
 #include "paintcore/layers/tests/layer_test_images.h"
 #include "paintcore/manager/tests/facade_fixture.h"
 #include "paintcore/memory/resample/polygon_shader.h"
+#include "paintcore/memory/resample/resample_filter.h"
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
 
 #include <opencv2/imgproc.hpp>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
 
 using kyLinear::Vec3f;
 using paintcore::FacadeTest;
@@ -332,4 +334,79 @@ TEST_F(WarpRender, ACommitWithoutALayerFailsAndKeepsTheWarpOpen)
     EXPECT_FALSE(engine->finish(true));
     EXPECT_NE(engine->resultImage(), nullptr);
     EXPECT_NE(engine->sourceImage(), nullptr);
+}
+
+// The final render's cubic lines have an AVX form beside the plain vector
+// one, and the processor chooses. Both leave the same words: over noise,
+// over tiles of one value and the seams between the two, at the source's
+// edges, for quads that grow, shrink, turn and fold, and for sources from a
+// sliver to several tiles.
+TEST_F(WarpRender, BothFormsOfTheCubicLinesRenderTheSameWords)
+{
+    using paintcore::ResampleFilter;
+    const bool chosen = ResampleFilter::UsesAvxCubicLines();
+    if (!ResampleFilter::SetAvxCubicLines(true))
+        GTEST_SKIP() << "the processor has no AVX";
+    struct Case {
+        const char* name;
+        ilTile source, noise;
+        Corners corners;
+    } const cases[] = {
+        {"top right pulled in, noise over half",
+         ilTile(0, 0, 0, 300, 260, 1),
+         ilTile(0, 0, 0, 300, 130, 1),
+         {Vec3f(0, 260, 0), Vec3f(0, 0, 0), Vec3f(300, 0, 0), Vec3f(210, 247, 0)}},
+        {"turned and grown, off the tile grid",
+         ilTile(41, 33, 0, 200, 150, 1),
+         ilTile(41, 33, 0, 200, 150, 1),
+         {Vec3f(-20, 190, 0), Vec3f(60, -10, 0), Vec3f(330, 90, 0), Vec3f(250, 300, 0)}},
+        {"shrunk, an island of noise",
+         ilTile(0, 0, 0, 400, 300, 1),
+         ilTile(100, 50, 0, 150, 150, 1),
+         {Vec3f(120, 230, 0), Vec3f(110, 90, 0), Vec3f(300, 100, 0), Vec3f(280, 240, 0)}},
+        {"a sliver stretched",
+         ilTile(5, 7, 0, 3, 40, 1),
+         ilTile(5, 7, 0, 3, 40, 1),
+         {Vec3f(0, 80, 0), Vec3f(0, 0, 0), Vec3f(60, 0, 0), Vec3f(70, 90, 0)}},
+        {"folded at an inner corner",
+         ilTile(0, 0, 0, 256, 256, 1),
+         ilTile(0, 0, 0, 256, 128, 1),
+         {Vec3f(0, 256, 0), Vec3f(0, 0, 0), Vec3f(256, 0, 0), Vec3f(90, 80, 0)}},
+        {"all one value",
+         ilTile(0, 0, 0, 300, 200, 1),
+         ilTile(0, 0, 0, 0, 0, 1),
+         {Vec3f(20, 210, 0), Vec3f(0, 0, 0), Vec3f(290, 10, 0), Vec3f(250, 180, 0)}},
+    };
+    std::mt19937 random(23);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> noise(size_t(c.noise.nx) * size_t(c.noise.ny));
+        for (uint32_t& word : noise) {
+            const uint32_t alpha = random() % 256;
+            word = alpha << 24;
+            for (int channel = 0; channel < 3; ++channel)
+                word |= (random() % (alpha + 1)) << (8 * channel);
+        }
+        std::vector<uint32_t> rendered[2];
+        for (const bool avx : {false, true}) {
+            ASSERT_TRUE(ResampleFilter::SetAvxCubicLines(avx));
+            const uint8_t grey[4] = {90, 120, 150, 200};
+            ilImageRef source(new ilKYTiledImage(c.source, ilPixel(ilUInt8, 4, grey)));
+            if (!noise.empty())
+                paintcore::WritePixels(source.get(), c.noise, noise);
+            WarpEngine warp;
+            warp.setSourceImage(source.get());
+            warp.setSourceBox(c.source);
+            warp.setCorners(c.corners.leftTop, c.corners.leftBottom, c.corners.rightBottom, c.corners.rightTop);
+            warp.setInteractive(false);
+            warp.setFilter(WarpEngine::kLanczosFilter, 4, 4);
+            ilTile out;
+            ASSERT_TRUE(warp.render(out));
+            rendered[avx] = paintcore::PixelsOf(warp.resultImage(), out);
+            EXPECT_TRUE(warp.finish(false));
+        }
+        ASSERT_FALSE(rendered[0].empty());
+        EXPECT_EQ(rendered[0], rendered[1]);
+    }
+    EXPECT_TRUE(ResampleFilter::SetAvxCubicLines(chosen));
 }

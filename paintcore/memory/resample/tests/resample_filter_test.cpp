@@ -396,16 +396,21 @@ TEST(ResampleFilter, RunsOfWordsGiveWhatSingleWordsGive)
             }
             EXPECT_EQ(differing, 0);
             // Lines of samples, crossing tiles and leaving the source, give
-            // the single samples at the same positions.
-            for (int line = 0; line < 40; ++line) {
-                const double u = position(random), v = position(random);
-                const double du = (line % 3 - 1) * 0.93 + 0.01 * line, dv = (line % 5 - 2) * 0.41;
-                std::vector<uint32_t> along(300), single(300);
-                fast->SamplePixels(along.data(), int(along.size()), u, v, du, dv);
-                double x = u, y = v;
-                for (size_t k = 0; k < single.size(); ++k, x += du, y += dv)
-                    single[k] = pixelOf(*slow, x, y);
-                EXPECT_EQ(along, single) << "line " << line;
+            // the single samples at the same positions; the cubic lines in
+            // each of their forms.
+            for (const bool avx : {false, true}) {
+                if (!ResampleFilter::SetAvxCubicLines(avx))
+                    continue;
+                for (int line = 0; line < 40; ++line) {
+                    const double u = position(random), v = position(random);
+                    const double du = (line % 3 - 1) * 0.93 + 0.01 * line, dv = (line % 5 - 2) * 0.41;
+                    std::vector<uint32_t> along(300), single(300);
+                    fast->SamplePixels(along.data(), int(along.size()), u, v, du, dv);
+                    double x = u, y = v;
+                    for (size_t k = 0; k < single.size(); ++k, x += du, y += dv)
+                        single[k] = pixelOf(*slow, x, y);
+                    EXPECT_EQ(along, single) << "line " << line << (avx ? " (AVX)" : "");
+                }
             }
         }
 }
