@@ -13,11 +13,14 @@
 #include "paintcore/memory/image/il_tile.h"
 #include "paintcore/memory/resample/resample_filter.h"
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace paintcore {
 class PolygonShader;
-}
+class TileWorkerCrew;
+}  // namespace paintcore
 namespace kyUtil {
 class ThreadedTaskQueue;
 }
@@ -45,6 +48,9 @@ public:
     void setInteractive(bool on);
     bool isInteractive() const { return interactive; }
     void setSampleStep(int pixels);
+    // Whether the loops that build a large grid are shared out with worker
+    // threads (on by default); the grid is the same either way.
+    void setThreaded(bool on) { threaded = on; }
     void resetMeshBox();
     // A new kind drops the old filter and marks the output stale; the same
     // kind only re-initialises the window of a held filter.
@@ -129,6 +135,11 @@ private:
     bool findCell(const std::vector<kyLinear::Point2f>& grid, float u, float v, int& row, int& column) const;
     void nearestCell(const std::vector<kyLinear::Point2f>& grid, float u, float v, int& row, int& column) const;
     bool hasGrid() const;
+    // body(first, end) over [0, count) in chunks of `chunk`, on this thread
+    // and the engine's workers when the work is large enough to be worth
+    // sharing; the chunks may run in any order and at once.
+    template <class Body>
+    void spread(size_t count, size_t chunk, const Body& body);
 
     std::vector<kyLinear::Segment2> edges;
     kyLinear::Point2f bias{0.5f, 0.5f};
@@ -147,4 +158,8 @@ private:
     bool gridStale = false;
     bool outputStale = true;
     bool interactive = false;
+    bool threaded = true;
+    // Made by the first grid large enough to share out, kept for the next
+    // until the engine goes.
+    std::unique_ptr<paintcore::TileWorkerCrew> workers;
 };
