@@ -27,10 +27,11 @@ namespace {
 constexpr int kLeft = 0, kBottom = 1, kRight = 2, kTop = 3;
 constexpr double kLengthTolerance = 1e-12;
 constexpr float kPointTolerance = 1e-6f;
-// Grid rows, or nodes, one worker takes at a time: a grid of the pen's
-// coarse kind is one chunk and stays on the calling thread.
-constexpr size_t kRowsPerChunk = 64;
-constexpr size_t kNodesPerChunk = 64 * 1024;
+// About the nodes one worker takes at a time, in whole rows where the loop
+// runs by rows: short enough that the last chunks end together on a busy
+// machine, and more than the pen's coarse grid holds, which stays on the
+// calling thread.
+constexpr size_t kNodesPerChunk = 16 * 1024;
 
 double edgeLength(const Segment2& edge)
 {
@@ -313,9 +314,10 @@ void WarpEngine::generateGrid(int cellsAcross, int cellsUp)
     };
     // The bounds start from the corner as sampled, before its patching.
     const Point2f sampledCorner = positions[0];
+    const size_t rowsPerChunk = std::max<size_t>(1, kNodesPerChunk / static_cast<size_t>(columns));
     patchRows(0, 1);
     if (rows > 2)
-        spread(static_cast<size_t>(rows - 2), kRowsPerChunk,
+        spread(static_cast<size_t>(rows - 2), rowsPerChunk,
                [&](size_t first, size_t end) { patchRows(first + 1, end + 1); });
     if (rows > 1)
         patchRows(static_cast<size_t>(rows - 1), static_cast<size_t>(rows));
@@ -326,7 +328,7 @@ void WarpEngine::generateGrid(int cellsAcross, int cellsUp)
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    spread(static_cast<size_t>(rows), kRowsPerChunk, [&](size_t first, size_t end) {
+    spread(static_cast<size_t>(rows), rowsPerChunk, [&](size_t first, size_t end) {
         for (int i = static_cast<int>(first); i < static_cast<int>(end); ++i)
             for (int j = 0; j < columns; ++j)
                 params[at(i, j)] = coons(biasedParams, i, j);

@@ -18,6 +18,11 @@ void WarpEngine::spread(size_t count, size_t chunk, const Body& body)
 {
     if (count == 0 || chunk == 0)
         return;
+    // Unthreaded, the loop runs whole, as one.
+    if (!threaded) {
+        body(size_t(0), count);
+        return;
+    }
     struct Work {
         const Body* body;
         size_t count, chunk;
@@ -30,7 +35,7 @@ void WarpEngine::spread(size_t count, size_t chunk, const Body& body)
     };
     const size_t parts = (count + chunk - 1) / chunk;
     const size_t cpus = std::max<size_t>(kyOS::SystemInfo::instance().logicalCPUs(), 1);
-    const size_t helpers = threaded ? std::min(parts, cpus) - 1 : 0;
+    const size_t helpers = std::min(parts, cpus) - 1;
     if (helpers == 0) {
         job(&work);
         return;

@@ -444,27 +444,37 @@ TEST_F(WarpRender, AGridSharedWithWorkersIsTheGridBuiltOnOneThread)
         Corners corners;
         bool interactive;
         kyLinear::Point2f bias;
+        // The grid's rows and columns where the case depends on them.
+        int rows, columns;
     } const cases[] = {
         {"fine, top right pulled in",
          ilTile(0, 0, 0, 1200, 900, 1),
          {Vec3f(0, 900, 0), Vec3f(0, 0, 0), Vec3f(1200, 0, 0), Vec3f(840, 855, 0)},
          false,
-         {0.5f, 0.5f}},
+         {0.5f, 0.5f},
+         232,
+         301},
         {"fine, one row over a chunk, biased",
-         ilTile(7, 3, 0, 640, 261, 1),
-         {Vec3f(0, 270, 0), Vec3f(20, 0, 0), Vec3f(650, 10, 0), Vec3f(600, 250, 0)},
+         ilTile(7, 3, 0, 1020, 262, 1),
+         {Vec3f(0, 262, 0), Vec3f(0, 0, 0), Vec3f(1026, 0, 0), Vec3f(1000, 250, 0)},
          false,
-         {0.3f, 0.7f}},
+         {0.3f, 0.7f},
+         66,
+         257},
         {"fine, concave, biased",
          ilTile(0, 0, 0, 800, 800, 1),
          {Vec3f(0, 800, 0), Vec3f(0, 0, 0), Vec3f(800, 0, 0), Vec3f(300, 260, 0)},
          false,
-         {0.6f, 0.35f}},
+         {0.6f, 0.35f},
+         0,
+         0},
         {"coarse, for the pen",
          ilTile(0, 0, 0, 2000, 1500, 1),
          {Vec3f(0, 1500, 0), Vec3f(0, 0, 0), Vec3f(2000, 0, 0), Vec3f(1500, 1400, 0)},
          true,
-         {0.5f, 0.5f}},
+         {0.5f, 0.5f},
+         0,
+         0},
     };
     std::mt19937 random(31);
     for (const Case& c : cases) {
@@ -487,7 +497,11 @@ TEST_F(WarpRender, AGridSharedWithWorkersIsTheGridBuiltOnOneThread)
             ASSERT_TRUE(warp.render(out));
             rendered[k] = paintcore::PixelsOf(warp.resultImage(), out);
         }
-        ASSERT_GT(alone.getRows(), c.interactive ? 2 : 66);
+        ASSERT_GT(alone.getRows(), 2);
+        if (c.rows != 0) {
+            EXPECT_EQ(alone.getRows(), c.rows);
+            EXPECT_EQ(alone.getColumns(), c.columns);
+        }
         EXPECT_EQ(alone.getRows(), shared.getRows());
         EXPECT_EQ(alone.getColumns(), shared.getColumns());
         const auto same = [](const std::vector<kyLinear::Point2f>& a, const std::vector<kyLinear::Point2f>& b) {
