@@ -2,6 +2,7 @@
 
 #include "guides/warp/warp_layer.h"
 #include "guides/warp/warp_spread.h"
+#include "guides/warp/warp_triangles.h"
 
 #include "foundation/core/stopwatch.h"
 #include "paintcore/layers/layer.h"

@@ -24,6 +24,7 @@ class TileWorkerCrew;
 namespace kyUtil {
 class ThreadedTaskQueue;
 }
+class WarpTriangleStore;
 
 // Prints "leftTop: (x, y), leftBottom: ..., rightTop: (x, y) \n" with each
 // number in the printf conversion given ("%.f", "%f").
@@ -48,8 +49,9 @@ public:
     void setInteractive(bool on);
     bool isInteractive() const { return interactive; }
     void setSampleStep(int pixels);
-    // Whether the loops that build a large grid are shared out with worker
-    // threads (on by default); the grid is the same either way.
+    // Whether the loops that build a large grid and fill its batches of
+    // triangles are shared out with worker threads, the batches filling one
+    // kept list (on by default); the picture is the same either way.
     void setThreaded(bool on) { threaded = on; }
     void resetMeshBox();
     // A new kind drops the old filter and marks the output stale; the same
@@ -159,7 +161,10 @@ private:
     bool outputStale = true;
     bool interactive = false;
     bool threaded = true;
-    // Made by the first grid large enough to share out, kept for the next
-    // until the engine goes.
+    // Made by the first grid or batch large enough to share out, kept for
+    // the next until the engine goes.
     std::unique_ptr<paintcore::TileWorkerCrew> workers;
+    // Where the batches of a draw leave their lists for the next; the
+    // engine's own, since a queue may delete a task after the draw returns.
+    std::unique_ptr<WarpTriangleStore> triangleStore;
 };

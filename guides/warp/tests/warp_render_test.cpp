@@ -429,8 +429,9 @@ TEST_F(WarpRender, BothFormsOfTheCubicLinesRenderTheSameWords)
     EXPECT_TRUE(ResampleFilter::SetAvxCubicLines(chosen));
 }
 
-// A grid whose loops are shared with worker threads is the one built on
-// the calling thread alone, node for node, and so is its picture:
+// A grid whose loops and batches of triangles are shared with worker
+// threads is the one built on the calling thread alone, each loop whole and
+// each batch in a new list: node for node, and so is its picture:
 // fine grids of several chunks of rows (one just over a chunk), a coarse
 // pen grid of one chunk, grids under the perspective remap and outside it
 // (a concave quad), with a bias and without.
