@@ -17,7 +17,7 @@ namespace paintcore {
 
 void ResampleFilter::SampleCubicLineAvx(uint32_t* out, int count, double u, double v, double du, double dv) const
 {
-    sampleCubicLineWith<KeptCubicWordsAvx>(out, count, u, v, du, dv);
+    sampleCubicLineWith<CubicWordsAvx>(out, count, u, v, du, dv);
 }
 
 }  // namespace paintcore

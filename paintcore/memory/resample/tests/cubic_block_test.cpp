@@ -112,13 +112,13 @@ TEST(CubicBlock, KeptWordsGiveThePlainSumsAlongAWalk)
 }
 
 // The same walk through the AVX form, which weighs each block twice here:
-// once for the sums, once for the word (the second weighing moves nothing).
-TEST(CubicBlock, KeptWordsSideBySideGiveThePlainSumsAlongAWalk)
+// once for the sums, once for the word.
+TEST(CubicBlock, WordsSideBySideGiveThePlainSumsAlongAWalk)
 {
     if (!ProcessorHasAvx())
         GTEST_SKIP() << "the processor has no AVX";
-    walkBlocks<KeptCubicWordsAvx>([](KeptCubicWordsAvx& words, int x, int y, const uint32_t* const rows[4],
-                                     const double wx[4], const double wy[4], double sums[4]) {
+    walkBlocks<CubicWordsAvx>([](CubicWordsAvx& words, int x, int y, const uint32_t* const rows[4], const double wx[4],
+                                 const double wy[4], double sums[4]) {
         words.Sums(x, y, rows, wx, wy, sums);
         return words.Word(x, y, rows, wx, wy);
     });
