@@ -17,7 +17,20 @@ void ResampleFilter::sampleCubicLineWith(uint32_t* out, int count, double u, dou
 {
     using kyTiledImage::tileNumber;
     constexpr int kSide = kyTiledImage::kTileSize;
-    TileWindow window(4);
+    // The tile a thread's last line of this begun filter held: a
+    // triangle's next row of pixels mostly reads it again.
+    struct HeldTile {
+        const ResampleFilter* filter = nullptr;
+        uint64_t beginNumber = 0;
+        TileWindow window{4};
+    };
+    thread_local HeldTile held;
+    if (held.filter != this || held.beginNumber != beginNumber) {
+        held.filter = this;
+        held.beginNumber = beginNumber;
+        held.window.forget();
+    }
+    TileWindow& window = held.window;
     Weigher weigher;
     for (int k = 0; k < count; ++k, u += du, v += dv) {
         // The block's top-left tap and the fraction past the centre pair.

@@ -97,6 +97,10 @@ protected:
     int edgeMode = Transparent;
     EdgeRule edgeFunction;
     bool begun = false;
+    // While begun, a number no other Begin of any filter has given (0 when
+    // not begun), so that what a thread keeps from one line of samples to
+    // the next is known to belong to this begun filter and its source.
+    uint64_t beginNumber = 0;
 
     friend bool insideRule(const ResampleFilter&, int&, int&);
     friend bool clampRule(const ResampleFilter&, int&, int&);
