@@ -33,9 +33,9 @@ void WarpEngine::spread(size_t count, size_t chunk, const Body& body)
         for (size_t first = w.next.fetch_add(w.chunk); first < w.count; first = w.next.fetch_add(w.chunk))
             (*w.body)(first, std::min(first + w.chunk, w.count));
     };
-    const size_t parts = (count + chunk - 1) / chunk;
+    const size_t chunks = (count + chunk - 1) / chunk;
     const size_t cpus = std::max<size_t>(kyOS::SystemInfo::instance().logicalCPUs(), 1);
-    const size_t helpers = std::min(parts, cpus) - 1;
+    const size_t helpers = std::min(chunks, cpus) - 1;
     if (helpers == 0) {
         job(&work);
         return;
