@@ -1,11 +1,14 @@
 #include "guides/warp/warp_engine.h"
 
 #include "guides/warp/warp_layer.h"
+#include "guides/warp/warp_spread.h"
+#include "guides/warp/warp_triangles.h"
 
 #include "foundation/core/stopwatch.h"
 #include "paintcore/layers/layer.h"
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_quad.h"
+#include "paintcore/memory/resample/tile_worker_crew.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
 
@@ -25,6 +28,11 @@ namespace {
 constexpr int kLeft = 0, kBottom = 1, kRight = 2, kTop = 3;
 constexpr double kLengthTolerance = 1e-12;
 constexpr float kPointTolerance = 1e-6f;
+// About the nodes one worker takes at a time, in whole rows where the loop
+// runs by rows: short enough that the last chunks end together on a busy
+// machine, and more than the pen's coarse grid holds, which stays on the
+// calling thread.
+constexpr size_t kNodesPerChunk = 16 * 1024;
 
 double edgeLength(const Segment2& edge)
 {
@@ -221,9 +229,11 @@ void WarpEngine::generateGrid(int cellsAcross, int cellsUp)
     columns = cellsAcross + 1;
     rows = cellsUp + 1;
     const size_t count = static_cast<size_t>(rows) * static_cast<size_t>(columns);
-    positions.assign(count, Point2f());
-    biasedParams.assign(count, Point2f());
-    params.assign(count, Point2f());
+    // Every node is written below before it is read; the old values need
+    // no clearing.
+    positions.resize(count);
+    biasedParams.resize(count);
+    params.resize(count);
     const auto at = [this](int i, int j) { return static_cast<size_t>(i) * static_cast<size_t>(columns) + j; };
 
     // Samples of one edge and their cumulative chord fractions; a zero-length
@@ -293,22 +303,38 @@ void WarpEngine::generateGrid(int cellsAcross, int cellsUp)
             a0 * B.y + a1 * T.y + b0 * L.y + b1 * R.y - (w00 * P00.y + w01 * P10.y + w10 * P01.y + w11 * P11.y);
         return Point2f(static_cast<float>(x), static_cast<float>(y));
     };
-    float minX = positions[0].x, maxX = minX, minY = positions[0].y, maxY = minY;
-    for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < columns; ++j) {
-            const Point2f p = coons(positions, i, j);
-            positions[at(i, j)] = p;
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-        }
-    for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < columns; ++j)
-            params[at(i, j)] = coons(biasedParams, i, j);
-    for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < columns; ++j)
-            biasedParams[at(i, j)] = params[at(i, j)];
+    // The positions are patched in place, row after row: a node reads the
+    // bottom row as already patched, the top row as not yet, and its own
+    // row's first node as patched. Rows between the two read no other
+    // middle row, so they are shared out once the bottom row is done, and
+    // the top row comes last.
+    const auto patchRows = [&](size_t first, size_t end) {
+        for (int i = static_cast<int>(first); i < static_cast<int>(end); ++i)
+            for (int j = 0; j < columns; ++j)
+                positions[at(i, j)] = coons(positions, i, j);
+    };
+    // The bounds start from the corner as sampled, before its patching.
+    const Point2f sampledCorner = positions[0];
+    const size_t rowsPerChunk = std::max<size_t>(1, kNodesPerChunk / static_cast<size_t>(columns));
+    patchRows(0, 1);
+    if (rows > 2)
+        spread(static_cast<size_t>(rows - 2), rowsPerChunk,
+               [&](size_t first, size_t end) { patchRows(first + 1, end + 1); });
+    if (rows > 1)
+        patchRows(static_cast<size_t>(rows - 1), static_cast<size_t>(rows));
+    float minX = sampledCorner.x, maxX = minX, minY = sampledCorner.y, maxY = minY;
+    for (const Point2f& p : positions) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    spread(static_cast<size_t>(rows), rowsPerChunk, [&](size_t first, size_t end) {
+        for (int i = static_cast<int>(first); i < static_cast<int>(end); ++i)
+            for (int j = 0; j < columns; ++j)
+                params[at(i, j)] = coons(biasedParams, i, j);
+    });
+    biasedParams = params;
     const int x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
     meshBox = ilTile(x0, y0, meshBox.z, static_cast<int>(std::ceil(maxX)) - x0, static_cast<int>(std::ceil(maxY)) - y0,
                      meshBox.nz);
@@ -352,22 +378,25 @@ void WarpEngine::applyPerspective()
     const auto lerp = [](const Point2f& a, const Point2f& b, double t) {
         return Point2(a.x + t * (double(b.x) - a.x), a.y + t * (double(b.y) - a.y));
     };
-    for (size_t n = 0; n < biasedParams.size(); ++n) {
-        const double u = biasedParams[n].x, v = biasedParams[n].y;
-        const Point2 left = lerp(P00, P01, v), right = lerp(P10, P11, v);
-        const Point2 bottom = lerp(P00, P10, u), top = lerp(P01, P11, u);
-        Segment2 across, up;
-        across.setFromPoints(left, right);
-        up.setFromPoints(bottom, top);
-        double t = 0, s = 0;
-        bool within = false;
-        const Point2 crossing = across.intersectParameters(up, t, s, within) ? across.pointAt(t) : left;
-        float x = static_cast<float>(crossing.x), y = static_cast<float>(crossing.y);
-        solver.solve(x, y);
-        const Point2f mapped(clampUnit(x), clampUnit(y));
-        params[n] = mapped;
-        biasedParams[n] = mapped;
-    }
+    // Each node on its own; the solver only reads its coefficients.
+    spread(biasedParams.size(), kNodesPerChunk, [&](size_t first, size_t end) {
+        for (size_t n = first; n < end; ++n) {
+            const double u = biasedParams[n].x, v = biasedParams[n].y;
+            const Point2 left = lerp(P00, P01, v), right = lerp(P10, P11, v);
+            const Point2 bottom = lerp(P00, P10, u), top = lerp(P01, P11, u);
+            Segment2 across, up;
+            across.setFromPoints(left, right);
+            up.setFromPoints(bottom, top);
+            double t = 0, s = 0;
+            bool within = false;
+            const Point2 crossing = across.intersectParameters(up, t, s, within) ? across.pointAt(t) : left;
+            float x = static_cast<float>(crossing.x), y = static_cast<float>(crossing.y);
+            solver.solve(x, y);
+            const Point2f mapped(clampUnit(x), clampUnit(y));
+            params[n] = mapped;
+            biasedParams[n] = mapped;
+        }
+    });
 }
 
 void WarpEngine::applyBias()
@@ -375,9 +404,11 @@ void WarpEngine::applyBias()
     bool mirroredU = false, activeU = false, mirroredV = false, activeV = false;
     const float eu = biasExponentFor(bias.x, mirroredU, activeU);
     const float ev = biasExponentFor(bias.y, mirroredV, activeV);
-    for (size_t n = 0; n < params.size(); ++n)
-        biasedParams[n] =
-            Point2f(remap(params[n].x, eu, mirroredU, activeU), remap(params[n].y, ev, mirroredV, activeV));
+    spread(params.size(), kNodesPerChunk, [&](size_t first, size_t end) {
+        for (size_t n = first; n < end; ++n)
+            biasedParams[n] =
+                Point2f(remap(params[n].x, eu, mirroredU, activeU), remap(params[n].y, ev, mirroredV, activeV));
+    });
 }
 
 bool WarpEngine::hasGrid() const { return !positions.empty() && columns >= 2 && rows >= 2; }

@@ -13,14 +13,18 @@
 #include "paintcore/memory/image/il_tile.h"
 #include "paintcore/memory/resample/resample_filter.h"
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace paintcore {
 class PolygonShader;
-}
+class TileWorkerCrew;
+}  // namespace paintcore
 namespace kyUtil {
 class ThreadedTaskQueue;
 }
+class WarpTriangleStore;
 
 // Prints "leftTop: (x, y), leftBottom: ..., rightTop: (x, y) \n" with each
 // number in the printf conversion given ("%.f", "%f").
@@ -45,6 +49,10 @@ public:
     void setInteractive(bool on);
     bool isInteractive() const { return interactive; }
     void setSampleStep(int pixels);
+    // Whether the loops that build a large grid and fill its batches of
+    // triangles are shared out with worker threads, the batches filling one
+    // kept list (on by default); the picture is the same either way.
+    void setThreaded(bool on) { threaded = on; }
     void resetMeshBox();
     // A new kind drops the old filter and marks the output stale; the same
     // kind only re-initialises the window of a held filter.
@@ -129,6 +137,11 @@ private:
     bool findCell(const std::vector<kyLinear::Point2f>& grid, float u, float v, int& row, int& column) const;
     void nearestCell(const std::vector<kyLinear::Point2f>& grid, float u, float v, int& row, int& column) const;
     bool hasGrid() const;
+    // body(first, end) over [0, count) in chunks of `chunk`, on this thread
+    // and the engine's workers when the work is large enough to be worth
+    // sharing; the chunks may run in any order and at once.
+    template <class Body>
+    void spread(size_t count, size_t chunk, const Body& body);
 
     std::vector<kyLinear::Segment2> edges;
     kyLinear::Point2f bias{0.5f, 0.5f};
@@ -147,4 +160,11 @@ private:
     bool gridStale = false;
     bool outputStale = true;
     bool interactive = false;
+    bool threaded = true;
+    // Made by the first grid or batch large enough to share out, kept for
+    // the next until the engine goes.
+    std::unique_ptr<paintcore::TileWorkerCrew> workers;
+    // Where the batches of a draw leave their lists for the next; the
+    // engine's own, since a queue may delete a task after the draw returns.
+    std::unique_ptr<WarpTriangleStore> triangleStore;
 };

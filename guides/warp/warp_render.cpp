@@ -3,6 +3,7 @@
 
 #include "guides/warp/warp_engine.h"
 #include "guides/warp/warp_layer.h"
+#include "guides/warp/warp_spread.h"
 #include "guides/warp/warp_triangles.h"
 
 #include "foundation/core/stopwatch.h"
@@ -11,6 +12,7 @@
 #include "paintcore/memory/resample/polygon_shader.h"
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -23,6 +25,7 @@ const ilPixel& transparentFill()
 }
 
 constexpr int kRowsPerTask = 16;
+constexpr size_t kTrianglesPerChunk = 8192;
 
 }  // namespace
 
@@ -88,27 +91,41 @@ void WarpEngine::drawCoordTriangles(paintcore::PolygonShader& shader, kyUtil::Th
     const auto vertex = [this](size_t k) {
         return WarpVertex{positions[k].x, positions[k].y, 1.0, biasedParams[k].x, biasedParams[k].y};
     };
-    DrawCoordTrianglesTask* task = nullptr;
-    const size_t width = static_cast<size_t>(columns);
-    for (int i = 0; i + 1 < rows; ++i) {
-        if (!task) {
-            task = new DrawCoordTrianglesTask(&shader);
-            task->triangles.reserve(2 * kRowsPerTask * width);
-        }
-        for (int j = 0; j + 1 < columns; ++j) {
-            const size_t n = static_cast<size_t>(i) * width + static_cast<size_t>(j);
-            task->triangles.push_back(WarpTriangle{{vertex(n), vertex(n + 1), vertex(n + width + 1)}});
-            task->triangles.push_back(WarpTriangle{{vertex(n), vertex(n + width + 1), vertex(n + width)}});
-        }
-        if (i % kRowsPerTask == 0) {
-            queue.run(task);
-            task = nullptr;
-        }
-    }
-    if (task)
+    const size_t width = static_cast<size_t>(columns), cells = width - 1;
+    // Rows of cells a worker fills at a time: a few thousand triangles, so
+    // the pen's coarse grid is filled on this thread alone.
+    const size_t rowsPerChunk = std::max<size_t>(1, kTrianglesPerChunk / std::max<size_t>(1, 2 * cells));
+    // Row 0 alone, then kRowsPerTask rows a batch, every cell's two
+    // triangles in their place. A threaded engine's batch fills the list
+    // the last one left in the store; an unthreaded one makes a new list.
+    if (!triangleStore)
+        triangleStore = std::make_unique<WarpTriangleStore>();
+    WarpTriangleStore* const store = threaded ? triangleStore.get() : nullptr;
+    for (int first = 0; first + 1 < rows;) {
+        const int end = first == 0 ? 1 : std::min(first + kRowsPerTask, rows - 1);
+        auto* task = new DrawCoordTrianglesTask(&shader, store);
+        if (store)
+            task->triangles = store->take();
+        task->triangles.resize(2 * cells * static_cast<size_t>(end - first));
+        WarpTriangle* const out = task->triangles.data();
+        spread(static_cast<size_t>(end - first), rowsPerChunk, [&](size_t from, size_t to) {
+            for (size_t r = from; r < to; ++r) {
+                const size_t row = (static_cast<size_t>(first) + r) * width;
+                WarpTriangle* t = out + 2 * cells * r;
+                for (size_t j = 0; j < cells; ++j, t += 2) {
+                    const size_t n = row + j;
+                    t[0] = WarpTriangle{{vertex(n), vertex(n + 1), vertex(n + width + 1)}};
+                    t[1] = WarpTriangle{{vertex(n), vertex(n + width + 1), vertex(n + width)}};
+                }
+            }
+        });
         queue.run(task);
+        first = end;
+    }
     queue.waitAll();
     queue.reset();
+    // The last batch's list is not kept between draws.
+    triangleStore->take();
     std::printf("totally drawCoordTriangles <%d, %d> time_cost: %f \n", rows, columns, watch.stop());
 }
 

@@ -3,18 +3,22 @@
 #include "guides/warp/warp_layer.h"
 #include "guides/warp/warp_triangles.h"
 
+#include "foundation/files/system_info.h"
 #include "foundation/threads/threaded_task.h"
 #include "paintcore/layers/layer.h"
 #include "paintcore/layers/tests/layer_test_images.h"
 #include "paintcore/manager/tests/facade_fixture.h"
 #include "paintcore/memory/resample/polygon_shader.h"
+#include "paintcore/memory/resample/resample_filter.h"
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
 
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <random>
 
 using kyLinear::Vec3f;
 using paintcore::FacadeTest;
@@ -32,6 +36,31 @@ uint32_t gridPixel(int x, int y)
     const bool line = (x % 20) < 2 || (y % 20) < 2;
     const uint32_t r = line ? 40 : 180 + uint32_t(x / 20), g = line ? 60 : 180, b = line ? 90 : 140 + uint32_t(y / 10);
     return r | g << 8 | b << 16 | 0xffu << 24;
+}
+
+// Premultiplied words of random colour and coverage for every pixel of
+// `box`.
+std::vector<uint32_t> premultipliedNoise(const ilTile& box, std::mt19937& random)
+{
+    std::vector<uint32_t> noise(size_t(box.nx) * size_t(box.ny));
+    for (uint32_t& word : noise) {
+        const uint32_t alpha = random() % 256;
+        word = alpha << 24;
+        for (int channel = 0; channel < 3; ++channel)
+            word |= (random() % (alpha + 1)) << (8 * channel);
+    }
+    return noise;
+}
+
+// A tiled picture over `box` of one grey value, with `noise` written over
+// `noiseBox`: tiles of one value, tiles of noise and tiles of both.
+ilImageRef greyWithNoise(const ilTile& box, const ilTile& noiseBox, const std::vector<uint32_t>& noise)
+{
+    const uint8_t grey[4] = {90, 120, 150, 200};
+    ilImageRef source(new ilKYTiledImage(box, ilPixel(ilUInt8, 4, grey)));
+    if (!noise.empty())
+        paintcore::WritePixels(source.get(), noiseBox, noise);
+    return source;
 }
 
 // Runs each batch at once, as the synchronous queue does, and counts it.
@@ -332,4 +361,168 @@ TEST_F(WarpRender, ACommitWithoutALayerFailsAndKeepsTheWarpOpen)
     EXPECT_FALSE(engine->finish(true));
     EXPECT_NE(engine->resultImage(), nullptr);
     EXPECT_NE(engine->sourceImage(), nullptr);
+}
+
+// The final render's cubic lines have an AVX form beside the plain vector
+// one, and the processor chooses. Both leave the same words: over noise,
+// over tiles of one value and the seams between the two, at the source's
+// edges, for quads that grow, shrink, turn and fold, and for sources from a
+// sliver to several tiles.
+TEST_F(WarpRender, BothFormsOfTheCubicLinesRenderTheSameWords)
+{
+    using paintcore::ResampleFilter;
+    const bool chosen = ResampleFilter::UsesAvxCubicLines();
+    if (!ResampleFilter::SetAvxCubicLines(true))
+        GTEST_SKIP() << "the processor has no AVX";
+    struct Case {
+        const char* name;
+        ilTile source, noise;
+        Corners corners;
+    } const cases[] = {
+        {"top right pulled in, noise over half",
+         ilTile(0, 0, 0, 300, 260, 1),
+         ilTile(0, 0, 0, 300, 130, 1),
+         {Vec3f(0, 260, 0), Vec3f(0, 0, 0), Vec3f(300, 0, 0), Vec3f(210, 247, 0)}},
+        {"turned and grown, off the tile grid",
+         ilTile(41, 33, 0, 200, 150, 1),
+         ilTile(41, 33, 0, 200, 150, 1),
+         {Vec3f(-20, 190, 0), Vec3f(60, -10, 0), Vec3f(330, 90, 0), Vec3f(250, 300, 0)}},
+        {"shrunk, an island of noise",
+         ilTile(0, 0, 0, 400, 300, 1),
+         ilTile(100, 50, 0, 150, 150, 1),
+         {Vec3f(120, 230, 0), Vec3f(110, 90, 0), Vec3f(300, 100, 0), Vec3f(280, 240, 0)}},
+        {"a sliver stretched",
+         ilTile(5, 7, 0, 3, 40, 1),
+         ilTile(5, 7, 0, 3, 40, 1),
+         {Vec3f(0, 80, 0), Vec3f(0, 0, 0), Vec3f(60, 0, 0), Vec3f(70, 90, 0)}},
+        {"folded at an inner corner",
+         ilTile(0, 0, 0, 256, 256, 1),
+         ilTile(0, 0, 0, 256, 128, 1),
+         {Vec3f(0, 256, 0), Vec3f(0, 0, 0), Vec3f(256, 0, 0), Vec3f(90, 80, 0)}},
+        {"all one value",
+         ilTile(0, 0, 0, 300, 200, 1),
+         ilTile(0, 0, 0, 0, 0, 1),
+         {Vec3f(20, 210, 0), Vec3f(0, 0, 0), Vec3f(290, 10, 0), Vec3f(250, 180, 0)}},
+    };
+    std::mt19937 random(23);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint32_t> noise = premultipliedNoise(c.noise, random);
+        std::vector<uint32_t> rendered[2];
+        for (const bool avx : {false, true}) {
+            ASSERT_TRUE(ResampleFilter::SetAvxCubicLines(avx));
+            const ilImageRef source = greyWithNoise(c.source, c.noise, noise);
+            WarpEngine warp;
+            warp.setSourceImage(source.get());
+            warp.setSourceBox(c.source);
+            warp.setCorners(c.corners.leftTop, c.corners.leftBottom, c.corners.rightBottom, c.corners.rightTop);
+            warp.setInteractive(false);
+            warp.setFilter(WarpEngine::kLanczosFilter, 4, 4);
+            ilTile out;
+            ASSERT_TRUE(warp.render(out));
+            rendered[avx] = paintcore::PixelsOf(warp.resultImage(), out);
+            EXPECT_TRUE(warp.finish(false));
+        }
+        ASSERT_FALSE(rendered[0].empty());
+        EXPECT_EQ(rendered[0], rendered[1]);
+    }
+    EXPECT_TRUE(ResampleFilter::SetAvxCubicLines(chosen));
+}
+
+// A grid whose loops and batches of triangles are shared with worker
+// threads is the one built on the calling thread alone, each loop whole and
+// each batch in a new list: node for node, and so is its picture:
+// fine grids of several chunks of rows (one just over a chunk), a coarse
+// pen grid of one chunk, grids under the perspective remap and outside it
+// (a concave quad), with a bias and without.
+TEST_F(WarpRender, AGridSharedWithWorkersIsTheGridBuiltOnOneThread)
+{
+    if (kyOS::SystemInfo::instance().logicalCPUs() < 2)
+        GTEST_SKIP() << "one processor: nothing is shared";
+    struct Case {
+        const char* name;
+        ilTile source;
+        Corners corners;
+        bool interactive;
+        kyLinear::Point2f bias;
+        // The grid's rows and columns where the case depends on them.
+        int rows, columns;
+    } const cases[] = {
+        {"fine, top right pulled in",
+         ilTile(0, 0, 0, 1200, 900, 1),
+         {Vec3f(0, 900, 0), Vec3f(0, 0, 0), Vec3f(1200, 0, 0), Vec3f(840, 855, 0)},
+         false,
+         {0.5f, 0.5f},
+         232,
+         301},
+        {"fine, one row over a chunk, biased",
+         ilTile(7, 3, 0, 1020, 262, 1),
+         {Vec3f(0, 262, 0), Vec3f(0, 0, 0), Vec3f(1026, 0, 0), Vec3f(1000, 250, 0)},
+         false,
+         {0.3f, 0.7f},
+         66,
+         257},
+        {"fine, concave, biased",
+         ilTile(0, 0, 0, 800, 800, 1),
+         {Vec3f(0, 800, 0), Vec3f(0, 0, 0), Vec3f(800, 0, 0), Vec3f(300, 260, 0)},
+         false,
+         {0.6f, 0.35f},
+         0,
+         0},
+        {"coarse, for the pen",
+         ilTile(0, 0, 0, 2000, 1500, 1),
+         {Vec3f(0, 1500, 0), Vec3f(0, 0, 0), Vec3f(2000, 0, 0), Vec3f(1500, 1400, 0)},
+         true,
+         {0.5f, 0.5f},
+         0,
+         0},
+    };
+    std::mt19937 random(31);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ilTile noiseBox(c.source.x, c.source.y, 0, c.source.nx / 2, c.source.ny, 1);
+        const ilImageRef source = greyWithNoise(c.source, noiseBox, premultipliedNoise(noiseBox, random));
+        WarpEngine alone, shared;
+        alone.setThreaded(false);
+        std::vector<uint32_t> rendered[2];
+        WarpEngine* const engines[2] = {&alone, &shared};
+        for (int k = 0; k < 2; ++k) {
+            WarpEngine& warp = *engines[k];
+            warp.setSourceImage(source.get());
+            warp.setSourceBox(c.source);
+            warp.setCorners(c.corners.leftTop, c.corners.leftBottom, c.corners.rightBottom, c.corners.rightTop);
+            warp.setInteractive(c.interactive);
+            warp.setBias(c.bias, false);
+            warp.setFilter(c.interactive ? WarpEngine::kNearestFilter : WarpEngine::kLanczosFilter, 4, 4);
+            ilTile out;
+            ASSERT_TRUE(warp.render(out));
+            rendered[k] = paintcore::PixelsOf(warp.resultImage(), out);
+        }
+        ASSERT_GT(alone.getRows(), 2);
+        if (c.rows != 0) {
+            EXPECT_EQ(alone.getRows(), c.rows);
+            EXPECT_EQ(alone.getColumns(), c.columns);
+        }
+        EXPECT_EQ(alone.getRows(), shared.getRows());
+        EXPECT_EQ(alone.getColumns(), shared.getColumns());
+        const auto same = [](const std::vector<kyLinear::Point2f>& a, const std::vector<kyLinear::Point2f>& b) {
+            if (a.size() != b.size())
+                return false;
+            for (size_t n = 0; n < a.size(); ++n)
+                if (std::memcmp(&a[n], &b[n], sizeof a[n]) != 0)
+                    return false;
+            return true;
+        };
+        EXPECT_TRUE(same(alone.getPositions(), shared.getPositions()));
+        EXPECT_TRUE(same(alone.getParams(), shared.getParams()));
+        EXPECT_TRUE(same(alone.getBiasedParams(), shared.getBiasedParams()));
+        ilTile boundsAlone, boundsShared;
+        alone.meshBounds(boundsAlone);
+        shared.meshBounds(boundsShared);
+        EXPECT_EQ(boundsAlone, boundsShared);
+        ASSERT_FALSE(rendered[0].empty());
+        EXPECT_EQ(rendered[0], rendered[1]);
+        EXPECT_TRUE(alone.finish(false));
+        EXPECT_TRUE(shared.finish(false));
+    }
 }

@@ -12,3 +12,16 @@ inline bool ProcessorHasSse2()
     return false;
 #endif
 }
+
+// AVX: four doubles to a register. The compiler is never told to use it
+// for a whole file (no fused multiply-add creeps in); the loops that do
+// name it on their own functions.
+inline bool ProcessorHasAvx()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+#else
+    return false;
+#endif
+}

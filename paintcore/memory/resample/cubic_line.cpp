@@ -1,62 +1,59 @@
-#include "paintcore/memory/resample/cubic_block.h"
-#include "paintcore/memory/resample/cubic_kernel.h"
-#include "paintcore/memory/resample/resample_filter.h"
-#include "paintcore/memory/resample/tile_window.h"
+#include "paintcore/memory/resample/cubic_line.h"
 
-#include <cmath>
-#include <cstring>
+#include "paintcore/memory/image/processor_features.h"
+
+#include <atomic>
 
 namespace paintcore {
 
+namespace {
+
+#ifdef __SSE2__
+struct KeptSse2Words {
+    KeptCubicWords kept;
+    uint32_t Word(int x, int y, const uint32_t* const rows[4], const double wx[4], const double wy[4])
+    {
+        return CubicSumsToWordSse2(kept.Weigh(x, y, rows, wx, wy));
+    }
+};
+using BaselineWords = KeptSse2Words;
+#else
+struct PlainWords {
+    uint32_t Word(int, int, const uint32_t* const rows[4], const double wx[4], const double wy[4])
+    {
+        return WeighCubicBlock(wx, wy, rows);
+    }
+};
+using BaselineWords = PlainWords;
+#endif
+
+std::atomic<bool>& avxLines()
+{
+    static std::atomic<bool> on(ProcessorHasAvx());
+    return on;
+}
+
+}  // namespace
+
+bool ResampleFilter::UsesAvxCubicLines() { return avxLines().load(std::memory_order_relaxed); }
+
+bool ResampleFilter::SetAvxCubicLines(bool on)
+{
+    if (on && !ProcessorHasAvx())
+        return false;
+    avxLines().store(on, std::memory_order_relaxed);
+    return true;
+}
+
 void ResampleFilter::SampleCubicLine(uint32_t* out, int count, double u, double v, double du, double dv) const
 {
-    using kyTiledImage::tileNumber;
-    constexpr int kSide = kyTiledImage::kTileSize;
-    TileWindow window(4);
 #ifdef __SSE2__
-    KeptCubicWords kept;
-#endif
-    for (int k = 0; k < count; ++k, u += du, v += dv) {
-        // The block's top-left tap and the fraction past the centre pair.
-        const int cx = floorToInt(u - 0.5), cy = floorToInt(v - 0.5);
-        const int bx = cx - 1, by = cy - 1;
-        const uint32_t* rows[4];
-        uint32_t words[4][4];
-        bool straight = window.holds(bx, by);
-        if (!straight) {
-            // Another tile, or a block over a seam or an edge.
-            const bool inside = bx >= x0 && bx + 4 <= x1 && by >= y0 && by + 4 <= y1;
-            straight = inside && tileNumber(bx) == tileNumber(bx + 3) && tileNumber(by) == tileNumber(by + 3) &&
-                       window.take(*source, bx, by, x0, y0, x1, y1);
-        }
-        if (!straight) {
-            // Each row at once where it lies inside the source and in one
-            // tile, else word by word through the edge rule, as SamplePixel
-            // reads them.
-            for (int i = 0; i < 4; ++i) {
-                if (!wordRun(bx, by + i, 4, words[i]))
-                    for (int j = 0; j < 4; ++j)
-                        words[i][j] = wordAt(bx + j, by + i);
-                rows[i] = words[i];
-            }
-        } else if (window.isRepeated()) {
-            std::memcpy(&words[0][0], window.at(bx, by), sizeof words[0][0]);
-            words[0][1] = words[0][2] = words[0][3] = words[0][0];
-            for (int i = 0; i < 4; ++i)
-                rows[i] = words[0];
-        } else {
-            const uint32_t* first = window.at(bx, by);
-            for (int i = 0; i < 4; ++i)
-                rows[i] = first + i * kSide;
-        }
-        double wx[4], wy[4];
-        CubicWeights(u - cx - 0.5, v - cy - 0.5, wx, wy);
-#ifdef __SSE2__
-        out[k] = CubicSumsToWordSse2(kept.Weigh(bx, by, rows, wx, wy));
-#else
-        out[k] = WeighCubicBlock(wx, wy, rows);
-#endif
+    if (UsesAvxCubicLines()) {
+        SampleCubicLineAvx(out, count, u, v, du, dv);
+        return;
     }
+#endif
+    sampleCubicLineWith<BaselineWords>(out, count, u, v, du, dv);
 }
 
 }  // namespace paintcore

@@ -16,6 +16,8 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 namespace paintcore {
@@ -56,24 +58,40 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
     };
 
     // Every triangle prepared in its place, in chunks taken from a shared
-    // counter; one that draws nothing is marked and left out below.
+    // counter. The records are made by the threads that prepare them: made
+    // here, a batch's megabytes of them would be cleared on this thread
+    // alone while the others wait. Beside each, its block of tiles, which
+    // the passes below read without the record (empty when the triangle
+    // draws nothing).
     constexpr size_t kPrepareChunk = 1024;
-    std::vector<Prepared> prepared(triangles.size());
-    std::vector<char> drawn(triangles.size(), 0);
+    struct alignas(Prepared) PreparedPlace {
+        unsigned char bytes[sizeof(Prepared)];
+    };
+    static_assert(std::is_trivially_destructible<Prepared>::value, "the records are never destroyed");
+    struct Block {
+        int firstRow, lastRow, firstColumn, lastColumn;
+    };
+    const std::unique_ptr<PreparedPlace[]> places(new PreparedPlace[triangles.size()]);
+    Prepared* const prepared = reinterpret_cast<Prepared*>(places.get());
+    const std::unique_ptr<Block[]> blocks(new Block[triangles.size()]);
     struct Preparing {
         const PolygonShader* shader;
         const ShaderTriangleList* triangles;
-        Prepared* prepared;
-        char* drawn;
+        PreparedPlace* places;
+        Block* blocks;
         std::atomic<size_t> next{0};
-    } preparing{this, &triangles, prepared.data(), drawn.data()};
+    } preparing{this, &triangles, places.get(), blocks.get()};
     const auto prepare = [](void* data) {
         Preparing& p = *static_cast<Preparing*>(data);
         const size_t count = p.triangles->size();
         for (size_t first = p.next.fetch_add(kPrepareChunk); first < count; first = p.next.fetch_add(kPrepareChunk))
             for (size_t k = first; k < std::min(first + kPrepareChunk, count); ++k) {
                 const ShaderTriangle& t = (*p.triangles)[k];
-                p.drawn[k] = p.shader->Prepare(t.vertex[0], t.vertex[1], t.vertex[2], p.prepared[k]);
+                Prepared* record = ::new (static_cast<void*>(&p.places[k])) Prepared;
+                if (p.shader->Prepare(t.vertex[0], t.vertex[1], t.vertex[2], *record))
+                    p.blocks[k] = Block{record->firstRow, record->lastRow, record->firstColumn, record->lastColumn};
+                else
+                    p.blocks[k] = Block{0, -1, 0, -1};
             }
     };
     share(prepare, &preparing, (triangles.size() + kPrepareChunk - 1) / kPrepareChunk);
@@ -81,14 +99,13 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
     // Count the triangles of every tile, then place them, in two passes so
     // each tile's list is one run of `order`.
     const size_t tileCount = tileRecords.size();
+    const size_t stride = static_cast<size_t>(tileColumns);
     std::vector<size_t> counts(tileCount + 1, 0);
-    for (size_t k = 0; k < prepared.size(); ++k) {
-        if (!drawn[k])
-            continue;
-        const Prepared& p = prepared[k];
-        for (int r = p.firstRow; r <= p.lastRow; ++r)
-            for (int c = p.firstColumn; c <= p.lastColumn; ++c)
-                ++counts[static_cast<size_t>(r) * tileColumns + c + 1];
+    for (size_t k = 0; k < triangles.size(); ++k) {
+        const Block& b = blocks[k];
+        for (int r = b.firstRow; r <= b.lastRow; ++r)
+            for (int c = b.firstColumn; c <= b.lastColumn; ++c)
+                ++counts[static_cast<size_t>(r) * stride + static_cast<size_t>(c) + 1];
     }
     TileWork work;
     for (size_t i = 0; i < tileCount; ++i) {
@@ -100,32 +117,30 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
         return;
     work.order.resize(counts[tileCount]);
     std::vector<size_t> fill(counts.begin(), counts.end() - 1);
-    for (size_t k = 0; k < prepared.size(); ++k) {
-        if (!drawn[k])
-            continue;
-        const Prepared& p = prepared[k];
-        for (int r = p.firstRow; r <= p.lastRow; ++r)
-            for (int c = p.firstColumn; c <= p.lastColumn; ++c)
-                work.order[fill[static_cast<size_t>(r) * tileColumns + c]++] = static_cast<int>(k);
+    for (size_t k = 0; k < triangles.size(); ++k) {
+        const Block& b = blocks[k];
+        for (int r = b.firstRow; r <= b.lastRow; ++r)
+            for (int c = b.firstColumn; c <= b.lastColumn; ++c)
+                work.order[fill[static_cast<size_t>(r) * stride + static_cast<size_t>(c)]++] = static_cast<int>(k);
     }
     work.tileStart = std::move(counts);
 
     const bool fourChannels = channels == 4;
     struct Context {
         const PolygonShader* shader;
-        const std::vector<Prepared>* prepared;
+        const Prepared* prepared;
         TileWork* work;
         bool fourChannels;
-    } context{this, &prepared, &work, fourChannels};
+    } context{this, prepared, &work, fourChannels};
     const auto drain = [](void* data) {
         const Context& c = *static_cast<const Context*>(data);
         TileWork& w = *c.work;
         for (size_t k = w.next.fetch_add(1); k < w.tiles.size(); k = w.next.fetch_add(1)) {
             const size_t tile = w.tiles[k];
             const size_t first = w.tileStart[tile], end = w.tileStart[tile + 1];
-            c.shader->ensureTileFilled((*c.prepared)[static_cast<size_t>(w.order[first])], tile);
+            c.shader->ensureTileFilled(c.prepared[static_cast<size_t>(w.order[first])], tile);
             for (size_t i = first; i < end; ++i)
-                c.shader->DrawTile((*c.prepared)[static_cast<size_t>(w.order[i])], tile, c.fourChannels);
+                c.shader->DrawTile(c.prepared[static_cast<size_t>(w.order[i])], tile, c.fourChannels);
         }
     };
     share(drain, &context, work.tiles.size());

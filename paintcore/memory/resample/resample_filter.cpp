@@ -2,6 +2,7 @@
 
 #include "paintcore/memory/resample/resample_filters.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace paintcore {
@@ -84,6 +85,8 @@ bool ResampleFilter::Begin(const kyTiledImage::PixelReader* reader, int left, in
     y1 = bottom;
     width = right - left;
     height = bottom - top;
+    static std::atomic<uint64_t> begins{0};
+    beginNumber = begins.fetch_add(1, std::memory_order_relaxed) + 1;
     begun = true;
     return true;
 }
@@ -93,6 +96,7 @@ bool ResampleFilter::End()
     if (!begun)
         return false;
     begun = false;
+    beginNumber = 0;
     return true;
 }
 

@@ -37,6 +37,12 @@ public:
     // reached after k steps of (du, dv) added one by one from (u, v).
     virtual void SamplePixels(uint32_t* out, int count, double u, double v, double du, double dv) const;
 
+    // Whether the cubic lines of samples take their AVX form, which the
+    // processor is asked for once. Setting it serves the tests that compare
+    // the forms; true is refused (false returned) without AVX.
+    static bool UsesAvxCubicLines();
+    static bool SetAvxCubicLines(bool on);
+
     // Modes other than 0, 1 and 2 are stored but keep the previous rule.
     void SetEdgeMode(int mode);
     int GetKind() const { return kind; }
@@ -73,6 +79,15 @@ protected:
     // tile, any other word by word through the edge rule. Same values as
     // SamplePixel.
     void SampleCubicLine(uint32_t* out, int count, double u, double v, double du, double dv) const;
+#ifdef __SSE2__
+    // The same line with each block's four channels weighed side by side in
+    // AVX registers; only on a processor that has AVX.
+    void SampleCubicLineAvx(uint32_t* out, int count, double u, double v, double du, double dv) const;
+#endif
+    // The loop of a cubic line around the form that weighs one block
+    // (cubic_line.h).
+    template <class Weigher>
+    void sampleCubicLineWith(uint32_t* out, int count, double u, double v, double du, double dv) const;
 
     int kind;
     const kyTiledImage::PixelReader* source = nullptr;
@@ -82,6 +97,10 @@ protected:
     int edgeMode = Transparent;
     EdgeRule edgeFunction;
     bool begun = false;
+    // While begun, a number no other Begin of any filter has given (0 when
+    // not begun), so that what a thread keeps from one line of samples to
+    // the next is known to belong to this begun filter and its source.
+    uint64_t beginNumber = 0;
 
     friend bool insideRule(const ResampleFilter&, int&, int&);
     friend bool clampRule(const ResampleFilter&, int&, int&);

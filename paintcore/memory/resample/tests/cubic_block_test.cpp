@@ -1,5 +1,8 @@
 #include "paintcore/memory/resample/cubic_block.h"
 
+#include "paintcore/memory/image/processor_features.h"
+#include "paintcore/memory/resample/cubic_block_avx.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,10 +56,14 @@ TEST(CubicBlock, BothWeightFormsGiveTheKernelsWeights)
 }
 
 #ifdef __SSE2__
+namespace {
+
 // A line's blocks walk over an image by steps of every size and direction
-// (the same block again, a column or a row on, a jump): the kept words
-// give the plain sums of the block's words, channel by channel.
-TEST(CubicBlock, KeptWordsGiveThePlainSumsAlongAWalk)
+// (the same block again, a column or a row on, a jump). `weigh` gives a
+// block's four sums and its word through the kept words of one walk, which
+// must be the plain sums of the block's words, channel by channel.
+template <class Kept, class Weigh>
+void walkBlocks(Weigh weigh)
 {
     constexpr int kSide = 64;
     std::mt19937 random(11);
@@ -66,7 +73,7 @@ TEST(CubicBlock, KeptWordsGiveThePlainSumsAlongAWalk)
     std::uniform_real_distribution<double> weight(-0.6, 1.4);
     const int steps[] = {0, 1, 1, 2, -1, 3, 4, 5, -4, 0, 1};
     for (int walk = 0; walk < 60; ++walk) {
-        KeptCubicWords words;
+        Kept words;
         int x = 20 + walk % 7, y = 20 + walk % 5;
         for (int sample = 0; sample < 200; ++sample) {
             x = std::min(std::max(x + steps[(sample + walk) % 11], 0), kSide - 4);
@@ -82,14 +89,38 @@ TEST(CubicBlock, KeptWordsGiveThePlainSumsAlongAWalk)
             }
             double plain[4];
             WeighCubicBlockPlain(wx, wy, rows, plain);
-            const CubicSums kept = words.Weigh(x, y, rows, wx, wy);
             double sums[4];
-            _mm_storeu_pd(sums, kept.low);
-            _mm_storeu_pd(sums + 2, kept.high);
+            const uint32_t word = weigh(words, x, y, rows, wx, wy, sums);
             for (int c = 0; c < 4; ++c)
                 ASSERT_EQ(sums[c], plain[c]) << "walk " << walk << " sample " << sample << " channel " << c;
-            ASSERT_EQ(CubicSumsToWordSse2(kept), CubicSumsToWordPlain(plain));
+            ASSERT_EQ(word, CubicSumsToWordPlain(plain));
         }
     }
+}
+
+}  // namespace
+
+TEST(CubicBlock, KeptWordsGiveThePlainSumsAlongAWalk)
+{
+    walkBlocks<KeptCubicWords>([](KeptCubicWords& words, int x, int y, const uint32_t* const rows[4],
+                                  const double wx[4], const double wy[4], double sums[4]) {
+        const CubicSums kept = words.Weigh(x, y, rows, wx, wy);
+        _mm_storeu_pd(sums, kept.low);
+        _mm_storeu_pd(sums + 2, kept.high);
+        return CubicSumsToWordSse2(kept);
+    });
+}
+
+// The same walk through the AVX form, which weighs each block twice here:
+// once for the sums, once for the word.
+TEST(CubicBlock, WordsSideBySideGiveThePlainSumsAlongAWalk)
+{
+    if (!ProcessorHasAvx())
+        GTEST_SKIP() << "the processor has no AVX";
+    walkBlocks<CubicWordsAvx>([](CubicWordsAvx& words, int x, int y, const uint32_t* const rows[4], const double wx[4],
+                                 const double wy[4], double sums[4]) {
+        words.Sums(x, y, rows, wx, wy, sums);
+        return words.Word(x, y, rows, wx, wy);
+    });
 }
 #endif

@@ -316,6 +316,31 @@ TEST(ResampleFilter, OneBegunFilterServesSeveralThreadsAlike)
         EXPECT_EQ(out, alone);
 }
 
+// A thread's cubic lines keep the tile they last read while the filter
+// stays begun: begun again on another source, the same filter reads the new
+// one, as a filter of its own would.
+TEST(ResampleFilter, ACubicLineBegunAgainReadsItsNewSource)
+{
+    const int side = 2 * kyTiledImage::kTileSize;
+    const Source<uint32_t> first(side, side, randomPixels<uint32_t>(side * side, 21));
+    const Source<uint32_t> second(side, side, randomPixels<uint32_t>(side * side, 22));
+    for (const int kind : {ResampleFilter::Bicubic, ResampleFilter::WidenedCubic}) {
+        SCOPED_TRACE(kind);
+        ky::RefPtr<ResampleFilter> reused =
+            begun(kind, ResampleFilter::Transparent, first.reader.get(), 0, 0, side, side);
+        ky::RefPtr<ResampleFilter> fresh =
+            begun(kind, ResampleFilter::Transparent, second.reader.get(), 0, 0, side, side);
+        std::vector<uint32_t> before(40), after(40), expected(40);
+        reused->SamplePixels(before.data(), int(before.size()), 10.3, 20.7, 0.9, 0.1);
+        ASSERT_TRUE(reused->End());
+        ASSERT_TRUE(reused->Begin(second.reader.get(), 0, 0, side, side));
+        reused->SamplePixels(after.data(), int(after.size()), 10.3, 20.7, 0.9, 0.1);
+        fresh->SamplePixels(expected.data(), int(expected.size()), 10.3, 20.7, 0.9, 0.1);
+        EXPECT_NE(before, expected);
+        EXPECT_EQ(after, expected);
+    }
+}
+
 namespace {
 
 // Answers each pixel from a private array with a gap after every word, so
@@ -396,16 +421,21 @@ TEST(ResampleFilter, RunsOfWordsGiveWhatSingleWordsGive)
             }
             EXPECT_EQ(differing, 0);
             // Lines of samples, crossing tiles and leaving the source, give
-            // the single samples at the same positions.
-            for (int line = 0; line < 40; ++line) {
-                const double u = position(random), v = position(random);
-                const double du = (line % 3 - 1) * 0.93 + 0.01 * line, dv = (line % 5 - 2) * 0.41;
-                std::vector<uint32_t> along(300), single(300);
-                fast->SamplePixels(along.data(), int(along.size()), u, v, du, dv);
-                double x = u, y = v;
-                for (size_t k = 0; k < single.size(); ++k, x += du, y += dv)
-                    single[k] = pixelOf(*slow, x, y);
-                EXPECT_EQ(along, single) << "line " << line;
+            // the single samples at the same positions; the cubic lines in
+            // each of their forms.
+            for (const bool avx : {false, true}) {
+                if (!ResampleFilter::SetAvxCubicLines(avx))
+                    continue;
+                for (int line = 0; line < 40; ++line) {
+                    const double u = position(random), v = position(random);
+                    const double du = (line % 3 - 1) * 0.93 + 0.01 * line, dv = (line % 5 - 2) * 0.41;
+                    std::vector<uint32_t> along(300), single(300);
+                    fast->SamplePixels(along.data(), int(along.size()), u, v, du, dv);
+                    double x = u, y = v;
+                    for (size_t k = 0; k < single.size(); ++k, x += du, y += dv)
+                        single[k] = pixelOf(*slow, x, y);
+                    EXPECT_EQ(along, single) << "line " << line << (avx ? " (AVX)" : "");
+                }
             }
         }
 }

@@ -1,0 +1,74 @@
+#pragma once
+
+// The loop of a cubic line of samples, around the form that weighs one
+// block: Weigher::Word(x, y, rows, wx, wy) gives the word of the block whose
+// top-left tap is (x, y). Each form's file instantiates it once.
+
+#include "paintcore/memory/resample/cubic_block.h"
+#include "paintcore/memory/resample/resample_filter.h"
+#include "paintcore/memory/resample/tile_window.h"
+
+#include <cstring>
+
+namespace paintcore {
+
+template <class Weigher>
+void ResampleFilter::sampleCubicLineWith(uint32_t* out, int count, double u, double v, double du, double dv) const
+{
+    using kyTiledImage::tileNumber;
+    constexpr int kSide = kyTiledImage::kTileSize;
+    // The tile a thread's last line of this begun filter held: a
+    // triangle's next row of pixels mostly reads it again.
+    struct HeldTile {
+        const ResampleFilter* filter = nullptr;
+        uint64_t beginNumber = 0;
+        TileWindow window{4};
+    };
+    thread_local HeldTile held;
+    if (held.filter != this || held.beginNumber != beginNumber) {
+        held.filter = this;
+        held.beginNumber = beginNumber;
+        held.window.forget();
+    }
+    TileWindow& window = held.window;
+    Weigher weigher;
+    for (int k = 0; k < count; ++k, u += du, v += dv) {
+        // The block's top-left tap and the fraction past the centre pair.
+        const int cx = floorToInt(u - 0.5), cy = floorToInt(v - 0.5);
+        const int bx = cx - 1, by = cy - 1;
+        const uint32_t* rows[4];
+        uint32_t words[4][4];
+        bool straight = window.holds(bx, by);
+        if (!straight) {
+            // Another tile, or a block over a seam or an edge.
+            const bool inside = bx >= x0 && bx + 4 <= x1 && by >= y0 && by + 4 <= y1;
+            straight = inside && tileNumber(bx) == tileNumber(bx + 3) && tileNumber(by) == tileNumber(by + 3) &&
+                       window.take(*source, bx, by, x0, y0, x1, y1);
+        }
+        if (!straight) {
+            // Each row at once where it lies inside the source and in one
+            // tile, else word by word through the edge rule, as SamplePixel
+            // reads them.
+            for (int i = 0; i < 4; ++i) {
+                if (!wordRun(bx, by + i, 4, words[i]))
+                    for (int j = 0; j < 4; ++j)
+                        words[i][j] = wordAt(bx + j, by + i);
+                rows[i] = words[i];
+            }
+        } else if (window.isRepeated()) {
+            std::memcpy(&words[0][0], window.at(bx, by), sizeof words[0][0]);
+            words[0][1] = words[0][2] = words[0][3] = words[0][0];
+            for (int i = 0; i < 4; ++i)
+                rows[i] = words[0];
+        } else {
+            const uint32_t* first = window.at(bx, by);
+            for (int i = 0; i < 4; ++i)
+                rows[i] = first + i * kSide;
+        }
+        double wx[4], wy[4];
+        CubicWeights(u - cx - 0.5, v - cy - 0.5, wx, wy);
+        out[k] = weigher.Word(bx, by, rows, wx, wy);
+    }
+}
+
+}  // namespace paintcore

@@ -1,0 +1,27 @@
+// The AVX form of the cubic line. The loop's template is read under the AVX
+// target so that its instantiation here is compiled for it; everything it
+// includes was read before, on the baseline.
+#include "paintcore/memory/resample/cubic_block.h"
+#include "paintcore/memory/resample/cubic_block_avx.h"
+#include "paintcore/memory/resample/resample_filter.h"
+#include "paintcore/memory/resample/tile_window.h"
+
+#ifdef __SSE2__
+
+#pragma GCC push_options
+#pragma GCC target("avx")
+
+#include "paintcore/memory/resample/cubic_line.h"
+
+namespace paintcore {
+
+void ResampleFilter::SampleCubicLineAvx(uint32_t* out, int count, double u, double v, double du, double dv) const
+{
+    sampleCubicLineWith<CubicWordsAvx>(out, count, u, v, du, dv);
+}
+
+}  // namespace paintcore
+
+#pragma GCC pop_options
+
+#endif
