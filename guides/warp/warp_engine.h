@@ -110,11 +110,12 @@ public:
     // was drawn or the picture could not be written into the layer.
     bool render(ilTile& out);
     // The grid's triangles in batches (row 0, then 16 rows each) through the
-    // synchronous task queue.
-    void drawCoordTriangles(paintcore::PolygonShader& shader);
+    // synchronous task queue. False when the queue dropped a batch (a
+    // cancel): the picture is then not whole.
+    bool drawCoordTriangles(paintcore::PolygonShader& shader);
     // The same through a given queue, which must run each batch to its end
     // before the next one is handed over.
-    void drawCoordTriangles(paintcore::PolygonShader& shader, kyUtil::ThreadedTaskQueue& queue);
+    bool drawCoordTriangles(paintcore::PolygonShader& shader, kyUtil::ThreadedTaskQueue& queue);
     bool updateView();
     // Commit: the layer gets a new colour image holding the warped picture;
     // cancel: the layer's old pixels are put back. False (images kept, so

@@ -63,8 +63,14 @@ bool WarpEngine::render(ilTile& out)
         if (!shader.SetImages(picture.get(), sourceBox, destination.get(), out))
             return false;
         shader.Begin(0, 0, true, sampler);
-        drawCoordTriangles(shader);
+        const bool whole = drawCoordTriangles(shader);
         shader.End();
+        // A cancelled batch leaves part of the picture undrawn: nothing of
+        // it is shown, and the next render draws it again.
+        if (!whole) {
+            outputStale = true;
+            return false;
+        }
     }
     result = destination;
     if (!writeWarpPreview(destination.get(), out, clearBox))
@@ -74,17 +80,17 @@ bool WarpEngine::render(ilTile& out)
     return true;
 }
 
-void WarpEngine::drawCoordTriangles(paintcore::PolygonShader& shader)
+bool WarpEngine::drawCoordTriangles(paintcore::PolygonShader& shader)
 {
     // The batches share the shader's tiles: always the synchronous queue,
     // never an installed threaded one (each batch spreads its own tiles).
-    drawCoordTriangles(shader, *kyUtil::ThreadedTaskQueue::defaultQueue());
+    return drawCoordTriangles(shader, *kyUtil::ThreadedTaskQueue::defaultQueue());
 }
 
-void WarpEngine::drawCoordTriangles(paintcore::PolygonShader& shader, kyUtil::ThreadedTaskQueue& queue)
+bool WarpEngine::drawCoordTriangles(paintcore::PolygonShader& shader, kyUtil::ThreadedTaskQueue& queue)
 {
     if (columns == 0 || rows == 0)
-        return;
+        return true;
     queue.reset();
     kyOS::Stopwatch watch;
     watch.start();
@@ -101,7 +107,8 @@ void WarpEngine::drawCoordTriangles(paintcore::PolygonShader& shader, kyUtil::Th
     if (!triangleStore)
         triangleStore = std::make_unique<WarpTriangleStore>();
     WarpTriangleStore* const store = threaded ? triangleStore.get() : nullptr;
-    for (int first = 0; first + 1 < rows;) {
+    bool whole = true;
+    for (int first = 0; whole && first + 1 < rows;) {
         const int end = first == 0 ? 1 : std::min(first + kRowsPerTask, rows - 1);
         auto* task = new DrawCoordTrianglesTask(&shader, store);
         if (store)
@@ -119,7 +126,7 @@ void WarpEngine::drawCoordTriangles(paintcore::PolygonShader& shader, kyUtil::Th
                 }
             }
         });
-        queue.run(task);
+        whole = queue.run(task);
         first = end;
     }
     queue.waitAll();
@@ -127,6 +134,7 @@ void WarpEngine::drawCoordTriangles(paintcore::PolygonShader& shader, kyUtil::Th
     // The last batch's list is not kept between draws.
     triangleStore->take();
     std::printf("totally drawCoordTriangles <%d, %d> time_cost: %f \n", rows, columns, watch.stop());
+    return whole;
 }
 
 bool WarpEngine::updateView()

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -63,17 +64,21 @@ ilImageRef greyWithNoise(const ilTile& box, const ilTile& noiseBox, const std::v
     return source;
 }
 
-// Runs each batch at once, as the synchronous queue does, and counts it.
+// Runs each batch at once, as the synchronous queue does, and counts it;
+// from batch `dropsFrom` on it drops them, as a cancel does.
 class CountingQueue : public kyUtil::ThreadedTaskQueue {
 public:
     std::vector<size_t> batches;
+    size_t dropsFrom = SIZE_MAX;
     void open() override {}
     bool run(kyUtil::ThreadedTask* root) override
     {
         batches.push_back(static_cast<DrawCoordTrianglesTask*>(root)->triangles.size());
-        root->execute(0);
+        const bool runs = batches.size() <= dropsFrom;
+        if (runs)
+            root->execute(0);
         delete root;
-        return true;
+        return runs;
     }
     void waitAll() override {}
     void reset() override {}
@@ -162,11 +167,19 @@ TEST_F(WarpRender, TheFineGridIsDrawnInBatchesOfSixteenRowsAfterRowZero)
     shader.Begin(0, 0, true, engine->obtainFilter());
     CountingQueue queue;
     testing::internal::CaptureStdout();
-    engine->drawCoordTriangles(shader, queue);
+    EXPECT_TRUE(engine->drawCoordTriangles(shader, queue));
     const std::string out = testing::internal::GetCapturedStdout();
-    shader.End();
     EXPECT_EQ(queue.batches, (std::vector<size_t>{200, 3200, 3200, 3200, 3200, 2000}));
     EXPECT_EQ(out.rfind("totally drawCoordTriangles <76, 101> time_cost: ", 0), 0u) << out;
+
+    // A dropped batch ends the drawing, which then says it is not whole.
+    CountingQueue cancelling;
+    cancelling.dropsFrom = 2;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(engine->drawCoordTriangles(shader, cancelling));
+    testing::internal::GetCapturedStdout();
+    shader.End();
+    EXPECT_EQ(cancelling.batches, (std::vector<size_t>{200, 3200, 3200}));
 
     // A 2 x 2 grid is one batch of two triangles.
     WarpEngine tiny;
