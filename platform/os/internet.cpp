@@ -119,19 +119,27 @@ bool fetch(const Curl& lib, const Session& session, const std::string& url, std:
     if (!curl)
         return false;
     Receiver receiver{body, sizeCap.load()};
-    lib.easySetopt(curl, CURLOPT_URL, url.c_str());
-    lib.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    lib.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    lib.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    lib.easySetopt(curl, CURLOPT_MAXREDIRS, 10L);
-    lib.easySetopt(curl, CURLOPT_USERAGENT, session.agent.c_str());
-    lib.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, session.connectTimeoutMs);
-    lib.easySetopt(curl, CURLOPT_TIMEOUT_MS, session.transferTimeoutMs);
-    lib.easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(receiver.cap));
-    lib.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
-    lib.easySetopt(curl, CURLOPT_WRITEFUNCTION, receive);
-    lib.easySetopt(curl, CURLOPT_WRITEDATA, &receiver);
-    CURLcode result = lib.easyPerform(curl);
+    // Every option must hold: a library that refused one (the protocol
+    // limits, the size cap) would fetch without it.
+    CURLcode result = CURLE_OK;
+    auto set = [&](CURLoption option, auto value) {
+        if (result == CURLE_OK)
+            result = lib.easySetopt(curl, option, value);
+    };
+    set(CURLOPT_URL, url.c_str());
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, 10L);
+    set(CURLOPT_USERAGENT, session.agent.c_str());
+    set(CURLOPT_CONNECTTIMEOUT_MS, session.connectTimeoutMs);
+    set(CURLOPT_TIMEOUT_MS, session.transferTimeoutMs);
+    set(CURLOPT_MAXFILESIZE_LARGE, curl_off_t(receiver.cap));
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_WRITEFUNCTION, receive);
+    set(CURLOPT_WRITEDATA, &receiver);
+    if (result == CURLE_OK)
+        result = lib.easyPerform(curl);
     lib.easyCleanup(curl);
     return result == CURLE_OK;
 }
