@@ -1,13 +1,16 @@
 #include "platform/os/internet.h"
 
 #include "platform/os/os_text.h"
+#include "platform/w32/core/constants.h"
+#include "platform/w32/core/process.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <string>
 
 namespace w32 {
@@ -36,6 +39,56 @@ struct Download : Handle {
 
 std::atomic<std::size_t> sizeCap{std::size_t(64) << 20};
 
+// libcurl is opened on the first download, not when the program starts: it
+// pulls in the TLS, Kerberos and LDAP libraries, whose start-up code and
+// symbol tables would otherwise slow every launch.
+struct Curl {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_perform) easyPerform = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+};
+
+const char* curlLibraryName = "libcurl.so.4";
+
+template <class F>
+bool resolve(void* library, const char* name, F* function)
+{
+    *function = reinterpret_cast<F>(dlsym(library, name));
+    return *function != nullptr;
+}
+
+Curl openCurl()
+{
+    Curl curl;
+    void* library = dlopen(curlLibraryName, RTLD_NOW | RTLD_LOCAL);
+    if (!library || !resolve(library, "curl_global_init", &curl.globalInit) ||
+        !resolve(library, "curl_easy_init", &curl.easyInit) ||
+        !resolve(library, "curl_easy_setopt", &curl.easySetopt) ||
+        !resolve(library, "curl_easy_perform", &curl.easyPerform) ||
+        !resolve(library, "curl_easy_cleanup", &curl.easyCleanup)) {
+        // Said once: every later download fails the same way.
+        const char* why = dlerror();
+        std::fprintf(stderr, "Downloads are unavailable: %s\n", why ? why : curlLibraryName);
+        if (library)
+            dlclose(library);
+        return Curl{};
+    }
+    if (curl.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        std::fprintf(stderr, "Downloads are unavailable: libcurl did not start\n");
+        return Curl{};
+    }
+    return curl;  // kept open for the rest of the process
+}
+
+// The loaded library, or null when it cannot be used.
+const Curl* curlLibrary()
+{
+    static const Curl curl = openCurl();
+    return curl.easyInit ? &curl : nullptr;
+}
+
 template <class T>
 T* as(HINTERNET handle, Kind kind)
 {
@@ -60,28 +113,34 @@ size_t receive(char* data, size_t size, size_t count, void* context)
     return bytes;
 }
 
-bool fetch(const Session& session, const std::string& url, std::string* body)
+bool fetch(const Curl& lib, const Session& session, const std::string& url, std::string* body)
 {
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    CURL* curl = curl_easy_init();
+    CURL* curl = lib.easyInit();
     if (!curl)
         return false;
     Receiver receiver{body, sizeCap.load()};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, session.agent.c_str());
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, session.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, session.transferTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(receiver.cap));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, receive);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &receiver);
-    CURLcode result = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
+    // Every option must hold: a library that refused one (the protocol
+    // limits, the size cap) would fetch without it.
+    CURLcode result = CURLE_OK;
+    auto set = [&](CURLoption option, auto value) {
+        if (result == CURLE_OK)
+            result = lib.easySetopt(curl, option, value);
+    };
+    set(CURLOPT_URL, url.c_str());
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, 10L);
+    set(CURLOPT_USERAGENT, session.agent.c_str());
+    set(CURLOPT_CONNECTTIMEOUT_MS, session.connectTimeoutMs);
+    set(CURLOPT_TIMEOUT_MS, session.transferTimeoutMs);
+    set(CURLOPT_MAXFILESIZE_LARGE, curl_off_t(receiver.cap));
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_WRITEFUNCTION, receive);
+    set(CURLOPT_WRITEDATA, &receiver);
+    if (result == CURLE_OK)
+        result = lib.easyPerform(curl);
+    lib.easyCleanup(curl);
     return result == CURLE_OK;
 }
 
@@ -99,8 +158,13 @@ HINTERNET InternetOpenUrlW(HINTERNET handle, const WCHAR* url, const WCHAR*, DWO
     Session* session = as<Session>(handle, Kind::Session);
     if (!session || !url)
         return nullptr;
+    const Curl* curl = curlLibrary();
+    if (!curl) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
     auto* download = new Download;
-    if (!fetch(*session, ostext::utf8(url), &download->body)) {
+    if (!fetch(*curl, *session, ostext::utf8(url), &download->body)) {
         delete download;
         return nullptr;
     }
@@ -173,6 +237,8 @@ BOOL InternetCloseHandle(HINTERNET handle)
 namespace internet {
 
 void setSizeCap(std::size_t bytes) { sizeCap = bytes; }
+
+void setLibraryNameForTesting(const char* soname) { curlLibraryName = soname; }
 
 }  // namespace internet
 }  // namespace w32

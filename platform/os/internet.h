@@ -3,7 +3,9 @@
 // body into memory (http and https only, redirects followed), so reads and
 // InternetSetFilePointer work on that copy. Every download has connect and
 // transfer time-outs and a size cap: a body larger than the cap fails the
-// open instead of filling memory.
+// open instead of filling memory. libcurl is loaded on the first download;
+// when it cannot be, every open of an address fails with ERROR_MOD_NOT_FOUND
+// and the reason is written once to standard error.
 #include "platform/w32/core/types.h"
 
 #include <cstddef>
@@ -44,6 +46,9 @@ namespace internet {
 
 // The largest body a download may have; 64 MiB unless changed.
 void setSizeCap(std::size_t bytes);
+// Tests only, before the first download: the library file to load instead
+// of libcurl's.
+void setLibraryNameForTesting(const char* soname);
 
 }  // namespace internet
 }  // namespace w32

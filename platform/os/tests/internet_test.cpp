@@ -2,6 +2,8 @@
 
 #include "loopback_http_server.h"
 #include "platform/os/os_text.h"
+#include "platform/w32/core/constants.h"
+#include "platform/w32/core/process.h"
 
 #include <gtest/gtest.h>
 
@@ -110,5 +112,29 @@ TEST_F(Internet, TimeOutsAreSetOnTheSessionOnly)
     EXPECT_FALSE(InternetSetOptionW(nullptr, INTERNET_OPTION_CONNECT_TIMEOUT, &milliseconds, sizeof milliseconds));
     EXPECT_FALSE(InternetCloseHandle(nullptr));
 }
+
+// Without a usable libcurl (no such file, or a library without its
+// functions) an address fails to open with a Win32 error, and asks nothing
+// of the server; the second try fails the same way.
+class InternetWithoutLibcurl : public Internet, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(InternetWithoutLibcurl, OpeningAnAddressFailsWithModuleNotFound)
+{
+    internet::setLibraryNameForTesting(GetParam());
+    LoopbackHttpServer server("never sent");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(open(server.url()), nullptr);
+        EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+        EXPECT_TRUE(InternetCloseHandle(session));
+        session = nullptr;
+    }
+    EXPECT_EQ(server.lastRequest(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, InternetWithoutLibcurl, ::testing::Values("libqm-absent.so.4", "libm.so.6"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return info.index == 0 ? "Absent" : "WithoutItsFunctions";
+                         });
 
 }  // namespace

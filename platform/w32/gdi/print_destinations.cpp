@@ -2,11 +2,13 @@
 
 #include <cups/cups.h>
 #include <cups/pwg.h>
+#include <dlfcn.h>
 #include <langinfo.h>
 #include <locale.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace w32::detail {
@@ -27,8 +29,67 @@ PrinterPage pageOfSize(int widthHundredthsMm, int heightHundredthsMm, int dotsPe
                        edge,        widthHundredthsMm,       heightHundredthsMm};
 }
 
-// The server's destinations; the caller frees them with cupsFreeDests.
-int destinations(cups_dest_t** list) { return cupsGetDests2(CUPS_HTTP_DEFAULT, list); }
+// The print server's client library is opened when printers are first
+// asked for, not when the program starts: it pulls in the TLS, Kerberos,
+// Avahi and D-Bus libraries, whose start-up code and symbol tables would
+// otherwise slow every launch.
+struct Cups {
+    decltype(&cupsGetDests2) getDests = nullptr;
+    decltype(&cupsFreeDests) freeDests = nullptr;
+    decltype(&cupsGetNamedDest) getNamedDest = nullptr;
+    decltype(&cupsGetOption) getOption = nullptr;
+    decltype(&cupsAddOption) addOption = nullptr;
+    decltype(&cupsFreeOptions) freeOptions = nullptr;
+    decltype(&cupsPrintFile2) printFile = nullptr;
+    decltype(&cupsLastErrorString) lastErrorString = nullptr;
+    decltype(&pwgMediaForPWG) mediaForPwg = nullptr;
+    decltype(&pwgMediaForLegacy) mediaForLegacy = nullptr;
+    std::string problem;  // why the library cannot be used, when it cannot
+};
+
+const char* cupsLibraryName = "libcups.so.2";
+
+template <class F>
+bool resolve(void* library, const char* name, F* function)
+{
+    *function = reinterpret_cast<F>(dlsym(library, name));
+    return *function != nullptr;
+}
+
+Cups openCups()
+{
+    Cups cups;
+    void* library = dlopen(cupsLibraryName, RTLD_NOW | RTLD_LOCAL);
+    if (library && resolve(library, "cupsGetDests2", &cups.getDests) &&
+        resolve(library, "cupsFreeDests", &cups.freeDests) &&
+        resolve(library, "cupsGetNamedDest", &cups.getNamedDest) &&
+        resolve(library, "cupsGetOption", &cups.getOption) && resolve(library, "cupsAddOption", &cups.addOption) &&
+        resolve(library, "cupsFreeOptions", &cups.freeOptions) &&
+        resolve(library, "cupsPrintFile2", &cups.printFile) &&
+        resolve(library, "cupsLastErrorString", &cups.lastErrorString) &&
+        resolve(library, "pwgMediaForPWG", &cups.mediaForPwg) &&
+        resolve(library, "pwgMediaForLegacy", &cups.mediaForLegacy))
+        return cups;  // kept open for the rest of the process
+    const char* why = dlerror();
+    Cups missing;
+    missing.problem = std::string("the print server's client library cannot be loaded: ") + (why ? why : cupsLibraryName);
+    // Said once: the printer list stays empty and every job is refused.
+    std::fprintf(stderr, "Printing to the print server is unavailable: %s\n", missing.problem.c_str());
+    if (library)
+        dlclose(library);
+    return missing;
+}
+
+const Cups& cupsLibrary()
+{
+    static const Cups cups = openCups();
+    return cups;
+}
+
+bool usable(const Cups& cups) { return cups.problem.empty(); }
+
+// The server's destinations; the caller frees them with freeDests.
+int destinations(const Cups& cups, cups_dest_t** list) { return cups.getDests(CUPS_HTTP_DEFAULT, list); }
 
 // "300dpi", "600x600dpi": the horizontal figure, or 0.
 int dotsPerInchOf(const char* resolution)
@@ -44,9 +105,12 @@ int dotsPerInchOf(const char* resolution)
 
 std::vector<PrintDestination> systemPrinters()
 {
-    cups_dest_t* list = nullptr;
-    const int count = destinations(&list);
     std::vector<PrintDestination> printers;
+    const Cups& cups = cupsLibrary();
+    if (!usable(cups))
+        return printers;
+    cups_dest_t* list = nullptr;
+    const int count = destinations(cups, &list);
     for (int i = 0; i < count; ++i) {
         // Instances are settings of a printer, not printers of their own.
         if (list[i].instance)
@@ -57,7 +121,7 @@ std::vector<PrintDestination> systemPrinters()
         else
             printers.push_back(printer);
     }
-    cupsFreeDests(count, list);
+    cups.freeDests(count, list);
     return printers;
 }
 
@@ -83,14 +147,15 @@ PrinterPage localePaperPage()
 
 PrinterPage printerPageOf(const std::string& name)
 {
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr);
+    const Cups& cups = cupsLibrary();
+    cups_dest_t* dest = usable(cups) ? cups.getNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr) : nullptr;
     if (!dest)
         return localePaperPage();
-    const char* mediaName = cupsGetOption("media", dest->num_options, dest->options);
-    pwg_media_t* media = mediaName ? pwgMediaForPWG(mediaName) : nullptr;
+    const char* mediaName = cups.getOption("media", dest->num_options, dest->options);
+    pwg_media_t* media = mediaName ? cups.mediaForPwg(mediaName) : nullptr;
     if (!media && mediaName)
-        media = pwgMediaForLegacy(mediaName);
-    int dotsPerInch = dotsPerInchOf(cupsGetOption("printer-resolution", dest->num_options, dest->options));
+        media = cups.mediaForLegacy(mediaName);
+    int dotsPerInch = dotsPerInchOf(cups.getOption("printer-resolution", dest->num_options, dest->options));
     if (!dotsPerInch)
         dotsPerInch = kDefaultDotsPerInch;
     PrinterPage page = localePaperPage();
@@ -98,40 +163,47 @@ PrinterPage printerPageOf(const std::string& name)
         page = pageOfSize(media->width, media->length, dotsPerInch);
     else if (dotsPerInch != kDefaultDotsPerInch)
         page = pageOfSize(page.paperWidth, page.paperHeight, dotsPerInch);
-    cupsFreeDests(1, dest);
+    cups.freeDests(1, dest);
     return page;
 }
 
 bool submitPdfJob(const std::string& printer, const std::string& file, const std::string& title, int copies,
                   std::string* error)
 {
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr);
+    const Cups& cups = cupsLibrary();
+    if (!usable(cups)) {
+        *error = cups.problem;
+        return false;
+    }
+    cups_dest_t* dest = cups.getNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr);
     if (!dest) {
         *error = "the printer \"" + printer + "\" is not known to the print server";
         return false;
     }
     // A stopped printer would hold the job and print nothing; say so now.
-    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
-    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const char* state = cups.getOption("printer-state", dest->num_options, dest->options);
+    const char* accepting = cups.getOption("printer-is-accepting-jobs", dest->num_options, dest->options);
     const bool stopped = state && std::atoi(state) == IPP_PSTATE_STOPPED;
     const bool refusing = accepting && std::string(accepting) == "false";
-    cupsFreeDests(1, dest);
+    cups.freeDests(1, dest);
     if (stopped || refusing) {
         *error = "the printer \"" + printer + (stopped ? "\" is stopped" : "\" does not accept jobs");
         return false;
     }
     int count = 0;
     cups_option_t* options = nullptr;
-    count = cupsAddOption("copies", std::to_string(copies < 1 ? 1 : copies).c_str(), count, &options);
-    count = cupsAddOption("document-format", CUPS_FORMAT_PDF, count, &options);
-    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.c_str(), file.c_str(), title.c_str(), count, options);
-    cupsFreeOptions(count, options);
+    count = cups.addOption("copies", std::to_string(copies < 1 ? 1 : copies).c_str(), count, &options);
+    count = cups.addOption("document-format", CUPS_FORMAT_PDF, count, &options);
+    const int job = cups.printFile(CUPS_HTTP_DEFAULT, printer.c_str(), file.c_str(), title.c_str(), count, options);
+    cups.freeOptions(count, options);
     if (job <= 0) {
-        const char* reason = cupsLastErrorString();
+        const char* reason = cups.lastErrorString();
         *error = reason && *reason ? reason : "the print server refused the job";
         return false;
     }
     return true;
 }
+
+void setCupsLibraryNameForTesting(const char* soname) { cupsLibraryName = soname; }
 
 }  // namespace w32::detail

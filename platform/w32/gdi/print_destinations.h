@@ -1,7 +1,8 @@
 #pragma once
 // The system's printers as the print server lists them (CUPS), the page
 // each prints on, and the hand-over of a finished PDF document to one.
-// Without a print server the list is empty and every job is refused.
+// Without a print server, or when its client library cannot be loaded (it
+// is loaded on first use), the list is empty and every job is refused.
 
 #include "platform/w32/gdi/printer_page.h"
 
@@ -29,5 +30,9 @@ PrinterPage localePaperPage();
 // the server does not take the file.
 bool submitPdfJob(const std::string& printer, const std::string& file, const std::string& title, int copies,
                   std::string* error);
+
+// Tests only, before the first call above: the library file to load instead
+// of the print server's client library.
+void setCupsLibraryNameForTesting(const char* soname);
 
 }  // namespace w32::detail

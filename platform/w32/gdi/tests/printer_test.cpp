@@ -1,3 +1,4 @@
+#include "platform/w32/gdi/print_destinations.h"
 #include "platform/w32/w32.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 using namespace w32;
@@ -75,6 +77,47 @@ TEST(Printer, FileWriterTakesTheLocalesPaperAndAMissingPrintServerPrinterFails)
     EXPECT_EQ(EndDoc(missing), 0);
     EXPECT_TRUE(DeleteDC(missing));
 }
+
+// The print server's client library is loaded on first use. Where it cannot
+// be (no such file, or a library without its functions) there are no
+// printers, the locale's paper, and a job is refused saying why; the real
+// one, with no server to ask, refuses for the missing printer instead.
+struct ClientLibraryCase {
+    const char* name;
+    const char* soname;
+    const char* refusal;
+};
+
+void PrintTo(const ClientLibraryCase& library, std::ostream* out) { *out << library.soname; }
+
+class PrintServerClientLibrary : public ::testing::TestWithParam<ClientLibraryCase> {};
+
+TEST_P(PrintServerClientLibrary, DecidesWhyAJobIsRefused)
+{
+    ::setenv("CUPS_SERVER", (temporaryFolder() + "/no-print-server.sock").c_str(), 1);
+    detail::setCupsLibraryNameForTesting(GetParam().soname);
+    EXPECT_TRUE(detail::systemPrinters().empty());
+    EXPECT_EQ(detail::printerPageOf("nowhere").width, detail::localePaperPage().width);
+    std::string error;
+    EXPECT_FALSE(detail::submitPdfJob("nowhere", temporaryFolder() + "/unused.pdf", "Missing", 1, &error));
+    EXPECT_NE(error.find(GetParam().refusal), std::string::npos) << error;
+
+    const HDC dc = CreateDCW(kPrintServerDriver, u"nowhere", nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    DOCINFOW info{static_cast<int>(sizeof(DOCINFOW)), u"Missing", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocW(dc, &info), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    ASSERT_GT(EndPage(dc), 0);
+    EXPECT_EQ(EndDoc(dc), 0);
+    EXPECT_TRUE(DeleteDC(dc));
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, PrintServerClientLibrary,
+                         ::testing::Values(ClientLibraryCase{"Absent", "libqm-absent.so.2", "cannot be loaded"},
+                                           ClientLibraryCase{"WithoutItsFunctions", "libm.so.6", "cannot be loaded"},
+                                           ClientLibraryCase{"Installed", "libcups.so.2",
+                                                             "is not known to the print server"}),
+                         [](const ::testing::TestParamInfo<ClientLibraryCase>& info) { return info.param.name; });
 
 // The named file is replaced only by a complete document: an aborted one
 // leaves it as it was, and no spool file behind.
