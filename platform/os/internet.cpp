@@ -2,6 +2,7 @@
 
 #include "platform/os/os_text.h"
 #include "platform/w32/core/constants.h"
+#include "platform/w32/core/library_symbol.h"
 #include "platform/w32/core/process.h"
 
 #include <curl/curl.h>
@@ -52,22 +53,15 @@ struct Curl {
 
 const char* curlLibraryName = "libcurl.so.4";
 
-template <class F>
-bool resolve(void* library, const char* name, F* function)
-{
-    *function = reinterpret_cast<F>(dlsym(library, name));
-    return *function != nullptr;
-}
-
 Curl openCurl()
 {
     Curl curl;
     void* library = dlopen(curlLibraryName, RTLD_NOW | RTLD_LOCAL);
-    if (!library || !resolve(library, "curl_global_init", &curl.globalInit) ||
-        !resolve(library, "curl_easy_init", &curl.easyInit) ||
-        !resolve(library, "curl_easy_setopt", &curl.easySetopt) ||
-        !resolve(library, "curl_easy_perform", &curl.easyPerform) ||
-        !resolve(library, "curl_easy_cleanup", &curl.easyCleanup)) {
+    if (!library || !w32::resolveLibraryFunction(library, "curl_global_init", &curl.globalInit) ||
+        !w32::resolveLibraryFunction(library, "curl_easy_init", &curl.easyInit) ||
+        !w32::resolveLibraryFunction(library, "curl_easy_setopt", &curl.easySetopt) ||
+        !w32::resolveLibraryFunction(library, "curl_easy_perform", &curl.easyPerform) ||
+        !w32::resolveLibraryFunction(library, "curl_easy_cleanup", &curl.easyCleanup)) {
         // Said once: every later download fails the same way.
         const char* why = dlerror();
         std::fprintf(stderr, "Downloads are unavailable: %s\n", why ? why : curlLibraryName);

@@ -1,5 +1,7 @@
 #include "platform/w32/gdi/print_destinations.h"
 
+#include "platform/w32/core/library_symbol.h"
+
 #include <cups/cups.h>
 #include <cups/pwg.h>
 #include <dlfcn.h>
@@ -49,26 +51,19 @@ struct Cups {
 
 const char* cupsLibraryName = "libcups.so.2";
 
-template <class F>
-bool resolve(void* library, const char* name, F* function)
-{
-    *function = reinterpret_cast<F>(dlsym(library, name));
-    return *function != nullptr;
-}
-
 Cups openCups()
 {
     Cups cups;
     void* library = dlopen(cupsLibraryName, RTLD_NOW | RTLD_LOCAL);
-    if (library && resolve(library, "cupsGetDests2", &cups.getDests) &&
-        resolve(library, "cupsFreeDests", &cups.freeDests) &&
-        resolve(library, "cupsGetNamedDest", &cups.getNamedDest) &&
-        resolve(library, "cupsGetOption", &cups.getOption) && resolve(library, "cupsAddOption", &cups.addOption) &&
-        resolve(library, "cupsFreeOptions", &cups.freeOptions) &&
-        resolve(library, "cupsPrintFile2", &cups.printFile) &&
-        resolve(library, "cupsLastErrorString", &cups.lastErrorString) &&
-        resolve(library, "pwgMediaForPWG", &cups.mediaForPwg) &&
-        resolve(library, "pwgMediaForLegacy", &cups.mediaForLegacy))
+    if (library && w32::resolveLibraryFunction(library, "cupsGetDests2", &cups.getDests) &&
+        w32::resolveLibraryFunction(library, "cupsFreeDests", &cups.freeDests) &&
+        w32::resolveLibraryFunction(library, "cupsGetNamedDest", &cups.getNamedDest) &&
+        w32::resolveLibraryFunction(library, "cupsGetOption", &cups.getOption) && w32::resolveLibraryFunction(library, "cupsAddOption", &cups.addOption) &&
+        w32::resolveLibraryFunction(library, "cupsFreeOptions", &cups.freeOptions) &&
+        w32::resolveLibraryFunction(library, "cupsPrintFile2", &cups.printFile) &&
+        w32::resolveLibraryFunction(library, "cupsLastErrorString", &cups.lastErrorString) &&
+        w32::resolveLibraryFunction(library, "pwgMediaForPWG", &cups.mediaForPwg) &&
+        w32::resolveLibraryFunction(library, "pwgMediaForLegacy", &cups.mediaForLegacy))
         return cups;  // kept open for the rest of the process
     const char* why = dlerror();
     Cups missing;
