@@ -184,7 +184,8 @@ void ag_loop_tree_free(AG_LOOP_NODE** node);
  * node's own loop does not (or on error). */
 AG_LOOP_NODE* ag_loop_tree_find(AG_BOUNDARY* bnd, AG_LOOP_NODE* node, int* err);
 /* Places p in the subtree of parent by containment; loops p contains move
- * into its children. */
+ * into its children. On an error the tree is left without p as it was (the
+ * order of a ring of children aside), and p is the caller's. */
 void ag_loop_tree_insert(AG_LOOP_NODE* p, AG_LOOP_NODE* parent, int* err);
 /* Every inner boundary of the ring goes under the deepest outer loop of the
  * roots that contains it; one lying in no outer loop, or in a hole, has its

@@ -140,14 +140,22 @@ void ag_loop_tree_insert(AG_LOOP_NODE* p, AG_LOOP_NODE* parent, int* err)
                 return;
             if (inside) {
                 /* p takes q's place; every child of the parent inside L,
-                 * q among them, moves under p. */
+                 * q among them, moves under p. Should a test fail they go
+                 * back, and the tree is as it was without p. */
                 int n = ag_ring_count(parent->children);
+                const int own = p->children ? ag_ring_count(p->children) : 0;
                 AG_LOOP_NODE* c = parent->children;
                 for (int i = 0; i < n; ++i) {
                     AG_LOOP_NODE* next = c->link1;
                     int in = c == q || ag_bnd_in_bnd(c->bnd, L, err);
-                    if (*err)
+                    if (*err) {
+                        for (int moved = p->children ? ag_ring_count(p->children) - own : 0; moved > 0; --moved) {
+                            AG_LOOP_NODE* back = p->children->link0;
+                            ring_unlink(back, &p->children);
+                            ring_append(back, &parent->children);
+                        }
                         return;
+                    }
                     if (in) {
                         ring_unlink(c, &parent->children);
                         ring_append(c, &p->children);
@@ -230,8 +238,10 @@ void ag_loop_tree_add_holes(AG_BOUNDARY* ring, AG_LOOP_NODE* roots, AG_BOUNDARY*
                     return;
                 }
                 ag_loop_tree_insert(hole, found, err);
-                if (*err)
+                if (*err) {
+                    ag_loop_tree_free(&hole);
                     return;
+                }
             } else {
                 set_aside(b, 1, removed_bnds, removed_tedge_rings);
             }
