@@ -68,6 +68,25 @@ int ag_snode_spans_at(AG_SURFACE* srf, AG_SNODE** nodes, double* us, double* vs)
  * next along it (null at the end). */
 AG_SNODE* ag_srf_edge_first_span(AG_SURFACE* srf, int e);
 AG_SNODE* ag_snode_next_span(AG_SURFACE* srf, AG_SNODE* node, int e);
+/* The spans holding a point, one at a time and however many: the spans
+ * around (u, v) of a span (as ag_snode_spans_at gives them), or every span
+ * along each flagged collapsed edge of the surface with the middle of that
+ * edge. */
+typedef struct AG_SPAN_WALK {
+    AG_SURFACE* srf;
+    const int* flags; /* null: the spans around */
+    int n, k, e;
+    AG_SNODE* node[4];
+    double uv[4][2];
+    AG_SNODE* next;
+} AG_SPAN_WALK;
+void ag_span_walk_around(AG_SPAN_WALK* w, AG_SURFACE* srf, AG_SNODE* node, const double* uv);
+void ag_span_walk_poles(AG_SPAN_WALK* w, AG_SURFACE* srf, const int* flags);
+/* Back to the first span. */
+void ag_span_walk_restart(AG_SPAN_WALK* w);
+/* The next span with the point's (u, v) in it and, along the poles, the
+ * collapsed edge (else -2); 0 after the last. */
+int ag_span_walk_next(AG_SPAN_WALK* w, AG_SNODE** node, double* uv, int* edge);
 /* 1 when edge e of the span at node lies on the surface's boundary. */
 int ag_snode_edge_on_boundary(const AG_SURFACE* srf, const AG_SNODE* node, int e);
 int ag_xss_seed_on_boundary(const AG_XSS_BISPAN* bispan, const AG_XSS_SEED* seed);

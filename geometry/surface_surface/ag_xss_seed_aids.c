@@ -213,6 +213,66 @@ AG_SNODE* ag_snode_next_span(AG_SURFACE* srf, AG_SNODE* node, int e)
     return ag_snode_span_next(node, along_u);
 }
 
+void ag_span_walk_around(AG_SPAN_WALK* w, AG_SURFACE* srf, AG_SNODE* node, const double* uv)
+{
+    w->srf = srf;
+    w->flags = NULL;
+    w->node[0] = node;
+    w->uv[0][0] = uv[0];
+    w->uv[0][1] = uv[1];
+    double us[4] = {uv[0]}, vs[4] = {uv[1]};
+    w->n = ag_snode_spans_at(srf, w->node, us, vs);
+    for (int k = 0; k < w->n; ++k)
+        w->uv[k][0] = us[k], w->uv[k][1] = vs[k];
+    ag_span_walk_restart(w);
+}
+
+void ag_span_walk_poles(AG_SPAN_WALK* w, AG_SURFACE* srf, const int* flags)
+{
+    w->srf = srf;
+    w->flags = flags;
+    w->n = 0;
+    ag_span_walk_restart(w);
+}
+
+/* From edge e on, the first flagged edge with a span; e 4 when none. */
+static void walk_to_edge(AG_SPAN_WALK* w, int e)
+{
+    for (w->e = e, w->next = NULL; w->e < 4; ++w->e)
+        if (w->flags[w->e] && (w->next = ag_srf_edge_first_span(w->srf, w->e)))
+            return;
+}
+
+void ag_span_walk_restart(AG_SPAN_WALK* w)
+{
+    w->k = 0;
+    if (w->flags)
+        walk_to_edge(w, 0);
+}
+
+int ag_span_walk_next(AG_SPAN_WALK* w, AG_SNODE** node, double* uv, int* edge)
+{
+    if (!w->flags) {
+        if (w->k >= w->n)
+            return 0;
+        *node = w->node[w->k];
+        uv[0] = w->uv[w->k][0];
+        uv[1] = w->uv[w->k][1];
+        *edge = -2;
+        ++w->k;
+        return 1;
+    }
+    if (!w->next)
+        return 0;
+    *node = w->next;
+    *edge = w->e;
+    ag_snode_edge_mid(w->next, w->e, &uv[0], &uv[1]);
+    w->next = ag_snode_next_span(w->srf, w->next, w->e);
+    if (!w->next)
+        walk_to_edge(w, w->e + 1);
+    return 1;
+}
+
 static AG_SURFACE* seed_surface(const AG_XSS_BISPAN* bispan, const AG_XSS_SEED* seed)
 {
     return seed->side ? bispan->srfA : bispan->srfB;
