@@ -205,7 +205,8 @@ AG_LOOP_NODE* ag_loop_node_lift(AG_LOOP_NODE* node, int keep, AG_BOUNDARY** remo
  * node of the top level keeps F, the others become new faces after F. The
  * visited nodes are freed. Errors: AG_LOOP_TREE_ERR with 1 a top-level hole,
  * 2 a child of an outer loop that is not a hole, 3 a node that is its own
- * child. */
+ * child, 4 a face that cannot be made; the faces made stay, the boundaries
+ * of the loops not made into faces join F's and every node is freed. */
 void ag_faces_from_loop_tree(AG_FACE* F, AG_LOOP_NODE* N, int clip, int depth, int* err);
 
 #ifdef __cplusplus

@@ -345,6 +345,44 @@ static void adopt(AG_BOUNDARY* ring, AG_FACE* face)
     } while (b != ring);
 }
 
+/* A ring of boundaries no face holds joins F's. */
+static void ring_to_face(AG_BOUNDARY* ring, AG_FACE* F)
+{
+    adopt(ring, F);
+    if (!F->ob) {
+        F->ob = ring;
+        return;
+    }
+    AG_BOUNDARY* last = ring->prev;
+    ring->prev = F->ob->prev;
+    F->ob->prev->next = ring;
+    last->next = F->ob;
+    F->ob->prev = last;
+}
+
+/* After a failure, the `left` nodes of the ring from cur on (link0 after
+ * link0) and all their children give their boundaries to F and are
+ * freed. */
+static void nodes_back(AG_FACE* F, AG_LOOP_NODE* cur, int left)
+{
+    for (int i = 0; i < left; ++i) {
+        AG_LOOP_NODE* next = cur->link0;
+        if (cur->children == cur)
+            cur->children = NULL;
+        if (cur->children) {
+            nodes_back(F, cur->children, ag_ring_count(cur->children));
+            cur->children = NULL;
+        }
+        if (cur->bnd) {
+            ag_bnd_move_to_list(cur->bnd, &F->ob);
+            cur->bnd->owner = F;
+        }
+        ring_unlink(cur, NULL);
+        ag_dealloc((void**)&cur, sizeof(AG_LOOP_NODE));
+        cur = next;
+    }
+}
+
 void ag_faces_from_loop_tree(AG_FACE* F, AG_LOOP_NODE* N, int clip, int depth, int* err)
 {
     if (!F || !N)
@@ -355,18 +393,20 @@ void ag_faces_from_loop_tree(AG_FACE* F, AG_LOOP_NODE* N, int clip, int depth, i
         AG_LOOP_NODE* next = cur->link0;
         if (!cur->outer) {
             report(1, err);
+            nodes_back(F, cur, n - i);
             return;
         }
         if (cur->children == cur) {
             report(3, err);
+            nodes_back(F, cur, n - i);
             return;
         }
-        /* Checked before any loop moves, so that an error leaves the face
-         * with its boundaries. */
+        /* Checked before any loop moves. */
         AG_LOOP_NODE* ch = cur->children;
         while (ch) {
             if (ch->outer) {
                 report(2, err);
+                nodes_back(F, cur, n - i);
                 return;
             }
             ch = ch->link1;
@@ -384,11 +424,18 @@ void ag_faces_from_loop_tree(AG_FACE* F, AG_LOOP_NODE* N, int clip, int depth, i
             ring->prev->next = hole;
             ring->prev = hole;
             if (ch->children) {
-                /* Islands first: their faces come before this one's. */
+                /* Islands first: their faces come before this one's. A
+                 * failure has given their boundaries to F, and this
+                 * loop's ring as far as it is made goes there too. */
                 ag_faces_from_loop_tree(F, ch->children, clip, depth + 1, err);
-                if (*err)
-                    return;
                 ch->children = NULL;
+                if (*err) {
+                    ch->bnd = NULL;
+                    cur->bnd = NULL;
+                    ring_to_face(ring, F);
+                    nodes_back(F, cur, n - i);
+                    return;
+                }
             }
             ring_unlink(ch, &cur->children);
             ag_dealloc((void**)&ch, sizeof(AG_LOOP_NODE));
@@ -412,6 +459,9 @@ void ag_faces_from_loop_tree(AG_FACE* F, AG_LOOP_NODE* N, int clip, int depth, i
             if (!face) {
                 ag_free(&srf);
                 report(4, err);
+                cur->bnd = NULL;
+                ring_to_face(ring, F);
+                nodes_back(F, cur, n - i);
                 return;
             }
             adopt(ring, face);
