@@ -82,6 +82,10 @@ int ag_ptr_ring_remove_keep_head(void* item, AG_PTR_RING** list);
 void ag_ptr_ring_free(AG_PTR_RING** list);
 /* Frees every tedge of every listed ring, and the records. */
 void ag_te_rings_free(AG_PTR_RING** list);
+/* Frees every tedge reached forward from the items of either list, each
+ * once however their chains run into one another, and the records of both.
+ * The tedges' owner and prev links are spent on the way. */
+void ag_te_chains_free_once(AG_PTR_RING** a, AG_PTR_RING** b);
 /* Removes a record whose ring is already reached from an earlier record's
  * ring. */
 void ag_te_rings_dedup(AG_PTR_RING** list);

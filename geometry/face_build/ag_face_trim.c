@@ -282,10 +282,9 @@ static void nodes_to_face(AG_LOOP_NODE** ring, AG_BOUNDARY** inner, AG_FACE* fac
  * one owner: a boundary in the tree keeps its loop and goes back to the
  * face with the holes the tree has not taken; the outer boundary gives up
  * tedges a cut took into its loops; the loops no boundary holds and the
- * chains cut away go with their tedges, unless the chains were found
- * reaching a loop (detail 9), when neither can be told apart and both
- * stay. top is the tree's ring of roots when the root was lifted. */
-static void work_fail(trim_work* w, AG_LOOP_NODE* top, int detail, AG_BOUNDARY** spare)
+ * chains cut away go with their tedges, each once even where a chain runs
+ * into a loop. top is the tree's ring of roots when the root was lifted. */
+static void work_fail(trim_work* w, AG_LOOP_NODE* top, AG_BOUNDARY** spare)
 {
     AG_FACE* F = w->face;
     if (w->root) {
@@ -304,14 +303,7 @@ static void work_fail(trim_work* w, AG_LOOP_NODE* top, int detail, AG_BOUNDARY**
         ag_bnd_move_to_list(b, &F->ob);
         b->owner = F;
     }
-    if (detail == 9) {
-        ag_ptr_ring_free(&w->loops);
-        ag_ptr_ring_free(&w->pending);
-    } else {
-        ag_te_rings_dedup(&w->loops);
-        ag_te_rings_free(&w->loops);
-        ag_te_rings_free(&w->pending);
-    }
+    ag_te_chains_free_once(&w->loops, &w->pending);
     ag_te_rings_free(&w->cut_away);
 }
 
@@ -330,7 +322,7 @@ static int trim_face(AG_FACE_CUTS* entry, int mode, AG_PTR_RING** doomed, AG_BOU
         outer->next = outer->prev = outer;
     }
     if (!(w.root = ag_loop_node_new(NULL, NULL, 1, outer, NULL))) {
-        work_fail(&w, NULL, 3, spare);
+        work_fail(&w, NULL, spare);
         return 3;
     }
     int detail = 0;
@@ -353,7 +345,7 @@ static int trim_face(AG_FACE_CUTS* entry, int mode, AG_PTR_RING** doomed, AG_BOU
             detail = 5;
     }
     if (detail) {
-        work_fail(&w, NULL, detail, spare);
+        work_fail(&w, NULL, spare);
         return detail;
     }
     /* The cut-away chains go with the loops the tree sets aside; no cut
@@ -366,7 +358,7 @@ static int trim_face(AG_FACE_CUTS* entry, int mode, AG_PTR_RING** doomed, AG_BOU
     if (w.inner)
         ag_loop_tree_add_holes(w.inner, top, &w.removed, &w.cut_away, err);
     if (*err) {
-        work_fail(&w, top, 6, spare);
+        work_fail(&w, top, spare);
         return 6;
     }
     ag_te_rings_twin_faces(&w.cut_away, doomed);
