@@ -65,7 +65,7 @@ int ag_cnorm_is_known(AG_CNORM* cn, AG_CNORM* loop, double tol)
 
 /* Corner (0), edge (1) or inside (2) of the leaf's span for the point V,
  * with its (u, v) snapped to the corner or edge; -1 when an edge's form
- * cannot be had, so that the point cannot be told on it. */
+ * cannot be had or the point cannot be told on or off it. */
 static int locate_in_leaf(AG_XSS_BOX_NODE* leaf, const double* V, double* uv)
 {
     for (int c = 0; c < 4; ++c)
@@ -80,7 +80,10 @@ static int locate_in_leaf(AG_XSS_BOX_NODE* leaf, const double* V, double* uv)
         if (!bez)
             return -1;
         AG_PONCRV foot;
-        if (ag_bez_pt_near(V, bez, LOCATE_TOL, &foot) && foot.perp && foot.dT < LOCATE_TOL) {
+        int near = ag_bez_pt_near(V, bez, LOCATE_TOL, &foot);
+        if (near < 0)
+            return -1;
+        if (near && foot.perp && foot.dT < LOCATE_TOL) {
             ag_span_edge_uv(leaf->node, e, foot.t, uv);
             return 1;
         }
