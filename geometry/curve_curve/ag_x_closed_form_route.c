@@ -41,7 +41,12 @@ static void walk(AG_SPLINE* bs, AG_SPLINE* other, AG_XCC_HEADER* hdr, int swappe
 {
     *err = 0;
     int dim = bs->dim;
-    if (!ag_box_overlap(ag_box(bs), ag_box(other), hdr->eps, dim))
+    AG_BOX *box = ag_box(bs), *other_box = ag_box(other);
+    if (!box || !other_box) {
+        *err = 1;
+        return;
+    }
+    if (!ag_box_overlap(box, other_box, hdr->eps, dim))
         return;
     int direct = bs->spans == 1 && ag_bs_end_clamped(bs, 0) && ag_bs_end_clamped(bs, 1);
     AG_CNODE* saved = bs->node;
@@ -55,8 +60,10 @@ static void walk(AG_SPLINE* bs, AG_SPLINE* other, AG_XCC_HEADER* hdr, int swappe
         AG_SPLINE* seg = bs;
         if (!direct) {
             AG_SPLINE* made = ag_bs_span_bezier(bs, scratch);
-            if (!made)
-                continue;
+            if (!made) {
+                *err = 1; /* a segment left out would lose its crossings */
+                break;
+            }
             scratch = made;
             ag_bs_to_nonhomogeneous(scratch);
             /* Boxes are cached per spline; the reused segment needs a new one. */
@@ -64,7 +71,12 @@ static void walk(AG_SPLINE* bs, AG_SPLINE* other, AG_XCC_HEADER* hdr, int swappe
             seg = scratch;
         }
         seg->ctype = bs->ctype;
-        if (!ag_box_overlap(ag_box(seg), ag_box(other), hdr->eps, dim))
+        AG_BOX* seg_box = ag_box(seg);
+        if (!seg_box) {
+            *err = 1;
+            break;
+        }
+        if (!ag_box_overlap(seg_box, other_box, hdr->eps, dim))
             continue;
         int leaf_err = 0;
         leaf(seg, other, hdr, swapped, &leaf_err);

@@ -171,6 +171,34 @@ TEST_F(NearTest, ANearPointIsNotAnsweredFarWhenMemoryRunsOut)
     }
 }
 
+// The same for the point's parameter: the point's t, or an error; never
+// "not on the curve" in silence.
+TEST_F(NearTest, APointOnTheCurveIsFoundOrAnErrorWhenMemoryRunsOut)
+{
+    double P[2] = {3, -0.5};
+    bool refused = true;
+    for (long n = 0; refused; ++n) {
+        SCOPED_TRACE(n);
+        AG_CURVE* crv = curve(make(2, {0, 0, 1, 1, 2, 2}, {{0, 0}, {1, 1}, {2, 0}, {3, -1}, {4, 0}}));
+        double t = -1;
+        int err = 0;
+        ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+        kernel_test::refuse_at() = n;
+        const int on = ag_crv_pt_param(crv, P, &t, 1e-6, &err);
+        refused = kernel_test::refuse_at() < 0;
+        kernel_test::refuse_at() = -1;
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+        if (on) {
+            EXPECT_NEAR(t, 1.5, 1e-9);
+        } else {
+            EXPECT_TRUE(refused);
+            EXPECT_NE(err, 0);
+        }
+        EXPECT_TRUE(on || refused);
+        free_curve(crv);
+    }
+}
+
 class XbbTest : public KernelTest {
 protected:
     void TearDown() override
