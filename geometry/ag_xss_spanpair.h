@@ -111,10 +111,13 @@ int ag_srf_srf_refine_pt(AG_SURFACE* srfA, AG_SURFACE* srfB, const double* uvA0,
 AG_IPT* ag_ipt_new(const double* Vb, const double* Va, AG_XSS_BISPAN* bispan, int V_id, const double* uvA,
                    const double* uvB, int cornerA, int edgeA, int cornerB, int edgeB, int type, AG_SPANPAIR* owner);
 /* Points at a pole of A (poleOnA 1) or B through (u, v) of the other
- * surface, one per usable branch in every span around the point. */
+ * surface, one per usable branch in every span around the point; none and
+ * *err 1 when a branch or its point cannot be had (*err is left alone
+ * otherwise). The two-pole form sets *lost 1 likewise. */
 AG_SSXD* ag_ssxd_at_pole(int poleOnA, AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SNODE* node, int edge, const double* uv,
-                         AG_SPANPAIR* pair, int V_id);
-AG_SSXD* ag_ssxd_at_two_poles(AG_SURFACE* srfA, AG_SURFACE* srfB, int edgeA, int edgeB, AG_SPANPAIR* pair, int V_id);
+                         AG_SPANPAIR* pair, int V_id, int* err);
+AG_SSXD* ag_ssxd_at_two_poles(AG_SURFACE* srfA, AG_SURFACE* srfB, int edgeA, int edgeB, AG_SPANPAIR* pair, int V_id,
+                              int* lost);
 
 /* Seeds every span pair from the box trees' edge points; count is the
  * running vertex id. err -1 when the user hook stops it, AG_XSS_ERR_MEMORY

@@ -171,14 +171,14 @@ static int pole_edge_of(AG_SURFACE* srf, const double* uv, int named)
 }
 
 /* Points at the inactive vertex s on a pole of A, of B, or of both. */
-static void points_at_pole(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, const AG_IPT* s)
+static void points_at_pole(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, const AG_IPT* s, int* err)
 {
     AG_SURFACE *A = bispan->srfA, *B = bispan->srfB;
     int eA = s->singA ? pole_edge_of(A, s->pVa, s->edgeA) : -1;
     int eB = s->singB ? pole_edge_of(B, s->pVb, s->edgeB) : -1;
     AG_SSXD* made = NULL;
     if (eA >= 0 && eB >= 0) {
-        made = ag_ssxd_at_two_poles(A, B, eA, eB, pair, s->V_id);
+        made = ag_ssxd_at_two_poles(A, B, eA, eB, pair, s->V_id, err);
     } else if (eA >= 0 || eB >= 0) {
         int onA = eA >= 0;
         AG_SURFACE* reg = onA ? B : A;
@@ -187,7 +187,7 @@ static void points_at_pole(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, const AG_IP
         ag_srf_find_span(uv[0], uv[1], reg);
         AG_SNODE* node = reg->node;
         reg->node = saved;
-        made = ag_ssxd_at_pole(onA, A, B, node, onA ? eA : eB, uv, pair, s->V_id);
+        made = ag_ssxd_at_pole(onA, A, B, node, onA ? eA : eB, uv, pair, s->V_id, err);
     }
     if (made)
         ag_ssxd_loop_append(&bispan->undistributed, made);
@@ -207,7 +207,7 @@ void ag_xss_seed_edge_pt(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, const AG_XSS_
         } else if (!s->singA && !s->singB) {
             points_at_vertex(bispan, seed, s, err);
         } else {
-            points_at_pole(bispan, pair, s);
+            points_at_pole(bispan, pair, s, err);
         }
         return;
     }

@@ -521,7 +521,7 @@ static int usable(const AG_XSS_BRANCH* b, int kind)
 }
 
 AG_SSXD* ag_ssxd_at_pole(int poleOnA, AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SNODE* node, int edge, const double* uv,
-                         AG_SPANPAIR* pair, int V_id)
+                         AG_SPANPAIR* pair, int V_id, int* err)
 {
     AG_SURFACE* pole_srf = poleOnA ? srfA : srfB;
     AG_SURFACE* reg = poleOnA ? srfB : srfA;
@@ -534,24 +534,33 @@ AG_SSXD* ag_ssxd_at_pole(int poleOnA, AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SNO
     AG_SNODE* saved = reg->node;
     for (int k = 0; k < n; ++k) {
         reg->node = nodes[k];
-        int err = 0;
-        AG_XSS_BRANCH* list = ag_xss_branches_at_pole(pole_srf, edge, reg, us[k], vs[k], &err);
-        for (const AG_XSS_BRANCH* b = list; b; b = b->next) {
+        int e = 0;
+        AG_XSS_BRANCH* list = ag_xss_branches_at_pole(pole_srf, edge, reg, us[k], vs[k], &e);
+        int lost = e == 4;
+        for (const AG_XSS_BRANCH* b = list; b && !lost; b = b->next) {
             if (!usable(b, 1))
                 continue;
             AG_SSXD* p = branch_point(b, poleOnA, srfA, srfB, nodes[k], pair, V_id, V);
-            if (p && duplicates(out, p))
+            if (!p)
+                lost = 1;
+            else if (duplicates(out, p))
                 ag_ssxd_loop_free(&p);
-            if (p)
+            else
                 ag_ssxd_loop_append(&out, p);
         }
         ag_xss_branch_list_free(&list);
+        if (lost) {
+            *err = 1;
+            ag_ssxd_loop_free(&out);
+            break;
+        }
     }
     reg->node = saved;
     return out;
 }
 
-AG_SSXD* ag_ssxd_at_two_poles(AG_SURFACE* srfA, AG_SURFACE* srfB, int edgeA, int edgeB, AG_SPANPAIR* pair, int V_id)
+AG_SSXD* ag_ssxd_at_two_poles(AG_SURFACE* srfA, AG_SURFACE* srfB, int edgeA, int edgeB, AG_SPANPAIR* pair, int V_id,
+                              int* lost)
 {
     int err = 0;
     AG_XSS_BRANCH* list = ag_xss_branches_at_two_poles(srfA, edgeA, srfB, edgeB, &err);
@@ -566,8 +575,11 @@ AG_SSXD* ag_ssxd_at_two_poles(AG_SURFACE* srfA, AG_SURFACE* srfB, int edgeA, int
             V[i] = 0.5 * (PA[i] + PB[i]);
         ag_srf_find_span(b->uvB[0], b->uvB[1], srfB);
         AG_SSXD* p = branch_point(b, 1, srfA, srfB, srfB->node, pair, V_id, V);
-        if (!p)
-            continue;
+        if (!p) {
+            *lost = 1;
+            ag_ssxd_loop_free(&out);
+            break;
+        }
         p->s_e_i = b->orient == 1 ? -2 : 2;
         p->B.sing = 1;
         if (duplicates(out, p))
