@@ -171,8 +171,8 @@ typedef struct AG_LOOP_NODE {
 #define AG_LOOP_TREE_ERR 6024
 
 /* 1 when loop a lies inside loop b (the (u, v) boxes within 1e-11, then a
- * point of a against b's edges), 0 when not; *err set when the point test
- * failed. */
+ * point of a against b's edges), 0 when not; *err set when a box cannot be
+ * had, no edge of a gives a point or the point test failed. */
 int ag_bnd_in_bnd(AG_BOUNDARY* a, AG_BOUNDARY* b, int* err);
 /* Takes the boundary out of its ring (its face's first boundary moving on)
  * and appends it, without owner, to the ring *list. */

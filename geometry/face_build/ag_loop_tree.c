@@ -19,8 +19,10 @@ int ag_bnd_in_bnd(AG_BOUNDARY* a, AG_BOUNDARY* b, int* err)
         return 0;
     AG_BOX* ba = ag_box(a);
     AG_BOX* bb = ag_box(b);
-    if (!ba || !bb)
+    if (!ba || !bb) {
+        *err = 1;
         return 0;
+    }
     const double eps = 1e-11;
     for (int k = 0; k < 2; ++k)
         if (ba->min[k] < bb->min[k] - eps || ba->max[k] > bb->max[k] + eps)
@@ -28,9 +30,11 @@ int ag_bnd_in_bnd(AG_BOUNDARY* a, AG_BOUNDARY* b, int* err)
     /* The middle of an edge of a decides; one lying on b passes the test to
      * the next edge. */
     AG_TEDGE* te = a->te0;
+    int tested = 0;
     do {
         double d[2], uv[3];
         if (te->pedge && ag_crv_domain(te->pedge, d) == 0 && ag_crv_pt_at(te->pedge, 0.5 * (d[0] + d[1]), uv) == 0) {
+            tested = 1;
             int e = 0;
             int r = ag_bnd_pt_in(uv[0], uv[1], b->te0, 1, &e);
             if (e) {
@@ -42,6 +46,8 @@ int ag_bnd_in_bnd(AG_BOUNDARY* a, AG_BOUNDARY* b, int* err)
         }
         te = te->next;
     } while (te && te != a->te0);
+    if (!tested)
+        *err = 1; /* no edge's middle could be had */
     return 0;
 }
 
