@@ -138,7 +138,7 @@ TEST_F(BooleanCurved, TheUnionWithTheSphereIsWholeOrFailsWhenMemoryRunsOut)
 // The cylinder about an axis in the cube's face with the n-th allocation
 // refused, for every n: the union or no shell and an error, every block
 // given back. When the cylinder/plane closed form gives up the general
-// route's edges reach the trimming, and a face whose loops were part made
+// route's edges reach the trimming, and a face whose loops were half made
 // into boundaries when it failed left them owned by nothing.
 TEST_F(BooleanCurved, TheUnionWithTheCylinderInItsFaceIsWholeOrFailsWhenMemoryRunsOut)
 {
