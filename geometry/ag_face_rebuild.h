@@ -44,7 +44,8 @@ int ag_bnd_seam_tedges(AG_FACE* face, AG_LIST* list);
 int ag_seam_tedges_pair(AG_SURFACE* srf, AG_LIST* list1, AG_LIST* list2);
 /* Appends (owned) a spline copy of every parameter curve of the ring's
  * faces that does not lie along a side of its surface's parameter
- * rectangle. -1 for a null ring, else 0. */
+ * rectangle. -1 for a null ring, or when a curve cannot be told on a side
+ * or copied (the list keeps what was appended), else 0. */
 int ag_faces_bnd_pcrvs(AG_FACE* ring, AG_LIST* list);
 
 /* Removes every seam pair (a tedge and its twin in one loop, continuity
