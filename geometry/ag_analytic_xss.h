@@ -65,7 +65,7 @@ int ag_x_pln_pln(AG_XSS_3D_HEADER* hdr);
 
 /* 0 when the surfaces' boxes are farther apart than tol, or a surface is
  * flat within 1e-6 and its plane misses the other's box by more than
- * 1e-6 + tol; else 1. */
+ * 1e-6 + tol; else 1 (also when a box cannot be had). */
 int ag_srf_srf_may_meet(AG_SURFACE* A, AG_SURFACE* B, double tol);
 
 #ifdef __cplusplus

@@ -30,7 +30,9 @@ typedef struct AG_PONCRV {
     double dT;
 } AG_PONCRV;
 
-/* Non-zero when P lies within max(tol, 1e-6) of the curve; t_hint, when
+/* 1 when P lies within max(tol, 1e-6) of the curve, 0 when it does not,
+ * -1 when that cannot be told (a box or a span's segment not had, a
+ * dimension above 3, a point that cannot be evaluated); t_hint, when
  * given, names the spline to try first. res is cleared first. */
 int ag_crv_pt_near(const double* P, AG_CURVE* crv, const double* t_hint, double tol, AG_PONCRV* res);
 /* The same for one spline, span by span; its current node is kept. */
@@ -38,7 +40,7 @@ int ag_bs_pt_near(const double* P, AG_SPLINE* bs, double tol, AG_PONCRV* res);
 /* The same for a one-span spline. */
 int ag_bez_pt_near(const double* P, AG_SPLINE* bez, double tol, AG_PONCRV* res);
 /* 1 when P lies within sqrt(tol2) of the box of the control points of the
- * spline's current span. */
+ * spline's current span; -1 when the box cannot be had. */
 int ag_bs_span_box_near(const double* P, double tol2, AG_SPLINE* bs);
 /* Perpendicular feet of P on a one-span spline: found 1 with t1 when P
  * lies on it, else up to n candidates in ts; returns their count. */
@@ -129,7 +131,8 @@ int ag_x_seg_seg_parallel(AG_CCI_INTERVAL* a, AG_XBB_DATA* data, AG_CCI_INTERVAL
 void ag_x_bs_bs_search(AG_XBB_DATA* data, int* err);
 
 /* The driver: the ring in data->ccxd0; err 1 an end without direction, 3
- * the main stage failed. */
+ * the main stage failed or whether an end lies on the other segment could
+ * not be told. */
 int ag_x_bs_bs(AG_XBB_DATA* data, int* err);
 int ag_x_bs_bs_common_end(AG_XBB_DATA* data, int* err);
 int ag_x_bs_bs_same_span(AG_XBB_DATA* data, int* err);

@@ -105,7 +105,11 @@ int ag_tor_pt_project(AG_SURFACE* srf, const double* P, double* u, double* v, do
 /* Any surface: the closed forms for the special kinds, the closest-point
  * search otherwise. */
 int ag_srf_special_project(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, double* dist, int* err);
+/* Whether P lies on the surface or on one of its knot iso-curves (1), the
+ * report filled; 0 with *err 1 when an iso-curve test cannot be made. */
 int ag_srf_pt_report(const double* P, AG_SURFACE* srf, double tol, double* uv, AG_SRF_PT_REPORT* report, int* err);
+/* 1 when P lies near a knot iso-curve of either direction, 0 when not, -1
+ * when an iso-curve cannot be made or P told near it or not. */
 int ag_srf_pt_on_iso_knots(AG_SURFACE* srf, const double* P, AG_SRF_PT_REPORT* report, double tol);
 /* The report of P against one Bezier patch (its forms). */
 int ag_srf_patch_pt_report(const double* P, AG_SRF_FORMS* forms, double tol, AG_SRF_PT_REPORT* report, int* err);

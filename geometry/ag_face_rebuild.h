@@ -44,7 +44,8 @@ int ag_bnd_seam_tedges(AG_FACE* face, AG_LIST* list);
 int ag_seam_tedges_pair(AG_SURFACE* srf, AG_LIST* list1, AG_LIST* list2);
 /* Appends (owned) a spline copy of every parameter curve of the ring's
  * faces that does not lie along a side of its surface's parameter
- * rectangle. -1 for a null ring, else 0. */
+ * rectangle. -1 for a null ring, or when a curve cannot be told on a side
+ * or copied (the list keeps what was appended), else 0. */
 int ag_faces_bnd_pcrvs(AG_FACE* ring, AG_LIST* list);
 
 /* Removes every seam pair (a tedge and its twin in one loop, continuity
@@ -82,6 +83,10 @@ int ag_ptr_ring_remove_keep_head(void* item, AG_PTR_RING** list);
 void ag_ptr_ring_free(AG_PTR_RING** list);
 /* Frees every tedge of every listed ring, and the records. */
 void ag_te_rings_free(AG_PTR_RING** list);
+/* Frees every tedge reached forward from the items of either list, each
+ * once however their chains run into one another, and the records of both.
+ * The tedges' owner and prev links are spent on the way. */
+void ag_te_chains_free_once(AG_PTR_RING** a, AG_PTR_RING** b);
 /* Removes a record whose ring is already reached from an earlier record's
  * ring. */
 void ag_te_rings_dedup(AG_PTR_RING** list);
@@ -167,8 +172,8 @@ typedef struct AG_LOOP_NODE {
 #define AG_LOOP_TREE_ERR 6024
 
 /* 1 when loop a lies inside loop b (the (u, v) boxes within 1e-11, then a
- * point of a against b's edges), 0 when not; *err set when the point test
- * failed. */
+ * point of a against b's edges), 0 when not; *err set when a box cannot be
+ * had, no edge of a gives a point or the point test failed. */
 int ag_bnd_in_bnd(AG_BOUNDARY* a, AG_BOUNDARY* b, int* err);
 /* Takes the boundary out of its ring (its face's first boundary moving on)
  * and appends it, without owner, to the ring *list. */
@@ -184,7 +189,8 @@ void ag_loop_tree_free(AG_LOOP_NODE** node);
  * node's own loop does not (or on error). */
 AG_LOOP_NODE* ag_loop_tree_find(AG_BOUNDARY* bnd, AG_LOOP_NODE* node, int* err);
 /* Places p in the subtree of parent by containment; loops p contains move
- * into its children. */
+ * into its children. On an error the tree is left without p as it was (the
+ * order of a ring of children aside), and p is the caller's. */
 void ag_loop_tree_insert(AG_LOOP_NODE* p, AG_LOOP_NODE* parent, int* err);
 /* Every inner boundary of the ring goes under the deepest outer loop of the
  * roots that contains it; one lying in no outer loop, or in a hole, has its
@@ -204,7 +210,8 @@ AG_LOOP_NODE* ag_loop_node_lift(AG_LOOP_NODE* node, int keep, AG_BOUNDARY** remo
  * node of the top level keeps F, the others become new faces after F. The
  * visited nodes are freed. Errors: AG_LOOP_TREE_ERR with 1 a top-level hole,
  * 2 a child of an outer loop that is not a hole, 3 a node that is its own
- * child. */
+ * child, 4 a face that cannot be made; the faces made stay, the boundaries
+ * of the loops not made into faces join F's and every node is freed. */
 void ag_faces_from_loop_tree(AG_FACE* F, AG_LOOP_NODE* N, int clip, int depth, int* err);
 
 #ifdef __cplusplus

@@ -286,7 +286,8 @@ int ag_bs_arc_chord_data(AG_SPLINE* bs, double* start, double* chord_dir, double
 
 /* Point-on-span and point-on-spline parameters: 1 when the point lies
  * within x of the span (spline, curve) with t its parameter; err is 1 when
- * a conic test met a span that is not quadratic. */
+ * a conic test met a span that is not quadratic, 2 when a box or a span's
+ * segment cannot be had (0 then says nothing of the point). */
 int ag_conic_pt_param(AG_SPLINE* bs, AG_CONIC_DATA* cd, const double* P, double* t, double x, int* err);
 int ag_bs_span_hull_near(const double* P, double x2, AG_SPLINE* bs);
 int ag_bs_pt_param(AG_SPLINE* bs, const double* P, double* t, double x, int* err);

@@ -80,8 +80,11 @@ typedef struct AG_ZERO {
     int isolated;
 } AG_ZERO;
 
-AG_ZERO* ag_bs1_zeros(AG_SPLINE* bs, double x);
-AG_ZERO* ag_bs1_zeros_auto(AG_SPLINE* bs);
+/* The zeros of a 1D spline, |f| <= x, in order; null when it has none, and
+ * null with *err 1 when a box, a span's segment or a record cannot be
+ * had. The _auto form takes x from the spline's range. */
+AG_ZERO* ag_bs1_zeros(AG_SPLINE* bs, double x, int* err);
+AG_ZERO* ag_bs1_zeros_auto(AG_SPLINE* bs, int* err);
 AG_ZERO* ag_zero_new(AG_ZERO* last);
 int ag_zero_free(AG_ZERO** pfirst);
 /* Roots in [0, 1] of a Bernstein polynomial of degree *n (which may be

@@ -83,6 +83,9 @@ int ag_srf_patch_newton(AG_SRF_FORMS* forms, const double* P, double* uv, double
 /* 1 found, 0 not found, -1 the depth limit (16) was reached. */
 int ag_srf_pt_on_tree(AG_SRF_FORMS* forms, AG_SRF_SEG* node, const double* P, double x, int depth, double* uv,
                       double* pt, double* dist, int* status);
+/* 1 when P lies within x of the forms' surface (uv, pt and dist set), 0
+ * when not, or 0 with *status set when a form, its box or its segment tree
+ * cannot be had or a segment cannot be split. */
 int ag_srf_pt_on_search(double x, double* uv, double* pt, double* dist, const double* P, AG_SRF_FORMS* forms,
                         int* status);
 /* What a curve/edge intersection found on one edge of a patch: up to two

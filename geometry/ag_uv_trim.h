@@ -264,7 +264,8 @@ int ag_xff_wedge_side_nodes(int strict_off, const double* d, const double* a, co
 /* ---- (u, v) curves against boundaries ------------------------------------------------------- */
 
 /* The side of the surface's parameter rectangle the (u, v) curve runs
- * along within sqrt(2^-52): 1 u-min, 2 v-min, 3 u-max, 4 v-max; 0 none. */
+ * along within sqrt(2^-52): 1 u-min, 2 v-min, 3 u-max, 4 v-max; 0 none; -1
+ * when that cannot be told (the curve's box or a point not had). */
 int ag_uv_crv_on_srf_bnd(AG_CURVE* crv, AG_SURFACE* srf);
 /* The distance from the (u, v) point P to the face's boundary (pedges),
  * with the nearest point, edge, loop and pedge parameter. Direction 1 (-1)

@@ -36,7 +36,8 @@ int ag_cnorm_tangency(AG_XSS_BISPAN* bispan, AG_CNORM* cn, AG_SSXD** branches, i
 /* ---- Filing ---------------------------------------------------------------------------- */
 
 /* 0 outside both spans, 1 inside A's only, 2 inside B's only, 3 inside
- * both but on a border, 4 strictly inside both (tolerance 1e-10). */
+ * both but on a border, 4 strictly inside both (tolerance 1e-10). A point
+ * without its boxes is told by its (u, v). */
 int ag_cnorm_span_class(AG_CNORM* cn, const AG_SNODE* nodeA, const AG_SNODE* nodeB);
 /* 1 when the A-side or the B-side parameter boxes overlap within 1e-10. */
 int ag_cnorm_uvboxes_overlap(AG_CNORM* a, AG_CNORM* b);

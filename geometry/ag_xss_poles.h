@@ -19,7 +19,8 @@ AG_SPLINE* ag_srf_pole_dir_bs(AG_SURFACE* srf, int edge);
 /* Branches at collapsed edge `edge` of srfA through (u, v) of srfB, whose
  * current span must hold (u, v); the first of the list or null. err 5: not
  * in a proper current span, 1: the edge is not collapsed, 3: srfB's normal
- * vanishes there. */
+ * vanishes there, 4: the edge's direction spline, its zeros or a branch
+ * cannot be had (no list then). */
 AG_XSS_BRANCH* ag_xss_branches_at_pole(AG_SURFACE* srfA, int edge, AG_SURFACE* srfB, double u, double v, int* err);
 
 /* The direction spline of dimension n as a homogeneous one of dimension

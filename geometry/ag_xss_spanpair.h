@@ -68,6 +68,25 @@ int ag_snode_spans_at(AG_SURFACE* srf, AG_SNODE** nodes, double* us, double* vs)
  * next along it (null at the end). */
 AG_SNODE* ag_srf_edge_first_span(AG_SURFACE* srf, int e);
 AG_SNODE* ag_snode_next_span(AG_SURFACE* srf, AG_SNODE* node, int e);
+/* The spans holding a point, one at a time and however many: the spans
+ * around (u, v) of a span (as ag_snode_spans_at gives them), or every span
+ * along each flagged collapsed edge of the surface with the middle of that
+ * edge. */
+typedef struct AG_SPAN_WALK {
+    AG_SURFACE* srf;
+    const int* flags; /* null: the spans around */
+    int n, k, e;
+    AG_SNODE* node[4];
+    double uv[4][2];
+    AG_SNODE* next;
+} AG_SPAN_WALK;
+void ag_span_walk_around(AG_SPAN_WALK* w, AG_SURFACE* srf, AG_SNODE* node, const double* uv);
+void ag_span_walk_poles(AG_SPAN_WALK* w, AG_SURFACE* srf, const int* flags);
+/* Back to the first span. */
+void ag_span_walk_restart(AG_SPAN_WALK* w);
+/* The next span with the point's (u, v) in it and, along the poles, the
+ * collapsed edge (else -2); 0 after the last. */
+int ag_span_walk_next(AG_SPAN_WALK* w, AG_SNODE** node, double* uv, int* edge);
 /* 1 when edge e of the span at node lies on the surface's boundary. */
 int ag_snode_edge_on_boundary(const AG_SURFACE* srf, const AG_SNODE* node, int e);
 int ag_xss_seed_on_boundary(const AG_XSS_BISPAN* bispan, const AG_XSS_SEED* seed);
@@ -92,10 +111,13 @@ int ag_srf_srf_refine_pt(AG_SURFACE* srfA, AG_SURFACE* srfB, const double* uvA0,
 AG_IPT* ag_ipt_new(const double* Vb, const double* Va, AG_XSS_BISPAN* bispan, int V_id, const double* uvA,
                    const double* uvB, int cornerA, int edgeA, int cornerB, int edgeB, int type, AG_SPANPAIR* owner);
 /* Points at a pole of A (poleOnA 1) or B through (u, v) of the other
- * surface, one per usable branch in every span around the point. */
+ * surface, one per usable branch in every span around the point; none and
+ * *err 1 when a branch or its point cannot be had (*err is left alone
+ * otherwise). The two-pole form sets *lost 1 likewise. */
 AG_SSXD* ag_ssxd_at_pole(int poleOnA, AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SNODE* node, int edge, const double* uv,
-                         AG_SPANPAIR* pair, int V_id);
-AG_SSXD* ag_ssxd_at_two_poles(AG_SURFACE* srfA, AG_SURFACE* srfB, int edgeA, int edgeB, AG_SPANPAIR* pair, int V_id);
+                         AG_SPANPAIR* pair, int V_id, int* err);
+AG_SSXD* ag_ssxd_at_two_poles(AG_SURFACE* srfA, AG_SURFACE* srfB, int edgeA, int edgeB, AG_SPANPAIR* pair, int V_id,
+                              int* lost);
 
 /* Seeds every span pair from the box trees' edge points; count is the
  * running vertex id. err -1 when the user hook stops it, AG_XSS_ERR_MEMORY

@@ -394,9 +394,12 @@ static int middle_on(AG_SPLINE* bs, AG_SURFACE* srf, double tol, int* err)
 {
     double M[3], uv[2] = {0, 0};
     AG_SRF_PT_REPORT report;
-    ag_eval_pt(0.5 * (*bs->node0->t + *bs->noden->t), bs, M);
+    if (ag_eval_pt(0.5 * (*bs->node0->t + *bs->noden->t), bs, M) < 0) {
+        *err = 1;
+        return 0;
+    }
     ag_srf_pt_report(M, srf, tol, uv, &report, err);
-    return report.on_srf == 1 && fabs(report.dist) < tol;
+    return !*err && report.on_srf == 1 && fabs(report.dist) < tol;
 }
 
 int ag_x_ss_overlap_bnd(AG_XSS_3D_HEADER* hdr, double tol, int* err)

@@ -217,7 +217,10 @@ int ag_srf_srf_may_meet(AG_SURFACE* A, AG_SURFACE* B, double tol)
 {
     AG_BOX* ba = ag_srf_box(A);
     AG_BOX* bb = ag_srf_box(B);
-    if (!ba || !bb || !ag_box_overlap(ba, bb, tol, 3))
+    /* A box that cannot be had rules nothing out. */
+    if (!ba || !bb)
+        return 1;
+    if (!ag_box_overlap(ba, bb, tol, 3))
         return 0;
     double P[3], N[3];
     if (ag_srf_is_planar(A, 1e-6, P, N) && !plane_meets_box(P, N, bb, 1e-6 + tol))

@@ -42,7 +42,7 @@ int ag_bez_pt_near(const double* P, AG_SPLINE* bez, double tol, AG_PONCRV* res)
     tol = working_tol(tol);
     int dim = bez->dim;
     if (dim > 3)
-        return 0;
+        return -1;
     double E0[3] = {0, 0, 0}, E1[3] = {0, 0, 0};
     ag_bs_end_pt(bez, 0, E0);
     ag_bs_end_pt(bez, 1, E1);
@@ -60,7 +60,7 @@ int ag_bez_pt_near(const double* P, AG_SPLINE* bez, double tol, AG_PONCRV* res)
     for (int i = 0; i < count; ++i) {
         double X[3] = {0, 0, 0};
         if (ag_eval_pt(cand[i], bez, X) < 0)
-            continue;
+            return -1;
         double d = ag_v_dist(X, P, dim);
         if (!res->perp || d < res->dT) {
             res->perp = 1;
@@ -83,7 +83,7 @@ int ag_bs_span_box_near(const double* P, double tol2, AG_SPLINE* bs)
     int dim = bs->dim;
     AG_BOX* box = ag_box_new_empty(dim);
     if (!box)
-        return 0;
+        return -1;
     AG_CNODE* q = bs->node;
     ag_v_copy(q->Pw, box->min, dim);
     ag_v_copy(q->Pw, box->max, dim);
@@ -125,28 +125,43 @@ int ag_bs_pt_near(const double* P, AG_SPLINE* bs, double tol, AG_PONCRV* res)
     double tol2 = tol * tol;
     int dim = bs->dim;
     AG_BOX* box = ag_box(bs);
-    if (!box || !ag_box_pt_near(box, P, tol2, dim))
+    if (!box)
+        return -1;
+    if (!ag_box_pt_near(box, P, tol2, dim))
         return 0;
     AG_CNODE* saved = bs->node;
     int near = 0;
-    for (AG_CNODE* q = bs->node0; q && q != bs->noden; q = q->next) {
+    for (AG_CNODE* q = bs->node0; q && q != bs->noden && near >= 0; q = q->next) {
         while (q->next && q->next != bs->noden && q->t == q->next->t)
             q = q->next;
         if (!q->next || (*(q)->t) == (*(q->next)->t))
             continue;
         bs->node = q;
-        if (!ag_bs_span_box_near(P, tol2, bs))
+        int r = ag_bs_span_box_near(P, tol2, bs);
+        if (r <= 0) {
+            near = r < 0 ? -1 : near;
             continue;
+        }
+        /* A span whose segment or box cannot be had is not ruled out. */
         AG_SPLINE* bez = ag_bs_span_bezier(bs, NULL);
-        if (!bez)
+        if (!bez) {
+            near = -1;
             continue;
+        }
         ag_bs_to_nonhomogeneous(bez);
         AG_BOX* bb = ag_box(bez);
-        if (bb && ag_box_pt_near(bb, P, tol2, dim)) {
+        if (!bb) {
+            near = -1;
+        } else if (ag_box_pt_near(bb, P, tol2, dim)) {
             AG_PONCRV local;
-            if (ag_bez_pt_near(P, bez, tol, &local))
-                near = 1;
-            keep_better(&local, res);
+            r = ag_bez_pt_near(P, bez, tol, &local);
+            if (r < 0)
+                near = -1;
+            else {
+                if (r)
+                    near = 1;
+                keep_better(&local, res);
+            }
         }
         ag_bs_release(&bez);
     }
@@ -159,7 +174,9 @@ int ag_crv_pt_near(const double* P, AG_CURVE* crv, const double* t_hint, double 
     clear(res);
     double w = working_tol(tol);
     AG_BOX* box = ag_box(crv);
-    if (!box || !ag_box_pt_near(box, P, w * w, crv->dim))
+    if (!box)
+        return -1;
+    if (!ag_box_pt_near(box, P, w * w, crv->dim))
         return 0;
     AG_SPLINE* hinted = NULL;
     if (t_hint) {

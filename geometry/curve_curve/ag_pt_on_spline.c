@@ -70,6 +70,15 @@ int ag_bs_span_hull_near(const double* P, double x2, AG_SPLINE* bs)
     return ag_box_pt_near(&box, P, x2, dim);
 }
 
+/* A box or a span's segment not had: err 2, and nothing said of the
+ * point. */
+static int not_had(int* err)
+{
+    if (err)
+        *err = 2;
+    return 0;
+}
+
 /* One span as its own non-homogeneous spline, tested by its degree. */
 static int span_test(AG_SPLINE* span, const double* P, double* t, double x, int* err)
 {
@@ -87,31 +96,42 @@ int ag_bs_pt_param(AG_SPLINE* bs, const double* P, double* t, double x, int* err
         *err = 0;
     int dim = bs->dim;
     double x2 = x * x, X[AG_MAX_DIM];
-    if (!ag_box_pt_near(ag_box(bs), P, x2, dim))
+    AG_BOX* box = ag_box(bs);
+    if (!box)
+        return not_had(err);
+    if (!ag_box_pt_near(box, P, x2, dim))
         return 0;
     AG_CNODE* saved = bs->node;
-    int found = 0;
+    int found = 0, lost = 0;
     if (ag_eval_pt(*bs->node0->t, bs, X) >= 0 && ag_v_dist2(X, P, dim) <= x2) {
         *t = *bs->node0->t;
         found = 1;
     }
-    for (AG_CNODE* q = bs->node0; !found && q && q != bs->noden && q->next; q = q->next) {
+    for (AG_CNODE* q = bs->node0; !found && !lost && q && q != bs->noden && q->next; q = q->next) {
         if (*q->t == *q->next->t)
             continue;
         bs->node = q;
         if (!ag_bs_span_hull_near(P, x2, bs))
             continue;
+        /* A span whose segment or box cannot be had is not ruled out. */
         AG_SPLINE* span = ag_bs_span_bezier(bs, NULL);
-        if (!span)
+        if (!span) {
+            lost = 1;
             continue;
+        }
+        AG_BOX* sbox = NULL;
         if (ag_eval_pt(*span->noden->t, span, X) >= 0 && ag_v_dist2(X, P, dim) <= x2) {
             *t = *span->noden->t;
             found = 1;
-        } else if (ag_box_pt_near(ag_box(span), P, x2, dim)) {
+        } else if (!(sbox = ag_box(span))) {
+            lost = 1;
+        } else if (ag_box_pt_near(sbox, P, x2, dim)) {
             found = span_test(span, P, t, x, err);
         }
         ag_bs_release(&span);
     }
+    if (lost)
+        not_had(err);
     bs->node = saved;
     return found;
 }
@@ -120,11 +140,21 @@ int ag_crv_pt_param(AG_CURVE* crv, const double* P, double* t, double x, int* er
 {
     if (err)
         *err = 0;
-    if (!ag_box_pt_near(ag_box(crv), P, x * x, crv->dim))
+    AG_BOX* box = ag_box(crv);
+    if (!box)
+        return not_had(err);
+    if (!ag_box_pt_near(box, P, x * x, crv->dim))
         return 0;
     AG_SPLINE* bs = crv->bs0;
-    for (int i = 0; bs && i < crv->nbs; ++i, bs = bs->next)
-        if (ag_bs_pt_param(bs, P, t, x, err))
+    for (int i = 0; bs && i < crv->nbs; ++i, bs = bs->next) {
+        int e = 0;
+        if (ag_bs_pt_param(bs, P, t, x, &e))
             return 1;
+        if (e) {
+            if (err)
+                *err = e;
+            return 0;
+        }
+    }
     return 0;
 }

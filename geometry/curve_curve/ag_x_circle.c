@@ -144,10 +144,15 @@ static void arc_overlap(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int sw
         AG_SPLINE* own = e < 2 ? A : B;
         AG_SPLINE* other = e < 2 ? B : A;
         double P[AG_MAX_DIM], u;
-        if (ag_eval_pt(ends[e], own, P) < 0 || !ag_bs_pt_param(other, P, &u, ag_tol.dist, &err))
+        if (ag_eval_pt(ends[e], own, P) < 0) {
+            *incomplete = 1;
             continue;
+        }
+        int on = ag_bs_pt_param(other, P, &u, ag_tol.dist, &err);
         if (err)
             *incomplete = 1;
+        if (!on)
+            continue;
         double a = e < 2 ? ends[e] : u, b = e < 2 ? u : ends[e];
         int dup = 0;
         for (int i = 0; i < n; ++i)
@@ -167,9 +172,16 @@ static void arc_overlap(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int sw
     for (int i = 0; i < n; ++i) {
         ag_xcc_pt_append(list, ta[i], tb[i], X[i], dim, swap);
         double M[AG_MAX_DIM], u;
-        if (i + 1 < n && ag_eval_pt(0.5 * (ta[i] + ta[i + 1]), A, M) >= 0 &&
-            ag_bs_pt_param(B, M, &u, ag_tol.dist, &err))
+        if (i + 1 == n)
+            continue;
+        if (ag_eval_pt(0.5 * (ta[i] + ta[i + 1]), A, M) < 0) {
+            *incomplete = 1;
+            continue;
+        }
+        if (ag_bs_pt_param(B, M, &u, ag_tol.dist, &err))
             list->pt0->prev->mark = 1;
+        if (err)
+            *incomplete = 1;
     }
 }
 
@@ -193,8 +205,10 @@ int ag_x_bs_circle(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int swap, i
     for (int i = 0; i < nr; ++i) {
         double P[AG_MAX_DIM], tb;
         int err = 0;
-        if (ag_eval_pt(roots[i], A, P) < 0)
+        if (ag_eval_pt(roots[i], A, P) < 0) {
+            *inc = 1;
             continue;
+        }
         if (ag_bs_pt_param(B, P, &tb, ag_tol.dist, &err))
             ag_xcc_pt_append(list, roots[i], tb, P, A->dim, swap);
         if (err)

@@ -41,7 +41,12 @@ static void walk(AG_SPLINE* bs, AG_SPLINE* other, AG_XCC_HEADER* hdr, int swappe
 {
     *err = 0;
     int dim = bs->dim;
-    if (!ag_box_overlap(ag_box(bs), ag_box(other), hdr->eps, dim))
+    AG_BOX *box = ag_box(bs), *other_box = ag_box(other);
+    if (!box || !other_box) {
+        *err = 1;
+        return;
+    }
+    if (!ag_box_overlap(box, other_box, hdr->eps, dim))
         return;
     int direct = bs->spans == 1 && ag_bs_end_clamped(bs, 0) && ag_bs_end_clamped(bs, 1);
     AG_CNODE* saved = bs->node;
@@ -56,9 +61,8 @@ static void walk(AG_SPLINE* bs, AG_SPLINE* other, AG_XCC_HEADER* hdr, int swappe
         if (!direct) {
             AG_SPLINE* made = ag_bs_span_bezier(bs, scratch);
             if (!made) {
-                /* A span left unsearched could hide a crossing. */
-                *err = 1;
-                continue;
+                *err = 1; /* a segment left out would lose its crossings */
+                break;
             }
             scratch = made;
             ag_bs_to_nonhomogeneous(scratch);
@@ -67,12 +71,12 @@ static void walk(AG_SPLINE* bs, AG_SPLINE* other, AG_XCC_HEADER* hdr, int swappe
             seg = scratch;
         }
         seg->ctype = bs->ctype;
-        AG_BOX *a = ag_box(seg), *b = ag_box(other);
-        if (!a || !b) {
+        AG_BOX* seg_box = ag_box(seg);
+        if (!seg_box) {
             *err = 1;
-            continue;
+            break;
         }
-        if (!ag_box_overlap(a, b, hdr->eps, dim))
+        if (!ag_box_overlap(seg_box, other_box, hdr->eps, dim))
             continue;
         int leaf_err = 0;
         leaf(seg, other, hdr, swapped, &leaf_err);

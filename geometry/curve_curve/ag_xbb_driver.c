@@ -382,8 +382,11 @@ void ag_x_bs_bs_main(AG_XBB_DATA* data, AG_PONCRV* a0, AG_PONCRV* a1, AG_PONCRV*
 
 /* An end point accepted by the near test against the other segment, in a
  * record of its own; null when not near. */
-static AG_PONCRV* end_record(AG_SPLINE* X, int at_end, AG_BS_FORMS* forms, double eps)
+/* The record of X's end near the other segment in *out, else null; -1
+ * when whether it is near cannot be told or its record cannot be had. */
+static int end_record(AG_SPLINE* X, int at_end, AG_BS_FORMS* forms, double eps, AG_PONCRV** out)
 {
+    *out = NULL;
     AG_SPLINE* other = ag_bs_forms_nonhom(forms);
     double P[3] = {0, 0, 0};
     ag_bs_end_pt(X, at_end, P);
@@ -391,16 +394,17 @@ static AG_PONCRV* end_record(AG_SPLINE* X, int at_end, AG_BS_FORMS* forms, doubl
     double tol = eps > AG_DIST_TOL ? eps : AG_DIST_TOL;
     AG_BOX* box = ag_box(other);
     if (box && !ag_box_pt_near(box, P, tol * tol, other->dim))
-        return NULL;
+        return 0;
     if (!ag_bs_forms_may_be_near(forms, P, tol))
-        return NULL;
+        return 0;
     AG_PONCRV local;
-    if (!ag_bez_pt_near(P, other, eps, &local))
-        return NULL;
-    AG_PONCRV* rec = ag_alloc(sizeof *rec);
-    if (rec)
-        *rec = local;
-    return rec;
+    int near = ag_bez_pt_near(P, other, eps, &local);
+    if (near <= 0)
+        return near;
+    if (!(*out = ag_alloc(sizeof **out)))
+        return -1;
+    **out = local;
+    return 0;
 }
 
 int ag_x_bs_bs(AG_XBB_DATA* data, int* err)
@@ -428,9 +432,14 @@ int ag_x_bs_bs(AG_XBB_DATA* data, int* err)
     }
     if (!ag_box_overlap(boxA, boxB, 1.42 * data->eps, A->dim))
         return 0;
-    AG_PONCRV* rec[4] = {end_record(A, 0, data->bsfB, data->eps), end_record(A, 1, data->bsfB, data->eps),
-                         end_record(B, 0, data->bsfA, data->eps), end_record(B, 1, data->bsfA, data->eps)};
-    ag_x_bs_bs_main(data, rec[0], rec[1], rec[2], rec[3], &e);
+    AG_PONCRV* rec[4];
+    int told = 0;
+    for (int i = 0; i < 4; ++i)
+        told |= end_record(i < 2 ? A : B, i % 2, i < 2 ? data->bsfB : data->bsfA, data->eps, &rec[i]);
+    if (told)
+        *err = 3;
+    else
+        ag_x_bs_bs_main(data, rec[0], rec[1], rec[2], rec[3], &e);
     if (e)
         *err = 3;
     for (int i = 0; i < 4; ++i)

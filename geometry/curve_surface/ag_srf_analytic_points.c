@@ -261,7 +261,8 @@ int ag_srf_special_project(AG_SURFACE* srf, const double* P, double* u, double* 
 
 /* ---- Reports ------------------------------------------------------------------------ */
 
-/* The first distinct knot (dir 0 u, 1 v) whose iso-curve P lies near. */
+/* The first distinct knot (dir 0 u, 1 v) whose iso-curve P lies near: 1,
+ * 0 none, -1 when an iso-curve cannot be made or P told near it or not. */
 static int on_iso(AG_SURFACE* srf, int dir, const double* P, double tol, double* knot, AG_PONCRV* near)
 {
     AG_SNODE* n = srf->node0;
@@ -270,14 +271,16 @@ static int on_iso(AG_SURFACE* srf, int dir, const double* P, double tol, double*
         double x = dir == 0 ? *n->u : *n->v;
         if (first || x != last) {
             AG_SPLINE* iso = ag_srf_iso_bs(dir, x, srf, NULL);
-            if (iso) {
-                iso->ctype = iso->degree == 1 ? AG_LINE : AG_CIRCLE;
-                int hit = ag_bs_pt_near(P, iso, tol, near);
-                ag_bs_release(&iso);
-                if (hit) {
-                    *knot = x;
-                    return 1;
-                }
+            if (!iso)
+                return -1;
+            iso->ctype = iso->degree == 1 ? AG_LINE : AG_CIRCLE;
+            int hit = ag_bs_pt_near(P, iso, tol, near);
+            ag_bs_release(&iso);
+            if (hit < 0)
+                return -1;
+            if (hit) {
+                *knot = x;
+                return 1;
             }
         }
         last = x;
@@ -290,9 +293,19 @@ static int on_iso(AG_SURFACE* srf, int dir, const double* P, double tol, double*
 
 int ag_srf_pt_on_iso_knots(AG_SURFACE* srf, const double* P, AG_SRF_PT_REPORT* report, double tol)
 {
-    report->on_u_iso = on_iso(srf, 0, P, tol, &report->u_iso, &report->u_iso_near);
-    report->on_v_iso = on_iso(srf, 1, P, tol, &report->v_iso, &report->v_iso_near);
-    return report->on_u_iso || report->on_v_iso;
+    int u = on_iso(srf, 0, P, tol, &report->u_iso, &report->u_iso_near);
+    int v = u < 0 ? -1 : on_iso(srf, 1, P, tol, &report->v_iso, &report->v_iso_near);
+    report->on_u_iso = u > 0;
+    report->on_v_iso = v > 0;
+    return u < 0 || v < 0 ? -1 : u || v;
+}
+
+/* An iso-curve test that could not be made: no answer, err 1. */
+static int iso_failed(int* err)
+{
+    if (err)
+        *err = 1;
+    return 0;
 }
 
 int ag_srf_pt_report(const double* P, AG_SURFACE* srf, double tol, double* uv, AG_SRF_PT_REPORT* report, int* err)
@@ -310,6 +323,8 @@ int ag_srf_pt_report(const double* P, AG_SURFACE* srf, double tol, double* uv, A
         }
         report->on_srf = r != 0;
         int iso = ag_srf_pt_on_iso_knots(srf, P, report, tol);
+        if (iso < 0)
+            return iso_failed(err);
         return report->on_srf || iso;
     }
     int status = 0;
@@ -325,7 +340,8 @@ int ag_srf_pt_report(const double* P, AG_SURFACE* srf, double tol, double* uv, A
         report->on_srf = 1;
         return 1;
     }
-    return ag_srf_pt_on_iso_knots(srf, P, report, tol);
+    int iso = ag_srf_pt_on_iso_knots(srf, P, report, tol);
+    return iso < 0 ? iso_failed(err) : iso;
 }
 
 int ag_srf_patch_pt_report(const double* P, AG_SRF_FORMS* forms, double tol, AG_SRF_PT_REPORT* report, int* err)

@@ -126,8 +126,11 @@ AG_BOX* ag_crv_box(void* ob)
     AG_SPLINE* q = crv->bs0;
     for (int i = 0; q && i < crv->nbs; ++i, q = q->next) {
         AG_BOX* b = ag_box(q);
-        if (!b)
-            continue;
+        if (!b) {
+            /* A box short of a spline's would rule out where it runs. */
+            ag_box_invalidate(crv);
+            return NULL;
+        }
         if (!got)
             ag_box_copy(b, crv->box, crv->dim);
         else

@@ -111,7 +111,10 @@ void ag_te_signed_dist(AG_TE_DIST* rec, int* status)
     }
     AG_PONCRV near;
     double reach = e->e_tol + rec->tol + te->pe_tol + 1e-6;
-    if (!ag_crv_pt_near(rec->S, crv, NULL, reach, &near))
+    int found = ag_crv_pt_near(rec->S, crv, NULL, reach, &near);
+    if (found < 0)
+        *status = 4;
+    if (found <= 0)
         return;
     int interior = near.perp && (!near.at_knot || near.dT <= near.dS);
     double t = interior ? near.t : near.s, d[2];

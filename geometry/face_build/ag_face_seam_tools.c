@@ -99,10 +99,17 @@ static int copy_off_rectangle(AG_TEDGE* te, AG_BOUNDARY* bnd, void* data)
 {
     (void)bnd;
     pcrv_copies* out = data;
-    if (te->pedge && ag_uv_crv_on_srf_bnd(te->pedge, out->srf) == 0) {
+    int side = te->pedge ? ag_uv_crv_on_srf_bnd(te->pedge, out->srf) : 1;
+    if (side < 0)
+        return -1;
+    if (side == 0) {
         AG_SPLINE* copy = ag_crv_to_bs(te->pedge);
-        if (copy)
-            ag_list_add(out->list, copy, 1);
+        if (!copy)
+            return -1;
+        if (!ag_list_add(out->list, copy, 1)) {
+            ag_bs_release(&copy);
+            return -1;
+        }
     }
     return 0;
 }
@@ -114,7 +121,8 @@ int ag_faces_bnd_pcrvs(AG_FACE* ring, AG_LIST* list)
     AG_FACE* f = ring;
     do {
         pcrv_copies out = {list, f->srf};
-        ag_face_each_te(f, copy_off_rectangle, &out);
+        if (ag_face_each_te(f, copy_off_rectangle, &out))
+            return -1;
         f = f->next;
     } while (f && f != ring);
     return 0;

@@ -96,29 +96,32 @@ static int loop_btype(AG_BOUNDARY* b)
 
 int ag_te_loops_to_bnodes(int* err, AG_PTR_RING** loops, AG_BOUNDARY** spare, AG_LOOP_NODE* tree, AG_FACE* face)
 {
+    /* A loop leaves the ring only once its boundary is in the tree, so that
+     * on a failure each loop is either there or in the ring. */
     while (*loops) {
         AG_TEDGE* loop = (*loops)->item;
-        ag_ptr_ring_remove_keep_head(loop, loops);
         AG_BOUNDARY* b = take_bnd(spare, face, loop);
         if (!b)
             return 2;
         b->btype = loop_btype(b);
         AG_LOOP_NODE* node = b->btype < 0 ? NULL : ag_loop_node_new(NULL, NULL, b->btype == 0, b, NULL);
         if (!node) {
-            /* The loop stays with the boundary that held it; this one,
-             * in no node, goes back to the spare ring. */
             const int detail = b->btype < 0 ? 1 : 3;
             retire(b, NULL, spare);
             return detail;
+        }
+        ag_loop_tree_insert(node, tree, err);
+        if (*err) {
+            ag_loop_tree_free(&node);
+            retire(b, NULL, spare);
+            return 3;
         }
         for (AG_TEDGE* q = loop; q; q = q->next) {
             q->owner = b;
             if (q->next == loop)
                 break;
         }
-        ag_loop_tree_insert(node, tree, err);
-        if (*err)
-            return 3;
+        ag_ptr_ring_remove_keep_head(loop, loops);
     }
     return 0;
 }
@@ -255,14 +258,52 @@ static int trim_closed_cut(trim_work* w, AG_CUT* cut, int* err)
     return *err ? 3 : 0;
 }
 
-/* The work of one face undone as far as it can be after a failure: the
- * tree's nodes and the rings (not the tedges, which stay where they are
- * linked). */
-static void work_free(trim_work* w)
+/* The boundaries of a ring of tree nodes and of all their children go to
+ * the face, each with its loop, and the nodes are freed. */
+static void nodes_to_face(AG_LOOP_NODE** ring, AG_BOUNDARY** inner, AG_FACE* face)
 {
-    ag_loop_tree_free(&w->root);
-    ag_ptr_ring_free(&w->pending);
-    ag_ptr_ring_free(&w->loops);
+    while (*ring) {
+        AG_LOOP_NODE* n = *ring;
+        nodes_to_face(&n->children, inner, face);
+        AG_BOUNDARY* b = n->bnd;
+        if (b) {
+            if (inner && *inner == b)
+                *inner = b->next != b ? b->next : NULL;
+            ag_bnd_move_to_list(b, &face->ob);
+            b->owner = face;
+        }
+        AG_LOOP_NODE* next = n->link1 != n ? n->link1 : NULL;
+        ag_loop_tree_free(&n);
+        *ring = next;
+    }
+}
+
+/* The work of one face undone after a failure, each loop it holds given
+ * one owner: a boundary in the tree keeps its loop and goes back to the
+ * face with the holes the tree has not taken; the outer boundary gives up
+ * tedges a cut took into its loops; the loops no boundary holds and the
+ * chains cut away go with their tedges, each once even where a chain runs
+ * into a loop. top is the tree's ring of roots when the root was lifted. */
+static void work_fail(trim_work* w, AG_LOOP_NODE* top, AG_BOUNDARY** spare)
+{
+    AG_FACE* F = w->face;
+    if (w->root) {
+        if (w->keep)
+            retire(w->root->bnd, NULL, spare);
+        nodes_to_face(&w->root->children, &w->inner, F);
+        ag_loop_tree_free(&w->root);
+    } else {
+        nodes_to_face(&top, &w->inner, F);
+    }
+    while (w->removed)
+        retire(w->removed, &w->removed, spare);
+    while (w->inner) {
+        AG_BOUNDARY* b = w->inner;
+        w->inner = b->next != b ? b->next : NULL;
+        ag_bnd_move_to_list(b, &F->ob);
+        b->owner = F;
+    }
+    ag_te_chains_free_once(&w->loops, &w->pending);
     ag_te_rings_free(&w->cut_away);
 }
 
@@ -280,8 +321,10 @@ static int trim_face(AG_FACE_CUTS* entry, int mode, AG_PTR_RING** doomed, AG_BOU
         outer->next->prev = outer->prev;
         outer->next = outer->prev = outer;
     }
-    if (!(w.root = ag_loop_node_new(NULL, NULL, 1, outer, NULL)))
+    if (!(w.root = ag_loop_node_new(NULL, NULL, 1, outer, NULL))) {
+        work_fail(&w, NULL, spare);
         return 3;
+    }
     int detail = 0;
     AG_CUT* cut = entry->cuts;
     while (cut && !detail) {
@@ -302,12 +345,7 @@ static int trim_face(AG_FACE_CUTS* entry, int mode, AG_PTR_RING** doomed, AG_BOU
             detail = 5;
     }
     if (detail) {
-        /* The chains the cuts cut away, a failed open cut's among them,
-         * are whole, off the boundary and in no loop, and go with their
-         * tedges; unless the check found one reaching a loop. */
-        if (detail != 9)
-            ag_te_rings_free(&w.pending);
-        work_free(&w);
+        work_fail(&w, NULL, spare);
         return detail;
     }
     /* The cut-away chains go with the loops the tree sets aside; no cut
@@ -320,7 +358,7 @@ static int trim_face(AG_FACE_CUTS* entry, int mode, AG_PTR_RING** doomed, AG_BOU
     if (w.inner)
         ag_loop_tree_add_holes(w.inner, top, &w.removed, &w.cut_away, err);
     if (*err) {
-        ag_ptr_ring_free(&w.cut_away);
+        work_fail(&w, top, spare);
         return 6;
     }
     ag_te_rings_twin_faces(&w.cut_away, doomed);

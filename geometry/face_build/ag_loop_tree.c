@@ -19,8 +19,10 @@ int ag_bnd_in_bnd(AG_BOUNDARY* a, AG_BOUNDARY* b, int* err)
         return 0;
     AG_BOX* ba = ag_box(a);
     AG_BOX* bb = ag_box(b);
-    if (!ba || !bb)
+    if (!ba || !bb) {
+        *err = 1;
         return 0;
+    }
     const double eps = 1e-11;
     for (int k = 0; k < 2; ++k)
         if (ba->min[k] < bb->min[k] - eps || ba->max[k] > bb->max[k] + eps)
@@ -28,9 +30,11 @@ int ag_bnd_in_bnd(AG_BOUNDARY* a, AG_BOUNDARY* b, int* err)
     /* The middle of an edge of a decides; one lying on b passes the test to
      * the next edge. */
     AG_TEDGE* te = a->te0;
+    int tested = 0;
     do {
         double d[2], uv[3];
         if (te->pedge && ag_crv_domain(te->pedge, d) == 0 && ag_crv_pt_at(te->pedge, 0.5 * (d[0] + d[1]), uv) == 0) {
+            tested = 1;
             int e = 0;
             int r = ag_bnd_pt_in(uv[0], uv[1], b->te0, 1, &e);
             if (e) {
@@ -42,6 +46,8 @@ int ag_bnd_in_bnd(AG_BOUNDARY* a, AG_BOUNDARY* b, int* err)
         }
         te = te->next;
     } while (te && te != a->te0);
+    if (!tested)
+        *err = 1; /* no edge's middle could be had */
     return 0;
 }
 
@@ -140,14 +146,22 @@ void ag_loop_tree_insert(AG_LOOP_NODE* p, AG_LOOP_NODE* parent, int* err)
                 return;
             if (inside) {
                 /* p takes q's place; every child of the parent inside L,
-                 * q among them, moves under p. */
+                 * q among them, moves under p. Should a test fail they go
+                 * back, and the tree is as it was without p. */
                 int n = ag_ring_count(parent->children);
+                const int own = p->children ? ag_ring_count(p->children) : 0;
                 AG_LOOP_NODE* c = parent->children;
                 for (int i = 0; i < n; ++i) {
                     AG_LOOP_NODE* next = c->link1;
                     int in = c == q || ag_bnd_in_bnd(c->bnd, L, err);
-                    if (*err)
+                    if (*err) {
+                        for (int moved = p->children ? ag_ring_count(p->children) - own : 0; moved > 0; --moved) {
+                            AG_LOOP_NODE* back = p->children->link0;
+                            ring_unlink(back, &p->children);
+                            ring_append(back, &parent->children);
+                        }
                         return;
+                    }
                     if (in) {
                         ring_unlink(c, &parent->children);
                         ring_append(c, &p->children);
@@ -230,8 +244,10 @@ void ag_loop_tree_add_holes(AG_BOUNDARY* ring, AG_LOOP_NODE* roots, AG_BOUNDARY*
                     return;
                 }
                 ag_loop_tree_insert(hole, found, err);
-                if (*err)
+                if (*err) {
+                    ag_loop_tree_free(&hole);
                     return;
+                }
             } else {
                 set_aside(b, 1, removed_bnds, removed_tedge_rings);
             }
@@ -335,6 +351,44 @@ static void adopt(AG_BOUNDARY* ring, AG_FACE* face)
     } while (b != ring);
 }
 
+/* A ring of boundaries no face holds joins F's. */
+static void ring_to_face(AG_BOUNDARY* ring, AG_FACE* F)
+{
+    adopt(ring, F);
+    if (!F->ob) {
+        F->ob = ring;
+        return;
+    }
+    AG_BOUNDARY* last = ring->prev;
+    ring->prev = F->ob->prev;
+    F->ob->prev->next = ring;
+    last->next = F->ob;
+    F->ob->prev = last;
+}
+
+/* After a failure, the `left` nodes of the ring from cur on (link0 after
+ * link0) and all their children give their boundaries to F and are
+ * freed. */
+static void nodes_back(AG_FACE* F, AG_LOOP_NODE* cur, int left)
+{
+    for (int i = 0; i < left; ++i) {
+        AG_LOOP_NODE* next = cur->link0;
+        if (cur->children == cur)
+            cur->children = NULL;
+        if (cur->children) {
+            nodes_back(F, cur->children, ag_ring_count(cur->children));
+            cur->children = NULL;
+        }
+        if (cur->bnd) {
+            ag_bnd_move_to_list(cur->bnd, &F->ob);
+            cur->bnd->owner = F;
+        }
+        ring_unlink(cur, NULL);
+        ag_dealloc((void**)&cur, sizeof(AG_LOOP_NODE));
+        cur = next;
+    }
+}
+
 void ag_faces_from_loop_tree(AG_FACE* F, AG_LOOP_NODE* N, int clip, int depth, int* err)
 {
     if (!F || !N)
@@ -345,18 +399,20 @@ void ag_faces_from_loop_tree(AG_FACE* F, AG_LOOP_NODE* N, int clip, int depth, i
         AG_LOOP_NODE* next = cur->link0;
         if (!cur->outer) {
             report(1, err);
+            nodes_back(F, cur, n - i);
             return;
         }
         if (cur->children == cur) {
             report(3, err);
+            nodes_back(F, cur, n - i);
             return;
         }
-        /* Checked before any loop moves, so that an error leaves the face
-         * with its boundaries. */
+        /* Checked before any loop moves. */
         AG_LOOP_NODE* ch = cur->children;
         while (ch) {
             if (ch->outer) {
                 report(2, err);
+                nodes_back(F, cur, n - i);
                 return;
             }
             ch = ch->link1;
@@ -374,11 +430,18 @@ void ag_faces_from_loop_tree(AG_FACE* F, AG_LOOP_NODE* N, int clip, int depth, i
             ring->prev->next = hole;
             ring->prev = hole;
             if (ch->children) {
-                /* Islands first: their faces come before this one's. */
+                /* Islands first: their faces come before this one's. A
+                 * failure has given their boundaries to F, and this
+                 * loop's ring as far as it is made goes there too. */
                 ag_faces_from_loop_tree(F, ch->children, clip, depth + 1, err);
-                if (*err)
-                    return;
                 ch->children = NULL;
+                if (*err) {
+                    ch->bnd = NULL;
+                    cur->bnd = NULL;
+                    ring_to_face(ring, F);
+                    nodes_back(F, cur, n - i);
+                    return;
+                }
             }
             ring_unlink(ch, &cur->children);
             ag_dealloc((void**)&ch, sizeof(AG_LOOP_NODE));
@@ -402,6 +465,9 @@ void ag_faces_from_loop_tree(AG_FACE* F, AG_LOOP_NODE* N, int clip, int depth, i
             if (!face) {
                 ag_free(&srf);
                 report(4, err);
+                cur->bnd = NULL;
+                ring_to_face(ring, F);
+                nodes_back(F, cur, n - i);
                 return;
             }
             adopt(ring, face);

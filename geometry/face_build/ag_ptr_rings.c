@@ -108,6 +108,49 @@ void ag_te_rings_free(AG_PTR_RING** list)
     }
 }
 
+/* The owner marks of ag_te_chains_free_once: addresses no boundary has. */
+static AG_BOUNDARY reached_mark, listed_mark;
+
+/* Marks every tedge reached from the list's items (from, to) whose owner
+ * is from, as to; a tedge already marked ends a walk. With to listed, the
+ * tedges go on the list through their prev links. */
+static void mark_chains(AG_PTR_RING* list, AG_BOUNDARY* from, AG_BOUNDARY* to, AG_TEDGE** listed)
+{
+    AG_PTR_RING* p = list;
+    while (p) {
+        for (AG_TEDGE* q = p->item; q && (from ? q->owner == from : q->owner != to); q = q->next) {
+            q->owner = to;
+            if (listed) {
+                q->prev = *listed;
+                *listed = q;
+            }
+        }
+        p = p->next;
+        if (p == list)
+            break;
+    }
+}
+
+void ag_te_chains_free_once(AG_PTR_RING** a, AG_PTR_RING** b)
+{
+    /* Every tedge is marked first, so that listing it, which takes its
+     * prev link, never meets one that is neither. */
+    mark_chains(*a, NULL, &reached_mark, NULL);
+    mark_chains(*b, NULL, &reached_mark, NULL);
+    AG_TEDGE* listed = NULL;
+    mark_chains(*a, &reached_mark, &listed_mark, &listed);
+    mark_chains(*b, &reached_mark, &listed_mark, &listed);
+    while (listed) {
+        AG_TEDGE* q = listed;
+        listed = q->prev;
+        q->owner = NULL;
+        q->next = q->prev = NULL;
+        ag_free(&q);
+    }
+    ag_ptr_ring_free(a);
+    ag_ptr_ring_free(b);
+}
+
 /* 1 when target is reached walking from the tedge after first round to
  * first. */
 static int ring_reaches(AG_TEDGE* first, AG_TEDGE* target)

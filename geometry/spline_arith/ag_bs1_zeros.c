@@ -260,40 +260,60 @@ static int outward_sign(const double* f, int before)
     return before && f[1] != 0.0 ? -s : s;
 }
 
-static AG_ZERO* add(AG_ZERO** first, AG_ZERO** last, double t, int kind, int pos, int isolated)
+/* The zeros found so far; failed once a record could not be had. */
+typedef struct zero_chain {
+    AG_ZERO* first;
+    AG_ZERO* last;
+    int failed;
+} zero_chain;
+
+static AG_ZERO* add(zero_chain* ch, double t, int kind, int pos, int isolated)
 {
-    AG_ZERO* z = ag_zero_new(*last);
-    if (!z)
+    AG_ZERO* z = ag_zero_new(ch->last);
+    if (!z) {
+        ch->failed = 1;
         return NULL;
+    }
     z->t = t;
     z->kind = kind;
     z->pos = pos;
     z->isolated = isolated;
     z->before = z->after = -99;
-    if (!*first)
-        *first = z;
-    *last = z;
+    if (!ch->first)
+        ch->first = z;
+    ch->last = z;
     return z;
 }
 
 /* A zero interval over [ta, tb], joined to one that ends at ta. */
-static void add_interval(AG_ZERO** first, AG_ZERO** last, double ta, double tb, int first_span, int last_span)
+static void add_interval(zero_chain* ch, double ta, double tb, int first_span, int last_span)
 {
-    if (*last && !(*last)->isolated && (*last)->t == ta) {
-        (*last)->t = tb;
-        (*last)->pos = last_span ? 2 : 1;
+    if (ch->last && !ch->last->isolated && ch->last->t == ta) {
+        ch->last->t = tb;
+        ch->last->pos = last_span ? 2 : 1;
         return;
     }
-    add(first, last, ta, 2, first_span ? -2 : -1, 0);
-    add(first, last, tb, 2, last_span ? 2 : 1, 0);
+    add(ch, ta, 2, first_span ? -2 : -1, 0);
+    add(ch, tb, 2, last_span ? 2 : 1, 0);
 }
 
 /* An isolated zero at t, unless the chain already has one there. */
-static void add_zero(AG_ZERO** first, AG_ZERO** last, double t, int pos)
+static void add_zero(zero_chain* ch, double t, int pos)
 {
-    if (*last && fabs((*last)->t - t) <= AG_PARAM_TOL * (1.0 + fabs(t)))
+    if (ch->last && fabs(ch->last->t - t) <= AG_PARAM_TOL * (1.0 + fabs(t)))
         return;
-    add(first, last, t, 0, pos, 1);
+    add(ch, t, 0, pos, 1);
+}
+
+/* The chain, or null with err 1 and nothing kept when a record of it
+ * could not be had. */
+static AG_ZERO* chain_end(zero_chain* ch, int* err)
+{
+    if (!ch->failed)
+        return ch->first;
+    ag_zero_free(&ch->first);
+    *err = 1;
+    return NULL;
 }
 
 static int span_pos(double s, int first_span, int last_span)
@@ -305,30 +325,35 @@ static int span_pos(double s, int first_span, int last_span)
     return 0;
 }
 
-AG_ZERO* ag_bs1_zeros(AG_SPLINE* bs, double x)
+AG_ZERO* ag_bs1_zeros(AG_SPLINE* bs, double x, int* err)
 {
+    *err = 0;
     if (!bs || bs->dim != 1)
         return NULL;
     AG_BOX* box = ag_box(bs);
-    if (!box)
+    if (!box) {
+        *err = 1;
         return NULL;
+    }
     double lo = box->min[0], hi = box->max[0];
     double t0 = *bs->node0->t, t1 = *bs->noden->t;
-    AG_ZERO *first = NULL, *last = NULL;
+    zero_chain ch = {NULL, NULL, 0};
     if (x < lo || hi < -x)
         return NULL;
     if (lo >= -x && hi <= x) {
-        add(&first, &last, t0, 2, -2, 0);
-        add(&first, &last, t1, 2, 2, 0);
-        return first;
+        add(&ch, t0, 2, -2, 0);
+        add(&ch, t1, 2, 2, 0);
+        return chain_end(&ch, err);
     }
     AG_CNODE* saved = bs->node;
     int d = bs->degree;
     double local[MAX_LOCAL + 1];
     double* c = d <= MAX_LOCAL ? local : ag_alloc_dbl(d + 1);
-    if (!c)
+    if (!c) {
+        *err = 1;
         return NULL;
-    for (AG_CNODE* q = bs->node0; q && q != bs->noden; q = q->next) {
+    }
+    for (AG_CNODE* q = bs->node0; q && q != bs->noden && !ch.failed; q = q->next) {
         while (q->next && q->next != bs->noden && q->t == q->next->t)
             q = q->next;
         if (!q->next || *q->t == *q->next->t)
@@ -343,7 +368,7 @@ AG_ZERO* ag_bs1_zeros(AG_SPLINE* bs, double x)
             ag_sign_runs(v, x, &neg, &pos, &small);
         }
         if (small > d) {
-            add_interval(&first, &last, ta, tb, first_span, last_span);
+            add_interval(&ch, ta, tb, first_span, last_span);
             continue;
         }
         if (pos > d || neg > d) {
@@ -352,14 +377,16 @@ AG_ZERO* ag_bs1_zeros(AG_SPLINE* bs, double x)
                 double f[3];
                 derivs(bs, e ? tb : ta, e ? -1 : 1, f);
                 if (fabs(f[0]) <= x)
-                    add_zero(&first, &last, e ? tb : ta, span_pos(e, first_span, last_span));
+                    add_zero(&ch, e ? tb : ta, span_pos(e, first_span, last_span));
             }
             continue;
         }
         bs->node = q;
         AG_SPLINE* seg = ag_bs_span_bezier(bs, NULL);
-        if (!seg)
+        if (!seg) {
+            ch.failed = 1;
             continue;
+        }
         AG_CNODE* s = seg->node0;
         double cmin = INFINITY, cmax = -INFINITY;
         for (int i = 0; i <= d; ++i, s = s->next) {
@@ -369,14 +396,18 @@ AG_ZERO* ag_bs1_zeros(AG_SPLINE* bs, double x)
         }
         ag_bs_release(&seg);
         if (cmin >= -x && cmax <= x) {
-            add_interval(&first, &last, ta, tb, first_span, last_span);
+            add_interval(&ch, ta, tb, first_span, last_span);
             continue;
         }
         if (cmin > x || cmax < -x)
             continue;
         double few[MAX_LOCAL + 1];
         double* roots = d <= MAX_LOCAL ? few : ag_alloc_dbl(d + 1);
-        int n = d, nr = roots ? ag_bez1_roots(c, &n, roots, NULL) : 0;
+        if (!roots) {
+            ch.failed = 1;
+            continue;
+        }
+        int n = d, nr = ag_bez1_roots(c, &n, roots, NULL);
         for (int i = 0; i < nr; ++i) {
             double t = ta + (tb - ta) * roots[i];
             int p = span_pos(roots[i], first_span, last_span);
@@ -387,15 +418,19 @@ AG_ZERO* ag_bs1_zeros(AG_SPLINE* bs, double x)
                 t = tb;
                 p = span_pos(1, first_span, last_span);
             }
-            add_zero(&first, &last, t, p);
+            add_zero(&ch, t, p);
         }
         if (roots && roots != few)
             ag_free_dbl(&roots, d + 1);
     }
     if (c != local)
         ag_free_dbl(&c, d + 1);
+    if (ch.failed) {
+        bs->node = saved;
+        return chain_end(&ch, err);
+    }
     /* Kinds and sides of the isolated zeros. */
-    for (AG_ZERO* z = first; z; z = z->next) {
+    for (AG_ZERO* z = ch.first; z; z = z->next) {
         if (!z->isolated)
             continue;
         double f[3];
@@ -418,16 +453,19 @@ AG_ZERO* ag_bs1_zeros(AG_SPLINE* bs, double x)
         }
     }
     bs->node = saved;
-    return first;
+    return ch.first;
 }
 
-AG_ZERO* ag_bs1_zeros_auto(AG_SPLINE* bs)
+AG_ZERO* ag_bs1_zeros_auto(AG_SPLINE* bs, int* err)
 {
+    *err = 0;
     if (!bs)
         return NULL;
     AG_BOX* box = ag_box(bs);
-    if (!box)
+    if (!box) {
+        *err = 1;
         return NULL;
+    }
     double h = box->max[0] - box->min[0];
-    return ag_bs1_zeros(bs, SQRT_EPS * (h < 1.0 ? 1.0 : h));
+    return ag_bs1_zeros(bs, SQRT_EPS * (h < 1.0 ? 1.0 : h), err);
 }

@@ -32,8 +32,9 @@ AG_TEDL* ag_x_crossings_to_pieces(AG_TRIMPT** ring, AG_FACE* face, AG_CURVE** uv
  * image or (null) one made on the face's surface, or a 3D curve alone
  * projected onto the surface piece by piece; the inputs are copied. *err 1
  * for a missing face or curve, or when the 3D curve or the projection
- * cannot be made. A (u, v) curve along a side of the surface's domain
- * without a 3D curve gives nothing. */
+ * cannot be made or a (u, v) curve cannot be told on a side or off it. A
+ * (u, v) curve along a side of the surface's domain without a 3D curve
+ * gives nothing. */
 AG_TEDL* ag_x_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, double tol, int flag, int* err);
 /* The pieces of every (u, v) / 3D pair of the ring, concatenated (the
  * pairs' curves are copied). */

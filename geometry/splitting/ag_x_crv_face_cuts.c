@@ -253,7 +253,10 @@ AG_TEDL* ag_x_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, doubl
     }
     if (!crv3) {
         tol /= 4.0;
-        if (ag_uv_crv_on_srf_bnd(uv, face->srf))
+        int side = ag_uv_crv_on_srf_bnd(uv, face->srf);
+        if (side < 0 && err)
+            *err = 1;
+        if (side)
             return NULL;
     }
     AG_CURVE* uvc = ag_crv_copy(uv, NULL);

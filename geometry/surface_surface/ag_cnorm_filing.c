@@ -22,12 +22,19 @@ static int box_in_span(const AG_BOX* box, const AG_SNODE* node, double tol)
     return 0;
 }
 
+/* The point's (u, v) box on one side (1 B): the record's own, else the
+ * point itself, so that telling where a point lies needs no memory. */
+static AG_BOX side_box(AG_CNORM* cn, int side)
+{
+    AG_BOX* own = side ? cn->uvboxb : cn->uvboxa;
+    double* pV = side ? cn->pVb : cn->pVa;
+    return own ? *own : (AG_BOX){pV, pV};
+}
+
 int ag_cnorm_span_class(AG_CNORM* cn, const AG_SNODE* nodeA, const AG_SNODE* nodeB)
 {
-    ag_cnorm_uvboxes(cn);
-    if (!cn->uvboxa || !cn->uvboxb)
-        return 0;
-    int a = box_in_span(cn->uvboxa, nodeA, AG_PARAM_TOL), b = box_in_span(cn->uvboxb, nodeB, AG_PARAM_TOL);
+    AG_BOX boxA = side_box(cn, 0), boxB = side_box(cn, 1);
+    int a = box_in_span(&boxA, nodeA, AG_PARAM_TOL), b = box_in_span(&boxB, nodeB, AG_PARAM_TOL);
     if (a < 0 && b < 0)
         return 0;
     if (a < 0)
@@ -39,10 +46,12 @@ int ag_cnorm_span_class(AG_CNORM* cn, const AG_SNODE* nodeA, const AG_SNODE* nod
 
 int ag_cnorm_uvboxes_overlap(AG_CNORM* a, AG_CNORM* b)
 {
-    ag_cnorm_uvboxes(a);
-    ag_cnorm_uvboxes(b);
-    return (a->uvboxa && b->uvboxa && ag_box_overlap(a->uvboxa, b->uvboxa, AG_PARAM_TOL, 2)) ||
-           (a->uvboxb && b->uvboxb && ag_box_overlap(a->uvboxb, b->uvboxb, AG_PARAM_TOL, 2));
+    for (int side = 0; side < 2; ++side) {
+        AG_BOX boxA = side_box(a, side), boxB = side_box(b, side);
+        if (ag_box_overlap(&boxA, &boxB, AG_PARAM_TOL, 2))
+            return 1;
+    }
+    return 0;
 }
 
 int ag_cnorm_is_known(AG_CNORM* cn, AG_CNORM* loop, double tol)
@@ -56,7 +65,7 @@ int ag_cnorm_is_known(AG_CNORM* cn, AG_CNORM* loop, double tol)
 
 /* Corner (0), edge (1) or inside (2) of the leaf's span for the point V,
  * with its (u, v) snapped to the corner or edge; -1 when an edge's form
- * cannot be had, so that the point cannot be told on it. */
+ * cannot be had or the point cannot be told on or off it. */
 static int locate_in_leaf(AG_XSS_BOX_NODE* leaf, const double* V, double* uv)
 {
     for (int c = 0; c < 4; ++c)
@@ -71,7 +80,10 @@ static int locate_in_leaf(AG_XSS_BOX_NODE* leaf, const double* V, double* uv)
         if (!bez)
             return -1;
         AG_PONCRV foot;
-        if (ag_bez_pt_near(V, bez, LOCATE_TOL, &foot) && foot.perp && foot.dT < LOCATE_TOL) {
+        int near = ag_bez_pt_near(V, bez, LOCATE_TOL, &foot);
+        if (near < 0)
+            return -1;
+        if (near && foot.perp && foot.dT < LOCATE_TOL) {
             ag_span_edge_uv(leaf->node, e, foot.t, uv);
             return 1;
         }
@@ -134,83 +146,55 @@ static int file_copy(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SNODE* nodeA, const
     return 0;
 }
 
-/* Up to 64 spans with the point's (u, v) in each: the spans around (u, v)
- * of node, or (flags given) every span along each flagged collapsed edge
- * with the midpoint of that edge. */
-typedef struct SPAN_LIST {
-    int n;
-    AG_SNODE* node[64];
-    double uv[64][2];
-} SPAN_LIST;
-
-static void spans_around(AG_SURFACE* srf, AG_SNODE* node, const double* uv, SPAN_LIST* out)
+/* A copy in the pair of every span of a with every span of b; stops at
+ * the first copy that cannot be filed. */
+static int file_walks(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SPAN_WALK* a, AG_SPAN_WALK* b)
 {
-    AG_SNODE* nd[4] = {node};
-    double us[4] = {uv[0]}, vs[4] = {uv[1]};
-    out->n = ag_snode_spans_at(srf, nd, us, vs);
-    for (int k = 0; k < out->n; ++k) {
-        out->node[k] = nd[k];
-        out->uv[k][0] = us[k], out->uv[k][1] = vs[k];
-    }
-}
-
-/* Every flagged edge is visited, whatever flags come before it. */
-static void spans_along_poles(AG_SURFACE* srf, const int* flags, SPAN_LIST* out)
-{
-    out->n = 0;
-    for (int e = 0; e < 4; ++e) {
-        if (!flags[e])
-            continue;
-        for (AG_SNODE* sp = ag_srf_edge_first_span(srf, e); sp && out->n < 64; sp = ag_snode_next_span(srf, sp, e)) {
-            out->node[out->n] = sp;
-            ag_snode_edge_mid(sp, e, &out->uv[out->n][0], &out->uv[out->n][1]);
-            ++out->n;
-        }
-    }
-}
-
-/* Stops at the first copy that cannot be filed. */
-static int file_lists(AG_CNORM* cn, AG_XSS_BISPAN* bispan, const SPAN_LIST* a, const SPAN_LIST* b)
-{
-    for (int i = 0; i < a->n; ++i)
-        for (int j = 0; j < b->n; ++j) {
-            int r = file_copy(cn, bispan, a->node[i], a->uv[i], b->node[j], b->uv[j]);
+    AG_SNODE *nodeA, *nodeB;
+    double uvA[2], uvB[2];
+    int edge;
+    ag_span_walk_restart(a);
+    while (ag_span_walk_next(a, &nodeA, uvA, &edge)) {
+        ag_span_walk_restart(b);
+        while (ag_span_walk_next(b, &nodeB, uvB, &edge)) {
+            int r = file_copy(cn, bispan, nodeA, uvA, nodeB, uvB);
             if (r)
                 return r;
         }
+    }
     return 0;
 }
 
 int ag_cnorm_file_spans(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SNODE* nodeA, AG_SNODE* nodeB)
 {
-    SPAN_LIST a, b;
-    spans_around(bispan->srfA, nodeA, cn->uva, &a);
-    spans_around(bispan->srfB, nodeB, cn->uvb, &b);
-    return file_lists(cn, bispan, &a, &b);
+    AG_SPAN_WALK a, b;
+    ag_span_walk_around(&a, bispan->srfA, nodeA, cn->uva);
+    ag_span_walk_around(&b, bispan->srfB, nodeB, cn->uvb);
+    return file_walks(cn, bispan, &a, &b);
 }
 
 int ag_cnorm_file_poleA(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SNODE* nodeB, const int* flagsA)
 {
-    SPAN_LIST a, b;
-    spans_along_poles(bispan->srfA, flagsA, &a);
-    spans_around(bispan->srfB, nodeB, cn->uvb, &b);
-    return file_lists(cn, bispan, &a, &b);
+    AG_SPAN_WALK a, b;
+    ag_span_walk_poles(&a, bispan->srfA, flagsA);
+    ag_span_walk_around(&b, bispan->srfB, nodeB, cn->uvb);
+    return file_walks(cn, bispan, &a, &b);
 }
 
 int ag_cnorm_file_poleB(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SNODE* nodeA, const int* flagsB)
 {
-    SPAN_LIST a, b;
-    spans_around(bispan->srfA, nodeA, cn->uva, &a);
-    spans_along_poles(bispan->srfB, flagsB, &b);
-    return file_lists(cn, bispan, &a, &b);
+    AG_SPAN_WALK a, b;
+    ag_span_walk_around(&a, bispan->srfA, nodeA, cn->uva);
+    ag_span_walk_poles(&b, bispan->srfB, flagsB);
+    return file_walks(cn, bispan, &a, &b);
 }
 
 int ag_cnorm_file_poles(AG_CNORM* cn, AG_XSS_BISPAN* bispan, const int* flagsA, const int* flagsB)
 {
-    SPAN_LIST a, b;
-    spans_along_poles(bispan->srfA, flagsA, &a);
-    spans_along_poles(bispan->srfB, flagsB, &b);
-    return file_lists(cn, bispan, &a, &b);
+    AG_SPAN_WALK a, b;
+    ag_span_walk_poles(&a, bispan->srfA, flagsA);
+    ag_span_walk_poles(&b, bispan->srfB, flagsB);
+    return file_walks(cn, bispan, &a, &b);
 }
 
 int ag_cnorm_distribute(AG_CNORM* cn, AG_XSS_BISPAN* bispan)

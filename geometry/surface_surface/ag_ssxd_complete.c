@@ -34,7 +34,8 @@ static int closest_on_patch(AG_SURFACE* patch, const double* V, double tol, doub
  * through other's (u, v) that leaves in p's direction; want is the
  * orientation a branch must have for an entering point. */
 static int pole_uv(AG_SURFACE* srf_pole, AG_SURFACE* pole, const AG_SSXD_PT* on_pole, AG_SURFACE* srf_other,
-                   AG_SURFACE* other_patch, const AG_SSXD_PT* on_other, const AG_SSXD* p, int want, double* uv)
+                   AG_SURFACE* other_patch, const AG_SSXD_PT* on_other, const AG_SSXD* p, int want, double* uv,
+                   int* err)
 {
     int flags[4];
     if (!ag_srf_uv_pole_edges(srf_pole, on_pole->pV, flags))
@@ -50,6 +51,11 @@ static int pole_uv(AG_SURFACE* srf_pole, AG_SURFACE* pole, const AG_SSXD_PT* on_
     ag_srf_find_span(c[0], c[1], srf_other);
     int e = 0;
     AG_XSS_BRANCH* list = ag_xss_branches_at_pole(pole, edge, srf_other, on_other->pV[0], on_other->pV[1], &e);
+    if (e == 4) {
+        /* Branches that could not be had are not "no branch". */
+        *err = AG_XSS_ERR_MEMORY;
+        return 0;
+    }
     const AG_XSS_BRANCH* best = NULL;
     double best_score = 0.0;
     int enters = p->s_e_i < 0;
@@ -115,12 +121,12 @@ int ag_ssxd_complete(AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SURFACE* patchA, AG_
     double uvA[2], uvB[2];
     if (!inA) {
         if (!p->A.sing ? !closest_on_patch(patchA, p->V, tol, uvA)
-                       : !pole_uv(srfA, patchA, &p->A, srfB, patchB, &p->B, p, 1, uvA))
+                       : !pole_uv(srfA, patchA, &p->A, srfB, patchB, &p->B, p, 1, uvA, err))
             return 0;
     }
     if (!inB) {
         if (!p->B.sing ? !closest_on_patch(patchB, p->V, tol, uvB)
-                       : !pole_uv(srfB, patchB, &p->B, srfA, patchA, &p->A, p, -1, uvB))
+                       : !pole_uv(srfB, patchB, &p->B, srfA, patchA, &p->A, p, -1, uvB, err))
             return 0;
     }
     if (!inA)

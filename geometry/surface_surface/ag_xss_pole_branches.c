@@ -233,9 +233,15 @@ AG_XSS_BRANCH* ag_xss_branches_at_pole(AG_SURFACE* srfA, int edge, AG_SURFACE* s
     }
     AG_SPLINE* D = ag_srf_pole_dir_bs(srfA, edge);
     AG_SPLINE* f = D ? ag_bs_dot_vec(D, N) : NULL;
-    AG_ZERO* roots = f ? ag_bs1_zeros_auto(f) : NULL;
+    int lost = !f;
+    AG_ZERO* roots = f ? ag_bs1_zeros_auto(f, &lost) : NULL;
     ag_bs_release(&D);
     ag_bs_release(&f);
+    if (lost) {
+        *err = 4;
+        srfA->node = saved;
+        return NULL;
+    }
     double fixed = edge == 0   ? *srfA->node0->v
                    : edge == 1 ? *srfA->noden->u
                    : edge == 2 ? *srfA->noden->v
@@ -245,8 +251,11 @@ AG_XSS_BRANCH* ag_xss_branches_at_pole(AG_SURFACE* srfA, int edge, AG_SURFACE* s
         if (!z->isolated)
             continue;
         AG_XSS_BRANCH* br = ag_xss_branch_new(last, NULL);
-        if (!br)
+        if (!br) {
+            ag_xss_branch_list_free(&first);
+            *err = 4;
             break;
+        }
         if (!first)
             first = br;
         last = br;

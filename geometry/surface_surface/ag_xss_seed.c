@@ -42,80 +42,38 @@ int ag_xss_collect_ipts(int cls, AG_XSS_BISPAN* bispan, int* count, int side, in
     return 0;
 }
 
-/* Inactive points at the corner or edge where a and b are, in every pair of
- * the spans around them; AG_XSS_ERR_MEMORY when a pair or a point cannot be
- * had. */
-static int ipts_around(AG_XSS_BISPAN* bispan, const AG_XSS_SEED* seed, int V_id, const double* VA, const double* VB,
-                        AG_SNODE* nodeA, const double* uvA, AG_SNODE* nodeB, const double* uvB)
+/* Inactive points in every pair of the spans holding the point: on each
+ * side the spans around its (u, v), or (flags given) the spans along each
+ * flagged collapsed edge; AG_XSS_ERR_MEMORY when a pair or a point cannot
+ * be had. */
+static int ipts_at(AG_XSS_BISPAN* bispan, int V_id, const double* VA, const double* VB, const int* flagsA,
+                   const int* flagsB, AG_SNODE* nodeA, const double* uvA, AG_SNODE* nodeB, const double* uvB, int type)
 {
-    AG_SNODE *nA[4] = {nodeA}, *nB[4] = {nodeB};
-    double uA[4] = {uvA[0]}, vA[4] = {uvA[1]}, uB[4] = {uvB[0]}, vB[4] = {uvB[1]};
-    int na = ag_snode_spans_at(bispan->srfA, nA, uA, vA), nb = ag_snode_spans_at(bispan->srfB, nB, uB, vB);
-    for (int i = 0; i < na; ++i)
-        for (int j = 0; j < nb; ++j) {
-            int cA, eA, cB, eB;
-            ag_snode_uv_where(nA[i], uA[i], vA[i], &cA, &eA);
-            ag_snode_uv_where(nB[j], uB[j], vB[j], &cB, &eB);
-            AG_SPANPAIR* pair = ag_xss_spanpair_get(bispan, nA[i], nB[j]);
-            double a[2] = {uA[i], vA[i]}, b[2] = {uB[j], vB[j]};
-            if (!pair || !ag_ipt_new(VB, VA, bispan, V_id, a, b, cA, eA, cB, eB, seed->kind, pair))
-                return AG_XSS_ERR_MEMORY;
-        }
-    return 0;
-}
-
-/* Inactive points along every flagged collapsed edge of the pole surface
- * (poleOnA 1: A), paired with the spans of the other surface around its
- * (u, v); with both surfaces collapsed there, along edges of both. */
-static int ipts_at_poles(AG_XSS_BISPAN* bispan, int V_id, const double* VA, const double* VB, const int* flagsA,
-                         const int* flagsB, AG_SNODE* nodeA, const double* uvA, AG_SNODE* nodeB, const double* uvB,
-                         int type)
-{
-    AG_SURFACE *A = bispan->srfA, *B = bispan->srfB;
-    /* The regular side's spans around its point, or the pole side's spans
-     * along each flagged edge. */
-    AG_SNODE* spans[2][64];
-    double uvs[2][64][2];
-    int edges[2][64], n[2] = {0, 0};
+    AG_SPAN_WALK walks[2];
     for (int s = 0; s < 2; ++s) {
-        AG_SURFACE* srf = s ? B : A;
+        AG_SURFACE* srf = s ? bispan->srfB : bispan->srfA;
         const int* flags = s ? flagsB : flagsA;
-        AG_SNODE* node = s ? nodeB : nodeA;
-        const double* uv = s ? uvB : uvA;
-        if (!flags) {
-            AG_SNODE* nd[4] = {node};
-            double us[4] = {uv[0]}, vs[4] = {uv[1]};
-            int m = ag_snode_spans_at(srf, nd, us, vs);
-            for (int k = 0; k < m; ++k) {
-                spans[s][k] = nd[k];
-                uvs[s][k][0] = us[k], uvs[s][k][1] = vs[k];
-                edges[s][k] = -2;
-            }
-            n[s] = m;
-            continue;
-        }
-        for (int e = 0; e < 4; ++e) {
-            if (!flags[e])
-                continue;
-            for (AG_SNODE* sp = ag_srf_edge_first_span(srf, e); sp && n[s] < 64; sp = ag_snode_next_span(srf, sp, e)) {
-                spans[s][n[s]] = sp;
-                ag_snode_edge_mid(sp, e, &uvs[s][n[s]][0], &uvs[s][n[s]][1]);
-                edges[s][n[s]] = e;
-                ++n[s];
-            }
+        if (flags)
+            ag_span_walk_poles(&walks[s], srf, flags);
+        else
+            ag_span_walk_around(&walks[s], srf, s ? nodeB : nodeA, s ? uvB : uvA);
+    }
+    AG_SNODE *spanA, *spanB;
+    double a[2], b[2];
+    int edgeA, edgeB;
+    while (ag_span_walk_next(&walks[0], &spanA, a, &edgeA)) {
+        ag_span_walk_restart(&walks[1]);
+        while (ag_span_walk_next(&walks[1], &spanB, b, &edgeB)) {
+            int cA = -1, eA = edgeA, cB = -1, eB = edgeB;
+            if (eA == -2)
+                ag_snode_uv_where(spanA, a[0], a[1], &cA, &eA);
+            if (eB == -2)
+                ag_snode_uv_where(spanB, b[0], b[1], &cB, &eB);
+            AG_SPANPAIR* pair = ag_xss_spanpair_get(bispan, spanA, spanB);
+            if (!pair || !ag_ipt_new(VB, VA, bispan, V_id, a, b, cA, eA, cB, eB, type, pair))
+                return AG_XSS_ERR_MEMORY;
         }
     }
-    for (int i = 0; i < n[0]; ++i)
-        for (int j = 0; j < n[1]; ++j) {
-            int cA = -1, eA = edges[0][i], cB = -1, eB = edges[1][j];
-            if (eA == -2)
-                ag_snode_uv_where(spans[0][i], uvs[0][i][0], uvs[0][i][1], &cA, &eA);
-            if (eB == -2)
-                ag_snode_uv_where(spans[1][j], uvs[1][j][0], uvs[1][j][1], &cB, &eB);
-            AG_SPANPAIR* pair = ag_xss_spanpair_get(bispan, spans[0][i], spans[1][j]);
-            if (!pair || !ag_ipt_new(VB, VA, bispan, V_id, uvs[0][i], uvs[1][j], cA, eA, cB, eB, type, pair))
-                return AG_XSS_ERR_MEMORY;
-        }
     return 0;
 }
 
@@ -128,10 +86,8 @@ int ag_ipt_from_edge_pt(AG_XSS_BISPAN* bispan, const AG_XSS_SEED* seed, int V_id
     int flagsA[4] = {0}, flagsB[4] = {0};
     int singA = ag_srf_pt_poles(bispan->srfA, uvsA[0], flagsA);
     int singB = ag_srf_pt_poles(bispan->srfB, uvsB[0], flagsB);
-    if (!singA && !singB)
-        return ipts_around(bispan, seed, V_id, VA, VB, nodesA[0], uvsA[0], nodesB[0], uvsB[0]);
-    return ipts_at_poles(bispan, V_id, VA, VB, singA ? flagsA : NULL, singB ? flagsB : NULL, nodesA[0], uvsA[0],
-                         nodesB[0], uvsB[0], singA && singB ? 1 : seed->kind);
+    return ipts_at(bispan, V_id, VA, VB, singA ? flagsA : NULL, singB ? flagsB : NULL, nodesA[0], uvsA[0], nodesB[0],
+                   uvsB[0], singA && singB ? 1 : seed->kind);
 }
 
 /* For every leaf of one tree, partner entry and edge with edge points. */
@@ -215,14 +171,14 @@ static int pole_edge_of(AG_SURFACE* srf, const double* uv, int named)
 }
 
 /* Points at the inactive vertex s on a pole of A, of B, or of both. */
-static void points_at_pole(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, const AG_IPT* s)
+static void points_at_pole(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, const AG_IPT* s, int* err)
 {
     AG_SURFACE *A = bispan->srfA, *B = bispan->srfB;
     int eA = s->singA ? pole_edge_of(A, s->pVa, s->edgeA) : -1;
     int eB = s->singB ? pole_edge_of(B, s->pVb, s->edgeB) : -1;
     AG_SSXD* made = NULL;
     if (eA >= 0 && eB >= 0) {
-        made = ag_ssxd_at_two_poles(A, B, eA, eB, pair, s->V_id);
+        made = ag_ssxd_at_two_poles(A, B, eA, eB, pair, s->V_id, err);
     } else if (eA >= 0 || eB >= 0) {
         int onA = eA >= 0;
         AG_SURFACE* reg = onA ? B : A;
@@ -231,7 +187,7 @@ static void points_at_pole(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, const AG_IP
         ag_srf_find_span(uv[0], uv[1], reg);
         AG_SNODE* node = reg->node;
         reg->node = saved;
-        made = ag_ssxd_at_pole(onA, A, B, node, onA ? eA : eB, uv, pair, s->V_id);
+        made = ag_ssxd_at_pole(onA, A, B, node, onA ? eA : eB, uv, pair, s->V_id, err);
     }
     if (made)
         ag_ssxd_loop_append(&bispan->undistributed, made);
@@ -251,7 +207,7 @@ void ag_xss_seed_edge_pt(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, const AG_XSS_
         } else if (!s->singA && !s->singB) {
             points_at_vertex(bispan, seed, s, err);
         } else {
-            points_at_pole(bispan, pair, s);
+            points_at_pole(bispan, pair, s, err);
         }
         return;
     }

@@ -213,6 +213,66 @@ AG_SNODE* ag_snode_next_span(AG_SURFACE* srf, AG_SNODE* node, int e)
     return ag_snode_span_next(node, along_u);
 }
 
+void ag_span_walk_around(AG_SPAN_WALK* w, AG_SURFACE* srf, AG_SNODE* node, const double* uv)
+{
+    w->srf = srf;
+    w->flags = NULL;
+    w->node[0] = node;
+    w->uv[0][0] = uv[0];
+    w->uv[0][1] = uv[1];
+    double us[4] = {uv[0]}, vs[4] = {uv[1]};
+    w->n = ag_snode_spans_at(srf, w->node, us, vs);
+    for (int k = 0; k < w->n; ++k)
+        w->uv[k][0] = us[k], w->uv[k][1] = vs[k];
+    ag_span_walk_restart(w);
+}
+
+void ag_span_walk_poles(AG_SPAN_WALK* w, AG_SURFACE* srf, const int* flags)
+{
+    w->srf = srf;
+    w->flags = flags;
+    w->n = 0;
+    ag_span_walk_restart(w);
+}
+
+/* From edge e on, the first flagged edge with a span; e 4 when none. */
+static void walk_to_edge(AG_SPAN_WALK* w, int e)
+{
+    for (w->e = e, w->next = NULL; w->e < 4; ++w->e)
+        if (w->flags[w->e] && (w->next = ag_srf_edge_first_span(w->srf, w->e)))
+            return;
+}
+
+void ag_span_walk_restart(AG_SPAN_WALK* w)
+{
+    w->k = 0;
+    if (w->flags)
+        walk_to_edge(w, 0);
+}
+
+int ag_span_walk_next(AG_SPAN_WALK* w, AG_SNODE** node, double* uv, int* edge)
+{
+    if (!w->flags) {
+        if (w->k >= w->n)
+            return 0;
+        *node = w->node[w->k];
+        uv[0] = w->uv[w->k][0];
+        uv[1] = w->uv[w->k][1];
+        *edge = -2;
+        ++w->k;
+        return 1;
+    }
+    if (!w->next)
+        return 0;
+    *node = w->next;
+    *edge = w->e;
+    ag_snode_edge_mid(w->next, w->e, &uv[0], &uv[1]);
+    w->next = ag_snode_next_span(w->srf, w->next, w->e);
+    if (!w->next)
+        walk_to_edge(w, w->e + 1);
+    return 1;
+}
+
 static AG_SURFACE* seed_surface(const AG_XSS_BISPAN* bispan, const AG_XSS_SEED* seed)
 {
     return seed->side ? bispan->srfA : bispan->srfB;
@@ -461,7 +521,7 @@ static int usable(const AG_XSS_BRANCH* b, int kind)
 }
 
 AG_SSXD* ag_ssxd_at_pole(int poleOnA, AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SNODE* node, int edge, const double* uv,
-                         AG_SPANPAIR* pair, int V_id)
+                         AG_SPANPAIR* pair, int V_id, int* err)
 {
     AG_SURFACE* pole_srf = poleOnA ? srfA : srfB;
     AG_SURFACE* reg = poleOnA ? srfB : srfA;
@@ -474,24 +534,33 @@ AG_SSXD* ag_ssxd_at_pole(int poleOnA, AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SNO
     AG_SNODE* saved = reg->node;
     for (int k = 0; k < n; ++k) {
         reg->node = nodes[k];
-        int err = 0;
-        AG_XSS_BRANCH* list = ag_xss_branches_at_pole(pole_srf, edge, reg, us[k], vs[k], &err);
-        for (const AG_XSS_BRANCH* b = list; b; b = b->next) {
+        int e = 0;
+        AG_XSS_BRANCH* list = ag_xss_branches_at_pole(pole_srf, edge, reg, us[k], vs[k], &e);
+        int lost = e == 4;
+        for (const AG_XSS_BRANCH* b = list; b && !lost; b = b->next) {
             if (!usable(b, 1))
                 continue;
             AG_SSXD* p = branch_point(b, poleOnA, srfA, srfB, nodes[k], pair, V_id, V);
-            if (p && duplicates(out, p))
+            if (!p)
+                lost = 1;
+            else if (duplicates(out, p))
                 ag_ssxd_loop_free(&p);
-            if (p)
+            else
                 ag_ssxd_loop_append(&out, p);
         }
         ag_xss_branch_list_free(&list);
+        if (lost) {
+            *err = 1;
+            ag_ssxd_loop_free(&out);
+            break;
+        }
     }
     reg->node = saved;
     return out;
 }
 
-AG_SSXD* ag_ssxd_at_two_poles(AG_SURFACE* srfA, AG_SURFACE* srfB, int edgeA, int edgeB, AG_SPANPAIR* pair, int V_id)
+AG_SSXD* ag_ssxd_at_two_poles(AG_SURFACE* srfA, AG_SURFACE* srfB, int edgeA, int edgeB, AG_SPANPAIR* pair, int V_id,
+                              int* lost)
 {
     int err = 0;
     AG_XSS_BRANCH* list = ag_xss_branches_at_two_poles(srfA, edgeA, srfB, edgeB, &err);
@@ -506,8 +575,11 @@ AG_SSXD* ag_ssxd_at_two_poles(AG_SURFACE* srfA, AG_SURFACE* srfB, int edgeA, int
             V[i] = 0.5 * (PA[i] + PB[i]);
         ag_srf_find_span(b->uvB[0], b->uvB[1], srfB);
         AG_SSXD* p = branch_point(b, 1, srfA, srfB, srfB->node, pair, V_id, V);
-        if (!p)
-            continue;
+        if (!p) {
+            *lost = 1;
+            ag_ssxd_loop_free(&out);
+            break;
+        }
         p->s_e_i = b->orient == 1 ? -2 : 2;
         p->B.sing = 1;
         if (duplicates(out, p))

@@ -122,6 +122,12 @@ int ag_srf_pt_on_tree(AG_SRF_FORMS* forms, AG_SRF_SEG* node, const double* P, do
         return 0;
     const AG_SLAB* slab = node->bound;
     if (slab->flat < FLAT_ENOUGH) {
+        /* Newton's forms not had say nothing of the point. */
+        if (!ag_srf_forms_power(forms) || !ag_srf_forms_nonhom(forms)) {
+            if (status)
+                *status = 1;
+            return 0;
+        }
         uv[0] = node->umin + (slab->lu > 0.0 ? (node->umax - node->umin) * st[0] / slab->lu : 0.0);
         uv[1] = node->vmin + (slab->lv > 0.0 ? (node->vmax - node->vmin) * st[1] / slab->lv : 0.0);
         /* Found only within x: a foot farther off leaves the other
@@ -147,14 +153,23 @@ int ag_srf_pt_on_tree(AG_SRF_FORMS* forms, AG_SRF_SEG* node, const double* P, do
 int ag_srf_pt_on_search(double x, double* uv, double* pt, double* dist, const double* P, AG_SRF_FORMS* forms,
                         int* status)
 {
+    /* A form, box or tree that cannot be had says nothing of the point:
+     * status 1. */
     AG_SURFACE* hom = ag_srf_forms_hom(forms);
-    if (!hom)
+    AG_BOX* box = hom ? ag_srf_box(hom) : NULL;
+    if (!box) {
+        if (status)
+            *status = 1;
         return 0;
-    AG_BOX* box = ag_srf_box(hom);
-    if (!box || !ag_box_pt_near(box, P, x * x, 3))
+    }
+    if (!ag_box_pt_near(box, P, x * x, 3))
         return 0;
     int keep = forms->keep;
     AG_SRF_SEG* root = ag_srf_forms_segments(forms, status);
+    if (!root && status && !*status)
+        *status = 1;
+    if (root && status && *status && !keep)
+        ag_srf_seg_free(&root);
     if (!root || (status && *status))
         return 0;
     int r = ag_srf_pt_on_tree(forms, root, P, x, 0, uv, pt, dist, status);

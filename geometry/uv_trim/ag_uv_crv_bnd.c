@@ -30,7 +30,7 @@ int ag_uv_crv_on_srf_bnd(AG_CURVE* crv, AG_SURFACE* srf)
         return 0;
     AG_BOX* box = ag_box(crv);
     if (!box)
-        return 0;
+        return -1;
     const double tau = SIDE_TOL;
     if (box->max[0] - box->min[0] < 2 * tau) {
         double m = 0.5 * (box->min[0] + box->max[0]);
@@ -48,7 +48,7 @@ int ag_uv_crv_on_srf_bnd(AG_CURVE* crv, AG_SURFACE* srf)
     }
     double mid[2], start[2];
     if (ag_eval_pt(0.5 * (d[0] + d[1]), crv, mid) != 0 || ag_eval_pt(d[0], crv, start) != 0)
-        return 0;
+        return -1;
     int side = 0;
     for (int s = 1; s <= 4 && !side; ++s)
         if (off_side(s, mid, u, v) <= tau)
@@ -63,7 +63,9 @@ int ag_uv_crv_on_srf_bnd(AG_CURVE* crv, AG_SURFACE* srf)
             double a = *q->t, b = *q->next->t;
             for (int k = 1; k <= bs->degree + 1; ++k) {
                 double P[2];
-                if (ag_eval_pt(a + (b - a) * k / (bs->degree + 1), bs, P) != 0 || off_side(side, P, u, v) > tau)
+                if (ag_eval_pt(a + (b - a) * k / (bs->degree + 1), bs, P) != 0)
+                    return -1;
+                if (off_side(side, P, u, v) > tau)
                     return 0;
             }
         }

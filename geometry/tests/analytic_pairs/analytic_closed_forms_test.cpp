@@ -3,6 +3,7 @@
 // the same whichever surface comes first, and general positions left to
 // the marching intersection.
 #include "geometry/tests/analytic_pairs/analytic_xss_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -215,6 +216,25 @@ TEST_F(ClosedFormTest, SurfacesFarApartCannotMeet)
     AG_SURFACE* tilted = plane({-1, 2.9, -1}, {4, 0, 0}, {0, 1, 3});
     EXPECT_EQ(ag_srf_srf_may_meet(tilted, sphere({0.5, 0.5, 0.5}, 0.5), 1e-6), 0);
     EXPECT_EQ(ag_srf_srf_may_meet(tilted, sphere({0.5, 3.2, 0.5}, 0.5), 1e-6), 1);
+}
+
+// Surfaces that meet, with the n-th allocation refused for every n: a box
+// that cannot be had rules nothing out, so they may always meet.
+TEST_F(ClosedFormTest, SurfacesThatMeetMayMeetWhenMemoryRunsOut)
+{
+    bool refused = true;
+    for (long n = 0; refused; ++n) {
+        SCOPED_TRACE(n);
+        AG_SURFACE* a = plane({0, 0, 0}, {2, 0, 0}, {0, 2, 0});
+        AG_SURFACE* b = sphere({1, 1, 0.5}, 1);
+        ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+        kernel_test::refuse_at() = n;
+        const int may = ag_srf_srf_may_meet(a, b, 1e-6);
+        refused = kernel_test::refuse_at() < 0;
+        kernel_test::refuse_at() = -1;
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+        EXPECT_EQ(may, 1);
+    }
 }
 
 TEST_F(ClosedFormTest, ProjectionsOntoSphereAndCylinder)

@@ -7,6 +7,7 @@
 #include "geometry/ag_curve_intersect.h"
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/tests/curve_curve/intersect_helpers.h"
+#include "geometry/tests/refusing_alloc.h"
 
 using namespace intersect_test;
 using spline_test::make;
@@ -139,6 +140,63 @@ TEST_F(NearTest, SplineSpansWithRepeatedKnotsAndTheCursor)
     double hint = 1.7;
     EXPECT_NE(ag_crv_pt_near(P, crv, &hint, 1e-6, &res), 0);
     free_curve(crv);
+}
+
+// With the n-th allocation refused, for every n: a point on the curve is
+// found near it or the test says it cannot tell; never "far" because a box
+// or a span's segment could not be had.
+TEST_F(NearTest, ANearPointIsNotAnsweredFarWhenMemoryRunsOut)
+{
+    double P[2] = {3, -0.5};
+    bool refused = true;
+    for (long n = 0; refused; ++n) {
+        SCOPED_TRACE(n);
+        AG_CURVE* crv = curve(make(2, {0, 0, 1, 1, 2, 2}, {{0, 0}, {1, 1}, {2, 0}, {3, -1}, {4, 0}}));
+        AG_PONCRV res;
+        ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+        kernel_test::refuse_at() = n;
+        const int near = ag_crv_pt_near(P, crv, nullptr, 1e-6, &res);
+        refused = kernel_test::refuse_at() < 0;
+        kernel_test::refuse_at() = -1;
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+        if (refused) {
+            EXPECT_NE(near, 0);
+        } else {
+            EXPECT_EQ(near, 1);
+        }
+        if (near == 1) {
+            EXPECT_NEAR(res.t, 1.5, 1e-9);
+        }
+        free_curve(crv);
+    }
+}
+
+// The same for the point's parameter: the point's t, or an error; never
+// "not on the curve" in silence.
+TEST_F(NearTest, APointOnTheCurveIsFoundOrAnErrorWhenMemoryRunsOut)
+{
+    double P[2] = {3, -0.5};
+    bool refused = true;
+    for (long n = 0; refused; ++n) {
+        SCOPED_TRACE(n);
+        AG_CURVE* crv = curve(make(2, {0, 0, 1, 1, 2, 2}, {{0, 0}, {1, 1}, {2, 0}, {3, -1}, {4, 0}}));
+        double t = -1;
+        int err = 0;
+        ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+        kernel_test::refuse_at() = n;
+        const int on = ag_crv_pt_param(crv, P, &t, 1e-6, &err);
+        refused = kernel_test::refuse_at() < 0;
+        kernel_test::refuse_at() = -1;
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+        if (on) {
+            EXPECT_NEAR(t, 1.5, 1e-9);
+        } else {
+            EXPECT_TRUE(refused);
+            EXPECT_NE(err, 0);
+        }
+        EXPECT_TRUE(on || refused);
+        free_curve(crv);
+    }
 }
 
 class XbbTest : public KernelTest {

@@ -5,6 +5,7 @@
 
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/tests/curves/curve_helpers.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -154,6 +155,37 @@ TEST_F(Curve, ExtractAndRemoveSection)
     EXPECT_EQ(crv->nbs, 3);  // the given curve is unchanged
     for (AG_CURVE* c : {crv, part, mid, rest, tail})
         ag_free(&c);
+}
+
+// The box of a curve of three splines with the n-th allocation refused, for
+// every n: the whole box or none; one short of a spline's box would rule
+// out where that spline runs.
+TEST_F(Curve, TheBoxIsWholeOrNoneWhenMemoryRunsOut)
+{
+    AG_CURVE* whole = staircase();
+    AG_BOX* ref = ag_box(whole);
+    ASSERT_NE(ref, nullptr);
+    bool refused = true;
+    for (long n = 0; refused; ++n) {
+        SCOPED_TRACE(n);
+        AG_CURVE* crv = staircase();
+        ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+        kernel_test::refuse_at() = n;
+        AG_BOX* box = ag_box(crv);
+        refused = kernel_test::refuse_at() < 0;
+        kernel_test::refuse_at() = -1;
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+        if (box) {
+            for (int k = 0; k < crv->dim; ++k) {
+                EXPECT_EQ(box->min[k], ref->min[k]);
+                EXPECT_EQ(box->max[k], ref->max[k]);
+            }
+        } else {
+            EXPECT_TRUE(refused);
+        }
+        ag_free(&crv);
+    }
+    ag_free(&whole);
 }
 
 TEST_F(Curve, JoiningAndReversing)

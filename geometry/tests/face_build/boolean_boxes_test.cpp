@@ -74,3 +74,48 @@ TEST_F(BooleanBoxes, TheUnionIsWholeOrFailsWhenMemoryRunsOut)
 {
     boolean_test::refusal_sweep(topo_test::cube_shell, offset_cube, 12);
 }
+
+namespace {
+
+// A bar [-0.5, 1.5] x [0.4, 0.6] x [0.5, 1.5] through the cube's top: its
+// sides cut the cube's top face in two.
+AG_SHELL* bar()
+{
+    AG_SHELL* B = topo_test::cube_shell();
+    const double m[16] = {2, 0, 0, -0.5, 0, 0.2, 0, 0.4, 0, 0, 1, 0.5, 0, 0, 0, 1};
+    EXPECT_EQ(ag_transform_4x4(B, m), 0);
+    return B;
+}
+
+}  // namespace
+
+// The union: the cube's top in two faces, the bar's bottom in two, the
+// faces the bar passes through notched; fourteen faces enclosing the cube
+// and the bar less what they share (the measures take the faces' (u, v)
+// areas, so only the volume is the union's).
+TEST_F(BooleanBoxes, TheUnionWithABarAcrossTheTop)
+{
+    AG_SHELL* A = topo_test::cube_shell();
+    AG_SHELL* B = bar();
+    int err = 0;
+    AG_SHELL* joined = boolean_test::trim_and_join(A, B, &err);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(ag_ring_count(joined->face0), 14);
+    EXPECT_EQ(ag_shell_count_free_te(joined, 0), 0);
+    EXPECT_EQ(ag_check(joined), 0) << ag_shell_check_report(joined, 2);
+    double area, volume;
+    boolean_test::plane_shell_measures(joined, &area, &volume);
+    EXPECT_NEAR(volume, 1 + 0.4 - 0.1, 1e-12);
+    ag_free(&joined);
+    ag_free(&A);
+    ag_free(&B);
+}
+
+// The same with the n-th allocation refused, for every n: where a face cut
+// in two could not be made, the loops not yet made into faces were owned by
+// nothing.
+TEST_F(BooleanBoxes, TheUnionWithABarIsWholeOrFailsWhenMemoryRunsOut)
+{
+    boolean_test::refusal_sweep(topo_test::cube_shell, bar, 14);
+}

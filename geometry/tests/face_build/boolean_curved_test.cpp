@@ -134,3 +134,14 @@ TEST_F(BooleanCurved, TheUnionWithTheSphereIsWholeOrFailsWhenMemoryRunsOut)
     boolean_test::refusal_sweep(
         topo_test::cube_shell, [&] { return sphere_shell(c, 0.3); }, 7);
 }
+
+// The cylinder about an axis in the cube's face with the n-th allocation
+// refused, for every n: the union or no shell and an error, every block
+// given back. When the cylinder/plane closed form gives up the general
+// route's edges reach the trimming, and a face whose loops were half made
+// into boundaries when it failed left them owned by nothing.
+TEST_F(BooleanCurved, TheUnionWithTheCylinderInItsFaceIsWholeOrFailsWhenMemoryRunsOut)
+{
+    boolean_test::refusal_sweep(
+        topo_test::cube_shell, [] { return cylinder_shell(1, 0.5, 0.4, 0.25); }, 9);
+}

@@ -276,6 +276,26 @@ TEST_F(FaceTrim, ACutEndWithoutItsBoundaryEdgeIsRefused)
     ag_cut_list_free(&list, 1);
 }
 
+// A second cut between two sides the first cut cut away: the chain cut
+// away runs into the second cut's loop, the trim is refused as
+// inconsistent, and every tedge of the face's chains and loops is freed
+// once (the fixture counts the blocks).
+TEST_F(FaceTrim, ACutAcrossWhatAnotherCutAwayIsRefusedAndLeavesNothing)
+{
+    AG_CUT* first = make_cut({1, 0, 0, 1}, side(bottom, 0), side(bottom, 3));
+    AG_CUT* second = make_cut({1, 1, 0.9, 0.8, 1, 1}, side(bottom, 1), side(bottom, 2));
+    first->next = first->prev = second;
+    second->next = second->prev = first;
+    AG_FACE_CUTS* list = cuts_for(bottom, first);
+    int err = 0;
+    ag_face_trim_cuts(list, 0, &err);
+    EXPECT_NE(err, 0);
+    EXPECT_EQ(reported(), std::vector<int>{6125 * 10 + 9});
+    EXPECT_EQ(bottom->ob, nullptr);
+    EXPECT_EQ(face_count(cube), 6);
+    ag_cut_list_free(&list, 1);
+}
+
 TEST_F(FaceTrim, JoiningTakesTheFacesOfBothShells)
 {
     AG_FACE_CUTS* none_a = nullptr;

@@ -222,39 +222,39 @@ TEST_F(LoopTree, HolesInNoOuterLoopAreSetAside)
     ag_free(&F);
 }
 
+// A tree that cannot be made into faces is freed all the same, and the
+// face takes the boundaries of its loops: none is left to no owner.
 TEST_F(LoopTree, MalformedTreesReportTheirSubCode)
 {
     AG_FACE* F = cut_face();
+    AG_BOUNDARY* outer = F->ob;
     int err = 0;
     // A hole at the top level.
     AG_BOUNDARY* hole = rect(0.2, 0.2, 0.4, 0.4, 1);
-    AG_LOOP_NODE* top = node(hole);
-    ag_faces_from_loop_tree(F, top, 0, 0, &err);
+    ag_faces_from_loop_tree(F, node(hole), 0, 0, &err);
     EXPECT_EQ(err, AG_LOOP_TREE_ERR);
     EXPECT_EQ(reported(), std::vector<int>{AG_LOOP_TREE_ERR * 10 + 1});
-    ag_loop_tree_free(&top);
+    EXPECT_EQ(ag_ring_count(F->ob), 2);
+    EXPECT_EQ(hole->owner, F);
 
     // An outer loop directly under an outer loop.
     err = 0;
     reported().clear();
     AG_BOUNDARY* inner_outer = rect(0.2, 0.2, 0.4, 0.4, 0);
-    AG_LOOP_NODE* root = node(F->ob);
+    AG_LOOP_NODE* root = node(outer);
     root->children = node(inner_outer);
     ag_faces_from_loop_tree(F, root, 0, 0, &err);
     EXPECT_EQ(reported(), std::vector<int>{AG_LOOP_TREE_ERR * 10 + 2});
-    EXPECT_NE(F->ob, nullptr);  // nothing moved before the error
-    ag_loop_tree_free(&root);
+    EXPECT_EQ(ag_ring_count(F->ob), 3);
+    EXPECT_EQ(inner_outer->owner, F);
 
     // A node that is its own child.
     err = 0;
     reported().clear();
-    root = node(F->ob);
+    root = node(outer);
     root->children = root;
     ag_faces_from_loop_tree(F, root, 0, 0, &err);
     EXPECT_EQ(reported(), std::vector<int>{AG_LOOP_TREE_ERR * 10 + 3});
-    root->children = nullptr;
-    ag_loop_tree_free(&root);
-    for (AG_BOUNDARY* b : {hole, inner_outer})
-        ag_free(&b);
+    EXPECT_EQ(ag_ring_count(F->ob), 3);
     ag_free(&F);
 }

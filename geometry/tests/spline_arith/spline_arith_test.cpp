@@ -6,6 +6,7 @@
 
 #include "geometry/ag_spline_arith.h"
 #include "geometry/tests/curves/spline_helpers.h"
+#include "geometry/tests/refusing_alloc.h"
 
 using spline_test::make;
 
@@ -273,7 +274,9 @@ TEST_F(SplineArithTest, ZerosOfScalarSplines)
         std::vector<double> knots(degree, 0.0);
         knots.insert(knots.end(), degree, 1.0);
         AG_SPLINE* f = keep(make(degree, knots, c.cps));
-        AG_ZERO* z = ag_bs1_zeros(f, c.x);
+        int err = -1;
+        AG_ZERO* z = ag_bs1_zeros(f, c.x, &err);
+        EXPECT_EQ(err, 0) << c.what;
         std::vector<double> got;
         for (AG_ZERO* r = z; r; r = r->next)
             got.push_back(r->t);
@@ -299,7 +302,9 @@ TEST_F(SplineArithTest, ZerosAcrossSpansAndRoots)
 {
     // A zigzag: one zero inside each span.
     AG_SPLINE* f = keep(make(1, {0, 1, 2, 3}, {{-1}, {1}, {-1}, {1}}));
-    AG_ZERO* z = ag_bs1_zeros_auto(f);
+    int err = -1;
+    AG_ZERO* z = ag_bs1_zeros_auto(f, &err);
+    EXPECT_EQ(err, 0);
     std::vector<double> got;
     for (AG_ZERO* r = z; r; r = r->next)
         got.push_back(r->t);
@@ -320,7 +325,8 @@ TEST_F(SplineArithTest, ZerosAcrossSpansAndRoots)
     int changes = 0;
     for (int i = 0; i < 4000; ++i)
         changes += (at(high, i / 4000.0)[0] > 0) != (at(high, (i + 1) / 4000.0)[0] > 0);
-    z = ag_bs1_zeros(high, 1e-12);
+    z = ag_bs1_zeros(high, 1e-12, &err);
+    EXPECT_EQ(err, 0);
     int found = 0;
     for (AG_ZERO* r = z; r; r = r->next, ++found)
         EXPECT_NEAR(at(high, r->t)[0], 0.0, 1e-12);
@@ -339,6 +345,37 @@ TEST_F(SplineArithTest, ZerosAcrossSpansAndRoots)
         double v;
         ag_bez1_eval(b, roots[i], n, &v, nullptr, nullptr);
         EXPECT_NEAR(v, 0.0, 1e-15);
+    }
+}
+
+// With the n-th allocation refused, for every n: all three zeros of the
+// zigzag, or none and the error; never a span's zero left out.
+TEST_F(SplineArithTest, ZerosAreWholeOrAnErrorWhenMemoryRunsOut)
+{
+    bool refused = true;
+    for (long n = 0; refused; ++n) {
+        SCOPED_TRACE(n);
+        AG_SPLINE* f = make(1, {0, 1, 2, 3}, {{-1}, {1}, {-1}, {1}});
+        int err = 0;
+        ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+        kernel_test::refuse_at() = n;
+        AG_ZERO* z = ag_bs1_zeros_auto(f, &err);
+        refused = kernel_test::refuse_at() < 0;
+        kernel_test::refuse_at() = -1;
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+        std::vector<double> got;
+        for (AG_ZERO* r = z; r; r = r->next)
+            got.push_back(r->t);
+        if (err) {
+            EXPECT_TRUE(refused);
+            EXPECT_TRUE(got.empty());
+        } else {
+            ASSERT_EQ(got.size(), 3u);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(got[i], 0.5 + i, 1e-12);
+        }
+        ag_zero_free(&z);
+        ag_bs_release(&f);
     }
 }
 

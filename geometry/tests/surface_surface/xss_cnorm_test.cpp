@@ -11,6 +11,7 @@
 #include "geometry/ag_xss_spanpair.h"
 #include "geometry/tests/owning_fixture.h"
 #include "geometry/tests/refusing_alloc.h"
+#include "geometry/tests/surface_surface/xss_work_helpers.h"
 
 namespace {
 
@@ -258,41 +259,50 @@ TEST_F(XssCnormTest, AFilingThatCannotBeCompletedSaysSo)
     ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
 }
 
+// Every span along the pole takes a copy, however many the edge has.
 TEST_F(XssCnormTest, APointAtAPoleIsFiledAlongTheWholeCollapsedEdge)
 {
-    double c[3] = {0, 0, 0};
-    int code = 0;
-    AG_SURFACE* S = own(ag_srf_sphere(c, 1.0, &code));
-    // A collapsed edge other than edge 0, so that a walk stopping at the
-    // first unset flag would miss it.
-    int pole = -1;
-    for (int e = 1; e < 4 && pole < 0; ++e)
-        if (ag_srf_edge_singular(S, e))
-            pole = e;
-    ASSERT_GE(pole, 1);
-    pair_up(S, flat(1), true);
-    double u[2], v[2];
-    ag_srf_domain(S, u, v);
-    double uv[2] = {pole == 1   ? u[1]
-                    : pole == 3 ? u[0]
-                                : 0.37 * u[0] + 0.63 * u[1],
-                    pole == 2 ? v[1] : 0.37 * v[0] + 0.63 * v[1]};
-    AG_CNORM* cn = candidate({uv[0], uv[1]}, {0.4, 0.3}, 0.5);
-    ASSERT_EQ(ag_cnorm_distribute(cn, &bispan), 0);
-    int spans = 0;
-    for (AG_SNODE* sp = ag_srf_edge_first_span(S, pole); sp; sp = ag_snode_next_span(S, sp, pole))
-        ++spans;
-    ASSERT_GE(spans, 2);
-    int copies = 0;
-    for (AG_SPANPAIR* sp : pairs())
-        RING_EACH(AG_CNORM, k, sp->cnorm)
-        {
-            ++copies;
-            int corner, edge;
-            ag_snode_uv_where(sp->owner->node, k->pVa[0], k->pVa[1], &corner, &edge);
-            EXPECT_EQ(edge, pole);  // the middle of the span's pole edge
-        }
-    EXPECT_EQ(copies, spans);
+    for (int extra : {0, 70}) {
+        SCOPED_TRACE(testing::Message() << extra << " spans added along the pole");
+        double c[3] = {0, 0, 0};
+        int code = 0;
+        AG_SURFACE* S = own(ag_srf_sphere(c, 1.0, &code));
+        // A collapsed edge other than edge 0, so that a walk stopping at the
+        // first unset flag would miss it.
+        int pole = -1;
+        for (int e = 1; e < 4 && pole < 0; ++e)
+            if (ag_srf_edge_singular(S, e))
+                pole = e;
+        ASSERT_GE(pole, 1);
+        ASSERT_EQ(xss_test::add_spans_along(S, pole, extra), extra);
+        pair_up(S, flat(1), true);
+        double u[2], v[2];
+        ag_srf_domain(S, u, v);
+        double uv[2] = {pole == 1   ? u[1]
+                        : pole == 3 ? u[0]
+                                    : 0.37 * u[0] + 0.63 * u[1],
+                        pole == 2 ? v[1] : 0.37 * v[0] + 0.63 * v[1]};
+        AG_CNORM* cn = candidate({uv[0], uv[1]}, {0.4, 0.3}, 0.5);
+        ASSERT_EQ(ag_cnorm_distribute(cn, &bispan), 0);
+        int spans = 0;
+        for (AG_SNODE* sp = ag_srf_edge_first_span(S, pole); sp; sp = ag_snode_next_span(S, sp, pole))
+            ++spans;
+        ASSERT_GE(spans, extra ? 64 + 2 : 2);
+        int copies = 0;
+        for (AG_SPANPAIR* sp : pairs())
+            RING_EACH(AG_CNORM, k, sp->cnorm)
+            {
+                ++copies;
+                int corner, edge;
+                ag_snode_uv_where(sp->owner->node, k->pVa[0], k->pVa[1], &corner, &edge);
+                EXPECT_EQ(edge, pole);  // the middle of the span's pole edge
+            }
+        EXPECT_EQ(copies, spans);
+        ag_cnorm_loop_free(&cands);
+        ag_xss_bispan_free(&bispan);
+        ag_xss_header_free(&hdr);
+        bispan = {};
+    }
 }
 
 TEST_F(XssCnormTest, SpanClassOfThePointsBoxes)
@@ -306,12 +316,25 @@ TEST_F(XssCnormTest, SpanClassOfThePointsBoxes)
         {0.2, 0.2, 0.2, 0.2, 4}, {0.5, 0.2, 0.2, 0.2, 3}, {0.5 + 1e-11, 0.2, 0.2, 0.2, 3},
         {0.7, 0.2, 0.2, 0.2, 2}, {0.2, 0.2, 0.7, 0.2, 1}, {0.7, 0.7, 0.7, 0.7, 0},
     };
-    for (const Case& c : cases) {
-        AG_CNORM cn = {};
-        cn.pVa[0] = c.ua, cn.pVa[1] = c.va, cn.pVb[0] = c.ub, cn.pVb[1] = c.vb;
-        EXPECT_EQ(ag_cnorm_span_class(&cn, low, low), c.cls) << c.ua << " " << c.ub;
-        ag_box_free(&cn.uvboxa, 2);
-        ag_box_free(&cn.uvboxb, 2);
+    // With its boxes and without them, where no memory can be had for
+    // them: a point without boxes is not outside, nor apart from itself.
+    for (bool boxed : {true, false}) {
+        SCOPED_TRACE(boxed ? "boxed" : "no memory");
+        for (const Case& c : cases) {
+            AG_CNORM cn = {};
+            cn.pVa[0] = c.ua, cn.pVa[1] = c.va, cn.pVb[0] = c.ub, cn.pVb[1] = c.vb;
+            if (boxed) {
+                ag_cnorm_uvboxes(&cn);
+                ASSERT_TRUE(cn.uvboxa && cn.uvboxb);
+            } else {
+                ag_set_mem_fns([](size_t) -> void* { return nullptr; }, kernel_test::counting_free);
+            }
+            EXPECT_EQ(ag_cnorm_span_class(&cn, low, low), c.cls) << c.ua << " " << c.ub;
+            EXPECT_EQ(ag_cnorm_uvboxes_overlap(&cn, &cn), 1);
+            ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+            ag_box_free(&cn.uvboxa, 2);
+            ag_box_free(&cn.uvboxb, 2);
+        }
     }
 }
 

@@ -218,76 +218,89 @@ TEST_F(XssSeedTest, ACornerOfBothSurfacesGivesInactivePointsInSixteenSpanPairs)
     EXPECT_EQ(codes, (std::vector<int>{-1, 1}));
 }
 
+// Every span along the pole takes its points, however many the edge has.
 TEST_F(XssSeedTest, ACrossingAtAPoleGivesPointsAlongItsBranches)
 {
-    // A: the unit sphere; B: a plane through one of its poles and its axis
-    // in 2 x 2 spans, its inner corner at the pole.
-    double c[3] = {0, 0, 0};
-    int code = 0;
-    A = ag_srf_sphere(c, 1.0, &code);
-    ASSERT_NE(A, nullptr);
-    int pole = -1;
-    for (int e = 0; e < 4 && pole < 0; ++e)
-        if (ag_srf_edge_singular(A, e))
-            pole = e;
-    ASSERT_GE(pole, 0);
-    double u[2], v[2];
-    ag_srf_domain(A, u, v);
-    std::vector<double> uvA = {pole == 1   ? u[1]
-                               : pole == 3 ? u[0]
-                                           : 0.5 * (u[0] + u[1]),
-                               pole == 0   ? v[0]
-                               : pole == 2 ? v[1]
-                                           : 0.5 * (v[0] + v[1])};
-    std::vector<double> P(3);
-    ag_srf_eval_pt(uvA[0], uvA[1], A, P.data());
-    double axis[3], e1[3], e2[3];
-    ag_v_ortho_frame(P.data(), axis, e1, e2);
-    B = grid([&](double s, double t) {
-        std::vector<double> Q(3);
-        for (int k = 0; k < 3; ++k)
-            Q[k] = P[k] + (s - 0.5) * e1[k] + (t - 0.5) * axis[k];
-        return Q;
-    });
-    pair_up();
-    int err = 0;
-    // B's edge v = 0.5 of its first span at its knot t = 0.5 meets A's pole.
-    AG_CSXD* r = edge_pt(0.1, 0.1, 2, 0.5, uvA, P, 0, 0, true);
-    ASSERT_NE(r, nullptr);
-    r->at_t_knot = 1;
-    (pole % 2 ? r->at_u_knot : r->at_v_knot) = 1;
-    int count = 0;
-    ag_xss_seed(&bispan, &count, &err);
-    EXPECT_EQ(err, 0);
-    EXPECT_EQ(count, 1);
-    // Inactive points in the pairs of every span along the pole with every
-    // span of B around its corner, at the middle of the pole edge.
-    int spans = 0;
-    for (AG_SNODE* sp = ag_srf_edge_first_span(A, pole); sp; sp = ag_snode_next_span(A, sp, pole))
-        ++spans;
-    int ipts = 0;
-    for (AG_SPANPAIR* sp : pairs())
-        for (AG_IPT* ip = sp->ipt; ip; ip = ip->next == sp->ipt ? nullptr : ip->next) {
-            ++ipts;
-            EXPECT_EQ(ip->edgeA, pole);
-            EXPECT_EQ(ip->cornerA, -1);
-            EXPECT_EQ(ip->singA, 1);
-            EXPECT_GE(ip->cornerB, 0);
-            EXPECT_EQ(ip->type, 2);
+    for (int extra : {0, 70}) {
+        SCOPED_TRACE(testing::Message() << extra << " spans added along the pole");
+        // A: the unit sphere; B: a plane through one of its poles and its axis
+        // in 2 x 2 spans, its inner corner at the pole.
+        double c[3] = {0, 0, 0};
+        int code = 0;
+        A = ag_srf_sphere(c, 1.0, &code);
+        ASSERT_NE(A, nullptr);
+        int pole = -1;
+        for (int e = 0; e < 4 && pole < 0; ++e)
+            if (ag_srf_edge_singular(A, e))
+                pole = e;
+        ASSERT_GE(pole, 0);
+        ASSERT_EQ(xss_test::add_spans_along(A, pole, extra), extra);
+        double u[2], v[2];
+        ag_srf_domain(A, u, v);
+        std::vector<double> uvA = {pole == 1   ? u[1]
+                                   : pole == 3 ? u[0]
+                                               : 0.5 * (u[0] + u[1]),
+                                   pole == 0   ? v[0]
+                                   : pole == 2 ? v[1]
+                                               : 0.5 * (v[0] + v[1])};
+        std::vector<double> P(3);
+        ag_srf_eval_pt(uvA[0], uvA[1], A, P.data());
+        double axis[3], e1[3], e2[3];
+        ag_v_ortho_frame(P.data(), axis, e1, e2);
+        B = grid([&](double s, double t) {
+            std::vector<double> Q(3);
+            for (int k = 0; k < 3; ++k)
+                Q[k] = P[k] + (s - 0.5) * e1[k] + (t - 0.5) * axis[k];
+            return Q;
+        });
+        pair_up();
+        int err = 0;
+        // B's edge v = 0.5 of its first span at its knot t = 0.5 meets A's pole.
+        AG_CSXD* r = edge_pt(0.1, 0.1, 2, 0.5, uvA, P, 0, 0, true);
+        ASSERT_NE(r, nullptr);
+        r->at_t_knot = 1;
+        (pole % 2 ? r->at_u_knot : r->at_v_knot) = 1;
+        int count = 0;
+        ag_xss_seed(&bispan, &count, &err);
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(count, 1);
+        // Inactive points in the pairs of every span along the pole with every
+        // span of B around its corner, at the middle of the pole edge.
+        int spans = 0;
+        for (AG_SNODE* sp = ag_srf_edge_first_span(A, pole); sp; sp = ag_snode_next_span(A, sp, pole))
+            ++spans;
+        ASSERT_GE(spans, extra ? 64 + 2 : 2);
+        int ipts = 0;
+        for (AG_SPANPAIR* sp : pairs())
+            for (AG_IPT* ip = sp->ipt; ip; ip = ip->next == sp->ipt ? nullptr : ip->next) {
+                ++ipts;
+                EXPECT_EQ(ip->edgeA, pole);
+                EXPECT_EQ(ip->cornerA, -1);
+                EXPECT_EQ(ip->singA, 1);
+                EXPECT_GE(ip->cornerB, 0);
+                EXPECT_EQ(ip->type, 2);
+            }
+        EXPECT_EQ(ipts, 4 * spans);
+        // The crossing at that vertex: points along the two branches through the
+        // pole (the great circle in B, along e1), entering and leaving.
+        int entering = 0, leaving = 0;
+        for (AG_SSXD* p = bispan.undistributed; p; p = p->next == bispan.undistributed ? nullptr : p->next) {
+            EXPECT_EQ(p->V_id, 1);
+            EXPECT_EQ(p->A.sing, 1);
+            EXPECT_NEAR(std::fabs(ag_v_dot(p->dV, e1, 3)), 1, 1e-9);
+            entering += p->s_e_i == -2;
+            leaving += p->s_e_i == 2;
         }
-    EXPECT_EQ(ipts, 4 * spans);
-    // The crossing at that vertex: points along the two branches through the
-    // pole (the great circle in B, along e1), entering and leaving.
-    int entering = 0, leaving = 0;
-    for (AG_SSXD* p = bispan.undistributed; p; p = p->next == bispan.undistributed ? nullptr : p->next) {
-        EXPECT_EQ(p->V_id, 1);
-        EXPECT_EQ(p->A.sing, 1);
-        EXPECT_NEAR(std::fabs(ag_v_dot(p->dV, e1, 3)), 1, 1e-9);
-        entering += p->s_e_i == -2;
-        leaving += p->s_e_i == 2;
+        EXPECT_GT(entering, 0);
+        EXPECT_GT(leaving, 0);
+        ag_xss_bispan_free(&bispan);
+        bispan = {};
+        for (AG_SURFACE** s : {&A, &B}) {
+            void* p = *s;
+            ag_free(&p);
+            *s = nullptr;
+        }
     }
-    EXPECT_GT(entering, 0);
-    EXPECT_GT(leaving, 0);
 }
 
 TEST_F(XssSeedTest, TheUserHookStopsSeeding)

@@ -91,4 +91,18 @@ AG_SURFACE* grid_2x2(F at)
     return s;
 }
 
+// `count` knots inserted across the direction the spans along edge e run
+// in (u for edges 0 and 2, v for 1 and 3), none on a knot already there:
+// the edge gains that many spans. The number inserted.
+inline int add_spans_along(AG_SURFACE* srf, int e, int count)
+{
+    double u[2], v[2];
+    ag_srf_domain(srf, u, v);
+    const double* d = e % 2 == 0 ? u : v;
+    int inserted = 0;
+    for (int i = 0; i < count; ++i)
+        inserted += ag_srf_insert_knot(d[0] + (i + 0.3) / count * (d[1] - d[0]), 1, srf, e % 2, 1e-9);
+    return inserted;
+}
+
 }  // namespace xss_test

@@ -8,6 +8,7 @@
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_forms.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 #include "geometry/tests/surfaces/surface_helpers.h"
 
 using surface_test::grid_surface;
@@ -236,6 +237,42 @@ AG_SURFACE* collapsed_patch()
     const double ku[] = {0, 1}, kv[] = {0, 1};
     int err = 0;
     return ag_srf_build(1, 1, ku, 1, 1, kv, 0, 0, pts, 3, 0, &err);
+}
+
+// A point of the patch with the n-th allocation refused, for every n: on
+// the patch, or a failure in status; never "off" in silence.
+TEST_F(SurfacePtOnTest, APointOnThePatchIsOnOrAFailureWhenMemoryRunsOut)
+{
+    std::mt19937 rng(11);
+    AG_SURFACE* srf = random_patch(rng, 3, 3, 0);  // [0.5, 2] x [-1, 1.5]
+    double S[3];
+    ag_srf_eval_pt(1.1, 0.3, srf, S);
+    bool refused = true;
+    for (long n = 0; refused; ++n) {
+        SCOPED_TRACE(n);
+        AG_SRF_FORMS* forms = ag_srf_forms_new();
+        forms->nonhom = ag_srf_copy_data(srf, nullptr);
+        double uv[2] = {0, 0};
+        AG_PTON res = {};
+        res.uv = uv;
+        int status = 0;
+        ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+        kernel_test::refuse_at() = n;
+        const int on = ag_srf_pt_on_test(S, forms, 1e-6, &res, &status);
+        refused = kernel_test::refuse_at() < 0;
+        kernel_test::refuse_at() = -1;
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+        if (on) {
+            EXPECT_EQ(status, 0);
+            EXPECT_NEAR(uv[0], 1.1, 1e-9);
+            EXPECT_NEAR(uv[1], 0.3, 1e-9);
+        } else {
+            EXPECT_TRUE(refused);
+            EXPECT_NE(status, 0);
+        }
+        ag_srf_forms_free(&forms);
+    }
+    free_surface(srf);
 }
 
 TEST_F(SurfacePtOnTest, SingularNewtonMovesAlongAPoleOrFails)

@@ -7,6 +7,7 @@
 
 #include "geometry/ag_uv_trim.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 #include "geometry/tests/topology/uv_loop_fixtures.h"
 
 namespace {
@@ -34,6 +35,27 @@ TEST_F(UvCrvBnd, SideOfTheRectangle)
     for (Row& r : rows) {
         AG_CURVE* crv = ag_crv_from_bs(r.bs);
         EXPECT_EQ(ag_uv_crv_on_srf_bnd(crv, srf), r.side) << r.name;
+        ag_free(&crv);
+    }
+    ag_free(&srf);
+}
+
+// With the n-th allocation refused, for every n: the curve's side, or -1
+// when it cannot be told; never "along no side" for a curve on one.
+TEST_F(UvCrvBnd, TheSideOrAFailureWhenMemoryRunsOut)
+{
+    AG_SURFACE* srf = uv_test::plane_srf(0, 1);
+    bool refused = true;
+    for (long n = 0; refused; ++n) {
+        SCOPED_TRACE(n);
+        AG_CURVE* crv = ag_crv_from_bs(uv_test::segment(0.2, 0, 0.7, 0, 0, 1));
+        ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+        kernel_test::refuse_at() = n;
+        const int side = ag_uv_crv_on_srf_bnd(crv, srf);
+        refused = kernel_test::refuse_at() < 0;
+        kernel_test::refuse_at() = -1;
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+        EXPECT_EQ(side, refused && side < 0 ? -1 : 2);
         ag_free(&crv);
     }
     ag_free(&srf);
