@@ -210,8 +210,24 @@ void PolygonShader::ensureTileFilled(const Prepared& t, size_t index) const
     // The fill value or solid value the tile read as before is kept,
     // unless this triangle draws every pixel of the tile anyway.
     const bool covered = coversTile(t, tileRecords[index].box);
-    writers[index].node()->setKind(kyTiledImage::Filled, *destinationTiled->getTiledImage(), !covered);
+    kyTiledImage::TileNode* node = writers[index].node();
+    kyTiledImage::Image& image = *destinationTiled->getTiledImage();
+    // A tile lent its memory since Begin was Empty: it still has to read as
+    // the fill value where the triangles leave it.
+    if (node->kind() == kyTiledImage::Filled) {
+        if (!covered)
+            node->fill(image.fillValue());
+    } else {
+        node->setKind(kyTiledImage::Filled, image, !covered);
+    }
     tileReady[index].store(true, std::memory_order_release);
+}
+
+void PolygonShader::finishTile(size_t index) const
+{
+    const kyTiledImage::TileNodeWriter& writer = writers[index];
+    if (writer.ok() && writer.node()->kind() == kyTiledImage::Filled)
+        writer.node()->tilePointer()->drawingFinished();
 }
 
 void PolygonShader::release()

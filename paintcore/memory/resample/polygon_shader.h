@@ -55,7 +55,10 @@ public:
     // (false)): each tile is drawn by one thread, its triangles in list
     // order, so overlapping triangles leave the same pixels. Tiles no
     // triangle reaches are not visited. The worker threads stay up for the
-    // next call until End; calls from several threads take turns.
+    // next call until End; calls from several threads take turns. A
+    // destination drawn for a smart image (ilKYTiledImage::drawStraightInto)
+    // is lent that image's pages for the tiles reached, on the calling
+    // thread, before any is drawn; each tile is told when its drawing ends.
     void DrawTrianglesByTile(const ShaderTriangleList& triangles) const;
     void SetThreaded(bool on) { threaded = on; }
 
@@ -87,6 +90,8 @@ private:
     void ensureRowsFilled(const Prepared& triangle, int firstRow, int lastRow) const;
     // The same for the one tile record `index`.
     void ensureTileFilled(const Prepared& triangle, size_t index) const;
+    // Tells the tile of record `index` that this draw has finished with it.
+    void finishTile(size_t index) const;
     // Rasterises into tile record `index` when it may be drawn.
     void DrawTile(const Prepared& triangle, size_t index, bool fourChannels) const;
     // Rasterises into every tile of rows firstRow..lastRow of the block.

@@ -9,6 +9,7 @@
 
 #include "paintcore/memory/resample/resample4_thread.h"
 #include "paintcore/memory/resample/tile_worker_crew.h"
+#include "paintcore/memory/tiled/il_ky_tiled_image.h"
 
 #include "foundation/files/system_info.h"
 
@@ -109,6 +110,16 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
                 work.order[fill[static_cast<size_t>(r) * tileColumns + c]++] = static_cast<int>(k);
     }
     work.tileStart = std::move(counts);
+    // A destination drawn for a smart image may lend that image's pages to
+    // the tiles now, so that they are drawn where they stay.
+    if (destinationTiled && destinationTiled->lendsPages()) {
+        std::vector<kyTiledImage::Point> reached;
+        reached.reserve(work.tiles.size());
+        for (const size_t tile : work.tiles)
+            reached.push_back(kyTiledImage::Point{firstTileColumn + static_cast<int>(tile % tileColumns),
+                                                  firstTileRow + static_cast<int>(tile / tileColumns)});
+        destinationTiled->lendPages(reached);
+    }
 
     const bool fourChannels = channels == 4;
     struct Context {
@@ -126,6 +137,7 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
             c.shader->ensureTileFilled((*c.prepared)[static_cast<size_t>(w.order[first])], tile);
             for (size_t i = first; i < end; ++i)
                 c.shader->DrawTile((*c.prepared)[static_cast<size_t>(w.order[i])], tile, c.fourChannels);
+            c.shader->finishTile(tile);
         }
     };
     share(drain, &context, work.tiles.size());

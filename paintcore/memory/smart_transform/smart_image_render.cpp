@@ -2,8 +2,9 @@
 // textured triangles whose destination positions come from the forward
 // transform and whose source positions are the untransformed coordinates,
 // and the polygon shader resamples with the filter the transform selects.
-// Every render works on tiled copies: the source's valid box once, and the
-// destination area once.
+// Every render reads a tiled image over the source's valid box (its whole
+// pages in place) and draws into a tiled image over the destination area,
+// whose tiles drawn whole are the target's own pages.
 
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
@@ -197,6 +198,9 @@ void renderTrianglesInto(ilSmartImage& image, const ShaderTriangleList& triangle
 
     auto* destination = new ilKYTiledImage(destinationBox, transparentPixel(target->getCsize()));
     ilImageRef heldDestination(destination);
+    // The whole destination tiles are drawn straight into the target's pages.
+    if (target != &image)
+        destination->drawStraightInto(target, destinationBox);
     drawWithShader(source.get(), sourceBox, destination, destinationBox, filter.get(), centred);
     destination->copyToSmartImage(target, destinationBox);
 }
