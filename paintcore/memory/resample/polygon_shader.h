@@ -80,6 +80,11 @@ private:
         int firstRow, lastRow, firstColumn, lastColumn;
     };
     bool Prepare(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, Prepared& out) const;
+    // Where the pixels of `box` lie against the triangle: Inside and
+    // Outside leave a margin that the rasteriser's stepped edges cannot
+    // cross, so Outside boxes get no pixel from it.
+    enum class TilePlace { Inside, Outside, Across };
+    static TilePlace placeTile(const Prepared& triangle, const ilTile& box);
     // True when the triangle draws every pixel of the tile whose part of
     // the destination box is `box`.
     static bool coversTile(const Prepared& triangle, const ilTile& box);

@@ -80,7 +80,12 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
     share(prepare, &preparing, (triangles.size() + kPrepareChunk - 1) / kPrepareChunk);
 
     // Count the triangles of every tile, then place them, in two passes so
-    // each tile's list is one run of `order`.
+    // each tile's list is one run of `order`. A large triangle's block of
+    // tiles holds many that lie wholly outside it: those are left out, so
+    // they get no buffer (nor a page) and stay as they read.
+    const auto reaches = [this](const Prepared& p, size_t tile) {
+        return placeTile(p, tileRecords[tile].box) != TilePlace::Outside;
+    };
     const size_t tileCount = tileRecords.size();
     std::vector<size_t> counts(tileCount + 1, 0);
     for (size_t k = 0; k < prepared.size(); ++k) {
@@ -89,7 +94,8 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
         const Prepared& p = prepared[k];
         for (int r = p.firstRow; r <= p.lastRow; ++r)
             for (int c = p.firstColumn; c <= p.lastColumn; ++c)
-                ++counts[static_cast<size_t>(r) * tileColumns + c + 1];
+                if (reaches(p, static_cast<size_t>(r) * tileColumns + c))
+                    ++counts[static_cast<size_t>(r) * tileColumns + c + 1];
     }
     TileWork work;
     for (size_t i = 0; i < tileCount; ++i) {
@@ -107,7 +113,8 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
         const Prepared& p = prepared[k];
         for (int r = p.firstRow; r <= p.lastRow; ++r)
             for (int c = p.firstColumn; c <= p.lastColumn; ++c)
-                work.order[fill[static_cast<size_t>(r) * tileColumns + c]++] = static_cast<int>(k);
+                if (reaches(p, static_cast<size_t>(r) * tileColumns + c))
+                    work.order[fill[static_cast<size_t>(r) * tileColumns + c]++] = static_cast<int>(k);
     }
     work.tileStart = std::move(counts);
     // A destination drawn for a smart image may lend that image's pages to
