@@ -127,6 +127,7 @@ void Layer::RebuildProxy()
 
 void Layer::TransformProxyAffine(const LayerResampleRecord& record)
 {
+    transformStatus = 0;
     // Without saved images there is nothing to start from.
     if (!inProxy)
         return;
@@ -170,9 +171,14 @@ void Layer::TransformProxyAffine(const LayerResampleRecord& record)
         const int x0 = int(std::floor(float(record.shown.x) - placedX)) - 1;
         const int y0 = int(std::floor(float(record.shown.y) - placedY)) - 1;
         const ilTile within(x0, y0, 0, record.shown.nx + 3, record.shown.ny + 3, 1);
-        renderTransformedShown(*proxy, float(box.x), float(box.y), float(box.nx), float(box.ny), target, within);
+        transformStatus =
+            renderTransformedShown(*proxy, float(box.x), float(box.y), float(box.nx), float(box.ny), target, within);
     } else {
-        proxy->renderTransformed(float(box.x), float(box.y), float(box.nx), float(box.ny), target, w, h);
+        transformStatus = proxy->renderTransformed(float(box.x), float(box.y), float(box.nx), float(box.ny), target, w, h);
+    }
+    if (transformStatus != 0) {
+        DropFailedProxyFrame();
+        return;
     }
 
     offsetX = placedX;
@@ -181,8 +187,17 @@ void Layer::TransformProxyAffine(const LayerResampleRecord& record)
     SetModified(1);
 }
 
+void Layer::DropFailedProxyFrame()
+{
+    // The frame's target holds only some of its picture: it is not kept, not even
+    // for the next step, and the layer shows what the proxy started from.
+    ReleaseProxyTransformScratch();
+    RebuildProxy();
+}
+
 void Layer::WarpProxyToQuad(const Quad& quad, int filterKind, int, double biasX, double biasY)
 {
+    transformStatus = 0;
     if (!inProxy)
         return;
     RebuildProxy();
@@ -207,8 +222,12 @@ void Layer::WarpProxyToQuad(const Quad& quad, int filterKind, int, double biasX,
     // The preview keeps the proxy image's own scale: the bias goes to the
     // target, which the render does not read.
     target->setTransformScale(float(biasX), float(biasY));
-    proxy->renderTransformed(quad.x(0), quad.y(0), quad.x(3) - quad.x(0), quad.y(1) - quad.y(0), target, bounds.nx,
-                             bounds.ny);
+    transformStatus = proxy->renderTransformed(quad.x(0), quad.y(0), quad.x(3) - quad.x(0), quad.y(1) - quad.y(0),
+                                               target, bounds.nx, bounds.ny);
+    if (transformStatus != 0) {
+        DropFailedProxyFrame();
+        return;
+    }
     colorImage = held;
     SetModified(1);
 }
@@ -231,8 +250,10 @@ ilImageRef Layer::RenderProxyTransformed(const ViewTransform& view, const ilTile
     ilPointF out{(t.scaleX * savedOffsetX + t.panX) * view.scaleX, (t.scaleY * savedOffsetY + t.panY) * view.scaleY};
     const ilPoint destination{int(inPoint.x + out.x), int(inPoint.y + out.y)};
     ilPoint origin{0, 0};
-    source->resampleInto(ilSmartImage::isSmartImage(result.get()), box, ilPoint{proxyCanvasOriginX, proxyCanvasOriginY},
-                         destination, origin);
+    // A picture that cannot be drawn whole is no picture.
+    if (source->resampleInto(ilSmartImage::isSmartImage(result.get()), box,
+                             ilPoint{proxyCanvasOriginX, proxyCanvasOriginY}, destination, origin) != 0)
+        return ilImageRef();
     out.x += float(origin.x);
     out.y += float(origin.y);
     if (outPoint)

@@ -62,8 +62,9 @@ public:
     // Until this image is dropped, the tiles that a drawing is about to fill
     // whole inside `box` may be the pages of `target` at the same place
     // (lendPages), so that copyToSmartImage(target, box) leaves them where
-    // they were drawn instead of copying them.
-    void drawStraightInto(ilSmartImage* target, const ilTile& box);
+    // they were drawn instead of copying them. Answers ilNoSource without a
+    // target, or the status this image cannot serve pixels with.
+    int drawStraightInto(ilSmartImage* target, const ilTile& box);
     bool lendsPages() const;
     // False makes drawStraightInto lend no page, so that every drawn tile is
     // copied into the target as before; returns the setting before. Lets

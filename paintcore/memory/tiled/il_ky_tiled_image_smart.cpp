@@ -329,10 +329,15 @@ int ilKYTiledImage::importPagesWhole(ilSmartImage* source, const Rect& inside, b
     return result;
 }
 
-void ilKYTiledImage::drawStraightInto(ilSmartImage* target, const ilTile& box)
+int ilKYTiledImage::drawStraightInto(ilSmartImage* target, const ilTile& box)
 {
+    if (const int state = readiness())
+        return state;
+    if (!target)
+        return ilNoSource;
     pageTarget = target;
     pageTargetBox = box;
+    return 0;
 }
 
 bool ilKYTiledImage::lendsPages() const { return g_lendPages && pageTarget.get() != nullptr; }

@@ -6,6 +6,7 @@
 #include "paintcore/memory/resample/resample_filter.h"
 #include "paintcore/memory/resample/shader_triangle.h"
 #include "paintcore/memory/smart/smart_image.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
 #include "paintcore/memory/smart_transform/shown_render.h"
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
 
@@ -396,4 +397,79 @@ TEST(SmartImageRender, PagesReadAndDrawnInPlaceRenderAsCopiedPagesDo)
         // The source reads as it did.
         EXPECT_EQ(source.getBounds(), ilTile(0, 0, 0, c.width, c.height, 1));
     }
+}
+
+// Pins every page of the image that holds pixels, so that none can be
+// evicted to give its memory to another: refused page memory is then
+// memory that cannot be had.
+std::vector<SmartPage*> pinPages(ilSmartImage& image)
+{
+    std::vector<SmartPage*> pinned;
+    const ilTile bounds = image.getBounds();
+    for (int y = bounds.y; y < bounds.y + bounds.ny; y += 128)
+        for (int x = bounds.x; x < bounds.x + bounds.nx; x += 128) {
+            SmartPageRef* entry = image.pageDirectory().PageAt(x, y, false);
+            if (entry && entry->page && entry->page->state == PageInMemory && !entry->page->isPinned())
+                pinned.push_back(entry->page->Pin());
+        }
+    return pinned;
+}
+
+// Page memory refused from the k-th request on, for every k in turn: each
+// road through the render answers ilNoMemory, never success, until it can
+// draw the whole picture, and then draws what an unrefused render draws.
+TEST(SmartImageRender, RefusedPagesAreTheStatusOfEveryRoadThroughTheRender)
+{
+    ilImageRef held = mixedPages(300, 260, 4, 7);
+    auto& source = *static_cast<ilSmartImage*>(held.get());
+    const std::vector<SmartPage*> pinned = pinPages(source);
+    ASSERT_FALSE(pinned.empty());
+    source.setMinifyFilter(1);
+    source.setMagnifyFilter(1);
+    source.setTransform(1.2f, 1.2f, 30, 150, 130);
+    const ilTile box = source.getBounds();
+    const ilTile shown(40, 60, 0, 200, 150, 1);
+    const auto render = [&](int road, ilSmartImage* target) {
+        ilPoint origin{};
+        switch (road) {
+        case 0:
+            return source.renderTransformed(0, 0, float(box.nx), float(box.ny), target, 0, 0);
+        case 1:
+            return renderTransformedShown(source, 0, 0, float(box.nx), float(box.ny), target, shown);
+        default:
+            return source.resampleInto(target, ilTile(-50, -40, 0, 260, 230, 1), ilPoint{}, ilPoint{}, origin);
+        }
+    };
+    const auto pixelsOf = [](ilSmartImage* image) {
+        const ilTile bounds = image->getBounds();
+        std::vector<uint32_t> words(static_cast<size_t>(bounds.nx) * bounds.ny);
+        EXPECT_EQ(image->readTile(bounds, words.data(), bounds, nullptr), 0);
+        return std::make_pair(bounds, words);
+    };
+    for (int road = 0; road < 3; ++road) {
+        SCOPED_TRACE(testing::Message() << "road " << road);
+        ilImageRef referenceHolder;
+        ilSmartImage* reference = emptySmartImage(referenceHolder);
+        ASSERT_EQ(render(road, reference), 0);
+        const auto expected = pixelsOf(reference);
+        referenceHolder = nullptr;
+        int refusals = 0;
+        for (int k = 0;; ++k) {
+            ASSERT_LT(k, 100000);
+            ilImageRef holder;
+            ilSmartImage* target = emptySmartImage(holder);
+            SmartPageMemoryFailAfter(k, 1 << 30);
+            const int status = render(road, target);
+            SmartPageMemoryFailAfter(0, 0);
+            if (status == 0) {
+                EXPECT_TRUE(pixelsOf(target) == expected) << "after " << k << " pages";
+                break;
+            }
+            ASSERT_EQ(status, ilNoMemory) << "after " << k << " pages";
+            ++refusals;
+        }
+        EXPECT_GT(refusals, 0);
+    }
+    for (SmartPage* page : pinned)
+        page->Unpin();
 }
