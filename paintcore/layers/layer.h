@@ -232,8 +232,12 @@ private:
     ilImageRef WarpImageToQuad(ilSmartImage* source, const Quad& quad, int filterKind, double biasX, double biasY,
                                ilTile* area);
     void ReplaceContent(ilImage* extracted, ilImage* result, const ilTile& area);
-    // After a proxy step's render failed.
-    void DropFailedProxyFrame();
+    // What a proxy step starts from, to show again when its render fails.
+    struct ProxyStart {
+        ilImageRef image;
+        float x, y;
+    };
+    void DropFailedProxyFrame(const ProxyStart& start);
     void FlipPass(ilImage* color, const ilTile& grid, bool vertical, bool& slow);
 
     uint32_t flags = 0;

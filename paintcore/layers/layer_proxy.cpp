@@ -132,6 +132,7 @@ void Layer::TransformProxyAffine(const LayerResampleRecord& record)
     if (!inProxy)
         return;
     RebuildProxy();
+    const ProxyStart start{colorImage, offsetX, offsetY};
     const ViewTransform& t = record.transform;
     if (record.displayOnly) {
         transform = t;
@@ -177,7 +178,7 @@ void Layer::TransformProxyAffine(const LayerResampleRecord& record)
         transformStatus = proxy->renderTransformed(float(box.x), float(box.y), float(box.nx), float(box.ny), target, w, h);
     }
     if (transformStatus != 0) {
-        DropFailedProxyFrame();
+        DropFailedProxyFrame(start);
         return;
     }
 
@@ -187,12 +188,16 @@ void Layer::TransformProxyAffine(const LayerResampleRecord& record)
     SetModified(1);
 }
 
-void Layer::DropFailedProxyFrame()
+void Layer::DropFailedProxyFrame(const ProxyStart& start)
 {
-    // The frame's target holds only some of its picture: it is not kept, not even
-    // for the next step, and the layer shows what the proxy started from.
+    // The frame's target holds only some of its picture: it is not kept,
+    // not even for the next step, and the layer shows what the period
+    // started from, as the step found it (making it again may need the
+    // memory that just ran out).
     ReleaseProxyTransformScratch();
-    RebuildProxy();
+    colorImage = start.image;
+    offsetX = start.x;
+    offsetY = start.y;
 }
 
 void Layer::WarpProxyToQuad(const Quad& quad, int filterKind, int, double biasX, double biasY)
@@ -201,6 +206,7 @@ void Layer::WarpProxyToQuad(const Quad& quad, int filterKind, int, double biasX,
     if (!inProxy)
         return;
     RebuildProxy();
+    const ProxyStart start{colorImage, offsetX, offsetY};
     ilSmartImage* proxy = ilSmartImage::isSmartImage(proxyColorImage.get());
     if (!proxy)
         return;
@@ -225,7 +231,7 @@ void Layer::WarpProxyToQuad(const Quad& quad, int filterKind, int, double biasX,
     transformStatus = proxy->renderTransformed(quad.x(0), quad.y(0), quad.x(3) - quad.x(0), quad.y(1) - quad.y(0),
                                                target, bounds.nx, bounds.ny);
     if (transformStatus != 0) {
-        DropFailedProxyFrame();
+        DropFailedProxyFrame(start);
         return;
     }
     colorImage = held;

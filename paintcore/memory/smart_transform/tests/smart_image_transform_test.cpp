@@ -8,6 +8,7 @@
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/memory/smart/smart_page_memory.h"
 #include "paintcore/memory/smart_transform/shown_render.h"
+#include "paintcore/memory/smart_transform/tests/pinned_pages.h"
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
 
 #include <gtest/gtest.h>
@@ -399,22 +400,6 @@ TEST(SmartImageRender, PagesReadAndDrawnInPlaceRenderAsCopiedPagesDo)
     }
 }
 
-// Pins every page of the image that holds pixels, so that none can be
-// evicted to give its memory to another: refused page memory is then
-// memory that cannot be had.
-std::vector<SmartPage*> pinPages(ilSmartImage& image)
-{
-    std::vector<SmartPage*> pinned;
-    const ilTile bounds = image.getBounds();
-    for (int y = bounds.y; y < bounds.y + bounds.ny; y += 128)
-        for (int x = bounds.x; x < bounds.x + bounds.nx; x += 128) {
-            SmartPageRef* entry = image.pageDirectory().PageAt(x, y, false);
-            if (entry && entry->page && entry->page->state == PageInMemory && !entry->page->isPinned())
-                pinned.push_back(entry->page->Pin());
-        }
-    return pinned;
-}
-
 // Page memory refused from the k-th request on, for every k in turn: each
 // road through the render answers ilNoMemory, never success, until it can
 // draw the whole picture, and then draws what an unrefused render draws.
@@ -422,7 +407,7 @@ TEST(SmartImageRender, RefusedPagesAreTheStatusOfEveryRoadThroughTheRender)
 {
     ilImageRef held = mixedPages(300, 260, 4, 7);
     auto& source = *static_cast<ilSmartImage*>(held.get());
-    const std::vector<SmartPage*> pinned = pinPages(source);
+    const std::vector<SmartPage*> pinned = PinResidentPages(source);
     ASSERT_FALSE(pinned.empty());
     source.setMinifyFilter(1);
     source.setMagnifyFilter(1);
