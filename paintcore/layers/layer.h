@@ -165,8 +165,9 @@ public:
     static void ReleaseProxyTransformScratch();
     // The status of the last transform, warp or proxy step (0 when it was
     // drawn whole). A step that fails leaves the layer as it was before it:
-    // a commit keeps the content untransformed, a proxy step shows the
-    // picture the proxy started from. The caller tells the user.
+    // a commit keeps the content untransformed, a proxy step shows its last
+    // frame (the picture the period started from when the step drew over
+    // that frame in place). The caller tells the user.
     int GetTransformStatus() const { return transformStatus; }
 
     // Content, thumbnail and stencil.
@@ -232,12 +233,12 @@ private:
     ilImageRef WarpImageToQuad(ilSmartImage* source, const Quad& quad, int filterKind, double biasX, double biasY,
                                ilTile* area);
     void ReplaceContent(ilImage* extracted, ilImage* result, const ilTile& area);
-    // What a proxy step starts from, to show again when its render fails.
-    struct ProxyStart {
+    // A picture a proxy step may show again when its render fails.
+    struct ProxyFrame {
         ilImageRef image;
         float x, y;
     };
-    void DropFailedProxyFrame(const ProxyStart& start);
+    void DropFailedProxyFrame(const ProxyFrame& shown);
     void FlipPass(ilImage* color, const ilTile& grid, bool vertical, bool& slow);
 
     uint32_t flags = 0;

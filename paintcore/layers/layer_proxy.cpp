@@ -131,8 +131,10 @@ void Layer::TransformProxyAffine(const LayerResampleRecord& record)
     // Without saved images there is nothing to start from.
     if (!inProxy)
         return;
+    // The frame shown now stays the layer's picture if this one fails.
+    ProxyFrame lastFrame{colorImage, offsetX, offsetY};
     RebuildProxy();
-    const ProxyStart start{colorImage, offsetX, offsetY};
+    const ProxyFrame start{colorImage, offsetX, offsetY};
     const ViewTransform& t = record.transform;
     if (record.displayOnly) {
         transform = t;
@@ -159,6 +161,10 @@ void Layer::TransformProxyAffine(const LayerResampleRecord& record)
 
     colorImage = nullptr;
     const ilTile aligned = AlignBoxTo256(ilTile(proxyShiftX, proxyShiftY, 0, w, h, 1));
+    // A scratch of the same box is drawn over in place: its frame cannot
+    // be kept, and the picture the period started from stands in for it.
+    if (lastFrame.image.get() == Scratch().image.get() && Scratch().box == aligned)
+        lastFrame = start;
     ilSmartImage* target = ScratchFor(aligned, fill);
     // A reused target may still hold a larger picture of the last step.
     target->fillTile(ImageBox(target), fill.getData());
@@ -178,7 +184,7 @@ void Layer::TransformProxyAffine(const LayerResampleRecord& record)
         transformStatus = proxy->renderTransformed(float(box.x), float(box.y), float(box.nx), float(box.ny), target, w, h);
     }
     if (transformStatus != 0) {
-        DropFailedProxyFrame(start);
+        DropFailedProxyFrame(lastFrame);
         return;
     }
 
@@ -188,16 +194,15 @@ void Layer::TransformProxyAffine(const LayerResampleRecord& record)
     SetModified(1);
 }
 
-void Layer::DropFailedProxyFrame(const ProxyStart& start)
+void Layer::DropFailedProxyFrame(const ProxyFrame& shown)
 {
     // The frame's target holds only some of its picture: it is not kept,
-    // not even for the next step, and the layer shows what the period
-    // started from, as the step found it (making it again may need the
-    // memory that just ran out).
+    // not even for the next step, and the layer shows `shown` again, kept
+    // rather than made anew (which may need the memory that just ran out).
     ReleaseProxyTransformScratch();
-    colorImage = start.image;
-    offsetX = start.x;
-    offsetY = start.y;
+    colorImage = shown.image;
+    offsetX = shown.x;
+    offsetY = shown.y;
 }
 
 void Layer::WarpProxyToQuad(const Quad& quad, int filterKind, int, double biasX, double biasY)
@@ -205,8 +210,8 @@ void Layer::WarpProxyToQuad(const Quad& quad, int filterKind, int, double biasX,
     transformStatus = 0;
     if (!inProxy)
         return;
+    const ProxyFrame lastFrame{colorImage, offsetX, offsetY};
     RebuildProxy();
-    const ProxyStart start{colorImage, offsetX, offsetY};
     ilSmartImage* proxy = ilSmartImage::isSmartImage(proxyColorImage.get());
     if (!proxy)
         return;
@@ -231,7 +236,7 @@ void Layer::WarpProxyToQuad(const Quad& quad, int filterKind, int, double biasX,
     transformStatus = proxy->renderTransformed(quad.x(0), quad.y(0), quad.x(3) - quad.x(0), quad.y(1) - quad.y(0),
                                                target, bounds.nx, bounds.ny);
     if (transformStatus != 0) {
-        DropFailedProxyFrame(start);
+        DropFailedProxyFrame(lastFrame);
         return;
     }
     colorImage = held;

@@ -287,21 +287,26 @@ Shown ShownBy(Layer* layer)
 // Page memory refused from the k-th request on, for every k in turn, while
 // no other page can give up its memory: a commit, a warp or a proxy step
 // either draws what it draws with memory to spare, or answers ilNoMemory
-// and leaves the layer showing what it showed before (a proxy step, the
-// picture its period started from), never some of the new picture.
+// and leaves the layer showing what it showed before (a proxy step, its
+// last frame), never some of the new picture.
 TEST(LayerTransform, AStepThatCannotBeDrawnWholeLeavesTheLayerAsItWas)
 {
     Quad quad;
     quad.SetRect(-20, 10, 390, 300);
+    Quad wide;
+    wide.SetRect(-20, 10, 1000, 900);
     struct {
         const char* name;
-        bool proxy;
+        bool proxy, framed;
         std::function<void(Layer*)> step;
     } const cases[] = {
-        {"commit", false, [](Layer* l) { l->TransformAffine(Record(1.3f, 30, 4, 2)); }},
-        {"warp", false, [&](Layer* l) { l->WarpToQuad(quad, 1, 0, 1, 1); }},
-        {"proxy step", true, [](Layer* l) { l->TransformProxyAffine(Record(2.5f, 20, 0, 0)); }},
-        {"proxy warp", true, [&](Layer* l) { l->WarpProxyToQuad(quad, 1, 0, 1, 1); }},
+        {"commit", false, false, [](Layer* l) { l->TransformAffine(Record(1.3f, 30, 4, 2)); }},
+        {"warp", false, false, [&](Layer* l) { l->WarpToQuad(quad, 1, 0, 1, 1); }},
+        {"proxy step", true, false, [](Layer* l) { l->TransformProxyAffine(Record(2.5f, 20, 0, 0)); }},
+        {"proxy warp", true, false, [&](Layer* l) { l->WarpProxyToQuad(quad, 1, 0, 1, 1); }},
+        // A frame of another box drawn before: it is the one kept.
+        {"proxy step after a frame", true, true, [](Layer* l) { l->TransformProxyAffine(Record(2.5f, 20, 0, 0)); }},
+        {"proxy warp after a frame", true, true, [&](Layer* l) { l->WarpProxyToQuad(wide, 1, 0, 1, 1); }},
     };
     const ilTile content(20, 30, 0, 300, 260, 1);
     for (const auto& c : cases) {
@@ -313,6 +318,12 @@ TEST(LayerTransform, AStepThatCannotBeDrawnWholeLeavesTheLayerAsItWas)
                 *pinned = PinResidentPages(*ilSmartImage::isSmartImage(layer->GetColorImage()));
             if (c.proxy)
                 layer->BuildProxy(0, 0, false);
+            if (c.framed) {
+                layer->TransformProxyAffine(Record(1.1f, 45, 7, 3));
+                if (pinned)
+                    for (SmartPage* page : PinResidentPages(*ilSmartImage::isSmartImage(layer->GetColorImage())))
+                        pinned->push_back(page);
+            }
             return layer;
         };
         ResourceRef<Layer> reference = fresh(nullptr);
