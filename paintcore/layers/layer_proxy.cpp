@@ -181,7 +181,8 @@ void Layer::TransformProxyAffine(const LayerResampleRecord& record)
         transformStatus =
             renderTransformedShown(*proxy, float(box.x), float(box.y), float(box.nx), float(box.ny), target, within);
     } else {
-        transformStatus = proxy->renderTransformed(float(box.x), float(box.y), float(box.nx), float(box.ny), target, w, h);
+        transformStatus =
+            proxy->renderTransformed(float(box.x), float(box.y), float(box.nx), float(box.ny), target, w, h);
     }
     if (transformStatus != 0) {
         DropFailedProxyFrame(lastFrame);

@@ -101,7 +101,8 @@ void Layer::TransformAffine(const LayerResampleRecord& record)
 {
     transformStatus = 0;
     ReleaseProxyTransformScratch();
-    // The place the content is left at when the render fails.
+    // Out of proxy mode first: a render that fails leaves the content at
+    // the place it has outside it.
     if (inProxy)
         ResetProxy(true);
     const float keptX = offsetX, keptY = offsetY;
