@@ -156,12 +156,19 @@ public:
     void RebuildProxy();
     const ViewTransform& GetProxyTransform() const { return transform; }
     // The display-only road's picture of the transformed layer: a new image
-    // with one reference for the caller, or null when there is no source.
+    // with one reference for the caller, or null when there is no source or
+    // it cannot be drawn whole.
     ilImageRef RenderProxyTransformed(const ViewTransform& view, const ilTile& box, ilPointF inPoint,
                                       ilPointF* outPoint);
     // The target every interactive step renders into (null when none).
     static ilImage* GetProxyTransformScratch();
     static void ReleaseProxyTransformScratch();
+    // The status of the last transform, warp or proxy step (0 when it was
+    // drawn whole). A step that fails leaves the layer as it was before it:
+    // a commit keeps the content untransformed, a proxy step shows its last
+    // frame (the picture the period started from when the step drew over
+    // that frame in place). The caller tells the user.
+    int GetTransformStatus() const { return transformStatus; }
 
     // Content, thumbnail and stencil.
     void ShrinkWrap(bool pageGranular, bool flag);
@@ -220,11 +227,18 @@ private:
     // trimmed, stencil baked; the offset moves by the box's corner.
     ilImageRef ExtractForTransform(int margin);
     // Both render with the picture's corner at (0, 0) and return its size
-    // in `area`.
+    // in `area`; null, with transformStatus set, when it cannot be drawn
+    // whole.
     ilImageRef TransformImageAffine(ilSmartImage* source, const LayerResampleRecord& record, ilTile* area);
     ilImageRef WarpImageToQuad(ilSmartImage* source, const Quad& quad, int filterKind, double biasX, double biasY,
                                ilTile* area);
     void ReplaceContent(ilImage* extracted, ilImage* result, const ilTile& area);
+    // A picture a proxy step may show again when its render fails.
+    struct ProxyFrame {
+        ilImageRef image;
+        float x, y;
+    };
+    void DropFailedProxyFrame(const ProxyFrame& shown);
     void FlipPass(ilImage* color, const ilTile& grid, bool vertical, bool& slow);
 
     uint32_t flags = 0;
@@ -279,6 +293,7 @@ private:
     ViewTransform transform;
     uint8_t renderChanged = 1;
     ilImageRef proxySource;
+    int32_t transformStatus = 0;
 };
 
 }  // namespace paintcore

@@ -127,10 +127,14 @@ void Layer::RebuildProxy()
 
 void Layer::TransformProxyAffine(const LayerResampleRecord& record)
 {
+    transformStatus = 0;
     // Without saved images there is nothing to start from.
     if (!inProxy)
         return;
+    // The frame shown now stays the layer's picture if this one fails.
+    ProxyFrame lastFrame{colorImage, offsetX, offsetY};
     RebuildProxy();
+    const ProxyFrame start{colorImage, offsetX, offsetY};
     const ViewTransform& t = record.transform;
     if (record.displayOnly) {
         transform = t;
@@ -157,6 +161,10 @@ void Layer::TransformProxyAffine(const LayerResampleRecord& record)
 
     colorImage = nullptr;
     const ilTile aligned = AlignBoxTo256(ilTile(proxyShiftX, proxyShiftY, 0, w, h, 1));
+    // A scratch of the same box is drawn over in place: its frame cannot
+    // be kept, and the picture the period started from stands in for it.
+    if (lastFrame.image.get() == Scratch().image.get() && Scratch().box == aligned)
+        lastFrame = start;
     ilSmartImage* target = ScratchFor(aligned, fill);
     // A reused target may still hold a larger picture of the last step.
     target->fillTile(ImageBox(target), fill.getData());
@@ -170,9 +178,15 @@ void Layer::TransformProxyAffine(const LayerResampleRecord& record)
         const int x0 = int(std::floor(float(record.shown.x) - placedX)) - 1;
         const int y0 = int(std::floor(float(record.shown.y) - placedY)) - 1;
         const ilTile within(x0, y0, 0, record.shown.nx + 3, record.shown.ny + 3, 1);
-        renderTransformedShown(*proxy, float(box.x), float(box.y), float(box.nx), float(box.ny), target, within);
+        transformStatus =
+            renderTransformedShown(*proxy, float(box.x), float(box.y), float(box.nx), float(box.ny), target, within);
     } else {
-        proxy->renderTransformed(float(box.x), float(box.y), float(box.nx), float(box.ny), target, w, h);
+        transformStatus =
+            proxy->renderTransformed(float(box.x), float(box.y), float(box.nx), float(box.ny), target, w, h);
+    }
+    if (transformStatus != 0) {
+        DropFailedProxyFrame(lastFrame);
+        return;
     }
 
     offsetX = placedX;
@@ -181,10 +195,23 @@ void Layer::TransformProxyAffine(const LayerResampleRecord& record)
     SetModified(1);
 }
 
+void Layer::DropFailedProxyFrame(const ProxyFrame& shown)
+{
+    // The frame's target holds only some of its picture: it is not kept,
+    // not even for the next step, and the layer shows `shown` again, kept
+    // rather than made anew (which may need the memory that just ran out).
+    ReleaseProxyTransformScratch();
+    colorImage = shown.image;
+    offsetX = shown.x;
+    offsetY = shown.y;
+}
+
 void Layer::WarpProxyToQuad(const Quad& quad, int filterKind, int, double biasX, double biasY)
 {
+    transformStatus = 0;
     if (!inProxy)
         return;
+    const ProxyFrame lastFrame{colorImage, offsetX, offsetY};
     RebuildProxy();
     ilSmartImage* proxy = ilSmartImage::isSmartImage(proxyColorImage.get());
     if (!proxy)
@@ -207,8 +234,12 @@ void Layer::WarpProxyToQuad(const Quad& quad, int filterKind, int, double biasX,
     // The preview keeps the proxy image's own scale: the bias goes to the
     // target, which the render does not read.
     target->setTransformScale(float(biasX), float(biasY));
-    proxy->renderTransformed(quad.x(0), quad.y(0), quad.x(3) - quad.x(0), quad.y(1) - quad.y(0), target, bounds.nx,
-                             bounds.ny);
+    transformStatus = proxy->renderTransformed(quad.x(0), quad.y(0), quad.x(3) - quad.x(0), quad.y(1) - quad.y(0),
+                                               target, bounds.nx, bounds.ny);
+    if (transformStatus != 0) {
+        DropFailedProxyFrame(lastFrame);
+        return;
+    }
     colorImage = held;
     SetModified(1);
 }
@@ -231,8 +262,10 @@ ilImageRef Layer::RenderProxyTransformed(const ViewTransform& view, const ilTile
     ilPointF out{(t.scaleX * savedOffsetX + t.panX) * view.scaleX, (t.scaleY * savedOffsetY + t.panY) * view.scaleY};
     const ilPoint destination{int(inPoint.x + out.x), int(inPoint.y + out.y)};
     ilPoint origin{0, 0};
-    source->resampleInto(ilSmartImage::isSmartImage(result.get()), box, ilPoint{proxyCanvasOriginX, proxyCanvasOriginY},
-                         destination, origin);
+    // A picture that cannot be drawn whole is no picture.
+    if (source->resampleInto(ilSmartImage::isSmartImage(result.get()), box,
+                             ilPoint{proxyCanvasOriginX, proxyCanvasOriginY}, destination, origin) != 0)
+        return ilImageRef();
     out.x += float(origin.x);
     out.y += float(origin.y);
     if (outPoint)

@@ -533,6 +533,10 @@ public:
     int InsertShape(Shape* shape, int index, int position);
 
 private:
+    // A layer that a transform or proxy step left as it was (the first
+    // status not 0 of the step's layers) is told to the user once for the
+    // whole step; a proxy period tells it once for all its steps.
+    void TellTransformFailure(int status, bool proxyStep);
     // Selection helpers.
     void CombineWithSelection(ilImage* coverage, float dx, float dy, bool add);
     void FillSelectionBox(const ilTile& box, uint8_t value);
@@ -627,6 +631,8 @@ private:
     uint8_t proxyUserFlag = 0;
     int32_t proxyCount = 0;
     int32_t* proxyPositions = nullptr;
+    // Whether a proxy step of this period has told the user it failed.
+    uint8_t proxyFailureTold = 0;
     ilImageRef scratchImage;
     ResourceRef<PaintOps> scratchOps;
     uint8_t selectionChanged = 1;

@@ -2,6 +2,7 @@
 // transform, how the current paint operations follow their working copies,
 // and what is damaged when the period ends or a transform is committed.
 
+#include "paintcore/host/paint_core_host.h"
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_stack.h"
 
@@ -10,6 +11,9 @@
 namespace paintcore {
 
 namespace {
+
+const char16_t kNoMemoryToTransform[] = u"There is not enough memory to transform the layer.\n";
+const char16_t kNotTransformed[] = u"The layer could not be transformed.\n";
 
 // The wet paint the current paint operations had picked up when the period
 // began; it goes back to them when the period ends.
@@ -61,6 +65,7 @@ void LayerStack::EnterProxy(ProxyParms& parms, int32_t count, const int32_t* pos
     proxyCount = count;
     viewChanged = 1;
     inProxy = 1;
+    proxyFailureTold = 0;
     RebuildProxyComposites();
 }
 
@@ -119,6 +124,15 @@ void LayerStack::ReleaseProxyImages()
     proxyPicture = nullptr;
 }
 
+void LayerStack::TellTransformFailure(int status, bool proxyStep)
+{
+    if (status == 0 || (proxyStep && proxyFailureTold))
+        return;
+    if (proxyStep)
+        proxyFailureTold = 1;
+    PaintCoreHostCallbacks::reportToUser(status == ilNoMemory ? kNoMemoryToTransform : kNotTransformed);
+}
+
 void LayerStack::TransformProxyLayers(const ViewTransform& record, int32_t minifyFilter, int32_t magnifyFilter,
                                       const ilTile* viewed)
 {
@@ -139,11 +153,15 @@ void LayerStack::TransformProxyLayers(const ViewTransform& record, int32_t minif
         resample.displayOnly = UsesProxyComposites();
         if (viewed)
             resample.shown = *viewed;
+        int failure = 0;
         for (int32_t i = 0; i < proxyCount; ++i)
             if (Layer* layer = FindLayer(proxyPositions[i])) {
                 layer->SetProxyCanvasOrigin(canvasOriginX, canvasOriginY);
                 layer->TransformProxyAffine(resample);
+                if (failure == 0)
+                    failure = layer->GetTransformStatus();
             }
+        TellTransformFailure(failure, true);
     }
     // The second listed position is the one compared, as the callers expect.
     if (proxyCount > 1 && GetCurrentLayerPosition() != proxyPositions[1]) {
@@ -170,12 +188,16 @@ void LayerStack::ApplyLayerTransform(const ViewTransform& record, int32_t count,
     resample.transform = record;
     resample.minifyFilter = minifyFilter;
     resample.magnifyFilter = magnifyFilter;
+    int failure = 0;
     for (int32_t i = 0; i < count; ++i)
         if (Layer* layer = FindLayer(positions[i])) {
             layer->SetProxyCanvasOrigin(canvasOriginX, canvasOriginY);
             layer->TransformAffine(resample);
+            if (failure == 0)
+                failure = layer->GetTransformStatus();
             layer->ShrinkWrap(false, false);
         }
+    TellTransformFailure(failure, false);
     if (count > 1)
         compositeCache.clear();
     ClearCachedComposite();
@@ -190,12 +212,16 @@ void LayerStack::ApplyLayerTransform(const ViewTransform& record, int32_t count,
 void LayerStack::WarpProxyLayersToQuad(const Quad& quad, int32_t filterKind, int32_t ignored, double biasX,
                                        double biasY)
 {
+    int failure = 0;
     if (inProxy)
         for (int32_t i = 0; i < proxyCount; ++i)
             if (Layer* layer = FindLayer(proxyPositions[i])) {
                 layer->SetProxyCanvasOrigin(canvasOriginX, canvasOriginY);
                 layer->WarpProxyToQuad(quad, filterKind, ignored, biasX, biasY);
+                if (failure == 0)
+                    failure = layer->GetTransformStatus();
             }
+    TellTransformFailure(failure, true);
     if (proxyCount > 1 && GetCurrentLayerPosition() != proxyPositions[1]) {
         InvalidateBelow();
         InvalidateAbove();
@@ -208,12 +234,16 @@ void LayerStack::WarpProxyLayersToQuad(const Quad& quad, int32_t filterKind, int
 void LayerStack::WarpLayersToQuad(const Quad& quad, int32_t count, const int32_t* positions, int32_t filterKind,
                                   int32_t ignored, double biasX, double biasY)
 {
+    int failure = 0;
     for (int32_t i = 0; i < count; ++i)
         if (Layer* layer = FindLayer(positions[i])) {
             layer->SetProxyCanvasOrigin(canvasOriginX, canvasOriginY);
             layer->WarpToQuad(quad, filterKind, ignored, biasX, biasY);
+            if (failure == 0)
+                failure = layer->GetTransformStatus();
             layer->ShrinkWrap(false, false);
         }
+    TellTransformFailure(failure, false);
     ClearCachedComposite();
     GetCurrentPaintOps();
     if (currentOps)

@@ -47,7 +47,9 @@ ilImageRef Layer::TransformImageAffine(ilSmartImage* source, const LayerResample
     ilSmartImage* result = new ilSmartImage(fill);
     ilImageRef held(result);
     result->fillTile(ilTile(proxyShiftX, proxyShiftY, 0, w, h, 1), fill.getData());
-    source->renderTransformed(float(box.x), float(box.y), float(box.nx), float(box.ny), result, w, h);
+    transformStatus = source->renderTransformed(float(box.x), float(box.y), float(box.nx), float(box.ny), result, w, h);
+    if (transformStatus != 0)
+        return ilImageRef();
     offsetX = pivotX - t.scaleX * (pivotX - offsetX) + float(proxyShiftX) + t.panX;
     offsetY = t.panY + (pivotY - t.scaleY * (pivotY - offsetY) + float(proxyShiftY));
     thumbnailStale = 1;
@@ -72,8 +74,10 @@ ilImageRef Layer::WarpImageToQuad(ilSmartImage* source, const Quad& quad, int fi
     ilImageRef held(result);
     result->setValidBox(bounds, false);
     result->fillTile(bounds, fill.getData());
-    source->renderTransformed(quad.x(0), quad.y(0), quad.x(3) - quad.x(0), quad.y(1) - quad.y(0), result, bounds.nx,
-                              bounds.ny);
+    transformStatus = source->renderTransformed(quad.x(0), quad.y(0), quad.x(3) - quad.x(0), quad.y(1) - quad.y(0),
+                                                result, bounds.nx, bounds.ny);
+    if (transformStatus != 0)
+        return ilImageRef();
     thumbnailStale = 1;
     *area = ilTile(0, 0, 0, bounds.nx, bounds.ny, 1);
     return held;
@@ -95,24 +99,44 @@ void Layer::ReplaceContent(ilImage* extracted, ilImage* result, const ilTile& ar
 
 void Layer::TransformAffine(const LayerResampleRecord& record)
 {
+    transformStatus = 0;
     ReleaseProxyTransformScratch();
+    // Out of proxy mode first: a render that fails leaves the content at
+    // the place it has outside it.
+    if (inProxy)
+        ResetProxy(true);
+    const float keptX = offsetX, keptY = offsetY;
     ilImageRef extracted = ExtractForTransform(0);
     if (!extracted)
         return;
     ilTile area;
     ilImageRef result = TransformImageAffine(ilSmartImage::isSmartImage(extracted.get()), record, &area);
+    if (!result) {
+        offsetX = keptX;
+        offsetY = keptY;
+        return;
+    }
     thumbnailStale = 1;
     ReplaceContent(extracted.get(), result.get(), area);
 }
 
 void Layer::WarpToQuad(const Quad& quad, int filterKind, int, double biasX, double biasY)
 {
+    transformStatus = 0;
+    if (inProxy)
+        ResetProxy(true);
+    const float keptX = offsetX, keptY = offsetY;
     ilImageRef extracted = ExtractForTransform(0);
     if (!extracted)
         return;
     ilTile area;
     ilImageRef result =
         WarpImageToQuad(ilSmartImage::isSmartImage(extracted.get()), quad, filterKind, biasX, biasY, &area);
+    if (!result) {
+        offsetX = keptX;
+        offsetY = keptY;
+        return;
+    }
     ReplaceContent(extracted.get(), result.get(), area);
 }
 

@@ -7,6 +7,7 @@
 #include "canvas/controller/sketch_view_controller.h"
 #include "canvas/document/view_commands.h"
 #include "foundation/core/stopwatch.h"
+#include "paintcore/layers/layer_stack.h"
 #include "paintcore/layers/layer_text_obj.h"
 #include "paintcore/layers/proxy_parms.h"
 #include "paintcore/manager/paint_manager.h"
@@ -55,6 +56,15 @@ void placeLayer(float x, float y, bool redraw)
 }
 
 void layerOffset(float& x, float& y) { paint().GetLayerOffsetF(&x, &y, kCurrent, kCurrent); }
+
+// Whether the current layer's last transform could not be drawn whole: the
+// paint core then left the layer as it was and told the user.
+bool lastTransformFailed(PaintManager& manager)
+{
+    paintcore::LayerStack* stack = manager.GetCurrentLayerStack();
+    paintcore::Layer* layer = stack ? stack->GetCurrentLayer() : nullptr;
+    return layer && layer->GetTransformStatus() != 0;
+}
 
 void transformBox(int& x, int& y, int& w, int& h)
 {
@@ -343,6 +353,7 @@ void ZnTransformLayerTool::commitToPixels()
     panBeyondPivot(openMatrix, vt);
     const float panX = vt.panX + translationX, panY = vt.panY + translationY;
     const bool resample = vt.rotation != 0.0f || vt.scaleX != 1.0f || vt.scaleY != 1.0f;
+    bool drawn = true;
     if (resample) {
         vt.panX = vt.panY = 0.0f;
         const int position = manager.GetCurrentLayerPosition(kCurrent);
@@ -351,12 +362,16 @@ void ZnTransformLayerTool::commitToPixels()
         setOpenUndoGroup(group);
         manager.ApplyLayerTransform(vt, 1, &position, reduce, enlarge, kCurrent, 0);
         setOpenUndoGroupQuietly(nullptr);
+        // A layer left untransformed is not moved by the pan either.
+        drawn = !lastTransformFailed(manager);
     } else {
         placeLayer(originX, originY, false);
     }
-    float lx = 0.0f, ly = 0.0f;
-    layerOffset(lx, ly);
-    placeLayer(lx + panX, ly + panY, false);
+    if (drawn) {
+        float lx = 0.0f, ly = 0.0f;
+        layerOffset(lx, ly);
+        placeLayer(lx + panX, ly + panY, false);
+    }
     if (group)
         (new ZnBlockRedrawCommand(group, false, true))->performDoIt();
     if (resample)

@@ -1,10 +1,14 @@
 #include "paintcore/layers/layer_stack.h"
 
 #include "paintcore/layers/tests/layer_test_images.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
+#include "paintcore/memory/smart_transform/tests/pinned_pages.h"
 #include "paintcore/testing/fake_paint_core_host.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 using paintcore_testing::FakePaintCoreHost;
@@ -375,6 +379,61 @@ TEST_F(LayerStackProxyTest, QuadWarpPreviewAndCommit)
     EXPECT_FALSE(box.empty());
     EXPECT_FALSE(first->IsInProxy());
     EXPECT_EQ(stack.GetDamageBox(), stack.GetCanvasBox());
+}
+
+// Two layers whose transform cannot be drawn for want of page memory are
+// left as they were, and the user hears of it once per commit and once per
+// proxy period, however many layers and steps failed.
+TEST_F(LayerStackProxyTest, TransformsWithoutMemoryAreToldOnce)
+{
+    const ilTile content(0, 0, 0, 300, 260, 1);
+    Layer* first = Add();
+    Layer* second = Add(5.0f, 6.0f);
+    std::vector<SmartPage*> pinned;
+    std::vector<std::vector<uint32_t>> before;
+    for (Layer* layer : {first, second}) {
+        FillBoxWith(layer->GetColorImage(), content, 0xFF00FF00u);
+        before.push_back(PixelsOf(layer->GetColorImage(), content));
+        for (SmartPage* page : PinResidentPages(*ilSmartImage::isSmartImage(layer->GetColorImage())))
+            pinned.push_back(page);
+    }
+    ViewTransform grown;
+    grown.scaleX = grown.scaleY = 3.0f;
+    grown.rotation = 10.0f;
+    grown.Update();
+    const std::string told = "reportMessage(-1, -1, 16, There is not enough memory to transform the layer.\n)";
+    const auto reports = [&] { return host.countCalls("reportMessage"); };
+    host.clearCalls();
+
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    const int32_t positions[] = {1, 2};
+    stack.ApplyLayerTransform(grown, 2, positions, 1, 1, false);
+    SmartPageMemoryFailAfter(0, 0);
+    EXPECT_EQ(first->GetTransformStatus(), ilNoMemory);
+    EXPECT_EQ(second->GetTransformStatus(), ilNoMemory);
+    EXPECT_EQ(reports(), 1);
+    EXPECT_NE(std::find(host.calls().begin(), host.calls().end(), told), host.calls().end());
+    EXPECT_EQ(PixelsOf(first->GetColorImage(), content), before[0]);
+    EXPECT_EQ(PixelsOf(second->GetColorImage(), content), before[1]);
+    EXPECT_EQ(second->GetOffsetX(), 5);
+    EXPECT_EQ(second->GetOffsetY(), 6);
+
+    Enter(0, {1, 2});
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    stack.TransformProxyLayers(grown, 1, 1);
+    stack.TransformProxyLayers(grown, 1, 1);
+    SmartPageMemoryFailAfter(0, 0);
+    EXPECT_EQ(first->GetTransformStatus(), ilNoMemory);
+    EXPECT_EQ(reports(), 2);
+    stack.ExitProxy();
+    for (SmartPage* page : pinned)
+        page->Unpin();
+
+    // With memory the same commit draws and tells nothing.
+    stack.ApplyLayerTransform(grown, 2, positions, 1, 1, false);
+    EXPECT_EQ(first->GetTransformStatus(), 0);
+    EXPECT_EQ(reports(), 2);
+    Layer::ReleaseProxyTransformScratch();
 }
 
 }  // namespace

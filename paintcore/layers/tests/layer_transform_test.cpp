@@ -4,9 +4,12 @@
 #include "layer_test_images.h"
 #include "paintcore/layers/layer.h"
 #include "paintcore/layers/layer_transform_box.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
+#include "paintcore/memory/smart_transform/tests/pinned_pages.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 using namespace paintcore;
@@ -257,5 +260,104 @@ TEST(LayerTransform, ATurnKeepsContentAwayFromTheOriginAboutItsCentre)
         OpaqueCentre(layer.get(), canvas, &ax, &ay);
         EXPECT_NEAR(ax, bx, 1.0) << offset;
         EXPECT_NEAR(ay, by, 1.0) << offset;
+    }
+}
+
+namespace {
+
+// What a layer shows: where its content sits and every pixel of it.
+struct Shown {
+    float x = 0, y = 0;
+    ilTile box;
+    std::vector<uint32_t> pixels;
+    bool operator==(const Shown& o) const { return x == o.x && y == o.y && box == o.box && pixels == o.pixels; }
+};
+
+Shown ShownBy(Layer* layer)
+{
+    Shown shown;
+    layer->GetOffsetF(&shown.x, &shown.y);
+    shown.box = ImageBox(layer->GetColorImage());
+    shown.pixels = PixelsOf(layer->GetColorImage(), shown.box);
+    return shown;
+}
+
+}  // namespace
+
+// Page memory refused from the k-th request on, for every k in turn, while
+// no other page can give up its memory: a commit, a warp or a proxy step
+// either draws what it draws with memory to spare, or answers ilNoMemory
+// and leaves the layer showing what it showed before (a proxy step, its
+// last frame), never some of the new picture.
+TEST(LayerTransform, AStepThatCannotBeDrawnWholeLeavesTheLayerAsItWas)
+{
+    Quad quad;
+    quad.SetRect(-20, 10, 390, 300);
+    Quad wide;
+    wide.SetRect(-20, 10, 1000, 900);
+    struct {
+        const char* name;
+        bool proxy, framed;
+        std::function<void(Layer*)> step;
+    } const cases[] = {
+        {"commit", false, false, [](Layer* l) { l->TransformAffine(Record(1.3f, 30, 4, 2)); }},
+        {"warp", false, false, [&](Layer* l) { l->WarpToQuad(quad, 1, 0, 1, 1); }},
+        {"proxy step", true, false, [](Layer* l) { l->TransformProxyAffine(Record(2.5f, 20, 0, 0)); }},
+        {"proxy warp", true, false, [&](Layer* l) { l->WarpProxyToQuad(quad, 1, 0, 1, 1); }},
+        // A frame of another box drawn before: it is the one kept.
+        {"proxy step after a frame", true, true, [](Layer* l) { l->TransformProxyAffine(Record(2.5f, 20, 0, 0)); }},
+        {"proxy warp after a frame", true, true, [&](Layer* l) { l->WarpProxyToQuad(wide, 1, 0, 1, 1); }},
+    };
+    const ilTile content(20, 30, 0, 300, 260, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The pages are pinned before the proxy copies are made of them.
+        const auto fresh = [&](std::vector<SmartPage*>* pinned) {
+            ResourceRef<Layer> layer(PaintedLayer(content, 3, 4, 11));
+            if (pinned)
+                *pinned = PinResidentPages(*ilSmartImage::isSmartImage(layer->GetColorImage()));
+            if (c.proxy)
+                layer->BuildProxy(0, 0, false);
+            if (c.framed) {
+                layer->TransformProxyAffine(Record(1.1f, 45, 7, 3));
+                if (pinned)
+                    for (SmartPage* page : PinResidentPages(*ilSmartImage::isSmartImage(layer->GetColorImage())))
+                        pinned->push_back(page);
+            }
+            return layer;
+        };
+        ResourceRef<Layer> reference = fresh(nullptr);
+        c.step(reference.get());
+        ASSERT_EQ(reference->GetTransformStatus(), 0);
+        const Shown drawn = ShownBy(reference.get());
+        reference = nullptr;
+        Layer::ReleaseProxyTransformScratch();
+
+        int refusals = 0;
+        for (int k = 0;; ++k) {
+            ASSERT_LT(k, 100000);
+            std::vector<SmartPage*> pinned;
+            ResourceRef<Layer> layer = fresh(&pinned);
+            const Shown before = ShownBy(layer.get());
+            SmartPageMemoryFailAfter(k, 1 << 30);
+            c.step(layer.get());
+            SmartPageMemoryFailAfter(0, 0);
+            for (SmartPage* page : pinned)
+                page->Unpin();
+            const int status = layer->GetTransformStatus();
+            if (status == 0) {
+                EXPECT_TRUE(ShownBy(layer.get()) == drawn) << "after " << k << " pages";
+                break;
+            }
+            ASSERT_EQ(status, ilNoMemory) << "after " << k << " pages";
+            EXPECT_TRUE(ShownBy(layer.get()) == before) << "after " << k << " pages";
+            EXPECT_EQ(layer->IsInProxy(), c.proxy);
+            if (c.proxy) {
+                EXPECT_EQ(Layer::GetProxyTransformScratch(), nullptr);
+            }
+            ++refusals;
+        }
+        EXPECT_GT(refusals, 0);
+        Layer::ReleaseProxyTransformScratch();
     }
 }

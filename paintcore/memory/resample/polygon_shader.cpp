@@ -164,31 +164,42 @@ void PolygonShader::End()
     tileRecords.clear();
 }
 
-bool PolygonShader::coversTile(const Prepared& t, const ilTile& box)
+PolygonShader::TilePlace PolygonShader::placeTile(const Prepared& t, const ilTile& box)
 {
-    if (box.nx != kTileSize || box.ny != kTileSize)
-        return false;
-    // Every pixel centre of the tile at least this far inside every edge:
-    // the rasteriser's stepped edges cannot miss one.
+    // Every pixel centre of the box at least this far inside every edge, or
+    // outside one: the rasteriser's stepped edges cannot cross that far.
     constexpr double kMargin = 2;
     const ShaderVertex* corners[3] = {&t.top, &t.middle, &t.bottom};
     const double orientation =
         (t.middle.x - t.top.x) * (t.bottom.y - t.top.y) - (t.middle.y - t.top.y) * (t.bottom.x - t.top.x);
-    if (orientation == 0)
-        return false;
+    if (orientation == 0 || box.nx <= 0 || box.ny <= 0)
+        return TilePlace::Across;
     const double sign = orientation > 0 ? 1 : -1;
-    const double xs[2] = {box.x + 0.5, box.x + kTileSize - 0.5}, ys[2] = {box.y + 0.5, box.y + kTileSize - 0.5};
+    const double xs[2] = {box.x + 0.5, box.x + box.nx - 0.5}, ys[2] = {box.y + 0.5, box.y + box.ny - 0.5};
+    bool inside = true;
     for (int e = 0; e < 3; ++e) {
         const ShaderVertex& a = *corners[e];
         const ShaderVertex& b = *corners[(e + 1) % 3];
         const double ex = b.x - a.x, ey = b.y - a.y;
-        const double length = std::sqrt(ex * ex + ey * ey);
+        const double reach = kMargin * std::sqrt(ex * ex + ey * ey);
+        bool allOutside = true;
         for (double x : xs)
-            for (double y : ys)
-                if (!(sign * (ex * (y - a.y) - ey * (x - a.x)) >= kMargin * length))
-                    return false;
+            for (double y : ys) {
+                const double along = sign * (ex * (y - a.y) - ey * (x - a.x));
+                if (!(along >= reach))
+                    inside = false;
+                if (!(along <= -reach))
+                    allOutside = false;
+            }
+        if (allOutside)
+            return TilePlace::Outside;
     }
-    return true;
+    return inside ? TilePlace::Inside : TilePlace::Across;
+}
+
+bool PolygonShader::coversTile(const Prepared& t, const ilTile& box)
+{
+    return box.nx == kTileSize && box.ny == kTileSize && placeTile(t, box) == TilePlace::Inside;
 }
 
 void PolygonShader::ensureFilled(const Prepared& t) const { ensureRowsFilled(t, t.firstRow, t.lastRow); }
@@ -210,8 +221,24 @@ void PolygonShader::ensureTileFilled(const Prepared& t, size_t index) const
     // The fill value or solid value the tile read as before is kept,
     // unless this triangle draws every pixel of the tile anyway.
     const bool covered = coversTile(t, tileRecords[index].box);
-    writers[index].node()->setKind(kyTiledImage::Filled, *destinationTiled->getTiledImage(), !covered);
+    kyTiledImage::TileNode* node = writers[index].node();
+    kyTiledImage::Image& image = *destinationTiled->getTiledImage();
+    // A tile lent its memory since Begin was Empty: it still has to read as
+    // the fill value where the triangles leave it.
+    if (node->kind() == kyTiledImage::Filled) {
+        if (!covered)
+            node->fill(image.fillValue());
+    } else {
+        node->setKind(kyTiledImage::Filled, image, !covered);
+    }
     tileReady[index].store(true, std::memory_order_release);
+}
+
+void PolygonShader::finishTile(size_t index) const
+{
+    const kyTiledImage::TileNodeWriter& writer = writers[index];
+    if (writer.ok() && writer.node()->kind() == kyTiledImage::Filled)
+        writer.node()->tilePointer()->drawingFinished();
 }
 
 void PolygonShader::release()

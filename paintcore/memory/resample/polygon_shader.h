@@ -55,7 +55,10 @@ public:
     // (false)): each tile is drawn by one thread, its triangles in list
     // order, so overlapping triangles leave the same pixels. Tiles no
     // triangle reaches are not visited. The worker threads stay up for the
-    // next call until End; calls from several threads take turns.
+    // next call until End; calls from several threads take turns. A
+    // destination drawn for a smart image (ilKYTiledImage::drawStraightInto)
+    // is lent that image's pages for the tiles reached, on the calling
+    // thread, before any is drawn; each tile is told when its drawing ends.
     void DrawTrianglesByTile(const ShaderTriangleList& triangles) const;
     void SetThreaded(bool on) { threaded = on; }
 
@@ -77,6 +80,11 @@ private:
         int firstRow, lastRow, firstColumn, lastColumn;
     };
     bool Prepare(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, Prepared& out) const;
+    // Where the pixels of `box` lie against the triangle: Inside and
+    // Outside leave a margin that the rasteriser's stepped edges cannot
+    // cross, so Outside boxes get no pixel from it.
+    enum class TilePlace { Inside, Outside, Across };
+    static TilePlace placeTile(const Prepared& triangle, const ilTile& box);
     // True when the triangle draws every pixel of the tile whose part of
     // the destination box is `box`.
     static bool coversTile(const Prepared& triangle, const ilTile& box);
@@ -87,6 +95,8 @@ private:
     void ensureRowsFilled(const Prepared& triangle, int firstRow, int lastRow) const;
     // The same for the one tile record `index`.
     void ensureTileFilled(const Prepared& triangle, size_t index) const;
+    // Tells the tile of record `index` that this draw has finished with it.
+    void finishTile(size_t index) const;
     // Rasterises into tile record `index` when it may be drawn.
     void DrawTile(const Prepared& triangle, size_t index, bool fourChannels) const;
     // Rasterises into every tile of rows firstRow..lastRow of the block.

@@ -9,6 +9,7 @@
 
 #include "paintcore/memory/resample/resample4_thread.h"
 #include "paintcore/memory/resample/tile_worker_crew.h"
+#include "paintcore/memory/tiled/il_ky_tiled_image.h"
 
 #include "foundation/files/system_info.h"
 
@@ -97,15 +98,25 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
     share(prepare, &preparing, (triangles.size() + kPrepareChunk - 1) / kPrepareChunk);
 
     // Count the triangles of every tile, then place them, in two passes so
-    // each tile's list is one run of `order`.
+    // each tile's list is one run of `order`. A large triangle's block of
+    // tiles holds many that lie wholly outside it: those are left out, so
+    // they get no buffer (nor a page) and stay as they read. A block of one
+    // tile holds the whole triangle, so its record need not be read.
+    const auto reaches = [this, prepared](size_t k, const Block& b, size_t tile) {
+        return (b.firstRow == b.lastRow && b.firstColumn == b.lastColumn) ||
+               placeTile(prepared[k], tileRecords[tile].box) != TilePlace::Outside;
+    };
     const size_t tileCount = tileRecords.size();
     const size_t stride = static_cast<size_t>(tileColumns);
     std::vector<size_t> counts(tileCount + 1, 0);
     for (size_t k = 0; k < triangles.size(); ++k) {
         const Block& b = blocks[k];
         for (int r = b.firstRow; r <= b.lastRow; ++r)
-            for (int c = b.firstColumn; c <= b.lastColumn; ++c)
-                ++counts[static_cast<size_t>(r) * stride + static_cast<size_t>(c) + 1];
+            for (int c = b.firstColumn; c <= b.lastColumn; ++c) {
+                const size_t tile = static_cast<size_t>(r) * stride + static_cast<size_t>(c);
+                if (reaches(k, b, tile))
+                    ++counts[tile + 1];
+            }
     }
     TileWork work;
     for (size_t i = 0; i < tileCount; ++i) {
@@ -120,10 +131,23 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
     for (size_t k = 0; k < triangles.size(); ++k) {
         const Block& b = blocks[k];
         for (int r = b.firstRow; r <= b.lastRow; ++r)
-            for (int c = b.firstColumn; c <= b.lastColumn; ++c)
-                work.order[fill[static_cast<size_t>(r) * stride + static_cast<size_t>(c)]++] = static_cast<int>(k);
+            for (int c = b.firstColumn; c <= b.lastColumn; ++c) {
+                const size_t tile = static_cast<size_t>(r) * stride + static_cast<size_t>(c);
+                if (reaches(k, b, tile))
+                    work.order[fill[tile]++] = static_cast<int>(k);
+            }
     }
     work.tileStart = std::move(counts);
+    // A destination drawn for a smart image may lend that image's pages to
+    // the tiles now, so that they are drawn where they stay.
+    if (destinationTiled && destinationTiled->lendsPages()) {
+        std::vector<kyTiledImage::Point> reached;
+        reached.reserve(work.tiles.size());
+        for (const size_t tile : work.tiles)
+            reached.push_back(kyTiledImage::Point{firstTileColumn + static_cast<int>(tile % tileColumns),
+                                                  firstTileRow + static_cast<int>(tile / tileColumns)});
+        destinationTiled->lendPages(reached);
+    }
 
     const bool fourChannels = channels == 4;
     struct Context {
@@ -141,6 +165,7 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
             c.shader->ensureTileFilled(c.prepared[static_cast<size_t>(w.order[first])], tile);
             for (size_t i = first; i < end; ++i)
                 c.shader->DrawTile(c.prepared[static_cast<size_t>(w.order[i])], tile, c.fourChannels);
+            c.shader->finishTile(tile);
         }
     };
     share(drain, &context, work.tiles.size());

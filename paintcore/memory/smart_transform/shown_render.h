@@ -5,7 +5,8 @@
 // the destination tiles of the polygon shader that meet `shown` get exactly
 // the pixels the whole render gives them, and nothing else of the target is
 // written. Only the source pixels those tiles read are copied.
-// Status: 17 when the target is missing, otherwise 0.
+// Status: 17 when the target is missing, the first failure of the copies
+// or the drawing (ilNoMemory when pages cannot be had), otherwise 0.
 #include "paintcore/memory/image/il_tile.h"
 
 class ilSmartImage;

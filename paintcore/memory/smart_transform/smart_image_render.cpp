@@ -2,8 +2,9 @@
 // textured triangles whose destination positions come from the forward
 // transform and whose source positions are the untransformed coordinates,
 // and the polygon shader resamples with the filter the transform selects.
-// Every render works on tiled copies: the source's valid box once, and the
-// destination area once.
+// Every render reads a tiled image over the source's valid box (its whole
+// pages in place) and draws into a tiled image over the destination area,
+// whose tiles drawn whole are the target's own pages.
 
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
@@ -11,6 +12,7 @@
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/memory/smart_transform/clip_polygon_to_rect.h"
 #include "paintcore/memory/smart_transform/shown_render.h"
+#include "paintcore/memory/smart_transform/triangle_render.h"
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
 #include "paintcore/memory/tiled/tiled_region.h"
 
@@ -48,28 +50,30 @@ ilTile boxOf(const ShaderTriangleList& triangles, double ShaderVertex::*first, d
 
 // A tiled copy of the image's valid box at its own coordinates, transparent
 // elsewhere, with pixels of `channels` channels (the shader draws between
-// images of one pixel size).
-ilImageRef tiledCopyOfValidBox(ilSmartImage& image, int channels)
+// images of one pixel size). `status` receives the copy's status.
+ilImageRef tiledCopyOfValidBox(ilSmartImage& image, int channels, int& status)
 {
     const ilTile valid = image.getBounds();
     auto* copy = new ilKYTiledImage(valid, transparentPixel(channels));
     ilImageRef held(copy);
-    copy->copyFromSmartImage(&image, valid);
+    status = copy->copyFromSmartImage(&image, valid);
     return held;
 }
 
 // Tile by tile: the kept workers take whole destination tiles from a shared
 // counter, so a thread held up by the machine delays one tile, not a fixed
-// band of rows, and the threads start once for the whole render.
-void drawWithShader(ilImage* source, const ilTile& sourceBox, ilImage* destination, const ilTile& destinationBox,
-                    paintcore::ResampleFilter* filter, const ShaderTriangleList& triangles)
+// band of rows, and the threads start once for the whole render. A pair
+// of images the shader refuses draws nothing and says so.
+int drawWithShader(ilImage* source, const ilTile& sourceBox, ilImage* destination, const ilTile& destinationBox,
+                   paintcore::ResampleFilter* filter, const ShaderTriangleList& triangles)
 {
     paintcore::PolygonShader shader;
     if (!shader.SetImages(source, sourceBox, destination, destinationBox))
-        return;
+        return ilBadLayout;
     shader.Begin(0, 0, false, filter);
     shader.DrawTrianglesByTile(triangles);
     shader.End();
+    return 0;
 }
 
 // The two triangles of a rectangle, placed so that the transformed box's
@@ -150,16 +154,22 @@ bool sourceOfDestination(const ShaderTriangleList& triangles, const ilTile& box,
 
 // The triangles drawn into `target`, all of them or, with `shown`, only the
 // destination tiles that meet it, reading only the source they need.
-void renderTrianglesInto(ilSmartImage& image, const ShaderTriangleList& triangles, ilSmartImage* target,
-                         const ilTile* shown)
+// Answers the first failure of the copy in, the drawing or the copy out;
+// after a failure the target may hold some of the picture. A page that
+// cannot be lent while drawing is asked for again by the copy out, whose
+// status then carries the failure, once.
+int renderTrianglesInto(ilSmartImage& image, const ShaderTriangleList& triangles, ilSmartImage* target,
+                        const ilTile* shown)
 {
-    if (triangles.empty() || !target)
-        return;
+    if (!target)
+        return kNoTarget;
+    if (triangles.empty())
+        return 0;
     ky::RefPtr<paintcore::ResampleFilter> filter = image.makeResampleFilter();
     filter->SetEdgeMode(paintcore::ResampleFilter::Transparent);
     ilTile sourceBox = ilTile::intersect(boxOf(triangles, &ShaderVertex::u, &ShaderVertex::v), image.getBounds());
     if (sourceBox.nx <= 0 || sourceBox.ny <= 0)
-        return;
+        return 0;
     ilTile destinationBox = boxOf(triangles, &ShaderVertex::x, &ShaderVertex::y);
 
     // Vertex positions count as pixel indices; the shader works with centres.
@@ -173,10 +183,11 @@ void renderTrianglesInto(ilSmartImage& image, const ShaderTriangleList& triangle
         }
 
     ilImageRef source;
+    int status = 0;
     if (shown) {
         destinationBox = ilTile::intersect(destinationBox, alignedToShaderTiles(*shown));
         if (destinationBox.nx <= 0 || destinationBox.ny <= 0)
-            return;
+            return 0;
         // Every pixel of the drawn tiles reads a 2 x 2 (bilinear) or 4 x 4
         // (bicubic) block around its position: a margin beyond that keeps
         // the blocks clear of the copy's edge, where the filter would read
@@ -187,18 +198,24 @@ void renderTrianglesInto(ilSmartImage& image, const ShaderTriangleList& triangle
         if (sourceOfDestination(centred, destinationBox, kBlockMargin, needed))
             sourceBox = ilTile::intersect(sourceBox, alignedToShaderTiles(needed));
         if (sourceBox.nx <= 0 || sourceBox.ny <= 0)
-            return;
+            return 0;
         auto* copy = new ilKYTiledImage(sourceBox, transparentPixel(target->getCsize()));
         source = copy;
-        copy->copyFromSmartImage(&image, sourceBox);
+        status = copy->copyFromSmartImage(&image, sourceBox);
     } else {
-        source = tiledCopyOfValidBox(image, target->getCsize());
+        source = tiledCopyOfValidBox(image, target->getCsize(), status);
     }
+    if (status != 0)
+        return status;
 
     auto* destination = new ilKYTiledImage(destinationBox, transparentPixel(target->getCsize()));
     ilImageRef heldDestination(destination);
-    drawWithShader(source.get(), sourceBox, destination, destinationBox, filter.get(), centred);
-    destination->copyToSmartImage(target, destinationBox);
+    // The whole destination tiles are drawn straight into the target's pages.
+    if (target != &image && (status = destination->drawStraightInto(target, destinationBox)) != 0)
+        return status;
+    if ((status = drawWithShader(source.get(), sourceBox, destination, destinationBox, filter.get(), centred)) != 0)
+        return status;
+    return destination->copyToSmartImage(target, destinationBox);
 }
 
 }  // namespace
@@ -226,8 +243,12 @@ int ilSmartImage::renderTransformedInto(float x, float y, float w, float h, uint
 
     auto* destination = new ilKYTiledImage(bufferWidth, bufferHeight, 1, 4, buffer);
     ilImageRef heldDestination(destination);
-    ilImageRef source = tiledCopyOfValidBox(*this, 4);
-    drawWithShader(source.get(), sourceBox, destination, destinationBox, filter.get(), triangles);
+    int status = 0;
+    ilImageRef source = tiledCopyOfValidBox(*this, 4, status);
+    // The buffer is written only once the whole picture is drawn.
+    if (status != 0 ||
+        (status = drawWithShader(source.get(), sourceBox, destination, destinationBox, filter.get(), triangles)) != 0)
+        return status;
     kyTiledImage::readRegion(*destination->getTiledImage(), buffer,
                              kyTiledImage::Rect{0, 0, bufferWidth, bufferHeight});
     return 0;
@@ -240,8 +261,7 @@ int renderTransformedShown(ilSmartImage& image, float x, float y, float w, float
         return kNoTarget;
     if (w < 1 || h < 1 || shown.nx <= 0 || shown.ny <= 0)
         return 0;
-    renderTrianglesInto(image, rectTriangles(image, x, y, w, h), target, &shown);
-    return 0;
+    return renderTrianglesInto(image, rectTriangles(image, x, y, w, h), target, &shown);
 }
 
 int ilSmartImage::renderTransformed(float x, float y, float w, float h, ilSmartImage* target, int, int)
@@ -250,13 +270,19 @@ int ilSmartImage::renderTransformed(float x, float y, float w, float h, ilSmartI
         return kNoTarget;
     if (w < 1 || h < 1)
         return 0;
-    renderTriangles(rectTriangles(*this, x, y, w, h), target);
-    return 0;
+    return renderTrianglesInto(*this, rectTriangles(*this, x, y, w, h), target, nullptr);
+}
+
+int renderTrianglesChecked(ilSmartImage& image, const ShaderTriangleList& triangles, ilSmartImage* target)
+{
+    return renderTrianglesInto(image, triangles, target, nullptr);
 }
 
 void ilSmartImage::renderTriangles(const std::vector<ShaderTriangle>& triangles, ilSmartImage* target)
 {
-    renderTrianglesInto(*this, triangles, target, nullptr);
+    // This form answers nothing; renderTrianglesChecked is the one that
+    // says whether the picture was drawn whole.
+    static_cast<void>(renderTrianglesChecked(*this, triangles, target));
 }
 
 int ilSmartImage::resampleInto(ilSmartImage* target, const ilTile& clipBox, const ilPoint& sourceOffset,
@@ -304,8 +330,7 @@ int ilSmartImage::resampleInto(ilSmartImage* target, const ilTile& clipBox, cons
             v.x -= origin.x;
             v.y -= origin.y;
         }
-    renderTriangles(triangles, target);
-    return 0;
+    return renderTrianglesInto(*this, triangles, target, nullptr);
 }
 
 void ilSmartImage::renderToFit(ilMBMemoryImg* image)
@@ -337,7 +362,9 @@ void ilSmartImage::renderToFit(ilMBMemoryImg* image)
         halved = copy;
         copy->setValidBox(ilTile(0, 0, 0, w, h, 1), false);
         setTransformScale(s, s);
-        renderTransformed(0, 0, static_cast<float>(width), static_cast<float>(height), copy, w, h);
+        // A halving that cannot be drawn whole leaves the picture as it was.
+        if (renderTransformed(0, 0, static_cast<float>(width), static_cast<float>(height), copy, w, h) != 0)
+            return;
         source = copy;
         // The render may grow the copy's valid box by a pixel at the edges;
         // the copy stands for a W x H image all the same.
@@ -349,6 +376,9 @@ void ilSmartImage::renderToFit(ilMBMemoryImg* image)
     source->setTransformScale(f, f);
     source->setMagnifyFilter(1);
     source->setMinifyFilter(1);
-    source->renderTransformedInto(0, 0, static_cast<float>(sourceWidth), static_cast<float>(sourceHeight),
-                                  static_cast<uint32_t*>(pixels), targetWidth, targetHeight);
+    // The render writes the picture only when it drew it whole, so a
+    // failure leaves it as it was; this form answers nothing.
+    static_cast<void>(source->renderTransformedInto(0, 0, static_cast<float>(sourceWidth),
+                                                    static_cast<float>(sourceHeight), static_cast<uint32_t*>(pixels),
+                                                    targetWidth, targetHeight));
 }

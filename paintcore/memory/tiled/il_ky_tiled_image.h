@@ -9,6 +9,8 @@
 #include "paintcore/memory/image/il_pixel_store_image.h"
 #include "paintcore/memory/tiled/tiled_typed.h"
 
+#include <vector>
+
 class ilSmartImage;
 
 class ilKYTiledImage : public ilPixelStoreImage {
@@ -57,6 +59,23 @@ public:
     // general copy does; returns the setting before. Lets tests compare.
     static bool setBorrowsSmartPages(bool on);
     int copyToSmartImage(ilSmartImage* destination, const ilTile& box);
+    // Until this image is dropped, the tiles that a drawing is about to fill
+    // whole inside `box` may be the pages of `target` at the same place
+    // (lendPages), so that copyToSmartImage(target, box) leaves them where
+    // they were drawn instead of copying them. Answers ilNoSource without a
+    // target, or the status this image cannot serve pixels with.
+    int drawStraightInto(ilSmartImage* target, const ilTile& box);
+    bool lendsPages() const;
+    // False makes drawStraightInto lend no page, so that every drawn tile is
+    // copied into the target as before; returns the setting before. Lets
+    // tests compare.
+    static bool setLendsSmartPages(bool on);
+    // Gives each Empty node of the listed grid tiles that lies whole inside
+    // the box the target's page there, resident, private and pinned, as its
+    // filled tile; its pixels are not cleared. On the thread that owns the
+    // smart images, while no tile is drawn. A page that cannot be had is
+    // left to the copy, which reports it.
+    void lendPages(const std::vector<kyTiledImage::Point>& tiles);
 
     kyTiledImage::Image* getTiledImage() const { return tiledImage.get(); }
 
@@ -86,6 +105,8 @@ private:
     int copyInBlocks(const kyTiledImage::Rect& rect, ilImage* other, int ox, int oy, int oz);
 
     kyTiledImage::Ref<kyTiledImage::Image> tiledImage;
+    ilImageRef pageTarget;
+    ilTile pageTargetBox;
     ilPixel fillPixel;
     int width = 0;
     int height = 0;

@@ -72,7 +72,63 @@ private:
     int bpp;
 };
 
+// A filled tile whose pixels are a page of the smart image that the tiled
+// image is drawn for, resident, private and pinned while the tile lives, so
+// that a drawing writes the result where it stays. A drawing thread that
+// finishes the tile scans the page as a compaction would, while it is in
+// the cache; any later write through data() drops that scan. The page
+// takes the class found, or goes on the list of pages to compact, when the
+// tile is dropped on the thread that owns the smart images.
+class LentPageTile : public kyTiledImage::Tile {
+public:
+    explicit LentPageTile(SmartPage* page) : Tile(kyTiledImage::Filled), bpp(page->bytesPerPixel)
+    {
+        held.assign(page);
+        page->Pin();
+    }
+    ~LentPageTile() override
+    {
+        held.page->Unpin();
+        if (scanned && !uniform)
+            held.page->alphaClass = alphaClass;
+        else
+            held.markWritten();
+        held.release(1234102);
+    }
+    LentPageTile(const LentPageTile&) = delete;
+    LentPageTile& operator=(const LentPageTile&) = delete;
+
+    int bytesPerPixel() const override { return bpp; }
+    int granularity() const override { return 16; }
+    const void* constData() const override { return held.page->pixels; }
+    void* data() override
+    {
+        scanned = false;
+        return held.page->pixels;
+    }
+    int dataBytes() const override { return kyTiledImage::kTilePixels * bpp; }
+    // The page is the smart image's: a writer other than the drawing copies
+    // the tile first.
+    bool borrowsMemory() const override { return true; }
+    void drawingFinished() override
+    {
+        if (bpp != 4)
+            return;
+        uniform = pageUniformOrAlphaClass(static_cast<const uint32_t*>(held.page->pixels), &alphaClass);
+        scanned = true;
+    }
+    const SmartPage* page() const { return held.page; }
+
+private:
+    SmartPageRef held;
+    int bpp;
+    bool scanned = false;
+    int uniform = 0;
+    int alphaClass = AlphaMixed;
+};
+
 bool g_borrowPages = true;
+bool g_lendPages = true;
 
 // Whole tiles copied into pages that the caller made resident and pinned:
 // the copies are shared out over threads taking them from a counter, since
@@ -273,6 +329,62 @@ int ilKYTiledImage::importPagesWhole(ilSmartImage* source, const Rect& inside, b
     return result;
 }
 
+int ilKYTiledImage::drawStraightInto(ilSmartImage* target, const ilTile& box)
+{
+    if (const int state = readiness())
+        return state;
+    if (!target)
+        return ilNoSource;
+    pageTarget = target;
+    pageTargetBox = box;
+    return 0;
+}
+
+bool ilKYTiledImage::lendsPages() const { return g_lendPages && pageTarget.get() != nullptr; }
+
+bool ilKYTiledImage::setLendsSmartPages(bool on)
+{
+    const bool before = g_lendPages;
+    g_lendPages = on;
+    return before;
+}
+
+void ilKYTiledImage::lendPages(const std::vector<kyTiledImage::Point>& tiles)
+{
+    auto* target = static_cast<ilSmartImage*>(pageTarget.get());
+    if (!lendsPages() || readiness() || !samePixelSize(target))
+        return;
+    const ilTile& box = pageTargetBox;
+    if (box.nx <= 0 || box.ny <= 0 || box.nz <= 0)
+        return;
+    // The copy grows the valid box over the same box first; growing it now
+    // gives the pages their directory entries.
+    target->extendValidBox(box);
+    const Rect rect = rectOf(box);
+    const int bpp = bytesPerPixel();
+    kyTiledImage::TileContainer& grid = tiledImage->container();
+    SmartPageDirectory& directory = target->pageDirectory();
+    for (const kyTiledImage::Point& tile : tiles) {
+        if (!grid.tileRect().contains(tile) || kyTiledImage::localClip(rect, tile) != kyTiledImage::kWholeTile)
+            continue;
+        kyTiledImage::TileNode* node = grid.nodeAt(tile);
+        if (node->kind() != kyTiledImage::Empty)
+            continue;
+        SmartPageRef* entry =
+            directory.PageAt(tile.x * kyTiledImage::kTileSize, tile.y * kyTiledImage::kTileSize, false);
+        if (!entry || entry == directory.fillPage || entry == directory.outOfRangePage)
+            continue;
+        entry->scan(nullptr);
+        // Memory ran short: the copy asks again and reports.
+        if (!entry->realize(RealizeOverwrite))
+            return;
+        SmartPage* page = entry->page;
+        if (page->state != PageInMemory || page->isPinned() || page->bytesPerPixel != bpp)
+            continue;
+        node->setTile(kyTiledImage::Ref<kyTiledImage::Tile>(new LentPageTile(page)));
+    }
+}
+
 int ilKYTiledImage::copyToSmartImage(ilSmartImage* destination, const ilTile& box)
 {
     if (const int state = readiness())
@@ -317,6 +429,10 @@ int ilKYTiledImage::copyToSmartImage(ilSmartImage* destination, const ilTile& bo
                         result = ilNoMemory;
                     continue;
                 }
+                // Drawn where it stays.
+                if (const auto* lent = dynamic_cast<const LentPageTile*>(node->tilePointer()))
+                    if (lent->page() == entry->page)
+                        continue;
                 if (!entry->realize(RealizeOverwrite)) {
                     result = ilNoMemory;
                     continue;

@@ -29,6 +29,9 @@ public:
     // True when the pixels are memory that another owner keeps and may
     // share: the tile is read in place and copied before any write.
     virtual bool borrowsMemory() const { return false; }
+    // A drawing has written all it will into the tile, on the thread that
+    // drew it: a tile may look at its pixels while they are in the cache.
+    virtual void drawingFinished() {}
 
     int32_t kind() const { return tileKind; }
     int rowBytes() const { return bytesPerPixel() * kTileSize; }

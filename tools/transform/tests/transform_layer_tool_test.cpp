@@ -6,6 +6,8 @@
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/layers/layer_text_obj.h"
 #include "paintcore/memory/smart/smart_image.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
+#include "paintcore/memory/smart_transform/tests/pinned_pages.h"
 #include "services/actions/action_manager.h"
 #include "tools/pads/canvas_readout.h"
 #include "tools/selection/select_tool.h"
@@ -40,6 +42,32 @@ TEST_F(TransformTool, AMoveFromTheOuterBandIsOneStepAndCommitsWithoutResampling)
     EXPECT_EQ(x1 - x0, 10.0f);
     EXPECT_EQ(y1 - y0, 5.0f);
     EXPECT_EQ(layerPixels(), before) << "moved, not resampled";
+}
+
+TEST_F(TransformTool, ACommitThatCannotBeDrawnLeavesTheLayerWhereAndAsItWas)
+{
+    paintSquare();
+    const std::vector<std::uint32_t> before = layerPixels();
+    float x0 = 0, y0 = 0;
+    layerOffset(x0, y0);
+    // The layer's own pages cannot make room for the turned picture.
+    const std::vector<SmartPage*> pinned =
+        PinResidentPages(*ilSmartImage::isSmartImage(paint.GetCurrentLayerImage(stack)));
+    gesture(3, 50, 50, {{60, 55}});
+    turn(30);
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    tools->setCurrentTool(kBrushToolId);
+    SmartPageMemoryFailAfter(0, 0);
+    for (SmartPage* page : pinned)
+        page->Unpin();
+    paintcore::LayerStack* layers = paint.GetCurrentLayerStack();
+    ASSERT_NE(layers, nullptr);
+    EXPECT_EQ(layers->GetCurrentLayer()->GetTransformStatus(), ilNoMemory);
+    float x1 = 0, y1 = 0;
+    layerOffset(x1, y1);
+    EXPECT_EQ(x1, x0) << "the move is not kept without the turn";
+    EXPECT_EQ(y1, y0);
+    EXPECT_EQ(layerPixels(), before);
 }
 
 TEST_F(TransformTool, LeavingWithoutAGestureRecordsNothing)

@@ -145,6 +145,47 @@ TEST_P(ThreadedShader, ATurnedOutlineDrawnTileByTileGivesTheBandedPixels)
         }
 }
 
+// A triangle's tile block holds tiles it does not reach, which drawing
+// tile by tile leaves out; an edge passing a tile's corner pixel just
+// inside or just outside it, at several slopes, must leave what drawing the
+// triangle whole leaves.
+TEST_P(ThreadedShader, TilesAnEdgeOnlyGrazesAreDrawnAsTheWholeTriangleDrawsThem)
+{
+    const std::vector<uint32_t> pixels = randomWords(300 * 260, 77);
+    // The corner pixel's centre of the tile [256, 384) x [256, 384), which
+    // lies on the outer side of the edge.
+    const double cornerX = 256.5, cornerY = 256.5;
+    for (double degrees : {20.0, 45.0, 71.0})
+        for (double inside : {-0.3, 0.02, 0.1, 0.45, 0.55, 1.5}) {
+            const double a = degrees * M_PI / 180;
+            const double nx = -std::cos(a), ny = -std::sin(a);  // towards the triangle
+            const double px = cornerX - inside * nx, py = cornerY - inside * ny;
+            const double dx = -ny, dy = nx;
+            const auto vertex = [](double x, double y) { return ShaderVertex{x, y, 1, x * 0.4, y * 0.4}; };
+            const ShaderTriangleList triangles = {ShaderTriangle{{vertex(px + 300 * dx, py + 300 * dy),
+                                                                  vertex(px - 300 * dx, py - 300 * dy),
+                                                                  vertex(px + 250 * nx, py + 250 * ny)}}};
+            std::vector<uint32_t> drawn[2];
+            for (int byTile = 0; byTile < 2; ++byTile) {
+                Tiled source = makeTiled(300, 260, pixels);
+                Tiled destination = makeTiled(640, 640, std::vector<uint32_t>(640 * 640, 0x11223344u));
+                PolygonShader shader;
+                shader.SetImages(source.get(), ilTile(0, 0, 0, 300, 260, 1), destination.get(),
+                                 ilTile(0, 0, 0, 640, 640, 1));
+                shader.Begin(0, 0, false, ResampleFilter::Create(ResampleFilter::Bilinear, 0).get());
+                if (byTile)
+                    shader.DrawTrianglesByTile(triangles);
+                else
+                    shader.DrawTriangles(triangles);
+                shader.End();
+                drawn[byTile] = readWords(destination, 640, 640);
+            }
+            EXPECT_EQ(drawn[1], drawn[0]) << degrees << " degrees, corner " << inside << " inside";
+            // The corner pixel is drawn exactly when its centre lies inside.
+            EXPECT_EQ(drawn[0][256 * 640 + 256] != 0x11223344u, inside > 0) << degrees << ", " << inside;
+        }
+}
+
 TEST_P(ThreadedShader, ABandWhoseThreadCannotStartIsDrawnByTheCaller)
 {
     const Scene scene(5);

@@ -6,7 +6,9 @@
 #include "paintcore/memory/resample/resample_filter.h"
 #include "paintcore/memory/resample/shader_triangle.h"
 #include "paintcore/memory/smart/smart_image.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
 #include "paintcore/memory/smart_transform/shown_render.h"
+#include "paintcore/memory/smart_transform/tests/pinned_pages.h"
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
 
 #include <gtest/gtest.h>
@@ -302,42 +304,73 @@ ilImageRef mixedPages(int w, int h, int channels, unsigned seed)
 struct Rendered {
     ilTile bounds;
     std::vector<uint8_t> pixels;
+    // Per page: the alpha class, then whether it compacts to one value.
+    std::vector<int> pages;
 };
 
-Rendered renderOnce(ilSmartImage& source, int channels, const ilTile* shown)
+Rendered renderOnce(ilSmartImage& source, int channels, const ilTile* shown, bool prefilled)
 {
     const uint8_t clear[4] = {0, 0, 0, 0};
     ilImageRef held(new ilSmartImage(ilPixel(ilUInt8, channels, clear)));
     auto* target = static_cast<ilSmartImage*>(held.get());
+    const ilTileConfig layout(ilUInt8, ilInterleaved, channels);
+    if (prefilled) {
+        // Pages of the target's own before: one colour over some, pixels of
+        // their own in others.
+        const uint8_t colour[4] = {0x11, 0x22, 0x33, 0x44}, dot[4] = {9, 8, 7, 6};
+        EXPECT_EQ(target->fillTile(ilTile(-100, -100, 0, 700, 300, 1), colour, &layout, nullptr), 0);
+        for (int i = 0; i < 40; ++i)
+            EXPECT_EQ(target->fillTile(ilTile(i * 13 - 90, i * 11 - 80, 0, 3, 2, 1), dot, &layout, nullptr), 0);
+    }
     const ilTile box = source.getBounds();
     const float x = float(box.x), y = float(box.y), w = float(box.nx), h = float(box.ny);
     const int status = shown ? renderTransformedShown(source, x, y, w, h, target, *shown)
                              : source.renderTransformed(x, y, w, h, target, 0, 0);
     EXPECT_EQ(status, 0);
-    Rendered out{target->getBounds(), {}};
+    Rendered out{target->getBounds(), {}, {}};
     out.pixels.assign(static_cast<size_t>(out.bounds.nx) * out.bounds.ny * channels, 0xa5);
-    const ilTileConfig layout(ilUInt8, ilInterleaved, channels);
     EXPECT_EQ(target->readTile(out.bounds, out.pixels.data(), out.bounds, &layout), 0);
+    // What the pages say of themselves: held in place by nobody, the alpha
+    // class they were left with, and whether compacting makes them solid.
+    SmartPageDirectory& pages = target->pageDirectory();
+    const auto down = [](int c) { return c >= 0 ? c / 128 * 128 : -((-c + 127) / 128) * 128; };
+    std::vector<std::pair<int, int>> places;
+    for (int py = down(out.bounds.y); py < out.bounds.y + out.bounds.ny; py += 128)
+        for (int px = down(out.bounds.x); px < out.bounds.x + out.bounds.nx; px += 128)
+            places.emplace_back(px, py);
+    for (const auto& [px, py] : places) {
+        SmartPage* page = pages.PageAt(px, py, false)->page;
+        EXPECT_FALSE(page->isPinned()) << px << "," << py;
+        out.pages.push_back(channels == 4 && page->state == PageInMemory ? page->AlphaClassOf(nullptr, false) : -1);
+    }
+    target->compactPages();
+    for (const auto& [px, py] : places)
+        out.pages.push_back(pages.PageAt(px, py, false)->isSolid() ? 1 : 0);
     return out;
 }
 
 }  // namespace
 
-// Renders read the source's pages in place; copying every page first, as
-// renders once did, gives the same pixels on every road through the render.
-TEST(SmartImageRender, PagesReadInPlaceRenderAsCopiedPagesDo)
+// Renders read the source's pages in place and draw the result straight
+// into the target's pages; copying every page in and every tile out, as
+// renders once did, gives the same pixels and pages on every road through
+// the render.
+TEST(SmartImageRender, PagesReadAndDrawnInPlaceRenderAsCopiedPagesDo)
 {
     struct {
         int width, height, channels;
         float scale, angle;
         int filter;
-        bool partial;
+        bool partial, prefilled;
     } const cases[] = {
-        {300, 260, 4, 1.0f, 30.0f, 1, false},  {300, 260, 4, 0.7f, 12.5f, 2, false},
-        {520, 400, 4, 1.6f, 200.0f, 1, false}, {256, 256, 4, 1.0f, 90.0f, 1, false},
-        {300, 260, 4, 0.4f, 0.0f, 2, false},   {520, 400, 4, 1.0f, 30.0f, 1, true},
-        {300, 260, 1, 1.0f, 45.0f, 1, false},  {300, 260, 1, 2.5f, 330.0f, 2, true},
+        {300, 260, 4, 1.0f, 30.0f, 1, false, false},  {300, 260, 4, 0.7f, 12.5f, 2, false, true},
+        {520, 400, 4, 1.6f, 200.0f, 1, false, false}, {256, 256, 4, 1.0f, 90.0f, 1, false, true},
+        {300, 260, 4, 0.4f, 0.0f, 2, false, false},   {520, 400, 4, 1.0f, 30.0f, 1, true, true},
+        {512, 384, 4, 1.0f, 0.0f, 1, false, true},    {700, 300, 4, 2.2f, 63.0f, 0, false, false},
+        {300, 260, 1, 1.0f, 45.0f, 1, false, true},   {300, 260, 1, 2.5f, 330.0f, 2, true, false},
     };
+    // Reading in place, drawing in place.
+    const bool roads[][2] = {{true, false}, {false, true}, {true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << "x" << c.channels << " scale " << c.scale
                                         << " angle " << c.angle << " filter " << c.filter);
@@ -347,14 +380,81 @@ TEST(SmartImageRender, PagesReadInPlaceRenderAsCopiedPagesDo)
         source.setMagnifyFilter(c.filter);
         source.setTransform(c.scale, c.scale, c.angle, c.width / 2.0f, c.height / 2.0f);
         const ilTile shown(40, 60, 0, 200, 150, 1);
-        const bool before = ilKYTiledImage::setBorrowsSmartPages(false);
-        const Rendered copied = renderOnce(source, c.channels, c.partial ? &shown : nullptr);
-        ilKYTiledImage::setBorrowsSmartPages(true);
-        const Rendered inPlace = renderOnce(source, c.channels, c.partial ? &shown : nullptr);
-        ilKYTiledImage::setBorrowsSmartPages(before);
-        EXPECT_EQ(inPlace.bounds, copied.bounds);
-        EXPECT_TRUE(inPlace.pixels == copied.pixels);
+        const ilTile* area = c.partial ? &shown : nullptr;
+        const bool borrowed = ilKYTiledImage::setBorrowsSmartPages(false);
+        const bool lent = ilKYTiledImage::setLendsSmartPages(false);
+        const Rendered copied = renderOnce(source, c.channels, area, c.prefilled);
+        for (const auto& road : roads) {
+            SCOPED_TRACE(testing::Message() << "read in place " << road[0] << ", drawn in place " << road[1]);
+            ilKYTiledImage::setBorrowsSmartPages(road[0]);
+            ilKYTiledImage::setLendsSmartPages(road[1]);
+            const Rendered other = renderOnce(source, c.channels, area, c.prefilled);
+            EXPECT_EQ(other.bounds, copied.bounds);
+            EXPECT_TRUE(other.pixels == copied.pixels);
+            EXPECT_EQ(other.pages, copied.pages);
+        }
+        ilKYTiledImage::setBorrowsSmartPages(borrowed);
+        ilKYTiledImage::setLendsSmartPages(lent);
         // The source reads as it did.
         EXPECT_EQ(source.getBounds(), ilTile(0, 0, 0, c.width, c.height, 1));
     }
+}
+
+// Page memory refused from the k-th request on, for every k in turn: each
+// road through the render answers ilNoMemory, never success, until it can
+// draw the whole picture, and then draws what an unrefused render draws.
+TEST(SmartImageRender, RefusedPagesAreTheStatusOfEveryRoadThroughTheRender)
+{
+    ilImageRef held = mixedPages(300, 260, 4, 7);
+    auto& source = *static_cast<ilSmartImage*>(held.get());
+    const std::vector<SmartPage*> pinned = PinResidentPages(source);
+    ASSERT_FALSE(pinned.empty());
+    source.setMinifyFilter(1);
+    source.setMagnifyFilter(1);
+    source.setTransform(1.2f, 1.2f, 30, 150, 130);
+    const ilTile box = source.getBounds();
+    const ilTile shown(40, 60, 0, 200, 150, 1);
+    const auto render = [&](int road, ilSmartImage* target) {
+        ilPoint origin{};
+        switch (road) {
+        case 0:
+            return source.renderTransformed(0, 0, float(box.nx), float(box.ny), target, 0, 0);
+        case 1:
+            return renderTransformedShown(source, 0, 0, float(box.nx), float(box.ny), target, shown);
+        default:
+            return source.resampleInto(target, ilTile(-50, -40, 0, 260, 230, 1), ilPoint{}, ilPoint{}, origin);
+        }
+    };
+    const auto pixelsOf = [](ilSmartImage* image) {
+        const ilTile bounds = image->getBounds();
+        std::vector<uint32_t> words(static_cast<size_t>(bounds.nx) * bounds.ny);
+        EXPECT_EQ(image->readTile(bounds, words.data(), bounds, nullptr), 0);
+        return std::make_pair(bounds, words);
+    };
+    for (int road = 0; road < 3; ++road) {
+        SCOPED_TRACE(testing::Message() << "road " << road);
+        ilImageRef referenceHolder;
+        ilSmartImage* reference = emptySmartImage(referenceHolder);
+        ASSERT_EQ(render(road, reference), 0);
+        const auto expected = pixelsOf(reference);
+        referenceHolder = nullptr;
+        int refusals = 0;
+        for (int k = 0;; ++k) {
+            ASSERT_LT(k, 100000);
+            ilImageRef holder;
+            ilSmartImage* target = emptySmartImage(holder);
+            SmartPageMemoryFailAfter(k, 1 << 30);
+            const int status = render(road, target);
+            SmartPageMemoryFailAfter(0, 0);
+            if (status == 0) {
+                EXPECT_TRUE(pixelsOf(target) == expected) << "after " << k << " pages";
+                break;
+            }
+            ASSERT_EQ(status, ilNoMemory) << "after " << k << " pages";
+            ++refusals;
+        }
+        EXPECT_GT(refusals, 0);
+    }
+    for (SmartPage* page : pinned)
+        page->Unpin();
 }
