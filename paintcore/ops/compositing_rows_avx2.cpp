@@ -43,10 +43,35 @@ __attribute__((target("avx2"))) void OverRowAvx2(uint32_t* dst, const uint32_t* 
     OverRowSse2(dst + i, src + i, coverage ? coverage + i : nullptr, n - i);
 }
 
+// The same product with one weight for every pixel.
+__attribute__((target("avx2"))) void NormalConstRowAvx2(uint32_t* dst, uint32_t colour, int n)
+{
+    assert(n <= 0 || dst);
+    const uint32_t alpha = colour >> 24;
+    if (alpha == 255) {
+        // An opaque colour replaces every pixel exactly ((d * 1) >> 8 = 0).
+        for (int i = 0; i < n; ++i)
+            dst[i] = colour;
+        return;
+    }
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i s = _mm256_set1_epi32(int(colour));
+    const __m256i w = _mm256_set1_epi16(short(256 - alpha));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        const __m256i low = _mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, d), w);
+        const __m256i high = _mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, d), w);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_adds_epu8(s, _mm256_packus_epi16(low, high)));
+    }
+    NormalConstRowSse2(dst + i, colour, n - i);
+}
+
 CompositingRows Avx2CompositingRows(const CompositingRows& fallback)
 {
     CompositingRows rows = fallback;
     rows.over = OverRowAvx2;
+    rows.normalConst = NormalConstRowAvx2;
     return rows;
 }
 

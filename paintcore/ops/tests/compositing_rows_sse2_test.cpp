@@ -68,6 +68,27 @@ TEST(CompositingRowsSse2, OverEqualsPlainForm)
         }
 }
 
+// One colour of every alpha over arbitrary words, in rows of every tail
+// length.
+TEST(CompositingRowsSse2, NormalConstEqualsPlainForm)
+{
+    using Row = void (*)(uint32_t*, uint32_t, int);
+    std::vector<std::pair<const char*, Row>> forms{{"SSE2", NormalConstRowSse2}};
+    if (ProcessorHasAvx2())
+        forms.emplace_back("AVX2", NormalConstRowAvx2);
+    RandomRows rows(31);
+    for (const auto& [name, form] : forms) {
+        std::vector<uint32_t> plain = rows.dst, vector = rows.dst;
+        uint32_t alpha = 0;
+        inRows(kPixels / 4, [&](int at, int n) {
+            const uint32_t colour = (rows.src[size_t(at)] & 0x00ffffffu) | (alpha++ & 0xffu) << 24;
+            NormalConstRowPlain(plain.data() + at, colour, n);
+            form(vector.data() + at, colour, n);
+        });
+        ASSERT_EQ(plain, vector) << name;
+    }
+}
+
 // Every destination channel value under every weight, through the table the
 // processor gets, so whichever form it picks meets the pixel formula.
 TEST(CompositingRowsSse2, OverForThisProcessorEqualsPlainFormEverywhere)
@@ -209,8 +230,10 @@ TEST(CompositingRowsSse2, EmptyRowWritesNothing)
     uint32_t d = 0x12345678u, s = 0xffffffffu;
     uint8_t c = 255;
     OverRowSse2(&d, &s, nullptr, 0);
-    if (ProcessorHasAvx2())
+    if (ProcessorHasAvx2()) {
         OverRowAvx2(&d, &s, &c, -1);
+        NormalConstRowAvx2(&d, s, 0);
+    }
     NormalRowSse2(&d, &s, 0);
     CoverageLerpRowSse2(&d, &s, 0, &c, 0, 0);
     CoverageLerpRowSse2(&d, nullptr, s, &c, -1, 0);
@@ -274,6 +297,7 @@ TEST(CompositingRowsSse2, ChosenTableTakesEveryVectorForm)
     EXPECT_TRUE(chosen.sse2);
     EXPECT_EQ(chosen.over, ProcessorHasAvx2() ? &OverRowAvx2 : &OverRowSse2);
     EXPECT_EQ(chosen.normal, &NormalRowSse2);
+    EXPECT_EQ(chosen.normalConst, ProcessorHasAvx2() ? &NormalConstRowAvx2 : &NormalConstRowSse2);
     EXPECT_EQ(chosen.coverageLerp, &CoverageLerpRowSse2);
     EXPECT_EQ(chosen.marker, &SpanMarkerBlendSSE);
     EXPECT_EQ(chosen.add, &AddRowSse2);
