@@ -64,7 +64,19 @@ __attribute__((target("avx2"))) void NormalConstRowAvx2(uint32_t* dst, uint32_t 
         const __m256i high = _mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, d), w);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_adds_epu8(s, _mm256_packus_epi16(low, high)));
     }
-    NormalConstRowSse2(dst + i, colour, n - i);
+    // Four more the same way in half a register: rows of panes and dabs are
+    // rarely a multiple of eight long.
+    if (i + 4 <= n) {
+        const __m128i zero4 = _mm_setzero_si128();
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i w4 = _mm256_castsi256_si128(w);
+        const __m128i low = _mm_mulhi_epu16(_mm_unpacklo_epi8(zero4, d), w4);
+        const __m128i high = _mm_mulhi_epu16(_mm_unpackhi_epi8(zero4, d), w4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_adds_epu8(_mm256_castsi256_si128(s), _mm_packus_epi16(low, high)));
+        i += 4;
+    }
+    NormalConstRowPlain(dst + i, colour, n - i);
 }
 
 CompositingRows Avx2CompositingRows(const CompositingRows& fallback)

@@ -2,9 +2,10 @@
 
 // The runs of covered pixels in one row of an 8-bit coverage mask: a pixel
 // is covered when its coverage is at least 128, its top bit. Shape masks are
-// mostly empty or mostly full, so the scan takes sixteen bytes at a time
-// (their top bits gathered into a mask, the first that differs found by a
-// bit count), then eight, then single bytes at the row's end.
+// mostly empty or mostly full, so the scan takes sixty-four bytes at a time
+// while none differs, then sixteen (their top bits gathered into a mask, the
+// first that differs found by a bit count), then eight, then single bytes at
+// the row's end.
 
 #include <cstdint>
 #include <cstring>
@@ -32,6 +33,20 @@ inline int firstWithTopBit(const unsigned char* coverage, int x, int end, bool c
 #ifdef __SSE2__
     // Bit i of the mask is set where byte i differs from what is skipped.
     const unsigned flip = covered ? 0u : 0xFFFFu;
+    // Long stretches of one kind (the inside of an outline) go by in blocks
+    // of sixty-four: their top bits all equal the skipped one when the OR
+    // (for skipping clear bytes) or the AND (covered ones) of the block's
+    // four parts has them so.
+    for (; x + 64 <= end; x += 64) {
+        const auto part = [&](int k) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + x + 16 * k));
+        };
+        const __m128i a = part(0), b = part(1), c = part(2), d = part(3);
+        const __m128i joined = covered ? _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))
+                                       : _mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d));
+        if ((unsigned(_mm_movemask_epi8(joined)) ^ flip) != 0)
+            break;
+    }
     for (; x + 16 <= end; x += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + x));
         const unsigned differs = unsigned(_mm_movemask_epi8(bytes)) ^ flip;

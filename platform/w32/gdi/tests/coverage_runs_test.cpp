@@ -44,10 +44,11 @@ TEST(CoverageRuns, MatchTheByteScanOnRandomRows)
     // Values around the threshold, and the two ends.
     const unsigned char values[] = {0, 1, 126, 127, 128, 129, 254, 255};
     for (int trial = 0; trial < 4000; ++trial) {
-        const int width = 1 + int(random() % 97);
+        // Rows long enough for several blocks of sixty-four.
+        const int width = 1 + int(random() % 300);
         std::vector<unsigned char> coverage(static_cast<size_t>(width));
         // Long runs of one side, so whole words of either kind appear.
-        const int runLength = 1 + int(random() % 24);
+        const int runLength = 1 + int(random() % 150);
         unsigned char v = values[random() % 8];
         for (int x = 0; x < width; ++x) {
             if (random() % unsigned(runLength) == 0)
