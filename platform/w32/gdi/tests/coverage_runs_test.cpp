@@ -85,7 +85,7 @@ TEST(CoverageRuns, EmptyFullAndEmptyRange)
 }
 
 // Random polygons filled by either rule, open and closed lines stroked with
-// every cap and join at several widths, and arcs, at whole and half pixel
+// every cap and join at several widths, arcs and ellipses, at whole and half pixel
 // offsets on masks of many sizes.
 TEST(CoverageRuns, OneBitMasksHoldWhatEightBitMasksCoveredHalf)
 {
@@ -94,7 +94,7 @@ TEST(CoverageRuns, OneBitMasksHoldWhatEightBitMasksCoveredHalf)
         const int width = 1 + int(random() % 120), height = 1 + int(random() % 90);
         const double shiftX = int(random() % 40) - 20 + 0.5 * (random() % 2),
                      shiftY = int(random() % 40) - 20 + 0.5 * (random() % 2);
-        const int kind = int(random() % 4);  // polygon, line, closed line, arc
+        const int kind = int(random() % 5);  // polygon, line, closed line, arc, ellipse
         const double lineWidth = 1 + random() % 6;
         const auto cap = static_cast<cairo_line_cap_t>(random() % 3);
         const auto join = static_cast<cairo_line_join_t>(random() % 3);
@@ -108,7 +108,13 @@ TEST(CoverageRuns, OneBitMasksHoldWhatEightBitMasksCoveredHalf)
             cairo_t* cr = cairo_create(mask);
             cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
             cairo_translate(cr, shiftX, shiftY);
-            if (kind == 3) {
+            if (kind == 4) {
+                cairo_save(cr);
+                cairo_translate(cr, points[0], points[1]);
+                cairo_scale(cr, 0.5 + std::fabs(points[2]) / 4, 0.5 + std::fabs(points[3]) / 4);
+                cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+                cairo_restore(cr);
+            } else if (kind == 3) {
                 cairo_arc(cr, points[0], points[1], 1 + std::fabs(points[2]) / 3, points[3] / 30, points[4] / 10);
             } else {
                 cairo_move_to(cr, points[0], points[1]);
@@ -117,7 +123,7 @@ TEST(CoverageRuns, OneBitMasksHoldWhatEightBitMasksCoveredHalf)
                 if (kind != 1)
                     cairo_close_path(cr);
             }
-            if (kind == 1 || kind == 2 || (kind == 3 && strokeArc)) {
+            if (kind == 1 || kind == 2 || (kind >= 3 && strokeArc)) {
                 cairo_set_line_width(cr, lineWidth);
                 cairo_set_line_cap(cr, cap);
                 cairo_set_line_join(cr, join);
