@@ -1,6 +1,7 @@
 #include "paintcore/ops/compositing_rows.h"
 
 #include "paintcore/memory/image/processor_features.h"
+#include "paintcore/ops/compositing_rows_avx2.h"
 #include "paintcore/ops/compositing_rows_sse2.h"
 #include "paintcore/ops/coverage_spans.h"
 #include "paintcore/ops/pixel_arithmetic.h"
@@ -39,8 +40,14 @@ uint32_t normalPixel(uint32_t s, uint32_t d) { return PixelAddSaturate(s, PixelS
 CompositingRows chooseRows()
 {
 #ifdef __SSE2__
-    if (ProcessorHasSse2())
-        return Sse2CompositingRows(PlainCompositingRows());
+    if (ProcessorHasSse2()) {
+        const CompositingRows sse2 = Sse2CompositingRows(PlainCompositingRows());
+#if defined(__x86_64__) || defined(__i386__)
+        if (ProcessorHasAvx2())
+            return Avx2CompositingRows(sse2);
+#endif
+        return sse2;
+    }
 #endif
     return PlainCompositingRows();
 }

@@ -33,7 +33,7 @@ struct CompositingRows {
     // nothing (Add: no colour; Overlay: the zero word) leaves its pixel.
     void (*add)(uint32_t* dst, const uint32_t* src, int n);
     void (*overlay)(uint32_t* dst, const uint32_t* src, int n);
-    // True when the table holds the SSE2 forms.
+    // True when the table holds the SSE2 forms (some may be AVX2 ones).
     bool sse2;
 };
 
@@ -48,7 +48,8 @@ void OverlayRowPlain(uint32_t* dst, const uint32_t* src, int n);
 const CompositingRows& PlainCompositingRows();
 
 // The table for the processor we run on: the SSE2 one when the code was
-// built for SSE2 and the processor has it, else the plain one.
+// built for SSE2 and the processor has it, with the AVX2 forms in it where
+// the processor has those too, else the plain one.
 const CompositingRows& CompositingRowsForCpu();
 
 }  // namespace paintcore

@@ -57,30 +57,34 @@ void lerpDabRows(uint32_t* dst, int pageWidth, int roomRight, int lead, uint32_t
     const __m128i rounding = _mm_set1_epi16(short(g));
     const __m128i colours = _mm_set1_epi32(int(colour));
     const __m128i source = _mm_unpacklo_epi8(colours, _mm_setzero_si128());
-    // A dab at most eight pixels wide is drawn in the page's own groups of
+    // A dab at most twelve pixels wide is drawn in the page's own groups of
     // four: the dabs of a stroke step a pixel or so, and groups that follow
     // the dab would read four pixels the last dab wrote as parts of two
     // groups, which waits for its writes to land. The coverage bytes of a
-    // row, read as one word, are moved to the dab's place in its groups.
-    if (lead >= 0 && width <= 8 && coverageRoom >= 8) {
-        const uint64_t within = width == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * width)) - 1;
+    // row, read as two words, are moved to the dab's place in its groups.
+    const int coverageRead = width <= 8 ? 8 : 16;
+    if (lead >= 0 && width <= 12 && coverageRoom >= coverageRead) {
+        const auto lowBytes = [](int count) { return count >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * count)) - 1; };
+        const uint64_t withinFirst = lowBytes(width), withinSecond = width > 8 ? lowBytes(width - 8) : 0;
         const int spanned = (lead + width + 3) >> 2;
+        const int shift = 8 * lead;
         uint32_t* base = dst - lead;
         for (int r = 0; r < height; ++r, base += pageWidth, coverage += coverageStride) {
-            uint64_t bytes;
-            std::memcpy(&bytes, coverage, 8);
-            bytes &= within;
-            if (bytes == 0)
+            uint64_t first = 0, second = 0;
+            std::memcpy(&first, coverage, 8);
+            if (coverageRead > 8)
+                std::memcpy(&second, coverage + 8, 8);
+            first &= withinFirst;
+            second &= withinSecond;
+            if ((first | second) == 0)
                 continue;
-            // The row's coverage in the dab's groups: the first, the second,
-            // and a third only where the dab starts past a group's start.
-            const uint64_t low = bytes << (8 * lead);
-            if (uint32_t(low) != 0)
-                lerpFour(base, uint32_t(low), colours, source, rounding);
-            if (spanned > 1 && uint32_t(low >> 32) != 0)
-                lerpFour(base + 4, uint32_t(low >> 32), colours, source, rounding);
-            if (spanned > 2 && uint32_t(bytes >> (64 - 8 * lead)) != 0)
-                lerpFour(base + 8, uint32_t(bytes >> (64 - 8 * lead)), colours, source, rounding);
+            // The row's coverage in the dab's groups, up to four of them.
+            const uint64_t groups[2] = {first << shift, shift ? second << shift | first >> (64 - shift) : second};
+            for (int k = 0; k < spanned; ++k) {
+                const uint32_t four = uint32_t(groups[k >> 1] >> (32 * (k & 1)));
+                if (four != 0)
+                    lerpFour(base + 4 * k, four, colours, source, rounding);
+            }
         }
         return;
     }

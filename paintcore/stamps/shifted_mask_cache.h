@@ -41,8 +41,12 @@ public:
     int64_t ShiftsMade() const { return shiftsMade; }
 
 private:
-    // 31 is odd, so the phases along a row or a column never share a slot.
-    static int Slot(int fx, int fy) { return (fx * 31 + fy) & (kSlots - 1); }
+    // The 256 phases along a row, a column, a diagonal or an antidiagonal
+    // (a line at 45 degrees, whose dabs have equal phases on both axes)
+    // never share a slot: the weight of fx (31), its sum with that of fy (33)
+    // and their difference (29) are odd, and fy's weight (2) is twice an odd
+    // number, each so taking 256 steps to come round modulo 512.
+    static int Slot(int fx, int fy) { return (fx * 31 + fy * 2) & (kSlots - 1); }
     // ShiftKept of a phase not kept, or of a mask too large to keep.
     const uint8_t* ShiftMissing(const uint8_t* mask, int w, int h, int channels, int fx, int fy);
     // True when the kept shifts were made from this mask.

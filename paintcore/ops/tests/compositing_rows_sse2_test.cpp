@@ -1,5 +1,6 @@
 // The vector rows against their plain forms over millions of random pixels.
 #include "paintcore/ops/compositing_rows_sse2.h"
+#include "paintcore/ops/compositing_rows_avx2.h"
 #include "paintcore/ops/coverage_spans.h"
 #include "paintcore/ops/pixel_arithmetic.h"
 #include "paintcore/ops/stamp_style_spans.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <iterator>
 #include <random>
+#include <utility>
 #include <vector>
 
 #ifdef __SSE2__
@@ -49,15 +51,62 @@ void inRows(int total, const F& f)
 
 TEST(CompositingRowsSse2, OverEqualsPlainForm)
 {
-    for (bool withCoverage : {false, true}) {
-        RandomRows rows(withCoverage ? 3 : 4);
+    using Row = void (*)(uint32_t*, const uint32_t*, const uint8_t*, int);
+    std::vector<std::pair<const char*, Row>> forms{{"SSE2", OverRowSse2}};
+    if (ProcessorHasAvx2())
+        forms.emplace_back("AVX2", OverRowAvx2);
+    for (const auto& [name, form] : forms)
+        for (bool withCoverage : {false, true}) {
+            RandomRows rows(withCoverage ? 3 : 4);
+            std::vector<uint32_t> plain = rows.dst, vector = rows.dst;
+            const uint8_t* cov = withCoverage ? rows.coverage.data() : nullptr;
+            inRows(kPixels, [&](int at, int n) {
+                OverRowPlain(plain.data() + at, rows.src.data() + at, cov ? cov + at : nullptr, n);
+                form(vector.data() + at, rows.src.data() + at, cov ? cov + at : nullptr, n);
+            });
+            ASSERT_EQ(plain, vector) << name << " " << withCoverage;
+        }
+}
+
+// One colour of every alpha over arbitrary words, in rows of every tail
+// length.
+TEST(CompositingRowsSse2, NormalConstEqualsPlainForm)
+{
+    using Row = void (*)(uint32_t*, uint32_t, int);
+    std::vector<std::pair<const char*, Row>> forms{{"SSE2", NormalConstRowSse2}};
+    if (ProcessorHasAvx2())
+        forms.emplace_back("AVX2", NormalConstRowAvx2);
+    RandomRows rows(31);
+    for (const auto& [name, form] : forms) {
         std::vector<uint32_t> plain = rows.dst, vector = rows.dst;
-        const uint8_t* cov = withCoverage ? rows.coverage.data() : nullptr;
-        inRows(kPixels, [&](int at, int n) {
-            OverRowPlain(plain.data() + at, rows.src.data() + at, cov ? cov + at : nullptr, n);
-            OverRowSse2(vector.data() + at, rows.src.data() + at, cov ? cov + at : nullptr, n);
+        uint32_t alpha = 0;
+        inRows(kPixels / 4, [&](int at, int n) {
+            const uint32_t colour = (rows.src[size_t(at)] & 0x00ffffffu) | (alpha++ & 0xffu) << 24;
+            NormalConstRowPlain(plain.data() + at, colour, n);
+            form(vector.data() + at, colour, n);
         });
-        ASSERT_EQ(plain, vector) << withCoverage;
+        ASSERT_EQ(plain, vector) << name;
+    }
+}
+
+// Every destination channel value under every weight, through the table the
+// processor gets, so whichever form it picks meets the pixel formula.
+TEST(CompositingRowsSse2, OverForThisProcessorEqualsPlainFormEverywhere)
+{
+    std::vector<uint32_t> dst, src;
+    std::vector<uint8_t> coverage;
+    for (uint32_t m = 0; m < 256; ++m)
+        for (uint32_t d = 0; d < 256; d += 4) {
+            dst.push_back(d | (d + 1) << 8 | (d + 2) << 16 | (d + 3) << 24);
+            src.push_back(m << 24 | (255 - m) << 16 | (m / 2) << 8 | m);
+            coverage.push_back(uint8_t(m));
+        }
+    for (bool withCoverage : {false, true}) {
+        std::vector<uint32_t> plain = dst, chosen = dst;
+        const uint8_t* cov = withCoverage ? coverage.data() : nullptr;
+        OverRowPlain(plain.data(), src.data(), cov, int(src.size()));
+        CompositingRowsForCpu().over(chosen.data(), src.data(), cov, int(src.size()));
+        ASSERT_EQ(plain, chosen) << withCoverage;
     }
 }
 
@@ -181,6 +230,10 @@ TEST(CompositingRowsSse2, EmptyRowWritesNothing)
     uint32_t d = 0x12345678u, s = 0xffffffffu;
     uint8_t c = 255;
     OverRowSse2(&d, &s, nullptr, 0);
+    if (ProcessorHasAvx2()) {
+        OverRowAvx2(&d, &s, &c, -1);
+        NormalConstRowAvx2(&d, s, 0);
+    }
     NormalRowSse2(&d, &s, 0);
     CoverageLerpRowSse2(&d, &s, 0, &c, 0, 0);
     CoverageLerpRowSse2(&d, nullptr, s, &c, -1, 0);
@@ -242,8 +295,9 @@ TEST(CompositingRowsSse2, ChosenTableTakesEveryVectorForm)
     if (!__builtin_cpu_supports("sse2"))
         GTEST_SKIP() << "no SSE2 on this processor";
     EXPECT_TRUE(chosen.sse2);
-    EXPECT_EQ(chosen.over, &OverRowSse2);
+    EXPECT_EQ(chosen.over, ProcessorHasAvx2() ? &OverRowAvx2 : &OverRowSse2);
     EXPECT_EQ(chosen.normal, &NormalRowSse2);
+    EXPECT_EQ(chosen.normalConst, ProcessorHasAvx2() ? &NormalConstRowAvx2 : &NormalConstRowSse2);
     EXPECT_EQ(chosen.coverageLerp, &CoverageLerpRowSse2);
     EXPECT_EQ(chosen.marker, &SpanMarkerBlendSSE);
     EXPECT_EQ(chosen.add, &AddRowSse2);

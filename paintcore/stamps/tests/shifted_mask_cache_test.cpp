@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
+#include <utility>
 #include <vector>
 
 using namespace paintcore;
@@ -80,6 +82,28 @@ TEST(ShiftedMaskCache, HandsBackTheFreshShiftOfTheMaskGiven)
             const int w = size.w * size.h / 2;
             ExpectRowsEqual(cache.Shift(mask.data(), w, 2, 1, 5, 77), Fresh(mask, w, 2, 1, 5, 77), w, 2);
         }
+    }
+}
+
+// Every phase along a row, a column, a diagonal and an antidiagonal, twice
+// over: each line's phases are kept side by side, so the second pass makes
+// no shift.
+TEST(ShiftedMaskCache, KeepsEveryPhaseOfAStraightLine)
+{
+    std::mt19937 rng(11);
+    const std::vector<uint8_t> mask = RandomMask(9, 9, 1, rng);
+    using Phase = std::pair<int, int> (*)(int);
+    const Phase lines[] = {[](int k) { return std::make_pair(k, 77); }, [](int k) { return std::make_pair(77, k); },
+                           [](int k) { return std::make_pair(k, k); },
+                           [](int k) { return std::make_pair(k, 255 - k); }};
+    for (size_t line = 0; line < std::size(lines); ++line) {
+        ShiftedMaskCache cache;
+        for (int pass = 0; pass < 2; ++pass)
+            for (int k = 0; k < 256; ++k) {
+                const auto [fx, fy] = lines[line](k);
+                cache.Shift(mask.data(), 9, 9, 1, fx, fy);
+            }
+        EXPECT_EQ(cache.ShiftsMade(), 256) << "line " << line;
     }
 }
 

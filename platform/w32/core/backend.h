@@ -7,6 +7,7 @@
 #include "platform/w32/core/types.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,17 +28,19 @@ struct PixelImage {
 };
 
 // Rows of 32-bit pixels held elsewhere, top-down: row y starts `stride`
-// words after row 0 (negative for memory kept bottom-up).
+// words after row 0 (negative for memory kept bottom-up). While `keep`
+// (when given) is held, the rows stay as they are.
 struct PixelRows {
     const std::uint32_t* first = nullptr;
     int width = 0;
     int height = 0;
     std::ptrdiff_t stride = 0;
+    std::shared_ptr<const void> keep;
     const std::uint32_t* row(int y) const { return first + static_cast<std::ptrdiff_t>(y) * stride; }
 };
 inline PixelRows rowsOf(const PixelImage& image)
 {
-    return PixelRows{image.pixels.data(), image.width, image.height, image.width};
+    return PixelRows{image.pixels.data(), image.width, image.height, image.width, nullptr};
 }
 
 // What a native window needs to follow a top-level window.
@@ -106,7 +109,7 @@ public:
     // Dots an inch of the screen, for LOGPIXELSX and LOGPIXELSY.
     virtual int screenDpi() { return 96; }
     // Shows a top-level window's image at its screen rectangle; the rows are
-    // only read before it returns.
+    // read before it returns, or later while the back end holds their keep.
     virtual void present(HWND hwnd, const RECT& onScreen, const PixelRows& image) = 0;
     // Turns pending native events into input; never blocks.
     virtual void pumpNativeEvents() = 0;

@@ -98,10 +98,55 @@ std::vector<MonitorDescription> HeadlessBackend::monitors()
 void HeadlessBackend::present(HWND, const RECT& onScreen, const PixelRows& image)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    m_written.clear();
     if (m_screen.pixels.empty())
         m_screen.pixels.assign(static_cast<std::size_t>(m_screen.width) * m_screen.height, 0);
-    copyBlock(image, 0, 0, m_screen, onScreen.left - m_virtual.left, onScreen.top - m_virtual.top, image.width,
-              image.height);
+    const int x = onScreen.left - m_virtual.left, y = onScreen.top - m_virtual.top;
+    const RECT visible{std::max(0, x), std::max(0, y), std::min(m_screen.width, x + image.width),
+                       std::min(m_screen.height, y + image.height)};
+    if (visible.left >= visible.right || visible.top >= visible.bottom)
+        return;
+    // What lies wholly under the new image would only be overwritten by it.
+    const auto under = [&visible](const Shown& s) {
+        return s.visible.left >= visible.left && s.visible.top >= visible.top && s.visible.right <= visible.right &&
+               s.visible.bottom <= visible.bottom;
+    };
+    m_shown.erase(std::remove_if(m_shown.begin(), m_shown.end(), under), m_shown.end());
+    const auto overlaps = [&visible](const Shown& s) {
+        return s.visible.left < visible.right && visible.left < s.visible.right && s.visible.top < visible.bottom &&
+               visible.top < s.visible.bottom;
+    };
+    if (image.keep) {
+        m_shown.push_back(Shown{x, y, visible, image, {}});
+    } else if (std::none_of(m_shown.begin(), m_shown.end(), overlaps)) {
+        copyBlock(image, 0, 0, m_screen, x, y, image.width, image.height);
+    } else {
+        // It must land over those held images: a copy of what shows of it waits with them.
+        Shown s{visible.left, visible.top, visible, {}, {}};
+        s.copy.width = visible.right - visible.left;
+        s.copy.height = visible.bottom - visible.top;
+        s.copy.pixels.resize(static_cast<std::size_t>(s.copy.width) * s.copy.height);
+        copyBlock(image, visible.left - x, visible.top - y, s.copy, 0, 0, s.copy.width, s.copy.height);
+        m_shown.push_back(std::move(s));
+    }
+    constexpr std::size_t mostShown = 16;
+    if (m_shown.size() > mostShown)
+        writeShownLocked();
+}
+
+void HeadlessBackend::writeShownLocked()
+{
+    if (m_shown.empty())
+        return;
+    if (m_screen.pixels.empty())
+        m_screen.pixels.assign(static_cast<std::size_t>(m_screen.width) * m_screen.height, 0);
+    for (Shown& s : m_shown) {
+        const PixelRows rows = s.rows.keep ? s.rows : rowsOf(s.copy);
+        copyBlock(rows, 0, 0, m_screen, s.x, s.y, rows.width, rows.height);
+        if (s.rows.keep)
+            m_written.push_back(std::move(s.rows.keep));
+    }
+    m_shown.clear();
 }
 
 void HeadlessBackend::setCursor(HCURSOR cursor)
@@ -123,6 +168,7 @@ PixelImage HeadlessBackend::grabScreen(const RECT& area)
     out.width = std::max(0, static_cast<int>(area.right - area.left));
     out.height = std::max(0, static_cast<int>(area.bottom - area.top));
     out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, 0);
+    writeShownLocked();
     if (m_screen.pixels.empty())
         return out;
     copyBlock(rowsOf(m_screen), area.left - m_virtual.left, area.top - m_virtual.top, out, 0, 0, out.width, out.height);

@@ -1,6 +1,8 @@
 #pragma once
 // The in-memory back end: monitors from QM_W32_SCREENS, a composited screen
-// image, a clipboard of its own, and input injected by the caller.
+// image, a clipboard of its own, and input injected by the caller. A window
+// image presented with a keep is held rather than copied until a grab (or
+// too many held images) needs the screen image itself.
 //
 // QM_W32_SCREENS lists monitors separated by ';', each "WxH" or "WxH+X+Y",
 // the first one primary; every work area leaves 40 pixels at the bottom for
@@ -10,7 +12,9 @@
 #include "platform/w32/core/backend.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace w32 {
 
@@ -45,10 +49,26 @@ public:
     void injectKey(int virtualKey, bool down, const char16_t* text = nullptr);
 
 private:
+    // An image presented and not yet written into the screen image: its
+    // rows held by their keep, or a copy of them. Where its pixels land:
+    // from (x, y) on the screen image, inside `visible`.
+    struct Shown {
+        int x = 0, y = 0;
+        RECT visible{};
+        PixelRows rows;
+        PixelImage copy;
+    };
+    void writeShownLocked();
+
     std::mutex m_mutex;
     std::vector<MonitorDescription> m_monitors;
     RECT m_virtual{};
     PixelImage m_screen;
+    // Shown in the order presented, each over those before it; then the
+    // keeps of those written since, let go at the next present (under the
+    // layer's lock, as the owner of the rows needs it).
+    std::vector<Shown> m_shown;
+    std::vector<std::shared_ptr<const void>> m_written;
     std::map<UINT, std::vector<unsigned char>> m_clipboard;
     HCURSOR m_cursor = nullptr;
 };

@@ -23,7 +23,7 @@ void presentTopLevelLocked(Window* top, const RECT& area)
 {
     if (!top || !(top->style & WS_VISIBLE))
         return;
-    const PixelSurface* store = backingStoreLocked(top);
+    const PixelSurface* store = shownBackingStoreLocked(top);
     const int left = std::max(0, static_cast<int>(area.left));
     const int top_ = std::max(0, static_cast<int>(area.top));
     const int right = std::min(store->width, static_cast<int>(area.right));
@@ -32,8 +32,12 @@ void presentTopLevelLocked(Window* top, const RECT& area)
         return;
     // The backend reads the rows where they are, bottom-up memory included.
     const std::ptrdiff_t words = store->stride / 4;
-    const PixelRows image{reinterpret_cast<const std::uint32_t*>(store->row(top_)) + left, right - left, bottom - top_,
-                          store->topDown ? words : -words};
+    PixelRows image{reinterpret_cast<const std::uint32_t*>(store->row(top_)) + left, right - left, bottom - top_,
+                    store->topDown ? words : -words, nullptr};
+    // The whole store may be kept as it is. A smaller area is copied:
+    // keeping it would cost a copy of the whole at the next drawing.
+    if (left == 0 && top_ == 0 && right == store->width && bottom == store->height)
+        image.keep = holdBackingStoreLocked(top);
     const RECT onScreen{top->rect.left + left, top->rect.top + top_, top->rect.left + right, top->rect.top + bottom};
     activeBackend().present(top->handle, onScreen, image);
 }

@@ -15,14 +15,16 @@ BOOL transfer(HDC dest, BlitRect to, HDC source, BlitRect from, BlitRequest requ
     UserLock lock;
     DeviceContext* d = findDc(dest);
     DrawTarget target;
-    if (!d || !drawTargetLocked(d, &target)) {
+    // Both are read first: a copy over the whole of a window's store need
+    // not keep the pixels a back end holds.
+    if (!d || !drawTargetLocked(d, &target, TargetUse::Reading)) {
         setLastErrorCode(ERROR_INVALID_HANDLE);
         return FALSE;
     }
     DrawTarget sourceTarget;
     if (source || request.alphaBlend) {
         DeviceContext* s = findDc(source);
-        if (!s || !drawTargetLocked(s, &sourceTarget)) {
+        if (!s || !drawTargetLocked(s, &sourceTarget, TargetUse::Reading)) {
             setLastErrorCode(ERROR_INVALID_HANDLE);
             return FALSE;
         }
@@ -33,6 +35,7 @@ BOOL transfer(HDC dest, BlitRect to, HDC source, BlitRect from, BlitRequest requ
     if (const Brush* brush = findBrush(d->state.brush))
         request.pattern = pixelOf(brush->color);
     request.to = BlitRect{to.x + target.offset.x, to.y + target.offset.y, to.width, to.height};
+    prepareToDrawLocked(target.surface, overwritesEverything(request, target));
     blitLocked(request, target);
     return TRUE;
 }

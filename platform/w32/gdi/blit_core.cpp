@@ -126,6 +126,20 @@ bool copiesOntoItself(const BlitRequest& r, const PixelSurface& dst)
 
 }  // namespace
 
+bool overwritesEverything(const BlitRequest& r, const DrawTarget& target)
+{
+    const PixelSurface& dst = *target.surface;
+    if (!sameSizeCopy(r) || !dst.plainWords() || r.source->bits == dst.bits || dst.width <= 0 || dst.height <= 0)
+        return false;
+    // The copy's rectangle and its clip cover the surface, and the source
+    // has a pixel for each of its pixels.
+    const int dx = r.from.x - r.to.x, dy = r.from.y - r.to.y;
+    const pixman_box32_t all{0, 0, dst.width, dst.height};
+    return r.to.x <= 0 && r.to.y <= 0 && r.to.x + r.to.width >= dst.width && r.to.y + r.to.height >= dst.height &&
+           dx >= 0 && dy >= 0 && dst.width + dx <= r.source->width && dst.height + dy <= r.source->height &&
+           pixman_region32_contains_rectangle(target.clip.get(), &all) == PIXMAN_REGION_IN;
+}
+
 void blitLocked(const BlitRequest& request, DrawTarget& target)
 {
     PixelSurface& dst = *target.surface;

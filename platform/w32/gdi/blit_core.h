@@ -25,5 +25,8 @@ struct BlitRequest {
 };
 
 void blitLocked(const BlitRequest& request, DrawTarget& target);
+// Whether blitLocked would write every pixel of the target's surface from
+// the source (another surface), so that nothing of what it held stays.
+bool overwritesEverything(const BlitRequest& request, const DrawTarget& target);
 
 }  // namespace w32::detail

@@ -1,67 +1,55 @@
 #pragma once
 
-// The runs of covered pixels in one row of an 8-bit coverage mask: a pixel
-// is covered when its coverage is at least 128, its top bit. Shape masks are
-// mostly empty or mostly full, so the scan takes sixteen bytes at a time
-// (their top bits gathered into a mask, the first that differs found by a
-// bit count), then eight, then single bytes at the row's end.
+// The runs of covered pixels in one row of a one-bit coverage mask, as cairo
+// lays it out (CAIRO_FORMAT_A1): 32-bit words, the first pixel in the lowest
+// bit on a little-endian machine. Shapes are rasterised without
+// antialiasing, so one bit holds all a pixel's coverage, and a shape's mask
+// is an eighth of the memory an eight-bit one would take to clear and scan.
+// The scan takes a word at a time, the next pixel that differs found by a
+// bit count.
 
 #include <cstdint>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace w32::detail {
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "one-bit masks are read in little-endian bit order");
 
 namespace coverage_runs_detail {
 
-constexpr std::uint64_t kTopBits = 0x8080808080808080ull;
-
-inline std::uint64_t topBitsAt(const unsigned char* coverage, int x)
+// From x, the first pixel before `end` whose bit is `covered`, or end.
+inline int firstWithBit(const unsigned char* bits, int x, int end, bool covered)
 {
-    std::uint64_t word;
-    std::memcpy(&word, coverage + x, sizeof word);
-    return word & kTopBits;
-}
-
-// From x, the first byte before `end` whose top bit is `covered`, or end.
-inline int firstWithTopBit(const unsigned char* coverage, int x, int end, bool covered)
-{
-#ifdef __SSE2__
-    // Bit i of the mask is set where byte i differs from what is skipped.
-    const unsigned flip = covered ? 0u : 0xFFFFu;
-    for (; x + 16 <= end; x += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + x));
-        const unsigned differs = unsigned(_mm_movemask_epi8(bytes)) ^ flip;
-        if (differs != 0)
-            return x + __builtin_ctz(differs);
+    while (x < end) {
+        std::uint32_t word;
+        std::memcpy(&word, bits + 4 * (x >> 5), sizeof word);
+        if (!covered)
+            word = ~word;
+        word >>= x & 31;
+        if (word != 0) {
+            const int found = x + __builtin_ctz(word);
+            return found < end ? found : end;
+        }
+        x = (x | 31) + 1;
     }
-#endif
-    const std::uint64_t skipped = covered ? 0 : kTopBits;
-    while (x + 8 <= end && topBitsAt(coverage, x) == skipped)
-        x += 8;
-    while (x < end && (coverage[x] >= 128) != covered)
-        ++x;
-    return x;
+    return end;
 }
 
 }  // namespace coverage_runs_detail
 
 // Calls run(start, end) for each maximal run [start, end) of covered pixels
-// in [begin, end) of coverage, left to right.
+// in [begin, end) of a row of bits, left to right.
 template <typename Run>
-void forEachCoveredRun(const unsigned char* coverage, int begin, int end, Run&& run)
+void forEachCoveredRun(const unsigned char* bits, int begin, int end, Run&& run)
 {
-    using coverage_runs_detail::firstWithTopBit;
+    using coverage_runs_detail::firstWithBit;
     int x = begin;
     while (x < end) {
-        x = firstWithTopBit(coverage, x, end, true);
+        x = firstWithBit(bits, x, end, true);
         if (x == end)
             return;
         const int start = x;
-        x = firstWithTopBit(coverage, x, end, false);
+        x = firstWithBit(bits, x, end, false);
         run(start, x);
     }
 }

@@ -159,7 +159,7 @@ bool releaseDcLocked(HDC hdc)
     return true;
 }
 
-bool drawTargetLocked(DeviceContext* dc, DrawTarget* target)
+bool drawTargetLocked(DeviceContext* dc, DrawTarget* target, TargetUse use)
 {
     POINT store{};
     if (dc->kind == DeviceContext::Kind::Memory) {
@@ -193,7 +193,7 @@ bool drawTargetLocked(DeviceContext* dc, DrawTarget* target)
         if (!top)
             return false;
         dc->touched = true;
-        target->surface = backingStoreLocked(top);
+        target->surface = use == TargetUse::Drawing ? backingStoreLocked(top) : shownBackingStoreLocked(top);
         target->clip = dc->visible;
         target->clip.intersectRect(0, 0, target->surface->width, target->surface->height);
         store = dc->storeOffset;

@@ -139,10 +139,24 @@ struct DrawTarget {
     POINT deviceOrigin{};  // where device (0, 0) lies on the surface
     ClipArea clip;
 };
-bool drawTargetLocked(DeviceContext* dc, DrawTarget* target);
+// Drawing: a backing store is made ready to draw on. Reading: it may still
+// be the image a back end holds (prepareToDrawLocked before drawing).
+enum class TargetUse { Drawing, Reading };
+bool drawTargetLocked(DeviceContext* dc, DrawTarget* target, TargetUse use = TargetUse::Drawing);
 
-// The backing store of a top-level window, sized to its window rectangle.
+// The backing store of a top-level window, sized to its window rectangle,
+// ready to draw on.
 PixelSurface* backingStoreLocked(Window* topLevel);
+// The same store to read, which may be an image a back end holds: it is not
+// drawn on before prepareToDrawLocked or backingStoreLocked.
+PixelSurface* shownBackingStoreLocked(Window* topLevel);
+// Makes a surface from a reading target ready to draw on; when every pixel
+// of it is about to be overwritten, a store's present pixels are not kept.
+// Any other surface is ready as it is.
+void prepareToDrawLocked(PixelSurface* surface, bool everyPixelOverwritten);
+// What keeps the store's memory, as it is now, from being drawn on while
+// held: a back end shown the whole store may keep it instead of a copy.
+std::shared_ptr<const void> holdBackingStoreLocked(Window* topLevel);
 
 // The region behind an HRGN, or null.
 pixman_region32_t* regionAreaLocked(HRGN region);

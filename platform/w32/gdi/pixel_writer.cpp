@@ -68,7 +68,7 @@ void paintShapeLocked(DrawTarget& t, RECT bounds, const Ink& ink, const std::fun
     if (area.empty())
         return;
     const pixman_box32_t* e = pixman_region32_extents(area.get());
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, e->x2 - e->x1, e->y2 - e->y1);
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A1, e->x2 - e->x1, e->y2 - e->y1);
     cairo_t* cr = cairo_create(mask);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_translate(cr, t.offset.x - e->x1, t.offset.y - e->y1);
@@ -78,11 +78,13 @@ void paintShapeLocked(DrawTarget& t, RECT bounds, const Ink& ink, const std::fun
     const unsigned char* data = cairo_image_surface_get_data(mask);
     const int stride = cairo_image_surface_get_stride(mask);
     int count = 0;
-    const pixman_box32_t* boxes = pixman_region32_rectangles(area.get(), &count);
+    const pixman_box32_t* boxes = data ? pixman_region32_rectangles(area.get(), &count) : nullptr;
     for (int b = 0; b < count; ++b)
         for (int y = boxes[b].y1; y < boxes[b].y2; ++y) {
-            const unsigned char* coverage = data + (y - e->y1) * stride - e->x1;
-            forEachCoveredRun(coverage, boxes[b].x1, boxes[b].x2, [&](int start, int stop) {
+            const unsigned char* coverage = data + (y - e->y1) * stride;
+            forEachCoveredRun(coverage, boxes[b].x1 - e->x1, boxes[b].x2 - e->x1, [&](int start, int stop) {
+                start += e->x1;
+                stop += e->x1;
                 // A solid ink goes down in runs of covered pixels.
                 if (!ink.pattern) {
                     t.surface->writeRun(start, stop, y, ink.pixel);

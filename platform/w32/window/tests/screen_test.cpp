@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -155,4 +157,185 @@ TEST(Screen, WhatAWindowCoveredShowsAgainWhenItLeaves)
         DestroyWindow(cover);
         w32test::runUntilIdle();
     }
+}
+
+// Images presented with a keep are held, not copied: whatever lands later
+// still lands over them in order, and what a later image wholly covers is
+// let go. Keeps are let go at a present, never at a grab.
+TEST(Screen, HeldImagesLandInTheOrderPresentedAndAreLetGoWhenCovered)
+{
+    ::setenv("QM_W32_SCREENS", "1920x1080", 1);
+    HeadlessBackend backend;
+    ::unsetenv("QM_W32_SCREENS");
+    const auto held = [](std::vector<std::uint32_t> pixels) {
+        auto memory = std::make_shared<std::vector<std::uint32_t>>(std::move(pixels));
+        PixelRows rows{memory->data(), static_cast<int>(memory->size()), 1, 0, memory};
+        return rows;
+    };
+    PixelImage nine;
+    nine.width = nine.height = 1;
+    nine.pixels = {9};
+    const PixelRows first = held({1, 2, 3});
+    backend.present(nullptr, RECT{10, 0, 13, 1}, first);
+    backend.present(nullptr, RECT{11, 0, 12, 1}, rowsOf(nine));  // copied, over the held one
+    backend.present(nullptr, RECT{12, 0, 13, 1}, held({7}));
+    EXPECT_EQ(backend.grabScreen(RECT{9, 0, 14, 1}).pixels, (std::vector<std::uint32_t>{0, 1, 9, 7, 0}));
+    EXPECT_EQ(first.keep.use_count(), 2);  // written at the grab, still held
+    backend.present(nullptr, RECT{10, 0, 11, 1}, rowsOf(nine));
+    EXPECT_EQ(first.keep.use_count(), 1);
+    EXPECT_EQ(backend.grabScreen(RECT{9, 0, 14, 1}).pixels, (std::vector<std::uint32_t>{0, 9, 9, 7, 0}));
+
+    const PixelRows under = held({4, 5});
+    backend.present(nullptr, RECT{20, 0, 22, 1}, under);
+    ASSERT_EQ(under.keep.use_count(), 2);
+    backend.present(nullptr, RECT{19, 0, 23, 1}, held({6, 6, 6, 6}));
+    EXPECT_EQ(under.keep.use_count(), 1);
+    EXPECT_EQ(backend.grabScreen(RECT{19, 0, 23, 1}).pixels, std::vector<std::uint32_t>(4, 6));
+}
+
+namespace {
+
+// A memory context over a 32-bit bitmap of one colour.
+struct SolidPicture {
+    SolidPicture(int width, int height, COLORREF colour)
+    {
+        dc = CreateCompatibleDC(nullptr);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        old = SelectObject(dc, bitmap);
+        const HBRUSH brush = CreateSolidBrush(colour);
+        const RECT all{0, 0, width, height};
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+    }
+    ~SolidPicture()
+    {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ old;
+};
+
+// Whether an image is of colour `in` inside a rectangle and `out` elsewhere.
+bool showsOnly(const PixelImage& image, const RECT& inside, COLORREF inColour, COLORREF outColour)
+{
+    // The images' words hold red in bits 16 to 23.
+    const auto word = [](COLORREF c) {
+        return static_cast<std::uint32_t>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
+    };
+    const std::uint32_t in = word(inColour), out = word(outColour);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const bool within = x >= inside.left && x < inside.right && y >= inside.top && y < inside.bottom;
+            if ((image.pixels[static_cast<std::size_t>(y * image.width + x)] & 0xFFFFFF) != (within ? in : out))
+                return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+// The screen holds a window's whole image as it was presented while the
+// window draws its next frame, whole or an area of it; a resize keeps what both
+// sizes share.
+TEST(Screen, AWindowDrawingAgainLeavesThePresentedFrameOnTheScreen)
+{
+    w32test::Spy spy;
+    spy.setHandler([](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_ERASEBKGND)
+            return 1;
+        if (message != WM_PAINT)
+            return std::nullopt;
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    });
+    constexpr int width = 40, height = 30;
+    const HWND w = spy.create(WS_POPUP | WS_VISIBLE, 100, 50, width, height);
+    w32test::runUntilIdle();
+    HeadlessBackend* backend = headlessBackend();
+    const auto screen = [&] { return backend->grabScreen(RECT{100, 50, 100 + width, 50 + height}); };
+    constexpr RECT none{0, 0, 0, 0}, area{5, 6, 25, 16};
+    // Whole frames in turn: each one is drawn before the last leaves the screen.
+    const COLORREF frames[] = {RGB(200, 0, 0), RGB(0, 200, 0), RGB(0, 0, 200), RGB(200, 200, 0)};
+    COLORREF shown = 0;
+    for (COLORREF colour : frames) {
+        SolidPicture picture(width, height, colour);
+        HDC dc = GetDC(w);
+        ASSERT_TRUE(BitBlt(dc, 0, 0, width, height, picture.dc, 0, 0, SRCCOPY));
+        if (shown) {
+            EXPECT_TRUE(showsOnly(screen(), none, 0, shown)) << std::hex << colour;
+        }
+        EXPECT_TRUE(showsOnly(w32test::windowImage(w), none, 0, colour)) << std::hex << colour;
+        ReleaseDC(w, dc);
+        shown = colour;
+    }
+    EXPECT_TRUE(showsOnly(screen(), none, 0, shown));
+    // An area of a frame, by a copy and by drawing: the rest stays as presented
+    // in the window's image and on the screen.
+    const COLORREF over = RGB(0, 90, 90);
+    {
+        SolidPicture picture(width, height, over);
+        HDC dc = GetDC(w);
+        ASSERT_TRUE(
+            BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, picture.dc, 0, 0, SRCCOPY));
+        EXPECT_TRUE(showsOnly(screen(), none, 0, shown));
+        EXPECT_TRUE(showsOnly(w32test::windowImage(w), area, over, shown));
+        ReleaseDC(w, dc);
+        EXPECT_TRUE(showsOnly(screen(), area, over, shown));
+    }
+    {
+        SolidPicture picture(width, height, RGB(9, 9, 9));
+        HDC dc = GetDC(w);
+        ASSERT_TRUE(BitBlt(dc, 0, 0, width, height, picture.dc, 0, 0, SRCCOPY));
+        ReleaseDC(w, dc);
+        dc = GetDC(w);
+        const HBRUSH brush = CreateSolidBrush(over);
+        FillRect(dc, &area, brush);
+        DeleteObject(brush);
+        EXPECT_TRUE(showsOnly(screen(), none, 0, RGB(9, 9, 9)));
+        EXPECT_TRUE(showsOnly(w32test::windowImage(w), area, over, RGB(9, 9, 9)));
+        ReleaseDC(w, dc);
+        EXPECT_TRUE(showsOnly(screen(), area, over, RGB(9, 9, 9)));
+    }
+    // A copy that misses one column of the window keeps that column.
+    {
+        SolidPicture picture(width, height, RGB(50, 60, 70));
+        HDC dc = GetDC(w);
+        ASSERT_TRUE(BitBlt(dc, 1, 0, width, height, picture.dc, 0, 0, SRCCOPY));
+        ReleaseDC(w, dc);
+        const PixelImage image = w32test::windowImage(w);
+        EXPECT_TRUE(showsOnly(image, RECT{1, 0, width, height}, RGB(50, 60, 70), RGB(9, 9, 9)));
+        EXPECT_TRUE(showsOnly(screen(), RECT{1, 0, width, height}, RGB(50, 60, 70), RGB(9, 9, 9)));
+    }
+    // Presented whole, then made larger: the window's image keeps what both
+    // sizes share, and the screen what was presented.
+    {
+        SolidPicture picture(width, height, frames[0]);
+        HDC dc = GetDC(w);
+        ASSERT_TRUE(BitBlt(dc, 0, 0, width, height, picture.dc, 0, 0, SRCCOPY));
+        ReleaseDC(w, dc);
+        SetWindowPos(w, nullptr, 0, 0, width + 10, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        w32test::runUntilIdle();
+        PixelImage image = w32test::windowImage(w);
+        ASSERT_EQ(image.width, width + 10);
+        // What both sizes share, as an image of the old size.
+        for (int y = 0; y < height; ++y)
+            std::copy_n(image.pixels.begin() + y * (width + 10), width, image.pixels.begin() + y * width);
+        image.width = width;
+        image.pixels.resize(static_cast<std::size_t>(width * height));
+        EXPECT_TRUE(showsOnly(image, none, 0, frames[0]));
+        EXPECT_TRUE(showsOnly(screen(), none, 0, frames[0]));
+    }
+    DestroyWindow(w);
 }
