@@ -9,12 +9,6 @@
 
 namespace paintcore {
 
-bool ProcessorHasAvx2()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-
 // Eight pixels a step. d * (256 - m) >> 8 is taken as the high half of
 // (d << 8) * (256 - m), which is the same number (the product stays below
 // 2^32), and saves the shift of the SSE2 form.

@@ -14,9 +14,6 @@ namespace paintcore {
 
 #if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
 
-// True when the processor we run on has AVX2.
-bool ProcessorHasAvx2();
-
 void OverRowAvx2(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n);
 void NormalConstRowAvx2(uint32_t* dst, uint32_t colour, int n);
 

@@ -13,14 +13,25 @@ inline bool ProcessorHasSse2()
 #endif
 }
 
-// AVX: four doubles to a register. The compiler is never told to use it
-// for a whole file (no fused multiply-add creeps in); the loops that do
-// name it on their own functions.
+// AVX: four doubles to a register; AVX2: eight 32-bit integers. The
+// compiler is never told to use them for a whole file (no fused
+// multiply-add creeps in); the loops that do name them on their own
+// functions.
 inline bool ProcessorHasAvx()
 {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx");
+#else
+    return false;
+#endif
+}
+
+inline bool ProcessorHasAvx2()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
 #else
     return false;
 #endif

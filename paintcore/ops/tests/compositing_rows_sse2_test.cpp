@@ -1,4 +1,5 @@
 // The vector rows against their plain forms over millions of random pixels.
+#include "paintcore/memory/image/processor_features.h"
 #include "paintcore/ops/compositing_rows_sse2.h"
 #include "paintcore/ops/compositing_rows_avx2.h"
 #include "paintcore/ops/coverage_spans.h"

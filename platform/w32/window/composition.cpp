@@ -260,7 +260,10 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* position, const SIZE* size
             setLastErrorCode(ERROR_INVALID_HANDLE);
             return FALSE;
         }
-        PixelSurface& store = *backingStoreLocked(w);
+        // Every pixel of the store is written below: a store the screen
+        // still holds is not copied first, unless it is the source itself.
+        PixelSurface& store = *shownBackingStoreLocked(w);
+        prepareToDrawLocked(&store, from.surface != &store);
         const POINT at = sourcePoint ? *sourcePoint : POINT{0, 0};
         const int dx = at.x + from.offset.x, dy = at.y + from.offset.y;
         if (store.plainWords() && from.surface->plainWords()) {
