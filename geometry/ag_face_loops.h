@@ -20,6 +20,9 @@ extern "C" {
  * test: 0 outer (counter-clockwise), 1 inner, -1 undecided (reported
  * through the kernel's error hook, code 7760). */
 int ag_bnd_loop_orientation(AG_BOUNDARY* bnd);
+
+/* Every edge of b's ring gets b as its owner; b's box is made again. */
+void ag_bnd_own_edges(AG_BOUNDARY* b);
 /* The 3D curve projected onto the face's surface. A curve whose splines do
  * not join gives a ring of one-edge loops (btype -1), each spline its own;
  * any other one loop of consecutive tedges whose pedges meet, closed

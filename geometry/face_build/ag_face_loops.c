@@ -246,16 +246,21 @@ static int loop_has_twin(AG_BOUNDARY* bnd)
     return 0;
 }
 
+void ag_bnd_own_edges(AG_BOUNDARY* b)
+{
+    AG_TEDGE* te = b->te0;
+    if (te)
+        do {
+            te->owner = b;
+            te = te->next;
+        } while (te != b->te0);
+    ag_box_invalidate(b);
+}
+
 static void adopt_loop(AG_FACE* face, AG_BOUNDARY* loop)
 {
     loop->owner = face;
-    AG_TEDGE* te = loop->te0;
-    if (te)
-        do {
-            te->owner = loop;
-            te = te->next;
-        } while (te != loop->te0);
-    ag_box_invalidate(loop);
+    ag_bnd_own_edges(loop);
     ag_box_invalidate(face);
 }
 

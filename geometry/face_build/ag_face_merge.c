@@ -95,17 +95,6 @@ void ag_te_splice(AG_TEDGE* p, AG_TEDGE* q, AG_TEDGE* r, AG_TEDGE* s)
     }
 }
 
-static void set_owner(AG_BOUNDARY* b)
-{
-    AG_TEDGE* te = b->te0;
-    if (te)
-        do {
-            te->owner = b;
-            te = te->next;
-        } while (te != b->te0);
-    ag_box_invalidate(b);
-}
-
 void ag_bnd_swap_loops(AG_BOUNDARY* a, AG_BOUNDARY* b)
 {
     if (!a || !b || a == b)
@@ -119,8 +108,8 @@ void ag_bnd_swap_loops(AG_BOUNDARY* a, AG_BOUNDARY* b)
     int t = a->btype;
     a->btype = b->btype;
     b->btype = t;
-    set_owner(a);
-    set_owner(b);
+    ag_bnd_own_edges(a);
+    ag_bnd_own_edges(b);
 }
 
 int ag_bnd_find_gap(AG_BOUNDARY* bnd)
@@ -193,11 +182,11 @@ AG_BOUNDARY* ag_bnd_split_at_gaps(AG_BOUNDARY* first)
                     rest->prev = last;
                     break;
                 }
-                set_owner(nb);
+                ag_bnd_own_edges(nb);
                 at = nb;
                 b->te0 = rest;
             }
-            set_owner(b);
+            ag_bnd_own_edges(b);
         }
         b = next;
     } while (b != first);
@@ -231,7 +220,7 @@ static void join_runs(AG_BOUNDARY* a, AG_BOUNDARY* b)
     AG_TEDGE *a0 = a->te0, *a1 = a0->prev, *b0 = b->te0, *b1 = b0->prev;
     ag_te_splice(a1, b0, b1, a0);
     b->te0 = NULL;
-    set_owner(a);
+    ag_bnd_own_edges(a);
 }
 
 static int loop_count(AG_BOUNDARY* first)
@@ -315,7 +304,7 @@ int ag_face_merge(AG_FACE* face, AG_FACE** pother)
     if (b)
         do {
             b->owner = face;
-            set_owner(b);
+            ag_bnd_own_edges(b);
             int o = ag_bnd_loop_orientation(b);
             b->btype = o < 0 ? -1 : o;
             if (o == 0)

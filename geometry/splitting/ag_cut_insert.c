@@ -20,18 +20,6 @@
 #define SAME_PT 1e-6
 #define SPLIT_ERR 6958
 
-/* The edges of a ring, from first, given owner b. */
-static void adopt(AG_BOUNDARY* b)
-{
-    AG_TEDGE* te = b->te0;
-    if (te)
-        do {
-            te->owner = b;
-            te = te->next;
-        } while (te != b->te0);
-    ag_box_invalidate(b);
-}
-
 AG_BOUNDARY* ag_bnd_reverse_copy(AG_BOUNDARY* loop)
 {
     if (!loop || !loop->te0)
@@ -298,8 +286,8 @@ int ag_face_split_by_cut(int found, AG_BOUNDARY* L, AG_BOUNDARY* R, AG_TEDGE* P,
         N = R;
         N->te0 = Q;
     }
-    adopt(B);
-    adopt(N);
+    ag_bnd_own_edges(B);
+    ag_bnd_own_edges(N);
     N->owner = F;
     int ob = ag_bnd_loop_orientation(B), on = ag_bnd_loop_orientation(N);
     if (ob < 0 || on < 0) {
@@ -310,8 +298,8 @@ int ag_face_split_by_cut(int found, AG_BOUNDARY* L, AG_BOUNDARY* R, AG_TEDGE* P,
     N->btype = on;
     if (found || ob == 0) {
         ag_bnd_swap_loops(B, N);
-        adopt(B);
-        adopt(N);
+        ag_bnd_own_edges(B);
+        ag_bnd_own_edges(N);
     }
     /* The new face's record is taken from R, whose record the caller
      * would otherwise release: it is the new boundary now. */
@@ -347,7 +335,7 @@ int ag_bnd_merge_by_cut(AG_BOUNDARY* R, AG_BOUNDARY* L, AG_TEDGE* P, AG_TEDGE* Q
     B->te0 = NULL;
     unlink_bnd(B);
     ag_bnd_release(&B);
-    adopt(A);
+    ag_bnd_own_edges(A);
     A->btype = inner ? 1 : 0;
     if (!inner && F && F->ob != A) {
         unlink_bnd(A);
@@ -363,7 +351,7 @@ int ag_bnd_attach_cut(AG_BOUNDARY* R, AG_BOUNDARY* L, AG_TEDGE* E)
     splice_run(E, L, r0);
     ag_te_splice(rN, En, rN, En);
     L->te0 = R->te0 = NULL;
-    adopt(E->owner);
+    ag_bnd_own_edges(E->owner);
     return 1;
 }
 
@@ -373,7 +361,7 @@ int ag_face_add_slit(AG_FACE* face, AG_BOUNDARY* L, AG_BOUNDARY* R)
     ag_te_splice(lN, r0, rN, l0);
     R->te0 = NULL;
     L->btype = 1;
-    adopt(L);
+    ag_bnd_own_edges(L);
     append_bnd(face, L, 0);
     ag_box_invalidate(face);
     return 1;
@@ -382,7 +370,7 @@ int ag_face_add_slit(AG_FACE* face, AG_BOUNDARY* L, AG_BOUNDARY* R)
 int ag_face_add_island(AG_FACE* face, AG_BOUNDARY* keep, AG_BOUNDARY* other, int clip, int* err)
 {
     keep->btype = 1;
-    adopt(keep);
+    ag_bnd_own_edges(keep);
     append_bnd(face, keep, 0);
     AG_BOUNDARY* outer = ag_bnd_new(NULL, NULL, face, 0, other->te0);
     if (!outer) {
@@ -390,7 +378,7 @@ int ag_face_add_island(AG_FACE* face, AG_BOUNDARY* keep, AG_BOUNDARY* other, int
         return 0;
     }
     other->te0 = NULL;
-    adopt(outer);
+    ag_bnd_own_edges(outer);
     AG_FACE* G = face_from_loop(face, outer, keep, 0, clip, err);
     if (!G) {
         unlink_bnd(keep);
