@@ -3,6 +3,7 @@
  * against one Bezier patch (the signed distances are the surfaces'). */
 #include "geometry/ag_surface_analytic.h"
 #include "geometry/ag_surface_invert.h"
+#include "geometry/ag_vec3.h"
 #include "geometry/curve_surface/ag_xcs_internal.h"
 
 #include <math.h>
@@ -122,14 +123,14 @@ static int foot(AG_SURFACE* srf, int kind, int want, const double* P, double tol
     }
     case AG_SRF_CYLINDER: {
         AG_CYLINDER_DATA* c = data;
-        ag_v_sub(P, c->centre0, W, 3);
-        radial(W, c->axis, V);
-        double l = ag_v_len(V, 3);
+        ag_v3_sub(P, c->centre0, W);
+        ag_v3_sub_scaled(W, ag_v3_dot(W, c->axis), c->axis, V);
+        double l = ag_v3_len(V);
         *d = l - c->radius;
         if (l == 0.0)
             return -1;
-        ag_v_sub(P, V, F, 3);
-        ag_v_inc_scaled(c->radius / l, V, F, 3);
+        ag_v3_sub(P, V, F);
+        ag_v3_add_scaled(F, c->radius / l, V, F);
         return fabs(*d) > tol ? -1 : 1;
     }
     case AG_SRF_CONE: {

@@ -4,6 +4,7 @@
  * reached by several passes (a root, a span end, a knot iso-curve) is
  * kept once. */
 #include "geometry/ag_analytic_pairs.h"
+#include "geometry/ag_surface_invert.h"
 #include "geometry/curve_surface/ag_xcs_internal.h"
 
 #include <math.h>
@@ -49,8 +50,13 @@ AG_CSXD* ag_xcs_point_new(double t, double u, double v, AG_SPLINE* span, AG_SURF
     p->uv[0] = u;
     p->uv[1] = v;
     double Su[3], Sv[3], D1[3], Nrm[3];
-    ag_srf_eval_d1(u, v, srf, p->S, Su, Sv);
-    ag_bs_eval_d1(t, span, p->C, D1);
+    /* A cylinder's record answers in closed form, the same to rounding. */
+    if ((!ag_srf_special_eval_d1(srf, u, v, p->S, Su, Sv) && ag_srf_eval_d1(u, v, srf, p->S, Su, Sv) < 0) ||
+        ag_bs_eval_d1(t, span, p->C, D1) < 0) {
+        ag_dealloc((void**)&p, sizeof *p);
+        *err = 1;
+        return NULL;
+    }
     ag_v_cross(Su, Sv, Nrm);
     p->dist = ag_v_dist(p->C, p->S, 3);
     if (ag_v_len(Nrm, 3) < AG_XCS_TEN_EPS) {

@@ -4,6 +4,7 @@
  * the arc's barycentric coordinates give the rational parameter. */
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_invert.h"
+#include "geometry/ag_vec3.h"
 
 #include <float.h>
 #include <math.h>
@@ -37,18 +38,6 @@ void ag_param_lerp(double* x, double a, double b)
 }
 
 /* ---- Conic spans ---------------------------------------------------------------- */
-
-/* Three-vector steps of the conic inversion, which every special-surface
- * point inversion runs once per arc it tries: the same sums in the same
- * order as the n-vector calls, without their calls. */
-static double dot3(const double* a, const double* b) { return ((0.0 + a[0] * b[0]) + a[1] * b[1]) + a[2] * b[2]; }
-
-static void sub3(const double* a, const double* b, double* out)
-{
-    out[0] = a[0] - b[0];
-    out[1] = a[1] - b[1];
-    out[2] = a[2] - b[2];
-}
 
 /* The span's point and first derivative at s in [0, 1]. */
 static void conic_eval(const AG_SRF_ARC_SPAN* arc, double s, double* C, double* dC)
@@ -112,14 +101,14 @@ int ag_conic_param_of_pt(const AG_SRF_ARC_SPAN* arc, const double* X, double* t,
     cart(arc->Pw[1], P1);
     cart(arc->Pw[2], P2);
     double w0 = arc->Pw[0][3], w1 = arc->Pw[1][3], w2 = arc->Pw[2][3];
-    sub3(P0, P1, E0);
-    sub3(P2, P1, E2);
-    double g00 = dot3(E0, E0), g02 = dot3(E0, E2), g22 = dot3(E2, E2);
+    ag_v3_sub(P0, P1, E0);
+    ag_v3_sub(P2, P1, E2);
+    double g00 = ag_v3_dot(E0, E0), g02 = ag_v3_dot(E0, E2), g22 = ag_v3_dot(E2, E2);
     double det = g02 * g02 - g00 * g22;
     if (det == 0.0)
         return 0;
-    sub3(X, P1, D);
-    double a = dot3(D, E0), b = dot3(D, E2);
+    ag_v3_sub(X, P1, D);
+    double a = ag_v3_dot(D, E0), b = ag_v3_dot(D, E2);
     double tau[3];
     tau[0] = (b * g02 - a * g22) / det;
     tau[2] = (a * g02 - b * g00) / det;
@@ -327,12 +316,12 @@ int ag_cyl_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, d
         return 0;
     double D[3], Q[3], ur[2], vr[2];
     ag_srf_domain(srf, ur, vr);
-    ag_v_sub(P, d->centre0, D, 3);
-    double a = ag_v_dot(D, d->axis, 3);
+    ag_v3_sub(P, d->centre0, D);
+    double a = ag_v3_dot(D, d->axis);
     int along_u = d->kind == 1;
     if (!axial_param(a, d->height, along_u ? ur[0] : vr[0], along_u ? ur[1] : vr[1], 0, along_u ? u : v))
         return 0;
-    ag_v_sub_scaled(P, a, d->axis, Q, 3);
+    ag_v3_sub_scaled(P, a, d->axis, Q);
     return ag_arcs_param_of_pt(d->arcs, d->n_arcs, Q, along_u ? v : u, tol);
 }
 
