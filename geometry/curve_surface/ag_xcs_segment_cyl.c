@@ -42,10 +42,13 @@ static void sub3(const double* a, const double* b, double* out)
 
 static double len3(const double* a) { return sqrt(dot3(a, a)); }
 
+/* The Cartesian point of H; the rulings feed tests with wide margins, so
+ * one reciprocal serves for the three quotients. */
 static void cart(const double* H, double* X)
 {
+    double iw = 1.0 / H[3];
     for (int i = 0; i < 3; ++i)
-        X[i] = H[i] / H[3];
+        X[i] = H[i] * iw;
 }
 
 /* The rulings through the ends of the record's arcs, as their offsets

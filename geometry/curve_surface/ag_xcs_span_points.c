@@ -5,6 +5,7 @@
  * kept once. */
 #include "geometry/ag_analytic_pairs.h"
 #include "geometry/ag_surface_invert.h"
+#include "geometry/ag_vec3.h"
 #include "geometry/curve_surface/ag_xcs_internal.h"
 
 #include <math.h>
@@ -58,8 +59,8 @@ AG_CSXD* ag_xcs_point_new(double t, double u, double v, AG_SPLINE* span, AG_SURF
         return NULL;
     }
     ag_v_cross(Su, Sv, Nrm);
-    p->dist = ag_v_dist(p->C, p->S, 3);
-    if (ag_v_len(Nrm, 3) < AG_XCS_TEN_EPS) {
+    p->dist = ag_v3_dist(p->C, p->S);
+    if (ag_v3_len(Nrm) < AG_XCS_TEN_EPS) {
         double P[3], U[3];
         if (ag_srf_pt_normal(u, v, srf, P, U) == 0)
             ag_v_copy(U, Nrm, 3);

@@ -137,6 +137,24 @@ static int eval_span_work(double t, int n, AG_SPLINE* bs, double** values, int h
  * the triangle takes for it, in the same order from the same end, without
  * its work rows: point and derivative are bit for bit the general ones.
  * -2 when the span is not such a case. */
+/* The two steps on end points A and B: the point at the fraction a and,
+ * for n = 1, the derivative as u times B less the point. */
+static inline void straight_steps(const double* A, const double* B, double a, double u, int n, int dim,
+                                  double** values)
+{
+    double C[4], D[4];
+    for (int i = 0; i < dim; ++i)
+        C[i] = (1.0 - a) * A[i] + a * B[i];
+    if (n == 1) {
+        for (int i = 0; i < dim; ++i)
+            D[i] = u * (B[i] - C[i]);
+        for (int i = 0; values[1] && i < dim; ++i)
+            values[1][i] = D[i];
+    }
+    for (int i = 0; values[0] && i < dim; ++i)
+        values[0][i] = C[i];
+}
+
 static int eval_straight_span(double t, int n, AG_SPLINE* bs, double** values)
 {
     int dim = bs->dim;
@@ -146,25 +164,16 @@ static int eval_straight_span(double t, int n, AG_SPLINE* bs, double** values)
     double ta = ag_knot(node), tb = ag_knot(node->next);
     if (ta == tb)
         return -1;
-    const double *A = node->Pw, *B = node->next->Pw;
-    double left = ta, right = tb;
-    if (!(t - ta <= tb - t)) {
-        A = node->next->Pw, B = node->Pw;
-        left = tb, right = ta;
-    }
+    int from_b = !(t - ta <= tb - t);
+    const double *A = from_b ? node->next->Pw : node->Pw, *B = from_b ? node->Pw : node->next->Pw;
+    double left = from_b ? tb : ta, right = from_b ? ta : tb;
     double d = right - left, a = fabs(d) > ag_tol.eps ? (t - left) / d : 1.0;
-    double C[4], D[4];
-    for (int i = 0; i < dim; ++i)
-        C[i] = (1.0 - a) * A[i] + a * B[i];
-    if (n == 1) {
-        double e = right - t, u = fabs(e) > ag_tol.eps ? 1 / e : 0.0;
-        for (int i = 0; i < dim; ++i)
-            D[i] = u * (B[i] - C[i]);
-        for (int i = 0; values[1] && i < dim; ++i)
-            values[1][i] = D[i];
-    }
-    for (int i = 0; values[0] && i < dim; ++i)
-        values[0][i] = C[i];
+    double e = right - t, u = n == 1 && fabs(e) > ag_tol.eps ? 1 / e : 0.0;
+    /* Space curves, the common case, get the steps at a fixed length. */
+    if (dim == 3)
+        straight_steps(A, B, a, u, n, 3, values);
+    else
+        straight_steps(A, B, a, u, n, dim, values);
     return 0;
 }
 

@@ -142,6 +142,34 @@ int ag_conic_param_of_pt(const AG_SRF_ARC_SPAN* arc, const double* X, double* t,
     return 1;
 }
 
+/* 1 when X, in the plane of the arc's circle, lies outside the angle the
+ * arc spans about its centre by more than a hundredth in the cosine, so
+ * that the inversion surely refuses it. The apex of a circular arc lies
+ * r / cos(half angle) from the centre. */
+static int clearly_off_arc(const AG_SRF_ARC_SPAN* arc, const double* X)
+{
+    double w1 = arc->Pw[1][3], r = arc->radius;
+    if (!(w1 > 0.0) || !(r > 0.0))
+        return 0;
+    /* A test with a wide margin: the apex to a rounding's difference. */
+    double m[3], d[3], iw = 1.0 / w1;
+    for (int k = 0; k < 3; ++k)
+        m[k] = arc->Pw[1][k] * iw - arc->centre[k];
+    ag_v3_sub(X, arc->centre, d);
+    double lm = ag_v3_len(m);
+    return lm > r && ag_v3_dot(d, m) < (r - 0.01 * lm) * ag_v3_len(d);
+}
+
+/* ag_arcs_param_of_pt for a point in the plane of the arcs' circle: the
+ * arcs are tried in the same order, those it clearly lies off skipped. */
+static int arcs_param_in_plane(const AG_SRF_ARC_SPAN* arcs, int n, const double* P, double* t, double tol)
+{
+    for (int i = 0; i < n; ++i)
+        if (!clearly_off_arc(&arcs[i], P) && ag_conic_param_of_pt(&arcs[i], P, t, tol))
+            return 1;
+    return 0;
+}
+
 int ag_arcs_param_of_pt(const AG_SRF_ARC_SPAN* arcs, int n, const double* P, double* t, double tol)
 {
     for (int i = 0; i < n; ++i)
@@ -322,7 +350,7 @@ int ag_cyl_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, d
     if (!axial_param(a, d->height, along_u ? ur[0] : vr[0], along_u ? ur[1] : vr[1], 0, along_u ? u : v))
         return 0;
     ag_v3_sub_scaled(P, a, d->axis, Q);
-    return ag_arcs_param_of_pt(d->arcs, d->n_arcs, Q, along_u ? v : u, tol);
+    return arcs_param_in_plane(d->arcs, d->n_arcs, Q, along_u ? v : u, tol);
 }
 
 /* Axial coordinate of the homogeneous control point H. */

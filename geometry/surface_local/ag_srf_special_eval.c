@@ -19,9 +19,9 @@ static void arc_eval_d1(const AG_SRF_ARC_SPAN* arc, double t, double* C, double*
         N[k] = b0 * P0[k] + b1 * P1[k] + b2 * P2[k];
         dN[k] = d0 * P0[k] + d1 * P1[k] + d2 * P2[k];
     }
-    double w = N[3], q = 1.0 / (w * h);
+    double iw = 1.0 / N[3], q = iw / h;
     for (int k = 0; k < 3; ++k) {
-        C[k] = N[k] / w;
+        C[k] = N[k] * iw;
         dC[k] = (dN[k] - C[k] * dN[3]) * q;
     }
 }

@@ -242,6 +242,47 @@ TEST_F(SurfaceInvert, ConicSpansGiveTheirParameterNearTheEndsToo)
     EXPECT_EQ(ag_conic_param_of_pt(&arc, beyond, &t, 1e-9), 0);
 }
 
+// A cylinder's inversion passes over the arcs a point clearly lies off:
+// round the whole circle, at and beside every arc joint, on a slanted and
+// an upright cylinder, the parameter is bit for bit the one trying every
+// arc in turn gives.
+TEST_F(SurfaceInvert, CylinderArcsPassedOverChangeNoParameter)
+{
+    const double p[3] = {1, 2, 3}, q[3] = {2, 1, 7}, o[3] = {0, 0, -2}, z[3] = {0, 0, 2};
+    int code = 0, err = 0;
+    AG_SURFACE* cyls[2] = {ag_srf_cylinder(p, q, 1.5, &code), ag_srf_cylinder(o, z, 1.0, &code)};
+    for (AG_SURFACE* s : cyls) {
+        ASSERT_NE(s, nullptr);
+        const AG_CYLINDER_DATA* d = static_cast<const AG_CYLINDER_DATA*>(ag_srf_special_get(s, &err));
+        ASSERT_NE(d, nullptr);
+        std::vector<double> w;
+        for (int k = 0; k <= 720; ++k)
+            w.push_back(d->arcs[0].t0 + (d->arcs[d->n_arcs - 1].t1 - d->arcs[0].t0) * k / 720.0);
+        for (int i = 0; i < d->n_arcs; ++i)
+            for (double e : {-1e-9, 0.0, 1e-9})
+                w.push_back(d->arcs[i].t1 + e);
+        bool circle_in_v = d->kind == 1;
+        double ur[2], vr[2];
+        ag_srf_domain(s, ur, vr);
+        for (double x : w) {
+            double S[3], u = 0, v = 0, t = 0;
+            double a0 = circle_in_v ? 0.3 * ur[0] + 0.7 * ur[1] : x, b0 = circle_in_v ? x : 0.3 * vr[0] + 0.7 * vr[1];
+            ag_srf_eval_pt(a0, b0, s, S);
+            int ours = ag_cyl_param_of_pt(s, S, &u, &v, 1e-9, &err);
+            double D[3], Q[3];
+            ag_v_sub(S, d->centre0, D, 3);
+            ag_v_sub_scaled(S, ag_v_dot(D, d->axis, 3), d->axis, Q, 3);
+            int every = ag_arcs_param_of_pt(d->arcs, d->n_arcs, Q, &t, 1e-9);
+            ASSERT_EQ(ours, every) << x;
+            if (ours) {
+                EXPECT_EQ(circle_in_v ? v : u, t) << x;
+            }
+        }
+        void* ob = s;
+        ag_srf_free(&ob);
+    }
+}
+
 }  // namespace
 
 namespace {
