@@ -58,10 +58,15 @@ int ag_arcs_param_of_pt(const AG_SRF_ARC_SPAN* arcs, int n, const double* P, dou
  * equation in barycentric coordinates), with its parameter in [t0, t1]. */
 int ag_conic_param_of_pt(const AG_SRF_ARC_SPAN* arc, const double* P, double* t, double tol);
 
+/* 1 when the cone's axial parameter runs from centre1 to centre0 of its
+ * record (the record always has radius0 <= radius1). */
+int ag_cone_axis_reversed(AG_SURFACE* srf, const AG_CONE_DATA* d);
+
 /* The point and first partials of a special surface at (u, v) from its
  * record, where that form is as exact as the control net's evaluation (a
- * cylinder of one straight span along its axis, (u, v) inside its arcs):
- * 1 when written, 0 when the caller must evaluate the net. */
+ * parallelogram plane; a cylinder or cone of one straight span along its
+ * axis, the parameter round the axis inside its arcs): 1 when written, 0
+ * when the caller must evaluate the net. */
 int ag_srf_special_eval_d1(AG_SURFACE* srf, double u, double v, double* S, double* Su, double* Sv);
 
 /* *x (a fraction of [a, b]) mapped onto [a, b]; AG_NO_PARAM stays. */

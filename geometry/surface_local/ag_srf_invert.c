@@ -364,20 +364,24 @@ static double axial_of(const double* H, int rat, const AG_CONE_DATA* d)
     return ag_v_dot_diff(X, d->centre0, d->axis, 3);
 }
 
+int ag_cone_axis_reversed(AG_SURFACE* srf, const AG_CONE_DATA* d)
+{
+    int rat = srf->ratu == -1 || srf->ratv == -1 ? -1 : 0;
+    return !(axial_of(srf->noden->Pw, rat, d) > axial_of(srf->node0->Pw, rat, d));
+}
+
 int ag_cone_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, int* status)
 {
     AG_CONE_DATA* d = special_of(srf, AG_SRF_CONE, status);
     if (!d || d->height == 0.0)
         return 0;
-    int rat = srf->ratu == -1 || srf->ratv == -1 ? -1 : 0;
-    double c0 = axial_of(srf->node0->Pw, rat, d), c1 = axial_of(srf->noden->Pw, rat, d);
     double D[3], w[3], Q[3], ur[2], vr[2];
     ag_srf_domain(srf, ur, vr);
     ag_v_sub(P, d->centre0, D, 3);
     double a = ag_v_dot(D, d->axis, 3);
     int along_v = d->kind == 0 || d->kind == 2;
     double lo = along_v ? vr[0] : ur[0], hi = along_v ? vr[1] : ur[1], m = SNAP * (hi - lo);
-    if (!axial_param(a, d->height, lo, hi, !(c1 > c0), along_v ? v : u))
+    if (!axial_param(a, d->height, lo, hi, ag_cone_axis_reversed(srf, d), along_v ? v : u))
         return 0;
     ag_v_sub_scaled(D, a, d->axis, w, 3);
     double lw = ag_v_len(w, 3);

@@ -1,6 +1,7 @@
 /* Points and first derivatives of special surfaces from their records.
- * A cylinder is its recorded base circle moved along the axis: the
- * circle's rational quadratic arc and one straight step give the point
+ * A cylinder is its recorded base circle moved along the axis, a cone its
+ * end circle scaled along it, a parallelogram plane its corner and edges:
+ * the circle's rational quadratic arc and one straight step give the point
  * and both derivatives without the tensor-product evaluator's basis
  * tables, agreeing with it to rounding. */
 #include "geometry/ag_surface_evaluator.h"
@@ -63,11 +64,73 @@ static int cyl_eval_d1(AG_SURFACE* srf, const AG_CYLINDER_DATA* d, double u, dou
     return 1;
 }
 
+/* A cone is its recorded (larger) end circle scaled towards the axis in
+ * step with the radius along it. */
+static int cone_eval_d1(AG_SURFACE* srf, const AG_CONE_DATA* d, double u, double v, double* S, double* Su, double* Sv)
+{
+    /* kind 0 or 2: the axis runs in v; one straight span along it. */
+    int along_v = d->kind == 0 || d->kind == 2;
+    if ((along_v ? srf->mv != 1 || srf->nv != 1 : srf->mu != 1 || srf->nu != 1) || !(d->height > 0.0) ||
+        !(d->radius1 > 0.0))
+        return 0;
+    double ur[2], vr[2];
+    if (ag_srf_domain(srf, ur, vr) != 0)
+        return 0;
+    const double* ax_range = along_v ? vr : ur;
+    double x = along_v ? v : u, w = along_v ? u : v, len = ax_range[1] - ax_range[0];
+    const AG_SRF_ARC_SPAN* arc = len > 0.0 ? arc_at(d->arcs, d->n_arcs, w) : NULL;
+    if (!arc)
+        return 0;
+    int reversed = ag_cone_axis_reversed(srf, d);
+    double step = (reversed ? -d->height : d->height) / len;
+    double a = reversed ? (ax_range[1] - x) * (d->height / len) : (x - ax_range[0]) * (d->height / len);
+    double h = d->height, r = ((h - a) * d->radius0 + a * d->radius1) / h;
+    double f = r / d->radius1, df = (d->radius1 - d->radius0) / (h * d->radius1);
+    double A[3], dA[3];
+    arc_eval_d1(arc, w, A, dA);
+    double* Sa = along_v ? Sv : Su;
+    double* Sw = along_v ? Su : Sv;
+    for (int k = 0; k < 3; ++k) {
+        double R = A[k] - d->centre1[k];
+        S[k] = d->centre0[k] + a * d->axis[k] + f * R;
+        Sa[k] = step * (d->axis[k] + df * R);
+        Sw[k] = f * dA[k];
+    }
+    return 1;
+}
+
+/* A parallelogram plane is its corner and two edges. */
+static int plane_eval_d1(AG_SURFACE* srf, const AG_PLANE_DATA* d, double u, double v, double* S, double* Su,
+                         double* Sv)
+{
+    double ur[2], vr[2];
+    if (!d->is_parallelogram || ag_srf_domain(srf, ur, vr) != 0 || !(ur[1] > ur[0]) || !(vr[1] > vr[0]))
+        return 0;
+    double lu = ur[1] - ur[0], lv = vr[1] - vr[0], s = (u - ur[0]) / lu, t = (v - vr[0]) / lv;
+    for (int k = 0; k < 3; ++k) {
+        S[k] = d->origin[k] + s * d->du[k] + t * d->dv[k];
+        Su[k] = d->du[k] / lu;
+        Sv[k] = d->dv[k] / lv;
+    }
+    return 1;
+}
+
 int ag_srf_special_eval_d1(AG_SURFACE* srf, double u, double v, double* S, double* Su, double* Sv)
 {
-    if (!srf || srf->dim != 3 || srf->stype != AG_SRF_CYLINDER || ag_srf_has_tag38(srf))
+    if (!srf || srf->dim != 3 || ag_srf_has_tag38(srf))
         return 0;
-    int err = 0;
-    const AG_CYLINDER_DATA* d = ag_srf_special_get(srf, &err);
-    return d && !err && cyl_eval_d1(srf, d, u, v, S, Su, Sv);
+    int kind = srf->stype, err = 0;
+    if (kind != AG_SRF_PLANE && kind != AG_SRF_CYLINDER && kind != AG_SRF_CONE)
+        return 0;
+    const void* d = ag_srf_special_get(srf, &err);
+    if (!d || err)
+        return 0;
+    switch (kind) {
+    case AG_SRF_PLANE:
+        return plane_eval_d1(srf, d, u, v, S, Su, Sv);
+    case AG_SRF_CYLINDER:
+        return cyl_eval_d1(srf, d, u, v, S, Su, Sv);
+    default:
+        return cone_eval_d1(srf, d, u, v, S, Su, Sv);
+    }
 }

@@ -89,6 +89,49 @@ TEST_F(SurfaceSpecialEval, CylindersAgreeWithTheirControlNets)
     }
 }
 
+TEST_F(SurfaceSpecialEval, ConesAndPlanesAgreeWithTheirControlNets)
+{
+    const double p[3] = {1, 2, 3}, q[3] = {2, 1, 7}, a[3] = {2, 0, 0.5}, b[3] = {0.3, 1.5, 0};
+    struct Case {
+        const char* name;
+        std::function<AG_SURFACE*()> make;
+        int stype;
+    };
+    int code = 0;
+    const Case cases[] = {
+        {"cone", [&] { return ag_srf_cone(p, q, 3.0, 1.0, &code); }, AG_SRF_CONE},
+        {"cone widening", [&] { return ag_srf_cone(p, q, 0.5, 2.0, &code); }, AG_SRF_CONE},
+        {"cone with apex", [&] { return ag_srf_cone(p, q, 0.0, 2.0, &code); }, AG_SRF_CONE},
+        {"cone, u and v swapped",
+         [&] {
+             AG_SURFACE* s = ag_srf_cone(p, q, 3.0, 1.0, &code);
+             ag_srf_swap_uv(s);
+             return s;
+         },
+         AG_SRF_CONE},
+        {"cone reversed",
+         [&] {
+             AG_SURFACE* s = ag_srf_cone(p, q, 0.5, 2.0, &code);
+             ag_srf_reverse_u(s);
+             ag_srf_reverse_v(s);
+             return s;
+         },
+         AG_SRF_CONE},
+        {"plane", [&] { return ag_srf_plane_3pt(p, a, b); }, AG_SRF_PLANE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AG_SURFACE* s = own(c.make());
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(ag_srf_special(s), c.stype);
+        double worst[3];
+        compare_over(s, 64, worst);
+        EXPECT_LT(worst[0], 1e-14);
+        EXPECT_LT(worst[1], 1e-13);
+        EXPECT_LT(worst[2], 1e-13);
+    }
+}
+
 TEST_F(SurfaceSpecialEval, NoAnswerWhereTheRecordCannotStandInForTheNet)
 {
     int code = 0;
