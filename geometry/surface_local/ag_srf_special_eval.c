@@ -6,6 +6,7 @@
  * tables, agreeing with it to rounding. */
 #include "geometry/ag_surface_evaluator.h"
 #include "geometry/ag_surface_invert.h"
+#include "geometry/ag_vec3.h"
 
 /* The arc's point C and its derivative dC in the arc's own parameter
  * t of [t0, t1]. */
@@ -115,12 +116,93 @@ static int plane_eval_d1(AG_SURFACE* srf, const AG_PLANE_DATA* d, double u, doub
     return 1;
 }
 
+/* The circles about the axis and the meridian of a sphere or torus, as
+ * its record holds them. */
+typedef struct REVOLVED {
+    const double *centre, *axis;
+    const AG_SRF_ARC_SPAN *circle, *meridian;
+    int n_circle, n_meridian;
+    const double* circle_centre;
+    double circle_radius;
+} REVOLVED;
+
+/* A sphere or torus is its meridian turned about the axis: the meridian
+ * (the boundary where the circles start) gives the height and radius at
+ * the one parameter, the recorded circle the direction at the other. */
+static int revolved_eval_d1(AG_SURFACE* srf, const REVOLVED* r, int circles_in_u, double u, double v, double* S,
+                            double* Su, double* Sv)
+{
+    double ur[2], vr[2];
+    if (!(r->circle_radius > 0.0) || ag_srf_domain(srf, ur, vr) != 0)
+        return 0;
+    double w = circles_in_u ? u : v, m = circles_in_u ? v : u, w0 = circles_in_u ? ur[0] : vr[0];
+    const AG_SRF_ARC_SPAN *arc = arc_at(r->circle, r->n_circle, w), *arc0 = arc_at(r->circle, r->n_circle, w0),
+                          *mer = arc_at(r->meridian, r->n_meridian, m);
+    if (!arc || !arc0 || !mer)
+        return 0;
+    double A[3], dA[3], A0[3], dA0[3], M[3], dM[3], E[3], dE[3], e0[3], X[3];
+    arc_eval_d1(arc, w, A, dA);
+    arc_eval_d1(arc0, w0, A0, dA0);
+    arc_eval_d1(mer, m, M, dM);
+    double ir = 1.0 / r->circle_radius;
+    for (int k = 0; k < 3; ++k) {
+        E[k] = (A[k] - r->circle_centre[k]) * ir;
+        dE[k] = dA[k] * ir;
+        e0[k] = (A0[k] - r->circle_centre[k]) * ir;
+        X[k] = M[k] - r->centre[k];
+    }
+    double h = ag_v3_dot(X, r->axis), rho = ag_v3_dot(X, e0), dh = ag_v3_dot(dM, r->axis), drho = ag_v3_dot(dM, e0);
+    double* Sw = circles_in_u ? Su : Sv;
+    double* Sm = circles_in_u ? Sv : Su;
+    for (int k = 0; k < 3; ++k) {
+        S[k] = r->centre[k] + h * r->axis[k] + rho * E[k];
+        Sw[k] = rho * dE[k];
+        Sm[k] = dh * r->axis[k] + drho * E[k];
+    }
+    return 1;
+}
+
+static int sphere_eval_d1(AG_SURFACE* srf, const AG_SPHERE_DATA* d, double u, double v, double* S, double* Su,
+                          double* Sv)
+{
+    if (d->kind != 1 && d->kind != 2)
+        return 0;
+    int in_u = d->kind == 1;
+    REVOLVED r = {d->centre,
+                  d->axis,
+                  in_u ? d->arcs_u : d->arcs_v,
+                  in_u ? d->arcs_v : d->arcs_u,
+                  in_u ? d->n_arcs_u : d->n_arcs_v,
+                  in_u ? d->n_arcs_v : d->n_arcs_u,
+                  in_u ? d->centre_u : d->centre_v,
+                  in_u ? d->radius_u : d->radius_v};
+    return revolved_eval_d1(srf, &r, in_u, u, v, S, Su, Sv);
+}
+
+static int torus_eval_d1(AG_SURFACE* srf, const AG_TORUS_DATA* d, double u, double v, double* S, double* Su,
+                         double* Sv)
+{
+    if (d->kind != 1 && d->kind != 2)
+        return 0;
+    int in_u = d->kind == 1;
+    REVOLVED r = {d->centre,
+                  d->axis,
+                  in_u ? d->arcs_u : d->arcs_v,
+                  in_u ? d->arcs_v : d->arcs_u,
+                  in_u ? d->n_arcs_u : d->n_arcs_v,
+                  in_u ? d->n_arcs_v : d->n_arcs_u,
+                  in_u ? d->centre_u : d->centre_v,
+                  in_u ? d->radius_u : d->radius_v};
+    return revolved_eval_d1(srf, &r, in_u, u, v, S, Su, Sv);
+}
+
 int ag_srf_special_eval_d1(AG_SURFACE* srf, double u, double v, double* S, double* Su, double* Sv)
 {
     if (!srf || srf->dim != 3 || ag_srf_has_tag38(srf))
         return 0;
     int kind = srf->stype, err = 0;
-    if (kind != AG_SRF_PLANE && kind != AG_SRF_CYLINDER && kind != AG_SRF_CONE)
+    if (kind != AG_SRF_PLANE && kind != AG_SRF_CYLINDER && kind != AG_SRF_CONE && kind != AG_SRF_SPHERE &&
+        kind != AG_SRF_TORUS)
         return 0;
     const void* d = ag_srf_special_get(srf, &err);
     if (!d || err)
@@ -130,7 +212,11 @@ int ag_srf_special_eval_d1(AG_SURFACE* srf, double u, double v, double* S, doubl
         return plane_eval_d1(srf, d, u, v, S, Su, Sv);
     case AG_SRF_CYLINDER:
         return cyl_eval_d1(srf, d, u, v, S, Su, Sv);
-    default:
+    case AG_SRF_CONE:
         return cone_eval_d1(srf, d, u, v, S, Su, Sv);
+    case AG_SRF_SPHERE:
+        return sphere_eval_d1(srf, d, u, v, S, Su, Sv);
+    default:
+        return torus_eval_d1(srf, d, u, v, S, Su, Sv);
     }
 }

@@ -89,7 +89,7 @@ TEST_F(SurfaceSpecialEval, CylindersAgreeWithTheirControlNets)
     }
 }
 
-TEST_F(SurfaceSpecialEval, ConesAndPlanesAgreeWithTheirControlNets)
+TEST_F(SurfaceSpecialEval, ConesPlanesSpheresAndToriAgreeWithTheirControlNets)
 {
     const double p[3] = {1, 2, 3}, q[3] = {2, 1, 7}, a[3] = {2, 0, 0.5}, b[3] = {0.3, 1.5, 0};
     struct Case {
@@ -118,6 +118,34 @@ TEST_F(SurfaceSpecialEval, ConesAndPlanesAgreeWithTheirControlNets)
          },
          AG_SRF_CONE},
         {"plane", [&] { return ag_srf_plane_3pt(p, a, b); }, AG_SRF_PLANE},
+        {"sphere", [&] { return ag_srf_sphere(p, 2.0, &code); }, AG_SRF_SPHERE},
+        {"sphere, u and v swapped",
+         [&] {
+             AG_SURFACE* s = ag_srf_sphere(p, 1.2, &code);
+             ag_srf_swap_uv(s);
+             return s;
+         },
+         AG_SRF_SPHERE},
+        {"sphere patch",
+         [&] {
+             const double ref[3] = {1, 0, 0}, up[3] = {0, 0.6, 0.8};
+             return ag_srf_sphere_patch(p, 1.5, up, ref, -0.5, 1.0, 0.3, 2.5, &code);
+         },
+         AG_SRF_SPHERE},
+        {"torus", [&] { return ag_srf_torus(p, q, 3.0, 1.0, &code); }, AG_SRF_TORUS},
+        {"torus patch",
+         [&] {
+             const double ref[3] = {1, 0, 0};
+             return ag_srf_torus_patch(p, q, 3.0, 1.0, ref, 0.2, 2.0, -1.0, 2.5, &code);
+         },
+         AG_SRF_TORUS},
+        {"torus, u and v swapped",
+         [&] {
+             AG_SURFACE* s = ag_srf_torus(p, q, 3.0, 1.0, &code);
+             ag_srf_swap_uv(s);
+             return s;
+         },
+         AG_SRF_TORUS},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,9 +165,10 @@ TEST_F(SurfaceSpecialEval, NoAnswerWhereTheRecordCannotStandInForTheNet)
     int code = 0;
     const double o[3] = {0, 0, 0}, z[3] = {0, 0, 2};
     AG_SURFACE* cyl = own(ag_srf_cylinder(o, z, 1.0, &code));
-    AG_SURFACE* sph = own(ag_srf_sphere(o, 1.0, &code));
+    const double quad[4][3] = {{0, 0, 1}, {2, 0, 1}, {3, 2, 1}, {0, 1, 1}};
+    AG_SURFACE* bilinear = own(ag_srf_bilinear_4pt(quad[0], quad[1], quad[2], quad[3]));
     ASSERT_NE(cyl, nullptr);
-    ASSERT_NE(sph, nullptr);
+    ASSERT_NE(bilinear, nullptr);
     double ur[2], vr[2], S[3], Su[3], Sv[3];
     ASSERT_EQ(ag_srf_domain(cyl, ur, vr), 0);
     double um = 0.5 * (ur[0] + ur[1]), vm = 0.5 * (vr[0] + vr[1]);
@@ -151,7 +180,8 @@ TEST_F(SurfaceSpecialEval, NoAnswerWhereTheRecordCannotStandInForTheNet)
     bool circle_in_v = d->kind == 1;
     double past = circle_in_v ? vr[1] + 0.25 * (vr[1] - vr[0]) : ur[1] + 0.25 * (ur[1] - ur[0]);
     EXPECT_EQ(ag_srf_special_eval_d1(cyl, circle_in_v ? um : past, circle_in_v ? past : vm, S, Su, Sv), 0);
-    EXPECT_EQ(ag_srf_special_eval_d1(sph, 0.1, 0.1, S, Su, Sv), 0);
+    // A bilinear patch has no record that gives its points.
+    EXPECT_EQ(ag_srf_special_eval_d1(bilinear, 0.5, 0.5, S, Su, Sv), 0);
     EXPECT_EQ(ag_srf_special_eval_d1(nullptr, 0.1, 0.1, S, Su, Sv), 0);
 }
 
