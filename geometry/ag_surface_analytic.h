@@ -24,12 +24,18 @@ extern "C" {
 #define AG_MAX_ARC_SPANS 4
 
 /* One circular span of a rational quadratic row or column: its homogeneous
- * control points, parameter range, centre and radius. */
+ * control points, parameter range, centre and radius. A span found as an
+ * arc also holds what every inversion on it needs (prepared set): the
+ * Cartesian control points X, the legs E0 = X0 - X1 and E2 = X2 - X1 and
+ * their dot products; a span filled by hand has prepared 0. */
 typedef struct AG_SRF_ARC_SPAN {
     double Pw[3][4];
     double t0, t1;
     double centre[3];
     double radius;
+    int prepared;
+    double X[3][3], E0[3], E2[3];
+    double g00, g02, g22;
 } AG_SRF_ARC_SPAN;
 
 typedef struct AG_PLANE_DATA {
@@ -174,6 +180,8 @@ AG_SPLINE* ag_plane_bs_uv(AG_SPLINE* bs, AG_SSX_REC* rec, int* err);
  * span of non-zero length, into at most AG_MAX_ARC_SPANS + 1 slots; the
  * count, 0 when a span is not circular or a fifth is met. */
 int ag_bs_arc_spans(AG_SPLINE* bs, AG_SRF_ARC_SPAN* arcs);
+/* Fills the arc's prepared part from its control points (weights not 0). */
+void ag_arc_span_prepare(AG_SRF_ARC_SPAN* arc);
 
 #ifdef __cplusplus
 }

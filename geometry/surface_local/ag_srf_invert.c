@@ -96,14 +96,16 @@ static double conic_polish(const AG_SRF_ARC_SPAN* arc, const double* X, double s
 
 int ag_conic_param_of_pt(const AG_SRF_ARC_SPAN* arc, const double* X, double* t, double tol)
 {
-    double P0[3], P1[3], P2[3], E0[3], E2[3], D[3];
-    cart(arc->Pw[0], P0);
-    cart(arc->Pw[1], P1);
-    cart(arc->Pw[2], P2);
+    AG_SRF_ARC_SPAN own;
+    if (!arc->prepared) {
+        own = *arc;
+        ag_arc_span_prepare(&own);
+        arc = &own;
+    }
+    const double *P0 = arc->X[0], *P1 = arc->X[1], *P2 = arc->X[2], *E0 = arc->E0, *E2 = arc->E2;
+    double D[3];
     double w0 = arc->Pw[0][3], w1 = arc->Pw[1][3], w2 = arc->Pw[2][3];
-    ag_v3_sub(P0, P1, E0);
-    ag_v3_sub(P2, P1, E2);
-    double g00 = ag_v3_dot(E0, E0), g02 = ag_v3_dot(E0, E2), g22 = ag_v3_dot(E2, E2);
+    double g00 = arc->g00, g02 = arc->g02, g22 = arc->g22;
     double det = g02 * g02 - g00 * g22;
     if (det == 0.0)
         return 0;
@@ -148,13 +150,11 @@ int ag_conic_param_of_pt(const AG_SRF_ARC_SPAN* arc, const double* X, double* t,
  * r / cos(half angle) from the centre. */
 static int clearly_off_arc(const AG_SRF_ARC_SPAN* arc, const double* X)
 {
-    double w1 = arc->Pw[1][3], r = arc->radius;
-    if (!(w1 > 0.0) || !(r > 0.0))
+    double r = arc->radius;
+    if (!arc->prepared || !(arc->Pw[1][3] > 0.0) || !(r > 0.0))
         return 0;
-    /* A test with a wide margin: the apex to a rounding's difference. */
-    double m[3], d[3], iw = 1.0 / w1;
-    for (int k = 0; k < 3; ++k)
-        m[k] = arc->Pw[1][k] * iw - arc->centre[k];
+    double m[3], d[3];
+    ag_v3_sub(arc->X[1], arc->centre, m);
     ag_v3_sub(X, arc->centre, d);
     double lm = ag_v3_len(m);
     return lm > r && ag_v3_dot(d, m) < (r - 0.01 * lm) * ag_v3_len(d);

@@ -6,6 +6,7 @@
  * weight is the cosine of the angle between chord and tangent. */
 #include "geometry/ag_surface_analytic.h"
 #include "geometry/ag_surface_evaluator.h"
+#include "geometry/ag_vec3.h"
 #include "geometry/surfaces/ag_srf_internal.h"
 
 #include <string.h>
@@ -23,8 +24,20 @@ static double cart(const double* H, double* X)
     return w;
 }
 
+void ag_arc_span_prepare(AG_SRF_ARC_SPAN* arc)
+{
+    for (int i = 0; i < 3; ++i)
+        cart(arc->Pw[i], arc->X[i]);
+    ag_v3_sub(arc->X[0], arc->X[1], arc->E0);
+    ag_v3_sub(arc->X[2], arc->X[1], arc->E2);
+    arc->g00 = ag_v3_dot(arc->E0, arc->E0);
+    arc->g02 = ag_v3_dot(arc->E0, arc->E2);
+    arc->g22 = ag_v3_dot(arc->E2, arc->E2);
+    arc->prepared = 1;
+}
+
 /* Centre, radius and unit normal of a rational quadratic span when it is a
- * circular arc; 0 otherwise. */
+ * circular arc (then prepared too); 0 otherwise. */
 static int arc_of(AG_SRF_ARC_SPAN* arc, double* normal)
 {
     double X[3][3], w[3];
@@ -53,6 +66,7 @@ static int arc_of(AG_SRF_ARC_SPAN* arc, double* normal)
     double lh = ag_v_len(h, 3), half = lc / 2.0;
     ag_v_add_scaled(m, half * half / (lh * lh), h, arc->centre, 3);
     arc->radius = ag_v_dist(arc->centre, X[0], 3);
+    ag_arc_span_prepare(arc);
     return 1;
 }
 

@@ -227,13 +227,18 @@ TEST_F(SurfaceInvert, ConicSpansGiveTheirParameterNearTheEndsToo)
 {
     // A quarter circle over [2, 3].
     const double h = std::sqrt(0.5);
-    AG_SRF_ARC_SPAN arc = {{{1, 0, 0, 1}, {h, h, 0, h}, {0, 1, 0, 1}}, 2.0, 3.0, {0, 0, 0}, 1.0};
+    // Filled by hand, so not prepared; the prepared copy answers the same.
+    AG_SRF_ARC_SPAN arc = {{{1, 0, 0, 1}, {h, h, 0, h}, {0, 1, 0, 1}}, 2.0, 3.0, {0, 0, 0}, 1.0, 0, {}, {}, {}, 0, 0, 0};
+    AG_SRF_ARC_SPAN prepared = arc;
+    ag_arc_span_prepare(&prepared);
     for (double s : {0.0, 1e-9, 1e-6, 0.004, 0.3, 0.5, 0.97, 1 - 1e-7, 1.0}) {
         // The point of the rational span at s.
         double b0 = (1 - s) * (1 - s), b1 = 2 * s * (1 - s) * h, b2 = s * s, W = b0 + b1 + b2;
-        double X[3] = {(b0 + b1) / W, (b1 + b2) / W, 0}, t = -1;
+        double X[3] = {(b0 + b1) / W, (b1 + b2) / W, 0}, t = -1, tp = -2;
         ASSERT_EQ(ag_conic_param_of_pt(&arc, X, &t, 1e-9), 1) << s;
         EXPECT_NEAR(t, 2.0 + s, 2e-15) << s;
+        ASSERT_EQ(ag_conic_param_of_pt(&prepared, X, &tp, 1e-9), 1) << s;
+        EXPECT_EQ(tp, t) << s;
     }
     double off[3] = {0.5, 0.5, 0};  // inside the circle
     double t;
