@@ -182,6 +182,13 @@ AG_SPLINE* ag_plane_bs_uv(AG_SPLINE* bs, AG_SSX_REC* rec, int* err);
 int ag_bs_arc_spans(AG_SPLINE* bs, AG_SRF_ARC_SPAN* arcs);
 /* Fills the arc's prepared part from its control points (weights not 0). */
 void ag_arc_span_prepare(AG_SRF_ARC_SPAN* arc);
+/* The arc's Cartesian control point i (0, 1 or 2), the prepared one when
+ * there is one: the same quotient either way. */
+static inline void ag_arc_span_point(const AG_SRF_ARC_SPAN* arc, int i, double* X)
+{
+    for (int k = 0; k < 3; ++k)
+        X[k] = arc->prepared ? arc->X[i][k] : arc->Pw[i][k] / arc->Pw[i][3];
+}
 
 #ifdef __cplusplus
 }

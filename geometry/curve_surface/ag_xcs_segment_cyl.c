@@ -42,15 +42,6 @@ static void sub3(const double* a, const double* b, double* out)
 
 static double len3(const double* a) { return sqrt(dot3(a, a)); }
 
-/* The Cartesian point of H; the rulings feed tests with wide margins, so
- * one reciprocal serves for the three quotients. */
-static void cart(const double* H, double* X)
-{
-    double iw = 1.0 / H[3];
-    for (int i = 0; i < 3; ++i)
-        X[i] = H[i] * iw;
-}
-
 /* The rulings through the ends of the record's arcs, as their offsets
  * across the axis from centre0. The arcs are the spans of the direction
  * round the axis, each starting where the one before it ends, so these
@@ -65,7 +56,10 @@ static void rulings_of(const AG_CYLINDER_DATA* c, RULINGS* r)
     r->n = c->n_arcs + 1;
     for (int k = 0; k < r->n; ++k) {
         double H[3], W[3];
-        cart(k < c->n_arcs ? c->arcs[k].Pw[0] : c->arcs[k - 1].Pw[2], H);
+        if (k < c->n_arcs)
+            ag_arc_span_point(&c->arcs[k], 0, H);
+        else
+            ag_arc_span_point(&c->arcs[k - 1], 2, H);
         sub3(H, c->centre0, W);
         radial(W, c->axis, r->off[k]);
     }
