@@ -180,7 +180,7 @@ AG_SPLINE* ag_plane_bs_uv(AG_SPLINE* bs, AG_SSX_REC* rec, int* err);
  * span of non-zero length, into at most AG_MAX_ARC_SPANS + 1 slots; the
  * count, 0 when a span is not circular or a fifth is met. */
 int ag_bs_arc_spans(AG_SPLINE* bs, AG_SRF_ARC_SPAN* arcs);
-/* Fills the arc's prepared part from its control points (weights not 0). */
+/* Fills the arc's prepared fields from its control points (weights not 0). */
 void ag_arc_span_prepare(AG_SRF_ARC_SPAN* arc);
 /* The arc's Cartesian control point i (0, 1 or 2), the prepared one when
  * there is one: the same quotient either way. */
