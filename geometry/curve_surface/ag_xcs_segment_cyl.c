@@ -102,7 +102,7 @@ static int crossing_class(const AG_CYLINDER_DATA* c, const RULINGS* rulings, con
 }
 
 int ag_xcs_segment_cyl_clear(AG_SPLINE* seg, AG_XCS_HEADER* hdr, double* roots, int* nroots, int* on, double* stat,
-                             int* nstat)
+                             int* nstat, AG_XCS_SIDE_DISTS* dists)
 {
     *nroots = *nstat = 0;
     AG_CLOSED_SRF cs;
@@ -157,5 +157,11 @@ int ag_xcs_segment_cyl_clear(AG_SPLINE* seg, AG_XCS_HEADER* hdr, double* roots, 
     }
     if (s0 > 0.0 && s0 < 1.0)
         stat[(*nstat)++] = t0 * (1.0 - s0) + t1 * s0;
+    /* The radial distances above, signed as the surface's normal points:
+     * each lies clearly off the surface, so its side is sure. */
+    double sense = c->sense == -1 ? -1.0 : 1.0;
+    dists->end[0] = sense * (len3(w) - R);
+    dists->end[1] = sense * (len3(e) - R);
+    dists->stat[0] = sense * (delta - R);
     return 1;
 }
