@@ -105,6 +105,10 @@ int ag_tor_pt_project(AG_SURFACE* srf, const double* P, double* u, double* v, do
 /* Any surface: the closed forms for the special kinds, the closest-point
  * search otherwise. */
 int ag_srf_special_project(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, double* dist, int* err);
+/* The same for the surface's special kind (what ag_srf_special answers)
+ * and its record data when the caller holds it (else null). */
+int ag_srf_special_project_of(AG_SURFACE* srf, int kind, const void* data, const double* P, double* u, double* v,
+                              double tol, double* dist, int* err);
 int ag_srf_pt_report(const double* P, AG_SURFACE* srf, double tol, double* uv, AG_SRF_PT_REPORT* report, int* err);
 int ag_srf_pt_on_iso_knots(AG_SURFACE* srf, const double* P, AG_SRF_PT_REPORT* report, double tol);
 /* The report of P against one Bezier patch (its forms). */

@@ -139,6 +139,9 @@ void* ag_srf_special_get(AG_SURFACE* srf, int* err);
  * positive on the side of the surface normal; 0 with bad = 1 for other
  * surfaces or when their record cannot be had. */
 double ag_srf_special_signed_dist(const double* p, AG_SURFACE* srf, int* bad);
+/* The same from the record data of the special kind type, which the
+ * caller already holds. */
+double ag_srf_special_signed_dist_of(const double* p, int type, const void* data, int* bad);
 /* The distance from p to the circle of radius R about centre with unit
  * axis; for dim 2, | |p - centre| - R |. */
 double ag_pt_circle_dist(const double* p, const double* centre, const double* axis, double R, int dim);

@@ -38,15 +38,21 @@ static double cone_dist(const double* p, const AG_CONE_DATA* c)
 
 double ag_srf_special_signed_dist(const double* p, AG_SURFACE* srf, int* bad)
 {
-    int unused = 0;
-    if (!bad)
-        bad = &unused;
-    *bad = 0;
     /* One record lookup: a surface with an attached evaluator has none. */
     int err = 0, type = srf && !ag_srf_has_tag38(srf) ? srf->stype : 0;
     int analytic = (type >= AG_SRF_PLANE && type <= AG_SRF_TORUS) || type == AG_SRF_PLNQUAD;
     void* data = analytic ? ag_srf_special_get(srf, &err) : NULL;
-    if (!p || !data) {
+    return ag_srf_special_signed_dist_of(p, type, data, bad);
+}
+
+double ag_srf_special_signed_dist_of(const double* p, int type, const void* data, int* bad)
+{
+    int unused = 0;
+    if (!bad)
+        bad = &unused;
+    *bad = 0;
+    int analytic = (type >= AG_SRF_PLANE && type <= AG_SRF_TORUS) || type == AG_SRF_PLNQUAD;
+    if (!p || !data || !analytic) {
         *bad = 1;
         return 0.0;
     }

@@ -340,7 +340,13 @@ static int axial_param(double a, double height, double lo, double hi, int revers
 int ag_cyl_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, int* status)
 {
     AG_CYLINDER_DATA* d = special_of(srf, AG_SRF_CYLINDER, status);
-    if (!d || !(d->height > 0.0))
+    return d ? ag_cyl_param_of_pt_rec(srf, d, P, u, v, tol) : 0;
+}
+
+int ag_cyl_param_of_pt_rec(AG_SURFACE* srf, const AG_CYLINDER_DATA* d, const double* P, double* u, double* v,
+                           double tol)
+{
+    if (!(d->height > 0.0))
         return 0;
     double D[3], Q[3], ur[2], vr[2];
     ag_srf_domain(srf, ur, vr);

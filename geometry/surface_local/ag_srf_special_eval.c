@@ -196,16 +196,28 @@ static int torus_eval_d1(AG_SURFACE* srf, const AG_TORUS_DATA* d, double u, doub
     return revolved_eval_d1(srf, &r, in_u, u, v, S, Su, Sv);
 }
 
+/* The kinds whose record gives points and partials. */
+static int evaluated_kind(int kind)
+{
+    return kind == AG_SRF_PLANE || kind == AG_SRF_CYLINDER || kind == AG_SRF_CONE || kind == AG_SRF_SPHERE ||
+           kind == AG_SRF_TORUS;
+}
+
 int ag_srf_special_eval_d1(AG_SURFACE* srf, double u, double v, double* S, double* Su, double* Sv)
 {
-    if (!srf || srf->dim != 3 || ag_srf_has_tag38(srf))
+    if (!srf || srf->dim != 3 || ag_srf_has_tag38(srf) || !evaluated_kind(srf->stype))
         return 0;
-    int kind = srf->stype, err = 0;
-    if (kind != AG_SRF_PLANE && kind != AG_SRF_CYLINDER && kind != AG_SRF_CONE && kind != AG_SRF_SPHERE &&
-        kind != AG_SRF_TORUS)
-        return 0;
+    int err = 0;
     const void* d = ag_srf_special_get(srf, &err);
     if (!d || err)
+        return 0;
+    return ag_srf_special_eval_d1_of(srf, srf->stype, d, u, v, S, Su, Sv);
+}
+
+int ag_srf_special_eval_d1_of(AG_SURFACE* srf, int kind, const void* d, double u, double v, double* S, double* Su,
+                              double* Sv)
+{
+    if (!srf || !d || srf->dim != 3 || !evaluated_kind(kind))
         return 0;
     switch (kind) {
     case AG_SRF_PLANE:
