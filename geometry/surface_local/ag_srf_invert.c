@@ -150,14 +150,18 @@ int ag_conic_param_of_pt(const AG_SRF_ARC_SPAN* arc, const double* X, double* t,
  * r / cos(half angle) from the centre. */
 static int clearly_off_arc(const AG_SRF_ARC_SPAN* arc, const double* X)
 {
-    double r = arc->radius;
-    if (!arc->prepared || !(arc->Pw[1][3] > 0.0) || !(r > 0.0))
+    double r = arc->radius, lm = arc->apex;
+    if (!arc->prepared || !(arc->Pw[1][3] > 0.0) || !(r > 0.0) || !(lm > r))
         return 0;
     double m[3], d[3];
     ag_v3_sub(arc->X[1], arc->centre, m);
     ag_v3_sub(X, arc->centre, d);
-    double lm = ag_v3_len(m);
-    return lm > r && ag_v3_dot(d, m) < (r - 0.01 * lm) * ag_v3_len(d);
+    /* dot < k |d| without the square root where k > 0: a point at the
+     * margin may go either way, and the inversion refuses it anyway. */
+    double dot = ag_v3_dot(d, m), k = r - 0.01 * lm;
+    if (!(k > 0.0))
+        return dot < k * ag_v3_len(d);
+    return dot < 0.0 || dot * dot < k * k * ag_v3_dot(d, d);
 }
 
 /* ag_arcs_param_of_pt for a point in the plane of the arcs' circle: the

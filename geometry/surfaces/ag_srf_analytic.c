@@ -33,6 +33,7 @@ void ag_arc_span_prepare(AG_SRF_ARC_SPAN* arc)
     arc->g00 = ag_v3_dot(arc->E0, arc->E0);
     arc->g02 = ag_v3_dot(arc->E0, arc->E2);
     arc->g22 = ag_v3_dot(arc->E2, arc->E2);
+    arc->apex = 0.0;
     arc->prepared = 1;
 }
 
@@ -67,6 +68,7 @@ static int arc_of(AG_SRF_ARC_SPAN* arc, double* normal)
     ag_v_add_scaled(m, half * half / (lh * lh), h, arc->centre, 3);
     arc->radius = ag_v_dist(arc->centre, X[0], 3);
     ag_arc_span_prepare(arc);
+    arc->apex = ag_v_dist(arc->centre, arc->X[1], 3);
     return 1;
 }
 
