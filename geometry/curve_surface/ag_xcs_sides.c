@@ -126,6 +126,9 @@ void ag_xcs_classify_sides_known(AG_CSXD* ring, double eps, AG_SPLINE* span, AG_
 {
     *err = 0;
     double t0 = *span->node0->t, t1 = *span->noden->t;
+    /* A plain segment runs at one speed, its chord over its range. */
+    int straight = ag_bs_is_plain_segment(span) && t1 > t0;
+    double chord_speed = straight ? ag_v_dist(span->node0->Pw, span->noden->Pw, span->dim) / (t1 - t0) : 0.0;
     AG_XCS_EACH(s, ring)
     {
         int rule = boundary_rule(s, span, srf);
@@ -134,9 +137,13 @@ void ag_xcs_classify_sides_known(AG_CSXD* ring, double eps, AG_SPLINE* span, AG_
             s->from = 2, from_set = 1;
         if (rule & TO_CANDIDATE)
             s->to = 2, to_set = 1;
-        double P[3], D1[3];
-        ag_bs_eval_d1(s->t, span, P, D1);
-        double speed = ag_v_len(D1, 3), l = speed > 0.0 ? 1e-6 / speed : 1e-6;
+        double speed = chord_speed;
+        if (!straight) {
+            double P[3], D1[3];
+            ag_bs_eval_d1(s->t, span, P, D1);
+            speed = ag_v_len(D1, 3);
+        }
+        double l = speed > 0.0 ? 1e-6 / speed : 1e-6;
         double t = s->t;
         if (!from_set) {
             if (t < t0 + AG_XCS_PARAM_TOL) {
