@@ -566,12 +566,23 @@ int ag_srf_special_fill(AG_SURFACE* srf, AG_SPECIAL_DATA* out)
 
 int ag_srf_special(AG_SURFACE* srf)
 {
-    if (!srf || ag_srf_has_tag38(srf))
+    if (!srf)
         return 0;
     int tag;
     size_t size;
     maker_fn make;
     if (!special_kind(srf->stype, &tag, &size, &make))
-        return srf->stype;
-    return ag_srf_special_get(srf, NULL) ? srf->stype : 0;
+        return ag_srf_has_tag38(srf) ? 0 : srf->stype;
+    /* One pass over the property list answers both questions: an attached
+     * evaluator (none is special) and a record already made. */
+    const AG_ATTR *evaluator = NULL, *record = NULL;
+    for (const AG_ATTR* a = srf->attr; a; a = a->next) {
+        if (a->tag == AG_ATTR_SRF_EVALUATOR && !evaluator)
+            evaluator = a;
+        else if (a->tag == tag && !record)
+            record = a;
+    }
+    if (evaluator && evaluator->data)
+        return 0;
+    return (record && record->data) || ag_srf_special_get(srf, NULL) ? srf->stype : 0;
 }
