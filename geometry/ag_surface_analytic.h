@@ -26,8 +26,9 @@ extern "C" {
 /* One circular span of a rational quadratic row or column: its homogeneous
  * control points, parameter range, centre and radius. A span found as an
  * arc also holds what every inversion on it needs (prepared set): the
- * Cartesian control points X, the legs E0 = X0 - X1 and E2 = X2 - X1 and
- * their dot products, and the distance apex from the centre to X1 (0 when
+ * Cartesian control points X, the legs E0 = X0 - X1 and E2 = X2 - X1,
+ * their dot products with det = g02^2 - g00 g22, the conic's constant
+ * K = w0 w2 / (4 w1^2), and the distance apex from the centre to X1 (0 when
  * the centre is not known); a span filled by hand has prepared 0. */
 typedef struct AG_SRF_ARC_SPAN {
     double Pw[3][4];
@@ -36,7 +37,7 @@ typedef struct AG_SRF_ARC_SPAN {
     double radius;
     int prepared;
     double X[3][3], E0[3], E2[3];
-    double g00, g02, g22, apex;
+    double g00, g02, g22, det, K, apex;
 } AG_SRF_ARC_SPAN;
 
 typedef struct AG_PLANE_DATA {

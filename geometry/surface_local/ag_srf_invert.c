@@ -104,9 +104,8 @@ int ag_conic_param_of_pt(const AG_SRF_ARC_SPAN* arc, const double* X, double* t,
     }
     const double *P0 = arc->X[0], *P1 = arc->X[1], *P2 = arc->X[2], *E0 = arc->E0, *E2 = arc->E2;
     double D[3];
-    double w0 = arc->Pw[0][3], w1 = arc->Pw[1][3], w2 = arc->Pw[2][3];
-    double g00 = arc->g00, g02 = arc->g02, g22 = arc->g22;
-    double det = g02 * g02 - g00 * g22;
+    double w0 = arc->Pw[0][3], w2 = arc->Pw[2][3];
+    double g00 = arc->g00, g02 = arc->g02, g22 = arc->g22, det = arc->det;
     if (det == 0.0)
         return 0;
     ag_v3_sub(X, P1, D);
@@ -121,7 +120,7 @@ int ag_conic_param_of_pt(const AG_SRF_ARC_SPAN* arc, const double* X, double* t,
         if (tau[i] < 0.0)
             return 0;
     }
-    double K = w0 * w2 / (4.0 * w1 * w1);
+    double K = arc->K;
     if (fabs(tau[0] * tau[2] - K * tau[1] * tau[1]) > tol || tau[0] + tau[2] < 10.0 * EPS)
         return 0;
     double rho = tau[2] / (tau[0] + tau[2]), s, lambda = 0.0;

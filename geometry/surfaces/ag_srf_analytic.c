@@ -33,6 +33,8 @@ void ag_arc_span_prepare(AG_SRF_ARC_SPAN* arc)
     arc->g00 = ag_v3_dot(arc->E0, arc->E0);
     arc->g02 = ag_v3_dot(arc->E0, arc->E2);
     arc->g22 = ag_v3_dot(arc->E2, arc->E2);
+    arc->det = arc->g02 * arc->g02 - arc->g00 * arc->g22;
+    arc->K = arc->Pw[0][3] * arc->Pw[2][3] / (4.0 * arc->Pw[1][3] * arc->Pw[1][3]);
     arc->apex = 0.0;
     arc->prepared = 1;
 }

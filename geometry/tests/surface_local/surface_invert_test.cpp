@@ -228,7 +228,7 @@ TEST_F(SurfaceInvert, ConicSpansGiveTheirParameterNearTheEndsToo)
     // A quarter circle over [2, 3].
     const double h = std::sqrt(0.5);
     // Filled by hand, so not prepared; the prepared copy answers the same.
-    AG_SRF_ARC_SPAN arc = {{{1, 0, 0, 1}, {h, h, 0, h}, {0, 1, 0, 1}}, 2.0, 3.0, {0, 0, 0}, 1.0, 0, {}, {}, {}, 0, 0, 0, 0};
+    AG_SRF_ARC_SPAN arc = {{{1, 0, 0, 1}, {h, h, 0, h}, {0, 1, 0, 1}}, 2.0, 3.0, {0, 0, 0}, 1.0, 0, {}, {}, {}, 0, 0, 0, 0, 0, 0};
     AG_SRF_ARC_SPAN prepared = arc;
     ag_arc_span_prepare(&prepared);
     for (double s : {0.0, 1e-9, 1e-6, 0.004, 0.3, 0.5, 0.97, 1 - 1e-7, 1.0}) {
