@@ -40,12 +40,16 @@ static int segment_through_cyl(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int* err)
     /* Only crossings on the surface make points: the stationary point lies
      * clearly off it, and so does a crossing beyond the axial range. All
      * of them still part the segment into its sides. */
+    double crossings[AG_XCS_MAX_PARAMS];
+    int ncrossings = 0;
     for (int i = 0; i < nroots; ++i)
-        if (on[i]) {
-            ag_xcs_points_from_params(bs, &local, 1, &roots[i], 0, NULL, &e);
-            if (e)
-                *err = 1;
-        }
+        if (on[i])
+            crossings[ncrossings++] = roots[i];
+    if (ncrossings > 0) {
+        ag_xcs_points_from_params(bs, &local, ncrossings, crossings, 0, NULL, &e);
+        if (e)
+            *err = 1;
+    }
     finish_span(bs, hdr, &local, roots, nroots, stat, nstat, &dists, err);
     return 1;
 }

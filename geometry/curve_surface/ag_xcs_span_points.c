@@ -31,7 +31,7 @@ static int snap_knot(double* x, double k0, double k1)
 }
 
 /* The surface's special kind and, for the kinds with closed forms, its
- * record: looked up once for all the points of a span. */
+ * record: looked up once for all the candidates of one call. */
 typedef struct SPECIAL {
     int kind;
     const void* data;
