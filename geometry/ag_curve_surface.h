@@ -105,6 +105,10 @@ int ag_tor_pt_project(AG_SURFACE* srf, const double* P, double* u, double* v, do
 /* Any surface: the closed forms for the special kinds, the closest-point
  * search otherwise. */
 int ag_srf_special_project(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, double* dist, int* err);
+/* The same for the surface's special kind (what ag_srf_special answers)
+ * and its record data when the caller holds it (else null). */
+int ag_srf_special_project_of(AG_SURFACE* srf, int kind, const void* data, const double* P, double* u, double* v,
+                              double tol, double* dist, int* err);
 /* Whether P lies on the surface or on one of its knot iso-curves (1), the
  * report filled; 0 with *err 1 when an iso-curve test cannot be made. */
 int ag_srf_pt_report(const double* P, AG_SURFACE* srf, double tol, double* uv, AG_SRF_PT_REPORT* report, int* err);
@@ -156,6 +160,18 @@ void ag_xcs_isoline_points(AG_SPLINE* span, AG_XCS_HEADER* hdr, int* err);
  * the case routine); err 1 when a signed distance failed. */
 void ag_xcs_classify_sides(AG_CSXD* ring, double eps, AG_SPLINE* span, AG_SURFACE* srf, const double* roots, int nroots,
                            const double* stat, int nstat, int* err);
+/* Signed distances a case routine already has at the side coding's
+ * reference parameters: at the span's ends and at its first two
+ * stationary parameters (in the order of the sorted list). Its roots lie
+ * within eps of the surface. */
+typedef struct AG_XCS_SIDE_DISTS {
+    double end[2];
+    double stat[2];
+} AG_XCS_SIDE_DISTS;
+/* ag_xcs_classify_sides taking the distances in known (null: every one is
+ * worked out) in place of evaluating the span and the surface there. */
+void ag_xcs_classify_sides_known(AG_CSXD* ring, double eps, AG_SPLINE* span, AG_SURFACE* srf, const double* roots,
+                                 int nroots, const double* stat, int nstat, const AG_XCS_SIDE_DISTS* known, int* err);
 /* The general route's provisional codes mapped, and the boundary rule. */
 void ag_xcs_boundary_sides(AG_XCS_HEADER* hdr);
 /* Drops points that describe one intersection twice and the interiors of
@@ -171,10 +187,11 @@ void ag_x_bez_srf_special(AG_SPLINE* span, AG_XCS_HEADER* hdr, int* err);
  * point (stat) of a plain segment against the header's cylinder, as curve
  * parameters: 1 when the case is clear, so that neither the knot
  * iso-curves nor the segment's ends can add a point and the stationary
- * point lies off the surface; 0 (nothing set) when the span route must
- * decide. */
+ * point lies off the surface, with the signed distances at the segment's
+ * ends and its stationary point in dists; 0 (nothing set) when the span
+ * route must decide. */
 int ag_xcs_segment_cyl_clear(AG_SPLINE* seg, AG_XCS_HEADER* hdr, double* roots, int* nroots, int* on, double* stat,
-                             int* nstat);
+                             int* nstat, AG_XCS_SIDE_DISTS* dists);
 
 /* ---- Surface span box tree ---------------------------------------------------------- */
 

@@ -24,12 +24,20 @@ extern "C" {
 #define AG_MAX_ARC_SPANS 4
 
 /* One circular span of a rational quadratic row or column: its homogeneous
- * control points, parameter range, centre and radius. */
+ * control points, parameter range, centre and radius. A span found as an
+ * arc also holds what every inversion on it needs (prepared set): the
+ * Cartesian control points X, the legs E0 = X0 - X1 and E2 = X2 - X1,
+ * their dot products with det = g02^2 - g00 g22, the conic's constant
+ * K = w0 w2 / (4 w1^2), and the distance apex from the centre to X1 (0 when
+ * the centre is not known); a span filled by hand has prepared 0. */
 typedef struct AG_SRF_ARC_SPAN {
     double Pw[3][4];
     double t0, t1;
     double centre[3];
     double radius;
+    int prepared;
+    double X[3][3], E0[3], E2[3];
+    double g00, g02, g22, det, K, apex;
 } AG_SRF_ARC_SPAN;
 
 typedef struct AG_PLANE_DATA {
@@ -133,6 +141,9 @@ void* ag_srf_special_get(AG_SURFACE* srf, int* err);
  * positive on the side of the surface normal; 0 with bad = 1 for other
  * surfaces or when their record cannot be had. */
 double ag_srf_special_signed_dist(const double* p, AG_SURFACE* srf, int* bad);
+/* The same from the record data of the special kind type, which the
+ * caller already holds. */
+double ag_srf_special_signed_dist_of(const double* p, int type, const void* data, int* bad);
 /* The distance from p to the circle of radius R about centre with unit
  * axis; for dim 2, | |p - centre| - R |. */
 double ag_pt_circle_dist(const double* p, const double* centre, const double* axis, double R, int dim);
@@ -174,6 +185,15 @@ AG_SPLINE* ag_plane_bs_uv(AG_SPLINE* bs, AG_SSX_REC* rec, int* err);
  * span of non-zero length, into at most AG_MAX_ARC_SPANS + 1 slots; the
  * count, 0 when a span is not circular or a fifth is met. */
 int ag_bs_arc_spans(AG_SPLINE* bs, AG_SRF_ARC_SPAN* arcs);
+/* Fills the arc's prepared fields from its control points (weights not 0). */
+void ag_arc_span_prepare(AG_SRF_ARC_SPAN* arc);
+/* The arc's Cartesian control point i (0, 1 or 2), the prepared one when
+ * there is one: the same quotient either way. */
+static inline void ag_arc_span_point(const AG_SRF_ARC_SPAN* arc, int i, double* X)
+{
+    for (int k = 0; k < 3; ++k)
+        X[k] = arc->prepared ? arc->X[i][k] : arc->Pw[i][k] / arc->Pw[i][3];
+}
 
 #ifdef __cplusplus
 }

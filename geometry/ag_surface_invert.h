@@ -42,6 +42,9 @@ int ag_srf_params_of_pts(AG_SURFACE* srf, AG_CP_LIST* list, int* failed, int* wa
 int ag_plnquad_param_of_pt(AG_SURFACE* srf, double* P, double* u, double* v, double tol);
 int ag_plane_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, int* status);
 int ag_cyl_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, int* status);
+/* The same from the cylinder's record d, which the caller already holds. */
+int ag_cyl_param_of_pt_rec(AG_SURFACE* srf, const AG_CYLINDER_DATA* d, const double* P, double* u, double* v,
+                           double tol);
 /* On the apex the other parameter is the start of its domain. */
 int ag_cone_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, int* status);
 /* At a pole the other parameter is the start of its circle's first arc. */
@@ -57,6 +60,21 @@ int ag_arcs_param_of_pt(const AG_SRF_ARC_SPAN* arcs, int n, const double* P, dou
 /* 1 when P lies on the rational quadratic span (within tol of its implicit
  * equation in barycentric coordinates), with its parameter in [t0, t1]. */
 int ag_conic_param_of_pt(const AG_SRF_ARC_SPAN* arc, const double* P, double* t, double tol);
+
+/* 1 when the cone's axial parameter runs from centre1 to centre0 of its
+ * record (the record always has radius0 <= radius1). */
+int ag_cone_axis_reversed(AG_SURFACE* srf, const AG_CONE_DATA* d);
+
+/* The point and first partials of a special surface at (u, v) from its
+ * record, where that form is as exact as the control net's evaluation (a
+ * parallelogram plane; a cylinder or cone of one straight span along its
+ * axis, the parameter round the axis inside its arcs): 1 when written, 0
+ * when the caller must evaluate the net. */
+int ag_srf_special_eval_d1(AG_SURFACE* srf, double u, double v, double* S, double* Su, double* Sv);
+/* The same from the record d of the surface's special kind (what
+ * ag_srf_special answers), which the caller already holds. */
+int ag_srf_special_eval_d1_of(AG_SURFACE* srf, int kind, const void* d, double u, double v, double* S, double* Su,
+                              double* Sv);
 
 /* *x (a fraction of [a, b]) mapped onto [a, b]; AG_NO_PARAM stays. */
 void ag_param_lerp(double* x, double a, double b);

@@ -58,8 +58,8 @@ static int arcs_close(const AG_SRF_ARC_SPAN* arcs, int n)
     if (n < 1)
         return 0;
     double S[3], E[3];
-    cart(arcs[0].Pw[0], S);
-    cart(arcs[n - 1].Pw[2], E);
+    ag_arc_span_point(&arcs[0], 0, S);
+    ag_arc_span_point(&arcs[n - 1], 2, E);
     return ag_v_dist(S, E, 3) <= EXACT_TOUCH;
 }
 

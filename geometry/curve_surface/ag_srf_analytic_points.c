@@ -3,6 +3,7 @@
  * against one Bezier patch (the signed distances are the surfaces'). */
 #include "geometry/ag_surface_analytic.h"
 #include "geometry/ag_surface_invert.h"
+#include "geometry/ag_vec3.h"
 #include "geometry/curve_surface/ag_xcs_internal.h"
 
 #include <math.h>
@@ -14,15 +15,17 @@ static void radial(const double* W, const double* a, double* out) { ag_v_sub_sca
 /* ---- Parameters of a point on the surface ------------------------------------- */
 
 /* (u, v) of F by the surface kind's closed-form inversion: 1 when F lies
- * within tol inside the domain, 0 when it does not or the kind has none. */
-static int closed_form_params(AG_SURFACE* srf, int kind, const double* F, double* u, double* v, double tol)
+ * within tol inside the domain, 0 when it does not or the kind has none.
+ * data is the surface's record when the caller holds it, else null. */
+static int closed_form_params(AG_SURFACE* srf, int kind, const void* data, const double* F, double* u, double* v,
+                              double tol)
 {
     int status = 0;
     double x = *u, y = *v;
     int r = 0;
     switch (kind) {
     case AG_SRF_CYLINDER:
-        r = ag_cyl_param_of_pt(srf, F, &x, &y, tol, &status);
+        r = data ? ag_cyl_param_of_pt_rec(srf, data, F, &x, &y, tol) : ag_cyl_param_of_pt(srf, F, &x, &y, tol, &status);
         break;
     case AG_SRF_CONE:
         r = ag_cone_param_of_pt(srf, F, &x, &y, tol, &status);
@@ -44,11 +47,12 @@ static int closed_form_params(AG_SURFACE* srf, int kind, const double* F, double
 }
 
 /* ag_special_pt_params for a surface of the given special kind. */
-static int kind_pt_params(AG_SURFACE* srf, int kind, const double* F, double* u, double* v, double tol, int* err)
+static int kind_pt_params(AG_SURFACE* srf, int kind, const void* data, const double* F, double* u, double* v,
+                          double tol, int* err)
 {
     /* Points handed here already lie on the surface, most of them: the
      * closed forms answer those at a fraction of the search's cost. */
-    if (closed_form_params(srf, kind, F, u, v, tol))
+    if (closed_form_params(srf, kind, data, F, u, v, tol))
         return 1;
     double uv[2], S[3];
     int status = 0;
@@ -66,7 +70,7 @@ static int kind_pt_params(AG_SURFACE* srf, int kind, const double* F, double* u,
 
 int ag_special_pt_params(AG_SURFACE* srf, const double* F, double* u, double* v, double tol, int* err)
 {
-    return kind_pt_params(srf, ag_srf_special(srf), F, u, v, tol, err);
+    return kind_pt_params(srf, ag_srf_special(srf), NULL, F, u, v, tol, err);
 }
 
 int ag_pln_pt_params(AG_SURFACE* srf, const double* F, double* u, double* v, double tol, int* err)
@@ -95,19 +99,19 @@ int ag_pln_pt_params(AG_SURFACE* srf, const double* F, double* u, double* v, dou
 
 /* ---- Closed-form foot points ------------------------------------------------------ */
 
-/* The foot F of P on the special surface (of special kind `kind`) when it
- * is of the kind wanted, with the distance d; 0 when the kind differs or
- * the data are missing, -1 when P is rejected before its parameters are
- * looked for. */
-static int foot(AG_SURFACE* srf, int kind, int want, const double* P, double tol, double* d, double* F, int* err)
+/* The foot F of P on the special surface (of special kind `kind`, its
+ * record data, else null to look it up) when it is of the kind wanted,
+ * with the distance d; 0 when the kind differs or the data are missing,
+ * -1 when P is rejected before its parameters are looked for. */
+static int foot(AG_SURFACE* srf, int kind, const void* data, int want, const double* P, double tol, double* d,
+                double* F, int* err)
 {
     if (kind == AG_SRF_PLNQUAD)
         kind = AG_SRF_PLANE;
     if (kind != want)
         return 0;
     int e = 0;
-    void* data = ag_srf_special_get(srf, &e);
-    if (!data) {
+    if (!data && !(data = ag_srf_special_get(srf, &e))) {
         if (e && err)
             *err = e;
         return 0;
@@ -115,25 +119,25 @@ static int foot(AG_SURFACE* srf, int kind, int want, const double* P, double tol
     double W[3], V[3];
     switch (kind) {
     case AG_SRF_PLANE: {
-        AG_PLANE_DATA* p = data;
+        const AG_PLANE_DATA* p = data;
         *d = ag_v_dot_diff(P, p->origin, p->normal, 3);
         ag_v_sub_scaled(P, *d, p->normal, F, 3);
         return fabs(*d) > tol ? -1 : 1;
     }
     case AG_SRF_CYLINDER: {
-        AG_CYLINDER_DATA* c = data;
-        ag_v_sub(P, c->centre0, W, 3);
-        radial(W, c->axis, V);
-        double l = ag_v_len(V, 3);
+        const AG_CYLINDER_DATA* c = data;
+        ag_v3_sub(P, c->centre0, W);
+        ag_v3_sub_scaled(W, ag_v3_dot(W, c->axis), c->axis, V);
+        double l = ag_v3_len(V);
         *d = l - c->radius;
         if (l == 0.0)
             return -1;
-        ag_v_sub(P, V, F, 3);
-        ag_v_inc_scaled(c->radius / l, V, F, 3);
+        ag_v3_sub(P, V, F);
+        ag_v3_add_scaled(F, c->radius / l, V, F);
         return fabs(*d) > tol ? -1 : 1;
     }
     case AG_SRF_CONE: {
-        AG_CONE_DATA* c = data;
+        const AG_CONE_DATA* c = data;
         ag_v_sub(P, c->centre0, W, 3);
         radial(W, c->axis, V);
         if (ag_v_unit(V, 3)) {
@@ -150,7 +154,7 @@ static int foot(AG_SURFACE* srf, int kind, int want, const double* P, double tol
         return *d > tol ? -1 : 1;
     }
     case AG_SRF_SPHERE: {
-        AG_SPHERE_DATA* s = data;
+        const AG_SPHERE_DATA* s = data;
         ag_v_sub(P, s->centre, V, 3);
         double l = ag_v_len(V, 3);
         *d = l - s->radius;
@@ -160,7 +164,7 @@ static int foot(AG_SURFACE* srf, int kind, int want, const double* P, double tol
         return fabs(*d) > tol ? -1 : 1;
     }
     case AG_SRF_TORUS: {
-        AG_TORUS_DATA* t = data;
+        const AG_TORUS_DATA* t = data;
         ag_v_sub(P, t->centre, W, 3);
         radial(W, t->axis, V);
         double l = ag_v_len(V, 3);
@@ -184,25 +188,26 @@ static int foot(AG_SURFACE* srf, int kind, int want, const double* P, double tol
 
 /* The projection onto a surface of special kind `actual` as one of the
  * kind wanted. */
-static int project_as(AG_SURFACE* srf, int actual, int kind, const double* P, double* u, double* v, double tol,
-                      double* dist, double* F, int* err)
+static int project_as(AG_SURFACE* srf, int actual, const void* data, int kind, const double* P, double* u, double* v,
+                      double tol, double* dist, double* F, int* err)
 {
     double Fs[3], d = 0.0;
     if (!F)
         F = Fs;
-    int r = foot(srf, actual, kind, P, tol, &d, F, err);
+    int r = foot(srf, actual, data, kind, P, tol, &d, F, err);
     if (dist)
         *dist = d;
     if (r <= 0)
         return 0;
-    return kind == AG_SRF_PLANE && actual == AG_SRF_PLANE ? ag_pln_pt_params(srf, F, u, v, ag_tol.dist, err)
-                                                          : kind_pt_params(srf, actual, F, u, v, ag_tol.dist, err);
+    return kind == AG_SRF_PLANE && actual == AG_SRF_PLANE
+               ? ag_pln_pt_params(srf, F, u, v, ag_tol.dist, err)
+               : kind_pt_params(srf, actual, data, F, u, v, ag_tol.dist, err);
 }
 
 static int project(AG_SURFACE* srf, int kind, const double* P, double* u, double* v, double tol, double* dist,
                    double* F, int* err)
 {
-    return project_as(srf, ag_srf_special(srf), kind, P, u, v, tol, dist, F, err);
+    return project_as(srf, ag_srf_special(srf), NULL, kind, P, u, v, tol, dist, F, err);
 }
 
 int ag_pln_pt_project(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, double* dist, double* F,
@@ -231,19 +236,26 @@ int ag_tor_pt_project(AG_SURFACE* srf, const double* P, double* u, double* v, do
     return project(srf, AG_SRF_TORUS, P, u, v, tol, dist, F, err);
 }
 
-/* The kind's projection, or -2 for a surface that is not special. */
-static int special_project(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, double* dist, double* F,
-                           int* err)
+/* The projection for the special kind `actual` (its record data, else
+ * null to look it up), or -2 for a surface that is not special. */
+static int special_project(AG_SURFACE* srf, int actual, const void* data, const double* P, double* u, double* v,
+                           double tol, double* dist, double* F, int* err)
 {
-    int actual = ag_srf_special(srf), kind = actual == AG_SRF_PLNQUAD ? AG_SRF_PLANE : actual;
+    int kind = actual == AG_SRF_PLNQUAD ? AG_SRF_PLANE : actual;
     if (kind < AG_SRF_PLANE || kind > AG_SRF_TORUS)
         return -2;
-    return project_as(srf, actual, kind, P, u, v, tol, dist, F, err);
+    return project_as(srf, actual, data, kind, P, u, v, tol, dist, F, err);
 }
 
 int ag_srf_special_project(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, double* dist, int* err)
 {
-    int r = special_project(srf, P, u, v, tol, dist, NULL, err);
+    return ag_srf_special_project_of(srf, ag_srf_special(srf), NULL, P, u, v, tol, dist, err);
+}
+
+int ag_srf_special_project_of(AG_SURFACE* srf, int kind, const void* data, const double* P, double* u, double* v,
+                              double tol, double* dist, int* err)
+{
+    int r = special_project(srf, kind, data, P, u, v, tol, dist, NULL, err);
     if (r != -2)
         return r;
     double uv[2], S[3];
@@ -313,7 +325,7 @@ int ag_srf_pt_report(const double* P, AG_SURFACE* srf, double tol, double* uv, A
     report->on_u_iso = report->on_v_iso = report->on_srf = 0;
     report->u_iso = report->v_iso = 0.0;
     double u = 0.0, v = 0.0, d = 0.0, F[3];
-    int r = special_project(srf, P, &u, &v, tol, &d, F, err);
+    int r = special_project(srf, ag_srf_special(srf), NULL, P, &u, &v, tol, &d, F, err);
     if (r != -2) {
         report->dist = d;
         if (fabs(d) <= tol) {

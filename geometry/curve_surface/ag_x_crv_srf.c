@@ -11,14 +11,14 @@ static int boxes_apart(AG_BOX* a, AG_BOX* b, double tol) { return a && b && !ag_
 /* The span's points in the local header classified and merged into the
  * header. */
 static void finish_span(AG_SPLINE* span, AG_XCS_HEADER* hdr, AG_XCS_HEADER* local, double* roots, int nroots,
-                        double* stat, int nstat, int* err)
+                        double* stat, int nstat, const AG_XCS_SIDE_DISTS* known, int* err)
 {
     int e = 0;
     if (nroots > 1)
         ag_sort_dbl(roots, nroots);
     if (nstat > 1)
         ag_sort_dbl(stat, nstat);
-    ag_xcs_classify_sides(local->csxd0, hdr->eps, span, hdr->srf, roots, nroots, stat, nstat, &e);
+    ag_xcs_classify_sides_known(local->csxd0, hdr->eps, span, hdr->srf, roots, nroots, stat, nstat, known, &e);
     if (e)
         *err = 4;
     ag_xcs_take_points(hdr, &local->csxd0);
@@ -32,20 +32,25 @@ static int segment_through_cyl(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int* err)
 {
     double roots[AG_XCS_MAX_PARAMS], stat[AG_XCS_MAX_PARAMS];
     int nroots = 0, nstat = 0, on[AG_XCS_MAX_PARAMS], e = 0;
+    AG_XCS_SIDE_DISTS dists;
     AG_XCS_HEADER local = {AG_XCS_HEADER_ID, hdr->eps, hdr->crv, hdr->srf, NULL};
     if (!ag_bs_is_plain_segment(bs) || ag_srf_special(hdr->srf) != AG_SRF_CYLINDER ||
-        !ag_xcs_segment_cyl_clear(bs, &local, roots, &nroots, on, stat, &nstat))
+        !ag_xcs_segment_cyl_clear(bs, &local, roots, &nroots, on, stat, &nstat, &dists))
         return 0;
     /* Only crossings on the surface make points: the stationary point lies
      * clearly off it, and so does a crossing beyond the axial range. All
      * of them still part the segment into its sides. */
+    double crossings[AG_XCS_MAX_PARAMS];
+    int ncrossings = 0;
     for (int i = 0; i < nroots; ++i)
-        if (on[i]) {
-            ag_xcs_points_from_params(bs, &local, 1, &roots[i], 0, NULL, &e);
-            if (e)
-                *err = 1;
-        }
-    finish_span(bs, hdr, &local, roots, nroots, stat, nstat, err);
+        if (on[i])
+            crossings[ncrossings++] = roots[i];
+    if (ncrossings > 0) {
+        ag_xcs_points_from_params(bs, &local, ncrossings, crossings, 0, NULL, &e);
+        if (e)
+            *err = 1;
+    }
+    finish_span(bs, hdr, &local, roots, nroots, stat, nstat, &dists, err);
     return 1;
 }
 
@@ -153,5 +158,5 @@ void ag_x_bez_srf_special(AG_SPLINE* span, AG_XCS_HEADER* hdr, int* err)
     ag_xcs_end_points(span, &local, &e);
     if (e)
         *err = 3;
-    finish_span(span, hdr, &local, roots, nroots, stat, nstat, err);
+    finish_span(span, hdr, &local, roots, nroots, stat, nstat, NULL, err);
 }

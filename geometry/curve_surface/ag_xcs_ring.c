@@ -2,6 +2,7 @@
  * one point per intersection in t order and reconciles the side codes of
  * coincident points, the work ring of one span/patch pair, points made
  * on a patch, and the line/hull test. */
+#include "geometry/ag_vec3.h"
 #include "geometry/curve_surface/ag_xcs_internal.h"
 
 #include <math.h>
@@ -337,12 +338,12 @@ static int small_against(double x, double L) { return fabs(x) < AG_XCS_SQRT_EPS 
 static void set_flags(AG_CSXD* p, const double* D1, const double* Su, const double* Sv, const double* N)
 {
     double D[3];
-    ag_v_sub(p->C, p->S, D, 3);
-    double lN = ag_v_len(N, 3), lC = ag_v_len(D1, 3), lu = ag_v_len(Su, 3), lv = ag_v_len(Sv, 3);
-    p->parallel = lN > AG_XCS_TEN_EPS && small_against(ag_v_dot(D1, N, 3), lC * lN);
-    p->md_S_to_C = lC > AG_XCS_TEN_EPS && small_against(ag_v_dot(D, D1, 3), lC);
-    p->md_C_to_su = lu > AG_XCS_TEN_EPS && small_against(ag_v_dot(D, Su, 3), lu);
-    p->md_C_to_sv = lv > AG_XCS_TEN_EPS && small_against(ag_v_dot(D, Sv, 3), lv);
+    ag_v3_sub(p->C, p->S, D);
+    double lN = ag_v3_len(N), lC = ag_v3_len(D1), lu = ag_v3_len(Su), lv = ag_v3_len(Sv);
+    p->parallel = lN > AG_XCS_TEN_EPS && small_against(ag_v3_dot(D1, N), lC * lN);
+    p->md_S_to_C = lC > AG_XCS_TEN_EPS && small_against(ag_v3_dot(D, D1), lC);
+    p->md_C_to_su = lu > AG_XCS_TEN_EPS && small_against(ag_v3_dot(D, Su), lu);
+    p->md_C_to_sv = lv > AG_XCS_TEN_EPS && small_against(ag_v3_dot(D, Sv), lv);
 }
 
 AG_CSXD* ag_xcs_work_point_new(AG_XCS_WORK* work, double t, double u, double v)

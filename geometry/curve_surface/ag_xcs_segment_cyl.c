@@ -42,12 +42,6 @@ static void sub3(const double* a, const double* b, double* out)
 
 static double len3(const double* a) { return sqrt(dot3(a, a)); }
 
-static void cart(const double* H, double* X)
-{
-    for (int i = 0; i < 3; ++i)
-        X[i] = H[i] / H[3];
-}
-
 /* The rulings through the ends of the record's arcs, as their offsets
  * across the axis from centre0. The arcs are the spans of the direction
  * round the axis, each starting where the one before it ends, so these
@@ -62,7 +56,10 @@ static void rulings_of(const AG_CYLINDER_DATA* c, RULINGS* r)
     r->n = c->n_arcs + 1;
     for (int k = 0; k < r->n; ++k) {
         double H[3], W[3];
-        cart(k < c->n_arcs ? c->arcs[k].Pw[0] : c->arcs[k - 1].Pw[2], H);
+        if (k < c->n_arcs)
+            ag_arc_span_point(&c->arcs[k], 0, H);
+        else
+            ag_arc_span_point(&c->arcs[k - 1], 2, H);
         sub3(H, c->centre0, W);
         radial(W, c->axis, r->off[k]);
     }
@@ -105,7 +102,7 @@ static int crossing_class(const AG_CYLINDER_DATA* c, const RULINGS* rulings, con
 }
 
 int ag_xcs_segment_cyl_clear(AG_SPLINE* seg, AG_XCS_HEADER* hdr, double* roots, int* nroots, int* on, double* stat,
-                             int* nstat)
+                             int* nstat, AG_XCS_SIDE_DISTS* dists)
 {
     *nroots = *nstat = 0;
     AG_CLOSED_SRF cs;
@@ -160,5 +157,11 @@ int ag_xcs_segment_cyl_clear(AG_SPLINE* seg, AG_XCS_HEADER* hdr, double* roots, 
     }
     if (s0 > 0.0 && s0 < 1.0)
         stat[(*nstat)++] = t0 * (1.0 - s0) + t1 * s0;
+    /* The radial distances above, signed as the surface's normal points:
+     * each lies clearly off the surface, so its side is sure. */
+    double sense = c->sense == -1 ? -1.0 : 1.0;
+    dists->end[0] = sense * (len3(w) - R);
+    dists->end[1] = sense * (len3(e) - R);
+    dists->stat[0] = sense * (delta - R);
     return 1;
 }

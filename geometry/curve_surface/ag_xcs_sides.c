@@ -40,21 +40,54 @@ static int boundary_rule(const AG_CSXD* p, void* crv, AG_SURFACE* srf)
     return r;
 }
 
-/* The side code of the curve at the reference parameter w against the
- * point s: the signed distance there, with the fall-backs for a reference
- * at the span's end. */
-static int side_at(double w, int w_point, double w_dist, AG_CSXD* s, AG_CSXD* end_pt, double t_end, double eps,
-                   AG_SPLINE* span, AG_SURFACE* srf, int* err)
+/* Where the side coding's reference parameter came from: a span end, a
+ * root, a stationary parameter or a point of the ring. */
+typedef struct REF {
+    double w;
+    int kind, index;
+} REF;
+enum { REF_END, REF_ROOT, REF_STAT, REF_POINT };
+
+/* The signed distance at r when the case routine knows it: 1 and *D, else 0. */
+static int known_dist(const REF* r, const AG_XCS_SIDE_DISTS* known, double* D)
 {
-    double Cw[3];
-    ag_bs_eval_pt(w, span, Cw);
-    int e = 0;
-    double D = ag_srf_special_signed_dist(Cw, srf, &e);
-    if (e) {
-        *err = 1;
+    if (!known)
+        return 0;
+    switch (r->kind) {
+    case REF_END:
+        *D = known->end[r->index];
+        return 1;
+    case REF_ROOT:
+        *D = 0.0;
+        return 1;
+    case REF_STAT:
+        if (r->index >= 2)
+            return 0;
+        *D = known->stat[r->index];
+        return 1;
+    default:
         return 0;
     }
-    if (w_point)
+}
+
+/* The side code of the curve at the reference r against the point s: the
+ * signed distance there, with the fall-backs for a reference at the
+ * span's end. */
+static int side_at(const REF* r, double w_dist, AG_CSXD* s, AG_CSXD* end_pt, double t_end, double eps,
+                   AG_SPLINE* span, AG_SURFACE* srf, const AG_XCS_SIDE_DISTS* known, int* err)
+{
+    double Cw[3], D, w = r->w;
+    int have_C = !known_dist(r, known, &D);
+    if (have_C) {
+        ag_bs_eval_pt(w, span, Cw);
+        int e = 0;
+        D = ag_srf_special_signed_dist(Cw, srf, &e);
+        if (e) {
+            *err = 1;
+            return 0;
+        }
+    }
+    if (r->kind == REF_POINT)
         D = D < 0.0 ? -fabs(w_dist) : fabs(w_dist);
     if (D < -eps)
         return -1;
@@ -64,6 +97,8 @@ static int side_at(double w, int w_point, double w_dist, AG_CSXD* s, AG_CSXD* en
         return 0;
     double N[3], G[3];
     if (fabs(end_pt->t - t_end) >= AG_XCS_PARAM_TOL) {
+        if (!have_C)
+            ag_bs_eval_pt(w, span, Cw);
         if (ag_srf_unit_normal_side(s->uv[0], s->uv[1], srf, 1, N) < 0)
             return 0;
         ag_v_sub(Cw, s->C, G, 3);
@@ -83,8 +118,17 @@ static int side_at(double w, int w_point, double w_dist, AG_CSXD* s, AG_CSXD* en
 void ag_xcs_classify_sides(AG_CSXD* ring, double eps, AG_SPLINE* span, AG_SURFACE* srf, const double* roots, int nroots,
                            const double* stat, int nstat, int* err)
 {
+    ag_xcs_classify_sides_known(ring, eps, span, srf, roots, nroots, stat, nstat, NULL, err);
+}
+
+void ag_xcs_classify_sides_known(AG_CSXD* ring, double eps, AG_SPLINE* span, AG_SURFACE* srf, const double* roots,
+                                 int nroots, const double* stat, int nstat, const AG_XCS_SIDE_DISTS* known, int* err)
+{
     *err = 0;
     double t0 = *span->node0->t, t1 = *span->noden->t;
+    /* A plain segment runs at one speed, its chord over its range. */
+    int straight = ag_bs_is_plain_segment(span) && t1 > t0;
+    double chord_speed = straight ? ag_v_dist(span->node0->Pw, span->noden->Pw, span->dim) / (t1 - t0) : 0.0;
     AG_XCS_EACH(s, ring)
     {
         int rule = boundary_rule(s, span, srf);
@@ -93,58 +137,66 @@ void ag_xcs_classify_sides(AG_CSXD* ring, double eps, AG_SPLINE* span, AG_SURFAC
             s->from = 2, from_set = 1;
         if (rule & TO_CANDIDATE)
             s->to = 2, to_set = 1;
-        double P[3], D1[3];
-        ag_bs_eval_d1(s->t, span, P, D1);
-        double speed = ag_v_len(D1, 3), l = speed > 0.0 ? 1e-6 / speed : 1e-6;
+        double speed = chord_speed;
+        if (!straight) {
+            double P[3], D1[3];
+            ag_bs_eval_d1(s->t, span, P, D1);
+            speed = ag_v_len(D1, 3);
+        }
+        double l = speed > 0.0 ? 1e-6 / speed : 1e-6;
         double t = s->t;
         if (!from_set) {
             if (t < t0 + AG_XCS_PARAM_TOL) {
                 s->from = -2;
             } else {
-                double w = t0, wd = 0.0;
-                int wp = 0;
+                REF r = {t0, REF_END, 0};
+                double wd = 0.0;
                 for (int i = nroots - 1; i >= 0; --i)
                     if (roots[i] < t - l) {
-                        w = fmax(w, roots[i]);
+                        if (roots[i] > r.w)
+                            r = (REF){roots[i], REF_ROOT, i};
                         break;
                     }
                 for (int i = nstat - 1; i >= 0; --i)
                     if (stat[i] < t - l) {
-                        w = fmax(w, stat[i]);
+                        if (stat[i] > r.w)
+                            r = (REF){stat[i], REF_STAT, i};
                         break;
                     }
                 for (AG_CSXD* q = ring; q->t < t - l; q = q->next) {
-                    if (q->t > w - AG_XCS_PARAM_TOL)
-                        w = q->t, wd = q->dist, wp = 1;
+                    if (q->t > r.w - AG_XCS_PARAM_TOL)
+                        r = (REF){q->t, REF_POINT, 0}, wd = q->dist;
                     if (q->next == ring)
                         break;
                 }
-                s->from = side_at(w, wp, wd, s, ring, t0, eps, span, srf, err);
+                s->from = side_at(&r, wd, s, ring, t0, eps, span, srf, known, err);
             }
         }
         if (!to_set) {
             if (t > t1 - AG_XCS_PARAM_TOL) {
                 s->to = -2;
             } else {
-                double w = t1, wd = 0.0;
-                int wp = 0;
+                REF r = {t1, REF_END, 1};
+                double wd = 0.0;
                 for (int i = 0; i < nroots; ++i)
                     if (roots[i] > t + l) {
-                        w = fmin(w, roots[i]);
+                        if (roots[i] < r.w)
+                            r = (REF){roots[i], REF_ROOT, i};
                         break;
                     }
                 for (int i = 0; i < nstat; ++i)
                     if (stat[i] > t + l) {
-                        w = fmin(w, stat[i]);
+                        if (stat[i] < r.w)
+                            r = (REF){stat[i], REF_STAT, i};
                         break;
                     }
                 for (AG_CSXD* q = ring->prev; q->t > t + l; q = q->prev) {
-                    if (q->t < w + AG_XCS_PARAM_TOL)
-                        w = q->t, wd = q->dist, wp = 1;
+                    if (q->t < r.w + AG_XCS_PARAM_TOL)
+                        r = (REF){q->t, REF_POINT, 0}, wd = q->dist;
                     if (q == ring)
                         break;
                 }
-                s->to = side_at(w, wp, wd, s, ring->prev, t1, eps, span, srf, err);
+                s->to = side_at(&r, wd, s, ring->prev, t1, eps, span, srf, known, err);
             }
         }
     }

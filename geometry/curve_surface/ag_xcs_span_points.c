@@ -4,6 +4,8 @@
  * reached by several passes (a root, a span end, a knot iso-curve) is
  * kept once. */
 #include "geometry/ag_analytic_pairs.h"
+#include "geometry/ag_surface_invert.h"
+#include "geometry/ag_vec3.h"
 #include "geometry/curve_surface/ag_xcs_internal.h"
 
 #include <math.h>
@@ -28,7 +30,31 @@ static int snap_knot(double* x, double k0, double k1)
     return 0;
 }
 
+/* The surface's special kind and, for the kinds with closed forms, its
+ * record: looked up once for all the candidates of one call. */
+typedef struct SPECIAL {
+    int kind;
+    const void* data;
+} SPECIAL;
+
+static SPECIAL special_of(AG_SURFACE* srf)
+{
+    SPECIAL s = {ag_srf_special(srf), NULL};
+    if ((s.kind >= AG_SRF_PLANE && s.kind <= AG_SRF_TORUS) || s.kind == AG_SRF_PLNQUAD)
+        s.data = ag_srf_special_get(srf, NULL);
+    return s;
+}
+
+static AG_CSXD* point_new(double t, double u, double v, AG_SPLINE* span, AG_SURFACE* srf, const SPECIAL* sp,
+                          int* err);
+
 AG_CSXD* ag_xcs_point_new(double t, double u, double v, AG_SPLINE* span, AG_SURFACE* srf, int* err)
+{
+    SPECIAL sp = special_of(srf);
+    return point_new(t, u, v, span, srf, &sp, err);
+}
+
+static AG_CSXD* point_new(double t, double u, double v, AG_SPLINE* span, AG_SURFACE* srf, const SPECIAL* sp, int* err)
 {
     *err = 0;
     u = snap2(u, *srf->node0->u, *srf->noden->u);
@@ -49,18 +75,24 @@ AG_CSXD* ag_xcs_point_new(double t, double u, double v, AG_SPLINE* span, AG_SURF
     p->uv[0] = u;
     p->uv[1] = v;
     double Su[3], Sv[3], D1[3], Nrm[3];
-    ag_srf_eval_d1(u, v, srf, p->S, Su, Sv);
-    ag_bs_eval_d1(t, span, p->C, D1);
+    /* A cylinder's record answers in closed form, the same to rounding. */
+    if ((!ag_srf_special_eval_d1_of(srf, sp->kind, sp->data, u, v, p->S, Su, Sv) &&
+         ag_srf_eval_d1(u, v, srf, p->S, Su, Sv) < 0) ||
+        ag_bs_eval_d1(t, span, p->C, D1) < 0) {
+        ag_dealloc((void**)&p, sizeof *p);
+        *err = 1;
+        return NULL;
+    }
     ag_v_cross(Su, Sv, Nrm);
-    p->dist = ag_v_dist(p->C, p->S, 3);
-    if (ag_v_len(Nrm, 3) < AG_XCS_TEN_EPS) {
+    p->dist = ag_v3_dist(p->C, p->S);
+    if (ag_v3_len(Nrm) < AG_XCS_TEN_EPS) {
         double P[3], U[3];
         if (ag_srf_pt_normal(u, v, srf, P, U) == 0)
             ag_v_copy(U, Nrm, 3);
     }
     ag_xcs_point_flags(p, D1, Su, Sv, Nrm);
     int e = 0;
-    double d = fabs(ag_srf_special_signed_dist(p->C, srf, &e));
+    double d = fabs(ag_srf_special_signed_dist_of(p->C, sp->kind, sp->data, &e));
     if (e) {
         *err = 1;
         p->md_C_to_su = p->md_C_to_sv = 0;
@@ -73,19 +105,19 @@ AG_CSXD* ag_xcs_point_new(double t, double u, double v, AG_SPLINE* span, AG_SURF
 }
 
 /* One candidate t: projected, made and merged into the header. */
-static void add_param(double t, AG_SPLINE* span, AG_XCS_HEADER* hdr, int* err)
+static void add_param(double t, AG_SPLINE* span, AG_XCS_HEADER* hdr, const SPECIAL* sp, int* err)
 {
     double P[3], u = 0.0, v = 0.0, dist = 0.0;
     if (ag_bs_eval_pt(t, span, P) < 0)
         return;
     int e = 0;
-    if (!ag_srf_special_project(hdr->srf, P, &u, &v, hdr->eps, &dist, &e))
+    if (!ag_srf_special_project_of(hdr->srf, sp->kind, sp->data, P, &u, &v, hdr->eps, &dist, &e))
         return;
     if (e) {
         *err = 2;
         return;
     }
-    AG_CSXD* p = ag_xcs_point_new(t, u, v, span, hdr->srf, &e);
+    AG_CSXD* p = point_new(t, u, v, span, hdr->srf, sp, &e);
     if (e)
         *err = 2;
     if (p && !ag_xcs_insert_point(p, hdr))
@@ -96,17 +128,19 @@ void ag_xcs_points_from_params(AG_SPLINE* span, AG_XCS_HEADER* hdr, int nroots, 
                                const double* stat, int* err)
 {
     *err = 0;
+    SPECIAL sp = special_of(hdr->srf);
     for (int i = 0; i < nroots; ++i)
-        add_param(roots[i], span, hdr, err);
+        add_param(roots[i], span, hdr, &sp, err);
     for (int i = 0; i < nstat; ++i)
-        add_param(stat[i], span, hdr, err);
+        add_param(stat[i], span, hdr, &sp, err);
 }
 
 void ag_xcs_end_points(AG_SPLINE* span, AG_XCS_HEADER* hdr, int* err)
 {
     *err = 0;
-    add_param(*span->node0->t, span, hdr, err);
-    add_param(*span->noden->t, span, hdr, err);
+    SPECIAL sp = special_of(hdr->srf);
+    add_param(*span->node0->t, span, hdr, &sp, err);
+    add_param(*span->noden->t, span, hdr, &sp, err);
 }
 
 enum { MAX_FAR_KNOTS = 64 };

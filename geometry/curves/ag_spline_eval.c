@@ -133,6 +133,62 @@ static int eval_span_work(double t, int n, AG_SPLINE* bs, double** values, int h
     return 0;
 }
 
+/* A straight span (degree 1, not rational, n at most 1) by the very steps
+ * the triangle takes for it, in the same order from the same end, without
+ * its work rows: point and derivative are bit for bit the general ones.
+ * -2 when the span is not such a case. */
+/* The two steps on end points A and B: the point at the fraction a and,
+ * for n = 1, the derivative as u times B less the point. */
+static inline void straight_steps(const double* A, const double* B, double a, double u, int n, int dim,
+                                  double** values)
+{
+    double C[4], D[4];
+    for (int i = 0; i < dim; ++i)
+        C[i] = (1.0 - a) * A[i] + a * B[i];
+    if (n == 1) {
+        for (int i = 0; i < dim; ++i)
+            D[i] = u * (B[i] - C[i]);
+        for (int i = 0; values[1] && i < dim; ++i)
+            values[1][i] = D[i];
+    }
+    for (int i = 0; values[0] && i < dim; ++i)
+        values[0][i] = C[i];
+}
+
+static int eval_straight_span(double t, int n, AG_SPLINE* bs, double** values)
+{
+    int dim = bs->dim;
+    if (bs->degree != 1 || bs->rat || n > 1 || dim > 4)
+        return -2;
+    AG_CNODE* node = bs->node;
+    double ta = ag_knot(node), tb = ag_knot(node->next);
+    if (ta == tb)
+        return -1;
+    int from_b = !(t - ta <= tb - t);
+    const double *A = from_b ? node->next->Pw : node->Pw, *B = from_b ? node->Pw : node->next->Pw;
+    double left = from_b ? tb : ta, right = from_b ? ta : tb;
+    double d = right - left, a = fabs(d) > ag_tol.eps ? (t - left) / d : 1.0;
+    double e = right - t, u = n == 1 && fabs(e) > ag_tol.eps ? 1 / e : 0.0;
+    /* Space curves, the common case, get the steps at a fixed length. */
+    if (dim == 3)
+        straight_steps(A, B, a, u, n, 3, values);
+    else
+        straight_steps(A, B, a, u, n, dim, values);
+    return 0;
+}
+
+/* The triangle on its work rows, kept out of line: their frame runs to
+ * tens of kilobytes, which the straight spans above need none of. */
+static __attribute__((noinline)) int eval_span_rows(double t, int n, AG_SPLINE* bs, double** values, int homog)
+{
+    eval_work w;
+    if (work_setup(&w, bs->degree, n, bs->dim) != 0)
+        return -1;
+    int r = eval_span_work(t, n, bs, values, homog, &w);
+    ag_scratch_release(&w.scratch);
+    return r;
+}
+
 static int eval_span_mode(double t, int n, AG_SPLINE* bs, double** values, int homog)
 {
     if (n < 0)
@@ -147,12 +203,8 @@ static int eval_span_mode(double t, int n, AG_SPLINE* bs, double** values, int h
     }
     if (!bs->node || !bs->node->next)
         return -1;
-    eval_work w;
-    if (work_setup(&w, p, n, bs->dim) != 0)
-        return -1;
-    int r = eval_span_work(t, n, bs, values, homog, &w);
-    ag_scratch_release(&w.scratch);
-    return r;
+    int r = eval_straight_span(t, n, bs, values);
+    return r != -2 ? r : eval_span_rows(t, n, bs, values, homog);
 }
 
 int ag_bs_eval_span(double t, int n, AG_SPLINE* bs, double** values) { return eval_span_mode(t, n, bs, values, 0); }

@@ -1,6 +1,8 @@
 /* Signed distances from a point to planes and quadrics, from their cached
  * analytic records, positive on the side the surface normal points to. */
 #include "geometry/ag_surface_analytic.h"
+#include "geometry/ag_surface_evaluator.h"
+#include "geometry/ag_vec3.h"
 #include "geometry/surfaces/ag_srf_internal.h"
 
 double ag_pt_circle_dist(const double* p, const double* centre, const double* axis, double R, int dim)
@@ -36,14 +38,21 @@ static double cone_dist(const double* p, const AG_CONE_DATA* c)
 
 double ag_srf_special_signed_dist(const double* p, AG_SURFACE* srf, int* bad)
 {
+    /* One record lookup: a surface with an attached evaluator has none. */
+    int err = 0, type = srf && !ag_srf_has_tag38(srf) ? srf->stype : 0;
+    int analytic = (type >= AG_SRF_PLANE && type <= AG_SRF_TORUS) || type == AG_SRF_PLNQUAD;
+    void* data = analytic ? ag_srf_special_get(srf, &err) : NULL;
+    return ag_srf_special_signed_dist_of(p, type, data, bad);
+}
+
+double ag_srf_special_signed_dist_of(const double* p, int type, const void* data, int* bad)
+{
     int unused = 0;
     if (!bad)
         bad = &unused;
     *bad = 0;
-    int err = 0, type = srf ? ag_srf_special(srf) : 0;
     int analytic = (type >= AG_SRF_PLANE && type <= AG_SRF_TORUS) || type == AG_SRF_PLNQUAD;
-    void* data = analytic ? ag_srf_special_get(srf, &err) : NULL;
-    if (!p || !data) {
+    if (!p || !data || !analytic) {
         *bad = 1;
         return 0.0;
     }
@@ -58,9 +67,9 @@ double ag_srf_special_signed_dist(const double* p, AG_SURFACE* srf, int* bad)
     }
     case AG_SRF_CYLINDER: {
         const AG_CYLINDER_DATA* c = data;
-        ag_v_sub(p, c->centre0, d, 3);
-        ag_v_add_scaled(c->centre0, ag_v_dot(d, c->axis, 3), c->axis, F, 3);
-        dist = ag_v_dist(p, F, 3) - c->radius;
+        ag_v3_sub(p, c->centre0, d);
+        ag_v3_add_scaled(c->centre0, ag_v3_dot(d, c->axis), c->axis, F);
+        dist = ag_v3_dist(p, F) - c->radius;
         sense = c->sense;
         break;
     }

@@ -4,6 +4,7 @@
  * the arc's barycentric coordinates give the rational parameter. */
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_invert.h"
+#include "geometry/ag_vec3.h"
 
 #include <float.h>
 #include <math.h>
@@ -37,18 +38,6 @@ void ag_param_lerp(double* x, double a, double b)
 }
 
 /* ---- Conic spans ---------------------------------------------------------------- */
-
-/* Three-vector steps of the conic inversion, which every special-surface
- * point inversion runs once per arc it tries: the same sums in the same
- * order as the n-vector calls, without their calls. */
-static double dot3(const double* a, const double* b) { return ((0.0 + a[0] * b[0]) + a[1] * b[1]) + a[2] * b[2]; }
-
-static void sub3(const double* a, const double* b, double* out)
-{
-    out[0] = a[0] - b[0];
-    out[1] = a[1] - b[1];
-    out[2] = a[2] - b[2];
-}
 
 /* The span's point and first derivative at s in [0, 1]. */
 static void conic_eval(const AG_SRF_ARC_SPAN* arc, double s, double* C, double* dC)
@@ -107,19 +96,20 @@ static double conic_polish(const AG_SRF_ARC_SPAN* arc, const double* X, double s
 
 int ag_conic_param_of_pt(const AG_SRF_ARC_SPAN* arc, const double* X, double* t, double tol)
 {
-    double P0[3], P1[3], P2[3], E0[3], E2[3], D[3];
-    cart(arc->Pw[0], P0);
-    cart(arc->Pw[1], P1);
-    cart(arc->Pw[2], P2);
-    double w0 = arc->Pw[0][3], w1 = arc->Pw[1][3], w2 = arc->Pw[2][3];
-    sub3(P0, P1, E0);
-    sub3(P2, P1, E2);
-    double g00 = dot3(E0, E0), g02 = dot3(E0, E2), g22 = dot3(E2, E2);
-    double det = g02 * g02 - g00 * g22;
+    AG_SRF_ARC_SPAN own;
+    if (!arc->prepared) {
+        own = *arc;
+        ag_arc_span_prepare(&own);
+        arc = &own;
+    }
+    const double *P0 = arc->X[0], *P1 = arc->X[1], *P2 = arc->X[2], *E0 = arc->E0, *E2 = arc->E2;
+    double D[3];
+    double w0 = arc->Pw[0][3], w2 = arc->Pw[2][3];
+    double g00 = arc->g00, g02 = arc->g02, g22 = arc->g22, det = arc->det;
     if (det == 0.0)
         return 0;
-    sub3(X, P1, D);
-    double a = dot3(D, E0), b = dot3(D, E2);
+    ag_v3_sub(X, P1, D);
+    double a = ag_v3_dot(D, E0), b = ag_v3_dot(D, E2);
     double tau[3];
     tau[0] = (b * g02 - a * g22) / det;
     tau[2] = (a * g02 - b * g00) / det;
@@ -130,7 +120,7 @@ int ag_conic_param_of_pt(const AG_SRF_ARC_SPAN* arc, const double* X, double* t,
         if (tau[i] < 0.0)
             return 0;
     }
-    double K = w0 * w2 / (4.0 * w1 * w1);
+    double K = arc->K;
     if (fabs(tau[0] * tau[2] - K * tau[1] * tau[1]) > tol || tau[0] + tau[2] < 10.0 * EPS)
         return 0;
     double rho = tau[2] / (tau[0] + tau[2]), s, lambda = 0.0;
@@ -151,6 +141,36 @@ int ag_conic_param_of_pt(const AG_SRF_ARC_SPAN* arc, const double* X, double* t,
     snap_in(&x, arc->t0, arc->t1, SNAP);
     *t = x;
     return 1;
+}
+
+/* 1 when X, in the plane of the arc's circle, lies outside the angle the
+ * arc spans about its centre by more than a hundredth in the cosine, so
+ * that the inversion surely refuses it. The apex of a circular arc lies
+ * r / cos(half angle) from the centre. */
+static int clearly_off_arc(const AG_SRF_ARC_SPAN* arc, const double* X)
+{
+    double r = arc->radius, lm = arc->apex;
+    if (!arc->prepared || !(arc->Pw[1][3] > 0.0) || !(r > 0.0) || !(lm > r))
+        return 0;
+    double m[3], d[3];
+    ag_v3_sub(arc->X[1], arc->centre, m);
+    ag_v3_sub(X, arc->centre, d);
+    /* dot < k |d| without the square root where k > 0: a point at the
+     * margin may go either way, and the inversion refuses it anyway. */
+    double dot = ag_v3_dot(d, m), k = r - 0.01 * lm;
+    if (!(k > 0.0))
+        return dot < k * ag_v3_len(d);
+    return dot < 0.0 || dot * dot < k * k * ag_v3_dot(d, d);
+}
+
+/* ag_arcs_param_of_pt for a point in the plane of the arcs' circle: the
+ * arcs are tried in the same order, those it clearly lies off skipped. */
+static int arcs_param_in_plane(const AG_SRF_ARC_SPAN* arcs, int n, const double* P, double* t, double tol)
+{
+    for (int i = 0; i < n; ++i)
+        if (!clearly_off_arc(&arcs[i], P) && ag_conic_param_of_pt(&arcs[i], P, t, tol))
+            return 1;
+    return 0;
 }
 
 int ag_arcs_param_of_pt(const AG_SRF_ARC_SPAN* arcs, int n, const double* P, double* t, double tol)
@@ -323,17 +343,23 @@ static int axial_param(double a, double height, double lo, double hi, int revers
 int ag_cyl_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, int* status)
 {
     AG_CYLINDER_DATA* d = special_of(srf, AG_SRF_CYLINDER, status);
-    if (!d || !(d->height > 0.0))
+    return d ? ag_cyl_param_of_pt_rec(srf, d, P, u, v, tol) : 0;
+}
+
+int ag_cyl_param_of_pt_rec(AG_SURFACE* srf, const AG_CYLINDER_DATA* d, const double* P, double* u, double* v,
+                           double tol)
+{
+    if (!(d->height > 0.0))
         return 0;
     double D[3], Q[3], ur[2], vr[2];
     ag_srf_domain(srf, ur, vr);
-    ag_v_sub(P, d->centre0, D, 3);
-    double a = ag_v_dot(D, d->axis, 3);
+    ag_v3_sub(P, d->centre0, D);
+    double a = ag_v3_dot(D, d->axis);
     int along_u = d->kind == 1;
     if (!axial_param(a, d->height, along_u ? ur[0] : vr[0], along_u ? ur[1] : vr[1], 0, along_u ? u : v))
         return 0;
-    ag_v_sub_scaled(P, a, d->axis, Q, 3);
-    return ag_arcs_param_of_pt(d->arcs, d->n_arcs, Q, along_u ? v : u, tol);
+    ag_v3_sub_scaled(P, a, d->axis, Q);
+    return arcs_param_in_plane(d->arcs, d->n_arcs, Q, along_u ? v : u, tol);
 }
 
 /* Axial coordinate of the homogeneous control point H. */
@@ -347,20 +373,24 @@ static double axial_of(const double* H, int rat, const AG_CONE_DATA* d)
     return ag_v_dot_diff(X, d->centre0, d->axis, 3);
 }
 
+int ag_cone_axis_reversed(AG_SURFACE* srf, const AG_CONE_DATA* d)
+{
+    int rat = srf->ratu == -1 || srf->ratv == -1 ? -1 : 0;
+    return !(axial_of(srf->noden->Pw, rat, d) > axial_of(srf->node0->Pw, rat, d));
+}
+
 int ag_cone_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, int* status)
 {
     AG_CONE_DATA* d = special_of(srf, AG_SRF_CONE, status);
     if (!d || d->height == 0.0)
         return 0;
-    int rat = srf->ratu == -1 || srf->ratv == -1 ? -1 : 0;
-    double c0 = axial_of(srf->node0->Pw, rat, d), c1 = axial_of(srf->noden->Pw, rat, d);
     double D[3], w[3], Q[3], ur[2], vr[2];
     ag_srf_domain(srf, ur, vr);
     ag_v_sub(P, d->centre0, D, 3);
     double a = ag_v_dot(D, d->axis, 3);
     int along_v = d->kind == 0 || d->kind == 2;
     double lo = along_v ? vr[0] : ur[0], hi = along_v ? vr[1] : ur[1], m = SNAP * (hi - lo);
-    if (!axial_param(a, d->height, lo, hi, !(c1 > c0), along_v ? v : u))
+    if (!axial_param(a, d->height, lo, hi, ag_cone_axis_reversed(srf, d), along_v ? v : u))
         return 0;
     ag_v_sub_scaled(D, a, d->axis, w, 3);
     double lw = ag_v_len(w, 3);

@@ -6,6 +6,7 @@
  * weight is the cosine of the angle between chord and tangent. */
 #include "geometry/ag_surface_analytic.h"
 #include "geometry/ag_surface_evaluator.h"
+#include "geometry/ag_vec3.h"
 #include "geometry/surfaces/ag_srf_internal.h"
 
 #include <string.h>
@@ -23,8 +24,23 @@ static double cart(const double* H, double* X)
     return w;
 }
 
+void ag_arc_span_prepare(AG_SRF_ARC_SPAN* arc)
+{
+    for (int i = 0; i < 3; ++i)
+        cart(arc->Pw[i], arc->X[i]);
+    ag_v3_sub(arc->X[0], arc->X[1], arc->E0);
+    ag_v3_sub(arc->X[2], arc->X[1], arc->E2);
+    arc->g00 = ag_v3_dot(arc->E0, arc->E0);
+    arc->g02 = ag_v3_dot(arc->E0, arc->E2);
+    arc->g22 = ag_v3_dot(arc->E2, arc->E2);
+    arc->det = arc->g02 * arc->g02 - arc->g00 * arc->g22;
+    arc->K = arc->Pw[0][3] * arc->Pw[2][3] / (4.0 * arc->Pw[1][3] * arc->Pw[1][3]);
+    arc->apex = 0.0;
+    arc->prepared = 1;
+}
+
 /* Centre, radius and unit normal of a rational quadratic span when it is a
- * circular arc; 0 otherwise. */
+ * circular arc (then prepared too); 0 otherwise. */
 static int arc_of(AG_SRF_ARC_SPAN* arc, double* normal)
 {
     double X[3][3], w[3];
@@ -53,6 +69,8 @@ static int arc_of(AG_SRF_ARC_SPAN* arc, double* normal)
     double lh = ag_v_len(h, 3), half = lc / 2.0;
     ag_v_add_scaled(m, half * half / (lh * lh), h, arc->centre, 3);
     arc->radius = ag_v_dist(arc->centre, X[0], 3);
+    ag_arc_span_prepare(arc);
+    arc->apex = ag_v_dist(arc->centre, arc->X[1], 3);
     return 1;
 }
 
@@ -550,12 +568,23 @@ int ag_srf_special_fill(AG_SURFACE* srf, AG_SPECIAL_DATA* out)
 
 int ag_srf_special(AG_SURFACE* srf)
 {
-    if (!srf || ag_srf_has_tag38(srf))
+    if (!srf)
         return 0;
     int tag;
     size_t size;
     maker_fn make;
     if (!special_kind(srf->stype, &tag, &size, &make))
-        return srf->stype;
-    return ag_srf_special_get(srf, NULL) ? srf->stype : 0;
+        return ag_srf_has_tag38(srf) ? 0 : srf->stype;
+    /* One pass over the property list answers both questions: an attached
+     * evaluator (none is special) and a record already made. */
+    const AG_ATTR *evaluator = NULL, *record = NULL;
+    for (const AG_ATTR* a = srf->attr; a; a = a->next) {
+        if (a->tag == AG_ATTR_SRF_EVALUATOR && !evaluator)
+            evaluator = a;
+        else if (a->tag == tag && !record)
+            record = a;
+    }
+    if (evaluator && evaluator->data)
+        return 0;
+    return (record && record->data) || ag_srf_special_get(srf, NULL) ? srf->stype : 0;
 }

@@ -47,7 +47,8 @@ protected:
         AG_XCS_HEADER* h = ag_xcs_header_new(seg, cyl, 1e-6, nullptr);
         double roots[8], stat[8];
         int nr = 0, ns = 0, on[8];
-        int r = ag_xcs_segment_cyl_clear(seg->bs0, h, roots, &nr, on, stat, &ns);
+        AG_XCS_SIDE_DISTS dists;
+        int r = ag_xcs_segment_cyl_clear(seg->bs0, h, roots, &nr, on, stat, &ns, &dists);
         ag_xcs_header_free(&h);
         return r;
     }

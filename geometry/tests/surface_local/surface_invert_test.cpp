@@ -227,19 +227,65 @@ TEST_F(SurfaceInvert, ConicSpansGiveTheirParameterNearTheEndsToo)
 {
     // A quarter circle over [2, 3].
     const double h = std::sqrt(0.5);
-    AG_SRF_ARC_SPAN arc = {{{1, 0, 0, 1}, {h, h, 0, h}, {0, 1, 0, 1}}, 2.0, 3.0, {0, 0, 0}, 1.0};
+    // Filled by hand, so not prepared; the prepared copy answers the same.
+    AG_SRF_ARC_SPAN arc = {{{1, 0, 0, 1}, {h, h, 0, h}, {0, 1, 0, 1}}, 2.0, 3.0, {0, 0, 0}, 1.0, 0, {}, {}, {}, 0, 0, 0, 0, 0, 0};
+    AG_SRF_ARC_SPAN prepared = arc;
+    ag_arc_span_prepare(&prepared);
     for (double s : {0.0, 1e-9, 1e-6, 0.004, 0.3, 0.5, 0.97, 1 - 1e-7, 1.0}) {
         // The point of the rational span at s.
         double b0 = (1 - s) * (1 - s), b1 = 2 * s * (1 - s) * h, b2 = s * s, W = b0 + b1 + b2;
-        double X[3] = {(b0 + b1) / W, (b1 + b2) / W, 0}, t = -1;
+        double X[3] = {(b0 + b1) / W, (b1 + b2) / W, 0}, t = -1, tp = -2;
         ASSERT_EQ(ag_conic_param_of_pt(&arc, X, &t, 1e-9), 1) << s;
         EXPECT_NEAR(t, 2.0 + s, 2e-15) << s;
+        ASSERT_EQ(ag_conic_param_of_pt(&prepared, X, &tp, 1e-9), 1) << s;
+        EXPECT_EQ(tp, t) << s;
     }
     double off[3] = {0.5, 0.5, 0};  // inside the circle
     double t;
     EXPECT_EQ(ag_conic_param_of_pt(&arc, off, &t, 1e-9), 0);
     double beyond[3] = {-0.2, 0.98, 0};  // on the circle, past the span's end
     EXPECT_EQ(ag_conic_param_of_pt(&arc, beyond, &t, 1e-9), 0);
+}
+
+// A cylinder's inversion passes over the arcs a point clearly lies off:
+// round the whole circle, at and beside every arc joint, on a slanted and
+// an upright cylinder, the parameter is bit for bit the one trying every
+// arc in turn gives.
+TEST_F(SurfaceInvert, CylinderArcsPassedOverChangeNoParameter)
+{
+    const double p[3] = {1, 2, 3}, q[3] = {2, 1, 7}, o[3] = {0, 0, -2}, z[3] = {0, 0, 2};
+    int code = 0, err = 0;
+    AG_SURFACE* cyls[2] = {ag_srf_cylinder(p, q, 1.5, &code), ag_srf_cylinder(o, z, 1.0, &code)};
+    for (AG_SURFACE* s : cyls) {
+        ASSERT_NE(s, nullptr);
+        const AG_CYLINDER_DATA* d = static_cast<const AG_CYLINDER_DATA*>(ag_srf_special_get(s, &err));
+        ASSERT_NE(d, nullptr);
+        std::vector<double> w;
+        for (int k = 0; k <= 720; ++k)
+            w.push_back(d->arcs[0].t0 + (d->arcs[d->n_arcs - 1].t1 - d->arcs[0].t0) * k / 720.0);
+        for (int i = 0; i < d->n_arcs; ++i)
+            for (double e : {-1e-9, 0.0, 1e-9})
+                w.push_back(d->arcs[i].t1 + e);
+        bool circle_in_v = d->kind == 1;
+        double ur[2], vr[2];
+        ag_srf_domain(s, ur, vr);
+        for (double x : w) {
+            double S[3], u = 0, v = 0, t = 0;
+            double a0 = circle_in_v ? 0.3 * ur[0] + 0.7 * ur[1] : x, b0 = circle_in_v ? x : 0.3 * vr[0] + 0.7 * vr[1];
+            ag_srf_eval_pt(a0, b0, s, S);
+            int ours = ag_cyl_param_of_pt(s, S, &u, &v, 1e-9, &err);
+            double D[3], Q[3];
+            ag_v_sub(S, d->centre0, D, 3);
+            ag_v_sub_scaled(S, ag_v_dot(D, d->axis, 3), d->axis, Q, 3);
+            int every = ag_arcs_param_of_pt(d->arcs, d->n_arcs, Q, &t, 1e-9);
+            ASSERT_EQ(ours, every) << x;
+            if (ours) {
+                EXPECT_EQ(circle_in_v ? v : u, t) << x;
+            }
+        }
+        void* ob = s;
+        ag_srf_free(&ob);
+    }
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <random>
 #include <vector>
 
+#include "geometry/ag_surface_analytic.h"
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_evaluator.h"
 #include "geometry/ag_surface_forms.h"
+#include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/surfaces/surface_helpers.h"
 
@@ -175,6 +177,35 @@ TEST_F(SurfaceEvaluatorTest, MissingEntriesFallBackToTheKernelsMethods)
     }
     free_surface(plain);
     free_surface(with);
+}
+
+// An attached evaluator takes a special surface off the closed forms,
+// whichever of it and the surface's record was hung on the surface first:
+// they would answer for a surface the evaluator now defines.
+TEST_F(SurfaceEvaluatorTest, AnAttachedEvaluatorTakesTheSurfaceOffTheClosedForms)
+{
+    const double p[3] = {0, 0, -1}, q[3] = {0, 0, 1}, X[3] = {2, 0, 0};
+    for (bool record_first : {true, false}) {
+        int code = 0;
+        AG_SURFACE* cyl = ag_srf_cylinder(p, q, 1.0, &code);
+        ASSERT_NE(cyl, nullptr);
+        if (record_first) {
+            ASSERT_EQ(ag_srf_special(cyl), AG_SRF_CYLINDER);
+            int bad = 1;
+            EXPECT_NEAR(std::fabs(ag_srf_special_signed_dist(X, cyl, &bad)), 1.0, 1e-12);
+            EXPECT_EQ(bad, 0);
+        }
+        AG_SRF_EVALUATOR* rec = ag_srf_evaluator_new(cyl, 0.0, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_EQ(ag_srf_evaluator_attach(cyl, rec), 0);
+        if (!record_first) {
+            ASSERT_NE(ag_srf_special_get(cyl, nullptr), nullptr);
+        }
+        EXPECT_EQ(ag_srf_special(cyl), 0) << record_first;
+        int bad = 0;
+        ag_srf_special_signed_dist(X, cyl, &bad);
+        EXPECT_EQ(bad, 1) << record_first;
+        free_surface(cyl);
+    }
 }
 
 int samples = 0;

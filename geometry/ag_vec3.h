@@ -1,0 +1,41 @@
+/* Inline three-vector arithmetic. */
+#ifndef QM_GEOMETRY_AG_VEC3_H
+#define QM_GEOMETRY_AG_VEC3_H
+
+#include <math.h>
+
+/* Three-vector forms of ag_v_dot, ag_v_sub, ag_v_add_scaled,
+ * ag_v_sub_scaled, ag_v_len and ag_v_dist for paths that run once per
+ * point: the same sums in the same order, so that each result is bit for
+ * bit that of the n-vector call with n = 3, without the call. */
+static inline double ag_v3_dot(const double* a, const double* b)
+{
+    return ((0.0 + a[0] * b[0]) + a[1] * b[1]) + a[2] * b[2];
+}
+static inline void ag_v3_sub(const double* a, const double* b, double* out)
+{
+    out[0] = a[0] - b[0];
+    out[1] = a[1] - b[1];
+    out[2] = a[2] - b[2];
+}
+static inline void ag_v3_add_scaled(const double* a, double s, const double* b, double* out)
+{
+    out[0] = a[0] + s * b[0];
+    out[1] = a[1] + s * b[1];
+    out[2] = a[2] + s * b[2];
+}
+static inline void ag_v3_sub_scaled(const double* a, double s, const double* b, double* out)
+{
+    out[0] = a[0] - s * b[0];
+    out[1] = a[1] - s * b[1];
+    out[2] = a[2] - s * b[2];
+}
+static inline double ag_v3_len(const double* a) { return sqrt(ag_v3_dot(a, a)); }
+static inline double ag_v3_dist(const double* a, const double* b)
+{
+    double d[3];
+    ag_v3_sub(a, b, d);
+    return sqrt(ag_v3_dot(d, d));
+}
+
+#endif
