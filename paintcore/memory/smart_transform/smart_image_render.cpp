@@ -333,20 +333,22 @@ int ilSmartImage::resampleInto(ilSmartImage* target, const ilTile& clipBox, cons
     return renderTrianglesInto(*this, triangles, target, nullptr);
 }
 
-void ilSmartImage::renderToFit(ilMBMemoryImg* image)
+int ilSmartImage::renderToFit(ilMBMemoryImg* image)
 {
     if (!image)
-        return;
+        return kNoTarget;
     const int targetWidth = image->getXsize(), targetHeight = image->getYsize();
     void* pixels = image->getBuffer();
-    if (targetWidth <= 0 || targetHeight <= 0 || !pixels)
-        return;
+    if (targetWidth <= 0 || targetHeight <= 0)
+        return 0;
+    if (!pixels)
+        return kNoTarget;
     setMagnifyFilter(1);
     setMinifyFilter(1);
 
     const int width = getXsize(), height = getYsize();
     if (width <= 0 || height <= 0)
-        return;
+        return 0;
     int w = width, h = height;
     float s = 1;
     while (w / 2 > targetWidth && h / 2 > targetHeight) {
@@ -363,8 +365,9 @@ void ilSmartImage::renderToFit(ilMBMemoryImg* image)
         copy->setValidBox(ilTile(0, 0, 0, w, h, 1), false);
         setTransformScale(s, s);
         // A halving that cannot be drawn whole leaves the picture as it was.
-        if (renderTransformed(0, 0, static_cast<float>(width), static_cast<float>(height), copy, w, h) != 0)
-            return;
+        if (const int status =
+                renderTransformed(0, 0, static_cast<float>(width), static_cast<float>(height), copy, w, h))
+            return status;
         source = copy;
         // The render may grow the copy's valid box by a pixel at the edges;
         // the copy stands for a W x H image all the same.
@@ -377,8 +380,7 @@ void ilSmartImage::renderToFit(ilMBMemoryImg* image)
     source->setMagnifyFilter(1);
     source->setMinifyFilter(1);
     // The render writes the picture only when it drew it whole, so a
-    // failure leaves it as it was; this form answers nothing.
-    static_cast<void>(source->renderTransformedInto(0, 0, static_cast<float>(sourceWidth),
-                                                    static_cast<float>(sourceHeight), static_cast<uint32_t*>(pixels),
-                                                    targetWidth, targetHeight));
+    // failure leaves it as it was.
+    return source->renderTransformedInto(0, 0, static_cast<float>(sourceWidth), static_cast<float>(sourceHeight),
+                                         static_cast<uint32_t*>(pixels), targetWidth, targetHeight);
 }
