@@ -63,7 +63,8 @@ ilImageRef tiledCopyOfValidBox(ilSmartImage& image, int channels, int& status)
 // Tile by tile: the kept workers take whole destination tiles from a shared
 // counter, so a thread held up by the machine delays one tile, not a fixed
 // band of rows, and the threads start once for the whole render. A pair
-// of images the shader refuses draws nothing and says so.
+// of images the shader refuses draws nothing and says so, as does a tile
+// that cannot get its memory.
 int drawWithShader(ilImage* source, const ilTile& sourceBox, ilImage* destination, const ilTile& destinationBox,
                    paintcore::ResampleFilter* filter, const ShaderTriangleList& triangles)
 {
@@ -72,8 +73,9 @@ int drawWithShader(ilImage* source, const ilTile& sourceBox, ilImage* destinatio
         return ilBadLayout;
     shader.Begin(0, 0, false, filter);
     shader.DrawTrianglesByTile(triangles);
+    const int status = shader.Status();
     shader.End();
-    return 0;
+    return status;
 }
 
 // The two triangles of a rectangle, placed so that the transformed box's
