@@ -210,8 +210,8 @@ bool ZnSelect::commitFloatingLayer()
         paint.SetCurrentLayer(above, kCurrent, 1, 0);
     }
     if (!bakeFloatingTransform()) {
-        // Nothing is merged: the piece stays afloat, shown as the preview
-        // showed it, and the selection stays as it was.
+        // Nothing is merged: the lifted pixels stay afloat, shown as the
+        // preview showed them, and the selection stays as it was.
         if (translucent) {
             performLayerTransparency(opacity, 1.0f, currentPosition(), group, false);
             const int above = selectLayerBelow();

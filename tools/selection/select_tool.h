@@ -59,8 +59,8 @@ public:
     virtual void press(float x, float y);
     virtual void drag(float x, float y);
     virtual void release(float x, float y);
-    // False when the floating piece could not be baked: it then stays
-    // afloat, as it was, and the caller goes no further.
+    // False when the floating pixels could not be baked: they then stay
+    // afloat as they were, and the caller goes no further.
     virtual bool commitFloating();
     virtual void endSelection();
     virtual void placeHandle() {}
@@ -254,7 +254,7 @@ protected:
     bool bakeFloatingTransform();
     // Merges the floating layer into its source, or deletes it and puts
     // the source back when nothing changed. False, with nothing merged and
-    // the piece afloat as before, when the bake failed.
+    // the pixels afloat as before, when the bake failed.
     bool commitFloatingLayer();
     // The gesture a press on the shown puck's region starts (null for a
     // region that starts none).

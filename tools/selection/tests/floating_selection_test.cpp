@@ -225,14 +225,14 @@ TEST_F(FloatingSelection, AHalfTransparentLayerMergesAtFullOpacityAndKeepsItsOwn
     EXPECT_EQ(layerPixel(1, 75, 70), kRed) << "merged at full strength";
 }
 
-TEST_F(FloatingSelection, ATurnThatCannotBeDrawnKeepsThePieceAfloatAsItWas)
+TEST_F(FloatingSelection, ATurnThatCannotBeDrawnKeepsTheSelectionAfloatAsItWas)
 {
     paint.SetLayerOpacity(0.5f, -2, stack);
     selectAroundTheSquare();
     ASSERT_NO_FATAL_FAILURE(turnTheSquare());
     tools::Affine2D matrix, inverse;
     tool()->transforms(&matrix, &inverse);
-    // No layer's pages can make room for the turned piece.
+    // No layer's pages can make room for the turned pixels.
     std::vector<SmartPage*> pinned;
     for (int position : {1, 2}) {
         int ox = 0, oy = 0;
@@ -253,7 +253,7 @@ TEST_F(FloatingSelection, ATurnThatCannotBeDrawnKeepsThePieceAfloatAsItWas)
     EXPECT_TRUE(paint.IsInProxy(stack)) << "shown turned, as before";
     EXPECT_FLOAT_EQ(paint.GetLayerOpacity(2, stack), 0.5f);
     EXPECT_FLOAT_EQ(paint.GetLayerOpacity(1, stack), 0.5f);
-    // With memory again the same commit bakes the whole piece, turned.
+    // With memory again the same commit bakes the whole selection, turned.
     commitByPressingElsewhere();
     ASSERT_EQ(paint.GetLayerCount(stack), 1);
     for (const int at : {62, 70, 77}) {
