@@ -79,8 +79,8 @@ ilImageRef Layer::WarpImageToQuad(ilSmartImage* source, const Quad& quad, int fi
     result->setValidBox(bounds, false);
     transformStatus = result->fillTile(bounds, fill.getData());
     if (transformStatus == 0)
-        transformStatus = source->renderTransformed(quad.x(0), quad.y(0), quad.x(3) - quad.x(0),
-                                                    quad.y(1) - quad.y(0), result, bounds.nx, bounds.ny);
+        transformStatus = source->renderTransformed(quad.x(0), quad.y(0), quad.x(3) - quad.x(0), quad.y(1) - quad.y(0),
+                                                    result, bounds.nx, bounds.ny);
     if (transformStatus != 0)
         return ilImageRef();
     thumbnailStale = 1;
