@@ -224,7 +224,8 @@ private:
     float OverlayFactor() const;
     void MultiplyByStencilComposite(const ilTile* box, PaintOps* ops);
     // The content made ready for a committed transform: proxy reset,
-    // trimmed, stencil baked; the offset moves by the box's corner.
+    // trimmed, stencil baked; the offset moves by the box's corner. Null,
+    // with transformStatus set and the offset kept, when the copy fails.
     ilImageRef ExtractForTransform(int margin);
     // Both render with the picture's corner at (0, 0) and return its size
     // in `area`; null, with transformStatus set, when it cannot be drawn
@@ -232,7 +233,10 @@ private:
     ilImageRef TransformImageAffine(ilSmartImage* source, const LayerResampleRecord& record, ilTile* area);
     ilImageRef WarpImageToQuad(ilSmartImage* source, const Quad& quad, int filterKind, double biasX, double biasY,
                                ilTile* area);
-    void ReplaceContent(ilImage* extracted, ilImage* result, const ilTile& area);
+    // The first failure of its fills and copy; the content is then partly
+    // replaced, and PutBackExtracted gives the layer its old content back.
+    int ReplaceContent(ilImage* extracted, ilImage* result, const ilTile& area);
+    void PutBackExtracted(ilImage* extracted, int movedX, int movedY, float keptX, float keptY);
     // A picture a proxy step may show again when its render fails.
     struct ProxyFrame {
         ilImageRef image;

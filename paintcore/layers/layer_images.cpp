@@ -39,6 +39,14 @@ void CopyBoxMoved(ilImage* target, ilImage* source, const ilTile& box, int dx, i
     target->copyTile(to, source, box, nullptr, 1);
 }
 
+int CopyBoxChecked(ilImage* target, ilImage* source, const ilTile& box, int dx, int dy)
+{
+    if (box.empty())
+        return 0;
+    const ilTile to(box.x + dx, box.y + dy, box.z, box.nx, box.ny, box.nz);
+    return target->copyTile(to, source, box, nullptr, 1);
+}
+
 bool FillShows(ilImage* image)
 {
     if (!image)

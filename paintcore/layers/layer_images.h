@@ -22,6 +22,9 @@ ilTile ImageBox(ilImage* image);
 void CopyBox(ilImage* target, ilImage* source, const ilTile& box);
 // Copies `box` of `source` into `target`, moved by (dx, dy).
 void CopyBoxMoved(ilImage* target, ilImage* source, const ilTile& box, int dx, int dy);
+// The same, answering the copy's status (a transform must not keep a
+// copy that failed).
+int CopyBoxChecked(ilImage* target, ilImage* source, const ilTile& box, int dx, int dy);
 // Fills `box` with the image's own fill value.
 void FillWithFillValue(ilImage* image, const ilTile& box);
 // Whether what the image holds outside its box, its fill value, shows (is

@@ -71,6 +71,7 @@ void Layer::SetThumbnailSize(int width, int height)
 
 // The padded content region scaled to fit: the fit-to-size render writes
 // four-channel words, so the picture has four channels whatever the layer's.
+// Null when it cannot be drawn whole.
 ilImageRef Layer::ScaledPicture(const ThumbnailLayout& layout)
 {
     ilMBMemoryImg* scaled = static_cast<ilMBMemoryImg*>(
@@ -83,41 +84,51 @@ ilImageRef Layer::ScaledPicture(const ThumbnailLayout& layout)
     ilImageRef heldRegion(region);
     const ilTile from(layout.sourceX - layout.padX / 2, layout.sourceY - layout.padY / 2, 0, width, height, 1);
     const ilTileConfig* config = colorImage->getCsize() == 1 ? CoverageAsFourChannels() : nullptr;
-    region->copyTile(ilTile(0, 0, 0, width, height, 1), colorImage.get(), from, config, 1);
+    if (region->copyTile(ilTile(0, 0, 0, width, height, 1), colorImage.get(), from, config, 1) != 0)
+        return ilImageRef();
     region->setValidBox(ilTile(0, 0, 0, width, height, 1), false);
-    region->renderToFit(scaled);
+    if (region->renderToFit(scaled) != 0)
+        return ilImageRef();
     return held;
 }
 
 void Layer::RebuildThumbnail(const ilTile& box, int shiftX, int shiftY)
 {
-    thumbnailStale = 0;
     ThumbnailRequest request;
     request.canvasBox = box;
     request.shiftX = shiftX;
     request.shiftY = shiftY;
     request.thumbWidth = thumbnailWidth;
     request.thumbHeight = thumbnailHeight;
-    // A rebuild draws a new picture: one handed out (held by a row that
-    // keeps what it drew from it, or shared with a clone of this layer)
-    // never changes under its holder.
-    const int channels = colorImage ? colorImage->getCsize() : 4;
-    thumbnail = NewThumbnailImage(thumbnailWidth, thumbnailHeight, channels);
     ShrinkWrap(false, false);
     GetContentBounds(&request.content);
     GetOffset(&request.offsetX, &request.offsetY);
     const ThumbnailLayout layout = LayOutThumbnail(request);
-    SetThumbnailBox(layout.canvasBox, shiftX, shiftY);
-
+    // A rebuild draws a new picture: one handed out (held by a row that
+    // keeps what it drew from it, or shared with a clone of this layer)
+    // never changes under its holder. One that cannot be drawn leaves the
+    // old picture (or a blank one, when there is none) stale, so the next
+    // request tries again.
+    const int channels = colorImage ? colorImage->getCsize() : 4;
     ilImageRef scaled = ScaledPicture(layout);
+    if (!scaled) {
+        if (!thumbnail)
+            thumbnail = NewThumbnailImage(thumbnailWidth, thumbnailHeight, channels);
+        thumbnailStale = 1;
+        return;
+    }
+    thumbnailStale = 0;
+    thumbnail = NewThumbnailImage(thumbnailWidth, thumbnailHeight, channels);
+    SetThumbnailBox(layout.canvasBox, shiftX, shiftY);
 
     const ilTile from(int(layout.fromX), int(layout.fromY), 0, int(layout.copyWidth), int(layout.copyHeight), 1);
     const ilTile to(int(layout.destX), int(layout.destY), 0, from.nx, from.ny, 1);
     const ilTile inside = ilTile::intersect(to, ilTile(0, 0, 0, thumbnail->getXsize(), thumbnail->getYsize(), 1));
-    if (!inside.empty())
+    if (!inside.empty() &&
         thumbnail->copyTile(inside, scaled.get(),
                             ilTile(from.x + inside.x - to.x, from.y + inside.y - to.y, 0, inside.nx, inside.ny, 1),
-                            nullptr, 1);
+                            nullptr, 1) != 0)
+        thumbnailStale = 1;
 }
 
 }  // namespace paintcore

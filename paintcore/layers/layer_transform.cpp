@@ -23,7 +23,9 @@ ilImageRef Layer::ExtractForTransform(int margin)
     box.ny += 2 * margin;
     ilSmartImage* extracted = new ilSmartImage(fill);
     ilImageRef held(extracted);
-    CopyBoxMoved(extracted, colorImage.get(), box, -box.x, -box.y);
+    transformStatus = CopyBoxChecked(extracted, colorImage.get(), box, -box.x, -box.y);
+    if (transformStatus != 0)
+        return ilImageRef();
     extracted->setValidBox(ilTile(0, 0, 0, box.nx, box.ny, 1), false);
     // The pivot is taken where the content still is on the canvas.
     float px = 0, py = 0;
@@ -46,8 +48,10 @@ ilImageRef Layer::TransformImageAffine(ilSmartImage* source, const LayerResample
     const ilPixel fill = source->getFillValue();
     ilSmartImage* result = new ilSmartImage(fill);
     ilImageRef held(result);
-    result->fillTile(ilTile(proxyShiftX, proxyShiftY, 0, w, h, 1), fill.getData());
-    transformStatus = source->renderTransformed(float(box.x), float(box.y), float(box.nx), float(box.ny), result, w, h);
+    transformStatus = result->fillTile(ilTile(proxyShiftX, proxyShiftY, 0, w, h, 1), fill.getData());
+    if (transformStatus == 0)
+        transformStatus =
+            source->renderTransformed(float(box.x), float(box.y), float(box.nx), float(box.ny), result, w, h);
     if (transformStatus != 0)
         return ilImageRef();
     offsetX = pivotX - t.scaleX * (pivotX - offsetX) + float(proxyShiftX) + t.panX;
@@ -73,9 +77,10 @@ ilImageRef Layer::WarpImageToQuad(ilSmartImage* source, const Quad& quad, int fi
     ilSmartImage* result = new ilSmartImage(fill);
     ilImageRef held(result);
     result->setValidBox(bounds, false);
-    result->fillTile(bounds, fill.getData());
-    transformStatus = source->renderTransformed(quad.x(0), quad.y(0), quad.x(3) - quad.x(0), quad.y(1) - quad.y(0),
-                                                result, bounds.nx, bounds.ny);
+    transformStatus = result->fillTile(bounds, fill.getData());
+    if (transformStatus == 0)
+        transformStatus = source->renderTransformed(quad.x(0), quad.y(0), quad.x(3) - quad.x(0), quad.y(1) - quad.y(0),
+                                                    result, bounds.nx, bounds.ny);
     if (transformStatus != 0)
         return ilImageRef();
     thumbnailStale = 1;
@@ -83,18 +88,34 @@ ilImageRef Layer::WarpImageToQuad(ilSmartImage* source, const Quad& quad, int fi
     return held;
 }
 
-void Layer::ReplaceContent(ilImage* extracted, ilImage* result, const ilTile& area)
+int Layer::ReplaceContent(ilImage* extracted, ilImage* result, const ilTile& area)
 {
     const ilPixel fill = result->getFillValue();
     // The content was extracted from wherever its box lay; clear that box
     // too, or the old picture would stay beside the new one.
-    colorImage->fillTile(ImageBox(colorImage.get()), fill.getData());
+    int status = colorImage->fillTile(ImageBox(colorImage.get()), fill.getData());
     const ilTile extractedBox = ImageBox(extracted);
-    colorImage->fillTile(ilTile(0, 0, 0, extractedBox.nx, extractedBox.ny, 1), fill.getData());
+    if (status == 0)
+        status = colorImage->fillTile(ilTile(0, 0, 0, extractedBox.nx, extractedBox.ny, 1), fill.getData());
     // The render also writes the partly covered edge just outside the area.
-    CopyBox(colorImage.get(), result, ilTile::unite(area, ImageBox(result)));
+    if (status == 0)
+        status = CopyBoxChecked(colorImage.get(), result, ilTile::unite(area, ImageBox(result)), 0, 0);
     ShrinkWrap(false, true);
     SetModified(1);
+    return status;
+}
+
+void Layer::PutBackExtracted(ilImage* extracted, int movedX, int movedY, float keptX, float keptY)
+{
+    // The extraction moved the content's corner to (0, 0) and the offset by
+    // as much: the content goes back to its own box under the old offset.
+    // Whether that succeeds or not, the replacement's failure is the one
+    // the user hears of.
+    if (colorImage->fillTile(ImageBox(colorImage.get()), colorImage->getFillValue().getData()) == 0)
+        static_cast<void>(CopyBoxChecked(colorImage.get(), extracted, ImageBox(extracted), movedX, movedY));
+    offsetX = keptX;
+    offsetY = keptY;
+    ShrinkWrap(false, true);
 }
 
 void Layer::TransformAffine(const LayerResampleRecord& record)
@@ -109,6 +130,7 @@ void Layer::TransformAffine(const LayerResampleRecord& record)
     ilImageRef extracted = ExtractForTransform(0);
     if (!extracted)
         return;
+    const int movedX = int(offsetX - keptX), movedY = int(offsetY - keptY);
     ilTile area;
     ilImageRef result = TransformImageAffine(ilSmartImage::isSmartImage(extracted.get()), record, &area);
     if (!result) {
@@ -117,7 +139,9 @@ void Layer::TransformAffine(const LayerResampleRecord& record)
         return;
     }
     thumbnailStale = 1;
-    ReplaceContent(extracted.get(), result.get(), area);
+    transformStatus = ReplaceContent(extracted.get(), result.get(), area);
+    if (transformStatus != 0)
+        PutBackExtracted(extracted.get(), movedX, movedY, keptX, keptY);
 }
 
 void Layer::WarpToQuad(const Quad& quad, int filterKind, int, double biasX, double biasY)
@@ -129,6 +153,7 @@ void Layer::WarpToQuad(const Quad& quad, int filterKind, int, double biasX, doub
     ilImageRef extracted = ExtractForTransform(0);
     if (!extracted)
         return;
+    const int movedX = int(offsetX - keptX), movedY = int(offsetY - keptY);
     ilTile area;
     ilImageRef result =
         WarpImageToQuad(ilSmartImage::isSmartImage(extracted.get()), quad, filterKind, biasX, biasY, &area);
@@ -137,7 +162,9 @@ void Layer::WarpToQuad(const Quad& quad, int filterKind, int, double biasX, doub
         offsetY = keptY;
         return;
     }
-    ReplaceContent(extracted.get(), result.get(), area);
+    transformStatus = ReplaceContent(extracted.get(), result.get(), area);
+    if (transformStatus != 0)
+        PutBackExtracted(extracted.get(), movedX, movedY, keptX, keptY);
 }
 
 }  // namespace paintcore

@@ -131,7 +131,10 @@ void PaintManager::ApplyLayerTransform(const ViewTransform& record, int count, c
         return;
     ky::RefPtr<PntUndoStroke> pending = MakeLayerUndo(stackIndex, stack, stack->GetCurrentLayer());
     stack->ApplyLayerTransform(record, count, positions, minifyFilter, magnifyFilter, updateView != 0);
-    if (pending)
+    // A transform that could not be drawn left the layer as it was: there
+    // is nothing to undo.
+    Layer* layer = stack->GetCurrentLayer();
+    if (pending && layer && layer->GetTransformStatus() == 0)
         if (PntUndoDatabase* database = GetUndoDatabase())
             database->Push(pending.get());
     if (!(currentStack && currentStack->IsInProxy()))

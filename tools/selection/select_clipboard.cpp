@@ -119,8 +119,11 @@ bool ZnSelect::paste(ilImage* given)
     openGroup("Paste");
     int x = 0, y = 0;
     pastePosition(image.get(), true, &x, &y);
-    if (hasSelection())
-        commitFloating();
+    if (hasSelection() && !commitFloating()) {
+        closeGroup();
+        frameRedraws(nullptr, false, nullptr);
+        return false;
+    }
     PaintManager& paint = PaintManager::Instance();
     paint.ResetLassoPath();
     count = 0;

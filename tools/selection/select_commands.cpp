@@ -20,8 +20,10 @@ void ZnSelect::selectAll()
 {
     kyWaitCursor wait;
     openGroup("SelectAll");
-    if (hasSelection())
-        commitFloating();
+    if (hasSelection() && !commitFloating()) {
+        closeGroup();
+        return;
+    }
     PaintManager& paint = PaintManager::Instance();
     paint.ResetLassoPath();
     count = 0;
@@ -58,7 +60,10 @@ void ZnSelect::clear()
         paint.DeleteLayer(kCurrent);
         frameRedraws(group, false, "blockRedrawOnUndo");
         state = 0;
-        commitFloating();
+        if (!commitFloating()) {
+            closeGroup();
+            return;
+        }
         reset();
         addBlockLayerEditorUpdateCommand(group, false);
     } else if (hasSelection()) {
@@ -83,8 +88,12 @@ void ZnSelect::toggleTransformMode(float x, float y)
     if (state == 4) {
         openGroup("changeMode");
         keepSelection = true;
-        commitFloating();
+        const bool committed = commitFloating();
         keepSelection = false;
+        if (!committed) {
+            closeGroup();
+            return;
+        }
         transformMode = false;
         enterSelectionMode(x, y, -32000.0f, -32000.0f, true);
         closeGroup();
@@ -130,10 +139,14 @@ void ZnSelect::finishPending()
 void ZnSelect::commitPendingSelection()
 {
     openGroup("Commit");
-    if (transformMode)
-        commitFloating();
-    else
+    if (transformMode) {
+        if (!commitFloating()) {
+            closeGroup();
+            return;
+        }
+    } else {
         endSelection();
+    }
     reset();
     closeGroup();
 }
@@ -147,10 +160,14 @@ void ZnSelect::cropToSelection()
     keepSelection = false;
     rememberedSnapshot.reset();
     openGroup("Crop");
-    if (transformMode)
-        commitFloating();
-    else
+    if (transformMode) {
+        if (!commitFloating()) {
+            closeGroup();
+            return;
+        }
+    } else {
         endSelection();
+    }
     int x = 0, y = 0, w = 0, h = 0;
     PaintManager::Instance().GetCanvasSize(&x, &y, &w, &h, kCurrent);
     performCrop(ilTile(x, y, 0, w, h, 1), ilTile(selected.x, selected.y, 0, selected.nx, selected.ny, 1), false, group);

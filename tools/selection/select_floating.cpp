@@ -161,7 +161,7 @@ void ZnSelect::enterFloatingMode(float hintX, float hintY, float testX, float te
     startAntsTimer();
 }
 
-void ZnSelect::bakeFloatingTransform()
+bool ZnSelect::bakeFloatingTransform()
 {
     kyWaitCursor wait;
     // Leaving the preview keeps the place it gave the layer (where the
@@ -171,26 +171,31 @@ void ZnSelect::bakeFloatingTransform()
     addEnterProxyCommand(group, false);
     paintcore::ViewTransform vt = floatTransform.toViewTransform();
     if (vt.rotation == 0.0f && vt.scaleX == 1.0f && vt.scaleY == 1.0f)
-        return;
+        return true;
     vt.panX = vt.panY = 0.0f;
     PaintManager& paint = PaintManager::Instance();
     const int position = paint.GetCurrentLayerPosition(kCurrent);
     paint.ApplyLayerTransform(vt, 1, &position, 1, 2, kCurrent, 0);
+    // A transform that could not be drawn whole left the layer as it was
+    // (the paint core told the user).
+    paintcore::LayerStack* stack = paint.GetCurrentLayerStack();
+    paintcore::Layer* layer = stack ? stack->GetCurrentLayer() : nullptr;
+    return layer && layer->GetTransformStatus() == 0;
 }
 
-void ZnSelect::commitFloatingLayer()
+bool ZnSelect::commitFloatingLayer()
 {
     if (transformPuck->isShown())
         transformPuck->hide();
     PaintManager& paint = PaintManager::Instance();
     const int floating = paint.GetLayerHandle(kCurrent, kCurrent);
     const bool unchanged = !transformed || floatTransform.isIdentity();
-    reset();
     if (unchanged && origLayerImage) {
+        reset();
         addEnterProxyCommand(group, false);
         paint.DeleteLayer(kCurrent);
         paint.CopyImageIntoCurrentLayer(origLayerImage.get());
-        return;
+        return true;
     }
     if (group)
         new ZnXFormSelectionCommand(group, "XFormSelectionCommit", floatTransform, inverseTransform, floatTransform,
@@ -204,9 +209,24 @@ void ZnSelect::commitFloatingLayer()
         performLayerTransparency(1.0f, opacity, currentPosition(), group, false);
         paint.SetCurrentLayer(above, kCurrent, 1, 0);
     }
-    bakeFloatingTransform();
+    if (!bakeFloatingTransform()) {
+        // Nothing is merged: the lifted pixels stay afloat, shown as the
+        // preview showed them, and the selection stays as it was.
+        if (translucent) {
+            performLayerTransparency(opacity, 1.0f, currentPosition(), group, false);
+            const int above = selectLayerBelow();
+            performLayerTransparency(opacity, 1.0f, currentPosition(), group, false);
+            paint.SetCurrentLayer(above, kCurrent, 1, 0);
+        }
+        addEnterProxyCommand(group, true);
+        applyTransformToLayer(floatTransform);
+        frameRedraws(group, false, "blockRedrawOnUndo");
+        return false;
+    }
+    reset();
     paint.MergeLayerDown(floating);
     if (translucent)
         performLayerTransparency(opacity, 1.0f, currentPosition(), group, false);
     frameRedraws(group, false, "blockRedrawOnUndo");
+    return true;
 }

@@ -289,10 +289,12 @@ void ZnSelect::beginSession()
 void ZnSelect::endSession()
 {
     pivotValid = false;
-    if (state == 4 || state == 5)
-        commitFloating();
-    else if (state == 2 || state == 3)
+    if (state == 4 || state == 5) {
+        if (!commitFloating())
+            return;
+    } else if (state == 2 || state == 3) {
         endSelection();
+    }
     reset();
 }
 
@@ -467,10 +469,12 @@ void ZnSelect::press(float x, float y)
             }
             return;
         }
-        if (floating)
-            commitFloating();
-        else
+        if (floating) {
+            if (!commitFloating())
+                return;
+        } else {
             endSelection();
+        }
     }
     if (state != 1) {
         startSelection(ix, iy, x, y);
@@ -663,10 +667,10 @@ void ZnSelect::enterSelectionMode(float hintX, float hintY, float testX, float t
     startAntsTimer();
 }
 
-void ZnSelect::commitFloating()
+bool ZnSelect::commitFloating()
 {
-    if (state == 4 || state == 5)
-        commitFloatingLayer();
+    if ((state == 4 || state == 5) && !commitFloatingLayer())
+        return false;
     pivotValid = false;
     PaintManager& paint = PaintManager::Instance();
     paint.CommitSelectionLayer(kCurrent);
@@ -677,6 +681,7 @@ void ZnSelect::commitFloating()
     if (origLayerImage)
         addSetSelectOrigLayerImgCommand(group, false, origLayerImage.get(), this);
     redrawAll();
+    return true;
 }
 
 void ZnSelect::endSelection()

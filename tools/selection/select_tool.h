@@ -59,7 +59,9 @@ public:
     virtual void press(float x, float y);
     virtual void drag(float x, float y);
     virtual void release(float x, float y);
-    virtual void commitFloating();
+    // False when the floating pixels could not be baked: they then stay
+    // afloat as they were, and the caller goes no further.
+    virtual bool commitFloating();
     virtual void endSelection();
     virtual void placeHandle() {}
     virtual void fillMaskFromOutline();
@@ -247,11 +249,13 @@ protected:
     static ilSmartImage* newTransparentImage();
     // The layer below becomes current; the old current position.
     static int selectLayerBelow();
-    // The floating transform made the floating layer's own pixels.
-    void bakeFloatingTransform();
+    // The floating transform made the floating layer's own pixels; false
+    // when it could not be drawn whole (the layer is then as it was).
+    bool bakeFloatingTransform();
     // Merges the floating layer into its source, or deletes it and puts
-    // the source back when nothing changed.
-    void commitFloatingLayer();
+    // the source back when nothing changed. False, with nothing merged and
+    // the pixels afloat as before, when the bake failed.
+    bool commitFloatingLayer();
     // The gesture a press on the shown puck's region starts (null for a
     // region that starts none).
     std::unique_ptr<ZnXFormSelection> gestureForRegion(int region, bool floating);

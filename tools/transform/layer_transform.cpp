@@ -66,6 +66,19 @@ bool lastTransformFailed(PaintManager& manager)
     return layer && layer->GetTransformStatus() != 0;
 }
 
+// A commit that changed nothing leaves no undo step: one that did nothing
+// would tell the user it undid the transform. The group is the newest one,
+// opened by the commit.
+void dropUndoGroup(kyUndo::Group* group)
+{
+    auto lock = lockUndoBridge();
+    kyUndo::Manager* undo = kyUndo::Manager::global();
+    if (!group || !undo || undo->groupAt(-1) != group)
+        return;
+    group->removeCommands(0, group->commandCount());
+    undo->deleteLastGroup();
+}
+
 void transformBox(int& x, int& y, int& w, int& h)
 {
     paint().GetLayerTransformBox(&x, &y, &w, &h, 1, kCurrent, kCurrent, 0);
@@ -376,6 +389,8 @@ void ZnTransformLayerTool::commitToPixels()
         (new ZnBlockRedrawCommand(group, false, true))->performDoIt();
     if (resample)
         setOpenUndoGroup(nullptr);
+    if (!drawn)
+        dropUndoGroup(group);
     manager.UpdateCurrentView();
     rotationDelta = rotationBase = 0.0f;
     scaleDeltaX = scaleDeltaY = scaleBaseX = scaleBaseY = 1.0f;

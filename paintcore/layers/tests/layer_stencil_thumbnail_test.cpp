@@ -1,6 +1,8 @@
 #include "layer_test_images.h"
 #include "paintcore/layers/layer.h"
 #include "paintcore/layers/thumbnail_layout.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
+#include "paintcore/memory/smart_transform/tests/pinned_pages.h"
 #include "paintcore/ops/blend_factor.h"
 
 #include <gtest/gtest.h>
@@ -210,4 +212,25 @@ TEST(LayerThumbnail, ARebuildLeavesAThumbnailHandedOutUnchanged)
     EXPECT_NE(after.get(), before.get());
     EXPECT_EQ(PixelAt(before.get(), 27, 31), 0xff2040c0u);
     EXPECT_EQ(PixelAt(after.get(), 27, 31), 0xff00ff00u);
+}
+
+// A thumbnail that cannot be drawn for want of page memory stays stale, so
+// the next request draws it.
+TEST(LayerThumbnail, OneThatCannotBeDrawnStaysStaleAndIsDrawnLater)
+{
+    ResourceRef<Layer> layer(PaintLayer());
+    const ilTile canvas(0, 0, 0, 400, 100, 1);
+    FillBoxWith(layer->GetColorImage(), ilTile(0, 0, 0, 200, 100, 1), 0xff2040c0u);
+    const std::vector<SmartPage*> pinned = PinResidentPages(*ilSmartImage::isSmartImage(layer->GetColorImage()));
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    ilImageRef refused = layer->GetThumbnail(canvas, 0, 0, 0);
+    SmartPageMemoryFailAfter(0, 0);
+    for (SmartPage* page : pinned)
+        page->Unpin();
+    ASSERT_NE(refused.get(), nullptr);
+    EXPECT_TRUE(layer->IsThumbnailStale());
+    EXPECT_EQ(PixelAt(refused.get(), 27, 31), 0u) << "nothing half drawn";
+    ilImageRef drawn = layer->GetThumbnail(canvas, 0, 0, 0);
+    EXPECT_FALSE(layer->IsThumbnailStale());
+    EXPECT_EQ(PixelAt(drawn.get(), 27, 31), 0xff2040c0u);
 }

@@ -86,6 +86,7 @@ void PolygonShader::Begin(int dx, int dy, bool unit, ResampleFilter* f)
     offsetX = dx;
     offsetY = dy;
     normalised = unit;
+    failure.store(0, std::memory_order_release);
     filter = f;
     if (!tiled)
         return;
@@ -370,8 +371,12 @@ void PolygonShader::DrawTile(const Prepared& t, size_t index, bool fourChannels)
 {
     const kyTiledImage::TileNodeWriter& writer = writers[index];
     const kyTiledImage::TileNode* node = writer.node();
-    if (!writer.ok() || node->kind() != kyTiledImage::Filled)
+    // The tile could not be made private or given its pixels.
+    if (!writer.ok() || node->kind() != kyTiledImage::Filled) {
+        int none = 0;
+        failure.compare_exchange_strong(none, ilNoMemory, std::memory_order_acq_rel);
         return;
+    }
     rasterise(t, tileRecords[index], node->tilePointer()->data(), fourChannels);
 }
 

@@ -61,6 +61,10 @@ public:
     // thread, before any is drawn; each tile is told when its drawing ends.
     void DrawTrianglesByTile(const ShaderTriangleList& triangles) const;
     void SetThreaded(bool on) { threaded = on; }
+    // The first failure of the draws since Begin: ilNoMemory when a tile a
+    // triangle reaches could not get its memory (the tile then reads as
+    // before), 0 when every tile reached was drawn.
+    int Status() const { return failure.load(std::memory_order_acquire); }
 
     ilImageRef GetSource() const { return source; }
     ilImageRef GetDestination() const { return destination; }
@@ -136,6 +140,8 @@ private:
     // them; crewLock lets one such draw use them at a time.
     mutable std::mutex crewLock;
     mutable std::unique_ptr<TileWorkerCrew> crew;
+    // Set once, by the first draw into a tile that could not be written.
+    mutable std::atomic<int> failure{0};
 };
 
 }  // namespace paintcore

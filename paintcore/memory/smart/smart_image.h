@@ -152,8 +152,9 @@ public:
     int resampleInto(ilSmartImage* target, const ilTile& clipBox, const ilPoint& sourceOffset,
                      const ilPoint& destinationOffset, ilPoint& origin);
     // A thumbnail of the whole image, scaled uniformly to fit; leaves this
-    // image's scale factors and filter kinds changed.
-    void renderToFit(ilMBMemoryImg* image);
+    // image's scale factors and filter kinds changed. The render's status:
+    // on a failure the thumbnail's pixels are as they were.
+    int renderToFit(ilMBMemoryImg* image);
 
 private:
     void initSmart(ilImage* source, const ilPixel& fill);

@@ -63,7 +63,8 @@ ilImageRef tiledCopyOfValidBox(ilSmartImage& image, int channels, int& status)
 // Tile by tile: the kept workers take whole destination tiles from a shared
 // counter, so a thread held up by the machine delays one tile, not a fixed
 // band of rows, and the threads start once for the whole render. A pair
-// of images the shader refuses draws nothing and says so.
+// of images the shader refuses draws nothing and says so, as does a tile
+// that cannot get its memory.
 int drawWithShader(ilImage* source, const ilTile& sourceBox, ilImage* destination, const ilTile& destinationBox,
                    paintcore::ResampleFilter* filter, const ShaderTriangleList& triangles)
 {
@@ -72,8 +73,9 @@ int drawWithShader(ilImage* source, const ilTile& sourceBox, ilImage* destinatio
         return ilBadLayout;
     shader.Begin(0, 0, false, filter);
     shader.DrawTrianglesByTile(triangles);
+    const int status = shader.Status();
     shader.End();
-    return 0;
+    return status;
 }
 
 // The two triangles of a rectangle, placed so that the transformed box's
@@ -333,20 +335,22 @@ int ilSmartImage::resampleInto(ilSmartImage* target, const ilTile& clipBox, cons
     return renderTrianglesInto(*this, triangles, target, nullptr);
 }
 
-void ilSmartImage::renderToFit(ilMBMemoryImg* image)
+int ilSmartImage::renderToFit(ilMBMemoryImg* image)
 {
     if (!image)
-        return;
+        return kNoTarget;
     const int targetWidth = image->getXsize(), targetHeight = image->getYsize();
     void* pixels = image->getBuffer();
-    if (targetWidth <= 0 || targetHeight <= 0 || !pixels)
-        return;
+    if (targetWidth <= 0 || targetHeight <= 0)
+        return 0;
+    if (!pixels)
+        return kNoTarget;
     setMagnifyFilter(1);
     setMinifyFilter(1);
 
     const int width = getXsize(), height = getYsize();
     if (width <= 0 || height <= 0)
-        return;
+        return 0;
     int w = width, h = height;
     float s = 1;
     while (w / 2 > targetWidth && h / 2 > targetHeight) {
@@ -363,8 +367,9 @@ void ilSmartImage::renderToFit(ilMBMemoryImg* image)
         copy->setValidBox(ilTile(0, 0, 0, w, h, 1), false);
         setTransformScale(s, s);
         // A halving that cannot be drawn whole leaves the picture as it was.
-        if (renderTransformed(0, 0, static_cast<float>(width), static_cast<float>(height), copy, w, h) != 0)
-            return;
+        if (const int status =
+                renderTransformed(0, 0, static_cast<float>(width), static_cast<float>(height), copy, w, h))
+            return status;
         source = copy;
         // The render may grow the copy's valid box by a pixel at the edges;
         // the copy stands for a W x H image all the same.
@@ -377,8 +382,7 @@ void ilSmartImage::renderToFit(ilMBMemoryImg* image)
     source->setMagnifyFilter(1);
     source->setMinifyFilter(1);
     // The render writes the picture only when it drew it whole, so a
-    // failure leaves it as it was; this form answers nothing.
-    static_cast<void>(source->renderTransformedInto(0, 0, static_cast<float>(sourceWidth),
-                                                    static_cast<float>(sourceHeight), static_cast<uint32_t*>(pixels),
-                                                    targetWidth, targetHeight));
+    // failure leaves it as it was.
+    return source->renderTransformedInto(0, 0, static_cast<float>(sourceWidth), static_cast<float>(sourceHeight),
+                                         static_cast<uint32_t*>(pixels), targetWidth, targetHeight);
 }

@@ -88,7 +88,7 @@ TEST_F(Clipboard, PasteMakesATransformedFloatingSelectionThatMergesUnmoved)
     EXPECT_EQ(layerPixel(2, box.x + 5, box.y + 5), kRed);
     EXPECT_FALSE(paint.IsSelectionActive(stack)) << "the paint core's mask is not left showing";
     // Committed without a move it merges (nothing to restore).
-    tool()->commitFloating();
+    ASSERT_TRUE(tool()->commitFloating());
     ASSERT_EQ(paint.GetLayerCount(stack), 1);
     EXPECT_EQ(layerPixel(1, box.x + 5, box.y + 5), kRed);
     EXPECT_EQ(layerPixel(1, box.x - 2, box.y + 5), kWhite);

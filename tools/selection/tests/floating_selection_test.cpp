@@ -6,6 +6,8 @@
 
 #include "actions/undo/paint_core_undo.h"
 #include "paintcore/layers/layer_images.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
+#include "paintcore/memory/smart_transform/tests/pinned_pages.h"
 #include "tools/selection/xform_selection.h"
 
 #include <string>
@@ -26,6 +28,24 @@ protected:
         const ilTile one(x - ox, y - oy, 0, 1, 1, 1);
         image->readTile(one, &value, one);
         return value;
+    }
+    // A quarter turn by the puck's middle ring (the square selected).
+    void turnTheSquare()
+    {
+        float cx = 0, cy = 0;
+        puckOnTheSquare(cx, cy);
+        // The middle ring below the centre turns.
+        hoverAt(cx, cy - 35);
+        press(cx, cy - 35);
+        ASSERT_NE(tool()->gesture(), nullptr);
+        ASSERT_EQ(tool()->gesture()->kind(), ZnXFormSelection::kRotate);
+        drag(cx + 25, cy - 25);
+        drag(cx + 35, cy);
+        release(cx + 35, cy);
+        tools::Affine2D matrix, inverse;
+        tool()->transforms(&matrix, &inverse);
+        EXPECT_FALSE(matrix.isIdentity());
+        EXPECT_NE(matrix.get(0, 1), 0.0f) << "turned";
     }
     // A press far from the selection commits it (and starts nothing).
     void commitByPressingElsewhere()
@@ -95,20 +115,7 @@ TEST_F(FloatingSelection, ATurnedSelectionMergesTurned)
     const ilTile mark(61, 61, 0, 4, 4, 1);
     paint.GetCurrentLayerImage(stack)->writeTile(mark, blue.data(), mark);
     selectAroundTheSquare();
-    float cx = 0, cy = 0;
-    puckOnTheSquare(cx, cy);
-    // The middle ring below the centre turns.
-    hoverAt(cx, cy - 35);
-    press(cx, cy - 35);
-    ASSERT_NE(tool()->gesture(), nullptr);
-    ASSERT_EQ(tool()->gesture()->kind(), ZnXFormSelection::kRotate);
-    drag(cx + 25, cy - 25);
-    drag(cx + 35, cy);
-    release(cx + 35, cy);
-    tools::Affine2D matrix, inverse;
-    tool()->transforms(&matrix, &inverse);
-    EXPECT_FALSE(matrix.isIdentity());
-    EXPECT_NE(matrix.get(0, 1), 0.0f) << "turned";
+    ASSERT_NO_FATAL_FAILURE(turnTheSquare());
     commitByPressingElsewhere();
     ASSERT_EQ(paint.GetLayerCount(stack), 1);
     // A quarter turn about the middle of the lifted square maps the square
@@ -216,6 +223,44 @@ TEST_F(FloatingSelection, AHalfTransparentLayerMergesAtFullOpacityAndKeepsItsOwn
     ASSERT_EQ(paint.GetLayerCount(stack), 1);
     EXPECT_FLOAT_EQ(paint.GetLayerOpacity(1, stack), 0.5f);
     EXPECT_EQ(layerPixel(1, 75, 70), kRed) << "merged at full strength";
+}
+
+TEST_F(FloatingSelection, ATurnThatCannotBeDrawnKeepsTheSelectionAfloatAsItWas)
+{
+    paint.SetLayerOpacity(0.5f, -2, stack);
+    selectAroundTheSquare();
+    ASSERT_NO_FATAL_FAILURE(turnTheSquare());
+    tools::Affine2D matrix, inverse;
+    tool()->transforms(&matrix, &inverse);
+    // No layer's pages can make room for the turned pixels.
+    std::vector<SmartPage*> pinned;
+    for (int position : {1, 2}) {
+        int ox = 0, oy = 0;
+        ilImage* image = paint.GetLayerImageAndOffset(&ox, &oy, paint.GetLayerHandle(position, stack));
+        for (SmartPage* page : PinResidentPages(*ilSmartImage::isSmartImage(image)))
+            pinned.push_back(page);
+    }
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    commitByPressingElsewhere();
+    SmartPageMemoryFailAfter(0, 0);
+    for (SmartPage* page : pinned)
+        page->Unpin();
+    ASSERT_EQ(paint.GetLayerCount(stack), 2) << "nothing merged";
+    EXPECT_TRUE(tool()->isFloating());
+    tools::Affine2D kept, keptInverse;
+    tool()->transforms(&kept, &keptInverse);
+    EXPECT_EQ(kept.get(0, 1), matrix.get(0, 1));
+    EXPECT_TRUE(paint.IsInProxy(stack)) << "shown turned, as before";
+    EXPECT_FLOAT_EQ(paint.GetLayerOpacity(2, stack), 0.5f);
+    EXPECT_FLOAT_EQ(paint.GetLayerOpacity(1, stack), 0.5f);
+    // With memory again the same commit bakes the whole selection, turned.
+    commitByPressingElsewhere();
+    ASSERT_EQ(paint.GetLayerCount(stack), 1);
+    for (const int at : {62, 70, 77}) {
+        EXPECT_EQ(layerPixel(1, at, 70), kRed) << at;
+        EXPECT_EQ(layerPixel(1, 70, at), kRed) << at;
+    }
+    EXPECT_FLOAT_EQ(paint.GetLayerOpacity(1, stack), 0.5f);
 }
 
 }  // namespace

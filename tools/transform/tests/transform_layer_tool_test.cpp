@@ -68,6 +68,8 @@ TEST_F(TransformTool, ACommitThatCannotBeDrawnLeavesTheLayerWhereAndAsItWas)
     EXPECT_EQ(x1, x0) << "the move is not kept without the turn";
     EXPECT_EQ(y1, y0);
     EXPECT_EQ(layerPixels(), before);
+    EXPECT_EQ(groupNames(), (std::vector<std::string>{"TransformLayer", "TransformLayer"}))
+        << "the commit undoes nothing";
 }
 
 TEST_F(TransformTool, LeavingWithoutAGestureRecordsNothing)

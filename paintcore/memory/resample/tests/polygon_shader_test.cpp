@@ -6,6 +6,7 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/resample/tests/shader_test_support.h"
+#include "paintcore/memory/tiled/tests/tiled_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -191,4 +192,43 @@ TEST(PolygonShader, TilesFirstReachedKeepTheirValueWhereTheTriangleDoesNotDraw)
                 ASSERT_EQ(got[at], solid) << x << "," << y;
             }
         }
+}
+
+// A tile the draw reaches that cannot get its pixels is left as it read and
+// the shader says so until the next Begin; with pages again it is drawn.
+TEST(PolygonShader, ATileThatCannotGetItsMemoryIsLeftAndReported)
+{
+    constexpr int kSide = 2 * PolygonShader::kTileSize;
+    const std::vector<uint32_t> words = randomWords(kSide * kSide, 9);
+    Tiled source = makeTiled(kSide, kSide, words);
+    Tiled destination = makeTiled(kSide, kSide, std::vector<uint32_t>(size_t(kSide) * kSide, 0));
+    kyTiledImage::Image& target = *static_cast<ilKYTiledImage*>(destination.get())->getTiledImage();
+    const uint32_t solid = 0x5a3c1e0fu;
+    const kyTiledImage::Rect all{0, 0, kSide, kSide};
+    ASSERT_TRUE(kyTiledImage::setRegionKind(target, all, kyTiledImage::Solid, false));
+    ASSERT_TRUE(kyTiledImage::fillRegion(target, &solid, all));
+    const ShaderTriangleList cover = {triangle(-1, -1, 600, -1, -1, 600)};
+    ky::RefPtr<ResampleFilter> nearest = ResampleFilter::Create(ResampleFilter::Nearest, ResampleFilter::Transparent);
+    PolygonShader shader;
+    ASSERT_TRUE(shader.SetImages(source.get(), ilTile(0, 0, 0, kSide, kSide, 1), destination.get(),
+                                 ilTile(0, 0, 0, kSide, kSide, 1)));
+    for (const bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded);
+        shader.SetThreaded(threaded);
+        {
+            tiledtest::CountingManager pages;
+            pages.starved = true;
+            shader.Begin(0, 0, false, nearest.get());
+            shader.DrawTrianglesByTile(cover);
+            EXPECT_EQ(shader.Status(), ilNoMemory);
+            shader.End();
+        }
+        EXPECT_EQ(readWords(destination, kSide, kSide), std::vector<uint32_t>(size_t(kSide) * kSide, solid));
+    }
+    shader.Begin(0, 0, false, nearest.get());
+    EXPECT_EQ(shader.Status(), 0) << "a new Begin starts clean";
+    shader.DrawTrianglesByTile(cover);
+    EXPECT_EQ(shader.Status(), 0);
+    shader.End();
+    EXPECT_EQ(readWords(destination, kSide, kSide), words);
 }

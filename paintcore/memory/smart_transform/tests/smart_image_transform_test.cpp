@@ -264,7 +264,7 @@ TEST(SmartImageRender, RenderToFitHalvesWhileBothHalvesStayLarger)
         auto* thumb = static_cast<ilMBMemoryImg*>(thumbHolder.get());
         auto* words = static_cast<uint32_t*>(thumb->getBuffer());
         std::fill(words, words + 100 * 100, sentinel);
-        image->renderToFit(thumb);
+        ASSERT_EQ(image->renderToFit(thumb), 0);
         float sx = 0, sy = 0;
         image->getTransformScale(sx, sy);
         EXPECT_FLOAT_EQ(sx, c.scaleLeft) << c.width << "x" << c.height;
