@@ -36,3 +36,13 @@ inline bool ProcessorHasAvx2()
     return false;
 #endif
 }
+
+// Code between these two is compiled for AVX, whichever compiler reads it;
+// it runs only where ProcessorHasAvx said yes.
+#if defined(__clang__)
+#define QM_AVX_CODE_BEGIN _Pragma("clang attribute push(__attribute__((target(\"avx\"))), apply_to = function)")
+#define QM_AVX_CODE_END _Pragma("clang attribute pop")
+#else
+#define QM_AVX_CODE_BEGIN _Pragma("GCC push_options") _Pragma("GCC target(\"avx\")")
+#define QM_AVX_CODE_END _Pragma("GCC pop_options")
+#endif

@@ -9,11 +9,12 @@
 
 #ifdef __SSE2__
 
+#include "paintcore/memory/image/processor_features.h"
+
 #include <immintrin.h>
 #include <cstdint>
 
-#pragma GCC push_options
-#pragma GCC target("avx")
+QM_AVX_CODE_BEGIN
 
 namespace paintcore {
 
@@ -43,6 +44,9 @@ public:
     }
 
 private:
+    // The four channels of the word in the low 32 bits, as doubles.
+    static __m256d tap(__m128i shifted) { return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(shifted)); }
+
     static __m256d weigh(const uint32_t* const rows[4], const double wx[4], const double wy[4])
     {
         const __m256d w[4] = {_mm256_set1_pd(wx[0]), _mm256_set1_pd(wx[1]), _mm256_set1_pd(wx[2]),
@@ -50,7 +54,6 @@ private:
         __m256d sums = _mm256_setzero_pd();
         for (int i = 0; i < 4; ++i) {
             const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[i]));
-            const auto tap = [&](__m128i shifted) { return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(shifted)); };
             __m256d row = _mm256_mul_pd(w[0], tap(words));
             row = _mm256_add_pd(row, _mm256_mul_pd(w[1], tap(_mm_srli_si128(words, 4))));
             row = _mm256_add_pd(row, _mm256_mul_pd(w[2], tap(_mm_srli_si128(words, 8))));
@@ -64,6 +67,6 @@ private:
 
 }  // namespace paintcore
 
-#pragma GCC pop_options
+QM_AVX_CODE_END
 
 #endif

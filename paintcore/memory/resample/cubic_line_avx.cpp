@@ -1,6 +1,7 @@
 // The AVX form of the cubic line. The loop's template is read under the AVX
 // target so that its instantiation here is compiled for it; everything it
 // includes was read before, on the baseline.
+#include "paintcore/memory/image/processor_features.h"
 #include "paintcore/memory/resample/cubic_block.h"
 #include "paintcore/memory/resample/cubic_block_avx.h"
 #include "paintcore/memory/resample/resample_filter.h"
@@ -8,8 +9,7 @@
 
 #ifdef __SSE2__
 
-#pragma GCC push_options
-#pragma GCC target("avx")
+QM_AVX_CODE_BEGIN
 
 #include "paintcore/memory/resample/cubic_line.h"
 
@@ -22,6 +22,6 @@ void ResampleFilter::SampleCubicLineAvx(uint32_t* out, int count, double u, doub
 
 }  // namespace paintcore
 
-#pragma GCC pop_options
+QM_AVX_CODE_END
 
 #endif

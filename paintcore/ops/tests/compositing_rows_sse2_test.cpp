@@ -56,8 +56,9 @@ TEST(CompositingRowsSse2, OverEqualsPlainForm)
     std::vector<std::pair<const char*, Row>> forms{{"SSE2", OverRowSse2}};
     if (ProcessorHasAvx2())
         forms.emplace_back("AVX2", OverRowAvx2);
-    for (const auto& [name, form] : forms)
+    for (const auto& [name, chosen] : forms)
         for (bool withCoverage : {false, true}) {
+            const Row form = chosen;
             RandomRows rows(withCoverage ? 3 : 4);
             std::vector<uint32_t> plain = rows.dst, vector = rows.dst;
             const uint8_t* cov = withCoverage ? rows.coverage.data() : nullptr;
@@ -78,7 +79,8 @@ TEST(CompositingRowsSse2, NormalConstEqualsPlainForm)
     if (ProcessorHasAvx2())
         forms.emplace_back("AVX2", NormalConstRowAvx2);
     RandomRows rows(31);
-    for (const auto& [name, form] : forms) {
+    for (const auto& [name, chosen] : forms) {
+        const Row form = chosen;
         std::vector<uint32_t> plain = rows.dst, vector = rows.dst;
         uint32_t alpha = 0;
         inRows(kPixels / 4, [&](int at, int n) {
