@@ -12,9 +12,11 @@ extern "C" {
 #endif
 
 /* 1 inside the region the closed shell encloses (for a cavity's shell,
- * whose outer flag is -1, the cavity itself), 0 outside or undecided
- * (also for an open shell or a point outside the shell's box), -1 on the
- * shell. tol is the hit tolerance of the ray against the faces. */
+ * whose outer flag is -1, the cavity itself), 0 outside (also for an open
+ * shell or a point outside the shell's box), -1 on the shell, -2 when it
+ * cannot be told (no point or shell, no box, a ray that cannot be made or
+ * followed, or every ray degenerate). tol is the hit tolerance of the ray
+ * against the faces. */
 int ag_pt_in_shell(const double* p, AG_SHELL* shell, double tol);
 /* Sets the shell's outer flag from a ray along a face's normal: 1 when the
  * ray leaves the shell's solid (an outer shell), -1 when it runs into it
@@ -23,7 +25,8 @@ int ag_pt_in_shell(const double* p, AG_SHELL* shell, double tol);
  * already set is left alone (answer 0); otherwise the answer is 1. */
 int ag_shell_set_outer(AG_SHELL* shell);
 /* 2 when a lies inside b, 1 when b lies inside a, else 0 (judged by each
- * shell's start point). */
+ * shell's start point); -1 when a shell, its box or its start point is
+ * missing, or where the start point lies cannot be told. */
 int ag_shell_in_shell(AG_SHELL* a, AG_SHELL* b, double tol);
 
 #ifdef __cplusplus

@@ -80,12 +80,14 @@ void ag_srf_seg_free(AG_SRF_SEG** pnode);
  * foot point, 2 foot point at the iteration limit, 0 no solution inside the
  * domain, -1 failure. dist is signed by the side of Su x Sv. */
 int ag_srf_patch_newton(AG_SRF_FORMS* forms, const double* P, double* uv, double* pt, double* dist);
-/* 1 found, 0 not found, -1 the depth limit (16) was reached. */
+/* 1 found, 0 not found, -1 not found and the depth limit (16) reached
+ * where the point may lie. */
 int ag_srf_pt_on_tree(AG_SRF_FORMS* forms, AG_SRF_SEG* node, const double* P, double x, int depth, double* uv,
                       double* pt, double* dist, int* status);
 /* 1 when P lies within x of the forms' surface (uv, pt and dist set), 0
- * when not, or 0 with *status set when a form, its box or its segment tree
- * cannot be had or a segment cannot be split. */
+ * when not, or 0 with *status set: 1 when a form, its box or its segment
+ * tree cannot be had or a segment cannot be split, 2 when it cannot be told
+ * (the depth limit was reached near P and P was found nowhere else). */
 int ag_srf_pt_on_search(double x, double* uv, double* pt, double* dist, const double* P, AG_SRF_FORMS* forms,
                         int* status);
 /* What a curve/edge intersection found on one edge of a patch: up to two
@@ -120,13 +122,14 @@ typedef struct AG_PTON {
 void ag_pton_set_edge_hit(AG_PTON* result, const AG_SNODE* node, int edge, const AG_PTON_EDGE* hint);
 /* The point-on test of the record's current span, started from the edge
  * hints when any is given: 1 when an edge hit was recorded or the point is
- * on the patch within x, else 0 (also when status reports a failure). */
+ * on the patch within x, else 0 (also when status reports a failure or
+ * that it cannot tell). */
 int ag_srf_pt_on_hits(const double* P, AG_SRF_FORMS* forms, double x, const AG_PTON_EDGE* const hints[4],
                       AG_PTON* result, int* status);
 int ag_srf_pt_on_test(const double* P, AG_SRF_FORMS* forms, double x, AG_PTON* result, int* status);
 
 /* The class's point-on slot: 1 on the surface within tol (uv set), 0 not,
- * -1 failure. */
+ * -1 failure or cannot tell. */
 int ag_srf_pt_on(void* srf, const double* P, double tol, double* uv);
 
 #ifdef __cplusplus

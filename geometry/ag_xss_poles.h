@@ -28,7 +28,7 @@ AG_XSS_BRANCH* ag_xss_branches_at_pole(AG_SURFACE* srfA, int edge, AG_SURFACE* s
 AG_SPLINE* ag_bs_project_coord(AG_SPLINE* bs, int k);
 /* Branches where collapsed edge edgeA of srfA meets collapsed edge edgeB of
  * srfB. err 1, 2: edgeA, edgeB not collapsed; 3: the direction sets could
- * not be intersected. */
+ * not be intersected; 4: a branch record cannot be had (no list then). */
 AG_XSS_BRANCH* ag_xss_branches_at_two_poles(AG_SURFACE* srfA, int edgeA, AG_SURFACE* srfB, int edgeB, int* err);
 /* derivs: the six pointers S, Su, Suu, Sv, Suv, Svv. Returns 0. */
 int ag_srf_pole_frame(double* d, double* b2, int edge, double* const* derivs, double* side, double* mixed);

@@ -136,6 +136,10 @@ AG_SPLINE* ag_bs_alloc_like(const AG_SPLINE* tmpl, int dim, AG_SPLINE* next, AG_
     for (; s && d; s = s->next, d = d->next) {
         if (!run || fabs(*s->t - *run) > tol) {
             ag_cnode_set_knot(d, *s->t);
+            if (!d->t) {
+                ag_bs_free((void**)&bs);
+                return NULL;
+            }
             run = d->t;
         } else {
             d->t = run;

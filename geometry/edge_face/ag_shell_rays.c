@@ -166,11 +166,15 @@ static void keep_nearest(const HIT* hit, AG_FACE* face, void* user)
 
 int ag_pt_in_shell(const double* p, AG_SHELL* shell, double tol)
 {
+    if (!p || !shell)
+        return -2;
     int n = n_faces(shell);
-    if (!p || n == 0 || ag_shell_count_free_te(shell, 1) > 0)
+    if (n == 0 || ag_shell_count_free_te(shell, 1) > 0)
         return 0;
     AG_BOX* box = ag_box(shell);
-    if (!box || !ag_box_pt_near(box, p, tol * tol, 3))
+    if (!box)
+        return -2;
+    if (!ag_box_pt_near(box, p, tol * tol, 3))
         return 0;
     double D = dist_tol();
     int start = nearest_face(shell, p);
@@ -180,15 +184,15 @@ int ag_pt_in_shell(const double* p, AG_SHELL* shell, double tol)
         while (k < n && !face_point(face_at(shell, (start + k) % n), Q, N))
             ++k;
         if (k >= n)
-            return 0;
+            break;
         AG_TEDGE* ray = ray_new(p, Q);
         if (!ray)
-            return 0;
+            return -2;
         NEAREST hits = {ag_v_dist2(p, Q, 3) + 2.0 * tol, D * D, 3, 0};
         int ok = each_hit(ray, shell, tol, p, keep_nearest, &hits);
         ag_free(&ray);
         if (!ok)
-            return 0;
+            return -2;
         if (hits.on)
             return -1;
         if (hits.cls == 3 || hits.cls == 0)
@@ -196,7 +200,7 @@ int ag_pt_in_shell(const double* p, AG_SHELL* shell, double tol)
         int inside = hits.cls < 0;
         return shell->outer < 0 ? !inside : inside;
     }
-    return 0;
+    return -2;
 }
 
 /* ---- Outer flag --------------------------------------------------------------------- */
@@ -264,15 +268,29 @@ int ag_shell_set_outer(AG_SHELL* shell)
 
 /* ---- Shell in shell ----------------------------------------------------------------- */
 
+/* Whether shell `of`'s start point lies inside `in`: 1 or 0, -1 when the
+ * point cannot be had or told. */
+static int start_pt_inside(AG_SHELL* of, AG_SHELL* in, double tol)
+{
+    double P[3];
+    if (!ag_shell_start_pt(of, P))
+        return -1;
+    int where = ag_pt_in_shell(P, in, tol);
+    return where == -2 ? -1 : where == 1;
+}
+
 int ag_shell_in_shell(AG_SHELL* a, AG_SHELL* b, double tol)
 {
     AG_BOX *ba = a ? ag_box(a) : NULL, *bb = b ? ag_box(b) : NULL;
-    if (!ba || !bb || !ag_box_overlap(ba, bb, tol, 3))
+    if (!ba || !bb)
+        return -1;
+    if (!ag_box_overlap(ba, bb, tol, 3))
         return 0;
-    double P[3];
-    if (ag_shell_start_pt(a, P) && ag_pt_in_shell(P, b, tol) == 1)
-        return 2;
-    if (ag_shell_start_pt(b, P) && ag_pt_in_shell(P, a, tol) == 1)
-        return 1;
+    int a_in_b = start_pt_inside(a, b, tol);
+    if (a_in_b != 0)
+        return a_in_b < 0 ? -1 : 2;
+    int b_in_a = start_pt_inside(b, a, tol);
+    if (b_in_a != 0)
+        return b_in_a < 0 ? -1 : 1;
     return 0;
 }

@@ -564,6 +564,12 @@ AG_SSXD* ag_ssxd_at_two_poles(AG_SURFACE* srfA, AG_SURFACE* srfB, int edgeA, int
 {
     int err = 0;
     AG_XSS_BRANCH* list = ag_xss_branches_at_two_poles(srfA, edgeA, srfB, edgeB, &err);
+    if (err) {
+        /* Without the whole set of common directions no point is kept. */
+        ag_xss_branch_list_free(&list);
+        *lost = 1;
+        return NULL;
+    }
     AG_SSXD* out = NULL;
     for (const AG_XSS_BRANCH* b = list; b; b = b->next) {
         if (!usable(b, 2))

@@ -433,9 +433,9 @@ AG_XSS_BRANCH* ag_xss_branches_at_two_poles(AG_SURFACE* srfA, int edgeA, AG_SURF
         for (const AG_CCXD* q = p0; q; q = q->next == p0 ? NULL : q->next) {
             double lo = q->t <= 1.0 ? 0.0 : 1.0, ts[8];
             int n = b_params_on_segment(crvB, DB, lo, lo + 1.0, ts, 8, err);
-            for (int j = 0; j < n; ++j)
+            for (int j = 0; j < n && !*err; ++j)
                 if (!add_branches(&first, &last, &pa, &pb, q->s, ts[j]))
-                    break;
+                    *err = 4;
         }
         if (status)
             *err = 3;
@@ -446,9 +446,9 @@ AG_XSS_BRANCH* ag_xss_branches_at_two_poles(AG_SURFACE* srfA, int edgeA, AG_SURF
         goto done;
     }
     const AG_CCXD* p0 = xcc ? xcc->ccxd0 : NULL;
-    for (const AG_CCXD* q = p0; q; q = q->next == p0 ? NULL : q->next)
+    for (const AG_CCXD* q = p0; q && !*err; q = q->next == p0 ? NULL : q->next)
         if (!add_branches(&first, &last, &pa, &pb, q->s, q->t))
-            break;
+            *err = 4;
 done:
     if (*err)
         ag_xss_branch_list_free(&first);

@@ -140,14 +140,19 @@ int ag_srf_pt_on_tree(AG_SRF_FORMS* forms, AG_SRF_SEG* node, const double* P, do
             *status = 1;
         return 0;
     }
+    /* A quarter that could not be settled leaves the answer open only if
+     * no other quarter finds the point. */
+    int unsettled = 0;
     for (int k = 0; k < 4; ++k) {
         int r = ag_srf_pt_on_tree(forms, node->child[k], P, x, depth + 1, uv, pt, dist, status);
-        if (r != 0)
-            return r;
+        if (r == 1)
+            return 1;
+        if (r < 0)
+            unsettled = 1;
         if (status && *status)
             return 0;
     }
-    return 0;
+    return unsettled ? -1 : 0;
 }
 
 int ag_srf_pt_on_search(double x, double* uv, double* pt, double* dist, const double* P, AG_SRF_FORMS* forms,
@@ -175,6 +180,8 @@ int ag_srf_pt_on_search(double x, double* uv, double* pt, double* dist, const do
     int r = ag_srf_pt_on_tree(forms, root, P, x, 0, uv, pt, dist, status);
     if (!keep)
         ag_srf_seg_free(&root); /* handed to us, not stored */
+    if (r < 0 && status)
+        *status = 2; /* near the surface where the slabs never settle */
     return r == 1;
 }
 

@@ -402,7 +402,8 @@ TEST_F(SplineRecord, AFailedAllocationGivesNoSplineAndLeaksNothing)
 
 // Splines whose knots cannot all be allocated are not made: before, a new
 // one-span spline's end knot, a built spline's next knot and a copy's
-// knots were written or read through a null pointer, or came back missing.
+// knots were written or read through a null pointer, or came back missing
+// (as a spline shaped like another did).
 TEST_F(SplineRecord, SplinesWhoseKnotsCannotBeAllocatedAreNotMade)
 {
     AG_SPLINE* model = ag_bs_build(3, 4, nullptr, 0, nullptr, 2, 0, nullptr);
@@ -414,6 +415,7 @@ TEST_F(SplineRecord, SplinesWhoseKnotsCannotBeAllocatedAreNotMade)
         {"new", [] { return ag_bs_new(3, 0, 0, 2); }},
         {"build", [] { return ag_bs_build(3, 4, nullptr, 0, nullptr, 2, 0, nullptr); }},
         {"copy", [&] { return ag_bs_copy(model, nullptr, nullptr); }},
+        {"like", [&] { return ag_bs_alloc_like(model, 3, nullptr, nullptr, 0, 0, 0, 0.0); }},
     };
     for (const auto& maker : makers) {
         ag_set_mem_fns(alloc_failing_at, kernel_test::counting_free);

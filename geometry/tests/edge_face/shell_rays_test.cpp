@@ -7,6 +7,7 @@
 #include "geometry/ag_shell_rays.h"
 #include "geometry/tests/edge_face/closed_solids.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -110,6 +111,54 @@ TEST_F(ShellRays, ShellInShell)
     EXPECT_EQ(ag_shell_in_shell(apart, big, 1e-9), 0);
     for (AG_SHELL* s : {big, small, apart})
         ag_free(&s);
+}
+
+// With any one allocation refused (the shell's box, a ray, the edge/face
+// intersection), a point's answer is the right one or "cannot tell", never
+// a wrong inside or outside; so is one shell inside another.
+TEST_F(ShellRays, RefusedAllocationsGiveTheAnswerOrCannotTell)
+{
+    AG_SHELL* cyl = solid_test::cylinder_solid();
+    AG_SHELL* small = topo_test::cube_shell();
+    const double shrink_at[3] = {0, 0, 0.25}, in[3] = {0.1, 0.1, 0.5}, corner[3] = {0.95, 0.95, 0.5};
+    ag_scale(small, shrink_at, 0.2);
+    struct Case {
+        const double* p;
+        int want;
+    } cases[] = {{in, 1}, {corner, 0}};
+    for (const Case& c : cases)
+        for (long refusal = 0;; ++refusal) {
+            SCOPED_TRACE(testing::Message() << c.p[0] << " refusal " << refusal);
+            ag_box_invalidate(cyl);
+            ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+            kernel_test::refuse_at() = refusal;
+            const int got = ag_pt_in_shell(c.p, cyl, 1e-9);
+            const bool refused = kernel_test::refuse_at() < 0;
+            kernel_test::refuse_at() = -1;
+            ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+            EXPECT_TRUE(got == c.want || (refused && got == -2)) << got;
+            if (!refused)
+                break;
+        }
+    for (long refusal = 0;; ++refusal) {
+        SCOPED_TRACE(testing::Message() << "shell in shell, refusal " << refusal);
+        ag_box_invalidate(cyl);
+        ag_box_invalidate(small);
+        ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+        kernel_test::refuse_at() = refusal;
+        const int got = ag_shell_in_shell(small, cyl, 1e-9);
+        const bool refused = kernel_test::refuse_at() < 0;
+        kernel_test::refuse_at() = -1;
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+        EXPECT_TRUE(got == 2 || (refused && got == -1)) << got;
+        if (!refused)
+            break;
+    }
+    EXPECT_EQ(ag_pt_in_shell(nullptr, cyl, 1e-9), -2);
+    EXPECT_EQ(ag_pt_in_shell(in, nullptr, 1e-9), -2);
+    EXPECT_EQ(ag_shell_in_shell(small, nullptr, 1e-9), -1);
+    ag_free(&cyl);
+    ag_free(&small);
 }
 
 }  // namespace

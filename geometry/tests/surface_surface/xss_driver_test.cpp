@@ -380,6 +380,32 @@ TEST_F(XssDriverTest, CoincidentGeneralSurfacesGiveTheirOverlap)
 // common-normal search of one span pair finds such a point outside that
 // pair; found again from the pairs beside it, each finding started
 // branches of its own there, and the curves could not be fitted.
+// Plain cones whose apexes meet leave it along their two common rulings,
+// which the seeding takes from both poles at once: a direction record that
+// cannot be had ends the run with an error, never with a ruling missing.
+TEST_F(XssDriverTest, RefusedAllocationsAtTwoMeetingPolesLeaveNothingBehind)
+{
+    const double apex[3] = {0, 0, 0}, top[3] = {std::sqrt(0.5), 0, std::sqrt(0.5)};
+    int code = 0;
+    AG_SURFACE* wide = own(xff_seam_cases::plain(xff_seam_cases::cone_from_apex()));
+    AG_SURFACE* narrow = own(xff_seam_cases::plain(ag_srf_cone(apex, top, 0.0, std::tan(20 * M_PI / 180), &code)));
+    for (int swap = 0; swap < 2; ++swap) {
+        SCOPED_TRACE(swap);
+        A = swap ? narrow : wide;
+        B = swap ? wide : narrow;
+        run(A, B);
+        ASSERT_EQ(err, 0);
+        // Each ruling ends on the narrow cone's rim, 1 / cos 20 degrees out.
+        EXPECT_NEAR(list_length(x3d.x_crvs), 2 / std::cos(20 * M_PI / 180), 1e-6);
+        ASSERT_NE(x3d.x_crvs, nullptr);
+        for (AG_CRVS* l = x3d.x_crvs->crvs0; l; l = l->next) {
+            EXPECT_LT(off_surface(l->crv, A), 1e-7);
+            EXPECT_LT(off_surface(l->crv, B), 1e-7);
+        }
+        refusal_sweep(400);
+    }
+}
+
 TEST_F(XssDriverTest, PlainCylindersWithCrossingAxesGiveBothEllipses)
 {
     A = own(xff_seam_cases::plain(xff_seam_cases::cylinder_z()));

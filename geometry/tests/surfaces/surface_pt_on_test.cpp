@@ -315,6 +315,48 @@ TEST_F(SurfacePtOnTest, TreeSearchStopsAtTheDepthLimit)
     free_surface(srf);
 }
 
+// The patch (u^2, v^2, uv) over [0, 1]^2, on the cone xy = z^2: every
+// quarter at its apex is the whole patch scaled down, so the quarters
+// holding the apex never grow flat however deep the search goes.
+AG_SURFACE* apex_patch()
+{
+    const double a[3] = {0, 0.5, 1}, sq[3] = {0, 0, 1};
+    std::vector<double> pts;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            pts.insert(pts.end(), {sq[i], sq[j], a[i] * a[j]});
+    const double k[] = {0, 0, 1, 1};
+    int err = 0;
+    return ag_srf_build(2, 1, k, 2, 1, k, 0, 0, pts.data(), 3, 0, &err);
+}
+
+// Just within the tolerance below the apex (on the surface, 0.99 tol from
+// it) the search reaches its depth limit without finding the point: it says
+// it cannot tell, never that the point is off. A point away from the apex is
+// still found.
+TEST_F(SurfacePtOnTest, AnApexTheSearchCannotSettleIsNotAnsweredOff)
+{
+    AG_SURFACE* srf = apex_patch();
+    ASSERT_NE(srf, nullptr);
+    const double below[3] = {0, 0, -0.99e-6};
+    double away[3], uv[2], pt[3], dist = 0;
+    ag_srf_eval_pt(0.5, 0.3, srf, away);
+    EXPECT_EQ(ag_srf_pt_on(srf, below, 1e-6, uv), -1);
+    EXPECT_EQ(ag_pt_on(srf, below, 1e-6, uv), -1);
+    ASSERT_EQ(ag_srf_pt_on(srf, away, 1e-6, uv), 1);
+    EXPECT_NEAR(uv[0], 0.5, 1e-6);
+    AG_SRF_FORMS* forms = ag_srf_forms_new();
+    forms->nonhom = ag_srf_copy_data(srf, nullptr);
+    int status = 0;
+    EXPECT_EQ(ag_srf_pt_on_search(1e-6, uv, pt, &dist, below, forms, &status), 0);
+    EXPECT_EQ(status, 2);
+    AG_PTON result = {};
+    EXPECT_EQ(ag_srf_pt_on_test(below, forms, 1e-6, &result, &status), 0);
+    EXPECT_EQ(status, 2);
+    ag_srf_forms_free(&forms);
+    free_surface(srf);
+}
+
 TEST_F(SurfacePtOnTest, FormsAreMadeOnDemandAndReleasedOnce)
 {
     std::mt19937 rng(9);
