@@ -363,7 +363,8 @@ public:
     void GetLayerTransformBox(int32_t* x, int32_t* y, int32_t* width, int32_t* height, bool shrinkFirst,
                               int32_t position, bool addOffset, bool boundsFlag);
     void SetLayerPivot(float x, float y, int32_t valid, int32_t position);
-    void ClearOutsideCanvas(int32_t handle);
+    // Answers 0, or the status of the copy or fill that failed.
+    int ClearOutsideCanvas(int32_t handle);
     void MirrorLayerPosition(Layer* layer, bool horizontal, bool vertical);
     void FlipLayerByHandle(bool horizontal, bool vertical, int32_t handle);
     void ApplyCanvasOrigin();

@@ -105,7 +105,8 @@ ilImageRef& LayerStack::GetLayerRegionImage(ilImageRef& out, int32_t* x, int32_t
             *y = ly;
         } else {
             result = new ilSmartImage(source->getFillValue());
-            CopyBoxMoved(result.get(), source.get(), sourceBox, lx, ly);
+            if (CopyBoxMoved(result.get(), source.get(), sourceBox, lx, ly) != 0)
+                return out;
             keep = canvasBox;
             static_cast<ilSmartImage*>(result.get())->setValidBox(keep, false);
             *x = *y = 0;
@@ -126,7 +127,8 @@ ilImageRef& LayerStack::GetLayerRegionImage(ilImageRef& out, int32_t* x, int32_t
             // Re-based onto the canvas so that the mask can be read without
             // an offset from here on.
             ilImageRef rebased(new ilSmartImage(mask->getFillValue()));
-            CopyBoxMoved(rebased.get(), mask, sb, sx, sy);
+            if (CopyBoxMoved(rebased.get(), mask, sb, sx, sy) != 0)
+                return out;
             selectionLayer->SetColorImage(rebased.get());
             selectionLayer->SetOffset(0.0f, 0.0f);
             RecordChangedLayer(selectionLayer);
