@@ -274,8 +274,10 @@ public:
     bool GetSelectionChanged() const { return selectionChanged != 0; }
     void SetSelectionChanged(bool changed) { selectionChanged = changed; }
     void RefreshMaskImage(int32_t unused = 0);
-    void CopySelectionToLayer(Layer* layer);
-    void CopyMaskLayerToSelection(Layer* layer);
+    // Each answers 0, or the status of the copy that failed; the layer
+    // then keeps its picture, the selection mask is left reset.
+    int CopySelectionToLayer(Layer* layer);
+    int CopyMaskLayerToSelection(Layer* layer);
     void AddLayerToSelection(Layer* layer);
     void SubtractLayerFromSelection(Layer* layer);
 
@@ -381,7 +383,8 @@ public:
     void StepOutline();
     void CheckOutlineView();
     void GetSelectionBounds(uint8_t* empty, int32_t* x, int32_t* y, int32_t* width, int32_t* height);
-    void CopySelectionImage(ilImage* target);
+    // Answers 0, or the status of the copy that failed.
+    int CopySelectionImage(ilImage* target);
     void SetSelectionLayerOffset(float x, float y, int32_t ignored);
 
     // Damage and update locks: what must be redrawn, and when it reaches the
