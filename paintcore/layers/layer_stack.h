@@ -476,7 +476,8 @@ public:
     ImagePaintObj* SetPaintSourceFromRegion(float x, float y, float radius, float angle, float squash);
     ImagePaintObj* SetPaintSourceFromRegion2(float x, float y, float radius, float angle, float squash);
     ilImageRef SampleCurrentLayerRegion(float x, float y, float size);
-    void CreateTemporaryLayerCopy();
+    // Answers 0, or the status of the copy that failed; no layer is added then.
+    int CreateTemporaryLayerCopy();
 
     // Flood fills of a layer (points in view terms): the sketch fill, kept
     // while proxy mode is on so that it can be refilled, recoloured or

@@ -269,11 +269,11 @@ ilImageRef LayerStack::SampleCurrentLayerRegion(float x, float y, float size)
     return MakeRegionSample({color, left, top, side, side, 1, 4, 0.0f, 1.0f});
 }
 
-void LayerStack::CreateTemporaryLayerCopy()
+int LayerStack::CreateTemporaryLayerCopy()
 {
     Layer* source = currentLayer;
     if (!source || source == selectionLayer || IsShape(source))
-        return;
+        return 0;
     source->ResetStencil();
     TrimLayerToCanvasMargin(kCurrent);
     int ox = 0, oy = 0;
@@ -287,7 +287,9 @@ void LayerStack::CreateTemporaryLayerCopy()
     if (maskImage && content) {
         ilImageRef masked(new ilSmartImage(content->getFillValue()));
         const ilTile b = ImageBox(content.get());
-        CopyBox(masked.get(), content.get(), b);
+        // Nothing is lifted from a copy that is not whole.
+        if (const int status = CopyBox(masked.get(), content.get(), b))
+            return status;
         MultiplyByInverseMask(masked.get(), maskImage.get(), b, canvasBox, ox, oy);
         ShrinkWrapImage(masked.get());
         content = masked;
@@ -334,6 +336,7 @@ void LayerStack::CreateTemporaryLayerCopy()
     InvalidateBelow();
     ResetPaintDamage();
     ClearCachedComposite();
+    return 0;
 }
 
 }  // namespace paintcore
