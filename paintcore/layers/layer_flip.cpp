@@ -53,7 +53,10 @@ int TransferTile(ilSmartImage* work, const ilTile& from, ilImage* target, const 
         if (page && page->x == from.x && page->y == from.y && page->getData()) {
             TransformSquare(page->getData(), work->getCsize() == 1 ? 1 : 4, how);
             work->unlockPage(page);
-            return target->copyTile(to, work, from, nullptr, 1);
+            // Each tile is read once: its page is given up as soon as it went
+            // across, so the copies hold the content about once between them.
+            const int copied = target->copyTile(to, work, from, nullptr, 1);
+            return copied != 0 ? copied : FillWithFillValue(work, from);
         }
         work->unlockPage(page);
     }
