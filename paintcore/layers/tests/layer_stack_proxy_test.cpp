@@ -306,7 +306,7 @@ TEST_F(LayerStackProxyTest, CanvasOriginFoldsIntoTheLayers)
 TEST_F(LayerStackProxyTest, ClearOutsideCanvasKeepsOnlyTheCanvas)
 {
     Layer* layer = Add(-5.0f, 0.0f);
-    stack.ClearOutsideCanvas(layer->GetHandle());
+    EXPECT_EQ(stack.ClearOutsideCanvas(layer->GetHandle()), 0);
     EXPECT_EQ(layer->GetOffsetX(), 0);
     ilImage* color = layer->GetColorImage();
     EXPECT_EQ(PixelAt(color, -1, 2), 0u);
