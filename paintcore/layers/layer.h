@@ -40,6 +40,7 @@ public:
     ~Layer() override;
 
     // Virtual operations beyond Resource, in their order.
+    // Null when the content could not be moved.
     virtual Layer* RebaseOrigin();
     virtual int GetOffsetX() const;
     virtual int GetOffsetY() const;
@@ -209,9 +210,11 @@ public:
     static ilImage* GetRenderScratch();
 
     // Geometry without resampling.
-    void Flip(bool horizontal, bool vertical);
-    void Rotate(bool clockwise);
-    void BakeOffset();
+    // Each answers 0, or the status of a copy or fill that failed; one that
+    // fails while the working copies are made leaves the layer as it was.
+    int Flip(bool horizontal, bool vertical);
+    int Rotate(bool clockwise);
+    int BakeOffset();
 
 private:
     void StartRecord();
@@ -243,7 +246,7 @@ private:
         float x, y;
     };
     void DropFailedProxyFrame(const ProxyFrame& shown);
-    void FlipPass(ilImage* color, const ilTile& grid, bool vertical, bool& slow);
+    int FlipPass(ilImageRef& work, const ilTile& grid, bool vertical, bool& slow);
 
     uint32_t flags = 0;
     char* xmlMetadata = nullptr;

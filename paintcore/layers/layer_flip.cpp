@@ -37,14 +37,14 @@ bool HoldsOnlyFill(ilSmartImage* image, const ilTile& tile)
     return !entry || entry == image->pageDirectory().fillPage;
 }
 
-// Moves tile `from` of the working copy to tile `to` of the colour image,
-// transformed. Returns true when it took the slow path.
-bool TransferTile(ilSmartImage* work, const ilTile& from, ilImage* color, const ilTile& to, SquareTransform how)
+// Moves tile `from` of the working copy to tile `to` of `target`,
+// transformed; sets `slow` when it took the slow path. Answers the copy's
+// status.
+int TransferTile(ilSmartImage* work, const ilTile& from, ilImage* target, const ilTile& to, SquareTransform how,
+                 bool& slow)
 {
-    if (HoldsOnlyFill(work, from)) {
-        color->copyTile(to, work, from, nullptr, 1);
-        return false;
-    }
+    if (HoldsOnlyFill(work, from))
+        return target->copyTile(to, work, from, nullptr, 1);
     int px = 0, py = 0, pz = 0, pc = 0;
     work->getPageSize(px, py, pz, pc);
     if (!slowPathForced && px == kTile && py == kTile) {
@@ -53,77 +53,110 @@ bool TransferTile(ilSmartImage* work, const ilTile& from, ilImage* color, const 
         if (page && page->x == from.x && page->y == from.y && page->getData()) {
             TransformSquare(page->getData(), work->getCsize() == 1 ? 1 : 4, how);
             work->unlockPage(page);
-            color->copyTile(to, work, from, nullptr, 1);
-            return false;
+            // Each tile is read once: its page is given up as soon as it went
+            // across, so the copies hold the content about once between them.
+            const int copied = target->copyTile(to, work, from, nullptr, 1);
+            return copied != 0 ? copied : FillWithFillValue(work, from);
         }
         work->unlockPage(page);
     }
+    slow = true;
     const int channels = work->getCsize();
     std::vector<uint8_t> pixels(size_t(kTile * kTile * (channels == 1 ? 1 : 4)));
     ilImageRef scratch(new ilMBMemoryImg(pixels.data(), ilSize(kTile, kTile, 1, channels), ilUInt8, ilInterleaved));
-    scratch->copyTile(TileAt(0, 0), work, from, nullptr, 1);
+    int status = scratch->copyTile(TileAt(0, 0), work, from, nullptr, 1);
     const uint8_t zero[4] = {0, 0, 0, 0};
-    work->fillTile(from, zero);
+    if (status == 0)
+        status = work->fillTile(from, zero);
+    if (status != 0)
+        return status;
     TransformSquare(pixels.data(), channels == 1 ? 1 : 4, how);
-    color->copyTile(to, scratch.get(), TileAt(0, 0), nullptr, 1);
-    return true;
+    return target->copyTile(to, scratch.get(), TileAt(0, 0), nullptr, 1);
 }
 
-// A working copy of `box` of the colour image, whose box is then cleared.
-ilSmartImage* TakeContent(ilImage* color, const ilTile& box)
+struct TileMove {
+    ilTile from, to;
+};
+
+// A working copy of `box` of the image, or the copy's failure.
+int TakeContent(ilImage* image, const ilTile& box, ilImageRef& work)
 {
-    ilSmartImage* work = new ilSmartImage(color->getFillValue());
-    CopyBox(work, color, box);
-    FillWithFillValue(color, box);
-    return work;
+    ilImageRef copy(new ilSmartImage(image->getFillValue()));
+    if (const int status = CopyBox(copy.get(), image, box))
+        return status;
+    work = copy;
+    return 0;
+}
+
+// Takes the tiles of the working copy, each transformed, to their places in
+// a new image of the same fill value, which then becomes the working copy.
+// The layer's own images are not touched.
+int MoveTiles(ilImageRef& work, const std::vector<TileMove>& moves, SquareTransform how, bool& slow)
+{
+    auto* smart = static_cast<ilSmartImage*>(work.get());
+    ilImageRef moved(new ilSmartImage(work->getFillValue()));
+    for (const TileMove& move : moves)
+        if (const int status = TransferTile(smart, move.from, moved.get(), move.to, how, slow))
+            return status;
+    work = moved;
+    return 0;
 }
 
 }  // namespace
 
 void SetLayerFlipSlowPathForced(bool on) { slowPathForced = on; }
 
-void Layer::FlipPass(ilImage* color, const ilTile& grid, bool vertical, bool& slow)
+int Layer::FlipPass(ilImageRef& work, const ilTile& grid, bool vertical, bool& slow)
 {
-    ilImageRef work(TakeContent(color, grid));
-    auto* smart = static_cast<ilSmartImage*>(work.get());
     const int tw = grid.nx / kTile, th = grid.ny / kTile;
+    std::vector<TileMove> moves;
     for (int i = 0; i < th; ++i) {
         for (int j = 0; j < tw; ++j) {
             const ilTile to = TileAt(grid.x + kTile * j, grid.y + kTile * i);
             const ilTile from = vertical ? TileAt(grid.x + kTile * j, grid.y + grid.ny - kTile - kTile * i)
                                          : TileAt(grid.x + grid.nx - kTile - kTile * j, grid.y + kTile * i);
-            if (TransferTile(smart, from, color, to,
-                             vertical ? SquareTransform::MirrorVertical : SquareTransform::MirrorHorizontal))
-                slow = true;
+            moves.push_back({from, to});
         }
     }
+    return MoveTiles(work, moves, vertical ? SquareTransform::MirrorVertical : SquareTransform::MirrorHorizontal, slow);
 }
 
-void Layer::Flip(bool horizontal, bool vertical)
+int Layer::Flip(bool horizontal, bool vertical)
 {
     if (!horizontal && !vertical) {
         thumbnailStale = 1;
-        return;
+        return 0;
     }
     ApplyStencil();
-    BakeOffset();
+    if (const int status = BakeOffset())
+        return status;
     ShrinkWrap(false, false);
     ilImage* color = colorImage.get();
     const ilTile reference = ImageBox(color);
     if (!color || reference.empty())
-        return;
+        return 0;
     const ilTile grid = AlignBoxTo128(reference);
+    // Both passes run on working copies; the colour image changes only in
+    // the one copy back, so a pass that fails leaves the layer as it was.
+    ilImageRef work;
     bool slow = false;
-    if (vertical)
-        FlipPass(color, grid, true, slow);
-    if (horizontal)
-        FlipPass(color, grid, false, slow);
+    int status = TakeContent(color, grid, work);
+    if (status == 0 && vertical)
+        status = FlipPass(work, grid, true, slow);
+    if (status == 0 && horizontal)
+        status = FlipPass(work, grid, false, slow);
+    if (status == 0)
+        status = CopyBox(color, work.get(), grid);
+    if (status != 0)
+        return status;
+    work = nullptr;
     ShrinkWrap(false, false);
     ilTile now = ImageBox(color);
     const int dx = now.x - reference.x, dy = now.y - reference.y;
     if (dx != 0 || dy != 0) {
         SetOffset(offsetX - float(dx), offsetY - float(dy));
-        BakeOffset();
+        if (const int baked = BakeOffset())
+            return baked;
         ShrinkWrap(false, false);
         now = ImageBox(color);
     }
@@ -136,54 +169,77 @@ void Layer::Flip(bool horizontal, bool vertical)
     if (slow)
         std::printf("PaintCore: Flip Layer fell into the slow path!\n");
     thumbnailStale = 1;
+    return 0;
 }
 
-void Layer::Rotate(bool clockwise)
+int Layer::Rotate(bool clockwise)
 {
     ApplyStencil();
     ShrinkWrap(false, false);
     ilImage* color = colorImage.get();
     const ilTile box = ImageBox(color);
     if (!color || box.empty())
-        return;
+        return 0;
     const ilTile grid = AlignBoxTo128(box);
     const int tw = grid.nx / kTile, th = grid.ny / kTile;
-    ilImageRef work(TakeContent(color, grid));
-    auto* smart = static_cast<ilSmartImage*>(work.get());
-    bool slow = false;
+    std::vector<TileMove> moves;
     for (int i = 0; i < tw; ++i) {
         for (int j = 0; j < th; ++j) {
             const ilTile to = TileAt(grid.x + kTile * j, grid.y + kTile * i);
             const ilTile from = clockwise ? TileAt(grid.x + grid.nx - kTile - kTile * i, grid.y + kTile * j)
                                           : TileAt(grid.x + kTile * i, grid.y + grid.ny - kTile - kTile * j);
-            if (TransferTile(smart, from, color, to,
-                             clockwise ? SquareTransform::TurnClockwise : SquareTransform::TurnCounterClockwise))
-                slow = true;
+            moves.push_back({from, to});
         }
     }
+    bool slow = false;
+    ilImageRef work;
+    int status = TakeContent(color, grid, work);
+    if (status == 0)
+        status = MoveTiles(work, moves,
+                           clockwise ? SquareTransform::TurnClockwise : SquareTransform::TurnCounterClockwise, slow);
+    if (status == 0)
+        status = FillWithFillValue(color, grid);
+    if (status == 0)
+        status = CopyBox(color, work.get(), ilTile(grid.x, grid.y, 0, kTile * th, kTile * tw, 1));
+    if (status != 0)
+        return status;
     work = nullptr;
     ShrinkWrap(false, false);
     thumbnailStale = 1;
     if (slow)
         std::printf("PaintCore: Rotate Layer fell into the slow path!\n");
+    return 0;
 }
 
-void Layer::BakeOffset()
+int Layer::BakeOffset()
 {
     if (offsetX == 0.0f && offsetY == 0.0f)
-        return;
+        return 0;
     ShrinkWrap(true, false);
-    for (ilImage* image : {colorImage.get(), stencilImage.get()}) {
-        if (!image)
+    // Both copies are made before either image changes, so a copy that
+    // fails leaves the layer as it was.
+    ilImage* images[2] = {colorImage.get(), stencilImage.get()};
+    ilImageRef copies[2];
+    for (int k = 0; k < 2; ++k) {
+        if (!images[k])
             continue;
-        ilImageRef copy(CopyToSmartImage(image));
-        const ilTile box = ImageBox(image);
-        FillWithFillValue(image, box);
+        if (const int status = TakeContent(images[k], ImageBox(images[k]), copies[k]))
+            return status;
+    }
+    for (int k = 0; k < 2; ++k) {
+        if (!images[k])
+            continue;
+        const ilTile box = ImageBox(images[k]);
         const ilTile to(int(float(box.x) + offsetX), int(float(box.y) + offsetY), box.z, box.nx, box.ny, box.nz);
-        CopyBoxMoved(image, copy.get(), box, to.x - box.x, to.y - box.y);
+        int status = FillWithFillValue(images[k], box);
+        if (status == 0)
+            status = CopyBoxMoved(images[k], copies[k].get(), box, to.x - box.x, to.y - box.y);
+        if (status != 0)
+            return status;
     }
     ShrinkWrap(true, false);
     offsetX = offsetY = 0.0f;
+    return 0;
 }
 
 Layer* Layer::RebaseOrigin()
@@ -192,18 +248,27 @@ Layer* Layer::RebaseOrigin()
     const ilTile box = ImageBox(colorImage.get());
     if (box.x == 0 && box.y == 0)
         return this;
-    // The offset is shared by colour and stencil, so both move together.
-    for (ilImage* image : {colorImage.get(), stencilImage.get()}) {
-        if (!image)
+    // The offset is shared by colour and stencil, so both move together;
+    // both copies are made before either image changes.
+    const ilTile from(box.x, box.y, 0, box.nx, box.ny, 1);
+    const ilTile moved(0, 0, 0, box.nx, box.ny, 1);
+    ilImage* images[2] = {colorImage.get(), stencilImage.get()};
+    ilImageRef copies[2];
+    for (int k = 0; k < 2; ++k) {
+        if (!images[k])
             continue;
-        const ilTile from(box.x, box.y, 0, box.nx, box.ny, 1);
-        const ilTile moved(0, 0, 0, box.nx, box.ny, 1);
-        ilImageRef copy(new ilSmartImage(image->getFillValue()));
-        CopyBox(copy.get(), image, from);
+        if (TakeContent(images[k], from, copies[k]) != 0)
+            return nullptr;
+    }
+    for (int k = 0; k < 2; ++k) {
+        if (!images[k])
+            continue;
         ilTileDifference outside(ilTile::unite(from, moved), moved);
         while (outside.next())
-            FillWithFillValue(image, outside.result);
-        CopyBoxMoved(image, copy.get(), from, -box.x, -box.y);
+            if (FillWithFillValue(images[k], outside.result) != 0)
+                return nullptr;
+        if (CopyBoxMoved(images[k], copies[k].get(), from, -box.x, -box.y) != 0)
+            return nullptr;
     }
     ShrinkWrap(false, false);
     offsetX += float(box.x);

@@ -29,17 +29,9 @@ ilTile ImageBox(ilImage* image)
     return ilTile(0, 0, 0, image->getXsize(), image->getYsize(), image->getZsize());
 }
 
-void CopyBox(ilImage* target, ilImage* source, const ilTile& box) { CopyBoxMoved(target, source, box, 0, 0); }
+int CopyBox(ilImage* target, ilImage* source, const ilTile& box) { return CopyBoxMoved(target, source, box, 0, 0); }
 
-void CopyBoxMoved(ilImage* target, ilImage* source, const ilTile& box, int dx, int dy)
-{
-    if (box.empty())
-        return;
-    const ilTile to(box.x + dx, box.y + dy, box.z, box.nx, box.ny, box.nz);
-    target->copyTile(to, source, box, nullptr, 1);
-}
-
-int CopyBoxChecked(ilImage* target, ilImage* source, const ilTile& box, int dx, int dy)
+int CopyBoxMoved(ilImage* target, ilImage* source, const ilTile& box, int dx, int dy)
 {
     if (box.empty())
         return 0;
@@ -58,12 +50,12 @@ bool FillShows(ilImage* image)
     return (bytes[0] | bytes[1] | bytes[2] | bytes[3]) != 0;
 }
 
-void FillWithFillValue(ilImage* image, const ilTile& box)
+int FillWithFillValue(ilImage* image, const ilTile& box)
 {
     if (box.empty())
-        return;
+        return 0;
     const ilPixel fill = image->getFillValue();
-    image->fillTile(box, fill.getData());
+    return image->fillTile(box, fill.getData());
 }
 
 }  // namespace paintcore

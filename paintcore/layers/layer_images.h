@@ -18,15 +18,14 @@ ilSmartImage* CopyToSmartImage(ilImage* source);
 // The valid-data box of a smart image, the whole extent of any other image,
 // and six zeros for none.
 ilTile ImageBox(ilImage* image);
-// Copies `box` of `source` into `target` at the same place.
-void CopyBox(ilImage* target, ilImage* source, const ilTile& box);
-// Copies `box` of `source` into `target`, moved by (dx, dy).
-void CopyBoxMoved(ilImage* target, ilImage* source, const ilTile& box, int dx, int dy);
-// The same, answering the copy's status (a transform must not keep a
-// copy that failed).
-int CopyBoxChecked(ilImage* target, ilImage* source, const ilTile& box, int dx, int dy);
-// Fills `box` with the image's own fill value.
-void FillWithFillValue(ilImage* image, const ilTile& box);
+// Copies `box` of `source` into `target` at the same place; answers the
+// copy's status (0, or ilNoMemory when page memory is refused).
+int CopyBox(ilImage* target, ilImage* source, const ilTile& box);
+// Copies `box` of `source` into `target`, moved by (dx, dy); answers the
+// copy's status.
+int CopyBoxMoved(ilImage* target, ilImage* source, const ilTile& box, int dx, int dy);
+// Fills `box` with the image's own fill value; answers the fill's status.
+int FillWithFillValue(ilImage* image, const ilTile& box);
 // Whether what the image holds outside its box, its fill value, shows (is
 // anything but clear); false for none.
 bool FillShows(ilImage* image);

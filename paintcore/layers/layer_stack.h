@@ -274,8 +274,10 @@ public:
     bool GetSelectionChanged() const { return selectionChanged != 0; }
     void SetSelectionChanged(bool changed) { selectionChanged = changed; }
     void RefreshMaskImage(int32_t unused = 0);
-    void CopySelectionToLayer(Layer* layer);
-    void CopyMaskLayerToSelection(Layer* layer);
+    // Each answers 0, or the status of the copy that failed; the layer
+    // then keeps its picture, the selection mask is left reset.
+    int CopySelectionToLayer(Layer* layer);
+    int CopyMaskLayerToSelection(Layer* layer);
     void AddLayerToSelection(Layer* layer);
     void SubtractLayerFromSelection(Layer* layer);
 
@@ -363,7 +365,8 @@ public:
     void GetLayerTransformBox(int32_t* x, int32_t* y, int32_t* width, int32_t* height, bool shrinkFirst,
                               int32_t position, bool addOffset, bool boundsFlag);
     void SetLayerPivot(float x, float y, int32_t valid, int32_t position);
-    void ClearOutsideCanvas(int32_t handle);
+    // Answers 0, or the status of the copy or fill that failed.
+    int ClearOutsideCanvas(int32_t handle);
     void MirrorLayerPosition(Layer* layer, bool horizontal, bool vertical);
     void FlipLayerByHandle(bool horizontal, bool vertical, int32_t handle);
     void ApplyCanvasOrigin();
@@ -380,7 +383,8 @@ public:
     void StepOutline();
     void CheckOutlineView();
     void GetSelectionBounds(uint8_t* empty, int32_t* x, int32_t* y, int32_t* width, int32_t* height);
-    void CopySelectionImage(ilImage* target);
+    // Answers 0, or the status of the copy that failed.
+    int CopySelectionImage(ilImage* target);
     void SetSelectionLayerOffset(float x, float y, int32_t ignored);
 
     // Damage and update locks: what must be redrawn, and when it reaches the
@@ -472,7 +476,8 @@ public:
     ImagePaintObj* SetPaintSourceFromRegion(float x, float y, float radius, float angle, float squash);
     ImagePaintObj* SetPaintSourceFromRegion2(float x, float y, float radius, float angle, float squash);
     ilImageRef SampleCurrentLayerRegion(float x, float y, float size);
-    void CreateTemporaryLayerCopy();
+    // Answers 0, or the status of the copy that failed; no layer is added then.
+    int CreateTemporaryLayerCopy();
 
     // Flood fills of a layer (points in view terms): the sketch fill, kept
     // while proxy mode is on so that it can be refilled, recoloured or

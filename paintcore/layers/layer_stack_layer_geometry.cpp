@@ -1,12 +1,16 @@
 // Moving single layers with the stack's canvas in mind, and the pieces that
 // flipping or rotating the whole picture is built from.
 
+#include "paintcore/host/paint_core_host.h"
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_stack.h"
 
 namespace paintcore {
 
 namespace {
+
+const char16_t kNoMemoryToFlip[] = u"There is not enough memory to flip the layer.\n";
+const char16_t kNotFlipped[] = u"The layer could not be flipped.\n";
 
 // The layer's content box in canvas terms, at its whole-pixel offset.
 ilTile PlacedBounds(Layer* layer)
@@ -97,12 +101,13 @@ void LayerStack::SetLayerPivot(float x, float y, int32_t valid, int32_t position
         layer->SetPivot(x - float(canvasOriginX), y - float(canvasOriginY), uint8_t(valid));
 }
 
-void LayerStack::ClearOutsideCanvas(int32_t handle)
+int LayerStack::ClearOutsideCanvas(int32_t handle)
 {
     Layer* layer = FindLayerByHandle(handle);
     if (!layer)
-        return;
-    layer->BakeOffset();
+        return 0;
+    if (const int status = layer->BakeOffset())
+        return status;
     RecordChangedLayer(layer);
     canvasBox = ImageBox(viewImage.get());
     canvasBox.x -= canvasOriginX;
@@ -114,8 +119,10 @@ void LayerStack::ClearOutsideCanvas(int32_t handle)
         if (!image)
             continue;
         ilPixel fill = image->getFillValue();
-        image->fillTile(ImageBox(image), fill.getData(), nullptr, &keep);
+        if (const int status = image->fillTile(ImageBox(image), fill.getData(), nullptr, &keep))
+            return status;
     }
+    return 0;
 }
 
 // Puts the content's box where mirroring the canvas about its centre takes
@@ -143,7 +150,10 @@ void LayerStack::FlipLayerByHandle(bool horizontal, bool vertical, int32_t handl
     Layer* layer = FindLayerByHandle(handle);
     if (!layer)
         return;
-    layer->Flip(horizontal, vertical);
+    if (const int status = layer->Flip(horizontal, vertical)) {
+        PaintCoreHostCallbacks::reportToUser(status == ilNoMemory ? kNoMemoryToFlip : kNotFlipped);
+        return;
+    }
     MirrorLayerPosition(layer, horizontal, vertical);
     Invalidate(true, true);
     ClearCachedComposite();

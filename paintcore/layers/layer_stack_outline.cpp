@@ -126,15 +126,15 @@ void LayerStack::GetSelectionBounds(uint8_t* empty, int32_t* x, int32_t* y, int3
     *height = maxY - minY + 1;
 }
 
-void LayerStack::CopySelectionImage(ilImage* target)
+int LayerStack::CopySelectionImage(ilImage* target)
 {
     if (!target || !selectionLayer)
-        return;
+        return 0;
     ilTile bounds;
     selectionLayer->GetBounds(&bounds, false);
     if (bounds.empty())
-        return;
-    CopyBox(target, selectionLayer->GetColorImage(), bounds);
+        return 0;
+    return CopyBox(target, selectionLayer->GetColorImage(), bounds);
 }
 
 void LayerStack::SetSelectionLayerOffset(float x, float y, int32_t)

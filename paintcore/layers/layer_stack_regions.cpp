@@ -105,7 +105,8 @@ ilImageRef& LayerStack::GetLayerRegionImage(ilImageRef& out, int32_t* x, int32_t
             *y = ly;
         } else {
             result = new ilSmartImage(source->getFillValue());
-            CopyBoxMoved(result.get(), source.get(), sourceBox, lx, ly);
+            if (CopyBoxMoved(result.get(), source.get(), sourceBox, lx, ly) != 0)
+                return out;
             keep = canvasBox;
             static_cast<ilSmartImage*>(result.get())->setValidBox(keep, false);
             *x = *y = 0;
@@ -126,7 +127,8 @@ ilImageRef& LayerStack::GetLayerRegionImage(ilImageRef& out, int32_t* x, int32_t
             // Re-based onto the canvas so that the mask can be read without
             // an offset from here on.
             ilImageRef rebased(new ilSmartImage(mask->getFillValue()));
-            CopyBoxMoved(rebased.get(), mask, sb, sx, sy);
+            if (CopyBoxMoved(rebased.get(), mask, sb, sx, sy) != 0)
+                return out;
             selectionLayer->SetColorImage(rebased.get());
             selectionLayer->SetOffset(0.0f, 0.0f);
             RecordChangedLayer(selectionLayer);
@@ -267,11 +269,11 @@ ilImageRef LayerStack::SampleCurrentLayerRegion(float x, float y, float size)
     return MakeRegionSample({color, left, top, side, side, 1, 4, 0.0f, 1.0f});
 }
 
-void LayerStack::CreateTemporaryLayerCopy()
+int LayerStack::CreateTemporaryLayerCopy()
 {
     Layer* source = currentLayer;
     if (!source || source == selectionLayer || IsShape(source))
-        return;
+        return 0;
     source->ResetStencil();
     TrimLayerToCanvasMargin(kCurrent);
     int ox = 0, oy = 0;
@@ -285,7 +287,9 @@ void LayerStack::CreateTemporaryLayerCopy()
     if (maskImage && content) {
         ilImageRef masked(new ilSmartImage(content->getFillValue()));
         const ilTile b = ImageBox(content.get());
-        CopyBox(masked.get(), content.get(), b);
+        // Nothing is lifted from a copy that is not whole.
+        if (const int status = CopyBox(masked.get(), content.get(), b))
+            return status;
         MultiplyByInverseMask(masked.get(), maskImage.get(), b, canvasBox, ox, oy);
         ShrinkWrapImage(masked.get());
         content = masked;
@@ -332,6 +336,7 @@ void LayerStack::CreateTemporaryLayerCopy()
     InvalidateBelow();
     ResetPaintDamage();
     ClearCachedComposite();
+    return 0;
 }
 
 }  // namespace paintcore

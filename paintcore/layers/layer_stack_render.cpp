@@ -24,11 +24,14 @@ ilImageRef ScaleImageRegion(ilImage* image, int width, int height, float scaleX,
     const int channels = image->getCsize();
     ilMBMemoryImg source(ilSize(box.nx, box.ny, 1, channels), ilUInt8, ilInterleaved);
     source.setFillValue(image->getFillValue());
-    CopyBoxMoved(&source, image, ilTile(box.x, box.y, 0, box.nx, box.ny, depth > 0 ? depth : 1), -box.x, -box.y);
+    if (CopyBoxMoved(&source, image, ilTile(box.x, box.y, 0, box.nx, box.ny, depth > 0 ? depth : 1), -box.x, -box.y) !=
+        0)
+        return ilImageRef();
     source.setDrawTransform(scaleX, scaleY, 0.0f, 0.0f, 0.0f);
     ilMBMemoryImg scaled(ilSize(width, height, 1, channels), ilUInt8, ilInterleaved);
     scaled.setFillValue(image->getFillValue());
-    FillWithFillValue(&scaled, ilTile(0, 0, 0, width, height, 1));
+    if (FillWithFillValue(&scaled, ilTile(0, 0, 0, width, height, 1)) != 0)
+        return ilImageRef();
     source.resampleTransformed(0.0f, 0.0f, float(box.nx), float(box.ny), scaled.getBuffer(), width, height);
     return ilImageRef(CopyToSmartImage(&scaled));
 }
@@ -219,8 +222,13 @@ PreviewTarget LayerStack::CreatePreviewTarget(int width, int height, const ilTil
                               uint8_t(background >> 24)};
     ilMBMemoryImg canvas(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved);
     canvas.setFillValue(ilPixel(ilUInt8, 4, bytes));
-    FillWithFillValue(&canvas, ilTile(0, 0, 0, width, height, 1));
+    // A preview whose images could not be made is handed back empty, as
+    // one of no size is.
+    if (FillWithFillValue(&canvas, ilTile(0, 0, 0, width, height, 1)) != 0)
+        return preview;
     preview.image = ScaleImageRegion(&canvas, width, height, 1.0f, 1.0f, ilTile(0, 0, 0, width, height, 1), depth);
+    if (!preview.image)
+        return preview;
     preview.plain = new PaintOps(preview.image.get(), true);
     preview.ops = preview.plain;
     if (maskImage && !ImageBox(maskImage.get()).empty()) {
@@ -228,6 +236,8 @@ PreviewTarget LayerStack::CreatePreviewTarget(int width, int height, const ilTil
         const int dy = currentLayer ? currentLayer->GetOffsetY() : 0;
         const ilTile box(source.x + dx, source.y + dy, 0, source.nx, source.ny, 1);
         preview.mask = ScaleImageRegion(maskImage.get(), width, height, scale, scale, box, depth);
+        if (!preview.mask)
+            return PreviewTarget();
         preview.ops = new MaskingPaintOps(preview.plain.get(), preview.mask.get(), 0, 0);
     }
     return preview;

@@ -301,22 +301,26 @@ void LayerStack::RefreshMaskImage(int32_t)
     }
 }
 
-void LayerStack::CopySelectionToLayer(Layer* layer)
+int LayerStack::CopySelectionToLayer(Layer* layer)
 {
     if (!layer || !selectionLayer)
-        return;
+        return 0;
     ilTile bounds;
     selectionLayer->GetBounds(&bounds, false);
     if (bounds.empty())
-        return;
+        return 0;
     ilImage* color = layer->GetColorImage();
     ilImageRef copy(new ilSmartImage(color ? color->getFillValue() : ilPixel()));
+    int status = 0;
     if (layer->IsMask()) {
-        CopyBox(copy.get(), selectionLayer->GetColorImage(), bounds);
+        status = CopyBox(copy.get(), selectionLayer->GetColorImage(), bounds);
     } else {
         ilImageRef effective = selectionLayer->GetRenderImage(nullptr, false, true);
-        CopyBox(copy.get(), effective.get(), bounds);
+        status = CopyBox(copy.get(), effective.get(), bounds);
     }
+    // The layer keeps its own picture when the copy is not whole.
+    if (status != 0)
+        return status;
     layer->SetColorImage(copy.get());
     LayerTransformRecord record;
     int x = 0, y = 0;
@@ -325,18 +329,23 @@ void LayerStack::CopySelectionToLayer(Layer* layer)
     record.y = float(y);
     layer->SetTransformRecord(record);
     RecordChangedLayer(layer);
+    return 0;
 }
 
-void LayerStack::CopyMaskLayerToSelection(Layer* layer)
+int LayerStack::CopyMaskLayerToSelection(Layer* layer)
 {
     if (!layer || !layer->IsMask())
-        return;
+        return 0;
     ilTile bounds;
     layer->GetBounds(&bounds, false);
     if (bounds.empty())
-        return;
+        return 0;
     ResetSelectionMask();
-    CopyBox(selectionLayer->GetColorImage(), layer->GetColorImage(), bounds);
+    // A mask copied in part would select what nobody chose: it is reset again.
+    if (const int status = CopyBox(selectionLayer->GetColorImage(), layer->GetColorImage(), bounds)) {
+        ResetSelectionMask();
+        return status;
+    }
     LayerTransformRecord record;
     int x = 0, y = 0;
     layer->GetOffset(&x, &y);
@@ -347,6 +356,7 @@ void LayerStack::CopyMaskLayerToSelection(Layer* layer)
     if (maskApplies)
         RefreshMaskImage(0);
     selectionChanged = 1;
+    return 0;
 }
 
 void LayerStack::AddLayerToSelection(Layer* layer)

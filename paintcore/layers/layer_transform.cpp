@@ -23,7 +23,7 @@ ilImageRef Layer::ExtractForTransform(int margin)
     box.ny += 2 * margin;
     ilSmartImage* extracted = new ilSmartImage(fill);
     ilImageRef held(extracted);
-    transformStatus = CopyBoxChecked(extracted, colorImage.get(), box, -box.x, -box.y);
+    transformStatus = CopyBoxMoved(extracted, colorImage.get(), box, -box.x, -box.y);
     if (transformStatus != 0)
         return ilImageRef();
     extracted->setValidBox(ilTile(0, 0, 0, box.nx, box.ny, 1), false);
@@ -99,7 +99,7 @@ int Layer::ReplaceContent(ilImage* extracted, ilImage* result, const ilTile& are
         status = colorImage->fillTile(ilTile(0, 0, 0, extractedBox.nx, extractedBox.ny, 1), fill.getData());
     // The render also writes the partly covered edge just outside the area.
     if (status == 0)
-        status = CopyBoxChecked(colorImage.get(), result, ilTile::unite(area, ImageBox(result)), 0, 0);
+        status = CopyBoxMoved(colorImage.get(), result, ilTile::unite(area, ImageBox(result)), 0, 0);
     ShrinkWrap(false, true);
     SetModified(1);
     return status;
@@ -112,7 +112,7 @@ void Layer::PutBackExtracted(ilImage* extracted, int movedX, int movedY, float k
     // Whether that succeeds or not, the replacement's failure is the one
     // the user hears of.
     if (colorImage->fillTile(ImageBox(colorImage.get()), colorImage->getFillValue().getData()) == 0)
-        static_cast<void>(CopyBoxChecked(colorImage.get(), extracted, ImageBox(extracted), movedX, movedY));
+        static_cast<void>(CopyBoxMoved(colorImage.get(), extracted, ImageBox(extracted), movedX, movedY));
     offsetX = keptX;
     offsetY = keptY;
     ShrinkWrap(false, true);

@@ -46,6 +46,7 @@ void showInformation(const char16_t* text)
 }
 
 const char16_t* const kCannotCopy = u"The current selection cannot be copied. Check the amount of available memory.";
+const char16_t* const kNoMemoryToPaste = u"There is not enough memory to paste the image.";
 
 // The box's pixels of an image as a new 4-channel 8-bit image of the box's
 // size.
@@ -115,6 +116,13 @@ bool ZnSelect::paste(ilImage* given)
         showInformation(u"The image you are pasting from the clipboard does not have a compatible format.");
         return false;
     }
+    // The image's pixels from its own corner, copied before anything
+    // changes: a copy that fails leaves no floating selection behind.
+    ilImageRef copy(newTransparentImage());
+    if (paintcore::CopyBoxMoved(copy.get(), image.get(), content, -content.x, -content.y) != 0) {
+        showInformation(kNoMemoryToPaste);
+        return false;
+    }
     frameRedraws(nullptr, true, nullptr);
     openGroup("Paste");
     int x = 0, y = 0;
@@ -142,9 +150,6 @@ bool ZnSelect::paste(ilImage* given)
             ->doIt();
     else
         setTransforms(identity, identity);
-    // The image's pixels from its own corner, placed at (x, y).
-    ilImageRef copy(newTransparentImage());
-    paintcore::CopyBoxMoved(copy.get(), image.get(), content, -content.x, -content.y);
     addBlockLayerEditorUpdateCommand(group, true);
     placeFloatingLayer(copy.get(), x, y);
     addEnterProxyCommand(group, true);

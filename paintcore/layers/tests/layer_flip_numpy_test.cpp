@@ -86,9 +86,10 @@ TEST(LayerFlipNumpy, BothRoadsMatchNumpy)
             const std::string operation = c.operation;
             testing::internal::CaptureStdout();
             if (operation == "cw")
-                layer->Rotate(true);
+                EXPECT_EQ(layer->Rotate(true), 0);
             else
-                layer->Flip(operation.find('h') != std::string::npos, operation.find('v') != std::string::npos);
+                EXPECT_EQ(
+                    layer->Flip(operation.find('h') != std::string::npos, operation.find('v') != std::string::npos), 0);
             testing::internal::GetCapturedStdout();
             SetLayerFlipSlowPathForced(false);
             const ilTile result = operation == "cw" ? ilTile(box.x, box.y, 0, box.ny, box.nx, 1) : box;

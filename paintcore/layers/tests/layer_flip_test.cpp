@@ -86,7 +86,7 @@ TEST(LayerFlip, FlipStaysWithinTheContentBox)
     const auto pixels = RandomPixels(random, size_t(box.nx * box.ny));
     WritePixels(layer->GetColorImage(), box, pixels);
     testing::internal::CaptureStdout();
-    layer->Flip(true, false);
+    EXPECT_EQ(layer->Flip(true, false), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(Bounds(layer.get()), box);
     EXPECT_EQ(PixelsOf(layer->GetColorImage(), box), Mirrored(pixels, box.nx, box.ny, true, false));
@@ -98,7 +98,7 @@ TEST(LayerFlip, OffsetIsBakedBeforeTheFlip)
     ResourceRef<Layer> layer(PaintLayer());
     FillBoxWith(layer->GetColorImage(), ilTile(50, 70, 0, 20, 10, 1), 0xff00ff00u);
     layer->SetOffset(10.7f, -3.2f);
-    layer->Flip(false, true);
+    EXPECT_EQ(layer->Flip(false, true), 0);
     EXPECT_EQ(Bounds(layer.get()), ilTile(60, 66, 0, 20, 10, 1));
     EXPECT_EQ(layer->GetOffsetX(), 0);
     EXPECT_EQ(layer->GetOffsetY(), 0);
@@ -112,7 +112,7 @@ TEST(LayerFlip, NoDirectionOnlyMarksTheThumbnail)
     ASSERT_FALSE(layer->IsThumbnailStale());
     layer->SetOffset(3, 3);
     thumb = layer->GetThumbnail(ilTile(0, 0, 0, 64, 64, 1), 0, 0, 0);
-    layer->Flip(false, false);
+    EXPECT_EQ(layer->Flip(false, false), 0);
     EXPECT_TRUE(layer->IsThumbnailStale());
     EXPECT_EQ(layer->GetOffsetX(), 3);
     EXPECT_EQ(Bounds(layer.get()), ilTile(0, 0, 0, 5, 5, 1));
@@ -125,13 +125,13 @@ TEST(LayerFlip, ClockwiseTurnPutsTheRightColumnAtTheBottom)
     const ilTile box(0, 0, 0, 256, 128, 1);
     const auto pixels = RandomPixels(random, size_t(box.nx * box.ny));
     WritePixels(layer->GetColorImage(), box, pixels);
-    layer->Rotate(true);
+    EXPECT_EQ(layer->Rotate(true), 0);
     EXPECT_EQ(Bounds(layer.get()), ilTile(0, 0, 0, 128, 256, 1));
     const auto turned = PixelsOf(layer->GetColorImage(), ilTile(0, 0, 0, 128, 256, 1));
     EXPECT_EQ(turned, TurnedClockwise(pixels, 256, 128));
     for (int r = 0; r < 128; ++r)
         EXPECT_EQ(turned[size_t(r)], pixels[size_t(r * 256 + 255)]);
-    layer->Rotate(false);
+    EXPECT_EQ(layer->Rotate(false), 0);
     EXPECT_EQ(PixelsOf(layer->GetColorImage(), box), pixels);
 }
 
@@ -143,9 +143,9 @@ TEST(LayerFlip, FlipBothWaysEqualsTwoTurnsOnTheGrid)
     ResourceRef<Layer> flipped(PaintLayer()), turned(PaintLayer());
     WritePixels(flipped->GetColorImage(), box, pixels);
     WritePixels(turned->GetColorImage(), box, pixels);
-    flipped->Flip(true, true);
-    turned->Rotate(true);
-    turned->Rotate(true);
+    EXPECT_EQ(flipped->Flip(true, true), 0);
+    EXPECT_EQ(turned->Rotate(true), 0);
+    EXPECT_EQ(turned->Rotate(true), 0);
     EXPECT_EQ(Bounds(flipped.get()), box);
     EXPECT_EQ(Bounds(turned.get()), box);
     EXPECT_EQ(PixelsOf(flipped->GetColorImage(), box), PixelsOf(turned->GetColorImage(), box));
@@ -171,7 +171,7 @@ TEST(LayerFlip, SlowPathMatchesFastPathAndReference)
             ResourceRef<Layer> layer(PaintLayer());
             WritePixels(layer->GetColorImage(), box, pixels);
             testing::internal::CaptureStdout();
-            layer->Flip(horizontal, vertical);
+            EXPECT_EQ(layer->Flip(horizontal, vertical), 0);
             const std::string out = testing::internal::GetCapturedStdout();
             EXPECT_EQ(out.find("Error!") == std::string::npos, true) << out;
             EXPECT_EQ(out.find("slow path") != std::string::npos, slow == 1) << out;
@@ -189,7 +189,7 @@ TEST(LayerFlip, SlowPathMatchesFastPathAndReference)
             ResourceRef<Layer> layer(PaintLayer());
             WritePixels(layer->GetColorImage(), box, pixels);
             testing::internal::CaptureStdout();
-            layer->Rotate(true);
+            EXPECT_EQ(layer->Rotate(true), 0);
             testing::internal::GetCapturedStdout();
             turns[slow] = PixelsOf(layer->GetColorImage(), ilTile(x, y, 0, h, w, 1));
         }

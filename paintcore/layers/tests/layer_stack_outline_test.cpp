@@ -76,11 +76,11 @@ TEST_F(LayerStackOutlineTest, SelectionImageCopiesAtTheSamePlace)
     LayerStack stack(nullptr, 0);
     ilImage* mask = stack.GetSelectionLayer()->GetColorImage();
     ilImageRef target(NewSmartImage(1, 7));
-    stack.CopySelectionImage(target.get());
+    ASSERT_EQ(stack.CopySelectionImage(target.get()), 0);
     EXPECT_EQ(PixelAt(target.get(), 0, 0), 7u);
 
     FillBoxWith(mask, ilTile(2, 3, 0, 4, 4, 1), 200);
-    stack.CopySelectionImage(target.get());
+    ASSERT_EQ(stack.CopySelectionImage(target.get()), 0);
     EXPECT_EQ(PixelAt(target.get(), 2, 3), 200u);
     EXPECT_EQ(PixelAt(target.get(), 5, 6), 200u);
     EXPECT_EQ(PixelAt(target.get(), 6, 6), 7u);

@@ -306,7 +306,7 @@ TEST_F(LayerStackProxyTest, CanvasOriginFoldsIntoTheLayers)
 TEST_F(LayerStackProxyTest, ClearOutsideCanvasKeepsOnlyTheCanvas)
 {
     Layer* layer = Add(-5.0f, 0.0f);
-    stack.ClearOutsideCanvas(layer->GetHandle());
+    EXPECT_EQ(stack.ClearOutsideCanvas(layer->GetHandle()), 0);
     EXPECT_EQ(layer->GetOffsetX(), 0);
     ilImage* color = layer->GetColorImage();
     EXPECT_EQ(PixelAt(color, -1, 2), 0u);
@@ -354,6 +354,46 @@ TEST_F(LayerStackProxyTest, FlippingOneLayerMirrorsItsPlaceAndRedraws)
     EXPECT_EQ(PixelAt(layer->GetColorImage(), box.x + 9, 4), 0xFF00FF00u);
     EXPECT_EQ(stack.GetRefreshCounts().invalidate, invalidations + 1);
     EXPECT_EQ(stack.GetCachedComposite(), nullptr);
+}
+
+// A flip that cannot copy for want of page memory, whether in baking the
+// offset or in mirroring the pages, leaves the layer as it was and tells
+// the user once.
+TEST_F(LayerStackProxyTest, FlipWithoutMemoryLeavesTheLayerAndTellsOnce)
+{
+    const std::string told = "reportMessage(-1, -1, 16, There is not enough memory to flip the layer.\n)";
+    for (const float offsetX : {5.0f, 0.0f}) {
+        SCOPED_TRACE(offsetX);
+        Layer* layer = Add(offsetX, 0.0f);
+        const ilTile content(0, 0, 0, 300, 260, 1);
+        FillBoxWith(layer->GetColorImage(), content, 0xFF00FF00u);
+        FillBoxWith(layer->GetColorImage(), ilTile(0, 0, 0, 7, 9, 1), 0xFF0000FFu);
+        const std::vector<uint32_t> before = PixelsOf(layer->GetColorImage(), content);
+        // Every layer's pages are held, or the cache would give theirs.
+        std::vector<SmartPage*> pinned;
+        for (int position = 1; position <= stack.GetLayerCount(); ++position)
+            for (SmartPage* page :
+                 PinResidentPages(*ilSmartImage::isSmartImage(stack.FindLayer(position)->GetColorImage())))
+                pinned.push_back(page);
+        const int invalidations = stack.GetRefreshCounts().invalidate;
+        host.clearCalls();
+
+        SmartPageMemoryFailAfter(0, 1 << 30);
+        stack.FlipLayerByHandle(true, true, layer->GetHandle());
+        SmartPageMemoryFailAfter(0, 0);
+        EXPECT_EQ(host.countCalls("reportMessage"), 1);
+        EXPECT_NE(std::find(host.calls().begin(), host.calls().end(), told), host.calls().end());
+        EXPECT_EQ(PixelsOf(layer->GetColorImage(), content), before);
+        EXPECT_EQ(layer->GetOffsetX(), int(offsetX));
+        EXPECT_EQ(stack.GetRefreshCounts().invalidate, invalidations);
+        for (SmartPage* page : pinned)
+            page->Unpin();
+
+        // With memory the same flip mirrors and tells nothing.
+        stack.FlipLayerByHandle(true, true, layer->GetHandle());
+        EXPECT_EQ(host.countCalls("reportMessage"), 1);
+        EXPECT_NE(PixelsOf(layer->GetColorImage(), content), before);
+    }
 }
 
 TEST_F(LayerStackProxyTest, QuadWarpPreviewAndCommit)

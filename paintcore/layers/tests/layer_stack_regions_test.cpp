@@ -280,7 +280,7 @@ TEST_F(RegionTest, TheTemporaryCopyLiftsTheSelectedPixels)
     SelectOnly(ilTile(5, 7, 0, 5, 10, 1));
     const int count = stack.GetLayerCount();
 
-    stack.CreateTemporaryLayerCopy();
+    EXPECT_EQ(stack.CreateTemporaryLayerCopy(), 0);
     ASSERT_EQ(stack.GetLayerCount(), count + 1);
     Layer* lifted = stack.GetCurrentLayer();
     ASSERT_NE(lifted, source);
@@ -312,7 +312,7 @@ TEST_F(RegionTest, WithoutASelectionTheTemporaryLayerKeepsTheCopy)
 {
     Layer* source = AddOpaqueLayer(5, 7);
     stack.SetSelectionLayerActive(false);
-    stack.CreateTemporaryLayerCopy();
+    EXPECT_EQ(stack.CreateTemporaryLayerCopy(), 0);
     Layer* lifted = stack.GetCurrentLayer();
     ASSERT_NE(lifted, source);
     EXPECT_EQ(PixelsOf(lifted->GetColorImage(), ilTile(0, 0, 0, 10, 10, 1)), std::vector<uint32_t>(100, kOpaque));
@@ -321,11 +321,11 @@ TEST_F(RegionTest, WithoutASelectionTheTemporaryLayerKeepsTheCopy)
 
 TEST_F(RegionTest, NoTemporaryLayerWithoutAPaintableCurrentLayer)
 {
-    stack.CreateTemporaryLayerCopy();
+    EXPECT_EQ(stack.CreateTemporaryLayerCopy(), 0);
     EXPECT_EQ(stack.GetLayerCount(), 0);
     AddOpaqueLayer(0, 0);
     stack.GetCurrentLayer()->SetFlagBits(Layer::kShapeLayerFlag, true);
-    stack.CreateTemporaryLayerCopy();
+    EXPECT_EQ(stack.CreateTemporaryLayerCopy(), 0);
     EXPECT_EQ(stack.GetLayerCount(), 1);
 }
 

@@ -267,7 +267,7 @@ TEST_F(SelectionTest, MaskLayersAndTheSelectionExchangePixels)
     ilImageRef coverage = Coverage(ilTile(5, 5, 0, 3, 3, 1), 255);
     Layer* mask = new Layer(coverage.get(), nullptr, true, false, kNewLayerFlags, 0, 0);
     mask->Ref();
-    stack.CopyMaskLayerToSelection(mask);
+    ASSERT_EQ(stack.CopyMaskLayerToSelection(mask), 0);
     EXPECT_EQ(At(stack, 6, 6), 255);
     EXPECT_EQ(At(stack, 1, 1), 0);
 
@@ -283,7 +283,7 @@ TEST_F(SelectionTest, MaskLayersAndTheSelectionExchangePixels)
     Layer* target = new Layer(empty.get(), nullptr, true, false, kNewLayerFlags, 0, 0);
     target->Ref();
     stack.SelectOnlyBox(ilTile(1, 1, 0, 2, 2, 1));
-    stack.CopySelectionToLayer(target);
+    ASSERT_EQ(stack.CopySelectionToLayer(target), 0);
     uint8_t v = 9;
     target->GetColorImage()->readTile(1, 1, 0, 1, 1, 1, &v, 1, 1, 0, 1, 1, 1);
     EXPECT_EQ(v, 0);

@@ -7,6 +7,8 @@
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
+#include "paintcore/memory/smart_transform/tests/pinned_pages.h"
 #include "tools/selection/affine_2d.h"
 #include "tools/selection/selection_clipboard.h"
 
@@ -103,6 +105,32 @@ TEST_F(Clipboard, NothingToPasteChangesNothing)
     EXPECT_EQ(groups(), before);
     EXPECT_EQ(tool()->selectionState(), 0);
     EXPECT_EQ(paint.GetLayerCount(stack), 1);
+}
+
+// A paste whose copy cannot get page memory says so and leaves neither a
+// floating selection, an undo group nor a changed layer behind.
+TEST_F(Clipboard, APasteWithoutMemoryChangesNothing)
+{
+    clipboard.kept = filledImage(300, 260, kRed);
+    int ox = 0, oy = 0;
+    ilImage* layer = paint.GetLayerImageAndOffset(&ox, &oy, paint.GetLayerHandle(1, stack));
+    const std::vector<SmartPage*> pinned = PinResidentPages(*ilSmartImage::isSmartImage(layer));
+    const int before = groups();
+    const std::uint32_t inside = layerPixel(1, 65, 65), outside = layerPixel(1, 5, 5);
+
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    const bool pasted = tool()->paste(nullptr);
+    SmartPageMemoryFailAfter(0, 0);
+    for (SmartPage* page : pinned)
+        page->Unpin();
+    EXPECT_FALSE(pasted);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], u"There is not enough memory to paste the image.");
+    EXPECT_EQ(groups(), before);
+    EXPECT_EQ(tool()->selectionState(), 0);
+    EXPECT_EQ(paint.GetLayerCount(stack), 1);
+    EXPECT_EQ(layerPixel(1, 65, 65), inside);
+    EXPECT_EQ(layerPixel(1, 5, 5), outside);
 }
 
 TEST_F(Clipboard, CopyTakesTheFloatingPixels)
