@@ -81,13 +81,15 @@ void ag_srf_seg_free(AG_SRF_SEG** pnode);
  * domain, -1 failure. dist is signed by the side of Su x Sv. */
 int ag_srf_patch_newton(AG_SRF_FORMS* forms, const double* P, double* uv, double* pt, double* dist);
 /* 1 found, 0 not found, -1 not found and the depth limit (16) reached
- * where the point may lie. */
+ * where the point may lie, or Newton's step failed or never settled
+ * there. */
 int ag_srf_pt_on_tree(AG_SRF_FORMS* forms, AG_SRF_SEG* node, const double* P, double x, int depth, double* uv,
                       double* pt, double* dist, int* status);
 /* 1 when P lies within x of the forms' surface (uv, pt and dist set), 0
  * when not, or 0 with *status set: 1 when a form, its box or its segment
  * tree cannot be had or a segment cannot be split, 2 when it cannot be told
- * (the depth limit was reached near P and P was found nowhere else). */
+ * (the depth limit was reached near P, or Newton's step there failed or
+ * never settled, and P was found nowhere else). */
 int ag_srf_pt_on_search(double x, double* uv, double* pt, double* dist, const double* P, AG_SRF_FORMS* forms,
                         int* status);
 /* What a curve/edge intersection found on one edge of a patch: up to two

@@ -112,8 +112,8 @@ AG_IPT* ag_ipt_new(const double* Vb, const double* Va, AG_XSS_BISPAN* bispan, in
                    const double* uvB, int cornerA, int edgeA, int cornerB, int edgeB, int type, AG_SPANPAIR* owner);
 /* Points at a pole of A (poleOnA 1) or B through (u, v) of the other
  * surface, one per usable branch in every span around the point; none and
- * *err 1 when a branch or its point cannot be had (*err is left alone
- * otherwise). The two-pole form sets *lost 1 likewise, and when the
+ * *err 1 when the branches, a branch or its point cannot be had (*err is
+ * left alone otherwise). The two-pole form sets *lost 1 likewise, and when the
  * poles' common directions cannot be had. */
 AG_SSXD* ag_ssxd_at_pole(int poleOnA, AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SNODE* node, int edge, const double* uv,
                          AG_SPANPAIR* pair, int V_id, int* err);

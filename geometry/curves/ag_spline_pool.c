@@ -187,9 +187,11 @@ void ag_bs_pool_put(AG_SPLINE** pbs)
     int h = homogeneous_dim(bs->dim, bs->rat);
     ag_bs_pool_enter();
     /* Only one-span splines are kept: ag_bs_new hands them out again with
-     * just their two end knots reset. */
-    int keep = ready_spline_pool() && bs->spans == 1 && bs->degree >= 0 && bs->degree <= MAX_DEGREE && h <= MAX_HDIM &&
-               ag_state.spline_pool[bs->degree][h].count < SPLINES_PER_BUCKET;
+     * just their two end knots reset, so a spline left without them (its
+     * making failed) is not kept. */
+    int knots = bs->node0 && bs->node0->t && (bs->degree == 0 || (bs->noden && bs->noden->t));
+    int keep = ready_spline_pool() && knots && bs->spans == 1 && bs->degree >= 0 && bs->degree <= MAX_DEGREE &&
+               h <= MAX_HDIM && ag_state.spline_pool[bs->degree][h].count < SPLINES_PER_BUCKET;
     ag_bs_pool_leave();
     if (!keep) {
         free_released(pbs);

@@ -536,7 +536,8 @@ AG_SSXD* ag_ssxd_at_pole(int poleOnA, AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SNO
         reg->node = nodes[k];
         int e = 0;
         AG_XSS_BRANCH* list = ag_xss_branches_at_pole(pole_srf, edge, reg, us[k], vs[k], &e);
-        int lost = e == 4;
+        /* Any refusal leaves the span's branches unknown, not absent. */
+        int lost = e != 0;
         for (const AG_XSS_BRANCH* b = list; b && !lost; b = b->next) {
             if (!usable(b, 1))
                 continue;

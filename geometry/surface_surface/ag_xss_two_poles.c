@@ -365,25 +365,6 @@ static int box_side(const AG_BOX* box, int i)
     return 0;
 }
 
-/* The edge parameters of B whose directions lie on L's segment k, from the
- * intersection of DB with L. */
-static int b_params_on_segment(AG_CURVE* crvL, AG_SPLINE* DB, double lo, double hi, double* ts, int cap, int* err)
-{
-    AG_SPLINE* B = ag_bs_copy_m(DB);
-    AG_CURVE* crvB = ag_crv_from_bs(B);
-    int status = 0, n = 0;
-    AG_XCC_HEADER* hdr = intersect_curves(crvB, crvL, &status);
-    if (status)
-        *err = 3;
-    const AG_CCXD* p = hdr && !status ? hdr->ccxd0 : NULL;
-    for (const AG_CCXD* q = p; q; q = q->next == p ? NULL : q->next)
-        if (q->t >= lo && q->t <= hi && n < cap)
-            ts[n++] = q->s;
-    ag_xcc_header_free(&hdr);
-    free_curve(&crvB);
-    return n;
-}
-
 AG_XSS_BRANCH* ag_xss_branches_at_two_poles(AG_SURFACE* srfA, int edgeA, AG_SURFACE* srfB, int edgeB, int* err)
 {
     *err = 0;
@@ -430,13 +411,19 @@ AG_XSS_BRANCH* ag_xss_branches_at_two_poles(AG_SURFACE* srfA, int edgeA, AG_SURF
         /* The second parameter of each point is one of the polyline's: B's
          * edge parameter comes from B's own cone meeting the same segment. */
         const AG_CCXD* p0 = xcc && !status ? xcc->ccxd0 : NULL;
-        for (const AG_CCXD* q = p0; q; q = q->next == p0 ? NULL : q->next) {
-            double lo = q->t <= 1.0 ? 0.0 : 1.0, ts[8];
-            int n = b_params_on_segment(crvB, DB, lo, lo + 1.0, ts, 8, err);
-            for (int j = 0; j < n && !*err; ++j)
-                if (!add_branches(&first, &last, &pa, &pb, q->s, ts[j]))
+        AG_CURVE* crvDB = p0 ? ag_crv_from_bs(ag_bs_copy_m(DB)) : NULL;
+        AG_XCC_HEADER* onL = p0 ? intersect_curves(crvDB, crvB, &status) : NULL;
+        /* Every one of B's parameters on the point's segment of L, however
+         * many the segment meets. */
+        const AG_CCXD* b0 = onL && !status ? onL->ccxd0 : NULL;
+        for (const AG_CCXD* q = p0; q && !*err; q = q->next == p0 ? NULL : q->next) {
+            double lo = q->t <= 1.0 ? 0.0 : 1.0;
+            for (const AG_CCXD* r = b0; r && !*err; r = r->next == b0 ? NULL : r->next)
+                if (r->t >= lo && r->t <= lo + 1.0 && !add_branches(&first, &last, &pa, &pb, q->s, r->s))
                     *err = 4;
         }
+        ag_xcc_header_free(&onL);
+        free_curve(&crvDB);
         if (status)
             *err = 3;
         goto done;

@@ -89,7 +89,10 @@ int ag_srf_patch_newton(AG_SRF_FORMS* forms, const double* P, double* uv, double
         double s = fabs(nu - u) + fabs(nv - v);
         u = nu, v = nv;
         double scale = fabs(Su[0]) + fabs(Su[1]) + fabs(Su[2]) + fabs(Sv[0]) + fabs(Sv[1]) + fabs(Sv[2]);
-        if (s * scale < 1e-6 && 4.0 * s >= prev) {
+        /* Settled when the steps stall at round-off, or shrink so fast
+         * that the next one, at the rate seen, would move the point less
+         * than 1e-12: a limit reached after that is no doubt. */
+        if (s * scale < 1e-6 && (4.0 * s >= prev || s * scale * (s / prev) < 1e-12)) {
             converged = 1;
             break;
         }
@@ -131,8 +134,13 @@ int ag_srf_pt_on_tree(AG_SRF_FORMS* forms, AG_SRF_SEG* node, const double* P, do
         uv[0] = node->umin + (slab->lu > 0.0 ? (node->umax - node->umin) * st[0] / slab->lu : 0.0);
         uv[1] = node->vmin + (slab->lv > 0.0 ? (node->vmax - node->vmin) * st[1] / slab->lv : 0.0);
         /* Found only within x: a foot farther off leaves the other
-         * sub-patches to be searched. */
-        return ag_srf_patch_newton(forms, P, uv, pt, dist) == 1 && fabs(*dist) <= x;
+         * sub-patches to be searched. A step that fails or never settles
+         * has not looked, so the quarter stays open like one at the depth
+         * limit. */
+        int r = ag_srf_patch_newton(forms, P, uv, pt, dist);
+        if (r < 0 || r == 2)
+            return -1;
+        return r == 1 && fabs(*dist) <= x;
     }
     ag_srf_seg_split(node, ag_srf_forms_hom(forms));
     if (!node->child[0]) {

@@ -86,7 +86,13 @@ int ag_srf_pt_on_hits(const double* P, AG_SRF_FORMS* forms, double x, const AG_P
         uv[1] = result->v;
     }
     int r = ag_srf_patch_newton(forms, P, uv, result->pt, &result->dist);
-    result->on = r > 0 && fabs(result->dist) <= x;
+    if (r < 0 || r == 2) {
+        /* A step that fails or never settles has not looked. */
+        if (status)
+            *status = 2;
+        return 0;
+    }
+    result->on = r == 1 && fabs(result->dist) <= x;
     return 1;
 }
 

@@ -406,6 +406,28 @@ TEST_F(XssDriverTest, RefusedAllocationsAtTwoMeetingPolesLeaveNothingBehind)
     }
 }
 
+// A plane through a plain cone's axis leaves its apex along two rulings;
+// the apex meets the plane at one of the plane's ordinary points.
+TEST_F(XssDriverTest, RefusedAllocationsAtAPoleOnAPlaneLeaveNothingBehind)
+{
+    AG_SURFACE* cone = own(xff_seam_cases::plain(xff_seam_cases::cone_from_apex()));
+    AG_SURFACE* plane = own(xff_seam_cases::plain(xff_seam_cases::plane_y(0.0)));
+    for (int swap = 0; swap < 2; ++swap) {
+        SCOPED_TRACE(swap);
+        A = swap ? plane : cone;
+        B = swap ? cone : plane;
+        run(A, B);
+        ASSERT_EQ(err, 0);
+        EXPECT_NEAR(list_length(x3d.x_crvs), 2 * std::sqrt(2.0), 1e-6);
+        ASSERT_NE(x3d.x_crvs, nullptr);
+        for (AG_CRVS* l = x3d.x_crvs->crvs0; l; l = l->next) {
+            EXPECT_LT(off_surface(l->crv, A), 1e-7);
+            EXPECT_LT(off_surface(l->crv, B), 1e-7);
+        }
+        refusal_sweep(400);
+    }
+}
+
 TEST_F(XssDriverTest, PlainCylindersWithCrossingAxesGiveBothEllipses)
 {
     A = own(xff_seam_cases::plain(xff_seam_cases::cylinder_z()));

@@ -1,12 +1,14 @@
 // Intersection branches at a pole: the directions in which the
 // intersection leaves a sphere's pole, against dense sampling of the other
 // surface around the pole, and the refusals.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_xss_poles.h"
+#include "geometry/ag_xss_spanpair.h"
 #include "geometry/tests/owning_fixture.h"
 
 namespace {
@@ -162,9 +164,55 @@ TEST_F(XssPolesTest, RefusesARegularEdgeAndAPointOutsideTheCurrentSpan)
     int err = 0;
     EXPECT_EQ(ag_xss_branches_at_pole(A, regular, B, uv[0], uv[1], &err), nullptr);
     EXPECT_EQ(err, 1);
+    // The points made from the branches pass every refusal on: no branches
+    // had is not "no branches".
+    err = 0;
+    EXPECT_EQ(ag_ssxd_at_pole(1, A, B, B->node, regular, uv, nullptr, 0, &err), nullptr);
+    EXPECT_EQ(err, 1);
     err = 0;
     EXPECT_EQ(ag_xss_branches_at_pole(A, edge, B, u[1] + 1, uv[1], &err), nullptr);
     EXPECT_EQ(err, 5);
+}
+
+// A cone about z with its apex at the origin against the fan v Q(u) in the
+// plane y = 0, whose directions Q zigzag about (1, 0, 1) on the cone: from
+// (1, 0, -1), so that no coordinate plane parts the two sets, then z 1.2,
+// 0.8, ... The fan meets the common direction in every one of its ten
+// spans, and each meeting is a branch.
+TEST_F(XssPolesTest, EveryCrossingOfACommonDirectionIsABranch)
+{
+    int code = 0;
+    const double apex[3] = {0, 0, 0}, top[3] = {0, 0, 1};
+    A = own(ag_srf_cone(apex, top, 0.0, 1.0, &code));
+    int eA = -1;
+    for (int e = 0; e < 4 && eA < 0; ++e)
+        if (ag_srf_edge_singular(A, e))
+            eA = e;
+    ASSERT_GE(eA, 0);
+    std::vector<double> pts(11 * 3, 0.0), ku;
+    for (int i = 0; i <= 10; ++i) {
+        pts.insert(pts.end(), {1.0, 0.0, i == 0 ? -1.0 : i % 2 ? 1.2 : 0.8});
+        ku.push_back(i);
+    }
+    const double kv[] = {0, 1};
+    int err = 0;
+    AG_SURFACE* B = own(ag_srf_build(1, 10, ku.data(), 1, 1, kv, 0, 0, pts.data(), 3, 0, &err));
+    ASSERT_EQ(err, 0);
+    ASSERT_TRUE(ag_srf_edge_singular(B, 0));
+    branches = ag_xss_branches_at_two_poles(A, eA, B, 0, &err);
+    ASSERT_EQ(err, 0);
+    // z = 1 in span 0 at u = 1 / 1.1, then halfway along every other span.
+    std::vector<double> want = {1 / 1.1}, got;
+    for (int i = 1; i < 10; ++i)
+        want.push_back(i + 0.5);
+    for (AG_XSS_BRANCH* b : list())
+        got.push_back(b->uvB[0]);
+    std::sort(got.begin(), got.end());
+    got.erase(std::unique(got.begin(), got.end(), [](double a, double b) { return std::fabs(a - b) < 1e-9; }),
+              got.end());
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < want.size(); ++k)
+        EXPECT_NEAR(got[k], want[k], 1e-9);
 }
 
 TEST_F(XssPolesTest, DirectionSplineFollowsTheCrossBoundaryDerivative)

@@ -296,6 +296,20 @@ TEST_F(SurfacePtOnTest, SingularNewtonMovesAlongAPoleOrFails)
     }
 }
 
+// A point on the collapsed patch, whose Newton system has no solution
+// anywhere: the search has not looked there, so it cannot tell.
+TEST_F(SurfacePtOnTest, ANewtonStepThatFailsLeavesThePointUntold)
+{
+    const double P[3] = {1.0, 0.0, 0.0};
+    AG_SRF_FORMS* forms = ag_srf_forms_new();
+    forms->nonhom = collapsed_patch();
+    double uv[2], pt[3], dist = 0.0;
+    int status = 0;
+    EXPECT_EQ(ag_srf_pt_on_search(1e-6, uv, pt, &dist, P, forms, &status), 0);
+    EXPECT_EQ(status, 2);
+    ag_srf_forms_free(&forms);
+}
+
 TEST_F(SurfacePtOnTest, TreeSearchStopsAtTheDepthLimit)
 {
     std::mt19937 rng(8);
