@@ -101,8 +101,7 @@ static int cone_eval_d1(AG_SURFACE* srf, const AG_CONE_DATA* d, double u, double
 }
 
 /* A parallelogram plane is its corner and two edges. */
-static int plane_eval_d1(AG_SURFACE* srf, const AG_PLANE_DATA* d, double u, double v, double* S, double* Su,
-                         double* Sv)
+static int plane_eval_d1(AG_SURFACE* srf, const AG_PLANE_DATA* d, double u, double v, double* S, double* Su, double* Sv)
 {
     double ur[2], vr[2];
     if (!d->is_parallelogram || ag_srf_domain(srf, ur, vr) != 0 || !(ur[1] > ur[0]) || !(vr[1] > vr[0]))
@@ -162,37 +161,31 @@ static int revolved_eval_d1(AG_SURFACE* srf, const REVOLVED* r, int circles_in_u
     return 1;
 }
 
+/* A sphere's or torus's record (the same fields) as its turned meridian:
+ * the meridian's arcs along the direction the kind names. */
+#define REVOLVED_OF(d, in_u)                                                                            \
+    {                                                                                                   \
+        (d)->centre, (d)->axis, (in_u) ? (d)->arcs_u : (d)->arcs_v, (in_u) ? (d)->arcs_v : (d)->arcs_u, \
+            (in_u) ? (d)->n_arcs_u : (d)->n_arcs_v, (in_u) ? (d)->n_arcs_v : (d)->n_arcs_u,             \
+            (in_u) ? (d)->centre_u : (d)->centre_v, (in_u) ? (d)->radius_u : (d)->radius_v              \
+    }
+
 static int sphere_eval_d1(AG_SURFACE* srf, const AG_SPHERE_DATA* d, double u, double v, double* S, double* Su,
                           double* Sv)
 {
     if (d->kind != 1 && d->kind != 2)
         return 0;
     int in_u = d->kind == 1;
-    REVOLVED r = {d->centre,
-                  d->axis,
-                  in_u ? d->arcs_u : d->arcs_v,
-                  in_u ? d->arcs_v : d->arcs_u,
-                  in_u ? d->n_arcs_u : d->n_arcs_v,
-                  in_u ? d->n_arcs_v : d->n_arcs_u,
-                  in_u ? d->centre_u : d->centre_v,
-                  in_u ? d->radius_u : d->radius_v};
+    REVOLVED r = REVOLVED_OF(d, in_u);
     return revolved_eval_d1(srf, &r, in_u, u, v, S, Su, Sv);
 }
 
-static int torus_eval_d1(AG_SURFACE* srf, const AG_TORUS_DATA* d, double u, double v, double* S, double* Su,
-                         double* Sv)
+static int torus_eval_d1(AG_SURFACE* srf, const AG_TORUS_DATA* d, double u, double v, double* S, double* Su, double* Sv)
 {
     if (d->kind != 1 && d->kind != 2)
         return 0;
     int in_u = d->kind == 1;
-    REVOLVED r = {d->centre,
-                  d->axis,
-                  in_u ? d->arcs_u : d->arcs_v,
-                  in_u ? d->arcs_v : d->arcs_u,
-                  in_u ? d->n_arcs_u : d->n_arcs_v,
-                  in_u ? d->n_arcs_v : d->n_arcs_u,
-                  in_u ? d->centre_u : d->centre_v,
-                  in_u ? d->radius_u : d->radius_v};
+    REVOLVED r = REVOLVED_OF(d, in_u);
     return revolved_eval_d1(srf, &r, in_u, u, v, S, Su, Sv);
 }
 

@@ -20,6 +20,8 @@
 
 namespace {
 
+double list_length(const AG_CRVS_LIST* list);
+
 class XssDriverTest : public OwningKernelTest {
 protected:
     void TearDown() override
@@ -74,6 +76,17 @@ protected:
             worst = std::fmax(worst, ag_v_dist(P, S, 3));
         }
         return worst;
+    }
+    // The answer's curves: their total length within `tolerance` of
+    // `length`, every one on both surfaces.
+    void expect_curves_on_both(double length, double tolerance)
+    {
+        EXPECT_NEAR(list_length(x3d.x_crvs), length, tolerance);
+        ASSERT_NE(x3d.x_crvs, nullptr);
+        for (AG_CRVS* l = x3d.x_crvs->crvs0; l; l = l->next) {
+            EXPECT_LT(off_surface(l->crv, A), 1e-7);
+            EXPECT_LT(off_surface(l->crv, B), 1e-7);
+        }
     }
     static int points(const AG_XSS_3D_HEADER& h) { return h.x_pts ? h.x_pts->n : 0; }
     // A and B intersected with every allocation of a whole run refused in
@@ -396,12 +409,7 @@ TEST_F(XssDriverTest, RefusedAllocationsAtTwoMeetingPolesLeaveNothingBehind)
         run(A, B);
         ASSERT_EQ(err, 0);
         // Each ruling ends on the narrow cone's rim, 1 / cos 20 degrees out.
-        EXPECT_NEAR(list_length(x3d.x_crvs), 2 / std::cos(20 * M_PI / 180), 1e-6);
-        ASSERT_NE(x3d.x_crvs, nullptr);
-        for (AG_CRVS* l = x3d.x_crvs->crvs0; l; l = l->next) {
-            EXPECT_LT(off_surface(l->crv, A), 1e-7);
-            EXPECT_LT(off_surface(l->crv, B), 1e-7);
-        }
+        expect_curves_on_both(2 / std::cos(20 * M_PI / 180), 1e-6);
         refusal_sweep(400);
     }
 }
@@ -418,12 +426,7 @@ TEST_F(XssDriverTest, RefusedAllocationsAtAPoleOnAPlaneLeaveNothingBehind)
         B = swap ? cone : plane;
         run(A, B);
         ASSERT_EQ(err, 0);
-        EXPECT_NEAR(list_length(x3d.x_crvs), 2 * std::sqrt(2.0), 1e-6);
-        ASSERT_NE(x3d.x_crvs, nullptr);
-        for (AG_CRVS* l = x3d.x_crvs->crvs0; l; l = l->next) {
-            EXPECT_LT(off_surface(l->crv, A), 1e-7);
-            EXPECT_LT(off_surface(l->crv, B), 1e-7);
-        }
+        expect_curves_on_both(2 * std::sqrt(2.0), 1e-6);
         refusal_sweep(400);
     }
 }
@@ -437,11 +440,7 @@ TEST_F(XssDriverTest, PlainCylindersWithCrossingAxesGiveBothEllipses)
         SCOPED_TRACE(swap);
         run(swap ? B : A, swap ? A : B);
         ASSERT_EQ(err, 0);
-        EXPECT_NEAR(list_length(x3d.x_crvs), want, 1e-7 * want);
-        for (AG_CRVS* l = x3d.x_crvs->crvs0; l; l = l->next) {
-            EXPECT_LT(off_surface(l->crv, A), 1e-7);
-            EXPECT_LT(off_surface(l->crv, B), 1e-7);
-        }
+        expect_curves_on_both(want, 1e-7 * want);
     }
 }
 
