@@ -559,23 +559,31 @@ bool WarpEngine::isIdentity() const
 bool WarpEngine::prepare()
 {
     regenerate();
-    captureSource();
-    return true;
+    return captureSource();
 }
 
-void WarpEngine::captureSource()
+bool WarpEngine::captureSource()
 {
     paintcore::Layer* layer = warpCurrentLayer();
     if (!layer || source)
-        return;
-    layer->BakeOffset();
+        return true;
+    if (const int status = layer->BakeOffset()) {
+        tellWarpFailure(status);
+        return false;
+    }
     layer->ShrinkWrap(false, false);
     if (ilSmartImage* colour = ilSmartImage::isSmartImage(layer->GetColorImage())) {
         ilTile box;
         meshBounds(box);
-        source = new ilKYTiledImage(colour, box);
+        ilImageRef copy(new ilKYTiledImage(colour, box));
+        if (const int status = copy->getStatus()) {
+            tellWarpFailure(status);
+            return false;
+        }
+        source = copy;
     }
     outputStale = true;
+    return true;
 }
 
 void printWarpCorners(const char* number, const Vec3f& lt, const Vec3f& lb, const Vec3f& rb, const Vec3f& rt)

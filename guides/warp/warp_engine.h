@@ -97,11 +97,14 @@ public:
     // The corners lie on the source box and the bias remaps nothing: the
     // warp would give back the source pixels.
     bool isIdentity() const;
-    // Regenerates, then captures the source.
+    // Regenerates, then captures the source; false when the source could
+    // not be captured (the user was told).
     bool prepare();
     // Takes a tiled copy of the current layer's pixels over the mesh box as
-    // the source, unless one is held.
-    void captureSource();
+    // the source, unless one is held. False when the layer's offset could
+    // not be baked or its pixels not copied: no source is held then, the
+    // layer is as it was and the user was told.
+    bool captureSource();
     void dumpParameters();
 
     // Rendering and the end of a warp.
@@ -109,6 +112,10 @@ public:
     // the current layer and holds it; out = the mesh box. False when nothing
     // was drawn or the picture could not be written into the layer.
     bool render(ilTile& out);
+    // Why the last render failed: 0 when it drew or had nothing to draw,
+    // else the status of the drawing or of writing into the layer (the user
+    // was told; the next render draws again).
+    int renderStatus() const { return renderFailure; }
     // The grid's triangles in batches (row 0, then 16 rows each) through the
     // synchronous task queue. False when the queue dropped a batch (a
     // cancel): the picture is then not whole.
@@ -132,6 +139,9 @@ public:
     bool isOutputStale() const { return outputStale; }
 
 private:
+    // Keeps `status` as the render's failure, marks the output stale and
+    // tells the user; false.
+    bool failRender(int status);
     void sampleBoundary(int& cellsAcross, int& cellsUp) const;
     void applyPerspective();
     void applyBias();
@@ -160,6 +170,7 @@ private:
     ilImageRef result;
     bool gridStale = false;
     bool outputStale = true;
+    int renderFailure = 0;
     bool interactive = false;
     bool threaded = true;
     // Made by the first grid or batch large enough to share out, kept for

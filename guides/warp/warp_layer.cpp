@@ -1,5 +1,6 @@
 #include "guides/warp/warp_layer.h"
 
+#include "paintcore/host/paint_core_host.h"
 #include "paintcore/layers/layer.h"
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_stack.h"
@@ -11,6 +12,9 @@ using paintcore::LayerStack;
 using paintcore::PaintManager;
 
 namespace {
+
+const char16_t kNoMemoryToWarp[] = u"There is not enough memory to warp the layer.\n";
+const char16_t kNotWarped[] = u"The layer could not be warped.\n";
 
 LayerStack* currentStack()
 {
@@ -40,7 +44,10 @@ bool warpCurrentLayerBox(ilTile& out)
     Layer* layer = warpCurrentLayer();
     if (!layer)
         return false;
-    layer->BakeOffset();
+    if (const int status = layer->BakeOffset()) {
+        tellWarpFailure(status);
+        return false;
+    }
     layer->ShrinkWrap(false, false);
     ilTile bounds;
     layer->GetBounds(&bounds, false);
@@ -52,34 +59,51 @@ bool warpCurrentLayerBox(ilTile& out)
     return true;
 }
 
-ilImage* writeWarpPreview(ilImage* picture, const ilTile& box, const ilTile& clearBox)
+void tellWarpFailure(int status)
+{
+    PaintCoreHostCallbacks::reportToUser(status == ilNoMemory ? kNoMemoryToWarp : kNotWarped);
+}
+
+int writeWarpPreview(ilImage* picture, const ilTile& box, const ilTile& clearBox)
 {
     Layer* layer = warpCurrentLayer();
     if (!picture || !layer)
-        return nullptr;
+        return ilNoSource;
     ilSmartImage* colour = ilSmartImage::isSmartImage(layer->GetColorImage());
     if (!colour)
-        return nullptr;
+        return ilNoSource;
     colour->refresh();
     const ilTile bounds = colour->getBounds();
     if (bounds.nx <= 0 || bounds.ny <= 0)
-        return nullptr;
-    paintcore::FillWithFillValue(colour, ilTile(clearBox.x, clearBox.y, 0, clearBox.nx, clearBox.ny, 1));
-    paintcore::CopyBox(colour, picture, box);
+        return ilNoSource;
+    int status = paintcore::FillWithFillValue(colour, ilTile(clearBox.x, clearBox.y, 0, clearBox.nx, clearBox.ny, 1));
+    if (status == 0)
+        status = paintcore::CopyBox(colour, picture, box);
+    // Whatever part was written shows, so that the view matches the layer.
     showChanged(box, clearBox);
-    return colour;
+    return status;
 }
 
-bool commitWarpResult(ilImage* picture, const ilTile& box, const ilTile& clearBox)
+int makeWarpResult(ilImage* picture, const ilTile& box, const ilTile& clearBox, ilImageRef& made)
+{
+    made = nullptr;
+    if (!picture)
+        return ilNoSource;
+    ilImageRef image(new ilSmartImage(picture->getFillValue()));
+    int status = paintcore::FillWithFillValue(image.get(), clearBox);
+    if (status == 0)
+        status = paintcore::CopyBox(image.get(), picture, box);
+    if (status == 0)
+        made = image;
+    return status;
+}
+
+int commitWarpResult(ilImage* image, const ilTile& box, const ilTile& clearBox)
 {
     LayerStack* stack = currentStack();
     Layer* layer = warpCurrentLayer();
-    if (!stack || !layer || !picture)
-        return false;
-    ilSmartImage* image = new ilSmartImage(picture->getFillValue());
-    ilImageRef held(image);
-    paintcore::FillWithFillValue(image, clearBox);
-    paintcore::CopyBox(image, picture, box);
+    if (!stack || !layer || !image)
+        return ilNoSource;
     float x = 0, y = 0;
     layer->GetOffsetF(&x, &y);
     layer->SetColorImage(image);
@@ -89,5 +113,5 @@ bool commitWarpResult(ilImage* picture, const ilTile& box, const ilTile& clearBo
     showChanged(box, clearBox);
     PaintManager::Instance().EndEdit();
     stack->RecordChangedLayer(layer);
-    return true;
+    return 0;
 }

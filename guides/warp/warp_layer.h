@@ -13,14 +13,25 @@ class Layer;
 // The current layer of the current stack, null when there is none.
 paintcore::Layer* warpCurrentLayer();
 // Bakes the current layer's offset into its pixels, shrink-wraps it exactly
-// and gives its placed bounds; false without a current layer.
+// and gives its placed bounds; false without a current layer, or when the
+// offset could not be baked (the layer is then as it was and the user has
+// been told).
 bool warpCurrentLayerBox(ilTile& out);
+// Tells the user once that a warp step failed with `status`.
+void tellWarpFailure(int status);
 // Clears `clearBox` of the current layer's colour image to its fill value
-// and copies `box` of the picture into it at the same place; the colour
-// image, or null when there is no picture, no layer, or no smart colour
-// image with content.
-ilImage* writeWarpPreview(ilImage* picture, const ilTile& box, const ilTile& clearBox);
-// Gives the current layer a new colour image holding `box` of the picture
-// (cleared over `clearBox`), keeping the layer's offset; false without a
-// current stack or layer.
-bool commitWarpResult(ilImage* picture, const ilTile& box, const ilTile& clearBox);
+// and copies `box` of the picture into it at the same place. Answers 0,
+// ilNoSource when there is no picture, no layer, or no smart colour image
+// with content (nothing is written then), or the status of the fill or copy
+// that failed (the layer then holds part of the picture).
+int writeWarpPreview(ilImage* picture, const ilTile& box, const ilTile& clearBox);
+// A new smart image of the picture's fill value holding `box` of the
+// picture, cleared over `clearBox`, in `made`. Answers 0, ilNoSource without
+// a picture, or the status of the fill or copy that failed (`made` is then
+// null).
+int makeWarpResult(ilImage* picture, const ilTile& box, const ilTile& clearBox, ilImageRef& made);
+// Gives the current layer `image` (from makeWarpResult) as its colour
+// image, keeping the layer's offset, and shows `box` and `clearBox` again.
+// Answers 0, or ilNoSource without a current stack, layer or image (the
+// layer is then as it was).
+int commitWarpResult(ilImage* image, const ilTile& box, const ilTile& clearBox);

@@ -293,7 +293,9 @@ bool WarpManip::beginDrag(int type)
         return false;
     engine->setInteractive(true);
     engine->setFilter(WarpEngine::kNearestFilter, 4, 4);
-    engine->prepare();
+    // Without its source the drag would draw nothing (the user was told).
+    if (!engine->prepare())
+        return false;
     addWarpCommand();
     pendingCommand = false;
     if (after)
@@ -384,6 +386,11 @@ bool WarpManip::dragTo(int type, float x, float y)
     ilTile box;
     if (engine->render(box)) {
         pendingCommand = layerModified = true;
+    } else if (engine->renderStatus() != 0) {
+        // A picture held after a failure may show in the layer in part:
+        // ending the warp must put the layer's pixels back or commit it.
+        if (engine->resultImage())
+            pendingCommand = layerModified = true;
     } else if (hadCorners && !engine->isMeshSizeAllowed()) {
         engine->setCorners(lt, lb, rb, rt);
         engine->regenerate();
@@ -643,9 +650,11 @@ bool WarpManip::finishEngine(int type, bool commit, bool skipSync, bool noUndo)
     if (commit) {
         engine->setInteractive(false);
         engine->setFilter(WarpEngine::kLanczosFilter, 4, 4);
-        engine->prepare();
         ilTile box;
-        engine->render(box);
+        // A final picture that cannot be drawn or shown is not committed:
+        // the warp stays open (the user was told).
+        if (!engine->prepare() || (!engine->render(box) && engine->renderStatus() != 0))
+            return false;
         engine->updateView();
         done = engine->finish(true);
         if (done && !noUndo) {
@@ -658,8 +667,8 @@ bool WarpManip::finishEngine(int type, bool commit, bool skipSync, bool noUndo)
             closeUndoGroup();
         }
     } else {
-        engine->finish(false);
-        if (!noUndo)
+        done = engine->finish(false);
+        if (done && !noUndo)
             deleteUndoGroup();
     }
     if (done) {
@@ -699,9 +708,8 @@ void WarpManip::applyState(const ZnWarpCommandState& state)
         setFrameCorners(state.leftTop, state.leftBottom, state.rightBottom, state.rightTop, false);
         engine->setInteractive(true);
         engine->setFilter(WarpEngine::kNearestFilter, 4, 4);
-        engine->prepare();
         ilTile box;
-        if (engine->render(box))
+        if (engine->prepare() && (engine->render(box) || (engine->renderStatus() != 0 && engine->resultImage())))
             layerModified = true;
         engine->updateView();
     } else {

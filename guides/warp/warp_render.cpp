@@ -36,8 +36,11 @@ bool WarpEngine::render(ilTile& out)
         return false;
     ilTile clearBox = sourceBox;
     ilTile layerBox;
+    renderFailure = 0;
     if (warpCurrentLayerBox(layerBox))
         clearBox = ilTile::unite(layerBox, sourceBox);
+    else if (warpCurrentLayer())
+        return false;  // its offset could not be baked; the user was told
     if (!regenerate() && !outputStale)
         return false;
     out = ilTile(0, 0, 0, 0, 0, 1);
@@ -57,6 +60,8 @@ bool WarpEngine::render(ilTile& out)
         // Resampling at the pixel centres would still round some values by a
         // level; the unwarped picture is the source itself.
         destination = new ilKYTiledImage(picture.get(), out);
+        if (const int status = destination->getStatus())
+            return failRender(status);
     } else {
         destination = new ilKYTiledImage(out, transparentFill());
         paintcore::PolygonShader shader;
@@ -71,13 +76,30 @@ bool WarpEngine::render(ilTile& out)
             outputStale = true;
             return false;
         }
+        // A tile that could not get its memory reads clear: the picture is
+        // not whole, and the last one stays the result.
+        if (const int status = shader.Status())
+            return failRender(status);
     }
     result = destination;
-    if (!writeWarpPreview(destination.get(), out, clearBox))
+    if (const int written = writeWarpPreview(destination.get(), out, clearBox)) {
+        // The picture is whole and stays the result; the layer shows part
+        // of it until the next render writes it again.
+        if (written != ilNoSource)
+            failRender(written);
         return false;
+    }
     if (!interactive)
         updateView();
     return true;
+}
+
+bool WarpEngine::failRender(int status)
+{
+    renderFailure = status;
+    outputStale = true;
+    tellWarpFailure(status);
+    return false;
 }
 
 bool WarpEngine::drawCoordTriangles(paintcore::PolygonShader& shader)
@@ -149,17 +171,41 @@ bool WarpEngine::finish(bool commit)
         if (result) {
             ilTile mesh;
             meshBounds(mesh);
-            writeWarpPreview(source.get(), sourceBox, mesh);
-            if (!commitWarpResult(result.get(), mesh, sourceBox)) {
+            // The new image is made whole before the layer is touched: a
+            // commit without the memory for it leaves the open warp as it was.
+            ilImageRef made;
+            int status = makeWarpResult(result.get(), mesh, sourceBox, made);
+            const bool touched = status == 0;
+            if (status == 0) {
+                // A layer with nothing to write into takes the new image all
+                // the same (it has no old pixels to keep).
+                status = writeWarpPreview(source.get(), sourceBox, mesh);
+                if (status == ilNoSource)
+                    status = 0;
+            }
+            if (status == 0)
+                status = commitWarpResult(made.get(), mesh, sourceBox);
+            if (status != 0) {
+                if (status != ilNoSource)
+                    tellWarpFailure(status);
                 // Put the preview back so the layer still shows the open warp.
-                writeWarpPreview(result.get(), mesh, sourceBox);
+                if (touched)
+                    writeWarpPreview(result.get(), mesh, sourceBox);
                 return false;
             }
         }
     } else if (source) {
         ilTile mesh;
         meshBounds(mesh);
-        writeWarpPreview(source.get(), sourceBox, mesh);
+        // The old pixels could not all be put back: the warp stays open,
+        // still showing its picture, so that it can be ended again.
+        const int status = writeWarpPreview(source.get(), sourceBox, mesh);
+        if (status != 0 && status != ilNoSource) {
+            tellWarpFailure(status);
+            if (result)
+                writeWarpPreview(result.get(), mesh, sourceBox);
+            return false;
+        }
     }
     result = nullptr;
     source = nullptr;

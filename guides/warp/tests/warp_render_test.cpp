@@ -10,6 +10,8 @@
 #include "paintcore/manager/tests/facade_fixture.h"
 #include "paintcore/memory/resample/polygon_shader.h"
 #include "paintcore/memory/resample/resample_filter.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
+#include "paintcore/memory/smart_transform/tests/pinned_pages.h"
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
 
 #include <opencv2/imgproc.hpp>
@@ -361,6 +363,101 @@ TEST_F(WarpRender, AMeshTooLargeForAnImageIsNotDrawn)
     EXPECT_EQ(pixels(around), before);
     place(Corners{Vec3f(50, 340, 0), Vec3f(50, 40, 0), Vec3f(400, 40, 0), Vec3f(400, 340, 0)});
     EXPECT_TRUE(engine->render(out));
+}
+
+// Page memory is refused while the layer's pages are held, so that none can
+// be given up to make room.
+class WarpWithoutMemory : public WarpRender {
+protected:
+    void refuse()
+    {
+        pinned = PinResidentPages(*ilSmartImage::isSmartImage(warpCurrentLayer()->GetColorImage()));
+        host.clearCalls();
+        SmartPageMemoryFailAfter(0, 1 << 30);
+    }
+    void giveBack()
+    {
+        SmartPageMemoryFailAfter(0, 0);
+        for (SmartPage* page : pinned)
+            page->Unpin();
+        pinned.clear();
+    }
+    std::vector<std::string> told() const { return Calls({"reportMessage"}); }
+    const std::vector<std::string> once{"reportMessage(-1, -1, 16, There is not enough memory to warp the layer.\n)"};
+    const Corners pulled{Vec3f(150, 300, 0), Vec3f(20, 10, 0), Vec3f(500, 60, 0), Vec3f(420, 400, 0)};
+    std::vector<SmartPage*> pinned;
+};
+
+// A step whose picture cannot be written into the layer says so; the
+// picture stays the result and the next render writes it whole.
+TEST_F(WarpWithoutMemory, AStepIsToldAndDrawnAgainWithMemoryBack)
+{
+    open();
+    ilTile out;
+    place(pulled);
+    refuse();
+    const bool rendered = engine->render(out);
+    giveBack();
+    EXPECT_FALSE(rendered);
+    EXPECT_EQ(engine->renderStatus(), ilNoMemory);
+    EXPECT_TRUE(engine->isOutputStale());
+    EXPECT_EQ(told(), once);
+    ASSERT_TRUE(engine->render(out));
+    EXPECT_EQ(engine->renderStatus(), 0);
+    const std::vector<uint32_t> drawn = pixels(around);
+
+    // The same step on an unrefused engine leaves the same pixels.
+    ASSERT_TRUE(engine->finish(false));
+    engine.reset(new WarpEngine);
+    open();
+    place(pulled);
+    ASSERT_TRUE(engine->render(out));
+    EXPECT_EQ(pixels(around), drawn);
+}
+
+// A commit without the memory for its new image leaves the open warp as it
+// was, tells the user once, and commits the same picture with memory back.
+TEST_F(WarpWithoutMemory, ACommitLeavesTheWarpOpenAsItWas)
+{
+    open();
+    ilTile out;
+    place(pulled);
+    ASSERT_TRUE(engine->render(out));
+    engine->setInteractive(false);
+    engine->setFilter(3, 4, 4);
+    ASSERT_TRUE(engine->render(out));
+    ilImage* colour = layer->GetColorImage();
+    const std::vector<uint32_t> shown = pixels(around);
+    refuse();
+    const bool finished = engine->finish(true);
+    giveBack();
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(told(), once);
+    EXPECT_EQ(layer->GetColorImage(), colour);
+    EXPECT_EQ(pixels(around), shown);
+    EXPECT_NE(engine->resultImage(), nullptr);
+    EXPECT_NE(engine->sourceImage(), nullptr);
+    ASSERT_TRUE(engine->finish(true));
+    EXPECT_NE(layer->GetColorImage(), colour);
+    EXPECT_EQ(pixels(around), shown);
+}
+
+// A layer whose offset cannot be baked is neither measured nor captured.
+TEST_F(WarpWithoutMemory, AnOffsetThatCannotBeBakedStopsTheWarpAtItsStart)
+{
+    layer->SetOffset(7.0f, 5.0f);
+    const std::vector<uint32_t> before = pixels(around);
+    ilTile box;
+    refuse();
+    const bool measured = warpCurrentLayerBox(box);
+    const bool prepared = engine->prepare();
+    giveBack();
+    EXPECT_FALSE(measured);
+    EXPECT_FALSE(prepared);
+    EXPECT_EQ(told(), std::vector<std::string>(2, once[0]));
+    EXPECT_EQ(engine->sourceImage(), nullptr);
+    EXPECT_EQ(layer->GetOffsetX(), 7);
+    EXPECT_EQ(pixels(around), before);
 }
 
 TEST_F(WarpRender, ACommitWithoutALayerFailsAndKeepsTheWarpOpen)
