@@ -4,6 +4,7 @@
 // and redo putting a transform back into the tool.
 #include "actions/undo/paint_core_undo.h"
 #include "actions/undo/perform_command.h"
+#include "actions/undo/undo_document_port.h"
 #include "canvas/controller/sketch_view_controller.h"
 #include "canvas/document/view_commands.h"
 #include "foundation/core/stopwatch.h"
@@ -391,6 +392,8 @@ void ZnTransformLayerTool::commitToPixels()
         setOpenUndoGroup(nullptr);
     if (!drawn)
         dropUndoGroup(group);
+    else if (group)
+        markDocumentModified();
     manager.UpdateCurrentView();
     rotationDelta = rotationBase = 0.0f;
     scaleDeltaX = scaleDeltaY = scaleBaseX = scaleBaseY = 1.0f;

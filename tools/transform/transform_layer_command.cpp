@@ -57,7 +57,8 @@ ZnTransformLayerCommand::ZnTransformLayerCommand(kyUndo::Group* group, const cha
       pivotX(pivotX),
       pivotY(pivotY)
 {
-    markDocumentModified();
+    // The commit marks the document itself once the pixels took the
+    // transform: one that cannot be drawn changes nothing.
 }
 
 bool ZnTransformLayerCommand::doIt()

@@ -20,7 +20,8 @@ public:
     // The step form.
     ZnTransformLayerCommand(kyUndo::Group* group, const char* name, const tools::Affine2D& before, float beforeX,
                             float beforeY, const tools::Affine2D& after, float afterX, float afterY);
-    // The committed form: the transform is both before and after.
+    // The committed form: the transform is both before and after. Unlike
+    // the step form it does not mark the document modified when made.
     ZnTransformLayerCommand(kyUndo::Group* group, const char* name, const tools::Affine2D& matrix, float x, float y,
                             float pivotX, float pivotY);
 

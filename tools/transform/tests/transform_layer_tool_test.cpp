@@ -3,6 +3,7 @@
 // scale clamps, the readout, the undo steps of the open transform and its
 // commit, the crop kept off a transform that ends where it began, and the
 // recorded puck offset.
+#include "actions/undo/undo_document_port.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/layers/layer_text_obj.h"
 #include "paintcore/memory/smart/smart_image.h"
@@ -22,8 +23,20 @@ namespace {
 
 using namespace transform_test;
 
+// Counts the document's modified marks.
+class CountedDocument : public ZnUndoDocumentPort {
+public:
+    CountedDocument() { setUndoDocument(this); }
+    ~CountedDocument() override { setUndoDocument(nullptr); }
+    kyUndo::Manager* undoManager() override { return kyUndo::Manager::global(); }
+    void setModified(bool modified) override { marks = modified ? marks + 1 : 0; }
+    void setUndoInProgress(bool) override {}
+    int marks = 0;
+};
+
 TEST_F(TransformTool, AMoveFromTheOuterBandIsOneStepAndCommitsWithoutResampling)
 {
+    CountedDocument document;
     paintSquare();
     const std::vector<std::uint32_t> before = layerPixels();
     float x0 = 0, y0 = 0;
@@ -35,7 +48,9 @@ TEST_F(TransformTool, AMoveFromTheOuterBandIsOneStepAndCommitsWithoutResampling)
     EXPECT_FALSE(bool(tool()->snapshot)) << "a move takes no snapshot";
     EXPECT_EQ(groupNames(), (std::vector<std::string>{"TransformLayer"}));
     EXPECT_TRUE(tool()->hasPendingTransform());
+    const int marks = document.marks;
     tools->setCurrentTool(kBrushToolId);
+    EXPECT_GT(document.marks, marks) << "the commit marks the document";
     EXPECT_EQ(groupNames(), (std::vector<std::string>{"TransformLayer", "TransformLayerCommit"}));
     float x1 = 0, y1 = 0;
     layerOffset(x1, y1);
@@ -46,6 +61,7 @@ TEST_F(TransformTool, AMoveFromTheOuterBandIsOneStepAndCommitsWithoutResampling)
 
 TEST_F(TransformTool, ACommitThatCannotBeDrawnLeavesTheLayerWhereAndAsItWas)
 {
+    CountedDocument document;
     paintSquare();
     const std::vector<std::uint32_t> before = layerPixels();
     float x0 = 0, y0 = 0;
@@ -55,11 +71,13 @@ TEST_F(TransformTool, ACommitThatCannotBeDrawnLeavesTheLayerWhereAndAsItWas)
         PinResidentPages(*ilSmartImage::isSmartImage(paint.GetCurrentLayerImage(stack)));
     gesture(3, 50, 50, {{60, 55}});
     turn(30);
+    const int marks = document.marks;
     SmartPageMemoryFailAfter(0, 1 << 30);
     tools->setCurrentTool(kBrushToolId);
     SmartPageMemoryFailAfter(0, 0);
     for (SmartPage* page : pinned)
         page->Unpin();
+    EXPECT_EQ(document.marks, marks) << "a commit that changed nothing does not mark the document";
     paintcore::LayerStack* layers = paint.GetCurrentLayerStack();
     ASSERT_NE(layers, nullptr);
     EXPECT_EQ(layers->GetCurrentLayer()->GetTransformStatus(), ilNoMemory);
