@@ -3,6 +3,8 @@
 // floating transform into that layer and merges it down (or, when nothing
 // changed, deletes it and puts the source back as it was).
 #include "actions/undo/layer_commands.h"
+#include "actions/undo/paint_core_undo.h"
+#include "actions/undo/undo_document_port.h"
 #include "canvas/controller/sketch_view_controller.h"
 #include "canvas/document/view_commands.h"
 #include "paintcore/layers/layer_images.h"
@@ -21,6 +23,23 @@ namespace {
 constexpr int kCurrent = -2;
 
 int currentPosition() { return PaintManager::Instance().GetCurrentLayerPosition(kCurrent); }
+
+// Undoes the commands of `group` from index `first` on, the newest first,
+// as an Undo does (the document counts their marks back), and removes
+// them: a step that could not be finished leaves no trace in the group.
+void takeBackCommands(kyUndo::Group* group, int first)
+{
+    ZnUndoDocumentPort* document = undoDocument();
+    if (document)
+        document->setUndoInProgress(true);
+    for (int i = group->commandCount() - 1; i >= first; --i)
+        if (kyUndo::Command* command = group->commandAt(i))
+            command->undoIt();
+    if (document)
+        document->setUndoInProgress(false);
+    auto lock = lockUndoBridge();
+    group->removeCommands(first, group->commandCount());
+}
 
 }  // namespace
 
@@ -197,6 +216,7 @@ bool ZnSelect::commitFloatingLayer()
         paint.CopyImageIntoCurrentLayer(origLayerImage.get());
         return true;
     }
+    const int firstCommand = group ? group->commandCount() : 0;
     if (group)
         new ZnXFormSelectionCommand(group, "XFormSelectionCommit", floatTransform, inverseTransform, floatTransform,
                                     inverseTransform, this, true);
@@ -211,7 +231,14 @@ bool ZnSelect::commitFloatingLayer()
     }
     if (!bakeFloatingTransform()) {
         // Nothing is merged: the lifted pixels stay afloat, shown as the
-        // preview showed them, and the selection stays as it was.
+        // preview showed them, and the selection stays as it was. Undone,
+        // the commit's commands put back the opacities, the preview and
+        // its transform (the first of them shows it again).
+        if (group) {
+            takeBackCommands(group, firstCommand);
+            frameRedraws(nullptr, false, nullptr);
+            return false;
+        }
         if (translucent) {
             performLayerTransparency(opacity, 1.0f, currentPosition(), group, false);
             const int above = selectLayerBelow();

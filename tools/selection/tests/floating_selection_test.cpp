@@ -8,9 +8,11 @@
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/memory/smart/smart_page_memory.h"
 #include "paintcore/memory/smart_transform/tests/pinned_pages.h"
+#include "tools/selection/tests/counted_document.h"
 #include "tools/selection/xform_selection.h"
 
 #include <string>
+#include <vector>
 
 using namespace select_test;
 
@@ -227,6 +229,7 @@ TEST_F(FloatingSelection, AHalfTransparentLayerMergesAtFullOpacityAndKeepsItsOwn
 
 TEST_F(FloatingSelection, ATurnThatCannotBeDrawnKeepsTheSelectionAfloatAsItWas)
 {
+    CountedDocument document;
     paint.SetLayerOpacity(0.5f, -2, stack);
     selectAroundTheSquare();
     ASSERT_NO_FATAL_FAILURE(turnTheSquare());
@@ -240,12 +243,20 @@ TEST_F(FloatingSelection, ATurnThatCannotBeDrawnKeepsTheSelectionAfloatAsItWas)
         for (SmartPage* page : PinResidentPages(*ilSmartImage::isSmartImage(image)))
             pinned.push_back(page);
     }
+    kyUndo::Manager* undo = kyUndo::Manager::global();
+    const int groups = undo->groupCount(false), marks = document.marks;
     SmartPageMemoryFailAfter(0, 1 << 30);
     commitByPressingElsewhere();
     SmartPageMemoryFailAfter(0, 0);
     for (SmartPage* page : pinned)
         page->Unpin();
     ASSERT_EQ(paint.GetLayerCount(stack), 2) << "nothing merged";
+    EXPECT_EQ(document.marks, marks) << "the document is as modified as before";
+    std::vector<std::string> left;
+    for (int g = groups; g < undo->groupCount(false); ++g)
+        for (int c = 0; c < undo->groupAt(g)->commandCount(); ++c)
+            left.push_back(undo->groupAt(g)->commandAt(c)->name());
+    EXPECT_TRUE(left.empty()) << "the commit leaves no commands behind, first: " << (left.empty() ? "" : left[0]);
     EXPECT_TRUE(tool()->isFloating());
     tools::Affine2D kept, keptInverse;
     tool()->transforms(&kept, &keptInverse);
@@ -256,6 +267,7 @@ TEST_F(FloatingSelection, ATurnThatCannotBeDrawnKeepsTheSelectionAfloatAsItWas)
     // With memory again the same commit bakes the whole selection, turned.
     commitByPressingElsewhere();
     ASSERT_EQ(paint.GetLayerCount(stack), 1);
+    EXPECT_GT(document.marks, marks);
     for (const int at : {62, 70, 77}) {
         EXPECT_EQ(layerPixel(1, at, 70), kRed) << at;
         EXPECT_EQ(layerPixel(1, 70, at), kRed) << at;

@@ -3,7 +3,6 @@
 // scale clamps, the readout, the undo steps of the open transform and its
 // commit, the crop kept off a transform that ends where it began, and the
 // recorded puck offset.
-#include "actions/undo/undo_document_port.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/layers/layer_text_obj.h"
 #include "paintcore/memory/smart/smart_image.h"
@@ -12,6 +11,7 @@
 #include "services/actions/action_manager.h"
 #include "tools/pads/canvas_readout.h"
 #include "tools/selection/select_tool.h"
+#include "tools/selection/tests/counted_document.h"
 #include "tools/transform/tests/transform_fixture.h"
 #include "tools/transform/transform_layer_action.h"
 #include "tools/transform/transform_layer_command.h"
@@ -22,17 +22,6 @@
 namespace {
 
 using namespace transform_test;
-
-// Counts the document's modified marks.
-class CountedDocument : public ZnUndoDocumentPort {
-public:
-    CountedDocument() { setUndoDocument(this); }
-    ~CountedDocument() override { setUndoDocument(nullptr); }
-    kyUndo::Manager* undoManager() override { return kyUndo::Manager::global(); }
-    void setModified(bool modified) override { marks = modified ? marks + 1 : 0; }
-    void setUndoInProgress(bool) override {}
-    int marks = 0;
-};
 
 TEST_F(TransformTool, AMoveFromTheOuterBandIsOneStepAndCommitsWithoutResampling)
 {
