@@ -62,7 +62,7 @@ void ZnLassoSelect::extendSelection(float viewX, float viewY)
         box.ny = int(py) - box.y + 1;
 }
 
-bool ZnLassoSelect::copyLiftedImage(ilImageRef& image, int* x, int* y)
+int ZnLassoSelect::copyLiftedImage(ilImageRef& image, int* x, int* y)
 {
     ilImageRef lifted(newTransparentImage());
     ilTile selected;
@@ -72,12 +72,13 @@ bool ZnLassoSelect::copyLiftedImage(ilImageRef& image, int* x, int* y)
         paint.GetLayerRegionImage(layer, x, y, paint.GetLayerHandle(-2, -2), 0, 1, 0);
         const ilTile data = layer ? paintcore::ImageBox(layer.get()) : ilTile(0, 0, 0, 0, 0, 1);
         if (data.nx > 0 && data.ny > 0) {
-            paintcore::CopyBox(lifted.get(), layer.get(), data);
+            if (const int status = paintcore::CopyBox(lifted.get(), layer.get(), data))
+                return status;
             box = ilTile(data.x + *x, data.y + *y, 0, data.nx, data.ny, 1);
             originX = float(box.x);
             originY = float(box.y);
         }
     }
     image = lifted;
-    return true;
+    return 0;
 }

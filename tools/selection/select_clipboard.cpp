@@ -37,13 +37,7 @@ public:
 
 ZnSelectionClipboardPort* g_clipboard = nullptr;
 
-void showInformation(const char16_t* text)
-{
-    kyString::IString message(text);
-    if (kyResourceManager* resources = kyResourceManager::instance())
-        message = resources->localizedString(message);
-    showMessageBox(message, kyString::IString(), kInformationIcon, 0, kyAnswerOK, kyString::IString());
-}
+void showInformation(const char16_t* text) { showSelectionMessage(text); }
 
 const char16_t* const kCannotCopy = u"The current selection cannot be copied. Check the amount of available memory.";
 const char16_t* const kNoMemoryToPaste = u"There is not enough memory to paste the image.";
@@ -62,6 +56,14 @@ ilImageRef copyOut(ilImage* source, const ilTile& box)
 }
 
 }  // namespace
+
+void showSelectionMessage(const char16_t* text)
+{
+    kyString::IString message(text);
+    if (kyResourceManager* resources = kyResourceManager::instance())
+        message = resources->localizedString(message);
+    showMessageBox(message, kyString::IString(), kInformationIcon, 0, kyAnswerOK, kyString::IString());
+}
 
 ZnSelectionClipboardPort& selectionClipboard()
 {

@@ -22,6 +22,9 @@ namespace {
 
 constexpr int kCurrent = -2;
 
+const char16_t* const kNoMemoryToLift = u"There is not enough memory to lift the selection.";
+const char16_t* const kNotLifted = u"The selection could not be lifted.";
+
 int currentPosition() { return PaintManager::Instance().GetCurrentLayerPosition(kCurrent); }
 
 // Undoes the commands of `group` from index `first` on, the newest first,
@@ -59,25 +62,27 @@ const char* const ZnSelect::kFloatingLayerName = "tempSelectionLayerName";
 
 void ZnSelect::setOrigLayerImage(ilImage* image) { origLayerImage = image; }
 
-void ZnSelect::saveOrigLayerImage()
+int ZnSelect::saveOrigLayerImage()
 {
     PaintManager& paint = PaintManager::Instance();
     ilImage* layer = paint.GetCurrentLayerImage(kCurrent);
     const ilTile data = layer ? paintcore::ImageBox(layer) : ilTile(0, 0, 0, 0, 0, 1);
     if (data.nx <= 0 || data.ny <= 0) {
         origLayerImage = nullptr;
-        return;
+        return 0;
     }
     ilImageRef copy(new ilSmartImage(layer->getFillValue()));
-    paintcore::CopyBox(copy.get(), layer, data);
+    if (const int status = paintcore::CopyBox(copy.get(), layer, data))
+        return status;
     addSetSelectOrigLayerImgCommand(group, true, copy.get(), this);
+    return 0;
 }
 
-bool ZnSelect::liftSelection(ilImageRef& image, int* x, int* y)
+int ZnSelect::liftSelection(ilImageRef& image, int* x, int* y)
 {
     fillMaskFromOutline();
-    saveOrigLayerImage();
-    return copyLiftedImage(image, x, y);
+    const int status = saveOrigLayerImage();
+    return status != 0 ? status : copyLiftedImage(image, x, y);
 }
 
 void ZnSelect::placeFloatingLayer(ilImage* image, int x, int y)
@@ -130,6 +135,8 @@ void ZnSelect::enterFloatingMode(float hintX, float hintY, float testX, float te
 {
     state = 4;
     if (hasSelection()) {
+        const int firstCommand = group ? group->commandCount() : 0;
+        const ilImageRef keptOrigLayerImage = origLayerImage;
         // Nothing of the lift reaches the window before the canvas is
         // redrawn whole below: on the way the selection layer is shown with
         // whatever the mask held before (after an ended select all it selects
@@ -151,7 +158,19 @@ void ZnSelect::enterFloatingMode(float hintX, float hintY, float testX, float te
             performLayerTransparency(1.0f, opacity, currentPosition(), group, false);
         ilImageRef lifted;
         int x = 0, y = 0;
-        liftSelection(lifted, &x, &y);
+        if (const int status = liftSelection(lifted, &x, &y)) {
+            // Nothing is lifted: the steps so far are taken back and the
+            // selection stays a plain one.
+            if (group)
+                takeBackCommands(group, firstCommand);
+            origLayerImage = keptOrigLayerImage;
+            if (view)
+                view->setDrawingBlocked(wasBlocked);
+            showSelectionMessage(status == ilNoMemory ? kNoMemoryToLift : kNotLifted);
+            enterSelectionMode(hintX, hintY, testX, testY, withHint);
+            redrawAll();
+            return;
+        }
         if (translucent)
             performLayerTransparency(opacity, 1.0f, currentPosition(), group, false);
         placeFloatingLayer(lifted.get(), x, y);

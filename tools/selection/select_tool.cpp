@@ -767,7 +767,7 @@ ilSmartImage* ZnSelect::newTransparentImage()
     return new ilSmartImage(ilPixel(ilUInt8, 4, &clear));
 }
 
-bool ZnRectSelect::copyLiftedImage(ilImageRef& image, int* x, int* y)
+int ZnRectSelect::copyLiftedImage(ilImageRef& image, int* x, int* y)
 {
     // The box's pixels at their own place in the layer, so that the
     // floating matrices act on canvas coordinates as for the lasso.
@@ -779,11 +779,13 @@ bool ZnRectSelect::copyLiftedImage(ilImageRef& image, int* x, int* y)
         ilImageRef layer;
         paint.GetLayerRegionImage(layer, x, y, paint.GetLayerHandle(kCurrent, kCurrent), 0, 0, 0);
         if (layer)
-            paintcore::CopyBox(lifted.get(), layer.get(),
-                               ilTile(selected.x - *x, selected.y - *y, 0, selected.nx, selected.ny, 1));
+            if (const int status =
+                    paintcore::CopyBox(lifted.get(), layer.get(),
+                                       ilTile(selected.x - *x, selected.y - *y, 0, selected.nx, selected.ny, 1)))
+                return status;
     }
     image = lifted;
-    return true;
+    return 0;
 }
 
 namespace {

@@ -76,15 +76,19 @@ public:
     virtual void enterSelectionMode(float hintX, float hintY, float testX, float testY, bool withHint);
     virtual void enterFloatingMode(float hintX, float hintY, float testX, float testY, bool withHint);
     // Fills the mask, saves the layer's content and copies the selected
-    // pixels; (x, y) is where the floating layer goes.
-    virtual bool liftSelection(ilImageRef& image, int* x, int* y);
-    // The selected pixels of the current layer and where they go.
-    virtual bool copyLiftedImage(ilImageRef& image, int* x, int* y) = 0;
+    // pixels; (x, y) is where the floating layer goes. Answers 0, or the
+    // status of the copy that failed (the layer is as it was then).
+    virtual int liftSelection(ilImageRef& image, int* x, int* y);
+    // The selected pixels of the current layer and where they go. Answers
+    // 0, or the status of the copy that failed.
+    virtual int copyLiftedImage(ilImageRef& image, int* x, int* y) = 0;
     // A new current layer above the source holding the image at (x, y).
     virtual void placeFloatingLayer(ilImage* image, int x, int y);
     // Clears the selected area of the source layer (the one below).
     virtual void clearLiftedArea();
-    virtual void saveOrigLayerImage();
+    // Keeps a copy of the current layer's content (an undoable step of the
+    // open group); 0, or the status of the copy that failed (nothing kept).
+    virtual int saveOrigLayerImage();
 
     // The name of the temporary layer that holds floating pixels.
     static const char* const kFloatingLayerName;
@@ -330,7 +334,7 @@ public:
     ZnSelectActionBase* createAction() override;
     void extendSelection(float viewX, float viewY) override;
     // The box's pixels, at their place in the layer.
-    bool copyLiftedImage(ilImageRef& image, int* x, int* y) override;
+    int copyLiftedImage(ilImageRef& image, int* x, int* y) override;
 };
 
 // Lasso selection: the pen's points, smoothed by the paint core, clamped
@@ -348,9 +352,13 @@ public:
     void extendSelection(float viewX, float viewY) override;
     // Only the pixels inside the mask, at their own coordinates; the
     // selection box shrinks to their data box.
-    bool copyLiftedImage(ilImageRef& image, int* x, int* y) override;
+    int copyLiftedImage(ilImageRef& image, int* x, int* y) override;
 };
 
 // The rectangle and lasso selection tools join every tool manager made
 // afterwards, and answer the clear, copy and cut edits.
 void registerSelectionTools();
+
+// Tells the user `text` (localised) in an information box, as the
+// selection tools' messages are told.
+void showSelectionMessage(const char16_t* text);
