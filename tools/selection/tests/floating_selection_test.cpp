@@ -108,6 +108,7 @@ TEST_F(FloatingSelection, ALiftWithoutMemoryLeavesAPlainSelectionAndTheLayerAsTh
     EXPECT_EQ(tool()->selectionState(), 2);
     ASSERT_EQ(paint.GetLayerCount(stack), 1);
     EXPECT_EQ(layerPixel(1, 70, 70), kRed);
+    EXPECT_EQ(layerPixel(1, 60, 79), kRed);
     EXPECT_EQ(layerPixel(1, 52, 52), kWhite);
     EXPECT_FLOAT_EQ(paint.GetLayerOpacity(1, stack), 0.5f);
     EXPECT_EQ(tool()->origLayerImageNow(), nullptr);
