@@ -8,6 +8,7 @@
 #include "canvas/controller/sketch_view_controller.h"
 #include "canvas/document/view_commands.h"
 #include "foundation/core/stopwatch.h"
+#include "paintcore/host/paint_core_host.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/layers/layer_text_obj.h"
 #include "paintcore/layers/proxy_parms.h"
@@ -87,14 +88,31 @@ void transformBox(int& x, int& y, int& w, int& h)
 
 paintcore::LayerTextObj* currentText() { return paint().GetLayerTextObj(paint().GetLayerHandle(kCurrent, kCurrent)); }
 
-// A copy of an image's valid box into a new smart image of its fill value.
-ilImage* smartCopy(ilSmartImage& source)
+// A copy of an image's valid box into a new smart image of its fill value;
+// null when the copy could not be made whole.
+ilImageRef smartCopy(ilSmartImage& source)
 {
-    auto* copy = new ilSmartImage(source.getFillValue());
+    ilImageRef copy(new ilSmartImage(source.getFillValue()));
     const ilTile& box = source.validTile();
-    copy->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, &source, box.x, box.y, 0, nullptr, 1);
+    if (copy->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, &source, box.x, box.y, 0, nullptr, 1) != 0)
+        return ilImageRef();
     return copy;
 }
+
+// Clears what `image` holds inside `outer` but outside `keep`.
+void clearAround(ilSmartImage& image, const ilTile& outer, const ilTile& keep)
+{
+    const int x0 = outer.x, y0 = outer.y, x1 = outer.x + outer.nx, y1 = outer.y + outer.ny;
+    const int kx0 = std::clamp(keep.x, x0, x1), kx1 = std::clamp(keep.x + keep.nx, x0, x1);
+    const int ky0 = std::clamp(keep.y, y0, y1), ky1 = std::clamp(keep.y + keep.ny, y0, y1);
+    const ilTile strips[] = {ilTile(x0, y0, 0, x1 - x0, ky0 - y0, 1), ilTile(x0, ky1, 0, x1 - x0, y1 - ky1, 1),
+                             ilTile(x0, ky0, 0, kx0 - x0, ky1 - ky0, 1), ilTile(kx1, ky0, 0, x1 - kx1, ky1 - ky0, 1)};
+    for (const ilTile& strip : strips)
+        if (strip.nx > 0 && strip.ny > 0)
+            image.clearToFill(strip);
+}
+
+const char16_t kNoMemoryToPutBack[] = u"There is not enough memory to give the layer back all its pixels.\n";
 
 bool g_lastPreviewSlow = false;
 
@@ -210,12 +228,15 @@ void ZnTransformLayerTool::prepareGesture(bool withSnapshot)
         return;
     }
     if (withSnapshot && !inProxy) {
-        takeLayerSnapshot();
-        int x = 0, y = 0, w = 0, h = 0;
-        manager.GetCanvasSize(&x, &y, &w, &h, kCurrent);
-        growByMargin(x, w);
-        growByMargin(y, h);
-        manager.CropLayer(ilTile(x, y, 0, w, h, 1), manager.GetLayerHandle(kCurrent, kCurrent), 0);
+        // The crop only speeds the preview up: without a whole snapshot to
+        // give the cut pixels back, the layer is transformed uncropped.
+        if (takeLayerSnapshot()) {
+            int x = 0, y = 0, w = 0, h = 0;
+            manager.GetCanvasSize(&x, &y, &w, &h, kCurrent);
+            growByMargin(x, w);
+            growByMargin(y, h);
+            manager.CropLayer(ilTile(x, y, 0, w, h, 1), manager.GetLayerHandle(kCurrent, kCurrent), 0);
+        }
         int bx = 0, by = 0, bw = 0, bh = 0;
         transformBox(bx, by, bw, bh);
         layerWidth = float(bw);
@@ -403,15 +424,19 @@ void ZnTransformLayerTool::commitToPixels()
     originCaptured = false;
 }
 
-void ZnTransformLayerTool::takeLayerSnapshot()
+bool ZnTransformLayerTool::takeLayerSnapshot()
 {
     snapshot = ilImageRef();
-    if (auto* image = dynamic_cast<ilSmartImage*>(paint().GetCurrentLayerImage(kCurrent)))
-        snapshot = ilImageRef(smartCopy(*image));
+    bool whole = true;
+    if (auto* image = dynamic_cast<ilSmartImage*>(paint().GetCurrentLayerImage(kCurrent))) {
+        snapshot = smartCopy(*image);
+        whole = bool(snapshot);
+    }
     layerOffset(snapshotX, snapshotY);
     m_openSnapshot = snapshot;
     m_openSnapshotX = snapshotX;
     m_openSnapshotY = snapshotY;
+    return whole;
 }
 
 void ZnTransformLayerTool::restoreLayerSnapshot()
@@ -420,13 +445,22 @@ void ZnTransformLayerTool::restoreLayerSnapshot()
         return;
     auto* kept = dynamic_cast<ilSmartImage*>(snapshot.get());
     if (auto* image = dynamic_cast<ilSmartImage*>(paint().GetCurrentLayerImage(kCurrent)); image && kept) {
-        // Its own box and whatever it holds beyond (a moved layer's pixels
-        // may lie at negative coordinates).
-        image->clearToFill(ilTile(0, 0, 0, image->getXsize(), image->getYsize(), 1));
-        image->clearToFill(image->validTile());
-        image->compactPages();
+        // The kept pixels go over the cropped ones, which they hold too, so
+        // that a copy that stops part way loses nothing; then the rest of
+        // the layer's own box and whatever it holds beyond (a moved layer's
+        // pixels may lie at negative coordinates) is cleared.
         const ilTile& box = kept->validTile();
-        image->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, kept, box.x, box.y, 0, nullptr, 1);
+        if (image->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, kept, box.x, box.y, 0, nullptr, 1) != 0) {
+            // The snapshot stays the open one, to be given back at the next
+            // return to the start.
+            PaintCoreHostCallbacks::reportToUser(kNoMemoryToPutBack);
+            placeLayer(snapshotX, snapshotY, false);
+            snapshot = ilImageRef();
+            return;
+        }
+        clearAround(*image, ilTile(0, 0, 0, image->getXsize(), image->getYsize(), 1), box);
+        clearAround(*image, image->validTile(), box);
+        image->compactPages();
         placeLayer(snapshotX, snapshotY, false);
     }
     snapshot = ilImageRef();

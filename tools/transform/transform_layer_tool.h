@@ -150,7 +150,8 @@ protected:
     virtual void exitProxy(bool commit);
     virtual void commitToPixels();
     virtual void restoreTransform(const tools::Affine2D& matrix, float tx, float ty);
-    virtual void takeLayerSnapshot();
+    // False when the snapshot could not be copied whole (none is kept).
+    virtual bool takeLayerSnapshot();
     virtual void restoreLayerSnapshot();
     virtual void captureOrigin();
     virtual void computeCentre();

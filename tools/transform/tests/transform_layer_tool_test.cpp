@@ -6,6 +6,7 @@
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/layers/layer_text_obj.h"
 #include "paintcore/memory/smart/smart_image.h"
+#include "paintcore/memory/smart/smart_image_cache.h"
 #include "paintcore/memory/smart/smart_page_memory.h"
 #include "paintcore/memory/smart_transform/tests/pinned_pages.h"
 #include "services/actions/action_manager.h"
@@ -77,6 +78,41 @@ TEST_F(TransformTool, ACommitThatCannotBeDrawnLeavesTheLayerWhereAndAsItWas)
     EXPECT_EQ(layerPixels(), before);
     EXPECT_EQ(groupNames(), (std::vector<std::string>{"TransformLayer", "TransformLayer"}))
         << "the commit undoes nothing";
+}
+
+// A turn crops the layer around the canvas while it is open, after keeping
+// a snapshot to give the cut pixels back. Without the memory for that
+// snapshot nothing is cut: pixels far outside the canvas are still there
+// once the layer is turned back.
+TEST_F(TransformTool, ATurnWithoutTheMemoryForItsSnapshotCutsNothing)
+{
+    paintSquare();
+    ilImage* image = paint.GetCurrentLayerImage(stack);
+    const std::vector<std::uint32_t> red(10 * 10, 0xFF0000FFu);
+    const ilTile far(900, 100, 0, 10, 10, 1);
+    ASSERT_EQ(image->writeTile(far, red.data(), far), 0);
+    const std::vector<std::uint32_t> before = layerPixels();
+    // The layer's pixels wait in the swap file, and no memory is given to
+    // bring them back while the turn begins.
+    for (SmartPage* page : PinResidentPages(*ilSmartImage::isSmartImage(image))) {
+        page->Unpin();
+        SmartImageCache::Instance()->PageOut(page);
+    }
+    ZnTransformLayerTool* t = tool();
+    t->puck->setRegion(2);
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    t->onPenPressed(at(150, 100));
+    SmartPageMemoryFailAfter(0, 0);
+    t->onPenDragged(at(100 + 50 * std::sin(1.047f), 100 + 50 * std::cos(1.047f)));
+    t->onPenReleased(at(100 + 50 * std::sin(1.047f), 100 + 50 * std::cos(1.047f)));
+    EXPECT_FALSE(bool(t->snapshot));
+    // Turned back to the start, the layer holds every pixel it had.
+    ASSERT_TRUE(kyUndo::Manager::global()->undoIt(nullptr));
+    tools->setCurrentTool(kBrushToolId);
+    std::vector<std::uint32_t> farPixels(far.nx * far.ny);
+    paint.GetCurrentLayerImage(stack)->readTile(far, farPixels.data(), far);
+    EXPECT_EQ(farPixels, red);
+    EXPECT_EQ(layerPixels(), before);
 }
 
 TEST_F(TransformTool, LeavingWithoutAGestureRecordsNothing)
