@@ -32,8 +32,9 @@ ilImageRef renderTransformed(ilMBMemoryImg* image, const paintcore::ViewTransfor
         return result;
     // The drawn bounds' corner is the new picture's corner.
     std::vector<std::uint8_t> pixels(std::size_t(outW) * std::size_t(outH) * std::size_t(channels), 0);
-    image->resampleRect(0.0f, 0.0f, float(w), float(h), pixels.data(), 0, 0, outW, outH);
     const ilTile whole(0, 0, 0, outW, outH, 1);
-    rendered->writeTile(whole, pixels.data(), whole);
+    if (image->resampleRect(0.0f, 0.0f, float(w), float(h), pixels.data(), 0, 0, outW, outH) != 0 ||
+        rendered->writeTile(whole, pixels.data(), whole) != 0)
+        return ilImageRef();
     return result;
 }

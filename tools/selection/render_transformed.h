@@ -14,4 +14,5 @@ int copyQuality(const paintcore::ViewTransform& transform);
 // A new 8-bit picture of the image's channel count holding the image drawn
 // through the transform's scales and turn at quality q (the image's two
 // filters are set to it); transparent where the turned picture leaves room.
+// Null when the image cannot be drawn.
 ilImageRef renderTransformed(ilMBMemoryImg* image, const paintcore::ViewTransform& transform, int quality);

@@ -43,15 +43,16 @@ const char16_t* const kCannotCopy = u"The current selection cannot be copied. Ch
 const char16_t* const kNoMemoryToPaste = u"There is not enough memory to paste the image.";
 
 // The box's pixels of an image as a new 4-channel 8-bit image of the box's
-// size.
+// size; null when they could not all be read (a cut must not clear what
+// the clipboard did not get).
 ilImageRef copyOut(ilImage* source, const ilTile& box)
 {
     ilImageRef out(new ilMBMemoryImg(ilSize(box.nx, box.ny, 1, 4), ilUInt8, ilInterleaved));
     std::vector<std::uint32_t> pixels(std::size_t(box.nx) * std::size_t(box.ny), 0u);
     const ilTile area(box.x, box.y, 0, box.nx, box.ny, 1);
-    source->readTile(area, pixels.data(), area);
     const ilTile whole(0, 0, 0, box.nx, box.ny, 1);
-    out->writeTile(whole, pixels.data(), whole);
+    if (source->readTile(area, pixels.data(), area) != 0 || out->writeTile(whole, pixels.data(), whole) != 0)
+        return ilImageRef();
     return out;
 }
 
@@ -193,11 +194,11 @@ bool ZnSelect::copyFloatingContent(const char16_t** message)
     ilImageRef copied = copyOut(content.get(), data);
     // A moved, scaled or turned floating selection is copied as it shows:
     // drawn through the transform at the quality its scale and turn need.
-    if (isFloating() && !floatTransform.isIdentity()) {
+    if (copied && isFloating() && !floatTransform.isIdentity()) {
         const paintcore::ViewTransform shown = floatTransform.toViewTransform();
         copied = renderTransformed(static_cast<ilMBMemoryImg*>(copied.get()), shown, copyQuality(shown));
     }
-    if (!selectionClipboard().setImage(copied.get())) {
+    if (!copied || !selectionClipboard().setImage(copied.get())) {
         *message = kCannotCopy;
         return false;
     }
@@ -249,8 +250,9 @@ bool ZnSelect::copyViewRegion(int x, int y, int w, int h)
     const int x0 = std::max({x + ox, shown.x, canvas.x}), y0 = std::max({y + oy, shown.y, canvas.y});
     const int x1 = std::min({x + ox + w, shown.x + shown.nx, canvas.x + canvas.nx});
     const int y1 = std::min({y + oy + h, shown.y + shown.ny, canvas.y + canvas.ny});
-    if (!picture || x1 <= x0 || y1 <= y0 ||
-        !selectionClipboard().setImage(copyOut(picture.get(), ilTile(x0, y0, 0, x1 - x0, y1 - y0, 1)).get())) {
+    const ilImageRef copied =
+        picture && x1 > x0 && y1 > y0 ? copyOut(picture.get(), ilTile(x0, y0, 0, x1 - x0, y1 - y0, 1)) : ilImageRef();
+    if (!copied || !selectionClipboard().setImage(copied.get())) {
         showInformation(kCannotCopy);
         return false;
     }

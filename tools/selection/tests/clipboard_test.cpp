@@ -7,6 +7,7 @@
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/smart/smart_image_cache.h"
 #include "paintcore/memory/smart/smart_page_memory.h"
 #include "paintcore/memory/smart_transform/tests/pinned_pages.h"
 #include "tools/selection/affine_2d.h"
@@ -194,6 +195,39 @@ TEST_F(Clipboard, ACutWhoseCopyFailsKeepsThePixels)
     EXPECT_EQ(paint.GetLayerCount(stack), 1);
     EXPECT_EQ(layerPixel(1, 65, 65), 0u) << "cleared once copied";
     EXPECT_EQ(imagePixel(clipboard.kept.get(), 15, 15), kRed);
+}
+
+// A cut whose pixels cannot be read back for want of memory puts nothing on
+// the clipboard and clears nothing.
+TEST_F(Clipboard, ACutWhosePixelsCannotBeReadKeepsThem)
+{
+    selectImageBox(50, 50, 90, 90);
+    ASSERT_EQ(paint.GetLayerCount(stack), 2);
+    // Every page waits in the swap file, and no memory is given to bring
+    // one back.
+    SmartImageCache* cache = SmartImageCache::Instance();
+    while (cache->smallPageCount() > 0)
+        if (void* memory = cache->EvictForPageMemory())
+            SmartPageMemoryFree(memory, false);
+        else
+            break;
+    while (void* memory = cache->EvictForBigPage())
+        SmartPageMemoryFree(memory, true);
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    tool()->cut();
+    SmartPageMemoryFailAfter(0, 0);
+    ASSERT_EQ(messages.size(), 1u) << "the failure is told";
+    EXPECT_EQ(messages[0], u"The current selection cannot be copied. Check the amount of available memory.");
+    EXPECT_FALSE(bool(clipboard.kept));
+    EXPECT_EQ(tool()->selectionState(), 4) << "the selection stays";
+    ASSERT_EQ(paint.GetLayerCount(stack), 2);
+
+    // With memory back the same cut takes every floating pixel.
+    tool()->cut();
+    EXPECT_EQ(paint.GetLayerCount(stack), 1);
+    ASSERT_TRUE(bool(clipboard.kept));
+    EXPECT_EQ(imagePixel(clipboard.kept.get(), 15, 15), kRed);
+    EXPECT_EQ(imagePixel(clipboard.kept.get(), 2, 2), kWhite);
 }
 
 }  // namespace
