@@ -7,7 +7,6 @@
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
-#include "paintcore/memory/smart/smart_image_cache.h"
 #include "paintcore/memory/smart/smart_page_memory.h"
 #include "paintcore/memory/smart_transform/tests/pinned_pages.h"
 #include "tools/selection/affine_2d.h"
@@ -203,16 +202,8 @@ TEST_F(Clipboard, ACutWhosePixelsCannotBeReadKeepsThem)
 {
     selectImageBox(50, 50, 90, 90);
     ASSERT_EQ(paint.GetLayerCount(stack), 2);
-    // Every page waits in the swap file, and no memory is given to bring
-    // one back.
-    SmartImageCache* cache = SmartImageCache::Instance();
-    while (cache->smallPageCount() > 0)
-        if (void* memory = cache->EvictForPageMemory())
-            SmartPageMemoryFree(memory, false);
-        else
-            break;
-    while (void* memory = cache->EvictForBigPage())
-        SmartPageMemoryFree(memory, true);
+    // No page can be read back while the cut copies.
+    SwapEverythingOut();
     SmartPageMemoryFailAfter(0, 1 << 30);
     tool()->cut();
     SmartPageMemoryFailAfter(0, 0);

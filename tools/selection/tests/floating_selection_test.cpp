@@ -6,7 +6,6 @@
 
 #include "actions/undo/paint_core_undo.h"
 #include "paintcore/layers/layer_images.h"
-#include "paintcore/memory/smart/smart_image_cache.h"
 #include "paintcore/memory/smart/smart_page_memory.h"
 #include "paintcore/memory/smart_transform/tests/pinned_pages.h"
 #include "tools/selection/tests/counted_document.h"
@@ -77,12 +76,13 @@ TEST_F(FloatingSelection, AFinishedRectangleLiftsItsPixels)
     EXPECT_FALSE(tool()->wasTransformed());
 }
 
-// A rectangle whose pixels cannot be copied for want of page memory stays a
+// A selection whose pixels cannot be copied for want of page memory stays a
 // plain selection: nothing lifted, the layer, its opacity, the undo steps
 // and the document as they were, the user told once; with memory back the
 // same selection lifts.
-TEST_F(FloatingSelection, ALiftWithoutMemoryLeavesAPlainSelectionAndTheLayerAsTheyWere)
+TEST_F(FloatingSelection, ARectangleThatCannotBeLiftedStaysAPlainSelection)
 {
+    ZnSelect* selecting = tool();
     CountedDocument document;
     paint.SetLayerOpacity(0.5f, -2, stack);
     kyUndo::Manager* undo = kyUndo::Manager::global();
@@ -92,26 +92,19 @@ TEST_F(FloatingSelection, ALiftWithoutMemoryLeavesAPlainSelectionAndTheLayerAsTh
     imageToView(x1, y1);
     press(x0, y0);
     drag(x1, y1);
-    // The layer's pixels wait in the swap file, and no memory is given to
-    // bring them back.
-    paintcore::LayerStack* layers = paint.GetLayerStack(stack);
-    ilSmartImage* source = ilSmartImage::isSmartImage(layers->GetCurrentLayer()->GetColorImage());
-    ASSERT_NE(source, nullptr);
-    for (SmartPage* page : PinResidentPages(*source)) {
-        page->Unpin();
-        SmartImageCache::Instance()->PageOut(page);
-    }
+    // No page can be read back while the pixels are lifted.
+    SwapEverythingOut();
     SmartPageMemoryFailAfter(0, 1 << 30);
     release(x1, y1);
     SmartPageMemoryFailAfter(0, 0);
     EXPECT_EQ(messages, std::vector<std::u16string>{u"There is not enough memory to lift the selection."});
-    EXPECT_EQ(tool()->selectionState(), 2);
+    EXPECT_EQ(selecting->selectionState(), 2);
     ASSERT_EQ(paint.GetLayerCount(stack), 1);
     EXPECT_EQ(layerPixel(1, 70, 70), kRed);
     EXPECT_EQ(layerPixel(1, 60, 79), kRed);
     EXPECT_EQ(layerPixel(1, 52, 52), kWhite);
     EXPECT_FLOAT_EQ(paint.GetLayerOpacity(1, stack), 0.5f);
-    EXPECT_EQ(tool()->origLayerImageNow(), nullptr);
+    EXPECT_EQ(selecting->origLayerImageNow(), nullptr);
     EXPECT_EQ(document.marks, marks);
     std::vector<std::string> left;
     for (int g = groups; g < undo->groupCount(false); ++g)
@@ -120,8 +113,8 @@ TEST_F(FloatingSelection, ALiftWithoutMemoryLeavesAPlainSelectionAndTheLayerAsTh
                 left.push_back(undo->groupAt(g)->commandAt(c)->name());
     EXPECT_TRUE(left.empty()) << "the lift leaves no step of its own, first: " << (left.empty() ? "" : left[0]);
 
-    tool()->toggleTransformMode(x1, y1);
-    EXPECT_EQ(tool()->selectionState(), 4);
+    selecting->toggleTransformMode(x1, y1);
+    EXPECT_EQ(selecting->selectionState(), 4);
     ASSERT_EQ(paint.GetLayerCount(stack), 2);
     EXPECT_EQ(layerPixel(2, 70, 70), kRed);
     EXPECT_EQ(layerPixel(1, 70, 70), 0u);
