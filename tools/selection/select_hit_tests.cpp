@@ -31,13 +31,16 @@ ilTile canvasBox()
     return box;
 }
 
-// Channel 0 of the mask over a region, one byte per pixel.
+// Channel 0 of the mask over a region, one byte per pixel. A region that
+// cannot be read whole (its pages cannot be brought back) reads as not
+// selected, as the mask's fill does, rather than as part old bytes.
 std::vector<uint8_t> maskRegion(ilImage* mask, const ilTile& region)
 {
     const std::size_t channels = std::size_t(std::max(1, mask->getCsize()));
     const std::size_t pixels = std::size_t(region.nx) * std::size_t(region.ny);
     std::vector<uint8_t> all(pixels * channels, 255);
-    mask->readTile(region, all.data(), region);
+    if (mask->readTile(region, all.data(), region) != 0)
+        return std::vector<uint8_t>(pixels, 255);
     std::vector<uint8_t> first(pixels);
     for (std::size_t i = 0; i < pixels; ++i)
         first[i] = all[i * channels];
