@@ -41,6 +41,8 @@ void showInformation(const char16_t* text) { showSelectionMessage(text); }
 
 const char16_t* const kCannotCopy = u"The current selection cannot be copied. Check the amount of available memory.";
 const char16_t* const kNoMemoryToPaste = u"There is not enough memory to paste the image.";
+const char16_t* const kNoCompatibleImage =
+    u"The image you are pasting from the clipboard does not have a compatible format.";
 
 // The box's pixels of an image as a new 4-channel 8-bit image of the box's
 // size; null when they could not all be read (a cut must not clear what
@@ -115,8 +117,10 @@ bool ZnSelect::paste(ilImage* given)
     if (!image)
         image = selectionClipboard().image();
     const ilTile content = image ? paintcore::ImageBox(image.get()) : ilTile(0, 0, 0, 0, 0, 1);
-    if (!image || content.nx <= 0 || content.ny <= 0) {
-        showInformation(u"The image you are pasting from the clipboard does not have a compatible format.");
+    // A picture larger than a layer may be is no more usable than none.
+    if (!image || content.nx <= 0 || content.ny <= 0 ||
+        !PaintManager::Instance().IsImageSizeAllowed(content.nx, content.ny)) {
+        showInformation(kNoCompatibleImage);
         return false;
     }
     // The image's pixels from its own corner, copied before anything
@@ -135,6 +139,7 @@ bool ZnSelect::paste(ilImage* given)
         frameRedraws(nullptr, false, nullptr);
         return false;
     }
+    const int firstCommand = group ? group->commandCount() : 0;
     PaintManager& paint = PaintManager::Instance();
     paint.ResetLassoPath();
     count = 0;
@@ -154,7 +159,17 @@ bool ZnSelect::paste(ilImage* given)
     else
         setTransforms(identity, identity);
     addBlockLayerEditorUpdateCommand(group, true);
-    placeFloatingLayer(copy.get(), x, y);
+    if (!placeFloatingLayer(copy.get(), x, y)) {
+        // The paint core refused the layer: the paste's steps are taken
+        // back (a floating selection it committed stays committed).
+        if (group)
+            takeBackCommands(group, firstCommand);
+        reset();
+        closeGroup();
+        frameRedraws(nullptr, false, nullptr);
+        showInformation(kNoCompatibleImage);
+        return false;
+    }
     addEnterProxyCommand(group, true);
     applyTransformToLayer(identity);
     state = 4;

@@ -27,23 +27,6 @@ const char16_t* const kNotLifted = u"The selection could not be lifted.";
 
 int currentPosition() { return PaintManager::Instance().GetCurrentLayerPosition(kCurrent); }
 
-// Undoes the commands of `group` from index `first` on, the newest first,
-// as an Undo does (the document counts their marks back), and removes
-// them: a step that could not be finished leaves no trace in the group.
-void takeBackCommands(kyUndo::Group* group, int first)
-{
-    ZnUndoDocumentPort* document = undoDocument();
-    if (document)
-        document->setUndoInProgress(true);
-    for (int i = group->commandCount() - 1; i >= first; --i)
-        if (kyUndo::Command* command = group->commandAt(i))
-            command->undoIt();
-    if (document)
-        document->setUndoInProgress(false);
-    auto lock = lockUndoBridge();
-    group->removeCommands(first, group->commandCount());
-}
-
 }  // namespace
 
 void ZnSelect::frameRedraws(kyUndo::Group* group, bool block, const char* name)
@@ -57,6 +40,20 @@ void ZnSelect::frameRedraws(kyUndo::Group* group, bool block, const char* name)
 }
 
 namespace {}  // namespace
+
+void ZnSelect::takeBackCommands(kyUndo::Group* group, int first)
+{
+    ZnUndoDocumentPort* document = undoDocument();
+    if (document)
+        document->setUndoInProgress(true);
+    for (int i = group->commandCount() - 1; i >= first; --i)
+        if (kyUndo::Command* command = group->commandAt(i))
+            command->undoIt();
+    if (document)
+        document->setUndoInProgress(false);
+    auto lock = lockUndoBridge();
+    group->removeCommands(first, group->commandCount());
+}
 
 const char* const ZnSelect::kFloatingLayerName = "tempSelectionLayerName";
 
@@ -85,7 +82,7 @@ int ZnSelect::liftSelection(ilImageRef& image, int* x, int* y)
     return status != 0 ? status : copyLiftedImage(image, x, y);
 }
 
-void ZnSelect::placeFloatingLayer(ilImage* image, int x, int y)
+bool ZnSelect::placeFloatingLayer(ilImage* image, int x, int y)
 {
     // The preview places the layer by its content's corner: the content is
     // what holds paint, not the transparent rest of the selection box (a
@@ -94,7 +91,8 @@ void ZnSelect::placeFloatingLayer(ilImage* image, int x, int y)
         smart->shrinkWrap(false);
     PaintManager& paint = PaintManager::Instance();
     const int blend = paint.GetLayerBlendMode(paint.GetLayerHandle(kCurrent, kCurrent), kCurrent);
-    paint.AddLayer(image, nullptr, 0, 0, 1, kCurrent, 0, 0, 0, paintcore::LayerStack::kCurrent, 1, 0, 0);
+    if (paint.AddLayer(image, nullptr, 0, 0, 1, kCurrent, 0, 0, 0, paintcore::LayerStack::kCurrent, 1, 0, 0) == -1)
+        return false;
     paint.SetLayerName(kFloatingLayerName, kCurrent, kCurrent);
     PaintManager::LayerPlacement placement;
     placement.transform.setIdentity();
@@ -110,6 +108,7 @@ void ZnSelect::placeFloatingLayer(ilImage* image, int x, int y)
     floatLayerY = float(placedY + content.y);
     floatPivotX = floatLayerX + float(content.nx / 2);
     floatPivotY = floatLayerY + float(content.ny / 2);
+    return true;
 }
 
 int ZnSelect::selectLayerBelow()
@@ -158,7 +157,12 @@ void ZnSelect::enterFloatingMode(float hintX, float hintY, float testX, float te
             performLayerTransparency(1.0f, opacity, currentPosition(), group, false);
         ilImageRef lifted;
         int x = 0, y = 0;
-        if (const int status = liftSelection(lifted, &x, &y)) {
+        int status = liftSelection(lifted, &x, &y);
+        if (status == 0 && translucent)
+            performLayerTransparency(opacity, 1.0f, currentPosition(), group, false);
+        if (status == 0 && !placeFloatingLayer(lifted.get(), x, y))
+            status = ilNoSource;
+        if (status != 0) {
             // Nothing is lifted: the steps so far are taken back and the
             // selection stays a plain one.
             if (group)
@@ -171,9 +175,6 @@ void ZnSelect::enterFloatingMode(float hintX, float hintY, float testX, float te
             redrawAll();
             return;
         }
-        if (translucent)
-            performLayerTransparency(opacity, 1.0f, currentPosition(), group, false);
-        placeFloatingLayer(lifted.get(), x, y);
         if (translucent)
             performLayerTransparency(opacity, 1.0f, currentPosition(), group, false);
         clearLiftedArea();

@@ -83,7 +83,8 @@ public:
     // 0, or the status of the copy that failed.
     virtual int copyLiftedImage(ilImageRef& image, int* x, int* y) = 0;
     // A new current layer above the source holding the image at (x, y).
-    virtual void placeFloatingLayer(ilImage* image, int x, int y);
+    // False when the paint core refused the layer (nothing was added).
+    virtual bool placeFloatingLayer(ilImage* image, int x, int y);
     // Clears the selected area of the source layer (the one below).
     virtual void clearLiftedArea();
     // Keeps a copy of the current layer's content (an undoable step of the
@@ -249,6 +250,10 @@ protected:
     // Blocks or releases the canvas's redraws, as a step of the group when
     // there is one.
     static void frameRedraws(kyUndo::Group* group, bool block, const char* name);
+    // Undoes the commands of `group` from index `first` on, the newest
+    // first, as an Undo does (the document counts their marks back), and
+    // removes them: a step that could not be finished leaves no trace.
+    static void takeBackCommands(kyUndo::Group* group, int first);
     // An empty paged image of transparent RGBA pixels.
     static ilSmartImage* newTransparentImage();
     // The layer below becomes current; the old current position.

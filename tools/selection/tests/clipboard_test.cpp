@@ -96,15 +96,21 @@ TEST_F(Clipboard, PasteMakesATransformedFloatingSelectionThatMergesUnmoved)
     EXPECT_EQ(layerPixel(1, box.x - 2, box.y + 5), kWhite);
 }
 
-TEST_F(Clipboard, NothingToPasteChangesNothing)
+// Nothing on the clipboard, or a picture larger than a layer may be.
+TEST_F(Clipboard, NothingUsableToPasteChangesNothing)
 {
     const int before = groups();
     EXPECT_FALSE(tool()->paste(nullptr));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], u"The image you are pasting from the clipboard does not have a compatible format.");
+    paint.SetImageSizeLimits(250, 250 * 250);
+    clipboard.kept = filledImage(300, 20, kRed);
+    EXPECT_FALSE(tool()->paste(nullptr));
+    ASSERT_EQ(messages.size(), 2u);
+    for (const std::u16string& message : messages)
+        EXPECT_EQ(message, u"The image you are pasting from the clipboard does not have a compatible format.");
     EXPECT_EQ(groups(), before);
     EXPECT_EQ(tool()->selectionState(), 0);
     EXPECT_EQ(paint.GetLayerCount(stack), 1);
+    EXPECT_EQ(layerPixel(1, 65, 65), kRed);
 }
 
 // A paste whose copy cannot get page memory says so and leaves neither a
