@@ -714,7 +714,10 @@ void WarpManip::applyState(const ZnWarpCommandState& state)
         engine->updateView();
     } else {
         engine = std::move(temporary);
-        finishEngine(kWarpLeftBottom, true, true, true);
+        // A redo that cannot commit leaves the layer as it was; the user
+        // was told why.
+        if (!finishEngine(kWarpLeftBottom, true, true, true))
+            kyLog::printf("Warp", "the warp could not be redone; the layer is as it was\n");
         engine.reset();
     }
     --deferred;

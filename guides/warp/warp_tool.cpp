@@ -142,8 +142,10 @@ bool ZnWarpTool::beginWarp()
     if (!manip)
         return false;
     paintcore::PaintManager::Instance().FinishCurrentLayerEdit();
-    if (manip->isActive())
-        manip->end(false);
+    // An open warp that cannot give the layer its pixels back stays open
+    // (the user was told): a new one over it would lose them.
+    if (manip->isActive() && !manip->end(false))
+        return false;
     // A replayed activation starts with the same choice as a live one.
     commitOnEnd = true;
     if (!manip->begin() && !kyActionManager::instance().isPlaying()) {
