@@ -714,10 +714,9 @@ void WarpManip::applyState(const ZnWarpCommandState& state)
         engine->updateView();
     } else {
         engine = std::move(temporary);
-        // A redo that cannot commit leaves the layer as it was; the user
-        // was told why.
+        // The user was told why a redo could not commit.
         if (!finishEngine(kWarpLeftBottom, true, true, true))
-            kyLog::printf("Warp", "the warp could not be redone; the layer is as it was\n");
+            kyLog::printf("Warp", "the warp could not be redone\n");
         engine.reset();
     }
     --deferred;
