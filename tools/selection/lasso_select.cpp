@@ -69,7 +69,11 @@ int ZnLassoSelect::copyLiftedImage(ilImageRef& image, int* x, int* y)
     if (selectionBox(&selected)) {
         PaintManager& paint = PaintManager::Instance();
         ilImageRef layer;
-        paint.GetLayerRegionImage(layer, x, y, paint.GetLayerHandle(-2, -2), 0, 1, 0);
+        // No region from a layer that exists: its copy failed, and lifting
+        // nothing would clear the selected pixels for good.
+        if (!paint.GetLayerRegionImage(layer, x, y, paint.GetLayerHandle(-2, -2), 0, 1, 0) &&
+            paint.GetCurrentLayerImage(-2))
+            return ilNoSource;
         const ilTile data = layer ? paintcore::ImageBox(layer.get()) : ilTile(0, 0, 0, 0, 0, 1);
         if (data.nx > 0 && data.ny > 0) {
             if (const int status = paintcore::CopyBox(lifted.get(), layer.get(), data))

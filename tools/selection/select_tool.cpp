@@ -777,7 +777,11 @@ int ZnRectSelect::copyLiftedImage(ilImageRef& image, int* x, int* y)
     if (selectionBox(&selected)) {
         PaintManager& paint = PaintManager::Instance();
         ilImageRef layer;
-        paint.GetLayerRegionImage(layer, x, y, paint.GetLayerHandle(kCurrent, kCurrent), 0, 0, 0);
+        // No region from a layer that exists: lifting nothing would clear
+        // the selected pixels for good.
+        if (!paint.GetLayerRegionImage(layer, x, y, paint.GetLayerHandle(kCurrent, kCurrent), 0, 0, 0) &&
+            paint.GetCurrentLayerImage(kCurrent))
+            return ilNoSource;
         if (layer)
             if (const int status =
                     paintcore::CopyBox(lifted.get(), layer.get(),
