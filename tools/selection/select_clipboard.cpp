@@ -193,7 +193,13 @@ bool ZnSelect::copyFloatingContent(const char16_t** message)
     int ox = 0, oy = 0;
     // A plain selection copies the selected pixels of the layer; a floating
     // one the floating layer's own pixels.
-    paint.GetLayerRegionImage(content, &ox, &oy, paint.GetLayerHandle(kCurrent, kCurrent), 0, isFloating() ? 0 : 1, 0);
+    // No region from a layer that exists: its copy failed.
+    if (!paint.GetLayerRegionImage(content, &ox, &oy, paint.GetLayerHandle(kCurrent, kCurrent), 0, isFloating() ? 0 : 1,
+                                   0) &&
+        paint.GetCurrentLayerImage(kCurrent)) {
+        *message = kCannotCopy;
+        return false;
+    }
     ilTile data = content ? paintcore::ImageBox(content.get()) : ilTile(0, 0, 0, 0, 0, 1);
     if (!isFloating() && data.nx > 0 && data.ny > 0) {
         // Only what lies inside the selection box.
