@@ -79,7 +79,7 @@ int writeWarpPreview(ilImage* picture, const ilTile& box, const ilTile& clearBox
     int status = paintcore::FillWithFillValue(colour, ilTile(clearBox.x, clearBox.y, 0, clearBox.nx, clearBox.ny, 1));
     if (status == 0)
         status = paintcore::CopyBox(colour, picture, box);
-    // Whatever part was written shows, so that the view matches the layer.
+    // What was written shows, so that the view matches the layer.
     showChanged(box, clearBox);
     return status;
 }

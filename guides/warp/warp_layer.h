@@ -23,7 +23,7 @@ void tellWarpFailure(int status);
 // and copies `box` of the picture into it at the same place. Answers 0,
 // ilNoSource when there is no picture, no layer, or no smart colour image
 // with content (nothing is written then), or the status of the fill or copy
-// that failed (the layer then holds part of the picture).
+// that failed (the layer then holds the picture only in places).
 int writeWarpPreview(ilImage* picture, const ilTile& box, const ilTile& clearBox);
 // A new smart image of the picture's fill value holding `box` of the
 // picture, cleared over `clearBox`, in `made`. Answers 0, ilNoSource without

@@ -387,7 +387,7 @@ bool WarpManip::dragTo(int type, float x, float y)
     if (engine->render(box)) {
         pendingCommand = layerModified = true;
     } else if (engine->renderStatus() != 0) {
-        // A picture held after a failure may show in the layer in part:
+        // A picture held after a failure may show in the layer unfinished:
         // ending the warp must put the layer's pixels back or commit it.
         if (engine->resultImage())
             pendingCommand = layerModified = true;

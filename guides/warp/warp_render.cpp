@@ -83,8 +83,8 @@ bool WarpEngine::render(ilTile& out)
     }
     result = destination;
     if (const int written = writeWarpPreview(destination.get(), out, clearBox)) {
-        // The picture is whole and stays the result; the layer shows part
-        // of it until the next render writes it again.
+        // The picture is whole and stays the result; the layer shows it
+        // unfinished until the next render writes it again.
         if (written != ilNoSource)
             failRender(written);
         return false;

@@ -33,7 +33,7 @@ ilTile canvasBox()
 
 // Channel 0 of the mask over a region, one byte per pixel. A region that
 // cannot be read whole (its pages cannot be brought back) reads as not
-// selected, as the mask's fill does, rather than as part old bytes.
+// selected, as the mask's fill does, rather than as a mix with old bytes.
 std::vector<uint8_t> maskRegion(ilImage* mask, const ilTile& region)
 {
     const std::size_t channels = std::size_t(std::max(1, mask->getCsize()));

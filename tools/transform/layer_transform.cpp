@@ -446,7 +446,7 @@ void ZnTransformLayerTool::restoreLayerSnapshot()
     auto* kept = dynamic_cast<ilSmartImage*>(snapshot.get());
     if (auto* image = dynamic_cast<ilSmartImage*>(paint().GetCurrentLayerImage(kCurrent)); image && kept) {
         // The kept pixels go over the cropped ones, which they hold too, so
-        // that a copy that stops part way loses nothing; then the rest of
+        // that a copy that stops early loses nothing; then the rest of
         // the layer's own box and whatever it holds beyond (a moved layer's
         // pixels may lie at negative coordinates) is cleared.
         const ilTile& box = kept->validTile();
