@@ -368,7 +368,10 @@ public:
     // Answers 0, or the status of the copy or fill that failed.
     int ClearOutsideCanvas(int32_t handle);
     void MirrorLayerPosition(Layer* layer, bool horizontal, bool vertical);
-    void FlipLayerByHandle(bool horizontal, bool vertical, int32_t handle);
+    // False when the layer is missing or could not be flipped; the layer is
+    // then as it was and, when the flip failed, the user has been told why.
+    bool FlipLayerByHandle(bool horizontal, bool vertical, int32_t handle);
+    static void ReportLayerFlipFailure(int status);
     void ApplyCanvasOrigin();
     bool UsesProxyComposites() const { return false; }
     void SetProxyUserFlag() { proxyUserFlag = 1; }

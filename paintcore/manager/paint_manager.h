@@ -476,10 +476,15 @@ public:
                    double biasX, double biasY);
     void TransformLayer(const LayerPlacement& placement, int stackIndex);
     void TransformLayerFloat(const LayerPlacement& placement, int stackIndex);
-    void FlipLayer(uint8_t horizontal, uint8_t vertical, uint8_t trimFirst, int handle);
-    void FlipStack(uint8_t horizontal, uint8_t vertical, int stackIndex);
-    // A quarter turn of the whole picture, clockwise with `direction` set.
-    void RotateStack(uint8_t direction, int stackIndex, kyUtil::TaskStatus* progress);
+    // The flips and the quarter turn (clockwise with `direction` set) are
+    // all or nothing: false when the layer or stack is missing, or when a
+    // copy failed part way; every layer is then as it was, no undo is
+    // recorded and the user has been told why. Without a direction a flip
+    // does nothing and answers true.
+    bool FlipLayer(uint8_t horizontal, uint8_t vertical, uint8_t trimFirst, int handle);
+    bool FlipStack(uint8_t horizontal, uint8_t vertical, int stackIndex);
+    // False also when the turned picture would exceed the image-size limits.
+    bool RotateStack(uint8_t direction, int stackIndex, kyUtil::TaskStatus* progress);
     int ReplaceLayerImage(ilImage* image, int handle);
     bool CompositeImageIntoLayer(ilImage* image, int handle);
 

@@ -3,43 +3,126 @@
 // proxy mode leave the palette refresh to the commit.
 
 #include "foundation/threads/task_status.h"
+#include "paintcore/host/paint_core_host.h"
 #include "paintcore/layers/color_adjust/il_color_adjust_img.h"
 #include "paintcore/layers/layer.h"
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
+#include "paintcore/manager/undo/pnt_undo_database.h"
 #include "paintcore/manager/undo/pnt_undo_layer_stack.h"
 #include "paintcore/memory/smart/smart_image.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace paintcore {
 
 namespace {
 
-// A stack record keeps the old layers, which share their pictures with the
-// live copy. Before the pixels of every layer change in place, each live
-// layer gets pictures of its own, seeded by the shared ones: the kept layers
-// then still show the state before.
-void RecordStackChange(PaintManager& manager, int stackIndex)
+const char16_t kNoMemoryToFlipCanvas[] = u"There is not enough memory to flip the canvas.\n";
+const char16_t kCanvasNotFlipped[] = u"The canvas could not be flipped.\n";
+const char16_t kNoMemoryToRotateImage[] = u"There is not enough memory to rotate the image.\n";
+const char16_t kImageNotRotated[] = u"The image could not be rotated.\n";
+
+// The record of a whole-stack change, made before the change and pushed
+// only once it is done; null without undo.
+ky::RefPtr<PntUndoLayerStack> MakeStackRecord(PaintManager& manager, int stackIndex)
 {
     if (!manager.IsUndoEnabled())
-        return;
-    PntUndoLayerStack* record = manager.PushStackUndo(stackIndex, true);
-    if (!record)
-        return;
-    record->release();
-    LayerStack* stack = manager.ResolveLayerStack(stackIndex);
-    for (Layer* layer = stack->GetBottomLayer(); layer; layer = layer->GetAbove()) {
-        if (ilSmartImage* color = ilSmartImage::isSmartImage(layer->GetColorImage())) {
+        return nullptr;
+    ky::RefPtr<PntUndoLayerStack> record(manager.PushStackUndo(stackIndex, false));
+    if (record)
+        record->release();
+    return record;
+}
+
+void PushRecord(PaintManager& manager, PntUndoOper* record)
+{
+    if (record)
+        if (PntUndoDatabase* database = manager.GetUndoDatabase())
+            database->Push(record);
+}
+
+// What some layers showed before a change that touches them one after
+// another: their pictures and offsets. Each layer goes on with pictures of
+// its own, seeded by the kept ones (a stack record shares the kept ones
+// too), so a change that fails part way is undone by putting them back.
+class KeptLayers {
+public:
+    void Keep(Layer* layer)
+    {
+        Kept kept{layer, layer->GetColorImage(), layer->GetStencilImage(), 0.0f, 0.0f};
+        layer->GetOffsetF(&kept.x, &kept.y);
+        if (ilSmartImage* color = ilSmartImage::isSmartImage(kept.color.get())) {
             ilImageRef own(new ilSmartImage(static_cast<ilImage*>(color)));
             layer->SetColorImage(own.get());
         }
-        if (ilSmartImage* stencil = ilSmartImage::isSmartImage(layer->GetStencilImage())) {
+        if (ilSmartImage* stencil = ilSmartImage::isSmartImage(kept.stencil.get())) {
             ilImageRef own(new ilSmartImage(static_cast<ilImage*>(stencil)));
             layer->SetStencilImage(own.get());
         }
+        layers.push_back(std::move(kept));
     }
+    void KeepStack(LayerStack& stack)
+    {
+        for (Layer* layer = stack.GetBottomLayer(); layer; layer = layer->GetAbove())
+            Keep(layer);
+    }
+    void PutBack()
+    {
+        for (const Kept& kept : layers) {
+            kept.layer->SetColorImage(kept.color.get());
+            if (kept.stencil)
+                kept.layer->SetStencilImage(kept.stencil.get());
+            kept.layer->SetOffset(kept.x, kept.y);
+            kept.layer->MarkThumbnailStale();
+        }
+    }
+
+private:
+    struct Kept {
+        Layer* layer;
+        ilImageRef color, stencil;
+        float x, y;
+    };
+    std::vector<Kept> layers;
+};
+
+// A change of every layer of a stack, all or nothing. With undo, the record
+// keeps the stack as it was and a copy of it becomes the live stack; either
+// way each live layer works on pictures of its own. A change given up
+// puts the stack as it was back.
+class StackChange {
+public:
+    StackChange(PaintManager& manager, int stackIndex)
+        : manager(manager), record(MakeStackRecord(manager, stackIndex)), stack(manager.ResolveLayerStack(stackIndex))
+    {
+        stack->ApplyCanvasOrigin();
+        kept.KeepStack(*stack);
+    }
+    LayerStack& Stack() { return *stack; }
+    void Commit() { PushRecord(manager, record.get()); }
+    void GiveUp()
+    {
+        kept.PutBack();
+        if (record)
+            manager.ReplaceLayerStack(record->GetLayerStack(), record->GetStackIndex());
+    }
+
+private:
+    PaintManager& manager;
+    ky::RefPtr<PntUndoLayerStack> record;
+    LayerStack* stack;
+    KeptLayers kept;
+};
+
+// A layer made ready for a whole-picture change: stencil baked, pixels
+// outside the canvas cleared.
+int TrimToCanvas(LayerStack& stack, Layer* layer)
+{
+    layer->ApplyStencil();
+    return stack.ClearOutsideCanvas(layer->GetHandle());
 }
 
 // The picture's own size, for the image-size limits; a picture without
@@ -177,55 +260,79 @@ void PaintManager::TransformLayerFloat(const LayerPlacement& placement, int stac
         EndEdit();
 }
 
-void PaintManager::FlipLayer(uint8_t horizontal, uint8_t vertical, uint8_t trimFirst, int handle)
+bool PaintManager::FlipLayer(uint8_t horizontal, uint8_t vertical, uint8_t trimFirst, int handle)
 {
     LayerStack* stack = nullptr;
     int stackIndex = -1;
     Layer* layer = FindLayerAnywhere(handle, &stack, &stackIndex);
-    if ((!horizontal && !vertical) || !layer)
-        return;
-    PushLayerUndo(stackIndex, stack, layer);
+    if (!layer)
+        return false;
+    if (!horizontal && !vertical)
+        return true;
+    ky::RefPtr<PntUndoStroke> pending = MakeLayerUndo(stackIndex, stack, layer);
+    // The trim belongs to the flip: a flip that fails gives the trimmed
+    // layer its pixels outside the canvas back.
+    KeptLayers kept;
     if (trimFirst)
         if (Layer* current = stack->GetCurrentLayer()) {
-            current->ApplyStencil();
-            stack->ClearOutsideCanvas(current->GetHandle());
+            kept.Keep(current);
+            if (const int status = TrimToCanvas(*stack, current)) {
+                kept.PutBack();
+                LayerStack::ReportLayerFlipFailure(status);
+                return false;
+            }
         }
-    stack->FlipLayerByHandle(horizontal != 0, vertical != 0, handle);
-    EndEdit();
-}
-
-void PaintManager::FlipStack(uint8_t horizontal, uint8_t vertical, int stackIndex)
-{
-    if ((!horizontal && !vertical) || !ResolveLayerStack(stackIndex))
-        return;
-    RecordStackChange(*this, stackIndex);
-    LayerStack* stack = ResolveLayerStack(stackIndex);
-    stack->ApplyCanvasOrigin();
-    for (int position = 1; position <= stack->GetLayerCount(); ++position) {
-        Layer* layer = stack->FindLayer(position);
-        layer->ApplyStencil();
-        stack->ClearOutsideCanvas(layer->GetHandle());
-        layer->Flip(horizontal != 0, vertical != 0);
-        stack->MirrorLayerPosition(layer, horizontal != 0, vertical != 0);
+    if (!stack->FlipLayerByHandle(horizontal != 0, vertical != 0, handle)) {
+        kept.PutBack();
+        return false;
     }
+    PushRecord(*this, pending.get());
     EndEdit();
-    stack->Invalidate(true, true);
+    return true;
 }
 
-void PaintManager::RotateStack(uint8_t direction, int stackIndex, kyUtil::TaskStatus* progress)
+bool PaintManager::FlipStack(uint8_t horizontal, uint8_t vertical, int stackIndex)
 {
     LayerStack* stack = ResolveLayerStack(stackIndex);
     if (!stack)
-        return;
+        return false;
+    if (!horizontal && !vertical)
+        return true;
+    StackChange change(*this, stackIndex);
+    stack = &change.Stack();
+    int status = 0;
+    for (int position = 1; status == 0 && position <= stack->GetLayerCount(); ++position) {
+        Layer* layer = stack->FindLayer(position);
+        status = TrimToCanvas(*stack, layer);
+        if (status == 0)
+            status = layer->Flip(horizontal != 0, vertical != 0);
+        if (status == 0)
+            stack->MirrorLayerPosition(layer, horizontal != 0, vertical != 0);
+    }
+    if (status != 0) {
+        change.GiveUp();
+        PaintCoreHostCallbacks::reportToUser(status == ilNoMemory ? kNoMemoryToFlipCanvas : kCanvasNotFlipped);
+        return false;
+    }
+    change.Commit();
+    EndEdit();
+    stack->Invalidate(true, true);
+    return true;
+}
+
+bool PaintManager::RotateStack(uint8_t direction, int stackIndex, kyUtil::TaskStatus* progress)
+{
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    if (!stack)
+        return false;
     const ilTile canvas = stack->GetCanvasBox();
     // The turned picture is as tall as the canvas was wide.
     if (!canvas.empty() && !IsImageSizeAllowed(canvas.ny, canvas.nx))
-        return;
-    RecordStackChange(*this, stackIndex);
-    stack = ResolveLayerStack(stackIndex);
+        return false;
     const float cx = float(canvas.nx) / 2.0f;
     const float cy = float(canvas.ny) / 2.0f;
-    stack->ApplyCanvasOrigin();
+    StackChange change(*this, stackIndex);
+    stack = &change.Stack();
     // Turning about the old centre; d moves the result onto the new canvas,
     // whose sides are exchanged.
     const float d = float(canvas.nx - canvas.ny) / 2.0f;
@@ -234,19 +341,21 @@ void PaintManager::RotateStack(uint8_t direction, int stackIndex, kyUtil::TaskSt
         progress->setSize(canvas.nx, canvas.ny, count);
         progress->start(*progress);
     }
-    for (int position = 1; position <= count; ++position) {
+    int status = 0;
+    for (int position = 1; status == 0 && position <= count; ++position) {
         Layer* layer = stack->FindLayer(position);
         if (!layer)
             continue;
-        layer->ApplyStencil();
-        stack->ClearOutsideCanvas(layer->GetHandle());
+        if ((status = TrimToCanvas(*stack, layer)) != 0)
+            break;
         layer->ShrinkWrap(false, false);
         ilTile before;
         layer->GetBounds(&before, false);
         const float x0 = float(before.x + layer->GetOffsetX());
         const float y0 = float(before.y + layer->GetOffsetY());
         const float w0 = float(before.nx), h0 = float(before.ny);
-        layer->Rotate(direction != 0);
+        if ((status = layer->Rotate(direction != 0)) != 0)
+            break;
         ilTile after;
         layer->GetBounds(&after, false);
         float left = 0.0f, top = 0.0f;
@@ -262,8 +371,15 @@ void PaintManager::RotateStack(uint8_t direction, int stackIndex, kyUtil::TaskSt
         if (progress)
             progress->setFractionDone(float(position) * 0.98f / float(count));
     }
+    if (status != 0) {
+        change.GiveUp();
+        PaintCoreHostCallbacks::reportToUser(status == ilNoMemory ? kNoMemoryToRotateImage : kImageNotRotated);
+        return false;
+    }
+    change.Commit();
     stack->InvalidateAbove();
     EndEdit();
+    return true;
 }
 
 int PaintManager::ReplaceLayerImage(ilImage* image, int handle)

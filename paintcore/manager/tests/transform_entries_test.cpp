@@ -3,11 +3,19 @@
 #include "foundation/threads/task_status.h"
 #include "paintcore/layers/proxy_parms.h"
 #include "paintcore/manager/tests/layer_ops_fixture.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
+#include "paintcore/memory/smart_transform/tests/pinned_pages.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace paintcore {
 namespace {
 
 constexpr uint32_t kRed = 0xff0000ffu;
+constexpr uint32_t kGreen = 0xff00ff00u;
+constexpr uint32_t kBlue = 0xffff0000u;
 
 class TransformEntriesTest : public LayerOpsTest {
 protected:
@@ -17,6 +25,16 @@ protected:
         host.viewWidth = width;
         host.viewHeight = height;
         LayerOpsTest::SetUp();
+    }
+    // Refused page memory is memory short only when no page of the
+    // pictures can be evicted to give its own.
+    std::vector<SmartPage*> PinEveryLayer()
+    {
+        std::vector<SmartPage*> pinned;
+        for (Layer* layer = Stack().GetBottomLayer(); layer; layer = layer->GetAbove())
+            for (SmartPage* page : PinResidentPages(*ilSmartImage::isSmartImage(layer->GetColorImage())))
+                pinned.push_back(page);
+        return pinned;
     }
     // The pixel shown at canvas point (x, y) by the layer.
     uint32_t CanvasPixel(int handle, int x, int y)
@@ -67,6 +85,72 @@ TEST_F(TransformEntriesTest, FlipsWithoutADirectionDoNothing)
     manager.FlipLayer(0, 1, 0, handle);
     EXPECT_EQ(CanvasPixel(handle, 61, 44), kRed);
     EXPECT_EQ(RecordNames(), (std::vector<std::string>{"SidLayerStack", "SidStroke"}));
+}
+
+// Page memory refused from any allocation on: a whole-picture flip or turn,
+// or a layer flip with its trim, either goes through or leaves every layer
+// as it was (pixels outside the canvas too), records no undo and tells the
+// user once. Some refusals come after the first layer was done.
+TEST_F(TransformEntriesTest, AFlipOrTurnWithoutMemoryChangesNothingAndTellsOnce)
+{
+    Open(64, 48);
+    const int lower = Add(0), upper = Add(0);
+    Paint(lower, ilTile(2, 3, 0, 20, 10, 1), kRed);
+    Paint(lower, ilTile(-10, 5, 0, 4, 4, 1), kBlue);
+    Paint(upper, ilTile(40, 30, 0, 10, 10, 1), kGreen);
+    Paint(upper, ilTile(60, 50, 0, 12, 6, 1), kBlue);
+    struct Case {
+        const char* name;
+        std::function<bool()> run;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"flip", [&] { return manager.FlipStack(1, 1, -2); }, "There is not enough memory to flip the canvas.\n"},
+        {"turn", [&] { return manager.RotateStack(1, -2, nullptr); },
+         "There is not enough memory to rotate the image.\n"},
+        {"turn back", [&] { return manager.RotateStack(0, -2, nullptr); },
+         "There is not enough memory to rotate the image.\n"},
+        {"layer", [&] { return manager.FlipLayer(1, 0, 1, upper); }, "There is not enough memory to flip the layer.\n"},
+    };
+    // Without undo the layers themselves are put back; with it, the stack
+    // the record kept goes back into its slot.
+    for (const bool undo : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (undo ? " with undo" : " without undo"));
+            manager.SetUndoSuspended(!undo);
+            const StackState before = Snapshot();
+            const LayerStack* stack = &Stack();
+            const int newest = NewestRecord();
+            int refusals = 0;
+            for (bool done = false; !done; ++refusals) {
+                ASSERT_LT(refusals, 10000);
+                std::vector<SmartPage*> pinned = PinEveryLayer();
+                host.clearCalls();
+                SmartPageMemoryFailAfter(refusals, 1 << 30);
+                done = c.run();
+                SmartPageMemoryFailAfter(0, 0);
+                for (SmartPage* page : pinned)
+                    page->Unpin();
+                if (done)
+                    break;
+                ASSERT_EQ(&Stack(), stack) << refusals;
+                ASSERT_TRUE(Snapshot() == before) << refusals;
+                ASSERT_EQ(NewestRecord(), newest) << refusals;
+                ASSERT_EQ(Calls({"reportMessage"}),
+                          std::vector<std::string>{"reportMessage(-1, -1, 16, " + c.told + ")"})
+                    << refusals;
+            }
+            EXPECT_GT(refusals, 2);
+            EXPECT_TRUE(Calls({"reportMessage"}).empty());
+            EXPECT_FALSE(Snapshot() == before);
+            if (!undo) {
+                EXPECT_EQ(NewestRecord(), newest);
+                continue;
+            }
+            EXPECT_NE(NewestRecord(), newest);
+            EXPECT_TRUE(Undo());
+            EXPECT_TRUE(Snapshot() == before);
+        }
 }
 
 TEST_F(TransformEntriesTest, CanvasGrowthIsHeldToTheImageSizeLimits)
