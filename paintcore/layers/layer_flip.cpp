@@ -248,31 +248,32 @@ Layer* Layer::RebaseOrigin()
     const ilTile box = ImageBox(colorImage.get());
     if (box.x == 0 && box.y == 0)
         return this;
-    // The offset is shared by colour and stencil, so both move together;
-    // both copies are made before either image changes.
+    // The offset is shared by colour and stencil, so both move together:
+    // each moves in an image of its own seeded by the old one, and the layer
+    // takes both only when both are whole.
     const ilTile from(box.x, box.y, 0, box.nx, box.ny, 1);
-    const ilTile moved(0, 0, 0, box.nx, box.ny, 1);
-    ilImage* images[2] = {colorImage.get(), stencilImage.get()};
-    ilImageRef copies[2];
+    const ilTile to(0, 0, 0, box.nx, box.ny, 1);
+    ilImageRef* images[2] = {&colorImage, &stencilImage};
+    ilImageRef moved[2];
     for (int k = 0; k < 2; ++k) {
-        if (!images[k])
+        ilImage* image = images[k]->get();
+        if (!image)
             continue;
-        if (TakeContent(images[k], from, copies[k]) != 0)
-            return nullptr;
-    }
-    for (int k = 0; k < 2; ++k) {
-        if (!images[k])
-            continue;
-        ilTileDifference outside(ilTile::unite(from, moved), moved);
+        moved[k] = new ilSmartImage(image);
+        ilTileDifference outside(ilTile::unite(from, to), to);
         while (outside.next())
-            if (FillWithFillValue(images[k], outside.result) != 0)
+            if (FillWithFillValue(moved[k].get(), outside.result) != 0)
                 return nullptr;
-        if (CopyBoxMoved(images[k], copies[k].get(), from, -box.x, -box.y) != 0)
+        if (CopyBoxMoved(moved[k].get(), image, from, -box.x, -box.y) != 0)
             return nullptr;
     }
+    for (int k = 0; k < 2; ++k)
+        if (moved[k])
+            *images[k] = moved[k];
     ShrinkWrap(false, false);
     offsetX += float(box.x);
     offsetY += float(box.y);
+    thumbnailStale = 1;
     return this;
 }
 

@@ -262,13 +262,16 @@ public:
     ilImage* GetLayerImageAndOffset(int* x, int* y, int handle) const;
     ilImage* GetLayerThumbnailImage(int handle, int stackIndex) const;
     void SetLayerImage(ilImage* image, int handle, int stackIndex);
-    void RebaseCurrentLayer(int stackIndex);
+    // False when there is no current layer or its content could not be
+    // moved (the layer is then as it was).
+    bool RebaseCurrentLayer(int stackIndex);
     void MarkLayerThumbnailDirty(int handle, int stackIndex);
     bool IsLayerThumbnailDirty(int handle, int stackIndex) const;
     void SetLayerThumbnailSize(int width, int height, int handle, int stackIndex);
     void SetShowCurrentLayerOnly(uint8_t value, int stackIndex);
     bool GetShowCurrentLayerOnly(int stackIndex) const;
-    void CreateTemporaryLayerCopy(int stackIndex);
+    // The copy's status; on failure no layer is added.
+    int CreateTemporaryLayerCopy(int stackIndex);
     int CopyLayerFromStack(int handle, int targetStackIndex);
     LayerStack* RebuildStackFrom(int targetStackIndex, int sourceStackIndex);
     int CountStaleLayers(int stackIndex) const;
@@ -283,10 +286,13 @@ public:
     void AddImageToSelection(ilImage* image, float x, float y, int stackIndex);
     void SubtractImageFromSelection(ilImage* image, float x, float y, int stackIndex);
     void CreateSelectionLayer(ilImage* image, float x, int y, int stackIndex);
-    void CopySelectionToImage(ilImage* image, int stackIndex);
+    // The copy's status (0 when whole or when there is nothing to copy).
+    int CopySelectionToImage(ilImage* image, int stackIndex);
     void FillSelectionStroke(const float* points, int count, int stackIndex);
-    void ApplySelectionToLayer(int handle);
-    void SelectFromLayer(int handle);
+    // Each answers the status of its copy; on failure the layer, or the
+    // selection, keeps no part of it.
+    int ApplySelectionToLayer(int handle);
+    int SelectFromLayer(int handle);
     void AddLayerToSelection(int handle);
     void SubtractLayerFromSelection(int handle);
     void SetSelectionLayerActive(int stackIndex, uint8_t on);
@@ -303,7 +309,10 @@ public:
     void FillCheckerboard(int squares, int stackIndex);
     ilImage* GetLayerRegionImage(ilImageRef& out, int* x, int* y, int handle, uint8_t onBackground,
                                  uint8_t insideSelection, uint8_t backgroundFirst);
-    void CopyImageIntoCurrentLayer(ilImage* image);
+    // False without an image or a current layer, or when the copy failed:
+    // the layer is then as it was, no undo is recorded and the user has been
+    // told why.
+    bool CopyImageIntoCurrentLayer(ilImage* image);
     void InvertMaskLayer(int position, int stackIndex);
     void InvertCurrentMaskLayer(int stackIndex);
 

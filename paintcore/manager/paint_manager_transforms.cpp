@@ -8,13 +8,13 @@
 #include "paintcore/layers/layer.h"
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_stack.h"
+#include "paintcore/manager/kept_layers.h"
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/manager/undo/pnt_undo_database.h"
 #include "paintcore/manager/undo/pnt_undo_layer_stack.h"
 #include "paintcore/memory/smart/smart_image.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace paintcore {
 
@@ -43,51 +43,6 @@ void PushRecord(PaintManager& manager, PntUndoOper* record)
         if (PntUndoDatabase* database = manager.GetUndoDatabase())
             database->Push(record);
 }
-
-// What some layers showed before a change that touches them one after
-// another: their pictures and offsets. Each layer goes on with pictures of
-// its own, seeded by the kept ones (a stack record shares the kept ones
-// too), so a change that fails part way is undone by putting them back.
-class KeptLayers {
-public:
-    void Keep(Layer* layer)
-    {
-        Kept kept{layer, layer->GetColorImage(), layer->GetStencilImage(), 0.0f, 0.0f};
-        layer->GetOffsetF(&kept.x, &kept.y);
-        if (ilSmartImage* color = ilSmartImage::isSmartImage(kept.color.get())) {
-            ilImageRef own(new ilSmartImage(static_cast<ilImage*>(color)));
-            layer->SetColorImage(own.get());
-        }
-        if (ilSmartImage* stencil = ilSmartImage::isSmartImage(kept.stencil.get())) {
-            ilImageRef own(new ilSmartImage(static_cast<ilImage*>(stencil)));
-            layer->SetStencilImage(own.get());
-        }
-        layers.push_back(std::move(kept));
-    }
-    void KeepStack(LayerStack& stack)
-    {
-        for (Layer* layer = stack.GetBottomLayer(); layer; layer = layer->GetAbove())
-            Keep(layer);
-    }
-    void PutBack()
-    {
-        for (const Kept& kept : layers) {
-            kept.layer->SetColorImage(kept.color.get());
-            if (kept.stencil)
-                kept.layer->SetStencilImage(kept.stencil.get());
-            kept.layer->SetOffset(kept.x, kept.y);
-            kept.layer->MarkThumbnailStale();
-        }
-    }
-
-private:
-    struct Kept {
-        Layer* layer;
-        ilImageRef color, stencil;
-        float x, y;
-    };
-    std::vector<Kept> layers;
-};
 
 // A change of every layer of a stack, all or nothing. With undo, the record
 // keeps the stack as it was and a copy of it becomes the live stack; either
@@ -269,18 +224,18 @@ bool PaintManager::FlipLayer(uint8_t horizontal, uint8_t vertical, uint8_t trimF
         return false;
     if (!horizontal && !vertical)
         return true;
-    ky::RefPtr<PntUndoStroke> pending = MakeLayerUndo(stackIndex, stack, layer);
     // The trim belongs to the flip: a flip that fails gives the trimmed
     // layer its pixels outside the canvas back.
+    Layer* current = trimFirst ? stack->GetCurrentLayer() : nullptr;
     KeptLayers kept;
-    if (trimFirst)
-        if (Layer* current = stack->GetCurrentLayer()) {
-            kept.Keep(current);
-            if (const int status = TrimToCanvas(*stack, current)) {
-                kept.PutBack();
-                LayerStack::ReportLayerFlipFailure(status);
-                return false;
-            }
+    if (current)
+        kept.Keep(current, !(IsUndoEnabled() && current == layer));
+    ky::RefPtr<PntUndoStroke> pending = MakeLayerUndo(stackIndex, stack, layer);
+    if (current)
+        if (const int status = TrimToCanvas(*stack, current)) {
+            kept.PutBack();
+            LayerStack::ReportLayerFlipFailure(status);
+            return false;
         }
     if (!stack->FlipLayerByHandle(horizontal != 0, vertical != 0, handle)) {
         kept.PutBack();

@@ -3,10 +3,7 @@
 #include "foundation/threads/task_status.h"
 #include "paintcore/layers/proxy_parms.h"
 #include "paintcore/manager/tests/layer_ops_fixture.h"
-#include "paintcore/memory/smart/smart_page_memory.h"
-#include "paintcore/memory/smart_transform/tests/pinned_pages.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,16 +22,6 @@ protected:
         host.viewWidth = width;
         host.viewHeight = height;
         LayerOpsTest::SetUp();
-    }
-    // Refused page memory is memory short only when no page of the
-    // pictures can be evicted to give its own.
-    std::vector<SmartPage*> PinEveryLayer()
-    {
-        std::vector<SmartPage*> pinned;
-        for (Layer* layer = Stack().GetBottomLayer(); layer; layer = layer->GetAbove())
-            for (SmartPage* page : PinResidentPages(*ilSmartImage::isSmartImage(layer->GetColorImage())))
-                pinned.push_back(page);
-        return pinned;
     }
     // The pixel shown at canvas point (x, y) by the layer.
     uint32_t CanvasPixel(int handle, int x, int y)
@@ -95,10 +82,18 @@ TEST_F(TransformEntriesTest, AFlipOrTurnWithoutMemoryChangesNothingAndTellsOnce)
 {
     Open(64, 48);
     const int lower = Add(0), upper = Add(0);
-    Paint(lower, ilTile(2, 3, 0, 20, 10, 1), kRed);
-    Paint(lower, ilTile(-10, 5, 0, 4, 4, 1), kBlue);
-    Paint(upper, ilTile(40, 30, 0, 10, 10, 1), kGreen);
-    Paint(upper, ilTile(60, 50, 0, 12, 6, 1), kBlue);
+    // Each case starts from the same two layers, with pixels outside the
+    // canvas too.
+    const auto paintBoth = [&] {
+        for (const int handle : {lower, upper}) {
+            ASSERT_EQ(FillWithFillValue(LayerOf(handle)->GetColorImage(), ilTile(-256, -256, 0, 512, 512, 1)), 0);
+            LayerOf(handle)->SetOffset(0.0f, 0.0f);
+        }
+        Paint(lower, ilTile(2, 3, 0, 20, 10, 1), kRed);
+        Paint(lower, ilTile(-10, 5, 0, 4, 4, 1), kBlue);
+        Paint(upper, ilTile(40, 30, 0, 10, 10, 1), kGreen);
+        Paint(upper, ilTile(60, 50, 0, 12, 6, 1), kBlue);
+    };
     struct Case {
         const char* name;
         std::function<bool()> run;
@@ -118,31 +113,27 @@ TEST_F(TransformEntriesTest, AFlipOrTurnWithoutMemoryChangesNothingAndTellsOnce)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (undo ? " with undo" : " without undo"));
             manager.SetUndoSuspended(!undo);
+            // Pages the history holds could be evicted to give theirs.
+            SetUndoDatabase(nullptr);
+            queue.reset(new PntUndoQueue(queueLength));
+            SetUndoDatabase(queue.get());
+            paintBoth();
             const StackState before = Snapshot();
             const LayerStack* stack = &Stack();
             const int newest = NewestRecord();
-            int refusals = 0;
-            for (bool done = false; !done; ++refusals) {
-                ASSERT_LT(refusals, 10000);
-                std::vector<SmartPage*> pinned = PinEveryLayer();
-                host.clearCalls();
-                SmartPageMemoryFailAfter(refusals, 1 << 30);
-                done = c.run();
-                SmartPageMemoryFailAfter(0, 0);
-                for (SmartPage* page : pinned)
-                    page->Unpin();
-                if (done)
-                    break;
-                ASSERT_EQ(&Stack(), stack) << refusals;
-                ASSERT_TRUE(Snapshot() == before) << refusals;
-                ASSERT_EQ(NewestRecord(), newest) << refusals;
-                ASSERT_EQ(Calls({"reportMessage"}),
+            const int refusals = RefuseMemoryUntilDone(c.run, [&](int n) {
+                EXPECT_EQ(&Stack(), stack) << n;
+                EXPECT_TRUE(Snapshot() == before) << n;
+                EXPECT_EQ(NewestRecord(), newest) << n;
+                EXPECT_EQ(Calls({"reportMessage"}),
                           std::vector<std::string>{"reportMessage(-1, -1, 16, " + c.told + ")"})
-                    << refusals;
-            }
+                    << n;
+                return !HasFailure();
+            });
             EXPECT_GT(refusals, 2);
             EXPECT_TRUE(Calls({"reportMessage"}).empty());
-            EXPECT_FALSE(Snapshot() == before);
+            const StackState after = Snapshot();
+            EXPECT_FALSE(after == before);
             if (!undo) {
                 EXPECT_EQ(NewestRecord(), newest);
                 continue;
@@ -150,6 +141,8 @@ TEST_F(TransformEntriesTest, AFlipOrTurnWithoutMemoryChangesNothingAndTellsOnce)
             EXPECT_NE(NewestRecord(), newest);
             EXPECT_TRUE(Undo());
             EXPECT_TRUE(Snapshot() == before);
+            EXPECT_TRUE(Redo());
+            EXPECT_TRUE(Snapshot() == after);
         }
 }
 

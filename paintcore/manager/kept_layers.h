@@ -1,0 +1,63 @@
+#pragma once
+
+// What some layers showed before a change that touches them one after
+// another: their pictures and offsets, so that a change that fails part way
+// is undone by putting them back.
+
+#include "paintcore/layers/layer.h"
+#include "paintcore/memory/smart/smart_image.h"
+
+#include <utility>
+#include <vector>
+
+namespace paintcore {
+
+class KeptLayers {
+public:
+    // With `seed` the layer goes on with pictures of its own, seeded by the
+    // kept ones; without it the caller gives it such pictures next (a layer
+    // record made after this seeds them, and the change must land in the
+    // record's pictures).
+    void Keep(Layer* layer, bool seed = true)
+    {
+        Kept kept{layer, layer->GetColorImage(), layer->GetStencilImage(), 0.0f, 0.0f};
+        layer->GetOffsetF(&kept.x, &kept.y);
+        if (seed) {
+            if (ilSmartImage* color = ilSmartImage::isSmartImage(kept.color.get())) {
+                ilImageRef own(new ilSmartImage(static_cast<ilImage*>(color)));
+                layer->SetColorImage(own.get());
+            }
+            if (ilSmartImage* stencil = ilSmartImage::isSmartImage(kept.stencil.get())) {
+                ilImageRef own(new ilSmartImage(static_cast<ilImage*>(stencil)));
+                layer->SetStencilImage(own.get());
+            }
+        }
+        layers.push_back(std::move(kept));
+    }
+    template <class Stack>
+    void KeepStack(Stack& stack)
+    {
+        for (Layer* layer = stack.GetBottomLayer(); layer; layer = layer->GetAbove())
+            Keep(layer);
+    }
+    void PutBack()
+    {
+        for (const Kept& kept : layers) {
+            kept.layer->SetColorImage(kept.color.get());
+            if (kept.stencil)
+                kept.layer->SetStencilImage(kept.stencil.get());
+            kept.layer->SetOffset(kept.x, kept.y);
+            kept.layer->MarkThumbnailStale();
+        }
+    }
+
+private:
+    struct Kept {
+        Layer* layer;
+        ilImageRef color, stencil;
+        float x, y;
+    };
+    std::vector<Kept> layers;
+};
+
+}  // namespace paintcore
