@@ -193,7 +193,9 @@ public:
     void CropLayer(const ilTile& box, int handle, uint8_t recordUndo);
     void ClearLayerRect(const ilTile& box, int handle);
     void DeleteLayerContents(int handle);
-    void DuplicateCurrentLayer(uint8_t option, int stackIndex);
+    // False when there was nothing to copy or a copy failed (no layer and
+    // no undo step are then added).
+    bool DuplicateCurrentLayer(uint8_t option, int stackIndex);
     void MergeAllLayers(int stackIndex);
     void MergeVisibleLayers(int stackIndex);
     void MergeLayerDown(int handle);
@@ -273,6 +275,8 @@ public:
     // The copy's status; on failure no layer is added.
     int CreateTemporaryLayerCopy(int stackIndex);
     int CopyLayerFromStack(int handle, int targetStackIndex);
+    // Null when both resolve and the rebuild is done; a rebuild whose
+    // copies failed answers the target, as it was.
     LayerStack* RebuildStackFrom(int targetStackIndex, int sourceStackIndex);
     int CountStaleLayers(int stackIndex) const;
 
@@ -455,7 +459,9 @@ public:
     // Proxy mode of interactive transforms.
     int ExitProxy(int stackIndex);
     bool IsInProxy(int stackIndex) const;
-    void EnterProxy(ProxyParms& parms, int count, const int* positions, int stackIndex);
+    // False without the stack, or when a layer's working copies could not be
+    // made (no layer is then in proxy mode and the user has been told).
+    bool EnterProxy(ProxyParms& parms, int count, const int* positions, int stackIndex);
     // `shown`, when given: the canvas box a view shows, the only place the
     // step's pixels need to be right (an interactive drag).
     int TransformLayersInProxy(const ViewTransform& record, int minifyFilter, int magnifyFilter, int stackIndex,
@@ -494,6 +500,8 @@ public:
     bool FlipStack(uint8_t horizontal, uint8_t vertical, int stackIndex);
     // False also when the turned picture would exceed the image-size limits.
     bool RotateStack(uint8_t direction, int stackIndex, kyUtil::TaskStatus* progress);
+    // 0, or -1 when the picture is refused (no such layer, beyond the size
+    // limits) or could not be copied; the layer is then as it was.
     int ReplaceLayerImage(ilImage* image, int handle);
     bool CompositeImageIntoLayer(ilImage* image, int handle);
 
@@ -670,7 +678,9 @@ public:
     // current layer, textures and samples of the layer.
     void ClearFilteredSource();
     void RebuildFilteredSource();
-    void SetFilteredSourceImage(ilImage* image);
+    // False without a stack or picture, or when the copy failed (blur
+    // mode then stays off).
+    bool SetFilteredSourceImage(ilImage* image);
     void SetBlurRadius(float radius);
     void SetSharpenRadius(float radius);
     void SetSharpenAmount(float amount);
@@ -767,7 +777,7 @@ void PaintCoreClearLayer(int stackIndex);
 bool PaintCoreAddEmptyLayer(int stackIndex, uint8_t mask);
 int PaintCoreSelectLayerBelow();
 int PaintCoreSelectLayerAbove();
-void PaintCoreDuplicateCurrentLayer(int stackIndex);
+bool PaintCoreDuplicateCurrentLayer(int stackIndex);
 void PaintCoreMergeVisibleLayers(int stackIndex);
 void PaintCoreMergeAllLayers(int stackIndex);
 void PaintCoreDeleteLayer(int stackIndex);

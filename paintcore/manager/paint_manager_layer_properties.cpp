@@ -483,8 +483,9 @@ LayerStack* PaintManager::RebuildStackFrom(int targetStackIndex, int sourceStack
     LayerStack* source = ResolveLayerStack(sourceStackIndex);
     if (!target || !source)
         return target ? target : source;
-    target->CopyFrom(*source);
-    return nullptr;
+    // A rebuild whose copies failed leaves the target as it was and answers
+    // it.
+    return target->CopyFrom(*source) ? nullptr : target;
 }
 
 int PaintManager::CountStaleLayers(int stackIndex) const

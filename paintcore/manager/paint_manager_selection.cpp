@@ -7,8 +7,8 @@
 #include "paintcore/layers/layer.h"
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_stack.h"
-#include "paintcore/manager/kept_layers.h"
 #include "paintcore/manager/paint_manager.h"
+#include "paintcore/manager/pending_change.h"
 
 namespace paintcore {
 

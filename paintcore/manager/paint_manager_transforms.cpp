@@ -8,9 +8,8 @@
 #include "paintcore/layers/layer.h"
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_stack.h"
-#include "paintcore/manager/kept_layers.h"
 #include "paintcore/manager/paint_manager.h"
-#include "paintcore/manager/undo/pnt_undo_database.h"
+#include "paintcore/manager/pending_change.h"
 #include "paintcore/manager/undo/pnt_undo_layer_stack.h"
 #include "paintcore/memory/smart/smart_image.h"
 
@@ -25,25 +24,6 @@ const char16_t kCanvasNotFlipped[] = u"The canvas could not be flipped.\n";
 const char16_t kNoMemoryToRotateImage[] = u"There is not enough memory to rotate the image.\n";
 const char16_t kImageNotRotated[] = u"The image could not be rotated.\n";
 
-// The record of a whole-stack change, made before the change and pushed
-// only once it is done; null without undo.
-ky::RefPtr<PntUndoLayerStack> MakeStackRecord(PaintManager& manager, int stackIndex)
-{
-    if (!manager.IsUndoEnabled())
-        return nullptr;
-    ky::RefPtr<PntUndoLayerStack> record(manager.PushStackUndo(stackIndex, false));
-    if (record)
-        record->release();
-    return record;
-}
-
-void PushRecord(PaintManager& manager, PntUndoOper* record)
-{
-    if (record)
-        if (PntUndoDatabase* database = manager.GetUndoDatabase())
-            database->Push(record);
-}
-
 // A change of every layer of a stack, all or nothing. With undo, the record
 // keeps the stack as it was and a copy of it becomes the live stack; either
 // way each live layer works on pictures of its own. A change given up
@@ -51,23 +31,21 @@ void PushRecord(PaintManager& manager, PntUndoOper* record)
 class StackChange {
 public:
     StackChange(PaintManager& manager, int stackIndex)
-        : manager(manager), record(MakeStackRecord(manager, stackIndex)), stack(manager.ResolveLayerStack(stackIndex))
+        : record(manager, stackIndex), stack(manager.ResolveLayerStack(stackIndex))
     {
         stack->ApplyCanvasOrigin();
         kept.KeepStack(*stack);
     }
     LayerStack& Stack() { return *stack; }
-    void Commit() { PushRecord(manager, record.get()); }
+    void Commit() { record.Push(); }
     void GiveUp()
     {
         kept.PutBack();
-        if (record)
-            manager.ReplaceLayerStack(record->GetLayerStack(), record->GetStackIndex());
+        record.GiveUp();
     }
 
 private:
-    PaintManager& manager;
-    ky::RefPtr<PntUndoLayerStack> record;
+    PendingStackRecord record;
     LayerStack* stack;
     KeptLayers kept;
 };
@@ -90,11 +68,11 @@ bool SizeAllowed(const PaintManager& manager, ilImage* image)
 
 }  // namespace
 
-void PaintManager::EnterProxy(ProxyParms& parms, int count, const int* positions, int stackIndex)
+bool PaintManager::EnterProxy(ProxyParms& parms, int count, const int* positions, int stackIndex)
 {
     pendingProxyExit = 0;
-    if (LayerStack* stack = ResolveLayerStack(stackIndex))
-        stack->EnterProxy(parms, count, positions);
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    return stack && stack->EnterProxy(parms, count, positions);
 }
 
 int PaintManager::TransformLayersInProxy(const ViewTransform& record, int minifyFilter, int magnifyFilter,
@@ -241,7 +219,9 @@ bool PaintManager::FlipLayer(uint8_t horizontal, uint8_t vertical, uint8_t trimF
         kept.PutBack();
         return false;
     }
-    PushRecord(*this, pending.get());
+    if (pending)
+        if (PntUndoDatabase* database = GetUndoDatabase())
+            database->Push(pending.get());
     EndEdit();
     return true;
 }
@@ -340,9 +320,8 @@ bool PaintManager::RotateStack(uint8_t direction, int stackIndex, kyUtil::TaskSt
 int PaintManager::ReplaceLayerImage(ilImage* image, int handle)
 {
     LayerStack* stack = FindStackOfLayer(handle);
-    if (!stack || !SizeAllowed(*this, image))
-        return 0;
-    stack->ReplaceLayerImage(image, handle);
+    if (!stack || !SizeAllowed(*this, image) || !stack->ReplaceLayerImage(image, handle))
+        return -1;
     EndEdit();
     return 0;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
-// What some layers showed before a change that touches them one after
-// another: their pictures and offsets, so that a change that fails part way
-// is undone by putting them back.
+// Changes that are all or nothing: what some layers showed before a change
+// that touches them one after another, and a stack record that is pushed
+// only once the change is done.
 
 #include "paintcore/layers/layer.h"
+#include "paintcore/manager/paint_manager.h"
+#include "paintcore/manager/undo/pnt_undo_database.h"
+#include "paintcore/manager/undo/pnt_undo_layer_stack.h"
 #include "paintcore/memory/smart/smart_image.h"
 
 #include <utility>
@@ -58,6 +61,37 @@ private:
         float x, y;
     };
     std::vector<Kept> layers;
+};
+
+// A stack record made before a change of the stack (none without undo): it
+// keeps the stack as it was and puts a copy of it in the slot, so callers
+// look the stack up again. Pushed when the change is done; given up, the
+// stack as it was goes back into its slot.
+class PendingStackRecord {
+public:
+    PendingStackRecord(PaintManager& manager, int stackIndex) : manager(manager)
+    {
+        if (!manager.IsUndoEnabled())
+            return;
+        record = manager.PushStackUndo(stackIndex, false);
+        if (record)
+            record->release();
+    }
+    void Push()
+    {
+        if (record)
+            if (PntUndoDatabase* database = manager.GetUndoDatabase())
+                database->Push(record.get());
+    }
+    void GiveUp()
+    {
+        if (record)
+            manager.ReplaceLayerStack(record->GetLayerStack(), record->GetStackIndex());
+    }
+
+private:
+    PaintManager& manager;
+    ky::RefPtr<PntUndoLayerStack> record;
 };
 
 }  // namespace paintcore
