@@ -243,7 +243,15 @@ public:
     int CopyLayerFromStack(int handle, LayerStack* other);
     // False when a copy failed; the stack is then as it was.
     bool CopyFrom(LayerStack& other);
-    void TrimLayerToCanvasMargin(int handle);
+    // Clears what lies beyond 256 pixels around the canvas. 0, or the
+    // first failure of its fills: pixels beyond the margin may then remain,
+    // and none within it is touched.
+    int TrimLayerToCanvasMargin(int handle);
+    // The trim before a merge or a convolution, which work on whatever
+    // pixels the layer holds: pixels a failed fill keeps beyond the margin
+    // cost memory and nothing else, so the work goes on; the failure is
+    // logged.
+    void TrimWhereMemoryAllows(int handle);
     int SetCurrentPositionCache(int position);
     // The current layer and the ordinary layer's mask and stencil layers
     // directly above it, bottom first.

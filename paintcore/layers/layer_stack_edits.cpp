@@ -17,13 +17,16 @@ namespace {
 int Channels(ilImage* image) { return image ? image->getCsize() : 0; }
 
 // Fills every part of the image's data outside `keep` with its fill value.
-void ClearOutside(ilImage* image, const ilTile& keep)
+// Answers the first failure of its fills.
+int ClearOutside(ilImage* image, const ilTile& keep)
 {
     if (!image)
-        return;
+        return 0;
     ilTileDifference parts(ImageBox(image), keep);
     while (parts.next())
-        FillWithFillValue(image, parts.result);
+        if (const int status = FillWithFillValue(image, parts.result))
+            return status;
+    return 0;
 }
 
 }  // namespace
@@ -411,7 +414,9 @@ bool LayerStack::DuplicateCurrentLayer(bool)
     if (!source || source == selectionLayer)
         return false;
     ClearCachedComposite();
-    TrimLayerToCanvasMargin(source->GetHandle());
+    // Memory too short to trim leaves no room for the copy either.
+    if (TrimLayerToCanvasMargin(source->GetHandle()) != 0)
+        return false;
     int x = 0, y = 0;
     source->GetOffset(&x, &y);
     const float opacity = source->GetOpacity();
@@ -545,20 +550,28 @@ bool LayerStack::CopyFrom(LayerStack& other)
     return true;
 }
 
-void LayerStack::TrimLayerToCanvasMargin(int handle)
+void LayerStack::TrimWhereMemoryAllows(int handle)
+{
+    if (const int status = TrimLayerToCanvasMargin(handle))
+        std::printf("PaintCore: a layer keeps pixels beyond the canvas margin (status %d)\n", status);
+}
+
+int LayerStack::TrimLayerToCanvasMargin(int handle)
 {
     RefreshCanvasBox();
     Layer* layer = FindLayerByHandle(handle);
     // Without a view there is no canvas to trim to.
     if (!layer || canvasBox.empty())
-        return;
+        return 0;
     float offsetX = 0.0f, offsetY = 0.0f;
     layer->GetOffsetF(&offsetX, &offsetY);
     const ilTile keep(canvasBox.x - 256 - int(offsetX), canvasBox.y - 256 - int(offsetY), 0, canvasBox.nx + 512,
                       canvasBox.ny + 512, 1);
-    ClearOutside(layer->GetColorImage(), keep);
-    ClearOutside(layer->GetStencilImage(), keep);
+    int status = ClearOutside(layer->GetColorImage(), keep);
+    if (status == 0)
+        status = ClearOutside(layer->GetStencilImage(), keep);
     layer->ShrinkWrap(true, false);
+    return status;
 }
 
 }  // namespace paintcore
