@@ -202,12 +202,14 @@ bool PaintManager::FlipLayer(uint8_t horizontal, uint8_t vertical, uint8_t trimF
         return false;
     if (!horizontal && !vertical)
         return true;
-    // The trim belongs to the flip: a flip that fails gives the trimmed
-    // layer its pixels outside the canvas back.
+    // A flip that fails gives the layer its picture back, and the trim
+    // belongs to the flip: the trimmed layer gets its pixels outside the
+    // canvas back too. The layer's record seeds its pictures next.
     Layer* current = trimFirst ? stack->GetCurrentLayer() : nullptr;
     KeptLayers kept;
-    if (current)
-        kept.Keep(current, !(IsUndoEnabled() && current == layer));
+    kept.Keep(layer, !IsUndoEnabled());
+    if (current && current != layer)
+        kept.Keep(current);
     ky::RefPtr<PntUndoStroke> pending = MakeLayerUndo(stackIndex, stack, layer);
     if (current)
         if (const int status = TrimToCanvas(*stack, current)) {

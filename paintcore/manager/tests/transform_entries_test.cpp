@@ -106,6 +106,8 @@ TEST_F(TransformEntriesTest, AFlipOrTurnWithoutMemoryChangesNothingAndTellsOnce)
         {"turn back", [&] { return manager.RotateStack(0, -2, nullptr); },
          "There is not enough memory to rotate the image.\n"},
         {"layer", [&] { return manager.FlipLayer(1, 0, 1, upper); }, "There is not enough memory to flip the layer.\n"},
+        {"layer untrimmed", [&] { return manager.FlipLayer(0, 1, 0, lower); },
+         "There is not enough memory to flip the layer.\n"},
     };
     // Without undo the layers themselves are put back; with it, the stack
     // the record kept goes back into its slot.
