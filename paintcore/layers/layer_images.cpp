@@ -21,6 +21,13 @@ ilImageRef CopyToSmartImage(ilImage* source)
     return held;
 }
 
+ilImageRef SeededCopy(ilImage* image)
+{
+    if (ilSmartImage* smart = ilSmartImage::isSmartImage(image))
+        return ilImageRef(new ilSmartImage(static_cast<ilImage*>(smart)));
+    return CopyToSmartImage(image);
+}
+
 ilTile ImageBox(ilImage* image)
 {
     if (!image)

@@ -41,17 +41,6 @@ ilSmartImage* ScratchFor(const ilTile& box, const ilPixel& fill)
     return ilSmartImage::isSmartImage(scratch.image.get());
 }
 
-// A working copy of a smart image: a new image seeded by it, which shares
-// its pages until either side writes, so making it needs no page memory.
-// The seed must not change while the copy reads through to it. Any other
-// image is copied.
-ilImageRef SeededCopy(ilImage* image)
-{
-    if (ilSmartImage* smart = ilSmartImage::isSmartImage(image))
-        return ilImageRef(new ilSmartImage(static_cast<ilImage*>(smart)));
-    return CopyToSmartImage(image);
-}
-
 // A new image holding the content of `box` moved by (dx, dy), its valid
 // box the moved box; null when the copy is not whole.
 ilImageRef MovedCopy(ilImage* image, const ilTile& box, int dx, int dy)

@@ -5,6 +5,7 @@
 // only once the change is done.
 
 #include "paintcore/layers/layer.h"
+#include "paintcore/layers/layer_images.h"
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/manager/undo/pnt_undo_database.h"
 #include "paintcore/manager/undo/pnt_undo_layer_stack.h"
@@ -26,14 +27,10 @@ public:
         Kept kept{layer, layer->GetColorImage(), layer->GetStencilImage(), 0.0f, 0.0f};
         layer->GetOffsetF(&kept.x, &kept.y);
         if (seed) {
-            if (ilSmartImage* color = ilSmartImage::isSmartImage(kept.color.get())) {
-                ilImageRef own(new ilSmartImage(static_cast<ilImage*>(color)));
-                layer->SetColorImage(own.get());
-            }
-            if (ilSmartImage* stencil = ilSmartImage::isSmartImage(kept.stencil.get())) {
-                ilImageRef own(new ilSmartImage(static_cast<ilImage*>(stencil)));
-                layer->SetStencilImage(own.get());
-            }
+            if (ilSmartImage::isSmartImage(kept.color.get()))
+                layer->SetColorImage(SeededCopy(kept.color.get()).get());
+            if (ilSmartImage::isSmartImage(kept.stencil.get()))
+                layer->SetStencilImage(SeededCopy(kept.stencil.get()).get());
         }
         layers.push_back(std::move(kept));
     }
