@@ -8,17 +8,16 @@ namespace CompositeCache {
 
 namespace {
 
-void CopyBounds(ilImage* target, ilImage* source)
+int CopyBounds(ilImage* target, ilImage* source)
 {
     const ilTile box = ImageBox(source);
-    if (!box.empty())
-        CopyBox(target, source, box);
+    return box.empty() ? 0 : CopyBox(target, source, box);
 }
 
 }  // namespace
 
-bool Find(const std::vector<CompositeCacheEntry>& cache, const std::vector<int32_t>& ids, int32_t* lastId,
-          ilImage* target)
+Lookup Find(const std::vector<CompositeCacheEntry>& cache, const std::vector<int32_t>& ids, int32_t* lastId,
+            ilImage* target)
 {
     const CompositeCacheEntry* best = nullptr;
     for (const CompositeCacheEntry& entry : cache) {
@@ -31,11 +30,11 @@ bool Find(const std::vector<CompositeCacheEntry>& cache, const std::vector<int32
             best = &entry;
     }
     if (!best)
-        return false;
+        return Lookup::Nothing;
     *lastId = best->layerIds.back();
-    if (best->image)
-        CopyBounds(target, best->image.get());
-    return true;
+    if (best->image && CopyBounds(target, best->image.get()) != 0)
+        return Lookup::NotCopied;
+    return Lookup::Copied;
 }
 
 void Store(std::vector<CompositeCacheEntry>& cache, const std::vector<int32_t>& ids, ilImage* image)
@@ -51,8 +50,9 @@ void Store(std::vector<CompositeCacheEntry>& cache, const std::vector<int32_t>& 
     CompositeCacheEntry entry;
     entry.layerIds = ids;
     // A copy: later drawing into the composite must not reach the snapshot.
-    entry.image = ilImageRef(CopyToSmartImage(image));
-    cache.push_back(std::move(entry));
+    entry.image = CopyToSmartImage(image);
+    if (entry.image)
+        cache.push_back(std::move(entry));
 }
 
 }  // namespace CompositeCache

@@ -127,6 +127,8 @@ Layer* Layer::Duplicate()
     ShrinkWrap(true, false);
     ilImageRef color(colorImage ? CopyToSmartImage(colorImage.get()) : nullptr);
     ilImageRef stencil(stencilImage ? CopyToSmartImage(stencilImage.get()) : nullptr);
+    if ((colorImage && !color) || (stencilImage && !stencil))
+        return nullptr;
     Layer* copy = new Layer(color.get(), stencil.get(), isMask, isStencil, int(flags), int(offsetX), int(offsetY));
     if (auxImage)
         copy->auxImage = duplicate(auxImage.get());

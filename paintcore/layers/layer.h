@@ -51,7 +51,9 @@ public:
     virtual void SetTransformRecord(LayerTransformRecord record);
     virtual void GetBounds(ilTile* out, bool shapeBounds);
     virtual void ResetProxy(bool keepProxySource);
-    virtual void BuildProxy(int keep, int level, bool keepProxySource);
+    // 0, or the status of a copy that failed: the layer is then as it was,
+    // out of proxy mode.
+    virtual int BuildProxy(int keep, int level, bool keepProxySource);
     virtual void WarpToQuad(const Quad& quad, int filterKind, int ignored, double biasX, double biasY);
     virtual void TransformAffine(const LayerResampleRecord& record);
     virtual void WarpProxyToQuad(const Quad& quad, int filterKind, int ignored, double biasX, double biasY);
@@ -60,6 +62,7 @@ public:
     virtual void RenderHook(bool a, bool b);
     virtual Layer* Clone();
     virtual void Dump();
+    // A deep copy with a handle of its own; null when a copy fails.
     virtual Layer* Duplicate();
 
     // Names: "PaintLayer-%d", "MaskLayer-%d", "StencilLayer-%d", numbered by
@@ -154,7 +157,9 @@ public:
 
     // Proxy mode of interactive transforms.
     bool IsInProxy() const { return inProxy != 0; }
-    void RebuildProxy();
+    // 0, or the failure of the build: the layer then keeps the proxy state
+    // it had.
+    int RebuildProxy();
     const ViewTransform& GetProxyTransform() const { return transform; }
     // The display-only road's picture of the transformed layer: a new image
     // with one reference for the caller, or null when there is no source or
@@ -202,7 +207,8 @@ public:
     ilImageRef GetRenderImage(const ilTile* box, bool hookA, bool hookB);
     ilImageRef RenderToScratch(const ilTile* box);
     ilImageRef RenderWithMaskImage(const ilTile* box, ilImage* coverage);
-    void RenderIntoTarget(const ilTile* box, PaintOps* ops);
+    // False, with the target untouched, when the target could not be copied.
+    bool RenderIntoTarget(const ilTile* box, PaintOps* ops);
     void UpdateStencilComposite(const ilTile* box);
     void ApplyStencilComposite();
     ilImageRef BuildMaskComposite(const ilTile& box, bool startHere);

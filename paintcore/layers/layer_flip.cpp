@@ -248,31 +248,40 @@ Layer* Layer::RebaseOrigin()
     const ilTile box = ImageBox(colorImage.get());
     if (box.x == 0 && box.y == 0)
         return this;
-    // The offset is shared by colour and stencil, so both move together;
-    // both copies are made before either image changes.
+    // The offset is shared by colour and stencil, so both move together.
+    // Each first moves in an image of its own seeded by the old one: a copy
+    // that fails there leaves the layer as it was.
     const ilTile from(box.x, box.y, 0, box.nx, box.ny, 1);
-    const ilTile moved(0, 0, 0, box.nx, box.ny, 1);
-    ilImage* images[2] = {colorImage.get(), stencilImage.get()};
-    ilImageRef copies[2];
-    for (int k = 0; k < 2; ++k) {
-        if (!images[k])
-            continue;
-        if (TakeContent(images[k], from, copies[k]) != 0)
-            return nullptr;
-    }
-    for (int k = 0; k < 2; ++k) {
-        if (!images[k])
-            continue;
-        ilTileDifference outside(ilTile::unite(from, moved), moved);
+    const ilTile to(0, 0, 0, box.nx, box.ny, 1);
+    ilImageRef* images[2] = {&colorImage, &stencilImage};
+    ilImageRef moved[2];
+    // Clears what the move leaves behind, then copies `source`'s box
+    // `copied` to the origin.
+    const auto move = [&](ilImage* target, ilImage* source, const ilTile& copied) {
+        ilTileDifference outside(ilTile::unite(from, to), to);
         while (outside.next())
-            if (FillWithFillValue(images[k], outside.result) != 0)
-                return nullptr;
-        if (CopyBoxMoved(images[k], copies[k].get(), from, -box.x, -box.y) != 0)
+            if (const int status = FillWithFillValue(target, outside.result))
+                return status;
+        return CopyBoxMoved(target, source, copied, -copied.x, -copied.y);
+    };
+    for (int k = 0; k < 2; ++k) {
+        ilImage* image = images[k]->get();
+        if (!image)
+            continue;
+        moved[k] = new ilSmartImage(image);
+        if (move(moved[k].get(), image, from) != 0)
             return nullptr;
     }
+    // Then the layer's own images move in place, so that undo records that
+    // hold them see the move too; one that cannot get a page for it takes
+    // the whole moved image instead.
+    for (int k = 0; k < 2; ++k)
+        if (moved[k] && move(images[k]->get(), moved[k].get(), to) != 0)
+            *images[k] = moved[k];
     ShrinkWrap(false, false);
     offsetX += float(box.x);
     offsetY += float(box.y);
+    thumbnailStale = 1;
     return this;
 }
 

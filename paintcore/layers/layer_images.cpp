@@ -10,14 +10,22 @@ ilSmartImage* NewSmartImage(int channels, uint8_t fill)
     return new ilSmartImage(ilPixel(ilUInt8, channels, bytes));
 }
 
-ilSmartImage* CopyToSmartImage(ilImage* source)
+ilImageRef CopyToSmartImage(ilImage* source)
 {
     ilSmartImage* copy = new ilSmartImage(source->getFillValue());
+    ilImageRef held(copy);
     const ilTile box = ImageBox(source);
-    if (!box.empty())
-        CopyBox(copy, source, box);
+    if (!box.empty() && CopyBox(copy, source, box) != 0)
+        return ilImageRef();
     copy->setValidBox(box, false);
-    return copy;
+    return held;
+}
+
+ilImageRef SeededCopy(ilImage* image)
+{
+    if (ilSmartImage* smart = ilSmartImage::isSmartImage(image))
+        return ilImageRef(new ilSmartImage(static_cast<ilImage*>(smart)));
+    return CopyToSmartImage(image);
 }
 
 ilTile ImageBox(ilImage* image)

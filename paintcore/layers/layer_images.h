@@ -13,8 +13,14 @@ namespace paintcore {
 // value `fill`; no reference is taken.
 ilSmartImage* NewSmartImage(int channels, uint8_t fill);
 // A new smart image with the fill value of `source` holding a copy of its
-// box; the copy's valid box is set to that box.
-ilSmartImage* CopyToSmartImage(ilImage* source);
+// box; the copy's valid box is set to that box. Null when the copy is not
+// whole (page memory refused).
+ilImageRef CopyToSmartImage(ilImage* source);
+// A copy of a smart image that is a new image seeded by it: the two share
+// pages until either writes, so making it needs no page memory, and the
+// seed must not change while the copy reads through to it. Any other image
+// is copied (null when that copy is not whole).
+ilImageRef SeededCopy(ilImage* image);
 // The valid-data box of a smart image, the whole extent of any other image,
 // and six zeros for none.
 ilTile ImageBox(ilImage* image);

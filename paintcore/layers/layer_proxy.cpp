@@ -41,18 +41,29 @@ ilSmartImage* ScratchFor(const ilTile& box, const ilPixel& fill)
     return ilSmartImage::isSmartImage(scratch.image.get());
 }
 
-// Moves the content of `box` by (dx, dy) and clears what it leaves behind.
-void MoveContent(ilImage* image, const ilTile& box, int dx, int dy)
+// A new image holding the content of `box` moved by (dx, dy), its valid
+// box the moved box; null when the copy is not whole.
+ilImageRef MovedCopy(ilImage* image, const ilTile& box, int dx, int dy)
 {
-    if (box.empty() || (dx == 0 && dy == 0))
-        return;
     ilImageRef moved(new ilSmartImage(image->getFillValue()));
-    CopyBoxMoved(moved.get(), image, box, dx, dy);
-    FillWithFillValue(image, box);
+    if (CopyBoxMoved(moved.get(), image, box, dx, dy) != 0)
+        return ilImageRef();
     const ilTile to(box.x + dx, box.y + dy, box.z, box.nx, box.ny, box.nz);
-    CopyBox(image, moved.get(), to);
-    if (ilSmartImage* smart = ilSmartImage::isSmartImage(image))
+    static_cast<ilSmartImage*>(moved.get())->setValidBox(to, false);
+    return moved;
+}
+
+// Gives `image` the content of `moved` in place: what `box` held is
+// cleared. Answers the first failure of the fill and the copy.
+int PutMovedContent(ilImage* image, const ilTile& box, ilImage* moved)
+{
+    const ilTile to = ImageBox(moved);
+    int status = FillWithFillValue(image, box);
+    if (status == 0 && !to.empty())
+        status = CopyBox(image, moved, to);
+    if (ilSmartImage* smart = ilSmartImage::isSmartImage(image); smart && status == 0)
         smart->setValidBox(to, false);
+    return status;
 }
 
 }  // namespace
@@ -61,44 +72,81 @@ void Layer::ReleaseProxyTransformScratch() { Scratch() = ProxyScratch(); }
 
 ilImage* Layer::GetProxyTransformScratch() { return Scratch().image.get(); }
 
-void Layer::BuildProxy(int keep, int level, bool keepProxySource)
+int Layer::BuildProxy(int keep, int level, bool keepProxySource)
 {
     if (inProxy)
-        return;
-    proxyKeep = keep;
-    proxyLevel = level;
+        return 0;
     EnsureStencil();
-    savedColorImage = colorImage;
-    savedStencilImage = stencilImage;
+    ilImageRef saved[2] = {colorImage, stencilImage};
+    // Every copy is made before the layer changes: a copy that fails leaves
+    // the layer as it was, out of proxy mode.
+    const auto giveUp = [&](int status) {
+        colorImage = saved[0];
+        stencilImage = saved[1];
+        return status != 0 ? status : int(ilNoMemory);
+    };
+    ilImageRef working[2], proxies[2], movedSaved[2];
+    int dx = 0, dy = 0;
     if (keep != 0) {
-        colorImage = CopyToSmartImage(savedColorImage.get());
-        stencilImage = CopyToSmartImage(savedStencilImage.get());
-        proxyColorImage = CopyToSmartImage(savedColorImage.get());
-        proxyStencilImage = CopyToSmartImage(savedStencilImage.get());
+        for (int k = 0; k < 2; ++k) {
+            working[k] = SeededCopy(saved[k].get());
+            proxies[k] = SeededCopy(saved[k].get());
+            if (!working[k] || !proxies[k])
+                return giveUp(0);
+        }
     } else {
         ShrinkWrap(false, true);
-        colorImage = CopyToSmartImage(savedColorImage.get());
-        stencilImage = CopyToSmartImage(savedStencilImage.get());
+        for (int k = 0; k < 2; ++k)
+            if (!(working[k] = SeededCopy(saved[k].get())))
+                return giveUp(0);
+        colorImage = working[0];
+        stencilImage = working[1];
         ApplyStencil();
+        working[1] = stencilImage;
         const ilTile box = ImageBox(colorImage.get());
         if (box.x != 0 || box.y != 0) {
             // Every copy starts its content at the origin; the offset keeps
-            // it in its place on the canvas.
-            MoveContent(savedColorImage.get(), box, -box.x, -box.y);
-            MoveContent(savedStencilImage.get(), ImageBox(savedStencilImage.get()), -box.x, -box.y);
-            MoveContent(colorImage.get(), box, -box.x, -box.y);
-            offsetX += float(box.x);
-            offsetY += float(box.y);
+            // it in its place on the canvas. The layer's own images move in
+            // place below, so no working copy may still read through to them.
+            dx = -box.x;
+            dy = -box.y;
+            if (!(movedSaved[0] = MovedCopy(saved[0].get(), box, dx, dy)) ||
+                !(movedSaved[1] = MovedCopy(saved[1].get(), ImageBox(saved[1].get()), dx, dy)) ||
+                !(working[0] = MovedCopy(working[0].get(), box, dx, dy)) ||
+                !(working[1] = CopyToSmartImage(working[1].get())))
+                return giveUp(0);
         }
-        proxyColorImage = CopyToSmartImage(colorImage.get());
+        // The proxies keep what the working copies start from; painting
+        // into the working copies does not reach them.
+        for (int k = 0; k < 2; ++k) {
+            proxies[k] = working[k];
+            if (!(working[k] = SeededCopy(proxies[k].get())))
+                return giveUp(0);
+        }
+        // The layer's own images move in place, so that undo records that
+        // hold them see the move too. A page the move cannot get leaves an
+        // image partly moved: the whole moved copy then takes its place.
+        for (int k = 0; k < 2; ++k)
+            if (movedSaved[k] && PutMovedContent(saved[k].get(), ImageBox(saved[k].get()), movedSaved[k].get()) != 0)
+                saved[k] = movedSaved[k];
+        offsetX -= float(dx);
+        offsetY -= float(dy);
         if (!keepProxySource)
             proxySource = nullptr;
-        proxyStencilImage = CopyToSmartImage(stencilImage.get());
     }
+    proxyKeep = keep;
+    proxyLevel = level;
+    savedColorImage = saved[0];
+    savedStencilImage = saved[1];
+    colorImage = working[0];
+    stencilImage = working[1];
+    proxyColorImage = proxies[0];
+    proxyStencilImage = proxies[1];
     savedOffsetX = offsetX;
     savedOffsetY = offsetY;
     proxyShiftX = proxyShiftY = 0;
     inProxy = 1;
+    return 0;
 }
 
 void Layer::ResetProxy(bool keepProxySource)
@@ -119,10 +167,32 @@ void Layer::ResetProxy(bool keepProxySource)
         proxySource = nullptr;
 }
 
-void Layer::RebuildProxy()
+int Layer::RebuildProxy()
 {
+    // A rebuild that fails keeps the proxy state it started from.
+    ilImageRef images[6] = {colorImage,       stencilImage,      savedColorImage,
+                            savedStencilImage, proxyColorImage, proxyStencilImage};
+    const float offsets[4] = {offsetX, offsetY, savedOffsetX, savedOffsetY};
+    const int32_t shifts[2] = {proxyShiftX, proxyShiftY};
+    const uint8_t wasInProxy = inProxy;
     ResetProxy(true);
-    BuildProxy(proxyKeep, proxyLevel, true);
+    const int status = BuildProxy(proxyKeep, proxyLevel, true);
+    if (status != 0) {
+        colorImage = images[0];
+        stencilImage = images[1];
+        savedColorImage = images[2];
+        savedStencilImage = images[3];
+        proxyColorImage = images[4];
+        proxyStencilImage = images[5];
+        offsetX = offsets[0];
+        offsetY = offsets[1];
+        savedOffsetX = offsets[2];
+        savedOffsetY = offsets[3];
+        proxyShiftX = shifts[0];
+        proxyShiftY = shifts[1];
+        inProxy = wasInProxy;
+    }
+    return status;
 }
 
 void Layer::TransformProxyAffine(const LayerResampleRecord& record)
@@ -133,7 +203,8 @@ void Layer::TransformProxyAffine(const LayerResampleRecord& record)
         return;
     // The frame shown now stays the layer's picture if this one fails.
     ProxyFrame lastFrame{colorImage, offsetX, offsetY};
-    RebuildProxy();
+    if ((transformStatus = RebuildProxy()) != 0)
+        return;
     const ProxyFrame start{colorImage, offsetX, offsetY};
     const ViewTransform& t = record.transform;
     if (record.displayOnly) {
@@ -212,7 +283,8 @@ void Layer::WarpProxyToQuad(const Quad& quad, int filterKind, int, double biasX,
     if (!inProxy)
         return;
     const ProxyFrame lastFrame{colorImage, offsetX, offsetY};
-    RebuildProxy();
+    if ((transformStatus = RebuildProxy()) != 0)
+        return;
     ilSmartImage* proxy = ilSmartImage::isSmartImage(proxyColorImage.get());
     if (!proxy)
         return;

@@ -99,9 +99,11 @@ ilImageRef Layer::GetRenderImage(const ilTile* box, bool hookA, bool hookB)
     return RenderToScratch(box);
 }
 
-void Layer::RenderIntoTarget(const ilTile* box, PaintOps* ops)
+bool Layer::RenderIntoTarget(const ilTile* box, PaintOps* ops)
 {
     ilImageRef copy(CopyToSmartImage(ops->get_target()));
+    if (!copy)
+        return false;
     UpdateStencilComposite(box);
     LayerComposeArgs args;
     args.box = box;
@@ -113,6 +115,7 @@ void Layer::RenderIntoTarget(const ilTile* box, PaintOps* ops)
     args.factor = OverlayFactor();
     ComposeLayerImage(args);
     MultiplyByStencilComposite(box, ops);
+    return true;
 }
 
 void Layer::UpdateStencilComposite(const ilTile*)

@@ -251,10 +251,10 @@ void LayerStack::CopyCompositeCache(const LayerStack& source, const std::vector<
     for (const CompositeCacheEntry& entry : source.compositeCache) {
         CompositeCacheEntry copy;
         copy.layerIds = entry.layerIds;
-        if (entry.image) {
-            ilImageRef image(CopyToSmartImage(entry.image.get()));
-            copy.image = image;
-        }
+        // A snapshot that cannot be copied is left out: the cache only saves
+        // drawing.
+        if (entry.image && !(copy.image = CopyToSmartImage(entry.image.get())))
+            continue;
         for (int32_t& id : copy.layerIds)
             for (const auto& pair : idPairs)
                 if (id == pair.first) {

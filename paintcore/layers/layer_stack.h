@@ -217,9 +217,13 @@ public:
     void SetStampBlendStyle(int style);
     void SetBlendParamA(float value);
     void SetMarkerBlend(bool on);
-    void RefreshProxyLayers();
+    // Rebuilds every proxy layer's working copies; answers the first
+    // failure (that layer keeps the copies it had).
+    int RefreshProxyLayers();
 
     // Adding, removing and moving layers.
+    // The new layer's position; -1 when it is refused or a copy of the
+    // pictures failed (no layer is then added).
     int AddLayer(ilImage* color, ilImage* second, bool mask, bool stencil, int ignored, bool shape, int kind,
                  int position, bool refresh, int x, int y, bool compact);
     int AddLayerObject(Layer* layer, int position, bool refresh);
@@ -232,10 +236,22 @@ public:
     void SetCurrentLayer(int position, bool refresh, bool force);
     void MoveCurrentLayerTo(int position);
     void MoveCurrentLayerToStack(LayerStack* other, int position);
-    void DuplicateCurrentLayer(bool ignored);
+    // False when there is nothing to copy or a copy failed; no layer is
+    // then added.
+    bool DuplicateCurrentLayer(bool ignored);
+    // -1 when the layer is missing or its copy failed.
     int CopyLayerFromStack(int handle, LayerStack* other);
-    void CopyFrom(LayerStack& other);
-    void TrimLayerToCanvasMargin(int handle);
+    // False when a copy failed; the stack is then as it was.
+    bool CopyFrom(LayerStack& other);
+    // Clears what lies beyond 256 pixels around the canvas. 0, or the
+    // first failure of its fills: pixels beyond the margin may then remain,
+    // and none within it is touched.
+    int TrimLayerToCanvasMargin(int handle);
+    // The trim before a merge or a convolution, which work on whatever
+    // pixels the layer holds: pixels a failed fill keeps beyond the margin
+    // cost memory and nothing else, so the work goes on; the failure is
+    // logged.
+    void TrimWhereMemoryAllows(int handle);
     int SetCurrentPositionCache(int position);
     // The current layer and the ordinary layer's mask and stencil layers
     // directly above it, bottom first.
@@ -310,7 +326,9 @@ public:
     void EraseCurrentLayerBoxes(const std::vector<ilTile>& viewBoxes);
     void ClearLayerBelowCurrent();
     // The layer's colour image becomes a copy of `picture`.
-    void ReplaceLayerImage(ilImage* picture, int32_t handle);
+    // False when there is no such ordinary layer or picture, or the copy
+    // failed; the layer is then as it was.
+    bool ReplaceLayerImage(ilImage* picture, int32_t handle);
     void InvertMaskLayer(int32_t position);
 
     // View binding and coordinates: `viewImage` lies over the host view's
@@ -343,7 +361,10 @@ public:
     // Proxy mode: layers named by position show interactive transforms on
     // working copies until ExitProxy restores them; ApplyLayerTransform
     // commits. Every change of the layer list ends proxy mode first.
-    void EnterProxy(ProxyParms& parms, int32_t count, const int32_t* positions);
+    // False when a layer's working copies could not be made: no layer is
+    // then in proxy mode, `parms` keeps its lists and the user has been
+    // told why.
+    bool EnterProxy(ProxyParms& parms, int32_t count, const int32_t* positions);
     void ExitProxyIfActive();
     void ReleaseProxyImages();
     const ProxyParms& GetProxyParms() const { return proxyParms; }
@@ -368,7 +389,10 @@ public:
     // Answers 0, or the status of the copy or fill that failed.
     int ClearOutsideCanvas(int32_t handle);
     void MirrorLayerPosition(Layer* layer, bool horizontal, bool vertical);
-    void FlipLayerByHandle(bool horizontal, bool vertical, int32_t handle);
+    // False when the layer is missing or could not be flipped; the layer is
+    // then as it was and, when the flip failed, the user has been told why.
+    bool FlipLayerByHandle(bool horizontal, bool vertical, int32_t handle);
+    static void ReportLayerFlipFailure(int status);
     void ApplyCanvasOrigin();
     bool UsesProxyComposites() const { return false; }
     void SetProxyUserFlag() { proxyUserFlag = 1; }

@@ -156,7 +156,12 @@ void LayerStack::BuildCompositeBelow(ilImageRef& slot)
     Layer* walk = bottomLayer;
     bool drawn = false;
     int32_t lastId = 0;
-    if (CompositeCache::Find(compositeCache, ids, &lastId, slot.get())) {
+    const CompositeCache::Lookup found = CompositeCache::Find(compositeCache, ids, &lastId, slot.get());
+    // A snapshot that could not be copied whole may have left part of itself
+    // in the slot: the composite is drawn from the bottom instead.
+    if (found == CompositeCache::Lookup::NotCopied)
+        slot = NewFilledComposite(Packed(backgroundColor), canvasBox, canvasFill);
+    if (found == CompositeCache::Lookup::Copied) {
         drawn = true;
         while (walk && walk->GetId() != lastId)
             walk = walk->GetAbove();
@@ -313,8 +318,12 @@ void LayerStack::ComposeBox(const ilTile& damage, ilImageRef& above, ilImageRef&
                 }
                 scratchOps->rect_copy(layerBox.x, layerBox.y, layerBox.nx, layerBox.ny, work, layerBox.x, layerBox.y,
                                       nullptr, 1.0f, 1.0f);
-                currentLayer->RenderIntoTarget(&layerBox, scratchOps.get());
-                shown = scratchImage;
+                // Without the copy the wet paint cannot be shown: the frame
+                // shows the layer as it is, and the next one tries again.
+                if (currentLayer->RenderIntoTarget(&layerBox, scratchOps.get()))
+                    shown = scratchImage;
+                else
+                    DrawRenderImage(currentLayer, target, layerBox, to.x, to.y);
             }
             if (shown)
                 target->rect_copy(to.x, to.y, to.nx, to.ny, shown.get(), layerBox.x, layerBox.y, nullptr, 1.0f, 1.0f);

@@ -22,7 +22,7 @@ void LayerStack::ConvolveLayer(int32_t handle)
     Layer* layer = FindLayerByHandle(handle);
     if (!layer || IsShapeLayer(layer))
         return;
-    TrimLayerToCanvasMargin(handle);
+    TrimWhereMemoryAllows(handle);
     layer->ShrinkWrap(false, false);
     // The layer the handle names is the one written, current or not.
     ResourceRef<PaintOps> ops = OpsForLayer(layer);
@@ -78,7 +78,7 @@ void LayerStack::ApplyConvolution(ConvolutionKernel kernel, int32_t handle)
         return;
     presentThroughHost = 1;
     clearDamageAfterUpdate = 1;
-    TrimLayerToCanvasMargin(handle);
+    TrimWhereMemoryAllows(handle);
     layer->ShrinkWrap(false, false);
     ResourceRef<PaintOps> ops = OpsForLayer(layer);
     if (!ops)

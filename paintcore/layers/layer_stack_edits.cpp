@@ -17,13 +17,16 @@ namespace {
 int Channels(ilImage* image) { return image ? image->getCsize() : 0; }
 
 // Fills every part of the image's data outside `keep` with its fill value.
-void ClearOutside(ilImage* image, const ilTile& keep)
+// Answers the first failure of its fills.
+int ClearOutside(ilImage* image, const ilTile& keep)
 {
     if (!image)
-        return;
+        return 0;
     ilTileDifference parts(ImageBox(image), keep);
     while (parts.next())
-        FillWithFillValue(image, parts.result);
+        if (const int status = FillWithFillValue(image, parts.result))
+            return status;
+    return 0;
 }
 
 }  // namespace
@@ -210,6 +213,8 @@ int LayerStack::AddLayer(ilImage* color, ilImage* second, bool mask, bool stenci
     ilImageRef baseCopy;
     if (color) {
         colorCopy = CopyToSmartImage(color);
+        if (!colorCopy)
+            return -1;
         // Pages that hold one value throughout become solid pages again.
         ilSmartImage* smart = ilSmartImage::isSmartImage(colorCopy.get());
         if (compact && smart && colorCopy->getCsize() == 4)
@@ -221,14 +226,14 @@ int LayerStack::AddLayer(ilImage* color, ilImage* second, bool mask, bool stenci
         } else {
             mask = coverage;
         }
-        if (kind == 3 && shape)
-            baseCopy = CopyToSmartImage(color);
+        if (kind == 3 && shape && !(baseCopy = CopyToSmartImage(color)))
+            return -1;
     } else {
         colorCopy = NewSmartImage(mask || stencil ? 1 : 4, 0);
     }
     ilImageRef stencilCopy;
-    if (second)
-        stencilCopy = CopyToSmartImage(second);
+    if (second && !(stencilCopy = CopyToSmartImage(second)))
+        return -1;
     Layer* layer = shape ? new ShapeLayer(colorCopy.get(), stencilCopy.get(), baseCopy.get(), mask, stencil, kind, x, y)
                          : new Layer(colorCopy.get(), stencilCopy.get(), mask, stencil, kNewLayerFlags, x, y);
     AddLayerObject(layer, position, refresh);
@@ -401,15 +406,17 @@ void LayerStack::MoveCurrentLayerToStack(LayerStack* other, int position)
     other->Invalidate(false, false);
 }
 
-void LayerStack::DuplicateCurrentLayer(bool)
+bool LayerStack::DuplicateCurrentLayer(bool)
 {
     if (inProxy)
         ExitProxy();
     Layer* source = currentLayer;
     if (!source || source == selectionLayer)
-        return;
+        return false;
     ClearCachedComposite();
-    TrimLayerToCanvasMargin(source->GetHandle());
+    // Memory too short to trim leaves no room for the copy either.
+    if (TrimLayerToCanvasMargin(source->GetHandle()) != 0)
+        return false;
     int x = 0, y = 0;
     source->GetOffset(&x, &y);
     const float opacity = source->GetOpacity();
@@ -437,6 +444,8 @@ void LayerStack::DuplicateCurrentLayer(bool)
     ilImageRef image = source->GetColorImage();
     if (maskImage && image) {
         ilImageRef masked(CopyToSmartImage(image.get()));
+        if (!masked)
+            return false;
         ilTile box = ilTile::unite(ImageBox(maskImage.get()), ImageBox(image.get()));
         if (!canvasBox.empty())
             box = ilTile::unite(box, canvasBox);
@@ -447,8 +456,9 @@ void LayerStack::DuplicateCurrentLayer(bool)
         static_cast<ilSmartImage*>(masked.get())->shrinkWrap(false);
         image = masked;
     }
-    AddLayer(image.get(), source->GetStencilImage(), source->IsMask(), source->IsStencil(), 1, false, 0, kCurrent,
-             false, x, y, false);
+    if (AddLayer(image.get(), source->GetStencilImage(), source->IsMask(), source->IsStencil(), 1, false, 0, kCurrent,
+                 false, x, y, false) == -1)
+        return false;
     Layer* copy = currentLayer;
     copy->SetBlendMode(blendMode);
     copy->SetName(name);
@@ -468,6 +478,7 @@ void LayerStack::DuplicateCurrentLayer(bool)
     InvalidateAbove();
     InvalidateBelow();
     PaintCoreHostCallbacks::current().stackChanged();
+    return true;
 }
 
 int LayerStack::CopyLayerFromStack(int handle, LayerStack* other)
@@ -475,27 +486,40 @@ int LayerStack::CopyLayerFromStack(int handle, LayerStack* other)
     Layer* layer = other ? other->FindLayerByHandle(handle) : nullptr;
     if (!layer)
         return -1;
-    return AddLayerObject(layer->Duplicate(), kCurrent, true);
+    Layer* copy = layer->Duplicate();
+    return copy ? AddLayerObject(copy, kCurrent, true) : -1;
 }
 
-void LayerStack::CopyFrom(LayerStack& other)
+bool LayerStack::CopyFrom(LayerStack& other)
 {
     if (other.inProxy)
         other.ExitProxy();
+    // Every copy is made before the old layers go: a copy that fails leaves
+    // the stack as it was.
+    std::vector<ResourceRef<Layer>> copies;
+    for (Layer* layer = other.bottomLayer; layer; layer = layer->GetAbove()) {
+        ResourceRef<Layer> copy(layer->Duplicate());
+        if (!copy)
+            return false;
+        copies.push_back(copy);
+    }
+    ResourceRef<Layer> selection;
+    if (other.selectionLayer && !(selection = other.selectionLayer->Duplicate()))
+        return false;
     ReleaseLayers();
     std::vector<std::pair<int, int>> idPairs;
-    for (Layer* layer = other.bottomLayer; layer; layer = layer->GetAbove()) {
-        Layer* copy = layer->Duplicate();
+    Layer* source = other.bottomLayer;
+    for (const ResourceRef<Layer>& copy : copies) {
         copy->Ref();
-        InsertLayerAbove(copy, false, kCurrent);
-        currentLayer = copy;
-        idPairs.emplace_back(layer->GetId(), copy->GetId());
+        InsertLayerAbove(copy.get(), false, kCurrent);
+        currentLayer = copy.get();
+        idPairs.emplace_back(source->GetId(), copy->GetId());
+        source = source->GetAbove();
     }
-    if (other.selectionLayer) {
-        Layer* selection = other.selectionLayer->Duplicate();
+    if (selection) {
         selection->Ref();
         UnrefResource(selectionLayer);
-        selectionLayer = selection;
+        selectionLayer = selection.get();
     }
     outlineMode = other.outlineMode;
     maskApplies = other.maskApplies;
@@ -523,22 +547,31 @@ void LayerStack::CopyFrom(LayerStack& other)
     RefreshCanvasBox();
     cachedComposite = other.cachedComposite;
     UpdateLayerFlags();
+    return true;
 }
 
-void LayerStack::TrimLayerToCanvasMargin(int handle)
+void LayerStack::TrimWhereMemoryAllows(int handle)
+{
+    if (const int status = TrimLayerToCanvasMargin(handle))
+        std::printf("PaintCore: a layer keeps pixels beyond the canvas margin (status %d)\n", status);
+}
+
+int LayerStack::TrimLayerToCanvasMargin(int handle)
 {
     RefreshCanvasBox();
     Layer* layer = FindLayerByHandle(handle);
     // Without a view there is no canvas to trim to.
     if (!layer || canvasBox.empty())
-        return;
+        return 0;
     float offsetX = 0.0f, offsetY = 0.0f;
     layer->GetOffsetF(&offsetX, &offsetY);
     const ilTile keep(canvasBox.x - 256 - int(offsetX), canvasBox.y - 256 - int(offsetY), 0, canvasBox.nx + 512,
                       canvasBox.ny + 512, 1);
-    ClearOutside(layer->GetColorImage(), keep);
-    ClearOutside(layer->GetStencilImage(), keep);
+    int status = ClearOutside(layer->GetColorImage(), keep);
+    if (status == 0)
+        status = ClearOutside(layer->GetStencilImage(), keep);
     layer->ShrinkWrap(true, false);
+    return status;
 }
 
 }  // namespace paintcore

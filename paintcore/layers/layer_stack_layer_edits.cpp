@@ -277,11 +277,16 @@ void LayerStack::ClearLayerBelowCurrent()
     currentLayer->MarkThumbnailStale();
 }
 
-void LayerStack::ReplaceLayerImage(ilImage* picture, int32_t handle)
+bool LayerStack::ReplaceLayerImage(ilImage* picture, int32_t handle)
 {
     Layer* layer = FindLayerByHandle(handle);
     if (!layer || IsShapeLayer(layer) || !picture)
-        return;
+        return false;
+    // The layer keeps a copy, made before anything changes; the caller
+    // keeps the picture.
+    ilImageRef copy(CopyToSmartImage(picture));
+    if (!copy)
+        return false;
     if (inProxy)
         ExitProxy();
     int remembered = -1;
@@ -292,8 +297,6 @@ void LayerStack::ReplaceLayerImage(ilImage* picture, int32_t handle)
     layer->ResetStencil();
     if (GetCurrentPaintOps())
         currentOps->set_pickup_image(nullptr);
-    // The layer keeps a copy; the caller keeps the picture.
-    ilImageRef copy(CopyToSmartImage(picture));
     layer->SetColorImage(copy.get());
     RecordChangedLayer(layer);
     GetCurrentPaintOps();
@@ -302,6 +305,7 @@ void LayerStack::ReplaceLayerImage(ilImage* picture, int32_t handle)
     ClearCachedComposite();
     AddDirtyBox(canvasBox);
     UpdateView();
+    return true;
 }
 
 void LayerStack::InvertMaskLayer(int32_t position)

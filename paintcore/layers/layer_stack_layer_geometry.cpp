@@ -143,20 +143,26 @@ void LayerStack::MirrorLayerPosition(Layer* layer, bool horizontal, bool vertica
     RecordChangedLayer(layer);
 }
 
-void LayerStack::FlipLayerByHandle(bool horizontal, bool vertical, int32_t handle)
+void LayerStack::ReportLayerFlipFailure(int status)
 {
-    if (!horizontal && !vertical)
-        return;
+    PaintCoreHostCallbacks::reportToUser(status == ilNoMemory ? kNoMemoryToFlip : kNotFlipped);
+}
+
+bool LayerStack::FlipLayerByHandle(bool horizontal, bool vertical, int32_t handle)
+{
     Layer* layer = FindLayerByHandle(handle);
     if (!layer)
-        return;
+        return false;
+    if (!horizontal && !vertical)
+        return true;
     if (const int status = layer->Flip(horizontal, vertical)) {
-        PaintCoreHostCallbacks::reportToUser(status == ilNoMemory ? kNoMemoryToFlip : kNotFlipped);
-        return;
+        ReportLayerFlipFailure(status);
+        return false;
     }
     MirrorLayerPosition(layer, horizontal, vertical);
     Invalidate(true, true);
     ClearCachedComposite();
+    return true;
 }
 
 // Folds the canvas origin into the layers, so that their offsets become

@@ -116,8 +116,8 @@ void LayerStack::MergeLayerDown(int32_t upperHandle, int32_t lowerHandle, int32_
 
     lower->ApplyStencil();
     lower->BakeOpacity();
-    TrimLayerToCanvasMargin(upperHandle);
-    TrimLayerToCanvasMargin(lowerHandle);
+    TrimWhereMemoryAllows(upperHandle);
+    TrimWhereMemoryAllows(lowerHandle);
     if (currentOps) {
         currentOps->retarget(lower->GetColorImage(), false, false);
         CompositeOnto(currentOps.get(), upper, lower);

@@ -78,21 +78,24 @@ void LayerStack::SetMarkerBlend(bool on)
         currentOps->set_marker_blend(on);
 }
 
-void LayerStack::RefreshProxyLayers()
+int LayerStack::RefreshProxyLayers()
 {
     PaintManagerServices* manager = PaintManagerServices::current();
     const int mode = manager ? manager->GetStrokeMode() : 0;
+    int failure = 0;
     for (int i = 0; i < proxyCount && proxyPositions; ++i) {
         Layer* layer = FindLayer(proxyPositions[i]);
         if (!layer)
             continue;
-        layer->RebuildProxy();
+        if (const int status = layer->RebuildProxy())
+            failure = failure != 0 ? failure : status;
         if (layer != currentLayer || !currentOps)
             continue;
         // Only the target moves: the implementation and the pickup image stay.
         ilImage* image = (mode == 3 || mode == 4) ? layer->GetStencilImage() : layer->GetColorImage();
         currentOps->retarget(image, true, true);
     }
+    return failure;
 }
 
 void LayerStack::ClearPickupImage()

@@ -39,20 +39,32 @@ void LayerStack::RetargetCurrentOps(Layer* layer)
     currentOps->retarget(PaintsStencil() ? layer->GetStencilImage() : layer->GetColorImage(), true, true);
 }
 
-void LayerStack::EnterProxy(ProxyParms& parms, int32_t count, const int32_t* positions)
+bool LayerStack::EnterProxy(ProxyParms& parms, int32_t count, const int32_t* positions)
 {
     if (inProxy)
         ExitProxy();
-    proxyParms.MoveFrom(parms);
-    proxyShown.Forget();
+    // Every layer gets its working copies before anything else changes: a
+    // layer whose copies fail takes the ones already built out of proxy
+    // mode again, and the stack stays out of it.
+    std::vector<Layer*> built;
     for (int32_t i = 0; i < count; ++i) {
         Layer* layer = FindLayer(positions[i]);
         if (!layer)
             continue;
-        if (proxyParms.keep == 0)
+        if (parms.keep == 0)
             layer->ShrinkWrap(false, false);
         layer->SetProxyCanvasOrigin(canvasOriginX, canvasOriginY);
-        layer->BuildProxy(proxyParms.keep, proxyParms.level, false);
+        if (const int status = layer->BuildProxy(parms.keep, parms.level, false)) {
+            for (Layer* done : built)
+                done->ResetProxy(false);
+            TellTransformFailure(status, false);
+            return false;
+        }
+        built.push_back(layer);
+    }
+    proxyParms.MoveFrom(parms);
+    proxyShown.Forget();
+    for (Layer* layer : built) {
         if (layer == currentLayer && currentOps) {
             RetargetCurrentOps(layer);
             SavedPickupImage() = currentOps->get_pickup_image();
@@ -67,6 +79,7 @@ void LayerStack::EnterProxy(ProxyParms& parms, int32_t count, const int32_t* pos
     inProxy = 1;
     proxyFailureTold = 0;
     RebuildProxyComposites();
+    return true;
 }
 
 // The layers return to their state before the period; committing the

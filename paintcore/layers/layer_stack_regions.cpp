@@ -275,7 +275,8 @@ int LayerStack::CreateTemporaryLayerCopy()
     if (!source || source == selectionLayer || IsShape(source))
         return 0;
     source->ResetStencil();
-    TrimLayerToCanvasMargin(kCurrent);
+    if (const int status = TrimLayerToCanvasMargin(kCurrent))
+        return status;
     int ox = 0, oy = 0;
     source->GetOffset(&ox, &oy);
     const float opacity = source->GetOpacity();

@@ -33,7 +33,7 @@ ilImageRef ScaleImageRegion(ilImage* image, int width, int height, float scaleX,
     if (FillWithFillValue(&scaled, ilTile(0, 0, 0, width, height, 1)) != 0)
         return ilImageRef();
     source.resampleTransformed(0.0f, 0.0f, float(box.nx), float(box.ny), scaled.getBuffer(), width, height);
-    return ilImageRef(CopyToSmartImage(&scaled));
+    return CopyToSmartImage(&scaled);
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ Layer* ShapeLayer::SetTransform(ViewTransform, float, float) { return this; }
 
 void ShapeLayer::SetTransformRecord(LayerTransformRecord) {}
 
-void ShapeLayer::BuildProxy(int, int, bool) {}
+int ShapeLayer::BuildProxy(int, int, bool) { return 0; }
 
 void ShapeLayer::TransformAffine(const LayerResampleRecord&) {}
 

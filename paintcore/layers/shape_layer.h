@@ -36,7 +36,7 @@ public:
     Layer* SetTransform(ViewTransform transform, float x, float y) override;
     void SetTransformRecord(LayerTransformRecord record) override;
     void GetBounds(ilTile* out, bool shapeBounds) override;
-    void BuildProxy(int keep, int level, bool keepProxySource) override;
+    int BuildProxy(int keep, int level, bool keepProxySource) override;
     void TransformAffine(const LayerResampleRecord& record) override;
     void TransformProxyAffine(const LayerResampleRecord& record) override;
     // Mask layers only: every active shape's fill flips and the shapes

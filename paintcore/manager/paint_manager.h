@@ -193,7 +193,9 @@ public:
     void CropLayer(const ilTile& box, int handle, uint8_t recordUndo);
     void ClearLayerRect(const ilTile& box, int handle);
     void DeleteLayerContents(int handle);
-    void DuplicateCurrentLayer(uint8_t option, int stackIndex);
+    // False when there was nothing to copy or a copy failed (no layer and
+    // no undo step are then added).
+    bool DuplicateCurrentLayer(uint8_t option, int stackIndex);
     void MergeAllLayers(int stackIndex);
     void MergeVisibleLayers(int stackIndex);
     void MergeLayerDown(int handle);
@@ -262,14 +264,19 @@ public:
     ilImage* GetLayerImageAndOffset(int* x, int* y, int handle) const;
     ilImage* GetLayerThumbnailImage(int handle, int stackIndex) const;
     void SetLayerImage(ilImage* image, int handle, int stackIndex);
-    void RebaseCurrentLayer(int stackIndex);
+    // False when there is no current layer or its content could not be
+    // moved (the layer is then as it was).
+    bool RebaseCurrentLayer(int stackIndex);
     void MarkLayerThumbnailDirty(int handle, int stackIndex);
     bool IsLayerThumbnailDirty(int handle, int stackIndex) const;
     void SetLayerThumbnailSize(int width, int height, int handle, int stackIndex);
     void SetShowCurrentLayerOnly(uint8_t value, int stackIndex);
     bool GetShowCurrentLayerOnly(int stackIndex) const;
-    void CreateTemporaryLayerCopy(int stackIndex);
+    // The copy's status; on failure no layer is added.
+    int CreateTemporaryLayerCopy(int stackIndex);
     int CopyLayerFromStack(int handle, int targetStackIndex);
+    // Null when both resolve and the rebuild is done; a rebuild whose
+    // copies failed answers the target, as it was.
     LayerStack* RebuildStackFrom(int targetStackIndex, int sourceStackIndex);
     int CountStaleLayers(int stackIndex) const;
 
@@ -283,10 +290,13 @@ public:
     void AddImageToSelection(ilImage* image, float x, float y, int stackIndex);
     void SubtractImageFromSelection(ilImage* image, float x, float y, int stackIndex);
     void CreateSelectionLayer(ilImage* image, float x, int y, int stackIndex);
-    void CopySelectionToImage(ilImage* image, int stackIndex);
+    // The copy's status (0 when whole or when there is nothing to copy).
+    int CopySelectionToImage(ilImage* image, int stackIndex);
     void FillSelectionStroke(const float* points, int count, int stackIndex);
-    void ApplySelectionToLayer(int handle);
-    void SelectFromLayer(int handle);
+    // Each answers the status of its copy; on failure the layer, or the
+    // selection, keeps no part of it.
+    int ApplySelectionToLayer(int handle);
+    int SelectFromLayer(int handle);
     void AddLayerToSelection(int handle);
     void SubtractLayerFromSelection(int handle);
     void SetSelectionLayerActive(int stackIndex, uint8_t on);
@@ -303,7 +313,10 @@ public:
     void FillCheckerboard(int squares, int stackIndex);
     ilImage* GetLayerRegionImage(ilImageRef& out, int* x, int* y, int handle, uint8_t onBackground,
                                  uint8_t insideSelection, uint8_t backgroundFirst);
-    void CopyImageIntoCurrentLayer(ilImage* image);
+    // False without an image or a current layer, or when the copy failed:
+    // the layer is then as it was, no undo is recorded and the user has been
+    // told why.
+    bool CopyImageIntoCurrentLayer(ilImage* image);
     void InvertMaskLayer(int position, int stackIndex);
     void InvertCurrentMaskLayer(int stackIndex);
 
@@ -446,7 +459,9 @@ public:
     // Proxy mode of interactive transforms.
     int ExitProxy(int stackIndex);
     bool IsInProxy(int stackIndex) const;
-    void EnterProxy(ProxyParms& parms, int count, const int* positions, int stackIndex);
+    // False without the stack, or when a layer's working copies could not be
+    // made (no layer is then in proxy mode and the user has been told).
+    bool EnterProxy(ProxyParms& parms, int count, const int* positions, int stackIndex);
     // `shown`, when given: the canvas box a view shows, the only place the
     // step's pixels need to be right (an interactive drag).
     int TransformLayersInProxy(const ViewTransform& record, int minifyFilter, int magnifyFilter, int stackIndex,
@@ -476,10 +491,17 @@ public:
                    double biasX, double biasY);
     void TransformLayer(const LayerPlacement& placement, int stackIndex);
     void TransformLayerFloat(const LayerPlacement& placement, int stackIndex);
-    void FlipLayer(uint8_t horizontal, uint8_t vertical, uint8_t trimFirst, int handle);
-    void FlipStack(uint8_t horizontal, uint8_t vertical, int stackIndex);
-    // A quarter turn of the whole picture, clockwise with `direction` set.
-    void RotateStack(uint8_t direction, int stackIndex, kyUtil::TaskStatus* progress);
+    // The flips and the quarter turn (clockwise with `direction` set) are
+    // all or nothing: false when the layer or stack is missing, or when a
+    // copy failed part way; every layer is then as it was, no undo is
+    // recorded and the user has been told why. Without a direction a flip
+    // does nothing and answers true.
+    bool FlipLayer(uint8_t horizontal, uint8_t vertical, uint8_t trimFirst, int handle);
+    bool FlipStack(uint8_t horizontal, uint8_t vertical, int stackIndex);
+    // False also when the turned picture would exceed the image-size limits.
+    bool RotateStack(uint8_t direction, int stackIndex, kyUtil::TaskStatus* progress);
+    // 0, or -1 when the picture is refused (no such layer, beyond the size
+    // limits) or could not be copied; the layer is then as it was.
     int ReplaceLayerImage(ilImage* image, int handle);
     bool CompositeImageIntoLayer(ilImage* image, int handle);
 
@@ -656,7 +678,9 @@ public:
     // current layer, textures and samples of the layer.
     void ClearFilteredSource();
     void RebuildFilteredSource();
-    void SetFilteredSourceImage(ilImage* image);
+    // False without a stack or picture, or when the copy failed (blur
+    // mode then stays off).
+    bool SetFilteredSourceImage(ilImage* image);
     void SetBlurRadius(float radius);
     void SetSharpenRadius(float radius);
     void SetSharpenAmount(float amount);
@@ -753,7 +777,7 @@ void PaintCoreClearLayer(int stackIndex);
 bool PaintCoreAddEmptyLayer(int stackIndex, uint8_t mask);
 int PaintCoreSelectLayerBelow();
 int PaintCoreSelectLayerAbove();
-void PaintCoreDuplicateCurrentLayer(int stackIndex);
+bool PaintCoreDuplicateCurrentLayer(int stackIndex);
 void PaintCoreMergeVisibleLayers(int stackIndex);
 void PaintCoreMergeAllLayers(int stackIndex);
 void PaintCoreDeleteLayer(int stackIndex);

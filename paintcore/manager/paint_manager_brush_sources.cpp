@@ -121,19 +121,25 @@ void PaintManager::RebuildFilteredSource()
     PaintCoreHostCallbacks::current().setBusy(false);
 }
 
-void PaintManager::SetFilteredSourceImage(ilImage* image)
+bool PaintManager::SetFilteredSourceImage(ilImage* image)
 {
     ClearFilteredSource();
     blurMode = sharpenMode = 0;
     if (!currentStack || !image)
-        return;
+        return false;
     blurMode = 1;
     if (!currentStack->GetViewOptionA())
-        return;
+        return true;
     ilImageRef copy(CopyToSmartImage(image));
+    // Without its copy there is no source to blur from.
+    if (!copy) {
+        blurMode = 0;
+        return false;
+    }
     currentStack->SetFilteredSource(copy.get());
     stamp->SetPaintSource(new ImagePaintObj(copy.get()));
     stamp->SetFlags(2);
+    return true;
 }
 
 void PaintManager::SetPaintTexture(ilImage* texture, int stackIndex)

@@ -426,10 +426,10 @@ void PaintManager::SetLayerImage(ilImage* image, int handle, int stackIndex)
         layer->SetAuxImage(image);
 }
 
-void PaintManager::RebaseCurrentLayer(int stackIndex)
+bool PaintManager::RebaseCurrentLayer(int stackIndex)
 {
-    if (Layer* layer = FindLayerAt(LayerStack::kCurrent, stackIndex))
-        layer->RebaseOrigin();
+    Layer* layer = FindLayerAt(LayerStack::kCurrent, stackIndex);
+    return layer && layer->RebaseOrigin();
 }
 
 void PaintManager::MarkLayerThumbnailDirty(int handle, int stackIndex)
@@ -462,10 +462,10 @@ bool PaintManager::GetShowCurrentLayerOnly(int stackIndex) const
     return stack && stack->GetSoloCurrent();
 }
 
-void PaintManager::CreateTemporaryLayerCopy(int stackIndex)
+int PaintManager::CreateTemporaryLayerCopy(int stackIndex)
 {
-    if (LayerStack* stack = ResolveLayerStack(stackIndex))
-        stack->CreateTemporaryLayerCopy();
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    return stack ? stack->CreateTemporaryLayerCopy() : 0;
 }
 
 int PaintManager::CopyLayerFromStack(int handle, int targetStackIndex)
@@ -483,8 +483,9 @@ LayerStack* PaintManager::RebuildStackFrom(int targetStackIndex, int sourceStack
     LayerStack* source = ResolveLayerStack(sourceStackIndex);
     if (!target || !source)
         return target ? target : source;
-    target->CopyFrom(*source);
-    return nullptr;
+    // A rebuild whose copies failed leaves the target as it was and answers
+    // it.
+    return target->CopyFrom(*source) ? nullptr : target;
 }
 
 int PaintManager::CountStaleLayers(int stackIndex) const

@@ -6,9 +6,12 @@
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
+#include "paintcore/manager/pending_change.h"
 #include "paintcore/manager/undo/pnt_undo_layer_stack.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+
+#include <optional>
 
 namespace paintcore {
 
@@ -78,11 +81,16 @@ int PaintManager::AddLayer(ilImage* color, ilImage* second, uint8_t mask, uint8_
         return -1;
     }
     const BrushModes modes = SuspendBrushModes();
+    std::optional<PendingStackRecord> record;
     if (recordUndo)
-        RecordStack(*this, stackIndex);
+        record.emplace(*this, stackIndex);
     stack = ResolveLayerStack(stackIndex);
     const int added =
         stack->AddLayer(color, second, mask, stencil, spare, shape, 0, position, refresh, 0, 0, pagePass != 0);
+    // A layer refused, or one whose pictures could not be copied, leaves
+    // the stack as it was, without an undo step.
+    if (record)
+        added == -1 ? record->GiveUp() : record->Push();
     if (added != -1 && (x != 0 || y != 0)) {
         ViewTransform identity;
         identity.setIdentity();
@@ -238,16 +246,18 @@ void PaintManager::DeleteLayerContents(int handle)
     EndEdit();
 }
 
-void PaintManager::DuplicateCurrentLayer(uint8_t option, int stackIndex)
+bool PaintManager::DuplicateCurrentLayer(uint8_t option, int stackIndex)
 {
     LeaveCurrentProxy();
     if (!ResolveLayerStack(stackIndex))
-        return;
+        return false;
     const BrushModes modes = SuspendBrushModes();
-    RecordStack(*this, stackIndex);
-    ResolveLayerStack(stackIndex)->DuplicateCurrentLayer(option != 0);
+    PendingStackRecord record(*this, stackIndex);
+    const bool done = ResolveLayerStack(stackIndex)->DuplicateCurrentLayer(option != 0);
+    done ? record.Push() : record.GiveUp();
     RestoreBrushModes(modes);
     EndEdit();
+    return done;
 }
 
 void PaintManager::ApplyMaskLayers(int stackIndex)
@@ -323,7 +333,7 @@ int PaintCoreSelectLayerBelow() { return PaintManager::Instance().SelectLayerBel
 
 int PaintCoreSelectLayerAbove() { return PaintManager::Instance().SelectLayerAbove(); }
 
-void PaintCoreDuplicateCurrentLayer(int stackIndex) { PaintManager::Instance().DuplicateCurrentLayer(1, stackIndex); }
+bool PaintCoreDuplicateCurrentLayer(int stackIndex) { return PaintManager::Instance().DuplicateCurrentLayer(1, stackIndex); }
 
 void PaintCoreMergeVisibleLayers(int stackIndex) { PaintManager::Instance().MergeVisibleLayers(stackIndex); }
 

@@ -8,6 +8,7 @@
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
+#include "paintcore/manager/pending_change.h"
 
 namespace paintcore {
 
@@ -18,6 +19,8 @@ constexpr float kLassoDamping = 0.921f;
 constexpr int kLassoWindow = 6;
 
 const char16_t kSelectionNotFilled[] = u"There is not enough memory to make this selection.\n";
+const char16_t kNoMemoryToCopyIn[] = u"There is not enough memory to put the image into the layer.\n";
+const char16_t kNotCopiedIn[] = u"The image could not be put into the layer.\n";
 
 }  // namespace
 
@@ -89,14 +92,16 @@ void PaintManager::CreateSelectionLayer(ilImage* image, float x, int y, int stac
     ChangeSelection(stackIndex, false, [&](LayerStack& s) { s.CreateSelectionLayer(image, x, float(y)); });
 }
 
-void PaintManager::CopySelectionToImage(ilImage* image, int stackIndex)
+int PaintManager::CopySelectionToImage(ilImage* image, int stackIndex)
 {
+    int status = 0;
     ChangeSelection(stackIndex, false, [&](LayerStack& s) {
         ilTile bounds;
         s.GetSelectionLayer()->GetBounds(&bounds, false);
         if (image && !bounds.empty())
-            CopyBox(image, s.GetSelectionLayer()->GetColorImage(), bounds);
+            status = CopyBox(image, s.GetSelectionLayer()->GetColorImage(), bounds);
     });
+    return status;
 }
 
 void PaintManager::FillSelectionStroke(const float* points, int count, int stackIndex)
@@ -107,18 +112,18 @@ void PaintManager::FillSelectionStroke(const float* points, int count, int stack
     });
 }
 
-void PaintManager::ApplySelectionToLayer(int handle)
+int PaintManager::ApplySelectionToLayer(int handle)
 {
     LayerStack* stack = nullptr;
-    if (Layer* layer = FindLayerAnywhere(handle, &stack, nullptr))
-        stack->CopySelectionToLayer(layer);
+    Layer* layer = FindLayerAnywhere(handle, &stack, nullptr);
+    return layer ? stack->CopySelectionToLayer(layer) : 0;
 }
 
-void PaintManager::SelectFromLayer(int handle)
+int PaintManager::SelectFromLayer(int handle)
 {
     LayerStack* stack = nullptr;
-    if (Layer* layer = FindLayerAnywhere(handle, &stack, nullptr))
-        stack->CopyMaskLayerToSelection(layer);
+    Layer* layer = FindLayerAnywhere(handle, &stack, nullptr);
+    return layer ? stack->CopyMaskLayerToSelection(layer) : 0;
 }
 
 void PaintManager::AddLayerToSelection(int handle)
@@ -217,16 +222,23 @@ ilImage* PaintManager::GetLayerRegionImage(ilImageRef& out, int* x, int* y, int 
     return stack->GetLayerRegionImage(out, x, y, handle, onBackground, insideSelection, backgroundFirst).get();
 }
 
-void PaintManager::CopyImageIntoCurrentLayer(ilImage* image)
+bool PaintManager::CopyImageIntoCurrentLayer(ilImage* image)
 {
     LayerStack* stack = currentStack;
     Layer* layer = stack ? stack->GetCurrentLayer() : nullptr;
     if (!image || !layer)
-        return;
+        return false;
+    // A copy that is not whole gives the layer its picture back.
+    KeptLayers kept;
+    kept.Keep(layer, !IsUndoEnabled());
     ky::RefPtr<PntUndoStroke> record = MakeLayerUndo(currentIndex, stack, layer);
     ilTile box = ImageBox(image);
     if (ilImage* color = layer->GetColorImage())
-        CopyBox(color, image, box);
+        if (const int status = CopyBox(color, image, box)) {
+            kept.PutBack();
+            PaintCoreHostCallbacks::reportToUser(status == ilNoMemory ? kNoMemoryToCopyIn : kNotCopiedIn);
+            return false;
+        }
     box.x += layer->GetOffsetX();
     box.y += layer->GetOffsetY();
     AddDirtyRect(box, currentIndex);
@@ -235,6 +247,7 @@ void PaintManager::CopyImageIntoCurrentLayer(ilImage* image)
         if (PntUndoDatabase* database = GetUndoDatabase())
             database->Push(record.get());
     EndEdit();
+    return true;
 }
 
 void PaintManager::InvertMaskLayer(int position, int stackIndex)

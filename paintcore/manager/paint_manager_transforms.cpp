@@ -3,11 +3,13 @@
 // proxy mode leave the palette refresh to the commit.
 
 #include "foundation/threads/task_status.h"
+#include "paintcore/host/paint_core_host.h"
 #include "paintcore/layers/color_adjust/il_color_adjust_img.h"
 #include "paintcore/layers/layer.h"
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
+#include "paintcore/manager/pending_change.h"
 #include "paintcore/manager/undo/pnt_undo_layer_stack.h"
 #include "paintcore/memory/smart/smart_image.h"
 
@@ -17,29 +19,43 @@ namespace paintcore {
 
 namespace {
 
-// A stack record keeps the old layers, which share their pictures with the
-// live copy. Before the pixels of every layer change in place, each live
-// layer gets pictures of its own, seeded by the shared ones: the kept layers
-// then still show the state before.
-void RecordStackChange(PaintManager& manager, int stackIndex)
-{
-    if (!manager.IsUndoEnabled())
-        return;
-    PntUndoLayerStack* record = manager.PushStackUndo(stackIndex, true);
-    if (!record)
-        return;
-    record->release();
-    LayerStack* stack = manager.ResolveLayerStack(stackIndex);
-    for (Layer* layer = stack->GetBottomLayer(); layer; layer = layer->GetAbove()) {
-        if (ilSmartImage* color = ilSmartImage::isSmartImage(layer->GetColorImage())) {
-            ilImageRef own(new ilSmartImage(static_cast<ilImage*>(color)));
-            layer->SetColorImage(own.get());
-        }
-        if (ilSmartImage* stencil = ilSmartImage::isSmartImage(layer->GetStencilImage())) {
-            ilImageRef own(new ilSmartImage(static_cast<ilImage*>(stencil)));
-            layer->SetStencilImage(own.get());
-        }
+const char16_t kNoMemoryToFlipCanvas[] = u"There is not enough memory to flip the canvas.\n";
+const char16_t kCanvasNotFlipped[] = u"The canvas could not be flipped.\n";
+const char16_t kNoMemoryToRotateImage[] = u"There is not enough memory to rotate the image.\n";
+const char16_t kImageNotRotated[] = u"The image could not be rotated.\n";
+
+// A change of every layer of a stack, all or nothing. With undo, the record
+// keeps the stack as it was and a copy of it becomes the live stack; either
+// way each live layer works on pictures of its own. A change given up
+// puts the stack as it was back.
+class StackChange {
+public:
+    StackChange(PaintManager& manager, int stackIndex)
+        : record(manager, stackIndex), stack(manager.ResolveLayerStack(stackIndex))
+    {
+        stack->ApplyCanvasOrigin();
+        kept.KeepStack(*stack);
     }
+    LayerStack& Stack() { return *stack; }
+    void Commit() { record.Push(); }
+    void GiveUp()
+    {
+        kept.PutBack();
+        record.GiveUp();
+    }
+
+private:
+    PendingStackRecord record;
+    LayerStack* stack;
+    KeptLayers kept;
+};
+
+// A layer made ready for a whole-picture change: stencil baked, pixels
+// outside the canvas cleared.
+int TrimToCanvas(LayerStack& stack, Layer* layer)
+{
+    layer->ApplyStencil();
+    return stack.ClearOutsideCanvas(layer->GetHandle());
 }
 
 // The picture's own size, for the image-size limits; a picture without
@@ -52,11 +68,11 @@ bool SizeAllowed(const PaintManager& manager, ilImage* image)
 
 }  // namespace
 
-void PaintManager::EnterProxy(ProxyParms& parms, int count, const int* positions, int stackIndex)
+bool PaintManager::EnterProxy(ProxyParms& parms, int count, const int* positions, int stackIndex)
 {
     pendingProxyExit = 0;
-    if (LayerStack* stack = ResolveLayerStack(stackIndex))
-        stack->EnterProxy(parms, count, positions);
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    return stack && stack->EnterProxy(parms, count, positions);
 }
 
 int PaintManager::TransformLayersInProxy(const ViewTransform& record, int minifyFilter, int magnifyFilter,
@@ -177,55 +193,83 @@ void PaintManager::TransformLayerFloat(const LayerPlacement& placement, int stac
         EndEdit();
 }
 
-void PaintManager::FlipLayer(uint8_t horizontal, uint8_t vertical, uint8_t trimFirst, int handle)
+bool PaintManager::FlipLayer(uint8_t horizontal, uint8_t vertical, uint8_t trimFirst, int handle)
 {
     LayerStack* stack = nullptr;
     int stackIndex = -1;
     Layer* layer = FindLayerAnywhere(handle, &stack, &stackIndex);
-    if ((!horizontal && !vertical) || !layer)
-        return;
-    PushLayerUndo(stackIndex, stack, layer);
-    if (trimFirst)
-        if (Layer* current = stack->GetCurrentLayer()) {
-            current->ApplyStencil();
-            stack->ClearOutsideCanvas(current->GetHandle());
+    if (!layer)
+        return false;
+    if (!horizontal && !vertical)
+        return true;
+    // A flip that fails gives the layer its picture back, and the trim
+    // belongs to the flip: the trimmed layer gets its pixels outside the
+    // canvas back too. The layer's record seeds its pictures next.
+    Layer* current = trimFirst ? stack->GetCurrentLayer() : nullptr;
+    KeptLayers kept;
+    kept.Keep(layer, !IsUndoEnabled());
+    if (current && current != layer)
+        kept.Keep(current);
+    ky::RefPtr<PntUndoStroke> pending = MakeLayerUndo(stackIndex, stack, layer);
+    if (current)
+        if (const int status = TrimToCanvas(*stack, current)) {
+            kept.PutBack();
+            LayerStack::ReportLayerFlipFailure(status);
+            return false;
         }
-    stack->FlipLayerByHandle(horizontal != 0, vertical != 0, handle);
-    EndEdit();
-}
-
-void PaintManager::FlipStack(uint8_t horizontal, uint8_t vertical, int stackIndex)
-{
-    if ((!horizontal && !vertical) || !ResolveLayerStack(stackIndex))
-        return;
-    RecordStackChange(*this, stackIndex);
-    LayerStack* stack = ResolveLayerStack(stackIndex);
-    stack->ApplyCanvasOrigin();
-    for (int position = 1; position <= stack->GetLayerCount(); ++position) {
-        Layer* layer = stack->FindLayer(position);
-        layer->ApplyStencil();
-        stack->ClearOutsideCanvas(layer->GetHandle());
-        layer->Flip(horizontal != 0, vertical != 0);
-        stack->MirrorLayerPosition(layer, horizontal != 0, vertical != 0);
+    if (!stack->FlipLayerByHandle(horizontal != 0, vertical != 0, handle)) {
+        kept.PutBack();
+        return false;
     }
+    if (pending)
+        if (PntUndoDatabase* database = GetUndoDatabase())
+            database->Push(pending.get());
     EndEdit();
-    stack->Invalidate(true, true);
+    return true;
 }
 
-void PaintManager::RotateStack(uint8_t direction, int stackIndex, kyUtil::TaskStatus* progress)
+bool PaintManager::FlipStack(uint8_t horizontal, uint8_t vertical, int stackIndex)
 {
     LayerStack* stack = ResolveLayerStack(stackIndex);
     if (!stack)
-        return;
+        return false;
+    if (!horizontal && !vertical)
+        return true;
+    StackChange change(*this, stackIndex);
+    stack = &change.Stack();
+    int status = 0;
+    for (int position = 1; status == 0 && position <= stack->GetLayerCount(); ++position) {
+        Layer* layer = stack->FindLayer(position);
+        status = TrimToCanvas(*stack, layer);
+        if (status == 0)
+            status = layer->Flip(horizontal != 0, vertical != 0);
+        if (status == 0)
+            stack->MirrorLayerPosition(layer, horizontal != 0, vertical != 0);
+    }
+    if (status != 0) {
+        change.GiveUp();
+        PaintCoreHostCallbacks::reportToUser(status == ilNoMemory ? kNoMemoryToFlipCanvas : kCanvasNotFlipped);
+        return false;
+    }
+    change.Commit();
+    EndEdit();
+    stack->Invalidate(true, true);
+    return true;
+}
+
+bool PaintManager::RotateStack(uint8_t direction, int stackIndex, kyUtil::TaskStatus* progress)
+{
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    if (!stack)
+        return false;
     const ilTile canvas = stack->GetCanvasBox();
     // The turned picture is as tall as the canvas was wide.
     if (!canvas.empty() && !IsImageSizeAllowed(canvas.ny, canvas.nx))
-        return;
-    RecordStackChange(*this, stackIndex);
-    stack = ResolveLayerStack(stackIndex);
+        return false;
     const float cx = float(canvas.nx) / 2.0f;
     const float cy = float(canvas.ny) / 2.0f;
-    stack->ApplyCanvasOrigin();
+    StackChange change(*this, stackIndex);
+    stack = &change.Stack();
     // Turning about the old centre; d moves the result onto the new canvas,
     // whose sides are exchanged.
     const float d = float(canvas.nx - canvas.ny) / 2.0f;
@@ -234,19 +278,21 @@ void PaintManager::RotateStack(uint8_t direction, int stackIndex, kyUtil::TaskSt
         progress->setSize(canvas.nx, canvas.ny, count);
         progress->start(*progress);
     }
-    for (int position = 1; position <= count; ++position) {
+    int status = 0;
+    for (int position = 1; status == 0 && position <= count; ++position) {
         Layer* layer = stack->FindLayer(position);
         if (!layer)
             continue;
-        layer->ApplyStencil();
-        stack->ClearOutsideCanvas(layer->GetHandle());
+        if ((status = TrimToCanvas(*stack, layer)) != 0)
+            break;
         layer->ShrinkWrap(false, false);
         ilTile before;
         layer->GetBounds(&before, false);
         const float x0 = float(before.x + layer->GetOffsetX());
         const float y0 = float(before.y + layer->GetOffsetY());
         const float w0 = float(before.nx), h0 = float(before.ny);
-        layer->Rotate(direction != 0);
+        if ((status = layer->Rotate(direction != 0)) != 0)
+            break;
         ilTile after;
         layer->GetBounds(&after, false);
         float left = 0.0f, top = 0.0f;
@@ -262,16 +308,22 @@ void PaintManager::RotateStack(uint8_t direction, int stackIndex, kyUtil::TaskSt
         if (progress)
             progress->setFractionDone(float(position) * 0.98f / float(count));
     }
+    if (status != 0) {
+        change.GiveUp();
+        PaintCoreHostCallbacks::reportToUser(status == ilNoMemory ? kNoMemoryToRotateImage : kImageNotRotated);
+        return false;
+    }
+    change.Commit();
     stack->InvalidateAbove();
     EndEdit();
+    return true;
 }
 
 int PaintManager::ReplaceLayerImage(ilImage* image, int handle)
 {
     LayerStack* stack = FindStackOfLayer(handle);
-    if (!stack || !SizeAllowed(*this, image))
-        return 0;
-    stack->ReplaceLayerImage(image, handle);
+    if (!stack || !SizeAllowed(*this, image) || !stack->ReplaceLayerImage(image, handle))
+        return -1;
     EndEdit();
     return 0;
 }

@@ -715,8 +715,11 @@ void ZnSelect::fillMaskFromOutline()
         stack->DeselectBox(ilTile(cx, cy, 0, cw, ch, 1));
     }
     paint.FillSelectionStroke(view.data(), count, kCurrent);
-    if (ilImage* mask = paint.GetSelectionMaskImage(kCurrent))
-        addSetSelectMaskImgCommand(group, true, paintcore::CopyToSmartImage(mask), this);
+    // Without memory for the copy the tool keeps no mask of its own: its
+    // hit tests then go by the selection's box.
+    ilImage* mask = paint.GetSelectionMaskImage(kCurrent);
+    if (ilImageRef copy = mask ? paintcore::CopyToSmartImage(mask) : ilImageRef())
+        addSetSelectMaskImgCommand(group, true, copy.get(), this);
     else if (maskImage)
         addSetSelectMaskImgCommand(group, false, maskImage.get(), this);
 }

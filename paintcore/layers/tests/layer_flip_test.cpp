@@ -2,11 +2,14 @@
 #include "layer_test_images.h"
 #include "paintcore/layers/layer.h"
 #include "paintcore/layers/square_transform.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
+#include "paintcore/memory/smart_transform/tests/pinned_pages.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace paintcore;
 
@@ -212,4 +215,41 @@ TEST(LayerFlip, RebaseOriginMovesColourAndStencilTogether)
     EXPECT_EQ(PixelAt(layer->GetStencilImage(), 6, 0), 255u);
     EXPECT_EQ(PixelAt(layer->GetStencilImage(), 40, 30), 255u);
     EXPECT_EQ(PixelAt(layer->GetColorImage(), 45, 35), 0u);
+}
+
+// Page memory refused from any allocation on: the rebase answers null and
+// the layer keeps its pixels, stencil and offset; with enough memory it goes
+// through.
+TEST(LayerFlip, RebaseOriginWithoutMemoryLeavesTheLayerAsItWas)
+{
+    ResourceRef<Layer> layer(PaintLayer());
+    FillBoxWith(layer->GetColorImage(), ilTile(140, 130, 0, 200, 150, 1), 0xff00ff00u);
+    FillBoxWith(layer->GetStencilImage(), ilTile(140, 130, 0, 90, 150, 1), 0);
+    layer->SetOffset(1, 2);
+    const ilTile all(0, 0, 0, 400, 300, 1);
+    const std::vector<uint32_t> color = PixelsOf(layer->GetColorImage(), all);
+    const std::vector<uint32_t> stencil = PixelsOf(layer->GetStencilImage(), all);
+    int refusals = 0;
+    for (;; ++refusals) {
+        ASSERT_LT(refusals, 1000);
+        std::vector<SmartPage*> pinned = PinResidentPages(*ilSmartImage::isSmartImage(layer->GetColorImage()));
+        for (SmartPage* page : PinResidentPages(*ilSmartImage::isSmartImage(layer->GetStencilImage())))
+            pinned.push_back(page);
+        SmartPageMemoryFailAfter(refusals, 1 << 30);
+        Layer* rebased = layer->RebaseOrigin();
+        SmartPageMemoryFailAfter(0, 0);
+        for (SmartPage* page : pinned)
+            page->Unpin();
+        if (rebased)
+            break;
+        ASSERT_EQ(PixelsOf(layer->GetColorImage(), all), color) << refusals;
+        ASSERT_EQ(PixelsOf(layer->GetStencilImage(), all), stencil) << refusals;
+        ASSERT_EQ(layer->GetOffsetX(), 1);
+        ASSERT_EQ(layer->GetOffsetY(), 2);
+    }
+    EXPECT_GT(refusals, 2);
+    EXPECT_EQ(layer->GetOffsetX(), 141);
+    EXPECT_EQ(PixelAt(layer->GetColorImage(), 199, 149), 0xff00ff00u);
+    EXPECT_EQ(PixelAt(layer->GetStencilImage(), 89, 0), 0u);
+    EXPECT_EQ(PixelAt(layer->GetStencilImage(), 90, 0), 255u);
 }

@@ -5,6 +5,10 @@
 #include "paintcore/layers/layer_stack.h"
 
 #include "paintcore/layers/tests/layer_test_images.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
+#include "paintcore/memory/smart_transform/tests/pinned_pages.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/ops/blend_factor.h"
 #include "paintcore/ops/layer_blend_spans.h"
 #include "paintcore/testing/fake_paint_core_host.h"
@@ -264,13 +268,37 @@ TEST(CompositeCacheTest, StoreAndFindFollowTheListRules)
 
     ilImageRef target(NewSmartImage(4, 0));
     int32_t last = 0;
-    EXPECT_TRUE(CompositeCache::Find(cache, {1, 2, 3, 4, 5, 6, 10}, &last, target.get()));
+    using CompositeCache::Lookup;
+    EXPECT_EQ(CompositeCache::Find(cache, {1, 2, 3, 4, 5, 6, 10}, &last, target.get()), Lookup::Copied);
     EXPECT_EQ(last, 6);
     EXPECT_EQ(PixelAt(target.get(), 1, 1), kRed);
-    EXPECT_TRUE(CompositeCache::Find(cache, {1, 2, 3, 4, 5}, &last, target.get()));
+    EXPECT_EQ(CompositeCache::Find(cache, {1, 2, 3, 4, 5}, &last, target.get()), Lookup::Copied);
     EXPECT_EQ(last, 3);
-    EXPECT_FALSE(CompositeCache::Find(cache, {1, 2}, &last, target.get()));
-    EXPECT_FALSE(CompositeCache::Find(cache, {2, 1, 3}, &last, target.get()));
+    EXPECT_EQ(CompositeCache::Find(cache, {1, 2}, &last, target.get()), Lookup::Nothing);
+    EXPECT_EQ(CompositeCache::Find(cache, {2, 1, 3}, &last, target.get()), Lookup::Nothing);
+
+    // Without page memory a snapshot found is told from none found, and one
+    // that cannot be copied is not stored. (A picture in plain memory: the
+    // smart ones lend their pages.)
+    std::vector<uint32_t> words(64 * 64, kRed);
+    ilImageRef plain(new ilMBMemoryImg(words.data(), ilSize(64, 64, 1, 4), ilUInt8, ilInterleaved));
+    cache.push_back(CompositeCacheEntry{{21, 22, 23}, plain});
+    ilImageRef empty(NewSmartImage(4, 0));
+    // Every page held: none can be paged out to give its memory.
+    std::vector<SmartPage*> pinned;
+    for (ilImage* held : {image.get(), target.get(), cache[0].image.get(), cache[1].image.get(), cache[2].image.get()})
+        for (SmartPage* page : PinResidentPages(*ilSmartImage::isSmartImage(held)))
+            pinned.push_back(page);
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    EXPECT_EQ(CompositeCache::Find(cache, {21, 22, 23, 24}, &last, empty.get()), Lookup::NotCopied);
+    EXPECT_EQ(last, 23);
+    EXPECT_EQ(CompositeCache::Find(cache, {2, 1, 3}, &last, empty.get()), Lookup::Nothing);
+    CompositeCache::Store(cache, {31, 32, 33}, plain.get());
+    SmartPageMemoryFailAfter(0, 0);
+    for (SmartPage* page : pinned)
+        page->Unpin();
+    EXPECT_EQ(cache.size(), 4u);
+    cache.pop_back();
 
     // The stored picture is a copy.
     FillBoxWith(image.get(), ilTile(0, 0, 0, 2, 2, 1), kBlue);

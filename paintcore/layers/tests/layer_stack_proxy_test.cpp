@@ -396,6 +396,65 @@ TEST_F(LayerStackProxyTest, FlipWithoutMemoryLeavesTheLayerAndTellsOnce)
     }
 }
 
+// Page memory refused from any allocation on while the working copies are
+// made (the content away from the origin must move): either every layer
+// enters proxy mode, or none does and each shows what it showed (a layer
+// whose content was moved to the origin keeps it there, its offset moved
+// with it), the caller keeps the period's lists and the user is told once.
+TEST_F(LayerStackProxyTest, AnEntryWithoutMemoryLeavesEveryLayerOutAndTellsOnce)
+{
+    const std::string told = "reportMessage(-1, -1, 16, There is not enough memory to transform the layer.\n)";
+    Layer* layers[2] = {Add(3.0f, 4.0f), Add()};
+    const ilTile content(130, 140, 0, 200, 150, 1);
+    for (Layer* layer : layers) {
+        ASSERT_EQ(FillWithFillValue(layer->GetColorImage(), ilTile(0, 0, 0, 10, 10, 1)), 0);
+        FillBoxWith(layer->GetColorImage(), content, 0xFF00FF00u);
+    }
+    // The pixels a layer shows over the canvas from (0, 0).
+    const auto shown = [](Layer* layer) {
+        return PixelsOf(layer->GetColorImage(),
+                        ilTile(-layer->GetOffsetX(), -layer->GetOffsetY(), 0, 400, 300, 1));
+    };
+    const std::vector<uint32_t> before[2] = {shown(layers[0]), shown(layers[1])};
+    const int32_t positions[] = {1, 2};
+    int refusals = 0;
+    for (;; ++refusals) {
+        ASSERT_LT(refusals, 1000);
+        std::vector<SmartPage*> pinned;
+        for (Layer* layer : layers)
+            for (SmartPage* page : PinResidentPages(*ilSmartImage::isSmartImage(layer->GetColorImage())))
+                pinned.push_back(page);
+        host.clearCalls();
+        ProxyParms parms(0, 1);
+        SmartPageMemoryFailAfter(refusals, 1 << 30);
+        const bool entered = stack.EnterProxy(parms, 2, positions);
+        SmartPageMemoryFailAfter(0, 0);
+        for (SmartPage* page : pinned)
+            page->Unpin();
+        if (entered)
+            break;
+        ASSERT_FALSE(stack.IsInProxy()) << refusals;
+        ASSERT_NE(parms.committed, nullptr) << refusals;
+        ASSERT_EQ(host.countCalls("reportMessage"), 1) << refusals;
+        ASSERT_NE(std::find(host.calls().begin(), host.calls().end(), told), host.calls().end());
+        for (int k = 0; k < 2; ++k) {
+            ASSERT_FALSE(layers[k]->IsInProxy()) << refusals;
+            ASSERT_EQ(shown(layers[k]), before[k]) << refusals << " layer " << k;
+        }
+    }
+    // At least one refusal came after the first layer was in.
+    EXPECT_GT(refusals, 1);
+    EXPECT_EQ(host.countCalls("reportMessage"), 0);
+    EXPECT_TRUE(layers[0]->IsInProxy());
+    EXPECT_TRUE(layers[1]->IsInProxy());
+    stack.ExitProxy();
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(shown(layers[k]), before[k]) << k;
+        // The content now starts at the origin; the offset keeps it in place.
+        EXPECT_EQ(ImageBox(layers[k]->GetColorImage()).x, 0) << k;
+    }
+}
+
 TEST_F(LayerStackProxyTest, QuadWarpPreviewAndCommit)
 {
     Layer* first = Add();

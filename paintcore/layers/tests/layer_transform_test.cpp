@@ -295,18 +295,22 @@ TEST(LayerTransform, AStepThatCannotBeDrawnWholeLeavesTheLayerAsItWas)
     quad.SetRect(-20, 10, 390, 300);
     Quad wide;
     wide.SetRect(-20, 10, 1000, 900);
+    // `refused`: some refused page reaches the step. A proxy warp's working
+    // copies share the layer's pages, and its target then takes the pages
+    // it needs by paging out its own finished ones: it is drawn whole.
     struct {
         const char* name;
-        bool proxy, framed;
+        bool proxy, framed, refused;
         std::function<void(Layer*)> step;
     } const cases[] = {
-        {"commit", false, false, [](Layer* l) { l->TransformAffine(Record(1.3f, 30, 4, 2)); }},
-        {"warp", false, false, [&](Layer* l) { l->WarpToQuad(quad, 1, 0, 1, 1); }},
-        {"proxy step", true, false, [](Layer* l) { l->TransformProxyAffine(Record(2.5f, 20, 0, 0)); }},
-        {"proxy warp", true, false, [&](Layer* l) { l->WarpProxyToQuad(quad, 1, 0, 1, 1); }},
+        {"commit", false, false, true, [](Layer* l) { l->TransformAffine(Record(1.3f, 30, 4, 2)); }},
+        {"warp", false, false, true, [&](Layer* l) { l->WarpToQuad(quad, 1, 0, 1, 1); }},
+        {"proxy step", true, false, true, [](Layer* l) { l->TransformProxyAffine(Record(2.5f, 20, 0, 0)); }},
+        {"proxy warp", true, false, false, [&](Layer* l) { l->WarpProxyToQuad(quad, 1, 0, 1, 1); }},
         // A frame of another box drawn before: it is the one kept.
-        {"proxy step after a frame", true, true, [](Layer* l) { l->TransformProxyAffine(Record(2.5f, 20, 0, 0)); }},
-        {"proxy warp after a frame", true, true, [&](Layer* l) { l->WarpProxyToQuad(wide, 1, 0, 1, 1); }},
+        {"proxy step after a frame", true, true, true,
+         [](Layer* l) { l->TransformProxyAffine(Record(2.5f, 20, 0, 0)); }},
+        {"proxy warp after a frame", true, true, true, [&](Layer* l) { l->WarpProxyToQuad(wide, 1, 0, 1, 1); }},
     };
     const ilTile content(20, 30, 0, 300, 260, 1);
     for (const auto& c : cases) {
@@ -316,8 +320,16 @@ TEST(LayerTransform, AStepThatCannotBeDrawnWholeLeavesTheLayerAsItWas)
             ResourceRef<Layer> layer(PaintedLayer(content, 3, 4, 11));
             if (pinned)
                 *pinned = PinResidentPages(*ilSmartImage::isSmartImage(layer->GetColorImage()));
-            if (c.proxy)
-                layer->BuildProxy(0, 0, false);
+            if (c.proxy) {
+                EXPECT_EQ(layer->BuildProxy(0, 0, false), 0);
+                // The working copies read through to the layer's images,
+                // whose pages the trim may have made anew.
+                if (pinned)
+                    for (ilImage* image : {layer->GetColorImage(), layer->GetStencilImage()})
+                        for (; ilSmartImage* smart = ilSmartImage::isSmartImage(image); image = smart->getSeedImage())
+                            for (SmartPage* page : PinResidentPages(*smart))
+                                pinned->push_back(page);
+            }
             if (c.framed) {
                 layer->TransformProxyAffine(Record(1.1f, 45, 7, 3));
                 if (pinned)
@@ -357,7 +369,7 @@ TEST(LayerTransform, AStepThatCannotBeDrawnWholeLeavesTheLayerAsItWas)
             }
             ++refusals;
         }
-        EXPECT_GT(refusals, 0);
+        EXPECT_EQ(refusals > 0, c.refused);
         Layer::ReleaseProxyTransformScratch();
     }
 }

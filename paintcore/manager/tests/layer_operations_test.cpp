@@ -7,6 +7,7 @@
 #include "paintcore/memory/image/il_mb_memory_img.h"
 
 #include <cstdlib>
+#include <functional>
 
 namespace paintcore {
 namespace {
@@ -38,6 +39,44 @@ TEST_F(LayerOpsTest, AddingReturnsTheHandleAndMovesTheLayerOnlyForAnOffset)
     // Without the record flag nothing is recorded.
     Add(0);
     EXPECT_EQ(RecordCount(), 2);
+}
+
+// A layer added from a picture, or a duplicate, whose copy finds no page
+// memory from any allocation on adds no layer and no undo step; with memory
+// each goes through.
+TEST_F(LayerOpsTest, ALayerWhoseCopyFailsIsNotAddedAndRecordsNothing)
+{
+    const int first = Add();
+    Paint(first, ilTile(3, 4, 0, 150, 140, 1), 0xff0000ffu);
+    ilImageRef picture(NewSmartImage(4, 0));
+    FillBoxWith(picture.get(), ilTile(5, 6, 0, 140, 130, 1), 0xff00ff00u);
+    struct Case {
+        const char* name;
+        std::function<bool()> run;
+    };
+    const Case cases[] = {
+        {"picture", [&] { return manager.AddLayer(picture.get(), nullptr, 0, 0, 1, -2, 0, 0, 0, -2, 1, 0, 0) != -1; }},
+        {"duplicate", [&] { return manager.DuplicateCurrentLayer(1, -2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StackState before = Snapshot();
+        const int newest = NewestRecord();
+        const int refusals = RefuseMemoryUntilDone(
+            c.run,
+            [&](int n) {
+                EXPECT_TRUE(Snapshot() == before) << n;
+                EXPECT_EQ(NewestRecord(), newest) << n;
+                return !HasFailure();
+            },
+            picture.get());
+        EXPECT_GT(refusals, 0);
+        EXPECT_EQ(Stack().GetLayerCount(), int(before.layers.size()) + 1);
+        EXPECT_NE(NewestRecord(), newest);
+        EXPECT_TRUE(Undo());
+        EXPECT_TRUE(Snapshot() == before);
+        EXPECT_TRUE(Redo());
+    }
 }
 
 TEST_F(LayerOpsTest, PicturesBeyondTheSizeLimitsMakeNoLayer)

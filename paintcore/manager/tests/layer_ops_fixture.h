@@ -9,6 +9,10 @@
 #include "paintcore/layers/tests/layer_test_images.h"
 #include "paintcore/manager/tests/facade_fixture.h"
 #include "paintcore/manager/undo/pnt_undo_database.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
+#include "paintcore/memory/smart_transform/tests/pinned_pages.h"
+
+#include <functional>
 
 #include <memory>
 #include <string>
@@ -99,6 +103,43 @@ protected:
     {
         uint8_t redraw = 0;
         return static_cast<PntUndoQueue*>(manager.GetUndoDatabase())->Redo(&redraw);
+    }
+
+    // Refused page memory is memory short only when no page of the
+    // pictures can be evicted to give its own: the pages of every layer's
+    // picture and of the pictures it is seeded by are held.
+    // `also` names one more picture to hold.
+    std::vector<SmartPage*> PinEveryLayer(ilImage* also = nullptr)
+    {
+        std::vector<ilImage*> images{also};
+        for (Layer* layer = Stack().GetBottomLayer(); layer; layer = layer->GetAbove())
+            images.push_back(layer->GetColorImage());
+        std::vector<SmartPage*> pinned;
+        for (ilImage* image : images)
+            for (; ilSmartImage* smart = ilSmartImage::isSmartImage(image); image = smart->getSeedImage())
+                for (SmartPage* page : PinResidentPages(*smart))
+                    pinned.push_back(page);
+        return pinned;
+    }
+    // Runs `run` with page memory refused from its n-th allocation on, for
+    // n = 0, 1, ... until it answers true, and calls `refused` (n) after
+    // each refusal; stops early when that answers false. Answers the number
+    // of refusals.
+    int RefuseMemoryUntilDone(const std::function<bool()>& run, const std::function<bool(int)>& refused,
+                              ilImage* also = nullptr)
+    {
+        for (int n = 0; n < 10000; ++n) {
+            std::vector<SmartPage*> pinned = PinEveryLayer(also);
+            host.clearCalls();
+            SmartPageMemoryFailAfter(n, 1 << 30);
+            const bool done = run();
+            SmartPageMemoryFailAfter(0, 0);
+            for (SmartPage* page : pinned)
+                page->Unpin();
+            if (done || !refused(n))
+                return n;
+        }
+        return -1;
     }
 
     StackState Snapshot()

@@ -118,6 +118,44 @@ TEST_F(SelectionEntriesTest, ALassoWithoutMemoryForItsCoverageLeavesTheSelection
     EXPECT_EQ(Calls({"reportMessage"}), std::vector<std::string>{});
 }
 
+// Putting a picture back into the current layer (a floating selection left
+// where it was) without memory from any allocation on leaves the layer,
+// records no undo and tells the user once; with memory it goes through.
+TEST_F(SelectionEntriesTest, APictureThatCannotBePutIntoTheLayerLeavesItAndTellsOnce)
+{
+    const int handle = Stack().GetCurrentLayerHandle();
+    Paint(handle, ilTile(-10, 2, 0, 70, 30, 1), 0xff0000ffu);
+    ilImageRef picture(NewSmartImage(4, 0));
+    FillBoxWith(picture.get(), ilTile(20, 10, 0, 150, 140, 1), 0xff00ff00u);
+    const std::string told = "reportMessage(-1, -1, 16, There is not enough memory to put the image into the layer.\n)";
+    for (const bool undo : {false, true}) {
+        SCOPED_TRACE(undo ? "with undo" : "without undo");
+        manager.SetUndoSuspended(!undo);
+        const StackState before = Snapshot();
+        const int newest = NewestRecord();
+        const int refusals = RefuseMemoryUntilDone(
+            [&] { return manager.CopyImageIntoCurrentLayer(picture.get()); },
+            [&](int n) {
+                EXPECT_TRUE(Snapshot() == before) << n;
+                EXPECT_EQ(NewestRecord(), newest) << n;
+                EXPECT_EQ(Calls({"reportMessage"}), std::vector<std::string>{told}) << n;
+                return !HasFailure();
+            },
+            picture.get());
+        EXPECT_GT(refusals, 1);
+        EXPECT_TRUE(Calls({"reportMessage"}).empty());
+        EXPECT_EQ(Pixel(handle, 21, 11), 0xff00ff00u);
+        EXPECT_EQ(Pixel(handle, -10, 2), 0xff0000ffu);
+        if (!undo)
+            continue;
+        const StackState after = Snapshot();
+        EXPECT_TRUE(Undo());
+        EXPECT_TRUE(Snapshot() == before);
+        EXPECT_TRUE(Redo());
+        EXPECT_TRUE(Snapshot() == after);
+    }
+}
+
 TEST_F(SelectionEntriesTest, TheLassoGivesAtMostSixteenSmoothedPoints)
 {
     int count = -1;

@@ -4,10 +4,15 @@
 #include "paintcore/layers/proxy_parms.h"
 #include "paintcore/manager/tests/layer_ops_fixture.h"
 
+#include <string>
+#include <vector>
+
 namespace paintcore {
 namespace {
 
 constexpr uint32_t kRed = 0xff0000ffu;
+constexpr uint32_t kGreen = 0xff00ff00u;
+constexpr uint32_t kBlue = 0xffff0000u;
 
 class TransformEntriesTest : public LayerOpsTest {
 protected:
@@ -67,6 +72,80 @@ TEST_F(TransformEntriesTest, FlipsWithoutADirectionDoNothing)
     manager.FlipLayer(0, 1, 0, handle);
     EXPECT_EQ(CanvasPixel(handle, 61, 44), kRed);
     EXPECT_EQ(RecordNames(), (std::vector<std::string>{"SidLayerStack", "SidStroke"}));
+}
+
+// Page memory refused from any allocation on: a whole-picture flip or turn,
+// or a layer flip with its trim, either goes through or leaves every layer
+// as it was (pixels outside the canvas too), records no undo and tells the
+// user once. Some refusals come after the first layer was done.
+TEST_F(TransformEntriesTest, AFlipOrTurnWithoutMemoryChangesNothingAndTellsOnce)
+{
+    Open(64, 48);
+    const int lower = Add(0), upper = Add(0);
+    // Each case starts from the same two layers, with pixels outside the
+    // canvas too.
+    const auto paintBoth = [&] {
+        for (const int handle : {lower, upper}) {
+            ASSERT_EQ(FillWithFillValue(LayerOf(handle)->GetColorImage(), ilTile(-256, -256, 0, 512, 512, 1)), 0);
+            LayerOf(handle)->SetOffset(0.0f, 0.0f);
+        }
+        Paint(lower, ilTile(2, 3, 0, 20, 10, 1), kRed);
+        Paint(lower, ilTile(-10, 5, 0, 4, 4, 1), kBlue);
+        Paint(upper, ilTile(40, 30, 0, 10, 10, 1), kGreen);
+        Paint(upper, ilTile(60, 50, 0, 12, 6, 1), kBlue);
+    };
+    struct Case {
+        const char* name;
+        std::function<bool()> run;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"flip", [&] { return manager.FlipStack(1, 1, -2); }, "There is not enough memory to flip the canvas.\n"},
+        {"turn", [&] { return manager.RotateStack(1, -2, nullptr); },
+         "There is not enough memory to rotate the image.\n"},
+        {"turn back", [&] { return manager.RotateStack(0, -2, nullptr); },
+         "There is not enough memory to rotate the image.\n"},
+        {"layer", [&] { return manager.FlipLayer(1, 0, 1, upper); }, "There is not enough memory to flip the layer.\n"},
+        {"layer untrimmed", [&] { return manager.FlipLayer(0, 1, 0, lower); },
+         "There is not enough memory to flip the layer.\n"},
+    };
+    // Without undo the layers themselves are put back; with it, the stack
+    // the record kept goes back into its slot.
+    for (const bool undo : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (undo ? " with undo" : " without undo"));
+            manager.SetUndoSuspended(!undo);
+            // Pages the history holds could be evicted to give theirs.
+            SetUndoDatabase(nullptr);
+            queue.reset(new PntUndoQueue(queueLength));
+            SetUndoDatabase(queue.get());
+            paintBoth();
+            const StackState before = Snapshot();
+            const LayerStack* stack = &Stack();
+            const int newest = NewestRecord();
+            const int refusals = RefuseMemoryUntilDone(c.run, [&](int n) {
+                EXPECT_EQ(&Stack(), stack) << n;
+                EXPECT_TRUE(Snapshot() == before) << n;
+                EXPECT_EQ(NewestRecord(), newest) << n;
+                EXPECT_EQ(Calls({"reportMessage"}),
+                          std::vector<std::string>{"reportMessage(-1, -1, 16, " + c.told + ")"})
+                    << n;
+                return !HasFailure();
+            });
+            EXPECT_GT(refusals, 2);
+            EXPECT_TRUE(Calls({"reportMessage"}).empty());
+            const StackState after = Snapshot();
+            EXPECT_FALSE(after == before);
+            if (!undo) {
+                EXPECT_EQ(NewestRecord(), newest);
+                continue;
+            }
+            EXPECT_NE(NewestRecord(), newest);
+            EXPECT_TRUE(Undo());
+            EXPECT_TRUE(Snapshot() == before);
+            EXPECT_TRUE(Redo());
+            EXPECT_TRUE(Snapshot() == after);
+        }
 }
 
 TEST_F(TransformEntriesTest, CanvasGrowthIsHeldToTheImageSizeLimits)
