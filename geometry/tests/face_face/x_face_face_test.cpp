@@ -733,10 +733,11 @@ TEST_F(XFaceFace, DiscsWhoseCircleStartsInTheCutPlane)
 }  // namespace
 
 // Whole faces on a sphere and on a cone whose apex sits on the sphere's
-// pole: the surfaces meet in a circle and the apex, but the driver does
-// not build edges from a vertex where both faces' sides collapse. With
-// the special records or without, either way round, the pair is refused
-// with an error and no edge, never answered short.
+// pole: the surfaces meet in a circle and the apex, but the crossings of
+// the cone's seam ruling with the sphere, one of them at the sphere's
+// pole, cannot be had from the curve/surface step. With the special
+// records or without, either way round, the pair is refused with an error
+// and no edge, never answered short.
 TEST_F(XFaceFace, AConesApexOnASpheresPoleIsRefusedWithoutEdges)
 {
     const double o[3] = {0, 0, 0}, apex[3] = {1, 0, 0}, foot[3] = {-1, 0, 0};
