@@ -134,10 +134,12 @@ int ag_ffx_edge_edge_deg(AG_TEDGE* p, AG_XEF_PT* X, AG_TEDGE* q, AG_XEF_PT* X2, 
 
 /* The boundary vertex pass: every point of both edge lists handed to the
  * builder of its kind of contact, then the records of one id snapped to
- * one point. flag 1: builders treat both twin sides. 0, or the code of
- * the last kind whose builder failed (1 edge on face, 3 edge on edge, 4
- * edge on vertex, 5 vertex on face, 6 vertex on vertex, 7 singular
- * tedge). */
+ * one point. flag 1: builders treat both twin sides. 0 when every point's
+ * vertex was built, or another vertex record lies at its place, or it sits
+ * on a pole of its own surface (as a singular tedge does); else the code
+ * of the last kind whose builder failed with no vertex at its point (1
+ * edge on face, 3 edge on edge, 4 edge on vertex, 5 vertex on face, 6
+ * vertex on vertex). A place that cannot be noted marks the pairs lost. */
 int ag_ffx_bnd_verts(AG_XEF_SET* listA, AG_XEF_SET* listB, int* vid_count, AG_FFX_PAIRS* pairs, int flag);
 
 /* The id already given at the boundary corner where te0 (point X0) ends

@@ -96,8 +96,9 @@ int ag_xff_pair_edges(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA
  * side's faces. *count the running vertex id. 0, or 1 with *err set: the
  * crossings' own error, or kernel error 6897 through the error hook with
  * detail 1 no memory (a vertex lost with it), 2 an edge along a face could not be given its
- * vertex. A boundary point whose vertex cannot be built costs only its own
- * records, as in ag_ffx_bnd_verts. The pairs made stay with the caller.
+ * vertex, 3 a boundary point whose vertex cannot be built and at whose
+ * place no other vertex stands (one where another does costs only its own
+ * records, as in ag_ffx_bnd_verts). The pairs made stay with the caller.
  * Nothing when *err is already set (answers 1). */
 int ag_xff_face_pairs(void* ob1, void* ob2, double tol, int full, int* count, AG_FFX_PAIRS* pairs, int* err);
 /* The run over xff's objects (faces or shells; *err -1 otherwise); full

@@ -21,12 +21,15 @@ void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int 
 /* Why a pair was refused: points the loop search left unpaired, an edge
  * crossing that lies on no curve of the answer, a traced chain no curve
  * could be fitted through (the general route); a closed form that could
- * not give its whole answer and keeps the pair from the general route. */
+ * not give its whole answer and keeps the pair from the general route; a
+ * point on a pole whose branches cannot be told, the other surface having
+ * no normal there. */
 enum {
     AG_XSS_UNTRACED_LOOSE_ENDS = 1,
     AG_XSS_UNTRACED_EDGE_CROSSING = 2,
     AG_XSS_UNTRACED_UNFITTED = 3,
-    AG_XSS_UNTRACED_CLOSED_FORM = 4
+    AG_XSS_UNTRACED_CLOSED_FORM = 4,
+    AG_XSS_UNTRACED_POLE_BRANCHES = 5
 };
 /* Reports AG_XSS_ERR_UNTRACED with the detail through the error hook and
  * sets err to it. */
@@ -50,8 +53,16 @@ void ag_xss_work_init(const AG_XSS_3D_HEADER* x3d, double eps, AG_XSS_BISPAN* bi
 int ag_xss_output(AG_XSS_3D_HEADER* x3d, AG_XSS_HEADER* hdr, int copy);
 /* Inactive points on open boundaries of either surface become reference
  * points where the surfaces cross (psegs: the point segments found, whose
- * points make reference points next to them needless). */
-void ag_xss_boundary_refpts(AG_XSS_HEADER* hdr, AG_XSS_BISPAN* bispan, AG_PSEG* psegs);
+ * points make reference points next to them needless). 0, or
+ * AG_XSS_ERR_MEMORY when a point could not be kept. */
+int ag_xss_boundary_refpts(AG_XSS_HEADER* hdr, AG_XSS_BISPAN* bispan, AG_PSEG* psegs);
+/* Inactive points where a pole of either surface meets the other and no
+ * branch leaves (psegs: the point segments found) become reference
+ * points, one for each place: where no curve runs through it, a meeting
+ * of a pole is an isolated point of the intersection (a cone's apex
+ * inside or outside a sphere it touches there). 0, or AG_XSS_ERR_MEMORY
+ * when a point could not be kept. */
+int ag_xss_pole_refpts(AG_XSS_HEADER* hdr, AG_XSS_BISPAN* bispan, AG_PSEG* psegs);
 /* 1 when the span at node touches an edge of srf that is neither collapsed
  * nor closed. */
 int ag_span_on_open_boundary(const AG_SURFACE* srf, const AG_SNODE* node);
@@ -60,7 +71,8 @@ int ag_span_on_open_boundary(const AG_SURFACE* srf, const AG_SNODE* node);
 int ag_ipt_on_open_boundary(const AG_SNODE* node, int corner, const AG_SURFACE* srf, int on_boundary, int edge,
                             int sing);
 /* 2 a new reference point made, 1 one with a larger dist replaced, 0
- * nothing (too far apart, next to a segment's point, or not a crossing). */
+ * nothing (too far apart, next to a segment's point, or not a crossing),
+ * -1 the record cannot be had. */
 int ag_ipt_to_refpt(AG_IPT* ipt, AG_XSS_HEADER* hdr, AG_PSEG* psegs);
 /* Releases every member of a ring or null-terminated chain whose records
  * start with next and prev links (a ring from its last member back) and

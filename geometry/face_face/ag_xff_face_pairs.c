@@ -39,14 +39,19 @@ int ag_xff_face_pairs(void* ob1, void* ob2, double tol, int full, int* count, AG
      * edges of both sides cross, each twin side starts its own curves
      * (coplanar owner sides would otherwise hide the crossing ones). */
     const int both_shells = *(const int*)ob1 == AG_SHELL_ID && *(const int*)ob2 == AG_SHELL_ID;
-    /* A point whose vertex cannot be built costs only its own records (at
-     * a cone's apex lying in the other face, the vertex-on-face builder
-     * finds no direction, and the curves through the apex still start
-     * from the apex side's other points); a vertex lost for want of memory
-     * fails the step. */
-    (void)ag_ffx_bnd_verts(set1, set2, count, pairs, both_shells);
+    /* A point whose vertex cannot be built costs only its own records
+     * where another vertex stands at its place (at a cone's apex lying in
+     * the other face, the vertex-on-face builder finds no direction, and
+     * the curves through the apex still start from the apex side's other
+     * points); one with no vertex at its place, or a vertex lost for want
+     * of memory, fails the step. */
+    int unbuilt = ag_ffx_bnd_verts(set1, set2, count, pairs, both_shells);
     if (pairs->lost) {
         failed = fail(1, err);
+        goto done;
+    }
+    if (unbuilt) {
+        failed = fail(3, err);
         goto done;
     }
     if (full) {

@@ -8,6 +8,7 @@
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_local.h"
 #include "geometry/ag_xss_poles.h"
+#include "geometry/ag_xss_driver.h"
 #include "geometry/ag_xss_spanpair.h"
 
 #define SQRT_EPS 1.4901161193847656e-08
@@ -56,6 +57,14 @@ static int pole_uv(AG_SURFACE* srf_pole, AG_SURFACE* pole, const AG_SSXD_PT* on_
         *err = AG_XSS_ERR_MEMORY;
         return 0;
     }
+    if (e == 3) {
+        /* The other surface has no normal there (its own pole, say): the
+         * branches cannot be told, which is not "no branch" either. */
+        ag_xss_refuse_untraced(AG_XSS_UNTRACED_POLE_BRANCHES, err);
+        return 0;
+    }
+    /* 5, the other's (u, v) outside its patch, and 1, this patch not
+     * reaching the collapsed edge: the point is not on this patch pair. */
     const AG_XSS_BRANCH* best = NULL;
     double best_score = 0.0;
     int enters = p->s_e_i < 0;

@@ -141,7 +141,11 @@ void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int 
     ag_x_chains_to_csegs(&bispan, &hdr, psegs, curve_arg, err);
     if (*err)
         goto done;
-    ag_xss_boundary_refpts(&hdr, &bispan, psegs);
+    *err = ag_xss_boundary_refpts(&hdr, &bispan, psegs);
+    if (!*err)
+        *err = ag_xss_pole_refpts(&hdr, &bispan, psegs);
+    if (*err)
+        goto done;
     *err = ag_xss_output(x3d, &hdr, 1);
     if (!*err && !ag_xss_edge_pts_answered(&bispan, x3d, ANSWER_TOL)) {
         refuse_answer(x3d);

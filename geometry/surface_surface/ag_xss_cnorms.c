@@ -5,6 +5,7 @@
 #include <math.h>
 
 #include "geometry/ag_analytic_pairs.h"
+#include "geometry/ag_surface_closest.h"
 #include "geometry/ag_xss_cnorm.h"
 
 #define RING_NEXT(p, head) ((p)->next == (head) ? NULL : (p)->next)
@@ -87,10 +88,64 @@ static int known_at_home(AG_CNORM* cn, AG_XSS_BISPAN* bispan, double tol, int* e
     return ag_cnorm_is_known(cn, home->cnorm, tol);
 }
 
+/* How near a pole a common-normal candidate must stop to be taken to it. */
+#define POLE_NEAR 1e-4
+
+/* The point of srf's collapsed edge e at the running parameter of uv. */
+static void pole_of(AG_SURFACE* srf, int e, const double* uv, double* puv, double* P)
+{
+    double u[2], v[2];
+    ag_srf_domain(srf, u, v);
+    puv[0] = e == 1 ? u[1] : e == 3 ? u[0] : uv[0];
+    puv[1] = e == 0 ? v[0] : e == 2 ? v[1] : uv[1];
+    ag_srf_eval_pt(puv[0], puv[1], srf, P);
+}
+
+/* The search's Newton steps cannot settle on a pole, where a parameter
+ * runs out: every pair around it stops at another point a little off.
+ * A candidate that stops near a pole of either surface where the other
+ * surface passes through the pole is moved onto it, so that the pairs
+ * find one point there. */
+static void settle_on_pole(AG_CNORM* cn, AG_XSS_BISPAN* bispan, double tol, int* err)
+{
+    for (int side = 0; side < 2; ++side) {
+        AG_SURFACE* srf = side ? bispan->srfB : bispan->srfA;
+        AG_SURFACE* other = side ? bispan->srfA : bispan->srfB;
+        double* V = side ? cn->Vb : cn->Va;
+        double* pV = side ? cn->pVb : cn->pVa;
+        for (int e = 0; e < 4; ++e) {
+            double puv[2], P[3], ouv[2], Q[3];
+            int status = 0;
+            if (!ag_srf_edge_singular(srf, e))
+                continue;
+            pole_of(srf, e, pV, puv, P);
+            if (ag_v_dist(P, V, 3) > POLE_NEAR)
+                continue;
+            /* A whole surface always has a closest point: none means the
+             * search could not run. */
+            if (!ag_srf_closest_param(other, P, ouv, &status) || ag_srf_eval_pt(ouv[0], ouv[1], other, Q) < 0) {
+                *err = AG_XSS_ERR_MEMORY;
+                return;
+            }
+            if (ag_v_dist(P, Q, 3) > tol)
+                continue;
+            ag_v_copy(P, V, 3);
+            ag_v_copy(puv, pV, 2);
+            ag_v_copy(Q, side ? cn->Va : cn->Vb, 3);
+            ag_v_copy(ouv, side ? cn->pVa : cn->pVb, 2);
+            cn->dist = ag_v_dist(P, Q, 3);
+            return;
+        }
+    }
+}
+
 void ag_cnorm_classify(AG_CNORM* cands, AG_SPANPAIR* pair, AG_XSS_BISPAN* bispan, AG_XSS_HEADER* hdr, double tol,
                        int* err)
 {
     for (AG_CNORM* cn = cands; cn && !*err; cn = RING_NEXT(cn, cands)) {
+        settle_on_pole(cn, bispan, tol, err);
+        if (*err)
+            break;
         if (ag_cnorm_is_known(cn, pair->cnorm, tol) || known_at_home(cn, bispan, tol, err) || *err)
             continue;
         AG_SSXD* branches = NULL;

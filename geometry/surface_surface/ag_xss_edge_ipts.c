@@ -119,11 +119,17 @@ static int find_edge_run(AG_XSS_BISPAN* bispan, AG_SURFACE* patchA, AG_SURFACE* 
 {
     AG_SURFACE *A = bispan->srfA, *B = bispan->srfB;
     for (AG_SSXD* x = SE; x; x = RING_NEXT(x, SE)) {
-        if (!ag_ssxd_complete(A, B, patchA, patchB, x, NULL, 1e-6, err))
+        if (!ag_ssxd_complete(A, B, patchA, patchB, x, NULL, 1e-6, err)) {
+            if (*err)
+                return 0;
             continue;
+        }
         for (AG_SSXD* y = SF; y; y = RING_NEXT(y, SF)) {
-            if (!ag_ssxd_complete(A, B, patchA, patchB, y, NULL, 1e-6, err))
+            if (!ag_ssxd_complete(A, B, patchA, patchB, y, NULL, 1e-6, err)) {
+                if (*err)
+                    return 0;
                 continue;
+            }
             int dx = ag_ssxd_dir(x), dy = ag_ssxd_dir(y);
             if (!dx || dx != -dy)
                 continue;

@@ -162,6 +162,27 @@ static AG_XSS_REFPT* refpt_near(AG_XSS_REFPT* ring, const double* M, double e)
     return NULL;
 }
 
+/* The inactive point kept as a reference point: it replaces `found` (a
+ * point with a larger dist in the same place) or makes a new one. 1
+ * replaced, 2 made, -1 the record cannot be had. */
+static int keep_refpt(AG_IPT* ipt, AG_XSS_HEADER* hdr, AG_XSS_REFPT* found)
+{
+    if (found) {
+        found->V_id = ipt->V_id;
+        ag_v_copy(ipt->Va, found->Va, 3);
+        ag_v_copy(ipt->Vb, found->Vb, 3);
+        ag_v_copy(ipt->pVa, found->pVa, 2);
+        ag_v_copy(ipt->pVb, found->pVb, 2);
+        found->dist = ipt->dist;
+        found->ptype = 0;
+        return 1;
+    }
+    AG_XSS_REFPT* rp = ag_xss_refpt_new(hdr->refpt0, ipt->V_id, ipt->Va, ipt->Vb, ipt->pVa, ipt->pVb, ipt->dist, 0);
+    if (rp && !hdr->refpt0)
+        hdr->refpt0 = rp;
+    return rp ? 2 : -1;
+}
+
 int ag_ipt_to_refpt(AG_IPT* ipt, AG_XSS_HEADER* hdr, AG_PSEG* psegs)
 {
     const double e = hdr->eps;
@@ -176,20 +197,7 @@ int ag_ipt_to_refpt(AG_IPT* ipt, AG_XSS_HEADER* hdr, AG_PSEG* psegs)
     if (ag_srf_pt_normal(ipt->pVa[0], ipt->pVa[1], hdr->srfA, P, nA) != 0 ||
         ag_srf_pt_normal(ipt->pVb[0], ipt->pVb[1], hdr->srfB, P, nB) != 0 || fabs(ag_v_dot(nA, nB, 3)) >= 0.999)
         return 0;
-    if (found) {
-        found->V_id = ipt->V_id;
-        ag_v_copy(ipt->Va, found->Va, 3);
-        ag_v_copy(ipt->Vb, found->Vb, 3);
-        ag_v_copy(ipt->pVa, found->pVa, 2);
-        ag_v_copy(ipt->pVb, found->pVb, 2);
-        found->dist = ipt->dist;
-        found->ptype = 0;
-        return 1;
-    }
-    AG_XSS_REFPT* rp = ag_xss_refpt_new(hdr->refpt0, ipt->V_id, ipt->Va, ipt->Vb, ipt->pVa, ipt->pVb, ipt->dist, 0);
-    if (rp && !hdr->refpt0)
-        hdr->refpt0 = rp;
-    return rp ? 2 : 0;
+    return keep_refpt(ipt, hdr, found);
 }
 
 /* The span pair of two span nodes when it exists (never made here). */
@@ -203,11 +211,11 @@ static AG_SPANPAIR* find_pair(AG_XSS_BISPAN* bispan, const AG_SNODE* nodeA, cons
     return NULL;
 }
 
-void ag_xss_boundary_refpts(AG_XSS_HEADER* hdr, AG_XSS_BISPAN* bispan, AG_PSEG* psegs)
+int ag_xss_boundary_refpts(AG_XSS_HEADER* hdr, AG_XSS_BISPAN* bispan, AG_PSEG* psegs)
 {
     AG_SURFACE *A = bispan->srfA, *B = bispan->srfB;
     if (A->formu && A->formv && B->formu && B->formv)
-        return;
+        return 0;
     for (AG_XSS_BOX_NODE* la = ag_box_tree_first_leaf(bispan->treeA); la; la = ag_box_tree_next_leaf(la))
         for (AG_LEAF_PAIR* lp = la->pairs; lp; lp = RING_NEXT(lp, la->pairs)) {
             AG_XSS_BOX_NODE* lb = lp->partner;
@@ -220,11 +228,33 @@ void ag_xss_boundary_refpts(AG_XSS_HEADER* hdr, AG_XSS_BISPAN* bispan, AG_PSEG* 
             for (AG_IPT* ip = sp->ipt; ip; ip = RING_NEXT(ip, sp->ipt)) {
                 if (ip->cornerA < 0 && ip->cornerB < 0)
                     continue;
-                if (ag_ipt_on_open_boundary(la->node, ip->cornerA, A, onA, ip->edgeA, ip->singA) ||
-                    ag_ipt_on_open_boundary(lb->node, ip->cornerB, B, onB, ip->edgeB, ip->singB))
-                    ag_ipt_to_refpt(ip, hdr, psegs);
+                if ((ag_ipt_on_open_boundary(la->node, ip->cornerA, A, onA, ip->edgeA, ip->singA) ||
+                     ag_ipt_on_open_boundary(lb->node, ip->cornerB, B, onB, ip->edgeB, ip->singB)) &&
+                    ag_ipt_to_refpt(ip, hdr, psegs) < 0)
+                    return AG_XSS_ERR_MEMORY;
             }
         }
+    return 0;
+}
+
+int ag_xss_pole_refpts(AG_XSS_HEADER* hdr, AG_XSS_BISPAN* bispan, AG_PSEG* psegs)
+{
+    const double e = hdr->eps;
+    for (AG_SPANA* sa = bispan->nodeA; sa; sa = RING_NEXT(sa, bispan->nodeA))
+        for (AG_SPANPAIR* sp = sa->pairs; sp; sp = RING_NEXT(sp, sa->pairs))
+            for (AG_IPT* ip = sp->ipt; ip; ip = RING_NEXT(ip, sp->ipt)) {
+                if ((!ip->singA && !ip->singB) || !(ip->dist < e))
+                    continue;
+                double M[3];
+                ag_v_mid(ip->Va, ip->Vb, M, 3);
+                if (near_a_segment_point(psegs, M, e))
+                    continue;
+                /* Every span around the pole holds the point: one is kept. */
+                AG_XSS_REFPT* found = refpt_near(hdr->refpt0, M, e);
+                if ((!found || found->dist > ip->dist) && keep_refpt(ip, hdr, found) < 0)
+                    return AG_XSS_ERR_MEMORY;
+            }
+    return 0;
 }
 
 void ag_list_free_each(void** phead, void (*release)(void** pmember))

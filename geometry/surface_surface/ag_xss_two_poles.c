@@ -392,7 +392,9 @@ AG_XSS_BRANCH* ag_xss_branches_at_two_poles(AG_SURFACE* srfA, int edgeA, AG_SURF
         int sa = box_side(boxA, i), sb = box_side(boxB, i);
         if ((sa == 1 && sb == -1) || (sa == -1 && sb == 1))
             goto done;
-        if (sa == 0 || sb == 0 || (sa > 0) != (sb > 0))
+        /* A set that reaches the plane would divide by a vanishing weight
+         * there: only sets strictly on one side are projected. */
+        if (sa != sb || (sa != 1 && sa != -1))
             continue;
         fallback = 0;
         AG_SPLINE* pA = ag_bs_project_coord(DA, i);

@@ -7,6 +7,8 @@
 
 #include "geometry/ag_ffx_verts.h"
 #include "geometry/ag_uv_trim.h"
+#include "geometry/ag_xef.h"
+#include "geometry/ag_xff_driver.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/topology/topology_fixtures.h"
 
@@ -180,6 +182,46 @@ void release(Overlap& o, AG_FFX_PAIRS& pairs)
 }
 
 int vert_count(const AG_FFX_PAIRS& pairs) { return int(all_verts(pairs).size()); }
+
+// The boundary vertex pass over the crossings of two cubes offset by half:
+// every point's vertex is built. One point spoiled (a cube edge through
+// the other's face, its side marks out of range, which the crossing
+// classifier refuses): no other vertex stands at its place, so the curves
+// through it would lose their end, and the pass answers the kind of
+// contact (1, edge on face) rather than 0.
+TEST_F(FfxVerts, APointWhoseVertexCannotBeBuiltIsNotPassedOver)
+{
+    const double shift[3] = {0.5, 0.5, 0.5};
+    for (int spoil = 0; spoil < 2; ++spoil) {
+        SCOPED_TRACE(spoil);
+        AG_SHELL* A = topo_test::cube_shell();
+        AG_SHELL* B = topo_test::cube_shell();
+        ASSERT_EQ(ag_translate(B, shift), 0);
+        AG_XEF_SET* listA = ag_xef_set_new(nullptr);
+        AG_XEF_SET* listB = ag_xef_set_new(nullptr);
+        int err = 0;
+        ag_xff_te_face_crossings(A, B, 1e-9, 1, listA, &err);
+        ag_xff_te_face_crossings(B, A, 1e-9, 1, listB, &err);
+        ASSERT_EQ(err, 0);
+        bool spoiled = false;
+        for (AG_XEF_TENODE* n = listA->first; spoil && n && !spoiled; n = n->next == listA->first ? nullptr : n->next)
+            for (AG_XEF_PT* X = n->pts; X && !spoiled; X = X->next == n->pts ? nullptr : X->next)
+                if (X->contacts && !X->contacts->te && ag_te_param_end(X->t, static_cast<AG_TEDGE*>(n->key)) == 0) {
+                    X->contacts->side0 = X->contacts->side1 = 50;
+                    spoiled = true;
+                }
+        EXPECT_EQ(spoiled, spoil == 1);
+        AG_FFX_PAIRS pairs = {nullptr, 0};
+        int vids = 0;
+        EXPECT_EQ(ag_ffx_bnd_verts(listA, listB, &vids, &pairs, 1), spoil ? 1 : 0);
+        EXPECT_EQ(pairs.lost, 0);
+        ag_ffx_pairs_free(&pairs);
+        ag_xef_set_free(&listA);
+        ag_xef_set_free(&listB);
+        ag_free(&A);
+        ag_free(&B);
+    }
+}
 
 TEST_F(FfxVerts, EdgeOnFaceGivesRecordsAtBothEnds)
 {

@@ -731,3 +731,30 @@ TEST_F(XFaceFace, DiscsWhoseCircleStartsInTheCutPlane)
 }
 
 }  // namespace
+
+// Whole faces on a sphere and on a cone whose apex sits on the sphere's
+// pole: the surfaces meet in a circle and the apex, but the crossings of
+// the cone's seam ruling with the sphere, one of them at the sphere's
+// pole, cannot be had from the curve/surface step. With the special
+// records or without, either way round, the pair is refused with an error
+// and no edge, never answered short.
+TEST_F(XFaceFace, AConesApexOnASpheresPoleIsRefusedWithoutEdges)
+{
+    const double o[3] = {0, 0, 0}, apex[3] = {1, 0, 0}, foot[3] = {-1, 0, 0};
+    for (int plain = 0; plain < 2; ++plain)
+        for (int order = 0; order < 2; ++order) {
+            SCOPED_TRACE(testing::Message() << "plain " << plain << " order " << order);
+            int code = 0;
+            AG_SURFACE* sphere = ag_srf_sphere(o, 1.0, &code);
+            AG_SURFACE* cone = ag_srf_cone(apex, foot, 0.0, 2 * std::tan(M_PI / 6), &code);
+            if (plain)
+                sphere->stype = cone->stype = 0;
+            AG_FACE* sf = xff_faces::face_on(sphere);
+            AG_FACE* cf = xff_faces::face_on(cone);
+            FaceFaceRun run(order ? cf : sf, order ? sf : cf);
+            EXPECT_NE(run.err, 0);
+            EXPECT_EQ(run.made, 0);
+            EXPECT_EQ(run.hdr.nteAdp, nullptr);
+            EXPECT_EQ(run.hdr.nteBdp, nullptr);
+        }
+}

@@ -6,8 +6,10 @@
 
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_shapes.h"
+#include "geometry/ag_xss_driver.h"
 #include "geometry/ag_xss_poles.h"
 #include "geometry/ag_xss_spanpair.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/owning_fixture.h"
 
 namespace {
@@ -194,6 +196,63 @@ TEST_F(XssCompleteTest, APolePointTakesTheBranchOfItsTravelDirection)
     EXPECT_EQ(ag_ssxd_complete(A, B, pa, pb, &away, nullptr, 1e-6, &err), 0);
     EXPECT_EQ(away.A.pV[0], u_before);
     ag_xss_branch_list_free(&all);
+}
+
+// A pole point whose branches the one-pole form is asked for where the
+// other surface has no normal (there: its own pole, as two spheres' poles
+// meet at (1, 0, 0)) cannot be completed, and says so, with the untraced
+// code through the error hook; whereas a point whose (u, v) on the other
+// surface lies outside that patch is not on this pair: no error.
+TEST_F(XssCompleteTest, APolePointWhoseBranchesCannotBeToldIsAnError)
+{
+    int code = 0;
+    const double c[3] = {0, 0, 0}, cB[3] = {2, 0, 0}, at[3] = {1, 0, 0};
+    A = own(ag_srf_sphere(c, 1.0, &code));
+    B = own(ag_srf_sphere(cB, 1.0, &code));
+    // Each sphere's pole at (1, 0, 0): its (u, v) and collapsed edge.
+    double uvA[2] = {0, 0}, uvB[2] = {0, 0};
+    for (int side = 0; side < 2; ++side) {
+        AG_SURFACE* srf = side ? B : A;
+        double u[2], v[2], P[3], *uv = side ? uvB : uvA;
+        ag_srf_domain(srf, u, v);
+        bool found = false;
+        for (double vp : {v[0], v[1]}) {
+            ag_srf_eval_pt(0.5 * (u[0] + u[1]), vp, srf, P);
+            if (ag_v_dist(P, at, 3) < 1e-12) {
+                uv[0] = 0.5 * (u[0] + u[1]);
+                uv[1] = vp;
+                found = true;
+            }
+        }
+        ASSERT_TRUE(found) << side;
+    }
+    AG_SURFACE* pb = patch_at(B, uvB[0], uvB[1]);
+    double u[2], v[2];
+    ag_srf_domain(A, u, v);
+    const double mid_v = 0.5 * (v[0] + v[1]), side_v = uvA[1] == v[0] ? 0.5 * (v[0] + mid_v) : 0.5 * (mid_v + v[1]);
+    AG_SURFACE* pa = patch_at(A, uvA[0], side_v);
+    // A's u outside its patch, so the pole's branches are asked for.
+    const double u_out = *pa->noden->u + 0.3 < u[1] ? *pa->noden->u + 0.3 : u[0];
+    AG_SSXD p = point({1, 0, 0}, {u_out, uvA[1]}, {uvB[0], uvB[1]});
+    p.A.sing = 1;
+    p.s_e_i = -1;
+    int err = 0;
+    {
+        heard_errors::Recording heard;
+        EXPECT_EQ(ag_ssxd_complete(A, B, pa, pb, &p, nullptr, 1e-6, &err), 0);
+        EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
+        EXPECT_EQ(heard_errors::list().size(), 1u);
+    }
+    // B's (u, v) outside B's patch: not on this pair.
+    AG_SURFACE* other = own(ag_srf_sphere(c, 0.5, &code));
+    AG_SURFACE* po = patch_at(other, 0.5 * (u[0] + u[1]), mid_v);
+    double out_u = *po->noden->u + 0.3 < u[1] ? *po->noden->u + 0.3 : u[0];
+    AG_SSXD q = point({1, 0, 0}, {u_out, uvA[1]}, {out_u, mid_v});
+    q.A.sing = 1;
+    q.s_e_i = -1;
+    err = 0;
+    EXPECT_EQ(ag_ssxd_complete(A, other, pa, po, &q, nullptr, 1e-6, &err), 0);
+    EXPECT_EQ(err, 0);
 }
 
 }  // namespace

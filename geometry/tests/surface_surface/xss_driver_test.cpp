@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "geometry/ag_progress.h"
@@ -703,3 +704,142 @@ TEST_F(XssDriverTest, AStopRequestEndsTheGeneralRouteWithNothingKept)
 }
 
 }  // namespace
+
+// The plain cone of half-angle `half` from its apex at `apex` along `dir`
+// (a unit vector), `length` long along its axis.
+AG_SURFACE* plain_cone(const double* apex, const double* dir, double half, double length)
+{
+    int code = 0;
+    double foot[3];
+    for (int i = 0; i < 3; ++i)
+        foot[i] = apex[i] + length * dir[i];
+    return xff_seam_cases::plain(ag_srf_cone(apex, foot, 0.0, length * std::tan(half), &code));
+}
+
+// A plain cone whose apex sits on the plain unit sphere (on a pole, where
+// the sphere's edges collapse too, or on its equator) meets it there in
+// an isolated point, and where its rulings run into the sphere they cross
+// it again, 2 cos(half) from the apex, in a circle of radius sin(2 half):
+// reached within the cone's length, the circle and the apex; pointing
+// away, or too short, the apex alone. Either way round, on both surfaces.
+TEST_F(XssDriverTest, AConeWithItsApexOnTheSphereGivesTheApexAndItsRulingsCrossings)
+{
+    const double pole[3] = {1, 0, 0}, in[3] = {-1, 0, 0}, out[3] = {1, 0, 0};
+    const double equator[3] = {0, 1, 0}, down[3] = {0, -1, 0}, up[3] = {0, 1, 0};
+    const double d30 = M_PI / 6;
+    struct Case {
+        const char* name;
+        const double *apex, *dir;
+        double half, length;
+        bool circle;
+    };
+    const Case cases[] = {{"on the pole, inward", pole, in, d30, 2, true},
+                          {"on the pole, wide", pole, in, 2 * d30, 1, true},
+                          {"on the pole, outward", pole, out, d30, 2, false},
+                          {"on the pole, too short", pole, in, d30, 0.5, false},
+                          {"on the equator, inward", equator, down, d30, 2, true},
+                          {"on the equator, outward", equator, up, d30, 2, false}};
+    for (const Case& c : cases) {
+        AG_SURFACE* sphere = own(xff_seam_cases::plain(xff_seam_cases::unit_sphere()));
+        AG_SURFACE* cone = own(plain_cone(c.apex, c.dir, c.half, c.length));
+        for (int swap = 0; swap < 2; ++swap) {
+            SCOPED_TRACE(testing::Message() << c.name << " swap " << swap);
+            A = swap ? cone : sphere;
+            B = swap ? sphere : cone;
+            run(A, B);
+            ASSERT_EQ(err, 0);
+            if (c.circle) {
+                ASSERT_EQ(count(x3d.x_crvs), 1);
+                expect_curves_on_both(2 * M_PI * std::sin(2 * c.half), 1e-5);
+            } else {
+                EXPECT_EQ(x3d.x_crvs, nullptr);
+            }
+            ASSERT_EQ(points(x3d), 1);
+            EXPECT_LT(ag_v_dist(x3d.x_pts->cp1->P, c.apex, 3), 1e-9);
+        }
+    }
+}
+
+// The apex kept as a point: a record refused anywhere ends the run with an
+// error or the whole answer, the circle and the apex; every point record
+// refused, with the memory error.
+TEST_F(XssDriverTest, RefusedAllocationsAtAnApexOnAPoleLeaveNothingBehind)
+{
+    const double pole[3] = {1, 0, 0}, in[3] = {-1, 0, 0};
+    AG_SURFACE* sphere = own(xff_seam_cases::plain(xff_seam_cases::unit_sphere()));
+    AG_SURFACE* cone = own(plain_cone(pole, in, M_PI / 6, 2));
+    for (int swap = 0; swap < 2; ++swap) {
+        SCOPED_TRACE(swap);
+        A = swap ? cone : sphere;
+        B = swap ? sphere : cone;
+        refusal_sweep(200);
+        const long live = kernel_test::live_allocations();
+        kernel_test::refused_size() = sizeof(AG_XSS_REFPT);
+        ag_set_mem_fns(kernel_test::size_refusing_alloc, kernel_test::counting_free);
+        run(A, B);
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+        kernel_test::refused_size() = 0;
+        EXPECT_EQ(err, AG_XSS_ERR_MEMORY);
+        EXPECT_EQ(x3d.x_crvs, nullptr);
+        EXPECT_EQ(x3d.x_pts, nullptr);
+        clear(x3d);
+        if (!kernel_test::pools_on()) {
+            EXPECT_EQ(kernel_test::live_allocations(), live);
+        }
+    }
+}
+
+// More meetings at collapsed edges. A cone's apex on a plane: upright or
+// tilted beyond its half-angle, the apex alone; tilted less, two rulings.
+// Surfaces touching at a pole (two spheres' poles from outside and from
+// inside, a sphere's pole on a plane) are not traced: the touching point
+// is refused with the untraced code, reported and nothing kept, rather
+// than answered as several points around it or not at all.
+TEST_F(XssDriverTest, ApexesOnPlanesAreTracedAndTouchingPolesRefused)
+{
+    const double apex[3] = {0, 0, 0}, up[3] = {0, 0, 1}, far[3] = {2, 0, 0}, inner[3] = {0.5, 0, 0};
+    const double o[3] = {1, 0, 0}, a[3] = {0, 1, 0}, b[3] = {0, 0, 1}, rect[4] = {-4, -4, 4, 4};
+    int code = 0;
+    struct Case {
+        const char* name;
+        std::function<AG_SURFACE*()> first, second;
+        int err, points;
+        double length;
+    };
+    const Case cases[] = {
+        {"apex on an upright plane", [&] { return plain_cone(apex, up, M_PI / 4, 1); },
+         [] { return xff_seam_cases::plane_z(0.0); }, 0, 1, 0.0},
+        {"apex on a plane tilted 30 degrees", [&] { return plain_cone(apex, up, M_PI / 4, 1); },
+         [] { return xff_seam_cases::plane_tilted(M_PI / 6); }, 0, 1, 0.0},
+        {"apex on a plane tilted 60 degrees", [&] { return plain_cone(apex, up, M_PI / 4, 1); },
+         [] { return xff_seam_cases::plane_tilted(M_PI / 3); }, 0, 0, 2 * std::sqrt(2.0)},
+        {"spheres' poles from outside", [] { return xff_seam_cases::unit_sphere(); },
+         [&] { return ag_srf_sphere(far, 1.0, &code); }, AG_XSS_ERR_UNTRACED, 0, 0.0},
+        {"spheres' poles from inside", [] { return xff_seam_cases::unit_sphere(); },
+         [&] { return ag_srf_sphere(inner, 0.5, &code); }, AG_XSS_ERR_UNTRACED, 0, 0.0},
+        {"a sphere's pole on a plane", [] { return xff_seam_cases::unit_sphere(); },
+         [&] { return ag_srf_plane_rect(o, a, b, rect); }, AG_XSS_ERR_UNTRACED, 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        AG_SURFACE* first = own(xff_seam_cases::plain(c.first()));
+        AG_SURFACE* second = own(xff_seam_cases::plain(c.second()));
+        for (int swap = 0; swap < 2; ++swap) {
+            SCOPED_TRACE(testing::Message() << c.name << " swap " << swap);
+            A = swap ? second : first;
+            B = swap ? first : second;
+            heard_errors::Recording heard;
+            run(A, B);
+            ASSERT_EQ(err, c.err);
+            EXPECT_EQ(points(x3d), c.points);
+            if (c.err) {
+                EXPECT_EQ(x3d.x_crvs, nullptr);
+                EXPECT_EQ(heard_errors::list().size(), 1u);
+            } else if (c.length > 0) {
+                expect_curves_on_both(c.length, 1e-6);
+            } else {
+                EXPECT_EQ(x3d.x_crvs, nullptr);
+                EXPECT_LT(ag_v_len(x3d.x_pts->cp1->P, 3), 1e-9);
+            }
+        }
+    }
+}

@@ -329,6 +329,33 @@ TEST_F(SurfacePtOnTest, TreeSearchStopsAtTheDepthLimit)
     free_surface(srf);
 }
 
+// Started from an edge hit on any side of the collapsed patch, Newton's
+// step fails: the test has not looked, so it cannot tell (status 2, no
+// answer), rather than answer that the hit's point is off the patch.
+TEST_F(SurfacePtOnTest, AnEdgeHitWhoseNewtonStepFailsLeavesThePointUntold)
+{
+    const double P[3] = {1.5, 0.3, 0.0};
+    AG_SRF_FORMS* forms = ag_srf_forms_new();
+    forms->nonhom = collapsed_patch();
+    forms->nonhom->poleu = 0;
+    AG_PTON_EDGE hit = {};
+    hit.hit[0] = {1, 0.4, 0.0};
+    for (int e = 0; e < 4; ++e) {
+        SCOPED_TRACE(e);
+        const AG_PTON_EDGE* hints[4] = {nullptr, nullptr, nullptr, nullptr};
+        hints[e] = &hit;
+        double uv[2];
+        AG_PTON res = {};
+        res.uv = uv;
+        int status = 0;
+        EXPECT_EQ(ag_srf_pt_on_hits(P, forms, 1e-6, hints, &res, &status), 0);
+        EXPECT_EQ(status, 2);
+        EXPECT_EQ(res.on, 0);
+        EXPECT_EQ(res.uhit + res.vhit, 1);
+    }
+    ag_srf_forms_free(&forms);
+}
+
 // The patch (u^2, v^2, uv) over [0, 1]^2, on the cone xy = z^2: every
 // quarter at its apex is the whole patch scaled down, so the quarters
 // holding the apex never grow flat however deep the search goes.

@@ -256,4 +256,63 @@ TEST_F(OcctXssDriverTest, RandomSheetsOverOneSquareAreAnsweredWholeOrRefused)
     EXPECT_EQ(refused, 0);
 }
 
+// A plain cone whose apex sits on a plain sphere, on its pole (where both
+// surfaces' edges collapse) or its equator, its rulings running into the
+// sphere: our circle on both of the reference's surfaces, the reference's
+// lines on our circle, and our one point, the apex, on both, either way
+// round.
+TEST_F(OcctXssDriverTest, AConeWithItsApexOnASphereAgreesWithOpenCascade)
+{
+    struct Case {
+        const char* name;
+        double apex[3], foot[3], radius;
+    };
+    const double t30 = std::tan(M_PI / 6);
+    const Case cases[] = {{"apex on the pole", {1, 0, 0}, {-1, 0, 0}, 2 * t30},
+                          {"wide apex on the pole", {1, 0, 0}, {0, 0, 0}, 1 / t30},
+                          {"apex on the equator", {0, 1, 0}, {0, -1, 0}, 2 * t30}};
+    for (const Case& c : cases) {
+        const double o[3] = {0, 0, 0};
+        int code = 0;
+        AG_SURFACE* sphere = ag_srf_sphere(o, 1.0, &code);
+        AG_SURFACE* cone = ag_srf_cone(c.apex, c.foot, 0.0, c.radius, &code);
+        sphere->stype = cone->stype = 0;
+        Handle(Geom_BSplineSurface) os = occt_surfaces::theirs_of(sphere), oc = occt_surfaces::theirs_of(cone);
+        for (int swap = 0; swap < 2; ++swap) {
+            SCOPED_TRACE(testing::Message() << c.name << " swap " << swap);
+            AG_XSS_3D_HEADER x3d = {};
+            x3d.srfA = swap ? cone : sphere;
+            x3d.srfB = swap ? sphere : cone;
+            x3d.ftol = FIT_TOL;
+            int err = 0;
+            ag_x_srf_srf(&x3d, 1e-6, 0, 1, &err);
+            ASSERT_EQ(err, 0);
+            ASSERT_NE(x3d.x_crvs, nullptr);
+            EXPECT_EQ(x3d.x_crvs->n, 1);
+            for (AG_CRVS* l = x3d.x_crvs->crvs0; l; l = l->next)
+                for (const auto& P : samples(l->crv, 400)) {
+                    EXPECT_LT(dist_to_surface(os, P), ON_BOTH);
+                    EXPECT_LT(dist_to_surface(oc, P), ON_BOTH);
+                }
+            ASSERT_NE(x3d.x_pts, nullptr);
+            ASSERT_EQ(x3d.x_pts->n, 1);
+            const double* P = x3d.x_pts->cp1->P;
+            EXPECT_LT(dist_to_surface(os, {P[0], P[1], P[2]}), ON_BOTH);
+            EXPECT_LT(dist_to_surface(oc, {P[0], P[1], P[2]}), ON_BOTH);
+            GeomAPI_IntSS ref(swap ? oc : os, swap ? os : oc, 1e-7);
+            ASSERT_TRUE(ref.IsDone());
+            ASSERT_GE(ref.NbLines(), 1);
+            for (int i = 1; i <= ref.NbLines(); ++i)
+                EXPECT_LT(farthest_from_ours(ref.Line(i), x3d.x_crvs, 50), FROM_OURS) << "reference line " << i;
+            ag_crvs_list_free(&x3d.x_crvs);
+            void* pts = x3d.x_pts;
+            ag_free(&pts);
+        }
+        for (AG_SURFACE* s : {sphere, cone}) {
+            void* p = s;
+            ag_free(&p);
+        }
+    }
+}
+
 }  // namespace
