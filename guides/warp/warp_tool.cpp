@@ -189,16 +189,14 @@ void ZnWarpTool::commitOpenWarp()
         manip->end(true);
 }
 
-void ZnWarpTool::undoFromCommand(const ZnWarpCommand& command)
+bool ZnWarpTool::undoFromCommand(const ZnWarpCommand& command)
 {
-    if (manip && command.before())
-        manip->applyState(*command.before());
+    return !manip || !command.before() || manip->applyState(*command.before());
 }
 
-void ZnWarpTool::redoFromCommand(const ZnWarpCommand& command)
+bool ZnWarpTool::redoFromCommand(const ZnWarpCommand& command)
 {
-    if (manip && command.after())
-        manip->applyState(*command.after());
+    return !manip || !command.after() || manip->applyState(*command.after());
 }
 
 void ZnWarpTool::finishLater(bool commit, bool)
