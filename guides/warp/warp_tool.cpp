@@ -97,7 +97,7 @@ bool ZnWarpTool::activate()
         action = new ZnWarpAction(true);
     action->recordActivate(0.0f, 0.0f);
     highlightInToolUI(true);
-    return true;
+    return action->began();
 }
 
 bool ZnWarpTool::deactivate()

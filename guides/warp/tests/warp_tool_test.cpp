@@ -302,6 +302,25 @@ TEST_F(WarpToolTest, ARedoThatCannotCommitFailsAndLeavesTheLayerUndone)
     EXPECT_EQ(groupCount(), 0);
 }
 
+// An activation over an open warp that can be neither committed nor set
+// aside for want of memory refuses: the open warp stays as it was.
+TEST_F(WarpToolTest, AnActivationOverAWarpThatCannotBeSetAsideRefuses)
+{
+    tools->setCurrentTool(23);
+    dragManip(inView(150, 120), inView(120, 120));
+    const std::vector<uint32_t> warped = pixels();
+    brush_test::SwapEverythingOut();
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    tools->setCurrentTool(kBrushToolId);
+    const bool open = manip().isActive();
+    const bool activated = warp->activate();
+    SmartPageMemoryFailAfter(0, 0);
+    ASSERT_TRUE(open) << "the commit was refused";
+    EXPECT_FALSE(activated);
+    EXPECT_TRUE(manip().isActive());
+    EXPECT_EQ(pixels(), warped);
+}
+
 TEST_F(WarpToolTest, CancelRestoresTheLayerAndLeavesNoStep)
 {
     const std::vector<uint32_t> original = pixels();
