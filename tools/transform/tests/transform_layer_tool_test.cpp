@@ -115,6 +115,33 @@ TEST_F(TransformTool, ATurnWithoutTheMemoryForItsSnapshotCutsNothing)
     EXPECT_EQ(layerPixels(), before);
 }
 
+// A turn back to the start that cannot give the layer the pixels its turn
+// cut off (the user is told) owes them still: the commit that leaves the
+// tool there gives them back once memory is back.
+TEST_F(TransformTool, ACommitAfterAFailedGiveBackGivesTheCutPixelsBack)
+{
+    paintSquare();
+    ilImage* image = paint.GetCurrentLayerImage(stack);
+    const std::vector<std::uint32_t> red(10 * 10, 0xFF0000FFu);
+    const ilTile far(900, 100, 0, 10, 10, 1);
+    ASSERT_EQ(image->writeTile(far, red.data(), far), 0);
+    const std::vector<std::uint32_t> before = layerPixels();
+    auto farPixels = [this, &far] {
+        std::vector<std::uint32_t> pixels(far.nx * far.ny);
+        paint.GetCurrentLayerImage(stack)->readTile(far, pixels.data(), far);
+        return pixels;
+    };
+    turn(60);
+    brush_test::SwapEverythingOut();
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    kyUndo::Manager::global()->undoIt(nullptr);
+    SmartPageMemoryFailAfter(0, 0);
+    ASSERT_NE(farPixels(), red) << "the give-back failed";
+    tools->setCurrentTool(kBrushToolId);
+    EXPECT_EQ(farPixels(), red);
+    EXPECT_EQ(layerPixels(), before);
+}
+
 TEST_F(TransformTool, LeavingWithoutAGestureRecordsNothing)
 {
     const std::vector<std::uint32_t> before = layerPixels();
