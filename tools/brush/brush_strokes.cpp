@@ -183,17 +183,17 @@ void ZnBrush::strokeDown(float x, float y, unsigned modifiers)
         paintParms.color = jitterColor(paintParms.color, stroke, kyRandom::ClassicRandom);
     if (stroke.stampBlendStyle == 4)
         paintParms.blendParamB = paintParms.blendParamA * 0.4f;
-    // Taken before the stroke starts: a stroke without the texture it
-    // carries would smear whatever the last one left.
-    ilImageRef texture;
-    if (!takeStrokeTexture(x, y, paintParms.maxRadius, stroke.stampBlendStyle, texture)) {
-        refuseStroke(warnNoMemoryForStroke);
-        return;
-    }
 
     manager.SetStrokeMode(0);
     manager.SetPaintParms(paintParms, true);
     manager.SetStrokeParms(stroke);
+    // Taken before the stroke starts: a stroke without the texture it
+    // carries would smear whatever the last one left.
+    ilImageRef texture;
+    if (!takeStrokeTexture(x, y, texture)) {
+        refuseStroke(warnNoMemoryForStroke);
+        return;
+    }
     manager.MarkStrokePending();
     // Every stroke starts the paint core's dither sequence afresh, so that a
     // stroke replayed from a recording lays down the pixels it laid live.
@@ -203,10 +203,11 @@ void ZnBrush::strokeDown(float x, float y, unsigned modifiers)
         manager.SetPaintTexture(texture.get(), kCurrent);
 }
 
-bool ZnBrush::takeStrokeTexture(float x, float y, float maxRadius, int style, ilImageRef& texture)
+bool ZnBrush::takeStrokeTexture(float x, float y, ilImageRef& texture)
 {
     PaintManager& manager = paint();
-    const int size = (int(std::ceil(maxRadius)) + 1) * 2 + 2;
+    const int size = (int(std::ceil(manager.GetPaintParms()->maxRadius)) + 1) * 2 + 2;
+    const int style = manager.GetStrokeParms()->stampBlendStyle;
     if (style == 2) {
         // Smudge: the canvas under the brush is what it pushes along (none
         // on a layer that gives no patch).

@@ -119,9 +119,9 @@ protected:
 private:
     bool prepareStrokeAt(float x, float y);
     void paintSample(float x, float y, float pressure);
-    // The texture a stroke of this style starts with (none for most);
-    // false when it cannot be made.
-    bool takeStrokeTexture(float x, float y, float maxRadius, int style, ilImageRef& texture);
+    // The texture a stroke of the paint core's style starts with (none for
+    // most); false when it cannot be made.
+    bool takeStrokeTexture(float x, float y, ilImageRef& texture);
     void refuseStroke(void (*warn)());
     void updateOutline();
     bool isOutlineWanted() const;
