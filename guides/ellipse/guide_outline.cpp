@@ -127,8 +127,16 @@ void keepPictureCopy(ZnPictureCopy& copy, ilImage* picture, const ZnGuideCells& 
         // Outside the cells both are clear.
         ZnGuideCells changed = copy.painted;
         changed.unite(painted);
-        for (const ilTile& box : changed.coverBoxes())
-            kept->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, picture, box.x, box.y, 0, nullptr, 1);
+        bool copied = true;
+        for (const ilTile& box : changed.coverBoxes()) {
+            if (kept->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, picture, box.x, box.y, 0, nullptr, 1) != ilOK) {
+                copied = false;
+                break;
+            }
+        }
+        // A copy left part old is made again whole.
+        if (!copied)
+            copy.image = ilImageRef(duplicate(picture));
     } else {
         copy.image = ilImageRef(duplicate(picture));
     }

@@ -252,15 +252,23 @@ void ZnRulerTool::updateLineImage()
     const bool fresh = !m_lineImage || m_lineImage.get() == m_shown.get() ||
                        m_lineImage->getXsize() != guide->getXsize() || m_lineImage->getYsize() != guide->getYsize() ||
                        !m_lineCells.sameSize(guide->getXsize(), guide->getYsize());
-    if (fresh) {
-        // The one shown while a stroke is drawn is never changed under it.
-        m_lineImage = ilImageRef(duplicate(guide));
-    } else {
+    bool copied = !fresh;
+    if (copied) {
         // Only the cells the last line and this one paint differ.
         ZnGuideCells changed = m_lineCells;
         changed.unite(drawn);
-        for (const ilTile& box : changed.coverBoxes())
-            m_lineImage->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, guide, box.x, box.y, 0, nullptr, 1);
+        for (const ilTile& box : changed.coverBoxes()) {
+            if (m_lineImage->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, guide, box.x, box.y, 0, nullptr, 1) !=
+                ilOK) {
+                copied = false;
+                break;
+            }
+        }
+    }
+    if (!copied) {
+        // The one shown while a stroke is drawn is never changed under it;
+        // a line image left part old is made again whole.
+        m_lineImage = ilImageRef(duplicate(guide));
     }
     m_lineCells = drawn;
 }

@@ -2,12 +2,17 @@
 
 #include "guides/warp/warp_tool.h"
 
+#include "foundation/log/log_channels.h"
 #include "services/actions/action_manager.h"
 
 void ZnWarpAction::onActivate(const ZnSimpleFloatEvent&)
 {
-    if (ZnWarpTool* tool = ZnWarpTool::ofToolManager())
-        tool->beginWarp();
+    ZnWarpTool* tool = ZnWarpTool::ofToolManager();
+    m_began = tool && tool->beginWarp();
+    // The user was told why an open warp could not be set aside; the
+    // pen work that follows goes to that one.
+    if (!m_began)
+        kyLog::printf("Warp", "no new warp was begun\n");
 }
 
 void ZnWarpAction::onDeactivate(const ZnSimpleFloatEvent&)

@@ -18,7 +18,13 @@ public:
     void onMove(const ZnSimpleFloatEvent& event) override;
     void onPenUp(const ZnSimpleFloatEvent& event) override;
 
+    // Whether the last activation began a warp.
+    bool began() const { return m_began; }
+
     // Not registered.
     kyPersistentAction* createEmpty() override { return new ZnWarpAction(false); }
     kyString::CString typeName() const override { return "ZnWarpAction"; }
+
+private:
+    bool m_began = false;
 };

@@ -39,18 +39,21 @@ ZnWarpCommand::ZnWarpCommand(kyUndo::Group* group, ZnWarpCommandState* before, Z
     markDocumentModified();
 }
 
+// A step the layer cannot take answers failure: the undo manager then
+// gives up the history rather than step past a layer that is not as the
+// step says.
 bool ZnWarpCommand::doIt()
 {
-    if (ZnWarpTool* tool = ZnWarpTool::ofToolManager())
-        tool->redoFromCommand(*this);
+    if (ZnWarpTool* tool = ZnWarpTool::ofToolManager(); tool && !tool->redoFromCommand(*this))
+        return false;
     markDocumentModified();
     return true;
 }
 
 bool ZnWarpCommand::undoIt()
 {
-    if (ZnWarpTool* tool = ZnWarpTool::ofToolManager())
-        tool->undoFromCommand(*this);
+    if (ZnWarpTool* tool = ZnWarpTool::ofToolManager(); tool && !tool->undoFromCommand(*this))
+        return false;
     markDocumentModified();
     return true;
 }

@@ -685,7 +685,7 @@ void WarpManip::removeAllHandles()
     handles.clear();
 }
 
-void WarpManip::applyState(const ZnWarpCommandState& state)
+bool WarpManip::applyState(const ZnWarpCommandState& state)
 {
     ensureView();
     ++deferred;
@@ -697,6 +697,7 @@ void WarpManip::applyState(const ZnWarpCommandState& state)
         target = temporary.get();
     }
     state.applyTo(*target);
+    bool applied = true;
     if (open) {
         setHandlePosition(kWarpLeftBottom, state.leftBottom, false, true);
         setHandlePosition(kWarpLeftTop, state.leftTop, false, true);
@@ -715,13 +716,15 @@ void WarpManip::applyState(const ZnWarpCommandState& state)
     } else {
         engine = std::move(temporary);
         // The user was told why a redo could not commit.
-        if (!finishEngine(kWarpLeftBottom, true, true, true))
+        applied = finishEngine(kWarpLeftBottom, true, true, true);
+        if (!applied)
             kyLog::printf("Warp", "the warp could not be redone\n");
         engine.reset();
     }
     --deferred;
     if (ZnSketchViewController* controller = ZnSketchViewController::current())
         controller->redraw();
+    return applied;
 }
 
 void WarpManip::onViewChanged()

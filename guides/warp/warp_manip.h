@@ -66,8 +66,9 @@ public:
     void constrainToAxis(bool shift, float& x, float& y);
     void hide();
     void show();
-    // Undo or redo of one warp step.
-    void applyState(const ZnWarpCommandState& state);
+    // Undo or redo of one warp step; false when a closed warp's layer
+    // could not take the state (the layer is as it was).
+    bool applyState(const ZnWarpCommandState& state);
     void dumpParameters();
 
     void onViewChanged();

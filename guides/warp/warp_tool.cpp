@@ -97,7 +97,7 @@ bool ZnWarpTool::activate()
         action = new ZnWarpAction(true);
     action->recordActivate(0.0f, 0.0f);
     highlightInToolUI(true);
-    return true;
+    return action->began();
 }
 
 bool ZnWarpTool::deactivate()
@@ -189,16 +189,14 @@ void ZnWarpTool::commitOpenWarp()
         manip->end(true);
 }
 
-void ZnWarpTool::undoFromCommand(const ZnWarpCommand& command)
+bool ZnWarpTool::undoFromCommand(const ZnWarpCommand& command)
 {
-    if (manip && command.before())
-        manip->applyState(*command.before());
+    return !manip || !command.before() || manip->applyState(*command.before());
 }
 
-void ZnWarpTool::redoFromCommand(const ZnWarpCommand& command)
+bool ZnWarpTool::redoFromCommand(const ZnWarpCommand& command)
 {
-    if (manip && command.after())
-        manip->applyState(*command.after());
+    return !manip || !command.after() || manip->applyState(*command.after());
 }
 
 void ZnWarpTool::finishLater(bool commit, bool)

@@ -48,8 +48,9 @@ public:
     bool isWarpOpen() const { return manip && manip->isActive(); }
     // Commits an open warp without recording anything; the tool stays.
     void commitOpenWarp();
-    void undoFromCommand(const ZnWarpCommand& command);
-    void redoFromCommand(const ZnWarpCommand& command);
+    // False when the layer could not take the command's state.
+    bool undoFromCommand(const ZnWarpCommand& command);
+    bool redoFromCommand(const ZnWarpCommand& command);
     // The ok (true) and cancel (false) buttons: the choice is kept and,
     // after the current pen event, the previous tool comes back.
     void finishLater(bool commit, bool deferred);

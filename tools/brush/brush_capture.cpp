@@ -3,6 +3,7 @@
 #include "tools/brush/brush_tool.h"
 
 #include "brushes/apply/brush_application.h"
+#include "paintcore/host/paint_core_host.h"
 #include "paintcore/ops/paint_parms.h"
 #include "tools/brush/brush_tool_context.h"
 
@@ -28,36 +29,49 @@ void ZnBrush::captureStamp(float x, float y)
     const paintcore::PaintParms held = *manager.GetPaintParms();
     const int mode = brushCaptureMode();
     bool empty = true;
+    int status = ilOK;
+    // Whether every byte of the captured image is zero (those whose place
+    // in a pixel is `step` apart from the first); false and the status when
+    // its pixels cannot be read.
+    auto allZero = [&status](ilImage& image, std::size_t step) {
+        std::vector<std::uint8_t> bytes(std::size_t(image.getXsize()) * std::size_t(image.getYsize()) * 4);
+        const ilTile whole(0, 0, 0, image.getXsize(), image.getYsize(), 1);
+        status = image.readTile(whole, bytes.data(), whole);
+        if (status != ilOK)
+            return false;
+        for (std::size_t i = 0; i < bytes.size(); i += step) {
+            if (bytes[i] != 0)
+                return false;
+        }
+        return true;
+    };
+    // A layer that gives no sample leaves nothing that would show.
     if (mode == 1) {
         setStampCaptured(true);
-        manager.SetPaintSourceFromLayer(x, y, held.maxRadius, 0.0f, 1.0f, kCurrent);
-        const ilImageRef stamp = loadBrushTextureImage(IString(u"texture"));
-        empty = !stamp || stamp->getXsize() < 1;
-        if (stamp) {
-            std::vector<std::uint8_t> bytes(std::size_t(stamp->getXsize()) * std::size_t(stamp->getYsize()) * 4);
-            const ilTile whole(0, 0, 0, stamp->getXsize(), stamp->getYsize(), 1);
-            stamp->readTile(whole, bytes.data(), whole);
-            empty = true;
-            for (std::size_t i = 0; i < bytes.size(); i += 4)
-                empty = empty && bytes[i] == 0;
+        if (manager.SetPaintSourceFromLayer(x, y, held.maxRadius, 0.0f, 1.0f, kCurrent)) {
+            const ilImageRef stamp = loadBrushTextureImage(IString(u"texture"));
+            empty = !stamp || stamp->getXsize() < 1 || allZero(*stamp, 4);
         }
     } else if (mode == 2) {
-        manager.SetPaintSourceFromLayer2(x, y, held.maxRadius, 0.0f, 1.0f, kCurrent);
-        const ilImageRef shape = loadBrushTextureImage(IString(u"shape"));
-        if (shape) {
-            std::vector<std::uint8_t> bytes(std::size_t(shape->getXsize()) * std::size_t(shape->getYsize()) * 4);
-            const ilTile whole(0, 0, 0, shape->getXsize(), shape->getYsize(), 1);
-            shape->readTile(whole, bytes.data(), whole);
-            empty = std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
+        if (manager.SetPaintSourceFromLayer2(x, y, held.maxRadius, 0.0f, 1.0f, kCurrent)) {
+            const ilImageRef shape = loadBrushTextureImage(IString(u"shape"));
+            empty = !shape || allZero(*shape, 1);
         }
     }
-    if (empty) {
-        tell(kCaptureEmpty);
+    if (empty || status != ilOK) {
         // The stamp from before stays.
         paintcore::PaintParms restored = *manager.GetPaintParms();
         restored.SetStampImage(held.GetStampImage());
         restored.SetSecondImage(held.GetStampImage() ? nullptr : held.GetSecondImage());
         manager.SetPaintParms(restored, true);
+    }
+    if (status != ilOK) {
+        // Whether anything would show is not known: nothing is captured.
+        PaintCoreHostCallbacks::reportToUser(status == ilNoMemory
+                                                 ? u"There is not enough memory to capture the stamp.\n"
+                                                 : u"The stamp could not be captured.\n");
+    } else if (empty) {
+        tell(kCaptureEmpty);
     } else {
         tell(kCaptureFinished);
     }

@@ -5,7 +5,9 @@
 #include "tools/brush/brush_tool.h"
 
 #include "canvas/controller/sketch_view_controller.h"
+#include "foundation/log/log_channels.h"
 #include "foundation/maths/classic_random.h"
+#include "paintcore/host/paint_core_host.h"
 #include "paintcore/layers/view_transform.h"
 #include "paintcore/manager/stroke_parms.h"
 #include "paintcore/manager/stroke_values.h"
@@ -44,24 +46,32 @@ void warnEraserOnLockedTransparency()
     if (ZnSketchViewController* view = ZnSketchViewController::current())
         view->showLockedTransparencyMessage();
 }
-
-ilImage* newRgbaImage(int width, int height)
+void warnNoMemoryForStroke()
 {
-    auto* image = new ilMBMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved);
+    PaintCoreHostCallbacks::reportToUser(u"There is not enough memory to start the stroke.\n");
+}
+
+// A clear 4-channel image; null when its pixels could not be written.
+ilImageRef newRgbaImage(int width, int height)
+{
+    ilImageRef image(new ilMBMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved));
     const std::vector<std::uint8_t> zeros(std::size_t(width) * std::size_t(height) * 4, 0);
     const ilTile whole(0, 0, 0, width, height, 1);
-    image->writeTile(whole, zeros.data(), whole);
+    if (image->writeTile(whole, zeros.data(), whole) != ilOK)
+        return ilImageRef();
     return image;
 }
 
-ilImage* copyOf(ilImage& source)
+// A copy of every pixel of a 4-channel image; null when they could not all
+// be read or written.
+ilImageRef copyOf(ilImage& source)
 {
     const int width = source.getXsize(), height = source.getYsize();
-    ilImage* copy = newRgbaImage(width, height);
+    ilImageRef copy(new ilMBMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved));
     const ilTile whole(0, 0, 0, width, height, 1);
     std::vector<std::uint8_t> bytes(std::size_t(width) * std::size_t(height) * 4);
-    source.readTile(whole, bytes.data(), whole);
-    copy->writeTile(whole, bytes.data(), whole);
+    if (source.readTile(whole, bytes.data(), whole) != ilOK || copy->writeTile(whole, bytes.data(), whole) != ilOK)
+        return ilImageRef();
     return copy;
 }
 
@@ -177,37 +187,45 @@ void ZnBrush::strokeDown(float x, float y, unsigned modifiers)
     manager.SetStrokeMode(0);
     manager.SetPaintParms(paintParms, true);
     manager.SetStrokeParms(stroke);
+    // Taken before the stroke starts: a stroke without the texture it
+    // carries would smear whatever the last one left.
+    ilImageRef texture;
+    if (!takeStrokeTexture(x, y, texture)) {
+        refuseStroke(warnNoMemoryForStroke);
+        return;
+    }
     manager.MarkStrokePending();
     // Every stroke starts the paint core's dither sequence afresh, so that a
     // stroke replayed from a recording lays down the pixels it laid live.
     paintcore::threadDither() = paintcore::DitherState();
     manager.BeginStroke();
-    prepareStrokeTexture(x, y);
+    if (texture)
+        manager.SetPaintTexture(texture.get(), kCurrent);
 }
 
-void ZnBrush::prepareStrokeTexture(float x, float y)
+bool ZnBrush::takeStrokeTexture(float x, float y, ilImageRef& texture)
 {
     PaintManager& manager = paint();
     const int size = (int(std::ceil(manager.GetPaintParms()->maxRadius)) + 1) * 2 + 2;
     const int style = manager.GetStrokeParms()->stampBlendStyle;
     if (style == 2) {
-        // Smudge: the canvas under the brush is what it pushes along.
+        // Smudge: the canvas under the brush is what it pushes along (none
+        // on a layer that gives no patch).
         imageToView(x, y);
-        ilImageRef patch;
-        manager.CopyLayerPatch(patch, x, y, float(size), 0, 1.0f, kCurrent);
-        if (patch)
-            manager.SetPaintTexture(patch.get(), kCurrent);
+        manager.CopyLayerPatch(texture, x, y, float(size), 0, 1.0f, kCurrent);
     } else if (style == 4) {
         // The colourless blender carries what it picked up into the next
         // stroke of the same size.
         if (m_blenderTextureValid && m_blenderTexture && m_blenderTexture->getXsize() == size) {
-            manager.SetPaintTexture(m_blenderTexture.get(), kCurrent);
+            texture = m_blenderTexture;
         } else {
             m_blenderTextureValid = false;
-            const ilImageRef clear(newRgbaImage(size, size));
-            manager.SetPaintTexture(clear.get(), kCurrent);
+            texture = newRgbaImage(size, size);
+            if (!texture)
+                return false;
         }
     }
+    return true;
 }
 
 void ZnBrush::strokeTo(float x, float y, float pressure)
@@ -355,8 +373,11 @@ void ZnBrush::strokeUp()
         ilImageRef texture;
         manager.GetPaintTexture(texture, kCurrent);
         if (texture) {
-            m_blenderTexture = ilImageRef(copyOf(*texture));
-            m_blenderTextureValid = true;
+            m_blenderTexture = copyOf(*texture);
+            m_blenderTextureValid = bool(m_blenderTexture);
+            // The next stroke starts clear, as after a change of size.
+            if (!m_blenderTextureValid)
+                kyLog::printf("Brush", "the blender's colours could not be kept for the next stroke\n");
         }
     }
     const kyBrushPresetParameters& brush = currentBrushParameters();

@@ -119,7 +119,9 @@ protected:
 private:
     bool prepareStrokeAt(float x, float y);
     void paintSample(float x, float y, float pressure);
-    void prepareStrokeTexture(float x, float y);
+    // The texture a stroke of the paint core's style starts with (none for
+    // most); false when it cannot be made.
+    bool takeStrokeTexture(float x, float y, ilImageRef& texture);
     void refuseStroke(void (*warn)());
     void updateOutline();
     bool isOutlineWanted() const;

@@ -161,11 +161,22 @@ bool ZnSelect::paste(ilImage* given)
     addBlockLayerEditorUpdateCommand(group, true);
     if (!placeFloatingLayer(copy.get(), x, y)) {
         // The paint core refused the layer: the paste's steps are taken
-        // back (a floating selection it committed stays committed).
-        if (group)
-            takeBackCommands(group, firstCommand);
-        reset();
+        // back (a floating selection it committed stays committed, with
+        // the tool's Select step that its undo needs).
+        kyUndo::Group* paste = group;
+        if (paste)
+            takeBackCommands(paste, firstCommand);
+        if (firstCommand == 0 && beforeSnapshot) {
+            // Nothing of the paste stays: the selection is as it was and
+            // no empty step is left in the history.
+            restoreSnapshot(*beforeSnapshot);
+            beforeSnapshot.reset();
+        } else {
+            reset();
+        }
         closeGroup();
+        if (paste && paste->commandCount() == 0 && kyUndo::Manager::global()->groupAt(-1) == paste)
+            kyUndo::Manager::global()->deleteLastGroup();
         frameRedraws(nullptr, false, nullptr);
         showInformation(kNoCompatibleImage);
         return false;

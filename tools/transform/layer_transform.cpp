@@ -368,11 +368,20 @@ void ZnTransformLayerTool::exitProxy(bool commit)
         releaseTexts();
         return;
     }
-    if (translationX == 0.0f && translationY == 0.0f && openMatrix.isIdentity())
+    if (translationX == 0.0f && translationY == 0.0f && openMatrix.isIdentity()) {
+        // Left where it began after a failed give-back: the cut pixels
+        // are given back now.
+        if (m_giveBackOwed && !snapshot) {
+            snapshot = m_openSnapshot;
+            snapshotX = m_openSnapshotX;
+            snapshotY = m_openSnapshotY;
+        }
         restoreLayerSnapshot();
-    else
+    } else {
         commitToPixels();
+    }
     m_openSnapshot = ilImageRef();
+    m_giveBackOwed = false;
 }
 
 void ZnTransformLayerTool::commitToPixels()
@@ -426,6 +435,14 @@ void ZnTransformLayerTool::commitToPixels()
 
 bool ZnTransformLayerTool::takeLayerSnapshot()
 {
+    if (m_giveBackOwed && m_openSnapshot) {
+        // The layer is still cut: the snapshot that holds its whole
+        // pixels stays the one to give back.
+        snapshot = m_openSnapshot;
+        snapshotX = m_openSnapshotX;
+        snapshotY = m_openSnapshotY;
+        return true;
+    }
     snapshot = ilImageRef();
     bool whole = true;
     if (auto* image = dynamic_cast<ilSmartImage*>(paint().GetCurrentLayerImage(kCurrent))) {
@@ -452,9 +469,15 @@ void ZnTransformLayerTool::restoreLayerSnapshot()
         const ilTile& box = kept->validTile();
         if (image->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, kept, box.x, box.y, 0, nullptr, 1) != 0) {
             // The snapshot stays the open one, to be given back at the next
-            // return to the start.
+            // return to the start or when the tool leaves the layer there.
             PaintCoreHostCallbacks::reportToUser(kNoMemoryToPutBack);
             placeLayer(snapshotX, snapshotY, false);
+            if (!m_giveBackOwed || !m_openSnapshot) {
+                m_openSnapshot = snapshot;
+                m_openSnapshotX = snapshotX;
+                m_openSnapshotY = snapshotY;
+            }
+            m_giveBackOwed = true;
             snapshot = ilImageRef();
             return;
         }
@@ -462,6 +485,7 @@ void ZnTransformLayerTool::restoreLayerSnapshot()
         clearAround(*image, image->validTile(), box);
         image->compactPages();
         placeLayer(snapshotX, snapshotY, false);
+        m_giveBackOwed = false;
     }
     snapshot = ilImageRef();
 }

@@ -122,6 +122,10 @@ private:
     // step's command takes over, for a transform that ends where it began.
     ilImageRef m_openSnapshot;
     float m_openSnapshotX = 0, m_openSnapshotY = 0;
+    // A give-back of the open snapshot failed: the layer still lacks the
+    // pixels the crop cut off, and the open snapshot is the one that holds
+    // them.
+    bool m_giveBackOwed = false;
     // The last preview's transform, and whether it drew only what the view
     // showed.
     paintcore::ViewTransform m_previewTransform;

@@ -5,6 +5,7 @@
 
 #include "guides/snap/tests/guide_fixture.h"
 #include "paintcore/layers/tests/layer_test_images.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
 #include "tools/core/view_coordinates.h"
 
 #include <cmath>
@@ -277,6 +278,47 @@ TEST_F(WarpToolTest, TwoDragsAndACommitAreOneWarpLayerStepThatUndoesToTheOrigina
     EXPECT_EQ(pixels(), original);
     ASSERT_TRUE(redo());
     EXPECT_EQ(pixels(), committed);
+}
+
+// A redo of a closed warp whose layer cannot take it for want of memory
+// answers failure: the layer stays as the undo left it and the history,
+// which no longer matches it, is given up.
+TEST_F(WarpToolTest, ARedoThatCannotCommitFailsAndLeavesTheLayerUndone)
+{
+    const std::vector<uint32_t> original = pixels();
+    tools->setCurrentTool(23);
+    dragManip(inView(150, 120), inView(120, 120));
+    tools->setCurrentTool(kBrushToolId);
+    ASSERT_EQ(groupCount(), 1);
+    ASSERT_TRUE(undo());
+    ASSERT_EQ(pixels(), original);
+    brush_test::SwapEverythingOut();
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    const bool redone = redo();
+    SmartPageMemoryFailAfter(0, 0);
+    EXPECT_FALSE(redone);
+    EXPECT_FALSE(manip().isActive());
+    EXPECT_EQ(pixels(), original);
+    EXPECT_EQ(groupCount(), 0);
+}
+
+// An activation over an open warp that can be neither committed nor set
+// aside for want of memory refuses: the open warp stays as it was.
+TEST_F(WarpToolTest, AnActivationOverAWarpThatCannotBeSetAsideRefuses)
+{
+    tools->setCurrentTool(23);
+    dragManip(inView(150, 120), inView(120, 120));
+    const std::vector<uint32_t> warped = pixels();
+    brush_test::SwapEverythingOut();
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    tools->setCurrentTool(kBrushToolId);
+    const bool open = manip().isActive();
+    const bool activated = warp->activate();
+    SmartPageMemoryFailAfter(0, 0);
+    ASSERT_TRUE(open) << "the commit was refused";
+    EXPECT_FALSE(activated);
+    EXPECT_TRUE(manip().isActive());
+    EXPECT_EQ(pixels(), warped);
 }
 
 TEST_F(WarpToolTest, CancelRestoresTheLayerAndLeavesNoStep)

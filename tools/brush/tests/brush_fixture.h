@@ -13,6 +13,8 @@
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/smart/smart_image_cache.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
 #include "services/actions/action_manager.h"
 #include "services/actions/testing/jumping_clock.h"
 #include "services/shell/message_pump.h"
@@ -30,6 +32,22 @@
 #include <vector>
 
 namespace brush_test {
+
+// Every resident page of every image goes to the swap file (or becomes
+// solid), so that while page memory is refused no page can be read back
+// and none can be evicted to make room.
+inline void SwapEverythingOut()
+{
+    SmartImageCache* cache = SmartImageCache::Instance();
+    while (cache->smallPageCount() > 0) {
+        void* memory = cache->EvictForPageMemory();
+        if (!memory)
+            break;
+        SmartPageMemoryFree(memory, false);
+    }
+    while (void* memory = cache->EvictForBigPage())
+        SmartPageMemoryFree(memory, true);
+}
 
 struct Sample {
     float x, y, radius, opacity;

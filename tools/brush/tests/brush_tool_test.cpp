@@ -1,12 +1,14 @@
 // The brush tool's samples on the headless canvas: the start taper of a
 // mouse stroke, the tap dot, the end taper, the Shift and D constraints,
 // the steady stroke, the refusals with their warnings, the colour a stroke
-// paints with and the outline shown while hovering.
+// paints with, the outline shown while hovering and a stamp capture that
+// gets no sample.
 #include "tools/brush/tests/brush_fixture.h"
 
 #include "foundation/maths/classic_random.h"
 #include "paintcore/manager/stroke_parms.h"
 #include "paintcore/ops/paint_parms.h"
+#include "paintcore/stamps/image_paint_obj.h"
 #include "services/preferences/user_preference.h"
 
 #include <cmath>
@@ -259,6 +261,30 @@ TEST_F(BrushTool, NoStrokeOnAHiddenOrLockedLayer)
         paint.SetLayerVisible(1, -2, -2, 0);
         paint.SetLayerLocked(0, -2, -2);
     }
+}
+
+// A capture from a layer that gives no sample (a brush too small for one
+// pixel) captures nothing: it says nothing would show, not that the stamp
+// held from before was captured, and that stamp stays.
+TEST_F(BrushTool, ACaptureThatGetsNoSampleSaysItIsEmptyAndKeepsTheStamp)
+{
+    ilImageRef tip(new ilMBMemoryImg(ilSize(4, 4, 1, 1), ilUInt8, ilInterleaved));
+    const std::vector<std::uint8_t> solid(16, 200);
+    const ilTile whole(0, 0, 0, 4, 4, 1);
+    ASSERT_EQ(tip->writeTile(whole, solid.data(), whole), 0);
+    paintcore::ImagePaintObj* stamp = new paintcore::ImagePaintObj(tip.get());
+    paintcore::PaintParms parms = *paint.GetPaintParms();
+    parms.SetStampImage(stamp);
+    parms.maxRadius = 0.2f;
+    paint.SetPaintParms(parms, true);
+    std::vector<int> told;
+    ZnBrush::surroundings().captureMessage = [&told](int message) { told.push_back(message); };
+    setBrushCaptureMode(1);
+    brush->captureStamp(100, 100);
+    setBrushCaptureMode(0);
+    ZnBrush::surroundings().captureMessage = nullptr;
+    EXPECT_EQ(told, std::vector<int>{ZnBrush::kCaptureEmpty});
+    EXPECT_EQ(paint.GetPaintParms()->GetStampImage(), stamp);
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 #include "foundation/undo/undo.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
-#include "paintcore/memory/smart/smart_image_cache.h"
-#include "paintcore/memory/smart/smart_page_memory.h"
 #include "platform/w32/dialogs/message_box.h"
 #include "platform/w32/testing/w32test.h"
 #include "tools/core/event_compress_helper.h"
@@ -42,22 +40,6 @@ public:
     ilImageRef kept;
     bool refuse = false;
 };
-
-// Every resident page of every image goes to the swap file (or becomes
-// solid), so that while page memory is refused no page can be read back
-// and none can be evicted to make room.
-inline void SwapEverythingOut()
-{
-    SmartImageCache* cache = SmartImageCache::Instance();
-    while (cache->smallPageCount() > 0) {
-        void* memory = cache->EvictForPageMemory();
-        if (!memory)
-            break;
-        SmartPageMemoryFree(memory, false);
-    }
-    while (void* memory = cache->EvictForBigPage())
-        SmartPageMemoryFree(memory, true);
-}
 
 struct SelectionRegistrations {
     SelectionRegistrations() { registerSelectionTools(); }

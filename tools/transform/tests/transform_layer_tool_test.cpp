@@ -115,6 +115,57 @@ TEST_F(TransformTool, ATurnWithoutTheMemoryForItsSnapshotCutsNothing)
     EXPECT_EQ(layerPixels(), before);
 }
 
+// A turn back to the start that cannot give the layer the pixels its turn
+// cut off (the user is told) leaves the layer owed them: red pixels far
+// outside the canvas, cut off by a turn whose undo had no memory.
+class OwedPixels : public TransformTool {
+protected:
+    const ilTile far{900, 100, 0, 10, 10, 1};
+    const std::vector<std::uint32_t> red = std::vector<std::uint32_t>(10 * 10, 0xFF0000FFu);
+
+    void turnAndFailTheGiveBack()
+    {
+        paintSquare();
+        ASSERT_EQ(paint.GetCurrentLayerImage(stack)->writeTile(far, red.data(), far), 0);
+        before = layerPixels();
+        turn(60);
+        brush_test::SwapEverythingOut();
+        SmartPageMemoryFailAfter(0, 1 << 30);
+        kyUndo::Manager::global()->undoIt(nullptr);
+        SmartPageMemoryFailAfter(0, 0);
+        ASSERT_NE(farPixels(), red) << "the give-back failed";
+    }
+    std::vector<std::uint32_t> farPixels()
+    {
+        std::vector<std::uint32_t> pixels(far.nx * far.ny);
+        paint.GetCurrentLayerImage(stack)->readTile(far, pixels.data(), far);
+        return pixels;
+    }
+    std::vector<std::uint32_t> before;
+};
+
+// The commit that leaves the tool where the turn began gives them back.
+TEST_F(OwedPixels, ACommitWhereTheTurnBeganGivesThemBack)
+{
+    turnAndFailTheGiveBack();
+    tools->setCurrentTool(kBrushToolId);
+    EXPECT_EQ(farPixels(), red);
+    EXPECT_EQ(layerPixels(), before);
+}
+
+// A new turn keeps the snapshot that holds them, not one of the cut layer:
+// turned back, the layer has them again.
+TEST_F(OwedPixels, ANewTurnKeepsTheSnapshotThatHoldsThem)
+{
+    turnAndFailTheGiveBack();
+    turn(60);
+    ASSERT_TRUE(kyUndo::Manager::global()->undoIt(nullptr));
+    EXPECT_EQ(farPixels(), red);
+    tools->setCurrentTool(kBrushToolId);
+    EXPECT_EQ(farPixels(), red);
+    EXPECT_EQ(layerPixels(), before);
+}
+
 TEST_F(TransformTool, LeavingWithoutAGestureRecordsNothing)
 {
     const std::vector<std::uint32_t> before = layerPixels();
