@@ -63,7 +63,7 @@ protected:
             double knots[16];
             const int m = ag_srf_iso_knots(iso_srf, dir, knots, 16);
             for (int i = 0; i < m; ++i) {
-                double out[2][3];
+                double out[AG_ISO_CROSSINGS_MAX][3];
                 int n = 0;
                 if (ag_iso_closed_crossings(&a, dir, knots[i], i, m, &b, out, &n)) {
                     ++answered;
@@ -143,7 +143,7 @@ TEST_F(BndPtsClosedForms, OnlyClearCasesAreAnsweredInClosedForm)
     double rk[8];
     const int nr = ag_srf_iso_knots(cyl, ruling_dir, rk, 8);
     ASSERT_GE(nr, 2);
-    double out[2][3];
+    double out[AG_ISO_CROSSINGS_MAX][3];
     int n = -1;
     auto closed = [&](AG_SURFACE* iso_srf, int dir, double knot, int i, int m, AG_SURFACE* other) {
         AG_CLOSED_SRF a, b;
@@ -274,10 +274,10 @@ TEST_F(BndPtsClosedForms, QuadricPairsGiveTheGeneralRoadsPoints)
 }
 
 // The closed forms do answer the new iso-curves: a plane's edges and a
-// cylinder's rulings against a sphere, a sphere's equator, a cone's rulings
-// and end circles, and a torus's parallels and tube circles against a
-// plane; a sphere's meridians (half circles) and anything against a torus
-// are left to the general road.
+// cylinder's rulings against a sphere, a sphere's parallels and meridians
+// (half circles), a cone's rulings and end circles, and a torus's
+// parallels and tube circles against a plane, and a plane's edges against
+// a torus.
 TEST_F(BndPtsClosedForms, QuadricIsoCurvesAreAnsweredInClosedForm)
 {
     AG_SURFACE* ball = sphere({0, 0, 0}, 1);
@@ -293,18 +293,21 @@ TEST_F(BndPtsClosedForms, QuadricIsoCurvesAreAnsweredInClosedForm)
     EXPECT_EQ(edges.first, 4);
     EXPECT_EQ(edges.second, 4);
 
-    // The sphere's knot parallels against the level plane are answered, its
-    // meridians are not. Of its parallels only the equator is no pole: it
-    // crosses the plane at z = 0.2 twice unless the sphere's axis stands
-    // near upright.
+    // Every knot parallel of the sphere but the poles, and every meridian,
+    // is answered against the level plane. The sphere's axis lies in the
+    // plane z = 0: its equator and the meridians that rise above z = 0.2
+    // cross the plane twice each.
     AG_CLOSED_SRF sb;
     ASSERT_TRUE(ag_closed_srf_of(ball, &sb));
     ASSERT_TRUE(sb.full_turn);
-    double kp[16];
+    ASSERT_NEAR(sb.sph->axis[2], 0.0, 1e-15);
+    double kp[16], km[16];
     const int np = ag_srf_iso_knots(ball, 1 - sb.circle_dir, kp, 16);
-    auto parallels = closed_count(ball, level);
-    EXPECT_EQ(parallels.first, np - 2);
-    EXPECT_EQ(parallels.second, std::sqrt(1 - sb.sph->axis[2] * sb.sph->axis[2]) > 0.2 ? 2 : 0);
+    const int nm = ag_srf_iso_knots(ball, sb.circle_dir, km, 16);
+    auto circles_of_ball = closed_count(ball, level);
+    EXPECT_EQ(circles_of_ball.first, np - 2 + nm);
+    EXPECT_GT(circles_of_ball.second, 2);
+    EXPECT_EQ(circles_of_ball.second % 2, 0);
 
     // Every iso-curve of the torus is a full circle: each is answered.
     double ku[16], kv[16];
@@ -312,8 +315,10 @@ TEST_F(BndPtsClosedForms, QuadricIsoCurvesAreAnsweredInClosedForm)
     auto circles = closed_count(ring, level);
     EXPECT_EQ(circles.first, nu + nv);
     EXPECT_GT(circles.second, 0);
-    // Nothing is answered against the torus.
-    EXPECT_EQ(closed_count(level, ring).first, 0);
+    // The level plane's edges, 3 from the torus's axis, stay outside it.
+    auto edges_by_ring = closed_count(level, ring);
+    EXPECT_EQ(edges_by_ring.first, 4);
+    EXPECT_EQ(edges_by_ring.second, 0);
 
     // The cone's rulings each cross the level plane once; its end circles
     // stay clear of it.
