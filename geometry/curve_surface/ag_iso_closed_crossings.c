@@ -855,7 +855,8 @@ int ag_iso_closed_crossings(const AG_CLOSED_SRF* iso_srf, int dir, double knot, 
                             const AG_CLOSED_SRF* other, double (*out)[3], int* n)
 {
     *n = 0;
-    ISO iso = {0};
+    ISO iso;
+    iso.half = 0;
     if (!iso_of(iso_srf, dir, knot, i, n_knots, &iso) || (iso.half && !ends_clear(&iso, other)))
         return 0;
     int ok = 0;
@@ -930,7 +931,8 @@ static double segment_gap(const ISO* iso, const double* P, const double* Q)
 
 int ag_iso_closed_far(const AG_CLOSED_SRF* srf, int dir, double knot, int i, int n_knots, AG_SPLINE* span, double tol)
 {
-    ISO iso = {0};
+    ISO iso;
+    iso.half = 0;
     /* Only a plane's and a cylinder's iso-curves are ruled out here; the
      * other quadrics' are left to the search. */
     if (srf->kind != AG_SRF_PLANE && srf->kind != AG_SRF_CYLINDER)
