@@ -660,27 +660,48 @@ typedef struct SCAN {
     int n;
 } SCAN;
 
+/* cos(2 pi j / SCAN_STEPS); the sine is the entry a quarter turn back. */
+static const double STEP_COS[SCAN_STEPS] = {1.0,  0.92387953251128674,  0.70710678118654757,  0.38268343236508978,
+                                            0.0,  -0.38268343236508978, -0.70710678118654757, -0.92387953251128674,
+                                            -1.0, -0.92387953251128674, -0.70710678118654757, -0.38268343236508978,
+                                            0.0,  0.38268343236508978,  0.70710678118654757,  0.92387953251128674};
+
+static double step_sin(int j) { return STEP_COS[(j + 3 * SCAN_STEPS / 4) % SCAN_STEPS]; }
+
+/* The circle's point and derivative at the angle of cosine c and sine s. */
+static void circle_at(const SCAN* sc, double c, double s, double* X, double* dX)
+{
+    const ISO* iso = sc->iso;
+    ag_v_add_lin_comb(iso->centre, iso->r * c, sc->e1, iso->r * s, sc->e2, X, 3);
+    ag_v_lin_comb(-iso->r * s, sc->e1, iso->r * c, sc->e2, dX, 3);
+}
+
 static void curve_at(const SCAN* sc, double t, double* X, double* dX)
 {
     const ISO* iso = sc->iso;
-    if (!iso->is_circle) {
-        ag_v3_add_scaled(iso->P0, t, sc->D, X);
-        ag_v_copy(sc->D, dX, 3);
+    if (iso->is_circle) {
+        circle_at(sc, cos(t), sin(t), X, dX);
         return;
     }
-    double c = cos(t), s = sin(t);
-    ag_v_add_lin_comb(iso->centre, iso->r * c, sc->e1, iso->r * s, sc->e2, X, 3);
-    ag_v_lin_comb(-iso->r * s, sc->e1, iso->r * c, sc->e2, dX, 3);
+    ag_v3_add_scaled(iso->P0, t, sc->D, X);
+    ag_v_copy(sc->D, dX, 3);
+}
+
+/* F at X, with its derivative along dX in dg. */
+static double g_of(const SCAN* sc, const double* X, const double* dX, double* dg)
+{
+    double F, G[3];
+    implicit_at(sc->other, X, &F, G);
+    *dg = ag_v3_dot(G, dX);
+    return F;
 }
 
 /* g(t), with g'(t) in dg. */
 static double g_at(const SCAN* sc, double t, double* dg)
 {
-    double X[3], dX[3], F, G[3];
+    double X[3], dX[3];
     curve_at(sc, t, X, dX);
-    implicit_at(sc->other, X, &F, G);
-    *dg = ag_v3_dot(G, dX);
-    return F;
+    return g_of(sc, X, dX, dg);
 }
 
 static int add_root(SCAN* sc, double t)
@@ -745,7 +766,13 @@ static int scan_curve(SCAN* sc, double len)
     sc->gmin = steepest_near(sc->other) * MARGIN;
     for (int j = 0; j < SCAN_STEPS; ++j) {
         t[j] = span * j / SCAN_STEPS;
-        g[j] = g_at(sc, t[j], &dg);
+        if (iso->is_circle) {
+            double X[3], dX[3];
+            circle_at(sc, STEP_COS[j], step_sin(j), X, dX);
+            g[j] = g_of(sc, X, dX, &dg);
+        } else {
+            g[j] = g_at(sc, t[j], &dg);
+        }
     }
     t[SCAN_STEPS] = span;
     if (iso->is_circle) {
@@ -757,8 +784,8 @@ static int scan_curve(SCAN* sc, double len)
         for (int k = 1; k <= 4; ++k) {
             double a = 0.0, b = 0.0;
             for (int j = 0; j < SCAN_STEPS; ++j) {
-                a += g[j] * cos(k * t[j]);
-                b += g[j] * sin(k * t[j]);
+                a += g[j] * STEP_COS[k * j % SCAN_STEPS];
+                b += g[j] * step_sin(k * j % SCAN_STEPS);
             }
             sc->m2 += k * k * hypot(a, b) * 2.0 / SCAN_STEPS;
         }
