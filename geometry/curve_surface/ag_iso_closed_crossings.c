@@ -645,7 +645,10 @@ static double steepest_near(const AG_CLOSED_SRF* s)
     return 16.0 * d->major_radius * (d->major_radius + d->minor_radius + M) * (d->minor_radius + M);
 }
 
-enum { SCAN_STEPS = 16, SCAN_DEPTH = 14, SCAN_MAX_ROOTS = AG_ISO_CROSSINGS_MAX };
+/* The scan starts from SCAN_STEPS pieces and halves a piece at most
+ * SCAN_DEPTH times; a curve that needs more than SCAN_PIECES pieces in all
+ * runs too near the surface for too long, and is the general route's. */
+enum { SCAN_STEPS = 16, SCAN_DEPTH = 14, SCAN_PIECES = 2048, SCAN_MAX_ROOTS = AG_ISO_CROSSINGS_MAX };
 
 /* The iso-curve against F: a circle at angle t from e1 towards e2, or a
  * segment at length t from P0 along the unit D; g(t) = F(X(t)), m2 a bound
@@ -655,9 +658,9 @@ typedef struct SCAN {
     const ISO* iso;
     const AG_CLOSED_SRF* other;
     double e1[3], e2[3], D[3];
-    double m2, gmin;
+    double m2, gmin, dgmin;
     double roots[SCAN_MAX_ROOTS];
-    int n;
+    int n, pieces;
 } SCAN;
 
 /* cos(2 pi j / SCAN_STEPS); the sine is the entry a quarter turn back. */
@@ -736,18 +739,21 @@ static double refine_root(const SCAN* sc, double a, double ga, double b)
 }
 
 /* Proves [ta, tb] clear (|g| above gmin throughout, from the values at its
- * ends and the bound of g'') or monotone (|g'| at the middle above what
- * g'' can take away), taking the root of a monotone piece whose ends
- * differ in sign; halves what it cannot prove. 0 when a piece stays
- * unproved at the last depth: the curve grazes or touches the surface. */
+ * ends and the bound of g'') or monotone (|g'| at the middle above dgmin
+ * and what g'' can take away), taking the root of a monotone piece whose
+ * ends differ in sign; halves what it cannot prove. 0 when a piece stays
+ * unproved at the last depth, or the pieces run out: the curve grazes,
+ * touches or lies on the surface. */
 static int scan(SCAN* sc, double ta, double ga, double tb, double gb, int depth)
 {
+    if (++sc->pieces > SCAN_PIECES)
+        return 0;
     double h = tb - ta, dg, tm = 0.5 * (ta + tb);
     int sign_change = ga != 0.0 && gb != 0.0 && (ga < 0.0) != (gb < 0.0);
     if (!sign_change && ga != 0.0 && gb != 0.0 && fmin(fabs(ga), fabs(gb)) - sc->m2 * h * h / 8.0 > sc->gmin)
         return 1;
     double gm = g_at(sc, tm, &dg);
-    if (fabs(dg) > sc->m2 * h / 2.0)
+    if (fabs(dg) > sc->m2 * h / 2.0 + sc->dgmin)
         return !sign_change || add_root(sc, refine_root(sc, ta, ga, tb));
     if (depth == SCAN_DEPTH || (gm == 0.0 && !add_root(sc, tm)))
         return 0;
@@ -762,8 +768,13 @@ static int scan_curve(SCAN* sc, double len)
     const ISO* iso = sc->iso;
     double t[SCAN_STEPS + 1], g[SCAN_STEPS + 1], dg;
     double span = iso->is_circle ? TWO_PI : len;
-    sc->n = 0;
-    sc->gmin = steepest_near(sc->other) * MARGIN;
+    sc->n = sc->pieces = 0;
+    double steepest = steepest_near(sc->other);
+    sc->gmin = steepest * MARGIN;
+    /* A monotone piece runs across the surface at a sine of at least a
+     * tenth of MIN_SINE against the steepest gradient: a curve that lies
+     * on the surface, where g is rounding noise, is never taken for one. */
+    sc->dgmin = 0.1 * MIN_SINE * steepest * (iso->is_circle ? iso->r : 1.0);
     for (int j = 0; j < SCAN_STEPS; ++j) {
         t[j] = span * j / SCAN_STEPS;
         if (iso->is_circle) {
@@ -823,7 +834,8 @@ static int scan_curve(SCAN* sc, double len)
         double X[3], dX[3], F, G[3];
         curve_at(sc, sc->roots[j], X, dX);
         implicit_at(sc->other, X, &F, G);
-        if (fabs(ag_v3_dot(G, dX)) < MIN_SINE * ag_v3_len(G) * ag_v3_len(dX))
+        double lg = ag_v3_len(G);
+        if (!(lg > 0.0) || !(fabs(ag_v3_dot(G, dX)) >= MIN_SINE * lg * ag_v3_len(dX)))
             return 0;
     }
     return 1;
@@ -832,7 +844,7 @@ static int scan_curve(SCAN* sc, double len)
 /* A circle (full or half) against a cylinder, cone or torus, by the scan. */
 static int circle_by_scan(const ISO* iso, const AG_CLOSED_SRF* other, double (*out)[3], int* n)
 {
-    SCAN sc = {iso, other, {0}, {0}, {0}, 0, 0, {0}, 0};
+    SCAN sc = {iso, other, {0}, {0}, {0}, 0, 0, 0, {0}, 0, 0};
     double tmp[3] = {1.0, 0.0, 0.0};
     if (iso->half)
         ag_v_copy(iso->half_dir, tmp, 3);
@@ -853,7 +865,7 @@ static int circle_by_scan(const ISO* iso, const AG_CLOSED_SRF* other, double (*o
 /* A segment against a torus, by the scan. */
 static int segment_torus(const ISO* iso, const AG_CLOSED_SRF* other, double (*out)[3], int* n)
 {
-    SCAN sc = {iso, other, {0}, {0}, {0}, 0, 0, {0}, 0};
+    SCAN sc = {iso, other, {0}, {0}, {0}, 0, 0, 0, {0}, 0, 0};
     ag_v_sub(iso->P1, iso->P0, sc.D, 3);
     double len = ag_v_len(sc.D, 3);
     if (!ag_v_unit(sc.D, 3) || !scan_curve(&sc, len))

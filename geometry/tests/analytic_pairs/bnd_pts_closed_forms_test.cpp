@@ -420,6 +420,9 @@ TEST_F(BndPtsClosedForms, TheScanAnswersOnlyClearCrossings)
         {"end circle inside a torus's tube", END_CIRCLE, torus({0, 0, z0}, z, 1, 0.3), 1, 0},
         {"end circle on a torus's tube", END_CIRCLE, torus({0, 0, z0 + s * 0.3}, z, 1, 0.3), 0, 0},
         {"end circle across a torus", END_CIRCLE, torus({1, 0, z0}, z, 1, 0.3), 1, 4},
+        {"end circle lying on a torus", END_CIRCLE, torus({0, 0, z0}, z, 0.7, 0.3), 0, 0},
+        {"end circle lying on a cylinder", END_CIRCLE, cylinder({0, 0, -3}, {0, 0, 3}, 1.0), 0, 0},
+        {"end circle lying on a cone", END_CIRCLE, cone({0, 0, z0 - 1}, {0, 0, z0 + 1}, 0.5, 1.5), 0, 0},
         // The ruling at radius 1 from z -2 to 2.
         {"ruling through a torus's tube", RULING, torus({0, 0, 0}, z, 1, 0.5), 1, 2},
         {"ruling clear of a torus", RULING, torus({0, 0, 0}, z, 2, 0.5), 1, 0},
