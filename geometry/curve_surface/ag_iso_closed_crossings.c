@@ -5,20 +5,21 @@
  * parallels and tube circles) and a sphere's meridians, half circles from
  * pole to pole. Their crossings with a plane or a sphere, and a segment's
  * with a cylinder or cone, are roots of a quadratic or of a linear equation
- * in the circle's cosine. A circle against a cylinder, cone or torus, and
- * a segment against a torus, give a polynomial of degree 4 (in the angle's
- * cosine and sine, or along the segment): its roots are found by a scan
- * that proves, piece by piece, that the curve either stays clear of the
- * surface or runs monotonically across it. Building the iso-curve as a
- * spline and running the general curve/surface intersection gives the same
- * points at many times the cost.
+ * in the circle's cosine. A circle against a cylinder or cone (degree 2 in
+ * the angle's cosine and sine) or a torus (degree 4), and a segment against
+ * a torus (a quartic along it), have their roots found by a scan that
+ * proves, piece by piece, that the curve either stays clear of the surface
+ * or runs monotonically across it. Building the iso-curve as a spline and
+ * running the general curve/surface intersection gives the same points at
+ * many times the cost.
  *
  * Only clear cases are answered: every point at least MARGIN inside both
  * domains, crossings at a clear angle, a tangency only when it is exact
  * (segments against a cylinder or sphere). Anything near a boundary or a
- * pole, a grazing or nearly tangent line or circle, a partial circle of a
- * cylinder, cone or sphere, and a surface that is not closed goes back to
- * the general route, whose tolerance rules decide such cases. */
+ * pole, a grazing, nearly tangent or lying line or circle, the circles of
+ * a surface that does not close all the way round and any crossing with
+ * such a surface go back to the general route, whose tolerance rules
+ * decide such cases. */
 #include <float.h>
 #include <math.h>
 
