@@ -480,3 +480,34 @@ TEST_F(BndPtsClosedForms, TheScanAnswersOnlyClearCrossings)
 }
 
 }  // namespace
+namespace {
+
+// A sphere whose circles about its slanted axis run in v (its u and v
+// swapped) and a swapped torus: the meridians are found from the other
+// direction's arcs and still give the general road's points, against
+// every kind of surface.
+TEST_F(BndPtsClosedForms, SwappedSurfacesGiveTheGeneralRoadsPoints)
+{
+    const double c[3] = {0.1, 0.2, 0.3}, axis[3] = {0.3, -0.4, 0.866}, ref[3] = {2, 0, 0};
+    int code = 0;
+    AG_SURFACE* ball = own(ag_srf_sphere_patch(c, 1.2, axis, ref, 0.0, M_PI, 0, 2 * M_PI, &code));
+    ASSERT_NE(ball, nullptr) << code;
+    ag_srf_swap_uv(ball);
+    AG_CLOSED_SRF b;
+    ASSERT_TRUE(ag_closed_srf_of(ball, &b));
+    ASSERT_EQ(b.sph->kind, 2);
+    ASSERT_TRUE(b.full_turn);
+    AG_SURFACE* ring = torus({0.2, 0, 0.3}, {0, 1, 0}, 1.0, 0.35);
+    ag_srf_swap_uv(ring);
+    double km[16], kp[16];
+    const int nm = ag_srf_iso_knots(ball, b.circle_dir, km, 16), np = ag_srf_iso_knots(ball, 1 - b.circle_dir, kp, 16);
+    for (AG_SURFACE* other : {ring, cylinder({-2, 0, 0.1}, {2, 0.3, 0.2}, 0.7), cone({0, 0, -2}, {0, 0.2, 2}, 0.3, 1.4),
+                              patch({-2, -2, 0.5}, {1, 0, 0.1}, {0, 1, 0}, 4, 4), sphere({0.6, 0, 0}, 1)}) {
+        expect_same_points(ball, other, 1e-9, "swapped sphere");
+        expect_same_points(other, ball, 1e-9, "swapped sphere");
+        // Every meridian and every parallel but the poles is answered.
+        EXPECT_EQ(closed_count(ball, other).first, nm + np - 2);
+    }
+}
+
+}  // namespace
