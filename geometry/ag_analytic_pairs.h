@@ -70,11 +70,14 @@ typedef struct AG_CLOSED_SRF {
 /* 1 with the record of a parallelogram plane, a cylinder or cone of one
  * straight span along its axis, a sphere or a torus, else 0. */
 int ag_closed_srf_of(AG_SURFACE* srf, AG_CLOSED_SRF* out);
+/* The most crossings of one knot iso-curve that ag_iso_closed_crossings
+ * gives (a circle against a torus). */
+#define AG_ISO_CROSSINGS_MAX 8
 /* The crossings of the knot iso-curve of srf at knot (index i of n_knots
  * distinct knots in direction dir, 0 for u constant) with other, in closed
- * form when the case is clear of boundaries, tangencies and grazing: 1
- * with the points (at most 2) in out, 0 when the general route must
- * decide. */
+ * form when the case is clear of boundaries, poles, tangencies and
+ * grazing: 1 with the points (at most AG_ISO_CROSSINGS_MAX) in out, 0 when
+ * the general route must decide. */
 int ag_iso_closed_crossings(const AG_CLOSED_SRF* srf, int dir, double knot, int i, int n_knots,
                             const AG_CLOSED_SRF* other, double (*out)[3], int* n);
 /* 1 when the same iso-curve surely lies farther than tol from the curve

@@ -190,7 +190,7 @@ static int iso_crossings(const ISO_SIDE* side, double* pts, int* n, int cap, int
         for (int i = 0; i < m && !*full; ++i) {
             if (iso_on_pole(side->iso_srf, dir, i == 0, i == m - 1))
                 continue;
-            double found[2][3];
+            double found[AG_ISO_CROSSINGS_MAX][3];
             int k = 0;
             if (side->closed[0] &&
                 ag_iso_closed_crossings(side->closed[0], dir, knots[i], i, m, side->closed[1], found, &k)) {

@@ -1,23 +1,31 @@
 /* Where a knot iso-curve of a special surface crosses another special
  * surface, in closed form. The knot iso-curves taken here are segments (a
- * plane's edges, the rulings of a cylinder or cone) and full circles (the
+ * plane's edges, the rulings of a cylinder or cone), full circles (the
  * end circles of a cylinder or cone, a sphere's parallels, a torus's
- * parallels and tube circles). Their crossings with a plane, a cylinder, a
- * cone or a sphere are roots of a quadratic or of a linear equation in the
- * circle's cosine. Building the iso-curve as a spline and running the
- * general curve/surface intersection gives the same points at many times
- * the cost.
+ * parallels and tube circles) and a sphere's meridians, half circles from
+ * pole to pole. Their crossings with a plane or a sphere, and a segment's
+ * with a cylinder or cone, are roots of a quadratic or of a linear equation
+ * in the circle's cosine. A circle against a cylinder or cone (degree 2 in
+ * the angle's cosine and sine) or a torus (degree 4), and a segment against
+ * a torus (a quartic along it), have their roots found by a scan that
+ * proves, piece by piece, that the curve either stays clear of the surface
+ * or runs monotonically across it. Building the iso-curve as a spline and
+ * running the general curve/surface intersection gives the same points at
+ * many times the cost.
  *
  * Only clear cases are answered: every point at least MARGIN inside both
- * domains, crossings at a clear angle, a tangency only when it is exact.
- * Anything near a boundary, a grazing or nearly tangent line or circle, a
- * partial circle, a sphere's meridian, a circle that may meet a cylinder or
- * cone and anything against a torus goes back to the general route, whose
- * tolerance rules decide such cases. */
+ * domains, crossings at a clear angle, a tangency only when it is exact
+ * (segments against a cylinder or sphere). Anything near a boundary or a
+ * pole, a grazing, nearly tangent or lying line or circle, the circles of
+ * a surface that does not close all the way round and any crossing with
+ * such a surface go back to the general route, whose tolerance rules
+ * decide such cases. */
+#include <float.h>
 #include <math.h>
 
 #include "geometry/ag_analytic_pairs.h"
 #include "geometry/ag_constants.h"
+#include "geometry/ag_vec3.h"
 #include "geometry/curve_surface/ag_xcs_internal.h"
 
 /* Farther than this from a boundary, a root or a tangency, a case is
@@ -28,6 +36,7 @@
 /* A distance from a cylinder's axis this close to its radius is an exact
  * tangency. */
 #define EXACT_TOUCH 1e-12
+#define TWO_PI 6.283185307179586
 
 enum { OUTSIDE = 0, INSIDE = 1, UNCLEAR = -1 };
 
@@ -150,8 +159,12 @@ static int domain_class(const AG_CLOSED_SRF* s, const double* P)
 typedef struct ISO {
     int is_circle;
     double P0[3], P1[3]; /* a segment */
-    double centre[3], r; /* a full circle about the axis */
+    double centre[3], r; /* a circle about the axis */
     double axis[3];
+    /* A half circle (a sphere's meridian) holds the points on the side of
+     * half_dir, between its ends end0 and end1 (the poles). */
+    int half;
+    double half_dir[3], end0[3], end1[3];
 } ISO;
 
 /* The end of an arc at the knot, homogeneous; null when no arc ends
@@ -265,19 +278,32 @@ static int cone_iso(const AG_CLOSED_SRF* s, int dir, double knot, int i, int n, 
 }
 
 /* A sphere's parallels: the circles about the axis through the meridian's
- * arc ends at the knots. Its meridians are half circles, not taken. */
+ * arc ends at the knots. Its meridians: the half great circles from pole
+ * to pole through the parallel's arc ends. */
 static int sphere_iso(const AG_CLOSED_SRF* s, int dir, double knot, ISO* iso)
 {
     const AG_SPHERE_DATA* d = s->sph;
-    if (dir == s->circle_dir || !s->full_turn)
+    if (!s->full_turn)
         return 0;
-    const double* H =
-        d->kind == 1 ? arc_end_at(d->arcs_v, d->n_arcs_v, knot) : arc_end_at(d->arcs_u, d->n_arcs_u, knot);
-    double X[3];
+    int along_u = (dir == s->circle_dir) == (d->kind == 1);
+    const double* H = along_u ? arc_end_at(d->arcs_u, d->n_arcs_u, knot) : arc_end_at(d->arcs_v, d->n_arcs_v, knot);
+    double X[3], W[3];
     if (!H)
         return 0;
     cart(H, X);
-    return circle_about(d->centre, d->axis, X, iso);
+    if (dir != s->circle_dir)
+        return circle_about(d->centre, d->axis, X, iso);
+    ag_v_sub(X, d->centre, W, 3);
+    ag_v_sub_scaled(W, ag_v_dot(W, d->axis, 3), d->axis, iso->half_dir, 3);
+    if (!ag_v_unit(iso->half_dir, 3))
+        return 0;
+    iso->is_circle = iso->half = 1;
+    iso->r = d->radius;
+    ag_v_copy(d->centre, iso->centre, 3);
+    ag_v_cross(d->axis, iso->half_dir, iso->axis);
+    ag_v_add_scaled(d->centre, d->radius, d->axis, iso->end0, 3);
+    ag_v_sub_scaled(d->centre, d->radius, d->axis, iso->end1, 3);
+    return ag_v_unit(iso->axis, 3) && iso->r > MARGIN;
 }
 
 /* A torus's parallels about the axis, through the tube circle's arc ends
@@ -335,11 +361,23 @@ static int iso_of(const AG_CLOSED_SRF* s, int dir, double knot, int i, int n, IS
 
 /* ---- The crossings ---------------------------------------------------------------------- */
 
-/* Keeps X when it lies inside the other surface (the iso-curve's own range
- * is the caller's): 1 kept or outside, 0 unclear. */
-static int keep(const AG_CLOSED_SRF* other, const double* X, double (*out)[3], int* n)
+/* Where X, on the iso-curve's circle, lies against a half circle's range:
+ * its ends are the poles, where the side of half_dir changes. */
+static int half_class(const ISO* iso, const double* X)
 {
-    int c = domain_class(other, X);
+    double side = ag_v_dot_diff(X, iso->centre, iso->half_dir, 3);
+    return side > MARGIN ? INSIDE : side < -MARGIN ? OUTSIDE : UNCLEAR;
+}
+
+/* Keeps X when it lies inside the other surface and, for a half circle,
+ * on its half (a segment's range is the caller's): 1 kept or outside, 0
+ * unclear. */
+static int keep(const ISO* iso, const AG_CLOSED_SRF* other, const double* X, double (*out)[3], int* n)
+{
+    int c = iso->half ? half_class(iso, X) : INSIDE;
+    if (c != INSIDE)
+        return c == OUTSIDE;
+    c = domain_class(other, X);
     if (c == UNCLEAR)
         return 0;
     if (c == INSIDE)
@@ -361,7 +399,7 @@ static int keep_on_segment(const ISO* iso, const AG_CLOSED_SRF* other, const dou
             return 0;
         double X[3];
         ag_v_add_scaled(iso->P0, s[j], D, X, 3);
-        if (c == INSIDE && !keep(other, X, out, n))
+        if (c == INSIDE && !keep(iso, other, X, out, n))
             return 0;
     }
     return 1;
@@ -435,17 +473,17 @@ static int circle_plane(const ISO* iso, const AG_CLOSED_SRF* other, double (*out
     for (int sgn = -1; sgn <= 1; sgn += 2) {
         double X[3];
         ag_v_add_lin_comb(iso->centre, iso->r * cphi, e1, sgn * iso->r * sphi, e2, X, 3);
-        if (!keep(other, X, out, n))
+        if (!keep(iso, other, X, out, n))
             return 0;
     }
     return 1;
 }
 
-/* A circle against a cylinder is a quartic: only a circle that clearly
- * stays off the cylinder, all outside it or all inside, is answered (with
- * no point). Its squared distance from the axis is a0 plus terms in
- * theta and 2 theta whose amplitudes bound how far it strays from a0. */
-static int circle_cylinder(const ISO* iso, const AG_CLOSED_SRF* other)
+/* A circle against a cylinder is a quartic; first the quick answer for a
+ * circle that clearly stays off the cylinder, all outside it or all
+ * inside (no point). Its squared distance from the axis is a0 plus terms
+ * in theta and 2 theta whose amplitudes bound how far it strays from a0. */
+static int circle_off_cylinder(const ISO* iso, const AG_CLOSED_SRF* other)
 {
     const AG_CYLINDER_DATA* c = other->cyl;
     double e1[3], e2[3], D[3], tmp[3] = {1.0, 0.0, 0.0};
@@ -553,7 +591,301 @@ static int circle_sphere(const ISO* iso, const AG_CLOSED_SRF* other, double (*ou
     for (int sgn = -1; sgn <= 1; sgn += 2) {
         double X[3];
         ag_v_add_lin_comb(iso->centre, r * cphi, e1, sgn * r * sphi, e2, X, 3);
-        if (!keep(other, X, out, n))
+        if (!keep(iso, other, X, out, n))
+            return 0;
+    }
+    return 1;
+}
+
+/* ---- Crossings proved by a scan -------------------------------------------------------- */
+
+/* A cylinder, cone or torus as F(X) = 0: rho^2 - (r0 + k z)^2 about the
+ * axis (k = 0 for a cylinder; the cone's mirrored nappe beyond the apex
+ * lies outside its domain), or (|W|^2 + R^2 - r^2)^2 - 4 R^2 rho^2 for a
+ * torus. F and its gradient G at X. */
+static void implicit_at(const AG_CLOSED_SRF* s, const double* X, double* F, double* G)
+{
+    double W[3], w[3];
+    if (s->kind == AG_SRF_TORUS) {
+        const AG_TORUS_DATA* d = s->tor;
+        double R = d->major_radius, r = d->minor_radius;
+        ag_v3_sub(X, d->centre, W);
+        ag_v3_sub_scaled(W, ag_v3_dot(W, d->axis), d->axis, w);
+        double p = ag_v3_dot(W, W) + R * R - r * r;
+        *F = p * p - 4.0 * R * R * ag_v3_dot(w, w);
+        for (int k = 0; k < 3; ++k)
+            G[k] = 4.0 * p * W[k] - 8.0 * R * R * w[k];
+        return;
+    }
+    int cyl = s->kind == AG_SRF_CYLINDER;
+    const double *c0 = cyl ? s->cyl->centre0 : s->cone->centre0, *a = cyl ? s->cyl->axis : s->cone->axis;
+    double r0 = cyl ? s->cyl->radius : s->cone->radius0;
+    double k = cyl ? 0.0 : (s->cone->radius1 - s->cone->radius0) / s->cone->height;
+    ag_v3_sub(X, c0, W);
+    double z = ag_v3_dot(W, a), g = r0 + k * z;
+    ag_v3_sub_scaled(W, z, a, w);
+    *F = ag_v3_dot(w, w) - g * g;
+    for (int j = 0; j < 3; ++j)
+        G[j] = 2.0 * w[j] - 2.0 * k * g * a[j];
+}
+
+/* A bound of |G| within MARGIN of the surface (of a cone, of its domain),
+ * twice the steepest on it: |F| above the bound times MARGIN puts a point
+ * farther than MARGIN from the surface. */
+static double steepest_near(const AG_CLOSED_SRF* s)
+{
+    const double M = MARGIN;
+    if (s->kind == AG_SRF_CYLINDER)
+        return 4.0 * (s->cyl->radius + M);
+    if (s->kind == AG_SRF_CONE) {
+        const AG_CONE_DATA* c = s->cone;
+        double k = (c->radius1 - c->radius0) / c->height;
+        return 4.0 * sqrt(1.0 + k * k) * (fmax(c->radius0, c->radius1) + (1.0 + fabs(k)) * M);
+    }
+    const AG_TORUS_DATA* d = s->tor;
+    return 16.0 * d->major_radius * (d->major_radius + d->minor_radius + M) * (d->minor_radius + M);
+}
+
+/* The scan starts from SCAN_STEPS pieces and halves a piece at most
+ * SCAN_DEPTH times; a curve that needs more than SCAN_PIECES pieces in all
+ * runs too near the surface for too long, and is the general route's. */
+enum { SCAN_STEPS = 16, SCAN_DEPTH = 14, SCAN_PIECES = 2048, SCAN_MAX_ROOTS = AG_ISO_CROSSINGS_MAX };
+
+/* The iso-curve against F: a circle at angle t from e1 towards e2, or a
+ * segment at length t from P0 along the unit D; g(t) = F(X(t)), m2 a bound
+ * of |g''| on the range, gmin the value above which |g| keeps X farther
+ * than MARGIN from the surface. */
+typedef struct SCAN {
+    const ISO* iso;
+    const AG_CLOSED_SRF* other;
+    double e1[3], e2[3], D[3];
+    double m2, gmin, dgmin;
+    double roots[SCAN_MAX_ROOTS];
+    int n, pieces;
+} SCAN;
+
+/* cos(2 pi j / SCAN_STEPS); the sine is the entry a quarter turn back. */
+static const double STEP_COS[SCAN_STEPS] = {1.0,  0.92387953251128674,  0.70710678118654757,  0.38268343236508978,
+                                            0.0,  -0.38268343236508978, -0.70710678118654757, -0.92387953251128674,
+                                            -1.0, -0.92387953251128674, -0.70710678118654757, -0.38268343236508978,
+                                            0.0,  0.38268343236508978,  0.70710678118654757,  0.92387953251128674};
+
+static double step_sin(int j) { return STEP_COS[(j + 3 * SCAN_STEPS / 4) % SCAN_STEPS]; }
+
+/* The circle's point and derivative at the angle of cosine c and sine s. */
+static void circle_at(const SCAN* sc, double c, double s, double* X, double* dX)
+{
+    const ISO* iso = sc->iso;
+    ag_v_add_lin_comb(iso->centre, iso->r * c, sc->e1, iso->r * s, sc->e2, X, 3);
+    ag_v_lin_comb(-iso->r * s, sc->e1, iso->r * c, sc->e2, dX, 3);
+}
+
+static void curve_at(const SCAN* sc, double t, double* X, double* dX)
+{
+    const ISO* iso = sc->iso;
+    if (iso->is_circle) {
+        circle_at(sc, cos(t), sin(t), X, dX);
+        return;
+    }
+    ag_v3_add_scaled(iso->P0, t, sc->D, X);
+    ag_v_copy(sc->D, dX, 3);
+}
+
+/* F at X, with its derivative along dX in dg. */
+static double g_of(const SCAN* sc, const double* X, const double* dX, double* dg)
+{
+    double F, G[3];
+    implicit_at(sc->other, X, &F, G);
+    *dg = ag_v3_dot(G, dX);
+    return F;
+}
+
+/* g(t), with g'(t) in dg. */
+static double g_at(const SCAN* sc, double t, double* dg)
+{
+    double X[3], dX[3];
+    curve_at(sc, t, X, dX);
+    return g_of(sc, X, dX, dg);
+}
+
+static int add_root(SCAN* sc, double t)
+{
+    if (sc->n == SCAN_MAX_ROOTS)
+        return 0;
+    sc->roots[sc->n++] = t;
+    return 1;
+}
+
+/* The root of g between a and b, where g is monotone and changes sign:
+ * Newton's steps kept inside the bracket, halving where a step leaves it. */
+static double refine_root(const SCAN* sc, double a, double ga, double b)
+{
+    double t = 0.5 * (a + b);
+    for (int it = 0; it < 100; ++it) {
+        double dg, g = g_at(sc, t, &dg);
+        if (g == 0.0)
+            return t;
+        if ((g < 0.0) == (ga < 0.0))
+            a = t;
+        else
+            b = t;
+        double next = dg != 0.0 ? t - g / dg : 0.5 * (a + b);
+        if (!(next > fmin(a, b) && next < fmax(a, b)))
+            next = 0.5 * (a + b);
+        if (fabs(next - t) <= 4.0 * DBL_EPSILON * fmax(1.0, fabs(t)))
+            return next;
+        t = next;
+    }
+    return t;
+}
+
+/* Proves [ta, tb] clear (|g| above gmin throughout, from the values at its
+ * ends and the bound of g'') or monotone (|g'| at the middle above dgmin
+ * and what g'' can take away), taking the root of a monotone piece whose
+ * ends differ in sign; halves what it cannot prove. 0 when a piece stays
+ * unproved at the last depth, or the pieces run out: the curve grazes,
+ * touches or lies on the surface. */
+static int scan(SCAN* sc, double ta, double ga, double tb, double gb, int depth)
+{
+    if (++sc->pieces > SCAN_PIECES)
+        return 0;
+    double h = tb - ta, dg, tm = 0.5 * (ta + tb);
+    int sign_change = ga != 0.0 && gb != 0.0 && (ga < 0.0) != (gb < 0.0);
+    if (!sign_change && ga != 0.0 && gb != 0.0 && fmin(fabs(ga), fabs(gb)) - sc->m2 * h * h / 8.0 > sc->gmin)
+        return 1;
+    double gm = g_at(sc, tm, &dg);
+    if (fabs(dg) > sc->m2 * h / 2.0 + sc->dgmin)
+        return !sign_change || add_root(sc, refine_root(sc, ta, ga, tb));
+    if (depth == SCAN_DEPTH || (gm == 0.0 && !add_root(sc, tm)))
+        return 0;
+    return scan(sc, ta, ga, tm, gm, depth + 1) && scan(sc, tm, gm, tb, gb, depth + 1);
+}
+
+/* The roots of g over the curve (a full turn of a circle, a segment's
+ * length): 1 with the roots, each crossing at a clear angle and well
+ * apart from the next, 0 when the case is not clear. */
+static int scan_curve(SCAN* sc, double len)
+{
+    const ISO* iso = sc->iso;
+    double t[SCAN_STEPS + 1], g[SCAN_STEPS + 1], dg;
+    double span = iso->is_circle ? TWO_PI : len;
+    sc->n = sc->pieces = 0;
+    double steepest = steepest_near(sc->other);
+    sc->gmin = steepest * MARGIN;
+    /* A monotone piece runs across the surface at a sine of at least a
+     * tenth of MIN_SINE against the steepest gradient: a curve that lies
+     * on the surface, where g is rounding noise, is never taken for one. */
+    sc->dgmin = 0.1 * MIN_SINE * steepest * (iso->is_circle ? iso->r : 1.0);
+    for (int j = 0; j < SCAN_STEPS; ++j) {
+        t[j] = span * j / SCAN_STEPS;
+        if (iso->is_circle) {
+            double X[3], dX[3];
+            circle_at(sc, STEP_COS[j], step_sin(j), X, dX);
+            g[j] = g_of(sc, X, dX, &dg);
+        } else {
+            g[j] = g_at(sc, t[j], &dg);
+        }
+    }
+    t[SCAN_STEPS] = span;
+    if (iso->is_circle) {
+        /* g is a trigonometric polynomial of degree at most 4 in t: its
+         * coefficients from the samples bound g'' by the sum of k^2 times
+         * each harmonic's amplitude. */
+        g[SCAN_STEPS] = g[0];
+        sc->m2 = 0.0;
+        for (int k = 1; k <= 4; ++k) {
+            double a = 0.0, b = 0.0;
+            for (int j = 0; j < SCAN_STEPS; ++j) {
+                a += g[j] * STEP_COS[k * j % SCAN_STEPS];
+                b += g[j] * step_sin(k * j % SCAN_STEPS);
+            }
+            sc->m2 += k * k * hypot(a, b) * 2.0 / SCAN_STEPS;
+        }
+    } else {
+        /* g(s) = p(s)^2 - 4 R^2 q(s) with p = s^2 + 2 beta s + gamma and q
+         * the squared distance from the axis: g'' = 12 s^2 + 24 beta s +
+         * 2 c2 over [0, len]. */
+        const AG_TORUS_DATA* d = sc->other->tor;
+        double W[3], w[3], dp[3], R = d->major_radius, r = d->minor_radius;
+        ag_v3_sub(iso->P0, d->centre, W);
+        ag_v3_sub_scaled(sc->D, ag_v3_dot(sc->D, d->axis), d->axis, dp);
+        ag_v3_sub_scaled(W, ag_v3_dot(W, d->axis), d->axis, w);
+        double beta = ag_v3_dot(W, sc->D), gamma = ag_v3_dot(W, W) + R * R - r * r;
+        double c2 = 4.0 * beta * beta + 2.0 * gamma - 4.0 * R * R * ag_v3_dot(dp, dp);
+        sc->m2 = 12.0 * len * len + 24.0 * fabs(beta) * len + 2.0 * fabs(c2);
+        g[SCAN_STEPS] = g_at(sc, len, &dg);
+        /* An end near the surface is the general route's case. */
+        if (!(fabs(g[0]) > sc->gmin && fabs(g[SCAN_STEPS]) > sc->gmin))
+            return 0;
+    }
+    /* Rounding in the samples and their sums. */
+    sc->m2 = sc->m2 * (1.0 + 1e-9) + 1e-12 * sc->gmin;
+    for (int j = 0; j < SCAN_STEPS; ++j) {
+        if (g[j] == 0.0 && !add_root(sc, t[j]))
+            return 0;
+        if (!scan(sc, t[j], g[j], t[j + 1], g[j + 1], 0))
+            return 0;
+    }
+    ag_sort_dbl(sc->roots, sc->n);
+    double scale = iso->is_circle ? iso->r : 1.0;
+    for (int j = 0; j < sc->n; ++j) {
+        double next = j + 1 < sc->n ? sc->roots[j + 1] : iso->is_circle ? sc->roots[0] + span : INFINITY;
+        if (sc->n > 1 && (next - sc->roots[j]) * scale <= MARGIN)
+            return 0;
+        double X[3], dX[3], F, G[3];
+        curve_at(sc, sc->roots[j], X, dX);
+        implicit_at(sc->other, X, &F, G);
+        double lg = ag_v3_len(G);
+        if (!(lg > 0.0) || !(fabs(ag_v3_dot(G, dX)) >= MIN_SINE * lg * ag_v3_len(dX)))
+            return 0;
+    }
+    return 1;
+}
+
+/* A circle (full or half) against a cylinder, cone or torus, by the scan. */
+static int circle_by_scan(const ISO* iso, const AG_CLOSED_SRF* other, double (*out)[3], int* n)
+{
+    SCAN sc = {iso, other, {0}, {0}, {0}, 0, 0, 0, {0}, 0, 0};
+    double tmp[3] = {1.0, 0.0, 0.0};
+    if (iso->half)
+        ag_v_copy(iso->half_dir, tmp, 3);
+    else if (fabs(iso->axis[0]) > 0.9)
+        tmp[0] = 0.0, tmp[1] = 1.0;
+    across(iso->axis, tmp, sc.e1, sc.e2);
+    if (!scan_curve(&sc, 0.0))
+        return 0;
+    for (int j = 0; j < sc.n; ++j) {
+        double X[3], dX[3];
+        curve_at(&sc, sc.roots[j], X, dX);
+        if (!keep(iso, other, X, out, n))
+            return 0;
+    }
+    return 1;
+}
+
+/* A segment against a torus, by the scan. */
+static int segment_torus(const ISO* iso, const AG_CLOSED_SRF* other, double (*out)[3], int* n)
+{
+    SCAN sc = {iso, other, {0}, {0}, {0}, 0, 0, 0, {0}, 0, 0};
+    ag_v_sub(iso->P1, iso->P0, sc.D, 3);
+    double len = ag_v_len(sc.D, 3);
+    if (!ag_v_unit(sc.D, 3) || !scan_curve(&sc, len))
+        return 0;
+    return keep_on_segment(iso, other, sc.roots, sc.n, out, n);
+}
+
+/* 1 when both poles of a half circle lie clear of the other surface. */
+static int ends_clear(const ISO* iso, const AG_CLOSED_SRF* other)
+{
+    const void* data = other->kind == AG_SRF_PLANE      ? (const void*)other->pln
+                       : other->kind == AG_SRF_CYLINDER ? (const void*)other->cyl
+                       : other->kind == AG_SRF_CONE     ? (const void*)other->cone
+                       : other->kind == AG_SRF_SPHERE   ? (const void*)other->sph
+                                                        : (const void*)other->tor;
+    for (int end = 0; end < 2; ++end) {
+        int bad = 0;
+        double d = ag_srf_special_signed_dist_of(end ? iso->end1 : iso->end0, other->kind, data, &bad);
+        if (bad || !(fabs(d) > MARGIN))
             return 0;
     }
     return 1;
@@ -564,7 +896,8 @@ int ag_iso_closed_crossings(const AG_CLOSED_SRF* iso_srf, int dir, double knot, 
 {
     *n = 0;
     ISO iso;
-    if (!iso_of(iso_srf, dir, knot, i, n_knots, &iso))
+    iso.half = 0;
+    if (!iso_of(iso_srf, dir, knot, i, n_knots, &iso) || (iso.half && !ends_clear(&iso, other)))
         return 0;
     int ok = 0;
     switch (other->kind) {
@@ -572,13 +905,17 @@ int ag_iso_closed_crossings(const AG_CLOSED_SRF* iso_srf, int dir, double knot, 
         ok = iso.is_circle ? circle_plane(&iso, other, out, n) : segment_plane(&iso, other, out, n);
         break;
     case AG_SRF_CYLINDER:
-        ok = iso.is_circle ? circle_cylinder(&iso, other) : segment_cylinder(&iso, other, out, n);
+        ok = iso.is_circle ? (!iso.half && circle_off_cylinder(&iso, other)) || circle_by_scan(&iso, other, out, n)
+                           : segment_cylinder(&iso, other, out, n);
         break;
     case AG_SRF_SPHERE:
         ok = iso.is_circle ? circle_sphere(&iso, other, out, n) : segment_sphere(&iso, other, out, n);
         break;
     case AG_SRF_CONE:
-        ok = !iso.is_circle && segment_cone(&iso, other, out, n);
+        ok = iso.is_circle ? circle_by_scan(&iso, other, out, n) : segment_cone(&iso, other, out, n);
+        break;
+    case AG_SRF_TORUS:
+        ok = iso.is_circle ? circle_by_scan(&iso, other, out, n) : segment_torus(&iso, other, out, n);
         break;
     default:
         break;
@@ -635,6 +972,7 @@ static double segment_gap(const ISO* iso, const double* P, const double* Q)
 int ag_iso_closed_far(const AG_CLOSED_SRF* srf, int dir, double knot, int i, int n_knots, AG_SPLINE* span, double tol)
 {
     ISO iso;
+    iso.half = 0;
     /* Only a plane's and a cylinder's iso-curves are ruled out here; the
      * other quadrics' are left to the search. */
     if (srf->kind != AG_SRF_PLANE && srf->kind != AG_SRF_CYLINDER)

@@ -63,7 +63,7 @@ protected:
             double knots[16];
             const int m = ag_srf_iso_knots(iso_srf, dir, knots, 16);
             for (int i = 0; i < m; ++i) {
-                double out[2][3];
+                double out[AG_ISO_CROSSINGS_MAX][3];
                 int n = 0;
                 if (ag_iso_closed_crossings(&a, dir, knots[i], i, m, &b, out, &n)) {
                     ++answered;
@@ -143,7 +143,7 @@ TEST_F(BndPtsClosedForms, OnlyClearCasesAreAnsweredInClosedForm)
     double rk[8];
     const int nr = ag_srf_iso_knots(cyl, ruling_dir, rk, 8);
     ASSERT_GE(nr, 2);
-    double out[2][3];
+    double out[AG_ISO_CROSSINGS_MAX][3];
     int n = -1;
     auto closed = [&](AG_SURFACE* iso_srf, int dir, double knot, int i, int m, AG_SURFACE* other) {
         AG_CLOSED_SRF a, b;
@@ -274,10 +274,10 @@ TEST_F(BndPtsClosedForms, QuadricPairsGiveTheGeneralRoadsPoints)
 }
 
 // The closed forms do answer the new iso-curves: a plane's edges and a
-// cylinder's rulings against a sphere, a sphere's equator, a cone's rulings
-// and end circles, and a torus's parallels and tube circles against a
-// plane; a sphere's meridians (half circles) and anything against a torus
-// are left to the general road.
+// cylinder's rulings against a sphere, a sphere's parallels and meridians
+// (half circles), a cone's rulings and end circles, and a torus's
+// parallels and tube circles against a plane, and a plane's edges against
+// a torus.
 TEST_F(BndPtsClosedForms, QuadricIsoCurvesAreAnsweredInClosedForm)
 {
     AG_SURFACE* ball = sphere({0, 0, 0}, 1);
@@ -293,18 +293,21 @@ TEST_F(BndPtsClosedForms, QuadricIsoCurvesAreAnsweredInClosedForm)
     EXPECT_EQ(edges.first, 4);
     EXPECT_EQ(edges.second, 4);
 
-    // The sphere's knot parallels against the level plane are answered, its
-    // meridians are not. Of its parallels only the equator is no pole: it
-    // crosses the plane at z = 0.2 twice unless the sphere's axis stands
-    // near upright.
+    // Every knot parallel of the sphere but the poles, and every meridian,
+    // is answered against the level plane. The sphere's axis lies in the
+    // plane z = 0: its equator and the meridians that rise above z = 0.2
+    // cross the plane twice each.
     AG_CLOSED_SRF sb;
     ASSERT_TRUE(ag_closed_srf_of(ball, &sb));
     ASSERT_TRUE(sb.full_turn);
-    double kp[16];
+    ASSERT_NEAR(sb.sph->axis[2], 0.0, 1e-15);
+    double kp[16], km[16];
     const int np = ag_srf_iso_knots(ball, 1 - sb.circle_dir, kp, 16);
-    auto parallels = closed_count(ball, level);
-    EXPECT_EQ(parallels.first, np - 2);
-    EXPECT_EQ(parallels.second, std::sqrt(1 - sb.sph->axis[2] * sb.sph->axis[2]) > 0.2 ? 2 : 0);
+    const int nm = ag_srf_iso_knots(ball, sb.circle_dir, km, 16);
+    auto circles_of_ball = closed_count(ball, level);
+    EXPECT_EQ(circles_of_ball.first, np - 2 + nm);
+    EXPECT_GT(circles_of_ball.second, 2);
+    EXPECT_EQ(circles_of_ball.second % 2, 0);
 
     // Every iso-curve of the torus is a full circle: each is answered.
     double ku[16], kv[16];
@@ -312,8 +315,10 @@ TEST_F(BndPtsClosedForms, QuadricIsoCurvesAreAnsweredInClosedForm)
     auto circles = closed_count(ring, level);
     EXPECT_EQ(circles.first, nu + nv);
     EXPECT_GT(circles.second, 0);
-    // Nothing is answered against the torus.
-    EXPECT_EQ(closed_count(level, ring).first, 0);
+    // The level plane's edges, 3 from the torus's axis, stay outside it.
+    auto edges_by_ring = closed_count(level, ring);
+    EXPECT_EQ(edges_by_ring.first, 4);
+    EXPECT_EQ(edges_by_ring.second, 0);
 
     // The cone's rulings each cross the level plane once; its end circles
     // stay clear of it.
@@ -324,6 +329,185 @@ TEST_F(BndPtsClosedForms, QuadricIsoCurvesAreAnsweredInClosedForm)
     auto cone_isos = closed_count(funnel, level);
     EXPECT_EQ(cone_isos.first, nr + 2);
     EXPECT_EQ(cone_isos.second, nr);
+}
+
+}  // namespace
+
+namespace {
+
+// The roads answered by the scan: a sphere's meridians and parallels, a
+// cylinder's or cone's end circles and a torus's circles against
+// cylinders, cones and tori, and segments against tori, each pair both
+// ways, beside the general road.
+TEST_F(BndPtsClosedForms, TheScannedRoadsGiveTheGeneralRoadsPoints)
+{
+    struct Pair {
+        const char* what;
+        AG_SURFACE *A, *B;
+    };
+    const V z = {0, 0, 1};
+    std::vector<Pair> pairs;
+    for (double x : {0.0, 0.2, 0.45, 0.9})
+        pairs.push_back({"sphere / upright cylinder", sphere({0, 0, 0}, 1), cylinder({x, 0, -2}, {x, 0, 2}, 0.6)});
+    for (double x : {0.0, 0.1, 0.6})
+        pairs.push_back({"sphere / cone", sphere({0, 0, 0}, 1), cone({x, 0, -1.5}, {x, 0, 1.5}, 1.1, 0.3)});
+    pairs.push_back({"sphere / slanted cylinder", sphere({0, 0, 0}, 1), cylinder({-2, -1, -1}, {2, 1.2, 0.8}, 0.5)});
+    pairs.push_back({"sphere / tube of a torus", sphere({0, 0, 0.1}, 2.2), torus({0, 0, 0}, z, 2, 0.5)});
+    pairs.push_back({"coaxial cylinder / torus", cylinder({0, 0, -2}, {0, 0, 2}, 1.8), torus({0, 0, 0}, z, 2, 0.5)});
+    pairs.push_back({"cone / torus", cone({0, 0, -1}, {0, 0, 1}, 1.5, 2.5), torus({0, 0, 0}, z, 2, 0.5)});
+    pairs.push_back({"linked tori", torus({0, 0, 0}, z, 2, 0.5), torus({2, 0, 0}, {0, 1, 0}, 1.5, 0.4)});
+    pairs.push_back(
+        {"upright plane / torus", patch({1.2, -3, -1}, {0, 1, 0}, {0, 0, 1}, 6, 2), torus({0, 0, 0}, z, 2, 0.5)});
+    pairs.push_back({"cylinder across a cone", cylinder({-2, 0.2, 0.3}, {2, 0.1, 0.2}, 0.5),
+                     cone({0, 0, -1}, {0, 0, 1.5}, 1.2, 0.4)});
+    pairs.push_back(
+        {"two cones", cone({0, 0, -1}, {0, 0, 1}, 0.3, 1.0), cone({-1.5, 0, 0.2}, {1.5, 0, 0.3}, 0.9, 0.4)});
+    for (const Pair& p : pairs) {
+        ASSERT_NE(p.A, nullptr) << p.what;
+        ASSERT_NE(p.B, nullptr) << p.what;
+        expect_same_points(p.A, p.B, 1e-9, p.what);
+        expect_same_points(p.B, p.A, 1e-9, p.what);
+    }
+}
+
+// One iso-curve at a time: the scan answers the clear cases with the
+// general road's points, and hands back a tangency, a curve that grazes
+// the surface or ends on it, and a crossing near the other surface's
+// boundary or near a meridian's pole. Each pair is also run whole on both
+// roads.
+TEST_F(BndPtsClosedForms, TheScanAnswersOnlyClearCrossings)
+{
+    const V z = {0, 0, 1}, x = {1, 0, 0};
+    AG_SURFACE* cyl = upright_cylinder();
+    AG_CLOSED_SRF c;
+    ASSERT_TRUE(ag_closed_srf_of(cyl, &c));
+    const double z0 = c.cyl->centre0[2];   // the end circle at index 0
+    const double s = z0 < 0 ? 1.0 : -1.0;  // towards the cylinder
+    double rk[8];
+    const int nr = ag_srf_iso_knots(cyl, c.circle_dir, rk, 8);
+
+    // The sphere's meridian at its first knot and the side it runs on.
+    AG_SURFACE* ball = sphere({0, 0, 0}, 1);
+    AG_CLOSED_SRF b;
+    ASSERT_TRUE(ag_closed_srf_of(ball, &b));
+    ASSERT_NEAR(std::fabs(b.sph->axis[0]), 1.0, 1e-15);
+    double km[8];
+    const int nm = ag_srf_iso_knots(ball, b.circle_dir, km, 8);
+    double M[3];
+    const double mid =
+        b.circle_dir == 0 ? 0.5 * (*ball->node0->v + *ball->noden->v) : 0.5 * (*ball->node0->u + *ball->noden->u);
+    ASSERT_GE(b.circle_dir == 0 ? ag_srf_eval_pt(km[0], mid, ball, M) : ag_srf_eval_pt(mid, km[0], ball, M), 0);
+    const V e = {0, M[1] / std::hypot(M[1], M[2]), M[2] / std::hypot(M[1], M[2])}, ne = {0, -e[1], -e[2]};
+    const V across_e = {0, -e[2], e[1]};
+
+    enum Curve { END_CIRCLE, RULING, MERIDIAN };
+    struct Row {
+        const char* what;
+        Curve curve;
+        AG_SURFACE* other;
+        int answered, points;
+    } rows[] = {
+        // The end circle x^2 + y^2 = 1 at z0.
+        {"end circle across a cylinder", END_CIRCLE, cylinder({-3, 0, z0}, {3, 0, z0}, 0.5), 1, 4},
+        {"end circle clear of a cylinder", END_CIRCLE, cylinder({-3, 0, z0 + s * 0.5}, {3, 0, z0 + s * 0.5}, 0.4), 1,
+         0},
+        {"end circle touching a cylinder", END_CIRCLE, cylinder({-3, 0, z0 + s * 0.5}, {3, 0, z0 + s * 0.5}, 0.5), 0,
+         0},
+        {"end circle grazing a cylinder", END_CIRCLE, cylinder({-3, 0, z0 + s * 0.5}, {3, 0, z0 + s * 0.5}, 0.5 - 1e-7),
+         0, 0},
+        {"end circle across a cylinder's end", END_CIRCLE, cylinder({-std::sqrt(0.75), 0, z0}, {3, 0, z0}, 0.5), 0, 0},
+        {"end circle across a cone", END_CIRCLE, cone({-3, 0, z0}, {3, 0, z0}, 0.2, 0.8), 1, 4},
+        {"end circle inside a torus's tube", END_CIRCLE, torus({0, 0, z0}, z, 1, 0.3), 1, 0},
+        {"end circle on a torus's tube", END_CIRCLE, torus({0, 0, z0 + s * 0.3}, z, 1, 0.3), 0, 0},
+        {"end circle across a torus", END_CIRCLE, torus({1, 0, z0}, z, 1, 0.3), 1, 4},
+        {"end circle lying on a torus", END_CIRCLE, torus({0, 0, z0}, z, 0.7, 0.3), 0, 0},
+        {"end circle lying on a cylinder", END_CIRCLE, cylinder({0, 0, -3}, {0, 0, 3}, 1.0), 0, 0},
+        {"end circle lying on a cone", END_CIRCLE, cone({0, 0, z0 - 1}, {0, 0, z0 + 1}, 0.5, 1.5), 0, 0},
+        // The ruling at radius 1 from z -2 to 2.
+        {"ruling through a torus's tube", RULING, torus({0, 0, 0}, z, 1, 0.5), 1, 2},
+        {"ruling clear of a torus", RULING, torus({0, 0, 0}, z, 2, 0.5), 1, 0},
+        {"ruling touching a torus", RULING, torus({0, 0, 0}, z, 1.5, 0.5), 0, 0},
+        {"ruling grazing a torus", RULING, torus({0, 0, 0}, z, 1.5, 0.5 - 1e-7), 0, 0},
+        {"ruling ending in a torus's tube", RULING, torus({0, 0, 1.5}, z, 1, 0.5), 0, 0},
+        // The meridian: the half circle from pole (-1, 0, 0) to (1, 0, 0)
+        // on the side of e.
+        {"meridian across a plane", MERIDIAN, patch({0.3, -2, -2}, {0, 1, 0}, {0, 0, 1}, 4, 4), 1, 1},
+        {"meridian beside a plane on its other half", MERIDIAN,
+         patch({0.3, 2 * ne[1] - across_e[1], 2 * ne[2] - across_e[2]}, across_e, e, 2, 1.9), 1, 0},
+        {"meridian with a pole on a plane", MERIDIAN, patch({1, -2, -2}, {0, 1, 0}, {0, 0, 1}, 4, 4), 0, 0},
+        {"meridian crossing a plane near its pole", MERIDIAN, patch({1 - 2e-6, -2, -2}, {0, 1, 0}, {0, 0, 1}, 4, 4), 0,
+         0},
+        {"meridian across a sphere", MERIDIAN, sphere({0.5, 0, 0}, 0.8), 1, 1},
+        {"meridian across a coaxial cylinder", MERIDIAN, cylinder({-2, 0, 0}, {2, 0, 0}, 0.5), 1, 2},
+        {"meridian along a coaxial cylinder", MERIDIAN, cylinder({-2, 0, 0}, {2, 0, 0}, 1.0), 0, 0},
+        {"meridian across a coaxial cone", MERIDIAN, cone({-0.5, 0, 0}, {0.5, 0, 0}, 0.5, 0.9), 1, 1},
+        {"meridian across a coaxial torus's tube", MERIDIAN, torus({0, 0, 0}, x, 0.8, 0.3), 1, 2},
+    };
+    for (const Row& r : rows) {
+        ASSERT_NE(r.other, nullptr) << r.what;
+        AG_SURFACE* iso_srf = r.curve == MERIDIAN ? ball : cyl;
+        AG_CLOSED_SRF a, o;
+        ASSERT_TRUE(ag_closed_srf_of(iso_srf, &a) && ag_closed_srf_of(r.other, &o)) << r.what;
+        double out[AG_ISO_CROSSINGS_MAX][3];
+        int n = -1, got = 0;
+        switch (r.curve) {
+        case END_CIRCLE:
+            got = ag_iso_closed_crossings(&a, 1 - a.circle_dir, 0.0, 0, 2, &o, out, &n);
+            break;
+        case RULING:
+            got = ag_iso_closed_crossings(&a, a.circle_dir, rk[0], 0, nr, &o, out, &n);
+            break;
+        case MERIDIAN:
+            got = ag_iso_closed_crossings(&a, a.circle_dir, km[0], 0, nm, &o, out, &n);
+            break;
+        }
+        EXPECT_EQ(got, r.answered) << r.what;
+        if (got) {
+            EXPECT_EQ(n, r.points) << r.what;
+            for (int k = 0; k < n; ++k)
+                for (AG_SURFACE* srf : {iso_srf, r.other}) {
+                    double u = 0, v = 0, d = 1;
+                    int err = 0;
+                    ag_srf_special_project(srf, out[k], &u, &v, 1.0, &d, &err);
+                    EXPECT_LT(std::fabs(d), 1e-12) << r.what;
+                }
+        } else {
+            EXPECT_EQ(n, 0) << r.what;
+        }
+        expect_same_points(iso_srf, r.other, 1e-9, r.what);
+        expect_same_points(r.other, iso_srf, 1e-9, r.what);
+    }
+}
+
+}  // namespace
+namespace {
+
+// A sphere whose circles about its slanted axis run in v (its u and v
+// swapped) and a swapped torus: the meridians are found from the other
+// direction's arcs and still give the general road's points, against
+// every kind of surface.
+TEST_F(BndPtsClosedForms, SwappedSurfacesGiveTheGeneralRoadsPoints)
+{
+    const double c[3] = {0.1, 0.2, 0.3}, axis[3] = {0.3, -0.4, 0.866}, ref[3] = {2, 0, 0};
+    int code = 0;
+    AG_SURFACE* ball = own(ag_srf_sphere_patch(c, 1.2, axis, ref, 0.0, M_PI, 0, 2 * M_PI, &code));
+    ASSERT_NE(ball, nullptr) << code;
+    ag_srf_swap_uv(ball);
+    AG_CLOSED_SRF b;
+    ASSERT_TRUE(ag_closed_srf_of(ball, &b));
+    ASSERT_EQ(b.sph->kind, 2);
+    ASSERT_TRUE(b.full_turn);
+    AG_SURFACE* ring = torus({0.2, 0, 0.3}, {0, 1, 0}, 1.0, 0.35);
+    ag_srf_swap_uv(ring);
+    double km[16], kp[16];
+    const int nm = ag_srf_iso_knots(ball, b.circle_dir, km, 16), np = ag_srf_iso_knots(ball, 1 - b.circle_dir, kp, 16);
+    for (AG_SURFACE* other : {ring, cylinder({-2, 0, 0.1}, {2, 0.3, 0.2}, 0.7), cone({0, 0, -2}, {0, 0.2, 2}, 0.3, 1.4),
+                              patch({-2, -2, 0.5}, {1, 0, 0.1}, {0, 1, 0}, 4, 4), sphere({0.6, 0, 0}, 1)}) {
+        expect_same_points(ball, other, 1e-9, "swapped sphere");
+        expect_same_points(other, ball, 1e-9, "swapped sphere");
+        // Every meridian and every parallel but the poles is answered.
+        EXPECT_EQ(closed_count(ball, other).first, nm + np - 2);
+    }
 }
 
 }  // namespace
