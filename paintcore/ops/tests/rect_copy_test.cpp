@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 using namespace paintcore;
@@ -118,7 +119,8 @@ TEST(RectCopy, ShiftedSourceGridLocksEachSourcePageOnce)
         EXPECT_EQ(entry.second, 1) << entry.first.first << "," << entry.first.second;
     EXPECT_EQ(source.outstanding, 0);
     EXPECT_EQ(target.outstanding, 0);
-    EXPECT_EQ(source.lastFlags, SoftPaintOps::kLockRead);
+    // Laid over normally, the source may lend pages of one value.
+    EXPECT_EQ(source.lastFlags, SoftPaintOps::kLockRead | ilLendSolidPages);
     EXPECT_EQ(target.lastFlags, SoftPaintOps::kLockWrite);
     for (int y = 0; y < 256; y += 37)
         for (int x = 0; x < 256; x += 29)
@@ -314,6 +316,74 @@ TEST(RectCopy, PageByPageIntoASmartImageEqualsOneFlatComposite)
             ASSERT_EQ(other[i], band[i]) << i % kBigSide << "," << y0 + int(i / kBigSide);
     }
     EXPECT_GT(SmartImageCache::Instance()->swappedPageCount(), 0) << "the budget never forced a page out";
+    EXPECT_FALSE(SidCheckFailed);
+}
+
+// A smart source whose pages hold one value (clear, opaque, translucent)
+// beside pages of many: laid over a target, every pixel as the same pixels
+// read from memory give it, in every mode and with a colour transform; and
+// the pages of one value are still held as their value afterwards.
+TEST(RectCopy, SourcePagesOfOneValueGiveWhatTheirPixelsGive)
+{
+    PCoreMemStartupWithTable(PCoreMemTestTable());
+    // Whole pages, so that both sources end at the same place.
+    const int width = 640, height = 384;
+    const uint32_t clear = 0;
+    ilImageRef smart(new ilSmartImage(ilPixel(ilUInt8, 4, &clear)));
+    const uint32_t values[] = {0xff204060u, 0u, 0x80402010u, 0x01010101u, 0xffffffffu};
+    std::vector<uint32_t> many(size_t(128) * 128);
+    uint32_t seed = 11;
+    for (uint32_t& w : many) {
+        seed = seed * 214013u + 2531011u;
+        const uint32_t a = seed >> 24;
+        w = a << 24 | ((seed >> 8) & 0xffu) % (a + 1) << 8 | (seed & 0xffu) % (a + 1);
+    }
+    for (int py = 0; py < 3; ++py)
+        for (int px = 0; px < 5; ++px) {
+            const int k = py * 5 + px;
+            if (k % 4 == 3)
+                ASSERT_EQ(smart->writeTile(px * 128, py * 128, 0, 128, 128, 1, many.data(), px * 128, py * 128, 0, 128,
+                                           128, 1),
+                          0);
+            else
+                ASSERT_EQ(smart->fillTile(ilTile(px * 128, py * 128, 0, 128, 128, 1), &values[k % 5]), 0);
+        }
+    PagedTestImage flat(width, height, 4, 128, 128);
+    std::vector<uint32_t> words(size_t(width) * height);
+    ASSERT_EQ(smart->readTile(0, 0, 0, width, height, 1, words.data(), 0, 0, 0, width, height, 1), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            flat.setWord(x, y, words[size_t(y) * width + x]);
+    struct Case {
+        int mode;
+        bool transform;
+        int srcX, srcY;
+    } cases[] = {{0, false, 0, 0}, {0, false, 37, 70}, {0, true, 5, 9}, {1, false, 3, 0}, {4, false, 0, 100}};
+    for (const Case& c : cases) {
+        PagedTestImage fromSmart(width, height, 4, 256, 64), fromFlat(width, height, 4, 256, 64);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                seed = seed * 214013u + 2531011u;
+                fromSmart.setWord(x, y, seed | 0xff000000u);
+                fromFlat.setWord(x, y, seed | 0xff000000u);
+            }
+        for (auto [target, source] : {std::pair<ilImage*, ilImage*>{&fromSmart, smart.get()}, {&fromFlat, &flat}}) {
+            SoftPaintOps ops(target);
+            ops.set_blend_factors(One, OneMinusSrcAlpha);
+            ops.set_layer_blend_mode(c.mode);
+            if (c.transform)
+                ops.set_color_transform(0.5f, 1.0f, 1.0f, 1.0f, 0.1f, 0.0f, 0.0f, 0.0f);
+            ASSERT_EQ(ops.rect_copy(1, 2, width - 1, height - 2, source, c.srcX, c.srcY, nullptr, 1, 1), 0);
+        }
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(fromSmart.word(x, y), fromFlat.word(x, y))
+                    << "mode " << c.mode << " transform " << c.transform << " at " << x << "," << y;
+    }
+    SmartPageDirectory& pages = static_cast<ilSmartImage*>(smart.get())->pageDirectory();
+    EXPECT_EQ(pages.PageAt(0, 0, false)->page->state, PageSolid);
+    EXPECT_EQ(pages.PageAt(512, 0, false)->page->state, PageSolid);
+    EXPECT_EQ(pages.PageAt(128, 128, false)->page->state, PageSolid);
     EXPECT_FALSE(SidCheckFailed);
 }
 
