@@ -57,6 +57,7 @@ void SoftPaintOps::fill_outside(const ilTile& area, const ilTile& covered, int p
         const ilTile& part = parts.result;
         if (part.nx <= 0 || part.ny <= 0)
             continue;
+        lay_part_background(part.x - pageX, part.y - pageY, part.nx, part.ny, dst, pageWidth);
         composite_rect(part.x - pageX, part.y - pageY, part.nx, part.ny, dst, pageWidth, target->getCsize(), mask,
                        fill.word(), 0, srcChannels, 0, 0, nullptr, 0, 0, 0, pickup, maskPixels);
     }
@@ -160,6 +161,10 @@ int SoftPaintOps::rect_copy_rects(const ilTile& box, ilImage* source, int srcX, 
                                 const uint32_t value = request.solidValue;
                                 source->unlockPages(&request, 1);
                                 const ilTile part = ilTile::intersect(sourcePiece, ilTile(sx, sy, 0, sp.w, sp.h, 1));
+                                // An opaque value covers whatever lies below.
+                                if (value >> 24 != 255)
+                                    lay_part_background(part.x + dx - pageX, part.y + dy - pageY, part.nx, part.ny, dst,
+                                                        tp.w);
                                 composite_rect(part.x + dx - pageX, part.y + dy - pageY, part.nx, part.ny, dst, tp.w,
                                                dstChannels, mask, &value, 0, srcChannels, 0, 0, nullptr, 0, 0, 0,
                                                nullptr, nullptr);
@@ -181,6 +186,7 @@ int SoftPaintOps::rect_copy_rects(const ilTile& box, ilImage* source, int srcX, 
                                 covX = part.x - coverage.originX;
                                 covY = part.y - coverage.originY;
                             }
+                            lay_part_background(part.x + dx - pageX, part.y + dy - pageY, part.nx, part.ny, dst, tp.w);
                             composite_rect(part.x + dx - pageX, part.y + dy - pageY, part.nx, part.ny, dst, tp.w,
                                            dstChannels, mask, pixelsOf(cached.page), sp.w, srcChannels,
                                            part.x - cached.originX, part.y - cached.originY, cov, coverage.rowLength,

@@ -319,20 +319,17 @@ TEST(RectCopy, PageByPageIntoASmartImageEqualsOneFlatComposite)
     EXPECT_FALSE(SidCheckFailed);
 }
 
-// A smart source whose pages hold one value (clear, opaque, translucent)
-// beside pages of many: laid over a target, every pixel as the same pixels
-// read from memory give it, in every mode and with a colour transform; and
-// the pages of one value are still held as their value afterwards.
-TEST(RectCopy, SourcePagesOfOneValueGiveWhatTheirPixelsGive)
+// Whole pages, so that a smart image and a flat one end at the same place.
+constexpr int kSolidsWidth = 640, kSolidsHeight = 384;
+
+// A smart image whose pages hold one value (clear, opaque, translucent)
+// beside pages of many.
+ilImageRef pagesOfOneValueAndOfMany(uint32_t& seed)
 {
-    PCoreMemStartupWithTable(PCoreMemTestTable());
-    // Whole pages, so that both sources end at the same place.
-    const int width = 640, height = 384;
     const uint32_t clear = 0;
     ilImageRef smart(new ilSmartImage(ilPixel(ilUInt8, 4, &clear)));
     const uint32_t values[] = {0xff204060u, 0u, 0x80402010u, 0x01010101u, 0xffffffffu};
     std::vector<uint32_t> many(size_t(128) * 128);
-    uint32_t seed = 11;
     for (uint32_t& w : many) {
         seed = seed * 214013u + 2531011u;
         const uint32_t a = seed >> 24;
@@ -342,12 +339,33 @@ TEST(RectCopy, SourcePagesOfOneValueGiveWhatTheirPixelsGive)
         for (int px = 0; px < 5; ++px) {
             const int k = py * 5 + px;
             if (k % 4 == 3)
-                ASSERT_EQ(smart->writeTile(px * 128, py * 128, 0, 128, 128, 1, many.data(), px * 128, py * 128, 0, 128,
+                EXPECT_EQ(smart->writeTile(px * 128, py * 128, 0, 128, 128, 1, many.data(), px * 128, py * 128, 0, 128,
                                            128, 1),
                           0);
             else
-                ASSERT_EQ(smart->fillTile(ilTile(px * 128, py * 128, 0, 128, 128, 1), &values[k % 5]), 0);
+                EXPECT_EQ(smart->fillTile(ilTile(px * 128, py * 128, 0, 128, 128, 1), &values[k % 5]), 0);
         }
+    return smart;
+}
+
+void fillRandomly(PagedTestImage& image, uint32_t& seed)
+{
+    for (int y = 0; y < image.getYsize(); ++y)
+        for (int x = 0; x < image.getXsize(); ++x) {
+            seed = seed * 214013u + 2531011u;
+            image.setWord(x, y, seed | 0xff000000u);
+        }
+}
+
+// Laid over a target, every pixel as the same pixels read from memory give
+// it, in every mode and with a colour transform; and the pages of one value
+// are still held as their value afterwards.
+TEST(RectCopy, SourcePagesOfOneValueGiveWhatTheirPixelsGive)
+{
+    PCoreMemStartupWithTable(PCoreMemTestTable());
+    const int width = kSolidsWidth, height = kSolidsHeight;
+    uint32_t seed = 11;
+    ilImageRef smart = pagesOfOneValueAndOfMany(seed);
     PagedTestImage flat(width, height, 4, 128, 128);
     std::vector<uint32_t> words(size_t(width) * height);
     ASSERT_EQ(smart->readTile(0, 0, 0, width, height, 1, words.data(), 0, 0, 0, width, height, 1), 0);
@@ -384,6 +402,61 @@ TEST(RectCopy, SourcePagesOfOneValueGiveWhatTheirPixelsGive)
     EXPECT_EQ(pages.PageAt(0, 0, false)->page->state, PageSolid);
     EXPECT_EQ(pages.PageAt(512, 0, false)->page->state, PageSolid);
     EXPECT_EQ(pages.PageAt(128, 128, false)->page->state, PageSolid);
+    EXPECT_FALSE(SidCheckFailed);
+}
+
+// Onto a background colour, part by part, every pixel as a fill of the
+// background and then the copy give it: in every mode, with a colour
+// transform, with parts beyond the source, and where the copy cannot go in
+// parts (some channels masked, pixels preserved).
+TEST(RectCopy, OntoABackgroundGivesTheFillAndTheCopy)
+{
+    PCoreMemStartupWithTable(PCoreMemTestTable());
+    uint32_t seed = 23;
+    ilImageRef smart = pagesOfOneValueAndOfMany(seed);
+    struct Case {
+        int mode;
+        bool transform, masked, preserved;
+        int srcX, srcY;
+        uint32_t background;
+    } cases[] = {
+        {0, false, false, false, 0, 0, 0xffffffffu},   {0, false, false, false, 37, 70, 0xff102030u},
+        {0, true, false, false, 5, 9, 0xffffffffu},    {1, false, false, false, 3, 0, 0x80808080u},
+        {4, false, false, false, 0, 100, 0xffffffffu}, {0, false, true, false, 0, 0, 0xffffffffu},
+        {0, false, false, true, 0, 0, 0x00000000u},
+    };
+    for (const Case& c : cases) {
+        PagedTestImage inParts(kSolidsWidth, kSolidsHeight, 4, 256, 64),
+            inSteps(kSolidsWidth, kSolidsHeight, 4, 256, 64);
+        const uint32_t start = seed;
+        fillRandomly(inParts, seed);
+        seed = start;
+        fillRandomly(inSteps, seed);
+        for (PagedTestImage* target : {&inParts, &inSteps}) {
+            SoftPaintOps ops(target);
+            ops.set_blend_factors(One, OneMinusSrcAlpha);
+            ops.set_layer_blend_mode(c.mode);
+            if (c.transform)
+                ops.set_color_transform(0.5f, 1.0f, 1.0f, 1.0f, 0.1f, 0.0f, 0.0f, 0.0f);
+            if (c.masked)
+                ops.set_channel_mask(1, 0, 1, 1);
+            if (c.preserved)
+                ops.set_preserve_mode(1);
+            const int w = kSolidsWidth - 3, h = kSolidsHeight - 2;
+            ASSERT_EQ(target == &inParts
+                          ? ops.rect_copy_onto(3, 2, w, h, smart.get(), c.srcX, c.srcY, c.background)
+                          : ops.rect_copy_onto_in_steps(3, 2, w, h, smart.get(), c.srcX, c.srcY, c.background),
+                      0);
+            int source = 0, destination = 0;
+            ops.get_blend_factors(source, destination);
+            EXPECT_EQ(source, One);
+            EXPECT_EQ(destination, OneMinusSrcAlpha);
+        }
+        for (int y = 0; y < kSolidsHeight; ++y)
+            for (int x = 0; x < kSolidsWidth; ++x)
+                ASSERT_EQ(inParts.word(x, y), inSteps.word(x, y))
+                    << "mode " << c.mode << " background " << c.background << " at " << x << "," << y;
+    }
     EXPECT_FALSE(SidCheckFailed);
 }
 
