@@ -1,4 +1,5 @@
 #include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/ops/compositing_rows.h"
 #include "paintcore/ops/layer_blend_modes.h"
 #include "paintcore/ops/page_grid.h"
 #include "paintcore/ops/round_half_away.h"
@@ -12,6 +13,9 @@
 namespace paintcore {
 
 namespace {
+
+// Last-level caches hold a few tens of megabytes, shared by every core.
+constexpr int64_t kPastCachesBytes = int64_t(32) << 20;
 
 ilTile shifted(ilTile box, int dx, int dy)
 {
@@ -109,6 +113,9 @@ int SoftPaintOps::rect_copy_rects(const ilTile& box, ilImage* source, int srcX, 
                            !pickupImage && !maskBlend && sourceFactor == One && destinationFactor == OneMinusSrcAlpha &&
                            blendMode && blendMode->mode == LayerBlendMode::Normal && multiplierWord == 0xffffffffu &&
                            offsetWord == 0;
+    // A copy this large leaves little of its target in the caches: the
+    // values it lays whole go past them, and leave the rest its room.
+    fillsPastCaches = int64_t(box.nx) * box.ny * dstChannels > kPastCachesBytes;
     int status = 0;
     for (int pageY = FloorToGrid(box.y, tp.h); status == 0 && pageY <= bottom; pageY += tp.h) {
         for (int pageX = FloorToGrid(box.x, tp.w); status == 0 && pageX <= right; pageX += tp.w) {
@@ -210,6 +217,9 @@ int SoftPaintOps::rect_copy_rects(const ilTile& box, ilImage* source, int srcX, 
     }
     if (sampleImage)
         release_coverage_region(coverage);
+    if (fillsPastCaches)
+        CompositingRowsForCpu().fillPastDone();
+    fillsPastCaches = false;
     return status;
 }
 

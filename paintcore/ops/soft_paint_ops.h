@@ -234,6 +234,9 @@ private:
     // Set for rect_copy_onto's copy: the word every target part takes
     // before the source is laid over it.
     const uint32_t* partBackground = nullptr;
+    // Set while a rectangle copy too large for the caches lays opaque
+    // values over its target.
+    bool fillsPastCaches = false;
     std::vector<uint32_t> savedDestination;
     std::vector<uint32_t> savedPickup;
     int savedStride = 0;

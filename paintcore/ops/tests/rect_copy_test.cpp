@@ -6,11 +6,13 @@
 #include "paintcore/memory/smart/smart_image_cache.h"
 #include "paintcore/memory/smart/tests/smart_test_support.h"
 #include "paintcore/ops/blend_kernels_32.h"
+#include "paintcore/ops/compositing_rows.h"
 #include "paintcore/ops/dither.h"
 #include "paintcore/ops/soft_paint_ops.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -403,6 +405,51 @@ TEST(RectCopy, SourcePagesOfOneValueGiveWhatTheirPixelsGive)
     EXPECT_EQ(pages.PageAt(512, 0, false)->page->state, PageSolid);
     EXPECT_EQ(pages.PageAt(128, 128, false)->page->state, PageSolid);
     EXPECT_FALSE(SidCheckFailed);
+}
+
+// A copy too large for the caches, into one flat buffer as the view's: the
+// opaque pages of one value (laid without reading the caches) and the
+// others give what one flat composite of the same pixels gives.
+TEST(RectCopy, ACopyTooLargeForTheCachesGivesOneFlatComposite)
+{
+    PCoreMemStartupWithTable(PCoreMemTestTable());
+    constexpr int width = 4096, height = 2100;  // 34 MB of target
+    const uint32_t clear = 0;
+    ilImageRef source(new ilSmartImage(ilPixel(ilUInt8, 4, &clear)));
+    std::vector<uint32_t> flatSrc(size_t(width) * height);
+    for (int py = 0; py * 128 < height; ++py)
+        for (int px = 0; px < width / 128; ++px) {
+            const int h = std::min(128, height - py * 128);
+            const uint32_t value = (px + py) % 3 == 0 ? 0x80402010u : 0xff000000u | uint32_t(px * 8 + py);
+            std::vector<uint32_t> page(size_t(128) * h, value);
+            if ((px + py) % 3 == 0)
+                for (size_t i = 0; i < page.size(); i += 7)
+                    page[i] = uint32_t(i) & 0x7f7f7f7fu;
+            ASSERT_EQ(
+                source->writeTile(px * 128, py * 128, 0, 128, h, 1, page.data(), px * 128, py * 128, 0, 128, h, 1), 0);
+            for (int y = 0; y < h; ++y)
+                std::copy(page.begin() + y * 128, page.begin() + (y + 1) * 128,
+                          flatSrc.begin() + (size_t(py * 128 + y) * width + size_t(px) * 128));
+        }
+    static_cast<ilSmartImage*>(source.get())->compactPages();
+    ilImageRef target(new ilMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved));
+    auto* words = static_cast<uint32_t*>(static_cast<ilMemoryImg*>(target.get())->getBuffer());
+    ASSERT_NE(words, nullptr);
+    std::vector<uint32_t> flatDst(size_t(width) * height);
+    uint32_t seed = 5;
+    for (size_t i = 0; i < flatDst.size(); ++i) {
+        seed = seed * 214013u + 2531011u;
+        words[i] = flatDst[i] = seed | 0xff000000u;
+    }
+    SoftPaintOps ops(target.get());
+    ops.set_blend_factors(One, OneMinusSrcAlpha);
+    ASSERT_EQ(ops.rect_copy(0, 0, width, height, source.get(), 0, 0, nullptr, 1, 1), 0);
+    // Laid over in the normal mode, row by row.
+    for (int y = 0; y < height; ++y)
+        NormalRowPlain(flatDst.data() + size_t(y) * width, flatSrc.data() + size_t(y) * width, width);
+    for (size_t i = 0; i < flatDst.size(); ++i)
+        ASSERT_EQ(words[i], flatDst[i]) << i % width << "," << i / width;
+    EXPECT_TRUE(static_cast<ilSmartImage*>(source.get())->pageDirectory().PageAt(128, 0, false)->isSolid());
 }
 
 // Onto a background colour, part by part, every pixel as a fill of the
