@@ -136,8 +136,11 @@ int PaintOps::rect_copy_onto_in_steps(int x, int y, int w, int h, ilImage* sourc
 {
     int sourceFactor = One, destinationFactor = Zero;
     get_blend_factors(sourceFactor, destinationFactor);
+    const int mode = get_layer_blend_mode();
     set_blend_factors(One, Zero);
+    set_layer_blend_mode(0);
     const int filled = fill_rect(x, y, w, h, &background, nullptr);
+    set_layer_blend_mode(mode);
     set_blend_factors(sourceFactor, destinationFactor);
     if (filled != 0)
         return filled;

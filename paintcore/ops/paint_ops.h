@@ -53,8 +53,9 @@ public:
     virtual int rect_copy(int x, int y, int w, int h, ilImage* source, int srcX, int srcY, const ilTileConfig* config,
                           float scaleX, float scaleY);
     // What a fill of the rectangle with `background` (a word of four
-    // channels, with One and Zero) and then rect_copy of the source at scale
-    // 1 give, the blend factors left as they were.
+    // channels, with One and Zero in the normal mode) and then rect_copy of
+    // the source at scale 1 give, the blend factors and mode left as they
+    // were.
     virtual int rect_copy_onto(int x, int y, int w, int h, ilImage* source, int srcX, int srcY, uint32_t background);
     virtual int op_23(int a, int b, int c, float d, int e);
     virtual int draw_image(ilImage* image, int x, int y, int ignoredA, int ignoredB);
