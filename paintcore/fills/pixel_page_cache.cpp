@@ -3,6 +3,7 @@
 #include "paintcore/memory/smart/smart_fault.h"
 
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 
 namespace paintcore {
@@ -12,8 +13,8 @@ int32_t PageOrigin(int32_t v) { return v >= 0 ? v & ~(PixelPageCache::kPageSize 
 
 }  // namespace
 
-PixelPageCache::PixelPageCache(ilImage* img, int32_t ox, int32_t oy)
-    : image(img), offsetX(ox), offsetY(oy), current(&entries[0])
+PixelPageCache::PixelPageCache(ilImage* img, int32_t ox, int32_t oy, Access mode)
+    : access(mode), image(img), offsetX(ox), offsetY(oy), current(&entries[0])
 {
     sidCheck(image != nullptr);
     for (uint64_t& key : pageKeys)
@@ -24,8 +25,11 @@ PixelPageCache::~PixelPageCache() { ReleaseAll(); }
 
 void PixelPageCache::ReleaseEntry(Entry& entry)
 {
-    if (entry.image && entry.lock.page)
+    if (entry.image && (entry.lock.page || entry.lock.solid))
         entry.image->unlockPages(&entry.lock, 1);
+    if (entry.lentIndex >= 0)
+        --lentPages[size_t(entry.lentIndex)].uses;
+    entry.lentIndex = -1;
     entry.lock = ilPageRequest();
     entry.data = nullptr;
     entry.walkPointer = nullptr;
@@ -84,9 +88,15 @@ void PixelPageCache::LoadPage(Entry& entry, int32_t x, int32_t y)
     entry.image = image;
     entry.lock.x = PageOrigin(x);
     entry.lock.y = PageOrigin(y);
-    image->lockPages(&entry.lock, kWriteLockMode, 1);
-    entry.data = entry.lock.page ? static_cast<uint8_t*>(entry.lock.page->getData()) : nullptr;
+    const bool reading = access == Access::ReadOnly;
+    image->lockPages(&entry.lock, reading ? ilLendSolidPages : kWriteLockMode, 1);
     entry.channels = static_cast<uint8_t>(image->getCsize());
+    if (reading && entry.lock.status == 0 && entry.lock.solid) {
+        entry.lentIndex = LendPage(entry.lock.solidValue, entry.channels);
+        entry.data = lentPages[size_t(entry.lentIndex)].pixels.get();
+    } else {
+        entry.data = entry.lock.page ? static_cast<uint8_t*>(entry.lock.page->getData()) : nullptr;
+    }
     entry.shift = entry.channels == 4 ? 2 : 0;
     if (entry.data) {
         entry.originX = entry.lock.x;
@@ -95,10 +105,44 @@ void PixelPageCache::LoadPage(Entry& entry, int32_t x, int32_t y)
             unalignedOrigin = true;
     } else {
         // Keep no origin, so that the next lookup tries the page again.
-        if (entry.lock.page)
+        if (entry.lock.page || entry.lock.solid)
             image->unlockPages(&entry.lock, 1);
         entry.lock = ilPageRequest();
     }
+}
+
+int8_t PixelPageCache::LendPage(uint32_t value, uint8_t channels)
+{
+    int free = -1;
+    for (size_t i = 0; i < lentPages.size(); ++i) {
+        const LentPage& page = lentPages[i];
+        if (page.uses > 0 && page.value == value && page.channels == channels) {
+            ++lentPages[i].uses;
+            return int8_t(i);
+        }
+        if (page.uses == 0 && free < 0)
+            free = int(i);
+    }
+    // Every entry holds at most one, so there are never more than kEntries.
+    if (free < 0) {
+        free = int(lentPages.size());
+        lentPages.emplace_back();
+        lentPages.back().pixels.reset(new uint8_t[size_t(kPageSize) * kPageSize * 4]);
+    }
+    LentPage& page = lentPages[size_t(free)];
+    if (page.value != value || page.channels != channels) {
+        uint8_t* pixels = page.pixels.get();
+        if (channels == 1) {
+            std::memset(pixels, int(value & 0xffu), size_t(kPageSize) * kPageSize);
+        } else {
+            for (size_t i = 0; i < size_t(kPageSize) * kPageSize; ++i)
+                std::memcpy(pixels + 4 * i, &value, 4);
+        }
+    }
+    page.value = value;
+    page.channels = channels;
+    page.uses = 1;
+    return int8_t(free);
 }
 
 uint8_t* PixelPageCache::LookUp(int32_t x, int32_t y)

@@ -7,7 +7,10 @@
 // one pixel right or left without a lookup while they stay inside the page.
 //
 // Pixels are read and written in place through the returned pointers; the
-// image is not told that they changed. A page that cannot be locked sets the
+// image is not told that they changed. A cache made for reading only locks
+// pages for reading and takes a page of one value as that value: it answers
+// such a page from memory of its own holding that value, so nothing may be
+// written through it. A page that cannot be locked sets the
 // image-error flag and the cache's failure flag, and the lookup answers a
 // scratch pixel instead of an address in a page that is not there; callers
 // stop on Failed().
@@ -17,6 +20,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace paintcore {
 
@@ -36,6 +41,8 @@ public:
         ilPageRequest lock;
         uint8_t channels = 0;
         uint8_t shift = 0;
+        // The lent page whose memory `data` is, or -1.
+        int8_t lentIndex = -1;
 
         bool Holds(int32_t x, int32_t y) const
         {
@@ -44,8 +51,11 @@ public:
         }
     };
 
+    enum class Access { ReadWrite, ReadOnly };
+
     // The image must outlive the cache; a null image sets the error flag.
-    explicit PixelPageCache(ilImage* image, int32_t offsetX = 0, int32_t offsetY = 0);
+    explicit PixelPageCache(ilImage* image, int32_t offsetX = 0, int32_t offsetY = 0,
+                            Access access = Access::ReadWrite);
     ~PixelPageCache();
     PixelPageCache(const PixelPageCache&) = delete;
     PixelPageCache& operator=(const PixelPageCache&) = delete;
@@ -116,7 +126,10 @@ public:
 private:
     Entry* FindPage(int32_t x, int32_t y);
     void LoadPage(Entry& entry, int32_t x, int32_t y);
-    static void ReleaseEntry(Entry& entry);
+    void ReleaseEntry(Entry& entry);
+    // The index of memory holding a whole page of `value`, counted once
+    // more as used.
+    int8_t LendPage(uint32_t value, uint8_t channels);
     // Pixel for coordinates less the offsets, outside the current page.
     uint8_t* LookUp(int32_t x, int32_t y);
     uint8_t* Step(int direction)
@@ -141,6 +154,16 @@ private:
     }
     static constexpr uint64_t kNoPageKey = ~uint64_t(0);
 
+    // Memory for pages of one value of a cache made for reading only: at
+    // most one per entry, each filled for the value it holds while used.
+    struct LentPage {
+        uint32_t value = 0;
+        uint8_t channels = 0;
+        int uses = 0;
+        std::unique_ptr<uint8_t[]> pixels;
+    };
+    std::vector<LentPage> lentPages;
+    Access access;
     Entry entries[kEntries];
     uint64_t pageKeys[kEntries];
     // Set when an image gave a page whose origin is not a multiple of the

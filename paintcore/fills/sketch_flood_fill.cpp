@@ -384,7 +384,9 @@ bool SketchFloodFillOperation::Run(int32_t x, int32_t y, float t, ilImage* sourc
         return true;
     x = std::min(std::max(x, marginLeft), marginRight);
     y = std::min(std::max(y, marginTop), marginBottom);
-    PixelPageCache cache(source, 0, 0);
+    // The source is only read: its pages of one value need no memory.
+    PixelPageCache cache(source, 0, 0,
+                         fastPaths ? PixelPageCache::Access::ReadOnly : PixelPageCache::Access::ReadWrite);
     sourceCache = &cache;
 
     filledLeft = filledRight = x;
@@ -500,12 +502,23 @@ void SketchFloodFillOperation::ApplyColor(const kyColorRGBA& c, ilImage* destina
     // without touching the target. Every pixel is laid from its own mask
     // value alone, so the order changes nothing.
     constexpr int32_t kPage = PixelPageCache::kPageSize;
+    // A page that the mask fills whole takes the colour as its one value,
+    // as every pixel of it would take the colour one by one.
+    ilSmartImage* wholePages = fastPaths && dx == 0 && dy == 0 ? ilSmartImage::isSmartImage(destination) : nullptr;
+    uint32_t pageValue = 0;
+    std::memcpy(&pageValue, colour, size_t(channels));
     for (int32_t bandTop = filledTop; bandTop <= filledBottom && !target.Failed();) {
         const int32_t bandEnd = std::min(filledBottom + 1, (bandTop & ~(kPage - 1)) + kPage);
         for (int32_t columnLeft = filledLeft; columnLeft <= filledRight && !target.Failed();) {
             int32_t columnCount = 0;
-            maskCache->SpanRight(columnLeft, bandTop, columnCount);
+            const uint8_t* maskPage = maskCache->SpanRight(columnLeft, bandTop, columnCount);
             const int32_t columnEnd = std::min(filledRight + 1, columnLeft + columnCount);
+            if (wholePages && !maskCache->Failed() && bandEnd - bandTop == kPage && columnEnd - columnLeft == kPage &&
+                RunLength(maskPage, kPage * kPage, 255) == kPage * kPage &&
+                wholePages->fillPage(columnLeft, bandTop, pageValue) == 0) {
+                columnLeft = columnEnd;
+                continue;
+            }
             for (int32_t y = bandTop; y < bandEnd && !target.Failed(); ++y) {
                 for (int32_t x = columnLeft; x < columnEnd && !target.Failed();) {
                     int32_t maskCount = 0;

@@ -60,8 +60,10 @@ public:
     int Distance(int32_t x, int32_t y);
 
     // The fast paths walk runs of the seed colour and of visited mask pixels
-    // page span by page span instead of pixel by pixel; they give the general
-    // path's mask bit for bit. Tests turn them off to compare the two.
+    // page span by page span instead of pixel by pixel, read the source's
+    // pages of one value without giving them memory, and recolour pages the
+    // mask fills whole as one value; they give the general path's mask and
+    // colours bit for bit. Tests turn them off to compare the two.
     void UseFastPaths(bool on) { fastPaths = on; }
 
 private:

@@ -49,15 +49,28 @@ void PageIn(ilImage* image, const ilTile& box)
 }
 
 // Draws the effective image of `layer`, read from `from` (layer pixels),
-// with its blend mode at `toX`, `toY` of the target.
-void DrawRenderImage(Layer* layer, PaintOps* ops, const ilTile& from, int toX, int toY)
+// with its blend mode at `toX`, `toY` of the target; with a `background`,
+// onto that colour (the target's pixels there are not read).
+void DrawRenderImage(Layer* layer, PaintOps* ops, const ilTile& from, int toX, int toY,
+                     const uint32_t* background = nullptr)
 {
     ilImageRef image = layer->GetRenderImage(&from, false, true);
-    if (!image)
+    if (!image) {
+        if (background) {
+            int sourceFactor = One, destinationFactor = Zero;
+            ops->get_blend_factors(sourceFactor, destinationFactor);
+            ops->set_blend_factors(One, Zero);
+            FillRect(ops, ilTile(toX, toY, 0, from.nx, from.ny, 1), *background);
+            ops->set_blend_factors(sourceFactor, destinationFactor);
+        }
         return;
+    }
     PageIn(image.get(), from);
     ops->set_layer_blend_mode(layer->GetBlendMode());
-    ops->rect_copy(toX, toY, from.nx, from.ny, image.get(), from.x, from.y, nullptr, 1.0f, 1.0f);
+    if (background)
+        ops->rect_copy_onto(toX, toY, from.nx, from.ny, image.get(), from.x, from.y, *background);
+    else
+        ops->rect_copy(toX, toY, from.nx, from.ny, image.get(), from.x, from.y, nullptr, 1.0f, 1.0f);
     ops->set_layer_blend_mode(0);
 }
 
@@ -284,20 +297,25 @@ void LayerStack::ComposeBox(const ilTile& damage, ilImageRef& above, ilImageRef&
     const bool transparent = ViewShowsTransparency();
     if (transparent)
         FillRect(target, to, 0);
+    PaintOps* paintOps = IsDrawable(currentLayer) ? GetCurrentPaintOps() : nullptr;
+    ilImage* workMask = paintOps && maskingOps ? maskingOps->get_mask_image() : nullptr;
+    const bool wet = showMasks && maskImage && PaintOps::stroke_depth() > 0 && workMask;
+    // The current layer drawn alone onto the background colour takes it
+    // part by part as it is laid over, rather than over a filled box.
+    const uint32_t background = Packed(backgroundColor);
+    const bool ontoBackground = !transparent && !below && paintOps && !wet;
     if (below)
         target->rect_copy(to.x, to.y, to.nx, to.ny, below.get(), damage.x, damage.y, nullptr, 1.0f, 1.0f);
-    else
-        FillRect(target, to, transparent ? 0u : Packed(backgroundColor));
+    else if (!ontoBackground)
+        FillRect(target, to, transparent ? 0u : background);
     target->set_blend_factors(One, OneMinusSrcAlpha);
     if (IsDrawable(currentLayer)) {
-        PaintOps* paintOps = GetCurrentPaintOps();
         if (!paintOps)
             return;
         if (scratchOps)
             scratchOps->set_blend_factors(One, Zero);
         target->set_layer_blend_mode(currentLayer->GetBlendMode());
-        ilImage* workMask = maskingOps ? maskingOps->get_mask_image() : nullptr;
-        if (showMasks && maskImage && PaintOps::stroke_depth() > 0 && workMask) {
+        if (wet) {
             wetPaint = true;
             ilImage* work = maskingOps->get_work_image(layerBox);
             ilImageRef shown;
@@ -328,7 +346,7 @@ void LayerStack::ComposeBox(const ilTile& damage, ilImageRef& above, ilImageRef&
             if (shown)
                 target->rect_copy(to.x, to.y, to.nx, to.ny, shown.get(), layerBox.x, layerBox.y, nullptr, 1.0f, 1.0f);
         } else {
-            DrawRenderImage(currentLayer, target, layerBox, to.x, to.y);
+            DrawRenderImage(currentLayer, target, layerBox, to.x, to.y, ontoBackground ? &background : nullptr);
         }
         target->set_layer_blend_mode(0);
     }

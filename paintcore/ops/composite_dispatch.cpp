@@ -152,7 +152,10 @@ bool SoftPaintOps::composite_32x32(const CompositeRect<uint32_t, uint32_t>& a)
                 // transform and all; an opaque one simply covers it.
                 written = false;
             } else if (normal && (src[0] >> 24) == 255) {
-                WordFill(d, src[0], width);
+                if (fillsPastCaches)
+                    CompositingRowsForCpu().fillPast(d, src[0], width);
+                else
+                    WordFill(d, src[0], width);
             } else {
                 mode->constantRow(d, src[0], width);
             }

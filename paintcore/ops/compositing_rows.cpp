@@ -75,6 +75,15 @@ void NormalConstRowPlain(uint32_t* dst, uint32_t colour, int n)
         dst[i] = normalPixel(colour, dst[i]);
 }
 
+void FillPastRowPlain(uint32_t* dst, uint32_t value, int n)
+{
+    assert(n <= 0 || dst);
+    for (int i = 0; i < n; ++i)
+        dst[i] = value;
+}
+
+void FillPastDonePlain() {}
+
 void CoverageLerpRowPlain(uint32_t* dst, const uint32_t* src, uint32_t colour, const uint8_t* coverage, int n,
                           uint32_t g)
 {
@@ -86,8 +95,9 @@ void CoverageLerpRowPlain(uint32_t* dst, const uint32_t* src, uint32_t colour, c
 
 const CompositingRows& PlainCompositingRows()
 {
-    static const CompositingRows plain{OverRowPlain,   NormalRowPlain, NormalConstRowPlain, CoverageLerpRowPlain,
-                                       markerRowPlain, AddRowPlain,    OverlayRowPlain,     false};
+    static const CompositingRows plain{OverRowPlain,      NormalRowPlain, NormalConstRowPlain, CoverageLerpRowPlain,
+                                       markerRowPlain,    AddRowPlain,    OverlayRowPlain,     FillPastRowPlain,
+                                       FillPastDonePlain, false};
     return plain;
 }
 

@@ -33,6 +33,11 @@ struct CompositingRows {
     // nothing (Add: no colour; Overlay: the zero word) leaves its pixel.
     void (*add)(uint32_t* dst, const uint32_t* src, int n);
     void (*overlay)(uint32_t* dst, const uint32_t* src, int n);
+    // Every word of a row to one value, for rows of a picture too large to
+    // stay in the caches: the vector form stores past them. fillPastDone
+    // ends a run of such rows, before anyone else reads them.
+    void (*fillPast)(uint32_t* dst, uint32_t value, int n);
+    void (*fillPastDone)();
     // True when the table holds the SSE2 forms (some may be AVX2 ones).
     bool sse2;
 };
@@ -44,6 +49,8 @@ void CoverageLerpRowPlain(uint32_t* dst, const uint32_t* src, uint32_t colour, c
                           uint32_t g);
 void AddRowPlain(uint32_t* dst, const uint32_t* src, int n);
 void OverlayRowPlain(uint32_t* dst, const uint32_t* src, int n);
+void FillPastRowPlain(uint32_t* dst, uint32_t value, int n);
+void FillPastDonePlain();
 
 const CompositingRows& PlainCompositingRows();
 

@@ -6,6 +6,7 @@
 
 #include <emmintrin.h>
 #include <cassert>
+#include <cstdint>
 #include <cstring>
 
 namespace paintcore {
@@ -110,6 +111,22 @@ void CoverageLerpRowSse2(uint32_t* dst, const uint32_t* src, uint32_t colour, co
     }
 }
 
+void FillPastRowSse2(uint32_t* dst, uint32_t value, int n)
+{
+    assert(n <= 0 || dst);
+    int i = 0;
+    for (; i < n && (reinterpret_cast<uintptr_t>(dst + i) & 15) != 0; ++i)
+        dst[i] = value;
+    const __m128i v = _mm_set1_epi32(int(value));
+    for (; i + 4 <= n; i += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), v);
+    for (; i < n; ++i)
+        dst[i] = value;
+}
+
+// The stores past the caches are ordered with later ones only by a fence.
+void FillPastDoneSse2() { _mm_sfence(); }
+
 CompositingRows Sse2CompositingRows(const CompositingRows& fallback)
 {
     CompositingRows rows = fallback;
@@ -120,6 +137,8 @@ CompositingRows Sse2CompositingRows(const CompositingRows& fallback)
     rows.marker = SpanMarkerBlendSSE;
     rows.add = AddRowSse2;
     rows.overlay = OverlayRowSse2;
+    rows.fillPast = FillPastRowSse2;
+    rows.fillPastDone = FillPastDoneSse2;
     rows.sse2 = true;
     return rows;
 }

@@ -98,6 +98,9 @@ void CoverageLerpRowSse2(uint32_t* dst, const uint32_t* src, uint32_t colour, co
                          uint32_t g);
 void AddRowSse2(uint32_t* dst, const uint32_t* src, int n);
 void OverlayRowSse2(uint32_t* dst, const uint32_t* src, int n);
+// Stores that bypass the caches where a row's 16-byte blocks begin.
+void FillPastRowSse2(uint32_t* dst, uint32_t value, int n);
+void FillPastDoneSse2();
 
 // The fallback table with every entry that has an SSE2 form replaced by it.
 CompositingRows Sse2CompositingRows(const CompositingRows& fallback);

@@ -21,6 +21,11 @@ public:
     int write_rect(int x, int y, int w, int h, const void* buffer, const ilTileConfig* config) override;
     int rect_copy(int x, int y, int w, int h, ilImage* source, int srcX, int srcY, const ilTileConfig* config,
                   float scaleX, float scaleY) override;
+    // In its two steps, each masked.
+    int rect_copy_onto(int x, int y, int w, int h, ilImage* source, int srcX, int srcY, uint32_t background) override
+    {
+        return rect_copy_onto_in_steps(x, y, w, h, source, srcX, srcY, background);
+    }
     ilTile* get_target_bounds(ilTile* out) override;
     int op_31(int a, int b, int c) override;
     int begin_stroke() override;

@@ -125,6 +125,28 @@ int PaintOps::rect_copy(int x, int y, int w, int h, ilImage* source, int srcX, i
     return impl ? impl->rect_copy(x, y, w, h, source, srcX, srcY, config, sx, sy) : -1;
 }
 
+int PaintOps::rect_copy_onto(int x, int y, int w, int h, ilImage* source, int srcX, int srcY, uint32_t background)
+{
+    return impl ? impl->rect_copy_onto(x, y, w, h, source, srcX, srcY, background)
+                : rect_copy_onto_in_steps(x, y, w, h, source, srcX, srcY, background);
+}
+
+int PaintOps::rect_copy_onto_in_steps(int x, int y, int w, int h, ilImage* source, int srcX, int srcY,
+                                      uint32_t background)
+{
+    int sourceFactor = One, destinationFactor = Zero;
+    get_blend_factors(sourceFactor, destinationFactor);
+    const int mode = get_layer_blend_mode();
+    set_blend_factors(One, Zero);
+    set_layer_blend_mode(0);
+    const int filled = fill_rect(x, y, w, h, &background, nullptr);
+    set_layer_blend_mode(mode);
+    set_blend_factors(sourceFactor, destinationFactor);
+    if (filled != 0)
+        return filled;
+    return rect_copy(x, y, w, h, source, srcX, srcY, nullptr, 1.0f, 1.0f);
+}
+
 int PaintOps::op_23(int a, int b, int c, float d, int e) { return impl ? impl->op_23(a, b, c, d, e) : -1; }
 
 int PaintOps::draw_image(ilImage* image, int x, int y, int a, int b)

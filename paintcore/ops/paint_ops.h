@@ -52,6 +52,11 @@ public:
     virtual int write_rect(int x, int y, int w, int h, const void* buffer, const ilTileConfig* config);
     virtual int rect_copy(int x, int y, int w, int h, ilImage* source, int srcX, int srcY, const ilTileConfig* config,
                           float scaleX, float scaleY);
+    // What a fill of the rectangle with `background` (a word of four
+    // channels, with One and Zero in the normal mode) and then rect_copy of
+    // the source at scale 1 give, the blend factors and mode left as they
+    // were.
+    virtual int rect_copy_onto(int x, int y, int w, int h, ilImage* source, int srcX, int srcY, uint32_t background);
     virtual int op_23(int a, int b, int c, float d, int e);
     virtual int draw_image(ilImage* image, int x, int y, int ignoredA, int ignoredB);
     virtual ilImage* get_target();
@@ -120,6 +125,8 @@ public:
     static int batch_depth();
 
     PaintOps* get_impl() const { return impl; }
+    // rect_copy_onto as its two steps, through this object's own calls.
+    int rect_copy_onto_in_steps(int x, int y, int w, int h, ilImage* source, int srcX, int srcY, uint32_t background);
     int get_eraser() const { return eraser; }
     const ilTile& get_clip_box() const { return clipBox; }
     void set_clip_box(const ilTile& box) { clipBox = box; }

@@ -1,4 +1,5 @@
 #include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/smart/page_words.h"
 #include "paintcore/ops/dither.h"
 #include "paintcore/ops/page_grid.h"
 #include "paintcore/ops/scale_span.h"
@@ -166,6 +167,34 @@ int SoftPaintOps::rect_copy(int x, int y, int w, int h, ilImage* source, int src
         return -1;
     add_damage(ilTile(x, y, 0, w, h, 1));
     return 0;
+}
+
+int SoftPaintOps::rect_copy_onto(int x, int y, int w, int h, ilImage* source, int srcX, int srcY, uint32_t background)
+{
+    // The parts of the rectangle copy are laid over one by one and each
+    // reads and writes its own pixels only, so each may take the background
+    // just before it: the copy must take the page road in full, clipped as
+    // the fill would be, with nothing kept across parts (preserved pixels).
+    const bool inParts = target && source && !GetSmartImageServices().isSmartImage(target) && target->getCsize() == 4 &&
+                         target->getDataType() == ilUInt8 && source->getCsize() == 4 &&
+                         source->getDataType() == ilUInt8 && source != &constantImage &&
+                         source->getCoordSpace() == target->getCoordSpace() &&
+                         source->getOrder() == target->getOrder() && writeMask == 0xffffffffu && sourceFactor == One &&
+                         destinationFactor == OneMinusSrcAlpha && scaleX == 1.0f && scaleY == 1.0f && preserveMode == 0;
+    if (!inParts)
+        return rect_copy_onto_in_steps(x, y, w, h, source, srcX, srcY, background);
+    partBackground = &background;
+    const int status = rect_copy(x, y, w, h, source, srcX, srcY, nullptr, 1.0f, 1.0f);
+    partBackground = nullptr;
+    return status;
+}
+
+void SoftPaintOps::lay_part_background(int x, int y, int w, int h, void* dst, int stride)
+{
+    if (!partBackground || w <= 0 || h <= 0)
+        return;
+    for (int row = y; row < y + h; ++row)
+        WordFill(static_cast<uint32_t*>(dst) + size_t(row) * size_t(stride) + size_t(x), *partBackground, w);
 }
 
 int SoftPaintOps::rect_copy_pages(int x, int y, int width, int height, ilImage* source, int srcX, int srcY,

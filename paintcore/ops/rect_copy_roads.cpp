@@ -1,4 +1,6 @@
 #include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/ops/compositing_rows.h"
+#include "paintcore/ops/layer_blend_modes.h"
 #include "paintcore/ops/page_grid.h"
 #include "paintcore/ops/round_half_away.h"
 #include "paintcore/ops/smart_image_services.h"
@@ -11,6 +13,9 @@
 namespace paintcore {
 
 namespace {
+
+// Last-level caches hold a few tens of megabytes, shared by every core.
+constexpr int64_t kPastCachesBytes = int64_t(32) << 20;
 
 ilTile shifted(ilTile box, int dx, int dy)
 {
@@ -56,6 +61,7 @@ void SoftPaintOps::fill_outside(const ilTile& area, const ilTile& covered, int p
         const ilTile& part = parts.result;
         if (part.nx <= 0 || part.ny <= 0)
             continue;
+        lay_part_background(part.x - pageX, part.y - pageY, part.nx, part.ny, dst, pageWidth);
         composite_rect(part.x - pageX, part.y - pageY, part.nx, part.ny, dst, pageWidth, target->getCsize(), mask,
                        fill.word(), 0, srcChannels, 0, 0, nullptr, 0, 0, 0, pickup, maskPixels);
     }
@@ -99,6 +105,17 @@ int SoftPaintOps::rect_copy_rects(const ilTile& box, ilImage* source, int srcX, 
     const bool constantSource = source == &constantImage && (srcChannels == 4 || srcChannels == 1) &&
                                 constantImage.getFillValue().getType() == ilUInt8 &&
                                 constantImage.getFillValue().getCount() == srcChannels;
+    // Laid over in the normal mode, a source page of one value gives every
+    // pixel what the same value read from memory would: such a page is taken
+    // as that value, without memory of its own.
+    const LayerBlendModeInfo* blendMode = FindLayerBlendMode(get_layer_blend_mode());
+    const bool lendSolid = srcChannels == 4 && dstChannels == 4 && mask == 0xffffffffu && !sampleImage &&
+                           !pickupImage && !maskBlend && sourceFactor == One && destinationFactor == OneMinusSrcAlpha &&
+                           blendMode && blendMode->mode == LayerBlendMode::Normal && multiplierWord == 0xffffffffu &&
+                           offsetWord == 0;
+    // A copy this large leaves little of its target in the caches: the
+    // values it lays whole go past them, and leave the rest its room.
+    fillsPastCaches = int64_t(box.nx) * box.ny * dstChannels > kPastCachesBytes;
     int status = 0;
     for (int pageY = FloorToGrid(box.y, tp.h); status == 0 && pageY <= bottom; pageY += tp.h) {
         for (int pageX = FloorToGrid(box.x, tp.w); status == 0 && pageX <= right; pageX += tp.w) {
@@ -141,7 +158,26 @@ int SoftPaintOps::rect_copy_rects(const ilTile& box, ilImage* source, int srcX, 
                         if (index >= 0) {
                             cached = pageCache.at(index);
                         } else {
-                            cached.page = lock_page_at(source, sx, sy, status, kLockRead);
+                            ilPageRequest request;
+                            request.x = sx;
+                            request.y = sy;
+                            const int locked =
+                                source->lockPages(&request, kLockRead | (lendSolid ? ilLendSolidPages : 0), 1);
+                            status = locked != 0 ? locked : request.status;
+                            if (status == 0 && request.solid) {
+                                const uint32_t value = request.solidValue;
+                                source->unlockPages(&request, 1);
+                                const ilTile part = ilTile::intersect(sourcePiece, ilTile(sx, sy, 0, sp.w, sp.h, 1));
+                                // An opaque value covers whatever lies below.
+                                if (value >> 24 != 255)
+                                    lay_part_background(part.x + dx - pageX, part.y + dy - pageY, part.nx, part.ny, dst,
+                                                        tp.w);
+                                composite_rect(part.x + dx - pageX, part.y + dy - pageY, part.nx, part.ny, dst, tp.w,
+                                               dstChannels, mask, &value, 0, srcChannels, 0, 0, nullptr, 0, 0, 0,
+                                               nullptr, nullptr);
+                                continue;
+                            }
+                            cached.page = request.page;
                             cached.originX = sx;
                             cached.originY = sy;
                             if (status != 0 || !cached.page)
@@ -157,6 +193,7 @@ int SoftPaintOps::rect_copy_rects(const ilTile& box, ilImage* source, int srcX, 
                                 covX = part.x - coverage.originX;
                                 covY = part.y - coverage.originY;
                             }
+                            lay_part_background(part.x + dx - pageX, part.y + dy - pageY, part.nx, part.ny, dst, tp.w);
                             composite_rect(part.x + dx - pageX, part.y + dy - pageY, part.nx, part.ny, dst, tp.w,
                                            dstChannels, mask, pixelsOf(cached.page), sp.w, srcChannels,
                                            part.x - cached.originX, part.y - cached.originY, cov, coverage.rowLength,
@@ -180,6 +217,9 @@ int SoftPaintOps::rect_copy_rects(const ilTile& box, ilImage* source, int srcX, 
     }
     if (sampleImage)
         release_coverage_region(coverage);
+    if (fillsPastCaches)
+        CompositingRowsForCpu().fillPastDone();
+    fillsPastCaches = false;
     return status;
 }
 

@@ -76,6 +76,10 @@ public:
     int write_rect(int x, int y, int w, int h, const void* buffer, const ilTileConfig* config) override;
     int rect_copy(int x, int y, int w, int h, ilImage* source, int srcX, int srcY, const ilTileConfig* config,
                   float scaleX, float scaleY) override;
+    // Where the source is laid over normally in full, the background goes
+    // into each part of the target just before the source is laid over it,
+    // and not under a source page of one opaque value, which covers it.
+    int rect_copy_onto(int x, int y, int w, int h, ilImage* source, int srcX, int srcY, uint32_t background) override;
     int op_23(int, int, int, float, int) override { return 0; }
     int draw_image(ilImage* image, int x, int y, int ignoredA, int ignoredB) override;
     int push_unscaled(bool flag) override;
@@ -194,6 +198,9 @@ private:
     // (srcX, srcY) belongs to, so scaled columns keep their source places.
     int rect_copy_mapped(const ilTile& box, int skipX, int skipY, ilImage* source, int srcX, int srcY,
                          uint32_t writeMask, float sx, float sy, SourceFill& fill);
+    // Gives the page-relative rectangle of the target page `dst` the
+    // background of rect_copy_onto, when one is set.
+    void lay_part_background(int x, int y, int w, int h, void* dst, int stride);
     // Composites the fill value over the parts of `area` outside `covered`.
     void fill_outside(const ilTile& area, const ilTile& covered, int pageX, int pageY, void* dst, int pageWidth,
                       uint32_t writeMask, SourceFill& fill, int srcChannels, void* pickup, const void* maskPixels);
@@ -224,6 +231,12 @@ private:
     ilImage* maskImage = nullptr;
     bool maskBlend = false;
     int preserveMode = 0;
+    // Set for rect_copy_onto's copy: the word every target part takes
+    // before the source is laid over it.
+    const uint32_t* partBackground = nullptr;
+    // Set while a rectangle copy too large for the caches lays opaque
+    // values over its target.
+    bool fillsPastCaches = false;
     std::vector<uint32_t> savedDestination;
     std::vector<uint32_t> savedPickup;
     int savedStride = 0;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace paintcore {
 namespace {
 
@@ -73,6 +75,52 @@ TEST(PixelPageCacheTest, ARefusedPageSetsTheErrorFlagsAndGivesNoPageAddress)
     }
     EXPECT_TRUE(cache.Failed());
     EXPECT_TRUE(SidCheckFailed);
+}
+
+// Pages of one value (more kinds than entries, values repeating, one and
+// four channels) beside pages of many, walked back and forth so that
+// entries are dropped and reloaded: every pixel reads as the image holds
+// it, and the pages of one value are still held as their value.
+TEST(PixelPageCacheTest, AReadOnlyCacheReadsPagesOfOneValueAsThatValue)
+{
+    for (int channels : {4, 1}) {
+        ilImageRef image = NewSmartImage(channels);
+        constexpr int kPages = 40;
+        auto valueOf = [&](int page) {
+            const uint32_t word = 0x01020304u * uint32_t(page % 13 + 1);
+            return channels == 1 ? word & 0xffu : word;
+        };
+        for (int page = 0; page < kPages; ++page)
+            FillBox(image.get(), ilTile(page * 128, 0, 0, 128, 128, 1), valueOf(page));
+        // Every fifth page holds many values.
+        for (int page = 0; page < kPages; page += 5)
+            FillBox(image.get(), ilTile(page * 128 + 3, 5, 0, 1, 1, 1), 0x5a5a5a5au);
+        auto expected = [&](int x, int y) {
+            const int page = x / 128;
+            const uint32_t stamp = channels == 1 ? 0x5au : 0x5a5a5a5au;
+            return page % 5 == 0 && x % 128 == 3 && y == 5 ? stamp : valueOf(page);
+        };
+        PixelPageCache cache(image.get(), 0, 0, PixelPageCache::Access::ReadOnly);
+        for (int pass = 0; pass < 3; ++pass)
+            for (int step = 0; step < kPages * 4; ++step) {
+                const int page = pass == 1 ? kPages - 1 - step / 4 : (step * 7) % kPages;
+                const int x = page * 128 + (step * 37) % 128, y = step % 4 == 0 ? 5 : (step * 11) % 128;
+                const uint8_t* p = cache.Pixel(x, y);
+                uint32_t word = 0;
+                std::memcpy(&word, p, size_t(channels));
+                ASSERT_EQ(word, expected(x, y)) << channels << " channels, " << x << "," << y;
+                if (page % 5 == 0) {
+                    word = 0;
+                    std::memcpy(&word, cache.Pixel(page * 128 + 3, 5), size_t(channels));
+                    ASSERT_EQ(word, expected(page * 128 + 3, 5));
+                }
+            }
+        EXPECT_FALSE(cache.Failed());
+        cache.ReleaseAll();
+        SmartPageDirectory& pages = static_cast<ilSmartImage*>(image.get())->pageDirectory();
+        EXPECT_EQ(pages.PageAt(128, 0, false)->page->state, PageSolid);
+        EXPECT_EQ(pages.PageAt(128 * 39, 0, false)->page->state, PageSolid);
+    }
 }
 
 }  // namespace

@@ -87,6 +87,8 @@ void ExpectSameMask(const Picture& picture, uint32_t drawing, int seedX, int see
 {
     ilImageRef source = NewSmartImage(picture.oneChannel ? 1 : 4);
     WritePixels(source.get(), kWidth, kHeight, Draw(picture, drawing));
+    // Pages of one value are held as that value, as a layer's are.
+    static_cast<ilSmartImage*>(source.get())->compactPages();
     const ilTile canvas(0, 0, 0, kWidth, kHeight, 1);
     const ilTile content(inset, inset, 0, kWidth - 2 * inset, kHeight - 2 * inset, 1);
     SketchFloodFillOperation fast(canvas, content, 0, 0, picture.oneChannel, false, false);
@@ -117,6 +119,9 @@ TEST(SketchFloodFillFastPathTest, GivesTheGeneralWalksMask)
     // Specks fading out in every step of alpha: marked values of every level
     // below 255.
     const Picture kNoisyGraded{0xffffffffu, 0x00ffffffu, 2, 3000, false, 255};
+    // Whole pages of the background.
+    const Picture kSparse{0xff80a0c0u, 0xff000000u, 1, 0, false};
+    const Picture kSparseOneChannel{0xf0u, 0x10u, 1, 0, true};
     struct Case {
         const Picture* picture;
         uint32_t drawing;
@@ -138,6 +143,10 @@ TEST(SketchFloodFillFastPathTest, GivesTheGeneralWalksMask)
         {&kNoisyGraded, 12, 150, 130, 0.0f},
         {&kNoisyGraded, 13, 150, 130, 0.2f, 12},
         {&kNoisy, 14, 200, 200, 0.0f, 20},
+        {&kSparse, 15, 150, 130, 0.0f},
+        {&kSparse, 16, 20, 250, 0.3f, 10},
+        {&kSparseOneChannel, 17, 150, 130, 0.0f},
+        {&kSparseOneChannel, 18, 299, 0, 0.1f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("drawing " + std::to_string(c.drawing));
@@ -152,14 +161,19 @@ TEST(SketchFloodFillFastPathTest, RecolouringGivesEachPixelItsMasksShare)
 {
     const Picture kOpaque{0xffffffffu, 0xff000000u, 12, 300, false};
     const Picture kOneChannel{0xf0u, 0x10u, 10, 500, true};
+    // Pages the mask fills whole, held as one value or as many.
+    const Picture kSparse{0xff80a0c0u, 0xff000000u, 1, 0, false};
+    const Picture kSparseOneChannel{0xf0u, 0x10u, 1, 0, true};
     const kyColorRGBA colour{0.2f, 0.4f, 0.6f, 0.8f};
     uint32_t packed = 0;
     colour.toPackedRGBA(&packed);
-    for (const Picture* picture : {&kOpaque, &kOneChannel}) {
+    for (const Picture* picture : {&kOpaque, &kOneChannel, &kSparse, &kSparseOneChannel}) {
         const int channels = picture->oneChannel ? 1 : 4;
         const std::vector<uint32_t> before = Draw(*picture, 31);
         ilImageRef image = NewSmartImage(channels);
         WritePixels(image.get(), kWidth, kHeight, before);
+        if (picture == &kSparse)
+            static_cast<ilSmartImage*>(image.get())->compactPages();
         const ilTile canvas(0, 0, 0, kWidth, kHeight, 1);
         SketchFloodFillOperation fill(canvas, canvas, 0, 0, picture->oneChannel, false, false);
         testing::internal::CaptureStdout();
@@ -189,6 +203,13 @@ TEST(SketchFloodFillFastPathTest, RecolouringGivesEachPixelItsMasksShare)
             wrong += after[i] != expected;
         }
         EXPECT_EQ(wrong, 0u) << channels << " channels";
+        if (picture == &kSparse || picture == &kSparseOneChannel) {
+            // The page the mask fills whole holds the colour as its one value.
+            const SmartPage* page =
+                static_cast<ilSmartImage*>(image.get())->pageDirectory().PageAt(128, 128, false)->page;
+            EXPECT_EQ(page->state, PageSolid);
+            EXPECT_EQ(page->solidValue, target);
+        }
     }
 }
 

@@ -81,7 +81,16 @@ struct ilPageRequest {
     int32_t x = 0, y = 0, z = 0, c = 0;
     int32_t status = 0;
     ilPage* page = nullptr;
+    // A reader that locks with ilLendSolidPages may be lent a page that
+    // holds one value instead of memory for it: then `page` stays null and
+    // `solid` is set with the value (one byte, or a word of four, as the
+    // pixels are laid out). The request is unlocked as any other.
+    bool solid = false;
+    uint32_t solidValue = 0;
 };
+
+// A lockPages flag for readers that take a page of one value as that value.
+constexpr int ilLendSolidPages = 0x400;
 
 class ilImage;
 

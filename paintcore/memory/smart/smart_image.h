@@ -71,6 +71,11 @@ public:
     // nor read back first; without `around`, the page's pixels outside
     // `written` keep their values. 0, or the status of a lock that failed.
     int lockPageToWrite(ilPageRequest& request, const ilTile& written, PageSurround* around = nullptr);
+    // Every pixel of the page holding (x, y) takes `value` (one byte, or a
+    // word of four, as the pixels are laid out), as a fill of that page
+    // would give them; the page is left holding the one value. 0, or the
+    // status of the fill that failed.
+    int fillPage(int x, int y, uint32_t value);
 
     ilImage* setSeedImage(ilImage* image) override;
     int commitToSeed() override;
@@ -158,8 +163,9 @@ public:
 
 private:
     void initSmart(ilImage* source, const ilPixel& fill);
-    // One page locked in the way the realize mode names.
-    void lockOnePage(ilPageRequest& request, int mode);
+    // One page locked in the way the realize mode names; with `lend`, a read
+    // lock of a page of one value lends the value instead (ilLendSolidPages).
+    void lockOnePage(ilPageRequest& request, int mode, bool lend = false);
     void removeDependent(ilSmartImage* image);
     void addDependent(ilSmartImage* image);
     bool lineIsFill(bool isRow, int at);

@@ -243,6 +243,28 @@ int ilSmartImage::fillTileBoxes(const ilTile& requested, const void* data, const
     return result;
 }
 
+int ilSmartImage::fillPage(int x, int y, uint32_t value)
+{
+    beginTileOperation();
+    const ilTile box = pageTile(alignToPage(x), alignToPage(y));
+    if (!(clipTileToPlane(box) == box)) {
+        const uint32_t word = value;
+        return fillTileBoxes(clipTileToPlane(box), &word, nullptr, nullptr);
+    }
+    damageBox = ilTile::unite(damageBox, box);
+    SmartPageRef* entry = directory.PageAt(box.x, box.y, true);
+    if (entry == directory.fillPage || !entry->realize(RealizeSolid))
+        return ilNoMemory;
+    entry->page->alphaClass = AlphaMixed;
+    entry->page->unchanged = 0;
+    entry->setSolidValue(value);
+    // The page is as compact as it can be: unlike a fill of any box, this
+    // asks for no compaction of the others.
+    extendValidBox(box);
+    holdPinnedBox(box);
+    return 0;
+}
+
 int ilSmartImage::copyTileBoxes(const ilTile& box, ilImage* other, const ilTile& otherBox, const ilTileConfig* config,
                                 int intoThis)
 {
@@ -347,10 +369,11 @@ int ilSmartImage::copyOut(ilTile box, ilImage* other, int dx, int dy, const ilTi
     return result;
 }
 
-void ilSmartImage::lockOnePage(ilPageRequest& r, int mode)
+void ilSmartImage::lockOnePage(ilPageRequest& r, int mode, bool lend)
 {
     r.status = 0;
     r.page = nullptr;
+    r.solid = false;
     const int px = alignToPage(r.x), py = alignToPage(r.y);
     const ilTile box = pageTile(px, py);
     SmartPageRef* entry = directory.PageAt(px, py, true);
@@ -362,6 +385,11 @@ void ilSmartImage::lockOnePage(ilPageRequest& r, int mode)
         return;
     }
     SmartPage* p = entry->page;
+    if (p->state == PageSolid && lend) {
+        r.solid = true;
+        r.solidValue = csize == 1 ? p->solidValue & 0xffu : p->solidValue;
+        return;
+    }
     if (p->state == PageSolid) {
         // Memory only for the span of the lock: the unlock makes the
         // page solid again when it still holds one value.
@@ -384,8 +412,9 @@ int ilSmartImage::lockPages(ilPageRequest* requests, int flags, int count)
     sidCheck(checkValid());
     refresh();
     const int mode = (flags & kWriteLock) != 0 ? RealizeWrite : RealizeRead;
+    const bool lend = mode == RealizeRead && (flags & ilLendSolidPages) != 0;
     for (int i = 0; i < count; ++i)
-        lockOnePage(requests[i], mode);
+        lockOnePage(requests[i], mode, lend);
     return 0;
 }
 
@@ -449,6 +478,7 @@ void ilSmartImage::unlockPages(ilPageRequest* requests, int count)
         }
         delete r.page;
         r.page = nullptr;
+        r.solid = false;
         holdPinnedBox(pageTile(alignToPage(r.x), alignToPage(r.y)));
     }
 }

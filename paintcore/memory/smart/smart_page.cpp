@@ -27,6 +27,7 @@ constexpr int kFirstLooks[] = {127, 16256, 16383, 4031, 12223, 8095, 8159};
 // clear (a guide's line) is read this way up to its first painted row.
 constexpr int kBlock = 64;
 static_assert(kSmartPagePixels % kBlock == 0, "a page is whole blocks");
+constexpr int kPrefetchAhead = 1024;  // words: 4 KB
 
 // Whether every word from `from` (a block's start) to the page's end has the
 // alpha byte of `alpha`.
@@ -76,6 +77,12 @@ int pageUniformOrAlphaClass(const uint32_t* words, int* alphaClass)
     }
     int i = 0;
     for (; uniform && i < kSmartPagePixels; i += kBlock) {
+        // Reads are asked for 4 KB ahead: the processor's own prefetch
+        // starts over at every 4 KB of memory, and most pages a compaction
+        // reads are read whole.
+        if (i + kPrefetchAhead < kSmartPagePixels)
+            for (int line = 0; line < kBlock; line += 16)
+                __builtin_prefetch(words + i + kPrefetchAhead + line);
         uint32_t differs = 0;
         for (int k = 0; k < kBlock; ++k)
             differs |= words[i + k] ^ first;

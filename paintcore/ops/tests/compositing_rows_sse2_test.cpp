@@ -305,6 +305,24 @@ TEST(CompositingRowsSse2, ChosenTableTakesEveryVectorForm)
     EXPECT_EQ(chosen.marker, &SpanMarkerBlendSSE);
     EXPECT_EQ(chosen.add, &AddRowSse2);
     EXPECT_EQ(chosen.overlay, &OverlayRowSse2);
+    EXPECT_EQ(chosen.fillPast, &FillPastRowSse2);
+    EXPECT_EQ(chosen.fillPastDone, &FillPastDoneSse2);
+}
+
+// Every length up to a few blocks, from every word of a block: the row as
+// the plain form fills it, the words around it untouched.
+TEST(CompositingRowsSse2, FillPastEqualsPlainForm)
+{
+    for (int start = 0; start < 4; ++start)
+        for (int n = -1; n <= 70; ++n) {
+            alignas(16) uint32_t plain[80], vector[80];
+            for (int i = 0; i < 80; ++i)
+                plain[i] = vector[i] = 0x01010101u * uint32_t(i);
+            FillPastRowPlain(plain + start, 0xff204060u, n);
+            FillPastRowSse2(vector + start, 0xff204060u, n);
+            FillPastDoneSse2();
+            ASSERT_TRUE(std::equal(std::begin(plain), std::end(plain), std::begin(vector))) << start << " " << n;
+        }
 }
 
 }  // namespace

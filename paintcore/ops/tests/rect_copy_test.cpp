@@ -6,11 +6,14 @@
 #include "paintcore/memory/smart/smart_image_cache.h"
 #include "paintcore/memory/smart/tests/smart_test_support.h"
 #include "paintcore/ops/blend_kernels_32.h"
+#include "paintcore/ops/compositing_rows.h"
 #include "paintcore/ops/dither.h"
 #include "paintcore/ops/soft_paint_ops.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 using namespace paintcore;
@@ -118,7 +121,8 @@ TEST(RectCopy, ShiftedSourceGridLocksEachSourcePageOnce)
         EXPECT_EQ(entry.second, 1) << entry.first.first << "," << entry.first.second;
     EXPECT_EQ(source.outstanding, 0);
     EXPECT_EQ(target.outstanding, 0);
-    EXPECT_EQ(source.lastFlags, SoftPaintOps::kLockRead);
+    // Laid over normally, the source may lend pages of one value.
+    EXPECT_EQ(source.lastFlags, SoftPaintOps::kLockRead | ilLendSolidPages);
     EXPECT_EQ(target.lastFlags, SoftPaintOps::kLockWrite);
     for (int y = 0; y < 256; y += 37)
         for (int x = 0; x < 256; x += 29)
@@ -314,6 +318,192 @@ TEST(RectCopy, PageByPageIntoASmartImageEqualsOneFlatComposite)
             ASSERT_EQ(other[i], band[i]) << i % kBigSide << "," << y0 + int(i / kBigSide);
     }
     EXPECT_GT(SmartImageCache::Instance()->swappedPageCount(), 0) << "the budget never forced a page out";
+    EXPECT_FALSE(SidCheckFailed);
+}
+
+// Whole pages, so that a smart image and a flat one end at the same place.
+constexpr int kSolidsWidth = 640, kSolidsHeight = 384;
+
+// A smart image whose pages hold one value (clear, opaque, translucent)
+// beside pages of many.
+ilImageRef pagesOfOneValueAndOfMany(uint32_t& seed)
+{
+    const uint32_t clear = 0;
+    ilImageRef smart(new ilSmartImage(ilPixel(ilUInt8, 4, &clear)));
+    const uint32_t values[] = {0xff204060u, 0u, 0x80402010u, 0x01010101u, 0xffffffffu};
+    std::vector<uint32_t> many(size_t(128) * 128);
+    for (uint32_t& w : many) {
+        seed = seed * 214013u + 2531011u;
+        const uint32_t a = seed >> 24;
+        w = a << 24 | ((seed >> 8) & 0xffu) % (a + 1) << 8 | (seed & 0xffu) % (a + 1);
+    }
+    for (int py = 0; py < 3; ++py)
+        for (int px = 0; px < 5; ++px) {
+            const int k = py * 5 + px;
+            if (k % 4 == 3)
+                EXPECT_EQ(smart->writeTile(px * 128, py * 128, 0, 128, 128, 1, many.data(), px * 128, py * 128, 0, 128,
+                                           128, 1),
+                          0);
+            else
+                EXPECT_EQ(smart->fillTile(ilTile(px * 128, py * 128, 0, 128, 128, 1), &values[k % 5]), 0);
+        }
+    return smart;
+}
+
+void fillRandomly(PagedTestImage& image, uint32_t& seed)
+{
+    for (int y = 0; y < image.getYsize(); ++y)
+        for (int x = 0; x < image.getXsize(); ++x) {
+            seed = seed * 214013u + 2531011u;
+            image.setWord(x, y, seed | 0xff000000u);
+        }
+}
+
+// Laid over a target, every pixel as the same pixels read from memory give
+// it, in every mode and with a colour transform; and the pages of one value
+// are still held as their value afterwards.
+TEST(RectCopy, SourcePagesOfOneValueGiveWhatTheirPixelsGive)
+{
+    PCoreMemStartupWithTable(PCoreMemTestTable());
+    const int width = kSolidsWidth, height = kSolidsHeight;
+    uint32_t seed = 11;
+    ilImageRef smart = pagesOfOneValueAndOfMany(seed);
+    PagedTestImage flat(width, height, 4, 128, 128);
+    std::vector<uint32_t> words(size_t(width) * height);
+    ASSERT_EQ(smart->readTile(0, 0, 0, width, height, 1, words.data(), 0, 0, 0, width, height, 1), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            flat.setWord(x, y, words[size_t(y) * width + x]);
+    struct Case {
+        int mode;
+        bool transform;
+        int srcX, srcY;
+    } cases[] = {{0, false, 0, 0}, {0, false, 37, 70}, {0, true, 5, 9}, {1, false, 3, 0}, {4, false, 0, 100}};
+    for (const Case& c : cases) {
+        PagedTestImage fromSmart(width, height, 4, 256, 64), fromFlat(width, height, 4, 256, 64);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                seed = seed * 214013u + 2531011u;
+                fromSmart.setWord(x, y, seed | 0xff000000u);
+                fromFlat.setWord(x, y, seed | 0xff000000u);
+            }
+        for (auto [target, source] : {std::pair<ilImage*, ilImage*>{&fromSmart, smart.get()}, {&fromFlat, &flat}}) {
+            SoftPaintOps ops(target);
+            ops.set_blend_factors(One, OneMinusSrcAlpha);
+            ops.set_layer_blend_mode(c.mode);
+            if (c.transform)
+                ops.set_color_transform(0.5f, 1.0f, 1.0f, 1.0f, 0.1f, 0.0f, 0.0f, 0.0f);
+            ASSERT_EQ(ops.rect_copy(1, 2, width - 1, height - 2, source, c.srcX, c.srcY, nullptr, 1, 1), 0);
+        }
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(fromSmart.word(x, y), fromFlat.word(x, y))
+                    << "mode " << c.mode << " transform " << c.transform << " at " << x << "," << y;
+    }
+    SmartPageDirectory& pages = static_cast<ilSmartImage*>(smart.get())->pageDirectory();
+    EXPECT_EQ(pages.PageAt(0, 0, false)->page->state, PageSolid);
+    EXPECT_EQ(pages.PageAt(512, 0, false)->page->state, PageSolid);
+    EXPECT_EQ(pages.PageAt(128, 128, false)->page->state, PageSolid);
+    EXPECT_FALSE(SidCheckFailed);
+}
+
+// A copy too large for the caches, into one flat buffer as the view's: the
+// opaque pages of one value (laid without reading the caches) and the
+// others give what one flat composite of the same pixels gives.
+TEST(RectCopy, ACopyTooLargeForTheCachesGivesOneFlatComposite)
+{
+    PCoreMemStartupWithTable(PCoreMemTestTable());
+    constexpr int width = 4096, height = 2100;  // 34 MB of target
+    const uint32_t clear = 0;
+    ilImageRef source(new ilSmartImage(ilPixel(ilUInt8, 4, &clear)));
+    std::vector<uint32_t> flatSrc(size_t(width) * height);
+    for (int py = 0; py * 128 < height; ++py)
+        for (int px = 0; px < width / 128; ++px) {
+            const int h = std::min(128, height - py * 128);
+            const uint32_t value = (px + py) % 3 == 0 ? 0x80402010u : 0xff000000u | uint32_t(px * 8 + py);
+            std::vector<uint32_t> page(size_t(128) * h, value);
+            if ((px + py) % 3 == 0)
+                for (size_t i = 0; i < page.size(); i += 7)
+                    page[i] = uint32_t(i) & 0x7f7f7f7fu;
+            ASSERT_EQ(
+                source->writeTile(px * 128, py * 128, 0, 128, h, 1, page.data(), px * 128, py * 128, 0, 128, h, 1), 0);
+            for (int y = 0; y < h; ++y)
+                std::copy(page.begin() + y * 128, page.begin() + (y + 1) * 128,
+                          flatSrc.begin() + (size_t(py * 128 + y) * width + size_t(px) * 128));
+        }
+    static_cast<ilSmartImage*>(source.get())->compactPages();
+    ilImageRef target(new ilMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved));
+    auto* words = static_cast<uint32_t*>(static_cast<ilMemoryImg*>(target.get())->getBuffer());
+    ASSERT_NE(words, nullptr);
+    std::vector<uint32_t> flatDst(size_t(width) * height);
+    uint32_t seed = 5;
+    for (size_t i = 0; i < flatDst.size(); ++i) {
+        seed = seed * 214013u + 2531011u;
+        words[i] = flatDst[i] = seed | 0xff000000u;
+    }
+    SoftPaintOps ops(target.get());
+    ops.set_blend_factors(One, OneMinusSrcAlpha);
+    ASSERT_EQ(ops.rect_copy(0, 0, width, height, source.get(), 0, 0, nullptr, 1, 1), 0);
+    // Laid over in the normal mode, row by row.
+    for (int y = 0; y < height; ++y)
+        NormalRowPlain(flatDst.data() + size_t(y) * width, flatSrc.data() + size_t(y) * width, width);
+    for (size_t i = 0; i < flatDst.size(); ++i)
+        ASSERT_EQ(words[i], flatDst[i]) << i % width << "," << i / width;
+    EXPECT_TRUE(static_cast<ilSmartImage*>(source.get())->pageDirectory().PageAt(128, 0, false)->isSolid());
+}
+
+// Onto a background colour, part by part, every pixel as a fill of the
+// background and then the copy give it: in every mode, with a colour
+// transform, with parts beyond the source, and where the copy cannot go in
+// parts (some channels masked, pixels preserved).
+TEST(RectCopy, OntoABackgroundGivesTheFillAndTheCopy)
+{
+    PCoreMemStartupWithTable(PCoreMemTestTable());
+    uint32_t seed = 23;
+    ilImageRef smart = pagesOfOneValueAndOfMany(seed);
+    struct Case {
+        int mode;
+        bool transform, masked, preserved;
+        int srcX, srcY;
+        uint32_t background;
+    } cases[] = {
+        {0, false, false, false, 0, 0, 0xffffffffu},   {0, false, false, false, 37, 70, 0xff102030u},
+        {0, true, false, false, 5, 9, 0xffffffffu},    {1, false, false, false, 3, 0, 0x80808080u},
+        {4, false, false, false, 0, 100, 0xffffffffu}, {0, false, true, false, 0, 0, 0xffffffffu},
+        {0, false, false, true, 0, 0, 0x00000000u},
+    };
+    for (const Case& c : cases) {
+        PagedTestImage inParts(kSolidsWidth, kSolidsHeight, 4, 256, 64),
+            inSteps(kSolidsWidth, kSolidsHeight, 4, 256, 64);
+        const uint32_t start = seed;
+        fillRandomly(inParts, seed);
+        seed = start;
+        fillRandomly(inSteps, seed);
+        for (PagedTestImage* target : {&inParts, &inSteps}) {
+            SoftPaintOps ops(target);
+            ops.set_blend_factors(One, OneMinusSrcAlpha);
+            ops.set_layer_blend_mode(c.mode);
+            if (c.transform)
+                ops.set_color_transform(0.5f, 1.0f, 1.0f, 1.0f, 0.1f, 0.0f, 0.0f, 0.0f);
+            if (c.masked)
+                ops.set_channel_mask(1, 0, 1, 1);
+            if (c.preserved)
+                ops.set_preserve_mode(1);
+            const int w = kSolidsWidth - 3, h = kSolidsHeight - 2;
+            ASSERT_EQ(target == &inParts
+                          ? ops.rect_copy_onto(3, 2, w, h, smart.get(), c.srcX, c.srcY, c.background)
+                          : ops.rect_copy_onto_in_steps(3, 2, w, h, smart.get(), c.srcX, c.srcY, c.background),
+                      0);
+            int source = 0, destination = 0;
+            ops.get_blend_factors(source, destination);
+            EXPECT_EQ(source, One);
+            EXPECT_EQ(destination, OneMinusSrcAlpha);
+        }
+        for (int y = 0; y < kSolidsHeight; ++y)
+            for (int x = 0; x < kSolidsWidth; ++x)
+                ASSERT_EQ(inParts.word(x, y), inSteps.word(x, y))
+                    << "mode " << c.mode << " background " << c.background << " at " << x << "," << y;
+    }
     EXPECT_FALSE(SidCheckFailed);
 }
 

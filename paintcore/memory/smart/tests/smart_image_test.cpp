@@ -201,6 +201,76 @@ TEST(SmartImage, AReadLockedSolidPageIsSolidAgainAfterTheUnlock)
     image->unref();
 }
 
+// A reader that takes pages of one value as their value is lent the value
+// of such a page, and memory for any other; a write lock ignores the offer.
+TEST(SmartImage, ASolidPageIsLentAsItsValueToAReaderThatTakesOne)
+{
+    SmartImageCache* cache = SmartImageCache::Instance();
+    for (int channels : {4, 1}) {
+        ilSmartImage* image = newImage(channels);
+        const uint32_t value = channels == 4 ? 0x80402010u : 0x80u;
+        image->fillTile(0, 0, 0, 128, 128, 1, &value);
+        writeBox(image, 130, 0, 1, 1, channels == 4 ? 0x01020304u : 0x7u);
+        const size_t resident = cache->residentBytes();
+        ilPageRequest lent;
+        lent.x = 5;
+        ASSERT_EQ(image->lockPages(&lent, ilLendSolidPages, 1), 0);
+        EXPECT_EQ(lent.status, 0);
+        EXPECT_EQ(lent.page, nullptr);
+        EXPECT_TRUE(lent.solid);
+        EXPECT_EQ(lent.solidValue, value);
+        EXPECT_EQ(cache->residentBytes(), resident);
+        image->unlockPages(&lent, 1);
+        EXPECT_FALSE(lent.solid);
+        EXPECT_TRUE(image->pageDirectory().PageAt(0, 0, false)->isSolid());
+
+        ilPageRequest many;
+        many.x = 128;
+        ASSERT_EQ(image->lockPages(&many, ilLendSolidPages, 1), 0);
+        EXPECT_FALSE(many.solid);
+        ASSERT_NE(many.page, nullptr);
+        image->unlockPages(&many, 1);
+
+        ilPageRequest writer;
+        ASSERT_EQ(image->lockPages(&writer, ilSmartImage::kWriteLock | ilLendSolidPages, 1), 0);
+        EXPECT_FALSE(writer.solid);
+        ASSERT_NE(writer.page, nullptr);
+        image->unlockPages(&writer, 1);
+        image->unref();
+    }
+    EXPECT_FALSE(SidCheckFailed);
+}
+
+// A page filled whole is left holding the value, as a fill of its box
+// leaves it; a page shared with another image is not changed there.
+TEST(SmartImage, AFilledPageHoldsItsValueAndLeavesSharersAlone)
+{
+    ilSmartImage* a = newImage(4);
+    ilSmartImage* filled = newImage(4);
+    ilSmartImage* byBox = newImage(4);
+    writeBox(a, 0, 0, 256, 128, 0x01020304u);
+    writeBox(a, 1, 1, 1, 1, 0x7u);
+    for (ilSmartImage* image : {filled, byBox})
+        ASSERT_EQ(image->copyRegion(0, 0, 0, 256, 128, 1, a, 0, 0, 0, nullptr, 1), 0);
+    const uint32_t value = 0xff336699u;
+    ASSERT_EQ(filled->fillPage(5, 6, value), 0);
+    ASSERT_EQ(filled->fillPage(300, 200, value), 0);
+    ASSERT_EQ(byBox->fillTile(0, 0, 0, 128, 128, 1, &value), 0);
+    ASSERT_EQ(byBox->fillTile(256, 128, 0, 128, 128, 1, &value), 0);
+    EXPECT_TRUE(filled->pageDirectory().PageAt(0, 0, false)->isSolid());
+    EXPECT_TRUE(filled->pageDirectory().PageAt(256, 128, false)->isSolid());
+    EXPECT_EQ(pixelAt(a, 1, 1), 0x7u);
+    for (int y = 0; y < 384; y += 3)
+        for (int x = 0; x < 512; x += 5)
+            ASSERT_EQ(pixelAt(filled, x, y), pixelAt(byBox, x, y)) << x << "," << y;
+    EXPECT_EQ(filled->getBounds(), byBox->getBounds());
+    EXPECT_EQ(filled->damageTile(), byBox->damageTile());
+    a->unref();
+    filled->unref();
+    byBox->unref();
+    EXPECT_FALSE(SidCheckFailed);
+}
+
 TEST(SmartImage, AlphaQueriesAndRepairKeepSharedPixels)
 {
     ilSmartImage* image = newImage(4);
