@@ -379,9 +379,11 @@ void scaleStackWork(float scaleX, float scaleY, int stack, kyUtil::TaskStatus* s
         const int position = positions[std::size_t(i)];
         paint.SetCurrentLayer(position, stack, 0, 0);
         // The layer's pixels come into memory as one proxy, at once released.
+        // An entry the memory refuses only loses that head start (the paint
+        // core has told the user): the transform reads the pixels itself.
         paintcore::ProxyParms parms(0, 1);
-        paint.EnterProxy(parms, 1, &position, stack);
-        paint.ExitProxy(stack);
+        if (paint.EnterProxy(parms, 1, &position, stack))
+            paint.ExitProxy(stack);
         int bx = 0, by = 0, bw = 0, bh = 0;
         paint.GetLayerTransformBox(&bx, &by, &bw, &bh, 0, position, stack, 0);
         if (bw > 0 && bh > 0) {

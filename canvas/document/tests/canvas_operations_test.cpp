@@ -2,6 +2,7 @@
 // crop, grow, scale and quarter turn and after their undo, flips, the
 // colour adjustment records, and the progress window of a scale.
 #include "canvas/document/canvas_operations.h"
+#include "canvas/document/view_commands.h"
 #include "document_fixture.h"
 
 #include "actions/undo/undo_actions.h"
@@ -248,6 +249,26 @@ TEST_F(Operations, ATurnOrFlipThePaintCoreRefusesLeavesTheCanvasAsItWas)
         back.groups = before.groups;  // the undone step stays, to be redone
         EXPECT_TRUE(back == before) << "one undo takes the whole step back";
     }
+}
+
+TEST_F(Operations, AProxyEntryTheMemoryRefusesFailsItsCommand)
+{
+    // Content away from the layer's origin: the working copies move it.
+    ilImageRef picture = solidImage(64, 48, 0u);
+    const std::vector<std::uint32_t> square(100, kOpaqueRed);
+    picture->writeTile(ilTile(20, 10, 0, 10, 10, 1), square.data(), ilTile(20, 10, 0, 10, 10, 1));
+    makeCanvas(64, 48, picture.get());
+    kyUndo::Group* group = kyUndo::Manager::global()->newGroup("Select", false);
+    const std::vector<SmartPage*> pinned =
+        PinResidentPages(*ilSmartImage::isSmartImage(paint.GetCurrentLayerImage(-2)));
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    const bool entered = addEnterProxyCommand(group, true);
+    SmartPageMemoryFailAfter(0, 0);
+    for (SmartPage* page : pinned)
+        page->Unpin();
+    EXPECT_FALSE(entered);
+    EXPECT_FALSE(paint.IsInProxy(-2));
+    EXPECT_FALSE(group->isValid());
 }
 
 TEST_F(Operations, AVerticalCanvasFlipFlipsEveryLayerAndKeepsTheCurrentOne)
