@@ -210,7 +210,10 @@ TEST_F(Operations, ATurnOrFlipThePaintCoreRefusesLeavesTheCanvasAsItWas)
         makeCanvas(64, 48, numbered(96, 80).get());
         addLayer(numbered(80, 70).get());
         const auto state = [&] {
-            CanvasState s{canvas(), *paint.GetViewTransform(-2), {}, kyUndo::Manager::global()->groupCount(false),
+            CanvasState s{canvas(),
+                          *paint.GetViewTransform(-2),
+                          {},
+                          kyUndo::Manager::global()->groupCount(false),
                           document->modifiedCount()};
             for (const int position : {1, 2}) {
                 int x = 0, y = 0;
