@@ -97,6 +97,31 @@ bool hasUndoManager() { return kyUndo::Manager::global() != nullptr; }
 
 kyUndo::Group* groupOr(kyUndo::Group* given, const char* name) { return given ? given : newUndoGroup(name); }
 
+// A step the paint core refused (it has told the user why) leaves the
+// canvas as it was and no undo step: the records its first cuts made are
+// taken back, as an undo takes them back, and the group, the newest one,
+// goes.
+void withdrawGroup(kyUndo::Group* group)
+{
+    // Marks the worker made count before the take-back counts them back.
+    deliverModifiedMarks();
+    ZnUndoDocumentPort* document = undoDocument();
+    if (document)
+        document->setUndoInProgress(true);
+    for (int i = group->commandCount() - 1; i >= 0; --i) {
+        kyUndo::Command* command = group->commandAt(i);
+        if (command && command->isDone())
+            command->performUndoIt();
+    }
+    if (document)
+        document->setUndoInProgress(false);
+    auto lock = lockUndoBridge();
+    kyUndo::Manager* undo = kyUndo::Manager::global();
+    group->removeCommands(0, group->commandCount());
+    if (undo && undo->groupAt(-1) == group)
+        undo->deleteLastGroup();
+}
+
 }  // namespace
 
 ilTile currentCanvasBox()
@@ -188,13 +213,21 @@ bool performRotateCanvas(bool rotateRight)
     kyUndo::Group* group = newUndoGroup("Rotate");
     if (!group)
         return false;
-    OpenGroup open(group);
     auto* command = new ZnRotateCommand(group, nullptr, rotateRight);
-    // The turn's stack record marks the document, and undoing it counts the
-    // mark back: a mark of its own here would outlive the undo.
-    ZnThreadedTaskRotateCanvas job(rotateRight);
-    runThreadedTask(job);
-    return job.succeeded() && command->performDoIt();
+    bool turned = false;
+    {
+        OpenGroup open(group);
+        // The turn's stack record marks the document, and undoing it counts
+        // the mark back: a mark of its own here would outlive the undo.
+        ZnThreadedTaskRotateCanvas job(rotateRight);
+        runThreadedTask(job);
+        turned = job.succeeded();
+    }
+    if (!turned) {
+        withdrawGroup(group);
+        return false;
+    }
+    return command->performDoIt();
 }
 
 bool FlipCommand::performCommand(int direction, bool layerOnly)
@@ -209,19 +242,24 @@ bool FlipCommand::performCommand(int direction, bool layerOnly)
     PaintManager& paint = PaintManager::Instance();
     const ilTile canvas = currentCanvasBox();
     const std::uint8_t horizontal = direction == 0, vertical = direction != 0;
+    bool flipped = false;
     {
         OpenGroup open(group);
         BrushModesOff modes;
         if (layerOnly) {
             const int handle = paint.GetLayerHandle(paint.GetCurrentLayerPosition(kCurrentStack), kCurrentStack);
             paint.CropLayer(canvas, handle, 1);
-            paint.FlipLayer(horizontal, vertical, 0, handle);
+            flipped = paint.FlipLayer(horizontal, vertical, 0, handle);
         } else {
             std::puts("FlipCommand::performCommand -- canvas");
             std::fflush(stdout);
             cropLayersToCanvas(kCurrentStack);
-            paint.FlipStack(horizontal, vertical, kCurrentStack);
+            flipped = paint.FlipStack(horizontal, vertical, kCurrentStack);
         }
+    }
+    if (!flipped) {
+        withdrawGroup(group);
+        return false;
     }
     damageCanvasAndUpdate();
     return command->performDoIt();
@@ -341,9 +379,11 @@ void scaleStackWork(float scaleX, float scaleY, int stack, kyUtil::TaskStatus* s
         const int position = positions[std::size_t(i)];
         paint.SetCurrentLayer(position, stack, 0, 0);
         // The layer's pixels come into memory as one proxy, at once released.
+        // An entry the memory refuses only loses that head start (the paint
+        // core has told the user): the transform reads the pixels itself.
         paintcore::ProxyParms parms(0, 1);
-        paint.EnterProxy(parms, 1, &position, stack);
-        paint.ExitProxy(stack);
+        if (paint.EnterProxy(parms, 1, &position, stack))
+            paint.ExitProxy(stack);
         int bx = 0, by = 0, bw = 0, bh = 0;
         paint.GetLayerTransformBox(&bx, &by, &bw, &bh, 0, position, stack, 0);
         if (bw > 0 && bh > 0) {
@@ -368,6 +408,5 @@ bool rotateStackWork(bool rotateRight, kyUtil::TaskStatus* status)
     // The paint core refuses a turned size beyond its limits.
     if (canvas.nx > 0 && canvas.ny > 0 && !paint.IsImageSizeAllowed(canvas.ny, canvas.nx))
         return false;
-    paint.RotateStack(rotateRight ? 1 : 0, kCurrentStack, status);
-    return true;
+    return paint.RotateStack(rotateRight ? 1 : 0, kCurrentStack, status);
 }

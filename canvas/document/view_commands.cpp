@@ -58,7 +58,8 @@ bool ZnEnterProxyCommand::apply(bool enter)
     if (enter && !inProxy) {
         paintcore::ProxyParms parms(0, 1);
         const int position = paint.GetCurrentLayerPosition(kCurrentStack);
-        paint.EnterProxy(parms, 1, &position, kCurrentStack);
+        // The paint core has told the user why the entry failed.
+        return paint.EnterProxy(parms, 1, &position, kCurrentStack);
     } else if (!enter && inProxy) {
         paint.ExitProxy(kCurrentStack);
     }

@@ -275,8 +275,11 @@ void ZnImageColorPreviewRenderer::update()
         return;
     PaintManager& paint = PaintManager::Instance();
     const int handle = paint.GetLayerHandle(PaintManager::kCurrentStack, m_previewStack);
-    if (handle != -1)
-        paint.ReplaceLayerImage(m_outputImage ? m_outputImage.get() : m_workImage.get(), handle);
+    // A preview that cannot take the new picture shows none rather than an
+    // old one that no longer matches the settings.
+    if (handle != -1 && paint.ReplaceLayerImage(m_outputImage ? m_outputImage.get() : m_workImage.get(), handle) != 0)
+        if (paintcore::LayerStack* stack = paint.GetLayerStack(m_previewStack))
+            stack->ClearLayer();
 }
 
 void ZnImageColorPreviewRenderer::compositePreview()

@@ -11,6 +11,7 @@
 #include "dialogs/layers/blend_mode_commands.h"
 #include "dialogs/layers/layers_editor_actions.h"
 #include "dialogs/text_layers/edit_text_layer_controller.h"
+#include "paintcore/host/paint_core_host.h"
 #include "paintcore/layers/layer_text_obj.h"
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/manager/undo/pnt_undo_layer_stack.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr int kCurrentStack = -2;
 constexpr int kTransformLayerTool = 4;
 constexpr uint32_t kTextLayerBit = 0x4;
+const char16_t kNoMemoryToDuplicate[] = u"There is not enough memory to duplicate the layer.\n";
 
 PaintManager& paint() { return PaintManager::Instance(); }
 
@@ -295,8 +297,12 @@ int ZnLayersEditorController::performOperation(int operation, int position, cons
         performHideLayer(operation == kHideLayer, position);
         break;
     case kDuplicateLayer:
-        paint().DuplicateCurrentLayer(1, kCurrentStack);
-        redrawCanvas();
+        // With a current layer, only a copy the memory refused fails: no
+        // layer and no undo step are added.
+        if (paint().DuplicateCurrentLayer(1, kCurrentStack))
+            redrawCanvas();
+        else if (paint().GetCurrentLayerPosition(kCurrentStack) > 0)
+            PaintCoreHostCallbacks::reportToUser(kNoMemoryToDuplicate);
         break;
     case kLockTransparency:
     case kUnlockTransparency:

@@ -233,8 +233,9 @@ bool ZnSelect::commitFloatingLayer()
         reset();
         addEnterProxyCommand(group, false);
         paint.DeleteLayer(kCurrent);
-        paint.CopyImageIntoCurrentLayer(origLayerImage.get());
-        return true;
+        // A copy that failed left the layer as it was and told the user;
+        // the commit then stops, its group holding what the lift took.
+        return paint.CopyImageIntoCurrentLayer(origLayerImage.get());
     }
     const int firstCommand = group ? group->commandCount() : 0;
     if (group)

@@ -635,11 +635,13 @@ void ZnSelect::applyTransformToLayer(const tools::Affine2D& matrix)
     const float tx = cx - floatPivotX, ty = cy - floatPivotY;
     PaintManager& paint = PaintManager::Instance();
     const int position = paint.GetCurrentLayerPosition(kCurrent);
-    if (!paint.IsInProxy(kCurrent)) {
-        paintcore::ProxyParms parms(0, 1);
-        paint.EnterProxy(parms, 1, &position, kCurrent);
-    }
+    paintcore::ProxyParms parms(0, 1);
+    // Without working copies (the paint core has told the user why) the
+    // float is only moved: the bake still turns and scales its pixels.
+    const bool inProxy = paint.IsInProxy(kCurrent) || paint.EnterProxy(parms, 1, &position, kCurrent);
     paint.SetLayerPosition(floatLayerX + tx, floatLayerY + ty, 1, position, kCurrent);
+    if (!inProxy)
+        return;
     // A wait cursor only once a preview proved slow.
     static bool previousWasSlow = false;
     std::unique_ptr<kyWaitCursor> wait;

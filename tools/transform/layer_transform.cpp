@@ -263,8 +263,9 @@ void ZnTransformLayerTool::enterProxy()
     }
     paintcore::ProxyParms parms(0, 1);
     const int position = manager.GetCurrentLayerPosition(kCurrent);
-    manager.EnterProxy(parms, 1, &position, kCurrent);
-    inProxy = true;
+    // Without working copies (the paint core has told the user why) the
+    // preview only moves the layer and the commit resamples it directly.
+    inProxy = manager.EnterProxy(parms, 1, &position, kCurrent);
 }
 
 void ZnTransformLayerTool::applyPreview(const Affine2D& matrix)

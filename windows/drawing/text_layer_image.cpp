@@ -1,5 +1,6 @@
 #include "windows/drawing/text_layer_image.h"
 
+#include "paintcore/host/paint_core_host.h"
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_quad.h"
@@ -21,6 +22,15 @@ using paintcore::LayerTextObj;
 constexpr float kLinePad = 10.0f;
 // An empty run is measured as these letters, for a line's full height.
 const kyString::IString kMeasuringText(u"Mj|(\n");
+const char16_t kNoMemoryToDrawText[] = u"There is not enough memory to draw the text of this layer.\n";
+
+// The layer, which exists, takes the picture; when the copy is refused it
+// keeps the picture it had, and the user is told.
+void replaceOrTell(paintcore::PaintManager& manager, ilImage* picture, int layerHandle)
+{
+    if (manager.ReplaceLayerImage(picture, layerHandle) != 0)
+        PaintCoreHostCallbacks::reportToUser(kNoMemoryToDrawText);
+}
 
 LayerTextObj* makeLine(const std::vector<std::string>& texts, const std::vector<TextRunStyle>& styles)
 {
@@ -322,15 +332,18 @@ void updateTextLayerImage(int layerHandle)
     paintcore::PaintManager& manager = paintcore::PaintManager::Instance();
     LayerTextObj* textObj = manager.GetLayerTextObj(layerHandle);
     if (!textObj) {
+        int ox = 0, oy = 0;
+        if (!manager.GetLayerImageAndOffset(&ox, &oy, layerHandle))
+            return;
         int x = 0, y = 0, w = 0, h = 0;
         manager.GetCanvasSize(&x, &y, &w, &h, -2);
         ilImageRef blank(ZnDrawImage::create(w, h));
-        manager.ReplaceLayerImage(blank.get(), layerHandle);
+        replaceOrTell(manager, blank.get(), layerHandle);
         return;
     }
     ilImageRef image = makeTextLayerImage(*textObj);
     if (image)
-        manager.ReplaceLayerImage(image.get(), layerHandle);
+        replaceOrTell(manager, image.get(), layerHandle);
 }
 
 void transformedRectBounds(float x, float y, float w, float h, float sx, float sy, float angle, float pivotX,

@@ -34,7 +34,8 @@ ilMBMemoryImg* transformTextImage(ilMBMemoryImg* source, float sx, float sy, flo
 ilImageRef makeTextLayerImage(const paintcore::LayerTextObj& textObj);
 
 // Renders the text layer of the handle into its image in the paint core; a
-// layer without text gets an undrawn image of the canvas size.
+// layer without text gets an undrawn image of the canvas size. A copy the
+// memory refuses leaves the layer its old picture and tells the user.
 void updateTextLayerImage(int layerHandle);
 
 // Bounds of a rectangle scaled and rotated (radians) about a pivot.

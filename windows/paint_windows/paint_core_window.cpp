@@ -295,7 +295,10 @@ void ZnWin32PaintCoreWindow::showImage(ilImage* image)
     manager.SetViewTransform(&transform, m_stack);
     if (LayerStack* stack = manager.GetCurrentLayerStack())
         if (paintcore::Layer* layer = stack->GetCurrentLayer())
-            stack->ReplaceLayerImage(image, layer->GetHandle());
+            // A picture the layer cannot take is not shown; neither is the
+            // old one, which is not the picture asked for.
+            if (!stack->ReplaceLayerImage(image, layer->GetHandle()))
+                stack->ClearLayer();
 }
 
 void ZnWin32PaintCoreWindow::copyLayerInto(ilImage* image)

@@ -32,7 +32,8 @@ public:
     // Follows the client size (0 counts as 1); nothing when it is unchanged.
     void resizeView();
     void clearLayer();
-    // The image replaces the current layer's, scaled to fill the view.
+    // The image replaces the current layer's, scaled to fill the view; when
+    // it cannot, the layer is cleared.
     void showImage(ilImage* image);
     // Writes the current layer into the image at 1:1.
     void copyLayerInto(ilImage* image);

@@ -2,9 +2,16 @@
 // crop, grow, scale and quarter turn and after their undo, flips, the
 // colour adjustment records, and the progress window of a scale.
 #include "canvas/document/canvas_operations.h"
+#include "canvas/document/view_commands.h"
 #include "document_fixture.h"
 
 #include "actions/undo/undo_actions.h"
+#include "paintcore/layers/layer.h"
+#include "paintcore/layers/layer_stack.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
+#include "paintcore/memory/smart_transform/tests/pinned_pages.h"
+
+#include <functional>
 
 namespace {
 
@@ -168,6 +175,103 @@ TEST_F(Operations, AFailedTurnLeavesNoOpenGroup)
     EXPECT_FALSE(performRotateCanvas(false));
     EXPECT_EQ(openUndoGroup(), nullptr);
     EXPECT_EQ(canvas().nx, 64);
+}
+
+// What a refused turn or flip must leave as it was.
+struct CanvasState {
+    ilTile canvas;
+    paintcore::ViewTransform view;
+    std::vector<std::vector<std::uint32_t>> layers;
+    int groups;
+    int modified;
+    bool operator==(const CanvasState& o) const
+    {
+        return canvas == o.canvas && view == o.view && layers == o.layers && groups == o.groups &&
+               modified == o.modified;
+    }
+};
+
+TEST_F(Operations, ATurnOrFlipThePaintCoreRefusesLeavesTheCanvasAsItWas)
+{
+    struct Case {
+        const char* name;
+        std::function<bool()> run;
+    };
+    const Case cases[] = {
+        {"turn right", [] { return performRotateCanvas(true); }},
+        {"turn left", [] { return performRotateCanvas(false); }},
+        {"canvas flip", [] { return FlipCommand::performCommand(1, false); }},
+        {"layer flip", [] { return FlipCommand::performCommand(0, true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Both layers reach beyond the canvas: the cuts before the step
+        // change them.
+        makeCanvas(64, 48, numbered(96, 80).get());
+        addLayer(numbered(80, 70).get());
+        const auto state = [&] {
+            CanvasState s{canvas(),
+                          *paint.GetViewTransform(-2),
+                          {},
+                          kyUndo::Manager::global()->groupCount(false),
+                          document->modifiedCount()};
+            for (const int position : {1, 2}) {
+                int x = 0, y = 0;
+                ilImage* image = paint.GetLayerImageAndOffset(&x, &y, paint.GetLayerHandle(position, -2));
+                s.layers.push_back(readPixels(image, ilTile(-x - 16, -y - 16, 0, 128, 112, 1)));
+            }
+            return s;
+        };
+        const CanvasState before = state();
+        int refusals = 0;
+        for (;; ++refusals) {
+            ASSERT_LT(refusals, 2000);
+            // Refused page memory is short only when no layer's page can be
+            // evicted to give its own.
+            std::vector<SmartPage*> pinned;
+            for (paintcore::Layer* layer = paint.GetCurrentLayerStack()->GetBottomLayer(); layer;
+                 layer = layer->GetAbove())
+                for (SmartPage* page : PinResidentPages(*ilSmartImage::isSmartImage(layer->GetColorImage())))
+                    pinned.push_back(page);
+            SmartPageMemoryFailAfter(refusals, 1 << 30);
+            const bool done = c.run();
+            SmartPageMemoryFailAfter(0, 0);
+            for (SmartPage* page : pinned)
+                page->Unpin();
+            if (done)
+                break;
+            ASSERT_TRUE(state() == before) << "after " << refusals << " pages";
+            ASSERT_EQ(openUndoGroup(), nullptr);
+        }
+        EXPECT_GT(refusals, 1);
+        EXPECT_FALSE(state() == before);
+        EXPECT_EQ(kyUndo::Manager::global()->groupCount(false), before.groups + 1);
+        ZnUndoAction().perform();
+        CanvasState back = state();
+        EXPECT_TRUE(kyUndo::Manager::global()->canRedo());
+        back.groups = before.groups;  // the undone step stays, to be redone
+        EXPECT_TRUE(back == before) << "one undo takes the whole step back";
+    }
+}
+
+TEST_F(Operations, AProxyEntryTheMemoryRefusesFailsItsCommand)
+{
+    // Content away from the layer's origin: the working copies move it.
+    ilImageRef picture = solidImage(64, 48, 0u);
+    const std::vector<std::uint32_t> square(100, kOpaqueRed);
+    picture->writeTile(ilTile(20, 10, 0, 10, 10, 1), square.data(), ilTile(20, 10, 0, 10, 10, 1));
+    makeCanvas(64, 48, picture.get());
+    kyUndo::Group* group = kyUndo::Manager::global()->newGroup("Select", false);
+    const std::vector<SmartPage*> pinned =
+        PinResidentPages(*ilSmartImage::isSmartImage(paint.GetCurrentLayerImage(-2)));
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    const bool entered = addEnterProxyCommand(group, true);
+    SmartPageMemoryFailAfter(0, 0);
+    for (SmartPage* page : pinned)
+        page->Unpin();
+    EXPECT_FALSE(entered);
+    EXPECT_FALSE(paint.IsInProxy(-2));
+    EXPECT_FALSE(group->isValid());
 }
 
 TEST_F(Operations, AVerticalCanvasFlipFlipsEveryLayerAndKeepsTheCurrentOne)

@@ -1,6 +1,10 @@
 #include "dialogs/image/image_color_preview_renderer.h"
 #include "dialogs/image/tests/image_dialog_fixture.h"
 #include "dialogs/image/win_image_color_controller.h"
+#include "paintcore/layers/layer.h"
+#include "paintcore/layers/layer_stack.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
+#include "paintcore/memory/smart_transform/tests/pinned_pages.h"
 
 #include <algorithm>
 #include <array>
@@ -301,6 +305,37 @@ TEST_F(PreviewRenderer, TheNormalCompositeIsTheLayerOverTheBackground)
     EXPECT_EQ(channel(word, 24), 0xFFu);
     // Outside the fitted canvas (rows above and below it) nothing is drawn.
     EXPECT_EQ(pixel(renderer.outputImage(), 50, 2), 0u);
+}
+
+TEST_F(PreviewRenderer, APictureThePreviewLayerCannotTakeLeavesItEmptyNotStale)
+{
+    freshCanvas(64, 64);
+    addSolidLayer(0xFF0000FFu);
+    const int document = paint.GetCurrentStackIndex();
+    const int previewStack = paint.CreateLayerStack(nullptr);
+    ASSERT_GE(previewStack, 0);
+    paint.AddLayer(nullptr, nullptr, 0, 0, 0, previewStack, 0, 0, 0, -2, 0, 0, 0);
+    paint.SetCurrentLayerStack(document);
+    paintcore::LayerStack* preview = paint.GetLayerStack(previewStack);
+    const auto shown = [&] { return pixel(preview->GetCurrentLayer()->GetColorImage(), 32, 32); };
+    colour.showAll = false;
+    ZnImageColorPreviewRenderer renderer(64, 64, previewStack, &colour);
+    renderer.update();
+    ASSERT_NE(shown(), 0u);
+    // Refused page memory is short only when no layer's page can be
+    // evicted to give its own.
+    std::vector<SmartPage*> pinned;
+    for (paintcore::LayerStack* stack : {paint.GetLayerStack(document), preview})
+        for (paintcore::Layer* layer = stack->GetBottomLayer(); layer; layer = layer->GetAbove())
+            for (SmartPage* page : PinResidentPages(*ilSmartImage::isSmartImage(layer->GetColorImage())))
+                pinned.push_back(page);
+    colour.fields[ZnImageColorController::kBrightness] = 60;
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    renderer.update();
+    SmartPageMemoryFailAfter(0, 0);
+    for (SmartPage* page : pinned)
+        page->Unpin();
+    EXPECT_EQ(shown(), 0u) << "the picture from before the change is not shown";
 }
 
 TEST_F(PreviewRenderer, ALayerAboveInAnotherModeIsDrawnWithItsOwnMode)

@@ -4,7 +4,11 @@
 #include "dialogs/layers/tests/layers_fixture.h"
 
 #include "canvas/testing/test_view_controller.h"
+#include "paintcore/layers/layer.h"
+#include "paintcore/layers/layer_stack.h"
 #include "paintcore/layers/layer_text_obj.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
+#include "paintcore/memory/smart_transform/tests/pinned_pages.h"
 #include "platform/w32/testing/w32test.h"
 #include "platform/w32/w32.h"
 #include "windows/drawing/rtf_text_converter.h"
@@ -188,6 +192,42 @@ TEST_F(Operations, TogglesAreUndoableCommandsInTheirOwnGroups)
     EXPECT_EQ(count(), 3);
     model.performCommand(kDeleteLayer);
     EXPECT_EQ(count(), 2);
+}
+
+TEST_F(Operations, ADuplicateTheMemoryRefusesAddsNothingAndSaysWhyOnce)
+{
+    makeLayers(2);
+    fill(2, kRed);
+    const int groups = undo().groupCount(false);
+    const std::vector<std::string> told{
+        "reportMessage(-1, -1, 16, There is not enough memory to duplicate the layer.\n)"};
+    int refusals = 0;
+    for (;; ++refusals) {
+        ASSERT_LT(refusals, 1000);
+        // Refused page memory is short only when no page can be evicted.
+        std::vector<SmartPage*> pinned;
+        for (paintcore::Layer* layer = core.paint.GetCurrentLayerStack()->GetBottomLayer(); layer;
+             layer = layer->GetAbove())
+            for (SmartPage* page : PinResidentPages(*ilSmartImage::isSmartImage(layer->GetColorImage())))
+                pinned.push_back(page);
+        core.host.clearCalls();
+        SmartPageMemoryFailAfter(refusals, 1 << 30);
+        model.performCommand(kDuplicateLayer);
+        SmartPageMemoryFailAfter(0, 0);
+        for (SmartPage* page : pinned)
+            page->Unpin();
+        if (count() == 3)
+            break;
+        ASSERT_EQ(count(), 2);
+        EXPECT_EQ(undo().groupCount(false), groups);
+        std::vector<std::string> reports;
+        for (const std::string& call : core.host.calls())
+            if (call.rfind("reportMessage", 0) == 0)
+                reports.push_back(call);
+        ASSERT_EQ(reports, told) << "after " << refusals << " pages";
+    }
+    EXPECT_GT(refusals, 0);
+    EXPECT_EQ(pixel(3, 5, 5), kRed);
 }
 
 TEST_F(Operations, AnAddedTextLayerIsScaledAndCentredAtTheDisplayScale)

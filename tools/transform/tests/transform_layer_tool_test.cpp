@@ -3,6 +3,7 @@
 // scale clamps, the readout, the undo steps of the open transform and its
 // commit, the crop kept off a transform that ends where it began, and the
 // recorded puck offset.
+#include "paintcore/layers/layer.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/layers/layer_text_obj.h"
 #include "paintcore/memory/smart/smart_image.h"
@@ -215,6 +216,39 @@ TEST_F(TransformTool, ScalesFollowTheDragAndStopAtTheirLimits)
     t->computeScale(0, 80);
     EXPECT_EQ(t->scaleAxis, 1);
     EXPECT_EQ(t->scaleDeltaY, 1.0f);
+}
+
+TEST_F(TransformTool, AGestureWhoseProxyTheMemoryRefusesStillCommitsTheScale)
+{
+    // A layer whose content lies away from its origin: the working copies
+    // move it, which takes page memory.
+    ilImageRef square(new ilMBMemoryImg(ilSize(kSide, kSide, 1, 4), ilUInt8, ilInterleaved));
+    const std::vector<std::uint32_t> clear(std::size_t(kSide) * kSide, 0u), black(40 * 40, 0xFF000000u);
+    square->writeTile(ilTile(0, 0, 0, kSide, kSide, 1), clear.data(), ilTile(0, 0, 0, kSide, kSide, 1));
+    square->writeTile(ilTile(80, 80, 0, 40, 40, 1), black.data(), ilTile(80, 80, 0, 40, 40, 1));
+    paintcore::LayerStack* layers = paint.GetLayerStack(stack);
+    layers->AddLayer(square.get(), nullptr, false, false, 0, false, 0, paintcore::LayerStack::kCurrent, false, 0, 0,
+                     false);
+    const std::vector<std::uint32_t> before = layerPixels();
+    ZnTransformLayerTool* t = tool();
+    t->puck->setRegion(1);
+    // Refused page memory is short only when no layer's page can be
+    // evicted to give its own.
+    std::vector<SmartPage*> pinned;
+    for (paintcore::Layer* layer = layers->GetBottomLayer(); layer; layer = layer->GetAbove())
+        for (SmartPage* page : PinResidentPages(*ilSmartImage::isSmartImage(layer->GetColorImage())))
+            pinned.push_back(page);
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    t->onPenPressed(at(100, 100));
+    SmartPageMemoryFailAfter(0, 0);
+    for (SmartPage* page : pinned)
+        page->Unpin();
+    ASSERT_FALSE(paint.IsInProxy(stack));
+    EXPECT_FALSE(t->inProxy) << "the tool knows it has no proxy";
+    t->onPenDragged(at(239, 100));
+    t->onPenReleased(at(239, 100));
+    tools->setCurrentTool(kBrushToolId);
+    EXPECT_NE(layerPixels(), before) << "the commit resamples the layer itself";
 }
 
 TEST_F(TransformTool, AProportionalScaleDragPreviewsInProxyAndShowsThePercentage)
