@@ -21,7 +21,8 @@ static void finish_span(AG_SPLINE* span, AG_XCS_HEADER* hdr, AG_XCS_HEADER* loca
     ag_xcs_classify_sides_known(local->csxd0, hdr->eps, span, hdr->srf, roots, nroots, stat, nstat, known, &e);
     if (e)
         *err = 4;
-    ag_xcs_take_points(hdr, &local->csxd0);
+    if (local != hdr)
+        ag_xcs_take_points(hdr, &local->csxd0);
     ag_xcs_thin_span(span, hdr->srf, &hdr->csxd0, hdr->eps);
 }
 
@@ -45,12 +46,20 @@ static int segment_through_cyl(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int* err)
     for (int i = 0; i < nroots; ++i)
         if (on[i])
             crossings[ncrossings++] = roots[i];
+    /* A header that holds no points yet takes them directly. Moved over
+     * from a span header they would meet nothing but each other again,
+     * with the same merge and the same order, unless two shared a curve
+     * parameter (where the merge reconciles their sides afresh) or lay at
+     * the ends of a closed curve: those go the long way. */
+    int direct = !hdr->csxd0 && (ncrossings < 2 || fabs(crossings[1] - crossings[0]) > 3.0 * AG_XCS_PARAM_TOL) &&
+                 ag_crv_form(hdr->crv) <= 0;
+    AG_XCS_HEADER* into = direct ? hdr : &local;
     if (ncrossings > 0) {
-        ag_xcs_points_from_params(bs, &local, ncrossings, crossings, 0, NULL, &e);
+        ag_xcs_points_from_params(bs, into, ncrossings, crossings, 0, NULL, &e);
         if (e)
             *err = 1;
     }
-    finish_span(bs, hdr, &local, roots, nroots, stat, nstat, &dists, err);
+    finish_span(bs, hdr, into, roots, nroots, stat, nstat, &dists, err);
     return 1;
 }
 

@@ -42,29 +42,6 @@ static void sub3(const double* a, const double* b, double* out)
 
 static double len3(const double* a) { return sqrt(dot3(a, a)); }
 
-/* The rulings through the ends of the record's arcs, as their offsets
- * across the axis from centre0. The arcs are the spans of the direction
- * round the axis, each starting where the one before it ends, so these
- * rulings are the surface's knot iso-curves in that direction. */
-typedef struct RULINGS {
-    int n;
-    double off[AG_MAX_ARC_SPANS + 2][3];
-} RULINGS;
-
-static void rulings_of(const AG_CYLINDER_DATA* c, RULINGS* r)
-{
-    r->n = c->n_arcs + 1;
-    for (int k = 0; k < r->n; ++k) {
-        double H[3], W[3];
-        if (k < c->n_arcs)
-            ag_arc_span_point(&c->arcs[k], 0, H);
-        else
-            ag_arc_span_point(&c->arcs[k - 1], 2, H);
-        sub3(H, c->centre0, W);
-        radial(W, c->axis, r->off[k]);
-    }
-}
-
 /* Where the crossing X, at which the segment of unit direction D meets
  * the cylinder, lies against the surface's knot iso-curves and axial
  * range: ON clear inside the range, OFF clear outside it, or UNCLEAR
@@ -72,8 +49,7 @@ static void rulings_of(const AG_CYLINDER_DATA* c, RULINGS* r)
  * too small an angle. */
 enum { UNCLEAR = -1, OFF = 0, ON = 1 };
 
-static int crossing_class(const AG_CYLINDER_DATA* c, const RULINGS* rulings, const double* X, const double* D,
-                          double eps)
+static int crossing_class(const AG_CYLINDER_DATA* c, const double* X, const double* D, double eps)
 {
     double W[3], N[3];
     sub3(X, c->centre0, W);
@@ -92,9 +68,9 @@ static int crossing_class(const AG_CYLINDER_DATA* c, const RULINGS* rulings, con
         return OFF;
     if (a < reach || a > c->height - reach)
         return UNCLEAR;
-    for (int k = 0; k < rulings->n; ++k) {
+    for (int k = 0; k <= c->n_arcs; ++k) {
         double R[3];
-        sub3(N, rulings->off[k], R);
+        sub3(N, c->rulings[k], R);
         if (dot3(R, R) < reach * reach)
             return UNCLEAR;
     }
@@ -141,13 +117,11 @@ int ag_xcs_segment_cyl_clear(AG_SPLINE* seg, AG_XCS_HEADER* hdr, double* roots, 
         return 0;
     double h = delta < R ? sqrt((R - delta) * (R + delta) / A) : 0.0, s[2] = {s0 - h, s0 + h};
     double U[3] = {D[0] / L, D[1] / L, D[2] / L};
-    RULINGS rulings;
-    rulings_of(c, &rulings);
     for (int k = 0; k < 2 && delta < R; ++k) {
         if (!(s[k] > 0.0 && s[k] < 1.0))
             continue;
         double X[3] = {P0[0] + s[k] * D[0], P0[1] + s[k] * D[1], P0[2] + s[k] * D[2]};
-        int where = crossing_class(c, &rulings, X, U, eps);
+        int where = crossing_class(c, X, U, eps);
         if (where == UNCLEAR) {
             *nroots = 0;
             return 0;
