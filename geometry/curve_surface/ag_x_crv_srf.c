@@ -35,7 +35,7 @@ static int segment_through_cyl(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int* err)
     int nroots = 0, nstat = 0, on[AG_XCS_MAX_PARAMS], e = 0;
     AG_XCS_SIDE_DISTS dists;
     AG_XCS_HEADER local = {AG_XCS_HEADER_ID, hdr->eps, hdr->crv, hdr->srf, NULL};
-    if (!ag_bs_is_plain_segment(bs) || ag_srf_special(hdr->srf) != AG_SRF_CYLINDER ||
+    if (ag_srf_special(hdr->srf) != AG_SRF_CYLINDER ||
         !ag_xcs_segment_cyl_clear(bs, &local, roots, &nroots, on, stat, &nstat, &dists))
         return 0;
     /* Only crossings on the surface make points: the stationary point lies
@@ -70,11 +70,26 @@ void ag_x_crv_srf_full(AG_XCS_HEADER* hdr, int* err, AG_BOX_TREE** pcroot, AG_SR
     *err = 0;
     if (!hdr || !hdr->srf || !hdr->crv || !hdr->crv->bs0)
         return;
+    /* A lone segment that clearly passes through or by a cylinder is
+     * answered before any box is made: the boxes rule out only segments
+     * that clearly miss the surface, where the closed form finds no point
+     * either. */
+    AG_SPLINE* bs0 = hdr->crv->bs0;
+    if (hdr->crv->nbs == 1 && ag_bs_is_plain_segment(bs0)) {
+        int e = 0;
+        bs0->node = bs0->node0;
+        int answered = segment_through_cyl(bs0, hdr, &e);
+        if (e)
+            *err = 1;
+        if (answered) {
+            ag_xcs_mark_curve_ends(hdr);
+            return;
+        }
+    }
     double tol = hdr->eps + 1e-6;
     AG_BOX* sbox = ag_srf_box(hdr->srf);
     if (boxes_apart(sbox, ag_crv_box(hdr->crv), tol))
         return;
-    AG_SPLINE* bs0 = hdr->crv->bs0;
     if (hdr->crv->nbs == 1 && ag_bs_is_plain_segment(bs0) &&
         !ag_box_seg_hit(sbox, bs0->node0->Pw, bs0->noden->Pw, 3, tol))
         return;

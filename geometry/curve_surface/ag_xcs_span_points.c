@@ -93,7 +93,7 @@ static AG_CSXD* point_new(double t, double u, double v, AG_SPLINE* span, AG_SURF
         *err = 1;
         return NULL;
     }
-    ag_v_cross(Su, Sv, Nrm);
+    ag_v3_cross(Su, Sv, Nrm);
     p->dist = ag_v3_dist(p->C, p->S);
     if (ag_v3_len(Nrm) < AG_XCS_TEN_EPS) {
         double P[3], U[3];
@@ -115,13 +115,12 @@ static AG_CSXD* point_new(double t, double u, double v, AG_SPLINE* span, AG_SURF
 }
 
 /* One candidate t: projected, made and merged into the header. */
-static void add_param(double t, AG_SPLINE* span, AG_XCS_HEADER* hdr, const SPECIAL* sp, int* err)
+static void add_param(double t, AG_SPLINE* span, int straight, AG_XCS_HEADER* hdr, const SPECIAL* sp, int* err)
 {
     double u = 0.0, v = 0.0, dist = 0.0;
     /* A straight span gives its point the same with the derivative or
      * without, so one evaluation serves the projection and the point. */
     CURVE_AT at = {t, {0}, {0}};
-    int straight = ag_bs_is_plain_segment(span);
     if ((straight ? ag_bs_eval_d1(t, span, at.C, at.D1) : ag_bs_eval_pt(t, span, at.C)) < 0)
         return;
     int e = 0;
@@ -143,18 +142,20 @@ void ag_xcs_points_from_params(AG_SPLINE* span, AG_XCS_HEADER* hdr, int nroots, 
 {
     *err = 0;
     SPECIAL sp = special_of(hdr->srf);
+    int straight = ag_bs_is_plain_segment(span);
     for (int i = 0; i < nroots; ++i)
-        add_param(roots[i], span, hdr, &sp, err);
+        add_param(roots[i], span, straight, hdr, &sp, err);
     for (int i = 0; i < nstat; ++i)
-        add_param(stat[i], span, hdr, &sp, err);
+        add_param(stat[i], span, straight, hdr, &sp, err);
 }
 
 void ag_xcs_end_points(AG_SPLINE* span, AG_XCS_HEADER* hdr, int* err)
 {
     *err = 0;
     SPECIAL sp = special_of(hdr->srf);
-    add_param(*span->node0->t, span, hdr, &sp, err);
-    add_param(*span->noden->t, span, hdr, &sp, err);
+    int straight = ag_bs_is_plain_segment(span);
+    add_param(*span->node0->t, span, straight, hdr, &sp, err);
+    add_param(*span->noden->t, span, straight, hdr, &sp, err);
 }
 
 enum { MAX_FAR_KNOTS = 64 };

@@ -124,6 +124,9 @@ TEST_F(SegmentCylinderClosed, ClearAndUnclearSegmentsGiveTheSpanRoutesPoints)
         {"steep, inside through both end discs", {-0.5, 0.0, -3}, {0.5, 0.3, 3}, 1},
         {"just above the bottom circle", {-3, 0.2, -2 + 1e-5}, {3, 0.3, -2 + 1e-5}, 0},
         {"crossing below the domain", {-3, 0.2, -2.5}, {3, 0.3, -2.4}, 1},
+        // Answered before the boxes are asked: they would rule these out.
+        {"far beside the surface's box", {-3, 5, 0.4}, {3, 5.5, 0.1}, 1},
+        {"far above the surface's box", {-3, 0.2, 6}, {3, 0.3, 6.5}, 1},
     };
     for (const Row& r : rows) {
         AG_CURVE* seg = line(r.P, r.Q);
