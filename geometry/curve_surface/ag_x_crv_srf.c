@@ -63,6 +63,8 @@ static int segment_through_cyl(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int* err)
     return 1;
 }
 
+static void bs_srf_special(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int try_segment, int* err);
+
 void ag_x_crv_srf(AG_XCS_HEADER* hdr, int* err) { ag_x_crv_srf_full(hdr, err, NULL, NULL); }
 
 void ag_x_crv_srf_full(AG_XCS_HEADER* hdr, int* err, AG_BOX_TREE** pcroot, AG_SRF_BOX_NODE** psroot)
@@ -75,7 +77,8 @@ void ag_x_crv_srf_full(AG_XCS_HEADER* hdr, int* err, AG_BOX_TREE** pcroot, AG_SR
      * that clearly miss the surface, where the closed form finds no point
      * either. */
     AG_SPLINE* bs0 = hdr->crv->bs0;
-    if (hdr->crv->nbs == 1 && ag_bs_is_plain_segment(bs0)) {
+    int tried = hdr->crv->nbs == 1 && ag_bs_is_plain_segment(bs0);
+    if (tried) {
         int e = 0;
         bs0->node = bs0->node0;
         int answered = segment_through_cyl(bs0, hdr, &e);
@@ -100,7 +103,7 @@ void ag_x_crv_srf_full(AG_XCS_HEADER* hdr, int* err, AG_BOX_TREE** pcroot, AG_SR
             if (!boxes_apart(sbox, ag_bs_box(bs), tol)) {
                 int e = 0;
                 handed = 1;
-                ag_x_bs_srf_special(bs, hdr, &e);
+                bs_srf_special(bs, hdr, !tried, &e);
                 if (e)
                     *err = 1;
             }
@@ -117,7 +120,11 @@ void ag_x_crv_srf_full(AG_XCS_HEADER* hdr, int* err, AG_BOX_TREE** pcroot, AG_SR
     ag_xcs_mark_curve_ends(hdr);
 }
 
-void ag_x_bs_srf_special(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int* err)
+void ag_x_bs_srf_special(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int* err) { bs_srf_special(bs, hdr, 1, err); }
+
+/* ag_x_bs_srf_special, with the closed form of a segment through a
+ * cylinder skipped when the caller has asked it already. */
+static void bs_srf_special(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int try_segment, int* err)
 {
     *err = 0;
     double tol = hdr->eps + 1e-6;
@@ -128,7 +135,7 @@ void ag_x_bs_srf_special(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int* err)
         if (*n->t == *n->next->t)
             continue;
         bs->node = n;
-        if (segment_through_cyl(bs, hdr, err))
+        if (try_segment && segment_through_cyl(bs, hdr, err))
             continue;
         AG_SPLINE* span = ag_bs_span_bezier(bs, NULL);
         if (!span) {
