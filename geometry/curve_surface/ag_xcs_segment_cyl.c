@@ -49,12 +49,34 @@ static double len3(const double* a) { return sqrt(dot3(a, a)); }
  * too small an angle. */
 enum { UNCLEAR = -1, OFF = 0, ON = 1 };
 
-static int crossing_class(const AG_CYLINDER_DATA* c, const double* X, const double* D, double eps)
+/* No ruling within r of the radial offset N. */
+static int rulings_beyond(const AG_CYLINDER_DATA* c, const double* N, double r)
+{
+    for (int k = 0; k <= c->n_arcs; ++k) {
+        double R[3];
+        sub3(N, c->rulings[k], R);
+        if (dot3(R, R) < r * r)
+            return 0;
+    }
+    return 1;
+}
+
+static int crossing_class(const AG_CYLINDER_DATA* c, const double* X, const double* D, double eps, double reach_max)
 {
     double W[3], N[3];
     sub3(X, c->centre0, W);
     double a = dot3(W, c->axis);
     radial(W, c->axis, N);
+    /* Most crossings lie at a clear angle and clear of every ruling and
+     * end by the largest reach any allowed angle gives: those are ON
+     * without the square root and the two quotients below. The sine test
+     * is squared with room for its rounding, and reach_max, the reach at
+     * the smallest sine, bounds every reach the same operations give, so
+     * a crossing told ON here is ON below too. */
+    double nn = dot3(N, N), dn = fabs(dot3(D, N));
+    if (nn > 0.0 && dn * dn > MIN_SINE * MIN_SINE * nn * (1.0 + 1e-12) && a >= reach_max &&
+        a <= c->height - reach_max && rulings_beyond(c, N, reach_max))
+        return ON;
     double ln = len3(N);
     if (!(ln > 0.0))
         return UNCLEAR;
@@ -68,13 +90,7 @@ static int crossing_class(const AG_CYLINDER_DATA* c, const double* X, const doub
         return OFF;
     if (a < reach || a > c->height - reach)
         return UNCLEAR;
-    for (int k = 0; k <= c->n_arcs; ++k) {
-        double R[3];
-        sub3(N, c->rulings[k], R);
-        if (dot3(R, R) < reach * reach)
-            return UNCLEAR;
-    }
-    return ON;
+    return rulings_beyond(c, N, reach) ? ON : UNCLEAR;
 }
 
 int ag_xcs_segment_cyl_clear(AG_SPLINE* seg, AG_XCS_HEADER* hdr, double* roots, int* nroots, int* on, double* stat,
@@ -117,11 +133,13 @@ int ag_xcs_segment_cyl_clear(AG_SPLINE* seg, AG_XCS_HEADER* hdr, double* roots, 
         return 0;
     double h = delta < R ? sqrt((R - delta) * (R + delta) / A) : 0.0, s[2] = {s0 - h, s0 + h};
     double U[3] = {D[0] / L, D[1] / L, D[2] / L};
+    /* The bound holds for a reach that grows as the sine falls. */
+    double reach_max = eps + AG_DIST_TOL >= 0.0 ? 100.0 * (eps + AG_DIST_TOL) / MIN_SINE + MARGIN : HUGE_VAL;
     for (int k = 0; k < 2 && delta < R; ++k) {
         if (!(s[k] > 0.0 && s[k] < 1.0))
             continue;
         double X[3] = {P0[0] + s[k] * D[0], P0[1] + s[k] * D[1], P0[2] + s[k] * D[2]};
-        int where = crossing_class(c, X, U, eps);
+        int where = crossing_class(c, X, U, eps, reach_max);
         if (where == UNCLEAR) {
             *nroots = 0;
             return 0;
