@@ -54,6 +54,10 @@ typedef struct AG_CYLINDER_DATA {
     double centre0[3], centre1[3], axis[3];
     double radius, height;
     AG_SRF_ARC_SPAN arcs[AG_MAX_ARC_SPANS + 1];
+    /* The rulings through the arcs' ends (n_arcs + 1 of them, the
+     * surface's knot iso-curves round the axis) as offsets across the axis
+     * from centre0. */
+    double rulings[AG_MAX_ARC_SPANS + 2][3];
 } AG_CYLINDER_DATA;
 
 typedef struct AG_CONE_DATA {

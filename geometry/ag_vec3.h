@@ -5,7 +5,7 @@
 #include <math.h>
 
 /* Three-vector forms of ag_v_dot, ag_v_sub, ag_v_add_scaled,
- * ag_v_sub_scaled, ag_v_len and ag_v_dist for paths that run once per
+ * ag_v_sub_scaled, ag_v_len, ag_v_dist and ag_v_cross for paths that run once per
  * point: the same sums in the same order, so that each result is bit for
  * bit that of the n-vector call with n = 3, without the call. */
 static inline double ag_v3_dot(const double* a, const double* b)
@@ -36,6 +36,15 @@ static inline double ag_v3_dist(const double* a, const double* b)
     double d[3];
     ag_v3_sub(a, b, d);
     return sqrt(ag_v3_dot(d, d));
+}
+static inline void ag_v3_cross(const double* a, const double* b, double* out)
+{
+    double x = a[1] * b[2] - a[2] * b[1];
+    double y = a[2] * b[0] - a[0] * b[2];
+    double z = a[0] * b[1] - a[1] * b[0];
+    out[0] = x;
+    out[1] = y;
+    out[2] = z;
 }
 
 #endif

@@ -21,7 +21,8 @@ static void finish_span(AG_SPLINE* span, AG_XCS_HEADER* hdr, AG_XCS_HEADER* loca
     ag_xcs_classify_sides_known(local->csxd0, hdr->eps, span, hdr->srf, roots, nroots, stat, nstat, known, &e);
     if (e)
         *err = 4;
-    ag_xcs_take_points(hdr, &local->csxd0);
+    if (local != hdr)
+        ag_xcs_take_points(hdr, &local->csxd0);
     ag_xcs_thin_span(span, hdr->srf, &hdr->csxd0, hdr->eps);
 }
 
@@ -34,7 +35,7 @@ static int segment_through_cyl(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int* err)
     int nroots = 0, nstat = 0, on[AG_XCS_MAX_PARAMS], e = 0;
     AG_XCS_SIDE_DISTS dists;
     AG_XCS_HEADER local = {AG_XCS_HEADER_ID, hdr->eps, hdr->crv, hdr->srf, NULL};
-    if (!ag_bs_is_plain_segment(bs) || ag_srf_special(hdr->srf) != AG_SRF_CYLINDER ||
+    if (ag_srf_special(hdr->srf) != AG_SRF_CYLINDER ||
         !ag_xcs_segment_cyl_clear(bs, &local, roots, &nroots, on, stat, &nstat, &dists))
         return 0;
     /* Only crossings on the surface make points: the stationary point lies
@@ -45,14 +46,24 @@ static int segment_through_cyl(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int* err)
     for (int i = 0; i < nroots; ++i)
         if (on[i])
             crossings[ncrossings++] = roots[i];
+    /* A header that holds no points yet takes them directly. Moved over
+     * from a span header they would meet nothing but each other again,
+     * with the same merge and the same order, unless two shared a curve
+     * parameter (where the merge reconciles their sides afresh) or lay at
+     * the ends of a closed curve: those go the long way. */
+    int direct = !hdr->csxd0 && (ncrossings < 2 || fabs(crossings[1] - crossings[0]) > 3.0 * AG_XCS_PARAM_TOL) &&
+                 ag_crv_form(hdr->crv) <= 0;
+    AG_XCS_HEADER* into = direct ? hdr : &local;
     if (ncrossings > 0) {
-        ag_xcs_points_from_params(bs, &local, ncrossings, crossings, 0, NULL, &e);
+        ag_xcs_points_from_params(bs, into, ncrossings, crossings, 0, NULL, &e);
         if (e)
             *err = 1;
     }
-    finish_span(bs, hdr, &local, roots, nroots, stat, nstat, &dists, err);
+    finish_span(bs, hdr, into, roots, nroots, stat, nstat, &dists, err);
     return 1;
 }
+
+static void bs_srf_special(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int try_segment, int* err);
 
 void ag_x_crv_srf(AG_XCS_HEADER* hdr, int* err) { ag_x_crv_srf_full(hdr, err, NULL, NULL); }
 
@@ -61,11 +72,27 @@ void ag_x_crv_srf_full(AG_XCS_HEADER* hdr, int* err, AG_BOX_TREE** pcroot, AG_SR
     *err = 0;
     if (!hdr || !hdr->srf || !hdr->crv || !hdr->crv->bs0)
         return;
+    /* A lone segment that clearly passes through or by a cylinder is
+     * answered before any box is made: the boxes rule out only segments
+     * that clearly miss the surface, where the closed form finds no point
+     * either. */
+    AG_SPLINE* bs0 = hdr->crv->bs0;
+    int tried = hdr->crv->nbs == 1 && ag_bs_is_plain_segment(bs0);
+    if (tried) {
+        int e = 0;
+        bs0->node = bs0->node0;
+        int answered = segment_through_cyl(bs0, hdr, &e);
+        if (e)
+            *err = 1;
+        if (answered) {
+            ag_xcs_mark_curve_ends(hdr);
+            return;
+        }
+    }
     double tol = hdr->eps + 1e-6;
     AG_BOX* sbox = ag_srf_box(hdr->srf);
     if (boxes_apart(sbox, ag_crv_box(hdr->crv), tol))
         return;
-    AG_SPLINE* bs0 = hdr->crv->bs0;
     if (hdr->crv->nbs == 1 && ag_bs_is_plain_segment(bs0) &&
         !ag_box_seg_hit(sbox, bs0->node0->Pw, bs0->noden->Pw, 3, tol))
         return;
@@ -76,7 +103,7 @@ void ag_x_crv_srf_full(AG_XCS_HEADER* hdr, int* err, AG_BOX_TREE** pcroot, AG_SR
             if (!boxes_apart(sbox, ag_bs_box(bs), tol)) {
                 int e = 0;
                 handed = 1;
-                ag_x_bs_srf_special(bs, hdr, &e);
+                bs_srf_special(bs, hdr, !tried, &e);
                 if (e)
                     *err = 1;
             }
@@ -93,7 +120,11 @@ void ag_x_crv_srf_full(AG_XCS_HEADER* hdr, int* err, AG_BOX_TREE** pcroot, AG_SR
     ag_xcs_mark_curve_ends(hdr);
 }
 
-void ag_x_bs_srf_special(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int* err)
+void ag_x_bs_srf_special(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int* err) { bs_srf_special(bs, hdr, 1, err); }
+
+/* ag_x_bs_srf_special, with the closed form of a segment through a
+ * cylinder skipped when the caller has asked it already. */
+static void bs_srf_special(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int try_segment, int* err)
 {
     *err = 0;
     double tol = hdr->eps + 1e-6;
@@ -104,7 +135,7 @@ void ag_x_bs_srf_special(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int* err)
         if (*n->t == *n->next->t)
             continue;
         bs->node = n;
-        if (segment_through_cyl(bs, hdr, err))
+        if (try_segment && segment_through_cyl(bs, hdr, err))
             continue;
         AG_SPLINE* span = ag_bs_span_bezier(bs, NULL);
         if (!span) {

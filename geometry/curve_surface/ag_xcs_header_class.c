@@ -62,7 +62,9 @@ AG_CSXD* ag_csxd_new(AG_CSXD* next, double t, const double uv[2], const double C
         ag_v_copy(C, p->C, 3);
     if (S)
         ag_v_copy(S, p->S, 3);
-    p->dist = ag_v_dist(p->C, p->S, 3);
+    /* Both points zero: their distance is the zero memset left. */
+    if (C || S)
+        p->dist = ag_v_dist(p->C, p->S, 3);
     return p;
 }
 

@@ -42,29 +42,6 @@ static void sub3(const double* a, const double* b, double* out)
 
 static double len3(const double* a) { return sqrt(dot3(a, a)); }
 
-/* The rulings through the ends of the record's arcs, as their offsets
- * across the axis from centre0. The arcs are the spans of the direction
- * round the axis, each starting where the one before it ends, so these
- * rulings are the surface's knot iso-curves in that direction. */
-typedef struct RULINGS {
-    int n;
-    double off[AG_MAX_ARC_SPANS + 2][3];
-} RULINGS;
-
-static void rulings_of(const AG_CYLINDER_DATA* c, RULINGS* r)
-{
-    r->n = c->n_arcs + 1;
-    for (int k = 0; k < r->n; ++k) {
-        double H[3], W[3];
-        if (k < c->n_arcs)
-            ag_arc_span_point(&c->arcs[k], 0, H);
-        else
-            ag_arc_span_point(&c->arcs[k - 1], 2, H);
-        sub3(H, c->centre0, W);
-        radial(W, c->axis, r->off[k]);
-    }
-}
-
 /* Where the crossing X, at which the segment of unit direction D meets
  * the cylinder, lies against the surface's knot iso-curves and axial
  * range: ON clear inside the range, OFF clear outside it, or UNCLEAR
@@ -72,13 +49,34 @@ static void rulings_of(const AG_CYLINDER_DATA* c, RULINGS* r)
  * too small an angle. */
 enum { UNCLEAR = -1, OFF = 0, ON = 1 };
 
-static int crossing_class(const AG_CYLINDER_DATA* c, const RULINGS* rulings, const double* X, const double* D,
-                          double eps)
+/* No ruling within r of the radial offset N. */
+static int rulings_beyond(const AG_CYLINDER_DATA* c, const double* N, double r)
+{
+    for (int k = 0; k <= c->n_arcs; ++k) {
+        double R[3];
+        sub3(N, c->rulings[k], R);
+        if (dot3(R, R) < r * r)
+            return 0;
+    }
+    return 1;
+}
+
+static int crossing_class(const AG_CYLINDER_DATA* c, const double* X, const double* D, double eps, double reach_max)
 {
     double W[3], N[3];
     sub3(X, c->centre0, W);
     double a = dot3(W, c->axis);
     radial(W, c->axis, N);
+    /* Most crossings lie at a clear angle and clear of every ruling and
+     * end by the largest reach any allowed angle gives: those are ON
+     * without the square root and the two quotients below. The sine test
+     * is squared with room for its rounding, and reach_max, the reach at
+     * the smallest sine, bounds every reach the same operations give, so
+     * a crossing told ON here is ON below too. */
+    double nn = dot3(N, N), dn = fabs(dot3(D, N));
+    if (nn > 0.0 && dn * dn > MIN_SINE * MIN_SINE * nn * (1.0 + 1e-12) && a >= reach_max &&
+        a <= c->height - reach_max && rulings_beyond(c, N, reach_max))
+        return ON;
     double ln = len3(N);
     if (!(ln > 0.0))
         return UNCLEAR;
@@ -92,13 +90,7 @@ static int crossing_class(const AG_CYLINDER_DATA* c, const RULINGS* rulings, con
         return OFF;
     if (a < reach || a > c->height - reach)
         return UNCLEAR;
-    for (int k = 0; k < rulings->n; ++k) {
-        double R[3];
-        sub3(N, rulings->off[k], R);
-        if (dot3(R, R) < reach * reach)
-            return UNCLEAR;
-    }
-    return ON;
+    return rulings_beyond(c, N, reach) ? ON : UNCLEAR;
 }
 
 int ag_xcs_segment_cyl_clear(AG_SPLINE* seg, AG_XCS_HEADER* hdr, double* roots, int* nroots, int* on, double* stat,
@@ -141,13 +133,13 @@ int ag_xcs_segment_cyl_clear(AG_SPLINE* seg, AG_XCS_HEADER* hdr, double* roots, 
         return 0;
     double h = delta < R ? sqrt((R - delta) * (R + delta) / A) : 0.0, s[2] = {s0 - h, s0 + h};
     double U[3] = {D[0] / L, D[1] / L, D[2] / L};
-    RULINGS rulings;
-    rulings_of(c, &rulings);
+    /* The bound holds for a reach that grows as the sine falls. */
+    double reach_max = eps + AG_DIST_TOL >= 0.0 ? 100.0 * (eps + AG_DIST_TOL) / MIN_SINE + MARGIN : HUGE_VAL;
     for (int k = 0; k < 2 && delta < R; ++k) {
         if (!(s[k] > 0.0 && s[k] < 1.0))
             continue;
         double X[3] = {P0[0] + s[k] * D[0], P0[1] + s[k] * D[1], P0[2] + s[k] * D[2]};
-        int where = crossing_class(c, &rulings, X, U, eps);
+        int where = crossing_class(c, X, U, eps, reach_max);
         if (where == UNCLEAR) {
             *nroots = 0;
             return 0;

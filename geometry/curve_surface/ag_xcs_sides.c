@@ -2,6 +2,7 @@
  * and just after each point, or that it crosses a domain edge there) for
  * the closed-form route, the finish of the general route's provisional
  * codes, and the removal of points that describe one intersection twice. */
+#include "geometry/ag_vec3.h"
 #include "geometry/curve_surface/ag_xcs_internal.h"
 
 #include <math.h>
@@ -128,7 +129,10 @@ void ag_xcs_classify_sides_known(AG_CSXD* ring, double eps, AG_SPLINE* span, AG_
     double t0 = *span->node0->t, t1 = *span->noden->t;
     /* A plain segment runs at one speed, its chord over its range. */
     int straight = ag_bs_is_plain_segment(span) && t1 > t0;
-    double chord_speed = straight ? ag_v_dist(span->node0->Pw, span->noden->Pw, span->dim) / (t1 - t0) : 0.0;
+    double chord = !straight        ? 0.0
+                   : span->dim == 3 ? ag_v3_dist(span->node0->Pw, span->noden->Pw)
+                                    : ag_v_dist(span->node0->Pw, span->noden->Pw, span->dim);
+    double chord_speed = straight ? chord / (t1 - t0) : 0.0;
     AG_XCS_EACH(s, ring)
     {
         int rule = boundary_rule(s, span, srf);

@@ -45,16 +45,23 @@ static SPECIAL special_of(AG_SURFACE* srf)
     return s;
 }
 
+/* The curve's point and first derivative at a candidate, when the caller
+ * has them already. */
+typedef struct CURVE_AT {
+    double t, C[3], D1[3];
+} CURVE_AT;
+
 static AG_CSXD* point_new(double t, double u, double v, AG_SPLINE* span, AG_SURFACE* srf, const SPECIAL* sp,
-                          int* err);
+                          const CURVE_AT* at, int* err);
 
 AG_CSXD* ag_xcs_point_new(double t, double u, double v, AG_SPLINE* span, AG_SURFACE* srf, int* err)
 {
     SPECIAL sp = special_of(srf);
-    return point_new(t, u, v, span, srf, &sp, err);
+    return point_new(t, u, v, span, srf, &sp, NULL, err);
 }
 
-static AG_CSXD* point_new(double t, double u, double v, AG_SPLINE* span, AG_SURFACE* srf, const SPECIAL* sp, int* err)
+static AG_CSXD* point_new(double t, double u, double v, AG_SPLINE* span, AG_SURFACE* srf, const SPECIAL* sp,
+                          const CURVE_AT* at, int* err)
 {
     *err = 0;
     u = snap2(u, *srf->node0->u, *srf->noden->u);
@@ -76,14 +83,17 @@ static AG_CSXD* point_new(double t, double u, double v, AG_SPLINE* span, AG_SURF
     p->uv[1] = v;
     double Su[3], Sv[3], D1[3], Nrm[3];
     /* A cylinder's record answers in closed form, the same to rounding. */
-    if ((!ag_srf_special_eval_d1_of(srf, sp->kind, sp->data, u, v, p->S, Su, Sv) &&
-         ag_srf_eval_d1(u, v, srf, p->S, Su, Sv) < 0) ||
-        ag_bs_eval_d1(t, span, p->C, D1) < 0) {
+    int surface_ok = ag_srf_special_eval_d1_of(srf, sp->kind, sp->data, u, v, p->S, Su, Sv) ||
+                     ag_srf_eval_d1(u, v, srf, p->S, Su, Sv) >= 0;
+    if (surface_ok && at && at->t == t) {
+        for (int i = 0; i < 3; ++i)
+            p->C[i] = at->C[i], D1[i] = at->D1[i];
+    } else if (!surface_ok || ag_bs_eval_d1(t, span, p->C, D1) < 0) {
         ag_dealloc((void**)&p, sizeof *p);
         *err = 1;
         return NULL;
     }
-    ag_v_cross(Su, Sv, Nrm);
+    ag_v3_cross(Su, Sv, Nrm);
     p->dist = ag_v3_dist(p->C, p->S);
     if (ag_v3_len(Nrm) < AG_XCS_TEN_EPS) {
         double P[3], U[3];
@@ -105,19 +115,22 @@ static AG_CSXD* point_new(double t, double u, double v, AG_SPLINE* span, AG_SURF
 }
 
 /* One candidate t: projected, made and merged into the header. */
-static void add_param(double t, AG_SPLINE* span, AG_XCS_HEADER* hdr, const SPECIAL* sp, int* err)
+static void add_param(double t, AG_SPLINE* span, int straight, AG_XCS_HEADER* hdr, const SPECIAL* sp, int* err)
 {
-    double P[3], u = 0.0, v = 0.0, dist = 0.0;
-    if (ag_bs_eval_pt(t, span, P) < 0)
+    double u = 0.0, v = 0.0, dist = 0.0;
+    /* A straight span gives its point the same with the derivative or
+     * without, so one evaluation serves the projection and the point. */
+    CURVE_AT at = {t, {0}, {0}};
+    if ((straight ? ag_bs_eval_d1(t, span, at.C, at.D1) : ag_bs_eval_pt(t, span, at.C)) < 0)
         return;
     int e = 0;
-    if (!ag_srf_special_project_of(hdr->srf, sp->kind, sp->data, P, &u, &v, hdr->eps, &dist, &e))
+    if (!ag_srf_special_project_of(hdr->srf, sp->kind, sp->data, at.C, &u, &v, hdr->eps, &dist, &e))
         return;
     if (e) {
         *err = 2;
         return;
     }
-    AG_CSXD* p = point_new(t, u, v, span, hdr->srf, sp, &e);
+    AG_CSXD* p = point_new(t, u, v, span, hdr->srf, sp, straight ? &at : NULL, &e);
     if (e)
         *err = 2;
     if (p && !ag_xcs_insert_point(p, hdr))
@@ -129,18 +142,20 @@ void ag_xcs_points_from_params(AG_SPLINE* span, AG_XCS_HEADER* hdr, int nroots, 
 {
     *err = 0;
     SPECIAL sp = special_of(hdr->srf);
+    int straight = ag_bs_is_plain_segment(span);
     for (int i = 0; i < nroots; ++i)
-        add_param(roots[i], span, hdr, &sp, err);
+        add_param(roots[i], span, straight, hdr, &sp, err);
     for (int i = 0; i < nstat; ++i)
-        add_param(stat[i], span, hdr, &sp, err);
+        add_param(stat[i], span, straight, hdr, &sp, err);
 }
 
 void ag_xcs_end_points(AG_SPLINE* span, AG_XCS_HEADER* hdr, int* err)
 {
     *err = 0;
     SPECIAL sp = special_of(hdr->srf);
-    add_param(*span->node0->t, span, hdr, &sp, err);
-    add_param(*span->noden->t, span, hdr, &sp, err);
+    int straight = ag_bs_is_plain_segment(span);
+    add_param(*span->node0->t, span, straight, hdr, &sp, err);
+    add_param(*span->noden->t, span, straight, hdr, &sp, err);
 }
 
 enum { MAX_FAR_KNOTS = 64 };

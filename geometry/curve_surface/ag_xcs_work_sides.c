@@ -135,13 +135,17 @@ void ag_xcs_thin_span(AG_SPLINE* span, AG_SURFACE* patch, AG_CSXD** pring, doubl
         E = E->next;
     }
     if (head && head->next != head) {
-        double D = tol + 0.05 * fmin(box_size(ag_bs_box(span)), box_size(ag_srf_box(patch)));
+        /* The reach in space is asked for only by a pair close in every
+         * parameter: most spans have none, and their boxes are not made. */
+        double D = -1.0;
         dt *= 0.1, du *= 0.1, dv *= 0.1;
         AG_CSXD* O = head;
         while (head && head->next != head && O != head->prev) {
             AG_CSXD* Q = O->next;
-            if (Q->t - O->t < dt && fabs(O->uv[0] - Q->uv[0]) < du && fabs(Q->uv[1] - O->uv[1]) < dv &&
-                ag_v_within(O->C, Q->C, D, 3)) {
+            int close = Q->t - O->t < dt && fabs(O->uv[0] - Q->uv[0]) < du && fabs(Q->uv[1] - O->uv[1]) < dv;
+            if (close && D < 0.0)
+                D = tol + 0.05 * fmin(box_size(ag_bs_box(span)), box_size(ag_srf_box(patch)));
+            if (close && ag_v_within(O->C, Q->C, D, 3)) {
                 double mu = 0.5 * (O->uv[0] + Q->uv[0]), mv = 0.5 * (O->uv[1] + Q->uv[1]);
                 double S[3], N[3], C[3], W[3];
                 double w = HUGE_VAL;

@@ -216,6 +216,20 @@ int ag_plane_data_make(AG_SURFACE* srf, AG_PLANE_DATA* d)
     return 1;
 }
 
+static void cylinder_rulings(AG_CYLINDER_DATA* d)
+{
+    const double* a = d->axis;
+    for (int k = 0; k <= d->n_arcs; ++k) {
+        double H[3], W[3];
+        ag_arc_span_point(&d->arcs[k < d->n_arcs ? k : k - 1], k < d->n_arcs ? 0 : 2, H);
+        for (int i = 0; i < 3; ++i)
+            W[i] = H[i] - d->centre0[i];
+        double along = W[0] * a[0] + W[1] * a[1] + W[2] * a[2];
+        for (int i = 0; i < 3; ++i)
+            d->rulings[k][i] = W[i] - along * a[i];
+    }
+}
+
 int ag_cylinder_data_make(AG_SURFACE* srf, AG_CYLINDER_DATA* d)
 {
     const double t = 0.1 * AG_DIST_TOL;
@@ -235,6 +249,7 @@ int ag_cylinder_data_make(AG_SURFACE* srf, AG_CYLINDER_DATA* d)
         return 0;
     ag_v_add(d->centre0, g, d->centre1, 3);
     ag_v_scale(1.0 / d->height, g, d->axis, 3);
+    cylinder_rulings(d);
     ag_v_sub(P, d->centre0, w, 3);
     double b = ag_v_dot(w, d->axis, 3);
     if (fabs(b - d->height / 2) > t)

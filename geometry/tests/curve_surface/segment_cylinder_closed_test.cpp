@@ -112,6 +112,10 @@ TEST_F(SegmentCylinderClosed, ClearAndUnclearSegmentsGiveTheSpanRoutesPoints)
         {"across the middle", {-3, 0.2, 0.1}, {3, 0.3, -0.2}, 1},
         {"through the seam ruling", {-3, 0, 0.5}, {3, 0, 0.5}, 0},
         {"just beside the seam ruling", {-3, 1e-5, 0.5}, {3, 1e-5, 0.5}, 0},
+        // Nearer a ruling than the reach of the smallest sine allowed, but
+        // square on, so beyond the reach at this sine.
+        {"a little beside the seam ruling", {-3, 0.015, 0.5}, {3, 0.015, 0.5}, 1},
+        {"a little below the top circle", {-3, 0.3, 1.99}, {3, 0.3, 1.99}, 1},
         {"rising through the top circle", {-3, 0.3, 1.0}, {3, 0.3, 3.0}, 1},
         {"just below the top circle", {-3, 0.3, 2 - 1e-6}, {3, 0.3, 2 - 1e-6}, 0},
         {"ending on the surface", {-3, 0.3, 0.4}, on_cyl(0.7, 0.4), 0},
@@ -124,6 +128,9 @@ TEST_F(SegmentCylinderClosed, ClearAndUnclearSegmentsGiveTheSpanRoutesPoints)
         {"steep, inside through both end discs", {-0.5, 0.0, -3}, {0.5, 0.3, 3}, 1},
         {"just above the bottom circle", {-3, 0.2, -2 + 1e-5}, {3, 0.3, -2 + 1e-5}, 0},
         {"crossing below the domain", {-3, 0.2, -2.5}, {3, 0.3, -2.4}, 1},
+        // Answered before the boxes are asked: they would rule these out.
+        {"far beside the surface's box", {-3, 5, 0.4}, {3, 5.5, 0.1}, 1},
+        {"far above the surface's box", {-3, 0.2, 6}, {3, 0.3, 6.5}, 1},
     };
     for (const Row& r : rows) {
         AG_CURVE* seg = line(r.P, r.Q);
