@@ -186,7 +186,10 @@ ilImageRef LayerStack::MakeRegionSample(const RegionSample& sample)
     const int w = sample.width, h = sample.height, depth = sample.depth, channels = sample.channels;
     ilImageRef region(NewClearPicture(w, h, depth, channels));
     auto* picture = static_cast<ilMBMemoryImg*>(region.get());
-    picture->copyRegion(0, 0, 0, w, h, depth, sample.source, sample.x, sample.y, 0, nullptr, 1);
+    // A sample that is not whole (a page of the layer that cannot be read
+    // back) is no sample: a part left clear would pass for the layer's.
+    if (picture->copyRegion(0, 0, 0, w, h, depth, sample.source, sample.x, sample.y, 0, nullptr, 1) != ilOK)
+        return nullptr;
 
     // Turned in steps of 3 degrees, the other way round.
     const float steps = sample.angle * 0.33333334f;
@@ -198,11 +201,13 @@ ilImageRef LayerStack::MakeRegionSample(const RegionSample& sample)
         picture->getTransformedBounds(0.0f, 0.0f, float(w), float(h), tw, th, tx, ty);
         ilImageRef turned(NewClearPicture(tw, th, 1, channels));
         auto* turnedPicture = static_cast<ilMBMemoryImg*>(turned.get());
-        picture->resampleTransformed(0.0f, 0.0f, float(w), float(h), turnedPicture->getBuffer(), tw, th);
+        const int drawn =
+            picture->resampleTransformed(0.0f, 0.0f, float(w), float(h), turnedPicture->getBuffer(), tw, th);
         picture->setDrawTransform(1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
         // The sample keeps its size: the corners that turn out are lost.
-        picture->copyRegion(0, 0, 0, w, h, 1, turned.get(), int(float(tw - w) * 0.5f), int(float(th - h) * 0.5f), 0,
-                            nullptr, 1);
+        if (drawn != ilOK || picture->copyRegion(0, 0, 0, w, h, 1, turned.get(), int(float(tw - w) * 0.5f),
+                                                 int(float(th - h) * 0.5f), 0, nullptr, 1) != ilOK)
+            return nullptr;
     }
 
     if (sample.squash != 1.0f) {
@@ -211,10 +216,11 @@ ilImageRef LayerStack::MakeRegionSample(const RegionSample& sample)
         const float inverse = 1.0f / sample.squash;
         picture->setDrawScale(1.0f, inverse);
         picture->setDrawOffset(0.0f, (1.0f - sample.squash) * (float(h) * 0.5f) * inverse);
-        picture->resampleTransformed(0.0f, 0.0f, float(w), float(h), squashedPicture->getBuffer(), w, h);
+        const int drawn = picture->resampleTransformed(0.0f, 0.0f, float(w), float(h), squashedPicture->getBuffer(), w, h);
         picture->setDrawTransform(1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
         picture->setDrawOffset(0.0f, 0.0f);
-        picture->copyRegion(0, 0, 0, w, h, depth, squashed.get(), 0, 0, 0, nullptr, 1);
+        if (drawn != ilOK || picture->copyRegion(0, 0, 0, w, h, depth, squashed.get(), 0, 0, 0, nullptr, 1) != ilOK)
+            return nullptr;
     }
     return region;
 }

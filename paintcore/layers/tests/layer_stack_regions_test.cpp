@@ -4,6 +4,8 @@
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/smart/smart_image_cache.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
 #include "paintcore/stamps/image_paint_obj.h"
 #include "paintcore/testing/fake_paint_core_host.h"
 
@@ -327,6 +329,37 @@ TEST_F(RegionTest, NoTemporaryLayerWithoutAPaintableCurrentLayer)
     stack.GetCurrentLayer()->SetFlagBits(Layer::kShapeLayerFlag, true);
     EXPECT_EQ(stack.CreateTemporaryLayerCopy(), 0);
     EXPECT_EQ(stack.GetLayerCount(), 1);
+}
+
+// Every page of every smart image written out, its memory given back.
+void SwapAllPagesOut()
+{
+    SmartImageCache* cache = SmartImageCache::Instance();
+    while (cache->smallPageCount() > 0) {
+        void* memory = cache->EvictForPageMemory();
+        if (!memory)
+            break;
+        SmartPageMemoryFree(memory, false);
+    }
+    while (void* memory = cache->EvictForBigPage())
+        SmartPageMemoryFree(memory, true);
+}
+
+// A layer whose pages cannot be read back gives no sample, turned, squashed
+// or straight, rather than one partly clear; with memory back it gives one.
+TEST_F(RegionTest, ARegionThatCannotBeReadBackGivesNoSample)
+{
+    AddOpaqueLayer(0, 0, 40, 40);
+    SwapAllPagesOut();
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    EXPECT_EQ(stack.SetPaintSourceFromRegion(10, 10, 5, 0.0f, 1.0f), nullptr);
+    EXPECT_EQ(stack.SetPaintSourceFromRegion2(10, 10, 5, 45.0f, 1.0f), nullptr);
+    EXPECT_EQ(stack.SetPaintSourceFromRegion2(10, 10, 5, 0.0f, 2.0f), nullptr);
+    EXPECT_FALSE(stack.SampleCurrentLayerRegion(10, 10, 5));
+    SmartPageMemoryFailAfter(0, 0);
+    ilImageRef sample = stack.SampleCurrentLayerRegion(10, 10, 5);
+    ASSERT_TRUE(sample);
+    EXPECT_EQ(PixelAt(sample.get(), 2, 2), kOpaque);
 }
 
 }  // namespace
