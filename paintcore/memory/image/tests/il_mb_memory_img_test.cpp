@@ -21,6 +21,16 @@ ilMBMemoryImg* counting(int w, int h, int channels)
     return image;
 }
 
+// A picture whose pixels can never be read, as a swapped-out image whose
+// pages cannot come back.
+class UnreadablePicture : public ilMBMemoryImg {
+public:
+    UnreadablePicture() : ilMBMemoryImg(ilSize(3, 2, 1, 4), ilUInt8, ilInterleaved) {}
+
+protected:
+    int readTileBoxes(const ilTile&, void*, const ilTile&, const ilTileConfig*) override { return ilNoMemory; }
+};
+
 }  // namespace
 
 TEST(PictureImage, LayoutAndInstanceCount)
@@ -155,4 +165,14 @@ TEST(PictureImage, DuplicateAndPages)
     EXPECT_EQ(request.page->x, 0);
     EXPECT_EQ(request.page->c, 0);
     EXPECT_NE(request.page->getData(), nullptr);
+}
+
+// A source whose pixels cannot all be read gives no duplicate, and the
+// half-made copy does not stay behind.
+TEST(PictureImage, DuplicateOfAnUnreadableSourceIsNull)
+{
+    ilImageRef source(new UnreadablePicture);
+    const int before = ilMBMemoryImg::getInstanceCount();
+    EXPECT_EQ(duplicate(source.get()), nullptr);
+    EXPECT_EQ(ilMBMemoryImg::getInstanceCount(), before);
 }
