@@ -3,6 +3,7 @@
 
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/tests/unreadable_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,6 @@ ilMBMemoryImg* counting(int w, int h, int channels)
     std::iota(data, data + w * h * channels, uint8_t(1));
     return image;
 }
-
-// A picture whose pixels can never be read, as a swapped-out image whose
-// pages cannot come back.
-class UnreadablePicture : public ilMBMemoryImg {
-public:
-    UnreadablePicture() : ilMBMemoryImg(ilSize(3, 2, 1, 4), ilUInt8, ilInterleaved) {}
-
-protected:
-    int readTileBoxes(const ilTile&, void*, const ilTile&, const ilTileConfig*) override { return ilNoMemory; }
-};
 
 }  // namespace
 
