@@ -487,7 +487,11 @@ int PaintManager::AddLayerOfKind(int stackIndex, int kind)
     ilImageRef region;
     int x = 0, y = 0;
     if (kind == 3) {
-        GetLayerRegionImage(region, &x, &y, stack->GetCurrentLayerHandle(), 0, 0, 0);
+        // No region from a layer that has pixels: its copy failed, and an
+        // empty layer would pass for it.
+        if (!GetLayerRegionImage(region, &x, &y, stack->GetCurrentLayerHandle(), 0, 0, 0) &&
+            GetCurrentLayerImage(stackIndex))
+            return -1;
         if (!SizeAllowed(*this, region.get()))
             return -1;
     }
