@@ -171,8 +171,9 @@ public:
     // record stays empty without a current stack or for sizes beyond the
     // image-size limits.
     void RenderScaledRegion(struct PreviewTarget* out, int width, int height, const ilTile& source, int depth);
-    // A new histogram of the picture (the caller deletes it); null for none
-    // and for a picture beyond the image-size limits.
+    // A new histogram of the picture (the caller deletes it); null for none,
+    // for a picture beyond the image-size limits and for one whose pixels
+    // cannot all be read.
     class ImageHistogram* ComputeImageHistogram(ilImage* image);
     // ---- end of whole-layer tolerance fill, background image, scaled previews ----
 
