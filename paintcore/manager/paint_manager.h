@@ -678,7 +678,8 @@ public:
     // Brush sources: the blur and sharpen brushes' filtered copy of the
     // current layer, textures and samples of the layer.
     void ClearFilteredSource();
-    void RebuildFilteredSource();
+    // False when the copy cannot be made whole: the source stays as it was.
+    bool RebuildFilteredSource();
     // False without a stack or picture, or when the copy failed (blur
     // mode then stays off).
     bool SetFilteredSourceImage(ilImage* image);
