@@ -6,7 +6,10 @@
 
 class UnreadablePicture : public ilMBMemoryImg {
 public:
-    UnreadablePicture() : ilMBMemoryImg(ilSize(3, 2, 1, 4), ilUInt8, ilInterleaved) {}
+    explicit UnreadablePicture(int width = 3, int height = 2)
+        : ilMBMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved)
+    {
+    }
 
 protected:
     int readTileBoxes(const ilTile&, void*, const ilTile&, const ilTileConfig*) override { return ilNoMemory; }
