@@ -130,13 +130,22 @@ Layer* Layer::Duplicate()
     if ((colorImage && !color) || (stencilImage && !stencil))
         return nullptr;
     Layer* copy = new Layer(color.get(), stencil.get(), isMask, isStencil, int(flags), int(offsetX), int(offsetY));
-    if (auxImage)
+    if (auxImage) {
         copy->auxImage = duplicate(auxImage.get());
+        if (!copy->auxImage) {
+            ResourceRef<Layer> dropped(copy);
+            return nullptr;
+        }
+    }
     copy->CopyProperties(*this);
     copy->handle = handleCounter++;
     if (thumbnail && !thumbnailStale) {
         copy->thumbnail = duplicate(thumbnail.get());
-        copy->SetThumbnailBox(thumbnailBox, thumbnailShiftX, thumbnailShiftY);
+        // A thumbnail that cannot be copied is made again when next shown.
+        if (copy->thumbnail)
+            copy->SetThumbnailBox(thumbnailBox, thumbnailShiftX, thumbnailShiftY);
+        else
+            copy->MarkThumbnailStale();
     }
     if (textObj)
         copy->textObj = new LayerTextObj(*textObj.get());

@@ -493,7 +493,9 @@ public:
         float angle;
         float squash;
     };
-    // `out` shows canvas pixel (x + px, y + py) at its pixel (px, py).
+    // `out` shows canvas pixel (x + px, y + py) at its pixel (px, py); null
+    // also when the layer's, the mask's or the background's pixels cannot all
+    // be drawn into it.
     ilImageRef& GetLayerRegionImage(ilImageRef& out, int32_t* x, int32_t* y, int32_t handle, bool onBackground,
                                     bool insideSelection, bool backgroundFirst);
     static ilImageRef MakeRegionSample(const RegionSample& sample);

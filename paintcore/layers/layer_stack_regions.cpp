@@ -23,16 +23,18 @@ bool IsShape(const Layer* layer) { return (layer->GetFlags() & Layer::kShapeLaye
 const ilTileConfig* MaskLayoutFor(int channels) { return channels == 4 ? CoverageAsFourChannels() : nullptr; }
 
 // Multiplies `target` by one minus `mask` over `box` united with the mask's
-// box and `canvas`, the mask read moved by (dx, dy).
-void MultiplyByInverseMask(ilImage* target, ilImage* mask, const ilTile& box, const ilTile& canvas, int dx, int dy)
+// box and `canvas`, the mask read moved by (dx, dy). 0, or the status of the
+// copy that failed.
+int MultiplyByInverseMask(ilImage* target, ilImage* mask, const ilTile& box, const ilTile& canvas, int dx, int dy)
 {
     ilTile d = ilTile::unite(ImageBox(mask), canvas);
     d = box.empty() ? d : ilTile::unite(box, d);
     if (d.empty())
-        return;
+        return 0;
     ResourceRef<PaintOps> ops(new PaintOps(target, true));
     ops->set_blend_factors(0, 7);
-    ops->rect_copy(d.x, d.y, d.nx, d.ny, mask, d.x + dx, d.y + dy, MaskLayoutFor(target->getCsize()), 1.0f, 1.0f);
+    return ops->rect_copy(d.x, d.y, d.nx, d.ny, mask, d.x + dx, d.y + dy, MaskLayoutFor(target->getCsize()), 1.0f,
+                          1.0f);
 }
 
 ilTile LayerBounds(Layer* layer)
@@ -136,10 +138,14 @@ ilImageRef& LayerStack::GetLayerRegionImage(ilImageRef& out, int32_t* x, int32_t
         }
         sb = sourceBox.empty() ? sb : ilTile::unite(sb, sourceBox);
 
+        // A region short of some of the layer's or the mask's pixels is no
+        // region.
         ops->set_blend_factors(1, backgroundUnder ? 7 : 0);
-        ops->rect_copy(0, 0, sb.nx, sb.ny, source.get(), sb.x - lx, sb.y - ly, nullptr, 1.0f, 1.0f);
+        if (ops->rect_copy(0, 0, sb.nx, sb.ny, source.get(), sb.x - lx, sb.y - ly, nullptr, 1.0f, 1.0f) != 0)
+            return out;
         ops->set_blend_factors(0, 7);
-        ops->rect_copy(0, 0, sb.nx, sb.ny, mask, sb.x, sb.y, MaskLayoutFor(channels), 1.0f, 1.0f);
+        if (ops->rect_copy(0, 0, sb.nx, sb.ny, mask, sb.x, sb.y, MaskLayoutFor(channels), 1.0f, 1.0f) != 0)
+            return out;
         ShrinkWrapImage(result.get());
         *x = sb.x;
         *y = sb.y;
@@ -149,9 +155,11 @@ ilImageRef& LayerStack::GetLayerRegionImage(ilImageRef& out, int32_t* x, int32_t
             ResourceRef<PaintOps> scratchOps(new PaintOps(scratch.get(), true));
             const uint32_t full = 0xFFFFFFFFu;
             scratchOps->set_blend_factors(1, 0);
-            scratchOps->fill_rect(0, 0, sb.nx, sb.ny, &full, nullptr);
+            if (scratchOps->fill_rect(0, 0, sb.nx, sb.ny, &full, nullptr) != 0)
+                return out;
             scratchOps->set_blend_factors(0, 7);
-            scratchOps->rect_copy(0, 0, sb.nx, sb.ny, mask, sb.x, sb.y, MaskLayoutFor(channels), 1.0f, 1.0f);
+            if (scratchOps->rect_copy(0, 0, sb.nx, sb.ny, mask, sb.x, sb.y, MaskLayoutFor(channels), 1.0f, 1.0f) != 0)
+                return out;
             ShrinkWrapImage(scratch.get());
             keep = ImageBox(scratch.get());
             static_cast<ilSmartImage*>(result.get())->setValidBox(keep, false);
@@ -159,8 +167,9 @@ ilImageRef& LayerStack::GetLayerRegionImage(ilImageRef& out, int32_t* x, int32_t
     } else {
         backgroundFirst = false;
         result = new ilSmartImage(source.get());
-        if (maskImage && !ImageBox(maskImage.get()).empty())
-            MultiplyByInverseMask(result.get(), maskImage.get(), sourceBox, canvasBox, lx, ly);
+        if (maskImage && !ImageBox(maskImage.get()).empty() &&
+            MultiplyByInverseMask(result.get(), maskImage.get(), sourceBox, canvasBox, lx, ly) != 0)
+            return out;
         *x = lx;
         *y = ly;
         ShrinkWrapImage(result.get());
@@ -172,7 +181,8 @@ ilImageRef& LayerStack::GetLayerRegionImage(ilImageRef& out, int32_t* x, int32_t
         ResourceRef<PaintOps> ops(new PaintOps(result.get(), true));
         ops->set_blend_factors(9, 1);
         const uint32_t fill = background;
-        ops->fill_rect(keep.x, keep.y, keep.nx, keep.ny, &fill, nullptr);
+        if (ops->fill_rect(keep.x, keep.y, keep.nx, keep.ny, &fill, nullptr) != 0)
+            return out;
         ShrinkWrapImage(result.get());
     }
     out = result;
@@ -186,7 +196,10 @@ ilImageRef LayerStack::MakeRegionSample(const RegionSample& sample)
     const int w = sample.width, h = sample.height, depth = sample.depth, channels = sample.channels;
     ilImageRef region(NewClearPicture(w, h, depth, channels));
     auto* picture = static_cast<ilMBMemoryImg*>(region.get());
-    picture->copyRegion(0, 0, 0, w, h, depth, sample.source, sample.x, sample.y, 0, nullptr, 1);
+    // A sample that is not whole (a page of the layer that cannot be read
+    // back) is no sample: a part left clear would pass for the layer's.
+    if (picture->copyRegion(0, 0, 0, w, h, depth, sample.source, sample.x, sample.y, 0, nullptr, 1) != ilOK)
+        return nullptr;
 
     // Turned in steps of 3 degrees, the other way round.
     const float steps = sample.angle * 0.33333334f;
@@ -198,11 +211,13 @@ ilImageRef LayerStack::MakeRegionSample(const RegionSample& sample)
         picture->getTransformedBounds(0.0f, 0.0f, float(w), float(h), tw, th, tx, ty);
         ilImageRef turned(NewClearPicture(tw, th, 1, channels));
         auto* turnedPicture = static_cast<ilMBMemoryImg*>(turned.get());
-        picture->resampleTransformed(0.0f, 0.0f, float(w), float(h), turnedPicture->getBuffer(), tw, th);
+        const int drawn =
+            picture->resampleTransformed(0.0f, 0.0f, float(w), float(h), turnedPicture->getBuffer(), tw, th);
         picture->setDrawTransform(1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
         // The sample keeps its size: the corners that turn out are lost.
-        picture->copyRegion(0, 0, 0, w, h, 1, turned.get(), int(float(tw - w) * 0.5f), int(float(th - h) * 0.5f), 0,
-                            nullptr, 1);
+        if (drawn != ilOK || picture->copyRegion(0, 0, 0, w, h, 1, turned.get(), int(float(tw - w) * 0.5f),
+                                                 int(float(th - h) * 0.5f), 0, nullptr, 1) != ilOK)
+            return nullptr;
     }
 
     if (sample.squash != 1.0f) {
@@ -211,10 +226,11 @@ ilImageRef LayerStack::MakeRegionSample(const RegionSample& sample)
         const float inverse = 1.0f / sample.squash;
         picture->setDrawScale(1.0f, inverse);
         picture->setDrawOffset(0.0f, (1.0f - sample.squash) * (float(h) * 0.5f) * inverse);
-        picture->resampleTransformed(0.0f, 0.0f, float(w), float(h), squashedPicture->getBuffer(), w, h);
+        const int drawn = picture->resampleTransformed(0.0f, 0.0f, float(w), float(h), squashedPicture->getBuffer(), w, h);
         picture->setDrawTransform(1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
         picture->setDrawOffset(0.0f, 0.0f);
-        picture->copyRegion(0, 0, 0, w, h, depth, squashed.get(), 0, 0, 0, nullptr, 1);
+        if (drawn != ilOK || picture->copyRegion(0, 0, 0, w, h, depth, squashed.get(), 0, 0, 0, nullptr, 1) != ilOK)
+            return nullptr;
     }
     return region;
 }
@@ -291,7 +307,8 @@ int LayerStack::CreateTemporaryLayerCopy()
         // Nothing is lifted from a copy that is not whole.
         if (const int status = CopyBox(masked.get(), content.get(), b))
             return status;
-        MultiplyByInverseMask(masked.get(), maskImage.get(), b, canvasBox, ox, oy);
+        if (const int status = MultiplyByInverseMask(masked.get(), maskImage.get(), b, canvasBox, ox, oy))
+            return status;
         ShrinkWrapImage(masked.get());
         content = masked;
     }

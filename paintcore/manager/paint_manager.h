@@ -171,8 +171,9 @@ public:
     // record stays empty without a current stack or for sizes beyond the
     // image-size limits.
     void RenderScaledRegion(struct PreviewTarget* out, int width, int height, const ilTile& source, int depth);
-    // A new histogram of the picture (the caller deletes it); null for none
-    // and for a picture beyond the image-size limits.
+    // A new histogram of the picture (the caller deletes it); null for none,
+    // for a picture beyond the image-size limits and for one whose pixels
+    // cannot all be read.
     class ImageHistogram* ComputeImageHistogram(ilImage* image);
     // ---- end of whole-layer tolerance fill, background image, scaled previews ----
 
@@ -677,7 +678,8 @@ public:
     // Brush sources: the blur and sharpen brushes' filtered copy of the
     // current layer, textures and samples of the layer.
     void ClearFilteredSource();
-    void RebuildFilteredSource();
+    // False when the copy cannot be made whole: the source stays as it was.
+    bool RebuildFilteredSource();
     // False without a stack or picture, or when the copy failed (blur
     // mode then stays off).
     bool SetFilteredSourceImage(ilImage* image);

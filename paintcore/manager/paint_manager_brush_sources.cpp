@@ -32,7 +32,10 @@ void PaintManager::SetBlurMode(bool on, bool rebuild)
     if (!SwitchBrushMode(blurMode, sharpenMode, on, currentStack) || !rebuild)
         return;
     ClearFilteredSource();
-    RebuildFilteredSource();
+    // A copy that cannot be made leaves none: the mode stays on and the
+    // next switch to it tries again.
+    if (!RebuildFilteredSource())
+        return;
 }
 
 void PaintManager::SetSharpenMode(bool on, bool rebuild)
@@ -40,7 +43,10 @@ void PaintManager::SetSharpenMode(bool on, bool rebuild)
     if (!SwitchBrushMode(sharpenMode, blurMode, on, currentStack) || !rebuild)
         return;
     ClearFilteredSource();
-    RebuildFilteredSource();
+    // A copy that cannot be made leaves none: the mode stays on and the
+    // next switch to it tries again.
+    if (!RebuildFilteredSource())
+        return;
 }
 
 void PaintManager::SetBlurRadius(float radius)
@@ -88,7 +94,7 @@ void PaintManager::ClearFilteredSource()
 // The blur brush paints from a blurred copy of the whole layer, margin and
 // all; the sharpen brush only from the sharpened layer content, so that its
 // halo does not spread beyond the paint.
-void PaintManager::RebuildFilteredSource()
+bool PaintManager::RebuildFilteredSource()
 {
     LayerStack* stack = currentStack;
     Layer* layer = stack ? stack->GetCurrentLayer() : nullptr;
@@ -96,11 +102,11 @@ void PaintManager::RebuildFilteredSource()
     const bool blur = blurMode && stack && stack->GetViewOptionA();
     const bool sharpen = !blur && sharpenMode && stack && stack->GetViewOptionB();
     if (!color || (!blur && !sharpen))
-        return;
+        return true;
     color->shrinkWrap(false);
     const ilTile bounds = ImageBox(color);
     if (bounds.empty())
-        return;
+        return true;
     PaintCoreHostCallbacks::current().setBusy(true);
     ilImageRef target(new ilSmartImage(color->getFillValue()));
     ConvolutionKernel kernel;
@@ -109,16 +115,24 @@ void PaintManager::RebuildFilteredSource()
     const ilTile grown(bounds.x - half, bounds.y - half, 0, bounds.nx + 2 * half, bounds.ny + 2 * half, 1);
     auto* picture = new ilConvolutionImg(ilSize(grown.nx, grown.ny, 1, color->getCsize()), ilUInt8);
     ilImageRef hold(picture);
-    picture->copyRegion(0, 0, 0, grown.nx, grown.ny, 1, color, grown.x, grown.y, 0, nullptr, 1);
-    picture->Apply(kernel);
-    if (blur)
-        target->copyRegion(grown.x, grown.y, 0, grown.nx, grown.ny, 1, picture, 0, 0, 0, nullptr, 1);
-    else
-        target->copyRegion(bounds.x, bounds.y, 0, bounds.nx, bounds.ny, 1, picture, half, half, 0, nullptr, 1);
+    int status = picture->copyRegion(0, 0, 0, grown.nx, grown.ny, 1, color, grown.x, grown.y, 0, nullptr, 1);
+    if (status == ilOK) {
+        picture->Apply(kernel);
+        status = blur ? target->copyRegion(grown.x, grown.y, 0, grown.nx, grown.ny, 1, picture, 0, 0, 0, nullptr, 1)
+                      : target->copyRegion(bounds.x, bounds.y, 0, bounds.nx, bounds.ny, 1, picture, half, half, 0,
+                                           nullptr, 1);
+    }
+    if (status != ilOK) {
+        // A copy short of some of the layer would paint clear where the
+        // layer has pixels: no new source is given.
+        PaintCoreHostCallbacks::current().setBusy(false);
+        return false;
+    }
     stack->SetFilteredSource(target.get());
     stamp->SetPaintSource(new ImagePaintObj(target.get()));
     stamp->SetFlags(2);
     PaintCoreHostCallbacks::current().setBusy(false);
+    return true;
 }
 
 bool PaintManager::SetFilteredSourceImage(ilImage* image)

@@ -21,7 +21,9 @@ ImageHistogram* PaintManager::ComputeImageHistogram(ilImage* image)
         return nullptr;
     ilMBMemoryImg* pixels = new ilMBMemoryImg(ilSize(size.x, size.y, 1, 4), ilUInt8, ilInterleaved);
     ilImageRef hold(pixels);
-    pixels->copyRegion(0, 0, 0, size.x, size.y, 1, image, 0, 0, 0, nullptr, 1);
+    // Counts of a copy short of some pixels would pass for the picture's.
+    if (pixels->copyRegion(0, 0, 0, size.x, size.y, 1, image, 0, 0, 0, nullptr, 1) != ilOK)
+        return nullptr;
     return new ImageHistogram(static_cast<const uint32_t*>(pixels->getBuffer()), size_t(size.x) * size_t(size.y));
 }
 

@@ -43,10 +43,9 @@ void PaintManager::StampOnce(float x, float y, float radius, float opacity, floa
         }
         auto* source = dynamic_cast<ImagePaintObj*>(paintParms.GetSecondImage());
         if (stack->GetFilteredSource()) {
-            if (filteredSourceDirty) {
-                RebuildFilteredSource();
+            // One that cannot be rebuilt stays as it was, to be tried again.
+            if (filteredSourceDirty && RebuildFilteredSource())
                 filteredSourceDirty = 0;
-            }
             stamp->SetPaintSource(new ImagePaintObj(stack->GetFilteredSource()));
             stamp->SetFlags(2);
         } else if (!stamp->GetPaintSource() || stamp->GetPaintSource() != source) {

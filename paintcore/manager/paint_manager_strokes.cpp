@@ -98,10 +98,9 @@ void PaintManager::SetStrokePaintSource(LayerStack& stack, PaintOps& ops)
         return;
     }
     if (stack.GetFilteredSource()) {
-        if (filteredSourceDirty) {
-            RebuildFilteredSource();
+        // One that cannot be rebuilt stays as it was, to be tried again.
+        if (filteredSourceDirty && RebuildFilteredSource())
             filteredSourceDirty = 0;
-        }
         stamp->SetPaintSource(new ImagePaintObj(stack.GetFilteredSource()));
         stamp->SetFlags(2);
         stamp->SetOffset(0, 0);

@@ -397,7 +397,10 @@ void PaintManager::ApplyColorAdjustPreview(ilImage* image, const ColorAdjustParm
         return;
     ilColorAdjustImg* adjusted = new ilColorAdjustImg(ilSize(size.x, size.y, 1, 4));
     ilImageRef hold(adjusted);
-    adjusted->copyRegion(0, 0, 0, size.x, size.y, 1, image, 0, 0, 0, nullptr, 1);
+    // Pixels that cannot all be read are left as they are: the adjusted
+    // copy's missing part would overwrite them.
+    if (adjusted->copyRegion(0, 0, 0, size.x, size.y, 1, image, 0, 0, 0, nullptr, 1) != ilOK)
+        return;
     adjusted->MarkChanged();
     adjusted->Apply(parm, extra);
     ResourceRef<PaintOps> ops(new PaintOps(image, true));
@@ -487,7 +490,11 @@ int PaintManager::AddLayerOfKind(int stackIndex, int kind)
     ilImageRef region;
     int x = 0, y = 0;
     if (kind == 3) {
-        GetLayerRegionImage(region, &x, &y, stack->GetCurrentLayerHandle(), 0, 0, 0);
+        // No region from a layer that has pixels: its copy failed, and an
+        // empty layer would pass for it.
+        if (!GetLayerRegionImage(region, &x, &y, stack->GetCurrentLayerHandle(), 0, 0, 0) &&
+            GetCurrentLayerImage(stackIndex))
+            return -1;
         if (!SizeAllowed(*this, region.get()))
             return -1;
     }

@@ -318,7 +318,10 @@ ilImage* MaskingPaintOps::get_work_image(const ilTile& box)
         workOps->Ref();
         workOps->set_blend_factors(One, OneMinusSrcAlpha);
     }
-    workImage->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, targetImage, box.x, box.y, 0, nullptr, 1);
+    // A work image short of some of the target's pixels would read as if
+    // they were clear.
+    if (workImage->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, targetImage, box.x, box.y, 0, nullptr, 1) != ilOK)
+        return nullptr;
     apply_mask(workOps, box);
     return workImage.get();
 }

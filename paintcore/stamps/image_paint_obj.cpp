@@ -70,22 +70,40 @@ void ImagePaintObj::buildPyramid(ilImage* image)
 
     // Each octave and half octave is followed by copies squashed in y by
     // steps of a half octave, so that a dab of any aspect finds a close fit.
-    auto appendSquashed = [this](int steps) {
+    // After a copy that cannot be made no more are tried.
+    bool whole = true;
+    auto resampled = [&whole](ilImage* from, float sx, float sy) -> ilImage* {
+        ilImage* level = whole ? ResampleImage(from, sx, sy) : nullptr;
+        whole = level != nullptr;
+        return level;
+    };
+    auto appendSquashed = [this, &resampled](int steps) {
         for (int i = 0; i < steps; ++i) {
             ilImage* last = levels[levelCount - 1];
-            levels[levelCount++] = ResampleImage(last, 1, kHalfOctave);
-            levels[levelCount++] = ResampleImage(last, 1, 0.5f);
+            levels[levelCount++] = resampled(last, 1, kHalfOctave);
+            levels[levelCount++] = resampled(last, 1, 0.5f);
         }
     };
     ilImage* current = image;
     for (int squashes = octaves; squashes > 0; --squashes) {
         levels[levelCount++] = current;
         appendSquashed(squashes - 1);
-        levels[levelCount++] = ResampleImage(current, kHalfOctave, kHalfOctave);
+        levels[levelCount++] = resampled(current, kHalfOctave, kHalfOctave);
         appendSquashed(squashes - 1);
-        current = ResampleImage(current, 0.5f, 0.5f);
+        current = resampled(current, 0.5f, 0.5f);
     }
-    current->unref();
+    if (current)
+        current->unref();
+    if (!whole) {
+        // Smaller copies left partly clear would paint as such: the image
+        // serves every size by itself.
+        for (int32_t i = 1; i < levelCount; ++i)
+            if (levels[i])
+                levels[i]->unref();
+        delete[] levels;
+        levels = new ilImage* [1] { image };
+        levelCount = 1;
+    }
 }
 
 }  // namespace paintcore

@@ -16,7 +16,8 @@ ilMBMemoryImg* ResampleImage(ilImage* image, float sx, float sy)
     const ilImageRef released(&source);
     source.minifyFilter = ilFilterBilinear;
     source.magnifyFilter = ilFilterBilinear;
-    source.copyRegion(0, 0, 0, w, h, 1, image, 0, 0, 0, nullptr, 1);
+    if (source.copyRegion(0, 0, 0, w, h, 1, image, 0, 0, 0, nullptr, 1) != ilOK)
+        return nullptr;
 
     source.setDrawScale(sx, sy);
     int width = 0, height = 0, x = 0, y = 0;
@@ -24,7 +25,11 @@ ilMBMemoryImg* ResampleImage(ilImage* image, float sx, float sy)
 
     auto* result = new ilMBMemoryImg(ilSize(width, height, 1, channels), ilUInt8, ilInterleaved);
     result->ref();
-    source.resampleTransformed(0, 0, static_cast<float>(w), static_cast<float>(h), result->getBuffer(), width, height);
+    if (source.resampleTransformed(0, 0, static_cast<float>(w), static_cast<float>(h), result->getBuffer(), width,
+                                   height) != ilOK) {
+        result->unref();
+        return nullptr;
+    }
     return result;
 }
 

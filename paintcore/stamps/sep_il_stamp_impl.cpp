@@ -177,7 +177,7 @@ ilImage* SepILStampImpl::ShiftedMaskImage()
     return shiftedMask.get();
 }
 
-void SepILStampImpl::PreparePaintForDab(const DabPlacement& where, int w, int h)
+int SepILStampImpl::PreparePaintForDab(const DabPlacement& where, int w, int h)
 {
     ilImage* paint = paintImage.get();
     GrowWorkImage(w, h);
@@ -185,8 +185,7 @@ void SepILStampImpl::PreparePaintForDab(const DabPlacement& where, int w, int h)
     if (master->GetFlags() == 2) {
         int32_t ox = 0, oy = 0;
         master->GetOffset(ox, oy);
-        work->copyRegion(0, 0, 0, w, h, 1, paint, where.x + ox, where.y + oy, 0, nullptr, 1);
-        return;
+        return work->copyRegion(0, 0, 0, w, h, 1, paint, where.x + ox, where.y + oy, 0, nullptr, 1);
     }
     const float radius = master->GetRadius();
     const float sx = 2.0f * radius / static_cast<float>(paint->getXsize());
@@ -194,49 +193,55 @@ void SepILStampImpl::PreparePaintForDab(const DabPlacement& where, int w, int h)
     const float angle = QuantisedPaintAngle(master->GetRotation());
     auto* source = dynamic_cast<ilMBMemoryImg*>(paint);
     if ((sx == 1.0f && sy == 1.0f && angle == 0.0f) || !source) {
-        work->copyRegion(0, 0, 0, w, h, 1, paint, 0, 0, 0, nullptr, 1);
-        return;
+        return work->copyRegion(0, 0, 0, w, h, 1, paint, 0, 0, 0, nullptr, 1);
     }
     auto* target = static_cast<ilMBMemoryImg*>(work);
     const int stride = target->getXsize();
-    if (angle != 0.0f) {
-        DrawRotatedPaint(*source, *target, sx, sy, angle, 2.0f * radius, 2.0f * radius * master->GetAspect(), w, h);
-        return;
-    }
+    if (angle != 0.0f)
+        return DrawRotatedPaint(*source, *target, sx, sy, angle, 2.0f * radius, 2.0f * radius * master->GetAspect(), w,
+                                h);
     if (w < 16 || h < 16) {
         const uint8_t zero[16] = {};
-        target->fillTile(0, 0, 0, w, h, 1, zero);
+        if (const int status = target->fillTile(0, 0, 0, w, h, 1, zero))
+            return status;
     }
     source->setDrawScale((static_cast<float>(w) - 0.499f) / static_cast<float>(source->getXsize()),
                          (static_cast<float>(h) - 0.499f) / static_cast<float>(source->getYsize()));
-    source->resampleTransformed(0, 0, static_cast<float>(source->getXsize()), static_cast<float>(source->getYsize()),
-                                target->getBuffer(), stride, target->getYsize());
+    return source->resampleTransformed(0, 0, static_cast<float>(source->getXsize()),
+                                       static_cast<float>(source->getYsize()), target->getBuffer(), stride,
+                                       target->getYsize());
 }
 
-void SepILStampImpl::DrawRotatedPaint(ilMBMemoryImg& paint, ilMBMemoryImg& work, float sx, float sy, float angle,
-                                      float dabWidth, float dabHeight, int w, int h)
+int SepILStampImpl::DrawRotatedPaint(ilMBMemoryImg& paint, ilMBMemoryImg& work, float sx, float sy, float angle,
+                                     float dabWidth, float dabHeight, int w, int h)
 {
     // The paint scaled to the dab, then turned about the work image's origin
     // into a buffer as large as the turned dab, whose centre goes back into
     // the middle of the drawn box.
     paint.setDrawScale(sx, sy);
-    paint.resampleTransformed(0.0f, 0.0f, static_cast<float>(paint.getXsize()), static_cast<float>(paint.getYsize()),
-                              work.getBuffer(), work.getXsize(), work.getYsize());
+    int status = paint.resampleTransformed(0.0f, 0.0f, static_cast<float>(paint.getXsize()),
+                                           static_cast<float>(paint.getYsize()), work.getBuffer(), work.getXsize(),
+                                           work.getYsize());
+    if (status != 0)
+        return status;
     work.setDrawTransform(1.0f, 1.0f, angle, 0.0f, 0.0f);
     int bw = 0, bh = 0, bx = 0, by = 0;
     work.getTransformedBounds(0.0f, 0.0f, dabWidth, dabHeight, bw, bh, bx, by);
     if (bw > 0 && bh > 0) {
         std::vector<uint8_t>& turned = turnedPaint;
         turned.assign(static_cast<size_t>(bw + 1) * static_cast<size_t>(bh + 1) * 16, 0);
-        work.resampleTransformed(0.0f, 0.0f, dabWidth, dabHeight, turned.data(), bw, bh);
+        status = work.resampleTransformed(0.0f, 0.0f, dabWidth, dabHeight, turned.data(), bw, bh);
         work.setDrawTransform(1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
         const uint8_t zero[16] = {};
-        work.fillTile(0, 0, 0, w, h, 1, zero);
-        work.writeTile(static_cast<int>(static_cast<float>(w - bw) * 0.5f),
-                       static_cast<int>(static_cast<float>(h - bh) * 0.5f), 0, bw, bh, 1, turned.data(), 0, 0, 0, bw,
-                       bh, 1);
+        if (status == 0)
+            status = work.fillTile(0, 0, 0, w, h, 1, zero);
+        if (status == 0)
+            status = work.writeTile(static_cast<int>(static_cast<float>(w - bw) * 0.5f),
+                                    static_cast<int>(static_cast<float>(h - bh) * 0.5f), 0, bw, bh, 1, turned.data(), 0,
+                                    0, 0, bw, bh, 1);
     }
     work.setDrawTransform(1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+    return status;
 }
 
 bool SepILStampImpl::DrawRunDab(float x, float y, ilTile& changed, bool next)
@@ -306,7 +311,10 @@ int SepILStampImpl::DrawFound(float x, float y, ilTile& changed)
         PreparePaintImages(std::max(W, H));
     ilImage* source = paintImage.get();
     if (imagePaint || master->GetFlags() == 2) {
-        PreparePaintForDab(where, W, H);
+        // A dab painted from paint that could not all be read would paint
+        // clear where it is missing: no dab is drawn.
+        if (const int prepared = PreparePaintForDab(where, W, H))
+            return prepared;
         source = workImage.get();
     }
     int sourceFactor = 0, destinationFactor = 0;

@@ -67,10 +67,11 @@ protected:
     int DrawFound(float x, float y, ilTile& changed);
     // The shifted coverage as an image, for the general road.
     ilImage* ShiftedMaskImage();
-    // Fills workImage with the paint for this dab; false when it cannot.
-    void PreparePaintForDab(const DabPlacement& where, int w, int h);
-    void DrawRotatedPaint(ilMBMemoryImg& paint, ilMBMemoryImg& work, float sx, float sy, float angle, float dabWidth,
-                          float dabHeight, int w, int h);
+    // Fills workImage with the paint for this dab: 0, or the status of the
+    // read or drawing that failed.
+    int PreparePaintForDab(const DabPlacement& where, int w, int h);
+    int DrawRotatedPaint(ilMBMemoryImg& paint, ilMBMemoryImg& work, float sx, float sy, float angle, float dabWidth,
+                         float dabHeight, int w, int h);
     void GrowWorkImage(int w, int h);
 
     Stamp* master = nullptr;

@@ -104,6 +104,19 @@ void ZnSelect::toggleTransformMode(float x, float y)
         keepSelection = false;
         transformMode = true;
         enterFloatingMode(x, y, -32000.0f, -32000.0f, true);
+        if (state != 4) {
+            // Nothing was lifted and the lift took its steps back: the
+            // selection is the plain one it was, and no Select step for it
+            // is left in the history.
+            transformMode = false;
+            beforeSnapshot.reset();
+            kyUndo::Group* changeMode = group;
+            closeGroup();
+            if (changeMode && changeMode->commandCount() == 0 &&
+                kyUndo::Manager::global()->groupAt(-1) == changeMode)
+                kyUndo::Manager::global()->deleteLastGroup();
+            return;
+        }
         closeGroup();
     } else if (state == 0) {
         transformMode = !transformMode;

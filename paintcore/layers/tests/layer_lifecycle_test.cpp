@@ -3,6 +3,7 @@
 #include "paintcore/layers/layer.h"
 #include "paintcore/layers/layer_scratch.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/image/tests/unreadable_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,21 @@ TEST(LayerLifecycle, CloneSharesAndDuplicateOwnsThePixels)
     EXPECT_EQ(PixelAt(source->GetColorImage(), 5, 5), 0xff102030u);
     FillBoxWith(source->GetColorImage(), ilTile(6, 6, 0, 1, 1, 1), 0u);
     EXPECT_EQ(PixelAt(copy->GetColorImage(), 6, 6), 0xff102030u);
+}
+
+// A layer whose extra picture cannot be copied gives no duplicate rather
+// than one without it.
+TEST(LayerLifecycle, DuplicateOfALayerWhoseAuxImageCannotBeCopiedIsNull)
+{
+    ResourceRef<Layer> source(PaintLayer());
+    FillBoxWith(source->GetColorImage(), ilTile(0, 0, 0, 10, 10, 1), 0xff102030u);
+    ilImageRef aux(new UnreadablePicture);
+    source->SetAuxImage(aux.get());
+    EXPECT_EQ(source->Duplicate(), nullptr);
+    source->SetAuxImage(nullptr);
+    ResourceRef<Layer> copy(source->Duplicate());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(PixelAt(copy->GetColorImage(), 5, 5), 0xff102030u);
 }
 
 TEST(LayerLifecycle, DuplicateLeavesTheStackLinksAlone)

@@ -4,6 +4,7 @@
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
 #include "paintcore/stamps/image_paint_obj.h"
 #include "paintcore/testing/fake_paint_core_host.h"
 
@@ -327,6 +328,60 @@ TEST_F(RegionTest, NoTemporaryLayerWithoutAPaintableCurrentLayer)
     stack.GetCurrentLayer()->SetFlagBits(Layer::kShapeLayerFlag, true);
     EXPECT_EQ(stack.CreateTemporaryLayerCopy(), 0);
     EXPECT_EQ(stack.GetLayerCount(), 1);
+}
+
+// A layer whose pages cannot be read back gives no sample, turned, squashed
+// or straight, rather than one partly clear; with memory back it gives one.
+TEST_F(RegionTest, ARegionThatCannotBeReadBackGivesNoSample)
+{
+    AddOpaqueLayer(0, 0, 40, 40);
+    SwapAllPagesOut();
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    EXPECT_EQ(stack.SetPaintSourceFromRegion(10, 10, 5, 0.0f, 1.0f), nullptr);
+    EXPECT_EQ(stack.SetPaintSourceFromRegion2(10, 10, 5, 45.0f, 1.0f), nullptr);
+    EXPECT_EQ(stack.SetPaintSourceFromRegion2(10, 10, 5, 0.0f, 2.0f), nullptr);
+    EXPECT_FALSE(stack.SampleCurrentLayerRegion(10, 10, 5));
+    SmartPageMemoryFailAfter(0, 0);
+    ilImageRef sample = stack.SampleCurrentLayerRegion(10, 10, 5);
+    ASSERT_TRUE(sample);
+    EXPECT_EQ(PixelAt(sample.get(), 2, 2), kOpaque);
+}
+
+// A region of a layer whose pages cannot be read back is no region, be it
+// laid on the background, cut to the selection or masked; with memory back
+// each is made.
+TEST_F(RegionTest, ARegionThatCannotBeDrawnWhole)
+{
+    struct Case {
+        const char* name;
+        bool onBackground, insideSelection, masked;
+    };
+    for (const Case c : {Case{"on the background", true, false, false}, Case{"inside the selection", false, true, false},
+                         Case{"masked", false, false, true}}) {
+        LayerStack local{nullptr, 0};
+        ilImageRef color(NewSmartImage(4, 0));
+        FillBoxWith(color.get(), ilTile(0, 0, 0, 40, 40, 1), kOpaque);
+        local.AddLayer(color.get(), nullptr, false, false, 0, false, 0, LayerStack::kCurrent, false, 0, 0, false);
+        if (c.insideSelection) {
+            local.SetSelectionLayerActive(true);
+            local.SelectOnlyBox(ilTile(5, 5, 0, 20, 20, 1));
+        }
+        if (c.masked) {
+            ilImageRef mask(NewSmartImage(1, 0));
+            const uint8_t some = 100;
+            mask->fillTile(ilTile(0, 0, 0, 40, 40, 1), &some);
+            local.SetMaskImage(mask.get());
+        }
+        ilImageRef out;
+        int32_t x = 0, y = 0;
+        SwapAllPagesOut();
+        SmartPageMemoryFailAfter(0, 1 << 30);
+        local.GetLayerRegionImage(out, &x, &y, LayerStack::kCurrent, c.onBackground, c.insideSelection, false);
+        SmartPageMemoryFailAfter(0, 0);
+        EXPECT_FALSE(out) << c.name;
+        local.GetLayerRegionImage(out, &x, &y, LayerStack::kCurrent, c.onBackground, c.insideSelection, false);
+        EXPECT_TRUE(out) << c.name;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/smart/smart_image_cache.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
 
 #include <cstdint>
 #include <vector>
@@ -49,6 +51,21 @@ inline void WritePixels(ilImage* image, const ilTile& box, const std::vector<uin
         for (int c = 0; c < channels; ++c)
             bytes[i * size_t(channels) + size_t(c)] = uint8_t(words[i] >> (8 * c));
     image->writeTileBox(box.x, box.y, 0, box.nx, box.ny, 1, bytes.data());
+}
+
+// Every page of every smart image written out and its memory given back,
+// so that reading any pixel needs page memory again.
+inline void SwapAllPagesOut()
+{
+    SmartImageCache* cache = SmartImageCache::Instance();
+    while (cache->smallPageCount() > 0) {
+        void* memory = cache->EvictForPageMemory();
+        if (!memory)
+            break;
+        SmartPageMemoryFree(memory, false);
+    }
+    while (void* memory = cache->EvictForBigPage())
+        SmartPageMemoryFree(memory, true);
 }
 
 }  // namespace paintcore

@@ -199,5 +199,19 @@ TEST_F(FillEntriesTest, TheBrushesBuildTheirFilteredCopyOfTheLayer)
     EXPECT_EQ(PixelAt(sharpened, 19, 10) >> 24, 255u);
 }
 
+// A filtered copy of a layer whose pixels cannot be read back is not given
+// to the brush, where it would paint clear; with memory back it is built.
+TEST_F(FillEntriesTest, AFilteredCopyThatCannotBeMadeWholeIsNotGiven)
+{
+    SwapAllPagesOut();
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    manager.SetBlurMode(true, true);
+    SmartPageMemoryFailAfter(0, 0);
+    EXPECT_EQ(Stack().GetFilteredSource(), nullptr);
+    manager.SetBlurMode(true, true);
+    ASSERT_NE(Stack().GetFilteredSource(), nullptr);
+    EXPECT_EQ(PixelAt(Stack().GetFilteredSource(), 5, 5), kBlue);
+}
+
 }  // namespace
 }  // namespace paintcore

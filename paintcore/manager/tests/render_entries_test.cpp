@@ -1,12 +1,15 @@
 // Pictures of a stack for the host and the view-transform check.
 
+#include "paintcore/layers/color_adjust/color_adjust_parm.h"
 #include "paintcore/layers/color_adjust/image_histogram.h"
 #include "paintcore/manager/tests/layer_ops_fixture.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/image/tests/unreadable_picture.h"
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace paintcore {
 namespace {
@@ -138,6 +141,20 @@ TEST_F(RenderEntriesTest, AHistogramCountsThePicturesPixelsByLevel)
 
     manager.SetImageSizeLimits(2, 100);
     EXPECT_EQ(manager.ComputeImageHistogram(picture), nullptr);
+}
+
+// A picture whose pixels cannot be read has no histogram, and a colour
+// adjustment of it leaves its pixels as they are.
+TEST_F(RenderEntriesTest, AnUnreadablePictureHasNoHistogramAndKeepsItsPixels)
+{
+    ilImageRef picture(new UnreadablePicture);
+    auto* words = static_cast<uint32_t*>(static_cast<ilMBMemoryImg*>(picture.get())->getBuffer());
+    std::fill(words, words + 6, 0xff336699u);
+    EXPECT_EQ(manager.ComputeImageHistogram(picture.get()), nullptr);
+    ColorAdjustParm parm;
+    parm.SetMode(kAdjustInvert);
+    manager.ApplyColorAdjustPreview(picture.get(), &parm, nullptr);
+    EXPECT_EQ(std::vector<uint32_t>(words, words + 6), std::vector<uint32_t>(6, 0xff336699u));
 }
 
 }  // namespace

@@ -209,6 +209,19 @@ TEST_F(TransformEntriesTest, LayersOfEachKindAndTheCanvasQueries)
     EXPECT_EQ(CanvasPixel(manager.GetLayerHandle(copy, -2), 3, 6), 0u);
     EXPECT_EQ(manager.AddLayerOfKind(9, 1), -1);
 
+    // A copy whose pixels cannot be read back is refused, not added empty.
+    ilImageRef mask(NewSmartImage(1, 0));
+    const uint8_t some = 100;
+    mask->fillTile(ilTile(0, 0, 0, 64, 48, 1), &some);
+    Stack().SetMaskImage(mask.get());
+    const int layers = manager.GetLayerCount(-2);
+    SwapAllPagesOut();
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    EXPECT_EQ(manager.AddLayerOfKind(-2, 3), -1);
+    SmartPageMemoryFailAfter(0, 0);
+    EXPECT_EQ(manager.GetLayerCount(-2), layers);
+    Stack().SetMaskImage(nullptr);
+
     int x = -1, y = -1, width = 0, height = 0;
     manager.GetCanvasSize(&x, &y, &width, &height, -2);
     EXPECT_EQ(width, 64);

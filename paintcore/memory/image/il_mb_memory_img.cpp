@@ -299,6 +299,10 @@ ilMBMemoryImg* duplicate(ilImage* source)
     }
     auto* seeded = dynamic_cast<ilSIDImage*>(source);
     const ilTile bounds = seeded ? seeded->getBounds() : ilTile(0, 0, 0, size.x, size.y, size.z);
-    copy->copyRegion(0, 0, 0, bounds.nx, bounds.ny, 1, source, bounds.x, bounds.y, 0, nullptr, 1);
+    // A copy short of some of the source's pixels is no copy.
+    if (copy->copyRegion(0, 0, 0, bounds.nx, bounds.ny, 1, source, bounds.x, bounds.y, 0, nullptr, 1) != ilOK) {
+        delete copy;
+        return nullptr;
+    }
     return copy;
 }

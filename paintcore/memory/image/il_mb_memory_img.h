@@ -102,7 +102,7 @@ private:
 };
 
 // A new picture holding the source's bounds box at its origin; null when the
-// image could not be made.
+// image could not be made or the source's pixels could not all be copied.
 ilMBMemoryImg* duplicate(ilImage* source);
 
 // Applies the colour transform to a box of a 4-channel buffer in place.

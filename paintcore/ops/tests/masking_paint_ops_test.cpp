@@ -2,6 +2,7 @@
 #include "in_memory_smart_image_services.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_memory_img.h"
+#include "paintcore/memory/image/tests/unreadable_picture.h"
 #include "paintcore/ops/soft_paint_ops.h"
 #include "stamp_doubles.h"
 
@@ -134,6 +135,23 @@ TEST_F(MaskingStrokes, ReadsDuringAStrokeSeeThePulledPixels)
     ops.end_stroke();
     EXPECT_FALSE(ops.region_open());
     EXPECT_EQ(at(2, 0), kFill);
+}
+
+// During a stroke over a target whose pixels cannot be read there is no
+// work image to read from, rather than one that reads clear.
+TEST_F(MaskingStrokes, ATargetThatCannotBeReadGivesNoWorkImage)
+{
+    ilImageRef unreadable(new UnreadablePicture(16, 16));
+    MaskingPaintOps ops(unreadable.get(), mask.get(), 0, 0);
+    ops.set_stamp(stamp);
+    ops.begin_stroke();
+    Points points{{5.0f, 5.0f}};
+    ops.draw_stroke(&points, 0);
+    ASSERT_TRUE(ops.region_open());
+    EXPECT_EQ(ops.get_work_image(ilTile(0, 0, 0, 3, 1, 1)), nullptr);
+    uint32_t row[3] = {};
+    EXPECT_NE(ops.read_rect(0, 0, 3, 1, row, nullptr), 0);
+    ops.end_stroke();
 }
 
 TEST_F(MaskingStrokes, BeginningAStrokeTwiceCommitsTheFirstRegion)

@@ -1,6 +1,7 @@
 #include "paintcore/stamps/image_paint_obj.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_memory_img.h"
+#include "paintcore/memory/image/tests/unreadable_picture.h"
 #include "paintcore/stamps/resample_image.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,18 @@ TEST(ImagePaintObj, PyramidDepthFollowsTheSmallerSide)
         EXPECT_EQ(source.LevelCount(), c.levels) << c.w << " x " << c.h;
         EXPECT_EQ(source.GetImage(0, 0), image.get());
     }
+}
+
+// A source whose pixels cannot be read has no scaled copy, and its paint
+// object no smaller levels that would paint clear: the image serves alone.
+TEST(ImagePaintObj, AnUnreadableImageServesEverySizeItself)
+{
+    ilImageRef picture(new UnreadablePicture(64, 64));
+    EXPECT_EQ(ResampleImage(picture.get(), 0.5f, 0.5f), nullptr);
+    ImagePaintObj source(picture.get());
+    ASSERT_EQ(source.LevelCount(), 1);
+    EXPECT_EQ(source.Level(0), picture.get());
+    EXPECT_EQ(source.GetImage(8, 8), picture.get());
 }
 
 TEST(ImagePaintObj, LevelsAreOctavesAndSquashedCopies)

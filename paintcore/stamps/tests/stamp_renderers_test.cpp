@@ -1,5 +1,6 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/image/tests/unreadable_picture.h"
 #include "paintcore/stamps/feedback_stamp_impl.h"
 #include "paintcore/stamps/solid_profile.h"
 #include "paintcore/stamps/stamp_image_cache.h"
@@ -214,6 +215,20 @@ TEST_F(DabRenderers, InPlacePaintReadsAtTheStampOffset)
     const RecordingOps::Call& call = ops.calls.back();
     EXPECT_EQ(call.sourcePixels[0], ramp[(call.y * 64 + call.x - 3) * 4]);
     EXPECT_EQ(call.sourcePixels[5 * 4], ramp[(call.y * 64 + call.x + 2) * 4]);
+}
+
+// Paint that cannot be read draws no dab, rather than one painting clear,
+// and the dab's failure is answered.
+TEST_F(DabRenderers, UnreadablePaintDrawsNoDab)
+{
+    ilImageRef paint(new UnreadablePicture(64, 64));
+    stamp->SetPaintSource(new ImagePaintObj(paint.get()));
+    stamp->SetFlags(2);
+    SepILStampImpl renderer(stamp, &ops);
+    const size_t calls = ops.calls.size();
+    ilTile box;
+    EXPECT_NE(renderer.DrawStamp(30, 30, box), 0);
+    EXPECT_EQ(ops.calls.size(), calls);
 }
 
 TEST_F(DabRenderers, PlainRendererKeepsAPrivateEntryForInPlacePaint)

@@ -10,6 +10,7 @@
 #include "canvas/host/paint_core_host.h"
 #include "canvas/testing/test_view_controller.h"
 #include "paintcore/layers/layer_stack.h"
+#include "paintcore/layers/tests/layer_test_images.h"
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
@@ -36,18 +37,7 @@ namespace brush_test {
 // Every resident page of every image goes to the swap file (or becomes
 // solid), so that while page memory is refused no page can be read back
 // and none can be evicted to make room.
-inline void SwapEverythingOut()
-{
-    SmartImageCache* cache = SmartImageCache::Instance();
-    while (cache->smallPageCount() > 0) {
-        void* memory = cache->EvictForPageMemory();
-        if (!memory)
-            break;
-        SmartPageMemoryFree(memory, false);
-    }
-    while (void* memory = cache->EvictForBigPage())
-        SmartPageMemoryFree(memory, true);
-}
+inline void SwapEverythingOut() { paintcore::SwapAllPagesOut(); }
 
 struct Sample {
     float x, y, radius, opacity;

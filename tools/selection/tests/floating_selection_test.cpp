@@ -121,6 +121,38 @@ TEST_F(FloatingSelection, ARectangleThatCannotBeLiftedStaysAPlainSelection)
     EXPECT_EQ(messages.size(), 1u);
 }
 
+// A plain selection whose pixels cannot be lifted when it is switched to
+// floating stays the plain selection it was: no step of the switch, not
+// even the selection's own, is left in the history, and it still switches
+// with memory back.
+TEST_F(FloatingSelection, ASwitchToFloatingThatCannotLiftLeavesNoStep)
+{
+    ZnSelect* selecting = tool();
+    selecting->toggleTransformMode(0, 0);
+    ASSERT_FALSE(selecting->isTransformMode());
+    selectAroundTheSquare();
+    ASSERT_EQ(selecting->selectionState(), 2);
+    kyUndo::Manager* undo = kyUndo::Manager::global();
+    const int groups = undo->groupCount(false);
+    float x1 = 90, y1 = 90;
+    imageToView(x1, y1);
+    SwapEverythingOut();
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    selecting->toggleTransformMode(x1, y1);
+    SmartPageMemoryFailAfter(0, 0);
+    EXPECT_EQ(messages, std::vector<std::u16string>{u"There is not enough memory to lift the selection."});
+    EXPECT_EQ(selecting->selectionState(), 2);
+    EXPECT_FALSE(selecting->isTransformMode());
+    ASSERT_EQ(paint.GetLayerCount(stack), 1);
+    EXPECT_EQ(layerPixel(1, 70, 70), kRed);
+    EXPECT_EQ(undo->groupCount(false), groups);
+
+    selecting->toggleTransformMode(x1, y1);
+    EXPECT_EQ(selecting->selectionState(), 4);
+    EXPECT_EQ(layerPixel(2, 70, 70), kRed);
+    EXPECT_EQ(undo->groupCount(false), groups + 1);
+}
+
 TEST_F(FloatingSelection, CommittingUnchangedPutsTheSourceBack)
 {
     selectAroundTheSquare();

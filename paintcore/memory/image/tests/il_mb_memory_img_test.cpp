@@ -3,6 +3,7 @@
 
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/tests/unreadable_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -155,4 +156,14 @@ TEST(PictureImage, DuplicateAndPages)
     EXPECT_EQ(request.page->x, 0);
     EXPECT_EQ(request.page->c, 0);
     EXPECT_NE(request.page->getData(), nullptr);
+}
+
+// A source whose pixels cannot all be read gives no duplicate, and the
+// half-made copy does not stay behind.
+TEST(PictureImage, DuplicateOfAnUnreadableSourceIsNull)
+{
+    ilImageRef source(new UnreadablePicture);
+    const int before = ilMBMemoryImg::getInstanceCount();
+    EXPECT_EQ(duplicate(source.get()), nullptr);
+    EXPECT_EQ(ilMBMemoryImg::getInstanceCount(), before);
 }
