@@ -30,6 +30,12 @@ void ZnPaintCoreCurveRenderer::placeTexture(ilImage* target)
     if (m_geometry->isFlipped()) {
         // Rows mirrored left to right.
         auto* copy = duplicate(m_texture.get());
+        // Without a copy to mirror, an unmirrored texture would be wrong:
+        // none is laid this time and the next render tries again.
+        if (!copy) {
+            m_placedTexture = ilImageRef();
+            return;
+        }
         working = ilImageRef(copy);
         const int w = copy->getXsize(), h = copy->getYsize();
         auto* words = static_cast<std::uint32_t*>(copy->getBuffer());
