@@ -157,7 +157,10 @@ void ag_x_te_face(AG_TEDGE* te, AG_FACE* face, double tol, AG_XEF_PT** result, i
         ag_call_error_fn(AG_XEF_MEMORY_ERR, 2, 904, 2, err);
         return;
     }
-    ag_x_crv_srf(hdr, err);
+    int xcs_err = 0;
+    ag_x_crv_srf(hdr, &xcs_err);
+    if (xcs_err)
+        ag_call_error_fn(AG_XEF_XCS_ERR, xcs_err, 904, 2, err);
     if (*err || !hdr->csxd0) {
         ag_xcs_header_free(&hdr);
         return;
