@@ -182,6 +182,8 @@ int ag_x_te_face_line_plane(AG_TEDGE* te, AG_FACE* face, AG_XEF_TENODE* node, in
  * lies wholly on one side of it; *err from the routines called, the
  * curve/surface step's failure reported as AG_XEF_XCS_ERR. */
 void ag_x_te_face(AG_TEDGE* te, AG_FACE* face, double tol, AG_XEF_PT** result, int* where, int* err);
+/* 1 when P is the point of a collapsed side of srf (a pole). */
+int ag_xef_srf_pole_at(AG_SURFACE* srf, const double* P);
 
 #ifdef __cplusplus
 }
