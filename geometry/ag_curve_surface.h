@@ -148,7 +148,8 @@ void ag_x_bez_torus(AG_SPLINE* span, AG_XCS_HEADER* hdr, double* roots, int* nro
 
 /* A point of the span at t on the surface at (u, v), snapped onto knots
  * within 1e-10; null when (u, v) is in no span or t outside the span. err
- * 1 when the signed distance failed (the point is still made). */
+ * 1 when the signed distance failed (the point is still made), or when
+ * the record cannot be had or either side cannot be evaluated (null). */
 AG_CSXD* ag_xcs_point_new(double t, double u, double v, AG_SPLINE* span, AG_SURFACE* srf, int* err);
 void ag_xcs_points_from_params(AG_SPLINE* span, AG_XCS_HEADER* hdr, int nroots, const double* roots, int nstat,
                                const double* stat, int* err);

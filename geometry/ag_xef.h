@@ -93,6 +93,9 @@ void ag_xef_set_free(AG_XEF_SET** pset);
 /* Kernel error of an edge/face pass that could not keep its records
  * (memory): detail 1 a point or contact, 2 the curve/surface header. */
 enum { AG_XEF_MEMORY_ERR = 7398 };
+/* Kernel error of an edge/face pass whose curve/surface step failed
+ * (detail: that step's error). */
+enum { AG_XEF_XCS_ERR = 7395 };
 /* The node's ring from the header's data points (hdr->crv the tedge's
  * edge, hdr->srf the face's surface), one contact each on face, cls -999;
  * contacts carry a placeholder te until classified. A record that cannot
@@ -144,8 +147,10 @@ void ag_xef_merge_equal(AG_XEF_TENODE* node);
 /* Coincident contacts of one point fused. */
 void ag_xef_merge_contacts(AG_XEF_TENODE* node);
 /* Side marks and exact ends for the node's tedge (key) whose edge is one
- * straight span. */
-void ag_xef_line_sides(AG_XEF_TENODE* node);
+ * straight span: 0, or 1 when a stretch's side could not be told (its
+ * middle's closest point or point-in test could not run; marks left part
+ * made). */
+int ag_xef_line_sides(AG_XEF_TENODE* node);
 /* Drops data points at the curve's ends, then keeps the one nearest the
  * surface. */
 void ag_xcs_keep_nearest(AG_XCS_HEADER* hdr);
@@ -174,8 +179,11 @@ int ag_x_te_face_line_plane(AG_TEDGE* te, AG_FACE* face, AG_XEF_TENODE* node, in
 /* The points of te's 3D curve (or its twin's) on the face, as a ring the
  * caller frees with ag_xef_pt_ring_free (*result null when none). *where 0,
  * 1 the input is missing or the edge lies within the surface, 2 the edge
- * lies wholly on one side of it; *err from the routines called. */
+ * lies wholly on one side of it; *err from the routines called, the
+ * curve/surface step's failure reported as AG_XEF_XCS_ERR. */
 void ag_x_te_face(AG_TEDGE* te, AG_FACE* face, double tol, AG_XEF_PT** result, int* where, int* err);
+/* 1 when P is the point of a collapsed side of srf (a pole). */
+int ag_xef_srf_pole_at(AG_SURFACE* srf, const double* P);
 
 #ifdef __cplusplus
 }

@@ -255,6 +255,44 @@ int ag_x_pln_cyl(AG_XSS_3D_HEADER* hdr, int flag, int* err)
     return ag_x_cyl_plane_section(hdr, cs, cyl, ps, pln->normal, pln->origin, err);
 }
 
+/* 1 when the plane through the cone's apex holds no generator: its normal
+ * lies nearer the axis than the generators lie to the plane across it. */
+static int apex_alone(const AG_PLN_CONE_PAIR* p)
+{
+    double along = fabs(ag_v_dot(p->N, p->ZK, 3));
+    double across = hypot(ag_v_dot(p->N, p->UK, 3), ag_v_dot(p->N, p->WK, 3));
+    return along > fabs(p->k) * across + 1e-7;
+}
+
+/* The apex as the one point of a plane that meets the cone nowhere else,
+ * when it lies on both surfaces (on the cone: one of its ends has no
+ * radius; a frustum has no apex): 1, or 0 with err set when its record
+ * cannot be had. */
+static int apex_point(AG_XSS_3D_HEADER* hdr, const AG_PLN_CONE_PAIR* p, const AG_CONE_DATA* cone, int* err)
+{
+    if (fmin(cone->radius0, cone->radius1) > 1e-7)
+        return 1;
+    int e = 0;
+    int on = ag_angle_pt_on(p->pln, p->apex, 1e-7, &e);
+    if (e) {
+        *err = e;
+        return 0;
+    }
+    if (!on)
+        return 1;
+    if (!hdr->x_pts)
+        hdr->x_pts = ag_cpl_new(NULL, NULL, 0, 3);
+    /* The list grows by one when the point's record was had. */
+    int n = hdr->x_pts ? hdr->x_pts->n : -1;
+    if (n >= 0)
+        (void)ag_cp_append_pt(hdr->x_pts, p->apex, 3);
+    if (n < 0 || hdr->x_pts->n != n + 1) {
+        *err = 1;
+        return 0;
+    }
+    return 1;
+}
+
 int ag_x_pln_cone(AG_XSS_3D_HEADER* hdr, int flag, int* err)
 {
     AG_SURFACE *ps, *ks;
@@ -265,14 +303,19 @@ int ag_x_pln_cone(AG_XSS_3D_HEADER* hdr, int flag, int* err)
     const AG_CONE_DATA* cone = pln ? ag_srf_special_get(ks, &e) : NULL;
     if (!pln || !cone)
         return 0;
-    AG_CURVE* crv = ag_angle_curve_new();
-    if (!crv)
-        return 0;
     AG_PLN_CONE_PAIR pair = {.cone = ks, .pln = ps};
     plane_frame(pln->normal, pln->origin, pair.N, pair.UP, pair.WP, pair.P00);
     double z[3];
     ag_cone_apex_frame(cone, &pair.k, pair.apex, z);
     ag_v_ortho_frame(z, pair.ZK, pair.UK, pair.WK);
+    int line_case = fabs(ag_v_dot_diff(pair.apex, pair.P00, pair.N, 3)) < 1e-7;
+    /* A plane through the apex steeper than the generators has no
+     * boundary point to pair off: the apex is the whole answer. */
+    if (line_case && apex_alone(&pair))
+        return apex_point(hdr, &pair, cone, err);
+    AG_CURVE* crv = ag_angle_curve_new();
+    if (!crv)
+        return 0;
     AG_ANGLE_FAMILY fam = {.branches = 1,
                            .pair = {&pair, &pair},
                            .srf = {ks, ps},
@@ -282,6 +325,5 @@ int ag_x_pln_cone(AG_XSS_3D_HEADER* hdr, int flag, int* err)
                            .local_errors = 1,
                            .ftol = hdr->ftol};
     AG_ANGLE_WORK work = {.n_angles = 0};
-    int line_case = fabs(ag_v_dot_diff(pair.apex, pair.P00, pair.N, 3)) < 1e-7;
     return ag_angle_finish(hdr, crv, run(hdr, &fam, &work, line_case, pair.apex, cone_angles, crv, err));
 }

@@ -73,8 +73,10 @@ static AG_CSXD* point_new(double t, double u, double v, AG_SPLINE* span, AG_SURF
     if (t < t0 || t > t1)
         return NULL;
     AG_CSXD* p = ag_csxd_new(NULL, t, NULL, NULL, NULL);
-    if (!p)
+    if (!p) {
+        *err = 1;
         return NULL;
+    }
     p->at_t_knot = t == t0 || t == t1;
     AG_SNODE* N = srf->node;
     p->at_u_knot = snap_knot(&u, *N->u, *N->unext->u);

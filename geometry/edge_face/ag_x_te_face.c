@@ -18,6 +18,32 @@ static int near_end(double t, const double* dom)
     return fabs(t - dom[0]) <= 10.0 * AG_PARAM_TOL || fabs(t - dom[1]) <= 10.0 * AG_PARAM_TOL;
 }
 
+int ag_xef_srf_pole_at(AG_SURFACE* srf, const double* P)
+{
+    double u[2], v[2], Q[3];
+    if (!srf || ag_srf_domain(srf, u, v) < 0)
+        return 0;
+    for (int e = 0; e < 4; ++e)
+        if (ag_srf_edge_singular(srf, e) &&
+            ag_srf_eval_pt(e == 1 ? u[1] : u[0], e == 2 ? v[1] : v[0], srf, Q) >= 0 &&
+            ag_v_dist(P, Q, 3) <= ag_tol.dist)
+            return 1;
+    return 0;
+}
+
+/* 1 when te's 3D curve is one point at a pole of te's own surface. */
+static int collapsed_at_own_pole(AG_TEDGE* te, AG_CURVE* edge)
+{
+    AG_BOX* box = ag_crv_box(edge);
+    AG_FACE* face = ag_te_face(te);
+    if (!box || !face)
+        return 0;
+    for (int i = 0; i < 3; ++i)
+        if (box->max[i] - box->min[i] > ag_tol.dist)
+            return 0;
+    return ag_xef_srf_pole_at(face->srf, box->min);
+}
+
 /* The point moved onto the nearest pair of edge and surface points. */
 static void refine_onto_both(AG_TEDGE* te, AG_XEF_PT* s, AG_XEF_CONTACT* c, const double* dom, int* err)
 {
@@ -143,6 +169,14 @@ void ag_x_te_face(AG_TEDGE* te, AG_FACE* face, double tol, AG_XEF_PT** result, i
             ag_xef_singular_te(&st, code, P, te, face, tol, result, err);
         return;
     }
+    /* An edge collapsed to a pole of its own surface (a cone's apex, a
+     * sphere's pole) bounds no piece of intersection: no direction leaves
+     * it, so no vertex is built there (see the boundary vertex pass), and
+     * the curves through that point are made from their other ends. Its
+     * point may lie on a pole of the other surface too, where the
+     * curve/surface step has no (u, v) to give. */
+    if (collapsed_at_own_pole(te, edge))
+        return;
     const AG_TEDGE* e = te->edge ? te : te->twin;
     AG_XEF_TENODE node = {&node, &node, te, NULL};
 
@@ -157,7 +191,10 @@ void ag_x_te_face(AG_TEDGE* te, AG_FACE* face, double tol, AG_XEF_PT** result, i
         ag_call_error_fn(AG_XEF_MEMORY_ERR, 2, 904, 2, err);
         return;
     }
-    ag_x_crv_srf(hdr, err);
+    int xcs_err = 0;
+    ag_x_crv_srf(hdr, &xcs_err);
+    if (xcs_err)
+        ag_call_error_fn(AG_XEF_XCS_ERR, xcs_err, 904, 2, err);
     if (*err || !hdr->csxd0) {
         ag_xcs_header_free(&hdr);
         return;

@@ -11,7 +11,8 @@
 
 /* A crossing point that cannot be filed (its (u, v) or its record not had,
  * memory) ends the edge's pass: answered without it, the crossing would be
- * lost. */
+ * lost (detail 1). So does a stretch between crossings whose side cannot
+ * be told (detail 2). */
 static int lost_pt(AG_XCS_HEADER* hdr, int* err)
 {
     ag_csxd_ring_free(&hdr->csxd0);
@@ -107,7 +108,11 @@ int ag_x_te_face_line_plane(AG_TEDGE* te, AG_FACE* face, AG_XEF_TENODE* node, in
         }
     }
     if (node->pts) {
-        ag_xef_line_sides(node);
+        if (ag_xef_line_sides(node)) {
+            ag_xef_pt_ring_free(&node->pts);
+            ag_call_error_fn(LOST_PT_ERR, 2, 904, 2, err);
+            return 0;
+        }
         ag_xef_clear_cls(node);
     }
     return 1;

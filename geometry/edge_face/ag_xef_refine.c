@@ -396,16 +396,27 @@ void ag_xef_merge_contacts(AG_XEF_TENODE* node)
 }
 
 /* The edge's point at t found on the face's surface and inside the face:
- * side mark 3, else 0. */
+ * side mark 3, else 0; -1 when that cannot be told (the point, the
+ * closest-point search or the point-in test could not run). */
 static int mid_mark(void* edge, double t, AG_FACE* face)
 {
     double M[3], uv[2], S[3];
     int st = 0, err = 0;
-    if (ag_eval_pt(t, edge, M) < 0 || !ag_srf_closest_param(face->srf, M, uv, &st))
+    if (ag_eval_pt(t, edge, M) < 0)
+        return -1;
+    /* The search has no bound, so the surface always has a nearest point:
+     * none found means the search could not run (its work surface or a
+     * patch's copy not had), whatever its status says. */
+    if (!ag_srf_closest_param(face->srf, M, uv, &st))
+        return -1;
+    if (ag_srf_eval_pt(uv[0], uv[1], face->srf, S) < 0)
+        return -1;
+    if (ag_v_dist(S, M, 3) > 2.0 * ag_tol.dist)
         return 0;
-    if (ag_srf_eval_pt(uv[0], uv[1], face->srf, S) < 0 || ag_v_dist(S, M, 3) > 2.0 * ag_tol.dist)
-        return 0;
-    return ag_face_pt_in(face, uv[0], uv[1], &err) > 0 ? AG_XEF_SIDE_IN : 0;
+    const int in = ag_face_pt_in(face, uv[0], uv[1], &err);
+    if (err)
+        return -1;
+    return in > 0 ? AG_XEF_SIDE_IN : 0;
 }
 
 static void snap_line_end(AG_XEF_PT* p, const AG_TEDGE* te, const double* X, double tx)
@@ -419,13 +430,13 @@ static void snap_line_end(AG_XEF_PT* p, const AG_TEDGE* te, const double* X, dou
     p->t_tw = te->twin ? -p->t_te : 0.0;
 }
 
-void ag_xef_line_sides(AG_XEF_TENODE* node)
+int ag_xef_line_sides(AG_XEF_TENODE* node)
 {
     AG_XEF_PT* first = node ? node->pts : NULL;
     AG_TEDGE* te = node ? node->key : NULL;
     void* edge = te ? ag_te_edge(te) : NULL;
     if (!first || !edge || !first->contacts)
-        return;
+        return 0;
     double ta, tb, A[3], B[3];
     edge_domain(edge, &ta, &tb);
     ag_eval_pt(ta, edge, A);
@@ -449,6 +460,8 @@ void ag_xef_line_sides(AG_XEF_TENODE* node)
             if (b->contacts->side1 == AG_XEF_SIDE_BND && d->contacts->side0 == AG_XEF_SIDE_BND)
                 continue;
             const int mark = mid_mark(edge, 0.5 * (b->t + d->t), face);
+            if (mark < 0)
+                return 1;
             b->contacts->side1 = mark;
             d->contacts->side0 = mark;
         }
@@ -464,6 +477,7 @@ void ag_xef_line_sides(AG_XEF_TENODE* node)
         first->contacts->side0 = 0;
     if (last->contacts->side1 != 1 && last->contacts->side1 != -1)
         last->contacts->side1 = 0;
+    return 0;
 }
 
 static void drop_data_point(AG_XCS_HEADER* hdr, AG_CSXD* p)

@@ -63,20 +63,6 @@ static int vertex_at(const AG_FFX_PAIRS* pairs, const double* P)
     return 0;
 }
 
-/* 1 when P is the point of a collapsed edge of srf. */
-static int at_pole(AG_SURFACE* srf, const double* P)
-{
-    double u[2], v[2], Q[3];
-    if (!srf || ag_srf_domain(srf, u, v) < 0)
-        return 0;
-    for (int e = 0; e < 4; ++e)
-        if (ag_srf_edge_singular(srf, e) &&
-            ag_srf_eval_pt(e == 1 ? u[1] : u[0], e == 2 ? v[1] : v[0], srf, Q) >= 0 &&
-            ag_v_dist(P, Q, 3) <= ag_tol.dist)
-            return 1;
-    return 0;
-}
-
 /* One side's walk; side 0 A (other: listB), 1 B. */
 static void walk(int side, AG_XEF_SET* list, AG_XEF_SET* other, int* vid_count, AG_FFX_PAIRS* pairs, int flag,
                  FAILED* failed)
@@ -146,7 +132,7 @@ static void walk(int side, AG_XEF_SET* list, AG_XEF_SET* other, int* vid_count, 
             /* No direction leaves a pole of the point's own surface (a
              * cone's apex in the other face): the curves through it are
              * made from their other ends. */
-            if (err && !at_pole(ag_te_face(te)->srf, X->P))
+            if (err && !ag_xef_srf_pole_at(ag_te_face(te)->srf, X->P))
                 note_failed(failed, X->P, code, pairs);
         }
     }

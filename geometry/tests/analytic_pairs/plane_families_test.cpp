@@ -154,6 +154,27 @@ TEST_F(PlaneFamilyTest, PlaneThroughTheApexGivesOnlySegments)
     }
 }
 
+TEST_F(PlaneFamilyTest, PlaneThroughTheApexSteeperThanTheGeneratorsGivesTheApexAlone)
+{
+    // The cone of half-angle 45 degrees from its apex at the origin up z:
+    // a plane through the apex whose normal lies within 45 degrees of the
+    // axis holds no generator and meets the cone at the apex alone. The
+    // same plane through the missing apex of a frustum meets nothing.
+    AG_SURFACE* cn = cone({0, 0, 0}, {0, 0, 1}, 0, 1);
+    AG_SURFACE* frustum = cone({0, 0, 0}, {0, 0, 3}, 0.5, 2);
+    const double t30 = M_PI / 6;
+    for (const V& n : {V{0, 0, 1}, V{std::sin(t30), 0, std::cos(t30)}})
+        for (int first : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << "normal x " << n[0] << ", plane first " << first);
+            ASSERT_EQ(run(ag_x_pln_cone, big_plane({0, 0, 0}, n), cn, first), 1);
+            EXPECT_EQ(curves().size(), 0u);
+            ASSERT_EQ(n_pts(), 1);
+            EXPECT_LT(ag_v_len(pts()[0].data(), 3), 1e-12);
+            ASSERT_EQ(run(ag_x_pln_cone, big_plane({0, 0, -1}, n), frustum, first), 1);
+            EXPECT_EQ(curves().size() + n_pts(), 0u);
+        }
+}
+
 TEST_F(PlaneFamilyTest, KindMismatchesAndPlanesBesideTheSurfaceAnswerWithoutCurves)
 {
     AG_SURFACE* cyl = cylinder({0, 0, -2}, {0, 0, 2}, 1);

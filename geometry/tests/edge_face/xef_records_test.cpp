@@ -379,7 +379,7 @@ TEST_F(XefRecords, StraightEdgeSideMarks)
         AG_TEDGE* te = o.line_te(a, b);
         AG_XEF_TENODE* node = o.new_node(te);
         add_pt(node, face, P, 0.5, uv);
-        ag_xef_line_sides(node);
+        EXPECT_EQ(ag_xef_line_sides(node), 0);
         EXPECT_EQ(node->pts->contacts->side0, flip ? -1 : 1);
         EXPECT_EQ(node->pts->contacts->side1, flip ? 1 : -1);
         ag_xef_tenode_free(&o.node);
@@ -393,7 +393,7 @@ TEST_F(XefRecords, StraightEdgeSideMarks)
         const double P0[3] = {0, 0.5, 0}, P1[3] = {1, 0.5, 0}, uv0[2] = {0, 0.5}, uv1[2] = {1, 0.5};
         add_pt(node, f, P0, 0.25, uv0, 3, 100);
         add_pt(node, f, P1, 0.75, uv1, 100, 3);
-        ag_xef_line_sides(node);
+        EXPECT_EQ(ag_xef_line_sides(node), 0);
         std::vector<AG_XEF_PT*> pts = ring(node);
         EXPECT_EQ(pts[0]->contacts->side0, 0);
         EXPECT_EQ(pts[0]->contacts->side1, 3);
@@ -411,7 +411,7 @@ TEST_F(XefRecords, StraightEdgeSideMarks)
         const double P0[3] = {1.5, 0.5, 1e-7}, P1[3] = {3, 0.5, 0}, uv[2] = {2, 0.5};
         AG_XEF_PT* p = add_pt(node, f, P0, 2.0000001, uv, 1, 3);
         add_pt(node, f, P1, 3.5, uv, 3, -1);
-        ag_xef_line_sides(node);
+        EXPECT_EQ(ag_xef_line_sides(node), 0);
         EXPECT_EQ(p->P[2], 0.0);
         EXPECT_EQ(p->t, 2.0);
         EXPECT_EQ(p->t_te, -2.0);

@@ -732,13 +732,13 @@ TEST_F(XFaceFace, DiscsWhoseCircleStartsInTheCutPlane)
 
 }  // namespace
 
-// Whole faces on a sphere and on a cone whose apex sits on the sphere's
-// pole: the surfaces meet in a circle and the apex, but the crossings of
-// the cone's seam ruling with the sphere, one of them at the sphere's
-// pole, cannot be had from the curve/surface step. With the special
-// records or without, either way round, the pair is refused with an error
-// and no edge, never answered short.
-TEST_F(XFaceFace, AConesApexOnASpheresPoleIsRefusedWithoutEdges)
+// Whole faces on a sphere and on a cone of half-angle 30 degrees whose
+// apex sits on the sphere's pole: the surfaces meet in the apex and in a
+// circle of radius sin 60 degrees, 2 cos 30 degrees along the axis from
+// the apex. The collapsed sides at the apex and the pole bound no piece,
+// so the circle's edges come whole, on both surfaces and with their
+// (u, v) curves: with the special records or without, either way round.
+TEST_F(XFaceFace, AConesApexOnASpheresPoleGivesTheCircle)
 {
     const double o[3] = {0, 0, 0}, apex[3] = {1, 0, 0}, foot[3] = {-1, 0, 0};
     for (int plain = 0; plain < 2; ++plain)
@@ -752,9 +752,26 @@ TEST_F(XFaceFace, AConesApexOnASpheresPoleIsRefusedWithoutEdges)
             AG_FACE* sf = xff_faces::face_on(sphere);
             AG_FACE* cf = xff_faces::face_on(cone);
             FaceFaceRun run(order ? cf : sf, order ? sf : cf);
-            EXPECT_NE(run.err, 0);
-            EXPECT_EQ(run.made, 0);
-            EXPECT_EQ(run.hdr.nteAdp, nullptr);
-            EXPECT_EQ(run.hdr.nteBdp, nullptr);
+            EXPECT_EQ(run.err, 0);
+            ASSERT_GE(run.made, 1);
+            // The rings' records checked on the special surfaces.
+            if (!plain)
+                check_rings(run, 1e-6);
+            const double x = 1 - 2 * std::cos(M_PI / 6) * std::cos(M_PI / 6), rho = std::sin(M_PI / 3);
+            double total = 0;
+            for (const AG_TEDL* a = run.hdr.nteAdp; a; a = a->next == run.hdr.nteAdp ? nullptr : a->next) {
+                AG_CURVE* edge = static_cast<AG_CURVE*>(ag_te_edge(a->te));
+                double dom[2], P[3], Q[3];
+                ag_crv_get_domain(edge, dom);
+                ag_eval_pt(dom[0], edge, P);
+                for (int i = 1; i <= 2000; ++i) {
+                    ag_eval_pt(dom[0] + (dom[1] - dom[0]) * i / 2000, edge, Q);
+                    total += ag_v_dist(P, Q, 3);
+                    ag_v_copy(Q, P, 3);
+                    EXPECT_NEAR(Q[0], x, 1e-6);
+                    EXPECT_NEAR(std::hypot(Q[1], Q[2]), rho, 1e-6);
+                }
+            }
+            EXPECT_NEAR(total, 2 * M_PI * rho, 1e-5);
         }
 }

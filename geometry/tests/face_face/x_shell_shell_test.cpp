@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "geometry/tests/face_face/boolean_pipeline.h"
+#include "geometry/tests/face_face/x_face_face_fixtures.h"
 #include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/refusing_alloc.h"
@@ -138,50 +142,89 @@ int count_vertices(const AG_FFX_PAIRS& pairs)
 
 }  // namespace
 
-// The face pairs of two shells come whole or not at all: with the n-th
-// allocation refused (a crossing point's (u, v) search, a point, contact or
-// vertex record), the step answers its failure, heard by the host, or does
-// without the block and gives every vertex; it never answers success with
-// vertices missing. The sweep ends when the step asks for no more blocks
-// than it is given.
+// The face pairs of two shells, or of two faces, come whole or not at
+// all: with the n-th allocation refused (a crossing point's (u, v) search,
+// a curve/surface point record, a point, contact or vertex record), the
+// step answers its failure, heard by the host, or does without the block
+// and gives every vertex; it never answers success with vertices missing.
+// The sweep ends when the step asks for no more blocks than it is given.
+// Beside the cubes: a square across a cylinder (its sides cross the
+// cylinder in closed form), and a plane through a cone's apex and axis.
 TEST_F(XShellShell, FacePairsAreWholeOrFailWhenMemoryRunsOut)
 {
-    const double shift[3] = {0.5, 0.5, 0.5};
-    int whole = -1;
-    for (long refusal = -1;; ++refusal) {
-        SCOPED_TRACE(testing::Message() << "refusal " << refusal);
-        ASSERT_LT(refusal, 5000);
-        AG_SHELL* A = topo_test::cube_shell();
+    struct Case {
+        const char* name;
+        std::function<void*()> a, b;
+        int verts;
+    };
+    const auto offset_cube = [] {
+        const double shift[3] = {0.5, 0.5, 0.5};
         AG_SHELL* B = topo_test::cube_shell();
-        ASSERT_EQ(ag_translate(B, shift), 0);
-        int count = 0, err = 0, failed = 0;
-        bool refused = false;
-        AG_FFX_PAIRS pairs = {nullptr, 0};
-        {
-            heard_errors::Recording recording;
-            ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
-            kernel_test::refuse_at() = refusal;
-            failed = ag_xff_face_pairs(A, B, 1e-9, 1, &count, &pairs, &err);
-            refused = refusal >= 0 && kernel_test::refuse_at() < 0;
-            kernel_test::refuse_at() = -1;
-            ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
-            EXPECT_EQ(failed != 0, !heard_errors::list().empty());
-        }
-        if (refusal < 0) {
-            ASSERT_EQ(failed, 0);
-            whole = count_vertices(pairs);
-            EXPECT_EQ(whole, 12);
-        } else if (failed) {
-            EXPECT_TRUE(refused);
-            EXPECT_NE(err, 0);
+        return ag_translate(B, shift) == 0 ? B : nullptr;
+    };
+    const auto wall = [] {
+        const double o[3] = {0, 0, 0}, a[3] = {0, 1, 0}, b[3] = {0, 0, 1}, rect[4] = {-2, -2, 2, 2};
+        return static_cast<void*>(xff_faces::face_on(ag_srf_plane_rect(o, a, b, rect)));
+    };
+    const Case cases[] = {
+        {"cubes offset by half", [] { return static_cast<void*>(topo_test::cube_shell()); }, offset_cube, 12},
+        {"square across a cylinder", [] { return static_cast<void*>(xff_faces::square_face(0.8)); },
+         [] { return static_cast<void*>(xff_faces::cylinder_face()); }, 8},
+        {"plane through a cone's apex", [] { return static_cast<void*>(xff_faces::cone_face(0.5)); }, wall, 2},
+    };
+    const auto release = [](void* ob) {
+        if (ob && *static_cast<int*>(ob) == AG_FACE_ID) {
+            AG_FACE* f = static_cast<AG_FACE*>(ob);
+            ag_face_release(&f);
         } else {
-            EXPECT_EQ(count_vertices(pairs), whole);
+            ag_free(&ob);
         }
-        ag_ffx_pairs_free(&pairs);
-        ag_free(&A);
-        ag_free(&B);
-        if (refusal >= 0 && !refused)
-            break;
+    };
+    for (const Case& c : cases) {
+        int whole = -1;
+        std::vector<std::pair<int, int>> whole_heard;
+        for (long refusal = -1;; ++refusal) {
+            SCOPED_TRACE(testing::Message() << c.name << ", refusal " << refusal);
+            ASSERT_LT(refusal, 5000);
+            void* A = c.a();
+            void* B = c.b();
+            ASSERT_NE(A, nullptr);
+            ASSERT_NE(B, nullptr);
+            int count = 0, err = 0, failed = 0;
+            bool refused = false;
+            AG_FFX_PAIRS pairs = {nullptr, 0};
+            std::vector<std::pair<int, int>> heard;
+            {
+                heard_errors::Recording recording;
+                ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+                kernel_test::refuse_at() = refusal;
+                failed = ag_xff_face_pairs(A, B, 1e-9, 1, &count, &pairs, &err);
+                refused = refusal >= 0 && kernel_test::refuse_at() < 0;
+                kernel_test::refuse_at() = -1;
+                ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+                heard = heard_errors::list();
+            }
+            if (refusal < 0) {
+                ASSERT_EQ(failed, 0);
+                whole = count_vertices(pairs);
+                EXPECT_EQ(whole, c.verts);
+                // A vertex the builder cannot give at a pole (the cone's
+                // apex in the plane) is reported and passed over.
+                whole_heard = heard;
+            } else if (failed) {
+                EXPECT_TRUE(refused);
+                EXPECT_NE(err, 0);
+                EXPECT_FALSE(heard.empty());
+            } else {
+                EXPECT_EQ(count_vertices(pairs), whole);
+                EXPECT_EQ(heard, whole_heard);
+            }
+            ag_ffx_pairs_free(&pairs);
+            release(A);
+            release(B);
+            if (refusal >= 0 && !refused)
+                break;
+        }
     }
 }
 

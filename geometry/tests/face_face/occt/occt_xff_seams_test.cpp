@@ -29,6 +29,15 @@
 
 namespace {
 
+// The cone of half-angle 30 degrees from the unit sphere's pole (1, 0, 0)
+// through its centre: they meet in the apex and a circle.
+AG_SURFACE* cone_on_sphere_pole()
+{
+    int code = 0;
+    const double apex[3] = {1, 0, 0}, foot[3] = {-1, 0, 0};
+    return ag_srf_cone(apex, foot, 0.0, 2 * std::tan(M_PI / 6), &code);
+}
+
 using OcctXffSeams = KernelTest;
 using namespace xff_seam_cases;
 
@@ -125,6 +134,9 @@ TEST_F(OcctXffSeams, SectionsAcrossSeamsMatchTheReference)
         {"plain torus at z 0.2", [] { return plain(torus()); }, [] { return plane_z(0.2); }},
         {"plain torus at y 0.3", [] { return plain(torus()); }, [] { return plane_y(0.3); }},
         {"sphere off a cone's axis", [] { return cone_from_apex(); }, [] { return sphere_off_cone_axis(); }},
+        {"cone whose apex sits on a sphere's pole", [] { return cone_on_sphere_pole(); }, [] { return unit_sphere(); }},
+        {"plain cone whose apex sits on a plain sphere's pole", [] { return plain(cone_on_sphere_pole()); },
+         [] { return plain(unit_sphere()); }},
         // Two ellipses crossing where the cylinders touch: OpenCASCADE's
         // section of the faces in one order comes out 1.7e-6 short of
         // their length, its edges still holding every point of ours.
