@@ -106,6 +106,8 @@ private:
     // The colour part of the distance for every sum of channel differences.
     uint8_t colourDistance[766] = {};
     bool fastPaths = true;
+    // Set when the finishing passes could not lock the mask's pages.
+    bool gridFailed = false;
     kyColorRGBA color{0.0f, 0.0f, 0.0f, 0.0f};
     PixelPageCache* sourceCache = nullptr;
     bool oneChannel;

@@ -43,14 +43,15 @@ struct Holes {
     int spacing = 4;
     int across = 10;
     int top = 10;
+    int down = 6;  // rows from one row of holes to the next
 };
 
 std::string FillWithHoles(int interiorHoles, bool holeAtFrame, const Holes& h = Holes())
 {
     ilImageRef source = FramedSquare(h.size);
     for (int i = 0; i < interiorHoles; ++i)
-        FillBox(source.get(), ilTile(6 + h.offset + h.spacing * (i % h.across), h.top + 6 * (i / h.across), 0, 1, 1, 1),
-                kBlack);
+        FillBox(source.get(),
+                ilTile(6 + h.offset + h.spacing * (i % h.across), h.top + h.down * (i / h.across), 0, 1, 1, 1), kBlack);
     if (holeAtFrame)
         FillBox(source.get(), ilTile(20, 2, 0, 1, 1, 1), kBlack);
     const ilTile canvas(0, 0, 0, h.size + 20, h.size + 20, 1);
@@ -67,6 +68,9 @@ TEST(FillMaskFinishingTest, FortySpikesAreCleanFortyOneFallBack)
     // Rows of holes on the last row of a band of pages and on the first.
     for (int top : {115, 116})
         layouts.push_back({290, 5, 64, 4, top});
+    // A mask large enough to be counted in bands at once, its holes spread
+    // over four of them.
+    layouts.push_back({1100, 3, 250, 4, 60, 100});
     for (const Holes& h : layouts) {
         SCOPED_TRACE("size " + std::to_string(h.size) + ", offset " + std::to_string(h.offset) + ", top " +
                      std::to_string(h.top));
