@@ -164,6 +164,7 @@ TEST(FillMaskFinishingTest, SmoothingByChangesEqualsTheFullWalk)
     struct Case {
         ilTile box;
         uint8_t threshold;
+        int tallest = 40;  // blobs are 1 to 40 pixels wide and up to this tall
     };
     const Case cases[] = {{ilTile(0, 0, 0, 300, 200, 1), 1},
                           {ilTile(-5, 3, 0, 260, 140, 1), 1},
@@ -175,7 +176,12 @@ TEST(FillMaskFinishingTest, SmoothingByChangesEqualsTheFullWalk)
                           {ilTile(200, 5, 0, 3, 390, 1), 1},
                           {ilTile(-130, -20, 0, 390, 3, 1), 1},
                           // Rows ending 58 bytes into a word of bits.
-                          {ilTile(-3, 2, 0, 250, 120, 1), 1}};
+                          {ilTile(-3, 2, 0, 250, 120, 1), 1},
+                          // Edges running down across several bands of pages,
+                          // and a box large enough for the bands to be swept
+                          // at once.
+                          {ilTile(-7, -100, 0, 300, 600, 1), 1, 400},
+                          {ilTile(-7, -100, 0, 1100, 1000, 1), 1, 500}};
     std::mt19937 random(11);
     for (const Case& c : cases) {
         // Rectangles of graded values, specks and holes, reaching past the
@@ -184,7 +190,7 @@ TEST(FillMaskFinishingTest, SmoothingByChangesEqualsTheFullWalk)
         for (int i = 0; i < 120; ++i) {
             const ilTile blob(c.box.x - 4 + int(random() % uint32_t(c.box.nx + 8)),
                               c.box.y - 4 + int(random() % uint32_t(c.box.ny + 8)), 0, 1 + int(random() % 40),
-                              1 + int(random() % 40), 1);
+                              1 + int(random() % uint32_t(c.tallest)), 1);
             const uint32_t value = random() % 3 == 0 ? 0 : random() % 256;
             for (ilImageRef& mask : masks)
                 FillBox(mask.get(), blob, value);
