@@ -116,8 +116,7 @@ bool SketchFloodFillOperation::IsMaskCleanByRows()
         const int32_t from = std::max(filledTop, band.top - 1), to = std::min(filledBottom + 1, band.end + 1);
         std::vector<uint8_t>& rows = copies[size_t(part)];
         rows.resize(n * size_t(to - from));
-        for (int32_t y = from; y < to; ++y)
-            pages.ReadRow(filledLeft, y, width, rows.data() + size_t(y - from) * n);
+        pages.ReadRows(filledLeft, width, from, to, rows.data());
         auto rowAt = [&](int32_t y) { return rows.data() + size_t(y - from) * n; };
         for (int32_t y = band.top; y < band.end && y < filledBottom; ++y) {
             if (spikes.load(std::memory_order_relaxed) > kMostSpikes)

@@ -48,27 +48,17 @@ LockedPageGrid::~LockedPageGrid()
             image->unlockPages(&lock, 1);
 }
 
-void LockedPageGrid::ReadRow(int32_t x, int32_t y, int32_t n, uint8_t* bytes) const
+void LockedPageGrid::ReadRows(int32_t x, int32_t n, int32_t top, int32_t end, uint8_t* bytes) const
 {
-    for (const int32_t end = x + n; x < end;) {
+    for (int32_t at = x; at < x + n;) {
         int32_t count = 0;
-        const uint8_t* p = SpanRight(x, y, count);
-        count = std::min(count, end - x);
-        std::memcpy(bytes, p, size_t(count));
-        bytes += count;
-        x += count;
-    }
-}
-
-void LockedPageGrid::WriteRow(int32_t x, int32_t y, int32_t n, const uint8_t* bytes) const
-{
-    for (const int32_t end = x + n; x < end;) {
-        int32_t count = 0;
-        uint8_t* p = SpanRight(x, y, count);
-        count = std::min(count, end - x);
-        std::memcpy(p, bytes, size_t(count));
-        bytes += count;
-        x += count;
+        SpanRight(at, top, count);
+        count = std::min(count, x + n - at);
+        for (int32_t y = top; y < end; ++y) {
+            int32_t left = 0;
+            std::memcpy(bytes + size_t(y - top) * size_t(n) + size_t(at - x), SpanRight(at, y, left), size_t(count));
+        }
+        at += count;
     }
 }
 

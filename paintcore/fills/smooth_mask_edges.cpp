@@ -517,8 +517,7 @@ bool SmoothInBands(const LockedPageGrid& mask, const EdgePixels& edges, const il
         const int32_t from = std::max(box.y, band.top - 1);
         std::vector<uint8_t>& bytes = rows[size_t(part)];
         bytes.resize(width * size_t(band.end - from));
-        for (int32_t y = from; y < band.end; ++y)
-            mask.ReadRow(box.x, y, box.nx, bytes.data() + size_t(y - from) * width);
+        mask.ReadRows(box.x, box.nx, from, band.end, bytes.data());
         auto rowAt = [&](int32_t y) { return bytes.data() + size_t(y - from) * width; };
         SweptRows swept;
         swept.left = box.x;
