@@ -8,9 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace paintcore {
+
+class TileWorkerCrew;
 
 struct RowBand {
     int32_t top, end;  // rows [top, end)
@@ -23,9 +26,24 @@ std::vector<RowBand> PageRowBands(int32_t top, int32_t end);
 // box under about a megabyte.
 int BandParts(size_t bands, size_t pixels);
 
-// work(band, part) for every band, on `parts` threads (part 0 the calling
-// one); every band is worked on once, whatever the threads that could be
-// started.
-void RunBands(int parts, size_t bands, const std::function<void(size_t band, int part)>& work);
+// The threads of one run of passes, started when first needed and kept
+// until it ends, so that each pass does not start its own.
+class BandWorkers {
+public:
+    BandWorkers();
+    ~BandWorkers();
+    BandWorkers(const BandWorkers&) = delete;
+    BandWorkers& operator=(const BandWorkers&) = delete;
 
+    // How many parts a pass over `bands` bands of `pixels` pixels runs in:
+    // part numbers run from 0 to one less. Starts the threads if need be.
+    int Parts(size_t bands, size_t pixels);
+    // work(band, part) for every band, on up to `parts` threads (one of them
+    // the calling one); every band is worked on once, whatever the threads
+    // that take part.
+    void Run(int parts, size_t bands, const std::function<void(size_t band, int part)>& work);
+
+private:
+    std::unique_ptr<TileWorkerCrew> crew;
+};
 }  // namespace paintcore

@@ -96,7 +96,7 @@ int CountRowSpikes(const uint8_t* row, int32_t n)
 // sum, so bands of page rows are counted at once, each from a copy of its
 // rows and the one on either side, and all stop once the total is past the
 // most.
-bool SketchFloodFillOperation::IsMaskCleanByRows()
+bool SketchFloodFillOperation::IsMaskCleanByRows(BandWorkers& workers)
 {
     const int32_t width = filledRight - filledLeft + 1;
     const size_t n = static_cast<size_t>(width);
@@ -107,11 +107,11 @@ bool SketchFloodFillOperation::IsMaskCleanByRows()
         return false;
     }
     const std::vector<RowBand> bands = PageRowBands(filledTop, filledBottom + 1);
-    const int parts = BandParts(bands.size(), n * size_t(filledBottom - filledTop + 1));
+    const int parts = workers.Parts(bands.size(), n * size_t(filledBottom - filledTop + 1));
     std::vector<std::vector<uint8_t>> copies(static_cast<size_t>(parts));
     const std::vector<uint8_t> zeros(n, 0);
     std::atomic<int> spikes{0};
-    RunBands(parts, bands.size(), [&](size_t b, int part) {
+    workers.Run(parts, bands.size(), [&](size_t b, int part) {
         const RowBand band = bands[b];
         const int32_t from = std::max(filledTop, band.top - 1), to = std::min(filledBottom + 1, band.end + 1);
         std::vector<uint8_t>& rows = copies[size_t(part)];
@@ -130,12 +130,12 @@ bool SketchFloodFillOperation::IsMaskCleanByRows()
     return spikes.load() <= kMostSpikes;
 }
 
-bool SketchFloodFillOperation::IsMaskClean()
+bool SketchFloodFillOperation::IsMaskClean(BandWorkers& workers)
 {
     if (forceBasicFill)
         return false;
     if (fastPaths)
-        return IsMaskCleanByRows();
+        return IsMaskCleanByRows(workers);
     int spikes = 0;
     for (int32_t y = filledTop; y < filledBottom; ++y) {
         int a = 0;
@@ -250,7 +250,9 @@ void SketchFloodFillOperation::ClearFringe(const ilTile& left)
 
 void SketchFloodFillOperation::FinishMask()
 {
-    if (IsMaskClean() || gridFailed)
+    // The passes below share one set of threads.
+    BandWorkers workers;
+    if (IsMaskClean(workers) || gridFailed)
         return;
     std::printf("Reverting to BasicFill!\n");
     std::fflush(stdout);
@@ -260,7 +262,7 @@ void SketchFloodFillOperation::FinishMask()
     const ilTile clearedBySmoothing =
         fastPaths && tolerance >= 0 && !box.empty() ? ilTile::intersect(grownBox, box) : ilTile();
     ClearFringe(clearedBySmoothing);
-    maskCache->SmoothMaskEdges(1, box, fastPaths, clearedBySmoothing);
+    maskCache->SmoothMaskEdges(1, box, fastPaths, clearedBySmoothing, &workers);
     maskCache->ReleaseAll();
     sourceCache->ReleaseAll();
     if (box.empty())
@@ -278,7 +280,7 @@ void SketchFloodFillOperation::FinishMask()
             gridFailed = true;
             return;
         }
-        BlurMixedPages(pages, box, kernel.GetSize() >> 1);
+        BlurMixedPages(pages, box, kernel.GetSize() >> 1, workers);
         return;
     }
     ilConvolutionImg* blurred = new ilConvolutionImg(ilSize(box.nx, box.ny, 1, 1), ilUInt8);

@@ -229,17 +229,18 @@ void BandBlur::Blur(const RowBand& band, const Outside& outside, BandScratch& sc
 
 }  // namespace
 
-void BlurMixedPages(const LockedPageGrid& mask, const ilTile& box, int radius)
+void BlurMixedPages(const LockedPageGrid& mask, const ilTile& box, int radius, BandWorkers& workers)
 {
     if (box.nx <= 0 || box.ny <= 0 || mask.Failed())
         return;
     const std::vector<RowBand> bands = PageRowBands(box.y, box.y + box.ny);
-    const int parts = BandParts(bands.size(), size_t(box.nx) * size_t(box.ny));
+    const int parts = workers.Parts(bands.size(), size_t(box.nx) * size_t(box.ny));
     const BandBlur blur(mask, box, radius);
     std::vector<Outside> outside(bands.size());
-    RunBands(parts, bands.size(), [&](size_t b, int) { blur.KeepOutside(bands[b], outside[b]); });
+    workers.Run(parts, bands.size(), [&](size_t b, int) { blur.KeepOutside(bands[b], outside[b]); });
     std::vector<BandScratch> scratch(static_cast<size_t>(parts));
-    RunBands(parts, bands.size(), [&](size_t b, int part) { blur.Blur(bands[b], outside[b], scratch[size_t(part)]); });
+    workers.Run(parts, bands.size(),
+                [&](size_t b, int part) { blur.Blur(bands[b], outside[b], scratch[size_t(part)]); });
 }
 
 }  // namespace paintcore

@@ -10,13 +10,15 @@
 // the blur's ends. The bands are blurred at once, each reading the rows
 // beyond its own from copies made before any band is written.
 
+#include "paintcore/fills/band_parts.h"
 #include "paintcore/fills/locked_page_grid.h"
 #include "paintcore/memory/image/il_tile.h"
 
 namespace paintcore {
 
 // The box's pixels become FastBoxBlur's result over the whole box for
-// `radius`. The grid must hold the box's pages and not have failed.
-void BlurMixedPages(const LockedPageGrid& mask, const ilTile& box, int radius);
+// `radius`, the bands shared out among `workers`. The grid must hold the
+// box's pages and not have failed.
+void BlurMixedPages(const LockedPageGrid& mask, const ilTile& box, int radius, BandWorkers& workers);
 
 }  // namespace paintcore

@@ -20,6 +20,8 @@
 
 namespace paintcore {
 
+class BandWorkers;
+
 class PixelPageCache {
 public:
     static constexpr int kEntries = 32;
@@ -105,8 +107,9 @@ public:
     // off, every pixel of every pair is walked (the general path). Within
     // `clearFringe` (inside the box) the mask's marked fringe is cleared
     // first (marked_fringe.h), each row before the smoothing reads it.
+    // `workers` share out the work (null: threads of its own).
     void SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool byChanges = true,
-                         const ilTile& clearFringe = ilTile());
+                         const ilTile& clearFringe = ilTile(), BandWorkers* workers = nullptr);
 
     bool Failed() const { return failed; }
     ilImage* GetImage() const { return image; }

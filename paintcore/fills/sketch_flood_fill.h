@@ -22,6 +22,8 @@
 
 namespace paintcore {
 
+class BandWorkers;
+
 class SketchFloodFillOperation {
 public:
     // `canvas` and `bounds` are (x, y, width, height) boxes: the canvas and
@@ -89,11 +91,11 @@ private:
     // From x rightwards, the first unvisited pixel of line y up to `right`;
     // one past `right` when there is none.
     int32_t SkipVisited(int32_t x, int32_t right, int32_t y);
-    bool IsMaskCleanByRows();
+    bool IsMaskCleanByRows(BandWorkers& workers);
     void ClearFillArea();
     void CloseBorder();
     void FinishMask();
-    bool IsMaskClean();
+    bool IsMaskClean(BandWorkers& workers);
     // Clears the mask where its source is beyond the tolerance, except in
     // `left` (left to the edge smoothing).
     void ClearFringe(const ilTile& left = ilTile());

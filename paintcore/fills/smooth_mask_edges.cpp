@@ -429,7 +429,7 @@ struct Deferred {
 struct BandAccess {
     const SweptRows* swept;
     const LockedPageGrid* mask;
-    const EdgePixels* edges;
+    const EdgePixels* edges;  // and the box they lie around
     BandRamps* ramps;
     std::vector<Deferred>* deferred;
     bool* unknown;
@@ -438,7 +438,7 @@ struct BandAccess {
     {
         if (const uint8_t* held = swept->Find(x, y))
             return *held;
-        const ilTile& box = mask->Box();
+        const ilTile& box = edges->box;
         if (x >= box.x && x < box.x + box.nx && y >= box.y && y < box.y + box.ny) {
             int32_t count = 0;
             return *mask->SpanRight(x, y, count);
@@ -486,17 +486,17 @@ void StartColumnWalks(ChangeSweep<BandAccess>& sweep, const BandAccess& access, 
 // fringe within `clear` first cleared; false when an edge pixel the walks
 // read was not among those read beforehand.
 bool SmoothInBands(const LockedPageGrid& mask, const EdgePixels& edges, const ilTile& box, uint8_t threshold,
-                   const ilTile& clear)
+                   const ilTile& clear, BandWorkers& workers)
 {
     const std::vector<RowBand> bands = PageRowBands(box.y, box.y + box.ny);
-    const int parts = BandParts(bands.size(), size_t(box.nx) * size_t(box.ny));
+    const int parts = workers.Parts(bands.size(), size_t(box.nx) * size_t(box.ny));
     const size_t width = size_t(box.nx);
     std::vector<BandRamps> ramps;
     ramps.reserve(bands.size());
     for (const RowBand& band : bands)
         ramps.emplace_back(box, band);
     if (!clear.empty())
-        RunBands(parts, bands.size(), [&](size_t b, int) {
+        workers.Run(parts, bands.size(), [&](size_t b, int) {
             const ilTile rows =
                 ilTile::intersect(ilTile(box.x, bands[b].top, 0, box.nx, bands[b].end - bands[b].top, 1), clear);
             for (int32_t y = rows.y; y < rows.y + rows.ny && !rows.empty(); ++y)
@@ -511,7 +511,7 @@ bool SmoothInBands(const LockedPageGrid& mask, const EdgePixels& edges, const il
     std::vector<std::vector<Deferred>> deferred(static_cast<size_t>(parts));
     std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(parts));
     std::vector<uint8_t> unknown(static_cast<size_t>(parts), 0);
-    RunBands(parts, bands.size(), [&](size_t b, int part) {
+    workers.Run(parts, bands.size(), [&](size_t b, int part) {
         const RowBand band = bands[b];
         // The band's rows and the one above it, one after another.
         const int32_t from = std::max(box.y, band.top - 1);
@@ -541,13 +541,14 @@ bool SmoothInBands(const LockedPageGrid& mask, const EdgePixels& edges, const il
     for (const std::vector<Deferred>& kept : deferred)
         for (const Deferred& d : kept)
             ramps[size_t((d.y >> 7) - (box.y >> 7))].Raise(d.x, d.y, d.v);
-    RunBands(parts, bands.size(), [&](size_t b, int) { ramps[b].Over(mask, box); });
+    workers.Run(parts, bands.size(), [&](size_t b, int) { ramps[b].Over(mask, box); });
     return std::find(unknown.begin(), unknown.end(), 1) == unknown.end();
 }
 
 }  // namespace
 
-void PixelPageCache::SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool byChanges, const ilTile& clearFringe)
+void PixelPageCache::SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool byChanges, const ilTile& clearFringe,
+                                     BandWorkers* workers)
 {
     if (!byChanges && !clearFringe.empty())
         for (int32_t y = clearFringe.y; y < clearFringe.y + clearFringe.ny; ++y)
@@ -580,7 +581,8 @@ void PixelPageCache::SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool 
                 // roads would composite them, the thread's dither moving on
                 // as its page walk would.
                 threadDither().advance();
-                if (!SmoothInBands(pages, edges, box, threshold, clearFringe)) {
+                BandWorkers own;
+                if (!SmoothInBands(pages, edges, box, threshold, clearFringe, workers ? *workers : own)) {
                     sidCheck(false);
                     failed = true;
                 }

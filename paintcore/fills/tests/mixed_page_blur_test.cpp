@@ -72,7 +72,8 @@ void ExpectTheWholeBoxBlur(const ilTile& box, int radius, ValueAtFunction valueA
     {
         const LockedPageGrid pages(image.get(), box);
         ASSERT_FALSE(pages.Failed());
-        BlurMixedPages(pages, box, radius);
+        BandWorkers workers;
+        BlurMixedPages(pages, box, radius, workers);
     }
     std::vector<uint8_t> after(before.size());
     image->readTileBox(frame.x, frame.y, 0, frame.nx, frame.ny, 1, after.data());
