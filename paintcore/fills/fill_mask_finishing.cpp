@@ -96,16 +96,14 @@ int CountRowSpikes(const uint8_t* row, int32_t n)
 // sum, so bands of page rows are counted at once, each from a copy of its
 // rows and the one on either side, and all stop once the total is past the
 // most.
-bool SketchFloodFillOperation::IsMaskCleanByRows(BandWorkers& workers)
+bool SketchFloodFillOperation::IsMaskCleanByRows(BandWorkers& workers, bool& clean)
 {
     const int32_t width = filledRight - filledLeft + 1;
     const size_t n = static_cast<size_t>(width);
     maskCache->ReleaseAll();
     const LockedPageGrid pages(mask.get(), ilTile(filledLeft, filledTop, 0, width, filledBottom - filledTop + 1, 1));
-    if (pages.Failed()) {
-        gridFailed = true;
+    if (pages.Failed())
         return false;
-    }
     const std::vector<RowBand> bands = PageRowBands(filledTop, filledBottom + 1);
     const int parts = workers.Parts(bands.size(), n * size_t(filledBottom - filledTop + 1));
     std::vector<std::vector<uint8_t>> copies(static_cast<size_t>(parts));
@@ -127,15 +125,18 @@ bool SketchFloodFillOperation::IsMaskCleanByRows(BandWorkers& workers)
                 spikes.fetch_add(count, std::memory_order_relaxed);
         }
     });
-    return spikes.load() <= kMostSpikes;
+    clean = spikes.load() <= kMostSpikes;
+    return true;
 }
 
 bool SketchFloodFillOperation::IsMaskClean(BandWorkers& workers)
 {
     if (forceBasicFill)
         return false;
-    if (fastPaths)
-        return IsMaskCleanByRows(workers);
+    // The pixel walk also counts where the pages cannot all be held at once.
+    bool clean = false;
+    if (fastPaths && IsMaskCleanByRows(workers, clean))
+        return clean;
     int spikes = 0;
     for (int32_t y = filledTop; y < filledBottom; ++y) {
         int a = 0;
@@ -252,7 +253,7 @@ void SketchFloodFillOperation::FinishMask()
 {
     // The passes below share one set of threads.
     BandWorkers workers;
-    if (IsMaskClean(workers) || gridFailed)
+    if (IsMaskClean(workers))
         return;
     std::printf("Reverting to BasicFill!\n");
     std::fflush(stdout);
@@ -275,13 +276,13 @@ void SketchFloodFillOperation::FinishMask()
     ilSmartImage* smart = ilSmartImage::isSmartImage(mask.get());
     ilTile fixed;
     if (fastPaths && smart && !smart->fixedBounds(fixed) && kernel.GetSize() >= 1) {
+        // Where the pages cannot all be held at once, the whole box is
+        // blurred in one buffer as below, to the same bytes.
         const LockedPageGrid pages(mask.get(), box);
-        if (pages.Failed()) {
-            gridFailed = true;
+        if (!pages.Failed()) {
+            BlurMixedPages(pages, box, kernel.GetSize() >> 1, workers);
             return;
         }
-        BlurMixedPages(pages, box, kernel.GetSize() >> 1, workers);
-        return;
     }
     ilConvolutionImg* blurred = new ilConvolutionImg(ilSize(box.nx, box.ny, 1, 1), ilUInt8);
     ilImageRef hold(blurred);

@@ -1,7 +1,6 @@
 #include "paintcore/fills/locked_page_grid.h"
 
 #include "paintcore/fills/pixel_page_cache.h"
-#include "paintcore/memory/smart/smart_fault.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,7 +10,6 @@ namespace paintcore {
 LockedPageGrid::LockedPageGrid(ilImage* img, const ilTile& area) : image(img), box(area)
 {
     if (!image || image->getCsize() != 1) {
-        sidCheck(false);
         failed = true;
         return;
     }
@@ -25,7 +23,7 @@ LockedPageGrid::LockedPageGrid(ilImage* img, const ilTile& area) : image(img), b
     const int32_t rows = ((box.y + box.ny - 1) >> 7) - firstRow + 1;
     locks.resize(size_t(columns) * size_t(rows));
     pages.assign(locks.size(), nullptr);
-    for (size_t i = 0; i < locks.size(); ++i) {
+    for (size_t i = 0; i < locks.size() && !failed; ++i) {
         ilPageRequest& lock = locks[i];
         lock.x = (firstColumn + int32_t(i % size_t(columns))) * kPageSize;
         lock.y = (firstRow + int32_t(i / size_t(columns))) * kPageSize;
@@ -37,8 +35,6 @@ LockedPageGrid::LockedPageGrid(ilImage* img, const ilTile& area) : image(img), b
             lock.y != (firstRow + int32_t(i / size_t(columns))) * kPageSize)
             failed = true;
     }
-    if (failed)
-        sidCheck(false);
 }
 
 LockedPageGrid::~LockedPageGrid()

@@ -21,7 +21,8 @@ public:
 
     // Locks the pages of `box` (x, y, width, height) in `image`, which must
     // have one channel and outlive the grid. Failed() when any page could not
-    // be locked; then no address is handed out.
+    // be locked (the image's error flag is not set: callers take another
+    // road then); then no address may be asked for.
     LockedPageGrid(ilImage* image, const ilTile& box);
     // Unlocks every page, on the thread that made the grid.
     ~LockedPageGrid();

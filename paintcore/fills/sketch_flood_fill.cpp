@@ -98,10 +98,7 @@ void SketchFloodFillOperation::MarkWith(int32_t x, int32_t y, int distance)
     *maskCache->Pixel(x, y) = value;
 }
 
-bool SketchFloodFillOperation::Failed() const
-{
-    return gridFailed || maskCache->Failed() || (sourceCache && sourceCache->Failed());
-}
+bool SketchFloodFillOperation::Failed() const { return maskCache->Failed() || (sourceCache && sourceCache->Failed()); }
 
 // A pixel of the seed's own colour is at distance 0 whatever the tolerance,
 // and it steps on from one at distance 0: the fast paths below mark or skip
@@ -406,7 +403,6 @@ bool SketchFloodFillOperation::Run(int32_t x, int32_t y, float t, ilImage* sourc
     // distance is made for.
     fastPaths = fastPaths && source->getCsize() == (oneChannel ? 1 : 4);
     maskCache->ReleaseAll();
-    gridFailed = false;
     ClearFillArea();
 
     seedStack.clear();

@@ -91,7 +91,8 @@ private:
     // From x rightwards, the first unvisited pixel of line y up to `right`;
     // one past `right` when there is none.
     int32_t SkipVisited(int32_t x, int32_t right, int32_t y);
-    bool IsMaskCleanByRows(BandWorkers& workers);
+    // False when the mask's pages could not all be locked at once.
+    bool IsMaskCleanByRows(BandWorkers& workers, bool& clean);
     void ClearFillArea();
     void CloseBorder();
     void FinishMask();
@@ -108,8 +109,6 @@ private:
     // The colour part of the distance for every sum of channel differences.
     uint8_t colourDistance[766] = {};
     bool fastPaths = true;
-    // Set when the finishing passes could not lock the mask's pages.
-    bool gridFailed = false;
     kyColorRGBA color{0.0f, 0.0f, 0.0f, 0.0f};
     PixelPageCache* sourceCache = nullptr;
     bool oneChannel;

@@ -574,6 +574,8 @@ void PixelPageCache::SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool 
         const bool edgesRead = !failed;
         failed = failedBefore;
         ReleaseAll();
+        // Where the box's pages cannot all be held at once, the sweep runs
+        // through the caches below.
         if (edgesRead) {
             const LockedPageGrid pages(image, box);
             if (!pages.Failed()) {

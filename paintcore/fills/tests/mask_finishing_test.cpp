@@ -1,3 +1,4 @@
+#include "paintcore/fills/locked_page_grid.h"
 #include "paintcore/fills/pixel_page_cache.h"
 #include "paintcore/fills/sketch_flood_fill.h"
 #include "paintcore/fills/tests/fill_test_images.h"
@@ -208,6 +209,79 @@ TEST(FillMaskFinishingTest, SmoothingByChangesEqualsTheFullWalk)
             differing += general[i] != changes[i];
         EXPECT_EQ(differing, 0u) << c.box.x << "," << c.box.y << " " << c.box.nx << "x" << c.box.ny;
     }
+}
+
+// A one-channel mask that refuses a page while `most` pages are locked, as
+// one short of memory would.
+class PageLimitMask : public ilSmartImage {
+public:
+    explicit PageLimitMask(int limit) : ilSmartImage(ilPixel(ilUInt8, 1, &kZero)), most(limit) {}
+    int lockPages(ilPageRequest* requests, int flags, int count) override
+    {
+        for (int i = 0; i < count; ++i) {
+            if (held >= most) {
+                requests[i].page = nullptr;
+                requests[i].status = ilNoMemory;
+                continue;
+            }
+            ilSmartImage::lockPages(&requests[i], flags, 1);
+            held += requests[i].page ? 1 : 0;
+        }
+        return 0;
+    }
+    void unlockPages(ilPageRequest* requests, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            held -= requests[i].page ? 1 : 0;
+        ilSmartImage::unlockPages(requests, count);
+    }
+    int held = 0;
+
+private:
+    static constexpr uint8_t kZero = 0;
+    const int most;
+};
+
+// Where the box's pages cannot all be locked together, the grid says so and
+// lets go of those it had, and the smoothing sweeps through the page caches
+// instead, to the same bytes.
+TEST(FillMaskFinishingTest, SmoothingWithoutRoomForEveryPageGivesTheSameMask)
+{
+    const ilTile box(-7, 5, 0, 1100, 600, 1);  // 10 by 5 pages
+    ilImageRef limited(new PageLimitMask(40));
+    ilImageRef general = NewSmartImage(1);
+    std::mt19937 random(5);
+    for (int i = 0; i < 150; ++i) {
+        const ilTile blob(box.x + int(random() % uint32_t(box.nx)), box.y + int(random() % uint32_t(box.ny)), 0,
+                          1 + int(random() % 60), 1 + int(random() % 300), 1);
+        const uint32_t value = random() % 3 == 0 ? 0 : random() % 256;
+        FillBox(limited.get(), blob, value);
+        FillBox(general.get(), blob, value);
+    }
+    auto* mask = static_cast<PageLimitMask*>(limited.get());
+    {
+        const LockedPageGrid pages(limited.get(), box);
+        EXPECT_TRUE(pages.Failed());
+    }
+    EXPECT_EQ(mask->held, 0);
+    {
+        PixelPageCache cache(limited.get());
+        cache.SmoothMaskEdges(1, box);
+        EXPECT_FALSE(cache.Failed());
+    }
+    EXPECT_EQ(mask->held, 0);
+    {
+        PixelPageCache cache(general.get());
+        cache.SmoothMaskEdges(1, box, false);
+    }
+    const ilTile around(box.x - 2, box.y - 2, 0, box.nx + 4, box.ny + 4, 1);
+    std::vector<uint8_t> fallen(size_t(around.nx) * size_t(around.ny)), walked(fallen.size());
+    limited->readTileBox(around.x, around.y, 0, around.nx, around.ny, 1, fallen.data());
+    general->readTileBox(around.x, around.y, 0, around.nx, around.ny, 1, walked.data());
+    size_t differing = 0;
+    for (size_t i = 0; i < fallen.size(); ++i)
+        differing += fallen[i] != walked[i];
+    EXPECT_EQ(differing, 0u);
 }
 
 // The smoothing's ramps reach the mask through a rectangle copy, whose page
