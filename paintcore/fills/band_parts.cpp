@@ -1,11 +1,15 @@
 #include "paintcore/fills/band_parts.h"
 
 #include "foundation/files/system_info.h"
+#include "foundation/threads/thread.h"
 #include "paintcore/fills/pixel_page_cache.h"
-#include "paintcore/memory/resample/tile_worker_crew.h"
+
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace paintcore {
 
@@ -25,59 +29,152 @@ int BandParts(size_t bands, size_t pixels)
     constexpr size_t kWorthThreads = size_t(1) << 20;
     if (pixels < kWorthThreads || bands < 2)
         return 1;
-    const size_t cpus = std::max(1u, kyOS::SystemInfo::instance().logicalCPUs());
-    return int(std::min(bands, cpus));
+    // The processors this process may run on, where it is kept to fewer
+    // than the machine has: more threads than that only wait for each other.
+    size_t cpus = std::max(1u, kyOS::SystemInfo::instance().logicalCPUs());
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        cpus = std::min(cpus, size_t(CPU_COUNT(&allowed)));
+    // Past eight the passes, bound by memory, gain little, and every thread
+    // more is one more that a busy machine may keep a band waiting on.
+    constexpr size_t kMostParts = 8;
+    return int(std::min(std::min(bands, cpus), kMostParts));
 }
 
+// The current pass in one word: its number, how many bands it has and the
+// next band to take, so that one compare-and-swap both finds the pass still
+// running and takes a band of it.
+namespace {
+
+constexpr int kBandBits = 24;
+constexpr uint64_t kBandMask = (uint64_t(1) << kBandBits) - 1;
+
+uint64_t Ticket(uint64_t pass, size_t bands, size_t next)
+{
+    return pass << (2 * kBandBits) | uint64_t(bands) << kBandBits | uint64_t(next);
+}
+size_t BandsOf(uint64_t ticket) { return size_t((ticket >> kBandBits) & kBandMask); }
+size_t NextOf(uint64_t ticket) { return size_t(ticket & kBandMask); }
+
+}  // namespace
+
+struct BandWorkers::Shared {
+    std::mutex lock;
+    std::condition_variable wake, done;
+    std::atomic<uint64_t> ticket{0};
+    // Written before the pass's ticket and read only by a thread that took
+    // a band of it: they do not change until all its bands are done.
+    const std::function<void(size_t, int)>* work = nullptr;
+    std::atomic<size_t> finished{0};
+    uint64_t pass = 0;  // under the lock, for the threads' sleep
+    bool stopping = false;
+
+    struct Helper {
+        Shared* shared;
+        int part;
+        std::unique_ptr<kyThread::Thread> thread;
+    };
+    std::vector<std::unique_ptr<Helper>> helpers;
+
+    // Takes the next band of the running pass, if one is left.
+    bool Take(uint64_t& taken)
+    {
+        uint64_t t = ticket.load(std::memory_order_acquire);
+        while (NextOf(t) < BandsOf(t))
+            if (ticket.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel, std::memory_order_acquire)) {
+                taken = t;
+                return true;
+            }
+        return false;
+    }
+    // Works on bands while any is left.
+    void WorkOn(int part)
+    {
+        for (uint64_t t = 0; Take(t);) {
+            (*work)(NextOf(t), part);
+            if (finished.fetch_add(1, std::memory_order_acq_rel) + 1 == BandsOf(t)) {
+                const std::lock_guard<std::mutex> hold(lock);
+                done.notify_all();
+            }
+        }
+    }
+    static void Loop(void* data)
+    {
+        Helper& helper = *static_cast<Helper*>(data);
+        Shared& shared = *helper.shared;
+        uint64_t seen = 0;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> hold(shared.lock);
+                shared.wake.wait(hold, [&] { return shared.stopping || shared.pass != seen; });
+                if (shared.stopping)
+                    return;
+                seen = shared.pass;
+            }
+            shared.WorkOn(helper.part);
+        }
+    }
+};
+
 BandWorkers::BandWorkers() = default;
-BandWorkers::~BandWorkers() = default;
+
+BandWorkers::~BandWorkers()
+{
+    if (!shared)
+        return;
+    {
+        const std::lock_guard<std::mutex> hold(shared->lock);
+        shared->stopping = true;
+    }
+    shared->wake.notify_all();
+    // Every thread here was started and is joined once, the case in which
+    // wait cannot fail.
+    for (std::unique_ptr<Shared::Helper>& helper : shared->helpers)
+        helper->thread->wait();
+}
 
 int BandWorkers::Parts(size_t bands, size_t pixels)
 {
     const int parts = BandParts(bands, pixels);
     if (parts <= 1)
         return 1;
-    if (!crew)
-        crew = std::make_unique<TileWorkerCrew>(parts - 1);
-    return std::min(parts, crew->Size() + 1);
-}
-
-namespace {
-
-struct BandJob {
-    const std::function<void(size_t, int)>* work;
-    size_t bands;
-    int most;
-    std::atomic<size_t> next{0};
-    std::atomic<int> parts{0};
-
-    static void Run(void* data)
-    {
-        BandJob& job = *static_cast<BandJob*>(data);
-        const int part = job.parts++;
-        // A thread that joins beyond the parts asked for leaves the bands
-        // to the others.
-        if (part >= job.most)
-            return;
-        for (size_t band = job.next++; band < job.bands; band = job.next++)
-            (*job.work)(band, part);
+    if (!shared) {
+        shared = std::make_unique<Shared>();
+        for (int i = 1; i < parts; ++i) {
+            auto helper = std::make_unique<Shared::Helper>();
+            helper->shared = shared.get();
+            helper->part = i;
+            helper->thread = std::make_unique<kyThread::Thread>(&Shared::Loop, helper.get());
+            // A thread that cannot be started leaves its share to the others.
+            if (helper->thread->start().code() != 0)
+                break;
+            shared->helpers.push_back(std::move(helper));
+        }
     }
-};
-
-}  // namespace
+    return int(shared->helpers.size()) + 1;
+}
 
 void BandWorkers::Run(int parts, size_t bands, const std::function<void(size_t band, int part)>& work)
 {
-    BandJob job;
-    job.work = &work;
-    job.bands = bands;
-    job.most = std::max(parts, 1);
-    // Each run of the job takes the next part number: the calling thread's
-    // and those of the threads that join it.
-    if (parts <= 1 || !crew || crew->Size() == 0)
-        BandJob::Run(&job);
-    else
-        crew->RunAlongside(&BandJob::Run, &job, std::min(parts, crew->Size() + 1) - 1);
+    // The threads' part numbers are those Parts counted.
+    if (bands < 2 || !shared || parts != int(shared->helpers.size()) + 1 || parts <= 1) {
+        for (size_t band = 0; band < bands; ++band)
+            work(band, 0);
+        return;
+    }
+    Shared& s = *shared;
+    s.work = &work;
+    s.finished.store(0, std::memory_order_relaxed);
+    {
+        const std::lock_guard<std::mutex> hold(s.lock);
+        ++s.pass;
+        s.ticket.store(Ticket(s.pass, bands, 0), std::memory_order_release);
+    }
+    s.wake.notify_all();
+    s.WorkOn(0);
+    std::unique_lock<std::mutex> hold(s.lock);
+    s.done.wait(hold, [&] { return s.finished.load(std::memory_order_acquire) == bands; });
 }
 
 }  // namespace paintcore

@@ -2,8 +2,7 @@
 
 // The finishing passes over a fill mask share the box out in bands of whole
 // page rows: a band's pages are its own to write, so the bands may be worked
-// on at once, on as many threads as the machine has processors, each thread
-// taking the next band not yet taken.
+// on at once, on several threads, each taking the next band not yet taken.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +12,6 @@
 
 namespace paintcore {
 
-class TileWorkerCrew;
-
 struct RowBand {
     int32_t top, end;  // rows [top, end)
 };
@@ -23,11 +20,15 @@ struct RowBand {
 std::vector<RowBand> PageRowBands(int32_t top, int32_t end);
 
 // How many threads `bands` bands over `pixels` pixels are worth: one for a
-// box under about a megabyte.
+// box under about a megabyte, else one per processor this process may run
+// on, at most eight.
 int BandParts(size_t bands, size_t pixels);
 
 // The threads of one run of passes, started when first needed and kept
-// until it ends, so that each pass does not start its own.
+// until it ends, so that each pass does not start its own. A pass waits only
+// for the bands taken: a thread that wakes late, when every band is taken,
+// finds nothing to do and holds nobody up, however long the machine keeps
+// it from running.
 class BandWorkers {
 public:
     BandWorkers();
@@ -39,11 +40,13 @@ public:
     // part numbers run from 0 to one less. Starts the threads if need be.
     int Parts(size_t bands, size_t pixels);
     // work(band, part) for every band, on up to `parts` threads (one of them
-    // the calling one); every band is worked on once, whatever the threads
-    // that take part.
+    // the calling one), `parts` as Parts gave it; every band is worked on
+    // once, whatever the threads that take part.
     void Run(int parts, size_t bands, const std::function<void(size_t band, int part)>& work);
 
+    struct Shared;
+
 private:
-    std::unique_ptr<TileWorkerCrew> crew;
+    std::unique_ptr<Shared> shared;
 };
 }  // namespace paintcore
