@@ -5,6 +5,7 @@
 #include "paintcore/fills/pixel_page_cache.h"
 
 #include <sched.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -31,7 +32,15 @@ int BandParts(size_t bands, size_t pixels)
         return 1;
     // The processors this process may run on, where it is kept to fewer
     // than the machine has: more threads than that only wait for each other.
-    size_t cpus = std::max(1u, kyOS::SystemInfo::instance().logicalCPUs());
+    const unsigned machine = std::max(1u, kyOS::SystemInfo::instance().logicalCPUs());
+    // On a machine with half again as much work waiting as it has
+    // processors, a band's thread is taken off its processor for longer than
+    // the whole pass takes on one, and the pass waits for it: the work stays
+    // on the calling thread.
+    double load = 0.0;
+    if (getloadavg(&load, 1) == 1 && load > 1.5 * double(machine))
+        return 1;
+    size_t cpus = machine;
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0 && CPU_COUNT(&allowed) > 0)

@@ -52,7 +52,15 @@ void LockedPageGrid::ReadRows(int32_t x, int32_t n, int32_t top, int32_t end, ui
         count = std::min(count, x + n - at);
         for (int32_t y = top; y < end; ++y) {
             int32_t left = 0;
-            std::memcpy(bytes + size_t(y - top) * size_t(n) + size_t(at - x), SpanRight(at, y, left), size_t(count));
+            uint8_t* to = bytes + size_t(y - top) * size_t(n) + size_t(at - x);
+            const uint8_t* from = SpanRight(at, y, left);
+            // A whole page row as a copy of known size, which compiles to a
+            // few vector moves rather than a string copy that is slow to
+            // start.
+            if (count == kPageSize)
+                std::memcpy(to, from, size_t(kPageSize));
+            else
+                std::memcpy(to, from, size_t(count));
         }
         at += count;
     }
