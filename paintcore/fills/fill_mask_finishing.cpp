@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #ifdef __SSE2__
@@ -96,12 +97,17 @@ int CountRowSpikes(const uint8_t* row, int32_t n)
 // sum, so bands of page rows are counted at once, each from a copy of its
 // rows and the one on either side, and all stop once the total is past the
 // most.
-bool SketchFloodFillOperation::IsMaskCleanByRows(BandWorkers& workers, bool& clean)
+bool SketchFloodFillOperation::IsMaskCleanByRows(BandWorkers& workers, const LockedPageGrid* locked, bool& clean)
 {
     const int32_t width = filledRight - filledLeft + 1;
     const size_t n = static_cast<size_t>(width);
     maskCache->ReleaseAll();
-    const LockedPageGrid pages(mask.get(), ilTile(filledLeft, filledTop, 0, width, filledBottom - filledTop + 1, 1));
+    std::unique_ptr<LockedPageGrid> own;
+    if (!locked) {
+        own.reset(new LockedPageGrid(mask.get(), SpikeBox()));
+        locked = own.get();
+    }
+    const LockedPageGrid& pages = *locked;
     if (pages.Failed())
         return false;
     const std::vector<RowBand> bands = PageRowBands(filledTop, filledBottom + 1);
@@ -129,13 +135,18 @@ bool SketchFloodFillOperation::IsMaskCleanByRows(BandWorkers& workers, bool& cle
     return true;
 }
 
-bool SketchFloodFillOperation::IsMaskClean(BandWorkers& workers)
+ilTile SketchFloodFillOperation::SpikeBox() const
+{
+    return ilTile(filledLeft, filledTop, 0, filledRight - filledLeft + 1, filledBottom - filledTop + 1, 1);
+}
+
+bool SketchFloodFillOperation::IsMaskClean(BandWorkers& workers, const LockedPageGrid* locked)
 {
     if (forceBasicFill)
         return false;
     // The pixel walk also counts where the pages cannot all be held at once.
     bool clean = false;
-    if (fastPaths && IsMaskCleanByRows(workers, clean))
+    if (fastPaths && IsMaskCleanByRows(workers, locked, clean))
         return clean;
     int spikes = 0;
     for (int32_t y = filledTop; y < filledBottom; ++y) {
@@ -251,9 +262,19 @@ void SketchFloodFillOperation::ClearFringe(const ilTile& left)
 
 void SketchFloodFillOperation::FinishMask()
 {
-    // The passes below share one set of threads.
+    // The passes below share one set of threads and, where the mask's pages
+    // can all be held at once, one locking of them.
     BandWorkers workers;
-    if (IsMaskClean(workers))
+    ilSmartImage* smart = ilSmartImage::isSmartImage(mask.get());
+    ilTile fixed;
+    std::unique_ptr<LockedPageGrid> pages;
+    if (fastPaths && smart && !smart->fixedBounds(fixed)) {
+        maskCache->ReleaseAll();
+        pages.reset(new LockedPageGrid(mask.get(), SpikeBox()));
+        if (pages->Failed())
+            pages.reset();
+    }
+    if (IsMaskClean(workers, pages.get()))
         return;
     std::printf("Reverting to BasicFill!\n");
     std::fflush(stdout);
@@ -263,7 +284,7 @@ void SketchFloodFillOperation::FinishMask()
     const ilTile clearedBySmoothing =
         fastPaths && tolerance >= 0 && !box.empty() ? ilTile::intersect(grownBox, box) : ilTile();
     ClearFringe(clearedBySmoothing);
-    maskCache->SmoothMaskEdges(1, box, fastPaths, clearedBySmoothing, &workers);
+    maskCache->SmoothMaskEdges(1, box, fastPaths, clearedBySmoothing, &workers, pages.get());
     maskCache->ReleaseAll();
     sourceCache->ReleaseAll();
     if (box.empty())
@@ -272,17 +293,12 @@ void SketchFloodFillOperation::FinishMask()
     ConvolutionKernel kernel;
     kernel.Init(-1.0f, kBlurRadius, kBlurSigma);
     // The blur works on the mask's own pages, only on those it can change,
-    // where the whole box lies on pages the mask can hold.
-    ilSmartImage* smart = ilSmartImage::isSmartImage(mask.get());
-    ilTile fixed;
-    if (fastPaths && smart && !smart->fixedBounds(fixed) && kernel.GetSize() >= 1) {
-        // Where the pages cannot all be held at once, the whole box is
-        // blurred in one buffer as below, to the same bytes.
-        const LockedPageGrid pages(mask.get(), box);
-        if (!pages.Failed()) {
-            BlurMixedPages(pages, box, kernel.GetSize() >> 1, workers);
-            return;
-        }
+    // where the whole box lies on pages the mask can hold. Where the pages
+    // cannot all be held at once, the whole box is blurred in one buffer as
+    // below, to the same bytes.
+    if (pages && kernel.GetSize() >= 1) {
+        BlurMixedPages(*pages, box, kernel.GetSize() >> 1, workers);
+        return;
     }
     ilConvolutionImg* blurred = new ilConvolutionImg(ilSize(box.nx, box.ny, 1, 1), ilUInt8);
     ilImageRef hold(blurred);

@@ -548,7 +548,7 @@ bool SmoothInBands(const LockedPageGrid& mask, const EdgePixels& edges, const il
 }  // namespace
 
 void PixelPageCache::SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool byChanges, const ilTile& clearFringe,
-                                     BandWorkers* workers)
+                                     BandWorkers* workers, const LockedPageGrid* locked)
 {
     if (!byChanges && !clearFringe.empty())
         for (int32_t y = clearFringe.y; y < clearFringe.y + clearFringe.ny; ++y)
@@ -577,7 +577,12 @@ void PixelPageCache::SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool 
         // Where the box's pages cannot all be held at once, the sweep runs
         // through the caches below.
         if (edgesRead) {
-            const LockedPageGrid pages(image, box);
+            std::unique_ptr<LockedPageGrid> own;
+            if (!locked || locked->Failed() || !(ilTile::intersect(locked->Box(), box) == box)) {
+                own.reset(new LockedPageGrid(image, box));
+                locked = own.get();
+            }
+            const LockedPageGrid& pages = *locked;
             if (!pages.Failed()) {
                 // The ramps reach the mask as the rectangle copy of the other
                 // roads would composite them, the thread's dither moving on
