@@ -11,6 +11,7 @@
 #include "paintcore/fills/marked_fringe.h"
 #include "paintcore/fills/page_band_rows.h"
 #include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/manager/pcore_mem.h"
 #include "paintcore/memory/smart/smart_fault.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/ops/dither.h"
@@ -18,6 +19,7 @@
 #include "paintcore/ops/stamp_style_spans.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -354,6 +356,18 @@ void SmoothByChanges(PixelPageCache* mask, PixelPageCache* ramps, const ilTile& 
 
 constexpr int32_t kPage = PixelPageCache::kPageSize;
 
+// A page of ramps from the paint core's page memory, as the ramp image's
+// pages come: memory the pools keep, not fresh memory the system must map
+// for every fill.
+struct RampPageFree {
+    void operator()(uint8_t* p) const
+    {
+        if (!PCoreMemFree(p))
+            std::free(p);
+    }
+};
+using RampPage = std::unique_ptr<uint8_t[], RampPageFree>;
+
 // The ramps of one band, a page of them made when a ramp first raises a
 // pixel there.
 class BandRamps {
@@ -362,17 +376,22 @@ public:
         : band(rows), firstColumn(box.x >> 7), pages(size_t(((box.x + box.nx - 1) >> 7) - firstColumn + 1))
     {}
     bool Holds(int32_t y) const { return y >= band.top && y < band.end; }
-    void Raise(int32_t x, int32_t y, uint8_t v)
+    // False when the memory for a page of ramps could not be had.
+    bool Raise(int32_t x, int32_t y, uint8_t v)
     {
-        std::unique_ptr<uint8_t[]>& page = pages[size_t((x >> 7) - firstColumn)];
+        RampPage& page = pages[size_t((x >> 7) - firstColumn)];
         if (!page) {
             if (v == 0)
-                return;
-            page.reset(new uint8_t[size_t(kPage) * kPage]());
+                return true;
+            page.reset(static_cast<uint8_t*>(PCoreMemAlloc(size_t(kPage) * kPage)));
+            if (!page)
+                return false;
+            std::memset(page.get(), 0, size_t(kPage) * kPage);
         }
         uint8_t& r = page[size_t(y & (kPage - 1)) * kPage + size_t(x & (kPage - 1))];
         if (r < v)
             r = v;
+        return true;
     }
     // The ramps over the mask on the pages ramps were raised on, within
     // `clip`.
@@ -394,7 +413,7 @@ public:
 private:
     const RowBand band;
     const int32_t firstColumn;
-    std::vector<std::unique_ptr<uint8_t[]>> pages;
+    std::vector<RampPage> pages;
 };
 
 // The mask pixels just outside the box that the walks read: the column on
@@ -426,34 +445,59 @@ struct Deferred {
 
 // A band's sweep reads the rows it stands on, else the box's pages (which no
 // band writes during the sweep), else the edge pixels read beforehand.
+// The mask's pages as the sweep sees them: with the marked fringe within
+// `clear` cleared, which reaches the pages themselves only once the sweep
+// is done.
+struct ClearedPages {
+    const LockedPageGrid* mask;
+    ilTile clear;
+
+    uint8_t At(int32_t x, int32_t y) const
+    {
+        int32_t count = 0;
+        const uint8_t v = *mask->SpanRight(x, y, count);
+        const bool cleared =
+            v != 255 && x >= clear.x && x < clear.x + clear.nx && y >= clear.y && y < clear.y + clear.ny;
+        return cleared ? 0 : v;
+    }
+    // Clears the fringe of row y's pixels [x, x + n) in `bytes`, which hold
+    // them.
+    void ClearRow(int32_t x, int32_t y, int32_t n, uint8_t* bytes) const
+    {
+        if (y < clear.y || y >= clear.y + clear.ny)
+            return;
+        const int32_t from = std::max(x, clear.x), to = std::min(x + n, clear.x + clear.nx);
+        if (from < to)
+            ClearMarkedFringe(bytes + (from - x), to - from);
+    }
+};
+
 struct BandAccess {
     const SweptRows* swept;
-    const LockedPageGrid* mask;
+    const ClearedPages* mask;
     const EdgePixels* edges;  // and the box they lie around
     BandRamps* ramps;
     std::vector<Deferred>* deferred;
-    bool* unknown;
+    bool* failed;  // an edge pixel not read beforehand, or no memory for ramps
 
     uint8_t MaskAt(int32_t x, int32_t y) const
     {
         if (const uint8_t* held = swept->Find(x, y))
             return *held;
         const ilTile& box = edges->box;
-        if (x >= box.x && x < box.x + box.nx && y >= box.y && y < box.y + box.ny) {
-            int32_t count = 0;
-            return *mask->SpanRight(x, y, count);
-        }
+        if (x >= box.x && x < box.x + box.nx && y >= box.y && y < box.y + box.ny)
+            return mask->At(x, y);
         uint8_t value = 0;
         if (!edges->Find(x, y, value))
-            *unknown = true;
+            *failed = true;
         return value;
     }
     void Raise(int32_t x, int32_t y, uint8_t v) const
     {
-        if (ramps->Holds(y))
-            ramps->Raise(x, y, v);
-        else
+        if (!ramps->Holds(y))
             deferred->push_back(Deferred{x, y, v});
+        else if (!ramps->Raise(x, y, v))
+            *failed = true;
     }
 };
 
@@ -462,10 +506,7 @@ struct BandAccess {
 void StartColumnWalks(ChangeSweep<BandAccess>& sweep, const BandAccess& access, const ilTile& box, int32_t top,
                       uint8_t threshold)
 {
-    auto on = [&](int32_t i, int32_t y) {
-        int32_t count = 0;
-        return *access.mask->SpanRight(box.x + i, y, count) >= threshold;
-    };
+    auto on = [&](int32_t i, int32_t y) { return access.mask->At(box.x + i, y) >= threshold; };
     auto stateAt = [&](int32_t i, int32_t y) { return StateOf(on(i, y), on(i + 1, y)); };
     for (int32_t i = 1; i + 1 < box.nx; ++i) {
         PairWalk& walk = sweep.ColumnWalk(i);
@@ -484,7 +525,8 @@ void StartColumnWalks(ChangeSweep<BandAccess>& sweep, const BandAccess& access, 
 
 // Both passes over the box with its pages locked in `mask`, the marked
 // fringe within `clear` first cleared; false when an edge pixel the walks
-// read was not among those read beforehand.
+// read was not among those read beforehand, or memory for the ramps could
+// not be had.
 bool SmoothInBands(const LockedPageGrid& mask, const EdgePixels& edges, const ilTile& box, uint8_t threshold,
                    const ilTile& clear, BandWorkers& workers)
 {
@@ -495,19 +537,7 @@ bool SmoothInBands(const LockedPageGrid& mask, const EdgePixels& edges, const il
     ramps.reserve(bands.size());
     for (const RowBand& band : bands)
         ramps.emplace_back(box, band);
-    if (!clear.empty())
-        workers.Run(parts, bands.size(), [&](size_t b, int) {
-            const ilTile rows =
-                ilTile::intersect(ilTile(box.x, bands[b].top, 0, box.nx, bands[b].end - bands[b].top, 1), clear);
-            for (int32_t y = rows.y; y < rows.y + rows.ny && !rows.empty(); ++y)
-                for (int32_t x = rows.x; x < rows.x + rows.nx;) {
-                    int32_t count = 0;
-                    uint8_t* m = mask.SpanRight(x, y, count);
-                    count = std::min(count, rows.x + rows.nx - x);
-                    ClearMarkedFringe(m, count);
-                    x += count;
-                }
-        });
+    const ClearedPages pages{&mask, ilTile::intersect(clear, box)};
     std::vector<std::vector<Deferred>> deferred(static_cast<size_t>(parts));
     std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(parts));
     std::vector<uint8_t> unknown(static_cast<size_t>(parts), 0);
@@ -519,11 +549,13 @@ bool SmoothInBands(const LockedPageGrid& mask, const EdgePixels& edges, const il
         bytes.resize(width * size_t(band.end - from));
         mask.ReadRows(box.x, box.nx, from, band.end, bytes.data());
         auto rowAt = [&](int32_t y) { return bytes.data() + size_t(y - from) * width; };
+        for (int32_t y = from; y < band.end; ++y)
+            pages.ClearRow(box.x, y, box.nx, rowAt(y));
         SweptRows swept;
         swept.left = box.x;
         swept.width = box.nx;
         bool unknownRead = false;
-        const BandAccess access{&swept, &mask, &edges, &ramps[b], &deferred[size_t(part)], &unknownRead};
+        const BandAccess access{&swept, &pages, &edges, &ramps[b], &deferred[size_t(part)], &unknownRead};
         ChangeSweep<BandAccess> sweep(box, threshold);
         if (band.top > box.y) {
             sweep.SetRowAbove(rowAt(band.top - 1));
@@ -538,11 +570,25 @@ bool SmoothInBands(const LockedPageGrid& mask, const EdgePixels& edges, const il
         if (unknownRead)
             unknown[size_t(part)] = 1;
     });
+    bool raised = true;
     for (const std::vector<Deferred>& kept : deferred)
         for (const Deferred& d : kept)
-            ramps[size_t((d.y >> 7) - (box.y >> 7))].Raise(d.x, d.y, d.v);
-    workers.Run(parts, bands.size(), [&](size_t b, int) { ramps[b].Over(mask, box); });
-    return std::find(unknown.begin(), unknown.end(), 1) == unknown.end();
+            raised = ramps[size_t((d.y >> 7) - (box.y >> 7))].Raise(d.x, d.y, d.v) && raised;
+    // Each band's fringe cleared on its pages, then its ramps laid over them.
+    workers.Run(parts, bands.size(), [&](size_t b, int) {
+        const ilTile cleared =
+            ilTile::intersect(ilTile(box.x, bands[b].top, 0, box.nx, bands[b].end - bands[b].top, 1), pages.clear);
+        for (int32_t y = cleared.y; y < cleared.y + cleared.ny && !cleared.empty(); ++y)
+            for (int32_t x = cleared.x; x < cleared.x + cleared.nx;) {
+                int32_t count = 0;
+                uint8_t* m = mask.SpanRight(x, y, count);
+                count = std::min(count, cleared.x + cleared.nx - x);
+                ClearMarkedFringe(m, count);
+                x += count;
+            }
+        ramps[b].Over(mask, box);
+    });
+    return raised && std::find(unknown.begin(), unknown.end(), 1) == unknown.end();
 }
 
 }  // namespace
