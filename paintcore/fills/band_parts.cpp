@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -45,9 +46,10 @@ int BandParts(size_t bands, size_t pixels)
     CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0 && CPU_COUNT(&allowed) > 0)
         cpus = std::min(cpus, size_t(CPU_COUNT(&allowed)));
-    // Past eight the passes, bound by memory, gain little, and every thread
-    // more is one more that a busy machine may keep a band waiting on.
-    constexpr size_t kMostParts = 8;
+    // Past four the passes, bound by memory, gain little against the fill's
+    // growth, which stays on one thread, and every thread more is one more
+    // that a busy machine may keep a band waiting on.
+    constexpr size_t kMostParts = 4;
     return int(std::min(std::min(bands, cpus), kMostParts));
 }
 
@@ -78,6 +80,10 @@ struct BandWorkers::Shared {
     std::atomic<size_t> finished{0};
     uint64_t pass = 0;  // under the lock, for the threads' sleep
     bool stopping = false;
+    // Set once a pass has waited on the threads for longer than the caller
+    // worked on it: the machine is keeping them from running, and the passes
+    // left run on the calling thread alone.
+    bool alone = false;
 
     struct Helper {
         Shared* shared;
@@ -167,7 +173,7 @@ int BandWorkers::Parts(size_t bands, size_t pixels)
 void BandWorkers::Run(int parts, size_t bands, const std::function<void(size_t band, int part)>& work)
 {
     // The threads' part numbers are those Parts counted.
-    if (bands < 2 || !shared || parts != int(shared->helpers.size()) + 1 || parts <= 1) {
+    if (bands < 2 || !shared || shared->alone || parts != int(shared->helpers.size()) + 1 || parts <= 1) {
         for (size_t band = 0; band < bands; ++band)
             work(band, 0);
         return;
@@ -181,9 +187,13 @@ void BandWorkers::Run(int parts, size_t bands, const std::function<void(size_t b
         s.ticket.store(Ticket(s.pass, bands, 0), std::memory_order_release);
     }
     s.wake.notify_all();
+    const auto start = std::chrono::steady_clock::now();
     s.WorkOn(0);
+    const auto worked = std::chrono::steady_clock::now();
     std::unique_lock<std::mutex> hold(s.lock);
     s.done.wait(hold, [&] { return s.finished.load(std::memory_order_acquire) == bands; });
+    if (std::chrono::steady_clock::now() - worked > worked - start)
+        s.alone = true;
 }
 
 }  // namespace paintcore

@@ -22,14 +22,15 @@ std::vector<RowBand> PageRowBands(int32_t top, int32_t end);
 // How many threads `bands` bands over `pixels` pixels are worth: one for a
 // box under about a megabyte or on a machine far busier than it has
 // processors, else one per processor this process may run on, at most
-// eight.
+// four.
 int BandParts(size_t bands, size_t pixels);
 
 // The threads of one run of passes, started when first needed and kept
 // until it ends, so that each pass does not start its own. A pass waits only
 // for the bands taken: a thread that wakes late, when every band is taken,
 // finds nothing to do and holds nobody up, however long the machine keeps
-// it from running.
+// it from running. Once a pass has waited for its threads longer than the
+// calling thread worked on it, the passes left stay on the calling thread.
 class BandWorkers {
 public:
     BandWorkers();
