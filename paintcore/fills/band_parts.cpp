@@ -34,12 +34,12 @@ int BandParts(size_t bands, size_t pixels)
     // The processors this process may run on, where it is kept to fewer
     // than the machine has: more threads than that only wait for each other.
     const unsigned machine = std::max(1u, kyOS::SystemInfo::instance().logicalCPUs());
-    // On a machine with twice as much work waiting as it has processors, a
-    // band's thread is taken off its processor for longer than the whole
-    // pass takes on one, and the pass waits for it: the work stays on the
-    // calling thread.
+    // On a machine with half again as much work waiting as it has
+    // processors, a band's thread is taken off its processor for longer than
+    // the whole pass takes on one, and the pass waits for it: the work stays
+    // on the calling thread.
     double load = 0.0;
-    if (getloadavg(&load, 1) == 1 && load > 2.0 * double(machine))
+    if (getloadavg(&load, 1) == 1 && load > 1.5 * double(machine))
         return 1;
     size_t cpus = machine;
     cpu_set_t allowed;
