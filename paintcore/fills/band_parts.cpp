@@ -31,8 +31,6 @@ int BandParts(size_t bands, size_t pixels)
     constexpr size_t kWorthThreads = size_t(1) << 20;
     if (pixels < kWorthThreads || bands < 2)
         return 1;
-    // The processors this process may run on, where it is kept to fewer
-    // than the machine has: more threads than that only wait for each other.
     const unsigned machine = std::max(1u, kyOS::SystemInfo::instance().logicalCPUs());
     // On a machine with half again as much work waiting as it has
     // processors, a band's thread is taken off its processor for longer than
@@ -41,6 +39,8 @@ int BandParts(size_t bands, size_t pixels)
     double load = 0.0;
     if (getloadavg(&load, 1) == 1 && load > 1.5 * double(machine))
         return 1;
+    // The processors this process may run on, where it is kept to fewer
+    // than the machine has: more threads than that only wait for each other.
     size_t cpus = machine;
     cpu_set_t allowed;
     CPU_ZERO(&allowed);

@@ -46,9 +46,8 @@ public:
     // once, whatever the threads that take part.
     void Run(int parts, size_t bands, const std::function<void(size_t band, int part)>& work);
 
-    struct Shared;
-
 private:
+    struct Shared;
     std::unique_ptr<Shared> shared;
 };
 }  // namespace paintcore
