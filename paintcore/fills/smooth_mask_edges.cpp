@@ -47,8 +47,6 @@ struct PairWalk {
     int32_t runStart = 0;
 };
 
-// Reads and writes one line of a pair: a row (lines counted in y, positions
-// in x) or a column.
 // The 128 x 128 pages of a box that ramps were written into.
 class WrittenPages {
 public:
@@ -127,6 +125,8 @@ struct CacheAccess {
     }
 };
 
+// Reads and raises one line of a pair: a row (lines counted in y, positions
+// in x) or a column.
 template <typename Access>
 struct LinePair {
     const Access* access;
