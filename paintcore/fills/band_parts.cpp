@@ -85,12 +85,13 @@ struct BandWorkers::Shared {
     // left run on the calling thread alone.
     bool alone = false;
 
+    // A thread's hold on the state it shares: the last one out, or the
+    // workers, lets it go.
     struct Helper {
-        Shared* shared;
+        std::shared_ptr<Shared> shared;
         int part;
-        std::unique_ptr<kyThread::Thread> thread;
     };
-    std::vector<std::unique_ptr<Helper>> helpers;
+    int helpers = 0;
 
     // Takes the next band of the running pass, if one is left.
     bool Take(uint64_t& taken)
@@ -116,8 +117,8 @@ struct BandWorkers::Shared {
     }
     static void Loop(void* data)
     {
-        Helper& helper = *static_cast<Helper*>(data);
-        Shared& shared = *helper.shared;
+        const std::unique_ptr<Helper> helper(static_cast<Helper*>(data));
+        Shared& shared = *helper->shared;
         uint64_t seen = 0;
         for (;;) {
             {
@@ -127,13 +128,16 @@ struct BandWorkers::Shared {
                     return;
                 seen = shared.pass;
             }
-            shared.WorkOn(helper.part);
+            shared.WorkOn(helper->part);
         }
     }
 };
 
 BandWorkers::BandWorkers() = default;
 
+// The threads are told to stop and left to end on their own: on a busy
+// machine a sleeping thread may not run for a while, and the fill does not
+// wait for it.
 BandWorkers::~BandWorkers()
 {
     if (!shared)
@@ -143,10 +147,6 @@ BandWorkers::~BandWorkers()
         shared->stopping = true;
     }
     shared->wake.notify_all();
-    // Every thread here was started and is joined once, the case in which
-    // wait cannot fail.
-    for (std::unique_ptr<Shared::Helper>& helper : shared->helpers)
-        helper->thread->wait();
 }
 
 int BandWorkers::Parts(size_t bands, size_t pixels)
@@ -155,25 +155,24 @@ int BandWorkers::Parts(size_t bands, size_t pixels)
     if (parts <= 1)
         return 1;
     if (!shared) {
-        shared = std::make_unique<Shared>();
+        shared = std::make_shared<Shared>();
         for (int i = 1; i < parts; ++i) {
-            auto helper = std::make_unique<Shared::Helper>();
-            helper->shared = shared.get();
-            helper->part = i;
-            helper->thread = std::make_unique<kyThread::Thread>(&Shared::Loop, helper.get());
+            auto* helper = new Shared::Helper{shared, i};
             // A thread that cannot be started leaves its share to the others.
-            if (helper->thread->start().code() != 0)
+            if (!kyThread::startDetached(&Shared::Loop, helper)) {
+                delete helper;
                 break;
-            shared->helpers.push_back(std::move(helper));
+            }
+            ++shared->helpers;
         }
     }
-    return int(shared->helpers.size()) + 1;
+    return shared->helpers + 1;
 }
 
 void BandWorkers::Run(int parts, size_t bands, const std::function<void(size_t band, int part)>& work)
 {
     // The threads' part numbers are those Parts counted.
-    if (bands < 2 || !shared || shared->alone || parts != int(shared->helpers.size()) + 1 || parts <= 1) {
+    if (bands < 2 || !shared || shared->alone || parts != shared->helpers + 1 || parts <= 1) {
         for (size_t band = 0; band < bands; ++band)
             work(band, 0);
         return;

@@ -26,7 +26,8 @@ std::vector<RowBand> PageRowBands(int32_t top, int32_t end);
 int BandParts(size_t bands, size_t pixels);
 
 // The threads of one run of passes, started when first needed and kept
-// until it ends, so that each pass does not start its own. A pass waits only
+// until it ends (then told to stop, not waited for), so that each pass does
+// not start its own. A pass waits only
 // for the bands taken: a thread that wakes late, when every band is taken,
 // finds nothing to do and holds nobody up, however long the machine keeps
 // it from running. Once a pass has waited for its threads longer than the
@@ -48,6 +49,6 @@ public:
 
 private:
     struct Shared;
-    std::unique_ptr<Shared> shared;
+    std::shared_ptr<Shared> shared;
 };
 }  // namespace paintcore
