@@ -6,17 +6,20 @@
 
 #include "paintcore/convolution/convolution_kernel.h"
 #include "paintcore/convolution/il_convolution_img.h"
+#include "paintcore/fills/band_parts.h"
+#include "paintcore/fills/locked_page_grid.h"
 #include "paintcore/fills/marked_fringe.h"
 #include "paintcore/fills/mixed_page_blur.h"
-#include "paintcore/fills/page_band_rows.h"
 #include "paintcore/fills/sketch_flood_fill.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/smart/smart_image.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #ifdef __SSE2__
@@ -90,47 +93,61 @@ int CountRowSpikes(const uint8_t* row, int32_t n)
 }  // namespace
 
 // The same count as the pixel walk below, row by row: each row once across,
-// and each column down through the last three rows read.
-bool SketchFloodFillOperation::IsMaskCleanByRows()
+// and each column down through the rows before and after. The count is a
+// sum, so bands of page rows are counted at once, each from a copy of its
+// rows and the one on either side, and all stop once the total is past the
+// most.
+bool SketchFloodFillOperation::IsMaskCleanByRows(BandWorkers& workers, const LockedPageGrid* locked, bool& clean)
 {
     const int32_t width = filledRight - filledLeft + 1;
     const size_t n = static_cast<size_t>(width);
-    // The rows are read where the band holds them; the two before a new
-    // band are kept aside first, as reading the band replaces them.
-    std::vector<uint8_t> zeros(n, 0), keptBefore(n), keptAbove(n);
-    PageBandRows bands(*maskCache, ilTile(filledLeft, filledTop, 0, width, filledBottom - filledTop + 1, 1));
-    int spikes = 0;
-    const uint8_t* before = zeros.data();
-    const uint8_t* above = bands.Read(filledTop);
-    if (filledTop < filledBottom)
-        spikes += CountRowSpikes(above, width);
-    for (int32_t y = filledTop + 1; y <= filledBottom; ++y) {
-        if (bands.BandTop(y) == y) {
-            if (before != zeros.data() && before != keptBefore.data())
-                std::memmove(keptBefore.data(), before, n);
-            if (before != zeros.data())
-                before = keptBefore.data();
-            std::memmove(keptAbove.data(), above, n);
-            above = keptAbove.data();
-        }
-        const uint8_t* row = bands.Read(y);
-        spikes += CountSpikes(before, above, row, width - 1);
-        if (y < filledBottom)
-            spikes += CountRowSpikes(row, width);
-        if (spikes > kMostSpikes)
-            return false;
-        before = above;
-        above = row;
+    maskCache->ReleaseAll();
+    std::unique_ptr<LockedPageGrid> own;
+    if (!locked) {
+        own.reset(new LockedPageGrid(mask.get(), SpikeBox()));
+        locked = own.get();
     }
-    return spikes <= kMostSpikes;
+    const LockedPageGrid& pages = *locked;
+    if (pages.Failed())
+        return false;
+    const std::vector<RowBand> bands = PageRowBands(filledTop, filledBottom + 1);
+    const int parts = workers.Parts(bands.size(), n * size_t(filledBottom - filledTop + 1));
+    std::vector<std::vector<uint8_t>> copies(static_cast<size_t>(parts));
+    const std::vector<uint8_t> zeros(n, 0);
+    std::atomic<int> spikes{0};
+    workers.Run(parts, bands.size(), [&](size_t b, int part) {
+        const RowBand band = bands[b];
+        const int32_t from = std::max(filledTop, band.top - 1), to = std::min(filledBottom + 1, band.end + 1);
+        std::vector<uint8_t>& rows = copies[size_t(part)];
+        rows.resize(n * size_t(to - from));
+        pages.ReadRows(filledLeft, width, from, to, rows.data());
+        auto rowAt = [&](int32_t y) { return rows.data() + size_t(y - from) * n; };
+        for (int32_t y = band.top; y < band.end && y < filledBottom; ++y) {
+            if (spikes.load(std::memory_order_relaxed) > kMostSpikes)
+                return;
+            const uint8_t* before = y == filledTop ? zeros.data() : rowAt(y - 1);
+            const int count = CountRowSpikes(rowAt(y), width) + CountSpikes(before, rowAt(y), rowAt(y + 1), width - 1);
+            if (count)
+                spikes.fetch_add(count, std::memory_order_relaxed);
+        }
+    });
+    clean = spikes.load() <= kMostSpikes;
+    return true;
 }
 
-bool SketchFloodFillOperation::IsMaskClean()
+ilTile SketchFloodFillOperation::SpikeBox() const
+{
+    return ilTile(filledLeft, filledTop, 0, filledRight - filledLeft + 1, filledBottom - filledTop + 1, 1);
+}
+
+bool SketchFloodFillOperation::IsMaskClean(BandWorkers& workers, const LockedPageGrid* locked)
 {
     if (forceBasicFill)
         return false;
-    if (fastPaths)
-        return IsMaskCleanByRows();
+    // The pixel walk also counts where the pages cannot all be held at once.
+    bool clean = false;
+    if (fastPaths && IsMaskCleanByRows(workers, locked, clean))
+        return clean;
     int spikes = 0;
     for (int32_t y = filledTop; y < filledBottom; ++y) {
         int a = 0;
@@ -245,7 +262,19 @@ void SketchFloodFillOperation::ClearFringe(const ilTile& left)
 
 void SketchFloodFillOperation::FinishMask()
 {
-    if (IsMaskClean())
+    // The passes below share one set of threads and, where the mask's pages
+    // can all be held at once, one locking of them.
+    BandWorkers workers;
+    ilSmartImage* smart = ilSmartImage::isSmartImage(mask.get());
+    ilTile fixed;
+    std::unique_ptr<LockedPageGrid> pages;
+    if (fastPaths && smart && !smart->fixedBounds(fixed)) {
+        maskCache->ReleaseAll();
+        pages.reset(new LockedPageGrid(mask.get(), SpikeBox()));
+        if (pages->Failed())
+            pages.reset();
+    }
+    if (IsMaskClean(workers, pages.get()))
         return;
     std::printf("Reverting to BasicFill!\n");
     std::fflush(stdout);
@@ -255,7 +284,7 @@ void SketchFloodFillOperation::FinishMask()
     const ilTile clearedBySmoothing =
         fastPaths && tolerance >= 0 && !box.empty() ? ilTile::intersect(grownBox, box) : ilTile();
     ClearFringe(clearedBySmoothing);
-    maskCache->SmoothMaskEdges(1, box, fastPaths, clearedBySmoothing);
+    maskCache->SmoothMaskEdges(1, box, fastPaths, clearedBySmoothing, &workers, pages.get());
     maskCache->ReleaseAll();
     sourceCache->ReleaseAll();
     if (box.empty())
@@ -264,12 +293,11 @@ void SketchFloodFillOperation::FinishMask()
     ConvolutionKernel kernel;
     kernel.Init(-1.0f, kBlurRadius, kBlurSigma);
     // The blur works on the mask's own pages, only on those it can change,
-    // where the whole box lies on pages the mask can hold.
-    ilSmartImage* smart = ilSmartImage::isSmartImage(mask.get());
-    ilTile fixed;
-    if (fastPaths && smart && !smart->fixedBounds(fixed) && kernel.GetSize() >= 1) {
-        BlurMixedPages(*maskCache, box, kernel.GetSize() >> 1);
-        maskCache->ReleaseAll();
+    // where the whole box lies on pages the mask can hold. Where the pages
+    // cannot all be held at once, the whole box is blurred in one buffer as
+    // below, to the same bytes.
+    if (pages && kernel.GetSize() >= 1) {
+        BlurMixedPages(*pages, box, kernel.GetSize() >> 1, workers);
         return;
     }
     ilConvolutionImg* blurred = new ilConvolutionImg(ilSize(box.nx, box.ny, 1, 1), ilUInt8);

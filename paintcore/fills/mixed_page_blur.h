@@ -7,15 +7,18 @@
 // other pages are blurred in runs along each band of page rows, each run
 // from a copy of its pixels widened by the reach, so that every output sees
 // the samples a blur of the whole box would give it; the box's edges stay
-// the blur's ends.
+// the blur's ends. The bands are blurred at once, each reading the rows
+// beyond its own from copies made before any band is written.
 
-#include "paintcore/fills/pixel_page_cache.h"
+#include "paintcore/fills/band_parts.h"
+#include "paintcore/fills/locked_page_grid.h"
 #include "paintcore/memory/image/il_tile.h"
 
 namespace paintcore {
 
 // The box's pixels become FastBoxBlur's result over the whole box for
-// `radius`. Stops where a page cannot be locked (the cache's Failed()).
-void BlurMixedPages(PixelPageCache& mask, const ilTile& box, int radius);
+// `radius`, the bands shared out among `workers`. The grid must hold the
+// box's pages and not have failed.
+void BlurMixedPages(const LockedPageGrid& mask, const ilTile& box, int radius, BandWorkers& workers);
 
 }  // namespace paintcore

@@ -25,6 +25,9 @@
 
 namespace paintcore {
 
+class BandWorkers;
+class LockedPageGrid;
+
 class PixelPageCache {
 public:
     static constexpr int kEntries = 32;
@@ -115,8 +118,11 @@ public:
     // off, every pixel of every pair is walked (the general path). Within
     // `clearFringe` (inside the box) the mask's marked fringe is cleared
     // first (marked_fringe.h), each row before the smoothing reads it.
+    // `workers` share out the work (null: threads of its own); `locked`,
+    // when it holds every page of the box, saves locking them again.
     void SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool byChanges = true,
-                         const ilTile& clearFringe = ilTile());
+                         const ilTile& clearFringe = ilTile(), BandWorkers* workers = nullptr,
+                         const LockedPageGrid* locked = nullptr);
 
     bool Failed() const { return failed; }
     ilImage* GetImage() const { return image; }

@@ -22,6 +22,9 @@
 
 namespace paintcore {
 
+class BandWorkers;
+class LockedPageGrid;
+
 class SketchFloodFillOperation {
 public:
     // `canvas` and `bounds` are (x, y, width, height) boxes: the canvas and
@@ -91,11 +94,15 @@ private:
     // From x rightwards, the first unvisited pixel of line y up to `right`;
     // one past `right` when there is none.
     int32_t SkipVisited(int32_t x, int32_t right, int32_t y);
-    bool IsMaskCleanByRows();
+    // False when the mask's pages could not all be locked at once. `locked`
+    // holds the pages of SpikeBox(), or is null.
+    bool IsMaskCleanByRows(BandWorkers& workers, const LockedPageGrid* locked, bool& clean);
+    // The filled box with its last column and row.
+    ilTile SpikeBox() const;
     void ClearFillArea();
     void CloseBorder();
     void FinishMask();
-    bool IsMaskClean();
+    bool IsMaskClean(BandWorkers& workers, const LockedPageGrid* locked);
     // Clears the mask where its source is beyond the tolerance, except in
     // `left` (left to the edge smoothing).
     void ClearFringe(const ilTile& left = ilTile());

@@ -6,15 +6,20 @@
 
 #include "paintcore/fills/pixel_page_cache.h"
 
+#include "paintcore/fills/band_parts.h"
+#include "paintcore/fills/locked_page_grid.h"
 #include "paintcore/fills/marked_fringe.h"
 #include "paintcore/fills/page_band_rows.h"
 #include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/manager/pcore_mem.h"
+#include "paintcore/memory/smart/smart_fault.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/ops/dither.h"
 #include "paintcore/ops/paint_ops.h"
 #include "paintcore/ops/stamp_style_spans.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -42,8 +47,6 @@ struct PairWalk {
     int32_t runStart = 0;
 };
 
-// Reads and writes one line of a pair: a row (lines counted in y, positions
-// in x) or a column.
 // The 128 x 128 pages of a box that ramps were written into.
 class WrittenPages {
 public:
@@ -96,24 +99,40 @@ struct SweptRows {
     }
 };
 
-struct LinePair {
+// Where a pair's walk reads the mask and raises the ramps, by (x, y).
+// Through the page caches: the general walk and the one-thread sweep.
+struct CacheAccess {
     PixelPageCache* mask;
     PixelPageCache* ramps;
-    bool rows;
     WrittenPages* written = nullptr;
     const SweptRows* swept = nullptr;
 
-    uint8_t* At(PixelPageCache* cache, int32_t line, int32_t k) const
-    {
-        return rows ? cache->Pixel(k, line) : cache->Pixel(line, k);
-    }
-    uint8_t MaskAt(int32_t line, int32_t k) const
+    uint8_t MaskAt(int32_t x, int32_t y) const
     {
         if (swept)
-            if (const uint8_t* held = rows ? swept->Find(k, line) : swept->Find(line, k))
+            if (const uint8_t* held = swept->Find(x, y))
                 return *held;
-        return *At(mask, line, k);
+        return *mask->Pixel(x, y);
     }
+    void Raise(int32_t x, int32_t y, uint8_t v) const
+    {
+        uint8_t* r = ramps->Pixel(x, y);
+        if (*r < v) {
+            *r = v;
+            if (written)
+                written->Mark(x, y);
+        }
+    }
+};
+
+// Reads and raises one line of a pair: a row (lines counted in y, positions
+// in x) or a column.
+template <typename Access>
+struct LinePair {
+    const Access* access;
+    bool rows;
+
+    uint8_t MaskAt(int32_t line, int32_t k) const { return rows ? access->MaskAt(k, line) : access->MaskAt(line, k); }
 
     // Raises the ramp image on [p, q) from `a` towards `b`.
     void Ramp(int32_t line, int32_t p, int32_t q, int a, int b) const
@@ -122,12 +141,10 @@ struct LinePair {
             const float t = static_cast<float>(k - p + 1) / static_cast<float>(q - p + 1);
             const auto v =
                 static_cast<uint8_t>(static_cast<int>((1.0f - t) * static_cast<float>(a) + t * static_cast<float>(b)));
-            uint8_t* r = At(ramps, line, k);
-            if (*r < v) {
-                *r = v;
-                if (written)
-                    rows ? written->Mark(k, line) : written->Mark(line, k);
-            }
+            if (rows)
+                access->Raise(k, line, v);
+            else
+                access->Raise(line, k, v);
         }
     }
 
@@ -215,45 +232,29 @@ void OnBits(const uint8_t* bytes, int32_t n, uint8_t threshold, uint64_t* bits)
 // its left neighbour's, and the column pair (x, x + 1) at row y where either
 // column's on bit differs from the one above. Before the first position
 // every walk stands at Neither, as a row of off bits would give.
-void SmoothByChanges(PixelPageCache* mask, PixelPageCache* ramps, const ilTile& box, uint8_t threshold,
-                     WrittenPages* written, const ilTile& clear)
-{
-    const int32_t width = box.nx;
-    if (width <= 0 || box.ny <= 0)
-        return;
-    const size_t words = size_t(width + 63) / 64 + 1;
-    std::vector<uint64_t> above(words, 0), row(words, 0);
-    // Row y - 1's bytes where the band holds them, or kept aside before a
-    // new band replaces them.
-    std::vector<uint8_t> keptAbove(static_cast<size_t>(width));
-    const uint8_t* bytesAbove = nullptr;
-    SweptRows swept;
-    bool aboveHeld = false;
-    swept.left = box.x;
-    swept.width = width;
-    std::vector<PairWalk> columnWalks{size_t(width)};
-    for (PairWalk& walk : columnWalks)
-        walk.runStart = box.y;
-    const LinePair rows{mask, ramps, true, written, &swept};
-    const LinePair columns{mask, ramps, false, written, &swept};
-    auto bitAt = [](const std::vector<uint64_t>& bits, int32_t i) { return (bits[size_t(i) >> 6] >> (i & 63)) & 1; };
-    auto below = [](int32_t n) { return n >= 64 ? ~uint64_t(0) : n <= 0 ? 0 : (uint64_t(1) << n) - 1; };
-    // The rows come a band of pages at a time, the marked fringe cleared on
-    // the pages as a band is read. Every read of the mask inside the box
-    // during the sweep is of the row it stands on or the one above, from
-    // the copies: rows cleared a little ahead are cleared before any use.
-    PageBandRows bands(*mask, box);
-    bands.ClearFringeOnRead(clear);
-    for (int32_t y = box.y; y < box.y + box.ny; ++y) {
-        if (aboveHeld && bands.BandTop(y) == y) {
-            std::memcpy(keptAbove.data(), bytesAbove, size_t(width));
-            bytesAbove = keptAbove.data();
-        }
-        const uint8_t* m = bands.Read(y);
+template <typename Access>
+class ChangeSweep {
+public:
+    ChangeSweep(const ilTile& area, uint8_t on)
+        : box(area),
+          width(area.nx),
+          words(size_t(area.nx + 63) / 64 + 1),
+          threshold(on),
+          above(words, 0),
+          row(words, 0),
+          columnWalks(size_t(area.nx))
+    {
+        for (PairWalk& walk : columnWalks)
+            walk.runStart = box.y;
+    }
+
+    // Row y's bytes; the row above it was the last one given, or its on
+    // bits and the column walks were set through the accessors below.
+    void Row(int32_t y, const uint8_t* m, const Access& access)
+    {
         OnBits(m, width, threshold, row.data());
-        swept.y = y;
-        swept.here = mask->Failed() ? nullptr : m;
-        swept.above = aboveHeld && swept.here ? bytesAbove : nullptr;
+        const LinePair<Access> rows{&access, true};
+        const LinePair<Access> columns{&access, false};
         if (y > box.y) {
             PairWalk walk;
             walk.runStart = box.x;
@@ -261,7 +262,7 @@ void SmoothByChanges(PixelPageCache* mask, PixelPageCache* ramps, const ilTile& 
             for (size_t w = 0; w < words; ++w) {
                 const uint64_t a = above[w], b = row[w];
                 uint64_t changes = (a ^ (a << 1 | carryA)) | (b ^ (b << 1 | carryB));
-                changes &= below(width - int32_t(w) * 64);
+                changes &= Below(width - int32_t(w) * 64);
                 carryA = a >> 63;
                 carryB = b >> 63;
                 for (; changes; changes &= changes - 1) {
@@ -276,21 +277,324 @@ void SmoothByChanges(PixelPageCache* mask, PixelPageCache* ramps, const ilTile& 
             const uint64_t next = w + 1 < words ? above[w + 1] ^ row[w + 1] : 0;
             uint64_t changes = d | d >> 1 | next << 63;
             const int32_t base = int32_t(w) * 64;
-            changes &= below(width - 1 - base) & ~below(1 - base);
+            changes &= Below(width - 1 - base) & ~Below(1 - base);
             for (; changes; changes &= changes - 1) {
                 const int32_t i = base + __builtin_ctzll(changes);
-                columns.Visit(columnWalks[size_t(i)], box.x + i, y, StateOf(bitAt(row, i), bitAt(row, i + 1)));
+                columns.Visit(columnWalks[size_t(i)], box.x + i, y, StateOf(BitAt(row, i), BitAt(row, i + 1)));
             }
         }
         above.swap(row);
+    }
+
+    // The on bits of the row above the next one given.
+    void SetRowAbove(const uint8_t* m) { OnBits(m, width, threshold, above.data()); }
+    // The walk of the column pair (box.x + i, box.x + i + 1).
+    PairWalk& ColumnWalk(int32_t i) { return columnWalks[size_t(i)]; }
+
+private:
+    static uint64_t Below(int32_t n) { return n >= 64 ? ~uint64_t(0) : n <= 0 ? 0 : (uint64_t(1) << n) - 1; }
+    static uint64_t BitAt(const std::vector<uint64_t>& bits, int32_t i)
+    {
+        return (bits[size_t(i) >> 6] >> (i & 63)) & 1;
+    }
+
+    const ilTile box;
+    const int32_t width;
+    const size_t words;
+    const uint8_t threshold;
+    std::vector<uint64_t> above, row;
+    std::vector<PairWalk> columnWalks;
+};
+
+// The sweep on the calling thread, through the page caches.
+void SmoothByChanges(PixelPageCache* mask, PixelPageCache* ramps, const ilTile& box, uint8_t threshold,
+                     WrittenPages* written, const ilTile& clear)
+{
+    const int32_t width = box.nx;
+    if (width <= 0 || box.ny <= 0)
+        return;
+    // Row y - 1's bytes where the band holds them, or kept aside before a
+    // new band replaces them.
+    std::vector<uint8_t> keptAbove(static_cast<size_t>(width));
+    const uint8_t* bytesAbove = nullptr;
+    SweptRows swept;
+    bool aboveHeld = false;
+    swept.left = box.x;
+    swept.width = width;
+    const CacheAccess access{mask, ramps, written, &swept};
+    ChangeSweep<CacheAccess> sweep(box, threshold);
+    // The rows come a band of pages at a time, the marked fringe cleared on
+    // the pages as a band is read. Every read of the mask inside the box
+    // during the sweep is of the row it stands on or the one above, from
+    // the copies: rows cleared a little ahead are cleared before any use.
+    PageBandRows bands(*mask, box);
+    bands.ClearFringeOnRead(clear);
+    for (int32_t y = box.y; y < box.y + box.ny; ++y) {
+        if (aboveHeld && bands.BandTop(y) == y) {
+            std::memcpy(keptAbove.data(), bytesAbove, size_t(width));
+            bytesAbove = keptAbove.data();
+        }
+        const uint8_t* m = bands.Read(y);
+        swept.y = y;
+        swept.here = mask->Failed() ? nullptr : m;
+        swept.above = aboveHeld && swept.here ? bytesAbove : nullptr;
+        sweep.Row(y, m, access);
         bytesAbove = m;
         aboveHeld = swept.here != nullptr;
     }
 }
 
+// The sweep shared out in bands of page rows, on the box's pages locked
+// together. A band's sweep starts from the state the sweep down the whole box
+// would stand in at its first row: the on bits of the row above, and each
+// column walk's state with, where it stands in a run of one column on, the
+// run's first row, the state before it and the value it started from, found
+// by reading up the pair's columns. Ramps only ever raise the ramps, so a
+// ramp on the band's own rows goes into the band's own ramp pages, and one
+// reaching rows of a band above is kept aside and raised once every band is
+// done.
+
+constexpr int32_t kPage = PixelPageCache::kPageSize;
+
+// A page of ramps from the paint core's page memory, as the ramp image's
+// pages come: memory the pools keep, not fresh memory the system must map
+// for every fill.
+struct RampPageFree {
+    void operator()(uint8_t* p) const
+    {
+        if (!PCoreMemFree(p))
+            std::free(p);
+    }
+};
+using RampPage = std::unique_ptr<uint8_t[], RampPageFree>;
+
+// The ramps of one band, a page of them made when a ramp first raises a
+// pixel there.
+class BandRamps {
+public:
+    BandRamps(const ilTile& box, const RowBand& rows)
+        : band(rows), firstColumn(box.x >> 7), pages(size_t(((box.x + box.nx - 1) >> 7) - firstColumn + 1))
+    {}
+    bool Holds(int32_t y) const { return y >= band.top && y < band.end; }
+    // False when the memory for a page of ramps could not be had.
+    bool Raise(int32_t x, int32_t y, uint8_t v)
+    {
+        RampPage& page = pages[size_t((x >> 7) - firstColumn)];
+        if (!page) {
+            if (v == 0)
+                return true;
+            page.reset(static_cast<uint8_t*>(PCoreMemAlloc(size_t(kPage) * kPage)));
+            if (!page)
+                return false;
+            std::memset(page.get(), 0, size_t(kPage) * kPage);
+        }
+        uint8_t& r = page[size_t(y & (kPage - 1)) * kPage + size_t(x & (kPage - 1))];
+        if (r < v)
+            r = v;
+        return true;
+    }
+    // The ramps over the mask on the pages ramps were raised on, within
+    // `clip`.
+    void Over(const LockedPageGrid& mask, const ilTile& clip) const
+    {
+        for (size_t i = 0; i < pages.size(); ++i) {
+            if (!pages[i])
+                continue;
+            const ilTile page((firstColumn + int32_t(i)) * kPage, band.top & ~(kPage - 1), 0, kPage, kPage, 1);
+            const ilTile part = ilTile::intersect(page, clip);
+            for (int32_t y = part.y; y < part.y + part.ny && !part.empty(); ++y) {
+                int32_t count = 0;
+                uint8_t* m = mask.SpanRight(part.x, y, count);
+                SpanOver8(m, pages[i].get() + size_t(y & (kPage - 1)) * kPage + size_t(part.x & (kPage - 1)), part.nx);
+            }
+        }
+    }
+
+private:
+    const RowBand band;
+    const int32_t firstColumn;
+    std::vector<RampPage> pages;
+};
+
+// The mask pixels just outside the box that the walks read: the column on
+// its left (a row pair's change at the box's first column) and the row
+// above it (a column pair's change at its first row).
+struct EdgePixels {
+    ilTile box;
+    std::vector<uint8_t> left, above;
+
+    // False when the pixel is not one of them.
+    bool Find(int32_t x, int32_t y, uint8_t& value) const
+    {
+        if (x == box.x - 1 && y >= box.y && y < box.y + box.ny) {
+            value = left[size_t(y - box.y)];
+            return true;
+        }
+        if (y == box.y - 1 && x >= box.x && x < box.x + box.nx) {
+            value = above[size_t(x - box.x)];
+            return true;
+        }
+        return false;
+    }
+};
+
+struct Deferred {
+    int32_t x, y;
+    uint8_t v;
+};
+
+// A band's sweep reads the rows it stands on, else the box's pages (which no
+// band writes during the sweep), else the edge pixels read beforehand.
+// The mask's pages as the sweep sees them: with the marked fringe within
+// `clear` cleared, which reaches the pages themselves only once the sweep
+// is done.
+struct ClearedPages {
+    const LockedPageGrid* mask;
+    ilTile clear;
+
+    uint8_t At(int32_t x, int32_t y) const
+    {
+        int32_t count = 0;
+        const uint8_t v = *mask->SpanRight(x, y, count);
+        const bool cleared =
+            v != 255 && x >= clear.x && x < clear.x + clear.nx && y >= clear.y && y < clear.y + clear.ny;
+        return cleared ? 0 : v;
+    }
+    // Clears the fringe of row y's pixels [x, x + n) in `bytes`, which hold
+    // them.
+    void ClearRow(int32_t x, int32_t y, int32_t n, uint8_t* bytes) const
+    {
+        if (y < clear.y || y >= clear.y + clear.ny)
+            return;
+        const int32_t from = std::max(x, clear.x), to = std::min(x + n, clear.x + clear.nx);
+        if (from < to)
+            ClearMarkedFringe(bytes + (from - x), to - from);
+    }
+};
+
+struct BandAccess {
+    const SweptRows* swept;
+    const ClearedPages* mask;
+    const EdgePixels* edges;  // and the box they lie around
+    BandRamps* ramps;
+    std::vector<Deferred>* deferred;
+    bool* failed;  // an edge pixel not read beforehand, or no memory for ramps
+
+    uint8_t MaskAt(int32_t x, int32_t y) const
+    {
+        if (const uint8_t* held = swept->Find(x, y))
+            return *held;
+        const ilTile& box = edges->box;
+        if (x >= box.x && x < box.x + box.nx && y >= box.y && y < box.y + box.ny)
+            return mask->At(x, y);
+        uint8_t value = 0;
+        if (!edges->Find(x, y, value))
+            *failed = true;
+        return value;
+    }
+    void Raise(int32_t x, int32_t y, uint8_t v) const
+    {
+        if (!ramps->Holds(y))
+            deferred->push_back(Deferred{x, y, v});
+        else if (!ramps->Raise(x, y, v))
+            *failed = true;
+    }
+};
+
+// Sets the column walks of `sweep` to where the sweep down the whole box
+// stands before row `top` (below the box's first row).
+void StartColumnWalks(ChangeSweep<BandAccess>& sweep, const BandAccess& access, const ilTile& box, int32_t top,
+                      uint8_t threshold)
+{
+    auto on = [&](int32_t i, int32_t y) { return access.mask->At(box.x + i, y) >= threshold; };
+    auto stateAt = [&](int32_t i, int32_t y) { return StateOf(on(i, y), on(i + 1, y)); };
+    for (int32_t i = 1; i + 1 < box.nx; ++i) {
+        PairWalk& walk = sweep.ColumnWalk(i);
+        const PairState state = stateAt(i, top - 1);
+        walk.previous = state;
+        if (state != PairState::AOnly && state != PairState::BOnly)
+            continue;
+        int32_t start = top - 1;
+        while (start > box.y && stateAt(i, start - 1) == state)
+            --start;
+        walk.runStart = start;
+        walk.before = start > box.y ? stateAt(i, start - 1) : PairState::Neither;
+        walk.startValue = access.MaskAt(box.x + i + (state == PairState::AOnly ? 1 : 0), start - 1);
+    }
+}
+
+// Both passes over the box with its pages locked in `mask`, the marked
+// fringe within `clear` first cleared; false when an edge pixel the walks
+// read was not among those read beforehand, or memory for the ramps could
+// not be had.
+bool SmoothInBands(const LockedPageGrid& mask, const EdgePixels& edges, const ilTile& box, uint8_t threshold,
+                   const ilTile& clear, BandWorkers& workers)
+{
+    const std::vector<RowBand> bands = PageRowBands(box.y, box.y + box.ny);
+    const int parts = workers.Parts(bands.size(), size_t(box.nx) * size_t(box.ny));
+    const size_t width = size_t(box.nx);
+    std::vector<BandRamps> ramps;
+    ramps.reserve(bands.size());
+    for (const RowBand& band : bands)
+        ramps.emplace_back(box, band);
+    const ClearedPages pages{&mask, ilTile::intersect(clear, box)};
+    std::vector<std::vector<Deferred>> deferred(static_cast<size_t>(parts));
+    std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(parts));
+    std::vector<uint8_t> unknown(static_cast<size_t>(parts), 0);
+    workers.Run(parts, bands.size(), [&](size_t b, int part) {
+        const RowBand band = bands[b];
+        // The band's rows and the one above it, one after another.
+        const int32_t from = std::max(box.y, band.top - 1);
+        std::vector<uint8_t>& bytes = rows[size_t(part)];
+        bytes.resize(width * size_t(band.end - from));
+        mask.ReadRows(box.x, box.nx, from, band.end, bytes.data());
+        auto rowAt = [&](int32_t y) { return bytes.data() + size_t(y - from) * width; };
+        for (int32_t y = from; y < band.end; ++y)
+            pages.ClearRow(box.x, y, box.nx, rowAt(y));
+        SweptRows swept;
+        swept.left = box.x;
+        swept.width = box.nx;
+        bool unknownRead = false;
+        const BandAccess access{&swept, &pages, &edges, &ramps[b], &deferred[size_t(part)], &unknownRead};
+        ChangeSweep<BandAccess> sweep(box, threshold);
+        if (band.top > box.y) {
+            sweep.SetRowAbove(rowAt(band.top - 1));
+            StartColumnWalks(sweep, access, box, band.top, threshold);
+        }
+        for (int32_t y = band.top; y < band.end; ++y) {
+            swept.y = y;
+            swept.here = rowAt(y);
+            swept.above = y > box.y ? rowAt(y - 1) : nullptr;
+            sweep.Row(y, swept.here, access);
+        }
+        if (unknownRead)
+            unknown[size_t(part)] = 1;
+    });
+    bool raised = true;
+    for (const std::vector<Deferred>& kept : deferred)
+        for (const Deferred& d : kept)
+            raised = ramps[size_t((d.y >> 7) - (box.y >> 7))].Raise(d.x, d.y, d.v) && raised;
+    // Each band's fringe cleared on its pages, then its ramps laid over them.
+    workers.Run(parts, bands.size(), [&](size_t b, int) {
+        const ilTile cleared =
+            ilTile::intersect(ilTile(box.x, bands[b].top, 0, box.nx, bands[b].end - bands[b].top, 1), pages.clear);
+        for (int32_t y = cleared.y; y < cleared.y + cleared.ny && !cleared.empty(); ++y)
+            for (int32_t x = cleared.x; x < cleared.x + cleared.nx;) {
+                int32_t count = 0;
+                uint8_t* m = mask.SpanRight(x, y, count);
+                count = std::min(count, cleared.x + cleared.nx - x);
+                ClearMarkedFringe(m, count);
+                x += count;
+            }
+        ramps[b].Over(mask, box);
+    });
+    return raised && std::find(unknown.begin(), unknown.end(), 1) == unknown.end();
+}
+
 }  // namespace
 
-void PixelPageCache::SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool byChanges, const ilTile& clearFringe)
+void PixelPageCache::SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool byChanges, const ilTile& clearFringe,
+                                     BandWorkers* workers, const LockedPageGrid* locked)
 {
     if (!byChanges && !clearFringe.empty())
         for (int32_t y = clearFringe.y; y < clearFringe.y + clearFringe.ny; ++y)
@@ -301,10 +605,47 @@ void PixelPageCache::SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool 
                 ClearMarkedFringe(m, count);
                 x += count;
             }
+    ilSmartImage* smart = ilSmartImage::isSmartImage(image);
+    ilTile fixed;
+    if (byChanges && smart && offsetX == 0 && offsetY == 0 && box.nx > 0 && box.ny > 0 && !smart->fixedBounds(fixed)) {
+        // The pixels just outside the box are read here, on this thread;
+        // where one cannot be, the sweep stays on this thread too, reading
+        // them when it needs them as it always has.
+        EdgePixels edges{box, std::vector<uint8_t>(size_t(box.ny)), std::vector<uint8_t>(size_t(box.nx))};
+        const bool failedBefore = failed;
+        for (int32_t y = box.y; y < box.y + box.ny && !failed; ++y)
+            edges.left[size_t(y - box.y)] = *Pixel(box.x - 1, y);
+        for (int32_t x = box.x; x < box.x + box.nx && !failed; ++x)
+            edges.above[size_t(x - box.x)] = *Pixel(x, box.y - 1);
+        const bool edgesRead = !failed;
+        failed = failedBefore;
+        ReleaseAll();
+        // Where the box's pages cannot all be held at once, the sweep runs
+        // through the caches below.
+        if (edgesRead) {
+            std::unique_ptr<LockedPageGrid> own;
+            if (!locked || locked->Failed() || !(ilTile::intersect(locked->Box(), box) == box)) {
+                own.reset(new LockedPageGrid(image, box));
+                locked = own.get();
+            }
+            const LockedPageGrid& pages = *locked;
+            if (!pages.Failed()) {
+                // The ramps reach the mask as the rectangle copy of the other
+                // roads would composite them, the thread's dither moving on
+                // as its page walk would.
+                threadDither().advance();
+                BandWorkers own;
+                if (!SmoothInBands(pages, edges, box, threshold, clearFringe, workers ? *workers : own)) {
+                    sidCheck(false);
+                    failed = true;
+                }
+                return;
+            }
+        }
+    }
     const uint8_t zero = 0;
     ilImageRef rampImage(new ilSmartImage(ilPixel(ilUInt8, 1, &zero)));
     rampCache = new PixelPageCache(rampImage.get(), 0, 0);
-    ilSmartImage* smart = ilSmartImage::isSmartImage(image);
     if (byChanges && smart && offsetX == 0 && offsetY == 0 && box.nx > 0 && box.ny > 0) {
         WrittenPages written(box);
         SmoothByChanges(this, rampCache, box, threshold, &written, clearFringe);
@@ -314,7 +655,6 @@ void PixelPageCache::SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool 
         // moving on as the copy's page walk would move it.
         threadDither().advance();
         ilTile clip = box;
-        ilTile fixed;
         if (smart->fixedBounds(fixed))
             clip = ilTile::intersect(clip, ilTile(fixed.x, fixed.y, 0, fixed.nx, fixed.ny, 1));
         written.ForEach([&](const ilTile& page) {
@@ -333,10 +673,11 @@ void PixelPageCache::SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool 
     if (byChanges) {
         SmoothByChanges(this, rampCache, box, threshold, nullptr, clearFringe);
     } else {
-        const LinePair rows{this, rampCache, true};
+        const CacheAccess access{this, rampCache};
+        const LinePair<CacheAccess> rows{&access, true};
         for (int32_t i = box.y; i <= box.y + box.ny - 2; ++i)
             rows.Walk(i, box.x, box.x + box.nx - 1, threshold);
-        const LinePair columns{this, rampCache, false};
+        const LinePair<CacheAccess> columns{&access, false};
         for (int32_t i = box.x + 1; i <= box.x + box.nx - 2; ++i)
             columns.Walk(i, box.y, box.y + box.ny - 1, threshold);
     }

@@ -1,3 +1,4 @@
+#include "paintcore/fills/locked_page_grid.h"
 #include "paintcore/fills/pixel_page_cache.h"
 #include "paintcore/fills/sketch_flood_fill.h"
 #include "paintcore/fills/tests/fill_test_images.h"
@@ -43,14 +44,15 @@ struct Holes {
     int spacing = 4;
     int across = 10;
     int top = 10;
+    int down = 6;  // rows from one row of holes to the next
 };
 
 std::string FillWithHoles(int interiorHoles, bool holeAtFrame, const Holes& h = Holes())
 {
     ilImageRef source = FramedSquare(h.size);
     for (int i = 0; i < interiorHoles; ++i)
-        FillBox(source.get(), ilTile(6 + h.offset + h.spacing * (i % h.across), h.top + 6 * (i / h.across), 0, 1, 1, 1),
-                kBlack);
+        FillBox(source.get(),
+                ilTile(6 + h.offset + h.spacing * (i % h.across), h.top + h.down * (i / h.across), 0, 1, 1, 1), kBlack);
     if (holeAtFrame)
         FillBox(source.get(), ilTile(20, 2, 0, 1, 1, 1), kBlack);
     const ilTile canvas(0, 0, 0, h.size + 20, h.size + 20, 1);
@@ -67,6 +69,9 @@ TEST(FillMaskFinishingTest, FortySpikesAreCleanFortyOneFallBack)
     // Rows of holes on the last row of a band of pages and on the first.
     for (int top : {115, 116})
         layouts.push_back({290, 5, 64, 4, top});
+    // A mask large enough to be counted in bands at once, its holes spread
+    // over four of them.
+    layouts.push_back({1100, 3, 250, 4, 60, 100});
     for (const Holes& h : layouts) {
         SCOPED_TRACE("size " + std::to_string(h.size) + ", offset " + std::to_string(h.offset) + ", top " +
                      std::to_string(h.top));
@@ -160,6 +165,7 @@ TEST(FillMaskFinishingTest, SmoothingByChangesEqualsTheFullWalk)
     struct Case {
         ilTile box;
         uint8_t threshold;
+        int tallest = 40;  // blobs are 1 to 40 pixels wide and up to this tall
     };
     const Case cases[] = {{ilTile(0, 0, 0, 300, 200, 1), 1},
                           {ilTile(-5, 3, 0, 260, 140, 1), 1},
@@ -171,7 +177,12 @@ TEST(FillMaskFinishingTest, SmoothingByChangesEqualsTheFullWalk)
                           {ilTile(200, 5, 0, 3, 390, 1), 1},
                           {ilTile(-130, -20, 0, 390, 3, 1), 1},
                           // Rows ending 58 bytes into a word of bits.
-                          {ilTile(-3, 2, 0, 250, 120, 1), 1}};
+                          {ilTile(-3, 2, 0, 250, 120, 1), 1},
+                          // Edges running down across several bands of pages,
+                          // and a box large enough for the bands to be swept
+                          // at once.
+                          {ilTile(-7, -100, 0, 300, 600, 1), 1, 400},
+                          {ilTile(-7, -100, 0, 1100, 1000, 1), 1, 500}};
     std::mt19937 random(11);
     for (const Case& c : cases) {
         // Rectangles of graded values, specks and holes, reaching past the
@@ -180,7 +191,7 @@ TEST(FillMaskFinishingTest, SmoothingByChangesEqualsTheFullWalk)
         for (int i = 0; i < 120; ++i) {
             const ilTile blob(c.box.x - 4 + int(random() % uint32_t(c.box.nx + 8)),
                               c.box.y - 4 + int(random() % uint32_t(c.box.ny + 8)), 0, 1 + int(random() % 40),
-                              1 + int(random() % 40), 1);
+                              1 + int(random() % uint32_t(c.tallest)), 1);
             const uint32_t value = random() % 3 == 0 ? 0 : random() % 256;
             for (ilImageRef& mask : masks)
                 FillBox(mask.get(), blob, value);
@@ -198,6 +209,79 @@ TEST(FillMaskFinishingTest, SmoothingByChangesEqualsTheFullWalk)
             differing += general[i] != changes[i];
         EXPECT_EQ(differing, 0u) << c.box.x << "," << c.box.y << " " << c.box.nx << "x" << c.box.ny;
     }
+}
+
+// A one-channel mask that refuses a page while `most` pages are locked, as
+// one short of memory would.
+class PageLimitMask : public ilSmartImage {
+public:
+    explicit PageLimitMask(int limit) : ilSmartImage(ilPixel(ilUInt8, 1, &kZero)), most(limit) {}
+    int lockPages(ilPageRequest* requests, int flags, int count) override
+    {
+        for (int i = 0; i < count; ++i) {
+            if (held >= most) {
+                requests[i].page = nullptr;
+                requests[i].status = ilNoMemory;
+                continue;
+            }
+            ilSmartImage::lockPages(&requests[i], flags, 1);
+            held += requests[i].page ? 1 : 0;
+        }
+        return 0;
+    }
+    void unlockPages(ilPageRequest* requests, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            held -= requests[i].page ? 1 : 0;
+        ilSmartImage::unlockPages(requests, count);
+    }
+    int held = 0;
+
+private:
+    static constexpr uint8_t kZero = 0;
+    const int most;
+};
+
+// Where the box's pages cannot all be locked together, the grid says so and
+// lets go of those it had, and the smoothing sweeps through the page caches
+// instead, to the same bytes.
+TEST(FillMaskFinishingTest, SmoothingWithoutRoomForEveryPageGivesTheSameMask)
+{
+    const ilTile box(-7, 5, 0, 1100, 600, 1);  // 10 by 5 pages
+    ilImageRef limited(new PageLimitMask(40));
+    ilImageRef general = NewSmartImage(1);
+    std::mt19937 random(5);
+    for (int i = 0; i < 150; ++i) {
+        const ilTile blob(box.x + int(random() % uint32_t(box.nx)), box.y + int(random() % uint32_t(box.ny)), 0,
+                          1 + int(random() % 60), 1 + int(random() % 300), 1);
+        const uint32_t value = random() % 3 == 0 ? 0 : random() % 256;
+        FillBox(limited.get(), blob, value);
+        FillBox(general.get(), blob, value);
+    }
+    auto* mask = static_cast<PageLimitMask*>(limited.get());
+    {
+        const LockedPageGrid pages(limited.get(), box);
+        EXPECT_TRUE(pages.Failed());
+    }
+    EXPECT_EQ(mask->held, 0);
+    {
+        PixelPageCache cache(limited.get());
+        cache.SmoothMaskEdges(1, box);
+        EXPECT_FALSE(cache.Failed());
+    }
+    EXPECT_EQ(mask->held, 0);
+    {
+        PixelPageCache cache(general.get());
+        cache.SmoothMaskEdges(1, box, false);
+    }
+    const ilTile around(box.x - 2, box.y - 2, 0, box.nx + 4, box.ny + 4, 1);
+    std::vector<uint8_t> fallen(size_t(around.nx) * size_t(around.ny)), walked(fallen.size());
+    limited->readTileBox(around.x, around.y, 0, around.nx, around.ny, 1, fallen.data());
+    general->readTileBox(around.x, around.y, 0, around.nx, around.ny, 1, walked.data());
+    size_t differing = 0;
+    for (size_t i = 0; i < fallen.size(); ++i)
+        differing += fallen[i] != walked[i];
+    EXPECT_EQ(differing, 0u);
 }
 
 // The smoothing's ramps reach the mask through a rectangle copy, whose page

@@ -45,6 +45,44 @@ uint8_t ValueAt(int x, int y, int radius)
     return kLevels[page % 3];
 }
 
+// The box of an image holding valueAt(x, y) (and a frame of one pixel
+// around it) blurred through its pages against the box blurred in one
+// buffer, the frame kept.
+template <typename ValueAtFunction>
+void ExpectTheWholeBoxBlur(const ilTile& box, int radius, ValueAtFunction valueAt)
+{
+    const ilTile frame(box.x - 1, box.y - 1, 0, box.nx + 2, box.ny + 2, 1);
+    ilImageRef image = NewSmartImage(1);
+    std::vector<uint8_t> before(size_t(frame.nx) * size_t(frame.ny));
+    for (int y = 0; y < frame.ny; ++y)
+        for (int x = 0; x < frame.nx; ++x)
+            before[size_t(y) * size_t(frame.nx) + size_t(x)] = valueAt(frame.x + x, frame.y + y);
+    image->writeTileBox(frame.x, frame.y, 0, frame.nx, frame.ny, 1, before.data());
+
+    std::vector<uint8_t> inside(size_t(box.nx) * size_t(box.ny));
+    for (int y = 0; y < box.ny; ++y)
+        for (int x = 0; x < box.nx; ++x)
+            inside[size_t(y) * size_t(box.nx) + size_t(x)] = before[size_t(y + 1) * size_t(frame.nx) + size_t(x + 1)];
+    FastBoxBlur(PixelPlane{box.nx, box.ny, 1}, inside.data(), inside.data(), radius);
+    std::vector<uint8_t> expected = before;
+    for (int y = 0; y < box.ny; ++y)
+        for (int x = 0; x < box.nx; ++x)
+            expected[size_t(y + 1) * size_t(frame.nx) + size_t(x + 1)] = inside[size_t(y) * size_t(box.nx) + size_t(x)];
+
+    {
+        const LockedPageGrid pages(image.get(), box);
+        ASSERT_FALSE(pages.Failed());
+        BandWorkers workers;
+        BlurMixedPages(pages, box, radius, workers);
+    }
+    std::vector<uint8_t> after(before.size());
+    image->readTileBox(frame.x, frame.y, 0, frame.nx, frame.ny, 1, after.data());
+    size_t differing = 0;
+    for (size_t i = 0; i < after.size(); ++i)
+        differing += after[i] != expected[i];
+    EXPECT_EQ(differing, 0u);
+}
+
 TEST(MixedPageBlurTest, GivesTheWholeBoxBlur)
 {
     struct Case {
@@ -61,42 +99,36 @@ TEST(MixedPageBlurTest, GivesTheWholeBoxBlur)
         // every fifth one beside pages of other values.
         {ilTile(260, 520, 0, 1000, 100, 1), 1},
         {ilTile(260, 500, 0, 1000, 150, 1), 2},
+        // Large enough for the bands to be blurred at once.
+        {ilTile(-37, 11, 0, 1100, 1000, 1), 1},
+        {ilTile(-37, 11, 0, 1100, 1000, 1), 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("box at " + std::to_string(c.box.x) + "," + std::to_string(c.box.y) + " radius " +
                      std::to_string(c.radius));
-        const ilTile frame(c.box.x - 1, c.box.y - 1, 0, c.box.nx + 2, c.box.ny + 2, 1);
-        ilImageRef image = NewSmartImage(1);
-        std::vector<uint8_t> before(size_t(frame.nx) * size_t(frame.ny));
-        for (int y = 0; y < frame.ny; ++y)
-            for (int x = 0; x < frame.nx; ++x)
-                before[size_t(y) * size_t(frame.nx) + size_t(x)] = ValueAt(frame.x + x, frame.y + y, c.radius);
-        image->writeTileBox(frame.x, frame.y, 0, frame.nx, frame.ny, 1, before.data());
-
-        // The expected bytes: the box blurred in one buffer, the frame kept.
-        std::vector<uint8_t> box(size_t(c.box.nx) * size_t(c.box.ny));
-        for (int y = 0; y < c.box.ny; ++y)
-            for (int x = 0; x < c.box.nx; ++x)
-                box[size_t(y) * size_t(c.box.nx) + size_t(x)] =
-                    before[size_t(y + 1) * size_t(frame.nx) + size_t(x + 1)];
-        FastBoxBlur(PixelPlane{c.box.nx, c.box.ny, 1}, box.data(), box.data(), c.radius);
-        std::vector<uint8_t> expected = before;
-        for (int y = 0; y < c.box.ny; ++y)
-            for (int x = 0; x < c.box.nx; ++x)
-                expected[size_t(y + 1) * size_t(frame.nx) + size_t(x + 1)] =
-                    box[size_t(y) * size_t(c.box.nx) + size_t(x)];
-
-        PixelPageCache cache(image.get());
-        BlurMixedPages(cache, c.box, c.radius);
-        EXPECT_FALSE(cache.Failed());
-        cache.ReleaseAll();
-        std::vector<uint8_t> after(before.size());
-        image->readTileBox(frame.x, frame.y, 0, frame.nx, frame.ny, 1, after.data());
-        size_t differing = 0;
-        for (size_t i = 0; i < after.size(); ++i)
-            differing += after[i] != expected[i];
-        EXPECT_EQ(differing, 0u);
+        ExpectTheWholeBoxBlur(c.box, c.radius, [&](int x, int y) { return ValueAt(x, y, c.radius); });
     }
+}
+
+// Pages of one value all round but for one pixel in the band above or below,
+// or beside, within the reach or just beyond it: the page is blurred
+// exactly where the pixel reaches it.
+TEST(MixedPageBlurTest, APixelBeyondTheBandReachesItsNeighbour)
+{
+    const ilTile small(5, 3, 0, 500, 400, 1), large(5, 3, 0, 1100, 1000, 1);
+    for (const ilTile& box : {small, large})
+        for (int radius : {1, 2})
+            for (int dy : {-radius - 1, -radius, radius - 1, radius})
+                for (int dx : {0, -radius, radius - 1}) {
+                    // Below, or above, the edge between the first and second
+                    // row of pages, in the middle of a page column or beside
+                    // the edge between two.
+                    const int px = dx == 0 ? 200 : 256 + dx, py = 256 + dy;
+                    SCOPED_TRACE(std::to_string(box.nx) + " radius " + std::to_string(radius) + " at " +
+                                 std::to_string(px) + "," + std::to_string(py));
+                    ExpectTheWholeBoxBlur(box, radius,
+                                          [&](int x, int y) { return uint8_t(x == px && y == py ? 3 : 200); });
+                }
 }
 
 }  // namespace

@@ -39,16 +39,21 @@ struct Picture {
     bool oneChannel;
     // Specks take one of levels + 1 strengths between ink and background.
     int levels = 4;
+    int width = kWidth, height = kHeight;
+    // A rectangle of ink one pixel wide from (37, 45) to (width - 50,
+    // height - 12), so that a fill inside it ends off the page edges.
+    bool frame = false;
 };
 
 // Strokes with a soft edge that fades towards the background, specks of
 // noise, and a ring closing off one region.
 std::vector<uint32_t> Draw(const Picture& p, uint32_t seed)
 {
-    std::vector<uint32_t> words(size_t(kWidth) * kHeight, p.background);
+    const int kWidth = p.width, kHeight = p.height;
+    std::vector<uint32_t> words(size_t(kWidth) * size_t(kHeight), p.background);
     auto put = [&](int x, int y, uint32_t w) {
         if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
-            words[size_t(y) * kWidth + size_t(x)] = w;
+            words[size_t(y) * size_t(kWidth) + size_t(x)] = w;
     };
     auto blend = [&](uint32_t a, uint32_t b, int t, int of) {  // t of `of` towards b
         uint32_t w = 0;
@@ -72,6 +77,16 @@ std::vector<uint32_t> Draw(const Picture& p, uint32_t seed)
     for (int s = 0; s < p.specks; ++s)
         put(int(random.Next(kWidth)), int(random.Next(kHeight)),
             blend(p.ink, p.background, int(random.Next(uint32_t(p.levels) + 1)), p.levels));
+    if (p.frame) {
+        for (int x = 37; x <= kWidth - 50; ++x) {
+            put(x, 45, p.ink);
+            put(x, kHeight - 12, p.ink);
+        }
+        for (int y = 45; y <= kHeight - 12; ++y) {
+            put(37, y, p.ink);
+            put(kWidth - 50, y, p.ink);
+        }
+    }
     for (int i = 40; i <= 90; ++i) {
         put(i, 40, p.ink);
         put(i, 90, p.ink);
@@ -85,6 +100,7 @@ std::vector<uint32_t> Draw(const Picture& p, uint32_t seed)
 // reaching its edges closes the border out to the canvas.
 void ExpectSameMask(const Picture& picture, uint32_t drawing, int seedX, int seedY, float tolerance, int inset)
 {
+    const int kWidth = picture.width, kHeight = picture.height;
     ilImageRef source = NewSmartImage(picture.oneChannel ? 1 : 4);
     WritePixels(source.get(), kWidth, kHeight, Draw(picture, drawing));
     // Pages of one value are held as that value, as a layer's are.
@@ -122,6 +138,8 @@ TEST(SketchFloodFillFastPathTest, GivesTheGeneralWalksMask)
     // Whole pages of the background.
     const Picture kSparse{0xff80a0c0u, 0xff000000u, 1, 0, false};
     const Picture kSparseOneChannel{0xf0u, 0x10u, 1, 0, true};
+    const Picture kLargeOpaque{0xffffffffu, 0xff000000u, 60, 0, false, 4, 1300, 1150, true};
+    const Picture kLargeNoisy{0xffffffffu, 0xff000000u, 40, 60000, false, 4, 1300, 1150, true};
     struct Case {
         const Picture* picture;
         uint32_t drawing;
@@ -147,6 +165,12 @@ TEST(SketchFloodFillFastPathTest, GivesTheGeneralWalksMask)
         {&kSparse, 16, 20, 250, 0.3f, 10},
         {&kSparseOneChannel, 17, 150, 130, 0.0f},
         {&kSparseOneChannel, 18, 299, 0, 0.1f},
+        // Boxes large enough for the finishing passes to work on bands of
+        // pages at once, inside a frame off the page edges: a clean mask,
+        // and one that falls back to the plain fill.
+        {&kLargeOpaque, 15, 600, 500, 0.0f},
+        {&kLargeNoisy, 16, 600, 500, 0.0f},
+        {&kLargeNoisy, 17, 700, 300, 0.3f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("drawing " + std::to_string(c.drawing));
