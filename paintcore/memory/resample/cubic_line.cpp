@@ -53,7 +53,18 @@ void ResampleFilter::SampleCubicLine(uint32_t* out, int count, double u, double 
         return;
     }
 #endif
-    sampleCubicLineWith<BaselineWords>(out, count, u, v, du, dv);
+    sampleCubicWith<BaselineWords>(LineOfSamples{out, u, v, du, dv}, count);
+}
+
+void ResampleFilter::SampleCubicBatch(const PixelSample* samples, int count) const
+{
+#ifdef __SSE2__
+    if (UsesAvxCubicLines()) {
+        SampleCubicBatchAvx(samples, count);
+        return;
+    }
+#endif
+    sampleCubicWith<BaselineWords>(BatchOfSamples{samples}, count);
 }
 
 }  // namespace paintcore

@@ -1,8 +1,9 @@
 #pragma once
 
-// The loop of a cubic line of samples, around the form that weighs one
-// block: Weigher::Word(x, y, rows, wx, wy) gives the word of the block whose
-// top-left tap is (x, y). Each form's file instantiates it once.
+// The loop of cubic samples, along a line or over a batch, around the form
+// that weighs one block: Weigher::Word(x, y, rows, wx, wy) gives the word of
+// the block whose top-left tap is (x, y). Each form's file instantiates it
+// for both kinds of samples.
 
 #include "paintcore/memory/resample/cubic_block.h"
 #include "paintcore/memory/resample/resample_filter.h"
@@ -12,13 +13,14 @@
 
 namespace paintcore {
 
-template <class Weigher>
-void ResampleFilter::sampleCubicLineWith(uint32_t* out, int count, double u, double v, double du, double dv) const
+template <class Weigher, class Samples>
+void ResampleFilter::sampleCubicWith(Samples samples, int count) const
 {
     using kyTiledImage::tileNumber;
     constexpr int kSide = kyTiledImage::kTileSize;
-    // The tile a thread's last line of this begun filter held: a
-    // triangle's next row of pixels mostly reads it again.
+    // The tile a thread's last samples of this begun filter held: a
+    // triangle's next row of pixels, or a batch's next sample, mostly reads
+    // it again.
     struct HeldTile {
         const ResampleFilter* filter = nullptr;
         uint64_t beginNumber = 0;
@@ -32,7 +34,9 @@ void ResampleFilter::sampleCubicLineWith(uint32_t* out, int count, double u, dou
     }
     TileWindow& window = held.window;
     Weigher weigher;
-    for (int k = 0; k < count; ++k, u += du, v += dv) {
+    for (int k = 0; k < count; ++k) {
+        double u, v;
+        uint32_t* const out = samples.next(u, v);
         // The block's top-left tap and the fraction past the centre pair.
         const int cx = floorToInt(u - 0.5), cy = floorToInt(v - 0.5);
         const int bx = cx - 1, by = cy - 1;
@@ -67,7 +71,7 @@ void ResampleFilter::sampleCubicLineWith(uint32_t* out, int count, double u, dou
         }
         double wx[4], wy[4];
         CubicWeights(u - cx - 0.5, v - cy - 0.5, wx, wy);
-        out[k] = weigher.Word(bx, by, rows, wx, wy);
+        *out = weigher.Word(bx, by, rows, wx, wy);
     }
 }
 

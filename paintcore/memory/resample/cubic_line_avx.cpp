@@ -1,4 +1,4 @@
-// The AVX form of the cubic line. The loop's template is read under the AVX
+// The AVX form of the cubic line and batch. The loop's template is read under the AVX
 // target so that its instantiation here is compiled for it; everything it
 // includes was read before, on the baseline.
 #include "paintcore/memory/image/processor_features.h"
@@ -17,7 +17,12 @@ namespace paintcore {
 
 void ResampleFilter::SampleCubicLineAvx(uint32_t* out, int count, double u, double v, double du, double dv) const
 {
-    sampleCubicLineWith<CubicWordsAvx>(out, count, u, v, du, dv);
+    sampleCubicWith<CubicWordsAvx>(LineOfSamples{out, u, v, du, dv}, count);
+}
+
+void ResampleFilter::SampleCubicBatchAvx(const PixelSample* samples, int count) const
+{
+    sampleCubicWith<CubicWordsAvx>(BatchOfSamples{samples}, count);
 }
 
 }  // namespace paintcore

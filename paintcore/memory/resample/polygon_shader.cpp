@@ -367,7 +367,14 @@ void PolygonShader::DrawRows(const Prepared& t, int firstRow, int lastRow, bool 
             DrawTile(t, static_cast<size_t>(r) * tileColumns + c, fourChannels);
 }
 
-void PolygonShader::DrawTile(const Prepared& t, size_t index, bool fourChannels) const
+void PolygonShader::sampleGathered(SampleGathering& gathering) const
+{
+    if (gathering.count != 0)
+        filter->SampleBatch(gathering.samples, gathering.count);
+    gathering.count = 0;
+}
+
+void PolygonShader::DrawTile(const Prepared& t, size_t index, bool fourChannels, SampleGathering* gathering) const
 {
     const kyTiledImage::TileNodeWriter& writer = writers[index];
     const kyTiledImage::TileNode* node = writer.node();
@@ -377,10 +384,11 @@ void PolygonShader::DrawTile(const Prepared& t, size_t index, bool fourChannels)
         failure.compare_exchange_strong(none, ilNoMemory, std::memory_order_acq_rel);
         return;
     }
-    rasterise(t, tileRecords[index], node->tilePointer()->data(), fourChannels);
+    rasterise(t, tileRecords[index], node->tilePointer()->data(), fourChannels, gathering);
 }
 
-void PolygonShader::rasterise(const Prepared& t, const TileRecord& record, void* pixels, bool fourChannels) const
+void PolygonShader::rasterise(const Prepared& t, const TileRecord& record, void* pixels, bool fourChannels,
+                              SampleGathering* gathering) const
 {
     const ilTile& box = record.box;
     int y0 = static_cast<int>(std::ceil(t.top.y - 0.5));
@@ -426,7 +434,16 @@ void PolygonShader::rasterise(const Prepared& t, const TileRecord& record, void*
                         __builtin_prefetch(ahead + (k < xe - xs ? k : xe - xs - 1), 1);
                 }
                 const size_t first = static_cast<size_t>(y - record.originY) * record.stride + (xs - record.originX);
-                if (fourChannels) {
+                if (gathering) {
+                    // The positions the line of samples would reach, step by
+                    // step.
+                    uint32_t* out = static_cast<uint32_t*>(pixels) + first;
+                    for (int x = xs; x < xe; ++x, ++out, u += du, v += dv) {
+                        if (gathering->count == SampleGathering::kCapacity)
+                            sampleGathered(*gathering);
+                        gathering->samples[gathering->count++] = PixelSample{out, u, v};
+                    }
+                } else if (fourChannels) {
                     f.SamplePixels(static_cast<uint32_t*>(pixels) + first, xe - xs, u, v, du, dv);
                 } else {
                     uint8_t* out = static_cast<uint8_t*>(pixels) + first;

@@ -101,8 +101,20 @@ private:
     void ensureTileFilled(const Prepared& triangle, size_t index) const;
     // Tells the tile of record `index` that this draw has finished with it.
     void finishTile(size_t index) const;
-    // Rasterises into tile record `index` when it may be drawn.
-    void DrawTile(const Prepared& triangle, size_t index, bool fourChannels) const;
+    // Four-channel samples of a tile's triangles gathered for a filter that
+    // prefers batches, handed to it when the gathering is full and when the
+    // tile's last triangle is rasterised, in the order the rasteriser met
+    // them.
+    struct SampleGathering {
+        static constexpr int kCapacity = 256;
+        PixelSample samples[kCapacity];
+        int count = 0;
+    };
+    void sampleGathered(SampleGathering& gathering) const;
+    // Rasterises into tile record `index` when it may be drawn; four-channel
+    // samples go into `gathering` when there is one.
+    void DrawTile(const Prepared& triangle, size_t index, bool fourChannels,
+                  SampleGathering* gathering = nullptr) const;
     // Rasterises into every tile of rows firstRow..lastRow of the block.
     void DrawRows(const Prepared& triangle, int firstRow, int lastRow, bool fourChannels) const;
 
@@ -111,7 +123,8 @@ private:
         int stride;
         int originX, originY;
     };
-    void rasterise(const Prepared& t, const TileRecord& record, void* pixels, bool fourChannels) const;
+    void rasterise(const Prepared& t, const TileRecord& record, void* pixels, bool fourChannels,
+                   SampleGathering* gathering) const;
     void release();
 
     ilImageRef source, destination;

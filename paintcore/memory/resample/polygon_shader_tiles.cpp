@@ -150,21 +150,27 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
     }
 
     const bool fourChannels = channels == 4;
+    // The lines of a mesh's small triangles are a few pixels long: a filter
+    // that prefers batches gets a tile's samples together instead.
     struct Context {
         const PolygonShader* shader;
         const Prepared* prepared;
         TileWork* work;
-        bool fourChannels;
-    } context{this, prepared, &work, fourChannels};
+        bool fourChannels, gathered;
+    } context{this, prepared, &work, fourChannels, fourChannels && filter->PrefersBatches()};
     const auto drain = [](void* data) {
         const Context& c = *static_cast<const Context*>(data);
         TileWork& w = *c.work;
+        SampleGathering gathering;
+        SampleGathering* const into = c.gathered ? &gathering : nullptr;
         for (size_t k = w.next.fetch_add(1); k < w.tiles.size(); k = w.next.fetch_add(1)) {
             const size_t tile = w.tiles[k];
             const size_t first = w.tileStart[tile], end = w.tileStart[tile + 1];
             c.shader->ensureTileFilled(c.prepared[static_cast<size_t>(w.order[first])], tile);
             for (size_t i = first; i < end; ++i)
-                c.shader->DrawTile(c.prepared[static_cast<size_t>(w.order[i])], tile, c.fourChannels);
+                c.shader->DrawTile(c.prepared[static_cast<size_t>(w.order[i])], tile, c.fourChannels, into);
+            if (into)
+                c.shader->sampleGathered(gathering);
             c.shader->finishTile(tile);
         }
     };

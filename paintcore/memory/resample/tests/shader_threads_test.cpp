@@ -196,22 +196,26 @@ TEST_P(ThreadedShader, ABandWhoseThreadCannotStartIsDrawnByTheCaller)
     EXPECT_EQ(startsAsked > 0, kyOS::SystemInfo::instance().logicalCPUs() > 1);
 }
 
-// A jittered mesh of small cells over a 700 x 650 destination, folded so
+// A jittered mesh of cells over a 700 x 650 destination, folded so
 // neighbouring cells overlap and partly outside it: drawn tile by tile it
-// must leave what drawing its triangles one after another leaves.
+// must leave what drawing its triangles one after another leaves. The
+// coarse mesh's cells are about 32 x 35 pixels, the fine one's about 3 x 4,
+// as a warp's final grid has them, with lines of a pixel or two.
 struct Mesh {
     int sw = 300, sh = 260;
     ShaderTriangleList triangles;
 
-    explicit Mesh(unsigned seed)
+    explicit Mesh(unsigned seed, bool fine = false)
     {
         std::mt19937 random(seed);
-        std::uniform_real_distribution<double> jitter(-25, 25);
-        constexpr int kColumns = 24, kRows = 20;
+        const double reach = fine ? 1.5 : 25;
+        std::uniform_real_distribution<double> jitter(-reach, reach);
+        const int kColumns = fine ? 240 : 24, kRows = fine ? 170 : 20;
+        const double width = fine ? 3.2 : 32, height = fine ? 4.1 : 35;
         std::vector<ShaderVertex> nodes;
         for (int r = 0; r <= kRows; ++r)
             for (int c = 0; c <= kColumns; ++c)
-                nodes.push_back(ShaderVertex{-40 + c * 32.0 + jitter(random), -30 + r * 35.0 + jitter(random), 1,
+                nodes.push_back(ShaderVertex{-40 + c * width + jitter(random), -30 + r * height + jitter(random), 1,
                                              c / double(kColumns), r / double(kRows)});
         const auto node = [&](int r, int c) { return nodes[static_cast<size_t>(r * (kColumns + 1) + c)]; };
         for (int r = 0; r < kRows; ++r)
@@ -262,6 +266,24 @@ TEST_P(ThreadedShader, AMeshDrawnTileByTileGivesThePixelsOfDrawingItInTurn)
             // mesh over.
             EXPECT_EQ(mesh.draw(channels, kind, true, true, 7), expected) << channels << " channels, kind " << kind;
         }
+    // Tile by tile, the cubic filters take a tile's samples as batches
+    // rather than line by line: a fine mesh and a coarse one, through each
+    // form of the cubic's loop; the bilinear filter keeps its lines.
+    const bool avx = ResampleFilter::UsesAvxCubicLines();
+    for (const bool fine : {true, false})
+        for (const bool avxForm : {false, true}) {
+            if (!ResampleFilter::SetAvxCubicLines(avxForm)) {
+                ASSERT_TRUE(avxForm);
+                continue;
+            }
+            for (int kind : {ResampleFilter::Bicubic, ResampleFilter::WidenedCubic, ResampleFilter::Bilinear}) {
+                const Mesh mesh(static_cast<unsigned>(kind + 40), fine);
+                const std::vector<uint8_t> expected = mesh.draw(4, kind, false, false);
+                EXPECT_EQ(mesh.draw(4, kind, true, true, 3), expected)
+                    << (fine ? "fine" : "coarse") << ", kind " << kind << ", AVX " << avxForm;
+            }
+        }
+    EXPECT_TRUE(ResampleFilter::SetAvxCubicLines(avx));
     // Tiles whose threads cannot start are drawn by the others.
     Resample4Thread::SetStarter(failingStart);
     const Mesh mesh(3);
