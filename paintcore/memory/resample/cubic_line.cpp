@@ -1,4 +1,5 @@
 #include "paintcore/memory/resample/cubic_line.h"
+#include "paintcore/memory/resample/cubic_samples.h"
 
 #include "paintcore/memory/image/processor_features.h"
 
@@ -53,7 +54,7 @@ void ResampleFilter::SampleCubicLine(uint32_t* out, int count, double u, double 
         return;
     }
 #endif
-    sampleCubicWith<BaselineWords>(LineOfSamples{out, u, v, du, dv}, count);
+    sampleCubicWith<BaselineWords>(LineOfSamples{out, u, v, du, dv, {}}, count);
 }
 
 void ResampleFilter::SampleCubicBatch(const PixelSample* samples, int count) const
@@ -64,7 +65,7 @@ void ResampleFilter::SampleCubicBatch(const PixelSample* samples, int count) con
         return;
     }
 #endif
-    sampleCubicWith<BaselineWords>(BatchOfSamples{samples}, count);
+    sampleCubicWith<BaselineWords>(BatchOfSamples{samples, {}}, count);
 }
 
 }  // namespace paintcore

@@ -6,6 +6,7 @@
 // for both kinds of samples.
 
 #include "paintcore/memory/resample/cubic_block.h"
+#include "paintcore/memory/resample/cubic_samples.h"
 #include "paintcore/memory/resample/resample_filter.h"
 #include "paintcore/memory/resample/tile_window.h"
 
@@ -35,10 +36,10 @@ void ResampleFilter::sampleCubicWith(Samples samples, int count) const
     TileWindow& window = held.window;
     Weigher weigher;
     for (int k = 0; k < count; ++k) {
-        double u, v;
-        uint32_t* const out = samples.next(u, v);
-        // The block's top-left tap and the fraction past the centre pair.
-        const int cx = floorToInt(u - 0.5), cy = floorToInt(v - 0.5);
+        // The centre pair, the block's top-left tap and the weights.
+        int cx, cy;
+        const double *wx, *wy;
+        uint32_t* const out = samples.next(cx, cy, wx, wy);
         const int bx = cx - 1, by = cy - 1;
         const uint32_t* rows[4];
         uint32_t words[4][4];
@@ -69,8 +70,6 @@ void ResampleFilter::sampleCubicWith(Samples samples, int count) const
             for (int i = 0; i < 4; ++i)
                 rows[i] = first + i * kSide;
         }
-        double wx[4], wy[4];
-        CubicWeights(u - cx - 0.5, v - cy - 0.5, wx, wy);
         *out = weigher.Word(bx, by, rows, wx, wy);
     }
 }

@@ -100,32 +100,9 @@ protected:
     void SampleCubicLineAvx(uint32_t* out, int count, double u, double v, double du, double dv) const;
     void SampleCubicBatchAvx(const PixelSample* samples, int count) const;
 #endif
-    // The positions of a line of samples, each reached by adding the step
-    // to the last, and those of a batch; next() gives the word to write and
-    // its position.
-    struct LineOfSamples {
-        uint32_t* out;
-        double u, v, du, dv;
-        uint32_t* next(double& atU, double& atV)
-        {
-            atU = u;
-            atV = v;
-            u += du;
-            v += dv;
-            return out++;
-        }
-    };
-    struct BatchOfSamples {
-        const PixelSample* sample;
-        uint32_t* next(double& atU, double& atV)
-        {
-            atU = sample->u;
-            atV = sample->v;
-            return (sample++)->out;
-        }
-    };
     // The loop of the cubic samples around the form that weighs one block
-    // (cubic_line.h).
+    // (cubic_line.h), over the samples' places and weights
+    // (cubic_samples.h).
     template <class Weigher, class Samples>
     void sampleCubicWith(Samples samples, int count) const;
 
