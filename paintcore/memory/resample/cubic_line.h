@@ -52,10 +52,14 @@ void ResampleFilter::sampleCubicWith(Samples samples, int count) const
         }
         if (!straight) {
             // Each row at once where it lies inside the source and in one
-            // tile, else word by word through the edge rule, as SamplePixel
-            // reads them.
+            // tile, as two runs where it lies inside the source across a
+            // seam of tiles, else word by word through the edge rule, as
+            // SamplePixel reads them.
+            const int split = (tileNumber(bx) + 1) * kSide - bx;
             for (int i = 0; i < 4; ++i) {
-                if (!wordRun(bx, by + i, 4, words[i]))
+                if (!wordRun(bx, by + i, 4, words[i]) &&
+                    !(split < 4 && wordRun(bx, by + i, split, words[i]) &&
+                      wordRun(bx + split, by + i, 4 - split, words[i] + split)))
                     for (int j = 0; j < 4; ++j)
                         words[i][j] = wordAt(bx + j, by + i);
                 rows[i] = words[i];
