@@ -59,6 +59,7 @@ public:
     // destination drawn for a smart image (ilKYTiledImage::drawStraightInto)
     // is lent that image's pages for the tiles reached, on the calling
     // thread, before any is drawn; each tile is told when its drawing ends.
+    // A filter that prefers batches gets each tile's samples gathered.
     void DrawTrianglesByTile(const ShaderTriangleList& triangles) const;
     void SetThreaded(bool on) { threaded = on; }
     // The first failure of the draws since Begin: ilNoMemory when a tile a
@@ -84,6 +85,15 @@ private:
         int firstRow, lastRow, firstColumn, lastColumn;
     };
     bool Prepare(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, Prepared& out) const;
+    // The same set-up and rasteriser compiled for AVX (polygon_shader_avx.cpp),
+    // which the tile-by-tile draws take on a processor that has it; both
+    // forms are made from the templates of polygon_shader_raster.h, one for
+    // each road.
+    struct BaselineRoad {};
+    struct AvxRoad {};
+    template <class Road>
+    bool prepareOn(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, Prepared& out) const;
+    bool PrepareAvx(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, Prepared& out) const;
     // Where the pixels of `box` lie against the triangle: Inside and
     // Outside leave a margin that the rasteriser's stepped edges cannot
     // cross, so Outside boxes get no pixel from it.
@@ -113,8 +123,8 @@ private:
     void sampleGathered(SampleGathering& gathering) const;
     // Rasterises into tile record `index` when it may be drawn; four-channel
     // samples go into `gathering` when there is one.
-    void DrawTile(const Prepared& triangle, size_t index, bool fourChannels,
-                  SampleGathering* gathering = nullptr) const;
+    void DrawTile(const Prepared& triangle, size_t index, bool fourChannels, SampleGathering* gathering = nullptr,
+                  bool avxRoad = false) const;
     // Rasterises into every tile of rows firstRow..lastRow of the block.
     void DrawRows(const Prepared& triangle, int firstRow, int lastRow, bool fourChannels) const;
 
@@ -125,6 +135,11 @@ private:
     };
     void rasterise(const Prepared& t, const TileRecord& record, void* pixels, bool fourChannels,
                    SampleGathering* gathering) const;
+    void rasteriseAvx(const Prepared& t, const TileRecord& record, void* pixels, bool fourChannels,
+                      SampleGathering* gathering) const;
+    template <class Road>
+    void rasteriseOn(const Prepared& t, const TileRecord& record, void* pixels, bool fourChannels,
+                     SampleGathering* gathering) const;
     void release();
 
     ilImageRef source, destination;

@@ -7,6 +7,7 @@
 
 #include "paintcore/memory/resample/polygon_shader.h"
 
+#include "paintcore/memory/image/processor_features.h"
 #include "paintcore/memory/resample/resample4_thread.h"
 #include "paintcore/memory/resample/tile_worker_crew.h"
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
@@ -41,6 +42,13 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
     if (triangles.empty())
         return;
     const int cpus = threaded ? std::max(static_cast<int>(kyOS::SystemInfo::instance().logicalCPUs()), 1) : 1;
+    // The set-up and the rasteriser compiled for AVX where the processor has
+    // it: they draw what the baseline's draw.
+#ifdef __SSE2__
+    static const bool avxRoad = ProcessorHasAvx();
+#else
+    constexpr bool avxRoad = false;
+#endif
     // The crew is sized for the machine once; a job with less work wakes
     // fewer workers. A thread that cannot start, or starts late, leaves its
     // share to the others.
@@ -80,8 +88,9 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
         const ShaderTriangleList* triangles;
         PreparedPlace* places;
         Block* blocks;
+        bool avxRoad;
         std::atomic<size_t> next{0};
-    } preparing{this, &triangles, places.get(), blocks.get()};
+    } preparing{this, &triangles, places.get(), blocks.get(), avxRoad};
     const auto prepare = [](void* data) {
         Preparing& p = *static_cast<Preparing*>(data);
         const size_t count = p.triangles->size();
@@ -89,7 +98,8 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
             for (size_t k = first; k < std::min(first + kPrepareChunk, count); ++k) {
                 const ShaderTriangle& t = (*p.triangles)[k];
                 Prepared* record = ::new (static_cast<void*>(&p.places[k])) Prepared;
-                if (p.shader->Prepare(t.vertex[0], t.vertex[1], t.vertex[2], *record))
+                if (p.avxRoad ? p.shader->PrepareAvx(t.vertex[0], t.vertex[1], t.vertex[2], *record)
+                              : p.shader->Prepare(t.vertex[0], t.vertex[1], t.vertex[2], *record))
                     p.blocks[k] = Block{record->firstRow, record->lastRow, record->firstColumn, record->lastColumn};
                 else
                     p.blocks[k] = Block{0, -1, 0, -1};
@@ -156,8 +166,8 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
         const PolygonShader* shader;
         const Prepared* prepared;
         TileWork* work;
-        bool fourChannels, gathered;
-    } context{this, prepared, &work, fourChannels, fourChannels && filter->PrefersBatches()};
+        bool fourChannels, gathered, avxRoad;
+    } context{this, prepared, &work, fourChannels, fourChannels && filter->PrefersBatches(), avxRoad};
     const auto drain = [](void* data) {
         const Context& c = *static_cast<const Context*>(data);
         TileWork& w = *c.work;
@@ -168,7 +178,8 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
             const size_t first = w.tileStart[tile], end = w.tileStart[tile + 1];
             c.shader->ensureTileFilled(c.prepared[static_cast<size_t>(w.order[first])], tile);
             for (size_t i = first; i < end; ++i)
-                c.shader->DrawTile(c.prepared[static_cast<size_t>(w.order[i])], tile, c.fourChannels, into);
+                c.shader->DrawTile(c.prepared[static_cast<size_t>(w.order[i])], tile, c.fourChannels, into,
+                                   c.avxRoad);
             if (into)
                 c.shader->sampleGathered(gathering);
             c.shader->finishTile(tile);

@@ -197,10 +197,12 @@ TEST_P(ThreadedShader, ABandWhoseThreadCannotStartIsDrawnByTheCaller)
 }
 
 // A jittered mesh of cells over a 700 x 650 destination, folded so
-// neighbouring cells overlap and partly outside it: drawn tile by tile it
-// must leave what drawing its triangles one after another leaves. The
-// coarse mesh's cells are about 32 x 35 pixels, the fine one's about 3 x 4,
-// as a warp's final grid has them, with lines of a pixel or two.
+// neighbouring cells overlap and partly outside it: drawn tile by tile (with
+// the set-up and rasteriser compiled for AVX where the processor has it, and
+// the cubic filters' samples in batches) it must leave what drawing its
+// triangles one after another leaves. The coarse mesh's cells are about
+// 32 x 35 pixels, the fine one's about 3 x 4, as a warp's final grid has
+// them, with lines of a pixel or two.
 struct Mesh {
     int sw = 300, sh = 260;
     ShaderTriangleList triangles;
