@@ -57,9 +57,10 @@ void ResampleFilter::sampleCubicWith(Samples samples, int count) const
             // SamplePixel reads them.
             const int split = (tileNumber(bx) + 1) * kSide - bx;
             for (int i = 0; i < 4; ++i) {
-                if (!wordRun(bx, by + i, 4, words[i]) &&
-                    !(split < 4 && wordRun(bx, by + i, split, words[i]) &&
-                      wordRun(bx + split, by + i, 4 - split, words[i] + split)))
+                const bool read = split >= 4 ? wordRun(bx, by + i, 4, words[i])
+                                             : wordRun(bx, by + i, split, words[i]) &&
+                                                   wordRun(bx + split, by + i, 4 - split, words[i] + split);
+                if (!read)
                     for (int j = 0; j < 4; ++j)
                         words[i][j] = wordAt(bx + j, by + i);
                 rows[i] = words[i];

@@ -71,14 +71,18 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
     // here, a batch's megabytes of them would be cleared on this thread
     // alone while the others wait. Beside each, its block of tiles, which
     // the passes below read without the record (empty when the triangle
-    // draws nothing).
+    // draws nothing), and for a block of at most 2 x 2 tiles which of them
+    // the triangle reaches (bit 2 x row + column within the block), so that
+    // those passes, on this thread alone, need not work it out.
     constexpr size_t kPrepareChunk = 1024;
     struct alignas(Prepared) PreparedPlace {
         unsigned char bytes[sizeof(Prepared)];
     };
     static_assert(std::is_trivially_destructible<Prepared>::value, "the records are never destroyed");
+    static constexpr unsigned kAskEachTile = ~0u;
     struct Block {
         int firstRow, lastRow, firstColumn, lastColumn;
+        unsigned reached;
     };
     const std::unique_ptr<PreparedPlace[]> places(new PreparedPlace[triangles.size()]);
     Prepared* const prepared = reinterpret_cast<Prepared*>(places.get());
@@ -89,8 +93,9 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
         PreparedPlace* places;
         Block* blocks;
         bool avxRoad;
+        size_t stride;
         std::atomic<size_t> next{0};
-    } preparing{this, &triangles, places.get(), blocks.get(), avxRoad};
+    } preparing{this, &triangles, places.get(), blocks.get(), avxRoad, static_cast<size_t>(tileColumns)};
     const auto prepare = [](void* data) {
         Preparing& p = *static_cast<Preparing*>(data);
         const size_t count = p.triangles->size();
@@ -98,11 +103,27 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
             for (size_t k = first; k < std::min(first + kPrepareChunk, count); ++k) {
                 const ShaderTriangle& t = (*p.triangles)[k];
                 Prepared* record = ::new (static_cast<void*>(&p.places[k])) Prepared;
-                if (p.avxRoad ? p.shader->PrepareAvx(t.vertex[0], t.vertex[1], t.vertex[2], *record)
-                              : p.shader->Prepare(t.vertex[0], t.vertex[1], t.vertex[2], *record))
-                    p.blocks[k] = Block{record->firstRow, record->lastRow, record->firstColumn, record->lastColumn};
-                else
-                    p.blocks[k] = Block{0, -1, 0, -1};
+                if (!(p.avxRoad ? p.shader->PrepareAvx(t.vertex[0], t.vertex[1], t.vertex[2], *record)
+                                : p.shader->Prepare(t.vertex[0], t.vertex[1], t.vertex[2], *record))) {
+                    p.blocks[k] = Block{0, -1, 0, -1, 0};
+                    continue;
+                }
+                Block& b = p.blocks[k];
+                b = Block{record->firstRow, record->lastRow, record->firstColumn, record->lastColumn, kAskEachTile};
+                if (b.lastRow - b.firstRow > 1 || b.lastColumn - b.firstColumn > 1)
+                    continue;
+                // A block of one tile holds the whole triangle, so its
+                // record need not be read.
+                b.reached = 1;
+                if (b.firstRow == b.lastRow && b.firstColumn == b.lastColumn)
+                    continue;
+                b.reached = 0;
+                for (int r = b.firstRow; r <= b.lastRow; ++r)
+                    for (int c = b.firstColumn; c <= b.lastColumn; ++c) {
+                        const size_t tile = static_cast<size_t>(r) * p.stride + static_cast<size_t>(c);
+                        if (placeTile(*record, p.shader->tileRecords[tile].box) != TilePlace::Outside)
+                            b.reached |= 1u << (2 * (r - b.firstRow) + (c - b.firstColumn));
+                    }
             }
     };
     share(prepare, &preparing, (triangles.size() + kPrepareChunk - 1) / kPrepareChunk);
@@ -110,11 +131,11 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
     // Count the triangles of every tile, then place them, in two passes so
     // each tile's list is one run of `order`. A large triangle's block of
     // tiles holds many that lie wholly outside it: those are left out, so
-    // they get no buffer (nor a page) and stay as they read. A block of one
-    // tile holds the whole triangle, so its record need not be read.
-    const auto reaches = [this, prepared](size_t k, const Block& b, size_t tile) {
-        return (b.firstRow == b.lastRow && b.firstColumn == b.lastColumn) ||
-               placeTile(prepared[k], tileRecords[tile].box) != TilePlace::Outside;
+    // they get no buffer (nor a page) and stay as they read.
+    const auto reaches = [this, prepared](size_t k, const Block& b, int r, int c, size_t tile) {
+        if (b.reached != kAskEachTile)
+            return ((b.reached >> (2 * (r - b.firstRow) + (c - b.firstColumn))) & 1u) != 0;
+        return placeTile(prepared[k], tileRecords[tile].box) != TilePlace::Outside;
     };
     const size_t tileCount = tileRecords.size();
     const size_t stride = static_cast<size_t>(tileColumns);
@@ -124,7 +145,7 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
         for (int r = b.firstRow; r <= b.lastRow; ++r)
             for (int c = b.firstColumn; c <= b.lastColumn; ++c) {
                 const size_t tile = static_cast<size_t>(r) * stride + static_cast<size_t>(c);
-                if (reaches(k, b, tile))
+                if (reaches(k, b, r, c, tile))
                     ++counts[tile + 1];
             }
     }
@@ -143,7 +164,7 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
         for (int r = b.firstRow; r <= b.lastRow; ++r)
             for (int c = b.firstColumn; c <= b.lastColumn; ++c) {
                 const size_t tile = static_cast<size_t>(r) * stride + static_cast<size_t>(c);
-                if (reaches(k, b, tile))
+                if (reaches(k, b, r, c, tile))
                     work.order[fill[tile]++] = static_cast<int>(k);
             }
     }
