@@ -83,6 +83,8 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
     struct Block {
         int firstRow, lastRow, firstColumn, lastColumn;
         unsigned reached;
+        // The one tile of a block of one tile, else -1.
+        int single;
     };
     const std::unique_ptr<PreparedPlace[]> places(new PreparedPlace[triangles.size()]);
     Prepared* const prepared = reinterpret_cast<Prepared*>(places.get());
@@ -105,18 +107,21 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
                 Prepared* record = ::new (static_cast<void*>(&p.places[k])) Prepared;
                 if (!(p.avxRoad ? p.shader->PrepareAvx(t.vertex[0], t.vertex[1], t.vertex[2], *record)
                                 : p.shader->Prepare(t.vertex[0], t.vertex[1], t.vertex[2], *record))) {
-                    p.blocks[k] = Block{0, -1, 0, -1, 0};
+                    p.blocks[k] = Block{0, -1, 0, -1, 0, -1};
                     continue;
                 }
                 Block& b = p.blocks[k];
-                b = Block{record->firstRow, record->lastRow, record->firstColumn, record->lastColumn, kAskEachTile};
+                b = Block{record->firstRow, record->lastRow, record->firstColumn, record->lastColumn, kAskEachTile, -1};
                 if (b.lastRow - b.firstRow > 1 || b.lastColumn - b.firstColumn > 1)
                     continue;
                 // A block of one tile holds the whole triangle, so its
                 // record need not be read.
                 b.reached = 1;
-                if (b.firstRow == b.lastRow && b.firstColumn == b.lastColumn)
+                if (b.firstRow == b.lastRow && b.firstColumn == b.lastColumn) {
+                    b.single = static_cast<int>(static_cast<size_t>(b.firstRow) * p.stride +
+                                                static_cast<size_t>(b.firstColumn));
                     continue;
+                }
                 b.reached = 0;
                 for (int r = b.firstRow; r <= b.lastRow; ++r)
                     for (int c = b.firstColumn; c <= b.lastColumn; ++c) {
@@ -142,6 +147,10 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
     std::vector<size_t> counts(tileCount + 1, 0);
     for (size_t k = 0; k < triangles.size(); ++k) {
         const Block& b = blocks[k];
+        if (b.single >= 0) {
+            ++counts[static_cast<size_t>(b.single) + 1];
+            continue;
+        }
         for (int r = b.firstRow; r <= b.lastRow; ++r)
             for (int c = b.firstColumn; c <= b.lastColumn; ++c) {
                 const size_t tile = static_cast<size_t>(r) * stride + static_cast<size_t>(c);
@@ -161,6 +170,10 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
     std::vector<size_t> fill(counts.begin(), counts.end() - 1);
     for (size_t k = 0; k < triangles.size(); ++k) {
         const Block& b = blocks[k];
+        if (b.single >= 0) {
+            work.order[fill[static_cast<size_t>(b.single)]++] = static_cast<int>(k);
+            continue;
+        }
         for (int r = b.firstRow; r <= b.lastRow; ++r)
             for (int c = b.firstColumn; c <= b.lastColumn; ++c) {
                 const size_t tile = static_cast<size_t>(r) * stride + static_cast<size_t>(c);
