@@ -88,8 +88,8 @@ inline __m256d outer(__m256d a)
 {
     const __m256d cube = _mm256_mul_pd(_mm256_mul_pd(a, a), a);
     const __m256d square5 = _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(5), a), a);
-    const __m256d sum =
-        _mm256_sub_pd(_mm256_add_pd(_mm256_sub_pd(cube, square5), _mm256_mul_pd(_mm256_set1_pd(8), a)), _mm256_set1_pd(4));
+    const __m256d sum = _mm256_sub_pd(_mm256_add_pd(_mm256_sub_pd(cube, square5), _mm256_mul_pd(_mm256_set1_pd(8), a)),
+                                      _mm256_set1_pd(4));
     return _mm256_mul_pd(_mm256_set1_pd(-0.75), sum);
 }
 
@@ -137,9 +137,9 @@ inline void PlaceCubicSamplesAvx(const PixelSample* samples, int count, CubicPla
         _mm_storeu_si128(reinterpret_cast<__m128i*>(places.cy + k), _mm256_cvttpd_epi32(cy));
         const __m256d fx = _mm256_sub_pd(_mm256_sub_pd(u, cx), half);
         const __m256d fy = _mm256_sub_pd(_mm256_sub_pd(v, cy), half);
-        const __m256d within = _mm256_and_pd(
-            _mm256_and_pd(_mm256_cmp_pd(fx, zero, _CMP_GE_OQ), _mm256_cmp_pd(fx, one, _CMP_LT_OQ)),
-            _mm256_and_pd(_mm256_cmp_pd(fy, zero, _CMP_GE_OQ), _mm256_cmp_pd(fy, one, _CMP_LT_OQ)));
+        const __m256d within =
+            _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(fx, zero, _CMP_GE_OQ), _mm256_cmp_pd(fx, one, _CMP_LT_OQ)),
+                          _mm256_and_pd(_mm256_cmp_pd(fy, zero, _CMP_GE_OQ), _mm256_cmp_pd(fy, one, _CMP_LT_OQ)));
         storeTaps(fx, places.wx + k);
         storeTaps(fy, places.wy + k);
         const int inside = _mm256_movemask_pd(within);

@@ -212,8 +212,7 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
             const size_t first = w.tileStart[tile], end = w.tileStart[tile + 1];
             c.shader->ensureTileFilled(c.prepared[static_cast<size_t>(w.order[first])], tile);
             for (size_t i = first; i < end; ++i)
-                c.shader->DrawTile(c.prepared[static_cast<size_t>(w.order[i])], tile, c.fourChannels, into,
-                                   c.avxRoad);
+                c.shader->DrawTile(c.prepared[static_cast<size_t>(w.order[i])], tile, c.fourChannels, into, c.avxRoad);
             if (into)
                 c.shader->sampleGathered(gathering);
             c.shader->finishTile(tile);
