@@ -156,13 +156,16 @@ void PolygonShader::rasteriseOn(const Prepared& t, const TileRecord& record, voi
                 const size_t first = static_cast<size_t>(y - record.originY) * record.stride + (xs - record.originX);
                 if (gathering) {
                     // The positions the line of samples would reach, step by
-                    // step.
+                    // step; a row of a tile always fits in an empty
+                    // gathering.
+                    static_assert(SampleGathering::kCapacity >= kTileSize, "a row fits");
+                    if (gathering->count + (xe - xs) > SampleGathering::kCapacity)
+                        sampleGathered(*gathering);
+                    PixelSample* into = gathering->samples + gathering->count;
+                    gathering->count += xe - xs;
                     uint32_t* out = static_cast<uint32_t*>(pixels) + first;
-                    for (int x = xs; x < xe; ++x, ++out, u += du, v += dv) {
-                        if (gathering->count == SampleGathering::kCapacity)
-                            sampleGathered(*gathering);
-                        gathering->samples[gathering->count++] = PixelSample{out, u, v};
-                    }
+                    for (int x = xs; x < xe; ++x, ++out, ++into, u += du, v += dv)
+                        *into = PixelSample{out, u, v};
                 } else if (fourChannels) {
                     f.SamplePixels(static_cast<uint32_t*>(pixels) + first, xe - xs, u, v, du, dv);
                 } else {
