@@ -204,6 +204,15 @@ bool WarpEngine::regenerate()
     return true;
 }
 
+paintcore::TileWorkerCrew& WarpEngine::workerCrew()
+{
+    if (!workers) {
+        const size_t cpus = std::max<size_t>(kyOS::SystemInfo::instance().logicalCPUs(), 1);
+        workers = std::make_unique<paintcore::TileWorkerCrew>(static_cast<int>(cpus - 1));
+    }
+    return *workers;
+}
+
 void WarpEngine::sampleBoundary(int& cellsAcross, int& cellsUp) const
 {
     const auto cellsAlong = [this](double longer) {

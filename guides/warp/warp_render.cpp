@@ -63,6 +63,10 @@ bool WarpEngine::render(ilTile& out)
         if (!shader.SetImages(picture.get(), sourceBox, destination.get(), out))
             return false;
         shader.Begin(0, 0, true, sampler);
+        // One set of threads for the grid and for every render of this
+        // engine, rather than a new one for each render.
+        if (threaded)
+            shader.LendCrew(&workerCrew());
         const bool whole = drawCoordTriangles(shader);
         shader.End();
         // A cancelled batch leaves part of the picture undrawn: nothing of

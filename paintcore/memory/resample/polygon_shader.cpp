@@ -123,11 +123,18 @@ void PolygonShader::Begin(int dx, int dy, bool unit, ResampleFilter* f)
                       sourceRect.y + sourceRect.height);
 }
 
+void PolygonShader::LendCrew(TileWorkerCrew* workers)
+{
+    std::lock_guard<std::mutex> hold(crewLock);
+    lentCrew = workers;
+}
+
 void PolygonShader::End()
 {
     {
         std::lock_guard<std::mutex> hold(crewLock);
         crew.reset();
+        lentCrew = nullptr;
     }
     if (filter)
         filter->End();

@@ -44,6 +44,11 @@ public:
     // (x, y) draws into destination pixel (x - offsetX, y - offsetY).
     void Begin(int offsetX, int offsetY, bool normalised, ResampleFilter* filter);
     void End();
+    // The tile-by-tile draws share their work with `workers` (not owned,
+    // kept until End) rather than starting threads of their own, so that a
+    // caller drawing one picture after another keeps one set of threads.
+    // The caller runs no other job on them while a draw is under way.
+    void LendCrew(TileWorkerCrew* workers);
 
     void DrawTriangles(const ShaderTriangleList& triangles);
     void DrawIndexedTriangles(const std::vector<int>& indices, const std::vector<ShaderVertex>& vertices);
@@ -168,6 +173,7 @@ private:
     // them; crewLock lets one such draw use them at a time.
     mutable std::mutex crewLock;
     mutable std::unique_ptr<TileWorkerCrew> crew;
+    TileWorkerCrew* lentCrew = nullptr;
     // Set once, by the first draw into a tile that could not be written.
     mutable std::atomic<int> failure{0};
 };

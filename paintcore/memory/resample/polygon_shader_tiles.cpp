@@ -72,6 +72,10 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
         }
         if (!hold.owns_lock())
             hold.lock();
+        if (lentCrew) {
+            lentCrew->RunAlongside(job, data, static_cast<int>(helpers));
+            return;
+        }
         if (!crew)
             crew = std::make_unique<TileWorkerCrew>(cpus - 1);
         crew->RunAlongside(job, data, static_cast<int>(helpers));

@@ -6,6 +6,7 @@
 #include "paintcore/memory/resample/resample4_thread.h"
 #include "paintcore/memory/resample/shader_bands.h"
 #include "paintcore/memory/resample/tests/shader_test_support.h"
+#include "paintcore/memory/resample/tile_worker_crew.h"
 
 #include <gtest/gtest.h>
 
@@ -162,9 +163,9 @@ TEST_P(ThreadedShader, TilesAnEdgeOnlyGrazesAreDrawnAsTheWholeTriangleDrawsThem)
             const double px = cornerX - inside * nx, py = cornerY - inside * ny;
             const double dx = -ny, dy = nx;
             const auto vertex = [](double x, double y) { return ShaderVertex{x, y, 1, x * 0.4, y * 0.4}; };
-            const ShaderTriangleList triangles = {ShaderTriangle{{vertex(px + 300 * dx, py + 300 * dy),
-                                                                  vertex(px - 300 * dx, py - 300 * dy),
-                                                                  vertex(px + 250 * nx, py + 250 * ny)}}};
+            const ShaderTriangleList triangles = {
+                ShaderTriangle{{vertex(px + 300 * dx, py + 300 * dy), vertex(px - 300 * dx, py - 300 * dy),
+                                vertex(px + 250 * nx, py + 250 * ny)}}};
             std::vector<uint32_t> drawn[2];
             for (int byTile = 0; byTile < 2; ++byTile) {
                 Tiled source = makeTiled(300, 260, pixels);
@@ -228,8 +229,10 @@ struct Mesh {
     }
 
     // The destination's bytes after drawing with `channels` channels; tile
-    // by tile, the list is handed over in `batches` runs through one shader.
-    std::vector<uint8_t> draw(int channels, int kind, bool byTile, bool threaded, int batches = 1) const
+    // by tile, the list is handed over in `batches` runs through one shader,
+    // which shares them with `crew` when one is lent.
+    std::vector<uint8_t> draw(int channels, int kind, bool byTile, bool threaded, int batches = 1,
+                              TileWorkerCrew* crew = nullptr) const
     {
         const std::vector<uint32_t> words = randomWords(sw * sh, 77);
         std::vector<uint8_t> bytes(reinterpret_cast<const uint8_t*>(words.data()),
@@ -241,6 +244,8 @@ struct Mesh {
         shader.SetImages(source.get(), ilTile(0, 0, 0, sw, sh, 1), destination.get(), ilTile(0, 0, 0, 700, 650, 1));
         shader.SetThreaded(threaded);
         shader.Begin(0, 0, true, ResampleFilter::Create(kind, ResampleFilter::Transparent).get());
+        if (crew)
+            shader.LendCrew(crew);
         if (byTile)
             for (int b = 0; b < batches; ++b)
                 shader.DrawTrianglesByTile(
@@ -267,6 +272,12 @@ TEST_P(ThreadedShader, AMeshDrawnTileByTileGivesThePixelsOfDrawingItInTurn)
             // The workers stay up between batches, as the warp hands its
             // mesh over.
             EXPECT_EQ(mesh.draw(channels, kind, true, true, 7), expected) << channels << " channels, kind " << kind;
+            // A crew lent by the caller, smaller or larger than the machine.
+            for (const int helpers : {2, 9}) {
+                TileWorkerCrew crew(helpers);
+                EXPECT_EQ(mesh.draw(channels, kind, true, true, 7, &crew), expected)
+                    << channels << " channels, kind " << kind << ", " << helpers << " lent";
+            }
         }
     // Tile by tile, the cubic filters take a tile's samples as batches
     // rather than line by line: a fine mesh and a coarse one, through each
