@@ -16,6 +16,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 
 using kyLinear::Point2;
 using kyLinear::Point2f;
@@ -204,6 +205,15 @@ bool WarpEngine::regenerate()
     return true;
 }
 
+paintcore::TileWorkerCrew& WarpEngine::workerCrew()
+{
+    if (!workers) {
+        const size_t cpus = std::max<size_t>(kyOS::SystemInfo::instance().logicalCPUs(), 1);
+        workers = std::make_unique<paintcore::TileWorkerCrew>(static_cast<int>(cpus - 1));
+    }
+    return *workers;
+}
+
 void WarpEngine::sampleBoundary(int& cellsAcross, int& cellsUp) const
 {
     const auto cellsAlong = [this](double longer) {
@@ -313,28 +323,45 @@ void WarpEngine::generateGrid(int cellsAcross, int cellsUp)
             for (int j = 0; j < columns; ++j)
                 positions[at(i, j)] = coons(positions, i, j);
     };
-    // The bounds start from the corner as sampled, before its patching.
+    // The bounds start from the corner as sampled, before its patching, and
+    // take in every node as patched: the middle rows' by the chunk that
+    // patches them, joined under a lock (the smallest and largest values do
+    // not depend on the order they are met in).
     const Point2f sampledCorner = positions[0];
+    float minX = sampledCorner.x, maxX = minX, minY = sampledCorner.y, maxY = minY;
+    std::mutex boundsLock;
+    const auto takeInRows = [&](size_t first, size_t end) {
+        float x0 = positions[at(static_cast<int>(first), 0)].x, x1 = x0;
+        float y0 = positions[at(static_cast<int>(first), 0)].y, y1 = y0;
+        for (size_t n = at(static_cast<int>(first), 0); n < at(static_cast<int>(end), 0); ++n) {
+            x0 = std::min(x0, positions[n].x);
+            x1 = std::max(x1, positions[n].x);
+            y0 = std::min(y0, positions[n].y);
+            y1 = std::max(y1, positions[n].y);
+        }
+        std::lock_guard<std::mutex> hold(boundsLock);
+        minX = std::min(minX, x0);
+        maxX = std::max(maxX, x1);
+        minY = std::min(minY, y0);
+        maxY = std::max(maxY, y1);
+    };
     const size_t rowsPerChunk = std::max<size_t>(1, kNodesPerChunk / static_cast<size_t>(columns));
     patchRows(0, 1);
     if (rows > 2)
-        spread(static_cast<size_t>(rows - 2), rowsPerChunk,
-               [&](size_t first, size_t end) { patchRows(first + 1, end + 1); });
+        spread(static_cast<size_t>(rows - 2), rowsPerChunk, [&](size_t first, size_t end) {
+            patchRows(first + 1, end + 1);
+            takeInRows(first + 1, end + 1);
+        });
     if (rows > 1)
         patchRows(static_cast<size_t>(rows - 1), static_cast<size_t>(rows));
-    float minX = sampledCorner.x, maxX = minX, minY = sampledCorner.y, maxY = minY;
-    for (const Point2f& p : positions) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
+    takeInRows(0, 1);
+    if (rows > 1)
+        takeInRows(static_cast<size_t>(rows - 1), static_cast<size_t>(rows));
     spread(static_cast<size_t>(rows), rowsPerChunk, [&](size_t first, size_t end) {
         for (int i = static_cast<int>(first); i < static_cast<int>(end); ++i)
             for (int j = 0; j < columns; ++j)
                 params[at(i, j)] = coons(biasedParams, i, j);
     });
-    biasedParams = params;
     const int x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
     meshBox = ilTile(x0, y0, meshBox.z, static_cast<int>(std::ceil(maxX)) - x0, static_cast<int>(std::ceil(maxY)) - y0,
                      meshBox.nz);
@@ -378,10 +405,11 @@ void WarpEngine::applyPerspective()
     const auto lerp = [](const Point2f& a, const Point2f& b, double t) {
         return Point2(a.x + t * (double(b.x) - a.x), a.y + t * (double(b.y) - a.y));
     };
-    // Each node on its own; the solver only reads its coefficients.
-    spread(biasedParams.size(), kNodesPerChunk, [&](size_t first, size_t end) {
+    // Each node on its own; the solver only reads its coefficients. The
+    // biased parameters are made from these by applyBias.
+    spread(params.size(), kNodesPerChunk, [&](size_t first, size_t end) {
         for (size_t n = first; n < end; ++n) {
-            const double u = biasedParams[n].x, v = biasedParams[n].y;
+            const double u = params[n].x, v = params[n].y;
             const Point2 left = lerp(P00, P01, v), right = lerp(P10, P11, v);
             const Point2 bottom = lerp(P00, P10, u), top = lerp(P01, P11, u);
             Segment2 across, up;
@@ -394,7 +422,6 @@ void WarpEngine::applyPerspective()
             solver.solve(x, y);
             const Point2f mapped(clampUnit(x), clampUnit(y));
             params[n] = mapped;
-            biasedParams[n] = mapped;
         }
     });
 }

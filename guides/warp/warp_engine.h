@@ -153,6 +153,10 @@ private:
     // sharing; the chunks may run in any order and at once.
     template <class Body>
     void spread(size_t count, size_t chunk, const Body& body);
+    // The engine's workers, one fewer than the processors, made when first
+    // asked for; the grid's loops and the shader's tile-by-tile draws share
+    // them.
+    paintcore::TileWorkerCrew& workerCrew();
 
     std::vector<kyLinear::Segment2> edges;
     kyLinear::Point2f bias{0.5f, 0.5f};

@@ -25,7 +25,7 @@ const ilPixel& transparentFill()
 }
 
 constexpr int kRowsPerTask = 16;
-constexpr size_t kTrianglesPerChunk = 8192;
+constexpr size_t kTrianglesPerChunk = 2048;
 
 }  // namespace
 
@@ -68,6 +68,10 @@ bool WarpEngine::render(ilTile& out)
         if (!shader.SetImages(picture.get(), sourceBox, destination.get(), out))
             return false;
         shader.Begin(0, 0, true, sampler);
+        // One set of threads for the grid and for every render of this
+        // engine, rather than a new one for each render.
+        if (threaded)
+            shader.LendCrew(&workerCrew());
         const bool whole = drawCoordTriangles(shader);
         shader.End();
         // A cancelled batch leaves part of the picture undrawn: nothing of
@@ -120,8 +124,10 @@ bool WarpEngine::drawCoordTriangles(paintcore::PolygonShader& shader, kyUtil::Th
         return WarpVertex{positions[k].x, positions[k].y, 1.0, biasedParams[k].x, biasedParams[k].y};
     };
     const size_t width = static_cast<size_t>(columns), cells = width - 1;
-    // Rows of cells a worker fills at a time: a few thousand triangles, so
-    // the pen's coarse grid is filled on this thread alone.
+    // Rows of cells a worker fills at a time: about two thousand triangles,
+    // so that a batch of the final grid is shared out (a grid 1000 cells
+    // across fills a batch in 16 chunks), while the pen's coarse grid, of
+    // fewer than that a batch, is filled on this thread alone.
     const size_t rowsPerChunk = std::max<size_t>(1, kTrianglesPerChunk / std::max<size_t>(1, 2 * cells));
     // Row 0 alone, then kRowsPerTask rows a batch, every cell's two
     // triangles in their place. A threaded engine's batch fills the list

@@ -40,7 +40,5 @@ void WarpEngine::spread(size_t count, size_t chunk, const Body& body)
         job(&work);
         return;
     }
-    if (!workers)
-        workers = std::make_unique<paintcore::TileWorkerCrew>(static_cast<int>(cpus - 1));
-    workers->RunAlongside(job, &work, static_cast<int>(helpers));
+    workerCrew().RunAlongside(job, &work, static_cast<int>(helpers));
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 using kyLinear::Point2;
 using kyLinear::Point2f;
@@ -154,6 +155,39 @@ TEST(WarpGrid, ConcaveCrossedAndDegenerateQuadsStayBilinear)
                 ASSERT_NEAR(p.x, float(j) / float(engine.getColumns() - 1), 1e-5);
                 ASSERT_NEAR(p.y, float(i) / float(engine.getRows() - 1), 1e-5);
             }
+    }
+}
+
+// The grid's loops shared out over the engine's workers (a grid of about
+// 900 x 700 nodes, large enough to be shared) give the nodes, parameters and
+// mesh box of running each loop whole on one thread, for a convex quad (the
+// perspective) and a concave one, with a bias.
+TEST(WarpGrid, ASharedGridIsTheGridOfOneThread)
+{
+    const Corners quads[] = {
+        {Vec3f(300, 2900, 0), Vec3f(-15, 4, 0), Vec3f(3600, 0, 0), Vec3f(2800, 2700, 0)},
+        {Vec3f(2500, 1200, 0), Vec3f(0, 0, 0), Vec3f(3600, 7, 0), Vec3f(3500, 2800, 0)},
+    };
+    for (const Corners& c : quads) {
+        WarpEngine shared, alone;
+        alone.setThreaded(false);
+        for (WarpEngine* e : {&shared, &alone}) {
+            e->setBias(Point2f(0.3f, 0.7f), false);
+            place(*e, c);
+        }
+        ASSERT_GT(shared.getPositions().size(), 500000u);
+        ASSERT_EQ(shared.getRows(), alone.getRows());
+        ASSERT_EQ(shared.getColumns(), alone.getColumns());
+        const auto same = [](const std::vector<Point2f>& a, const std::vector<Point2f>& b) {
+            return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Point2f)) == 0;
+        };
+        EXPECT_TRUE(same(shared.getPositions(), alone.getPositions()));
+        EXPECT_TRUE(same(shared.getParams(), alone.getParams()));
+        EXPECT_TRUE(same(shared.getBiasedParams(), alone.getBiasedParams()));
+        ilTile a, b;
+        shared.meshBounds(a);
+        alone.meshBounds(b);
+        EXPECT_EQ(a, b);
     }
 }
 

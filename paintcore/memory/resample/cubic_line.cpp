@@ -1,4 +1,5 @@
 #include "paintcore/memory/resample/cubic_line.h"
+#include "paintcore/memory/resample/cubic_samples.h"
 
 #include "paintcore/memory/image/processor_features.h"
 
@@ -53,7 +54,18 @@ void ResampleFilter::SampleCubicLine(uint32_t* out, int count, double u, double 
         return;
     }
 #endif
-    sampleCubicLineWith<BaselineWords>(out, count, u, v, du, dv);
+    sampleCubicWith<BaselineWords>(LineOfSamples{out, u, v, du, dv, {}}, count);
+}
+
+void ResampleFilter::SampleCubicBatch(const PixelSample* samples, int count) const
+{
+#ifdef __SSE2__
+    if (UsesAvxCubicLines()) {
+        SampleCubicBatchAvx(samples, count);
+        return;
+    }
+#endif
+    sampleCubicWith<BaselineWords>(BatchOfSamples{samples, {}}, count);
 }
 
 }  // namespace paintcore

@@ -1,10 +1,12 @@
 #pragma once
 
-// The loop of a cubic line of samples, around the form that weighs one
-// block: Weigher::Word(x, y, rows, wx, wy) gives the word of the block whose
-// top-left tap is (x, y). Each form's file instantiates it once.
+// The loop of cubic samples, along a line or over a batch, around the form
+// that weighs one block: Weigher::Word(x, y, rows, wx, wy) gives the word of
+// the block whose top-left tap is (x, y). Each form's file instantiates it
+// for both kinds of samples.
 
 #include "paintcore/memory/resample/cubic_block.h"
+#include "paintcore/memory/resample/cubic_samples.h"
 #include "paintcore/memory/resample/resample_filter.h"
 #include "paintcore/memory/resample/tile_window.h"
 
@@ -12,13 +14,14 @@
 
 namespace paintcore {
 
-template <class Weigher>
-void ResampleFilter::sampleCubicLineWith(uint32_t* out, int count, double u, double v, double du, double dv) const
+template <class Weigher, class Samples>
+void ResampleFilter::sampleCubicWith(Samples samples, int count) const
 {
     using kyTiledImage::tileNumber;
     constexpr int kSide = kyTiledImage::kTileSize;
-    // The tile a thread's last line of this begun filter held: a
-    // triangle's next row of pixels mostly reads it again.
+    // The tile a thread's last samples of this begun filter held: a
+    // triangle's next row of pixels, or a batch's next sample, mostly reads
+    // it again.
     struct HeldTile {
         const ResampleFilter* filter = nullptr;
         uint64_t beginNumber = 0;
@@ -32,9 +35,11 @@ void ResampleFilter::sampleCubicLineWith(uint32_t* out, int count, double u, dou
     }
     TileWindow& window = held.window;
     Weigher weigher;
-    for (int k = 0; k < count; ++k, u += du, v += dv) {
-        // The block's top-left tap and the fraction past the centre pair.
-        const int cx = floorToInt(u - 0.5), cy = floorToInt(v - 0.5);
+    for (int k = 0; k < count; ++k) {
+        // The centre pair, the block's top-left tap and the weights.
+        int cx, cy;
+        const double *wx, *wy;
+        uint32_t* const out = samples.next(cx, cy, wx, wy);
         const int bx = cx - 1, by = cy - 1;
         const uint32_t* rows[4];
         uint32_t words[4][4];
@@ -47,10 +52,15 @@ void ResampleFilter::sampleCubicLineWith(uint32_t* out, int count, double u, dou
         }
         if (!straight) {
             // Each row at once where it lies inside the source and in one
-            // tile, else word by word through the edge rule, as SamplePixel
-            // reads them.
+            // tile, as two runs where it lies inside the source across a
+            // seam of tiles, else word by word through the edge rule, as
+            // SamplePixel reads them.
+            const int split = (tileNumber(bx) + 1) * kSide - bx;
             for (int i = 0; i < 4; ++i) {
-                if (!wordRun(bx, by + i, 4, words[i]))
+                const bool read = split >= 4 ? wordRun(bx, by + i, 4, words[i])
+                                             : wordRun(bx, by + i, split, words[i]) &&
+                                                   wordRun(bx + split, by + i, 4 - split, words[i] + split);
+                if (!read)
                     for (int j = 0; j < 4; ++j)
                         words[i][j] = wordAt(bx + j, by + i);
                 rows[i] = words[i];
@@ -65,9 +75,7 @@ void ResampleFilter::sampleCubicLineWith(uint32_t* out, int count, double u, dou
             for (int i = 0; i < 4; ++i)
                 rows[i] = first + i * kSide;
         }
-        double wx[4], wy[4];
-        CubicWeights(u - cx - 0.5, v - cy - 0.5, wx, wy);
-        out[k] = weigher.Word(bx, by, rows, wx, wy);
+        *out = weigher.Word(bx, by, rows, wx, wy);
     }
 }
 

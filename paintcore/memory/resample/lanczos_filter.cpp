@@ -131,10 +131,18 @@ void LanczosFilter::SamplePixel(uint32_t& out, double x, double y) const
 
 void LanczosFilter::SamplePixels(uint32_t* out, int count, double u, double v, double du, double dv) const
 {
-    if (xEnd - xStart == 4 && yEnd - yStart == 4)
+    if (defaultWindow())
         SampleCubicLine(out, count, u, v, du, dv);
     else
         ResampleFilter::SamplePixels(out, count, u, v, du, dv);
+}
+
+void LanczosFilter::SampleBatch(const PixelSample* samples, int count) const
+{
+    if (defaultWindow())
+        SampleCubicBatch(samples, count);
+    else
+        ResampleFilter::SampleBatch(samples, count);
 }
 
 }  // namespace paintcore

@@ -1,4 +1,5 @@
 #include "paintcore/memory/resample/polygon_shader.h"
+#include "paintcore/memory/resample/polygon_shader_raster.h"
 
 #include "paintcore/memory/resample/resample4_thread.h"
 #include "paintcore/memory/resample/shader_bands.h"
@@ -22,38 +23,10 @@ using kyTiledImage::Rect;
 
 namespace {
 
-// Rows at least this long prefetch the destination of the row this many
-// rows on.
-constexpr int kPrefetchRow = 16;
-constexpr int kRowsAhead = 3;
-
 Rect rectOf(const ilTile& box) { return Rect{box.x, box.y, box.nx, box.ny}; }
 
 // Floor of c / 128, towards minus infinity for negative positions.
 int floorTile(int c) { return kyTiledImage::tileNumber(c); }
-
-// x, u and v along one edge, advanced one row at a time.
-struct EdgeWalk {
-    double x, u, v;
-    double dx, du, dv;
-
-    void start(const ShaderVertex& from, const ShaderVertex& to, double dy)
-    {
-        const double height = to.y - from.y;
-        dx = (to.x - from.x) / height;
-        du = (to.u - from.u) / height;
-        dv = (to.v - from.v) / height;
-        x = from.x + dx * dy;
-        u = from.u + du * dy;
-        v = from.v + dv * dy;
-    }
-    void step()
-    {
-        x += dx;
-        u += du;
-        v += dv;
-    }
-};
 
 }  // namespace
 
@@ -150,11 +123,18 @@ void PolygonShader::Begin(int dx, int dy, bool unit, ResampleFilter* f)
                       sourceRect.y + sourceRect.height);
 }
 
+void PolygonShader::LendCrew(TileWorkerCrew* workers)
+{
+    std::lock_guard<std::mutex> hold(crewLock);
+    lentCrew = workers;
+}
+
 void PolygonShader::End()
 {
     {
         std::lock_guard<std::mutex> hold(crewLock);
         crew.reset();
+        lentCrew = nullptr;
     }
     if (filter)
         filter->End();
@@ -273,50 +253,7 @@ void PolygonShader::DrawTriangle(const ShaderVertex& a, const ShaderVertex& b, c
 
 bool PolygonShader::Prepare(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, Prepared& t) const
 {
-    if (!filter || tileRecords.empty())
-        return false;
-    t.top = a;
-    t.middle = b;
-    t.bottom = c;
-    if (t.top.y > t.middle.y)
-        std::swap(t.top, t.middle);
-    if (t.top.y > t.bottom.y)
-        std::swap(t.top, t.bottom);
-    if (t.middle.y > t.bottom.y)
-        std::swap(t.middle, t.bottom);
-    for (ShaderVertex* v : {&t.top, &t.middle, &t.bottom}) {
-        if (normalised) {
-            v->u = sourceBox.x + v->u * sourceBox.nx;
-            v->v = sourceBox.y + v->v * sourceBox.ny;
-        }
-        v->x -= offsetX;
-        v->y -= offsetY;
-    }
-
-    // The tile block holds every pixel the rasteriser covers and, as far as
-    // can be told cheaply, no tile without one. Rows are exact: the
-    // rasteriser starts at ceil(top - 0.5) and stops before
-    // ceil(bottom - 0.5). Columns come from the vertices with a pixel to
-    // spare, since the edges are interpolated in steps.
-    const double firstPixelRow = std::ceil(t.top.y - 0.5), endPixelRow = std::ceil(t.bottom.y - 0.5);
-    if (!(firstPixelRow < endPixelRow))
-        return false;
-    const double left = std::min({t.top.x, t.middle.x, t.bottom.x});
-    const double right = std::max({t.top.x, t.middle.x, t.bottom.x});
-    const double firstPixelColumn = std::ceil(left - 1.5), endPixelColumn = std::ceil(right + 0.5);
-    if (!(firstPixelColumn < endPixelColumn))
-        return false;
-    // Tile numbers relative to the block, kept within one tile of it before
-    // they become ints.
-    const auto tileOf = [](double pixel, int firstTile, int tiles) {
-        const double tile = std::floor(pixel / kTileSize) - firstTile;
-        return tile < -1 ? -1 : (tile > tiles ? tiles : static_cast<int>(tile));
-    };
-    t.firstRow = std::max(0, tileOf(firstPixelRow, firstTileRow, tileRows));
-    t.lastRow = std::min(tileRows - 1, tileOf(endPixelRow - 1, firstTileRow, tileRows));
-    t.firstColumn = std::max(0, tileOf(firstPixelColumn, firstTileColumn, tileColumns));
-    t.lastColumn = std::min(tileColumns - 1, tileOf(endPixelColumn - 1, firstTileColumn, tileColumns));
-    return t.firstColumn <= t.lastColumn && t.firstRow <= t.lastRow;
+    return prepareOn<BaselineRoad>(a, b, c, t);
 }
 
 void PolygonShader::DrawTriangle1(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c) const
@@ -367,7 +304,15 @@ void PolygonShader::DrawRows(const Prepared& t, int firstRow, int lastRow, bool 
             DrawTile(t, static_cast<size_t>(r) * tileColumns + c, fourChannels);
 }
 
-void PolygonShader::DrawTile(const Prepared& t, size_t index, bool fourChannels) const
+void PolygonShader::sampleGathered(SampleGathering& gathering) const
+{
+    if (gathering.count != 0)
+        filter->SampleBatch(gathering.samples, gathering.count);
+    gathering.count = 0;
+}
+
+void PolygonShader::DrawTile(const Prepared& t, size_t index, bool fourChannels, SampleGathering* gathering,
+                             bool avxRoad) const
 {
     const kyTiledImage::TileNodeWriter& writer = writers[index];
     const kyTiledImage::TileNode* node = writer.node();
@@ -377,70 +322,16 @@ void PolygonShader::DrawTile(const Prepared& t, size_t index, bool fourChannels)
         failure.compare_exchange_strong(none, ilNoMemory, std::memory_order_acq_rel);
         return;
     }
-    rasterise(t, tileRecords[index], node->tilePointer()->data(), fourChannels);
+    if (avxRoad)
+        rasteriseAvx(t, tileRecords[index], node->tilePointer()->data(), fourChannels, gathering);
+    else
+        rasterise(t, tileRecords[index], node->tilePointer()->data(), fourChannels, gathering);
 }
 
-void PolygonShader::rasterise(const Prepared& t, const TileRecord& record, void* pixels, bool fourChannels) const
+void PolygonShader::rasterise(const Prepared& t, const TileRecord& record, void* pixels, bool fourChannels,
+                              SampleGathering* gathering) const
 {
-    const ilTile& box = record.box;
-    int y0 = static_cast<int>(std::ceil(t.top.y - 0.5));
-    int y1 = static_cast<int>(std::ceil(t.middle.y - 0.5));
-    int y2 = static_cast<int>(std::ceil(t.bottom.y - 0.5));
-    if (y0 < box.y) {
-        y0 = box.y;
-        if (y1 < box.y)
-            y1 = box.y;
-    }
-    if (y2 > box.y + box.ny) {
-        y2 = box.y + box.ny;
-        if (y1 > y2)
-            y1 = y2;
-    }
-    if (y0 >= y2)
-        return;
-
-    EdgeWalk longEdge, shortEdge;
-    longEdge.start(t.top, t.bottom, y0 + 0.5 - t.top.y);
-    shortEdge.start(t.top, t.middle, y0 + 0.5 - t.top.y);
-    const bool longOnRight = longEdge.dx > shortEdge.dx;
-    const ResampleFilter& f = *filter;
-
-    const auto fillRows = [&](int from, int to) {
-        for (int y = from; y < to; ++y) {
-            const EdgeWalk& left = longOnRight ? shortEdge : longEdge;
-            const EdgeWalk& right = longOnRight ? longEdge : shortEdge;
-            const int xs = std::max(box.x, static_cast<int>(std::ceil(left.x - 0.5)));
-            const int xe = std::min(box.x + box.nx, static_cast<int>(std::ceil(right.x - 0.5)));
-            if (xs < xe) {
-                const double width = right.x - left.x;
-                const double du = (right.u - left.u) / width, dv = (right.v - left.v) / width;
-                const double along = xs + 0.5 - left.x;
-                double u = left.u + du * along, v = left.v + dv * along;
-                // Long rows wait on the destination's memory: the lines of
-                // the row a few rows on are asked for while this one is drawn.
-                if (fourChannels && xe - xs >= kPrefetchRow && y + kRowsAhead < box.y + box.ny) {
-                    const uint32_t* ahead = static_cast<const uint32_t*>(pixels) +
-                                            static_cast<size_t>(y + kRowsAhead - record.originY) * record.stride +
-                                            (xs - record.originX);
-                    for (int k = 0; k < xe - xs + 15; k += 16)
-                        __builtin_prefetch(ahead + (k < xe - xs ? k : xe - xs - 1), 1);
-                }
-                const size_t first = static_cast<size_t>(y - record.originY) * record.stride + (xs - record.originX);
-                if (fourChannels) {
-                    f.SamplePixels(static_cast<uint32_t*>(pixels) + first, xe - xs, u, v, du, dv);
-                } else {
-                    uint8_t* out = static_cast<uint8_t*>(pixels) + first;
-                    for (int x = xs; x < xe; ++x, ++out, u += du, v += dv)
-                        f.SampleChannel(*out, u, v);
-                }
-            }
-            longEdge.step();
-            shortEdge.step();
-        }
-    };
-    fillRows(y0, y1);
-    shortEdge.start(t.middle, t.bottom, y1 + 0.5 - t.middle.y);
-    fillRows(y1, y2);
+    rasteriseOn<BaselineRoad>(t, record, pixels, fourChannels, gathering);
 }
 
 }  // namespace paintcore

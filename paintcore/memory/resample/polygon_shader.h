@@ -44,6 +44,11 @@ public:
     // (x, y) draws into destination pixel (x - offsetX, y - offsetY).
     void Begin(int offsetX, int offsetY, bool normalised, ResampleFilter* filter);
     void End();
+    // The tile-by-tile draws share their work with `workers` (not owned,
+    // kept until End) rather than starting threads of their own, so that a
+    // caller drawing one picture after another keeps one set of threads.
+    // The caller runs no other job on them while a draw is under way.
+    void LendCrew(TileWorkerCrew* workers);
 
     void DrawTriangles(const ShaderTriangleList& triangles);
     void DrawIndexedTriangles(const std::vector<int>& indices, const std::vector<ShaderVertex>& vertices);
@@ -59,6 +64,7 @@ public:
     // destination drawn for a smart image (ilKYTiledImage::drawStraightInto)
     // is lent that image's pages for the tiles reached, on the calling
     // thread, before any is drawn; each tile is told when its drawing ends.
+    // A filter that prefers batches gets each tile's samples gathered.
     void DrawTrianglesByTile(const ShaderTriangleList& triangles) const;
     void SetThreaded(bool on) { threaded = on; }
     // The first failure of the draws since Begin: ilNoMemory when a tile a
@@ -84,6 +90,15 @@ private:
         int firstRow, lastRow, firstColumn, lastColumn;
     };
     bool Prepare(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, Prepared& out) const;
+    // The same set-up and rasteriser compiled for AVX (polygon_shader_avx.cpp),
+    // which the tile-by-tile draws take on a processor that has it; both
+    // forms are made from the templates of polygon_shader_raster.h, one for
+    // each road.
+    struct BaselineRoad {};
+    struct AvxRoad {};
+    template <class Road>
+    bool prepareOn(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, Prepared& out) const;
+    bool PrepareAvx(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, Prepared& out) const;
     // Where the pixels of `box` lie against the triangle: Inside and
     // Outside leave a margin that the rasteriser's stepped edges cannot
     // cross, so Outside boxes get no pixel from it.
@@ -101,8 +116,20 @@ private:
     void ensureTileFilled(const Prepared& triangle, size_t index) const;
     // Tells the tile of record `index` that this draw has finished with it.
     void finishTile(size_t index) const;
-    // Rasterises into tile record `index` when it may be drawn.
-    void DrawTile(const Prepared& triangle, size_t index, bool fourChannels) const;
+    // Four-channel samples of a tile's triangles gathered for a filter that
+    // prefers batches, handed to it when the gathering is full and when the
+    // tile's last triangle is rasterised, in the order the rasteriser met
+    // them.
+    struct SampleGathering {
+        static constexpr int kCapacity = 256;
+        PixelSample samples[kCapacity];
+        int count = 0;
+    };
+    void sampleGathered(SampleGathering& gathering) const;
+    // Rasterises into tile record `index` when it may be drawn; four-channel
+    // samples go into `gathering` when there is one.
+    void DrawTile(const Prepared& triangle, size_t index, bool fourChannels, SampleGathering* gathering = nullptr,
+                  bool avxRoad = false) const;
     // Rasterises into every tile of rows firstRow..lastRow of the block.
     void DrawRows(const Prepared& triangle, int firstRow, int lastRow, bool fourChannels) const;
 
@@ -111,7 +138,13 @@ private:
         int stride;
         int originX, originY;
     };
-    void rasterise(const Prepared& t, const TileRecord& record, void* pixels, bool fourChannels) const;
+    void rasterise(const Prepared& t, const TileRecord& record, void* pixels, bool fourChannels,
+                   SampleGathering* gathering) const;
+    void rasteriseAvx(const Prepared& t, const TileRecord& record, void* pixels, bool fourChannels,
+                      SampleGathering* gathering) const;
+    template <class Road>
+    void rasteriseOn(const Prepared& t, const TileRecord& record, void* pixels, bool fourChannels,
+                     SampleGathering* gathering) const;
     void release();
 
     ilImageRef source, destination;
@@ -140,6 +173,7 @@ private:
     // them; crewLock lets one such draw use them at a time.
     mutable std::mutex crewLock;
     mutable std::unique_ptr<TileWorkerCrew> crew;
+    TileWorkerCrew* lentCrew = nullptr;
     // Set once, by the first draw into a tile that could not be written.
     mutable std::atomic<int> failure{0};
 };

@@ -161,4 +161,10 @@ void ResampleFilter::SamplePixels(uint32_t* out, int count, double u, double v, 
         SamplePixel(out[k], u, v);
 }
 
+void ResampleFilter::SampleBatch(const PixelSample* samples, int count) const
+{
+    for (int k = 0; k < count; ++k)
+        SamplePixel(*samples[k].out, samples[k].u, samples[k].v);
+}
+
 }  // namespace paintcore

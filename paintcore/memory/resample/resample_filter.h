@@ -15,6 +15,12 @@
 
 namespace paintcore {
 
+// One sample of a batch: the word at `out` is to get the sample at (u, v).
+struct PixelSample {
+    uint32_t* out;
+    double u, v;
+};
+
 class ResampleFilter : public ky::ReferenceCount {
 public:
     enum Kind { Nearest = 0, Bilinear = 1, Bicubic = 2, WidenedCubic = 3, Solid = 4, Bare = 5 };
@@ -36,6 +42,12 @@ public:
     // `count` pixels along a line: out[k] is SamplePixel at the position
     // reached after k steps of (du, dv) added one by one from (u, v).
     virtual void SamplePixels(uint32_t* out, int count, double u, double v, double du, double dv) const;
+    // Each sample's word is SamplePixel at its position, written in the
+    // order given (a later sample of the same word wins).
+    virtual void SampleBatch(const PixelSample* samples, int count) const;
+    // Whether SampleBatch beats SamplePixels over the same positions, so
+    // that a caller with many short lines does better to gather them.
+    virtual bool PrefersBatches() const { return false; }
 
     // Whether the cubic lines of samples take their AVX form, which the
     // processor is asked for once. Setting it serves the tests that compare
@@ -79,15 +91,20 @@ protected:
     // tile, any other word by word through the edge rule. Same values as
     // SamplePixel.
     void SampleCubicLine(uint32_t* out, int count, double u, double v, double du, double dv) const;
+    // SampleBatch of the same kernel and window, block for block as the line
+    // reads them.
+    void SampleCubicBatch(const PixelSample* samples, int count) const;
 #ifdef __SSE2__
-    // The same line with each block's four channels weighed side by side in
-    // AVX registers; only on a processor that has AVX.
+    // The same line and batch with each block's four channels weighed side
+    // by side in AVX registers; only on a processor that has AVX.
     void SampleCubicLineAvx(uint32_t* out, int count, double u, double v, double du, double dv) const;
+    void SampleCubicBatchAvx(const PixelSample* samples, int count) const;
 #endif
-    // The loop of a cubic line around the form that weighs one block
-    // (cubic_line.h).
-    template <class Weigher>
-    void sampleCubicLineWith(uint32_t* out, int count, double u, double v, double du, double dv) const;
+    // The loop of the cubic samples around the form that weighs one block
+    // (cubic_line.h), over the samples' places and weights
+    // (cubic_samples.h).
+    template <class Weigher, class Samples>
+    void sampleCubicWith(Samples samples, int count) const;
 
     int kind;
     const kyTiledImage::PixelReader* source = nullptr;

@@ -43,6 +43,8 @@ public:
     {
         SampleCubicLine(out, count, u, v, du, dv);
     }
+    void SampleBatch(const PixelSample* samples, int count) const override { SampleCubicBatch(samples, count); }
+    bool PrefersBatches() const override { return true; }
 };
 
 // The same cubic stretched over a wider window (at least 4 x 4); with the
@@ -53,13 +55,18 @@ public:
     bool Init(int windowWidth, int windowHeight) override;
     void SampleChannel(uint8_t& out, double x, double y) const override;
     void SamplePixel(uint32_t& out, double x, double y) const override;
-    // With the default window, the bicubic filter's line of samples.
+    // With the default window, the bicubic filter's line and batch of
+    // samples.
     void SamplePixels(uint32_t* out, int count, double u, double v, double du, double dv) const override;
+    void SampleBatch(const PixelSample* samples, int count) const override;
+    bool PrefersBatches() const override { return defaultWindow(); }
 
     double GetXScale() const { return xScale; }
     double GetYScale() const { return yScale; }
 
 private:
+    // A window of 4 x 4 taps: the bicubic filter's.
+    bool defaultWindow() const { return xEnd - xStart == 4 && yEnd - yStart == 4; }
     // Sums rowWeight x (sum of columnWeight x sample) per channel, times norm.
     void accumulate(double sums[4], int channels, double x, double y) const;
     void accumulate4x4(double sums[4], int cx, int cy, double fx, double fy) const;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -122,5 +123,40 @@ TEST(CubicBlock, WordsSideBySideGiveThePlainSumsAlongAWalk)
         words.Sums(x, y, rows, wx, wy, sums);
         return words.Word(x, y, rows, wx, wy);
     });
+}
+
+// A batch's samples placed four at a time get the centre pairs and the
+// weights, bit for bit, of placing each alone: at fractions of 0 and near
+// 1, just below a half (where the fraction rounds to 1 and the kernel itself
+// answers), at negative positions, and for counts that leave one to three
+// samples of a last four.
+TEST(CubicBlock, SamplesPlacedFourAtATimeArePlacedAsOneAtATime)
+{
+    if (!ProcessorHasAvx())
+        GTEST_SKIP() << "the processor has no AVX";
+    std::mt19937 random(13);
+    std::uniform_real_distribution<double> position(-300.0, 3000.0);
+    const double ends[] = {0.5, 7.5, std::nextafter(0.5, 0.0), std::nextafter(1.5, 0.0), -0.5, -2.25, 1e-300, 0.0};
+    std::vector<uint32_t> words(CubicPlaces::kCount);
+    for (int round = 0; round < 200; ++round) {
+        const int count = 1 + round % CubicPlaces::kCount;
+        std::vector<PixelSample> samples;
+        for (int k = 0; k < count; ++k) {
+            const double u = (k + round) % 3 == 0 ? ends[(k + round) % 8] : position(random);
+            const double v = (k + round) % 4 == 1 ? ends[(k * 3 + round) % 8] : position(random);
+            samples.push_back(PixelSample{&words[size_t(k)], u, v});
+        }
+        CubicPlaces places;
+        PlaceCubicSamplesAvx(samples.data(), count, places);
+        for (int k = 0; k < count; ++k) {
+            int cx, cy;
+            double wx[4], wy[4];
+            PlaceCubicSample(samples[size_t(k)].u, samples[size_t(k)].v, cx, cy, wx, wy);
+            ASSERT_EQ(places.cx[k], cx) << "round " << round << " sample " << k;
+            ASSERT_EQ(places.cy[k], cy) << "round " << round << " sample " << k;
+            EXPECT_EQ(std::memcmp(places.wx[k], wx, sizeof wx), 0) << samples[size_t(k)].u;
+            EXPECT_EQ(std::memcmp(places.wy[k], wy, sizeof wy), 0) << samples[size_t(k)].v;
+        }
+    }
 }
 #endif

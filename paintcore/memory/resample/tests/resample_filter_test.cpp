@@ -436,6 +436,33 @@ TEST(ResampleFilter, RunsOfWordsGiveWhatSingleWordsGive)
                         single[k] = pixelOf(*slow, x, y);
                     EXPECT_EQ(along, single) << "line " << line << (avx ? " (AVX)" : "");
                 }
+                // So does a batch of samples in any order, more than the AVX
+                // form places at a time and no multiple of four: scattered,
+                // on seams, at pixel centres (a fraction of 0), where a fraction rounds
+                // to 1, and in runs.
+                std::vector<uint32_t> batched(301, 0x12345678u), single(301);
+                std::vector<PixelSample> samples;
+                for (size_t k = 0; k < batched.size(); ++k) {
+                    double x = position(random), y = position(random);
+                    if (k % 5 == 1)
+                        x = kyTiledImage::kTileSize * (1 + k % 2) - 1.5 + 0.25 * (k % 7);
+                    if (k % 5 == 2)
+                        y = std::floor(y) + 0.5;
+                    // Just below a half, the fraction past the centre pair
+                    // rounds up to 1.
+                    if (k % 50 == 7)
+                        x = std::nextafter(0.5, 0.0);
+                    if (k % 50 == 8)
+                        y = std::nextafter(0.5, 0.0);
+                    if (k % 5 >= 3) {
+                        x = samples.back().u + 0.9;
+                        y = samples.back().v + 0.05;
+                    }
+                    samples.push_back(PixelSample{&batched[k], x, y});
+                    single[k] = pixelOf(*slow, x, y);
+                }
+                fast->SampleBatch(samples.data(), int(samples.size()));
+                EXPECT_EQ(batched, single) << (avx ? "batch (AVX)" : "batch");
             }
         }
 }

@@ -6,6 +6,7 @@
 #include "paintcore/memory/resample/resample4_thread.h"
 #include "paintcore/memory/resample/shader_bands.h"
 #include "paintcore/memory/resample/tests/shader_test_support.h"
+#include "paintcore/memory/resample/tile_worker_crew.h"
 
 #include <gtest/gtest.h>
 
@@ -162,9 +163,9 @@ TEST_P(ThreadedShader, TilesAnEdgeOnlyGrazesAreDrawnAsTheWholeTriangleDrawsThem)
             const double px = cornerX - inside * nx, py = cornerY - inside * ny;
             const double dx = -ny, dy = nx;
             const auto vertex = [](double x, double y) { return ShaderVertex{x, y, 1, x * 0.4, y * 0.4}; };
-            const ShaderTriangleList triangles = {ShaderTriangle{{vertex(px + 300 * dx, py + 300 * dy),
-                                                                  vertex(px - 300 * dx, py - 300 * dy),
-                                                                  vertex(px + 250 * nx, py + 250 * ny)}}};
+            const ShaderTriangleList triangles = {
+                ShaderTriangle{{vertex(px + 300 * dx, py + 300 * dy), vertex(px - 300 * dx, py - 300 * dy),
+                                vertex(px + 250 * nx, py + 250 * ny)}}};
             std::vector<uint32_t> drawn[2];
             for (int byTile = 0; byTile < 2; ++byTile) {
                 Tiled source = makeTiled(300, 260, pixels);
@@ -196,22 +197,28 @@ TEST_P(ThreadedShader, ABandWhoseThreadCannotStartIsDrawnByTheCaller)
     EXPECT_EQ(startsAsked > 0, kyOS::SystemInfo::instance().logicalCPUs() > 1);
 }
 
-// A jittered mesh of small cells over a 700 x 650 destination, folded so
-// neighbouring cells overlap and partly outside it: drawn tile by tile it
-// must leave what drawing its triangles one after another leaves.
+// A jittered mesh of cells over a 700 x 650 destination, folded so
+// neighbouring cells overlap and partly outside it: drawn tile by tile (with
+// the set-up and rasteriser compiled for AVX where the processor has it, and
+// the cubic filters' samples in batches) it must leave what drawing its
+// triangles one after another leaves. The coarse mesh's cells are about
+// 32 x 35 pixels, the fine one's about 3 x 4, as a warp's final grid has
+// them, with lines of a pixel or two.
 struct Mesh {
     int sw = 300, sh = 260;
     ShaderTriangleList triangles;
 
-    explicit Mesh(unsigned seed)
+    explicit Mesh(unsigned seed, bool fine = false)
     {
         std::mt19937 random(seed);
-        std::uniform_real_distribution<double> jitter(-25, 25);
-        constexpr int kColumns = 24, kRows = 20;
+        const double reach = fine ? 1.5 : 25;
+        std::uniform_real_distribution<double> jitter(-reach, reach);
+        const int kColumns = fine ? 240 : 24, kRows = fine ? 170 : 20;
+        const double width = fine ? 3.2 : 32, height = fine ? 4.1 : 35;
         std::vector<ShaderVertex> nodes;
         for (int r = 0; r <= kRows; ++r)
             for (int c = 0; c <= kColumns; ++c)
-                nodes.push_back(ShaderVertex{-40 + c * 32.0 + jitter(random), -30 + r * 35.0 + jitter(random), 1,
+                nodes.push_back(ShaderVertex{-40 + c * width + jitter(random), -30 + r * height + jitter(random), 1,
                                              c / double(kColumns), r / double(kRows)});
         const auto node = [&](int r, int c) { return nodes[static_cast<size_t>(r * (kColumns + 1) + c)]; };
         for (int r = 0; r < kRows; ++r)
@@ -222,8 +229,10 @@ struct Mesh {
     }
 
     // The destination's bytes after drawing with `channels` channels; tile
-    // by tile, the list is handed over in `batches` runs through one shader.
-    std::vector<uint8_t> draw(int channels, int kind, bool byTile, bool threaded, int batches = 1) const
+    // by tile, the list is handed over in `batches` runs through one shader,
+    // which shares them with `crew` when one is lent.
+    std::vector<uint8_t> draw(int channels, int kind, bool byTile, bool threaded, int batches = 1,
+                              TileWorkerCrew* crew = nullptr) const
     {
         const std::vector<uint32_t> words = randomWords(sw * sh, 77);
         std::vector<uint8_t> bytes(reinterpret_cast<const uint8_t*>(words.data()),
@@ -235,6 +244,8 @@ struct Mesh {
         shader.SetImages(source.get(), ilTile(0, 0, 0, sw, sh, 1), destination.get(), ilTile(0, 0, 0, 700, 650, 1));
         shader.SetThreaded(threaded);
         shader.Begin(0, 0, true, ResampleFilter::Create(kind, ResampleFilter::Transparent).get());
+        if (crew)
+            shader.LendCrew(crew);
         if (byTile)
             for (int b = 0; b < batches; ++b)
                 shader.DrawTrianglesByTile(
@@ -261,7 +272,31 @@ TEST_P(ThreadedShader, AMeshDrawnTileByTileGivesThePixelsOfDrawingItInTurn)
             // The workers stay up between batches, as the warp hands its
             // mesh over.
             EXPECT_EQ(mesh.draw(channels, kind, true, true, 7), expected) << channels << " channels, kind " << kind;
+            // A crew lent by the caller, smaller or larger than the machine.
+            for (const int helpers : {2, 9}) {
+                TileWorkerCrew crew(helpers);
+                EXPECT_EQ(mesh.draw(channels, kind, true, true, 7, &crew), expected)
+                    << channels << " channels, kind " << kind << ", " << helpers << " lent";
+            }
         }
+    // Tile by tile, the cubic filters take a tile's samples as batches
+    // rather than line by line: a fine mesh and a coarse one, through each
+    // form of the cubic's loop; the bilinear filter keeps its lines.
+    const bool avx = ResampleFilter::UsesAvxCubicLines();
+    for (const bool fine : {true, false})
+        for (const bool avxForm : {false, true}) {
+            if (!ResampleFilter::SetAvxCubicLines(avxForm)) {
+                ASSERT_TRUE(avxForm);
+                continue;
+            }
+            for (int kind : {ResampleFilter::Bicubic, ResampleFilter::WidenedCubic, ResampleFilter::Bilinear}) {
+                const Mesh mesh(static_cast<unsigned>(kind + 40), fine);
+                const std::vector<uint8_t> expected = mesh.draw(4, kind, false, false);
+                EXPECT_EQ(mesh.draw(4, kind, true, true, 3), expected)
+                    << (fine ? "fine" : "coarse") << ", kind " << kind << ", AVX " << avxForm;
+            }
+        }
+    EXPECT_TRUE(ResampleFilter::SetAvxCubicLines(avx));
     // Tiles whose threads cannot start are drawn by the others.
     Resample4Thread::SetStarter(failingStart);
     const Mesh mesh(3);
