@@ -230,12 +230,22 @@ bool ZnSelect::commitFloatingLayer()
     const int floating = paint.GetLayerHandle(kCurrent, kCurrent);
     const bool unchanged = !transformed || floatTransform.isIdentity();
     if (unchanged && origLayerImage) {
-        reset();
+        const int firstCommand = group ? group->commandCount() : 0;
         addEnterProxyCommand(group, false);
+        // The source takes its pixels back before the floating layer goes:
+        // a copy the memory refuses (the paint core told the user) leaves
+        // the selection afloat as it was, and nothing of the lift is lost.
+        const int above = selectLayerBelow();
+        const bool copied = paint.CopyImageIntoCurrentLayer(origLayerImage.get());
+        paint.SetCurrentLayer(above, kCurrent, 1, 0);
+        if (!copied) {
+            if (group)
+                takeBackCommands(group, firstCommand);
+            return false;
+        }
+        reset();
         paint.DeleteLayer(kCurrent);
-        // A copy that failed left the layer as it was and told the user;
-        // the commit then stops, its group holding what the lift took.
-        return paint.CopyImageIntoCurrentLayer(origLayerImage.get());
+        return true;
     }
     const int firstCommand = group ? group->commandCount() : 0;
     if (group)

@@ -132,6 +132,73 @@ TEST_F(FloatingSelection, CommittingUnchangedPutsTheSourceBack)
     EXPECT_EQ(tool()->maskImageNow(), nullptr);
 }
 
+// A put-back the memory refuses loses nothing: refused from any of its
+// allocations on, the commit either puts the source back whole or leaves
+// the lifted pixels afloat above their cleared source, shown as before,
+// with no step of its own; with memory back it puts the source back.
+TEST_F(FloatingSelection, AnUnchangedCommitThatCannotPutTheSourceBackKeepsItAfloat)
+{
+    // The paint core's records join the undo steps, as in the program: a
+    // deleted layer stays with its record and gives no memory back.
+    paint.SetUndoSuspended(false);
+    ASSERT_TRUE(paint.CreateUndoDatabase(addPaintCoreUndoRecord));
+    CountedDocument document;
+    selectAroundTheSquare();
+    ASSERT_TRUE(tool()->isFloating());
+    kyUndo::Manager* undo = kyUndo::Manager::global();
+    const int groups = undo->groupCount(false), marks = document.marks;
+    // The kept picture is one whose pages the layer cannot share: writing
+    // it back needs page memory.
+    ilImageRef plain(new ilMBMemoryImg(ilSize(kSide, kSide, 1, 4), ilUInt8, ilInterleaved));
+    {
+        std::vector<std::uint32_t> pixels(std::size_t(kSide) * kSide);
+        const ilTile whole(0, 0, 0, kSide, kSide, 1);
+        tool()->origLayerImageNow()->readTile(whole, pixels.data(), whole);
+        plain->writeTile(whole, pixels.data(), whole);
+    }
+    tool()->setOrigLayerImage(plain.get());
+    // Shown without working copies, whose pages would make room.
+    paint.ExitProxy(stack);
+    int refusals = 0;
+    for (; refusals < 200 && tool()->isFloating(); ++refusals) {
+        SCOPED_TRACE(refusals);
+        // The source's pages are out of memory and the lifted pixels' pages
+        // are held: no page can make room.
+        std::vector<SmartPage*> pinned;
+        int ox = 0, oy = 0;
+        ilImage* floating = paint.GetLayerImageAndOffset(&ox, &oy, paint.GetLayerHandle(2, stack));
+        for (SmartPage* page : PinResidentPages(*ilSmartImage::isSmartImage(floating)))
+            pinned.push_back(page);
+        SwapEverythingOut();
+        SmartPageMemoryFailAfter(refusals, 1 << 30);
+        commitByPressingElsewhere();
+        SmartPageMemoryFailAfter(0, 0);
+        for (SmartPage* page : pinned)
+            page->Unpin();
+        if (!tool()->isFloating())
+            break;
+        ASSERT_EQ(paint.GetLayerCount(stack), 2) << "the floating layer stays";
+        EXPECT_EQ(paint.GetCurrentLayerPosition(stack), 2);
+        EXPECT_EQ(layerPixel(2, 70, 70), kRed);
+        EXPECT_EQ(layerPixel(1, 70, 70), 0u);
+        EXPECT_EQ(layerPixel(1, 45, 70), kWhite);
+        EXPECT_NE(tool()->origLayerImageNow(), nullptr);
+        EXPECT_EQ(document.marks, marks);
+        std::vector<std::string> left;
+        for (int g = groups; g < undo->groupCount(false); ++g)
+            for (int c = 0; c < undo->groupAt(g)->commandCount(); ++c)
+                left.push_back(undo->groupAt(g)->commandAt(c)->name());
+        EXPECT_TRUE(left.empty()) << "the commit leaves no commands behind, first: " << (left.empty() ? "" : left[0]);
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(refusals, 0) << "the put-back was refused";
+    ASSERT_EQ(paint.GetLayerCount(stack), 1);
+    EXPECT_EQ(layerPixel(1, 70, 70), kRed);
+    EXPECT_EQ(layerPixel(1, 52, 52), kWhite);
+    EXPECT_EQ(tool()->origLayerImageNow(), nullptr);
+}
+
 TEST_F(FloatingSelection, CommittingAMovedSelectionMergesItThere)
 {
     selectAroundTheSquare();
