@@ -155,7 +155,7 @@ bool ZnSelect::paste(ilImage* given)
     if (group)
         (new ZnXFormSelectionCommand(group, "SelectionClearMatrix", floatTransform, inverseTransform, identity,
                                      identity, this, false))
-            ->doIt();
+            ->performDoIt();
     else
         setTransforms(identity, identity);
     addBlockLayerEditorUpdateCommand(group, true);

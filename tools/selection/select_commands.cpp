@@ -53,8 +53,9 @@ void ZnSelect::clear()
         // The lifted pixels go with the floating layer; where they came
         // from stays cleared.
         if (group)
-            new ZnXFormSelectionCommand(group, "XFormSelectionCommit", floatTransform, inverseTransform, floatTransform,
-                                        inverseTransform, this, true);
+            (new ZnXFormSelectionCommand(group, "XFormSelectionCommit", floatTransform, inverseTransform,
+                                         floatTransform, inverseTransform, this, true))
+                ->markDone();
         frameRedraws(group, true, "blockRedrawOnRedo");
         addEnterProxyCommand(group, false);
         paint.DeleteLayer(kCurrent);

@@ -4,6 +4,7 @@
 // changed, deletes it and puts the source back as it was).
 #include "actions/undo/layer_commands.h"
 #include "actions/undo/paint_core_undo.h"
+#include "actions/undo/perform_command.h"
 #include "actions/undo/undo_document_port.h"
 #include "canvas/controller/sketch_view_controller.h"
 #include "canvas/document/view_commands.h"
@@ -32,7 +33,7 @@ int currentPosition() { return PaintManager::Instance().GetCurrentLayerPosition(
 void ZnSelect::frameRedraws(kyUndo::Group* group, bool block, const char* name)
 {
     if (group) {
-        (new ZnBlockRedrawCommand(group, block, !block, name))->doIt();
+        (new ZnBlockRedrawCommand(group, block, !block, name))->performDoIt();
         return;
     }
     ZnBlockRedrawCommand once(nullptr, block, !block, name);
@@ -41,19 +42,7 @@ void ZnSelect::frameRedraws(kyUndo::Group* group, bool block, const char* name)
 
 namespace {}  // namespace
 
-void ZnSelect::takeBackCommands(kyUndo::Group* group, int first)
-{
-    ZnUndoDocumentPort* document = undoDocument();
-    if (document)
-        document->setUndoInProgress(true);
-    for (int i = group->commandCount() - 1; i >= first; --i)
-        if (kyUndo::Command* command = group->commandAt(i))
-            command->undoIt();
-    if (document)
-        document->setUndoInProgress(false);
-    auto lock = lockUndoBridge();
-    group->removeCommands(first, group->commandCount());
-}
+void ZnSelect::takeBackCommands(kyUndo::Group* group, int first) { takeBackUndoCommands(group, first); }
 
 const char* const ZnSelect::kFloatingLayerName = "tempSelectionLayerName";
 
@@ -146,7 +135,7 @@ void ZnSelect::enterFloatingMode(float hintX, float hintY, float testX, float te
         // switch before the mask itself: the group holds drawing for them
         // too (recorded only; the lift itself is held directly above).
         if (group)
-            new ZnBlockRedrawCommand(group, true, true, "blockRedrawOnRedo");
+            (new ZnBlockRedrawCommand(group, true, true, "blockRedrawOnRedo"))->markDone();
         PaintManager& paint = PaintManager::Instance();
         addBlockLayerEditorUpdateCommand(group, true);
         const float opacity = paint.GetLayerOpacity(kCurrent, kCurrent);
@@ -186,7 +175,7 @@ void ZnSelect::enterFloatingMode(float hintX, float hintY, float testX, float te
         paint.InvalidateCurrentStack(1, 1);
         paint.UpdateCurrentView();
         if (group)
-            new ZnBlockRedrawCommand(group, false, true, "blockRedrawOnUndo");
+            (new ZnBlockRedrawCommand(group, false, true, "blockRedrawOnUndo"))->markDone();
         addEnterProxyCommand(group, true);
         floatTransform.setIdentity();
         inverseTransform.setIdentity();
@@ -248,9 +237,11 @@ bool ZnSelect::commitFloatingLayer()
         return true;
     }
     const int firstCommand = group ? group->commandCount() : 0;
+    // The commit's record is in effect as it is made: a take-back undoes it.
     if (group)
-        new ZnXFormSelectionCommand(group, "XFormSelectionCommit", floatTransform, inverseTransform, floatTransform,
-                                    inverseTransform, this, true);
+        (new ZnXFormSelectionCommand(group, "XFormSelectionCommit", floatTransform, inverseTransform, floatTransform,
+                                     inverseTransform, this, true))
+            ->markDone();
     frameRedraws(group, true, "blockRedrawOnRedo");
     const float opacity = paint.GetLayerOpacity(kCurrent, kCurrent);
     const bool translucent = opacity != 1.0f;
