@@ -57,9 +57,14 @@ void ZnSelect::clear()
                                          floatTransform, inverseTransform, this, true))
                 ->markDone();
         frameRedraws(group, true, "blockRedrawOnRedo");
-        addEnterProxyCommand(group, false);
-        paint.DeleteLayer(kCurrent);
+        const bool left = switchProxy(group, false);
+        if (left)
+            paint.DeleteLayer(kCurrent);
         frameRedraws(group, false, "blockRedrawOnUndo");
+        if (!left) {
+            closeGroup();
+            return;
+        }
         state = 0;
         if (!commitFloating()) {
             closeGroup();

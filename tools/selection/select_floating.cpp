@@ -40,7 +40,13 @@ void ZnSelect::frameRedraws(kyUndo::Group* group, bool block, const char* name)
     once.doIt();
 }
 
-namespace {}  // namespace
+bool ZnSelect::switchProxy(kyUndo::Group* group, bool enter)
+{
+    if (group)
+        return addEnterProxyCommand(group, enter);
+    ZnEnterProxyCommand once(nullptr, enter);
+    return once.doIt();
+}
 
 void ZnSelect::takeBackCommands(kyUndo::Group* group, int first) { takeBackUndoCommands(group, first); }
 
@@ -176,7 +182,16 @@ void ZnSelect::enterFloatingMode(float hintX, float hintY, float testX, float te
         paint.UpdateCurrentView();
         if (group)
             (new ZnBlockRedrawCommand(group, false, true, "blockRedrawOnUndo"))->markDone();
-        addEnterProxyCommand(group, true);
+        if (!switchProxy(group, true) && group) {
+            // Without working copies the lift is taken back: its step could
+            // not be undone. Without a group the float is only moved in
+            // preview.
+            takeBackCommands(group, firstCommand);
+            origLayerImage = keptOrigLayerImage;
+            enterSelectionMode(hintX, hintY, testX, testY, withHint);
+            redrawAll();
+            return;
+        }
         floatTransform.setIdentity();
         inverseTransform.setIdentity();
         transformed = false;
@@ -196,7 +211,8 @@ bool ZnSelect::bakeFloatingTransform()
     // matrix sends the content's centre) but gives the layer its own pixels
     // back: they are then resampled by the scale and turn, about the
     // content's centre as the preview showed them.
-    addEnterProxyCommand(group, false);
+    if (!switchProxy(group, false))
+        return false;
     paintcore::ViewTransform vt = floatTransform.toViewTransform();
     if (vt.rotation == 0.0f && vt.scaleX == 1.0f && vt.scaleY == 1.0f)
         return true;
@@ -220,7 +236,8 @@ bool ZnSelect::commitFloatingLayer()
     const bool unchanged = !transformed || floatTransform.isIdentity();
     if (unchanged && origLayerImage) {
         const int firstCommand = group ? group->commandCount() : 0;
-        addEnterProxyCommand(group, false);
+        if (!switchProxy(group, false))
+            return false;
         // The source takes its pixels back before the floating layer goes:
         // a copy the memory refuses (the paint core told the user) leaves
         // the selection afloat as it was, and nothing of the lift is lost.
@@ -228,6 +245,9 @@ bool ZnSelect::commitFloatingLayer()
         const bool copied = paint.CopyImageIntoCurrentLayer(origLayerImage.get());
         paint.SetCurrentLayer(above, kCurrent, 1, 0);
         if (!copied) {
+            // The take-back enters the proxy again; without a group the
+            // unchanged float looks the same outside it, and its next
+            // preview enters it.
             if (group)
                 takeBackCommands(group, firstCommand);
             return false;
@@ -267,7 +287,8 @@ bool ZnSelect::commitFloatingLayer()
             performLayerTransparency(opacity, 1.0f, currentPosition(), group, false);
             paint.SetCurrentLayer(above, kCurrent, 1, 0);
         }
-        addEnterProxyCommand(group, true);
+        // The preview enters the proxy again, or without working copies
+        // only moves the float.
         applyTransformToLayer(floatTransform);
         frameRedraws(group, false, "blockRedrawOnUndo");
         return false;

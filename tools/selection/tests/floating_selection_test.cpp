@@ -121,6 +121,52 @@ TEST_F(FloatingSelection, ARectangleThatCannotBeLiftedStaysAPlainSelection)
     EXPECT_EQ(messages.size(), 1u);
 }
 
+// A lift the memory refuses at any of its allocations is whole or not at
+// all: the pixels float in the proxy with an undo step that can be undone,
+// or the selection stays a plain one over the source as it was.
+TEST_F(FloatingSelection, ALiftRefusedAnywhereFloatsWholeOrNotAtAll)
+{
+    // The paint core's records join the undo steps, as in the program.
+    paint.SetUndoSuspended(false);
+    ASSERT_TRUE(paint.CreateUndoDatabase(addPaintCoreUndoRecord));
+    ZnSelect* selecting = tool();
+    kyUndo::Manager* undo = kyUndo::Manager::global();
+    float x0 = 50, y0 = 50, x1 = 90, y1 = 90;
+    imageToView(x0, y0);
+    imageToView(x1, y1);
+    press(x0, y0);
+    drag(x1, y1);
+    int refusals = 0;
+    for (; refusals < 400; ++refusals) {
+        SCOPED_TRACE(refusals);
+        // Every page must be read back, with memory refused from the n-th
+        // page on.
+        SwapEverythingOut();
+        SmartPageMemoryFailAfter(refusals, 1 << 30);
+        if (refusals == 0)
+            release(x1, y1);
+        else
+            selecting->toggleTransformMode(x1, y1);
+        SmartPageMemoryFailAfter(0, 0);
+        if (selecting->isFloating())
+            break;
+        ASSERT_EQ(selecting->selectionState(), 2);
+        ASSERT_EQ(paint.GetLayerCount(stack), 1);
+        EXPECT_EQ(layerPixel(1, 70, 70), kRed);
+        EXPECT_EQ(layerPixel(1, 52, 52), kWhite);
+        EXPECT_FALSE(paint.IsInProxy(stack));
+        if (HasFailure())
+            return;
+    }
+    ASSERT_TRUE(selecting->isFloating());
+    EXPECT_GT(refusals, 0);
+    EXPECT_TRUE(paint.IsInProxy(stack)) << "the float is shown in the proxy";
+    ASSERT_GT(undo->groupCount(false), 0);
+    EXPECT_TRUE(undo->groupAt(-1)->isValid()) << "the lift can be undone";
+    EXPECT_EQ(layerPixel(2, 70, 70), kRed);
+    EXPECT_EQ(layerPixel(1, 70, 70), 0u);
+}
+
 TEST_F(FloatingSelection, CommittingUnchangedPutsTheSourceBack)
 {
     selectAroundTheSquare();
