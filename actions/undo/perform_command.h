@@ -9,6 +9,17 @@
 // undo is off.
 kyUndo::Group* newUndoGroup(const char* name);
 
+// Takes back the group's commands from `first` on, newest first, as Undo
+// takes them back (under the document's undo flag, so the modified marks
+// they made count back), and removes them from the group. A command made
+// but never done is removed untouched; one that cannot be taken back makes
+// the group invalid, so that it is never undone or redone.
+void takeBackUndoCommands(kyUndo::Group* group, int first);
+// An operation that ends having changed nothing leaves no undo step: its
+// commands are taken back as above and the group, when it is the newest
+// one, goes.
+void withdrawUndoGroup(kyUndo::Group* group);
+
 // make(group) constructs the command in the group. Answers the first
 // redo's result; false, with no command, when there is no group.
 template <class Make>

@@ -101,26 +101,7 @@ kyUndo::Group* groupOr(kyUndo::Group* given, const char* name) { return given ? 
 // canvas as it was and no undo step: the records its first cuts made are
 // taken back, as an undo takes them back, and the group, the newest one,
 // goes.
-void withdrawGroup(kyUndo::Group* group)
-{
-    // Marks the worker made count before the take-back counts them back.
-    deliverModifiedMarks();
-    ZnUndoDocumentPort* document = undoDocument();
-    if (document)
-        document->setUndoInProgress(true);
-    for (int i = group->commandCount() - 1; i >= 0; --i) {
-        kyUndo::Command* command = group->commandAt(i);
-        if (command && command->isDone())
-            command->performUndoIt();
-    }
-    if (document)
-        document->setUndoInProgress(false);
-    auto lock = lockUndoBridge();
-    kyUndo::Manager* undo = kyUndo::Manager::global();
-    group->removeCommands(0, group->commandCount());
-    if (undo && undo->groupAt(-1) == group)
-        undo->deleteLastGroup();
-}
+void withdrawGroup(kyUndo::Group* group) { withdrawUndoGroup(group); }
 
 }  // namespace
 

@@ -155,14 +155,17 @@ bool ZnSelect::paste(ilImage* given)
     if (group)
         (new ZnXFormSelectionCommand(group, "SelectionClearMatrix", floatTransform, inverseTransform, identity,
                                      identity, this, false))
-            ->doIt();
+            ->performDoIt();
     else
         setTransforms(identity, identity);
     addBlockLayerEditorUpdateCommand(group, true);
-    if (!placeFloatingLayer(copy.get(), x, y)) {
-        // The paint core refused the layer: the paste's steps are taken
-        // back (a floating selection it committed stays committed, with
-        // the tool's Select step that its undo needs).
+    const bool placed = placeFloatingLayer(copy.get(), x, y);
+    if (!placed || (!switchProxy(group, true) && group)) {
+        // The paint core refused the layer, or its working copies (it has
+        // told the user why; the failed step could not be undone): the
+        // paste's steps are taken back (a floating selection it committed
+        // stays committed, with the tool's Select step that its undo
+        // needs). Without a group the float is only moved in preview.
         kyUndo::Group* paste = group;
         if (paste)
             takeBackCommands(paste, firstCommand);
@@ -178,10 +181,10 @@ bool ZnSelect::paste(ilImage* given)
         if (paste && paste->commandCount() == 0 && kyUndo::Manager::global()->groupAt(-1) == paste)
             kyUndo::Manager::global()->deleteLastGroup();
         frameRedraws(nullptr, false, nullptr);
-        showInformation(kNoCompatibleImage);
+        if (!placed)
+            showInformation(kNoCompatibleImage);
         return false;
     }
-    addEnterProxyCommand(group, true);
     applyTransformToLayer(identity);
     state = 4;
     // The mask for the hit tests; the paint core's selection layer is not

@@ -53,12 +53,18 @@ void ZnSelect::clear()
         // The lifted pixels go with the floating layer; where they came
         // from stays cleared.
         if (group)
-            new ZnXFormSelectionCommand(group, "XFormSelectionCommit", floatTransform, inverseTransform, floatTransform,
-                                        inverseTransform, this, true);
+            (new ZnXFormSelectionCommand(group, "XFormSelectionCommit", floatTransform, inverseTransform,
+                                         floatTransform, inverseTransform, this, true))
+                ->markDone();
         frameRedraws(group, true, "blockRedrawOnRedo");
-        addEnterProxyCommand(group, false);
-        paint.DeleteLayer(kCurrent);
+        const bool left = switchProxy(group, false);
+        if (left)
+            paint.DeleteLayer(kCurrent);
         frameRedraws(group, false, "blockRedrawOnUndo");
+        if (!left) {
+            closeGroup();
+            return;
+        }
         state = 0;
         if (!commitFloating()) {
             closeGroup();

@@ -4,6 +4,7 @@
 // changed, deletes it and puts the source back as it was).
 #include "actions/undo/layer_commands.h"
 #include "actions/undo/paint_core_undo.h"
+#include "actions/undo/perform_command.h"
 #include "actions/undo/undo_document_port.h"
 #include "canvas/controller/sketch_view_controller.h"
 #include "canvas/document/view_commands.h"
@@ -32,28 +33,22 @@ int currentPosition() { return PaintManager::Instance().GetCurrentLayerPosition(
 void ZnSelect::frameRedraws(kyUndo::Group* group, bool block, const char* name)
 {
     if (group) {
-        (new ZnBlockRedrawCommand(group, block, !block, name))->doIt();
+        (new ZnBlockRedrawCommand(group, block, !block, name))->performDoIt();
         return;
     }
     ZnBlockRedrawCommand once(nullptr, block, !block, name);
     once.doIt();
 }
 
-namespace {}  // namespace
-
-void ZnSelect::takeBackCommands(kyUndo::Group* group, int first)
+bool ZnSelect::switchProxy(kyUndo::Group* group, bool enter)
 {
-    ZnUndoDocumentPort* document = undoDocument();
-    if (document)
-        document->setUndoInProgress(true);
-    for (int i = group->commandCount() - 1; i >= first; --i)
-        if (kyUndo::Command* command = group->commandAt(i))
-            command->undoIt();
-    if (document)
-        document->setUndoInProgress(false);
-    auto lock = lockUndoBridge();
-    group->removeCommands(first, group->commandCount());
+    if (group)
+        return addEnterProxyCommand(group, enter);
+    ZnEnterProxyCommand once(nullptr, enter);
+    return once.doIt();
 }
+
+void ZnSelect::takeBackCommands(kyUndo::Group* group, int first) { takeBackUndoCommands(group, first); }
 
 const char* const ZnSelect::kFloatingLayerName = "tempSelectionLayerName";
 
@@ -146,7 +141,7 @@ void ZnSelect::enterFloatingMode(float hintX, float hintY, float testX, float te
         // switch before the mask itself: the group holds drawing for them
         // too (recorded only; the lift itself is held directly above).
         if (group)
-            new ZnBlockRedrawCommand(group, true, true, "blockRedrawOnRedo");
+            (new ZnBlockRedrawCommand(group, true, true, "blockRedrawOnRedo"))->markDone();
         PaintManager& paint = PaintManager::Instance();
         addBlockLayerEditorUpdateCommand(group, true);
         const float opacity = paint.GetLayerOpacity(kCurrent, kCurrent);
@@ -186,8 +181,17 @@ void ZnSelect::enterFloatingMode(float hintX, float hintY, float testX, float te
         paint.InvalidateCurrentStack(1, 1);
         paint.UpdateCurrentView();
         if (group)
-            new ZnBlockRedrawCommand(group, false, true, "blockRedrawOnUndo");
-        addEnterProxyCommand(group, true);
+            (new ZnBlockRedrawCommand(group, false, true, "blockRedrawOnUndo"))->markDone();
+        if (!switchProxy(group, true) && group) {
+            // Without working copies the lift is taken back: its step could
+            // not be undone. Without a group the float is only moved in
+            // preview.
+            takeBackCommands(group, firstCommand);
+            origLayerImage = keptOrigLayerImage;
+            enterSelectionMode(hintX, hintY, testX, testY, withHint);
+            redrawAll();
+            return;
+        }
         floatTransform.setIdentity();
         inverseTransform.setIdentity();
         transformed = false;
@@ -207,7 +211,8 @@ bool ZnSelect::bakeFloatingTransform()
     // matrix sends the content's centre) but gives the layer its own pixels
     // back: they are then resampled by the scale and turn, about the
     // content's centre as the preview showed them.
-    addEnterProxyCommand(group, false);
+    if (!switchProxy(group, false))
+        return false;
     paintcore::ViewTransform vt = floatTransform.toViewTransform();
     if (vt.rotation == 0.0f && vt.scaleX == 1.0f && vt.scaleY == 1.0f)
         return true;
@@ -230,17 +235,33 @@ bool ZnSelect::commitFloatingLayer()
     const int floating = paint.GetLayerHandle(kCurrent, kCurrent);
     const bool unchanged = !transformed || floatTransform.isIdentity();
     if (unchanged && origLayerImage) {
+        const int firstCommand = group ? group->commandCount() : 0;
+        if (!switchProxy(group, false))
+            return false;
+        // The source takes its pixels back before the floating layer goes:
+        // a copy the memory refuses (the paint core told the user) leaves
+        // the selection afloat as it was, and nothing of the lift is lost.
+        const int above = selectLayerBelow();
+        const bool copied = paint.CopyImageIntoCurrentLayer(origLayerImage.get());
+        paint.SetCurrentLayer(above, kCurrent, 1, 0);
+        if (!copied) {
+            // The take-back enters the proxy again; without a group the
+            // unchanged float looks the same outside it, and its next
+            // preview enters it.
+            if (group)
+                takeBackCommands(group, firstCommand);
+            return false;
+        }
         reset();
-        addEnterProxyCommand(group, false);
         paint.DeleteLayer(kCurrent);
-        // A copy that failed left the layer as it was and told the user;
-        // the commit then stops, its group holding what the lift took.
-        return paint.CopyImageIntoCurrentLayer(origLayerImage.get());
+        return true;
     }
     const int firstCommand = group ? group->commandCount() : 0;
+    // The commit's record is in effect as it is made: a take-back undoes it.
     if (group)
-        new ZnXFormSelectionCommand(group, "XFormSelectionCommit", floatTransform, inverseTransform, floatTransform,
-                                    inverseTransform, this, true);
+        (new ZnXFormSelectionCommand(group, "XFormSelectionCommit", floatTransform, inverseTransform, floatTransform,
+                                     inverseTransform, this, true))
+            ->markDone();
     frameRedraws(group, true, "blockRedrawOnRedo");
     const float opacity = paint.GetLayerOpacity(kCurrent, kCurrent);
     const bool translucent = opacity != 1.0f;
@@ -266,7 +287,8 @@ bool ZnSelect::commitFloatingLayer()
             performLayerTransparency(opacity, 1.0f, currentPosition(), group, false);
             paint.SetCurrentLayer(above, kCurrent, 1, 0);
         }
-        addEnterProxyCommand(group, true);
+        // The preview enters the proxy again, or without working copies
+        // only moves the float.
         applyTransformToLayer(floatTransform);
         frameRedraws(group, false, "blockRedrawOnUndo");
         return false;

@@ -424,7 +424,7 @@ void ZnSelect::openGroup(const char* name)
 void ZnSelect::closeGroup()
 {
     if (beforeSnapshot && group)
-        new ZnSelectCommand(group, "Select", this, std::move(beforeSnapshot));
+        (new ZnSelectCommand(group, "Select", this, std::move(beforeSnapshot)))->markDone();
     beforeSnapshot.reset();
     setOpenUndoGroupQuietly(nullptr);
     group = nullptr;

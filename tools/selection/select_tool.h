@@ -250,6 +250,10 @@ protected:
     // Blocks or releases the canvas's redraws, as a step of the group when
     // there is one.
     static void frameRedraws(kyUndo::Group* group, bool block, const char* name);
+    // Enters or leaves the paint core's proxy, as a step of the group when
+    // there is one. False when the entry failed (the paint core has told
+    // the user why); a group then holds a failed step.
+    static bool switchProxy(kyUndo::Group* group, bool enter);
     // Undoes the commands of `group` from index `first` on, the newest
     // first, as an Undo does (the document counts their marks back), and
     // removes them: a step that could not be finished leaves no trace.

@@ -43,7 +43,7 @@ void addSetSelectMaskImgCommand(kyUndo::Group* group, bool isNew, ilImage* image
         tool->setMaskImage(isNew ? image : nullptr);
         return;
     }
-    (new ZnSetSelectMaskImgCommand(group, isNew, image, tool))->doIt();
+    (new ZnSetSelectMaskImgCommand(group, isNew, image, tool))->performDoIt();
 }
 
 void addSetSelectOrigLayerImgCommand(kyUndo::Group* group, bool isNew, ilImage* image, ZnSelect* tool)
@@ -52,7 +52,7 @@ void addSetSelectOrigLayerImgCommand(kyUndo::Group* group, bool isNew, ilImage* 
         tool->setOrigLayerImage(isNew ? image : nullptr);
         return;
     }
-    (new ZnSetSelectOrigLayerImgCommand(group, isNew, image, tool))->doIt();
+    (new ZnSetSelectOrigLayerImgCommand(group, isNew, image, tool))->performDoIt();
 }
 
 namespace {
@@ -89,5 +89,5 @@ void setSelectionInPlay(kyUndo::Group* group, bool inPlay)
         putSelectionInPlay(inPlay);
         return;
     }
-    (new ZnSetSelectionInPlayCommand(group, stack->IsSelectionActive(), inPlay))->doIt();
+    (new ZnSetSelectionInPlayCommand(group, stack->IsSelectionActive(), inPlay))->performDoIt();
 }

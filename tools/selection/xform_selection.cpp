@@ -109,7 +109,7 @@ void ZnXFormSelection::recordMatrices(kyUndo::Group* group, const char* name, co
         return;
     auto* command =
         new ZnXFormSelectionCommand(group, name, startMatrix, startInverse, endMatrix, endInverse, owner, applyToLayer);
-    command->doIt();
+    command->performDoIt();
 }
 
 void ZnXFormMoveSelection::begin(float x, float y)

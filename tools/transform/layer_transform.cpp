@@ -71,15 +71,7 @@ bool lastTransformFailed(PaintManager& manager)
 // A commit that changed nothing leaves no undo step: one that did nothing
 // would tell the user it undid the transform. The group is the newest one,
 // opened by the commit.
-void dropUndoGroup(kyUndo::Group* group)
-{
-    auto lock = lockUndoBridge();
-    kyUndo::Manager* undo = kyUndo::Manager::global();
-    if (!group || !undo || undo->groupAt(-1) != group)
-        return;
-    group->removeCommands(0, group->commandCount());
-    undo->deleteLastGroup();
-}
+void dropUndoGroup(kyUndo::Group* group) { withdrawUndoGroup(group); }
 
 void transformBox(int& x, int& y, int& w, int& h)
 {

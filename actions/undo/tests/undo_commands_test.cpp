@@ -3,6 +3,7 @@
 // block pair leaves.
 #include "actions/undo/layer_commands.h"
 #include "actions/undo/layer_ui_port.h"
+#include "actions/undo/perform_command.h"
 #include "actions/undo/undo_actions.h"
 #include "actions/undo/undo_document_port.h"
 #include "canvas/document/view_commands.h"
@@ -17,6 +18,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 using paintcore::PaintManager;
 
@@ -25,8 +28,9 @@ namespace {
 struct Document : ZnUndoDocumentPort {
     kyUndo::Manager* undoManager() override { return kyUndo::Manager::global(); }
     void setModified(bool) override { ++marks; }
-    void setUndoInProgress(bool) override {}
+    void setUndoInProgress(bool on) override { undoing = on; }
     int marks = 0;
+    bool undoing = false;
 };
 
 class UndoCommands : public ::testing::Test {
@@ -192,6 +196,76 @@ TEST_F(UndoCommands, ProxyCommandsEnterOnceAndLeaveOnce)
     EXPECT_FALSE(paint.IsInProxy(-2));
     ASSERT_TRUE(addEnterProxyCommand(group, false));
     EXPECT_FALSE(paint.IsInProxy(-2));
+}
+
+// A command that logs its undo with the document's undo flag, and whose
+// undo may fail.
+class LoggedCommand : public kyUndo::Command {
+public:
+    LoggedCommand(kyUndo::Group* group, const char* name, const Document& document, std::vector<std::string>& log,
+                  bool undoes = true)
+        : Command(group, name), document(document), log(log), undoes(undoes)
+    {}
+    bool doIt() override { return true; }
+    bool undoIt() override
+    {
+        log.push_back(std::string(name()) + (document.undoing ? " undone" : " undone outside Undo"));
+        return undoes;
+    }
+
+private:
+    const Document& document;
+    std::vector<std::string>& log;
+    bool undoes;
+};
+
+TEST_F(UndoCommands, ATakeBackUndoesTheDoneCommandsFromTheFirstNewestFirst)
+{
+    std::vector<std::string> log;
+    kyUndo::Group* group = undo().newGroup("Step", false);
+    for (const char* name : {"kept", "first", "second"})
+        (new LoggedCommand(group, name, document, log))->performDoIt();
+    new LoggedCommand(group, "made, never done", document, log);
+    (new LoggedCommand(group, "third", document, log))->performDoIt();
+    takeBackUndoCommands(group, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"third undone", "second undone", "first undone"}));
+    EXPECT_FALSE(document.undoing);
+    ASSERT_EQ(group->commandCount(), 1);
+    EXPECT_STREQ(group->commandAt(0)->name(), "kept");
+    EXPECT_TRUE(group->isValid());
+    EXPECT_EQ(undo().groupCount(false), 1) << "the group stays";
+}
+
+TEST_F(UndoCommands, ACommandThatCannotBeTakenBackLeavesItsGroupInvalid)
+{
+    std::vector<std::string> log;
+    kyUndo::Group* group = undo().newGroup("Step", false);
+    (new LoggedCommand(group, "first", document, log))->performDoIt();
+    (new LoggedCommand(group, "stuck", document, log, false))->performDoIt();
+    takeBackUndoCommands(group, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"stuck undone", "first undone"}));
+    EXPECT_EQ(group->commandCount(), 0);
+    EXPECT_FALSE(group->isValid());
+}
+
+TEST_F(UndoCommands, AWithdrawnGroupLeavesNoStepWhenItIsTheNewest)
+{
+    std::vector<std::string> log;
+    kyUndo::Group* older = undo().newGroup("Older", false);
+    (new LoggedCommand(older, "older", document, log))->performDoIt();
+    kyUndo::Group* newest = undo().newGroup("Newest", false);
+    (new LoggedCommand(newest, "newest", document, log))->performDoIt();
+    withdrawUndoGroup(newest);
+    EXPECT_EQ(log, std::vector<std::string>{"newest undone"});
+    ASSERT_EQ(undo().groupCount(false), 1);
+    EXPECT_EQ(undo().groupAt(-1), older);
+    // One that is no longer the newest is emptied but stays in its place.
+    undo().newGroup("Later", false);
+    withdrawUndoGroup(older);
+    EXPECT_EQ(log, (std::vector<std::string>{"newest undone", "older undone"}));
+    EXPECT_EQ(undo().groupCount(false), 2);
+    EXPECT_EQ(older->commandCount(), 0);
+    withdrawUndoGroup(nullptr);
 }
 
 TEST_F(UndoCommands, WithoutAnUndoManagerNothingIsMade)

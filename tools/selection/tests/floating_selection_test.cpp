@@ -153,6 +153,52 @@ TEST_F(FloatingSelection, ASwitchToFloatingThatCannotLiftLeavesNoStep)
     EXPECT_EQ(undo->groupCount(false), groups + 1);
 }
 
+// A lift the memory refuses at any of its allocations is whole or not at
+// all: the pixels float in the proxy with an undo step that can be undone,
+// or the selection stays a plain one over the source as it was.
+TEST_F(FloatingSelection, ALiftRefusedAnywhereFloatsWholeOrNotAtAll)
+{
+    // The paint core's records join the undo steps, as in the program.
+    paint.SetUndoSuspended(false);
+    ASSERT_TRUE(paint.CreateUndoDatabase(addPaintCoreUndoRecord));
+    ZnSelect* selecting = tool();
+    kyUndo::Manager* undo = kyUndo::Manager::global();
+    float x0 = 50, y0 = 50, x1 = 90, y1 = 90;
+    imageToView(x0, y0);
+    imageToView(x1, y1);
+    press(x0, y0);
+    drag(x1, y1);
+    int refusals = 0;
+    for (; refusals < 400; ++refusals) {
+        SCOPED_TRACE(refusals);
+        // Every page must be read back, with memory refused from the n-th
+        // page on.
+        SwapEverythingOut();
+        SmartPageMemoryFailAfter(refusals, 1 << 30);
+        if (refusals == 0)
+            release(x1, y1);
+        else
+            selecting->toggleTransformMode(x1, y1);
+        SmartPageMemoryFailAfter(0, 0);
+        if (selecting->isFloating())
+            break;
+        ASSERT_EQ(selecting->selectionState(), 2);
+        ASSERT_EQ(paint.GetLayerCount(stack), 1);
+        EXPECT_EQ(layerPixel(1, 70, 70), kRed);
+        EXPECT_EQ(layerPixel(1, 52, 52), kWhite);
+        EXPECT_FALSE(paint.IsInProxy(stack));
+        if (HasFailure())
+            return;
+    }
+    ASSERT_TRUE(selecting->isFloating());
+    EXPECT_GT(refusals, 0);
+    EXPECT_TRUE(paint.IsInProxy(stack)) << "the float is shown in the proxy";
+    ASSERT_GT(undo->groupCount(false), 0);
+    EXPECT_TRUE(undo->groupAt(-1)->isValid()) << "the lift can be undone";
+    EXPECT_EQ(layerPixel(2, 70, 70), kRed);
+    EXPECT_EQ(layerPixel(1, 70, 70), 0u);
+}
+
 TEST_F(FloatingSelection, CommittingUnchangedPutsTheSourceBack)
 {
     selectAroundTheSquare();
@@ -162,6 +208,73 @@ TEST_F(FloatingSelection, CommittingUnchangedPutsTheSourceBack)
     EXPECT_EQ(layerPixel(1, 52, 52), kWhite);
     EXPECT_EQ(tool()->origLayerImageNow(), nullptr);
     EXPECT_EQ(tool()->maskImageNow(), nullptr);
+}
+
+// A put-back the memory refuses loses nothing: refused from any of its
+// allocations on, the commit either puts the source back whole or leaves
+// the lifted pixels afloat above their cleared source, shown as before,
+// with no step of its own; with memory back it puts the source back.
+TEST_F(FloatingSelection, AnUnchangedCommitThatCannotPutTheSourceBackKeepsItAfloat)
+{
+    // The paint core's records join the undo steps, as in the program: a
+    // deleted layer stays with its record and gives no memory back.
+    paint.SetUndoSuspended(false);
+    ASSERT_TRUE(paint.CreateUndoDatabase(addPaintCoreUndoRecord));
+    CountedDocument document;
+    selectAroundTheSquare();
+    ASSERT_TRUE(tool()->isFloating());
+    kyUndo::Manager* undo = kyUndo::Manager::global();
+    const int groups = undo->groupCount(false), marks = document.marks;
+    // The kept picture is one whose pages the layer cannot share: writing
+    // it back needs page memory.
+    ilImageRef plain(new ilMBMemoryImg(ilSize(kSide, kSide, 1, 4), ilUInt8, ilInterleaved));
+    {
+        std::vector<std::uint32_t> pixels(std::size_t(kSide) * kSide);
+        const ilTile whole(0, 0, 0, kSide, kSide, 1);
+        tool()->origLayerImageNow()->readTile(whole, pixels.data(), whole);
+        plain->writeTile(whole, pixels.data(), whole);
+    }
+    tool()->setOrigLayerImage(plain.get());
+    // Shown without working copies, whose pages would make room.
+    paint.ExitProxy(stack);
+    int refusals = 0;
+    for (; refusals < 200 && tool()->isFloating(); ++refusals) {
+        SCOPED_TRACE(refusals);
+        // The source's pages are out of memory and the lifted pixels' pages
+        // are held: no page can make room.
+        std::vector<SmartPage*> pinned;
+        int ox = 0, oy = 0;
+        ilImage* floating = paint.GetLayerImageAndOffset(&ox, &oy, paint.GetLayerHandle(2, stack));
+        for (SmartPage* page : PinResidentPages(*ilSmartImage::isSmartImage(floating)))
+            pinned.push_back(page);
+        SwapEverythingOut();
+        SmartPageMemoryFailAfter(refusals, 1 << 30);
+        commitByPressingElsewhere();
+        SmartPageMemoryFailAfter(0, 0);
+        for (SmartPage* page : pinned)
+            page->Unpin();
+        if (!tool()->isFloating())
+            break;
+        ASSERT_EQ(paint.GetLayerCount(stack), 2) << "the floating layer stays";
+        EXPECT_EQ(paint.GetCurrentLayerPosition(stack), 2);
+        EXPECT_EQ(layerPixel(2, 70, 70), kRed);
+        EXPECT_EQ(layerPixel(1, 70, 70), 0u);
+        EXPECT_EQ(layerPixel(1, 45, 70), kWhite);
+        EXPECT_NE(tool()->origLayerImageNow(), nullptr);
+        EXPECT_EQ(document.marks, marks);
+        std::vector<std::string> left;
+        for (int g = groups; g < undo->groupCount(false); ++g)
+            for (int c = 0; c < undo->groupAt(g)->commandCount(); ++c)
+                left.push_back(undo->groupAt(g)->commandAt(c)->name());
+        EXPECT_TRUE(left.empty()) << "the commit leaves no commands behind, first: " << (left.empty() ? "" : left[0]);
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(refusals, 0) << "the put-back was refused";
+    ASSERT_EQ(paint.GetLayerCount(stack), 1);
+    EXPECT_EQ(layerPixel(1, 70, 70), kRed);
+    EXPECT_EQ(layerPixel(1, 52, 52), kWhite);
+    EXPECT_EQ(tool()->origLayerImageNow(), nullptr);
 }
 
 TEST_F(FloatingSelection, CommittingAMovedSelectionMergesItThere)

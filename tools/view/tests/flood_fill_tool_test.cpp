@@ -89,7 +89,7 @@ TEST_F(FloodFill, LeavingTheToolInProxyModeCommits)
     tools->setCurrentTool(kFloodFillToolId);
     paintcore::ProxyParms parms(1, 1);
     const int positions[1] = {1};
-    paint.EnterProxy(parms, 1, positions, -2);
+    ASSERT_TRUE(paint.EnterProxy(parms, 1, positions, -2));
     ASSERT_TRUE(paint.IsInProxy(-2));
     tools->setCurrentTool(kBrushToolId);
     EXPECT_FALSE(paint.IsInProxy(-2));
