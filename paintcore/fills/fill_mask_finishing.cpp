@@ -6,7 +6,7 @@
 
 #include "paintcore/convolution/convolution_kernel.h"
 #include "paintcore/convolution/il_convolution_img.h"
-#include "paintcore/fills/band_parts.h"
+#include "paintcore/fills/band_workers.h"
 #include "paintcore/fills/locked_page_grid.h"
 #include "paintcore/fills/marked_fringe.h"
 #include "paintcore/fills/mixed_page_blur.h"

@@ -1,7 +1,7 @@
 #include "paintcore/fills/mixed_page_blur.h"
 
 #include "paintcore/convolution/fast_box_blur.h"
-#include "paintcore/fills/band_parts.h"
+#include "paintcore/fills/band_workers.h"
 #include "paintcore/fills/byte_runs.h"
 #include "paintcore/fills/radius_one_blur.h"
 

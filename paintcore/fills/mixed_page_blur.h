@@ -10,7 +10,7 @@
 // the blur's ends. The bands are blurred at once, each reading the rows
 // beyond its own from copies made before any band is written.
 
-#include "paintcore/fills/band_parts.h"
+#include "paintcore/fills/band_workers.h"
 #include "paintcore/fills/locked_page_grid.h"
 #include "paintcore/memory/image/il_tile.h"
 

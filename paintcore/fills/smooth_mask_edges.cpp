@@ -6,7 +6,7 @@
 
 #include "paintcore/fills/pixel_page_cache.h"
 
-#include "paintcore/fills/band_parts.h"
+#include "paintcore/fills/band_workers.h"
 #include "paintcore/fills/locked_page_grid.h"
 #include "paintcore/fills/marked_fringe.h"
 #include "paintcore/fills/page_band_rows.h"

@@ -1,7 +1,7 @@
 // The bands of page rows the finishing passes share out, and the threads
 // that work on them: every band once per pass, pass after pass, on part
 // numbers below those counted.
-#include "paintcore/fills/band_parts.h"
+#include "paintcore/fills/band_workers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "paintcore/fills/band_parts.h"
+#include "paintcore/fills/band_workers.h"
 
 #include "foundation/files/system_info.h"
 #include "foundation/threads/thread.h"
