@@ -222,6 +222,13 @@ AG_CURVE* ag_circle_arcs(const double* centre, const double* axis, double radius
  * or tol), chained, to the header's x_crvs; isolated points on both to
  * x_pts. err AG_XSS_ERR_MEMORY when a span or point cannot be kept. */
 void ag_circle_trim_to_srfs(AG_XSS_3D_HEADER* hdr, AG_SPLINE* bs, int* err);
+/* P as a new point of the header's x_pts (made when missing): 1, or 0 with
+ * err AG_XSS_ERR_MEMORY when the list or the point cannot be had, so the
+ * answer would lack it. */
+int ag_xss_pt_add(AG_XSS_3D_HEADER* hdr, const double* P, int* err);
+/* crv to the end of *list (made when missing), which then owns it: 1, or 0
+ * with crv freed and err AG_XSS_ERR_MEMORY when it cannot be linked in. */
+int ag_xss_crv_add(AG_CRVS_LIST** list, AG_CURVE* crv, int* err);
 void ag_circle_trim_to_srfs_tol(AG_XSS_3D_HEADER* hdr, AG_SPLINE* bs, double tol, int* err);
 
 /* ---- Common normals and critical point pairs --------------------------------------------- */
@@ -256,7 +263,8 @@ int ag_cone_cone_axis_pts(double cot1, double cot2, double c, double* pts, const
 /* Candidate pairs of the two special surfaces on a common normal line,
  * A's points to LA and B's to LB (pairwise); nothing for pairs without a
  * generator (plane with plane, cylinder or cone; non-special surfaces).
- * err -1 for a direction that cannot be normalised. */
+ * err -1 for a direction that cannot be normalised, AG_XSS_ERR_MEMORY
+ * when a point cannot be kept. */
 void ag_ssx_normal_candidates(AG_SURFACE* A, AG_SURFACE* B, AG_CP_LIST* LA, AG_CP_LIST* LB, int* err);
 
 /* The critical points of a special surface pair, computed once. */

@@ -377,16 +377,18 @@ int ag_crvs_end_near(double tol, const AG_CRVS_LIST* list, const double* P)
     return 0;
 }
 
-static void add_overlap_crv(AG_XSS_3D_HEADER* hdr, AG_SPLINE* bs)
+/* A copy of bs to the overlap border: 1, or 0 with err AG_XSS_ERR_MEMORY
+ * when the copy or its curve cannot be kept. */
+static int add_overlap_crv(AG_XSS_3D_HEADER* hdr, AG_SPLINE* bs, int* err)
 {
     AG_SPLINE* copy = ag_bs_copy(bs, NULL, NULL);
     AG_CURVE* c = copy ? ag_crv_from_bs(copy) : NULL;
-    if (!c)
-        return;
-    if (!hdr->x_crvs_ov)
-        hdr->x_crvs_ov = ag_crvs_list_new(c);
-    else
-        ag_crvs_list_append(hdr->x_crvs_ov, c);
+    if (!c) {
+        ag_bs_release(&copy);
+        *err = AG_XSS_ERR_MEMORY;
+        return 0;
+    }
+    return ag_xss_crv_add(&hdr->x_crvs_ov, c, err);
 }
 
 /* The point of bs at the middle of its range lies on srf within tol. */
@@ -415,13 +417,11 @@ int ag_x_ss_overlap_bnd(AG_XSS_3D_HEADER* hdr, double tol, int* err)
         for (int k = 0; k < ca[i]->nbs && ok; ++k, d = d->next) {
             AG_BND_OVERLAP* opp = ag_bnd_overlap_find(ring, d, 0, -1);
             if (ag_bnd_overlap_find(ring, d, 0, 1)) {
-                add_overlap_crv(hdr, d);
+                ok = add_overlap_crv(hdr, d, err);
             } else if (!opp) {
-                if (middle_on(d, hdr->srfB, tol, err))
-                    add_overlap_crv(hdr, d);
-                ok = !*err;
+                ok = middle_on(d, hdr->srfB, tol, err) ? add_overlap_crv(hdr, d, err) : !*err;
             } else if (!ag_bnd_overlap_find(ring, opp->bsB, 1, 1)) {
-                add_overlap_crv(hdr, d);
+                ok = add_overlap_crv(hdr, d, err);
             }
         }
     }
@@ -432,24 +432,18 @@ int ag_x_ss_overlap_bnd(AG_XSS_3D_HEADER* hdr, double tol, int* err)
         for (int k = 0; k < cb[j]->nbs && ok; ++k, e = e->next) {
             if (ag_bnd_overlap_find(ring, e, 1, 1) || ag_bnd_overlap_find(ring, e, 1, -1))
                 continue;
-            if (middle_on(e, hdr->srfA, tol, err))
-                add_overlap_crv(hdr, e);
-            ok = !*err;
+            ok = middle_on(e, hdr->srfA, tol, err) ? add_overlap_crv(hdr, e, err) : !*err;
         }
     }
     for (int i = 0; i < 4 && ok; ++i) {
         if (!ca[i])
             continue;
         AG_SPLINE* g = ca[i]->bs0;
-        for (int k = 0; k < ca[i]->nbs; ++k, g = g->next) {
+        for (int k = 0; k < ca[i]->nbs && ok; ++k, g = g->next) {
             double E[3];
             ag_bs_end_pt(g, 1, E);
-            if (ag_bnd_end_near(E, tol, cb, pb, NULL, NULL) && !ag_crvs_end_near(tol, hdr->x_crvs_ov, E)) {
-                if (!hdr->x_pts)
-                    hdr->x_pts = ag_cpl_new(NULL, NULL, 0, 3);
-                if (hdr->x_pts)
-                    ag_cp_append_pt(hdr->x_pts, E, 3);
-            }
+            if (ag_bnd_end_near(E, tol, cb, pb, NULL, NULL) && !ag_crvs_end_near(tol, hdr->x_crvs_ov, E))
+                ok = ag_xss_pt_add(hdr, E, err);
         }
     }
     for (int i = 0; i < 4; ++i) {
