@@ -334,18 +334,20 @@ typedef struct AG_BND_OVERLAP {
 void ag_srf_uv_box(AG_SURFACE* srf, double* umin, double* vmin, double* umax, double* vmax);
 /* The four boundary curves of a surface in space and in its (u, v) plane
  * (null for a collapsed or empty edge), counter-clockwise around the
- * rectangle (clockwise with reverse). The caller frees them. */
-void ag_srf_bnd_curves(AG_SURFACE* srf, AG_CURVE** pcrvs, AG_CURVE** crvs, int reverse);
+ * rectangle (clockwise with reverse). The caller frees them. 1, or 0 when
+ * an edge's curves could not be made (it is null, the others are kept). */
+int ag_srf_bnd_curves(AG_SURFACE* srf, AG_CURVE** pcrvs, AG_CURVE** crvs, int reverse);
 /* +1 the two surfaces' normals agree, -1 they are opposite, 0 undecided. */
 int ag_srf_srf_orient(int* err, AG_SURFACE* A, AG_SURFACE* B);
 /* Splits (3D and parameter curve alike) the boundary curve that P lies on
- * within tol, away from its ends. */
-void ag_bnd_split_at_pt(double tol, AG_CURVE** crvs, AG_CURVE** pcrvs, const double* P);
+ * within tol, away from its ends: 1, or 0 when a split failed. */
+int ag_bnd_split_at_pt(double tol, AG_CURVE** crvs, AG_CURVE** pcrvs, const double* P);
 /* Whether a curve/curve data point is a crossing of two boundary curves
  * at which to split them. */
 int ag_x_bnd_cross_ok(const AG_XCC_HEADER* hdr, const AG_CCXD* pt, double tol);
-void ag_bnd_overlap_add(AG_BND_OVERLAP** ring, int ia, int ib, AG_SPLINE* bsA, AG_SPLINE* bsB, AG_SPLINE* pbsA,
-                        AG_SPLINE* pbsB, int dir);
+/* A record pairing the pieces into the ring: 1, or 0 when it cannot be had. */
+int ag_bnd_overlap_add(AG_BND_OVERLAP** ring, int ia, int ib, AG_SPLINE* bsA, AG_SPLINE* bsB, AG_SPLINE* pbsA,
+                       AG_SPLINE* pbsB, int dir);
 /* The record pairing bs (side 0: as A's spline, 1: as B's) in direction
  * dir, or null. */
 AG_BND_OVERLAP* ag_bnd_overlap_find(AG_BND_OVERLAP* ring, const AG_SPLINE* bs, int side, int dir);
