@@ -72,7 +72,8 @@ int ag_angle_pass(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, int* err);
 int ag_angle_pieces(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, AG_CURVE* crv, int* err);
 /* Valid points that end no piece, to the header's x_pts: the valid
  * positions ag_angle_pass found, which must have run on the same work and
- * family. 0 on a full list. */
+ * family. 0 on a full list, or with err AG_XSS_ERR_MEMORY when a point
+ * cannot be kept. */
 int ag_angle_iso_pts(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, AG_XSS_3D_HEADER* hdr, int* err);
 /* The boundary points of the pair into the work's point list: their
  * count, -1 when more than fit (work->full set), 0 with err on failure. */
@@ -82,12 +83,16 @@ int ag_angle_bnd_pts(AG_ANGLE_WORK* work, AG_SURFACE* A, AG_SURFACE* B, int* err
 void ag_angle_keep_line_pts(AG_ANGLE_WORK* work, const double* angles, int n);
 /* Segments of a line case through an apex: 2 or 4 points sorted by angle
  * pair off; of 3, the one at the apex (within 1e-6) joins the other two;
- * apex null takes no 3-point case. */
-void ag_angle_apex_lines(const AG_ANGLE_WORK* work, const double* apex, AG_CURVE* crv);
-/* The result curve attached to x_crvs when it has a spline, else freed. */
-void ag_angle_attach(AG_XSS_3D_HEADER* hdr, AG_CURVE* crv);
-/* With ok, the curve attached (ag_angle_attach) and 1; else freed and 0. */
-int ag_angle_finish(AG_XSS_3D_HEADER* hdr, AG_CURVE* crv, int ok);
+ * apex null takes no 3-point case; no points give none. 1, or 0 with err
+ * AG_XSS_ERR_MEMORY when a segment cannot be made, AG_XSS_ERR_UNTRACED for
+ * any other count (odd, more than kept, or more than four). */
+int ag_angle_apex_lines(const AG_ANGLE_WORK* work, const double* apex, AG_CURVE* crv, int* err);
+/* The result curve attached to x_crvs when it has a spline, else freed: 1,
+ * or 0 with the curve freed and err set when it cannot be linked in. */
+int ag_angle_attach(AG_XSS_3D_HEADER* hdr, AG_CURVE* crv, int* err);
+/* With ok, the curve attached (ag_angle_attach: 1, or 0 with err); else
+ * freed and 0. */
+int ag_angle_finish(AG_XSS_3D_HEADER* hdr, AG_CURVE* crv, int ok, int* err);
 /* A new curve of separate pieces (form -1), or null. */
 AG_CURVE* ag_angle_curve_new(void);
 

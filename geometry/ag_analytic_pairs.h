@@ -222,6 +222,13 @@ AG_CURVE* ag_circle_arcs(const double* centre, const double* axis, double radius
  * or tol), chained, to the header's x_crvs; isolated points on both to
  * x_pts. err AG_XSS_ERR_MEMORY when a span or point cannot be kept. */
 void ag_circle_trim_to_srfs(AG_XSS_3D_HEADER* hdr, AG_SPLINE* bs, int* err);
+/* P as a new point of the header's x_pts (made when missing): 1, or 0 with
+ * err AG_XSS_ERR_MEMORY when the list or the point cannot be had, so the
+ * answer would lack it. */
+int ag_xss_pt_add(AG_XSS_3D_HEADER* hdr, const double* P, int* err);
+/* crv to the end of *list (made when missing), which then owns it: 1, or 0
+ * with crv freed and err AG_XSS_ERR_MEMORY when it cannot be linked in. */
+int ag_xss_crv_add(AG_CRVS_LIST** list, AG_CURVE* crv, int* err);
 void ag_circle_trim_to_srfs_tol(AG_XSS_3D_HEADER* hdr, AG_SPLINE* bs, double tol, int* err);
 
 /* ---- Common normals and critical point pairs --------------------------------------------- */
@@ -256,7 +263,8 @@ int ag_cone_cone_axis_pts(double cot1, double cot2, double c, double* pts, const
 /* Candidate pairs of the two special surfaces on a common normal line,
  * A's points to LA and B's to LB (pairwise); nothing for pairs without a
  * generator (plane with plane, cylinder or cone; non-special surfaces).
- * err -1 for a direction that cannot be normalised. */
+ * err -1 for a direction that cannot be normalised, AG_XSS_ERR_MEMORY
+ * when a point cannot be kept. */
 void ag_ssx_normal_candidates(AG_SURFACE* A, AG_SURFACE* B, AG_CP_LIST* LA, AG_CP_LIST* LB, int* err);
 
 /* The critical points of a special surface pair, computed once. */
@@ -326,18 +334,20 @@ typedef struct AG_BND_OVERLAP {
 void ag_srf_uv_box(AG_SURFACE* srf, double* umin, double* vmin, double* umax, double* vmax);
 /* The four boundary curves of a surface in space and in its (u, v) plane
  * (null for a collapsed or empty edge), counter-clockwise around the
- * rectangle (clockwise with reverse). The caller frees them. */
-void ag_srf_bnd_curves(AG_SURFACE* srf, AG_CURVE** pcrvs, AG_CURVE** crvs, int reverse);
+ * rectangle (clockwise with reverse). The caller frees them. 1, or 0 when
+ * an edge's curves could not be made (it is null, the others are kept). */
+int ag_srf_bnd_curves(AG_SURFACE* srf, AG_CURVE** pcrvs, AG_CURVE** crvs, int reverse);
 /* +1 the two surfaces' normals agree, -1 they are opposite, 0 undecided. */
 int ag_srf_srf_orient(int* err, AG_SURFACE* A, AG_SURFACE* B);
 /* Splits (3D and parameter curve alike) the boundary curve that P lies on
- * within tol, away from its ends. */
-void ag_bnd_split_at_pt(double tol, AG_CURVE** crvs, AG_CURVE** pcrvs, const double* P);
+ * within tol, away from its ends: 1, or 0 when a split failed. */
+int ag_bnd_split_at_pt(double tol, AG_CURVE** crvs, AG_CURVE** pcrvs, const double* P);
 /* Whether a curve/curve data point is a crossing of two boundary curves
  * at which to split them. */
 int ag_x_bnd_cross_ok(const AG_XCC_HEADER* hdr, const AG_CCXD* pt, double tol);
-void ag_bnd_overlap_add(AG_BND_OVERLAP** ring, int ia, int ib, AG_SPLINE* bsA, AG_SPLINE* bsB, AG_SPLINE* pbsA,
-                        AG_SPLINE* pbsB, int dir);
+/* A record pairing the pieces into the ring: 1, or 0 when it cannot be had. */
+int ag_bnd_overlap_add(AG_BND_OVERLAP** ring, int ia, int ib, AG_SPLINE* bsA, AG_SPLINE* bsB, AG_SPLINE* pbsA,
+                       AG_SPLINE* pbsB, int dir);
 /* The record pairing bs (side 0: as A's spline, 1: as B's) in direction
  * dir, or null. */
 AG_BND_OVERLAP* ag_bnd_overlap_find(AG_BND_OVERLAP* ring, const AG_SPLINE* bs, int side, int dir);

@@ -60,8 +60,9 @@ typedef struct AG_PLN_SEGS {
  * overlap when they lie in one plane (chained where ends meet). */
 void ag_x_pln_pln_segs(AG_SURFACE* A, AG_SURFACE* B, AG_PLN_SEGS* out);
 /* Two planar surfaces: one segment to x_crvs, an overlap border to
- * x_crvs_ov, a single meeting point to x_pts. Always 1. */
-int ag_x_pln_pln(AG_XSS_3D_HEADER* hdr);
+ * x_crvs_ov, a single meeting point to x_pts: 1, or 0 with err
+ * AG_XSS_ERR_MEMORY when a piece or the point cannot be had. */
+int ag_x_pln_pln(AG_XSS_3D_HEADER* hdr, int* err);
 
 /* 0 when the surfaces' boxes are farther apart than tol, or a surface is
  * flat within 1e-6 and its plane misses the other's box by more than

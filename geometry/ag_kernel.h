@@ -509,6 +509,11 @@ void ag_node_ring_free(AG_CPOINT** pfirst, int dim);
 AG_CP_LIST* ag_cpl_new(AG_CP_LIST* next, AG_CP_LIST* prev, int n, int dim);
 AG_CP_LIST* ag_cp_from_chain(AG_CPOINT* first, int dim);
 void ag_cp_append_chain(AG_CP_LIST* list, AG_CPOINT* first);
+/* P (dim values; left unfilled when NULL) as a new last point: 1, or 0 when the
+ * list is missing or the point's record cannot be had (the list is as it
+ * was). The append form answers the former last point, which cannot tell
+ * failure from success: a caller that must know uses the add form. */
+int ag_cp_add_pt(AG_CP_LIST* list, const double* P, int dim);
 AG_CPOINT* ag_cp_append_pt(AG_CP_LIST* list, const double* P, int dim);
 int ag_cp_recount(AG_CP_LIST* list);
 int ag_cp_remove_dups(AG_CP_LIST* list);

@@ -289,17 +289,20 @@ int ag_cone_cone_dirs(const double* D, double s1, double tan2, double dirs[4][3]
 
 /* ---- Generators ---------------------------------------------------------------------------- */
 
-/* A candidate pair: a to LA, b to LB. */
-static void pair(AG_CP_LIST* LA, const double* a, AG_CP_LIST* LB, const double* b)
+/* A candidate pair: a to LA, b to LB; err AG_XSS_ERR_MEMORY when either
+ * point cannot be kept (nothing more is added once err is set). */
+static void pair(AG_CP_LIST* LA, const double* a, AG_CP_LIST* LB, const double* b, int* err)
 {
-    ag_cp_append_pt(LA, a, 3);
-    ag_cp_append_pt(LB, b, 3);
+    if (*err)
+        return;
+    if (!ag_cp_add_pt(LA, a, 3) || !ag_cp_add_pt(LB, b, 3))
+        *err = AG_XSS_ERR_MEMORY;
 }
 
 /* The four offsets along d from core points K1, K2; swap_order gives
  * (+, +), (-, +), (+, -), (-, -) instead of (+, +), (+, -), (-, +), (-, -). */
 static void four_pairs(AG_CP_LIST* L1, const double* K1, double f1, AG_CP_LIST* L2, const double* K2, double f2,
-                       const double* d, int swap_order)
+                       const double* d, int swap_order, int* err)
 {
     static const int plain[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}},
                      swapped[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
@@ -308,7 +311,7 @@ static void four_pairs(AG_CP_LIST* L1, const double* K1, double f1, AG_CP_LIST* 
         double a[3], b[3];
         ag_v_add_scaled(K1, sg[0] * f1, d, a, 3);
         ag_v_add_scaled(K2, sg[1] * f2, d, b, 3);
-        pair(L1, a, L2, b);
+        pair(L1, a, L2, b, err);
     }
 }
 
@@ -330,7 +333,7 @@ static void cpts_sph_sph(const AG_SPHERE_DATA* s1, const AG_SPHERE_DATA* s2, AG_
     double d[3];
     if (ag_v_dist(s1->centre, s2->centre, 3) < 1e-6 || !unit_diff(s1->centre, s2->centre, d, err))
         return;
-    four_pairs(L1, s1->centre, s1->radius, L2, s2->centre, s2->radius, d, 1);
+    four_pairs(L1, s1->centre, s1->radius, L2, s2->centre, s2->radius, d, 1, err);
 }
 
 static void cpts_sph_cyl(const AG_SPHERE_DATA* s, const AG_CYLINDER_DATA* c, AG_CP_LIST* Ls, AG_CP_LIST* Lc, int* err)
@@ -339,17 +342,17 @@ static void cpts_sph_cyl(const AG_SPHERE_DATA* s, const AG_CYLINDER_DATA* c, AG_
     ag_v_add_scaled(c->centre0, ag_v_dot_diff(s->centre, c->centre0, c->axis, 3), c->axis, K2, 3);
     if (ag_v_dist(s->centre, K2, 3) < 1e-6 || !unit_diff(s->centre, K2, d, err))
         return;
-    four_pairs(Ls, s->centre, s->radius, Lc, K2, c->radius, d, 1);
+    four_pairs(Ls, s->centre, s->radius, Lc, K2, c->radius, d, 1, err);
 }
 
-static void cpts_sph_pln(const AG_SPHERE_DATA* s, const AG_PLANE_DATA* p, AG_CP_LIST* Ls, AG_CP_LIST* Lp)
+static void cpts_sph_pln(const AG_SPHERE_DATA* s, const AG_PLANE_DATA* p, AG_CP_LIST* Ls, AG_CP_LIST* Lp, int* err)
 {
     double F[3], a[3];
     ag_v_add_scaled(s->centre, ag_v_dot_diff(p->origin, s->centre, p->normal, 3), p->normal, F, 3);
     ag_v_add_scaled(s->centre, s->radius, p->normal, a, 3);
-    pair(Ls, a, Lp, F);
+    pair(Ls, a, Lp, F, err);
     ag_v_sub_scaled(s->centre, s->radius, p->normal, a, 3);
-    pair(Ls, a, Lp, F);
+    pair(Ls, a, Lp, F, err);
 }
 
 /* The two core-circle points of a torus in the direction of v's part
@@ -375,11 +378,11 @@ static void cpts_tor_sph(const AG_TORUS_DATA* t, const AG_SPHERE_DATA* s, AG_CP_
     for (int i = 0; i < 2; ++i) {
         if (!unit_diff(K[i], s->centre, d, err))
             return;
-        four_pairs(Lt, K[i], t->minor_radius, Ls, s->centre, s->radius, d, 0);
+        four_pairs(Lt, K[i], t->minor_radius, Ls, s->centre, s->radius, d, 0, err);
     }
 }
 
-static void cpts_tor_pln(const AG_TORUS_DATA* t, const AG_PLANE_DATA* p, AG_CP_LIST* Lt, AG_CP_LIST* Lp)
+static void cpts_tor_pln(const AG_TORUS_DATA* t, const AG_PLANE_DATA* p, AG_CP_LIST* Lt, AG_CP_LIST* Lp, int* err)
 {
     double K[2][3];
     if (!core_pts(t, p->normal, K))
@@ -388,9 +391,9 @@ static void cpts_tor_pln(const AG_TORUS_DATA* t, const AG_PLANE_DATA* p, AG_CP_L
         double F[3], a[3];
         ag_v_add_scaled(K[i], ag_v_dot_diff(p->origin, K[i], p->normal, 3), p->normal, F, 3);
         ag_v_add_scaled(K[i], t->minor_radius, p->normal, a, 3);
-        pair(Lt, a, Lp, F);
+        pair(Lt, a, Lp, F, err);
         ag_v_sub_scaled(K[i], t->minor_radius, p->normal, a, 3);
-        pair(Lt, a, Lp, F);
+        pair(Lt, a, Lp, F, err);
     }
 }
 
@@ -406,7 +409,7 @@ static void cpts_cyl_cyl(const AG_CYLINDER_DATA* c1, const AG_CYLINDER_DATA* c2,
         *err = -1;
         return;
     }
-    four_pairs(L1, K1, c1->radius, L2, K2, c2->radius, d, 0);
+    four_pairs(L1, K1, c1->radius, L2, K2, c2->radius, d, 0, err);
 }
 
 static void cpts_tor_cyl(const AG_TORUS_DATA* t, const AG_CYLINDER_DATA* c, AG_CP_LIST* Lt, AG_CP_LIST* Lc, int* err)
@@ -417,7 +420,7 @@ static void cpts_tor_cyl(const AG_TORUS_DATA* t, const AG_CYLINDER_DATA* c, AG_C
         const double *K = cp + 3 * i, *A = lp + 3 * i;
         if (!unit_diff(K, ag_v_dist(K, A, 3) < 1e-6 ? t->centre : A, d, err))
             return;
-        four_pairs(Lt, K, t->minor_radius, Lc, A, c->radius, d, 0);
+        four_pairs(Lt, K, t->minor_radius, Lc, A, c->radius, d, 0, err);
     }
 }
 
@@ -442,7 +445,7 @@ static void cpts_tor_tor(const AG_TORUS_DATA* t1, const AG_TORUS_DATA* t2, AG_CP
                 continue;
         }
         ag_v_unit(d, 3);
-        four_pairs(L1, K1, t1->minor_radius, L2, K2, t2->minor_radius, d, 0);
+        four_pairs(L1, K1, t1->minor_radius, L2, K2, t2->minor_radius, d, 0, err);
     }
 }
 
@@ -512,14 +515,14 @@ static void cpts_sph_cone(const AG_SPHERE_DATA* s, const AG_CONE_DATA* cone, AG_
         return;
     ag_v_add_scaled(S1, rho1, d1, b, 3);
     ag_v_add_scaled(C, s->radius, d1, a, 3);
-    pair(Ls, a, Lc, b);
+    pair(Ls, a, Lc, b, err);
     ag_v_sub_scaled(C, s->radius, d1, a, 3);
-    pair(Ls, a, Lc, b);
+    pair(Ls, a, Lc, b, err);
     ag_v_sub_scaled(S2, rho2, d2, b, 3);
     ag_v_add_scaled(C, s->radius, d2, a, 3);
-    pair(Ls, a, Lc, b);
+    pair(Ls, a, Lc, b, err);
     ag_v_sub_scaled(C, s->radius, d2, a, 3);
-    pair(Ls, a, Lc, b);
+    pair(Ls, a, Lc, b, err);
 }
 
 static void cpts_tor_cone(const AG_TORUS_DATA* t, const AG_CONE_DATA* cone, AG_CP_LIST* Lt, AG_CP_LIST* Lc, int* err)
@@ -547,17 +550,17 @@ static void cpts_tor_cone(const AG_TORUS_DATA* t, const AG_CONE_DATA* cone, AG_C
             ag_v_unit(d, 3);
             ag_v_add_scaled(Ap, rp, d, a, 3);
             ag_v_sub_scaled(Pw, r, d, b, 3);
-            pair(Lc, a, Lt, b);
+            pair(Lc, a, Lt, b, err);
             ag_v_add_scaled(Pw, r, d, b, 3);
-            pair(Lc, a, Lt, b);
+            pair(Lc, a, Lt, b, err);
             ag_v_sub(Pw, Am, d, 3);
             if (ag_v_len(d, 3) >= 1e-6) {
                 ag_v_unit(d, 3);
                 ag_v_sub_scaled(Am, rm, d, a, 3);
                 ag_v_sub_scaled(Pw, r, d, b, 3);
-                pair(Lc, a, Lt, b);
+                pair(Lc, a, Lt, b, err);
                 ag_v_add_scaled(Pw, r, d, b, 3);
-                pair(Lc, a, Lt, b);
+                pair(Lc, a, Lt, b, err);
             }
             continue;
         }
@@ -577,11 +580,10 @@ static void cpts_tor_cone(const AG_TORUS_DATA* t, const AG_CONE_DATA* cone, AG_C
                 for (int sb = -1; sb <= 1; sb += 2) {
                     ag_v_add_scaled(Ap, sa * rp, u[k], a, 3);
                     ag_v_add_scaled(Pw, sb * r, u[k], b, 3);
-                    pair(Lc, a, Lt, b);
+                    pair(Lc, a, Lt, b, err);
                 }
         }
     }
-    (void)err;
 }
 
 static void cpts_cyl_cone(const AG_CYLINDER_DATA* c, const AG_CONE_DATA* cone, AG_CP_LIST* Lcyl, AG_CP_LIST* Lcone,
@@ -614,10 +616,9 @@ static void cpts_cyl_cone(const AG_CYLINDER_DATA* c, const AG_CONE_DATA* cone, A
                 double a[3], b[3];
                 ag_v_add_scaled(pattern[k][0] > 0 ? S1 : S2, pattern[k][0] > 0 ? r1 : -r2, u[j], a, 3);
                 ag_v_add_scaled(Aq, pattern[k][1] * rc, u[j], b, 3);
-                pair(Lcone, a, Lcyl, b);
+                pair(Lcone, a, Lcyl, b, err);
             }
     }
-    (void)err;
 }
 
 static void cpts_cone_cone(const AG_CONE_DATA* c1, const AG_CONE_DATA* c2, AG_CP_LIST* L1, AG_CP_LIST* L2, int* err)
@@ -653,10 +654,10 @@ static void cpts_cone_cone(const AG_CONE_DATA* c1, const AG_CONE_DATA* c2, AG_CP
                     double a[3], b[3];
                     ag_v_sub_scaled(S1, r1, u[j], a, 3);
                     ag_v_add_scaled(Uw, sign * e, u[j], b, 3);
-                    pair(L1, a, L2, b);
+                    pair(L1, a, L2, b, err);
                     ag_v_add_scaled(S2, r2, u[j], a, 3);
                     ag_v_add_scaled(Uw, -sign * e, u[j], b, 3);
-                    pair(L1, a, L2, b);
+                    pair(L1, a, L2, b, err);
                 }
             }
         }
@@ -700,7 +701,7 @@ void ag_ssx_normal_candidates(AG_SURFACE* A, AG_SURFACE* B, AG_CP_LIST* LA, AG_C
         cpts_sph_cyl(d1, d2, L1, L2, err);
         break;
     case AG_SRF_SPHERE * 10 + AG_SRF_PLANE:
-        cpts_sph_pln(d1, d2, L1, L2);
+        cpts_sph_pln(d1, d2, L1, L2, err);
         break;
     case AG_SRF_SPHERE * 10 + AG_SRF_CONE:
         cpts_sph_cone(d1, d2, L1, L2, err);
@@ -709,7 +710,7 @@ void ag_ssx_normal_candidates(AG_SURFACE* A, AG_SURFACE* B, AG_CP_LIST* LA, AG_C
         cpts_tor_sph(d1, d2, L1, L2, err);
         break;
     case AG_SRF_TORUS * 10 + AG_SRF_PLANE:
-        cpts_tor_pln(d1, d2, L1, L2);
+        cpts_tor_pln(d1, d2, L1, L2, err);
         break;
     case AG_SRF_TORUS * 10 + AG_SRF_CYLINDER:
         cpts_tor_cyl(d1, d2, L1, L2, err);

@@ -29,8 +29,9 @@ static void free_crv(AG_CURVE** pc)
     }
 }
 
-void ag_srf_bnd_curves(AG_SURFACE* srf, AG_CURVE** pcrvs, AG_CURVE** crvs, int reverse)
+int ag_srf_bnd_curves(AG_SURFACE* srf, AG_CURVE** pcrvs, AG_CURVE** crvs, int reverse)
 {
+    int ok = 1;
     double u0, v0, u1, v1;
     ag_srf_uv_box(srf, &u0, &v0, &u1, &v1);
     int du = u1 - u0 > AG_PARAM_TOL, dv = v1 - v0 > AG_PARAM_TOL;
@@ -66,6 +67,7 @@ void ag_srf_bnd_curves(AG_SURFACE* srf, AG_CURVE** pcrvs, AG_CURVE** crvs, int r
         if (!crvs[e] || !pcrvs[e]) {
             free_crv(&crvs[e]);
             free_crv(&pcrvs[e]);
+            ok = 0;
             continue;
         }
         /* Counter-clockwise around the rectangle, or clockwise. */
@@ -74,6 +76,7 @@ void ag_srf_bnd_curves(AG_SURFACE* srf, AG_CURVE** pcrvs, AG_CURVE** crvs, int r
             ag_crv_reverse_keep_domain(pcrvs[e]);
         }
     }
+    return ok;
 }
 
 int ag_srf_srf_orient(int* err, AG_SURFACE* A, AG_SURFACE* B)
@@ -126,13 +129,12 @@ int ag_srf_srf_orient(int* err, AG_SURFACE* A, AG_SURFACE* B)
 
 /* ---- Splitting boundary curves ------------------------------------------------------------ */
 
-static void split_pair(AG_CURVE* crv, AG_CURVE* pcrv, double t)
+static int split_pair(AG_CURVE* crv, AG_CURVE* pcrv, double t)
 {
-    ag_crv_split_at_params(crv, -1.0, 1, &t);
-    ag_crv_split_at_params(pcrv, -1.0, 1, &t);
+    return ag_crv_split_at_params(crv, -1.0, 1, &t) == 0 && ag_crv_split_at_params(pcrv, -1.0, 1, &t) == 0;
 }
 
-void ag_bnd_split_at_pt(double tol, AG_CURVE** crvs, AG_CURVE** pcrvs, const double* P)
+int ag_bnd_split_at_pt(double tol, AG_CURVE** crvs, AG_CURVE** pcrvs, const double* P)
 {
     for (int e = 0; e < 4; ++e) {
         AG_CURVE* c = crvs[e];
@@ -151,9 +153,10 @@ void ag_bnd_split_at_pt(double tol, AG_CURVE** crvs, AG_CURVE** pcrvs, const dou
         if (!ag_crv_closest_param(c, P, &t, &flag))
             continue;
         ag_eval_pt(t, c, F);
-        if (ag_v_dist(F, P, 3) < tol)
-            split_pair(c, pcrvs[e], t);
+        if (ag_v_dist(F, P, 3) < tol && !split_pair(c, pcrvs[e], t))
+            return 0;
     }
+    return 1;
 }
 
 /* The parameter interval of a curve's ends (its domain). */
@@ -183,12 +186,12 @@ int ag_x_bnd_cross_ok(const AG_XCC_HEADER* hdr, const AG_CCXD* pt, double tol)
 
 /* ---- The pairing ring ------------------------------------------------------------------------ */
 
-void ag_bnd_overlap_add(AG_BND_OVERLAP** ring, int ia, int ib, AG_SPLINE* bsA, AG_SPLINE* bsB, AG_SPLINE* pbsA,
-                        AG_SPLINE* pbsB, int dir)
+int ag_bnd_overlap_add(AG_BND_OVERLAP** ring, int ia, int ib, AG_SPLINE* bsA, AG_SPLINE* bsB, AG_SPLINE* pbsA,
+                       AG_SPLINE* pbsB, int dir)
 {
     AG_BND_OVERLAP* r = ag_ring_insert_new(*ring, NULL, sizeof *r);
     if (!r)
-        return;
+        return 0;
     if (!*ring)
         *ring = r;
     r->ia = ia;
@@ -198,6 +201,7 @@ void ag_bnd_overlap_add(AG_BND_OVERLAP** ring, int ia, int ib, AG_SPLINE* bsA, A
     r->pbsA = pbsA;
     r->pbsB = pbsB;
     r->dir = dir;
+    return 1;
 }
 
 AG_BND_OVERLAP* ag_bnd_overlap_find(AG_BND_OVERLAP* ring, const AG_SPLINE* bs, int side, int dir)
@@ -231,7 +235,7 @@ void ag_bnd_overlap_free(AG_BND_OVERLAP** ring)
 
 /* Splits the curves of one surface at the other's rectangle corners that
  * lie within tol of this surface's box. */
-static void split_at_corners(AG_SURFACE* of, AG_SURFACE* at, AG_CURVE** crvs, AG_CURVE** pcrvs, double tol)
+static int split_at_corners(AG_SURFACE* of, AG_SURFACE* at, AG_CURVE** crvs, AG_CURVE** pcrvs, double tol)
 {
     double u0, v0, u1, v1;
     ag_srf_uv_box(of, &u0, &v0, &u1, &v1);
@@ -243,8 +247,10 @@ static void split_at_corners(AG_SURFACE* of, AG_SURFACE* at, AG_CURVE** crvs, AG
             continue;
         if (box && !ag_box_pt_near(box, P, tol * tol, 3))
             continue;
-        ag_bnd_split_at_pt(tol, crvs, pcrvs, P);
+        if (!ag_bnd_split_at_pt(tol, crvs, pcrvs, P))
+            return 0;
     }
+    return 1;
 }
 
 /* Splits a's and b's curves at their accepted crossings. */
@@ -276,10 +282,11 @@ static int split_at_crossings(AG_CURVE* ca, AG_CURVE* pa, AG_CURVE* cb, AG_CURVE
         } while (p != hdr->ccxd0);
     }
     ag_xcc_header_free(&hdr);
-    for (int i = 0; i < n; ++i) {
-        split_pair(ca, pa, s[i]);
-        split_pair(cb, pb, t[i]);
-    }
+    for (int i = 0; i < n; ++i)
+        if (!split_pair(ca, pa, s[i]) || !split_pair(cb, pb, t[i])) {
+            *err = AG_XSS_ERR_MEMORY;
+            return 0;
+        }
     return 1;
 }
 
@@ -287,13 +294,15 @@ AG_BND_OVERLAP* ag_x_bnd_bnd_overlap(AG_SURFACE* A, AG_SURFACE* B, AG_CURVE** cr
                                      AG_CURVE** pcrvsA, AG_CURVE** pcrvsB, double tol, void* scratch, int* err)
 {
     (void)scratch;
-    ag_srf_bnd_curves(A, pcrvsA, crvsA, 0);
+    int made = ag_srf_bnd_curves(A, pcrvsA, crvsA, 0);
     int orient = ag_srf_srf_orient(err, A, B);
-    ag_srf_bnd_curves(B, pcrvsB, crvsB, orient == 0);
+    made = ag_srf_bnd_curves(B, pcrvsB, crvsB, orient == 0) && made;
     if (*err)
         return NULL;
-    split_at_corners(B, A, crvsA, pcrvsA, tol);
-    split_at_corners(A, B, crvsB, pcrvsB, tol);
+    if (!made || !split_at_corners(B, A, crvsA, pcrvsA, tol) || !split_at_corners(A, B, crvsB, pcrvsB, tol)) {
+        *err = AG_XSS_ERR_MEMORY;
+        return NULL;
+    }
     AG_BOX* boxB = ag_srf_box(B);
     for (int i = 0; i < 4; ++i) {
         if (!crvsA[i])
@@ -322,8 +331,11 @@ AG_BND_OVERLAP* ag_x_bnd_bnd_overlap(AG_SURFACE* A, AG_SURFACE* B, AG_CURVE** cr
                         ag_bnd_overlap_free(&ring);
                         return NULL;
                     }
-                    if (dir)
-                        ag_bnd_overlap_add(&ring, i, j, f, m, pf, pm, dir);
+                    if (dir && !ag_bnd_overlap_add(&ring, i, j, f, m, pf, pm, dir)) {
+                        *err = AG_XSS_ERR_MEMORY;
+                        ag_bnd_overlap_free(&ring);
+                        return NULL;
+                    }
                 }
             }
         }
@@ -377,16 +389,18 @@ int ag_crvs_end_near(double tol, const AG_CRVS_LIST* list, const double* P)
     return 0;
 }
 
-static void add_overlap_crv(AG_XSS_3D_HEADER* hdr, AG_SPLINE* bs)
+/* A copy of bs to the overlap border: 1, or 0 with err AG_XSS_ERR_MEMORY
+ * when the copy or its curve cannot be kept. */
+static int add_overlap_crv(AG_XSS_3D_HEADER* hdr, AG_SPLINE* bs, int* err)
 {
     AG_SPLINE* copy = ag_bs_copy(bs, NULL, NULL);
     AG_CURVE* c = copy ? ag_crv_from_bs(copy) : NULL;
-    if (!c)
-        return;
-    if (!hdr->x_crvs_ov)
-        hdr->x_crvs_ov = ag_crvs_list_new(c);
-    else
-        ag_crvs_list_append(hdr->x_crvs_ov, c);
+    if (!c) {
+        ag_bs_release(&copy);
+        *err = AG_XSS_ERR_MEMORY;
+        return 0;
+    }
+    return ag_xss_crv_add(&hdr->x_crvs_ov, c, err);
 }
 
 /* The point of bs at the middle of its range lies on srf within tol. */
@@ -415,13 +429,11 @@ int ag_x_ss_overlap_bnd(AG_XSS_3D_HEADER* hdr, double tol, int* err)
         for (int k = 0; k < ca[i]->nbs && ok; ++k, d = d->next) {
             AG_BND_OVERLAP* opp = ag_bnd_overlap_find(ring, d, 0, -1);
             if (ag_bnd_overlap_find(ring, d, 0, 1)) {
-                add_overlap_crv(hdr, d);
+                ok = add_overlap_crv(hdr, d, err);
             } else if (!opp) {
-                if (middle_on(d, hdr->srfB, tol, err))
-                    add_overlap_crv(hdr, d);
-                ok = !*err;
+                ok = middle_on(d, hdr->srfB, tol, err) ? add_overlap_crv(hdr, d, err) : !*err;
             } else if (!ag_bnd_overlap_find(ring, opp->bsB, 1, 1)) {
-                add_overlap_crv(hdr, d);
+                ok = add_overlap_crv(hdr, d, err);
             }
         }
     }
@@ -432,24 +444,18 @@ int ag_x_ss_overlap_bnd(AG_XSS_3D_HEADER* hdr, double tol, int* err)
         for (int k = 0; k < cb[j]->nbs && ok; ++k, e = e->next) {
             if (ag_bnd_overlap_find(ring, e, 1, 1) || ag_bnd_overlap_find(ring, e, 1, -1))
                 continue;
-            if (middle_on(e, hdr->srfA, tol, err))
-                add_overlap_crv(hdr, e);
-            ok = !*err;
+            ok = middle_on(e, hdr->srfA, tol, err) ? add_overlap_crv(hdr, e, err) : !*err;
         }
     }
     for (int i = 0; i < 4 && ok; ++i) {
         if (!ca[i])
             continue;
         AG_SPLINE* g = ca[i]->bs0;
-        for (int k = 0; k < ca[i]->nbs; ++k, g = g->next) {
+        for (int k = 0; k < ca[i]->nbs && ok; ++k, g = g->next) {
             double E[3];
             ag_bs_end_pt(g, 1, E);
-            if (ag_bnd_end_near(E, tol, cb, pb, NULL, NULL) && !ag_crvs_end_near(tol, hdr->x_crvs_ov, E)) {
-                if (!hdr->x_pts)
-                    hdr->x_pts = ag_cpl_new(NULL, NULL, 0, 3);
-                if (hdr->x_pts)
-                    ag_cp_append_pt(hdr->x_pts, E, 3);
-            }
+            if (ag_bnd_end_near(E, tol, cb, pb, NULL, NULL) && !ag_crvs_end_near(tol, hdr->x_crvs_ov, E))
+                ok = ag_xss_pt_add(hdr, E, err);
         }
     }
     for (int i = 0; i < 4; ++i) {

@@ -137,7 +137,6 @@ int ag_angle_pieces(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, AG_CURVE* c
 
 int ag_angle_iso_pts(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, AG_XSS_3D_HEADER* hdr, int* err)
 {
-    (void)err;
     /* The angle pass has tested every angle on both surfaces: its valid
      * positions (ascending on each branch) are the points, in the order
      * angle by angle, branch by branch. */
@@ -149,10 +148,9 @@ int ag_angle_iso_pts(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, AG_XSS_3D_
             if (!add_new_pt(work, work->valid_pts[b][next[b]++]))
                 return 0;
         }
-    if (work->n_pts > work->n_ends && !hdr->x_pts)
-        hdr->x_pts = ag_cpl_new(NULL, NULL, 0, 3);
-    for (int i = work->n_ends; i < work->n_pts && hdr->x_pts; ++i)
-        ag_cp_append_pt(hdr->x_pts, work->pts[i], 3);
+    for (int i = work->n_ends; i < work->n_pts; ++i)
+        if (!ag_xss_pt_add(hdr, work->pts[i], err))
+            return 0;
     return 1;
 }
 
@@ -180,33 +178,42 @@ void ag_angle_keep_line_pts(AG_ANGLE_WORK* work, const double* angles, int n)
     work->n_line = n;
 }
 
-static void add_segment(AG_CURVE* crv, const double* P, const double* Q)
+static int add_segment(AG_CURVE* crv, const double* P, const double* Q, int* err)
 {
     AG_SPLINE* bs = ag_bs_line(P, Q, 3);
-    if (bs)
-        ag_crv_append_bs(crv, bs);
+    if (!bs) {
+        *err = AG_XSS_ERR_MEMORY;
+        return 0;
+    }
+    ag_crv_append_bs(crv, bs);
+    return 1;
 }
 
-void ag_angle_apex_lines(const AG_ANGLE_WORK* work, const double* apex, AG_CURVE* crv)
+int ag_angle_apex_lines(const AG_ANGLE_WORK* work, const double* apex, AG_CURVE* crv, int* err)
 {
     int n = work->n_line;
+    if (n == 0)
+        return 1;
     if (n == 2 || n == 4) {
         int order[4];
         ag_sort_index(work->line_angles, order, n);
-        add_segment(crv, work->line_pts[order[0]], work->line_pts[order[1]]);
-        if (n == 4)
-            add_segment(crv, work->line_pts[order[2]], work->line_pts[order[3]]);
-    } else if (n == 3 && apex) {
+        return add_segment(crv, work->line_pts[order[0]], work->line_pts[order[1]], err) &&
+               (n == 2 || add_segment(crv, work->line_pts[order[2]], work->line_pts[order[3]], err));
+    }
+    if (n == 3 && apex) {
         const double(*p)[3] = work->line_pts;
         for (int i = 0; i < 3; ++i)
             if (ag_v_dist(p[i], apex, 3) <= 1e-6) {
                 /* The point at the apex joins the other two. */
                 static const int from[3][4] = {{1, 0, 0, 2}, {0, 1, 1, 2}, {0, 2, 2, 1}};
-                add_segment(crv, p[from[i][0]], p[from[i][1]]);
-                add_segment(crv, p[from[i][2]], p[from[i][3]]);
-                return;
+                return add_segment(crv, p[from[i][0]], p[from[i][1]], err) &&
+                       add_segment(crv, p[from[i][2]], p[from[i][3]], err);
             }
     }
+    /* An odd count, more than fit, or more than two segments: no pairing
+     * of the points is known to be right. */
+    *err = AG_XSS_ERR_UNTRACED;
+    return 0;
 }
 
 AG_CURVE* ag_angle_curve_new(void)
@@ -217,26 +224,21 @@ AG_CURVE* ag_angle_curve_new(void)
     return crv;
 }
 
-void ag_angle_attach(AG_XSS_3D_HEADER* hdr, AG_CURVE* crv)
+int ag_angle_attach(AG_XSS_3D_HEADER* hdr, AG_CURVE* crv, int* err)
 {
     if (!crv)
-        return;
-    if (!crv->bs0) {
-        void* p = crv;
-        ag_free(&p);
-    } else if (hdr->x_crvs) {
-        ag_crvs_list_append(hdr->x_crvs, crv);
-    } else {
-        hdr->x_crvs = ag_crvs_list_new(crv);
-    }
+        return 1;
+    if (crv->bs0)
+        return ag_xss_crv_add(&hdr->x_crvs, crv, err);
+    void* p = crv;
+    ag_free(&p);
+    return 1;
 }
 
-int ag_angle_finish(AG_XSS_3D_HEADER* hdr, AG_CURVE* crv, int ok)
+int ag_angle_finish(AG_XSS_3D_HEADER* hdr, AG_CURVE* crv, int ok, int* err)
 {
-    if (ok) {
-        ag_angle_attach(hdr, crv);
-        return 1;
-    }
+    if (ok)
+        return ag_angle_attach(hdr, crv, err);
     void* p = crv;
     ag_free(&p);
     return 0;

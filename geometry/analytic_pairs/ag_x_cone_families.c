@@ -103,8 +103,10 @@ static int start(AG_XSS_3D_HEADER* hdr, int flag, int kind, AG_SURFACE** cone, A
     if (!*kd || !*od || *err)
         return 0;
     *crv = ag_angle_curve_new();
-    if (!*crv)
+    if (!*crv) {
+        *err = AG_XSS_ERR_MEMORY;
         return 0;
+    }
     if (ag_angle_bnd_pts(w, *cone, *other, err) < 0 || *err) {
         void* p = *crv;
         ag_free(&p);
@@ -138,10 +140,10 @@ int ag_x_cone_sph(AG_XSS_3D_HEADER* hdr, int flag, int* err)
          * surface (s <= 0) is carried by branch -1 alone. */
         if (ag_x_cone_gen_perp_angles(v, pr[0].k, pr[0].U, pr[0].W, cone->axis, w.angles, &w.n_angles, AG_ANGLE_MAX) <
             0)
-            return ag_angle_finish(hdr, crv, 0);
+            return ag_angle_finish(hdr, crv, 0, err);
         fam.skip[0] = 1;
     }
-    return ag_angle_finish(hdr, crv, passes(hdr, &fam, &w, crv, err));
+    return ag_angle_finish(hdr, crv, passes(hdr, &fam, &w, crv, err), err);
 }
 
 /* Closest points of the lines P + t d and Q + u e (unit d, e) within 1e-6
@@ -199,15 +201,15 @@ int ag_x_cyl_cone(AG_XSS_3D_HEADER* hdr, int flag, int* err)
         ag_v_sub_scaled(pr[0].a, ag_v_dot(pr[0].a, cyl->axis, 3), cyl->axis, v, 3);
         if (ag_x_cone_gen_perp_angles(v, pr[0].k, pr[0].U, pr[0].W, cone->axis, w.angles, &w.n_angles, AG_ANGLE_MAX) <
             0)
-            return ag_angle_finish(hdr, crv, 0);
+            return ag_angle_finish(hdr, crv, 0, err);
     }
     int line = ag_x_cyl_cone_common_gen(pr[0].O, cone->axis, cyl->centre0, cyl->axis, cyl->radius, sin_half);
     if (line)
         ag_angle_keep_line_pts(&w, w.angles, n);
     if (!line)
-        return ag_angle_finish(hdr, crv, passes(hdr, &fam, &w, crv, err));
+        return ag_angle_finish(hdr, crv, passes(hdr, &fam, &w, crv, err), err);
     if (!ag_x_cone_quadric_crit_angles(&pr[0], w.angles, &w.n_angles, AG_ANGLE_MAX) || !ag_angle_pass(&w, &fam, err))
-        return ag_angle_finish(hdr, crv, 0);
+        return ag_angle_finish(hdr, crv, 0, err);
     /* The generator on the cylinder, between the first two boundary
      * points as they were collected. */
     if (w.n_line >= 2 && w.n_angles >= 2 && w.n_angles <= 4) {
@@ -215,7 +217,7 @@ int ag_x_cyl_cone(AG_XSS_3D_HEADER* hdr, int flag, int* err)
         if (bs)
             ag_crv_append_bs(crv, bs);
     }
-    return ag_angle_finish(hdr, crv, 1);
+    return ag_angle_finish(hdr, crv, 1, err);
 }
 
 int ag_x_cone_cone(AG_XSS_3D_HEADER* hdr, int* err)
@@ -240,23 +242,21 @@ int ag_x_cone_cone(AG_XSS_3D_HEADER* hdr, int* err)
     if (ag_v_within(pr[0].O, other.O, 1e-7, 3)) {
         /* A common apex: only segments through it. */
         ag_angle_keep_line_pts(&w, w.angles, n);
-        ag_angle_apex_lines(&w, pr[0].O, crv);
-        return ag_angle_finish(hdr, crv, 1);
+        return ag_angle_finish(hdr, crv, ag_angle_apex_lines(&w, pr[0].O, crv, err), err);
     }
     int e = 0;
     if (fabs(A->radius0) < 1e-7 && ag_angle_pt_on(bs, pr[0].O, 1e-7, &e))
-        return ag_angle_finish(hdr, crv, 0); /* left to the general intersection */
+        return ag_angle_finish(hdr, crv, 0, err); /* left to the general intersection */
     double K[3];
     int bad = 0;
     ag_v_unit_or_axis(pr[0].a, K, 3, &bad);
     if (bad)
-        return ag_angle_finish(hdr, crv, 0);
+        return ag_angle_finish(hdr, crv, 0, err);
     double kb = ag_v_dot(K, other.Z, 3), ka = ag_v_dot(K, pr[0].Z, 3);
     if (fabs(1.0 - sB * sB - kb * kb) < 1e-7 && fabs(1.0 - sA * sA - ka * ka) < 1e-7) {
         /* The line through both apexes is a generator of both. */
         ag_angle_keep_line_pts(&w, w.angles, n);
-        ag_angle_apex_lines(&w, NULL, crv);
-        return ag_angle_finish(hdr, crv, 1);
+        return ag_angle_finish(hdr, crv, ag_angle_apex_lines(&w, NULL, crv, err), err);
     }
-    return ag_angle_finish(hdr, crv, passes(hdr, &fam, &w, crv, err));
+    return ag_angle_finish(hdr, crv, passes(hdr, &fam, &w, crv, err), err);
 }

@@ -188,7 +188,7 @@ static int pick(AG_XSS_3D_HEADER* hdr, int flag, int kind, AG_SURFACE** pln, AG_
 }
 
 /* Boundary points, then the line case or the passes; 1 done, 0 given up
- * (err set when the boundary points failed). */
+ * (err set when the boundary points or the line case failed). */
 static int run(AG_XSS_3D_HEADER* hdr, AG_ANGLE_FAMILY* fam, AG_ANGLE_WORK* work, int line_case, const double* apex,
                void (*bnd_angles)(const void*, const double (*)[3], int, double*), AG_CURVE* crv, int* err)
 {
@@ -199,8 +199,7 @@ static int run(AG_XSS_3D_HEADER* hdr, AG_ANGLE_FAMILY* fam, AG_ANGLE_WORK* work,
     work->n_angles = n;
     if (line_case) {
         ag_angle_keep_line_pts(work, work->angles, n);
-        ag_angle_apex_lines(work, apex, crv);
-        return 1;
+        return ag_angle_apex_lines(work, apex, crv, err);
     }
     int e = 0;
     return ag_angle_pass(work, fam, &e) && ag_angle_pieces(work, fam, crv, &e) && ag_angle_iso_pts(work, fam, hdr, &e);
@@ -220,8 +219,10 @@ int ag_x_cyl_plane_section(AG_XSS_3D_HEADER* hdr, AG_SURFACE* cs, const AG_CYLIN
                            const double* normal, const double* origin, int* err)
 {
     AG_CURVE* crv = ag_angle_curve_new();
-    if (!crv)
+    if (!crv) {
+        *err = AG_XSS_ERR_MEMORY;
         return 0;
+    }
     AG_PLN_CYL_PAIR pair = {.cyl = cs, .pln = other, .R = cyl->radius};
     plane_frame(normal, origin, pair.N, pair.UP, pair.WP, pair.P00);
     ag_v_copy(cyl->centre0, pair.C, 3);
@@ -239,7 +240,7 @@ int ag_x_cyl_plane_section(AG_XSS_3D_HEADER* hdr, AG_SURFACE* cs, const AG_CYLIN
                            .exact = ag_x_pln_cyl_arc};
     AG_ANGLE_WORK work = {.n_angles = 0};
     int line_case = fabs(ag_v_dot(pair.AC, pair.N, 3)) <= 1e-7;
-    return ag_angle_finish(hdr, crv, run(hdr, &fam, &work, line_case, NULL, cyl_angles, crv, err));
+    return ag_angle_finish(hdr, crv, run(hdr, &fam, &work, line_case, NULL, cyl_angles, crv, err), err);
 }
 
 int ag_x_pln_cyl(AG_XSS_3D_HEADER* hdr, int flag, int* err)
@@ -278,19 +279,7 @@ static int apex_point(AG_XSS_3D_HEADER* hdr, const AG_PLN_CONE_PAIR* p, const AG
         *err = e;
         return 0;
     }
-    if (!on)
-        return 1;
-    if (!hdr->x_pts)
-        hdr->x_pts = ag_cpl_new(NULL, NULL, 0, 3);
-    /* The list grows by one when the point's record was had. */
-    int n = hdr->x_pts ? hdr->x_pts->n : -1;
-    if (n >= 0)
-        (void)ag_cp_append_pt(hdr->x_pts, p->apex, 3);
-    if (n < 0 || hdr->x_pts->n != n + 1) {
-        *err = 1;
-        return 0;
-    }
-    return 1;
+    return !on || ag_xss_pt_add(hdr, p->apex, err);
 }
 
 int ag_x_pln_cone(AG_XSS_3D_HEADER* hdr, int flag, int* err)
@@ -314,8 +303,10 @@ int ag_x_pln_cone(AG_XSS_3D_HEADER* hdr, int flag, int* err)
     if (line_case && apex_alone(&pair))
         return apex_point(hdr, &pair, cone, err);
     AG_CURVE* crv = ag_angle_curve_new();
-    if (!crv)
+    if (!crv) {
+        *err = AG_XSS_ERR_MEMORY;
         return 0;
+    }
     AG_ANGLE_FAMILY fam = {.branches = 1,
                            .pair = {&pair, &pair},
                            .srf = {ks, ps},
@@ -325,5 +316,5 @@ int ag_x_pln_cone(AG_XSS_3D_HEADER* hdr, int flag, int* err)
                            .local_errors = 1,
                            .ftol = hdr->ftol};
     AG_ANGLE_WORK work = {.n_angles = 0};
-    return ag_angle_finish(hdr, crv, run(hdr, &fam, &work, line_case, pair.apex, cone_angles, crv, err));
+    return ag_angle_finish(hdr, crv, run(hdr, &fam, &work, line_case, pair.apex, cone_angles, crv, err), err);
 }

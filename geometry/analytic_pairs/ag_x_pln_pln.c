@@ -160,8 +160,9 @@ void ag_x_pln_pln_segs(AG_SURFACE* A, AG_SURFACE* B, AG_PLN_SEGS* out)
         out->n = 1;
 }
 
-int ag_x_pln_pln(AG_XSS_3D_HEADER* hdr)
+int ag_x_pln_pln(AG_XSS_3D_HEADER* hdr, int* err)
 {
+    *err = 0;
     AG_PLN_SEGS s;
     ag_x_pln_pln_segs(hdr->srfA, hdr->srfB, &s);
     if (s.n == 0)
@@ -169,32 +170,25 @@ int ag_x_pln_pln(AG_XSS_3D_HEADER* hdr)
     if (s.n == 1 && ag_v_dist_l1(s.start[0], s.end[0], 3) < 1e-6) {
         double M[3];
         ag_v_mid(s.start[0], s.end[0], M, 3);
-        if (!hdr->x_pts)
-            hdr->x_pts = ag_cpl_new(NULL, NULL, 0, 3);
-        if (hdr->x_pts)
-            ag_cp_append_pt(hdr->x_pts, M, 3);
-        return 1;
+        return ag_xss_pt_add(hdr, M, err);
     }
     AG_CURVE* crv = ag_crv_new(3);
-    if (!crv)
-        return 1;
-    for (int i = 0; i < s.n; ++i) {
+    for (int i = 0; i < s.n && crv; ++i) {
         AG_SPLINE* bs = ag_bs_line(s.start[i], s.end[i], 3);
-        if (bs)
+        if (bs) {
             ag_crv_append_bs(crv, bs);
+        } else {
+            void* p = crv;
+            ag_free(&p);
+            crv = NULL;
+        }
     }
-    if (!crv->bs0) {
-        void* p = crv;
-        ag_free(&p);
-        return 1;
+    if (!crv) {
+        *err = AG_XSS_ERR_MEMORY;
+        return 0;
     }
     crv->form = -2; /* worked out again when asked */
-    AG_CRVS_LIST** list = s.n == 1 ? &hdr->x_crvs : &hdr->x_crvs_ov;
-    if (*list)
-        ag_crvs_list_append(*list, crv);
-    else
-        *list = ag_crvs_list_new(crv);
-    return 1;
+    return ag_xss_crv_add(s.n == 1 ? &hdr->x_crvs : &hdr->x_crvs_ov, crv, err);
 }
 
 /* 1 when the box's corners lie on both sides of the plane, or within d. */

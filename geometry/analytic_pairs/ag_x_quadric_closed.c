@@ -41,14 +41,6 @@ static int on_srf(AG_SURFACE* srf, const double* P, int* err)
     return !*err && on;
 }
 
-static void add_pt(AG_XSS_3D_HEADER* hdr, const double* P)
-{
-    if (!hdr->x_pts)
-        hdr->x_pts = ag_cpl_new(NULL, NULL, 0, 3);
-    if (hdr->x_pts)
-        ag_cp_append_pt(hdr->x_pts, P, 3);
-}
-
 static void add_crv(AG_CRVS_LIST** list, AG_CURVE* crv)
 {
     if (*list)
@@ -125,8 +117,8 @@ int ag_x_cyl_sph(AG_XSS_3D_HEADER* hdr, int flag, int* err)
     if (kind == 2) {
         double Tc[3], Ts[3];
         if (ag_cyl_project_pt(T, cyl, Tc) && on_srf(cs, Tc, err) && ag_sph_project_pt(T, sph, Ts) &&
-            on_srf(ss, Ts, err))
-            add_pt(hdr, T);
+            on_srf(ss, Ts, err) && !ag_xss_pt_add(hdr, T, err))
+            return 0;
         return !*err;
     }
     double n1[3], n2[3];
@@ -172,8 +164,8 @@ int ag_x_cyl_cyl(AG_XSS_3D_HEADER* hdr, int* err)
     if (kind == 2) {
         double F1[3], F2[3];
         if (ag_cyl_project_pt(L.P4, c1, F1) && on_srf(srf[0], F1, err) && ag_cyl_project_pt(L.P4, c2, F2) &&
-            on_srf(srf[1], F2, err))
-            add_pt(hdr, L.P4);
+            on_srf(srf[1], F2, err) && !ag_xss_pt_add(hdr, L.P4, err))
+            return 0;
         return !*err;
     }
     for (int line = 0; line < (kind == 5 ? 2 : 1); ++line) {
@@ -181,8 +173,11 @@ int ag_x_cyl_cyl(AG_XSS_3D_HEADER* hdr, int* err)
         const double* Q = line ? L.P2 : L.Q;
         if (line_on_both(P, Q, srf, cyl, err)) {
             AG_CURVE* crv = ag_crv_line(P, Q, 3);
-            if (crv)
-                add_crv(&hdr->x_crvs, crv);
+            if (!crv) {
+                *err = AG_XSS_ERR_MEMORY;
+                return 0;
+            }
+            add_crv(&hdr->x_crvs, crv);
         }
         if (*err)
             return 0;
@@ -212,7 +207,7 @@ int ag_x_pln_sph(AG_XSS_3D_HEADER* hdr, int flag, int* err)
         ag_v_scale(flag == f ? -1.0 : 1.0, pln->normal, d, 3);
         return ag_x_circle_output(hdr, ss, ps, M, d, r, err);
     }
-    if (kind == 4 && on_srf(ss, M, err) && on_srf(ps, M, err))
-        add_pt(hdr, M);
+    if (kind == 4 && on_srf(ss, M, err) && on_srf(ps, M, err) && !ag_xss_pt_add(hdr, M, err))
+        return 0;
     return !*err;
 }

@@ -101,9 +101,7 @@ int ag_circle_srf_isos_tol(AG_SURFACE* srf, const double* centre, const double* 
                     return 0;
                 if (on && fabs((dir == 0 ? u : v) - knots[i]) < 0.1 * range) {
                     double P4[4] = {pts[k][0], pts[k][1], pts[k][2], 0.0};
-                    int before = list->n;
-                    ag_cp_append_pt(list, P4, 4);
-                    if (list->n == before) {
+                    if (!ag_cp_add_pt(list, P4, 4)) {
                         if (err)
                             *err = AG_XSS_ERR_MEMORY;
                         return 0;
@@ -172,16 +170,29 @@ AG_CURVE* ag_circle_arcs(const double* centre, const double* axis, double radius
     return crv;
 }
 
-/* A point that cannot be kept sets err: the answer would lack it. */
-static void add_pt(AG_XSS_3D_HEADER* hdr, const double* P, int* err)
+int ag_xss_crv_add(AG_CRVS_LIST** list, AG_CURVE* crv, int* err)
+{
+    int n = *list ? (*list)->n : 0;
+    if (*list)
+        ag_crvs_list_append(*list, crv);
+    else
+        *list = ag_crvs_list_new(crv);
+    if (*list && (*list)->n == n + 1)
+        return 1;
+    void* p = crv;
+    ag_free(&p);
+    *err = AG_XSS_ERR_MEMORY;
+    return 0;
+}
+
+int ag_xss_pt_add(AG_XSS_3D_HEADER* hdr, const double* P, int* err)
 {
     if (!hdr->x_pts)
         hdr->x_pts = ag_cpl_new(NULL, NULL, 0, 3);
-    int n = hdr->x_pts ? hdr->x_pts->n : -1;
-    if (hdr->x_pts)
-        ag_cp_append_pt(hdr->x_pts, P, 3);
-    if (!hdr->x_pts || hdr->x_pts->n == n)
-        *err = AG_XSS_ERR_MEMORY;
+    if (hdr->x_pts && ag_cp_add_pt(hdr->x_pts, P, 3))
+        return 1;
+    *err = AG_XSS_ERR_MEMORY;
+    return 0;
 }
 
 /* On both surfaces within tol and inside their domains. */
@@ -242,9 +253,10 @@ void ag_circle_trim_to_srfs_tol(AG_XSS_3D_HEADER* hdr, AG_SPLINE* bs, double tol
         ag_eval_pt(t0, bs, S);
         ag_eval_pt(t1, bs, E);
         if (on_both(hdr, S, tol, err)) {
-            if ((first && !closed) || (!first && marked))
-                add_pt(hdr, S, err);
-            else if (first && closed)
+            if ((first && !closed) || (!first && marked)) {
+                if (!ag_xss_pt_add(hdr, S, err))
+                    break;
+            } else if (first && closed)
                 remembered = 1;
         }
         if (*err)
@@ -252,8 +264,8 @@ void ag_circle_trim_to_srfs_tol(AG_XSS_3D_HEADER* hdr, AG_SPLINE* bs, double tol
         marked = 0;
         if (on_both(hdr, E, tol, err)) {
             if (is_last) {
-                if (!closed || remembered)
-                    add_pt(hdr, E, err);
+                if ((!closed || remembered) && !ag_xss_pt_add(hdr, E, err))
+                    break;
             } else {
                 marked = 1;
             }
@@ -280,8 +292,8 @@ int ag_x_sph_sph(AG_XSS_3D_HEADER* hdr, int* err)
     AG_SPH_SPH_RESULT r;
     int kind = ag_x_sph_sph_class(a, b, 1e-6, &r);
     if (kind == 2 || kind == 3) {
-        if (on_both(hdr, r.point, 1e-6, err))
-            add_pt(hdr, r.point, err);
+        if (on_both(hdr, r.point, 1e-6, err) && !ag_xss_pt_add(hdr, r.point, err))
+            return 0;
         return *err ? 0 : 1;
     }
     if (kind != 5)

@@ -74,11 +74,11 @@ int ag_x_srf_srf_special_met(AG_XSS_3D_HEADER* hdr, double tol, int* err)
     if (!ka || !kb)
         return 0;
     int r = ag_x_srf_srf_overlap(hdr, 1e-6, err);
-    if (r)
+    if (r || *err)
         return r;
     enum { PLANE = AG_SRF_PLANE, CYL = AG_SRF_CYLINDER, CONE = AG_SRF_CONE, SPH = AG_SRF_SPHERE, TOR = AG_SRF_TORUS };
     if (planar(ka) && planar(kb))
-        return ag_x_pln_pln(hdr);
+        return ag_x_pln_pln(hdr, err);
     if (planar(ka) && kb == SPH)
         return ag_x_pln_sph(hdr, 1, err);
     if (ka == SPH && planar(kb))

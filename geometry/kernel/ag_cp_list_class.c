@@ -187,9 +187,7 @@ static int cp_list_read(void* stream, void* ob)
     for (int i = 0; i < n; ++i) {
         if (ag_read_doubles(P, dim, stream) != dim)
             return -1;
-        int before = list->n;
-        ag_cp_append_pt(list, P, dim);
-        if (list->n == before)
+        if (!ag_cp_add_pt(list, P, dim))
             return -1;
     }
     return ag_box_read_dim(stream, dim, &list->box);

@@ -162,20 +162,28 @@ void ag_cp_append_chain(AG_CP_LIST* list, AG_CPOINT* first)
     }
 }
 
-AG_CPOINT* ag_cp_append_pt(AG_CP_LIST* list, const double* P, int dim)
+int ag_cp_add_pt(AG_CP_LIST* list, const double* P, int dim)
 {
     if (!list)
-        return NULL;
-    AG_CPOINT* former = list->cpn;
-    AG_CPOINT* cp = ag_cpoint_new(NULL, former, dim);
+        return 0;
+    AG_CPOINT* cp = ag_cpoint_new(NULL, list->cpn, dim);
     if (!cp)
-        return former;
+        return 0;
     if (P)
         ag_v_copy(P, cp->P, dim);
     if (!list->cp1)
         list->cp1 = cp;
     list->cpn = cp;
     ++list->n;
+    return 1;
+}
+
+AG_CPOINT* ag_cp_append_pt(AG_CP_LIST* list, const double* P, int dim)
+{
+    if (!list)
+        return NULL;
+    AG_CPOINT* former = list->cpn;
+    (void)ag_cp_add_pt(list, P, dim);
     return former;
 }
 

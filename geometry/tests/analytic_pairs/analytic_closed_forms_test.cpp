@@ -152,7 +152,9 @@ TEST_F(ClosedFormTest, CrossingPlanesMeetInTheSegmentInsideBoth)
     AG_SURFACE* b = plane({1, -1, -1}, {0, 4, 0}, {0, 0, 2});  // x = 1, across a
     for (int swap : {0, 1}) {
         header(swap ? b : a, swap ? a : b);
-        ASSERT_EQ(ag_x_pln_pln(hdr), 1);
+        int err = -1;
+        ASSERT_EQ(ag_x_pln_pln(hdr, &err), 1);
+        EXPECT_EQ(err, 0);
         auto c = curves();
         ASSERT_EQ(c.size(), 1u);
         EXPECT_EQ(overlaps().size(), 0u);
@@ -177,7 +179,9 @@ TEST_F(ClosedFormTest, CoplanarPlanesGiveTheirOverlapBorderOrSharedEdge)
     AG_SURFACE* a = plane({0, 0, 0}, {2, 0, 0}, {0, 2, 0});
     for (const Case& k : cases) {
         header(a, plane(k.p, k.a, k.b));
-        ASSERT_EQ(ag_x_pln_pln(hdr), 1);
+        int err = -1;
+        ASSERT_EQ(ag_x_pln_pln(hdr, &err), 1);
+        EXPECT_EQ(err, 0);
         EXPECT_EQ(curves().size(), k.n_crvs);
         auto ov = overlaps();
         EXPECT_EQ(ov.size(), k.n_ov_splines ? 1u : 0u);
@@ -200,11 +204,33 @@ TEST_F(ClosedFormTest, PlanesMeetingAtACornerGiveAPoint)
     AG_SURFACE* a = plane({0, 0, 0}, {2, 0, 0}, {0, 2, 0});
     AG_SURFACE* b = plane({2, 2, 0}, {1, -1, 0}, {0, 0, 1});  // touches a at (2, 2, 0) only
     header(a, b);
-    ASSERT_EQ(ag_x_pln_pln(hdr), 1);
+    int err = -1;
+    ASSERT_EQ(ag_x_pln_pln(hdr, &err), 1);
+    EXPECT_EQ(err, 0);
     EXPECT_EQ(curves().size(), 0u);
     ASSERT_EQ(n_pts(), 1);
     EXPECT_NEAR(pts()[0][0], 2.0, 1e-9);
     EXPECT_NEAR(pts()[0][1], 2.0, 1e-9);
+}
+
+// A plane pair's segment or single meeting point, with
+// every request refused in turn: an error, or the whole answer.
+TEST_F(ClosedFormTest, RefusedAllocationsInPlanePairsEndWithAnErrorOrTheWholeAnswer)
+{
+    struct Case {
+        const char* name;
+        V p, a, b;
+    } cases[] = {
+        {"crossing", {1, -1, -1}, {0, 4, 0}, {0, 0, 2}},
+        {"meeting at a corner", {2, 2, 0}, {1, -1, 0}, {0, 0, 1}},
+    };
+    AG_SURFACE* a = plane({0, 0, 0}, {2, 0, 0}, {0, 2, 0});
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        AG_SURFACE* b = plane(k.p, k.a, k.b);
+        refusal_sweep(a, b);
+        refusal_sweep(b, a);
+    }
 }
 
 TEST_F(ClosedFormTest, SurfacesFarApartCannotMeet)

@@ -7,9 +7,10 @@
 #include <cmath>
 #include <vector>
 
-#include "geometry/ag_analytic_xss.h"
+#include "geometry/ag_analytic_families.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/owning_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 
 class SpecialXssTest : public OwningKernelTest {
 protected:
@@ -105,6 +106,53 @@ protected:
         for (const auto& P : pts())
             check(P.data());
         return worst;
+    }
+    // The closed-form entry on A and B with every allocation of a whole run
+    // refused in turn: each run ends with an error or with the whole answer
+    // (its curves, overlap border and points), and keeps nothing it made.
+    void refusal_sweep(AG_SURFACE* A, AG_SURFACE* B)
+    {
+        struct Run {
+            int r;
+            long requests, live;
+        };
+        // The header is made before the refusal is armed: only the entry's
+        // own requests are swept.
+        auto run = [&](long refuse, int* err) {
+            ag_xss3d_header_free(&hdr);
+            const long live = kernel_test::live_allocations();
+            header(A, B);
+            const long before = kernel_test::total_allocations();
+            ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+            kernel_test::refuse_at() = refuse;
+            const int r = ag_x_srf_srf_special_met(hdr, 1e-6, err);
+            kernel_test::refuse_at() = -1;
+            ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+            return Run{r, kernel_test::total_allocations() - before, live};
+        };
+        int err = 0;
+        run(-1, &err);  // the surfaces' own records are made once, here
+        const Run whole = run(-1, &err);
+        ASSERT_EQ(err, 0);
+        ASSERT_EQ(whole.r, 1);
+        const size_t crvs = curves().size(), ov = overlaps().size();
+        const int splines = n_splines(), points = n_pts();
+        ASSERT_GT(whole.requests, 0);
+        for (long n = 0; n < whole.requests; ++n) {
+            SCOPED_TRACE(testing::Message() << "refusal " << n);
+            const Run got = run(n, &err);
+            if (!err) {
+                EXPECT_EQ(got.r, 1) << "answered without an error";
+                EXPECT_EQ(curves().size(), crvs) << "answered without an error";
+                EXPECT_EQ(overlaps().size(), ov) << "answered without an error";
+                EXPECT_EQ(n_splines(), splines) << "answered without an error";
+                EXPECT_EQ(n_pts(), points) << "answered without an error";
+            }
+            ag_xss3d_header_free(&hdr);
+            if (!kernel_test::pools_on()) {
+                EXPECT_EQ(kernel_test::live_allocations(), got.live) << "err " << err;
+            }
+        }
     }
     AG_XSS_3D_HEADER* hdr = nullptr;
 };

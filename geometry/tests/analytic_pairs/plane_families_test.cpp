@@ -175,6 +175,61 @@ TEST_F(PlaneFamilyTest, PlaneThroughTheApexSteeperThanTheGeneratorsGivesTheApexA
         }
 }
 
+// A plane through a cone's apex, with every request refused in turn: the
+// apex alone, or the two generators, or an error.
+TEST_F(PlaneFamilyTest, RefusedAllocationsThroughAConeApexEndWithAnErrorOrTheWholeAnswer)
+{
+    struct Case {
+        const char* name;
+        V p, q, n;
+        double r0, r1;
+    } cases[] = {
+        {"apex alone", {0, 0, 0}, {0, 0, 1}, {0, 0, 1}, 0, 1},
+        {"generators", {0, 0, -1}, {0, 0, 2}, {1, 0, 0}, 0, 1.5},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        AG_SURFACE* cn = cone(k.p, k.q, k.r0, k.r1);
+        AG_SURFACE* pln = big_plane(k.p, k.n);
+        refusal_sweep(pln, cn);
+        refusal_sweep(cn, pln);
+    }
+}
+
+// Line-case points that cannot be paired into segments through the apex
+// (an odd count, one the list could not keep, more than two segments'
+// worth) are an error, never an answer of fewer segments; none give none.
+TEST_F(PlaneFamilyTest, LineCasePointsThatCannotBePairedAreAnError)
+{
+    const double apex[3] = {0, 0, 0};
+    struct Case {
+        int n;
+        const double* apex;
+        int ok, segments;
+    } cases[] = {
+        {0, apex, 1, 0},    {2, apex, 1, 1}, {4, nullptr, 1, 2}, {3, apex, 1, 2},  {1, apex, 0, 0},
+        {3, nullptr, 0, 0}, {5, apex, 0, 0}, {6, apex, 0, 0},    {-1, apex, 0, 0},
+    };  // point 0 sits at the apex; -1 counts more points than were kept
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.n << " points, apex " << (k.apex != nullptr));
+        AG_ANGLE_WORK work = {};
+        work.n_line = k.n;
+        for (int i = 0; i < AG_ANGLE_LINE_MAX; ++i) {
+            work.line_pts[i][0] = i;  // point 0 at the apex
+            work.line_pts[i][1] = i ? 1.0 : 0.0;
+            work.line_angles[i] = 0.1 * i;
+        }
+        AG_CURVE* crv = ag_angle_curve_new();
+        ASSERT_NE(crv, nullptr);
+        int err = 0;
+        EXPECT_EQ(ag_angle_apex_lines(&work, k.apex, crv, &err), k.ok);
+        EXPECT_EQ(err, k.ok ? 0 : AG_XSS_ERR_UNTRACED);
+        EXPECT_EQ(crv->nbs, k.segments);
+        void* p = crv;
+        ag_free(&p);
+    }
+}
+
 TEST_F(PlaneFamilyTest, KindMismatchesAndPlanesBesideTheSurfaceAnswerWithoutCurves)
 {
     AG_SURFACE* cyl = cylinder({0, 0, -2}, {0, 0, 2}, 1);
@@ -269,7 +324,7 @@ TEST_F(PlaneFamilyTest, AnglePassMergesClosesAndBoundsItsList)
     ASSERT_EQ(ag_angle_iso_pts(&work, &fam, hdr, &err), 1);
     EXPECT_EQ(n_pts(), 0);
     EXPECT_EQ(work.n_ends, 1);
-    ag_angle_attach(hdr, crv);
+    ASSERT_EQ(ag_angle_attach(hdr, crv, &err), 1);
     ASSERT_EQ(curves().size(), 1u);
     EXPECT_TRUE(pieces_close());
     // Fifty angles that do not close the turn leave no room to close it.

@@ -88,7 +88,7 @@ TEST_F(SsOverlapTest, BoundaryCurvesSkipACollapsedEdge)
     ASSERT_NE(cone, nullptr);
     own(cone);
     AG_CURVE *c[4], *pc[4];
-    ag_srf_bnd_curves(cone, pc, c, 0);
+    ASSERT_EQ(ag_srf_bnd_curves(cone, pc, c, 0), 1);
     int present = 0;
     for (int e = 0; e < 4; ++e) {
         present += c[e] != nullptr;

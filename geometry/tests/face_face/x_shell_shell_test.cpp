@@ -208,8 +208,10 @@ TEST_F(XShellShell, FacePairsAreWholeOrFailWhenMemoryRunsOut)
                 ASSERT_EQ(failed, 0);
                 whole = count_vertices(pairs);
                 EXPECT_EQ(whole, c.verts);
-                // A vertex the builder cannot give at a pole (the cone's
-                // apex in the plane) is reported and passed over.
+                // Where the builder passes a point over by design (the
+                // cone's apex in the plane: no direction leaves a pole), it
+                // reports nothing.
+                EXPECT_TRUE(heard.empty()) << heard[0].first << "/" << heard[0].second;
                 whole_heard = heard;
             } else if (failed) {
                 EXPECT_TRUE(refused);
