@@ -98,8 +98,12 @@ void ag_crv_join_splines(double t, AG_CURVE* crv);
 AG_SPLINE* ag_crv_to_bs(AG_CURVE* crv);
 int ag_crv_split_at_params(AG_CURVE* crv, double tol, int count, const double* params);
 int ag_crv_split_at_kinks(AG_CURVE* crv);
+/* A list holding crv (none when NULL), or NULL when a record cannot be had;
+ * crv then stays the caller's. */
 AG_CRVS_LIST* ag_crvs_list_new(AG_CURVE* crv);
-void ag_crvs_list_append(AG_CRVS_LIST* list, AG_CURVE* crv);
+/* crv as the new last curve: 1, or 0 when the list is missing or the link
+ * cannot be had (the list is as it was and crv stays the caller's). */
+int ag_crvs_list_append(AG_CRVS_LIST* list, AG_CURVE* crv);
 int ag_crvs_list_free(AG_CRVS_LIST** plist);
 void* ag_crvs_list_create(void);
 int ag_crvs_list_free_m(void** plist);

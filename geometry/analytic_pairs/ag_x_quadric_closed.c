@@ -41,14 +41,6 @@ static int on_srf(AG_SURFACE* srf, const double* P, int* err)
     return !*err && on;
 }
 
-static void add_crv(AG_CRVS_LIST** list, AG_CURVE* crv)
-{
-    if (*list)
-        ag_crvs_list_append(*list, crv);
-    else
-        *list = ag_crvs_list_new(crv);
-}
-
 int ag_x_circle_output(AG_XSS_3D_HEADER* hdr, AG_SURFACE* first, AG_SURFACE* second, const double* centre,
                        const double* normal, double radius, int* err)
 {
@@ -177,7 +169,8 @@ int ag_x_cyl_cyl(AG_XSS_3D_HEADER* hdr, int* err)
                 *err = AG_XSS_ERR_MEMORY;
                 return 0;
             }
-            add_crv(&hdr->x_crvs, crv);
+            if (!ag_xss_crv_add(&hdr->x_crvs, crv, err))
+                return 0;
         }
         if (*err)
             return 0;

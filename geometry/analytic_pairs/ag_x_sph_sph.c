@@ -172,12 +172,7 @@ AG_CURVE* ag_circle_arcs(const double* centre, const double* axis, double radius
 
 int ag_xss_crv_add(AG_CRVS_LIST** list, AG_CURVE* crv, int* err)
 {
-    int n = *list ? (*list)->n : 0;
-    if (*list)
-        ag_crvs_list_append(*list, crv);
-    else
-        *list = ag_crvs_list_new(crv);
-    if (*list && (*list)->n == n + 1)
+    if (*list ? ag_crvs_list_append(*list, crv) : (*list = ag_crvs_list_new(crv)) != NULL)
         return 1;
     void* p = crv;
     ag_free(&p);

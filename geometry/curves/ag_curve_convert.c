@@ -106,18 +106,18 @@ AG_CRVS_LIST* ag_crvs_list_new(AG_CURVE* crv)
     list->type = AG_CRVS_LIST_ID;
     list->n = 0;
     list->crvs0 = list->crvs = NULL;
-    if (crv)
-        ag_crvs_list_append(list, crv);
+    if (crv && !ag_crvs_list_append(list, crv))
+        ag_dealloc((void**)&list, sizeof *list);
     return list;
 }
 
-void ag_crvs_list_append(AG_CRVS_LIST* list, AG_CURVE* crv)
+int ag_crvs_list_append(AG_CRVS_LIST* list, AG_CURVE* crv)
 {
     if (!list)
-        return;
+        return 0;
     AG_CRVS* link = ag_alloc(sizeof *link);
     if (!link)
-        return;
+        return 0;
     link->next = NULL;
     link->crv = crv;
     AG_CRVS* last = list->crvs0;
@@ -129,6 +129,7 @@ void ag_crvs_list_append(AG_CRVS_LIST* list, AG_CURVE* crv)
     else
         list->crvs0 = link;
     ++list->n;
+    return 1;
 }
 
 int ag_crvs_list_free(AG_CRVS_LIST** plist)

@@ -192,9 +192,7 @@ static void finish_chain(AG_CURVE* chain, double t, int join)
  * when appended. */
 static int append_or_free(AG_CRVS_LIST* list, AG_CURVE* crv)
 {
-    int n = list->n;
-    ag_crvs_list_append(list, crv);
-    if (list->n > n)
+    if (ag_crvs_list_append(list, crv))
         return 1;
     void* p = crv;
     ag_free(&p);

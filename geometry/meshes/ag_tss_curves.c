@@ -47,7 +47,12 @@ AG_CRVS_LIST* ag_tss_edges_to_curves(int mode, AG_TSS_MESH* mesh)
             if (piece)
                 ag_crv_append_bs(crv, piece);
         }
-        ag_crvs_list_append(list, crv);
+        if (!ag_crvs_list_append(list, crv)) {
+            void* p = crv;
+            ag_free(&p);
+            ag_crvs_list_free(&list);
+            return NULL;
+        }
     }
     return list;
 }

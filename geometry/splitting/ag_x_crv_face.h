@@ -49,11 +49,12 @@ AG_TEDL* ag_x_splines_face_pieces(AG_FACE* face, AG_CURVE* crv, double tol, int 
 int ag_x_crv_faces_pieces(AG_CURVE* crv3, AG_FACE* faces, double tol, AG_TEDL** out);
 /* The 3D edges of the records' tedges joined end to end (within tol, the
  * later curve's end moved onto the earlier one's) into a new list; null
- * for an empty ring. */
-AG_CRVS_LIST* ag_te_edges_join(AG_TEDL* ring, double tol);
+ * for an empty ring, and null with *err 1 when a copy or link cannot be
+ * had. */
+AG_CRVS_LIST* ag_te_edges_join(AG_TEDL* ring, double tol, int* err);
 /* The pieces of the 3D curve on the ring of faces, their edges joined into
  * *out (which must be null: -1 otherwise); 1 when a face reported an
- * error, else 0. */
+ * error or the join could not be made (then *out is null), else 0. */
 int ag_x_crv_faces_edges(AG_CURVE* crv3, AG_FACE* faces, double tol, AG_CRVS_LIST** out);
 /* The same for a (u, v) curve whose 3D curve is itself lifted to z = 0. */
 AG_TEDL* ag_x_uv_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, double tol, int* err);

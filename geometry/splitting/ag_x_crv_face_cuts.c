@@ -304,10 +304,12 @@ AG_TEDL* ag_x_splines_face_pieces(AG_FACE* face, AG_CURVE* crv, double tol, int 
             *err = 1;
             break;
         }
-        if (!list)
-            list = ag_crvs_list_new(one);
-        else
-            ag_crvs_list_append(list, one);
+        if (list ? !ag_crvs_list_append(list, one) : (list = ag_crvs_list_new(one)) == NULL) {
+            void* p = one;
+            ag_free(&p);
+            *err = 1;
+            break;
+        }
     }
     AG_CPAIR* pairs = NULL;
     if (!*err && ag_crvs_project(list, face->srf, 0, tol, &pairs) != 0)
@@ -362,19 +364,30 @@ static int meets(AG_CURVE* a, AG_CURVE* b, double tol, double* P)
     return sqrt(d2) <= tol;
 }
 
-AG_CRVS_LIST* ag_te_edges_join(AG_TEDL* ring, double tol)
+AG_CRVS_LIST* ag_te_edges_join(AG_TEDL* ring, double tol, int* err)
 {
+    *err = 0;
     AG_CRVS_LIST* list = NULL;
     AG_TEDL* r = ring;
     if (r)
         do {
             AG_CURVE* edge = r->te ? ag_te_edge(r->te) : NULL;
-            AG_CURVE* copy = edge ? ag_crv_copy(edge, NULL) : NULL;
             r = r->next;
-            if (!copy)
+            if (!edge)
                 continue;
+            AG_CURVE* copy = ag_crv_copy(edge, NULL);
+            if (!copy) {
+                ag_crvs_list_free(&list);
+                *err = 1;
+                return NULL;
+            }
             if (!list) {
                 list = ag_crvs_list_new(copy);
+                if (!list) {
+                    ag_free(&copy);
+                    *err = 1;
+                    return NULL;
+                }
                 continue;
             }
             int joined = 0;
@@ -395,8 +408,12 @@ AG_CRVS_LIST* ag_te_edges_join(AG_TEDL* ring, double tol)
                     joined = 1;
                 }
             }
-            if (!joined)
-                ag_crvs_list_append(list, copy);
+            if (!joined && !ag_crvs_list_append(list, copy)) {
+                ag_free(&copy);
+                ag_crvs_list_free(&list);
+                *err = 1;
+                return NULL;
+            }
         } while (r != ring);
     return list;
 }
@@ -407,7 +424,8 @@ int ag_x_crv_faces_edges(AG_CURVE* crv3, AG_FACE* faces, double tol, AG_CRVS_LIS
         return -1;
     AG_TEDL* ring = NULL;
     int result = ag_x_crv_faces_pieces(crv3, faces, tol, &ring);
-    *out = ag_te_edges_join(ring, tol);
+    int err = 0;
+    *out = ag_te_edges_join(ring, tol, &err);
     ag_tedl_ring_free(&ring);
-    return result;
+    return err ? 1 : result;
 }

@@ -35,12 +35,7 @@ static int bounds_overlap(const AG_XSS_CSEG* cs)
 /* 1 when filed; a curve that cannot be is freed. */
 static int file_curve(AG_CRVS_LIST** plist, AG_CURVE* crv)
 {
-    int n = *plist ? (*plist)->n : 0;
-    if (*plist)
-        ag_crvs_list_append(*plist, crv);
-    else
-        *plist = ag_crvs_list_new(crv);
-    if (*plist && (*plist)->n > n)
+    if (*plist ? ag_crvs_list_append(*plist, crv) : (*plist = ag_crvs_list_new(crv)) != NULL)
         return 1;
     void* p = crv;
     ag_free(&p);

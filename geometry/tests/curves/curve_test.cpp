@@ -188,6 +188,28 @@ TEST_F(Curve, TheBoxIsWholeOrNoneWhenMemoryRunsOut)
     ag_free(&whole);
 }
 
+// A curve list whose link cannot be had says so and leaves the curve, and
+// the list, as they were.
+TEST_F(Curve, AListThatCannotLinkACurveSaysSo)
+{
+    AG_CURVE* a = staircase();
+    AG_CURVE* b = staircase();
+    AG_CRVS_LIST* list = ag_crvs_list_new(a);
+    ASSERT_NE(list, nullptr);
+    ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+    kernel_test::refuse_at() = 0;
+    EXPECT_EQ(ag_crvs_list_append(list, b), 0);
+    kernel_test::refuse_at() = 1;  // the list's own record is had, the link is not
+    EXPECT_EQ(ag_crvs_list_new(b), nullptr);
+    kernel_test::refuse_at() = -1;
+    ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+    EXPECT_EQ(list->n, 1);
+    EXPECT_EQ(list->crvs0->next, nullptr);
+    EXPECT_EQ(ag_crvs_list_append(list, b), 1);
+    EXPECT_EQ(list->n, 2);
+    ag_crvs_list_free(&list);  // both curves with it
+}
+
 TEST_F(Curve, JoiningAndReversing)
 {
     AG_CURVE* a = ag_crv_from_bs(segment(0, 0, 1, 0));
