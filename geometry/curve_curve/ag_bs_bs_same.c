@@ -60,6 +60,9 @@ static int same(AG_SPLINE* A, AG_SPLINE* B, double tol, double* dev, int* status
     }
     AG_CRV_WRAP wa, wb;
     int result = 0;
+    /* Without the records the splines cannot be compared: that is a
+     * failure, not a "no". */
+    *status = AG_BS_SAME_NO_MEMORY;
     if (ag_crv_wrap_bs(&wa, A)) {
         if (ag_crv_wrap_bs(&wb, B)) {
             AG_XCC_HEADER* hdr = ag_xcc_header_new(wa.crv, wb.crv, tol, NULL);
