@@ -240,9 +240,10 @@ void ag_ccxd_ring_unify(AG_XCC_HEADER* hdr);
 
 /* +1 the splines trace the same curve within tol the same way, -1 the
  * opposite way, 0 not (or the test failed); status that of the
- * intersection, or AG_BS_SAME_NO_MEMORY when the records for it cannot be
- * had. dev: the largest deviation measured. */
-enum { AG_BS_SAME_NO_MEMORY = 5 };
+ * intersection, or AG_BS_SAME_UNDECIDED when the splines could not be
+ * compared (no closest point, or a record that cannot be had). dev: the
+ * largest deviation measured. */
+enum { AG_BS_SAME_UNDECIDED = 5 };
 int ag_bs_bs_same(AG_SPLINE* bsA, AG_SPLINE* bsB, double tol, int* status);
 int ag_bs_bs_same_dist(AG_SPLINE* bsA, AG_SPLINE* bsB, double tol, double* dev, int* status);
 

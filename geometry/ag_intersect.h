@@ -135,7 +135,8 @@ void ag_xcc_set_from_to(AG_CCXD* points, double tol, const double* par, const do
 void ag_xcc_merge(AG_XCC_HEADER* hdr, AG_CCXD** ppoints);
 
 /* Two one-span straight splines into the header; swapped when A belongs
- * to crvB. err is 1 when a point could not be classified. */
+ * to crvB. err is 1 when a point could not be classified, or when a
+ * meeting point's record could not be had (then none are added). */
 void ag_x_line_line(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_HEADER* hdr, int swapped, int* err);
 
 /* Tidies a finished ring: two-segment cases, points found twice, curve

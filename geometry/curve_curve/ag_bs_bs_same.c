@@ -37,9 +37,14 @@ static int same(AG_SPLINE* A, AG_SPLINE* B, double tol, double* dev, int* status
     double PA[AG_MAX_DIM], DA[AG_MAX_DIM], PB[AG_MAX_DIM], DB[AG_MAX_DIM];
     double s = (start_of(A) + end_of(A)) / 2.0, t = (start_of(B) + end_of(B)) / 2.0;
     int flag = 0;
+    /* Every spline has a closest point to A's middle: without one, or
+     * without the records below, the splines were not compared, which is a
+     * failure and not a "no". */
     if (dim > AG_MAX_DIM || ag_eval_d1(s, A, PA, DA) < 0 || !ag_bs_closest_param(B, PA, &t, &flag) ||
-        ag_eval_d1(t, B, PB, DB) < 0)
+        ag_eval_d1(t, B, PB, DB) < 0) {
+        *status = AG_BS_SAME_UNDECIDED;
         return 0;
+    }
     double d = ag_v_dist(PA, PB, dim);
     if (d > tol)
         return 0;
@@ -60,9 +65,7 @@ static int same(AG_SPLINE* A, AG_SPLINE* B, double tol, double* dev, int* status
     }
     AG_CRV_WRAP wa, wb;
     int result = 0;
-    /* Without the records the splines cannot be compared: that is a
-     * failure, not a "no". */
-    *status = AG_BS_SAME_NO_MEMORY;
+    *status = AG_BS_SAME_UNDECIDED;
     if (ag_crv_wrap_bs(&wa, A)) {
         if (ag_crv_wrap_bs(&wb, B)) {
             AG_XCC_HEADER* hdr = ag_xcc_header_new(wa.crv, wb.crv, tol, NULL);

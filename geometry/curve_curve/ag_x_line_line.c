@@ -15,6 +15,7 @@ typedef struct line_pair {
     AG_CCXD* ring;
     double par[9], dist[9];
     int n;
+    int short_of; /* a meeting point's record could not be had */
 } line_pair;
 
 /* Snaps a parameter that lies within the tolerance of an end onto it. */
@@ -31,17 +32,23 @@ static double snap(double t, double t0, double t1, double* frac)
     return t;
 }
 
+static void keep(line_pair* lp, double ta, double tb, const double* K, const double* J, double d2)
+{
+    AG_CCXD* p = ag_ccxd_new(lp->ring, NULL, ta, tb, K, J, sqrt(d2), lp->swapped, lp->dim);
+    if (!p)
+        lp->short_of = 1;
+    else if (!lp->ring)
+        lp->ring = p;
+}
+
 static void feed(line_pair* lp, double ta, double tb, const double* K, const double* J)
 {
     double d2 = ag_v_dist2(K, J, lp->dim);
     if (d2 < 0)
         d2 = 0;
     ag_xcc_table_add(ta, tb, lp->swapped, d2, lp->dist, &lp->n, lp->par);
-    if (d2 < lp->eps2) {
-        AG_CCXD* p = ag_ccxd_new(lp->ring, NULL, ta, tb, K, J, sqrt(d2), lp->swapped, lp->dim);
-        if (p && !lp->ring)
-            lp->ring = p;
-    }
+    if (d2 < lp->eps2)
+        keep(lp, ta, tb, K, J, d2);
 }
 
 static void along(const double* P0, const double* P1, double s, double* out, int dim)
@@ -94,11 +101,8 @@ void ag_x_line_line(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_HEADER* hdr, int swapped,
         ag_xcc_table_add(TA[i], TB[i], swapped, D2[i], lp.dist, &lp.n, lp.par);
     }
     for (int i = 0; i < 4; ++i)
-        if (D2[i] < lp.eps2) {
-            AG_CCXD* p = ag_ccxd_new(lp.ring, NULL, TA[i], TB[i], PA[i], PB[i], sqrt(D2[i]), swapped, dim);
-            if (p && !lp.ring)
-                lp.ring = p;
-        }
+        if (D2[i] < lp.eps2)
+            keep(&lp, TA[i], TB[i], PA[i], PB[i], D2[i]);
 
     /* Each end of one segment projected onto the other. */
     if (ww > SHORT2) {
@@ -128,6 +132,12 @@ void ag_x_line_line(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_HEADER* hdr, int swapped,
         }
     }
 
+    if (lp.short_of) {
+        ag_ccxd_ring_free(&lp.ring);
+        if (err)
+            *err = 1;
+        return;
+    }
     if (!lp.ring)
         return;
     AG_XCC_HEADER local = *hdr;

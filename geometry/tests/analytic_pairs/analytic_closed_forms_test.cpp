@@ -213,8 +213,8 @@ TEST_F(ClosedFormTest, PlanesMeetingAtACornerGiveAPoint)
     EXPECT_NEAR(pts()[0][1], 2.0, 1e-9);
 }
 
-// A plane pair's segment or single meeting point, with
-// every request refused in turn: an error, or the whole answer.
+// A plane pair's segment, single meeting point, overlap border or shared
+// edge, with every request refused in turn: an error, or the whole answer.
 TEST_F(ClosedFormTest, RefusedAllocationsInPlanePairsEndWithAnErrorOrTheWholeAnswer)
 {
     struct Case {
@@ -223,6 +223,8 @@ TEST_F(ClosedFormTest, RefusedAllocationsInPlanePairsEndWithAnErrorOrTheWholeAns
     } cases[] = {
         {"crossing", {1, -1, -1}, {0, 4, 0}, {0, 0, 2}},
         {"meeting at a corner", {2, 2, 0}, {1, -1, 0}, {0, 0, 1}},
+        {"overlapping", {1, 1, 0}, {2, 0, 0}, {0, 2, 0}},
+        {"sharing an edge", {2, 0, 0}, {2, 0, 0}, {0, 2, 0}},
     };
     AG_SURFACE* a = plane({0, 0, 0}, {2, 0, 0}, {0, 2, 0});
     for (const Case& k : cases) {
