@@ -138,6 +138,11 @@ protected:
             ag_v_unit(m[i]->T, 3);
             invert_on_surface(A, m[i]->P, m[i]->T, m[i]->uvA, m[i]->dA);
             invert_on_surface(B, m[i]->P, m[i]->T, m[i]->uvB, m[i]->dB);
+            double SA[3], SB[3];
+            ag_srf_eval_pt(m[i]->uvA[0], m[i]->uvA[1], A, SA);
+            ag_srf_eval_pt(m[i]->uvB[0], m[i]->uvB[1], B, SB);
+            ASSERT_LT(ag_v_dist(SA, m[i]->P, 3), 1e-9);
+            ASSERT_LT(ag_v_dist(SB, m[i]->P, 3), 1e-9);
         }
         ASSERT_LT(ag_v_dist(s.a.uvA, s.b.uvA, 2), 4.0);
         ASSERT_LT(ag_v_dist(s.a.uvB, s.b.uvB, 2), 4.0);
@@ -273,6 +278,15 @@ TEST_F(XcSegMid, MiddleOnAPlaneIsFoundAcrossTheChordAndClassed)
     AG_SURFACE* slant = plane(o, ex, tilt);
     AG_SURFACE* upright = cylinder(z0, z1, 1.0);
     const Curve line = [](double t, double* P, double* T) { set3(P, 1, t, 0), set3(T, 0, 1, 0); };
+    // The power form of the cylinder's span about the ellipse's point at
+    // t = -2.25, as the tracer meets a patch.
+    double P[3], T[3], uv[2], d[2];
+    ellipse_curve(-2.25, P, T);
+    ASSERT_NO_FATAL_FAILURE(invert_on_surface(upright, P, T, uv, d));
+    ag_srf_find_span(uv[0], uv[1], upright);
+    int status = 0;
+    AG_SURFACE* patch = own(ag_srf_patch_power(upright, nullptr, &status));
+    ASSERT_EQ(patch->stype, AG_POWER);
     struct Case {
         const char* name;
         int side;
@@ -286,6 +300,7 @@ TEST_F(XcSegMid, MiddleOnAPlaneIsFoundAcrossTheChordAndClassed)
         {"plane and sphere", 1, slice, ball, sphere_circle, kPi - 0.5, kPi + 0.7, 2, true, NAN},
         {"sphere and plane", 2, ball, slice, sphere_circle, kPi - 0.5, kPi + 0.7, 2, true, NAN},
         {"slanted plane and cylinder", 1, slant, upright, ellipse_curve, -2.9, -1.6, 2, false, NAN},
+        {"slanted plane and a power patch", 1, slant, patch, ellipse_curve, -2.5, -2.0, 2, false, NAN},
         {"two planes", 1, floor, wall, line, -1, 2, 1, false, NAN},
         // The ellipse dips to z = -0.5 halfway and to -0.46 at a quarter:
         // below -0.48 the line has nothing to meet.
