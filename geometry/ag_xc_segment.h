@@ -71,9 +71,9 @@ int ag_xc_seg_mid_ssx(const double* p, const double* n, AG_SSX_REC* evalA, AG_SS
  * segment against that line (ag_xc_seg_bulge_3d with tol) and tm by the
  * lengths of the two chords. The plane's answer of its (u, v) direction
  * (1) when stored; 0 for a direction across the chord of length at most
- * 1e-6, no middle after four tries, a middle off the plane within tol,
- * a tangent normal to the plane or a (u, v) direction that cannot be had
- * (err set). */
+ * 1e-6, no middle after four tries, a middle farther than tol from the
+ * plane, a tangent normal to the plane or a (u, v) direction that cannot
+ * be had (err set). */
 int ag_xc_seg_mid_plane(int side, AG_SSX_REC* evalA, AG_SSX_REC* evalB, AG_SURFACE* planeA, AG_SURFACE* planeB,
                         double tol, AG_XC_SEG* seg, int* err);
 
