@@ -48,6 +48,35 @@ int ag_xc_seg_bulge_3d(double tol, const double* F, AG_XC_SEG* seg, const double
  * flagA or flagB; err set for a zero chord. */
 int ag_xc_seg_bulge_2d(int which, AG_XC_SEG* seg, int* err);
 
+/* ---- The middle point ------------------------------------------------------------------ */
+
+/* The segment's middle on both surfaces, in the tracer's cutting plane
+ * through p across n: from the (u, v) guesses at fraction f = 1/2 of the
+ * cubic through each surface's end (u, v) and directions, then 1/4, 1/8
+ * and 1/16 when the point cannot be solved (to 1e-8). Stores the midpoint
+ * of the two surface points, the unit tangent N_B x N_A, each surface's
+ * (u, v) and unit (u, v) direction of that tangent, and tm = t0 + f (t1 -
+ * t0); the records are left evaluated with their normals there. 1 when
+ * stored; 0 when no guess converges, a surface cannot be evaluated, the
+ * normals are parallel or a (u, v) direction cannot be had (err set). */
+int ag_xc_seg_mid_ssx(const double* p, const double* n, AG_SSX_REC* evalA, AG_SSX_REC* evalB, AG_XC_SEG* seg, int* err);
+/* The middle of a segment between a plane and a surface (side 1: the
+ * plane is A; side 2: it is B). planeA or planeB is the plane when its
+ * side is the plane's (null: that record's surface); the other is not
+ * read. The plane's centre normal goes into its record's N; the surface is
+ * met by the line through P0 + f (P1 - P0) along unit(N x (P1 - P0)), f
+ * as in ag_xc_seg_mid_ssx (a miss, a failed evaluation or parallel
+ * normals try the next f). Stores the surface point, the unit tangent N_B
+ * x N_A, both sides' (u, v) and (u, v) directions, the 3D class of the
+ * segment against that line (ag_xc_seg_bulge_3d with tol) and tm by the
+ * lengths of the two chords. The plane's answer of its (u, v) direction
+ * (1) when stored; 0 for a direction across the chord of length at most
+ * 1e-6, no middle after four tries, a middle farther than tol from the
+ * plane, a tangent normal to the plane or a (u, v) direction that cannot
+ * be had (err set). */
+int ag_xc_seg_mid_plane(int side, AG_SSX_REC* evalA, AG_SSX_REC* evalB, AG_SURFACE* planeA, AG_SURFACE* planeB,
+                        double tol, AG_XC_SEG* seg, int* err);
+
 #ifdef __cplusplus
 }
 #endif
