@@ -180,6 +180,15 @@ void wholeRows32(bool copy, const CompositeRect<uint32_t, uint32_t>& a)
     const long dstStride = a.dstStride, srcStride = a.srcStride, coverageStride = a.coverageStride;
     const int width = a.width, height = a.height;
     if (copy) {
+        // Rows that follow each other without a gap on both sides are one
+        // block; apart, the block moves as the rows one by one would.
+        const size_t rowBytes = size_t(width) * sizeof(uint32_t), bytes = rowBytes * size_t(height);
+        const auto* dBytes = reinterpret_cast<const unsigned char*>(d);
+        const auto* sBytes = reinterpret_cast<const unsigned char*>(s);
+        if (dstStride == width && srcStride == width && (dBytes + bytes <= sBytes || sBytes + bytes <= dBytes)) {
+            std::memcpy(d, s, bytes);
+            return;
+        }
         for (int j = 0; j < height; ++j)
             std::memmove(d + j * dstStride, s + j * srcStride, size_t(width) * sizeof(uint32_t));
         return;

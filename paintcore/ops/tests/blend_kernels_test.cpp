@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace paintcore {
@@ -134,6 +135,27 @@ TEST(BlendKernel32, RectangleAddressesEachBufferWithItsOwnOrigin)
                 want = 0xfe000000u | (((want & 0xff) * 255) >> 8);
             EXPECT_EQ(dst[y * 6 + x], want) << x << "," << y;
         }
+}
+
+// A copy whose rows lie back to back on both sides, within one buffer: where
+// the two blocks overlap it stores what copying the rows in order stores.
+TEST(BlendKernel32, CopyOfAdjacentRowsWithinOneBufferMovesThemInOrder)
+{
+    const int width = 5, height = 4;
+    for (int shift : {-7, -1, 0, 1, 3, 5, 9, 20, 40}) {
+        std::vector<uint32_t> got(80), want(80);
+        for (size_t i = 0; i < got.size(); ++i)
+            got[i] = want[i] = 0x80000000u | uint32_t(i);
+        const int from = 20, to = from + shift;
+        for (int j = 0; j < height; ++j) {
+            const std::vector<uint32_t> row(want.begin() + from + j * width, want.begin() + from + (j + 1) * width);
+            std::copy(row.begin(), row.end(), want.begin() + to + j * width);
+        }
+        DitherState d;
+        BlendKernel32x32Rect({One, Zero}, d, 0, 0, width, height, got.data() + to, width, kAll, got.data() + from,
+                             width, 0, 0, nullptr, 0, 0, 0);
+        EXPECT_EQ(got, want) << "shift " << shift;
+    }
 }
 
 TEST(BlendKernel32, MappedFormStopsAtThePageEdgeAndReportsWhere)
