@@ -185,7 +185,20 @@ WholeRows wholeRowsOf(BlendFactorPair pair)
     return WholeRows::None;
 }
 
-void wholeRows32(WholeRows kind, const CompositeRect<uint32_t, uint32_t>& a)
+// Whether the rows of source and destination lie apart in memory, or are
+// the same rows.
+bool apartOrSame(const uint32_t* d, long dstStride, const uint32_t* s, long srcStride, int width, int height)
+{
+    if (d == s && dstStride == srcStride)
+        return true;
+    const auto end = [&](const uint32_t* p, long stride) { return p + (height - 1) * stride + width; };
+    return end(d, dstStride) <= s || end(s, srcStride) <= d;
+}
+
+// False, with nothing stored, where the add's row loops could read a
+// source pixel after the row before stored over it: the pixel road then
+// keeps the order of every load and store.
+bool wholeRows32(WholeRows kind, const CompositeRect<uint32_t, uint32_t>& a)
 {
     // Locals, not record fields: a store through a row pointer could alias
     // the record, which would make every row reload it.
@@ -203,32 +216,35 @@ void wholeRows32(WholeRows kind, const CompositeRect<uint32_t, uint32_t>& a)
         const auto* sBytes = reinterpret_cast<const unsigned char*>(s);
         if (dstStride == width && srcStride == width && (dBytes + bytes <= sBytes || sBytes + bytes <= dBytes)) {
             std::memcpy(d, s, bytes);
-            return;
+            return true;
         }
         for (int j = 0; j < height; ++j)
             std::memmove(d + j * dstStride, s + j * srcStride, rowBytes);
-        return;
+        return true;
     }
     case WholeRows::Over: {
         const auto over = CompositingRowsForCpu().over;
         for (int j = 0; j < height; ++j)
             over(d + j * dstStride, s + j * srcStride, c ? c + j * coverageStride : nullptr, width);
-        return;
+        return true;
     }
     case WholeRows::Add: {
         // The add takes no coverage: every pixel is the sum.
+        if (!apartOrSame(d, dstStride, s, srcStride, width, height))
+            return false;
         const auto add = CompositingRowsForCpu().addSaturate;
         if (dstStride == width && srcStride == width && long(width) * height <= INT_MAX) {
             add(d, s, width * height);
-            return;
+            return true;
         }
         for (int j = 0; j < height; ++j)
             add(d + j * dstStride, s + j * srcStride, width);
-        return;
+        return true;
     }
     case WholeRows::None:
         break;
     }
+    return false;
 }
 
 }  // namespace
@@ -250,10 +266,9 @@ void BlendKernelRect(BlendFactorPair pair, DitherState& dither, const CompositeR
         return;
     if constexpr (sizeof(SrcT) == 4) {
         const WholeRows kind = wholeRowsOf(pair);
-        if (!a.constantSource() && a.writeMask == 0xffffffffu && a.width > 0 && kind != WholeRows::None) {
-            wholeRows32(kind, a);
+        if (!a.constantSource() && a.writeMask == 0xffffffffu && a.width > 0 && a.height > 0 &&
+            kind != WholeRows::None && wholeRows32(kind, a))
             return;
-        }
     }
     withOperationAndStore(pair, dither, a.writeMask,
                           [&](const auto& op, const auto& store) { rectLoop<Conv>(op, store, a); });
