@@ -1,6 +1,9 @@
 // Compositing against pixman on the same buffers: copy, over, over with an
 // 8-bit mask, multiply, screen, overlay and add, on one 128 x 128 page and on
-// a 4096 x 4096 image walked page by page. Pixels are premultiplied, alpha in
+// a 4096 x 4096 image walked page by page. The add is the composite with
+// factors (One, One), a saturating add of premultiplied channels as pixman's
+// is; the Add layer mode works in straight colour under the joined alpha,
+// which pixman has no operator for, so its rows run alone. Pixels are premultiplied, alpha in
 // the top byte (pixman's a8b8g8r8). Each benchmark reports megapixels per
 // second; the reporter prints at the end how fast ours is beside pixman
 // (above 1: ours is faster), and each vector row beside its plain form (for
@@ -26,7 +29,7 @@ constexpr int kSide = 128;
 constexpr int kPage = kSide * kSide;
 constexpr uint32_t kMaskColour = 0xff3060c0u;  // opaque, so a lerp and pixman's over agree
 
-enum class Job { Copy, Over, OverMask, Multiply, Screen, Overlay, Add };
+enum class Job { Copy, Over, OverMask, Multiply, Screen, Overlay, Add, LayerAdd };
 
 // Pages of destination, source and mask, contiguous page after page.
 struct Pages {
@@ -84,6 +87,9 @@ void oursPage(Job job, Pages& pages, int p, DitherState& dither)
             SpanOverlay(d + row * kSide, s + row * kSide, kSide);
         break;
     case Job::Add:
+        BlendKernel32x32Rect({One, One}, dither, 0, 0, kSide, kSide, d, kSide, ~0u, s, kSide, 0, 0, nullptr, 0, 0, 0);
+        break;
+    case Job::LayerAdd:
         for (int row = 0; row < kSide; ++row)
             SpanAdd(d + row * kSide, s + row * kSide, kSide);
         break;
@@ -106,6 +112,8 @@ pixman_op_t pixmanOp(Job job)
         return PIXMAN_OP_OVERLAY;
     case Job::Add:
         return PIXMAN_OP_ADD;
+    case Job::LayerAdd:
+        break;
     }
     return PIXMAN_OP_SRC;
 }
@@ -239,6 +247,11 @@ void registerAll()
                 ->Unit(benchmark::kMicrosecond)
                 ->UseRealTime();
         }
+    for (auto [size, pageCount] : sizes)
+        benchmark::RegisterBenchmark((std::string("layer_add_") + size + "/ours").c_str(), ours, Job::LayerAdd,
+                                     pageCount)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "paintcore/ops/compositing_rows.h"
 #include "paintcore/ops/pixel_arithmetic.h"
 
+#include <climits>
 #include <cstring>
 
 namespace paintcore {
@@ -168,9 +169,36 @@ bool constantSourceStoresNothing(BlendFactorPair pair, uint32_t alpha)
     return (is(pair, Zero, SrcAlpha) && alpha == 255) || (pair.dst == OneMinusSrcAlpha && alpha == 0);
 }
 
-// Copy and over of a varying pixel-word source into all channels, a row at a
-// time: the copy moves whole rows, the over runs the row loop for this processor.
-void wholeRows32(bool copy, const CompositeRect<uint32_t, uint32_t>& a)
+// The pairs whose varying pixel-word source into all channels goes a row at
+// a time: the copy moves whole rows, the over and the add run the row loops
+// for this processor.
+enum class WholeRows { None, Copy, Over, Add };
+
+WholeRows wholeRowsOf(BlendFactorPair pair)
+{
+    if (is(pair, One, Zero))
+        return WholeRows::Copy;
+    if (is(pair, One, OneMinusSrcAlpha))
+        return WholeRows::Over;
+    if (is(pair, One, One))
+        return WholeRows::Add;
+    return WholeRows::None;
+}
+
+// Whether the rows of source and destination lie apart in memory, or are
+// the same rows.
+bool apartOrSame(const uint32_t* d, long dstStride, const uint32_t* s, long srcStride, int width, int height)
+{
+    if (d == s && dstStride == srcStride)
+        return true;
+    const auto end = [&](const uint32_t* p, long stride) { return p + (height - 1) * stride + width; };
+    return end(d, dstStride) <= s || end(s, srcStride) <= d;
+}
+
+// False, with nothing stored, where the add's row loops could read a
+// source pixel after the row before stored over it: the pixel road then
+// keeps the order of every load and store.
+bool wholeRows32(WholeRows kind, const CompositeRect<uint32_t, uint32_t>& a)
 {
     // Locals, not record fields: a store through a row pointer could alias
     // the record, which would make every row reload it.
@@ -179,14 +207,44 @@ void wholeRows32(bool copy, const CompositeRect<uint32_t, uint32_t>& a)
     const uint8_t* c = a.coverageRow(0);
     const long dstStride = a.dstStride, srcStride = a.srcStride, coverageStride = a.coverageStride;
     const int width = a.width, height = a.height;
-    if (copy) {
+    switch (kind) {
+    case WholeRows::Copy: {
+        // Rows that follow each other without a gap on both sides are one
+        // block; apart, the block moves as the rows one by one would.
+        const size_t rowBytes = size_t(width) * sizeof(uint32_t), bytes = rowBytes * size_t(height);
+        const auto* dBytes = reinterpret_cast<const unsigned char*>(d);
+        const auto* sBytes = reinterpret_cast<const unsigned char*>(s);
+        if (dstStride == width && srcStride == width && (dBytes + bytes <= sBytes || sBytes + bytes <= dBytes)) {
+            std::memcpy(d, s, bytes);
+            return true;
+        }
         for (int j = 0; j < height; ++j)
-            std::memmove(d + j * dstStride, s + j * srcStride, size_t(width) * sizeof(uint32_t));
-        return;
+            std::memmove(d + j * dstStride, s + j * srcStride, rowBytes);
+        return true;
     }
-    const auto over = CompositingRowsForCpu().over;
-    for (int j = 0; j < height; ++j)
-        over(d + j * dstStride, s + j * srcStride, c ? c + j * coverageStride : nullptr, width);
+    case WholeRows::Over: {
+        const auto over = CompositingRowsForCpu().over;
+        for (int j = 0; j < height; ++j)
+            over(d + j * dstStride, s + j * srcStride, c ? c + j * coverageStride : nullptr, width);
+        return true;
+    }
+    case WholeRows::Add: {
+        // The add takes no coverage: every pixel is the sum.
+        if (!apartOrSame(d, dstStride, s, srcStride, width, height))
+            return false;
+        const auto add = CompositingRowsForCpu().addSaturate;
+        if (dstStride == width && srcStride == width && long(width) * height <= INT_MAX) {
+            add(d, s, width * height);
+            return true;
+        }
+        for (int j = 0; j < height; ++j)
+            add(d + j * dstStride, s + j * srcStride, width);
+        return true;
+    }
+    case WholeRows::None:
+        break;
+    }
+    return false;
 }
 
 }  // namespace
@@ -207,11 +265,10 @@ void BlendKernelRect(BlendFactorPair pair, DitherState& dither, const CompositeR
     if (a.constantSource() && !a.coverage && constantSourceStoresNothing(pair, Conv::alpha(Conv::source(*a.src))))
         return;
     if constexpr (sizeof(SrcT) == 4) {
-        if (!a.constantSource() && a.writeMask == 0xffffffffu && a.width > 0 &&
-            (is(pair, One, OneMinusSrcAlpha) || is(pair, One, Zero))) {
-            wholeRows32(is(pair, One, Zero), a);
+        const WholeRows kind = wholeRowsOf(pair);
+        if (!a.constantSource() && a.writeMask == 0xffffffffu && a.width > 0 && a.height > 0 &&
+            kind != WholeRows::None && wholeRows32(kind, a))
             return;
-        }
     }
     withOperationAndStore(pair, dither, a.writeMask,
                           [&](const auto& op, const auto& store) { rectLoop<Conv>(op, store, a); });

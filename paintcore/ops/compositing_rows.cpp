@@ -75,6 +75,13 @@ void NormalConstRowPlain(uint32_t* dst, uint32_t colour, int n)
         dst[i] = normalPixel(colour, dst[i]);
 }
 
+void AddSaturateRowPlain(uint32_t* dst, const uint32_t* src, int n)
+{
+    assert(n <= 0 || (dst && src));
+    for (int i = 0; i < n; ++i)
+        dst[i] = PixelAddSaturate(src[i], dst[i]);
+}
+
 void FillPastRowPlain(uint32_t* dst, uint32_t value, int n)
 {
     assert(n <= 0 || dst);
@@ -95,9 +102,9 @@ void CoverageLerpRowPlain(uint32_t* dst, const uint32_t* src, uint32_t colour, c
 
 const CompositingRows& PlainCompositingRows()
 {
-    static const CompositingRows plain{OverRowPlain,      NormalRowPlain, NormalConstRowPlain, CoverageLerpRowPlain,
-                                       markerRowPlain,    AddRowPlain,    OverlayRowPlain,     FillPastRowPlain,
-                                       FillPastDonePlain, false};
+    static const CompositingRows plain{
+        OverRowPlain, NormalRowPlain,  NormalConstRowPlain, CoverageLerpRowPlain, markerRowPlain, AddSaturateRowPlain,
+        AddRowPlain,  OverlayRowPlain, FillPastRowPlain,    FillPastDonePlain,    false};
     return plain;
 }
 

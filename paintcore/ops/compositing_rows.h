@@ -29,6 +29,8 @@ struct CompositingRows {
     // differ in the low bits of the 16-bit channels.
     void (*marker)(uint32_t* dst, uint32_t* pickup, const uint32_t* src, const uint8_t* coverage, float strength,
                    int n);
+    // (One, One) over a row: min(255, s + d) per channel.
+    void (*addSaturate)(uint32_t* dst, const uint32_t* src, int n);
     // The Add and Overlay layer modes over a row; a source pixel that adds
     // nothing (Add: no colour; Overlay: the zero word) leaves its pixel.
     void (*add)(uint32_t* dst, const uint32_t* src, int n);
@@ -47,6 +49,7 @@ void NormalRowPlain(uint32_t* dst, const uint32_t* src, int n);
 void NormalConstRowPlain(uint32_t* dst, uint32_t colour, int n);
 void CoverageLerpRowPlain(uint32_t* dst, const uint32_t* src, uint32_t colour, const uint8_t* coverage, int n,
                           uint32_t g);
+void AddSaturateRowPlain(uint32_t* dst, const uint32_t* src, int n);
 void AddRowPlain(uint32_t* dst, const uint32_t* src, int n);
 void OverlayRowPlain(uint32_t* dst, const uint32_t* src, int n);
 void FillPastRowPlain(uint32_t* dst, uint32_t value, int n);

@@ -73,11 +73,27 @@ __attribute__((target("avx2"))) void NormalConstRowAvx2(uint32_t* dst, uint32_t 
     NormalConstRowPlain(dst + i, colour, n - i);
 }
 
+__attribute__((target("avx2"))) void AddSaturateRowAvx2(uint32_t* dst, const uint32_t* src, int n)
+{
+    assert(n <= 0 || (dst && src));
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 8));
+        const __m256i d0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        const __m256i d1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i + 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_adds_epu8(s0, d0));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 8), _mm256_adds_epu8(s1, d1));
+    }
+    AddSaturateRowSse2(dst + i, src + i, n - i);
+}
+
 CompositingRows Avx2CompositingRows(const CompositingRows& fallback)
 {
     CompositingRows rows = fallback;
     rows.over = OverRowAvx2;
     rows.normalConst = NormalConstRowAvx2;
+    rows.addSaturate = AddSaturateRowAvx2;
     return rows;
 }
 

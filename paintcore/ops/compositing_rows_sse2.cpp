@@ -111,6 +111,27 @@ void CoverageLerpRowSse2(uint32_t* dst, const uint32_t* src, uint32_t colour, co
     }
 }
 
+void AddSaturateRowSse2(uint32_t* dst, const uint32_t* src, int n)
+{
+    assert(n <= 0 || (dst && src));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 4));
+        const __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i d1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(s0, d0));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), _mm_adds_epu8(s1, d1));
+    }
+    if (i + 4 <= n) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(s, d));
+        i += 4;
+    }
+    AddSaturateRowPlain(dst + i, src + i, n - i);
+}
+
 void FillPastRowSse2(uint32_t* dst, uint32_t value, int n)
 {
     assert(n <= 0 || dst);
@@ -135,6 +156,7 @@ CompositingRows Sse2CompositingRows(const CompositingRows& fallback)
     rows.normalConst = NormalConstRowSse2;
     rows.coverageLerp = CoverageLerpRowSse2;
     rows.marker = SpanMarkerBlendSSE;
+    rows.addSaturate = AddSaturateRowSse2;
     rows.add = AddRowSse2;
     rows.overlay = OverlayRowSse2;
     rows.fillPast = FillPastRowSse2;

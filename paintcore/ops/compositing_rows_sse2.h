@@ -96,6 +96,7 @@ void NormalRowSse2(uint32_t* dst, const uint32_t* src, int n);
 void NormalConstRowSse2(uint32_t* dst, uint32_t colour, int n);
 void CoverageLerpRowSse2(uint32_t* dst, const uint32_t* src, uint32_t colour, const uint8_t* coverage, int n,
                          uint32_t g);
+void AddSaturateRowSse2(uint32_t* dst, const uint32_t* src, int n);
 void AddRowSse2(uint32_t* dst, const uint32_t* src, int n);
 void OverlayRowSse2(uint32_t* dst, const uint32_t* src, int n);
 // Stores that bypass the caches where a row's 16-byte blocks begin.

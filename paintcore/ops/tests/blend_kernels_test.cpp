@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace paintcore {
@@ -133,6 +134,40 @@ TEST(BlendKernel32, RectangleAddressesEachBufferWithItsOwnOrigin)
             if (inside)  // 255/256 coverage lerp of an opaque source over 0
                 want = 0xfe000000u | (((want & 0xff) * 255) >> 8);
             EXPECT_EQ(dst[y * 6 + x], want) << x << "," << y;
+        }
+}
+
+// Rows back to back on both sides, within one buffer: where source and
+// destination overlap, a copy stores what copying the rows in order stores,
+// and an add what adding the pixels in order stores.
+TEST(BlendKernel32, CopyAndAddWithinOneBufferKeepTheirOrder)
+{
+    const int width = 5, height = 4;
+    for (bool add : {false, true})
+        for (int shift : {-7, -1, 0, 1, 3, 5, 9, 20, 40}) {
+            std::vector<uint32_t> got(80), want(80);
+            for (size_t i = 0; i < got.size(); ++i)
+                got[i] = want[i] = 0x40000000u | uint32_t(i * 0x010203u);
+            const int from = 20, to = from + shift;
+            for (int j = 0; j < height; ++j) {
+                const std::vector<uint32_t> row(want.begin() + from + j * width, want.begin() + from + (j + 1) * width);
+                for (int i = 0; i < width; ++i) {
+                    uint32_t& d = want[size_t(to + j * width + i)];
+                    if (!add) {
+                        d = row[size_t(i)];
+                        continue;
+                    }
+                    const uint32_t s = want[size_t(from + j * width + i)];
+                    uint32_t sum = 0;
+                    for (int k = 0; k < 4; ++k)
+                        sum |= std::min(((s >> (8 * k)) & 0xffu) + ((d >> (8 * k)) & 0xffu), 255u) << (8 * k);
+                    d = sum;
+                }
+            }
+            DitherState d;
+            BlendKernel32x32Rect({One, add ? One : Zero}, d, 0, 0, width, height, got.data() + to, width, kAll,
+                                 got.data() + from, width, 0, 0, nullptr, 0, 0, 0);
+            EXPECT_EQ(got, want) << (add ? "add" : "copy") << ", shift " << shift;
         }
 }
 

@@ -1,6 +1,6 @@
 // The vector rows against their plain forms over millions of random pixels.
-#include "paintcore/memory/image/processor_features.h"
 #include "paintcore/ops/compositing_rows_sse2.h"
+#include "paintcore/memory/image/processor_features.h"
 #include "paintcore/ops/compositing_rows_avx2.h"
 #include "paintcore/ops/coverage_spans.h"
 #include "paintcore/ops/pixel_arithmetic.h"
@@ -228,6 +228,51 @@ TEST(CompositingRowsSse2, AddAndOverlayEqualPlainForms)
     }
 }
 
+// The saturating add at every length up to a few blocks, from every word
+// offset of source and destination, with alphas of 0 and 255 and pairs whose
+// sum passes 255; the words around the row stay as they were.
+TEST(CompositingRowsSse2, AddSaturateEqualsPlainFormAtEveryLengthAndOffset)
+{
+    using Row = void (*)(uint32_t*, const uint32_t*, int);
+    std::vector<std::pair<const char*, Row>> forms{{"SSE2", AddSaturateRowSse2}};
+    if (ProcessorHasAvx2())
+        forms.emplace_back("AVX2", AddSaturateRowAvx2);
+    std::mt19937 rng(143);
+    auto pixel = [&] {
+        static const uint32_t alphas[] = {0, 255, 1, 128, 200};
+        const uint32_t a = rng() % 2 ? alphas[rng() % 5] : rng() & 0xffu;
+        return a << 24 | (rng() & 0xffffffu);
+    };
+    // Each alpha corner against each: clear, opaque, and sums over 255.
+    const uint32_t corners[] = {0x00000000u, 0xff000000u, 0x80402010u, 0x7f7f7f7fu, 0xffffffffu, 0xc0c08040u};
+    std::vector<uint32_t> cornerSrc, cornerDst;
+    for (uint32_t s : corners)
+        for (uint32_t d : corners) {
+            cornerSrc.push_back(s);
+            cornerDst.push_back(d);
+        }
+    for (const auto& [name, chosen] : forms) {
+        for (int dstOffset = 0; dstOffset < 4; ++dstOffset)
+            for (int srcOffset = 0; srcOffset < 4; ++srcOffset)
+                for (int n = 0; n <= 67; ++n) {
+                    std::vector<uint32_t> src(80), plain(80);
+                    for (uint32_t& p : src)
+                        p = pixel();
+                    for (uint32_t& p : plain)
+                        p = pixel();
+                    std::vector<uint32_t> vector = plain;
+                    AddSaturateRowPlain(plain.data() + dstOffset, src.data() + srcOffset, n);
+                    chosen(vector.data() + dstOffset, src.data() + srcOffset, n);
+                    ASSERT_EQ(plain, vector) << name << " n " << n << " offsets " << dstOffset << "," << srcOffset;
+                }
+        std::vector<uint32_t> plain = cornerDst, vector = cornerDst;
+        AddSaturateRowPlain(plain.data(), cornerSrc.data(), int(cornerSrc.size()));
+        chosen(vector.data(), cornerSrc.data(), int(cornerSrc.size()));
+        EXPECT_EQ(plain, vector) << name;
+        EXPECT_EQ(plain[2 * std::size(corners) + 5], 0xffffa050u);  // 0x80402010 + 0xc0c08040
+    }
+}
+
 TEST(CompositingRowsSse2, EmptyRowWritesNothing)
 {
     uint32_t d = 0x12345678u, s = 0xffffffffu;
@@ -240,6 +285,10 @@ TEST(CompositingRowsSse2, EmptyRowWritesNothing)
     NormalRowSse2(&d, &s, 0);
     CoverageLerpRowSse2(&d, &s, 0, &c, 0, 0);
     CoverageLerpRowSse2(&d, nullptr, s, &c, -1, 0);
+    AddSaturateRowSse2(&d, &s, 0);
+    AddSaturateRowSse2(&d, &s, -1);
+    if (ProcessorHasAvx2())
+        AddSaturateRowAvx2(&d, &s, 0);
     AddRowSse2(&d, &s, 0);
     OverlayRowSse2(&d, &s, -1);
     EXPECT_EQ(d, 0x12345678u);
@@ -303,6 +352,7 @@ TEST(CompositingRowsSse2, ChosenTableTakesEveryVectorForm)
     EXPECT_EQ(chosen.normalConst, ProcessorHasAvx2() ? &NormalConstRowAvx2 : &NormalConstRowSse2);
     EXPECT_EQ(chosen.coverageLerp, &CoverageLerpRowSse2);
     EXPECT_EQ(chosen.marker, &SpanMarkerBlendSSE);
+    EXPECT_EQ(chosen.addSaturate, ProcessorHasAvx2() ? &AddSaturateRowAvx2 : &AddSaturateRowSse2);
     EXPECT_EQ(chosen.add, &AddRowSse2);
     EXPECT_EQ(chosen.overlay, &OverlayRowSse2);
     EXPECT_EQ(chosen.fillPast, &FillPastRowSse2);
