@@ -151,7 +151,9 @@ TEST_F(XssBoundaryTest, ASharedCornerOnTheOtherSurfaceIsAnsweredOnce)
     EXPECT_TRUE(lf->cp_report->on_srf);
     EXPECT_NEAR(lf->cp_report->uv[0], 0.65 / 1.2, 1e-9);
     EXPECT_NEAR(lf->cp_report->uv[1], 0.4, 1e-9);
-    // Asked again through either leaf, the stored report comes back.
+    // Asked again through either leaf, the stored report comes back, also
+    // after a lookup that found nothing (B's leaf above lies off A).
+    EXPECT_EQ(cached(low, 0, 2, leaf(bispan.treeB, 0, 0.5), 2, 0), nullptr);
     AG_SSX_ASK q = ask(high, PB);
     EXPECT_EQ(ag_ssx_corner_patch(&q, 0, &err), lf->cp_report);
     ASSERT_EQ(err, 0);
