@@ -117,6 +117,17 @@ int ag_srf_pt_report(const double* P, AG_SURFACE* srf, double tol, double* uv, A
 int ag_srf_pt_on_iso_knots(AG_SURFACE* srf, const double* P, AG_SRF_PT_REPORT* report, double tol);
 /* The report of P against one Bezier patch (its forms). */
 int ag_srf_patch_pt_report(const double* P, AG_SRF_FORMS* forms, double tol, AG_SRF_PT_REPORT* report, int* err);
+/* 1 when the near record's curve end or perpendicular foot lies within tol,
+ * t the parameter of the nearer of them. */
+int ag_poncrv_within(const AG_PONCRV* r, double tol, double* t);
+/* The report of P against the patch given what P is to its four edges
+ * (edges 0 v = vmin, 1 u = umax, 2 v = vmax, 3 u = umin; null entries, or
+ * null for none): each edge within tol gives its iso-curve entry, and (u, v)
+ * is their mean, the surface point and dist taken there and on_srf set
+ * within tol; 1 then. Without an edge within tol, ag_srf_patch_pt_report.
+ * 0 with err 1 when the patch cannot be had or evaluated. */
+int ag_srf_patch_pt_report_edges(const double* P, AG_SRF_FORMS* forms, double tol, AG_PONCRV* const* edges,
+                                 AG_SRF_PT_REPORT* report, int* err);
 
 /* ---- The closed-form route over Bezier spans ---------------------------------------- */
 

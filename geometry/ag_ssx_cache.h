@@ -35,8 +35,8 @@ typedef struct AG_SSX_CACHE_LEAF {
     unsigned done;
     AG_SRF_PT_REPORT* cp_report;
     AG_SRF_PT_REPORT* pc_report;
-    AG_BS_NEAR* ce_near[2];
-    AG_BS_NEAR* ec_near[2];
+    AG_PONCRV* ce_near[2];
+    AG_PONCRV* ec_near[2];
     AG_CCXD* ee[4];
     AG_CCXD* ee_swapped[4];
 } AG_SSX_CACHE_LEAF;
@@ -81,6 +81,10 @@ AG_SSX_CACHE_LEAF* ag_ssx_cache_leaf(AG_SSX_KEY key, int find_only, AG_SSX_CACHE
 /* Sets the cache's cursor to the leaf of the pair of entities (null when
  * find_only and a level is missing). */
 void ag_ssx_cache_path(AG_SSX_CACHE_REQ* req, int modeA, int indexA, AG_SURFACE* srfA, int find_only);
+/* The leaf of the pair of entities if the cache holds it, whatever the
+ * cursor was (a find-only path without a cursor finds nothing); the cursor
+ * is left at it, or null. */
+AG_SSX_CACHE_LEAF* ag_ssx_cache_find(AG_SSX_CACHE_REQ* req, int modeA, int indexA, AG_SURFACE* srfA);
 
 void ag_ssx_corner_key(const AG_SNODE* start, const AG_SURFACE* srf, int index, AG_SSX_KEY* key1, AG_SSX_KEY* key2);
 /* dir: 0 along u (edges 0, 2), 1 along v (edges 1, 3). */
@@ -89,7 +93,8 @@ void ag_ssx_edge_key(const AG_SNODE* start, const AG_SURFACE* srf, int index, AG
 
 /* Exchanges s with t, A with B and the two knot flags of every point. */
 void ag_ccxd_ring_swap(AG_CCXD* ring);
-void ag_bs_near_copy(AG_BS_NEAR* to, const AG_BS_NEAR* from);
+/* The near record of a point against a one-span edge (ag_bez_pt_near). */
+void ag_bs_near_copy(AG_PONCRV* to, const AG_PONCRV* from);
 /* The iso-line parts are copied only when their flags are set. */
 void ag_srf_pt_report_copy(const AG_SRF_PT_REPORT* from, AG_SRF_PT_REPORT* to);
 

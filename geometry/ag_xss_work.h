@@ -173,7 +173,10 @@ void ag_ve_free(AG_VE** pve);
 /* ---- The bispan record ----------------------------------------------------------------- */
 
 struct AG_XSS_BOX_NODE;
+struct AG_SSX_CACHE;
 
+/* cache: the entity-pair cache of the boundary search (its answers stay
+ * until the record is freed). */
 typedef struct AG_XSS_BISPAN {
     AG_SURFACE* srfA;
     AG_SURFACE* srfB;
@@ -185,10 +188,12 @@ typedef struct AG_XSS_BISPAN {
     AG_VE* ve;
     AG_XSS_GCNORM* gcnorm;
     AG_SSXD* undistributed;
+    struct AG_SSX_CACHE* cache;
 } AG_XSS_BISPAN;
 
 /* Frees the span-pair index with every loop it holds, both box trees, the
- * V/E record, the undistributed loop and the global common-normal record;
+ * V/E record, the undistributed loop, the global common-normal record and
+ * the boundary search's cache;
  * the record itself stays with its owner. */
 void ag_xss_bispan_free(AG_XSS_BISPAN* bispan);
 /* The span pair of a span of A and one of B, made (in its ordered place)

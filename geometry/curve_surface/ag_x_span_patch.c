@@ -6,6 +6,7 @@
 #include "geometry/curve_surface/ag_xcs_internal.h"
 
 #include <math.h>
+#include <string.h>
 
 void ag_x_span_patch_edge(AG_XCS_WORK* work, int edge, AG_CCXD** pring, int* err)
 {
@@ -149,6 +150,61 @@ void ag_x_span_patch_points(AG_XCS_WORK* work, AG_SRF_PT_REPORT* start, AG_SRF_P
     }
     ag_xcs_work_sides(work);
     ag_xcs_thin_span(span, patch, &work->points, work->tol);
+}
+
+int ag_poncrv_within(const AG_PONCRV* r, double tol, double* t)
+{
+    int end = r->at_knot && r->dS < tol, foot = r->perp && r->dT < tol;
+    if (end && (!foot || r->dS <= r->dT))
+        *t = r->s;
+    else if (foot)
+        *t = r->t;
+    return end || foot;
+}
+
+int ag_srf_patch_pt_report_edges(const double* P, AG_SRF_FORMS* forms, double tol, AG_PONCRV* const* edges,
+                                 AG_SRF_PT_REPORT* report, int* err)
+{
+    AG_SURFACE* patch = ag_srf_forms_nonhom(forms);
+    if (!patch) {
+        memset(report, 0, sizeof *report);
+        *err = 1;
+        return 0;
+    }
+    double u[2], v[2], sum[2] = {0.0, 0.0};
+    ag_srf_domain(patch, u, v);
+    memset(report, 0, sizeof *report);
+    int n = 0;
+    for (int k = 0; k < 4; ++k) {
+        double t;
+        if (!edges || !edges[k] || !ag_poncrv_within(edges[k], tol, &t))
+            continue;
+        if (k == 0 || k == 2) {
+            report->on_v_iso = 1;
+            report->v_iso = k == 0 ? v[0] : v[1];
+            report->v_iso_near = *edges[k];
+            sum[0] += t;
+            sum[1] += report->v_iso;
+        } else {
+            report->on_u_iso = 1;
+            report->u_iso = k == 3 ? u[0] : u[1];
+            report->u_iso_near = *edges[k];
+            sum[0] += report->u_iso;
+            sum[1] += t;
+        }
+        ++n;
+    }
+    if (!n)
+        return ag_srf_patch_pt_report(P, forms, tol, report, err);
+    report->uv[0] = sum[0] / n;
+    report->uv[1] = sum[1] / n;
+    if (ag_srf_eval_pt(report->uv[0], report->uv[1], patch, report->S) < 0) {
+        *err = 1;
+        return 0;
+    }
+    report->dist = ag_v_dist(P, report->S, 3);
+    report->on_srf = report->dist <= tol;
+    return 1;
 }
 
 /* The report of an end control point that may lie on the patch. */

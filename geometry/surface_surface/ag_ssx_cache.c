@@ -178,6 +178,23 @@ void ag_ssx_cache_path(AG_SSX_CACHE_REQ* req, int modeA, int indexA, AG_SURFACE*
     cache->cursor = l3 ? ag_ssx_cache_leaf(k[3], find_only, l3) : NULL;
 }
 
+AG_SSX_CACHE_LEAF* ag_ssx_cache_find(AG_SSX_CACHE_REQ* req, int modeA, int indexA, AG_SURFACE* srfA)
+{
+    AG_SSX_CACHE* cache = req->cache;
+    if (cache->cursor) {
+        ag_ssx_cache_path(req, modeA, indexA, srfA, 1);
+        return cache->cursor;
+    }
+    AG_SSX_KEY k[4];
+    entity_keys(req->leafA, srfA, modeA, indexA, &k[0]);
+    entity_keys(req->leafB, req->srfB, req->modeB, req->indexB, &k[2]);
+    AG_SSX_CACHE_LEVEL* l1 = cache->first ? ag_ssx_cache_level1(cache, k[0], 1) : NULL;
+    AG_SSX_CACHE_LEVEL* l2 = l1 ? ag_ssx_cache_level2(l1, k[1], 1) : NULL;
+    AG_SSX_CACHE_LEVEL* l3 = l2 ? ag_ssx_cache_level3(l2, k[2], 1) : NULL;
+    cache->cursor = l3 ? ag_ssx_cache_leaf(k[3], 1, l3) : NULL;
+    return cache->cursor;
+}
+
 /* ---- Copies and swaps ---------------------------------------------------------------------- */
 
 void ag_ccxd_ring_swap(AG_CCXD* ring)
@@ -195,7 +212,7 @@ void ag_ccxd_ring_swap(AG_CCXD* ring)
     }
 }
 
-void ag_bs_near_copy(AG_BS_NEAR* to, const AG_BS_NEAR* from) { *to = *from; }
+void ag_bs_near_copy(AG_PONCRV* to, const AG_PONCRV* from) { *to = *from; }
 
 void ag_srf_pt_report_copy(const AG_SRF_PT_REPORT* from, AG_SRF_PT_REPORT* to)
 {
@@ -220,8 +237,8 @@ static void leaf_free(AG_SSX_CACHE_LEAF* lf)
     ag_dealloc((void**)&lf->cp_report, sizeof(AG_SRF_PT_REPORT));
     ag_dealloc((void**)&lf->pc_report, sizeof(AG_SRF_PT_REPORT));
     for (int i = 0; i < 2; ++i) {
-        ag_dealloc((void**)&lf->ce_near[i], sizeof(AG_BS_NEAR));
-        ag_dealloc((void**)&lf->ec_near[i], sizeof(AG_BS_NEAR));
+        ag_dealloc((void**)&lf->ce_near[i], sizeof(AG_PONCRV));
+        ag_dealloc((void**)&lf->ec_near[i], sizeof(AG_PONCRV));
     }
     for (int i = 0; i < 4; ++i) {
         ag_ccxd_ring_free(&lf->ee[i]);

@@ -1,12 +1,21 @@
 /* Boundary crossing points of overlapping span patches: each owned edge of
- * a leaf against every partner's patch through the span/patch search of
- * the curve/surface intersection. A shared edge is owned by one leaf, so
- * it is intersected once per partner. */
+ * a leaf against every partner's patch. The corners and edges of the two
+ * patches are asked about through the entity-pair cache, so a corner or an
+ * edge that neighbouring patches share is answered once; the B-edge pass
+ * reuses the edge/edge crossings of the A-edge pass, seen from B. */
 #include "geometry/ag_xss_boundary.h"
+
+#include <math.h>
+#include <string.h>
 
 #include "geometry/ag_analytic_xss.h"
 
 #define RING_NEXT(p, head) ((p)->next == (head) ? NULL : (p)->next)
+
+/* The end corners of each edge in the edge's direction. */
+static const int edge_ends[4][2] = {{0, 1}, {1, 2}, {3, 2}, {0, 3}};
+
+static int along_v(int edge) { return edge == 1 || edge == 3; }
 
 void ag_csxd_ring_dists(AG_CSXD* ring)
 {
@@ -22,6 +31,366 @@ AG_CSXD* ag_csxd_first_touch(double tol, AG_CSXD* ring)
     return NULL;
 }
 
+/* ---- Proximity tests ---------------------------------------------------------------------- */
+
+/* The segment trees come from the forms caches and go back unless held. */
+static void edge_tree_release(AG_BS_FORMS* forms, AG_CCI_INTERVAL** tree)
+{
+    if (*tree && forms->segments != *tree)
+        ag_cci_interval_free(tree);
+}
+
+static void patch_tree_release(AG_SRF_FORMS* forms, AG_SRF_SEG** tree)
+{
+    if (*tree && forms->segs != *tree)
+        ag_srf_seg_free(tree);
+}
+
+/* A test that cannot be made cannot rule the pair out. */
+static int untold(int* err)
+{
+    if (!*err)
+        *err = 1;
+    return 1;
+}
+
+int ag_ssx_edge_patch_near(AG_BS_FORMS* edge, double tol, AG_SRF_FORMS* patch, int* err)
+{
+    AG_SPLINE* bs = edge ? ag_bs_forms_nonhom(edge) : NULL;
+    AG_SURFACE* srf = patch ? ag_srf_forms_nonhom(patch) : NULL;
+    AG_BOX* eb = bs ? ag_bs_box(bs) : NULL;
+    AG_BOX* pb = srf ? ag_srf_box(srf) : NULL;
+    if (!eb || !pb)
+        return untold(err);
+    if (!ag_box_overlap(eb, pb, tol, 3))
+        return 0;
+    AG_CCI_INTERVAL* et = ag_bs_forms_segments(edge, err);
+    AG_SRF_SEG* pt = et && !*err ? ag_srf_forms_segments(patch, err) : NULL;
+    int near = et && pt && !*err ? ag_slab_gap(et->capsule, pt->bound) < tol : untold(err);
+    edge_tree_release(edge, &et);
+    patch_tree_release(patch, &pt);
+    return near;
+}
+
+int ag_ssx_edge_edge_near(AG_BS_FORMS* a, double tol, AG_BS_FORMS* b, int* err)
+{
+    AG_SPLINE* A = a ? ag_bs_forms_nonhom(a) : NULL;
+    AG_SPLINE* B = b ? ag_bs_forms_nonhom(b) : NULL;
+    if (!A || !B)
+        return 0;
+    AG_BOX *ab = ag_bs_box(A), *bb = ag_bs_box(B);
+    if (!ab || !bb)
+        return untold(err);
+    if (!ag_box_overlap(ab, bb, tol, 3))
+        return 0;
+    AG_CCI_INTERVAL* at = ag_bs_forms_segments(a, err);
+    AG_CCI_INTERVAL* bt = at && !*err ? ag_bs_forms_segments(b, err) : NULL;
+    int near = at && bt && !*err ? ag_capsule_dist(at->capsule, bt->capsule, 3) < tol : untold(err);
+    edge_tree_release(a, &at);
+    edge_tree_release(b, &bt);
+    return near;
+}
+
+int ag_ssx_pt_patch_near(double tol, const double* P, AG_SRF_FORMS* patch, int* err)
+{
+    AG_SURFACE* srf = patch ? ag_srf_forms_nonhom(patch) : NULL;
+    AG_BOX* box = srf ? ag_srf_box(srf) : NULL;
+    if (!P || !box)
+        return untold(err);
+    if (!ag_box_pt_near(box, P, tol * tol, 3))
+        return 0;
+    AG_SRF_SEG* pt = ag_srf_forms_segments(patch, err);
+    double st[2];
+    int near = pt && !*err ? ag_srf_patch_pt_near(pt->bound, P, tol, st) : untold(err);
+    patch_tree_release(patch, &pt);
+    return near;
+}
+
+int ag_ssx_pt_edge_near(double tol, const double* P, AG_BS_FORMS* edge, int* err)
+{
+    AG_SPLINE* bs = edge ? ag_bs_forms_nonhom(edge) : NULL;
+    AG_BOX* box = bs ? ag_bs_box(bs) : NULL;
+    if (!P || !box)
+        return untold(err);
+    if (!ag_box_pt_near(box, P, tol * tol, 3))
+        return 0;
+    AG_CCI_INTERVAL* et = ag_bs_forms_segments(edge, err);
+    int near = et && !*err ? ag_capsule_pt_within(et->capsule, P, tol, 3) : untold(err);
+    edge_tree_release(edge, &et);
+    return near;
+}
+
+/* ---- The cache's answers ------------------------------------------------------------------- */
+
+/* An entity of each leaf: mode 0 corner, 1 edge, 2 the whole patch. */
+typedef struct entity_pair {
+    int modeA, indexA, modeB, indexB;
+} entity_pair;
+
+static AG_SSX_CACHE_LEAF* cache_leaf(const AG_SSX_ASK* ask, entity_pair e, int find_only)
+{
+    AG_SSX_CACHE_REQ req = {ask->cache, ask->srfB, ask->leafA, ask->leafB, e.indexB, e.modeB};
+    if (find_only)
+        return ag_ssx_cache_find(&req, e.modeA, e.indexA, ask->srfA);
+    ag_ssx_cache_path(&req, e.modeA, e.indexA, ask->srfA, 0);
+    return ask->cache->cursor;
+}
+
+static int known(const AG_SSX_CACHE_LEAF* lf, int shift) { return ((lf->done >> shift) & 3u) == 1u; }
+
+static void set_known(AG_SSX_CACHE_LEAF* lf, int shift) { lf->done = (lf->done & ~(3u << shift)) | (1u << shift); }
+
+/* A corner point against an edge spline; on_b: the corner is B's. */
+static AG_PONCRV* corner_near(const AG_SSX_ASK* ask, const double* P, AG_BS_FORMS* edge, entity_pair e, int on_b,
+                              int edge_index, int* err)
+{
+    const double tol = 1e-6 + ask->x;
+    int k = along_v(edge_index);
+    int shift = (on_b ? AG_SSX_DONE_EC : AG_SSX_DONE_CE) + 2 * k;
+    if (!P || !edge)
+        return NULL;
+    int near = ag_ssx_pt_edge_near(tol, P, edge, err);
+    if (*err || !near)
+        return NULL;
+    AG_SSX_CACHE_LEAF* lf = cache_leaf(ask, e, 1);
+    if (lf && known(lf, shift))
+        return on_b ? lf->ec_near[k] : lf->ce_near[k];
+    AG_SPLINE* bs = ag_bs_forms_nonhom(edge);
+    AG_PONCRV rec;
+    int on = bs ? ag_bez_pt_near(P, bs, tol, &rec) : -1;
+    if (on < 0) {
+        *err = 1;
+        return NULL;
+    }
+    if (!on) {
+        if (lf)
+            set_known(lf, shift);
+        return NULL;
+    }
+    if (!lf)
+        lf = cache_leaf(ask, e, 0);
+    AG_PONCRV* copy = lf ? ag_alloc(sizeof *copy) : NULL;
+    if (!copy) {
+        *err = 1;
+        return NULL;
+    }
+    ag_bs_near_copy(copy, &rec);
+    if (on_b)
+        lf->ec_near[k] = copy;
+    else
+        lf->ce_near[k] = copy;
+    set_known(lf, shift);
+    return copy;
+}
+
+AG_PONCRV* ag_ssx_corner_edge(const AG_SSX_ASK* ask, int cornerA, int edgeB, int* err)
+{
+    entity_pair e = {0, cornerA, 1, edgeB};
+    return corner_near(ask, ask->leafA->corner[cornerA], ask->leafB->edge_forms[edgeB], e, 0, edgeB, err);
+}
+
+AG_PONCRV* ag_ssx_edge_corner(const AG_SSX_ASK* ask, int edgeA, int cornerB, int* err)
+{
+    entity_pair e = {1, edgeA, 0, cornerB};
+    return corner_near(ask, ask->leafB->corner[cornerB], ask->leafA->edge_forms[edgeA], e, 1, edgeA, err);
+}
+
+/* 1 when the leaf across B's edge comes before B's leaf in A's overlap
+ * ring: the crossings with that shared edge belong to the earlier pair. */
+static int shared_with_earlier(const AG_SSX_ASK* ask, int edgeB)
+{
+    AG_SNODE* across = ag_srf_span_neighbour(ask->leafB->node, edgeB, ask->srfB);
+    AG_LEAF_PAIR* ring = ask->leafA->pairs;
+    if (!across)
+        return 0;
+    for (AG_LEAF_PAIR* link = ring; link && link->partner != ask->leafB; link = RING_NEXT(link, ring))
+        if (link->partner && link->partner->node == across)
+            return 1;
+    return 0;
+}
+
+/* The edge takes the line or arc closed forms its surface allows. */
+static void mark_edge(AG_SPLINE* bs, int edge, AG_XSS_BOX_NODE* leaf)
+{
+    if (ag_bs_has_evaluator(bs))
+        return;
+    ag_bs_mark_conic_ctype(bs, !along_v(edge), ag_srf_special(ag_srf_forms_nonhom(leaf->forms)));
+    if (bs->ctype == AG_NOTHING_SPECIAL)
+        bs->ctype = AG_BEZIER;
+}
+
+/* The end records of A's edge on B's edge and of B's edge on A's, as the
+ * crossing search takes them (copies: it may work on them). */
+static int end_records(const AG_SSX_ASK* ask, int edgeA, int edgeB, AG_PONCRV* rec, AG_PONCRV** ends, int* err)
+{
+    for (int k = 0; k < 4; ++k) {
+        AG_PONCRV* r = k < 2 ? ag_ssx_corner_edge(ask, edge_ends[edgeA][k], edgeB, err)
+                             : ag_ssx_edge_corner(ask, edgeA, edge_ends[edgeB][k - 2], err);
+        if (*err)
+            return 0;
+        ends[k] = r ? &rec[k] : NULL;
+        if (r)
+            rec[k] = *r;
+    }
+    return 1;
+}
+
+/* The crossings of the two edge forms into data's ring. */
+static void edges_cross(AG_XBB_DATA* data, AG_PONCRV** ends, int* err)
+{
+    AG_SPLINE *A = ag_bs_forms_nonhom(data->bsfA), *B = ag_bs_forms_nonhom(data->bsfB);
+    int e = 0;
+    int r = ag_x_bs_bs_common_end(data, &e);
+    if (e) {
+        *err = 1;
+        return;
+    }
+    if (r == 1)
+        return;
+    if (r == -1 && !ag_bs_has_evaluator(A) && !ag_bs_has_evaluator(B) && ag_x_bs_bs_same_span(data, &e))
+        return;
+    ag_x_bs_bs_main(data, ends[0], ends[1], ends[2], ends[3], &e);
+    if (e)
+        *err = 3;
+}
+
+AG_CCXD* ag_ssx_edge_edge(const AG_SSX_ASK* ask, int edgeA, int edgeB, int* err)
+{
+    entity_pair ent = {1, edgeA, 1, edgeB};
+    int slot = 2 * along_v(edgeA) + along_v(edgeB);
+    int shift = AG_SSX_DONE_EE + 2 * slot;
+    if (shared_with_earlier(ask, edgeB)) {
+        AG_SSX_CACHE_LEAF* lf = cache_leaf(ask, ent, 1);
+        if (!lf)
+            return NULL;
+        if (!known(lf, shift))
+            set_known(lf, shift);
+        return lf->ee[slot];
+    }
+    AG_BS_FORMS *fa = ask->leafA->edge_forms[edgeA], *fb = ask->leafB->edge_forms[edgeB];
+    AG_SPLINE* A = fa ? ag_bs_forms_nonhom(fa) : NULL;
+    AG_SPLINE* B = fb ? ag_bs_forms_nonhom(fb) : NULL;
+    if (!A || !B) {
+        *err = 1;
+        return NULL;
+    }
+    AG_PONCRV rec[4], *ends[4];
+    if (!end_records(ask, edgeA, edgeB, rec, ends, err))
+        return NULL;
+    /* The shared edge forms keep their own ctype for every other use. */
+    int ctA = A->ctype, ctB = B->ctype;
+    mark_edge(A, edgeA, ask->leafA);
+    mark_edge(B, edgeB, ask->leafB);
+    AG_XBB_DATA data = {1e-6 + ask->x, fa, fb, NULL, 0};
+    edges_cross(&data, ends, err);
+    A->ctype = ctA;
+    B->ctype = ctB;
+    if (*err || !data.ccxd0) {
+        ag_ccxd_ring_free(&data.ccxd0);
+        return NULL;
+    }
+    AG_SSX_CACHE_LEAF* lf = cache_leaf(ask, ent, 0);
+    if (!lf) {
+        ag_ccxd_ring_free(&data.ccxd0);
+        *err = 1;
+        return NULL;
+    }
+    /* A pair of entities met again through a seam keeps its first answer. */
+    if (known(lf, shift)) {
+        ag_ccxd_ring_free(&data.ccxd0);
+        return lf->ee[slot];
+    }
+    lf->ee[slot] = data.ccxd0;
+    set_known(lf, shift);
+    return lf->ee[slot];
+}
+
+AG_CCXD* ag_ssx_ee_swapped(const AG_SSX_ASK* ask, int edgeA, int edgeB)
+{
+    entity_pair ent = {1, edgeA, 1, edgeB};
+    AG_SSX_CACHE_LEAF* lf = cache_leaf(ask, ent, 1);
+    if (!lf)
+        return NULL;
+    int slot = 2 * along_v(edgeA) + along_v(edgeB), swapped = along_v(edgeA) + 2 * along_v(edgeB);
+    int shift = AG_SSX_DONE_EE_SWAPPED + 2 * swapped;
+    if (known(lf, shift))
+        return lf->ee_swapped[swapped];
+    set_known(lf, shift);
+    if (known(lf, AG_SSX_DONE_EE + 2 * slot)) {
+        ag_ccxd_ring_swap(lf->ee[slot]);
+        lf->ee_swapped[swapped] = lf->ee[slot];
+        lf->ee[slot] = NULL;
+    }
+    return lf->ee_swapped[swapped];
+}
+
+/* A corner against a whole patch; on_b: the corner is B's. */
+static AG_SRF_PT_REPORT* corner_report(const AG_SSX_ASK* ask, int corner, int on_b, int* err)
+{
+    const double tol = 1e-6 + ask->x;
+    entity_pair ent = on_b ? (entity_pair){2, 0, 0, corner} : (entity_pair){0, corner, 2, 0};
+    int shift = on_b ? AG_SSX_DONE_PC : AG_SSX_DONE_CP;
+    AG_SSX_CACHE_LEAF* lf = cache_leaf(ask, ent, 1);
+    if (lf && known(lf, shift))
+        return on_b ? lf->pc_report : lf->cp_report;
+    AG_XSS_BOX_NODE* patch_leaf = on_b ? ask->leafA : ask->leafB;
+    const double* P = on_b ? ask->leafB->corner[corner] : ask->leafA->corner[corner];
+    AG_SURFACE* patch = ag_srf_forms_nonhom(patch_leaf->forms);
+    if (!P || !patch) {
+        *err = 1;
+        return NULL;
+    }
+    AG_SRF_PT_REPORT rep;
+    memset(&rep, 0, sizeof rep);
+    int kind = ag_srf_special(patch);
+    if ((kind >= AG_SRF_PLANE && kind <= AG_SRF_TORUS) || kind == AG_SRF_PLNQUAD) {
+        ag_srf_pt_report(P, patch, tol, NULL, &rep, err);
+    } else {
+        AG_PONCRV* edges[4];
+        for (int k = 0; k < 4 && !*err; ++k)
+            edges[k] = on_b ? ag_ssx_edge_corner(ask, k, corner, err) : ag_ssx_corner_edge(ask, corner, k, err);
+        if (!*err)
+            ag_srf_patch_pt_report_edges(P, patch_leaf->forms, tol, edges, &rep, err);
+    }
+    if (*err)
+        return NULL;
+    double t;
+    int near = (rep.on_srf && fabs(rep.dist) < tol) || (rep.on_u_iso && ag_poncrv_within(&rep.u_iso_near, tol, &t)) ||
+               (rep.on_v_iso && ag_poncrv_within(&rep.v_iso_near, tol, &t));
+    if (!near) {
+        if (lf)
+            set_known(lf, shift);
+        return NULL;
+    }
+    if (!lf)
+        lf = cache_leaf(ask, ent, 0);
+    AG_SRF_PT_REPORT* copy = lf ? ag_alloc(sizeof *copy) : NULL;
+    if (!copy) {
+        *err = 1;
+        return NULL;
+    }
+    memset(copy, 0, sizeof *copy);
+    ag_srf_pt_report_copy(&rep, copy);
+    if (on_b)
+        lf->pc_report = copy;
+    else
+        lf->cp_report = copy;
+    set_known(lf, shift);
+    return copy;
+}
+
+AG_SRF_PT_REPORT* ag_ssx_corner_patch(const AG_SSX_ASK* ask, int cornerA, int* err)
+{
+    return corner_report(ask, cornerA, 0, err);
+}
+
+AG_SRF_PT_REPORT* ag_ssx_patch_corner(const AG_SSX_ASK* ask, int cornerB, int* err)
+{
+    return corner_report(ask, cornerB, 1, err);
+}
+
+/* ---- The passes ---------------------------------------------------------------------------- */
+
 /* (u, v) on the leaf's patch of edge parameter t along edge e. */
 static void edge_uv(AG_SURFACE* patch, int e, double t, double* uv)
 {
@@ -31,12 +400,53 @@ static void edge_uv(AG_SURFACE* patch, int e, double t, double* uv)
     uv[1] = e == 0 ? v[0] : e == 2 ? v[1] : t;
 }
 
-static int edge_near_patch(AG_BS_FORMS* edge, AG_SURFACE* patch, double tol)
+/* The leaves of one pass: PA the edge's, PB the partner; onB: PA is B's. */
+typedef struct pass_pair {
+    AG_SSX_ASK ask;
+    AG_XSS_BOX_NODE* PA;
+    AG_XSS_BOX_NODE* PB;
+    int onB;
+} pass_pair;
+
+/* The crossings of PA's edge with PB's four edges (rings) and the reports
+ * of its two end corners on PB's patch (ends); 0 on err. */
+static int edge_questions(pass_pair* pp, int e, double tol, AG_CCXD** rings, AG_SRF_PT_REPORT** ends, int* err)
 {
-    AG_SPLINE* bs = ag_bs_forms_nonhom(edge);
-    AG_BOX* eb = bs ? ag_bs_box(bs) : NULL;
-    AG_BOX* pb = ag_srf_box(patch);
-    return eb && pb && ag_box_overlap(eb, pb, tol, 3);
+    AG_BS_FORMS* edge = pp->PA->edge_forms[e];
+    for (int i = 0; i < 4; ++i) {
+        rings[i] = NULL;
+        int near = ag_ssx_edge_edge_near(edge, tol, pp->PB->edge_forms[i], err);
+        if (!*err && near)
+            rings[i] = pp->onB ? ag_ssx_ee_swapped(&pp->ask, i, e) : ag_ssx_edge_edge(&pp->ask, e, i, err);
+        if (*err)
+            return 0;
+    }
+    for (int k = 0; k < 2; ++k) {
+        int c = edge_ends[e][k];
+        ends[k] = NULL;
+        int near = ag_ssx_pt_patch_near(tol, pp->PA->corner[c], pp->PB->forms, err);
+        if (!*err && near)
+            ends[k] = pp->onB ? ag_ssx_patch_corner(&pp->ask, c, err) : ag_ssx_corner_patch(&pp->ask, c, err);
+        if (*err)
+            return 0;
+    }
+    return 1;
+}
+
+/* The points of PA's edge e against PB's patch into the link's slot. */
+static AG_CSXD* edge_points(pass_pair* pp, AG_LEAF_PAIR* link, int e, double tol, int* err)
+{
+    AG_CCXD* rings[4];
+    AG_SRF_PT_REPORT* ends[2];
+    if (!edge_questions(pp, e, tol, rings, ends, err))
+        return NULL;
+    AG_XCS_WORK work = {tol, pp->PA->edge_forms[e], pp->PB->forms, NULL, 0};
+    AG_SPLINE* span = ag_bs_forms_nonhom(work.span);
+    int special = ag_bs_on_special_flag(span, ag_srf_forms_nonhom(work.patch));
+    ag_x_span_patch_points(&work, ends[0], ends[1], rings, special, err);
+    ag_csxd_ring_dists(work.points);
+    link->edge_pts[e] = work.points;
+    return work.points;
 }
 
 static int edge_pass(AG_XSS_BISPAN* bispan, int onB, double x, int stop, int* found, double* uv, double* uv_other,
@@ -47,6 +457,10 @@ static int edge_pass(AG_XSS_BISPAN* bispan, int onB, double x, int stop, int* fo
     AG_SURFACE* other = onB ? bispan->srfA : bispan->srfB;
     if (found)
         *found = 0;
+    if (!bispan->cache && !(bispan->cache = ag_ssx_cache_new())) {
+        *err = 1;
+        return 0;
+    }
     for (AG_XSS_BOX_NODE* PA = ag_box_tree_first_leaf(tree); PA; PA = ag_box_tree_next_leaf(PA)) {
         AG_SURFACE* patchA = PA->forms ? ag_srf_forms_nonhom(PA->forms) : NULL;
         if (!patchA || !ag_srf_srf_may_meet(patchA, other, tol))
@@ -60,17 +474,19 @@ static int edge_pass(AG_XSS_BISPAN* bispan, int onB, double x, int stop, int* fo
             AG_SURFACE* patchB = PB && PB->forms ? ag_srf_forms_nonhom(PB->forms) : NULL;
             if (!patchB || !ag_srf_srf_may_meet(patchA, patchB, tol))
                 continue;
+            pass_pair pp = {{bispan->cache, bispan->srfA, bispan->srfB, onB ? PB : PA, onB ? PA : PB, x}, PA, PB, onB};
             for (int e = 0; e < 4; ++e) {
-                if (!PA->edge_forms[e] || !PA->edge_own[e] || link->edge_pts[e] ||
-                    !edge_near_patch(PA->edge_forms[e], patchB, tol))
+                if (!PA->edge_forms[e] || !PA->edge_own[e] || link->edge_pts[e])
                     continue;
-                AG_XCS_WORK work = {tol, PA->edge_forms[e], PB->forms, NULL, 0};
-                ag_x_span_patch(&work, err);
-                ag_csxd_ring_dists(work.points);
-                link->edge_pts[e] = work.points;
+                int near = ag_ssx_edge_patch_near(PA->edge_forms[e], tol, PB->forms, err);
                 if (*err)
                     return 0;
-                AG_CSXD* touch = stop ? ag_csxd_first_touch(x, work.points) : NULL;
+                if (!near)
+                    continue;
+                AG_CSXD* points = edge_points(&pp, link, e, tol, err);
+                if (*err)
+                    return 0;
+                AG_CSXD* touch = stop ? ag_csxd_first_touch(x, points) : NULL;
                 if (touch) {
                     *found = 1;
                     edge_uv(patchA, e, touch->t, uv);
@@ -96,6 +512,11 @@ int ag_ssx_bnd_points_b(AG_XSS_BISPAN* bispan, double x, int stop, int* found, d
 
 void ag_ssx_bnd_points(AG_XSS_BISPAN* bispan, double x, int* err)
 {
+    ag_ssx_cache_free(&bispan->cache);
+    if (!(bispan->cache = ag_ssx_cache_new())) {
+        *err = 1;
+        return;
+    }
     ag_ssx_bnd_points_a(bispan, x, 0, NULL, NULL, NULL, err);
     if (!*err)
         ag_ssx_bnd_points_b(bispan, x, 0, NULL, NULL, NULL, err);

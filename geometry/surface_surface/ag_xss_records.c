@@ -3,6 +3,7 @@
  * span-pair index, the vertex/edge tree and pole branches. */
 #include <string.h>
 
+#include "geometry/ag_ssx_cache.h"
 #include "geometry/ag_xss_box_tree.h"
 #include "geometry/ag_xss_work.h"
 #include "geometry/surface_surface/ag_xss_internal.h"
@@ -282,6 +283,7 @@ void ag_xss_bispan_free(AG_XSS_BISPAN* bispan)
     ag_xss_box_tree_free(&bispan->treeB);
     ag_ve_free(&bispan->ve);
     ag_ssxd_loop_free(&bispan->undistributed);
+    ag_ssx_cache_free(&bispan->cache);
     if (bispan->gcnorm) {
         ag_cnorm_loop_free(&bispan->gcnorm->loop);
         ag_dealloc((void**)&bispan->gcnorm, sizeof(AG_XSS_GCNORM));

@@ -401,6 +401,11 @@ AG_XSS_BRANCH* ag_xss_branches_at_two_poles(AG_SURFACE* srfA, int edgeA, AG_SURF
         AG_SPLINE* pB = ag_bs_project_coord(DB, i);
         crvA = ag_crv_from_bs(ag_bs_to_nonhomogeneous(pA));
         crvB = ag_crv_from_bs(ag_bs_to_nonhomogeneous(pB));
+        /* A spline that no curve could take is still ours. */
+        if (!crvA)
+            ag_bs_release(&pA);
+        if (!crvB)
+            ag_bs_release(&pB);
         xcc = intersect_curves(crvA, crvB, &status);
     }
     if (!boxA || !boxB)

@@ -167,7 +167,7 @@ TEST_F(SsxCacheTest, SlotsAreFreedWithTheCache)
     AG_XSS_BOX_NODE a = leaf_at(A->node0);
     AG_SSX_CACHE_LEAF* lf = path(A, &a, 0, 0, A, &a, 1, 0);
     lf->cp_report = static_cast<AG_SRF_PT_REPORT*>(ag_alloc(sizeof(AG_SRF_PT_REPORT)));
-    lf->ec_near[1] = static_cast<AG_BS_NEAR*>(ag_alloc(sizeof(AG_BS_NEAR)));
+    lf->ec_near[1] = static_cast<AG_PONCRV*>(ag_alloc(sizeof(AG_PONCRV)));
     double P[3] = {1, 2, 3}, Q[3] = {4, 5, 6};
     lf->ee[2] = ag_ccxd_new(nullptr, nullptr, 0.25, 0.75, P, Q, 0, 0, 3);
     lf->ee[2]->at_s_knot = 1;
