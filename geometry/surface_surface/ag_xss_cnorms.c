@@ -143,11 +143,15 @@ static void settle_on_pole(AG_CNORM* cn, AG_XSS_BISPAN* bispan, double tol, int*
 
 /* Where the surfaces touch at a pole the frame there has no normal and
  * no second-order form, so the contact is told from the surface around
- * it: rings of points a little way in from the collapsed edge, their gap
- * to the other surface measured along the pole's normal (the limit of
- * the normals around it). An isolated touching point keeps one sign all
- * round, and the gap grows with the square of the distance; a sign that
- * changes marks branches running through the pole. */
+ * it: three rings of points a little way in from the collapsed edge, at
+ * depths halving inward, their gaps to the other surface measured along
+ * the pole's normal (the limit of the normals around it). Along each ray
+ * from the pole the gap is a r + b r^2 to second order, a and b fitted
+ * from the two outer rings and checked on the inner one. An isolated
+ * touching point has b of one sign all round and no first-order part
+ * that takes the gap through zero by more than the tolerance; a larger
+ * one means the surfaces cross at the pole at an angle, and b changing
+ * sign means branches running through it. */
 #define RING_POINTS 16
 #define RING_DEPTH 1e-3
 
@@ -206,35 +210,53 @@ static int pole_normal(AG_SURFACE* srf, int e, double h, double* N)
 }
 
 /* How a contact at the pole P of srf (its collapsed edge e) lies: 1 an
- * isolated touching point, the gaps of one sign all round and of the
- * second order (a quarter at half the depth), with *reach the distance
- * from P within which the gap stays below the kernel's distance
- * tolerance (with room); 0 when branches leave it or it cannot be told;
- * err AG_XSS_ERR_MEMORY when a point cannot be had. */
-static int pole_contact_isolated(AG_SURFACE* srf, int e, const double* P, AG_SURFACE* other, double* reach, int* err)
+ * isolated touching point, with *reach the distance from P within which
+ * the gap stays below the kernel's distance tolerance (with room); 0 the
+ * surfaces cross there at an angle (not a touching point); -1 branches
+ * leave it or it cannot be told; err AG_XSS_ERR_MEMORY when a point
+ * cannot be had. */
+static int pole_contact_kind(AG_SURFACE* srf, int e, const double* P, AG_SURFACE* other, double* reach, int* err)
 {
-    double N[3], outer[RING_POINTS], inner[RING_POINTS], radii[RING_POINTS], inner_radii[RING_POINTS];
+    double N[3], gaps[3][RING_POINTS], radii[3][RING_POINTS];
     if (!pole_normal(srf, e, 0.5 * RING_DEPTH, N))
-        return 0;
-    *err = ring_gaps(srf, e, RING_DEPTH, other, N, P, outer, radii);
-    if (!*err)
-        *err = ring_gaps(srf, e, 0.5 * RING_DEPTH, other, N, P, inner, inner_radii);
+        return -1;
+    for (int i = 0; i < 3 && !*err; ++i)
+        *err = ring_gaps(srf, e, RING_DEPTH / (1 << i), other, N, P, gaps[i], radii[i]);
     if (*err)
-        return 0;
+        return -1;
+    int angled = 0, sign = 0;
     double least = 0.0, nearest = 0.0;
     for (int k = 0; k < RING_POINTS; ++k) {
-        double ratio = inner[k] != 0.0 ? outer[k] / inner[k] : 0.0;
-        if (outer[k] * outer[0] <= 0.0 || !(ratio > 3.0 && ratio < 5.5) || !(radii[k] > 0.0))
-            return 0;
-        double growth = fabs(outer[k]) / (radii[k] * radii[k]);
-        if (k == 0 || growth < least)
-            least = growth;
-        if (k == 0 || radii[k] < nearest)
-            nearest = radii[k];
+        const double r0 = radii[0][k], r1 = radii[1][k], r2 = radii[2][k];
+        const double det = r0 * r1 * (r1 - r0);
+        if (!(r2 > 0.0) || !(r1 > r2) || !(r0 > r1))
+            return -1;
+        /* a r + b r^2 through the outer two rings' gaps. */
+        const double a = (gaps[0][k] * r1 * r1 - gaps[1][k] * r0 * r0) / det;
+        const double b = (gaps[1][k] * r0 - gaps[0][k] * r1) / det;
+        const double model = a * r2 + b * r2 * r2;
+        if (fabs(gaps[2][k] - model) > 0.1 * (fabs(a) * r2 + fabs(b) * r2 * r2) + 1e-14)
+            return -1;
+        /* On the side where it runs against b the gap dips a^2 / 4b
+         * through zero: deeper than the tolerance, the surfaces cross. */
+        if (a * a > 4.0 * fabs(b) * ag_tol.dist)
+            angled = 1;
+        if (b == 0.0 || (sign && (b > 0.0) != (sign > 0)))
+            sign = 2;
+        else if (!sign)
+            sign = b > 0.0 ? 1 : -1;
+        if (k == 0 || fabs(b) < least)
+            least = fabs(b);
+        if (k == 0 || r0 < nearest)
+            nearest = r0;
     }
+    if (angled)
+        return 0;
+    if (sign == 2)
+        return -1;
     *reach = 2.0 * sqrt(ag_tol.dist / least);
     /* Beyond a few rings the second-order form is not known to hold. */
-    return *reach <= 4.0 * nearest;
+    return *reach <= 4.0 * nearest ? 1 : -1;
 }
 
 /* The boundary crossings within reach of an isolated touching point P
@@ -290,8 +312,9 @@ static int on_a_pole(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SURFACE** srf, AG_S
 
 /* ag_cnorm_tangency, told from the rings where cn touches at a pole: 1
  * an isolated touching point; err AG_XSS_ERR_UNTRACED (reported) when
- * branches leave it, which are not traced from a pole; -1 when cn is not
- * a contact at a pole. */
+ * branches leave it, which are not traced from a pole, or its kind
+ * cannot be told; -1 when cn is not a contact at a pole (the surfaces
+ * crossing there at an angle are left to the tracer). */
 static int pole_tangency(AG_XSS_BISPAN* bispan, AG_CNORM* cn, int* err)
 {
     AG_SURFACE *srf, *other;
@@ -300,13 +323,17 @@ static int pole_tangency(AG_XSS_BISPAN* bispan, AG_CNORM* cn, int* err)
     if (!(fabs(cn->dist) <= ag_tol.dist) || !on_a_pole(cn, bispan, &srf, &other, &e))
         return -1;
     const double* P = srf == bispan->srfA ? cn->Va : cn->Vb;
-    if (pole_contact_isolated(srf, e, P, other, &reach, err)) {
+    int kind = pole_contact_kind(srf, e, P, other, &reach, err);
+    if (*err)
+        return 0;
+    if (kind == 1) {
         drop_edge_pts_near(bispan->treeA, P, reach);
         drop_edge_pts_near(bispan->treeB, P, reach);
         return 1;
     }
-    if (!*err)
-        ag_xss_refuse_untraced(AG_XSS_UNTRACED_POLE_CONTACT, err);
+    if (kind == 0)
+        return -1;
+    ag_xss_refuse_untraced(AG_XSS_UNTRACED_POLE_CONTACT, err);
     return 0;
 }
 

@@ -847,41 +847,36 @@ AG_SURFACE* cylinder_along_y(double x, double r)
     return ag_srf_cylinder(p, q, r, &code);
 }
 
-const std::vector<std::pair<const char*, std::function<AG_SURFACE*()>>>& pole_contacts()
-{
-    static const std::vector<std::pair<const char*, std::function<AG_SURFACE*()>>> cases = {
-        {"an equal sphere from outside", [] { return sphere_at(2.0, 1.0); }},
-        {"a smaller sphere from outside", [] { return sphere_at(1.5, 0.5); }},
-        {"a larger sphere from outside", [] { return sphere_at(3.0, 2.0); }},
-        {"a half-size sphere inside", [] { return sphere_at(0.5, 0.5); }},
-        {"a larger sphere around it", [] { return sphere_at(-1.0, 2.0); }},
-        {"the tangent plane", [] {
-             const double o[3] = {1, 0, 0}, a[3] = {0, 1, 0}, b[3] = {0, 0, 1}, rect[4] = {-4, -4, 4, 4};
-             return ag_srf_plane_rect(o, a, b, rect);
-         }},
-        {"a cylinder's side from outside", [] { return cylinder_along_y(1.5, 0.5); }},
-        {"a wide cylinder around it", [] { return cylinder_along_y(-1.0, 2.0); }},
-    };
-    return cases;
-}
-
 TEST_F(XssDriverTest, SurfacesTouchingAtAPoleMeetInThatPointOrAreRefused)
 {
-    const double pole[3] = {1, 0, 0};
-    auto isolated = pole_contacts();
-    isolated.push_back({"a narrow cylinder across it", [] { return cylinder_along_y(0.5, 0.5); }});
-    for (size_t i = 0; i < isolated.size(); ++i) {
-        const bool crossing = i + 1 == isolated.size();
+    const double pole[3] = {1, 0, 0}, o[3] = {1, 0, 0}, a[3] = {0, 1, 0}, b[3] = {0, 0, 1}, rect[4] = {-4, -4, 4, 4};
+    struct Case {
+        const char* name;
+        std::function<AG_SURFACE*()> other;
+        bool branches;
+    };
+    const Case cases[] = {
+        {"an equal sphere from outside", [] { return sphere_at(2.0, 1.0); }, false},
+        {"a smaller sphere from outside", [] { return sphere_at(1.5, 0.5); }, false},
+        {"a larger sphere from outside", [] { return sphere_at(3.0, 2.0); }, false},
+        {"a half-size sphere inside", [] { return sphere_at(0.5, 0.5); }, false},
+        {"a larger sphere around it", [] { return sphere_at(-1.0, 2.0); }, false},
+        {"the tangent plane", [&] { return ag_srf_plane_rect(o, a, b, rect); }, false},
+        {"a cylinder's side from outside", [] { return cylinder_along_y(1.5, 0.5); }, false},
+        {"a wide cylinder around it", [] { return cylinder_along_y(-1.0, 2.0); }, false},
+        {"a narrow cylinder across it", [] { return cylinder_along_y(0.5, 0.5); }, true},
+    };
+    for (const Case& c : cases) {
         AG_SURFACE* sphere = own(xff_seam_cases::plain(xff_seam_cases::unit_sphere()));
-        AG_SURFACE* other = own(xff_seam_cases::plain(isolated[i].second()));
+        AG_SURFACE* other = own(xff_seam_cases::plain(c.other()));
         for (int swap = 0; swap < 2; ++swap) {
-            SCOPED_TRACE(testing::Message() << isolated[i].first << " swap " << swap);
+            SCOPED_TRACE(testing::Message() << c.name << " swap " << swap);
             A = swap ? other : sphere;
             B = swap ? sphere : other;
             heard_errors::Recording heard;
             run(A, B);
             EXPECT_EQ(x3d.x_crvs, nullptr);
-            if (crossing) {
+            if (c.branches) {
                 ASSERT_EQ(err, AG_XSS_ERR_UNTRACED);
                 EXPECT_EQ(x3d.x_pts, nullptr);
                 ASSERT_EQ(heard_errors::list().size(), 1u);
@@ -893,5 +888,49 @@ TEST_F(XssDriverTest, SurfacesTouchingAtAPoleMeetInThatPointOrAreRefused)
             ASSERT_EQ(points(x3d), 1);
             EXPECT_LT(ag_v_dist(x3d.x_pts->cp1->P, pole, 3), 1e-9);
         }
+    }
+}
+
+// The plane through the pole tilted by t about z cuts the sphere in the
+// circle of radius sin t through the pole; tilted by less than the
+// tolerance's reach (the cap it cuts off shallower than the tolerance) it
+// touches there.
+TEST_F(XssDriverTest, APlaneThroughAPoleAtAnAngleCutsTheCircleThroughIt)
+{
+    const double pole[3] = {1, 0, 0};
+    for (double t : {0.3, 0.05, 0.01, 1e-5}) {
+        const double a[3] = {-std::sin(t), std::cos(t), 0}, b[3] = {0, 0, 1}, rect[4] = {-4, -4, 4, 4};
+        AG_SURFACE* sphere = own(xff_seam_cases::plain(xff_seam_cases::unit_sphere()));
+        AG_SURFACE* plane = own(xff_seam_cases::plain(ag_srf_plane_rect(pole, a, b, rect)));
+        for (int swap = 0; swap < 2; ++swap) {
+            SCOPED_TRACE(testing::Message() << "tilt " << t << " swap " << swap);
+            A = swap ? plane : sphere;
+            B = swap ? sphere : plane;
+            run(A, B);
+            ASSERT_EQ(err, 0);
+            if (t > 1e-3) {
+                EXPECT_EQ(points(x3d), 0);
+                ASSERT_EQ(count(x3d.x_crvs), 1);
+                expect_curves_on_both(2 * M_PI * std::sin(t), 1e-5 * t);
+            } else {
+                EXPECT_EQ(x3d.x_crvs, nullptr);
+                ASSERT_EQ(points(x3d), 1);
+                EXPECT_LT(ag_v_dist(x3d.x_pts->cp1->P, pole, 3), 1e-9);
+            }
+        }
+    }
+}
+
+// A touching point at a pole kept: a record refused anywhere ends the run
+// with an error or the point, nothing left behind.
+TEST_F(XssDriverTest, RefusedAllocationsAtATouchingPoleLeaveNothingBehind)
+{
+    AG_SURFACE* sphere = own(xff_seam_cases::plain(xff_seam_cases::unit_sphere()));
+    AG_SURFACE* other = own(xff_seam_cases::plain(sphere_at(1.5, 0.5)));
+    for (int swap = 0; swap < 2; ++swap) {
+        SCOPED_TRACE(swap);
+        A = swap ? other : sphere;
+        B = swap ? sphere : other;
+        refusal_sweep(200);
     }
 }
