@@ -825,13 +825,8 @@ TEST_F(XssDriverTest, ApexesOnPlanesAreTraced)
     }
 }
 
-// Plain surfaces touching at the pole (1, 0, 0) of the plain unit sphere,
-// which the sphere's parametrisation collapses to. Where they part all
-// round, the touching point alone; where the other surface curves less
-// across one way and more the other, branches run through the pole, which
-// are not traced from there: refused with the pole-contact detail, nothing
-// kept.
-AG_SURFACE* sphere_at(double x, double r)
+// The sphere of radius r about (x, 0, 0).
+static AG_SURFACE* sphere_at(double x, double r)
 {
     int code = 0;
     const double c[3] = {x, 0, 0};
@@ -840,12 +835,20 @@ AG_SURFACE* sphere_at(double x, double r)
 
 // The cylinder of radius r along y whose side passes through (1, 0, 0),
 // its axis at x.
-AG_SURFACE* cylinder_along_y(double x, double r)
+static AG_SURFACE* cylinder_along_y(double x, double r)
 {
     int code = 0;
     const double p[3] = {x, -2, 0}, q[3] = {x, 2, 0};
     return ag_srf_cylinder(p, q, r, &code);
 }
+
+// Plain surfaces touching at the pole (1, 0, 0) of the plain unit sphere,
+// which the sphere's parametrisation collapses to. Where they part all
+// round, the touching point alone; where the other surface curves more
+// than the sphere one way and less the other (a cylinder of half its
+// radius, the axis inside it), branches run through the pole, which are
+// not traced from there: refused with the pole-contact detail, nothing
+// kept.
 
 TEST_F(XssDriverTest, SurfacesTouchingAtAPoleMeetInThatPointOrAreRefused)
 {
