@@ -23,13 +23,15 @@ void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int 
  * could be fitted through (the general route); a closed form that could
  * not give its whole answer and keeps the pair from the general route; a
  * point on a pole whose branches cannot be told, the other surface having
- * no normal there. */
+ * no normal there; surfaces touching at a pole with branches leaving it
+ * (or a contact there whose kind cannot be told). */
 enum {
     AG_XSS_UNTRACED_LOOSE_ENDS = 1,
     AG_XSS_UNTRACED_EDGE_CROSSING = 2,
     AG_XSS_UNTRACED_UNFITTED = 3,
     AG_XSS_UNTRACED_CLOSED_FORM = 4,
-    AG_XSS_UNTRACED_POLE_BRANCHES = 5
+    AG_XSS_UNTRACED_POLE_BRANCHES = 5,
+    AG_XSS_UNTRACED_POLE_CONTACT = 6
 };
 /* Reports AG_XSS_ERR_UNTRACED with the detail through the error hook and
  * sets err to it. */

@@ -6,7 +6,9 @@
 
 #include "geometry/ag_analytic_pairs.h"
 #include "geometry/ag_surface_closest.h"
+#include "geometry/ag_xss_box_tree.h"
 #include "geometry/ag_xss_cnorm.h"
+#include "geometry/ag_xss_driver.h"
 
 #define RING_NEXT(p, head) ((p)->next == (head) ? NULL : (p)->next)
 
@@ -139,6 +141,202 @@ static void settle_on_pole(AG_CNORM* cn, AG_XSS_BISPAN* bispan, double tol, int*
     }
 }
 
+/* Where the surfaces touch at a pole the frame there has no normal and
+ * no second-order form, so the contact is told from the surface around
+ * it: three rings of points a little way in from the collapsed edge, at
+ * depths halving inward, their gaps to the other surface measured along
+ * the pole's normal (the limit of the normals around it). Along each ray
+ * from the pole the gap is a r + b r^2 to second order, a and b fitted
+ * from the two outer rings and checked on the inner one. An isolated
+ * touching point has b of one sign all round and no first-order part
+ * that takes the gap through zero by more than the tolerance; a larger
+ * one means the surfaces cross at the pole at an angle, and b changing
+ * sign means branches running through it. */
+#define RING_POINTS 16
+#define RING_DEPTH 1e-3
+
+/* srf's point at the running parameter t (as a share of its range) and
+ * the depth h (a share of the range across) in from its collapsed edge
+ * e, and its unit normal (N may be null). 0, or -1 when either cannot be
+ * had. */
+static int ring_point(AG_SURFACE* srf, int e, double t, double h, double* R, double* N)
+{
+    double u[2], v[2], uv[2];
+    ag_srf_domain(srf, u, v);
+    const double* run = e % 2 ? v : u;
+    const double* across = e % 2 ? u : v;
+    double w = e == 0 || e == 3 ? across[0] + h * (across[1] - across[0]) : across[1] - h * (across[1] - across[0]);
+    double r = run[0] + t * (run[1] - run[0]);
+    uv[0] = e % 2 ? w : r;
+    uv[1] = e % 2 ? r : w;
+    if (!N)
+        return ag_srf_eval_pt(uv[0], uv[1], srf, R) < 0 ? -1 : 0;
+    return ag_srf_pt_normal(uv[0], uv[1], srf, R, N) == 0 && ag_v_unit(N, 3) ? 0 : -1;
+}
+
+/* The gaps from srf's ring at depth h to the other surface along N, and
+ * the ring points' distances from the pole P. 0, or AG_XSS_ERR_MEMORY
+ * when a point or its foot cannot be had. */
+static int ring_gaps(AG_SURFACE* srf, int e, double h, AG_SURFACE* other, const double* N, const double* P,
+                     double* gaps, double* radii)
+{
+    for (int k = 0; k < RING_POINTS; ++k) {
+        double R[3], ouv[2], Q[3], d[3];
+        int status = 0;
+        /* A whole surface always has a closest point: none means the
+         * search could not run. */
+        if (ring_point(srf, e, (k + 0.5) / RING_POINTS, h, R, NULL) < 0 ||
+            !ag_srf_closest_param(other, R, ouv, &status) || ag_srf_eval_pt(ouv[0], ouv[1], other, Q) < 0)
+            return AG_XSS_ERR_MEMORY;
+        ag_v_sub(R, Q, d, 3);
+        gaps[k] = ag_v_dot(d, N, 3);
+        radii[k] = ag_v_dist(R, P, 3);
+    }
+    return 0;
+}
+
+/* The pole's normal on srf: the mean of the unit normals around it. 1,
+ * or 0 when one cannot be had or they cancel out. */
+static int pole_normal(AG_SURFACE* srf, int e, double h, double* N)
+{
+    N[0] = N[1] = N[2] = 0.0;
+    for (int k = 0; k < RING_POINTS; ++k) {
+        double R[3], n[3];
+        if (ring_point(srf, e, (k + 0.5) / RING_POINTS, h, R, n) < 0)
+            return 0;
+        ag_v_add(N, n, N, 3);
+    }
+    return ag_v_unit(N, 3);
+}
+
+/* How a contact at the pole P of srf (its collapsed edge e) lies: 1 an
+ * isolated touching point, with *reach the distance from P within which
+ * the gap stays below the kernel's distance tolerance (with room); 0 the
+ * surfaces cross there at an angle (not a touching point); -1 branches
+ * leave it or it cannot be told; err AG_XSS_ERR_MEMORY when a point
+ * cannot be had. */
+static int pole_contact_kind(AG_SURFACE* srf, int e, const double* P, AG_SURFACE* other, double* reach, int* err)
+{
+    double N[3], gaps[3][RING_POINTS], radii[3][RING_POINTS];
+    if (!pole_normal(srf, e, 0.5 * RING_DEPTH, N))
+        return -1;
+    for (int i = 0; i < 3 && !*err; ++i)
+        *err = ring_gaps(srf, e, RING_DEPTH / (1 << i), other, N, P, gaps[i], radii[i]);
+    if (*err)
+        return -1;
+    int angled = 0, sign = 0;
+    double least = 0.0, nearest = 0.0;
+    for (int k = 0; k < RING_POINTS; ++k) {
+        const double r0 = radii[0][k], r1 = radii[1][k], r2 = radii[2][k];
+        const double det = r0 * r1 * (r1 - r0);
+        if (!(r2 > 0.0) || !(r1 > r2) || !(r0 > r1))
+            return -1;
+        /* a r + b r^2 through the outer two rings' gaps. */
+        const double a = (gaps[0][k] * r1 * r1 - gaps[1][k] * r0 * r0) / det;
+        const double b = (gaps[1][k] * r0 - gaps[0][k] * r1) / det;
+        const double model = a * r2 + b * r2 * r2;
+        if (fabs(gaps[2][k] - model) > 0.1 * (fabs(a) * r2 + fabs(b) * r2 * r2) + 1e-14)
+            return -1;
+        /* On the side where it runs against b the gap dips a^2 / 4b
+         * through zero: deeper than the tolerance, the surfaces cross. */
+        if (a * a > 4.0 * fabs(b) * ag_tol.dist)
+            angled = 1;
+        if (b == 0.0 || (sign && (b > 0.0) != (sign > 0)))
+            sign = 2;
+        else if (!sign)
+            sign = b > 0.0 ? 1 : -1;
+        if (k == 0 || fabs(b) < least)
+            least = fabs(b);
+        if (k == 0 || r0 < nearest)
+            nearest = r0;
+    }
+    if (angled)
+        return 0;
+    if (sign == 2)
+        return -1;
+    *reach = 2.0 * sqrt(ag_tol.dist / least);
+    /* Beyond a few rings the second-order form is not known to hold. */
+    return *reach <= 4.0 * nearest ? 1 : -1;
+}
+
+/* The boundary crossings within reach of an isolated touching point P
+ * dropped from the leaf pairs of a tree: there the surfaces lie within
+ * the distance tolerance of each other, and the point answers them all;
+ * seeded, they would start branches around it. */
+static void drop_edge_pts_near(AG_XSS_BOX_NODE* root, const double* P, double reach)
+{
+    for (AG_XSS_BOX_NODE* leaf = root ? ag_box_tree_first_leaf(root) : NULL; leaf; leaf = ag_box_tree_next_leaf(leaf))
+        for (AG_LEAF_PAIR* link = leaf->pairs; link; link = RING_NEXT(link, leaf->pairs))
+            for (int e = 0; e < 4; ++e) {
+                AG_CSXD* r = link->edge_pts[e];
+                while (r) {
+                    AG_CSXD* next = r->next == link->edge_pts[e] ? NULL : r->next;
+                    if (ag_v_dist(r->C, P, 3) <= reach) {
+                        if (r->next == r) {
+                            link->edge_pts[e] = NULL;
+                        } else {
+                            r->prev->next = r->next;
+                            r->next->prev = r->prev;
+                            if (link->edge_pts[e] == r)
+                                link->edge_pts[e] = r->next;
+                        }
+                        ag_dealloc((void**)&r, sizeof *r);
+                    }
+                    r = next;
+                }
+            }
+}
+
+/* The collapsed edge of either surface whose pole cn sits on exactly (as
+ * settle_on_pole leaves it): 1 with *srf, *other and *e, else 0. */
+static int on_a_pole(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SURFACE** srf, AG_SURFACE** other, int* e)
+{
+    for (int side = 0; side < 2; ++side) {
+        AG_SURFACE* s = side ? bispan->srfB : bispan->srfA;
+        const double* pV = side ? cn->pVb : cn->pVa;
+        for (int k = 0; k < 4; ++k) {
+            double puv[2], P[3];
+            if (!ag_srf_edge_singular(s, k))
+                continue;
+            pole_of(s, k, pV, puv, P);
+            if (puv[0] == pV[0] && puv[1] == pV[1]) {
+                *srf = s;
+                *other = side ? bispan->srfA : bispan->srfB;
+                *e = k;
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+/* ag_cnorm_tangency, told from the rings where cn touches at a pole: 1
+ * an isolated touching point; err AG_XSS_ERR_UNTRACED (reported) when
+ * branches leave it, which are not traced from a pole, or its kind
+ * cannot be told; -1 when cn is not a contact at a pole (the surfaces
+ * crossing there at an angle are left to the tracer). */
+static int pole_tangency(AG_XSS_BISPAN* bispan, AG_CNORM* cn, int* err)
+{
+    AG_SURFACE *srf, *other;
+    int e;
+    double reach = 0.0;
+    if (!(fabs(cn->dist) <= ag_tol.dist) || !on_a_pole(cn, bispan, &srf, &other, &e))
+        return -1;
+    const double* P = srf == bispan->srfA ? cn->Va : cn->Vb;
+    int kind = pole_contact_kind(srf, e, P, other, &reach, err);
+    if (*err)
+        return 0;
+    if (kind == 1) {
+        drop_edge_pts_near(bispan->treeA, P, reach);
+        drop_edge_pts_near(bispan->treeB, P, reach);
+        return 1;
+    }
+    if (kind == 0)
+        return -1;
+    ag_xss_refuse_untraced(AG_XSS_UNTRACED_POLE_CONTACT, err);
+    return 0;
+}
+
 void ag_cnorm_classify(AG_CNORM* cands, AG_SPANPAIR* pair, AG_XSS_BISPAN* bispan, AG_XSS_HEADER* hdr, double tol,
                        int* err)
 {
@@ -149,7 +347,9 @@ void ag_cnorm_classify(AG_CNORM* cands, AG_SPANPAIR* pair, AG_XSS_BISPAN* bispan
         if (ag_cnorm_is_known(cn, pair->cnorm, tol) || known_at_home(cn, bispan, tol, err) || *err)
             continue;
         AG_SSXD* branches = NULL;
-        int t = ag_cnorm_tangency(bispan, cn, &branches, err);
+        int t = pole_tangency(bispan, cn, err);
+        if (t < 0)
+            t = ag_cnorm_tangency(bispan, cn, &branches, err);
         if (*err)
             break;
         if ((t == 1 || t == 2) && hdr) {

@@ -791,55 +791,149 @@ TEST_F(XssDriverTest, RefusedAllocationsAtAnApexOnAPoleLeaveNothingBehind)
 
 // More meetings at collapsed edges. A cone's apex on a plane: upright or
 // tilted beyond its half-angle, the apex alone; tilted less, two rulings.
-// Surfaces touching at a pole (two spheres' poles from outside and from
-// inside, a sphere's pole on a plane) are not traced: the touching point
-// is refused with the untraced code, reported and nothing kept, rather
-// than answered as several points around it or not at all.
-TEST_F(XssDriverTest, ApexesOnPlanesAreTracedAndTouchingPolesRefused)
+TEST_F(XssDriverTest, ApexesOnPlanesAreTraced)
 {
-    const double apex[3] = {0, 0, 0}, up[3] = {0, 0, 1}, far[3] = {2, 0, 0}, inner[3] = {0.5, 0, 0};
-    const double o[3] = {1, 0, 0}, a[3] = {0, 1, 0}, b[3] = {0, 0, 1}, rect[4] = {-4, -4, 4, 4};
-    int code = 0;
+    const double apex[3] = {0, 0, 0}, up[3] = {0, 0, 1};
     struct Case {
         const char* name;
-        std::function<AG_SURFACE*()> first, second;
-        int err, points;
+        std::function<AG_SURFACE*()> second;
+        int points;
         double length;
     };
     const Case cases[] = {
-        {"apex on an upright plane", [&] { return plain_cone(apex, up, M_PI / 4, 1); },
-         [] { return xff_seam_cases::plane_z(0.0); }, 0, 1, 0.0},
-        {"apex on a plane tilted 30 degrees", [&] { return plain_cone(apex, up, M_PI / 4, 1); },
-         [] { return xff_seam_cases::plane_tilted(M_PI / 6); }, 0, 1, 0.0},
-        {"apex on a plane tilted 60 degrees", [&] { return plain_cone(apex, up, M_PI / 4, 1); },
-         [] { return xff_seam_cases::plane_tilted(M_PI / 3); }, 0, 0, 2 * std::sqrt(2.0)},
-        {"spheres' poles from outside", [] { return xff_seam_cases::unit_sphere(); },
-         [&] { return ag_srf_sphere(far, 1.0, &code); }, AG_XSS_ERR_UNTRACED, 0, 0.0},
-        {"spheres' poles from inside", [] { return xff_seam_cases::unit_sphere(); },
-         [&] { return ag_srf_sphere(inner, 0.5, &code); }, AG_XSS_ERR_UNTRACED, 0, 0.0},
-        {"a sphere's pole on a plane", [] { return xff_seam_cases::unit_sphere(); },
-         [&] { return ag_srf_plane_rect(o, a, b, rect); }, AG_XSS_ERR_UNTRACED, 0, 0.0},
+        {"upright plane", [] { return xff_seam_cases::plane_z(0.0); }, 1, 0.0},
+        {"plane tilted 30 degrees", [] { return xff_seam_cases::plane_tilted(M_PI / 6); }, 1, 0.0},
+        {"plane tilted 60 degrees", [] { return xff_seam_cases::plane_tilted(M_PI / 3); }, 0, 2 * std::sqrt(2.0)},
     };
     for (const Case& c : cases) {
-        AG_SURFACE* first = own(xff_seam_cases::plain(c.first()));
-        AG_SURFACE* second = own(xff_seam_cases::plain(c.second()));
+        AG_SURFACE* cone = own(plain_cone(apex, up, M_PI / 4, 1));
+        AG_SURFACE* plane = own(xff_seam_cases::plain(c.second()));
         for (int swap = 0; swap < 2; ++swap) {
             SCOPED_TRACE(testing::Message() << c.name << " swap " << swap);
-            A = swap ? second : first;
-            B = swap ? first : second;
-            heard_errors::Recording heard;
+            A = swap ? plane : cone;
+            B = swap ? cone : plane;
             run(A, B);
-            ASSERT_EQ(err, c.err);
+            ASSERT_EQ(err, 0);
             EXPECT_EQ(points(x3d), c.points);
-            if (c.err) {
-                EXPECT_EQ(x3d.x_crvs, nullptr);
-                EXPECT_EQ(heard_errors::list().size(), 1u);
-            } else if (c.length > 0) {
+            if (c.length > 0) {
                 expect_curves_on_both(c.length, 1e-6);
             } else {
                 EXPECT_EQ(x3d.x_crvs, nullptr);
                 EXPECT_LT(ag_v_len(x3d.x_pts->cp1->P, 3), 1e-9);
             }
         }
+    }
+}
+
+// The sphere of radius r about (x, 0, 0).
+static AG_SURFACE* sphere_at(double x, double r)
+{
+    int code = 0;
+    const double c[3] = {x, 0, 0};
+    return ag_srf_sphere(c, r, &code);
+}
+
+// The cylinder of radius r along y whose side passes through (1, 0, 0),
+// its axis at x.
+static AG_SURFACE* cylinder_along_y(double x, double r)
+{
+    int code = 0;
+    const double p[3] = {x, -2, 0}, q[3] = {x, 2, 0};
+    return ag_srf_cylinder(p, q, r, &code);
+}
+
+// Plain surfaces touching at the pole (1, 0, 0) of the plain unit sphere,
+// which the sphere's parametrisation collapses to. Where they part all
+// round, the touching point alone; where the other surface curves more
+// than the sphere one way and less the other (a cylinder of half its
+// radius, the axis inside it), branches run through the pole, which are
+// not traced from there: refused with the pole-contact detail, nothing
+// kept.
+
+TEST_F(XssDriverTest, SurfacesTouchingAtAPoleMeetInThatPointOrAreRefused)
+{
+    const double pole[3] = {1, 0, 0}, o[3] = {1, 0, 0}, a[3] = {0, 1, 0}, b[3] = {0, 0, 1}, rect[4] = {-4, -4, 4, 4};
+    struct Case {
+        const char* name;
+        std::function<AG_SURFACE*()> other;
+        bool branches;
+    };
+    const Case cases[] = {
+        {"an equal sphere from outside", [] { return sphere_at(2.0, 1.0); }, false},
+        {"a smaller sphere from outside", [] { return sphere_at(1.5, 0.5); }, false},
+        {"a larger sphere from outside", [] { return sphere_at(3.0, 2.0); }, false},
+        {"a half-size sphere inside", [] { return sphere_at(0.5, 0.5); }, false},
+        {"a larger sphere around it", [] { return sphere_at(-1.0, 2.0); }, false},
+        {"the tangent plane", [&] { return ag_srf_plane_rect(o, a, b, rect); }, false},
+        {"a cylinder's side from outside", [] { return cylinder_along_y(1.5, 0.5); }, false},
+        {"a wide cylinder around it", [] { return cylinder_along_y(-1.0, 2.0); }, false},
+        {"a narrow cylinder across it", [] { return cylinder_along_y(0.5, 0.5); }, true},
+    };
+    for (const Case& c : cases) {
+        AG_SURFACE* sphere = own(xff_seam_cases::plain(xff_seam_cases::unit_sphere()));
+        AG_SURFACE* other = own(xff_seam_cases::plain(c.other()));
+        for (int swap = 0; swap < 2; ++swap) {
+            SCOPED_TRACE(testing::Message() << c.name << " swap " << swap);
+            A = swap ? other : sphere;
+            B = swap ? sphere : other;
+            heard_errors::Recording heard;
+            run(A, B);
+            EXPECT_EQ(x3d.x_crvs, nullptr);
+            if (c.branches) {
+                ASSERT_EQ(err, AG_XSS_ERR_UNTRACED);
+                EXPECT_EQ(x3d.x_pts, nullptr);
+                ASSERT_EQ(heard_errors::list().size(), 1u);
+                EXPECT_EQ(heard_errors::list()[0].second, AG_XSS_UNTRACED_POLE_CONTACT);
+                continue;
+            }
+            ASSERT_EQ(err, 0);
+            EXPECT_TRUE(heard_errors::list().empty());
+            ASSERT_EQ(points(x3d), 1);
+            EXPECT_LT(ag_v_dist(x3d.x_pts->cp1->P, pole, 3), 1e-9);
+        }
+    }
+}
+
+// The plane through the pole tilted by t about z cuts the sphere in the
+// circle of radius sin t through the pole; tilted by less than the
+// tolerance's reach (the cap it cuts off shallower than the tolerance) it
+// touches there.
+TEST_F(XssDriverTest, APlaneThroughAPoleAtAnAngleCutsTheCircleThroughIt)
+{
+    const double pole[3] = {1, 0, 0};
+    for (double t : {0.3, 0.05, 0.01, 1e-5}) {
+        const double a[3] = {-std::sin(t), std::cos(t), 0}, b[3] = {0, 0, 1}, rect[4] = {-4, -4, 4, 4};
+        AG_SURFACE* sphere = own(xff_seam_cases::plain(xff_seam_cases::unit_sphere()));
+        AG_SURFACE* plane = own(xff_seam_cases::plain(ag_srf_plane_rect(pole, a, b, rect)));
+        for (int swap = 0; swap < 2; ++swap) {
+            SCOPED_TRACE(testing::Message() << "tilt " << t << " swap " << swap);
+            A = swap ? plane : sphere;
+            B = swap ? sphere : plane;
+            run(A, B);
+            ASSERT_EQ(err, 0);
+            if (t > 1e-3) {
+                EXPECT_EQ(points(x3d), 0);
+                ASSERT_EQ(count(x3d.x_crvs), 1);
+                expect_curves_on_both(2 * M_PI * std::sin(t), 1e-5 * t);
+            } else {
+                EXPECT_EQ(x3d.x_crvs, nullptr);
+                ASSERT_EQ(points(x3d), 1);
+                EXPECT_LT(ag_v_dist(x3d.x_pts->cp1->P, pole, 3), 1e-9);
+            }
+        }
+    }
+}
+
+// A touching point at a pole kept: a record refused anywhere ends the run
+// with an error or the point, nothing left behind.
+TEST_F(XssDriverTest, RefusedAllocationsAtATouchingPoleLeaveNothingBehind)
+{
+    AG_SURFACE* sphere = own(xff_seam_cases::plain(xff_seam_cases::unit_sphere()));
+    AG_SURFACE* other = own(xff_seam_cases::plain(sphere_at(1.5, 0.5)));
+    for (int swap = 0; swap < 2; ++swap) {
+        SCOPED_TRACE(swap);
+        A = swap ? other : sphere;
+        B = swap ? sphere : other;
+        refusal_sweep(200);
     }
 }

@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -311,6 +312,83 @@ TEST_F(OcctXssDriverTest, AConeWithItsApexOnASphereAgreesWithOpenCascade)
         for (AG_SURFACE* s : {sphere, cone}) {
             void* p = s;
             ag_free(&p);
+        }
+    }
+}
+
+// Plain surfaces meeting at the pole (1, 0, 0) of the plain unit sphere.
+// Touching there and parting all round: our one point on both of the
+// reference's surfaces and no curve, as the reference gives no line. A
+// plane through the pole at 0.3 rad: our circle on both surfaces and the
+// reference's line on it. Either way round. (Tilted less, to 0.05, the
+// reference finds no line where we trace the circle.)
+TEST_F(OcctXssDriverTest, SurfacesMeetingAtAPoleAgreeWithOpenCascade)
+{
+    int code = 0;
+    const double o[3] = {0, 0, 0}, pole[3] = {1, 0, 0}, a[3] = {0, 1, 0}, b[3] = {0, 0, 1};
+    const double rect[4] = {-4, -4, 4, 4}, t = 0.3, tilted[3] = {-std::sin(t), std::cos(t), 0};
+    const double c2[3] = {2, 0, 0}, c15[3] = {1.5, 0, 0}, c05[3] = {0.5, 0, 0}, p[3] = {1.5, -2, 0}, q[3] = {1.5, 2, 0};
+    struct Case {
+        const char* name;
+        std::function<AG_SURFACE*()> other;
+        bool circle;
+    };
+    const Case cases[] = {
+        {"an equal sphere from outside", [&] { return ag_srf_sphere(c2, 1.0, &code); }, false},
+        {"a smaller sphere from outside", [&] { return ag_srf_sphere(c15, 0.5, &code); }, false},
+        {"a half-size sphere inside", [&] { return ag_srf_sphere(c05, 0.5, &code); }, false},
+        {"the tangent plane", [&] { return ag_srf_plane_rect(pole, a, b, rect); }, false},
+        {"a cylinder's side", [&] { return ag_srf_cylinder(p, q, 0.5, &code); }, false},
+        {"a plane at an angle", [&] { return ag_srf_plane_rect(pole, tilted, b, rect); }, true},
+    };
+    for (const Case& c : cases) {
+        AG_SURFACE* sphere = ag_srf_sphere(o, 1.0, &code);
+        AG_SURFACE* other = c.other();
+        sphere->stype = other->stype = 0;
+        Handle(Geom_BSplineSurface) os = occt_surfaces::theirs_of(sphere), oo = occt_surfaces::theirs_of(other);
+        for (int swap = 0; swap < 2; ++swap) {
+            SCOPED_TRACE(testing::Message() << c.name << " swap " << swap);
+            AG_XSS_3D_HEADER x3d = {};
+            x3d.srfA = swap ? other : sphere;
+            x3d.srfB = swap ? sphere : other;
+            x3d.ftol = FIT_TOL;
+            int err = 0;
+            ag_x_srf_srf(&x3d, 1e-6, 0, 1, &err);
+            ASSERT_EQ(err, 0);
+            GeomAPI_IntSS ref(swap ? oo : os, swap ? os : oo, 1e-7);
+            ASSERT_TRUE(ref.IsDone());
+            if (c.circle) {
+                ASSERT_NE(x3d.x_crvs, nullptr);
+                EXPECT_EQ(x3d.x_crvs->n, 1);
+                EXPECT_EQ(x3d.x_pts, nullptr);
+                // The reference's projection onto its sphere strays near
+                // the pole (5e-5 off for a point on it): the surfaces'
+                // own equations measure instead.
+                const double n[3] = {std::cos(t), std::sin(t), 0};
+                for (AG_CRVS* l = x3d.x_crvs->crvs0; l; l = l->next)
+                    for (const auto& P : samples(l->crv, 400)) {
+                        EXPECT_LT(std::fabs(std::hypot(P[0], P[1], P[2]) - 1), ON_BOTH);
+                        EXPECT_LT(std::fabs((P[0] - 1) * n[0] + P[1] * n[1] + P[2] * n[2]), ON_BOTH);
+                    }
+                ASSERT_GE(ref.NbLines(), 1);
+                for (int i = 1; i <= ref.NbLines(); ++i)
+                    EXPECT_LT(farthest_from_ours(ref.Line(i), x3d.x_crvs, 50), FROM_OURS) << "reference line " << i;
+            } else {
+                EXPECT_EQ(x3d.x_crvs, nullptr);
+                EXPECT_EQ(ref.NbLines(), 0);
+                ASSERT_NE(x3d.x_pts, nullptr);
+                ASSERT_EQ(x3d.x_pts->n, 1);
+                const double* P = x3d.x_pts->cp1->P;
+                EXPECT_LT(dist_to_surface(os, {P[0], P[1], P[2]}), ON_BOTH);
+                EXPECT_LT(dist_to_surface(oo, {P[0], P[1], P[2]}), ON_BOTH);
+            }
+            ag_crvs_list_free(&x3d.x_crvs);
+            void* pts = x3d.x_pts;
+            ag_free(&pts);
+        }
+        for (AG_SURFACE* s : {sphere, other}) {
+            void* m = s;
+            ag_free(&m);
         }
     }
 }
