@@ -29,11 +29,11 @@ int BandParts(size_t bands, size_t pixels);
 
 // The threads of one run of passes: a crew started when first needed and
 // kept until the run ends, so that each pass does not start its own. A pass
-// waits only for the bands taken: a thread that wakes late, when every band
-// is taken, finds nothing to do and holds nobody up, however long the
-// machine keeps it from running. Once a pass has waited for its threads
-// longer than the calling thread worked on it, the passes left stay on the
-// calling thread.
+// is shared only with the threads that start it while the calling thread
+// still works on it: a thread that wakes late finds it over and holds
+// nobody up, however long the machine kept it from running. Once a pass has
+// waited for its threads longer than the calling thread worked on it, the
+// passes left stay on the calling thread.
 class BandWorkers {
 public:
     BandWorkers();
