@@ -8,7 +8,7 @@
 #include "paintcore/layers/layer.h"
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_quad.h"
-#include "paintcore/memory/resample/tile_worker_crew.h"
+#include "paintcore/memory/resample/worker_crew.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
 
@@ -205,11 +205,11 @@ bool WarpEngine::regenerate()
     return true;
 }
 
-paintcore::TileWorkerCrew& WarpEngine::workerCrew()
+paintcore::WorkerCrew& WarpEngine::workerCrew()
 {
     if (!workers) {
         const size_t cpus = std::max<size_t>(kyOS::SystemInfo::instance().logicalCPUs(), 1);
-        workers = std::make_unique<paintcore::TileWorkerCrew>(static_cast<int>(cpus - 1));
+        workers = std::make_unique<paintcore::WorkerCrew>(static_cast<int>(cpus - 1));
     }
     return *workers;
 }

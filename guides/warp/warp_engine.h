@@ -19,7 +19,7 @@
 
 namespace paintcore {
 class PolygonShader;
-class TileWorkerCrew;
+class WorkerCrew;
 }  // namespace paintcore
 namespace kyUtil {
 class ThreadedTaskQueue;
@@ -156,7 +156,7 @@ private:
     // The engine's workers, one fewer than the processors, made when first
     // asked for; the grid's loops and the shader's tile-by-tile draws share
     // them.
-    paintcore::TileWorkerCrew& workerCrew();
+    paintcore::WorkerCrew& workerCrew();
 
     std::vector<kyLinear::Segment2> edges;
     kyLinear::Point2f bias{0.5f, 0.5f};
@@ -179,7 +179,7 @@ private:
     bool threaded = true;
     // Made by the first grid or batch large enough to share out, kept for
     // the next until the engine goes.
-    std::unique_ptr<paintcore::TileWorkerCrew> workers;
+    std::unique_ptr<paintcore::WorkerCrew> workers;
     // Where the batches of a draw leave their lists for the next; the
     // engine's own, since a queue may delete a task after the draw returns.
     std::unique_ptr<WarpTriangleStore> triangleStore;

@@ -6,6 +6,8 @@
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/smart/smart_image.h"
+#include "paintcore/memory/smart/smart_page_directory.h"
+#include "paintcore/memory/tiled/il_ky_tiled_image.h"
 
 using paintcore::Layer;
 using paintcore::LayerStack;
@@ -77,8 +79,12 @@ int writeWarpPreview(ilImage* picture, const ilTile& box, const ilTile& clearBox
     if (bounds.nx <= 0 || bounds.ny <= 0)
         return ilNoSource;
     int status = paintcore::FillWithFillValue(colour, ilTile(clearBox.x, clearBox.y, 0, clearBox.nx, clearBox.ny, 1));
+    // A tiled picture (the render's and the warp's source are) goes in
+    // page by page, its whole tiles copied on several threads at once.
+    auto* tiled = dynamic_cast<ilKYTiledImage*>(picture);
     if (status == 0)
-        status = paintcore::CopyBox(colour, picture, box);
+        status =
+            tiled ? tiled->copyToSmartImage(colour, clipTileToPlane(box)) : paintcore::CopyBox(colour, picture, box);
     // What was written shows, so that the view matches the layer.
     showChanged(box, clearBox);
     return status;

@@ -8,7 +8,7 @@
 #include "guides/warp/warp_engine.h"
 
 #include "foundation/files/system_info.h"
-#include "paintcore/memory/resample/tile_worker_crew.h"
+#include "paintcore/memory/resample/worker_crew.h"
 
 #include <algorithm>
 #include <atomic>
@@ -28,7 +28,7 @@ void WarpEngine::spread(size_t count, size_t chunk, const Body& body)
         size_t count, chunk;
         std::atomic<size_t> next{0};
     } work{&body, count, chunk};
-    const auto job = [](void* data) {
+    const auto job = [](void* data, int) {
         Work& w = *static_cast<Work*>(data);
         for (size_t first = w.next.fetch_add(w.chunk); first < w.count; first = w.next.fetch_add(w.chunk))
             (*w.body)(first, std::min(first + w.chunk, w.count));
@@ -37,7 +37,7 @@ void WarpEngine::spread(size_t count, size_t chunk, const Body& body)
     const size_t cpus = std::max<size_t>(kyOS::SystemInfo::instance().logicalCPUs(), 1);
     const size_t helpers = std::min(chunks, cpus) - 1;
     if (helpers == 0) {
-        job(&work);
+        job(&work, 0);
         return;
     }
     workerCrew().RunAlongside(job, &work, static_cast<int>(helpers));

@@ -4,6 +4,8 @@
 // page rows: a band's pages are its own to write, so the bands may be worked
 // on at once, on several threads, each taking the next band not yet taken.
 
+#include "paintcore/memory/resample/worker_crew.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -25,13 +27,13 @@ std::vector<RowBand> PageRowBands(int32_t top, int32_t end);
 // four.
 int BandParts(size_t bands, size_t pixels);
 
-// The threads of one run of passes, started when first needed and kept
-// until it ends (then told to stop, not waited for), so that each pass does
-// not start its own. A pass waits only
-// for the bands taken: a thread that wakes late, when every band is taken,
-// finds nothing to do and holds nobody up, however long the machine keeps
-// it from running. Once a pass has waited for its threads longer than the
-// calling thread worked on it, the passes left stay on the calling thread.
+// The threads of one run of passes: a crew started when first needed and
+// kept until the run ends, so that each pass does not start its own. A pass
+// is shared only with the threads that start it while the calling thread
+// still works on it: a thread that wakes late finds it over and holds
+// nobody up, however long the machine kept it from running. Once a pass has
+// waited for its threads longer than the calling thread worked on it, the
+// passes left stay on the calling thread.
 class BandWorkers {
 public:
     BandWorkers();
@@ -48,7 +50,6 @@ public:
     void Run(int parts, size_t bands, const std::function<void(size_t band, int part)>& work);
 
 private:
-    struct Shared;
-    std::shared_ptr<Shared> shared;
+    std::unique_ptr<WorkerCrew> crew;
 };
 }  // namespace paintcore

@@ -219,6 +219,27 @@ TEST_F(WarpRender, ARenderWithoutAChangeDrawsNothingAndAFilterChangeDrawsAgain)
     EXPECT_TRUE(engine->render(out));
 }
 
+// The layer shows the rendered picture word for word over the mesh box and
+// nothing of its old content elsewhere: whole pages, pages cut by the box's
+// edges and pages the picture leaves clear (a corner pulled well in).
+TEST_F(WarpRender, TheLayerShowsTheRenderedPictureAndNothingElse)
+{
+    open();
+    engine->setInteractive(false);
+    engine->setFilter(3, 4, 4);
+    place(Corners{Vec3f(63, 347, 0), Vec3f(41, 29, 0), Vec3f(459, 37, 0), Vec3f(190, 150, 0)});
+    ilTile out;
+    ASSERT_TRUE(engine->render(out));
+    ASSERT_TRUE(around.contains(out));
+    const std::vector<uint32_t> picture = paintcore::PixelsOf(engine->resultImage(), out);
+    std::vector<uint32_t> expected(size_t(around.nx) * size_t(around.ny), 0);
+    for (int y = 0; y < out.ny; ++y)
+        for (int x = 0; x < out.nx; ++x)
+            expected[size_t(out.y - around.y + y) * size_t(around.nx) + size_t(out.x - around.x + x)] =
+                picture[size_t(y) * size_t(out.nx) + size_t(x)];
+    EXPECT_EQ(pixels(around), expected);
+}
+
 TEST_F(WarpRender, CancelPutsBackEveryPixelAndKeepsTheColourImage)
 {
     const std::vector<uint32_t> before = pixels(around);

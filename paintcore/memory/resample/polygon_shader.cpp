@@ -3,7 +3,7 @@
 
 #include "paintcore/memory/resample/resample4_thread.h"
 #include "paintcore/memory/resample/shader_bands.h"
-#include "paintcore/memory/resample/tile_worker_crew.h"
+#include "paintcore/memory/resample/worker_crew.h"
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
 #include "paintcore/memory/tiled/tiled_iterator.h"
 #include "paintcore/memory/tiled/tiled_pixel_reader.h"
@@ -123,7 +123,7 @@ void PolygonShader::Begin(int dx, int dy, bool unit, ResampleFilter* f)
                       sourceRect.y + sourceRect.height);
 }
 
-void PolygonShader::LendCrew(TileWorkerCrew* workers)
+void PolygonShader::LendCrew(WorkerCrew* workers)
 {
     std::lock_guard<std::mutex> hold(crewLock);
     lentCrew = workers;

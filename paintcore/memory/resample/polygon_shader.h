@@ -27,7 +27,7 @@ class ilKYTiledImage;
 
 namespace paintcore {
 
-class TileWorkerCrew;
+class WorkerCrew;
 
 class PolygonShader : public ky::ReferenceCount {
 public:
@@ -48,7 +48,7 @@ public:
     // kept until End) rather than starting threads of their own, so that a
     // caller drawing one picture after another keeps one set of threads.
     // The caller runs no other job on them while a draw is under way.
-    void LendCrew(TileWorkerCrew* workers);
+    void LendCrew(WorkerCrew* workers);
 
     void DrawTriangles(const ShaderTriangleList& triangles);
     void DrawIndexedTriangles(const std::vector<int>& indices, const std::vector<ShaderVertex>& vertices);
@@ -172,8 +172,8 @@ private:
     // The tile-by-tile draws' workers, made by the first draw that wants
     // them; crewLock lets one such draw use them at a time.
     mutable std::mutex crewLock;
-    mutable std::unique_ptr<TileWorkerCrew> crew;
-    TileWorkerCrew* lentCrew = nullptr;
+    mutable std::unique_ptr<WorkerCrew> crew;
+    WorkerCrew* lentCrew = nullptr;
     // Set once, by the first draw into a tile that could not be written.
     mutable std::atomic<int> failure{0};
 };

@@ -9,7 +9,7 @@
 
 #include "paintcore/memory/image/processor_features.h"
 #include "paintcore/memory/resample/resample4_thread.h"
-#include "paintcore/memory/resample/tile_worker_crew.h"
+#include "paintcore/memory/resample/worker_crew.h"
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
 
 #include "foundation/files/system_info.h"
@@ -64,10 +64,10 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
     // fewer workers. A thread that cannot start, or starts late, leaves its
     // share to the others.
     std::unique_lock<std::mutex> hold(crewLock, std::defer_lock);
-    const auto share = [&](TileWorkerCrew::Job job, void* data, size_t parts) {
+    const auto share = [&](WorkerCrew::Job job, void* data, size_t parts) {
         const size_t helpers = std::min(parts, static_cast<size_t>(cpus)) - 1;
         if (helpers == 0) {
-            job(data);
+            job(data, 0);
             return;
         }
         if (!hold.owns_lock())
@@ -77,7 +77,7 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
             return;
         }
         if (!crew)
-            crew = std::make_unique<TileWorkerCrew>(cpus - 1);
+            crew = std::make_unique<WorkerCrew>(cpus - 1);
         crew->RunAlongside(job, data, static_cast<int>(helpers));
     };
 
@@ -106,7 +106,7 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
         size_t stride;
         std::atomic<size_t> next{0};
     } preparing{this, &triangles, places.get(), chunks.get(), avxRoad, static_cast<size_t>(tileColumns)};
-    const auto prepare = [](void* data) {
+    const auto prepare = [](void* data, int) {
         Preparing& p = *static_cast<Preparing*>(data);
         const size_t count = p.triangles->size();
         // A triangle's block of tiles (empty when it draws nothing), and for
@@ -220,7 +220,7 @@ void PolygonShader::DrawTrianglesByTile(const ShaderTriangleList& triangles) con
         TileWork* work;
         bool fourChannels, gathered, avxRoad;
     } context{this, prepared, &work, fourChannels, fourChannels && filter->PrefersBatches(), avxRoad};
-    const auto drain = [](void* data) {
+    const auto drain = [](void* data, int) {
         const Context& c = *static_cast<const Context*>(data);
         TileWork& w = *c.work;
         SampleGathering gathering;

@@ -6,7 +6,7 @@
 #include "paintcore/memory/resample/resample4_thread.h"
 #include "paintcore/memory/resample/shader_bands.h"
 #include "paintcore/memory/resample/tests/shader_test_support.h"
-#include "paintcore/memory/resample/tile_worker_crew.h"
+#include "paintcore/memory/resample/worker_crew.h"
 
 #include <gtest/gtest.h>
 
@@ -232,7 +232,7 @@ struct Mesh {
     // by tile, the list is handed over in `batches` runs through one shader,
     // which shares them with `crew` when one is lent.
     std::vector<uint8_t> draw(int channels, int kind, bool byTile, bool threaded, int batches = 1,
-                              TileWorkerCrew* crew = nullptr) const
+                              WorkerCrew* crew = nullptr) const
     {
         const std::vector<uint32_t> words = randomWords(sw * sh, 77);
         std::vector<uint8_t> bytes(reinterpret_cast<const uint8_t*>(words.data()),
@@ -274,7 +274,7 @@ TEST_P(ThreadedShader, AMeshDrawnTileByTileGivesThePixelsOfDrawingItInTurn)
             EXPECT_EQ(mesh.draw(channels, kind, true, true, 7), expected) << channels << " channels, kind " << kind;
             // A crew lent by the caller, smaller or larger than the machine.
             for (const int helpers : {2, 9}) {
-                TileWorkerCrew crew(helpers);
+                WorkerCrew crew(helpers);
                 EXPECT_EQ(mesh.draw(channels, kind, true, true, 7, &crew), expected)
                     << channels << " channels, kind " << kind << ", " << helpers << " lent";
             }

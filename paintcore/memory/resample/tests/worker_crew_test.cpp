@@ -1,8 +1,8 @@
-// The kept workers of the tile-by-tile draws: however many threads join a
-// job, or however late, its work is done once, and no run of it is still
-// going when the call returns (its data lives on the caller's stack).
+// The kept workers: however many threads join a job, or however late, its
+// work is done once, each run on a seat of its own, and no run of it is
+// still going when the call returns (its data lives on the caller's stack).
 
-#include "paintcore/memory/resample/tile_worker_crew.h"
+#include "paintcore/memory/resample/worker_crew.h"
 #include "paintcore/memory/resample/resample4_thread.h"
 
 #include <gtest/gtest.h>
@@ -19,29 +19,38 @@ struct Work {
     std::atomic<int> next{0};
     std::array<std::atomic<int>, 64> done{};
     std::atomic<int> inside{0};
+    // Which seats have a run under way: each is taken by one run at a time.
+    std::array<std::atomic<int>, 16> seated{};
+    std::atomic<int> badSeats{0};
     bool slow = false;
 };
 
-void drain(void* data)
+void drain(void* data, int seat)
 {
     Work& w = *static_cast<Work*>(data);
     ++w.inside;
+    if (seat < 0 || seat >= static_cast<int>(w.seated.size()) || w.seated[static_cast<size_t>(seat)]++ != 0)
+        ++w.badSeats;
     for (int k = w.next.fetch_add(1); k < static_cast<int>(w.done.size()); k = w.next.fetch_add(1)) {
         if (w.slow)
             std::this_thread::yield();
         ++w.done[static_cast<size_t>(k)];
     }
+    if (seat >= 0 && seat < static_cast<int>(w.seated.size()))
+        --w.seated[static_cast<size_t>(seat)];
     --w.inside;
 }
 
-TEST(TileWorkerCrew, EveryJobIsDoneOnceAndNoRunOutlivesTheCall)
+TEST(WorkerCrew, EveryJobIsDoneOnceAndNoRunOutlivesTheCall)
 {
-    TileWorkerCrew crew(7);
+    WorkerCrew crew(7);
+    ASSERT_LE(crew.Size(), 7);
     for (int round = 0; round < 3000; ++round) {
         Work work;
         work.slow = round % 3 == 0;
         crew.RunAlongside(drain, &work, round % 9);
         EXPECT_EQ(work.inside.load(), 0) << "round " << round;
+        EXPECT_EQ(work.badSeats.load(), 0) << "round " << round;
         for (const std::atomic<int>& d : work.done)
             ASSERT_EQ(d.load(), 1) << "round " << round;
     }
@@ -49,10 +58,10 @@ TEST(TileWorkerCrew, EveryJobIsDoneOnceAndNoRunOutlivesTheCall)
 
 kyUtil::Error failingStart(kyThread::Thread&) { return kyUtil::Error(1); }
 
-TEST(TileWorkerCrew, WithoutThreadsTheCallerDoesTheWholeJob)
+TEST(WorkerCrew, WithoutThreadsTheCallerDoesTheWholeJob)
 {
     Resample4Thread::SetStarter(failingStart);
-    TileWorkerCrew crew(4);
+    WorkerCrew crew(4);
     Resample4Thread::SetStarter(nullptr);
     EXPECT_EQ(crew.Size(), 0);
     Work work;

@@ -1,0 +1,172 @@
+#include "paintcore/memory/resample/worker_crew.h"
+
+#include "foundation/threads/thread.h"
+#include "paintcore/memory/resample/resample4_thread.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace paintcore {
+
+namespace {
+
+// The job under way in one word, so that one compare-and-swap both finds it
+// still open and joins it: its number, whether threads may still join it,
+// and how many runs of it are under way on crew threads.
+constexpr uint64_t kOpen = uint64_t(1) << 31;
+constexpr uint64_t kRuns = kOpen - 1;
+uint64_t NumberOf(uint64_t state) { return state >> 32; }
+
+// How long a thread watches for the next job before it sleeps, in rounds of
+// a short pause each; every few rounds it yields, so that on a busy machine
+// the watching takes no processor another thread wants.
+constexpr int kWatchRounds = 4096;
+constexpr int kRoundsPerYield = 16;
+
+inline void Pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Watches `until` for a while; true as soon as it holds.
+template <class Until>
+bool Watch(const Until& until)
+{
+    for (int round = 0; round < kWatchRounds; ++round) {
+        if (until())
+            return true;
+        if (round % kRoundsPerYield == kRoundsPerYield - 1)
+            sched_yield();
+        else
+            Pause();
+    }
+    return until();
+}
+
+}  // namespace
+
+struct WorkerCrew::Shared {
+    std::atomic<uint64_t> state{0};
+    // Written before the job's number is published and read only by a
+    // thread that joined it: they do not change until every run is over.
+    Job job = nullptr;
+    void* data = nullptr;
+    std::atomic<bool> stopping{false};
+
+    std::mutex lock;
+    std::condition_variable wake, finished;
+    int sleepers = 0;  // under the lock
+
+    // A thread's hold on the state it shares: the last one out, or the
+    // crew, lets it go.
+    struct Seat {
+        std::shared_ptr<Shared> shared;
+        int seat;
+    };
+
+    static void Entry(void* data)
+    {
+        const std::unique_ptr<Seat> seat(static_cast<Seat*>(data));
+        seat->shared->Loop(seat->seat);
+    }
+
+    void Loop(int seat)
+    {
+        uint64_t seen = 0;
+        for (;;) {
+            const auto next = [&] {
+                return stopping.load(std::memory_order_acquire) ||
+                       NumberOf(state.load(std::memory_order_acquire)) != seen;
+            };
+            if (!Watch(next)) {
+                std::unique_lock<std::mutex> hold(lock);
+                ++sleepers;
+                wake.wait(hold, next);
+                --sleepers;
+            }
+            if (stopping.load(std::memory_order_acquire))
+                return;
+            // Joins whichever job is open now; one already closed is over
+            // without this thread.
+            uint64_t s = state.load(std::memory_order_acquire);
+            bool joined = false;
+            while ((s & kOpen) != 0 && !joined)
+                joined = state.compare_exchange_weak(s, s + 1, std::memory_order_acq_rel, std::memory_order_acquire);
+            seen = NumberOf(s);
+            if (!joined)
+                continue;
+            job(data, seat);
+            const uint64_t left = state.fetch_sub(1, std::memory_order_acq_rel) - 1;
+            if ((left & (kOpen | kRuns)) == 0) {
+                const std::lock_guard<std::mutex> hold(lock);
+                finished.notify_one();
+            }
+        }
+    }
+};
+
+WorkerCrew::WorkerCrew(int helpers, LongWait longWait) : shared(std::make_shared<Shared>()), longWait(longWait)
+{
+    for (int i = 0; i < helpers; ++i) {
+        auto* seat = new Shared::Seat{shared, size + 1};
+        // Dropped once started, the thread runs on detached.
+        kyThread::Thread thread(&Shared::Entry, seat);
+        if (Resample4Thread::Start(thread).code() != 0) {
+            // A thread that cannot be started leaves its share to the others.
+            delete seat;
+            continue;
+        }
+        ++size;
+    }
+}
+
+WorkerCrew::~WorkerCrew()
+{
+    shared->stopping.store(true, std::memory_order_release);
+    const std::lock_guard<std::mutex> hold(shared->lock);
+    shared->wake.notify_all();
+}
+
+void WorkerCrew::RunAlongside(Job job, void* data, int helpers)
+{
+    if (helpers <= 0 || size == 0 || alone) {
+        job(data, 0);
+        return;
+    }
+    Shared& s = *shared;
+    s.job = job;
+    s.data = data;
+    const uint64_t number = NumberOf(s.state.load(std::memory_order_relaxed)) + 1;
+    s.state.store(number << 32 | kOpen, std::memory_order_release);
+    {
+        // Threads still watching join by themselves; as many sleepers are
+        // woken as the job wants beyond them.
+        const std::lock_guard<std::mutex> hold(s.lock);
+        const int awake = size - s.sleepers;
+        const int wanted = std::min(std::min(helpers, size) - awake, s.sleepers);
+        if (wanted >= s.sleepers)
+            s.wake.notify_all();
+        else
+            for (int i = 0; i < wanted; ++i)
+                s.wake.notify_one();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    job(data, 0);
+    const auto worked = std::chrono::steady_clock::now();
+    const auto over = [&s] { return (s.state.load(std::memory_order_acquire) & kRuns) == 0; };
+    if ((s.state.fetch_and(~kOpen, std::memory_order_acq_rel) & kRuns) != 0 && !Watch(over)) {
+        std::unique_lock<std::mutex> hold(s.lock);
+        s.finished.wait(hold, over);
+    }
+    if (longWait == LongWait::StayAlone && std::chrono::steady_clock::now() - worked > worked - start)
+        alone = true;
+}
+
+}  // namespace paintcore
