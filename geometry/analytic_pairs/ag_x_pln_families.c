@@ -202,7 +202,8 @@ static int run(AG_XSS_3D_HEADER* hdr, AG_ANGLE_FAMILY* fam, AG_ANGLE_WORK* work,
         ag_angle_keep_line_pts(work, work->angles, n);
         return ag_angle_apex_lines(work, apex, crv, err);
     }
-    return ag_angle_pass(work, fam, err) && ag_angle_pieces(work, fam, crv, err) && ag_angle_iso_pts(work, fam, hdr, err);
+    return ag_angle_pass(work, fam, err) && ag_angle_pieces(work, fam, crv, err) &&
+           ag_angle_iso_pts(work, fam, hdr, err);
 }
 
 static void cyl_angles(const void* p, const double (*pts)[3], int n, double* angles)
