@@ -400,7 +400,7 @@ AG_SPLINE* ag_bs_ellipse_arc(const double* C, const double* Q, const double* R, 
     for (int i = 0; i < pieces; ++i) {
         int e = 0;
         AG_SPLINE* piece = ag_bs_ellipse_piece(C, Q, R, cut[i], cut[i + 1], dim, &e);
-        /* An arc missing a piece is no answer. */
+        /* An arc that lacks one of its spans is no answer. */
         if (e || !piece) {
             ag_bs_release(&piece);
             ag_bs_release(&bs);

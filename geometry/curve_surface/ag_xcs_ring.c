@@ -230,8 +230,8 @@ static double param_gap(double a, double b, double period)
 
 /* W and N near on the surface: within du and dv, and for two points where
  * the curve crosses (neither runs along the surface) also across a seam. A
- * curve lying along the seam keeps its points on both sides: the pieces
- * on either side of the seam end there. */
+ * curve lying along the seam keeps its points on both sides: what runs on
+ * either side of the seam ends there. */
 static int near_on_surface(const AG_CSXD* W, const AG_CSXD* N, double du, double dv, double pu, double pv)
 {
     if (W->parallel || N->parallel)

@@ -4,11 +4,11 @@
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_tss_mesh.h"
 
-/* The piece of one edge into *out: a line, or for an edge too short for a
+/* The spline of one edge into *out: a line, or for an edge too short for a
  * line a small circle about its start in (u, v). A short edge in 3D, where
- * a circle has no plane to lie in, has no piece (*out null). 0 when the
- * edge has no vertex to start or end at, or a piece could not be made. */
-static int edge_piece(const AG_TSS_EDGE* e, int uv, AG_SPLINE** out)
+ * a circle has no plane to lie in, has none (*out null). 0 when the edge
+ * has no vertex to start or end at, or its spline could not be made. */
+static int edge_spline(const AG_TSS_EDGE* e, int uv, AG_SPLINE** out)
 {
     double a[3], b[3];
     int dim = uv ? 2 : 3;
@@ -55,14 +55,14 @@ AG_CRVS_LIST* ag_tss_edges_to_curves(int mode, AG_TSS_MESH* mesh)
         }
         AG_TSS_EDGE* e = p->first_edge;
         for (int k = 0; e && k < p->edge_count; ++k, e = e->next_in_poly) {
-            AG_SPLINE* piece;
-            if (!edge_piece(e, uv, &piece)) {
+            AG_SPLINE* bs;
+            if (!edge_spline(e, uv, &bs)) {
                 free_crv(crv);
                 ag_crvs_list_free(&list);
                 return NULL;
             }
-            if (piece)
-                ag_crv_append_bs(crv, piece);
+            if (bs)
+                ag_crv_append_bs(crv, bs);
         }
         if (!ag_crvs_list_append(list, crv)) {
             free_crv(crv);

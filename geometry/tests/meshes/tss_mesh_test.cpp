@@ -672,14 +672,14 @@ TEST_F(TssMesh, EdgesAsCurves)
 }
 
 // With each allocation of the dump refused in turn, in 3D and in (u, v),
-// the dump is whole or null with nothing left behind: a piece that could
-// not be made never leaves its curve shorter, nor becomes a circle. An edge
-// without its end vertex cannot be drawn in 3D.
+// the dump is whole or null with nothing left behind: an edge whose line
+// could not be made never leaves its curve shorter, nor becomes a circle.
+// An edge without its end vertex cannot be drawn in 3D.
 TEST_F(TssMesh, EdgesAsCurvesAreWholeOrNullWhenMemoryRunsOut)
 {
     AG_SURFACE* srf = unit_plane();
     AG_TSS_MESH* mesh = triangle(srf);
-    // The ends of every piece of every curve.
+    // The ends of every spline of every curve.
     auto ends = [](AG_CRVS_LIST* list) {
         std::vector<double> out;
         for (AG_CRVS* c = list->crvs0; c; c = c->next) {
