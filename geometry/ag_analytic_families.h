@@ -53,7 +53,6 @@ typedef struct AG_ANGLE_FAMILY {
     int (*mid_ok)(void* pair, const AG_ANGLE_WORK* work, double a, double b);
     ag_pt_tan_fn eval;
     const double* plane_normal;
-    int local_errors; /* point-test and fit errors stay inside the entry */
     int skip[2];      /* branches the piece pass leaves out */
     double ftol;
     /* The piece from t0 to t1 in closed form (may be null: then it is
@@ -112,7 +111,8 @@ typedef struct AG_PLN_CYL_PAIR {
 int ag_x_pln_cyl(AG_XSS_3D_HEADER* hdr, int flag, int* err);
 /* The section of the cylinder cs (its record cyl) by the plane through
  * origin with the given unit normal, cut to cs and other: 1, 0 when the
- * family gave up (err set when the boundary points failed). */
+ * family gave up (a list too small for the case), or 0 with err set when
+ * a step could not be done. */
 int ag_x_cyl_plane_section(AG_XSS_3D_HEADER* hdr, AG_SURFACE* cs, const AG_CYLINDER_DATA* cyl, AG_SURFACE* other,
                            const double* normal, const double* origin, int* err);
 int ag_x_pln_cyl_pt(double theta, void* pair, double* P);

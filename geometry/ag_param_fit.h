@@ -23,12 +23,14 @@ extern "C" {
  * start tangent, 2 zero end tangent (both go on), 3 / 4 first / second
  * half failed (closed case), 5 first span failed, 6 refinement failed or
  * the closed halves could not be joined, 7 zero middle tangent (closed
- * case), 8 the three samples coincide (null). */
+ * case), 8 the three samples coincide (null), 9 the fitted spline could
+ * not be made (null: memory). */
 AG_SPLINE* ag_x_param_crv_fit(double t0, double t1, ag_pt_tan_fn fn, void* data, double tol, int* err);
 /* A conic-arc spline of a plane curve: 2D for a null normal, else 3D in
  * the plane with that normal. err: 1 zero end tangent (null), 2 a half
- * failed (closed case), 3 first arc failed, 4 refinement failed. A closed
- * piece whose samples coincide gives null without error. */
+ * failed (closed case), 3 first arc failed, 4 refinement failed, 5 the
+ * fitted spline could not be made (null: memory). A closed piece whose
+ * samples coincide gives null without error. */
 AG_SPLINE* ag_x_param_crv_fit_conic(double t0, double t1, ag_pt_tan_fn fn, void* data, const double* normal, double tol,
                                     int* err);
 

@@ -18,6 +18,8 @@ extern "C" {
 
 /* ---- Lines and polylines ------------------------------------------------- */
 
+/* Two points closer than this make no segment: ag_bs_line answers null. */
+#define AG_BS_LINE_MIN_LEN 1e-6
 AG_SPLINE* ag_bs_line(const double* p, const double* q, int dim);
 AG_SPLINE* ag_bs_line_params(double t0, double t1, const double* p, const double* q, int dim);
 /* n points of dim coordinates, one after the other. */

@@ -211,7 +211,8 @@ int ag_tss_seam_flip(void* object, double* uv);
 /* One curve per polygon: its edges as lines in 3D (mode other than 2) or
  * in (u, v) (mode 2). An edge too short for a line becomes a circle of
  * radius 0.001 about its start in (u, v); in 3D, where no plane is known
- * for a circle, it is left out. Null when memory runs out. */
+ * for a circle, it is left out. Null when memory runs out or, in 3D, an
+ * edge lacks a vertex at either end. */
 AG_CRVS_LIST* ag_tss_edges_to_curves(int mode, AG_TSS_MESH* mesh);
 
 int ag_seg2_param(const double* P0, const double* P1, const double* Q, double* t);

@@ -20,14 +20,14 @@ int ag_angle_pt_on(AG_SURFACE* srf, const double* P, double tol, int* err)
 }
 
 /* The point at theta on a branch when it exists and lies on both surfaces
- * (a point test's error into err, or dropped for local errors). */
+ * (a point test's error into err). */
 static int valid_pt(const AG_ANGLE_FAMILY* fam, int branch, double theta, double* P, int* err)
 {
     if (!fam->pt(theta, fam->pair[branch], P))
         return 0;
     int e = 0;
     int on = ag_angle_pt_on(fam->srf[0], P, ANGLE_TOL, &e) && ag_angle_pt_on(fam->srf[1], P, ANGLE_TOL, &e);
-    if (e && !fam->local_errors)
+    if (e)
         *err = e;
     return !e && on;
 }
@@ -123,7 +123,7 @@ int ag_angle_pieces(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, AG_CURVE* c
                                                 : ag_x_param_crv_fit(t0, t1, fam->eval, fam->pair[b], fam->ftol, &e);
             if (bs)
                 ag_crv_append_bs(crv, bs);
-            else if (e && !fam->local_errors) {
+            else if (e) {
                 *err = e;
                 return 0;
             }

@@ -188,7 +188,8 @@ static int pick(AG_XSS_3D_HEADER* hdr, int flag, int kind, AG_SURFACE** pln, AG_
 }
 
 /* Boundary points, then the line case or the passes; 1 done, 0 given up
- * (err set when the boundary points or the line case failed). */
+ * (a list that cannot hold the case), or 0 with err set when a step could
+ * not be done: the general route would answer in its place without a word. */
 static int run(AG_XSS_3D_HEADER* hdr, AG_ANGLE_FAMILY* fam, AG_ANGLE_WORK* work, int line_case, const double* apex,
                void (*bnd_angles)(const void*, const double (*)[3], int, double*), AG_CURVE* crv, int* err)
 {
@@ -201,8 +202,8 @@ static int run(AG_XSS_3D_HEADER* hdr, AG_ANGLE_FAMILY* fam, AG_ANGLE_WORK* work,
         ag_angle_keep_line_pts(work, work->angles, n);
         return ag_angle_apex_lines(work, apex, crv, err);
     }
-    int e = 0;
-    return ag_angle_pass(work, fam, &e) && ag_angle_pieces(work, fam, crv, &e) && ag_angle_iso_pts(work, fam, hdr, &e);
+    return ag_angle_pass(work, fam, err) && ag_angle_pieces(work, fam, crv, err) &&
+           ag_angle_iso_pts(work, fam, hdr, err);
 }
 
 static void cyl_angles(const void* p, const double (*pts)[3], int n, double* angles)
@@ -235,7 +236,6 @@ int ag_x_cyl_plane_section(AG_XSS_3D_HEADER* hdr, AG_SURFACE* cs, const AG_CYLIN
                            .pt = ag_x_pln_cyl_pt,
                            .eval = ag_x_pln_cyl_eval,
                            .plane_normal = pair.N,
-                           .local_errors = 1,
                            .ftol = hdr->ftol,
                            .exact = ag_x_pln_cyl_arc};
     AG_ANGLE_WORK work = {.n_angles = 0};
@@ -313,7 +313,6 @@ int ag_x_pln_cone(AG_XSS_3D_HEADER* hdr, int flag, int* err)
                            .pt = ag_x_pln_cone_pt,
                            .eval = ag_x_pln_cone_eval,
                            .plane_normal = pair.N,
-                           .local_errors = 1,
                            .ftol = hdr->ftol};
     AG_ANGLE_WORK work = {.n_angles = 0};
     return ag_angle_finish(hdr, crv, run(hdr, &fam, &work, line_case, pair.apex, cone_angles, crv, err), err);

@@ -3,8 +3,6 @@
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/curves/ag_spline_internal.h"
 
-/* Two points closer than this make no segment. */
-#define LINE_MIN_LEN 1e-6
 #define POLY_MIN_LEN2 1e-12
 
 AG_SPLINE* ag_bs_line_params(double t0, double t1, const double* p, const double* q, int dim)
@@ -31,7 +29,7 @@ AG_SPLINE* ag_bs_line(const double* p, const double* q, int dim)
     if (!p || !q)
         return NULL;
     double len = ag_v_dist(p, q, dim);
-    if (len < LINE_MIN_LEN)
+    if (len < AG_BS_LINE_MIN_LEN)
         return NULL;
     return ag_bs_line_params(0.0, len, p, q, dim);
 }
@@ -52,7 +50,7 @@ AG_SPLINE* ag_bs_polyline_pts(int n, const double* pts, int dim)
         const double* P = pts + (size_t)i * dim;
         if (i > 0) {
             double chord = ag_v_dist(P - dim, P, dim);
-            t += chord > LINE_MIN_LEN ? chord : LINE_MIN_LEN;
+            t += chord > AG_BS_LINE_MIN_LEN ? chord : AG_BS_LINE_MIN_LEN;
         }
         ag_cnode_set_knot(q, t);
         if (!q->t) {

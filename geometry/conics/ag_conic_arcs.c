@@ -77,6 +77,11 @@ AG_SPLINE* ag_bs_conic(const double* P0, const double* P1, const double* P2, dou
     ag_bs_build_start(bs, a, P0, 1.0);
     ag_bs_build_next(bs, &b, P1, w);
     ag_bs_build_next(bs, NULL, P2, 1.0);
+    /* A refused knot makes no conic. */
+    if (!bs->node0->t || !bs->noden->t) {
+        ag_bs_free((void**)&bs);
+        return NULL;
+    }
     bs->node = bs->node0;
     return bs;
 }
@@ -395,10 +400,13 @@ AG_SPLINE* ag_bs_ellipse_arc(const double* C, const double* Q, const double* R, 
     for (int i = 0; i < pieces; ++i) {
         int e = 0;
         AG_SPLINE* piece = ag_bs_ellipse_piece(C, Q, R, cut[i], cut[i + 1], dim, &e);
-        if (e)
+        /* An arc that lacks one of its spans is no answer. */
+        if (e || !piece) {
+            ag_bs_release(&piece);
+            ag_bs_release(&bs);
             *err = 1;
-        if (!piece)
-            continue;
+            return NULL;
+        }
         if (!bs)
             bs = piece;
         else

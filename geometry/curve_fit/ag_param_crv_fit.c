@@ -394,6 +394,8 @@ static AG_SPLINE* cubic_fit(double t0, double t1, ag_pt_tan_fn fn, void* data, d
         *err = 6;
     AG_SPLINE* bs = ag_fit_nodes_spline(&job.out, 3);
     ag_fit_nodes_free(&job.out);
+    if (!bs)
+        *err = 9;
     return bs;
 }
 
@@ -529,6 +531,8 @@ static AG_SPLINE* conic_fit(double t0, double t1, ag_pt_tan_fn fn, void* data, c
         *err = 4;
     AG_SPLINE* bs = ag_fit_nodes_spline(&job.out, 2);
     ag_fit_nodes_free(&job.out);
+    if (!bs)
+        *err = 5;
     return bs;
 }
 

@@ -218,6 +218,27 @@ static void take_better(AG_CSXD* W, const AG_CSXD* N)
 
 static int tie(double a, double b) { return fabs(a - b) < AG_XCS_PARAM_TOL; }
 
+/* How far apart a and b lie in a direction of the given period (0 when
+ * the surface is open that way): across a seam the other way round when
+ * that is shorter, so that one crossing on a seam reached from both its
+ * sides is seen as one. */
+static double param_gap(double a, double b, double period)
+{
+    double d = fabs(a - b);
+    return period > 0.0 && period - d < d ? period - d : d;
+}
+
+/* W and N near on the surface: within du and dv, and for two points where
+ * the curve crosses (neither runs along the surface) also across a seam. A
+ * curve lying along the seam keeps its points on both sides: what runs on
+ * either side of the seam ends there. */
+static int near_on_surface(const AG_CSXD* W, const AG_CSXD* N, double du, double dv, double pu, double pv)
+{
+    if (W->parallel || N->parallel)
+        pu = pv = 0.0;
+    return param_gap(W->uv[0], N->uv[0], pu) < du && param_gap(W->uv[1], N->uv[1], pv) < dv;
+}
+
 int ag_xcs_insert_point(AG_CSXD* N, AG_XCS_HEADER* hdr)
 {
     ag_srf_uv_at_pole(hdr->srf, N->uv);
@@ -230,11 +251,12 @@ int ag_xcs_insert_point(AG_CSXD* N, AG_XCS_HEADER* hdr)
     double u[2], v[2], t0, t1;
     ag_srf_domain(hdr->srf, u, v);
     double du = 0.01 * (u[1] - u[0]), dv = 0.01 * (v[1] - v[0]);
+    double pu = hdr->srf->formu > 0 ? u[1] - u[0] : 0.0, pv = hdr->srf->formv > 0 ? v[1] - v[0] : 0.0;
     ag_crv_param_range(hdr->crv, &t0, &t1);
     int closed = hdr->crv && ag_crv_form(hdr->crv) > 0;
     AG_XCS_EACH(W, head)
     {
-        int near = fabs(W->uv[0] - N->uv[0]) < du && fabs(W->uv[1] - N->uv[1]) < dv;
+        int near = near_on_surface(W, N, du, dv, pu, pv);
         int same_t =
             tie(W->t, N->t) || (closed && ((tie(W->t, t0) && tie(N->t, t1)) || (tie(W->t, t1) && tie(N->t, t0))));
         if (near && same_t) {
@@ -247,7 +269,7 @@ int ag_xcs_insert_point(AG_CSXD* N, AG_XCS_HEADER* hdr)
     double dt = -1.0;
     AG_XCS_EACH(W, head)
     {
-        if (fabs(W->uv[0] - N->uv[0]) >= du || fabs(W->uv[1] - N->uv[1]) >= dv)
+        if (!near_on_surface(W, N, du, dv, pu, pv))
             continue;
         if (dt < 0.0) {
             double P[3], D[3], s = 1.0;

@@ -60,8 +60,68 @@ AG_CSXD* ag_xcs_point_new(double t, double u, double v, AG_SPLINE* span, AG_SURF
     return point_new(t, u, v, span, srf, &sp, NULL, err);
 }
 
+/* A point this near the surface is a crossing as it stands. */
+#define ON_SURFACE 1e-12
+/* How far a near point may move along the curve to the crossing it
+ * stands for. */
+#define CROSSING_REACH 1e-4
+
+static AG_CSXD* make_point(double t, double u, double v, AG_SPLINE* span, AG_SURFACE* srf, const SPECIAL* sp,
+                           const CURVE_AT* at, int* err);
+
+/* x on a seam of a closed direction with domain d moved to the seam's
+ * other value: 1, or 0 when it is not on one. */
+static int seam_flip(double* x, const double* d, int closed)
+{
+    if (!closed)
+        return 0;
+    if (fabs(*x - d[0]) < AG_XCS_PARAM_TOL) {
+        *x = d[1];
+        return 1;
+    }
+    if (fabs(*x - d[1]) < AG_XCS_PARAM_TOL) {
+        *x = d[0];
+        return 1;
+    }
+    return 0;
+}
+
+/* A candidate within the tolerance of the surface but not on it (a span
+ * end, a near miss of a knot iso-curve, a stationary point) stands for a
+ * crossing close by when there is one: it is moved onto that crossing, on
+ * the curve and the surface to full precision, so that it merges with the
+ * same crossing reached as a root instead of standing a few tolerances
+ * beside it as a second point. A touching point, where the curve does not
+ * reach the surface, stays where it was found. */
 static AG_CSXD* point_new(double t, double u, double v, AG_SPLINE* span, AG_SURFACE* srf, const SPECIAL* sp,
                           const CURVE_AT* at, int* err)
+{
+    AG_CSXD* p = make_point(t, u, v, span, srf, sp, at, err);
+    if (!p || p->dist <= ON_SURFACE)
+        return p;
+    double tb[2] = {*span->node0->t, *span->noden->t}, ub[2], vb[2], S[3], C[3];
+    ag_srf_domain(srf, ub, vb);
+    double nt, nu, nv;
+    /* On the seam of a closed direction the crossing may lie just across
+     * it: the search starts from the seam's other side too. */
+    int found = 0;
+    for (int flip = 0; flip < 4 && !found; ++flip) {
+        nt = p->t, nu = p->uv[0], nv = p->uv[1];
+        if (((flip & 1) && !seam_flip(&nu, ub, srf->formu > 0)) || ((flip & 2) && !seam_flip(&nv, vb, srf->formv > 0)))
+            continue;
+        found = ag_crv_srf_newton(span, srf, ON_SURFACE, 20, tb, ub, vb, &nt, &nu, &nv, S) == 1;
+    }
+    if (!found || ag_bs_eval_pt(nt, span, C) < 0 || ag_v3_dist(C, p->C) > CROSSING_REACH)
+        return p;
+    AG_CSXD* q = make_point(nt, nu, nv, span, srf, sp, NULL, err);
+    if (!q)
+        return p;
+    ag_dealloc((void**)&p, sizeof *p);
+    return q;
+}
+
+static AG_CSXD* make_point(double t, double u, double v, AG_SPLINE* span, AG_SURFACE* srf, const SPECIAL* sp,
+                           const CURVE_AT* at, int* err)
 {
     *err = 0;
     u = snap2(u, *srf->node0->u, *srf->noden->u);

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "geometry/ag_analytic_pairs.h"
+#include "geometry/ag_constants.h"
+#include "geometry/ag_curve_surface.h"
 #include "geometry/ag_spline_shapes.h"
+#include "geometry/ag_surface_analytic.h"
 #include "geometry/tests/analytic_pairs/analytic_xss_fixture.h"
 
 namespace {
@@ -508,6 +511,177 @@ TEST_F(BndPtsClosedForms, SwappedSurfacesGiveTheGeneralRoadsPoints)
         // Every meridian and every parallel but the poles is answered.
         EXPECT_EQ(closed_count(ball, other).first, nm + np - 2);
     }
+}
+
+}  // namespace
+namespace {
+
+// A circle of another surface (a cylinder's or cone's end circle, a
+// torus's outer equator) through a point of a sphere, cylinder, cone or
+// torus that lies a few millionths of the domain beside one of its knot
+// lines or seams, crossing it at a clear angle. The knot iso-curve passes
+// the circle within the tolerance there, and the span ends nearby come
+// within it too: each crossing must still come out once, on both surfaces
+// to full precision, as the closed forms give it.
+TEST_F(BndPtsClosedForms, CrossingsBesideAKnotLineComeOutOnce)
+{
+    enum Kind { SPHERE, CYLINDER, CONE, TORUS };
+    // The point: on surface a, dk beside its knot line (constant u for dir
+    // 0, else v; the other way at a seam), at s along it.
+    struct Point {
+        int dir, knot;
+        double dk, s;
+    };
+    // The circle of surface b through it: radius r (a torus's major radius
+    // R), a cylinder's or cone's length h and a cone's far radius per r.
+    struct Circle {
+        double r, R, h, ratio;
+    };
+    struct Row {
+        const char* what;
+        Kind a;
+        Point at;
+        Kind b;
+        Circle circle;
+        V axis, out;  // the circle's axis; from its centre out to the point
+    } rows[] = {
+        {"sphere / cylinder",
+         SPHERE,
+         {0, 4, 1.0578005585200419e-05, 0.62488745667237555},
+         CYLINDER,
+         {0.62868181876603868, 0, 0.8615375728376572, 0},
+         {0.58752501270831126, -0.16468949029474553, -0.7922699863231949},
+         {-0.79723063160127106, 0.050011766747926595, -0.60159965360976531}},
+        {"sphere / cone",
+         SPHERE,
+         {0, 2, 1.5058021276940508e-06, 1.5080870292245288},
+         CONE,
+         {0.35961420125056787, 0, 1.2940836592456559, 1.0012134495275653},
+         {-0.79424068289642591, -0.3013959828853825, 0.52758146208218215},
+         {-0.60750943916187972, 0.4091743145860296, -0.68081470431555102}},
+        {"sphere / torus",
+         SPHERE,
+         {1, 1, 6.0933279162442714e-06, 1.0654558853470339},
+         TORUS,
+         {0.8899330087994568, 1.9104006515861731, 0, 0},
+         {0.010759813284560913, 0.38404549164222063, 0.92325147536701313},
+         {-0.15339908834785182, 0.91300966583510923, -0.37799744679787195}},
+        {"cylinder / cylinder",
+         CYLINDER,
+         {0, 0, 9.8732609800893394e-06, 0.79512589274069012},
+         CYLINDER,
+         {0.58790550804206676, 0, 0.72335010423327939, 0},
+         {0.075506200232733217, 0.70462974611715246, -0.70554640854680262},
+         {-0.075174059338291258, -0.70153018140055434, -0.70866371812497098}},
+        {"cylinder's seam / torus",
+         CYLINDER,
+         {0, 4, -1.1562078547865619e-06, 2.4806654804520827},
+         TORUS,
+         {0.58758085420099138, 1.8506093971394439, 0, 0},
+         {-0.33371646798290477, -0.60325533006638743, -0.72437305702483779},
+         {0.35064163154778166, 0.63385074896936, -0.68940820582329243}},
+        {"cone / cone",
+         CONE,
+         {0, 1, 2.6254875111168569e-06, 1.0435112937660085},
+         CONE,
+         {0.8499101077984359, 0, 1.0737415050122385, 0.30717411583687976},
+         {0.71740871271206419, 0.18125205940653821, 0.67266070933696409},
+         {-0.60272643797379544, -0.32271291806759828, 0.72977887985314849}},
+        {"cone / cone nearer",
+         CONE,
+         {0, 0, 1.0495680523437027e-06, 0.44755892442132128},
+         CONE,
+         {0.4150444215169623, 0, 0.71800806513871485, 0.7006115401051376},
+         {0.1092384221430107, -0.42734176511378308, 0.89746642439544311},
+         {-0.70641029144994183, 0.60182297718748168, 0.37255013657601077}},
+        {"torus / cylinder",
+         TORUS,
+         {1, 0, 3.7276271902481535e-05, 2.5559002515520799},
+         CYLINDER,
+         {0.31316220064625921, 0, 0.99805442134897371, 0},
+         {0.13987795026680561, -0.74545291742954112, 0.65171627793461084},
+         {0.089438143558925473, -0.64598452186317235, -0.75809288084636561}},
+        {"torus's seam / torus",
+         TORUS,
+         {0, 0, 2.0630635479289806e-06, 2.7925963283447799},
+         TORUS,
+         {0.45351765368841435, 1.7658542147182503, 0, 0},
+         {-0.30007740152888474, -0.94784995471748357, 0.10739653827631906},
+         {-0.52477333842467067, 0.070013105902695869, -0.84835788926636624}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        AG_SURFACE* A = row.a == SPHERE     ? sphere({0, 0, 0}, 1)
+                        : row.a == CYLINDER ? cylinder({0, 0, -1.5}, {0, 0, 1.5}, 1)
+                        : row.a == CONE     ? cone({0, 0, -1}, {0, 0, 1}, 1.2, 0.5)
+                                            : torus({0, 0, 0}, {0, 0, 1}, 1.5, 0.5);
+        ASSERT_NE(A, nullptr);
+        double knots[64], u[2], v[2];
+        ASSERT_GT(ag_srf_iso_knots(A, row.at.dir, knots, 64), row.at.knot);
+        ag_srf_domain(A, u, v);
+        const double* d = row.at.dir == 0 ? u : v;
+        double x = knots[row.at.knot] + row.at.dk;
+        if (x < d[0] || x > d[1])
+            x = knots[row.at.knot] - row.at.dk;
+        double P[3];
+        ASSERT_GE(ag_srf_eval_pt(row.at.dir == 0 ? x : row.at.s, row.at.dir == 0 ? row.at.s : x, A, P), 0);
+        const double reach = row.b == TORUS ? row.circle.R + row.circle.r : row.circle.r;
+        V c(3), far(3);
+        for (int i = 0; i < 3; ++i) {
+            c[i] = P[i] - reach * row.out[i];
+            far[i] = c[i] + row.circle.h * row.axis[i];
+        }
+        AG_SURFACE* B = row.b == CYLINDER ? cylinder(c, far, row.circle.r)
+                        : row.b == CONE   ? cone(c, far, row.circle.r, row.circle.r * row.circle.ratio)
+                                          : torus(c, row.axis, row.circle.R, row.circle.r);
+        ASSERT_NE(B, nullptr);
+        for (int order = 0; order < 2; ++order) {
+            AG_SURFACE* X = order ? B : A;
+            AG_SURFACE* Y = order ? A : B;
+            expect_same_points(X, Y, 1e-9, row.what);
+            enum { CAP = 60 };
+            double pts[CAP + 1][3];
+            int err = 0;
+            const int n = ag_x_ss_bnd_pts_general(X, Y, &pts[0][0], CAP, &err);
+            ASSERT_EQ(err, 0);
+            ASSERT_GT(n, 0);
+            for (int k = 0; k < n; ++k)
+                for (AG_SURFACE* srf : {X, Y}) {
+                    int bad = 0;
+                    EXPECT_LT(std::fabs(ag_srf_special_signed_dist(pts[k], srf, &bad)), 1e-12) << "point " << k;
+                    EXPECT_EQ(bad, 0);
+                }
+        }
+    }
+}
+
+// A curve that crosses a plane, and a sphere, twice 1.2e-6 apart at right
+// angles keeps both crossings: two crossings close together are not one.
+TEST_F(BndPtsClosedForms, TwoCrossingsCloseTogetherStayTwo)
+{
+    const double pts[4][3] = {{-6e-7, 0, 1}, {-6e-7, 0, -1}, {6e-7, 0, -1}, {6e-7, 0, 1}};
+    AG_SPLINE* bs = ag_bs_polyline_pts(4, &pts[0][0], 3);
+    ASSERT_NE(bs, nullptr);
+    AG_CURVE* crv = ag_crv_from_bs(bs);
+    ASSERT_NE(crv, nullptr);
+    for (AG_SURFACE* srf : {patch({-1, -1, 0}, {1, 0, 0}, {0, 1, 0}, 2, 2), sphere({0, 0, -1}, 1)}) {
+        AG_XCS_HEADER* hdr = ag_xcs_header_new(crv, srf, AG_DIST_TOL, nullptr);
+        ASSERT_NE(hdr, nullptr);
+        int err = 0;
+        ag_x_crv_srf(hdr, &err);
+        EXPECT_EQ(err, 0);
+        std::vector<const AG_CSXD*> got;
+        for (AG_CSXD* p = hdr->csxd0; p; p = p->next == hdr->csxd0 ? nullptr : p->next)
+            got.push_back(p);
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_NEAR(ag_v_dist(got[0]->C, got[1]->C, 3), 1.2e-6, 1e-12);
+        for (const AG_CSXD* p : got)
+            EXPECT_LT(p->dist, 1e-15);
+        hdr->crv = nullptr;
+        ag_xcs_header_free(&hdr);
+    }
+    void* p = crv;
+    ag_free(&p);
 }
 
 }  // namespace

@@ -196,6 +196,28 @@ TEST_F(PlaneFamilyTest, RefusedAllocationsThroughAConeApexEndWithAnErrorOrTheWho
     }
 }
 
+// Sections of a cylinder and a cone by tilted planes, with every request
+// refused in turn: a step of the passes that cannot be done is an error,
+// never a pair handed on without one.
+TEST_F(PlaneFamilyTest, RefusedAllocationsInTiltedSectionsEndWithAnErrorOrTheWholeAnswer)
+{
+    const double t = 0.4;
+    const V tilted = {std::sin(t), 0, std::cos(t)};
+    struct Case {
+        const char* name;
+        AG_SURFACE *pln, *other;
+    } cases[] = {
+        {"ellipse of a cylinder", big_plane({0, 0, 0.2}, tilted), cylinder({0, 0, -2}, {0, 0, 2}, 1)},
+        {"cylinder cut across its end", big_plane({0, 0, 1.8}, tilted), cylinder({0, 0, -2}, {0, 0, 2}, 1)},
+        {"ellipse of a cone", big_plane({0, 0, 0.5}, tilted), cone({0, 0, -1}, {0, 0, 2}, 1.5, 0.5)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        refusal_sweep(k.pln, k.other);
+        refusal_sweep(k.other, k.pln);
+    }
+}
+
 // Line-case points that cannot be paired into segments through the apex
 // (an odd count, one the list could not keep, more than two segments'
 // worth) are an error, never an answer of fewer segments; none give none.

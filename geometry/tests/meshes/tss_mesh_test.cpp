@@ -13,6 +13,7 @@
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_tss_mesh.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 #include "geometry/tests/topology/topology_fixtures.h"
 
 namespace {
@@ -666,6 +667,60 @@ TEST_F(TssMesh, EdgesAsCurves)
         }
         ag_crvs_list_free(&list);
     }
+    ag_free(&mesh);
+    ag_srf_release(&srf);
+}
+
+// With each allocation of the dump refused in turn, in 3D and in (u, v),
+// the dump is whole or null with nothing left behind: an edge whose line
+// could not be made never leaves its curve shorter, nor becomes a circle.
+// An edge without its end vertex cannot be drawn in 3D.
+TEST_F(TssMesh, EdgesAsCurvesAreWholeOrNullWhenMemoryRunsOut)
+{
+    AG_SURFACE* srf = unit_plane();
+    AG_TSS_MESH* mesh = triangle(srf);
+    // The ends of every spline of every curve.
+    auto ends = [](AG_CRVS_LIST* list) {
+        std::vector<double> out;
+        for (AG_CRVS* c = list->crvs0; c; c = c->next) {
+            AG_SPLINE* bs = c->crv->bs0;
+            for (int k = 0; k < c->crv->nbs; ++k, bs = bs->next) {
+                double P[3] = {0, 0, 0};
+                ag_eval_pt(*bs->noden->t, bs, P);
+                out.insert(out.end(), P, P + 3);
+            }
+        }
+        return out;
+    };
+    for (int mode : {0, 2}) {
+        SCOPED_TRACE(mode);
+        const long before = kernel_test::total_allocations();
+        AG_CRVS_LIST* whole = ag_tss_edges_to_curves(mode, mesh);
+        ASSERT_NE(whole, nullptr);
+        const long requests = kernel_test::total_allocations() - before;
+        const std::vector<double> want = ends(whole);
+        ASSERT_EQ(want.size(), 9u);
+        ag_crvs_list_free(&whole);
+        for (long n = 0; n < requests; ++n) {
+            SCOPED_TRACE(n);
+            const long live = kernel_test::live_allocations();
+            ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+            kernel_test::refuse_at() = n;
+            AG_CRVS_LIST* list = ag_tss_edges_to_curves(mode, mesh);
+            kernel_test::refuse_at() = -1;
+            ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+            if (list) {
+                EXPECT_EQ(ends(list), want);
+                ag_crvs_list_free(&list);
+            }
+            EXPECT_EQ(kernel_test::live_allocations(), live);
+        }
+    }
+    ag_tss_edge_set_vertex(mesh->edges, 1, nullptr);
+    EXPECT_EQ(ag_tss_edges_to_curves(0, mesh), nullptr);
+    AG_CRVS_LIST* flat = ag_tss_edges_to_curves(2, mesh);
+    ASSERT_NE(flat, nullptr);
+    ag_crvs_list_free(&flat);
     ag_free(&mesh);
     ag_srf_release(&srf);
 }
