@@ -25,6 +25,20 @@ extern "C" {
  * memory runs out. */
 int ag_ssx_starts_at_pts(AG_SSX_REC* pt1, AG_SSX_REC* pt2, void* owner, AG_SSX_START** ring);
 
+/* Starts where the intersection curve crosses edge (0 bottom, 1 right, 2
+ * top, 3 left) of the span whose lower-left node is node on surface which
+ * (1 or 2): the points where that edge meets the other surface (the
+ * curve/surface intersection of the edge's iso-curve), and at each the
+ * sense of ag_ssx_starts_at_pts that runs into both domains, with the
+ * surfaces on opposite sides of it on the first surface; a start already
+ * made at the same point along the same tangent is not made again. Each
+ * start's sides hold the meeting's (u, v) and directions and its code is
+ * that of ag_ssx_boundary_dir for the edge. The number of starts,
+ * appended to *ring; -1 (nothing appended, *err the intersection's code
+ * when it failed) when the edge, a surface or memory fails. */
+int ag_ssx_starts_on_edge(int which, AG_SURFACE* s1, AG_SURFACE* s2, AG_SNODE* node, int edge, void* owner,
+                          AG_SSX_START** ring, int* err);
+
 /* The first start of the ring nearest ref (its distance into *dist); null
  * for an empty ring. */
 AG_SSX_START* ag_ssx_nearest_start(AG_SSX_START* ring, const double* ref, double* dist);

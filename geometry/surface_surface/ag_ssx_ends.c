@@ -4,6 +4,8 @@
 #include <math.h>
 
 #include "geometry/ag_analytic_pairs.h"
+#include "geometry/ag_curve_surface.h"
+#include "geometry/ag_surface_iso.h"
 #include "geometry/ag_ssx_ends.h"
 
 #define ON_BOUNDARY 1e-10
@@ -46,10 +48,16 @@ static double side_sign(const double* n, const double* m, const double* d)
 
 static int same_dir(const double* a, const double* b) { return ag_v_dot(a, b, 3) >= 1.0 - sqrt(DBL_EPSILON); }
 
-int ag_ssx_starts_at_pts(AG_SSX_REC* pt1, AG_SSX_REC* pt2, void* owner, AG_SSX_START** ring)
+/* The starts at one point pair into made (at most two), 0 when the
+ * surfaces touch there or no sense qualifies, -1 when a surface cannot be
+ * evaluated or memory runs out (nothing left in made). A sense qualifies
+ * when it runs into both domains and the surfaces lie on opposite sides
+ * of it, on both surfaces or (first_only) on the first. which, edge and
+ * the span node of that surface (edge_node) pass to ag_ssx_start_at
+ * (edge -1: no edge, and the code tells the sense). */
+static int pair_starts(AG_SSX_REC* pt1, AG_SSX_REC* pt2, int first_only, int which, int edge, AG_SNODE* edge_node,
+                       void* owner, AG_SSX_START** made)
 {
-    if (!pt1 || !pt2 || !ring || !pt1->srf || !pt2->srf)
-        return -1;
     AG_SURFACE *s1 = pt1->srf, *s2 = pt2->srf;
     /* A point off its domain has no span to start in. */
     if (!ag_srf_find_span(pt1->uv[0], pt1->uv[1], s1))
@@ -58,6 +66,8 @@ int ag_ssx_starts_at_pts(AG_SSX_REC* pt1, AG_SSX_REC* pt2, void* owner, AG_SSX_S
     if (!ag_srf_find_span(pt2->uv[0], pt2->uv[1], s2) || !rec_normal(pt1) || !rec_normal(pt2))
         return -1;
     AG_SNODE* n2 = s2->node;
+    if (edge_node)
+        *(which == 2 ? &n2 : &n1) = edge_node;
     double T[3];
     ag_v_cross(pt2->N, pt1->N, T);
     if (ag_v_len_l1(T, 3) <= sqrt(DBL_EPSILON) || !ag_v_unit_tol(T, T, 3, 0.0))
@@ -69,7 +79,7 @@ int ag_ssx_starts_at_pts(AG_SSX_REC* pt1, AG_SSX_REC* pt2, void* owner, AG_SSX_S
         ag_v_scale(flag ? 1.0 : -1.0, T, d, 3);
         if (!runs_inside(pt1, d) || !runs_inside(pt2, d))
             continue;
-        if (!(side_sign(pt1->N, pt2->N, d) * side_sign(pt2->N, pt1->N, d) < 0))
+        if (!(side_sign(pt1->N, pt2->N, d) != 0.0 && (first_only || side_sign(pt2->N, pt1->N, d) != 0.0)))
             continue;
         /* A start runs along n2 x n1; the other sense is turned round. */
         double* t = kept[n_kept];
@@ -80,21 +90,112 @@ int ag_ssx_starts_at_pts(AG_SSX_REC* pt1, AG_SSX_REC* pt2, void* owner, AG_SSX_S
         if (!dup)
             codes[n_kept++] = flag ? 2 : -2;
     }
-    /* Every start is made before any joins the ring: no partial answer. */
-    AG_SSX_START* made[2] = {NULL, NULL};
     for (int i = 0; i < n_kept; ++i) {
         int err = 0;
-        made[i] = ag_ssx_start_at(s1, s2, n1, n2, 1, -1, pt1->uv, pt2->uv, owner, &err);
+        made[i] = ag_ssx_start_at(s1, s2, n1, n2, which, edge, pt1->uv, pt2->uv, owner, &err);
         if (!made[i] || err) {
             for (int j = 0; j <= i; ++j)
                 ag_ssx_start_free(&made[j]);
             return -1;
         }
-        made[i]->dir = codes[i];
+        if (edge < 0)
+            made[i]->dir = codes[i];
     }
-    for (int i = 0; i < n_kept; ++i)
-        ag_ring_append(made[i], (void**)ring);
     return n_kept;
+}
+
+int ag_ssx_starts_at_pts(AG_SSX_REC* pt1, AG_SSX_REC* pt2, void* owner, AG_SSX_START** ring)
+{
+    if (!pt1 || !pt2 || !ring || !pt1->srf || !pt2->srf)
+        return -1;
+    /* Every start is made before any joins the ring: no partial answer. */
+    AG_SSX_START* made[2] = {NULL, NULL};
+    int n = pair_starts(pt1, pt2, 0, 1, -1, NULL, owner, made);
+    for (int i = 0; i < n; ++i)
+        ag_ring_append(made[i], (void**)ring);
+    return n;
+}
+
+/* The span edge as an iso-curve of the whole surface, with the range of
+ * its parameter that the span covers. */
+static AG_CURVE* span_edge_curve(AG_SURFACE* srf, const AG_SNODE* node, int edge, double* range)
+{
+    int along_u = edge == 0 || edge == 2;
+    range[0] = along_u ? *node->u : *node->v;
+    range[1] = along_u ? *node->unext->u : *node->vnext->v;
+    double at[2];
+    ag_srf_edge_uv(node, edge, range[0], at);
+    return along_u ? ag_srf_iso_crv_v(at[1], srf, NULL) : ag_srf_iso_crv_u(at[0], srf, NULL);
+}
+
+/* 1 when a start of the ring lies at s's point along s's tangent. */
+static int already_made(AG_SSX_START* ring, const AG_SSX_START* s)
+{
+    for (AG_SSX_START* q = ring; q; q = q->next == ring ? NULL : q->next)
+        if (ag_v_dist(q->P, s->P, 3) <= ag_tol.dist && same_dir(q->T, s->T))
+            return 1;
+    return 0;
+}
+
+int ag_ssx_starts_on_edge(int which, AG_SURFACE* s1, AG_SURFACE* s2, AG_SNODE* node, int edge, void* owner,
+                          AG_SSX_START** ring, int* err)
+{
+    if (err)
+        *err = 0;
+    AG_SURFACE* own = which == 2 ? s2 : s1;
+    AG_SURFACE* other = which == 2 ? s1 : s2;
+    if (!s1 || !s2 || !node || !node->unext || !node->vnext || edge < 0 || edge > 3 || !ring || (which != 1 && which != 2))
+        return -1;
+    double range[2];
+    AG_CURVE* crv = span_edge_curve(own, node, edge, range);
+    AG_XCS_HEADER* hdr = crv ? ag_xcs_header_new(crv, other, ag_tol.dist, NULL) : NULL;
+    if (!hdr) {
+        ag_crv_free((void**)&crv);
+        return -1;
+    }
+    int e = 0;
+    ag_x_crv_srf(hdr, &e);
+    AG_SSX_START* made = NULL;
+    int count = e ? -1 : 0;
+    for (AG_CSXD* m = hdr->csxd0; m && count >= 0; m = m->next == hdr->csxd0 ? NULL : m->next) {
+        if (m->t < range[0] - ON_BOUNDARY || m->t > range[1] + ON_BOUNDARY)
+            continue;
+        double uv_own[2], uv_other[2] = {m->uv[0], m->uv[1]};
+        ag_srf_edge_uv(node, edge, ag_clamp(m->t, range[0], range[1]), uv_own);
+        double P[2][3], Su[2][3], Sv[2][3], N[2][3];
+        AG_SSX_REC r[2];
+        ag_ssx_rec_set(s1, which == 2 ? uv_other : uv_own, P[0], Su[0], Sv[0], N[0], NULL, NULL, &r[0]);
+        ag_ssx_rec_set(s2, which == 2 ? uv_own : uv_other, P[1], Su[1], Sv[1], N[1], NULL, NULL, &r[1]);
+        AG_SSX_START* at[2] = {NULL, NULL};
+        int n = pair_starts(&r[0], &r[1], 1, which, edge, node, owner, at);
+        if (n < 0)
+            count = -1;
+        for (int i = 0; i < n; ++i) {
+            if (already_made(made, at[i])) {
+                ag_ssx_start_free(&at[i]);
+                continue;
+            }
+            ag_ring_append(at[i], (void**)&made);
+            ++count;
+        }
+    }
+    ag_xcs_header_free(&hdr);
+    ag_crv_free((void**)&crv);
+    if (count < 0) {
+        if (err && e)
+            *err = e;
+        ag_ssx_start_free(&made);
+        return -1;
+    }
+    /* The whole answer joins the caller's ring at once. */
+    while (made) {
+        AG_SSX_START* s = made;
+        made = s->next == s ? NULL : s->next;
+        s->prev->next = s->next;
+        s->next->prev = s->prev;
+        ag_ring_append(s, (void**)ring);
+    }
+    return count;
 }
 
 AG_SSX_START* ag_ssx_nearest_start(AG_SSX_START* ring, const double* ref, double* dist)

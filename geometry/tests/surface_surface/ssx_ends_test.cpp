@@ -80,6 +80,73 @@ TEST_F(SsxEnds, StartsAtPointPairs)
         ag_srf_free((void**)&srf);
 }
 
+TEST_F(SsxEnds, StartsWhereSpanEdgesMeetTheOtherSurface)
+{
+    const double O2[3] = {0.5, 0, -0.5}, O3[3] = {0.5, -1, -0.5}, O5[3] = {0.5, -2, -1}, Y4[3] = {0, 4, 0},
+                 Z4[3] = {0, 0, 4};
+    AG_SURFACE* floor = topo_test::plane(O, X, Y);      // z = 0 over [0, 1]^2
+    AG_SURFACE* wall = topo_test::plane(O2, Y, Z);      // x = 0.5, y in [0, 1]
+    AG_SURFACE* low_wall = topo_test::plane(O3, Y, Z);  // x = 0.5, y in [-1, 0]
+    AG_SURFACE* cut = topo_test::plane(O5, Y4, Z4);     // x = 0.5, wide
+    const double O6[3] = {-2, -2, 0.5}, X4[3] = {4, 0, 0};
+    AG_SURFACE* level = topo_test::plane(O6, X4, Y4);  // z = 0.5
+    AG_SURFACE* cyl = topo_test::cylinder();
+    const double s3 = std::sqrt(0.75);
+    struct Case {
+        const char* what;
+        int which;
+        AG_SURFACE *s1, *s2;
+        double span[2];
+        int edge, count;
+        double P[3], T[3], uv1[2], uv2[2];
+    } cases[] = {
+        {"the floor's bottom edge into both", 1, floor, wall, {0.5, 0.5}, 0, 1, {0.5, 0, 0}, {0, -1, 0}, {0.5, 0}, {0, 0.5}},
+        {"the floor's right edge misses the wall", 1, floor, wall, {0.5, 0.5}, 1, 0, {}, {}, {}, {}},
+        {"each sense leaves one surface", 1, floor, low_wall, {0.5, 0.5}, 0, 0, {}, {}, {}, {}},
+        {"the cylinder's bottom edge in its first span", 2, cut, cyl, {0.1, 0.5}, 0, 1, {0.5, s3, 0}, {0, 0, -1},
+         {(s3 + 2) / 4, 0.25}, {-1, 0}},
+        {"the cylinder's inner knot line u = 0.25", 2, level, cyl, {0.3, 0.5}, 3, 1, {0, 1, 0.5}, {1, 0, 0}, {0.5, 0.75},
+         {0.25, 0.5}},
+        {"the same edge in a span it does not reach", 2, cut, cyl, {0.4, 0.5}, 0, 0, {}, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        AG_SURFACE* own = c.which == 1 ? c.s1 : c.s2;
+        AG_SNODE* node = span_of(own, c.span[0], c.span[1]);
+        AG_SSX_START* ring = nullptr;
+        int owner = 0, err = -1;
+        ASSERT_EQ(ag_ssx_starts_on_edge(c.which, c.s1, c.s2, node, c.edge, &owner, &ring, &err), c.count) << c.what;
+        EXPECT_EQ(err, 0);
+        if (!c.count) {
+            EXPECT_EQ(ring, nullptr);
+            continue;
+        }
+        ASSERT_NE(ring, nullptr);
+        EXPECT_LT(ag_v_dist(ring->P, c.P, 3), 1e-9) << c.what;
+        EXPECT_LT(ag_v_dist(ring->T, c.T, 3), 1e-9) << c.what;
+        EXPECT_EQ(ring->side[c.which - 1].node, node) << c.what << ": the edge's own span";
+        double on[2];
+        ag_srf_edge_uv(node, c.edge, 0.0, on);
+        const AG_SSX_START_SIDE& side = ring->side[c.which - 1];
+        EXPECT_EQ(c.edge % 2 ? side.u : side.v, c.edge % 2 ? on[0] : on[1]) << c.what << ": on the edge";
+        double uv1[2] = {ring->side[0].u, ring->side[0].v}, uv2[2] = {ring->side[1].u, ring->side[1].v};
+        EXPECT_LT(ag_v_dist(uv1, c.uv1, 2), 1e-9) << c.what;
+        if (c.uv2[0] >= 0) {
+            EXPECT_LT(ag_v_dist(uv2, c.uv2, 2), 1e-9) << c.what;
+        }
+        AG_SSX_END_AT end = {0, {uv1[0], uv1[1]}, {uv2[0], uv2[1]}};
+        EXPECT_EQ(ring->dir, ag_ssx_boundary_dir(c.s1, c.s2, ring->side[0].node, ring->side[1].node, c.which, c.edge, &end))
+            << c.what << ": the edge's own direction code";
+        ag_ssx_start_free(&ring);
+    }
+    AG_SSX_START* ring = nullptr;
+    int err = 0;
+    EXPECT_EQ(ag_ssx_starts_on_edge(1, floor, wall, floor->node0, 4, nullptr, &ring, &err), -1) << "no such edge";
+    EXPECT_EQ(ag_ssx_starts_on_edge(3, floor, wall, floor->node0, 0, nullptr, &ring, &err), -1) << "no such surface";
+    EXPECT_EQ(ring, nullptr);
+    for (AG_SURFACE* srf : {floor, wall, low_wall, cut, level, cyl})
+        ag_srf_free((void**)&srf);
+}
+
 TEST_F(SsxEnds, NearestStartOfARing)
 {
     AG_SSX_START s[3] = {};
