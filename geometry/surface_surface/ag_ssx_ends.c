@@ -5,8 +5,8 @@
 
 #include "geometry/ag_analytic_pairs.h"
 #include "geometry/ag_curve_surface.h"
-#include "geometry/ag_surface_iso.h"
 #include "geometry/ag_ssx_ends.h"
+#include "geometry/ag_surface_iso.h"
 
 #define ON_BOUNDARY 1e-10
 #define ALONG_SURFACE 1e-4
@@ -30,9 +30,11 @@ static int runs_inside(const AG_SSX_REC* rec, const double* d)
     if (status || ag_srf_domain(rec->srf, u, v) < 0)
         return 0;
     const double* uv = rec->uv;
-    if (rec->srf->formu < 1 && ((uv[0] - u[0] <= ON_BOUNDARY && duv[0] < 0) || (u[1] - uv[0] <= ON_BOUNDARY && duv[0] > 0)))
+    if (rec->srf->formu < 1 &&
+        ((uv[0] - u[0] <= ON_BOUNDARY && duv[0] < 0) || (u[1] - uv[0] <= ON_BOUNDARY && duv[0] > 0)))
         return 0;
-    if (rec->srf->formv < 1 && ((uv[1] - v[0] <= ON_BOUNDARY && duv[1] < 0) || (v[1] - uv[1] <= ON_BOUNDARY && duv[1] > 0)))
+    if (rec->srf->formv < 1 &&
+        ((uv[1] - v[0] <= ON_BOUNDARY && duv[1] < 0) || (v[1] - uv[1] <= ON_BOUNDARY && duv[1] > 0)))
         return 0;
     return 1;
 }
@@ -144,7 +146,8 @@ int ag_ssx_starts_on_edge(int which, AG_SURFACE* s1, AG_SURFACE* s2, AG_SNODE* n
         *err = 0;
     AG_SURFACE* own = which == 2 ? s2 : s1;
     AG_SURFACE* other = which == 2 ? s1 : s2;
-    if (!s1 || !s2 || !node || !node->unext || !node->vnext || edge < 0 || edge > 3 || !ring || (which != 1 && which != 2))
+    if (!s1 || !s2 || !node || !node->unext || !node->vnext || edge < 0 || edge > 3 || !ring ||
+        (which != 1 && which != 2))
         return -1;
     double range[2];
     AG_CURVE* crv = span_edge_curve(own, node, edge, range);

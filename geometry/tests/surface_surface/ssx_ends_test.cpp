@@ -91,7 +91,7 @@ TEST_F(SsxEnds, StartsWhereSpanEdgesMeetTheOtherSurface)
     const double O6[3] = {-2, -2, 0.5}, X4[3] = {4, 0, 0};
     AG_SURFACE* level = topo_test::plane(O6, X4, Y4);  // z = 0.5
     AG_SURFACE* cyl = topo_test::cylinder();
-    const double s3 = std::sqrt(0.75);
+    const double s3 = std::sqrt(0.75), uc = (s3 + 2) / 4;  // the crossing (0.5, s3, 0) on cut
     struct Case {
         const char* what;
         int which;
@@ -100,14 +100,12 @@ TEST_F(SsxEnds, StartsWhereSpanEdgesMeetTheOtherSurface)
         int edge, count;
         double P[3], T[3], uv1[2], uv2[2];
     } cases[] = {
-        {"the floor's bottom edge into both", 1, floor, wall, {0.5, 0.5}, 0, 1, {0.5, 0, 0}, {0, -1, 0}, {0.5, 0}, {0, 0.5}},
-        {"the floor's right edge misses the wall", 1, floor, wall, {0.5, 0.5}, 1, 0, {}, {}, {}, {}},
+        {"floor, bottom edge", 1, floor, wall, {0.5, 0.5}, 0, 1, {0.5, 0, 0}, {0, -1, 0}, {0.5, 0}, {0, 0.5}},
+        {"floor, right edge: misses the wall", 1, floor, wall, {0.5, 0.5}, 1, 0, {}, {}, {}, {}},
         {"each sense leaves one surface", 1, floor, low_wall, {0.5, 0.5}, 0, 0, {}, {}, {}, {}},
-        {"the cylinder's bottom edge in its first span", 2, cut, cyl, {0.1, 0.5}, 0, 1, {0.5, s3, 0}, {0, 0, -1},
-         {(s3 + 2) / 4, 0.25}, {-1, 0}},
-        {"the cylinder's inner knot line u = 0.25", 2, level, cyl, {0.3, 0.5}, 3, 1, {0, 1, 0.5}, {1, 0, 0}, {0.5, 0.75},
-         {0.25, 0.5}},
-        {"the same edge in a span it does not reach", 2, cut, cyl, {0.4, 0.5}, 0, 0, {}, {}, {}, {}},
+        {"cylinder, first span", 2, cut, cyl, {0.1, 0.5}, 0, 1, {0.5, s3, 0}, {0, 0, -1}, {uc, 0.25}, {-1, 0}},
+        {"cylinder, u = 0.25", 2, level, cyl, {0.3, 0.5}, 3, 1, {0, 1, 0.5}, {1, 0, 0}, {0.5, 0.75}, {0.25, 0.5}},
+        {"cylinder, a span the plane misses", 2, cut, cyl, {0.4, 0.5}, 0, 0, {}, {}, {}, {}},
     };
     for (const Case& c : cases) {
         AG_SURFACE* own = c.which == 1 ? c.s1 : c.s2;
@@ -134,7 +132,8 @@ TEST_F(SsxEnds, StartsWhereSpanEdgesMeetTheOtherSurface)
             EXPECT_LT(ag_v_dist(uv2, c.uv2, 2), 1e-9) << c.what;
         }
         AG_SSX_END_AT end = {0, {uv1[0], uv1[1]}, {uv2[0], uv2[1]}};
-        EXPECT_EQ(ring->dir, ag_ssx_boundary_dir(c.s1, c.s2, ring->side[0].node, ring->side[1].node, c.which, c.edge, &end))
+        EXPECT_EQ(ring->dir,
+                  ag_ssx_boundary_dir(c.s1, c.s2, ring->side[0].node, ring->side[1].node, c.which, c.edge, &end))
             << c.what << ": the edge's own direction code";
         ag_ssx_start_free(&ring);
     }
@@ -182,8 +181,8 @@ TEST_F(SsxEnds, ClassesOfSegmentEnds)
         AG_CURVE* crv;
         int want;
     } cases[] = {
-        {1, 1, 1, 0, nullptr, 1}, {1, 1, 0, 0, nullptr, 2}, {1, 0, 1, 0, nullptr, 2}, {1, 0, 0, 0, nullptr, 3},
-        {0, 0, 1, 0, nullptr, 4}, {0, 1, 1, 0, nullptr, 2}, {0, 0, 0, 1, nullptr, 5}, {0, 0, 0, 0, flat, 5},
+        {1, 1, 1, 0, nullptr, 1}, {1, 1, 0, 0, nullptr, 2},  {1, 0, 1, 0, nullptr, 2}, {1, 0, 0, 0, nullptr, 3},
+        {0, 0, 1, 0, nullptr, 4}, {0, 1, 1, 0, nullptr, 2},  {0, 0, 0, 1, nullptr, 5}, {0, 0, 0, 0, flat, 5},
         {0, 0, 0, 0, steep, 0},   {0, 0, 0, 0, nullptr, -1},
     };
     for (const Case& c : cases) {
