@@ -76,7 +76,16 @@ TEST_F(SsxEnds, StartsAtPointPairs)
         EXPECT_NEAR(ring->side[1].du, -1.0, 1e-15);
         ag_ssx_start_free(&ring);
     }
-    for (AG_SURFACE* srf : {floor, wall, low_wall, over})
+    // The unit sphere and the plane x = 1 touch at (1, 0, 0): no start.
+    const double Ox[3] = {1, -2, -1}, Yt[3] = {0, 4, 0}, Zt[3] = {0, 0, 4};
+    AG_SURFACE* ball = topo_test::sphere();
+    AG_SURFACE* tangent = topo_test::plane(Ox, Yt, Zt);
+    Pt a(ball, 0.0, 0.5), b(tangent, 0.5, 0.25);
+    AG_SSX_START* ring = nullptr;
+    EXPECT_EQ(ag_ssx_starts_at_pts(&a.rec, &b.rec, nullptr, &ring), 0);
+    EXPECT_LT(ag_v_dist(a.P, b.P, 3), 1e-15) << "one point of both";
+    EXPECT_EQ(ring, nullptr);
+    for (AG_SURFACE* srf : {floor, wall, low_wall, over, ball, tangent})
         ag_srf_free((void**)&srf);
 }
 
