@@ -304,8 +304,10 @@ public:
     void CropLayer(const ilTile& box, int32_t handle);
     int32_t FillCurrentLayer();
     // Adjusts the layer with the handle; `extra` keeps the colour analysis
-    // between calls (may be null).
-    void AdjustLayerColors(int32_t handle, const ColorAdjustParm* parm, ColorAnalysisCache** extra);
+    // between calls (may be null). Answers 0, or the status of the read or
+    // write that failed; a failed write may leave the picture part adjusted,
+    // so a caller that must keep the layer whole gives it a copy first.
+    int AdjustLayerColors(int32_t handle, const ColorAdjustParm* parm, ColorAnalysisCache** extra);
 
     // Combining layers: into the layer below, all (or all visible) layers
     // into the lowest one, and a flattened copy of the layers whose flag word
@@ -532,11 +534,14 @@ public:
 
     // Blurring and sharpening a layer with a convolution kernel, written
     // into the layer the handle names. A blur goes tile by tile from an
-    // untouched copy, the view updated after each tile.
-    void ApplyConvolution(ConvolutionKernel kernel, int32_t handle);
-    void ConvolveLayer(int32_t handle);
-    void ConvolveTile(int32_t handle, int32_t x, int32_t y, int32_t z, int32_t width, int32_t height, int32_t depth,
-                      ilImage* source);
+    // untouched copy, the view updated after each tile. Each answers 0, or
+    // the status of the read or write that failed; a failed write may leave
+    // the picture part convolved, so a caller that must keep the layer whole
+    // gives it a copy first.
+    int ApplyConvolution(ConvolutionKernel kernel, int32_t handle);
+    int ConvolveLayer(int32_t handle);
+    int ConvolveTile(int32_t handle, int32_t x, int32_t y, int32_t z, int32_t width, int32_t height, int32_t depth,
+                     ilImage* source);
     void SetConvolutionKernel(const ConvolutionKernel& kernel) { convolutionKernel = kernel; }
     const ConvolutionKernel& GetConvolutionKernel() const { return convolutionKernel; }
 

@@ -26,6 +26,7 @@
 #include "paintcore/stamps/path_smoother.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -342,8 +343,10 @@ public:
     // deselected; `fresh` starts the selection anew.
     void MagicWandSelect(int x, int y, float tolerance, const kyColorRGBA* modeColor, uint8_t fresh, uint8_t recordUndo,
                          int handle, int stackIndex);
-    void ConvolveLayer(int handle);
-    void ApplyConvolution(const KernelParms& parms, int stackIndex);
+    // Each is all or nothing: false, with the layer as it was, no undo step
+    // and the user told once, when the layer cannot be written whole.
+    bool ConvolveLayer(int handle);
+    bool ApplyConvolution(const KernelParms& parms, int stackIndex);
     void SetConvolutionKernel(const KernelParms& parms);
     // Null until a kernel is set.
     const ConvolutionKernel* GetConvolutionKernel() const { return heldKernel.get(); }
@@ -510,7 +513,9 @@ public:
     void OpenLayerStencil(int position, int stackIndex);
     void CloseLayerStencil(int position, int stackIndex);
     void ApplyLayerStencil(int position, uint8_t withComposite, int stackIndex);
-    void AdjustLayerColors(int handle, int stackIndex, const ColorAdjustParm* parm, ColorAnalysisCache** extra);
+    // All or nothing: false, with the layer as it was, no undo step and the
+    // user told once, when the layer cannot be adjusted whole.
+    bool AdjustLayerColors(int handle, int stackIndex, const ColorAdjustParm* parm, ColorAnalysisCache** extra);
     void ApplyColorAdjustPreview(ilImage* image, const ColorAdjustParm* parm, ColorAnalysisCache** extra);
 
     // Canvas queries and remaining layer accessors.
@@ -724,6 +729,16 @@ private:
     void LeaveCurrentProxy();
     ky::RefPtr<PntUndoStroke> MakeLayerUndo(int stackIndex, LayerStack* stack, Layer* layer);
     void PushLayerUndo(int stackIndex, LayerStack* stack, Layer* layer);
+    // Runs `edit` (answering 0 or the status that stopped it) on a
+    // copy-on-write picture of the layer's own and records it; when `edit`
+    // fails the layer gets its picture back, nothing is recorded and the user
+    // is told `noMemory` or `failed` once. Answers whether it was done.
+    struct EditFailureTexts {
+        const char16_t* noMemory;
+        const char16_t* failed;
+    };
+    bool EditLayerWhole(int stackIndex, LayerStack* stack, Layer* layer, const std::function<int()>& edit,
+                        const EditFailureTexts& told);
     // A layer found by handle in every stack: its stack and index.
     Layer* FindLayerAnywhere(int handle, LayerStack** stack, int* stackIndex) const;
     // A layer by handle in the one stack `stackIndex` names.
