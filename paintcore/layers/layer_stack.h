@@ -524,12 +524,16 @@ public:
     void RefillWithTolerance(float tolerance);
     void RecolourLastFill(const kyColorRGBA& color);
     void CommitFloodFill();
-    void FloodFillLayer(int32_t x, int32_t y, float tolerance, const kyColorRGBA& color, int32_t handle);
+    // Answers 0, or the status that stopped the fill (the layer may then be
+    // part filled).
+    int FloodFillLayer(int32_t x, int32_t y, float tolerance, const kyColorRGBA& color, int32_t handle);
     // Adds the reached region to the selection when the mode colour's alpha
     // is 0, removes it otherwise; `fresh` starts the selection anew.
     void MagicWandSelect(int32_t x, int32_t y, float tolerance, const kyColorRGBA* modeColor, bool fresh,
                          int32_t handle);
-    void FillBehind(const kyColorRGBA* color, float blurRadius, float tolerance);
+    // Answers 0, or the status that stopped the fill (the layer may then be
+    // part filled).
+    int FillBehind(const kyColorRGBA* color, float blurRadius, float tolerance);
     SketchFloodFillOperation* GetFloodFillOperation() const { return floodFillOp.get(); }
 
     // Blurring and sharpening a layer with a convolution kernel, written
@@ -708,7 +712,10 @@ public:
     // areas that the content encloses, painted under its pixels.
     static constexpr int kFillSurroundings = 0;
     static constexpr int kFillEnclosed = 1;
-    void ToleranceFillCurrentLayer(const kyColorRGBA& color, float tolerance, int mode);
+    // Answers 0, or the status that stopped the fill; a failed write may
+    // leave the layer part filled, so a caller that must keep it whole gives
+    // it a copy first.
+    int ToleranceFillCurrentLayer(const kyColorRGBA& color, float tolerance, int mode);
     // A picture the host hands to the stack (counted); the stack keeps it
     // and draws nothing from it.
     void SetBackgroundImage(ilImage* image) { backgroundImage = image; }
@@ -717,7 +724,7 @@ public:
 private:
     // The tolerance fill of a layer from a seed in layer terms; the seed is
     // clamped into the fill bounds around the layer's content.
-    void ToleranceFillLayer(Layer* layer, int32_t x, int32_t y, float tolerance, const kyColorRGBA& color);
+    int ToleranceFillLayer(Layer* layer, int32_t x, int32_t y, float tolerance, const kyColorRGBA& color);
     ilImageRef backgroundImage;
     // ---- end of whole-layer tolerance fill, background image ----
 };

@@ -161,23 +161,23 @@ void LayerStack::CommitFloodFill()
     floodFillOp.reset();
 }
 
-void LayerStack::FloodFillLayer(int32_t x, int32_t y, float tolerance, const kyColorRGBA& c, int32_t handle)
+int LayerStack::FloodFillLayer(int32_t x, int32_t y, float tolerance, const kyColorRGBA& c, int32_t handle)
 {
     Layer* layer = FindLayerByHandle(handle);
     if (!layer)
-        return;
+        return 0;
     float fx = static_cast<float>(x), fy = static_cast<float>(y);
     ViewToLayer(&fx, &fy, GetLayerPosition(layer));
-    ToleranceFillLayer(layer, RoundedCoordinate(fx), RoundedCoordinate(fy), tolerance, c);
+    return ToleranceFillLayer(layer, RoundedCoordinate(fx), RoundedCoordinate(fy), tolerance, c);
 }
 
-void LayerStack::ToleranceFillLayer(Layer* layer, int32_t x, int32_t y, float tolerance, const kyColorRGBA& c)
+int LayerStack::ToleranceFillLayer(Layer* layer, int32_t x, int32_t y, float tolerance, const kyColorRGBA& c)
 {
     if (IsShapeLayer(layer))
-        return;
+        return 0;
     ilSmartImage* color = ilSmartImage::isSmartImage(layer->GetColorImage());
     if (!color)
-        return;
+        return 0;
     kyColorRGBA premultiplied = c;
     premultiplied.premultiplyIfStraight();
     color->shrinkWrap(false);
@@ -188,7 +188,7 @@ void LayerStack::ToleranceFillLayer(Layer* layer, int32_t x, int32_t y, float to
     const ilTile canvas = Moved(canvasBox, -ox, -oy);
     ResourceRef<PaintOps> ops = OpsForLayer(layer);
     if (!ops)
-        return;
+        return 0;
 
     if (bounds.empty()) {
         uint32_t word = 0;
@@ -198,10 +198,12 @@ void LayerStack::ToleranceFillLayer(Layer* layer, int32_t x, int32_t y, float to
             word = a | a << 8 | a << 16 | a << 24;
         }
         ops->set_blend_factors(1, 0);
-        ops->fill_rect(canvas.x, canvas.y, canvas.nx, canvas.ny, &word, nullptr);
+        if (const int status =
+                PaintWriteStatus(ops->fill_rect(canvas.x, canvas.y, canvas.nx, canvas.ny, &word, nullptr)))
+            return status;
         Invalidate(false, false);
         PaintCoreHostCallbacks::current().stackChanged();
-        return;
+        return 0;
     }
 
     ilImageRef copy(new ilSmartImage(color));
@@ -217,7 +219,10 @@ void LayerStack::ToleranceFillLayer(Layer* layer, int32_t x, int32_t y, float to
     {
         PixelPageCache cache(copy.get());
         FloodFillOperation fill(seedX, seedY, tolerance, premultiplied, &cache, layer->IsMask());
-        fill.Fill(seedX, seedY, left, top, right, bottom, true);
+        // The seed lies within the bounds, so a fill that answers false
+        // could not have its pages.
+        if (!fill.Fill(seedX, seedY, left, top, right, bottom, true))
+            return ilNoMemory;
         reached = fill.ReachedBounds();
         grown = ilTile(fill.filledLeft - 2, fill.filledTop - 2, 0, fill.filledRight - fill.filledLeft + 4,
                        fill.filledBottom - fill.filledTop + 4, 1);
@@ -225,7 +230,9 @@ void LayerStack::ToleranceFillLayer(Layer* layer, int32_t x, int32_t y, float to
     if (reached || viewTransform.scaleX > 2.0f)
         grown = ilTile::unite(grown, canvas);
     ops->set_blend_factors(1, 0);
-    ops->rect_copy(grown.x, grown.y, grown.nx, grown.ny, copy.get(), grown.x, grown.y, nullptr, 1.0f, 1.0f);
+    if (const int status = PaintWriteStatus(
+            ops->rect_copy(grown.x, grown.y, grown.nx, grown.ny, copy.get(), grown.x, grown.y, nullptr, 1.0f, 1.0f)))
+        return status;
     copy = nullptr;
 
     grown = Moved(grown, ox, oy);
@@ -243,6 +250,7 @@ void LayerStack::ToleranceFillLayer(Layer* layer, int32_t x, int32_t y, float to
         UpdateView();
     }
     damageBox = grown;
+    return 0;
 }
 
 void LayerStack::MagicWandSelect(int32_t x, int32_t y, float tolerance, const kyColorRGBA* modeColor, bool fresh,
@@ -311,17 +319,17 @@ void LayerStack::MagicWandSelect(int32_t x, int32_t y, float tolerance, const ky
     damageBox = canvasBox;
 }
 
-void LayerStack::FillBehind(const kyColorRGBA* c, float blurRadius, float tolerance)
+int LayerStack::FillBehind(const kyColorRGBA* c, float blurRadius, float tolerance)
 {
     if (!currentLayer || !c)
-        return;
+        return 0;
     currentLayer->ShrinkWrap(false, false);
     ilImage* color = currentLayer->GetColorImage();
     const ilTile bounds = ImageBox(color);
     if (bounds.empty()) {
         std::printf("ShrinkWrap -- empty bounds\n");
         std::fflush(stdout);
-        return;
+        return 0;
     }
 
     // The content with a transparent margin, its partly covered pixels made
@@ -329,10 +337,14 @@ void LayerStack::FillBehind(const kyColorRGBA* c, float blurRadius, float tolera
     const int width = bounds.nx + 2 * kFillBehindMargin, height = bounds.ny + 2 * kFillBehindMargin;
     auto* margined = new ilConvolutionImg(ilSize(width, height, 1, color->getCsize()), ilUInt8);
     ilImageRef marginedHold(margined);
+    if (!margined->getBuffer())
+        return ilNoMemory;
     const uint32_t clear = 0;
-    margined->fillTile(ilTile(0, 0, 0, width, height, 1), &clear);
-    margined->copyRegion(kFillBehindMargin, kFillBehindMargin, 0, bounds.nx, bounds.ny, 1, color, bounds.x, bounds.y, 0,
-                         nullptr, 1);
+    if (const int status = margined->fillTile(ilTile(0, 0, 0, width, height, 1), &clear))
+        return status;
+    if (const int status = margined->copyRegion(kFillBehindMargin, kFillBehindMargin, 0, bounds.nx, bounds.ny, 1, color,
+                                                bounds.x, bounds.y, 0, nullptr, 1))
+        return status;
     if (blurRadius > 0.01f) {
         ConvolutionKernel blur;
         blur.Init(-1.0f, blurRadius, kFillBehindSigma);
@@ -341,15 +353,17 @@ void LayerStack::FillBehind(const kyColorRGBA* c, float blurRadius, float tolera
     {
         ResourceRef<ImageBlender> blender(new ImageBlender(margined));
         blender->SetBlendType(1);
-        blender->Blend(0, 0, width, height, margined, 0, 0, nullptr);
+        if (const int status = blender->Blend(0, 0, width, height, margined, 0, 0, nullptr))
+            return status;
     }
     ilImageRef coverage(new ilSmartImage(margined->getFillValue()));
-    coverage->copyRegion(bounds.x - kFillBehindMargin, bounds.y - kFillBehindMargin, 0, width, height, 1, margined, 0,
-                         0, 0, nullptr, 1);
+    if (const int status = coverage->copyRegion(bounds.x - kFillBehindMargin, bounds.y - kFillBehindMargin, 0, width,
+                                                height, 1, margined, 0, 0, 0, nullptr, 1))
+        return status;
     marginedHold = nullptr;
     const ilTile d = static_cast<ilSmartImage*>(coverage.get())->getBounds();
     if (d.empty())
-        return;
+        return 0;
 
     // Reached from outside: 255; the content and what it encloses: 0, also
     // on the part of the painted box that the fill's box leaves out.
@@ -357,38 +371,45 @@ void LayerStack::FillBehind(const kyColorRGBA* c, float blurRadius, float tolera
     ilImageRef outside(new ilSmartImage(ilPixel(ilUInt8, 1, &zero)));
     // The coverage has the layer's pixel size: one byte for a mask.
     SketchFloodFillOperation fill(d, d, 0, 0, color->getCsize() == 1, true, false);
-    fill.Run(bounds.x - kFillBehindMargin + 1, bounds.y - kFillBehindMargin + 1, tolerance + kFillBehindToleranceSlack,
-             coverage.get());
-    fill.CopyMaskTo(outside.get());
+    // The fill fails only for want of the pages of its mask or source.
+    if (!fill.Run(bounds.x - kFillBehindMargin + 1, bounds.y - kFillBehindMargin + 1,
+                  tolerance + kFillBehindToleranceSlack, coverage.get()) ||
+        !fill.CopyMaskTo(outside.get()))
+        return ilNoMemory;
 
     uint32_t word = 0;
     c->toPackedRGBA(&word);
     ResourceRef<MaskingPaintOps> ops(new MaskingPaintOps(color, outside.get(), 0, 0));
     ops->set_blend_factors(9, 1);
-    ops->fill_rect(bounds.x - kFillBehindMargin + 1, bounds.y - kFillBehindMargin + 1,
-                   bounds.nx + 2 * (kFillBehindMargin - 1), bounds.ny + 2 * (kFillBehindMargin - 1), &word, nullptr);
+    const int status = PaintWriteStatus(ops->fill_rect(
+        bounds.x - kFillBehindMargin + 1, bounds.y - kFillBehindMargin + 1, bounds.nx + 2 * (kFillBehindMargin - 1),
+        bounds.ny + 2 * (kFillBehindMargin - 1), &word, nullptr));
     ops->set_blend_factors(1, 0);
+    if (status != 0)
+        return status;
     currentLayer->ShrinkWrap(false, false);
     currentLayer->MarkThumbnailStale();
     AddDirtyBox(canvasBox);
+    return 0;
 }
 
-void LayerStack::ToleranceFillCurrentLayer(const kyColorRGBA& color, float tolerance, int mode)
+int LayerStack::ToleranceFillCurrentLayer(const kyColorRGBA& color, float tolerance, int mode)
 {
     if (!currentLayer)
-        return;
+        return 0;
     kyColorRGBA premultiplied = color;
     premultiplied.premultiplyIfStraight();
     if (mode != kFillSurroundings) {
-        FillBehind(&premultiplied, 0.0f, tolerance);
+        if (const int status = FillBehind(&premultiplied, 0.0f, tolerance))
+            return status;
         ClearCachedComposite();
         UpdateView();
-        return;
+        return 0;
     }
     // A seed beyond the content's top-left corner lands on the corner of the
     // fill bounds, outside the content, so the fill takes what surrounds it.
     const int32_t outside = std::numeric_limits<int32_t>::min();
-    ToleranceFillLayer(currentLayer, outside, outside, tolerance, premultiplied);
+    return ToleranceFillLayer(currentLayer, outside, outside, tolerance, premultiplied);
 }
 
 }  // namespace paintcore

@@ -163,7 +163,9 @@ public:
     // ---- Whole-layer tolerance fill, background image, scaled previews ----
     // The colour arrives with red and blue exchanged. Mode 0 fills what
     // surrounds the current layer's content, any other mode the areas that
-    // the content encloses, under its pixels. 0 without a stack, else 1.
+    // the content encloses, under its pixels. 1 when filled; 0 without a
+    // stack or a current layer, or when the layer cannot be filled whole
+    // (it is then as it was, with no undo step, and the user is told once).
     int ToleranceFillCurrentLayer(const kyColorRGBA* color, float tolerance, int mode, int stackIndex);
     // Hands the picture to the stack; returns it.
     ilImage* SetStackBackgroundImage(ilImage* image, int stackIndex);

@@ -15,6 +15,14 @@ const char16_t kNoLayerForFill[] = u"No image layer present. Please create a new
 const char16_t kNoLayerForWand[] =
     u"There is no image layer in the window. This happens when magic wand is done before an image layer has been "
     u"created.";
+const char16_t kNoMemoryToFill[] = u"There is not enough memory to fill the layer.\n";
+const char16_t kNotFilled[] = u"The layer could not be filled.\n";
+
+void TellFillFailure(int status)
+{
+    if (status != 0)
+        PaintCoreHostCallbacks::reportToUser(status == ilNoMemory ? kNoMemoryToFill : kNotFilled);
+}
 
 }  // namespace
 
@@ -61,13 +69,13 @@ void PaintManager::FloodFillPreview(int x, int y, float tolerance, const kyColor
         const int position = stack->GetLayerPosition(layer);
         EnterProxy(parms, 1, &position, stackIndex);
     }
-    stack->FloodFillLayer(x, y, tolerance, color, handle);
+    TellFillFailure(stack->FloodFillLayer(x, y, tolerance, color, handle));
 }
 
 void PaintManager::FloodFillLayer(int x, int y, float tolerance, const kyColorRGBA& color, int handle, int stackIndex)
 {
     if (LayerStack* stack = ResolveLayerStack(stackIndex))
-        stack->FloodFillLayer(x, y, tolerance, color, handle);
+        TellFillFailure(stack->FloodFillLayer(x, y, tolerance, color, handle));
 }
 
 void PaintManager::SetFillTolerance(float tolerance, int stackIndex)
@@ -97,10 +105,16 @@ int PaintManager::ToleranceFillCurrentLayer(const kyColorRGBA* color, float tole
     // Callers hand the colour over in the host's channel order.
     kyColorRGBA fill(color->b, color->g, color->r, color->a);
     fill.premultiplyIfStraight();
+    Layer* layer = stack->GetCurrentLayer();
+    if (!layer)
+        return 0;
     const BrushModes modes = SuspendBrushModes();
-    PushLayerUndo(stackIndex, stack, stack->GetCurrentLayer());
-    stack->ToleranceFillCurrentLayer(fill, tolerance, mode);
+    const bool done = EditLayerWhole(stackIndex, stack, layer,
+                                     [&] { return stack->ToleranceFillCurrentLayer(fill, tolerance, mode); },
+                                     {kNoMemoryToFill, kNotFilled});
     RestoreBrushModes(modes);
+    if (!done)
+        return 0;
     EndEdit();
     return 1;
 }

@@ -151,27 +151,41 @@ TEST_F(TransformEntriesTest, AFlipOrTurnWithoutMemoryChangesNothingAndTellsOnce)
 }
 
 // Page memory refused from any allocation on: a colour adjustment, a blur
-// (tile by tile) or a sharpening of a layer whose pixels lie on several
-// pages, the current layer or another, with or without a selection, either
-// goes through or leaves every layer as it was, records no undo and tells
-// the user once. Some refusals come after part of the layer was written.
-TEST_F(TransformEntriesTest, AFilterWithoutMemoryChangesNothingAndTellsOnce)
+// (tile by tile), a sharpening or a tolerance fill of a layer whose pixels
+// lie on several pages, the current layer or another, with or without a
+// selection, either goes through or leaves every layer as it was, records
+// no undo and tells the user once. Some refusals come after part of the
+// layer was written.
+TEST_F(TransformEntriesTest, AFilterOrFillWithoutMemoryChangesNothingAndTellsOnce)
 {
     Open(64, 48);
     const int lower = Add(0), upper = Add(0);
     ASSERT_EQ(Stack().GetCurrentLayerHandle(), upper);
+    // Each case starts from the same clear layers: a fill may have changed
+    // what a layer holds outside its pixels.
     const auto paintBoth = [&] {
-        for (const int handle : {lower, upper})
+        const uint32_t clear = 0;
+        for (const int handle : {lower, upper}) {
+            ilImage* image = LayerOf(handle)->GetColorImage();
+            image->setFillValue(ilPixel(ilUInt8, 4, &clear));
+            ASSERT_EQ(FillWithFillValue(image, ilTile(-256, -256, 0, 512, 512, 1)), 0);
             LayerOf(handle)->SetOffset(0.0f, 0.0f);
+        }
         Paint(lower, ilTile(-10, -8, 0, 40, 30, 1), kRed);
         Paint(lower, ilTile(100, 5, 0, 4, 4, 1), kBlue);
         Paint(upper, ilTile(-12, 30, 0, 70, 10, 1), kGreen);
         Paint(upper, ilTile(60, 50, 0, 12, 6, 1), kBlue);
+        // A ring for the fill behind to fill.
+        for (const ilTile& side : {ilTile(4, 2, 0, 20, 2, 1), ilTile(4, 20, 0, 20, 2, 1), ilTile(4, 2, 0, 2, 20, 1),
+                                   ilTile(22, 2, 0, 2, 20, 1)})
+            Paint(upper, side, kRed);
     };
     ColorAdjustParm invert;
     invert.SetMode(kAdjustInvert);
     const std::string adjustText = "There is not enough memory to adjust the colors of the layer.\n";
     const std::string filterText = "There is not enough memory to blur or sharpen the layer.\n";
+    const std::string fillText = "There is not enough memory to fill the layer.\n";
+    const kyColorRGBA green(0.0f, 1.0f, 0.0f, 1.0f);
     struct Case {
         const char* name;
         std::function<bool()> run;
@@ -198,6 +212,12 @@ TEST_F(TransformEntriesTest, AFilterWithoutMemoryChangesNothingAndTellsOnce)
          },
          filterText, false},
         {"blur again", [&] { return manager.ConvolveLayer(lower); }, filterText, true},
+        {"fill enclosed",
+         [&] { return manager.ToleranceFillCurrentLayer(&green, 0.1f, LayerStack::kFillEnclosed, -2) == 1; }, fillText,
+         false},
+        {"fill surroundings",
+         [&] { return manager.ToleranceFillCurrentLayer(&green, 0.1f, LayerStack::kFillSurroundings, -2) == 1; },
+         fillText, false},
     };
     manager.SetConvolutionKernel({-1.0f, 3.0f, 0.5f, -2});
     for (const bool undo : {false, true})
