@@ -676,7 +676,8 @@ public:
     int BeginFeedbackStroke(DabCallback callback);
     void FeedbackStrokeTo(float x, float y, float radius, float opacity, float squish, float angle);
     void EndFeedbackStroke();
-    // -1 during a stroke, 0 when drawn.
+    // -1 during a stroke, 0 when drawn, else the status of the fill of the
+    // preview picture that failed.
     int RenderBrushDab(const BrushPreview& preview);
     int RenderBrushStrokePreview(const BrushPreview& preview);
     void SetStrokeHooks(bool enabled, StrokeHook begin, StrokeHook end, DabRecorder dabs);
