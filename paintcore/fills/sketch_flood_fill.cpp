@@ -472,11 +472,11 @@ ilTile SketchFloodFillOperation::GetFilledBox() const
     return ilTile(filledLeft, filledTop, 0, filledRight - filledLeft, filledBottom - filledTop, 1);
 }
 
-void SketchFloodFillOperation::ApplyColor(const kyColorRGBA& c, ilImage* destination)
+bool SketchFloodFillOperation::ApplyColor(const kyColorRGBA& c, ilImage* destination)
 {
     color = c;
     if (!destination)
-        return;
+        return false;
     maskCache->ReleaseAll();
     PixelPageCache target(destination, 0, 0);
     uint32_t packed = 0;
@@ -568,7 +568,9 @@ void SketchFloodFillOperation::ApplyColor(const kyColorRGBA& c, ilImage* destina
         }
         bandTop = bandEnd;
     }
+    const bool whole = !target.Failed() && !maskCache->Failed();
     maskCache->ReleaseAll();
+    return whole;
 }
 
 bool SketchFloodFillOperation::CopyMaskTo(ilImage* image)

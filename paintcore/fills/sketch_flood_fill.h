@@ -40,7 +40,9 @@ public:
     // could not be locked; the fill stops there.
     bool Run(int32_t x, int32_t y, float tolerance, ilImage* source);
     // Recolours the destination through the mask and keeps the colour.
-    void ApplyColor(const kyColorRGBA& color, ilImage* destination);
+    // False when a page of the mask or the destination could not be had:
+    // the destination may then be part recoloured.
+    bool ApplyColor(const kyColorRGBA& color, ilImage* destination);
     // (left, top, 0, right - left, bottom - top, 1) of the last run.
     ilTile GetFilledBox() const;
     // The mask over the filled box into a one-channel image, same place,

@@ -519,18 +519,30 @@ public:
         uint8_t sampleAllLayers = 0;
         int32_t handle = kCurrent;
     };
+    // 0, also when there is nothing to fill; ilNoMemory when the fill's
+    // mask could not be grown whole (the layer is then left as it was) or
+    // the layer not recoloured whole (it may then be part filled, so a
+    // caller that must keep it whole gives it a copy first).
     int32_t FloodFill(const FloodFillRecord& fill);
     void FinishFillDamage(Layer* layer, bool sampleAllLayers);
-    void RefillWithTolerance(float tolerance);
-    void RecolourLastFill(const kyColorRGBA& color);
-    void CommitFloodFill();
+    void FinishFillFailure();
+    // 0, or ilNoMemory when the fill's mask could not be grown whole (the
+    // layer is then left as it was) or the layer not recoloured whole (it
+    // may then be part recoloured); the kept fill is dropped either way.
+    int RefillWithTolerance(float tolerance);
+    // Each 0, or ilNoMemory when the kept fill could not be laid whole (the
+    // layer may then be part recoloured; the kept fill is dropped).
+    int RecolourLastFill(const kyColorRGBA& color);
+    int CommitFloodFill();
     // Answers 0, or the status that stopped the fill (the layer may then be
     // part filled).
     int FloodFillLayer(int32_t x, int32_t y, float tolerance, const kyColorRGBA& color, int32_t handle);
     // Adds the reached region to the selection when the mode colour's alpha
     // is 0, removes it otherwise; `fresh` starts the selection anew.
-    void MagicWandSelect(int32_t x, int32_t y, float tolerance, const kyColorRGBA* modeColor, bool fresh,
-                         int32_t handle);
+    // 0, or the status that stopped it: before the selection is written it
+    // is left as it was, after that it may be part changed.
+    int MagicWandSelect(int32_t x, int32_t y, float tolerance, const kyColorRGBA* modeColor, bool fresh,
+                        int32_t handle);
     // Answers 0, or the status that stopped the fill (the layer may then be
     // part filled).
     int FillBehind(const kyColorRGBA* color, float blurRadius, float tolerance);

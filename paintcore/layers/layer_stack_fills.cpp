@@ -103,8 +103,13 @@ int32_t LayerStack::FloodFill(const FloodFillRecord& fill)
     }
     const bool all = fill.sampleAllLayers != 0;
     floodFillOp.reset(new SketchFloodFillOperation(canvasBox, content, ox, oy, layer->IsMask(), all, all));
-    floodFillOp->Run(x, y, fill.tolerance, source.get());
-    floodFillOp->ApplyColor(color, destination);
+    // A mask that could not be grown whole (its pages or the source's could
+    // not be had) colours nothing.
+    if (!floodFillOp->Run(x, y, fill.tolerance, source.get()) || !floodFillOp->ApplyColor(color, destination)) {
+        floodFillOp.reset();
+        FinishFillFailure();
+        return ilNoMemory;
+    }
     FinishFillDamage(layer, all);
     if (!inProxy)
         floodFillOp.reset();
@@ -129,36 +134,62 @@ void LayerStack::FinishFillDamage(Layer* layer, bool sampleAllLayers)
     damageBox = filled;
 }
 
-void LayerStack::RefillWithTolerance(float tolerance)
+void LayerStack::FinishFillFailure()
+{
+    // What a failed recolouring wrote is shown for what it is.
+    ClearCachedComposite();
+    AddDirtyBox(canvasBox);
+    ComposeIfNeeded();
+    UpdateView();
+}
+
+int LayerStack::RefillWithTolerance(float tolerance)
 {
     ilImage* color = KeptFillTarget(*this);
     if (!color)
-        return;
-    floodFillOp->Run(floodFillOp->GetSeedX(), floodFillOp->GetSeedY(), tolerance, color);
-    floodFillOp->ApplyColor(floodFillOp->GetColor(), color);
+        return 0;
+    // A mask that could not be grown whole colours nothing, and is not kept
+    // for recolouring: the layer keeps the fill it shows.
+    if (!floodFillOp->Run(floodFillOp->GetSeedX(), floodFillOp->GetSeedY(), tolerance, color) ||
+        !floodFillOp->ApplyColor(floodFillOp->GetColor(), color)) {
+        floodFillOp.reset();
+        FinishFillFailure();
+        return ilNoMemory;
+    }
     ClearCachedComposite();
     FinishFillDamage(currentLayer, false);
+    return 0;
 }
 
-void LayerStack::RecolourLastFill(const kyColorRGBA& c)
+int LayerStack::RecolourLastFill(const kyColorRGBA& c)
 {
     fillColor = c;
     ilImage* color = KeptFillTarget(*this);
     if (!color)
-        return;
-    floodFillOp->ApplyColor(c, color);
+        return 0;
+    if (!floodFillOp->ApplyColor(c, color)) {
+        floodFillOp.reset();
+        FinishFillFailure();
+        return ilNoMemory;
+    }
     FinishFillDamage(currentLayer, false);
+    return 0;
 }
 
-void LayerStack::CommitFloodFill()
+int LayerStack::CommitFloodFill()
 {
     ilImage* color = KeptFillTarget(*this);
     if (!color)
-        return;
-    floodFillOp->ApplyColor(floodFillOp->GetColor(), color);
+        return 0;
+    if (!floodFillOp->ApplyColor(floodFillOp->GetColor(), color)) {
+        floodFillOp.reset();
+        FinishFillFailure();
+        return ilNoMemory;
+    }
     FinishFillDamage(currentLayer, false);
     ClearCachedComposite();
     floodFillOp.reset();
+    return 0;
 }
 
 int LayerStack::FloodFillLayer(int32_t x, int32_t y, float tolerance, const kyColorRGBA& c, int32_t handle)
@@ -253,18 +284,18 @@ int LayerStack::ToleranceFillLayer(Layer* layer, int32_t x, int32_t y, float tol
     return 0;
 }
 
-void LayerStack::MagicWandSelect(int32_t x, int32_t y, float tolerance, const kyColorRGBA* modeColor, bool fresh,
-                                 int32_t handle)
+int LayerStack::MagicWandSelect(int32_t x, int32_t y, float tolerance, const kyColorRGBA* modeColor, bool fresh,
+                                int32_t handle)
 {
     Layer* layer = FindLayerByHandle(handle);
     if (!layer || IsShapeLayer(layer) || !modeColor)
-        return;
+        return 0;
     ilTile bounds;
     layer->GetBounds(&bounds, true);
     ilImage* color = layer->GetColorImage();
     ilImage* selection = selectionLayer ? selectionLayer->GetColorImage() : nullptr;
     if (bounds.empty() || !color || !selection)
-        return;
+        return 0;
     if (ilSmartImage* smart = ilSmartImage::isSmartImage(color))
         smart->shrinkWrap(false);
     if (ilSmartImage* smart = ilSmartImage::isSmartImage(selection))
@@ -281,8 +312,9 @@ void LayerStack::MagicWandSelect(int32_t x, int32_t y, float tolerance, const ky
     int ox = 0, oy = 0;
     layer->GetOffset(&ox, &oy);
     SketchFloodFillOperation fill(canvasBox, bounds, ox, oy, layer->IsMask(), false, false);
-    fill.Run(seedX, seedY, tolerance, color);
-    fill.CopyMaskTo(reachedMask.get());
+    // Until the selection is written nothing has changed.
+    if (!fill.Run(seedX, seedY, tolerance, color) || !fill.CopyMaskTo(reachedMask.get()))
+        return ilNoMemory;
     const ilTile filled = fill.GetFilledBox();
 
     int sx = 0, sy = 0;
@@ -294,11 +326,15 @@ void LayerStack::MagicWandSelect(int32_t x, int32_t y, float tolerance, const ky
         ResourceRef<PaintOps> invert(new PaintOps(reachedMask.get(), true));
         invert->set_blend_factors(9, 0);
         const uint8_t full = 255;
-        invert->fill_rect(filled.x, filled.y, filled.nx, filled.ny, &full, nullptr);
+        if (const int status =
+                PaintWriteStatus(invert->fill_rect(filled.x, filled.y, filled.nx, filled.ny, &full, nullptr)))
+            return status;
     }
+    // From here on a failure may leave the selection part changed.
     if (fresh) {
         const uint8_t v = add ? 255 : 0;
-        selection->fillTile(canvasBox, &v);
+        if (const int status = selection->fillTile(canvasBox, &v))
+            return status;
         selection->setFillValue(ilPixel(ilUInt8, 1, &v));
     }
     ResourceRef<PaintOps> combine(new PaintOps(selection, true));
@@ -306,8 +342,10 @@ void LayerStack::MagicWandSelect(int32_t x, int32_t y, float tolerance, const ky
         combine->set_blend_factors(8, 0);
     else
         combine->set_blend_factors(6, 1);
-    combine->rect_copy(filled.x + dx, filled.y + dy, filled.nx, filled.ny, reachedMask.get(), filled.x, filled.y,
-                       nullptr, 1.0f, 1.0f);
+    if (const int status =
+            PaintWriteStatus(combine->rect_copy(filled.x + dx, filled.y + dy, filled.nx, filled.ny, reachedMask.get(),
+                                                filled.x, filled.y, nullptr, 1.0f, 1.0f)))
+        return status;
 
     reachedMask = nullptr;
     maskApplies = 1;
@@ -317,6 +355,7 @@ void LayerStack::MagicWandSelect(int32_t x, int32_t y, float tolerance, const ky
     ComposeIfNeeded();
     UpdateView();
     damageBox = canvasBox;
+    return 0;
 }
 
 int LayerStack::FillBehind(const kyColorRGBA* c, float blurRadius, float tolerance)

@@ -333,7 +333,9 @@ public:
         int32_t handle = -2;
     };
     // Fills from a view point on the layer at `position`; a stack already in
-    // proxy mode adjusts its kept fill and records nothing.
+    // proxy mode adjusts its kept fill and records nothing. 0 when filled
+    // (or when there is nothing to fill); otherwise the layer is as it was,
+    // nothing is recorded, the user has been told and the answer is not 0.
     int FloodFill(int x, int y, float tolerance, const kyColorRGBA& color, uint8_t sampleAllLayers, int position,
                   int stackIndex);
     void FloodFillPreview(int x, int y, float tolerance, const kyColorRGBA& color, int handle, int stackIndex);

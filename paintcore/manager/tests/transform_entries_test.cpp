@@ -151,11 +151,12 @@ TEST_F(TransformEntriesTest, AFlipOrTurnWithoutMemoryChangesNothingAndTellsOnce)
 }
 
 // Page memory refused from any allocation on: a colour adjustment, a blur
-// (tile by tile), a sharpening or a tolerance fill of a layer whose pixels
-// lie on several pages, the current layer or another, with or without a
-// selection, either goes through or leaves every layer as it was, records
-// no undo and tells the user once. Some refusals come after part of the
-// layer was written.
+// (tile by tile), a sharpening, a flood or tolerance fill of a layer whose
+// pixels lie on several pages, the current layer or another, with or
+// without a selection, or a magic wand selection, either goes through or
+// leaves every layer and the selection as they were, records no undo and
+// tells the user once. Some refusals come after part of the layer was
+// written.
 TEST_F(TransformEntriesTest, AFilterOrFillWithoutMemoryChangesNothingAndTellsOnce)
 {
     Open(64, 48);
@@ -185,7 +186,8 @@ TEST_F(TransformEntriesTest, AFilterOrFillWithoutMemoryChangesNothingAndTellsOnc
     const std::string adjustText = "There is not enough memory to adjust the colors of the layer.\n";
     const std::string filterText = "There is not enough memory to blur or sharpen the layer.\n";
     const std::string fillText = "There is not enough memory to fill the layer.\n";
-    const kyColorRGBA green(0.0f, 1.0f, 0.0f, 1.0f);
+    const std::string wandText = "There is not enough memory to make this selection.\n";
+    const kyColorRGBA green(0.0f, 1.0f, 0.0f, 1.0f), clear(0.0f, 0.0f, 0.0f, 0.0f);
     struct Case {
         const char* name;
         std::function<bool()> run;
@@ -215,6 +217,14 @@ TEST_F(TransformEntriesTest, AFilterOrFillWithoutMemoryChangesNothingAndTellsOnc
         {"fill enclosed",
          [&] { return manager.ToleranceFillCurrentLayer(&green, 0.1f, LayerStack::kFillEnclosed, -2) == 1; }, fillText,
          false},
+        {"flood fill", [&] { return manager.FloodFill(50, 24, 0.1f, green, 0, LayerStack::kCurrent, -2) == 0; },
+         fillText, false},
+        {"wand",
+         [&] {
+             manager.MagicWandSelect(50, 24, 0.1f, &clear, 1, 1, upper, -2);
+             return Calls({"reportMessage"}).empty();
+         },
+         wandText, false},
         {"fill surroundings",
          [&] { return manager.ToleranceFillCurrentLayer(&green, 0.1f, LayerStack::kFillSurroundings, -2) == 1; },
          fillText, false},
