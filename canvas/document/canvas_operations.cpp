@@ -296,12 +296,17 @@ bool performAdjustColor(int type, float parm1, float parm2, float parm3, float p
     if (!group)
         return false;
     auto* command = new ZnAdjustColorCommand(group);
+    bool adjusted = false;
     {
         OpenGroup open(group);
         const int handle = paint.GetLayerHandle(paint.GetCurrentLayerPosition(kCurrentStack), kCurrentStack);
         const int stack = paint.GetCurrentStackIndex();
         const paintcore::ColorAdjustParm parms = colorAdjustParameters(type, parm1, parm2, parm3, parm4);
-        paint.AdjustLayerColors(handle, stack, &parms, nullptr);
+        adjusted = paint.AdjustLayerColors(handle, stack, &parms, nullptr);
+    }
+    if (!adjusted) {
+        withdrawGroup(group);
+        return false;
     }
     damageCanvasAndUpdate();
     return command->performDoIt();

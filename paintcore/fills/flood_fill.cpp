@@ -226,11 +226,11 @@ bool FloodFillOperation::Fill(int32_t seedX, int32_t seedY, int32_t left, int32_
     if (Failed())
         return false;
     if (closeBorder && !(filledLeft > left && filledTop > top && filledRight < right && filledBottom < bottom))
-        CloseBorder();
+        return CloseBorder();
     return true;
 }
 
-void FloodFillOperation::CloseBorder()
+bool FloodFillOperation::CloseBorder()
 {
     reachedBounds = true;
     // The filled box whole, last column and row included: what the fill did
@@ -244,8 +244,10 @@ void FloodFillOperation::CloseBorder()
     for (int k = 0; k < 4; ++k)
         value[k] = static_cast<uint8_t>(test.packedColor >> (8 * k));
     const uint8_t* fill = oneChannel ? &value[3] : value;
-    image->fillTile(around, fill, nullptr, &reached);
+    if (image->fillTile(around, fill, nullptr, &reached) != 0)
+        return false;
     image->setFillValue(ilPixel(ilUInt8, oneChannel ? 1 : 4, fill));
+    return true;
 }
 
 }  // namespace paintcore

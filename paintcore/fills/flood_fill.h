@@ -24,7 +24,8 @@ namespace paintcore {
 class FloodFill {
 public:
     virtual ~FloodFill() = default;
-    // Fills inside the inclusive bounds; false when nothing was filled.
+    // Fills inside the inclusive bounds; false when nothing was filled, or
+    // when a page of the image could not be had.
     virtual bool Fill(int32_t seedX, int32_t seedY, int32_t left, int32_t top, int32_t right, int32_t bottom,
                       bool closeBorder) = 0;
     virtual bool IsInside(int32_t x, int32_t y) = 0;
@@ -72,7 +73,8 @@ private:
     void FillLeft(int32_t x, int32_t y);
     // Seeds the open runs of line ny, next to line y, from x to the run's end.
     void ScanNeighbourLine(int32_t x, int32_t y, int32_t ny);
-    void CloseBorder();
+    // False when the image could not be written whole.
+    bool CloseBorder();
 
     ToleranceTest test{};
     const ToleranceBits* bits;

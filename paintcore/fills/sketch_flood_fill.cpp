@@ -57,7 +57,7 @@ SketchFloodFillOperation::SketchFloodFillOperation(const ilTile& canvas, const i
     const uint8_t zero = 0;
     mask = new ilSmartImage(ilPixel(ilUInt8, 1, &zero));
     maskCache.reset(new PixelPageCache(mask.get(), 0, 0));
-    ClearFillArea();
+    writeFailed = !ClearFillArea();
 }
 
 SketchFloodFillOperation::~SketchFloodFillOperation()
@@ -66,12 +66,12 @@ SketchFloodFillOperation::~SketchFloodFillOperation()
     maskCache.reset();
 }
 
-void SketchFloodFillOperation::ClearFillArea()
+bool SketchFloodFillOperation::ClearFillArea()
 {
     ResourceRef<PaintOps> ops(new PaintOps(mask.get(), true));
     ops->set_blend_factors(1, 0);
     const uint8_t zero = 0;
-    ops->fill_rect(areaLeft, areaTop, areaRight - areaLeft + 1, areaBottom - areaTop + 1, &zero, nullptr);
+    return ops->fill_rect(areaLeft, areaTop, areaRight - areaLeft + 1, areaBottom - areaTop + 1, &zero, nullptr) == 0;
 }
 
 int SketchFloodFillOperation::DistanceOf(const uint8_t* p) const
@@ -98,7 +98,10 @@ void SketchFloodFillOperation::MarkWith(int32_t x, int32_t y, int distance)
     *maskCache->Pixel(x, y) = value;
 }
 
-bool SketchFloodFillOperation::Failed() const { return maskCache->Failed() || (sourceCache && sourceCache->Failed()); }
+bool SketchFloodFillOperation::Failed() const
+{
+    return writeFailed || maskCache->Failed() || (sourceCache && sourceCache->Failed());
+}
 
 // A pixel of the seed's own colour is at distance 0 whatever the tolerance,
 // and it steps on from one at distance 0: the fast paths below mark or skip
@@ -405,7 +408,7 @@ bool SketchFloodFillOperation::Run(int32_t x, int32_t y, float t, ilImage* sourc
     // distance is made for.
     fastPaths = fastPaths && source->getCsize() == (oneChannel ? 1 : 4);
     maskCache->ReleaseAll();
-    ClearFillArea();
+    writeFailed = !ClearFillArea();
 
     seedStack.clear();
     seedStack.push_back(Seed{x, y, 1, 0, y});
@@ -431,8 +434,11 @@ bool SketchFloodFillOperation::Run(int32_t x, int32_t y, float t, ilImage* sourc
     seedStack.clear();
     bool ok = !Failed();
     grownBox = ilTile(filledLeft, filledTop, 0, filledRight - filledLeft + 1, filledBottom - filledTop + 1, 1);
+    if (ok && !CloseBorder()) {
+        writeFailed = true;
+        ok = false;
+    }
     if (ok) {
-        CloseBorder();
         FinishMask();
         ok = !Failed();
     }
@@ -441,10 +447,10 @@ bool SketchFloodFillOperation::Run(int32_t x, int32_t y, float t, ilImage* sourc
     return ok;
 }
 
-void SketchFloodFillOperation::CloseBorder()
+bool SketchFloodFillOperation::CloseBorder()
 {
     if (filledLeft > marginLeft && filledTop > marginTop && filledRight < marginRight && filledBottom < marginBottom)
-        return;
+        return true;
     // Every pixel of the filled box keeps what the fill gave it, its last
     // column and row included.
     const ilTile reached(filledLeft, filledTop, 0, filledRight - filledLeft + 1, filledBottom - filledTop + 1, 1);
@@ -458,7 +464,7 @@ void SketchFloodFillOperation::CloseBorder()
         filledBottom = canvasBottom;
     maskCache->ReleaseAll();
     const uint8_t full = 255;
-    mask->fillTile(GetFilledBox(), &full, nullptr, &reached);
+    return mask->fillTile(GetFilledBox(), &full, nullptr, &reached) == 0;
 }
 
 ilTile SketchFloodFillOperation::GetFilledBox() const
@@ -466,11 +472,11 @@ ilTile SketchFloodFillOperation::GetFilledBox() const
     return ilTile(filledLeft, filledTop, 0, filledRight - filledLeft, filledBottom - filledTop, 1);
 }
 
-void SketchFloodFillOperation::ApplyColor(const kyColorRGBA& c, ilImage* destination)
+bool SketchFloodFillOperation::ApplyColor(const kyColorRGBA& c, ilImage* destination)
 {
     color = c;
     if (!destination)
-        return;
+        return false;
     maskCache->ReleaseAll();
     PixelPageCache target(destination, 0, 0);
     uint32_t packed = 0;
@@ -562,13 +568,15 @@ void SketchFloodFillOperation::ApplyColor(const kyColorRGBA& c, ilImage* destina
         }
         bandTop = bandEnd;
     }
+    const bool whole = !target.Failed() && !maskCache->Failed();
     maskCache->ReleaseAll();
+    return whole;
 }
 
-void SketchFloodFillOperation::CopyMaskTo(ilImage* image)
+bool SketchFloodFillOperation::CopyMaskTo(ilImage* image)
 {
     if (!image)
-        return;
+        return false;
     maskCache->ReleaseAll();
     const ilTile box = GetFilledBox();
     // A plain copy: weighting by the source's own value would take a fully
@@ -576,7 +584,7 @@ void SketchFloodFillOperation::CopyMaskTo(ilImage* image)
     // mask fully there.
     ResourceRef<PaintOps> ops(new PaintOps(image, true));
     ops->set_blend_factors(1, 0);
-    ops->rect_copy(box.x, box.y, box.nx, box.ny, mask.get(), box.x, box.y, nullptr, 1.0f, 1.0f);
+    return ops->rect_copy(box.x, box.y, box.nx, box.ny, mask.get(), box.x, box.y, nullptr, 1.0f, 1.0f) == 0;
 }
 
 }  // namespace paintcore

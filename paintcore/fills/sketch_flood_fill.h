@@ -40,12 +40,14 @@ public:
     // could not be locked; the fill stops there.
     bool Run(int32_t x, int32_t y, float tolerance, ilImage* source);
     // Recolours the destination through the mask and keeps the colour.
-    void ApplyColor(const kyColorRGBA& color, ilImage* destination);
+    // False when a page of the mask or the destination could not be had:
+    // the destination may then be part recoloured.
+    bool ApplyColor(const kyColorRGBA& color, ilImage* destination);
     // (left, top, 0, right - left, bottom - top, 1) of the last run.
     ilTile GetFilledBox() const;
     // The mask over the filled box into a one-channel image, same place,
-    // value for value.
-    void CopyMaskTo(ilImage* image);
+    // value for value. False when the copy could not be written whole.
+    bool CopyMaskTo(ilImage* image);
 
     ilImage* GetMask() const { return mask.get(); }
     int32_t GetSeedX() const { return seedX; }
@@ -99,8 +101,10 @@ private:
     bool IsMaskCleanByRows(BandWorkers& workers, const LockedPageGrid* locked, bool& clean);
     // The filled box with its last column and row.
     ilTile SpikeBox() const;
-    void ClearFillArea();
-    void CloseBorder();
+    // Each false, and the operation failed, when the mask could not be
+    // written whole.
+    bool ClearFillArea();
+    bool CloseBorder();
     void FinishMask();
     bool IsMaskClean(BandWorkers& workers, const LockedPageGrid* locked);
     // Clears the mask where its source is beyond the tolerance, except in
@@ -108,6 +112,8 @@ private:
     void ClearFringe(const ilTile& left = ilTile());
     void ClearFringeBySpans(const ilTile& left);
     bool Failed() const;
+    // A fill of the mask that could not be written whole.
+    bool writeFailed = false;
 
     int32_t tolerance = 0;
     int32_t seedX = 0, seedY = 0;

@@ -243,7 +243,9 @@ private:
     ilImageRef WarpImageToQuad(ilSmartImage* source, const Quad& quad, int filterKind, double biasX, double biasY,
                                ilTile* area);
     // The first failure of its fills and copy; the content is then partly
-    // replaced, and PutBackExtracted gives the layer its old content back.
+    // replaced, and PutBackExtracted gives the layer its old content back:
+    // copied into its picture, or where that fails the extracted picture
+    // itself, so that nothing is lost either way.
     int ReplaceContent(ilImage* extracted, ilImage* result, const ilTile& area);
     void PutBackExtracted(ilImage* extracted, int movedX, int movedY, float keptX, float keptY);
     // A picture a proxy step may show again when its render fails.

@@ -66,6 +66,8 @@ int FillWithFillValue(ilImage* image, const ilTile& box)
     return image->fillTile(box, fill.getData());
 }
 
+int PaintWriteStatus(int opsStatus) { return opsStatus == 0 ? 0 : ilNoMemory; }
+
 }  // namespace paintcore
 
 namespace paintcore {

@@ -304,8 +304,10 @@ public:
     void CropLayer(const ilTile& box, int32_t handle);
     int32_t FillCurrentLayer();
     // Adjusts the layer with the handle; `extra` keeps the colour analysis
-    // between calls (may be null).
-    void AdjustLayerColors(int32_t handle, const ColorAdjustParm* parm, ColorAnalysisCache** extra);
+    // between calls (may be null). Answers 0, or the status of the read or
+    // write that failed; a failed write may leave the picture part adjusted,
+    // so a caller that must keep the layer whole gives it a copy first.
+    int AdjustLayerColors(int32_t handle, const ColorAdjustParm* parm, ColorAnalysisCache** extra);
 
     // Combining layers: into the layer below, all (or all visible) layers
     // into the lowest one, and a flattened copy of the layers whose flag word
@@ -517,26 +519,45 @@ public:
         uint8_t sampleAllLayers = 0;
         int32_t handle = kCurrent;
     };
+    // 0, also when there is nothing to fill; ilNoMemory when the fill's
+    // mask could not be grown whole (the layer is then left as it was) or
+    // the layer not recoloured whole (it may then be part filled, so a
+    // caller that must keep it whole gives it a copy first).
     int32_t FloodFill(const FloodFillRecord& fill);
     void FinishFillDamage(Layer* layer, bool sampleAllLayers);
-    void RefillWithTolerance(float tolerance);
-    void RecolourLastFill(const kyColorRGBA& color);
-    void CommitFloodFill();
-    void FloodFillLayer(int32_t x, int32_t y, float tolerance, const kyColorRGBA& color, int32_t handle);
+    void FinishFillFailure();
+    // 0, or ilNoMemory when the fill's mask could not be grown whole (the
+    // layer is then left as it was) or the layer not recoloured whole (it
+    // may then be part recoloured); the kept fill is dropped either way.
+    int RefillWithTolerance(float tolerance);
+    // Each 0, or ilNoMemory when the kept fill could not be laid whole (the
+    // layer may then be part recoloured; the kept fill is dropped).
+    int RecolourLastFill(const kyColorRGBA& color);
+    int CommitFloodFill();
+    // Answers 0, or the status that stopped the fill (the layer may then be
+    // part filled).
+    int FloodFillLayer(int32_t x, int32_t y, float tolerance, const kyColorRGBA& color, int32_t handle);
     // Adds the reached region to the selection when the mode colour's alpha
     // is 0, removes it otherwise; `fresh` starts the selection anew.
-    void MagicWandSelect(int32_t x, int32_t y, float tolerance, const kyColorRGBA* modeColor, bool fresh,
-                         int32_t handle);
-    void FillBehind(const kyColorRGBA* color, float blurRadius, float tolerance);
+    // 0, or the status that stopped it: before the selection is written it
+    // is left as it was, after that it may be part changed.
+    int MagicWandSelect(int32_t x, int32_t y, float tolerance, const kyColorRGBA* modeColor, bool fresh,
+                        int32_t handle);
+    // Answers 0, or the status that stopped the fill (the layer may then be
+    // part filled).
+    int FillBehind(const kyColorRGBA* color, float blurRadius, float tolerance);
     SketchFloodFillOperation* GetFloodFillOperation() const { return floodFillOp.get(); }
 
     // Blurring and sharpening a layer with a convolution kernel, written
     // into the layer the handle names. A blur goes tile by tile from an
-    // untouched copy, the view updated after each tile.
-    void ApplyConvolution(ConvolutionKernel kernel, int32_t handle);
-    void ConvolveLayer(int32_t handle);
-    void ConvolveTile(int32_t handle, int32_t x, int32_t y, int32_t z, int32_t width, int32_t height, int32_t depth,
-                      ilImage* source);
+    // untouched copy, the view updated after each tile. Each answers 0, or
+    // the status of the read or write that failed; a failed write may leave
+    // the picture part convolved, so a caller that must keep the layer whole
+    // gives it a copy first.
+    int ApplyConvolution(ConvolutionKernel kernel, int32_t handle);
+    int ConvolveLayer(int32_t handle);
+    int ConvolveTile(int32_t handle, int32_t x, int32_t y, int32_t z, int32_t width, int32_t height, int32_t depth,
+                     ilImage* source);
     void SetConvolutionKernel(const ConvolutionKernel& kernel) { convolutionKernel = kernel; }
     const ConvolutionKernel& GetConvolutionKernel() const { return convolutionKernel; }
 
@@ -703,7 +724,10 @@ public:
     // areas that the content encloses, painted under its pixels.
     static constexpr int kFillSurroundings = 0;
     static constexpr int kFillEnclosed = 1;
-    void ToleranceFillCurrentLayer(const kyColorRGBA& color, float tolerance, int mode);
+    // Answers 0, or the status that stopped the fill; a failed write may
+    // leave the layer part filled, so a caller that must keep it whole gives
+    // it a copy first.
+    int ToleranceFillCurrentLayer(const kyColorRGBA& color, float tolerance, int mode);
     // A picture the host hands to the stack (counted); the stack keeps it
     // and draws nothing from it.
     void SetBackgroundImage(ilImage* image) { backgroundImage = image; }
@@ -712,7 +736,7 @@ public:
 private:
     // The tolerance fill of a layer from a seed in layer terms; the seed is
     // clamped into the fill bounds around the layer's content.
-    void ToleranceFillLayer(Layer* layer, int32_t x, int32_t y, float tolerance, const kyColorRGBA& color);
+    int ToleranceFillLayer(Layer* layer, int32_t x, int32_t y, float tolerance, const kyColorRGBA& color);
     ilImageRef backgroundImage;
     // ---- end of whole-layer tolerance fill, background image ----
 };

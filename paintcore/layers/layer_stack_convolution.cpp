@@ -4,6 +4,7 @@
 
 #include "paintcore/convolution/il_convolution_img.h"
 #include "paintcore/fills/align_box_to_128.h"
+#include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/smart/smart_image.h"
@@ -17,22 +18,22 @@ constexpr int kTileSize = 128;
 
 }  // namespace
 
-void LayerStack::ConvolveLayer(int32_t handle)
+int LayerStack::ConvolveLayer(int32_t handle)
 {
     Layer* layer = FindLayerByHandle(handle);
     if (!layer || IsShapeLayer(layer))
-        return;
+        return 0;
     TrimWhereMemoryAllows(handle);
     layer->ShrinkWrap(false, false);
     // The layer the handle names is the one written, current or not.
     ResourceRef<PaintOps> ops = OpsForLayer(layer);
     if (!ops)
-        return;
+        return 0;
     ops->set_pickup_image(nullptr);
     ilTile target;
     ops->get_target_bounds(&target);
     if (target.empty())
-        return;
+        return 0;
     ilTile bounds;
     layer->GetBounds(&bounds, false);
     const int n = convolutionKernel.GetSize();
@@ -40,60 +41,69 @@ void LayerStack::ConvolveLayer(int32_t handle)
     ilImage* color = layer->GetColorImage();
     auto* picture = new ilConvolutionImg(ilSize(grown.nx, grown.ny, grown.nz, color->getCsize()), ilUInt8);
     ilImageRef hold(picture);
-    picture->copyRegion(0, 0, 0, grown.nx, grown.ny, grown.nz, color, grown.x, grown.y, grown.z, nullptr, 1);
+    if (!picture->getBuffer())
+        return ilNoMemory;
+    if (const int status =
+            picture->copyRegion(0, 0, 0, grown.nx, grown.ny, grown.nz, color, grown.x, grown.y, grown.z, nullptr, 1))
+        return status;
     picture->Apply(convolutionKernel);
     ops->set_blend_factors(1, 0);
     if (convolutionKernel.GetSharpness() != -1.0f)
-        ops->rect_copy(bounds.x, bounds.y, bounds.nx, bounds.ny, picture, n, n, nullptr, 1.0f, 1.0f);
-    else
-        ops->rect_copy(grown.x, grown.y, grown.nx, grown.ny, picture, 0, 0, nullptr, 1.0f, 1.0f);
+        return PaintWriteStatus(
+            ops->rect_copy(bounds.x, bounds.y, bounds.nx, bounds.ny, picture, n, n, nullptr, 1.0f, 1.0f));
+    return PaintWriteStatus(ops->rect_copy(grown.x, grown.y, grown.nx, grown.ny, picture, 0, 0, nullptr, 1.0f, 1.0f));
 }
 
-void LayerStack::ConvolveTile(int32_t handle, int32_t x, int32_t y, int32_t, int32_t width, int32_t height,
-                              int32_t depth, ilImage* source)
+int LayerStack::ConvolveTile(int32_t handle, int32_t x, int32_t y, int32_t, int32_t width, int32_t height,
+                             int32_t depth, ilImage* source)
 {
     Layer* layer = FindLayerByHandle(handle);
     if (!source || !layer)
-        return;
+        return 0;
     ResourceRef<PaintOps> ops = OpsForLayer(layer);
     if (!ops)
-        return;
+        return 0;
     const int n = convolutionKernel.GetSize();
     auto* picture = new ilConvolutionImg(ilSize(width + 2 * n, height + 2 * n, depth, source->getCsize()), ilUInt8);
     ilImageRef hold(picture);
-    picture->copyRegion(0, 0, 0, width + 2 * n, height + 2 * n, depth, source, x - n, y - n, 0, nullptr, 1);
+    if (!picture->getBuffer())
+        return ilNoMemory;
+    if (const int status =
+            picture->copyRegion(0, 0, 0, width + 2 * n, height + 2 * n, depth, source, x - n, y - n, 0, nullptr, 1))
+        return status;
     picture->Apply(convolutionKernel);
     ops->set_blend_factors(1, 0);
-    ops->rect_copy(x, y, width, height, picture, n, n, nullptr, 1.0f, 1.0f);
+    return PaintWriteStatus(ops->rect_copy(x, y, width, height, picture, n, n, nullptr, 1.0f, 1.0f));
 }
 
-void LayerStack::ApplyConvolution(ConvolutionKernel kernel, int32_t handle)
+int LayerStack::ApplyConvolution(ConvolutionKernel kernel, int32_t handle)
 {
     Layer* layer = FindLayerByHandle(handle);
     if (!layer || IsShapeLayer(layer))
-        return;
+        return 0;
     ilTile bounds;
     layer->GetBounds(&bounds, false);
     if (bounds.empty())
-        return;
+        return 0;
     presentThroughHost = 1;
     clearDamageAfterUpdate = 1;
     TrimWhereMemoryAllows(handle);
     layer->ShrinkWrap(false, false);
     ResourceRef<PaintOps> ops = OpsForLayer(layer);
     if (!ops)
-        return;
+        return 0;
     ilTile target;
     ops->get_target_bounds(&target);
 
     SetConvolutionKernel(kernel);
     if (kernel.GetSharpness() != -1.0f) {
-        ConvolveLayer(handle);
+        if (const int status = ConvolveLayer(handle))
+            return status;
         ClearCachedComposite();
         AddDirtyBox(target);
         ComposeIfNeeded();
         UpdateView();
-        return;
+        return 0;
     }
     // Every tile reads the unblurred pixels of this copy.
     ilImageRef source(new ilSmartImage(layer->GetColorImage()));
@@ -102,12 +112,14 @@ void LayerStack::ApplyConvolution(ConvolutionKernel kernel, int32_t handle)
     AlignBoxTo128(area);
     for (int32_t ty = area.y; ty < area.y + area.ny; ty += kTileSize) {
         for (int32_t tx = area.x; tx < area.x + area.nx; tx += kTileSize) {
-            ConvolveTile(handle, tx, ty, 0, kTileSize, kTileSize, 1, source.get());
+            if (const int status = ConvolveTile(handle, tx, ty, 0, kTileSize, kTileSize, 1, source.get()))
+                return status;
             AddDirtyBox(ilTile(tx, ty, 0, kTileSize, kTileSize, 1));
             ComposeIfNeeded();
             UpdateView();
         }
     }
+    return 0;
 }
 
 }  // namespace paintcore

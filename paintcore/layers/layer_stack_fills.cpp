@@ -103,8 +103,13 @@ int32_t LayerStack::FloodFill(const FloodFillRecord& fill)
     }
     const bool all = fill.sampleAllLayers != 0;
     floodFillOp.reset(new SketchFloodFillOperation(canvasBox, content, ox, oy, layer->IsMask(), all, all));
-    floodFillOp->Run(x, y, fill.tolerance, source.get());
-    floodFillOp->ApplyColor(color, destination);
+    // A mask that could not be grown whole (its pages or the source's could
+    // not be had) colours nothing.
+    if (!floodFillOp->Run(x, y, fill.tolerance, source.get()) || !floodFillOp->ApplyColor(color, destination)) {
+        floodFillOp.reset();
+        FinishFillFailure();
+        return ilNoMemory;
+    }
     FinishFillDamage(layer, all);
     if (!inProxy)
         floodFillOp.reset();
@@ -129,55 +134,81 @@ void LayerStack::FinishFillDamage(Layer* layer, bool sampleAllLayers)
     damageBox = filled;
 }
 
-void LayerStack::RefillWithTolerance(float tolerance)
+void LayerStack::FinishFillFailure()
+{
+    // What a failed recolouring wrote is shown for what it is.
+    ClearCachedComposite();
+    AddDirtyBox(canvasBox);
+    ComposeIfNeeded();
+    UpdateView();
+}
+
+int LayerStack::RefillWithTolerance(float tolerance)
 {
     ilImage* color = KeptFillTarget(*this);
     if (!color)
-        return;
-    floodFillOp->Run(floodFillOp->GetSeedX(), floodFillOp->GetSeedY(), tolerance, color);
-    floodFillOp->ApplyColor(floodFillOp->GetColor(), color);
+        return 0;
+    // A mask that could not be grown whole colours nothing, and is not kept
+    // for recolouring: the layer keeps the fill it shows.
+    if (!floodFillOp->Run(floodFillOp->GetSeedX(), floodFillOp->GetSeedY(), tolerance, color) ||
+        !floodFillOp->ApplyColor(floodFillOp->GetColor(), color)) {
+        floodFillOp.reset();
+        FinishFillFailure();
+        return ilNoMemory;
+    }
     ClearCachedComposite();
     FinishFillDamage(currentLayer, false);
+    return 0;
 }
 
-void LayerStack::RecolourLastFill(const kyColorRGBA& c)
+int LayerStack::RecolourLastFill(const kyColorRGBA& c)
 {
     fillColor = c;
     ilImage* color = KeptFillTarget(*this);
     if (!color)
-        return;
-    floodFillOp->ApplyColor(c, color);
+        return 0;
+    if (!floodFillOp->ApplyColor(c, color)) {
+        floodFillOp.reset();
+        FinishFillFailure();
+        return ilNoMemory;
+    }
     FinishFillDamage(currentLayer, false);
+    return 0;
 }
 
-void LayerStack::CommitFloodFill()
+int LayerStack::CommitFloodFill()
 {
     ilImage* color = KeptFillTarget(*this);
     if (!color)
-        return;
-    floodFillOp->ApplyColor(floodFillOp->GetColor(), color);
+        return 0;
+    if (!floodFillOp->ApplyColor(floodFillOp->GetColor(), color)) {
+        floodFillOp.reset();
+        FinishFillFailure();
+        return ilNoMemory;
+    }
     FinishFillDamage(currentLayer, false);
     ClearCachedComposite();
     floodFillOp.reset();
+    return 0;
 }
 
-void LayerStack::FloodFillLayer(int32_t x, int32_t y, float tolerance, const kyColorRGBA& c, int32_t handle)
+int LayerStack::FloodFillLayer(int32_t x, int32_t y, float tolerance, const kyColorRGBA& c, int32_t handle)
 {
     Layer* layer = FindLayerByHandle(handle);
     if (!layer)
-        return;
+        return 0;
     float fx = static_cast<float>(x), fy = static_cast<float>(y);
     ViewToLayer(&fx, &fy, GetLayerPosition(layer));
-    ToleranceFillLayer(layer, RoundedCoordinate(fx), RoundedCoordinate(fy), tolerance, c);
+    return ToleranceFillLayer(layer, RoundedCoordinate(fx), RoundedCoordinate(fy), tolerance, c);
 }
 
-void LayerStack::ToleranceFillLayer(Layer* layer, int32_t x, int32_t y, float tolerance, const kyColorRGBA& c)
+int LayerStack::ToleranceFillLayer(Layer* layer, int32_t x, int32_t y, float tolerance, const kyColorRGBA& c)
 {
     if (IsShapeLayer(layer))
-        return;
+        return 0;
     ilSmartImage* color = ilSmartImage::isSmartImage(layer->GetColorImage());
     if (!color)
-        return;
+        return 0;
     kyColorRGBA premultiplied = c;
     premultiplied.premultiplyIfStraight();
     color->shrinkWrap(false);
@@ -188,7 +219,7 @@ void LayerStack::ToleranceFillLayer(Layer* layer, int32_t x, int32_t y, float to
     const ilTile canvas = Moved(canvasBox, -ox, -oy);
     ResourceRef<PaintOps> ops = OpsForLayer(layer);
     if (!ops)
-        return;
+        return 0;
 
     if (bounds.empty()) {
         uint32_t word = 0;
@@ -198,10 +229,12 @@ void LayerStack::ToleranceFillLayer(Layer* layer, int32_t x, int32_t y, float to
             word = a | a << 8 | a << 16 | a << 24;
         }
         ops->set_blend_factors(1, 0);
-        ops->fill_rect(canvas.x, canvas.y, canvas.nx, canvas.ny, &word, nullptr);
+        if (const int status =
+                PaintWriteStatus(ops->fill_rect(canvas.x, canvas.y, canvas.nx, canvas.ny, &word, nullptr)))
+            return status;
         Invalidate(false, false);
         PaintCoreHostCallbacks::current().stackChanged();
-        return;
+        return 0;
     }
 
     ilImageRef copy(new ilSmartImage(color));
@@ -217,7 +250,10 @@ void LayerStack::ToleranceFillLayer(Layer* layer, int32_t x, int32_t y, float to
     {
         PixelPageCache cache(copy.get());
         FloodFillOperation fill(seedX, seedY, tolerance, premultiplied, &cache, layer->IsMask());
-        fill.Fill(seedX, seedY, left, top, right, bottom, true);
+        // The seed lies within the bounds, so a fill that answers false
+        // could not have its pages.
+        if (!fill.Fill(seedX, seedY, left, top, right, bottom, true))
+            return ilNoMemory;
         reached = fill.ReachedBounds();
         grown = ilTile(fill.filledLeft - 2, fill.filledTop - 2, 0, fill.filledRight - fill.filledLeft + 4,
                        fill.filledBottom - fill.filledTop + 4, 1);
@@ -225,7 +261,9 @@ void LayerStack::ToleranceFillLayer(Layer* layer, int32_t x, int32_t y, float to
     if (reached || viewTransform.scaleX > 2.0f)
         grown = ilTile::unite(grown, canvas);
     ops->set_blend_factors(1, 0);
-    ops->rect_copy(grown.x, grown.y, grown.nx, grown.ny, copy.get(), grown.x, grown.y, nullptr, 1.0f, 1.0f);
+    if (const int status = PaintWriteStatus(
+            ops->rect_copy(grown.x, grown.y, grown.nx, grown.ny, copy.get(), grown.x, grown.y, nullptr, 1.0f, 1.0f)))
+        return status;
     copy = nullptr;
 
     grown = Moved(grown, ox, oy);
@@ -243,20 +281,21 @@ void LayerStack::ToleranceFillLayer(Layer* layer, int32_t x, int32_t y, float to
         UpdateView();
     }
     damageBox = grown;
+    return 0;
 }
 
-void LayerStack::MagicWandSelect(int32_t x, int32_t y, float tolerance, const kyColorRGBA* modeColor, bool fresh,
-                                 int32_t handle)
+int LayerStack::MagicWandSelect(int32_t x, int32_t y, float tolerance, const kyColorRGBA* modeColor, bool fresh,
+                                int32_t handle)
 {
     Layer* layer = FindLayerByHandle(handle);
     if (!layer || IsShapeLayer(layer) || !modeColor)
-        return;
+        return 0;
     ilTile bounds;
     layer->GetBounds(&bounds, true);
     ilImage* color = layer->GetColorImage();
     ilImage* selection = selectionLayer ? selectionLayer->GetColorImage() : nullptr;
     if (bounds.empty() || !color || !selection)
-        return;
+        return 0;
     if (ilSmartImage* smart = ilSmartImage::isSmartImage(color))
         smart->shrinkWrap(false);
     if (ilSmartImage* smart = ilSmartImage::isSmartImage(selection))
@@ -273,8 +312,9 @@ void LayerStack::MagicWandSelect(int32_t x, int32_t y, float tolerance, const ky
     int ox = 0, oy = 0;
     layer->GetOffset(&ox, &oy);
     SketchFloodFillOperation fill(canvasBox, bounds, ox, oy, layer->IsMask(), false, false);
-    fill.Run(seedX, seedY, tolerance, color);
-    fill.CopyMaskTo(reachedMask.get());
+    // Until the selection is written nothing has changed.
+    if (!fill.Run(seedX, seedY, tolerance, color) || !fill.CopyMaskTo(reachedMask.get()))
+        return ilNoMemory;
     const ilTile filled = fill.GetFilledBox();
 
     int sx = 0, sy = 0;
@@ -286,11 +326,15 @@ void LayerStack::MagicWandSelect(int32_t x, int32_t y, float tolerance, const ky
         ResourceRef<PaintOps> invert(new PaintOps(reachedMask.get(), true));
         invert->set_blend_factors(9, 0);
         const uint8_t full = 255;
-        invert->fill_rect(filled.x, filled.y, filled.nx, filled.ny, &full, nullptr);
+        if (const int status =
+                PaintWriteStatus(invert->fill_rect(filled.x, filled.y, filled.nx, filled.ny, &full, nullptr)))
+            return status;
     }
+    // From here on a failure may leave the selection part changed.
     if (fresh) {
         const uint8_t v = add ? 255 : 0;
-        selection->fillTile(canvasBox, &v);
+        if (const int status = selection->fillTile(canvasBox, &v))
+            return status;
         selection->setFillValue(ilPixel(ilUInt8, 1, &v));
     }
     ResourceRef<PaintOps> combine(new PaintOps(selection, true));
@@ -298,8 +342,10 @@ void LayerStack::MagicWandSelect(int32_t x, int32_t y, float tolerance, const ky
         combine->set_blend_factors(8, 0);
     else
         combine->set_blend_factors(6, 1);
-    combine->rect_copy(filled.x + dx, filled.y + dy, filled.nx, filled.ny, reachedMask.get(), filled.x, filled.y,
-                       nullptr, 1.0f, 1.0f);
+    if (const int status =
+            PaintWriteStatus(combine->rect_copy(filled.x + dx, filled.y + dy, filled.nx, filled.ny, reachedMask.get(),
+                                                filled.x, filled.y, nullptr, 1.0f, 1.0f)))
+        return status;
 
     reachedMask = nullptr;
     maskApplies = 1;
@@ -309,19 +355,20 @@ void LayerStack::MagicWandSelect(int32_t x, int32_t y, float tolerance, const ky
     ComposeIfNeeded();
     UpdateView();
     damageBox = canvasBox;
+    return 0;
 }
 
-void LayerStack::FillBehind(const kyColorRGBA* c, float blurRadius, float tolerance)
+int LayerStack::FillBehind(const kyColorRGBA* c, float blurRadius, float tolerance)
 {
     if (!currentLayer || !c)
-        return;
+        return 0;
     currentLayer->ShrinkWrap(false, false);
     ilImage* color = currentLayer->GetColorImage();
     const ilTile bounds = ImageBox(color);
     if (bounds.empty()) {
         std::printf("ShrinkWrap -- empty bounds\n");
         std::fflush(stdout);
-        return;
+        return 0;
     }
 
     // The content with a transparent margin, its partly covered pixels made
@@ -329,10 +376,14 @@ void LayerStack::FillBehind(const kyColorRGBA* c, float blurRadius, float tolera
     const int width = bounds.nx + 2 * kFillBehindMargin, height = bounds.ny + 2 * kFillBehindMargin;
     auto* margined = new ilConvolutionImg(ilSize(width, height, 1, color->getCsize()), ilUInt8);
     ilImageRef marginedHold(margined);
+    if (!margined->getBuffer())
+        return ilNoMemory;
     const uint32_t clear = 0;
-    margined->fillTile(ilTile(0, 0, 0, width, height, 1), &clear);
-    margined->copyRegion(kFillBehindMargin, kFillBehindMargin, 0, bounds.nx, bounds.ny, 1, color, bounds.x, bounds.y, 0,
-                         nullptr, 1);
+    if (const int status = margined->fillTile(ilTile(0, 0, 0, width, height, 1), &clear))
+        return status;
+    if (const int status = margined->copyRegion(kFillBehindMargin, kFillBehindMargin, 0, bounds.nx, bounds.ny, 1, color,
+                                                bounds.x, bounds.y, 0, nullptr, 1))
+        return status;
     if (blurRadius > 0.01f) {
         ConvolutionKernel blur;
         blur.Init(-1.0f, blurRadius, kFillBehindSigma);
@@ -341,15 +392,17 @@ void LayerStack::FillBehind(const kyColorRGBA* c, float blurRadius, float tolera
     {
         ResourceRef<ImageBlender> blender(new ImageBlender(margined));
         blender->SetBlendType(1);
-        blender->Blend(0, 0, width, height, margined, 0, 0, nullptr);
+        if (const int status = blender->Blend(0, 0, width, height, margined, 0, 0, nullptr))
+            return status;
     }
     ilImageRef coverage(new ilSmartImage(margined->getFillValue()));
-    coverage->copyRegion(bounds.x - kFillBehindMargin, bounds.y - kFillBehindMargin, 0, width, height, 1, margined, 0,
-                         0, 0, nullptr, 1);
+    if (const int status = coverage->copyRegion(bounds.x - kFillBehindMargin, bounds.y - kFillBehindMargin, 0, width,
+                                                height, 1, margined, 0, 0, 0, nullptr, 1))
+        return status;
     marginedHold = nullptr;
     const ilTile d = static_cast<ilSmartImage*>(coverage.get())->getBounds();
     if (d.empty())
-        return;
+        return 0;
 
     // Reached from outside: 255; the content and what it encloses: 0, also
     // on the part of the painted box that the fill's box leaves out.
@@ -357,38 +410,45 @@ void LayerStack::FillBehind(const kyColorRGBA* c, float blurRadius, float tolera
     ilImageRef outside(new ilSmartImage(ilPixel(ilUInt8, 1, &zero)));
     // The coverage has the layer's pixel size: one byte for a mask.
     SketchFloodFillOperation fill(d, d, 0, 0, color->getCsize() == 1, true, false);
-    fill.Run(bounds.x - kFillBehindMargin + 1, bounds.y - kFillBehindMargin + 1, tolerance + kFillBehindToleranceSlack,
-             coverage.get());
-    fill.CopyMaskTo(outside.get());
+    // The fill fails only for want of the pages of its mask or source.
+    if (!fill.Run(bounds.x - kFillBehindMargin + 1, bounds.y - kFillBehindMargin + 1,
+                  tolerance + kFillBehindToleranceSlack, coverage.get()) ||
+        !fill.CopyMaskTo(outside.get()))
+        return ilNoMemory;
 
     uint32_t word = 0;
     c->toPackedRGBA(&word);
     ResourceRef<MaskingPaintOps> ops(new MaskingPaintOps(color, outside.get(), 0, 0));
     ops->set_blend_factors(9, 1);
-    ops->fill_rect(bounds.x - kFillBehindMargin + 1, bounds.y - kFillBehindMargin + 1,
-                   bounds.nx + 2 * (kFillBehindMargin - 1), bounds.ny + 2 * (kFillBehindMargin - 1), &word, nullptr);
+    const int status = PaintWriteStatus(ops->fill_rect(
+        bounds.x - kFillBehindMargin + 1, bounds.y - kFillBehindMargin + 1, bounds.nx + 2 * (kFillBehindMargin - 1),
+        bounds.ny + 2 * (kFillBehindMargin - 1), &word, nullptr));
     ops->set_blend_factors(1, 0);
+    if (status != 0)
+        return status;
     currentLayer->ShrinkWrap(false, false);
     currentLayer->MarkThumbnailStale();
     AddDirtyBox(canvasBox);
+    return 0;
 }
 
-void LayerStack::ToleranceFillCurrentLayer(const kyColorRGBA& color, float tolerance, int mode)
+int LayerStack::ToleranceFillCurrentLayer(const kyColorRGBA& color, float tolerance, int mode)
 {
     if (!currentLayer)
-        return;
+        return 0;
     kyColorRGBA premultiplied = color;
     premultiplied.premultiplyIfStraight();
     if (mode != kFillSurroundings) {
-        FillBehind(&premultiplied, 0.0f, tolerance);
+        if (const int status = FillBehind(&premultiplied, 0.0f, tolerance))
+            return status;
         ClearCachedComposite();
         UpdateView();
-        return;
+        return 0;
     }
     // A seed beyond the content's top-left corner lands on the corner of the
     // fill bounds, outside the content, so the fill takes what surrounds it.
     const int32_t outside = std::numeric_limits<int32_t>::min();
-    ToleranceFillLayer(currentLayer, outside, outside, tolerance, premultiplied);
+    return ToleranceFillLayer(currentLayer, outside, outside, tolerance, premultiplied);
 }
 
 }  // namespace paintcore

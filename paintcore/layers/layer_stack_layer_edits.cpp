@@ -145,21 +145,21 @@ int32_t LayerStack::FillCurrentLayer()
     return PaintCoreHostCallbacks::current().stackChanged();
 }
 
-void LayerStack::AdjustLayerColors(int32_t handle, const ColorAdjustParm* parm, ColorAnalysisCache** extra)
+int LayerStack::AdjustLayerColors(int32_t handle, const ColorAdjustParm* parm, ColorAnalysisCache** extra)
 {
     Layer* layer = FindLayerByHandle(handle);
     if (!layer || IsShapeLayer(layer))
-        return;
+        return 0;
     ilTile bounds;
     layer->GetBounds(&bounds, false);
     if (bounds.empty())
-        return;
+        return 0;
     presentThroughHost = 1;
     clearDamageAfterUpdate = 1;
     layer->ShrinkWrap(false, false);
     layer->GetBounds(&bounds, false);
     if (bounds.empty() || !GetCurrentPaintOps())
-        return;
+        return 0;
     // The adjusted pixels go back into the layer that was asked for, through
     // operations of its own when it is not the current one.
     ResourceRef<PaintOps> ops = layer == currentLayer ? currentOps.get() : new PaintOps(layer->GetColorImage(), true);
@@ -169,17 +169,23 @@ void LayerStack::AdjustLayerColors(int32_t handle, const ColorAdjustParm* parm, 
     if (!target.empty()) {
         ilColorAdjustImg* picture = new ilColorAdjustImg(ilSize(bounds.nx, bounds.ny, 1, 4));
         ilImageRef hold(picture);
-        picture->copyRegion(0, 0, 0, bounds.nx, bounds.ny, 1, layer->GetColorImage(), bounds.x, bounds.y, 0, nullptr,
-                            1);
+        if (!picture->getBuffer())
+            return ilNoMemory;
+        if (const int status = picture->copyRegion(0, 0, 0, bounds.nx, bounds.ny, 1, layer->GetColorImage(), bounds.x,
+                                                   bounds.y, 0, nullptr, 1))
+            return status;
         picture->MarkChanged();
         picture->Apply(parm, extra);
         ops->set_blend_factors(1, 0);
-        ops->rect_copy(bounds.x, bounds.y, bounds.nx, bounds.ny, picture, 0, 0, nullptr, 1.0f, 1.0f);
+        if (const int status = PaintWriteStatus(
+                ops->rect_copy(bounds.x, bounds.y, bounds.nx, bounds.ny, picture, 0, 0, nullptr, 1.0f, 1.0f)))
+            return status;
     }
     ClearCachedComposite();
     AddDirtyBox(target);
     ComposeIfNeeded();
     UpdateView();
+    return 0;
 }
 
 void LayerStack::ClearCurrentThroughMasks(bool clearUnderLayerMask)

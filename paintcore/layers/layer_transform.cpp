@@ -111,10 +111,22 @@ void Layer::PutBackExtracted(ilImage* extracted, int movedX, int movedY, float k
     // as much: the content goes back to its own box under the old offset.
     // Whether that succeeds or not, the replacement's failure is the one
     // the user hears of.
-    if (colorImage->fillTile(ImageBox(colorImage.get()), colorImage->getFillValue().getData()) == 0)
-        static_cast<void>(CopyBoxMoved(colorImage.get(), extracted, ImageBox(extracted), movedX, movedY));
-    offsetX = keptX;
-    offsetY = keptY;
+    int status = colorImage->fillTile(ImageBox(colorImage.get()), colorImage->getFillValue().getData());
+    if (status == 0)
+        status = CopyBoxMoved(colorImage.get(), extracted, ImageBox(extracted), movedX, movedY);
+    if (status == 0) {
+        offsetX = keptX;
+        offsetY = keptY;
+    } else {
+        // Without the pages for the copy (those of a picture shared with an
+        // undo record are not freed by the clear) the extracted copy itself
+        // becomes the picture, at the offset the extraction gave it: it
+        // shows every pixel the layer showed.
+        colorImage = extracted;
+        offsetX = keptX + float(movedX);
+        offsetY = keptY + float(movedY);
+        thumbnailStale = 1;
+    }
     ShrinkWrap(false, true);
 }
 

@@ -26,6 +26,7 @@
 #include "paintcore/stamps/path_smoother.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -162,7 +163,9 @@ public:
     // ---- Whole-layer tolerance fill, background image, scaled previews ----
     // The colour arrives with red and blue exchanged. Mode 0 fills what
     // surrounds the current layer's content, any other mode the areas that
-    // the content encloses, under its pixels. 0 without a stack, else 1.
+    // the content encloses, under its pixels. 1 when filled; 0 without a
+    // stack or a current layer, or when the layer cannot be filled whole
+    // (it is then as it was, with no undo step, and the user is told once).
     int ToleranceFillCurrentLayer(const kyColorRGBA* color, float tolerance, int mode, int stackIndex);
     // Hands the picture to the stack; returns it.
     ilImage* SetStackBackgroundImage(ilImage* image, int stackIndex);
@@ -330,7 +333,9 @@ public:
         int32_t handle = -2;
     };
     // Fills from a view point on the layer at `position`; a stack already in
-    // proxy mode adjusts its kept fill and records nothing.
+    // proxy mode adjusts its kept fill and records nothing. 0 when filled
+    // (or when there is nothing to fill); otherwise the layer is as it was,
+    // nothing is recorded, the user has been told and the answer is not 0.
     int FloodFill(int x, int y, float tolerance, const kyColorRGBA& color, uint8_t sampleAllLayers, int position,
                   int stackIndex);
     void FloodFillPreview(int x, int y, float tolerance, const kyColorRGBA& color, int handle, int stackIndex);
@@ -342,8 +347,10 @@ public:
     // deselected; `fresh` starts the selection anew.
     void MagicWandSelect(int x, int y, float tolerance, const kyColorRGBA* modeColor, uint8_t fresh, uint8_t recordUndo,
                          int handle, int stackIndex);
-    void ConvolveLayer(int handle);
-    void ApplyConvolution(const KernelParms& parms, int stackIndex);
+    // Each is all or nothing: false, with the layer as it was, no undo step
+    // and the user told once, when the layer cannot be written whole.
+    bool ConvolveLayer(int handle);
+    bool ApplyConvolution(const KernelParms& parms, int stackIndex);
     void SetConvolutionKernel(const KernelParms& parms);
     // Null until a kernel is set.
     const ConvolutionKernel* GetConvolutionKernel() const { return heldKernel.get(); }
@@ -510,7 +517,9 @@ public:
     void OpenLayerStencil(int position, int stackIndex);
     void CloseLayerStencil(int position, int stackIndex);
     void ApplyLayerStencil(int position, uint8_t withComposite, int stackIndex);
-    void AdjustLayerColors(int handle, int stackIndex, const ColorAdjustParm* parm, ColorAnalysisCache** extra);
+    // All or nothing: false, with the layer as it was, no undo step and the
+    // user told once, when the layer cannot be adjusted whole.
+    bool AdjustLayerColors(int handle, int stackIndex, const ColorAdjustParm* parm, ColorAnalysisCache** extra);
     void ApplyColorAdjustPreview(ilImage* image, const ColorAdjustParm* parm, ColorAnalysisCache** extra);
 
     // Canvas queries and remaining layer accessors.
@@ -669,7 +678,8 @@ public:
     int BeginFeedbackStroke(DabCallback callback);
     void FeedbackStrokeTo(float x, float y, float radius, float opacity, float squish, float angle);
     void EndFeedbackStroke();
-    // -1 during a stroke, 0 when drawn.
+    // -1 during a stroke, 0 when drawn, else the status of the fill of the
+    // preview picture that failed.
     int RenderBrushDab(const BrushPreview& preview);
     int RenderBrushStrokePreview(const BrushPreview& preview);
     void SetStrokeHooks(bool enabled, StrokeHook begin, StrokeHook end, DabRecorder dabs);
@@ -724,6 +734,16 @@ private:
     void LeaveCurrentProxy();
     ky::RefPtr<PntUndoStroke> MakeLayerUndo(int stackIndex, LayerStack* stack, Layer* layer);
     void PushLayerUndo(int stackIndex, LayerStack* stack, Layer* layer);
+    // Runs `edit` (answering 0 or the status that stopped it) on a
+    // copy-on-write picture of the layer's own and records it; when `edit`
+    // fails the layer gets its picture back, nothing is recorded and the user
+    // is told `noMemory` or `failed` once. Answers whether it was done.
+    struct EditFailureTexts {
+        const char16_t* noMemory;
+        const char16_t* failed;
+    };
+    bool EditLayerWhole(int stackIndex, LayerStack* stack, Layer* layer, const std::function<int()>& edit,
+                        const EditFailureTexts& told);
     // A layer found by handle in every stack: its stack and index.
     Layer* FindLayerAnywhere(int handle, LayerStack** stack, int* stackIndex) const;
     // A layer by handle in the one stack `stackIndex` names.

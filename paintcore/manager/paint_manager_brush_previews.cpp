@@ -25,25 +25,30 @@ constexpr int kFeedbackSide = 64;
 
 Interpolate2D* SmoothedWalk() { return new SmoothInterpolate2D(0.9f, 0.921f, 6); }
 
-void FillWith(PaintOps& ops, int x, int y, int width, int height, uint8_t r, uint8_t g, uint8_t b)
+// Each answers 0, or the status of the first fill of the preview picture
+// that failed.
+int FillWith(PaintOps& ops, int x, int y, int width, int height, uint8_t r, uint8_t g, uint8_t b)
 {
     const uint8_t colour[4] = {r, g, b, 255};
-    ops.fill_rect(x, y, width, height, colour, nullptr);
+    return ops.fill_rect(x, y, width, height, colour, nullptr);
 }
 
 // One-pixel lines every `step` pixels from the given start, across the
 // whole picture.
-void DrawGraphLines(PaintOps& ops, int width, int height, int step, const uint8_t (&colour)[3])
+int DrawGraphLines(PaintOps& ops, int width, int height, int step, const uint8_t (&colour)[3])
 {
     for (int x = -10; x < width; x += step)
         if (x >= 0)
-            FillWith(ops, x, 0, 1, height, colour[0], colour[1], colour[2]);
+            if (const int status = FillWith(ops, x, 0, 1, height, colour[0], colour[1], colour[2]))
+                return status;
     for (int y = -7; y < height; y += step)
         if (y >= 0)
-            FillWith(ops, 0, y, width, 1, colour[0], colour[1], colour[2]);
+            if (const int status = FillWith(ops, 0, y, width, 1, colour[0], colour[1], colour[2]))
+                return status;
+    return 0;
 }
 
-void DrawCheckerboard(PaintOps& ops, int width, int height)
+int DrawCheckerboard(PaintOps& ops, int width, int height)
 {
     constexpr int kSquare = 16;
     const int perRow = (width + kSquare - 1) / kSquare;
@@ -51,13 +56,15 @@ void DrawCheckerboard(PaintOps& ops, int width, int height)
     for (int y = 0; y < height; y += kSquare) {
         for (int x = 0; x < width; x += kSquare) {
             const uint8_t grey = light ? 203 : 119;
-            FillWith(ops, x, y, kSquare, kSquare, grey, grey, grey);
+            if (const int status = FillWith(ops, x, y, kSquare, kSquare, grey, grey, grey))
+                return status;
             light = !light;
         }
         // Rows of an even count would otherwise line their colours up.
         if (perRow % 2 == 0)
             light = !light;
     }
+    return 0;
 }
 
 }  // namespace
@@ -133,7 +140,9 @@ int PaintManager::RenderBrushDab(const BrushPreview& preview)
     const int width = preview.target->getWidth(), height = preview.target->getHeight();
     ResourceRef<PaintOps> owned(new PaintOps(preview.target, true));
     PaintOps* ops = owned.get();
-    FillWith(*ops, 0, 0, width, height, preview.background[0], preview.background[1], preview.background[2]);
+    if (const int status =
+            FillWith(*ops, 0, 0, width, height, preview.background[0], preview.background[1], preview.background[2]))
+        return status;
 
     ops->set_stamp(stamp, nullptr);
     stamp->SetMaxRadius(paintParms.maxRadius + 1.0f);
@@ -157,9 +166,10 @@ int PaintManager::RenderBrushDab(const BrushPreview& preview)
 
     // The background goes behind the dab.
     ops->set_blend_factors(9, 1);
-    FillWith(*ops, 0, 0, width, height, preview.background[0], preview.background[1], preview.background[2]);
+    const int status =
+        FillWith(*ops, 0, 0, width, height, preview.background[0], preview.background[1], preview.background[2]);
     ops->set_blend_factors(1, 0);
-    return 0;
+    return status;
 }
 
 int PaintManager::RenderBrushStrokePreview(const BrushPreview& preview)
@@ -171,9 +181,13 @@ int PaintManager::RenderBrushStrokePreview(const BrushPreview& preview)
     const int width = preview.target->getWidth(), height = preview.target->getHeight();
     ResourceRef<PaintOps> owned(new PaintOps(preview.target, true));
     PaintOps* ops = owned.get();
-    FillWith(*ops, 0, 0, width, height, 255, 255, 255);
-    DrawGraphLines(*ops, width, height, 5, {196, 212, 211});
-    DrawGraphLines(*ops, width, height, 35, {117, 122, 125});
+    int status = FillWith(*ops, 0, 0, width, height, 255, 255, 255);
+    if (status == 0)
+        status = DrawGraphLines(*ops, width, height, 5, {196, 212, 211});
+    if (status == 0)
+        status = DrawGraphLines(*ops, width, height, 35, {117, 122, 125});
+    if (status != 0)
+        return status;
 
     ops->set_stamp(stamp, nullptr);
     stamp->SetMaxRadius(paintParms.maxRadius + 1.0f);
@@ -211,9 +225,9 @@ int PaintManager::RenderBrushStrokePreview(const BrushPreview& preview)
     GetStrokeJitter().smearFollow = 0;
 
     ops->set_blend_factors(9, 1);
-    DrawCheckerboard(*ops, width, height);
+    status = DrawCheckerboard(*ops, width, height);
     ops->set_blend_factors(1, 0);
-    return 0;
+    return status;
 }
 
 }  // namespace paintcore

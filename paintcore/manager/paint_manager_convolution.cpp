@@ -9,6 +9,9 @@
 namespace paintcore {
 namespace {
 
+const char16_t kNoMemoryToConvolve[] = u"There is not enough memory to blur or sharpen the layer.\n";
+const char16_t kNotConvolved[] = u"The layer could not be blurred or sharpened.\n";
+
 ConvolutionKernel* MakeKernel(const PaintManager::KernelParms& parms)
 {
     auto* kernel = new ConvolutionKernel();
@@ -20,30 +23,41 @@ ConvolutionKernel* MakeKernel(const PaintManager::KernelParms& parms)
 
 void PaintManager::SetConvolutionKernel(const KernelParms& parms) { heldKernel.reset(MakeKernel(parms)); }
 
-void PaintManager::ConvolveLayer(int handle)
+bool PaintManager::ConvolveLayer(int handle)
 {
     int stackIndex = -1;
     LayerStack* stack = nullptr;
-    if (!heldKernel || !FindLayerAnywhere(handle, &stack, &stackIndex))
-        return;
-    PushLayerUndo(stackIndex, stack, stack->GetCurrentLayer());
-    stack->ExitProxyIfActive();
-    stack->SetConvolutionKernel(*heldKernel);
-    stack->ConvolveLayer(handle);
+    Layer* layer = heldKernel ? FindLayerAnywhere(handle, &stack, &stackIndex) : nullptr;
+    if (!layer)
+        return false;
+    const bool done = EditLayerWhole(stackIndex, stack, layer,
+                                     [&] {
+                                         stack->SetConvolutionKernel(*heldKernel);
+                                         return stack->ConvolveLayer(handle);
+                                     },
+                                     {kNoMemoryToConvolve, kNotConvolved});
+    if (!done)
+        return false;
     stack->ClearCachedComposite();
     stack->Invalidate(true, true);
     EndEdit();
+    return true;
 }
 
-void PaintManager::ApplyConvolution(const KernelParms& parms, int stackIndex)
+bool PaintManager::ApplyConvolution(const KernelParms& parms, int stackIndex)
 {
     LayerStack* stack = ResolveLayerStack(stackIndex);
-    if (!stack)
-        return;
-    PushLayerUndo(stackIndex, stack, stack->GetCurrentLayer());
+    Layer* layer = stack ? stack->FindLayerByHandle(parms.handle) : nullptr;
+    if (!layer)
+        return false;
     heldKernel.reset(MakeKernel(parms));
-    stack->ApplyConvolution(*heldKernel, parms.handle);
+    const bool done =
+        EditLayerWhole(stackIndex, stack, layer, [&] { return stack->ApplyConvolution(*heldKernel, parms.handle); },
+                       {kNoMemoryToConvolve, kNotConvolved});
+    if (!done)
+        return false;
     EndEdit();
+    return true;
 }
 
 }  // namespace paintcore

@@ -15,6 +15,16 @@ const char16_t kNoLayerForFill[] = u"No image layer present. Please create a new
 const char16_t kNoLayerForWand[] =
     u"There is no image layer in the window. This happens when magic wand is done before an image layer has been "
     u"created.";
+const char16_t kNoMemoryToSelect[] = u"There is not enough memory to make this selection.\n";
+const char16_t kNotSelected[] = u"The selection could not be made.\n";
+const char16_t kNoMemoryToFill[] = u"There is not enough memory to fill the layer.\n";
+const char16_t kNotFilled[] = u"The layer could not be filled.\n";
+
+void TellFillFailure(int status)
+{
+    if (status != 0)
+        PaintCoreHostCallbacks::reportToUser(status == ilNoMemory ? kNoMemoryToFill : kNotFilled);
+}
 
 }  // namespace
 
@@ -26,12 +36,6 @@ int PaintManager::FloodFill(int x, int y, float tolerance, const kyColorRGBA& co
         PaintCoreHostCallbacks::current().showMessage(kNoLayerForFill);
         return 0;
     }
-    if (!(currentStack && currentStack->IsInProxy())) {
-        fillUndo = MakeLayerUndo(stackIndex, stack, stack->GetCurrentLayer());
-        if (fillUndo)
-            if (PntUndoDatabase* database = GetUndoDatabase())
-                database->Push(fillUndo.get());
-    }
     LayerStack::FloodFillRecord fill;
     fill.x = x;
     fill.y = y;
@@ -39,7 +43,18 @@ int PaintManager::FloodFill(int x, int y, float tolerance, const kyColorRGBA& co
     fill.color = color;
     fill.sampleAllLayers = sampleAllLayers;
     fill.handle = position == LayerStack::kCurrent ? LayerStack::kCurrent : stack->GetLayerHandle(position);
-    return stack->FloodFill(fill);
+    Layer* current = stack->GetCurrentLayer();
+    if (!(currentStack && currentStack->IsInProxy()) && current) {
+        // Out of proxy mode the fill is one undo step, recorded only when
+        // the fill is made.
+        const bool done = EditLayerWhole(stackIndex, stack, current, [&] { return int(stack->FloodFill(fill)); },
+                                         {kNoMemoryToFill, kNotFilled});
+        return done ? 0 : -1;
+    }
+    // A preview fill that fails leaves the layer as it was.
+    const int status = stack->FloodFill(fill);
+    TellFillFailure(status);
+    return status;
 }
 
 void PaintManager::FloodFillPreview(int x, int y, float tolerance, const kyColorRGBA& color, int handle, int stackIndex)
@@ -61,13 +76,13 @@ void PaintManager::FloodFillPreview(int x, int y, float tolerance, const kyColor
         const int position = stack->GetLayerPosition(layer);
         EnterProxy(parms, 1, &position, stackIndex);
     }
-    stack->FloodFillLayer(x, y, tolerance, color, handle);
+    TellFillFailure(stack->FloodFillLayer(x, y, tolerance, color, handle));
 }
 
 void PaintManager::FloodFillLayer(int x, int y, float tolerance, const kyColorRGBA& color, int handle, int stackIndex)
 {
     if (LayerStack* stack = ResolveLayerStack(stackIndex))
-        stack->FloodFillLayer(x, y, tolerance, color, handle);
+        TellFillFailure(stack->FloodFillLayer(x, y, tolerance, color, handle));
 }
 
 void PaintManager::SetFillTolerance(float tolerance, int stackIndex)
@@ -76,7 +91,7 @@ void PaintManager::SetFillTolerance(float tolerance, int stackIndex)
     if (!stack || !stack->IsInProxy())
         return;
     FlushProxyLayers(stackIndex);
-    stack->RefillWithTolerance(tolerance);
+    TellFillFailure(stack->RefillWithTolerance(tolerance));
 }
 
 int PaintManager::SetFillColor(const kyColorRGBA& color, int stackIndex)
@@ -85,7 +100,7 @@ int PaintManager::SetFillColor(const kyColorRGBA& color, int stackIndex)
     if (!stack || !stack->IsInProxy())
         return 0;
     FlushProxyLayers(stackIndex);
-    stack->RecolourLastFill(color);
+    TellFillFailure(stack->RecolourLastFill(color));
     return 1;
 }
 
@@ -97,10 +112,16 @@ int PaintManager::ToleranceFillCurrentLayer(const kyColorRGBA* color, float tole
     // Callers hand the colour over in the host's channel order.
     kyColorRGBA fill(color->b, color->g, color->r, color->a);
     fill.premultiplyIfStraight();
+    Layer* layer = stack->GetCurrentLayer();
+    if (!layer)
+        return 0;
     const BrushModes modes = SuspendBrushModes();
-    PushLayerUndo(stackIndex, stack, stack->GetCurrentLayer());
-    stack->ToleranceFillCurrentLayer(fill, tolerance, mode);
+    const bool done = EditLayerWhole(stackIndex, stack, layer,
+                                     [&] { return stack->ToleranceFillCurrentLayer(fill, tolerance, mode); },
+                                     {kNoMemoryToFill, kNotFilled});
     RestoreBrushModes(modes);
+    if (!done)
+        return 0;
     EndEdit();
     return 1;
 }
@@ -113,11 +134,16 @@ void PaintManager::MagicWandSelect(int x, int y, float tolerance, const kyColorR
         PaintCoreHostCallbacks::current().showMessage(kNoLayerForWand);
         return;
     }
-    if (recordUndo && IsUndoEnabled()) {
-        PushLayerUndo(stackIndex, stack, stack->GetSelectionLayer());
-        EndEdit();
+    const auto select = [&] { return stack->MagicWandSelect(x, y, tolerance, modeColor, fresh != 0, handle); };
+    Layer* selection = stack->GetSelectionLayer();
+    if (recordUndo && IsUndoEnabled() && selection) {
+        // One undo step, recorded only when the selection is made whole.
+        if (EditLayerWhole(stackIndex, stack, selection, select, {kNoMemoryToSelect, kNotSelected}))
+            EndEdit();
+        return;
     }
-    stack->MagicWandSelect(x, y, tolerance, modeColor, fresh != 0, handle);
+    if (const int status = select())
+        PaintCoreHostCallbacks::reportToUser(status == ilNoMemory ? kNoMemoryToSelect : kNotSelected);
 }
 
 }  // namespace paintcore

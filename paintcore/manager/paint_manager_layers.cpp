@@ -51,6 +51,33 @@ void PaintManager::PushLayerUndo(int stackIndex, LayerStack* stack, Layer* layer
             database->Push(record.get());
 }
 
+bool PaintManager::EditLayerWhole(int stackIndex, LayerStack* stack, Layer* layer, const std::function<int()>& edit,
+                                  const EditFailureTexts& told)
+{
+    // The proxy's working pictures are not the layer's own: it ends first,
+    // so that what is kept is what the layer shows.
+    stack->ExitProxyIfActive();
+    // With undo, the record gives the layer its new pictures, and the change
+    // must land in those.
+    KeptLayers kept;
+    kept.Keep(layer, !IsUndoEnabled());
+    ky::RefPtr<PntUndoStroke> record = MakeLayerUndo(stackIndex, stack, layer);
+    if (const int status = edit()) {
+        kept.PutBack();
+        stack->GetCurrentPaintOps();
+        stack->ClearCachedComposite();
+        stack->Invalidate(true, true);
+        AddDirtyRect(stack->GetCanvasBox(), stackIndex);
+        stack->UpdateView();
+        PaintCoreHostCallbacks::reportToUser(status == ilNoMemory ? told.noMemory : told.failed);
+        return false;
+    }
+    if (record)
+        if (PntUndoDatabase* database = GetUndoDatabase())
+            database->Push(record.get());
+    return true;
+}
+
 int PaintManager::ExitProxy(int stackIndex)
 {
     LayerStack* stack = ResolveLayerStack(stackIndex);
@@ -333,7 +360,10 @@ int PaintCoreSelectLayerBelow() { return PaintManager::Instance().SelectLayerBel
 
 int PaintCoreSelectLayerAbove() { return PaintManager::Instance().SelectLayerAbove(); }
 
-bool PaintCoreDuplicateCurrentLayer(int stackIndex) { return PaintManager::Instance().DuplicateCurrentLayer(1, stackIndex); }
+bool PaintCoreDuplicateCurrentLayer(int stackIndex)
+{
+    return PaintManager::Instance().DuplicateCurrentLayer(1, stackIndex);
+}
 
 void PaintCoreMergeVisibleLayers(int stackIndex) { PaintManager::Instance().MergeVisibleLayers(stackIndex); }
 

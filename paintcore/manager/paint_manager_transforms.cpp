@@ -23,6 +23,8 @@ const char16_t kNoMemoryToFlipCanvas[] = u"There is not enough memory to flip th
 const char16_t kCanvasNotFlipped[] = u"The canvas could not be flipped.\n";
 const char16_t kNoMemoryToRotateImage[] = u"There is not enough memory to rotate the image.\n";
 const char16_t kImageNotRotated[] = u"The image could not be rotated.\n";
+const char16_t kNoMemoryToAdjust[] = u"There is not enough memory to adjust the colors of the layer.\n";
+const char16_t kNotAdjusted[] = u"The colors of the layer could not be adjusted.\n";
 
 // A change of every layer of a stack, all or nothing. With undo, the record
 // keeps the stack as it was and a copy of it becomes the live stack; either
@@ -377,14 +379,14 @@ void PaintManager::ApplyLayerStencil(int position, uint8_t withComposite, int st
     stack->ApplyLayerStencil(position, withComposite != 0);
 }
 
-void PaintManager::AdjustLayerColors(int handle, int stackIndex, const ColorAdjustParm* parm,
+bool PaintManager::AdjustLayerColors(int handle, int stackIndex, const ColorAdjustParm* parm,
                                      ColorAnalysisCache** extra)
 {
     LayerStack* stack = ResolveLayerStack(stackIndex);
-    if (!stack)
-        return;
-    PushLayerUndo(stackIndex, stack, stack->GetCurrentLayer());
-    stack->AdjustLayerColors(handle, parm, extra);
+    Layer* layer = stack ? stack->FindLayerByHandle(handle) : nullptr;
+    return layer &&
+           EditLayerWhole(stackIndex, stack, layer, [&] { return stack->AdjustLayerColors(handle, parm, extra); },
+                          {kNoMemoryToAdjust, kNotAdjusted});
 }
 
 void PaintManager::ApplyColorAdjustPreview(ilImage* image, const ColorAdjustParm* parm, ColorAnalysisCache** extra)

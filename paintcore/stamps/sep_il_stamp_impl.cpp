@@ -111,6 +111,7 @@ void SepILStampImpl::PreparePaintImages(int size)
             workImage = ilImageRef();
         }
         paintImage = paint;
+        paintStatus = 0;
         return;
     }
     if (paintMode != 0)
@@ -123,8 +124,9 @@ void SepILStampImpl::PreparePaintImages(int size)
             solidImage->getCsize() != channels)
             solidImage = newMemoryImage(side, side, channels);
         uint8_t colour[16] = {};
-        paint->readTileBox(0, 0, 0, 1, 1, 1, colour);
-        solidImage->fillTile(0, 0, 0, side, side, 1, colour);
+        paintStatus = paint->readTileBox(0, 0, 0, 1, 1, 1, colour);
+        if (paintStatus == 0)
+            paintStatus = solidImage->fillTile(0, 0, 0, side, side, 1, colour);
         solidPixels = static_cast<ilMemoryImg*>(solidImage.get())->getBuffer();
         paintImage = solidImage;
         stampFlatColour = 1;
@@ -133,6 +135,7 @@ void SepILStampImpl::PreparePaintImages(int size)
     stampFlatColour = 0;
     solidImage = ilImageRef();
     paintImage = paint;
+    paintStatus = 0;
 }
 
 void SepILStampImpl::GrowWorkImage(int w, int h)
@@ -278,6 +281,9 @@ int SepILStampImpl::DrawStamp(float x, float y, ilTile& changed)
 {
     if (!ownStamp || !ops || !paintImage)
         return -1;
+    // A paint image that could not be laid whole draws no dab from it.
+    if (paintStatus != 0)
+        return paintStatus;
     if (run.entry && DrawRunDab(x, y, changed, false))
         return 0;
     return DrawFound(x, y, changed);
@@ -421,7 +427,8 @@ void SepILStampImpl::SetTexture(ilImageRef image)
 {
     if (!image || !paintImage)
         return;
-    paintImage->copyRegion(0, 0, 0, image->getXsize(), image->getYsize(), 1, image.get(), 0, 0, 0, nullptr, 1);
+    paintStatus =
+        paintImage->copyRegion(0, 0, 0, image->getXsize(), image->getYsize(), 1, image.get(), 0, 0, 0, nullptr, 1);
 }
 
 void SepILStampImpl::GetTexture(ilImageRef& out)
@@ -434,7 +441,7 @@ void SepILStampImpl::ResetTexture()
     if (!paintImage)
         return;
     std::vector<uint8_t> zero(static_cast<size_t>(paintImage->getCsize()) * 8, 0);
-    paintImage->fillTile(0, 0, 0, paintImage->getXsize(), paintImage->getYsize(), 1, zero.data());
+    paintStatus = paintImage->fillTile(0, 0, 0, paintImage->getXsize(), paintImage->getYsize(), 1, zero.data());
 }
 
 int SepILStampImpl::TextureWidth() { return paintImage ? paintImage->getXsize() : 0; }

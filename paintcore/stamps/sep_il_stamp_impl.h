@@ -79,6 +79,9 @@ protected:
     ImagePaintObj* maskSource = nullptr;
     int maskType = 0;
     ilImageRef paintImage;
+    // 0, or what laying the paint image (its colour or texture) answered:
+    // no dab is drawn from a paint image that is not whole.
+    int paintStatus = 0;
     ilImageRef solidImage;
     ilImageRef workImage;
     ilImageRef shiftedMask;

@@ -42,10 +42,16 @@ void ZnSelect::frameRedraws(kyUndo::Group* group, bool block, const char* name)
 
 bool ZnSelect::switchProxy(kyUndo::Group* group, bool enter)
 {
-    if (group)
-        return addEnterProxyCommand(group, enter);
+    // The paint core's entry is all or nothing, so one that fails has
+    // changed nothing: the switch is made before its command is recorded,
+    // and a failure leaves the group valid with the steps made before it
+    // (a group left invalid is dropped from the history whole).
     ZnEnterProxyCommand once(nullptr, enter);
-    return once.doIt();
+    if (!once.doIt())
+        return false;
+    if (group)
+        (new ZnEnterProxyCommand(group, enter))->markDone();
+    return true;
 }
 
 void ZnSelect::takeBackCommands(kyUndo::Group* group, int first) { takeBackUndoCommands(group, first); }

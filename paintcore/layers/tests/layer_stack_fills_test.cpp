@@ -96,7 +96,7 @@ TEST_F(LayerStackFillsTest, InProxyModeTheFillIsKeptForRecolouring)
     EXPECT_EQ(PixelAt(image, 30, 24 + 10), kBlack);
     EXPECT_EQ(PixelAt(image, 2, 2), 0u);
 
-    stack.CommitFloodFill();
+    EXPECT_EQ(stack.CommitFloodFill(), 0);
     EXPECT_EQ(stack.GetFloodFillOperation(), nullptr);
     EXPECT_EQ(PixelAt(image, 30, 24), 0xffff0000u);
 }
@@ -120,7 +120,7 @@ TEST_F(LayerStackFillsTest, RefillingWithAToleranceRunsAgainFromTheKeptSeed)
 
     // The source is the recoloured layer: from the red seed, the band now
     // lies within the tolerance and the white beyond it does not.
-    stack.RefillWithTolerance(0.5f);
+    EXPECT_EQ(stack.RefillWithTolerance(0.5f), 0);
     EXPECT_EQ(stack.GetFloodFillOperation()->GetTolerance(), 128);
     EXPECT_EQ(PixelAt(image, 33, 24), kRedWord);
     EXPECT_EQ(PixelAt(image, 34, 24), kRedWord);

@@ -3,12 +3,14 @@
 
 #include "layer_test_images.h"
 #include "paintcore/layers/layer.h"
+#include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_transform_box.h"
 #include "paintcore/memory/smart/smart_page_memory.h"
 #include "paintcore/memory/smart_transform/tests/pinned_pages.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <random>
 
@@ -273,12 +275,18 @@ struct Shown {
     bool operator==(const Shown& o) const { return x == o.x && y == o.y && box == o.box && pixels == o.pixels; }
 };
 
+// In canvas terms: the box its pixels cover under the whole part of its
+// offset, and the fraction left over.
 Shown ShownBy(Layer* layer)
 {
     Shown shown;
     layer->GetOffsetF(&shown.x, &shown.y);
-    shown.box = ImageBox(layer->GetColorImage());
-    shown.pixels = PixelsOf(layer->GetColorImage(), shown.box);
+    const ilTile box = ImageBox(layer->GetColorImage());
+    shown.pixels = PixelsOf(layer->GetColorImage(), box);
+    const float wholeX = std::floor(shown.x), wholeY = std::floor(shown.y);
+    shown.box = ilTile(box.x + int(wholeX), box.y + int(wholeY), 0, box.nx, box.ny, 1);
+    shown.x -= wholeX;
+    shown.y -= wholeY;
     return shown;
 }
 
@@ -298,28 +306,42 @@ TEST(LayerTransform, AStepThatCannotBeDrawnWholeLeavesTheLayerAsItWas)
     // `refused`: some refused page reaches the step. A proxy warp's working
     // copies share the layer's pages, and its target then takes the pages
     // it needs by paging out its own finished ones: it is drawn whole.
+    // `shared`: the layer paints on a copy-on-write picture whose pages an
+    // undo record still holds, so clearing it frees no memory for putting
+    // the content back.
     struct {
         const char* name;
-        bool proxy, framed, refused;
+        bool proxy, framed, refused, shared;
         std::function<void(Layer*)> step;
     } const cases[] = {
-        {"commit", false, false, true, [](Layer* l) { l->TransformAffine(Record(1.3f, 30, 4, 2)); }},
-        {"warp", false, false, true, [&](Layer* l) { l->WarpToQuad(quad, 1, 0, 1, 1); }},
-        {"proxy step", true, false, true, [](Layer* l) { l->TransformProxyAffine(Record(2.5f, 20, 0, 0)); }},
-        {"proxy warp", true, false, false, [&](Layer* l) { l->WarpProxyToQuad(quad, 1, 0, 1, 1); }},
+        {"commit", false, false, true, false, [](Layer* l) { l->TransformAffine(Record(1.3f, 30, 4, 2)); }},
+        {"warp", false, false, true, false, [&](Layer* l) { l->WarpToQuad(quad, 1, 0, 1, 1); }},
+        {"commit over shared pages", false, false, true, true,
+         [](Layer* l) { l->TransformAffine(Record(1.3f, 30, 4, 2)); }},
+        {"warp over shared pages", false, false, true, true, [&](Layer* l) { l->WarpToQuad(quad, 1, 0, 1, 1); }},
+        {"proxy step", true, false, true, false, [](Layer* l) { l->TransformProxyAffine(Record(2.5f, 20, 0, 0)); }},
+        {"proxy warp", true, false, false, false, [&](Layer* l) { l->WarpProxyToQuad(quad, 1, 0, 1, 1); }},
         // A frame of another box drawn before: it is the one kept.
-        {"proxy step after a frame", true, true, true,
+        {"proxy step after a frame", true, true, true, false,
          [](Layer* l) { l->TransformProxyAffine(Record(2.5f, 20, 0, 0)); }},
-        {"proxy warp after a frame", true, true, true, [&](Layer* l) { l->WarpProxyToQuad(wide, 1, 0, 1, 1); }},
+        {"proxy warp after a frame", true, true, true, false, [&](Layer* l) { l->WarpProxyToQuad(wide, 1, 0, 1, 1); }},
     };
     const ilTile content(20, 30, 0, 300, 260, 1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // The pages are pinned before the proxy copies are made of them.
+        ilImageRef recordHeld;
         const auto fresh = [&](std::vector<SmartPage*>* pinned) {
             ResourceRef<Layer> layer(PaintedLayer(content, 3, 4, 11));
+            if (c.shared) {
+                recordHeld = layer->GetColorImage();
+                layer->SetColorImage(SeededCopy(recordHeld.get()).get());
+            }
             if (pinned)
-                *pinned = PinResidentPages(*ilSmartImage::isSmartImage(layer->GetColorImage()));
+                for (ilImage* image = layer->GetColorImage(); ilSmartImage* smart = ilSmartImage::isSmartImage(image);
+                     image = smart->getSeedImage())
+                    for (SmartPage* page : PinResidentPages(*smart))
+                        pinned->push_back(page);
             if (c.proxy) {
                 EXPECT_EQ(layer->BuildProxy(0, 0, false), 0);
                 // The working copies read through to the layer's images,

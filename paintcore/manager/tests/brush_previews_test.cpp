@@ -2,6 +2,11 @@
 #include "paintcore/manager/tests/stroke_fixture.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_memory_img.h"
+#include "paintcore/memory/smart/smart_image.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
+#include "paintcore/memory/smart_transform/tests/pinned_pages.h"
+
+#include <vector>
 
 namespace paintcore {
 namespace {
@@ -37,6 +42,28 @@ TEST_F(BrushPreviewTest, ADabSitsOnTheBackground)
     EXPECT_EQ(manager.RenderBrushDab(preview), -1);
     EXPECT_EQ(manager.RenderBrushStrokePreview(preview), -1);
     manager.EndStroke();
+}
+
+// A preview picture that cannot take its background says so.
+TEST_F(BrushPreviewTest, APreviewWhosePictureCannotBeFilledSaysSo)
+{
+    const uint8_t clear[4] = {0, 0, 0, 0};
+    ilImageRef target(new ilSmartImage(ilPixel(ilUInt8, 4, clear)));
+    BrushPreview preview = Preview(target.get());
+    std::vector<SmartPage*> pinned;
+    for (Layer* layer = manager.GetCurrentLayerStack()->GetBottomLayer(); layer; layer = layer->GetAbove())
+        if (ilSmartImage* smart = ilSmartImage::isSmartImage(layer->GetColorImage()))
+            for (SmartPage* page : PinResidentPages(*smart))
+                pinned.push_back(page);
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    const int dab = manager.RenderBrushDab(preview);
+    const int stroke = manager.RenderBrushStrokePreview(preview);
+    SmartPageMemoryFailAfter(0, 0);
+    for (SmartPage* page : pinned)
+        page->Unpin();
+    EXPECT_NE(dab, 0);
+    EXPECT_NE(stroke, 0);
+    EXPECT_EQ(manager.RenderBrushDab(preview), 0);
 }
 
 TEST_F(BrushPreviewTest, AStrokePreviewSwingsOverGraphPaperAndNeedsAStack)

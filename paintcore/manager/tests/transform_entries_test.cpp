@@ -1,6 +1,8 @@
-// Quarter turns, flips, proxy exits and canvas queries through the facade.
+// Quarter turns, flips, colour adjustment, blurs and sharpening, proxy exits
+// and canvas queries through the facade.
 
 #include "foundation/threads/task_status.h"
+#include "paintcore/layers/color_adjust/color_adjust_parm.h"
 #include "paintcore/layers/proxy_parms.h"
 #include "paintcore/manager/tests/layer_ops_fixture.h"
 
@@ -133,6 +135,123 @@ TEST_F(TransformEntriesTest, AFlipOrTurnWithoutMemoryChangesNothingAndTellsOnce)
                 return !HasFailure();
             });
             EXPECT_GT(refusals, 2);
+            EXPECT_TRUE(Calls({"reportMessage"}).empty());
+            const StackState after = Snapshot();
+            EXPECT_FALSE(after == before);
+            if (!undo) {
+                EXPECT_EQ(NewestRecord(), newest);
+                continue;
+            }
+            EXPECT_NE(NewestRecord(), newest);
+            EXPECT_TRUE(Undo());
+            EXPECT_TRUE(Snapshot() == before);
+            EXPECT_TRUE(Redo());
+            EXPECT_TRUE(Snapshot() == after);
+        }
+}
+
+// Page memory refused from any allocation on: a colour adjustment, a blur
+// (tile by tile), a sharpening, a flood or tolerance fill of a layer whose
+// pixels lie on several pages, the current layer or another, with or
+// without a selection, or a magic wand selection, either goes through or
+// leaves every layer and the selection as they were, records no undo and
+// tells the user once. Some refusals come after part of the layer was
+// written.
+TEST_F(TransformEntriesTest, AFilterOrFillWithoutMemoryChangesNothingAndTellsOnce)
+{
+    Open(64, 48);
+    const int lower = Add(0), upper = Add(0);
+    ASSERT_EQ(Stack().GetCurrentLayerHandle(), upper);
+    // Each case starts from the same clear layers: a fill may have changed
+    // what a layer holds outside its pixels.
+    const auto paintBoth = [&] {
+        const uint32_t clear = 0;
+        for (const int handle : {lower, upper}) {
+            ilImage* image = LayerOf(handle)->GetColorImage();
+            image->setFillValue(ilPixel(ilUInt8, 4, &clear));
+            ASSERT_EQ(FillWithFillValue(image, ilTile(-256, -256, 0, 512, 512, 1)), 0);
+            LayerOf(handle)->SetOffset(0.0f, 0.0f);
+        }
+        Paint(lower, ilTile(-10, -8, 0, 40, 30, 1), kRed);
+        Paint(lower, ilTile(100, 5, 0, 4, 4, 1), kBlue);
+        Paint(upper, ilTile(-12, 30, 0, 70, 10, 1), kGreen);
+        Paint(upper, ilTile(60, 50, 0, 12, 6, 1), kBlue);
+        // A ring for the fill behind to fill.
+        for (const ilTile& side : {ilTile(4, 2, 0, 20, 2, 1), ilTile(4, 20, 0, 20, 2, 1), ilTile(4, 2, 0, 2, 20, 1),
+                                   ilTile(22, 2, 0, 2, 20, 1)})
+            Paint(upper, side, kRed);
+    };
+    ColorAdjustParm invert;
+    invert.SetMode(kAdjustInvert);
+    const std::string adjustText = "There is not enough memory to adjust the colors of the layer.\n";
+    const std::string filterText = "There is not enough memory to blur or sharpen the layer.\n";
+    const std::string fillText = "There is not enough memory to fill the layer.\n";
+    const std::string wandText = "There is not enough memory to make this selection.\n";
+    const kyColorRGBA green(0.0f, 1.0f, 0.0f, 1.0f), clear(0.0f, 0.0f, 0.0f, 0.0f);
+    struct Case {
+        const char* name;
+        std::function<bool()> run;
+        std::string told;
+        bool selected;
+    };
+    const Case cases[] = {
+        {"colours", [&] { return manager.AdjustLayerColors(upper, -2, &invert, nullptr); }, adjustText, false},
+        {"colours below", [&] { return manager.AdjustLayerColors(lower, -2, &invert, nullptr); }, adjustText, false},
+        {"colours selected", [&] { return manager.AdjustLayerColors(upper, -2, &invert, nullptr); }, adjustText, true},
+        {"blur",
+         [&] {
+             return manager.ApplyConvolution({-1.0f, 2.0f, 0.33333334f, upper}, -2);
+         },
+         filterText, false},
+        {"blur below",
+         [&] {
+             return manager.ApplyConvolution({-1.0f, 2.0f, 0.33333334f, lower}, -2);
+         },
+         filterText, false},
+        {"sharpen",
+         [&] {
+             return manager.ApplyConvolution({1.0f, 2.0f, 0.33333334f, upper}, -2);
+         },
+         filterText, false},
+        {"blur again", [&] { return manager.ConvolveLayer(lower); }, filterText, true},
+        {"fill enclosed",
+         [&] { return manager.ToleranceFillCurrentLayer(&green, 0.1f, LayerStack::kFillEnclosed, -2) == 1; }, fillText,
+         false},
+        {"flood fill", [&] { return manager.FloodFill(50, 24, 0.1f, green, 0, LayerStack::kCurrent, -2) == 0; },
+         fillText, false},
+        {"wand",
+         [&] {
+             manager.MagicWandSelect(50, 24, 0.1f, &clear, 1, 1, upper, -2);
+             return Calls({"reportMessage"}).empty();
+         },
+         wandText, false},
+        {"fill surroundings",
+         [&] { return manager.ToleranceFillCurrentLayer(&green, 0.1f, LayerStack::kFillSurroundings, -2) == 1; },
+         fillText, false},
+    };
+    manager.SetConvolutionKernel({-1.0f, 3.0f, 0.5f, -2});
+    for (const bool undo : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (undo ? " with undo" : " without undo"));
+            manager.SetUndoSuspended(!undo);
+            SetUndoDatabase(nullptr);
+            queue.reset(new PntUndoQueue(queueLength));
+            SetUndoDatabase(queue.get());
+            manager.ClearSelectionMask(-2);
+            if (c.selected)
+                manager.SelectRect(ilTile(4, 6, 0, 30, 30, 1), -2);
+            paintBoth();
+            const StackState before = Snapshot();
+            const int newest = NewestRecord();
+            const int refusals = RefuseMemoryUntilDone(c.run, [&](int n) {
+                EXPECT_TRUE(Snapshot() == before) << n;
+                EXPECT_EQ(NewestRecord(), newest) << n;
+                EXPECT_EQ(Calls({"reportMessage"}),
+                          std::vector<std::string>{"reportMessage(-1, -1, 16, " + c.told + ")"})
+                    << n;
+                return !HasFailure();
+            });
+            EXPECT_GT(refusals, 1);
             EXPECT_TRUE(Calls({"reportMessage"}).empty());
             const StackState after = Snapshot();
             EXPECT_FALSE(after == before);

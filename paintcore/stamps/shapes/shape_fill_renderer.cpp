@@ -148,20 +148,21 @@ void ShapeFillRenderer::InvertMask(const ilTile& clip)
         smart->setValidBox(clip, false);
 }
 
-void ShapeFillRenderer::ApplyMask(PaintOps* ops, Shape* shape)
+int ShapeFillRenderer::ApplyMask(PaintOps* ops, Shape* shape)
 {
     ilSmartImage* smart = ilSmartImage::isSmartImage(mask.get());
     if (!smart || !shape || !shape->GetData())
-        return;
+        return 0;
     ShapeTiming applying;
     smart->shrinkWrap(false);
     const ilTile bounds = smart->getBounds();
-    CompositeThroughMask(smart, shape->GetData()->GetFillImage(bounds.nx, bounds.ny), ops);
+    const int status = CompositeThroughMask(smart, shape->GetData()->GetFillImage(bounds.nx, bounds.ny), ops);
     if (ShapeTiming::Wanted()) {
         const double seconds = applying.Total();
         std::printf("SID: Applying Fill Performance -- rect = %d * %d, Cycles/Pixel: %f, time: %f\n", bounds.nx,
                     bounds.ny, ShapeTiming::CyclesPerPixel(seconds, bounds.nx, bounds.ny), seconds);
     }
+    return status;
 }
 
 int ShapeFillRenderer::RenderCoverage(const ilTile& box, float opacity, PassTimes* times)

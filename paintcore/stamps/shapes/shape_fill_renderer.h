@@ -33,7 +33,7 @@ public:
     // when the shape asks. A mask that could not be rendered whole is left
     // dirty and its status returned.
     int RenderMask(Shape* shape) override;
-    void ApplyMask(PaintOps* ops, Shape* shape) override;
+    int ApplyMask(PaintOps* ops, Shape* shape) override;
     // The outline's box widened by two pixels; empty without one.
     void GetBounds(ilTile* out, Shape* shape) override;
 

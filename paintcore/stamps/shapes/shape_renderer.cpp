@@ -64,7 +64,7 @@ ShapeRenderer::~ShapeRenderer()
 
 int ShapeRenderer::RenderMask(Shape*) { return 0; }
 
-void ShapeRenderer::ApplyMask(PaintOps*, Shape*) {}
+int ShapeRenderer::ApplyMask(PaintOps*, Shape*) { return 0; }
 
 void ShapeRenderer::SetMask(ilImage* image)
 {
@@ -85,54 +85,66 @@ int ShapeRenderer::Render(PaintOps* ops, Shape* shape)
             return status;
         ShapeImageParms* parms = shape->GetData();
         if (parms && parms->IsClipToBox())
-            ClipMaskToBox(parms->GetClipBox());
+            if (const int status = ClipMaskToBox(parms->GetClipBox()))
+                return status;
     }
-    ApplyMask(ops, shape);
-    return 0;
+    return ApplyMask(ops, shape);
 }
 
-void ShapeRenderer::ClipMaskToBox(const ilTile& box)
+int ShapeRenderer::ClipMaskToBox(const ilTile& box)
 {
     ilSmartImage* smart = ilSmartImage::isSmartImage(mask.get());
     if (!smart)
-        return;
+        return 0;
     smart->shrinkWrap(false);
     const ilTile bounds = smart->getBounds();
     const ilTile keep = ilTile::intersect(bounds, box);
     const uint8_t zero = 0;
-    smart->fillTile(bounds, &zero, nullptr, &keep);
+    if (const int status = smart->fillTile(bounds, &zero, nullptr, &keep))
+        return status;
     smart->shrinkWrap(false);
+    return 0;
 }
 
-void ShapeRenderer::CompositeThroughMask(ilImage* coverage, ilImage* source, PaintOps* ops)
+int ShapeRenderer::CompositeThroughMask(ilImage* coverage, ilImage* source, PaintOps* ops)
 {
     if (!coverage || !source || !ops)
-        return;
+        return 0;
     const ilTile at = BoundsOf(coverage);
     if (at.empty())
-        return;
+        return 0;
     const int channels = source->getCsize();
-    ilImageRef work(new ilMBMemoryImg(ilSize(at.nx, at.ny, 1, channels), ilUInt8, ilInterleaved));
-    work->copyTile(0, 0, 0, at.nx, at.ny, 1, source, 0, 0, 0, nullptr, 1);
+    ilMBMemoryImg* work = new ilMBMemoryImg(ilSize(at.nx, at.ny, 1, channels), ilUInt8, ilInterleaved);
+    ilImageRef held(work);
+    if (!work->getBuffer())
+        return ilNoMemory;
+    if (const int status = work->copyTile(0, 0, 0, at.nx, at.ny, 1, source, 0, 0, 0, nullptr, 1))
+        return status;
     {
-        PaintOps masking(work.get(), true);
+        // Both write byte pictures: they fail only for want of pages.
+        PaintOps masking(work, true);
         masking.set_blend_factors(Zero, SrcAlpha);
-        masking.rect_copy(0, 0, at.nx, at.ny, coverage, at.x, at.y, channels == 4 ? CoverageInFourChannels() : nullptr,
-                          1.0f, 1.0f);
+        if (masking.rect_copy(0, 0, at.nx, at.ny, coverage, at.x, at.y,
+                              channels == 4 ? CoverageInFourChannels() : nullptr, 1.0f, 1.0f) != 0)
+            return ilNoMemory;
     }
     ilImage* target = ops->get_target();
-    if (target && target->getCsize() == 1 && channels == 4)
-        work = ToGrey(work.get());
+    if (target && target->getCsize() == 1 && channels == 4 && !(held = ToGrey(work)))
+        return ilNoMemory;
     ops->set_blend_factors(One, OneMinusSrcAlpha);
-    ops->rect_copy(at.x, at.y, at.nx, at.ny, work.get(), 0, 0, nullptr, 1.0f, 1.0f);
+    const int status = ops->rect_copy(at.x, at.y, at.nx, at.ny, held.get(), 0, 0, nullptr, 1.0f, 1.0f);
     ops->set_blend_factors(One, Zero);
+    return status != 0 ? int(ilNoMemory) : 0;
 }
 
 ilImageRef ShapeRenderer::ToGrey(ilImage* image)
 {
     const int width = image->getXsize();
     const int height = image->getYsize();
-    ilImageRef grey(new ilMBMemoryImg(ilSize(width, height, 1, 1), ilUInt8, ilInterleaved));
+    auto* made = new ilMBMemoryImg(ilSize(width, height, 1, 1), ilUInt8, ilInterleaved);
+    ilImageRef grey(made);
+    if (!made->getBuffer())
+        return ilImageRef();
     uint32_t fillWord = 0;
     const ilPixel& fill = image->getFillValue();
     for (int c = 0; c < 4 && c < fill.getCount(); ++c)
@@ -143,9 +155,11 @@ ilImageRef ShapeRenderer::ToGrey(ilImage* image)
     std::vector<uint32_t> row(size_t(width > 0 ? width : 0));
     std::vector<uint8_t> out(row.size());
     for (int y = 0; y < height; ++y) {
-        image->readTile(0, y, 0, width, 1, 1, row.data(), 0, y, 0, width, 1, 1);
+        if (image->readTile(0, y, 0, width, 1, 1, row.data(), 0, y, 0, width, 1, 1) != 0)
+            return ilImageRef();
         PixelsToGrey(row.data(), out.data(), width);
-        grey->writeTile(0, y, 0, width, 1, 1, out.data(), 0, y, 0, width, 1, 1);
+        if (grey->writeTile(0, y, 0, width, 1, 1, out.data(), 0, y, 0, width, 1, 1) != 0)
+            return ilImageRef();
     }
     return grey;
 }

@@ -23,8 +23,9 @@ public:
     // Rebuilds the mask (nothing in the base): 0, or the status of what kept
     // it from being rebuilt whole, when it stays dirty.
     virtual int RenderMask(Shape* shape);
-    // Shows the source through the mask (nothing in the base).
-    virtual void ApplyMask(PaintOps* ops, Shape* shape);
+    // Shows the source through the mask (nothing in the base): 0, or the
+    // status of the write that failed.
+    virtual int ApplyMask(PaintOps* ops, Shape* shape);
     virtual ~ShapeRenderer();
     virtual void GetBounds(ilTile* out, Shape* shape) = 0;
     // The mask rebuilt when dirty (and clipped when the shape asks), then
@@ -38,12 +39,15 @@ public:
     bool IsMaskDirty() const { return maskDirty != 0; }
     void SetMaskDirty(bool dirty) { maskDirty = dirty; }
 
-    // Everything of the mask outside `box` back to 0.
-    void ClipMaskToBox(const ilTile& box);
+    // Everything of the mask outside `box` back to 0; 0, or the fill's
+    // status.
+    int ClipMaskToBox(const ilTile& box);
     // `source` drawn through `coverage` over the target of `ops`, at the
-    // coverage's bounds.
-    static void CompositeThroughMask(ilImage* coverage, ilImage* source, PaintOps* ops);
-    // A one-channel memory image of the four-channel image's grey values.
+    // coverage's bounds: 0, or ilNoMemory when a picture or page could not
+    // be had (the target may then be part drawn).
+    static int CompositeThroughMask(ilImage* coverage, ilImage* source, PaintOps* ops);
+    // A one-channel memory image of the four-channel image's grey values;
+    // null when it cannot be had whole.
     static ilImageRef ToGrey(ilImage* image);
 
     static int LiveCount();

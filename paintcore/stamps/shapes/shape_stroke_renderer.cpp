@@ -99,19 +99,20 @@ int ShapeStrokeRenderer::RenderMask(Shape* shape)
     return 0;
 }
 
-void ShapeStrokeRenderer::ApplyMask(PaintOps* ops, Shape* shape)
+int ShapeStrokeRenderer::ApplyMask(PaintOps* ops, Shape* shape)
 {
     ilSmartImage* smart = ilSmartImage::isSmartImage(mask.get());
     if (!smart || !shape || !shape->GetData())
-        return;
+        return 0;
     ShapeTiming applying;
     const ilTile bounds = smart->getBounds();
-    CompositeThroughMask(smart, shape->GetData()->GetStrokeImage(bounds.nx, bounds.ny), ops);
+    const int status = CompositeThroughMask(smart, shape->GetData()->GetStrokeImage(bounds.nx, bounds.ny), ops);
     if (ShapeTiming::Wanted()) {
         const double seconds = applying.Total();
         std::printf("SID: Applying stroke performance -- rect = %d * %d, Cycles/Pixel: %f, time: %f\n", bounds.nx,
                     bounds.ny, ShapeTiming::CyclesPerPixel(seconds, bounds.nx, bounds.ny), seconds);
     }
+    return status;
 }
 
 void ShapeStrokeRenderer::GetBounds(ilTile* out, Shape* shape)

@@ -17,7 +17,7 @@ public:
     ShapeStrokeRenderer(const ShapeStrokeRenderer& other) = default;
 
     int RenderMask(Shape* shape) override;
-    void ApplyMask(PaintOps* ops, Shape* shape) override;
+    int ApplyMask(PaintOps* ops, Shape* shape) override;
     // The stroke path's box widened by the dab radius.
     void GetBounds(ilTile* out, Shape* shape) override;
 };

@@ -231,6 +231,27 @@ TEST_F(DabRenderers, UnreadablePaintDrawsNoDab)
     EXPECT_EQ(ops.calls.size(), calls);
 }
 
+// A texture that cannot be read into the paint image draws no dab from the
+// part it laid, and answers the failure; a texture laid whole draws again.
+TEST_F(DabRenderers, ATextureThatCannotBeLaidDrawsNoDab)
+{
+    stamp->SetSize(9);
+    SepILStampImpl renderer(stamp, &ops);
+    ASSERT_EQ(renderer.Prepare(), 0);
+    ASSERT_GT(renderer.TextureWidth(), 0);
+    const int w = renderer.TextureWidth(), h = renderer.TextureHeight();
+    renderer.SetTexture(ilImageRef(new UnreadablePicture(w, h)));
+    const size_t calls = ops.calls.size();
+    ilTile box;
+    EXPECT_EQ(renderer.DrawStamp(30, 30, box), ilNoMemory);
+    EXPECT_EQ(ops.calls.size(), calls);
+
+    ilImageRef readable(new ilMBMemoryImg(ilSize(w, h, 1, 4), ilUInt8, ilInterleaved));
+    renderer.SetTexture(readable);
+    EXPECT_EQ(renderer.DrawStamp(30, 30, box), 0);
+    EXPECT_EQ(ops.calls.size(), calls + 1);
+}
+
 TEST_F(DabRenderers, PlainRendererKeepsAPrivateEntryForInPlacePaint)
 {
     ILStampImpl renderer(stamp, &ops);

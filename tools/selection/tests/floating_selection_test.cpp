@@ -5,6 +5,7 @@
 #include "tools/selection/tests/select_fixture.h"
 
 #include "actions/undo/paint_core_undo.h"
+#include "actions/undo/perform_command.h"
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/memory/smart/smart_page_memory.h"
 #include "paintcore/memory/smart_transform/tests/pinned_pages.h"
@@ -197,6 +198,54 @@ TEST_F(FloatingSelection, ALiftRefusedAnywhereFloatsWholeOrNotAtAll)
     EXPECT_TRUE(undo->groupAt(-1)->isValid()) << "the lift can be undone";
     EXPECT_EQ(layerPixel(2, 70, 70), kRed);
     EXPECT_EQ(layerPixel(1, 70, 70), 0u);
+}
+
+// A proxy entry that the memory refuses changes nothing, so it leaves its
+// group valid with the steps made before it: the history drops a trailing
+// invalid group whole, and those steps would go with it.
+TEST_F(FloatingSelection, AProxyEntryThatFailsKeepsTheStepsBeforeIt)
+{
+    struct Steps : ZnSelect {
+        using ZnSelect::switchProxy;
+    };
+    struct Earlier : kyUndo::Command {
+        explicit Earlier(kyUndo::Group* group) : Command(group, "Earlier") {}
+        bool doIt() override { return true; }
+        bool undoIt() override { return true; }
+    };
+    // Content away from the corner of its picture: the working copies move
+    // it, and need pages for that.
+    ASSERT_NE(paint.AddLayer(nullptr, nullptr, 0, 0, 0, stack, 0, 0, 0, paintcore::LayerStack::kCurrent, 1, 0, 1), -1);
+    const std::vector<std::uint32_t> square(10 * 10, kRed);
+    const ilTile box(20, 10, 0, 10, 10, 1);
+    paint.GetCurrentLayerImage(stack)->writeTile(box, square.data(), box);
+    kyUndo::Manager* undo = kyUndo::Manager::global();
+    kyUndo::Group* group = undo->newGroup("Paste", false);
+    const int id = group->id();
+    ASSERT_TRUE((new Earlier(group))->performDoIt());
+    // Every page must be read back, and no memory is given for that.
+    SwapEverythingOut();
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    const bool entered = Steps::switchProxy(group, true);
+    SmartPageMemoryFailAfter(0, 0);
+    EXPECT_FALSE(entered);
+    EXPECT_FALSE(paint.IsInProxy(stack));
+    EXPECT_TRUE(group->isValid());
+    EXPECT_EQ(group->commandCount(), 1);
+
+    undo->newGroup("Next", false);
+    ASSERT_NE(undo->findGroup(id), nullptr) << "the earlier step is kept";
+    ASSERT_EQ(group->commandCount(), 1);
+    EXPECT_STREQ(group->commandAt(0)->name(), "Earlier");
+
+    // With memory the entry is recorded as done and can be taken back.
+    kyUndo::Group* next = undo->groupAt(-1);
+    ASSERT_TRUE(Steps::switchProxy(next, true));
+    EXPECT_TRUE(paint.IsInProxy(stack));
+    ASSERT_EQ(next->commandCount(), 1);
+    EXPECT_TRUE(next->commandAt(0)->isDone());
+    withdrawUndoGroup(next);
+    EXPECT_FALSE(paint.IsInProxy(stack));
 }
 
 TEST_F(FloatingSelection, CommittingUnchangedPutsTheSourceBack)

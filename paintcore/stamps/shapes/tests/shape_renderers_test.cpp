@@ -1,6 +1,7 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/memory/smart/smart_page_memory.h"
+#include "paintcore/memory/smart_transform/tests/pinned_pages.h"
 #include "paintcore/ops/blend_factor.h"
 #include "paintcore/stamps/colour_conversions.h"
 #include "paintcore/stamps/flt_interpolate_2d.h"
@@ -238,13 +239,42 @@ TEST_F(ShapeRenderers, AFillMaskThatCannotBeRenderedIsNotShownAndStaysToBeRender
     EXPECT_EQ(centre(), 0xffff0000u);
 }
 
+// A clean mask whose source cannot be drawn onto the target for want of
+// pages says so, and draws whole once the memory is back.
+TEST_F(ShapeRenderers, AShapeThatCannotBeDrawnOnTheTargetSaysSo)
+{
+    ResourceRef<Shape> shape = BlueFilledCircle();
+    const uint8_t clear[4] = {0, 0, 0, 0};
+    ilImageRef scratch(new ilSmartImage(ilPixel(ilUInt8, 4, clear)));
+    PaintOps scratchOps(scratch.get(), true);
+    ASSERT_EQ(shape->Render(&scratchOps, true, false), 0);
+    ASSERT_FALSE(shape->GetFillRenderer()->IsMaskDirty());
+    ilImageRef target(new ilSmartImage(ilPixel(ilUInt8, 4, clear)));
+    PaintOps ops(target.get(), true);
+    // No other page can give up its memory.
+    std::vector<SmartPage*> pinned = PinResidentPages(*ilSmartImage::isSmartImage(scratch.get()));
+    for (SmartPage* page : PinResidentPages(*ilSmartImage::isSmartImage(shape->GetFillRenderer()->GetMask())))
+        pinned.push_back(page);
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    const int refused = shape->Render(&ops, false, false);
+    SmartPageMemoryFailAfter(0, 0);
+    for (SmartPage* page : pinned)
+        page->Unpin();
+    EXPECT_EQ(refused, ilNoMemory);
+
+    EXPECT_EQ(shape->Render(&ops, false, false), 0);
+    uint32_t centre = 0;
+    target->readTile(30, 30, 0, 1, 1, 1, &centre, 30, 30, 0, 1, 1, 1);
+    EXPECT_EQ(centre, 0xffff0000u);
+}
+
 TEST_F(ShapeRenderers, ClipMaskToBoxClearsEverythingOutside)
 {
     ResourceRef<Shape> shape = MakeShape(Circle(40.3, 35.7, 20.1), nullptr);
     ShapeFillRenderer* fill = shape->GetFillRenderer();
     fill->SetMaskDirty(true);
     EXPECT_EQ(fill->RenderMask(shape.get()), 0);
-    fill->ClipMaskToBox(ilTile(40, 0, 0, 100, 100, 1));
+    EXPECT_EQ(fill->ClipMaskToBox(ilTile(40, 0, 0, 100, 100, 1)), 0);
     const std::vector<uint8_t> row = Read(fill->GetMask(), ilTile(20, 36, 0, 40, 1, 1));
     for (int x = 0; x < 20; ++x)
         EXPECT_EQ(row[size_t(x)], 0) << x + 20;
