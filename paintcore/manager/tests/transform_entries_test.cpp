@@ -6,6 +6,7 @@
 #include "paintcore/layers/proxy_parms.h"
 #include "paintcore/manager/tests/layer_ops_fixture.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,38 @@ protected:
         int ox = 0, oy = 0;
         manager.GetLayerOffsetByHandle(&ox, &oy, handle);
         return Pixel(handle, x - ox, y - oy);
+    }
+    // Runs `run` with page memory refused from each allocation on in turn:
+    // each refused run leaves the stack as it was, records nothing and tells
+    // `told` once; the run that goes through changes the stack and, with
+    // undo, records one step that undo takes back and redo puts again.
+    void ExpectWholeOrUntouched(const std::function<bool()>& run, const std::string& told, bool undo,
+                                int fewestRefusals)
+    {
+        const StackState before = Snapshot();
+        const LayerStack* stack = &Stack();
+        const int newest = NewestRecord();
+        const int refusals = RefuseMemoryUntilDone(run, [&](int n) {
+            EXPECT_EQ(&Stack(), stack) << n;
+            EXPECT_TRUE(Snapshot() == before) << n;
+            EXPECT_EQ(NewestRecord(), newest) << n;
+            EXPECT_EQ(Calls({"reportMessage"}), std::vector<std::string>{"reportMessage(-1, -1, 16, " + told + ")"})
+                << n;
+            return !HasFailure();
+        });
+        EXPECT_GT(refusals, fewestRefusals);
+        EXPECT_TRUE(Calls({"reportMessage"}).empty());
+        const StackState after = Snapshot();
+        EXPECT_FALSE(after == before);
+        if (!undo) {
+            EXPECT_EQ(NewestRecord(), newest);
+            return;
+        }
+        EXPECT_NE(NewestRecord(), newest);
+        EXPECT_TRUE(Undo());
+        EXPECT_TRUE(Snapshot() == before);
+        EXPECT_TRUE(Redo());
+        EXPECT_TRUE(Snapshot() == after);
     }
 };
 
@@ -122,31 +155,7 @@ TEST_F(TransformEntriesTest, AFlipOrTurnWithoutMemoryChangesNothingAndTellsOnce)
             queue.reset(new PntUndoQueue(queueLength));
             SetUndoDatabase(queue.get());
             paintBoth();
-            const StackState before = Snapshot();
-            const LayerStack* stack = &Stack();
-            const int newest = NewestRecord();
-            const int refusals = RefuseMemoryUntilDone(c.run, [&](int n) {
-                EXPECT_EQ(&Stack(), stack) << n;
-                EXPECT_TRUE(Snapshot() == before) << n;
-                EXPECT_EQ(NewestRecord(), newest) << n;
-                EXPECT_EQ(Calls({"reportMessage"}),
-                          std::vector<std::string>{"reportMessage(-1, -1, 16, " + c.told + ")"})
-                    << n;
-                return !HasFailure();
-            });
-            EXPECT_GT(refusals, 2);
-            EXPECT_TRUE(Calls({"reportMessage"}).empty());
-            const StackState after = Snapshot();
-            EXPECT_FALSE(after == before);
-            if (!undo) {
-                EXPECT_EQ(NewestRecord(), newest);
-                continue;
-            }
-            EXPECT_NE(NewestRecord(), newest);
-            EXPECT_TRUE(Undo());
-            EXPECT_TRUE(Snapshot() == before);
-            EXPECT_TRUE(Redo());
-            EXPECT_TRUE(Snapshot() == after);
+            ExpectWholeOrUntouched(c.run, c.told, undo, 2);
         }
 }
 
@@ -241,29 +250,7 @@ TEST_F(TransformEntriesTest, AFilterOrFillWithoutMemoryChangesNothingAndTellsOnc
             if (c.selected)
                 manager.SelectRect(ilTile(4, 6, 0, 30, 30, 1), -2);
             paintBoth();
-            const StackState before = Snapshot();
-            const int newest = NewestRecord();
-            const int refusals = RefuseMemoryUntilDone(c.run, [&](int n) {
-                EXPECT_TRUE(Snapshot() == before) << n;
-                EXPECT_EQ(NewestRecord(), newest) << n;
-                EXPECT_EQ(Calls({"reportMessage"}),
-                          std::vector<std::string>{"reportMessage(-1, -1, 16, " + c.told + ")"})
-                    << n;
-                return !HasFailure();
-            });
-            EXPECT_GT(refusals, 1);
-            EXPECT_TRUE(Calls({"reportMessage"}).empty());
-            const StackState after = Snapshot();
-            EXPECT_FALSE(after == before);
-            if (!undo) {
-                EXPECT_EQ(NewestRecord(), newest);
-                continue;
-            }
-            EXPECT_NE(NewestRecord(), newest);
-            EXPECT_TRUE(Undo());
-            EXPECT_TRUE(Snapshot() == before);
-            EXPECT_TRUE(Redo());
-            EXPECT_TRUE(Snapshot() == after);
+            ExpectWholeOrUntouched(c.run, c.told, undo, 1);
         }
 }
 
