@@ -60,9 +60,7 @@ constexpr double kLargestCoordinate = 1 << 28;
 // between integer corners (moves before it start nothing), as frames with
 // square corners are drawn; false for any other path. Pixel centres lie on
 // the integer grid, so its fill is known without rasterising: the corners'
-// box less its right column and bottom row. (Its rasterised one-pixel
-// stroke is not the plain outline on narrow boxes, so strokes still go
-// through the rasteriser.)
+// box less its right column and bottom row.
 bool integerRectangle(const Steps& steps, RECT* box)
 {
     size_t first = 0;
@@ -99,7 +97,34 @@ bool integerRectangle(const Steps& steps, RECT* box)
     return true;
 }
 
-void strokeSteps(Drawing& d, const Steps& steps) { rasteriseStroke(d, steps); }
+// Whether the pixels [left, right] x [top, bottom] of the logical box all
+// lie inside the extents of the drawing's clip area.
+bool insideClipExtents(const Drawing& d, const RECT& box)
+{
+    const pixman_box32_t* e = pixman_region32_extents(d.target.clip.get());
+    const POINT o = d.target.offset;
+    return box.left + o.x >= e->x1 && box.right + o.x < e->x2 && box.top + o.y >= e->y1 && box.bottom + o.y < e->y2;
+}
+
+void strokeSteps(Drawing& d, const Steps& steps)
+{
+    RECT r;
+    // A one-pixel pen along such a frame covers the pixels whose centres lie
+    // on it: the corners' box, right column and bottom row included, less
+    // its inside, known without rasterising. Where a side lies outside the
+    // clip the rasteriser inks the pixels at the clip's edge, and on narrow
+    // boxes more than the outline, so those still go through it.
+    if (d.hasPen() && d.pen->width == 1 && integerRectangle(steps, &r) && r.right - r.left >= 3 &&
+        r.bottom - r.top >= 3 && insideClipExtents(d, r)) {
+        const Ink ink = solidInk(d.pen->color);
+        d.fill(r.left, r.top, r.right + 1, r.top + 1, ink);
+        d.fill(r.left, r.bottom, r.right + 1, r.bottom + 1, ink);
+        d.fill(r.left, r.top + 1, r.left + 1, r.bottom, ink);
+        d.fill(r.right, r.top + 1, r.right + 1, r.bottom, ink);
+        return;
+    }
+    rasteriseStroke(d, steps);
+}
 
 void fillSteps(Drawing& d, const Steps& steps)
 {

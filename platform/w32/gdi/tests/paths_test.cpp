@@ -107,11 +107,11 @@ TEST(Paths, StrokeFollowsTheOutlineAndStrokeAndFillDoesBoth)
 
 TEST(Paths, FramesOfFourSidesFillWhatTheRasteriserDoes)
 {
-    // A frame of four sides on whole pixels is filled as a box: the pixels
-    // the rasteriser gives the same path, filled, stroked and both, in
-    // either fill mode, either direction round, over and past the picture's
-    // edges, clipped, with the viewport moved, on top-down and bottom-up
-    // pictures, narrow boxes too.
+    // A frame of four sides on whole pixels is filled as a box and stroked
+    // as four boxes: the pixels the rasteriser gives the same path, filled,
+    // stroked and both, in either fill mode, either direction round, over
+    // and past the picture's edges, clipped, with the viewport moved, on
+    // top-down and bottom-up pictures, narrow boxes too.
     std::mt19937 random(1431);
     for (int trial = 0; trial < 600; ++trial) {
         const bool topDown = trial % 2 == 0;
