@@ -97,13 +97,14 @@ bool integerRectangle(const Steps& steps, RECT* box)
     return true;
 }
 
-// Whether the pixels [left, right] x [top, bottom] of the logical box all
-// lie inside the extents of the drawing's clip area.
+// Whether the logical box's left and top sides lie inside the extents of
+// the drawing's clip area, and its right and bottom ones inside them or just
+// past them (as a window's frame round its whole picture does).
 bool insideClipExtents(const Drawing& d, const RECT& box)
 {
     const pixman_box32_t* e = pixman_region32_extents(d.target.clip.get());
     const POINT o = d.target.offset;
-    return box.left + o.x >= e->x1 && box.right + o.x < e->x2 && box.top + o.y >= e->y1 && box.bottom + o.y < e->y2;
+    return box.left + o.x >= e->x1 && box.right + o.x <= e->x2 && box.top + o.y >= e->y1 && box.bottom + o.y <= e->y2;
 }
 
 void strokeSteps(Drawing& d, const Steps& steps)
@@ -111,9 +112,9 @@ void strokeSteps(Drawing& d, const Steps& steps)
     RECT r;
     // A one-pixel pen along such a frame covers the pixels whose centres lie
     // on it: the corners' box, right column and bottom row included, less
-    // its inside, known without rasterising. Where a side lies outside the
-    // clip the rasteriser inks the pixels at the clip's edge, and on narrow
-    // boxes more than the outline, so those still go through it.
+    // its inside, known without rasterising. Where a side lies further out
+    // the rasteriser inks pixels inside the corners, and on narrow boxes more
+    // than the outline, so those still go through it.
     if (d.hasPen() && d.pen->width == 1 && integerRectangle(steps, &r) && r.right - r.left >= 3 &&
         r.bottom - r.top >= 3 && insideClipExtents(d, r)) {
         const Ink ink = solidInk(d.pen->color);
