@@ -51,9 +51,8 @@ bool forEachRow(ilImage* target, int x, int y, int w, int h, ilImage* source, in
 // The blender's copy of those pixels, row by row.
 bool copyWords(ilImage* target, int x, int y, int w, int h, ilImage* source, int sx, int sy)
 {
-    return forEachRow(target, x, y, w, h, source, sx, sy, [](uint32_t* to, const uint32_t* from, int n) {
-        std::memcpy(to, from, std::size_t(n) * 4);
-    });
+    return forEachRow(target, x, y, w, h, source, sx, sy,
+                      [](uint32_t* to, const uint32_t* from, int n) { std::memcpy(to, from, std::size_t(n) * 4); });
 }
 
 // The blender's over (the normal layer mode, no colour transform) of those

@@ -234,8 +234,8 @@ TEST_F(PaneImageTest, APicturesPartLeavesWhatTheBlendersOverLeaves)
             ky::RefPtr<kyUI::Image> source(new kyUI::Image(picture.get(), float(n)));
             source->setOpaque(isOpaqueMemoryImage(picture.get()));
             for (const Case& c : cases) {
-                const std::string what = std::string(c.what) + " at scale " + std::to_string(n) + ", alphas " +
-                                         std::to_string(alphas);
+                const std::string what =
+                    std::string(c.what) + " at scale " + std::to_string(n) + ", alphas " + std::to_string(alphas);
                 target->image()->writeTile(0, 0, 0, kWidth, kHeight, 1, pattern.data(), 0, 0, 0, kWidth, kHeight, 1);
                 ky::RefPtr<ZnPaneImage> image(new ZnPaneImage(pane.get(), target.get()));
                 image->drawImagePart(nullptr, source.get(), c.x, c.y, kyUI::Rectangle(c.rx, c.ry, c.rw, c.rh));
@@ -284,8 +284,8 @@ TEST_F(PaneImageTest, TilesLeaveWhatTheBlendersOverOfTheTilingLeaves)
             ky::RefPtr<kyUI::Image> source(new kyUI::Image(tile.get(), float(n)));
             source->setOpaque(isOpaqueMemoryImage(tile.get()));
             for (const Case& c : cases) {
-                const std::string what = std::string(c.what) + " at scale " + std::to_string(n) + ", alphas " +
-                                         std::to_string(alphas);
+                const std::string what =
+                    std::string(c.what) + " at scale " + std::to_string(n) + ", alphas " + std::to_string(alphas);
                 target->image()->writeTile(0, 0, 0, kWidth, kHeight, 1, pattern.data(), 0, 0, 0, kWidth, kHeight, 1);
                 ky::RefPtr<ZnPaneImage> image(new ZnPaneImage(pane.get(), target.get()));
                 image->tileImage(source.get(), kyUI::Rectangle(c.x, c.y, c.w, c.h));

@@ -179,7 +179,7 @@ TEST(Paths, AWindowsFrameRoundItsWholePictureStrokesWhatTheRasteriserDoes)
         int width, height, left, top;
         bool clipped;  // to the picture less two columns and rows at the far edges
     } const cases[] = {
-        {21, 17, 0, 0, false}, {5, 4, 0, 0, false}, {4, 4, 0, 0, false},  {40, 9, 1, 2, false},
+        {21, 17, 0, 0, false}, {5, 4, 0, 0, false}, {4, 4, 0, 0, false}, {40, 9, 1, 2, false},
         {21, 17, 0, 0, true},  {9, 30, 3, 1, true}, {3, 3, 0, 0, false},
     };
     for (const Case& c : cases) {
