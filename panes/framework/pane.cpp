@@ -228,20 +228,19 @@ bool ZnPane::clipToContext(kyUI::WindowUpdateContext& context, const kyUI::Recta
 
 bool ZnPane::updateItemImage(kyUI::WindowUpdateContext& context, kyUI::WindowLayoutItem* item)
 {
+    // Taken, not shared: an item drawn while this one draws gets its own.
     std::vector<kyUI::Rectangle> parts;
-    if (!itemDirtyRects(context, item, parts))
-        return false;
-    bool drew = false;
-    for (const kyUI::Rectangle& part : parts) {
-        kyUI::Point o;
-        if (!itemOrigin(context, item, o))
-            continue;
-        drew = true;
+    parts.swap(m_itemParts);
+    kyUI::Point o;
+    const bool drew = itemDirtyRects(context, item, parts) && !parts.empty() && itemOrigin(context, item, o);
+    for (std::size_t i = 0; drew && i < parts.size(); ++i) {
+        const kyUI::Rectangle& part = parts[i];
         const kyUI::Rectangle clip(kyUI::roundToInt(part.x()), kyUI::roundToInt(part.y()),
                                    kyUI::roundToInt(part.width()), kyUI::roundToInt(part.height()));
         if (m_paneImage && clip.width() > 0 && clip.height() > 0)
             m_paneImage->drawItemClipped(item, kyUI::roundToInt(o.x), kyUI::roundToInt(o.y), clip);
     }
+    parts.swap(m_itemParts);
     return drew;
 }
 

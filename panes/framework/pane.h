@@ -119,6 +119,9 @@ private:
     void onScaleSignal(kyUI::Window* window, float factor) { scaleFactorChanged(window, factor); }
 
     ky::RefPtr<ZnPaneImage> m_paneImage;
+    // The dirty parts of the item being drawn, kept between items so that a
+    // pass allocates them once.
+    std::vector<kyUI::Rectangle> m_itemParts;
     ZnPaneController* m_controller = nullptr;
     kyUI::WindowLayoutItem* m_hoverItem = nullptr;
     ky::RefPtr<kyUI::WindowLayoutItem> m_closeButton;

@@ -2,6 +2,7 @@
 
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/ops/layer_blend_spans.h"
 #include "panes/framework/pane.h"
 #include "panes/framework/pane_helpers.h"
 #include "ui/color.h"
@@ -26,10 +27,11 @@ uint32_t* memoryWords(ilImage* image)
     return static_cast<uint32_t*>(memory->getBuffer());
 }
 
-// Copies the w x h pixels of source at (sx, sy) to target at (x, y), both
-// clipped to their pictures, as the blender's copy does; false when either
-// picture is not in memory.
-bool copyWords(ilImage* target, int x, int y, int w, int h, ilImage* source, int sx, int sy)
+// Calls row(to, from, n) for each row of the w x h pixels of source at
+// (sx, sy) over target at (x, y), both clipped to their pictures as the
+// blender clips them; false when either picture is not in memory.
+template <typename Row>
+bool forEachRow(ilImage* target, int x, int y, int w, int h, ilImage* source, int sx, int sy, Row row)
 {
     uint32_t* to = memoryWords(target);
     const uint32_t* from = memoryWords(source);
@@ -40,11 +42,30 @@ bool copyWords(ilImage* target, int x, int y, int w, int h, ilImage* source, int
     // The shift that brings both rectangles inside their pictures.
     const int left = std::max({0, -x, -sx}), low = std::max({0, -y, -sy});
     const int right = std::min({w, tw - x, sw - sx}), high = std::min({h, th - y, sh - sy});
-    for (int row = low; row < high && left < right; ++row)
-        std::memcpy(to + std::size_t(y + row) * std::size_t(tw) + std::size_t(x + left),
-                    from + std::size_t(sy + row) * std::size_t(sw) + std::size_t(sx + left),
-                    std::size_t(right - left) * 4);
+    for (int r = low; r < high && left < right; ++r)
+        row(to + std::size_t(y + r) * std::size_t(tw) + std::size_t(x + left),
+            from + std::size_t(sy + r) * std::size_t(sw) + std::size_t(sx + left), right - left);
     return true;
+}
+
+// The blender's copy of those pixels, row by row.
+bool copyWords(ilImage* target, int x, int y, int w, int h, ilImage* source, int sx, int sy)
+{
+    return forEachRow(target, x, y, w, h, source, sx, sy,
+                      [](uint32_t* to, const uint32_t* from, int n) { std::memcpy(to, from, std::size_t(n) * 4); });
+}
+
+// The blender's over (the normal layer mode, no colour transform) of those
+// pixels, with the paint core's row loop and without its paging.
+bool overWords(ilImage* target, int x, int y, int w, int h, ilImage* source, int sx, int sy)
+{
+    return forEachRow(target, x, y, w, h, source, sx, sy, paintcore::SpanOverNormal);
+}
+
+// Over an opaque picture the over gives its pixels as they are: a copy.
+bool composeWords(bool opaque, ilImage* target, int x, int y, int w, int h, ilImage* source, int sx, int sy)
+{
+    return opaque ? copyWords(target, x, y, w, h, source, sx, sy) : overWords(target, x, y, w, h, source, sx, sy);
 }
 
 }  // namespace
@@ -90,8 +111,10 @@ void ZnPaneImage::drawImageAt(kyUI::WindowLayoutItem*, kyUI::Image* image, doubl
     if (!m_blender || !image || !image->image())
         return;
     const int n = wholeScale();
-    m_blender->Blend(kyUI::roundToInt(x * n), kyUI::roundToInt(y * n), image->pixelWidth(), image->pixelHeight(),
-                     image->image(), 0, 0, nullptr);
+    const int tx = kyUI::roundToInt(x * n), ty = kyUI::roundToInt(y * n);
+    if (!composeWords(image->isOpaque(), m_target.get(), tx, ty, image->pixelWidth(), image->pixelHeight(),
+                      image->image(), 0, 0))
+        m_blender->Blend(tx, ty, image->pixelWidth(), image->pixelHeight(), image->image(), 0, 0, nullptr);
 }
 
 void ZnPaneImage::drawImagePart(kyUI::WindowLayoutItem*, kyUI::Image* image, double x, double y,
@@ -107,9 +130,7 @@ void ZnPaneImage::drawImagePart(kyUI::WindowLayoutItem*, kyUI::Image* image, dou
     if (sx < 0 || sy < 0 || w <= 0 || h <= 0)
         return;
     const int tx = kyUI::roundToInt(x * n) + sx, ty = kyUI::roundToInt(y * n) + sy;
-    // Over an opaque picture compositing gives its pixels as they are: the
-    // rows are copied, straight between pictures in memory.
-    if (image->isOpaque() && copyWords(m_target.get(), tx, ty, w, h, image->image(), sx, sy))
+    if (composeWords(image->isOpaque(), m_target.get(), tx, ty, w, h, image->image(), sx, sy))
         return;
     if (image->isOpaque())
         m_blender->SetBlendType(paintcore::ImageBlender::Copy);
@@ -150,7 +171,9 @@ void ZnPaneImage::tileImage(kyUI::Image* image, const kyUI::Rectangle& rect)
     if (w <= 0 || h <= 0)
         return;
     // Tiles laid side by side from the origin, as one picture.
-    m_blender->Blend(x, y, w, h, tiledPicture(image->image(), w, h), 0, 0, nullptr);
+    ilImage* tiled = tiledPicture(image->image(), w, h);
+    if (!composeWords(image->isOpaque(), m_target.get(), x, y, w, h, tiled, 0, 0))
+        m_blender->Blend(x, y, w, h, tiled, 0, 0, nullptr);
 }
 
 void ZnPaneImage::fillRect(kyUI::Color* color, double x, double y, double w, double h)

@@ -11,7 +11,9 @@
 #include "ui/color.h"
 #include "ui/image.h"
 
+#include <algorithm>
 #include <fstream>
+#include <string>
 #include <vector>
 
 using namespace panes_test;
@@ -180,6 +182,129 @@ TEST_F(PaneImageTest, AnOpaquePicturesPartLeavesWhatTheBlendersCopyLeaves)
                        c.rx, c.ry, nullptr);
         EXPECT_EQ(drawn, words()) << c.what;
     }
+}
+
+// A picture of width x height premultiplied words whose alphas follow `alphas`
+// (0: clear and full only, 1: every alpha, 2: full only).
+ilImageRef patternPicture(int width, int height, int alphas)
+{
+    ilImageRef picture(new ilMBMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved));
+    auto* pixels = static_cast<uint32_t*>(static_cast<ilMBMemoryImg*>(picture.get())->getBuffer());
+    for (int i = 0; i < width * height; ++i) {
+        const uint32_t mix = uint32_t(i) * 2654435761u;
+        uint32_t alpha = alphas == 1 ? mix >> 24 : alphas == 0 && (mix >> 31) ? 0 : 255;
+        // Runs of one alpha as well as single pixels, both sides of four.
+        if (alphas == 1 && (i / 5) % 3 == 0)
+            alpha = (i / 15) % 2 ? 255 : 0;
+        uint32_t word = alpha << 24;
+        for (int c = 0; c < 3; ++c)
+            word |= (((mix >> (8 * c)) & 0xFF) * alpha / 255) << (8 * c);
+        pixels[i] = word;
+    }
+    return picture;
+}
+
+// A picture that is not opaque is composited over: its part leaves the
+// words the blender's over leaves, at scales 1 and 2, for pictures of
+// every kind of alpha, clipped at every edge of both pictures; an opaque one
+// drawn as a whole leaves them too.
+TEST_F(PaneImageTest, APicturesPartLeavesWhatTheBlendersOverLeaves)
+{
+    constexpr int kPw = 11, kPh = 7;
+    struct Case {
+        const char* what;
+        int x, y, rx, ry, rw, rh;  // the picture's place, and the part of it drawn (units)
+    } const cases[] = {
+        {"inside", 5, 6, 0, 0, kPw, kPh},
+        {"across the low corner", -3, -2, 0, 0, kPw, kPh},
+        {"across the high corner", kWidth / 2 - 4, kHeight / 2 - 3, 0, 0, kPw, kPh},
+        {"a part of the picture", 10, 12, 2, 3, 5, 3},
+        {"a part one pixel wide", 10, 12, 4, 1, 1, 5},
+        {"a part wider than the picture", 10, 12, 4, 1, 20, 20},
+        {"outside", -30, 5, 0, 0, kPw, kPh},
+    };
+    std::vector<uint32_t> pattern(kWidth * kHeight);
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = 0x80000000u | (uint32_t(i * 2654435761u >> 8) & 0x7f7f7fu);
+    for (const int n : {1, 2})
+        for (const int alphas : {0, 1, 2}) {
+            pane->setScaleFactor(float(n));
+            // The picture holds its pixels at the pane's scale.
+            ilImageRef picture = patternPicture(kPw * n, kPh * n, alphas);
+            ky::RefPtr<kyUI::Image> source(new kyUI::Image(picture.get(), float(n)));
+            source->setOpaque(isOpaqueMemoryImage(picture.get()));
+            for (const Case& c : cases) {
+                const std::string what =
+                    std::string(c.what) + " at scale " + std::to_string(n) + ", alphas " + std::to_string(alphas);
+                target->image()->writeTile(0, 0, 0, kWidth, kHeight, 1, pattern.data(), 0, 0, 0, kWidth, kHeight, 1);
+                ky::RefPtr<ZnPaneImage> image(new ZnPaneImage(pane.get(), target.get()));
+                image->drawImagePart(nullptr, source.get(), c.x, c.y, kyUI::Rectangle(c.rx, c.ry, c.rw, c.rh));
+                const std::vector<uint32_t> part = words();
+                target->image()->writeTile(0, 0, 0, kWidth, kHeight, 1, pattern.data(), 0, 0, 0, kWidth, kHeight, 1);
+                image->drawImageAt(nullptr, source.get(), c.x, c.y);
+                const std::vector<uint32_t> whole = words();
+
+                target->image()->writeTile(0, 0, 0, kWidth, kHeight, 1, pattern.data(), 0, 0, 0, kWidth, kHeight, 1);
+                paintcore::ResourceRef<paintcore::ImageBlender> blender(new paintcore::ImageBlender(target->image()));
+                blender->SetBlendType(paintcore::ImageBlender::Over);
+                blender->Blend((c.x + c.rx) * n, (c.y + c.ry) * n, std::min(c.rw, kPw - c.rx) * n,
+                               std::min(c.rh, kPh - c.ry) * n, picture.get(), c.rx * n, c.ry * n, nullptr);
+                EXPECT_EQ(part, words()) << what;
+
+                target->image()->writeTile(0, 0, 0, kWidth, kHeight, 1, pattern.data(), 0, 0, 0, kWidth, kHeight, 1);
+                blender->Blend(c.x * n, c.y * n, kPw * n, kPh * n, picture.get(), 0, 0, nullptr);
+                EXPECT_EQ(whole, words()) << what << ", whole";
+            }
+        }
+}
+
+// Tiles laid over a rectangle leave what the blender's over of the same
+// tiling leaves, opaque tiles or not, at scales 1 and 2, clipped at every
+// edge of the target.
+TEST_F(PaneImageTest, TilesLeaveWhatTheBlendersOverOfTheTilingLeaves)
+{
+    constexpr int kTw = 3, kTh = 5;
+    struct Case {
+        const char* what;
+        int x, y, w, h;  // the rectangle tiled (units)
+    } const cases[] = {
+        {"one tile", 4, 5, kTw, kTh},
+        {"tiles and parts of tiles", 4, 5, 17, 9},
+        {"less than one tile", 6, 2, 2, 3},
+        {"across the low corner", -5, -4, 14, 12},
+        {"across the high corner", kWidth / 2 - 6, kHeight / 2 - 4, 13, 11},
+    };
+    std::vector<uint32_t> pattern(kWidth * kHeight);
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = 0x80000000u | (uint32_t(i * 40503u) & 0x7f7f7fu);
+    for (const int n : {1, 2})
+        for (const int alphas : {0, 1, 2}) {
+            pane->setScaleFactor(float(n));
+            ilImageRef tile = patternPicture(kTw * n, kTh * n, alphas);
+            ky::RefPtr<kyUI::Image> source(new kyUI::Image(tile.get(), float(n)));
+            source->setOpaque(isOpaqueMemoryImage(tile.get()));
+            for (const Case& c : cases) {
+                const std::string what =
+                    std::string(c.what) + " at scale " + std::to_string(n) + ", alphas " + std::to_string(alphas);
+                target->image()->writeTile(0, 0, 0, kWidth, kHeight, 1, pattern.data(), 0, 0, 0, kWidth, kHeight, 1);
+                ky::RefPtr<ZnPaneImage> image(new ZnPaneImage(pane.get(), target.get()));
+                image->tileImage(source.get(), kyUI::Rectangle(c.x, c.y, c.w, c.h));
+                const std::vector<uint32_t> tiled = words();
+
+                // The pane places the tiling as it rounds (-4.5 to -4).
+                const auto placed = [n](int v) { return static_cast<int>(v * n + 0.5); };
+                const int w = c.w * n, h = c.h * n;
+                ilImageRef tiling(new ilMBMemoryImg(ilSize(w, h, 1, 4), ilUInt8, ilInterleaved));
+                std::fill_n(static_cast<uint32_t*>(static_cast<ilMBMemoryImg*>(tiling.get())->getBuffer()),
+                            std::size_t(w) * std::size_t(h), 0u);
+                ASSERT_TRUE(kyUI::Image::tileImageRaw(tiling.get(), tile.get(), kyUI::Rectangle(0, 0, w, h), true));
+                target->image()->writeTile(0, 0, 0, kWidth, kHeight, 1, pattern.data(), 0, 0, 0, kWidth, kHeight, 1);
+                paintcore::ResourceRef<paintcore::ImageBlender> blender(new paintcore::ImageBlender(target->image()));
+                blender->SetBlendType(paintcore::ImageBlender::Over);
+                blender->Blend(placed(c.x), placed(c.y), w, h, tiling.get(), 0, 0, nullptr);
+                EXPECT_EQ(tiled, words()) << what;
+            }
+        }
 }
 
 // Only a picture whose every alpha is full may be copied instead of

@@ -60,9 +60,7 @@ constexpr double kLargestCoordinate = 1 << 28;
 // between integer corners (moves before it start nothing), as frames with
 // square corners are drawn; false for any other path. Pixel centres lie on
 // the integer grid, so its fill is known without rasterising: the corners'
-// box less its right column and bottom row. (Its rasterised one-pixel
-// stroke is not the plain outline on narrow boxes, so strokes still go
-// through the rasteriser.)
+// box less its right column and bottom row.
 bool integerRectangle(const Steps& steps, RECT* box)
 {
     size_t first = 0;
@@ -99,7 +97,35 @@ bool integerRectangle(const Steps& steps, RECT* box)
     return true;
 }
 
-void strokeSteps(Drawing& d, const Steps& steps) { rasteriseStroke(d, steps); }
+// Whether the logical box's left and top sides lie inside the extents of
+// the drawing's clip area, and its right and bottom ones inside them or just
+// past them (as a window's frame round its whole picture does).
+bool insideClipExtents(const Drawing& d, const RECT& box)
+{
+    const pixman_box32_t* e = pixman_region32_extents(d.target.clip.get());
+    const POINT o = d.target.offset;
+    return box.left + o.x >= e->x1 && box.right + o.x <= e->x2 && box.top + o.y >= e->y1 && box.bottom + o.y <= e->y2;
+}
+
+void strokeSteps(Drawing& d, const Steps& steps)
+{
+    RECT r;
+    // A one-pixel pen along such a frame covers the pixels whose centres lie
+    // on it: the corners' box, right column and bottom row included, less
+    // its inside, known without rasterising. Where a side lies further out
+    // the rasteriser inks pixels inside the corners, and on narrow boxes more
+    // than the outline, so those still go through it.
+    if (d.hasPen() && d.pen->width == 1 && integerRectangle(steps, &r) && r.right - r.left >= 3 &&
+        r.bottom - r.top >= 3 && insideClipExtents(d, r)) {
+        const Ink ink = solidInk(d.pen->color);
+        d.fill(r.left, r.top, r.right + 1, r.top + 1, ink);
+        d.fill(r.left, r.bottom, r.right + 1, r.bottom + 1, ink);
+        d.fill(r.left, r.top + 1, r.left + 1, r.bottom, ink);
+        d.fill(r.right, r.top + 1, r.right + 1, r.bottom, ink);
+        return;
+    }
+    rasteriseStroke(d, steps);
+}
 
 void fillSteps(Drawing& d, const Steps& steps)
 {

@@ -1,5 +1,6 @@
 #include "platform/w32/gdi/pixel_surface.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace w32::detail {
@@ -70,9 +71,18 @@ void PixelSurface::writeRun(int x, int end, int y, std::uint32_t pixel)
             write(x, y, pixel);
         return;
     }
+    if (x >= end)
+        return;
+    // Whole blocks of the word at a time: a copy of a fixed size is a few
+    // vector stores, where a word at a time is one store per pixel.
+    constexpr int kBlock = 16;
+    std::uint32_t block[kBlock];
+    std::fill_n(block, kBlock, pixel);
     unsigned char* p = row(y) + 4 * static_cast<std::ptrdiff_t>(x);
-    for (; x < end; ++x, p += 4)
-        std::memcpy(p, &pixel, 4);
+    int n = end - x;
+    for (; n >= kBlock; n -= kBlock, p += sizeof block)
+        std::memcpy(p, block, sizeof block);
+    std::memcpy(p, block, 4 * static_cast<std::size_t>(n));
 }
 
 BYTE PixelSurface::nearestIndex(std::uint32_t pixel) const

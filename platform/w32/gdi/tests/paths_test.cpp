@@ -107,11 +107,11 @@ TEST(Paths, StrokeFollowsTheOutlineAndStrokeAndFillDoesBoth)
 
 TEST(Paths, FramesOfFourSidesFillWhatTheRasteriserDoes)
 {
-    // A frame of four sides on whole pixels is filled as a box: the pixels
-    // the rasteriser gives the same path, filled, stroked and both, in
-    // either fill mode, either direction round, over and past the picture's
-    // edges, clipped, with the viewport moved, on top-down and bottom-up
-    // pictures, narrow boxes too.
+    // A frame of four sides on whole pixels is filled as a box and stroked
+    // as four boxes: the pixels the rasteriser gives the same path, filled,
+    // stroked and both, in either fill mode, either direction round, over
+    // and past the picture's edges, clipped, with the viewport moved, on
+    // top-down and bottom-up pictures, narrow boxes too.
     std::mt19937 random(1431);
     for (int trial = 0; trial < 600; ++trial) {
         const bool topDown = trial % 2 == 0;
@@ -167,6 +167,56 @@ TEST(Paths, FramesOfFourSidesFillWhatTheRasteriserDoes)
                     << "at " << x << "," << y << ": box " << l << "," << t << " " << r << "," << b << " mode " << mode
                     << (clockwise ? " clockwise" : " anticlockwise") << " from corner " << startCorner
                     << (clipped ? " clipped" : "") << (moved ? " moved" : "") << (topDown ? "" : " bottom-up");
+    }
+}
+
+TEST(Paths, AWindowsFrameRoundItsWholePictureStrokesWhatTheRasteriserDoes)
+{
+    // A window strokes its frame round its whole picture, (0, 0) to its
+    // width and height, so the right and bottom sides lie just past it;
+    // near the top-left corner too, and past the clip's far edges.
+    struct Case {
+        int width, height, left, top;
+        bool clipped;  // to the picture less two columns and rows at the far edges
+    } const cases[] = {
+        {21, 17, 0, 0, false}, {5, 4, 0, 0, false}, {4, 4, 0, 0, false}, {40, 9, 1, 2, false},
+        {21, 17, 0, 0, true},  {9, 30, 3, 1, true}, {3, 3, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        TestDib boxed(c.width, c.height), rasterised(c.width, c.height);
+        const int right = c.clipped ? c.width - 2 : c.width, bottom = c.clipped ? c.height - 2 : c.height;
+        const POINT corners[5] = {{c.left, c.top}, {c.left, bottom}, {right, bottom}, {right, c.top}, {c.left, c.top}};
+        for (TestDib* d : {&boxed, &rasterised}) {
+            d->fill(kPaper);
+            const HPEN pen = CreatePen(PS_INSIDEFRAME, 1, RGB(255, 0, 0));
+            const HGDIOBJ oldPen = SelectObject(d->dc, pen);
+            if (c.clipped)
+                IntersectClipRect(d->dc, 0, 0, right, bottom);
+            if (d == &boxed) {
+                BeginPath(d->dc);
+                MoveToEx(d->dc, corners[0].x, corners[0].y, nullptr);
+                for (int k = 1; k < 5; ++k)
+                    LineTo(d->dc, corners[k].x, corners[k].y);
+                CloseFigure(d->dc);
+                EndPath(d->dc);
+                ASSERT_TRUE(StrokePath(d->dc));
+            } else {
+                std::vector<detail::PathStep> steps;
+                for (int k = 0; k < 5; ++k)
+                    steps.push_back({k == 0 ? detail::PathStep::Kind::Move : detail::PathStep::Kind::Line,
+                                     double(corners[k].x), double(corners[k].y)});
+                steps.push_back({detail::PathStep::Kind::Close});
+                detail::Drawing drawing(d->dc);
+                detail::rasteriseStroke(drawing, steps);
+            }
+            SelectObject(d->dc, oldPen);
+            DeleteObject(pen);
+        }
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                ASSERT_EQ(boxed.at(x, y), rasterised.at(x, y))
+                    << "at " << x << "," << y << " of " << c.width << " x " << c.height << " from " << c.left << ","
+                    << c.top << (c.clipped ? " clipped" : "");
     }
 }
 
