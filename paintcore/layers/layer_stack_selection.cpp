@@ -206,8 +206,8 @@ int LayerStack::CombineWithSelection(ilImage* coverage, float dx, float dy, bool
     // Adding multiplies the selection value by (1 - coverage): covered
     // pixels become 0, selected. Subtracting lays the coverage over it.
     ops->set_blend_factors(add ? 0 : 1, 7);
-    return PaintWriteStatus(ops->rect_copy(b.x + RoundHalfAway(dx), b.y + RoundHalfAway(dy), b.nx, b.ny, coverage,
-                                           b.x, b.y, nullptr, 1.0f, 1.0f));
+    return PaintWriteStatus(ops->rect_copy(b.x + RoundHalfAway(dx), b.y + RoundHalfAway(dy), b.nx, b.ny, coverage, b.x,
+                                           b.y, nullptr, 1.0f, 1.0f));
 }
 
 int LayerStack::SelectBox(const ilTile& box)

@@ -35,7 +35,8 @@ bool PaintManager::ChangeSelection(int stackIndex, bool shrinkFirst, const std::
         return true;
     if (shrinkFirst)
         selection->ShrinkWrap(true, true);
-    return EditWhole(stackIndex, stack, selection, [&] { return change(*stack); }, kSelectionNotMade, record);
+    return EditWhole(
+        stackIndex, stack, selection, [&] { return change(*stack); }, kSelectionNotMade, record);
 }
 
 bool PaintManager::CommitSelectionLayer(int stackIndex)
