@@ -335,7 +335,9 @@ public:
     // False when there is no such ordinary layer or picture, or the copy
     // failed; the layer is then as it was.
     bool ReplaceLayerImage(ilImage* picture, int32_t handle);
-    void InvertMaskLayer(int32_t position);
+    // 0, or the status of the write that failed: the mask may then be
+    // inverted in part, and nothing else of the stack has changed.
+    int InvertMaskLayer(int32_t position);
 
     // View binding and coordinates: `viewImage` lies over the host view's
     // pixels; view points map to it through `viewTransform`, canvas points

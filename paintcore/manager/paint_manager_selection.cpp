@@ -273,9 +273,12 @@ void PaintManager::InvertMaskLayer(int position, int stackIndex)
     LayerStack* stack = ResolveLayerStack(stackIndex);
     if (!stack)
         return;
-    PushLayerUndo(stackIndex, stack, stack->GetCurrentLayer());
     LeaveCurrentProxy();
-    stack->InvertMaskLayer(position);
+    Layer* layer = stack->FindLayer(position);
+    if (!layer || !layer->IsMask())
+        return;
+    EditWhole(
+        stackIndex, stack, layer, [&] { return stack->InvertMaskLayer(position); }, kSelectionNotMade, true);
 }
 
 void PaintManager::InvertCurrentMaskLayer(int stackIndex) { InvertMaskLayer(LayerStack::kCurrent, stackIndex); }

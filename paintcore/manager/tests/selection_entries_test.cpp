@@ -231,6 +231,13 @@ TEST_F(SelectionEntriesTest, AnEditWithoutMemoryChangesNothingAndTellsOnce)
              return untold();
          },
          true, false},
+        {"invert",
+         [&] {
+             // The selection sits one above the top layer.
+             manager.InvertMaskLayer(2, -2);
+             return untold();
+         },
+         true},
         {"lasso",
          [&] {
              manager.FillSelectionStroke(lasso, 4, -2);
