@@ -288,6 +288,26 @@ TEST_F(SelectionEntriesTest, AnEditWithoutMemoryChangesNothingAndTellsOnce)
         }
 }
 
+// A mask layer copied into the selection without memory from any allocation
+// on answers the copy's status, which its caller tells, and leaves the
+// selection as it was; with memory it selects what the mask does.
+TEST_F(SelectionEntriesTest, AMaskThatCannotBeCopiedInLeavesTheSelection)
+{
+    const int mask = manager.AddLayer(nullptr, nullptr, 1, 0, 0, -2, 0, 0, 0, -2, 1, 0, 1);
+    ASSERT_NE(mask, -1);
+    FillBoxWith(LayerOf(mask)->GetColorImage(), ilTile(-150, -100, 0, 350, 250, 1), 90);
+    ASSERT_TRUE(manager.SelectRect(ilTile(-8, 4, 0, 40, 30, 1), -2));
+    const StackState before = Snapshot();
+    const int refusals = RefuseMemoryUntilDone([&] { return manager.SelectFromLayer(mask) == 0; },
+                                               [&](int n) {
+                                                   EXPECT_TRUE(Snapshot() == before) << n;
+                                                   return !HasFailure();
+                                               });
+    EXPECT_GT(refusals, 0);
+    EXPECT_EQ(PixelAt(Stack().GetSelectionLayer()->GetColorImage(), 0, 0), 90u);
+    EXPECT_EQ(PixelAt(Stack().GetSelectionLayer()->GetColorImage(), 60, 40), 90u);
+}
+
 TEST_F(SelectionEntriesTest, TheLassoGivesAtMostSixteenSmoothedPoints)
 {
     int count = -1;
