@@ -284,7 +284,8 @@ public:
     LayerStack* RebuildStackFrom(int targetStackIndex, int sourceStackIndex);
     int CountStaleLayers(int stackIndex) const;
 
-    // The selection: the mask operations record the selection layer first.
+    // The selection: each mask operation is made whole and recorded on the
+    // selection layer, or leaves the selection as it was and tells the user.
     bool CommitSelectionLayer(int stackIndex);
     void ClearSelectionMask(int stackIndex);
     void SelectAllButRect(const ilTile& box, int stackIndex);

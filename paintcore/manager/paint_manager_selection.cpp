@@ -1,7 +1,8 @@
 // The facade's selection entries. In the mask 0 means selected and 255 not
 // selected: clearing the selection selects everything (nothing restricts
 // painting) and committing it leaves nothing selected. Each mask change is
-// recorded on the selection layer first.
+// made on a copy-on-write picture of the selection's own and recorded once
+// whole; one that fails gives the selection its picture back.
 
 #include "paintcore/host/paint_core_host.h"
 #include "paintcore/layers/layer.h"
