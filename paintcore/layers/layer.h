@@ -58,7 +58,9 @@ public:
     virtual void TransformAffine(const LayerResampleRecord& record);
     virtual void WarpProxyToQuad(const Quad& quad, int filterKind, int ignored, double biasX, double biasY);
     virtual void TransformProxyAffine(const LayerResampleRecord& record);
-    virtual void InvertMask();
+    // 0, or the status of the write that failed (the picture may then be
+    // inverted in part).
+    virtual int InvertMask();
     virtual void RenderHook(bool a, bool b);
     virtual Layer* Clone();
     virtual void Dump();

@@ -52,7 +52,7 @@ LayerStack::LayerStack(ViewerParms* parms, int slot)
     uint8_t zeros[4] = {0, 0, 0, 0};
     scratchImage = new ilSmartImage(ilPixel(ilUInt8, 4, zeros));
     scratchOps = new PaintOps(scratchImage.get(), true);
-    ResetSelectionMask();
+    MakeSelectionLayer();
     if (outlineMode == 1 && selectionLayer)
         outlineTimer = host.startTimer(100, OnOutlineTick, this);
 }

@@ -268,20 +268,23 @@ public:
 
     // The selection layer and the mask that painting goes through. In the
     // selection 0 means selected and 255 not selected.
-    void ResetSelectionMask();
-    void ClearSelectionMask();
+    // The edits of the mask answer 0, or the status of the write that
+    // failed: the mask may then be written in part, and nothing else of the
+    // stack has changed, so a caller that edits a copy of the selection's
+    // picture gives it the picture it had and the edit is undone whole.
+    int ResetSelectionMask();
+    int ClearSelectionMask();
     void CreateSelectionLayer(ilImage* picture, float x, float y);
-    // A closed polygon in view terms, selected with soft edges. False, with
-    // the selection as it was, when its coverage could not be rendered whole.
-    bool FillSelectionPolygon(const float* points, int32_t count);
-    void AddImageToSelection(ilImage* coverage, float dx, float dy);
-    void SubtractImageFromSelection(ilImage* coverage, float dx, float dy);
-    void SelectBox(const ilTile& box);
-    void DeselectBox(const ilTile& box);
-    void SelectOnlyBox(const ilTile& box);
-    void SelectAllButBox(const ilTile& box);
-    void SelectOnlyImage(ilImage* coverage);
-    void SelectAllButImage(ilImage* coverage);
+    // A closed polygon in view terms, selected with soft edges.
+    int FillSelectionPolygon(const float* points, int32_t count);
+    int AddImageToSelection(ilImage* coverage, float dx, float dy);
+    int SubtractImageFromSelection(ilImage* coverage, float dx, float dy);
+    int SelectBox(const ilTile& box);
+    int DeselectBox(const ilTile& box);
+    int SelectOnlyBox(const ilTile& box);
+    int SelectAllButBox(const ilTile& box);
+    int SelectOnlyImage(ilImage* coverage);
+    int SelectAllButImage(ilImage* coverage);
     void SetSelectionLayerActive(bool active);
     bool IsSelectionActive() const;
     void SetSelectionOverlayOpacity(float value);
@@ -291,11 +294,12 @@ public:
     void SetSelectionChanged(bool changed) { selectionChanged = changed; }
     void RefreshMaskImage(int32_t unused = 0);
     // Each answers 0, or the status of the copy that failed; the layer
-    // then keeps its picture, the selection mask is left reset.
+    // then keeps its picture, the selection mask is written as the edits
+    // above leave it.
     int CopySelectionToLayer(Layer* layer);
     int CopyMaskLayerToSelection(Layer* layer);
-    void AddLayerToSelection(Layer* layer);
-    void SubtractLayerFromSelection(Layer* layer);
+    int AddLayerToSelection(Layer* layer);
+    int SubtractLayerFromSelection(Layer* layer);
 
     // Rewriting one layer's pixels: boxes in canvas terms, handles -2 for
     // the current layer.
@@ -331,7 +335,9 @@ public:
     // False when there is no such ordinary layer or picture, or the copy
     // failed; the layer is then as it was.
     bool ReplaceLayerImage(ilImage* picture, int32_t handle);
-    void InvertMaskLayer(int32_t position);
+    // 0, or the status of the write that failed: the mask may then be
+    // inverted in part, and nothing else of the stack has changed.
+    int InvertMaskLayer(int32_t position);
 
     // View binding and coordinates: `viewImage` lies over the host view's
     // pixels; view points map to it through `viewTransform`, canvas points
@@ -590,8 +596,14 @@ private:
     // whole step; a proxy period tells it once for all its steps.
     void TellTransformFailure(int status, bool proxyStep);
     // Selection helpers.
-    void CombineWithSelection(ilImage* coverage, float dx, float dy, bool add);
-    void FillSelectionBox(const ilTile& box, uint8_t value);
+    // A new selection layer, everything selected.
+    void MakeSelectionLayer();
+    // What follows a whole write of the mask: the mask painting goes
+    // through, and the composites above when more may be selected.
+    void SelectionWritten(bool moreSelected);
+    // Writes of the mask alone, each answering its status.
+    int CombineWithSelection(ilImage* coverage, float dx, float dy, bool add);
+    int FillSelectionBox(const ilTile& box, uint8_t value);
     bool SelectionMaskApplies() const;
     void ViewToSelectionLayer(float* x, float* y) const;
     // Layer edit helpers.

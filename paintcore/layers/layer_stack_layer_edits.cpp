@@ -314,23 +314,26 @@ bool LayerStack::ReplaceLayerImage(ilImage* picture, int32_t handle)
     return true;
 }
 
-void LayerStack::InvertMaskLayer(int32_t position)
+int LayerStack::InvertMaskLayer(int32_t position)
 {
     Layer* layer = FindLayer(position);
     if (!layer || !layer->IsMask())
-        return;
-    layer->InvertMask();
+        return 0;
+    if (const int status = layer->InvertMask())
+        return status;
     // The canvas outside the stored pixels holds the inverted value
     // explicitly.
     ilImage* color = layer->GetColorImage();
     const ilPixel fill = color->getFillValue();
     const ilTile bounds = ImageBox(color);
-    color->fillTile(canvasBox, fill.getData(), nullptr, bounds.empty() ? nullptr : &bounds);
+    if (const int status = color->fillTile(canvasBox, fill.getData(), nullptr, bounds.empty() ? nullptr : &bounds))
+        return status;
     if (layer != currentLayer)
         InvalidateAbove();
     ClearCachedComposite();
     AddDirtyBox(canvasBox);
     UpdateView();
+    return 0;
 }
 
 }  // namespace paintcore

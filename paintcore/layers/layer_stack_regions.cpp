@@ -345,7 +345,9 @@ int LayerStack::CreateTemporaryLayerCopy()
             RecordChangedLayer(below);
         }
     }
-    ResetSelectionMask();
+    // The lift is made whatever the reset answers; a selection not reset
+    // whole is told to the caller.
+    const int selectionStatus = ResetSelectionMask();
 
     ilTile damage = ImageBox(lifted->GetColorImage());
     damage.x += ox;
@@ -354,7 +356,7 @@ int LayerStack::CreateTemporaryLayerCopy()
     InvalidateBelow();
     ResetPaintDamage();
     ClearCachedComposite();
-    return 0;
+    return selectionStatus;
 }
 
 }  // namespace paintcore

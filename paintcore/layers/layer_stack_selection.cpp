@@ -23,15 +23,15 @@ constexpr int kLassoCanvasMargin = 8;
 // Polygon coordinates are limited to this before they become integers.
 constexpr double kCoordinateLimit = 1 << 30;
 
-// Every stored pixel of the image and its fill value.
-void FillWhole(ilImage* image, uint8_t value)
+// Every stored pixel of the image and its fill value; answers the fill's
+// status. A fill that fails may have written part of the image.
+int FillWhole(ilImage* image, uint8_t value)
 {
-    if (!image)
-        return;
     const ilTile bounds = ImageBox(image);
     if (!bounds.empty())
-        image->fillTile(bounds, &value);
-    image->setFillValue(ilPixel(ilUInt8, 1, &value));
+        if (const int status = image->fillTile(bounds, &value))
+            return status;
+    return image->setFillValue(ilPixel(ilUInt8, 1, &value));
 }
 
 bool StrokeOrImageStrokeRunning()
@@ -67,32 +67,45 @@ ilTile ClippedBox(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int margin, co
 
 }  // namespace
 
-void LayerStack::ResetSelectionMask()
+void LayerStack::MakeSelectionLayer()
 {
-    if (selectionLayer) {
-        FillWhole(selectionLayer->GetColorImage(), kSelected);
-    } else {
-        ilImageRef mask(NewSmartImage(1, kSelected));
-        selectionLayer = new Layer(mask.get(), nullptr, true, false, kNewLayerFlags, 0, 0);
-        selectionLayer->Ref();
-        selectionLayer->SetName("Selection");
-        selectionLayer->SetOverlayColor(selectionTint);
-        selectionLayer->SetOverlayOpacity(selectionOverlayOpacity);
-    }
+    ilImageRef mask(NewSmartImage(1, kSelected));
+    selectionLayer = new Layer(mask.get(), nullptr, true, false, kNewLayerFlags, 0, 0);
+    selectionLayer->Ref();
+    selectionLayer->SetName("Selection");
+    selectionLayer->SetOverlayColor(selectionTint);
+    selectionLayer->SetOverlayOpacity(selectionOverlayOpacity);
+    SelectionWritten(layerCount > 0);
+}
+
+void LayerStack::SelectionWritten(bool moreSelected)
+{
     if (maskApplies)
         RefreshMaskImage(0);
-    if (layerCount > 0)
+    if (moreSelected)
         InvalidateAbove();
     selectionChanged = 1;
 }
 
-void LayerStack::ClearSelectionMask()
+int LayerStack::ResetSelectionMask()
+{
+    if (!selectionLayer) {
+        MakeSelectionLayer();
+        return 0;
+    }
+    if (const int status = FillWhole(selectionLayer->GetColorImage(), kSelected))
+        return status;
+    SelectionWritten(layerCount > 0);
+    return 0;
+}
+
+int LayerStack::ClearSelectionMask()
 {
     if (selectionLayer)
-        FillWhole(selectionLayer->GetColorImage(), kNotSelected);
-    if (maskApplies)
-        RefreshMaskImage(0);
-    selectionChanged = 1;
+        if (const int status = FillWhole(selectionLayer->GetColorImage(), kNotSelected))
+            return status;
+    SelectionWritten(false);
+    return 0;
 }
 
 void LayerStack::CreateSelectionLayer(ilImage* picture, float x, float y)
@@ -117,20 +130,18 @@ void LayerStack::CreateSelectionLayer(ilImage* picture, float x, float y)
         selectionLayer->SetTransform(ViewTransform(), x, y);
         RecordChangedLayer(selectionLayer);
     } else {
-        ResetSelectionMask();
+        MakeSelectionLayer();
         std::printf("Can't copy a 1 channel image to the selection mask\n");
     }
-    if (maskApplies)
-        RefreshMaskImage(0);
-    selectionChanged = 1;
+    SelectionWritten(false);
 }
 
-bool LayerStack::FillSelectionPolygon(const float* points, int32_t count)
+int LayerStack::FillSelectionPolygon(const float* points, int32_t count)
 {
     if (!points || count <= 0)
-        return true;
+        return 0;
     if (!selectionLayer)
-        ResetSelectionMask();
+        MakeSelectionLayer();
     auto* edges = new ShapeEdge[size_t(count) + 1];
     SetSelectionLayerActive(true);
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
@@ -163,81 +174,118 @@ bool LayerStack::FillSelectionPolygon(const float* points, int32_t count)
     const ilTile box = ClippedBox(TruncatedCoordinate(minX), TruncatedCoordinate(minY), TruncatedCoordinate(maxX),
                                   TruncatedCoordinate(maxY), 4, canvas);
     ShapeFillRenderer renderer(edges, count, box);
-    if (renderer.GetRenderStatus() != 0)
-        return false;
-    AddImageToSelection(renderer.GetMask(), 0.0f, 0.0f);
-    return true;
+    if (const int status = renderer.GetRenderStatus())
+        return status;
+    return AddImageToSelection(renderer.GetMask(), 0.0f, 0.0f);
 }
 
-void LayerStack::AddImageToSelection(ilImage* coverage, float dx, float dy)
+int LayerStack::AddImageToSelection(ilImage* coverage, float dx, float dy)
 {
-    CombineWithSelection(coverage, dx, dy, true);
+    if (const int status = CombineWithSelection(coverage, dx, dy, true))
+        return status;
+    SelectionWritten(true);
+    return 0;
 }
 
-void LayerStack::SubtractImageFromSelection(ilImage* coverage, float dx, float dy)
+int LayerStack::SubtractImageFromSelection(ilImage* coverage, float dx, float dy)
 {
-    CombineWithSelection(coverage, dx, dy, false);
+    if (const int status = CombineWithSelection(coverage, dx, dy, false))
+        return status;
+    SelectionWritten(false);
+    return 0;
 }
 
-void LayerStack::CombineWithSelection(ilImage* coverage, float dx, float dy, bool add)
+int LayerStack::CombineWithSelection(ilImage* coverage, float dx, float dy, bool add)
 {
     if (!selectionLayer)
-        ResetSelectionMask();
+        MakeSelectionLayer();
+    const ilTile b = ImageBox(coverage);
+    if (b.empty())
+        return 0;
     ResourceRef<PaintOps> ops(new PaintOps(selectionLayer->GetColorImage(), true));
     // Adding multiplies the selection value by (1 - coverage): covered
     // pixels become 0, selected. Subtracting lays the coverage over it.
     ops->set_blend_factors(add ? 0 : 1, 7);
-    if (coverage) {
-        const ilTile b = ImageBox(coverage);
-        if (!b.empty())
-            ops->rect_copy(b.x + RoundHalfAway(dx), b.y + RoundHalfAway(dy), b.nx, b.ny, coverage, b.x, b.y, nullptr,
-                           1.0f, 1.0f);
-    }
-    if (maskApplies)
-        RefreshMaskImage(0);
-    if (add)
-        InvalidateAbove();
-    selectionChanged = 1;
+    return PaintWriteStatus(ops->rect_copy(b.x + RoundHalfAway(dx), b.y + RoundHalfAway(dy), b.nx, b.ny, coverage, b.x,
+                                           b.y, nullptr, 1.0f, 1.0f));
 }
 
-void LayerStack::SelectBox(const ilTile& box) { FillSelectionBox(box, kSelected); }
+int LayerStack::SelectBox(const ilTile& box)
+{
+    if (const int status = FillSelectionBox(box, kSelected))
+        return status;
+    if (selectionLayer)
+        SelectionWritten(true);
+    return 0;
+}
 
-void LayerStack::DeselectBox(const ilTile& box) { FillSelectionBox(box, kNotSelected); }
+int LayerStack::DeselectBox(const ilTile& box)
+{
+    if (const int status = FillSelectionBox(box, kNotSelected))
+        return status;
+    if (selectionLayer)
+        SelectionWritten(false);
+    return 0;
+}
 
-void LayerStack::FillSelectionBox(const ilTile& box, uint8_t value)
+int LayerStack::FillSelectionBox(const ilTile& box, uint8_t value)
 {
     if (!selectionLayer)
-        return;
-    selectionLayer->GetColorImage()->fillTile(ilTile(box.x, box.y, 0, box.nx, box.ny, 1), &value);
-    if (maskApplies)
-        RefreshMaskImage(0);
-    if (value == kSelected)
-        InvalidateAbove();
-    selectionChanged = 1;
+        return 0;
+    return selectionLayer->GetColorImage()->fillTile(ilTile(box.x, box.y, 0, box.nx, box.ny, 1), &value);
 }
 
-void LayerStack::SelectOnlyBox(const ilTile& box)
+// The composite edits write the mask in two steps and tell the rest of the
+// stack once, when both are done: a failed step leaves the rest as it was
+// for the caller to give the selection its picture back.
+int LayerStack::SelectOnlyBox(const ilTile& box)
 {
-    ClearSelectionMask();
-    SelectBox(box);
+    if (!selectionLayer)
+        return ClearSelectionMask();
+    int status = FillWhole(selectionLayer->GetColorImage(), kNotSelected);
+    if (!status)
+        status = FillSelectionBox(box, kSelected);
+    if (!status)
+        SelectionWritten(true);
+    return status;
 }
 
-void LayerStack::SelectAllButBox(const ilTile& box)
+int LayerStack::SelectAllButBox(const ilTile& box)
 {
-    ResetSelectionMask();
-    DeselectBox(box);
+    if (!selectionLayer)
+        MakeSelectionLayer();
+    int status = FillWhole(selectionLayer->GetColorImage(), kSelected);
+    if (!status)
+        status = FillSelectionBox(box, kNotSelected);
+    if (!status)
+        SelectionWritten(layerCount > 0);
+    return status;
 }
 
-void LayerStack::SelectOnlyImage(ilImage* coverage)
+int LayerStack::SelectOnlyImage(ilImage* coverage)
 {
-    ClearSelectionMask();
-    AddImageToSelection(coverage, 0.0f, 0.0f);
+    // Without a selection layer there is nothing to clear; the new one
+    // starts with everything selected.
+    if (!selectionLayer)
+        return AddImageToSelection(coverage, 0.0f, 0.0f);
+    int status = FillWhole(selectionLayer->GetColorImage(), kNotSelected);
+    if (!status)
+        status = CombineWithSelection(coverage, 0.0f, 0.0f, true);
+    if (!status)
+        SelectionWritten(true);
+    return status;
 }
 
-void LayerStack::SelectAllButImage(ilImage* coverage)
+int LayerStack::SelectAllButImage(ilImage* coverage)
 {
-    ResetSelectionMask();
-    SubtractImageFromSelection(coverage, 0.0f, 0.0f);
+    if (!selectionLayer)
+        MakeSelectionLayer();
+    int status = FillWhole(selectionLayer->GetColorImage(), kSelected);
+    if (!status)
+        status = CombineWithSelection(coverage, 0.0f, 0.0f, false);
+    if (!status)
+        SelectionWritten(layerCount > 0);
+    return status;
 }
 
 void LayerStack::SetSelectionLayerActive(bool active)
@@ -340,12 +388,13 @@ int LayerStack::CopyMaskLayerToSelection(Layer* layer)
     layer->GetBounds(&bounds, false);
     if (bounds.empty())
         return 0;
-    ResetSelectionMask();
-    // A mask copied in part would select what nobody chose: it is reset again.
-    if (const int status = CopyBox(selectionLayer->GetColorImage(), layer->GetColorImage(), bounds)) {
-        ResetSelectionMask();
+    if (!selectionLayer)
+        MakeSelectionLayer();
+    int status = FillWhole(selectionLayer->GetColorImage(), kSelected);
+    if (!status)
+        status = CopyBox(selectionLayer->GetColorImage(), layer->GetColorImage(), bounds);
+    if (status)
         return status;
-    }
     LayerTransformRecord record;
     int x = 0, y = 0;
     layer->GetOffset(&x, &y);
@@ -353,28 +402,26 @@ int LayerStack::CopyMaskLayerToSelection(Layer* layer)
     record.y = float(y);
     selectionLayer->SetTransformRecord(record);
     RecordChangedLayer(selectionLayer);
-    if (maskApplies)
-        RefreshMaskImage(0);
-    selectionChanged = 1;
+    SelectionWritten(layerCount > 0);
     return 0;
 }
 
-void LayerStack::AddLayerToSelection(Layer* layer)
+int LayerStack::AddLayerToSelection(Layer* layer)
 {
     if (!layer)
-        return;
+        return 0;
     int x = 0, y = 0;
     layer->GetOffset(&x, &y);
-    AddImageToSelection(layer->GetColorImage(), float(x), float(y));
+    return AddImageToSelection(layer->GetColorImage(), float(x), float(y));
 }
 
-void LayerStack::SubtractLayerFromSelection(Layer* layer)
+int LayerStack::SubtractLayerFromSelection(Layer* layer)
 {
     if (!layer)
-        return;
+        return 0;
     int x = 0, y = 0;
     layer->GetOffset(&x, &y);
-    SubtractImageFromSelection(layer->GetColorImage(), float(x), float(y));
+    return SubtractImageFromSelection(layer->GetColorImage(), float(x), float(y));
 }
 
 // The selection layer sits one above the top of the stack.

@@ -97,25 +97,28 @@ bool Layer::IsStencilEmpty()
     return stencilEmpty;
 }
 
-void Layer::InvertMask()
+int Layer::InvertMask()
 {
     if (!isMask || !colorImage)
-        return;
+        return 0;
     ShrinkWrap(false, false);
     const ilTile box = ImageBox(colorImage.get());
-    {
+    if (!box.empty()) {
         PaintOps ops(colorImage.get(), true);
         ops.set_blend_factors(OneMinusDstAlpha, Zero);
         const uint8_t white[4] = {255, 255, 255, 255};
-        ops.fill_rect(box.x, box.y, box.nx, box.ny, white, nullptr);
+        if (const int status = PaintWriteStatus(ops.fill_rect(box.x, box.y, box.nx, box.ny, white, nullptr)))
+            return status;
     }
     if (ilSmartImage* smart = ilSmartImage::isSmartImage(colorImage.get()))
         smart->setValidBox(box, false);
     ilPixel fill = colorImage->getFillValue();
     fill.getData()[0] = uint8_t(255 - fill.getData()[0]);
-    colorImage->setFillValue(fill);
+    if (const int status = colorImage->setFillValue(fill))
+        return status;
     thumbnailStale = 1;
     ShrinkWrap(false, false);
+    return 0;
 }
 
 bool Layer::IsMaskFilled()

@@ -318,15 +318,18 @@ void ShapeLayer::RenderOrReport(bool force, bool clip)
 
 void ShapeLayer::RenderHook(bool force, bool clip) { RenderOrReport(force, clip); }
 
-void ShapeLayer::InvertMask()
+// The shapes are rendered again, and a render that fails is told by the
+// shape layer itself.
+int ShapeLayer::InvertMask()
 {
     if (!IsMask())
-        return;
+        return 0;
     for (Shape* shape = bottomShape; shape; shape = shape->GetNext())
         if (shape->GetActive() && shape->GetData())
             shape->GetData()->SetInverted(!shape->GetData()->IsInverted());
     RenderOrReport(false, true);
     ShrinkWrap(false, false);
+    return 0;
 }
 
 Layer* ShapeLayer::Clone() { return new ShapeLayer(*this); }

@@ -41,7 +41,7 @@ public:
     void TransformProxyAffine(const LayerResampleRecord& record) override;
     // Mask layers only: every active shape's fill flips and the shapes
     // render again.
-    void InvertMask() override;
+    int InvertMask() override;
     void RenderHook(bool force, bool clip) override;
     Layer* Clone() override;
     void Dump() override;

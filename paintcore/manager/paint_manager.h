@@ -284,11 +284,13 @@ public:
     LayerStack* RebuildStackFrom(int targetStackIndex, int sourceStackIndex);
     int CountStaleLayers(int stackIndex) const;
 
-    // The selection: the mask operations record the selection layer first.
+    // The selection: each mask operation is made whole and recorded on the
+    // selection layer, or leaves the selection as it was and tells the user.
     bool CommitSelectionLayer(int stackIndex);
     void ClearSelectionMask(int stackIndex);
     void SelectAllButRect(const ilTile& box, int stackIndex);
-    void SelectRect(const ilTile& box, int stackIndex);
+    // Whether the selection is made (else the user was told).
+    bool SelectRect(const ilTile& box, int stackIndex);
     void SelectAllButImage(ilImage* image, int stackIndex);
     void SelectImage(ilImage* image, int stackIndex);
     void AddImageToSelection(ilImage* image, float x, float y, int stackIndex);
@@ -445,7 +447,8 @@ public:
 
     // Boxes of the selection mask, without undo.
     void FillSelectionBox(int stackIndex, const ilTile& box);
-    void ClearSelectionBox(int stackIndex, const ilTile& box);
+    // Whether the box is written (else the user was told).
+    bool ClearSelectionBox(int stackIndex, const ilTile& box);
     void SelectSelectionLayer(int stackIndex);
     bool IsSelectionActive(int stackIndex) const;
     void GetSelectionBounds(int stackIndex, uint8_t* empty, ilTile* box);
@@ -744,15 +747,24 @@ private:
     };
     bool EditLayerWhole(int stackIndex, LayerStack* stack, Layer* layer, const std::function<int()>& edit,
                         const EditFailureTexts& told);
+    // EditLayerWhole without ending the proxy mode, recorded only when
+    // `record` says so: the selection's edits leave the layers' proxies in
+    // play.
+    bool EditWhole(int stackIndex, LayerStack* stack, Layer* layer, const std::function<int()>& edit,
+                   const EditFailureTexts& told, bool record);
+    // What a selection that could not be made whole tells the user.
+    static const EditFailureTexts kSelectionNotMade;
     // A layer found by handle in every stack: its stack and index.
     Layer* FindLayerAnywhere(int handle, LayerStack** stack, int* stackIndex) const;
     // A layer by handle in the one stack `stackIndex` names.
     Layer* FindLayerInStack(int handle, int stackIndex, LayerStack** stack = nullptr) const;
     Layer* FindLayerAt(int position, int stackIndex, LayerStack** stack = nullptr) const;
-    // The selection layer's record, then the change; without a stack or a
-    // selection layer nothing happens.
-    template <class Change>
-    void ChangeSelection(int stackIndex, bool shrinkFirst, Change change);
+    // The change (answering 0 or the status that stopped it) made whole on
+    // the selection layer and recorded, or the selection as it was and the
+    // user told once. Without a stack or a selection layer nothing happens.
+    // Answers whether the selection is as the change leaves it.
+    bool ChangeSelection(int stackIndex, bool shrinkFirst, const std::function<int(LayerStack&)>& change,
+                         bool record = true);
     std::unique_ptr<PathSmoother> lassoSmoother;
     float lassoPoints[2 * kLassoPoints] = {};
     // The record of the last fill (pushed when made).

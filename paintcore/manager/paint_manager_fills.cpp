@@ -15,8 +15,6 @@ const char16_t kNoLayerForFill[] = u"No image layer present. Please create a new
 const char16_t kNoLayerForWand[] =
     u"There is no image layer in the window. This happens when magic wand is done before an image layer has been "
     u"created.";
-const char16_t kNoMemoryToSelect[] = u"There is not enough memory to make this selection.\n";
-const char16_t kNotSelected[] = u"The selection could not be made.\n";
 const char16_t kNoMemoryToFill[] = u"There is not enough memory to fill the layer.\n";
 const char16_t kNotFilled[] = u"The layer could not be filled.\n";
 
@@ -136,14 +134,15 @@ void PaintManager::MagicWandSelect(int x, int y, float tolerance, const kyColorR
     }
     const auto select = [&] { return stack->MagicWandSelect(x, y, tolerance, modeColor, fresh != 0, handle); };
     Layer* selection = stack->GetSelectionLayer();
-    if (recordUndo && IsUndoEnabled() && selection) {
+    if (!selection)
+        return;
+    if (recordUndo && IsUndoEnabled()) {
         // One undo step, recorded only when the selection is made whole.
-        if (EditLayerWhole(stackIndex, stack, selection, select, {kNoMemoryToSelect, kNotSelected}))
+        if (EditLayerWhole(stackIndex, stack, selection, select, kSelectionNotMade))
             EndEdit();
         return;
     }
-    if (const int status = select())
-        PaintCoreHostCallbacks::reportToUser(status == ilNoMemory ? kNoMemoryToSelect : kNotSelected);
+    EditWhole(stackIndex, stack, selection, select, kSelectionNotMade, false);
 }
 
 }  // namespace paintcore

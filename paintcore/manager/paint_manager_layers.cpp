@@ -57,11 +57,18 @@ bool PaintManager::EditLayerWhole(int stackIndex, LayerStack* stack, Layer* laye
     // The proxy's working pictures are not the layer's own: it ends first,
     // so that what is kept is what the layer shows.
     stack->ExitProxyIfActive();
+    return EditWhole(stackIndex, stack, layer, edit, told, true);
+}
+
+bool PaintManager::EditWhole(int stackIndex, LayerStack* stack, Layer* layer, const std::function<int()>& edit,
+                             const EditFailureTexts& told, bool record)
+{
     // With undo, the record gives the layer its new pictures, and the change
     // must land in those.
+    const bool recorded = record && IsUndoEnabled();
     KeptLayers kept;
-    kept.Keep(layer, !IsUndoEnabled());
-    ky::RefPtr<PntUndoStroke> record = MakeLayerUndo(stackIndex, stack, layer);
+    kept.Keep(layer, !recorded);
+    ky::RefPtr<PntUndoStroke> undo = recorded ? MakeLayerUndo(stackIndex, stack, layer) : nullptr;
     if (const int status = edit()) {
         kept.PutBack();
         stack->GetCurrentPaintOps();
@@ -72,9 +79,9 @@ bool PaintManager::EditLayerWhole(int stackIndex, LayerStack* stack, Layer* laye
         PaintCoreHostCallbacks::reportToUser(status == ilNoMemory ? told.noMemory : told.failed);
         return false;
     }
-    if (record)
+    if (undo)
         if (PntUndoDatabase* database = GetUndoDatabase())
-            database->Push(record.get());
+            database->Push(undo.get());
     return true;
 }
 

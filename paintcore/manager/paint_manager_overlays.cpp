@@ -97,17 +97,18 @@ float PaintManager::GetLayerOverlayOpacity(int position, int stackIndex) const
 // Full coverage is selected, which the mask holds as 0.
 void PaintManager::FillSelectionBox(int stackIndex, const ilTile& box)
 {
-    if (LayerStack* stack = ResolveLayerStack(stackIndex))
-        stack->SelectBox(box);
+    ChangeSelection(
+        stackIndex, false, [&](LayerStack& s) { return s.SelectBox(box); }, false);
 }
 
-void PaintManager::ClearSelectionBox(int stackIndex, const ilTile& box)
+bool PaintManager::ClearSelectionBox(int stackIndex, const ilTile& box)
 {
-    LayerStack* stack = ResolveLayerStack(stackIndex);
-    if (!stack)
-        return;
-    stack->DeselectBox(box);
-    stack->InvalidateBelow();
+    if (!ChangeSelection(
+            stackIndex, false, [&](LayerStack& s) { return s.DeselectBox(box); }, false))
+        return false;
+    if (LayerStack* stack = ResolveLayerStack(stackIndex))
+        stack->InvalidateBelow();
+    return true;
 }
 
 void PaintManager::SelectSelectionLayer(int stackIndex)

@@ -1,7 +1,8 @@
 // The facade's selection entries. In the mask 0 means selected and 255 not
 // selected: clearing the selection selects everything (nothing restricts
 // painting) and committing it leaves nothing selected. Each mask change is
-// recorded on the selection layer first.
+// made on a copy-on-write picture of the selection's own and recorded once
+// whole; one that fails gives the selection its picture back.
 
 #include "paintcore/host/paint_core_host.h"
 #include "paintcore/layers/layer.h"
@@ -18,23 +19,25 @@ constexpr float kLassoGain = 0.9f;
 constexpr float kLassoDamping = 0.921f;
 constexpr int kLassoWindow = 6;
 
-const char16_t kSelectionNotFilled[] = u"There is not enough memory to make this selection.\n";
 const char16_t kNoMemoryToCopyIn[] = u"There is not enough memory to put the image into the layer.\n";
 const char16_t kNotCopiedIn[] = u"The image could not be put into the layer.\n";
 
 }  // namespace
 
-template <class Change>
-void PaintManager::ChangeSelection(int stackIndex, bool shrinkFirst, Change change)
+const PaintManager::EditFailureTexts PaintManager::kSelectionNotMade = {
+    u"There is not enough memory to make this selection.\n", u"The selection could not be made.\n"};
+
+bool PaintManager::ChangeSelection(int stackIndex, bool shrinkFirst, const std::function<int(LayerStack&)>& change,
+                                   bool record)
 {
     LayerStack* stack = ResolveLayerStack(stackIndex);
     Layer* selection = stack ? stack->GetSelectionLayer() : nullptr;
     if (!selection)
-        return;
+        return true;
     if (shrinkFirst)
         selection->ShrinkWrap(true, true);
-    PushLayerUndo(stackIndex, stack, selection);
-    change(*stack);
+    return EditWhole(
+        stackIndex, stack, selection, [&] { return change(*stack); }, kSelectionNotMade, record);
 }
 
 bool PaintManager::CommitSelectionLayer(int stackIndex)
@@ -48,48 +51,51 @@ bool PaintManager::CommitSelectionLayer(int stackIndex)
     selection->GetBounds(&bounds, false);
     if (bounds.empty())
         return false;
-    ChangeSelection(stackIndex, false, [](LayerStack& s) { s.ClearSelectionMask(); });
+    ChangeSelection(stackIndex, false, [](LayerStack& s) { return s.ClearSelectionMask(); });
     return true;
 }
 
 void PaintManager::ClearSelectionMask(int stackIndex)
 {
-    ChangeSelection(stackIndex, false, [](LayerStack& s) { s.ResetSelectionMask(); });
+    ChangeSelection(stackIndex, false, [](LayerStack& s) { return s.ResetSelectionMask(); });
 }
 
 void PaintManager::SelectAllButRect(const ilTile& box, int stackIndex)
 {
-    ChangeSelection(stackIndex, true, [&](LayerStack& s) { s.SelectAllButBox(box); });
+    ChangeSelection(stackIndex, true, [&](LayerStack& s) { return s.SelectAllButBox(box); });
 }
 
-void PaintManager::SelectRect(const ilTile& box, int stackIndex)
+bool PaintManager::SelectRect(const ilTile& box, int stackIndex)
 {
-    ChangeSelection(stackIndex, false, [&](LayerStack& s) { s.SelectOnlyBox(box); });
+    return ChangeSelection(stackIndex, false, [&](LayerStack& s) { return s.SelectOnlyBox(box); });
 }
 
 void PaintManager::SelectAllButImage(ilImage* image, int stackIndex)
 {
-    ChangeSelection(stackIndex, true, [&](LayerStack& s) { s.SelectAllButImage(image); });
+    ChangeSelection(stackIndex, true, [&](LayerStack& s) { return s.SelectAllButImage(image); });
 }
 
 void PaintManager::SelectImage(ilImage* image, int stackIndex)
 {
-    ChangeSelection(stackIndex, false, [&](LayerStack& s) { s.SelectOnlyImage(image); });
+    ChangeSelection(stackIndex, false, [&](LayerStack& s) { return s.SelectOnlyImage(image); });
 }
 
 void PaintManager::AddImageToSelection(ilImage* image, float x, float y, int stackIndex)
 {
-    ChangeSelection(stackIndex, false, [&](LayerStack& s) { s.AddImageToSelection(image, x, y); });
+    ChangeSelection(stackIndex, false, [&](LayerStack& s) { return s.AddImageToSelection(image, x, y); });
 }
 
 void PaintManager::SubtractImageFromSelection(ilImage* image, float x, float y, int stackIndex)
 {
-    ChangeSelection(stackIndex, false, [&](LayerStack& s) { s.SubtractImageFromSelection(image, x, y); });
+    ChangeSelection(stackIndex, false, [&](LayerStack& s) { return s.SubtractImageFromSelection(image, x, y); });
 }
 
 void PaintManager::CreateSelectionLayer(ilImage* image, float x, int y, int stackIndex)
 {
-    ChangeSelection(stackIndex, false, [&](LayerStack& s) { s.CreateSelectionLayer(image, x, float(y)); });
+    ChangeSelection(stackIndex, false, [&](LayerStack& s) {
+        s.CreateSelectionLayer(image, x, float(y));
+        return 0;
+    });
 }
 
 int PaintManager::CopySelectionToImage(ilImage* image, int stackIndex)
@@ -100,16 +106,14 @@ int PaintManager::CopySelectionToImage(ilImage* image, int stackIndex)
         s.GetSelectionLayer()->GetBounds(&bounds, false);
         if (image && !bounds.empty())
             status = CopyBox(image, s.GetSelectionLayer()->GetColorImage(), bounds);
+        return 0;
     });
     return status;
 }
 
 void PaintManager::FillSelectionStroke(const float* points, int count, int stackIndex)
 {
-    ChangeSelection(stackIndex, false, [&](LayerStack& s) {
-        if (!s.FillSelectionPolygon(points, count))
-            PaintCoreHostCallbacks::reportToUser(kSelectionNotFilled);
-    });
+    ChangeSelection(stackIndex, false, [&](LayerStack& s) { return s.FillSelectionPolygon(points, count); });
 }
 
 int PaintManager::ApplySelectionToLayer(int handle)
@@ -122,22 +126,37 @@ int PaintManager::ApplySelectionToLayer(int handle)
 int PaintManager::SelectFromLayer(int handle)
 {
     LayerStack* stack = nullptr;
-    Layer* layer = FindLayerAnywhere(handle, &stack, nullptr);
-    return layer ? stack->CopyMaskLayerToSelection(layer) : 0;
+    int stackIndex = 0;
+    Layer* layer = FindLayerAnywhere(handle, &stack, &stackIndex);
+    Layer* selection = layer ? stack->GetSelectionLayer() : nullptr;
+    if (!selection)
+        return layer ? stack->CopyMaskLayerToSelection(layer) : 0;
+    // The caller is answered the copy's status and tells it; the selection
+    // keeps the picture it had.
+    KeptLayers kept;
+    kept.Keep(selection);
+    const int status = stack->CopyMaskLayerToSelection(layer);
+    if (status)
+        kept.PutBack();
+    return status;
 }
 
 void PaintManager::AddLayerToSelection(int handle)
 {
     LayerStack* stack = nullptr;
-    if (Layer* layer = FindLayerAnywhere(handle, &stack, nullptr))
-        stack->AddLayerToSelection(layer);
+    int stackIndex = 0;
+    if (Layer* layer = FindLayerAnywhere(handle, &stack, &stackIndex))
+        ChangeSelection(
+            stackIndex, false, [&](LayerStack& s) { return s.AddLayerToSelection(layer); }, false);
 }
 
 void PaintManager::SubtractLayerFromSelection(int handle)
 {
     LayerStack* stack = nullptr;
-    if (Layer* layer = FindLayerAnywhere(handle, &stack, nullptr))
-        stack->SubtractLayerFromSelection(layer);
+    int stackIndex = 0;
+    if (Layer* layer = FindLayerAnywhere(handle, &stack, &stackIndex))
+        ChangeSelection(
+            stackIndex, false, [&](LayerStack& s) { return s.SubtractLayerFromSelection(layer); }, false);
 }
 
 void PaintManager::SetSelectionLayerActive(int stackIndex, uint8_t on)
@@ -255,9 +274,12 @@ void PaintManager::InvertMaskLayer(int position, int stackIndex)
     LayerStack* stack = ResolveLayerStack(stackIndex);
     if (!stack)
         return;
-    PushLayerUndo(stackIndex, stack, stack->GetCurrentLayer());
     LeaveCurrentProxy();
-    stack->InvertMaskLayer(position);
+    Layer* layer = stack->FindLayer(position);
+    if (!layer || !layer->IsMask())
+        return;
+    EditWhole(
+        stackIndex, stack, layer, [&] { return stack->InvertMaskLayer(position); }, kSelectionNotMade, true);
 }
 
 void PaintManager::InvertCurrentMaskLayer(int stackIndex) { InvertMaskLayer(LayerStack::kCurrent, stackIndex); }

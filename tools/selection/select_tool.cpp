@@ -706,16 +706,14 @@ void ZnSelect::fillMaskFromOutline()
     PaintManager& paint = PaintManager::Instance();
     setSelectionInPlay(group, true);
     paint.SetSelectionFeather(0.0f, kCurrent);
-    paint.ClearSelectionMask(kCurrent);
-    // The facade's clear records the undo but leaves everything selected;
-    // a new selection starts from nothing selected, also where an earlier
-    // selection's pixels are still stored.
-    if (paintcore::LayerStack* stack = paint.GetCurrentLayerStack()) {
-        stack->ClearSelectionMask();
-        int cx = 0, cy = 0, cw = 0, ch = 0;
-        paint.GetCanvasSize(&cx, &cy, &cw, &ch, kCurrent);
-        stack->DeselectBox(ilTile(cx, cy, 0, cw, ch, 1));
-    }
+    // A new selection starts from nothing selected, also where an earlier
+    // selection's pixels are still stored: one recorded step selects no box,
+    // and the canvas is written as not selected. A step the facade could not
+    // make whole it has told the user; the selection is then as it was.
+    int cx = 0, cy = 0, cw = 0, ch = 0;
+    paint.GetCanvasSize(&cx, &cy, &cw, &ch, kCurrent);
+    if (!paint.SelectRect(ilTile(), kCurrent) || !paint.ClearSelectionBox(kCurrent, ilTile(cx, cy, 0, cw, ch, 1)))
+        return;
     paint.FillSelectionStroke(view.data(), count, kCurrent);
     // Without memory for the copy the tool keeps no mask of its own: its
     // hit tests then go by the selection's box.

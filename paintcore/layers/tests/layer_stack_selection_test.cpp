@@ -118,7 +118,7 @@ TEST_F(SelectionTest, LassoSelectsTheInsideWithSoftEdges)
     stack.ClearSelectionMask();
     // Whole-pixel vertices are moved off the sampling lines.
     const float square[] = {10, 10, 30.5f, 10, 30.5f, 25, 10, 25};
-    EXPECT_TRUE(stack.FillSelectionPolygon(square, 4));
+    EXPECT_EQ(stack.FillSelectionPolygon(square, 4), 0);
     EXPECT_TRUE(stack.IsSelectionActive());
     EXPECT_EQ(At(stack, 20, 17), 0);
     EXPECT_EQ(At(stack, 11, 11), 0);
@@ -150,7 +150,7 @@ TEST_F(SelectionTest, LassoPointsFollowTheTurnedViewAndTheSelectionOffset)
     float points[] = {10.5f, 10.5f, 20.5f, 10.5f, 20.5f, 18.5f, 10.5f, 18.5f};
     for (int i = 0; i < 4; ++i)
         stack.ImageToView(&points[2 * i], &points[2 * i + 1]);
-    EXPECT_TRUE(stack.FillSelectionPolygon(points, 4));
+    EXPECT_EQ(stack.FillSelectionPolygon(points, 4), 0);
     // Read in canvas terms through the selection layer's offset.
     EXPECT_EQ(At(stack, 15 - 3, 14 - 4), 0);
     EXPECT_EQ(At(stack, 11 - 3, 11 - 4), 0);
@@ -165,7 +165,7 @@ TEST_F(SelectionTest, AHugeOrFarOffLassoStaysWithinTheCanvas)
     LayerStack stack(nullptr, 0);
     stack.ClearSelectionMask();
     const float huge[] = {-3e9f, -3e9f, 3e9f, -3e9f, 3e9f, 3e9f, -3e9f, 3e9f};
-    EXPECT_TRUE(stack.FillSelectionPolygon(huge, 4));
+    EXPECT_EQ(stack.FillSelectionPolygon(huge, 4), 0);
     // The whole canvas (64 x 48) is selected; nothing far beyond it is stored.
     EXPECT_EQ(At(stack, 0, 0), 0);
     EXPECT_EQ(At(stack, 63, 47), 0);
@@ -175,7 +175,7 @@ TEST_F(SelectionTest, AHugeOrFarOffLassoStaysWithinTheCanvas)
 
     const float farOff[] = {5e8f, 5e8f, 5e8f + 10, 5e8f, 5e8f + 10, 5e8f + 10};
     stack.ClearSelectionMask();
-    EXPECT_TRUE(stack.FillSelectionPolygon(farOff, 3));
+    EXPECT_EQ(stack.FillSelectionPolygon(farOff, 3), 0);
     EXPECT_EQ(At(stack, 20, 20), 255);
 }
 

@@ -107,13 +107,16 @@ protected:
 
     // Refused page memory is memory short only when no page of the
     // pictures can be evicted to give its own: the pages of every layer's
-    // picture and of the pictures it is seeded by are held.
+    // picture, the selection's, and of the pictures they are seeded by are
+    // held.
     // `also` names one more picture to hold.
     std::vector<SmartPage*> PinEveryLayer(ilImage* also = nullptr)
     {
         std::vector<ilImage*> images{also};
         for (Layer* layer = Stack().GetBottomLayer(); layer; layer = layer->GetAbove())
             images.push_back(layer->GetColorImage());
+        if (Layer* selection = Stack().GetSelectionLayer())
+            images.push_back(selection->GetColorImage());
         std::vector<SmartPage*> pinned;
         for (ilImage* image : images)
             for (; ilSmartImage* smart = ilSmartImage::isSmartImage(image); image = smart->getSeedImage())
@@ -140,6 +143,39 @@ protected:
                 return n;
         }
         return -1;
+    }
+
+    // Runs `run` with page memory refused from each allocation on in turn:
+    // each refused run leaves the stack as it was, records nothing and tells
+    // `told` once; the run that goes through changes the stack and, with
+    // undo, records one step that undo takes back and redo puts again.
+    void ExpectWholeOrUntouched(const std::function<bool()>& run, const std::string& told, bool undo,
+                                int fewestRefusals)
+    {
+        const StackState before = Snapshot();
+        const LayerStack* stack = &Stack();
+        const int newest = NewestRecord();
+        const int refusals = RefuseMemoryUntilDone(run, [&](int n) {
+            EXPECT_EQ(&Stack(), stack) << n;
+            EXPECT_TRUE(Snapshot() == before) << n;
+            EXPECT_EQ(NewestRecord(), newest) << n;
+            EXPECT_EQ(Calls({"reportMessage"}), std::vector<std::string>{"reportMessage(-1, -1, 16, " + told + ")"})
+                << n;
+            return !HasFailure();
+        });
+        EXPECT_GT(refusals, fewestRefusals);
+        EXPECT_TRUE(Calls({"reportMessage"}).empty());
+        const StackState after = Snapshot();
+        EXPECT_FALSE(after == before);
+        if (!undo) {
+            EXPECT_EQ(NewestRecord(), newest);
+            return;
+        }
+        EXPECT_NE(NewestRecord(), newest);
+        EXPECT_TRUE(Undo());
+        EXPECT_TRUE(Snapshot() == before);
+        EXPECT_TRUE(Redo());
+        EXPECT_TRUE(Snapshot() == after);
     }
 
     StackState Snapshot()

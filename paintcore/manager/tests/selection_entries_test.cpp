@@ -7,6 +7,10 @@
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/smart/smart_page_memory.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace paintcore {
 namespace {
 
@@ -154,6 +158,154 @@ TEST_F(SelectionEntriesTest, APictureThatCannotBePutIntoTheLayerLeavesItAndTells
         EXPECT_TRUE(Redo());
         EXPECT_TRUE(Snapshot() == after);
     }
+}
+
+// Page memory refused from any allocation on: each edit of the selection
+// either goes through whole, with its undo step where it records one, or
+// leaves the selection as it was, records nothing and tells the user once.
+// Several edits write the mask in two steps, and a refusal may come between.
+TEST_F(SelectionEntriesTest, AnEditWithoutMemoryChangesNothingAndTellsOnce)
+{
+    const int layer = Stack().GetCurrentLayerHandle();
+    Paint(layer, ilTile(-12, 20, 0, 50, 30, 1), 0xff0000ffu);
+    // Edits that reach well past the canvas, over many pages of the mask.
+    std::vector<uint8_t> bytes(size_t(400) * 300, 0);
+    for (int y = 10; y < 290; ++y)
+        for (int x = 30; x < 370; ++x)
+            bytes[size_t(y) * 400 + size_t(x)] = 255;
+    ilImageRef coverage(new ilMBMemoryImg(bytes.data(), ilSize(400, 300, 1, 1), ilUInt8, ilInterleaved));
+    const float lasso[] = {-140.3f, -94.6f, 200.7f, -80.2f, 185.4f, 144.1f, -111.8f, 137.5f};
+    const std::string told = "There is not enough memory to make this selection.\n";
+    // Whether a void entry went through: it tells the user when it did not.
+    const auto untold = [&] { return Calls({"reportMessage"}).empty(); };
+    struct Case {
+        const char* name;
+        std::function<bool()> run;
+        bool records;
+        // Whether refused page memory stops the edit: an edit of a few pages
+        // goes through by evicting to the swap file the pages it has just
+        // written.
+        bool refusable = true;
+    };
+    const Case cases[] = {
+        {"select rectangle", [&] { return manager.SelectRect(ilTile(-150, -120, 0, 330, 210, 1), -2); }, true},
+        {"select all but rectangle",
+         [&] {
+             manager.SelectAllButRect(ilTile(-150, -120, 0, 330, 210, 1), -2);
+             return untold();
+         },
+         true},
+        {"select all",
+         [&] {
+             manager.ClearSelectionMask(-2);
+             return untold();
+         },
+         true},
+        {"select none",
+         [&] {
+             manager.CommitSelectionLayer(-2);
+             return untold();
+         },
+         true},
+        {"select picture",
+         [&] {
+             manager.SelectImage(coverage.get(), -2);
+             return untold();
+         },
+         true},
+        {"select all but picture",
+         [&] {
+             manager.SelectAllButImage(coverage.get(), -2);
+             return untold();
+         },
+         true},
+        {"add picture",
+         [&] {
+             manager.AddImageToSelection(coverage.get(), -100.0f, -80.0f, -2);
+             return untold();
+         },
+         true, false},
+        {"subtract picture",
+         [&] {
+             manager.SubtractImageFromSelection(coverage.get(), -180.0f, -140.0f, -2);
+             return untold();
+         },
+         true, false},
+        {"invert",
+         [&] {
+             // The selection sits one above the top layer.
+             manager.InvertMaskLayer(2, -2);
+             return untold();
+         },
+         true},
+        {"lasso",
+         [&] {
+             manager.FillSelectionStroke(lasso, 4, -2);
+             return untold();
+         },
+         true},
+        {"add layer",
+         [&] {
+             manager.AddLayerToSelection(layer);
+             return untold();
+         },
+         false, false},
+        {"subtract layer",
+         [&] {
+             manager.SubtractLayerFromSelection(layer);
+             return untold();
+         },
+         false, false},
+        {"select box",
+         [&] {
+             manager.FillSelectionBox(-2, ilTile(-160, 30, 0, 400, 200, 1));
+             return untold();
+         },
+         false, false},
+        {"deselect box", [&] { return manager.ClearSelectionBox(-2, ilTile(-160, -200, 0, 400, 220, 1)); }, false,
+         false},
+    };
+    // Each case starts from a box selected, its pixels stored, and a fresh
+    // history.
+    const auto start = [&](bool undo) {
+        manager.SetUndoSuspended(!undo);
+        SetUndoDatabase(nullptr);
+        queue.reset(new PntUndoQueue(queueLength));
+        SetUndoDatabase(queue.get());
+        return manager.SelectRect(ilTile(-8, 4, 0, 40, 30, 1), -2);
+    };
+    for (const bool undo : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (undo ? " with undo" : " without undo"));
+            // What the edit makes with memory enough; a run that goes
+            // through after refusals makes the same.
+            ASSERT_TRUE(start(undo));
+            ASSERT_TRUE(c.run());
+            const StackState made = Snapshot();
+            ASSERT_TRUE(start(undo));
+            ExpectWholeOrUntouched(c.run, told, undo && c.records, c.refusable ? 0 : -1);
+            EXPECT_TRUE(Snapshot() == made);
+        }
+}
+
+// A mask layer copied into the selection without memory from any allocation
+// on answers the copy's status, which its caller tells, and leaves the
+// selection as it was; with memory it selects what the mask does.
+TEST_F(SelectionEntriesTest, AMaskThatCannotBeCopiedInLeavesTheSelection)
+{
+    const int mask = manager.AddLayer(nullptr, nullptr, 1, 0, 0, -2, 0, 0, 0, -2, 1, 0, 1);
+    ASSERT_NE(mask, -1);
+    FillBoxWith(LayerOf(mask)->GetColorImage(), ilTile(-150, -100, 0, 350, 250, 1), 90);
+    ASSERT_TRUE(manager.SelectRect(ilTile(-8, 4, 0, 40, 30, 1), -2));
+    const StackState before = Snapshot();
+    const int refusals = RefuseMemoryUntilDone([&] { return manager.SelectFromLayer(mask) == 0; },
+                                               [&](int n) {
+                                                   EXPECT_TRUE(Snapshot() == before) << n;
+                                                   return !HasFailure();
+                                               });
+    EXPECT_GT(refusals, 0);
+    EXPECT_EQ(PixelAt(Stack().GetSelectionLayer()->GetColorImage(), 0, 0), 90u);
+    EXPECT_EQ(PixelAt(Stack().GetSelectionLayer()->GetColorImage(), 60, 40), 90u);
 }
 
 TEST_F(SelectionEntriesTest, TheLassoGivesAtMostSixteenSmoothedPoints)

@@ -33,38 +33,6 @@ protected:
         manager.GetLayerOffsetByHandle(&ox, &oy, handle);
         return Pixel(handle, x - ox, y - oy);
     }
-    // Runs `run` with page memory refused from each allocation on in turn:
-    // each refused run leaves the stack as it was, records nothing and tells
-    // `told` once; the run that goes through changes the stack and, with
-    // undo, records one step that undo takes back and redo puts again.
-    void ExpectWholeOrUntouched(const std::function<bool()>& run, const std::string& told, bool undo,
-                                int fewestRefusals)
-    {
-        const StackState before = Snapshot();
-        const LayerStack* stack = &Stack();
-        const int newest = NewestRecord();
-        const int refusals = RefuseMemoryUntilDone(run, [&](int n) {
-            EXPECT_EQ(&Stack(), stack) << n;
-            EXPECT_TRUE(Snapshot() == before) << n;
-            EXPECT_EQ(NewestRecord(), newest) << n;
-            EXPECT_EQ(Calls({"reportMessage"}), std::vector<std::string>{"reportMessage(-1, -1, 16, " + told + ")"})
-                << n;
-            return !HasFailure();
-        });
-        EXPECT_GT(refusals, fewestRefusals);
-        EXPECT_TRUE(Calls({"reportMessage"}).empty());
-        const StackState after = Snapshot();
-        EXPECT_FALSE(after == before);
-        if (!undo) {
-            EXPECT_EQ(NewestRecord(), newest);
-            return;
-        }
-        EXPECT_NE(NewestRecord(), newest);
-        EXPECT_TRUE(Undo());
-        EXPECT_TRUE(Snapshot() == before);
-        EXPECT_TRUE(Redo());
-        EXPECT_TRUE(Snapshot() == after);
-    }
 };
 
 TEST_F(TransformEntriesTest, AQuarterTurnOfAWideCanvasLandsOnTheTallOne)
