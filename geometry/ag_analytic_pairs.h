@@ -87,6 +87,16 @@ int ag_iso_closed_crossings(const AG_CLOSED_SRF* srf, int dir, double knot, int 
  * closed forms. */
 int ag_iso_closed_far(const AG_CLOSED_SRF* srf, int dir, double knot, int i, int n_knots, AG_SPLINE* span, double tol);
 
+/* ---- Special kinds and records -------------------------------------------------- */
+
+/* The special kind of srf as the closed forms take it (PLANE, PLNQUAD or
+ * CYLINDER..TORUS), 0 for any other surface, err set to 0; 0 with err
+ * AG_XSS_ERR_MEMORY when its record could not be made. */
+int ag_x_special_kind(AG_SURFACE* srf, int* err);
+/* The special record of srf (err set to 0): null when the surface has
+ * none, null with err AG_XSS_ERR_MEMORY when it could not be made. */
+void* ag_x_special_record(AG_SURFACE* srf, int* err);
+
 /* ---- Pair classifiers --------------------------------------------------------------- */
 
 /* Output slots of the classifiers that report straight lines: line 1 runs

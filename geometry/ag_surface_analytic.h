@@ -137,8 +137,13 @@ void ag_srf_rev_data_release(AG_SRF_REV_DATA* data);
 /* stype when the surface's record could be had (or its type has none), 0
  * with an evaluator attached (tag 38) or when the record cannot be made. */
 int ag_srf_special(AG_SURFACE* srf);
-/* The cached record of the surface's type, made when absent; null for
- * types without one and when making fails. err is set to 0. */
+/* The same, for callers that must tell a record refused for want of
+ * memory (0 with err 1) from a surface with no special form (0, err 0). */
+int ag_srf_special_kind(AG_SURFACE* srf, int* err);
+/* The cached record of the surface's type, made when absent; null with
+ * err 0 for types without one and surfaces that are not of their type's
+ * form, null with err 1 when the record could not be allocated or kept.
+ * err may be null for callers that cannot fail. */
 void* ag_srf_special_get(AG_SURFACE* srf, int* err);
 
 /* The signed distance from p to a plane, cylinder, cone, sphere or torus,

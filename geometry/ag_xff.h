@@ -253,6 +253,10 @@ void ag_xff_touch_line(const AG_XFF_PAIR* pair, const AG_PAIR_LINES* lines, cons
  * transversal. Both with *err as for the line edges. */
 void ag_xff_two_lines(const AG_XFF_PAIR* pair, AG_PAIR_LINES* lines, int flip, AG_TEDL** ringA, AG_TEDL** ringB,
                       int* err);
+/* The special record of a face's surface: null when it has none, null
+ * with kernel error 6896 / 1 through the error hook when the record could
+ * not be made (memory). */
+void* ag_xff_special_record(AG_SURFACE* srf, int* err);
 /* Face A on a cylinder, face B on a plane: generator lines as straight
  * edges, an ellipse or circle as conic edges. The rings are cleared
  * first; err is set when a surface record fails. */

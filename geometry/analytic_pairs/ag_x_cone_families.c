@@ -98,8 +98,8 @@ static int start(AG_XSS_3D_HEADER* hdr, int flag, int kind, AG_SURFACE** cone, A
     *other = flag ? hdr->srfB : hdr->srfA;
     if (!*cone || !*other || ag_srf_special(*cone) != AG_SRF_CONE || ag_srf_special(*other) != kind)
         return 0;
-    *kd = ag_srf_special_get(*cone, err);
-    *od = *kd && !*err ? ag_srf_special_get(*other, err) : NULL;
+    *kd = ag_x_special_record(*cone, err);
+    *od = *kd && !*err ? ag_x_special_record(*other, err) : NULL;
     if (!*kd || !*od || *err)
         return 0;
     *crv = ag_angle_curve_new();

@@ -38,8 +38,8 @@ int ag_x_cyl_cyl_equal(AG_XSS_3D_HEADER* hdr, int* err)
     AG_SURFACE* const srf[2] = {hdr->srfA, hdr->srfB};
     if (!srf[0] || !srf[1] || ag_srf_special(srf[0]) != AG_SRF_CYLINDER || ag_srf_special(srf[1]) != AG_SRF_CYLINDER)
         return 0;
-    const AG_CYLINDER_DATA* c1 = ag_srf_special_get(srf[0], err);
-    const AG_CYLINDER_DATA* c2 = c1 && !*err ? ag_srf_special_get(srf[1], err) : NULL;
+    const AG_CYLINDER_DATA* c1 = ag_x_special_record(srf[0], err);
+    const AG_CYLINDER_DATA* c2 = c1 && !*err ? ag_x_special_record(srf[1], err) : NULL;
     double X[3];
     if (!c1 || !c2 || *err || !axes_meet(c1, c2, X))
         return 0;

@@ -178,13 +178,13 @@ void ag_x_pln_cone_bnd_angles(const AG_PLN_CONE_PAIR* p, const double (*pts)[3],
 /* ---- The shared entry ------------------------------------------------------------------- */
 
 /* The plane and the other surface by the flag, or 0 when the kinds do not
- * match. */
+ * match (with err set when a record could not be made). */
 static int pick(AG_XSS_3D_HEADER* hdr, int flag, int kind, AG_SURFACE** pln, AG_SURFACE** other, int* err)
 {
     *err = 0;
     *pln = flag ? hdr->srfA : hdr->srfB;
     *other = flag ? hdr->srfB : hdr->srfA;
-    return *pln && *other && ag_srf_special(*pln) == AG_SRF_PLANE && ag_srf_special(*other) == kind;
+    return *pln && *other && ag_x_special_kind(*pln, err) == AG_SRF_PLANE && ag_x_special_kind(*other, err) == kind;
 }
 
 /* Boundary points, then the line case or the passes; 1 done, 0 given up
@@ -248,9 +248,8 @@ int ag_x_pln_cyl(AG_XSS_3D_HEADER* hdr, int flag, int* err)
     AG_SURFACE *ps, *cs;
     if (!pick(hdr, flag, AG_SRF_CYLINDER, &ps, &cs, err))
         return 0;
-    int e = 0;
-    const AG_PLANE_DATA* pln = ag_srf_special_get(ps, &e);
-    const AG_CYLINDER_DATA* cyl = pln ? ag_srf_special_get(cs, &e) : NULL;
+    const AG_PLANE_DATA* pln = ag_x_special_record(ps, err);
+    const AG_CYLINDER_DATA* cyl = pln ? ag_x_special_record(cs, err) : NULL;
     if (!pln || !cyl)
         return 0;
     return ag_x_cyl_plane_section(hdr, cs, cyl, ps, pln->normal, pln->origin, err);
@@ -287,9 +286,8 @@ int ag_x_pln_cone(AG_XSS_3D_HEADER* hdr, int flag, int* err)
     AG_SURFACE *ps, *ks;
     if (!pick(hdr, flag, AG_SRF_CONE, &ps, &ks, err))
         return 0;
-    int e = 0;
-    const AG_PLANE_DATA* pln = ag_srf_special_get(ps, &e);
-    const AG_CONE_DATA* cone = pln ? ag_srf_special_get(ks, &e) : NULL;
+    const AG_PLANE_DATA* pln = ag_x_special_record(ps, err);
+    const AG_CONE_DATA* cone = pln ? ag_x_special_record(ks, err) : NULL;
     if (!pln || !cone)
         return 0;
     AG_PLN_CONE_PAIR pair = {.cone = ks, .pln = ps};

@@ -97,8 +97,8 @@ int ag_x_pln_torus(AG_XSS_3D_HEADER* hdr, int flag, double tol, int* err)
     int kp = ag_srf_special(ps);
     if ((kp != AG_SRF_PLANE && kp != AG_SRF_PLNQUAD) || ag_srf_special(ts) != AG_SRF_TORUS)
         return 0;
-    const AG_PLANE_DATA* pln = ag_srf_special_get(ps, err);
-    const AG_TORUS_DATA* tor = pln && !*err ? ag_srf_special_get(ts, err) : NULL;
+    const AG_PLANE_DATA* pln = ag_x_special_record(ps, err);
+    const AG_TORUS_DATA* tor = pln && !*err ? ag_x_special_record(ts, err) : NULL;
     if (!pln || !tor || *err)
         return 0;
     double centre[3], radii[2];

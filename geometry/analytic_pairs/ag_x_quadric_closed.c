@@ -96,8 +96,8 @@ int ag_x_cyl_sph(AG_XSS_3D_HEADER* hdr, int flag, int* err)
     AG_SURFACE* ss = flag ? hdr->srfB : hdr->srfA;
     if (!cs || !ss || ag_srf_special(cs) != AG_SRF_CYLINDER || ag_srf_special(ss) != AG_SRF_SPHERE)
         return 0;
-    const AG_CYLINDER_DATA* cyl = ag_srf_special_get(cs, err);
-    const AG_SPHERE_DATA* sph = cyl ? ag_srf_special_get(ss, err) : NULL;
+    const AG_CYLINDER_DATA* cyl = ag_x_special_record(cs, err);
+    const AG_SPHERE_DATA* sph = cyl ? ag_x_special_record(ss, err) : NULL;
     if (!cyl || !sph || *err)
         return 0;
     double M1[3], M2[3], T[3];
@@ -141,8 +141,8 @@ int ag_x_cyl_cyl(AG_XSS_3D_HEADER* hdr, int* err)
     AG_SURFACE* const srf[2] = {hdr->srfA, hdr->srfB};
     if (!srf[0] || !srf[1] || ag_srf_special(srf[0]) != AG_SRF_CYLINDER || ag_srf_special(srf[1]) != AG_SRF_CYLINDER)
         return 0;
-    const AG_CYLINDER_DATA* c1 = ag_srf_special_get(srf[0], err);
-    const AG_CYLINDER_DATA* c2 = c1 ? ag_srf_special_get(srf[1], err) : NULL;
+    const AG_CYLINDER_DATA* c1 = ag_x_special_record(srf[0], err);
+    const AG_CYLINDER_DATA* c2 = c1 ? ag_x_special_record(srf[1], err) : NULL;
     if (!c1 || !c2 || *err)
         return 0;
     const AG_CYLINDER_DATA* const cyl[2] = {c1, c2};
@@ -187,8 +187,8 @@ int ag_x_pln_sph(AG_XSS_3D_HEADER* hdr, int flag, int* err)
     int kp = ag_srf_special(ps);
     if ((kp != AG_SRF_PLANE && kp != AG_SRF_PLNQUAD) || ag_srf_special(ss) != AG_SRF_SPHERE)
         return 0;
-    const AG_PLANE_DATA* pln = ag_srf_special_get(ps, err);
-    const AG_SPHERE_DATA* sph = pln ? ag_srf_special_get(ss, err) : NULL;
+    const AG_PLANE_DATA* pln = ag_x_special_record(ps, err);
+    const AG_SPHERE_DATA* sph = pln ? ag_x_special_record(ss, err) : NULL;
     if (!pln || !sph || *err)
         return 0;
     double M[3], r = 0.0;

@@ -280,8 +280,8 @@ void ag_circle_trim_to_srfs_tol(AG_XSS_3D_HEADER* hdr, AG_SPLINE* bs, double tol
 int ag_x_sph_sph(AG_XSS_3D_HEADER* hdr, int* err)
 {
     *err = 0;
-    const AG_SPHERE_DATA* a = ag_srf_special_get(hdr->srfA, err);
-    const AG_SPHERE_DATA* b = a ? ag_srf_special_get(hdr->srfB, err) : NULL;
+    const AG_SPHERE_DATA* a = ag_x_special_record(hdr->srfA, err);
+    const AG_SPHERE_DATA* b = a ? ag_x_special_record(hdr->srfB, err) : NULL;
     if (!a || !b || *err)
         return 0;
     AG_SPH_SPH_RESULT r;

@@ -7,17 +7,29 @@
 
 /* PLANE and PLNQUAD are both planar; other kinds outside 1..5 are not
  * special here (0). */
-static int kind_of(AG_SURFACE* srf)
+int ag_x_special_kind(AG_SURFACE* srf, int* err)
 {
-    int k = srf ? ag_srf_special(srf) : 0;
+    int e = 0;
+    int k = srf ? ag_srf_special_kind(srf, &e) : 0;
+    *err = e ? AG_XSS_ERR_MEMORY : 0;
+    if (e)
+        return 0;
     return (k >= AG_SRF_PLANE && k <= AG_SRF_TORUS) || k == AG_SRF_PLNQUAD ? k : 0;
+}
+
+void* ag_x_special_record(AG_SURFACE* srf, int* err)
+{
+    int e = 0;
+    void* data = ag_srf_special_get(srf, &e);
+    *err = e ? AG_XSS_ERR_MEMORY : 0;
+    return data;
 }
 
 static int planar(int k) { return k == AG_SRF_PLANE || k == AG_SRF_PLNQUAD; }
 
 int ag_srf_srf_same(AG_SURFACE* A, AG_SURFACE* B, double tol, double* dist, int* err)
 {
-    int ka = kind_of(A), kb = kind_of(B);
+    int ka = ag_x_special_kind(A, err), kb = ka ? ag_x_special_kind(B, err) : 0;
     if (!ka || !kb)
         return -1;
     if (!(planar(ka) && planar(kb)) && ka != kb)
@@ -30,8 +42,8 @@ int ag_srf_srf_same(AG_SURFACE* A, AG_SURFACE* B, double tol, double* dist, int*
         return ag_cone_cone_same(err, A, B, tol, d);
     if (ka == AG_SRF_TORUS)
         return ag_tor_tor_same(B, A, err, tol, d);
-    const void* a = ag_srf_special_get(A, err);
-    const void* b = a && !*err ? ag_srf_special_get(B, err) : NULL;
+    const void* a = ag_x_special_record(A, err);
+    const void* b = a ? ag_x_special_record(B, err) : NULL;
     if (!a || !b || *err)
         return 0;
     if (ka == AG_SRF_CYLINDER) {
@@ -49,7 +61,7 @@ int ag_x_srf_srf_overlap(AG_XSS_3D_HEADER* hdr, double tol, int* err)
     if (!hdr)
         return 0;
     /* Kinds that cannot be one surface are told apart before the boxes. */
-    int ka = kind_of(hdr->srfA), kb = kind_of(hdr->srfB);
+    int ka = ag_x_special_kind(hdr->srfA, err), kb = ka ? ag_x_special_kind(hdr->srfB, err) : 0;
     if (!ka || !kb || (!(planar(ka) && planar(kb)) && ka != kb) || !ag_srf_srf_may_meet(hdr->srfA, hdr->srfB, tol))
         return 0;
     double dist = 0.0;
@@ -70,7 +82,7 @@ int ag_x_srf_srf_special_met(AG_XSS_3D_HEADER* hdr, double tol, int* err)
     *err = 0;
     if (!hdr)
         return 0;
-    int ka = kind_of(hdr->srfA), kb = kind_of(hdr->srfB);
+    int ka = ag_x_special_kind(hdr->srfA, err), kb = ka ? ag_x_special_kind(hdr->srfB, err) : 0;
     if (!ka || !kb)
         return 0;
     int r = ag_x_srf_srf_overlap(hdr, 1e-6, err);

@@ -266,6 +266,12 @@ int ag_xff_same_srf_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, 
     *ringA = *ringB = NULL;
     double dist = 0;
     int same = ag_srf_srf_same(pair->faceA->srf, pair->faceB->srf, 1e-6, &dist, err);
+    if (*err) {
+        /* A surface's record could not be made. */
+        *err = 0;
+        ag_call_error_fn(6896, 1, 904, 2, err);
+        return 0;
+    }
     /* Surfaces that are not both special: whether they lie on each other. */
     if (same < 0 && !*err)
         same = ag_srf_srf_lie_on(pair->faceA->srf, pair->faceB->srf, 1e-6);

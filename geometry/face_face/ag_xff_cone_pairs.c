@@ -280,8 +280,8 @@ int ag_xff_cyl_cone(const AG_XFF_PAIR* pair, AG_TEDL** ringA, AG_TEDL** ringB, i
     if (!pair->verts || ag_srf_special(pair->faceA->srf) != AG_SRF_CYLINDER ||
         ag_srf_special(pair->faceB->srf) != AG_SRF_CONE)
         return 0;
-    const AG_CYLINDER_DATA* cyl = ag_srf_special_get(pair->faceA->srf, err);
-    const AG_CONE_DATA* cone = cyl && !*err ? ag_srf_special_get(pair->faceB->srf, err) : NULL;
+    const AG_CYLINDER_DATA* cyl = ag_xff_special_record(pair->faceA->srf, err);
+    const AG_CONE_DATA* cone = cyl && !*err ? ag_xff_special_record(pair->faceB->srf, err) : NULL;
     if (!cone || *err)
         return 0;
     AG_XFF_CONE_FRAME f;
@@ -366,8 +366,8 @@ int ag_xff_cone_cone(const AG_XFF_PAIR* pair, AG_TEDL** ringA, AG_TEDL** ringB, 
     *ringA = *ringB = NULL;
     if (ag_srf_special(pair->faceA->srf) != AG_SRF_CONE || ag_srf_special(pair->faceB->srf) != AG_SRF_CONE)
         return 0;
-    const AG_CONE_DATA* A = ag_srf_special_get(pair->faceA->srf, err);
-    const AG_CONE_DATA* B = A && !*err ? ag_srf_special_get(pair->faceB->srf, err) : NULL;
+    const AG_CONE_DATA* A = ag_xff_special_record(pair->faceA->srf, err);
+    const AG_CONE_DATA* B = A && !*err ? ag_xff_special_record(pair->faceB->srf, err) : NULL;
     if (!B || *err)
         return 0;
     AG_XFF_CONE_FRAME fA, fB;
@@ -474,8 +474,8 @@ int ag_xff_sph_cone(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ri
     *ringA = *ringB = NULL;
     if (ag_srf_special(pair->faceA->srf) != AG_SRF_SPHERE || ag_srf_special(pair->faceB->srf) != AG_SRF_CONE)
         return 0;
-    const AG_SPHERE_DATA* sph = ag_srf_special_get(pair->faceA->srf, err);
-    const AG_CONE_DATA* cone = sph && !*err ? ag_srf_special_get(pair->faceB->srf, err) : NULL;
+    const AG_SPHERE_DATA* sph = ag_xff_special_record(pair->faceA->srf, err);
+    const AG_CONE_DATA* cone = sph && !*err ? ag_xff_special_record(pair->faceB->srf, err) : NULL;
     if (!cone || *err)
         return 0;
     AG_XFF_CONE_FRAME f;

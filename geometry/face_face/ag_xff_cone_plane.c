@@ -272,8 +272,8 @@ void ag_xff_cone_plane(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL**
     AG_FACE *fA = pair->faceA, *fB = pair->faceB;
     if (!pair->verts || ag_srf_special(fA->srf) != AG_SRF_CONE || !ag_xff_srf_is_plane(fB->srf))
         return;
-    const AG_CONE_DATA* cone = ag_srf_special_get(fA->srf, err);
-    const AG_PLANE_DATA* pln = cone && !*err ? ag_srf_special_get(fB->srf, err) : NULL;
+    const AG_CONE_DATA* cone = ag_xff_special_record(fA->srf, err);
+    const AG_PLANE_DATA* pln = cone && !*err ? ag_xff_special_record(fB->srf, err) : NULL;
     if (!pln || *err)
         return;
     AG_PAIR_LINES lines;

@@ -39,8 +39,8 @@ void ag_xff_cyl_plane(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_
     AG_FACE *fA = pair->faceA, *fB = pair->faceB;
     if (!pair->verts || ag_srf_special(fA->srf) != AG_SRF_CYLINDER || !ag_xff_srf_is_plane(fB->srf))
         return;
-    const AG_CYLINDER_DATA* cyl = ag_srf_special_get(fA->srf, err);
-    const AG_PLANE_DATA* pln = cyl && !*err ? ag_srf_special_get(fB->srf, err) : NULL;
+    const AG_CYLINDER_DATA* cyl = ag_xff_special_record(fA->srf, err);
+    const AG_PLANE_DATA* pln = cyl && !*err ? ag_xff_special_record(fB->srf, err) : NULL;
     if (!pln || *err)
         return;
     AG_PAIR_LINES lines;
@@ -82,8 +82,8 @@ int ag_xff_cyl_cyl(const AG_XFF_PAIR* pair, AG_TEDL** ringA, AG_TEDL** ringB, in
 {
     *ringA = *ringB = NULL;
     AG_FACE *fA = pair->faceA, *fB = pair->faceB;
-    const AG_CYLINDER_DATA* A = ag_srf_special_get(fA->srf, err);
-    const AG_CYLINDER_DATA* B = A && !*err ? ag_srf_special_get(fB->srf, err) : NULL;
+    const AG_CYLINDER_DATA* A = ag_xff_special_record(fA->srf, err);
+    const AG_CYLINDER_DATA* B = A && !*err ? ag_xff_special_record(fB->srf, err) : NULL;
     if (!B || *err)
         return 1;
     AG_PAIR_LINES lines;

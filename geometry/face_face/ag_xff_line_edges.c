@@ -138,10 +138,20 @@ int ag_plane_plane_line(const double* pA, const double* nA, const double* nB, co
     return 0;
 }
 
+void* ag_xff_special_record(AG_SURFACE* srf, int* err)
+{
+    int e = 0;
+    void* data = ag_srf_special_get(srf, &e);
+    *err = 0;
+    if (e)
+        ag_call_error_fn(6896, 1, 904, 2, err);
+    return data;
+}
+
 /* The plane's origin and unit normal, the normal turned with the face. */
 static int face_plane(const AG_FACE* face, double* origin, double* normal, int* err)
 {
-    AG_PLANE_DATA* pd = ag_srf_special_get(face->srf, err);
+    AG_PLANE_DATA* pd = ag_xff_special_record(face->srf, err);
     if (!pd)
         return 0;
     ag_v_copy(pd->origin, origin, 3);

@@ -219,8 +219,8 @@ void ag_xff_sph_plane(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** 
     AG_FACE *fA = pair->faceA, *fB = pair->faceB;
     if (ag_srf_special(fA->srf) != AG_SRF_SPHERE || !ag_xff_srf_is_plane(fB->srf))
         return;
-    const AG_PLANE_DATA* pln = ag_srf_special_get(fB->srf, err);
-    const AG_SPHERE_DATA* sph = pln && !*err ? ag_srf_special_get(fA->srf, err) : NULL;
+    const AG_PLANE_DATA* pln = ag_xff_special_record(fB->srf, err);
+    const AG_SPHERE_DATA* sph = pln && !*err ? ag_xff_special_record(fA->srf, err) : NULL;
     if (!sph || *err)
         return;
     sph_circle c = {pair, {0}, {0}, 0.0, 0, 0, 0, 1, -1, 1, -1, ftol, NULL, ringA, ringB, err};
@@ -239,8 +239,8 @@ int ag_xff_sph_sph(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** rin
 {
     *ringA = *ringB = NULL;
     AG_FACE *fA = pair->faceA, *fB = pair->faceB;
-    const AG_SPHERE_DATA* sA = ag_srf_special_get(fA->srf, err);
-    const AG_SPHERE_DATA* sB = sA && !*err ? ag_srf_special_get(fB->srf, err) : NULL;
+    const AG_SPHERE_DATA* sA = ag_xff_special_record(fA->srf, err);
+    const AG_SPHERE_DATA* sB = sA && !*err ? ag_xff_special_record(fB->srf, err) : NULL;
     if (!sB || *err)
         return 0;
     AG_SPH_SPH_RESULT res;
@@ -275,8 +275,8 @@ int ag_xff_sph_cyl(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TED
     AG_FACE *fA = pair->faceA, *fB = pair->faceB;
     if (ag_srf_special(fA->srf) != AG_SRF_SPHERE || ag_srf_special(fB->srf) != AG_SRF_CYLINDER)
         return 0;
-    const AG_SPHERE_DATA* sph = ag_srf_special_get(fA->srf, err);
-    const AG_CYLINDER_DATA* cyl = sph && !*err ? ag_srf_special_get(fB->srf, err) : NULL;
+    const AG_SPHERE_DATA* sph = ag_xff_special_record(fA->srf, err);
+    const AG_CYLINDER_DATA* cyl = sph && !*err ? ag_xff_special_record(fB->srf, err) : NULL;
     if (!cyl || *err)
         return 0;
     double C[2][3], touch[3];

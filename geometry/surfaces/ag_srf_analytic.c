@@ -128,15 +128,36 @@ static int view_circle(AG_SPLINE_VIEW* view, AG_SRF_ARC_SPAN* arcs, int* n_arcs,
     return ag_v_unit(normal, 3);
 }
 
+/* Room for the nodes of a row or column that may be a circle: at most
+ * four quadratic spans, with room to spare for repeated knots. */
+enum { VIEW_ROOM = 4 * AG_MAX_ARC_SPANS + 8 };
+
+/* A view of the row or column through nd, in room when it fits, so that
+ * a quadric's record needs no memory beyond its own block and a maker's 0
+ * says the surface is not of its kind; a longer line (no circle of at
+ * most four spans but for knots repeated many times) is seen through an
+ * allocated view. */
+static int view_in(AG_SPLINE_VIEW* view, AG_SURFACE* srf, AG_SNODE* nd, int along_u, AG_CNODE* room)
+{
+    return ag_srf_view_over(view, srf, nd, along_u, room, VIEW_ROOM) || ag_srf_view_open(view, srf, nd, along_u);
+}
+
+static void view_out(AG_SPLINE_VIEW* view, const AG_CNODE* room)
+{
+    if (view->nodes != room)
+        ag_srf_view_close(view);
+}
+
 /* The circle of the row (along_u) or column through nd. */
 static int circle_of(AG_SURFACE* srf, AG_SNODE* nd, int along_u, AG_SRF_ARC_SPAN* arcs, int* n_arcs, double* centre,
                      double* radius, double* normal)
 {
     AG_SPLINE_VIEW view;
-    if (!ag_srf_view_open(&view, srf, nd, along_u))
+    AG_CNODE room[VIEW_ROOM];
+    if (!view_in(&view, srf, nd, along_u, room))
         return 0;
     int ok = view_circle(&view, arcs, n_arcs, centre, radius, normal);
-    ag_srf_view_close(&view);
+    view_out(&view, room);
     return ok;
 }
 
@@ -278,10 +299,11 @@ int ag_cone_data_make(AG_SURFACE* srf, AG_CONE_DATA* d)
     /* The arcs come from the end circle with the strictly larger box, else
      * from the other; a pole end is its singular point with radius 0. */
     AG_SPLINE_VIEW views[2];
-    if (!ag_srf_view_open(&views[0], srf, first, circle_u))
+    AG_CNODE room[2][VIEW_ROOM];
+    if (!view_in(&views[0], srf, first, circle_u, room[0]))
         return 0;
-    if (!ag_srf_view_open(&views[1], srf, last, circle_u)) {
-        ag_srf_view_close(&views[0]);
+    if (!view_in(&views[1], srf, last, circle_u, room[1])) {
+        view_out(&views[0], room[0]);
         return 0;
     }
     double e0 = ag_box_max_extent(3, views[0].box_min, views[0].box_max);
@@ -296,8 +318,8 @@ int ag_cone_data_make(AG_SURFACE* srf, AG_CONE_DATA* d)
         int n = 0;
         ok = view_circle(&views[other], arcs, &n, c[other], &r[other], normal);
     }
-    ag_srf_view_close(&views[0]);
-    ag_srf_view_close(&views[1]);
+    view_out(&views[0], room[0]);
+    view_out(&views[1], room[1]);
     if (!ok)
         return 0;
     ag_v_copy(c[0], d->centre0, 3);
@@ -547,8 +569,10 @@ static int special_kind(int stype, int* tag, size_t* size, maker_fn* make)
 
 void* ag_srf_special_get(AG_SURFACE* srf, int* err)
 {
-    if (err)
-        *err = 0;
+    int scratch;
+    if (!err)
+        err = &scratch;
+    *err = 0;
     int tag;
     size_t size;
     maker_fn make;
@@ -557,14 +581,17 @@ void* ag_srf_special_get(AG_SURFACE* srf, int* err)
     void* data = ag_attr_get(&srf->attr, tag);
     if (data)
         return data;
-    if (!(data = ag_alloc(size)))
+    if (!(data = ag_alloc(size))) {
+        *err = 1;
         return NULL;
+    }
     if (!make(srf, data)) {
         ag_dealloc(&data, size);
         return NULL;
     }
     if (ag_attr_set(&srf->attr, data, tag, (int)size, 2) < 0) {
         ag_attr_free_data(tag, &data, (int)size);
+        *err = 1;
         return NULL;
     }
     return data;
@@ -583,6 +610,13 @@ int ag_srf_special_fill(AG_SURFACE* srf, AG_SPECIAL_DATA* out)
 
 int ag_srf_special(AG_SURFACE* srf)
 {
+    int err;
+    return ag_srf_special_kind(srf, &err);
+}
+
+int ag_srf_special_kind(AG_SURFACE* srf, int* err)
+{
+    *err = 0;
     if (!srf)
         return 0;
     int tag;
@@ -601,5 +635,5 @@ int ag_srf_special(AG_SURFACE* srf)
     }
     if (evaluator && evaluator->data)
         return 0;
-    return (record && record->data) || ag_srf_special_get(srf, NULL) ? srf->stype : 0;
+    return (record && record->data) || ag_srf_special_get(srf, err) ? srf->stype : 0;
 }

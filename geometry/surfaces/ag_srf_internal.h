@@ -76,6 +76,11 @@ void ag_srf_geometry_changed(AG_SURFACE* srf);
 struct AG_SPLINE_VIEW;
 int ag_srf_view_open(struct AG_SPLINE_VIEW* view, AG_SURFACE* srf, AG_SNODE* nd, int along_u);
 void ag_srf_view_close(struct AG_SPLINE_VIEW* view);
+/* The same over the caller's room of capacity nodes, allocating nothing:
+ * 0 when the row or column has more nodes than that. Such a view is not
+ * closed. */
+int ag_srf_view_over(struct AG_SPLINE_VIEW* view, AG_SURFACE* srf, AG_SNODE* nd, int along_u, AG_CNODE* room,
+                     int capacity);
 /* The release of a cached revolution record: its views' node arrays, then
  * the record. */
 void ag_srf_rev_record_release(void** pdata);

@@ -100,6 +100,18 @@ int ag_srf_view_open(AG_SPLINE_VIEW* view, AG_SURFACE* srf, AG_SNODE* nd, int al
     return 1;
 }
 
+int ag_srf_view_over(AG_SPLINE_VIEW* view, AG_SURFACE* srf, AG_SNODE* nd, int along_u, AG_CNODE* room, int capacity)
+{
+    memset(view, 0, sizeof *view);
+    int n = line_count(nd, along_u);
+    if (n <= 0 || n > capacity)
+        return 0;
+    view->nodes = room;
+    view->capacity = n;
+    ag_srf_iso_view(along_u ? 1 : 2, srf, nd, view);
+    return 1;
+}
+
 void ag_srf_view_close(AG_SPLINE_VIEW* view)
 {
     if (view && view->nodes)

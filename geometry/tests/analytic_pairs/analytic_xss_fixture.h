@@ -110,18 +110,33 @@ protected:
     // The closed-form entry on A and B with every allocation of a whole run
     // refused in turn: each run ends with an error or with the whole answer
     // (its curves, overlap border and points), and keeps nothing it made.
-    void refusal_sweep(AG_SURFACE* A, AG_SURFACE* B)
+    // With fresh, each run meets copies of A and B that hold no special
+    // records yet, so making those records is swept too.
+    void refusal_sweep(AG_SURFACE* A, AG_SURFACE* B, bool fresh = false)
     {
         struct Run {
             int r;
             long requests, live;
         };
-        // The header is made before the refusal is armed: only the entry's
-        // own requests are swept.
-        auto run = [&](long refuse, int* err) {
+        AG_SURFACE* copies[2] = {nullptr, nullptr};
+        auto drop = [&] {
             ag_xss3d_header_free(&hdr);
+            for (AG_SURFACE*& c : copies) {
+                if (c) {
+                    ASSERT_EQ(ag_srf_free(reinterpret_cast<void**>(&c)), 0);
+                }
+            }
+        };
+        // The header (and the copies) are made before the refusal is armed:
+        // only the entry's own requests are swept.
+        auto run = [&](long refuse, int* err) {
+            drop();
             const long live = kernel_test::live_allocations();
-            header(A, B);
+            if (fresh) {
+                copies[0] = static_cast<AG_SURFACE*>(ag_srf_copy(A));
+                copies[1] = static_cast<AG_SURFACE*>(ag_srf_copy(B));
+            }
+            header(fresh ? copies[0] : A, fresh ? copies[1] : B);
             const long before = kernel_test::total_allocations();
             ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
             kernel_test::refuse_at() = refuse;
@@ -131,10 +146,11 @@ protected:
             return Run{r, kernel_test::total_allocations() - before, live};
         };
         int err = 0;
-        run(-1, &err);  // the surfaces' own records are made once, here
+        run(-1, &err);  // without fresh, the surfaces' own records are made once, here
         const Run whole = run(-1, &err);
         ASSERT_EQ(err, 0);
         ASSERT_EQ(whole.r, 1);
+        ASSERT_TRUE(!fresh || (copies[0] && copies[1]));
         const size_t crvs = curves().size(), ov = overlaps().size();
         const int splines = n_splines(), points = n_pts();
         ASSERT_GT(whole.requests, 0);
@@ -148,11 +164,12 @@ protected:
                 EXPECT_EQ(n_splines(), splines) << "answered without an error";
                 EXPECT_EQ(n_pts(), points) << "answered without an error";
             }
-            ag_xss3d_header_free(&hdr);
+            drop();
             if (!kernel_test::pools_on()) {
                 EXPECT_EQ(kernel_test::live_allocations(), got.live) << "err " << err;
             }
         }
+        drop();
     }
     AG_XSS_3D_HEADER* hdr = nullptr;
 };

@@ -218,6 +218,27 @@ TEST_F(PlaneFamilyTest, RefusedAllocationsInTiltedSectionsEndWithAnErrorOrTheWho
     }
 }
 
+// A plane against a cylinder or a cone whose special records are still to
+// be made, every request refused in turn: a record that cannot be had is
+// a memory error, never a pair handed on to the general route.
+TEST_F(PlaneFamilyTest, RefusedSpecialRecordsEndWithAnErrorOrTheWholeAnswer)
+{
+    const double t = 0.4;
+    const V tilted = {std::sin(t), 0, std::cos(t)};
+    struct Case {
+        const char* name;
+        AG_SURFACE *pln, *other;
+    } cases[] = {
+        {"cylinder", big_plane({0, 0, 0.2}, tilted), cylinder({0, 0, -2}, {0, 0, 2}, 1)},
+        {"cone", big_plane({0, 0, 0.5}, tilted), cone({0, 0, -1}, {0, 0, 2}, 1.5, 0.5)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        refusal_sweep(k.pln, k.other, true);
+        refusal_sweep(k.other, k.pln, true);
+    }
+}
+
 // Line-case points that cannot be paired into segments through the apex
 // (an odd count, one the list could not keep, more than two segments'
 // worth) are an error, never an answer of fewer segments; none give none.
