@@ -646,10 +646,22 @@ TEST_P(ProgramPainterMenusX11, DialogsMovedOverTheLayerPaneStandInFrontOfIt)
             ScreenPart previous;
             Frame before;
             int agreeing = 0;
+            // A caret blinking meanwhile is not a paint still under way: on a
+            // loaded machine ten looks may take longer than one blink.
+            constexpr std::size_t kCaretPixels = 64;
+            const auto alike = [&](const ScreenPart& a, const ScreenPart& b) {
+                if (a.pixels.size() != b.pixels.size())
+                    return false;
+                std::size_t differing = 0;
+                for (std::size_t i = 0; i < a.pixels.size(); ++i)
+                    differing += a.pixels[i] != b.pixels[i];
+                return differing <= kCaretPixels;
+            };
             ASSERT_TRUE(eventually([&] {
                 dialog = shown(d.title);
                 const ScreenPart now = readScreen(m_display, dialog.x, dialog.y, dialog.width, dialog.height);
-                const bool still = dialog.window && dialog.x == before.x && dialog.y == before.y && now == previous;
+                const bool still =
+                    dialog.window && dialog.x == before.x && dialog.y == before.y && alike(now, previous);
                 agreeing = still ? agreeing + 1 : 0;
                 before = dialog;
                 previous = now;
