@@ -123,7 +123,8 @@ typedef struct AG_SPECIAL_DATA {
 } AG_SPECIAL_DATA;
 
 /* Makers: 1 filled, 0 when the surface is not of that kind (or an
- * argument is null). */
+ * argument is null), -1 when a row or column could not be seen for want
+ * of memory. */
 int ag_plane_data_make(AG_SURFACE* srf, AG_PLANE_DATA* data);
 int ag_cylinder_data_make(AG_SURFACE* srf, AG_CYLINDER_DATA* data);
 int ag_cone_data_make(AG_SURFACE* srf, AG_CONE_DATA* data);
@@ -158,8 +159,8 @@ double ag_srf_special_signed_dist_of(const double* p, int type, const void* data
 double ag_pt_circle_dist(const double* p, const double* centre, const double* axis, double R, int dim);
 
 /* Writes stype and runs the type's maker into the holder, caching
- * nothing; the maker's result, 0 for a null argument or a type without a
- * record. */
+ * nothing; the maker's result (-1 for want of memory), 0 for a null
+ * argument or a type without a record. */
 int ag_srf_special_fill(AG_SURFACE* srf, AG_SPECIAL_DATA* out);
 
 /* ---- Views, spans and boxes ----------------------------------------------------- */
