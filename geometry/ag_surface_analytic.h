@@ -143,8 +143,9 @@ int ag_srf_special(AG_SURFACE* srf);
 int ag_srf_special_kind(AG_SURFACE* srf, int* err);
 /* The cached record of the surface's type, made when absent; null with
  * err 0 for types without one and surfaces that are not of their type's
- * form, null with err 1 when the record could not be allocated or kept.
- * err may be null for callers that cannot fail. */
+ * form, null with err 1 when the record (or a view of a row or column
+ * it reads) could not be allocated, or it could not be kept. err may
+ * be null for callers to whom a refused record and none are the same. */
 void* ag_srf_special_get(AG_SURFACE* srf, int* err);
 
 /* The signed distance from p to a plane, cylinder, cone, sphere or torus,
