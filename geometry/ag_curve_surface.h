@@ -87,11 +87,13 @@ typedef struct AG_SRF_PT_REPORT {
 /* Signed distances to special surfaces: ag_srf_special_signed_dist
  * (ag_surface_analytic.h). */
 /* (u, v) of a point F on the surface (a foot point): 1 when F lies within
- * tol of it with (u, v) inside the domain. */
+ * tol of it with (u, v) inside the domain; 0 with *err 1 when the plane's
+ * record cannot be made. */
 int ag_pln_pt_params(AG_SURFACE* srf, const double* F, double* u, double* v, double tol, int* err);
 int ag_special_pt_params(AG_SURFACE* srf, const double* F, double* u, double* v, double tol, int* err);
 /* Closed-form foot points: non-zero when P lies within tol of the surface
- * with its (u, v) inside the domain; 0 at once for another kind. */
+ * with its (u, v) inside the domain; 0 at once for another kind, 0 with
+ * *err 1 when the surface's record cannot be made. */
 int ag_pln_pt_project(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, double* dist, double* F,
                       int* err);
 int ag_cyl_pt_project(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, double* dist, double* F,
@@ -110,7 +112,8 @@ int ag_srf_special_project(AG_SURFACE* srf, const double* P, double* u, double* 
 int ag_srf_special_project_of(AG_SURFACE* srf, int kind, const void* data, const double* P, double* u, double* v,
                               double tol, double* dist, int* err);
 /* Whether P lies on the surface or on one of its knot iso-curves (1), the
- * report filled; 0 with *err 1 when an iso-curve test cannot be made. */
+ * report filled; 0 with *err 1 when an iso-curve test or the surface's
+ * special record cannot be made. */
 int ag_srf_pt_report(const double* P, AG_SURFACE* srf, double tol, double* uv, AG_SRF_PT_REPORT* report, int* err);
 /* 1 when P lies near a knot iso-curve of either direction, 0 when not, -1
  * when an iso-curve cannot be made or P told near it or not. */

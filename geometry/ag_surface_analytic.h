@@ -123,7 +123,8 @@ typedef struct AG_SPECIAL_DATA {
 } AG_SPECIAL_DATA;
 
 /* Makers: 1 filled, 0 when the surface is not of that kind (or an
- * argument is null). */
+ * argument is null), -1 when a row or column could not be seen for want
+ * of memory. */
 int ag_plane_data_make(AG_SURFACE* srf, AG_PLANE_DATA* data);
 int ag_cylinder_data_make(AG_SURFACE* srf, AG_CYLINDER_DATA* data);
 int ag_cone_data_make(AG_SURFACE* srf, AG_CONE_DATA* data);
@@ -142,8 +143,9 @@ int ag_srf_special(AG_SURFACE* srf);
 int ag_srf_special_kind(AG_SURFACE* srf, int* err);
 /* The cached record of the surface's type, made when absent; null with
  * err 0 for types without one and surfaces that are not of their type's
- * form, null with err 1 when the record could not be allocated or kept.
- * err may be null for callers that cannot fail. */
+ * form, null with err 1 when the record (or a view of a row or column
+ * it reads) could not be allocated, or it could not be kept. err may
+ * be null for callers to whom a refused record and none are the same. */
 void* ag_srf_special_get(AG_SURFACE* srf, int* err);
 
 /* The signed distance from p to a plane, cylinder, cone, sphere or torus,
@@ -158,8 +160,8 @@ double ag_srf_special_signed_dist_of(const double* p, int type, const void* data
 double ag_pt_circle_dist(const double* p, const double* centre, const double* axis, double R, int dim);
 
 /* Writes stype and runs the type's maker into the holder, caching
- * nothing; the maker's result, 0 for a null argument or a type without a
- * record. */
+ * nothing; the maker's result (-1 for want of memory), 0 for a null
+ * argument or a type without a record. */
 int ag_srf_special_fill(AG_SURFACE* srf, AG_SPECIAL_DATA* out);
 
 /* ---- Views, spans and boxes ----------------------------------------------------- */

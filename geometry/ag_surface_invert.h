@@ -51,8 +51,10 @@ int ag_cone_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, 
 int ag_sphere_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, int* status);
 int ag_torus_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, int* status);
 /* data is the caller's record, made again when it belongs to another
- * surface (the caller releases it with ag_srf_rev_data_release). */
-int ag_srf_rev_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, AG_SRF_REV_DATA* data);
+ * surface (the caller releases it with ag_srf_rev_data_release); status 1
+ * when that could not be done for want of memory. */
+int ag_srf_rev_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, AG_SRF_REV_DATA* data,
+                           int* status);
 
 /* The first of n arcs on which P lies (ag_conic_param_of_pt), its
  * parameter in t; 0 when none takes it. */

@@ -168,8 +168,8 @@ static void points(AG_SPLINE* span, AG_XCS_HEADER* hdr, const double* roots, con
 
 static void* data_of(AG_XCS_HEADER* hdr, int* err)
 {
-    int e = 0;
-    void* d = ag_srf_special_get(hdr->srf, &e);
+    /* A record refused for want of memory fails the span here like a missing one. */
+    void* d = ag_srf_special_get(hdr->srf, NULL);
     if (!d)
         *err = 1;
     return d;

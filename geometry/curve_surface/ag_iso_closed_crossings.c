@@ -85,6 +85,7 @@ int ag_closed_srf_of(AG_SURFACE* srf, AG_CLOSED_SRF* out)
     int e = 0;
     *out = (AG_CLOSED_SRF){0};
     out->srf = srf;
+    /* A record refused here leaves the crossings to the general route: the same points. */
     out->kind = ag_srf_special(srf);
     switch (out->kind) {
     case AG_SRF_PLANE:

@@ -12,6 +12,15 @@
 /* Radial part of W about the unit axis a. */
 static void radial(const double* W, const double* a, double* out) { ag_v_sub_scaled(W, ag_v_dot(W, a, 3), a, out, 3); }
 
+/* A question that could not be answered (a special record refused for
+ * want of memory, an iso-curve test not made): 0, err 1. */
+static int no_answer(int* err)
+{
+    if (err)
+        *err = 1;
+    return 0;
+}
+
 /* ---- Parameters of a point on the surface ------------------------------------- */
 
 /* (u, v) of F by the surface kind's closed-form inversion: 1 when F lies
@@ -39,6 +48,7 @@ static int closed_form_params(AG_SURFACE* srf, int kind, const void* data, const
     default:
         return 0;
     }
+    /* A record refused (status) leaves F to the caller's search: the same (u, v). */
     if (r <= 0 || status || x == AG_NO_PARAM || y == AG_NO_PARAM)
         return 0;
     *u = x;
@@ -70,13 +80,16 @@ static int kind_pt_params(AG_SURFACE* srf, int kind, const void* data, const dou
 
 int ag_special_pt_params(AG_SURFACE* srf, const double* F, double* u, double* v, double tol, int* err)
 {
+    /* A kind refused for want of memory takes the search: the same (u, v). */
     return kind_pt_params(srf, ag_srf_special(srf), NULL, F, u, v, tol, err);
 }
 
 int ag_pln_pt_params(AG_SURFACE* srf, const double* F, double* u, double* v, double tol, int* err)
 {
     int e = 0;
-    AG_PLANE_DATA* d = ag_srf_special(srf) == AG_SRF_PLANE ? ag_srf_special_get(srf, &e) : NULL;
+    AG_PLANE_DATA* d = ag_srf_special_kind(srf, &e) == AG_SRF_PLANE ? ag_srf_special_get(srf, &e) : NULL;
+    if (e)
+        return no_answer(err);
     if (!d || !d->is_parallelogram || d->det == 0.0)
         return d ? ag_special_pt_params(srf, F, u, v, tol, err) : 0;
     double W[3];
@@ -207,7 +220,8 @@ static int project_as(AG_SURFACE* srf, int actual, const void* data, int kind, c
 static int project(AG_SURFACE* srf, int kind, const double* P, double* u, double* v, double tol, double* dist,
                    double* F, int* err)
 {
-    return project_as(srf, ag_srf_special(srf), NULL, kind, P, u, v, tol, dist, F, err);
+    int e = 0, actual = ag_srf_special_kind(srf, &e);
+    return e ? no_answer(err) : project_as(srf, actual, NULL, kind, P, u, v, tol, dist, F, err);
 }
 
 int ag_pln_pt_project(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, double* dist, double* F,
@@ -249,6 +263,7 @@ static int special_project(AG_SURFACE* srf, int actual, const void* data, const 
 
 int ag_srf_special_project(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, double* dist, int* err)
 {
+    /* A kind refused for want of memory takes the search: the same foot point. */
     return ag_srf_special_project_of(srf, ag_srf_special(srf), NULL, P, u, v, tol, dist, err);
 }
 
@@ -312,20 +327,17 @@ int ag_srf_pt_on_iso_knots(AG_SURFACE* srf, const double* P, AG_SRF_PT_REPORT* r
     return u < 0 || v < 0 ? -1 : u || v;
 }
 
-/* An iso-curve test that could not be made: no answer, err 1. */
-static int iso_failed(int* err)
-{
-    if (err)
-        *err = 1;
-    return 0;
-}
-
 int ag_srf_pt_report(const double* P, AG_SURFACE* srf, double tol, double* uv, AG_SRF_PT_REPORT* report, int* err)
 {
     report->on_u_iso = report->on_v_iso = report->on_srf = 0;
     report->u_iso = report->v_iso = 0.0;
     double u = 0.0, v = 0.0, d = 0.0, F[3];
-    int r = special_project(srf, ag_srf_special(srf), NULL, P, &u, &v, tol, &d, F, err);
+    /* The search alone would skip the knot iso-curves of a point on the
+     * surface: a kind refused for want of memory is an error. */
+    int e = 0, kind = ag_srf_special_kind(srf, &e);
+    if (e)
+        return no_answer(err);
+    int r = special_project(srf, kind, NULL, P, &u, &v, tol, &d, F, err);
     if (r != -2) {
         report->dist = d;
         if (fabs(d) <= tol) {
@@ -336,7 +348,7 @@ int ag_srf_pt_report(const double* P, AG_SURFACE* srf, double tol, double* uv, A
         report->on_srf = r != 0;
         int iso = ag_srf_pt_on_iso_knots(srf, P, report, tol);
         if (iso < 0)
-            return iso_failed(err);
+            return no_answer(err);
         return report->on_srf || iso;
     }
     int status = 0;
@@ -353,7 +365,7 @@ int ag_srf_pt_report(const double* P, AG_SURFACE* srf, double tol, double* uv, A
         return 1;
     }
     int iso = ag_srf_pt_on_iso_knots(srf, P, report, tol);
-    return iso < 0 ? iso_failed(err) : iso;
+    return iso < 0 ? no_answer(err) : iso;
 }
 
 int ag_srf_patch_pt_report(const double* P, AG_SRF_FORMS* forms, double tol, AG_SRF_PT_REPORT* report, int* err)

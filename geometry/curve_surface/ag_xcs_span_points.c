@@ -37,11 +37,15 @@ typedef struct SPECIAL {
     const void* data;
 } SPECIAL;
 
-static SPECIAL special_of(AG_SURFACE* srf)
+/* err 1 when the record could not be made for want of memory. */
+static SPECIAL special_of(AG_SURFACE* srf, int* err)
 {
-    SPECIAL s = {ag_srf_special(srf), NULL};
+    int e = 0;
+    SPECIAL s = {ag_srf_special_kind(srf, &e), NULL};
     if ((s.kind >= AG_SRF_PLANE && s.kind <= AG_SRF_TORUS) || s.kind == AG_SRF_PLNQUAD)
-        s.data = ag_srf_special_get(srf, NULL);
+        s.data = ag_srf_special_get(srf, &e);
+    if (e)
+        *err = 1;
     return s;
 }
 
@@ -56,8 +60,9 @@ static AG_CSXD* point_new(double t, double u, double v, AG_SPLINE* span, AG_SURF
 
 AG_CSXD* ag_xcs_point_new(double t, double u, double v, AG_SPLINE* span, AG_SURFACE* srf, int* err)
 {
-    SPECIAL sp = special_of(srf);
-    return point_new(t, u, v, span, srf, &sp, NULL, err);
+    *err = 0;
+    SPECIAL sp = special_of(srf, err);
+    return *err ? NULL : point_new(t, u, v, span, srf, &sp, NULL, err);
 }
 
 /* A point this near the surface is a crossing as it stands. */
@@ -203,7 +208,9 @@ void ag_xcs_points_from_params(AG_SPLINE* span, AG_XCS_HEADER* hdr, int nroots, 
                                const double* stat, int* err)
 {
     *err = 0;
-    SPECIAL sp = special_of(hdr->srf);
+    SPECIAL sp = special_of(hdr->srf, err);
+    if (*err)
+        return;
     int straight = ag_bs_is_plain_segment(span);
     for (int i = 0; i < nroots; ++i)
         add_param(roots[i], span, straight, hdr, &sp, err);
@@ -214,7 +221,9 @@ void ag_xcs_points_from_params(AG_SPLINE* span, AG_XCS_HEADER* hdr, int nroots, 
 void ag_xcs_end_points(AG_SPLINE* span, AG_XCS_HEADER* hdr, int* err)
 {
     *err = 0;
-    SPECIAL sp = special_of(hdr->srf);
+    SPECIAL sp = special_of(hdr->srf, err);
+    if (*err)
+        return;
     int straight = ag_bs_is_plain_segment(span);
     add_param(*span->node0->t, span, straight, hdr, &sp, err);
     add_param(*span->noden->t, span, straight, hdr, &sp, err);

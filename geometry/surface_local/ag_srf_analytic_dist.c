@@ -39,9 +39,10 @@ static double cone_dist(const double* p, const AG_CONE_DATA* c)
 double ag_srf_special_signed_dist(const double* p, AG_SURFACE* srf, int* bad)
 {
     /* One record lookup: a surface with an attached evaluator has none. */
-    int err = 0, type = srf && !ag_srf_has_tag38(srf) ? srf->stype : 0;
+    int type = srf && !ag_srf_has_tag38(srf) ? srf->stype : 0;
     int analytic = (type >= AG_SRF_PLANE && type <= AG_SRF_TORUS) || type == AG_SRF_PLNQUAD;
-    void* data = analytic ? ag_srf_special_get(srf, &err) : NULL;
+    /* A record refused for want of memory is null here too, and null is bad. */
+    void* data = analytic ? ag_srf_special_get(srf, NULL) : NULL;
     return ag_srf_special_signed_dist_of(p, type, data, bad);
 }
 

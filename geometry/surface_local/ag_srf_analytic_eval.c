@@ -200,9 +200,9 @@ int ag_srf_special_eval_d1(AG_SURFACE* srf, double u, double v, double* S, doubl
 {
     if (!srf || srf->dim != 3 || ag_srf_has_tag38(srf) || !evaluated_kind(srf->stype))
         return 0;
-    int err = 0;
-    const void* d = ag_srf_special_get(srf, &err);
-    if (!d || err)
+    /* A record refused for want of memory leaves the net to evaluate: the same point. */
+    const void* d = ag_srf_special_get(srf, NULL);
+    if (!d)
         return 0;
     return ag_srf_special_eval_d1_of(srf, srf->stype, d, u, v, S, Su, Sv);
 }

@@ -510,14 +510,21 @@ int ag_torus_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v,
     return round_answer(k1, &r, P, u, v, tol);
 }
 
-int ag_srf_rev_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, AG_SRF_REV_DATA* d)
+int ag_srf_rev_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, AG_SRF_REV_DATA* d,
+                           int* status)
 {
+    if (status)
+        *status = 0;
     if (!srf || !d || srf->stype != AG_SRF_REV)
         return 0;
     if (d->srf != srf) {
         ag_srf_rev_data_release(d);
-        if (!ag_srf_rev_data_make(srf, d))
+        int made = ag_srf_rev_data_make(srf, d);
+        if (made != 1) {
+            if (status)
+                *status = made < 0;
             return 0;
+        }
     }
     if (d->n_arcs < 1)
         return 0;
@@ -544,6 +551,7 @@ int ag_srf_rev_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* 
 /* The closed form's answer, or -1 when the surface needs the search. */
 static int closed_form(AG_SURFACE* srf, double* P, double* u, double* v, double tol, int* status)
 {
+    /* A record refused here sends P to the search, which finds the same (u, v). */
     switch (ag_srf_special(srf)) {
     case AG_SRF_PLANE:
         return ag_plane_param_of_pt(srf, P, u, v, tol, status);
@@ -559,9 +567,9 @@ static int closed_form(AG_SURFACE* srf, double* P, double* u, double* v, double 
         return ag_plnquad_param_of_pt(srf, P, u, v, tol);
     case AG_SRF_REV: {
         AG_SPECIAL_DATA data;
-        if (!ag_srf_special_fill(srf, &data))
+        if (ag_srf_special_fill(srf, &data) != 1)
             return -1;
-        int r = ag_srf_rev_param_of_pt(srf, P, u, v, tol, &data.data.rev);
+        int r = ag_srf_rev_param_of_pt(srf, P, u, v, tol, &data.data.rev, NULL);
         ag_srf_rev_data_release(&data.data.rev);
         return r ? r : -1;
     }

@@ -133,13 +133,13 @@ static int view_circle(AG_SPLINE_VIEW* view, AG_SRF_ARC_SPAN* arcs, int* n_arcs,
 enum { VIEW_ROOM = 4 * AG_MAX_ARC_SPANS + 8 };
 
 /* A view of the row or column through nd, in room when it fits, so that
- * a quadric's record needs no memory beyond its own block and a maker's 0
- * says the surface is not of its kind; a longer line (no circle of at
- * most four spans but for knots repeated many times) is seen through an
- * allocated view. */
+ * a quadric's record mostly needs no memory beyond its own block; a longer
+ * line (no circle of at most four spans but for knots repeated many times)
+ * is seen through an allocated view. 1, 0 for a line without nodes, -1
+ * when that view's memory is refused. */
 static int view_in(AG_SPLINE_VIEW* view, AG_SURFACE* srf, AG_SNODE* nd, int along_u, AG_CNODE* room)
 {
-    return ag_srf_view_over(view, srf, nd, along_u, room, VIEW_ROOM) || ag_srf_view_open(view, srf, nd, along_u);
+    return ag_srf_view_over(view, srf, nd, along_u, room, VIEW_ROOM) ? 1 : ag_srf_view_open(view, srf, nd, along_u);
 }
 
 static void view_out(AG_SPLINE_VIEW* view, const AG_CNODE* room)
@@ -148,20 +148,23 @@ static void view_out(AG_SPLINE_VIEW* view, const AG_CNODE* room)
         ag_srf_view_close(view);
 }
 
-/* The circle of the row (along_u) or column through nd. */
+/* The circle of the row (along_u) or column through nd: 1, 0 when it is
+ * none, -1 when the line could not be seen for want of memory. */
 static int circle_of(AG_SURFACE* srf, AG_SNODE* nd, int along_u, AG_SRF_ARC_SPAN* arcs, int* n_arcs, double* centre,
                      double* radius, double* normal)
 {
     AG_SPLINE_VIEW view;
     AG_CNODE room[VIEW_ROOM];
-    if (!view_in(&view, srf, nd, along_u, room))
-        return 0;
+    int seen = view_in(&view, srf, nd, along_u, room);
+    if (seen != 1)
+        return seen;
     int ok = view_circle(&view, arcs, n_arcs, centre, radius, normal);
     view_out(&view, room);
     return ok;
 }
 
-/* Whether the first span of the row or column through nd is a circle. */
+/* Whether the first span of the row or column through nd is a circle
+ * (circle_of's answer). */
 static int first_span_circular(AG_SURFACE* srf, AG_SNODE* nd, int along_u)
 {
     AG_SRF_ARC_SPAN arcs[AG_MAX_ARC_SPANS + 1];
@@ -262,8 +265,9 @@ int ag_cylinder_data_make(AG_SURFACE* srf, AG_CYLINDER_DATA* d)
     int circle_u = d->kind == 2;
     AG_SNODE* gen = circle_u ? srf->node0->vnext : srf->node0->unext;
     double normal[3], P[3], N[3], g[3], w[3], v[3];
-    if (!circle_of(srf, srf->node0, circle_u, d->arcs, &d->n_arcs, d->centre0, &d->radius, normal))
-        return 0;
+    int c = circle_of(srf, srf->node0, circle_u, d->arcs, &d->n_arcs, d->centre0, &d->radius, normal);
+    if (c != 1)
+        return c;
     ag_v_sub(gen->Pw, srf->node0->Pw, g, 3);
     d->height = ag_v_len(g, 3);
     if (!(d->height > 0.0) || !mid_pt_normal(srf, P, N))
@@ -300,11 +304,12 @@ int ag_cone_data_make(AG_SURFACE* srf, AG_CONE_DATA* d)
      * from the other; a pole end is its singular point with radius 0. */
     AG_SPLINE_VIEW views[2];
     AG_CNODE room[2][VIEW_ROOM];
-    if (!view_in(&views[0], srf, first, circle_u, room[0]))
-        return 0;
-    if (!view_in(&views[1], srf, last, circle_u, room[1])) {
+    int seen = view_in(&views[0], srf, first, circle_u, room[0]);
+    if (seen != 1)
+        return seen;
+    if ((seen = view_in(&views[1], srf, last, circle_u, room[1])) != 1) {
         view_out(&views[0], room[0]);
-        return 0;
+        return seen;
     }
     double e0 = ag_box_max_extent(3, views[0].box_min, views[0].box_max);
     double e1 = ag_box_max_extent(3, views[1].box_min, views[1].box_max);
@@ -390,11 +395,16 @@ int ag_sphere_data_make(AG_SURFACE* srf, AG_SPHERE_DATA* d)
     AG_SNODE *urow, *vcol;
     pole_kind(srf, &d->kind, &urow, &vcol);
     double nu[3], nv[3];
-    if (!circle_of(srf, urow, 1, d->arcs_u, &d->n_arcs_u, d->centre_u, &d->radius_u, nu) ||
-        !circle_of(srf, vcol, 0, d->arcs_v, &d->n_arcs_v, d->centre_v, &d->radius_v, nv))
-        return 0;
-    if (d->kind == 0)
-        d->kind = first_span_circular(srf, srf->node0->vnext, 1) ? 1 : 2;
+    int c = circle_of(srf, urow, 1, d->arcs_u, &d->n_arcs_u, d->centre_u, &d->radius_u, nu);
+    if (c == 1)
+        c = circle_of(srf, vcol, 0, d->arcs_v, &d->n_arcs_v, d->centre_v, &d->radius_v, nv);
+    if (c != 1)
+        return c;
+    if (d->kind == 0) {
+        if ((c = first_span_circular(srf, srf->node0->vnext, 1)) < 0)
+            return c;
+        d->kind = c ? 1 : 2;
+    }
     const double* seam;
     if (d->kind == 1) {
         ag_v_copy(d->centre_v, d->centre, 3);
@@ -427,10 +437,15 @@ int ag_torus_data_make(AG_SURFACE* srf, AG_TORUS_DATA* d)
     memset(d, 0, sizeof *d);
     d->srf = srf;
     double nu[3], nv[3], a[3], c[3];
-    if (!circle_of(srf, srf->node0, 1, d->arcs_u, &d->n_arcs_u, d->centre_u, &d->radius_u, nu) ||
-        !circle_of(srf, srf->node0, 0, d->arcs_v, &d->n_arcs_v, d->centre_v, &d->radius_v, nv))
-        return 0;
-    if (first_span_circular(srf, srf->node0->vnext, 1)) {
+    int got = circle_of(srf, srf->node0, 1, d->arcs_u, &d->n_arcs_u, d->centre_u, &d->radius_u, nu);
+    if (got == 1)
+        got = circle_of(srf, srf->node0, 0, d->arcs_v, &d->n_arcs_v, d->centre_v, &d->radius_v, nv);
+    if (got != 1)
+        return got;
+    int first = first_span_circular(srf, srf->node0->vnext, 1);
+    if (first < 0)
+        return first;
+    if (first) {
         d->kind = 1;
         ag_v_copy(nu, d->axis, 3);
         ag_v_copy(d->centre_u, a, 3);
@@ -487,12 +502,16 @@ void ag_srf_rev_data_release(AG_SRF_REV_DATA* d)
     ag_srf_view_close(&d->view_v);
 }
 
+/* 1 made, 0 not a revolution, -1 a view's node array refused. */
 static int rev_make(AG_SURFACE* srf, AG_SRF_REV_DATA* d)
 {
     AG_SNODE *urow, *vcol;
     pole_kind(srf, &d->kind, &urow, &vcol);
-    if (!ag_srf_view_open(&d->view_u, srf, urow, 1) || !ag_srf_view_open(&d->view_v, srf, vcol, 0))
-        return 0;
+    int seen = ag_srf_view_open(&d->view_u, srf, urow, 1);
+    if (seen == 1)
+        seen = ag_srf_view_open(&d->view_v, srf, vcol, 0);
+    if (seen != 1)
+        return seen;
     AG_SRF_ARC_SPAN arcs[AG_MAX_ARC_SPANS + 1];
     if (ag_view_conic_spans(arcs, &d->view_u) == 0)
         d->kind = 2;
@@ -523,10 +542,10 @@ int ag_srf_rev_data_make(AG_SURFACE* srf, AG_SRF_REV_DATA* d)
     d->srf = srf;
     d->sense = 0;
     /* A record that cannot be made keeps no node arrays. */
-    if (rev_make(srf, d))
-        return 1;
-    ag_srf_rev_data_release(d);
-    return 0;
+    int made = rev_make(srf, d);
+    if (made != 1)
+        ag_srf_rev_data_release(d);
+    return made;
 }
 
 void ag_srf_rev_record_release(void** pdata)
@@ -585,8 +604,10 @@ void* ag_srf_special_get(AG_SURFACE* srf, int* err)
         *err = 1;
         return NULL;
     }
-    if (!make(srf, data)) {
+    int made = make(srf, data);
+    if (made != 1) {
         ag_dealloc(&data, size);
+        *err = made < 0;
         return NULL;
     }
     if (ag_attr_set(&srf->attr, data, tag, (int)size, 2) < 0) {

@@ -72,7 +72,8 @@ void ag_srf_free_grid(AG_SURFACE* srf);
 void ag_srf_geometry_changed(AG_SURFACE* srf);
 
 /* A view over the row (along_u) or column through nd with a node array of
- * its own; 0 when memory runs out. Closing frees the array. */
+ * its own: 1, -1 when memory runs out, 0 for a line without nodes.
+ * Closing frees the array. */
 struct AG_SPLINE_VIEW;
 int ag_srf_view_open(struct AG_SPLINE_VIEW* view, AG_SURFACE* srf, AG_SNODE* nd, int along_u);
 void ag_srf_view_close(struct AG_SPLINE_VIEW* view);

@@ -92,9 +92,10 @@ int ag_srf_view_open(AG_SPLINE_VIEW* view, AG_SURFACE* srf, AG_SNODE* nd, int al
 {
     memset(view, 0, sizeof *view);
     int n = line_count(nd, along_u);
-    view->nodes = n > 0 ? ag_alloc(sizeof(AG_CNODE) * (size_t)n) : NULL;
-    if (!view->nodes)
+    if (n <= 0)
         return 0;
+    if (!(view->nodes = ag_alloc(sizeof(AG_CNODE) * (size_t)n)))
+        return -1;
     view->capacity = n;
     ag_srf_iso_view(along_u ? 1 : 2, srf, nd, view);
     return 1;

@@ -4,7 +4,10 @@
 // parameter optimiser, the foot point and the parameter lists.
 #include "geometry/tests/curve_surface/curve_surface_helpers.h"
 
+#include <functional>
+
 #include "geometry/ag_surface_closest.h"
+#include "geometry/tests/refusing_alloc.h"
 
 using namespace xcs_test;
 
@@ -850,6 +853,92 @@ TEST_F(CurveSurfaceTest, PointsOnSpecialSurfacesBySignedDistanceAndFoot)
 }
 
 namespace {
+
+// op on a copy of srf that holds no special record yet, with each request
+// refused in turn until a run meets no refusal: every run ends with err 1
+// or with the whole answer (the fixture sees that nothing is kept).
+void refusals_end_in_error_or_whole(AG_SURFACE* srf, const std::function<std::vector<double>(AG_SURFACE*, int*)>& op)
+{
+    auto run = [&](long refuse, int* err, bool* refused) {
+        auto* copy = static_cast<AG_SURFACE*>(ag_srf_copy(srf));
+        ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+        kernel_test::refuse_at() = refuse;
+        *err = 0;
+        std::vector<double> got = op(copy, err);
+        *refused = refuse >= 0 && kernel_test::refuse_at() == -1;
+        kernel_test::refuse_at() = -1;
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+        ag_srf_free(reinterpret_cast<void**>(&copy));
+        return got;
+    };
+    int err = 0;
+    bool refused = false;
+    const std::vector<double> whole = run(-1, &err, &refused);
+    ASSERT_EQ(err, 0);
+    for (long n = 0;; ++n) {
+        std::vector<double> got = run(n, &err, &refused);
+        if (err) {
+            EXPECT_EQ(err, 1) << "refusal " << n;
+        } else {
+            EXPECT_EQ(got, whole) << "refusal " << n << " answered without an error";
+        }
+        if (!refused)
+            break;
+    }
+}
+
+// Points against special surfaces whose records are still to be made,
+// every request refused in turn: a record that cannot be had is an error,
+// never "not on the surface" or a report without its knot iso-curves.
+TEST_F(CurveSurfaceTest, RefusedSpecialRecordsEndPointQuestionsWithAnErrorOrTheWholeAnswer)
+{
+    int code = 0;
+    const double bottom[3] = {0, 0, 0}, top[3] = {0, 0, 4}, o[3] = {0, 0, 0}, a[3] = {1, 0, 0}, b[3] = {0, 1, 0},
+                 rect[4] = {0, 0, 4, 4};
+    AG_SURFACE* cyl = own(ag_srf_cylinder(bottom, top, 1.0, &code));
+    AG_SURFACE* pl = own(ag_srf_plane_rect(o, a, b, rect));
+    ASSERT_NE(cyl, nullptr);
+    ASSERT_NE(pl, nullptr);
+    // On the surface and on the rim circle: the report names both.
+    const double rim[3] = {0, 1.0, 4.0}, side[3] = {0, -1.0, 2.0}, flat[3] = {1.5, 2.5, 0};
+    auto report = [&](const double* P) {
+        return [P](AG_SURFACE* s, int* err) {
+            AG_SRF_PT_REPORT rep;
+            double uv[2] = {0, 0};
+            int r = ag_srf_pt_report(P, s, 1e-6, uv, &rep, err);
+            return std::vector<double>{double(r), double(rep.on_srf), double(rep.on_u_iso), double(rep.on_v_iso)};
+        };
+    };
+    refusals_end_in_error_or_whole(cyl, report(rim));
+    refusals_end_in_error_or_whole(cyl, report(side));
+    refusals_end_in_error_or_whole(cyl, [&](AG_SURFACE* s, int* err) {
+        double u = 0, v = 0, d = 0, F[3];
+        int r = ag_cyl_pt_project(s, side, &u, &v, 1e-6, &d, F, err);
+        return std::vector<double>{double(r), u, v};
+    });
+    refusals_end_in_error_or_whole(pl, [&](AG_SURFACE* s, int* err) {
+        double u = 0, v = 0;
+        int r = ag_pln_pt_params(s, flat, &u, &v, 1e-6, err);
+        return std::vector<double>{double(r), u, v};
+    });
+    // A crossing point of a line with the cylinder.
+    AG_CURVE* crv = line({0, -3, 2}, {0, 3, 2});
+    double dom[2], u = 0, v = 0, d = 0;
+    ASSERT_EQ(ag_crv_domain(crv, dom), 0);
+    int err = 0;
+    ASSERT_NE(ag_srf_special_project(cyl, side, &u, &v, 1e-9, &d, &err), 0);
+    const double t = dom[0] + (dom[1] - dom[0]) / 3;
+    refusals_end_in_error_or_whole(cyl, [&](AG_SURFACE* s, int* e) {
+        AG_CSXD* p = ag_xcs_point_new(t, u, v, crv->bs0, s, e);
+        std::vector<double> got = {double(p != nullptr)};
+        if (p) {
+            got.push_back(p->dist);
+            got.push_back(p->md_C_to_su);
+            ag_dealloc(reinterpret_cast<void**>(&p), sizeof *p);
+        }
+        return got;
+    });
+}
 
 // The parameters of points on special surfaces (the closed forms where the
 // kind has one): every point of a grid over the domain comes back with

@@ -228,7 +228,8 @@ TEST_F(SurfaceInvert, ConicSpansGiveTheirParameterNearTheEndsToo)
     // A quarter circle over [2, 3].
     const double h = std::sqrt(0.5);
     // Filled by hand, so not prepared; the prepared copy answers the same.
-    AG_SRF_ARC_SPAN arc = {{{1, 0, 0, 1}, {h, h, 0, h}, {0, 1, 0, 1}}, 2.0, 3.0, {0, 0, 0}, 1.0, 0, {}, {}, {}, 0, 0, 0, 0, 0, 0};
+    AG_SRF_ARC_SPAN arc = {
+        {{1, 0, 0, 1}, {h, h, 0, h}, {0, 1, 0, 1}}, 2.0, 3.0, {0, 0, 0}, 1.0, 0, {}, {}, {}, 0, 0, 0, 0, 0, 0};
     AG_SRF_ARC_SPAN prepared = arc;
     ag_arc_span_prepare(&prepared);
     for (double s : {0.0, 1e-9, 1e-6, 0.004, 0.3, 0.5, 0.97, 1 - 1e-7, 1.0}) {
@@ -343,6 +344,45 @@ TEST_F(SurfaceInvert, PointsAcrossTheSeamKeepTheirParametersContinuous)
     ag_free(&p);
     p = srf;
     ag_srf_free(&p);
+}
+
+// A revolution record handed in for another surface is made again for
+// this one; with each of that making's requests refused in turn the answer
+// is status 1, never "not on the surface".
+TEST_F(SurfaceInvert, ARevolutionRecordThatCannotBeRemadeSaysSo)
+{
+    AG_SPLINE* profile = nullptr;
+    std::vector<Case> cases = special_surfaces(&profile);
+    AG_SURFACE* rev = cases.back().srf;
+    ASSERT_EQ(cases.back().stype, AG_SRF_REV);
+    AG_SURFACE* other = surface_test::copy_of(rev);
+    double uv[2], P[3];
+    surface_test::domain_point(rev, 0.3, 0.6, uv);
+    ASSERT_GE(ag_srf_eval_pt(uv[0], uv[1], rev, P), 0);
+    auto run = [&](long refuse, double* u, double* v, int* status) {
+        AG_SRF_REV_DATA d;
+        EXPECT_EQ(ag_srf_rev_data_make(other, &d), 1);
+        ag_set_mem_fns(surface_test::refusing_alloc, kernel_test::counting_free);
+        surface_test::refuse_at() = refuse;
+        *status = -1;
+        int r = ag_srf_rev_param_of_pt(rev, P, u, v, 1e-9, &d, status);
+        surface_test::refuse_at() = -1;
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+        ag_srf_rev_data_release(&d);
+        return r;
+    };
+    double u = 0, v = 0;
+    int status = 0;
+    EXPECT_EQ(run(-1, &u, &v, &status), 1);
+    EXPECT_EQ(status, 0);
+    EXPECT_NEAR(u, uv[0], 1e-9);
+    EXPECT_NEAR(v, uv[1], 1e-9);
+    for (long n = 0; n < 2; ++n) {  // the remade record's two views
+        EXPECT_EQ(run(n, &u, &v, &status), 0) << "refusal " << n;
+        EXPECT_EQ(status, 1) << "refusal " << n;
+    }
+    ag_srf_free((void**)&other);
+    free_all(cases, profile);
 }
 
 }  // namespace

@@ -190,6 +190,58 @@ TEST_F(SurfaceMemoryTest, RecordsPatchesAndPlaneMapsUnderRefusals)
         ag_srf_free((void**)&s);
 }
 
+// The records whose making allocates: a revolution's two views, and the
+// row of a cylinder's net longer than the makers see without an
+// allocation (here its circle cut into more arcs than a record holds, so
+// that the whole answer is "not a cylinder"). A request refused at any
+// point of the making is a memory error (err 1), never that answer.
+TEST_F(SurfaceMemoryTest, RefusedRecordViewsAreMemoryErrors)
+{
+    const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1}, p[3] = {1, 2, 3}, q[3] = {1, 2, 7};
+    const double knots[7] = {0, 0, 0, 0.4, 1, 1, 1},
+                 cps[5][3] = {{3, 0, 1}, {2, 0, 2}, {4, 0, 3}, {3, 0, 5}, {5, 0, 6}};
+    int err = 0, code = 0;
+    AG_SPLINE* profile = ag_bs_build(3, 2, knots, 0, &cps[0][0], 3, 0, &err);
+    AG_SURFACE* rev = ag_srf_revolve(profile, o, z, 0, 0, &code);
+    AG_SURFACE* cyl = ag_srf_cylinder(p, q, 1.5, &code);
+    ASSERT_NE(rev, nullptr);
+    ASSERT_NE(cyl, nullptr);
+    const int circle_dir = cyl->mu == 1 ? 2 : 1;
+    double u[2], v[2];
+    ag_srf_domain(cyl, u, v);
+    for (double f : {0.05, 0.15, 0.3, 0.4, 0.55, 0.65, 0.8, 0.9}) {
+        const double x = circle_dir == 1 ? u[0] + f * (u[1] - u[0]) : v[0] + f * (v[1] - v[0]);
+        ASSERT_EQ(circle_dir == 1 ? ag_srf_insert_knot_u(x, 2, cyl, 1e-10) : ag_srf_insert_knot_v(x, 2, cyl, 1e-10), 2);
+    }
+    ASSERT_GT(ag_srf_n_nodes_dir(cyl, circle_dir), 24);
+    ASSERT_EQ(cyl->stype, AG_SRF_CYLINDER);
+    for (AG_SURFACE* s : {rev, cyl}) {
+        AG_SURFACE* probe = copy_of(s);
+        void* whole = nullptr;
+        long needed = surface_test::allocations_of([&] { whole = ag_srf_special_get(probe, &err); });
+        EXPECT_EQ(err, 0);
+        ag_srf_free((void**)&probe);
+        ag_set_mem_fns(refusing_alloc, kernel_test::counting_free);
+        for (long n = 0; n < needed; ++n) {
+            AG_SURFACE* work = copy_of(s);
+            long live = kernel_test::live_allocations();
+            refuse_at() = n;
+            err = -1;
+            void* got = ag_srf_special_get(work, &err);
+            refuse_at() = -1;
+            EXPECT_EQ(got, nullptr) << s->stype << " refusal " << n;
+            EXPECT_EQ(err, 1) << s->stype << " refusal " << n;
+            EXPECT_EQ(kernel_test::live_allocations(), live) << s->stype << " refusal " << n;
+            ag_srf_free((void**)&work);
+        }
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+        EXPECT_EQ(whole != nullptr, s == rev) << s->stype;
+    }
+    ag_bs_free((void**)&profile);
+    for (AG_SURFACE* s : {rev, cyl})
+        ag_srf_free((void**)&s);
+}
+
 // Copies, fresh grids and the closest-point search on a patch (which
 // copies the patch and releases the copy) under a refusal at each request
 // they make: each run either fails or gives a whole result, and once the
