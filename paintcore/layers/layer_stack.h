@@ -510,7 +510,9 @@ public:
     ImagePaintObj* SetPaintSourceFromRegion(float x, float y, float radius, float angle, float squash);
     ImagePaintObj* SetPaintSourceFromRegion2(float x, float y, float radius, float angle, float squash);
     ilImageRef SampleCurrentLayerRegion(float x, float y, float size);
-    // Answers 0, or the status of the copy that failed; no layer is added then.
+    // Answers 0, or the status of the step that failed: no layer is added
+    // then, but the current layer's pixels and the selection's may be part
+    // changed, so a caller that must leave them as they were keeps them.
     int CreateTemporaryLayerCopy();
 
     // Flood fills of a layer (points in view terms): the sketch fill, kept
@@ -591,6 +593,9 @@ public:
     int InsertShape(Shape* shape, int index, int position);
 
 private:
+    // Takes back a lift that could not be finished: the new layer goes and
+    // its source is current again. Answers `status`.
+    int DropLiftedLayer(Layer* lifted, Layer* source, int status);
     // A layer that a transform or proxy step left as it was (the first
     // status not 0 of the step's layers) is told to the user once for the
     // whole step; a proxy period tells it once for all its steps.

@@ -5,6 +5,7 @@
 #include "paintcore/manager/tests/layer_ops_fixture.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/smart/smart_image_cache.h"
 #include "paintcore/memory/smart/smart_page_memory.h"
 
 #include <functional>
@@ -323,6 +324,34 @@ TEST_F(SelectionEntriesTest, TheLassoGivesAtMostSixteenSmoothedPoints)
         total += count;
     }
     EXPECT_GT(total, 0);
+}
+
+// Lifting the selection trims and cuts the current layer, adds a layer and
+// selects everything again: refused memory at any step leaves the layers,
+// the selection and the history as they were and is told once; with memory
+// the selected pixels move onto a new current layer.
+TEST_F(SelectionEntriesTest, ALiftIsWholeOrNotMade)
+{
+    const int source = Stack().GetCurrentLayerHandle();
+    Paint(source, ilTile(0, 0, 0, 40, 30, 1), 0xFF102030u);
+    ASSERT_TRUE(manager.SelectRect(ilTile(8, 4, 0, 20, 16, 1), -2));
+    // The pages that the caches hold go out first, so that refused memory
+    // reaches the lift's own copies.
+    const auto lift = [&] {
+        SmartImageCache* cache = SmartImageCache::Instance();
+        while (void* memory = cache->EvictForBigPage())
+            SmartPageMemoryFree(memory, true);
+        return manager.CreateTemporaryLayerCopy(-2) == 0;
+    };
+    ExpectWholeOrUntouched(lift,
+                           "There is not enough memory to lift the selection into a layer of its own.\n", false, 1);
+    const int lifted = Stack().GetCurrentLayerHandle();
+    ASSERT_NE(lifted, source);
+    EXPECT_EQ(Pixel(lifted, 10, 10), 0xFF102030u);
+    EXPECT_EQ(Pixel(lifted, 2, 2), 0u);
+    EXPECT_EQ(Pixel(source, 10, 10), 0u);
+    EXPECT_EQ(Pixel(source, 2, 2), 0xFF102030u);
+    EXPECT_EQ(Count(kSelected), int(Mask().size()));
 }
 
 }  // namespace
