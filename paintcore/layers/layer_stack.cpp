@@ -91,6 +91,7 @@ LayerStack::LayerStack(LayerStack& source)
     scratchImage = source.scratchImage;
     scratchOps = source.scratchOps;
     maskImage = source.maskImage;
+    maskOutdated = source.maskOutdated;
     outlinePattern = source.outlinePattern;
     outlineOverlay = source.outlineOverlay;
     selectionChanged = source.selectionChanged;
@@ -180,6 +181,7 @@ void LayerStack::ResetState()
     aboveAllNormal = 1;
     proxyCacheKey = 0;
     maskImage = nullptr;
+    maskOutdated = false;
     viewOptionA = viewOptionB = 1;
     outlinePattern = nullptr;
     outlineOverlay = nullptr;

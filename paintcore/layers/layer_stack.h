@@ -120,6 +120,9 @@ public:
     // and mask-layer code).
     ilImage* GetMaskImage() const { return maskImage.get(); }
     void SetMaskImage(ilImage* image) { maskImage = image; }
+    // True while the mask image is the last one made whole and a newer one
+    // is still to be made.
+    bool IsMaskOutdated() const { return maskOutdated; }
     ilImage* GetCachedComposite() const { return cachedComposite.get(); }
     void SetCachedComposite(ilImage* image) { cachedComposite = image; }
     // The blurred or sharpened copy of the current layer that the blur and
@@ -664,6 +667,8 @@ private:
     Layer* selectionLayer = nullptr;
     int32_t outlineMode = 0;
     uint8_t maskApplies = 1;
+    // The mask image is the last one made whole: a newer one could not be.
+    bool maskOutdated = false;
     int32_t currentPosition = -1;
     Layer* currentLayer = nullptr;
     ResourceRef<PaintOps> currentOps;

@@ -133,15 +133,18 @@ TEST(LayerRender, MaskCompositeFoldsActiveMasks)
     FillBoxWith(a->GetColorImage(), ilTile(0, 0, 0, 4, 4, 1), 255);
     FillBoxWith(b->GetColorImage(), ilTile(8, 0, 0, 4, 4, 1), 255);
     b->SetOpacity(0.5f);
-    ilImageRef m = paint->BuildMaskComposite(kBox, false);
+    ilImageRef m;
+    ASSERT_EQ(paint->BuildMaskComposite(kBox, false, m), 0);
     ASSERT_TRUE(m);
     EXPECT_EQ(PixelAt(m.get(), 1, 1), 255u);
     EXPECT_EQ(PixelAt(m.get(), 9, 1), BlendGeneral8({Zero, SrcAlpha}, 128, 255, 128));
     EXPECT_EQ(PixelAt(m.get(), 5, 1), 0u);
     a->SetActive(false);
     b->SetActive(false);
-    EXPECT_FALSE(paint->BuildMaskComposite(kBox, false));
-    EXPECT_FALSE(paint->BuildMaskComposite(kBox, true));
+    EXPECT_EQ(paint->BuildMaskComposite(kBox, false, m), 0);
+    EXPECT_FALSE(m);
+    EXPECT_EQ(paint->BuildMaskComposite(kBox, true, m), 0);
+    EXPECT_FALSE(m);
 }
 
 TEST(LayerRender, RenderIntoTargetAppliesStencilAndOpacityInPlace)
