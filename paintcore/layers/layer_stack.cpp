@@ -74,6 +74,7 @@ LayerStack::LayerStack(LayerStack& source)
     // The copy makes paint operations of its own: shared ones would move
     // between the two stacks' layers whenever either prepares them.
     damageBox = source.damageBox;
+    composeAgainBox = source.composeAgainBox;
     viewDamageBox = source.viewDamageBox;
     renderImage = source.renderImage;
     renderOps = source.renderOps;

@@ -623,6 +623,9 @@ private:
     void ClearCurrentThroughMasks(bool clearUnderLayerMask);
     void BuildMissingComposites(ilImageRef& above, ilImageRef& below, bool showMasks);
     void ComposeBox(const ilTile& damage, ilImageRef& above, ilImageRef& below, bool showMasks, PaintOps* target);
+    // Canvas pixels that a compose left unfinished: they are damage again
+    // the next time the damage is asked for, whatever reset it meanwhile.
+    void ComposeAgain(const ilTile& box);
 
     void ConstructMembers();
     void BindView();
@@ -678,6 +681,7 @@ private:
     ilTile damageBox;
     ilTile viewDamageBox;
     ilTile lastDirtyBox;
+    ilTile composeAgainBox;
     uint8_t fullRedraw = 0;
     uint8_t deferredInvalidate = 0;
     ilImageRef renderImage;

@@ -5,7 +5,6 @@
 #include "paintcore/manager/tests/layer_ops_fixture.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
-#include "paintcore/memory/smart/smart_image_cache.h"
 #include "paintcore/memory/smart/smart_page_memory.h"
 
 #include <functional>
@@ -30,17 +29,6 @@ protected:
     {
         return PixelsOf(Stack().GetSelectionLayer()->GetColorImage(),
                         ilTile(-kMargin, -kMargin, 0, 64 + 2 * kMargin, 48 + 2 * kMargin, 1));
-    }
-    // The pages that nothing holds (the caches', the undo records') go
-    // out, so that refused memory reaches the copies an edit makes next.
-    static void EvictUnheldPages()
-    {
-        SmartImageCache* cache = SmartImageCache::Instance();
-        while (void* memory = cache->EvictForBigPage())
-            SmartPageMemoryFree(memory, true);
-        // With no big page left to evict, only small ones come back.
-        while (void* memory = cache->EvictForPageMemory())
-            SmartPageMemoryFree(memory, false);
     }
     int Count(uint32_t value)
     {
@@ -346,8 +334,10 @@ TEST_F(SelectionEntriesTest, ALiftIsWholeOrNotMade)
     const int source = Stack().GetCurrentLayerHandle();
     Paint(source, ilTile(0, 0, 0, 40, 30, 1), 0xFF102030u);
     ASSERT_TRUE(manager.SelectRect(ilTile(8, 4, 0, 20, 16, 1), -2));
+    // The pages nothing holds go out first, so that refused memory reaches
+    // the copies the lift makes.
     const auto lift = [&] {
-        EvictUnheldPages();
+        SwapAllPagesOut();
         return manager.CreateTemporaryLayerCopy(-2) == 0;
     };
     // A copy refused its memory says only that it failed: either text is
@@ -388,7 +378,7 @@ TEST_F(SelectionEntriesTest, AMaskNotMadeWholeKeepsTheLastOne)
     ASSERT_EQ(PixelAt(last.get(), 30, 10), kNotSelected);
     FillBoxWith(stack.GetSelectionLayer()->GetColorImage(), ilTile(28, 4, 0, 10, 16, 1), kSelected);
     const auto refresh = [&] {
-        EvictUnheldPages();
+        SwapAllPagesOut();
         stack.RefreshMaskImage();
         return !stack.IsMaskOutdated();
     };
