@@ -231,3 +231,39 @@ TEST(LayerRender, RandomLayersMatchAPerPixelReference)
         }
     }
 }
+
+// Without page memory a mask composite says that it failed rather than that
+// there is no mask, and a stencil composite keeps the last one made whole
+// until it can be made again.
+TEST(LayerRender, CompositesWithoutMemoryAreToldFromNone)
+{
+    ResourceRef<Layer> paint(PaintLayer());
+    ResourceRef<Layer> mask(CoverageLayer(true));
+    ResourceRef<Layer> stencil(CoverageLayer(false));
+    Link(paint.get(), stencil.get());
+    Link(stencil.get(), mask.get());
+    FillBoxWith(paint->GetColorImage(), kBox, 0xffffffffu);
+    FillBoxWith(stencil->GetColorImage(), ilTile(0, 0, 0, 4, 4, 1), 255);
+    FillBoxWith(mask->GetColorImage(), ilTile(0, 0, 0, 4, 4, 1), 255);
+    paint->UpdateStencilComposite(nullptr);
+    const ilImageRef last = paint->GetStencilComposite();
+    ASSERT_TRUE(last);
+    FillBoxWith(stencil->GetColorImage(), ilTile(8, 8, 0, 4, 4, 1), 255);
+    paint->SetModified(1);
+
+    ilImageRef m;
+    SwapAllPagesOut();
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    const int status = paint->BuildMaskComposite(kBox, false, m);
+    paint->UpdateStencilComposite(nullptr);
+    SmartPageMemoryFailAfter(0, 0);
+    EXPECT_NE(status, 0);
+    EXPECT_FALSE(m);
+    EXPECT_EQ(paint->GetStencilComposite(), last.get());
+
+    ASSERT_EQ(paint->BuildMaskComposite(kBox, false, m), 0);
+    EXPECT_EQ(PixelAt(m.get(), 1, 1), 255u);
+    paint->UpdateStencilComposite(nullptr);
+    EXPECT_NE(paint->GetStencilComposite(), last.get());
+    EXPECT_EQ(PixelAt(paint->GetStencilComposite(), 9, 9), PixelAt(last.get(), 1, 1));
+}
