@@ -211,9 +211,14 @@ public:
     ilImageRef RenderWithMaskImage(const ilTile* box, ilImage* coverage);
     // False, with the target untouched, when the target could not be copied.
     bool RenderIntoTarget(const ilTile* box, PaintOps* ops);
+    // A stencil composite that cannot be made whole keeps the last one and
+    // is made again at the next update.
     void UpdateStencilComposite(const ilTile* box);
     void ApplyStencilComposite();
-    ilImageRef BuildMaskComposite(const ilTile& box, bool startHere);
+    // The masks that this layer (or, without `startHere`, the run above it)
+    // folds into one coverage over `box`: 0 with `out` null when there is
+    // no mask, or the status of a copy or fill that failed (`out` null).
+    int BuildMaskComposite(const ilTile& box, bool startHere, ilImageRef& out);
     // The shared render scratch (null when none is held).
     static ilImage* GetRenderScratch();
 

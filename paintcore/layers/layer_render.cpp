@@ -23,15 +23,15 @@ void CombineFillValues(ilImage* composite, ilImage* drawn)
     composite->setFillValue(ilPixel(ilUInt8, 1, &combined));
 }
 
-void FillBox(PaintOps& ops, const ilTile& box, uint8_t value)
+int FillBox(PaintOps& ops, const ilTile& box, uint8_t value)
 {
     const uint8_t pixel[4] = {value, value, value, value};
-    ops.fill_rect(box.x, box.y, box.nx, box.ny, pixel, nullptr);
+    return ops.fill_rect(box.x, box.y, box.nx, box.ny, pixel, nullptr);
 }
 
-void CopyInto(PaintOps& ops, const ilTile& to, ilImage* source, int srcX, int srcY)
+int CopyInto(PaintOps& ops, const ilTile& to, ilImage* source, int srcX, int srcY)
 {
-    ops.rect_copy(to.x, to.y, to.nx, to.ny, source, srcX, srcY, nullptr, 1.0f, 1.0f);
+    return ops.rect_copy(to.x, to.y, to.nx, to.ny, source, srcX, srcY, nullptr, 1.0f, 1.0f);
 }
 
 }  // namespace
@@ -137,7 +137,10 @@ void Layer::UpdateStencilComposite(const ilTile*)
         scratchOps->set_blend_factors(One, Zero);
         ilTile own;
         GetBounds(&own, false);
-        FillBox(*compositeOps, own, 0);
+        // A composite not made whole keeps the last one and is made again
+        // at the next update.
+        if (FillBox(*compositeOps, own, 0))
+            return;
     }
     const int dx = -GetOffsetX(), dy = -GetOffsetY();
     bool contributed = false;
@@ -149,15 +152,20 @@ void Layer::UpdateStencilComposite(const ilTile*)
         const ilTile from = ImageBox(layer->colorImage.get());
         CombineFillValues(composite.get(), layer->colorImage.get());
         const ilTile to(from.x + dx, from.y + dy, from.z, from.nx, from.ny, from.nz);
+        int status = 0;
         if (layer->opacity < kOpaqueFactor) {
             scratchOps->set_blend_factors(One, Zero);
-            CopyInto(*scratchOps, to, layer->colorImage.get(), from.x, from.y);
+            status = CopyInto(*scratchOps, to, layer->colorImage.get(), from.x, from.y);
             scratchOps->set_blend_factors(Zero, SrcAlpha);
-            FillBox(*scratchOps, to, FactorByte(layer->opacity));
-            CopyInto(*compositeOps, to, scratch.get(), to.x, to.y);
+            if (!status)
+                status = FillBox(*scratchOps, to, FactorByte(layer->opacity));
+            if (!status)
+                status = CopyInto(*compositeOps, to, scratch.get(), to.x, to.y);
         } else {
-            CopyInto(*compositeOps, to, layer->colorImage.get(), from.x, from.y);
+            status = CopyInto(*compositeOps, to, layer->colorImage.get(), from.x, from.y);
         }
+        if (status)
+            return;
         compositeOps->set_blend_factors(One, OneMinusSrcAlpha);
         contributed = true;
     }
@@ -171,7 +179,8 @@ void Layer::UpdateStencilComposite(const ilTile*)
         const uint8_t full = 255;
         smart->setFillValue(ilPixel(ilUInt8, 1, &full));
         compositeOps->set_blend_factors(OneMinusDstAlpha, Zero);
-        FillBox(*compositeOps, box, 255);
+        if (FillBox(*compositeOps, box, 255))
+            return;
         smart->shrinkWrap(false);
         if (ImageBox(smart).empty())
             composite = nullptr;
@@ -197,8 +206,9 @@ void Layer::ApplyStencilComposite()
     thumbnailStale = 1;
 }
 
-ilImageRef Layer::BuildMaskComposite(const ilTile& box, bool startHere)
+int Layer::BuildMaskComposite(const ilTile& box, bool startHere, ilImageRef& out)
 {
+    out = nullptr;
     Layer* start = this;
     if (!startHere) {
         start = above;
@@ -206,7 +216,7 @@ ilImageRef Layer::BuildMaskComposite(const ilTile& box, bool startHere)
             start = start->above;
     }
     if (!start || !start->isMask)
-        return ilImageRef();
+        return 0;
     ilImageRef composite(NewSmartImage(1, 0));
     ilImageRef scratch(NewSmartImage(1, 0));
     PaintOps compositeOps(composite.get(), true);
@@ -222,22 +232,28 @@ ilImageRef Layer::BuildMaskComposite(const ilTile& box, bool startHere)
         CombineFillValues(composite.get(), layer->colorImage.get());
         const int sx = box.x - layer->GetOffsetX(), sy = box.y - layer->GetOffsetY();
         const bool stencilContent = !ImageBox(layer->stencilImage.get()).empty();
+        int status = 0;
         if (layer->opacity >= kOpaqueFactor && !stencilContent) {
-            CopyInto(compositeOps, box, layer->colorImage.get(), sx, sy);
+            status = CopyInto(compositeOps, box, layer->colorImage.get(), sx, sy);
         } else {
             scratchOps.set_blend_factors(One, Zero);
-            CopyInto(scratchOps, box, layer->colorImage.get(), sx, sy);
+            status = CopyInto(scratchOps, box, layer->colorImage.get(), sx, sy);
             scratchOps.set_blend_factors(Zero, SrcAlpha);
-            if (stencilContent)
-                CopyInto(scratchOps, box, layer->stencilImage.get(), sx, sy);
-            if (layer->opacity < kOpaqueFactor)
-                FillBox(scratchOps, box, FactorByte(layer->opacity));
-            CopyInto(compositeOps, box, scratch.get(), box.x, box.y);
+            if (!status && stencilContent)
+                status = CopyInto(scratchOps, box, layer->stencilImage.get(), sx, sy);
+            if (!status && layer->opacity < kOpaqueFactor)
+                status = FillBox(scratchOps, box, FactorByte(layer->opacity));
+            if (!status)
+                status = CopyInto(compositeOps, box, scratch.get(), box.x, box.y);
         }
+        if (status)
+            return status;
         compositeOps.set_blend_factors(One, OneMinusSrcAlpha);
         drawn = true;
     }
-    return drawn ? composite : ilImageRef();
+    if (drawn)
+        out = composite;
+    return 0;
 }
 
 }  // namespace paintcore

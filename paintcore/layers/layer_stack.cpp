@@ -74,6 +74,7 @@ LayerStack::LayerStack(LayerStack& source)
     // The copy makes paint operations of its own: shared ones would move
     // between the two stacks' layers whenever either prepares them.
     damageBox = source.damageBox;
+    composeAgainBox = source.composeAgainBox;
     viewDamageBox = source.viewDamageBox;
     renderImage = source.renderImage;
     renderOps = source.renderOps;
@@ -91,6 +92,7 @@ LayerStack::LayerStack(LayerStack& source)
     scratchImage = source.scratchImage;
     scratchOps = source.scratchOps;
     maskImage = source.maskImage;
+    maskOutdated = source.maskOutdated;
     outlinePattern = source.outlinePattern;
     outlineOverlay = source.outlineOverlay;
     selectionChanged = source.selectionChanged;
@@ -180,6 +182,7 @@ void LayerStack::ResetState()
     aboveAllNormal = 1;
     proxyCacheKey = 0;
     maskImage = nullptr;
+    maskOutdated = false;
     viewOptionA = viewOptionB = 1;
     outlinePattern = nullptr;
     outlineOverlay = nullptr;

@@ -120,6 +120,9 @@ public:
     // and mask-layer code).
     ilImage* GetMaskImage() const { return maskImage.get(); }
     void SetMaskImage(ilImage* image) { maskImage = image; }
+    // True while the mask image is the last one made whole and a newer one
+    // is still to be made.
+    bool IsMaskOutdated() const { return maskOutdated; }
     ilImage* GetCachedComposite() const { return cachedComposite.get(); }
     void SetCachedComposite(ilImage* image) { cachedComposite = image; }
     // The blurred or sharpened copy of the current layer that the blur and
@@ -510,7 +513,9 @@ public:
     ImagePaintObj* SetPaintSourceFromRegion(float x, float y, float radius, float angle, float squash);
     ImagePaintObj* SetPaintSourceFromRegion2(float x, float y, float radius, float angle, float squash);
     ilImageRef SampleCurrentLayerRegion(float x, float y, float size);
-    // Answers 0, or the status of the copy that failed; no layer is added then.
+    // Answers 0, or the status of the step that failed: no layer is added
+    // then, but the current layer's pixels and the selection's may be part
+    // changed, so a caller that must leave them as they were keeps them.
     int CreateTemporaryLayerCopy();
 
     // Flood fills of a layer (points in view terms): the sketch fill, kept
@@ -591,6 +596,9 @@ public:
     int InsertShape(Shape* shape, int index, int position);
 
 private:
+    // Takes back a lift that could not be finished: the new layer goes and
+    // its source is current again. Answers `status`.
+    int DropLiftedLayer(Layer* lifted, Layer* source, int status);
     // A layer that a transform or proxy step left as it was (the first
     // status not 0 of the step's layers) is told to the user once for the
     // whole step; a proxy period tells it once for all its steps.
@@ -615,6 +623,9 @@ private:
     void ClearCurrentThroughMasks(bool clearUnderLayerMask);
     void BuildMissingComposites(ilImageRef& above, ilImageRef& below, bool showMasks);
     void ComposeBox(const ilTile& damage, ilImageRef& above, ilImageRef& below, bool showMasks, PaintOps* target);
+    // Canvas pixels that a compose left unfinished: they are damage again
+    // the next time the damage is asked for, whatever reset it meanwhile.
+    void ComposeAgain(const ilTile& box);
 
     void ConstructMembers();
     void BindView();
@@ -659,6 +670,8 @@ private:
     Layer* selectionLayer = nullptr;
     int32_t outlineMode = 0;
     uint8_t maskApplies = 1;
+    // The mask image is the last one made whole: a newer one could not be.
+    bool maskOutdated = false;
     int32_t currentPosition = -1;
     Layer* currentLayer = nullptr;
     ResourceRef<PaintOps> currentOps;
@@ -668,6 +681,7 @@ private:
     ilTile damageBox;
     ilTile viewDamageBox;
     ilTile lastDirtyBox;
+    ilTile composeAgainBox;
     uint8_t fullRedraw = 0;
     uint8_t deferredInvalidate = 0;
     ilImageRef renderImage;

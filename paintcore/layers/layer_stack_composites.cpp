@@ -37,9 +37,9 @@ uint32_t Packed(const kyColorRGBA& color)
     return word;
 }
 
-void FillRect(PaintOps* ops, const ilTile& box, uint32_t word)
+int FillRect(PaintOps* ops, const ilTile& box, uint32_t word)
 {
-    ops->fill_rect(box.x, box.y, box.nx, box.ny, &word, nullptr);
+    return ops->fill_rect(box.x, box.y, box.nx, box.ny, &word, nullptr);
 }
 
 void PageIn(ilImage* image, const ilTile& box)
@@ -51,46 +51,47 @@ void PageIn(ilImage* image, const ilTile& box)
 // Draws the effective image of `layer`, read from `from` (layer pixels),
 // with its blend mode at `toX`, `toY` of the target; with a `background`,
 // onto that colour (the target's pixels there are not read).
-void DrawRenderImage(Layer* layer, PaintOps* ops, const ilTile& from, int toX, int toY,
-                     const uint32_t* background = nullptr)
+// Answers 0, or the status of the fill or copy that failed.
+int DrawRenderImage(Layer* layer, PaintOps* ops, const ilTile& from, int toX, int toY,
+                    const uint32_t* background = nullptr)
 {
     ilImageRef image = layer->GetRenderImage(&from, false, true);
     if (!image) {
+        int status = 0;
         if (background) {
             int sourceFactor = One, destinationFactor = Zero;
             ops->get_blend_factors(sourceFactor, destinationFactor);
             ops->set_blend_factors(One, Zero);
-            FillRect(ops, ilTile(toX, toY, 0, from.nx, from.ny, 1), *background);
+            status = FillRect(ops, ilTile(toX, toY, 0, from.nx, from.ny, 1), *background);
             ops->set_blend_factors(sourceFactor, destinationFactor);
         }
-        return;
+        return status;
     }
     PageIn(image.get(), from);
     ops->set_layer_blend_mode(layer->GetBlendMode());
-    if (background)
-        ops->rect_copy_onto(toX, toY, from.nx, from.ny, image.get(), from.x, from.y, *background);
-    else
-        ops->rect_copy(toX, toY, from.nx, from.ny, image.get(), from.x, from.y, nullptr, 1.0f, 1.0f);
+    const int status =
+        background ? ops->rect_copy_onto(toX, toY, from.nx, from.ny, image.get(), from.x, from.y, *background)
+                   : ops->rect_copy(toX, toY, from.nx, from.ny, image.get(), from.x, from.y, nullptr, 1.0f, 1.0f);
     ops->set_layer_blend_mode(0);
+    return status;
 }
 
 // A layer as a composite holds it: over the whole canvas when its fill
-// shows, else over its own bounds.
-void DrawIntoComposite(Layer* layer, PaintOps* ops, const ilTile& canvasBox)
+// shows, else over its own bounds. Answers 0 or the status of the draw.
+int DrawIntoComposite(Layer* layer, PaintOps* ops, const ilTile& canvasBox)
 {
     const int dx = layer->GetOffsetX(), dy = layer->GetOffsetY();
     if (CoversCanvas(layer)) {
         const ilTile from(canvasBox.x - dx, canvasBox.y - dy, 0, canvasBox.nx, canvasBox.ny, 1);
-        DrawRenderImage(layer, ops, from, canvasBox.x, canvasBox.y);
-        return;
+        return DrawRenderImage(layer, ops, from, canvasBox.x, canvasBox.y);
     }
     ilTile bounds;
     layer->GetBounds(&bounds, false);
     bounds.z = 0;
     bounds.nz = 1;
     if (bounds.empty())
-        return;
-    DrawRenderImage(layer, ops, bounds, bounds.x + dx, bounds.y + dy);
+        return 0;
+    return DrawRenderImage(layer, ops, bounds, bounds.x + dx, bounds.y + dy);
 }
 
 // Shrinks a composite to its content, or drops it when nothing was drawn.
@@ -197,7 +198,13 @@ void LayerStack::BuildCompositeBelow(ilImageRef& slot)
         walk = layer->GetAbove();
         done.push_back(ids[i]);
         if (Contributes(layer)) {
-            DrawIntoComposite(layer, &ops, canvasBox);
+            // A composite not drawn whole is neither kept nor stored: it is
+            // built again for the next frame.
+            if (DrawIntoComposite(layer, &ops, canvasBox)) {
+                slot = nullptr;
+                ComposeAgain(canvasBox);
+                return;
+            }
             CompositeCache::Store(compositeCache, done, slot.get());
             drawn = true;
         }
@@ -248,14 +255,24 @@ int LayerStack::BuildCompositeAbove(ilImageRef& slot, bool showMasks, int maskRe
         const bool shown =
             IsDrawable(layer) && !layer->IsStencil() && (!layer->IsMask() || (maskAllowed && currentTakesMasks));
         if (shown) {
-            DrawIntoComposite(layer, &ops, canvasBox);
+            if (DrawIntoComposite(layer, &ops, canvasBox)) {
+                slot = nullptr;
+                ComposeAgain(canvasBox);
+                RefreshMaskImage();
+                return 0;
+            }
             drawn = true;
         }
         if (IsShapeLayer(layer))
             layer->ClearRenderChanged();
     }
     if (selectionShown) {
-        DrawIntoComposite(selectionLayer, &ops, canvasBox);
+        if (DrawIntoComposite(selectionLayer, &ops, canvasBox)) {
+            slot = nullptr;
+            ComposeAgain(canvasBox);
+            RefreshMaskImage();
+            return 0;
+        }
         drawn = true;
     }
     FinishComposite(slot, drawn);
@@ -294,9 +311,13 @@ void LayerStack::ComposeBox(const ilTile& damage, ilImageRef& above, ilImageRef&
     const ilTile layerBox(damage.x - currentLayer->GetOffsetX(), damage.y - currentLayer->GetOffsetY(), 0, damage.nx,
                           damage.ny, 1);
     target->set_blend_factors(One, Zero);
+    // A fill or copy that fails leaves the box part composed: it is marked
+    // to be composed again rather than left on screen as it is.
+    bool whole = true;
+    const auto heed = [&whole](int status) { whole = whole && status == 0; };
     const bool transparent = ViewShowsTransparency();
     if (transparent)
-        FillRect(target, to, 0);
+        heed(FillRect(target, to, 0));
     PaintOps* paintOps = IsDrawable(currentLayer) ? GetCurrentPaintOps() : nullptr;
     ilImage* workMask = paintOps && maskingOps ? maskingOps->get_mask_image() : nullptr;
     const bool wet = showMasks && maskImage && PaintOps::stroke_depth() > 0 && workMask;
@@ -305,13 +326,16 @@ void LayerStack::ComposeBox(const ilTile& damage, ilImageRef& above, ilImageRef&
     const uint32_t background = Packed(backgroundColor);
     const bool ontoBackground = !transparent && !below && paintOps && !wet;
     if (below)
-        target->rect_copy(to.x, to.y, to.nx, to.ny, below.get(), damage.x, damage.y, nullptr, 1.0f, 1.0f);
+        heed(target->rect_copy(to.x, to.y, to.nx, to.ny, below.get(), damage.x, damage.y, nullptr, 1.0f, 1.0f));
     else if (!ontoBackground)
-        FillRect(target, to, transparent ? 0u : background);
+        heed(FillRect(target, to, transparent ? 0u : background));
     target->set_blend_factors(One, OneMinusSrcAlpha);
     if (IsDrawable(currentLayer)) {
-        if (!paintOps)
+        if (!paintOps) {
+            if (!whole)
+                ComposeAgain(damage);
             return;
+        }
         if (scratchOps)
             scratchOps->set_blend_factors(One, Zero);
         target->set_layer_blend_mode(currentLayer->GetBlendMode());
@@ -321,32 +345,43 @@ void LayerStack::ComposeBox(const ilTile& damage, ilImageRef& above, ilImageRef&
             ilImageRef shown;
             if (paintStencil) {
                 shown = currentLayer->RenderWithMaskImage(&layerBox, work);
-            } else if (work && scratchOps) {
+            } else if (!work) {
+                // No work picture to show the wet paint from: the layer as
+                // it is, composed again.
+                whole = false;
+                heed(DrawRenderImage(currentLayer, target, layerBox, to.x, to.y));
+            } else if (scratchOps) {
                 ilImageRef colored;
+                bool tinted = true;
                 if (work->getCsize() == 1) {
                     // Paint into a coverage target shows in the layer's tint.
                     colored = NewSmartImage(4, 0);
                     PaintOps tint(colored.get(), true);
                     tint.set_blend_factors(One, Zero);
-                    FillRect(&tint, layerBox, Packed(currentLayer->GetOverlayColor()));
+                    tinted = FillRect(&tint, layerBox, Packed(currentLayer->GetOverlayColor())) == 0;
                     tint.set_blend_factors(Zero, SrcAlpha);
-                    tint.rect_copy(layerBox.x, layerBox.y, layerBox.nx, layerBox.ny, work, layerBox.x, layerBox.y,
-                                   CoverageAsFourChannels(), 1.0f, 1.0f);
+                    tinted = tinted && tint.rect_copy(layerBox.x, layerBox.y, layerBox.nx, layerBox.ny, work,
+                                                      layerBox.x, layerBox.y, CoverageAsFourChannels(), 1.0f, 1.0f) == 0;
                     work = colored.get();
                 }
-                scratchOps->rect_copy(layerBox.x, layerBox.y, layerBox.nx, layerBox.ny, work, layerBox.x, layerBox.y,
-                                      nullptr, 1.0f, 1.0f);
-                // Without the copy the wet paint cannot be shown: the frame
-                // shows the layer as it is, and the next one tries again.
-                if (currentLayer->RenderIntoTarget(&layerBox, scratchOps.get()))
+                // Without the tint or the copies the wet paint cannot be
+                // shown: the frame shows the layer as it is, and the box is
+                // composed again.
+                if (tinted &&
+                    scratchOps->rect_copy(layerBox.x, layerBox.y, layerBox.nx, layerBox.ny, work, layerBox.x,
+                                          layerBox.y, nullptr, 1.0f, 1.0f) == 0 &&
+                    currentLayer->RenderIntoTarget(&layerBox, scratchOps.get())) {
                     shown = scratchImage;
-                else
-                    DrawRenderImage(currentLayer, target, layerBox, to.x, to.y);
+                } else {
+                    whole = false;
+                    heed(DrawRenderImage(currentLayer, target, layerBox, to.x, to.y));
+                }
             }
             if (shown)
-                target->rect_copy(to.x, to.y, to.nx, to.ny, shown.get(), layerBox.x, layerBox.y, nullptr, 1.0f, 1.0f);
+                heed(target->rect_copy(to.x, to.y, to.nx, to.ny, shown.get(), layerBox.x, layerBox.y, nullptr, 1.0f,
+                                       1.0f));
         } else {
-            DrawRenderImage(currentLayer, target, layerBox, to.x, to.y, ontoBackground ? &background : nullptr);
+            heed(DrawRenderImage(currentLayer, target, layerBox, to.x, to.y, ontoBackground ? &background : nullptr));
         }
         target->set_layer_blend_mode(0);
     }
@@ -355,17 +390,19 @@ void LayerStack::ComposeBox(const ilTile& damage, ilImageRef& above, ilImageRef&
     target->set_blend_factors(One, OneMinusSrcAlpha);
     if (aboveAllNormal) {
         if (above)
-            target->rect_copy(to.x, to.y, to.nx, to.ny, above.get(), damage.x, damage.y, nullptr, 1.0f, 1.0f);
+            heed(target->rect_copy(to.x, to.y, to.nx, to.ny, above.get(), damage.x, damage.y, nullptr, 1.0f, 1.0f));
     } else {
         for (Layer* layer = currentLayer->GetAbove(); layer; layer = layer->GetAbove()) {
             if (!IsDrawable(layer) || layer->IsStencil())
                 continue;
             const ilTile from(damage.x - layer->GetOffsetX(), damage.y - layer->GetOffsetY(), 0, damage.nx, damage.ny,
                               1);
-            DrawRenderImage(layer, target, from, to.x, to.y);
+            heed(DrawRenderImage(layer, target, from, to.x, to.y));
         }
     }
     target->set_blend_factors(One, Zero);
+    if (!whole)
+        ComposeAgain(damage);
     if (target == viewOps.get()) {
         if (wetPaint)
             proxyShown.Forget();

@@ -20,6 +20,8 @@ void Grow(ilTile& box, int by)
 
 void LayerStack::AddDirtyBox(const ilTile& box) { damageBox = ilTile::unite(damageBox, box); }
 
+void LayerStack::ComposeAgain(const ilTile& box) { composeAgainBox = ilTile::unite(composeAgainBox, box); }
+
 void LayerStack::AddDamage(const ilTile& box) { AddDirtyBox(box); }
 
 void LayerStack::AddDirtyBoxInView(const ilTile& box) { viewDamageBox = ilTile::unite(viewDamageBox, box); }
@@ -50,6 +52,9 @@ void LayerStack::GetDirtyBoxInView(ilTile* out)
 
 const ilTile& LayerStack::GetDirtyBox()
 {
+    // What a compose could not finish is damage again until it is composed.
+    damageBox = ilTile::unite(damageBox, composeAgainBox);
+    composeAgainBox = ilTile();
     GetCurrentPaintOps();
     if (currentOps && currentLayer) {
         const ilTile earlier = damageBox;

@@ -21,6 +21,8 @@ PaintOps* LayerStack::GetCurrentPaintOps()
 {
     if (StrokeActive())
         return currentOps.get();
+    if (maskOutdated)
+        RefreshMaskImage();
     currentOps = layerOps.get();
     const bool stencilTarget = paintStencil != 0;
     auto target = [&]() -> ilImage* {

@@ -314,8 +314,9 @@ int LayerStack::CreateTemporaryLayerCopy()
     }
     // A shape layer never gets here, so neither does a warp shape.
     const int kind = source->IsStencil() ? 2 : 0;
-    AddLayer(content.get(), source->GetStencilImage(), source->IsMask(), source->IsStencil(), 1, false, kind, kCurrent,
-             false, 0, 0, true);
+    if (AddLayer(content.get(), source->GetStencilImage(), source->IsMask(), source->IsStencil(), 1, false, kind,
+                 kCurrent, false, 0, 0, true) == -1)
+        return ilNoMemory;
     Layer* lifted = currentLayer;
     lifted->SetName(kTemporaryLayerName);
     lifted->SetOffset(float(ox), float(oy));
@@ -340,14 +341,15 @@ int LayerStack::CreateTemporaryLayerCopy()
             d = bo.empty() ? d : ilTile::unite(bo, d);
             ResourceRef<PaintOps> ops(new PaintOps(belowColor, true));
             ops->set_blend_factors(0, 6);
-            ops->rect_copy(d.x, d.y, d.nx, d.ny, selection, d.x + bx - sx, d.y + by - sy,
-                           MaskLayoutFor(belowColor->getCsize()), 1.0f, 1.0f);
+            const int cut = ops->rect_copy(d.x, d.y, d.nx, d.ny, selection, d.x + bx - sx, d.y + by - sy,
+                                           MaskLayoutFor(belowColor->getCsize()), 1.0f, 1.0f);
             RecordChangedLayer(below);
+            if (cut)
+                return DropLiftedLayer(lifted, source, cut);
         }
     }
-    // The lift is made whatever the reset answers; a selection not reset
-    // whole is told to the caller.
-    const int selectionStatus = ResetSelectionMask();
+    if (const int status = ResetSelectionMask())
+        return DropLiftedLayer(lifted, source, status);
 
     ilTile damage = ImageBox(lifted->GetColorImage());
     damage.x += ox;
@@ -356,7 +358,14 @@ int LayerStack::CreateTemporaryLayerCopy()
     InvalidateBelow();
     ResetPaintDamage();
     ClearCachedComposite();
-    return selectionStatus;
+    return 0;
+}
+
+int LayerStack::DropLiftedLayer(Layer* lifted, Layer* source, int status)
+{
+    DeleteLayer(lifted->GetHandle(), true);
+    SetCurrentLayer(GetLayerPosition(source), false, true);
+    return status;
 }
 
 }  // namespace paintcore

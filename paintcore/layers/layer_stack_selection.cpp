@@ -335,12 +335,21 @@ void LayerStack::RefreshMaskImage(int32_t)
 {
     if (updateLockCount > 0 || StrokeOrImageStrokeRunning())
         return;
-    maskImage = nullptr;
-    maskApplies = SelectionMaskApplies();
-    if (maskApplies)
-        maskImage = selectionLayer->BuildMaskComposite(canvasBox, true).get();
+    const bool applies = SelectionMaskApplies();
+    ilImageRef made;
+    int status = 0;
+    if (applies)
+        status = selectionLayer->BuildMaskComposite(canvasBox, true, made);
     else if (currentLayer)
-        maskImage = currentLayer->BuildMaskComposite(canvasBox, false).get();
+        status = currentLayer->BuildMaskComposite(canvasBox, false, made);
+    // A mask that cannot be made whole is no reason to paint or show the
+    // layer unmasked: the last mask stays in force and is made again when
+    // paint ops are next asked for.
+    maskOutdated = status != 0;
+    if (maskOutdated)
+        return;
+    maskApplies = applies;
+    maskImage = made;
     if (maskImage && !StrokeRunning()) {
         if (currentLayer && currentOps)
             currentOps->retarget(currentLayer->GetColorImage(), false, false);

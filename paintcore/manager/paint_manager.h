@@ -45,6 +45,7 @@ class PntUndoLayerStack;
 class Shape;
 class ShapeImageParms;
 class Layer;
+class KeptLayers;
 class LayerTextObj;
 class ColorAdjustParm;
 class ColorAnalysisCache;
@@ -276,7 +277,8 @@ public:
     void SetLayerThumbnailSize(int width, int height, int handle, int stackIndex);
     void SetShowCurrentLayerOnly(uint8_t value, int stackIndex);
     bool GetShowCurrentLayerOnly(int stackIndex) const;
-    // The copy's status; on failure no layer is added.
+    // The lift's status; on failure no layer is added, the current layer
+    // and the selection are as they were and the user is told.
     int CreateTemporaryLayerCopy(int stackIndex);
     int CopyLayerFromStack(int handle, int targetStackIndex);
     // Null when both resolve and the rebuild is done; a rebuild whose
@@ -754,6 +756,12 @@ private:
                    const EditFailureTexts& told, bool record);
     // What a selection that could not be made whole tells the user.
     static const EditFailureTexts kSelectionNotMade;
+    // What a lift of the selection that could not be made whole tells.
+    static const EditFailureTexts kSelectionNotLifted;
+    // After an edit that stopped with `status`: the kept layers get their
+    // pictures back, the view is drawn again and the user is told once.
+    void PutBackAndTell(int stackIndex, LayerStack* stack, KeptLayers& kept, int status,
+                        const EditFailureTexts& told);
     // A layer found by handle in every stack: its stack and index.
     Layer* FindLayerAnywhere(int handle, LayerStack** stack, int* stackIndex) const;
     // A layer by handle in the one stack `stackIndex` names.

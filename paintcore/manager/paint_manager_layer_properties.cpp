@@ -462,12 +462,6 @@ bool PaintManager::GetShowCurrentLayerOnly(int stackIndex) const
     return stack && stack->GetSoloCurrent();
 }
 
-int PaintManager::CreateTemporaryLayerCopy(int stackIndex)
-{
-    LayerStack* stack = ResolveLayerStack(stackIndex);
-    return stack ? stack->CreateTemporaryLayerCopy() : 0;
-}
-
 int PaintManager::CopyLayerFromStack(int handle, int targetStackIndex)
 {
     LayerStack* target = ResolveLayerStack(targetStackIndex);

@@ -29,6 +29,10 @@ void RecordStack(PaintManager& manager, int stackIndex)
 
 }  // namespace
 
+const PaintManager::EditFailureTexts PaintManager::kSelectionNotLifted = {
+    u"There is not enough memory to lift the selection into a layer of its own.\n",
+    u"The selection could not be lifted into a layer of its own.\n"};
+
 void PaintManager::LeaveCurrentProxy()
 {
     if (currentStack && currentStack->IsInProxy())
@@ -70,19 +74,43 @@ bool PaintManager::EditWhole(int stackIndex, LayerStack* stack, Layer* layer, co
     kept.Keep(layer, !recorded);
     ky::RefPtr<PntUndoStroke> undo = recorded ? MakeLayerUndo(stackIndex, stack, layer) : nullptr;
     if (const int status = edit()) {
-        kept.PutBack();
-        stack->GetCurrentPaintOps();
-        stack->ClearCachedComposite();
-        stack->Invalidate(true, true);
-        AddDirtyRect(stack->GetCanvasBox(), stackIndex);
-        stack->UpdateView();
-        PaintCoreHostCallbacks::reportToUser(status == ilNoMemory ? told.noMemory : told.failed);
+        PutBackAndTell(stackIndex, stack, kept, status, told);
         return false;
     }
     if (undo)
         if (PntUndoDatabase* database = GetUndoDatabase())
             database->Push(undo.get());
     return true;
+}
+
+void PaintManager::PutBackAndTell(int stackIndex, LayerStack* stack, KeptLayers& kept, int status,
+                                  const EditFailureTexts& told)
+{
+    kept.PutBack();
+    stack->GetCurrentPaintOps();
+    stack->ClearCachedComposite();
+    stack->Invalidate(true, true);
+    AddDirtyRect(stack->GetCanvasBox(), stackIndex);
+    stack->UpdateView();
+    PaintCoreHostCallbacks::reportToUser(status == ilNoMemory ? told.noMemory : told.failed);
+}
+
+int PaintManager::CreateTemporaryLayerCopy(int stackIndex)
+{
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    Layer* source = stack ? stack->GetCurrentLayer() : nullptr;
+    if (!source)
+        return 0;
+    // The lift trims and cuts the current layer and resets the selection
+    // one after another; a step that fails takes the others back.
+    KeptLayers kept;
+    kept.Keep(source);
+    if (Layer* selection = stack->GetSelectionLayer())
+        kept.Keep(selection);
+    const int status = stack->CreateTemporaryLayerCopy();
+    if (status)
+        PutBackAndTell(stackIndex, stack, kept, status, kSelectionNotLifted);
+    return status;
 }
 
 int PaintManager::ExitProxy(int stackIndex)

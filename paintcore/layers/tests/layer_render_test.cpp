@@ -133,15 +133,18 @@ TEST(LayerRender, MaskCompositeFoldsActiveMasks)
     FillBoxWith(a->GetColorImage(), ilTile(0, 0, 0, 4, 4, 1), 255);
     FillBoxWith(b->GetColorImage(), ilTile(8, 0, 0, 4, 4, 1), 255);
     b->SetOpacity(0.5f);
-    ilImageRef m = paint->BuildMaskComposite(kBox, false);
+    ilImageRef m;
+    ASSERT_EQ(paint->BuildMaskComposite(kBox, false, m), 0);
     ASSERT_TRUE(m);
     EXPECT_EQ(PixelAt(m.get(), 1, 1), 255u);
     EXPECT_EQ(PixelAt(m.get(), 9, 1), BlendGeneral8({Zero, SrcAlpha}, 128, 255, 128));
     EXPECT_EQ(PixelAt(m.get(), 5, 1), 0u);
     a->SetActive(false);
     b->SetActive(false);
-    EXPECT_FALSE(paint->BuildMaskComposite(kBox, false));
-    EXPECT_FALSE(paint->BuildMaskComposite(kBox, true));
+    EXPECT_EQ(paint->BuildMaskComposite(kBox, false, m), 0);
+    EXPECT_FALSE(m);
+    EXPECT_EQ(paint->BuildMaskComposite(kBox, true, m), 0);
+    EXPECT_FALSE(m);
 }
 
 TEST(LayerRender, RenderIntoTargetAppliesStencilAndOpacityInPlace)
@@ -227,4 +230,40 @@ TEST(LayerRender, RandomLayersMatchAPerPixelReference)
                                     << stencil[i] << " cut " << cut[i] << " color " << std::hex << color[i];
         }
     }
+}
+
+// Without page memory a mask composite says that it failed rather than that
+// there is no mask, and a stencil composite keeps the last one made whole
+// until it can be made again.
+TEST(LayerRender, CompositesWithoutMemoryAreToldFromNone)
+{
+    ResourceRef<Layer> paint(PaintLayer());
+    ResourceRef<Layer> mask(CoverageLayer(true));
+    ResourceRef<Layer> stencil(CoverageLayer(false));
+    Link(paint.get(), stencil.get());
+    Link(stencil.get(), mask.get());
+    FillBoxWith(paint->GetColorImage(), kBox, 0xffffffffu);
+    FillBoxWith(stencil->GetColorImage(), ilTile(0, 0, 0, 4, 4, 1), 255);
+    FillBoxWith(mask->GetColorImage(), ilTile(0, 0, 0, 4, 4, 1), 255);
+    paint->UpdateStencilComposite(nullptr);
+    const ilImageRef last = paint->GetStencilComposite();
+    ASSERT_TRUE(last);
+    FillBoxWith(stencil->GetColorImage(), ilTile(8, 8, 0, 4, 4, 1), 255);
+    paint->SetModified(1);
+
+    ilImageRef m;
+    SwapAllPagesOut();
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    const int status = paint->BuildMaskComposite(kBox, false, m);
+    paint->UpdateStencilComposite(nullptr);
+    SmartPageMemoryFailAfter(0, 0);
+    EXPECT_NE(status, 0);
+    EXPECT_FALSE(m);
+    EXPECT_EQ(paint->GetStencilComposite(), last.get());
+
+    ASSERT_EQ(paint->BuildMaskComposite(kBox, false, m), 0);
+    EXPECT_EQ(PixelAt(m.get(), 1, 1), 255u);
+    paint->UpdateStencilComposite(nullptr);
+    EXPECT_NE(paint->GetStencilComposite(), last.get());
+    EXPECT_EQ(PixelAt(paint->GetStencilComposite(), 9, 9), PixelAt(last.get(), 1, 1));
 }

@@ -325,5 +325,80 @@ TEST_F(SelectionEntriesTest, TheLassoGivesAtMostSixteenSmoothedPoints)
     EXPECT_GT(total, 0);
 }
 
+// Lifting the selection trims and cuts the current layer, adds a layer and
+// selects everything again: refused memory at any step leaves the layers,
+// the selection and the history as they were and is told once; with memory
+// the selected pixels move onto a new current layer.
+TEST_F(SelectionEntriesTest, ALiftIsWholeOrNotMade)
+{
+    const int source = Stack().GetCurrentLayerHandle();
+    Paint(source, ilTile(0, 0, 0, 40, 30, 1), 0xFF102030u);
+    ASSERT_TRUE(manager.SelectRect(ilTile(8, 4, 0, 20, 16, 1), -2));
+    // The pages nothing holds go out first, so that refused memory reaches
+    // the copies the lift makes.
+    const auto lift = [&] {
+        SwapAllPagesOut();
+        return manager.CreateTemporaryLayerCopy(-2) == 0;
+    };
+    // A copy refused its memory says only that it failed: either text is
+    // the one telling.
+    const std::string noMemory =
+        "reportMessage(-1, -1, 16, There is not enough memory to lift the selection into a layer of its own.\n)";
+    const std::string failed = "reportMessage(-1, -1, 16, The selection could not be lifted into a layer of its own.\n)";
+    const StackState before = Snapshot();
+    const int newest = NewestRecord();
+    const int refusals = RefuseMemoryUntilDone(lift, [&](int n) {
+        EXPECT_TRUE(Snapshot() == before) << n;
+        EXPECT_EQ(NewestRecord(), newest) << n;
+        const std::vector<std::string> told = Calls({"reportMessage"});
+        EXPECT_TRUE(told == std::vector<std::string>{noMemory} || told == std::vector<std::string>{failed}) << n;
+        return !HasFailure();
+    });
+    EXPECT_GT(refusals, 1);
+    EXPECT_TRUE(Calls({"reportMessage"}).empty());
+    EXPECT_EQ(NewestRecord(), newest);
+    const int lifted = Stack().GetCurrentLayerHandle();
+    ASSERT_NE(lifted, source);
+    EXPECT_EQ(Pixel(lifted, 10, 10), 0xFF102030u);
+    EXPECT_EQ(Pixel(lifted, 2, 2), 0u);
+    EXPECT_EQ(Pixel(source, 10, 10), 0u);
+    EXPECT_EQ(Pixel(source, 2, 2), 0xFF102030u);
+    EXPECT_EQ(Count(kSelected), int(Mask().size()));
+}
+
+// A mask that cannot be made whole leaves the last one in force, never no
+// mask: painting and the view stay masked as before, and the mask is made
+// again when paint ops are next asked for.
+TEST_F(SelectionEntriesTest, AMaskNotMadeWholeKeepsTheLastOne)
+{
+    ASSERT_TRUE(manager.SelectRect(ilTile(8, 4, 0, 20, 16, 1), -2));
+    LayerStack& stack = Stack();
+    const ilImageRef last = stack.GetMaskImage();
+    ASSERT_TRUE(last);
+    ASSERT_EQ(PixelAt(last.get(), 30, 10), kNotSelected);
+    FillBoxWith(stack.GetSelectionLayer()->GetColorImage(), ilTile(28, 4, 0, 10, 16, 1), kSelected);
+    const auto refresh = [&] {
+        SwapAllPagesOut();
+        stack.RefreshMaskImage();
+        return !stack.IsMaskOutdated();
+    };
+    const int refusals = RefuseMemoryUntilDone(refresh, [&](int n) {
+        EXPECT_EQ(stack.GetMaskImage(), last.get()) << n;
+        EXPECT_TRUE(stack.GetMaskApplies()) << n;
+        EXPECT_EQ(PixelAt(last.get(), 30, 10), kNotSelected) << n;
+        return !HasFailure();
+    });
+    EXPECT_GT(refusals, 0);
+    EXPECT_EQ(PixelAt(stack.GetMaskImage(), 30, 10), kSelected);
+
+    // Refused once more, the mask is made when painting next asks for ops.
+    FillBoxWith(stack.GetSelectionLayer()->GetColorImage(), ilTile(28, 4, 0, 10, 16, 1), kNotSelected);
+    ASSERT_EQ(RefuseMemoryUntilDone(refresh, [](int) { return false; }), 0);
+    ASSERT_TRUE(stack.IsMaskOutdated());
+    ASSERT_NE(stack.GetCurrentPaintOps(), nullptr);
+    EXPECT_FALSE(stack.IsMaskOutdated());
+    EXPECT_EQ(PixelAt(stack.GetMaskImage(), 30, 10), kNotSelected);
+}
+
 }  // namespace
 }  // namespace paintcore
