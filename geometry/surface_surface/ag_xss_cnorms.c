@@ -90,6 +90,33 @@ static int known_at_home(AG_CNORM* cn, AG_XSS_BISPAN* bispan, double tol, int* e
     return ag_cnorm_is_known(cn, home->cnorm, tol);
 }
 
+/* Samples along a segment where the surfaces' gap is measured: the gap
+ * of smooth surfaces bends little between them. */
+#define CHORD_SAMPLES 16
+
+/* 1 when both surfaces lie within tol of every sample of the segment PQ:
+ * they are one within tol from P to Q. 0 when not, -1 when a
+ * closest-point search could not run. */
+static int chord_in_contact(AG_SURFACE* A, AG_SURFACE* B, const double* P, const double* Q, double tol)
+{
+    for (int k = 0; k <= CHORD_SAMPLES; ++k) {
+        double X[3], D[3], uv[2], S[3];
+        ag_v_sub(Q, P, D, 3);
+        ag_v_add_scaled(P, (double)k / CHORD_SAMPLES, D, X, 3);
+        for (int side = 0; side < 2; ++side) {
+            AG_SURFACE* srf = side ? B : A;
+            int status = 0;
+            /* A whole surface always has a closest point: none means the
+             * search could not run. */
+            if (!ag_srf_closest_param(srf, X, uv, &status) || ag_srf_eval_pt(uv[0], uv[1], srf, S) < 0)
+                return -1;
+            if (!(ag_v_dist(X, S, 3) < tol))
+                return 0;
+        }
+    }
+    return 1;
+}
+
 /* How near a pole a common-normal candidate must stop to be taken to it. */
 #define POLE_NEAR 1e-4
 
@@ -107,7 +134,11 @@ static void pole_of(AG_SURFACE* srf, int e, const double* uv, double* puv, doubl
  * runs out: every pair around it stops at another point a little off.
  * A candidate that stops near a pole of either surface where the other
  * surface passes through the pole is moved onto it, so that the pairs
- * find one point there. */
+ * find one point there. So is a touching point farther off whose contact
+ * reaches the pole (the surfaces one within tol all the way): a plane
+ * tilted a little at a pole touches the sphere at the bottom of the
+ * shallow cap it cuts, and the rings at the pole tell whether that cap
+ * lies within the tolerance (one contact) or is to be traced round. */
 static void settle_on_pole(AG_CNORM* cn, AG_XSS_BISPAN* bispan, double tol, int* err)
 {
     for (int side = 0; side < 2; ++side) {
@@ -121,8 +152,15 @@ static void settle_on_pole(AG_CNORM* cn, AG_XSS_BISPAN* bispan, double tol, int*
             if (!ag_srf_edge_singular(srf, e))
                 continue;
             pole_of(srf, e, pV, puv, P);
-            if (ag_v_dist(P, V, 3) > POLE_NEAR)
-                continue;
+            if (ag_v_dist(P, V, 3) > POLE_NEAR) {
+                int one = fabs(cn->dist) <= tol ? chord_in_contact(srf, other, V, P, tol) : 0;
+                if (one < 0) {
+                    *err = AG_XSS_ERR_MEMORY;
+                    return;
+                }
+                if (!one)
+                    continue;
+            }
             /* A whole surface always has a closest point: none means the
              * search could not run. */
             if (!ag_srf_closest_param(other, P, ouv, &status) || ag_srf_eval_pt(ouv[0], ouv[1], other, Q) < 0) {
