@@ -198,7 +198,9 @@ TEST_F(PlaneFamilyTest, RefusedAllocationsThroughAConeApexEndWithAnErrorOrTheWho
 
 // Sections of a cylinder and a cone by tilted planes, with every request
 // refused in turn: a step of the passes that cannot be done is an error,
-// never a pair handed on without one.
+// never a pair handed on without one; on surfaces whose special records are
+// still to be made, a record that cannot be had is a memory error, never a
+// pair handed on to the general route.
 TEST_F(PlaneFamilyTest, RefusedAllocationsInTiltedSectionsEndWithAnErrorOrTheWholeAnswer)
 {
     const double t = 0.4;
@@ -206,36 +208,18 @@ TEST_F(PlaneFamilyTest, RefusedAllocationsInTiltedSectionsEndWithAnErrorOrTheWho
     struct Case {
         const char* name;
         AG_SURFACE *pln, *other;
+        bool fresh;
     } cases[] = {
-        {"ellipse of a cylinder", big_plane({0, 0, 0.2}, tilted), cylinder({0, 0, -2}, {0, 0, 2}, 1)},
-        {"cylinder cut across its end", big_plane({0, 0, 1.8}, tilted), cylinder({0, 0, -2}, {0, 0, 2}, 1)},
-        {"ellipse of a cone", big_plane({0, 0, 0.5}, tilted), cone({0, 0, -1}, {0, 0, 2}, 1.5, 0.5)},
+        {"ellipse of a cylinder", big_plane({0, 0, 0.2}, tilted), cylinder({0, 0, -2}, {0, 0, 2}, 1), false},
+        {"cylinder cut across its end", big_plane({0, 0, 1.8}, tilted), cylinder({0, 0, -2}, {0, 0, 2}, 1), false},
+        {"ellipse of a cone", big_plane({0, 0, 0.5}, tilted), cone({0, 0, -1}, {0, 0, 2}, 1.5, 0.5), false},
+        {"cylinder's record", big_plane({0, 0, 0.2}, tilted), cylinder({0, 0, -2}, {0, 0, 2}, 1), true},
+        {"cone's record", big_plane({0, 0, 0.5}, tilted), cone({0, 0, -1}, {0, 0, 2}, 1.5, 0.5), true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        refusal_sweep(k.pln, k.other);
-        refusal_sweep(k.other, k.pln);
-    }
-}
-
-// A plane against a cylinder or a cone whose special records are still to
-// be made, every request refused in turn: a record that cannot be had is
-// a memory error, never a pair handed on to the general route.
-TEST_F(PlaneFamilyTest, RefusedSpecialRecordsEndWithAnErrorOrTheWholeAnswer)
-{
-    const double t = 0.4;
-    const V tilted = {std::sin(t), 0, std::cos(t)};
-    struct Case {
-        const char* name;
-        AG_SURFACE *pln, *other;
-    } cases[] = {
-        {"cylinder", big_plane({0, 0, 0.2}, tilted), cylinder({0, 0, -2}, {0, 0, 2}, 1)},
-        {"cone", big_plane({0, 0, 0.5}, tilted), cone({0, 0, -1}, {0, 0, 2}, 1.5, 0.5)},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        refusal_sweep(k.pln, k.other, true);
-        refusal_sweep(k.other, k.pln, true);
+        refusal_sweep(k.pln, k.other, k.fresh);
+        refusal_sweep(k.other, k.pln, k.fresh);
     }
 }
 
