@@ -64,7 +64,14 @@ int ag_srf_seam_clear(AG_SURFACE* srf, AG_CURVE* crv, double tol)
     if (!srf || !crv)
         return -1;
     AG_SPECIAL_DATA sd;
-    int kind = ag_srf_special_fill(srf, &sd) ? sd.stype : 0;
+    const int filled = ag_srf_special_fill(srf, &sd);
+    if (filled < 0)
+        return -1;
+    int kind = filled ? sd.stype : 0;
+    /* Only the axis of a cylinder, cone or sphere is read: a revolution's
+     * views are given back at once. */
+    if (kind == AG_SRF_REV)
+        ag_srf_rev_data_release(&sd.data.rev);
     if (kind == AG_SRF_PLANE || !crosses_seam(srf, crv, tol))
         return 0;
     const double *o, *axis_in;

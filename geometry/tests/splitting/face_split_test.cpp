@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_uv_trim.h"
 #include "geometry/splitting/ag_x_crv_face.h"
 #include "geometry/tests/splitting/trim_fixtures.h"
@@ -772,6 +773,21 @@ TEST_F(FaceSplit, SeamTurnedAwayFromACurveCrossingIt)
     AG_SURFACE* unknown = topo_test::cylinder();  // the same shape, not known as a cylinder
     EXPECT_EQ(ag_srf_seam_clear(unknown, across, 1e-6), -2);
     ag_free(&unknown);
+    // A surface of revolution is never turned here, and the record read to
+    // tell its kind is given back (the fixture counts every block).
+    const double knots[7] = {0, 0, 0, 0.4, 1, 1, 1},
+                 cps[5][3] = {{3, 0, 1}, {2, 0, 2}, {4, 0, 3}, {3, 0, 5}, {5, 0, 6}}, z[3] = {0, 0, 1};
+    int err = 0, code = 0;
+    AG_SPLINE* profile = ag_bs_build(3, 2, knots, 0, &cps[0][0], 3, 0, &err);
+    AG_SURFACE* rev = ag_srf_revolve(profile, O, z, 0, 0, &code);
+    ASSERT_NE(rev, nullptr);
+    ASSERT_EQ(rev->stype, AG_SRF_REV);
+    const double e[3] = {3, -0.3, 1.2}, f[3] = {3, 0.3, 1.8};
+    AG_CURVE* onRev = topo_test::line(e, f, 3, 0, 1);
+    EXPECT_LE(ag_srf_seam_clear(rev, onRev, 1e-6), 0);
+    ag_free(&onRev);
+    ag_free(&rev);
+    ag_free(&profile);
     ag_free(&across);
     ag_free(&away);
     ag_free(&cyl);
