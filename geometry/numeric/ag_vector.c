@@ -1,6 +1,7 @@
 /* Element-wise n-vector arithmetic and measures. Every output element
  * depends only on the same element of the inputs, so outputs may alias. */
 #include "geometry/ag_numeric.h"
+#include "geometry/ag_vec3.h"
 
 #include <math.h>
 
@@ -133,12 +134,7 @@ double ag_v_sum(const double* a, int n)
 }
 double* ag_v_cross(const double* a, const double* b, double* out)
 {
-    double x = a[1] * b[2] - a[2] * b[1];
-    double y = a[2] * b[0] - a[0] * b[2];
-    double z = a[0] * b[1] - a[1] * b[0];
-    out[0] = x;
-    out[1] = y;
-    out[2] = z;
+    ag_v3_cross(a, b, out);
     return out;
 }
 double ag_v_cross2d(const double* a, const double* b) { return a[0] * b[1] - a[1] * b[0]; }
