@@ -132,7 +132,9 @@ TEST_F(CloudProvider, FollowsTheFolderThroughAdditionsChangesAndRemovals)
     ASSERT_TRUE(writePicture(work, 40, 20));
     ASSERT_TRUE(observer.waitFor(work, 0));
     ASSERT_TRUE(observer.waitFor(work, 1));
-    EXPECT_EQ(40, entryOf(work).info.width);
+    // The folder may be seen while the file is still being written: its
+    // numbers follow once the write is whole.
+    EXPECT_TRUE(eventually([&] { return entryOf(work).info.width == 40; })) << entryOf(work).info.width;
 
     ASSERT_TRUE(writePicture(work, 50, 20));
     ASSERT_TRUE(eventually([&] { return entryOf(work).info.width == 50; }));
