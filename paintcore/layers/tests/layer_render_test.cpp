@@ -242,8 +242,9 @@ TEST(LayerRender, RandomLayersMatchAPerPixelReference)
 }
 
 // Without page memory a mask composite says that it failed rather than that
-// there is no mask, and a stencil composite keeps the last one made whole
-// until it can be made again.
+// there is no mask, a stencil composite says so and keeps the last one made
+// whole until it can be made again, and a render says so rather than answer
+// a picture drawn in part.
 TEST(LayerRender, CompositesWithoutMemoryAreToldFromNone)
 {
     ResourceRef<Layer> paint(PaintLayer());
@@ -260,19 +261,24 @@ TEST(LayerRender, CompositesWithoutMemoryAreToldFromNone)
     FillBoxWith(stencil->GetColorImage(), ilTile(8, 8, 0, 4, 4, 1), 255);
     paint->SetModified(1);
 
-    ilImageRef m;
+    ilImageRef m, rendered;
     SwapAllPagesOut();
     SmartPageMemoryFailAfter(0, 1 << 30);
     const int status = paint->BuildMaskComposite(kBox, false, m);
-    paint->UpdateStencilComposite(nullptr);
+    const int stencilStatus = paint->UpdateStencilComposite(nullptr);
+    const int renderStatus = paint->GetRenderImage(nullptr, false, false, rendered);
     SmartPageMemoryFailAfter(0, 0);
     EXPECT_NE(status, 0);
     EXPECT_FALSE(m);
+    EXPECT_EQ(stencilStatus, ilNoMemory);
     EXPECT_EQ(paint->GetStencilComposite(), last.get());
+    // A render drawn in part is no picture, and says so.
+    EXPECT_EQ(renderStatus, ilNoMemory);
+    EXPECT_FALSE(rendered);
 
     ASSERT_EQ(paint->BuildMaskComposite(kBox, false, m), 0);
     EXPECT_EQ(PixelAt(m.get(), 1, 1), 255u);
-    paint->UpdateStencilComposite(nullptr);
+    EXPECT_EQ(paint->UpdateStencilComposite(nullptr), 0);
     EXPECT_NE(paint->GetStencilComposite(), last.get());
     EXPECT_EQ(PixelAt(paint->GetStencilComposite(), 9, 9), PixelAt(last.get(), 1, 1));
 }
