@@ -138,6 +138,10 @@ public:
     uint8_t GetStackPresentFlag(int stackIndex) const;
     uint8_t GetStackComposeFlag(int stackIndex) const;
     void SetAllStacksPresentFlag(uint8_t present);
+    // The screen's render image, showing what could be composed; without
+    // `toRenderImage` the view image, which a save writes out, and which is
+    // null when it could not be composed whole (its pixels are then marked
+    // to be composed again).
     ilImage* RenderStackImage(int stackIndex, uint8_t toRenderImage);
     void RebuildStackComposite(int stackIndex);
     void GetStackCompositeRect(ilTile* out, int stackIndex) const;
@@ -154,7 +158,8 @@ public:
     // Drops those three and renders the view's image anew.
     ilImage* RenderStackViewImage(int stackIndex);
     // The visible layers whose flag word shares a bit with the mask, over
-    // the background colour with 0x8000; null without a stack.
+    // the background colour with 0x8000; null without a stack or when they
+    // could not be drawn whole.
     ilImage* RenderLayersWithFlags(ilImageRef& out, int stackIndex, int flagMask);
     // Asks the view of the current stack (composite mode 1, no stroke) to
     // refresh when the host shows it with another transform.
