@@ -5,6 +5,7 @@
 #include "paintcore/layers/layer.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
+#include "paintcore/manager/pending_change.h"
 #include "paintcore/manager/undo/pnt_undo_combo.h"
 #include "paintcore/manager/undo/pnt_undo_layer_stack.h"
 
@@ -29,6 +30,9 @@ void Push(PaintManager& manager, PntUndoOper* record)
 
 }  // namespace
 
+const PaintManager::EditFailureTexts PaintManager::kLayersNotMerged = {
+    u"There is not enough memory to merge the layers.\n", u"The layers could not be merged.\n"};
+
 bool PaintManager::SuspendSelectionForMerge(int stackIndex)
 {
     LayerStack* stack = ResolveLayerStack(stackIndex);
@@ -46,62 +50,90 @@ void PaintManager::RestoreSelectionAfterMerge(bool wasActive, int stackIndex)
         SetLayerActive(1, stack->GetLayerCount() + 1, stackIndex);
 }
 
-void PaintManager::MergeStack(int stackIndex, bool visibleOnly)
+bool PaintManager::MergeWhole(int stackIndex, Layer* receiver, Layer* alsoKept,
+                              const std::function<int(LayerStack&)>& merge)
+{
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    const bool undo = IsUndoEnabled();
+    KeptLayers kept;
+    ky::RefPtr<PntUndoStroke> stroke;
+    PntUndoLayerStack* stackRecord = nullptr;
+    if (receiver) {
+        kept.Keep(receiver, !undo);
+        if (alsoKept)
+            kept.Keep(alsoKept);
+        if (undo) {
+            stroke = MakeLayerUndo(stackIndex, stack, receiver);
+            stackRecord = PushStackUndo(stackIndex, false);
+        }
+    }
+    if (const int status = merge(*ResolveLayerStack(stackIndex))) {
+        if (stackRecord) {
+            ReplaceLayerStack(stackRecord->GetLayerStack(), stackRecord->GetStackIndex());
+            stackRecord->release();
+        }
+        PutBackAndTell(stackIndex, ResolveLayerStack(stackIndex), kept, status, kLayersNotMerged);
+        return false;
+    }
+    if (stroke)
+        Push(*this, CombineStackAndStroke(stackRecord, stroke.get()).get());
+    else if (stackRecord)
+        stackRecord->release();
+    return true;
+}
+
+bool PaintManager::MergeStack(int stackIndex, bool visibleOnly)
 {
     LayerStack* stack = ResolveLayerStack(stackIndex);
     LeaveCurrentProxy();
     if (!stack)
-        return;
+        return true;
     const bool selectionWasActive = SuspendSelectionForMerge(stackIndex);
     const BrushModes modes = SuspendBrushModes();
     Layer* target = visibleOnly ? stack->FindFirstPaintableLayer() : stack->GetBottomLayer();
-    if (target && IsUndoEnabled()) {
-        ky::RefPtr<PntUndoStroke> stroke = MakeLayerUndo(stackIndex, stack, target);
-        Push(*this, CombineStackAndStroke(PushStackUndo(stackIndex, false), stroke.get()).get());
-    }
     // Merging the visible layers goes ahead even without a target: the
     // stack then finds nothing to do.
-    if (target || visibleOnly)
-        ResolveLayerStack(stackIndex)->MergeLayers(visibleOnly);
+    const bool done = !(target || visibleOnly) || MergeWhole(stackIndex, target, nullptr, [&](LayerStack& live) {
+        return live.MergeLayers(visibleOnly);
+    });
     RestoreBrushModes(modes);
     RestoreSelectionAfterMerge(selectionWasActive, stackIndex);
     EndEdit();
+    return done;
 }
 
-void PaintManager::MergeAllLayers(int stackIndex) { MergeStack(stackIndex, false); }
+bool PaintManager::MergeAllLayers(int stackIndex) { return MergeStack(stackIndex, false); }
 
-void PaintManager::MergeVisibleLayers(int stackIndex) { MergeStack(stackIndex, true); }
+bool PaintManager::MergeVisibleLayers(int stackIndex) { return MergeStack(stackIndex, true); }
 
-void PaintManager::MergeLayerDown(int handle)
+bool PaintManager::MergeLayerDown(int handle)
 {
     int position = -1, stackIndex = -1;
     FindLayerPosition(handle, &position, &stackIndex);
     LeaveCurrentProxy();
     LayerStack* stack = position == -1 ? nullptr : ResolveLayerStack(stackIndex);
     if (!stack)
-        return;
+        return true;
     const int upperHandle = stack->GetLayerHandle(position);
+    const int currentBefore = stack->GetCurrentLayerPosition();
     const bool selectionWasActive = SuspendSelectionForMerge(stackIndex);
     const BrushModes modes = SuspendBrushModes();
-    if (stack->GetCurrentLayerPosition() != position)
+    if (currentBefore != position)
         SetCurrentLayer(position, stackIndex, 1, 0);
     int lowerHandle = -1;
     GetNextLayerHandle(upperHandle, &lowerHandle);
     Layer* lower = lowerHandle == -1 ? nullptr : stack->FindLayerByHandle(lowerHandle);
-    if (lower) {
-        ky::RefPtr<PntUndoStroke> stroke;
-        PntUndoLayerStack* stackRecord = nullptr;
-        if (IsUndoEnabled()) {
-            stroke = MakeLayerUndo(stackIndex, stack, lower);
-            stackRecord = PushStackUndo(stackIndex, false);
-        }
-        ResolveLayerStack(stackIndex)->MergeLayerDown(upperHandle, lowerHandle, 1);
-        if (stroke)
-            Push(*this, CombineStackAndStroke(stackRecord, stroke.get()).get());
-    }
+    // The layer above is trimmed to the canvas margin before it is drawn:
+    // it keeps its pixels too when the merge is given up.
+    const bool done =
+        !lower || MergeWhole(stackIndex, lower, stack->FindLayerByHandle(upperHandle),
+                             [&](LayerStack& live) { return live.MergeLayerDown(upperHandle, lowerHandle, 1); });
+    if (!done && currentBefore != position)
+        SetCurrentLayer(currentBefore, stackIndex, 1, 0);
     RestoreBrushModes(modes);
     RestoreSelectionAfterMerge(selectionWasActive, stackIndex);
     EndEdit();
+    return done;
 }
 
 }  // namespace paintcore
