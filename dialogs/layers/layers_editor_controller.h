@@ -246,7 +246,7 @@ private:
     void createMarkingMenus();
     void showOpacityBadge(bool show);
     void beginMergeGroup();
-    void endMergeGroup();
+    void endMergeGroup(bool merged);
     void clearHiddenForMergeDown();
     void deleteHiddenLayers();
     void addTextLayer(const kyString::IString& rtf);
