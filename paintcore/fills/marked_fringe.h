@@ -17,18 +17,22 @@ namespace paintcore {
 
 // Clears the n mask bytes from m that are neither 0 nor 255; eight bytes that
 // are each 0 or 255 are passed over at once, or sixteen where the build has
-// SSE2, where a byte becomes 255 when it is 255 and 0 otherwise.
-inline void ClearMarkedFringe(uint8_t* m, int32_t n)
+// SSE2, where a byte becomes 255 when it is 255 and 0 otherwise. Whether any
+// byte was cleared.
+inline bool ClearMarkedFringe(uint8_t* m, int32_t n)
 {
     constexpr uint64_t kLowBits = 0x0101010101010101ull;
+    bool cleared = false;
     int32_t k = 0;
 #ifdef __SSE2__
     const __m128i full = _mm_set1_epi8(char(0xff)), none = _mm_setzero_si128();
     for (; k + 16 <= n; k += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + k));
         const __m128i kept = _mm_cmpeq_epi8(v, full);
-        if (_mm_movemask_epi8(_mm_or_si128(kept, _mm_cmpeq_epi8(v, none))) != 0xffff)
+        if (_mm_movemask_epi8(_mm_or_si128(kept, _mm_cmpeq_epi8(v, none))) != 0xffff) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(m + k), kept);
+            cleared = true;
+        }
     }
 #endif
     while (k < n) {
@@ -41,9 +45,12 @@ inline void ClearMarkedFringe(uint8_t* m, int32_t n)
             }
         }
         for (const int32_t stop = std::min(n, k + 8); k < stop; ++k)
-            if (m[k] != 255)
+            if (m[k] != 255 && m[k] != 0) {
                 m[k] = 0;
+                cleared = true;
+            }
     }
+    return cleared;
 }
 
 }  // namespace paintcore

@@ -461,14 +461,19 @@ struct ClearedPages {
         return cleared ? 0 : v;
     }
     // Clears the fringe of row y's pixels [x, x + n) in `bytes`, which hold
-    // them.
-    void ClearRow(int32_t x, int32_t y, int32_t n, uint8_t* bytes) const
+    // them, a page span at a time; `cleared`, when given, gets a 1 for each
+    // page column where a pixel was cleared (the first, that of x).
+    void ClearRow(int32_t x, int32_t y, int32_t n, uint8_t* bytes, uint8_t* cleared = nullptr) const
     {
         if (y < clear.y || y >= clear.y + clear.ny)
             return;
         const int32_t from = std::max(x, clear.x), to = std::min(x + n, clear.x + clear.nx);
-        if (from < to)
-            ClearMarkedFringe(bytes + (from - x), to - from);
+        for (int32_t at = from; at < to;) {
+            const int32_t end = std::min(to, (at & ~(kPage - 1)) + kPage);
+            if (ClearMarkedFringe(bytes + (at - x), end - at) && cleared)
+                cleared[size_t((at >> 7) - (x >> 7))] = 1;
+            at = end;
+        }
     }
 };
 
@@ -541,6 +546,10 @@ bool SmoothInBands(const LockedPageGrid& mask, const EdgePixels& edges, const il
     std::vector<std::vector<Deferred>> deferred(static_cast<size_t>(parts));
     std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(parts));
     std::vector<uint8_t> unknown(static_cast<size_t>(parts), 0);
+    // By band, a byte for each page column: whether the fringe was cleared
+    // there, so that only those pages are cleared afterwards.
+    const size_t pageColumns = size_t(((box.x + box.nx - 1) >> 7) - (box.x >> 7) + 1);
+    std::vector<uint8_t> fringeIn(bands.size() * pageColumns, 0);
     workers.Run(parts, bands.size(), [&](size_t b, int part) {
         const RowBand band = bands[b];
         // The band's rows and the one above it, one after another.
@@ -549,8 +558,9 @@ bool SmoothInBands(const LockedPageGrid& mask, const EdgePixels& edges, const il
         bytes.resize(width * size_t(band.end - from));
         mask.ReadRows(box.x, box.nx, from, band.end, bytes.data());
         auto rowAt = [&](int32_t y) { return bytes.data() + size_t(y - from) * width; };
+        // The row above is the band above's to clear on its pages.
         for (int32_t y = from; y < band.end; ++y)
-            pages.ClearRow(box.x, y, box.nx, rowAt(y));
+            pages.ClearRow(box.x, y, box.nx, rowAt(y), y >= band.top ? &fringeIn[b * pageColumns] : nullptr);
         SweptRows swept;
         swept.left = box.x;
         swept.width = box.nx;
@@ -574,18 +584,20 @@ bool SmoothInBands(const LockedPageGrid& mask, const EdgePixels& edges, const il
     for (const std::vector<Deferred>& kept : deferred)
         for (const Deferred& d : kept)
             raised = ramps[size_t((d.y >> 7) - (box.y >> 7))].Raise(d.x, d.y, d.v) && raised;
-    // Each band's fringe cleared on its pages, then its ramps laid over them.
+    // Each band's fringe cleared on its pages where its rows' copies had
+    // any, then its ramps laid over them.
     workers.Run(parts, bands.size(), [&](size_t b, int) {
         const ilTile cleared =
             ilTile::intersect(ilTile(box.x, bands[b].top, 0, box.nx, bands[b].end - bands[b].top, 1), pages.clear);
-        for (int32_t y = cleared.y; y < cleared.y + cleared.ny && !cleared.empty(); ++y)
-            for (int32_t x = cleared.x; x < cleared.x + cleared.nx;) {
-                int32_t count = 0;
-                uint8_t* m = mask.SpanRight(x, y, count);
-                count = std::min(count, cleared.x + cleared.nx - x);
-                ClearMarkedFringe(m, count);
-                x += count;
-            }
+        for (int32_t x = cleared.x; x < cleared.x + cleared.nx && !cleared.empty();) {
+            const int32_t end = std::min(cleared.x + cleared.nx, (x & ~(kPage - 1)) + kPage);
+            if (fringeIn[b * pageColumns + size_t((x >> 7) - (box.x >> 7))])
+                for (int32_t y = cleared.y; y < cleared.y + cleared.ny; ++y) {
+                    int32_t count = 0;
+                    ClearMarkedFringe(mask.SpanRight(x, y, count), end - x);
+                }
+            x = end;
+        }
         ramps[b].Over(mask, box);
     });
     return raised && std::find(unknown.begin(), unknown.end(), 1) == unknown.end();
