@@ -19,6 +19,7 @@
 #include "paintcore/ops/stamp_style_spans.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -369,32 +370,46 @@ struct RampPageFree {
 using RampPage = std::unique_ptr<uint8_t[], RampPageFree>;
 
 // The ramps of one band, a page of them made when a ramp first raises a
-// pixel there.
+// pixel there, and each row of a page cleared when a ramp first raises a
+// pixel in it: ramps lie along edges, so most rows of their pages are never
+// raised, and those are neither cleared nor laid over the mask.
 class BandRamps {
 public:
     BandRamps(const ilTile& box, const RowBand& rows)
-        : band(rows), firstColumn(box.x >> 7), pages(size_t(((box.x + box.nx - 1) >> 7) - firstColumn + 1))
+        : band(rows),
+          firstColumn(box.x >> 7),
+          pages(size_t(((box.x + box.nx - 1) >> 7) - firstColumn + 1)),
+          raisedRows(pages.size())
     {}
     bool Holds(int32_t y) const { return y >= band.top && y < band.end; }
     // False when the memory for a page of ramps could not be had.
     bool Raise(int32_t x, int32_t y, uint8_t v)
     {
-        RampPage& page = pages[size_t((x >> 7) - firstColumn)];
+        // Raising to 0 changes nothing.
+        if (v == 0)
+            return true;
+        const size_t i = size_t((x >> 7) - firstColumn);
+        RampPage& page = pages[i];
         if (!page) {
-            if (v == 0)
-                return true;
             page.reset(static_cast<uint8_t*>(PCoreMemAlloc(size_t(kPage) * kPage)));
             if (!page)
                 return false;
-            std::memset(page.get(), 0, size_t(kPage) * kPage);
         }
-        uint8_t& r = page[size_t(y & (kPage - 1)) * kPage + size_t(x & (kPage - 1))];
+        const int32_t row = y & (kPage - 1);
+        uint8_t* rowBytes = page.get() + size_t(row) * kPage;
+        uint64_t& raised = raisedRows[i][size_t(row) >> 6];
+        const uint64_t bit = uint64_t(1) << (row & 63);
+        if (!(raised & bit)) {
+            std::memset(rowBytes, 0, size_t(kPage));
+            raised |= bit;
+        }
+        uint8_t& r = rowBytes[x & (kPage - 1)];
         if (r < v)
             r = v;
         return true;
     }
-    // The ramps over the mask on the pages ramps were raised on, within
-    // `clip`.
+    // The ramps over the mask on the rows of the pages ramps were raised on,
+    // within `clip` (over the others they would change nothing).
     void Over(const LockedPageGrid& mask, const ilTile& clip) const
     {
         for (size_t i = 0; i < pages.size(); ++i) {
@@ -403,9 +418,12 @@ public:
             const ilTile page((firstColumn + int32_t(i)) * kPage, band.top & ~(kPage - 1), 0, kPage, kPage, 1);
             const ilTile part = ilTile::intersect(page, clip);
             for (int32_t y = part.y; y < part.y + part.ny && !part.empty(); ++y) {
+                const int32_t row = y & (kPage - 1);
+                if (!((raisedRows[i][size_t(row) >> 6] >> (row & 63)) & 1))
+                    continue;
                 int32_t count = 0;
                 uint8_t* m = mask.SpanRight(part.x, y, count);
-                SpanOver8(m, pages[i].get() + size_t(y & (kPage - 1)) * kPage + size_t(part.x & (kPage - 1)), part.nx);
+                SpanOver8(m, pages[i].get() + size_t(row) * kPage + size_t(part.x & (kPage - 1)), part.nx);
             }
         }
     }
@@ -414,6 +432,8 @@ private:
     const RowBand band;
     const int32_t firstColumn;
     std::vector<RampPage> pages;
+    // By page, a bit for each of its rows that a ramp raised.
+    std::vector<std::array<uint64_t, 2>> raisedRows;
 };
 
 // The mask pixels just outside the box that the walks read: the column on
