@@ -821,31 +821,43 @@ private:
 // from the first row not yet given to the mask to the last the row pass
 // wrote, so that the rows stay in cache between their writing and the mask.
 // Positions are the box's (row * width + column) either way. The row pass
-// writes every byte of a row but the last row's, which stays clear.
+// writes every byte of a row but the last row's, which stays clear. Beside
+// each row, a bit for each of its pixels (the ones the notch cleaning
+// visits), cleared when the row pass begins the row; the last row's clear.
 class ShapeFillRenderer::CoverageRows {
 public:
     // The box's rows in `buffer`, all of them held.
     CoverageRows(uint8_t* buffer, int width, int height)
-        : rows(buffer), width(width), height(height), capacity(height), end(height)
+        : rows(buffer),
+          rowWords((size_t(width) + 63) / 64),
+          marks(new uint64_t[rowWords * size_t(height)]),
+          width(width),
+          height(height),
+          capacity(height),
+          end(height)
     {
-        std::memset(Row(height - 1), 0, size_t(width));
+        ClearLastRow();
     }
 
     // A window of at first `rows` rows of the box, none held yet.
     CoverageRows(int width, int height, int rows)
         : own(new (std::nothrow) uint8_t[size_t(width) * size_t(std::min(rows, height))]),
           rows(own.get()),
+          rowWords((size_t(width) + 63) / 64),
+          marks(new (std::nothrow) uint64_t[rowWords * size_t(std::min(rows, height))]),
           width(width),
           height(height),
-          capacity(own ? std::min(rows, height) : 0),
+          capacity(own && marks ? std::min(rows, height) : 0),
           windowed(true)
     {}
 
     // False when the window's memory could not be had.
-    bool Held() const { return rows != nullptr; }
+    bool Held() const { return capacity > 0; }
 
     uint8_t& At(int64_t pos) { return rows[pos - int64_t(first) * width]; }
     uint8_t* Row(int y) { return rows + int64_t(y - first) * width; }
+    uint64_t* Marks(int y) { return marks.get() + size_t(y - first) * rowWords; }
+    size_t RowWords() const { return rowWords; }
 
     // Rows up to `y` held, the row pass to write the new ones but the last
     // row, which is cleared; once the row before the last is held, the last
@@ -860,16 +872,19 @@ public:
         if (needed > capacity) {
             const int grown = std::min(height, std::max(needed, 2 * capacity));
             std::unique_ptr<uint8_t[]> wider(new (std::nothrow) uint8_t[size_t(width) * size_t(grown)]);
-            if (!wider)
+            std::unique_ptr<uint64_t[]> widerMarks(new (std::nothrow) uint64_t[rowWords * size_t(grown)]);
+            if (!wider || !widerMarks)
                 return false;
             std::memcpy(wider.get(), rows, size_t(width) * size_t(end - first));
+            std::copy_n(marks.get(), rowWords * size_t(end - first), widerMarks.get());
             own = std::move(wider);
             rows = own.get();
+            marks = std::move(widerMarks);
             capacity = grown;
         }
-        if (through == height - 1)
-            std::memset(Row(height - 1), 0, size_t(width));
         end = through + 1;
+        if (through == height - 1)
+            ClearLastRow();
         return true;
     }
 
@@ -878,16 +893,26 @@ public:
     {
         if (!windowed || y <= first)
             return;
-        if (y < end)
+        if (y < end) {
             std::memmove(rows, Row(y), size_t(width) * size_t(end - y));
-        else
+            std::copy(Marks(y), Marks(end), marks.get());
+        } else {
             end = y;
+        }
         first = y;
     }
 
 private:
+    void ClearLastRow()
+    {
+        std::memset(Row(height - 1), 0, size_t(width));
+        std::fill_n(Marks(height - 1), rowWords, uint64_t(0));
+    }
+
     std::unique_ptr<uint8_t[]> own;
     uint8_t* rows;
+    const size_t rowWords;
+    std::unique_ptr<uint64_t[]> marks;
     const int width;
     const int height;
     int capacity;   // rows the memory holds
@@ -920,9 +945,8 @@ public:
           top(box.y),
           width(box.nx),
           height(box.ny),
-          rowWords((size_t(width) + 63) / 64),
+          rowWords(coverage.RowWords()),
           pages(box),
-          marks(new uint64_t[rowWords * size_t(height)]),
           rowStart(size_t(height) + 1, 0),
           solidCount(size_t(height), 0),
           writtenCount(size_t(height), 0)
@@ -973,7 +997,6 @@ public:
         runs = std::vector<ColumnRun>();
         averages = std::vector<uint8_t>();
         columns = std::vector<ColumnStart>();
-        ClearMarks(height - 1);
         // The last row is clear (see CoverageRows): all its candidates are 0.
         for (size_t i = rowStart[size_t(height - 1)]; i < rowStart[size_t(height)]; ++i)
             candidates[i].state = kSolid;
@@ -983,8 +1006,10 @@ public:
     // The row pass begins `row`; false when its coverage cannot be held.
     bool BeginRow(int row)
     {
+        if (!coverage.Hold(row))
+            return false;
         ClearMarks(row);
-        return coverage.Hold(row);
+        return true;
     }
 
     // A run [from, to) of 0 or 255 of the row pass in `row`.
@@ -993,7 +1018,7 @@ public:
     // A soft run [from, to) of the row pass in `row`: the cleaning visits it.
     void Mark(int row, int from, int to)
     {
-        uint64_t* words = marks.get() + size_t(row) * rowWords;
+        uint64_t* words = coverage.Marks(row);
         const size_t first = size_t(from) >> 6, last = size_t(to - 1) >> 6;
         const uint64_t head = ~uint64_t(0) << (from & 63), tail = ~uint64_t(0) >> (63 - ((to - 1) & 63));
         if (first == last) {
@@ -1216,7 +1241,7 @@ private:
         if (row == 0 || row == height - 1)
             return;
         uint8_t* line = coverage.Row(row);
-        uint64_t* words = marks.get() + size_t(row) * rowWords;
+        uint64_t* words = coverage.Marks(row);
         for (size_t i = rowStart[size_t(row)]; i < rowStart[size_t(row) + 1]; ++i) {
             const Candidate& c = candidates[i];
             // Nor at the second row's first pixel.
@@ -1257,7 +1282,7 @@ private:
         // cleaning changes a soft pixel only when one of its neighbours is 0
         // or 255 and the other soft, and leaves them so.
         uint8_t* line = coverage.Row(row);
-        const uint64_t* words = marks.get() + size_t(row) * rowWords;
+        const uint64_t* words = coverage.Marks(row);
         uint64_t before = 0;  // whether the pixel before the word is marked
         for (size_t w = 0; w < rowWords; ++w) {
             const uint64_t m = words[w];
@@ -1283,9 +1308,9 @@ private:
         }
     }
 
-    void ClearMarks(int row) { std::fill_n(marks.get() + size_t(row) * rowWords, rowWords, uint64_t(0)); }
+    void ClearMarks(int row) { std::fill_n(coverage.Marks(row), rowWords, uint64_t(0)); }
 
-    void MarkPixel(int row, int x) { marks[size_t(row) * rowWords + (size_t(x) >> 6)] |= uint64_t(1) << (x & 63); }
+    void MarkPixel(int row, int x) { coverage.Marks(row)[size_t(x) >> 6] |= uint64_t(1) << (x & 63); }
 
     CoverageRows& coverage;
     const FinishedRows* finished;
@@ -1295,9 +1320,6 @@ private:
     const int height;
     const size_t rowWords;
     UniformPages pages;
-    // Pixels the cleaning visits, a bit each, row by row; each row cleared
-    // when the row pass begins it (the last in SortByRow).
-    std::unique_ptr<uint64_t[]> marks;
     std::vector<ColumnRun> runs;
     std::vector<uint8_t> averages;
     std::vector<ColumnStart> columns;

@@ -306,18 +306,21 @@ TEST(ShapeFillRenderer, MaskReadsBackTheFinishedCoverageOnEveryBand)
     }
 }
 
-// A rectangle with a slit in each of its rows between two row sub-lines,
-// each slit reaching a pixel further left than the one above: the row pass
-// leaves the slits' pixels 255, the column pass finds them soft, and
-// deciding each such pixel waits on the one below and to its left, down
+// A quadrilateral with a slit in each of its rows between two row
+// sub-lines, each slit reaching a pixel further left than the one above: the
+// row pass leaves the slits' pixels 255, the column pass finds them soft,
+// and deciding each such pixel waits on the one below and to its left, down
 // past all 300 slits, while the row pass goes on writing rows past two
-// bands' worth.
+// bands' worth. Beside the slits, a lasso whose notches are cleaned only
+// once those rows are decided.
 TEST(ShapeFillRenderer, MaskReadsBackTheCoverageWhereTheRefinementWaitsOnRowsFarBelow)
 {
     const int kSlits = 300;
-    std::vector<std::vector<Point>> loops = {{{2.1f, 2.1f}, {357.9f, 2.1f}, {357.9f, 437.9f}, {2.1f, 437.9f}}};
+    Lcg rng(5);
+    std::vector<std::vector<Point>> loops = {{{2.1f, 2.1f}, {637.9f, 2.1f}, {637.9f, 437.9f}, {30.7f, 437.9f}},
+                                             paintcore_shapes_testing::RandomLasso(rng, 1500, 500.3f, 250.6f, 120.0f)};
     for (int k = 0; k < kSlits; ++k) {
-        const float left = float(kSlits + 20 - k) + 0.6f, right = 349.4f;
+        const float left = float(kSlits + 40 - k) + 0.6f, right = 349.4f;
         const float top = float(100 + k) + 0.3f, bottom = float(100 + k) + 0.45f;
         loops.push_back({{left, top}, {right, top}, {right, bottom}, {left, bottom}});
     }
@@ -332,7 +335,7 @@ TEST(ShapeFillRenderer, MaskReadsBackTheCoverageWhereTheRefinementWaitsOnRowsFar
             const Point& b = loop[(i + 1) % loop.size()];
             edges[at++] = {a.x, a.y, b.x - a.x, b.y - a.y};
         }
-    ExpectMaskIsThePixelRoads(edges, int(points.size()), ilTile(0, 0, 0, 360, 440, 1));
+    ExpectMaskIsThePixelRoads(edges, int(points.size()), ilTile(0, 0, 0, 640, 440, 1));
 }
 
 class DiagnosticHost : public PaintCoreHostCallbacks {
