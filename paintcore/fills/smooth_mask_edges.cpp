@@ -480,19 +480,36 @@ struct ClearedPages {
             v != 255 && x >= clear.x && x < clear.x + clear.nx && y >= clear.y && y < clear.y + clear.ny;
         return cleared ? 0 : v;
     }
-    // Clears the fringe of row y's pixels [x, x + n) in `bytes`, which hold
-    // them, a page span at a time; `cleared`, when given, gets a 1 for each
-    // page column where a pixel was cleared (the first, that of x).
-    void ClearRow(int32_t x, int32_t y, int32_t n, uint8_t* bytes, uint8_t* cleared = nullptr) const
+    // Copies the pixels [x, x + n) of rows [top, end) into `bytes`, one row
+    // after another, with the fringe cleared: page column by page column,
+    // each page read from its first row to its last, where a walk along
+    // each row in turn would leave the memory prefetcher a stream for every
+    // page. `cleared` gets a 1 for each page column (the first, that of x)
+    // where a pixel of the rows from `flagFrom` on was cleared.
+    void ReadRows(int32_t x, int32_t n, int32_t top, int32_t end, uint8_t* bytes, int32_t flagFrom,
+                  uint8_t* cleared) const
     {
-        if (y < clear.y || y >= clear.y + clear.ny)
-            return;
-        const int32_t from = std::max(x, clear.x), to = std::min(x + n, clear.x + clear.nx);
-        for (int32_t at = from; at < to;) {
-            const int32_t end = std::min(to, (at & ~(kPage - 1)) + kPage);
-            if (ClearMarkedFringe(bytes + (at - x), end - at) && cleared)
-                cleared[size_t((at >> 7) - (x >> 7))] = 1;
-            at = end;
+        for (int32_t at = x; at < x + n;) {
+            int32_t count = 0;
+            mask->SpanRight(at, top, count);
+            count = std::min(count, x + n - at);
+            // The span's columns that are cleared: [c0, c1).
+            const int32_t c0 = std::min(std::max(clear.x, at), at + count);
+            const int32_t c1 = std::max(c0, std::min(clear.x + clear.nx, at + count));
+            for (int32_t y = top; y < end; ++y) {
+                int32_t left = 0;
+                const uint8_t* from = mask->SpanRight(at, y, left);
+                uint8_t* to = bytes + size_t(y - top) * size_t(n) + size_t(at - x);
+                if (y < clear.y || y >= clear.y + clear.ny || c0 == c1) {
+                    std::memcpy(to, from, size_t(count));
+                    continue;
+                }
+                std::memcpy(to, from, size_t(c0 - at));
+                if (ClearFringeInto<true>(to + (c0 - at), from + (c0 - at), c1 - c0) && y >= flagFrom)
+                    cleared[size_t((at >> 7) - (x >> 7))] = 1;
+                std::memcpy(to + (c1 - at), from + (c1 - at), size_t(at + count - c1));
+            }
+            at += count;
         }
     }
 };
@@ -576,11 +593,9 @@ bool SmoothInBands(const LockedPageGrid& mask, const EdgePixels& edges, const il
         const int32_t from = std::max(box.y, band.top - 1);
         std::vector<uint8_t>& bytes = rows[size_t(part)];
         bytes.resize(width * size_t(band.end - from));
-        mask.ReadRows(box.x, box.nx, from, band.end, bytes.data());
-        auto rowAt = [&](int32_t y) { return bytes.data() + size_t(y - from) * width; };
         // The row above is the band above's to clear on its pages.
-        for (int32_t y = from; y < band.end; ++y)
-            pages.ClearRow(box.x, y, box.nx, rowAt(y), y >= band.top ? &fringeIn[b * pageColumns] : nullptr);
+        pages.ReadRows(box.x, box.nx, from, band.end, bytes.data(), band.top, &fringeIn[b * pageColumns]);
+        auto rowAt = [&](int32_t y) { return bytes.data() + size_t(y - from) * width; };
         SweptRows swept;
         swept.left = box.x;
         swept.width = box.nx;
