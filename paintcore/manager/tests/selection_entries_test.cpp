@@ -7,6 +7,7 @@
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/smart/smart_page_memory.h"
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,6 +59,31 @@ TEST_F(SelectionEntriesTest, CommittingAnEmptySelectionRecordsNothing)
     EXPECT_EQ(RecordNames(), std::vector<std::string>{"SidStroke"});
     EXPECT_TRUE(manager.CommitSelectionLayer(-2));
     EXPECT_EQ(RecordNames(), (std::vector<std::string>{"SidStroke", "SidStroke"}));
+    EXPECT_EQ(Count(kNotSelected), int(Mask().size()));
+}
+
+// A commit refused its memory answers false as an empty selection does, and
+// says that it was refused; the selection stays.
+TEST_F(SelectionEntriesTest, ARefusedCommitSaysSo)
+{
+    bool refused = true;
+    EXPECT_FALSE(manager.CommitSelectionLayer(-2, &refused));
+    EXPECT_FALSE(refused);
+    ASSERT_TRUE(manager.SelectRect(ilTile(-150, -120, 0, 330, 210, 1), -2));
+    const std::vector<uint32_t> before = Mask();
+    const int refusals = RefuseMemoryUntilDone(
+        [&] {
+            const bool committed = manager.CommitSelectionLayer(-2, &refused);
+            EXPECT_NE(committed, refused);
+            return committed;
+        },
+        [&](int n) {
+            EXPECT_TRUE(refused) << n;
+            EXPECT_EQ(Mask(), before) << n;
+            return !HasFailure();
+        });
+    EXPECT_GT(refusals, 0);
+    EXPECT_FALSE(refused);
     EXPECT_EQ(Count(kNotSelected), int(Mask().size()));
 }
 
@@ -398,6 +424,77 @@ TEST_F(SelectionEntriesTest, AMaskNotMadeWholeKeepsTheLastOne)
     ASSERT_NE(stack.GetCurrentPaintOps(), nullptr);
     EXPECT_FALSE(stack.IsMaskOutdated());
     EXPECT_EQ(PixelAt(stack.GetMaskImage(), 30, 10), kNotSelected);
+}
+
+// Paint asked for while a first mask for a new selection cannot be made does
+// not start: it would reach the whole layer. The painter is told once. Page
+// memory is refused from each allocation on in turn, over the selection and
+// the paint after it, until the mask is made; the layer's pages are written
+// beforehand and held, so unmasked paint would need no new page.
+TEST_F(SelectionEntriesTest, PaintWithoutItsFirstMaskDoesNotStart)
+{
+    StrokeParms stroke;
+    stroke.interpolator = StrokeParms::kStraight;
+    stroke.maxRadius = 4.0f;
+    PaintParms brush;
+    brush.color = kyColorRGBA(1.0f, 0.0f, 0.0f, 1.0f);
+    brush.minRadius = brush.maxRadius = 4.0f;
+    brush.minOpacity = brush.maxOpacity = 1.0f;
+    ASSERT_EQ(manager.ApplyBrushParms(stroke, brush), 0);
+    // Without undo the paint writes the layer's own pages.
+    manager.SetUndoSuspended(true);
+    const int layer = Stack().GetCurrentLayerHandle();
+    const ilTile whole(-kMargin, -kMargin, 0, 64 + 2 * kMargin, 48 + 2 * kMargin, 1);
+    const std::string maskNotMade =
+        "reportMessage(-1, -1, 16, The mask that keeps the paint inside the selection could not be made.\n)";
+    struct Case {
+        const char* name;
+        std::function<void()> paint;
+    };
+    const Case cases[] = {
+        {"stroke",
+         [&] {
+             manager.BeginStroke();
+             for (float x = 0; x <= 64; x += 4)
+                 manager.StrokeTo(x, 20.0f, 4.0f, 1.0f, 1.0f, 0.0f);
+             manager.EndStroke();
+         }},
+        {"flood fill", [&] { manager.FloodFill(2, 2, 0.1f, kyColorRGBA(0.0f, 1.0f, 0.0f, 1.0f), 0, -2, -2); }},
+        {"fill layer", [&] { manager.FillCurrentLayer(-2); }},
+        {"clear layer", [&] { manager.ClearLayer(-2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Everything selected, so no mask is in force, over a grey layer.
+        const auto start = [&] {
+            manager.ClearSelectionMask(-2);
+            Paint(layer, whole, 0xff808080u);
+            ASSERT_EQ(Stack().GetMaskImage(), nullptr);
+        };
+        start();
+        const std::vector<uint32_t> before = PixelsOf(LayerOf(layer)->GetColorImage(), whole);
+        const auto run = [&] {
+            if (!manager.SelectRect(ilTile(20, 12, 0, 16, 16, 1), -2))
+                return false;
+            c.paint();
+            return Calls({"reportMessage"}).empty();
+        };
+        bool maskRefused = false;
+        const int refusals = RefuseMemoryUntilDone(run, [&](int n) {
+            // Told once: the selection, the mask or the paint itself was
+            // refused.
+            const std::vector<std::string> told = Calls({"reportMessage"});
+            EXPECT_EQ(told.size(), 1u) << n;
+            if (told == std::vector<std::string>{maskNotMade}) {
+                maskRefused = true;
+                EXPECT_TRUE(PixelsOf(LayerOf(layer)->GetColorImage(), whole) == before) << n;
+            }
+            start();
+            return !HasFailure();
+        });
+        EXPECT_GT(refusals, 1);
+        EXPECT_TRUE(maskRefused);
+    }
 }
 
 }  // namespace
