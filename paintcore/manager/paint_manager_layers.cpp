@@ -58,6 +58,10 @@ void PaintManager::PushLayerUndo(int stackIndex, LayerStack* stack, Layer* layer
 bool PaintManager::EditLayerWhole(int stackIndex, LayerStack* stack, Layer* layer, const std::function<int()>& edit,
                                   const EditFailureTexts& told)
 {
+    // Paint on the current layer keeps inside its mask; other layers are
+    // edited whole.
+    if (layer == stack->GetCurrentLayer() && !PaintStaysMasked(*stack))
+        return false;
     // The proxy's working pictures are not the layer's own: it ends first,
     // so that what is kept is what the layer shows.
     stack->ExitProxyIfActive();
@@ -204,7 +208,7 @@ void PaintManager::ClearLayer(int stackIndex)
 {
     LeaveCurrentProxy();
     LayerStack* stack = ResolveLayerStack(stackIndex);
-    if (!stack)
+    if (!stack || !PaintStaysMasked(*stack))
         return;
     const BrushModes modes = SuspendBrushModes();
     PushLayerUndo(stackIndex, stack, stack->GetCurrentLayer());
@@ -217,7 +221,7 @@ void PaintManager::EraseCurrentLayer(int stackIndex)
 {
     LeaveCurrentProxy();
     LayerStack* stack = ResolveLayerStack(stackIndex);
-    if (!stack)
+    if (!stack || !PaintStaysMasked(*stack))
         return;
     const BrushModes modes = SuspendBrushModes();
     stack->EraseCurrentLayer();
@@ -228,7 +232,7 @@ void PaintManager::EraseCurrentLayerBoxes(const std::vector<ilTile>& viewBoxes, 
 {
     LeaveCurrentProxy();
     LayerStack* stack = ResolveLayerStack(stackIndex);
-    if (!stack)
+    if (!stack || !PaintStaysMasked(*stack))
         return;
     const BrushModes modes = SuspendBrushModes();
     stack->EraseCurrentLayerBoxes(viewBoxes);
@@ -238,7 +242,7 @@ void PaintManager::EraseCurrentLayerBoxes(const std::vector<ilTile>& viewBoxes, 
 void PaintManager::PaintCurrentLayerWithFillColor(int stackIndex)
 {
     LayerStack* stack = ResolveLayerStack(stackIndex);
-    if (!stack)
+    if (!stack || !PaintStaysMasked(*stack))
         return;
     PushLayerUndo(stackIndex, stack, stack->GetCurrentLayer());
     stack->FillCurrentLayer();
