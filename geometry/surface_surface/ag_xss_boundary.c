@@ -494,6 +494,25 @@ static double reach_to_crossing(AG_SURFACE* own, const double* uv_own, AG_SURFAC
     return fabs(gap) / fmax(ag_v_len(X, 3), 1e-12);
 }
 
+/* The crossing between a (gap ga) and b, where the gap has the other
+ * sign (feet from uv), into the ring unless a point other than skip lies
+ * within the tolerance of it: 1 in the ring, 0 not found, -1 when a
+ * point cannot be made. */
+static int add_crossing(AG_XCS_WORK* work, AG_SPLINE* edge, const AG_CSXD* skip, double a, double ga, double b,
+                        double* uv)
+{
+    double t = gap_root(edge, work->patch, a, ga, b, uv);
+    AG_CSXD* c = ag_xcs_work_point_new(work, t, uv[0], uv[1]);
+    if (!c)
+        return -1;
+    c->from = ga < 0.0 ? -3 : 3;
+    c->to = -c->from;
+    int found = c->dist < GAP_FOUND;
+    if (!found || ring_has_point(work->points, skip, c->C, work->tol) || !ag_xcs_work_insert(c, work))
+        ag_dealloc((void**)&c, sizeof *c);
+    return found;
+}
+
 /* The edge walked from the touch p (gap g0, foot uv0) in the direction
  * dir, by doubling steps while the gap stays small: 1 when its sign
  * changes, the crossing then in the ring (found by bisection, unless the
@@ -507,19 +526,33 @@ static int walk_to_crossing(AG_XCS_WORK* work, AG_SPLINE* edge, const AG_CSXD* p
         double b = dir < 0 ? fmax(T0, a - step) : fmin(T1, a + step), g = 0.0, w[2] = {uv[0], uv[1]};
         if (!edge_gap(edge, work->patch, b, w, &g) || fabs(g) > GAP_REACH * work->tol)
             return 0;
-        if (opposite(ga, g)) {
-            double t = gap_root(edge, work->patch, a, ga, b, uv);
-            AG_CSXD* c = ag_xcs_work_point_new(work, t, uv[0], uv[1]);
-            if (!c)
-                return -1;
-            c->from = ga < 0.0 ? -3 : 3;
-            c->to = -c->from;
-            int found = c->dist < GAP_FOUND;
-            if (!found || ring_has_point(work->points, p, c->C, work->tol) || !ag_xcs_work_insert(c, work))
-                ag_dealloc((void**)&c, sizeof *c);
-            return found;
-        }
+        if (opposite(ga, g))
+            return add_crossing(work, edge, p, a, ga, b, uv);
         a = b, ga = g, uv[0] = w[0], uv[1] = w[1], step *= 2.0;
+    }
+    return 0;
+}
+
+int ag_xss_scan_crossings(AG_XCS_WORK* work, int n)
+{
+    AG_SPLINE* edge = ag_bs_forms_nonhom(work->span);
+    AG_SURFACE* other = ag_srf_forms_nonhom(work->patch);
+    if (!edge || !other || n < 1)
+        return 0;
+    const double T0 = *edge->node0->t, T1 = *edge->noden->t;
+    double U[2], V[2], a = T0, ga = 0.0, uv[2];
+    ag_srf_domain(other, U, V);
+    uv[0] = 0.5 * (U[0] + U[1]), uv[1] = 0.5 * (V[0] + V[1]);
+    int have = 0;
+    for (int i = 0; i <= n; ++i) {
+        double b = T0 + (T1 - T0) * i / n, g = 0.0, w[2] = {uv[0], uv[1]};
+        if (!edge_gap(edge, work->patch, b, w, &g) || fabs(g) <= GAP_NOISE) {
+            have = 0;
+            continue;
+        }
+        if (have && opposite(ga, g) && add_crossing(work, edge, NULL, a, ga, b, uv) < 0)
+            return 1;
+        a = b, ga = g, have = 1, uv[0] = w[0], uv[1] = w[1];
     }
     return 0;
 }
@@ -534,7 +567,7 @@ static int walk_to_crossing(AG_XCS_WORK* work, AG_SPLINE* edge, const AG_CSXD* p
  * the touch is dropped when there are any. A touch within the tolerance
  * of the intersection stays: it is a point of the answer. own: the
  * edge's patch, e the edge. 0, or 1 when a point cannot be made. */
-static int crossings_in_touches(AG_XCS_WORK* work, AG_SURFACE* own, int e)
+int ag_xss_touch_crossings(AG_XCS_WORK* work, AG_SURFACE* own, int e)
 {
     AG_SPLINE* edge = ag_bs_forms_nonhom(work->span);
     AG_SURFACE* other = ag_srf_forms_nonhom(work->patch);
@@ -573,7 +606,7 @@ static AG_CSXD* edge_points(pass_pair* pp, AG_LEAF_PAIR* link, int e, double tol
     AG_SPLINE* span = ag_bs_forms_nonhom(work.span);
     int special = ag_bs_on_special_flag(span, ag_srf_forms_nonhom(work.patch));
     ag_x_span_patch_points(&work, ends[0], ends[1], rings, special, err);
-    if (!*err && crossings_in_touches(&work, ag_srf_forms_nonhom(pp->PA->forms), e))
+    if (!*err && ag_xss_touch_crossings(&work, ag_srf_forms_nonhom(pp->PA->forms), e))
         *err = 1;
     ag_csxd_ring_dists(work.points);
     link->edge_pts[e] = work.points;

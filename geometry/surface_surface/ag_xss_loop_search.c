@@ -179,6 +179,10 @@ void ag_ssx_cut_ends(AG_SSX_LOOP* ctx, int side, int dir, double par, AG_SSX_PAT
     }
     AG_XCS_WORK xw = {1e-6, cf, of, NULL, 0};
     ag_x_span_patch(&xw, err);
+    /* Where the cut runs near the other patch, the search may answer a
+     * touch, or nothing, for a crossing. */
+    if (!*err && (ag_xss_touch_crossings(&xw, first->patch, dir ? 2 : 1) || ag_xss_scan_crossings(&xw, 32)))
+        *err = AG_XSS_ERR_MEMORY;
     double t0 = *cut->node0->t, t1 = *cut->noden->t;
     for (AG_CSXD* c = xw.points; c && !*err; c = RING_NEXT(c, xw.points)) {
         double uvCut[2] = {dir ? c->t : par, dir ? par : c->t};
