@@ -582,16 +582,18 @@ TEST_F(XssDriverTest, APartialTorusNearItsTopCircleGivesBothArcs)
 // the torus over a band, the answer is still the exact section, as for
 // the level planes just below the top circle.
 //
-// Only the cases listed may still be refused. In each the section's tip,
-// where its inner and outer branch meet on the top circle, lies within
-// 1e-3 of a corner of the torus's spans (on its seam, or where the plane
-// meets the top circle exactly), with the plane within the tolerance of
-// the torus all round it: tilt 1e-3 at r - 1e-6 (the corner's touch on
-// the top circle is left as an edge crossing that no curve passes) and
-// r + 1e-3 (a loop 8e-4 across and 0.04 long, 2e-7 deep, the search of
-// its span pairs ends with loose ends), tilt 1e-4 at r - 1e-6 and at r
-// (the tip's span pair keeps an end whose partner at the corner is not
-// found, loose ends).
+// Only the cases listed may still be refused; in each a corner of the
+// torus's spans on the top circle lies within the tolerance of the plane
+// while the section passes it by or through it. At r - 1e-6 the seam's
+// corners (0, +-1, r) are exactly the tolerance off the plane, so they
+// count as points of the intersection, which no branch passes (the
+// section's tip is 1e-3 or 1e-2 away): with tilt 1e-3 the corner stays as
+// an edge crossing off the answer, with tilt 1e-4 as an inactive point
+// that keeps the tip's span pairs from being paired. At r with tilt 1e-4
+// the tip lies on those corners, and its span pair's last end finds no
+// partner there. At r + 1e-3 with tilt 1e-3 the section is a loop 8e-4
+// across and 0.04 long round the corner (1, 0, r), the plane 2e-7 from the
+// torus inside it, whose span pairs end with loose ends.
 TEST_F(XssDriverTest, TiltedPlanesNearTheTopCircleAreAnsweredWholeOrRefused)
 {
     const double R = 1.0, r = 0.4;
