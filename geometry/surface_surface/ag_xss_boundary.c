@@ -505,7 +505,8 @@ static int add_crossing(AG_XCS_WORK* work, AG_SPLINE* edge, const AG_CSXD* skip,
     AG_CSXD* c = ag_xcs_work_point_new(work, t, uv[0], uv[1]);
     if (!c)
         return -1;
-    c->from = ga < 0.0 ? -3 : 3;
+    /* The gap is positive below the patch. */
+    c->from = ga > 0.0 ? -3 : 3;
     c->to = -c->from;
     int found = c->dist < GAP_FOUND;
     if (!found || ring_has_point(work->points, skip, c->C, work->tol) || !ag_xcs_work_insert(c, work))
