@@ -584,20 +584,18 @@ TEST_F(XssDriverTest, APartialTorusNearItsTopCircleGivesBothArcs)
 //
 // Only the cases listed may still be refused; in each a corner of the
 // torus's spans on the top circle lies within the tolerance of the plane
-// while the section passes it by or through it. At r - 1e-6 the seam's
-// corners (0, +-1, r) are exactly the tolerance off the plane, so they
-// count as points of the intersection, which no branch passes (the
-// section's tip is 1e-3 or 1e-2 away): with tilt 1e-3 the corner stays as
-// an edge crossing off the answer, with tilt 1e-4 as an inactive point
-// that keeps the tip's span pairs from being paired. At r with tilt 1e-4
-// the tip lies on those corners, and its span pair's last end finds no
-// partner there. At r + 1e-3 with tilt 1e-3 the section is a loop 8e-4
-// across and 0.04 long round the corner (1, 0, r), the plane 2e-7 from the
-// torus inside it, whose span pairs end with loose ends.
+// while the section passes it by. At r - 1e-6 the seam's corners (0, +-1,
+// r) are exactly the tolerance off the plane, so they count as points of
+// the intersection, which no branch passes (the section's tip is 1e-3 or
+// 1e-2 away): with tilt 1e-3 the corner stays as an edge crossing off the
+// answer, with tilt 1e-4 as an inactive point that keeps the tip's span
+// pairs from being paired. At r + 1e-3 with tilt 1e-3 the section is a
+// loop 8e-4 across and 0.04 long round the corner (1, 0, r), the plane
+// 2e-7 from the torus inside it, whose span pairs end with loose ends.
 TEST_F(XssDriverTest, TiltedPlanesNearTheTopCircleAreAnsweredWholeOrRefused)
 {
     const double R = 1.0, r = 0.4;
-    const std::vector<std::pair<double, double>> may_refuse = {{1e-3, -1e-6}, {1e-3, 1e-3}, {1e-4, -1e-6}, {1e-4, 0}};
+    const std::vector<std::pair<double, double>> may_refuse = {{1e-3, -1e-6}, {1e-3, 1e-3}, {1e-4, -1e-6}};
     A = own(xss_cases::ring_torus());
     for (double tilt : {1e-1, 1e-2, 1e-3, 1e-4})
         for (double above : {-1e-2, -1e-3, -1e-6, 0.0, 1e-5, 1e-3}) {
