@@ -141,16 +141,19 @@ TEST_F(OcctXssDriverTest, BranchesAndPointsAgreeWithOpenCascade)
         {"torus and level plane 1e-6 below the top circle", xss_cases::ring_torus,
          [] { return xss_cases::level_plane(0.4 - 1e-6); }},
         // Planes tilted near the top circle, the general route's: two loops
-        // whose gap narrows to 8e-3 at the tilt's high side, and one loop
-        // whose sharp tips sit on the top circle, where the surfaces meet at
-        // about the tilt (the reference's points there 7.8e-6 from ours,
-        // both within 1e-7 of both surfaces).
+        // whose gap narrows to 8e-3 at the tilt's high side, and loops
+        // whose sharp tips sit on the top circle (at the seam's corners for
+        // the plane through it), where the surfaces meet at about the tilt
+        // (at 1e-2 the reference's points there are 7.8e-6 from ours, both
+        // within 1e-7 of both surfaces).
         {"torus and plane tilted 1e-2, 1e-2 below the top circle", xss_cases::ring_torus,
          [] { return xss_cases::tilted_plane(1e-2, 0.4 - 1e-2); }},
         {"torus and plane tilted 1e-2, 1e-6 below the top circle", xss_cases::ring_torus,
          [] { return xss_cases::tilted_plane(1e-2, 0.4 - 1e-6); }, ON_BOTH / 1e-2},
         {"torus and plane tilted 1e-4, 1e-5 above the top circle", xss_cases::ring_torus,
          [] { return xss_cases::tilted_plane(1e-4, 0.4 + 1e-5); }},
+        {"torus and plane tilted 1e-4 through the top circle", xss_cases::ring_torus,
+         [] { return xss_cases::tilted_plane(1e-4, 0.4); }},
         // Nearer the top circle the reference's marching keeps only the
         // inner circle (1e-9 below) or finds nothing (on it): the closed
         // form is held to the reference's analytic intersection there.
