@@ -578,17 +578,29 @@ TEST_F(XssDriverTest, APartialTorusNearItsTopCircleGivesBothArcs)
 // half-plane at angle phi in the line z = h - c rho, c = k cos(phi),
 // which meets the tube circle (rho - R)^2 + z^2 = r^2 where (1 + c^2)
 // rho^2 - 2 (R + h c) rho + R^2 + h^2 - r^2 vanishes: those are the exact
-// points, on 720 meridians.
+// points, on 720 meridians. Where the plane runs within the tolerance of
+// the torus over a band, the answer is still the exact section, as for
+// the level planes just below the top circle.
+//
+// Only the cases listed may still be refused; in each a corner of the
+// torus's spans on the top circle lies within the tolerance of the plane
+// while the section passes it by. At r - 1e-6 the seam's corners (0, +-1,
+// r) are exactly the tolerance off the plane, so they count as points of
+// the intersection, which no branch passes (the section's tip is 1e-3 or
+// 1e-2 away): with tilt 1e-3 the corner stays as an edge crossing off the
+// answer, with tilt 1e-4 as an inactive point that keeps the tip's span
+// pairs from being paired. At r + 1e-3 with tilt 1e-3 the section is a
+// loop 8e-4 across and 0.04 long round the corner (1, 0, r), the plane
+// 2e-7 from the torus inside it, whose span pairs end with loose ends.
 TEST_F(XssDriverTest, TiltedPlanesNearTheTopCircleAreAnsweredWholeOrRefused)
 {
     const double R = 1.0, r = 0.4;
+    const std::vector<std::pair<double, double>> may_refuse = {{1e-3, -1e-6}, {1e-3, 1e-3}, {1e-4, -1e-6}};
     A = own(xss_cases::ring_torus());
-    int refused = 0, total = 0;
     for (double tilt : {1e-1, 1e-2, 1e-3, 1e-4})
-        for (double h : {r - 1e-2, r - 1e-3, r - 1e-6, r, r + 1e-5, r + 1e-3}) {
-            const double k = std::tan(tilt), x[3] = {4 * std::cos(tilt), 0, -4 * std::sin(tilt)}, y[3] = {0, 4, 0};
-            const double o[3] = {-x[0] / 2, -2, h - x[2] / 2}, rect[4] = {0, 0, 1, 1};
-            B = own(ag_srf_plane_rect(o, x, y, rect));
+        for (double above : {-1e-2, -1e-3, -1e-6, 0.0, 1e-5, 1e-3}) {
+            const double h = r + above, k = std::tan(tilt);
+            B = own(xss_cases::tilted_plane(tilt, h));
             std::vector<std::vector<double>> exact;
             for (int i = 0; i < 720; ++i) {
                 double phi = 2 * M_PI * i / 720, c = k * std::cos(phi);
@@ -600,21 +612,22 @@ TEST_F(XssDriverTest, TiltedPlanesNearTheTopCircleAreAnsweredWholeOrRefused)
                     exact.push_back({rho * std::cos(phi), rho * std::sin(phi), h - c * rho});
                 }
             }
+            const bool refusable =
+                std::find(may_refuse.begin(), may_refuse.end(), std::make_pair(tilt, above)) != may_refuse.end();
             for (int swap = 0; swap < 2; ++swap) {
-                SCOPED_TRACE(testing::Message() << "tilt " << tilt << " at r + " << h - r << " swap " << swap);
+                SCOPED_TRACE(testing::Message() << "tilt " << tilt << " at r + " << above << " swap " << swap);
                 {
                     heard_errors::Recording recording;
                     run(swap ? B : A, swap ? A : B);
                 }
-                ++total;
                 if (err) {
+                    EXPECT_TRUE(refusable) << "answered before, refused now";
                     EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
                     EXPECT_EQ(x3d.x_crvs, nullptr);
                     const auto& heard = heard_errors::list();
                     EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](const std::pair<int, int>& e) {
                         return e.first == AG_XSS_ERR_UNTRACED;
                     }));
-                    ++refused;
                     continue;
                 }
                 // Planes above the torus everywhere meet it nowhere.
@@ -638,7 +651,6 @@ TEST_F(XssDriverTest, TiltedPlanesNearTheTopCircleAreAnsweredWholeOrRefused)
                 EXPECT_LT(worst, 1e-5) << count(x3d.x_crvs) << " curves, " << exact.size() << " exact points";
             }
         }
-    std::printf("tilted planes near the top circle: %d of %d refused\n", refused, total);
 }
 
 // Multi-span surfaces: the crossing runs through several span pairs; its
