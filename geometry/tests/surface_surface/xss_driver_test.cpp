@@ -900,26 +900,32 @@ TEST_F(XssDriverTest, SurfacesTouchingAtAPoleMeetInThatPointOrAreRefused)
     }
 }
 
-// The plane through the pole tilted by t about z cuts the sphere in the
-// circle of radius sin t through the pole; tilted by less than the
-// tolerance's reach (the cap it cuts off shallower than the tolerance) it
-// touches there.
+// The plane through the pole tilted by t about z, then turned by r about
+// the sphere's axis, cuts the sphere in the circle of radius sin t through
+// the pole; tilted by less than the tolerance's reach (the cap it cuts off
+// shallower than the tolerance) it touches there. The sphere's knot
+// meridians cross a small circle at a grazing angle of about t, beside the
+// pole: those crossings must all be found.
 TEST_F(XssDriverTest, APlaneThroughAPoleAtAnAngleCutsTheCircleThroughIt)
 {
     const double pole[3] = {1, 0, 0}, eps = 1e-6;
-    for (double t : {0.3, 0.05, 0.01, 3e-3, 2e-3, 1e-3, 3e-4, 1e-4, 3e-5, 1e-5}) {
-        const double a[3] = {-std::sin(t), std::cos(t), 0}, b[3] = {0, 0, 1}, rect[4] = {-4, -4, 4, 4};
+    struct Case {
+        double t, r;
+    };
+    const Case cases[] = {{0.3, 0},  {0.05, 0},   {0.01, 0},  {3e-3, 0},     {2e-3, 0},     {1.6e-3, 0},
+                          {1e-3, 0}, {3e-4, 0},   {1e-4, 0},  {3e-5, 0},     {1e-5, 0},     {3e-3, 0.5},
+                          {5e-3, 0.5}, {3e-3, M_PI / 4}, {5e-3, M_PI / 4}, {0.01, 0.3}};
+    for (const Case& c : cases) {
+        const double t = c.t, cr = std::cos(c.r), sr = std::sin(c.r);
+        const double a[3] = {-std::sin(t), std::cos(t) * cr, std::cos(t) * sr}, b[3] = {0, -sr, cr},
+                     rect[4] = {-4, -4, 4, 4};
         AG_SURFACE* sphere = own(xff_seam_cases::plain(xff_seam_cases::unit_sphere()));
         AG_SURFACE* plane = own(xff_seam_cases::plain(ag_srf_plane_rect(pole, a, b, rect)));
         // Inside the circle the sphere lies within 1 - cos t of the plane:
         // a cap shallower than the tolerance is one contact with it.
         const bool cap_within_tolerance = 1 - std::cos(t) < eps;
         for (int swap = 0; swap < 2; ++swap) {
-            // With the plane first, the arc of a circle this small that
-            // runs through the pole is not traced yet (the pair is refused).
-            if (swap && !cap_within_tolerance && t < 0.01)
-                continue;
-            SCOPED_TRACE(testing::Message() << "tilt " << t << " swap " << swap);
+            SCOPED_TRACE(testing::Message() << "tilt " << t << " turn " << c.r << " swap " << swap);
             A = swap ? plane : sphere;
             B = swap ? sphere : plane;
             run(A, B, eps);
