@@ -943,6 +943,59 @@ TEST_F(XssDriverTest, APlaneThroughAPoleAtAnAngleCutsTheCircleThroughIt)
     }
 }
 
+// The plane through the pole (1, 0, 0) tilted by t about z.
+static AG_SURFACE* plane_through_pole(double t)
+{
+    const double pole[3] = {1, 0, 0}, a[3] = {-std::sin(t), std::cos(t), 0}, b[3] = {0, 0, 1}, rect[4] = {-4, -4, 4, 4};
+    return ag_srf_plane_rect(pole, a, b, rect);
+}
+
+// The numbers of the answer in order: the error, each curve's knots and
+// control points, each point.
+static std::vector<double> answer_numbers(const AG_XSS_3D_HEADER& h, int err)
+{
+    std::vector<double> out = {double(err)};
+    for (AG_CRVS* l = h.x_crvs ? h.x_crvs->crvs0 : nullptr; l; l = l->next) {
+        AG_SPLINE* bs = l->crv->bs0;
+        for (int k = 0; k < l->crv->nbs && bs; ++k, bs = bs->next)
+            for (AG_CNODE* n = bs->node0; n; n = n == bs->noden ? nullptr : n->next) {
+                out.push_back(*n->t);
+                out.insert(out.end(), n->Pw, n->Pw + bs->dim + (bs->rat ? 1 : 0));
+            }
+    }
+    for (AG_CPOINT* c = h.x_pts ? h.x_pts->cp1 : nullptr; c; c = c == h.x_pts->cpn ? nullptr : c->next)
+        out.insert(out.end(), c->P, c->P + 3);
+    return out;
+}
+
+// Nothing of one intersection stays behind for the next, neither in the
+// kernel (its pools, its records) nor in the surfaces: a pair answers the
+// same, number for number, first in the process, on the same surfaces
+// again, and on new ones after other pairs (circles both ways round, a
+// touching point, a refusal).
+TEST_F(XssDriverTest, APairAnswersTheSameAloneAndAfterOthers)
+{
+    auto sphere = [&] { return own(xff_seam_cases::plain(xff_seam_cases::unit_sphere())); };
+    auto plane = [&](double t) { return own(xff_seam_cases::plain(plane_through_pole(t))); };
+    AG_SURFACE* first = plane(3e-3);
+    AG_SURFACE* second = sphere();
+    run(first, second);
+    const std::vector<double> alone = answer_numbers(x3d, err);
+    ASSERT_EQ(err, 0);
+    ASSERT_EQ(count(x3d.x_crvs), 1);
+    run(first, second);
+    EXPECT_EQ(answer_numbers(x3d, err), alone) << "the same surfaces again";
+    for (double t : {0.01, 2e-3, 3e-4}) {
+        run(sphere(), plane(t));
+        run(plane(t), sphere());
+    }
+    run(own(xff_seam_cases::plain(sphere_at(1.5, 0.5))), sphere());
+    run(sphere(), own(xff_seam_cases::plain(cylinder_along_y(0.5, 0.5))));
+    EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
+    run(plane(3e-3), sphere());
+    EXPECT_EQ(answer_numbers(x3d, err), alone) << "after other pairs";
+}
+
 // A touching point at a pole kept: a record refused anywhere ends the run
 // with an error or the point, nothing left behind.
 TEST_F(XssDriverTest, RefusedAllocationsAtATouchingPoleLeaveNothingBehind)
