@@ -94,7 +94,8 @@ int ag_x_cyl_sph(AG_XSS_3D_HEADER* hdr, int flag, int* err)
 {
     AG_SURFACE* cs = flag ? hdr->srfA : hdr->srfB;
     AG_SURFACE* ss = flag ? hdr->srfB : hdr->srfA;
-    if (!cs || !ss || ag_srf_special(cs) != AG_SRF_CYLINDER || ag_srf_special(ss) != AG_SRF_SPHERE)
+    if (!cs || !ss || ag_x_special_kind(cs, err) != AG_SRF_CYLINDER ||
+        ag_x_special_kind(ss, err) != AG_SRF_SPHERE)
         return 0;
     const AG_CYLINDER_DATA* cyl = ag_x_special_record(cs, err);
     const AG_SPHERE_DATA* sph = cyl ? ag_x_special_record(ss, err) : NULL;
@@ -139,7 +140,8 @@ static int line_on_both(const double* P, const double* Q, AG_SURFACE* const srf[
 int ag_x_cyl_cyl(AG_XSS_3D_HEADER* hdr, int* err)
 {
     AG_SURFACE* const srf[2] = {hdr->srfA, hdr->srfB};
-    if (!srf[0] || !srf[1] || ag_srf_special(srf[0]) != AG_SRF_CYLINDER || ag_srf_special(srf[1]) != AG_SRF_CYLINDER)
+    if (!srf[0] || !srf[1] || ag_x_special_kind(srf[0], err) != AG_SRF_CYLINDER ||
+        ag_x_special_kind(srf[1], err) != AG_SRF_CYLINDER)
         return 0;
     const AG_CYLINDER_DATA* c1 = ag_x_special_record(srf[0], err);
     const AG_CYLINDER_DATA* c2 = c1 ? ag_x_special_record(srf[1], err) : NULL;
@@ -184,8 +186,8 @@ int ag_x_pln_sph(AG_XSS_3D_HEADER* hdr, int flag, int* err)
     AG_SURFACE* ss = flag ? hdr->srfB : hdr->srfA;
     if (!ps || !ss)
         return 0;
-    int kp = ag_srf_special(ps);
-    if ((kp != AG_SRF_PLANE && kp != AG_SRF_PLNQUAD) || ag_srf_special(ss) != AG_SRF_SPHERE)
+    int kp = ag_x_special_kind(ps, err);
+    if ((kp != AG_SRF_PLANE && kp != AG_SRF_PLNQUAD) || ag_x_special_kind(ss, err) != AG_SRF_SPHERE)
         return 0;
     const AG_PLANE_DATA* pln = ag_x_special_record(ps, err);
     const AG_SPHERE_DATA* sph = pln ? ag_x_special_record(ss, err) : NULL;

@@ -139,6 +139,8 @@ static AG_CURVE* conic_arc(const AG_XFF_VTX* V, const AG_XFF_VTX* W, int udir, A
 AG_CURVE* ag_xff_plane_pcurve(AG_SURFACE* srf, AG_CURVE* arc, const double* uv0, const double* uv1, double ftol,
                               double* pe_tol, int* err)
 {
+    /* The pair's constructor has read the plane's record: it takes no
+     * request here. */
     if (ag_srf_special(srf) != AG_SRF_PLANE) {
         *pe_tol = ftol;
         return ag_srf_pcurve_fit(ftol, srf, arc, uv0, uv1);

@@ -92,6 +92,7 @@ static AG_CURVE* face_b_pcurve(const sph_circle* c, const AG_XFF_VTX* V, const A
                                double* pe_tol)
 {
     AG_SURFACE* srf = c->pair->faceB->srf;
+    /* The pair's constructor has read this record: it takes no request. */
     const int stype = ag_srf_special(srf);
     *pe_tol = 0.0;
     if (stype == AG_SRF_PLANE || stype == AG_SRF_PLNQUAD)
@@ -217,7 +218,7 @@ void ag_xff_sph_plane(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** 
 {
     *ringA = *ringB = NULL;
     AG_FACE *fA = pair->faceA, *fB = pair->faceB;
-    if (ag_srf_special(fA->srf) != AG_SRF_SPHERE || !ag_xff_srf_is_plane(fB->srf))
+    if (ag_xff_special_kind(fA->srf, err) != AG_SRF_SPHERE || !ag_xff_srf_is_plane(fB->srf, err))
         return;
     const AG_PLANE_DATA* pln = ag_xff_special_record(fB->srf, err);
     const AG_SPHERE_DATA* sph = pln && !*err ? ag_xff_special_record(fA->srf, err) : NULL;
@@ -273,7 +274,7 @@ int ag_xff_sph_cyl(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TED
 {
     *ringA = *ringB = NULL;
     AG_FACE *fA = pair->faceA, *fB = pair->faceB;
-    if (ag_srf_special(fA->srf) != AG_SRF_SPHERE || ag_srf_special(fB->srf) != AG_SRF_CYLINDER)
+    if (ag_xff_special_kind(fA->srf, err) != AG_SRF_SPHERE || ag_xff_special_kind(fB->srf, err) != AG_SRF_CYLINDER)
         return 0;
     const AG_SPHERE_DATA* sph = ag_xff_special_record(fA->srf, err);
     const AG_CYLINDER_DATA* cyl = sph && !*err ? ag_xff_special_record(fB->srf, err) : NULL;
