@@ -108,7 +108,7 @@ void ag_x_crv_srf_full(AG_XCS_HEADER* hdr, int* err, AG_BOX_TREE** pcroot, AG_SR
     AG_BOX* sbox = ag_srf_box(hdr->srf);
     if (boxes_apart(sbox, ag_crv_box(hdr->crv), tol))
         return;
-    if (hdr->crv->nbs == 1 && ag_bs_is_plain_segment(bs0) &&
+    if (sbox && hdr->crv->nbs == 1 && ag_bs_is_plain_segment(bs0) &&
         !ag_box_seg_hit(sbox, bs0->node0->Pw, bs0->noden->Pw, 3, tol))
         return;
     int handed = 0;
