@@ -29,18 +29,39 @@ inline void* refusing_alloc(size_t size)
     return counting_alloc(size);
 }
 
+// The sizes sized_refusing_alloc counts and refuses (a kind of record
+// wherever it is made); requests of other sizes pass.
+inline std::vector<size_t>& refused_sizes()
+{
+    static std::vector<size_t> sizes;
+    return sizes;
+}
+
+inline void* sized_refusing_alloc(size_t size)
+{
+    for (size_t s : refused_sizes())
+        if (s == size)
+            return refusing_alloc(size);
+    return counting_alloc(size);
+}
+
 // run with each request refused in turn, from the first, until a run meets
 // no refusal: every run ends with an error that error_ok accepts or with
-// the answer of a run without refusals. make gives each run its inputs
-// afresh (nothing refused there) and drop frees them after it, so the
-// fixture's count sees that a run keeps nothing.
+// the answer of a run without refusals (each number within tol of it).
+// make gives each run its inputs afresh (nothing refused there) and drop
+// frees them after it, so the fixture's count sees that a run keeps
+// nothing. With sized_refusing_alloc as alloc, only the requests of its
+// sizes are refused in turn. Into *refusals (when given) the number of
+// runs that met a refusal.
 inline void expect_error_or_whole(const std::function<void()>& make,
                                   const std::function<std::vector<double>(int*)>& run,
-                                  const std::function<void()>& drop, const std::function<bool(int)>& error_ok)
+                                  const std::function<void()>& drop, const std::function<bool(int)>& error_ok,
+                                  double tol = 0.0, void* (*alloc)(size_t) = refusing_alloc,
+                                  long* refusals = nullptr)
 {
     auto once = [&](long refuse, int* err, bool* refused) {
         make();
-        ag_set_mem_fns(refusing_alloc, counting_free);
+        ag_set_mem_fns(alloc, counting_free);
         refuse_at() = refuse;
         *err = 0;
         std::vector<double> got = run(err);
@@ -59,11 +80,18 @@ inline void expect_error_or_whole(const std::function<void()>& make,
         std::vector<double> got = once(n, &err, &refused);
         if (err) {
             EXPECT_TRUE(error_ok(err)) << "refusal " << n << " err " << err;
-        } else {
+        } else if (tol == 0.0) {
             EXPECT_EQ(got, whole) << "refusal " << n << " answered without an error";
+        } else {
+            ASSERT_EQ(got.size(), whole.size()) << "refusal " << n << " answered without an error";
+            for (size_t i = 0; i < got.size(); ++i) {
+                EXPECT_NEAR(got[i], whole[i], tol) << "refusal " << n << " answered without an error, at " << i;
+            }
         }
         if (!refused)
             break;
+        if (refusals)
+            *refusals = n + 1;
     }
 }
 
