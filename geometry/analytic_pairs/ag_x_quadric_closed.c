@@ -64,6 +64,7 @@ int ag_x_circle_output_at(AG_XSS_3D_HEADER* hdr, AG_SURFACE* first, AG_SURFACE* 
     int ok = ag_circle_srf_isos_tol(first, centre, normal, radius, SQRT_EPS, tol, list, err) && !*err &&
              ag_circle_srf_isos_tol(second, centre, normal, radius, SQRT_EPS, tol, list, err) && !*err;
     AG_CURVE* circle = NULL;
+    int framed = 0;
     if (ok) {
         double start[3], e1[3], e2[3], e3[3];
         if (from) {
@@ -77,13 +78,21 @@ int ag_x_circle_output_at(AG_XSS_3D_HEADER* hdr, AG_SURFACE* first, AG_SURFACE* 
             ag_v_ortho_frame(normal, e1, e2, e3);
             ag_v_add_scaled(centre, radius, e2, start, 3);
         }
-        if (ok)
+        /* With a frame at the start, only memory keeps the arcs from being made. */
+        double d1[3], d2[3];
+        ag_v_sub(start, centre, d1, 3);
+        ag_v_cross(normal, d1, d2);
+        framed = ok && ag_v_unit(d1, 3) && ag_v_unit(d2, 3);
+        if (framed)
             circle = ag_circle_arcs(centre, normal, radius, start, TWO_PI, list);
     }
     void* pl = list;
     ag_free(&pl);
-    if (!circle)
+    if (!circle) {
+        if (framed)
+            *err = AG_XSS_ERR_MEMORY;
         return 0;
+    }
     ag_circle_trim_to_srfs_tol(hdr, circle->bs0, tol, err);
     void* pc = circle;
     ag_free(&pc);
