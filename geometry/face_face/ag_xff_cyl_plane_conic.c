@@ -12,6 +12,7 @@
 #include "geometry/ag_surface_iso.h"
 #include "geometry/ag_surface_local.h"
 #include "geometry/ag_xff.h"
+#include "geometry/ag_xff_driver.h"
 
 #define TWO_PI 6.283185307179586
 
@@ -175,9 +176,14 @@ static void conic_edge_pair(const AG_XFF_VTX* V, const AG_XFF_VTX* W, double ang
     (void)sec;
     const conic_walk* cw = ctx;
     const AG_XFF_CONIC* cc = cw->cc;
-    AG_CURVE* arc = *cc->err ? NULL : conic_arc(V, W, cw->udir, cw->tmpl, cc->cyl, cc->pln);
-    if (!arc)
+    if (*cc->err)
         return;
+    /* An arc of the answer that cannot be made ends the pair. */
+    AG_CURVE* arc = conic_arc(V, W, cw->udir, cw->tmpl, cc->cyl, cc->pln);
+    if (!arc) {
+        ag_call_error_fn(6896, 1, 904, 2, cc->err);
+        return;
+    }
     double dom[2];
     ag_crv_get_domain(arc, dom);
     AG_CURVE* pcA = cc->kind == 1 ? ag_srf_pcurve_fit(cc->ftol, cc->pair->faceA->srf, arc, V->uvA, W->uvA)
@@ -188,10 +194,13 @@ static void conic_edge_pair(const AG_XFF_VTX* V, const AG_XFF_VTX* W, double ang
     if (!pcB) {
         ag_free(&arc);
         ag_free(&pcA);
+        if (!*cc->err)
+            ag_call_error_fn(AG_XFF_ERR_UNFITTED, 4, 904, 2, cc->err);
         return;
     }
     AG_XFF_EDGE e = {arc, pcA, pcB, 0.0, cc->ftol, 0.0, pe_tolB, 0};
-    ag_xff_edge_add(&e, V, W, &ag_xff_transversal, cc->ringA, cc->ringB);
+    if (!ag_xff_edge_add(&e, V, W, &ag_xff_transversal, cc->ringA, cc->ringB))
+        ag_call_error_fn(6896, 1, 904, 2, cc->err);
 }
 
 void ag_xff_cyl_plane_conic(const AG_XFF_CONIC* cc)
@@ -204,8 +213,10 @@ void ag_xff_cyl_plane_conic(const AG_XFF_CONIC* cc)
     ag_srf_domain(srf, u, v);
     const int udir = srf->mu == 2;
     AG_CURVE* tmpl = udir ? ag_srf_iso_crv_v(v[0], srf, NULL) : ag_srf_iso_crv_u(u[0], srf, NULL);
-    if (!tmpl)
+    if (!tmpl) {
+        ag_call_error_fn(6896, 1, 904, 2, cc->err);
         return;
+    }
     AG_XFF_SECTION sec = {{0}, {0}, {0}, {0}, AG_XFF_SIN_TOL};
     ag_v_copy(cc->C, sec.C, 3);
     ag_xff_section_normal(pair, cc->pln->normal, 1, &sec);

@@ -52,6 +52,8 @@ static int tedl_count(const AG_TEDL* ring)
 }
 
 enum { XS_PLANE = 1, XS_CYL = 2, XS_CONE = 3, XS_SPH = 4 };
+/* The kernel error a constructor reports when memory runs out. */
+enum { NO_MEMORY = 6896 };
 
 static int special_code(AG_SURFACE* srf, int* err)
 {
@@ -150,9 +152,11 @@ int ag_xff_pair_edges(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA
     if (used < 0)
         used = 0;
     int general = !used && !same;
-    if (used && pair->verts && (*err || !newA)) {
+    if (used && pair->verts && *err != NO_MEMORY && (*err || !newA)) {
         /* The constructor gave up on a pair that has crossings: its
-         * curves are general ones. */
+         * curves are general ones. Memory it could not have ends the pair
+         * instead: the general route would answer in its stead with no
+         * more memory to spare. */
         *err = 0;
         ag_tedl_ring_free(&newA);
         ag_tedl_ring_free(&newB);

@@ -798,18 +798,50 @@ TEST_F(XFaceFace, FacesRefusedMemoryAtEachRequestEndWithAnErrorOrTheWholeEdges)
     struct Case {
         const char* name;
         std::function<AG_FACE*()> a, b;
+        bool every_request;  // also swept over every request, not only the records'
     } cases[] = {
-        {"cylinder and plane", [] { return cylinder_face(); }, [] { return square_face(0.8); }},
-        {"plane and cylinder", [] { return square_face(0.8); }, [] { return cylinder_face(); }},
-        {"plane and plane", [] { return square_face(0.8); }, [] { return x_plane_face(0.3, 2); }},
-        {"sphere and plane", [&] { return sphere({0.2, 0.1, 0.03}, 1); }, [] { return square_face(0.8); }},
-        {"cone and plane", [] { return xff_faces::cone_face(0.5); }, [] { return x_plane_face(0, 2); }},
-        {"sphere and sphere", [&] { return sphere({0, 0, 0}, 1); }, [&] { return sphere({0.5, 0.1, 0}, 1); }},
-        {"sphere and cylinder", [&] { return sphere({0, 0, 0}, 1.5); }, [] { return cylinder_face(); }},
-        {"cylinder and cylinder", [] { return cylinder_face(); }, [&] { return cyl({-2, 0, 0.1}, {2, 0, 0.1}, 0.5); }},
-        {"cylinder and cone", [&] { return cyl({0, 0, -1}, {0, 0, 2}, 0.3); }, [] { return xff_faces::cone_face(0.5); }},
-        {"cone and cone", [] { return xff_faces::cone_face(0.5); }, [&] { return cone({0, 0, 1}, {0, 0, 0}, 0, 0.5); }},
-        {"sphere touching a cone", [&] { return sphere({0, 0, 1}, 1 / std::sqrt(5.0)); }, [] { return xff_faces::cone_face(0.5); }},
+        {"cylinder and plane", [] { return cylinder_face(); }, [] { return square_face(0.8); }, false},
+        {"plane and cylinder", [] { return square_face(0.8); }, [] { return cylinder_face(); }, false},
+        {"plane and plane", [] { return square_face(0.8); }, [] { return x_plane_face(0.3, 2); }, false},
+        {"sphere and plane",
+         [&] {
+             return sphere({0.2, 0.1, 0.03}, 1);
+         },
+         [] { return square_face(0.8); }, true},
+        {"cone and plane", [] { return xff_faces::cone_face(0.5); }, [] { return x_plane_face(0, 2); }, false},
+        {"sphere and sphere",
+         [&] {
+             return sphere({0, 0, 0}, 1);
+         },
+         [&] {
+             return sphere({0.5, 0.1, 0}, 1);
+         },
+         true},
+        {"sphere and cylinder",
+         [&] {
+             return sphere({0, 0, 0}, 1.5);
+         },
+         [] { return cylinder_face(); }, true},
+        {"cylinder and cylinder", [] { return cylinder_face(); },
+         [&] {
+             return cyl({-2, 0, 0.1}, {2, 0, 0.1}, 0.5);
+         },
+         false},
+        {"cylinder and cone",
+         [&] {
+             return cyl({0, 0, -1}, {0, 0, 2}, 0.3);
+         },
+         [] { return xff_faces::cone_face(0.5); }, false},
+        {"cone and cone", [] { return xff_faces::cone_face(0.5); },
+         [&] {
+             return cone({0, 0, 1}, {0, 0, 0}, 0, 0.5);
+         },
+         false},
+        {"sphere touching a cone",
+         [&] {
+             return sphere({0, 0, 1}, 1 / std::sqrt(5.0));
+         },
+         [] { return xff_faces::cone_face(0.5); }, false},
     };
     kernel_test::refused_sizes() = {sizeof(AG_PLANE_DATA), sizeof(AG_CYLINDER_DATA), sizeof(AG_CONE_DATA),
                                     sizeof(AG_SPHERE_DATA)};
@@ -859,9 +891,12 @@ TEST_F(XFaceFace, FacesRefusedMemoryAtEachRequestEndWithAnErrorOrTheWholeEdges)
         ASSERT_EQ(err, 0);
         EXPECT_GT(whole[0], 0);
         long refusals = 0;
-        kernel_test::expect_error_or_whole(make, run, drop, [](int) { return true; }, 1e-6,
-                                           kernel_test::sized_refusing_alloc, &refusals);
+        kernel_test::expect_error_or_whole(
+            make, run, drop, [](int) { return true; }, 1e-6, kernel_test::sized_refusing_alloc, &refusals);
         EXPECT_GE(refusals, 2) << "both records are made in the run";
+        if (k.every_request)
+            kernel_test::expect_error_or_whole(
+                make, run, drop, [](int) { return true; }, 1e-6);
     }
     kernel_test::refused_sizes().clear();
 }
