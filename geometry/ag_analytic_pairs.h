@@ -274,7 +274,7 @@ int ag_cone_cone_axis_pts(double cot1, double cot2, double c, double* pts, const
  * A's points to LA and B's to LB (pairwise); nothing for pairs without a
  * generator (plane with plane, cylinder or cone; non-special surfaces).
  * err -1 for a direction that cannot be normalised, AG_XSS_ERR_MEMORY
- * when a point cannot be kept. */
+ * when a point or a surface's special record cannot be had. */
 void ag_ssx_normal_candidates(AG_SURFACE* A, AG_SURFACE* B, AG_CP_LIST* LA, AG_CP_LIST* LB, int* err);
 
 /* The critical points of a special surface pair, computed once. */
@@ -347,7 +347,8 @@ void ag_srf_uv_box(AG_SURFACE* srf, double* umin, double* vmin, double* umax, do
  * rectangle (clockwise with reverse). The caller frees them. 1, or 0 when
  * an edge's curves could not be made (it is null, the others are kept). */
 int ag_srf_bnd_curves(AG_SURFACE* srf, AG_CURVE** pcrvs, AG_CURVE** crvs, int reverse);
-/* +1 the two surfaces' normals agree, -1 they are opposite, 0 undecided. */
+/* +1 the two surfaces' normals agree, -1 they are opposite, 0 undecided
+ * (with err 1 when a special record cannot be made). */
 int ag_srf_srf_orient(int* err, AG_SURFACE* A, AG_SURFACE* B);
 /* Splits (3D and parameter curve alike) the boundary curve that P lies on
  * within tol, away from its ends: 1, or 0 when a split failed. */

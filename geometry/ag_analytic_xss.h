@@ -26,7 +26,8 @@ int ag_cyl_project_pt(const double* p, const AG_CYLINDER_DATA* cyl, double* out)
 
 /* The circle (centre, unit normal, radius) cut to the parts on both of the
  * header's surfaces, broken where it crosses the knot iso-curves of first,
- * then of second: 1, 0 on error or when the circle cannot be built. */
+ * then of second: 1, 0 on error (AG_XSS_ERR_MEMORY when its arcs cannot
+ * be allocated) or when the circle has no frame to be built in. */
 int ag_x_circle_output(AG_XSS_3D_HEADER* hdr, AG_SURFACE* first, AG_SURFACE* second, const double* centre,
                        const double* normal, double radius, int* err);
 /* The same with the circle's points taken as on a surface within tol. */

@@ -194,7 +194,8 @@ void ag_xcs_boundary_sides(AG_XCS_HEADER* hdr);
  * closed surface's seam. */
 void ag_xcs_tidy(AG_XCS_HEADER* hdr);
 
-/* Every spline, then every Bezier span against a special surface. */
+/* Every spline, then every Bezier span against a special surface; err 1
+ * when a span fails or the surface's special record cannot be made. */
 void ag_x_bs_srf_special(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int* err);
 void ag_x_bez_srf_special(AG_SPLINE* span, AG_XCS_HEADER* hdr, int* err);
 /* The crossings (roots, with on[i] set where the crossing lies on the
@@ -262,8 +263,9 @@ int ag_line_patch_hull_test(double tol, AG_SPLINE* span, AG_SURFACE* patch);
 
 /* 1 when the span may take the closed-form interior search against the
  * surface: a plane, or a cylinder, cone, sphere or torus with a span below
- * degree 3; 0 for a span with an attached evaluator and everything else. */
-int ag_bs_on_special_flag(AG_SPLINE* bs, AG_SURFACE* srf);
+ * degree 3; 0 for a span with an attached evaluator and everything else;
+ * 0 with err 1 when the surface's special record cannot be made. */
+int ag_bs_on_special_flag(AG_SPLINE* bs, AG_SURFACE* srf, int* err);
 /* The ctype that lets the curve/curve intersection use a closed form on an
  * edge of a patch of a surface of the given special kind: AG_LINE for a
  * non-rational degree-1 spline, else AG_CIRCLE on a cylinder, cone, sphere
@@ -387,7 +389,8 @@ int ag_srf_foot_step_cb(AG_PARAM_OPT* opt);
 /* ---- The entry ------------------------------------------------------------------------ */
 
 /* The points of hdr->crv on hdr->srf into the header's ring. err 1 a
- * special span failed, 2 the general route failed. */
+ * special span failed or the surface's special record cannot be made (no
+ * points then), 2 the general route failed. */
 void ag_x_crv_srf(AG_XCS_HEADER* hdr, int* err);
 /* The same, with the general route's tree roots handed back through
  * pcroot and psroot when given. */

@@ -29,8 +29,9 @@ typedef AG_FFX_VERT AG_XFF_VTX;
  * new-edge rings (owned from now on) and the tolerance. */
 AG_XFF_HEADER* ag_xff_header_new(AG_FACE* fA, AG_FACE* fB, AG_TEDL* nteAdp, AG_TEDL* nteBdp, double ftol);
 void ag_xff_header_free(AG_XFF_HEADER** phdr);
-/* A plane or a PLNQUAD surface. */
-int ag_xff_srf_is_plane(AG_SURFACE* srf);
+/* A plane or a PLNQUAD surface; 0 with kernel error 6896 / 1 through the
+ * error hook when its record cannot be made. */
+int ag_xff_srf_is_plane(AG_SURFACE* srf, int* err);
 /* The largest of 1e-6 and the e_tol and pe_tol of the vertex's tedges on
  * each face (when present); 1e-6 for null. */
 double ag_xff_vertex_tol(const AG_XFF_VTX* v);
@@ -257,6 +258,9 @@ void ag_xff_two_lines(const AG_XFF_PAIR* pair, AG_PAIR_LINES* lines, int flip, A
  * with kernel error 6896 / 1 through the error hook when the record could
  * not be made (memory). */
 void* ag_xff_special_record(AG_SURFACE* srf, int* err);
+/* The special kind of a face's surface, or 0 with kernel error 6896 / 1
+ * through the error hook when its record cannot be made. */
+int ag_xff_special_kind(AG_SURFACE* srf, int* err);
 /* Face A on a cylinder, face B on a plane: generator lines as straight
  * edges, an ellipse or circle as conic edges. The rings are cleared
  * first; err is set when a surface record fails. */

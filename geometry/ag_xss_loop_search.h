@@ -91,7 +91,8 @@ void ag_ssx_cut_ends(AG_SSX_LOOP* ctx, int side, int dir, double par, AG_SSX_PAT
 /* Side (0 A, 1 B), direction (0 constant u, 1 constant v) and parameter of
  * the cut: 0 none, 1 a cut, 2 a cut through a critical point (the caller
  * allows one more level): one whose model closes a loop, else the one
- * that keeps the resolver from settling the pair. */
+ * that keeps the resolver from settling the pair. 0 with err
+ * AG_XSS_ERR_MEMORY when a surface's special record cannot be made. */
 int ag_ssx_choose_split(AG_SPANPAIR* pair, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSXD** ends, int* side, int* dir,
                         double* par, int* err);
 /* The rule of one side: direction, weight and parameter from the pair's

@@ -46,7 +46,8 @@ int ag_ssx_plane_touch_points(AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SURFACE* pa
                               AG_CNORM** ring, int* id, int* err);
 /* Starts (u, v on A, u, v on B) into the arrays (room for cap): the middle
  * of both patches, and when one is a plane the extrema of the other's
- * height over it; the count. */
+ * height over it; the count; 0 with err AG_XSS_ERR_MEMORY when a patch's
+ * special record cannot be made. */
 int ag_ssx_plane_touch_cands(AG_SURFACE* patchA, AG_SURFACE* patchB, double* uA, double* vA, double* uB, double* vB,
                              int cap, int* err);
 /* Candidate 0 the middle of the curved patch (the plane's (u, v) as given

@@ -665,16 +665,16 @@ static void cpts_cone_cone(const AG_CONE_DATA* c1, const AG_CONE_DATA* c2, AG_CP
 }
 
 /* Kinds in the generators' order of preference; PLNQUAD reads as PLANE. */
-static int kind_of(AG_SURFACE* srf)
+static int kind_of(AG_SURFACE* srf, int* err)
 {
-    int k = ag_srf_special(srf);
+    int k = ag_x_special_kind(srf, err);
     return k == AG_SRF_PLNQUAD ? AG_SRF_PLANE : k;
 }
 
 void ag_ssx_normal_candidates(AG_SURFACE* A, AG_SURFACE* B, AG_CP_LIST* LA, AG_CP_LIST* LB, int* err)
 {
-    int kA = kind_of(A), kB = kind_of(B);
-    if (kA < AG_SRF_PLANE || kA > AG_SRF_TORUS || kB < AG_SRF_PLANE || kB > AG_SRF_TORUS)
+    int kA = kind_of(A, err), kB = *err ? 0 : kind_of(B, err);
+    if (*err || kA < AG_SRF_PLANE || kA > AG_SRF_TORUS || kB < AG_SRF_PLANE || kB > AG_SRF_TORUS)
         return;
     /* Order the pair so the generator's first kind is the larger code (a
      * torus before a sphere before a cone ...), and its lists follow. */

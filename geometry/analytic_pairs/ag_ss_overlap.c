@@ -81,7 +81,9 @@ int ag_srf_bnd_curves(AG_SURFACE* srf, AG_CURVE** pcrvs, AG_CURVE** crvs, int re
 
 int ag_srf_srf_orient(int* err, AG_SURFACE* A, AG_SURFACE* B)
 {
-    int kA = ag_srf_special(A), kB = ag_srf_special(B);
+    int kA = ag_srf_special_kind(A, err), kB = *err ? 0 : ag_srf_special_kind(B, err);
+    if (*err)
+        return 0;
     if (!kA || !kB) {
         double u[2], v[2], P[3], Na[3], Nb[3];
         ag_srf_domain(A, u, v);
@@ -297,8 +299,11 @@ AG_BND_OVERLAP* ag_x_bnd_bnd_overlap(AG_SURFACE* A, AG_SURFACE* B, AG_CURVE** cr
     int made = ag_srf_bnd_curves(A, pcrvsA, crvsA, 0);
     int orient = ag_srf_srf_orient(err, A, B);
     made = ag_srf_bnd_curves(B, pcrvsB, crvsB, orient == 0) && made;
-    if (*err)
+    if (*err) {
+        /* A surface's special record could not be made. */
+        *err = AG_XSS_ERR_MEMORY;
         return NULL;
+    }
     if (!made || !split_at_corners(B, A, crvsA, pcrvsA, tol) || !split_at_corners(A, B, crvsB, pcrvsB, tol)) {
         *err = AG_XSS_ERR_MEMORY;
         return NULL;

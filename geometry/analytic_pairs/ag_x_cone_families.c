@@ -96,7 +96,7 @@ static int start(AG_XSS_3D_HEADER* hdr, int flag, int kind, AG_SURFACE** cone, A
     *err = 0;
     *cone = flag ? hdr->srfA : hdr->srfB;
     *other = flag ? hdr->srfB : hdr->srfA;
-    if (!*cone || !*other || ag_srf_special(*cone) != AG_SRF_CONE || ag_srf_special(*other) != kind)
+    if (!*cone || !*other || ag_x_special_kind(*cone, err) != AG_SRF_CONE || ag_x_special_kind(*other, err) != kind)
         return 0;
     *kd = ag_x_special_record(*cone, err);
     *od = *kd && !*err ? ag_x_special_record(*other, err) : NULL;

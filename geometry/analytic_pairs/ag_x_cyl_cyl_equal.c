@@ -36,7 +36,8 @@ static int axes_meet(const AG_CYLINDER_DATA* c1, const AG_CYLINDER_DATA* c2, dou
 int ag_x_cyl_cyl_equal(AG_XSS_3D_HEADER* hdr, int* err)
 {
     AG_SURFACE* const srf[2] = {hdr->srfA, hdr->srfB};
-    if (!srf[0] || !srf[1] || ag_srf_special(srf[0]) != AG_SRF_CYLINDER || ag_srf_special(srf[1]) != AG_SRF_CYLINDER)
+    if (!srf[0] || !srf[1] || ag_x_special_kind(srf[0], err) != AG_SRF_CYLINDER ||
+        ag_x_special_kind(srf[1], err) != AG_SRF_CYLINDER)
         return 0;
     const AG_CYLINDER_DATA* c1 = ag_x_special_record(srf[0], err);
     const AG_CYLINDER_DATA* c2 = c1 && !*err ? ag_x_special_record(srf[1], err) : NULL;

@@ -94,8 +94,8 @@ int ag_x_pln_torus(AG_XSS_3D_HEADER* hdr, int flag, double tol, int* err)
     AG_SURFACE* ts = flag ? hdr->srfB : hdr->srfA;
     if (!ps || !ts)
         return 0;
-    int kp = ag_srf_special(ps);
-    if ((kp != AG_SRF_PLANE && kp != AG_SRF_PLNQUAD) || ag_srf_special(ts) != AG_SRF_TORUS)
+    int kp = ag_x_special_kind(ps, err);
+    if ((kp != AG_SRF_PLANE && kp != AG_SRF_PLNQUAD) || ag_x_special_kind(ts, err) != AG_SRF_TORUS)
         return 0;
     const AG_PLANE_DATA* pln = ag_x_special_record(ps, err);
     const AG_TORUS_DATA* tor = pln && !*err ? ag_x_special_record(ts, err) : NULL;

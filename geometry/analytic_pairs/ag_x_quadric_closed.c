@@ -64,6 +64,7 @@ int ag_x_circle_output_at(AG_XSS_3D_HEADER* hdr, AG_SURFACE* first, AG_SURFACE* 
     int ok = ag_circle_srf_isos_tol(first, centre, normal, radius, SQRT_EPS, tol, list, err) && !*err &&
              ag_circle_srf_isos_tol(second, centre, normal, radius, SQRT_EPS, tol, list, err) && !*err;
     AG_CURVE* circle = NULL;
+    int framed = 0;
     if (ok) {
         double start[3], e1[3], e2[3], e3[3];
         if (from) {
@@ -77,13 +78,21 @@ int ag_x_circle_output_at(AG_XSS_3D_HEADER* hdr, AG_SURFACE* first, AG_SURFACE* 
             ag_v_ortho_frame(normal, e1, e2, e3);
             ag_v_add_scaled(centre, radius, e2, start, 3);
         }
-        if (ok)
+        /* With a frame at the start, only memory keeps the arcs from being made. */
+        double d1[3], d2[3];
+        ag_v_sub(start, centre, d1, 3);
+        ag_v_cross(normal, d1, d2);
+        framed = ok && ag_v_unit(d1, 3) && ag_v_unit(d2, 3);
+        if (framed)
             circle = ag_circle_arcs(centre, normal, radius, start, TWO_PI, list);
     }
     void* pl = list;
     ag_free(&pl);
-    if (!circle)
+    if (!circle) {
+        if (framed)
+            *err = AG_XSS_ERR_MEMORY;
         return 0;
+    }
     ag_circle_trim_to_srfs_tol(hdr, circle->bs0, tol, err);
     void* pc = circle;
     ag_free(&pc);
@@ -94,7 +103,8 @@ int ag_x_cyl_sph(AG_XSS_3D_HEADER* hdr, int flag, int* err)
 {
     AG_SURFACE* cs = flag ? hdr->srfA : hdr->srfB;
     AG_SURFACE* ss = flag ? hdr->srfB : hdr->srfA;
-    if (!cs || !ss || ag_srf_special(cs) != AG_SRF_CYLINDER || ag_srf_special(ss) != AG_SRF_SPHERE)
+    if (!cs || !ss || ag_x_special_kind(cs, err) != AG_SRF_CYLINDER ||
+        ag_x_special_kind(ss, err) != AG_SRF_SPHERE)
         return 0;
     const AG_CYLINDER_DATA* cyl = ag_x_special_record(cs, err);
     const AG_SPHERE_DATA* sph = cyl ? ag_x_special_record(ss, err) : NULL;
@@ -139,7 +149,8 @@ static int line_on_both(const double* P, const double* Q, AG_SURFACE* const srf[
 int ag_x_cyl_cyl(AG_XSS_3D_HEADER* hdr, int* err)
 {
     AG_SURFACE* const srf[2] = {hdr->srfA, hdr->srfB};
-    if (!srf[0] || !srf[1] || ag_srf_special(srf[0]) != AG_SRF_CYLINDER || ag_srf_special(srf[1]) != AG_SRF_CYLINDER)
+    if (!srf[0] || !srf[1] || ag_x_special_kind(srf[0], err) != AG_SRF_CYLINDER ||
+        ag_x_special_kind(srf[1], err) != AG_SRF_CYLINDER)
         return 0;
     const AG_CYLINDER_DATA* c1 = ag_x_special_record(srf[0], err);
     const AG_CYLINDER_DATA* c2 = c1 ? ag_x_special_record(srf[1], err) : NULL;
@@ -184,8 +195,8 @@ int ag_x_pln_sph(AG_XSS_3D_HEADER* hdr, int flag, int* err)
     AG_SURFACE* ss = flag ? hdr->srfB : hdr->srfA;
     if (!ps || !ss)
         return 0;
-    int kp = ag_srf_special(ps);
-    if ((kp != AG_SRF_PLANE && kp != AG_SRF_PLNQUAD) || ag_srf_special(ss) != AG_SRF_SPHERE)
+    int kp = ag_x_special_kind(ps, err);
+    if ((kp != AG_SRF_PLANE && kp != AG_SRF_PLNQUAD) || ag_x_special_kind(ss, err) != AG_SRF_SPHERE)
         return 0;
     const AG_PLANE_DATA* pln = ag_x_special_record(ps, err);
     const AG_SPHERE_DATA* sph = pln ? ag_x_special_record(ss, err) : NULL;

@@ -5,11 +5,15 @@
 
 #include "geometry/ag_spline.h"
 
-int ag_bs_on_special_flag(AG_SPLINE* bs, AG_SURFACE* srf)
+int ag_bs_on_special_flag(AG_SPLINE* bs, AG_SURFACE* srf, int* err)
 {
     if (!bs || !srf || ag_bs_has_evaluator(bs))
         return 0;
-    int kind = ag_srf_special(srf);
+    int e = 0, kind = ag_srf_special_kind(srf, &e);
+    if (e) {
+        *err = 1;
+        return 0;
+    }
     if (kind == AG_SRF_PLANE || kind == AG_SRF_PLNQUAD)
         return 1;
     /* The quadrics' and the torus's closed forms solve polynomials whose

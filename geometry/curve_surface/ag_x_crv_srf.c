@@ -26,17 +26,16 @@ static void finish_span(AG_SPLINE* span, AG_XCS_HEADER* hdr, AG_XCS_HEADER* loca
     ag_xcs_thin_span(span, hdr->srf, &hdr->csxd0, hdr->eps);
 }
 
-/* A plain segment that clearly passes through a cylinder, answered in
- * closed form and merged into the header: 1, or 0 when the span route
- * must decide. */
-static int segment_through_cyl(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int* err)
+/* A plain segment that clearly passes through a cylinder (the surface's
+ * kind), answered in closed form and merged into the header: 1, or 0 when
+ * the span route must decide. */
+static int segment_through_cyl(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int kind, int* err)
 {
     double roots[AG_XCS_MAX_PARAMS], stat[AG_XCS_MAX_PARAMS];
     int nroots = 0, nstat = 0, on[AG_XCS_MAX_PARAMS], e = 0;
     AG_XCS_SIDE_DISTS dists;
     AG_XCS_HEADER local = {AG_XCS_HEADER_ID, hdr->eps, hdr->crv, hdr->srf, NULL};
-    if (ag_srf_special(hdr->srf) != AG_SRF_CYLINDER ||
-        !ag_xcs_segment_cyl_clear(bs, &local, roots, &nroots, on, stat, &nstat, &dists))
+    if (kind != AG_SRF_CYLINDER || !ag_xcs_segment_cyl_clear(bs, &local, roots, &nroots, on, stat, &nstat, &dists))
         return 0;
     /* Only crossings on the surface make points: the stationary point lies
      * clearly off it, and so does a crossing beyond the axial range. All
@@ -63,7 +62,20 @@ static int segment_through_cyl(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int* err)
     return 1;
 }
 
-static void bs_srf_special(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int try_segment, int* err);
+static void bs_srf_special(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int kind, int try_segment, int* err);
+static void bez_srf_special(AG_SPLINE* span, AG_XCS_HEADER* hdr, int kind, int* err);
+
+/* The surface's special kind, or err 1 when its record cannot be made: a
+ * special surface taken as a general one would be answered by another
+ * route than its own. */
+static int special_kind(AG_SURFACE* srf, int* err)
+{
+    int e = 0;
+    int kind = ag_srf_special_kind(srf, &e);
+    if (e)
+        *err = 1;
+    return kind;
+}
 
 void ag_x_crv_srf(AG_XCS_HEADER* hdr, int* err) { ag_x_crv_srf_full(hdr, err, NULL, NULL); }
 
@@ -77,11 +89,14 @@ void ag_x_crv_srf_full(AG_XCS_HEADER* hdr, int* err, AG_BOX_TREE** pcroot, AG_SR
      * that clearly miss the surface, where the closed form finds no point
      * either. */
     AG_SPLINE* bs0 = hdr->crv->bs0;
+    int kind = special_kind(hdr->srf, err);
+    if (*err)
+        return;
     int tried = hdr->crv->nbs == 1 && ag_bs_is_plain_segment(bs0);
     if (tried) {
         int e = 0;
         bs0->node = bs0->node0;
-        int answered = segment_through_cyl(bs0, hdr, &e);
+        int answered = segment_through_cyl(bs0, hdr, kind, &e);
         if (e)
             *err = 1;
         if (answered) {
@@ -93,17 +108,17 @@ void ag_x_crv_srf_full(AG_XCS_HEADER* hdr, int* err, AG_BOX_TREE** pcroot, AG_SR
     AG_BOX* sbox = ag_srf_box(hdr->srf);
     if (boxes_apart(sbox, ag_crv_box(hdr->crv), tol))
         return;
-    if (hdr->crv->nbs == 1 && ag_bs_is_plain_segment(bs0) &&
+    if (sbox && hdr->crv->nbs == 1 && ag_bs_is_plain_segment(bs0) &&
         !ag_box_seg_hit(sbox, bs0->node0->Pw, bs0->noden->Pw, 3, tol))
         return;
-    int kind = ag_srf_special(hdr->srf), handed = 0;
+    int handed = 0;
     if ((kind >= AG_SRF_PLANE && kind <= AG_SRF_TORUS) || kind == AG_SRF_PLNQUAD) {
         AG_SPLINE* bs = bs0;
         do {
             if (!boxes_apart(sbox, ag_bs_box(bs), tol)) {
                 int e = 0;
                 handed = 1;
-                bs_srf_special(bs, hdr, !tried, &e);
+                bs_srf_special(bs, hdr, kind, !tried, &e);
                 if (e)
                     *err = 1;
             }
@@ -120,11 +135,18 @@ void ag_x_crv_srf_full(AG_XCS_HEADER* hdr, int* err, AG_BOX_TREE** pcroot, AG_SR
     ag_xcs_mark_curve_ends(hdr);
 }
 
-void ag_x_bs_srf_special(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int* err) { bs_srf_special(bs, hdr, 1, err); }
+void ag_x_bs_srf_special(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int* err)
+{
+    *err = 0;
+    int kind = special_kind(hdr->srf, err);
+    if (!*err)
+        bs_srf_special(bs, hdr, kind, 1, err);
+}
 
-/* ag_x_bs_srf_special, with the closed form of a segment through a
- * cylinder skipped when the caller has asked it already. */
-static void bs_srf_special(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int try_segment, int* err)
+/* ag_x_bs_srf_special on a surface of the given kind, with the closed form
+ * of a segment through a cylinder skipped when the caller has asked it
+ * already. */
+static void bs_srf_special(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int kind, int try_segment, int* err)
 {
     *err = 0;
     double tol = hdr->eps + 1e-6;
@@ -135,7 +157,7 @@ static void bs_srf_special(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int try_segment, i
         if (*n->t == *n->next->t)
             continue;
         bs->node = n;
-        if (try_segment && segment_through_cyl(bs, hdr, err))
+        if (try_segment && segment_through_cyl(bs, hdr, kind, err))
             continue;
         AG_SPLINE* span = ag_bs_span_bezier(bs, NULL);
         if (!span) {
@@ -144,7 +166,7 @@ static void bs_srf_special(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int try_segment, i
         }
         if (!boxes_apart(sbox, ag_bs_box(span), tol)) {
             int e = 0;
-            ag_x_bez_srf_special(span, hdr, &e);
+            bez_srf_special(span, hdr, kind, &e);
             if (e)
                 *err = 1;
         }
@@ -156,11 +178,19 @@ static void bs_srf_special(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int try_segment, i
 void ag_x_bez_srf_special(AG_SPLINE* span, AG_XCS_HEADER* hdr, int* err)
 {
     *err = 0;
+    int kind = special_kind(hdr->srf, err);
+    if (!*err)
+        bez_srf_special(span, hdr, kind, err);
+}
+
+static void bez_srf_special(AG_SPLINE* span, AG_XCS_HEADER* hdr, int kind, int* err)
+{
+    *err = 0;
     AG_XCS_HEADER local = {AG_XCS_HEADER_ID, hdr->eps, hdr->crv, hdr->srf, NULL};
     double roots[AG_XCS_MAX_PARAMS], stat[AG_XCS_MAX_PARAMS];
     int nroots = 0, nstat = 0, e = 0;
     void (*solve)(AG_SPLINE*, AG_XCS_HEADER*, double*, int*, double*, int*, int*) = NULL;
-    switch (ag_srf_special(hdr->srf)) {
+    switch (kind) {
     case AG_SRF_PLANE:
     case AG_SRF_PLNQUAD:
         solve = ag_x_bez_plane;

@@ -41,7 +41,8 @@ void ag_x_span_patch_edge(AG_XCS_WORK* work, int edge, AG_CCXD** pring, int* err
         ag_bs_release(&E);
         return;
     }
-    AG_BS_FORMS* ef = ag_bs_forms_new(3);
+    int refused = 0, kind = ag_srf_special_kind(patch, &refused);
+    AG_BS_FORMS* ef = refused ? NULL : ag_bs_forms_new(3);
     if (!ef) {
         ag_bs_release(&E);
         *err = 1;
@@ -51,7 +52,7 @@ void ag_x_span_patch_edge(AG_XCS_WORK* work, int edge, AG_CCXD** pring, int* err
      * curve/curve closed forms; any other stays a Bezier segment. */
     E->ctype = AG_BEZIER;
     if (!ag_bs_has_evaluator(E)) {
-        ag_bs_mark_conic_ctype(E, edge == 0 || edge == 2, ag_srf_special(patch));
+        ag_bs_mark_conic_ctype(E, edge == 0 || edge == 2, kind);
         if (E->ctype == AG_NOTHING_SPECIAL)
             E->ctype = AG_BEZIER;
     }
@@ -79,7 +80,11 @@ static int insert_new(AG_XCS_WORK* work, double t, double u, double v)
 /* The closed form of a special patch into the work ring. */
 static void special_interior(AG_XCS_WORK* work, AG_SPLINE* span, AG_SURFACE* patch, int* err)
 {
-    int kind = ag_srf_special(patch);
+    int e = 0, kind = ag_srf_special_kind(patch, &e);
+    if (e) {
+        *err = 1;
+        return;
+    }
     void (*solve)(AG_SPLINE*, AG_XCS_HEADER*, double*, int*, double*, int*, int*) =
         kind == AG_SRF_PLANE || kind == AG_SRF_PLNQUAD ? ag_x_bez_plane
         : kind == AG_SRF_CYLINDER                      ? ag_x_bez_cyl
@@ -97,7 +102,7 @@ static void special_interior(AG_XCS_WORK* work, AG_SPLINE* span, AG_SURFACE* pat
     }
     AG_XCS_HEADER local = {AG_XCS_HEADER_ID, work->tol, crv, patch, NULL};
     double roots[AG_XCS_MAX_PARAMS], stat[AG_XCS_MAX_PARAMS];
-    int nroots = 0, nstat = 0, e = 0;
+    int nroots = 0, nstat = 0;
     solve(span, &local, roots, &nroots, stat, &nstat, &e);
     if (e)
         *err = e;
@@ -234,9 +239,9 @@ void ag_x_span_patch(AG_XCS_WORK* work, int* err)
         if (work->patch->segs != root)
             ag_srf_seg_free(&root);
     }
+    int special = !*err && span ? ag_bs_on_special_flag(span, ag_srf_forms_nonhom(work->patch), err) : 0;
     if (!*err)
-        ag_x_span_patch_points(work, has0 ? &r0 : NULL, has1 ? &r1 : NULL, rings,
-                               span ? ag_bs_on_special_flag(span, ag_srf_forms_nonhom(work->patch)) : 0, err);
+        ag_x_span_patch_points(work, has0 ? &r0 : NULL, has1 ? &r1 : NULL, rings, special, err);
     for (int k = 0; k < 4; ++k)
         ag_ccxd_ring_free(&rings[k]);
 }

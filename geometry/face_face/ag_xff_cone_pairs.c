@@ -277,8 +277,8 @@ static int at_pole(const AG_XFF_PAIR* pair, const double* apex)
 int ag_xff_cyl_cone(const AG_XFF_PAIR* pair, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
 {
     *ringA = *ringB = NULL;
-    if (!pair->verts || ag_srf_special(pair->faceA->srf) != AG_SRF_CYLINDER ||
-        ag_srf_special(pair->faceB->srf) != AG_SRF_CONE)
+    if (!pair->verts || ag_xff_special_kind(pair->faceA->srf, err) != AG_SRF_CYLINDER ||
+        ag_xff_special_kind(pair->faceB->srf, err) != AG_SRF_CONE)
         return 0;
     const AG_CYLINDER_DATA* cyl = ag_xff_special_record(pair->faceA->srf, err);
     const AG_CONE_DATA* cone = cyl && !*err ? ag_xff_special_record(pair->faceB->srf, err) : NULL;
@@ -364,7 +364,8 @@ static int circles(const AG_XFF_PAIR* pair, const AG_XFF_CROSS_TABLE* tb, const 
 int ag_xff_cone_cone(const AG_XFF_PAIR* pair, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
 {
     *ringA = *ringB = NULL;
-    if (ag_srf_special(pair->faceA->srf) != AG_SRF_CONE || ag_srf_special(pair->faceB->srf) != AG_SRF_CONE)
+    if (ag_xff_special_kind(pair->faceA->srf, err) != AG_SRF_CONE ||
+        ag_xff_special_kind(pair->faceB->srf, err) != AG_SRF_CONE)
         return 0;
     const AG_CONE_DATA* A = ag_xff_special_record(pair->faceA->srf, err);
     const AG_CONE_DATA* B = A && !*err ? ag_xff_special_record(pair->faceB->srf, err) : NULL;
@@ -472,7 +473,8 @@ static int cut_angles(const AG_XFF_PAIR* pair, const AG_XFF_CROSS_TABLE* tb, con
 int ag_xff_sph_cone(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
 {
     *ringA = *ringB = NULL;
-    if (ag_srf_special(pair->faceA->srf) != AG_SRF_SPHERE || ag_srf_special(pair->faceB->srf) != AG_SRF_CONE)
+    if (ag_xff_special_kind(pair->faceA->srf, err) != AG_SRF_SPHERE ||
+        ag_xff_special_kind(pair->faceB->srf, err) != AG_SRF_CONE)
         return 0;
     const AG_SPHERE_DATA* sph = ag_xff_special_record(pair->faceA->srf, err);
     const AG_CONE_DATA* cone = sph && !*err ? ag_xff_special_record(pair->faceB->srf, err) : NULL;

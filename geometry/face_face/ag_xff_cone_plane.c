@@ -270,7 +270,8 @@ void ag_xff_cone_plane(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL**
 {
     *ringA = *ringB = NULL;
     AG_FACE *fA = pair->faceA, *fB = pair->faceB;
-    if (!pair->verts || ag_srf_special(fA->srf) != AG_SRF_CONE || !ag_xff_srf_is_plane(fB->srf))
+    if (!pair->verts || ag_xff_special_kind(fA->srf, err) != AG_SRF_CONE ||
+        !ag_xff_srf_is_plane(fB->srf, err))
         return;
     const AG_CONE_DATA* cone = ag_xff_special_record(fA->srf, err);
     const AG_PLANE_DATA* pln = cone && !*err ? ag_xff_special_record(fB->srf, err) : NULL;

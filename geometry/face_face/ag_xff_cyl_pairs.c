@@ -37,7 +37,8 @@ void ag_xff_cyl_plane(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_
 {
     *ringA = *ringB = NULL;
     AG_FACE *fA = pair->faceA, *fB = pair->faceB;
-    if (!pair->verts || ag_srf_special(fA->srf) != AG_SRF_CYLINDER || !ag_xff_srf_is_plane(fB->srf))
+    if (!pair->verts || ag_xff_special_kind(fA->srf, err) != AG_SRF_CYLINDER ||
+        !ag_xff_srf_is_plane(fB->srf, err))
         return;
     const AG_CYLINDER_DATA* cyl = ag_xff_special_record(fA->srf, err);
     const AG_PLANE_DATA* pln = cyl && !*err ? ag_xff_special_record(fB->srf, err) : NULL;

@@ -12,6 +12,7 @@
 #include "geometry/ag_surface_iso.h"
 #include "geometry/ag_surface_local.h"
 #include "geometry/ag_xff.h"
+#include "geometry/ag_xff_driver.h"
 
 #define TWO_PI 6.283185307179586
 
@@ -139,6 +140,8 @@ static AG_CURVE* conic_arc(const AG_XFF_VTX* V, const AG_XFF_VTX* W, int udir, A
 AG_CURVE* ag_xff_plane_pcurve(AG_SURFACE* srf, AG_CURVE* arc, const double* uv0, const double* uv1, double ftol,
                               double* pe_tol, int* err)
 {
+    /* The pair's constructor has read the plane's record: it takes no
+     * request here. */
     if (ag_srf_special(srf) != AG_SRF_PLANE) {
         *pe_tol = ftol;
         return ag_srf_pcurve_fit(ftol, srf, arc, uv0, uv1);
@@ -173,9 +176,14 @@ static void conic_edge_pair(const AG_XFF_VTX* V, const AG_XFF_VTX* W, double ang
     (void)sec;
     const conic_walk* cw = ctx;
     const AG_XFF_CONIC* cc = cw->cc;
-    AG_CURVE* arc = *cc->err ? NULL : conic_arc(V, W, cw->udir, cw->tmpl, cc->cyl, cc->pln);
-    if (!arc)
+    if (*cc->err)
         return;
+    /* An arc of the answer that cannot be made ends the pair. */
+    AG_CURVE* arc = conic_arc(V, W, cw->udir, cw->tmpl, cc->cyl, cc->pln);
+    if (!arc) {
+        ag_call_error_fn(6896, 1, 904, 2, cc->err);
+        return;
+    }
     double dom[2];
     ag_crv_get_domain(arc, dom);
     AG_CURVE* pcA = cc->kind == 1 ? ag_srf_pcurve_fit(cc->ftol, cc->pair->faceA->srf, arc, V->uvA, W->uvA)
@@ -186,10 +194,13 @@ static void conic_edge_pair(const AG_XFF_VTX* V, const AG_XFF_VTX* W, double ang
     if (!pcB) {
         ag_free(&arc);
         ag_free(&pcA);
+        if (!*cc->err)
+            ag_call_error_fn(AG_XFF_ERR_UNFITTED, 4, 904, 2, cc->err);
         return;
     }
     AG_XFF_EDGE e = {arc, pcA, pcB, 0.0, cc->ftol, 0.0, pe_tolB, 0};
-    ag_xff_edge_add(&e, V, W, &ag_xff_transversal, cc->ringA, cc->ringB);
+    if (!ag_xff_edge_add(&e, V, W, &ag_xff_transversal, cc->ringA, cc->ringB))
+        ag_call_error_fn(6896, 1, 904, 2, cc->err);
 }
 
 void ag_xff_cyl_plane_conic(const AG_XFF_CONIC* cc)
@@ -202,8 +213,10 @@ void ag_xff_cyl_plane_conic(const AG_XFF_CONIC* cc)
     ag_srf_domain(srf, u, v);
     const int udir = srf->mu == 2;
     AG_CURVE* tmpl = udir ? ag_srf_iso_crv_v(v[0], srf, NULL) : ag_srf_iso_crv_u(u[0], srf, NULL);
-    if (!tmpl)
+    if (!tmpl) {
+        ag_call_error_fn(6896, 1, 904, 2, cc->err);
         return;
+    }
     AG_XFF_SECTION sec = {{0}, {0}, {0}, {0}, AG_XFF_SIN_TOL};
     ag_v_copy(cc->C, sec.C, 3);
     ag_xff_section_normal(pair, cc->pln->normal, 1, &sec);

@@ -52,10 +52,12 @@ static int tedl_count(const AG_TEDL* ring)
 }
 
 enum { XS_PLANE = 1, XS_CYL = 2, XS_CONE = 3, XS_SPH = 4 };
+/* The kernel error a constructor reports when memory runs out. */
+enum { NO_MEMORY = 6896 };
 
-static int special_code(AG_SURFACE* srf)
+static int special_code(AG_SURFACE* srf, int* err)
 {
-    int s = ag_srf_special(srf);
+    int s = ag_xff_special_kind(srf, err);
     if (s == AG_SRF_PLNQUAD)
         return XS_PLANE;
     return s >= XS_PLANE && s <= XS_SPH ? s : 0;
@@ -133,8 +135,12 @@ int ag_xff_pair_edges(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA
         ag_tedl_ring_free(&newB);
         return 0;
     }
-    int a = special_code(pair->faceA->srf);
-    int b = special_code(pair->faceB->srf);
+    /* A record that cannot be made ends the pair: a special pair taken for
+     * a general one would be answered by another route than its own. */
+    int a = special_code(pair->faceA->srf, err);
+    int b = *err ? 0 : special_code(pair->faceB->srf, err);
+    if (*err)
+        return 0;
     if ((a == XS_CONE || a == XS_SPH) && ag_xff_vtx_at_pole(pair))
         a = b = 0;
     else if ((b == XS_CONE || b == XS_SPH) && ag_xff_vtx_at_pole(pair))
@@ -146,9 +152,11 @@ int ag_xff_pair_edges(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA
     if (used < 0)
         used = 0;
     int general = !used && !same;
-    if (used && pair->verts && (*err || !newA)) {
+    if (used && pair->verts && *err != NO_MEMORY && (*err || !newA)) {
         /* The constructor gave up on a pair that has crossings: its
-         * curves are general ones. */
+         * curves are general ones. Memory it could not have ends the pair
+         * instead: the general route would answer in its stead with no
+         * more memory to spare. */
         *err = 0;
         ag_tedl_ring_free(&newA);
         ag_tedl_ring_free(&newB);

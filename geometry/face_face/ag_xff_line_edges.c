@@ -77,6 +77,8 @@ static AG_CURVE* face_pcurve(AG_SURFACE* srf, const AG_XFF_VTX* V, const AG_XFF_
 {
     const double* uvV = side ? V->uvB : V->uvA;
     const double* uvW = side ? W->uvB : W->uvA;
+    /* The pair's constructor has read both faces' records: read again
+     * here, they take no request. */
     if (ag_srf_special(srf) == AG_SRF_PLNQUAD)
         return ag_bilin_line_pcurve(srf, V->P, W->P, 0.0, L, uvV, uvW);
     return ag_crv_line_params(0.0, L, uvV, uvW, 2);
@@ -138,6 +140,14 @@ int ag_plane_plane_line(const double* pA, const double* nA, const double* nB, co
     return 0;
 }
 
+int ag_xff_special_kind(AG_SURFACE* srf, int* err)
+{
+    int e = 0, kind = ag_srf_special_kind(srf, &e);
+    if (e)
+        ag_call_error_fn(6896, 1, 904, 2, err);
+    return kind;
+}
+
 void* ag_xff_special_record(AG_SURFACE* srf, int* err)
 {
     int e = 0;
@@ -161,7 +171,8 @@ static int face_plane(const AG_FACE* face, double* origin, double* normal, int* 
 
 void ag_xff_plane_plane(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
 {
-    if (*err || !pair->verts || !ag_xff_srf_is_plane(pair->faceA->srf) || !ag_xff_srf_is_plane(pair->faceB->srf))
+    if (*err || !pair->verts || !ag_xff_srf_is_plane(pair->faceA->srf, err) ||
+        !ag_xff_srf_is_plane(pair->faceB->srf, err))
         return;
     double oA[3], nA[3], oB[3], nB[3], P[3], D[3];
     if (!face_plane(pair->faceA, oA, nA, err) || !face_plane(pair->faceB, oB, nB, err)) {

@@ -28,9 +28,9 @@ AG_XFF_HEADER* ag_xff_header_new(AG_FACE* fA, AG_FACE* fB, AG_TEDL* nteAdp, AG_T
 
 void ag_xff_header_free(AG_XFF_HEADER** phdr) { ag_free(phdr); }
 
-int ag_xff_srf_is_plane(AG_SURFACE* srf)
+int ag_xff_srf_is_plane(AG_SURFACE* srf, int* err)
 {
-    const int t = ag_srf_special(srf);
+    const int t = ag_xff_special_kind(srf, err);
     return t == AG_SRF_PLANE || t == AG_SRF_PLNQUAD;
 }
 

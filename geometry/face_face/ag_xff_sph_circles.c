@@ -15,6 +15,7 @@
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_local.h"
 #include "geometry/ag_xff.h"
+#include "geometry/ag_xff_driver.h"
 
 #define SQRT_EPS 1.4901161193847656e-08
 #define TWO_PI 6.283185307179586
@@ -92,6 +93,7 @@ static AG_CURVE* face_b_pcurve(const sph_circle* c, const AG_XFF_VTX* V, const A
                                double* pe_tol)
 {
     AG_SURFACE* srf = c->pair->faceB->srf;
+    /* The pair's constructor has read this record: it takes no request. */
     const int stype = ag_srf_special(srf);
     *pe_tol = 0.0;
     if (stype == AG_SRF_PLANE || stype == AG_SRF_PLNQUAD)
@@ -110,9 +112,15 @@ static AG_CURVE* face_b_pcurve(const sph_circle* c, const AG_XFF_VTX* V, const A
 static void circle_arc(const sph_circle* c, const AG_XFF_VTX* V, const AG_XFF_VTX* W, const double* start, double sweep,
                        int* vid)
 {
-    AG_CURVE* arc = ag_circle_arcs(c->C, c->axis, c->radius, start, sweep, c->seams);
-    if (!arc)
+    if (*c->err)
         return;
+    /* An arc of the answer that cannot be made ends the pair: its start
+     * lies on the circle, so only memory keeps the arc itself from it. */
+    AG_CURVE* arc = ag_circle_arcs(c->C, c->axis, c->radius, start, sweep, c->seams);
+    if (!arc) {
+        ag_call_error_fn(6896, 1, 904, 2, c->err);
+        return;
+    }
     AG_CURVE* pcA = ag_circle_arc_pcurve(V, W, 0, c->ftol, c->pair->faceA->srf, arc, c->isoA, c->err);
     double pe_tolB = 0.0;
     AG_CURVE* pcB = pcA && !*c->err ? face_b_pcurve(c, V, W, arc, &pe_tolB) : NULL;
@@ -120,21 +128,26 @@ static void circle_arc(const sph_circle* c, const AG_XFF_VTX* V, const AG_XFF_VT
         ag_free(&arc);
         ag_free(&pcA);
         ag_free(&pcB);
+        if (!*c->err)
+            ag_call_error_fn(AG_XFF_ERR_UNFITTED, 4, 904, 2, c->err);
         return;
     }
     const double pe_tolA = c->isoA && V && W ? 0.0 : c->ftol;
     AG_XFF_EDGE e = {arc, pcA, pcB, 0.0, pe_tolA, 0.0, pe_tolB, 0};
     AG_XFF_SIDES sides = {0, c->lhsA, c->rhsA, -1, 1};
+    int added;
     if (V && W) {
-        ag_xff_edge_add(&e, V, W, &sides, c->ringA, c->ringB);
-        return;
+        added = ag_xff_edge_add(&e, V, W, &sides, c->ringA, c->ringB);
+    } else {
+        /* A closed circle: both ends take a new vertex id. */
+        AG_XFF_VTX end = {0};
+        end.vidA = ++*vid;
+        sides.lhsB = c->lhsB;
+        sides.rhsB = c->rhsB;
+        added = ag_xff_edge_add(&e, &end, &end, &sides, c->ringA, c->ringB);
     }
-    /* A closed circle: both ends take a new vertex id. */
-    AG_XFF_VTX end = {0};
-    end.vidA = ++*vid;
-    sides.lhsB = c->lhsB;
-    sides.rhsB = c->rhsB;
-    ag_xff_edge_add(&e, &end, &end, &sides, c->ringA, c->ringB);
+    if (!added)
+        ag_call_error_fn(6896, 1, 904, 2, c->err);
 }
 
 /* The circle's record and the vertex-id counter. */
@@ -182,13 +195,19 @@ static AG_CP_LIST* circle_seams(const sph_circle* c)
 {
     AG_CP_LIST* list = ag_cpl_new(NULL, NULL, 0, 4);
     if (!list) {
-        *c->err = 1;
+        ag_call_error_fn(6896, 1, 904, 2, c->err);
         return NULL;
     }
     AG_SURFACE* srfs[2] = {c->pair->faceA->srf, c->pair->faceB->srf};
-    for (int i = 0; i < 2 && !*c->err; ++i)
-        if (!ag_circle_srf_isos(srfs[i], c->C, c->axis, c->radius, SQRT_EPS, list, c->err) && !*c->err)
-            *c->err = 1;
+    for (int i = 0; i < 2 && !*c->err; ++i) {
+        int e = 0;
+        /* Seams that cannot be found leave the arcs' breaks unknown. */
+        const int found = ag_circle_srf_isos(srfs[i], c->C, c->axis, c->radius, SQRT_EPS, list, &e);
+        if (e)
+            ag_call_error_fn(6896, 1, 904, 2, c->err);
+        else if (!found)
+            ag_call_error_fn(AG_XFF_ERR_UNFITTED, 4, 904, 2, c->err);
+    }
     return list;
 }
 
@@ -217,7 +236,7 @@ void ag_xff_sph_plane(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** 
 {
     *ringA = *ringB = NULL;
     AG_FACE *fA = pair->faceA, *fB = pair->faceB;
-    if (ag_srf_special(fA->srf) != AG_SRF_SPHERE || !ag_xff_srf_is_plane(fB->srf))
+    if (ag_xff_special_kind(fA->srf, err) != AG_SRF_SPHERE || !ag_xff_srf_is_plane(fB->srf, err))
         return;
     const AG_PLANE_DATA* pln = ag_xff_special_record(fB->srf, err);
     const AG_SPHERE_DATA* sph = pln && !*err ? ag_xff_special_record(fA->srf, err) : NULL;
@@ -273,7 +292,7 @@ int ag_xff_sph_cyl(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TED
 {
     *ringA = *ringB = NULL;
     AG_FACE *fA = pair->faceA, *fB = pair->faceB;
-    if (ag_srf_special(fA->srf) != AG_SRF_SPHERE || ag_srf_special(fB->srf) != AG_SRF_CYLINDER)
+    if (ag_xff_special_kind(fA->srf, err) != AG_SRF_SPHERE || ag_xff_special_kind(fB->srf, err) != AG_SRF_CYLINDER)
         return 0;
     const AG_SPHERE_DATA* sph = ag_xff_special_record(fA->srf, err);
     const AG_CYLINDER_DATA* cyl = sph && !*err ? ag_xff_special_record(fB->srf, err) : NULL;

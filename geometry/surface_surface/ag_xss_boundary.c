@@ -210,12 +210,18 @@ static int shared_with_earlier(const AG_SSX_ASK* ask, int edgeB)
     return 0;
 }
 
-/* The edge takes the line or arc closed forms its surface allows. */
-static void mark_edge(AG_SPLINE* bs, int edge, AG_XSS_BOX_NODE* leaf)
+/* The edge takes the line or arc closed forms its surface allows; err 1
+ * when the patch's special record cannot be made. */
+static void mark_edge(AG_SPLINE* bs, int edge, AG_XSS_BOX_NODE* leaf, int* err)
 {
-    if (ag_bs_has_evaluator(bs))
+    if (*err || ag_bs_has_evaluator(bs))
         return;
-    ag_bs_mark_conic_ctype(bs, !along_v(edge), ag_srf_special(ag_srf_forms_nonhom(leaf->forms)));
+    int e = 0, kind = ag_srf_special_kind(ag_srf_forms_nonhom(leaf->forms), &e);
+    if (e) {
+        *err = 1;
+        return;
+    }
+    ag_bs_mark_conic_ctype(bs, !along_v(edge), kind);
     if (bs->ctype == AG_NOTHING_SPECIAL)
         bs->ctype = AG_BEZIER;
 }
@@ -280,10 +286,11 @@ AG_CCXD* ag_ssx_edge_edge(const AG_SSX_ASK* ask, int edgeA, int edgeB, int* err)
         return NULL;
     /* The shared edge forms keep their own ctype for every other use. */
     int ctA = A->ctype, ctB = B->ctype;
-    mark_edge(A, edgeA, ask->leafA);
-    mark_edge(B, edgeB, ask->leafB);
+    mark_edge(A, edgeA, ask->leafA, err);
+    mark_edge(B, edgeB, ask->leafB, err);
     AG_XBB_DATA data = {1e-6 + ask->x, fa, fb, NULL, 0};
-    edges_cross(&data, ends, err);
+    if (!*err)
+        edges_cross(&data, ends, err);
     A->ctype = ctA;
     B->ctype = ctB;
     if (*err || !data.ccxd0) {
@@ -343,7 +350,11 @@ static AG_SRF_PT_REPORT* corner_report(const AG_SSX_ASK* ask, int corner, int on
     }
     AG_SRF_PT_REPORT rep;
     memset(&rep, 0, sizeof rep);
-    int kind = ag_srf_special(patch);
+    int kind = ag_srf_special_kind(patch, err);
+    if (*err) {
+        *err = 1;
+        return NULL;
+    }
     if ((kind >= AG_SRF_PLANE && kind <= AG_SRF_TORUS) || kind == AG_SRF_PLNQUAD) {
         ag_srf_pt_report(P, patch, tol, NULL, &rep, err);
     } else {
@@ -605,8 +616,9 @@ static AG_CSXD* edge_points(pass_pair* pp, AG_LEAF_PAIR* link, int e, double tol
         return NULL;
     AG_XCS_WORK work = {tol, pp->PA->edge_forms[e], pp->PB->forms, NULL, 0};
     AG_SPLINE* span = ag_bs_forms_nonhom(work.span);
-    int special = ag_bs_on_special_flag(span, ag_srf_forms_nonhom(work.patch));
-    ag_x_span_patch_points(&work, ends[0], ends[1], rings, special, err);
+    int special = ag_bs_on_special_flag(span, ag_srf_forms_nonhom(work.patch), err);
+    if (!*err)
+        ag_x_span_patch_points(&work, ends[0], ends[1], rings, special, err);
     if (!*err && ag_xss_touch_crossings(&work, ag_srf_forms_nonhom(pp->PA->forms), e))
         *err = 1;
     ag_csxd_ring_dists(work.points);

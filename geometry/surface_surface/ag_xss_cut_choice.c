@@ -248,6 +248,8 @@ int ag_ssx_cpt_split_weights(AG_CNORM* cp, AG_SPANPAIR* pair, AG_SSXD** ends, AG
     rect ra = rect_of(pA->patch), rb = rect_of(pB->patch);
     if (!inside_widened(cp->pVa, ra) || !inside_widened(cp->pVb, rb))
         return 0;
+    /* Reached through ag_ssx_choose_split, which has had both kinds with
+     * their errors: a record made then is read here without a request. */
     int pa = is_plane(ag_srf_special(pA->srf)), pb = is_plane(ag_srf_special(pB->srf));
     int cutA = !(pa && !pb), cutB = !(pb && !pa);
     double w[4] = {0, 0, 0, 0}, wa[2] = {0, 0}, wb[2] = {0, 0};
@@ -394,8 +396,13 @@ static int near_point_cut(AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, int* side, int* di
 int ag_ssx_choose_split(AG_SPANPAIR* pair, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSXD** ends, int* side, int* dir,
                         double* par, int* err)
 {
-    (void)err;
-    int kA = ag_srf_special(pA->srf), kB = ag_srf_special(pB->srf);
+    int eA = 0, eB = 0;
+    int kA = ag_srf_special_kind(pA->srf, &eA), kB = ag_srf_special_kind(pB->srf, &eB);
+    if (eA || eB) {
+        /* Which side a plane lies on steers the cut: unknown, no cut. */
+        *err = AG_XSS_ERR_MEMORY;
+        return 0;
+    }
     double cw = 0.0;
     AG_CNORM* cp = ag_ssx_cpt_split_best(pair, ends, pA, pB, side, dir, &cw);
     if (!(cp && cw > 0.001)) {

@@ -20,9 +20,13 @@
 #define HEIGHT_SLACK 1e-8
 enum { MAX_CANDS = 1024 };
 
-static int is_plane(AG_SURFACE* s)
+/* Whether s is a plane; err AG_XSS_ERR_MEMORY when its record cannot be
+ * made (a plane taken for a curved patch would lose its height extrema). */
+static int is_plane(AG_SURFACE* s, int* err)
 {
-    int k = ag_srf_special(s);
+    int e = 0, k = ag_srf_special_kind(s, &e);
+    if (e)
+        *err = AG_XSS_ERR_MEMORY;
     return k == AG_SRF_PLANE || k == AG_SRF_PLNQUAD;
 }
 
@@ -189,7 +193,9 @@ int ag_ssx_plane_touch_cands(AG_SURFACE* patchA, AG_SURFACE* patchB, double* uA,
     mid_uv(patchA, ma);
     mid_uv(patchB, mb);
     uA[0] = ma[0], vA[0] = ma[1], uB[0] = mb[0], vB[0] = mb[1];
-    int planeA = is_plane(patchA), planeB = !planeA && is_plane(patchB);
+    int planeA = is_plane(patchA, err), planeB = !planeA && !*err && is_plane(patchB, err);
+    if (*err)
+        return 0;
     if (!planeA && !planeB)
         return 1;
     AG_SURFACE* plane = planeA ? patchA : patchB;

@@ -8,6 +8,7 @@
 // and miss are run both ways.
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <vector>
 
 #include "geometry/ag_analytic_pairs.h"
@@ -653,6 +654,97 @@ TEST_F(BndPtsClosedForms, CrossingsBesideAKnotLineComeOutOnce)
                 }
         }
     }
+}
+
+// Seeded placements like those above: a circle of a cylinder, cone or torus
+// through a point of a sphere, cylinder, cone or torus 1e-7 to 3e-5 of the
+// domain beside one of its knot lines or seams, at any angle, either way
+// round. Where a knot line of one surface meets the other's boundary
+// circle within the tolerance, the roads may decide differently at the
+// tolerance's level: two crossings closer than it come as one point or
+// two, and a crossing a hair past a domain edge is kept by the general
+// road alone. What both promise, and this asserts: no error, every point
+// within the tolerance (1e-6) of both surfaces, and every closed-form
+// point within the tolerance of one of the general road's.
+TEST_F(BndPtsClosedForms, BesideKnotLinesBothRoadsKeepToTheTolerance)
+{
+    std::mt19937_64 rng(1);
+    const auto uniform = [&rng] { return double(rng() >> 11) * 0x1.0p-53; };
+    const auto off = [](const double* P, AG_SURFACE* srf) {
+        int bad = 0;
+        const double d = std::fabs(ag_srf_special_signed_dist(P, srf, &bad));
+        return bad ? 1e300 : d;
+    };
+    int pairs = 0, differing = 0;
+    for (int it = 0; it < 600; ++it) {
+        const int ka = int(uniform() * 4), kb = 1 + int(uniform() * 3);
+        AG_SURFACE* A = ka == 0   ? sphere({0, 0, 0}, 1)
+                        : ka == 1 ? cylinder({0, 0, -1.5}, {0, 0, 1.5}, 1)
+                        : ka == 2 ? cone({0, 0, -1}, {0, 0, 1}, 1.2, 0.5)
+                                  : torus({0, 0, 0}, {0, 0, 1}, 1.5, 0.5);
+        const int dir = uniform() < 0.5 ? 0 : 1;
+        double knots[64], u[2], v[2];
+        const int nk = ag_srf_iso_knots(A, dir, knots, 64);
+        ASSERT_GT(nk, 0);
+        ag_srf_domain(A, u, v);
+        const int knot = int(uniform() * nk);
+        const double dk = 1e-7 * std::exp(uniform() * std::log(300.0));
+        const double* d = dir == 0 ? u : v;
+        const double* o = dir == 0 ? v : u;
+        double x = knots[knot] + dk;
+        if (x < d[0] || x > d[1])
+            x = knots[knot] - dk;
+        const double s = o[0] + (0.05 + 0.9 * uniform()) * (o[1] - o[0]);
+        double P[3];
+        ASSERT_GE(ag_srf_eval_pt(dir == 0 ? x : s, dir == 0 ? s : x, A, P), 0);
+        // The circle's axis, and from its centre out to P across it.
+        double axis[3], t[3], out[3];
+        for (int i = 0; i < 3; ++i)
+            axis[i] = 2 * uniform() - 1, t[i] = 2 * uniform() - 1;
+        ag_v_unit(axis, 3);
+        ag_v_add_scaled(t, -ag_v_dot(t, axis, 3), axis, out, 3);
+        ag_v_unit(out, 3);
+        const double r = 0.3 + 0.6 * uniform(), R = 1.5 + 0.5 * uniform(), h = 0.5 + uniform(),
+                     ratio = 0.3 + 0.8 * uniform();
+        const double reach = kb == 3 ? R + r : r;
+        V c(3), far(3);
+        for (int i = 0; i < 3; ++i) {
+            c[i] = P[i] - reach * out[i];
+            far[i] = c[i] + h * axis[i];
+        }
+        AG_SURFACE* B = kb == 1   ? cylinder(c, far, r)
+                        : kb == 2 ? cone(c, far, r, r * ratio)
+                                  : torus(c, {axis[0], axis[1], axis[2]}, R, r);
+        ASSERT_NE(B, nullptr);
+        for (int order = 0; order < 2; ++order) {
+            SCOPED_TRACE(testing::Message() << "placement " << it << " order " << order);
+            AG_SURFACE* X = order ? B : A;
+            AG_SURFACE* Y = order ? A : B;
+            enum { CAP = 60 };
+            double fast[CAP + 1][3], slow[CAP + 1][3];
+            int ef = 0, es = 0;
+            const int nf = ag_x_ss_bnd_pts_cap(X, Y, &fast[0][0], CAP, &ef);
+            const int ns = ag_x_ss_bnd_pts_general(X, Y, &slow[0][0], CAP, &es);
+            ASSERT_EQ(ef, 0);
+            ASSERT_EQ(es, 0);
+            ASSERT_GE(nf, 0);
+            ASSERT_GE(ns, 0);
+            for (int i = 0; i < nf; ++i) {
+                EXPECT_LE(std::fmax(off(fast[i], X), off(fast[i], Y)), 1e-6) << "closed-form point " << i;
+                double nearest = 1e300;
+                for (int j = 0; j < ns; ++j)
+                    nearest = std::fmin(nearest, ag_v_dist(fast[i], slow[j], 3));
+                EXPECT_LE(nearest, 1e-6) << "closed-form point " << i << " missed by the general road";
+            }
+            for (int j = 0; j < ns; ++j)
+                EXPECT_LE(std::fmax(off(slow[j], X), off(slow[j], Y)), 1e-6) << "general point " << j;
+            ++pairs;
+            differing += nf != ns;
+        }
+    }
+    EXPECT_EQ(pairs, 1200);
+    // The placements reach the tolerance-level cases (some counts differ).
+    EXPECT_GT(differing, 0);
 }
 
 // A curve that crosses a plane, and a sphere, twice 1.2e-6 apart at right

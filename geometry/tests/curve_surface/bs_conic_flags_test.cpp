@@ -56,7 +56,9 @@ TEST_F(BsSpecialFlags, TheInteriorClosedFormNeedsASpecialSurfaceAndALowDegree)
     for (auto& k : cases) {
         ASSERT_NE(k.srf, nullptr);
         AG_SPLINE* bs = span_of_degree(k.degree);
-        EXPECT_EQ(ag_bs_on_special_flag(bs, k.srf), k.want) << ag_srf_special(k.srf) << " degree " << k.degree;
+        int err = 0;
+        EXPECT_EQ(ag_bs_on_special_flag(bs, k.srf, &err), k.want) << ag_srf_special(k.srf) << " degree " << k.degree;
+        EXPECT_EQ(err, 0);
         ag_bs_release(&bs);
     }
     // An attached evaluator keeps the span on the general search.
@@ -64,7 +66,8 @@ TEST_F(BsSpecialFlags, TheInteriorClosedFormNeedsASpecialSurfaceAndALowDegree)
     AG_BS_EVALUATOR* rec = ag_bs_evaluator_new(bs, 0.5, 1, nullptr, nullptr, quarter, release);
     ASSERT_NE(rec, nullptr);
     ag_attr_set(&bs->attributes, rec, AG_ATTR_BS_EVALUATOR, sizeof *rec, 0);
-    EXPECT_EQ(ag_bs_on_special_flag(bs, plane), 0);
+    int err = 0;
+    EXPECT_EQ(ag_bs_on_special_flag(bs, plane, &err), 0);
     ag_bs_release(&bs);
     for (AG_SURFACE* s : {plane, cyl, sphere, torus, general})
         ag_free((void**)&s);

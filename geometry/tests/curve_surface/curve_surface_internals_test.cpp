@@ -856,35 +856,16 @@ namespace {
 
 // op on a copy of srf that holds no special record yet, with each request
 // refused in turn until a run meets no refusal: every run ends with err 1
-// or with the whole answer (the fixture sees that nothing is kept).
-void refusals_end_in_error_or_whole(AG_SURFACE* srf, const std::function<std::vector<double>(AG_SURFACE*, int*)>& op)
+// (any error with any_error) or with the whole answer (the fixture sees
+// that nothing is kept).
+void refusals_end_in_error_or_whole(AG_SURFACE* srf, const std::function<std::vector<double>(AG_SURFACE*, int*)>& op,
+                                    bool any_error = false)
 {
-    auto run = [&](long refuse, int* err, bool* refused) {
-        auto* copy = static_cast<AG_SURFACE*>(ag_srf_copy(srf));
-        ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
-        kernel_test::refuse_at() = refuse;
-        *err = 0;
-        std::vector<double> got = op(copy, err);
-        *refused = refuse >= 0 && kernel_test::refuse_at() == -1;
-        kernel_test::refuse_at() = -1;
-        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
-        ag_srf_free(reinterpret_cast<void**>(&copy));
-        return got;
-    };
-    int err = 0;
-    bool refused = false;
-    const std::vector<double> whole = run(-1, &err, &refused);
-    ASSERT_EQ(err, 0);
-    for (long n = 0;; ++n) {
-        std::vector<double> got = run(n, &err, &refused);
-        if (err) {
-            EXPECT_EQ(err, 1) << "refusal " << n;
-        } else {
-            EXPECT_EQ(got, whole) << "refusal " << n << " answered without an error";
-        }
-        if (!refused)
-            break;
-    }
+    AG_SURFACE* copy = nullptr;
+    kernel_test::expect_error_or_whole([&] { copy = static_cast<AG_SURFACE*>(ag_srf_copy(srf)); },
+                                       [&](int* err) { return op(copy, err); },
+                                       [&] { ag_srf_free(reinterpret_cast<void**>(&copy)); },
+                                       [any_error](int err) { return any_error || err == 1; });
 }
 
 // Points against special surfaces whose records are still to be made,
@@ -938,6 +919,67 @@ TEST_F(CurveSurfaceTest, RefusedSpecialRecordsEndPointQuestionsWithAnErrorOrTheW
         }
         return got;
     });
+}
+
+// Curves against special surfaces whose records are still to be made, every
+// request refused in turn: a record that cannot be had ends the
+// intersection with an error, never with the points of another route (nor
+// none). The table reaches the closed form of a segment through a cylinder,
+// the span closed forms of each kind, and the general route's patches of a
+// surface of revolution (their edges' forms and closed-form flags).
+TEST_F(CurveSurfaceTest, RefusedSpecialRecordsEndIntersectionsWithAnErrorOrTheWholeAnswer)
+{
+    int code = 0;
+    const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1}, bottom[3] = {0, 0, -2}, top[3] = {0, 0, 2}, x[3] = {1, 0, 0},
+                 y[3] = {0, 1, 0}, rect[4] = {-3, -3, 3, 3};
+    const double knots[7] = {0, 0, 0, 0.4, 1, 1, 1},
+                 cps[5][3] = {{3, 0, -1}, {2, 0, 0}, {4, 0, 1}, {3, 0, 2}, {5, 0, 3}};
+    int err = 0;
+    AG_SPLINE* profile = ag_bs_build(3, 2, knots, 0, &cps[0][0], 3, 0, &err);
+    ASSERT_NE(profile, nullptr);
+    AG_SURFACE* rev = own(ag_srf_revolve(profile, o, z, 0, 0, &code));
+    ag_bs_release(&profile);
+    // A cubic bending through the middle of every surface.
+    AG_CURVE* bend = own(ag_crv_from_bs(spline_test::make(
+        3, {0, 0, 0, 1, 1, 1}, {{-4, 0.3, -0.5}, {-1, 0.4, 1.5}, {1, 0.2, -1.5}, {4, 0.3, 0.5}})));
+    struct Case {
+        const char* name;
+        AG_SURFACE* srf;
+        AG_CURVE* crv;
+    } cases[] = {
+        {"segment through a cylinder", own(ag_srf_cylinder(bottom, top, 1.0, &code)), line({-3, 0.2, 0.5}, {3, 0.3, 0.4})},
+        {"cubic and cylinder", own(ag_srf_cylinder(bottom, top, 1.0, &code)), bend},
+        {"cubic and plane", own(ag_srf_plane_rect(o, x, y, rect)), bend},
+        {"cubic and cone", own(ag_srf_cone(bottom, top, 1.5, 0.5, &code)), bend},
+        {"cubic and sphere", sphere({0, 0, 0}, 1.2), bend},
+        {"cubic and torus", own(ag_srf_torus(o, z, 2.0, 0.6, &code)), bend},
+        {"segment and revolution", rev, line({-5, 0.1, 0.5}, {5, 0.2, 0.6})},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_NE(k.srf, nullptr);
+        ASSERT_NE(k.crv, nullptr);
+        const AG_CURVE* crv = k.crv;
+        const auto crossings = [crv](AG_SURFACE* s, int* e) {
+            AG_XCS_HEADER* h = ag_xcs_header_new(const_cast<AG_CURVE*>(crv), s, 1e-6, nullptr);
+            if (!h) {
+                *e = 1;
+                return std::vector<double>{};
+            }
+            ag_x_crv_srf(h, e);
+            std::vector<double> got;
+            for (AG_CSXD* p : xcs_test::points(h))
+                got.insert(got.end(), {p->t, p->uv[0], p->uv[1]});
+            ag_xcs_header_free(&h);
+            return got;
+        };
+        int e = 0;
+        auto* first = static_cast<AG_SURFACE*>(ag_srf_copy(k.srf));
+        EXPECT_FALSE(crossings(first, &e).empty());
+        EXPECT_EQ(e, 0);
+        ag_srf_free(reinterpret_cast<void**>(&first));
+        refusals_end_in_error_or_whole(k.srf, crossings, true);
+    }
 }
 
 // The parameters of points on special surfaces (the closed forms where the

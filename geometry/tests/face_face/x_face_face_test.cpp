@@ -19,8 +19,10 @@
 #include "geometry/ag_xff_driver.h"
 #include "geometry/tests/face_face/curved_solids.h"
 #include "geometry/tests/face_face/x_face_face_fixtures.h"
-#include "geometry/tests/surface_surface/xss_driver_cases.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
+#include "geometry/tests/surface_surface/xss_driver_cases.h"
 #include "geometry/tests/topology/topology_fixtures.h"
 
 namespace {
@@ -774,4 +776,127 @@ TEST_F(XFaceFace, AConesApexOnASpheresPoleGivesTheCircle)
             }
             EXPECT_NEAR(total, 2 * M_PI * rho, 1e-5);
         }
+}
+
+// Faces over every pair of special kinds the driver has a constructor for,
+// made afresh for each run so that their records are still to be made,
+// with every request of a record's size refused in turn: each run ends
+// with an error heard through the error hook, or with the edges of a run
+// without refusals (as many, as long to 1e-6). A record that cannot be
+// made never hands the pair to another route, nor drops it.
+TEST_F(XFaceFace, FacesRefusedMemoryAtEachRequestEndWithAnErrorOrTheWholeEdges)
+{
+    const auto cyl = [](const std::vector<double>& p, const std::vector<double>& q, double r) {
+        int code = 0;
+        return xff_faces::face_on(ag_srf_cylinder(p.data(), q.data(), r, &code));
+    };
+    const auto cone = [](const std::vector<double>& p, const std::vector<double>& q, double rp, double rq) {
+        int code = 0;
+        return xff_faces::face_on(ag_srf_cone(p.data(), q.data(), rp, rq, &code));
+    };
+    const auto sphere = [](const std::vector<double>& c, double r) { return xff_faces::sphere_face(c.data(), r); };
+    struct Case {
+        const char* name;
+        std::function<AG_FACE*()> a, b;
+        bool every_request;  // also swept over every request, not only the records'
+    } cases[] = {
+        {"cylinder and plane", [] { return cylinder_face(); }, [] { return square_face(0.8); }, false},
+        {"plane and cylinder", [] { return square_face(0.8); }, [] { return cylinder_face(); }, false},
+        {"plane and plane", [] { return square_face(0.8); }, [] { return x_plane_face(0.3, 2); }, false},
+        {"sphere and plane",
+         [&] {
+             return sphere({0.2, 0.1, 0.03}, 1);
+         },
+         [] { return square_face(0.8); }, true},
+        {"cone and plane", [] { return xff_faces::cone_face(0.5); }, [] { return x_plane_face(0, 2); }, false},
+        {"sphere and sphere",
+         [&] {
+             return sphere({0, 0, 0}, 1);
+         },
+         [&] {
+             return sphere({0.5, 0.1, 0}, 1);
+         },
+         true},
+        {"sphere and cylinder",
+         [&] {
+             return sphere({0, 0, 0}, 1.5);
+         },
+         [] { return cylinder_face(); }, true},
+        {"cylinder and cylinder", [] { return cylinder_face(); },
+         [&] {
+             return cyl({-2, 0, 0.1}, {2, 0, 0.1}, 0.5);
+         },
+         false},
+        {"cylinder and cone",
+         [&] {
+             return cyl({0, 0, -1}, {0, 0, 2}, 0.3);
+         },
+         [] { return xff_faces::cone_face(0.5); }, false},
+        {"cone and cone", [] { return xff_faces::cone_face(0.5); },
+         [&] {
+             return cone({0, 0, 1}, {0, 0, 0}, 0, 0.5);
+         },
+         false},
+        {"sphere touching a cone",
+         [&] {
+             return sphere({0, 0, 1}, 1 / std::sqrt(5.0));
+         },
+         [] { return xff_faces::cone_face(0.5); }, false},
+    };
+    kernel_test::refused_sizes() = {sizeof(AG_PLANE_DATA), sizeof(AG_CYLINDER_DATA), sizeof(AG_CONE_DATA),
+                                    sizeof(AG_SPHERE_DATA)};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        AG_FACE *A = nullptr, *B = nullptr;
+        AG_XFF_HEADER hdr{};
+        const auto make = [&] {
+            A = k.a();
+            B = k.b();
+            hdr = AG_XFF_HEADER{};
+            hdr.fA = A;
+            hdr.fB = B;
+            hdr.ftol = 1e-6;
+        };
+        // The number of edges and their total length.
+        const auto run = [&](int* err) {
+            heard_errors::Recording recording;
+            const int made = ag_x_face_face(&hdr, err);
+            if (*err) {
+                EXPECT_FALSE(heard_errors::list().empty());
+            }
+            double total = 0;
+            for (const AG_TEDL* a = hdr.nteAdp; a; a = a->next == hdr.nteAdp ? nullptr : a->next) {
+                AG_CURVE* edge = static_cast<AG_CURVE*>(ag_te_edge(a->te));
+                double dom[2], P[3], Q[3];
+                ag_crv_get_domain(edge, dom);
+                ag_eval_pt(dom[0], edge, P);
+                for (int i = 1; i <= 200; ++i) {
+                    ag_eval_pt(dom[0] + (dom[1] - dom[0]) * i / 200, edge, Q);
+                    total += ag_v_dist(P, Q, 3);
+                    ag_v_copy(Q, P, 3);
+                }
+            }
+            return std::vector<double>{double(made), total};
+        };
+        const auto drop = [&] {
+            ag_tedl_ring_free(&hdr.nteAdp);
+            ag_tedl_ring_free(&hdr.nteBdp);
+            ag_face_release(&A);
+            ag_face_release(&B);
+        };
+        make();
+        int err = 0;
+        const std::vector<double> whole = run(&err);
+        drop();
+        ASSERT_EQ(err, 0);
+        EXPECT_GT(whole[0], 0);
+        long refusals = 0;
+        kernel_test::expect_error_or_whole(
+            make, run, drop, [](int) { return true; }, 1e-6, kernel_test::sized_refusing_alloc, &refusals);
+        EXPECT_GE(refusals, 2) << "both records are made in the run";
+        if (k.every_request)
+            kernel_test::expect_error_or_whole(
+                make, run, drop, [](int) { return true; }, 1e-6);
+    }
+    kernel_test::refused_sizes().clear();
 }

@@ -81,10 +81,9 @@ TEST_F(XffLineEdges, APlanePairsEdgeIsMadeOrThePairFailsWhenMemoryRunsOut)
         FacePair fp(plane(o, x, y), plane(o, x, b, 2));
         fp.add(1, pS, D, -2);
         fp.add(2, pE, D, 2);
-        // The planes' records are read once before the sweep: a surface
-        // whose record cannot be made is taken for a general one.
-        ASSERT_TRUE(ag_xff_srf_is_plane(fp.pair.faceA->srf) && ag_xff_srf_is_plane(fp.pair.faceB->srf));
+        // The planes' records are read once before the sweep.
         int err = 0;
+        ASSERT_TRUE(ag_xff_srf_is_plane(fp.pair.faceA->srf, &err) && ag_xff_srf_is_plane(fp.pair.faceB->srf, &err));
         bool refused = false;
         {
             heard_errors::Recording recording;

@@ -7,6 +7,7 @@
 
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_xss_boundary.h"
+#include "geometry/ag_xss_loop_search.h"
 #include "geometry/ag_xss_resolve.h"
 #include "geometry/ag_xss_touch.h"
 #include "geometry/tests/owning_fixture.h"
@@ -231,6 +232,44 @@ TEST_F(XssTouchTest, RefusedRecordsEndTheSearchesWithTheMemoryError)
         kernel_test::refused_size() = 0;
         EXPECT_EQ(err, AG_XSS_ERR_MEMORY);
         EXPECT_EQ(ring, nullptr);
+    }
+}
+
+// A plane whose record is still to be made against the bowl, every request
+// refused in turn: the touching candidates (either order) end with the
+// memory error or come whole, never as those of a curved patch (the middle
+// alone, without the bowl's lowest point).
+TEST_F(XssTouchTest, APlaneWhoseRecordIsRefusedIsNeverTakenForACurvedPatch)
+{
+    AG_SURFACE* flat = plane(0.0);
+    AG_SURFACE* bowl_srf = bowl();
+    AG_SURFACE* copy = nullptr;
+    const auto cands = [&](bool plane_first) {
+        return [&, plane_first](int* err) {
+            std::vector<double> c[4] = {std::vector<double>(8), std::vector<double>(8), std::vector<double>(8),
+                                        std::vector<double>(8)};
+            AG_SURFACE* a = plane_first ? copy : bowl_srf;
+            AG_SURFACE* b = plane_first ? bowl_srf : copy;
+            const int n = ag_ssx_plane_touch_cands(a, b, c[0].data(), c[1].data(), c[2].data(), c[3].data(), 8, err);
+            std::vector<double> got = {double(n)};
+            for (int i = 0; i < n; ++i)
+                for (auto& k : c)
+                    got.push_back(k[i]);
+            return got;
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<std::vector<double>(int*)> run;
+    } cases[] = {{"plane first", cands(true)}, {"bowl first", cands(false)}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        long refusals = 0;
+        kernel_test::expect_error_or_whole([&] { copy = static_cast<AG_SURFACE*>(ag_srf_copy(flat)); }, k.run,
+                                           [&] { ag_srf_free(reinterpret_cast<void**>(&copy)); },
+                                           [](int err) { return err == AG_XSS_ERR_MEMORY; }, 0.0,
+                                           kernel_test::refusing_alloc, &refusals);
+        EXPECT_GT(refusals, 0);
     }
 }
 
