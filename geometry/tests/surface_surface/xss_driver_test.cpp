@@ -965,9 +965,10 @@ TEST_F(XssDriverTest, APlaneThroughAPoleAtAnAngleCutsTheCircleThroughIt)
     struct Case {
         double t, r;
     };
-    const Case cases[] = {{0.3, 0},    {0.05, 0},        {0.01, 0},        {3e-3, 0},  {2e-3, 0}, {1.6e-3, 0},
-                          {1e-3, 0},   {3e-4, 0},        {1e-4, 0},        {3e-5, 0},  {1e-5, 0}, {3e-3, 0.5},
-                          {5e-3, 0.5}, {3e-3, M_PI / 4}, {5e-3, M_PI / 4}, {0.01, 0.3}};
+    const Case cases[] = {{0.3, 0},    {0.05, 0},   {0.01, 0},   {3e-3, 0},        {2e-3, 0},
+                          {1.6e-3, 0}, {1e-3, 0},   {3e-4, 0},   {1e-4, 0},        {3e-5, 0},
+                          {1e-5, 0},   {3e-3, 0.5}, {5e-3, 0.5}, {3e-3, M_PI / 4}, {5e-3, M_PI / 4},
+                          {0.01, 0.3}, {2e-3, 0.3}, {4e-3, 0.3}, {2.6e-3, 0.5},    {2e-3, M_PI / 4}};
     for (const Case& c : cases) {
         const double t = c.t;
         AG_SURFACE* sphere = own(xff_seam_cases::plain(xff_seam_cases::unit_sphere()));
@@ -1036,7 +1037,9 @@ TEST_F(XssDriverTest, APairAnswersTheSameAloneAndAfterOthers)
     run(own(xff_seam_cases::plain(sphere_at(1.5, 0.5))), sphere());
     run(sphere(), own(xff_seam_cases::plain(cylinder_along_y(0.5, 0.5))));
     EXPECT_EQ(count(x3d.x_crvs), 1);
-    run(sphere(), own(xff_seam_cases::plain(plane_through_pole(2e-3, 0.3))));
+    // A torus's small loop touching its top circle at a span corner is
+    // still refused.
+    run(own(xss_cases::ring_torus()), own(xss_cases::tilted_plane(1e-3, 0.4 + 1e-3)));
     EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
     run(plane(3e-3), sphere());
     EXPECT_EQ(answer_numbers(x3d, err), alone) << "after other pairs";
