@@ -206,9 +206,12 @@ public:
     void GetLayerPivotInCanvas(int position, float* x, float* y, uint8_t* valid) const;
     bool CompositeImageOverLayer(ilImage* image, int handle);
     bool HasStencilContent(int position) const;
-    void ApplyLayerStencil(int position, bool withComposite);
-    void ResetLayerStencil(int position);
-    void ClearLayerStencil(int position);
+    // Each answers 0 (also when there is no layer at `position`), or the
+    // status of the fill or copy that stopped it; the layer's pictures are
+    // then partly changed, and the caller puts back the ones it kept.
+    int ApplyLayerStencil(int position, bool withComposite);
+    int ResetLayerStencil(int position);
+    int ClearLayerStencil(int position);
 
     // Caches.
     void ClearCachedComposite() { cachedComposite = nullptr; }
@@ -306,9 +309,10 @@ public:
 
     // Rewriting one layer's pixels: boxes in canvas terms, handles -2 for
     // the current layer.
-    void ClearLayerContents(int32_t handle);
-    void ClearLayerBox(const ilTile& box, int32_t handle);
-    void CropLayer(const ilTile& box, int32_t handle);
+    // Each answers 0, or the status of the fill or copy that stopped it.
+    int ClearLayerContents(int32_t handle);
+    int ClearLayerBox(const ilTile& box, int32_t handle);
+    int CropLayer(const ilTile& box, int32_t handle);
     int32_t FillCurrentLayer();
     // Adjusts the layer with the handle; `extra` keeps the colour analysis
     // between calls (may be null). Answers 0, or the status of the read or
@@ -319,20 +323,24 @@ public:
     // Combining layers: into the layer below, all (or all visible) layers
     // into the lowest one, and a flattened copy of the layers whose flag word
     // shares a bit with `flagMask` (0x8000: over the background colour).
-    void MergeLayerDown(int32_t upperHandle, int32_t lowerHandle, int32_t unused = 0);
-    int32_t MergeLayers(bool visibleOnly);
+    // Both answer 0, or the status that stopped them before any layer left
+    // the stack (the receiving layer's stencil then partly baked).
+    int MergeLayerDown(int32_t upperHandle, int32_t lowerHandle, int32_t unused = 0);
+    int MergeLayers(bool visibleOnly);
     ilImageRef& FlattenLayers(ilImageRef& out, int32_t flagMask);
     static bool IsLayerUsable(const Layer* layer);
     ilTile UnionVisibleLayerBounds();
 
     // Clearing the current layer through the selection or its masks: with
     // damage and a view update, or (Erase) leaving the refresh to the caller.
-    void ClearLayer();
-    void EraseCurrentLayer();
+    // Each answers 0, or the status of the fill or copy that stopped it (the
+    // layer's pictures then partly changed: the caller keeps and puts back).
+    int ClearLayer();
+    int EraseCurrentLayer();
     // Erases the current layer within the boxes (view image pixels) only:
     // what lies outside them must already be clear for the layer to end up
     // as EraseCurrentLayer leaves it.
-    void EraseCurrentLayerBoxes(const std::vector<ilTile>& viewBoxes);
+    int EraseCurrentLayerBoxes(const std::vector<ilTile>& viewBoxes);
     void ClearLayerBelowCurrent();
     // The layer's colour image becomes a copy of `picture`.
     // False when there is no such ordinary layer or picture, or the copy
@@ -615,12 +623,15 @@ private:
     bool SelectionMaskApplies() const;
     void ViewToSelectionLayer(float* x, float* y) const;
     // Layer edit helpers.
-    Layer* EditableLayer(int handle);
+    // The ordinary layer `handle` names (null when none) made ready to
+    // edit: out of proxy mode, the current layer's stencil reset; 0, or the
+    // status of the reset (the layer then null).
+    int EditableLayer(int handle, Layer*& layer);
     void RebuildAroundUnlessCurrent(const Layer* layer);
     // Merge helpers.
     void MakeCurrentAndVisible(Layer* layer);
     void RemoveAttachedAbove(Layer* layer);
-    void ClearCurrentThroughMasks(bool clearUnderLayerMask);
+    int ClearCurrentThroughMasks(bool clearUnderLayerMask);
     void BuildMissingComposites(ilImageRef& above, ilImageRef& below, bool showMasks);
     void ComposeBox(const ilTile& damage, ilImageRef& above, ilImageRef& below, bool showMasks, PaintOps* target);
     // Canvas pixels that a compose left unfinished: they are damage again

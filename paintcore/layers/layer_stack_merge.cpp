@@ -99,22 +99,23 @@ void LayerStack::RemoveAttachedAbove(Layer* layer)
     }
 }
 
-void LayerStack::MergeLayerDown(int32_t upperHandle, int32_t lowerHandle, int32_t /*unused*/)
+int LayerStack::MergeLayerDown(int32_t upperHandle, int32_t lowerHandle, int32_t /*unused*/)
 {
     if (inProxy)
         ExitProxy();
     if (upperHandle == kNone || lowerHandle == kNone)
-        return;
+        return 0;
     Layer* upper = FindLayerByHandle(upperHandle);
     Layer* lower = FindLayerByHandle(lowerHandle);
     if (!upper || !lower)
-        return;
+        return 0;
     const bool bothVisible = upper->IsVisible() && lower->IsVisible();
     MakeCurrentAndVisible(lower);
     if (IsShapeLayer(upper) || IsShapeLayer(lower) || upper == selectionLayer || lower == selectionLayer)
-        return;
+        return 0;
 
-    lower->ApplyStencil();
+    if (const int status = lower->ApplyStencil())
+        return status;
     lower->BakeOpacity();
     TrimWhereMemoryAllows(upperHandle);
     TrimWhereMemoryAllows(lowerHandle);
@@ -138,9 +139,10 @@ void LayerStack::MergeLayerDown(int32_t upperHandle, int32_t lowerHandle, int32_
     ClearCachedComposite();
     UpdateLayerFlags();
     NotifyCurrentChanged(1);
+    return 0;
 }
 
-int32_t LayerStack::MergeLayers(bool visibleOnly)
+int LayerStack::MergeLayers(bool visibleOnly)
 {
     if (!currentOps)
         return 0;
@@ -150,10 +152,11 @@ int32_t LayerStack::MergeLayers(bool visibleOnly)
     Layer* target = visibleOnly ? FindFirstPaintableLayer() : bottomLayer;
     if (!target)
         return 0;
+    if (const int status = target->ApplyStencil())
+        return status;
     currentLayer = target;
     currentPosition = -1;
 
-    target->ApplyStencil();
     target->BakeOpacity();
     currentOps->retarget(target->GetColorImage(), false, false);
     currentOps->set_blend_factors(1, 7);
@@ -189,7 +192,8 @@ int32_t LayerStack::MergeLayers(bool visibleOnly)
     NotifyCurrentChanged(1);
     ClearCachedComposite();
     ComposeIfNeeded();
-    return host.stackChanged();
+    host.stackChanged();
+    return 0;
 }
 
 ilImageRef& LayerStack::FlattenLayers(ilImageRef& out, int32_t flagMask)

@@ -33,6 +33,15 @@ const PaintManager::EditFailureTexts PaintManager::kSelectionNotLifted = {
     u"There is not enough memory to lift the selection into a layer of its own.\n",
     u"The selection could not be lifted into a layer of its own.\n"};
 
+namespace {
+
+const char16_t kNoMemoryToClear[] = u"There is not enough memory to clear the layer.\n";
+const char16_t kNotCleared[] = u"The layer could not be cleared.\n";
+const char16_t kNoMemoryToCrop[] = u"There is not enough memory to crop the layer.\n";
+const char16_t kNotCropped[] = u"The layer could not be cropped.\n";
+
+}  // namespace
+
 void PaintManager::LeaveCurrentProxy()
 {
     if (currentStack && currentStack->IsInProxy())
@@ -204,23 +213,27 @@ void PaintManager::ClearLayer(int stackIndex)
 {
     LeaveCurrentProxy();
     LayerStack* stack = ResolveLayerStack(stackIndex);
-    if (!stack)
+    Layer* current = stack ? stack->GetCurrentLayer() : nullptr;
+    if (!current)
         return;
     const BrushModes modes = SuspendBrushModes();
-    PushLayerUndo(stackIndex, stack, stack->GetCurrentLayer());
-    stack->ClearLayer();
+    const bool done = EditLayerWhole(stackIndex, stack, current, [&] { return stack->ClearLayer(); },
+                                     {kNoMemoryToClear, kNotCleared});
     RestoreBrushModes(modes);
-    EndEdit();
+    if (done)
+        EndEdit();
 }
 
 void PaintManager::EraseCurrentLayer(int stackIndex)
 {
     LeaveCurrentProxy();
     LayerStack* stack = ResolveLayerStack(stackIndex);
-    if (!stack)
+    Layer* current = stack ? stack->GetCurrentLayer() : nullptr;
+    if (!current)
         return;
     const BrushModes modes = SuspendBrushModes();
-    stack->EraseCurrentLayer();
+    EditWhole(
+        stackIndex, stack, current, [&] { return stack->EraseCurrentLayer(); }, {kNoMemoryToClear, kNotCleared}, false);
     RestoreBrushModes(modes);
 }
 
@@ -228,10 +241,13 @@ void PaintManager::EraseCurrentLayerBoxes(const std::vector<ilTile>& viewBoxes, 
 {
     LeaveCurrentProxy();
     LayerStack* stack = ResolveLayerStack(stackIndex);
-    if (!stack)
+    Layer* current = stack ? stack->GetCurrentLayer() : nullptr;
+    if (!current)
         return;
     const BrushModes modes = SuspendBrushModes();
-    stack->EraseCurrentLayerBoxes(viewBoxes);
+    EditWhole(
+        stackIndex, stack, current, [&] { return stack->EraseCurrentLayerBoxes(viewBoxes); },
+        {kNoMemoryToClear, kNotCleared}, false);
     RestoreBrushModes(modes);
 }
 
@@ -271,11 +287,12 @@ void PaintManager::CropLayer(const ilTile& box, int handle, uint8_t recordUndo)
     if (!layer)
         return;
     const BrushModes modes = SuspendBrushModes();
-    if (recordUndo)
-        PushLayerUndo(stackIndex, stack, layer);
-    stack->CropLayer(box, handle);
+    const bool done = EditWhole(
+        stackIndex, stack, layer, [&] { return stack->CropLayer(box, handle); }, {kNoMemoryToCrop, kNotCropped},
+        recordUndo != 0);
     RestoreBrushModes(modes);
-    EndEdit();
+    if (done)
+        EndEdit();
 }
 
 void PaintManager::ClearLayerRect(const ilTile& box, int handle)
@@ -287,10 +304,11 @@ void PaintManager::ClearLayerRect(const ilTile& box, int handle)
     if (!layer || (layer->GetFlags() & Layer::kShapeLayerFlag))
         return;
     const BrushModes modes = SuspendBrushModes();
-    PushLayerUndo(stackIndex, stack, layer);
-    stack->ClearLayerBox(box, handle);
+    const bool done = EditLayerWhole(stackIndex, stack, layer, [&] { return stack->ClearLayerBox(box, handle); },
+                                     {kNoMemoryToClear, kNotCleared});
     RestoreBrushModes(modes);
-    EndEdit();
+    if (done)
+        EndEdit();
 }
 
 void PaintManager::DeleteLayerContents(int handle)
@@ -302,10 +320,11 @@ void PaintManager::DeleteLayerContents(int handle)
     if (!layer)
         return;
     const BrushModes modes = SuspendBrushModes();
-    PushLayerUndo(stackIndex, stack, layer);
-    stack->ClearLayerContents(handle);
+    const bool done = EditLayerWhole(stackIndex, stack, layer, [&] { return stack->ClearLayerContents(handle); },
+                                     {kNoMemoryToClear, kNotCleared});
     RestoreBrushModes(modes);
-    EndEdit();
+    if (done)
+        EndEdit();
 }
 
 bool PaintManager::DuplicateCurrentLayer(uint8_t option, int stackIndex)

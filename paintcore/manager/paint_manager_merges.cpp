@@ -5,6 +5,7 @@
 #include "paintcore/layers/layer.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
+#include "paintcore/manager/pending_change.h"
 #include "paintcore/manager/undo/pnt_undo_combo.h"
 #include "paintcore/manager/undo/pnt_undo_layer_stack.h"
 
@@ -26,6 +27,9 @@ void Push(PaintManager& manager, PntUndoOper* record)
     if (PntUndoDatabase* database = manager.GetUndoDatabase())
         database->Push(record);
 }
+
+const char16_t kNoMemoryToMerge[] = u"There is not enough memory to merge the layers.\n";
+const char16_t kNotMerged[] = u"The layers could not be merged.\n";
 
 }  // namespace
 
@@ -55,17 +59,36 @@ void PaintManager::MergeStack(int stackIndex, bool visibleOnly)
     const bool selectionWasActive = SuspendSelectionForMerge(stackIndex);
     const BrushModes modes = SuspendBrushModes();
     Layer* target = visibleOnly ? stack->FindFirstPaintableLayer() : stack->GetBottomLayer();
+    ky::RefPtr<PntUndoCombo> combo;
+    KeptLayers kept;
     if (target && IsUndoEnabled()) {
         ky::RefPtr<PntUndoStroke> stroke = MakeLayerUndo(stackIndex, stack, target);
-        Push(*this, CombineStackAndStroke(PushStackUndo(stackIndex, false), stroke.get()).get());
+        combo = CombineStackAndStroke(PushStackUndo(stackIndex, false), stroke.get());
+    } else if (target) {
+        kept.Keep(target);
     }
     // Merging the visible layers goes ahead even without a target: the
     // stack then finds nothing to do.
-    if (target || visibleOnly)
-        ResolveLayerStack(stackIndex)->MergeLayers(visibleOnly);
+    const int status = target || visibleOnly ? ResolveLayerStack(stackIndex)->MergeLayers(visibleOnly) : 0;
+    if (status)
+        GiveUpMerge(stackIndex, combo.get(), kept, status);
+    else if (combo)
+        Push(*this, combo.get());
     RestoreBrushModes(modes);
     RestoreSelectionAfterMerge(selectionWasActive, stackIndex);
     EndEdit();
+}
+
+void PaintManager::GiveUpMerge(int stackIndex, PntUndoOper* records, KeptLayers& kept, int status)
+{
+    // The records made for the merge, never pushed, take the stack and the
+    // receiving layer back as an undo would; without undo the kept pictures
+    // do.
+    if (records) {
+        uint8_t redraw = 0;
+        records->Undo(&redraw);
+    }
+    PutBackAndTell(stackIndex, ResolveLayerStack(stackIndex), kept, status, {kNoMemoryToMerge, kNotMerged});
 }
 
 void PaintManager::MergeAllLayers(int stackIndex) { MergeStack(stackIndex, false); }
@@ -95,9 +118,14 @@ void PaintManager::MergeLayerDown(int handle)
             stroke = MakeLayerUndo(stackIndex, stack, lower);
             stackRecord = PushStackUndo(stackIndex, false);
         }
-        ResolveLayerStack(stackIndex)->MergeLayerDown(upperHandle, lowerHandle, 1);
-        if (stroke)
-            Push(*this, CombineStackAndStroke(stackRecord, stroke.get()).get());
+        KeptLayers kept;
+        if (!stroke)
+            kept.Keep(lower);
+        ky::RefPtr<PntUndoCombo> combo = stroke ? CombineStackAndStroke(stackRecord, stroke.get()) : nullptr;
+        if (const int status = ResolveLayerStack(stackIndex)->MergeLayerDown(upperHandle, lowerHandle, 1))
+            GiveUpMerge(stackIndex, combo.get(), kept, status);
+        else if (combo)
+            Push(*this, combo.get());
     }
     RestoreBrushModes(modes);
     RestoreSelectionAfterMerge(selectionWasActive, stackIndex);
