@@ -106,7 +106,8 @@ void PaintManager::MergeLayerDown(int handle)
     const int upperHandle = stack->GetLayerHandle(position);
     const bool selectionWasActive = SuspendSelectionForMerge(stackIndex);
     const BrushModes modes = SuspendBrushModes();
-    if (stack->GetCurrentLayerPosition() != position)
+    const int wasCurrent = stack->GetCurrentLayerPosition();
+    if (wasCurrent != position)
         SetCurrentLayer(position, stackIndex, 1, 0);
     int lowerHandle = -1;
     GetNextLayerHandle(upperHandle, &lowerHandle);
@@ -122,9 +123,10 @@ void PaintManager::MergeLayerDown(int handle)
         if (!stroke)
             kept.Keep(lower);
         ky::RefPtr<PntUndoCombo> combo = stroke ? CombineStackAndStroke(stackRecord, stroke.get()) : nullptr;
-        if (const int status = ResolveLayerStack(stackIndex)->MergeLayerDown(upperHandle, lowerHandle, 1))
+        if (const int status = ResolveLayerStack(stackIndex)->MergeLayerDown(upperHandle, lowerHandle, 1)) {
             GiveUpMerge(stackIndex, combo.get(), kept, status);
-        else if (combo)
+            SetCurrentLayer(wasCurrent, stackIndex, 1, 0);
+        } else if (combo)
             Push(*this, combo.get());
     }
     RestoreBrushModes(modes);
