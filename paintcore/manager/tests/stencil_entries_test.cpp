@@ -19,14 +19,29 @@ protected:
     // its own.
     static ilTile Wide() { return ilTile(-12, -10, 0, 90, 64, 1); }
     static ilTile Corner() { return ilTile(-8, -6, 0, 40, 30, 1); }
+    // What the current layer's own stencil holds. Resetting a stencil whose
+    // content fills whole pages needs no page memory, so only the other
+    // writes of an edit can fail; with no content only the composite can.
+    enum class Own { Ragged, WholePage, None };
+    void FillStencil(Layer* layer, Own own)
+    {
+        layer->EnsureStencil();
+        ilImage* stencil = layer->GetStencilImage();
+        if (own == Own::Ragged) {
+            FillBoxWith(stencil, Corner(), 0x40);
+            FillBoxWith(stencil, ilTile(40, 30, 0, 30, 30, 1), 0);
+        } else if (own == Own::WholePage) {
+            FillBoxWith(stencil, ilTile(0, 0, 0, 128, 128, 1), 0x40);
+        }
+    }
 };
 
 TEST_F(StencilEntriesTest, AStencilEditWithoutMemoryChangesNothingAndTellsOnce)
 {
     int lower = 0, upper = 0, stencilLayer = 0;
-    // Two paint layers, the lower one current with a stencil half hiding
-    // it, and a stencil layer over the lower one for the composite.
-    const auto build = [&](bool withStencilLayer, bool upperCurrent) {
+    // Two paint layers, the lower one with a stencil half hiding it, and a
+    // stencil layer over the lower one for the composite.
+    const auto build = [&](Own own, bool withStencilLayer, bool upperCurrent) {
         // The last layer of a stack is emptied rather than taken out.
         while (Stack().GetLayerCount() > 1)
             manager.DeleteLayer(-2);
@@ -37,9 +52,7 @@ TEST_F(StencilEntriesTest, AStencilEditWithoutMemoryChangesNothingAndTellsOnce)
         lower = Stack().GetLayerHandle(1);
         Paint(lower, Wide(), kRed);
         Layer* layer = LayerOf(lower);
-        layer->EnsureStencil();
-        FillBoxWith(layer->GetStencilImage(), Corner(), 0x40);
-        FillBoxWith(layer->GetStencilImage(), ilTile(40, 30, 0, 30, 30, 1), 0);
+        FillStencil(layer, own);
         stencilLayer = 0;
         if (withStencilLayer) {
             manager.SetCurrentLayer(1, -2, 1, 0);
@@ -67,66 +80,86 @@ TEST_F(StencilEntriesTest, AStencilEditWithoutMemoryChangesNothingAndTellsOnce)
         const char* name;
         std::function<bool()> run;
         std::string told;
+        Own own;
         bool withStencilLayer;
         // A merge down starts from the upper layer, as its undo does.
         bool upperCurrent;
         // Erasing is recorded by the stroke that asks for it.
         bool records = true;
+        // What the edit that went through did (after its redo).
+        std::function<bool()> done = [] { return true; };
     };
+    const auto stencilAt = [&](int x, int y) { return PixelAt(LayerOf(lower)->GetStencilImage(), x, y); };
     const Case cases[] = {
-        {"open", [&] { return manager.OpenLayerStencil(1, -2); }, stencilText, false, false},
-        {"close", [&] { return manager.CloseLayerStencil(1, -2); }, stencilText, false, false},
-        {"apply", [&] { return manager.ApplyLayerStencil(1, 0, -2); }, applyText, false, false},
-        {"apply with the stencil layers", [&] { return manager.ApplyLayerStencil(1, 1, -2); }, applyText, true, false},
+        {"open", [&] { return manager.OpenLayerStencil(1, -2); }, stencilText, Own::Ragged, false, false, true,
+         [&] { return stencilAt(0, 0) == 255u && stencilAt(50, 40) == 255u; }},
+        {"close", [&] { return manager.CloseLayerStencil(1, -2); }, stencilText, Own::Ragged, false, false, true,
+         [&] { return stencilAt(0, 0) == 0u && stencilAt(70, 50) == 0u; }},
+        {"apply", [&] { return manager.ApplyLayerStencil(1, 0, -2); }, applyText, Own::WholePage, false, false, true,
+         [&] { return Pixel(lower, 10, 10) == 0x3f00003fu && stencilAt(10, 10) == 255u; }},
+        // Half hidden by the stencil layer: neither the colour nor nothing.
+        {"apply with the stencil layers", [&] { return manager.ApplyLayerStencil(1, 1, -2); }, applyText, Own::None,
+         true, false, true, [&] { return Pixel(lower, 20, 10) != kRed && Pixel(lower, 20, 10) != 0u; }},
         {"clear",
          [&] {
              manager.ClearLayer(-2);
              return Calls({"reportMessage"}).empty();
          },
-         clearText, false, false},
+         clearText, Own::Ragged, false, false},
         {"clear a box",
          [&] {
              manager.ClearLayerRect(ilTile(4, 4, 0, 30, 20, 1), lower);
              return Calls({"reportMessage"}).empty();
          },
-         clearText, false, false},
+         clearText, Own::Ragged, false, false, true,
+         [&] { return Pixel(lower, 10, 10) == 0u && Pixel(lower, 40, 10) == kRed; }},
+        // An empty box clears nothing: only the reset of the current layer's
+        // stencil can fail.
+        {"clear an empty box",
+         [&] {
+             manager.ClearLayerRect(ilTile(4, 4, 0, 0, 0, 1), lower);
+             return Calls({"reportMessage"}).empty();
+         },
+         clearText, Own::Ragged, false, false},
         {"delete the contents",
          [&] {
              manager.DeleteLayerContents(lower);
              return Calls({"reportMessage"}).empty();
          },
-         clearText, false, false},
+         clearText, Own::Ragged, false, false, true, [&] { return Pixel(lower, 40, 10) == 0u; }},
         {"erase",
          [&] {
              manager.EraseCurrentLayer(-2);
              return Calls({"reportMessage"}).empty();
          },
-         clearText, false, false, false},
+         clearText, Own::Ragged, false, false, false},
         {"crop",
          [&] {
              manager.CropLayer(ilTile(4, 4, 0, 30, 20, 1), lower, 1);
              return Calls({"reportMessage"}).empty();
          },
-         cropText, false, false},
+         cropText, Own::Ragged, false, false, true,
+         [&] { return Pixel(lower, 10, 10) == kRed && Pixel(lower, 40, 10) == 0u; }},
         {"merge down",
          [&] {
              manager.MergeLayerDown(upper);
              return Calls({"reportMessage"}).empty();
          },
-         mergeText, false, true},
+         mergeText, Own::Ragged, false, true, true, [&] { return Stack().GetLayerCount() == 1; }},
         {"merge all",
          [&] {
              manager.MergeAllLayers(-2);
              return Calls({"reportMessage"}).empty();
          },
-         mergeText, false, false},
+         mergeText, Own::Ragged, false, false, true, [&] { return Stack().GetLayerCount() == 1; }},
     };
     for (const bool undo : {false, true})
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (undo ? " with undo" : " without undo"));
             manager.SetUndoSuspended(!undo);
-            build(c.withStencilLayer, c.upperCurrent);
+            build(c.own, c.withStencilLayer, c.upperCurrent);
             ExpectWholeOrUntouched(c.run, c.told, undo && c.records, 0);
+            EXPECT_TRUE(c.done());
         }
 }
 
