@@ -166,12 +166,15 @@ void LayerStack::BuildCompositeBelow(ilImageRef& slot)
     if (ids.empty())
         return;
     const uint32_t canvasFill = ViewShowsTransparency() ? 0u : Packed(backgroundColor);
-    slot = NewFilledComposite(Packed(backgroundColor), canvasBox, canvasFill);
     // A composite that cannot be started is built again for the next frame.
-    if (!slot) {
-        ComposeAgain(canvasBox);
+    const auto startSlot = [&] {
+        slot = NewFilledComposite(Packed(backgroundColor), canvasBox, canvasFill);
+        if (!slot)
+            ComposeAgain(canvasBox);
+        return slot.get() != nullptr;
+    };
+    if (!startSlot())
         return;
-    }
     std::vector<int32_t> done;
     size_t start = 0;
     Layer* walk = bottomLayer;
@@ -180,13 +183,8 @@ void LayerStack::BuildCompositeBelow(ilImageRef& slot)
     const CompositeCache::Lookup found = CompositeCache::Find(compositeCache, ids, &lastId, slot.get());
     // A snapshot that could not be copied whole may have left part of itself
     // in the slot: the composite is drawn from the bottom instead.
-    if (found == CompositeCache::Lookup::NotCopied) {
-        slot = NewFilledComposite(Packed(backgroundColor), canvasBox, canvasFill);
-        if (!slot) {
-            ComposeAgain(canvasBox);
-            return;
-        }
-    }
+    if (found == CompositeCache::Lookup::NotCopied && !startSlot())
+        return;
     if (found == CompositeCache::Lookup::Copied) {
         drawn = true;
         while (walk && walk->GetId() != lastId)
@@ -377,9 +375,8 @@ void LayerStack::ComposeBox(const ilTile& damage, ilImageRef& above, ilImageRef&
                     tint.set_blend_factors(One, Zero);
                     tinted = FillRect(&tint, layerBox, Packed(currentLayer->GetOverlayColor())) == 0;
                     tint.set_blend_factors(Zero, SrcAlpha);
-                    tinted =
-                        tinted && tint.rect_copy(layerBox.x, layerBox.y, layerBox.nx, layerBox.ny, work, layerBox.x,
-                                                 layerBox.y, CoverageAsFourChannels(), 1.0f, 1.0f) == 0;
+                    tinted = tinted && tint.rect_copy(layerBox.x, layerBox.y, layerBox.nx, layerBox.ny, work,
+                                                      layerBox.x, layerBox.y, CoverageAsFourChannels(), 1.0f, 1.0f) == 0;
                     work = colored.get();
                 }
                 // Without the tint or the copies the wet paint cannot be
