@@ -224,9 +224,11 @@ int LayerStack::ClearCurrentThroughMasks(bool clearUnderLayerMask)
     if (maskApplies) {
         status = ClearLayerContents(currentLayer->GetHandle());
     } else if (!maskImage || maskBox.empty()) {
-        if (currentOps && !bounds.empty()) {
+        if (currentOps) {
             currentOps->set_blend_factors(1, 0);
-            status = PaintWriteStatus(currentOps->fill_rect(bounds.x, bounds.y, bounds.nx, bounds.ny, &zero, nullptr));
+            if (!bounds.empty())
+                status =
+                    PaintWriteStatus(currentOps->fill_rect(bounds.x, bounds.y, bounds.nx, bounds.ny, &zero, nullptr));
         }
     } else if (clearUnderLayerMask) {
         // Multiplied by the mask: kept under 255, gone under 0.

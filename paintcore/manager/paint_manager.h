@@ -767,6 +767,9 @@ private:
     // After an edit that stopped with `status`: the kept layers get their
     // pictures back, the view is drawn again and the user is told once.
     void PutBackAndTell(int stackIndex, LayerStack* stack, KeptLayers& kept, int status, const EditFailureTexts& told);
+    // The erase of the current layer that EraseCurrentLayer and
+    // EraseCurrentLayerBoxes run; one that stops tells the user once.
+    void EraseCurrent(int stackIndex, const std::function<int(LayerStack&)>& erase);
     // A merge that stopped with `status`: `records` (the merge's undo records,
     // not pushed) or else `kept` put the stack back; the user is told once.
     void GiveUpMerge(int stackIndex, PntUndoOper* records, KeptLayers& kept, int status);

@@ -226,28 +226,29 @@ void PaintManager::ClearLayer(int stackIndex)
 
 void PaintManager::EraseCurrentLayer(int stackIndex)
 {
-    LeaveCurrentProxy();
-    LayerStack* stack = ResolveLayerStack(stackIndex);
-    Layer* current = stack ? stack->GetCurrentLayer() : nullptr;
-    if (!current)
-        return;
-    const BrushModes modes = SuspendBrushModes();
-    EditWhole(
-        stackIndex, stack, current, [&] { return stack->EraseCurrentLayer(); }, {kNoMemoryToClear, kNotCleared}, false);
-    RestoreBrushModes(modes);
+    EraseCurrent(stackIndex, [](LayerStack& stack) { return stack.EraseCurrentLayer(); });
 }
 
 void PaintManager::EraseCurrentLayerBoxes(const std::vector<ilTile>& viewBoxes, int stackIndex)
 {
+    EraseCurrent(stackIndex, [&](LayerStack& stack) { return stack.EraseCurrentLayerBoxes(viewBoxes); });
+}
+
+void PaintManager::EraseCurrent(int stackIndex, const std::function<int(LayerStack&)>& erase)
+{
     LeaveCurrentProxy();
     LayerStack* stack = ResolveLayerStack(stackIndex);
-    Layer* current = stack ? stack->GetCurrentLayer() : nullptr;
-    if (!current)
+    if (!stack)
         return;
     const BrushModes modes = SuspendBrushModes();
-    EditWhole(
-        stackIndex, stack, current, [&] { return stack->EraseCurrentLayerBoxes(viewBoxes); },
-        {kNoMemoryToClear, kNotCleared}, false);
+    // No copy of the layer is kept: a guide picture is erased at every
+    // redraw, and a layer seeded by a kept copy would hold every page it had
+    // before. An erase that stops leaves only what it was asked to take away,
+    // which the next one takes; the user is told.
+    if (const int status = erase(*stack)) {
+        KeptLayers none;
+        PutBackAndTell(stackIndex, stack, none, status, {kNoMemoryToClear, kNotCleared});
+    }
     RestoreBrushModes(modes);
 }
 

@@ -126,8 +126,9 @@ void PaintManager::MergeLayerDown(int handle)
         if (const int status = ResolveLayerStack(stackIndex)->MergeLayerDown(upperHandle, lowerHandle, 1)) {
             GiveUpMerge(stackIndex, combo.get(), kept, status);
             SetCurrentLayer(wasCurrent, stackIndex, 1, 0);
-        } else if (combo)
+        } else if (combo) {
             Push(*this, combo.get());
+        }
     }
     RestoreBrushModes(modes);
     RestoreSelectionAfterMerge(selectionWasActive, stackIndex);

@@ -84,22 +84,20 @@ TEST_F(StencilEntriesTest, AStencilEditWithoutMemoryChangesNothingAndTellsOnce)
         bool withStencilLayer;
         // A merge down starts from the upper layer, as its undo does.
         bool upperCurrent;
-        // Erasing is recorded by the stroke that asks for it.
-        bool records = true;
         // What the edit that went through did (after its redo).
         std::function<bool()> done = [] { return true; };
     };
     const auto stencilAt = [&](int x, int y) { return PixelAt(LayerOf(lower)->GetStencilImage(), x, y); };
     const Case cases[] = {
-        {"open", [&] { return manager.OpenLayerStencil(1, -2); }, stencilText, Own::Ragged, false, false, true,
+        {"open", [&] { return manager.OpenLayerStencil(1, -2); }, stencilText, Own::Ragged, false, false,
          [&] { return stencilAt(0, 0) == 255u && stencilAt(50, 40) == 255u; }},
-        {"close", [&] { return manager.CloseLayerStencil(1, -2); }, stencilText, Own::Ragged, false, false, true,
+        {"close", [&] { return manager.CloseLayerStencil(1, -2); }, stencilText, Own::Ragged, false, false,
          [&] { return stencilAt(0, 0) == 0u && stencilAt(70, 50) == 0u; }},
-        {"apply", [&] { return manager.ApplyLayerStencil(1, 0, -2); }, applyText, Own::WholePage, false, false, true,
+        {"apply", [&] { return manager.ApplyLayerStencil(1, 0, -2); }, applyText, Own::WholePage, false, false,
          [&] { return Pixel(lower, 10, 10) == 0x3f00003fu && stencilAt(10, 10) == 255u; }},
         // Half hidden by the stencil layer: neither the colour nor nothing.
         {"apply with the stencil layers", [&] { return manager.ApplyLayerStencil(1, 1, -2); }, applyText, Own::None,
-         true, false, true, [&] { return Pixel(lower, 20, 10) != kRed && Pixel(lower, 20, 10) != 0u; }},
+         true, false, [&] { return Pixel(lower, 20, 10) != kRed && Pixel(lower, 20, 10) != 0u; }},
         {"clear",
          [&] {
              manager.ClearLayer(-2);
@@ -111,7 +109,7 @@ TEST_F(StencilEntriesTest, AStencilEditWithoutMemoryChangesNothingAndTellsOnce)
              manager.ClearLayerRect(ilTile(4, 4, 0, 30, 20, 1), lower);
              return Calls({"reportMessage"}).empty();
          },
-         clearText, Own::Ragged, false, false, true,
+         clearText, Own::Ragged, false, false,
          [&] { return Pixel(lower, 10, 10) == 0u && Pixel(lower, 40, 10) == kRed; }},
         // An empty box clears nothing: only the reset of the current layer's
         // stencil can fail.
@@ -126,41 +124,63 @@ TEST_F(StencilEntriesTest, AStencilEditWithoutMemoryChangesNothingAndTellsOnce)
              manager.DeleteLayerContents(lower);
              return Calls({"reportMessage"}).empty();
          },
-         clearText, Own::Ragged, false, false, true, [&] { return Pixel(lower, 40, 10) == 0u; }},
-        {"erase",
-         [&] {
-             manager.EraseCurrentLayer(-2);
-             return Calls({"reportMessage"}).empty();
-         },
-         clearText, Own::Ragged, false, false, false},
+         clearText, Own::Ragged, false, false, [&] { return Pixel(lower, 40, 10) == 0u; }},
         {"crop",
          [&] {
              manager.CropLayer(ilTile(4, 4, 0, 30, 20, 1), lower, 1);
              return Calls({"reportMessage"}).empty();
          },
-         cropText, Own::Ragged, false, false, true,
+         cropText, Own::Ragged, false, false,
          [&] { return Pixel(lower, 10, 10) == kRed && Pixel(lower, 40, 10) == 0u; }},
         {"merge down",
          [&] {
              manager.MergeLayerDown(upper);
              return Calls({"reportMessage"}).empty();
          },
-         mergeText, Own::Ragged, false, true, true, [&] { return Stack().GetLayerCount() == 1; }},
+         mergeText, Own::Ragged, false, true, [&] { return Stack().GetLayerCount() == 1; }},
         {"merge all",
          [&] {
              manager.MergeAllLayers(-2);
              return Calls({"reportMessage"}).empty();
          },
-         mergeText, Own::Ragged, false, false, true, [&] { return Stack().GetLayerCount() == 1; }},
+         mergeText, Own::Ragged, false, false, [&] { return Stack().GetLayerCount() == 1; }},
     };
     for (const bool undo : {false, true})
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (undo ? " with undo" : " without undo"));
             manager.SetUndoSuspended(!undo);
             build(c.own, c.withStencilLayer, c.upperCurrent);
-            ExpectWholeOrUntouched(c.run, c.told, undo && c.records, 0);
+            ExpectWholeOrUntouched(c.run, c.told, undo, 0);
             EXPECT_TRUE(c.done());
         }
+}
+
+// An erase keeps no copy of the layer (a guide picture is erased at every
+// redraw): one that stops tells the user once, and the next one finishes it.
+TEST_F(StencilEntriesTest, AnEraseWithoutMemoryTellsOnceAndTheNextOneFinishesIt)
+{
+    const int handle = Add(0);
+    Paint(handle, Wide(), kRed);
+    Layer* layer = LayerOf(handle);
+    FillStencil(layer, Own::Ragged);
+    // Pictures seeded by the ones a stroke's record keeps, as a recorded
+    // stroke leaves them: each write needs pages of their own.
+    layer->SetColorImage(SeededCopy(layer->GetColorImage()).get());
+    layer->SetStencilImage(SeededCopy(layer->GetStencilImage()).get());
+    std::vector<SmartPage*> pinned = PinEveryLayer();
+    host.clearCalls();
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    manager.EraseCurrentLayer(-2);
+    SmartPageMemoryFailAfter(0, 0);
+    for (SmartPage* page : pinned)
+        page->Unpin();
+    EXPECT_EQ(Calls({"reportMessage"}),
+              std::vector<std::string>{"reportMessage(-1, -1, 16, There is not enough memory to clear the layer.\n)"});
+    host.clearCalls();
+    manager.EraseCurrentLayer(-2);
+    EXPECT_TRUE(Calls({"reportMessage"}).empty());
+    EXPECT_EQ(PixelsOf(layer->GetColorImage(), Wide()), std::vector<uint32_t>(90 * 64, 0u));
+    EXPECT_EQ(PixelAt(layer->GetStencilImage(), 0, 0), 255u);
 }
 
 }  // namespace
