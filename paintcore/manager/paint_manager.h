@@ -188,6 +188,9 @@ public:
                  uint8_t shape, int x, int y, int position, uint8_t refresh, uint8_t stencil, uint8_t pagePass);
     int AddTextLayer(LayerTextObj* text, int x, int y, int stackIndex);
     void DeleteLayer(int stackIndex);
+    // The clears and crops below tell the user once when they cannot be
+    // done whole; recorded ones then leave the layer as it was. An erase, and
+    // a crop without `recordUndo`, keep no copy of the layer.
     void ClearLayer(int stackIndex);
     void EraseCurrentLayer(int stackIndex);
     // EraseCurrentLayer for a layer clear outside the boxes (view pixels):

@@ -288,9 +288,18 @@ void PaintManager::CropLayer(const ilTile& box, int handle, uint8_t recordUndo)
     if (!layer)
         return;
     const BrushModes modes = SuspendBrushModes();
-    const bool done = EditWhole(
-        stackIndex, stack, layer, [&] { return stack->CropLayer(box, handle); }, {kNoMemoryToCrop, kNotCropped},
-        recordUndo != 0);
+    const auto crop = [&] { return stack->CropLayer(box, handle); };
+    bool done = true;
+    if (recordUndo) {
+        done = EditWhole(stackIndex, stack, layer, crop, {kNoMemoryToCrop, kNotCropped}, true);
+    } else if (const int status = crop()) {
+        // Unrecorded, the crop is the caller's, who keeps what it cuts away
+        // (an interactive transform's snapshot): no copy of the layer is
+        // kept here, which would seed the layer's pictures for good.
+        KeptLayers none;
+        PutBackAndTell(stackIndex, stack, none, status, {kNoMemoryToCrop, kNotCropped});
+        done = false;
+    }
     RestoreBrushModes(modes);
     if (done)
         EndEdit();
