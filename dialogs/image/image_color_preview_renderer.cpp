@@ -91,7 +91,7 @@ ilMBMemoryImg* ZnImageColorPreviewRenderer::newCanvasPicture() const
     return picture;
 }
 
-void ZnImageColorPreviewRenderer::place(Layer* layer, ilImage* target, int blendMode) const
+bool ZnImageColorPreviewRenderer::place(Layer* layer, ilImage* target, int blendMode) const
 {
     // Layer pixels to canvas pixels, the canvas box's corner at the
     // picture's origin.
@@ -105,18 +105,21 @@ void ZnImageColorPreviewRenderer::place(Layer* layer, ilImage* target, int blend
         from.z = 0;
         from.nz = 1;
         if (from.empty())
-            return;
+            return true;
         toX = dx + from.x - m_canvasX;
         toY = dy + from.y - m_canvasY;
     }
-    ilImageRef image = layer->GetRenderImage(&from, false, true);
+    ilImageRef image;
+    if (layer->GetRenderImage(&from, false, true, image))
+        return false;
     if (!image)
-        return;
+        return true;
     PaintOps ops(target, true);
     ops.set_blend_factors(kOne, kOneMinusSourceAlpha);
     ops.set_layer_blend_mode(blendMode);
-    ops.rect_copy(toX, toY, from.nx, from.ny, image.get(), from.x, from.y, nullptr, 1.0f, 1.0f);
+    const int status = ops.rect_copy(toX, toY, from.nx, from.ny, image.get(), from.x, from.y, nullptr, 1.0f, 1.0f);
     ops.set_layer_blend_mode(0);
+    return status == 0;
 }
 
 void ZnImageColorPreviewRenderer::buildSource()
@@ -133,11 +136,12 @@ void ZnImageColorPreviewRenderer::buildSource()
     m_background = backgroundValue();
     ilMBMemoryImg* source = newCanvasPicture();
     m_sourceImage = source;
+    m_sourceWhole = true;
     if (Layer* layer = stack->GetCurrentLayer()) {
         m_currentBlendMode = layer->GetBlendMode();
         // The source holds the layer's own pixels; its blend mode acts
         // when the preview composites it.
-        place(layer, source, 0);
+        m_sourceWhole = place(layer, source, 0);
     }
 }
 
@@ -167,6 +171,7 @@ void ZnImageColorPreviewRenderer::buildLayersAbove()
     m_aboveScaled = nullptr;
     m_aboveLayersScaled.clear();
     m_aboveLayersBuilt = false;
+    m_aboveWhole = true;
     m_allAboveNormal = true;
     for (Layer* layer = current->GetAbove(); layer; layer = layer->GetAbove())
         if (layer->GetBlendMode() != 0)
@@ -179,7 +184,7 @@ void ZnImageColorPreviewRenderer::buildLayersAbove()
     for (Layer* layer = current->GetAbove(); layer; layer = layer->GetAbove()) {
         if (!isDrawable(layer) || isAttached(layer) || (skipSelection && layer == stack->GetSelectionLayer()))
             continue;
-        place(layer, above, layer->GetBlendMode());
+        m_aboveWhole = place(layer, above, layer->GetBlendMode()) && m_aboveWhole;
     }
 }
 
@@ -191,13 +196,14 @@ void ZnImageColorPreviewRenderer::buildLayersBelow()
         return;
     m_belowImage = nullptr;
     m_belowScaled = nullptr;
+    m_belowWhole = true;
     ilMBMemoryImg* below = newCanvasPicture();
     fill(below, m_background);
     m_belowImage = below;
     for (Layer* layer = bottom; layer && layer != stack->GetCurrentLayer(); layer = layer->GetAbove()) {
         if (!isDrawable(layer) || isAttached(layer) || layer == stack->GetSelectionLayer())
             continue;
-        place(layer, below, layer->GetBlendMode());
+        m_belowWhole = place(layer, below, layer->GetBlendMode()) && m_belowWhole;
     }
 }
 
@@ -261,6 +267,14 @@ void ZnImageColorPreviewRenderer::resize(int width, int height)
 
 void ZnImageColorPreviewRenderer::update()
 {
+    // The preview shows what could be drawn; a picture that could not be
+    // drawn whole is drawn again for the next update.
+    if (!m_sourceWhole)
+        buildSource();
+    if (!m_belowWhole)
+        buildLayersBelow();
+    if (!m_aboveWhole)
+        buildLayersAbove();
     if (!m_workImage || !m_sourceImage)
         return;
     m_workImage = scaledToPreview(static_cast<ilMBMemoryImg*>(m_sourceImage.get()));
@@ -305,6 +319,7 @@ void ZnImageColorPreviewRenderer::compositePreview()
     }
     if (!m_aboveLayersBuilt) {
         // One canvas-sized picture at a time, kept only at preview size.
+        m_aboveLayersScaled.clear();
         m_aboveLayersBuilt = true;
         LayerStack* stack = currentStack();
         Layer* current = stack ? stack->GetCurrentLayer() : nullptr;
@@ -312,7 +327,9 @@ void ZnImageColorPreviewRenderer::compositePreview()
             if (!isDrawable(layer) || isAttached(layer))
                 continue;
             ilImageRef canvasPicture(newCanvasPicture());
-            place(layer, canvasPicture.get(), 0);
+            // Shown as far as it could be drawn, and made again next time.
+            if (!place(layer, canvasPicture.get(), 0))
+                m_aboveLayersBuilt = false;
             m_aboveLayersScaled.push_back(
                 {scaledToPreview(static_cast<ilMBMemoryImg*>(canvasPicture.get())), layer->GetBlendMode()});
         }

@@ -63,8 +63,9 @@ private:
     void compositePreview();
     uint32_t backgroundValue() const;
     ilMBMemoryImg* newCanvasPicture() const;
-    // Draws the layer into a canvas-sized picture with the blend mode.
-    void place(paintcore::Layer* layer, ilImage* target, int blendMode) const;
+    // Draws the layer into a canvas-sized picture with the blend mode;
+    // false when it could not be drawn whole.
+    bool place(paintcore::Layer* layer, ilImage* target, int blendMode) const;
 
     int m_previewWidth;
     int m_previewHeight;
@@ -89,6 +90,10 @@ private:
     };
     std::vector<ScaledLayer> m_aboveLayersScaled;
     bool m_aboveLayersBuilt = false;
+    // Whether the source and the composites around it were drawn whole.
+    bool m_sourceWhole = true;
+    bool m_aboveWhole = true;
+    bool m_belowWhole = true;
     paintcore::ColorAnalysisCache* m_adjustCache = nullptr;
     int m_previewStack;
     const ZnImageColorController* m_controller;

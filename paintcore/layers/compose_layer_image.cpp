@@ -7,17 +7,17 @@ namespace paintcore {
 
 namespace {
 
-void MultiplyBy(PaintOps* ops, const ilTile& box, float value)
+int MultiplyBy(PaintOps* ops, const ilTile& box, float value)
 {
     const uint8_t a = FactorByte(value);
     const uint8_t pixel[4] = {a, a, a, a};
     ops->set_blend_factors(Zero, SrcAlpha);
-    ops->fill_rect(box.x, box.y, box.nx, box.ny, pixel, nullptr);
+    return PaintWriteStatus(ops->fill_rect(box.x, box.y, box.nx, box.ny, pixel, nullptr));
 }
 
 }  // namespace
 
-void ComposeLayerImage(const LayerComposeArgs& args)
+int ComposeLayerImage(const LayerComposeArgs& args)
 {
     PaintOps* ops = args.ops;
     const ilTile box = args.box ? *args.box : ImageBox(args.source);
@@ -30,23 +30,28 @@ void ComposeLayerImage(const LayerComposeArgs& args)
             args.tint.toPackedRGBA(&packed);
         else
             opacity = 0.5f;
-        ops->fill_rect(box.x, box.y, box.nx, box.ny, &packed, nullptr);
+        if (const int status = PaintWriteStatus(ops->fill_rect(box.x, box.y, box.nx, box.ny, &packed, nullptr)))
+            return status;
         ops->set_blend_factors(Zero, SrcAlpha);
         channels = CoverageAsFourChannels();
     }
-    ops->rect_copy(box.x, box.y, box.nx, box.ny, args.source, box.x, box.y, channels, 1.0f, 1.0f);
+    if (const int status = PaintWriteStatus(
+            ops->rect_copy(box.x, box.y, box.nx, box.ny, args.source, box.x, box.y, channels, 1.0f, 1.0f)))
+        return status;
     if (opacity < kOpaqueFactor)
-        MultiplyBy(ops, box, opacity);
+        if (const int status = MultiplyBy(ops, box, opacity))
+            return status;
     if (args.factor < kOpaqueFactor)
-        MultiplyBy(ops, box, args.factor);
-    if (args.coverage) {
-        const ilTile part = ilTile::intersect(ImageBox(args.coverage), box);
-        if (!part.empty()) {
-            ops->set_blend_factors(Zero, SrcAlpha);
-            ops->rect_copy(part.x, part.y, part.nx, part.ny, args.coverage, part.x, part.y, CoverageAsFourChannels(),
-                           1.0f, 1.0f);
-        }
-    }
+        if (const int status = MultiplyBy(ops, box, args.factor))
+            return status;
+    if (!args.coverage)
+        return 0;
+    const ilTile part = ilTile::intersect(ImageBox(args.coverage), box);
+    if (part.empty())
+        return 0;
+    ops->set_blend_factors(Zero, SrcAlpha);
+    return PaintWriteStatus(ops->rect_copy(part.x, part.y, part.nx, part.ny, args.coverage, part.x, part.y,
+                                           CoverageAsFourChannels(), 1.0f, 1.0f));
 }
 
 }  // namespace paintcore

@@ -22,7 +22,9 @@ struct LayerComposeArgs {
     float factor = 1.0f;
 };
 
-void ComposeLayerImage(const LayerComposeArgs& args);
+// 0, or ilNoMemory when a fill or copy failed (a page of the target or the
+// source could not be had): the target is then drawn in part.
+int ComposeLayerImage(const LayerComposeArgs& args);
 
 // The byte for a factor in 0..1, rounded half away from zero.
 inline uint8_t FactorByte(float v) { return uint8_t(int(v * 255.0f + 0.5f)); }

@@ -214,19 +214,22 @@ public:
     void BakeOpacity();
     bool PasteImage(ilImage* image);
 
-    // The effective image. The result stays valid while the caller holds it.
-    ilImageRef GetRenderImage(const ilTile* box, bool hookA, bool hookB);
-    ilImageRef RenderToScratch(const ilTile* box);
-    ilImageRef RenderWithMaskImage(const ilTile* box, ilImage* coverage);
-    // False, with the target untouched, when the target could not be copied;
-    // false too when the stencil composite could not be multiplied in.
+    // The effective image in `out`, valid while the caller holds it: 0, or
+    // the status of the fill or copy that failed, with `out` null. A layer
+    // without a picture answers 0 with `out` null.
+    int GetRenderImage(const ilTile* box, bool hookA, bool hookB, ilImageRef& out);
+    int RenderToScratch(const ilTile* box, ilImageRef& out);
+    int RenderWithMaskImage(const ilTile* box, ilImage* coverage, ilImageRef& out);
+    // False when the target could not be copied (it is then untouched) or
+    // the layer not drawn whole into it (it is then drawn in part).
     bool RenderIntoTarget(const ilTile* box, PaintOps* ops);
-    // A stencil composite that cannot be made whole keeps the last one and
-    // is made again at the next update.
-    void UpdateStencilComposite(const ilTile* box);
+    // 0, or the status of the fill or copy that failed: a stencil composite
+    // that cannot be made whole keeps the last one and is made again at the
+    // next update.
+    int UpdateStencilComposite(const ilTile* box);
     // The colour multiplied by the composite of the stencil layers above,
-    // made afresh: 0, ilNoMemory when the composite cannot be made, or the
-    // status of the copy that failed (the colour then partly multiplied).
+    // made afresh: 0, or the status of the fill or copy that failed (the
+    // colour then partly multiplied).
     int ApplyStencilComposite();
     // The masks that this layer (or, without `startHere`, the run above it)
     // folds into one coverage over `box`: 0 with `out` null when there is

@@ -320,8 +320,10 @@ void Layer::WarpProxyToQuad(const Quad& quad, int filterKind, int, double biasX,
 ilImageRef Layer::RenderProxyTransformed(const ViewTransform& view, const ilTile& box, ilPointF inPoint,
                                          ilPointF* outPoint)
 {
-    if (!proxySource)
-        proxySource = GetRenderImage(nullptr, false, false);
+    // A layer whose effective picture cannot be made shows none, rather
+    // than its pixels without the stencil and opacity.
+    if (!proxySource && GetRenderImage(nullptr, false, false, proxySource))
+        return ilImageRef();
     ilSmartImage* source = ilSmartImage::isSmartImage(proxySource ? proxySource.get() : colorImage.get());
     if (!source)
         return ilImageRef();

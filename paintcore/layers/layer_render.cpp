@@ -26,26 +26,26 @@ void CombineFillValues(ilImage* composite, ilImage* drawn)
 int FillBox(PaintOps& ops, const ilTile& box, uint8_t value)
 {
     const uint8_t pixel[4] = {value, value, value, value};
-    return ops.fill_rect(box.x, box.y, box.nx, box.ny, pixel, nullptr);
+    return PaintWriteStatus(ops.fill_rect(box.x, box.y, box.nx, box.ny, pixel, nullptr));
 }
 
 int CopyInto(PaintOps& ops, const ilTile& to, ilImage* source, int srcX, int srcY)
 {
-    return ops.rect_copy(to.x, to.y, to.nx, to.ny, source, srcX, srcY, nullptr, 1.0f, 1.0f);
+    return PaintWriteStatus(ops.rect_copy(to.x, to.y, to.nx, to.ny, source, srcX, srcY, nullptr, 1.0f, 1.0f));
 }
 
 }  // namespace
 
 float Layer::OverlayFactor() const { return isMask || isStencil ? overlayOpacity : 1.0f; }
 
-ilImageRef Layer::RenderToScratch(const ilTile* box) { return RenderWithMaskImage(box, nullptr); }
+int Layer::RenderToScratch(const ilTile* box, ilImageRef& out) { return RenderWithMaskImage(box, nullptr, out); }
 
-ilImageRef Layer::RenderWithMaskImage(const ilTile* box, ilImage* coverage)
+int Layer::RenderWithMaskImage(const ilTile* box, ilImage* coverage, ilImageRef& out)
 {
+    out = nullptr;
     // A fresh image every time: a caller still holding the last result keeps
     // its pixels.
     ilImageRef scratch(NewSmartImage(4, 0));
-    SetRenderScratch(scratch.get());
     PaintOps ops(scratch.get(), true);
     RenderHook(false, true);
     LayerComposeArgs args;
@@ -58,36 +58,45 @@ ilImageRef Layer::RenderWithMaskImage(const ilTile* box, ilImage* coverage)
     args.stencil = isStencil;
     args.tint = overlayColor;
     args.factor = OverlayFactor();
-    ComposeLayerImage(args);
-    if (coverage)
-        UpdateStencilComposite(box);
-    MultiplyByStencilComposite(box, &ops);
-    return scratch;
+    int status = ComposeLayerImage(args);
+    if (!status && coverage)
+        status = UpdateStencilComposite(box);
+    if (!status)
+        status = MultiplyByStencilComposite(box, &ops);
+    if (status) {
+        ReleaseRenderScratch();
+        return status;
+    }
+    SetRenderScratch(scratch.get());
+    out = scratch;
+    return 0;
 }
 
-ilImageRef Layer::GetRenderImage(const ilTile* box, bool hookA, bool hookB)
+int Layer::GetRenderImage(const ilTile* box, bool hookA, bool hookB, ilImageRef& out)
 {
+    out = nullptr;
     const bool paintLayer = !isMask && !isStencil;
     if (paintLayer)
-        UpdateStencilComposite(box);
+        if (const int status = UpdateStencilComposite(box))
+            return status;
     if (paintLayer && opacity >= kOpaqueFactor) {
         const bool stencilContent = !ImageBox(stencilImage.get()).empty();
         const bool compositeContent = stencilComposite && !ImageBox(stencilComposite.get()).empty();
         if (stencilContent || compositeContent)
-            return RenderToScratch(box);
+            return RenderToScratch(box, out);
         ReleaseRenderScratch();
         RenderHook(hookA, hookB);
-        return colorImage;
+        out = colorImage;
+        return 0;
     }
-    return RenderToScratch(box);
+    return RenderToScratch(box, out);
 }
 
 bool Layer::RenderIntoTarget(const ilTile* box, PaintOps* ops)
 {
     ilImageRef copy(CopyToSmartImage(ops->get_target()));
-    if (!copy)
+    if (!copy || UpdateStencilComposite(box))
         return false;
-    UpdateStencilComposite(box);
     LayerComposeArgs args;
     args.box = box;
     args.ops = ops;
@@ -96,14 +105,15 @@ bool Layer::RenderIntoTarget(const ilTile* box, PaintOps* ops)
     args.opacity = opacity;
     args.tint = overlayColor;
     args.factor = OverlayFactor();
-    ComposeLayerImage(args);
+    if (ComposeLayerImage(args))
+        return false;
     return MultiplyByStencilComposite(box, ops) == 0;
 }
 
-void Layer::UpdateStencilComposite(const ilTile*)
+int Layer::UpdateStencilComposite(const ilTile*)
 {
     if (isMask || isStencil || !modified)
-        return;
+        return 0;
     Layer* start = above;
     while (start && start->isMask)
         start = start->above;
@@ -121,15 +131,16 @@ void Layer::UpdateStencilComposite(const ilTile*)
         GetBounds(&own, false);
         // A composite not made whole keeps the last one and is made again
         // at the next update.
-        if (FillBox(*compositeOps, own, 0))
-            return;
+        if (const int status = FillBox(*compositeOps, own, 0))
+            return status;
     }
     const int dx = -GetOffsetX(), dy = -GetOffsetY();
     bool contributed = false;
     for (Layer* layer = start; composite && layer && (layer->isMask || layer->isStencil); layer = layer->above) {
         if (!layer->isStencil || !(layer->opacity > kInvisibleOpacity) || !layer->visible || !layer->enabled)
             continue;
-        layer->GetRenderImage(nullptr, false, true);
+        // Its own pixels are read, brought up to date by its hook.
+        layer->RenderHook(false, true);
         layer->ShrinkWrap(false, false);
         const ilTile from = ImageBox(layer->colorImage.get());
         CombineFillValues(composite.get(), layer->colorImage.get());
@@ -147,7 +158,7 @@ void Layer::UpdateStencilComposite(const ilTile*)
             status = CopyInto(*compositeOps, to, layer->colorImage.get(), from.x, from.y);
         }
         if (status)
-            return;
+            return status;
         compositeOps->set_blend_factors(One, OneMinusSrcAlpha);
         contributed = true;
     }
@@ -161,8 +172,8 @@ void Layer::UpdateStencilComposite(const ilTile*)
         const uint8_t full = 255;
         smart->setFillValue(ilPixel(ilUInt8, 1, &full));
         compositeOps->set_blend_factors(OneMinusDstAlpha, Zero);
-        if (FillBox(*compositeOps, box, 255))
-            return;
+        if (const int status = FillBox(*compositeOps, box, 255))
+            return status;
         smart->shrinkWrap(false);
         if (ImageBox(smart).empty())
             composite = nullptr;
@@ -171,6 +182,7 @@ void Layer::UpdateStencilComposite(const ilTile*)
     compositeOps.reset();
     stencilComposite = composite;
     modified = 0;
+    return 0;
 }
 
 int Layer::BuildMaskComposite(const ilTile& box, bool startHere, ilImageRef& out)
@@ -194,7 +206,8 @@ int Layer::BuildMaskComposite(const ilTile& box, bool startHere, ilImageRef& out
     for (Layer* layer = start; layer && (layer->isMask || layer->isStencil); layer = layer->above) {
         if (!layer->isMask || !(layer->opacity > kInvisibleOpacity) || !layer->active)
             continue;
-        layer->GetRenderImage(nullptr, false, true);
+        // Its own pixels are read, brought up to date by its hook.
+        layer->RenderHook(false, true);
         layer->ShrinkWrap(false, false);
         CombineFillValues(composite.get(), layer->colorImage.get());
         const int sx = box.x - layer->GetOffsetX(), sy = box.y - layer->GetOffsetY();

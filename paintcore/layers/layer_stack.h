@@ -323,10 +323,14 @@ public:
     // Combining layers: into the layer below, all (or all visible) layers
     // into the lowest one, and a flattened copy of the layers whose flag word
     // shares a bit with `flagMask` (0x8000: over the background colour).
-    // Both answer 0, or the status that stopped them before any layer left
-    // the stack (the receiving layer's stencil then partly baked).
-    int MergeLayerDown(int32_t upperHandle, int32_t lowerHandle, int32_t unused = 0);
-    int MergeLayers(bool visibleOnly);
+    // The merges answer 0, or the status of the render or copy that failed:
+    // the list, the current layer and the properties are then as they were,
+    // but the receiving layer's pictures are written in part, so a caller
+    // that must keep them gives the layer copies first (and the layer above
+    // may have lost pixels beyond the canvas margin). The flattened copy is
+    // null when it cannot be drawn whole.
+    int32_t MergeLayerDown(int32_t upperHandle, int32_t lowerHandle, int32_t unused = 0);
+    int32_t MergeLayers(bool visibleOnly);
     ilImageRef& FlattenLayers(ilImageRef& out, int32_t flagMask);
     static bool IsLayerUsable(const Layer* layer);
     ilTile UnionVisibleLayerBounds();
@@ -484,6 +488,10 @@ public:
 
     // Pictures for the host: the render image over the screen buffer or a
     // caller's pixels, the flattened picture, and the checkerboard fill.
+    // The render image is the screen's and shows what could be composed;
+    // the view image (without `toRenderImage`) and the flattened picture are
+    // null when they could not be composed whole, the rest being marked to
+    // be composed again.
     ilImage* RenderImage(bool toRenderImage);
     ilImage* RecreateRenderImage();
     void SetRenderTarget(void* pixels, int width, int height);
@@ -538,8 +546,9 @@ public:
         uint8_t sampleAllLayers = 0;
         int32_t handle = kCurrent;
     };
-    // 0, also when there is nothing to fill; ilNoMemory when the fill's
-    // mask could not be grown whole (the layer is then left as it was) or
+    // 0, also when there is nothing to fill; ilNoMemory when the layers to
+    // sample could not be flattened whole or the fill's mask could not be
+    // grown whole (the layer is then left as it was) or
     // the layer not recoloured whole (it may then be part filled, so a
     // caller that must keep it whole gives it a copy first).
     int32_t FloodFill(const FloodFillRecord& fill);
@@ -629,6 +638,19 @@ private:
     int EditableLayer(int handle, Layer*& layer);
     void RebuildAroundUnlessCurrent(const Layer* layer);
     // Merge helpers.
+    // What a merge changes before its pixels are drawn whole: the current
+    // layer, and the visibility and opacity of the layer that receives the
+    // others; put back when they cannot be.
+    struct MergeStart {
+        Layer* current;
+        int32_t position;
+        Layer* receiver;
+        bool visible;
+        int32_t visibilityChanged;
+        float opacity;
+    };
+    MergeStart KeepMergeStart(Layer* receiver) const;
+    void PutBackMergeStart(const MergeStart& start);
     void MakeCurrentAndVisible(Layer* layer);
     void RemoveAttachedAbove(Layer* layer);
     int ClearCurrentThroughMasks(bool clearUnderLayerMask);
@@ -636,6 +658,8 @@ private:
     void ComposeBox(const ilTile& damage, ilImageRef& above, ilImageRef& below, bool showMasks, PaintOps* target);
     // Canvas pixels that a compose left unfinished: they are damage again
     // the next time the damage is asked for, whatever reset it meanwhile.
+    // Each call counts in composesLeftUnfinished, so that a picture made for
+    // a caller that keeps it is told whole from half made.
     void ComposeAgain(const ilTile& box);
 
     void ConstructMembers();
@@ -693,6 +717,7 @@ private:
     ilTile viewDamageBox;
     ilTile lastDirtyBox;
     ilTile composeAgainBox;
+    uint32_t composesLeftUnfinished = 0;
     uint8_t fullRedraw = 0;
     uint8_t deferredInvalidate = 0;
     ilImageRef renderImage;

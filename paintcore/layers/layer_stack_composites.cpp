@@ -55,7 +55,9 @@ void PageIn(ilImage* image, const ilTile& box)
 int DrawRenderImage(Layer* layer, PaintOps* ops, const ilTile& from, int toX, int toY,
                     const uint32_t* background = nullptr)
 {
-    ilImageRef image = layer->GetRenderImage(&from, false, true);
+    ilImageRef image;
+    if (const int status = layer->GetRenderImage(&from, false, true, image))
+        return status;
     if (!image) {
         int status = 0;
         if (background) {
@@ -359,7 +361,12 @@ void LayerStack::ComposeBox(const ilTile& damage, ilImageRef& above, ilImageRef&
             ilImage* work = maskingOps->get_work_image(layerBox);
             ilImageRef shown;
             if (paintStencil) {
-                shown = currentLayer->RenderWithMaskImage(&layerBox, work);
+                // Wet paint that cannot be shown through the stencil: the
+                // layer as it is, composed again.
+                if (currentLayer->RenderWithMaskImage(&layerBox, work, shown)) {
+                    whole = false;
+                    heed(DrawRenderImage(currentLayer, target, layerBox, to.x, to.y));
+                }
             } else if (!work) {
                 // No work picture to show the wet paint from: the layer as
                 // it is, composed again.

@@ -20,7 +20,11 @@ void Grow(ilTile& box, int by)
 
 void LayerStack::AddDirtyBox(const ilTile& box) { damageBox = ilTile::unite(damageBox, box); }
 
-void LayerStack::ComposeAgain(const ilTile& box) { composeAgainBox = ilTile::unite(composeAgainBox, box); }
+void LayerStack::ComposeAgain(const ilTile& box)
+{
+    composeAgainBox = ilTile::unite(composeAgainBox, box);
+    ++composesLeftUnfinished;
+}
 
 void LayerStack::AddDamage(const ilTile& box) { AddDirtyBox(box); }
 

@@ -74,10 +74,13 @@ int32_t LayerStack::FloodFill(const FloodFillRecord& fill)
 
     ilImage* destination = ilSmartImage::isSmartImage(layer->GetColorImage());
     ilImageRef source;
-    if (fill.sampleAllLayers)
-        FlattenLayers(source, -1);
-    else
+    if (fill.sampleAllLayers) {
+        // Without the whole picture to sample there is nothing to fill by.
+        if (destination && !FlattenLayers(source, -1))
+            return ilNoMemory;
+    } else {
         source = destination;
+    }
     if (!source || !destination)
         return 0;
     kyColorRGBA color = fill.color;

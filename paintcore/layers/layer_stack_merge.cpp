@@ -6,6 +6,8 @@
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/memory/image/il_data_type.h"
 
+#include <vector>
+
 namespace paintcore {
 namespace {
 
@@ -24,28 +26,36 @@ ilTile PlacedLayerBounds(Layer* layer)
 }
 
 // The picture a layer adds when merged: its pixels as they show, except for
-// mask and stencil layers, whose coverage goes in as it is.
-ilImageRef MergeSource(Layer* layer)
+// mask and stencil layers, whose coverage goes in as it is. 0, or the status
+// of the render that failed.
+int MergeSource(Layer* layer, ilImageRef& out)
 {
-    if (layer->IsMask() || layer->IsStencil())
-        return ilImageRef(layer->GetColorImage());
-    return layer->GetRenderImage(nullptr, false, true);
+    if (layer->IsMask() || layer->IsStencil()) {
+        out = layer->GetColorImage();
+        return 0;
+    }
+    return layer->GetRenderImage(nullptr, false, true, out);
 }
 
 // Source over destination with the source layer's blend mode, the source's
-// box moved by the difference of the two layers' offsets.
-void CompositeOnto(PaintOps* ops, Layer* source, Layer* target)
+// box moved by the difference of the two layers' offsets. 0, or the status
+// of the render or copy that failed.
+int CompositeOnto(PaintOps* ops, Layer* source, Layer* target)
 {
-    ilImageRef picture = MergeSource(source);
+    ilImageRef picture;
+    if (const int status = MergeSource(source, picture))
+        return status;
     const ilTile s = ImageBox(picture.get());
     if (s.empty())
-        return;
+        return 0;
     ops->set_blend_factors(1, 7);
     ops->set_layer_blend_mode(source->GetBlendMode());
-    ops->rect_copy(s.x + source->GetOffsetX() - target->GetOffsetX(), s.y + source->GetOffsetY() - target->GetOffsetY(),
-                   s.nx, s.ny, picture.get(), s.x, s.y, nullptr, 1.0f, 1.0f);
+    const int status = PaintWriteStatus(ops->rect_copy(s.x + source->GetOffsetX() - target->GetOffsetX(),
+                                                       s.y + source->GetOffsetY() - target->GetOffsetY(), s.nx, s.ny,
+                                                       picture.get(), s.x, s.y, nullptr, 1.0f, 1.0f));
     ops->set_blend_factors(1, 0);
     ops->set_layer_blend_mode(0);
+    return status;
 }
 
 // The fill value as a word: the single byte of a coverage image, else the
@@ -79,6 +89,23 @@ ilTile LayerStack::UnionVisibleLayerBounds()
     return box;
 }
 
+LayerStack::MergeStart LayerStack::KeepMergeStart(Layer* receiver) const
+{
+    return MergeStart{
+        currentLayer,          currentPosition, receiver, receiver->IsVisible(), receiver->GetVisibilityChanged(),
+        receiver->GetOpacity()};
+}
+
+void LayerStack::PutBackMergeStart(const MergeStart& start)
+{
+    start.receiver->SetOpacity(start.opacity);
+    start.receiver->SetVisible(start.visible);
+    start.receiver->SetVisibilityChanged(start.visibilityChanged);
+    currentLayer = start.current;
+    currentPosition = start.position;
+    GetCurrentPaintOps();
+}
+
 void LayerStack::MakeCurrentAndVisible(Layer* layer)
 {
     currentLayer = layer;
@@ -99,7 +126,7 @@ void LayerStack::RemoveAttachedAbove(Layer* layer)
     }
 }
 
-int LayerStack::MergeLayerDown(int32_t upperHandle, int32_t lowerHandle, int32_t /*unused*/)
+int32_t LayerStack::MergeLayerDown(int32_t upperHandle, int32_t lowerHandle, int32_t /*unused*/)
 {
     if (inProxy)
         ExitProxy();
@@ -110,18 +137,24 @@ int LayerStack::MergeLayerDown(int32_t upperHandle, int32_t lowerHandle, int32_t
     if (!upper || !lower)
         return 0;
     const bool bothVisible = upper->IsVisible() && lower->IsVisible();
+    const MergeStart start = KeepMergeStart(lower);
     MakeCurrentAndVisible(lower);
     if (IsShapeLayer(upper) || IsShapeLayer(lower) || upper == selectionLayer || lower == selectionLayer)
         return 0;
 
-    if (const int status = lower->ApplyStencil())
+    if (const int status = lower->ApplyStencil()) {
+        PutBackMergeStart(start);
         return status;
+    }
     lower->BakeOpacity();
     TrimWhereMemoryAllows(upperHandle);
     TrimWhereMemoryAllows(lowerHandle);
     if (currentOps) {
         currentOps->retarget(lower->GetColorImage(), false, false);
-        CompositeOnto(currentOps.get(), upper, lower);
+        if (const int status = CompositeOnto(currentOps.get(), upper, lower)) {
+            PutBackMergeStart(start);
+            return status;
+        }
     }
 
     RemoveAttachedAbove(upper);
@@ -142,7 +175,7 @@ int LayerStack::MergeLayerDown(int32_t upperHandle, int32_t lowerHandle, int32_t
     return 0;
 }
 
-int LayerStack::MergeLayers(bool visibleOnly)
+int32_t LayerStack::MergeLayers(bool visibleOnly)
 {
     if (!currentOps)
         return 0;
@@ -152,6 +185,7 @@ int LayerStack::MergeLayers(bool visibleOnly)
     Layer* target = visibleOnly ? FindFirstPaintableLayer() : bottomLayer;
     if (!target)
         return 0;
+    const MergeStart start = KeepMergeStart(target);
     if (const int status = target->ApplyStencil())
         return status;
     currentLayer = target;
@@ -162,21 +196,29 @@ int LayerStack::MergeLayers(bool visibleOnly)
     currentOps->set_blend_factors(1, 7);
 
     // Hidden and mask layers passed over with visibleOnly stay in the stack.
-    Layer* cursor = target;
-    for (;;) {
+    // Every layer is drawn before any leaves it, so that a merge that cannot
+    // be drawn whole leaves the list as it was.
+    std::vector<Layer*> merged;
+    for (Layer* cursor = target;;) {
         Layer* next = visibleOnly ? cursor->FindVisibleAbove(true) : cursor->GetAbove();
         if (!next)
             break;
-        if (next->GetFlags() & kLayerBackgroundFlag) {
-            cursor = next;
+        cursor = next;
+        if (next->GetFlags() & kLayerBackgroundFlag)
             continue;
-        }
         if (!next->IsMask()) {
-            CompositeOnto(currentOps.get(), next, target);
+            if (const int status = CompositeOnto(currentOps.get(), next, target)) {
+                currentOps->set_blend_factors(1, 0);
+                PutBackMergeStart(start);
+                return status;
+            }
             currentOps->set_blend_factors(1, 7);
         }
-        UnlinkLayer(next);
-        next->Unref();
+        merged.push_back(next);
+    }
+    for (Layer* layer : merged) {
+        UnlinkLayer(layer);
+        layer->Unref();
     }
 
     PaintCoreHostCallbacks& host = PaintCoreHostCallbacks::current();
@@ -198,12 +240,15 @@ int LayerStack::MergeLayers(bool visibleOnly)
 
 ilImageRef& LayerStack::FlattenLayers(ilImageRef& out, int32_t flagMask)
 {
+    out = nullptr;
     const uint8_t clear[4] = {0, 0, 0, 0};
     ilImageRef picture(new ilSmartImage(ilPixel(ilUInt8, 4, clear)));
     uint32_t background = 0;
     if (flagMask & 0x8000)
         backgroundColor.toPackedRGBA(&background);
-    picture->fillTile(canvasBox, &background);
+    // A picture not drawn whole is none.
+    if (picture->fillTile(canvasBox, &background))
+        return out;
 
     ResourceRef<PaintOps> ops(new PaintOps(picture.get(), true));
     ops->set_blend_factors(1, 7);
@@ -226,12 +271,16 @@ ilImageRef& LayerStack::FlattenLayers(ilImageRef& out, int32_t flagMask)
         if (box.empty())
             continue;
         const ilTile sourceBox(sx, sy, 0, box.nx, box.ny, 1);
-        ilImageRef source = layer->GetRenderImage(&sourceBox, false, true);
+        ilImageRef source;
+        if (layer->GetRenderImage(&sourceBox, false, true, source))
+            return out;
         if (ilSmartImage* smart = ilSmartImage::isSmartImage(source.get()))
             smart->realizeBox(&sourceBox);
         ops->set_layer_blend_mode(layer->GetBlendMode());
-        ops->rect_copy(dx, dy, box.nx, box.ny, source.get(), sx, sy, nullptr, 1.0f, 1.0f);
+        const int status = ops->rect_copy(dx, dy, box.nx, box.ny, source.get(), sx, sy, nullptr, 1.0f, 1.0f);
         ops->set_layer_blend_mode(0);
+        if (status)
+            return out;
     }
     out = picture;
     return out;

@@ -82,8 +82,8 @@ ilImageRef& LayerStack::GetLayerRegionImage(ilImageRef& out, int32_t* x, int32_t
     if (layer->IsMask()) {
         layer->RenderHook(true, false);
         source = layer->GetColorImage();
-    } else {
-        source = layer->GetRenderImage(nullptr, true, false);
+    } else if (layer->GetRenderImage(nullptr, true, false, source)) {
+        return out;
     }
     if (!source)
         return out;

@@ -85,8 +85,10 @@ ilImage* LayerStack::RenderImage(bool toRenderImage)
     ilTile box = ilTile::unite(damageBox, viewDamageBox);
     if (box.empty() || !currentLayer)
         return toRenderImage ? renderImage.get() : viewImage.get();
+    const uint32_t unfinished = composesLeftUnfinished;
     if (!IsViewNavigating())
         ComposeIfNeeded();
+    const bool whole = composesLeftUnfinished == unfinished;
     box.x += canvasOriginX;
     box.y += canvasOriginY;
     auto* picture = dynamic_cast<ilMBMemoryImg*>(viewImage.get());
@@ -112,7 +114,12 @@ ilImage* LayerStack::RenderImage(bool toRenderImage)
             SetPaintedSinceRender(false);
         }
     }
-    return toRenderImage ? renderImage.get() : viewImage.get();
+    // The screen shows what could be composed, and the rest is composed
+    // again; the view image is also what a save writes out, so one not
+    // composed whole is no picture.
+    if (toRenderImage)
+        return renderImage.get();
+    return whole ? viewImage.get() : nullptr;
 }
 
 ilImage* LayerStack::RecreateRenderImage()
@@ -170,6 +177,7 @@ void LayerStack::RenderFlattened(ilImageRef& out, bool showMasks)
     // The picture always has the background colour under it.
     const uint8_t savedTransparent = transparentBackground;
     transparentBackground = 0;
+    const uint32_t unfinished = composesLeftUnfinished;
     ilImageRef below, above;
     BuildCompositeBelow(below);
     BuildCompositeAbove(above, showMasks, 0);
@@ -183,6 +191,10 @@ void LayerStack::RenderFlattened(ilImageRef& out, bool showMasks)
         picture = new ilMBMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved);
         PaintOps ops(picture.get(), true);
         ComposeRegion(above, below, showMasks, &ops);
+        // A picture with a composite or a layer missing is none: the
+        // caller keeps what it is given.
+        if (composesLeftUnfinished != unfinished)
+            picture = nullptr;
     }
     transparentBackground = savedTransparent;
     AddDirtyBox(canvasBox);

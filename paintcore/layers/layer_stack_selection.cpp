@@ -372,8 +372,10 @@ int LayerStack::CopySelectionToLayer(Layer* layer)
     if (layer->IsMask()) {
         status = CopyBox(copy.get(), selectionLayer->GetColorImage(), bounds);
     } else {
-        ilImageRef effective = selectionLayer->GetRenderImage(nullptr, false, true);
-        status = CopyBox(copy.get(), effective.get(), bounds);
+        ilImageRef effective;
+        status = selectionLayer->GetRenderImage(nullptr, false, true, effective);
+        if (!status)
+            status = CopyBox(copy.get(), effective.get(), bounds);
     }
     // The layer keeps its own picture when the copy is not whole.
     if (status != 0)

@@ -124,12 +124,9 @@ int Layer::ApplyStencilComposite()
 {
     ilTile own;
     GetBounds(&own, false);
-    UpdateStencilComposite(&own);
-    // An update that could not make the composite whole leaves the layer
-    // marked for the next one: the composite in hand is then not the one
-    // the stencils above make now.
-    if (!isMask && !isStencil && modified)
-        return ilNoMemory;
+    // A composite not made afresh is not the one the stencils above make now.
+    if (const int status = UpdateStencilComposite(&own))
+        return status;
     const ilTile box = ImageBox(stencilComposite.get());
     if (colorImage && !box.empty())
         if (const int status = MultiplyByCoverage(colorImage.get(), stencilComposite.get(), box))

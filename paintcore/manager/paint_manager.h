@@ -138,6 +138,10 @@ public:
     uint8_t GetStackPresentFlag(int stackIndex) const;
     uint8_t GetStackComposeFlag(int stackIndex) const;
     void SetAllStacksPresentFlag(uint8_t present);
+    // The screen's render image, showing what could be composed; without
+    // `toRenderImage` the view image, which a save writes out, and which is
+    // null when it could not be composed whole (its pixels are then marked
+    // to be composed again).
     ilImage* RenderStackImage(int stackIndex, uint8_t toRenderImage);
     void RebuildStackComposite(int stackIndex);
     void GetStackCompositeRect(ilTile* out, int stackIndex) const;
@@ -154,7 +158,8 @@ public:
     // Drops those three and renders the view's image anew.
     ilImage* RenderStackViewImage(int stackIndex);
     // The visible layers whose flag word shares a bit with the mask, over
-    // the background colour with 0x8000; null without a stack.
+    // the background colour with 0x8000; null without a stack or when they
+    // could not be drawn whole.
     ilImage* RenderLayersWithFlags(ilImageRef& out, int stackIndex, int flagMask);
     // Asks the view of the current stack (composite mode 1, no stroke) to
     // refresh when the host shows it with another transform.
@@ -204,9 +209,12 @@ public:
     // False when there was nothing to copy or a copy failed (no layer and
     // no undo step are then added).
     bool DuplicateCurrentLayer(uint8_t option, int stackIndex);
-    void MergeAllLayers(int stackIndex);
-    void MergeVisibleLayers(int stackIndex);
-    void MergeLayerDown(int handle);
+    // Each false when the layers could not be merged whole: the stack, its
+    // pictures and the history are then as they were, and the user was told
+    // once. Nothing to merge is no failure.
+    bool MergeAllLayers(int stackIndex);
+    bool MergeVisibleLayers(int stackIndex);
+    bool MergeLayerDown(int handle);
     void ApplyMaskLayers(int stackIndex);
     void MoveCurrentLayerTo(int position);
     int SetCurrentLayer(int position, int stackIndex, uint8_t refresh, uint8_t force);
@@ -773,9 +781,6 @@ private:
     // The erase of the current layer that EraseCurrentLayer and
     // EraseCurrentLayerBoxes run; one that stops tells the user once.
     void EraseCurrent(int stackIndex, const std::function<int(LayerStack&)>& erase);
-    // A merge that stopped with `status`: `records` (the merge's undo records,
-    // not pushed) or else `kept` put the stack back; the user is told once.
-    void GiveUpMerge(int stackIndex, PntUndoOper* records, KeptLayers& kept, int status);
     // A layer found by handle in every stack: its stack and index.
     Layer* FindLayerAnywhere(int handle, LayerStack** stack, int* stackIndex) const;
     // A layer by handle in the one stack `stackIndex` names.
@@ -792,7 +797,14 @@ private:
     // The record of the last fill (pushed when made).
     ky::RefPtr<PntUndoStroke> fillUndo;
     // Merges all or the visible layers into one, with one combined record.
-    void MergeStack(int stackIndex, bool visibleOnly);
+    bool MergeStack(int stackIndex, bool visibleOnly);
+    // Runs `merge` (answering 0 or the status that stopped it) on the live
+    // stack with `receiver` (and `alsoKept`) on pictures of their own and,
+    // with undo, a record of the layer and of the stack made first; pushes
+    // both as one step when it is done, else puts the stack and the pictures
+    // back and tells the user once. Answers whether it was done.
+    bool MergeWhole(int stackIndex, Layer* receiver, Layer* alsoKept, const std::function<int(LayerStack&)>& merge);
+    static const EditFailureTexts kLayersNotMerged;
     // Takes an active selection layer out of play for a merge; the result
     // tells RestoreSelectionAfterMerge what to give back.
     bool SuspendSelectionForMerge(int stackIndex);
@@ -834,10 +846,10 @@ bool PaintCoreAddEmptyLayer(int stackIndex, uint8_t mask);
 int PaintCoreSelectLayerBelow();
 int PaintCoreSelectLayerAbove();
 bool PaintCoreDuplicateCurrentLayer(int stackIndex);
-void PaintCoreMergeVisibleLayers(int stackIndex);
-void PaintCoreMergeAllLayers(int stackIndex);
+bool PaintCoreMergeVisibleLayers(int stackIndex);
+bool PaintCoreMergeAllLayers(int stackIndex);
 void PaintCoreDeleteLayer(int stackIndex);
-void PaintCoreMergeLayerDown(int handle);
+bool PaintCoreMergeLayerDown(int handle);
 void PaintCoreStartup();
 
 }  // namespace paintcore

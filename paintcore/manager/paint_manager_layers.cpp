@@ -429,12 +429,12 @@ bool PaintCoreDuplicateCurrentLayer(int stackIndex)
     return PaintManager::Instance().DuplicateCurrentLayer(1, stackIndex);
 }
 
-void PaintCoreMergeVisibleLayers(int stackIndex) { PaintManager::Instance().MergeVisibleLayers(stackIndex); }
+bool PaintCoreMergeVisibleLayers(int stackIndex) { return PaintManager::Instance().MergeVisibleLayers(stackIndex); }
 
-void PaintCoreMergeAllLayers(int stackIndex) { PaintManager::Instance().MergeAllLayers(stackIndex); }
+bool PaintCoreMergeAllLayers(int stackIndex) { return PaintManager::Instance().MergeAllLayers(stackIndex); }
 
 void PaintCoreDeleteLayer(int stackIndex) { PaintManager::Instance().DeleteLayer(stackIndex); }
 
-void PaintCoreMergeLayerDown(int handle) { PaintManager::Instance().MergeLayerDown(handle); }
+bool PaintCoreMergeLayerDown(int handle) { return PaintManager::Instance().MergeLayerDown(handle); }
 
 }  // namespace paintcore

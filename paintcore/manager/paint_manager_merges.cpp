@@ -28,10 +28,10 @@ void Push(PaintManager& manager, PntUndoOper* record)
         database->Push(record);
 }
 
-const char16_t kNoMemoryToMerge[] = u"There is not enough memory to merge the layers.\n";
-const char16_t kNotMerged[] = u"The layers could not be merged.\n";
-
 }  // namespace
+
+const PaintManager::EditFailureTexts PaintManager::kLayersNotMerged = {
+    u"There is not enough memory to merge the layers.\n", u"The layers could not be merged.\n"};
 
 bool PaintManager::SuspendSelectionForMerge(int stackIndex)
 {
@@ -50,89 +50,90 @@ void PaintManager::RestoreSelectionAfterMerge(bool wasActive, int stackIndex)
         SetLayerActive(1, stack->GetLayerCount() + 1, stackIndex);
 }
 
-void PaintManager::MergeStack(int stackIndex, bool visibleOnly)
+bool PaintManager::MergeWhole(int stackIndex, Layer* receiver, Layer* alsoKept,
+                              const std::function<int(LayerStack&)>& merge)
+{
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    const bool undo = IsUndoEnabled();
+    KeptLayers kept;
+    ky::RefPtr<PntUndoStroke> stroke;
+    PntUndoLayerStack* stackRecord = nullptr;
+    if (receiver) {
+        kept.Keep(receiver, !undo);
+        if (alsoKept)
+            kept.Keep(alsoKept);
+        if (undo) {
+            stroke = MakeLayerUndo(stackIndex, stack, receiver);
+            stackRecord = PushStackUndo(stackIndex, false);
+        }
+    }
+    if (const int status = merge(*ResolveLayerStack(stackIndex))) {
+        if (stackRecord) {
+            ReplaceLayerStack(stackRecord->GetLayerStack(), stackRecord->GetStackIndex());
+            stackRecord->release();
+        }
+        PutBackAndTell(stackIndex, ResolveLayerStack(stackIndex), kept, status, kLayersNotMerged);
+        return false;
+    }
+    if (stroke)
+        Push(*this, CombineStackAndStroke(stackRecord, stroke.get()).get());
+    else if (stackRecord)
+        stackRecord->release();
+    return true;
+}
+
+bool PaintManager::MergeStack(int stackIndex, bool visibleOnly)
 {
     LayerStack* stack = ResolveLayerStack(stackIndex);
     LeaveCurrentProxy();
     if (!stack)
-        return;
+        return true;
     const bool selectionWasActive = SuspendSelectionForMerge(stackIndex);
     const BrushModes modes = SuspendBrushModes();
     Layer* target = visibleOnly ? stack->FindFirstPaintableLayer() : stack->GetBottomLayer();
-    ky::RefPtr<PntUndoCombo> combo;
-    KeptLayers kept;
-    if (target && IsUndoEnabled()) {
-        ky::RefPtr<PntUndoStroke> stroke = MakeLayerUndo(stackIndex, stack, target);
-        combo = CombineStackAndStroke(PushStackUndo(stackIndex, false), stroke.get());
-    } else if (target) {
-        kept.Keep(target);
-    }
     // Merging the visible layers goes ahead even without a target: the
     // stack then finds nothing to do.
-    const int status = target || visibleOnly ? ResolveLayerStack(stackIndex)->MergeLayers(visibleOnly) : 0;
-    if (status)
-        GiveUpMerge(stackIndex, combo.get(), kept, status);
-    else if (combo)
-        Push(*this, combo.get());
+    const bool done = !(target || visibleOnly) || MergeWhole(stackIndex, target, nullptr, [&](LayerStack& live) {
+        return live.MergeLayers(visibleOnly);
+    });
     RestoreBrushModes(modes);
     RestoreSelectionAfterMerge(selectionWasActive, stackIndex);
     EndEdit();
+    return done;
 }
 
-void PaintManager::GiveUpMerge(int stackIndex, PntUndoOper* records, KeptLayers& kept, int status)
-{
-    // The records made for the merge, never pushed, take the stack and the
-    // receiving layer back as an undo would; without undo the kept pictures
-    // do.
-    if (records) {
-        uint8_t redraw = 0;
-        records->Undo(&redraw);
-    }
-    PutBackAndTell(stackIndex, ResolveLayerStack(stackIndex), kept, status, {kNoMemoryToMerge, kNotMerged});
-}
+bool PaintManager::MergeAllLayers(int stackIndex) { return MergeStack(stackIndex, false); }
 
-void PaintManager::MergeAllLayers(int stackIndex) { MergeStack(stackIndex, false); }
+bool PaintManager::MergeVisibleLayers(int stackIndex) { return MergeStack(stackIndex, true); }
 
-void PaintManager::MergeVisibleLayers(int stackIndex) { MergeStack(stackIndex, true); }
-
-void PaintManager::MergeLayerDown(int handle)
+bool PaintManager::MergeLayerDown(int handle)
 {
     int position = -1, stackIndex = -1;
     FindLayerPosition(handle, &position, &stackIndex);
     LeaveCurrentProxy();
     LayerStack* stack = position == -1 ? nullptr : ResolveLayerStack(stackIndex);
     if (!stack)
-        return;
+        return true;
     const int upperHandle = stack->GetLayerHandle(position);
+    const int currentBefore = stack->GetCurrentLayerPosition();
     const bool selectionWasActive = SuspendSelectionForMerge(stackIndex);
     const BrushModes modes = SuspendBrushModes();
-    const int wasCurrent = stack->GetCurrentLayerPosition();
-    if (wasCurrent != position)
+    if (currentBefore != position)
         SetCurrentLayer(position, stackIndex, 1, 0);
     int lowerHandle = -1;
     GetNextLayerHandle(upperHandle, &lowerHandle);
     Layer* lower = lowerHandle == -1 ? nullptr : stack->FindLayerByHandle(lowerHandle);
-    if (lower) {
-        ky::RefPtr<PntUndoStroke> stroke;
-        PntUndoLayerStack* stackRecord = nullptr;
-        if (IsUndoEnabled()) {
-            stroke = MakeLayerUndo(stackIndex, stack, lower);
-            stackRecord = PushStackUndo(stackIndex, false);
-        }
-        KeptLayers kept;
-        if (!stroke)
-            kept.Keep(lower);
-        ky::RefPtr<PntUndoCombo> combo = stroke ? CombineStackAndStroke(stackRecord, stroke.get()) : nullptr;
-        if (const int status = ResolveLayerStack(stackIndex)->MergeLayerDown(upperHandle, lowerHandle, 1)) {
-            GiveUpMerge(stackIndex, combo.get(), kept, status);
-            SetCurrentLayer(wasCurrent, stackIndex, 1, 0);
-        } else if (combo) {
-            Push(*this, combo.get());
-        }
-    }
+    // The layer above is trimmed to the canvas margin before it is drawn:
+    // it keeps its pixels too when the merge is given up.
+    const bool done =
+        !lower || MergeWhole(stackIndex, lower, stack->FindLayerByHandle(upperHandle),
+                             [&](LayerStack& live) { return live.MergeLayerDown(upperHandle, lowerHandle, 1); });
+    if (!done && currentBefore != position)
+        SetCurrentLayer(currentBefore, stackIndex, 1, 0);
     RestoreBrushModes(modes);
     RestoreSelectionAfterMerge(selectionWasActive, stackIndex);
     EndEdit();
+    return done;
 }
 
 }  // namespace paintcore

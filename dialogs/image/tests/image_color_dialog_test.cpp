@@ -3,6 +3,7 @@
 #include "dialogs/image/win_image_color_controller.h"
 #include "paintcore/layers/layer.h"
 #include "paintcore/layers/layer_stack.h"
+#include "paintcore/layers/tests/layer_test_images.h"
 #include "paintcore/memory/smart/smart_page_memory.h"
 #include "paintcore/memory/smart_transform/tests/pinned_pages.h"
 
@@ -387,6 +388,39 @@ TEST_F(PreviewRenderer, ThePreviewIsTheScaledLayerAdjustedByThePaintCore)
         for (int x = 0; x < 150; x += 7)
             ASSERT_EQ(pixel(renderer.workImage(), x, y), pixel(expected.get(), x, y)) << x << "," << y;
     EXPECT_NE(pixel(renderer.workImage(), 75, 75), 0xFF406080u);
+}
+
+// Layers that cannot be drawn for want of page memory (each drawn through a
+// render of its opacity) are drawn at the next update, so the preview then
+// shows what it shows with memory enough.
+TEST_F(PreviewRenderer, LayersNotDrawnForWantOfMemoryAreDrawnAtTheNextUpdate)
+{
+    freshCanvas(64, 64);
+    const auto translucent = [&](std::uint32_t word) {
+        addSolidLayer(word);
+        paint.GetLayerStack(controller->canvas()->stackId())->GetCurrentLayer()->SetOpacity(0.5f);
+    };
+    translucent(0xFF0000FFu);
+    translucent(0xFF00FF00u);
+    translucent(0xFFFF0000u);
+    paint.SetCurrentLayer(2, controller->canvas()->stackId(), 1, 0);
+    colour.preview = false;
+    ZnImageColorPreviewRenderer whole(64, 64, -1, &colour);
+    whole.update();
+    ASSERT_NE(whole.outputImage(), nullptr);
+    const ilTile all(0, 0, 0, 64, 64, 1);
+    const std::vector<std::uint32_t> shown = paintcore::PixelsOf(whole.outputImage(), all);
+
+    // Every page out, so that none can be evicted to give a render its own.
+    paintcore::SwapAllPagesOut();
+    SmartPageMemoryFailAfter(0, 1 << 30);
+    ZnImageColorPreviewRenderer refused(64, 64, -1, &colour);
+    refused.update();
+    SmartPageMemoryFailAfter(0, 0);
+    ASSERT_NE(refused.outputImage(), nullptr);
+    ASSERT_NE(paintcore::PixelsOf(refused.outputImage(), all), shown);
+    refused.update();
+    EXPECT_EQ(paintcore::PixelsOf(refused.outputImage(), all), shown);
 }
 
 }  // namespace

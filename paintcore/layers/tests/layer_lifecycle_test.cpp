@@ -81,7 +81,8 @@ TEST(LayerLifecycle, OffsetsTruncateTowardZeroAndNeedThePlacementFlags)
     EXPECT_EQ(x, 10);
 
     ResourceRef<Layer> unplaced(PaintLayer(0x8 | 0x10 | 0x100, 30, 40));
-    unplaced->GetRenderImage(nullptr, false, false);  // clears nothing, reads fine
+    ilImageRef rendered;
+    EXPECT_EQ(unplaced->GetRenderImage(nullptr, false, false, rendered), 0);  // clears nothing, reads fine
     EXPECT_EQ(unplaced->GetOffsetX(), 0);
     EXPECT_EQ(unplaced->GetOffsetY(), 0);
     ilImageRef thumb = unplaced->GetThumbnail(ilTile(0, 0, 0, 100, 100, 1), 0, 0, 0);
@@ -257,7 +258,8 @@ TEST(LayerLifecycle, DestroyingAnyLayerDropsTheRenderScratch)
 {
     ResourceRef<Layer> layer(PaintLayer());
     layer->SetOpacity(0.5f);
-    ilImageRef result = layer->GetRenderImage(nullptr, false, false);
+    ilImageRef result;
+    ASSERT_EQ(layer->GetRenderImage(nullptr, false, false, result), 0);
     EXPECT_EQ(Layer::GetRenderScratch(), result.get());
     (new Layer(NewSmartImage(4, 0), nullptr, false, false, 0, 0, 0))->Unref();
     EXPECT_EQ(Layer::GetRenderScratch(), nullptr);

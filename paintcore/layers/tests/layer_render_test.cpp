@@ -32,7 +32,8 @@ TEST(LayerRender, OpaquePlainLayerIsReturnedWithoutACopy)
 {
     ResourceRef<Layer> layer(PaintLayer());
     FillBoxWith(layer->GetColorImage(), kBox, 0xff336699u);
-    ilImageRef result = layer->GetRenderImage(nullptr, false, false);
+    ilImageRef result;
+    ASSERT_EQ(layer->GetRenderImage(nullptr, false, false, result), 0);
     EXPECT_EQ(result.get(), layer->GetColorImage());
     EXPECT_EQ(Layer::GetRenderScratch(), nullptr);
 }
@@ -42,7 +43,8 @@ TEST(LayerRender, OpacityScalesEveryChannel)
     ResourceRef<Layer> layer(PaintLayer());
     FillBoxWith(layer->GetColorImage(), kBox, 0xffffffffu);
     layer->SetOpacity(0.9f);
-    ilImageRef result = layer->GetRenderImage(nullptr, false, false);
+    ilImageRef result;
+    ASSERT_EQ(layer->GetRenderImage(nullptr, false, false, result), 0);
     EXPECT_NE(result.get(), layer->GetColorImage());
     EXPECT_EQ(PixelAt(result.get(), 3, 3), Multiply(0xffffffffu, 230));
     EXPECT_EQ(PixelAt(result.get(), 30, 30), 0u);
@@ -53,9 +55,11 @@ TEST(LayerRender, AHeldResultSurvivesTheNextRender)
     ResourceRef<Layer> layer(PaintLayer());
     FillBoxWith(layer->GetColorImage(), kBox, 0xffffffffu);
     layer->SetOpacity(0.5f);
-    ilImageRef first = layer->GetRenderImage(nullptr, false, false);
+    ilImageRef first;
+    ASSERT_EQ(layer->GetRenderImage(nullptr, false, false, first), 0);
     layer->SetOpacity(0.25f);
-    ilImageRef second = layer->GetRenderImage(nullptr, false, false);
+    ilImageRef second;
+    ASSERT_EQ(layer->GetRenderImage(nullptr, false, false, second), 0);
     EXPECT_NE(first.get(), second.get());
     EXPECT_EQ(PixelAt(first.get(), 0, 0), Multiply(0xffffffffu, 128));
     EXPECT_EQ(PixelAt(second.get(), 0, 0), Multiply(0xffffffffu, 64));
@@ -70,7 +74,8 @@ TEST(LayerRender, StencilLayersTakePartAboveTheThreshold)
         FillBoxWith(paint->GetColorImage(), kBox, 0xffffffffu);
         FillBoxWith(stencil->GetColorImage(), ilTile(0, 0, 0, 4, 4, 1), 255);
         stencil->SetOpacity(opacity);
-        ilImageRef result = paint->GetRenderImage(nullptr, false, false);
+        ilImageRef result;
+        ASSERT_EQ(paint->GetRenderImage(nullptr, false, false, result), 0);
         const bool takesPart = opacity > 0.002f;
         EXPECT_EQ(paint->GetStencilComposite() != nullptr, takesPart) << opacity;
         EXPECT_EQ(result.get() == paint->GetColorImage(), !takesPart) << opacity;
@@ -91,14 +96,15 @@ TEST(LayerRender, OnlyVisibleEnabledStencilLayersCut)
     FillBoxWith(hidden->GetColorImage(), ilTile(0, 0, 0, 4, 4, 1), 255);
     FillBoxWith(shown->GetColorImage(), ilTile(8, 8, 0, 4, 4, 1), 255);
     hidden->SetVisible(false);
-    ilImageRef result = paint->GetRenderImage(nullptr, false, false);
+    ilImageRef result;
+    ASSERT_EQ(paint->GetRenderImage(nullptr, false, false, result), 0);
     EXPECT_EQ(PixelAt(result.get(), 1, 1), 0xffffffffu);
     EXPECT_EQ(PixelAt(result.get(), 9, 9), 0u);
     ASSERT_NE(paint->GetStencilComposite(), nullptr);
 
     shown->SetEnabled(false);
     shown->SetModified(1);
-    result = paint->GetRenderImage(nullptr, false, false);
+    ASSERT_EQ(paint->GetRenderImage(nullptr, false, false, result), 0);
     EXPECT_EQ(result.get(), paint->GetColorImage());
     EXPECT_EQ(paint->GetStencilComposite(), nullptr);
 }
@@ -109,7 +115,8 @@ TEST(LayerRender, MaskLayerShowsItsTintTimesCoverage)
     FillBoxWith(mask->GetColorImage(), ilTile(0, 0, 0, 4, 4, 1), 255);
     FillBoxWith(mask->GetColorImage(), ilTile(4, 0, 0, 4, 4, 1), 100);
     mask->SetOverlayColor(kyColorRGBA(0.0f, 1.0f, 0.0f, 1.0f));
-    ilImageRef result = mask->GetRenderImage(nullptr, false, false);
+    ilImageRef result;
+    ASSERT_EQ(mask->GetRenderImage(nullptr, false, false, result), 0);
     const uint32_t tint = 0xff00ff00u;
     EXPECT_EQ(PixelAt(result.get(), 1, 1), Multiply(Multiply(tint, 255), 128));
     EXPECT_EQ(PixelAt(result.get(), 5, 1), Multiply(Multiply(tint, 100), 128));
@@ -119,7 +126,8 @@ TEST(LayerRender, StencilLayerShowsTheFixedTintAtHalfOpacity)
 {
     ResourceRef<Layer> stencil(CoverageLayer(false));
     FillBoxWith(stencil->GetColorImage(), ilTile(0, 0, 0, 2, 2, 1), 255);
-    ilImageRef result = stencil->GetRenderImage(nullptr, false, false);
+    ilImageRef result;
+    ASSERT_EQ(stencil->GetRenderImage(nullptr, false, false, result), 0);
     EXPECT_EQ(PixelAt(result.get(), 0, 0), Multiply(Multiply(0xFF00FFFFu, 128), 128));
 }
 
@@ -214,7 +222,8 @@ TEST(LayerRender, RandomLayersMatchAPerPixelReference)
                 stencils.push_back(layer);
             }
         }
-        ilImageRef result = paint->GetRenderImage(nullptr, false, false);
+        ilImageRef result;
+        ASSERT_EQ(paint->GetRenderImage(nullptr, false, false, result), 0);
         const std::vector<uint32_t> got = PixelsOf(result.get(), box);
         const float opacity = paint->GetOpacity();
         for (size_t i = 0; i < n; ++i) {
@@ -233,8 +242,9 @@ TEST(LayerRender, RandomLayersMatchAPerPixelReference)
 }
 
 // Without page memory a mask composite says that it failed rather than that
-// there is no mask, and a stencil composite keeps the last one made whole
-// until it can be made again.
+// there is no mask, a stencil composite says so and keeps the last one made
+// whole until it can be made again, and a render says so rather than answer
+// a picture drawn in part.
 TEST(LayerRender, CompositesWithoutMemoryAreToldFromNone)
 {
     ResourceRef<Layer> paint(PaintLayer());
@@ -251,19 +261,24 @@ TEST(LayerRender, CompositesWithoutMemoryAreToldFromNone)
     FillBoxWith(stencil->GetColorImage(), ilTile(8, 8, 0, 4, 4, 1), 255);
     paint->SetModified(1);
 
-    ilImageRef m;
+    ilImageRef m, rendered;
     SwapAllPagesOut();
     SmartPageMemoryFailAfter(0, 1 << 30);
     const int status = paint->BuildMaskComposite(kBox, false, m);
-    paint->UpdateStencilComposite(nullptr);
+    const int stencilStatus = paint->UpdateStencilComposite(nullptr);
+    const int renderStatus = paint->GetRenderImage(nullptr, false, false, rendered);
     SmartPageMemoryFailAfter(0, 0);
     EXPECT_NE(status, 0);
     EXPECT_FALSE(m);
+    EXPECT_EQ(stencilStatus, ilNoMemory);
     EXPECT_EQ(paint->GetStencilComposite(), last.get());
+    // A render drawn in part is no picture, and says so.
+    EXPECT_EQ(renderStatus, ilNoMemory);
+    EXPECT_FALSE(rendered);
 
     ASSERT_EQ(paint->BuildMaskComposite(kBox, false, m), 0);
     EXPECT_EQ(PixelAt(m.get(), 1, 1), 255u);
-    paint->UpdateStencilComposite(nullptr);
+    EXPECT_EQ(paint->UpdateStencilComposite(nullptr), 0);
     EXPECT_NE(paint->GetStencilComposite(), last.get());
     EXPECT_EQ(PixelAt(paint->GetStencilComposite(), 9, 9), PixelAt(last.get(), 1, 1));
 }

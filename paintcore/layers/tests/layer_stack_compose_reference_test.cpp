@@ -56,7 +56,8 @@ void BlendRows(Pixels& dst, const Pixels& src, int mode)
 Pixels Effective(Layer* layer, const ilTile& box)
 {
     const ilTile from(box.x - layer->GetOffsetX(), box.y - layer->GetOffsetY(), 0, box.nx, box.ny, 1);
-    ilImageRef image = layer->GetRenderImage(&from, false, true);
+    ilImageRef image;
+    EXPECT_EQ(layer->GetRenderImage(&from, false, true, image), 0);
     return PixelsOf(image.get(), from);
 }
 

@@ -256,49 +256,60 @@ TEST_F(LayerStackCompositesTest, AMaskedStrokeShowsThroughTheMask)
 // box to be composed again: never a frame taken as finished that is not.
 TEST_F(LayerStackCompositesTest, WetPaintNotComposedWholeIsComposedAgain)
 {
-    LayerStack stack(nullptr, 0);
-    AddFilled(stack, kBlue, ilTile(0, 0, 0, 40, 30, 1));
-    Layer* coverage = Add(stack, true);
-    coverage->SetOverlayColor(kyColorRGBA(1.0f, 0.0f, 0.0f, 1.0f));
-    ilImageRef mask(NewSmartImage(1, 255));
-    FillBoxWith(mask.get(), ilTile(0, 0, 0, 10, 20, 1), 0);
-    stack.SetMaskImage(mask.get());
-    PaintOps* ops = stack.GetCurrentPaintOps();
-    ASSERT_NE(dynamic_cast<MaskingPaintOps*>(ops), nullptr);
-    // Wet paint is shown while the operations hold a mask picture.
-    ops->set_mask_image(mask.get());
-    host.strokeActive = true;
-    ops->begin_stroke();
-    ops->set_blend_factors(One, Zero);
-    const uint32_t full = 0xffffffffu;
-    ops->fill_rect(0, 0, 20, 20, &full, nullptr);
-    const uint32_t made = Compose(stack, 5, 5);
-    const uint32_t beside = PixelAt(stack.GetViewImage(), 15, 5);
-    EXPECT_NE(made, kBlue);
-    EXPECT_TRUE(stack.GetDirtyBox().empty());
-
-    int refusals = 0;
-    for (int n = 0; n < 1000; ++n) {
-        FillBoxWith(stack.GetViewImage(), stack.GetCanvasBox(), 0);
-        SwapAllPagesOut();
-        SmartPageMemoryFailAfter(n, 1 << 30);
-        stack.AddDirtyBox(stack.GetCanvasBox());
-        stack.ComposeIfNeeded();
-        stack.ResetPaintDamage();
-        SmartPageMemoryFailAfter(0, 0);
-        const ilTile again = stack.GetDirtyBox();
-        if (again.empty()) {
-            EXPECT_EQ(PixelAt(stack.GetViewImage(), 5, 5), made) << n;
-            EXPECT_EQ(PixelAt(stack.GetViewImage(), 15, 5), beside) << n;
-            break;
+    // Wet paint on a coverage layer shows in its tint; on a paint layer's
+    // stencil, through a render of the layer with the stencil being painted.
+    for (const bool stencil : {false, true}) {
+        SCOPED_TRACE(stencil ? "stencil" : "coverage");
+        LayerStack stack(nullptr, 0);
+        AddFilled(stack, kBlue, ilTile(0, 0, 0, 40, 30, 1));
+        if (stencil) {
+            AddFilled(stack, kRed, ilTile(0, 0, 0, 40, 30, 1))->SetOpacity(0.5f);
+            stack.SetEditing(true);
+        } else {
+            Layer* coverage = Add(stack, true);
+            coverage->SetOverlayColor(kyColorRGBA(1.0f, 0.0f, 0.0f, 1.0f));
         }
-        ++refusals;
-        EXPECT_FALSE(ilTile::intersect(again, ilTile(5, 5, 0, 1, 1, 1)).empty()) << n;
-        stack.ResetPaintDamage();
+        ilImageRef mask(NewSmartImage(1, 255));
+        FillBoxWith(mask.get(), ilTile(0, 0, 0, 10, 20, 1), 0);
+        stack.SetMaskImage(mask.get());
+        PaintOps* ops = stack.GetCurrentPaintOps();
+        ASSERT_NE(dynamic_cast<MaskingPaintOps*>(ops), nullptr);
+        // Wet paint is shown while the operations hold a mask picture.
+        ops->set_mask_image(mask.get());
+        host.strokeActive = true;
+        ops->begin_stroke();
+        ops->set_blend_factors(One, Zero);
+        // A full stencil would show the layer as it is.
+        const uint32_t paint = stencil ? 0x40404040u : 0xffffffffu;
+        ops->fill_rect(0, 0, 20, 20, &paint, nullptr);
+        const uint32_t made = Compose(stack, 5, 5);
+        const uint32_t beside = PixelAt(stack.GetViewImage(), 15, 5);
+        EXPECT_NE(made, stencil ? PixelAt(stack.GetViewImage(), 30, 5) : kBlue);
+        EXPECT_TRUE(stack.GetDirtyBox().empty());
+
+        int refusals = 0;
+        for (int n = 0; n < 1000; ++n) {
+            FillBoxWith(stack.GetViewImage(), stack.GetCanvasBox(), 0);
+            SwapAllPagesOut();
+            SmartPageMemoryFailAfter(n, 1 << 30);
+            stack.AddDirtyBox(stack.GetCanvasBox());
+            stack.ComposeIfNeeded();
+            stack.ResetPaintDamage();
+            SmartPageMemoryFailAfter(0, 0);
+            const ilTile again = stack.GetDirtyBox();
+            if (again.empty()) {
+                EXPECT_EQ(PixelAt(stack.GetViewImage(), 5, 5), made) << n;
+                EXPECT_EQ(PixelAt(stack.GetViewImage(), 15, 5), beside) << n;
+                break;
+            }
+            ++refusals;
+            EXPECT_FALSE(ilTile::intersect(again, ilTile(5, 5, 0, 1, 1, 1)).empty()) << n;
+            stack.ResetPaintDamage();
+        }
+        EXPECT_GT(refusals, 0);
+        ops->end_stroke();
+        host.strokeActive = false;
     }
-    EXPECT_GT(refusals, 0);
-    ops->end_stroke();
-    host.strokeActive = false;
 }
 
 TEST_F(LayerStackCompositesTest, ACompositeBelowThatCannotBeFilledIsBuiltAgain)

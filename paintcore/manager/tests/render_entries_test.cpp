@@ -8,6 +8,7 @@
 #include "paintcore/memory/image/tests/unreadable_picture.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,77 @@ TEST_F(RenderEntriesTest, OnlyLayersSharingAFlagBitAreFlattened)
         EXPECT_EQ(PixelAt(flattened.get(), 1, 1), c.left) << c.mask;
         EXPECT_EQ(PixelAt(flattened.get(), 5, 1), c.overlap) << c.mask;
         EXPECT_EQ(PixelAt(flattened.get(), 10, 1), c.right) << c.mask;
+    }
+}
+
+// Page memory refused from any allocation on: the pictures that are kept
+// or written out (the view image a save reads, the flattened layers, the
+// flattened view) are each either whole, as made with memory enough, or
+// none; a view image not composed whole leaves its pixels marked to be
+// composed again.
+TEST_F(RenderEntriesTest, APictureThatIsKeptIsWholeOrNone)
+{
+    const int lower = Add(0), middle = Add(0), upper = Add(0);
+    Paint(lower, ilTile(-10, -8, 0, 40, 30, 1), 0xff0000ffu);
+    Paint(middle, ilTile(-12, 30, 0, 70, 10, 1), 0xffff0000u);
+    LayerOf(middle)->SetOpacity(0.5f);
+    FillBoxWith(LayerOf(middle)->GetStencilImage(), ilTile(0, 32, 0, 20, 4, 1), 100);
+    Paint(upper, ilTile(20, 10, 0, 30, 30, 1), 0x80008000u);
+    LayerOf(upper)->SetOpacity(0.75f);
+    ASSERT_EQ(manager.SetCurrentLayer(2, -2, 1, 0), 0);
+    const ilTile canvas(0, 0, 0, 64, 48, 1);
+    struct Case {
+        const char* name;
+        std::function<ilImageRef()> make;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"view image",
+         [&] {
+             manager.InvalidateCurrentStack(1, 1);
+             manager.AddDirtyRect(canvas, -2);
+             return ilImageRef(manager.RenderStackImage(-2, 0));
+         },
+         true},
+        {"flattened layers",
+         [&] {
+             ilImageRef flattened;
+             // Every layer, on no background colour.
+             manager.RenderLayersWithFlags(flattened, -2, 0x7fff);
+             return flattened;
+         },
+         false},
+        {"flattened view",
+         [&] {
+             ilImageRef flattened;
+             Stack().GetFlattenedImage(flattened);
+             return flattened;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ilImageRef whole = c.make();
+        ASSERT_TRUE(whole);
+        const std::vector<uint32_t> made = PixelsOf(whole.get(), canvas);
+        std::vector<uint32_t> got;
+        // The pages nothing holds go out first, so that refused memory
+        // reaches the renders.
+        const auto make = [&] {
+            SwapAllPagesOut();
+            const ilImageRef picture = c.make();
+            if (picture)
+                got = PixelsOf(picture.get(), canvas);
+            return bool(picture);
+        };
+        const int refusals = RefuseMemoryUntilDone(make, [&](int n) {
+            ilTile dirty;
+            manager.GetStackDirtyBox(&dirty, -2);
+            EXPECT_TRUE(!c.marked || !dirty.empty()) << n;
+            return !HasFailure();
+        });
+        EXPECT_GT(refusals, 0);
+        EXPECT_TRUE(got == made);
     }
 }
 

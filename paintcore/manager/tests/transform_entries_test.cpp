@@ -196,6 +196,8 @@ TEST_F(TransformEntriesTest, AFilterOrFillWithoutMemoryChangesNothingAndTellsOnc
          false},
         {"flood fill", [&] { return manager.FloodFill(50, 24, 0.1f, green, 0, LayerStack::kCurrent, -2) == 0; },
          fillText, false},
+        {"flood fill by every layer",
+         [&] { return manager.FloodFill(50, 24, 0.1f, green, 1, LayerStack::kCurrent, -2) == 0; }, fillText, false},
         {"wand",
          [&] {
              manager.MagicWandSelect(50, 24, 0.1f, &clear, 1, 1, upper, -2);
