@@ -25,6 +25,11 @@ void ag_dir_uv_in_frame(AG_SNODE* grid, const double* dir, double* uv_out, int n
  * part to second order: 0 none (isolated), 1 (d1 = d2), 2, -1 every
  * direction (both zero then). */
 int ag_tangent_x_dirs(AG_SNODE* gridA, AG_SNODE* gridB, double* d1, double* d2, int* err);
+/* The same from the form a x^2 + b x y + c y^2 of A's height over B's in
+ * the frame of A's normal (x along e2, y along e1); flip: the normals
+ * face apart. */
+int ag_quad_form_branch_dirs(double a, double b, double c, int flip, const double* e1, const double* e2, double* d1,
+                             double* d2, int* err);
 /* Four branch points (ss_tan 1): along d1 and -d1 (s_e_i 2), d2 and -d2
  * (s_e_i -2); the loop, null on error. */
 AG_SSXD* ag_cnorm_branches(AG_SURFACE* srfB, AG_SURFACE* srfA, int* err, AG_SNODE* gridA, AG_SNODE* gridB,

@@ -23,8 +23,8 @@ void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int 
  * could be fitted through (the general route); a closed form that could
  * not give its whole answer and keeps the pair from the general route; a
  * point on a pole whose branches cannot be told, the other surface having
- * no normal there; surfaces touching at a pole with branches leaving it
- * (or a contact there whose kind cannot be told). */
+ * no normal there; surfaces touching at a pole whose kind, or whose
+ * branches leaving it, cannot be told. */
 enum {
     AG_XSS_UNTRACED_LOOSE_ENDS = 1,
     AG_XSS_UNTRACED_EDGE_CROSSING = 2,

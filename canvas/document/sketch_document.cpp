@@ -296,7 +296,13 @@ ilImageRef ZnSketchDocument::load(int stack)
     {
         LoadScope scope;
         PaintManager& paint = PaintManager::Instance();
-        paint.CommitSelectionLayer(stack);
+        // The load replaces every layer but the selection's: a selection
+        // the paint core refused to commit (it told the user) is taken out
+        // of play, so that it does not mask the new document's paint.
+        bool refused = false;
+        paint.CommitSelectionLayer(stack, &refused);
+        if (refused)
+            paint.SetSelectionLayerActive(stack, 0);
         const kyString::IString source = !m_path.isEmpty() || !m_fromTemplate ? m_path : m_templatePath;
         if (m_pendingImage) {
             paint.ClearLayerStack(stack);

@@ -6,6 +6,7 @@
 #include "actions/undo/layer_actions.h"
 #include "actions/undo/layer_commands.h"
 #include "actions/undo/paint_core_undo.h"
+#include "actions/undo/perform_command.h"
 #include "actions/undo/undo_document_port.h"
 #include "canvas/controller/sketch_view_controller.h"
 #include "dialogs/layers/blend_mode_commands.h"
@@ -371,34 +372,42 @@ void ZnLayersEditorController::beginMergeGroup()
     setOpenUndoGroup(manager ? manager->newGroup("Merge Layers", false) : nullptr);
 }
 
-void ZnLayersEditorController::endMergeGroup()
+// A merge the paint core refused (it has told the painter why) leaves no
+// undo step: the hidden layers cleared or deleted for it are brought back.
+void ZnLayersEditorController::endMergeGroup(bool merged)
 {
+    kyUndo::Group* group = openUndoGroup();
     setOpenUndoGroup(nullptr);
+    if (!merged && group)
+        withdrawUndoGroup(group);
     blockRefresh(false, true);
     refresh(true, false);
     redrawCanvas();
 }
 
-void ZnLayersEditorController::clearHiddenForMergeDown()
+bool ZnLayersEditorController::clearHiddenForMergeDown()
 {
     const int p = currentPosition();
-    if (isHidden(p))
-        paint().ClearLayer(stackIndex);
+    if (isHidden(p) && !paint().ClearLayer(stackIndex))
+        return false;
     if (p >= 2 && isHidden(p - 1)) {
         paint().SetCurrentLayer(p - 1, stackIndex, 1, 0);
-        paint().ClearLayer(stackIndex);
+        const bool cleared = paint().ClearLayer(stackIndex);
         paint().SetCurrentLayer(p, stackIndex, 1, 0);
+        return cleared;
     }
+    return true;
 }
 
 void ZnLayersEditorController::mergeDown()
 {
     beginMergeGroup();
-    clearHiddenForMergeDown();
-    paint().MergeLayerDown(-2);
-    if (currentLayerIsText())
+    // A hidden layer the paint core could not clear (it told the painter)
+    // is not merged.
+    const bool merged = clearHiddenForMergeDown() && paint().MergeLayerDown(-2);
+    if (merged && currentLayerIsText())
         rasterizeTextLayer();
-    endMergeGroup();
+    endMergeGroup(merged);
 }
 
 void ZnLayersEditorController::deleteHiddenLayers()
@@ -415,15 +424,17 @@ void ZnLayersEditorController::mergeAll()
 {
     beginMergeGroup();
     deleteHiddenLayers();
-    paint().MergeVisibleLayers(stackIndex);
-    // The merged layer's icon is made again from its new content.
-    paint().SetLayerImage(nullptr, -2, stackIndex);
-    paint().SetLayerVisible(1, -2, stackIndex, 1);
-    paint().SetLayerLocked(0, -2, stackIndex);
+    const bool merged = paint().MergeVisibleLayers(stackIndex);
+    if (merged) {
+        // The merged layer's icon is made again from its new content.
+        paint().SetLayerImage(nullptr, -2, stackIndex);
+        paint().SetLayerVisible(1, -2, stackIndex, 1);
+        paint().SetLayerLocked(0, -2, stackIndex);
+        if (currentLayerIsText())
+            rasterizeTextLayer();
+    }
     updateLayerCounter();
-    if (currentLayerIsText())
-        rasterizeTextLayer();
-    endMergeGroup();
+    endMergeGroup(merged);
 }
 
 void ZnLayersEditorController::rasterizeTextLayer()

@@ -246,8 +246,9 @@ private:
     void createMarkingMenus();
     void showOpacityBadge(bool show);
     void beginMergeGroup();
-    void endMergeGroup();
-    void clearHiddenForMergeDown();
+    void endMergeGroup(bool merged);
+    // False when a hidden layer could not be cleared (the painter is told).
+    bool clearHiddenForMergeDown();
     void deleteHiddenLayers();
     void addTextLayer(const kyString::IString& rtf);
     void submitOperation(int operation, int layerIndex, const kyString::IString& text = kyString::IString());

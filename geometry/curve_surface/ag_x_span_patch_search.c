@@ -10,6 +10,11 @@
 #define MAX_DEPTH 16
 #define HOOK_EVERY 500
 #define STOPPED 5836
+/* Beside a near tangency a Newton step only halves the way to a crossing
+ * until it is within about the crossing angle of it: from the middle of a
+ * piece that runs nearly tangent without touching, a grazing crossing
+ * takes more steps than a steep one. */
+#define GRAZING_STEPS 20
 
 double ag_slab_gap(const AG_CAPSULE* span, const AG_SLAB* patch)
 {
@@ -124,12 +129,13 @@ int ag_x_span_patch_tangential(AG_SRF_SEG* pseg, AG_XCS_WORK* work, AG_CCI_INTER
         double t0 = t, u0 = u, v0 = v;
         int r = k == 0 ? ag_x_bs_srf_touch(span, patch, work->tol, 10, tb, ub, vb, &t, &u, &v, S) : 0;
         if (r != 1) {
+            const int steps = k == 0 ? GRAZING_STEPS : 10;
             t = t0, u = u0, v = v0;
-            r = ag_crv_srf_newton(span, patch, work->tol, 10, tb, ub, vb, &t, &u, &v, S);
+            r = ag_crv_srf_newton(span, patch, work->tol, steps, tb, ub, vb, &t, &u, &v, S);
             if (r != 1) {
                 t = 0.5 * (sseg->t0 + sseg->t1), u = 0.5 * (pseg->umin + pseg->umax);
                 v = 0.5 * (pseg->vmin + pseg->vmax);
-                r = ag_crv_srf_newton(span, patch, work->tol, 10, tb, ub, vb, &t, &u, &v, S);
+                r = ag_crv_srf_newton(span, patch, work->tol, steps, tb, ub, vb, &t, &u, &v, S);
             }
         }
         if (r == 1 && inside(t, u, v, ta, ua, va) && add_point(work, t, u, v))

@@ -56,23 +56,12 @@ static void height_form(AG_SNODE* grid, const double* e1, const double* e2, cons
 
 static double small_to_zero(double x) { return fabs(x) < 100.0 * AG_EPS ? 0.0 : x; }
 
-int ag_tangent_x_dirs(AG_SNODE* gridA, AG_SNODE* gridB, double* d1, double* d2, int* err)
+int ag_quad_form_branch_dirs(double a, double b, double c, int flip, const double* e1, const double* e2, double* d1,
+                             double* d2, int* err)
 {
-    AG_FRAME_VIEW fa = ag_frame_view(gridA), fb = ag_frame_view(gridB);
-    double nA[3], nB[3], n[3], e1[3], e2[3];
     memset(d1, 0, 3 * sizeof *d1);
     memset(d2, 0, 3 * sizeof *d2);
-    ag_v_cross(fa.Su, fa.Sv, nA);
-    ag_v_cross(fb.Su, fb.Sv, nB);
-    if (!ag_v_ortho_frame(nA, n, e1, e2)) {
-        *err = 1;
-        return 0;
-    }
-    int flip = ag_v_dot(nA, nB, 3) < 0.0;
-    double LA, MA, NA, LB, MB, NB;
-    height_form(gridA, e1, e2, n, &LA, &MA, &NA);
-    height_form(gridB, e1, e2, n, &LB, &MB, &NB);
-    double a = small_to_zero(LA - LB), c = small_to_zero(NA - NB), b = small_to_zero(2.0 * (MA - MB));
+    a = small_to_zero(a), b = small_to_zero(b), c = small_to_zero(c);
     double r1[2], r2[2];
     int k = ag_quad_form_null_dirs(a, b, c, SQRT_EPS, r1, r2);
     if (k != 1 && k != 2)
@@ -108,6 +97,24 @@ int ag_tangent_x_dirs(AG_SNODE* gridA, AG_SNODE* gridB, double* d1, double* d2, 
         return 1;
     }
     return 2;
+}
+
+int ag_tangent_x_dirs(AG_SNODE* gridA, AG_SNODE* gridB, double* d1, double* d2, int* err)
+{
+    AG_FRAME_VIEW fa = ag_frame_view(gridA), fb = ag_frame_view(gridB);
+    double nA[3], nB[3], n[3], e1[3], e2[3];
+    memset(d1, 0, 3 * sizeof *d1);
+    memset(d2, 0, 3 * sizeof *d2);
+    ag_v_cross(fa.Su, fa.Sv, nA);
+    ag_v_cross(fb.Su, fb.Sv, nB);
+    if (!ag_v_ortho_frame(nA, n, e1, e2)) {
+        *err = 1;
+        return 0;
+    }
+    double LA, MA, NA, LB, MB, NB;
+    height_form(gridA, e1, e2, n, &LA, &MA, &NA);
+    height_form(gridB, e1, e2, n, &LB, &MB, &NB);
+    return ag_quad_form_branch_dirs(LA - LB, 2.0 * (MA - MB), NA - NB, ag_v_dot(nA, nB, 3) < 0.0, e1, e2, d1, d2, err);
 }
 
 AG_SSXD* ag_cnorm_branches(AG_SURFACE* srfB, AG_SURFACE* srfA, int* err, AG_SNODE* gridA, AG_SNODE* gridB,

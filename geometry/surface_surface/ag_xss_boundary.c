@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include "geometry/ag_analytic_xss.h"
+#include "geometry/surface_surface/ag_xss_internal.h"
 
 #define RING_NEXT(p, head) ((p)->next == (head) ? NULL : (p)->next)
 
@@ -433,6 +434,168 @@ static int edge_questions(pass_pair* pp, int e, double tol, AG_CCXD** rings, AG_
     return 1;
 }
 
+/* ---- Crossings hidden in a touch ------------------------------------------------------- */
+
+/* Below this size a gap's sign is round-off. */
+#define GAP_NOISE 1e-13
+/* A walk from a touch gives up once the gap has grown this many times
+ * the tolerance: the edge is leaving the patch. */
+#define GAP_REACH 10.0
+/* A point this near the patch is a crossing. */
+#define GAP_FOUND 1e-10
+
+/* The gap from the edge's point at t to the patch, signed by the patch's
+ * normal, its foot found by Newton from uv (which it updates); 0 when
+ * there is no foot on the patch. */
+static int edge_gap(AG_SPLINE* edge, AG_SRF_FORMS* patch, double t, double* uv, double* gap)
+{
+    double C[3], S[3];
+    return ag_bs_eval_pt(t, edge, C) >= 0 && ag_srf_patch_newton(patch, C, uv, S, gap) >= 1;
+}
+
+static int opposite(double a, double b) { return (a < 0.0) != (b < 0.0) && fabs(b) > GAP_NOISE; }
+
+/* The crossing between a (gap ga) and b, where the gap has the other
+ * sign, by bisection; its (u, v) on the patch in uv. */
+static double gap_root(AG_SPLINE* edge, AG_SRF_FORMS* patch, double a, double ga, double b, double* uv)
+{
+    for (int i = 0; i < 80 && fabs(b - a) > 1e-15 * (1.0 + fabs(a)); ++i) {
+        double m = 0.5 * (a + b), g = 0.0, w[2] = {uv[0], uv[1]};
+        if (!edge_gap(edge, patch, m, w, &g))
+            break;
+        uv[0] = w[0], uv[1] = w[1];
+        if (opposite(ga, g))
+            b = m;
+        else
+            a = m, ga = g;
+    }
+    return 0.5 * (a + b);
+}
+
+/* 1 when the ring holds a point other than skip within tol of P. */
+static int ring_has_point(const AG_CSXD* ring, const AG_CSXD* skip, const double* P, double tol)
+{
+    for (const AG_CSXD* q = ring; q; q = RING_NEXT(q, ring))
+        if (q != skip && ag_v_dist(q->C, P, 3) < tol)
+            return 1;
+    return 0;
+}
+
+/* How far the intersection of the two patches lies from a point off the
+ * other patch by gap: the gap over the sine of the angle between their
+ * normals there (huge where they are parallel). */
+static double reach_to_crossing(AG_SURFACE* own, const double* uv_own, AG_SURFACE* other, const double* uv, double gap)
+{
+    double Na[3], Nb[3], X[3];
+    if (ag_srf_unit_normal_side(uv_own[0], uv_own[1], own, 1, Na) < 0 ||
+        ag_srf_unit_normal_side(uv[0], uv[1], other, 1, Nb) < 0)
+        return HUGE_VAL;
+    ag_v_cross(Na, Nb, X);
+    return fabs(gap) / fmax(ag_v_len(X, 3), 1e-12);
+}
+
+/* The crossing between a (gap ga) and b, where the gap has the other
+ * sign (feet from uv), into the ring unless a point other than skip lies
+ * within the tolerance of it: 1 in the ring, 0 not found, -1 when a
+ * point cannot be made. */
+static int add_crossing(AG_XCS_WORK* work, AG_SPLINE* edge, const AG_CSXD* skip, double a, double ga, double b,
+                        double* uv)
+{
+    double t = gap_root(edge, work->patch, a, ga, b, uv);
+    AG_CSXD* c = ag_xcs_work_point_new(work, t, uv[0], uv[1]);
+    if (!c)
+        return -1;
+    /* The gap is positive below the patch. */
+    c->from = ga > 0.0 ? -3 : 3;
+    c->to = -c->from;
+    int found = c->dist < GAP_FOUND;
+    if (!found || ring_has_point(work->points, skip, c->C, work->tol) || !ag_xcs_work_insert(c, work))
+        ag_dealloc((void**)&c, sizeof *c);
+    return found;
+}
+
+/* The edge walked from the touch p (gap g0, foot uv0) in the direction
+ * dir, by doubling steps while the gap stays small: 1 when its sign
+ * changes, the crossing then in the ring (found by bisection, unless the
+ * ring has it already); 0 when it does not, -1 when a point cannot be
+ * made. */
+static int walk_to_crossing(AG_XCS_WORK* work, AG_SPLINE* edge, const AG_CSXD* p, int dir, double g0, const double* uv0)
+{
+    const double T0 = *edge->node0->t, T1 = *edge->noden->t;
+    double a = p->t, ga = g0, step = 1e-6 * (T1 - T0), uv[2] = {uv0[0], uv0[1]};
+    while (dir < 0 ? a > T0 : a < T1) {
+        double b = dir < 0 ? fmax(T0, a - step) : fmin(T1, a + step), g = 0.0, w[2] = {uv[0], uv[1]};
+        if (!edge_gap(edge, work->patch, b, w, &g) || fabs(g) > GAP_REACH * work->tol)
+            return 0;
+        if (opposite(ga, g))
+            return add_crossing(work, edge, p, a, ga, b, uv);
+        a = b, ga = g, uv[0] = w[0], uv[1] = w[1], step *= 2.0;
+    }
+    return 0;
+}
+
+int ag_xss_scan_crossings(AG_XCS_WORK* work, int n)
+{
+    AG_SPLINE* edge = ag_bs_forms_nonhom(work->span);
+    AG_SURFACE* other = ag_srf_forms_nonhom(work->patch);
+    if (!edge || !other || n < 1)
+        return 0;
+    const double T0 = *edge->node0->t, T1 = *edge->noden->t;
+    double U[2], V[2], a = T0, ga = 0.0, uv[2];
+    ag_srf_domain(other, U, V);
+    uv[0] = 0.5 * (U[0] + U[1]), uv[1] = 0.5 * (V[0] + V[1]);
+    int have = 0;
+    for (int i = 0; i <= n; ++i) {
+        double b = T0 + (T1 - T0) * i / n, g = 0.0, w[2] = {uv[0], uv[1]};
+        if (!edge_gap(edge, work->patch, b, w, &g) || fabs(g) <= GAP_NOISE) {
+            have = 0;
+            continue;
+        }
+        if (have && opposite(ga, g) && add_crossing(work, edge, NULL, a, ga, b, uv) < 0)
+            return 1;
+        a = b, ga = g, have = 1, uv[0] = w[0], uv[1] = w[1];
+    }
+    return 0;
+}
+
+/* Where an edge runs within the tolerance of the other patch over a
+ * stretch, the edge/patch search answers one touching point for it,
+ * though the edge may cross the patch inside the stretch: a plane a
+ * little below a torus's top circle, nearly tangent to the circle's
+ * meridians there. A touch off the patch whose nearest point of the two
+ * patches' intersection lies beyond the tolerance stands for no point of
+ * the answer: the crossings beside it are found (walk_to_crossing) and
+ * the touch is dropped when there are any. A touch within the tolerance
+ * of the intersection stays: it is a point of the answer. own: the
+ * edge's patch, e the edge. 0, or 1 when a point cannot be made. */
+int ag_xss_touch_crossings(AG_XCS_WORK* work, AG_SURFACE* own, int e)
+{
+    AG_SPLINE* edge = ag_bs_forms_nonhom(work->span);
+    AG_SURFACE* other = ag_srf_forms_nonhom(work->patch);
+    AG_CSXD* p = work->points;
+    if (!edge || !other || !p)
+        return 0;
+    for (int i = 0, n = ag_xss_ring_count(p); i < n; ++i) {
+        AG_CSXD* next = p->next;
+        double uv0[2] = {p->uv[0], p->uv[1]}, uv_own[2], g0 = 0.0;
+        edge_uv(own, e, p->t, uv_own);
+        if (p->dist > GAP_FOUND && p->dist <= work->tol && edge_gap(edge, work->patch, p->t, uv0, &g0) &&
+            fabs(g0) > GAP_NOISE && reach_to_crossing(own, uv_own, other, uv0, g0) > work->tol) {
+            int before = walk_to_crossing(work, edge, p, -1, g0, uv0);
+            int after = before < 0 ? -1 : walk_to_crossing(work, edge, p, 1, g0, uv0);
+            if (before < 0 || after < 0)
+                return 1;
+            if (before || after) {
+                if (work->points == p)
+                    work->points = p->next == p ? NULL : p->next;
+                ag_csxd_unlink_free(&p);
+            }
+        }
+        p = next;
+    }
+    return 0;
+}
+
 /* The points of PA's edge e against PB's patch into the link's slot. */
 static AG_CSXD* edge_points(pass_pair* pp, AG_LEAF_PAIR* link, int e, double tol, int* err)
 {
@@ -444,6 +607,8 @@ static AG_CSXD* edge_points(pass_pair* pp, AG_LEAF_PAIR* link, int e, double tol
     AG_SPLINE* span = ag_bs_forms_nonhom(work.span);
     int special = ag_bs_on_special_flag(span, ag_srf_forms_nonhom(work.patch));
     ag_x_span_patch_points(&work, ends[0], ends[1], rings, special, err);
+    if (!*err && ag_xss_touch_crossings(&work, ag_srf_forms_nonhom(pp->PA->forms), e))
+        *err = 1;
     ag_csxd_ring_dists(work.points);
     link->edge_pts[e] = work.points;
     return work.points;

@@ -9,6 +9,7 @@
 #include "geometry/ag_xss_box_tree.h"
 #include "geometry/ag_xss_cnorm.h"
 #include "geometry/ag_xss_driver.h"
+#include "geometry/surface_surface/ag_ssx_frames.h"
 
 #define RING_NEXT(p, head) ((p)->next == (head) ? NULL : (p)->next)
 
@@ -250,12 +251,14 @@ static int pole_normal(AG_SURFACE* srf, int e, double h, double* N)
 /* How a contact at the pole P of srf (its collapsed edge e) lies: 1 an
  * isolated touching point, with *reach the distance from P within which
  * the gap stays below the kernel's distance tolerance (with room); 0 the
- * surfaces cross there at an angle (not a touching point); -1 branches
- * leave it or it cannot be told; err AG_XSS_ERR_MEMORY when a point
- * cannot be had. */
-static int pole_contact_kind(AG_SURFACE* srf, int e, const double* P, AG_SURFACE* other, double* reach, int* err)
+ * surfaces cross there at an angle (not a touching point); 2 branches
+ * leave it (bs: the second-order part of the gap along each ray of the
+ * ring, N the pole's normal); -1 it cannot be told; err
+ * AG_XSS_ERR_MEMORY when a point cannot be had. */
+static int pole_contact_kind(AG_SURFACE* srf, int e, const double* P, AG_SURFACE* other, double* reach, double* N,
+                             double* bs, int* err)
 {
-    double N[3], gaps[3][RING_POINTS], radii[3][RING_POINTS];
+    double gaps[3][RING_POINTS], radii[3][RING_POINTS];
     if (!pole_normal(srf, e, 0.5 * RING_DEPTH, N))
         return -1;
     for (int i = 0; i < 3 && !*err; ++i)
@@ -279,6 +282,7 @@ static int pole_contact_kind(AG_SURFACE* srf, int e, const double* P, AG_SURFACE
          * through zero: deeper than the tolerance, the surfaces cross. */
         if (a * a > 4.0 * fabs(b) * ag_tol.dist)
             angled = 1;
+        bs[k] = b;
         if (b == 0.0 || (sign && (b > 0.0) != (sign > 0)))
             sign = 2;
         else if (!sign)
@@ -291,7 +295,7 @@ static int pole_contact_kind(AG_SURFACE* srf, int e, const double* P, AG_SURFACE
     if (angled)
         return 0;
     if (sign == 2)
-        return -1;
+        return 2;
     *reach = 2.0 * sqrt(ag_tol.dist / least);
     /* Beyond a few rings the second-order form is not known to hold. */
     return *reach <= 4.0 * nearest ? 1 : -1;
@@ -325,6 +329,184 @@ static void drop_edge_pts_near(AG_XSS_BOX_NODE* root, const double* P, double re
             }
 }
 
+/* The second-order part of the gap along the ray from the pole P at the
+ * running share t, fitted through the two outer rings' depths, and the
+ * ray's unit direction in the pole's tangent plane. 0, or
+ * AG_XSS_ERR_MEMORY when a point or its foot cannot be had. */
+static int ray_fit(AG_SURFACE* srf, int e, double t, AG_SURFACE* other, const double* N, const double* P, double* b,
+                   double* dir)
+{
+    double g[2], r[2];
+    for (int i = 0; i < 2; ++i) {
+        double R[3], ouv[2], Q[3], d[3];
+        int status = 0;
+        if (ring_point(srf, e, t, RING_DEPTH / (1 << i), R, NULL) < 0 ||
+            !ag_srf_closest_param(other, R, ouv, &status) || ag_srf_eval_pt(ouv[0], ouv[1], other, Q) < 0)
+            return AG_XSS_ERR_MEMORY;
+        ag_v_sub(R, Q, d, 3);
+        g[i] = ag_v_dot(d, N, 3);
+        r[i] = ag_v_dist(R, P, 3);
+        if (i == 1) {
+            ag_v_sub(R, P, dir, 3);
+            ag_v_add_scaled(dir, -ag_v_dot(dir, N, 3), N, dir, 3);
+            if (!ag_v_unit(dir, 3))
+                return AG_XSS_ERR_MEMORY;
+        }
+    }
+    *b = (g[1] * r[0] - g[0] * r[1]) / (r[0] * r[1] * (r[1] - r[0]));
+    return 0;
+}
+
+enum { BRANCH_STEPS = 40 };
+
+/* The running shares (in [0, 1)) where the fitted second-order part of
+ * the gap changes sign round the ring, each bisected between the ring's
+ * samples, with their rays; the count (at most 4), -1 for more, or err. */
+static int branch_shares(AG_SURFACE* srf, int e, AG_SURFACE* other, const double* N, const double* P, const double* bs,
+                         double* shares, double (*dirs)[3], int* err)
+{
+    const int closed = e % 2 ? srf->formv > 0 : srf->formu > 0;
+    int n = 0;
+    for (int k = 0; k + 1 < RING_POINTS || (closed && k < RING_POINTS); ++k) {
+        const int k1 = (k + 1) % RING_POINTS;
+        if ((bs[k] > 0.0) == (bs[k1] > 0.0))
+            continue;
+        if (n == 4)
+            return -1;
+        double lo = (k + 0.5) / RING_POINTS, hi = lo + 1.0 / RING_POINTS, blo = bs[k], b = 0.0;
+        for (int i = 0; i < BRANCH_STEPS; ++i) {
+            const double mid = 0.5 * (lo + hi);
+            *err = ray_fit(srf, e, mid >= 1.0 ? mid - 1.0 : mid, other, N, P, &b, dirs[n]);
+            if (*err)
+                return 0;
+            if ((b > 0.0) == (blo > 0.0))
+                lo = mid, blo = b;
+            else
+                hi = mid;
+        }
+        const double t = 0.5 * (lo + hi);
+        shares[n] = t >= 1.0 ? t - 1.0 : t;
+        *err = ray_fit(srf, e, shares[n], other, N, P, &b, dirs[n]);
+        if (*err)
+            return 0;
+        ++n;
+    }
+    return n;
+}
+
+/* Four branch points of a saddle contact at the pole P of srf (edge e):
+ * the rays where the gap's second-order part changes sign, each told to
+ * the direction pair of the part's form fitted round the ring (as the
+ * tangency of regular points orders them). 1 with *branches; 0 when
+ * they cannot be had that way; err AG_XSS_ERR_MEMORY. */
+static int pole_branches(AG_XSS_BISPAN* bispan, AG_CNORM* cn, AG_SURFACE* srf, AG_SURFACE* other, int e,
+                         const double* N, const double* bs, AG_SSXD** branches, int* err)
+{
+    const int onA = srf == bispan->srfA;
+    const double* P = onA ? cn->Va : cn->Vb;
+    double* uvP = onA ? cn->pVa : cn->pVb;
+    double* uvO = onA ? cn->pVb : cn->pVa;
+    AG_SNODE_DERIV2 rec;
+    AG_SNODE* grid = ag_snode_deriv2_init(&rec);
+    if (!ag_frame_eval(other, uvO, 2, grid))
+        return 0;
+    AG_FRAME_VIEW fo = ag_frame_view(grid);
+    double NO[3], nA[3], n[3], e1[3], e2[3];
+    ag_v_cross(fo.Su, fo.Sv, NO);
+    if (!ag_v_unit(NO, 3))
+        return 0;
+    ag_v_copy(onA ? N : NO, nA, 3);
+    const int flip = ag_v_dot(N, NO, 3) < 0.0;
+    if (!ag_v_ortho_frame(nA, n, e1, e2))
+        return 0;
+    /* The gap along N is srf's height over the other's; as A's over B's
+     * along A's normal. */
+    const double s = onA ? 1.0 : (flip ? 1.0 : -1.0);
+    double M[3][4] = {{0}};
+    for (int k = 0; k < RING_POINTS; ++k) {
+        double R[3], d[3];
+        if (ring_point(srf, e, (k + 0.5) / RING_POINTS, RING_DEPTH, R, NULL) < 0) {
+            *err = AG_XSS_ERR_MEMORY;
+            return 0;
+        }
+        ag_v_sub(R, P, d, 3);
+        ag_v_add_scaled(d, -ag_v_dot(d, N, 3), N, d, 3);
+        if (!ag_v_unit(d, 3))
+            return 0;
+        const double x = ag_v_dot(d, e2, 3), y = ag_v_dot(d, e1, 3), f[3] = {x * x, x * y, y * y};
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j)
+                M[i][j] += f[i] * f[j];
+            M[i][3] += f[i] * s * bs[k];
+        }
+    }
+    double q[3];
+    const double det = M[0][0] * (M[1][1] * M[2][2] - M[1][2] * M[2][1]) -
+                       M[0][1] * (M[1][0] * M[2][2] - M[1][2] * M[2][0]) +
+                       M[0][2] * (M[1][0] * M[2][1] - M[1][1] * M[2][0]);
+    if (!(fabs(det) > 0.0))
+        return 0;
+    for (int c = 0; c < 3; ++c) {
+        double A[3][3];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                A[i][j] = j == c ? M[i][3] : M[i][j];
+        q[c] = (A[0][0] * (A[1][1] * A[2][2] - A[1][2] * A[2][1]) - A[0][1] * (A[1][0] * A[2][2] - A[1][2] * A[2][0]) +
+                A[0][2] * (A[1][0] * A[2][1] - A[1][1] * A[2][0])) /
+               det;
+    }
+    double d1[3], d2[3];
+    int bad = 0;
+    if (ag_quad_form_branch_dirs(q[0], q[1], q[2], flip, e1, e2, d1, d2, &bad) != 2 || bad)
+        return 0;
+    double shares[4], dirs[4][3];
+    if (branch_shares(srf, e, other, N, P, bs, shares, dirs, err) != 4 || *err)
+        return 0;
+    double u[2], v[2];
+    ag_srf_domain(srf, u, v);
+    const double* run = e % 2 ? v : u;
+    /* Leaving the pole runs straight in from the collapsed edge. */
+    const double in[4][2] = {{0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}, {1.0, 0.0}};
+    AG_SSXD* loop = NULL;
+    int per_class[2] = {0, 0};
+    double sense[2] = {0.0, 0.0};
+    for (int k = 0; k < 4 && !*err; ++k) {
+        const int second = fabs(ag_v_dot(dirs[k], d2, 3)) > fabs(ag_v_dot(dirs[k], d1, 3));
+        ++per_class[second];
+        /* The two rays of one direction leave the pole opposite ways. */
+        sense[second] += ag_v_dot(dirs[k], second ? d2 : d1, 3);
+        AG_SSXD* p = ag_ssxd_add(&loop);
+        if (!p) {
+            *err = AG_XSS_ERR_MEMORY;
+            break;
+        }
+        AG_SSXD_PT* pole = onA ? &p->A : &p->B;
+        AG_SSXD_PT* reg = onA ? &p->B : &p->A;
+        const double r = run[0] + shares[k] * (run[1] - run[0]);
+        pole->pV[0] = e % 2 ? uvP[0] : r;
+        pole->pV[1] = e % 2 ? r : uvP[1];
+        ag_v_copy(in[e], pole->dpV, 2);
+        pole->sing = 1;
+        ag_srf_find_span_side(pole->pV[0], pole->pV[1], in[e][0], in[e][1], srf);
+        pole->node = srf->node;
+        ag_v_copy(uvO, reg->pV, 2);
+        ag_dir_uv_in_frame(grid, dirs[k], reg->dpV, 1, &bad);
+        ag_srf_find_span(uvO[0], uvO[1], other);
+        reg->node = other->node;
+        p->ss_tan = 1;
+        p->V_id = cn->V_id;
+        p->s_e_i = second ? -2 : 2;
+        ag_v_mid(cn->Va, cn->Vb, p->V, 3);
+        ag_v_copy(dirs[k], p->dV, 3);
+    }
+    if (*err || bad || per_class[0] != 2 || per_class[1] != 2 || fabs(sense[0]) > 0.5 || fabs(sense[1]) > 0.5) {
+        ag_ssxd_loop_free(&loop);
+        return 0;
+    }
+    *branches = loop;
+    return 1;
+}
+
 /* The collapsed edge of either surface whose pole cn sits on exactly (as
  * settle_on_pole leaves it): 1 with *srf, *other and *e, else 0. */
 static int on_a_pole(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SURFACE** srf, AG_SURFACE** other, int* e)
@@ -349,19 +531,19 @@ static int on_a_pole(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SURFACE** srf, AG_S
 }
 
 /* ag_cnorm_tangency, told from the rings where cn touches at a pole: 1
- * an isolated touching point; err AG_XSS_ERR_UNTRACED (reported) when
- * branches leave it, which are not traced from a pole, or its kind
- * cannot be told; -1 when cn is not a contact at a pole (the surfaces
- * crossing there at an angle are left to the tracer). */
-static int pole_tangency(AG_XSS_BISPAN* bispan, AG_CNORM* cn, int* err)
+ * an isolated touching point; 2 a saddle, its four branch points in
+ * *branches; err AG_XSS_ERR_UNTRACED (reported) when its kind or its
+ * branches cannot be told; -1 when cn is not a contact at a pole (the
+ * surfaces crossing there at an angle are left to the tracer). */
+static int pole_tangency(AG_XSS_BISPAN* bispan, AG_CNORM* cn, AG_SSXD** branches, int* err)
 {
     AG_SURFACE *srf, *other;
     int e;
-    double reach = 0.0;
+    double reach = 0.0, N[3], bs[RING_POINTS];
     if (!(fabs(cn->dist) <= ag_tol.dist) || !on_a_pole(cn, bispan, &srf, &other, &e))
         return -1;
     const double* P = srf == bispan->srfA ? cn->Va : cn->Vb;
-    int kind = pole_contact_kind(srf, e, P, other, &reach, err);
+    int kind = pole_contact_kind(srf, e, P, other, &reach, N, bs, err);
     if (*err)
         return 0;
     if (kind == 1) {
@@ -371,7 +553,11 @@ static int pole_tangency(AG_XSS_BISPAN* bispan, AG_CNORM* cn, int* err)
     }
     if (kind == 0)
         return -1;
-    ag_xss_refuse_untraced(AG_XSS_UNTRACED_POLE_CONTACT, err);
+    if (kind == 2 && fabs(cn->dist) < 0.1 * ag_tol.dist &&
+        pole_branches(bispan, cn, srf, other, e, N, bs, branches, err))
+        return 2;
+    if (!*err)
+        ag_xss_refuse_untraced(AG_XSS_UNTRACED_POLE_CONTACT, err);
     return 0;
 }
 
@@ -385,7 +571,7 @@ void ag_cnorm_classify(AG_CNORM* cands, AG_SPANPAIR* pair, AG_XSS_BISPAN* bispan
         if (ag_cnorm_is_known(cn, pair->cnorm, tol) || known_at_home(cn, bispan, tol, err) || *err)
             continue;
         AG_SSXD* branches = NULL;
-        int t = pole_tangency(bispan, cn, err);
+        int t = pole_tangency(bispan, cn, &branches, err);
         if (t < 0)
             t = ag_cnorm_tangency(bispan, cn, &branches, err);
         if (*err)

@@ -1,9 +1,12 @@
-/* Ring helpers shared by the surface/surface tracer's record files: every
- * record starts with its next and prev links. */
+/* Helpers shared by the surface/surface tracer's files: rings (every
+ * record starts with its next and prev links) and the crossings of a
+ * patch's edge or cut hidden in a touching point. */
 #ifndef QM_GEOMETRY_SURFACE_SURFACE_AG_XSS_INTERNAL_H
 #define QM_GEOMETRY_SURFACE_SURFACE_AG_XSS_INTERNAL_H
 
 #include <stddef.h>
+
+#include "geometry/ag_curve_surface.h"
 
 /* A zeroed record of size bytes linked at the end of *phead's ring (its
  * first member when the ring was empty); null when allocation fails. */
@@ -16,5 +19,16 @@ void* ag_xss_ring_unlink(void* rec);
 void ag_xss_ring_free(void* phead, size_t size, void (*each)(void* rec));
 /* Members of a ring (0 for null). */
 int ag_xss_ring_count(const void* head);
+
+/* The points of work (a span along edge e of the patch own, against the
+ * other patch) with each touch that stands for crossings beside it
+ * replaced by them (see the source); 0, or 1 when a point cannot be
+ * made. */
+int ag_xss_touch_crossings(AG_XCS_WORK* work, AG_SURFACE* own, int e);
+/* The crossings where the gap between work's span and patch changes sign
+ * between n + 1 even samples, added unless the ring holds them (a near
+ * tangent crossing the span/patch search may miss); 0, or 1 when a point
+ * cannot be made. */
+int ag_xss_scan_crossings(AG_XCS_WORK* work, int n);
 
 #endif

@@ -179,6 +179,10 @@ void ag_ssx_cut_ends(AG_SSX_LOOP* ctx, int side, int dir, double par, AG_SSX_PAT
     }
     AG_XCS_WORK xw = {1e-6, cf, of, NULL, 0};
     ag_x_span_patch(&xw, err);
+    /* Where the cut runs near the other patch, the search may answer a
+     * touch, or nothing, for a crossing. */
+    if (!*err && (ag_xss_touch_crossings(&xw, first->patch, dir ? 2 : 1) || ag_xss_scan_crossings(&xw, 32)))
+        *err = AG_XSS_ERR_MEMORY;
     double t0 = *cut->node0->t, t1 = *cut->noden->t;
     for (AG_CSXD* c = xw.points; c && !*err; c = RING_NEXT(c, xw.points)) {
         double uvCut[2] = {dir ? c->t : par, dir ? par : c->t};
@@ -228,6 +232,17 @@ static void release_halves(AG_SSX_PATCH* h1, AG_SSX_PATCH* h2, AG_SSXD** r1, AG_
     ag_ssxd_loop_free(r2);
 }
 
+/* One end left in the pair and one inactive point, which the end's branch
+ * reaches turning too far for the resolver to pair them (the sharp tip of
+ * a section on a span corner): each cut keeps the two together and closes
+ * in on the point, so the pair may go one level deeper. */
+static int one_end_to_vertex(AG_SPANPAIR* pair, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSXD* ends)
+{
+    int n, nc, ni;
+    ag_spanpair_counts(pair, pA->patch, pB->patch, &n, &nc, &ni);
+    return ag_xss_ring_count(ends) == 1 && ni == 1 && nc == 0;
+}
+
 void ag_ssx_loop_subdivide(int depth, int limit, AG_SSX_LOOP* ctx, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSXD** ends,
                            AG_SPANPAIR* pair, int* status, int* err)
 {
@@ -253,7 +268,7 @@ void ag_ssx_loop_subdivide(int depth, int limit, AG_SSX_LOOP* ctx, AG_SSX_PATCH*
         *status = 2;
         return;
     }
-    if (k == 2)
+    if (k == 2 || one_end_to_vertex(pair, pA, pB, *ends))
         ++limit;
     AG_SSX_PATCH h1 = {0}, h2 = {0};
     AG_SSXD *r1 = NULL, *r2 = NULL;

@@ -3,6 +3,7 @@
  * along a collapsed edge, the classes of edge points, and new crossing,
  * inactive and pole points. */
 #include <math.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "geometry/ag_surface_local.h"
@@ -41,6 +42,10 @@ int ag_csxd_kind(const AG_CSXD* pt, AG_BS_FORMS* crv_forms, AG_SRF_FORMS* srf_fo
         return 4;
     if (pt->parallel)
         return 5;
+    /* The curve passes from one side of the surface to the other: a
+     * crossing, however small the angle. */
+    if (abs(pt->from) == 3 && pt->to == -pt->from)
+        return 0;
     AG_SPLINE* e = ag_bs_forms_nonhom(crv_forms);
     AG_SURFACE* s = ag_srf_forms_nonhom(srf_forms);
     double C[3], T[3], N[3];

@@ -82,21 +82,14 @@ int CountSpikes(const uint8_t* a, const uint8_t* b, const uint8_t* c, int32_t n)
     return count;
 }
 
-// Spikes along a row, the one before its first pixel counted as 0.
-int CountRowSpikes(const uint8_t* row, int32_t n)
-{
-    if (n < 2)
-        return 0;
-    return (IsSpike(0, row[0], row[1]) ? 1 : 0) + CountSpikes(row, row + 1, row + 2, n - 2);
-}
-
 }  // namespace
 
 // The same count as the pixel walk below, row by row: each row once across,
-// and each column down through the rows before and after. The count is a
-// sum, so bands of page rows are counted at once, each from a copy of its
-// rows and the one on either side, and all stop once the total is past the
-// most.
+// and each column down through the rows before and after, read straight
+// from the mask's pages a page span at a time (a spike across the row at a
+// span's first or last pixel is looked at on its own). The count is a sum,
+// so bands of page rows are counted at once, and all stop once the total is
+// past the most.
 bool SketchFloodFillOperation::IsMaskCleanByRows(BandWorkers& workers, const LockedPageGrid* locked, bool& clean)
 {
     const int32_t width = filledRight - filledLeft + 1;
@@ -112,22 +105,50 @@ bool SketchFloodFillOperation::IsMaskCleanByRows(BandWorkers& workers, const Loc
         return false;
     const std::vector<RowBand> bands = PageRowBands(filledTop, filledBottom + 1);
     const int parts = workers.Parts(bands.size(), n * size_t(filledBottom - filledTop + 1));
-    std::vector<std::vector<uint8_t>> copies(static_cast<size_t>(parts));
     const std::vector<uint8_t> zeros(n, 0);
     std::atomic<int> spikes{0};
-    workers.Run(parts, bands.size(), [&](size_t b, int part) {
+    // Pixel i of row y (i from 0 at filledLeft).
+    auto pixel = [&](int32_t i, int32_t y) {
+        int32_t count = 0;
+        return int(*pages.SpanRight(filledLeft + i, y, count));
+    };
+    auto rowSpikes = [&](int32_t y) {
+        int count = width >= 2 && IsSpike(0, pixel(0, y), pixel(1, y)) ? 1 : 0;
+        for (int32_t s = 0; s < width;) {
+            int32_t spanCount = 0;
+            const uint8_t* here = pages.SpanRight(filledLeft + s, y, spanCount);
+            const int32_t e = std::min(width, s + spanCount);
+            // Across the row, pixels [h0, h1); those in [in0, in1) have
+            // both neighbours in the span.
+            const int32_t h0 = std::max(s, 1), h1 = std::min(e, width - 1);
+            const int32_t in0 = std::max(h0, s + 1), in1 = std::min(h1, e - 1);
+            if (in1 > in0)
+                count += CountSpikes(here + (in0 - 1 - s), here + (in0 - s), here + (in0 + 1 - s), in1 - in0);
+            for (int32_t i = h0; i < h1; ++i) {
+                if (i >= in0 && i < in1) {
+                    i = in1 - 1;
+                    continue;
+                }
+                count += IsSpike(pixel(i - 1, y), pixel(i, y), pixel(i + 1, y)) ? 1 : 0;
+            }
+            // Down the columns, pixels [s, v1).
+            const int32_t v1 = std::min(e, width - 1);
+            if (v1 > s) {
+                int32_t ignored = 0;
+                const uint8_t* above = y == filledTop ? zeros.data() : pages.SpanRight(filledLeft + s, y - 1, ignored);
+                const uint8_t* below = pages.SpanRight(filledLeft + s, y + 1, ignored);
+                count += CountSpikes(above, here, below, v1 - s);
+            }
+            s = e;
+        }
+        return count;
+    };
+    workers.Run(parts, bands.size(), [&](size_t b, int) {
         const RowBand band = bands[b];
-        const int32_t from = std::max(filledTop, band.top - 1), to = std::min(filledBottom + 1, band.end + 1);
-        std::vector<uint8_t>& rows = copies[size_t(part)];
-        rows.resize(n * size_t(to - from));
-        pages.ReadRows(filledLeft, width, from, to, rows.data());
-        auto rowAt = [&](int32_t y) { return rows.data() + size_t(y - from) * n; };
         for (int32_t y = band.top; y < band.end && y < filledBottom; ++y) {
             if (spikes.load(std::memory_order_relaxed) > kMostSpikes)
                 return;
-            const uint8_t* before = y == filledTop ? zeros.data() : rowAt(y - 1);
-            const int count = CountRowSpikes(rowAt(y), width) + CountSpikes(before, rowAt(y), rowAt(y + 1), width - 1);
-            if (count)
+            if (const int count = rowSpikes(y))
                 spikes.fetch_add(count, std::memory_order_relaxed);
         }
     });

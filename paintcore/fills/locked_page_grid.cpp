@@ -2,9 +2,6 @@
 
 #include "paintcore/fills/pixel_page_cache.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace paintcore {
 
 LockedPageGrid::LockedPageGrid(ilImage* img, const ilTile& area) : image(img), box(area)
@@ -42,28 +39,6 @@ LockedPageGrid::~LockedPageGrid()
     for (ilPageRequest& lock : locks)
         if (lock.page)
             image->unlockPages(&lock, 1);
-}
-
-void LockedPageGrid::ReadRows(int32_t x, int32_t n, int32_t top, int32_t end, uint8_t* bytes) const
-{
-    for (int32_t at = x; at < x + n;) {
-        int32_t count = 0;
-        SpanRight(at, top, count);
-        count = std::min(count, x + n - at);
-        for (int32_t y = top; y < end; ++y) {
-            int32_t left = 0;
-            uint8_t* to = bytes + size_t(y - top) * size_t(n) + size_t(at - x);
-            const uint8_t* from = SpanRight(at, y, left);
-            // A whole page row as a copy of known size, which compiles to a
-            // few vector moves rather than a string copy that is slow to
-            // start.
-            if (count == kPageSize)
-                std::memcpy(to, from, size_t(kPageSize));
-            else
-                std::memcpy(to, from, size_t(count));
-        }
-        at += count;
-    }
 }
 
 }  // namespace paintcore

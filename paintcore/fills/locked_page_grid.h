@@ -40,11 +40,6 @@ public:
         return pages[size_t(py) * size_t(columns) + size_t(px)] + (y & (kPageSize - 1)) * kPageSize +
                (x & (kPageSize - 1));
     }
-    // Copies the pixels [x, x + n) of rows [top, end) of the box into
-    // `bytes`, one row after another, page column by page column: each
-    // page is read from its first row to its last, where a walk along each
-    // row in turn would leave the memory prefetcher a stream for every page.
-    void ReadRows(int32_t x, int32_t n, int32_t top, int32_t end, uint8_t* bytes) const;
 
 private:
     ilImage* image;

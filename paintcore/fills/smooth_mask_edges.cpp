@@ -19,6 +19,7 @@
 #include "paintcore/ops/stamp_style_spans.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -369,32 +370,46 @@ struct RampPageFree {
 using RampPage = std::unique_ptr<uint8_t[], RampPageFree>;
 
 // The ramps of one band, a page of them made when a ramp first raises a
-// pixel there.
+// pixel there, and each row of a page cleared when a ramp first raises a
+// pixel in it: ramps lie along edges, so most rows of their pages are never
+// raised, and those are neither cleared nor laid over the mask.
 class BandRamps {
 public:
     BandRamps(const ilTile& box, const RowBand& rows)
-        : band(rows), firstColumn(box.x >> 7), pages(size_t(((box.x + box.nx - 1) >> 7) - firstColumn + 1))
+        : band(rows),
+          firstColumn(box.x >> 7),
+          pages(size_t(((box.x + box.nx - 1) >> 7) - firstColumn + 1)),
+          raisedRows(pages.size())
     {}
     bool Holds(int32_t y) const { return y >= band.top && y < band.end; }
     // False when the memory for a page of ramps could not be had.
     bool Raise(int32_t x, int32_t y, uint8_t v)
     {
-        RampPage& page = pages[size_t((x >> 7) - firstColumn)];
+        // Raising to 0 changes nothing.
+        if (v == 0)
+            return true;
+        const size_t i = size_t((x >> 7) - firstColumn);
+        RampPage& page = pages[i];
         if (!page) {
-            if (v == 0)
-                return true;
             page.reset(static_cast<uint8_t*>(PCoreMemAlloc(size_t(kPage) * kPage)));
             if (!page)
                 return false;
-            std::memset(page.get(), 0, size_t(kPage) * kPage);
         }
-        uint8_t& r = page[size_t(y & (kPage - 1)) * kPage + size_t(x & (kPage - 1))];
+        const int32_t row = y & (kPage - 1);
+        uint8_t* rowBytes = page.get() + size_t(row) * kPage;
+        uint64_t& raised = raisedRows[i][size_t(row) >> 6];
+        const uint64_t bit = uint64_t(1) << (row & 63);
+        if (!(raised & bit)) {
+            std::memset(rowBytes, 0, size_t(kPage));
+            raised |= bit;
+        }
+        uint8_t& r = rowBytes[x & (kPage - 1)];
         if (r < v)
             r = v;
         return true;
     }
-    // The ramps over the mask on the pages ramps were raised on, within
-    // `clip`.
+    // The ramps over the mask on the rows of the pages ramps were raised on,
+    // within `clip` (over the others they would change nothing).
     void Over(const LockedPageGrid& mask, const ilTile& clip) const
     {
         for (size_t i = 0; i < pages.size(); ++i) {
@@ -403,9 +418,12 @@ public:
             const ilTile page((firstColumn + int32_t(i)) * kPage, band.top & ~(kPage - 1), 0, kPage, kPage, 1);
             const ilTile part = ilTile::intersect(page, clip);
             for (int32_t y = part.y; y < part.y + part.ny && !part.empty(); ++y) {
+                const int32_t row = y & (kPage - 1);
+                if (!((raisedRows[i][size_t(row) >> 6] >> (row & 63)) & 1))
+                    continue;
                 int32_t count = 0;
                 uint8_t* m = mask.SpanRight(part.x, y, count);
-                SpanOver8(m, pages[i].get() + size_t(y & (kPage - 1)) * kPage + size_t(part.x & (kPage - 1)), part.nx);
+                SpanOver8(m, pages[i].get() + size_t(row) * kPage + size_t(part.x & (kPage - 1)), part.nx);
             }
         }
     }
@@ -414,6 +432,8 @@ private:
     const RowBand band;
     const int32_t firstColumn;
     std::vector<RampPage> pages;
+    // By page, a bit for each of its rows that a ramp raised.
+    std::vector<std::array<uint64_t, 2>> raisedRows;
 };
 
 // The mask pixels just outside the box that the walks read: the column on
@@ -460,15 +480,37 @@ struct ClearedPages {
             v != 255 && x >= clear.x && x < clear.x + clear.nx && y >= clear.y && y < clear.y + clear.ny;
         return cleared ? 0 : v;
     }
-    // Clears the fringe of row y's pixels [x, x + n) in `bytes`, which hold
-    // them.
-    void ClearRow(int32_t x, int32_t y, int32_t n, uint8_t* bytes) const
+    // Copies the pixels [x, x + n) of rows [top, end) into `bytes`, one row
+    // after another, with the fringe cleared: page column by page column,
+    // each page read from its first row to its last, where a walk along
+    // each row in turn would leave the memory prefetcher a stream for every
+    // page. `cleared` gets a 1 for each page column (the first, that of x)
+    // where a pixel of the rows from `flagFrom` on was cleared.
+    void ReadRows(int32_t x, int32_t n, int32_t top, int32_t end, uint8_t* bytes, int32_t flagFrom,
+                  uint8_t* cleared) const
     {
-        if (y < clear.y || y >= clear.y + clear.ny)
-            return;
-        const int32_t from = std::max(x, clear.x), to = std::min(x + n, clear.x + clear.nx);
-        if (from < to)
-            ClearMarkedFringe(bytes + (from - x), to - from);
+        for (int32_t at = x; at < x + n;) {
+            int32_t count = 0;
+            mask->SpanRight(at, top, count);
+            count = std::min(count, x + n - at);
+            // The span's columns that are cleared: [c0, c1).
+            const int32_t c0 = std::min(std::max(clear.x, at), at + count);
+            const int32_t c1 = std::max(c0, std::min(clear.x + clear.nx, at + count));
+            for (int32_t y = top; y < end; ++y) {
+                int32_t left = 0;
+                const uint8_t* from = mask->SpanRight(at, y, left);
+                uint8_t* to = bytes + size_t(y - top) * size_t(n) + size_t(at - x);
+                if (y < clear.y || y >= clear.y + clear.ny || c0 == c1) {
+                    std::memcpy(to, from, size_t(count));
+                    continue;
+                }
+                std::memcpy(to, from, size_t(c0 - at));
+                if (ClearFringeInto<true>(to + (c0 - at), from + (c0 - at), c1 - c0) && y >= flagFrom)
+                    cleared[size_t((at >> 7) - (x >> 7))] = 1;
+                std::memcpy(to + (c1 - at), from + (c1 - at), size_t(at + count - c1));
+            }
+            at += count;
+        }
     }
 };
 
@@ -541,16 +583,19 @@ bool SmoothInBands(const LockedPageGrid& mask, const EdgePixels& edges, const il
     std::vector<std::vector<Deferred>> deferred(static_cast<size_t>(parts));
     std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(parts));
     std::vector<uint8_t> unknown(static_cast<size_t>(parts), 0);
+    // By band, a byte for each page column: whether the fringe was cleared
+    // there, so that only those pages are cleared afterwards.
+    const size_t pageColumns = size_t(((box.x + box.nx - 1) >> 7) - (box.x >> 7) + 1);
+    std::vector<uint8_t> fringeIn(bands.size() * pageColumns, 0);
     workers.Run(parts, bands.size(), [&](size_t b, int part) {
         const RowBand band = bands[b];
         // The band's rows and the one above it, one after another.
         const int32_t from = std::max(box.y, band.top - 1);
         std::vector<uint8_t>& bytes = rows[size_t(part)];
         bytes.resize(width * size_t(band.end - from));
-        mask.ReadRows(box.x, box.nx, from, band.end, bytes.data());
+        // The row above is the band above's to clear on its pages.
+        pages.ReadRows(box.x, box.nx, from, band.end, bytes.data(), band.top, &fringeIn[b * pageColumns]);
         auto rowAt = [&](int32_t y) { return bytes.data() + size_t(y - from) * width; };
-        for (int32_t y = from; y < band.end; ++y)
-            pages.ClearRow(box.x, y, box.nx, rowAt(y));
         SweptRows swept;
         swept.left = box.x;
         swept.width = box.nx;
@@ -574,18 +619,20 @@ bool SmoothInBands(const LockedPageGrid& mask, const EdgePixels& edges, const il
     for (const std::vector<Deferred>& kept : deferred)
         for (const Deferred& d : kept)
             raised = ramps[size_t((d.y >> 7) - (box.y >> 7))].Raise(d.x, d.y, d.v) && raised;
-    // Each band's fringe cleared on its pages, then its ramps laid over them.
+    // Each band's fringe cleared on its pages where its rows' copies had
+    // any, then its ramps laid over them.
     workers.Run(parts, bands.size(), [&](size_t b, int) {
         const ilTile cleared =
             ilTile::intersect(ilTile(box.x, bands[b].top, 0, box.nx, bands[b].end - bands[b].top, 1), pages.clear);
-        for (int32_t y = cleared.y; y < cleared.y + cleared.ny && !cleared.empty(); ++y)
-            for (int32_t x = cleared.x; x < cleared.x + cleared.nx;) {
-                int32_t count = 0;
-                uint8_t* m = mask.SpanRight(x, y, count);
-                count = std::min(count, cleared.x + cleared.nx - x);
-                ClearMarkedFringe(m, count);
-                x += count;
-            }
+        for (int32_t x = cleared.x; x < cleared.x + cleared.nx && !cleared.empty();) {
+            const int32_t end = std::min(cleared.x + cleared.nx, (x & ~(kPage - 1)) + kPage);
+            if (fringeIn[b * pageColumns + size_t((x >> 7) - (box.x >> 7))])
+                for (int32_t y = cleared.y; y < cleared.y + cleared.ny; ++y) {
+                    int32_t count = 0;
+                    ClearMarkedFringe(mask.SpanRight(x, y, count), end - x);
+                }
+            x = end;
+        }
         ramps[b].Over(mask, box);
     });
     return raised && std::find(unknown.begin(), unknown.end(), 1) == unknown.end();

@@ -218,8 +218,16 @@ public:
     void RecordChangedLayer(Layer* layer);
     void NotifyCurrentChanged(uint8_t layersChanged);
 
-    // The current paint operations.
+    // The current paint operations. While a first mask cannot be made
+    // (MaskReadyForPaint answers false) they are not masked and would paint
+    // past the selection: every road that starts painting asks that first.
     PaintOps* GetCurrentPaintOps();
+    // Whether paint on the current layer stays where the selection or the
+    // layer's mask lets it: the mask is made (tried again here when it is
+    // outdated), or the last one made whole is still in force, or none is
+    // needed. Always true once a stroke is under way, which started only
+    // with its mask in force.
+    bool MaskReadyForPaint();
     void SetStampBlendStyle(int style);
     void SetBlendParamA(float value);
     void SetMarkerBlend(bool on);

@@ -62,6 +62,17 @@ PaintOps* LayerStack::GetCurrentPaintOps()
     return currentOps.get();
 }
 
+bool LayerStack::MaskReadyForPaint()
+{
+    if (StrokeActive())
+        return true;
+    if (maskOutdated)
+        RefreshMaskImage();
+    // A last mask made whole stays in force while a newer one is to be
+    // made; without one the operations would paint unmasked.
+    return !maskOutdated || (maskImage && !ImageBox(maskImage.get()).empty());
+}
+
 void LayerStack::SetStampBlendStyle(int style)
 {
     if (currentOps)

@@ -25,7 +25,17 @@ bool undoAvailable = true;
 
 PaintCoreHostCallbacks& Host() { return PaintCoreHostCallbacks::current(); }
 
+const char16_t kMaskNotMade[] = u"The mask that keeps the paint inside the selection could not be made.\n";
+
 }  // namespace
+
+bool PaintManager::PaintStaysMasked(LayerStack& stack)
+{
+    if (stack.MaskReadyForPaint())
+        return true;
+    PaintCoreHostCallbacks::reportToUser(kMaskNotMade);
+    return false;
+}
 
 PaintManager& PaintManager::Instance()
 {

@@ -195,8 +195,9 @@ public:
     void DeleteLayer(int stackIndex);
     // The clears and crops below tell the user once when they cannot be
     // done whole; recorded ones then leave the layer as it was. An erase, and
-    // a crop without `recordUndo`, keep no copy of the layer.
-    void ClearLayer(int stackIndex);
+    // a crop without `recordUndo`, keep no copy of the layer. ClearLayer
+    // answers whether it was done (true with nothing to clear).
+    bool ClearLayer(int stackIndex);
     void EraseCurrentLayer(int stackIndex);
     // EraseCurrentLayer for a layer clear outside the boxes (view pixels):
     // only the boxes are written.
@@ -299,7 +300,10 @@ public:
 
     // The selection: each mask operation is made whole and recorded on the
     // selection layer, or leaves the selection as it was and tells the user.
-    bool CommitSelectionLayer(int stackIndex);
+    // Committing answers false for an empty selection, which it leaves as
+    // it is; a commit that cannot be made whole also answers false, leaves
+    // the selection as it was, tells the user once and sets `refused`.
+    bool CommitSelectionLayer(int stackIndex, bool* refused = nullptr);
     void ClearSelectionMask(int stackIndex);
     void SelectAllButRect(const ilTile& box, int stackIndex);
     // Whether the selection is made (else the user was told).
@@ -746,6 +750,12 @@ private:
     BrushModes SuspendBrushModes();
     void RestoreBrushModes(const BrushModes& modes);
     static void DeferredRedrawTick(void* context);
+
+    // Asked before any paint on the stack's current layer starts: whether
+    // the mask that keeps it inside the selection or the layer's mask is in
+    // force (or none is needed). When not, the painter is told once and
+    // nothing is to be painted.
+    bool PaintStaysMasked(LayerStack& stack);
 
     // Layer edits: the proxy mode of the current stack ends before them, and
     // a stroke record of one layer is pushed before its pixels change.

@@ -49,6 +49,8 @@ int PaintManager::FloodFill(int x, int y, float tolerance, const kyColorRGBA& co
                                          {kNoMemoryToFill, kNotFilled});
         return done ? 0 : -1;
     }
+    if (!PaintStaysMasked(*stack))
+        return -1;
     // A preview fill that fails leaves the layer as it was.
     const int status = stack->FloodFill(fill);
     TellFillFailure(status);
@@ -62,6 +64,8 @@ void PaintManager::FloodFillPreview(int x, int y, float tolerance, const kyColor
         PaintCoreHostCallbacks::current().showMessage(kNoLayerForFill);
         return;
     }
+    if (!PaintStaysMasked(*stack))
+        return;
     if (currentStack && currentStack->IsInProxy()) {
         FlushProxyLayers(kCurrentStack);
     } else {

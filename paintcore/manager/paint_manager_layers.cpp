@@ -67,6 +67,10 @@ void PaintManager::PushLayerUndo(int stackIndex, LayerStack* stack, Layer* layer
 bool PaintManager::EditLayerWhole(int stackIndex, LayerStack* stack, Layer* layer, const std::function<int()>& edit,
                                   const EditFailureTexts& told)
 {
+    // Paint on the current layer keeps inside its mask; other layers are
+    // edited whole.
+    if (layer == stack->GetCurrentLayer() && !PaintStaysMasked(*stack))
+        return false;
     // The proxy's working pictures are not the layer's own: it ends first,
     // so that what is kept is what the layer shows.
     stack->ExitProxyIfActive();
@@ -209,19 +213,21 @@ void PaintManager::DeleteLayer(int stackIndex)
     RestoreBrushModes(modes);
 }
 
-void PaintManager::ClearLayer(int stackIndex)
+bool PaintManager::ClearLayer(int stackIndex)
 {
     LeaveCurrentProxy();
     LayerStack* stack = ResolveLayerStack(stackIndex);
+    // The whole-layer edit keeps paint on the current layer inside its mask.
     Layer* current = stack ? stack->GetCurrentLayer() : nullptr;
     if (!current)
-        return;
+        return true;
     const BrushModes modes = SuspendBrushModes();
     const bool done = EditLayerWhole(stackIndex, stack, current, [&] { return stack->ClearLayer(); },
                                      {kNoMemoryToClear, kNotCleared});
     RestoreBrushModes(modes);
     if (done)
         EndEdit();
+    return done;
 }
 
 void PaintManager::EraseCurrentLayer(int stackIndex)
@@ -238,7 +244,7 @@ void PaintManager::EraseCurrent(int stackIndex, const std::function<int(LayerSta
 {
     LeaveCurrentProxy();
     LayerStack* stack = ResolveLayerStack(stackIndex);
-    if (!stack)
+    if (!stack || !PaintStaysMasked(*stack))
         return;
     const BrushModes modes = SuspendBrushModes();
     // No copy of the layer is kept: a guide picture is erased at every
@@ -255,7 +261,7 @@ void PaintManager::EraseCurrent(int stackIndex, const std::function<int(LayerSta
 void PaintManager::PaintCurrentLayerWithFillColor(int stackIndex)
 {
     LayerStack* stack = ResolveLayerStack(stackIndex);
-    if (!stack)
+    if (!stack || !PaintStaysMasked(*stack))
         return;
     PushLayerUndo(stackIndex, stack, stack->GetCurrentLayer());
     stack->FillCurrentLayer();

@@ -40,8 +40,10 @@ bool PaintManager::ChangeSelection(int stackIndex, bool shrinkFirst, const std::
         stackIndex, stack, selection, [&] { return change(*stack); }, kSelectionNotMade, record);
 }
 
-bool PaintManager::CommitSelectionLayer(int stackIndex)
+bool PaintManager::CommitSelectionLayer(int stackIndex, bool* refused)
 {
+    if (refused)
+        *refused = false;
     LayerStack* stack = ResolveLayerStack(stackIndex);
     Layer* selection = stack ? stack->GetSelectionLayer() : nullptr;
     if (!selection)
@@ -51,8 +53,11 @@ bool PaintManager::CommitSelectionLayer(int stackIndex)
     selection->GetBounds(&bounds, false);
     if (bounds.empty())
         return false;
-    ChangeSelection(stackIndex, false, [](LayerStack& s) { return s.ClearSelectionMask(); });
-    return true;
+    if (ChangeSelection(stackIndex, false, [](LayerStack& s) { return s.ClearSelectionMask(); }))
+        return true;
+    if (refused)
+        *refused = true;
+    return false;
 }
 
 void PaintManager::ClearSelectionMask(int stackIndex)
@@ -215,7 +220,7 @@ const float* PaintManager::GetLassoPath(float x, float y, int* count)
 void PaintManager::FillCurrentLayer(int stackIndex)
 {
     LayerStack* stack = ResolveLayerStack(stackIndex);
-    if (!stack)
+    if (!stack || !PaintStaysMasked(*stack))
         return;
     fillUndo = MakeLayerUndo(stackIndex, stack, stack->GetCurrentLayer());
     if (fillUndo)

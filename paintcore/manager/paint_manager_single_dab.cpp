@@ -17,7 +17,7 @@ void PaintManager::StampOnce(float x, float y, float radius, float opacity, floa
 {
     LayerStack* stack = currentStack;
     if (paintParms.smear || !stack || stack->IsLayerLocked(LayerStack::kCurrent) ||
-        !stack->IsLayerVisible(LayerStack::kCurrent))
+        !stack->IsLayerVisible(LayerStack::kCurrent) || !PaintStaysMasked(*stack))
         return;
     stampOnceBusy = 1;
     radius = std::max(radius, 1.0f);

@@ -158,7 +158,7 @@ void PaintManager::BeginStroke()
 {
     LayerStack* stack = currentStack;
     if (!stack || strokeActive || stack->IsLayerLocked(LayerStack::kCurrent) ||
-        !stack->IsLayerVisible(LayerStack::kCurrent))
+        !stack->IsLayerVisible(LayerStack::kCurrent) || !PaintStaysMasked(*stack))
         return;
     stack->ExitProxyIfActive();
     if (hooksEnabled && strokeState.beginHook)

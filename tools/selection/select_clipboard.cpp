@@ -159,13 +159,11 @@ bool ZnSelect::paste(ilImage* given)
     else
         setTransforms(identity, identity);
     addBlockLayerEditorUpdateCommand(group, true);
-    const bool placed = placeFloatingLayer(copy.get(), x, y);
-    if (!placed || (!switchProxy(group, true) && group)) {
-        // The paint core refused the layer, or its working copies (it has
-        // told the user why; the failed step could not be undone): the
-        // paste's steps are taken back (a floating selection it committed
-        // stays committed, with the tool's Select step that its undo
-        // needs). Without a group the float is only moved in preview.
+    // A paste that cannot be finished takes its steps back (a floating
+    // selection it committed stays committed, with the tool's Select step
+    // that its undo needs). Without a group the float is only moved in
+    // preview.
+    const auto takeBack = [&] {
         kyUndo::Group* paste = group;
         if (paste)
             takeBackCommands(paste, firstCommand);
@@ -181,6 +179,12 @@ bool ZnSelect::paste(ilImage* given)
         if (paste && paste->commandCount() == 0 && kyUndo::Manager::global()->groupAt(-1) == paste)
             kyUndo::Manager::global()->deleteLastGroup();
         frameRedraws(nullptr, false, nullptr);
+    };
+    const bool placed = placeFloatingLayer(copy.get(), x, y);
+    if (!placed || (!switchProxy(group, true) && group)) {
+        // The paint core refused the layer, or its working copies (it has
+        // told the user why; the failed step could not be undone).
+        takeBack();
         if (!placed)
             showInformation(kNoCompatibleImage);
         return false;
@@ -188,9 +192,15 @@ bool ZnSelect::paste(ilImage* given)
     applyTransformToLayer(identity);
     state = 4;
     // The mask for the hit tests; the paint core's selection layer is not
-    // left showing.
+    // left showing. A commit of it the paint core refused (and told the
+    // user of) takes the paste back.
     fillMaskFromOutline();
-    paint.CommitSelectionLayer(kCurrent);
+    bool refused = false;
+    paint.CommitSelectionLayer(kCurrent, &refused);
+    if (refused) {
+        takeBack();
+        return false;
+    }
     setSelectionInPlay(group, false);
     closeGroup();
     transformed = true;

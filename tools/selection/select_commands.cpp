@@ -77,9 +77,13 @@ void ZnSelect::clear()
         // clear only, which the mask clips to the selected area.
         fillMaskFromOutline();
         paint.ClearLayer(kCurrent);
-        paint.CommitSelectionLayer(kCurrent);
+        // A commit the paint core refused (it told the user) keeps the
+        // selection; its mask goes out of play as a plain selection's does.
+        bool refused = false;
+        paint.CommitSelectionLayer(kCurrent, &refused);
         setSelectionInPlay(group, false);
-        endSelection();
+        if (!refused)
+            endSelection();
     } else {
         paint.ClearLayer(kCurrent);
     }

@@ -120,15 +120,17 @@ int ZnSelect::selectLayerBelow()
     return p;
 }
 
-void ZnSelect::clearLiftedArea()
+bool ZnSelect::clearLiftedArea()
 {
     PaintManager& paint = PaintManager::Instance();
     const int floating = selectLayerBelow();
     // With the selection layer active only the selected area is cleared.
     paint.ClearLayer(kCurrent);
-    paint.CommitSelectionLayer(kCurrent);
+    bool refused = false;
+    paint.CommitSelectionLayer(kCurrent, &refused);
     setSelectionInPlay(group, false);
     paint.SetCurrentLayer(floating, kCurrent, 1, 0);
+    return !refused;
 }
 
 void ZnSelect::enterFloatingMode(float hintX, float hintY, float testX, float testY, bool withHint)
@@ -178,9 +180,20 @@ void ZnSelect::enterFloatingMode(float hintX, float hintY, float testX, float te
         }
         if (translucent)
             performLayerTransparency(opacity, 1.0f, currentPosition(), group, false);
-        clearLiftedArea();
+        const bool cleared = clearLiftedArea();
         if (view)
             view->setDrawingBlocked(wasBlocked);
+        if (!cleared && group) {
+            // The paint core refused to commit its selection (and told the
+            // user): the lift is taken back and the selection stays a
+            // plain one. Without a group the clear cannot be taken back:
+            // the lifted pixels float on.
+            takeBackCommands(group, firstCommand);
+            origLayerImage = keptOrigLayerImage;
+            enterSelectionMode(hintX, hintY, testX, testY, withHint);
+            redrawAll();
+            return;
+        }
         ilTile canvas;
         paint.GetCanvasBox(&canvas, kCurrent);
         paint.ExpandDirtyToView(canvas.x, canvas.y, canvas.nx, canvas.ny, 1, kCurrent);

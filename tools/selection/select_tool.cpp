@@ -671,11 +671,18 @@ void ZnSelect::enterSelectionMode(float hintX, float hintY, float testX, float t
 
 bool ZnSelect::commitFloating()
 {
-    if ((state == 4 || state == 5) && !commitFloatingLayer())
+    const bool floating = state == 4 || state == 5;
+    if (floating && !commitFloatingLayer())
+        return false;
+    // A commit of the paint core's selection that it refused (and told the
+    // user of) leaves a plain selection as it was. A float is merged by
+    // then: the selection goes out of play below all the same.
+    PaintManager& paint = PaintManager::Instance();
+    bool refused = false;
+    paint.CommitSelectionLayer(kCurrent, &refused);
+    if (refused && !floating)
         return false;
     pivotValid = false;
-    PaintManager& paint = PaintManager::Instance();
-    paint.CommitSelectionLayer(kCurrent);
     setSelectionInPlay(group, false);
     addBlockLayerEditorUpdateCommand(group, false);
     if (maskImage)

@@ -85,8 +85,10 @@ public:
     // A new current layer above the source holding the image at (x, y).
     // False when the paint core refused the layer (nothing was added).
     virtual bool placeFloatingLayer(ilImage* image, int x, int y);
-    // Clears the selected area of the source layer (the one below).
-    virtual void clearLiftedArea();
+    // Clears the selected area of the source layer (the one below) and
+    // commits the paint core's selection, out of play after; false when the
+    // commit was refused (the paint core told the user).
+    virtual bool clearLiftedArea();
     // Keeps a copy of the current layer's content (an undoable step of the
     // open group); 0, or the status of the copy that failed (nothing kept).
     virtual int saveOrigLayerImage();

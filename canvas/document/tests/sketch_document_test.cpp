@@ -4,7 +4,13 @@
 
 #include "actions/undo/layer_commands.h"
 #include "actions/undo/undo_actions.h"
+#include "paintcore/layers/layer.h"
+#include "paintcore/layers/layer_stack.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
+#include "paintcore/memory/smart_transform/tests/pinned_pages.h"
 #include "services/preferences/user_preference.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -71,6 +77,46 @@ TEST_F(DocumentTest, NewCanvasSizesFollowTheRequestOrThePreferences)
     *kyUserPreferenceBool::valueFor(u"New Canvas Size From Window") = true;
     ZnSketchDocument* fromWindow = ZnSketchDocumentHolder::createDocument();
     EXPECT_FALSE(fromWindow->load(stack)) << "the window sizes the canvas";
+}
+
+// A load commits the selection before it replaces the layers; refused page
+// memory from each allocation on in turn, a selection the paint core could
+// not commit (it told the user) is left out of play, so that it does not
+// mask the new document's paint.
+TEST_F(DocumentTest, ALoadThatCannotCommitTheSelectionTakesItOutOfPlay)
+{
+    makeCanvas(64, 48);
+    *kyUserPreferenceBool::valueFor(u"New Canvas Size From Window") = true;
+    const auto committed = [&] {
+        // The mask whether in play or not.
+        ilImage* mask = paint.GetLayerStack(stack)->GetSelectionLayer()->GetColorImage();
+        std::vector<std::uint8_t> values(64 * 48);
+        mask->readTileBox(0, 0, 0, 64, 48, 1, values.data());
+        return std::all_of(values.begin(), values.end(), [](std::uint8_t v) { return v == 255; });
+    };
+    int refusals = 0;
+    for (; refusals < 400; ++refusals) {
+        SCOPED_TRACE(refusals);
+        // Many pages of the mask selected, in play.
+        ASSERT_TRUE(paint.SelectRect(ilTile(-150, -120, 0, 330, 210, 1), stack));
+        paint.SetSelectionLayerActive(stack, 1);
+        std::vector<SmartPage*> pinned;
+        for (ilImage* image : {paint.GetSelectionMaskImage(stack), paint.GetCurrentLayerImage(stack)})
+            for (; ilSmartImage* smart = ilSmartImage::isSmartImage(image); image = smart->getSeedImage())
+                for (SmartPage* page : PinResidentPages(*smart))
+                    pinned.push_back(page);
+        SmartPageMemoryFailAfter(refusals, 1 << 30);
+        ZnSketchDocumentHolder::createDocument()->load(stack);
+        SmartPageMemoryFailAfter(0, 0);
+        for (SmartPage* page : pinned)
+            page->Unpin();
+        if (committed())
+            break;
+        EXPECT_FALSE(paint.IsSelectionActive(stack));
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(refusals, 0);
 }
 
 TEST_F(DocumentTest, ResolutionsOutsideTheirRangeFallBack)

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace layers_testing;
@@ -194,6 +196,29 @@ TEST_F(Operations, TogglesAreUndoableCommandsInTheirOwnGroups)
     EXPECT_EQ(count(), 2);
 }
 
+// Runs a command with page memory refused after `refusals` pages; the
+// messages it reported. Refused page memory is short only when no page can
+// be evicted, so every layer's resident pages are held meanwhile.
+std::vector<std::string> RunWithPagesRefused(PaintCoreStack& core, int refusals, const std::function<void()>& command)
+{
+    std::vector<SmartPage*> pinned;
+    for (paintcore::Layer* layer = core.paint.GetCurrentLayerStack()->GetBottomLayer(); layer;
+         layer = layer->GetAbove())
+        for (SmartPage* page : PinResidentPages(*ilSmartImage::isSmartImage(layer->GetColorImage())))
+            pinned.push_back(page);
+    core.host.clearCalls();
+    SmartPageMemoryFailAfter(refusals, 1 << 30);
+    command();
+    SmartPageMemoryFailAfter(0, 0);
+    for (SmartPage* page : pinned)
+        page->Unpin();
+    std::vector<std::string> reports;
+    for (const std::string& call : core.host.calls())
+        if (call.rfind("reportMessage", 0) == 0)
+            reports.push_back(call);
+    return reports;
+}
+
 TEST_F(Operations, ADuplicateTheMemoryRefusesAddsNothingAndSaysWhyOnce)
 {
     makeLayers(2);
@@ -204,30 +229,52 @@ TEST_F(Operations, ADuplicateTheMemoryRefusesAddsNothingAndSaysWhyOnce)
     int refusals = 0;
     for (;; ++refusals) {
         ASSERT_LT(refusals, 1000);
-        // Refused page memory is short only when no page can be evicted.
-        std::vector<SmartPage*> pinned;
-        for (paintcore::Layer* layer = core.paint.GetCurrentLayerStack()->GetBottomLayer(); layer;
-             layer = layer->GetAbove())
-            for (SmartPage* page : PinResidentPages(*ilSmartImage::isSmartImage(layer->GetColorImage())))
-                pinned.push_back(page);
-        core.host.clearCalls();
-        SmartPageMemoryFailAfter(refusals, 1 << 30);
-        model.performCommand(kDuplicateLayer);
-        SmartPageMemoryFailAfter(0, 0);
-        for (SmartPage* page : pinned)
-            page->Unpin();
+        const auto reports = RunWithPagesRefused(core, refusals, [&] { model.performCommand(kDuplicateLayer); });
         if (count() == 3)
             break;
         ASSERT_EQ(count(), 2);
         EXPECT_EQ(undo().groupCount(false), groups);
-        std::vector<std::string> reports;
-        for (const std::string& call : core.host.calls())
-            if (call.rfind("reportMessage", 0) == 0)
-                reports.push_back(call);
         ASSERT_EQ(reports, told) << "after " << refusals << " pages";
     }
     EXPECT_GT(refusals, 0);
     EXPECT_EQ(pixel(3, 5, 5), kRed);
+}
+
+// A merge the memory refuses is no step at all: the hidden layer cleared or
+// dropped for it comes back, no undo group is left, the painter is told once
+// (before a merge down, that the hidden layer could not be cleared, when the
+// memory runs out there).
+TEST_F(Operations, AMergeTheMemoryRefusesLeavesEveryLayerAsItWasAndSaysWhyOnce)
+{
+    const std::vector<std::string> told{"reportMessage(-1, -1, 16, There is not enough memory to merge the layers.\n)"};
+    const std::vector<std::string> notCleared{
+        "reportMessage(-1, -1, 16, There is not enough memory to clear the layer.\n)"};
+    for (const int command : {int(kMergeDown), int(kMergeAll)}) {
+        SCOPED_TRACE(command == kMergeDown ? "merge down" : "merge all");
+        int refusals = 0;
+        for (;; ++refusals) {
+            ASSERT_LT(refusals, 1000);
+            makeLayers(3);
+            fill(1, kRed);
+            fill(2, kBlue);
+            fill(3, kRed);
+            core.paint.SetLayerVisible(0, 1, -2, 1);
+            core.paint.SetCurrentLayer(2, -2, 1, 0);
+            model.warningAnswer = true;
+            const int groups = undo().groupCount(false);
+            const auto reports = RunWithPagesRefused(core, refusals, [&] { model.performCommand(command); });
+            if (count() < 3)
+                break;
+            EXPECT_EQ(undo().groupCount(false), groups);
+            EXPECT_EQ(pixel(1, 10, 10), kRed) << "the hidden layer is back, after " << refusals << " pages";
+            EXPECT_EQ(pixel(2, 10, 10), kBlue);
+            EXPECT_EQ(pixel(3, 10, 10), kRed);
+            if (command == kMergeDown && reports == notCleared)
+                continue;
+            ASSERT_EQ(reports, told) << "after " << refusals << " pages";
+        }
+        EXPECT_GT(refusals, 0);
+    }
 }
 
 TEST_F(Operations, AnAddedTextLayerIsScaledAndCentredAtTheDisplayScale)

@@ -116,6 +116,14 @@ inline AG_SURFACE* level_plane(double h)
     return ag_srf_plane_rect(o, x, y, rect);
 }
 
+// The plane z = h - tan(tilt) x over [-2, 2] both ways (seen from above).
+inline AG_SURFACE* tilted_plane(double tilt, double h)
+{
+    const double x[3] = {4 * std::cos(tilt), 0, -4 * std::sin(tilt)}, y[3] = {0, 4, 0};
+    const double o[3] = {-x[0] / 2, -2, h - x[2] / 2}, rect[4] = {0, 0, 1, 1};
+    return ag_srf_plane_rect(o, x, y, rect);
+}
+
 inline AG_SURFACE* upright_plane(double d)
 {
     const double o[3] = {-2, d, -2}, x[3] = {1, 0, 0}, z[3] = {0, 0, 1}, rect[4] = {0, 0, 4, 4};

@@ -578,17 +578,29 @@ TEST_F(XssDriverTest, APartialTorusNearItsTopCircleGivesBothArcs)
 // half-plane at angle phi in the line z = h - c rho, c = k cos(phi),
 // which meets the tube circle (rho - R)^2 + z^2 = r^2 where (1 + c^2)
 // rho^2 - 2 (R + h c) rho + R^2 + h^2 - r^2 vanishes: those are the exact
-// points, on 720 meridians.
+// points, on 720 meridians. Where the plane runs within the tolerance of
+// the torus over a band, the answer is still the exact section, as for
+// the level planes just below the top circle.
+//
+// Only the cases listed may still be refused; in each a corner of the
+// torus's spans on the top circle lies within the tolerance of the plane
+// while the section passes it by. At r - 1e-6 the seam's corners (0, +-1,
+// r) are exactly the tolerance off the plane, so they count as points of
+// the intersection, which no branch passes (the section's tip is 1e-3 or
+// 1e-2 away): with tilt 1e-3 the corner stays as an edge crossing off the
+// answer, with tilt 1e-4 as an inactive point that keeps the tip's span
+// pairs from being paired. At r + 1e-3 with tilt 1e-3 the section is a
+// loop 8e-4 across and 0.04 long round the corner (1, 0, r), the plane
+// 2e-7 from the torus inside it, whose span pairs end with loose ends.
 TEST_F(XssDriverTest, TiltedPlanesNearTheTopCircleAreAnsweredWholeOrRefused)
 {
     const double R = 1.0, r = 0.4;
+    const std::vector<std::pair<double, double>> may_refuse = {{1e-3, -1e-6}, {1e-3, 1e-3}, {1e-4, -1e-6}};
     A = own(xss_cases::ring_torus());
-    int refused = 0, total = 0;
     for (double tilt : {1e-1, 1e-2, 1e-3, 1e-4})
-        for (double h : {r - 1e-2, r - 1e-3, r - 1e-6, r, r + 1e-5, r + 1e-3}) {
-            const double k = std::tan(tilt), x[3] = {4 * std::cos(tilt), 0, -4 * std::sin(tilt)}, y[3] = {0, 4, 0};
-            const double o[3] = {-x[0] / 2, -2, h - x[2] / 2}, rect[4] = {0, 0, 1, 1};
-            B = own(ag_srf_plane_rect(o, x, y, rect));
+        for (double above : {-1e-2, -1e-3, -1e-6, 0.0, 1e-5, 1e-3}) {
+            const double h = r + above, k = std::tan(tilt);
+            B = own(xss_cases::tilted_plane(tilt, h));
             std::vector<std::vector<double>> exact;
             for (int i = 0; i < 720; ++i) {
                 double phi = 2 * M_PI * i / 720, c = k * std::cos(phi);
@@ -600,21 +612,22 @@ TEST_F(XssDriverTest, TiltedPlanesNearTheTopCircleAreAnsweredWholeOrRefused)
                     exact.push_back({rho * std::cos(phi), rho * std::sin(phi), h - c * rho});
                 }
             }
+            const bool refusable =
+                std::find(may_refuse.begin(), may_refuse.end(), std::make_pair(tilt, above)) != may_refuse.end();
             for (int swap = 0; swap < 2; ++swap) {
-                SCOPED_TRACE(testing::Message() << "tilt " << tilt << " at r + " << h - r << " swap " << swap);
+                SCOPED_TRACE(testing::Message() << "tilt " << tilt << " at r + " << above << " swap " << swap);
                 {
                     heard_errors::Recording recording;
                     run(swap ? B : A, swap ? A : B);
                 }
-                ++total;
                 if (err) {
+                    EXPECT_TRUE(refusable) << "answered before, refused now";
                     EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
                     EXPECT_EQ(x3d.x_crvs, nullptr);
                     const auto& heard = heard_errors::list();
                     EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](const std::pair<int, int>& e) {
                         return e.first == AG_XSS_ERR_UNTRACED;
                     }));
-                    ++refused;
                     continue;
                 }
                 // Planes above the torus everywhere meet it nowhere.
@@ -638,7 +651,6 @@ TEST_F(XssDriverTest, TiltedPlanesNearTheTopCircleAreAnsweredWholeOrRefused)
                 EXPECT_LT(worst, 1e-5) << count(x3d.x_crvs) << " curves, " << exact.size() << " exact points";
             }
         }
-    std::printf("tilted planes near the top circle: %d of %d refused\n", refused, total);
 }
 
 // Multi-span surfaces: the crossing runs through several span pairs; its
@@ -849,31 +861,25 @@ static AG_SURFACE* cylinder_along_y(double x, double r)
 }
 
 // Plain surfaces touching at the pole (1, 0, 0) of the plain unit sphere,
-// which the sphere's parametrisation collapses to. Where they part all
-// round, the touching point alone; where the other surface curves more
-// than the sphere one way and less the other (a cylinder of half its
-// radius, the axis inside it), branches run through the pole, which are
-// not traced from there: refused with the pole-contact detail, nothing
-// kept.
+// which the sphere's parametrisation collapses to, and part all round
+// there: the touching point alone.
 
-TEST_F(XssDriverTest, SurfacesTouchingAtAPoleMeetInThatPointOrAreRefused)
+TEST_F(XssDriverTest, SurfacesTouchingAtAPoleMeetInThatPoint)
 {
     const double pole[3] = {1, 0, 0}, o[3] = {1, 0, 0}, a[3] = {0, 1, 0}, b[3] = {0, 0, 1}, rect[4] = {-4, -4, 4, 4};
     struct Case {
         const char* name;
         std::function<AG_SURFACE*()> other;
-        bool branches;
     };
     const Case cases[] = {
-        {"an equal sphere from outside", [] { return sphere_at(2.0, 1.0); }, false},
-        {"a smaller sphere from outside", [] { return sphere_at(1.5, 0.5); }, false},
-        {"a larger sphere from outside", [] { return sphere_at(3.0, 2.0); }, false},
-        {"a half-size sphere inside", [] { return sphere_at(0.5, 0.5); }, false},
-        {"a larger sphere around it", [] { return sphere_at(-1.0, 2.0); }, false},
-        {"the tangent plane", [&] { return ag_srf_plane_rect(o, a, b, rect); }, false},
-        {"a cylinder's side from outside", [] { return cylinder_along_y(1.5, 0.5); }, false},
-        {"a wide cylinder around it", [] { return cylinder_along_y(-1.0, 2.0); }, false},
-        {"a narrow cylinder across it", [] { return cylinder_along_y(0.5, 0.5); }, true},
+        {"an equal sphere from outside", [] { return sphere_at(2.0, 1.0); }},
+        {"a smaller sphere from outside", [] { return sphere_at(1.5, 0.5); }},
+        {"a larger sphere from outside", [] { return sphere_at(3.0, 2.0); }},
+        {"a half-size sphere inside", [] { return sphere_at(0.5, 0.5); }},
+        {"a larger sphere around it", [] { return sphere_at(-1.0, 2.0); }},
+        {"the tangent plane", [&] { return ag_srf_plane_rect(o, a, b, rect); }},
+        {"a cylinder's side from outside", [] { return cylinder_along_y(1.5, 0.5); }},
+        {"a wide cylinder around it", [] { return cylinder_along_y(-1.0, 2.0); }},
     };
     for (const Case& c : cases) {
         AG_SURFACE* sphere = own(xff_seam_cases::plain(xff_seam_cases::unit_sphere()));
@@ -885,13 +891,6 @@ TEST_F(XssDriverTest, SurfacesTouchingAtAPoleMeetInThatPointOrAreRefused)
             heard_errors::Recording heard;
             run(A, B);
             EXPECT_EQ(x3d.x_crvs, nullptr);
-            if (c.branches) {
-                ASSERT_EQ(err, AG_XSS_ERR_UNTRACED);
-                EXPECT_EQ(x3d.x_pts, nullptr);
-                ASSERT_EQ(heard_errors::list().size(), 1u);
-                EXPECT_EQ(heard_errors::list()[0].second, AG_XSS_UNTRACED_POLE_CONTACT);
-                continue;
-            }
             ASSERT_EQ(err, 0);
             EXPECT_TRUE(heard_errors::list().empty());
             ASSERT_EQ(points(x3d), 1);
@@ -900,26 +899,84 @@ TEST_F(XssDriverTest, SurfacesTouchingAtAPoleMeetInThatPointOrAreRefused)
     }
 }
 
-// The plane through the pole tilted by t about z cuts the sphere in the
-// circle of radius sin t through the pole; tilted by less than the
-// tolerance's reach (the cap it cuts off shallower than the tolerance) it
-// touches there.
+// The cylinder of radius 1/2 whose side runs through the sphere's centre
+// and its pole (1, 0, 0), its axis along y turned by r about x: it curves
+// more than the sphere across its axis and less along it, so the two
+// touch at the pole in a saddle, and meet in Viviani's curve, which
+// crosses itself there. Its four half-branches leave the pole in four
+// spans of the sphere, or along its knot meridians: traced, with the
+// touching point.
+TEST_F(XssDriverTest, ASaddleContactAtAPoleIsTracedThroughIt)
+{
+    const double pole[3] = {1, 0, 0}, viviani = 7.640395578045964;
+    for (double r : {0.0, 0.2, M_PI / 4, 1.0, M_PI / 2}) {
+        int code = 0;
+        const double p[3] = {0.5, -2 * std::cos(r), -2 * std::sin(r)}, q[3] = {0.5, 2 * std::cos(r), 2 * std::sin(r)};
+        AG_SURFACE* sphere = own(xff_seam_cases::plain(xff_seam_cases::unit_sphere()));
+        AG_SURFACE* cylinder = own(xff_seam_cases::plain(ag_srf_cylinder(p, q, 0.5, &code)));
+        for (int swap = 0; swap < 2; ++swap) {
+            SCOPED_TRACE(testing::Message() << "turn " << r << " swap " << swap);
+            A = swap ? cylinder : sphere;
+            B = swap ? sphere : cylinder;
+            run(A, B);
+            ASSERT_EQ(err, 0);
+            ASSERT_EQ(count(x3d.x_crvs), 1);
+            EXPECT_NEAR(list_length(x3d.x_crvs), viviani, 1e-4);
+            EXPECT_LT(off_surface(x3d.x_crvs->crvs0->crv, A), 1e-5);
+            EXPECT_LT(off_surface(x3d.x_crvs->crvs0->crv, B), 1e-5);
+            ASSERT_EQ(points(x3d), 1);
+            EXPECT_LT(ag_v_dist(x3d.x_pts->cp1->P, pole, 3), 1e-9);
+        }
+    }
+}
+
+// A saddle contact at a pole traced: a record refused anywhere ends the
+// run with an error or the whole answer, nothing left behind.
+TEST_F(XssDriverTest, RefusedAllocationsAtASaddleOnAPoleLeaveNothingBehind)
+{
+    AG_SURFACE* sphere = own(xff_seam_cases::plain(xff_seam_cases::unit_sphere()));
+    AG_SURFACE* cylinder = own(xff_seam_cases::plain(cylinder_along_y(0.5, 0.5)));
+    for (int swap = 0; swap < 2; ++swap) {
+        SCOPED_TRACE(swap);
+        A = swap ? cylinder : sphere;
+        B = swap ? sphere : cylinder;
+        refusal_sweep(200);
+    }
+}
+
+// The plane through the pole (1, 0, 0) tilted by t about z, then turned
+// by r about x.
+static AG_SURFACE* plane_through_pole(double t, double r = 0.0)
+{
+    const double pole[3] = {1, 0, 0}, a[3] = {-std::sin(t), std::cos(t) * std::cos(r), std::cos(t) * std::sin(r)},
+                 b[3] = {0, -std::sin(r), std::cos(r)}, rect[4] = {-4, -4, 4, 4};
+    return ag_srf_plane_rect(pole, a, b, rect);
+}
+
+// The plane through the pole tilted by t about z, then turned by r about
+// the sphere's axis, cuts the sphere in the circle of radius sin t through
+// the pole; tilted by less than the tolerance's reach (the cap it cuts off
+// shallower than the tolerance) it touches there. The sphere's knot
+// meridians cross a small circle at a grazing angle of about t, beside the
+// pole: those crossings must all be found.
 TEST_F(XssDriverTest, APlaneThroughAPoleAtAnAngleCutsTheCircleThroughIt)
 {
-    const double pole[3] = {1, 0, 0}, eps = 1e-6;
-    for (double t : {0.3, 0.05, 0.01, 3e-3, 2e-3, 1e-3, 3e-4, 1e-4, 3e-5, 1e-5}) {
-        const double a[3] = {-std::sin(t), std::cos(t), 0}, b[3] = {0, 0, 1}, rect[4] = {-4, -4, 4, 4};
+    const double eps = 1e-6;
+    struct Case {
+        double t, r;
+    };
+    const Case cases[] = {{0.3, 0},    {0.05, 0},        {0.01, 0},        {3e-3, 0},  {2e-3, 0}, {1.6e-3, 0},
+                          {1e-3, 0},   {3e-4, 0},        {1e-4, 0},        {3e-5, 0},  {1e-5, 0}, {3e-3, 0.5},
+                          {5e-3, 0.5}, {3e-3, M_PI / 4}, {5e-3, M_PI / 4}, {0.01, 0.3}};
+    for (const Case& c : cases) {
+        const double t = c.t;
         AG_SURFACE* sphere = own(xff_seam_cases::plain(xff_seam_cases::unit_sphere()));
-        AG_SURFACE* plane = own(xff_seam_cases::plain(ag_srf_plane_rect(pole, a, b, rect)));
+        AG_SURFACE* plane = own(xff_seam_cases::plain(plane_through_pole(t, c.r)));
         // Inside the circle the sphere lies within 1 - cos t of the plane:
         // a cap shallower than the tolerance is one contact with it.
         const bool cap_within_tolerance = 1 - std::cos(t) < eps;
         for (int swap = 0; swap < 2; ++swap) {
-            // With the plane first, the arc of a circle this small that
-            // runs through the pole is not traced yet (the pair is refused).
-            if (swap && !cap_within_tolerance && t < 0.01)
-                continue;
-            SCOPED_TRACE(testing::Message() << "tilt " << t << " swap " << swap);
+            SCOPED_TRACE(testing::Message() << "tilt " << t << " turn " << c.r << " swap " << swap);
             A = swap ? plane : sphere;
             B = swap ? sphere : plane;
             run(A, B, eps);
@@ -935,6 +992,54 @@ TEST_F(XssDriverTest, APlaneThroughAPoleAtAnAngleCutsTheCircleThroughIt)
             }
         }
     }
+}
+
+// The numbers of the answer in order: the error, each curve's knots and
+// control points, each point.
+static std::vector<double> answer_numbers(const AG_XSS_3D_HEADER& h, int err)
+{
+    std::vector<double> out = {double(err)};
+    for (AG_CRVS* l = h.x_crvs ? h.x_crvs->crvs0 : nullptr; l; l = l->next) {
+        AG_SPLINE* bs = l->crv->bs0;
+        for (int k = 0; k < l->crv->nbs && bs; ++k, bs = bs->next)
+            for (AG_CNODE* n = bs->node0; n; n = n == bs->noden ? nullptr : n->next) {
+                out.push_back(*n->t);
+                out.insert(out.end(), n->Pw, n->Pw + bs->dim + (bs->rat ? 1 : 0));
+            }
+    }
+    for (AG_CPOINT* c = h.x_pts ? h.x_pts->cp1 : nullptr; c; c = c == h.x_pts->cpn ? nullptr : c->next)
+        out.insert(out.end(), c->P, c->P + 3);
+    return out;
+}
+
+// Nothing of one intersection stays behind for the next, neither in the
+// kernel (its pools, its records) nor in the surfaces: a pair answers the
+// same, number for number, first in the process, on the same surfaces
+// again, and on new ones after other pairs (circles both ways round, a
+// touching point, a curve crossing itself at a pole, a refusal).
+TEST_F(XssDriverTest, APairAnswersTheSameAloneAndAfterOthers)
+{
+    auto sphere = [&] { return own(xff_seam_cases::plain(xff_seam_cases::unit_sphere())); };
+    auto plane = [&](double t) { return own(xff_seam_cases::plain(plane_through_pole(t))); };
+    AG_SURFACE* first = plane(3e-3);
+    AG_SURFACE* second = sphere();
+    run(first, second);
+    const std::vector<double> alone = answer_numbers(x3d, err);
+    ASSERT_EQ(err, 0);
+    ASSERT_EQ(count(x3d.x_crvs), 1);
+    run(first, second);
+    EXPECT_EQ(answer_numbers(x3d, err), alone) << "the same surfaces again";
+    for (double t : {0.01, 2e-3, 3e-4}) {
+        run(sphere(), plane(t));
+        run(plane(t), sphere());
+    }
+    run(own(xff_seam_cases::plain(sphere_at(1.5, 0.5))), sphere());
+    run(sphere(), own(xff_seam_cases::plain(cylinder_along_y(0.5, 0.5))));
+    EXPECT_EQ(count(x3d.x_crvs), 1);
+    run(sphere(), own(xff_seam_cases::plain(plane_through_pole(2e-3, 0.3))));
+    EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
+    run(plane(3e-3), sphere());
+    EXPECT_EQ(answer_numbers(x3d, err), alone) << "after other pairs";
 }
 
 // A touching point at a pole kept: a record refused anywhere ends the run

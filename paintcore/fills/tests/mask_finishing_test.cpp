@@ -66,6 +66,9 @@ TEST(FillMaskFinishingTest, FortySpikesAreCleanFortyOneFallBack)
     // Holes 64 pixels apart at every place in a block of 64.
     for (int offset = 0; offset < 64; offset += 9)
         layouts.push_back({290, offset, 64, 4});
+    // On the last pixel of a page's row and on the first of the next.
+    for (int offset : {57, 58})
+        layouts.push_back({290, offset, 64, 4});
     // Rows of holes on the last row of a band of pages and on the first.
     for (int top : {115, 116})
         layouts.push_back({290, 5, 64, 4, top});

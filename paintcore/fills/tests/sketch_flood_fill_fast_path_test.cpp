@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace paintcore {
@@ -43,6 +44,9 @@ struct Picture {
     // A rectangle of ink one pixel wide from (37, 45) to (width - 50,
     // height - 12), so that a fill inside it ends off the page edges.
     bool frame = false;
+    // Single pixels of ink, and the left ends of strokes drawn rightwards.
+    std::vector<std::pair<int, int>> inkAt = {};
+    std::vector<std::pair<int, int>> strokesFrom = {};
 };
 
 // Strokes with a soft edge that fades towards the background, specks of
@@ -63,20 +67,27 @@ std::vector<uint32_t> Draw(const Picture& p, uint32_t seed)
         }
         return w;
     };
-    Sequence random(seed);
-    for (int s = 0; s < p.strokes; ++s) {
-        int x = int(random.Next(kWidth)), y = int(random.Next(kHeight));
-        const int dx = int(random.Next(3)) - 1, dy = int(random.Next(3)) - 1;
+    auto stroke = [&](int x, int y, int dx, int dy) {
         for (int step = 0; step < 160; ++step, x += dx, y += dy)
             for (int r = -2; r <= 2; ++r) {
                 const int t = r < 0 ? -r : r;
                 put(x + r * (dy != 0), y + r * (dx != 0 || dy == 0),
                     blend(p.ink, p.background, t * 2 > 4 ? 4 : t * 2, 4));
             }
+    };
+    Sequence random(seed);
+    for (int s = 0; s < p.strokes; ++s) {
+        const int x = int(random.Next(kWidth)), y = int(random.Next(kHeight));
+        const int dx = int(random.Next(3)) - 1, dy = int(random.Next(3)) - 1;
+        stroke(x, y, dx, dy);
     }
+    for (const std::pair<int, int>& from : p.strokesFrom)
+        stroke(from.first, from.second, 1, 0);
     for (int s = 0; s < p.specks; ++s)
         put(int(random.Next(kWidth)), int(random.Next(kHeight)),
             blend(p.ink, p.background, int(random.Next(uint32_t(p.levels) + 1)), p.levels));
+    for (const std::pair<int, int>& at : p.inkAt)
+        put(at.first, at.second, p.ink);
     if (p.frame) {
         for (int x = 37; x <= kWidth - 50; ++x) {
             put(x, 45, p.ink);
@@ -121,6 +132,7 @@ void ExpectSameMask(const Picture& picture, uint32_t drawing, int seedX, int see
     for (size_t i = 0; i < fastMask.size(); ++i)
         differing += fastMask[i] != generalMask[i];
     EXPECT_EQ(differing, 0u) << said;
+    std::fprintf(stderr, "SAID[%s]\n", said.c_str());
 }
 
 TEST(SketchFloodFillFastPathTest, GivesTheGeneralWalksMask)
@@ -140,6 +152,16 @@ TEST(SketchFloodFillFastPathTest, GivesTheGeneralWalksMask)
     const Picture kSparseOneChannel{0xf0u, 0x10u, 1, 0, true};
     const Picture kLargeOpaque{0xffffffffu, 0xff000000u, 60, 0, false, 4, 1300, 1150, true};
     const Picture kLargeNoisy{0xffffffffu, 0xff000000u, 40, 60000, false, 4, 1300, 1150, true};
+    // Specks enough for the plain fill, and two strokes from the frame
+    // whose soft edges alone reach the last row of a band of pages (255)
+    // and the first of the next but one (384) over the pages of x 128..255.
+    // A light ink, so that the soft edges are marked well above 0 and
+    // left uncleared would show through the ramps laid over them.
+    std::vector<std::pair<int, int>> specks;
+    for (int i = 0; i < 60; ++i)
+        specks.push_back({140 + 9 * (i % 10), 300 + 9 * (i / 10)});
+    const std::vector<std::pair<int, int>> strokes = {{38, 256}, {38, 383}};
+    const Picture kLargeEdgeStrokes{0xffffffffu, 0xffa0a0a0u, 0, 0, false, 4, 1300, 1150, true, specks, strokes};
     struct Case {
         const Picture* picture;
         uint32_t drawing;
@@ -171,6 +193,7 @@ TEST(SketchFloodFillFastPathTest, GivesTheGeneralWalksMask)
         {&kLargeOpaque, 15, 600, 500, 0.0f},
         {&kLargeNoisy, 16, 600, 500, 0.0f},
         {&kLargeNoisy, 17, 700, 300, 0.3f},
+        {&kLargeEdgeStrokes, 18, 600, 500, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("drawing " + std::to_string(c.drawing));

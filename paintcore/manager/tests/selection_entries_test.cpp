@@ -2,11 +2,13 @@
 // selected, so clearing the selection selects everything and committing it
 // leaves nothing selected.
 
+#include "paintcore/layers/color_adjust/color_adjust_parm.h"
 #include "paintcore/manager/tests/layer_ops_fixture.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/smart/smart_page_memory.h"
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,6 +60,31 @@ TEST_F(SelectionEntriesTest, CommittingAnEmptySelectionRecordsNothing)
     EXPECT_EQ(RecordNames(), std::vector<std::string>{"SidStroke"});
     EXPECT_TRUE(manager.CommitSelectionLayer(-2));
     EXPECT_EQ(RecordNames(), (std::vector<std::string>{"SidStroke", "SidStroke"}));
+    EXPECT_EQ(Count(kNotSelected), int(Mask().size()));
+}
+
+// A commit refused its memory answers false as an empty selection does, and
+// says that it was refused; the selection stays.
+TEST_F(SelectionEntriesTest, ARefusedCommitSaysSo)
+{
+    bool refused = true;
+    EXPECT_FALSE(manager.CommitSelectionLayer(-2, &refused));
+    EXPECT_FALSE(refused);
+    ASSERT_TRUE(manager.SelectRect(ilTile(-150, -120, 0, 330, 210, 1), -2));
+    const std::vector<uint32_t> before = Mask();
+    const int refusals = RefuseMemoryUntilDone(
+        [&] {
+            const bool committed = manager.CommitSelectionLayer(-2, &refused);
+            EXPECT_NE(committed, refused);
+            return committed;
+        },
+        [&](int n) {
+            EXPECT_TRUE(refused) << n;
+            EXPECT_EQ(Mask(), before) << n;
+            return !HasFailure();
+        });
+    EXPECT_GT(refusals, 0);
+    EXPECT_FALSE(refused);
     EXPECT_EQ(Count(kNotSelected), int(Mask().size()));
 }
 
@@ -398,6 +425,121 @@ TEST_F(SelectionEntriesTest, AMaskNotMadeWholeKeepsTheLastOne)
     ASSERT_NE(stack.GetCurrentPaintOps(), nullptr);
     EXPECT_FALSE(stack.IsMaskOutdated());
     EXPECT_EQ(PixelAt(stack.GetMaskImage(), 30, 10), kNotSelected);
+}
+
+// Paint started while a first mask for a new selection cannot be made: the
+// same stroke, fills, filters and clears through the facade, over a grey
+// layer whose pages are written beforehand.
+class PaintWithoutMaskTest : public SelectionEntriesTest {
+protected:
+    void SetUp() override
+    {
+        SelectionEntriesTest::SetUp();
+        StrokeParms stroke;
+        stroke.interpolator = StrokeParms::kStraight;
+        stroke.maxRadius = 4.0f;
+        PaintParms brush;
+        brush.color = kyColorRGBA(1.0f, 0.0f, 0.0f, 1.0f);
+        brush.minRadius = brush.maxRadius = 4.0f;
+        brush.minOpacity = brush.maxOpacity = 1.0f;
+        ASSERT_EQ(manager.ApplyBrushParms(stroke, brush), 0);
+        // Without undo the paint writes the layer's own pages.
+        manager.SetUndoSuspended(true);
+        layer = Stack().GetCurrentLayerHandle();
+        invert.SetMode(kAdjustInvert);
+        Start();
+        before = Pixels();
+    }
+    // Everything selected, so no mask is in force, over the grey layer.
+    void Start()
+    {
+        manager.ClearSelectionMask(-2);
+        Paint(layer, whole, 0xff808080u);
+        ASSERT_EQ(Stack().GetMaskImage(), nullptr);
+    }
+    std::vector<uint32_t> Pixels() { return PixelsOf(LayerOf(layer)->GetColorImage(), whole); }
+    bool SelectBox() { return manager.SelectRect(ilTile(20, 12, 0, 16, 16, 1), -2); }
+
+    struct Case {
+        const char* name;
+        std::function<void()> paint;
+    };
+    std::vector<Case> Cases()
+    {
+        return {
+            {"stroke",
+             [this] {
+                 manager.BeginStroke();
+                 for (float x = 0; x <= 64; x += 4)
+                     manager.StrokeTo(x, 20.0f, 4.0f, 1.0f, 1.0f, 0.0f);
+                 manager.EndStroke();
+             }},
+            {"colours", [this] { manager.AdjustLayerColors(layer, -2, &invert, nullptr); }},
+            {"blur", [this] { manager.ApplyConvolution({-1.0f, 2.0f, 0.33333334f, layer}, -2); }},
+            {"flood fill", [this] { manager.FloodFill(2, 2, 0.1f, kyColorRGBA(0.0f, 1.0f, 0.0f, 1.0f), 0, -2, -2); }},
+            {"fill layer", [this] { manager.FillCurrentLayer(-2); }},
+            {"clear layer", [this] { manager.ClearLayer(-2); }},
+            // Last: the dab leaves the stack in its proxy mode.
+            {"dab", [this] { manager.StampOnce(2.0f, 2.0f, 8.0f, 1.0f, 1.0f, 0.0f); }},
+        };
+    }
+
+    const std::string maskNotMade =
+        "reportMessage(-1, -1, 16, The mask that keeps the paint inside the selection could not be made.\n)";
+    const ilTile whole = ilTile(-kMargin, -kMargin, 0, 64 + 2 * kMargin, 48 + 2 * kMargin, 1);
+    int layer = -1;
+    ColorAdjustParm invert;
+    std::vector<uint32_t> before;
+};
+
+// Page memory refused from each allocation on in turn, over the selection
+// and the paint after it, until the mask is made and stays so: a refused
+// run paints nothing and tells the painter once.
+TEST_F(PaintWithoutMaskTest, RefusedAnywhereItPaintsNothingAndTellsOnce)
+{
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const auto run = [&] {
+            if (!SelectBox())
+                return false;
+            c.paint();
+            return Stack().GetMaskImage() && !Stack().IsMaskOutdated();
+        };
+        bool maskRefused = false;
+        RefuseMemoryUntilDone(run, [&](int n) {
+            const std::vector<std::string> told = Calls({"reportMessage"});
+            EXPECT_EQ(told.size(), 1u) << n;
+            maskRefused = maskRefused || told == std::vector<std::string>{maskNotMade};
+            EXPECT_TRUE(Pixels() == before) << n;
+            Start();
+            return !HasFailure();
+        });
+        EXPECT_TRUE(maskRefused);
+        Start();
+    }
+}
+
+// The first mask refused, then held unmade while the paint has memory (the
+// stack's updates are locked, as a stroke from recorded points locks them):
+// the paint does not start, where it would reach the whole layer.
+TEST_F(PaintWithoutMaskTest, HeldUnmadeItDoesNotStart)
+{
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const auto unmade = [&] { return SelectBox() && Stack().IsMaskOutdated() && !Stack().GetMaskImage(); };
+        RefuseMemoryUntilDone(unmade, [&](int n) {
+            Start();
+            return n < 100;
+        });
+        ASSERT_TRUE(Stack().IsMaskOutdated() && !Stack().GetMaskImage());
+        host.clearCalls();
+        manager.LockUpdates(-2);
+        c.paint();
+        manager.UnlockUpdates(-2);
+        EXPECT_TRUE(Pixels() == before);
+        EXPECT_EQ(Calls({"reportMessage"}), std::vector<std::string>{maskNotMade});
+        Start();
+    }
 }
 
 }  // namespace

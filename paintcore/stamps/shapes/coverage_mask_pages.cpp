@@ -26,15 +26,9 @@ CoveragePageGrid::CoveragePageGrid(const ilTile& box) : left(PageOf(box.x)), top
 int WriteCoverageToMask(ilImage* mask, const ilTile& box, const uint8_t* coverage, const uint8_t* knownUniform,
                         bool maskIsClear)
 {
-    return WriteCoverageRowsToMask(mask, box, coverage, 0, box.ny, knownUniform, maskIsClear);
-}
-
-int WriteCoverageRowsToMask(ilImage* mask, const ilTile& box, const uint8_t* coverage, int rowFrom, int rowTo,
-                            const uint8_t* knownUniform, bool maskIsClear)
-{
     if (!mask)
         return ilNoSource;
-    if (box.nx <= 0 || box.ny <= 0 || rowFrom >= rowTo)
+    if (box.nx <= 0 || box.ny <= 0)
         return 0;
     int status = 0;
     auto keep = [&](int result) {
@@ -55,7 +49,7 @@ int WriteCoverageRowsToMask(ilImage* mask, const ilTile& box, const uint8_t* cov
         return int(first[0]);
     };
     const CoveragePageGrid grid(box);
-    for (int64_t py = PageOf(int(int64_t(box.y) + rowFrom)); py < int64_t(box.y) + rowTo; py += kPage) {
+    for (int64_t py = PageOf(box.y); py < bottom; py += kPage) {
         const int y0 = int(std::max<int64_t>(py, box.y)), y1 = int(std::min<int64_t>(py + kPage, bottom));
         // Pending runs of pages along the band: copied ones from copyFrom
         // (up to x), and solid ones of one value from fillFrom.

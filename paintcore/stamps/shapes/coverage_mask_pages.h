@@ -23,10 +23,6 @@ namespace paintcore {
 // 0, or the status of the first write that failed (the others still run).
 int WriteCoverageToMask(ilImage* mask, const ilTile& box, const uint8_t* coverage,
                         const uint8_t* knownUniform = nullptr, bool maskIsClear = false);
-// The same for the rows [rowFrom, rowTo) of the box only, which begin and
-// end on the mask's page edges or the box's (`coverage` still the box's).
-int WriteCoverageRowsToMask(ilImage* mask, const ilTile& box, const uint8_t* coverage, int rowFrom, int rowTo,
-                            const uint8_t* knownUniform = nullptr, bool maskIsClear = false);
 
 // The mask's pages that `box` touches, row by row from the top-left one.
 struct CoveragePageGrid {

@@ -21,8 +21,8 @@
 namespace paintcore {
 namespace {
 
-// Beyond this the coverage buffer is not allocated; callers clip their boxes
-// to the canvas long before.
+// Beyond this a box is refused: the fill keeps records of every row and a
+// bit of every pixel. Callers clip their boxes to the canvas long before.
 constexpr int64_t kMaxCoverageBytes = int64_t(1) << 31;
 // Below this the fill opacity scales the coverage.
 constexpr float kFullOpacity = 0.997f;
@@ -175,23 +175,22 @@ int ShapeFillRenderer::RenderCoverage(const ilTile& box, float opacity, PassTime
     int status = 0;
     if (opacity >= kFullOpacity && RenderRectangle(box, &status))
         return status;
-    uint8_t* coverage = new (std::nothrow) uint8_t[size_t(bytes)];
-    if (!coverage)
-        return ilNoMemory;
     // Pages of one value stay so when scaled.
     // Each band of pages goes into the mask as soon as it is final, while
     // its rows are still in cache.
     const int k = opacity < kFullOpacity ? int(std::lround(opacity * 256.0f)) : 256;
-    const FinishedRows finished = [&](int rowFrom, int rowTo, const uint8_t* knownUniform) {
+    const FinishedRows finished = [&](int rowFrom, int rowTo, uint8_t* rows, const uint8_t* knownUniform) {
+        const int64_t count = int64_t(rowTo - rowFrom) * box.nx;
         if (k < 256)
-            for (int64_t i = int64_t(rowFrom) * box.nx; i < int64_t(rowTo) * box.nx; ++i)
-                coverage[i] = uint8_t((coverage[i] * k) >> 8);
-        const int written = WriteCoverageRowsToMask(mask.get(), box, coverage, rowFrom, rowTo, knownUniform, true);
+            for (int64_t i = 0; i < count; ++i)
+                rows[i] = uint8_t((rows[i] * k) >> 8);
+        const ilTile band(box.x, box.y + rowFrom, 0, box.nx, rowTo - rowFrom, 1);
+        const int written = WriteCoverageToMask(mask.get(), band, rows, knownUniform, true);
         if (status == 0)
             status = written;
     };
-    CoverageBySpans(box, coverage, times, nullptr, &finished);
-    delete[] coverage;
+    if (!CoverageInBands(box, times, finished))
+        return ilNoMemory;
     return status;
 }
 

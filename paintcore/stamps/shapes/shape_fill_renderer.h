@@ -82,13 +82,16 @@ public:
     // edges that reach a sub-line asked for its crossings. Writes every byte.
     // `uniformPages`, when given, gets a byte per page of
     // CoveragePageGrid(box), nonzero for pages known to hold one value.
-    // `finished`, when given, gets each band of the mask's pages as its rows
-    // [rowFrom, rowTo) become final, top to bottom, with the pages known
-    // to hold one value among them (by page of the grid; the other bands'
-    // entries are not set yet).
-    using FinishedRows = std::function<void(int rowFrom, int rowTo, const uint8_t* knownUniform)>;
     void CoverageBySpans(const ilTile& box, uint8_t* coverage, PassTimes* times = nullptr,
-                         std::vector<uint8_t>* uniformPages = nullptr, const FinishedRows* finished = nullptr) const;
+                         std::vector<uint8_t>* uniformPages = nullptr) const;
+    // The same bytes a band of the mask's pages at a time, in a few rows of
+    // memory instead of the box's: `finished` gets each band as its rows
+    // [rowFrom, rowTo) become final, top to bottom, with their bytes (box.nx
+    // a row, from `rows`, which it may change) and a byte per page along the
+    // band, nonzero for pages known to hold one value. False, some bands not
+    // given, when the rows' memory could not be had.
+    using FinishedRows = std::function<void(int rowFrom, int rowTo, uint8_t* rows, const uint8_t* knownUniform)>;
+    bool CoverageInBands(const ilTile& box, PassTimes* times, const FinishedRows& finished) const;
     // The span road's bytes over `box` written into the mask, for edges that
     // form an axis-aligned rectangle wide or tall enough for its inside rows
     // or columns to repeat; false, with nothing written, for any other. When
@@ -118,8 +121,12 @@ private:
     // EvenCrossings does.
     template <typename Finish>
     void SweepPass(const ilTile& box, bool horizontal, Finish finish, std::string* report = nullptr) const;
+    class CoverageRows;
     class RowRefinement;
-    void ScanRowsBySpans(const ilTile& box, uint8_t* coverage, RowRefinement& refinement,
+    bool SpanRoad(const ilTile& box, CoverageRows& rows, PassTimes* times, std::vector<uint8_t>* uniformPages,
+                  const FinishedRows* finished) const;
+    // False when the rows' memory could not be had.
+    bool ScanRowsBySpans(const ilTile& box, CoverageRows& coverage, RowRefinement& refinement,
                          std::vector<uint8_t>* uniformPages) const;
     void ScanColumnsBySpans(const ilTile& box, RowRefinement& refinement, std::string* report) const;
     void TakeEdges(ShapeEdge* edgeList, int count);

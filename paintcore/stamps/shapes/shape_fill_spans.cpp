@@ -797,12 +797,13 @@ public:
             out[i] = Known(i);
     }
 
-    // Only the pages of band `band` (a row of the grid) into `out`.
+    // The pages of band `band` (a row of the grid) into `out`, by page
+    // along the band.
     void TakeBand(size_t band, std::vector<uint8_t>& out) const
     {
-        out.resize(grid.Count());
-        for (size_t i = band * size_t(grid.across); i < (band + 1) * size_t(grid.across); ++i)
-            out[i] = Known(i);
+        out.resize(size_t(grid.across));
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = Known(band * size_t(grid.across) + i);
     }
 
 private:
@@ -813,6 +814,111 @@ private:
     std::vector<int16_t> value;  // the one value of the pages' first rows
     std::vector<int16_t> rows;   // how many rows from the first hold it
     std::vector<uint8_t> broken;
+};
+
+// The coverage rows the span road writes and refines: the whole box in the
+// caller's buffer, or a window of rows of its own that moves down the box,
+// from the first row not yet given to the mask to the last the row pass
+// wrote, so that the rows stay in cache between their writing and the mask.
+// Positions are the box's (row * width + column) either way. The row pass
+// writes every byte of a row but the last row's, which stays clear. Beside
+// each row, a bit for each of its pixels (the ones the notch cleaning
+// visits), cleared when the row pass begins the row; the last row's clear.
+class ShapeFillRenderer::CoverageRows {
+public:
+    // The box's rows in `buffer`, all of them held.
+    CoverageRows(uint8_t* buffer, int width, int height)
+        : rows(buffer),
+          rowWords((size_t(width) + 63) / 64),
+          marks(new uint64_t[rowWords * size_t(height)]),
+          width(width),
+          height(height),
+          capacity(height),
+          end(height)
+    {
+        ClearLastRow();
+    }
+
+    // A window of at first `rows` rows of the box, none held yet.
+    CoverageRows(int width, int height, int rows)
+        : own(new (std::nothrow) uint8_t[size_t(width) * size_t(std::min(rows, height))]),
+          rows(own.get()),
+          rowWords((size_t(width) + 63) / 64),
+          marks(new (std::nothrow) uint64_t[rowWords * size_t(std::min(rows, height))]),
+          width(width),
+          height(height),
+          capacity(own && marks ? std::min(rows, height) : 0),
+          windowed(true)
+    {}
+
+    // False when the window's memory could not be had.
+    bool Held() const { return capacity > 0; }
+
+    uint8_t& At(int64_t pos) { return rows[pos - int64_t(first) * width]; }
+    uint8_t* Row(int y) { return rows + int64_t(y - first) * width; }
+    uint64_t* Marks(int y) { return marks.get() + size_t(y - first) * rowWords; }
+    size_t RowWords() const { return rowWords; }
+
+    // Rows up to `y` held, the row pass to write the new ones but the last
+    // row, which is cleared; once the row before the last is held, the last
+    // is too, as the refinement reads it then. False, with the window as it
+    // was, when it could not grow.
+    bool Hold(int y)
+    {
+        const int through = y >= height - 2 ? height - 1 : y;
+        if (through < end)
+            return true;
+        const int needed = through + 1 - first;
+        if (needed > capacity) {
+            const int grown = std::min(height, std::max(needed, 2 * capacity));
+            std::unique_ptr<uint8_t[]> wider(new (std::nothrow) uint8_t[size_t(width) * size_t(grown)]);
+            std::unique_ptr<uint64_t[]> widerMarks(new (std::nothrow) uint64_t[rowWords * size_t(grown)]);
+            if (!wider || !widerMarks)
+                return false;
+            std::memcpy(wider.get(), rows, size_t(width) * size_t(end - first));
+            std::copy_n(marks.get(), rowWords * size_t(end - first), widerMarks.get());
+            own = std::move(wider);
+            rows = own.get();
+            marks = std::move(widerMarks);
+            capacity = grown;
+        }
+        end = through + 1;
+        if (through == height - 1)
+            ClearLastRow();
+        return true;
+    }
+
+    // Rows before `y` are read no more.
+    void Drop(int y)
+    {
+        if (!windowed || y <= first)
+            return;
+        if (y < end) {
+            std::memmove(rows, Row(y), size_t(width) * size_t(end - y));
+            std::copy(Marks(y), Marks(end), marks.get());
+        } else {
+            end = y;
+        }
+        first = y;
+    }
+
+private:
+    void ClearLastRow()
+    {
+        std::memset(Row(height - 1), 0, size_t(width));
+        std::fill_n(Marks(height - 1), rowWords, uint64_t(0));
+    }
+
+    std::unique_ptr<uint8_t[]> own;
+    uint8_t* rows;
+    const size_t rowWords;
+    std::unique_ptr<uint64_t[]> marks;
+    const int width;
+    const int height;
+    int capacity;   // rows the memory holds
+    int first = 0;  // the first row held
+    int end = 0;    // one past the last row held
+    bool windowed = false;
 };
 
 // The column pass's refinement and the notch cleaning, done row by row right
@@ -833,15 +939,14 @@ private:
 // into soft ones, so it follows each row once its writes are in.
 class ShapeFillRenderer::RowRefinement {
 public:
-    RowRefinement(uint8_t* coverage, const ilTile& box, const FinishedRows* finished)
+    RowRefinement(CoverageRows& coverage, const ilTile& box, const FinishedRows* finished)
         : coverage(coverage),
           finished(finished),
           top(box.y),
           width(box.nx),
           height(box.ny),
-          rowWords((size_t(width) + 63) / 64),
+          rowWords(coverage.RowWords()),
           pages(box),
-          marks(new uint64_t[rowWords * size_t(height)]),
           rowStart(size_t(height) + 1, 0),
           solidCount(size_t(height), 0),
           writtenCount(size_t(height), 0)
@@ -892,13 +997,20 @@ public:
         runs = std::vector<ColumnRun>();
         averages = std::vector<uint8_t>();
         columns = std::vector<ColumnStart>();
-        std::memset(coverage + int64_t(height - 1) * width, 0, size_t(width));
-        BeginRow(height - 1);
-        Classify(height - 1);
+        // The last row is clear (see CoverageRows): all its candidates are 0.
+        for (size_t i = rowStart[size_t(height - 1)]; i < rowStart[size_t(height)]; ++i)
+            candidates[i].state = kSolid;
+        solidCount[size_t(height - 1)] = int(rowStart[size_t(height)] - rowStart[size_t(height - 1)]);
     }
 
-    // The row pass begins `row`.
-    void BeginRow(int row) { std::fill_n(marks.get() + size_t(row) * rowWords, rowWords, uint64_t(0)); }
+    // The row pass begins `row`; false when its coverage cannot be held.
+    bool BeginRow(int row)
+    {
+        if (!coverage.Hold(row))
+            return false;
+        ClearMarks(row);
+        return true;
+    }
 
     // A run [from, to) of 0 or 255 of the row pass in `row`.
     void SolidRun(int row, int from, int to, uint8_t v) { pages.SolidRun(row, from, to, v); }
@@ -906,7 +1018,7 @@ public:
     // A soft run [from, to) of the row pass in `row`: the cleaning visits it.
     void Mark(int row, int from, int to)
     {
-        uint64_t* words = marks.get() + size_t(row) * rowWords;
+        uint64_t* words = coverage.Marks(row);
         const size_t first = size_t(from) >> 6, last = size_t(to - 1) >> 6;
         const uint64_t head = ~uint64_t(0) << (from & 63), tail = ~uint64_t(0) >> (63 - ((to - 1) & 63));
         if (first == last) {
@@ -930,9 +1042,11 @@ public:
     }
 
     // After the row pass: what is left; the pages known to hold one value
-    // into `uniformPages` when given.
-    void Finish(std::vector<uint8_t>* uniformPages)
+    // into `uniformPages` when given. False when the last row cannot be held.
+    bool Finish(std::vector<uint8_t>* uniformPages)
     {
+        if (!coverage.Hold(height - 1))
+            return false;
         pages.SolidRun(height - 1, 0, width, 0);
         sampled = height - 1;
         Advance();
@@ -940,6 +1054,7 @@ public:
             ApplyAndClean(y);
         if (uniformPages)
             pages.Take(*uniformPages);
+        return true;
     }
 
 private:
@@ -976,7 +1091,7 @@ private:
     void Classify(int row)
     {
         for (size_t i = rowStart[size_t(row)]; i < rowStart[size_t(row) + 1]; ++i)
-            if (IsSolid(coverage[PosOf(row, candidates[i])])) {
+            if (IsSolid(coverage.At(PosOf(row, candidates[i])))) {
                 candidates[i].state = kSolid;
                 ++solidCount[size_t(row)];
             }
@@ -1002,7 +1117,7 @@ private:
     // column by column: a decided 0/255 candidate before it is refined.
     uint8_t Seen(int64_t q, int row, int column)
     {
-        const uint8_t v = coverage[q];
+        const uint8_t v = coverage.At(q);
         if (!IsSolid(v) || !Before(q, row, column))
             return v;
         const int qy = int(q / width);
@@ -1043,7 +1158,7 @@ private:
             if (!edge)
                 ForNeighbours(pos, [&](int64_t q) {
                     const int qy = int(q / width);
-                    if (solidCount[size_t(qy)] == 0 || !IsSolid(coverage[q]) || !Before(q, p.row, c.column))
+                    if (solidCount[size_t(qy)] == 0 || !IsSolid(coverage.At(q)) || !Before(q, p.row, c.column))
                         return false;
                     Candidate* n = Find(qy, int(q % width));
                     if (!n || n->state != kSolid)
@@ -1057,7 +1172,7 @@ private:
                 EdgeClassWith(pos, width, height, [&](int64_t q) { return Seen(q, p.row, c.column); });
             if (edgeClass >= 2) {
                 c.state = kWritten;
-                c.value = RefinedValue(edgeClass, coverage[pos], c.average);
+                c.value = RefinedValue(edgeClass, coverage.At(pos), c.average);
                 ++writtenCount[size_t(p.row)];
                 MarkPixel(p.row, c.column);
                 pages.Break(p.row, c.column);
@@ -1112,7 +1227,7 @@ private:
             const int64_t pos = PosOf(row, c);
             const int edgeClass = EdgeClassWith(pos, width, height, [&](int64_t q) { return Seen(q, row, c.column); });
             if (edgeClass >= 2) {
-                coverage[pos] = RefinedValue(edgeClass, coverage[pos], c.average);
+                coverage.At(pos) = RefinedValue(edgeClass, coverage.At(pos), c.average);
                 MarkPixel(row, c.column);
             }
         }
@@ -1125,8 +1240,8 @@ private:
         // EdgeClassAt finds no steps on the first and last rows.
         if (row == 0 || row == height - 1)
             return;
-        uint8_t* line = coverage + int64_t(row) * width;
-        uint64_t* words = marks.get() + size_t(row) * rowWords;
+        uint8_t* line = coverage.Row(row);
+        uint64_t* words = coverage.Marks(row);
         for (size_t i = rowStart[size_t(row)]; i < rowStart[size_t(row) + 1]; ++i) {
             const Candidate& c = candidates[i];
             // Nor at the second row's first pixel.
@@ -1162,12 +1277,12 @@ private:
         if (writtenCount[size_t(row)] > 0)
             for (size_t i = rowStart[size_t(row)]; i < rowStart[size_t(row) + 1]; ++i)
                 if (candidates[i].state == kWritten)
-                    coverage[PosOf(row, candidates[i])] = candidates[i].value;
+                    coverage.At(PosOf(row, candidates[i])) = candidates[i].value;
         // The marked pixels are the soft ones now, the others 0 or 255. The
         // cleaning changes a soft pixel only when one of its neighbours is 0
         // or 255 and the other soft, and leaves them so.
-        uint8_t* line = coverage + int64_t(row) * width;
-        const uint64_t* words = marks.get() + size_t(row) * rowWords;
+        uint8_t* line = coverage.Row(row);
+        const uint64_t* words = coverage.Marks(row);
         uint64_t before = 0;  // whether the pixel before the word is marked
         for (size_t w = 0; w < rowWords; ++w) {
             const uint64_t m = words[w];
@@ -1188,13 +1303,16 @@ private:
                 size_t((((y - 1) & ~int64_t(kSmartPageSide - 1)) - (int64_t(top) & ~int64_t(kSmartPageSide - 1))) /
                        kSmartPageSide);
             pages.TakeBand(band, bandPages);
-            (*finished)(from, row + 1, bandPages.data());
+            (*finished)(from, row + 1, coverage.Row(from), bandPages.data());
+            coverage.Drop(row + 1);
         }
     }
 
-    void MarkPixel(int row, int x) { marks[size_t(row) * rowWords + (size_t(x) >> 6)] |= uint64_t(1) << (x & 63); }
+    void ClearMarks(int row) { std::fill_n(coverage.Marks(row), rowWords, uint64_t(0)); }
 
-    uint8_t* coverage;
+    void MarkPixel(int row, int x) { coverage.Marks(row)[size_t(x) >> 6] |= uint64_t(1) << (x & 63); }
+
+    CoverageRows& coverage;
     const FinishedRows* finished;
     std::vector<uint8_t> bandPages;  // what `finished` is given, by page
     const int top;
@@ -1202,9 +1320,6 @@ private:
     const int height;
     const size_t rowWords;
     UniformPages pages;
-    // Pixels the cleaning visits, a bit each, row by row; each row cleared
-    // when the row pass begins it (the last in SortByRow).
-    std::unique_ptr<uint64_t[]> marks;
     std::vector<ColumnRun> runs;
     std::vector<uint8_t> averages;
     std::vector<ColumnStart> columns;
@@ -1220,13 +1335,16 @@ private:
 
 constexpr int kShortRun = 8;
 
-void ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, uint8_t* coverage, RowRefinement& refinement,
+bool ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, CoverageRows& coverage, RowRefinement& refinement,
                                         std::vector<uint8_t>* uniformPages) const
 {
     const int width = box.nx;
+    bool held = true;
     SweepPass(box, true, [&](int row, const SumRun* runs, size_t count) {
-        uint8_t* out = coverage + int64_t(row) * width;
-        refinement.BeginRow(row);
+        held = held && refinement.BeginRow(row);
+        if (!held)
+            return;
+        uint8_t* out = coverage.Row(row);
         for (const SumRun& run : Runs{runs, count}) {
             const uint8_t v = AverageOfFive(uint16_t(run.sum));
             // Most runs are the pixels an edge passes through, a few long:
@@ -1247,7 +1365,7 @@ void ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, uint8_t* coverage, Ro
         }
         refinement.RowWritten(row);
     });
-    refinement.Finish(uniformPages);
+    return held && refinement.Finish(uniformPages);
 }
 
 void ShapeFillRenderer::ScanColumnsBySpans(const ilTile& box, RowRefinement& refinement, std::string* report) const
@@ -1266,19 +1384,41 @@ void ShapeFillRenderer::ScanColumnsBySpans(const ilTile& box, RowRefinement& ref
 }
 
 void ShapeFillRenderer::CoverageBySpans(const ilTile& box, uint8_t* coverage, PassTimes* times,
-                                        std::vector<uint8_t>* uniformPages, const FinishedRows* finished) const
+                                        std::vector<uint8_t>* uniformPages) const
 {
-    RowRefinement refinement(coverage, box, finished);
+    if (box.nx <= 0 || box.ny <= 0)
+        return;
+    CoverageRows rows(coverage, box.nx, box.ny);
+    // The whole box is held from the start: nothing to fail.
+    SpanRoad(box, rows, times, uniformPages, nullptr);
+}
+
+bool ShapeFillRenderer::CoverageInBands(const ilTile& box, PassTimes* times, const FinishedRows& finished) const
+{
+    if (box.nx <= 0 || box.ny <= 0)
+        return true;
+    // A band of pages and the rows the refinement reads below it; more when
+    // it waits on rows further down, as it rarely does.
+    constexpr int kWindowRows = kSmartPageSide + 32;
+    CoverageRows rows(box.nx, box.ny, kWindowRows);
+    return rows.Held() && SpanRoad(box, rows, times, nullptr, &finished);
+}
+
+bool ShapeFillRenderer::SpanRoad(const ilTile& box, CoverageRows& rows, PassTimes* times,
+                                 std::vector<uint8_t>* uniformPages, const FinishedRows* finished) const
+{
+    RowRefinement refinement(rows, box, finished);
     ShapeTiming passes;
     // The column pass runs first but reports after the row pass, as the
     // pixel road does.
     std::string columnReport;
     ScanColumnsBySpans(box, refinement, &columnReport);
     const double columns = passes.Lap();
-    ScanRowsBySpans(box, coverage, refinement, uniformPages);
+    const bool whole = ScanRowsBySpans(box, rows, refinement, uniformPages);
     std::fputs(columnReport.c_str(), stdout);
     if (times)
         *times = {passes.Lap(), columns};
+    return whole;
 }
 
 }  // namespace paintcore

@@ -139,6 +139,38 @@ TEST_F(Clipboard, APasteWithoutMemoryChangesNothing)
     EXPECT_EQ(layerPixel(1, 5, 5), outside);
 }
 
+// A paste refused page memory from each allocation on in turn, with no page
+// of the layers or the selection free to make room, is taken back whole or
+// floats with the paint core's selection committed and out of play.
+TEST_F(Clipboard, APasteRefusedAnywhereFloatsWholeOrNotAtAll)
+{
+    clipboard.kept = filledImage(60, 50, kRed);
+    const int before = groups();
+    const std::uint32_t inside = layerPixel(1, 65, 65), outside = layerPixel(1, 5, 5);
+    bool pasted = false;
+    int refusals = 0;
+    for (; refusals < 400 && !pasted; ++refusals) {
+        SCOPED_TRACE(refusals);
+        refusingFrom(refusals, [&] { pasted = tool()->paste(nullptr); });
+        if (pasted)
+            break;
+        ASSERT_EQ(tool()->selectionState(), 0);
+        ASSERT_EQ(paint.GetLayerCount(stack), 1);
+        EXPECT_EQ(groups(), before);
+        EXPECT_EQ(layerPixel(1, 65, 65), inside);
+        EXPECT_EQ(layerPixel(1, 5, 5), outside);
+        if (HasFailure())
+            return;
+        messages.clear();
+    }
+    ASSERT_TRUE(pasted);
+    EXPECT_GT(refusals, 0);
+    EXPECT_EQ(tool()->selectionState(), 4);
+    EXPECT_TRUE(selectionCommitted());
+    EXPECT_FALSE(paint.IsSelectionActive(stack));
+    ASSERT_EQ(paint.GetLayerCount(stack), 2);
+}
+
 TEST_F(Clipboard, CopyTakesTheFloatingPixels)
 {
     selectImageBox(50, 50, 90, 90);

@@ -81,6 +81,38 @@ TEST_F(SelectCommands, ClearWithoutASelectionClearsTheLayer)
 
 namespace {
 
+// A clear of a plain selection refused page memory from each allocation on
+// in turn: a selection the paint core could not commit afterwards (it told
+// the user) stays; one that ends leaves the paint core's selection
+// committed.
+TEST_F(SelectCommands, AClearWhoseSelectionCannotBeCommittedKeepsIt)
+{
+    tool()->toggleTransformMode(0, 0);
+    const std::vector<std::uint32_t> white(std::size_t(kSide) * kSide, kWhite);
+    const ilTile whole(0, 0, 0, kSide, kSide, 1);
+    int kept = 0;
+    for (int refusals = 0; refusals < 200; ++refusals) {
+        SCOPED_TRACE(refusals);
+        paint.GetCurrentLayerImage(stack)->writeTile(whole, white.data(), whole);
+        select(40, 40, 120, 100);
+        ASSERT_TRUE(tool()->hasSelection());
+        ilTile box;
+        ASSERT_TRUE(tool()->selectionBox(&box));
+        refusingFrom(refusals, [&] { tool()->clear(); });
+        if (tool()->hasSelection()) {
+            ++kept;
+            continue;
+        }
+        EXPECT_TRUE(selectionCommitted());
+        if (HasFailure())
+            return;
+        // Cleared whole: the refusals came too late to stop anything.
+        if (pixel(box.x + box.nx / 2, box.y + box.ny / 2) == 0u && pixel(5, 5) == kWhite && refusals > 0)
+            break;
+    }
+    EXPECT_GT(kept, 0);
+}
+
 TEST_F(SelectCommands, TheClearEditReachesTheRectangleSelection)
 {
     tool()->toggleTransformMode(0, 0);

@@ -4,6 +4,9 @@
 #include "tools/brush/tests/brush_fixture.h"
 
 #include "foundation/undo/undo.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
+#include "paintcore/memory/smart_transform/tests/pinned_pages.h"
+#include "paintcore/layers/layer.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
 #include "platform/w32/dialogs/message_box.h"
@@ -15,6 +18,7 @@
 #include "tools/selection/xform_selection.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -132,6 +136,41 @@ protected:
         const ilTile one(x, y, 0, 1, 1, 1);
         shown->readTile(one, &value, one);
         return value;
+    }
+    // Whether the paint core's selection over the canvas, in play or not, is
+    // committed: nothing in it selected (255 everywhere).
+    bool selectionCommitted() const
+    {
+        paintcore::Layer* selection = paint.GetLayerStack(stack)->GetSelectionLayer();
+        ilImage* mask = selection ? selection->GetColorImage() : nullptr;
+        if (!mask)
+            return true;
+        std::vector<std::uint8_t> values(std::size_t(kSide) * kSide);
+        mask->readTileBox(0, 0, 0, kSide, kSide, 1, values.data());
+        for (const std::uint8_t value : values)
+            if (value != 255)
+                return false;
+        return true;
+    }
+    // Runs `run` with page memory refused from the n-th allocation on and
+    // no page of a layer's or the selection's free to make room.
+    void refusingFrom(int n, const std::function<void()>& run)
+    {
+        std::vector<ilImage*> images{paint.GetSelectionMaskImage(stack)};
+        for (int position = 1; position <= paint.GetLayerCount(stack); ++position) {
+            int x = 0, y = 0;
+            images.push_back(paint.GetLayerImageAndOffset(&x, &y, paint.GetLayerHandle(position, stack)));
+        }
+        std::vector<SmartPage*> pinned;
+        for (ilImage* image : images)
+            for (; ilSmartImage* smart = ilSmartImage::isSmartImage(image); image = smart->getSeedImage())
+                for (SmartPage* page : PinResidentPages(*smart))
+                    pinned.push_back(page);
+        SmartPageMemoryFailAfter(n, 1 << 30);
+        run();
+        SmartPageMemoryFailAfter(0, 0);
+        for (SmartPage* page : pinned)
+            page->Unpin();
     }
     std::vector<std::u16string> messages;
     std::vector<std::uint32_t> renderPixels = std::vector<std::uint32_t>(std::size_t(kSide) * kSide);

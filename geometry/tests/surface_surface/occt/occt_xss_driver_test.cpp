@@ -119,6 +119,9 @@ TEST_F(OcctXssDriverTest, BranchesAndPointsAgreeWithOpenCascade)
         const char* name;
         AG_SURFACE* (*a)();
         AG_SURFACE* (*b)();
+        // Where the surfaces meet at a small angle, points within ON_BOTH of
+        // both may lie ON_BOTH over its sine apart along the section.
+        double from_ours = FROM_OURS;
     };
     const Case cases[] = {
         {"sheet and wall", xss_cases::wavy_sheet, xss_cases::bent_wall},
@@ -137,6 +140,20 @@ TEST_F(OcctXssDriverTest, BranchesAndPointsAgreeWithOpenCascade)
          [] { return xss_cases::level_plane(0.4 - 1e-3); }},
         {"torus and level plane 1e-6 below the top circle", xss_cases::ring_torus,
          [] { return xss_cases::level_plane(0.4 - 1e-6); }},
+        // Planes tilted near the top circle, the general route's: two loops
+        // whose gap narrows to 8e-3 at the tilt's high side, and loops
+        // whose sharp tips sit on the top circle (at the seam's corners for
+        // the plane through it), where the surfaces meet at about the tilt
+        // (at 1e-2 the reference's points there are 7.8e-6 from ours, both
+        // within 1e-7 of both surfaces).
+        {"torus and plane tilted 1e-2, 1e-2 below the top circle", xss_cases::ring_torus,
+         [] { return xss_cases::tilted_plane(1e-2, 0.4 - 1e-2); }},
+        {"torus and plane tilted 1e-2, 1e-6 below the top circle", xss_cases::ring_torus,
+         [] { return xss_cases::tilted_plane(1e-2, 0.4 - 1e-6); }, ON_BOTH / 1e-2},
+        {"torus and plane tilted 1e-4, 1e-5 above the top circle", xss_cases::ring_torus,
+         [] { return xss_cases::tilted_plane(1e-4, 0.4 + 1e-5); }},
+        {"torus and plane tilted 1e-4 through the top circle", xss_cases::ring_torus,
+         [] { return xss_cases::tilted_plane(1e-4, 0.4); }},
         // Nearer the top circle the reference's marching keeps only the
         // inner circle (1e-9 below) or finds nothing (on it): the closed
         // form is held to the reference's analytic intersection there.
@@ -176,7 +193,8 @@ TEST_F(OcctXssDriverTest, BranchesAndPointsAgreeWithOpenCascade)
             }
         // Their points near ours.
         for (int i = 1; i <= ref.NbLines(); ++i)
-            EXPECT_LT(farthest_from_ours(ref.Line(i), x3d.x_crvs, 50), FROM_OURS) << c.name << " reference line " << i;
+            EXPECT_LT(farthest_from_ours(ref.Line(i), x3d.x_crvs, 50), c.from_ours)
+                << c.name << " reference line " << i;
         ag_crvs_list_free(&x3d.x_crvs);
         void* pts = x3d.x_pts;
         ag_free(&pts);

@@ -258,6 +258,30 @@ TEST(ShapeFillRenderer, NotchesTakeTheirSmootherNeighbour)
     }
 }
 
+// The renderer's mask over `box` against the pixel road's coverage of the
+// same edges (an array from new[], which this takes), byte for byte.
+void ExpectMaskIsThePixelRoads(ShapeEdge* edges, int count, const ilTile& box)
+{
+    ShapeEdge* again = new ShapeEdge[size_t(count)];
+    std::copy(edges, edges + count, again);
+    const ShapeFillRenderer general(edges, count, ilTile());
+    std::vector<uint8_t> expected(size_t(box.nx) * size_t(box.ny));
+    general.CoverageByPixels(box, expected.data());
+    const ShapeFillRenderer rendered(again, count, box);
+    EXPECT_EQ(rendered.GetRenderStatus(), 0);
+    const std::vector<uint8_t> mask = ReadMask(rendered, box);
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (mask[i] != expected[i] && differing++ == 0)
+            first = i;
+    EXPECT_EQ(differing, 0u) << "first at x " << first % size_t(box.nx) << " y " << first / size_t(box.nx);
+}
+
+void ExpectMaskIsThePixelRoads(const std::vector<Point>& outline, const ilTile& box)
+{
+    ExpectMaskIsThePixelRoads(EdgesOf(outline), int(outline.size()), box);
+}
+
 // The mask is written a band of pages at a time while the coverage is
 // still being refined below it: it must read back the finished coverage
 // byte for byte, on boxes off the page grid (above and left of the origin
@@ -271,20 +295,47 @@ TEST(ShapeFillRenderer, MaskReadsBackTheFinishedCoverageOnEveryBand)
         ilTile(-300, -190, 0, 700, 690, 1),  // across the origin
         ilTile(0, 0, 0, 512, 384, 1),        // whole bands
         ilTile(10, 100, 0, 480, 60, 1),      // two bands, a few rows each
+        ilTile(0, 127, 0, 500, 131, 1),      // a row of a band, a band, two rows
+        ilTile(3, 255, 0, 500, 2, 1),        // the last row of a band and the first of the next
+        ilTile(3, 200, 0, 500, 1, 1),        // one row
+        ilTile(3, 200, 0, 500, 2, 1),        // two rows of one band
     };
     for (const ilTile& box : boxes) {
-        SCOPED_TRACE(testing::Message() << "box " << box.x << ", " << box.y);
-        const ShapeFillRenderer general(EdgesOf(lasso), int(lasso.size()), ilTile());
-        std::vector<uint8_t> expected(size_t(box.nx) * size_t(box.ny));
-        general.CoverageByPixels(box, expected.data());
-        const ShapeFillRenderer rendered(EdgesOf(lasso), int(lasso.size()), box);
-        const std::vector<uint8_t> mask = ReadMask(rendered, box);
-        size_t differing = 0, first = 0;
-        for (size_t i = 0; i < mask.size(); ++i)
-            if (mask[i] != expected[i] && differing++ == 0)
-                first = i;
-        EXPECT_EQ(differing, 0u) << "first at x " << first % size_t(box.nx) << " y " << first / size_t(box.nx);
+        SCOPED_TRACE(testing::Message() << "box " << box.x << ", " << box.y << ", " << box.nx << " x " << box.ny);
+        ExpectMaskIsThePixelRoads(lasso, box);
     }
+}
+
+// A quadrilateral with a slit in each of its rows between two row
+// sub-lines, each slit reaching a pixel further left than the one above: the
+// row pass leaves the slits' pixels 255, the column pass finds them soft,
+// and deciding each such pixel waits on the one below and to its left, down
+// past all 300 slits, while the row pass goes on writing rows past two
+// bands' worth. Beside the slits, a lasso whose notches are cleaned only
+// once those rows are decided.
+TEST(ShapeFillRenderer, MaskReadsBackTheCoverageWhereTheRefinementWaitsOnRowsFarBelow)
+{
+    const int kSlits = 300;
+    Lcg rng(5);
+    std::vector<std::vector<Point>> loops = {{{2.1f, 2.1f}, {637.9f, 2.1f}, {637.9f, 437.9f}, {30.7f, 437.9f}},
+                                             paintcore_shapes_testing::RandomLasso(rng, 1500, 500.3f, 250.6f, 120.0f)};
+    for (int k = 0; k < kSlits; ++k) {
+        const float left = float(kSlits + 40 - k) + 0.6f, right = 349.4f;
+        const float top = float(100 + k) + 0.3f, bottom = float(100 + k) + 0.45f;
+        loops.push_back({{left, top}, {right, top}, {right, bottom}, {left, bottom}});
+    }
+    std::vector<Point> points;
+    for (const std::vector<Point>& loop : loops)
+        points.insert(points.end(), loop.begin(), loop.end());
+    ShapeEdge* edges = new ShapeEdge[points.size()];
+    size_t at = 0;
+    for (const std::vector<Point>& loop : loops)
+        for (size_t i = 0; i < loop.size(); ++i) {
+            const Point& a = loop[i];
+            const Point& b = loop[(i + 1) % loop.size()];
+            edges[at++] = {a.x, a.y, b.x - a.x, b.y - a.y};
+        }
+    ExpectMaskIsThePixelRoads(edges, int(points.size()), ilTile(0, 0, 0, 640, 440, 1));
 }
 
 class DiagnosticHost : public PaintCoreHostCallbacks {
