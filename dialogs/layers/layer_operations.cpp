@@ -385,23 +385,26 @@ void ZnLayersEditorController::endMergeGroup(bool merged)
     redrawCanvas();
 }
 
-void ZnLayersEditorController::clearHiddenForMergeDown()
+bool ZnLayersEditorController::clearHiddenForMergeDown()
 {
     const int p = currentPosition();
-    if (isHidden(p))
-        paint().ClearLayer(stackIndex);
+    if (isHidden(p) && !paint().ClearLayer(stackIndex))
+        return false;
     if (p >= 2 && isHidden(p - 1)) {
         paint().SetCurrentLayer(p - 1, stackIndex, 1, 0);
-        paint().ClearLayer(stackIndex);
+        const bool cleared = paint().ClearLayer(stackIndex);
         paint().SetCurrentLayer(p, stackIndex, 1, 0);
+        return cleared;
     }
+    return true;
 }
 
 void ZnLayersEditorController::mergeDown()
 {
     beginMergeGroup();
-    clearHiddenForMergeDown();
-    const bool merged = paint().MergeLayerDown(-2);
+    // A hidden layer the paint core could not clear (it told the painter)
+    // is not merged.
+    const bool merged = clearHiddenForMergeDown() && paint().MergeLayerDown(-2);
     if (merged && currentLayerIsText())
         rasterizeTextLayer();
     endMergeGroup(merged);

@@ -247,7 +247,8 @@ private:
     void showOpacityBadge(bool show);
     void beginMergeGroup();
     void endMergeGroup(bool merged);
-    void clearHiddenForMergeDown();
+    // False when a hidden layer could not be cleared (the painter is told).
+    bool clearHiddenForMergeDown();
     void deleteHiddenLayers();
     void addTextLayer(const kyString::IString& rtf);
     void submitOperation(int operation, int layerIndex, const kyString::IString& text = kyString::IString());

@@ -195,11 +195,20 @@ public:
     const ilTile& GetThumbnailBox() const { return thumbnailBox; }
     bool IsThumbnailStale() const { return thumbnailStale != 0; }
     void MarkThumbnailStale() { thumbnailStale = 1; }
+    // A stencil showing everything, made when the layer has none.
     void EnsureStencil();
-    void ResetStencil();
-    void ClearStencil();
+    // Each answers 0, or the status of the fill or copy that failed. They
+    // work in the layer's own pictures (an undo record has given the layer
+    // pictures seeded by the ones it keeps), so one that fails leaves them
+    // partly changed: the command keeps the pictures it started from and
+    // puts them back.
+    // Every stencil pixel back to showing.
+    int ResetStencil();
+    // Every stencil pixel hiding.
+    int ClearStencil();
     void SetStencilImage(ilImage* image);
-    void ApplyStencil();
+    // The colour multiplied by the stencil, which is reset.
+    int ApplyStencil();
     bool IsStencilEmpty();
     bool IsMaskFilled();
     void BakeOpacity();
@@ -218,7 +227,10 @@ public:
     // that cannot be made whole keeps the last one and is made again at the
     // next update.
     int UpdateStencilComposite(const ilTile* box);
-    void ApplyStencilComposite();
+    // The colour multiplied by the composite of the stencil layers above,
+    // made afresh: 0, or the status of the fill or copy that failed (the
+    // colour then partly multiplied).
+    int ApplyStencilComposite();
     // The masks that this layer (or, without `startHere`, the run above it)
     // folds into one coverage over `box`: 0 with `out` null when there is
     // no mask, or the status of a copy or fill that failed (`out` null).
@@ -228,7 +240,8 @@ public:
 
     // Geometry without resampling.
     // Each answers 0, or the status of a copy or fill that failed; one that
-    // fails while the working copies are made leaves the layer as it was.
+    // fails while the working copies are made leaves the layer as it was,
+    // but for the stencil, which Flip and Rotate bake in first.
     int Flip(bool horizontal, bool vertical);
     int Rotate(bool clockwise);
     int BakeOffset();
@@ -242,7 +255,8 @@ private:
     void DropThumbnail();
     // Factor at which a mask or stencil layer shows, 1 for a paint layer.
     float OverlayFactor() const;
-    void MultiplyByStencilComposite(const ilTile* box, PaintOps* ops);
+    // 0, or the status of the copy that failed.
+    int MultiplyByStencilComposite(const ilTile* box, PaintOps* ops);
     // The content made ready for a committed transform: proxy reset,
     // trimmed, stencil baked; the offset moves by the box's corner. Null,
     // with transformStatus set and the offset kept, when the copy fails.

@@ -127,7 +127,8 @@ int Layer::Flip(bool horizontal, bool vertical)
         thumbnailStale = 1;
         return 0;
     }
-    ApplyStencil();
+    if (const int status = ApplyStencil())
+        return status;
     if (const int status = BakeOffset())
         return status;
     ShrinkWrap(false, false);
@@ -174,7 +175,8 @@ int Layer::Flip(bool horizontal, bool vertical)
 
 int Layer::Rotate(bool clockwise)
 {
-    ApplyStencil();
+    if (const int status = ApplyStencil())
+        return status;
     ShrinkWrap(false, false);
     ilImage* color = colorImage.get();
     const ilTile box = ImageBox(color);

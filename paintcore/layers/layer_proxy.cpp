@@ -101,7 +101,8 @@ int Layer::BuildProxy(int keep, int level, bool keepProxySource)
                 return giveUp(0);
         colorImage = working[0];
         stencilImage = working[1];
-        ApplyStencil();
+        if (const int status = ApplyStencil())
+            return giveUp(status);
         working[1] = stencilImage;
         const ilTile box = ImageBox(colorImage.get());
         if (box.x != 0 || box.y != 0) {
@@ -170,7 +171,7 @@ void Layer::ResetProxy(bool keepProxySource)
 int Layer::RebuildProxy()
 {
     // A rebuild that fails keeps the proxy state it started from.
-    ilImageRef images[6] = {colorImage,       stencilImage,      savedColorImage,
+    ilImageRef images[6] = {colorImage,        stencilImage,    savedColorImage,
                             savedStencilImage, proxyColorImage, proxyStencilImage};
     const float offsets[4] = {offsetX, offsetY, savedOffsetX, savedOffsetY};
     const int32_t shifts[2] = {proxyShiftX, proxyShiftY};

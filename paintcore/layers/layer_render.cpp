@@ -38,23 +38,6 @@ int CopyInto(PaintOps& ops, const ilTile& to, ilImage* source, int srcX, int src
 
 float Layer::OverlayFactor() const { return isMask || isStencil ? overlayOpacity : 1.0f; }
 
-void Layer::MultiplyByStencilComposite(const ilTile* box, PaintOps* ops)
-{
-    if (!stencilComposite)
-        return;
-    ilTile limit;
-    if (box)
-        limit = *box;
-    else
-        GetBounds(&limit, false);
-    const ilTile part = ilTile::intersect(ImageBox(stencilComposite.get()), limit);
-    if (part.empty())
-        return;
-    ops->set_blend_factors(Zero, SrcAlpha);
-    ops->rect_copy(part.x, part.y, part.nx, part.ny, stencilComposite.get(), part.x, part.y, CoverageAsFourChannels(),
-                   1.0f, 1.0f);
-}
-
 int Layer::RenderToScratch(const ilTile* box, ilImageRef& out) { return RenderWithMaskImage(box, nullptr, out); }
 
 int Layer::RenderWithMaskImage(const ilTile* box, ilImage* coverage, ilImageRef& out)
@@ -78,11 +61,12 @@ int Layer::RenderWithMaskImage(const ilTile* box, ilImage* coverage, ilImageRef&
     int status = ComposeLayerImage(args);
     if (!status && coverage)
         status = UpdateStencilComposite(box);
+    if (!status)
+        status = MultiplyByStencilComposite(box, &ops);
     if (status) {
         ReleaseRenderScratch();
         return status;
     }
-    MultiplyByStencilComposite(box, &ops);
     SetRenderScratch(scratch.get());
     out = scratch;
     return 0;
@@ -123,8 +107,7 @@ bool Layer::RenderIntoTarget(const ilTile* box, PaintOps* ops)
     args.factor = OverlayFactor();
     if (ComposeLayerImage(args))
         return false;
-    MultiplyByStencilComposite(box, ops);
-    return true;
+    return MultiplyByStencilComposite(box, ops) == 0;
 }
 
 int Layer::UpdateStencilComposite(const ilTile*)
@@ -200,21 +183,6 @@ int Layer::UpdateStencilComposite(const ilTile*)
     stencilComposite = composite;
     modified = 0;
     return 0;
-}
-
-void Layer::ApplyStencilComposite()
-{
-    ilTile own;
-    GetBounds(&own, false);
-    UpdateStencilComposite(&own);
-    const ilTile box = ImageBox(stencilComposite.get());
-    if (colorImage && !box.empty()) {
-        PaintOps ops(colorImage.get(), true);
-        ops.set_blend_factors(Zero, SrcAlpha);
-        ops.rect_copy(box.x, box.y, box.nx, box.ny, stencilComposite.get(), box.x, box.y, CoverageAsFourChannels(),
-                      1.0f, 1.0f);
-    }
-    thumbnailStale = 1;
 }
 
 int Layer::BuildMaskComposite(const ilTile& box, bool startHere, ilImageRef& out)

@@ -206,9 +206,12 @@ public:
     void GetLayerPivotInCanvas(int position, float* x, float* y, uint8_t* valid) const;
     bool CompositeImageOverLayer(ilImage* image, int handle);
     bool HasStencilContent(int position) const;
-    void ApplyLayerStencil(int position, bool withComposite);
-    void ResetLayerStencil(int position);
-    void ClearLayerStencil(int position);
+    // Each answers 0 (also when there is no layer at `position`), or the
+    // status of the fill or copy that stopped it; the layer's pictures are
+    // then partly changed, and the caller puts back the ones it kept.
+    int ApplyLayerStencil(int position, bool withComposite);
+    int ResetLayerStencil(int position);
+    int ClearLayerStencil(int position);
 
     // Caches.
     void ClearCachedComposite() { cachedComposite = nullptr; }
@@ -314,9 +317,10 @@ public:
 
     // Rewriting one layer's pixels: boxes in canvas terms, handles -2 for
     // the current layer.
-    void ClearLayerContents(int32_t handle);
-    void ClearLayerBox(const ilTile& box, int32_t handle);
-    void CropLayer(const ilTile& box, int32_t handle);
+    // Each answers 0, or the status of the fill or copy that stopped it.
+    int ClearLayerContents(int32_t handle);
+    int ClearLayerBox(const ilTile& box, int32_t handle);
+    int CropLayer(const ilTile& box, int32_t handle);
     int32_t FillCurrentLayer();
     // Adjusts the layer with the handle; `extra` keeps the colour analysis
     // between calls (may be null). Answers 0, or the status of the read or
@@ -341,12 +345,14 @@ public:
 
     // Clearing the current layer through the selection or its masks: with
     // damage and a view update, or (Erase) leaving the refresh to the caller.
-    void ClearLayer();
-    void EraseCurrentLayer();
+    // Each answers 0, or the status of the fill or copy that stopped it (the
+    // layer's pictures then partly changed: the caller keeps and puts back).
+    int ClearLayer();
+    int EraseCurrentLayer();
     // Erases the current layer within the boxes (view image pixels) only:
     // what lies outside them must already be clear for the layer to end up
     // as EraseCurrentLayer leaves it.
-    void EraseCurrentLayerBoxes(const std::vector<ilTile>& viewBoxes);
+    int EraseCurrentLayerBoxes(const std::vector<ilTile>& viewBoxes);
     void ClearLayerBelowCurrent();
     // The layer's colour image becomes a copy of `picture`.
     // False when there is no such ordinary layer or picture, or the copy
@@ -634,7 +640,10 @@ private:
     bool SelectionMaskApplies() const;
     void ViewToSelectionLayer(float* x, float* y) const;
     // Layer edit helpers.
-    Layer* EditableLayer(int handle);
+    // The ordinary layer `handle` names (null when none) made ready to
+    // edit: out of proxy mode, the current layer's stencil reset; 0, or the
+    // status of the reset (the layer then null).
+    int EditableLayer(int handle, Layer*& layer);
     void RebuildAroundUnlessCurrent(const Layer* layer);
     // Merge helpers.
     // What a merge changes before its pixels are drawn whole: the current
@@ -652,7 +661,7 @@ private:
     void PutBackMergeStart(const MergeStart& start);
     void MakeCurrentAndVisible(Layer* layer);
     void RemoveAttachedAbove(Layer* layer);
-    void ClearCurrentThroughMasks(bool clearUnderLayerMask);
+    int ClearCurrentThroughMasks(bool clearUnderLayerMask);
     void BuildMissingComposites(ilImageRef& above, ilImageRef& below, bool showMasks);
     void ComposeBox(const ilTile& damage, ilImageRef& above, ilImageRef& below, bool showMasks, PaintOps* target);
     // Canvas pixels that a compose left unfinished: they are damage again

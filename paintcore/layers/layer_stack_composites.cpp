@@ -107,15 +107,17 @@ void FinishComposite(ilImageRef& slot, bool drawn)
         smart->shrinkWrap(false);
 }
 
-ilSmartImage* NewFilledComposite(uint32_t fillValue, const ilTile& box, uint32_t canvasFill)
+// A composite whose fill is `fillValue`, with `box` filled with
+// `canvasFill`; null when that fill is not whole.
+ilImageRef NewFilledComposite(uint32_t fillValue, const ilTile& box, uint32_t canvasFill)
 {
     const uint8_t bytes[4] = {uint8_t(fillValue), uint8_t(fillValue >> 8), uint8_t(fillValue >> 16),
                               uint8_t(fillValue >> 24)};
-    ilSmartImage* image = new ilSmartImage(ilPixel(ilUInt8, 4, bytes));
+    ilImageRef image(new ilSmartImage(ilPixel(ilUInt8, 4, bytes)));
     const uint8_t fill[4] = {uint8_t(canvasFill), uint8_t(canvasFill >> 8), uint8_t(canvasFill >> 16),
                              uint8_t(canvasFill >> 24)};
-    if (!box.empty())
-        image->fillTile(ilTile(box.x, box.y, 0, box.nx, box.ny, 1), fill);
+    if (!box.empty() && image->fillTile(ilTile(box.x, box.y, 0, box.nx, box.ny, 1), fill) != 0)
+        return nullptr;
     return image;
 }
 
@@ -166,7 +168,15 @@ void LayerStack::BuildCompositeBelow(ilImageRef& slot)
     if (ids.empty())
         return;
     const uint32_t canvasFill = ViewShowsTransparency() ? 0u : Packed(backgroundColor);
-    slot = NewFilledComposite(Packed(backgroundColor), canvasBox, canvasFill);
+    // A composite that cannot be started is built again for the next frame.
+    const auto startSlot = [&] {
+        slot = NewFilledComposite(Packed(backgroundColor), canvasBox, canvasFill);
+        if (!slot)
+            ComposeAgain(canvasBox);
+        return slot.get() != nullptr;
+    };
+    if (!startSlot())
+        return;
     std::vector<int32_t> done;
     size_t start = 0;
     Layer* walk = bottomLayer;
@@ -175,8 +185,8 @@ void LayerStack::BuildCompositeBelow(ilImageRef& slot)
     const CompositeCache::Lookup found = CompositeCache::Find(compositeCache, ids, &lastId, slot.get());
     // A snapshot that could not be copied whole may have left part of itself
     // in the slot: the composite is drawn from the bottom instead.
-    if (found == CompositeCache::Lookup::NotCopied)
-        slot = NewFilledComposite(Packed(backgroundColor), canvasBox, canvasFill);
+    if (found == CompositeCache::Lookup::NotCopied && !startSlot())
+        return;
     if (found == CompositeCache::Lookup::Copied) {
         drawn = true;
         while (walk && walk->GetId() != lastId)
@@ -245,6 +255,11 @@ int LayerStack::BuildCompositeAbove(ilImageRef& slot, bool showMasks, int maskRe
         return 0;
     }
     slot = NewFilledComposite(0, canvasBox, 0);
+    if (!slot) {
+        ComposeAgain(canvasBox);
+        RefreshMaskImage();
+        return 0;
+    }
     PaintOps ops(slot.get(), true);
     ops.set_blend_factors(One, OneMinusSrcAlpha);
     bool ownRun = showMasks;

@@ -112,14 +112,11 @@ void LayerStack::RemoveLayer(Layer* layer)
         UnlinkLayer(layer);
         layer->Unref();
     } else {
-        // A stack that had layers keeps one: the last is emptied instead.
-        layer->ResetStencil();
-        if (ilImage* color = layer->GetColorImage()) {
-            const uint8_t clear[4] = {0, 0, 0, 0};
-            color->fillTile(ImageBox(color), clear);
-            color->setFillValue(ilPixel(ilUInt8, color->getCsize(), clear));
-        }
-        layer->ShrinkWrap(false, false);
+        // A stack that had layers keeps one: the last is emptied instead,
+        // given new empty pictures, which need no page memory.
+        layer->SetStencilImage(NewSmartImage(1, 255));
+        if (ilImage* color = layer->GetColorImage())
+            layer->SetColorImage(NewSmartImage(color->getCsize(), 0));
     }
     PaintCoreHostCallbacks::current().layersChanged(0);
     ClearPickupImage();

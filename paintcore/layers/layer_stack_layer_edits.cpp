@@ -31,27 +31,35 @@ ilTile PlacedBoundsOf(Layer* layer)
     return box;
 }
 
-// Transparent everywhere from now on, with the pages that held pixels freed.
-void ZeroFillValue(ilImage* color)
+// Transparent everywhere from now on, with the pages that held pixels freed;
+// 0 or the status of the fill.
+int ZeroFillValue(ilImage* color)
 {
     const uint32_t zero = 0;
-    color->setFillValue(ilPixel(ilUInt8, color->getCsize(), &zero));
+    if (const int status = color->setFillValue(ilPixel(ilUInt8, color->getCsize(), &zero)))
+        return status;
     if (ilSmartImage* smart = ilSmartImage::isSmartImage(color))
         smart->compactPages();
+    return 0;
 }
 
 }  // namespace
 
-Layer* LayerStack::EditableLayer(int handle)
+int LayerStack::EditableLayer(int handle, Layer*& layer)
 {
-    Layer* layer = FindLayerByHandle(handle);
-    if (!layer || IsShapeLayer(layer))
-        return nullptr;
+    layer = FindLayerByHandle(handle);
+    if (!layer || IsShapeLayer(layer)) {
+        layer = nullptr;
+        return 0;
+    }
     if (inProxy)
         ExitProxy();
     if (currentLayer)
-        currentLayer->ResetStencil();
-    return layer;
+        if (const int status = currentLayer->ResetStencil()) {
+            layer = nullptr;
+            return status;
+        }
+    return 0;
 }
 
 void LayerStack::RebuildAroundUnlessCurrent(const Layer* layer)
@@ -63,35 +71,45 @@ void LayerStack::RebuildAroundUnlessCurrent(const Layer* layer)
     ClearCachedComposite();
 }
 
-void LayerStack::ClearLayerBox(const ilTile& box, int32_t handle)
+int LayerStack::ClearLayerBox(const ilTile& box, int32_t handle)
 {
-    Layer* layer = EditableLayer(handle);
+    Layer* layer = nullptr;
+    if (const int status = EditableLayer(handle, layer))
+        return status;
     if (!layer)
-        return;
+        return 0;
     const uint32_t zero = 0;
-    layer->GetColorImage()->fillTile(InLayerTerms(layer, box), &zero);
+    if (const int status = layer->GetColorImage()->fillTile(InLayerTerms(layer, box), &zero))
+        return status;
     RebuildAroundUnlessCurrent(layer);
+    return 0;
 }
 
-void LayerStack::CropLayer(const ilTile& box, int32_t handle)
+int LayerStack::CropLayer(const ilTile& box, int32_t handle)
 {
-    Layer* layer = EditableLayer(handle);
+    Layer* layer = nullptr;
+    if (const int status = EditableLayer(handle, layer))
+        return status;
     if (!layer)
-        return;
+        return 0;
     ilImage* color = layer->GetColorImage();
     const ilTile keep = InLayerTerms(layer, box);
     const ilTile bounds = ImageBox(color);
     const uint32_t zero = 0;
     if (!bounds.empty())
-        color->fillTile(bounds, &zero, nullptr, &keep);
+        if (const int status = color->fillTile(bounds, &zero, nullptr, &keep))
+            return status;
     RebuildAroundUnlessCurrent(layer);
+    return 0;
 }
 
-void LayerStack::ClearLayerContents(int32_t handle)
+int LayerStack::ClearLayerContents(int32_t handle)
 {
-    Layer* layer = EditableLayer(handle);
+    Layer* layer = nullptr;
+    if (const int status = EditableLayer(handle, layer))
+        return status;
     if (!layer)
-        return;
+        return 0;
     if (GetCurrentPaintOps())
         currentOps->set_pickup_image(nullptr);
     // The layer the handle names is the one cleared, current or not.
@@ -109,19 +127,25 @@ void LayerStack::ClearLayerContents(int32_t handle)
         int lx = 0, ly = 0, sx = 0, sy = 0;
         layer->GetOffset(&lx, &ly);
         selectionLayer->GetOffset(&sx, &sy);
-        ops->rect_copy(d.x, d.y, d.nx, d.ny, selection, d.x + lx - sx, d.y + ly - sy,
-                       color->getCsize() == 4 ? CoverageAsFourChannels() : nullptr, 1.0f, 1.0f);
+        if (const int status = PaintWriteStatus(
+                ops->rect_copy(d.x, d.y, d.nx, d.ny, selection, d.x + lx - sx, d.y + ly - sy,
+                               color->getCsize() == 4 ? CoverageAsFourChannels() : nullptr, 1.0f, 1.0f)))
+            return status;
     } else {
         ResourceRef<PaintOps> ops = layer == currentLayer && currentOps ? currentOps.get() : new PaintOps(color, true);
         const uint32_t zero = 0;
         ops->set_blend_factors(1, 0);
         if (!bounds.empty())
-            ops->fill_rect(bounds.x, bounds.y, bounds.nx, bounds.ny, &zero, nullptr);
-        color->setFillValue(ilPixel(ilUInt8, color->getCsize(), &zero));
+            if (const int status =
+                    PaintWriteStatus(ops->fill_rect(bounds.x, bounds.y, bounds.nx, bounds.ny, &zero, nullptr)))
+                return status;
+        if (const int status = color->setFillValue(ilPixel(ilUInt8, color->getCsize(), &zero)))
+            return status;
     }
     RebuildAroundUnlessCurrent(layer);
     AddDirtyBox(canvasBox);
     UpdateView();
+    return 0;
 }
 
 int32_t LayerStack::FillCurrentLayer()
@@ -188,7 +212,7 @@ int LayerStack::AdjustLayerColors(int32_t handle, const ColorAdjustParm* parm, C
     return 0;
 }
 
-void LayerStack::ClearCurrentThroughMasks(bool clearUnderLayerMask)
+int LayerStack::ClearCurrentThroughMasks(bool clearUnderLayerMask)
 {
     if (GetCurrentPaintOps())
         currentOps->set_pickup_image(nullptr);
@@ -196,13 +220,15 @@ void LayerStack::ClearCurrentThroughMasks(bool clearUnderLayerMask)
     const ilTile bounds = ImageBox(color);
     const ilTile maskBox = ImageBox(maskImage.get());
     const uint32_t zero = 0;
+    int status = 0;
     if (maskApplies) {
-        ClearLayerContents(currentLayer->GetHandle());
+        status = ClearLayerContents(currentLayer->GetHandle());
     } else if (!maskImage || maskBox.empty()) {
         if (currentOps) {
             currentOps->set_blend_factors(1, 0);
             if (!bounds.empty())
-                currentOps->fill_rect(bounds.x, bounds.y, bounds.nx, bounds.ny, &zero, nullptr);
+                status =
+                    PaintWriteStatus(currentOps->fill_rect(bounds.x, bounds.y, bounds.nx, bounds.ny, &zero, nullptr));
         }
     } else if (clearUnderLayerMask) {
         // Multiplied by the mask: kept under 255, gone under 0.
@@ -212,50 +238,56 @@ void LayerStack::ClearCurrentThroughMasks(bool clearUnderLayerMask)
         d = bounds.empty() ? d : ilTile::unite(bounds, d);
         int x = 0, y = 0;
         currentLayer->GetOffset(&x, &y);
-        ops->rect_copy(d.x, d.y, d.nx, d.ny, maskImage.get(), d.x + x, d.y + y,
-                       color->getCsize() == 4 ? CoverageAsFourChannels() : nullptr, 1.0f, 1.0f);
+        status =
+            PaintWriteStatus(ops->rect_copy(d.x, d.y, d.nx, d.ny, maskImage.get(), d.x + x, d.y + y,
+                                            color->getCsize() == 4 ? CoverageAsFourChannels() : nullptr, 1.0f, 1.0f));
     }
-    ZeroFillValue(color);
+    if (status)
+        return status;
+    return ZeroFillValue(color);
 }
 
-void LayerStack::ClearLayer()
+int LayerStack::ClearLayer()
 {
     if (!currentLayer || IsShapeLayer(currentLayer))
-        return;
+        return 0;
     ClearCachedComposite();
     if (inProxy)
         ExitProxy();
-    currentLayer->ApplyStencil();
+    if (const int status = currentLayer->ApplyStencil())
+        return status;
     currentLayer->ShrinkWrap(false, false);
-    ClearCurrentThroughMasks(true);
+    if (const int status = ClearCurrentThroughMasks(true))
+        return status;
     AddDirtyBox(PlacedBoundsOf(currentLayer));
     UpdateView();
+    return 0;
 }
 
-void LayerStack::EraseCurrentLayer()
+int LayerStack::EraseCurrentLayer()
 {
     if (!currentLayer || IsShapeLayer(currentLayer))
-        return;
+        return 0;
     if (inProxy)
         ExitProxy();
-    currentLayer->ApplyStencil();
+    if (const int status = currentLayer->ApplyStencil())
+        return status;
     // With a layer mask and no selection nothing is cleared here; the caller
     // refreshes.
-    ClearCurrentThroughMasks(false);
+    return ClearCurrentThroughMasks(false);
 }
 
-void LayerStack::EraseCurrentLayerBoxes(const std::vector<ilTile>& viewBoxes)
+int LayerStack::EraseCurrentLayerBoxes(const std::vector<ilTile>& viewBoxes)
 {
     if (!currentLayer || IsShapeLayer(currentLayer))
-        return;
+        return 0;
     // Masks, stencils and proxies clear through their own roads.
-    if (inProxy || maskApplies || (maskImage && !ImageBox(maskImage.get()).empty()) || !GetCurrentPaintOps()) {
-        EraseCurrentLayer();
-        return;
-    }
+    if (inProxy || maskApplies || (maskImage && !ImageBox(maskImage.get()).empty()) || !GetCurrentPaintOps())
+        return EraseCurrentLayer();
     // A stencil multiplies what is clear to clear: outside the boxes the
     // layer stays as it is.
-    currentLayer->ApplyStencil();
+    if (const int status = currentLayer->ApplyStencil())
+        return status;
     currentOps->set_pickup_image(nullptr);
     ilImage* color = currentLayer->GetColorImage();
     const ilTile bounds = ImageBox(color);
@@ -265,9 +297,11 @@ void LayerStack::EraseCurrentLayerBoxes(const std::vector<ilTile>& viewBoxes)
     for (const ilTile& view : viewBoxes) {
         const ilTile box = ilTile::intersect(ilTile(view.x - dx, view.y - dy, 0, view.nx, view.ny, 1), bounds);
         if (!box.empty())
-            currentOps->fill_rect(box.x, box.y, box.nx, box.ny, &zero, nullptr);
+            if (const int status =
+                    PaintWriteStatus(currentOps->fill_rect(box.x, box.y, box.nx, box.ny, &zero, nullptr)))
+                return status;
     }
-    ZeroFillValue(color);
+    return ZeroFillValue(color);
 }
 
 void LayerStack::ClearLayerBelowCurrent()
@@ -300,7 +334,9 @@ bool LayerStack::ReplaceLayerImage(ilImage* picture, int32_t handle)
         remembered = GetCurrentLayerPosition();
         SetCurrentLayer(GetLayerPosition(layer), false, false);
     }
-    layer->ResetStencil();
+    // The new picture comes with a new stencil showing everything, which
+    // needs no page memory.
+    layer->SetStencilImage(NewSmartImage(1, 255));
     if (GetCurrentPaintOps())
         currentOps->set_pickup_image(nullptr);
     layer->SetColorImage(copy.get());

@@ -142,7 +142,10 @@ int32_t LayerStack::MergeLayerDown(int32_t upperHandle, int32_t lowerHandle, int
     if (IsShapeLayer(upper) || IsShapeLayer(lower) || upper == selectionLayer || lower == selectionLayer)
         return 0;
 
-    lower->ApplyStencil();
+    if (const int status = lower->ApplyStencil()) {
+        PutBackMergeStart(start);
+        return status;
+    }
     lower->BakeOpacity();
     TrimWhereMemoryAllows(upperHandle);
     TrimWhereMemoryAllows(lowerHandle);
@@ -183,10 +186,11 @@ int32_t LayerStack::MergeLayers(bool visibleOnly)
     if (!target)
         return 0;
     const MergeStart start = KeepMergeStart(target);
+    if (const int status = target->ApplyStencil())
+        return status;
     currentLayer = target;
     currentPosition = -1;
 
-    target->ApplyStencil();
     target->BakeOpacity();
     currentOps->retarget(target->GetColorImage(), false, false);
     currentOps->set_blend_factors(1, 7);

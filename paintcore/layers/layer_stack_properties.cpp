@@ -541,32 +541,27 @@ bool LayerStack::HasStencilContent(int position) const
     return layer && !layer->IsStencilEmpty();
 }
 
-void LayerStack::ApplyLayerStencil(int position, bool withComposite)
+int LayerStack::ApplyLayerStencil(int position, bool withComposite)
 {
     Layer* layer = FindLayer(position);
     if (!layer)
-        return;
+        return 0;
     if (withComposite)
-        layer->ApplyStencilComposite();
-    layer->ApplyStencil();
+        if (const int status = layer->ApplyStencilComposite())
+            return status;
+    return layer->ApplyStencil();
 }
 
-void LayerStack::ResetLayerStencil(int position)
-{
-    if (Layer* layer = FindLayer(position))
-        layer->ResetStencil();
-}
-
-void LayerStack::ClearLayerStencil(int position)
+int LayerStack::ResetLayerStencil(int position)
 {
     Layer* layer = FindLayer(position);
-    if (!layer)
-        return;
-    layer->ResetStencil();
-    if (ilImage* stencil = layer->GetStencilImage()) {
-        const uint8_t clear[4] = {0, 0, 0, 0};
-        stencil->fillTile(ilTile(-4096, -4096, 0, 8192, 8192, 1), clear);
-    }
+    return layer ? layer->ResetStencil() : 0;
+}
+
+int LayerStack::ClearLayerStencil(int position)
+{
+    Layer* layer = FindLayer(position);
+    return layer ? layer->ClearStencil() : 0;
 }
 
 }  // namespace paintcore

@@ -226,7 +226,8 @@ ilImageRef LayerStack::MakeRegionSample(const RegionSample& sample)
         const float inverse = 1.0f / sample.squash;
         picture->setDrawScale(1.0f, inverse);
         picture->setDrawOffset(0.0f, (1.0f - sample.squash) * (float(h) * 0.5f) * inverse);
-        const int drawn = picture->resampleTransformed(0.0f, 0.0f, float(w), float(h), squashedPicture->getBuffer(), w, h);
+        const int drawn =
+            picture->resampleTransformed(0.0f, 0.0f, float(w), float(h), squashedPicture->getBuffer(), w, h);
         picture->setDrawTransform(1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
         picture->setDrawOffset(0.0f, 0.0f);
         if (drawn != ilOK || picture->copyRegion(0, 0, 0, w, h, depth, squashed.get(), 0, 0, 0, nullptr, 1) != ilOK)
@@ -290,7 +291,8 @@ int LayerStack::CreateTemporaryLayerCopy()
     Layer* source = currentLayer;
     if (!source || source == selectionLayer || IsShape(source))
         return 0;
-    source->ResetStencil();
+    if (const int status = source->ResetStencil())
+        return status;
     if (const int status = TrimLayerToCanvasMargin(kCurrent))
         return status;
     int ox = 0, oy = 0;

@@ -35,31 +35,50 @@ void Layer::ShrinkWrap(bool pageGranular, bool flag)
     }
 }
 
+namespace {
+
+const uint8_t kFullStencil[4] = {255, 255, 255, 255};
+
+ilPixel FullStencilPixel() { return ilPixel(ilUInt8, 1, kFullStencil); }
+
+// Multiplies every channel of `box` of the colour picture by `coverage`.
+int MultiplyByCoverage(ilImage* color, ilImage* coverage, const ilTile& box)
+{
+    PaintOps ops(color, true);
+    ops.set_blend_factors(Zero, SrcAlpha);
+    return PaintWriteStatus(
+        ops.rect_copy(box.x, box.y, box.nx, box.ny, coverage, box.x, box.y, CoverageAsFourChannels(), 1.0f, 1.0f));
+}
+
+}  // namespace
+
 void Layer::EnsureStencil()
 {
+    // A new stencil has no pages yet: making it cannot fail.
     if (!stencilImage)
-        ResetStencil();
+        stencilImage = new ilSmartImage(FullStencilPixel());
 }
 
-void Layer::ResetStencil()
+int Layer::ResetStencil()
 {
-    const uint8_t full[4] = {255, 255, 255, 255};
-    const ilPixel p(ilUInt8, 1, full);
     if (!stencilImage) {
-        stencilImage = new ilSmartImage(p);
-        return;
+        EnsureStencil();
+        return 0;
     }
-    stencilImage->setFillValue(p);
+    if (const int status = stencilImage->setFillValue(FullStencilPixel()))
+        return status;
     const ilTile box = ImageBox(stencilImage.get());
-    if (!box.empty())
-        stencilImage->fillTile(box, full);
+    if (box.empty())
+        return 0;
+    return stencilImage->fillTile(box, kFullStencil);
 }
 
-void Layer::ClearStencil()
+int Layer::ClearStencil()
 {
-    ResetStencil();
+    if (const int status = ResetStencil())
+        return status;
     const uint8_t none[4] = {0, 0, 0, 0};
-    stencilImage->fillTile(ilTile(-4096, -4096, 0, 8192, 8192, 1), none);
+    return stencilImage->fillTile(ilTile(-4096, -4096, 0, 8192, 8192, 1), none);
 }
 
 void Layer::SetStencilImage(ilImage* image)
@@ -74,17 +93,46 @@ void Layer::SetStencilImage(ilImage* image)
     EnsureStencil();
 }
 
-void Layer::ApplyStencil()
+int Layer::ApplyStencil()
 {
     const ilTile box = ImageBox(stencilImage.get());
-    if (colorImage && !box.empty()) {
-        PaintOps ops(colorImage.get(), true);
-        ops.set_blend_factors(Zero, SrcAlpha);
-        ops.rect_copy(box.x, box.y, box.nx, box.ny, stencilImage.get(), box.x, box.y, CoverageAsFourChannels(), 1.0f,
-                      1.0f);
-    }
+    if (colorImage && !box.empty())
+        if (const int status = MultiplyByCoverage(colorImage.get(), stencilImage.get(), box))
+            return status;
     thumbnailStale = 1;
-    ResetStencil();
+    return ResetStencil();
+}
+
+int Layer::MultiplyByStencilComposite(const ilTile* box, PaintOps* ops)
+{
+    if (!stencilComposite)
+        return 0;
+    ilTile limit;
+    if (box)
+        limit = *box;
+    else
+        GetBounds(&limit, false);
+    const ilTile part = ilTile::intersect(ImageBox(stencilComposite.get()), limit);
+    if (part.empty())
+        return 0;
+    ops->set_blend_factors(Zero, SrcAlpha);
+    return PaintWriteStatus(ops->rect_copy(part.x, part.y, part.nx, part.ny, stencilComposite.get(), part.x, part.y,
+                                           CoverageAsFourChannels(), 1.0f, 1.0f));
+}
+
+int Layer::ApplyStencilComposite()
+{
+    ilTile own;
+    GetBounds(&own, false);
+    // A composite not made afresh is not the one the stencils above make now.
+    if (const int status = UpdateStencilComposite(&own))
+        return status;
+    const ilTile box = ImageBox(stencilComposite.get());
+    if (colorImage && !box.empty())
+        if (const int status = MultiplyByCoverage(colorImage.get(), stencilComposite.get(), box))
+            return status;
+    thumbnailStale = 1;
+    return 0;
 }
 
 bool Layer::IsStencilEmpty()

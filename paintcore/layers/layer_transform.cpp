@@ -14,7 +14,8 @@ ilImageRef Layer::ExtractForTransform(int margin)
     if (!ilSmartImage::isSmartImage(colorImage.get()))
         return ilImageRef();
     ShrinkWrap(false, true);
-    ApplyStencil();
+    if ((transformStatus = ApplyStencil()) != 0)
+        return ilImageRef();
     const ilPixel fill = colorImage->getFillValue();
     ilTile box = ImageBox(colorImage.get());
     box.x -= margin;

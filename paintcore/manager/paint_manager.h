@@ -193,7 +193,11 @@ public:
                  uint8_t shape, int x, int y, int position, uint8_t refresh, uint8_t stencil, uint8_t pagePass);
     int AddTextLayer(LayerTextObj* text, int x, int y, int stackIndex);
     void DeleteLayer(int stackIndex);
-    void ClearLayer(int stackIndex);
+    // The clears and crops below tell the user once when they cannot be
+    // done whole; recorded ones then leave the layer as it was. An erase, and
+    // a crop without `recordUndo`, keep no copy of the layer. ClearLayer
+    // answers whether it was done (true with nothing to clear).
+    bool ClearLayer(int stackIndex);
     void EraseCurrentLayer(int stackIndex);
     // EraseCurrentLayer for a layer clear outside the boxes (view pixels):
     // only the boxes are written.
@@ -530,9 +534,11 @@ public:
     bool CompositeImageIntoLayer(ilImage* image, int handle);
 
     // Stencils and colour adjustment.
-    void OpenLayerStencil(int position, int stackIndex);
-    void CloseLayerStencil(int position, int stackIndex);
-    void ApplyLayerStencil(int position, uint8_t withComposite, int stackIndex);
+    // Each works on the layer at `position` whole or not at all and answers
+    // whether it was done; one refused tells the user once.
+    bool OpenLayerStencil(int position, int stackIndex);
+    bool CloseLayerStencil(int position, int stackIndex);
+    bool ApplyLayerStencil(int position, uint8_t withComposite, int stackIndex);
     // All or nothing: false, with the layer as it was, no undo step and the
     // user told once, when the layer cannot be adjusted whole.
     bool AdjustLayerColors(int handle, int stackIndex, const ColorAdjustParm* parm, ColorAnalysisCache** extra);
@@ -771,14 +777,20 @@ private:
     // play.
     bool EditWhole(int stackIndex, LayerStack* stack, Layer* layer, const std::function<int()>& edit,
                    const EditFailureTexts& told, bool record);
+    // A stencil edit of the layer at `position` through EditLayerWhole;
+    // with `redraw` the stack is drawn again and the palettes told.
+    bool EditLayerStencil(int position, int stackIndex, const std::function<int(LayerStack&)>& edit,
+                          const EditFailureTexts& told, bool redraw);
     // What a selection that could not be made whole tells the user.
     static const EditFailureTexts kSelectionNotMade;
     // What a lift of the selection that could not be made whole tells.
     static const EditFailureTexts kSelectionNotLifted;
     // After an edit that stopped with `status`: the kept layers get their
     // pictures back, the view is drawn again and the user is told once.
-    void PutBackAndTell(int stackIndex, LayerStack* stack, KeptLayers& kept, int status,
-                        const EditFailureTexts& told);
+    void PutBackAndTell(int stackIndex, LayerStack* stack, KeptLayers& kept, int status, const EditFailureTexts& told);
+    // The erase of the current layer that EraseCurrentLayer and
+    // EraseCurrentLayerBoxes run; one that stops tells the user once.
+    void EraseCurrent(int stackIndex, const std::function<int(LayerStack&)>& erase);
     // A layer found by handle in every stack: its stack and index.
     Layer* FindLayerAnywhere(int handle, LayerStack** stack, int* stackIndex) const;
     // A layer by handle in the one stack `stackIndex` names.

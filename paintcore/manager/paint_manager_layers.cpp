@@ -33,6 +33,15 @@ const PaintManager::EditFailureTexts PaintManager::kSelectionNotLifted = {
     u"There is not enough memory to lift the selection into a layer of its own.\n",
     u"The selection could not be lifted into a layer of its own.\n"};
 
+namespace {
+
+const char16_t kNoMemoryToClear[] = u"There is not enough memory to clear the layer.\n";
+const char16_t kNotCleared[] = u"The layer could not be cleared.\n";
+const char16_t kNoMemoryToCrop[] = u"There is not enough memory to crop the layer.\n";
+const char16_t kNotCropped[] = u"The layer could not be cropped.\n";
+
+}  // namespace
+
 void PaintManager::LeaveCurrentProxy()
 {
     if (currentStack && currentStack->IsInProxy())
@@ -204,38 +213,48 @@ void PaintManager::DeleteLayer(int stackIndex)
     RestoreBrushModes(modes);
 }
 
-void PaintManager::ClearLayer(int stackIndex)
+bool PaintManager::ClearLayer(int stackIndex)
 {
     LeaveCurrentProxy();
     LayerStack* stack = ResolveLayerStack(stackIndex);
-    if (!stack || !PaintStaysMasked(*stack))
-        return;
+    // The whole-layer edit keeps paint on the current layer inside its mask.
+    Layer* current = stack ? stack->GetCurrentLayer() : nullptr;
+    if (!current)
+        return true;
     const BrushModes modes = SuspendBrushModes();
-    PushLayerUndo(stackIndex, stack, stack->GetCurrentLayer());
-    stack->ClearLayer();
+    const bool done = EditLayerWhole(stackIndex, stack, current, [&] { return stack->ClearLayer(); },
+                                     {kNoMemoryToClear, kNotCleared});
     RestoreBrushModes(modes);
-    EndEdit();
+    if (done)
+        EndEdit();
+    return done;
 }
 
 void PaintManager::EraseCurrentLayer(int stackIndex)
 {
-    LeaveCurrentProxy();
-    LayerStack* stack = ResolveLayerStack(stackIndex);
-    if (!stack || !PaintStaysMasked(*stack))
-        return;
-    const BrushModes modes = SuspendBrushModes();
-    stack->EraseCurrentLayer();
-    RestoreBrushModes(modes);
+    EraseCurrent(stackIndex, [](LayerStack& stack) { return stack.EraseCurrentLayer(); });
 }
 
 void PaintManager::EraseCurrentLayerBoxes(const std::vector<ilTile>& viewBoxes, int stackIndex)
+{
+    EraseCurrent(stackIndex, [&](LayerStack& stack) { return stack.EraseCurrentLayerBoxes(viewBoxes); });
+}
+
+void PaintManager::EraseCurrent(int stackIndex, const std::function<int(LayerStack&)>& erase)
 {
     LeaveCurrentProxy();
     LayerStack* stack = ResolveLayerStack(stackIndex);
     if (!stack || !PaintStaysMasked(*stack))
         return;
     const BrushModes modes = SuspendBrushModes();
-    stack->EraseCurrentLayerBoxes(viewBoxes);
+    // No copy of the layer is kept: a guide picture is erased at every
+    // redraw, and a layer seeded by a kept copy would hold every page it had
+    // before. An erase that stops leaves only what it was asked to take away,
+    // which the next one takes; the user is told.
+    if (const int status = erase(*stack)) {
+        KeptLayers none;
+        PutBackAndTell(stackIndex, stack, none, status, {kNoMemoryToClear, kNotCleared});
+    }
     RestoreBrushModes(modes);
 }
 
@@ -275,11 +294,21 @@ void PaintManager::CropLayer(const ilTile& box, int handle, uint8_t recordUndo)
     if (!layer)
         return;
     const BrushModes modes = SuspendBrushModes();
-    if (recordUndo)
-        PushLayerUndo(stackIndex, stack, layer);
-    stack->CropLayer(box, handle);
+    const auto crop = [&] { return stack->CropLayer(box, handle); };
+    bool done = true;
+    if (recordUndo) {
+        done = EditWhole(stackIndex, stack, layer, crop, {kNoMemoryToCrop, kNotCropped}, true);
+    } else if (const int status = crop()) {
+        // Unrecorded, the crop is the caller's, who keeps what it cuts away
+        // (an interactive transform's snapshot): no copy of the layer is
+        // kept here, which would seed the layer's pictures for good.
+        KeptLayers none;
+        PutBackAndTell(stackIndex, stack, none, status, {kNoMemoryToCrop, kNotCropped});
+        done = false;
+    }
     RestoreBrushModes(modes);
-    EndEdit();
+    if (done)
+        EndEdit();
 }
 
 void PaintManager::ClearLayerRect(const ilTile& box, int handle)
@@ -291,10 +320,11 @@ void PaintManager::ClearLayerRect(const ilTile& box, int handle)
     if (!layer || (layer->GetFlags() & Layer::kShapeLayerFlag))
         return;
     const BrushModes modes = SuspendBrushModes();
-    PushLayerUndo(stackIndex, stack, layer);
-    stack->ClearLayerBox(box, handle);
+    const bool done = EditLayerWhole(stackIndex, stack, layer, [&] { return stack->ClearLayerBox(box, handle); },
+                                     {kNoMemoryToClear, kNotCleared});
     RestoreBrushModes(modes);
-    EndEdit();
+    if (done)
+        EndEdit();
 }
 
 void PaintManager::DeleteLayerContents(int handle)
@@ -306,10 +336,11 @@ void PaintManager::DeleteLayerContents(int handle)
     if (!layer)
         return;
     const BrushModes modes = SuspendBrushModes();
-    PushLayerUndo(stackIndex, stack, layer);
-    stack->ClearLayerContents(handle);
+    const bool done = EditLayerWhole(stackIndex, stack, layer, [&] { return stack->ClearLayerContents(handle); },
+                                     {kNoMemoryToClear, kNotCleared});
     RestoreBrushModes(modes);
-    EndEdit();
+    if (done)
+        EndEdit();
 }
 
 bool PaintManager::DuplicateCurrentLayer(uint8_t option, int stackIndex)

@@ -25,6 +25,10 @@ const char16_t kNoMemoryToRotateImage[] = u"There is not enough memory to rotate
 const char16_t kImageNotRotated[] = u"The image could not be rotated.\n";
 const char16_t kNoMemoryToAdjust[] = u"There is not enough memory to adjust the colors of the layer.\n";
 const char16_t kNotAdjusted[] = u"The colors of the layer could not be adjusted.\n";
+const char16_t kNoMemoryForStencil[] = u"There is not enough memory to change the stencil of the layer.\n";
+const char16_t kStencilNotChanged[] = u"The stencil of the layer could not be changed.\n";
+const char16_t kNoMemoryToApplyStencil[] = u"There is not enough memory to apply the stencil to the layer.\n";
+const char16_t kStencilNotApplied[] = u"The stencil could not be applied to the layer.\n";
 
 // A change of every layer of a stack, all or nothing. With undo, the record
 // keeps the stack as it was and a copy of it becomes the live stack; either
@@ -56,7 +60,8 @@ private:
 // outside the canvas cleared.
 int TrimToCanvas(LayerStack& stack, Layer* layer)
 {
-    layer->ApplyStencil();
+    if (const int status = layer->ApplyStencil())
+        return status;
     return stack.ClearOutsideCanvas(layer->GetHandle());
 }
 
@@ -345,38 +350,43 @@ bool PaintManager::CompositeImageIntoLayer(ilImage* image, int handle)
     return true;
 }
 
-void PaintManager::OpenLayerStencil(int position, int stackIndex)
+bool PaintManager::OpenLayerStencil(int position, int stackIndex)
 {
-    LayerStack* stack = ResolveLayerStack(stackIndex);
-    if (!stack)
-        return;
-    PushLayerUndo(stackIndex, stack, stack->GetCurrentLayer());
-    LeaveCurrentProxy();
-    stack->ResetLayerStencil(position);
-    InvalidateCurrentStack(1, 1);
-    EndEdit();
+    return EditLayerStencil(
+        position, stackIndex, [position](LayerStack& stack) { return stack.ResetLayerStencil(position); },
+        {kNoMemoryForStencil, kStencilNotChanged}, true);
 }
 
-void PaintManager::CloseLayerStencil(int position, int stackIndex)
+bool PaintManager::CloseLayerStencil(int position, int stackIndex)
 {
-    LayerStack* stack = ResolveLayerStack(stackIndex);
-    if (!stack)
-        return;
-    PushLayerUndo(stackIndex, stack, stack->GetCurrentLayer());
-    LeaveCurrentProxy();
-    stack->ClearLayerStencil(position);
-    InvalidateCurrentStack(1, 1);
-    EndEdit();
+    return EditLayerStencil(
+        position, stackIndex, [position](LayerStack& stack) { return stack.ClearLayerStencil(position); },
+        {kNoMemoryForStencil, kStencilNotChanged}, true);
 }
 
-void PaintManager::ApplyLayerStencil(int position, uint8_t withComposite, int stackIndex)
+bool PaintManager::ApplyLayerStencil(int position, uint8_t withComposite, int stackIndex)
+{
+    return EditLayerStencil(
+        position, stackIndex,
+        [position, withComposite](LayerStack& stack) { return stack.ApplyLayerStencil(position, withComposite != 0); },
+        {kNoMemoryToApplyStencil, kStencilNotApplied}, false);
+}
+
+bool PaintManager::EditLayerStencil(int position, int stackIndex, const std::function<int(LayerStack&)>& edit,
+                                    const EditFailureTexts& told, bool redraw)
 {
     LayerStack* stack = ResolveLayerStack(stackIndex);
-    if (!stack)
-        return;
-    PushLayerUndo(stackIndex, stack, stack->FindLayer(position));
-    LeaveCurrentProxy();
-    stack->ApplyLayerStencil(position, withComposite != 0);
+    Layer* layer = stack ? stack->FindLayer(position) : nullptr;
+    if (!layer)
+        return false;
+    if (!EditLayerWhole(
+            stackIndex, stack, layer, [&] { return edit(*stack); }, told))
+        return false;
+    if (redraw) {
+        InvalidateCurrentStack(1, 1);
+        EndEdit();
+    }
+    return true;
 }
 
 bool PaintManager::AdjustLayerColors(int handle, int stackIndex, const ColorAdjustParm* parm,

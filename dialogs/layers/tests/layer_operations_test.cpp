@@ -241,11 +241,14 @@ TEST_F(Operations, ADuplicateTheMemoryRefusesAddsNothingAndSaysWhyOnce)
 }
 
 // A merge the memory refuses is no step at all: the hidden layer cleared or
-// dropped for it comes back, no undo group is left, the painter is told once.
+// dropped for it comes back, no undo group is left, the painter is told once
+// (before a merge down, that the hidden layer could not be cleared, when the
+// memory runs out there).
 TEST_F(Operations, AMergeTheMemoryRefusesLeavesEveryLayerAsItWasAndSaysWhyOnce)
 {
-    const std::vector<std::string> told{
-        "reportMessage(-1, -1, 16, There is not enough memory to merge the layers.\n)"};
+    const std::vector<std::string> told{"reportMessage(-1, -1, 16, There is not enough memory to merge the layers.\n)"};
+    const std::vector<std::string> notCleared{
+        "reportMessage(-1, -1, 16, There is not enough memory to clear the layer.\n)"};
     for (const int command : {int(kMergeDown), int(kMergeAll)}) {
         SCOPED_TRACE(command == kMergeDown ? "merge down" : "merge all");
         int refusals = 0;
@@ -266,6 +269,8 @@ TEST_F(Operations, AMergeTheMemoryRefusesLeavesEveryLayerAsItWasAndSaysWhyOnce)
             EXPECT_EQ(pixel(1, 10, 10), kRed) << "the hidden layer is back, after " << refusals << " pages";
             EXPECT_EQ(pixel(2, 10, 10), kBlue);
             EXPECT_EQ(pixel(3, 10, 10), kRed);
+            if (command == kMergeDown && reports == notCleared)
+                continue;
             ASSERT_EQ(reports, told) << "after " << refusals << " pages";
         }
         EXPECT_GT(refusals, 0);

@@ -312,6 +312,44 @@ TEST_F(LayerStackCompositesTest, WetPaintNotComposedWholeIsComposedAgain)
     }
 }
 
+TEST_F(LayerStackCompositesTest, ACompositeBelowThatCannotBeFilledIsBuiltAgain)
+{
+    // A transparent view: the composite's fill shows the background colour
+    // around the canvas and nothing on it, so a canvas fill that is not
+    // whole would show the background where the layers leave the canvas
+    // clear.
+    LayerStack stack(nullptr, 0);
+    host.showsTransparency = true;
+    stack.SetTransparentBackground(true);
+    stack.SetBackgroundColor(kyColorRGBA(0.0f, 1.0f, 0.0f, 1.0f), true);
+    // An empty layer below draws without page memory of its own.
+    Add(stack);
+    Layer* top = AddFilled(stack, kRed);
+    stack.SetCurrentLayer(2, true, true);
+    ASSERT_NE(stack.GetBelowComposite(), nullptr);
+    ASSERT_EQ(PixelAt(stack.GetBelowComposite(), 20, 20), 0u);
+    stack.ResetPaintDamage();
+
+    int refusals = 0;
+    for (int n = 0; n < 100; ++n) {
+        std::vector<SmartPage*> pinned = PinResidentPages(*ilSmartImage::isSmartImage(top->GetColorImage()));
+        SmartPageMemoryFailAfter(n, 1 << 30);
+        stack.InvalidateBelow();
+        SmartPageMemoryFailAfter(0, 0);
+        for (SmartPage* page : pinned)
+            page->Unpin();
+        if (ilImage* below = stack.GetBelowComposite()) {
+            EXPECT_EQ(PixelAt(below, 20, 20), 0u) << n;
+            EXPECT_TRUE(stack.GetDirtyBox().empty()) << n;
+            break;
+        }
+        ++refusals;
+        EXPECT_TRUE(stack.GetDirtyBox().contains(stack.GetCanvasBox())) << n;
+        stack.ResetPaintDamage();
+    }
+    EXPECT_GT(refusals, 0);
+}
+
 TEST(CompositeCacheTest, StoreAndFindFollowTheListRules)
 {
     std::vector<CompositeCacheEntry> cache;

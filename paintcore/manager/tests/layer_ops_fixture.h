@@ -28,10 +28,11 @@ struct LayerState {
     int blendMode;
     float x, y;
     std::vector<uint32_t> pixels;
+    std::vector<uint32_t> stencil;
     bool operator==(const LayerState& o) const
     {
         return handle == o.handle && name == o.name && opacity == o.opacity && visible == o.visible &&
-               blendMode == o.blendMode && x == o.x && y == o.y && pixels == o.pixels;
+               blendMode == o.blendMode && x == o.x && y == o.y && pixels == o.pixels && stencil == o.stencil;
     }
 };
 
@@ -107,14 +108,16 @@ protected:
 
     // Refused page memory is memory short only when no page of the
     // pictures can be evicted to give its own: the pages of every layer's
-    // picture, the selection's, and of the pictures they are seeded by are
-    // held.
+    // picture and stencil, the selection's, and of the pictures they are
+    // seeded by are held.
     // `also` names one more picture to hold.
     std::vector<SmartPage*> PinEveryLayer(ilImage* also = nullptr)
     {
         std::vector<ilImage*> images{also};
-        for (Layer* layer = Stack().GetBottomLayer(); layer; layer = layer->GetAbove())
+        for (Layer* layer = Stack().GetBottomLayer(); layer; layer = layer->GetAbove()) {
             images.push_back(layer->GetColorImage());
+            images.push_back(layer->GetStencilImage());
+        }
         if (Layer* selection = Stack().GetSelectionLayer())
             images.push_back(selection->GetColorImage());
         std::vector<SmartPage*> pinned;
@@ -191,11 +194,17 @@ protected:
                          layer->GetBlendMode(),
                          0.0f,
                          0.0f,
+                         {},
                          {}};
             layer->GetOffsetF(&s.x, &s.y);
             // Pixels in canvas terms, wherever the layer's offset puts them.
             const ilTile at(box.x - int(s.x), box.y - int(s.y), 0, box.nx, box.ny, 1);
             s.pixels = PixelsOf(layer->GetColorImage(), at);
+            // A layer without a stencil shows everything, as a reset one.
+            if (ilImage* stencil = layer->GetStencilImage())
+                s.stencil = PixelsOf(stencil, at);
+            else
+                s.stencil.assign(s.pixels.size(), 255u);
             state.layers.push_back(s);
         }
         if (Layer* selection = stack.GetSelectionLayer())
