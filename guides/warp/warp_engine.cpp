@@ -8,9 +8,9 @@
 #include "paintcore/layers/layer.h"
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_quad.h"
-#include "paintcore/memory/resample/worker_crew.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
+#include "paintcore/memory/workers/worker_crew.h"
 
 #include <algorithm>
 #include <cfloat>

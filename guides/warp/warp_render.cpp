@@ -86,7 +86,8 @@ bool WarpEngine::render(ilTile& out)
             return failRender(status);
     }
     result = destination;
-    if (const int written = writeWarpPreview(destination.get(), out, clearBox)) {
+    // The engine's threads, just done drawing, copy the picture in too.
+    if (const int written = writeWarpPreview(destination.get(), out, clearBox, threaded ? &workerCrew() : nullptr)) {
         // The picture is whole and stays the result; the layer shows it
         // unfinished until the next render writes it again.
         if (written != ilNoSource)
