@@ -144,7 +144,10 @@ private:
     // tells the user; false.
     bool failRender(int status);
     void sampleBoundary(int& cellsAcross, int& cellsUp) const;
-    void applyPerspective();
+    // The parameters through the perspective of the mesh's corners (when
+    // they make a convex quadrilateral), then the biased parameters from
+    // them.
+    void applyPerspectiveAndBias();
     void applyBias();
     bool findCell(const std::vector<kyLinear::Point2f>& grid, float u, float v, int& row, int& column) const;
     void nearestCell(const std::vector<kyLinear::Point2f>& grid, float u, float v, int& row, int& column) const;
