@@ -8,9 +8,9 @@
 #include "paintcore/layers/layer.h"
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_quad.h"
-#include "paintcore/memory/resample/worker_crew.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
+#include "paintcore/memory/workers/worker_crew.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -100,6 +100,19 @@ float remap(float u, float exponent, bool mirrored, bool active)
         return u;
     return mirrored ? 1.0f - std::pow(1.0f - u, exponent) : std::pow(u, exponent);
 }
+
+// The bias remap of one node's parameters, both coordinates.
+struct BiasRemap {
+    explicit BiasRemap(const Point2f& bias)
+        : eu(biasExponentFor(bias.x, mirroredU, activeU)), ev(biasExponentFor(bias.y, mirroredV, activeV))
+    {}
+    Point2f operator()(const Point2f& p) const
+    {
+        return Point2f(remap(p.x, eu, mirroredU, activeU), remap(p.y, ev, mirroredV, activeV));
+    }
+    bool mirroredU = false, activeU = false, mirroredV = false, activeV = false;
+    float eu, ev;
+};
 
 }  // namespace
 
@@ -345,28 +358,34 @@ void WarpEngine::generateGrid(int cellsAcross, int cellsUp)
         minY = std::min(minY, y0);
         maxY = std::max(maxY, y1);
     };
+    // The parameters are patched from the boundary of the biased ones,
+    // which nothing writes until applyPerspectiveAndBias: each row on its
+    // own, along with the positions of the same rows.
+    const auto paramRows = [&](size_t first, size_t end) {
+        for (int i = static_cast<int>(first); i < static_cast<int>(end); ++i)
+            for (int j = 0; j < columns; ++j)
+                params[at(i, j)] = coons(biasedParams, i, j);
+    };
     const size_t rowsPerChunk = std::max<size_t>(1, kNodesPerChunk / static_cast<size_t>(columns));
     patchRows(0, 1);
     if (rows > 2)
         spread(static_cast<size_t>(rows - 2), rowsPerChunk, [&](size_t first, size_t end) {
             patchRows(first + 1, end + 1);
             takeInRows(first + 1, end + 1);
+            paramRows(first + 1, end + 1);
         });
     if (rows > 1)
         patchRows(static_cast<size_t>(rows - 1), static_cast<size_t>(rows));
     takeInRows(0, 1);
     if (rows > 1)
         takeInRows(static_cast<size_t>(rows - 1), static_cast<size_t>(rows));
-    spread(static_cast<size_t>(rows), rowsPerChunk, [&](size_t first, size_t end) {
-        for (int i = static_cast<int>(first); i < static_cast<int>(end); ++i)
-            for (int j = 0; j < columns; ++j)
-                params[at(i, j)] = coons(biasedParams, i, j);
-    });
+    paramRows(0, 1);
+    if (rows > 1)
+        paramRows(static_cast<size_t>(rows - 1), static_cast<size_t>(rows));
     const int x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
     meshBox = ilTile(x0, y0, meshBox.z, static_cast<int>(std::ceil(maxX)) - x0, static_cast<int>(std::ceil(maxY)) - y0,
                      meshBox.nz);
-    applyPerspective();
-    applyBias();
+    applyPerspectiveAndBias();
 }
 
 bool WarpEngine::isConvex() const
@@ -388,10 +407,13 @@ bool WarpEngine::isConvex() const
     return f * k < 0;
 }
 
-void WarpEngine::applyPerspective()
+void WarpEngine::applyPerspectiveAndBias()
 {
-    if (!isConvex())
+    if (!isConvex()) {
+        applyBias();
         return;
+    }
+    const BiasRemap biased(bias);
     const auto at = [this](int i, int j) { return static_cast<size_t>(i) * static_cast<size_t>(columns) + j; };
     const auto relative = [this](const Point2f& p) {
         return Point2f(p.x - static_cast<float>(meshBox.x), p.y - static_cast<float>(meshBox.y));
@@ -405,8 +427,8 @@ void WarpEngine::applyPerspective()
     const auto lerp = [](const Point2f& a, const Point2f& b, double t) {
         return Point2(a.x + t * (double(b.x) - a.x), a.y + t * (double(b.y) - a.y));
     };
-    // Each node on its own; the solver only reads its coefficients. The
-    // biased parameters are made from these by applyBias.
+    // Each node on its own, in one pass: the solver only reads its
+    // coefficients, and a node's biased parameters are made from its own.
     spread(params.size(), kNodesPerChunk, [&](size_t first, size_t end) {
         for (size_t n = first; n < end; ++n) {
             const double u = params[n].x, v = params[n].y;
@@ -422,19 +444,17 @@ void WarpEngine::applyPerspective()
             solver.solve(x, y);
             const Point2f mapped(clampUnit(x), clampUnit(y));
             params[n] = mapped;
+            biasedParams[n] = biased(mapped);
         }
     });
 }
 
 void WarpEngine::applyBias()
 {
-    bool mirroredU = false, activeU = false, mirroredV = false, activeV = false;
-    const float eu = biasExponentFor(bias.x, mirroredU, activeU);
-    const float ev = biasExponentFor(bias.y, mirroredV, activeV);
+    const BiasRemap biased(bias);
     spread(params.size(), kNodesPerChunk, [&](size_t first, size_t end) {
         for (size_t n = first; n < end; ++n)
-            biasedParams[n] =
-                Point2f(remap(params[n].x, eu, mirroredU, activeU), remap(params[n].y, ev, mirroredV, activeV));
+            biasedParams[n] = biased(params[n]);
     });
 }
 

@@ -116,9 +116,10 @@ public:
     // else the status of the drawing or of writing into the layer (the user
     // was told; the next render draws again).
     int renderStatus() const { return renderFailure; }
-    // The grid's triangles in batches (row 0, then 16 rows each) through the
-    // synchronous task queue. False when the queue dropped a batch (a
-    // cancel): the picture is then not whole.
+    // The grid's triangles in batches of whole rows, as few as keep each
+    // batch's list some megabytes, through the synchronous task queue.
+    // False when the queue dropped a batch (a cancel): the picture is then
+    // not whole.
     bool drawCoordTriangles(paintcore::PolygonShader& shader);
     // The same through a given queue, which must run each batch to its end
     // before the next one is handed over.
@@ -143,7 +144,10 @@ private:
     // tells the user; false.
     bool failRender(int status);
     void sampleBoundary(int& cellsAcross, int& cellsUp) const;
-    void applyPerspective();
+    // The parameters through the perspective of the mesh's corners (when
+    // they make a convex quadrilateral), then the biased parameters from
+    // them.
+    void applyPerspectiveAndBias();
     void applyBias();
     bool findCell(const std::vector<kyLinear::Point2f>& grid, float u, float v, int& row, int& column) const;
     void nearestCell(const std::vector<kyLinear::Point2f>& grid, float u, float v, int& row, int& column) const;
@@ -180,7 +184,8 @@ private:
     // Made by the first grid or batch large enough to share out, kept for
     // the next until the engine goes.
     std::unique_ptr<paintcore::WorkerCrew> workers;
-    // Where the batches of a draw leave their lists for the next; the
-    // engine's own, since a queue may delete a task after the draw returns.
+    // Where the batches of a draw leave their lists for the next, and the
+    // last for the next draw; the engine's own, since a queue may delete a
+    // task after the draw returns.
     std::unique_ptr<WarpTriangleStore> triangleStore;
 };

@@ -66,7 +66,7 @@ void tellWarpFailure(int status)
     PaintCoreHostCallbacks::reportToUser(status == ilNoMemory ? kNoMemoryToWarp : kNotWarped);
 }
 
-int writeWarpPreview(ilImage* picture, const ilTile& box, const ilTile& clearBox)
+int writeWarpPreview(ilImage* picture, const ilTile& box, const ilTile& clearBox, paintcore::WorkerCrew* crew)
 {
     Layer* layer = warpCurrentLayer();
     if (!picture || !layer)
@@ -83,8 +83,8 @@ int writeWarpPreview(ilImage* picture, const ilTile& box, const ilTile& clearBox
     // page by page, its whole tiles copied on several threads at once.
     auto* tiled = dynamic_cast<ilKYTiledImage*>(picture);
     if (status == 0)
-        status =
-            tiled ? tiled->copyToSmartImage(colour, clipTileToPlane(box)) : paintcore::CopyBox(colour, picture, box);
+        status = tiled ? tiled->copyToSmartImage(colour, clipTileToPlane(box), crew)
+                       : paintcore::CopyBox(colour, picture, box);
     // What was written shows, so that the view matches the layer.
     showChanged(box, clearBox);
     return status;

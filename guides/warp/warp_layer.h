@@ -8,7 +8,8 @@
 
 namespace paintcore {
 class Layer;
-}
+class WorkerCrew;
+}  // namespace paintcore
 
 // The current layer of the current stack, null when there is none.
 paintcore::Layer* warpCurrentLayer();
@@ -23,8 +24,10 @@ void tellWarpFailure(int status);
 // and copies `box` of the picture into it at the same place. Answers 0,
 // ilNoSource when there is no picture, no layer, or no smart colour image
 // with content (nothing is written then), or the status of the fill or copy
-// that failed (the layer then holds the picture only in places).
-int writeWarpPreview(ilImage* picture, const ilTile& box, const ilTile& clearBox);
+// that failed (the layer then holds the picture only in places). A tiled
+// picture's whole pages are copied on `crew` when one is lent.
+int writeWarpPreview(ilImage* picture, const ilTile& box, const ilTile& clearBox,
+                     paintcore::WorkerCrew* crew = nullptr);
 // A new smart image of the picture's fill value holding `box` of the
 // picture, cleared over `clearBox`, in `made`. Answers 0, ilNoSource without
 // a picture, or the status of the fill or copy that failed (`made` is then

@@ -24,7 +24,11 @@ const ilPixel& transparentFill()
     return pixel;
 }
 
-constexpr int kRowsPerTask = 16;
+// About this many triangles a batch: each batch ends in a wait for every
+// thread that joined its draw, so a picture is drawn in few of them, while
+// one batch's triangles and the shader's records of them stay some tens of
+// megabytes.
+constexpr size_t kTrianglesPerBatch = size_t(1) << 17;
 constexpr size_t kTrianglesPerChunk = 2048;
 
 }  // namespace
@@ -86,7 +90,8 @@ bool WarpEngine::render(ilTile& out)
             return failRender(status);
     }
     result = destination;
-    if (const int written = writeWarpPreview(destination.get(), out, clearBox)) {
+    // The engine's threads, just done drawing, copy the picture in too.
+    if (const int written = writeWarpPreview(destination.get(), out, clearBox, threaded ? &workerCrew() : nullptr)) {
         // The picture is whole and stays the result; the layer shows it
         // unfinished until the next render writes it again.
         if (written != ilNoSource)
@@ -129,23 +134,28 @@ bool WarpEngine::drawCoordTriangles(paintcore::PolygonShader& shader, kyUtil::Th
     // across fills a batch in 16 chunks), while the pen's coarse grid, of
     // fewer than that a batch, is filled on this thread alone.
     const size_t rowsPerChunk = std::max<size_t>(1, kTrianglesPerChunk / std::max<size_t>(1, 2 * cells));
-    // Row 0 alone, then kRowsPerTask rows a batch, every cell's two
-    // triangles in their place. A threaded engine's batch fills the list
-    // the last one left in the store; an unthreaded one makes a new list.
+    // Whole rows of cells a batch, every cell's two triangles in their
+    // place, the rows shared evenly between as few batches as keep each
+    // near kTrianglesPerBatch. A threaded engine's batch fills the list the
+    // last one left in the store, kept for the next draw too; an unthreaded
+    // one makes a new list.
+    const size_t cellRows = static_cast<size_t>(rows) - 1;
+    const size_t batches = std::max<size_t>(1, (cellRows * 2 * cells + kTrianglesPerBatch - 1) / kTrianglesPerBatch);
+    const size_t rowsPerBatch = (cellRows + batches - 1) / batches;
     if (!triangleStore)
         triangleStore = std::make_unique<WarpTriangleStore>();
     WarpTriangleStore* const store = threaded ? triangleStore.get() : nullptr;
     bool whole = true;
-    for (int first = 0; whole && first + 1 < rows;) {
-        const int end = first == 0 ? 1 : std::min(first + kRowsPerTask, rows - 1);
+    for (size_t first = 0; whole && first < cellRows;) {
+        const size_t end = std::min(first + rowsPerBatch, cellRows);
         auto* task = new DrawCoordTrianglesTask(&shader, store);
         if (store)
             task->triangles = store->take();
-        task->triangles.resize(2 * cells * static_cast<size_t>(end - first));
+        task->triangles.resize(2 * cells * (end - first));
         WarpTriangle* const out = task->triangles.data();
-        spread(static_cast<size_t>(end - first), rowsPerChunk, [&](size_t from, size_t to) {
+        spread(end - first, rowsPerChunk, [&](size_t from, size_t to) {
             for (size_t r = from; r < to; ++r) {
-                const size_t row = (static_cast<size_t>(first) + r) * width;
+                const size_t row = (first + r) * width;
                 WarpTriangle* t = out + 2 * cells * r;
                 for (size_t j = 0; j < cells; ++j, t += 2) {
                     const size_t n = row + j;
@@ -159,8 +169,6 @@ bool WarpEngine::drawCoordTriangles(paintcore::PolygonShader& shader, kyUtil::Th
     }
     queue.waitAll();
     queue.reset();
-    // The last batch's list is not kept between draws.
-    triangleStore->take();
     std::printf("totally drawCoordTriangles <%d, %d> time_cost: %f \n", rows, columns, watch.stop());
     return whole;
 }

@@ -8,7 +8,7 @@
 #include "guides/warp/warp_engine.h"
 
 #include "foundation/files/system_info.h"
-#include "paintcore/memory/resample/worker_crew.h"
+#include "paintcore/memory/workers/worker_crew.h"
 
 #include <algorithm>
 #include <atomic>

@@ -4,7 +4,7 @@
 // page rows: a band's pages are its own to write, so the bands may be worked
 // on at once, on several threads, each taking the next band not yet taken.
 
-#include "paintcore/memory/resample/worker_crew.h"
+#include "paintcore/memory/workers/worker_crew.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -154,7 +154,7 @@ protected:
 
 }  // namespace
 
-TEST_F(WarpRender, TheFineGridIsDrawnInBatchesOfSixteenRowsAfterRowZero)
+TEST_F(WarpRender, TheFineGridIsDrawnInEvenBatchesOfWholeRows)
 {
     open();
     engine->setInteractive(false);
@@ -167,21 +167,32 @@ TEST_F(WarpRender, TheFineGridIsDrawnInBatchesOfSixteenRowsAfterRowZero)
     paintcore::PolygonShader shader;
     ASSERT_TRUE(shader.SetImages(engine->sourceImage(), content, destination.get(), mesh));
     shader.Begin(0, 0, true, engine->obtainFilter());
+    // 75 rows of 100 cells fit in one batch.
     CountingQueue queue;
     testing::internal::CaptureStdout();
     EXPECT_TRUE(engine->drawCoordTriangles(shader, queue));
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(queue.batches, (std::vector<size_t>{200, 3200, 3200, 3200, 3200, 2000}));
+    EXPECT_EQ(queue.batches, (std::vector<size_t>{15000}));
     EXPECT_EQ(out.rfind("totally drawCoordTriangles <76, 101> time_cost: ", 0), 0u) << out;
 
-    // A dropped batch ends the drawing, which then says it is not whole.
-    CountingQueue cancelling;
-    cancelling.dropsFrom = 2;
+    // 300 rows of 500 cells are more than two batches hold: three of 100
+    // rows each. A dropped batch ends the drawing, which then says it is not
+    // whole.
+    WarpEngine large;
+    large.setCorners(Vec3f(0, 1200, 0), Vec3f(0, 0, 0), Vec3f(2000, 0, 0), Vec3f(2000, 1200, 0));
+    large.regenerate();
+    ASSERT_EQ(large.getRows(), 301);
+    ASSERT_EQ(large.getColumns(), 501);
+    CountingQueue all;
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(engine->drawCoordTriangles(shader, cancelling));
+    EXPECT_TRUE(large.drawCoordTriangles(shader, all));
+    EXPECT_EQ(all.batches, (std::vector<size_t>{100000, 100000, 100000}));
+    CountingQueue cancelling;
+    cancelling.dropsFrom = 1;
+    EXPECT_FALSE(large.drawCoordTriangles(shader, cancelling));
     testing::internal::GetCapturedStdout();
     shader.End();
-    EXPECT_EQ(cancelling.batches, (std::vector<size_t>{200, 3200, 3200}));
+    EXPECT_EQ(cancelling.batches, (std::vector<size_t>{100000, 100000}));
 
     // A 2 x 2 grid is one batch of two triangles.
     WarpEngine tiny;

@@ -3,10 +3,10 @@
 
 #include "paintcore/memory/resample/resample4_thread.h"
 #include "paintcore/memory/resample/shader_bands.h"
-#include "paintcore/memory/resample/worker_crew.h"
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
 #include "paintcore/memory/tiled/tiled_iterator.h"
 #include "paintcore/memory/tiled/tiled_pixel_reader.h"
+#include "paintcore/memory/workers/worker_crew.h"
 
 #include "foundation/files/system_info.h"
 

@@ -9,8 +9,8 @@
 
 #include "paintcore/memory/image/processor_features.h"
 #include "paintcore/memory/resample/resample4_thread.h"
-#include "paintcore/memory/resample/worker_crew.h"
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
+#include "paintcore/memory/workers/worker_crew.h"
 
 #include "foundation/files/system_info.h"
 

@@ -1,16 +1,8 @@
 #include "paintcore/memory/resample/resample4_thread.h"
 
-#include <atomic>
+#include "paintcore/memory/workers/worker_crew.h"
 
 namespace paintcore {
-
-namespace {
-
-kyUtil::Error startThread(kyThread::Thread& thread) { return thread.start(); }
-
-std::atomic<Resample4Thread::Starter> starter{startThread};
-
-}  // namespace
 
 Resample4Thread::Resample4Thread(const PolygonShader& s, const PolygonShader::Prepared& t, int first, int last)
     : kyThread::Thread(&Resample4Thread::entry, this), shader(&s), triangle(&t), firstRow(first), lastRow(last)
@@ -24,8 +16,8 @@ void Resample4Thread::Run()
 
 void Resample4Thread::entry(void* self) { static_cast<Resample4Thread*>(self)->Run(); }
 
-kyUtil::Error Resample4Thread::Start(kyThread::Thread& thread) { return starter.load()(thread); }
+kyUtil::Error Resample4Thread::Start(kyThread::Thread& thread) { return WorkerCrew::StartThread(thread); }
 
-void Resample4Thread::SetStarter(Starter s) { starter.store(s ? s : startThread); }
+void Resample4Thread::SetStarter(Starter s) { WorkerCrew::SetThreadStarter(s); }
 
 }  // namespace paintcore

@@ -12,6 +12,9 @@
 #include <vector>
 
 class ilSmartImage;
+namespace paintcore {
+class WorkerCrew;
+}
 
 class ilKYTiledImage : public ilPixelStoreImage {
 public:
@@ -58,7 +61,9 @@ public:
     // False makes copyFromSmartImage copy every page's pixels, as the
     // general copy does; returns the setting before. Lets tests compare.
     static bool setBorrowsSmartPages(bool on);
-    int copyToSmartImage(ilSmartImage* destination, const ilTile& box);
+    // Whole pages are copied on the threads of `crew` when one is lent (not
+    // while it runs another job), else on a crew the copies keep.
+    int copyToSmartImage(ilSmartImage* destination, const ilTile& box, paintcore::WorkerCrew* crew = nullptr);
     // Until this image is dropped, the tiles that a drawing is about to fill
     // whole inside `box` may be the pages of `target` at the same place
     // (lendPages), so that copyToSmartImage(target, box) leaves them where

@@ -1,14 +1,14 @@
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
 
 #include "foundation/files/system_info.h"
-#include "foundation/threads/thread.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/memory/tiled/tiled_region.h"
+#include "paintcore/memory/workers/worker_crew.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <memory>
+#include <mutex>
 #include <vector>
 
 // Pages of a smart image and tiles of the tiled image are both 128 x 128
@@ -133,7 +133,7 @@ bool g_lendPages = true;
 // Whole tiles copied into pages that the caller made resident and pinned:
 // the copies are shared out over threads taking them from a counter, since
 // the first write to a fresh page costs as much as its copy. The caller
-// copies too, so the work is done whether or not a thread starts. A page of
+// copies too, so the work is done whether or not a thread joins. A page of
 // pixel words is also scanned as a compaction scans it while its pixels are
 // still in the cache, so that no later scan reads it again.
 struct PageCopies {
@@ -149,7 +149,7 @@ struct PageCopies {
     bool words = false;
     std::atomic<size_t> next{0};
 
-    static void run(void* self)
+    static void run(void* self, int)
     {
         auto* copies = static_cast<PageCopies*>(self);
         for (size_t i; (i = copies->next.fetch_add(1, std::memory_order_relaxed)) < copies->list.size();) {
@@ -159,22 +159,30 @@ struct PageCopies {
                 one.uniform = pageUniformOrAlphaClass(static_cast<const uint32_t*>(one.to), &one.alphaClass);
         }
     }
-    void copyAll()
+    // On `crew` when given, else on the copies' own crew, which one copy at
+    // a time has (another meanwhile copies on its caller alone).
+    void copyAll(paintcore::WorkerCrew* crew)
     {
-        // A thread earns its start with a few dozen pages to copy.
+        // A thread earns its share with a few dozen pages to copy.
         constexpr size_t kPagesPerThread = 32;
         const size_t cpus = std::max<size_t>(kyOS::SystemInfo::instance().logicalCPUs(), 1);
-        const size_t helpers = std::min(cpus, list.size() / kPagesPerThread + 1) - 1;
-        std::vector<std::unique_ptr<kyThread::Thread>> started;
-        for (size_t i = 0; i < helpers; ++i) {
-            auto thread = std::make_unique<kyThread::Thread>(&PageCopies::run, this);
-            if (thread->start().code() == 0)
-                started.push_back(std::move(thread));
+        const int helpers = static_cast<int>(std::min(cpus, list.size() / kPagesPerThread + 1) - 1);
+        if (helpers == 0) {
+            run(this, 0);
+            return;
         }
-        run(this);
-        // Each thread here started and is joined once: wait cannot fail.
-        for (std::unique_ptr<kyThread::Thread>& thread : started)
-            thread->wait();
+        if (crew) {
+            crew->RunAlongside(&PageCopies::run, this, helpers);
+            return;
+        }
+        static std::mutex inUse;
+        const std::unique_lock<std::mutex> hold(inUse, std::try_to_lock);
+        if (!hold.owns_lock()) {
+            run(this, 0);
+            return;
+        }
+        static paintcore::WorkerCrew own(static_cast<int>(cpus) - 1);
+        own.RunAlongside(&PageCopies::run, this, helpers);
     }
     // Unpins every page. The pin took each off the list of pages to
     // compact: a page already scanned keeps the class it was found to
@@ -385,7 +393,7 @@ void ilKYTiledImage::lendPages(const std::vector<kyTiledImage::Point>& tiles)
     }
 }
 
-int ilKYTiledImage::copyToSmartImage(ilSmartImage* destination, const ilTile& box)
+int ilKYTiledImage::copyToSmartImage(ilSmartImage* destination, const ilTile& box, paintcore::WorkerCrew* crew)
 {
     if (const int state = readiness())
         return state;
@@ -463,7 +471,7 @@ int ilKYTiledImage::copyToSmartImage(ilSmartImage* destination, const ilTile& bo
             }
         }
     }
-    copies.copyAll();
+    copies.copyAll(crew);
     copies.release();
     destination->markDirty(kQuiet);
     return result;

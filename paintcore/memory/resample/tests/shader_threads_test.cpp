@@ -6,7 +6,7 @@
 #include "paintcore/memory/resample/resample4_thread.h"
 #include "paintcore/memory/resample/shader_bands.h"
 #include "paintcore/memory/resample/tests/shader_test_support.h"
-#include "paintcore/memory/resample/worker_crew.h"
+#include "paintcore/memory/workers/worker_crew.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/memory/smart/smart_image_cache.h"
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
+#include "paintcore/memory/workers/worker_crew.h"
 
 #include <gtest/gtest.h>
 
@@ -220,9 +221,17 @@ TEST(TiledSmartExchange, MasksAndFourChannelImagesExchangeThroughTheConversion)
     EXPECT_EQ(a, b);
 }
 
+namespace {
+
+kyUtil::Error failingStart(kyThread::Thread&) { return kyUtil::Error(1); }
+
+}  // namespace
+
 // Enough whole tiles that their copies are shared out over threads: every
 // pixel arrives, pages that are already the target's are written as well,
-// and a copied page of one value still compacts to a solid page.
+// and a copied page of one value still compacts to a solid page, whether
+// the copies run on their own crew, on a lent one, or on a lent one whose
+// threads could not start.
 TEST(TiledSmartExchange, ManyWholeTilesArriveIntoFreshAndHeldPages)
 {
     const ilTile box(-64, 0, 0, 16 * 128 + 100, 10 * 128, 1);
@@ -250,25 +259,33 @@ TEST(TiledSmartExchange, ManyWholeTilesArriveIntoFreshAndHeldPages)
     ASSERT_EQ(
         tiled.writeTile(ilTile(768, 384, 0, 128, 128, 1), clear.data(), ilTile(768, 384, 0, 128, 128, 1), nullptr), 0);
 
-    ilImageRef target(new ilSmartImage(bytes4(0, 0, 0, 0)));
-    auto* smart = static_cast<ilSmartImage*>(target.get());
-    // Some pages hold pixels of the target's own before.
-    ASSERT_EQ(target->fillTile(0, 0, 0, 512, 256, 1, &kColourB), 0);
-    ASSERT_EQ(target->writeTile(600, 300, 0, 1, 1, 1, &kColourA, 600, 300, 0, 1, 1, 1), 0);
-    ASSERT_EQ(tiled.copyToSmartImage(smart, box), 0);
-    EXPECT_EQ(readAll(*target, box), readAll(tiled, box));
-    // The classes a page's pixels give, however the page was scanned.
-    const struct {
-        int x, y;
-        int32_t alphaClass;
-    } classes[] = {{640, 384, AlphaOpaque}, {768, 384, AlphaMixed}, {0, 0, AlphaMixed}};
-    for (const auto& c : classes) {
-        SmartPage* page = smart->pageDirectory().PageAt(c.x, c.y, false)->page;
-        EXPECT_EQ(page->AlphaClassOf(nullptr, false), c.alphaClass) << c.x << "," << c.y;
-        EXPECT_EQ(pageAlphaClass(static_cast<const uint32_t*>(page->pixels), nullptr), c.alphaClass);
+    paintcore::WorkerCrew lent(3);
+    paintcore::WorkerCrew::SetThreadStarter(failingStart);
+    paintcore::WorkerCrew none(3);
+    paintcore::WorkerCrew::SetThreadStarter(nullptr);
+    ASSERT_EQ(none.Size(), 0);
+    for (paintcore::WorkerCrew* crew : {static_cast<paintcore::WorkerCrew*>(nullptr), &lent, &none}) {
+        SCOPED_TRACE(crew == nullptr ? "own crew" : crew == &lent ? "lent crew" : "lent crew without threads");
+        ilImageRef target(new ilSmartImage(bytes4(0, 0, 0, 0)));
+        auto* smart = static_cast<ilSmartImage*>(target.get());
+        // Some pages hold pixels of the target's own before.
+        ASSERT_EQ(target->fillTile(0, 0, 0, 512, 256, 1, &kColourB), 0);
+        ASSERT_EQ(target->writeTile(600, 300, 0, 1, 1, 1, &kColourA, 600, 300, 0, 1, 1, 1), 0);
+        ASSERT_EQ(tiled.copyToSmartImage(smart, box, crew), 0);
+        EXPECT_EQ(readAll(*target, box), readAll(tiled, box));
+        // The classes a page's pixels give, however the page was scanned.
+        const struct {
+            int x, y;
+            int32_t alphaClass;
+        } classes[] = {{640, 384, AlphaOpaque}, {768, 384, AlphaMixed}, {0, 0, AlphaMixed}};
+        for (const auto& c : classes) {
+            SmartPage* page = smart->pageDirectory().PageAt(c.x, c.y, false)->page;
+            EXPECT_EQ(page->AlphaClassOf(nullptr, false), c.alphaClass) << c.x << "," << c.y;
+            EXPECT_EQ(pageAlphaClass(static_cast<const uint32_t*>(page->pixels), nullptr), c.alphaClass);
+        }
+        smart->compactPages();
+        EXPECT_TRUE(smart->pageDirectory().PageAt(256, 256, false)->isSolid());
+        EXPECT_EQ(smart->pageDirectory().PageAt(256, 256, false)->solidValue(), kColourA);
+        EXPECT_EQ(readAll(*target, box), readAll(tiled, box));
     }
-    smart->compactPages();
-    EXPECT_TRUE(smart->pageDirectory().PageAt(256, 256, false)->isSolid());
-    EXPECT_EQ(smart->pageDirectory().PageAt(256, 256, false)->solidValue(), kColourA);
-    EXPECT_EQ(readAll(*target, box), readAll(tiled, box));
 }

@@ -2,8 +2,7 @@
 // work is done once, each run on a seat of its own, and no run of it is
 // still going when the call returns (its data lives on the caller's stack).
 
-#include "paintcore/memory/resample/worker_crew.h"
-#include "paintcore/memory/resample/resample4_thread.h"
+#include "paintcore/memory/workers/worker_crew.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +59,9 @@ kyUtil::Error failingStart(kyThread::Thread&) { return kyUtil::Error(1); }
 
 TEST(WorkerCrew, WithoutThreadsTheCallerDoesTheWholeJob)
 {
-    Resample4Thread::SetStarter(failingStart);
+    WorkerCrew::SetThreadStarter(failingStart);
     WorkerCrew crew(4);
-    Resample4Thread::SetStarter(nullptr);
+    WorkerCrew::SetThreadStarter(nullptr);
     EXPECT_EQ(crew.Size(), 0);
     Work work;
     crew.RunAlongside(drain, &work, 4);

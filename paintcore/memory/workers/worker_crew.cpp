@@ -1,7 +1,4 @@
-#include "paintcore/memory/resample/worker_crew.h"
-
-#include "foundation/threads/thread.h"
-#include "paintcore/memory/resample/resample4_thread.h"
+#include "paintcore/memory/workers/worker_crew.h"
 
 #include <sched.h>
 
@@ -14,6 +11,10 @@
 namespace paintcore {
 
 namespace {
+
+kyUtil::Error startThread(kyThread::Thread& thread) { return thread.start(); }
+
+std::atomic<WorkerCrew::Starter> starter{startThread};
 
 // The job under way in one word, so that one compare-and-swap both finds it
 // still open and joins it: its number, whether threads may still join it,
@@ -118,7 +119,7 @@ WorkerCrew::WorkerCrew(int helpers, LongWait longWait) : shared(std::make_shared
         auto* seat = new Shared::Seat{shared, size + 1};
         // Dropped once started, the thread runs on detached.
         kyThread::Thread thread(&Shared::Entry, seat);
-        if (Resample4Thread::Start(thread).code() != 0) {
+        if (StartThread(thread).code() != 0) {
             // A thread that cannot be started leaves its share to the others.
             delete seat;
             continue;
@@ -168,5 +169,9 @@ void WorkerCrew::RunAlongside(Job job, void* data, int helpers)
     if (longWait == LongWait::StayAlone && std::chrono::steady_clock::now() - worked > worked - start)
         alone = true;
 }
+
+kyUtil::Error WorkerCrew::StartThread(kyThread::Thread& thread) { return starter.load()(thread); }
+
+void WorkerCrew::SetThreadStarter(Starter s) { starter.store(s ? s : startThread); }
 
 }  // namespace paintcore

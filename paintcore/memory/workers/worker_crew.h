@@ -18,6 +18,8 @@
 // follow one another closely, and a thread that is still awake needs no
 // wake-up from the caller.
 
+#include "foundation/threads/thread.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -42,7 +44,7 @@ public:
     };
 
     // Up to `helpers` threads; fewer when some cannot be started (see
-    // Resample4Thread::Start, which tests replace).
+    // StartThread).
     explicit WorkerCrew(int helpers, LongWait longWait = LongWait::ShareAgain);
     // Tells every thread to stop; does not wait for them.
     ~WorkerCrew();
@@ -58,6 +60,13 @@ public:
     // `helpers`. Returns when every run that started has finished. One call
     // at a time.
     void RunAlongside(Job job, void* data, int helpers);
+
+    // Starts a kept worker thread: the crew's, and the polygon shader's
+    // bands. Tests replace the starter (null puts the real one back) to see
+    // a thread that cannot be started.
+    using Starter = kyUtil::Error (*)(kyThread::Thread& thread);
+    static kyUtil::Error StartThread(kyThread::Thread& thread);
+    static void SetThreadStarter(Starter starter);
 
 private:
     struct Shared;
