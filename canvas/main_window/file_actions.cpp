@@ -35,7 +35,8 @@ bool fetchPath(const kyString::IString& stored, kyString::IString& path)
 }
 
 // The merged picture of a layered file's layers, of the flat picture's
-// size, read into a stack of its own; null when no stack is free.
+// size, read into a stack of its own; null when no stack is free or the
+// layers cannot be merged or copied whole.
 ilImageRef mergedPicture(const kyString::IString& path, ilImage& flat)
 {
     ZnScratchStack scratch;
@@ -49,16 +50,17 @@ ilImageRef mergedPicture(const kyString::IString& path, ilImage& flat)
     kyImageFileManager::get().openDocument(kyOS::Filename(path), temporary, format, saveAsRequired, &info, nullptr);
     ilImageRef result;
     paintcore::LayerStack* stack = paint.GetLayerStack(temporary);
-    // The merge leaves one layer at the bottom; what it answers is the
-    // host's word, not that layer.
-    if (stack)
-        stack->MergeLayers(false);
+    // The merge leaves one layer at the bottom; one the memory refuses
+    // leaves the layers as they were, and no picture is made of them.
+    if (!stack || stack->MergeLayers(false) != 0)
+        return result;
     const int merged = stack && paint.GetLayerCount(temporary) == 1 ? paint.GetLayerHandle(1, temporary) : 0;
     int x = 0, y = 0;
     if (ilImage* layer = merged ? paint.GetLayerImageAndOffset(&x, &y, merged) : nullptr) {
         const int width = flat.getXsize(), height = flat.getYsize();
         result = new ilMBMemoryImg(ilSize(width, height, 1, layer->getCsize()), ilUInt8, ilInterleaved);
-        result->copyRegion(0, 0, 0, width, height, 1, layer, 0, 0, 0, nullptr, 1);
+        if (result->copyRegion(0, 0, 0, width, height, 1, layer, 0, 0, 0, nullptr, 1) != 0)
+            result = nullptr;
     }
     return result;
 }
@@ -191,26 +193,27 @@ bool ZnAddImageAction::perform()
     PaintManager& paint = PaintManager::Instance();
     if (!paint.IsLayerVisible(-2, -2) || paint.IsLayerLocked(-2, -2))
         return false;
-    std::string format;
-    ilImageRef picture = kyImageFileManager::get().readFlatImage(kyOS::Filename(filePath), format, nullptr);
-    if (!picture) {
+    // Why the file could not be added, told unless a recording plays.
+    const auto refuse = [&](const kyString::IString& detail) {
         if (!kyActionManager::instance().isPlaying()) {
             kyString::IString text;
             text.format(main_window_flow::localized(u"Couldn't add the image file \"%S\".").c_str(), filePath.c_str());
-            showMessageBox(text,
-                           main_window_flow::failureDetail(kyImageFileManager::lastError(),
-                                                           u"This is not a valid image file, its format is not "
-                                                           u"supported, or you may not have read permission for it."),
-                           main_window_flow::kIconInformation, main_window_flow::kButtonsOK, kyAnswerOK,
+            showMessageBox(text, detail, main_window_flow::kIconInformation, main_window_flow::kButtonsOK, kyAnswerOK,
                            kyString::IString());
         }
         return false;
-    }
+    };
+    std::string format;
+    ilImageRef picture = kyImageFileManager::get().readFlatImage(kyOS::Filename(filePath), format, nullptr);
+    if (!picture)
+        return refuse(main_window_flow::failureDetail(kyImageFileManager::lastError(),
+                                                      u"This is not a valid image file, its format is not "
+                                                      u"supported, or you may not have read permission for it."));
     if (::strcasecmp(format.c_str(), "PSD") == 0 || ::strcasecmp(format.c_str(), "PSB") == 0 ||
         ::strcasecmp(format.c_str(), "QMP") == 0) {
         picture = mergedPicture(filePath, *picture);
         if (!picture)
-            return false;
+            return refuse(main_window_flow::localized(u"Its layers could not be merged into one picture."));
     }
     const ZnCanvasToolsPort* tools = canvasToolsPort();
     const bool inLasso = tools && tools->isLassoActive();
@@ -219,7 +222,8 @@ bool ZnAddImageAction::perform()
     // Without the selection tools (tests of the flows alone) the picture
     // becomes a layer of its own above the current one, as a committed
     // paste would.
-    paint.AddLayer(picture.get(), nullptr, 0, 0, 1, -2, 0, 0, 0, -2, 1, 0, 0);
+    if (paint.AddLayer(picture.get(), nullptr, 0, 0, 1, -2, 0, 0, 0, -2, 1, 0, 0) == -1)
+        return refuse(main_window_flow::localized(u"The picture could not be made a layer of its own."));
     if (ZnSketchDocument* document = ZnSketchDocumentHolder::document())
         document->setModified(true);
     return true;

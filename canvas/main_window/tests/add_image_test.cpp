@@ -4,6 +4,7 @@
 #include "controller_fixture.h"
 #include "fileformats/clipboard/clipboard_image_blocks.h"
 #include "fileformats/manager/image_file_manager.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
 #include "platform/w32/core/backend.h"
 #include "platform/w32/core/process.h"
 
@@ -48,6 +49,30 @@ TEST_F(AddImage, ALayeredPsdAddsOneMergedPicture)
               QM_MAIN_WINDOW_DATA);
     EXPECT_TRUE(boxes.empty());
     actions.clearRecording();
+}
+
+// Short of memory at any page of the reading or the merge of its layers,
+// a layered file adds its whole picture or nothing, and says why.
+TEST_F(AddImage, ALayeredFileShortOfMemoryAddsItsWholePictureOrNothingAndSaysWhy)
+{
+    for (int refusals = 0;; ++refusals) {
+        ASSERT_LT(refusals, 1000);
+        boxes.clear();
+        ZnAddImageAction add(wide(layeredPsd));
+        SmartPageMemoryFailAfter(refusals, 1 << 30);
+        const bool added = add.perform();
+        SmartPageMemoryFailAfter(0, 0);
+        if (added) {
+            ASSERT_EQ(layerCount(), 2);
+            EXPECT_EQ(layerPixel(2, stack(), 2, 5), kOpaqueBlue);
+            EXPECT_EQ(layerPixel(2, stack(), 12, 5), kOpaqueRed);
+            EXPECT_GT(refusals, 0);
+            break;
+        }
+        ASSERT_EQ(layerCount(), 1) << "after " << refusals << " pages";
+        EXPECT_TRUE(askedContaining("Couldn't add the image file \"" + layeredPsd + "\"."))
+            << "after " << refusals << " pages";
+    }
 }
 
 TEST_F(AddImage, ALockedOrHiddenLayerTakesNothingAndSaysNothing)
