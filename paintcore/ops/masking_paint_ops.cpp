@@ -128,29 +128,48 @@ ilTile MaskingPaintOps::masked_region(const ilTile& box)
     return region.empty() ? kEmptyBox : region;
 }
 
-void MaskingPaintOps::open_region(const ilTile& box)
+int MaskingPaintOps::keep_pixels(const ilTile& box)
+{
+    return regionImage->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, get_target(), box.x, box.y, 0, nullptr, 1);
+}
+
+int MaskingPaintOps::open_region(const ilTile& box)
 {
     const ilTile region = masked_region(box);
     if (region.empty())
-        return;
-    SmartImageServices& smart = GetSmartImageServices();
-    ilImage* targetImage = get_target();
+        return 0;
+    // The mask blend puts back what the region image holds, so it holds the
+    // target's pixels from before any paint of this region. Every pixel the
+    // region is applied to is kept: its box is a bounding box, and a pixel
+    // it takes in beside the boxes asked for is put back as well.
     if (!regionOpen) {
-        regionImage = smart.createImage(targetImage, targetImage->getFillValue());
-        smart.clearToFill(regionImage.get(), region);
+        ilImage* targetImage = get_target();
+        regionImage = GetSmartImageServices().createImage(targetImage, targetImage->getFillValue());
+        if (const int status = keep_pixels(region)) {
+            regionImage = ilImageRef();
+            return status;
+        }
         regionBox = region;
         regionOpen = true;
-    } else {
-        smart.clearToFill(regionImage.get(), region);
-        unite_box(regionBox, region);
+        return 0;
     }
+    // Pixels already in the region keep what they held when it opened:
+    // the paint since then is not what is put back.
+    ilTile grown = regionBox;
+    unite_box(grown, region);
+    ilTileDifference parts(grown, regionBox);
+    while (parts.next())
+        if (const int status = keep_pixels(parts.result))
+            return status;
+    regionBox = grown;
+    return 0;
 }
 
-void MaskingPaintOps::apply_mask(PaintOps* ops, const ilTile& box)
+int MaskingPaintOps::apply_mask(PaintOps* ops, const ilTile& box)
 {
     const ilTile region = masked_region(box);
     if (region.empty() || !regionImage)
-        return;
+        return 0;
     int source = One, destination = Zero;
     ops->get_blend_factors(source, destination);
     ilImage* previousMask = ops->get_mask_image();
@@ -159,26 +178,27 @@ void MaskingPaintOps::apply_mask(PaintOps* ops, const ilTile& box)
     ops->set_blend_factors(One, OneMinusSrcAlpha);
     // On this object the copy goes straight to the implementation: this
     // object's own rect_copy would open and apply a region again.
-    if (ops == this)
-        PaintOps::rect_copy(region.x, region.y, region.nx, region.ny, maskImage.get(), region.x + maskOffsetX,
-                            region.y + maskOffsetY, nullptr, 1.0f, 1.0f);
-    else
-        ops->rect_copy(region.x, region.y, region.nx, region.ny, maskImage.get(), region.x + maskOffsetX,
-                       region.y + maskOffsetY, nullptr, 1.0f, 1.0f);
+    const int status = ops == this
+                           ? PaintOps::rect_copy(region.x, region.y, region.nx, region.ny, maskImage.get(),
+                                                 region.x + maskOffsetX, region.y + maskOffsetY, nullptr, 1.0f, 1.0f)
+                           : ops->rect_copy(region.x, region.y, region.nx, region.ny, maskImage.get(),
+                                            region.x + maskOffsetX, region.y + maskOffsetY, nullptr, 1.0f, 1.0f);
     ops->set_mask_blend(false);
     // The region image is about to go: the ops must not keep pointing at it.
     ops->set_mask_image(previousMask);
     ops->set_blend_factors(source, destination);
+    return status;
 }
 
-void MaskingPaintOps::commit_region()
+int MaskingPaintOps::commit_region()
 {
     if (!regionOpen)
-        return;
-    apply_mask(this, regionBox);
+        return 0;
+    const int status = apply_mask(this, regionBox);
     regionImage = ilImageRef();
     spareBox = strokeBox = regionBox = kEmptyBox;
     regionOpen = false;
+    return status;
 }
 
 float MaskingPaintOps::stamp_radius() const { return stamp ? stamp->GetRadius() : 0.0f; }
@@ -189,15 +209,20 @@ ilTile MaskingPaintOps::dab_box(float x, float y, float r) const
     return ilTile(x0, y0, 0, truncToInt(x + r) - x0 + 2, truncToInt(y + r) - y0 + 2, 1);
 }
 
+int MaskingPaintOps::painted_then_applied(int painted)
+{
+    const int applied = commit_region();
+    return painted != 0 ? painted : applied;
+}
+
 int MaskingPaintOps::write_rect(int x, int y, int w, int h, const void* buffer, const ilTileConfig* config)
 {
     const ilTile box(x, y, 0, w, h, 1);
     if (box_is_masked_out(box))
         return 0;
-    open_region(box);
-    const int result = PaintOps::write_rect(x, y, w, h, buffer, config);
-    commit_region();
-    return result;
+    if (const int status = open_region(box))
+        return status;
+    return painted_then_applied(PaintOps::write_rect(x, y, w, h, buffer, config));
 }
 
 int MaskingPaintOps::fill_rect(int x, int y, int w, int h, const void* colour, const ilTileConfig* config)
@@ -205,10 +230,9 @@ int MaskingPaintOps::fill_rect(int x, int y, int w, int h, const void* colour, c
     const ilTile box(x, y, 0, w, h, 1);
     if (box_is_masked_out(box))
         return 0;
-    open_region(box);
-    const int result = PaintOps::fill_rect(x, y, w, h, colour, config);
-    commit_region();
-    return result;
+    if (const int status = open_region(box))
+        return status;
+    return painted_then_applied(PaintOps::fill_rect(x, y, w, h, colour, config));
 }
 
 int MaskingPaintOps::rect_copy(int x, int y, int w, int h, ilImage* source, int srcX, int srcY,
@@ -217,10 +241,9 @@ int MaskingPaintOps::rect_copy(int x, int y, int w, int h, ilImage* source, int 
     const ilTile box(x, y, 0, w, h, 1);
     if (box_is_masked_out(box))
         return 0;
-    open_region(box);
-    const int result = PaintOps::rect_copy(x, y, w, h, source, srcX, srcY, config, sx, sy);
-    commit_region();
-    return result;
+    if (const int status = open_region(box))
+        return status;
+    return painted_then_applied(PaintOps::rect_copy(x, y, w, h, source, srcX, srcY, config, sx, sy));
 }
 
 int MaskingPaintOps::draw_stamps(const float* points, int count, int extra)
@@ -249,9 +272,9 @@ int MaskingPaintOps::draw_stamps(const float* points, int count, int extra)
     const ilTile box(x0, y0, 0, truncToInt(maxX + r) - x0 + 2, truncToInt(maxY + r) - y0 + 2, 1);
     int result = 0;
     if (!box_is_masked_out(box)) {
-        open_region(box);
-        result = PaintOps::draw_stamps(points, count, extra);
-        commit_region();
+        result = open_region(box);
+        if (result == 0)
+            result = painted_then_applied(PaintOps::draw_stamps(points, count, extra));
     }
     lastDabX = points[2 * (count - 1)];
     lastDabY = points[2 * (count - 1) + 1];
@@ -275,23 +298,27 @@ int MaskingPaintOps::draw_stroke(PointStream* points, int extra)
         unite_box(dab, strokeBox);
         dab = alignToPages(dab);
         if (strokeBox.empty()) {
-            open_region(dab);
+            result = open_region(dab);
         } else {
             ilTileDifference parts(dab, strokeBox);
-            while (parts.next())
-                open_region(parts.result);
+            while (result == 0 && parts.next())
+                result = open_region(parts.result);
         }
-        if (!masked) {
-            const float point[2] = {x, y};
-            result = PaintOps::draw_stamps(point, 1, extra);
+        // A dab whose earlier pixels could not be kept is not drawn.
+        if (result == 0) {
+            if (!masked) {
+                const float point[2] = {x, y};
+                result = PaintOps::draw_stamps(point, 1, extra);
+            }
+            strokeBox = dab;
+            lastDabX = x;
+            lastDabY = y;
+            haveLastDab = true;
+            lastDabRadius = r;
         }
-        strokeBox = dab;
-        lastDabX = x;
-        lastDabY = y;
-        haveLastDab = true;
-        lastDabRadius = r;
         if (!inStroke) {
-            commit_region();
+            const int applied = commit_region();
+            result = result != 0 ? result : applied;
             strokeBox = spareBox = kEmptyBox;
         }
     }
@@ -322,7 +349,10 @@ ilImage* MaskingPaintOps::get_work_image(const ilTile& box)
     // they were clear.
     if (workImage->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, targetImage, box.x, box.y, 0, nullptr, 1) != ilOK)
         return nullptr;
-    apply_mask(workOps, box);
+    // Beyond the region the target stays as it is when the region is applied.
+    const ilTile inRegion = ilTile::intersect(ilTile(box.x, box.y, 0, box.nx, box.ny, 1), regionBox);
+    if (apply_mask(workOps, inRegion) != 0)
+        return nullptr;
     return workImage.get();
 }
 
@@ -346,22 +376,22 @@ int MaskingPaintOps::op_31(int a, int b, int c)
 
 int MaskingPaintOps::begin_stroke()
 {
-    if (inStroke)
-        end_stroke();
+    const int ended = inStroke ? end_stroke() : 0;
     spareBox = strokeBox = kEmptyBox;
     haveLastDab = false;
     inStroke = true;
-    return PaintOps::begin_stroke();
+    const int begun = PaintOps::begin_stroke();
+    return begun != 0 ? begun : ended;
 }
 
 int MaskingPaintOps::end_stroke()
 {
     const int result = PaintOps::end_stroke();
-    if (inStroke) {
-        inStroke = false;
-        commit_region();
-    }
-    return result;
+    if (!inStroke)
+        return result;
+    inStroke = false;
+    const int applied = commit_region();
+    return result != 0 ? result : applied;
 }
 
 }  // namespace paintcore

@@ -1,9 +1,10 @@
 #pragma once
 
 // Paints through another implementation and then pulls every touched pixel
-// back toward the target's fill value by the 8-bit mask: mask byte m moves a
-// pixel by m/256 (255 gives the fill value, 0 keeps the paint). During a
-// stroke the region grows in whole pages and is applied once, at its end.
+// back toward what it held before the paint by the 8-bit mask: mask byte m
+// moves a pixel by m/256 (255 gives the earlier pixel, 0 keeps the paint).
+// The region's earlier pixels are kept in a scratch image as it opens; during
+// a stroke the region grows in whole pages and is applied once, at its end.
 
 #include "paintcore/ops/paint_ops.h"
 
@@ -39,9 +40,14 @@ public:
     virtual void set_mask(ilImage* image, int offsetX, int offsetY);
 
     bool box_is_masked_out(const ilTile& box);
-    void open_region(const ilTile& box);
-    void apply_mask(PaintOps* ops, const ilTile& box);
-    void commit_region();
+    // Widens the open region to hold the part of `box` the mask can change,
+    // keeping the target's pixels there as they are now. 0, or the status of
+    // the copy that failed: nothing may then be painted, since the pixels
+    // could not be put back.
+    int open_region(const ilTile& box);
+    // 0, or the status of the masked copy that failed.
+    int apply_mask(PaintOps* ops, const ilTile& box);
+    int commit_region();
 
     bool region_open() const { return regionOpen; }
     const ilTile& region_box() const { return regionBox; }
@@ -55,6 +61,11 @@ private:
     // The part of `box` the mask can change; empty when there is nothing to do.
     ilTile masked_region(const ilTile& box);
     ilTile dab_box(float x, float y, float r) const;
+    // Copies the target's pixels of `box` into the region image.
+    int keep_pixels(const ilTile& box);
+    // Applies the region after a paint that answered `painted`; the paint's
+    // failure first, else the application's.
+    int painted_then_applied(int painted);
     float stamp_radius() const;
 
     ilImageRef workImage;

@@ -542,5 +542,51 @@ TEST_F(PaintWithoutMaskTest, HeldUnmadeItDoesNotStart)
     }
 }
 
+// With the mask made, page memory refused from each allocation on in turn
+// over the paint: whatever the paint manages, the grey outside the selected
+// box is never lost.
+TEST_F(PaintWithoutMaskTest, RefusedWithTheMaskMadeNothingOutsideTheSelectionChanges)
+{
+    const ilTile selected(20, 12, 0, 16, 16, 1);
+    for (const Case& c : Cases()) {
+        // The two that ask for page memory here: the fills and the clear of
+        // the box write pages the grey layer holds already, and a blur
+        // leaves the even grey as it is.
+        const std::string name = c.name;
+        if (name != "stroke" && name != "colours")
+            continue;
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SelectBox());
+        c.paint();
+        const std::vector<uint32_t> painted = Pixels();
+        ASSERT_NE(painted, before);
+        Start();
+        ASSERT_TRUE(SelectBox());
+        int checked = 0;
+        RefuseMemoryUntilDone(
+            [&] {
+                c.paint();
+                return Pixels() == painted;
+            },
+            [&](int n) {
+                const std::vector<uint32_t> now = Pixels();
+                for (size_t i = 0; i < now.size(); ++i) {
+                    const int x = int(i % size_t(whole.nx)) + whole.x, y = int(i / size_t(whole.nx)) + whole.y;
+                    const bool inside = x >= selected.x && x < selected.x + selected.nx && y >= selected.y &&
+                                        y < selected.y + selected.ny;
+                    if (!inside && now[i] != before[i]) {
+                        ADD_FAILURE() << n << ": (" << x << ", " << y << ") " << std::hex << now[i];
+                        return false;
+                    }
+                }
+                ++checked;
+                Start();
+                return SelectBox();
+            });
+        EXPECT_GT(checked, 0);
+        Start();
+    }
+}
+
 }  // namespace
 }  // namespace paintcore

@@ -1,13 +1,15 @@
 // A stroke painted while a lasso selection is active changes only what the
 // selection holds: selected pixels exactly as the same stroke without a
 // selection, unselected ones not at all, and pixels on the lasso's soft edge
-// moved toward the layer's fill by the mask's share (mask byte m keeps
+// moved toward what they held by the mask's share (mask byte m keeps
 // (256 - m) / 256 of the paint).
 
+#include "paintcore/layers/color_adjust/color_adjust_parm.h"
 #include "paintcore/manager/tests/stroke_fixture.h"
 #include "paintcore/ops/dither.h"
 
 #include <cstdlib>
+#include <functional>
 
 namespace paintcore {
 namespace {
@@ -76,6 +78,110 @@ TEST_F(StrokeThroughSelectionTest, OnlySelectedPixelsTakeThePaintAndSoftEdgesTak
     EXPECT_GT(selected, 50);
     EXPECT_GT(unselected, 50);
     EXPECT_GT(soft, 10);
+}
+
+// Paint made before a selection keeps every word outside it, also on the
+// pages that the paint inside the selection shares with it. Where the mask
+// byte m is 255 a pixel keeps its old word, where it is 0 it takes the new
+// one (what the same edit gives without a selection), and between them it
+// becomes (old x m + new x (256 - m)) >> 8, channel by channel.
+class EditsInsideASelectionTest : public StrokeThroughSelectionTest {
+protected:
+    void SetUp() override
+    {
+        StrokeThroughSelectionTest::SetUp();
+        ASSERT_TRUE(manager.CreateUndoQueue());
+        invert.SetMode(kAdjustInvert);
+        Stack().SetFillColor(kyColorRGBA(0.0f, 0.0f, 1.0f, 1.0f));
+        // The earlier paint: strokes down the left and along the top, beside
+        // the selections, and one across them for the filters to change.
+        Paint({{6, 4}, {6, 44}}, 4.0f);
+        Paint({{4, 6}, {60, 6}}, 4.0f);
+        Paint({{4, 26}, {60, 26}}, 4.0f);
+        before = Pixels();
+    }
+
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+    };
+    std::vector<Case> Cases()
+    {
+        const int handle = layer;
+        return {
+            {"stroke",
+             [this] {
+                 Paint({{2, 30}, {62, 30}}, 5.0f);
+             }},
+            {"fill layer", [this] { manager.FillCurrentLayer(-2); }},
+            {"colours", [this, handle] { manager.AdjustLayerColors(handle, -2, &invert, nullptr); }},
+            {"blur",
+             [this, handle] {
+                 manager.ApplyConvolution({-1.0f, 2.0f, 0.33333334f, handle}, -2);
+             }},
+        };
+    }
+    static uint32_t Blend(uint32_t old, uint32_t painted, uint32_t m)
+    {
+        if (m == 255 || m == 0)
+            return m == 255 ? old : painted;
+        uint32_t out = 0;
+        for (int c = 0; c < 32; c += 8)
+            out |= ((((old >> c) & 0xffu) * m + ((painted >> c) & 0xffu) * (256 - m)) >> 8) << c;
+        return out;
+    }
+    // Each edit without a selection (undone), then with the one `select`
+    // makes: every pixel the blend of the two by the mask.
+    void CheckEachEdit(const std::function<void()>& select)
+    {
+        for (const Case& c : Cases()) {
+            SCOPED_TRACE(c.name);
+            threadDither() = DitherState();
+            c.edit();
+            const std::vector<uint32_t> unmasked = Pixels();
+            ASSERT_NE(unmasked, before);
+            Step(&PntUndoQueue::Undo);
+            ASSERT_EQ(Pixels(), before);
+
+            select();
+            const std::vector<uint32_t> selection = Selection();
+            threadDither() = DitherState();
+            c.edit();
+            const std::vector<uint32_t> masked = Pixels();
+            int kept = 0, changed = 0, wrong = 0;
+            for (size_t i = 0; i < masked.size(); ++i) {
+                const uint32_t expected = Blend(before[i], unmasked[i], selection[i]);
+                if (masked[i] != expected && wrong++ == 0)
+                    ADD_FAILURE() << "pixel " << i << " mask " << selection[i] << std::hex << ": " << masked[i]
+                                  << " for " << expected;
+                kept += selection[i] == 255 && before[i] != unmasked[i];
+                changed += selection[i] != 255 && masked[i] != before[i];
+            }
+            EXPECT_EQ(wrong, 0);
+            EXPECT_GT(kept, 20);
+            EXPECT_GT(changed, 20);
+            Step(&PntUndoQueue::Undo);
+            ASSERT_EQ(Pixels(), before);
+            manager.ClearSelectionMask(-2);
+        }
+    }
+
+    ColorAdjustParm invert;
+    std::vector<uint32_t> before;
+};
+
+TEST_F(EditsInsideASelectionTest, ARectangleKeepsTheEarlierPaintOutsideIt)
+{
+    CheckEachEdit([this] { ASSERT_TRUE(manager.SelectRect(ilTile(20, 12, 0, 30, 30, 1), -2)); });
+}
+
+TEST_F(EditsInsideASelectionTest, ASoftEdgeBlendsTheEarlierPaintWithTheNew)
+{
+    CheckEachEdit([this] {
+        manager.SelectRect(ilTile(0, 0, 0, 0, 0, 1), -2);
+        const float lasso[] = {2.3f, 1.6f, 40.7f, 9.2f, 35.4f, 44.1f, 11.8f, 37.5f};
+        manager.FillSelectionStroke(lasso, 4, -2);
+    });
 }
 
 }  // namespace

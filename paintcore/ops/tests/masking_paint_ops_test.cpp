@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <vector>
 
 using namespace paintcore;
 
@@ -51,22 +53,28 @@ struct Masking : ::testing::Test {
         for (int v : values)
             m[x++] = uint8_t(v);
     }
-    static uint32_t pulled(uint32_t painted, uint32_t fill, uint32_t m)
+    // Mask byte m: 0 keeps the paint, 255 the earlier pixel, else each
+    // channel (earlier x m + painted x (256 - m)) >> 8.
+    static uint32_t blended(uint32_t painted, uint32_t earlier, uint32_t m)
     {
+        if (m == 0 || m == 255)
+            return m == 0 ? painted : earlier;
         uint32_t out = 0;
         for (int c = 0; c < 32; c += 8)
-            out |= ((((fill >> c) & 0xff) * m + ((painted >> c) & 0xff) * (256 - m)) >> 8) << c;
+            out |= ((((earlier >> c) & 0xff) * m + ((painted >> c) & 0xff) * (256 - m)) >> 8) << c;
         return out;
     }
 };
 
-TEST_F(Masking, MaskBytesPullThePaintTowardTheFillValue)
+// The target's fill value is not what the mask puts back: the pixels there
+// before the paint are.
+TEST_F(Masking, MaskBytesPullThePaintBackTowardTheEarlierPixels)
 {
     MaskingPaintOps ops(target.get(), mask.get(), 0, 0);
     EXPECT_EQ(ops.fill_rect(0, 0, 4, 1, &kBlue, nullptr), 0);
     EXPECT_EQ(at(0, 0), kBlue);
-    EXPECT_EQ(at(1, 0), pulled(kBlue, kFill, 128));
-    EXPECT_EQ(at(2, 0), kFill);
+    EXPECT_EQ(at(1, 0), blended(kBlue, kRed, 128));
+    EXPECT_EQ(at(2, 0), kRed);
     EXPECT_EQ(at(3, 0), kBlue);
     EXPECT_EQ(at(0, 1), kRed);  // outside the operation
     EXPECT_FALSE(ops.region_open());
@@ -101,11 +109,14 @@ TEST_F(Masking, MissingMaskForwardsUnchanged)
     EXPECT_EQ(bounds, ilTile(0, 0, 0, 16, 16, 1));
 }
 
+// The dabs paint blue: a dab at (1.5, 0.5) covers the pixels of mask bytes
+// 128 and 255 on the first row.
 struct MaskingStrokes : Masking {
     FakeStamp* stamp = new FakeStamp;
     void SetUp() override
     {
         Masking::SetUp();
+        renderers.paint = &kBlue;
         stamp->Ref();
         stamp->source = flatSource.get();
         stamp->radius = 1.0f;
@@ -122,36 +133,44 @@ TEST_F(MaskingStrokes, ReadsDuringAStrokeSeeThePulledPixels)
     MaskingPaintOps ops(target.get(), mask.get(), 0, 0);
     ops.set_stamp(stamp);
     ops.begin_stroke();
-    Points points{{5.0f, 5.0f}};
+    Points points{{1.5f, 0.5f}};
     EXPECT_EQ(ops.draw_stroke(&points, 0), 0);
     EXPECT_TRUE(ops.region_open());
-    EXPECT_EQ(ops.stroke_box(), ilTile(0, 0, 0, 128, 128, 1));
-    EXPECT_EQ(at(2, 0), kRed);  // not applied yet
-    uint32_t row[3] = {};
-    EXPECT_EQ(ops.read_rect(0, 0, 3, 1, row, nullptr), 0);
+    // The dab's box reaches past the origin: the pages on both sides.
+    EXPECT_EQ(ops.stroke_box(), ilTile(-128, -128, 0, 256, 256, 1));
+    EXPECT_EQ(at(2, 0), kBlue);  // not applied yet
+    uint32_t row[4] = {};
+    EXPECT_EQ(ops.read_rect(0, 0, 4, 1, row, nullptr), 0);
     EXPECT_EQ(row[0], kRed);
-    EXPECT_EQ(row[1], pulled(kRed, kFill, 128));
-    EXPECT_EQ(row[2], kFill);
+    EXPECT_EQ(row[1], blended(kBlue, kRed, 128));
+    EXPECT_EQ(row[2], kRed);
+    EXPECT_EQ(row[3], kRed);
     ops.end_stroke();
     EXPECT_FALSE(ops.region_open());
-    EXPECT_EQ(at(2, 0), kFill);
+    EXPECT_EQ(at(1, 0), blended(kBlue, kRed, 128));
+    EXPECT_EQ(at(2, 0), kRed);
+    EXPECT_EQ(at(1, 1), kBlue);
 }
 
-// During a stroke over a target whose pixels cannot be read there is no
-// work image to read from, rather than one that reads clear.
-TEST_F(MaskingStrokes, ATargetThatCannotBeReadGivesNoWorkImage)
+// Over a target whose pixels cannot be read the earlier pixels cannot be
+// kept: nothing is painted, no region opens and the answer says so.
+TEST_F(MaskingStrokes, ATargetThatCannotBeReadIsNotPaintedThrough)
 {
     ilImageRef unreadable(new UnreadablePicture(16, 16));
     MaskingPaintOps ops(unreadable.get(), mask.get(), 0, 0);
     ops.set_stamp(stamp);
     ops.begin_stroke();
     Points points{{5.0f, 5.0f}};
-    ops.draw_stroke(&points, 0);
-    ASSERT_TRUE(ops.region_open());
-    EXPECT_EQ(ops.get_work_image(ilTile(0, 0, 0, 3, 1, 1)), nullptr);
-    uint32_t row[3] = {};
-    EXPECT_NE(ops.read_rect(0, 0, 3, 1, row, nullptr), 0);
-    ops.end_stroke();
+    EXPECT_NE(ops.draw_stroke(&points, 0), 0);
+    EXPECT_FALSE(ops.region_open());
+    EXPECT_TRUE(renderers.made.empty() || renderers.made.back()->dabs.empty());
+    EXPECT_EQ(ops.get_work_image(ilTile(0, 0, 0, 3, 1, 1)), unreadable.get());
+    EXPECT_EQ(ops.end_stroke(), 0);
+    EXPECT_NE(ops.fill_rect(0, 0, 4, 1, &kBlue, nullptr), 0);
+    const float dab[2] = {5.0f, 5.0f};
+    EXPECT_NE(ops.draw_stamps(dab, 1, 0), 0);
+    EXPECT_TRUE(renderers.made.empty() || renderers.made.back()->dabs.empty());
+    EXPECT_FALSE(ops.region_open());
 }
 
 TEST_F(MaskingStrokes, BeginningAStrokeTwiceCommitsTheFirstRegion)
@@ -160,10 +179,11 @@ TEST_F(MaskingStrokes, BeginningAStrokeTwiceCommitsTheFirstRegion)
     ops.set_stamp(stamp);
     const int depth = PaintOps::stroke_depth();
     ops.begin_stroke();
-    Points points{{5.0f, 5.0f}};
+    Points points{{1.5f, 0.5f}};
     ops.draw_stroke(&points, 0);
     ops.begin_stroke();
-    EXPECT_EQ(at(2, 0), kFill);
+    EXPECT_EQ(at(2, 0), kRed);
+    EXPECT_EQ(at(1, 0), blended(kBlue, kRed, 128));
     EXPECT_FALSE(ops.region_open());
     ops.end_stroke();
     EXPECT_EQ(PaintOps::stroke_depth(), depth);
@@ -173,11 +193,12 @@ TEST_F(MaskingStrokes, OutsideAStrokeEveryPointIsApplied)
 {
     MaskingPaintOps ops(target.get(), mask.get(), 0, 0);
     ops.set_stamp(stamp);
-    Points points{{5.0f, 5.0f}};
+    Points points{{1.5f, 0.5f}};
     EXPECT_EQ(ops.draw_stroke(&points, 0), 0);
     EXPECT_FALSE(ops.region_open());
     EXPECT_TRUE(ops.stroke_box().empty());
-    EXPECT_EQ(at(2, 0), kFill);
+    EXPECT_EQ(at(2, 0), kRed);
+    EXPECT_EQ(at(1, 0), blended(kBlue, kRed, 128));
     EXPECT_EQ(renderers.made.back()->dabs.size(), 1u);
 }
 
@@ -189,14 +210,191 @@ TEST_F(MaskingStrokes, WrapsAnotherOpsAndKeepsItsBoxesToItself)
     MaskingPaintOps second(&layerOps, mask.get(), 0, 0);
     EXPECT_EQ(first.get_stamp(), stamp);
     first.begin_stroke();
-    Points a{{5.0f, 5.0f}};
+    Points a{{1.5f, 0.5f}};
     first.draw_stroke(&a, 0);
-    Points b{{200.0f, 200.0f}};
-    second.draw_stroke(&b, 0);
-    EXPECT_EQ(first.stroke_box(), ilTile(0, 0, 0, 128, 128, 1));
+    Points b{{12.5f, 12.5f}};
+    EXPECT_EQ(second.draw_stroke(&b, 0), 0);
+    EXPECT_EQ(first.stroke_box(), ilTile(-128, -128, 0, 256, 256, 1));
     EXPECT_TRUE(first.region_open());
+    EXPECT_EQ(at(2, 0), kBlue);
     first.end_stroke();
-    EXPECT_EQ(at(2, 0), kFill);
+    EXPECT_EQ(at(2, 0), kRed);
+    EXPECT_EQ(at(12, 12), kBlue);
+}
+
+// Every road that paints through the mask, over a target two pages wide whose
+// pixels all differ: each pixel ends as the blend by its mask byte of what it
+// held and what the same road paints without a mask, also on the pages the
+// paint shares with pixels it leaves alone and in the part of a stroke's
+// region that no dab asked for.
+struct MaskingRoads : ::testing::Test {
+    static constexpr int kSize = 256;
+    RecordingRenderers renderers;
+    paintcore_test::InMemoryServices inMemory;
+    FakeStamp* stamp = new FakeStamp;
+    ilImageRef mask{new ilMemoryImg(ilSize(kSize, kSize, 1, 1), ilUInt8, ilInterleaved)};
+    ilImageRef blue{new ilMemoryImg(ilSize(80, 80, 1, 4), ilUInt8, ilInterleaved)};
+    std::vector<uint32_t> blueRows = std::vector<uint32_t>(80 * 80, kBlue);
+
+    void SetUp() override
+    {
+        SetSmartImageServices(&inMemory);
+        renderers.paint = &kBlue;
+        stamp->Ref();
+        stamp->radius = 1.0f;
+        Masking::setFill(mask.get(), 255, 1);
+        // Selected inside (100, 20)-(160, 80), a soft edge of three pixels
+        // around it (64, 128, 192 outward), not selected beyond.
+        auto* m = static_cast<uint8_t*>(static_cast<ilMemoryImg*>(mask.get())->getBuffer());
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const int d = std::max({100 - x, x - 159, 20 - y, y - 79, 0});
+                m[y * kSize + x] = uint8_t(d == 0 ? 0 : d <= 3 ? 64 * d : 255);
+            }
+        blue->fillTile(0, 0, 0, 80, 80, 1, &kBlue);
+    }
+    void TearDown() override
+    {
+        stamp->Unref();
+        SetSmartImageServices(nullptr);
+    }
+    static uint32_t earlier(int x, int y)
+    {
+        return 0xff000011u | uint32_t((x * 7) & 0xff) << 16 | uint32_t((y * 5) & 0xff) << 8;
+    }
+    ilImageRef picture()
+    {
+        ilImageRef image(new ilMemoryImg(ilSize(kSize, kSize, 1, 4), ilUInt8, ilInterleaved));
+        Masking::setFill(image.get(), kFill, 4);
+        auto* words = static_cast<uint32_t*>(static_cast<ilMemoryImg*>(image.get())->getBuffer());
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                words[y * kSize + x] = earlier(x, y);
+        return image;
+    }
+    static std::vector<uint32_t> words(ilImage* image)
+    {
+        const auto* w = static_cast<const uint32_t*>(static_cast<ilMemoryImg*>(image)->getBuffer());
+        return std::vector<uint32_t>(w, w + kSize * kSize);
+    }
+    // Dabs two pixels wide, `step` apart along y = 50 from x = 90 to 170.
+    static Points row(float step)
+    {
+        Points points{};
+        for (float x = 90.5f; x < 170.0f; x += step)
+            points.points.emplace_back(x, 50.5f);
+        return points;
+    }
+    static std::vector<float> flat(const Points& points)
+    {
+        std::vector<float> out;
+        for (const auto& p : points.points) {
+            out.push_back(p.first);
+            out.push_back(p.second);
+        }
+        return out;
+    }
+
+    struct Road {
+        const char* name;
+        std::function<int(PaintOps&)> paint;
+    };
+    std::vector<Road> roads()
+    {
+        return {
+            {"fill rect", [](PaintOps& ops) { return ops.fill_rect(60, 0, 150, 120, &kBlue, nullptr); }},
+            {"write rect", [this](PaintOps& ops) { return ops.write_rect(90, 10, 80, 80, blueRows.data(), nullptr); }},
+            {"rect copy",
+             [this](PaintOps& ops) { return ops.rect_copy(90, 10, 80, 80, blue.get(), 0, 0, nullptr, 1.0f, 1.0f); }},
+            {"dabs",
+             [](PaintOps& ops) {
+                 const std::vector<float> points = flat(row(3.0f));
+                 return ops.draw_stamps(points.data(), int(points.size() / 2), 0);
+             }},
+            {"stroke point by point",
+             [](PaintOps& ops) {
+                 Points points = row(3.0f);
+                 return ops.draw_stroke(&points, 0);
+             }},
+            {"stroke",
+             [](PaintOps& ops) {
+                 ops.begin_stroke();
+                 Points points = row(1.0f);
+                 points.points.emplace_back(200.5f, 100.5f);
+                 const int drawn = ops.draw_stroke(&points, 0);
+                 return drawn != 0 ? drawn : ops.end_stroke();
+             }},
+            // The rectangle over the dabs' end and down past their pages
+            // widens the stroke's region over pixels nothing asked for, and
+            // applies it before the stroke ends.
+            {"rectangle in a stroke",
+             [](PaintOps& ops) {
+                 ops.begin_stroke();
+                 Points before = row(1.0f);
+                 int status = ops.draw_stroke(&before, 0);
+                 if (status == 0)
+                     status = ops.fill_rect(150, 40, 100, 170, &kBlue, nullptr);
+                 Points inside{{120.5f, 60.5f}, {130.5f, 60.5f}};
+                 if (status == 0)
+                     status = ops.draw_stroke(&inside, 0);
+                 return status != 0 ? status : ops.end_stroke();
+             }},
+        };
+    }
+};
+
+TEST_F(MaskingRoads, EachPutsBackTheEarlierPixelsByTheMask)
+{
+    const uint8_t* m = static_cast<uint8_t*>(static_cast<ilMemoryImg*>(mask.get())->getBuffer());
+    for (const Road& road : roads()) {
+        SCOPED_TRACE(road.name);
+        ilImageRef plainTarget = picture();
+        PaintOps plain(plainTarget.get(), true);
+        plain.set_stamp(stamp, nullptr);
+        ASSERT_EQ(road.paint(plain), 0);
+        const std::vector<uint32_t> unmasked = words(plainTarget.get());
+
+        ilImageRef target = picture();
+        MaskingPaintOps ops(target.get(), mask.get(), 0, 0);
+        ops.set_stamp(stamp);
+        ASSERT_EQ(road.paint(ops), 0);
+        EXPECT_FALSE(ops.region_open());
+        const std::vector<uint32_t> masked = words(target.get());
+        int wrong = 0, kept = 0, soft = 0, painted = 0;
+        for (int i = 0; i < kSize * kSize; ++i) {
+            const uint32_t before = earlier(i % kSize, i / kSize);
+            const uint32_t expected = Masking::blended(unmasked[i], before, m[i]);
+            if (masked[i] != expected && wrong++ == 0)
+                ADD_FAILURE() << "pixel (" << i % kSize << ", " << i / kSize << ") mask " << int(m[i]) << std::hex
+                              << ": " << masked[i] << " for " << expected;
+            const bool changed = unmasked[i] != before;
+            kept += changed && m[i] == 255;
+            soft += changed && m[i] != 0 && m[i] != 255;
+            painted += changed && m[i] == 0;
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(kept, 0);
+        EXPECT_GT(soft, 0);
+        EXPECT_GT(painted, 0);
+    }
+}
+
+// A read during a stroke that reaches past the stroke's pages sees the
+// pixels there as they are: applying the region will not change them.
+TEST_F(MaskingRoads, ReadsBeyondTheRegionSeeTheTargetAsItIs)
+{
+    ilImageRef target = picture();
+    MaskingPaintOps ops(target.get(), mask.get(), 0, 0);
+    ops.set_stamp(stamp);
+    ops.begin_stroke();
+    Points points{{120.5f, 100.5f}};
+    ASSERT_EQ(ops.draw_stroke(&points, 0), 0);
+    ASSERT_EQ(ops.region_box(), ilTile(0, 0, 0, 128, 128, 1));
+    uint32_t row[20] = {};
+    ASSERT_EQ(ops.read_rect(118, 100, 20, 1, row, nullptr), 0);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(row[i], earlier(118 + i, 100)) << i;
+    EXPECT_EQ(ops.end_stroke(), 0);
 }
 
 TEST_F(Masking, TargetBoundsUseTheUnmovedMaskBounds)

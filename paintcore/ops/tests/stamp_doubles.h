@@ -31,7 +31,8 @@ struct FakeStamp : paintcore::StampView {
     void ResetMatrix() override { ++matrixResets; }
 };
 
-// Draws each dab as a 2 x 2 box at its integer position and records it.
+// Draws each dab as a 2 x 2 box at its integer position and records it;
+// with a paint word, the box of the target takes that word.
 struct RecordingRenderer : paintcore::SeparableStampImpl {
     const char* kind;
     paintcore::DabCallback callback = nullptr;
@@ -41,12 +42,16 @@ struct RecordingRenderer : paintcore::SeparableStampImpl {
     int prepareStatus = 0;
     int failAfter = -1;
     int dabWidth = 0, dabHeight = 0;
+    paintcore::SoftPaintOps* ops = nullptr;
+    const uint32_t* paint = nullptr;
 
     explicit RecordingRenderer(const char* k) : kind(k) {}
     int DrawStamp(float x, float y, ilTile& changed) override
     {
         dabs.emplace_back(x, y);
         changed = ilTile(int(x), int(y), 0, 2, 2, 1);
+        if (paint && ops && ops->get_target()->fillTile(changed, paint) != 0)
+            return -1;
         return (failAfter >= 0 && int(dabs.size()) > failAfter) ? -1 : 0;
     }
     int Prepare() override
@@ -69,30 +74,34 @@ struct RecordingRenderers : paintcore::StampRenderers {
     std::vector<RecordingRenderer*> made;
     int cacheClears = 0;
     int sepWidth = 0, sepHeight = 0;
+    // The paint word of the renderers made from now on (none: they only record).
+    const uint32_t* paint = nullptr;
 
     RecordingRenderers() { paintcore::SetStampRenderers(this); }
     ~RecordingRenderers() override { paintcore::SetStampRenderers(nullptr); }
 
-    RecordingRenderer* make(const char* kind)
+    RecordingRenderer* make(const char* kind, paintcore::SoftPaintOps* ops)
     {
         auto* r = new RecordingRenderer(kind);
         r->dabWidth = sepWidth;
         r->dabHeight = sepHeight;
+        r->ops = ops;
+        r->paint = paint;
         made.push_back(r);
         return r;
     }
-    paintcore::StampImpl* CreatePlain(paintcore::StampView*, paintcore::SoftPaintOps*) override
+    paintcore::StampImpl* CreatePlain(paintcore::StampView*, paintcore::SoftPaintOps* ops) override
     {
-        return make("plain");
+        return make("plain", ops);
     }
-    paintcore::SeparableStampImpl* CreateSeparable(paintcore::StampView*, paintcore::SoftPaintOps*) override
+    paintcore::SeparableStampImpl* CreateSeparable(paintcore::StampView*, paintcore::SoftPaintOps* ops) override
     {
-        return make("separable");
+        return make("separable", ops);
     }
-    paintcore::StampImpl* CreateFeedback(paintcore::StampView*, paintcore::SoftPaintOps*,
+    paintcore::StampImpl* CreateFeedback(paintcore::StampView*, paintcore::SoftPaintOps* ops,
                                          paintcore::DabCallback callback) override
     {
-        RecordingRenderer* r = make("feedback");
+        RecordingRenderer* r = make("feedback", ops);
         r->callback = callback;
         return r;
     }
