@@ -800,8 +800,8 @@ TEST_F(XFaceFace, FacesRefusedMemoryAtEachRequestEndWithAnErrorOrTheWholeEdges)
         std::function<AG_FACE*()> a, b;
         bool every_request;  // also swept over every request, not only the records'
     } cases[] = {
-        {"cylinder and plane", [] { return cylinder_face(); }, [] { return square_face(0.8); }, false},
-        {"plane and cylinder", [] { return square_face(0.8); }, [] { return cylinder_face(); }, false},
+        {"cylinder and plane", [] { return cylinder_face(); }, [] { return square_face(0.8); }, true},
+        {"plane and cylinder", [] { return square_face(0.8); }, [] { return cylinder_face(); }, true},
         {"plane and plane", [] { return square_face(0.8); }, [] { return x_plane_face(0.3, 2); }, false},
         {"sphere and plane",
          [&] {
