@@ -97,7 +97,7 @@ int ag_bs_span_box_near(const double* P, double tol2, AG_SPLINE* bs)
         ag_box_add_pt(box, X, box, dim);
     }
     int near = ag_box_pt_near(box, P, tol2, dim);
-    ag_box_release(dim, &box);
+    ag_box_release_any(&box, dim);
     return near;
 }
 

@@ -159,7 +159,7 @@ static void pin_ends(AG_CURVE* crv, const double* P0, const double* P1)
 /* The piece of crv between a and b, from a to b. */
 static AG_CURVE* piece_of(AG_CURVE* crv, double a, double b)
 {
-    AG_CURVE* p = ag_crv_extract(crv, fmin(a, b), fmax(a, b));
+    AG_CURVE* p = ag_xff_crv_piece(crv, fmin(a, b), fmax(a, b));
     if (p && b < a)
         ag_crv_reverse(p);
     return p;

@@ -62,7 +62,7 @@ AG_CURVE* ag_cone_plane_conic_crv(const AG_XFF_VTX* V, const AG_XFF_VTX* W, cons
 {
     const int k = cs->udir ? 0 : 1;
     const double a = W->uvA[k], b = V->uvA[k];
-    AG_CURVE* arc = ag_crv_extract(circle, fmin(a, b), fmax(a, b));
+    AG_CURVE* arc = ag_xff_crv_piece(circle, fmin(a, b), fmax(a, b));
     if (!arc)
         return NULL;
     if (a < b)

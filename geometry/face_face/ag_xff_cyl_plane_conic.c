@@ -112,7 +112,7 @@ static AG_CURVE* conic_arc(const AG_XFF_VTX* V, const AG_XFF_VTX* W, int udir, A
 {
     const int k = udir ? 0 : 1;
     const double a = V->uvA[k], b = W->uvA[k];
-    AG_CURVE* arc = ag_crv_extract(tmpl, fmin(a, b), fmax(a, b));
+    AG_CURVE* arc = ag_xff_crv_piece(tmpl, fmin(a, b), fmax(a, b));
     if (!arc)
         return NULL;
     if (b < a)

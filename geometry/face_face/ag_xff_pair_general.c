@@ -102,7 +102,7 @@ static void add_piece(int* count, const AG_XFF_PAIR* pair, AG_CURVE* crv, const 
     end_vertex(crv, b->t - step, pair, b->v ? b->v : &sb, &eb);
     const AG_XFF_VTX* V = &ea;
     const AG_XFF_VTX* W = &eb;
-    AG_CURVE* piece = ag_crv_extract(crv, a->t, b->t);
+    AG_CURVE* piece = ag_xff_crv_piece(crv, a->t, b->t);
     if (!piece) {
         refuse(3, err);
         return;

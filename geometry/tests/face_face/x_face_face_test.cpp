@@ -800,8 +800,8 @@ TEST_F(XFaceFace, FacesRefusedMemoryAtEachRequestEndWithAnErrorOrTheWholeEdges)
         std::function<AG_FACE*()> a, b;
         bool every_request;  // also swept over every request, not only the records'
     } cases[] = {
-        {"cylinder and plane", [] { return cylinder_face(); }, [] { return square_face(0.8); }, false},
-        {"plane and cylinder", [] { return square_face(0.8); }, [] { return cylinder_face(); }, false},
+        {"cylinder and plane", [] { return cylinder_face(); }, [] { return square_face(0.8); }, true},
+        {"plane and cylinder", [] { return square_face(0.8); }, [] { return cylinder_face(); }, true},
         {"plane and plane", [] { return square_face(0.8); }, [] { return x_plane_face(0.3, 2); }, false},
         {"sphere and plane",
          [&] {
@@ -842,6 +842,7 @@ TEST_F(XFaceFace, FacesRefusedMemoryAtEachRequestEndWithAnErrorOrTheWholeEdges)
              return sphere({0, 0, 1}, 1 / std::sqrt(5.0));
          },
          [] { return xff_faces::cone_face(0.5); }, false},
+        {"coincident cylinders", [] { return cylinder_face(); }, [] { return cylinder_face(); }, false},
     };
     kernel_test::refused_sizes() = {sizeof(AG_PLANE_DATA), sizeof(AG_CYLINDER_DATA), sizeof(AG_CONE_DATA),
                                     sizeof(AG_SPHERE_DATA)};
@@ -849,7 +850,9 @@ TEST_F(XFaceFace, FacesRefusedMemoryAtEachRequestEndWithAnErrorOrTheWholeEdges)
         SCOPED_TRACE(k.name);
         AG_FACE *A = nullptr, *B = nullptr;
         AG_XFF_HEADER hdr{};
+        long live = 0;
         const auto make = [&] {
+            live = kernel_test::live_allocations();
             A = k.a();
             B = k.b();
             hdr = AG_XFF_HEADER{};
@@ -883,6 +886,11 @@ TEST_F(XFaceFace, FacesRefusedMemoryAtEachRequestEndWithAnErrorOrTheWholeEdges)
             ag_tedl_ring_free(&hdr.nteBdp);
             ag_face_release(&A);
             ag_face_release(&B);
+            // With the pools off nothing may stay behind a run, not even
+            // until the kernel's clean-up.
+            if (!kernel_test::pools_on()) {
+                EXPECT_EQ(kernel_test::live_allocations(), live);
+            }
         };
         make();
         int err = 0;
