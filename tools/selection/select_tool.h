@@ -266,10 +266,18 @@ protected:
     static int selectLayerBelow();
     // The floating transform made the floating layer's own pixels; false
     // when it could not be drawn whole (the layer is then as it was).
-    bool bakeFloatingTransform();
+    // `revertible` tells whether taking back the group's commands gives
+    // the layer its pixels back: nothing was resampled, or the paint core's
+    // record of it joined the group.
+    bool bakeFloatingTransform(bool* revertible);
+    // The float, resampled for good, goes on from its resampled pixels
+    // (the layer's content box and offset) with no transform.
+    void keepBakedFloat(const ilTile& content, int x, int y);
     // Merges the floating layer into its source, or deletes it and puts
-    // the source back when nothing changed. False, with nothing merged and
-    // the pixels afloat as before, when the bake failed.
+    // the source back when nothing changed. False, with nothing merged,
+    // when the bake or the merge failed: the pixels are then afloat as
+    // before, or (resampled for good, without a record to take it back)
+    // afloat as the preview showed them, with no transform pending.
     bool commitFloatingLayer();
     // The gesture a press on the shown puck's region starts (null for a
     // region that starts none).
