@@ -64,7 +64,10 @@ public:
     virtual bool commitFloating();
     virtual void endSelection();
     virtual void placeHandle() {}
-    virtual void fillMaskFromOutline();
+    // The paint core's selection mask, in play, made from the outline;
+    // false when it could not be made (the paint core told the user why,
+    // and the mask is as it was).
+    virtual bool fillMaskFromOutline();
     virtual bool hitsHandle(float /*x*/, float /*y*/) { return false; }
     // Hover in states 2 and 4 (view coordinates): the puck appears when
     // the pen enters the selection, follows it within the near zone and
