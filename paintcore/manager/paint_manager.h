@@ -689,7 +689,10 @@ public:
     // Points are x, y pairs in view coordinates sharing one set of values.
     void StrokeToPoints(const float* points, int count, float radius, float opacity, float squish, float angle);
     void EndStroke();
-    void StampOnce(float x, float y, float radius, float opacity, float squish, float angle);
+    // One dab at a view point, outside any stroke. False when nothing was
+    // painted: smear, no paintable current layer, or a dab the memory
+    // refused (the painter is told once why).
+    bool StampOnce(float x, float y, float radius, float opacity, float squish, float angle);
     void StrokeFromPointData(const StrokePointData* points, int count, float squish, float angle);
     // A square of the current layer around a view point; null without a
     // stack or for a one-channel layer. The two values are the caller's.

@@ -2,6 +2,7 @@
 // put in proxy mode for it, and the proxy period ends after the view has
 // drawn the dab.
 
+#include "paintcore/host/paint_core_host.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/layers/proxy_parms.h"
 #include "paintcore/manager/paint_manager.h"
@@ -13,12 +14,19 @@
 
 namespace paintcore {
 
-void PaintManager::StampOnce(float x, float y, float radius, float opacity, float squish, float angle)
+namespace {
+
+const char16_t kNoMemoryToPaintDab[] = u"There is not enough memory to paint the brush mark.\n";
+const char16_t kDabNotPainted[] = u"The brush mark could not be painted.\n";
+
+}  // namespace
+
+bool PaintManager::StampOnce(float x, float y, float radius, float opacity, float squish, float angle)
 {
     LayerStack* stack = currentStack;
     if (paintParms.smear || !stack || stack->IsLayerLocked(LayerStack::kCurrent) ||
         !stack->IsLayerVisible(LayerStack::kCurrent) || !PaintStaysMasked(*stack))
-        return;
+        return false;
     stampOnceBusy = 1;
     radius = std::max(radius, 1.0f);
     squish = LimitSquish(squish, radius);
@@ -27,9 +35,11 @@ void PaintManager::StampOnce(float x, float y, float radius, float opacity, floa
     stack->SetEditing(strokeMode == 3 || strokeMode == 4);
     ProxyParms proxy(1, 1);
     const int32_t position = stack->GetCurrentLayerPosition();
-    stack->EnterProxy(proxy, 1, &position);
-
-    if (PaintOps* ops = stack->GetCurrentPaintOps()) {
+    // Working copies that cannot be made leave the layer as it was, and the
+    // stack has told the painter why: no dab is painted then.
+    PaintOps* ops = stack->EnterProxy(proxy, 1, &position) ? stack->GetCurrentPaintOps() : nullptr;
+    int status = ops ? 0 : -1;
+    if (ops) {
         SetStackDisplayFlags(kCurrentStack, 1, 1);
         ViewToLayer(&x, &y, LayerStack::kCurrent, kCurrentStack);
         ops->set_stamp(nullptr, nullptr);
@@ -65,7 +75,9 @@ void PaintManager::StampOnce(float x, float y, float radius, float opacity, floa
         ops->set_stamp(stamp, nullptr);
         ops->set_blend_factors(1, 7);
         const float point[2] = {x, y};
-        ops->draw_stamps(point, 1, 0);
+        status = ops->draw_stamps(point, 1, 0);
+        if (status != 0)
+            PaintCoreHostCallbacks::reportToUser(status == ilNoMemory ? kNoMemoryToPaintDab : kDabNotPainted);
 
         ilTile box = stack->GetDirtyBox();
         box.nx += 1;
@@ -81,6 +93,7 @@ void PaintManager::StampOnce(float x, float y, float radius, float opacity, floa
     DeferProxyExit(currentIndex);
     stack->SetEditing(false);
     stampOnceBusy = 0;
+    return status == 0;
 }
 
 }  // namespace paintcore

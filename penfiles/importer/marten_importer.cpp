@@ -126,14 +126,22 @@ ilImageRef kyMartenImporter::readFlatImage(const kyOS::Filename& path, std::stri
         return ilImageRef();
     }
 
+    // A merge or copy that fails would hand on part of the picture as the
+    // whole of it: the import fails instead, with the reason.
     LayerStack* stack = paint.GetLayerStack(temporary);
-    stack->MergeLayers(false);
-    ilImageRef result(new ilMBMemoryImg(ilSize(size.width, size.height, 1, 4), ilUInt8, ilInterleaved));
-    result->setFillValue(ilPixel(ilUInt8, 4));
-    if (paintcore::Layer* layer = stack->GetCurrentLayer()) {
-        ilImageRef merged(layer->GetColorImage());
-        if (merged)
-            result->copyRegion(0, 0, 0, size.width, size.height, 1, merged.get(), 0, 0, 0, nullptr, 1);
+    int status = stack->MergeLayers(false);
+    ilImageRef result;
+    if (status == 0) {
+        result = new ilMBMemoryImg(ilSize(size.width, size.height, 1, 4), ilUInt8, ilInterleaved);
+        result->setFillValue(ilPixel(ilUInt8, 4));
+        paintcore::Layer* layer = stack->GetCurrentLayer();
+        if (ilImage* merged = layer ? layer->GetColorImage() : nullptr)
+            status = result->copyRegion(0, 0, 0, size.width, size.height, 1, merged, 0, 0, 0, nullptr, 1);
+    }
+    if (status != 0) {
+        reportRefusal(status == ilNoMemory ? "not enough memory to flatten its layers"
+                                           : "its layers could not be flattened");
+        result = nullptr;
     }
     restore();
     return result;

@@ -163,10 +163,18 @@ bool ZnSelect::paste(ilImage* given)
     // selection it committed stays committed, with the tool's Select step
     // that its undo needs). Without a group the float is only moved in
     // preview.
+    int floating = -1;
     const auto takeBack = [&] {
         kyUndo::Group* paste = group;
         if (paste)
             takeBackCommands(paste, firstCommand);
+        // Without the paint core's records the floating layer outlives the
+        // take-back.
+        paintcore::LayerStack* layers = paint.GetCurrentLayerStack();
+        if (const int left = floating == -1 || !layers ? -1 : layers->FindLayerPositionByHandle(floating); left != -1) {
+            paint.SetCurrentLayer(left, kCurrent, 1, 0);
+            paint.DeleteLayer(kCurrent);
+        }
         if (firstCommand == 0 && beforeSnapshot) {
             // Nothing of the paste stays: the selection is as it was and
             // no empty step is left in the history.
@@ -181,6 +189,8 @@ bool ZnSelect::paste(ilImage* given)
         frameRedraws(nullptr, false, nullptr);
     };
     const bool placed = placeFloatingLayer(copy.get(), x, y);
+    if (placed)
+        floating = paint.GetLayerHandle(kCurrent, kCurrent);
     if (!placed || (!switchProxy(group, true) && group)) {
         // The paint core refused the layer, or its working copies (it has
         // told the user why; the failed step could not be undone).
@@ -192,11 +202,11 @@ bool ZnSelect::paste(ilImage* given)
     applyTransformToLayer(identity);
     state = 4;
     // The mask for the hit tests; the paint core's selection layer is not
-    // left showing. A commit of it the paint core refused (and told the
-    // user of) takes the paste back.
-    fillMaskFromOutline();
-    bool refused = false;
-    paint.CommitSelectionLayer(kCurrent, &refused);
+    // left showing. A mask that could not be made, or a commit of it, that
+    // the paint core refused (and told the user of) takes the paste back.
+    bool refused = !fillMaskFromOutline();
+    if (!refused)
+        paint.CommitSelectionLayer(kCurrent, &refused);
     if (refused) {
         takeBack();
         return false;

@@ -1,4 +1,5 @@
 // ZnSelect's editing commands on the selection.
+#include "actions/undo/perform_command.h"
 #include "canvas/document/canvas_operations.h"
 #include "canvas/document/view_commands.h"
 #include "foundation/undo/undo.h"
@@ -74,8 +75,17 @@ void ZnSelect::clear()
         addBlockLayerEditorUpdateCommand(group, false);
     } else if (hasSelection()) {
         // A plain selection: its outline is filled into the mask for this
-        // clear only, which the mask clips to the selected area.
-        fillMaskFromOutline();
+        // clear only, which the mask clips to the selected area. Without
+        // that mask (the paint core told the user why) nothing is cleared:
+        // the old one would choose what goes, and the step leaves no trace.
+        if (!fillMaskFromOutline()) {
+            kyUndo::Group* clearing = group;
+            beforeSnapshot.reset();
+            closeGroup();
+            withdrawUndoGroup(clearing);
+            redrawAll();
+            return;
+        }
         paint.ClearLayer(kCurrent);
         // A commit the paint core refused (it told the user) keeps the
         // selection; its mask goes out of play as a plain selection's does.

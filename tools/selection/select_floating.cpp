@@ -223,9 +223,10 @@ void ZnSelect::enterFloatingMode(float hintX, float hintY, float testX, float te
     startAntsTimer();
 }
 
-bool ZnSelect::bakeFloatingTransform()
+bool ZnSelect::bakeFloatingTransform(bool* revertible)
 {
     kyWaitCursor wait;
+    *revertible = true;
     // Leaving the preview keeps the place it gave the layer (where the
     // matrix sends the content's centre) but gives the layer its own pixels
     // back: they are then resampled by the scale and turn, about the
@@ -238,12 +239,36 @@ bool ZnSelect::bakeFloatingTransform()
     vt.panX = vt.panY = 0.0f;
     PaintManager& paint = PaintManager::Instance();
     const int position = paint.GetCurrentLayerPosition(kCurrent);
+    const int commands = group ? group->commandCount() : 0;
     paint.ApplyLayerTransform(vt, 1, &position, 1, 2, kCurrent, 0);
     // A transform that could not be drawn whole left the layer as it was
     // (the paint core told the user).
     paintcore::LayerStack* stack = paint.GetCurrentLayerStack();
     paintcore::Layer* layer = stack ? stack->GetCurrentLayer() : nullptr;
-    return layer && layer->GetTransformStatus() == 0;
+    if (!layer || layer->GetTransformStatus() != 0)
+        return false;
+    // The paint core's record of the resampling joins the group when it
+    // keeps one.
+    *revertible = group && group->commandCount() > commands;
+    return true;
+}
+
+void ZnSelect::keepBakedFloat(const ilTile& content, int x, int y)
+{
+    // The resampled pixels are the float's own now, where the preview
+    // showed them: no transform is pending on them. The mask of the lift
+    // and the source's kept pixels no longer match them (an unchanged
+    // commit would put the source back over them); hit tests go by the
+    // selection's box.
+    floatTransform.setIdentity();
+    inverseTransform.setIdentity();
+    floatLayerX = float(x + content.x);
+    floatLayerY = float(y + content.y);
+    floatPivotX = floatLayerX + float(content.nx / 2);
+    floatPivotY = floatLayerY + float(content.ny / 2);
+    setMaskImage(nullptr);
+    setOrigLayerImage(nullptr);
+    applyTransformToLayer(floatTransform);
 }
 
 bool ZnSelect::commitFloatingLayer()
@@ -290,7 +315,15 @@ bool ZnSelect::commitFloatingLayer()
         performLayerTransparency(1.0f, opacity, currentPosition(), group, false);
         paint.SetCurrentLayer(above, kCurrent, 1, 0);
     }
-    if (!bakeFloatingTransform()) {
+    // Without a group to take back, both layers get their opacity back.
+    const auto restoreOpacities = [&] {
+        performLayerTransparency(opacity, 1.0f, currentPosition(), group, false);
+        const int above = selectLayerBelow();
+        performLayerTransparency(opacity, 1.0f, currentPosition(), group, false);
+        paint.SetCurrentLayer(above, kCurrent, 1, 0);
+    };
+    bool revertible = true;
+    if (!bakeFloatingTransform(&revertible)) {
         // Nothing is merged: the lifted pixels stay afloat, shown as the
         // preview showed them, and the selection stays as it was. Undone,
         // the commit's commands put back the opacities, the preview and
@@ -300,20 +333,36 @@ bool ZnSelect::commitFloatingLayer()
             frameRedraws(nullptr, false, nullptr);
             return false;
         }
-        if (translucent) {
-            performLayerTransparency(opacity, 1.0f, currentPosition(), group, false);
-            const int above = selectLayerBelow();
-            performLayerTransparency(opacity, 1.0f, currentPosition(), group, false);
-            paint.SetCurrentLayer(above, kCurrent, 1, 0);
-        }
+        if (translucent)
+            restoreOpacities();
         // The preview enters the proxy again, or without working copies
         // only moves the float.
         applyTransformToLayer(floatTransform);
         frameRedraws(group, false, "blockRedrawOnUndo");
         return false;
     }
+    // A merge the paint core refused (it told the user why) left both
+    // layers as they were: the selection stays afloat.
+    int placedX = 0, placedY = 0;
+    ilImage* baked = paint.GetLayerImageAndOffset(&placedX, &placedY, floating);
+    const ilTile content = baked ? paintcore::ImageBox(baked) : ilTile(0, 0, 0, 0, 0, 1);
+    if (!paint.MergeLayerDown(floating)) {
+        // Taken back, the commit's commands show the float as the preview
+        // showed it, its pixels as they were lifted.
+        if (group)
+            takeBackCommands(group, firstCommand);
+        if (!group && translucent)
+            restoreOpacities();
+        // Pixels resampled for good stay so, and the float goes on with
+        // them; else the preview enters the proxy again.
+        if (!revertible)
+            keepBakedFloat(content, placedX, placedY);
+        else if (!group)
+            applyTransformToLayer(floatTransform);
+        frameRedraws(nullptr, false, nullptr);
+        return false;
+    }
     reset();
-    paint.MergeLayerDown(floating);
     if (translucent)
         performLayerTransparency(opacity, 1.0f, currentPosition(), group, false);
     frameRedraws(group, false, "blockRedrawOnUndo");

@@ -701,7 +701,7 @@ void ZnSelect::endSelection()
     placeHandle();
 }
 
-void ZnSelect::fillMaskFromOutline()
+bool ZnSelect::fillMaskFromOutline()
 {
     std::vector<float> view(std::size_t(count) * 2);
     for (int i = 0; i < count; ++i) {
@@ -720,7 +720,7 @@ void ZnSelect::fillMaskFromOutline()
     int cx = 0, cy = 0, cw = 0, ch = 0;
     paint.GetCanvasSize(&cx, &cy, &cw, &ch, kCurrent);
     if (!paint.SelectRect(ilTile(), kCurrent) || !paint.ClearSelectionBox(kCurrent, ilTile(cx, cy, 0, cw, ch, 1)))
-        return;
+        return false;
     paint.FillSelectionStroke(view.data(), count, kCurrent);
     // Without memory for the copy the tool keeps no mask of its own: its
     // hit tests then go by the selection's box.
@@ -729,6 +729,7 @@ void ZnSelect::fillMaskFromOutline()
         addSetSelectMaskImgCommand(group, true, copy.get(), this);
     else if (maskImage)
         addSetSelectMaskImgCommand(group, false, maskImage.get(), this);
+    return true;
 }
 
 int ZnRectSelect::id() const { return kRectSelectToolId; }

@@ -64,7 +64,10 @@ public:
     virtual bool commitFloating();
     virtual void endSelection();
     virtual void placeHandle() {}
-    virtual void fillMaskFromOutline();
+    // The paint core's selection mask, in play, made from the outline;
+    // false when it could not be made (the paint core told the user why,
+    // and the mask is as it was).
+    virtual bool fillMaskFromOutline();
     virtual bool hitsHandle(float /*x*/, float /*y*/) { return false; }
     // Hover in states 2 and 4 (view coordinates): the puck appears when
     // the pen enters the selection, follows it within the near zone and
@@ -266,10 +269,18 @@ protected:
     static int selectLayerBelow();
     // The floating transform made the floating layer's own pixels; false
     // when it could not be drawn whole (the layer is then as it was).
-    bool bakeFloatingTransform();
+    // `revertible` tells whether taking back the group's commands gives
+    // the layer its pixels back: nothing was resampled, or the paint core's
+    // record of it joined the group.
+    bool bakeFloatingTransform(bool* revertible);
+    // The float, resampled for good, goes on from its resampled pixels
+    // (the layer's content box and offset) with no transform.
+    void keepBakedFloat(const ilTile& content, int x, int y);
     // Merges the floating layer into its source, or deletes it and puts
-    // the source back when nothing changed. False, with nothing merged and
-    // the pixels afloat as before, when the bake failed.
+    // the source back when nothing changed. False, with nothing merged,
+    // when the bake or the merge failed: the pixels are then afloat as
+    // before, or (resampled for good, without a record to take it back)
+    // afloat as the preview showed them, with no transform pending.
     bool commitFloatingLayer();
     // The gesture a press on the shown puck's region starts (null for a
     // region that starts none).

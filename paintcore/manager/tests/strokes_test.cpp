@@ -1,5 +1,6 @@
 #include "paintcore/manager/stroke_values.h"
 #include "paintcore/manager/tests/stroke_fixture.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
 #include "paintcore/ops/dither.h"
 #include "paintcore/stamps/stamp.h"
 #include "paintcore/stamps/stroke.h"
@@ -242,7 +243,7 @@ TEST_F(StrokeTest, StrokeHooksFrameTheStrokeAndSeeItsDabs)
 TEST_F(StrokeTest, ASingleDabPaintsThroughTheProxy)
 {
     host.clearCalls();
-    manager.StampOnce(20, 20, 0.0f, 1.0f, 1.0f, 0.0f);
+    EXPECT_TRUE(manager.StampOnce(20, 20, 0.0f, 1.0f, 1.0f, 0.0f));
     EXPECT_EQ(manager.GetStamp()->GetRadius(), 1.0f);
     EXPECT_EQ(manager.stampOnceBusy, 0);
     EXPECT_TRUE(Stack().IsInProxy());
@@ -252,8 +253,36 @@ TEST_F(StrokeTest, ASingleDabPaintsThroughTheProxy)
     PaintParms smear = *manager.GetPaintParms();
     smear.smear = true;
     manager.SetPaintParms(smear, true);
-    manager.StampOnce(40, 30, 4.0f, 1.0f, 1.0f, 0.0f);
+    EXPECT_FALSE(manager.StampOnce(40, 30, 4.0f, 1.0f, 1.0f, 0.0f));
     EXPECT_EQ(Pixel(40, 30), 0u);
+}
+
+// Page memory refused from each allocation on in turn, with every page out
+// of memory: a dab that cannot be painted tells the painter once and answers
+// false; the first that goes through paints without a word.
+TEST_F(StrokeTest, ASingleDabShortOfMemoryTellsOnce)
+{
+    // Over the corner where four pages meet, on pixels in each of them.
+    FillBoxWith(Image(), ilTile(-8, -8, 0, 16, 16, 1), 0xff00ff00u);
+    const std::string told = "reportMessage(-1, -1, 16, The brush mark could not be painted.\n)";
+    int n = 0;
+    for (; n < 200; ++n) {
+        SCOPED_TRACE(n);
+        SwapAllPagesOut();
+        host.clearCalls();
+        SmartPageMemoryFailAfter(n, 1 << 30);
+        const bool painted = manager.StampOnce(0, 0, 6.0f, 1.0f, 1.0f, 0.0f);
+        SmartPageMemoryFailAfter(0, 0);
+        if (painted) {
+            EXPECT_TRUE(Calls({"reportMessage"}).empty());
+            EXPECT_NE(Pixel(0, 0), 0xff00ff00u);
+            break;
+        }
+        EXPECT_EQ(Calls({"reportMessage"}), std::vector<std::string>{told});
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(n, 0);
 }
 
 TEST_F(StrokeTest, FeedbackStrokesReportTheirDabs)

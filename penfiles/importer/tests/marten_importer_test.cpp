@@ -2,8 +2,11 @@
 
 #include "fileformats/document/image_file_info.h"
 #include "fileformats/manager/image_file_manager.h"
+#include "paintcore/layers/tests/layer_test_images.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace importer_testing {
 namespace {
@@ -169,6 +172,60 @@ TEST_F(ImporterTest, FlatImageIsTheFlattenedImportAndPutsStackAndUndoBack)
     }
     EXPECT_EQ(Stack().GetLayerCount(), 1);
     EXPECT_EQ(PaintedCount(firstLayer), 0);
+}
+
+// Page memory refused from each allocation on in turn once the strokes are
+// painted: the flat image is the whole picture or none, with the reason,
+// and the stack and undo are put back either way.
+TEST_F(ImporterTest, AFlatImageShortOfMemoryIsWholeOrNoneWithItsReason)
+{
+    const kyOS::Filename wac = WriteWac(makeDocument(threeLayers()));
+    kyMartenImporter importer;
+    std::string format = "WAC";
+    const ilImageRef whole = importer.readFlatImage(wac, format, nullptr);
+    ASSERT_TRUE(whole);
+    // The same picture, but for the dither of each stroke.
+    const ilTile box(0, 0, 0, host.viewWidth, host.viewHeight, 1);
+    const auto differences = [&](ilImage* image) {
+        std::vector<std::uint8_t> a(std::size_t(box.nx) * box.ny * 4), b(a.size());
+        image->readTile(box, a.data(), box);
+        whole->readTile(box, b.data(), box);
+        int count = 0;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            count += std::abs(int(a[i]) - int(b[i])) > 4;
+        return count;
+    };
+    // The end of the document's last stroke starts the refusals: the
+    // strokes themselves are painted whole. Every page is then out of
+    // memory, so that none can be read back or make room for another.
+    static int strokesLeft = 0, refusals = 0;
+    manager.SetStrokeHooks(
+        true, [](uint8_t) {},
+        [](uint8_t) {
+            if (--strokesLeft != 0)
+                return;
+            paintcore::SwapAllPagesOut();
+            SmartPageMemoryFailAfter(refusals, 1 << 30);
+        },
+        nullptr);
+    for (refusals = 0; refusals < 1000; ++refusals) {
+        SCOPED_TRACE(refusals);
+        strokesLeft = 2;
+        kyImageFileIO::takeRefusal();
+        const ilImageRef image = importer.readFlatImage(wac, format, nullptr);
+        SmartPageMemoryFailAfter(0, 0);
+        expectRestored(manager, false);
+        if (image) {
+            EXPECT_EQ(differences(image.get()), 0) << "the whole picture";
+            EXPECT_EQ(kyImageFileIO::takeRefusal(), "");
+            break;
+        }
+        EXPECT_EQ(kyImageFileIO::takeRefusal(), "not enough memory to flatten its layers");
+        if (HasFailure())
+            break;
+    }
+    manager.SetStrokeHooks(false, nullptr, nullptr, nullptr);
+    EXPECT_GT(refusals, 0);
 }
 
 TEST_F(ImporterTest, FlatImageAnswersNothingWhenEveryStackSlotIsTaken)

@@ -9,6 +9,7 @@
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/smart/smart_page_memory.h"
 #include "paintcore/memory/smart_transform/tests/pinned_pages.h"
+#include "platform/w32/core/message_beep.h"
 #include "tools/selection/affine_2d.h"
 #include "tools/selection/selection_clipboard.h"
 
@@ -151,9 +152,15 @@ TEST_F(Clipboard, APasteRefusedAnywhereFloatsWholeOrNotAtAll)
     int refusals = 0;
     for (; refusals < 400 && !pasted; ++refusals) {
         SCOPED_TRACE(refusals);
+        w32::detail::forgetBeeps();
         refusingFrom(refusals, [&] { pasted = tool()->paste(nullptr); });
-        if (pasted)
+        if (pasted) {
+            // Nothing it needed was refused: a mask the paint core could
+            // not make would have been told of.
+            EXPECT_TRUE(w32::detail::beepsSoFar().empty());
+            EXPECT_TRUE(messages.empty());
             break;
+        }
         ASSERT_EQ(tool()->selectionState(), 0);
         ASSERT_EQ(paint.GetLayerCount(stack), 1);
         EXPECT_EQ(groups(), before);

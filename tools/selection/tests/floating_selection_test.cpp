@@ -9,6 +9,7 @@
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/memory/smart/smart_page_memory.h"
 #include "paintcore/memory/smart_transform/tests/pinned_pages.h"
+#include "platform/w32/core/message_beep.h"
 #include "tools/selection/tests/counted_document.h"
 #include "tools/selection/xform_selection.h"
 
@@ -56,6 +57,88 @@ protected:
         hoverAt(195, 195);
         press(195, 195);
         release(195, 195);
+    }
+    // The pixels of the layer at the position over the canvas.
+    std::vector<std::uint32_t> canvasPixels(int position) const
+    {
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                pixels.push_back(layerPixel(position, x, y));
+        return pixels;
+    }
+    // The names of the commands in the groups from `first` on.
+    static std::vector<std::string> commandsFrom(int first)
+    {
+        kyUndo::Manager* undo = kyUndo::Manager::global();
+        std::vector<std::string> names;
+        for (int g = first; g < undo->groupCount(false); ++g)
+            for (int c = 0; c < undo->groupAt(g)->commandCount(); ++c)
+                names.push_back(undo->groupAt(g)->commandAt(c)->name() ? undo->groupAt(g)->commandAt(c)->name() : "");
+        return names;
+    }
+    // With page memory refused from each allocation on in turn (every page
+    // out of memory first), the commit of a transformed float merges it
+    // whole or leaves it afloat as it was: its own pixels and their source,
+    // the transform and the preview, the history and the document. The user
+    // is told why (the paint core tells with a beep); the preview drawn
+    // again while memory is still short may tell once more of its own.
+    // Undo and redo of the commit that goes through take it back and make
+    // it again. Answers the number of refused commits.
+    int expectCommitWholeOrAfloat()
+    {
+        CountedDocument document;
+        kyUndo::Manager* undo = kyUndo::Manager::global();
+        const int groups = undo->groupCount(false), marks = document.marks;
+        tools::Affine2D matrix, inverse;
+        tool()->transforms(&matrix, &inverse);
+        // The float's own pixels, out of the preview, and where it shows.
+        EXPECT_TRUE(paint.IsInProxy(stack));
+        paint.ExitProxy(stack);
+        const std::vector<std::uint32_t> floating = canvasPixels(2), source = canvasPixels(1);
+        tool()->applyFloatTransformToLayer();
+        const std::vector<std::uint32_t> shown = canvasPixels(2);
+        int n = 0;
+        for (; n < 400; ++n) {
+            SCOPED_TRACE(n);
+            messages.clear();
+            w32::detail::forgetBeeps();
+            SwapEverythingOut();
+            refusingFrom(n, [&] { commitByPressingElsewhere(); });
+            if (!tool()->isFloating())
+                break;
+            const std::size_t told = messages.size() + w32::detail::beepsSoFar().size();
+            EXPECT_TRUE(told == 1 || told == 2) << told;
+            EXPECT_EQ(paint.GetLayerCount(stack), 2);
+            EXPECT_EQ(paint.GetCurrentLayerPosition(stack), 2);
+            tools::Affine2D kept, keptInverse;
+            tool()->transforms(&kept, &keptInverse);
+            for (int i = 0; i < 2; ++i)
+                for (int j = 0; j < 3; ++j)
+                    EXPECT_EQ(kept.get(i, j), matrix.get(i, j));
+            EXPECT_TRUE(paint.IsInProxy(stack)) << "shown through the preview";
+            EXPECT_EQ(commandsFrom(groups), std::vector<std::string>{});
+            EXPECT_EQ(document.marks, marks);
+            paint.ExitProxy(stack);
+            EXPECT_TRUE(canvasPixels(2) == floating) << "the lifted pixels as they were";
+            EXPECT_TRUE(canvasPixels(1) == source);
+            tool()->applyFloatTransformToLayer();
+            EXPECT_TRUE(canvasPixels(2) == shown) << "shown as before";
+            if (HasFailure())
+                return n;
+        }
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(paint.GetLayerCount(stack), 1);
+        const std::vector<std::uint32_t> merged = canvasPixels(1);
+        EXPECT_FALSE(merged == source);
+        EXPECT_TRUE(undo->undoIt(nullptr));
+        EXPECT_TRUE(tool()->isFloating());
+        EXPECT_EQ(paint.GetLayerCount(stack), 2);
+        EXPECT_TRUE(canvasPixels(1) == source);
+        EXPECT_TRUE(undo->doIt(nullptr));
+        EXPECT_EQ(paint.GetLayerCount(stack), 1);
+        EXPECT_TRUE(canvasPixels(1) == merged);
+        return n;
     }
 };
 
@@ -464,6 +547,68 @@ TEST_F(FloatingSelection, AHalfTransparentLayerMergesAtFullOpacityAndKeepsItsOwn
     ASSERT_EQ(paint.GetLayerCount(stack), 1);
     EXPECT_FLOAT_EQ(paint.GetLayerOpacity(1, stack), 0.5f);
     EXPECT_EQ(layerPixel(1, 75, 70), kRed) << "merged at full strength";
+}
+
+TEST_F(FloatingSelection, AMovedCommitRefusedAnywhereMergesWholeOrStaysAfloat)
+{
+    // The paint core's records join the undo steps, as in the program.
+    paint.SetUndoSuspended(false);
+    ASSERT_TRUE(paint.CreateUndoDatabase(addPaintCoreUndoRecord));
+    selectAroundTheSquare();
+    moveBy(10, 0);
+    ASSERT_FALSE(HasFatalFailure());
+    // Nothing is resampled: the refused steps are the merge's.
+    EXPECT_GT(expectCommitWholeOrAfloat(), 0);
+    EXPECT_EQ(layerPixel(1, 89, 70), kRed);
+}
+
+TEST_F(FloatingSelection, ATurnedCommitRefusedAnywhereMergesWholeOrStaysAfloat)
+{
+    paint.SetUndoSuspended(false);
+    ASSERT_TRUE(paint.CreateUndoDatabase(addPaintCoreUndoRecord));
+    selectAroundTheSquare();
+    ASSERT_NO_FATAL_FAILURE(turnTheSquare());
+    EXPECT_GT(expectCommitWholeOrAfloat(), 0);
+    EXPECT_EQ(layerPixel(1, 70, 62), kRed);
+}
+
+// Without the paint core's records the resampling of a turned float cannot
+// be taken back: a merge refused after it leaves the float afloat with its
+// turned pixels as its own, where they showed, and no transform pending.
+// The commit that goes through merges them turned once, not twice.
+TEST_F(FloatingSelection, ATurnedFloatWhoseMergeIsRefusedWithoutRecordsKeepsItsTurnedPixels)
+{
+    constexpr std::uint32_t kBlue = 0xFFFF0000u;
+    const std::vector<std::uint32_t> blue(16, kBlue);
+    const ilTile mark(61, 61, 0, 4, 4, 1);
+    paint.GetCurrentLayerImage(stack)->writeTile(mark, blue.data(), mark);
+    selectAroundTheSquare();
+    ASSERT_NO_FATAL_FAILURE(turnTheSquare());
+    bool keptTurned = false;
+    for (int n = 0; n < 400 && tool()->isFloating(); ++n) {
+        SCOPED_TRACE(n);
+        SwapEverythingOut();
+        refusingFrom(n, [&] { commitByPressingElsewhere(); });
+        tools::Affine2D matrix, inverse;
+        tool()->transforms(&matrix, &inverse);
+        if (!tool()->isFloating() || !matrix.isIdentity())
+            continue;
+        keptTurned = true;
+        ASSERT_EQ(paint.GetLayerCount(stack), 2);
+        // With memory back it shows through the preview again; out of it,
+        // its own pixels are the turned ones, at their place.
+        tool()->applyFloatTransformToLayer();
+        EXPECT_TRUE(paint.IsInProxy(stack));
+        paint.ExitProxy(stack);
+        EXPECT_EQ(layerPixel(2, 62, 62), kRed);
+        EXPECT_TRUE(layerPixel(2, 62, 77) == kBlue || layerPixel(2, 77, 62) == kBlue) << "its own pixels turned";
+        tool()->applyFloatTransformToLayer();
+    }
+    EXPECT_TRUE(keptTurned);
+    ASSERT_EQ(paint.GetLayerCount(stack), 1);
+    EXPECT_EQ(layerPixel(1, 62, 62), kRed);
+    EXPECT_TRUE(layerPixel(1, 62, 77) == kBlue || layerPixel(1, 77, 62) == kBlue) << "turned once";
+    EXPECT_EQ(layerPixel(1, 45, 70), kWhite);
 }
 
 TEST_F(FloatingSelection, ATurnThatCannotBeDrawnKeepsTheSelectionAfloatAsItWas)

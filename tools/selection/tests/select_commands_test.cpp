@@ -5,6 +5,7 @@
 
 #include "actions/undo/layer_commands.h"
 #include "canvas/document/edit_actions.h"
+#include "platform/w32/core/message_beep.h"
 
 #include <vector>
 
@@ -111,6 +112,33 @@ TEST_F(SelectCommands, AClearWhoseSelectionCannotBeCommittedKeepsIt)
             break;
     }
     EXPECT_GT(kept, 0);
+}
+
+// A clear of a plain selection whose mask cannot be made for want of page
+// memory clears nothing: the old mask would choose what goes. The selection
+// stays, the history has no step of it, and the user is told once (the
+// paint core tells with a beep).
+TEST_F(SelectCommands, AClearWhoseMaskCannotBeMadeClearsNothing)
+{
+    tool()->toggleTransformMode(0, 0);
+    select(40, 40, 120, 100);
+    ASSERT_TRUE(tool()->isPlainSelection());
+    const int before = groups();
+    const bool inPlay = paint.IsSelectionActive(stack);
+    w32::detail::forgetBeeps();
+    SwapEverythingOut();
+    refusingFrom(0, [&] { tool()->clear(); });
+    EXPECT_EQ(messages.size() + w32::detail::beepsSoFar().size(), 1u);
+    EXPECT_TRUE(tool()->isPlainSelection());
+    EXPECT_EQ(groups(), before);
+    EXPECT_EQ(pixel(80, 70), kWhite);
+    EXPECT_EQ(pixel(5, 5), kWhite);
+    EXPECT_EQ(paint.IsSelectionActive(stack), inPlay);
+    // With memory the same clear goes through.
+    tool()->clear();
+    EXPECT_EQ(pixel(80, 70), 0u);
+    EXPECT_EQ(pixel(5, 5), kWhite);
+    EXPECT_FALSE(tool()->hasSelection());
 }
 
 TEST_F(SelectCommands, TheClearEditReachesTheRectangleSelection)
