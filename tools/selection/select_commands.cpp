@@ -43,6 +43,17 @@ void ZnSelect::selectAll()
     refreshSelectionArea(false);
 }
 
+// A clear that changed nothing (the paint core told the user why) leaves
+// no undo step.
+void ZnSelect::withdrawClear()
+{
+    kyUndo::Group* clearing = group;
+    beforeSnapshot.reset();
+    closeGroup();
+    withdrawUndoGroup(clearing);
+    redrawAll();
+}
+
 void ZnSelect::clear()
 {
     if (!currentLayerEditable())
@@ -76,17 +87,11 @@ void ZnSelect::clear()
     } else if (hasSelection()) {
         // A plain selection: its outline is filled into the mask for this
         // clear only, which the mask clips to the selected area. Without
-        // that mask (the paint core told the user why) nothing is cleared:
-        // the old one would choose what goes, and the step leaves no trace.
-        if (!fillMaskFromOutline()) {
-            kyUndo::Group* clearing = group;
-            beforeSnapshot.reset();
-            closeGroup();
-            withdrawUndoGroup(clearing);
-            redrawAll();
-            return;
-        }
-        paint.ClearLayer(kCurrent);
+        // that mask, or when the clear is refused (the paint core told the
+        // user why), nothing is cleared — the old mask would choose what
+        // goes — the selection stays, and the step leaves no trace.
+        if (!fillMaskFromOutline() || !paint.ClearLayer(kCurrent))
+            return withdrawClear();
         // A commit the paint core refused (it told the user) keeps the
         // selection; its mask goes out of play as a plain selection's does.
         bool refused = false;
@@ -94,8 +99,8 @@ void ZnSelect::clear()
         setSelectionInPlay(group, false);
         if (!refused)
             endSelection();
-    } else {
-        paint.ClearLayer(kCurrent);
+    } else if (!paint.ClearLayer(kCurrent)) {
+        return withdrawClear();
     }
     if (transformPuck->isShown())
         transformPuck->hide();

@@ -78,7 +78,10 @@ int ZnSelect::saveOrigLayerImage()
 
 int ZnSelect::liftSelection(ilImageRef& image, int* x, int* y)
 {
-    fillMaskFromOutline();
+    // Without the mask made from the outline the old one would choose what
+    // is lifted: nothing is. The mask's steps fail for want of a page.
+    if (!fillMaskFromOutline())
+        return ilNoMemory;
     const int status = saveOrigLayerImage();
     return status != 0 ? status : copyLiftedImage(image, x, y);
 }
@@ -124,8 +127,13 @@ bool ZnSelect::clearLiftedArea()
 {
     PaintManager& paint = PaintManager::Instance();
     const int floating = selectLayerBelow();
-    // With the selection layer active only the selected area is cleared.
-    paint.ClearLayer(kCurrent);
+    // With the selection layer active only the selected area is cleared; a
+    // clear the paint core refused (it told the user) leaves the lift to be
+    // taken back.
+    if (!paint.ClearLayer(kCurrent)) {
+        paint.SetCurrentLayer(floating, kCurrent, 1, 0);
+        return false;
+    }
     bool refused = false;
     paint.CommitSelectionLayer(kCurrent, &refused);
     setSelectionInPlay(group, false);
@@ -184,8 +192,8 @@ void ZnSelect::enterFloatingMode(float hintX, float hintY, float testX, float te
         if (view)
             view->setDrawingBlocked(wasBlocked);
         if (!cleared && group) {
-            // The paint core refused to commit its selection (and told the
-            // user): the lift is taken back and the selection stays a
+            // The paint core refused to clear the lifted area or to commit
+            // its selection (and told the user): the lift is taken back and the selection stays a
             // plain one. Without a group the clear cannot be taken back:
             // the lifted pixels float on.
             takeBackCommands(group, firstCommand);

@@ -239,6 +239,7 @@ public:
     ilImage* origLayerImageNow() const { return origLayerImage.get(); }
 
 protected:
+    void withdrawClear();
     // The current layer takes pen input: visible, unlocked, no text layer.
     static bool currentLayerEditable();
     // Clamps an image point into the canvas rectangle.
