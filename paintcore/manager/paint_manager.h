@@ -315,7 +315,9 @@ public:
     void CreateSelectionLayer(ilImage* image, float x, int y, int stackIndex);
     // The copy's status (0 when whole or when there is nothing to copy).
     int CopySelectionToImage(ilImage* image, int stackIndex);
-    void FillSelectionStroke(const float* points, int count, int stackIndex);
+    // The polygon's inside added to the selection; false, the selection as
+    // it was and the user told, when it could not be made whole.
+    bool FillSelectionStroke(const float* points, int count, int stackIndex);
     // Each answers the status of its copy; on failure the layer, or the
     // selection, keeps no part of it.
     int ApplySelectionToLayer(int handle);

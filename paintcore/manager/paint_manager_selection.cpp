@@ -116,9 +116,9 @@ int PaintManager::CopySelectionToImage(ilImage* image, int stackIndex)
     return status;
 }
 
-void PaintManager::FillSelectionStroke(const float* points, int count, int stackIndex)
+bool PaintManager::FillSelectionStroke(const float* points, int count, int stackIndex)
 {
-    ChangeSelection(stackIndex, false, [&](LayerStack& s) { return s.FillSelectionPolygon(points, count); });
+    return ChangeSelection(stackIndex, false, [&](LayerStack& s) { return s.FillSelectionPolygon(points, count); });
 }
 
 int PaintManager::ApplySelectionToLayer(int handle)

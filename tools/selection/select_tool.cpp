@@ -719,9 +719,9 @@ bool ZnSelect::fillMaskFromOutline()
     // make whole it has told the user; the selection is then as it was.
     int cx = 0, cy = 0, cw = 0, ch = 0;
     paint.GetCanvasSize(&cx, &cy, &cw, &ch, kCurrent);
-    if (!paint.SelectRect(ilTile(), kCurrent) || !paint.ClearSelectionBox(kCurrent, ilTile(cx, cy, 0, cw, ch, 1)))
+    if (!paint.SelectRect(ilTile(), kCurrent) || !paint.ClearSelectionBox(kCurrent, ilTile(cx, cy, 0, cw, ch, 1)) ||
+        !paint.FillSelectionStroke(view.data(), count, kCurrent))
         return false;
-    paint.FillSelectionStroke(view.data(), count, kCurrent);
     // Without memory for the copy the tool keeps no mask of its own: its
     // hit tests then go by the selection's box.
     ilImage* mask = paint.GetSelectionMaskImage(kCurrent);

@@ -65,8 +65,8 @@ public:
     virtual void endSelection();
     virtual void placeHandle() {}
     // The paint core's selection mask, in play, made from the outline;
-    // false when it could not be made (the paint core told the user why,
-    // and the mask is as it was).
+    // false when it could not be made (the paint core told the user why;
+    // the mask then holds no part of the outline).
     virtual bool fillMaskFromOutline();
     virtual bool hitsHandle(float /*x*/, float /*y*/) { return false; }
     // Hover in states 2 and 4 (view coordinates): the puck appears when

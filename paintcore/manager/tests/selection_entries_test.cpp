@@ -265,12 +265,7 @@ TEST_F(SelectionEntriesTest, AnEditWithoutMemoryChangesNothingAndTellsOnce)
              return untold();
          },
          true},
-        {"lasso",
-         [&] {
-             manager.FillSelectionStroke(lasso, 4, -2);
-             return untold();
-         },
-         true},
+        {"lasso", [&] { return manager.FillSelectionStroke(lasso, 4, -2); }, true},
         {"add layer",
          [&] {
              manager.AddLayerToSelection(layer);
