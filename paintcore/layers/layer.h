@@ -211,7 +211,9 @@ public:
     int ApplyStencil();
     bool IsStencilEmpty();
     bool IsMaskFilled();
-    void BakeOpacity();
+    // The colour multiplied by the opacity, which becomes 1; the fill's
+    // status (on failure the opacity stays, the pixels partly scaled).
+    int BakeOpacity();
     bool PasteImage(ilImage* image);
 
     // The effective image in `out`, valid while the caller holds it: 0, or

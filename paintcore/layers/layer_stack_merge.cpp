@@ -146,7 +146,10 @@ int32_t LayerStack::MergeLayerDown(int32_t upperHandle, int32_t lowerHandle, int
         PutBackMergeStart(start);
         return status;
     }
-    lower->BakeOpacity();
+    if (const int status = lower->BakeOpacity()) {
+        PutBackMergeStart(start);
+        return status;
+    }
     TrimWhereMemoryAllows(upperHandle);
     TrimWhereMemoryAllows(lowerHandle);
     if (currentOps) {
@@ -191,7 +194,10 @@ int32_t LayerStack::MergeLayers(bool visibleOnly)
     currentLayer = target;
     currentPosition = -1;
 
-    target->BakeOpacity();
+    if (const int status = target->BakeOpacity()) {
+        PutBackMergeStart(start);
+        return status;
+    }
     currentOps->retarget(target->GetColorImage(), false, false);
     currentOps->set_blend_factors(1, 7);
 

@@ -11,13 +11,14 @@ namespace paintcore {
 
 namespace {
 
-// Multiplies `box` of the image by the byte `a` in every channel.
-void ScaleBoxBy(ilImage* image, const ilTile& box, uint8_t a)
+// Multiplies `box` of the image by the byte `a` in every channel; the
+// fill's status.
+int ScaleBoxBy(ilImage* image, const ilTile& box, uint8_t a)
 {
     PaintOps ops(image, true);
     ops.set_blend_factors(Zero, SrcAlpha);
     const uint8_t pixel[4] = {a, a, a, a};
-    ops.fill_rect(box.x, box.y, box.nx, box.ny, pixel, nullptr);
+    return PaintWriteStatus(ops.fill_rect(box.x, box.y, box.nx, box.ny, pixel, nullptr));
 }
 
 }  // namespace
@@ -177,15 +178,17 @@ bool Layer::IsMaskFilled()
     return colorImage->getFillValue() == ilPixel(ilUInt8, 1, &full);
 }
 
-void Layer::BakeOpacity()
+int Layer::BakeOpacity()
 {
     if (colorImage && opacity < 0.998f) {
         const ilTile box = ImageBox(colorImage.get());
         if (!box.empty())
-            ScaleBoxBy(colorImage.get(), box, uint8_t(int(opacity * 255.0f)));
+            if (const int status = ScaleBoxBy(colorImage.get(), box, uint8_t(int(opacity * 255.0f))))
+                return status;
     }
     thumbnailStale = 1;
     opacity = 1.0f;
+    return 0;
 }
 
 bool Layer::PasteImage(ilImage* image)
