@@ -29,7 +29,8 @@ static AG_CURVE* full_iso(int fixed, double x, AG_SURFACE* srf)
  * splines get it again; null when either step fails. */
 static AG_CURVE* iso_piece(AG_CURVE* iso, double lo, double hi)
 {
-    AG_CURVE* out = ag_crv_extract(iso, lo, hi);
+    int err = 0;
+    AG_CURVE* out = ag_crv_extract(iso, lo, hi, &err);
     AG_SPLINE* exact = iso && iso->bs0 && ag_bs_has_evaluator(iso->bs0) ? iso->bs0 : NULL;
     AG_SPLINE* bs = out && exact ? out->bs0 : NULL;
     for (int i = 0; bs && i < out->nbs; ++i, bs = bs->next)
