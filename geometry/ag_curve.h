@@ -89,7 +89,12 @@ void ag_crv_reverse_params(AG_CURVE* crv);
 void ag_crv_reverse_keep_domain(AG_CURVE* crv);
 AG_CURVE* ag_crv_join(AG_CURVE* a, AG_CURVE* b);
 AG_CURVE* ag_crv_split(AG_CURVE* crv, double t);
-AG_CURVE* ag_crv_extract(AG_CURVE* crv, double a, double b);
+/* The stretch [a, b] of crv (both taken into its domain) as a curve of its
+ * own; null when the stretch is empty. A copy or cut that cannot be made
+ * (memory) answers null too, with AG_CRV_EXTRACT_ERR through the error
+ * hook into *err: detail 1 the copy, 2 and 3 a cut. */
+enum { AG_CRV_EXTRACT_ERR = 7399 };
+AG_CURVE* ag_crv_extract(AG_CURVE* crv, double a, double b, int* err);
 AG_CURVE* ag_crv_remove_section(AG_CURVE* crv, double a, double b);
 void ag_bs_ring_splice(AG_SPLINE* a, AG_SPLINE* b);
 AG_SPLINE* ag_bs_ring_copy(AG_SPLINE* bs);

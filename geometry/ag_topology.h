@@ -453,8 +453,9 @@ AG_BRK* ag_brk_insert(double value, int before, int after, AG_BRK** head, AG_BRK
 /* The touching interval starting at first (and its partner) made an
  * along-the-loop stretch, reusing breakpoints within 1e-10. */
 void ag_brk_merge_touch(AG_BRK** head, AG_CPOINT* first);
-/* The inside stretches of *iso (consumed) as a curve of pieces. */
-AG_CURVE* ag_brk_cut_spline(AG_BRK* head, AG_CURVE** iso);
+/* The inside stretches of *iso (consumed) as a curve of pieces; null with
+ * *status 1 when a piece cannot be made. */
+AG_CURVE* ag_brk_cut_spline(AG_BRK* head, AG_CURVE** iso, int* status);
 void ag_brk_free(AG_BRK** head);
 
 #ifdef __cplusplus

@@ -152,8 +152,9 @@ int ag_te_end_side(const AG_TE_AT_PT* partner, AG_FACE* face, const double* p);
 /* ---- Isoline crossings ------------------------------------------------------------------ */
 
 /* Inserts a one-dimensional point into the ascending list *plist, made when
- * *plist is null; an equal value goes after the first of its equals. */
-void ag_cpl_insert_value(double value, AG_CP_LIST** plist);
+ * *plist is null; an equal value goes after the first of its equals. 1
+ * filed (or no list asked for), 0 when memory runs out. */
+int ag_cpl_insert_value(double value, AG_CP_LIST** plist);
 /* Of the list's consecutive pairs, the one of greatest squared length into
  * lo, hi; 1 when that length is at least tol. 0 for a null list or an odd
  * or too small count. */

@@ -164,7 +164,9 @@ void ag_xcs_keep_nearest(AG_XCS_HEADER* hdr);
 void ag_xef_refine(AG_TEDGE* te, AG_XEF_TENODE* node, int* where, int* err);
 /* te's crossings with the face's boundary edges as points (contact te the
  * boundary edge, side marks 4 where the curves run together, else 100);
- * *outcome 2 when the crossing search failed. */
+ * *outcome 2 when the crossing search failed; a point or contact that
+ * cannot be made leaves the ring empty, with AG_XEF_MEMORY_ERR / 1 through
+ * the error hook. */
 void ag_xef_bnd_pass(AG_TEDGE* te, AG_FACE* face, double tol, AG_XEF_PT** ring, int* outcome, int* err);
 /* src's ring merged into dst's (src left empty): matching points take the
  * boundary contacts, the rest are inserted by t, duplicates fused, the

@@ -166,9 +166,8 @@ void ag_xff_plane_plane(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG
 int ag_xff_edge_add(AG_XFF_EDGE* e, const AG_XFF_VTX* V, const AG_XFF_VTX* W, const AG_XFF_SIDES* sides,
                     AG_TEDL** ringA, AG_TEDL** ringB);
 /* The stretch [a, b] of crv (a < b, taken into crv's domain) as a curve of
- * its own; null when it cannot be made. ag_crv_extract answers a cut that
- * it could not make with a longer stretch, so the new curve's domain is
- * checked against [a, b]. */
+ * its own; null when it cannot be made (a refused cut reported through the
+ * error hook). */
 AG_CURVE* ag_xff_crv_piece(AG_CURVE* crv, double a, double b);
 
 /* ---- Parameter curves ---------------------------------------------------------------- */

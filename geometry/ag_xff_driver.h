@@ -66,7 +66,9 @@ void ag_xff_orient_special(int a, int b, AG_TEDL* ringA, AG_TEDL* ringB, AG_FACE
  * lie on each other where they overlap (within 1e-6), with a
  * boundary edge pair for every start vertex and the next vertex along its
  * old edge (ag_xff_boundary.h), or err AG_XFF_ERR_OVERLAP (below) when
- * the boundaries meet at no vertex; else 0 with empty rings. */
+ * the boundaries meet at no vertex (detail 1) or a stretch of one face's
+ * old edges lying on the other face is left without an edge (detail 2,
+ * the rings then empty); else 0 with empty rings. */
 int ag_xff_same_srf_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
 /* The general route of one face pair: the surfaces' intersection curves
  * cut at the pair's vertices, each piece whose middle lies in both faces
@@ -80,8 +82,8 @@ void ag_xff_pair_general(int* count, AG_XFF_PAIR* pair, double x, AG_TEDL** ring
  * could not be had). Reported through the error hook, detail 1 for the
  * seams, 2 for the (u, v) curves, 3 for the edge records. */
 enum { AG_XFF_ERR_UNFITTED = -4 };
-/* Faces on one surface whose boundaries meet at no vertex: their overlap
- * border is not built (reported through the error hook). */
+/* Faces on one surface whose overlap border cannot be built from the
+ * vertices where their boundaries meet (reported through the error hook). */
 enum { AG_XFF_ERR_OVERLAP = -5 };
 /* The new edges of one face pair appended to ringA (face A) and ringB
  * (face B), twins in step: the closed-form constructor of the surfaces'

@@ -2,6 +2,9 @@
  * splitting, extracting and removing a section. */
 #include "geometry/ag_curve.h"
 #include "geometry/curves/ag_spline_internal.h"
+#include "geometry/ag_numeric.h"
+
+#include <math.h>
 
 void ag_crv_set_start_param(double t, AG_CURVE* crv)
 {
@@ -156,7 +159,17 @@ AG_CURVE* ag_crv_split(AG_CURVE* crv, double t)
     return front;
 }
 
-AG_CURVE* ag_crv_extract(AG_CURVE* crv, double a, double b)
+/* Reports a cut that ag_crv_extract could not make; its answer is then null
+ * rather than a longer stretch. */
+static AG_CURVE* extract_refused(AG_CURVE** copy, AG_CURVE** other, int detail, int* err)
+{
+    ag_free(copy);
+    ag_free(other);
+    ag_call_error_fn(AG_CRV_EXTRACT_ERR, detail, 904, 2, err);
+    return NULL;
+}
+
+AG_CURVE* ag_crv_extract(AG_CURVE* crv, double a, double b, int* err)
 {
     double d[2];
     if (ag_crv_get_domain(crv, d) != 0)
@@ -166,18 +179,35 @@ AG_CURVE* ag_crv_extract(AG_CURVE* crv, double a, double b)
     if (!(b > a))
         return NULL;
     AG_CURVE* copy = ag_crv_copy(crv, NULL);
+    if (!copy)
+        return extract_refused(&copy, NULL, 1, err);
     AG_CURVE* before = ag_crv_split(copy, a);
     if (before == copy) {
         ag_free(&copy);
         return NULL;
     }
-    if (before)
-        ag_free(&before);
+    ag_free(&before);
     AG_CURVE* mid = ag_crv_split(copy, b);
-    if (mid == copy || !mid)
-        return copy;
-    ag_free(&copy);
-    return mid;
+    AG_CURVE* out = copy;
+    if (mid && mid != copy) {
+        ag_free(&copy);
+        out = mid;
+    }
+    /* A split lands on a knot within the parameter tolerance; a split that
+     * was refused leaves the stretch longer than asked for. Nothing is
+     * before a cut only when the stretch is shorter than that tolerance. */
+    const double reach = 10.0 * AG_PARAM_TOL * fmax(1.0, fmax(fabs(a), fabs(b)));
+    double e[2];
+    if (ag_crv_get_domain(out, e) != 0)
+        return extract_refused(&out, NULL, 2, err);
+    if (fabs(e[0] - a) > reach || fabs(e[1] - b) > reach) {
+        if (b - a <= reach) {
+            ag_free(&out);
+            return NULL;
+        }
+        return extract_refused(&out, NULL, 3, err);
+    }
+    return out;
 }
 
 AG_CURVE* ag_crv_remove_section(AG_CURVE* crv, double a, double b)

@@ -3,6 +3,7 @@
  * edges become edge/face points, which are merged into the ring found
  * through the surface. */
 #include "geometry/ag_face_classify.h"
+#include "geometry/ag_numeric.h"
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_te_crossing.h"
 #include "geometry/ag_xef.h"
@@ -32,8 +33,10 @@ void ag_xef_bnd_pass(AG_TEDGE* te, AG_FACE* face, double tol, AG_XEF_PT** ring, 
             AG_XEF_PT* x =
                 k ? ag_xef_pt_new(*ring, 0, c->pt, NULL, c->t, t_te, te->twin ? -t_te : AG_XEF_UNSET_D, 0, k) : NULL;
             if (!x) {
+                /* A crossing that cannot be kept is not a failed search:
+                 * falling back would answer without it and lose a rim. */
                 ag_xef_contact_free(&k);
-                *outcome = 2;
+                ag_call_error_fn(AG_XEF_MEMORY_ERR, 1, 904, 2, err);
                 break;
             }
             for (int i = 0; i < 2; ++i) {
@@ -45,7 +48,7 @@ void ag_xef_bnd_pass(AG_TEDGE* te, AG_FACE* face, double tol, AG_XEF_PT** ring, 
             c = c->next;
         } while (c != cr);
     ag_te_crossing_ring_free(&cr);
-    if (*outcome)
+    if (*outcome || *err)
         ag_xef_pt_ring_free(ring);
 }
 
@@ -292,6 +295,8 @@ void ag_xef_add_bnd_pts(AG_FACE* face, double tol, int* where, AG_TEDGE* te, int
     AG_XEF_TENODE src = {&src, &src, te, NULL};
     int outcome = 0;
     ag_xef_bnd_pass(te, face, tol, &src.pts, &outcome, err);
+    if (*err)
+        return;
     if (outcome) {
         *where = outcome;
         return;

@@ -5,12 +5,14 @@
 
 #include "geometry/ag_analytic_families.h"
 #include "geometry/ag_curve.h"
+#include "geometry/ag_face_classify.h"
 #include "geometry/ag_kernel.h"
 #include "geometry/ag_surface.h"
 
 #include <math.h>
 
 #define COVER_AT 0.63 /* where along a piece its coverage is tested */
+#define BORDER_SAMPLES 8 /* points of each old edge tested against the overlap's border */
 
 static const AG_XFF_SIDES boundary_sides = {2, 3, 0, 3, 0};
 
@@ -261,6 +263,58 @@ int ag_xff_boundary_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** outB, i
     return boundary_loop(pair, tol, 1, outA, outB, err);
 }
 
+/* Whether P lies within tol of one of the ring's edges. */
+static int near_ring(const double* P, AG_TEDL* ring, double tol)
+{
+    AG_TEDL* a = ring;
+    if (a)
+        do {
+            AG_CURVE* c = ag_te_edge(a->te);
+            double t, Q[3];
+            int flag = 0;
+            if (c && ag_crv_closest_param(c, P, &t, &flag) > 0 && ag_eval_pt(t, c, Q) >= 0 && ag_v_dist(P, Q, 3) < tol)
+                return 1;
+            a = a->next;
+        } while (a != ring);
+    return 0;
+}
+
+/* Whether every point of own's old edges that lies on other (its inside
+ * or its edges) is on one of the ring's edges: faces on one surface share
+ * a region whose border is made of such stretches, and one that meets the
+ * other face's boundary at no crossing vertex (a rim inside the other
+ * cylinder, meeting only its seam) gets no edge from the loop. Stretches
+ * along own's seam, where own goes on across it, are no border. */
+static int border_covered(AG_FACE* own, AG_FACE* other, AG_TEDL* ring, double tol)
+{
+    for (AG_BOUNDARY* bnd = own->ob; bnd; bnd = bnd->next == own->ob ? NULL : bnd->next) {
+        AG_TEDGE* te = bnd->te0;
+        if (te)
+            do {
+                AG_CURVE* crv = ag_te_edge(te);
+                double d[2];
+                if (crv && ag_crv_get_domain(crv, d) == 0 && !(te->pedge && ag_face_crosses_seam_at(own, te->pedge)))
+                    for (int i = 0; i < BORDER_SAMPLES; ++i) {
+                        double P[3], uv[2], S[3], C[3], t = 0, t2d = 0, dist = 0;
+                        int code = 0, cerr = 0;
+                        AG_TEDGE* bte = NULL;
+                        if (ag_eval_pt(d[0] + (d[1] - d[0]) * (i + 0.5) / BORDER_SAMPLES, crv, P) < 0 ||
+                            !ag_face_closest_pt(other, P, uv) || ag_srf_eval_pt(uv[0], uv[1], other->srf, S) < 0)
+                            return 0;
+                        if (ag_v_dist(P, S, 3) > tol)
+                            continue;
+                        ag_face_classify_uv(other, uv, tol, &code, C, &bte, &t, &t2d, &dist, &cerr);
+                        if (cerr)
+                            return 0;
+                        if (code >= 1 && !near_ring(P, ring, tol))
+                            return 0;
+                    }
+                te = te->next;
+            } while (te != bnd->te0);
+    }
+    return 1;
+}
+
 int ag_xff_same_srf_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
 {
     *ringA = *ringB = NULL;
@@ -285,5 +339,13 @@ int ag_xff_same_srf_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, 
         return 1;
     }
     boundary_loop(pair, tol, 0, ringA, ringB, err);
+    if (!*err && (!border_covered(pair->faceA, pair->faceB, *ringA, tol) ||
+                  !border_covered(pair->faceB, pair->faceA, *ringA, tol))) {
+        /* Part of the shared region's border has no edge: less than the
+         * whole overlap is no answer. */
+        ag_tedl_ring_free(ringA);
+        ag_tedl_ring_free(ringB);
+        ag_call_error_fn(AG_XFF_ERR_OVERLAP, 2, 904, 2, err);
+    }
     return 1;
 }

@@ -252,17 +252,8 @@ int ag_xff_edge_add(AG_XFF_EDGE* e, const AG_XFF_VTX* V, const AG_XFF_VTX* W, co
 
 AG_CURVE* ag_xff_crv_piece(AG_CURVE* crv, double a, double b)
 {
-    double d[2];
-    if (ag_crv_get_domain(crv, d) != 0)
-        return NULL;
-    a = ag_clamp(a, d[0], d[1]);
-    b = ag_clamp(b, d[0], d[1]);
-    AG_CURVE* piece = ag_crv_extract(crv, a, b);
-    /* A split lands on a knot within the parameter tolerance. */
-    const double reach = 10.0 * AG_PARAM_TOL * fmax(1.0, fmax(fabs(a), fabs(b)));
-    if (piece && (ag_crv_get_domain(piece, d) != 0 || fabs(d[0] - a) > reach || fabs(d[1] - b) > reach))
-        ag_free(&piece);
-    return piece;
+    int err = 0;
+    return ag_crv_extract(crv, a, b, &err);
 }
 
 /* ---- Segments -------------------------------------------------------------------- */

@@ -240,9 +240,9 @@ static AG_CRV_CUT* crv_cuts(AG_FACE* face, AG_CURVE* crv, const double* d, doubl
         AG_CRV_CUT* s = c->next;
         if (c->flag == 0 && s != ring) {
             int whole = c->t - d[0] <= PARAM_EQ && d[1] - s->t <= PARAM_EQ;
-            AG_CURVE* stretch = whole ? ag_crv_copy(crv, NULL) : ag_crv_extract(crv, c->t, s->t);
             int status = 0;
-            c->loop = stretch ? ag_bnd_from_crv(stretch, face, tol, ptol, &status) : NULL;
+            AG_CURVE* stretch = whole ? ag_crv_copy(crv, NULL) : ag_crv_extract(crv, c->t, s->t, &status);
+            c->loop = stretch && !status ? ag_bnd_from_crv(stretch, face, tol, ptol, &status) : NULL;
             ag_free((void**)&stretch);
             if (c->loop)
                 c->loop->owner = face;

@@ -78,7 +78,7 @@ static int first_corner(AG_CURVE* crv, AG_SURFACE* srf, double* t)
     return 0;
 }
 
-static AG_CURVE* cut(AG_CURVE* c, double a, double b) { return c ? ag_crv_extract(c, a, b) : NULL; }
+static AG_CURVE* cut(AG_CURVE* c, double a, double b, int* err) { return c ? ag_crv_extract(c, a, b, err) : NULL; }
 
 /* The new-edge records of the curve on the face, the curve cut at its
  * corners and each piece imprinted on its own, the first first. */
@@ -87,9 +87,10 @@ static void build_split(AG_FACE* face, AG_CURVE* pcrv, AG_CURVE* crv3, double to
     double t, d[2];
     AG_CURVE* ref = crv3 ? crv3 : pcrv;
     if (ag_crv_domain(ref, d) == 0 && first_corner(ref, crv3 ? NULL : face->srf, &t)) {
-        AG_CURVE *p0 = cut(pcrv, d[0], t), *p1 = cut(pcrv, t, d[1]);
-        AG_CURVE *c0 = cut(crv3, d[0], t), *c1 = cut(crv3, t, d[1]);
-        if ((pcrv && (!p0 || !p1)) || (crv3 && (!c0 || !c1))) {
+        int cut_err = 0;
+        AG_CURVE *p0 = cut(pcrv, d[0], t, &cut_err), *p1 = cut(pcrv, t, d[1], &cut_err);
+        AG_CURVE *c0 = cut(crv3, d[0], t, &cut_err), *c1 = cut(crv3, t, d[1], &cut_err);
+        if (cut_err || (pcrv && (!p0 || !p1)) || (crv3 && (!c0 || !c1))) {
             *err = 1;
         } else {
             build_split(face, p0, c0, tol, ring, err);

@@ -87,8 +87,9 @@ static int stretch_in_domain(AG_CURVE* crv, double a, double b)
 static AG_CURVE* piece_3d(AG_CURVE* piece, AG_CURVE* crv3, AG_SURFACE* srf, const AG_TRIMPT* b, const AG_TRIMPT* n,
                           int moved, double tol)
 {
+    int cut_err = 0;
     if (crv3 && !moved)
-        return ag_crv_extract(crv3, b->t, n->t);
+        return ag_crv_extract(crv3, b->t, n->t, &cut_err);
     AG_SPLINE* bs = NULL;
     int rc = ag_srf_uv_crv_image(piece, srf, b->pt, NULL, NULL, n->pt, NULL, NULL, tol, IMAGE_DEPTH_PIECE, &bs);
     if (rc != 0) {
@@ -133,9 +134,10 @@ AG_TEDL* ag_x_crossings_to_pieces(AG_TRIMPT** ring, AG_FACE* face, AG_CURVE** uv
             if (b->after != 1)
                 continue;
             AG_TRIMPT* n = b->next;
-            AG_CURVE* piece = ag_crv_extract(*uv, b->pt, n->pt);
+            int cut_err = 0;
+            AG_CURVE* piece = ag_crv_extract(*uv, b->pt, n->pt, &cut_err);
             if (!piece) {
-                if (err && stretch_in_domain(*uv, b->pt, n->pt))
+                if (err && (cut_err || stretch_in_domain(*uv, b->pt, n->pt)))
                     *err = 1; /* out of memory */
                 continue;
             }

@@ -29,7 +29,8 @@ static AG_CURVE* full_iso(int fixed, double x, AG_SURFACE* srf)
  * splines get it again; null when either step fails. */
 static AG_CURVE* iso_piece(AG_CURVE* iso, double lo, double hi)
 {
-    AG_CURVE* out = ag_crv_extract(iso, lo, hi);
+    int err = 0;
+    AG_CURVE* out = ag_crv_extract(iso, lo, hi, &err);
     AG_SPLINE* exact = iso && iso->bs0 && ag_bs_has_evaluator(iso->bs0) ? iso->bs0 : NULL;
     AG_SPLINE* bs = out && exact ? out->bs0 : NULL;
     for (int i = 0; bs && i < out->nbs; ++i, bs = bs->next)
@@ -96,6 +97,8 @@ static AG_CURVE* face_isocurve(int fixed, double x, AG_SURFACE* srf, AG_BOUNDARY
     if (!crossings(fixed, x, bnds, &cross, &touch, status))
         return NULL;
     AG_CURVE *iso = cross ? full_iso(fixed, x, srf) : NULL, *out = NULL;
+    if (cross && !iso)
+        *status = 1;
     for (AG_CPOINT* a = cross && iso ? cross->cp1 : NULL; a && a->next; a = a->next->next) {
         double lo = a->P[0], hi = a->next->P[0];
         if (hi - lo < AG_PARAM_TOL)
@@ -258,7 +261,7 @@ AG_BRK* ag_brk_list(AG_CP_LIST* cross, AG_CP_LIST* touch, const double* domain)
     return head;
 }
 
-AG_CURVE* ag_brk_cut_spline(AG_BRK* head, AG_CURVE** iso)
+AG_CURVE* ag_brk_cut_spline(AG_BRK* head, AG_CURVE** iso, int* status)
 {
     AG_CURVE* out = NULL;
     AG_BRK* b = head;
@@ -275,6 +278,7 @@ AG_CURVE* ag_brk_cut_spline(AG_BRK* head, AG_CURVE** iso)
                 if (e->value - b->value >= AG_PARAM_TOL) {
                     AG_CURVE* piece = iso_piece(*iso, b->value, e->value);
                     if (!piece) {
+                        *status = 1;
                         ag_free(&out);
                         break;
                     }
@@ -307,6 +311,7 @@ AG_CURVE* ag_face_isocurve_cut(const AG_ISOCURVE_CUT* in)
     double x = fmin(r[1], fmax(r[0], in->x)), dom[2];
     AG_CURVE* iso = full_iso(fixed, x, in->srf);
     if (!iso || ag_crv_get_domain(iso, dom) != 0) {
+        *status = 1;
         ag_free(&iso);
         return NULL;
     }
@@ -316,7 +321,9 @@ AG_CURVE* ag_face_isocurve_cut(const AG_ISOCURVE_CUT* in)
         return NULL;
     }
     AG_BRK* ring = ag_brk_list(cross, touch, dom);
-    AG_CURVE* out = ring ? ag_brk_cut_spline(ring, &iso) : NULL;
+    if (!ring)
+        *status = 1;
+    AG_CURVE* out = ring ? ag_brk_cut_spline(ring, &iso, status) : NULL;
     ag_free(&iso);
     ag_brk_free(&ring);
     ag_free(&cross);

@@ -40,26 +40,29 @@ static int bs_cross_add(const iso_line* L, AG_SPLINE* bs, AG_CP_LIST** list, int
         *status = 1;
     if (!found)
         return 0;
-    ag_cpl_insert_value(v, list);
+    if (!ag_cpl_insert_value(v, list))
+        *status = 1;
     return near_ref(L, v);
 }
 
-static int file_pair(const iso_line* L, double p, double q, AG_CP_LIST** list)
+/* A crossing that cannot be filed (memory) sets *status: the list would
+ * otherwise pair the wrong values into stretches. */
+static int file_pair(const iso_line* L, double p, double q, AG_CP_LIST** list, int* status)
 {
-    ag_cpl_insert_value(p, list);
-    ag_cpl_insert_value(q, list);
+    if (!ag_cpl_insert_value(p, list) || !ag_cpl_insert_value(q, list))
+        *status = 1;
     return near_ref(L, p) || near_ref(L, q);
 }
 
 static int bs_end_cross_add(const iso_line* L, double x, AG_SPLINE* bs, AG_TEDGE* te, AG_CP_LIST** cross,
-                            AG_CP_LIST** touch)
+                            AG_CP_LIST** touch, int* status)
 {
     int a = L->a, o = L->o;
     double F[2], E[2];
     if (!ag_uv_ends(bs, F, E) || fabs(x - E[a]) >= VERTEX_TOL)
         return 0;
     if (fabs(x - F[a]) < VERTEX_TOL)
-        return file_pair(L, F[o], E[o], touch);
+        return file_pair(L, F[o], E[o], touch, status);
     int inc = F[a] < E[a];
     AG_TEDGE* at = NULL;
     AG_SPLINE* S = ag_uv_walk_past(te, bs, a, E[a], VERTEX_TOL, &at);
@@ -70,7 +73,7 @@ static int bs_end_cross_add(const iso_line* L, double x, AG_SPLINE* bs, AG_TEDGE
     if ((inc && H[a] <= E[a]) || (!inc && H[a] > E[a])) {
         double run = mirror * (inc ? E[o] - G[o] : G[o] - E[o]);
         if (run > VERTEX_TOL)
-            return file_pair(L, E[o], G[o], cross);
+            return file_pair(L, E[o], G[o], cross, status);
         if (run < -VERTEX_TOL)
             return 0;
         double TA[3], TB[3];
@@ -80,11 +83,12 @@ static int bs_end_cross_add(const iso_line* L, double x, AG_SPLINE* bs, AG_TEDGE
         /* The u member crosses when the arriving tangent is not rising
          * (rising when not inc); the v twin the other way round. */
         int crossing = k == -1 || (k == 0 && (a == 0 ? (inc ? !up : up) : (inc ? up : !up)));
-        file_pair(L, E[o], G[o], crossing ? cross : touch);
+        file_pair(L, E[o], G[o], crossing ? cross : touch, status);
         return near_ref(L, E[o]);
     }
     double value = (inc == (a == 0)) ? fmax(E[o], G[o]) : fmin(E[o], G[o]);
-    ag_cpl_insert_value(value, cross);
+    if (!ag_cpl_insert_value(value, cross))
+        *status = 1;
     return near_ref(L, value);
 }
 
@@ -105,7 +109,10 @@ static int te_cross_list(const iso_line* L, AG_TEDGE* te, AG_CP_LIST** cross, AG
             if (st)
                 *status = 1;
         } else if (meets) {
-            r = bs_end_cross_add(L, meets == 2 ? mn[a] : mx[a], bs, te, cross, touch);
+            int st = 0;
+            r = bs_end_cross_add(L, meets == 2 ? mn[a] : mx[a], bs, te, cross, touch, &st);
+            if (st)
+                *status = 1;
         } else {
             continue;
         }
@@ -126,10 +133,17 @@ static int bnds_cross_list(const iso_line* L, AG_BOUNDARY* first, AG_CP_LIST** c
     *status = 0;
     AG_BOUNDARY* bnd = first;
     while (bnd) {
-        if (in_range(ag_box(bnd), L->a, L->X, tol)) {
+        /* A box that cannot be made (memory) would pass its loop over. */
+        const AG_BOX* bb = ag_box(bnd);
+        if (!bb)
+            *status = 1;
+        if (in_range(bb, L->a, L->X, tol)) {
             AG_TEDGE* te = bnd->te0;
             while (te) {
-                if (te->pedge && in_range(ag_box(te->pedge), L->a, L->X, tol)) {
+                const AG_BOX* eb = te->pedge ? ag_box(te->pedge) : NULL;
+                if (te->pedge && !eb)
+                    *status = 1;
+                if (te->pedge && in_range(eb, L->a, L->X, tol)) {
                     int st = 0;
                     int r = te_cross_list(L, te, cross, touch, &st);
                     if (st)
@@ -228,12 +242,14 @@ int ag_bs_end_cross_u_add(double x, AG_SPLINE* bs, AG_TEDGE* te, AG_CP_LIST** cr
                           double c)
 {
     iso_line L = {0, 1, x, b, c};
-    return bs_end_cross_add(&L, x, bs, te, cross, touch);
+    int st = 0;
+    return bs_end_cross_add(&L, x, bs, te, cross, touch, &st);
 }
 
 int ag_bs_end_cross_v_add(double y, AG_SPLINE* bs, AG_TEDGE* te, AG_CP_LIST** cross, AG_CP_LIST** touch, double b,
                           double c)
 {
     iso_line L = {1, 0, y, b, c};
-    return bs_end_cross_add(&L, y, bs, te, cross, touch);
+    int st = 0;
+    return bs_end_cross_add(&L, y, bs, te, cross, touch, &st);
 }

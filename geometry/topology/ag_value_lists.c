@@ -2,12 +2,12 @@
  * collects, and the longest of their consecutive pairs. */
 #include "geometry/ag_uv_trim.h"
 
-void ag_cpl_insert_value(double value, AG_CP_LIST** plist)
+int ag_cpl_insert_value(double value, AG_CP_LIST** plist)
 {
     if (!plist)
-        return;
+        return 1;
     if (!*plist && !(*plist = ag_cpl_new(NULL, NULL, 0, 1)))
-        return;
+        return 0;
     AG_CP_LIST* list = *plist;
     AG_CPOINT* at = list->cp1;
     while (at && at->P[0] < value)
@@ -16,13 +16,14 @@ void ag_cpl_insert_value(double value, AG_CP_LIST** plist)
     AG_CPOINT *prev = at ? (at->P[0] == value ? at : at->prev) : list->cpn, *next = prev ? prev->next : list->cp1;
     AG_CPOINT* cp = ag_cpoint_new(next, prev, 1);
     if (!cp)
-        return;
+        return 0;
     cp->P[0] = value;
     if (!prev)
         list->cp1 = cp;
     if (!next)
         list->cpn = cp;
     ++list->n;
+    return 1;
 }
 
 int ag_cpl_longest_pair(AG_CP_LIST* list, double* lo, double* hi, double tol)

@@ -5,6 +5,7 @@
 
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/tests/curves/curve_helpers.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/refusing_alloc.h"
 
 namespace {
@@ -135,11 +136,13 @@ TEST_F(Curve, SplittingAtTheEndsAndInside)
 TEST_F(Curve, ExtractAndRemoveSection)
 {
     AG_CURVE* crv = staircase();
-    EXPECT_EQ(ag_crv_extract(crv, 2.0, 1.0), nullptr);
-    AG_CURVE* part = ag_crv_extract(crv, -1.0, 1.5);
+    int err = 0;
+    EXPECT_EQ(ag_crv_extract(crv, 2.0, 1.0, &err), nullptr);
+    EXPECT_EQ(err, 0) << "an empty stretch is no failure";
+    AG_CURVE* part = ag_crv_extract(crv, -1.0, 1.5, &err);
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(curve_domain(part), (std::vector<double>{0, 1.5}));
-    AG_CURVE* mid = ag_crv_extract(crv, 0.5, 2.5);
+    AG_CURVE* mid = ag_crv_extract(crv, 0.5, 2.5, &err);
     ASSERT_NE(mid, nullptr);
     EXPECT_EQ(ag_check(mid), 0);
     EXPECT_EQ(spline_test::max_difference(crv, mid, 0.5, 2.5, 40), 0.0);
@@ -155,6 +158,38 @@ TEST_F(Curve, ExtractAndRemoveSection)
     EXPECT_EQ(crv->nbs, 3);  // the given curve is unchanged
     for (AG_CURVE* c : {crv, part, mid, rest, tail})
         ag_free(&c);
+}
+
+// A copy or cut refused at any request answers null with the error in the
+// hook, never a stretch longer than asked for; the stretches run from an
+// end, between joints, and within one spline.
+TEST_F(Curve, ExtractRefusedAtEachRequestGivesAnErrorOrTheStretch)
+{
+    const struct {
+        double a, b;
+    } cases[] = {{0.0, 1.5}, {1.5, 3.0}, {0.5, 2.5}, {1.0, 2.0}, {1.2, 1.7}, {0.0, 3.0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.a << " to " << k.b);
+        AG_CURVE* crv = nullptr;
+        kernel_test::expect_error_or_whole(
+            [&] { crv = staircase(); },
+            [&](int* err) {
+                heard_errors::Recording recording;
+                AG_CURVE* piece = ag_crv_extract(crv, k.a, k.b, err);
+                std::vector<double> got;
+                if (*err) {
+                    EXPECT_EQ(piece, nullptr);
+                    EXPECT_FALSE(heard_errors::list().empty());
+                }
+                if (piece) {
+                    got = curve_domain(piece);
+                    got.push_back(spline_test::max_difference(crv, piece, k.a, k.b, 20));
+                }
+                ag_free(&piece);
+                return got;
+            },
+            [&] { ag_free(&crv); }, [](int e) { return e == AG_CRV_EXTRACT_ERR; });
+    }
 }
 
 // The box of a curve of three splines with the n-th allocation refused, for

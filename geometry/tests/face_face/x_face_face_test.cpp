@@ -842,7 +842,7 @@ TEST_F(XFaceFace, FacesRefusedMemoryAtEachRequestEndWithAnErrorOrTheWholeEdges)
              return sphere({0, 0, 1}, 1 / std::sqrt(5.0));
          },
          [] { return xff_faces::cone_face(0.5); }, false},
-        {"coincident cylinders", [] { return cylinder_face(); }, [] { return cylinder_face(); }, false},
+        {"coincident cylinders", [] { return cylinder_face(); }, [] { return cylinder_face(); }, true},
     };
     kernel_test::refused_sizes() = {sizeof(AG_PLANE_DATA), sizeof(AG_CYLINDER_DATA), sizeof(AG_CONE_DATA),
                                     sizeof(AG_SPHERE_DATA)};

@@ -19,6 +19,7 @@
 #include "geometry/ag_xss_driver.h"
 #include "geometry/tests/face_face/x_face_face_fixtures.h"
 #include "geometry/tests/face_face/xff_seam_cases.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/surface_surface/xss_driver_cases.h"
 
@@ -174,6 +175,35 @@ TEST_F(XffSeamPieces, CoincidentGeneralFacesGiveTheirSharedBoundary)
         EXPECT_GE(run.made, 1);
         EXPECT_NEAR(edges_length(run.hdr), k.length, 1e-5 * k.length);
     }
+}
+
+// Cylinders on one axis and radius whose faces only partly overlap (z from
+// -2 to 2 against -1 to 3) share the band from -1 to 2, bordered by one
+// face's rim at z = 2 and the other's at z = -1. Those rims meet the other
+// face's boundary only at its seam, at no crossing vertex, so the border is
+// not built: the pair is refused with the overlap error in the hook, never
+// answered with one rim or none and no error. Special and plain surfaces,
+// either order; the same face twice still gives both its rims.
+TEST_F(XffSeamPieces, PartlyOverlappingCylindersAreRefusedRatherThanAnsweredInPart)
+{
+    int code = 0;
+    const double p0[3] = {0, 0, -2}, q0[3] = {0, 0, 2}, p1[3] = {0, 0, -1}, q1[3] = {0, 0, 3};
+    for (int special = 0; special < 2; ++special)
+        for (int swapped = 0; swapped < 2; ++swapped) {
+            SCOPED_TRACE(std::string(special ? "special" : "plain") + (swapped ? ", swapped" : ", in order"));
+            AG_SURFACE* a = ag_srf_cylinder(p0, q0, 1.0, &code);
+            AG_SURFACE* b = ag_srf_cylinder(p1, q1, 1.0, &code);
+            if (!special) {
+                a = plain(a);
+                b = plain(b);
+            }
+            heard_errors::Recording recording;
+            xff_faces::FaceFaceRun run(xff_faces::face_on(swapped ? b : a), xff_faces::face_on(swapped ? a : b));
+            EXPECT_EQ(run.err, AG_XFF_ERR_OVERLAP);
+            EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_XFF_ERR_OVERLAP, 2}}));
+            EXPECT_EQ(run.hdr.nteAdp, nullptr);
+            EXPECT_EQ(run.hdr.nteBdp, nullptr);
+        }
 }
 
 // Plain cylinders of one radius whose axes cross meet in two ellipses that

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 #include "geometry/tests/topology/topology_fixtures.h"
 
 namespace {
@@ -103,6 +104,35 @@ TEST_F(FaceIsocurve, OutsideTheDomainAndAlongALoop)
     expect_pieces(pieces(c, face->srf, true, 0.3), {{0, 1}}, 1e-9);
     ag_free(&c);
     ag_free(&face);
+}
+
+// Memory refused at any request gives a status or every piece, never
+// fewer with status 0 (a loop whose box or crossing could not be filed was
+// passed over, leaving one piece where there are two). Both variants, an
+// iso-line entering and leaving twice.
+TEST_F(FaceIsocurve, RefusedAtEachRequestGivesAStatusOrEveryPiece)
+{
+    for (int by_breaks = 0; by_breaks < 2; ++by_breaks) {
+        SCOPED_TRACE(by_breaks ? "by breakpoints" : "by crossings");
+        AG_FACE* face = nullptr;
+        kernel_test::expect_error_or_whole(
+            [&] { face = topo_test::cylinder_face_with_hole(); },
+            [&](int* err) {
+                AG_ISOCURVE_CUT in = {0.4, face->srf, face->ob, 0, err};
+                AG_CURVE* c = by_breaks ? ag_face_isocurve_cut(&in) : ag_face_isocurve_u(0.4, face->srf, face->ob, err);
+                std::vector<double> got;
+                if (*err) {
+                    EXPECT_EQ(c, nullptr);
+                }
+                for (const Piece& p : pieces(c, face->srf, true, 0.4)) {
+                    got.push_back(p.lo);
+                    got.push_back(p.hi);
+                }
+                ag_free(&c);
+                return got;
+            },
+            [&] { ag_free(&face); }, [](int) { return true; }, 1e-9);
+    }
 }
 
 }  // namespace

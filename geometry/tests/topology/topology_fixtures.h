@@ -193,7 +193,8 @@ inline AG_CURVE* arc(AG_SURFACE* cyl, double h, double a, double b, bool backwar
     AG_CURVE* circle = ag_srf_edge_crv(cyl, 0);
     const double up[3] = {0, 0, h};
     ag_translate(circle, up);
-    AG_CURVE* piece = ag_crv_extract(circle, a, b);
+    int err = 0;
+    AG_CURVE* piece = ag_crv_extract(circle, a, b, &err);
     ag_free(&circle);
     if (backwards)
         ag_crv_reverse_keep_domain(piece);

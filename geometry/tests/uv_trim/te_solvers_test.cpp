@@ -49,7 +49,8 @@ AG_CURVE* low_arc(double cx, double cy, double cz, double r)
         if (std::fabs(ang - 340) < best_hi)
             best_hi = std::fabs(ang - 340), hi = t;
     }
-    AG_CURVE* arc = ag_crv_extract(circle, std::fmin(lo, hi), std::fmax(lo, hi));
+    int err = 0;
+    AG_CURVE* arc = ag_crv_extract(circle, std::fmin(lo, hi), std::fmax(lo, hi), &err);
     ag_free(&circle);
     return arc;
 }
