@@ -67,6 +67,23 @@ void endAndWait(pid_t pid, int signal)
     }
 }
 
+// The server notes a SIGTERM and leaves at its next wake-up; one that lands
+// just before it goes to sleep is noted only when a client wakes it, which
+// may be never. So the signal is sent again until it has gone, and after
+// some five seconds it is killed.
+void terminateAndWait(pid_t pid)
+{
+    for (int tries = 0; tries < 500; ++tries) {
+        kill(pid, SIGTERM);
+        int status = 0;
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid || (ended < 0 && errno != EINTR))
+            return;
+        usleep(10000);
+    }
+    endAndWait(pid, SIGKILL);
+}
+
 }  // namespace
 
 bool XvfbServer::killNow()
@@ -81,7 +98,7 @@ bool XvfbServer::killNow()
 XvfbServer::~XvfbServer()
 {
     if (m_pid > 0)
-        endAndWait(m_pid, SIGTERM);
+        terminateAndWait(m_pid);
     if (m_hadPrevious)
         setenv("DISPLAY", m_previous.c_str(), 1);
     else
