@@ -123,6 +123,22 @@ static AG_TEDGE* shared_te(const AG_XFF_VTX* end, const AG_XFF_VTX* start, doubl
     return NULL;
 }
 
+/* Whether P lies within tol of one of the ring's edges. */
+static int near_ring(const double* P, AG_TEDL* ring, double tol)
+{
+    AG_TEDL* a = ring;
+    if (a)
+        do {
+            AG_CURVE* c = ag_te_edge(a->te);
+            double t, Q[3];
+            int flag = 0;
+            if (c && ag_crv_closest_param(c, P, &t, &flag) > 0 && ag_eval_pt(t, c, Q) >= 0 && ag_v_dist(P, Q, 3) < tol)
+                return 1;
+            a = a->next;
+        } while (a != ring);
+    return 0;
+}
+
 int ag_xff_seg_covered(const AG_XFF_VTX* end, const AG_XFF_VTX* start, AG_TEDL* outA, AG_TEDL* outB, double tol)
 {
     double te_, ts;
@@ -131,17 +147,7 @@ int ag_xff_seg_covered(const AG_XFF_VTX* end, const AG_XFF_VTX* start, AG_TEDL* 
     double P[3];
     if (!crv || !outA || !outB || ag_eval_pt((1.0 - COVER_AT) * ts + COVER_AT * te_, crv, P) < 0)
         return 0;
-    AG_TEDL *a = outA, *b = outB;
-    do {
-        AG_CURVE* c = ag_te_edge(a->te);
-        double t, Q[3];
-        int flag = 0;
-        if (c && ag_crv_closest_param(c, P, &t, &flag) > 0 && ag_eval_pt(t, c, Q) >= 0 && ag_v_dist(P, Q, 3) < tol)
-            return 1;
-        a = a->next;
-        b = b->next;
-    } while (a != outA && b != outB);
-    return 0;
+    return near_ring(P, outA, tol);
 }
 
 /* The curve's end control points moved onto the vertices' points (the
@@ -263,21 +269,6 @@ int ag_xff_boundary_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** outB, i
     return boundary_loop(pair, tol, 1, outA, outB, err);
 }
 
-/* Whether P lies within tol of one of the ring's edges. */
-static int near_ring(const double* P, AG_TEDL* ring, double tol)
-{
-    AG_TEDL* a = ring;
-    if (a)
-        do {
-            AG_CURVE* c = ag_te_edge(a->te);
-            double t, Q[3];
-            int flag = 0;
-            if (c && ag_crv_closest_param(c, P, &t, &flag) > 0 && ag_eval_pt(t, c, Q) >= 0 && ag_v_dist(P, Q, 3) < tol)
-                return 1;
-            a = a->next;
-        } while (a != ring);
-    return 0;
-}
 
 /* Whether every point of own's old edges that lies on other (its inside
  * or its edges) is on one of the ring's edges: faces on one surface share
