@@ -42,6 +42,13 @@ endif()
 set(QM_TEST_ENVIRONMENT "LC_ALL=C")
 if("address" IN_LIST QM_SANITIZERS)
   string(APPEND QM_TEST_ENVIRONMENT ";LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan-system-libraries.supp")
+  # This compiler's run time takes a dynamic TLS block whose address falls at
+  # offset 16 of a page for one with an old glibc header and reads a bogus
+  # range before it, so the leak check at exit dies in its tracer (exit 1,
+  # no report) by the chance of an allocation's address. Turned off, the
+  # check still scans static TLS, where all of our thread-local data lives;
+  # only blocks made on demand for libraries opened at run time go unscanned.
+  string(APPEND QM_TEST_ENVIRONMENT ";ASAN_OPTIONS=intercept_tls_get_addr=0")
 endif()
 if("undefined" IN_LIST QM_SANITIZERS)
   string(APPEND QM_TEST_ENVIRONMENT ";UBSAN_OPTIONS=print_stacktrace=1")

@@ -251,8 +251,9 @@ TEST(ProgramRun, ATestRecordingThatCannotBeReadIsReportedAndFails)
                 arguments.push_back("/TESTSAVEIMAGE=" + env.root() + "/played.png");
             const Child child = start(env, arguments, false, true);
             ASSERT_GT(child.pid, 0);
-            EXPECT_EQ(exitCodeWithin(child), 2) << c.path;
+            const int code = exitCodeWithin(child);
             const std::string errors = contents(child.errorPath);
+            EXPECT_EQ(code, 2) << c.path << (saving ? " saving" : "") << "\n" << errors;
             EXPECT_NE(
                 errors.find("QuillmarchBrisk: cannot play the test recording \"" + c.path + "\": " + c.reason + "\n"),
                 std::string::npos)
