@@ -406,18 +406,11 @@ private:
     float firstEnd = 0.0f;
 };
 
-// A run of pixels [from, to) whose five samples sum to `sum`.
+// A run of pixels from `from` to the next run's start whose five samples
+// sum to `sum`. A line's runs are followed by one that starts at its end.
 struct SumRun {
     int from;
     int sum;  // beside `from`, so that the sweep writes both by one store
-    int to;
-};
-
-struct Runs {
-    const SumRun* first;
-    size_t count;
-    const SumRun* begin() const { return first; }
-    const SumRun* end() const { return first + count; }
 };
 
 // `c ? a : b` by arithmetic: the compiler turns the conditional into a
@@ -500,10 +493,8 @@ public:
         }
         if (x < length)
             begin(x, 255 * inside);
-        for (size_t r = 1; r < n; ++r)
-            out[r - 1].to = out[r].from;
-        if (n > 0)
-            out[n - 1].to = length;
+        // At most count * 2 + 1 runs: room for the end.
+        out[n].from = length;
         runCount = n;
         lowWord = std::numeric_limits<size_t>::max();
         highWord = 0;
@@ -1345,23 +1336,24 @@ bool ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, CoverageRows& coverag
         if (!held)
             return;
         uint8_t* out = coverage.Row(row);
-        for (const SumRun& run : Runs{runs, count}) {
-            const uint8_t v = AverageOfFive(uint16_t(run.sum));
+        for (const SumRun* run = runs; run != runs + count; ++run) {
+            const int from = run->from, to = run[1].from;
+            const uint8_t v = AverageOfFive(uint16_t(run->sum));
             // Most runs are the pixels an edge passes through, a few long:
             // those are written as one word. The bytes past the run belong
             // to the runs after it, which are written next.
-            if (run.to - run.from <= kShortRun && run.from + kShortRun <= width) {
+            if (to - from <= kShortRun && from + kShortRun <= width) {
                 const uint64_t word = v * 0x0101010101010101ull;
-                std::memcpy(out + run.from, &word, kShortRun);
-            } else if (run.to - run.from <= kShortRun) {
-                for (int x = run.from; x < run.to; ++x)
+                std::memcpy(out + from, &word, kShortRun);
+            } else if (to - from <= kShortRun) {
+                for (int x = from; x < to; ++x)
                     out[x] = v;
             } else
-                std::memset(out + run.from, v, size_t(run.to - run.from));
+                std::memset(out + from, v, size_t(to - from));
             if (IsSolid(v))
-                refinement.SolidRun(row, run.from, run.to, v);
+                refinement.SolidRun(row, from, to, v);
             else
-                refinement.Mark(row, run.from, run.to);
+                refinement.Mark(row, from, to);
         }
         refinement.RowWritten(row);
     });
@@ -1373,10 +1365,10 @@ void ShapeFillRenderer::ScanColumnsBySpans(const ilTile& box, RowRefinement& ref
     SweepPass(
         box, false,
         [&](int column, const SumRun* runs, size_t count) {
-            for (const SumRun& run : Runs{runs, count}) {
-                const uint8_t v = AverageOfFive(uint16_t(run.sum));
+            for (const SumRun* run = runs; run != runs + count; ++run) {
+                const uint8_t v = AverageOfFive(uint16_t(run->sum));
                 if (IsRefined(v))
-                    refinement.AddColumnRun(column, run.from, run.to, v);
+                    refinement.AddColumnRun(column, run->from, run[1].from, v);
             }
         },
         report);
