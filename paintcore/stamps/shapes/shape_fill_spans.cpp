@@ -112,11 +112,17 @@ bool TwoPairsAsFourPixels(const float* crossings, SpanPixel*& last)
 }
 #endif
 
-void CollectEvents(const std::vector<float>& crossings, SubLineEvents& out)
+// A sub-line's sorted crossings.
+struct CrossingList {
+    const float* values;
+    size_t count;
+};
+
+void CollectEvents(CrossingList crossings, SubLineEvents& out)
 {
     // At most two pixels a pair.
-    if (out.pixels.size() < crossings.size() + 1)
-        out.pixels.resize(crossings.size() + 1);
+    if (out.pixels.size() < crossings.count + 1)
+        out.pixels.resize(crossings.count + 1);
     SpanPixel* last = out.pixels.data();
     *last = {-1, 0, 0, 0};
     auto pixel = [&](int p, int share) {
@@ -130,8 +136,8 @@ void CollectEvents(const std::vector<float>& crossings, SubLineEvents& out)
         }
     };
     auto run = [&](int, int) { last->sides |= kInsideAfter; };
-    const float* at = crossings.data();
-    const int count = int(crossings.size());
+    const float* at = crossings.values;
+    const int count = int(crossings.count);
     int i = 0;
 #ifdef __SSE2__
     for (; i + 3 < count; i += 4)
@@ -166,11 +172,11 @@ public:
     // only grows from call to call). `repeated` tells that they are those of
     // the previous call: the same edges reach it, each along the sub-lines,
     // so that each crosses where it did.
-    const std::vector<float>& Crossings(float at, bool* repeated)
+    CrossingList Crossings(float at, bool* repeated)
     {
         *repeated = steady && (next == order.size() || order[next].edge.vMin > at) && at <= firstEnd;
         if (*repeated)
-            return crossings;
+            return {crossings.data(), crossingCount};
         const size_t arrived = next;
         for (; next < order.size() && order[next].edge.vMin <= at; ++next)
             ;
@@ -180,7 +186,7 @@ public:
             lanes.Append(order.data() + arrived, next - arrived);
             if (!CrossingsFourAtATime(at))
                 SweepLanes(at);
-            return crossings;
+            return {crossings.data(), crossingCount};
         }
 #endif
         active.insert(active.end(), order.begin() + std::ptrdiff_t(arrived), order.begin() + std::ptrdiff_t(next));
@@ -197,7 +203,8 @@ public:
             for (const Extent& extent : active)
                 crossings.push_back(extent.edge.CrossingAt(at, start, 0.0f, hi));
             ShapeFillRenderer::SortFloats(crossings.data(), int(crossings.size()));
-            return crossings;
+            crossingCount = crossings.size();
+            return {crossings.data(), crossingCount};
         }
         // Every kept edge reaches the line: its extent holds `at`. In one
         // sweep the edges that end before the line are dropped, the others
@@ -237,9 +244,10 @@ public:
         }
         active.erase(active.begin() + std::ptrdiff_t(n), active.end());
         crossings.resize(n);
+        crossingCount = n;
         steady = along;
         firstEnd = end;
-        return crossings;
+        return {crossings.data(), crossingCount};
     }
 
 private:
@@ -333,7 +341,7 @@ private:
             u[j] = ui;
         }
         lanes.Truncate(n);
-        crossings.resize(n);
+        crossingCount = n;
         steady = along;
         firstEnd = end;
     }
@@ -347,7 +355,10 @@ private:
     bool CrossingsFourAtATime(float at)
     {
         const size_t count = lanes.count;
-        crossings.resize(lanes.v0.size());
+        // Grown only: the lanes' crossings are all written below, and
+        // crossingCount says how many stand.
+        if (crossings.size() < lanes.v0.size())
+            crossings.resize(lanes.v0.size());
         float* u = crossings.data();
         // Held here: the stores below may alias anything, the vectors too.
         const float *v0s = lanes.v0.data(), *invDvs = lanes.invDv.data(), *u0s = lanes.u0.data();
@@ -383,7 +394,7 @@ private:
         }
         if (failed)
             return false;
-        crossings.resize(count);
+        crossingCount = count;
         float ends[4];
         _mm_storeu_ps(ends, vEnd);
         steady = _mm_movemask_ps(along) == 0xf;
@@ -399,6 +410,7 @@ private:
     std::vector<Extent> active;
     std::vector<PassEdge> always;
     std::vector<float> crossings;
+    size_t crossingCount = 0;  // of `crossings`, the sub-line's
     size_t next = 0;
     // Whether every kept edge runs along the sub-lines, and where the first
     // of them ends.
@@ -682,8 +694,8 @@ void ShapeFillRenderer::SweepPass(const ilTile& box, bool horizontal, Finish fin
         bool found = false;
         if (anyEdges) {
             bool repeated = false;
-            const std::vector<float>& crossings = sweep.Crossings(scan.at, &repeated);
-            if (crossings.size() % 2 == 0) {
+            const CrossingList crossings = sweep.Crossings(scan.at, &repeated);
+            if (crossings.count % 2 == 0) {
                 // Repeated crossings are even again: the previous sub-line's
                 // events are those of its first try.
                 if (repeated) {
@@ -700,7 +712,7 @@ void ShapeFillRenderer::SweepPass(const ilTile& box, bool horizontal, Finish fin
                 found = EvenCrossings(scan, hi, retried, report);
                 if (found) {
                     const int store = freeStore();
-                    CollectEvents(retried, stores[store]);
+                    CollectEvents({retried.data(), retried.size()}, stores[store]);
                     stores[store].version = ++versions;
                     hold(slot, store);
                 }
