@@ -1018,10 +1018,10 @@ public:
     // A run [from, to) of 0 or 255 of the row pass in `row`.
     void SolidRun(int row, int from, int to, uint8_t v) { pages.SolidRun(row, from, to, v); }
 
-    // A soft run [from, to) of the row pass in `row`: the cleaning visits it.
-    void Mark(int row, int from, int to)
+    // A soft run [from, to) of the row pass in the row whose marks are
+    // `words`: the cleaning visits it.
+    static void Mark(uint64_t* words, int from, int to)
     {
-        uint64_t* words = coverage.Marks(row);
         const size_t first = size_t(from) >> 6, last = size_t(to - 1) >> 6;
         const uint64_t head = ~uint64_t(0) << (from & 63), tail = ~uint64_t(0) >> (63 - ((to - 1) & 63));
         if (first == last) {
@@ -1093,8 +1093,9 @@ private:
 
     void Classify(int row)
     {
+        const uint8_t* line = coverage.Row(row);
         for (size_t i = rowStart[size_t(row)]; i < rowStart[size_t(row) + 1]; ++i)
-            if (IsSolid(coverage.At(PosOf(row, candidates[i])))) {
+            if (IsSolid(line[candidates[i].column])) {
                 candidates[i].state = kSolid;
                 ++solidCount[size_t(row)];
             }
@@ -1348,6 +1349,7 @@ bool ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, CoverageRows& coverag
         if (!held)
             return;
         uint8_t* out = coverage.Row(row);
+        uint64_t* marks = coverage.Marks(row);
         for (const SumRun* run = runs; run != runs + count; ++run) {
             const int from = run->from, to = run[1].from;
             const uint8_t v = AverageOfFive(uint16_t(run->sum));
@@ -1365,7 +1367,7 @@ bool ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, CoverageRows& coverag
             if (IsSolid(v))
                 refinement.SolidRun(row, from, to, v);
             else
-                refinement.Mark(row, from, to);
+                RowRefinement::Mark(marks, from, to);
         }
         refinement.RowWritten(row);
     });
