@@ -959,20 +959,14 @@ public:
     // `column` take part with their column average.
     void AddColumnRun(int column, int from, int to, uint8_t average)
     {
-        if (runs.empty()) {
-            const size_t guess = std::min(size_t(width) * 64, size_t(1) << 20);
-            runs.reserve(guess);
-            averages.reserve(guess);
-        }
-        if (columns.empty() || columns.back().column != column)
-            columns.push_back({column, runs.size()});
+        if (runs.empty())
+            runs.reserve(std::min(size_t(width) * 64, size_t(1) << 20));
         // Nearly every run is one pixel: the loops run at least once.
         int y = from;
         do
             ++rowStart[size_t(y) + 1];
         while (++y < to);
-        runs.push_back({from, to});
-        averages.push_back(average);
+        runs.push_back({from, to, column, average});
     }
 
     // After the column pass: the candidates row by row, each row's in order
@@ -984,22 +978,18 @@ public:
         // Every entry is written below.
         candidates.reset(new Candidate[rowStart[size_t(height)]]);
         std::vector<size_t> cursor(rowStart.begin(), rowStart.end() - 1);
-        for (size_t k = 0; k < columns.size(); ++k) {
-            const size_t end = k + 1 < columns.size() ? columns[k + 1].firstRun : runs.size();
-            for (size_t r = columns[k].firstRun; r < end; ++r) {
-                // The entries land all over the array: the line of a run a
-                // few ahead is fetched while this one is written.
-                if (r + kAhead < runs.size())
-                    __builtin_prefetch(&candidates[cursor[size_t(runs[r + kAhead].from)]], 1);
-                int y = runs[r].from;
-                do
-                    candidates[cursor[size_t(y)]++] = {columns[k].column, averages[r], kSoft, 0};
-                while (++y < runs[r].to);
-            }
+        for (size_t r = 0; r < runs.size(); ++r) {
+            // The entries land all over the array: the line of a run a few
+            // ahead is fetched while this one is written.
+            if (r + kAhead < runs.size())
+                __builtin_prefetch(&candidates[cursor[size_t(runs[r + kAhead].from)]], 1);
+            const ColumnRun& run = runs[r];
+            int y = run.from;
+            do
+                candidates[cursor[size_t(y)]++] = {run.column, run.average, kSoft, 0};
+            while (++y < run.to);
         }
         runs = std::vector<ColumnRun>();
-        averages = std::vector<uint8_t>();
-        columns = std::vector<ColumnStart>();
         // The last row is clear (see CoverageRows): all its candidates are 0.
         for (size_t i = rowStart[size_t(height - 1)]; i < rowStart[size_t(height)]; ++i)
             candidates[i].state = kSolid;
@@ -1017,6 +1007,18 @@ public:
 
     // A run [from, to) of 0 or 255 of the row pass in `row`.
     void SolidRun(int row, int from, int to, uint8_t v) { pages.SolidRun(row, from, to, v); }
+
+    // Mark for a run of at most 16 pixels from `from`, marked only when
+    // `soft`.
+    static void MarkShort(uint64_t* words, int from, int length, bool soft)
+    {
+        const uint64_t bits = ((uint64_t(1) << length) - 1) & -uint64_t(soft);
+        const size_t word = size_t(from) >> 6;
+        const int shift = from & 63;
+        words[word] |= bits << shift;
+        if (shift + length > 64)
+            words[word + 1] |= bits >> (64 - shift);
+    }
 
     // A soft run [from, to) of the row pass in the row whose marks are
     // `words`: the cleaning visits it.
@@ -1062,15 +1064,12 @@ public:
 
 private:
     static constexpr size_t kAhead = 16;
-    // The column pass's runs and their averages: their column is that of
-    // the last ColumnStart before them.
+    // A run of the column pass, in order of columns.
     struct ColumnRun {
         int from;
         int to;
-    };
-    struct ColumnStart {
         int column;
-        size_t firstRun;
+        uint8_t average;
     };
     // kSoft: the row pass left the pixel neither 0 nor 255 (or not looked at
     // yet); kSolid: it did, not decided yet; kKept/kWritten: decided.
@@ -1325,8 +1324,6 @@ private:
     const size_t rowWords;
     UniformPages pages;
     std::vector<ColumnRun> runs;
-    std::vector<uint8_t> averages;
-    std::vector<ColumnStart> columns;
     std::vector<size_t> rowStart;  // candidates of row y: [rowStart[y], rowStart[y + 1])
     std::unique_ptr<Candidate[]> candidates;
     std::vector<int> solidCount;    // 0/255 candidates by row
@@ -1337,7 +1334,19 @@ private:
     int next = 0;      // the next row to refine
 };
 
-constexpr int kShortRun = 8;
+// Sixteen bytes of `v` from `at`.
+inline void FillSixteen(uint8_t* at, uint8_t v)
+{
+#ifdef __SSE2__
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_set1_epi8(char(v)));
+#else
+    const uint64_t word = v * 0x0101010101010101ull;
+    std::memcpy(at, &word, sizeof word);
+    std::memcpy(at + sizeof word, &word, sizeof word);
+#endif
+}
+
+constexpr int kShortRun = 16;
 
 bool ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, CoverageRows& coverage, RowRefinement& refinement,
                                         std::vector<uint8_t>* uniformPages) const
@@ -1354,16 +1363,22 @@ bool ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, CoverageRows& coverag
             const int from = run->from, to = run[1].from;
             const uint8_t v = AverageOfFive(uint16_t(run->sum));
             // Most runs are the pixels an edge passes through, a few long:
-            // those are written as one word. The bytes past the run belong
-            // to the runs after it, which are written next.
+            // those are written by one store, and marked without asking
+            // whether they are soft (a run this short covers no page). The
+            // bytes past the run belong to the runs after it, written next.
             if (to - from <= kShortRun && from + kShortRun <= width) {
-                const uint64_t word = v * 0x0101010101010101ull;
-                std::memcpy(out + from, &word, kShortRun);
-            } else if (to - from <= kShortRun) {
+                FillSixteen(out + from, v);
+                RowRefinement::MarkShort(marks, from, to - from, !IsSolid(v));
+                continue;
+            }
+            if (to - from >= kShortRun) {
+                for (int x = from; x + kShortRun < to; x += kShortRun)
+                    FillSixteen(out + x, v);
+                FillSixteen(out + to - kShortRun, v);
+            } else {
                 for (int x = from; x < to; ++x)
                     out[x] = v;
-            } else
-                std::memset(out + from, v, size_t(to - from));
+            }
             if (IsSolid(v))
                 refinement.SolidRun(row, from, to, v);
             else
