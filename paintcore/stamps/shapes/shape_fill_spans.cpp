@@ -955,41 +955,61 @@ public:
           writtenCount(size_t(height), 0)
     {}
 
-    // The column pass, in order of columns: the pixels [from, to) of
-    // `column` take part with their column average.
-    void AddColumnRun(int column, int from, int to, uint8_t average)
+    // The column pass, in order of columns: the runs of `column` (the
+    // sweep's, ending where the next begins) whose average is refined take
+    // part with it. Every run is written and only those kept counted on,
+    // without a branch on which they are.
+    void AddColumn(int column, const SumRun* sums, size_t count)
     {
-        if (runs.empty())
-            runs.reserve(std::min(size_t(width) * 64, size_t(1) << 20));
-        // Nearly every run is one pixel: the loops run at least once.
-        int y = from;
-        do
-            ++rowStart[size_t(y) + 1];
-        while (++y < to);
-        runs.push_back({from, to, column, average});
+        if (runCount + count > runCapacity)
+            GrowRuns(runCount + count);
+        columns.push_back({column, runCount});
+        ColumnRun* out = runs.get() + runCount;
+        uint8_t* average = averages.get() + runCount;
+        for (const SumRun* run = sums; run != sums + count; ++run) {
+            const uint8_t v = AverageOfFive(uint16_t(run->sum));
+            *out = {run->from, run[1].from};
+            *average = v;
+            const size_t kept = IsRefined(v);
+            out += kept;
+            average += kept;
+        }
+        runCount = size_t(out - runs.get());
     }
 
     // After the column pass: the candidates row by row, each row's in order
     // of columns. The last row, which the row pass does not sample, is clear.
     void SortByRow()
     {
+        // Nearly every run is one pixel: the loops run at least once.
+        for (size_t r = 0; r < runCount; ++r) {
+            int y = runs[r].from;
+            do
+                ++rowStart[size_t(y) + 1];
+            while (++y < runs[r].to);
+        }
         for (size_t y = 0; y < size_t(height); ++y)
             rowStart[y + 1] += rowStart[y];
         // Every entry is written below.
         candidates.reset(new Candidate[rowStart[size_t(height)]]);
         std::vector<size_t> cursor(rowStart.begin(), rowStart.end() - 1);
-        for (size_t r = 0; r < runs.size(); ++r) {
-            // The entries land all over the array: the line of a run a few
-            // ahead is fetched while this one is written.
-            if (r + kAhead < runs.size())
-                __builtin_prefetch(&candidates[cursor[size_t(runs[r + kAhead].from)]], 1);
-            const ColumnRun& run = runs[r];
-            int y = run.from;
-            do
-                candidates[cursor[size_t(y)]++] = {run.column, run.average, kSoft, 0};
-            while (++y < run.to);
+        for (size_t k = 0; k < columns.size(); ++k) {
+            const size_t end = k + 1 < columns.size() ? columns[k + 1].firstRun : runCount;
+            for (size_t r = columns[k].firstRun; r < end; ++r) {
+                // The entries land all over the array: the line of a run a
+                // few ahead is fetched while this one is written.
+                if (r + kAhead < runCount)
+                    __builtin_prefetch(&candidates[cursor[size_t(runs[r + kAhead].from)]], 1);
+                int y = runs[r].from;
+                do
+                    candidates[cursor[size_t(y)]++] = {columns[k].column, averages[r], kSoft, 0};
+                while (++y < runs[r].to);
+            }
         }
-        runs = std::vector<ColumnRun>();
+        runs.reset();
+        averages.reset();
+        runCount = runCapacity = 0;
+        columns = std::vector<ColumnStart>();
         // The last row is clear (see CoverageRows): all its candidates are 0.
         for (size_t i = rowStart[size_t(height - 1)]; i < rowStart[size_t(height)]; ++i)
             candidates[i].state = kSolid;
@@ -1064,13 +1084,30 @@ public:
 
 private:
     static constexpr size_t kAhead = 16;
-    // A run of the column pass, in order of columns.
+    // The column pass's runs and their averages: their column is that of
+    // the last ColumnStart before them.
     struct ColumnRun {
         int from;
         int to;
-        int column;
-        uint8_t average;
     };
+    struct ColumnStart {
+        int column;
+        size_t firstRun;
+    };
+
+    // Room for `needed` runs, the kept ones moved over.
+    void GrowRuns(size_t needed)
+    {
+        const size_t capacity = std::max({needed, 2 * runCapacity, std::min(size_t(width) * 64, size_t(1) << 20)});
+        // Written before they are read: left uninitialised.
+        std::unique_ptr<ColumnRun[]> wider(new ColumnRun[capacity]);
+        std::unique_ptr<uint8_t[]> widerAverages(new uint8_t[capacity]);
+        std::copy_n(runs.get(), runCount, wider.get());
+        std::copy_n(averages.get(), runCount, widerAverages.get());
+        runs = std::move(wider);
+        averages = std::move(widerAverages);
+        runCapacity = capacity;
+    }
     // kSoft: the row pass left the pixel neither 0 nor 255 (or not looked at
     // yet); kSolid: it did, not decided yet; kKept/kWritten: decided.
     enum State : uint8_t { kSoft, kSolid, kKept, kWritten };
@@ -1323,7 +1360,11 @@ private:
     const int height;
     const size_t rowWords;
     UniformPages pages;
-    std::vector<ColumnRun> runs;
+    std::unique_ptr<ColumnRun[]> runs;
+    std::unique_ptr<uint8_t[]> averages;
+    size_t runCount = 0;
+    size_t runCapacity = 0;
+    std::vector<ColumnStart> columns;
     std::vector<size_t> rowStart;  // candidates of row y: [rowStart[y], rowStart[y + 1])
     std::unique_ptr<Candidate[]> candidates;
     std::vector<int> solidCount;    // 0/255 candidates by row
@@ -1393,13 +1434,7 @@ void ShapeFillRenderer::ScanColumnsBySpans(const ilTile& box, RowRefinement& ref
 {
     SweepPass(
         box, false,
-        [&](int column, const SumRun* runs, size_t count) {
-            for (const SumRun* run = runs; run != runs + count; ++run) {
-                const uint8_t v = AverageOfFive(uint16_t(run->sum));
-                if (IsRefined(v))
-                    refinement.AddColumnRun(column, run->from, run[1].from, v);
-            }
-        },
+        [&](int column, const SumRun* runs, size_t count) { refinement.AddColumn(column, runs, count); },
         report);
     refinement.SortByRow();
 }
