@@ -133,15 +133,4 @@ inline void CleanNotchAt(uint8_t* pixel)
         *pixel = uint8_t(l);
 }
 
-// CleanNotchAt's result by arithmetic on the comparisons, for loops whose
-// bytes leave its branches unpredictable.
-inline void CleanNotchAtByArithmetic(uint8_t* pixel)
-{
-    const int p = *pixel, l = pixel[-1], r = pixel[1], l2 = pixel[-2], r2 = pixel[2];
-    const bool right = ((l == 0) & (r > 0) & (r < p) & (r <= r2)) | ((l == 255) & (r > p) & (r < 255) & (r >= r2));
-    const bool left = ((r == 0) & (l > 0) & (l < p) & (l <= l2)) | ((r == 255) & (l > p) & (l < 255) & (l >= l2));
-    const int cleaned = right ? r : left ? l : p;
-    *pixel = uint8_t(IsSolid(uint8_t(p)) ? p : cleaned);
-}
-
 }  // namespace paintcore

@@ -1332,7 +1332,7 @@ private:
             for (uint64_t bits = m & (leftMarked ^ rightMarked); bits; bits &= bits - 1) {
                 const int x = int(w * 64) + __builtin_ctzll(bits);
                 if (x >= 2 && x <= width - 3)
-                    CleanNotchAtByArithmetic(line + x);
+                    CleanNotchAt(line + x);
             }
         }
         // The row is final: a band of the mask's pages may be done.

@@ -3,7 +3,6 @@
 #include "paintcore/host/paint_core_host.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/memory/smart/smart_page_memory.h"
-#include "paintcore/stamps/shapes/shape_fill_samples.h"
 #include "paintcore/stamps/shapes/tests/random_polygons.h"
 
 #include <gtest/gtest.h>
@@ -257,33 +256,6 @@ TEST(ShapeFillRenderer, NotchesTakeTheirSmootherNeighbour)
         ShapeFillRenderer::CleanNotches(row.data(), 6, 1);
         EXPECT_EQ(int(row[2]), c.expected);
     }
-}
-
-// Every neighbourhood of five pixels over values that sit on each side of
-// the comparisons (0, 255, next to them, equal neighbours): the same result
-// both ways.
-TEST(ShapeFillRenderer, NotchesCleanedByArithmeticAsByBranches)
-{
-    const uint8_t values[] = {0, 1, 2, 100, 101, 200, 253, 254, 255};
-    constexpr int n = int(sizeof values);
-    int toRight = 0, toLeft = 0;
-    for (int i = 0; i < n * n * n * n * n; ++i) {
-        uint8_t row[5];
-        for (int k = 0, rest = i; k < 5; ++k, rest /= n)
-            row[k] = values[rest % n];
-        uint8_t byBranches[5], byArithmetic[5];
-        std::copy(row, row + 5, byBranches);
-        std::copy(row, row + 5, byArithmetic);
-        CleanNotchAt(byBranches + 2);
-        CleanNotchAtByArithmetic(byArithmetic + 2);
-        ASSERT_EQ(int(byArithmetic[2]), int(byBranches[2]))
-            << int(row[0]) << " " << int(row[1]) << " " << int(row[2]) << " " << int(row[3]) << " " << int(row[4]);
-        if (byBranches[2] != row[2])
-            ++(byBranches[2] == row[3] ? toRight : toLeft);
-    }
-    // The cases reach both of its changes.
-    EXPECT_GT(toRight, 0);
-    EXPECT_GT(toLeft, 0);
 }
 
 // The renderer's mask over `box` against the pixel road's coverage of the
