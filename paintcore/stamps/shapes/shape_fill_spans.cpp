@@ -1433,8 +1433,7 @@ bool ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, CoverageRows& coverag
 void ShapeFillRenderer::ScanColumnsBySpans(const ilTile& box, RowRefinement& refinement, std::string* report) const
 {
     SweepPass(
-        box, false,
-        [&](int column, const SumRun* runs, size_t count) { refinement.AddColumn(column, runs, count); },
+        box, false, [&](int column, const SumRun* runs, size_t count) { refinement.AddColumn(column, runs, count); },
         report);
     refinement.SortByRow();
 }
