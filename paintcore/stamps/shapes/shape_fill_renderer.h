@@ -117,7 +117,8 @@ private:
     template <typename Finish>
     void ScanPass(const ilTile& box, bool horizontal, Finish finish) const;
     // The same sums as runs: `finish(index, runs, count)` with consecutive runs of
-    // equal sums covering the pixel line; failed sub-lines reported as
+    // equal sums covering the pixel line, each ending where the next begins
+    // (runs[count] begins at the line's end); failed sub-lines reported as
     // EvenCrossings does.
     template <typename Finish>
     void SweepPass(const ilTile& box, bool horizontal, Finish finish, std::string* report = nullptr) const;

@@ -112,11 +112,17 @@ bool TwoPairsAsFourPixels(const float* crossings, SpanPixel*& last)
 }
 #endif
 
-void CollectEvents(const std::vector<float>& crossings, SubLineEvents& out)
+// A sub-line's sorted crossings.
+struct CrossingList {
+    const float* values;
+    size_t count;
+};
+
+void CollectEvents(CrossingList crossings, SubLineEvents& out)
 {
     // At most two pixels a pair.
-    if (out.pixels.size() < crossings.size() + 1)
-        out.pixels.resize(crossings.size() + 1);
+    if (out.pixels.size() < crossings.count + 1)
+        out.pixels.resize(crossings.count + 1);
     SpanPixel* last = out.pixels.data();
     *last = {-1, 0, 0, 0};
     auto pixel = [&](int p, int share) {
@@ -130,8 +136,8 @@ void CollectEvents(const std::vector<float>& crossings, SubLineEvents& out)
         }
     };
     auto run = [&](int, int) { last->sides |= kInsideAfter; };
-    const float* at = crossings.data();
-    const int count = int(crossings.size());
+    const float* at = crossings.values;
+    const int count = int(crossings.count);
     int i = 0;
 #ifdef __SSE2__
     for (; i + 3 < count; i += 4)
@@ -166,11 +172,11 @@ public:
     // only grows from call to call). `repeated` tells that they are those of
     // the previous call: the same edges reach it, each along the sub-lines,
     // so that each crosses where it did.
-    const std::vector<float>& Crossings(float at, bool* repeated)
+    CrossingList Crossings(float at, bool* repeated)
     {
         *repeated = steady && (next == order.size() || order[next].edge.vMin > at) && at <= firstEnd;
         if (*repeated)
-            return crossings;
+            return {crossings.data(), crossingCount};
         const size_t arrived = next;
         for (; next < order.size() && order[next].edge.vMin <= at; ++next)
             ;
@@ -180,7 +186,7 @@ public:
             lanes.Append(order.data() + arrived, next - arrived);
             if (!CrossingsFourAtATime(at))
                 SweepLanes(at);
-            return crossings;
+            return {crossings.data(), crossingCount};
         }
 #endif
         active.insert(active.end(), order.begin() + std::ptrdiff_t(arrived), order.begin() + std::ptrdiff_t(next));
@@ -197,7 +203,8 @@ public:
             for (const Extent& extent : active)
                 crossings.push_back(extent.edge.CrossingAt(at, start, 0.0f, hi));
             ShapeFillRenderer::SortFloats(crossings.data(), int(crossings.size()));
-            return crossings;
+            crossingCount = crossings.size();
+            return {crossings.data(), crossingCount};
         }
         // Every kept edge reaches the line: its extent holds `at`. In one
         // sweep the edges that end before the line are dropped, the others
@@ -237,9 +244,10 @@ public:
         }
         active.erase(active.begin() + std::ptrdiff_t(n), active.end());
         crossings.resize(n);
+        crossingCount = n;
         steady = along;
         firstEnd = end;
-        return crossings;
+        return {crossings.data(), crossingCount};
     }
 
 private:
@@ -333,7 +341,7 @@ private:
             u[j] = ui;
         }
         lanes.Truncate(n);
-        crossings.resize(n);
+        crossingCount = n;
         steady = along;
         firstEnd = end;
     }
@@ -347,7 +355,10 @@ private:
     bool CrossingsFourAtATime(float at)
     {
         const size_t count = lanes.count;
-        crossings.resize(lanes.v0.size());
+        // Grown only: the lanes' crossings are all written below, and
+        // crossingCount says how many stand.
+        if (crossings.size() < lanes.v0.size())
+            crossings.resize(lanes.v0.size());
         float* u = crossings.data();
         // Held here: the stores below may alias anything, the vectors too.
         const float *v0s = lanes.v0.data(), *invDvs = lanes.invDv.data(), *u0s = lanes.u0.data();
@@ -383,7 +394,7 @@ private:
         }
         if (failed)
             return false;
-        crossings.resize(count);
+        crossingCount = count;
         float ends[4];
         _mm_storeu_ps(ends, vEnd);
         steady = _mm_movemask_ps(along) == 0xf;
@@ -399,6 +410,7 @@ private:
     std::vector<Extent> active;
     std::vector<PassEdge> always;
     std::vector<float> crossings;
+    size_t crossingCount = 0;  // of `crossings`, the sub-line's
     size_t next = 0;
     // Whether every kept edge runs along the sub-lines, and where the first
     // of them ends.
@@ -406,18 +418,11 @@ private:
     float firstEnd = 0.0f;
 };
 
-// A run of pixels [from, to) whose five samples sum to `sum`.
+// A run of pixels from `from` to the next run's start whose five samples
+// sum to `sum`. A line's runs are followed by one that starts at its end.
 struct SumRun {
     int from;
     int sum;  // beside `from`, so that the sweep writes both by one store
-    int to;
-};
-
-struct Runs {
-    const SumRun* first;
-    size_t count;
-    const SumRun* begin() const { return first; }
-    const SumRun* end() const { return first + count; }
 };
 
 // `c ? a : b` by arithmetic: the compiler turns the conditional into a
@@ -500,10 +505,8 @@ public:
         }
         if (x < length)
             begin(x, 255 * inside);
-        for (size_t r = 1; r < n; ++r)
-            out[r - 1].to = out[r].from;
-        if (n > 0)
-            out[n - 1].to = length;
+        // At most count * 2 + 1 runs: room for the end.
+        out[n].from = length;
         runCount = n;
         lowWord = std::numeric_limits<size_t>::max();
         highWord = 0;
@@ -691,8 +694,8 @@ void ShapeFillRenderer::SweepPass(const ilTile& box, bool horizontal, Finish fin
         bool found = false;
         if (anyEdges) {
             bool repeated = false;
-            const std::vector<float>& crossings = sweep.Crossings(scan.at, &repeated);
-            if (crossings.size() % 2 == 0) {
+            const CrossingList crossings = sweep.Crossings(scan.at, &repeated);
+            if (crossings.count % 2 == 0) {
                 // Repeated crossings are even again: the previous sub-line's
                 // events are those of its first try.
                 if (repeated) {
@@ -709,7 +712,7 @@ void ShapeFillRenderer::SweepPass(const ilTile& box, bool horizontal, Finish fin
                 found = EvenCrossings(scan, hi, retried, report);
                 if (found) {
                     const int store = freeStore();
-                    CollectEvents(retried, stores[store]);
+                    CollectEvents({retried.data(), retried.size()}, stores[store]);
                     stores[store].version = ++versions;
                     hold(slot, store);
                 }
@@ -952,41 +955,50 @@ public:
           writtenCount(size_t(height), 0)
     {}
 
-    // The column pass, in order of columns: the pixels [from, to) of
-    // `column` take part with their column average.
-    void AddColumnRun(int column, int from, int to, uint8_t average)
+    // The column pass, in order of columns: the runs of `column` (the
+    // sweep's, ending where the next begins) whose average is refined take
+    // part with it. Every run is written and only those kept counted on,
+    // without a branch on which they are.
+    void AddColumn(int column, const SumRun* sums, size_t count)
     {
-        if (runs.empty()) {
-            const size_t guess = std::min(size_t(width) * 64, size_t(1) << 20);
-            runs.reserve(guess);
-            averages.reserve(guess);
+        if (runCount + count > runCapacity)
+            GrowRuns(runCount + count);
+        columns.push_back({column, runCount});
+        ColumnRun* out = runs.get() + runCount;
+        uint8_t* average = averages.get() + runCount;
+        for (const SumRun* run = sums; run != sums + count; ++run) {
+            const uint8_t v = AverageOfFive(uint16_t(run->sum));
+            *out = {run->from, run[1].from};
+            *average = v;
+            const size_t kept = IsRefined(v);
+            out += kept;
+            average += kept;
         }
-        if (columns.empty() || columns.back().column != column)
-            columns.push_back({column, runs.size()});
-        // Nearly every run is one pixel: the loops run at least once.
-        int y = from;
-        do
-            ++rowStart[size_t(y) + 1];
-        while (++y < to);
-        runs.push_back({from, to});
-        averages.push_back(average);
+        runCount = size_t(out - runs.get());
     }
 
     // After the column pass: the candidates row by row, each row's in order
     // of columns. The last row, which the row pass does not sample, is clear.
     void SortByRow()
     {
+        // Nearly every run is one pixel: the loops run at least once.
+        for (size_t r = 0; r < runCount; ++r) {
+            int y = runs[r].from;
+            do
+                ++rowStart[size_t(y) + 1];
+            while (++y < runs[r].to);
+        }
         for (size_t y = 0; y < size_t(height); ++y)
             rowStart[y + 1] += rowStart[y];
         // Every entry is written below.
         candidates.reset(new Candidate[rowStart[size_t(height)]]);
         std::vector<size_t> cursor(rowStart.begin(), rowStart.end() - 1);
         for (size_t k = 0; k < columns.size(); ++k) {
-            const size_t end = k + 1 < columns.size() ? columns[k + 1].firstRun : runs.size();
+            const size_t end = k + 1 < columns.size() ? columns[k + 1].firstRun : runCount;
             for (size_t r = columns[k].firstRun; r < end; ++r) {
                 // The entries land all over the array: the line of a run a
                 // few ahead is fetched while this one is written.
-                if (r + kAhead < runs.size())
+                if (r + kAhead < runCount)
                     __builtin_prefetch(&candidates[cursor[size_t(runs[r + kAhead].from)]], 1);
                 int y = runs[r].from;
                 do
@@ -994,8 +1006,9 @@ public:
                 while (++y < runs[r].to);
             }
         }
-        runs = std::vector<ColumnRun>();
-        averages = std::vector<uint8_t>();
+        runs.reset();
+        averages.reset();
+        runCount = runCapacity = 0;
         columns = std::vector<ColumnStart>();
         // The last row is clear (see CoverageRows): all its candidates are 0.
         for (size_t i = rowStart[size_t(height - 1)]; i < rowStart[size_t(height)]; ++i)
@@ -1015,10 +1028,22 @@ public:
     // A run [from, to) of 0 or 255 of the row pass in `row`.
     void SolidRun(int row, int from, int to, uint8_t v) { pages.SolidRun(row, from, to, v); }
 
-    // A soft run [from, to) of the row pass in `row`: the cleaning visits it.
-    void Mark(int row, int from, int to)
+    // Mark for a run of at most 16 pixels from `from`, marked only when
+    // `soft`.
+    static void MarkShort(uint64_t* words, int from, int length, bool soft)
     {
-        uint64_t* words = coverage.Marks(row);
+        const uint64_t bits = ((uint64_t(1) << length) - 1) & -uint64_t(soft);
+        const size_t word = size_t(from) >> 6;
+        const int shift = from & 63;
+        words[word] |= bits << shift;
+        if (shift + length > 64)
+            words[word + 1] |= bits >> (64 - shift);
+    }
+
+    // A soft run [from, to) of the row pass in the row whose marks are
+    // `words`: the cleaning visits it.
+    static void Mark(uint64_t* words, int from, int to)
+    {
         const size_t first = size_t(from) >> 6, last = size_t(to - 1) >> 6;
         const uint64_t head = ~uint64_t(0) << (from & 63), tail = ~uint64_t(0) >> (63 - ((to - 1) & 63));
         if (first == last) {
@@ -1069,6 +1094,20 @@ private:
         int column;
         size_t firstRun;
     };
+
+    // Room for `needed` runs, the kept ones moved over.
+    void GrowRuns(size_t needed)
+    {
+        const size_t capacity = std::max({needed, 2 * runCapacity, std::min(size_t(width) * 64, size_t(1) << 20)});
+        // Written before they are read: left uninitialised.
+        std::unique_ptr<ColumnRun[]> wider(new ColumnRun[capacity]);
+        std::unique_ptr<uint8_t[]> widerAverages(new uint8_t[capacity]);
+        std::copy_n(runs.get(), runCount, wider.get());
+        std::copy_n(averages.get(), runCount, widerAverages.get());
+        runs = std::move(wider);
+        averages = std::move(widerAverages);
+        runCapacity = capacity;
+    }
     // kSoft: the row pass left the pixel neither 0 nor 255 (or not looked at
     // yet); kSolid: it did, not decided yet; kKept/kWritten: decided.
     enum State : uint8_t { kSoft, kSolid, kKept, kWritten };
@@ -1090,8 +1129,9 @@ private:
 
     void Classify(int row)
     {
+        const uint8_t* line = coverage.Row(row);
         for (size_t i = rowStart[size_t(row)]; i < rowStart[size_t(row) + 1]; ++i)
-            if (IsSolid(coverage.At(PosOf(row, candidates[i])))) {
+            if (IsSolid(line[candidates[i].column])) {
                 candidates[i].state = kSolid;
                 ++solidCount[size_t(row)];
             }
@@ -1320,8 +1360,10 @@ private:
     const int height;
     const size_t rowWords;
     UniformPages pages;
-    std::vector<ColumnRun> runs;
-    std::vector<uint8_t> averages;
+    std::unique_ptr<ColumnRun[]> runs;
+    std::unique_ptr<uint8_t[]> averages;
+    size_t runCount = 0;
+    size_t runCapacity = 0;
     std::vector<ColumnStart> columns;
     std::vector<size_t> rowStart;  // candidates of row y: [rowStart[y], rowStart[y + 1])
     std::unique_ptr<Candidate[]> candidates;
@@ -1333,7 +1375,19 @@ private:
     int next = 0;      // the next row to refine
 };
 
-constexpr int kShortRun = 8;
+// Sixteen bytes of `v` from `at`.
+inline void FillSixteen(uint8_t* at, uint8_t v)
+{
+#ifdef __SSE2__
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_set1_epi8(char(v)));
+#else
+    const uint64_t word = v * 0x0101010101010101ull;
+    std::memcpy(at, &word, sizeof word);
+    std::memcpy(at + sizeof word, &word, sizeof word);
+#endif
+}
+
+constexpr int kShortRun = 16;
 
 bool ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, CoverageRows& coverage, RowRefinement& refinement,
                                         std::vector<uint8_t>* uniformPages) const
@@ -1345,23 +1399,31 @@ bool ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, CoverageRows& coverag
         if (!held)
             return;
         uint8_t* out = coverage.Row(row);
-        for (const SumRun& run : Runs{runs, count}) {
-            const uint8_t v = AverageOfFive(uint16_t(run.sum));
+        uint64_t* marks = coverage.Marks(row);
+        for (const SumRun* run = runs; run != runs + count; ++run) {
+            const int from = run->from, to = run[1].from;
+            const uint8_t v = AverageOfFive(uint16_t(run->sum));
             // Most runs are the pixels an edge passes through, a few long:
-            // those are written as one word. The bytes past the run belong
-            // to the runs after it, which are written next.
-            if (run.to - run.from <= kShortRun && run.from + kShortRun <= width) {
-                const uint64_t word = v * 0x0101010101010101ull;
-                std::memcpy(out + run.from, &word, kShortRun);
-            } else if (run.to - run.from <= kShortRun) {
-                for (int x = run.from; x < run.to; ++x)
+            // those are written by one store, and marked without asking
+            // whether they are soft (a run this short covers no page). The
+            // bytes past the run belong to the runs after it, written next.
+            if (to - from <= kShortRun && from + kShortRun <= width) {
+                FillSixteen(out + from, v);
+                RowRefinement::MarkShort(marks, from, to - from, !IsSolid(v));
+                continue;
+            }
+            if (to - from >= kShortRun) {
+                for (int x = from; x + kShortRun < to; x += kShortRun)
+                    FillSixteen(out + x, v);
+                FillSixteen(out + to - kShortRun, v);
+            } else {
+                for (int x = from; x < to; ++x)
                     out[x] = v;
-            } else
-                std::memset(out + run.from, v, size_t(run.to - run.from));
+            }
             if (IsSolid(v))
-                refinement.SolidRun(row, run.from, run.to, v);
+                refinement.SolidRun(row, from, to, v);
             else
-                refinement.Mark(row, run.from, run.to);
+                RowRefinement::Mark(marks, from, to);
         }
         refinement.RowWritten(row);
     });
@@ -1371,14 +1433,7 @@ bool ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, CoverageRows& coverag
 void ShapeFillRenderer::ScanColumnsBySpans(const ilTile& box, RowRefinement& refinement, std::string* report) const
 {
     SweepPass(
-        box, false,
-        [&](int column, const SumRun* runs, size_t count) {
-            for (const SumRun& run : Runs{runs, count}) {
-                const uint8_t v = AverageOfFive(uint16_t(run.sum));
-                if (IsRefined(v))
-                    refinement.AddColumnRun(column, run.from, run.to, v);
-            }
-        },
+        box, false, [&](int column, const SumRun* runs, size_t count) { refinement.AddColumn(column, runs, count); },
         report);
     refinement.SortByRow();
 }

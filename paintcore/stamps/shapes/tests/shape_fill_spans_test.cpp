@@ -109,6 +109,23 @@ TEST(ShapeFillSpans, AgreeWhereNotchesMeetAcrossSixtyFourPixelSteps)
     }
 }
 
+// Stars with a soft run of a few pixels across x = 64 whose last pixel, past
+// it, is a notch to clean: the run's marks reach into the next word of
+// marks. Found by search.
+TEST(ShapeFillSpans, AgreeWhereASoftRunCrossesIntoTheNextWordOfMarks)
+{
+    struct Seeded {
+        uint64_t seed;
+        int vertices;
+        float cx;
+    };
+    for (const Seeded& s : {Seeded{32956, 7, 62.2f}, Seeded{37956, 3, 74.2f}}) {
+        Lcg rng(s.seed);
+        ExpectRoadsAgree({"star, seed " + std::to_string(s.seed), RandomStar(rng, s.vertices, s.cx, 28.7f, 25.0f),
+                          ilTile(0, 0, 0, 130, 56, 1)});
+    }
+}
+
 TEST(ShapeFillSpans, AgreeOnRectanglesOnAndOffThePixelGrid)
 {
     const float off = 0.0039215689f;
