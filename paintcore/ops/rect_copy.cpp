@@ -43,6 +43,7 @@ int SoftPaintOps::HeldCopyPages::lock(ilImage* image, int x, int y, int flags)
     return page && page->getData() ? 0 : -1;
 }
 
+// The fill value of an image as pixels of 8-bit channels.
 const uint32_t* SoftPaintOps::SourceFill::word()
 {
     if (!converted) {
@@ -215,7 +216,7 @@ int SoftPaintOps::rect_copy(int x, int y, int w, int h, ilImage* source, int src
     // A whole copy has every page it writes before it writes any: one that
     // cannot be had leaves the target as it was. Held to the copy's end.
     HeldCopyPages held;
-    if (wholeCopy)
+    if (wholeCopy && !(sourceFactor == Zero && destinationFactor == One))
         if (const int status = hold_copy_pages(ilTile(x, y, 0, w, h, 1), !plainCopy, held))
             return status;
     int status = 0;
