@@ -706,7 +706,7 @@ public:
     void FeedbackStrokeTo(float x, float y, float radius, float opacity, float squish, float angle);
     void EndFeedbackStroke();
     // -1 during a stroke, 0 when drawn, else the status of the fill of the
-    // preview picture that failed.
+    // preview picture or of the dab that failed.
     int RenderBrushDab(const BrushPreview& preview);
     int RenderBrushStrokePreview(const BrushPreview& preview);
     void SetStrokeHooks(bool enabled, StrokeHook begin, StrokeHook end, DabRecorder dabs);
@@ -738,7 +738,12 @@ private:
     void ApplyColourJitter();
     void DrawDebugMarker(float layerX, float layerY);
     void PlaceSymmetryBands(float viewX, float viewY);
-    void FinishStrokeRenderer(PaintOps& ops, LayerStack* shownIn);
+    // The renderer's last dabs and the end of the ops' stroke and batch: 0,
+    // or the first failure's status.
+    int FinishStrokeRenderer(PaintOps& ops, LayerStack* shownIn);
+    // After the stroke renderer answered `status`: one that is not 0 ends the
+    // stroke's drawing (the renderer goes) and tells the painter once.
+    void HeedStrokeStatus(int status);
     StrokeState strokeState;
 
 private:

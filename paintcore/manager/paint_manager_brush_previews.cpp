@@ -101,6 +101,8 @@ void PaintManager::FeedbackStrokeTo(float x, float y, float radius, float opacit
     squish = LimitSquish(squish, radius);
     stamp->SetOpacity(opacity);
     strokeState.stroke->AddPoint(x + 0.5f, y + 0.5f, radius, opacity, squish, angle);
+    // The feedback renderer draws nothing (its dabs go to the callback) into
+    // a memory picture of its own: nothing it does can fail.
     if (strokeState.renderer)
         strokeState.renderer->Process();
 }
@@ -110,6 +112,7 @@ void PaintManager::EndFeedbackStroke()
     if (!strokeState.feedbackOpen || !strokeState.stroke)
         return;
     strokeState.stroke->RemoveLastPoint();
+    // Nothing the feedback stroke does can fail (FeedbackStrokeTo).
     FinishStrokeRenderer(*strokeState.feedbackOps.get(), nullptr);
     delete strokeState.stroke;
     strokeState.stroke = nullptr;
@@ -122,13 +125,15 @@ void PaintManager::EndFeedbackStroke()
 }
 
 // The samples of a preview stroke, added and drawn in one batch.
+// 0, or the status of the dab that could not be drawn.
 template <typename AddSamples>
-static void PaintPreviewSamples(StrokeState& state, PaintOps& ops, AddSamples addSamples)
+static int PaintPreviewSamples(StrokeState& state, PaintOps& ops, AddSamples addSamples)
 {
     ops.begin_batch();
     addSamples(*state.stroke);
-    state.renderer->Process();
+    const int status = state.renderer->Process();
     state.stroke->MarkEnd();
+    return status;
 }
 
 int PaintManager::RenderBrushDab(const BrushPreview& preview)
@@ -155,14 +160,16 @@ int PaintManager::RenderBrushDab(const BrushPreview& preview)
     stamp->SetOffset(0, 0);
     stamp->SetFlags(0);
     SetUpStroke(ops, SmoothedWalk(), nullptr);
-    PaintPreviewSamples(strokeState, *ops, [&](Stroke& stroke) {
+    const int painted = PaintPreviewSamples(strokeState, *ops, [&](Stroke& stroke) {
         const float x = float(width) / 2.0f - preview.offsetX, y = float(height) / 2.0f - preview.offsetY;
         for (int i = 0; i < 2; ++i)
             stroke.AddPoint(x, y, preview.radius, preview.opacity, preview.squish, preview.angle);
     });
-    FinishStrokeRenderer(*ops, nullptr);
+    const int finished = FinishStrokeRenderer(*ops, nullptr);
     delete strokeState.stroke;
     strokeState.stroke = nullptr;
+    if (painted != 0 || finished != 0)
+        return painted != 0 ? painted : finished;
 
     // The background goes behind the dab.
     ops->set_blend_factors(9, 1);
@@ -207,7 +214,7 @@ int PaintManager::RenderBrushStrokePreview(const BrushPreview& preview)
     }
     stamp->SetOffset(0, 0);
     SetUpStroke(ops, SmoothedWalk(), nullptr);
-    PaintPreviewSamples(strokeState, *ops, [&](Stroke& stroke) {
+    const int painted = PaintPreviewSamples(strokeState, *ops, [&](Stroke& stroke) {
         const int span = width - 20;
         const float half = float(span) / 2.0f;
         for (int j = 0; j <= span; ++j) {
@@ -219,10 +226,12 @@ int PaintManager::RenderBrushStrokePreview(const BrushPreview& preview)
                             preview.squish, preview.angle);
         }
     });
-    FinishStrokeRenderer(*ops, nullptr);
+    const int finished = FinishStrokeRenderer(*ops, nullptr);
     delete strokeState.stroke;
     strokeState.stroke = nullptr;
     GetStrokeJitter().smearFollow = 0;
+    if (painted != 0 || finished != 0)
+        return painted != 0 ? painted : finished;
 
     ops->set_blend_factors(9, 1);
     status = DrawCheckerboard(*ops, width, height);

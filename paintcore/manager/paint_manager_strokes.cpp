@@ -2,6 +2,7 @@
 // renderer and the undo record at pen-down, the samples and the view updates
 // while the pen moves, and the closing steps at pen-up.
 
+#include "paintcore/host/paint_core_host.h"
 #include "paintcore/layers/layer.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
@@ -28,6 +29,9 @@ int viewUpdateCountdown = kViewUpdateInterval;
 
 // The host's debug level at which every sample leaves a red marker.
 constexpr int kSampleMarkerLevel = 8001;
+
+const char16_t kNoMemoryToPaintStroke[] = u"There is not enough memory to paint the stroke.\n";
+const char16_t kStrokeNotPainted[] = u"The stroke could not be painted.\n";
 
 PaintCoreHostCallbacks& Host() { return PaintCoreHostCallbacks::current(); }
 
@@ -210,6 +214,17 @@ void PaintManager::BeginStroke()
     strokeActive = 1;
 }
 
+void PaintManager::HeedStrokeStatus(int status)
+{
+    if (status == 0 || !strokeState.renderer)
+        return;
+    // The dabs drawn so far are whole and stay, recorded with the stroke as
+    // ever; the stroke paints no more, so the painter hears of it once.
+    delete strokeState.renderer;
+    strokeState.renderer = nullptr;
+    PaintCoreHostCallbacks::reportToUser(status == ilNoMemory ? kNoMemoryToPaintStroke : kStrokeNotPainted);
+}
+
 void PaintManager::DrawDebugMarker(float layerX, float layerY)
 {
     if (Host().debugSwitch() != kSampleMarkerLevel)
@@ -251,7 +266,7 @@ void PaintManager::StrokeTo(float x, float y, float radius, float opacity, float
     stamp->SetOpacity(opacity);
     strokeState.stroke->AddPoint(x, y, radius, opacity, squish, angle);
     if (strokeState.renderer)
-        strokeState.renderer->Process();
+        HeedStrokeStatus(strokeState.renderer->Process());
     DrawDebugMarker(x, y);
 
     --viewUpdateCountdown;
@@ -290,24 +305,28 @@ void PaintManager::StrokeToPoints(const float* points, int count, float radius, 
         strokeState.stroke->AddPoint(x, y, radius, opacity, squish, angle);
     }
     if (strokeState.renderer)
-        strokeState.renderer->Process();
+        HeedStrokeStatus(strokeState.renderer->Process());
     currentStack->UpdateView();
 }
 
 // The renderer's last dabs and the closing of the operations' batch, shared
 // by every kind of stroke.
-void PaintManager::FinishStrokeRenderer(PaintOps& ops, LayerStack* shownIn)
+int PaintManager::FinishStrokeRenderer(PaintOps& ops, LayerStack* shownIn)
 {
+    int status = 0;
     if (ops.is_unscaled() && strokeState.renderer)
-        strokeState.renderer->Process();
-    ops.end_stroke();
+        status = strokeState.renderer->Process();
+    const int ended = ops.end_stroke();
     if (shownIn)
         shownIn->NotifyViewStroke();
     delete strokeState.renderer;
     strokeState.renderer = nullptr;
-    ops.end_batch();
+    const int batchEnded = ops.end_batch();
     ops.push_unscaled(false);
     ops.set_blend_factors(1, 0);
+    if (status == 0)
+        status = ended;
+    return status != 0 ? status : batchEnded;
 }
 
 void PaintManager::EndStroke()
@@ -319,7 +338,12 @@ void PaintManager::EndStroke()
         strokeState.markerX = strokeState.markerY = -1;
         strokeState.stroke->MarkEnd();
         if (PaintOps* ops = currentStack ? currentStack->GetCurrentPaintOps() : nullptr) {
-            FinishStrokeRenderer(*ops, currentStack);
+            // A stroke that stopped earlier has told the painter already.
+            const bool stopped = !strokeState.renderer;
+            const int finished = FinishStrokeRenderer(*ops, currentStack);
+            if (finished != 0 && !stopped)
+                PaintCoreHostCallbacks::reportToUser(finished == ilNoMemory ? kNoMemoryToPaintStroke
+                                                                            : kStrokeNotPainted);
             ops->set_preserve_mode(0);
             if (colourJitter)
                 paintParms.color = strokeState.savedColor;

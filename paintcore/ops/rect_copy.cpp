@@ -16,9 +16,34 @@ namespace {
 
 ilTile flat(const ilTile& box) { return ilTile(box.x, box.y, 0, box.nx, box.ny, 1); }
 
-// The fill value of an image as pixels of 8-bit channels.
+bool samePageSize(ilImage* a, ilImage* b)
+{
+    int aw = 0, ah = 0, bw = 0, bh = 0, z = 0, c = 0;
+    a->getPageSize(aw, ah, z, c);
+    b->getPageSize(bw, bh, z, c);
+    return aw == bw && ah == bh;
+}
+
 }  // namespace
 
+SoftPaintOps::HeldCopyPages::~HeldCopyPages()
+{
+    for (const Held& held : pages)
+        unlock_page(held.image, held.page);
+}
+
+int SoftPaintOps::HeldCopyPages::lock(ilImage* image, int x, int y, int flags)
+{
+    int status = 0;
+    ilPage* page = lock_page_at(image, x, y, status, flags);
+    if (page)
+        pages.push_back(Held{image, page});
+    if (status != 0)
+        return status;
+    return page && page->getData() ? 0 : -1;
+}
+
+// The fill value of an image as pixels of 8-bit channels.
 const uint32_t* SoftPaintOps::SourceFill::word()
 {
     if (!converted) {
@@ -106,6 +131,62 @@ void SoftPaintOps::release_coverage_region(CoverageRegion& region)
     region = CoverageRegion();
 }
 
+bool SoftPaintOps::clip_to_target(ilTile& box) const
+{
+    SmartImageServices& smart = GetSmartImageServices();
+    ilTile fixed;
+    if (smart.fixedBounds(target, fixed)) {
+        box = ilTile::intersect(box, flat(fixed));
+        return true;
+    }
+    if (!smart.isSmartImage(target)) {
+        box = ilTile::intersect(box, ilTile(0, 0, 0, target->getXsize(), target->getYsize(), 1));
+        return true;
+    }
+    return false;
+}
+
+int SoftPaintOps::hold_copy_pages(ilTile box, bool withBuffers, HeldCopyPages& held)
+{
+    if (clip_to_target(box) && box.empty())
+        return 0;
+    int pw = 0, ph = 0, pz = 0, pc = 0;
+    target->getPageSize(pw, ph, pz, pc);
+    if (pw <= 0 || ph <= 0)
+        return 0;
+    const int firstX = FloorToGrid(box.x, pw), lastX = FloorToGrid(box.x + box.nx - 1, pw);
+    const int firstY = FloorToGrid(box.y, ph), lastY = FloorToGrid(box.y + box.ny - 1, ph);
+    // On one page the roads have every page they write before they write
+    // a pixel of it.
+    if (firstX == lastX && firstY == lastY)
+        return 0;
+    // The pages the page road locks beside each target page, as it does.
+    ilImage* pickup =
+        withBuffers && pickupImage && samePageSize(pickupImage.get(), target) ? pickupImage.get() : nullptr;
+    ilImage* mask = withBuffers && maskImage && maskBlend && samePageSize(maskImage, target) ? maskImage : nullptr;
+    for (int pageY = firstY; pageY <= lastY; pageY += ph) {
+        for (int pageX = firstX; pageX <= lastX; pageX += pw) {
+            if (const int status = held.lock(target, pageX, pageY, kLockWrite))
+                return status;
+            if (pickup)
+                if (const int status = held.lock(pickup, pageX, pageY, kLockWrite))
+                    return status;
+            if (mask)
+                if (const int status = held.lock(mask, pageX, pageY, kLockRead))
+                    return status;
+        }
+    }
+    return 0;
+}
+
+int SoftPaintOps::rect_copy_whole(int x, int y, int w, int h, ilImage* source)
+{
+    wholeCopy = true;
+    const int status = rect_copy(x, y, w, h, source, 0, 0, nullptr, 1.0f, 1.0f);
+    wholeCopy = false;
+    return status;
+}
+
 int SoftPaintOps::rect_copy(int x, int y, int w, int h, ilImage* source, int srcX, int srcY, const ilTileConfig* config,
                             float sx, float sy)
 {
@@ -130,9 +211,16 @@ int SoftPaintOps::rect_copy(int x, int y, int w, int h, ilImage* source, int src
                                    colourMultipliers[1] == 1.0f && colourMultipliers[2] == 1.0f &&
                                    colourMultipliers[3] == 1.0f && colourOffsets[0] == 0.0f &&
                                    colourOffsets[1] == 0.0f && colourOffsets[2] == 0.0f && colourOffsets[3] == 0.0f;
+    const bool plainCopy = sourceFactor == One && destinationFactor == Zero && effectiveX == 1.0f &&
+                           effectiveY == 1.0f && identityTransform;
+    // A whole copy has every page it writes before it writes any: one that
+    // cannot be had leaves the target as it was. Held to the copy's end.
+    HeldCopyPages held;
+    if (wholeCopy && !(sourceFactor == Zero && destinationFactor == One))
+        if (const int status = hold_copy_pages(ilTile(x, y, 0, w, h, 1), !plainCopy, held))
+            return status;
     int status = 0;
-    if (sourceFactor == One && destinationFactor == Zero && effectiveX == 1.0f && effectiveY == 1.0f &&
-        identityTransform) {
+    if (plainCopy) {
         const ilTileConfig* used = config;
         ilTileConfig built;
         std::vector<int32_t> entries;
@@ -150,8 +238,7 @@ int SoftPaintOps::rect_copy(int x, int y, int w, int h, ilImage* source, int src
             built.channelList = entries.data();
             used = &built;
         }
-        if (target->copyTile(x, y, 0, w, h, 1, source, srcX, srcY, 0, used, 1) != 0)
-            return -1;
+        status = target->copyTile(x, y, 0, w, h, 1, source, srcX, srcY, 0, used, 1);
     } else if (sourceFactor == Zero && destinationFactor == One) {
         // Nothing to composite.
     } else if (source->getDataType() == ilUInt8 && (source->getCsize() == 4 || source->getCsize() == 1) &&
@@ -163,8 +250,10 @@ int SoftPaintOps::rect_copy(int x, int y, int w, int h, ilImage* source, int src
         std::fputs("SoftPaintOps::rect_copy unable to blend due to image format incompatibilities\n", stdout);
         return -1;
     }
+    // The status of the pages that could not be had (ilNoMemory when page
+    // memory was refused) goes back to the caller as it is.
     if (status != 0)
-        return -1;
+        return status;
     add_damage(ilTile(x, y, 0, w, h, 1));
     return 0;
 }
@@ -203,17 +292,7 @@ int SoftPaintOps::rect_copy_pages(int x, int y, int width, int height, ilImage* 
     threadDither().advance();
     const int srcChannels = source->getCsize();
     ilTile box(x, y, 0, width, height, 1);
-    SmartImageServices& smart = GetSmartImageServices();
-    ilTile fixed;
-    bool clipped = false;
-    if (smart.fixedBounds(target, fixed)) {
-        box = ilTile::intersect(box, flat(fixed));
-        clipped = true;
-    } else if (!smart.isSmartImage(target)) {
-        box = ilTile::intersect(box, ilTile(0, 0, 0, target->getXsize(), target->getYsize(), 1));
-        clipped = true;
-    }
-    if (clipped && box.empty())
+    if (clip_to_target(box) && box.empty())
         return 0;
     pageCache.clear();
     SourceFill fill(source, srcChannels);

@@ -76,6 +76,14 @@ public:
     int write_rect(int x, int y, int w, int h, const void* buffer, const ilTileConfig* config) override;
     int rect_copy(int x, int y, int w, int h, ilImage* source, int srcX, int srcY, const ilTileConfig* config,
                   float scaleX, float scaleY) override;
+    // The rectangle copy of a dab (source from its origin, unscaled), drawn
+    // whole or not at all: every page of the target, and of the pickup and
+    // mask images, that it writes or reads beside the target is had before a
+    // pixel is written. One that cannot be had leaves the target untouched
+    // and answers its status (ilNoMemory when page memory was refused). The
+    // dab's sources are the renderers' own memory images, which need no
+    // page memory.
+    int rect_copy_whole(int x, int y, int w, int h, ilImage* source);
     // Where the source is laid over normally in full, the background goes
     // into each part of the target just before the source is laid over it,
     // and not under a source page of one opaque value, which covers it.
@@ -172,6 +180,31 @@ public:
     static constexpr int kLockRead = 256;
 
 private:
+    // Pages locked ahead of a whole copy, unlocked when it ends.
+    class HeldCopyPages {
+    public:
+        HeldCopyPages() = default;
+        HeldCopyPages(const HeldCopyPages&) = delete;
+        HeldCopyPages& operator=(const HeldCopyPages&) = delete;
+        ~HeldCopyPages();
+        // 0, or the status of the lock that failed.
+        int lock(ilImage* image, int x, int y, int flags);
+
+    private:
+        struct Held {
+            ilImage* image;
+            ilPage* page;
+        };
+        std::vector<Held> pages;
+    };
+    // Clips `box` as the page roads do: to the target's fixed bounds, or to
+    // its own box when it is not a smart image; false when nothing clips it.
+    bool clip_to_target(ilTile& box) const;
+    // Locks every target page of `box` (with `withBuffers`, also the pickup
+    // and mask pages the page road reads beside them) into `held`, when the
+    // box reaches more than one page: 0, or the status of the first lock
+    // that failed.
+    int hold_copy_pages(ilTile box, bool withBuffers, HeldCopyPages& held);
     void update_write_mask();
     BlendFactorPair factor_pair() const { return BlendFactorPair{sourceFactor, destinationFactor}; }
     void release_coverage_region(CoverageRegion& region);
@@ -237,6 +270,8 @@ private:
     // Set while a rectangle copy too large for the caches lays opaque
     // values over its target.
     bool fillsPastCaches = false;
+    // Set for rect_copy_whole's copy.
+    bool wholeCopy = false;
     std::vector<uint32_t> savedDestination;
     std::vector<uint32_t> savedPickup;
     int savedStride = 0;

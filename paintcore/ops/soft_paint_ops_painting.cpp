@@ -66,7 +66,11 @@ int SoftPaintOps::draw_stroke(PointStream* points, int)
     // first of the call may follow anything.
     const bool quiet = points->QuietPoints();
     bool follows = false;
+    // A dab that could not be drawn ends the call: none of its mirror
+    // images or later dabs is drawn, and its status is the answer.
     auto draw = [&](float dx, float dy) {
+        if (status != 0)
+            return;
         ilTile changed(0, 0, 0, 0, 0, 1);
         status =
             follows ? currentRenderer->DrawNextStamp(dx, dy, changed) : currentRenderer->DrawStamp(dx, dy, changed);
@@ -76,8 +80,8 @@ int SoftPaintOps::draw_stroke(PointStream* points, int)
     do {
         if (!(clipBox.x <= x && x <= clipBox.x + clipBox.nx && clipBox.y <= y && y <= clipBox.y + clipBox.ny))
             continue;
-        if (!prepared)
-            status = currentRenderer->Prepare();
+        if (!prepared && (status = currentRenderer->Prepare()) != 0)
+            break;
         if (!(canvas->ClipToSymmetryRangeX(x, y) && canvas->ClipToSymmetryRangeY(x, y)))
             continue;
         draw(x - 0.5f, y - 0.5f);

@@ -30,7 +30,8 @@ public:
 // Called by the feedback renderer for every dab.
 using DabCallback = int (*)(float, float, float, float, float, float);
 
-// A stamp renderer; it draws each dab through PaintOps::rect_copy.
+// A stamp renderer; it draws each dab through SoftPaintOps::rect_copy_whole
+// (or the small-dab road), so that a dab is drawn whole or not at all.
 class StampImpl {
 public:
     virtual ~StampImpl() = default;

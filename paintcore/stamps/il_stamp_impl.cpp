@@ -87,7 +87,7 @@ int ILStampImpl::DrawStamp(float x, float y, ilTile& changed)
         return -1;
     DabPlacement where;
     ilImage* image = GetStampImage(x, y, where);
-    const int status = ops->rect_copy(where.x, where.y, where.width, where.height, image, 0, 0, nullptr, 1.0f, 1.0f);
+    const int status = ops->rect_copy_whole(where.x, where.y, where.width, where.height, image);
     if (status != 0)
         return status;
     ReportBox(where, changed);

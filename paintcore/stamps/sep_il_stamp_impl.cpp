@@ -357,7 +357,7 @@ int SepILStampImpl::DrawFound(float x, float y, ilTile& changed)
         if (shifted)
             mask = ShiftedMaskImage();
         ops->set_sample_image(mask);
-        status = ops->rect_copy(where.x, where.y, W, H, source, 0, 0, nullptr, 1.0f, 1.0f);
+        status = ops->rect_copy_whole(where.x, where.y, W, H, source);
         ops->set_sample_image(nullptr);
         if (throughMask)
             ops->set_blend_factors(sourceFactor, destinationFactor);

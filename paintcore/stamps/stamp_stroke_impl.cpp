@@ -120,12 +120,15 @@ int StampStrokeImpl::ProcessSample(const StrokeSample& sample)
 {
     if (!ops)
         return 0;
+    // What the ops answer at the stroke's start and end (a masked stroke
+    // keeps and applies its region there) counts as a dab's answer.
+    int begun = 0;
     if (sample.GetKind() == kFirstSample)
-        ops->begin_stroke();
+        begun = ops->begin_stroke();
     interpolator->AddPoint(StrokePoint{sample.x, sample.y});
     ComputeSpacing(*stamp);
     float value = 0;
-    int result = 0;
+    int result = begun;
     if (next < 1) {
         if (sample.GetRadius(value)) {
             lastRadius = value;
@@ -162,14 +165,18 @@ int StampStrokeImpl::ProcessSample(const StrokeSample& sample)
             walkFinished = true;
             interpolator->Finish();
         }
-        result = ops->draw_stroke(this, 0);
+        if (result == 0)
+            result = ops->draw_stroke(this, 0);
         lastRadius = stamp->GetRadius();
         lastOpacity = CurrentOpacity(*stamp);
         lastRotation = stamp->GetRotation();
         lastAspect = stamp->GetAspect();
     }
-    if (sample.GetKind() == kLastSample)
-        ops->end_stroke();
+    if (sample.GetKind() == kLastSample) {
+        const int ended = ops->end_stroke();
+        if (result == 0)
+            result = ended;
+    }
     return result;
 }
 

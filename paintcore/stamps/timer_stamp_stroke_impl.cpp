@@ -42,6 +42,10 @@ void TimerStampStrokeImpl::StopTimer(int& handle)
 
 int TimerStampStrokeImpl::Process()
 {
+    // A dwell dab that could not be drawn is the answer of the next call,
+    // and no timer starts again.
+    if (tickStatus != 0)
+        return tickStatus;
     if (stroke && stroke->GetCount() > 0) {
         const StrokeSample& latest = stroke->GetSample(stroke->GetCount() - 1);
         if (std::fabs(latest.x - lastSample.x) > 1 || std::fabs(latest.y - lastSample.y) > 1)
@@ -86,6 +90,8 @@ void TimerStampStrokeImpl::StartRepeatTimer()
 
 void TimerStampStrokeImpl::Tick()
 {
+    if (tickStatus != 0)
+        return;
     float p[2] = {lastSample.x, lastSample.y};
     for (float& axis : p) {
         float d =
@@ -93,8 +99,12 @@ void TimerStampStrokeImpl::Tick()
         d = d > 0 ? d + 1 : d - 1;
         axis += d;
     }
-    if (ops)
-        ops->draw_stamps(p, 1, 0);
+    // One that cannot be drawn stops the dwell dabs.
+    if (ops && (tickStatus = ops->draw_stamps(p, 1, 0)) != 0) {
+        StopTimer(repeatTimer);
+        StopTimer(stillTimer);
+        return;
+    }
     ++tickCount;
 }
 

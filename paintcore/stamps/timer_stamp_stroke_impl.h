@@ -14,6 +14,7 @@ public:
     TimerStampStrokeImpl(Stroke* stroke, PaintOps* ops, Stamp* stamp, Interpolate2D* interpolator, double spacingScale);
     ~TimerStampStrokeImpl() override;
 
+    // Also answers the status of a dwell dab that could not be drawn.
     int Process() override;
     void SetRepeatInterval(int ms);
     void SetStillDelay(int ms);
@@ -35,6 +36,8 @@ private:
     unsigned tickCount = 0;
     int repeatTimer = 0;
     int stillTimer = 0;
+    // 0, or what the dwell dab that could not be drawn answered.
+    int tickStatus = 0;
 };
 
 }  // namespace paintcore

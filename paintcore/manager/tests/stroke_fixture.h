@@ -46,6 +46,13 @@ protected:
         manager.EndStroke();
     }
 
+    // Takes back the newest step of the undo queue CreateUndoQueue made.
+    bool Undo()
+    {
+        uint8_t redraw = 0;
+        return static_cast<PntUndoQueue*>(manager.GetUndoDatabase())->Undo(&redraw);
+    }
+
     LayerStack& Stack() { return *manager.GetCurrentLayerStack(); }
     ilImage* Image() { return Stack().FindLayerByHandle(layer)->GetColorImage(); }
     uint32_t Pixel(int x, int y) { return PixelAt(Image(), x, y); }

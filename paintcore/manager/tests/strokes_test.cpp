@@ -6,6 +6,7 @@
 #include "paintcore/stamps/stroke.h"
 #include "paintcore/stamps/stroke_jitter.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace paintcore {
@@ -258,31 +259,154 @@ TEST_F(StrokeTest, ASingleDabPaintsThroughTheProxy)
 }
 
 // Page memory refused from each allocation on in turn, with every page out
-// of memory: a dab that cannot be painted tells the painter once and answers
-// false; the first that goes through paints without a word.
-TEST_F(StrokeTest, ASingleDabShortOfMemoryTellsOnce)
+// of memory, over the corner where four pages meet: a dab that cannot be
+// painted leaves every page of the layer as it was, tells the painter once
+// that memory ran short and answers false; the first that goes through
+// paints the whole dab without a word.
+TEST_F(StrokeTest, ADabShortOfMemoryPaintsNothingAndSaysSo)
 {
-    // Over the corner where four pages meet, on pixels in each of them.
+    ASSERT_TRUE(manager.CreateUndoQueue());
+    // Pixels in each of the four pages.
     FillBoxWith(Image(), ilTile(-8, -8, 0, 16, 16, 1), 0xff00ff00u);
-    const std::string told = "reportMessage(-1, -1, 16, The brush mark could not be painted.\n)";
+    const ilTile box(-16, -16, 0, 32, 32, 1);
+    const std::vector<uint32_t> before = PixelsOf(Image(), box);
+    // Every attempt rounds as the first did.
+    const DitherState dither = threadDither();
+    ASSERT_TRUE(manager.StampOnce(0, 0, 6.0f, 1.0f, 1.0f, 0.0f));
+    const std::vector<uint32_t> whole = PixelsOf(Image(), box);
+    ASSERT_NE(whole, before);
+    const std::string told = "reportMessage(-1, -1, 16, There is not enough memory to paint the brush mark.\n)";
     int n = 0;
     for (; n < 200; ++n) {
         SCOPED_TRACE(n);
+        // Each dab leaves the last one's proxy first, so starts from `before`.
         SwapAllPagesOut();
         host.clearCalls();
+        threadDither() = dither;
         SmartPageMemoryFailAfter(n, 1 << 30);
         const bool painted = manager.StampOnce(0, 0, 6.0f, 1.0f, 1.0f, 0.0f);
         SmartPageMemoryFailAfter(0, 0);
         if (painted) {
             EXPECT_TRUE(Calls({"reportMessage"}).empty());
-            EXPECT_NE(Pixel(0, 0), 0xff00ff00u);
+            EXPECT_EQ(PixelsOf(Image(), box), whole);
             break;
         }
         EXPECT_EQ(Calls({"reportMessage"}), std::vector<std::string>{told});
+        EXPECT_EQ(PixelsOf(Image(), box), before);
         if (HasFailure())
             return;
     }
-    EXPECT_GT(n, 0);
+    EXPECT_GT(n, 1);
+}
+
+// A stroke of dabs spaced apart along the edge between two page rows, its
+// first dab over the corner of four pages, painted with undo on and page
+// memory refused from each allocation on in turn (every page out of
+// memory): the stroke stops at the dab that cannot be painted, every dab
+// before it is whole and it and every later dab left nothing; the painter
+// is told once that memory ran short, and undo takes back what was drawn.
+// The stroke that goes through draws every dab without a word.
+TEST_F(StrokeTest, AStrokeShortOfMemoryStopsAtAWholeDab)
+{
+    ASSERT_TRUE(manager.CreateUndoQueue());
+    StrokeParms stroke;
+    stroke.interpolator = StrokeParms::kStraight;
+    stroke.maxRadius = 6.0f;
+    stroke.spacing = 10.0f;  // dabs some pixels apart
+    PaintParms paint;
+    paint.color = kyColorRGBA(1.0f, 0.0f, 0.0f, 1.0f);
+    paint.minRadius = paint.maxRadius = 6.0f;
+    paint.minOpacity = paint.maxOpacity = 1.0f;
+    ASSERT_EQ(manager.ApplyBrushParms(stroke, paint), 0);
+    FillBoxWith(Image(), ilTile(-16, -16, 0, 96, 32, 1), 0xff00ff00u);
+    const ilTile box(-16, -16, 0, 96, 32, 1);
+    const std::vector<uint32_t> before = PixelsOf(Image(), box);
+    // Every stroke rounds as the first did.
+    const DitherState dither = threadDither();
+    const auto paintStroke = [&] {
+        threadDither() = dither;
+        Paint({{1, 0}, {62, 0}}, 6.0f);
+    };
+
+    // Where each dab goes: a changed pixel belongs to the dab nearest along
+    // the stroke.
+    static std::vector<float> dabX;
+    dabX.clear();
+    manager.SetStrokeHooks(true, nullptr, nullptr, [](int count, DabRecord* dabs) {
+        for (int i = 0; i < count; ++i)
+            dabX.push_back(dabs[i].x);
+    });
+    paintStroke();
+    manager.SetStrokeHooks(false, nullptr, nullptr, nullptr);
+    const std::vector<uint32_t> full = PixelsOf(Image(), box);
+    ASSERT_GE(dabX.size(), 3u);
+    std::vector<int> owner(full.size(), -1);
+    for (size_t i = 0; i < full.size(); ++i) {
+        if (full[i] == before[i])
+            continue;
+        const float x = float(box.x + int(i % size_t(box.nx)));
+        size_t nearest = 0;
+        for (size_t k = 1; k < dabX.size(); ++k)
+            if (std::fabs(dabX[k] - x) < std::fabs(dabX[nearest] - x))
+                nearest = k;
+        owner[i] = int(nearest);
+    }
+    ASSERT_TRUE(Undo());
+    ASSERT_EQ(PixelsOf(Image(), box), before);
+
+    const std::string told = "reportMessage(-1, -1, 16, There is not enough memory to paint the stroke.\n)";
+    // Refused from the n-th allocation on, or only the n-th and the next (a
+    // single refusal is met by the second road a dab may take): a stroke
+    // that went on past a refused dab would draw the later ones.
+    for (const int failures : {1 << 30, 2}) {
+        int refused = 0, n = 0;
+        for (; n < 60; ++n) {
+            SCOPED_TRACE(testing::Message() << n << " of " << failures);
+            SwapAllPagesOut();
+            host.clearCalls();
+            SmartPageMemoryFailAfter(n, failures);
+            paintStroke();
+            SmartPageMemoryFailAfter(0, 0);
+            const std::vector<uint32_t> after = PixelsOf(Image(), box);
+            const bool whole = after == full;
+            if (whole) {
+                EXPECT_TRUE(Calls({"reportMessage"}).empty());
+            } else {
+                ++refused;
+                EXPECT_EQ(Calls({"reportMessage"}), std::vector<std::string>{told});
+                // Per dab: how many of its pixels are as after the full
+                // stroke, and how many as before it.
+                std::vector<int> asFull(dabX.size(), 0), asBefore(dabX.size(), 0), size(dabX.size(), 0);
+                for (size_t i = 0; i < after.size(); ++i) {
+                    if (owner[i] < 0) {
+                        ASSERT_EQ(after[i], before[i]) << "pixel " << i << " beside every dab";
+                        continue;
+                    }
+                    ++size[size_t(owner[i])];
+                    asFull[size_t(owner[i])] += after[i] == full[i];
+                    asBefore[size_t(owner[i])] += after[i] == before[i];
+                }
+                size_t drawn = 0;
+                while (drawn < dabX.size() && asFull[drawn] == size[drawn])
+                    ++drawn;
+                for (size_t k = drawn; k < dabX.size(); ++k)
+                    EXPECT_EQ(asBefore[k], size[k])
+                        << "dab " << k << " of " << dabX.size() << ", " << drawn << " whole";
+            }
+            if (manager.GetUndoDatabase()->GetCount() > 0) {
+                ASSERT_TRUE(Undo());
+            }
+            EXPECT_EQ(PixelsOf(Image(), box), before);
+            if (HasFailure())
+                return;
+            if (whole && failures > 1)
+                break;
+        }
+        EXPECT_GT(refused, 2);
+        if (failures > 2) {
+            EXPECT_LT(n, 60);
+        }
+    }
 }
 
 TEST_F(StrokeTest, FeedbackStrokesReportTheirDabs)

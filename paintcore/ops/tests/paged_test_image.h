@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -111,6 +112,11 @@ public:
                 r.page = nullptr;
                 return 5;
             }
+            if (refusedPages.count({r.x, r.y}) != 0) {
+                r.status = ilNoMemory;
+                r.page = nullptr;
+                return 0;
+            }
             ++locks[{r.x, r.y}];
             ++outstanding;
             lastFlags = flags;
@@ -134,6 +140,8 @@ public:
     int fills = 0;
     int lastFlags = 0;
     bool failLocks = false;
+    // Page origins whose lock is answered as memory refused.
+    std::set<std::pair<int, int>> refusedPages;
     std::vector<int32_t> lastCopyList;
 
 private:

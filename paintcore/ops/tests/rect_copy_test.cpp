@@ -202,10 +202,59 @@ TEST(RectCopy, FailedLockStopsAndReleasesEverything)
     SoftPaintOps ops(&target);
     ops.set_blend_factors(One, OneMinusSrcAlpha);
     source.failLocks = true;
-    EXPECT_EQ(ops.rect_copy(0, 0, 32, 32, &source, 0, 0, nullptr, 1, 1), -1);
+    // The failed lock's own status comes back.
+    EXPECT_EQ(ops.rect_copy(0, 0, 32, 32, &source, 0, 0, nullptr, 1, 1), 5);
     EXPECT_EQ(target.outstanding, 0);
     ilTile box;
     EXPECT_FALSE(ops.get_damage_box(box, false, false, false));
+}
+
+// A dab over the corner where four target pages meet, the third of them
+// refused: the whole copy writes none of them, on the page road and on the
+// plain copy. The rectangle copy, which goes page by page, answers the
+// refusal too.
+TEST(RectCopy, AWholeCopyWithAPageRefusedWritesNoPage)
+{
+    struct Case {
+        const char* road;
+        int source, destination;
+        bool whole;
+        int pagesWritten;  // -1: not asked
+    };
+    for (const Case& c : {Case{"over", One, OneMinusSrcAlpha, true, 0}, Case{"copy", One, Zero, true, 0},
+                          Case{"over, by pages", One, OneMinusSrcAlpha, false, -1}}) {
+        SCOPED_TRACE(c.road);
+        PagedTestImage target(16, 16, 4, 8, 8), source(8, 8, 4, 8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                source.setWord(x, y, 0xff0000ffu);
+        target.refusedPages.insert({0, 8});
+        SoftPaintOps ops(&target);
+        ops.set_blend_factors(c.source, c.destination);
+        const int status = c.whole ? ops.rect_copy_whole(4, 4, 8, 8, &source)
+                                   : ops.rect_copy(4, 4, 8, 8, &source, 0, 0, nullptr, 1, 1);
+        EXPECT_EQ(status, int(ilNoMemory));
+        int written = 0;
+        for (const auto& origin :
+             {std::make_pair(0, 0), std::make_pair(8, 0), std::make_pair(0, 8), std::make_pair(8, 8)})
+            written += target.word(origin.first == 0 ? 7 : 8, origin.second == 0 ? 7 : 8) != 0;
+        if (c.pagesWritten >= 0) {
+            EXPECT_EQ(written, c.pagesWritten);
+        }
+        EXPECT_EQ(target.outstanding, 0);
+        ilTile box;
+        EXPECT_FALSE(ops.get_damage_box(box, false, false, false));
+
+        // Given every page, the same copy draws the whole dab.
+        target.refusedPages.clear();
+        EXPECT_EQ(c.whole ? ops.rect_copy_whole(4, 4, 8, 8, &source)
+                          : ops.rect_copy(4, 4, 8, 8, &source, 0, 0, nullptr, 1, 1),
+                  0);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                ASSERT_EQ(target.word(x, y), x >= 4 && x < 12 && y >= 4 && y < 12 ? 0xff0000ffu : 0u) << x << "," << y;
+        EXPECT_EQ(target.outstanding, 0);
+    }
 }
 
 TEST(RectCopy, PageByPageEqualsOneFlatComposite)

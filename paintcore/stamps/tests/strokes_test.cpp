@@ -1,4 +1,5 @@
 #include "foundation/maths/classic_random.h"
+#include "paintcore/memory/image/il_image.h"
 #include "paintcore/stamps/flt_interpolate_2d.h"
 #include "paintcore/stamps/smooth_interpolate_2d.h"
 #include "paintcore/stamps/stroke_jitter.h"
@@ -23,6 +24,8 @@ struct DabCollector : PaintOps {
     std::vector<Dab> dwell;
     Stamp* stamp = nullptr;
     int begins = 0, ends = 0;
+    // What the dwell dabs and the stroke's start and end answer.
+    int dwellStatus = 0, beginStatus = 0, endStatus = 0;
 
     int set_stamp(StampView* s, DabCallback) override
     {
@@ -40,10 +43,10 @@ struct DabCollector : PaintOps {
     {
         for (int i = 0; i < count; ++i)
             dwell.push_back({p[2 * i], p[2 * i + 1], 0, 0, 0});
-        return 0;
+        return dwellStatus;
     }
-    int begin_stroke() override { return ++begins, 0; }
-    int end_stroke() override { return ++ends, 0; }
+    int begin_stroke() override { return ++begins, beginStatus; }
+    int end_stroke() override { return ++ends, endStatus; }
 };
 
 struct Strokes : testing::Test {
@@ -283,6 +286,25 @@ TEST_F(Strokes, OpacityAndRadiusJitterOnlyLower)
 std::vector<int> recorderCalls;
 void Recorder(int count, DabRecord*) { recorderCalls.push_back(count); }
 
+// What the ops answer as a stroke starts or ends (a masked stroke keeps
+// and applies its region there) is what processing that sample answers.
+TEST_F(Strokes, TheOpsAnswerAtTheStartAndEndIsTheSamplesAnswer)
+{
+    for (const bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "start" : "end");
+        Stroke samples;
+        ops.beginStatus = atStart ? int(ilNoMemory) : 0;
+        ops.endStatus = atStart ? 0 : int(ilNoMemory);
+        StampStrokeImpl impl(&samples, &ops, stamp, new FltInterpolate2D(true), 1.0);
+        samples.MarkStart();
+        samples.AddPoint(10, 10, 0, 0, 0, 0);
+        EXPECT_EQ(impl.Process(), atStart ? int(ilNoMemory) : 0);
+        samples.AddPoint(30, 10, 0, 0, 0, 0);
+        samples.MarkEnd();
+        EXPECT_EQ(impl.Process(), atStart ? 0 : int(ilNoMemory));
+    }
+}
+
 TEST_F(Strokes, DabRecorderGetsBatches)
 {
     recorderCalls.clear();
@@ -392,6 +414,22 @@ TEST_F(Dwell, RefusedTimerLeavesDwellOff)
         EXPECT_TRUE(ops.dwell.empty());
     }
     EXPECT_TRUE(clock.stopped.empty());
+}
+
+// A dwell dab that cannot be drawn stops the dabbing; the next call to
+// process answers its status and starts no timer again.
+TEST_F(Dwell, ADwellDabThatCannotBeDrawnStopsAndIsTheNextAnswer)
+{
+    TimerStampStrokeImpl impl(&stroke, &ops, stamp, walk, 1.0);
+    stroke.AddPoint(20, 30, 0, 0, 0, 0);
+    ASSERT_EQ(impl.Process(), 0);
+    ops.dwellStatus = ilNoMemory;
+    clock.AdvanceTo(200);
+    EXPECT_EQ(ops.dwell.size(), 1u);
+    EXPECT_TRUE(clock.timers.empty());
+    stroke.AddPoint(40, 30, 0, 0, 0, 0);
+    EXPECT_EQ(impl.Process(), int(ilNoMemory));
+    EXPECT_TRUE(clock.timers.empty());
 }
 
 TEST_F(Dwell, DestructionStopsBothTimers)
