@@ -33,8 +33,9 @@ int CopyBoxMoved(ilImage* target, ilImage* source, const ilTile& box, int dx, in
 // Fills `box` with the image's own fill value; answers the fill's status.
 int FillWithFillValue(ilImage* image, const ilTile& box);
 // The status of a write of byte pixels into a layer's picture through paint
-// operations, which answer -1 for any failed write: such a write fails only
-// when pages of the picture cannot be had, so ilNoMemory; 0 stays 0.
+// operations, which answer the pages' status or -1 for a failed write: a
+// layer's own write fails only when pages of the picture cannot be had, so
+// any failure is ilNoMemory; 0 stays 0.
 int PaintWriteStatus(int opsStatus);
 // Whether what the image holds outside its box, its fill value, shows (is
 // anything but clear); false for none.
