@@ -24,7 +24,6 @@ class WorkerCrew;
 namespace kyUtil {
 class ThreadedTaskQueue;
 }
-class WarpTriangleStore;
 
 // Prints "leftTop: (x, y), leftBottom: ..., rightTop: (x, y) \n" with each
 // number in the printf conversion given ("%.f", "%f").
@@ -116,13 +115,12 @@ public:
     // else the status of the drawing or of writing into the layer (the user
     // was told; the next render draws again).
     int renderStatus() const { return renderFailure; }
-    // The grid's triangles in batches of whole rows, as few as keep each
-    // batch's list some megabytes, through the synchronous task queue.
-    // False when the queue dropped a batch (a cancel): the picture is then
-    // not whole.
+    // The grid's triangles as one task, read from the grid's nodes, through
+    // the synchronous task queue. False when the queue dropped it (a
+    // cancel): the picture is then not drawn.
     bool drawCoordTriangles(paintcore::PolygonShader& shader);
-    // The same through a given queue, which must run each batch to its end
-    // before the next one is handed over.
+    // The same through a given queue, which must run the task to its end
+    // before waitAll returns.
     bool drawCoordTriangles(paintcore::PolygonShader& shader, kyUtil::ThreadedTaskQueue& queue);
     bool updateView();
     // Commit: the layer gets a new colour image holding the warped picture;
@@ -184,8 +182,4 @@ private:
     // Made by the first grid or batch large enough to share out, kept for
     // the next until the engine goes.
     std::unique_ptr<paintcore::WorkerCrew> workers;
-    // Where the batches of a draw leave their lists for the next, and the
-    // last for the next draw; the engine's own, since a queue may delete a
-    // task after the draw returns.
-    std::unique_ptr<WarpTriangleStore> triangleStore;
 };

@@ -65,7 +65,16 @@ public:
     // is lent that image's pages for the tiles reached, on the calling
     // thread, before any is drawn; each tile is told when its drawing ends.
     // A filter that prefers batches gets each tile's samples gathered.
+    //
+    // The whole call is one job of the threads: they sort the triangles by
+    // the tiles they reach and then, once every triangle is sorted, take
+    // the tiles, so that a picture handed over in one call waits for every
+    // thread that joined only once, at its end.
     void DrawTrianglesByTile(const ShaderTriangleList& triangles) const;
+    // The same for the grid's triangle list, each triangle read from the
+    // grid where it is wanted instead of from a list made first. A grid of
+    // more triangles than the sorting can number is refused (ilNoMemory).
+    void DrawGridByTile(const ShaderGrid& grid) const;
     void SetThreaded(bool on) { threaded = on; }
     // The first failure of the draws since Begin: ilNoMemory when a tile a
     // triangle reaches could not get its memory (the tile then reads as
@@ -145,6 +154,9 @@ private:
     template <class Road>
     void rasteriseOn(const Prepared& t, const TileRecord& record, void* pixels, bool fourChannels,
                      SampleGathering* gathering) const;
+    // The tile-by-tile draw of a list or a grid (polygon_shader_tiles.cpp).
+    template <class Triangles>
+    void drawByTile(const Triangles& triangles) const;
     void release();
 
     ilImageRef source, destination;
