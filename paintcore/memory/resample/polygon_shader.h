@@ -108,6 +108,19 @@ private:
     template <class Road>
     bool prepareOn(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, Prepared& out) const;
     bool PrepareAvx(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, Prepared& out) const;
+    // Only the block of tile records that Prepare finds, from the positions
+    // alone, and false where it finds none.
+    struct TileBlock {
+        int firstRow, lastRow, firstColumn, lastColumn;
+    };
+    template <class Road>
+    bool tileBlockOn(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, TileBlock& out) const;
+    bool TileBlockOf(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, TileBlock& out) const;
+    bool TileBlockOfAvx(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, TileBlock& out) const;
+    // The block of the sorted, moved vertices' rows and columns.
+    template <class Road>
+    bool blockOn(double top, double bottom, double x0, double x1, double x2, int& firstRow, int& lastRow,
+                 int& firstColumn, int& lastColumn) const;
     // Where the pixels of `box` lie against the triangle: Inside and
     // Outside leave a margin that the rasteriser's stepped edges cannot
     // cross, so Outside boxes get no pixel from it.

@@ -153,6 +153,15 @@ void PolygonShader::drawByTile(const Triangles& triangles) const
         std::vector<size_t> tileStart{}, tileChunks{};
         std::atomic<size_t> nextTile{0};
 
+        bool tileBlock(size_t k, TileBlock& block) const
+        {
+            bool made = false;
+            triangles->with(k, [&](const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c) {
+                made = avxRoad ? shader->TileBlockOfAvx(a, b, c, block) : shader->TileBlockOf(a, b, c, block);
+            });
+            return made;
+        }
+
         bool prepare(size_t k, Prepared& record) const
         {
             bool made = false;
@@ -186,13 +195,15 @@ void PolygonShader::drawByTile(const Triangles& triangles) const
                 const size_t first = n * kSortChunk, end = std::min(first + kSortChunk, count);
                 size_t low = SIZE_MAX, high = 0;
                 for (size_t k = first; k < end; ++k) {
-                    Prepared record;
+                    // Most triangles lie in one tile, which their positions
+                    // alone tell; the others are set up whole.
+                    TileBlock block;
                     Block& b = blocks[k - first];
-                    if (!prepare(k, record)) {
+                    if (!tileBlock(k, block)) {
                         b = Block{0, -1, 0, -1, 0};
                         continue;
                     }
-                    b = Block{record.firstRow, record.lastRow, record.firstColumn, record.lastColumn, kAskEachTile};
+                    b = Block{block.firstRow, block.lastRow, block.firstColumn, block.lastColumn, kAskEachTile};
                     low = std::min(low, tileAt(b.firstRow, b.firstColumn));
                     high = std::max(high, tileAt(b.lastRow, b.lastColumn));
                     if (b.lastRow - b.firstRow > 1 || b.lastColumn - b.firstColumn > 1)
@@ -200,6 +211,11 @@ void PolygonShader::drawByTile(const Triangles& triangles) const
                     // A block of one tile holds the whole triangle.
                     if (b.firstRow == b.lastRow && b.firstColumn == b.lastColumn) {
                         b.reached = 1;
+                        continue;
+                    }
+                    Prepared record;
+                    if (!prepare(k, record)) {
+                        b = Block{0, -1, 0, -1, 0};
                         continue;
                     }
                     b.reached = 0;
