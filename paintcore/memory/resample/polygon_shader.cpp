@@ -256,6 +256,12 @@ bool PolygonShader::Prepare(const ShaderVertex& a, const ShaderVertex& b, const 
     return prepareOn<BaselineRoad>(a, b, c, t);
 }
 
+void PolygonShader::SetUpVertices(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c,
+                                  Prepared& t) const
+{
+    setUpVerticesOn<BaselineRoad>(a, b, c, t);
+}
+
 bool PolygonShader::TileBlockOf(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c,
                                 TileBlock& out) const
 {

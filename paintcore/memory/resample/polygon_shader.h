@@ -108,6 +108,13 @@ private:
     template <class Road>
     bool prepareOn(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, Prepared& out) const;
     bool PrepareAvx(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, Prepared& out) const;
+    // Only the vertices of Prepare, sorted and moved, for a triangle whose
+    // block is known to hold the tile it is drawn into; the block is not
+    // set.
+    template <class Road>
+    void setUpVerticesOn(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, Prepared& out) const;
+    void SetUpVertices(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, Prepared& out) const;
+    void SetUpVerticesAvx(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, Prepared& out) const;
     // Only the block of tile records that Prepare finds, from the positions
     // alone, and false where it finds none.
     struct TileBlock {

@@ -26,6 +26,12 @@ bool PolygonShader::PrepareAvx(const ShaderVertex& a, const ShaderVertex& b, con
     return prepareOn<AvxRoad>(a, b, c, t);
 }
 
+void PolygonShader::SetUpVerticesAvx(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c,
+                                     Prepared& t) const
+{
+    setUpVerticesOn<AvxRoad>(a, b, c, t);
+}
+
 bool PolygonShader::TileBlockOfAvx(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c,
                                    TileBlock& out) const
 {

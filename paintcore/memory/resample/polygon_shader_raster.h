@@ -64,6 +64,15 @@ bool PolygonShader::prepareOn(const ShaderVertex& a, const ShaderVertex& b, cons
 {
     if (!filter || tileRecords.empty())
         return false;
+    setUpVerticesOn<Road>(a, b, c, t);
+    return blockOn<Road>(t.top.y, t.bottom.y, t.top.x, t.middle.x, t.bottom.x, t.firstRow, t.lastRow, t.firstColumn,
+                         t.lastColumn);
+}
+
+template <class Road>
+void PolygonShader::setUpVerticesOn(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c,
+                                    Prepared& t) const
+{
     t.top = a;
     t.middle = b;
     t.bottom = c;
@@ -81,9 +90,6 @@ bool PolygonShader::prepareOn(const ShaderVertex& a, const ShaderVertex& b, cons
         v->x -= offsetX;
         v->y -= offsetY;
     }
-
-    return blockOn<Road>(t.top.y, t.bottom.y, t.top.x, t.middle.x, t.bottom.x, t.firstRow, t.lastRow, t.firstColumn,
-                         t.lastColumn);
 }
 
 template <class Road>

@@ -44,36 +44,55 @@ struct ChunkTiles {
 
 constexpr size_t kSortChunk = 1024;
 
-// The triangles of a list, each handed over in place.
+// The triangles of a list, each handed over in place. A Reader serves one
+// thread.
 struct ListTriangles {
     const ShaderTriangleList* list;
 
     size_t size() const { return list->size(); }
-    template <class Use>
-    void with(size_t k, const Use& use) const
-    {
-        const ShaderTriangle& t = (*list)[k];
-        use(t.vertex[0], t.vertex[1], t.vertex[2]);
-    }
+    struct Reader {
+        explicit Reader(const ListTriangles& triangles) : list(triangles.list) {}
+        template <class Use>
+        void with(size_t k, const Use& use)
+        {
+            const ShaderTriangle& t = (*list)[k];
+            use(t.vertex[0], t.vertex[1], t.vertex[2]);
+        }
+        const ShaderTriangleList* list;
+    };
 };
 
-// The triangles of a grid, made from its vertices when they are wanted.
+// The triangles of a grid, made from its vertices when they are wanted. A
+// cell's two triangles mostly come one after the other: a Reader keeps the
+// last cell's four vertices.
 struct GridTriangles {
     const ShaderGrid* grid;
 
     size_t size() const { return grid->triangleCount(); }
-    template <class Use>
-    void with(size_t k, const Use& use) const
-    {
-        const ShaderGrid& g = *grid;
-        const size_t cells = g.columns - 1, cell = k / 2;
-        const size_t n = cell / cells * g.columns + cell % cells;
-        const ShaderVertex first = g.vertex(g.data, n), across = g.vertex(g.data, n + g.columns + 1);
-        if (k % 2 == 0)
-            use(first, g.vertex(g.data, n + 1), across);
-        else
-            use(first, across, g.vertex(g.data, n + g.columns));
-    }
+    struct Reader {
+        explicit Reader(const GridTriangles& triangles) : grid(*triangles.grid) {}
+        template <class Use>
+        void with(size_t k, const Use& use)
+        {
+            const size_t cell = k / 2;
+            if (cell != kept) {
+                const size_t cells = grid.columns - 1;
+                const size_t n = cell / cells * grid.columns + cell % cells;
+                corner[0] = grid.vertex(grid.data, n);
+                corner[1] = grid.vertex(grid.data, n + 1);
+                corner[2] = grid.vertex(grid.data, n + grid.columns + 1);
+                corner[3] = grid.vertex(grid.data, n + grid.columns);
+                kept = cell;
+            }
+            if (k % 2 == 0)
+                use(corner[0], corner[1], corner[2]);
+            else
+                use(corner[0], corner[2], corner[3]);
+        }
+        const ShaderGrid& grid;
+        size_t kept = SIZE_MAX;
+        ShaderVertex corner[4];
+    };
 };
 
 // Waits for `until` with a short pause a round, yielding the processor every
@@ -135,6 +154,7 @@ void PolygonShader::drawByTile(const Triangles& triangles) const
 #endif
     const bool fourChannels = channels == 4;
 
+    using Reader = typename Triangles::Reader;
     struct Job {
         const PolygonShader* shader;
         const Triangles* triangles;
@@ -153,19 +173,19 @@ void PolygonShader::drawByTile(const Triangles& triangles) const
         std::vector<size_t> tileStart{}, tileChunks{};
         std::atomic<size_t> nextTile{0};
 
-        bool tileBlock(size_t k, TileBlock& block) const
+        bool tileBlock(Reader& reader, size_t k, TileBlock& block) const
         {
             bool made = false;
-            triangles->with(k, [&](const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c) {
+            reader.with(k, [&](const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c) {
                 made = avxRoad ? shader->TileBlockOfAvx(a, b, c, block) : shader->TileBlockOf(a, b, c, block);
             });
             return made;
         }
 
-        bool prepare(size_t k, Prepared& record) const
+        bool prepare(Reader& reader, size_t k, Prepared& record) const
         {
             bool made = false;
-            triangles->with(k, [&](const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c) {
+            reader.with(k, [&](const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c) {
                 made = avxRoad ? shader->PrepareAvx(a, b, c, record) : shader->Prepare(a, b, c, record);
             });
             return made;
@@ -187,6 +207,7 @@ void PolygonShader::drawByTile(const Triangles& triangles) const
             };
             Block blocks[kSortChunk];
             std::vector<unsigned> fill;
+            Reader reader(*triangles);
             const size_t stride = static_cast<size_t>(shader->tileColumns);
             const auto tileAt = [stride](int r, int c) {
                 return static_cast<size_t>(r) * stride + static_cast<size_t>(c);
@@ -199,7 +220,7 @@ void PolygonShader::drawByTile(const Triangles& triangles) const
                     // alone tell; the others are set up whole.
                     TileBlock block;
                     Block& b = blocks[k - first];
-                    if (!tileBlock(k, block)) {
+                    if (!tileBlock(reader, k, block)) {
                         b = Block{0, -1, 0, -1, 0};
                         continue;
                     }
@@ -214,7 +235,7 @@ void PolygonShader::drawByTile(const Triangles& triangles) const
                         continue;
                     }
                     Prepared record;
-                    if (!prepare(k, record)) {
+                    if (!prepare(reader, k, record)) {
                         b = Block{0, -1, 0, -1, 0};
                         continue;
                     }
@@ -235,7 +256,7 @@ void PolygonShader::drawByTile(const Triangles& triangles) const
                     chunk.start.assign(window + 1, 0);
                     const auto eachTile = [&](size_t k, const Block& b, auto&& use) {
                         Prepared record;
-                        if (b.reached == kAskEachTile && !prepare(k, record))
+                        if (b.reached == kAskEachTile && !prepare(reader, k, record))
                             return;
                         for (int r = b.firstRow; r <= b.lastRow; ++r)
                             for (int c = b.firstColumn; c <= b.lastColumn; ++c) {
@@ -311,6 +332,7 @@ void PolygonShader::drawByTile(const Triangles& triangles) const
         {
             SampleGathering gathering;
             SampleGathering* const into = gathered ? &gathering : nullptr;
+            Reader reader(*triangles);
             for (size_t k = nextTile.fetch_add(1); k < tiles.size(); k = nextTile.fetch_add(1)) {
                 const size_t tile = tiles[k];
                 bool filled = false;
@@ -318,10 +340,16 @@ void PolygonShader::drawByTile(const Triangles& triangles) const
                     const ChunkTiles& chunk = chunks[tileChunks[j]];
                     const size_t i = tile - chunk.low;
                     for (unsigned m = chunk.start[i]; m < chunk.start[i + 1]; ++m) {
+                        // Sorted into this tile, so only its vertices are
+                        // wanted.
                         Prepared t;
-                        // Sorted, so it was set up once already.
-                        if (!prepare(chunk.order[m], t))
-                            continue;
+                        reader.with(chunk.order[m],
+                                    [&](const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c) {
+                                        if (avxRoad)
+                                            shader->SetUpVerticesAvx(a, b, c, t);
+                                        else
+                                            shader->SetUpVertices(a, b, c, t);
+                                    });
                         if (!filled) {
                             shader->ensureTileFilled(t, tile);
                             filled = true;
