@@ -48,9 +48,10 @@ public:
     void setInteractive(bool on);
     bool isInteractive() const { return interactive; }
     void setSampleStep(int pixels);
-    // Whether the loops that build a large grid and fill its batches of
-    // triangles are shared out with worker threads, the batches filling one
-    // kept list (on by default); the picture is the same either way.
+    // Whether the loops that build a large grid are shared out with the
+    // engine's worker threads, which then draw it too (on by default;
+    // without, the shader draws on threads of its own); the picture is the
+    // same either way.
     void setThreaded(bool on) { threaded = on; }
     void resetMeshBox();
     // A new kind drops the old filter and marks the output stale; the same
@@ -179,7 +180,7 @@ private:
     int renderFailure = 0;
     bool interactive = false;
     bool threaded = true;
-    // Made by the first grid or batch large enough to share out, kept for
+    // Made by the first grid or drawing large enough to share out, kept for
     // the next until the engine goes.
     std::unique_ptr<paintcore::WorkerCrew> workers;
 };

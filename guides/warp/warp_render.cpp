@@ -70,8 +70,8 @@ bool WarpEngine::render(ilTile& out)
             shader.LendCrew(&workerCrew());
         const bool whole = drawCoordTriangles(shader);
         shader.End();
-        // A cancelled batch leaves part of the picture undrawn: nothing of
-        // it is shown, and the next render draws it again.
+        // A cancelled drawing leaves the picture undrawn: nothing of it is
+        // shown, and the next render draws it again.
         if (!whole) {
             outputStale = true;
             return false;

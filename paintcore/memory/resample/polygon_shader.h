@@ -72,13 +72,16 @@ public:
     // thread that joined only once, at its end.
     void DrawTrianglesByTile(const ShaderTriangleList& triangles) const;
     // The same for the grid's triangle list, each triangle read from the
-    // grid where it is wanted instead of from a list made first. A grid of
-    // more triangles than the sorting can number is refused (ilNoMemory).
+    // grid where it is wanted instead of from a list made first. A grid
+    // without its vertex reader is refused (ilNoSource), and so is one of
+    // more triangles than the sorting can number (ilNoMemory); so is a list
+    // of that many.
     void DrawGridByTile(const ShaderGrid& grid) const;
     void SetThreaded(bool on) { threaded = on; }
     // The first failure of the draws since Begin: ilNoMemory when a tile a
     // triangle reaches could not get its memory (the tile then reads as
-    // before), 0 when every tile reached was drawn.
+    // before), the refusal of a tile-by-tile draw, 0 when every tile
+    // reached was drawn.
     int Status() const { return failure.load(std::memory_order_acquire); }
 
     ilImageRef GetSource() const { return source; }

@@ -126,7 +126,7 @@ void PolygonShader::DrawGridByTile(const ShaderGrid& grid) const
 {
     if (grid.triangleCount() != 0 && !grid.vertex) {
         int none = 0;
-        failure.compare_exchange_strong(none, ilNoMemory, std::memory_order_acq_rel);
+        failure.compare_exchange_strong(none, ilNoSource, std::memory_order_acq_rel);
         return;
     }
     drawByTile(GridTriangles{&grid});
@@ -136,7 +136,8 @@ template <class Triangles>
 void PolygonShader::drawByTile(const Triangles& triangles) const
 {
     const size_t count = triangles.size();
-    if (count == 0 || tileRecords.empty())
+    // Without a filter no triangle is set up, so none draws.
+    if (count == 0 || tileRecords.empty() || !filter)
         return;
     // The sorted lists number triangles in 32 bits.
     if (count > UINT32_MAX) {
