@@ -24,7 +24,6 @@ class WorkerCrew;
 namespace kyUtil {
 class ThreadedTaskQueue;
 }
-class WarpTriangleStore;
 
 // Prints "leftTop: (x, y), leftBottom: ..., rightTop: (x, y) \n" with each
 // number in the printf conversion given ("%.f", "%f").
@@ -49,9 +48,10 @@ public:
     void setInteractive(bool on);
     bool isInteractive() const { return interactive; }
     void setSampleStep(int pixels);
-    // Whether the loops that build a large grid and fill its batches of
-    // triangles are shared out with worker threads, the batches filling one
-    // kept list (on by default); the picture is the same either way.
+    // Whether the loops that build a large grid are shared out with the
+    // engine's worker threads, which then draw it too (on by default;
+    // without, the shader draws on threads of its own); the picture is the
+    // same either way.
     void setThreaded(bool on) { threaded = on; }
     void resetMeshBox();
     // A new kind drops the old filter and marks the output stale; the same
@@ -116,13 +116,12 @@ public:
     // else the status of the drawing or of writing into the layer (the user
     // was told; the next render draws again).
     int renderStatus() const { return renderFailure; }
-    // The grid's triangles in batches of whole rows, as few as keep each
-    // batch's list some megabytes, through the synchronous task queue.
-    // False when the queue dropped a batch (a cancel): the picture is then
-    // not whole.
+    // The grid's triangles as one task, read from the grid's nodes, through
+    // the synchronous task queue. False when the queue dropped it (a
+    // cancel): the picture is then not drawn.
     bool drawCoordTriangles(paintcore::PolygonShader& shader);
-    // The same through a given queue, which must run each batch to its end
-    // before the next one is handed over.
+    // The same through a given queue, which must run the task to its end
+    // before waitAll returns.
     bool drawCoordTriangles(paintcore::PolygonShader& shader, kyUtil::ThreadedTaskQueue& queue);
     bool updateView();
     // Commit: the layer gets a new colour image holding the warped picture;
@@ -181,11 +180,7 @@ private:
     int renderFailure = 0;
     bool interactive = false;
     bool threaded = true;
-    // Made by the first grid or batch large enough to share out, kept for
+    // Made by the first grid or drawing large enough to share out, kept for
     // the next until the engine goes.
     std::unique_ptr<paintcore::WorkerCrew> workers;
-    // Where the batches of a draw leave their lists for the next, and the
-    // last for the next draw; the engine's own, since a queue may delete a
-    // task after the draw returns.
-    std::unique_ptr<WarpTriangleStore> triangleStore;
 };

@@ -12,7 +12,6 @@
 #include "paintcore/memory/resample/polygon_shader.h"
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -23,13 +22,6 @@ const ilPixel& transparentFill()
     static const ilPixel pixel(ilUInt8, 4, zero);
     return pixel;
 }
-
-// About this many triangles a batch: each batch ends in a wait for every
-// thread that joined its draw, so a picture is drawn in few of them, while
-// one batch's triangles and the shader's records of them stay some tens of
-// megabytes.
-constexpr size_t kTrianglesPerBatch = size_t(1) << 17;
-constexpr size_t kTrianglesPerChunk = 2048;
 
 }  // namespace
 
@@ -78,8 +70,8 @@ bool WarpEngine::render(ilTile& out)
             shader.LendCrew(&workerCrew());
         const bool whole = drawCoordTriangles(shader);
         shader.End();
-        // A cancelled batch leaves part of the picture undrawn: nothing of
-        // it is shown, and the next render draws it again.
+        // A cancelled drawing leaves the picture undrawn: nothing of it is
+        // shown, and the next render draws it again.
         if (!whole) {
             outputStale = true;
             return false;
@@ -113,8 +105,9 @@ bool WarpEngine::failRender(int status)
 
 bool WarpEngine::drawCoordTriangles(paintcore::PolygonShader& shader)
 {
-    // The batches share the shader's tiles: always the synchronous queue,
-    // never an installed threaded one (each batch spreads its own tiles).
+    // The grid is drawn into the shader's tiles without locks: always the
+    // synchronous queue, never an installed threaded one (the shader spreads
+    // the tiles over its own threads).
     return drawCoordTriangles(shader, *kyUtil::ThreadedTaskQueue::defaultQueue());
 }
 
@@ -125,48 +118,16 @@ bool WarpEngine::drawCoordTriangles(paintcore::PolygonShader& shader, kyUtil::Th
     queue.reset();
     kyOS::Stopwatch watch;
     watch.start();
-    const auto vertex = [this](size_t k) {
-        return WarpVertex{positions[k].x, positions[k].y, 1.0, biasedParams[k].x, biasedParams[k].y};
-    };
-    const size_t width = static_cast<size_t>(columns), cells = width - 1;
-    // Rows of cells a worker fills at a time: about two thousand triangles,
-    // so that a batch of the final grid is shared out (a grid 1000 cells
-    // across fills a batch in 16 chunks), while the pen's coarse grid, of
-    // fewer than that a batch, is filled on this thread alone.
-    const size_t rowsPerChunk = std::max<size_t>(1, kTrianglesPerChunk / std::max<size_t>(1, 2 * cells));
-    // Whole rows of cells a batch, every cell's two triangles in their
-    // place, the rows shared evenly between as few batches as keep each
-    // near kTrianglesPerBatch. A threaded engine's batch fills the list the
-    // last one left in the store, kept for the next draw too; an unthreaded
-    // one makes a new list.
-    const size_t cellRows = static_cast<size_t>(rows) - 1;
-    const size_t batches = std::max<size_t>(1, (cellRows * 2 * cells + kTrianglesPerBatch - 1) / kTrianglesPerBatch);
-    const size_t rowsPerBatch = (cellRows + batches - 1) / batches;
-    if (!triangleStore)
-        triangleStore = std::make_unique<WarpTriangleStore>();
-    WarpTriangleStore* const store = threaded ? triangleStore.get() : nullptr;
-    bool whole = true;
-    for (size_t first = 0; whole && first < cellRows;) {
-        const size_t end = std::min(first + rowsPerBatch, cellRows);
-        auto* task = new DrawCoordTrianglesTask(&shader, store);
-        if (store)
-            task->triangles = store->take();
-        task->triangles.resize(2 * cells * (end - first));
-        WarpTriangle* const out = task->triangles.data();
-        spread(end - first, rowsPerChunk, [&](size_t from, size_t to) {
-            for (size_t r = from; r < to; ++r) {
-                const size_t row = (first + r) * width;
-                WarpTriangle* t = out + 2 * cells * r;
-                for (size_t j = 0; j < cells; ++j, t += 2) {
-                    const size_t n = row + j;
-                    t[0] = WarpTriangle{{vertex(n), vertex(n + 1), vertex(n + width + 1)}};
-                    t[1] = WarpTriangle{{vertex(n), vertex(n + width + 1), vertex(n + width)}};
-                }
-            }
-        });
-        whole = queue.run(task);
-        first = end;
-    }
+    // The whole grid is one task and one job of the shader's threads: its
+    // triangles are read from the nodes where they are drawn, with no list
+    // made first, and the threads wait for each other once, at the end.
+    const WarpGridNodes nodes{positions.data(), biasedParams.data()};
+    paintcore::ShaderGrid grid;
+    grid.columns = static_cast<size_t>(columns);
+    grid.rows = static_cast<size_t>(rows);
+    grid.vertex = &WarpGridNodes::Vertex;
+    grid.data = &nodes;
+    const bool whole = queue.run(new DrawCoordTrianglesTask(&shader, grid));
     queue.waitAll();
     queue.reset();
     std::printf("totally drawCoordTriangles <%d, %d> time_cost: %f \n", rows, columns, watch.stop());

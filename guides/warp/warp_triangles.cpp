@@ -2,24 +2,11 @@
 
 #include "paintcore/memory/resample/polygon_shader.h"
 
-paintcore::ShaderTriangleList WarpTriangleStore::take()
+paintcore::ShaderVertex WarpGridNodes::Vertex(const void* data, size_t k)
 {
-    std::lock_guard<std::mutex> hold(lock);
-    paintcore::ShaderTriangleList list;
-    list.swap(kept);
-    return list;
+    const WarpGridNodes& nodes = *static_cast<const WarpGridNodes*>(data);
+    return paintcore::ShaderVertex{nodes.positions[k].x, nodes.positions[k].y, 1.0, nodes.params[k].x,
+                                   nodes.params[k].y};
 }
 
-void WarpTriangleStore::give(paintcore::ShaderTriangleList& list)
-{
-    std::lock_guard<std::mutex> hold(lock);
-    kept.swap(list);
-}
-
-DrawCoordTrianglesTask::~DrawCoordTrianglesTask()
-{
-    if (store)
-        store->give(triangles);
-}
-
-void DrawCoordTrianglesTask::execute(int) { shader->DrawTrianglesByTile(triangles); }
+void DrawCoordTrianglesTask::execute(int) { shader->DrawGridByTile(grid); }

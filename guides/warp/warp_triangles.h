@@ -1,54 +1,40 @@
 #pragma once
 
-// The records the warp mesh is drawn with, and one batch of its triangles
-// as a task of the foundation's task queue.
+// The warp mesh as the polygon shader reads it, a grid of nodes, and its
+// drawing as a task of the foundation's task queue.
 
+#include "foundation/maths/linear_vector.h"
 #include "foundation/threads/threaded_task.h"
 #include "paintcore/memory/resample/shader_triangle.h"
 
-#include <mutex>
-#include <vector>
+#include <cstddef>
 
 namespace paintcore {
 class PolygonShader;
 }
 
-// One triangle corner: destination position (x, y), w = 1, source position
-// (u, v) as parameters of the source box.
-using WarpVertex = paintcore::ShaderVertex;
-using WarpTriangle = paintcore::ShaderTriangle;
+// The grid's nodes: destination positions (x, y) and source positions
+// (u, v) as parameters of the source box, one of each a node.
+struct WarpGridNodes {
+    const kyLinear::Point2f* positions;
+    const kyLinear::Point2f* params;
 
-// Where a batch's list goes when its task is done, for the next batch to
-// fill again: a list of the same size needs no clearing first. A queue may
-// delete a task on any thread, hence the lock.
-class WarpTriangleStore {
-public:
-    // The kept list (empty when there is none), taken out of the store.
-    paintcore::ShaderTriangleList take();
-    void give(paintcore::ShaderTriangleList& list);
-
-private:
-    std::mutex lock;
-    paintcore::ShaderTriangleList kept;
+    // Node k as a shader vertex (w = 1); `data` is a WarpGridNodes.
+    static paintcore::ShaderVertex Vertex(const void* data, size_t k);
 };
 
-// Draws its triangles in order through a shader it does not own, the
-// shader sharing the batch's destination tiles over its own threads.
-// Batches share the shader's tiles, so they must run one after another.
-// With a store, the task hands its list to it when deleted.
+// Draws a grid's triangles in order through a shader it does not own, the
+// shader sharing the destination tiles over its own threads. The grid's
+// nodes must stay until the task has run.
 class DrawCoordTrianglesTask : public kyUtil::ThreadedTask {
 public:
-    explicit DrawCoordTrianglesTask(paintcore::PolygonShader* shader, WarpTriangleStore* store = nullptr)
-        : shader(shader), store(store)
+    DrawCoordTrianglesTask(paintcore::PolygonShader* shader, const paintcore::ShaderGrid& grid)
+        : shader(shader), grid(grid)
     {}
-    ~DrawCoordTrianglesTask() override;
-    DrawCoordTrianglesTask(const DrawCoordTrianglesTask&) = delete;
-    DrawCoordTrianglesTask& operator=(const DrawCoordTrianglesTask&) = delete;
     void execute(int threadIndex) override;
-
-    paintcore::ShaderTriangleList triangles;
+    const paintcore::ShaderGrid& Grid() const { return grid; }
 
 private:
     paintcore::PolygonShader* shader;
-    WarpTriangleStore* store;
+    paintcore::ShaderGrid grid;
 };

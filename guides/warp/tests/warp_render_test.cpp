@@ -66,17 +66,17 @@ ilImageRef greyWithNoise(const ilTile& box, const ilTile& noiseBox, const std::v
     return source;
 }
 
-// Runs each batch at once, as the synchronous queue does, and counts it;
-// from batch `dropsFrom` on it drops them, as a cancel does.
+// Runs each task at once, as the synchronous queue does, and counts its
+// triangles; from task `dropsFrom` on it drops them, as a cancel does.
 class CountingQueue : public kyUtil::ThreadedTaskQueue {
 public:
-    std::vector<size_t> batches;
+    std::vector<size_t> tasks;
     size_t dropsFrom = SIZE_MAX;
     void open() override {}
     bool run(kyUtil::ThreadedTask* root) override
     {
-        batches.push_back(static_cast<DrawCoordTrianglesTask*>(root)->triangles.size());
-        const bool runs = batches.size() <= dropsFrom;
+        tasks.push_back(static_cast<DrawCoordTrianglesTask*>(root)->Grid().triangleCount());
+        const bool runs = tasks.size() <= dropsFrom;
         if (runs)
             root->execute(0);
         delete root;
@@ -154,7 +154,7 @@ protected:
 
 }  // namespace
 
-TEST_F(WarpRender, TheFineGridIsDrawnInEvenBatchesOfWholeRows)
+TEST_F(WarpRender, TheWholeGridIsDrawnAsOneTask)
 {
     open();
     engine->setInteractive(false);
@@ -167,17 +167,16 @@ TEST_F(WarpRender, TheFineGridIsDrawnInEvenBatchesOfWholeRows)
     paintcore::PolygonShader shader;
     ASSERT_TRUE(shader.SetImages(engine->sourceImage(), content, destination.get(), mesh));
     shader.Begin(0, 0, true, engine->obtainFilter());
-    // 75 rows of 100 cells fit in one batch.
+    // 75 rows of 100 cells.
     CountingQueue queue;
     testing::internal::CaptureStdout();
     EXPECT_TRUE(engine->drawCoordTriangles(shader, queue));
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(queue.batches, (std::vector<size_t>{15000}));
+    EXPECT_EQ(queue.tasks, (std::vector<size_t>{15000}));
     EXPECT_EQ(out.rfind("totally drawCoordTriangles <76, 101> time_cost: ", 0), 0u) << out;
 
-    // 300 rows of 500 cells are more than two batches hold: three of 100
-    // rows each. A dropped batch ends the drawing, which then says it is not
-    // whole.
+    // 300 rows of 500 cells are still one task. A dropped task says the
+    // drawing is not whole.
     WarpEngine large;
     large.setCorners(Vec3f(0, 1200, 0), Vec3f(0, 0, 0), Vec3f(2000, 0, 0), Vec3f(2000, 1200, 0));
     large.regenerate();
@@ -186,26 +185,26 @@ TEST_F(WarpRender, TheFineGridIsDrawnInEvenBatchesOfWholeRows)
     CountingQueue all;
     testing::internal::CaptureStdout();
     EXPECT_TRUE(large.drawCoordTriangles(shader, all));
-    EXPECT_EQ(all.batches, (std::vector<size_t>{100000, 100000, 100000}));
+    EXPECT_EQ(all.tasks, (std::vector<size_t>{300000}));
     CountingQueue cancelling;
-    cancelling.dropsFrom = 1;
+    cancelling.dropsFrom = 0;
     EXPECT_FALSE(large.drawCoordTriangles(shader, cancelling));
     testing::internal::GetCapturedStdout();
     shader.End();
-    EXPECT_EQ(cancelling.batches, (std::vector<size_t>{100000, 100000}));
+    EXPECT_EQ(cancelling.tasks, (std::vector<size_t>{300000}));
 
-    // A 2 x 2 grid is one batch of two triangles.
+    // A 2 x 2 grid is one task of two triangles.
     WarpEngine tiny;
     tiny.setCorners(Vec3f(0, 3, 0), Vec3f(0, 0, 0), Vec3f(3, 0, 0), Vec3f(3, 3, 0));
     tiny.regenerate();
     CountingQueue one;
     tiny.drawCoordTriangles(shader, one);
-    EXPECT_EQ(one.batches, (std::vector<size_t>{2}));
+    EXPECT_EQ(one.tasks, (std::vector<size_t>{2}));
 }
 
-// The batches share the shader without locks: an installed queue (which may
-// run tasks on worker threads) is never used for them.
-TEST_F(WarpRender, TheBatchesRunOnTheSynchronousQueueEvenWithAnotherInstalled)
+// The grid is drawn into the shader's tiles without locks: an installed
+// queue (which may run tasks on worker threads) is never used for it.
+TEST_F(WarpRender, TheGridIsDrawnOnTheSynchronousQueueEvenWithAnotherInstalled)
 {
     CountingQueue installed;
     kyUtil::ThreadedTaskQueue::setCurrent(&installed);
@@ -214,7 +213,7 @@ TEST_F(WarpRender, TheBatchesRunOnTheSynchronousQueueEvenWithAnotherInstalled)
     place(Corners{Vec3f(80, 340, 0), Vec3f(50, 40, 0), Vec3f(450, 40, 0), Vec3f(420, 340, 0)});
     EXPECT_TRUE(engine->render(out));
     kyUtil::ThreadedTaskQueue::setCurrent(nullptr);
-    EXPECT_TRUE(installed.batches.empty());
+    EXPECT_TRUE(installed.tasks.empty());
 }
 
 TEST_F(WarpRender, ARenderWithoutAChangeDrawsNothingAndAFilterChangeDrawsAgain)
@@ -571,9 +570,9 @@ TEST_F(WarpRender, BothFormsOfTheCubicLinesRenderTheSameWords)
     EXPECT_TRUE(ResampleFilter::SetAvxCubicLines(chosen));
 }
 
-// A grid whose loops and batches of triangles are shared with worker
-// threads is the one built on the calling thread alone, each loop whole and
-// each batch in a new list: node for node, and so is its picture:
+// A grid whose loops and drawing are shared with worker threads is the one
+// built on the calling thread alone, each loop whole: node for node, and so
+// is its picture:
 // fine grids of several chunks of rows (one just over a chunk), a coarse
 // pen grid of one chunk, grids under the perspective remap and outside it
 // (a concave quad), with a bias and without.

@@ -256,6 +256,18 @@ bool PolygonShader::Prepare(const ShaderVertex& a, const ShaderVertex& b, const 
     return prepareOn<BaselineRoad>(a, b, c, t);
 }
 
+void PolygonShader::SetUpVertices(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c,
+                                  Prepared& t) const
+{
+    setUpVerticesOn<BaselineRoad>(a, b, c, t);
+}
+
+bool PolygonShader::TileBlockOf(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c,
+                                TileBlock& out) const
+{
+    return tileBlockOn<BaselineRoad>(a, b, c, out);
+}
+
 void PolygonShader::DrawTriangle1(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c) const
 {
     Prepared t;

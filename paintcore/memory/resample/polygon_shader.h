@@ -65,11 +65,23 @@ public:
     // is lent that image's pages for the tiles reached, on the calling
     // thread, before any is drawn; each tile is told when its drawing ends.
     // A filter that prefers batches gets each tile's samples gathered.
+    //
+    // The whole call is one job of the threads: they sort the triangles by
+    // the tiles they reach and then, once every triangle is sorted, take
+    // the tiles, so that a picture handed over in one call waits for every
+    // thread that joined only once, at its end.
     void DrawTrianglesByTile(const ShaderTriangleList& triangles) const;
+    // The same for the grid's triangle list, each triangle read from the
+    // grid where it is wanted instead of from a list made first. A grid
+    // without its vertex reader is refused (ilNoSource), and so is one of
+    // more triangles than the sorting can number (ilNoMemory); so is a list
+    // of that many.
+    void DrawGridByTile(const ShaderGrid& grid) const;
     void SetThreaded(bool on) { threaded = on; }
     // The first failure of the draws since Begin: ilNoMemory when a tile a
     // triangle reaches could not get its memory (the tile then reads as
-    // before), 0 when every tile reached was drawn.
+    // before), the refusal of a tile-by-tile draw, 0 when every tile
+    // reached was drawn.
     int Status() const { return failure.load(std::memory_order_acquire); }
 
     ilImageRef GetSource() const { return source; }
@@ -99,6 +111,26 @@ private:
     template <class Road>
     bool prepareOn(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, Prepared& out) const;
     bool PrepareAvx(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, Prepared& out) const;
+    // Only the vertices of Prepare, sorted and moved, for a triangle whose
+    // block is known to hold the tile it is drawn into; the block is not
+    // set.
+    template <class Road>
+    void setUpVerticesOn(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, Prepared& out) const;
+    void SetUpVertices(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, Prepared& out) const;
+    void SetUpVerticesAvx(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, Prepared& out) const;
+    // Only the block of tile records that Prepare finds, from the positions
+    // alone, and false where it finds none.
+    struct TileBlock {
+        int firstRow, lastRow, firstColumn, lastColumn;
+    };
+    template <class Road>
+    bool tileBlockOn(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, TileBlock& out) const;
+    bool TileBlockOf(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, TileBlock& out) const;
+    bool TileBlockOfAvx(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, TileBlock& out) const;
+    // The block of the sorted, moved vertices' rows and columns.
+    template <class Road>
+    bool blockOn(double top, double bottom, double x0, double x1, double x2, int& firstRow, int& lastRow,
+                 int& firstColumn, int& lastColumn) const;
     // Where the pixels of `box` lie against the triangle: Inside and
     // Outside leave a margin that the rasteriser's stepped edges cannot
     // cross, so Outside boxes get no pixel from it.
@@ -145,6 +177,9 @@ private:
     template <class Road>
     void rasteriseOn(const Prepared& t, const TileRecord& record, void* pixels, bool fourChannels,
                      SampleGathering* gathering) const;
+    // The tile-by-tile draw of a list or a grid (polygon_shader_tiles.cpp).
+    template <class Triangles>
+    void drawByTile(const Triangles& triangles) const;
     void release();
 
     ilImageRef source, destination;

@@ -26,6 +26,18 @@ bool PolygonShader::PrepareAvx(const ShaderVertex& a, const ShaderVertex& b, con
     return prepareOn<AvxRoad>(a, b, c, t);
 }
 
+void PolygonShader::SetUpVerticesAvx(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c,
+                                     Prepared& t) const
+{
+    setUpVerticesOn<AvxRoad>(a, b, c, t);
+}
+
+bool PolygonShader::TileBlockOfAvx(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c,
+                                   TileBlock& out) const
+{
+    return tileBlockOn<AvxRoad>(a, b, c, out);
+}
+
 void PolygonShader::rasteriseAvx(const Prepared& t, const TileRecord& record, void* pixels, bool fourChannels,
                                  SampleGathering* gathering) const
 {

@@ -64,6 +64,15 @@ bool PolygonShader::prepareOn(const ShaderVertex& a, const ShaderVertex& b, cons
 {
     if (!filter || tileRecords.empty())
         return false;
+    setUpVerticesOn<Road>(a, b, c, t);
+    return blockOn<Road>(t.top.y, t.bottom.y, t.top.x, t.middle.x, t.bottom.x, t.firstRow, t.lastRow, t.firstColumn,
+                         t.lastColumn);
+}
+
+template <class Road>
+void PolygonShader::setUpVerticesOn(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c,
+                                    Prepared& t) const
+{
     t.top = a;
     t.middle = b;
     t.bottom = c;
@@ -81,25 +90,55 @@ bool PolygonShader::prepareOn(const ShaderVertex& a, const ShaderVertex& b, cons
         v->x -= offsetX;
         v->y -= offsetY;
     }
+}
 
+template <class Road>
+bool PolygonShader::tileBlockOn(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c,
+                                TileBlock& out) const
+{
+    if (!filter || tileRecords.empty())
+        return false;
+    // The positions sorted and moved as prepareOn sorts and moves them, so
+    // that the block is the one it finds.
+    double x[3] = {a.x, b.x, c.x}, y[3] = {a.y, b.y, c.y};
+    const auto order = [&](int i, int j) {
+        if (y[i] > y[j]) {
+            std::swap(x[i], x[j]);
+            std::swap(y[i], y[j]);
+        }
+    };
+    order(0, 1);
+    order(0, 2);
+    order(1, 2);
+    for (int i = 0; i < 3; ++i) {
+        x[i] -= offsetX;
+        y[i] -= offsetY;
+    }
+    return blockOn<Road>(y[0], y[2], x[0], x[1], x[2], out.firstRow, out.lastRow, out.firstColumn, out.lastColumn);
+}
+
+template <class Road>
+bool PolygonShader::blockOn(double top, double bottom, double x0, double x1, double x2, int& firstRow, int& lastRow,
+                            int& firstColumn, int& lastColumn) const
+{
     // The tile block holds every pixel the rasteriser covers and, as far as
     // can be told cheaply, no tile without one. Rows are exact: the
     // rasteriser starts at ceil(top - 0.5) and stops before
     // ceil(bottom - 0.5). Columns come from the vertices with a pixel to
     // spare, since the edges are interpolated in steps.
-    const double firstPixelRow = std::ceil(t.top.y - 0.5), endPixelRow = std::ceil(t.bottom.y - 0.5);
+    const double firstPixelRow = std::ceil(top - 0.5), endPixelRow = std::ceil(bottom - 0.5);
     if (!(firstPixelRow < endPixelRow))
         return false;
-    const double left = std::min({t.top.x, t.middle.x, t.bottom.x});
-    const double right = std::max({t.top.x, t.middle.x, t.bottom.x});
+    const double left = std::min({x0, x1, x2});
+    const double right = std::max({x0, x1, x2});
     const double firstPixelColumn = std::ceil(left - 1.5), endPixelColumn = std::ceil(right + 0.5);
     if (!(firstPixelColumn < endPixelColumn))
         return false;
-    t.firstRow = std::max(0, tileOf(firstPixelRow, firstTileRow, tileRows));
-    t.lastRow = std::min(tileRows - 1, tileOf(endPixelRow - 1, firstTileRow, tileRows));
-    t.firstColumn = std::max(0, tileOf(firstPixelColumn, firstTileColumn, tileColumns));
-    t.lastColumn = std::min(tileColumns - 1, tileOf(endPixelColumn - 1, firstTileColumn, tileColumns));
-    return t.firstColumn <= t.lastColumn && t.firstRow <= t.lastRow;
+    firstRow = std::max(0, tileOf(firstPixelRow, firstTileRow, tileRows));
+    lastRow = std::min(tileRows - 1, tileOf(endPixelRow - 1, firstTileRow, tileRows));
+    firstColumn = std::max(0, tileOf(firstPixelColumn, firstTileColumn, tileColumns));
+    lastColumn = std::min(tileColumns - 1, tileOf(endPixelColumn - 1, firstTileColumn, tileColumns));
+    return firstColumn <= lastColumn && firstRow <= lastRow;
 }
 
 template <class Road>

@@ -232,3 +232,24 @@ TEST(PolygonShader, ATileThatCannotGetItsMemoryIsLeftAndReported)
     shader.End();
     EXPECT_EQ(readWords(destination, kSide, kSide), words);
 }
+
+// A grid whose vertices cannot be read is refused, not taken for an empty
+// one: nothing is drawn and the shader says so.
+TEST(PolygonShader, AGridWithoutItsVerticesIsRefused)
+{
+    constexpr int kSide = PolygonShader::kTileSize;
+    Tiled source = makeTiled(kSide, kSide, randomWords(kSide * kSide, 3));
+    const std::vector<uint32_t> before(size_t(kSide) * kSide, 0x01020304u);
+    Tiled destination = makeTiled(kSide, kSide, before);
+    PolygonShader shader;
+    ASSERT_TRUE(shader.SetImages(source.get(), ilTile(0, 0, 0, kSide, kSide, 1), destination.get(),
+                                 ilTile(0, 0, 0, kSide, kSide, 1)));
+    shader.Begin(0, 0, false, ResampleFilter::Create(ResampleFilter::Nearest, ResampleFilter::Transparent).get());
+    ShaderGrid grid;
+    grid.columns = 3;
+    grid.rows = 3;
+    shader.DrawGridByTile(grid);
+    EXPECT_EQ(shader.Status(), ilNoSource);
+    shader.End();
+    EXPECT_EQ(readWords(destination, kSide, kSide), before);
+}

@@ -206,6 +206,8 @@ TEST_P(ThreadedShader, ABandWhoseThreadCannotStartIsDrawnByTheCaller)
 // them, with lines of a pixel or two.
 struct Mesh {
     int sw = 300, sh = 260;
+    std::vector<ShaderVertex> nodes;
+    size_t columns = 0, rows = 0;
     ShaderTriangleList triangles;
 
     explicit Mesh(unsigned seed, bool fine = false)
@@ -215,7 +217,8 @@ struct Mesh {
         std::uniform_real_distribution<double> jitter(-reach, reach);
         const int kColumns = fine ? 240 : 24, kRows = fine ? 170 : 20;
         const double width = fine ? 3.2 : 32, height = fine ? 4.1 : 35;
-        std::vector<ShaderVertex> nodes;
+        columns = kColumns + 1;
+        rows = kRows + 1;
         for (int r = 0; r <= kRows; ++r)
             for (int c = 0; c <= kColumns; ++c)
                 nodes.push_back(ShaderVertex{-40 + c * width + jitter(random), -30 + r * height + jitter(random), 1,
@@ -230,7 +233,8 @@ struct Mesh {
 
     // The destination's bytes after drawing with `channels` channels; tile
     // by tile, the list is handed over in `batches` runs through one shader,
-    // which shares them with `crew` when one is lent.
+    // which shares them with `crew` when one is lent; with no batches, as
+    // the grid of its nodes.
     std::vector<uint8_t> draw(int channels, int kind, bool byTile, bool threaded, int batches = 1,
                               WorkerCrew* crew = nullptr) const
     {
@@ -246,7 +250,9 @@ struct Mesh {
         shader.Begin(0, 0, true, ResampleFilter::Create(kind, ResampleFilter::Transparent).get());
         if (crew)
             shader.LendCrew(crew);
-        if (byTile)
+        if (byTile && batches == 0)
+            shader.DrawGridByTile(grid());
+        else if (byTile)
             for (int b = 0; b < batches; ++b)
                 shader.DrawTrianglesByTile(
                     ShaderTriangleList(triangles.begin() + long(triangles.size() * b / batches),
@@ -258,6 +264,16 @@ struct Mesh {
         kyTiledImage::readRegion(*static_cast<ilKYTiledImage*>(destination.get())->getTiledImage(), out.data(),
                                  kyTiledImage::Rect{0, 0, 700, 650});
         return out;
+    }
+
+    ShaderGrid grid() const
+    {
+        ShaderGrid g;
+        g.columns = columns;
+        g.rows = rows;
+        g.vertex = [](const void* data, size_t k) { return (*static_cast<const std::vector<ShaderVertex>*>(data))[k]; };
+        g.data = &nodes;
+        return g;
     }
 };
 
@@ -272,11 +288,15 @@ TEST_P(ThreadedShader, AMeshDrawnTileByTileGivesThePixelsOfDrawingItInTurn)
             // The workers stay up between batches, as the warp hands its
             // mesh over.
             EXPECT_EQ(mesh.draw(channels, kind, true, true, 7), expected) << channels << " channels, kind " << kind;
+            // The same triangles read from the grid of nodes.
+            EXPECT_EQ(mesh.draw(channels, kind, true, true, 0), expected) << channels << " channels, kind " << kind;
             // A crew lent by the caller, smaller or larger than the machine.
             for (const int helpers : {2, 9}) {
                 WorkerCrew crew(helpers);
                 EXPECT_EQ(mesh.draw(channels, kind, true, true, 7, &crew), expected)
                     << channels << " channels, kind " << kind << ", " << helpers << " lent";
+                EXPECT_EQ(mesh.draw(channels, kind, true, true, 0, &crew), expected)
+                    << channels << " channels, kind " << kind << ", " << helpers << " lent, grid";
             }
         }
     // Tile by tile, the cubic filters take a tile's samples as batches
@@ -294,6 +314,8 @@ TEST_P(ThreadedShader, AMeshDrawnTileByTileGivesThePixelsOfDrawingItInTurn)
                 const std::vector<uint8_t> expected = mesh.draw(4, kind, false, false);
                 EXPECT_EQ(mesh.draw(4, kind, true, true, 3), expected)
                     << (fine ? "fine" : "coarse") << ", kind " << kind << ", AVX " << avxForm;
+                EXPECT_EQ(mesh.draw(4, kind, true, true, 0), expected)
+                    << (fine ? "fine" : "coarse") << ", kind " << kind << ", AVX " << avxForm << ", grid";
             }
         }
     EXPECT_TRUE(ResampleFilter::SetAvxCubicLines(avx));
@@ -303,6 +325,86 @@ TEST_P(ThreadedShader, AMeshDrawnTileByTileGivesThePixelsOfDrawingItInTurn)
     EXPECT_EQ(mesh.draw(4, ResampleFilter::Nearest, true, true), mesh.draw(4, ResampleFilter::Nearest, false, false));
     EXPECT_EQ(mesh.draw(4, ResampleFilter::Nearest, true, true, 3),
               mesh.draw(4, ResampleFilter::Nearest, false, false));
+}
+
+// Counts its samples into the destination's words instead of sampling: a
+// pixel drawn twice reads 2, one left out 0.
+class TallyFilter : public ResampleFilter {
+public:
+    TallyFilter() : ResampleFilter(Nearest, 1, 1) {}
+    void SampleChannel(uint8_t& out, double, double) const override { ++out; }
+    void SamplePixel(uint32_t& out, double, double) const override { ++out; }
+};
+
+// A jittered grid that covers a 700 x 650 destination exactly, cells not
+// folded: every pixel centre lies in one triangle. Drawn tile by tile, as a
+// list and as a grid, on as many threads as the machine is given and on a
+// lent crew, every pixel is sampled once: no tile is left out or drawn
+// twice, and a tile's triangles are each drawn once. A fine grid is many
+// sorting chunks, a coarse one a single chunk.
+TEST_P(ThreadedShader, EveryPixelOfAGridCoveringTheDestinationIsSampledOnce)
+{
+    for (const bool fine : {true, false}) {
+        const int kColumns = fine ? 233 : 14, kRows = fine ? 172 : 11;
+        const double width = 700.0 / kColumns, height = 650.0 / kRows;
+        std::mt19937 random(fine ? 5 : 6);
+        std::uniform_real_distribution<double> jitter(-0.3, 0.3);
+        Mesh mesh(1);
+        mesh.nodes.clear();
+        mesh.triangles.clear();
+        mesh.columns = kColumns + 1;
+        mesh.rows = kRows + 1;
+        for (int r = 0; r <= kRows; ++r)
+            for (int c = 0; c <= kColumns; ++c) {
+                const bool inner = r != 0 && r != kRows && c != 0 && c != kColumns;
+                const double x = c * width + (inner ? jitter(random) * width : 0);
+                const double y = r * height + (inner ? jitter(random) * height : 0);
+                mesh.nodes.push_back(ShaderVertex{x, y, 1, x / 700, y / 650});
+            }
+        for (size_t r = 0; r + 1 < mesh.rows; ++r)
+            for (size_t c = 0; c + 1 < mesh.columns; ++c) {
+                const size_t n = r * mesh.columns + c;
+                mesh.triangles.push_back(
+                    ShaderTriangle{{mesh.nodes[n], mesh.nodes[n + 1], mesh.nodes[n + mesh.columns + 1]}});
+                mesh.triangles.push_back(
+                    ShaderTriangle{{mesh.nodes[n], mesh.nodes[n + mesh.columns + 1], mesh.nodes[n + mesh.columns]}});
+            }
+        ASSERT_EQ(mesh.triangles.size() > 1024, fine);
+        for (const int road : {0, 1, 2, 3}) {
+            SCOPED_TRACE(std::string(fine ? "fine" : "coarse") + ", road " + std::to_string(road));
+            for (const int channels : {1, 4}) {
+                std::vector<uint8_t> zero(static_cast<size_t>(700) * 650 * channels, 0);
+                Tiled source(new ilKYTiledImage(300, 260, 1, channels, zero.data()));
+                Tiled destination(new ilKYTiledImage(700, 650, 1, channels, zero.data()));
+                PolygonShader shader;
+                ASSERT_TRUE(shader.SetImages(source.get(), ilTile(0, 0, 0, 300, 260, 1), destination.get(),
+                                             ilTile(0, 0, 0, 700, 650, 1)));
+                ky::RefPtr<ResampleFilter> tally(new TallyFilter);
+                shader.Begin(0, 0, false, tally.get());
+                WorkerCrew crew(5);
+                if (road >= 2)
+                    shader.LendCrew(&crew);
+                if (road == 0)
+                    shader.DrawTriangles(mesh.triangles);
+                else if (road % 2 == 1)
+                    shader.DrawTrianglesByTile(mesh.triangles);
+                else
+                    shader.DrawGridByTile(mesh.grid());
+                shader.End();
+                EXPECT_EQ(shader.Status(), 0);
+                std::vector<uint8_t> out(zero.size());
+                kyTiledImage::readRegion(*static_cast<ilKYTiledImage*>(destination.get())->getTiledImage(), out.data(),
+                                         kyTiledImage::Rect{0, 0, 700, 650});
+                size_t wrong = 0, first = out.size();
+                for (size_t i = 0; i < out.size(); ++i) {
+                    const bool once = channels == 1 || i % 4 == 0 ? out[i] == 1 : out[i] == 0;
+                    if (!once && wrong++ == 0)
+                        first = i;
+                }
+                EXPECT_EQ(wrong, 0u) << channels << " channels, first at byte " << first;
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cpus, ThreadedShader, ::testing::Values(1, 2, 4, 8));
