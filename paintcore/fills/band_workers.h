@@ -22,9 +22,8 @@ struct RowBand {
 std::vector<RowBand> PageRowBands(int32_t top, int32_t end);
 
 // How many threads `bands` bands over `pixels` pixels are worth: one for a
-// box under about a megabyte or on a machine far busier than it has
-// processors, else one per processor this process may run on, at most
-// four.
+// box under about a megabyte, else one per processor this process may run
+// on, at most four, however busy the machine is.
 int BandParts(size_t bands, size_t pixels);
 
 // The threads of one run of passes: a crew started when first needed and
