@@ -289,6 +289,8 @@ public:
 
     // The on bits of the row above the next one given.
     void SetRowAbove(const uint8_t* m) { OnBits(m, width, threshold, above.data()); }
+    // The state of the column pair (box.x + i, box.x + i + 1) on that row.
+    PairState StateAbove(int32_t i) const { return StateOf(BitAt(above, i) != 0, BitAt(above, i + 1) != 0); }
     // The walk of the column pair (box.x + i, box.x + i + 1).
     PairWalk& ColumnWalk(int32_t i) { return columnWalks[size_t(i)]; }
 
@@ -544,7 +546,9 @@ struct BandAccess {
 };
 
 // Sets the column walks of `sweep` to where the sweep down the whole box
-// stands before row `top` (below the box's first row).
+// stands before row `top` (below the box's first row), the row above `top`
+// given to it: each pair's state there comes from that row's on bits, and
+// only a pair standing in a run of one column on reads up the mask.
 void StartColumnWalks(ChangeSweep<BandAccess>& sweep, const BandAccess& access, const ilTile& box, int32_t top,
                       uint8_t threshold)
 {
@@ -552,7 +556,7 @@ void StartColumnWalks(ChangeSweep<BandAccess>& sweep, const BandAccess& access, 
     auto stateAt = [&](int32_t i, int32_t y) { return StateOf(on(i, y), on(i + 1, y)); };
     for (int32_t i = 1; i + 1 < box.nx; ++i) {
         PairWalk& walk = sweep.ColumnWalk(i);
-        const PairState state = stateAt(i, top - 1);
+        const PairState state = sweep.StateAbove(i);
         walk.previous = state;
         if (state != PairState::AOnly && state != PairState::BOnly)
             continue;
