@@ -107,29 +107,32 @@ bool SketchFloodFillOperation::IsMaskCleanByRows(BandWorkers& workers, const Loc
     const int parts = workers.Parts(bands.size(), n * size_t(filledBottom - filledTop + 1));
     const std::vector<uint8_t> zeros(n, 0);
     std::atomic<int> spikes{0};
-    // Pixel i of row y (i from 0 at filledLeft).
-    auto pixel = [&](int32_t i, int32_t y) {
-        int32_t count = 0;
-        return int(*pages.SpanRight(filledLeft + i, y, count));
-    };
     auto rowSpikes = [&](int32_t y) {
-        int count = width >= 2 && IsSpike(0, pixel(0, y), pixel(1, y)) ? 1 : 0;
+        int count = 0;
+        // Across the row, pixels [0, width - 1), the first between a 0 and
+        // its right neighbour: those with both neighbours in their span are
+        // counted with the span, the others once their right neighbour is
+        // read. `before` and `last` hold the row's two pixels left of the
+        // span (0 left of the row).
+        int before = 0, last = 0;
         for (int32_t s = 0; s < width;) {
             int32_t spanCount = 0;
             const uint8_t* here = pages.SpanRight(filledLeft + s, y, spanCount);
             const int32_t e = std::min(width, s + spanCount);
-            // Across the row, pixels [h0, h1); those in [in0, in1) have
-            // both neighbours in the span.
-            const int32_t h0 = std::max(s, 1), h1 = std::min(e, width - 1);
-            const int32_t in0 = std::max(h0, s + 1), in1 = std::min(h1, e - 1);
-            if (in1 > in0)
-                count += CountSpikes(here + (in0 - 1 - s), here + (in0 - s), here + (in0 + 1 - s), in1 - in0);
-            for (int32_t i = h0; i < h1; ++i) {
-                if (i >= in0 && i < in1) {
-                    i = in1 - 1;
-                    continue;
-                }
-                count += IsSpike(pixel(i - 1, y), pixel(i, y), pixel(i + 1, y)) ? 1 : 0;
+            // The last pixel of the span before, now that its right
+            // neighbour is read.
+            if (s >= 1)
+                count += IsSpike(before, last, here[0]) ? 1 : 0;
+            if (e - s >= 2) {
+                count += IsSpike(last, here[0], here[1]) ? 1 : 0;
+                const int32_t inner = std::min(e - 1, width - 1) - (s + 1);
+                if (inner > 0)
+                    count += CountSpikes(here, here + 1, here + 2, inner);
+                before = here[e - s - 2];
+                last = here[e - s - 1];
+            } else {
+                before = last;
+                last = here[0];
             }
             // Down the columns, pixels [s, v1).
             const int32_t v1 = std::min(e, width - 1);
