@@ -21,6 +21,20 @@ struct RowBand {
 // The bands of rows [top, end), cut at multiples of the page size.
 std::vector<RowBand> PageRowBands(int32_t top, int32_t end);
 
+// What one finishing pass learnt of a box's pages for the next: by band of
+// PageRowBands over the box and by page column from that of the box's
+// left edge, the one value every pixel of the box there holds, or -1 where
+// that is not known. Empty: nothing is known.
+struct KnownPageValues {
+    size_t columns = 0;
+    std::vector<int16_t> values;
+
+    int ValueAt(size_t band, size_t column) const
+    {
+        return values.empty() ? -1 : values[band * columns + column];
+    }
+};
+
 // How many threads `bands` bands over `pixels` pixels are worth: one for a
 // box under about a megabyte, else one per processor this process may run
 // on, at most four, however busy the machine is.

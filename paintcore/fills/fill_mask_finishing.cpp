@@ -308,7 +308,10 @@ void SketchFloodFillOperation::FinishMask()
     const ilTile clearedBySmoothing =
         fastPaths && tolerance >= 0 && !box.empty() ? ilTile::intersect(grownBox, box) : ilTile();
     ClearFringe(clearedBySmoothing);
-    maskCache->SmoothMaskEdges(1, box, fastPaths, clearedBySmoothing, &workers, pages.get());
+    // The smoothing reads every page of the box: what it learns of the
+    // pages that hold one value spares the blur reading them again.
+    KnownPageValues known;
+    maskCache->SmoothMaskEdges(1, box, fastPaths, clearedBySmoothing, &workers, pages.get(), &known);
     maskCache->ReleaseAll();
     sourceCache->ReleaseAll();
     if (box.empty())
@@ -321,7 +324,7 @@ void SketchFloodFillOperation::FinishMask()
     // cannot all be held at once, the whole box is blurred in one buffer as
     // below, to the same bytes.
     if (pages && kernel.GetSize() >= 1) {
-        BlurMixedPages(*pages, box, kernel.GetSize() >> 1, workers);
+        BlurMixedPages(*pages, box, kernel.GetSize() >> 1, workers, known);
         return;
     }
     ilConvolutionImg* blurred = new ilConvolutionImg(ilSize(box.nx, box.ny, 1, 1), ilUInt8);
