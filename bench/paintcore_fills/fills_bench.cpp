@@ -8,8 +8,8 @@
 //   clean-up and its finishing included), against OpenCV's floodFill
 //   writing the binary mask of the same region (FLOODFILL_MASK_ONLY).
 // The tolerance fill and the sketch fill's growth work on one thread, the
-// sketch fill's mask finishing on up to four, however busy the machine;
-// OpenCV runs once told to
+// sketch fill's mask finishing on up to four (one on a machine with half
+// again as much work waiting as it has processors); OpenCV runs once told to
 // use one thread ("reference_1thread") and once with its default
 // ("reference_threads").
 // Clock: wall time. Goals: the tolerance fill at least as fast as OpenCV,

@@ -4,6 +4,7 @@
 #include "paintcore/fills/pixel_page_cache.h"
 
 #include <sched.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -26,12 +27,14 @@ int BandParts(size_t bands, size_t pixels)
     constexpr size_t kWorthThreads = size_t(1) << 20;
     if (pixels < kWorthThreads || bands < 2)
         return 1;
-    // However busy the machine, the passes are shared: a thread the machine
-    // keeps from running joins no pass late, and a pass left waiting on one
-    // keeps the rest on the calling thread (BandWorkers), so sharing costs a
-    // busy machine little, while on one thread the finishing takes longer
-    // than the growth.
     const unsigned machine = std::max(1u, kyOS::SystemInfo::instance().logicalCPUs());
+    // On a machine with half again as much work waiting as it has
+    // processors, a band's thread is taken off its processor for longer than
+    // the whole pass takes on one, and the pass waits for it: the work stays
+    // on the calling thread.
+    double load = 0.0;
+    if (getloadavg(&load, 1) == 1 && load > 1.5 * double(machine))
+        return 1;
     // The processors this process may run on, where it is kept to fewer
     // than the machine has: more threads than that only wait for each other.
     size_t cpus = machine;

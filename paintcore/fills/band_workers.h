@@ -36,8 +36,9 @@ struct KnownPageValues {
 };
 
 // How many threads `bands` bands over `pixels` pixels are worth: one for a
-// box under about a megabyte, else one per processor this process may run
-// on, at most four, however busy the machine is.
+// box under about a megabyte or on a machine far busier than it has
+// processors, else one per processor this process may run on, at most
+// four.
 int BandParts(size_t bands, size_t pixels);
 
 // The threads of one run of passes: a crew started when first needed and

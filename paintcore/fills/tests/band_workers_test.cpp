@@ -3,12 +3,8 @@
 // numbers below those counted.
 #include "paintcore/fills/band_workers.h"
 
-#include "foundation/files/system_info.h"
-
 #include <gtest/gtest.h>
-#include <sched.h>
 
-#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -27,20 +23,6 @@ TEST(BandParts, BandsAreCutAtPageRows)
     }
     EXPECT_TRUE(PageRowBands(5, 5).empty());
     EXPECT_EQ(BandParts(40, 1000), 1);
-}
-
-// A busy machine does not keep the passes on one thread: the crew already
-// keeps a late thread from holding a pass up.
-TEST(BandParts, ABigBoxIsSharedOnEveryProcessorItMayUseUpToFour)
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
-    const int machine = int(std::max(1u, kyOS::SystemInfo::instance().logicalCPUs()));
-    const int expected = std::min(4, std::min(CPU_COUNT(&allowed), machine));
-    EXPECT_EQ(BandParts(64, size_t(1) << 24), expected);
-    EXPECT_EQ(BandParts(2, size_t(1) << 24), std::min(expected, 2));
-    EXPECT_EQ(BandParts(1, size_t(1) << 24), 1);
 }
 
 TEST(BandParts, EveryBandOfEveryPassIsWorkedOnOnce)
