@@ -490,12 +490,13 @@ struct ClearedPages {
     // after another, with the fringe cleared: page column by page column,
     // each page read from its first row to its last, where a walk along
     // each row in turn would leave the memory prefetcher a stream for every
-    // page. `cleared` gets a 1 for each page column (the first, that of x)
-    // where a pixel of the rows from `flagFrom` on was cleared; `values`,
+    // page. `cleared` gets, for each page column (the first, that of x), a
+    // bit for each of the rows from `flagFrom` on (by its row in its page)
+    // where a pixel was cleared; `values`,
     // when given, for each page column the one value the copies of those
     // rows hold there, or -1.
     void ReadRows(int32_t x, int32_t n, int32_t top, int32_t end, uint8_t* bytes, int32_t flagFrom,
-                  uint8_t* cleared, int16_t* values) const
+                  std::array<uint64_t, 2>* cleared, int16_t* values) const
     {
         for (int32_t at = x; at < x + n;) {
             int32_t count = 0;
@@ -515,8 +516,10 @@ struct ClearedPages {
                     std::memcpy(to, from, size_t(count));
                 } else {
                     std::memcpy(to, from, size_t(c0 - at));
-                    if (ClearFringeInto<true>(to + (c0 - at), from + (c0 - at), c1 - c0) && y >= flagFrom)
-                        cleared[size_t((at >> 7) - (x >> 7))] = 1;
+                    if (ClearFringeInto<true>(to + (c0 - at), from + (c0 - at), c1 - c0) && y >= flagFrom) {
+                        const int32_t row = y & (kPage - 1);
+                        cleared[size_t((at >> 7) - (x >> 7))][size_t(row) >> 6] |= uint64_t(1) << (row & 63);
+                    }
                     std::memcpy(to + (c1 - at), from + (c1 - at), size_t(at + count - c1));
                 }
                 if (one && y >= flagFrom) {
@@ -605,10 +608,10 @@ bool SmoothInBands(const LockedPageGrid& mask, const EdgePixels& edges, const il
     std::vector<std::vector<Deferred>> deferred(static_cast<size_t>(parts));
     std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(parts));
     std::vector<uint8_t> unknown(static_cast<size_t>(parts), 0);
-    // By band, a byte for each page column: whether the fringe was cleared
-    // there, so that only those pages are cleared afterwards.
+    // By band, for each page column, a bit for each row where the fringe
+    // was cleared, so that only those rows are cleared afterwards.
     const size_t pageColumns = size_t(((box.x + box.nx - 1) >> 7) - (box.x >> 7) + 1);
-    std::vector<uint8_t> fringeIn(bands.size() * pageColumns, 0);
+    std::vector<std::array<uint64_t, 2>> fringeIn(bands.size() * pageColumns, std::array<uint64_t, 2>{0, 0});
     // By band, for each page column, the one value its rows hold in the
     // band's copy, or -1.
     std::vector<int16_t> copyValues(known ? bands.size() * pageColumns : 0, -1);
@@ -645,18 +648,21 @@ bool SmoothInBands(const LockedPageGrid& mask, const EdgePixels& edges, const il
     for (const std::vector<Deferred>& kept : deferred)
         for (const Deferred& d : kept)
             raised = ramps[size_t((d.y >> 7) - (box.y >> 7))].Raise(d.x, d.y, d.v) && raised;
-    // Each band's fringe cleared on its pages where its rows' copies had
-    // any, then its ramps laid over them.
+    // Each band's fringe cleared on its pages on the rows where its rows'
+    // copies had any, then its ramps laid over them.
     workers.Run(parts, bands.size(), [&](size_t b, int) {
         const ilTile cleared =
             ilTile::intersect(ilTile(box.x, bands[b].top, 0, box.nx, bands[b].end - bands[b].top, 1), pages.clear);
         for (int32_t x = cleared.x; x < cleared.x + cleared.nx && !cleared.empty();) {
             const int32_t end = std::min(cleared.x + cleared.nx, (x & ~(kPage - 1)) + kPage);
-            if (fringeIn[b * pageColumns + size_t((x >> 7) - (box.x >> 7))])
-                for (int32_t y = cleared.y; y < cleared.y + cleared.ny; ++y) {
-                    int32_t count = 0;
-                    ClearMarkedFringe(mask.SpanRight(x, y, count), end - x);
-                }
+            const std::array<uint64_t, 2>& rowsCleared = fringeIn[b * pageColumns + size_t((x >> 7) - (box.x >> 7))];
+            for (int32_t y = cleared.y; y < cleared.y + cleared.ny && (rowsCleared[0] | rowsCleared[1]) != 0; ++y) {
+                const int32_t row = y & (kPage - 1);
+                if (!((rowsCleared[size_t(row) >> 6] >> (row & 63)) & 1))
+                    continue;
+                int32_t count = 0;
+                ClearMarkedFringe(mask.SpanRight(x, y, count), end - x);
+            }
             x = end;
         }
         ramps[b].Over(mask, box);
