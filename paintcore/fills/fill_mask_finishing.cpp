@@ -82,6 +82,38 @@ int CountSpikes(const uint8_t* a, const uint8_t* b, const uint8_t* c, int32_t n)
     return count;
 }
 
+// Spikes at b[i] across the row (between b[i - 1] and b[i + 1]) and down
+// the column (between up[i] and down[i]), element by element: both need b[i]
+// to differ from a neighbour after it, so elements equal to both are passed
+// over, sixty-four, sixteen or eight at once. Reads b[-1] to b[n].
+int CountSpikesAcrossAndDown(const uint8_t* b, const uint8_t* up, const uint8_t* down, int32_t n)
+{
+    int count = 0;
+    int32_t i = 0;
+    while (i < n) {
+#ifdef __SSE2__
+        const auto differences = [&](int32_t k) {
+            return _mm_or_si128(Differences(b + k, b + k + 1), Differences(b + k, down + k));
+        };
+        while (i + 64 <= n && NoneSet(_mm_or_si128(_mm_or_si128(differences(i), differences(i + 16)),
+                                                   _mm_or_si128(differences(i + 32), differences(i + 48)))))
+            i += 64;
+        while (i + 16 <= n && NoneSet(differences(i)))
+            i += 16;
+        if (i >= n)
+            break;
+#endif
+        if (i + 8 <= n && EightBytes(b + i) == EightBytes(b + i + 1) && EightBytes(b + i) == EightBytes(down + i)) {
+            i += 8;
+            continue;
+        }
+        const int32_t stop = std::min(n, i + 8);
+        for (; i < stop; ++i)
+            count += (IsSpike(b[i - 1], b[i], b[i + 1]) ? 1 : 0) + (IsSpike(up[i], b[i], down[i]) ? 1 : 0);
+    }
+    return count;
+}
+
 }  // namespace
 
 // The same count as the pixel walk below, row by row: each row once across,
@@ -123,24 +155,31 @@ bool SketchFloodFillOperation::IsMaskCleanByRows(BandWorkers& workers, const Loc
             // neighbour is read.
             if (s >= 1)
                 count += IsSpike(before, last, here[0]) ? 1 : 0;
-            if (e - s >= 2) {
+            // Across the row the span's pixels [1, across) have both
+            // neighbours in it; down the columns its pixels [0, downTo),
+            // never fewer, are counted, those of [1, across) in the same
+            // walk.
+            const int32_t across = e - s - 1;
+            const int32_t downTo = std::min(e, width - 1) - s;
+            if (e - s >= 2)
                 count += IsSpike(last, here[0], here[1]) ? 1 : 0;
-                const int32_t inner = std::min(e - 1, width - 1) - (s + 1);
-                if (inner > 0)
-                    count += CountSpikes(here, here + 1, here + 2, inner);
+            if (downTo > 0) {
+                int32_t ignored = 0;
+                const uint8_t* above = y == filledTop ? zeros.data() : pages.SpanRight(filledLeft + s, y - 1, ignored);
+                const uint8_t* below = pages.SpanRight(filledLeft + s, y + 1, ignored);
+                count += IsSpike(above[0], here[0], below[0]) ? 1 : 0;
+                if (across > 1)
+                    count += CountSpikesAcrossAndDown(here + 1, above + 1, below + 1, across - 1);
+                const int32_t rest = std::max(1, across);
+                if (downTo > rest)
+                    count += CountSpikes(above + rest, here + rest, below + rest, downTo - rest);
+            }
+            if (e - s >= 2) {
                 before = here[e - s - 2];
                 last = here[e - s - 1];
             } else {
                 before = last;
                 last = here[0];
-            }
-            // Down the columns, pixels [s, v1).
-            const int32_t v1 = std::min(e, width - 1);
-            if (v1 > s) {
-                int32_t ignored = 0;
-                const uint8_t* above = y == filledTop ? zeros.data() : pages.SpanRight(filledLeft + s, y - 1, ignored);
-                const uint8_t* below = pages.SpanRight(filledLeft + s, y + 1, ignored);
-                count += CountSpikes(above, here, below, v1 - s);
             }
             s = e;
         }

@@ -101,6 +101,11 @@ TEST(FillMaskFinishingTest, FortySpikesAreCleanFortyOneFallBack)
     const Holes besideFrame{290, -3, 12, 20, 10, 6, 126};
     EXPECT_EQ(FillWithHoles(19, true, besideFrame), "");
     EXPECT_EQ(FillWithHoles(20, false, besideFrame), "Reverting to BasicFill!\n");
+    // A line of holes down a column, across a band edge: each is a spike
+    // across its row alone, the pixels above and below it being holes too.
+    const Holes downColumn{290, 40, 1, 1, 100, 1};
+    EXPECT_EQ(FillWithHoles(40, false, downColumn), "");
+    EXPECT_EQ(FillWithHoles(41, false, downColumn), "Reverting to BasicFill!\n");
 }
 
 TEST(FillMaskFinishingTest, BasicFillKeepsOnlyTheToleranceAndSoftensItsEdge)
