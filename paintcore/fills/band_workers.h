@@ -27,12 +27,7 @@ std::vector<RowBand> PageRowBands(int32_t top, int32_t end);
 // that is not known. Empty: nothing is known.
 struct KnownPageValues {
     size_t columns = 0;
-    std::vector<int16_t> values;
-
-    int ValueAt(size_t band, size_t column) const
-    {
-        return values.empty() ? -1 : values[band * columns + column];
-    }
+    std::vector<int16_t> values;  // values[band * columns + column]
 };
 
 // How many threads `bands` bands over `pixels` pixels are worth: one for a
