@@ -21,6 +21,15 @@ struct RowBand {
 // The bands of rows [top, end), cut at multiples of the page size.
 std::vector<RowBand> PageRowBands(int32_t top, int32_t end);
 
+// What one finishing pass learnt of a box's pages for the next: by band of
+// PageRowBands over the box and by page column from that of the box's
+// left edge, the one value every pixel of the box there holds, or -1 where
+// that is not known. Empty: nothing is known.
+struct KnownPageValues {
+    size_t columns = 0;
+    std::vector<int16_t> values;  // values[band * columns + column]
+};
+
 // How many threads `bands` bands over `pixels` pixels are worth: one for a
 // box under about a megabyte or on a machine far busier than it has
 // processors, else one per processor this process may run on, at most

@@ -82,6 +82,38 @@ int CountSpikes(const uint8_t* a, const uint8_t* b, const uint8_t* c, int32_t n)
     return count;
 }
 
+// Spikes at b[i] across the row (between b[i - 1] and b[i + 1]) and down
+// the column (between up[i] and down[i]), element by element: both need b[i]
+// to differ from a neighbour after it, so elements equal to both are passed
+// over, sixty-four, sixteen or eight at once. Reads b[-1] to b[n].
+int CountSpikesAcrossAndDown(const uint8_t* b, const uint8_t* up, const uint8_t* down, int32_t n)
+{
+    int count = 0;
+    int32_t i = 0;
+    while (i < n) {
+#ifdef __SSE2__
+        const auto differences = [&](int32_t k) {
+            return _mm_or_si128(Differences(b + k, b + k + 1), Differences(b + k, down + k));
+        };
+        while (i + 64 <= n && NoneSet(_mm_or_si128(_mm_or_si128(differences(i), differences(i + 16)),
+                                                   _mm_or_si128(differences(i + 32), differences(i + 48)))))
+            i += 64;
+        while (i + 16 <= n && NoneSet(differences(i)))
+            i += 16;
+        if (i >= n)
+            break;
+#endif
+        if (i + 8 <= n && EightBytes(b + i) == EightBytes(b + i + 1) && EightBytes(b + i) == EightBytes(down + i)) {
+            i += 8;
+            continue;
+        }
+        const int32_t stop = std::min(n, i + 8);
+        for (; i < stop; ++i)
+            count += (IsSpike(b[i - 1], b[i], b[i + 1]) ? 1 : 0) + (IsSpike(up[i], b[i], down[i]) ? 1 : 0);
+    }
+    return count;
+}
+
 }  // namespace
 
 // The same count as the pixel walk below, row by row: each row once across,
@@ -107,37 +139,47 @@ bool SketchFloodFillOperation::IsMaskCleanByRows(BandWorkers& workers, const Loc
     const int parts = workers.Parts(bands.size(), n * size_t(filledBottom - filledTop + 1));
     const std::vector<uint8_t> zeros(n, 0);
     std::atomic<int> spikes{0};
-    // Pixel i of row y (i from 0 at filledLeft).
-    auto pixel = [&](int32_t i, int32_t y) {
-        int32_t count = 0;
-        return int(*pages.SpanRight(filledLeft + i, y, count));
-    };
     auto rowSpikes = [&](int32_t y) {
-        int count = width >= 2 && IsSpike(0, pixel(0, y), pixel(1, y)) ? 1 : 0;
+        int count = 0;
+        // Across the row, pixels [0, width - 1), the first between a 0 and
+        // its right neighbour: those with both neighbours in their span are
+        // counted with the span, the others once their right neighbour is
+        // read. `before` and `last` hold the row's two pixels left of the
+        // span (0 left of the row).
+        int before = 0, last = 0;
         for (int32_t s = 0; s < width;) {
             int32_t spanCount = 0;
             const uint8_t* here = pages.SpanRight(filledLeft + s, y, spanCount);
             const int32_t e = std::min(width, s + spanCount);
-            // Across the row, pixels [h0, h1); those in [in0, in1) have
-            // both neighbours in the span.
-            const int32_t h0 = std::max(s, 1), h1 = std::min(e, width - 1);
-            const int32_t in0 = std::max(h0, s + 1), in1 = std::min(h1, e - 1);
-            if (in1 > in0)
-                count += CountSpikes(here + (in0 - 1 - s), here + (in0 - s), here + (in0 + 1 - s), in1 - in0);
-            for (int32_t i = h0; i < h1; ++i) {
-                if (i >= in0 && i < in1) {
-                    i = in1 - 1;
-                    continue;
-                }
-                count += IsSpike(pixel(i - 1, y), pixel(i, y), pixel(i + 1, y)) ? 1 : 0;
-            }
-            // Down the columns, pixels [s, v1).
-            const int32_t v1 = std::min(e, width - 1);
-            if (v1 > s) {
+            // The last pixel of the span before, now that its right
+            // neighbour is read.
+            if (s >= 1)
+                count += IsSpike(before, last, here[0]) ? 1 : 0;
+            // Across the row the span's pixels [1, across) have both
+            // neighbours in it; down the columns its pixels [0, downTo),
+            // never fewer, are counted, those of [1, across) in the same
+            // walk.
+            const int32_t across = e - s - 1;
+            const int32_t downTo = std::min(e, width - 1) - s;
+            if (e - s >= 2)
+                count += IsSpike(last, here[0], here[1]) ? 1 : 0;
+            if (downTo > 0) {
                 int32_t ignored = 0;
                 const uint8_t* above = y == filledTop ? zeros.data() : pages.SpanRight(filledLeft + s, y - 1, ignored);
                 const uint8_t* below = pages.SpanRight(filledLeft + s, y + 1, ignored);
-                count += CountSpikes(above, here, below, v1 - s);
+                count += IsSpike(above[0], here[0], below[0]) ? 1 : 0;
+                if (across > 1)
+                    count += CountSpikesAcrossAndDown(here + 1, above + 1, below + 1, across - 1);
+                const int32_t rest = std::max(1, across);
+                if (downTo > rest)
+                    count += CountSpikes(above + rest, here + rest, below + rest, downTo - rest);
+            }
+            if (e - s >= 2) {
+                before = here[e - s - 2];
+                last = here[e - s - 1];
+            } else {
+                before = last;
+                last = here[0];
             }
             s = e;
         }
@@ -305,7 +347,10 @@ void SketchFloodFillOperation::FinishMask()
     const ilTile clearedBySmoothing =
         fastPaths && tolerance >= 0 && !box.empty() ? ilTile::intersect(grownBox, box) : ilTile();
     ClearFringe(clearedBySmoothing);
-    maskCache->SmoothMaskEdges(1, box, fastPaths, clearedBySmoothing, &workers, pages.get());
+    // The smoothing reads every page of the box: what it learns of the
+    // pages that hold one value spares the blur reading them again.
+    KnownPageValues known;
+    maskCache->SmoothMaskEdges(1, box, fastPaths, clearedBySmoothing, &workers, pages.get(), &known);
     maskCache->ReleaseAll();
     sourceCache->ReleaseAll();
     if (box.empty())
@@ -318,7 +363,7 @@ void SketchFloodFillOperation::FinishMask()
     // cannot all be held at once, the whole box is blurred in one buffer as
     // below, to the same bytes.
     if (pages && kernel.GetSize() >= 1) {
-        BlurMixedPages(*pages, box, kernel.GetSize() >> 1, workers);
+        BlurMixedPages(*pages, box, kernel.GetSize() >> 1, workers, known);
         return;
     }
     ilConvolutionImg* blurred = new ilConvolutionImg(ilSize(box.nx, box.ny, 1, 1), ilUInt8);

@@ -116,7 +116,9 @@ public:
                  false);
     }
 
-    void Blur(const RowBand& band, const Outside& outside, BandScratch& scratch) const;
+    // `known`: what is known of the band's pages (KnownPageValues), by page
+    // column, or null.
+    void Blur(const RowBand& band, const int16_t* known, const Outside& outside, BandScratch& scratch) const;
 
 private:
     ilTile Within(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const
@@ -138,7 +140,7 @@ private:
     const size_t most;
 };
 
-void BandBlur::Blur(const RowBand& band, const Outside& outside, BandScratch& scratch) const
+void BandBlur::Blur(const RowBand& band, const int16_t* known, const Outside& outside, BandScratch& scratch) const
 {
     const int32_t top = band.top, end = band.end;
     const int32_t boxRight = box.x + box.nx;
@@ -167,7 +169,8 @@ void BandBlur::Blur(const RowBand& band, const Outside& outside, BandScratch& sc
         const int32_t pageEnd = std::min(boxRight, PageStart(x) + kPage);
         int32_t count = 0;
         const uint8_t first = *mask.SpanRight(x, top, count);
-        const bool one = AllOf(mask, ilTile(x, top, 0, pageEnd - x, end - top, 1), first) &&
+        const bool knownOne = known && known[pageValues.size()] == first;
+        const bool one = (knownOne || AllOf(mask, ilTile(x, top, 0, pageEnd - x, end - top, 1), first)) &&
                          outsideHolds(end, outside.outsideEnd, x, pageEnd, first);
         pageValues.push_back(one ? first : -1);
         x = pageEnd;
@@ -229,7 +232,8 @@ void BandBlur::Blur(const RowBand& band, const Outside& outside, BandScratch& sc
 
 }  // namespace
 
-void BlurMixedPages(const LockedPageGrid& mask, const ilTile& box, int radius, BandWorkers& workers)
+void BlurMixedPages(const LockedPageGrid& mask, const ilTile& box, int radius, BandWorkers& workers,
+                    const KnownPageValues& known)
 {
     if (box.nx <= 0 || box.ny <= 0 || mask.Failed())
         return;
@@ -239,8 +243,10 @@ void BlurMixedPages(const LockedPageGrid& mask, const ilTile& box, int radius, B
     std::vector<Outside> outside(bands.size());
     workers.Run(parts, bands.size(), [&](size_t b, int) { blur.KeepOutside(bands[b], outside[b]); });
     std::vector<BandScratch> scratch(static_cast<size_t>(parts));
-    workers.Run(parts, bands.size(),
-                [&](size_t b, int part) { blur.Blur(bands[b], outside[b], scratch[size_t(part)]); });
+    const bool anyKnown = !known.values.empty();
+    workers.Run(parts, bands.size(), [&](size_t b, int part) {
+        blur.Blur(bands[b], anyKnown ? &known.values[b * known.columns] : nullptr, outside[b], scratch[size_t(part)]);
+    });
 }
 
 }  // namespace paintcore

@@ -18,7 +18,9 @@ namespace paintcore {
 
 // The box's pixels become FastBoxBlur's result over the whole box for
 // `radius`, the bands shared out among `workers`. The grid must hold the
-// box's pages and not have failed.
-void BlurMixedPages(const LockedPageGrid& mask, const ilTile& box, int radius, BandWorkers& workers);
+// box's pages and not have failed. The pages `known` (learnt over the same
+// box) gives a value for are not read to find whether they hold one.
+void BlurMixedPages(const LockedPageGrid& mask, const ilTile& box, int radius, BandWorkers& workers,
+                    const KnownPageValues& known = KnownPageValues());
 
 }  // namespace paintcore

@@ -27,6 +27,7 @@ namespace paintcore {
 
 class BandWorkers;
 class LockedPageGrid;
+struct KnownPageValues;
 
 class PixelPageCache {
 public:
@@ -120,9 +121,11 @@ public:
     // first (marked_fringe.h), each row before the smoothing reads it.
     // `workers` share out the work (null: threads of its own); `locked`,
     // when it holds every page of the box, saves locking them again.
+    // `known`, when given, gets the pages of the box the smoothed mask holds
+    // one value on, where the smoothing learnt it on its way (else empty).
     void SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool byChanges = true,
                          const ilTile& clearFringe = ilTile(), BandWorkers* workers = nullptr,
-                         const LockedPageGrid* locked = nullptr);
+                         const LockedPageGrid* locked = nullptr, KnownPageValues* known = nullptr);
 
     bool Failed() const { return failed; }
     ilImage* GetImage() const { return image; }

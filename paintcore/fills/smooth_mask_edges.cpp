@@ -7,6 +7,7 @@
 #include "paintcore/fills/pixel_page_cache.h"
 
 #include "paintcore/fills/band_workers.h"
+#include "paintcore/fills/byte_runs.h"
 #include "paintcore/fills/locked_page_grid.h"
 #include "paintcore/fills/marked_fringe.h"
 #include "paintcore/fills/page_band_rows.h"
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #ifdef __SSE2__
@@ -289,6 +291,8 @@ public:
 
     // The on bits of the row above the next one given.
     void SetRowAbove(const uint8_t* m) { OnBits(m, width, threshold, above.data()); }
+    // The state of the column pair (box.x + i, box.x + i + 1) on that row.
+    PairState StateAbove(int32_t i) const { return StateOf(BitAt(above, i) != 0, BitAt(above, i + 1) != 0); }
     // The walk of the column pair (box.x + i, box.x + i + 1).
     PairWalk& ColumnWalk(int32_t i) { return columnWalks[size_t(i)]; }
 
@@ -382,6 +386,8 @@ public:
           raisedRows(pages.size())
     {}
     bool Holds(int32_t y) const { return y >= band.top && y < band.end; }
+    // Whether a ramp raised a pixel of page column i (from the box's first).
+    bool RaisedOn(size_t i) const { return (raisedRows[i][0] | raisedRows[i][1]) != 0; }
     // False when the memory for a page of ramps could not be had.
     bool Raise(int32_t x, int32_t y, uint8_t v)
     {
@@ -484,10 +490,13 @@ struct ClearedPages {
     // after another, with the fringe cleared: page column by page column,
     // each page read from its first row to its last, where a walk along
     // each row in turn would leave the memory prefetcher a stream for every
-    // page. `cleared` gets a 1 for each page column (the first, that of x)
-    // where a pixel of the rows from `flagFrom` on was cleared.
+    // page. `cleared` gets, for each page column (the first, that of x), a
+    // bit for each of the rows from `flagFrom` on (by its row in its page)
+    // where a pixel was cleared; `values`,
+    // when given, for each page column the one value the copies of those
+    // rows hold there, or -1.
     void ReadRows(int32_t x, int32_t n, int32_t top, int32_t end, uint8_t* bytes, int32_t flagFrom,
-                  uint8_t* cleared) const
+                  std::array<uint64_t, 2>* cleared, int16_t* values) const
     {
         for (int32_t at = x; at < x + n;) {
             int32_t count = 0;
@@ -496,19 +505,31 @@ struct ClearedPages {
             // The span's columns that are cleared: [c0, c1).
             const int32_t c0 = std::min(std::max(clear.x, at), at + count);
             const int32_t c1 = std::max(c0, std::min(clear.x + clear.nx, at + count));
+            // Whether the rows copied so far from flagFrom hold `value` alone.
+            bool one = values != nullptr;
+            uint8_t value = 0;
             for (int32_t y = top; y < end; ++y) {
                 int32_t left = 0;
                 const uint8_t* from = mask->SpanRight(at, y, left);
                 uint8_t* to = bytes + size_t(y - top) * size_t(n) + size_t(at - x);
                 if (y < clear.y || y >= clear.y + clear.ny || c0 == c1) {
                     std::memcpy(to, from, size_t(count));
-                    continue;
+                } else {
+                    std::memcpy(to, from, size_t(c0 - at));
+                    if (ClearFringeInto<true>(to + (c0 - at), from + (c0 - at), c1 - c0) && y >= flagFrom) {
+                        const int32_t row = y & (kPage - 1);
+                        cleared[size_t((at >> 7) - (x >> 7))][size_t(row) >> 6] |= uint64_t(1) << (row & 63);
+                    }
+                    std::memcpy(to + (c1 - at), from + (c1 - at), size_t(at + count - c1));
                 }
-                std::memcpy(to, from, size_t(c0 - at));
-                if (ClearFringeInto<true>(to + (c0 - at), from + (c0 - at), c1 - c0) && y >= flagFrom)
-                    cleared[size_t((at >> 7) - (x >> 7))] = 1;
-                std::memcpy(to + (c1 - at), from + (c1 - at), size_t(at + count - c1));
+                if (one && y >= flagFrom) {
+                    if (y == flagFrom)
+                        value = to[0];
+                    one = RunLength(to, count, value) == count;
+                }
             }
+            if (values)
+                values[size_t((at >> 7) - (x >> 7))] = one ? int16_t(value) : int16_t(-1);
             at += count;
         }
     }
@@ -544,7 +565,9 @@ struct BandAccess {
 };
 
 // Sets the column walks of `sweep` to where the sweep down the whole box
-// stands before row `top` (below the box's first row).
+// stands before row `top` (below the box's first row), the row above `top`
+// given to it: each pair's state there comes from that row's on bits, and
+// only a pair standing in a run of one column on reads up the mask.
 void StartColumnWalks(ChangeSweep<BandAccess>& sweep, const BandAccess& access, const ilTile& box, int32_t top,
                       uint8_t threshold)
 {
@@ -552,7 +575,7 @@ void StartColumnWalks(ChangeSweep<BandAccess>& sweep, const BandAccess& access, 
     auto stateAt = [&](int32_t i, int32_t y) { return StateOf(on(i, y), on(i + 1, y)); };
     for (int32_t i = 1; i + 1 < box.nx; ++i) {
         PairWalk& walk = sweep.ColumnWalk(i);
-        const PairState state = stateAt(i, top - 1);
+        const PairState state = sweep.StateAbove(i);
         walk.previous = state;
         if (state != PairState::AOnly && state != PairState::BOnly)
             continue;
@@ -568,9 +591,11 @@ void StartColumnWalks(ChangeSweep<BandAccess>& sweep, const BandAccess& access, 
 // Both passes over the box with its pages locked in `mask`, the marked
 // fringe within `clear` first cleared; false when an edge pixel the walks
 // read was not among those read beforehand, or memory for the ramps could
-// not be had.
+// not be had. `known`, when given and the passes succeed, gets the pages
+// that hold one value afterwards: those whose rows held one in the band's
+// copy and that no ramp was laid over.
 bool SmoothInBands(const LockedPageGrid& mask, const EdgePixels& edges, const ilTile& box, uint8_t threshold,
-                   const ilTile& clear, BandWorkers& workers)
+                   const ilTile& clear, BandWorkers& workers, KnownPageValues* known)
 {
     const std::vector<RowBand> bands = PageRowBands(box.y, box.y + box.ny);
     const int parts = workers.Parts(bands.size(), size_t(box.nx) * size_t(box.ny));
@@ -583,10 +608,13 @@ bool SmoothInBands(const LockedPageGrid& mask, const EdgePixels& edges, const il
     std::vector<std::vector<Deferred>> deferred(static_cast<size_t>(parts));
     std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(parts));
     std::vector<uint8_t> unknown(static_cast<size_t>(parts), 0);
-    // By band, a byte for each page column: whether the fringe was cleared
-    // there, so that only those pages are cleared afterwards.
+    // By band, for each page column, a bit for each row where the fringe
+    // was cleared, so that only those rows are cleared afterwards.
     const size_t pageColumns = size_t(((box.x + box.nx - 1) >> 7) - (box.x >> 7) + 1);
-    std::vector<uint8_t> fringeIn(bands.size() * pageColumns, 0);
+    std::vector<std::array<uint64_t, 2>> fringeIn(bands.size() * pageColumns, std::array<uint64_t, 2>{0, 0});
+    // By band, for each page column, the one value its rows hold in the
+    // band's copy, or -1.
+    std::vector<int16_t> copyValues(known ? bands.size() * pageColumns : 0, -1);
     workers.Run(parts, bands.size(), [&](size_t b, int part) {
         const RowBand band = bands[b];
         // The band's rows and the one above it, one after another.
@@ -594,7 +622,8 @@ bool SmoothInBands(const LockedPageGrid& mask, const EdgePixels& edges, const il
         std::vector<uint8_t>& bytes = rows[size_t(part)];
         bytes.resize(width * size_t(band.end - from));
         // The row above is the band above's to clear on its pages.
-        pages.ReadRows(box.x, box.nx, from, band.end, bytes.data(), band.top, &fringeIn[b * pageColumns]);
+        pages.ReadRows(box.x, box.nx, from, band.end, bytes.data(), band.top, &fringeIn[b * pageColumns],
+                       known ? &copyValues[b * pageColumns] : nullptr);
         auto rowAt = [&](int32_t y) { return bytes.data() + size_t(y - from) * width; };
         SweptRows swept;
         swept.left = box.x;
@@ -619,30 +648,44 @@ bool SmoothInBands(const LockedPageGrid& mask, const EdgePixels& edges, const il
     for (const std::vector<Deferred>& kept : deferred)
         for (const Deferred& d : kept)
             raised = ramps[size_t((d.y >> 7) - (box.y >> 7))].Raise(d.x, d.y, d.v) && raised;
-    // Each band's fringe cleared on its pages where its rows' copies had
-    // any, then its ramps laid over them.
+    // Each band's fringe cleared on its pages on the rows where its rows'
+    // copies had any, then its ramps laid over them.
     workers.Run(parts, bands.size(), [&](size_t b, int) {
         const ilTile cleared =
             ilTile::intersect(ilTile(box.x, bands[b].top, 0, box.nx, bands[b].end - bands[b].top, 1), pages.clear);
         for (int32_t x = cleared.x; x < cleared.x + cleared.nx && !cleared.empty();) {
             const int32_t end = std::min(cleared.x + cleared.nx, (x & ~(kPage - 1)) + kPage);
-            if (fringeIn[b * pageColumns + size_t((x >> 7) - (box.x >> 7))])
-                for (int32_t y = cleared.y; y < cleared.y + cleared.ny; ++y) {
-                    int32_t count = 0;
-                    ClearMarkedFringe(mask.SpanRight(x, y, count), end - x);
-                }
+            const std::array<uint64_t, 2>& rowsCleared = fringeIn[b * pageColumns + size_t((x >> 7) - (box.x >> 7))];
+            for (int32_t y = cleared.y; y < cleared.y + cleared.ny && (rowsCleared[0] | rowsCleared[1]) != 0; ++y) {
+                const int32_t row = y & (kPage - 1);
+                if (!((rowsCleared[size_t(row) >> 6] >> (row & 63)) & 1))
+                    continue;
+                int32_t count = 0;
+                ClearMarkedFringe(mask.SpanRight(x, y, count), end - x);
+            }
             x = end;
         }
         ramps[b].Over(mask, box);
     });
-    return raised && std::find(unknown.begin(), unknown.end(), 1) == unknown.end();
+    const bool whole = raised && std::find(unknown.begin(), unknown.end(), 1) == unknown.end();
+    if (known && whole) {
+        known->columns = pageColumns;
+        known->values = std::move(copyValues);
+        for (size_t b = 0; b < bands.size(); ++b)
+            for (size_t c = 0; c < pageColumns; ++c)
+                if (ramps[b].RaisedOn(c))
+                    known->values[b * pageColumns + c] = -1;
+    }
+    return whole;
 }
 
 }  // namespace
 
 void PixelPageCache::SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool byChanges, const ilTile& clearFringe,
-                                     BandWorkers* workers, const LockedPageGrid* locked)
+                                     BandWorkers* workers, const LockedPageGrid* locked, KnownPageValues* known)
 {
+    if (known)
+        *known = KnownPageValues();
     if (!byChanges && !clearFringe.empty())
         for (int32_t y = clearFringe.y; y < clearFringe.y + clearFringe.ny; ++y)
             for (int32_t x = clearFringe.x; x < clearFringe.x + clearFringe.nx;) {
@@ -682,7 +725,7 @@ void PixelPageCache::SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool 
                 // as its page walk would.
                 threadDither().advance();
                 BandWorkers own;
-                if (!SmoothInBands(pages, edges, box, threshold, clearFringe, workers ? *workers : own)) {
+                if (!SmoothInBands(pages, edges, box, threshold, clearFringe, workers ? *workers : own, known)) {
                     sidCheck(false);
                     failed = true;
                 }

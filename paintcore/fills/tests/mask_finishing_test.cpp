@@ -16,12 +16,13 @@ namespace {
 constexpr uint32_t kWhite = 0xffffffffu;
 constexpr uint32_t kBlack = 0xff000000u;
 
-// A white square of `size` inside a black frame two pixels wide, at (0, 0).
-ilImageRef FramedSquare(int size)
+// A white square of `size` inside a black frame two pixels wide, at
+// (left, 0).
+ilImageRef FramedSquare(int size, int left = 0)
 {
     ilImageRef image = NewSmartImage(4);
-    FillBox(image.get(), ilTile(0, 0, 0, size + 4, size + 4, 1), kBlack);
-    FillBox(image.get(), ilTile(2, 2, 0, size, size, 1), kWhite);
+    FillBox(image.get(), ilTile(left, 0, 0, size + 4, size + 4, 1), kBlack);
+    FillBox(image.get(), ilTile(left + 2, 2, 0, size, size, 1), kWhite);
     return image;
 }
 
@@ -35,9 +36,10 @@ std::string RunCapturing(SketchFloodFillOperation& fill, ilImage* source, int x,
 // Isolated dark pixels in the white square: each is marked as fringe and
 // counts as a spike along its row and along its column. A dark pixel next
 // to the frame counts once: the frame pixel beside it is never reached.
-// Holes at (6 + offset + spacing * (i % across), top + 6 * (i / across)). A
-// wide square with holes far apart leaves long stretches of equal pixels
-// between the spikes, across page edges.
+// Holes at (left + 6 + offset + spacing * (i % across), top + 6 * (i /
+// across)) in a square framed from `left`. A wide square with holes far
+// apart leaves long stretches of equal pixels between the spikes, across
+// page edges.
 struct Holes {
     int size = 44;
     int offset = 0;
@@ -45,19 +47,23 @@ struct Holes {
     int across = 10;
     int top = 10;
     int down = 6;  // rows from one row of holes to the next
+    int left = 0;
 };
 
 std::string FillWithHoles(int interiorHoles, bool holeAtFrame, const Holes& h = Holes())
 {
-    ilImageRef source = FramedSquare(h.size);
+    ilImageRef source = FramedSquare(h.size, h.left);
     for (int i = 0; i < interiorHoles; ++i)
         FillBox(source.get(),
-                ilTile(6 + h.offset + h.spacing * (i % h.across), h.top + h.down * (i / h.across), 0, 1, 1, 1), kBlack);
+                ilTile(h.left + 6 + h.offset + h.spacing * (i % h.across), h.top + h.down * (i / h.across), 0, 1, 1,
+                       1),
+                kBlack);
     if (holeAtFrame)
-        FillBox(source.get(), ilTile(20, 2, 0, 1, 1, 1), kBlack);
-    const ilTile canvas(0, 0, 0, h.size + 20, h.size + 20, 1);
-    SketchFloodFillOperation fill(canvas, ilTile(0, 0, 0, h.size + 4, h.size + 4, 1), 0, 0, false, false, false);
-    return RunCapturing(fill, source.get(), 30, 30);
+        FillBox(source.get(), ilTile(h.left + 20, 2, 0, 1, 1, 1), kBlack);
+    const ilTile canvas(0, 0, 0, h.left + h.size + 20, h.size + 20, 1);
+    SketchFloodFillOperation fill(canvas, ilTile(h.left, 0, 0, h.size + 4, h.size + 4, 1), 0, 0, false, false,
+                                  false);
+    return RunCapturing(fill, source.get(), h.left + 30, 30);
 }
 
 TEST(FillMaskFinishingTest, FortySpikesAreCleanFortyOneFallBack)
@@ -72,16 +78,34 @@ TEST(FillMaskFinishingTest, FortySpikesAreCleanFortyOneFallBack)
     // Rows of holes on the last row of a band of pages and on the first.
     for (int top : {115, 116})
         layouts.push_back({290, 5, 64, 4, top});
+    // The filled box from a page's last column (its first span one pixel,
+    // the frame's) or the one before, holes on the last and first pixels
+    // of later spans.
+    for (int offset : {59, 60, 61})
+        layouts.push_back({290, offset, 64, 4, 10, 6, 126});
+    for (int offset : {-2, 60, 61})
+        layouts.push_back({290, offset, 64, 4, 10, 6, 125});
     // A mask large enough to be counted in bands at once, its holes spread
     // over four of them.
     layouts.push_back({1100, 3, 250, 4, 60, 100});
     for (const Holes& h : layouts) {
         SCOPED_TRACE("size " + std::to_string(h.size) + ", offset " + std::to_string(h.offset) + ", top " +
-                     std::to_string(h.top));
+                     std::to_string(h.top) + ", left " + std::to_string(h.left));
         EXPECT_EQ(FillWithHoles(20, false, h), "");
         EXPECT_EQ(FillWithHoles(19, true, h), "");
         EXPECT_EQ(FillWithHoles(20, true, h), "Reverting to BasicFill!\n");
     }
+    // The box's first span only the frame's pixel, and a hole two pixels
+    // in: the white pixel between the frame and the hole, the next span's
+    // first, is a spike across the row too.
+    const Holes besideFrame{290, -3, 12, 20, 10, 6, 126};
+    EXPECT_EQ(FillWithHoles(19, true, besideFrame), "");
+    EXPECT_EQ(FillWithHoles(20, false, besideFrame), "Reverting to BasicFill!\n");
+    // A line of holes down a column, across a band edge: each is a spike
+    // across its row alone, the pixels above and below it being holes too.
+    const Holes downColumn{290, 40, 1, 1, 100, 1};
+    EXPECT_EQ(FillWithHoles(40, false, downColumn), "");
+    EXPECT_EQ(FillWithHoles(41, false, downColumn), "Reverting to BasicFill!\n");
 }
 
 TEST(FillMaskFinishingTest, BasicFillKeepsOnlyTheToleranceAndSoftensItsEdge)

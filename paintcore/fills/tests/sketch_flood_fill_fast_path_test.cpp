@@ -162,6 +162,17 @@ TEST(SketchFloodFillFastPathTest, GivesTheGeneralWalksMask)
         specks.push_back({140 + 9 * (i % 10), 300 + 9 * (i / 10)});
     const std::vector<std::pair<int, int>> strokes = {{38, 256}, {38, 383}};
     const Picture kLargeEdgeStrokes{0xffffffffu, 0xffa0a0a0u, 0, 0, false, 4, 1300, 1150, true, specks, strokes};
+    // One speck in the middle of each of 30 pages, enough for the plain
+    // fill (the ramps fill each one in), and in two pages between white
+    // ones a blot the blur has to soften: most pages are one value once
+    // smoothed, a few beside them are not.
+    std::vector<std::pair<int, int>> loneSpecks;
+    for (int i = 0; i < 30; ++i)
+        loneSpecks.push_back({128 * (1 + i % 6) + 64, 128 * (1 + i / 6) + 64});
+    for (int blot : {192, 448})
+        for (int i = 0; i < 9; ++i)
+            loneSpecks.push_back({960 + i % 3, blot + i / 3});
+    const Picture kLargeLoneSpecks{0xffffffffu, 0xff000000u, 0, 0, false, 4, 1300, 1150, true, loneSpecks};
     struct Case {
         const Picture* picture;
         uint32_t drawing;
@@ -194,6 +205,7 @@ TEST(SketchFloodFillFastPathTest, GivesTheGeneralWalksMask)
         {&kLargeNoisy, 16, 600, 500, 0.0f},
         {&kLargeNoisy, 17, 700, 300, 0.3f},
         {&kLargeEdgeStrokes, 18, 600, 500, 0.0f},
+        {&kLargeLoneSpecks, 19, 600, 500, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("drawing " + std::to_string(c.drawing));
