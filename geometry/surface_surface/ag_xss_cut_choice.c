@@ -393,6 +393,47 @@ static int near_point_cut(AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, int* side, int* di
     return 1;
 }
 
+/* A pair holding one end and one inactive point, the branch from the end
+ * reaching the point after turning too far for the resolver to pair them
+ * (the tip of a section on a span edge), the two too near each other for
+ * the gap rule: every cut that parts them meets the branch, and each half
+ * then holds an end nearer its point. The cut runs half-way between them,
+ * on the side and in the direction in which they lie farthest apart for
+ * the patch's range; 0 when there is no such pair or no clear cut. */
+static int end_to_vertex_cut(AG_SPANPAIR* pair, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSXD** ends, int* side, int* dir,
+                             double* par)
+{
+    AG_SSXD* e = *ends;
+    AG_IPT* vertex = NULL;
+    if (!e || e->next != e)
+        return 0;
+    for (AG_CNORM* c = pair->cnorm; c; c = RING_NEXT(c, pair->cnorm))
+        if (touching_in(c, pA->patch, pB->patch))
+            return 0;
+    for (AG_IPT* ip = pair->ipt; ip; ip = RING_NEXT(ip, pair->ipt))
+        if (ag_ipt_in_spans(ip, pA->patch, pB->patch)) {
+            if (vertex)
+                return 0;
+            vertex = ip;
+        }
+    if (!vertex)
+        return 0;
+    double best = 0.0;
+    for (int s = 0; s < 2; ++s)
+        for (int d = 0; d < 2; ++d) {
+            AG_SURFACE* patch = s ? pB->patch : pA->patch;
+            rect r = rect_of(patch);
+            double a = end_uv(e, s)[d], b = (s ? vertex->pVb : vertex->pVa)[d], m = 0.5 * (a + b);
+            double f = fabs(a - b) / (r.hi[d] - r.lo[d]);
+            if (f > best && fabs(a - b) > 2.0 * AG_PARAM_TOL && m > r.lo[d] + AG_PARAM_TOL &&
+                m < r.hi[d] - AG_PARAM_TOL && ag_ssx_split_clear(s, d, m, pair, ends, pA->patch, pB->patch)) {
+                best = f;
+                *side = s, *dir = d, *par = m;
+            }
+        }
+    return best > 0.0;
+}
+
 int ag_ssx_choose_split(AG_SPANPAIR* pair, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSXD** ends, int* side, int* dir,
                         double* par, int* err)
 {
@@ -426,7 +467,7 @@ int ag_ssx_choose_split(AG_SPANPAIR* pair, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, A
     ag_ssx_side_split(ne, 0, pA, pB, ends, pair, nt, &dA, &wA, &qA);
     ag_ssx_side_split(ne, 1, pA, pB, ends, pair, nt, &dB, &wB, &qB);
     if (wA == 0.0 && wB == 0.0)
-        return 0;
+        return end_to_vertex_cut(pair, pA, pB, ends, side, dir, par);
     if (is_plane(kA) && !is_plane(kB) && wB > 0.0)
         wB = wA + 1.0;
     else if (is_plane(kB) && !is_plane(kA) && wA > 0.0)

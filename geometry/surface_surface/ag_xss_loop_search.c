@@ -181,7 +181,7 @@ void ag_ssx_cut_ends(AG_SSX_LOOP* ctx, int side, int dir, double par, AG_SSX_PAT
     ag_x_span_patch(&xw, err);
     /* Where the cut runs near the other patch, the search may answer a
      * touch, or nothing, for a crossing. */
-    if (!*err && (ag_xss_touch_crossings(&xw, first->patch, dir ? 2 : 1) || ag_xss_scan_crossings(&xw, 32)))
+    if (!*err && (ag_xss_touch_crossings(&xw, first->patch, dir ? 2 : 1, NULL) || ag_xss_scan_crossings(&xw, 32)))
         *err = AG_XSS_ERR_MEMORY;
     double t0 = *cut->node0->t, t1 = *cut->noden->t;
     for (AG_CSXD* c = xw.points; c && !*err; c = RING_NEXT(c, xw.points)) {
