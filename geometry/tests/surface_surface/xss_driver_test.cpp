@@ -684,8 +684,10 @@ struct TorusPlaneSection {
 //
 // Only the case listed may still be refused: at r + 1e-3 with tilt 1e-3
 // the section is a loop 8e-4 across and 0.04 long round the corner (1, 0,
-// r), the plane 2e-7 from the torus inside it, whose span pairs end with
-// loose ends. In the cases listed as short the section's tips lie on the
+// r), the plane 2e-7 from the torus inside it. Its centre, where the
+// normals are parallel 2e-7 apart, counts as a touching point, so the
+// pairs holding the loop's one end and the corner are neither settled
+// nor cut, and end with loose ends. In the cases listed as short the section's tips lie on the
 // top circle, where the surfaces are nearly tangent: the curves pass the
 // meridians' points and stay on both surfaces, but cut across the tips
 // (at tilt 1e-4 on the top circle 0.05 of the length is missing); any
