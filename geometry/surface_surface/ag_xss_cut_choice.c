@@ -17,7 +17,6 @@
 
 #define RING_NEXT(p, head) ((p)->next == (head) ? NULL : (p)->next)
 
-#define TOUCH_DIST 1e-6
 /* tan(10 degrees): how far the two-point rule leans the cut towards the
  * points' directions. */
 #define LEAN 0.1745942669596414
@@ -36,9 +35,9 @@ static rect rect_of(const AG_SURFACE* patch)
 static int is_plane(int kind) { return kind == 1 || kind == 21; }
 
 /* A touching point of the pair lying in both patches (class 3 or 4). */
-static int touching_in(AG_CNORM* c, AG_SURFACE* patchA, AG_SURFACE* patchB)
+static int touching_in(AG_CNORM* c, const AG_SSXD* ends, AG_SURFACE* patchA, AG_SURFACE* patchB)
 {
-    return fabs(c->dist) < TOUCH_DIST && ag_cnorm_span_class(c, patchA->node0, patchB->node0) >= 3;
+    return ag_cnorm_touching(c, ends) && ag_cnorm_span_class(c, patchA->node0, patchB->node0) >= 3;
 }
 
 static const double* cnorm_uv(const AG_CNORM* c, int side) { return side ? c->pVb : c->pVa; }
@@ -50,7 +49,7 @@ void ag_ssx_pair_counts(AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSXD** ends, AG_S
     *ne = ag_xss_ring_count(*ends);
     *nt = 0;
     for (AG_CNORM* c = pair->cnorm; c; c = RING_NEXT(c, pair->cnorm))
-        *nt += touching_in(c, pA->patch, pB->patch);
+        *nt += touching_in(c, *ends, pA->patch, pB->patch);
     for (AG_IPT* ip = pair->ipt; ip; ip = RING_NEXT(ip, pair->ipt))
         *nt += ag_ipt_in_spans(ip, pA->patch, pB->patch);
 }
@@ -64,7 +63,7 @@ int ag_ssx_split_clear(int side, int dir, double par, AG_SPANPAIR* pair, AG_SSXD
         if (fabs(end_uv(p, side)[dir] - par) < e)
             return 0;
     for (AG_CNORM* c = pair->cnorm; c; c = RING_NEXT(c, pair->cnorm))
-        if (fabs(c->dist) < TOUCH_DIST && fabs(cnorm_uv(c, side)[dir] - par) < e)
+        if (ag_cnorm_touching(c, *ends) && fabs(cnorm_uv(c, side)[dir] - par) < e)
             return 0;
     return 1;
 }
@@ -93,7 +92,7 @@ void ag_ssx_gap_split(int side, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSXD** en
             v[n++] = (gap_value){end_uv(p, side)[dir], end_uv(p, side)[1 - dir]};
         for (AG_CNORM* c = pair->cnorm; c; c = RING_NEXT(c, pair->cnorm)) {
             double q = cnorm_uv(c, side)[dir];
-            if (touching_in(c, pA->patch, pB->patch) && q > lo - AG_PARAM_TOL && q < hi + AG_PARAM_TOL)
+            if (touching_in(c, *ends, pA->patch, pB->patch) && q > lo - AG_PARAM_TOL && q < hi + AG_PARAM_TOL)
                 v[n++] = (gap_value){q, cnorm_uv(c, side)[1 - dir]};
         }
         /* A branch between two inactive points crosses every cut that
@@ -243,7 +242,7 @@ static int inside_widened(const double* uv, rect r)
 int ag_ssx_cpt_split_weights(AG_CNORM* cp, AG_SPANPAIR* pair, AG_SSXD** ends, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB,
                              int* side, int* dir, double* weight)
 {
-    if (fabs(cp->dist) < TOUCH_DIST)
+    if (ag_cnorm_touching(cp, *ends))
         return 0;
     rect ra = rect_of(pA->patch), rb = rect_of(pB->patch);
     if (!inside_widened(cp->pVa, ra) || !inside_widened(cp->pVb, rb))
@@ -408,7 +407,7 @@ static int end_to_vertex_cut(AG_SPANPAIR* pair, AG_SSX_PATCH* pA, AG_SSX_PATCH* 
     if (!e || e->next != e)
         return 0;
     for (AG_CNORM* c = pair->cnorm; c; c = RING_NEXT(c, pair->cnorm))
-        if (touching_in(c, pA->patch, pB->patch))
+        if (touching_in(c, *ends, pA->patch, pB->patch))
             return 0;
     for (AG_IPT* ip = pair->ipt; ip; ip = RING_NEXT(ip, pair->ipt))
         if (ag_ipt_in_spans(ip, pA->patch, pB->patch)) {

@@ -667,9 +667,8 @@ struct TorusPlaneSection {
 };
 
 // Planes tilted from the level near the top circle are no case for the
-// closed form: the general route answers them whole or refuses them as
-// untraced, told to the host, with nothing kept; never with part of the
-// answer. Whole: every curve on both surfaces within the fit tolerance
+// closed form: the general route answers them whole, both ways round.
+// Whole: every curve on both surfaces within the fit tolerance
 // (by their closed forms), every exact point of the section within 1e-5
 // of a curve, and the curves' length that of the section marched on the
 // closed forms. The plane z = h - k x meets the meridian half-plane at
@@ -682,20 +681,19 @@ struct TorusPlaneSection {
 // lie the tolerance off the plane while the section's tip passes 1e-3 or
 // 1e-2 away along the top circle: the tip's branch answers for them.
 //
-// Only the case listed may still be refused: at r + 1e-3 with tilt 1e-3
-// the section is a loop 8e-4 across and 0.04 long round the corner (1, 0,
-// r), the plane 2e-7 from the torus inside it. Its centre, where the
-// normals are parallel 2e-7 apart, counts as a touching point, so the
-// pairs holding the loop's one end and the corner are neither settled
-// nor cut, and end with loose ends. In the cases listed as short the section's tips lie on the
-// top circle, where the surfaces are nearly tangent: the curves pass the
-// meridians' points and stay on both surfaces, but cut across the tips
-// (at tilt 1e-4 on the top circle 0.05 of the length is missing); any
-// other shortfall fails.
-TEST_F(XssDriverTest, TiltedPlanesNearTheTopCircleAreAnsweredWholeOrRefused)
+// At r + 1e-3 with tilt 1e-3 the section is a loop 8e-4 across and 0.04
+// long round the corner (1, 0, r), the plane 2e-7 from the torus inside
+// it: its centre, where the normals are parallel 2e-7 apart, is a near
+// miss beside the loop, not a touching point the loop must pass.
+//
+// In the cases listed as short the section's tips lie on the top circle,
+// where the surfaces are nearly tangent: the curves pass the meridians'
+// points and stay on both surfaces, but cut across the tips (at tilt 1e-4
+// through the top circle 0.05 of the length is missing); any other
+// shortfall fails.
+TEST_F(XssDriverTest, TiltedPlanesNearTheTopCircleAreAnsweredWhole)
 {
     const double R = 1.0, r = 0.4;
-    const std::vector<std::pair<double, double>> may_refuse = {{1e-3, 1e-3}};
     const std::vector<std::pair<double, double>> short_at_tips = {
         {1e-1, -1e-6}, {1e-2, -1e-6}, {1e-2, 0.0}, {1e-2, 1e-5}, {1e-2, 1e-3},
         {1e-3, 0.0},   {1e-3, 1e-5},  {1e-4, 0.0}, {1e-4, 1e-5}, {1e-1, -1e-3}};
@@ -721,20 +719,8 @@ TEST_F(XssDriverTest, TiltedPlanesNearTheTopCircleAreAnsweredWholeOrRefused)
             const double exact_length = TorusPlaneSection{R, r, h, k}.length(exact);
             for (int swap = 0; swap < 2; ++swap) {
                 SCOPED_TRACE(testing::Message() << "tilt " << tilt << " at r + " << above << " swap " << swap);
-                {
-                    heard_errors::Recording recording;
-                    run(swap ? B : A, swap ? A : B);
-                }
-                if (err) {
-                    EXPECT_TRUE(listed(may_refuse, tilt, above)) << "answered before, refused now";
-                    EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
-                    EXPECT_EQ(x3d.x_crvs, nullptr);
-                    const auto& heard = heard_errors::list();
-                    EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](const std::pair<int, int>& e) {
-                        return e.first == AG_XSS_ERR_UNTRACED;
-                    }));
-                    continue;
-                }
+                run(swap ? B : A, swap ? A : B);
+                ASSERT_EQ(err, 0);
                 // Planes above the torus everywhere meet it nowhere.
                 ASSERT_EQ(count(x3d.x_crvs) > 0, !exact.empty());
                 double off = 0;
@@ -1155,9 +1141,9 @@ TEST_F(XssDriverTest, APairAnswersTheSameAloneAndAfterOthers)
     run(own(xff_seam_cases::plain(sphere_at(1.5, 0.5))), sphere());
     run(sphere(), own(xff_seam_cases::plain(cylinder_along_y(0.5, 0.5))));
     EXPECT_EQ(count(x3d.x_crvs), 1);
-    // A torus's small loop touching its top circle at a span corner is
-    // still refused.
-    run(own(xss_cases::ring_torus()), own(xss_cases::tilted_plane(1e-3, 0.4 + 1e-3)));
+    // A plane 3e-7 above a torus near its top circle, within the tolerance
+    // of it round a span corner without crossing it, is still refused.
+    run(own(xss_cases::ring_torus()), own(xss_cases::tilted_plane(1e-3, 0.4 + 1.0005e-3)));
     EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
     run(plane(3e-3), sphere());
     EXPECT_EQ(answer_numbers(x3d, err), alone) << "after other pairs";
