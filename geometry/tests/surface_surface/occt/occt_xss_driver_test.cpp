@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "geometry/ag_xss_driver.h"
-#include "geometry/tests/surface_surface/xss_driver_cases.h"
 #include "geometry/tests/curve_surface/occt/occt_surfaces.h"
 #include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/surface_surface/xss_driver_cases.h"
 
 namespace {
 
@@ -162,6 +162,12 @@ TEST_F(OcctXssDriverTest, BranchesAndPointsAgreeWithOpenCascade)
          [] { return xss_cases::tilted_plane(1e-4, 0.4 - 1e-6); }, ON_BOTH / 1e-4},
         {"plane tilted 1e-3, 1e-6 below the top circle, and torus",
          [] { return xss_cases::tilted_plane(1e-3, 0.4 - 1e-6); }, xss_cases::ring_torus, ON_BOTH / 1e-3},
+        // A loop 0.04 long round the corner (1, 0, r): the reference's one
+        // line runs on past the loop's sharp ends by 7.5e-4, where the
+        // surfaces stay within 2e-8 of each other (ours turns where the
+        // section does, |y| = 0.02002, within 4e-12 of both closed forms).
+        {"torus and plane tilted 1e-3, 1e-3 above the top circle: a small loop round a corner", xss_cases::ring_torus,
+         [] { return xss_cases::tilted_plane(1e-3, 0.4 + 1e-3); }, 1e-3},
         // Nearer the top circle the reference's marching keeps only the
         // inner circle (1e-9 below) or finds nothing (on it): the closed
         // form is held to the reference's analytic intersection there.
