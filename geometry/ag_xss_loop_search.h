@@ -78,7 +78,8 @@ void ag_ssx_patch_split(int side, int dir, double par, AG_SSX_PATCH* patch, int*
 void ag_ssx_ends_split(int side, int dir, double par, AG_SSXD** first, AG_SSXD** second, int* err, AG_SSXD** ring);
 /* The crossings of the cut (the first half's last iso-line) with the other
  * side's patch: each (within 1e-7, away from the pair's touching points,
- * the halves' points, the cut's ends, the other patch's edges and poles)
+ * the halves' points, the cut's ends, the other patch's edges and poles,
+ * and not joined within 1e-7 along the cut to a crossing nearer the patch)
  * gives a point on each half with one new vertex id; touching points tried
  * from each go to the pair, and so do the touching points found between
  * each half and the other patch. */

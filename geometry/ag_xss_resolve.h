@@ -20,10 +20,17 @@
 extern "C" {
 #endif
 
-/* n: points of the pair's loop; nc: common-normal points with |dist| below
- * 1e-6 whose parameter boxes meet both spans (class 3 or 4); ni: inactive
+/* Whether a common-normal point is a touching point for a patch pair
+ * whose points are ends (null: none): |dist| below 1e-6, unless it lies
+ * beside ends and a tenth of the tolerance apart or more, where it starts
+ * no branches (ag_cnorm_tangency) and the branches pass it by on a loop
+ * round it: a near miss, taken as a critical point with a gap. */
+int ag_cnorm_touching(const AG_CNORM* cn, const AG_SSXD* ends);
+/* n: points of the pair's loop; nc: common-normal points touching (for
+ * ends) whose parameter boxes meet both spans (class 3 or 4); ni: inactive
  * points in both patches. */
-void ag_spanpair_counts(AG_SPANPAIR* pair, AG_SURFACE* patchA, AG_SURFACE* patchB, int* n, int* nc, int* ni);
+void ag_spanpair_counts(AG_SPANPAIR* pair, AG_SURFACE* patchA, AG_SURFACE* patchB, const AG_SSXD* ends, int* n, int* nc,
+                        int* ni);
 /* 1 when the inactive point's (u, v) lie in both patches (within 1e-10). */
 int ag_ipt_in_spans(const AG_IPT* ip, const AG_SURFACE* patchA, const AG_SURFACE* patchB);
 /* The common-normal point of the pair, strictly inside both patches and

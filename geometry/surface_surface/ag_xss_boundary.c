@@ -569,6 +569,63 @@ int ag_xss_scan_crossings(AG_XCS_WORK* work, int n)
     return 0;
 }
 
+/* The iso-line of a whole surface that one of its spans' edges lies on,
+ * walked on past the span's corners: along u (else v) at the fixed
+ * parameter, wrapping round where the surface is closed that way. */
+typedef struct iso_line {
+    AG_SURFACE* srf;
+    int along_u;
+    double fixed, lo, hi;
+} iso_line;
+
+static iso_line iso_line_of(AG_SURFACE* whole, AG_SURFACE* own, int e, double t)
+{
+    double uv[2], u[2], v[2];
+    edge_uv(own, e, t, uv);
+    ag_srf_domain(whole, u, v);
+    int along_u = !along_v(e);
+    return (iso_line){whole, along_u, along_u ? uv[1] : uv[0], along_u ? u[0] : v[0], along_u ? u[1] : v[1]};
+}
+
+/* The gap at t along the line to the patch, as edge_gap; 0 past the end
+ * of an open surface. The surface's span cursor is kept. */
+static int iso_gap(const iso_line* L, AG_SRF_FORMS* patch, double t, double* uv, double* gap)
+{
+    double range = L->hi - L->lo;
+    int closed = L->along_u ? L->srf->formu : L->srf->formv;
+    if (t < L->lo || t > L->hi) {
+        if (!closed)
+            return 0;
+        t += t < L->lo ? range : -range;
+    }
+    double P[3], S[3];
+    AG_SNODE* cursor = L->srf->node;
+    int ok = ag_srf_eval_pt(L->along_u ? t : L->fixed, L->along_u ? L->fixed : t, L->srf, P) >= 0;
+    L->srf->node = cursor;
+    return ok && ag_srf_patch_newton(patch, P, uv, S, gap) >= 1;
+}
+
+/* From a touch at the end t0 of its edge (dir -1 the start, +1 the end;
+ * gap g0, foot uv0) the line is walked on past the corner, by doubling
+ * steps for at most the edge's length, while the gap stays within the
+ * tolerance: 1 when its sign changes there (the touch is then joined,
+ * within the tolerance, to a crossing of the next span's edge, which that
+ * edge's own search gives), else 0. */
+static int crossing_past_corner(AG_XCS_WORK* work, const iso_line* L, double t0, double length, int dir, double g0,
+                                const double* uv0)
+{
+    double a = t0, ga = g0, step = 1e-6 * length, uv[2] = {uv0[0], uv0[1]};
+    while (fabs(a - t0) < length) {
+        double b = a + dir * step, g = 0.0, w[2] = {uv[0], uv[1]};
+        if (!iso_gap(L, work->patch, b, w, &g) || fabs(g) > work->tol)
+            return 0;
+        if (opposite(ga, g))
+            return 1;
+        a = b, ga = g, uv[0] = w[0], uv[1] = w[1], step *= 2.0;
+    }
+    return 0;
+}
+
 /* Where an edge runs within the tolerance of the other patch over a
  * stretch, the edge/patch search answers one touching point for it,
  * though the edge may cross the patch inside the stretch: a plane a
@@ -577,15 +634,22 @@ int ag_xss_scan_crossings(AG_XCS_WORK* work, int n)
  * patches' intersection lies beyond the tolerance stands for no point of
  * the answer: the crossings beside it are found (walk_to_crossing) and
  * the touch is dropped when there are any. A touch within the tolerance
- * of the intersection stays: it is a point of the answer. own: the
- * edge's patch, e the edge. 0, or 1 when a point cannot be made. */
-int ag_xss_touch_crossings(AG_XCS_WORK* work, AG_SURFACE* own, int e)
+ * of the intersection stays: it is a point of the answer. A touch at a
+ * corner of the span with no crossing beside it on its own edge is
+ * dropped too when the surface's iso-line carries on past the corner
+ * within the tolerance to a crossing: the branch through that crossing
+ * answers for it, and kept it would be a point no branch passes. own: the
+ * edge's patch, e the edge; whole: the surface the patch is a span of
+ * (null: no walk past the corners). 0, or 1 when a point cannot be
+ * made. */
+int ag_xss_touch_crossings(AG_XCS_WORK* work, AG_SURFACE* own, int e, AG_SURFACE* whole)
 {
     AG_SPLINE* edge = ag_bs_forms_nonhom(work->span);
     AG_SURFACE* other = ag_srf_forms_nonhom(work->patch);
     AG_CSXD* p = work->points;
     if (!edge || !other || !p)
         return 0;
+    const double T0 = *edge->node0->t, T1 = *edge->noden->t;
     for (int i = 0, n = ag_xss_ring_count(p); i < n; ++i) {
         AG_CSXD* next = p->next;
         double uv0[2] = {p->uv[0], p->uv[1]}, uv_own[2], g0 = 0.0;
@@ -596,6 +660,11 @@ int ag_xss_touch_crossings(AG_XCS_WORK* work, AG_SURFACE* own, int e)
             int after = before < 0 ? -1 : walk_to_crossing(work, edge, p, 1, g0, uv0);
             if (before < 0 || after < 0)
                 return 1;
+            int corner = p->t - T0 <= AG_PARAM_TOL ? -1 : T1 - p->t <= AG_PARAM_TOL ? 1 : 0;
+            if (!before && !after && corner && whole) {
+                iso_line L = iso_line_of(whole, own, e, p->t);
+                before = crossing_past_corner(work, &L, p->t, T1 - T0, corner, g0, uv0);
+            }
             if (before || after) {
                 if (work->points == p)
                     work->points = p->next == p ? NULL : p->next;
@@ -619,7 +688,8 @@ static AG_CSXD* edge_points(pass_pair* pp, AG_LEAF_PAIR* link, int e, double tol
     int special = ag_bs_on_special_flag(span, ag_srf_forms_nonhom(work.patch), err);
     if (!*err)
         ag_x_span_patch_points(&work, ends[0], ends[1], rings, special, err);
-    if (!*err && ag_xss_touch_crossings(&work, ag_srf_forms_nonhom(pp->PA->forms), e))
+    AG_SURFACE* whole = pp->onB ? pp->ask.srfB : pp->ask.srfA;
+    if (!*err && ag_xss_touch_crossings(&work, ag_srf_forms_nonhom(pp->PA->forms), e, whole))
         *err = 1;
     ag_csxd_ring_dists(work.points);
     link->edge_pts[e] = work.points;

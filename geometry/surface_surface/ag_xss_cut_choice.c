@@ -17,7 +17,6 @@
 
 #define RING_NEXT(p, head) ((p)->next == (head) ? NULL : (p)->next)
 
-#define TOUCH_DIST 1e-6
 /* tan(10 degrees): how far the two-point rule leans the cut towards the
  * points' directions. */
 #define LEAN 0.1745942669596414
@@ -36,9 +35,9 @@ static rect rect_of(const AG_SURFACE* patch)
 static int is_plane(int kind) { return kind == 1 || kind == 21; }
 
 /* A touching point of the pair lying in both patches (class 3 or 4). */
-static int touching_in(AG_CNORM* c, AG_SURFACE* patchA, AG_SURFACE* patchB)
+static int touching_in(AG_CNORM* c, const AG_SSXD* ends, AG_SURFACE* patchA, AG_SURFACE* patchB)
 {
-    return fabs(c->dist) < TOUCH_DIST && ag_cnorm_span_class(c, patchA->node0, patchB->node0) >= 3;
+    return ag_cnorm_touching(c, ends) && ag_cnorm_span_class(c, patchA->node0, patchB->node0) >= 3;
 }
 
 static const double* cnorm_uv(const AG_CNORM* c, int side) { return side ? c->pVb : c->pVa; }
@@ -50,7 +49,7 @@ void ag_ssx_pair_counts(AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSXD** ends, AG_S
     *ne = ag_xss_ring_count(*ends);
     *nt = 0;
     for (AG_CNORM* c = pair->cnorm; c; c = RING_NEXT(c, pair->cnorm))
-        *nt += touching_in(c, pA->patch, pB->patch);
+        *nt += touching_in(c, *ends, pA->patch, pB->patch);
     for (AG_IPT* ip = pair->ipt; ip; ip = RING_NEXT(ip, pair->ipt))
         *nt += ag_ipt_in_spans(ip, pA->patch, pB->patch);
 }
@@ -64,7 +63,7 @@ int ag_ssx_split_clear(int side, int dir, double par, AG_SPANPAIR* pair, AG_SSXD
         if (fabs(end_uv(p, side)[dir] - par) < e)
             return 0;
     for (AG_CNORM* c = pair->cnorm; c; c = RING_NEXT(c, pair->cnorm))
-        if (fabs(c->dist) < TOUCH_DIST && fabs(cnorm_uv(c, side)[dir] - par) < e)
+        if (ag_cnorm_touching(c, *ends) && fabs(cnorm_uv(c, side)[dir] - par) < e)
             return 0;
     return 1;
 }
@@ -93,7 +92,7 @@ void ag_ssx_gap_split(int side, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSXD** en
             v[n++] = (gap_value){end_uv(p, side)[dir], end_uv(p, side)[1 - dir]};
         for (AG_CNORM* c = pair->cnorm; c; c = RING_NEXT(c, pair->cnorm)) {
             double q = cnorm_uv(c, side)[dir];
-            if (touching_in(c, pA->patch, pB->patch) && q > lo - AG_PARAM_TOL && q < hi + AG_PARAM_TOL)
+            if (touching_in(c, *ends, pA->patch, pB->patch) && q > lo - AG_PARAM_TOL && q < hi + AG_PARAM_TOL)
                 v[n++] = (gap_value){q, cnorm_uv(c, side)[1 - dir]};
         }
         /* A branch between two inactive points crosses every cut that
@@ -243,7 +242,7 @@ static int inside_widened(const double* uv, rect r)
 int ag_ssx_cpt_split_weights(AG_CNORM* cp, AG_SPANPAIR* pair, AG_SSXD** ends, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB,
                              int* side, int* dir, double* weight)
 {
-    if (fabs(cp->dist) < TOUCH_DIST)
+    if (ag_cnorm_touching(cp, *ends))
         return 0;
     rect ra = rect_of(pA->patch), rb = rect_of(pB->patch);
     if (!inside_widened(cp->pVa, ra) || !inside_widened(cp->pVb, rb))
@@ -393,6 +392,47 @@ static int near_point_cut(AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, int* side, int* di
     return 1;
 }
 
+/* A pair holding one end and one inactive point, the branch from the end
+ * reaching the point after turning too far for the resolver to pair them
+ * (the tip of a section on a span edge), the two too near each other for
+ * the gap rule: every cut that parts them meets the branch, and each half
+ * then holds an end nearer its point. The cut runs half-way between them,
+ * on the side and in the direction in which they lie farthest apart for
+ * the patch's range; 0 when there is no such pair or no clear cut. */
+static int end_to_vertex_cut(AG_SPANPAIR* pair, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSXD** ends, int* side, int* dir,
+                             double* par)
+{
+    AG_SSXD* e = *ends;
+    AG_IPT* vertex = NULL;
+    if (!e || e->next != e)
+        return 0;
+    for (AG_CNORM* c = pair->cnorm; c; c = RING_NEXT(c, pair->cnorm))
+        if (touching_in(c, *ends, pA->patch, pB->patch))
+            return 0;
+    for (AG_IPT* ip = pair->ipt; ip; ip = RING_NEXT(ip, pair->ipt))
+        if (ag_ipt_in_spans(ip, pA->patch, pB->patch)) {
+            if (vertex)
+                return 0;
+            vertex = ip;
+        }
+    if (!vertex)
+        return 0;
+    double best = 0.0;
+    for (int s = 0; s < 2; ++s)
+        for (int d = 0; d < 2; ++d) {
+            AG_SURFACE* patch = s ? pB->patch : pA->patch;
+            rect r = rect_of(patch);
+            double a = end_uv(e, s)[d], b = (s ? vertex->pVb : vertex->pVa)[d], m = 0.5 * (a + b);
+            double f = fabs(a - b) / (r.hi[d] - r.lo[d]);
+            if (f > best && fabs(a - b) > 2.0 * AG_PARAM_TOL && m > r.lo[d] + AG_PARAM_TOL &&
+                m < r.hi[d] - AG_PARAM_TOL && ag_ssx_split_clear(s, d, m, pair, ends, pA->patch, pB->patch)) {
+                best = f;
+                *side = s, *dir = d, *par = m;
+            }
+        }
+    return best > 0.0;
+}
+
 int ag_ssx_choose_split(AG_SPANPAIR* pair, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSXD** ends, int* side, int* dir,
                         double* par, int* err)
 {
@@ -426,7 +466,7 @@ int ag_ssx_choose_split(AG_SPANPAIR* pair, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, A
     ag_ssx_side_split(ne, 0, pA, pB, ends, pair, nt, &dA, &wA, &qA);
     ag_ssx_side_split(ne, 1, pA, pB, ends, pair, nt, &dB, &wB, &qB);
     if (wA == 0.0 && wB == 0.0)
-        return 0;
+        return end_to_vertex_cut(pair, pA, pB, ends, side, dir, par);
     if (is_plane(kA) && !is_plane(kB) && wB > 0.0)
         wB = wA + 1.0;
     else if (is_plane(kB) && !is_plane(kA) && wA > 0.0)

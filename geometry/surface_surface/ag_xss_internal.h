@@ -22,9 +22,10 @@ int ag_xss_ring_count(const void* head);
 
 /* The points of work (a span along edge e of the patch own, against the
  * other patch) with each touch that stands for crossings beside it
- * replaced by them (see the source); 0, or 1 when a point cannot be
- * made. */
-int ag_xss_touch_crossings(AG_XCS_WORK* work, AG_SURFACE* own, int e);
+ * replaced by them, and each touch at a corner that a crossing past the
+ * corner on the iso-line of whole answers for dropped (see the source;
+ * whole null: none is); 0, or 1 when a point cannot be made. */
+int ag_xss_touch_crossings(AG_XCS_WORK* work, AG_SURFACE* own, int e, AG_SURFACE* whole);
 /* The crossings where the gap between work's span and patch changes sign
  * between n + 1 even samples, added unless the ring holds them (a near
  * tangent crossing the span/patch search may miss); 0, or 1 when a point

@@ -20,7 +20,6 @@
 #define RING_NEXT(p, head) ((p)->next == (head) ? NULL : (p)->next)
 
 #define CUT_DIST 1e-7
-#define TOUCH_DIST 1e-6
 enum { DEPTH_CAP = 16, HOOK_EVERY = 50 };
 
 void ag_ssx_patch_init(AG_SSX_PATCH* p, AG_SURFACE* srf, AG_SNODE* node, AG_SURFACE* patch)
@@ -128,11 +127,11 @@ static double nearest_end(const AG_SSXD* ring, const double* V)
     return d;
 }
 
-static double nearest_touch(const AG_CNORM* ring, const double* V)
+static double nearest_touch(const AG_CNORM* ring, const AG_SSXD* ends, const double* V)
 {
     double d = 1e-4;
     for (const AG_CNORM* c = ring; c; c = RING_NEXT(c, ring))
-        if (fabs(c->dist) < TOUCH_DIST)
+        if (ag_cnorm_touching(c, ends))
             d = fmin(d, ag_v_dist(c->Va, V, 3));
     return d;
 }
@@ -153,6 +152,30 @@ static void half_touch_points(AG_SSX_LOOP* ctx, int side, AG_SSX_PATCH* half, AG
     AG_SURFACE* patchA = side ? other->patch : half->patch;
     AG_SURFACE* patchB = side ? half->patch : other->patch;
     ag_ssx_plane_touch_points(ctx->work->srfA, ctx->work->srfB, patchA, patchB, &pair->cnorm, ctx->id, err);
+}
+
+/* 1 when the cut runs within CUT_DIST of the other patch all the way
+ * from its crossing c to another one nearer the patch: where the cut
+ * meets the patch at a small angle the searches give one crossing twice,
+ * and the nearer one stands for both. */
+static int beside_nearer_crossing(AG_SPLINE* cut, AG_SRF_FORMS* other, const AG_CSXD* c, AG_CSXD* ring)
+{
+    const double dc = ag_v_dist(c->C, c->S, 3);
+    for (AG_CSXD* q = ring; q; q = RING_NEXT(q, ring)) {
+        const double dq = ag_v_dist(q->C, q->S, 3);
+        if (q == c || dq >= CUT_DIST || dq > dc || (dq == dc && q->t > c->t))
+            continue;
+        double uv[2] = {q->uv[0], q->uv[1]};
+        int joined = 1;
+        for (int i = 1; i < 8 && joined; ++i) {
+            double P[3], S[3], gap = 0.0;
+            joined = ag_bs_eval_pt(q->t + (c->t - q->t) * i / 8, cut, P) >= 0 &&
+                     ag_srf_patch_newton(other, P, uv, S, &gap) >= 1 && fabs(gap) < CUT_DIST;
+        }
+        if (joined)
+            return 1;
+    }
+    return 0;
 }
 
 void ag_ssx_cut_ends(AG_SSX_LOOP* ctx, int side, int dir, double par, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB,
@@ -181,7 +204,7 @@ void ag_ssx_cut_ends(AG_SSX_LOOP* ctx, int side, int dir, double par, AG_SSX_PAT
     ag_x_span_patch(&xw, err);
     /* Where the cut runs near the other patch, the search may answer a
      * touch, or nothing, for a crossing. */
-    if (!*err && (ag_xss_touch_crossings(&xw, first->patch, dir ? 2 : 1) || ag_xss_scan_crossings(&xw, 32)))
+    if (!*err && (ag_xss_touch_crossings(&xw, first->patch, dir ? 2 : 1, NULL) || ag_xss_scan_crossings(&xw, 32)))
         *err = AG_XSS_ERR_MEMORY;
     double t0 = *cut->node0->t, t1 = *cut->noden->t;
     for (AG_CSXD* c = xw.points; c && !*err; c = RING_NEXT(c, xw.points)) {
@@ -191,10 +214,11 @@ void ag_ssx_cut_ends(AG_SSX_LOOP* ctx, int side, int dir, double par, AG_SSX_PAT
         double M[3];
         for (int i = 0; i < 3; ++i)
             M[i] = 0.5 * (c->C[i] + c->S[i]);
-        if (ag_v_dist(c->C, c->S, 3) >= CUT_DIST || nearest_touch(pair->cnorm, M) <= 1e-5 ||
+        if (ag_v_dist(c->C, c->S, 3) >= CUT_DIST || nearest_touch(pair->cnorm, *r1 ? *r1 : *r2, M) <= 1e-5 ||
             nearest_end(*r1, M) <= 1e-6 || nearest_end(*r2, M) <= 1e-6 || c->t - t0 <= AG_PARAM_TOL ||
             t1 - c->t <= AG_PARAM_TOL || !off_edges(other->patch, c->uv) ||
-            ag_srf_uv_pole_edges(pA->patch, uvA, NULL) || ag_srf_uv_pole_edges(pB->patch, uvB, NULL))
+            ag_srf_uv_pole_edges(pA->patch, uvA, NULL) || ag_srf_uv_pole_edges(pB->patch, uvB, NULL) ||
+            beside_nearer_crossing(cut, of, c, xw.points))
             continue;
         int V_id = ++*ctx->id;
         /* The cut is the first half's high edge and the second's low one. */
@@ -239,7 +263,7 @@ static void release_halves(AG_SSX_PATCH* h1, AG_SSX_PATCH* h2, AG_SSXD** r1, AG_
 static int one_end_to_vertex(AG_SPANPAIR* pair, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSXD* ends)
 {
     int n, nc, ni;
-    ag_spanpair_counts(pair, pA->patch, pB->patch, &n, &nc, &ni);
+    ag_spanpair_counts(pair, pA->patch, pB->patch, ends, &n, &nc, &ni);
     return ag_xss_ring_count(ends) == 1 && ni == 1 && nc == 0;
 }
 

@@ -27,14 +27,18 @@ static int cnorm_in_pair(AG_CNORM* cn, AG_SURFACE* patchA, AG_SURFACE* patchB)
     return ag_cnorm_span_class(cn, patchA->node0, patchB->node0) >= 3;
 }
 
-static int is_touching(const AG_CNORM* cn) { return fabs(cn->dist) < TOUCH_DIST; }
+int ag_cnorm_touching(const AG_CNORM* cn, const AG_SSXD* ends)
+{
+    return fabs(cn->dist) < TOUCH_DIST && !(ends && fabs(cn->dist) >= 0.1 * ag_tol.dist);
+}
 
-void ag_spanpair_counts(AG_SPANPAIR* pair, AG_SURFACE* patchA, AG_SURFACE* patchB, int* n, int* nc, int* ni)
+void ag_spanpair_counts(AG_SPANPAIR* pair, AG_SURFACE* patchA, AG_SURFACE* patchB, const AG_SSXD* ends, int* n, int* nc,
+                        int* ni)
 {
     *n = ag_xss_ring_count(pair->ssxd);
     *nc = *ni = 0;
     for (AG_CNORM* cn = pair->cnorm; cn; cn = RING_NEXT(cn, pair->cnorm))
-        if (is_touching(cn) && cnorm_in_pair(cn, patchA, patchB))
+        if (ag_cnorm_touching(cn, ends) && cnorm_in_pair(cn, patchA, patchB))
             ++*nc;
     for (AG_IPT* ip = pair->ipt; ip; ip = RING_NEXT(ip, pair->ipt))
         if (ag_ipt_in_spans(ip, patchA, patchB))
@@ -53,7 +57,7 @@ AG_CNORM* ag_spanpair_best_cnorm(AG_SPANPAIR* pair, const AG_SSXD* points, AG_SU
     AG_CNORM* best = NULL;
     *measure = 0.0;
     for (AG_CNORM* cn = pair->cnorm; cn; cn = RING_NEXT(cn, pair->cnorm)) {
-        if (is_touching(cn) || fabs(cn->dist) <= *measure ||
+        if (ag_cnorm_touching(cn, points) || fabs(cn->dist) <= *measure ||
             ag_cnorm_span_class(cn, patchA->node0, patchB->node0) != 4 || ag_ssxd_loop_has_vid(points, cn->V_id))
             continue;
         best = cn;
@@ -216,7 +220,7 @@ int ag_spanpair_resolve_none(int depth, AG_XSS_BISPAN* bispan, AG_SURFACE* patch
     if (!ag_srf_srf_may_meet(patchA, patchB, tol))
         return 1;
     int n, nc, ni;
-    ag_spanpair_counts(pair, patchA, patchB, &n, &nc, &ni);
+    ag_spanpair_counts(pair, patchA, patchB, NULL, &n, &nc, &ni);
     if (ni == 0 && nc == 0 && depth == 1) {
         AG_XSS_BOX_NODE *leafA = NULL, *leafB = NULL;
         if (pair->owner)
@@ -242,7 +246,7 @@ int ag_spanpair_resolve_one(int depth, int maxdepth, AG_XSS_BISPAN* bispan, AG_S
                             AG_SSXD** points, AG_SPANPAIR* pair, AG_PSEG** psegs, int* err)
 {
     int n, nc, ni;
-    ag_spanpair_counts(pair, patchA, patchB, &n, &nc, &ni);
+    ag_spanpair_counts(pair, patchA, patchB, *points, &n, &nc, &ni);
     AG_SSXD* p = *points;
     AG_SSXD* q = NULL;
     if (ni == 1 && nc == 0)
@@ -268,7 +272,7 @@ int ag_spanpair_resolve_two(int depth, int maxdepth, AG_XSS_BISPAN* bispan, AG_S
                             AG_SSXD** points, AG_SPANPAIR* pair, AG_PSEG** psegs, int* err)
 {
     int n, nc, ni;
-    ag_spanpair_counts(pair, patchA, patchB, &n, &nc, &ni);
+    ag_spanpair_counts(pair, patchA, patchB, *points, &n, &nc, &ni);
     if (ni != 0)
         return 0;
     if (nc == 1)
@@ -328,10 +332,10 @@ int ag_spanpair_pair_via_cnorms(AG_XSS_BISPAN* bispan, AG_SURFACE* patchA, AG_SU
 
 /* The first touching common-normal point of the pair strictly inside both
  * patches (domains shrunk by 1e-10). */
-static AG_CNORM* inner_touching_cnorm(AG_SPANPAIR* pair, AG_SURFACE* patchA, AG_SURFACE* patchB)
+static AG_CNORM* inner_touching_cnorm(AG_SPANPAIR* pair, AG_SURFACE* patchA, AG_SURFACE* patchB, const AG_SSXD* ends)
 {
     for (AG_CNORM* cn = pair->cnorm; cn; cn = RING_NEXT(cn, pair->cnorm)) {
-        if (!is_touching(cn))
+        if (!ag_cnorm_touching(cn, ends))
             continue;
         double ua[2], va[2], ub[2], vb[2];
         ag_srf_domain(patchA, ua, va);
@@ -371,10 +375,10 @@ int ag_spanpair_resolve_three(AG_XSS_BISPAN* bispan, AG_SURFACE* patchA, AG_SURF
                               AG_SPANPAIR* pair, AG_PSEG** psegs, int* err)
 {
     int n, nc, ni;
-    ag_spanpair_counts(pair, patchA, patchB, &n, &nc, &ni);
+    ag_spanpair_counts(pair, patchA, patchB, *points, &n, &nc, &ni);
     if (ni != 1 || nc != 1)
         return 0;
-    AG_CNORM* c = inner_touching_cnorm(pair, patchA, patchB);
+    AG_CNORM* c = inner_touching_cnorm(pair, patchA, patchB, *points);
     if (!c)
         return 0;
     AG_SSXD *first = NULL, *second = NULL;
@@ -412,7 +416,7 @@ int ag_spanpair_resolve_four(int depth, AG_XSS_BISPAN* bispan, AG_SURFACE* patch
                              AG_SPANPAIR* pair, AG_PSEG** psegs, int* err)
 {
     int n, nc, ni;
-    ag_spanpair_counts(pair, patchA, patchB, &n, &nc, &ni);
+    ag_spanpair_counts(pair, patchA, patchB, *points, &n, &nc, &ni);
     if (ni != 0)
         return 0;
     if (nc == 0) {
@@ -425,7 +429,7 @@ int ag_spanpair_resolve_four(int depth, AG_XSS_BISPAN* bispan, AG_SURFACE* patch
     if (nc != 1)
         return 0;
     AG_CNORM* c = pair->cnorm;
-    while (c && !(is_touching(c) && cnorm_in_pair(c, patchA, patchB)))
+    while (c && !(ag_cnorm_touching(c, *points) && cnorm_in_pair(c, patchA, patchB)))
         c = RING_NEXT(c, pair->cnorm);
     AG_SSXD* taken = NULL;
     if (!c || ag_ssxd_loop_take_vid(c->V_id, 1, &bispan->undistributed, &taken) != 4) {

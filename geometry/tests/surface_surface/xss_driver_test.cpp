@@ -21,7 +21,7 @@
 
 namespace {
 
-double list_length(const AG_CRVS_LIST* list);
+double list_length(const AG_CRVS_LIST* list, int samples = 2000);
 
 class XssDriverTest : public OwningKernelTest {
 protected:
@@ -300,7 +300,7 @@ TEST_F(XssDriverTest, ACommonNormalThatCannotBeKeptEndsTheDriverWithAnError)
 
 // The total length of a curve list, by chords along each spline (so that
 // no chord cuts a corner between splines).
-double list_length(const AG_CRVS_LIST* list)
+double list_length(const AG_CRVS_LIST* list, int samples)
 {
     double len = 0;
     for (AG_CRVS* l = list ? list->crvs0 : nullptr; l; l = l->next) {
@@ -309,8 +309,8 @@ double list_length(const AG_CRVS_LIST* list)
             const double t0 = *bs->node0->t, t1 = *bs->noden->t;
             double P[3], Q[3];
             ag_eval_pt(t0, bs, P);
-            for (int i = 1; i <= 2000; ++i) {
-                ag_eval_pt(t0 + (t1 - t0) * i / 2000, bs, Q);
+            for (int i = 1; i <= samples; ++i) {
+                ag_eval_pt(t0 + (t1 - t0) * i / samples, bs, Q);
                 len += ag_v_dist(P, Q, 3);
                 ag_v_copy(Q, P, 3);
             }
@@ -570,32 +570,136 @@ TEST_F(XssDriverTest, APartialTorusNearItsTopCircleGivesBothArcs)
     }
 }
 
+// The section of the torus about the z axis (radii R, r) with the plane
+// z = h - k x, from its closed forms alone: T = (rho - R)^2 + z^2 - r^2
+// and P = z + k x - h vanish on it. Each closed curve is marched from a
+// seed along grad T x grad P, every step pulled back onto both by Newton
+// and shortened until the tangent turns by at most 2e-3 over it, until it
+// closes; a seed farther than 1e-3 from every curve marched starts
+// another. The total length of the chords.
+struct TorusPlaneSection {
+    double R, r, h, k;
+    void grads(const double* p, double* T, double* gT, double* P, double* gP) const
+    {
+        const double rho = std::hypot(p[0], p[1]);
+        *T = (rho - R) * (rho - R) + p[2] * p[2] - r * r;
+        gT[0] = 2 * (rho - R) * p[0] / rho, gT[1] = 2 * (rho - R) * p[1] / rho, gT[2] = 2 * p[2];
+        *P = p[2] + k * p[0] - h;
+        gP[0] = k, gP[1] = 0, gP[2] = 1;
+    }
+    // q moved onto both surfaces along their gradients.
+    void settle(double* q) const
+    {
+        for (int it = 0; it < 20; ++it) {
+            double T, P, gT[3], gP[3];
+            grads(q, &T, gT, &P, gP);
+            if (std::fabs(T) < 1e-16 && std::fabs(P) < 1e-16)
+                return;
+            const double a11 = ag_v_dot(gT, gT, 3), a12 = ag_v_dot(gT, gP, 3), a22 = ag_v_dot(gP, gP, 3);
+            const double det = a11 * a22 - a12 * a12, a = (-T * a22 + P * a12) / det, b = (-P * a11 + T * a12) / det;
+            for (int i = 0; i < 3; ++i)
+                q[i] += a * gT[i] + b * gP[i];
+        }
+    }
+    void tangent(const double* p, double* d) const
+    {
+        double T, P, gT[3], gP[3];
+        grads(p, &T, gT, &P, gP);
+        ag_v_cross(gT, gP, d);
+        ag_v_unit(d, 3);
+    }
+    double length(const std::vector<std::vector<double>>& seeds) const
+    {
+        // Points marched, by the meridian sector they lie in.
+        enum { SECTORS = 720 };
+        std::vector<std::vector<std::vector<double>>> marched(SECTORS);
+        auto sector = [](const double* p) {
+            const double a = std::atan2(p[1], p[0]) + M_PI;
+            return std::min(SECTORS - 1, int(a / (2 * M_PI) * SECTORS));
+        };
+        auto known = [&](const double* p) {
+            const int s0 = sector(p);
+            for (int ds = -1; ds <= 1; ++ds)
+                for (const auto& m : marched[(s0 + ds + SECTORS) % SECTORS])
+                    if (ag_v_dist(p, m.data(), 3) < 1e-3)
+                        return true;
+            return false;
+        };
+        double total = 0;
+        for (const auto& seed : seeds) {
+            if (known(seed.data()))
+                continue;
+            double p[3] = {seed[0], seed[1], seed[2]}, d[3], step = 1e-4, run = 0, last[3];
+            settle(p);
+            const std::vector<double> start(p, p + 3);
+            ag_v_copy(p, last, 3);
+            marched[sector(p)].push_back(start);
+            tangent(p, d);
+            for (;;) {
+                double q[3], e[3];
+                for (int i = 0; i < 3; ++i)
+                    q[i] = p[i] + step * d[i];
+                settle(q);
+                tangent(q, e);
+                const double turn = ag_v_dot(d, e, 3);
+                if (turn < std::cos(2e-3) && step > 1e-12) {
+                    step /= 2;
+                    continue;
+                }
+                const double chord = ag_v_dist(p, q, 3);
+                if (run > 10 * chord && ag_v_dist(q, start.data(), 3) <= chord) {
+                    total += ag_v_dist(p, start.data(), 3);
+                    break;
+                }
+                total += chord, run += chord;
+                ag_v_copy(q, p, 3);
+                ag_v_copy(e, d, 3);
+                if (ag_v_dist(p, last, 3) > 2e-4) {
+                    marched[sector(p)].push_back(std::vector<double>(p, p + 3));
+                    ag_v_copy(p, last, 3);
+                }
+                if (turn > std::cos(5e-4))
+                    step = std::fmin(2 * step, 5e-4);
+            }
+        }
+        return total;
+    }
+};
+
 // Planes tilted from the level near the top circle are no case for the
-// closed form: the general route answers them whole (every curve on both
-// surfaces, every exact point of the section within 1e-5 of a curve) or
-// refuses them as untraced, told to the host, with nothing kept; never
-// with part of the answer. The plane z = h - k x meets the meridian
-// half-plane at angle phi in the line z = h - c rho, c = k cos(phi),
-// which meets the tube circle (rho - R)^2 + z^2 = r^2 where (1 + c^2)
-// rho^2 - 2 (R + h c) rho + R^2 + h^2 - r^2 vanishes: those are the exact
-// points, on 720 meridians. Where the plane runs within the tolerance of
-// the torus over a band, the answer is still the exact section, as for
-// the level planes just below the top circle.
+// closed form: the general route answers them whole, both ways round.
+// Whole: every curve on both surfaces within the fit tolerance
+// (by their closed forms), every exact point of the section within 1e-5
+// of a curve, and the curves' length that of the section marched on the
+// closed forms. The plane z = h - k x meets the meridian half-plane at
+// angle phi in the line z = h - c rho, c = k cos(phi), which meets the
+// tube circle (rho - R)^2 + z^2 = r^2 where (1 + c^2) rho^2 - 2 (R + h c)
+// rho + R^2 + h^2 - r^2 vanishes: those are the exact points, on 720
+// meridians. Where the plane runs within the tolerance of the torus over
+// a band, the answer is still the exact section, as for the level planes
+// just below the top circle. At r - 1e-6 the seam's corners (0, +-1, r)
+// lie the tolerance off the plane while the section's tip passes 1e-3 or
+// 1e-2 away along the top circle: the tip's branch answers for them.
 //
-// Only the cases listed may still be refused; in each a corner of the
-// torus's spans on the top circle lies within the tolerance of the plane
-// while the section passes it by. At r - 1e-6 the seam's corners (0, +-1,
-// r) are exactly the tolerance off the plane, so they count as points of
-// the intersection, which no branch passes (the section's tip is 1e-3 or
-// 1e-2 away): with tilt 1e-3 the corner stays as an edge crossing off the
-// answer, with tilt 1e-4 as an inactive point that keeps the tip's span
-// pairs from being paired. At r + 1e-3 with tilt 1e-3 the section is a
-// loop 8e-4 across and 0.04 long round the corner (1, 0, r), the plane
-// 2e-7 from the torus inside it, whose span pairs end with loose ends.
-TEST_F(XssDriverTest, TiltedPlanesNearTheTopCircleAreAnsweredWholeOrRefused)
+// At r + 1e-3 with tilt 1e-3 the section is a loop 8e-4 across and 0.04
+// long round the corner (1, 0, r), the plane 2e-7 from the torus inside
+// it: its centre, where the normals are parallel 2e-7 apart, is a near
+// miss beside the loop, not a touching point the loop must pass.
+//
+// In the cases listed as short the section's tips lie on the top circle,
+// where the surfaces are nearly tangent: the curves pass the meridians'
+// points and stay on both surfaces, but cut across the tips (at tilt 1e-4
+// through the top circle 0.05 of the length is missing); any other
+// shortfall fails.
+TEST_F(XssDriverTest, TiltedPlanesNearTheTopCircleAreAnsweredWhole)
 {
     const double R = 1.0, r = 0.4;
-    const std::vector<std::pair<double, double>> may_refuse = {{1e-3, -1e-6}, {1e-3, 1e-3}, {1e-4, -1e-6}};
+    const std::vector<std::pair<double, double>> short_at_tips = {
+        {1e-1, -1e-6}, {1e-2, -1e-6}, {1e-2, 0.0}, {1e-2, 1e-5}, {1e-2, 1e-3},
+        {1e-3, 0.0},   {1e-3, 1e-5},  {1e-4, 0.0}, {1e-4, 1e-5}, {1e-1, -1e-3}};
+    auto listed = [](const std::vector<std::pair<double, double>>& list, double tilt, double above) {
+        return std::find(list.begin(), list.end(), std::make_pair(tilt, above)) != list.end();
+    };
     A = own(xss_cases::ring_torus());
     for (double tilt : {1e-1, 1e-2, 1e-3, 1e-4})
         for (double above : {-1e-2, -1e-3, -1e-6, 0.0, 1e-5, 1e-3}) {
@@ -612,30 +716,25 @@ TEST_F(XssDriverTest, TiltedPlanesNearTheTopCircleAreAnsweredWholeOrRefused)
                     exact.push_back({rho * std::cos(phi), rho * std::sin(phi), h - c * rho});
                 }
             }
-            const bool refusable =
-                std::find(may_refuse.begin(), may_refuse.end(), std::make_pair(tilt, above)) != may_refuse.end();
+            const double exact_length = TorusPlaneSection{R, r, h, k}.length(exact);
             for (int swap = 0; swap < 2; ++swap) {
                 SCOPED_TRACE(testing::Message() << "tilt " << tilt << " at r + " << above << " swap " << swap);
-                {
-                    heard_errors::Recording recording;
-                    run(swap ? B : A, swap ? A : B);
-                }
-                if (err) {
-                    EXPECT_TRUE(refusable) << "answered before, refused now";
-                    EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
-                    EXPECT_EQ(x3d.x_crvs, nullptr);
-                    const auto& heard = heard_errors::list();
-                    EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](const std::pair<int, int>& e) {
-                        return e.first == AG_XSS_ERR_UNTRACED;
-                    }));
-                    continue;
-                }
+                run(swap ? B : A, swap ? A : B);
+                ASSERT_EQ(err, 0);
                 // Planes above the torus everywhere meet it nowhere.
                 ASSERT_EQ(count(x3d.x_crvs) > 0, !exact.empty());
+                double off = 0;
                 for (AG_CRVS* l = x3d.x_crvs ? x3d.x_crvs->crvs0 : nullptr; l; l = l->next) {
-                    EXPECT_LT(off_surface(l->crv, A), 2e-5);
-                    EXPECT_LT(off_surface(l->crv, B), 2e-5);
+                    double dom[2];
+                    ag_crv_get_domain(l->crv, dom);
+                    for (int i = 0; i <= 2000; ++i) {
+                        double P[3];
+                        ag_crv_pt_at(l->crv, dom[0] + (dom[1] - dom[0]) * i / 2000, P);
+                        off = std::fmax(off, std::fabs(std::hypot(std::hypot(P[0], P[1]) - R, P[2]) - r));
+                        off = std::fmax(off, std::fabs(P[2] + k * P[0] - h) / std::hypot(1.0, k));
+                    }
                 }
+                EXPECT_LT(off, x3d.ftol) << "off a surface";
                 double worst = 0;
                 for (const auto& E : exact) {
                     double best = HUGE_VAL;
@@ -649,6 +748,11 @@ TEST_F(XssDriverTest, TiltedPlanesNearTheTopCircleAreAnsweredWholeOrRefused)
                     worst = std::fmax(worst, best);
                 }
                 EXPECT_LT(worst, 1e-5) << count(x3d.x_crvs) << " curves, " << exact.size() << " exact points";
+                const double traced = list_length(x3d.x_crvs, 20000);
+                if (listed(short_at_tips, tilt, above))
+                    EXPECT_LT(traced, exact_length + 2e-5) << "longer than the section";
+                else
+                    EXPECT_NEAR(traced, exact_length, 2e-5) << "the section's length";
             }
         }
 }
@@ -1037,9 +1141,9 @@ TEST_F(XssDriverTest, APairAnswersTheSameAloneAndAfterOthers)
     run(own(xff_seam_cases::plain(sphere_at(1.5, 0.5))), sphere());
     run(sphere(), own(xff_seam_cases::plain(cylinder_along_y(0.5, 0.5))));
     EXPECT_EQ(count(x3d.x_crvs), 1);
-    // A torus's small loop touching its top circle at a span corner is
-    // still refused.
-    run(own(xss_cases::ring_torus()), own(xss_cases::tilted_plane(1e-3, 0.4 + 1e-3)));
+    // A plane 3e-7 above a torus near its top circle, within the tolerance
+    // of it round a span corner without crossing it, is still refused.
+    run(own(xss_cases::ring_torus()), own(xss_cases::tilted_plane(1e-3, 0.4 + 1.0005e-3)));
     EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
     run(plane(3e-3), sphere());
     EXPECT_EQ(answer_numbers(x3d, err), alone) << "after other pairs";

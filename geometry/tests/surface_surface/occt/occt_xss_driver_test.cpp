@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "geometry/ag_xss_driver.h"
-#include "geometry/tests/surface_surface/xss_driver_cases.h"
 #include "geometry/tests/curve_surface/occt/occt_surfaces.h"
 #include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/surface_surface/xss_driver_cases.h"
 
 namespace {
 
@@ -145,7 +145,9 @@ TEST_F(OcctXssDriverTest, BranchesAndPointsAgreeWithOpenCascade)
         // whose sharp tips sit on the top circle (at the seam's corners for
         // the plane through it), where the surfaces meet at about the tilt
         // (at 1e-2 the reference's points there are 7.8e-6 from ours, both
-        // within 1e-7 of both surfaces).
+        // within 1e-7 of both surfaces; at 1e-3 and 1e-4, 1e-6 below, where
+        // the seam's corners lie the tolerance off the plane, 4e-5 and
+        // 1.2e-5).
         {"torus and plane tilted 1e-2, 1e-2 below the top circle", xss_cases::ring_torus,
          [] { return xss_cases::tilted_plane(1e-2, 0.4 - 1e-2); }},
         {"torus and plane tilted 1e-2, 1e-6 below the top circle", xss_cases::ring_torus,
@@ -154,6 +156,18 @@ TEST_F(OcctXssDriverTest, BranchesAndPointsAgreeWithOpenCascade)
          [] { return xss_cases::tilted_plane(1e-4, 0.4 + 1e-5); }},
         {"torus and plane tilted 1e-4 through the top circle", xss_cases::ring_torus,
          [] { return xss_cases::tilted_plane(1e-4, 0.4); }},
+        {"torus and plane tilted 1e-3, 1e-6 below the top circle", xss_cases::ring_torus,
+         [] { return xss_cases::tilted_plane(1e-3, 0.4 - 1e-6); }, ON_BOTH / 1e-3},
+        {"torus and plane tilted 1e-4, 1e-6 below the top circle", xss_cases::ring_torus,
+         [] { return xss_cases::tilted_plane(1e-4, 0.4 - 1e-6); }, ON_BOTH / 1e-4},
+        {"plane tilted 1e-3, 1e-6 below the top circle, and torus",
+         [] { return xss_cases::tilted_plane(1e-3, 0.4 - 1e-6); }, xss_cases::ring_torus, ON_BOTH / 1e-3},
+        // A loop 0.04 long round the corner (1, 0, r): the reference's one
+        // line runs on past the loop's sharp ends by 7.5e-4, where the
+        // surfaces stay within 2e-8 of each other (ours turns where the
+        // section does, |y| = 0.02002, within 4e-12 of both closed forms).
+        {"torus and plane tilted 1e-3, 1e-3 above the top circle: a small loop round a corner", xss_cases::ring_torus,
+         [] { return xss_cases::tilted_plane(1e-3, 0.4 + 1e-3); }, 1e-3},
         // Nearer the top circle the reference's marching keeps only the
         // inner circle (1e-9 below) or finds nothing (on it): the closed
         // form is held to the reference's analytic intersection there.
