@@ -129,8 +129,8 @@ void ag_xef_singular_te(int* status, int code, const double* P, AG_TEDGE* te, AG
 
 /* ---- Refining a point ring ------------------------------------------------- */
 
-/* First, a stretch between two points off a seam with 3 at one end and
- * +-2 at the other takes 3 at both when its middle lies in the surface.
+/* First, a stretch marked 3 or +-2 at both ends, +-2 at one at least,
+ * takes 3 at both when its middle lies in the surface.
  * Then, for an edge touching the face's surface only with side marks 0, 3
  * or 4: projects each point onto te, stores its signed distance from the
  * surface and fills the neighbours' side marks; a mark 3 whose stretch

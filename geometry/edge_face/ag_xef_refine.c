@@ -78,28 +78,23 @@ static int refute_touching_stretches(AG_XEF_PT* first, AG_TEDGE* te, AG_FACE* fa
     return changed;
 }
 
-/* 1 when another point of the ring stands at p's parameter: the two sides
- * of a closed surface's seam, whose marks follow each one's own (u, v). */
-static int seam_twin(const AG_XEF_PT* p)
-{
-    return fabs(p->prev->t - p->t) <= END_TOL || fabs(p->next->t - p->t) <= END_TOL;
-}
+/* 1 for a side mark of a stretch lying in or touching the surface. */
+static int in_or_touching(int mark) { return mark == AG_XEF_SIDE_IN || abs(mark) == 2; }
 
-/* The curve/surface search can mark one end of a stretch lying in the
- * surface as touching it from one side while the other end has it lying
- * in the surface (a rational rim on a rational cylinder). Where the
- * stretch's middle lies in the surface, both ends take 3. -1 when a
- * middle's distance could not be had. */
+/* The curve/surface search can mark a stretch lying in the surface as
+ * touching it from one side at one end or both (a rational rim on a
+ * rational cylinder, beside stretches of it marked as lying in it). Where
+ * such a stretch's middle lies in the surface, both its ends take 3; at a
+ * seam, where a point has a contact on each side, the vertex builders
+ * keep the contact on the stretch's side. -1 when a middle's distance
+ * could not be had. */
 static int settle_split_stretches(AG_XEF_PT* first, AG_TEDGE* te, AG_FACE* face)
 {
     for (AG_XEF_PT* p = first; p->next != first; p = p->next) {
         AG_XEF_PT* q = p->next;
         AG_XEF_CONTACT *a = p->contacts, *b = q->contacts;
-        if (!a || !b || seam_twin(p) || seam_twin(q))
-            continue;
-        const int split =
-            (abs(a->side1) == 2 && b->side0 == AG_XEF_SIDE_IN) || (a->side1 == AG_XEF_SIDE_IN && abs(b->side0) == 2);
-        if (!split)
+        if (!a || !b || fabs(q->t - p->t) <= END_TOL || !in_or_touching(a->side1) || !in_or_touching(b->side0) ||
+            (a->side1 == AG_XEF_SIDE_IN && b->side0 == AG_XEF_SIDE_IN))
             continue;
         double d = 0.0;
         if (edge_dist_at(te, face, 0.5 * (p->t + q->t), &d) < 0)

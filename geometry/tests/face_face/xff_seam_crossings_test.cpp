@@ -319,10 +319,12 @@ TEST_F(XffSeamPieces, PartlyOverlappingCylindersGiveBothRimsOfTheirBand)
 // a rim circle, the circle their one edge. Plain surfaces meeting only in
 // a circle go the general route, which refuses surfaces touching along a
 // curve: there an error in the hook and no edge is the answer allowed. On
-// plain faces one inside the other the curve/surface search gives the
-// inner rim as stretches, one of them with an end marked as only touching
-// the surface: that rim got no vertices, and once it did, it was cut at
-// every stretch's end.
+// plain faces the curve/surface search gives a rim lying in the other face
+// as stretches, some with an end or both marked as only touching the
+// surface: such a rim got no vertices, and once it did, it was cut at every
+// stretch's end; where the rim crosses the other face's seam, the contacts
+// on both sides of it could start the rim, and the wrong one's (u, v)
+// curve could not be fitted.
 TEST_F(XffSeamPieces, FacesOnOneCylinderGiveTheRimsBorderingTheirOverlap)
 {
     struct Row {
@@ -338,7 +340,10 @@ TEST_F(XffSeamPieces, FacesOnOneCylinderGiveTheRimsBorderingTheirOverlap)
         {"band ending at the other's rim", -2, 2, 0, 2, 0, 0, {0, 2}, 1, false},
         {"one inside the other", -2, 2, -1, 1, 0, 0, {-1, 1}, 1, false},
         {"partial band, B flipped", -2, 2, -1, 3, 1, 0, {-1, 2}, 1, false},
+        {"partial band, B's seam turned 30 degrees", -2, 2, -1, 3, 0, 30, {-1, 2}, 2, false},
         {"partial band, B's seam turned 90 degrees", -2, 2, -1, 3, 0, 90, {-1, 2}, 2, false},
+        {"one inside the other, its seam turned 90 degrees", -2, 2, -1, 1, 0, 90, {-1, 1}, 2, false},
+        {"one inside the other, its seam turned 180 degrees", -2, 2, -1, 1, 0, 180, {-1, 1}, 2, false},
         {"meeting in a rim circle", -2, 0, 0, 2, 0, 0, {0}, 1, true},
     };
     for (const Row& row : rows)
