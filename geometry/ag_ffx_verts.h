@@ -151,9 +151,13 @@ int ag_ffx_vid_find(AG_TEDGE* te0, AG_XEF_PT* X0, AG_TEDGE* te1, AG_XEF_PT* X1, 
 /* For every piece of an edge of list lying on a face of the other side
  * (side mark 3, or with flag 0 also 4 along a boundary tedge owning its
  * 3D curve) and seen so from both its ends: a vertex record at its start
- * and at its end. flag 1: list is side B, the records are swapped into
- * A's fields. The first node of list; null with *err set when a direction
- * cannot be written in a parameter plane. */
+ * and at its end. Where an end lies on that face's seam and the contacts
+ * on both sides of it carry the mark, the one on the stretch's side (the
+ * nearest in (u, v) to the edge just inside it) makes the record. flag 1:
+ * list is side B, the records are swapped into A's fields. The first node
+ * of list; null with *err set when a direction cannot be written in a
+ * parameter plane or a point just inside a stretch cannot be placed on the
+ * surface. */
 AG_XEF_TENODE* ag_ffx_overlap_verts(AG_XEF_SET* list, AG_XEF_SET* other, int* vid_count, AG_FFX_PAIRS* pairs, int flag,
                                     int* err);
 

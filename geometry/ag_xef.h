@@ -91,7 +91,8 @@ void ag_xef_set_free(AG_XEF_SET** pset);
 /* ---- Building and filtering a point ring ------------------------------------ */
 
 /* Kernel error of an edge/face pass that could not keep its records
- * (memory): detail 1 a point or contact, 2 the curve/surface header. */
+ * (memory): detail 1 a point or contact, 2 the curve/surface header, 3 the
+ * nearest surface point that settles a stretch's side mark. */
 enum { AG_XEF_MEMORY_ERR = 7398 };
 /* Kernel error of an edge/face pass whose curve/surface step failed
  * (detail: that step's error). */
@@ -128,12 +129,17 @@ void ag_xef_singular_te(int* status, int code, const double* P, AG_TEDGE* te, AG
 
 /* ---- Refining a point ring ------------------------------------------------- */
 
-/* For an edge touching the face's surface only with side marks 0, 3 or 4:
- * projects each point onto te, stores its signed distance from the surface
- * and fills the neighbours' side marks; a mark 3 whose stretch lies off the
- * surface at its middle becomes +-2 (the edge only touches there).
- * *result 1 every point within 1e-6 and no mark changed so, 2 none within
- * and all on one side, else 0; *status the projection's. */
+/* First, a stretch marked 3 or +-2 at both ends, +-2 at one at least,
+ * takes 3 at both when its middle lies in the surface.
+ * Then, for an edge touching the face's surface only with side marks 0, 3
+ * or 4: projects each point onto te, stores its signed distance from the
+ * surface and fills the neighbours' side marks; a mark 3 whose stretch
+ * lies off the surface at its middle becomes +-2 (the edge only touches
+ * there). The middles are measured from the surface's nearest point over
+ * its whole domain. *result 1 every point within 1e-6 and no mark changed
+ * so, 2 none within and all on one side, else 0; *status the projection's,
+ * or AG_XEF_MEMORY_ERR / 3 through the error hook when a middle's nearest
+ * point could not be had. */
 void ag_xef_overlap_sides(AG_XEF_TENODE* node, AG_TEDGE* te, int* result, int* status);
 /* Each contact against its face's boundaries: dist, te and te_t on an
  * edge (codes 1 / -1), te null otherwise; cls raised to code - 4. Points on
@@ -179,7 +185,9 @@ void ag_xef_add_bnd_pts(AG_FACE* face, double tol, int* where, AG_TEDGE* te, int
  * 1 when it answered (node's ring), 0 when the general path must run. */
 int ag_x_te_face_line_plane(AG_TEDGE* te, AG_FACE* face, AG_XEF_TENODE* node, int* err);
 /* The points of te's 3D curve (or its twin's) on the face, as a ring the
- * caller frees with ag_xef_pt_ring_free (*result null when none). *where 0,
+ * caller frees with ag_xef_pt_ring_free (*result null when none); a point
+ * inside the face with the edge lying in the surface on both sides ends
+ * nothing and is not kept. *where 0,
  * 1 the input is missing or the edge lies within the surface, 2 the edge
  * lies wholly on one side of it; *err from the routines called, the
  * curve/surface step's failure reported as AG_XEF_XCS_ERR. */

@@ -65,10 +65,16 @@ void ag_xff_orient_special(int a, int b, AG_TEDL* ringA, AG_TEDL* ringB, AG_FACE
 /* 1 when the faces' surfaces are one surface or, when not both special,
  * lie on each other where they overlap (within 1e-6), with a
  * boundary edge pair for every start vertex and the next vertex along its
- * old edge (ag_xff_boundary.h), or err AG_XFF_ERR_OVERLAP (below) when
- * the boundaries meet at no vertex (detail 1) or a stretch of one face's
- * old edges lying on the other face is left without an edge (detail 2,
- * the rings then empty); else 0 with empty rings. */
+ * old edge not yet covered (ag_xff_boundary.h): the border of the faces'
+ * overlap. A closed old edge lying in the other face and meeting its
+ * boundary only where it meets the other surface's seam (a rim of one
+ * cylinder face inside another on the same cylinder) has a start and an
+ * end vertex there and becomes one closed edge. Still refused, with err
+ * AG_XFF_ERR_OVERLAP (below): boundaries that meet at no vertex at all
+ * (detail 1: one face inside the other with no seam or edge shared), and
+ * any stretch of one face's old edges lying on the other face that is
+ * left without an edge (detail 2, the rings then empty). Else 0 with
+ * empty rings. */
 int ag_xff_same_srf_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
 /* The general route of one face pair: the surfaces' intersection curves
  * cut at the pair's vertices, each piece whose middle lies in both faces

@@ -1,8 +1,8 @@
 /* The intersection of a trimming edge's 3D curve with a face: the
  * curve/surface points turned into edge/face points, refined onto both the
  * edge and the surface, made exact at the ends, merged, classified
- * against the face's boundaries (points outside dropped) and given their
- * end side marks. */
+ * against the face's boundaries (points outside, and points inside a
+ * stretch lying in the face, dropped) and given their end side marks. */
 #include "geometry/ag_curve_surface.h"
 #include "geometry/ag_face_classify.h"
 #include "geometry/ag_te_crossing.h"
@@ -115,6 +115,31 @@ void ag_xef_refine(AG_TEDGE* te, AG_XEF_TENODE* node, int* where, int* err)
         c->te = NULL;
         s = s->next;
     } while (s != first);
+}
+
+/* A point off the face's boundary with the edge lying in the surface on
+ * both its sides ends nothing: the curve/surface search leaves such
+ * points inside a stretch it reports split up, and each would cut the
+ * stretch's new edge there. */
+static void drop_inner_pts(AG_XEF_TENODE* node)
+{
+    AG_XEF_PT* p = node->pts;
+    while (p) {
+        AG_XEF_PT* next = p->next == node->pts ? NULL : p->next;
+        int inner = p->contacts != NULL;
+        AG_XEF_CONTACT* c = p->contacts;
+        if (c)
+            do {
+                inner = inner && !c->te && c->side0 == AG_XEF_SIDE_IN && c->side1 == AG_XEF_SIDE_IN;
+                c = c->next;
+            } while (c != p->contacts);
+        if (inner) {
+            if (node->pts == p)
+                node->pts = p->next == p ? NULL : p->next;
+            ag_xef_pt_free(&p);
+        }
+        p = next;
+    }
 }
 
 /* Side marks at the ring's ends and the tangential doubling. */
@@ -238,6 +263,7 @@ void ag_x_te_face(AG_TEDGE* te, AG_FACE* face, double tol, AG_XEF_PT** result, i
         }
     }
     ag_xef_drop_low(&node, DROP_BELOW);
+    drop_inner_pts(&node);
     if (node.pts) {
         double dom[2];
         ag_crv_domain(edge, dom);

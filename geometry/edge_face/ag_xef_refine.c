@@ -11,6 +11,7 @@
 
 #include <float.h>
 #include <math.h>
+#include <stdlib.h>
 
 #define DIST2_TOL 1e-12
 #define END_TOL 1e-7 /* 1000 times the parameter tolerance: a point at an end */
@@ -27,17 +28,20 @@ static void edge_domain(void* edge, double* t0, double* t1)
 }
 
 /* The signed distance (flipnorm applied) from the face's surface of the
- * edge's point at t; 0 when it cannot be told. */
-static double edge_dist_at(AG_TEDGE* te, AG_FACE* face, double t)
+ * edge's point at t, measured from the surface's nearest point over its
+ * whole domain: a projection from a fixed guess stops where the point lies
+ * across a closed surface from it (a rim half way round from the seam) and
+ * measures the surface's far side. 0 when the foot point has no normal;
+ * -1 with nothing in *d when the point or the search could not be had. */
+static int edge_dist_at(AG_TEDGE* te, AG_FACE* face, double t, double* d)
 {
-    double E[3], S[3], u = 0.0, v = 0.0;
+    double E[3], S[3], uv[2];
     int st = 0;
-    if (ag_eval_pt(t, ag_te_edge(te), E) < 0)
-        return 0.0;
-    const double d = ag_srf_closest_signed(face->srf, E, S, &u, &v, ag_tol.dist, &st);
-    if (st)
-        return 0.0;
-    return face->flipnorm ? -d : d;
+    if (ag_eval_pt(t, ag_te_edge(te), E) < 0 || !ag_srf_closest_param(face->srf, E, uv, &st))
+        return -1;
+    const double x = ag_srf_closest_signed(face->srf, E, S, &uv[0], &uv[1], ag_tol.dist, &st);
+    *d = st ? 0.0 : (face->flipnorm ? -x : x);
+    return 0;
 }
 
 /* A curve that only touches the surface (tangent to it at an isolated
@@ -45,7 +49,8 @@ static double edge_dist_at(AG_TEDGE* te, AG_FACE* face, double t)
  * sides, marked as running in the surface. Each such mark is checked at the
  * middle of its stretch (to the neighbouring point, or to the edge's end):
  * where the edge lies off the surface there, the mark becomes the
- * tangential side it lies on. 1 when any mark was changed. */
+ * tangential side it lies on. 1 when any mark was changed, -1 when a
+ * middle's distance could not be had. */
 static int refute_touching_stretches(AG_XEF_PT* first, AG_TEDGE* te, AG_FACE* face, const double* range)
 {
     int changed = 0;
@@ -60,7 +65,9 @@ static int refute_touching_stretches(AG_XEF_PT* first, AG_TEDGE* te, AG_FACE* fa
                 side ? (p->next == first ? range[1] : p->next->t) : (p == first ? range[0] : p->prev->t);
             if (fabs(t_far - p->t) <= END_TOL)
                 continue;
-            const double d = edge_dist_at(te, face, 0.5 * (p->t + t_far));
+            double d = 0.0;
+            if (edge_dist_at(te, face, 0.5 * (p->t + t_far), &d) < 0)
+                return -1;
             if (fabs(d) > ag_tol.dist) {
                 *mark = 2 * sign_of(d);
                 changed = 1;
@@ -71,6 +78,33 @@ static int refute_touching_stretches(AG_XEF_PT* first, AG_TEDGE* te, AG_FACE* fa
     return changed;
 }
 
+/* 1 for a side mark of a stretch lying in or touching the surface. */
+static int in_or_touching(int mark) { return mark == AG_XEF_SIDE_IN || abs(mark) == 2; }
+
+/* The curve/surface search can mark a stretch lying in the surface as
+ * touching it from one side at one end or both (a rational rim on a
+ * rational cylinder, beside stretches of it marked as lying in it). Where
+ * such a stretch's middle lies in the surface, both its ends take 3; at a
+ * seam, where a point has a contact on each side, the vertex builders
+ * keep the contact on the stretch's side. -1 when a middle's distance
+ * could not be had. */
+static int settle_split_stretches(AG_XEF_PT* first, AG_TEDGE* te, AG_FACE* face)
+{
+    for (AG_XEF_PT* p = first; p->next != first; p = p->next) {
+        AG_XEF_PT* q = p->next;
+        AG_XEF_CONTACT *a = p->contacts, *b = q->contacts;
+        if (!a || !b || fabs(q->t - p->t) <= END_TOL || !in_or_touching(a->side1) || !in_or_touching(b->side0) ||
+            (a->side1 == AG_XEF_SIDE_IN && b->side0 == AG_XEF_SIDE_IN))
+            continue;
+        double d = 0.0;
+        if (edge_dist_at(te, face, 0.5 * (p->t + q->t), &d) < 0)
+            return -1;
+        if (fabs(d) <= ag_tol.dist)
+            a->side1 = b->side0 = AG_XEF_SIDE_IN;
+    }
+    return 0;
+}
+
 void ag_xef_overlap_sides(AG_XEF_TENODE* node, AG_TEDGE* te, int* result, int* status)
 {
     *result = 0;
@@ -78,6 +112,10 @@ void ag_xef_overlap_sides(AG_XEF_TENODE* node, AG_TEDGE* te, int* result, int* s
     AG_XEF_PT* first = node ? node->pts : NULL;
     if (!first || !te)
         return;
+    if (first->contacts && settle_split_stretches(first, te, first->contacts->face) < 0) {
+        ag_call_error_fn(AG_XEF_MEMORY_ERR, 3, 904, 2, status);
+        return;
+    }
     AG_XEF_PT* p = first;
     do {
         const AG_XEF_CONTACT* c = p->contacts;
@@ -134,7 +172,13 @@ void ag_xef_overlap_sides(AG_XEF_TENODE* node, AG_TEDGE* te, int* result, int* s
         }
         p = p->next;
     } while (p != first);
-    if (refute_touching_stretches(first, te, face, range))
+    const int refuted = refute_touching_stretches(first, te, face, range);
+    if (refuted < 0) {
+        /* A mark left unchecked could make a touching curve an edge. */
+        ag_call_error_fn(AG_XEF_MEMORY_ERR, 3, 904, 2, status);
+        return;
+    }
+    if (refuted)
         all_within = 0;
     if (all_within)
         *result = 1;

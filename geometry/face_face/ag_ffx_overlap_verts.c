@@ -3,20 +3,53 @@
 #include "geometry/ag_curve_surface.h"
 #include "geometry/ag_ffx_verts.h"
 #include "geometry/ag_surface.h"
+#include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_local.h"
 
+#include <math.h>
+
 #define COLLAPSED_TOL 1e-10
+#define INSIDE 1e-3 /* how far into a stretch, as a share of it, its side of a seam is told */
 
 #define EACH(p, first) for (p = (first); p; p = p->next == (first) ? NULL : p->next)
 
-/* The contact of X2 on face with side0 equal to mark. */
-static AG_XEF_CONTACT* other_end(AG_XEF_PT* X2, AG_FACE* face, int mark)
+/* 1 when c is X's contact on face marked mark on the stretch's side
+ * (side1 where the stretch leaves X, side0 where it arrives). */
+static int marked(const AG_XEF_CONTACT* c, AG_FACE* face, int leaving, int mark)
 {
-    AG_XEF_CONTACT* c;
-    EACH(c, X2->contacts)
-    if (c->face == face && c->side0 == mark)
-        return c;
-    return NULL;
+    return c->face == face && (leaving ? c->side1 : c->side0) == mark;
+}
+
+/* X's contact on face marked mark on the stretch's side. On a closed
+ * surface's seam a point has a contact on each side of the seam, and both
+ * can carry the mark; the stretch runs on one side only: of those, the one
+ * whose (u, v) is nearest the surface point of the edge at t_in, just
+ * inside the stretch. Null when none, or with *err set when that point
+ * cannot be placed on the surface. */
+static AG_XEF_CONTACT* stretch_contact(AG_TEDGE* te, AG_XEF_PT* X, double t_in, AG_FACE* face, int leaving, int mark,
+                                       int* err)
+{
+    AG_XEF_CONTACT *c, *best = NULL;
+    int n = 0;
+    EACH(c, X->contacts)
+    if (marked(c, face, leaving, mark)) {
+        best = c;
+        ++n;
+    }
+    if (n < 2)
+        return best;
+    double P[3], uv[2], nearest = HUGE_VAL;
+    int st = 0;
+    if (ag_eval_pt(t_in, ag_te_edge(te), P) < 0 || !ag_srf_closest_param(face->srf, P, uv, &st)) {
+        *err = 1;
+        return NULL;
+    }
+    EACH(c, X->contacts)
+    if (marked(c, face, leaving, mark) && ag_v_dist2(c->uv, uv, 2) < nearest) {
+        nearest = ag_v_dist2(c->uv, uv, 2);
+        best = c;
+    }
+    return best;
 }
 
 /* The point's id, or a new one spread to every point of both lists near
@@ -131,7 +164,12 @@ AG_XEF_TENODE* ag_ffx_overlap_verts(AG_XEF_SET* list, AG_XEF_SET* other, int* vi
                 int on_bnd = flag == 0 && o->side1 == AG_XEF_SIDE_BND && o->te && o->te->edge;
                 if (!on_face && !on_bnd)
                     continue;
-                AG_XEF_CONTACT* o2 = other_end(X2, o->face, o->side1);
+                /* The ends' contacts on the stretch's side of a seam. */
+                const double t_in = INSIDE * (X2->t - X->t);
+                AG_XEF_CONTACT* o1 = stretch_contact(te, X, X->t + t_in, o->face, 1, o->side1, err);
+                AG_XEF_CONTACT* o2 = o1 == o ? stretch_contact(te, X2, X2->t - t_in, o->face, 0, o->side1, err) : NULL;
+                if (*err)
+                    return NULL;
                 if (!o2)
                     continue;
                 /* A piece from a pole (a cone's apex) has no record there,

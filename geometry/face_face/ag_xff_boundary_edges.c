@@ -229,7 +229,8 @@ int ag_xff_boundary_edge_make(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ted
 }
 
 /* The loop shared by both entries: one piece per start vertex and the
- * next vertex along its old edge; covered pieces skipped and the new
+ * next vertex along its old edge, covered stretches skipped (on one surface
+ * a stretch can be described twice, from both sides of a seam); the new
  * records given their ends and orientation when fix_up is set. */
 static int boundary_loop(const AG_XFF_PAIR* pair, double tol, int fix_up, AG_TEDL** outA, AG_TEDL** outB, int* err)
 {
@@ -240,7 +241,7 @@ static int boundary_loop(const AG_XFF_PAIR* pair, double tol, int fix_up, AG_TED
     AG_XFF_VTX* s = head;
     do {
         AG_XFF_VTX* p = s->tanflag < 0 ? ag_xff_vtx_partner(s, pair) : NULL;
-        if (p && !(fix_up && ag_xff_seg_covered(p, s, *outA, *outB, tol))) {
+        if (p && !ag_xff_seg_covered(p, s, *outA, *outB, tol)) {
             AG_TEDL* a = NULL;
             AG_TEDL* b = NULL;
             int made = ag_xff_boundary_edge_make(pair, tol, &a, &b, err, p, s);

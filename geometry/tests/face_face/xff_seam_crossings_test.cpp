@@ -5,12 +5,14 @@
 // length, lie on both surfaces, and come back with no error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "geometry/ag_curve.h"
+#include "geometry/ag_kernel.h"
 #include "geometry/ag_surface.h"
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_shapes.h"
@@ -21,6 +23,7 @@
 #include "geometry/tests/face_face/xff_seam_cases.h"
 #include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 #include "geometry/tests/surface_surface/xss_driver_cases.h"
 
 namespace {
@@ -177,33 +180,197 @@ TEST_F(XffSeamPieces, CoincidentGeneralFacesGiveTheirSharedBoundary)
     }
 }
 
-// Cylinders on one axis and radius whose faces only partly overlap (z from
-// -2 to 2 against -1 to 3) share the band from -1 to 2, bordered by one
-// face's rim at z = 2 and the other's at z = -1. Those rims meet the other
-// face's boundary only at its seam, at no crossing vertex, so the border is
-// not built: the pair is refused with the overlap error in the hook, never
-// answered with one rim or none and no error. Special and plain surfaces,
-// either order; the same face twice still gives both its rims.
-TEST_F(XffSeamPieces, PartlyOverlappingCylindersAreRefusedRatherThanAnsweredInPart)
+// The new edges on face A grouped by height: each edge a closed circle or
+// an arc at one height (its points within 1e-9 of its first one's z), and
+// per height the edges' count and total length.
+struct RimsAt {
+    double z;
+    int edges;
+    double length;
+};
+
+std::vector<RimsAt> rims_of(const AG_XFF_HEADER& hdr)
+{
+    std::vector<RimsAt> rims;
+    for (AG_TEDL* a = hdr.nteAdp; a; a = a->next == hdr.nteAdp ? nullptr : a->next) {
+        AG_CURVE* edge = static_cast<AG_CURVE*>(ag_te_edge(a->te));
+        double dom[2], P[3], Q[3];
+        ag_crv_get_domain(edge, dom);
+        ag_eval_pt(dom[0], edge, P);
+        for (int i = 1; i <= 64; ++i) {
+            ag_eval_pt(dom[0] + (dom[1] - dom[0]) * i / 64, edge, Q);
+            EXPECT_NEAR(Q[2], P[2], 1e-9);
+            EXPECT_NEAR(std::hypot(Q[0], Q[1]), 1.0, 1e-9);
+        }
+        // The lengths of n and 2n chords extrapolated (their error goes as
+        // 1/n^2); nothing allocated, so a refusal sweep meets only the run.
+        double chords[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            const int n = 1000 << k;
+            ag_eval_pt(dom[0], edge, Q);
+            for (int i = 1; i <= n; ++i) {
+                double R[3];
+                ag_eval_pt(dom[0] + (dom[1] - dom[0]) * i / n, edge, R);
+                chords[k] += ag_v_dist(Q, R, 3);
+                ag_v_copy(R, Q, 3);
+            }
+        }
+        const double length = (4 * chords[1] - chords[0]) / 3;
+        auto at = std::find_if(rims.begin(), rims.end(), [&](const RimsAt& r) { return std::fabs(r.z - P[2]) < 1e-6; });
+        if (at == rims.end())
+            rims.push_back({P[2], 1, length});
+        else
+            ++at->edges, at->length += length;
+    }
+    std::sort(rims.begin(), rims.end(), [](const RimsAt& x, const RimsAt& y) { return x.z < y.z; });
+    return rims;
+}
+
+// The face of the cylinder of radius 1 about z from z0 to z1, special or
+// plain, its seam turned about z by turn degrees, flipped when flip is set.
+AG_FACE* band_face(double z0, double z1, bool special, double turn = 0, int flip = 0)
 {
     int code = 0;
-    const double p0[3] = {0, 0, -2}, q0[3] = {0, 0, 2}, p1[3] = {0, 0, -1}, q1[3] = {0, 0, 3};
+    const double p[3] = {0, 0, z0}, q[3] = {0, 0, z1}, o[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+    AG_SURFACE* srf = ag_srf_cylinder(p, q, 1.0, &code);
+    if (turn != 0)
+        ag_rotate(srf, o, axis, turn);
+    return xff_faces::face_on(special ? srf : plain(srf), flip);
+}
+
+// Cylinders on one axis and radius whose faces only partly overlap (z from
+// -2 to 2 against -1 to 3) share the band from -1 to 2, bordered by one
+// face's rim at z = 2 and the other's at z = -1, the overlap's boundary
+// edges as the same cylinder twice gives its two rims: each a closed edge
+// from the vertex where the rim meets the other face's seam back to it.
+// Those rims lie inside the other face; the edge/face pass judged the rim
+// lying half way round from that seam by a projection started at (u, v) =
+// (0, 0), which stops on the cylinder's far side, so the rims were marked
+// as only touching the other face and got no vertices: special surfaces
+// gave no edge, plain ones one rim, and the pair was refused. Special and
+// plain, either order, and with every allocation of one run refused in turn.
+TEST_F(XffSeamPieces, PartlyOverlappingCylindersGiveBothRimsOfTheirBand)
+{
     for (int special = 0; special < 2; ++special)
         for (int swapped = 0; swapped < 2; ++swapped) {
             SCOPED_TRACE(std::string(special ? "special" : "plain") + (swapped ? ", swapped" : ", in order"));
-            AG_SURFACE* a = ag_srf_cylinder(p0, q0, 1.0, &code);
-            AG_SURFACE* b = ag_srf_cylinder(p1, q1, 1.0, &code);
-            if (!special) {
-                a = plain(a);
-                b = plain(b);
-            }
+            AG_FACE* a = band_face(-2, 2, special);
+            AG_FACE* b = band_face(-1, 3, special);
             heard_errors::Recording recording;
-            xff_faces::FaceFaceRun run(xff_faces::face_on(swapped ? b : a), xff_faces::face_on(swapped ? a : b));
-            EXPECT_EQ(run.err, AG_XFF_ERR_OVERLAP);
-            EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_XFF_ERR_OVERLAP, 2}}));
-            EXPECT_EQ(run.hdr.nteAdp, nullptr);
-            EXPECT_EQ(run.hdr.nteBdp, nullptr);
+            xff_faces::FaceFaceRun run(swapped ? b : a, swapped ? a : b);
+            EXPECT_EQ(run.err, 0);
+            EXPECT_TRUE(heard_errors::list().empty());
+            EXPECT_EQ(run.made, 2);
+            const std::vector<RimsAt> rims = rims_of(run.hdr);
+            ASSERT_EQ(rims.size(), 2u);
+            for (int k = 0; k < 2; ++k) {
+                EXPECT_NEAR(rims[k].z, k ? 2.0 : -1.0, 1e-9);
+                EXPECT_EQ(rims[k].edges, 1);
+                EXPECT_NEAR(rims[k].length, 2 * M_PI, 1e-6);
+            }
+            // Each rim is one closed edge: it starts and ends at one vertex,
+            // on both faces' records.
+            AG_TEDL* b_rec = run.hdr.nteBdp;
+            for (AG_TEDL* a_rec = run.hdr.nteAdp; a_rec;
+                 a_rec = a_rec->next == run.hdr.nteAdp ? nullptr : a_rec->next, b_rec = b_rec->next) {
+                ASSERT_NE(b_rec, nullptr);
+                EXPECT_EQ(a_rec->V_id0, a_rec->V_id1);
+                EXPECT_EQ(b_rec->V_id0, a_rec->V_id0);
+                EXPECT_EQ(b_rec->V_id1, a_rec->V_id1);
+            }
         }
+
+    AG_FACE *A = nullptr, *B = nullptr;
+    AG_XFF_HEADER hdr{};
+    const auto make = [&] {
+        A = band_face(-2, 2, true);
+        B = band_face(-1, 3, true);
+        hdr = AG_XFF_HEADER{};
+        hdr.fA = A;
+        hdr.fB = B;
+        hdr.ftol = 1e-6;
+    };
+    // The number of edges, then each height's edge count and length.
+    const auto run = [&](int* err) {
+        heard_errors::Recording recording;
+        std::vector<double> got{double(ag_x_face_face(&hdr, err))};
+        if (*err) {
+            EXPECT_FALSE(heard_errors::list().empty());
+        }
+        for (const RimsAt& r : rims_of(hdr))
+            got.insert(got.end(), {r.z, double(r.edges), r.length});
+        return got;
+    };
+    const auto drop = [&] {
+        ag_tedl_ring_free(&hdr.nteAdp);
+        ag_tedl_ring_free(&hdr.nteBdp);
+        ag_face_release(&A);
+        ag_face_release(&B);
+    };
+    kernel_test::expect_error_or_whole(
+        make, run, drop, [](int) { return true; }, 1e-9);
+}
+
+// More faces on one cylinder: the overlap's border is the rims inside or
+// on the other face, whatever their placement: a band ending at the other
+// face's rim (that rim shared, made once), one face inside the other, the
+// partial band with B's normals turned, the other face's seam turned away
+// (each rim then cut where it meets that seam), and faces meeting only in
+// a rim circle, the circle their one edge. Plain surfaces meeting only in
+// a circle go the general route, which refuses surfaces touching along a
+// curve: there an error in the hook and no edge is the answer allowed. On
+// plain faces the curve/surface search gives a rim lying in the other face
+// as stretches, some with an end or both marked as only touching the
+// surface: such a rim got no vertices, and once it did, it was cut at every
+// stretch's end; where the rim crosses the other face's seam, the contacts
+// on both sides of it could start the rim, and the wrong one's (u, v)
+// curve could not be fitted.
+TEST_F(XffSeamPieces, FacesOnOneCylinderGiveTheRimsBorderingTheirOverlap)
+{
+    struct Row {
+        const char* name;
+        double a0, a1, b0, b1;
+        int flipB;
+        double turn;
+        std::vector<double> heights;
+        int edges_per_rim;
+        bool plain_may_refuse;
+    };
+    const Row rows[] = {
+        {"band ending at the other's rim", -2, 2, 0, 2, 0, 0, {0, 2}, 1, false},
+        {"one inside the other", -2, 2, -1, 1, 0, 0, {-1, 1}, 1, false},
+        {"partial band, B flipped", -2, 2, -1, 3, 1, 0, {-1, 2}, 1, false},
+        {"partial band, B's seam turned 30 degrees", -2, 2, -1, 3, 0, 30, {-1, 2}, 2, false},
+        {"partial band, B's seam turned 90 degrees", -2, 2, -1, 3, 0, 90, {-1, 2}, 2, false},
+        {"one inside the other, its seam turned 90 degrees", -2, 2, -1, 1, 0, 90, {-1, 1}, 2, false},
+        {"one inside the other, its seam turned 180 degrees", -2, 2, -1, 1, 0, 180, {-1, 1}, 2, false},
+        {"meeting in a rim circle", -2, 0, 0, 2, 0, 0, {0}, 1, true},
+    };
+    for (const Row& row : rows)
+        for (int special = 0; special < 2; ++special)
+            for (int swapped = 0; swapped < 2; ++swapped) {
+                SCOPED_TRACE(std::string(row.name) + (special ? ", special" : ", plain") +
+                             (swapped ? ", swapped" : ", in order"));
+                AG_FACE* a = band_face(row.a0, row.a1, special);
+                AG_FACE* b = band_face(row.b0, row.b1, special, row.turn, row.flipB);
+                heard_errors::Recording recording;
+                xff_faces::FaceFaceRun run(swapped ? b : a, swapped ? a : b);
+                if (!special && row.plain_may_refuse && run.err) {
+                    EXPECT_FALSE(heard_errors::list().empty());
+                    EXPECT_EQ(run.hdr.nteAdp, nullptr);
+                    EXPECT_EQ(run.hdr.nteBdp, nullptr);
+                    continue;
+                }
+                EXPECT_EQ(run.err, 0);
+                EXPECT_TRUE(heard_errors::list().empty());
+                const std::vector<RimsAt> rims = rims_of(run.hdr);
+                ASSERT_EQ(rims.size(), row.heights.size());
+                for (size_t k = 0; k < rims.size(); ++k) {
+                    EXPECT_NEAR(rims[k].z, row.heights[k], 1e-9);
+                    EXPECT_EQ(rims[k].edges, row.edges_per_rim);
+                    EXPECT_NEAR(rims[k].length, 2 * M_PI, 1e-6);
+                }
+            }
 }
 
 // Plain cylinders of one radius whose axes cross meet in two ellipses that
