@@ -290,6 +290,10 @@ static void iso_pass(int dir, AG_SPLINE* span, AG_XCS_HEADER* hdr, const AG_CLOS
                     }
                     ag_ccxd_ring_free(&xcc.ccxd0);
                     ag_crv_unwrap(&wa);
+                } else {
+                    /* The iso-curve's crossings cannot be looked for: the
+                     * span's points would be short of them. */
+                    *err = 1;
                 }
             }
         }
