@@ -16,6 +16,9 @@
 #define MAX_DEPTH 14
 #define NEWTON_STEPS 20
 #define SINGULAR 1e-20
+/* A partial this much shorter than the other (squared) is one of a pole,
+ * where rounding leaves it a little off zero. */
+#define COLLAPSED 1e-24
 /* How closely a foot must lie on the curve, as a share of the tolerance. */
 #define FOOT_TOL 0.01
 #define STEPS_PER_SPAN 2
@@ -55,7 +58,7 @@ static void uv_rate(const double* Su, const double* Sv, const double* D, double*
 {
     const double a = ag_v_dot(Su, Su, 3), b = ag_v_dot(Su, Sv, 3), c = ag_v_dot(Sv, Sv, 3);
     const double det = a * c - b * b, x = ag_v_dot(Su, D, 3), y = ag_v_dot(Sv, D, 3);
-    if (fabs(det) <= SINGULAR * (a * c + 1e-300)) {
+    if (fabs(det) <= SINGULAR * (a * c + 1e-300) || a <= COLLAPSED * c || c <= COLLAPSED * a) {
         ag_v_zero(duv, 2);
         if (a > c && a > 0.0)
             duv[0] = x / a;

@@ -460,14 +460,6 @@ static int on_circle(const double* P, const AG_XFF_CONE_FRAME* f, const double* 
     return fabs(h) < ag_tol.dist && fabs(sqrt(fmax(0.0, ag_v_dot(w, w, 3) - h * h)) - rho) < ag_tol.dist;
 }
 
-/* The sphere's poles: its centre plus and minus its radius along the
- * pole axis. */
-static void sphere_poles(const AG_SPHERE_DATA* sph, double poles[2][3])
-{
-    ag_v_add_scaled(sph->centre, sph->radius, sph->axis, poles[0], 3);
-    ag_v_add_scaled(sph->centre, -sph->radius, sph->axis, poles[1], 3);
-}
-
 /* The angles where a circle about the cone's axis is cut: the crossings
  * lying on it, the sphere's poles it runs through (no (u, v) curve passes
  * a pole, where the sphere's free parameter jumps) and its points on both
@@ -517,35 +509,6 @@ static int cut_angles(const AG_XFF_PAIR* pair, const AG_XFF_CROSS_TABLE* tb, con
     return n;
 }
 
-/* The sphere's (u, v) at an end of a piece that lies on one of its poles:
- * the pole's own parameter with the free one of the meridian the piece
- * leaves the pole along (that of a point a short step along its tangent),
- * so that the (u, v) curve comes out of the pole the way the piece does.
- * 0 when the end is no pole (the fit then finds it) or on error. */
-static int pole_end_uv(const AG_SPHERE_DATA* sph, AG_CURVE* crv, int end, const double poles[2][3], double* uv,
-                       int* err)
-{
-    double dom[2], P[3], T[3], Q[3], inner[2], d = 0.0;
-    double* vals[2] = {P, T};
-    int flags[4];
-    ag_crv_get_domain(crv, dom);
-    if (ag_crv_eval(dom[end], crv, end ? -1 : 1, 1, vals) < 0 || !ag_v_unit(T, 3))
-        return 0;
-    if (ag_v_dist(P, poles[0], 3) >= ag_tol.dist && ag_v_dist(P, poles[1], 3) >= ag_tol.dist)
-        return 0;
-    if (!ag_srf_special_project(sph->srf, P, &uv[0], &uv[1], ON_TOL, &d, err) || *err ||
-        !ag_srf_uv_pole_edges(sph->srf, uv, flags))
-        return 0;
-    ag_v_add_scaled(P, (end ? -1e-5 : 1e-5) * sph->radius, T, Q, 3);
-    if (!ag_srf_special_project(sph->srf, Q, &inner[0], &inner[1], ON_TOL, &d, err) || *err)
-        return 0;
-    if (flags[0] || flags[2])
-        uv[0] = inner[0];
-    else
-        uv[1] = inner[1];
-    return 1;
-}
-
 /* The arcs of the circle about the cone's axis (centre C, radius rho)
  * between its cut angles whose middle lies on both faces, pushed on
  * *segs; tolerances ftol, the (u, v) curves fitted. 0 on error or when
@@ -555,7 +518,7 @@ static int circle_pieces(int* vid, const AG_XFF_PAIR* pair, double ftol, const A
                          AG_XFF_SEG** segs, int* err)
 {
     double poles[2][3], angles[AG_XFF_CROSS_MAX + 2 + 2 * 64];
-    sphere_poles(sph, poles);
+    ag_sph_poles(sph, poles);
     const int n = cut_angles(pair, tb, f, (const double(*)[3])poles, C, rho, angles, AG_XFF_CROSS_MAX + 2 + 2 * 64,
                              err);
     if (n < 0)
@@ -595,8 +558,8 @@ static int circle_pieces(int* vid, const AG_XFF_PAIR* pair, double ftol, const A
         }
         AG_SURFACE* srfA = pair->faceA->srf;
         double uv0[2], uv1[2];
-        const int pole0 = pole_end_uv(sph, crv, 0, (const double(*)[3])poles, uv0, err);
-        const int pole1 = !*err && pole_end_uv(sph, crv, 1, (const double(*)[3])poles, uv1, err);
+        const int pole0 = ag_sph_pole_end_uv(sph, crv, 0, uv0, err);
+        const int pole1 = !*err && ag_sph_pole_end_uv(sph, crv, 1, uv1, err);
         AG_CURVE* pcA = *err ? NULL : ag_srf_pcurve_fit(ftol, srfA, crv, pole0 ? uv0 : NULL, pole1 ? uv1 : NULL);
         AG_CURVE* pcB = pcA ? ag_srf_pcurve_fit(ftol, pair->faceB->srf, crv, NULL, NULL) : NULL;
         /* An arc of the answer whose (u, v) curve cannot be had ends the

@@ -93,7 +93,7 @@ static int run_direct(int a, int b, int* vid, AG_XFF_PAIR* pair, double tol, AG_
     else if (a == XS_CONE && b == XS_CONE)
         r = ag_xff_cone_cone(pair, rA, rB, err);
     else if (a == XS_SPH && b == XS_CYL)
-        r = ag_xff_sph_cyl(pair, tol, rA, rB, err);
+        r = ag_xff_sph_cyl(vid, pair, tol, rA, rB, err);
     else if (a == XS_SPH && b == XS_CONE)
         r = ag_xff_sph_cone(vid, pair, tol, rA, rB, err);
     return r < 0 ? -1 : r != 0;

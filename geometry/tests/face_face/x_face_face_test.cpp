@@ -876,6 +876,58 @@ TEST_F(XFaceFace, ACoaxialSphereAndConeGiveBothCirclesWhole)
         }
 }
 
+// A sphere of radius 0.3 about (0, 0, 0.6), its poles on x, against a
+// plane through its centre holding the pole axis (turned about it, one
+// turn holding the sphere's seam) and against a cylinder of its radius
+// about an axis through the centre across the poles', touching it along
+// that circle: the great circle through both poles comes whole, its arcs
+// ending at the poles, in either order.
+TEST_F(XFaceFace, AGreatCircleThroughTheSpheresPolesComesWhole)
+{
+    const double centre[3] = {0, 0, 0.6};
+    struct Case {
+        bool plane;
+        double turn;
+        int edges;
+    } cases[] = {{true, 0, 2}, {true, 0.5, 2}, {true, M_PI / 2, 2}, {true, 2, 2}, {false, 0, 3}, {false, 0.5, 3}};
+    for (const Case& k : cases)
+        for (int order = 0; order < 2; ++order) {
+            SCOPED_TRACE(testing::Message() << (k.plane ? "plane " : "cylinder ") << k.turn << " order " << order);
+            const double across[3] = {0, std::cos(k.turn), std::sin(k.turn)};
+            AG_FACE* other;
+            if (k.plane) {
+                const double x[3] = {1, 0, 0}, rect[4] = {-1, -1, 1, 1};
+                other = xff_faces::face_on(ag_srf_plane_rect(centre, x, across, rect));
+            } else {
+                // The axis along across turned a quarter about x.
+                const double axis[3] = {0, -across[2], across[1]};
+                double p[3], q[3];
+                ag_v_add_scaled(centre, -1, axis, p, 3);
+                ag_v_add_scaled(centre, 1, axis, q, 3);
+                int code = 0;
+                other = xff_faces::face_on(ag_srf_cylinder(p, q, 0.3, &code));
+            }
+            AG_FACE* sf = xff_faces::sphere_face(centre, 0.3);
+            FaceFaceRun run(order ? other : sf, order ? sf : other);
+            EXPECT_EQ(run.err, 0);
+            EXPECT_EQ(run.made, k.edges);
+            check_rings(run, 1e-6);
+            double length = 0;
+            for (const AG_TEDL* a = run.hdr.nteAdp; a; a = a->next == run.hdr.nteAdp ? nullptr : a->next) {
+                AG_CURVE* edge = static_cast<AG_CURVE*>(ag_te_edge(a->te));
+                double dom[2], P[3], Q[3];
+                ag_crv_get_domain(edge, dom);
+                ag_eval_pt(dom[0], edge, P);
+                for (int j = 1; j <= 8000; ++j) {
+                    ag_eval_pt(dom[0] + (dom[1] - dom[0]) * j / 8000, edge, Q);
+                    length += ag_v_dist(P, Q, 3);
+                    ag_v_copy(Q, P, 3);
+                }
+            }
+            EXPECT_NEAR(length, 2 * M_PI * 0.3, 1e-6);
+        }
+}
+
 // Faces over every pair of special kinds the driver has a constructor for,
 // made afresh for each run so that their records are still to be made,
 // with every request of a record's size refused in turn: each run ends
@@ -940,6 +992,11 @@ TEST_F(XFaceFace, FacesRefusedMemoryAtEachRequestEndWithAnErrorOrTheWholeEdges)
              return sphere({0, 0, 1}, 1 / std::sqrt(5.0));
          },
          [] { return xff_faces::cone_face(0.5); }, false},
+        {"sphere and a plane through its poles",
+         [&] {
+             return sphere({0, 0, 0.6}, 0.3);
+         },
+         [] { return square_face(0.8, 0.6); }, true},
         {"sphere crossing a cone in a great circle through its poles",
          [&] {
              return sphere({0, 0, 0.6}, 0.3);
