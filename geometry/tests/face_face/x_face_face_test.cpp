@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -99,6 +100,31 @@ double check_rings(const FaceFaceRun& run, double tol)
         }
     }
     return total;
+}
+
+// How many of the run's edges run (in face A's record's sense) along
+// N_B x N_A at their middles, and how many against: one rule orients them
+// all, so one of the two counts is zero.
+std::pair<int, int> senses(const FaceFaceRun& run)
+{
+    int along = 0, against = 0;
+    for (const AG_TEDL* a = run.hdr.nteAdp; a; a = a->next == run.hdr.nteAdp ? nullptr : a->next) {
+        AG_CURVE* edge = static_cast<AG_CURVE*>(ag_te_edge(a->te));
+        double dom[2], P[3], T[3], uv[2], S[3], NA[3], NB[3], D[3];
+        double* vals[2] = {P, T};
+        ag_crv_get_domain(edge, dom);
+        ag_eval(0.5 * (dom[0] + dom[1]), edge, 1, 1, vals);
+        if (a->te->revedge)
+            ag_v_neg(T, T, 3);
+        int status = 0;
+        ag_srf_closest_param(run.A->srf, P, uv, &status);
+        ag_srf_pt_normal(uv[0], uv[1], run.A->srf, S, NA);
+        ag_srf_closest_param(run.B->srf, P, uv, &status);
+        ag_srf_pt_normal(uv[0], uv[1], run.B->srf, S, NB);
+        ag_v_cross(NB, NA, D);
+        (ag_v_dot(D, T, 3) > 0 ? along : against) += 1;
+    }
+    return {along, against};
 }
 
 TEST_F(XFaceFace, SquareAcrossCylinderInEitherOrder)
@@ -837,6 +863,8 @@ TEST_F(XFaceFace, ACoaxialSphereAndConeGiveBothCirclesWhole)
             EXPECT_EQ(run.err, 0);
             EXPECT_EQ(run.made, k.edges);
             check_rings(run, 1e-6);
+            const std::pair<int, int> sense = senses(run);
+            EXPECT_EQ(std::min(sense.first, sense.second), 0);
             // Each edge's length to the circle its middle lies on (told by
             // its distance from the apex, h sqrt(5) / 2, unchanged by the
             // turns), and its (u, v) curves inside their surfaces' domains.
@@ -912,6 +940,10 @@ TEST_F(XFaceFace, AGreatCircleThroughTheSpheresPolesComesWhole)
             EXPECT_EQ(run.err, 0);
             EXPECT_EQ(run.made, k.edges);
             check_rings(run, 1e-6);
+            if (k.plane) {  // the cylinder touches the sphere: N_B x N_A vanishes
+                const std::pair<int, int> sense = senses(run);
+                EXPECT_EQ(std::min(sense.first, sense.second), 0);
+            }
             double length = 0;
             for (const AG_TEDL* a = run.hdr.nteAdp; a; a = a->next == run.hdr.nteAdp ? nullptr : a->next) {
                 AG_CURVE* edge = static_cast<AG_CURVE*>(ag_te_edge(a->te));
