@@ -3,7 +3,9 @@
  * sorted by their angle about the cone's axis (and along a common
  * generator by their place on the axis), neighbours whose middle lies on
  * both faces become straight or circular pieces, and the pieces become
- * edge pairs. Every other configuration answers 0 so that the general
+ * edge pairs; a sphere centred on a cone's axis meets it in circles about
+ * the axis, cut at the crossings, the sphere's poles and both surfaces'
+ * knot lines. Every other configuration answers 0 so that the general
  * surface/surface intersection runs. */
 #include <math.h>
 #include <string.h>

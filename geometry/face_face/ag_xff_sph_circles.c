@@ -2,7 +2,8 @@
  * each start crossing vertex on a circle is paired with the next end
  * vertex by angle and gets one circular-arc edge, split where the circle
  * crosses the surfaces' knot lines. A circle inside both faces without
- * any crossing vertex becomes one closed edge. */
+ * any crossing vertex becomes one closed edge. An arc through a pole of
+ * the (first) sphere becomes an edge on either side of the pole. */
 #include <math.h>
 #include <string.h>
 
