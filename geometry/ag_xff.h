@@ -296,8 +296,9 @@ AG_CURVE* ag_circle_arc_pcurve(const AG_XFF_VTX* V, const AG_XFF_VTX* W, int sid
  * there, at new ids from ++*vid. */
 void ag_xff_sph_plane(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
 /* Face A on a sphere, face B on a cylinder about a common axis: 0 for the
- * general route (a general curve, no crossing vertices, an error), else 1.
- * Arcs through the sphere's poles end there, at new ids from ++*vid. */
+ * general route (a general curve, no crossing vertices unless a circle
+ * runs through a pole of the sphere, an error), else 1. Arcs through the
+ * sphere's poles end there, at new ids from ++*vid. */
 int ag_xff_sph_cyl(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
 /* Two sphere faces: 0 when a record fails, else 1 (edges of their circle
  * as for a plane). */

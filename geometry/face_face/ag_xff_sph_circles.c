@@ -142,6 +142,14 @@ static AG_CURVE* face_b_pcurve(const sph_circle* c, const AG_XFF_VTX* V, const A
     return ag_circle_arc_pcurve(V, W, 1, c->ftol, srf, arc, c->isoB, c->err);
 }
 
+/* 1 when the pole lies on the circle (its plane normal to n). */
+static int pole_on_circle(const sph_circle* c, const double* n, const double* pole)
+{
+    double w[3];
+    ag_v_sub(pole, c->C, w, 3);
+    return fabs(ag_v_dot(w, n, 3)) < ag_tol.dist && fabs(ag_v_len(w, 3) - c->radius) < ag_tol.dist;
+}
+
 /* An end of an arc with no crossing vertex of the pair: a pole of the
  * sphere the circle runs through, or the start of a closed circle. */
 static void stand_in(const double* P, int id, AG_XFF_VTX* out)
@@ -249,7 +257,7 @@ static void circle_arc(const sph_circle* c, const AG_XFF_VTX* V, const AG_XFF_VT
     for (int i = 0; framed && i < 2; ++i) {
         double w[3];
         ag_v_sub(poles[i], c->C, w, 3);
-        if (fabs(ag_v_dot(w, c->axis, 3)) >= ag_tol.dist || fabs(ag_v_len(w, 3) - c->radius) >= ag_tol.dist)
+        if (!pole_on_circle(c, c->axis, poles[i]))
             continue;
         double a = atan2(ag_v_dot(w, d2, 3), ag_v_dot(w, d1, 3));
         if (a < 0.0)
@@ -332,7 +340,7 @@ static void closed_circle(sph_circle* c, const double* n, int* vid)
     for (int i = 0; i < 2; ++i) {
         double w[3], q[3];
         ag_v_sub(poles[i], c->C, w, 3);
-        if (fabs(ag_v_dot(w, n, 3)) >= ag_tol.dist || fabs(ag_v_len(w, 3) - c->radius) >= ag_tol.dist)
+        if (!pole_on_circle(c, n, poles[i]))
             continue;
         ag_v_cross(n, w, q);
         if (!ag_v_unit(q, 3))
@@ -463,8 +471,6 @@ int ag_xff_sph_cyl(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** rin
         return 0;
     if (kind < 3)
         return 1;
-    if (!pair->verts)
-        return 0;
     sph_circle c[2];
     for (int i = 0; i < 2; ++i) {
         c[i] = (sph_circle){pair, sph, {0}, {0}, cyl->radius, 0, 1, kind <= 4, 1, -1, -1, 1, ftol, NULL, ringA, ringB,
@@ -478,6 +484,24 @@ int ag_xff_sph_cyl(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** rin
         }
     }
     const int used[2] = {kind != 6, kind >= 6};
+    if (!pair->verts) {
+        /* Without crossings, a circle through a pole of the sphere is a
+         * closed circle split at its poles, which the general route
+         * cannot give (no (u, v) curve on the sphere passes a pole); any
+         * other goes there. */
+        double poles[2][3];
+        ag_sph_poles(sph, poles);
+        int through = 0;
+        for (int i = 0; i < 2; ++i)
+            for (int k = 0; k < 2; ++k)
+                through |= used[i] && pole_on_circle(&c[i], cyl->axis, poles[k]);
+        if (!through)
+            return 0;
+        for (int i = 0; i < 2 && !*err; ++i)
+            if (used[i])
+                circle_edges(&c[i], cyl->axis, vid);
+        return *err ? 0 : 1;
+    }
     for (int i = 0; i < 2 && !*err; ++i)
         if (used[i])
             c[i].seams = circle_seams(&c[i]);

@@ -908,7 +908,8 @@ TEST_F(XFaceFace, ACoaxialSphereAndConeGiveBothCirclesWhole)
 // plane through its centre holding the pole axis (turned about it, one
 // turn holding the sphere's seam) and against a cylinder of its radius
 // about an axis through the centre across the poles', touching it along
-// that circle: the great circle through both poles comes whole, its arcs
+// that circle (at the last two turns with no crossing of the faces'
+// boundaries): the great circle through both poles comes whole, its arcs
 // ending at the poles, in either order.
 TEST_F(XFaceFace, AGreatCircleThroughTheSpheresPolesComesWhole)
 {
@@ -917,7 +918,8 @@ TEST_F(XFaceFace, AGreatCircleThroughTheSpheresPolesComesWhole)
         bool plane;
         double turn;
         int edges;
-    } cases[] = {{true, 0, 2}, {true, 0.5, 2}, {true, M_PI / 2, 2}, {true, 2, 2}, {false, 0, 3}, {false, 0.5, 3}};
+    } cases[] = {{true, 0, 2},  {true, 0.5, 2},  {true, M_PI / 2, 2},  {true, 2, 2},
+                 {false, 0, 3}, {false, 0.5, 3}, {false, M_PI / 2, 2}, {false, 2, 2}};
     for (const Case& k : cases)
         for (int order = 0; order < 2; ++order) {
             SCOPED_TRACE(testing::Message() << (k.plane ? "plane " : "cylinder ") << k.turn << " order " << order);
