@@ -521,8 +521,8 @@ static int circle_pieces(int* vid, const AG_XFF_PAIR* pair, double ftol, const A
 {
     double poles[2][3], angles[AG_XFF_CROSS_MAX + 2 + 2 * 64];
     ag_sph_poles(sph, poles);
-    const int n = cut_angles(pair, tb, f, (const double(*)[3])poles, C, rho, angles, AG_XFF_CROSS_MAX + 2 + 2 * 64,
-                             err);
+    const int n =
+        cut_angles(pair, tb, f, (const double(*)[3])poles, C, rho, angles, AG_XFF_CROSS_MAX + 2 + 2 * 64, err);
     if (n < 0)
         return 0;
     /* The angles count from U about the circle's centre. */

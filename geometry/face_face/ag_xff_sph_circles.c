@@ -25,7 +25,8 @@
 /* One circle of a sphere pair and what its edges need. */
 typedef struct {
     const AG_XFF_PAIR* pair;
-    const AG_SPHERE_DATA* sph; /* face A's */
+    const AG_SPHERE_DATA* sph;  /* face A's */
+    const AG_SPHERE_DATA* sphB; /* face B's when it is a sphere too */
     double C[3], axis[3], radius;
     int isoA, isoB; /* the circle is an iso-line of A's (B's) surface */
     int tangential; /* sphere/cylinder touching along the circle */
@@ -150,6 +151,17 @@ static int pole_on_circle(const sph_circle* c, const double* n, const double* po
     return fabs(ag_v_dot(w, n, 3)) < ag_tol.dist && fabs(ag_v_len(w, 3) - c->radius) < ag_tol.dist;
 }
 
+/* The poles of the circle's spheres (A's, then B's when a sphere): how
+ * many. */
+static int circle_poles(const sph_circle* c, double poles[4][3])
+{
+    ag_sph_poles(c->sph, poles);
+    if (!c->sphB)
+        return 2;
+    ag_sph_poles(c->sphB, poles + 2);
+    return 4;
+}
+
 /* An end of an arc with no crossing vertex of the pair: a pole of the
  * sphere the circle runs through, or the start of a closed circle. */
 static void stand_in(const double* P, int id, AG_XFF_VTX* out)
@@ -203,15 +215,24 @@ static void circle_piece(const sph_circle* c, const AG_XFF_VTX* V, const AG_XFF_
         for (int end = 0; end < 2 && !*c->err; ++end)
             fixed[end] = pole[end] && ag_sph_pole_end_uv(c->sph, arc, end, uv[end], c->err);
         if (!*c->err)
-            pcA = ag_srf_pcurve_fit(c->ftol, c->pair->faceA->srf, arc, fixed[0] ? uv[0] : NULL,
-                                    fixed[1] ? uv[1] : NULL);
+            pcA =
+                ag_srf_pcurve_fit(c->ftol, c->pair->faceA->srf, arc, fixed[0] ? uv[0] : NULL, fixed[1] ? uv[1] : NULL);
     } else {
         pcA = ag_circle_arc_pcurve(V, W, 0, c->ftol, c->pair->faceA->srf, arc, c->isoA, c->err);
     }
     double pe_tolB = 0.0;
     AG_XFF_VTX vb, wb;
     AG_CURVE* pcB = NULL;
-    if (pcA && !*c->err) {
+    if (pcA && !*c->err && at_pole && c->sphB) {
+        double uv[2][2];
+        int fixed[2] = {0, 0};
+        for (int end = 0; end < 2 && !*c->err; ++end)
+            fixed[end] = pole[end] && ag_sph_pole_end_uv(c->sphB, arc, end, uv[end], c->err);
+        if (!*c->err)
+            pcB =
+                ag_srf_pcurve_fit(c->ftol, c->pair->faceB->srf, arc, fixed[0] ? uv[0] : NULL, fixed[1] ? uv[1] : NULL);
+        pe_tolB = c->ftol;
+    } else if (pcA && !*c->err) {
         if (!V)
             pcB = face_b_pcurve(c, NULL, NULL, arc, &pe_tolB);
         else if (b_end(c, V, arc, &vb) && b_end(c, W, arc, &wb))
@@ -245,16 +266,16 @@ static void circle_piece(const sph_circle* c, const AG_XFF_VTX* V, const AG_XFF_
  * split where it runs through a pole of the sphere: no (u, v) curve on the
  * sphere passes a pole, where its free parameter jumps. Each pole takes a
  * new vertex id from ++*vid, as does a closed circle's start. */
-static void circle_arc(const sph_circle* c, const AG_XFF_VTX* V, const AG_XFF_VTX* W, const double* start,
-                       double sweep, int* vid)
+static void circle_arc(const sph_circle* c, const AG_XFF_VTX* V, const AG_XFF_VTX* W, const double* start, double sweep,
+                       int* vid)
 {
-    double poles[2][3], d1[3], d2[3], at[2], P[2][3];
+    double poles[4][3], d1[3], d2[3], at[4], P[4][3];
     int n = 0;
-    ag_sph_poles(c->sph, poles);
+    const int np = circle_poles(c, poles);
     ag_v_sub(start, c->C, d1, 3);
     ag_v_cross(c->axis, d1, d2);
     const int framed = ag_v_unit(d1, 3) && ag_v_unit(d2, 3);
-    for (int i = 0; framed && i < 2; ++i) {
+    for (int i = 0; framed && i < np; ++i) {
         double w[3];
         ag_v_sub(poles[i], c->C, w, 3);
         if (!pole_on_circle(c, c->axis, poles[i]))
@@ -267,24 +288,28 @@ static void circle_arc(const sph_circle* c, const AG_XFF_VTX* V, const AG_XFF_VT
             ag_v_copy(poles[i], P[n++], 3);
         }
     }
-    if (n == 2 && at[1] < at[0]) {
-        const double t = at[0];
-        at[0] = at[1];
-        at[1] = t;
-        ag_v_swap(P[0], P[1], 3);
-    }
+    for (int i = 1; i < n; ++i) /* a short insertion sort */
+        for (int j = i; j > 0 && at[j] < at[j - 1]; --j) {
+            const double t = at[j];
+            at[j] = at[j - 1];
+            at[j - 1] = t;
+            ag_v_swap(P[j], P[j - 1], 3);
+        }
     const int closed = !V;
     /* An end on a pole: a closed circle's start, or a crossing there. */
     const double* last = W ? W->P : start;
-    const int first_pole = ag_v_dist(start, poles[0], 3) < ag_tol.dist || ag_v_dist(start, poles[1], 3) < ag_tol.dist;
-    const int last_pole = ag_v_dist(last, poles[0], 3) < ag_tol.dist || ag_v_dist(last, poles[1], 3) < ag_tol.dist;
+    int first_pole = 0, last_pole = 0;
+    for (int i = 0; i < np; ++i) {
+        first_pole |= ag_v_dist(start, poles[i], 3) < ag_tol.dist;
+        last_pole |= ag_v_dist(last, poles[i], 3) < ag_tol.dist;
+    }
     if (!n && !first_pole && !last_pole) {
         const int none[2] = {0, 0};
         circle_piece(c, V, W, start, sweep, none, closed, vid);
         return;
     }
     /* The ends in turn: V (or the closed circle's start), the poles, W. */
-    AG_XFF_VTX ends[4];
+    AG_XFF_VTX ends[6];
     if (V)
         ends[0] = *V;
     else
@@ -329,15 +354,15 @@ static void pair_on_circle(const sph_circle* c, int* vid)
  * beside the centre lies strictly inside both faces. */
 static void closed_circle(sph_circle* c, const double* n, int* vid)
 {
-    double e1[3], e2[3], e3[3], P[3], S[3], uvA[2], uvB[2], poles[2][3];
+    double e1[3], e2[3], e3[3], P[3], S[3], uvA[2], uvB[2], poles[4][3];
     if (!ag_v_ortho_frame(n, e1, e2, e3))
         return;
     ag_v_add_scaled(c->C, c->radius, e2, P, 3);
     ag_v_copy(P, S, 3);
     /* A circle through a pole starts there (its arcs end at the poles);
      * its inside is told a quarter turn on, clear of both poles. */
-    ag_sph_poles(c->sph, poles);
-    for (int i = 0; i < 2; ++i) {
+    const int np = circle_poles(c, poles);
+    for (int i = 0; i < np; ++i) {
         double w[3], q[3];
         ag_v_sub(poles[i], c->C, w, 3);
         if (!pole_on_circle(c, n, poles[i]))
@@ -409,7 +434,7 @@ void ag_xff_sph_plane(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** 
     const AG_SPHERE_DATA* sph = pln && !*err ? ag_xff_special_record(fA->srf, err) : NULL;
     if (!sph || *err)
         return;
-    sph_circle c = {pair, sph, {0}, {0}, 0.0, 0, 0, 0, 1, -1, 1, -1, ftol, NULL, ringA, ringB, err};
+    sph_circle c = {pair, sph, NULL, {0}, {0}, 0.0, 0, 0, 0, 1, -1, 1, -1, ftol, NULL, ringA, ringB, err};
     const int kind = ag_x_pln_sph_class(pln, sph, ag_tol.dist, c.C, &c.radius);
     if (kind < 1 || kind > 3)
         return;
@@ -433,8 +458,8 @@ int ag_xff_sph_sph(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** rin
     memset(&res, 0, sizeof res);
     if (ag_x_sph_sph_class(sA, sB, ag_tol.dist, &res) != 5)
         return 1;
-    sph_circle c = {pair, sA, {0}, {0}, res.radius, res.kind1 >= 2, res.kind2 >= 2, 0,     1,
-                    -1,   1,   -1,  ftol,       NULL,           ringA,          ringB, err};
+    sph_circle c = {pair, sA, sB, {0}, {0},  res.radius, res.kind1 >= 2, res.kind2 >= 2, 0,
+                    1,    -1, 1,  -1,  ftol, NULL,       ringA,          ringB,          err};
     ag_v_copy(res.point, c.C, 3);
     ag_v_copy(res.dir, c.axis, 3);
     double n[3];
@@ -473,8 +498,8 @@ int ag_xff_sph_cyl(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** rin
         return 1;
     sph_circle c[2];
     for (int i = 0; i < 2; ++i) {
-        c[i] = (sph_circle){pair, sph, {0}, {0}, cyl->radius, 0, 1, kind <= 4, 1, -1, -1, 1, ftol, NULL, ringA, ringB,
-                            err};
+        c[i] = (sph_circle){pair, sph, NULL, {0}, {0},  cyl->radius, 0,     1,     kind <= 4,
+                            1,    -1,  -1,   1,   ftol, NULL,        ringA, ringB, err};
         ag_v_copy(C[i], c[i].C, 3);
         ag_v_copy(cyl->axis, c[i].axis, 3);
         c[i].isoA = ag_sph_circle_kind(sph, C[i], cyl->axis, ag_tol.dist, AG_XFF_SIN_TOL) > 1;

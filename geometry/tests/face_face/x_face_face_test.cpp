@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "geometry/ag_curve.h"
@@ -824,10 +824,10 @@ TEST_F(XFaceFace, ACoaxialSphereAndConeGiveBothCirclesWhole)
         Turn turn;
         int edges;
     } cases[] = {
-        {0.6, 0.3, AS_MADE, 4},          {0.6, 0.3, TILTED, 4},
-        {0.6, 0.3, SEAM_AT_A_POLE, 3},   {0.6, 0.3, POLE_ON_THE_LOWER_CIRCLE, 4},
+        {0.6, 0.3, AS_MADE, 4},           {0.6, 0.3, TILTED, 4},
+        {0.6, 0.3, SEAM_AT_A_POLE, 3},    {0.6, 0.3, POLE_ON_THE_LOWER_CIRCLE, 4},
         {0.6, 0.3, POLES_ON_THE_AXIS, 4}, {0.6, 0.4, AS_MADE, 4},
-        {0.5, 0.45, AS_MADE, 4},         {0.55, 0.3, AS_MADE, 4},
+        {0.5, 0.45, AS_MADE, 4},          {0.55, 0.3, AS_MADE, 4},
         {0.6, 0.4, POLES_ON_THE_AXIS, 4},
     };
     for (const Case& k : cases)
@@ -906,29 +906,31 @@ TEST_F(XFaceFace, ACoaxialSphereAndConeGiveBothCirclesWhole)
 
 // A sphere of radius 0.3 about (0, 0, 0.6), its poles on x, against a
 // plane through its centre holding the pole axis (turned about it, one
-// turn holding the sphere's seam) and against a cylinder of its radius
-// about an axis through the centre across the poles', touching it along
-// that circle (at the last two turns with no crossing of the faces'
-// boundaries): the great circle through both poles comes whole, its arcs
-// ending at the poles, in either order.
+// turn holding the sphere's seam), against a cylinder of its radius about
+// an axis through the centre across the poles', touching it along that
+// circle (at the last two turns with no crossing of the faces'
+// boundaries), and against a larger sphere about a centre above it whose
+// circle with it is that one: the great circle through both poles comes
+// whole, its arcs ending at the poles, in either order.
 TEST_F(XFaceFace, AGreatCircleThroughTheSpheresPolesComesWhole)
 {
     const double centre[3] = {0, 0, 0.6};
+    enum Other { PLANE, CYLINDER, SPHERE };
     struct Case {
-        bool plane;
+        Other other;
         double turn;
         int edges;
-    } cases[] = {{true, 0, 2},  {true, 0.5, 2},  {true, M_PI / 2, 2},  {true, 2, 2},
-                 {false, 0, 3}, {false, 0.5, 3}, {false, M_PI / 2, 2}, {false, 2, 2}};
+    } cases[] = {{PLANE, 0, 2},      {PLANE, 0.5, 2},         {PLANE, M_PI / 2, 2}, {PLANE, 2, 2}, {CYLINDER, 0, 3},
+                 {CYLINDER, 0.5, 3}, {CYLINDER, M_PI / 2, 2}, {CYLINDER, 2, 2},     {SPHERE, 0, 2}};
     for (const Case& k : cases)
         for (int order = 0; order < 2; ++order) {
-            SCOPED_TRACE(testing::Message() << (k.plane ? "plane " : "cylinder ") << k.turn << " order " << order);
+            SCOPED_TRACE(testing::Message() << k.other << " " << k.turn << " order " << order);
             const double across[3] = {0, std::cos(k.turn), std::sin(k.turn)};
             AG_FACE* other;
-            if (k.plane) {
+            if (k.other == PLANE) {
                 const double x[3] = {1, 0, 0}, rect[4] = {-1, -1, 1, 1};
                 other = xff_faces::face_on(ag_srf_plane_rect(centre, x, across, rect));
-            } else {
+            } else if (k.other == CYLINDER) {
                 // The axis along across turned a quarter about x.
                 const double axis[3] = {0, -across[2], across[1]};
                 double p[3], q[3];
@@ -936,13 +938,16 @@ TEST_F(XFaceFace, AGreatCircleThroughTheSpheresPolesComesWhole)
                 ag_v_add_scaled(centre, 1, axis, q, 3);
                 int code = 0;
                 other = xff_faces::face_on(ag_srf_cylinder(p, q, 0.3, &code));
+            } else {
+                const double above[3] = {0, 0, 1.0};
+                other = xff_faces::sphere_face(above, 0.5);
             }
             AG_FACE* sf = xff_faces::sphere_face(centre, 0.3);
             FaceFaceRun run(order ? other : sf, order ? sf : other);
             EXPECT_EQ(run.err, 0);
             EXPECT_EQ(run.made, k.edges);
             check_rings(run, 1e-6);
-            if (k.plane) {  // the cylinder touches the sphere: N_B x N_A vanishes
+            if (k.other != CYLINDER) {  // the cylinder touches the sphere: N_B x N_A vanishes
                 const std::pair<int, int> sense = senses(run);
                 EXPECT_EQ(std::min(sense.first, sense.second), 0);
             }
