@@ -275,6 +275,15 @@ int ag_xff_cyl_cyl(const AG_XFF_PAIR* pair, AG_TEDL** ringA, AG_TEDL** ringB, in
 
 /* ---- Sphere circles -------------------------------------------------------------------- */
 
+/* The sphere's poles: its centre plus and minus its radius along the
+ * pole axis. */
+void ag_sph_poles(const AG_SPHERE_DATA* sph, double poles[2][3]);
+/* The sphere's (u, v) at an end of crv (0 start, 1 end) that lies on one
+ * of its poles, where the surface's free parameter is any: the pole's own
+ * parameter with the free one of the meridian the curve leaves the pole
+ * along, so that a (u, v) curve comes out of the pole the way crv does.
+ * 0 when the end is no pole, or on error (err set by the projection). */
+int ag_sph_pole_end_uv(const AG_SPHERE_DATA* sph, AG_CURVE* crv, int end, double* uv, int* err);
 /* The (u, v) curve of a circular arc from V to W on face side (0 A, 1 B):
  * with iso (the circle is a parameter line) and both vertices the straight
  * line between their (u, v), following the surface's parameter at the
@@ -283,11 +292,14 @@ AG_CURVE* ag_circle_arc_pcurve(const AG_XFF_VTX* V, const AG_XFF_VTX* W, int sid
                                AG_CURVE* arc, int iso, int* err);
 /* Face A on a sphere, face B on a plane: the circle's arcs between its
  * crossing vertices, or one closed edge (new id from ++*vid) when it has
- * none and lies inside both faces. */
+ * none and lies inside both faces; arcs through the sphere's poles end
+ * there, at new ids from ++*vid. */
 void ag_xff_sph_plane(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
 /* Face A on a sphere, face B on a cylinder about a common axis: 0 for the
- * general route (a general curve, no crossing vertices, an error), else 1. */
-int ag_xff_sph_cyl(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
+ * general route (a general curve, no crossing vertices unless a circle
+ * runs through a pole of the sphere, an error), else 1. Arcs through the
+ * sphere's poles end there, at new ids from ++*vid. */
+int ag_xff_sph_cyl(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
 /* Two sphere faces: 0 when a record fails, else 1 (edges of their circle
  * as for a plane). */
 int ag_xff_sph_sph(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
@@ -407,10 +419,13 @@ double ag_axis_pos_key(const double* P, const void* frame);
  * pieces along it (1); 0 in every other configuration, at a crossing on
  * the cone's apex, with too many crossings or on error. */
 int ag_xff_cyl_cone(const AG_XFF_PAIR* pair, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
-/* Face A on a sphere centred on the axis of face B's cone and touching it
- * along a circle: the circle's arcs between the crossings and the knot
- * lines of both surfaces whose middle lies on both faces, tangential, new
- * end ids from ++*vid (1); 0 in every other configuration or on error. */
+/* Face A on a sphere centred on the axis of face B's cone, meeting it in
+ * two circles about the axis or touching it along one: each circle's arcs
+ * between the crossings on it, the sphere's poles it runs through and the
+ * knot lines of both surfaces whose middle lies on both faces, new end ids
+ * from ++*vid (1); 0 for the general route in every other configuration
+ * or on error (an arc, record or (u, v) curve that cannot be had is
+ * heard through the error hook, never dropped). */
 int ag_xff_sph_cone(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
 /* Two cone faces with a common apex or generator (straight pieces, merged
  * where they continue) or coaxial (arcs of the circle through the first

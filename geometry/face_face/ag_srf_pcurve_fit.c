@@ -16,6 +16,9 @@
 #define MAX_DEPTH 14
 #define NEWTON_STEPS 20
 #define SINGULAR 1e-20
+/* A partial this much shorter than the other (squared) is one of a pole,
+ * where rounding leaves it a little off zero. */
+#define COLLAPSED 1e-24
 /* How closely a foot must lie on the curve, as a share of the tolerance. */
 #define FOOT_TOL 0.01
 #define STEPS_PER_SPAN 2
@@ -46,18 +49,39 @@ static void unwrap(const pcurve_fit* f, const double* guess, double* uv)
     ag_srf_uv_seam_side(f->srf, guess, uv);
 }
 
-/* d(u, v)/dt from the surface partials and the curve's derivative D; zero
- * where the partials are parallel (a pole). */
+/* d(u, v)/dt from the surface partials and the curve's derivative D.
+ * Where the partials are parallel (a pole, where one of them vanishes)
+ * the curve moves along the longer one alone: a curve leaving a pole
+ * along a meridian keeps the other parameter, and without this rate the
+ * Hermite pieces beside the pole would never come within the tolerance. */
 static void uv_rate(const double* Su, const double* Sv, const double* D, double* duv)
 {
     const double a = ag_v_dot(Su, Su, 3), b = ag_v_dot(Su, Sv, 3), c = ag_v_dot(Sv, Sv, 3);
     const double det = a * c - b * b, x = ag_v_dot(Su, D, 3), y = ag_v_dot(Sv, D, 3);
-    if (fabs(det) <= SINGULAR * (a * c + 1e-300)) {
+    if (fabs(det) <= SINGULAR * (a * c + 1e-300) || a <= COLLAPSED * c || c <= COLLAPSED * a) {
         ag_v_zero(duv, 2);
+        if (a > c && a > 0.0)
+            duv[0] = x / a;
+        else if (c > 0.0)
+            duv[1] = y / c;
         return;
     }
     duv[0] = (c * x - b * y) / det;
     duv[1] = (a * y - b * x) / det;
+}
+
+/* The (u, v) of P on the surface from a local solve started at uv; a
+ * local solve may settle on another foot (the far side of a sphere), stop
+ * short of this one or fail beside a pole: then the global search. 0 when
+ * neither finds it. */
+static int foot_uv(AG_SURFACE* srf, const double* P, double tol, double* uv)
+{
+    double S[3];
+    if (ag_srf_closest_param_guess(srf, P, NEWTON_STEPS, uv) >= 0 && ag_eval_srf_pt(uv[0], uv[1], srf, S) == 0 &&
+        ag_v_dist(S, P, 3) <= FOOT_TOL * tol)
+        return 1;
+    int status = 0;
+    return ag_srf_closest_param(srf, P, uv, &status) && status == 0;
 }
 
 static int foot_at(const pcurve_fit* f, double t, const double* guess, const double* fixed_uv, foot* out)
@@ -72,15 +96,7 @@ static int foot_at(const pcurve_fit* f, double t, const double* guess, const dou
         ag_v_copy(fixed_uv, out->uv, 2);
     } else {
         ag_v_copy(guess, out->uv, 2);
-        int found = ag_srf_closest_param_guess(f->srf, out->P, NEWTON_STEPS, out->uv) >= 0;
-        /* A local solve may settle on another foot, or short of this one:
-         * then the global search. */
-        if (found &&
-            (ag_eval_srf_pt(out->uv[0], out->uv[1], f->srf, S) != 0 || ag_v_dist(S, out->P, 3) > FOOT_TOL * f->tol)) {
-            int status = 0;
-            found = ag_srf_closest_param(f->srf, out->P, out->uv, &status) && status == 0;
-        }
-        if (!found)
+        if (!foot_uv(f->srf, out->P, f->tol, out->uv))
             return 0;
         unwrap(f, guess, out->uv);
     }
@@ -197,10 +213,10 @@ AG_CURVE* ag_srf_pcurve_fit(double tol, AG_SURFACE* srf, AG_CURVE* crv, const do
     if (!uv0) {
         double P[3];
         ag_eval_pt((dom[0] + dom[1]) / 2, crv, P);
-        if (ag_srf_closest_param_guess(srf, P, NEWTON_STEPS, mid) < 0)
+        if (!foot_uv(srf, P, tol, mid))
             return NULL;
         ag_eval_pt(dom[0], crv, P);
-        if (ag_srf_closest_param_guess(srf, P, NEWTON_STEPS, guess) < 0)
+        if (!foot_uv(srf, P, tol, guess))
             return NULL;
     }
     /* Feet at the curve's knots and a few steps between, each unwrapped

@@ -3,7 +3,9 @@
  * sorted by their angle about the cone's axis (and along a common
  * generator by their place on the axis), neighbours whose middle lies on
  * both faces become straight or circular pieces, and the pieces become
- * edge pairs. Every other configuration answers 0 so that the general
+ * edge pairs; a sphere centred on a cone's axis meets it in circles about
+ * the axis, cut at the crossings, the sphere's poles and both surfaces'
+ * knot lines. Every other configuration answers 0 so that the general
  * surface/surface intersection runs. */
 #include <math.h>
 #include <string.h>
@@ -17,6 +19,7 @@
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_iso.h"
 #include "geometry/ag_xff.h"
+#include "geometry/ag_xff_driver.h"
 
 #define ON_TOL 1e-7
 #define RUN_TOL 1e-7
@@ -223,11 +226,29 @@ static void sort_crossings(const AG_XFF_CROSS_TABLE* tb, const AG_XFF_CONE_FRAME
     }
 }
 
-static void to_rings(AG_XFF_SEG* segs, int merge, AG_TEDL** ringA, AG_TEDL** ringB)
+static int ring_size(const AG_TEDL* ring)
+{
+    int n = 0;
+    for (const AG_TEDL* t = ring; t; t = t->next == ring ? NULL : t->next)
+        ++n;
+    return n;
+}
+
+/* The segments as edge pairs in the rings: 0 with the kernel's memory
+ * error through the hook when a pair's records could not be had (the
+ * rings would lack its piece). */
+static int to_rings(AG_XFF_SEG* segs, int merge, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
 {
     if (merge)
         segs = ag_xff_segs_merge_all(segs);
+    int n = ring_size(*ringA);
+    for (const AG_XFF_SEG* q = segs; q; q = q->next)
+        ++n;
     ag_xff_segs_to_tedls(segs, ringA, ringB);
+    if (ring_size(*ringA) == n)
+        return 1;
+    ag_call_error_fn(6896, 1, 904, 2, err);
+    return 0;
 }
 
 static int lines(const AG_XFF_PAIR* pair, const AG_XFF_CROSS_TABLE* tb, const AG_XFF_CONE_FRAME* f, int merge,
@@ -241,8 +262,7 @@ static int lines(const AG_XFF_PAIR* pair, const AG_XFF_CROSS_TABLE* tb, const AG
             ag_xff_segs_free(&segs);
             return 0;
         }
-    to_rings(segs, merge, ringA, ringB);
-    return 1;
+    return to_rings(segs, merge, ringA, ringB, err);
 }
 
 /* ---- Cylinder/cone ---------------------------------------------------------------------------- */
@@ -357,8 +377,7 @@ static int circles(const AG_XFF_PAIR* pair, const AG_XFF_CROSS_TABLE* tb, const 
         ag_xff_segs_free(&segs);
         return 0;
     }
-    to_rings(segs, 1, ringA, ringB);
-    return 1;
+    return to_rings(segs, 1, ringA, ringB, err);
 }
 
 int ag_xff_cone_cone(const AG_XFF_PAIR* pair, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
@@ -433,23 +452,45 @@ static int end_id(AG_XFF_CROSS_TABLE* tb, const double* P, int* vid)
     return tb->id[n];
 }
 
-/* The angles where the touching circle is cut: the crossings and the
- * circle's points on both surfaces' knot lines, ascending in [0, 2 pi)
- * with the first again at the end plus 2 pi; the count, -1 on error. */
+/* 1 when P lies on the circle about the frame's axis with centre C and
+ * radius rho. */
+static int on_circle(const double* P, const AG_XFF_CONE_FRAME* f, const double* C, double rho)
+{
+    double w[3];
+    ag_v_sub(P, C, w, 3);
+    const double h = ag_v_dot(w, f->Z, 3);
+    return fabs(h) < ag_tol.dist && fabs(sqrt(fmax(0.0, ag_v_dot(w, w, 3) - h * h)) - rho) < ag_tol.dist;
+}
+
+/* The angles where a circle about the cone's axis is cut: the crossings
+ * lying on it, the sphere's poles it runs through (no (u, v) curve passes
+ * a pole, where the sphere's free parameter jumps) and its points on both
+ * surfaces' knot lines, ascending in [0, 2 pi) with the first again at
+ * the end plus 2 pi; the count, -1 on error. */
 static int cut_angles(const AG_XFF_PAIR* pair, const AG_XFF_CROSS_TABLE* tb, const AG_XFF_CONE_FRAME* f,
-                      const double* C, double rho, double* angles, int cap, int* err)
+                      const double poles[2][3], const double* C, double rho, double* angles, int cap, int* err)
 {
     int n = 0;
     for (int i = 0; i < tb->n && n < cap - 1; ++i)
-        angles[n++] = ag_xff_angle_key(tb->P[i], f);
+        if (on_circle(tb->P[i], f, C, rho))
+            angles[n++] = ag_xff_angle_key(tb->P[i], f);
+    for (int i = 0; i < 2 && n < cap - 1; ++i)
+        if (on_circle(poles[i], f, C, rho))
+            angles[n++] = ag_xff_angle_key(poles[i], f);
+    /* Knot-line points that cannot be had would leave arcs across the
+     * surfaces' spans unsplit: the memory error ends the pair. */
     AG_CP_LIST* list = ag_cpl_new(NULL, NULL, 0, 4);
     if (!list) {
-        *err = 1;
+        ag_call_error_fn(6896, 1, 904, 2, err);
         return -1;
     }
     AG_SURFACE* srfs[2] = {pair->faceA->srf, pair->faceB->srf};
-    for (int s = 0; s < 2 && !*err; ++s)
-        ag_circle_srf_isos(srfs[s], C, f->Z, rho, 1.4901161193847656e-08, list, err);
+    for (int s = 0; s < 2 && !*err; ++s) {
+        int e = 0;
+        ag_circle_srf_isos(srfs[s], C, f->Z, rho, 1.4901161193847656e-08, list, &e);
+        if (e)
+            ag_call_error_fn(6896, 1, 904, 2, err);
+    }
     for (AG_CPOINT* c = list->cp1; c && n < cap - 1; c = c->next)
         angles[n++] = ag_xff_angle_key(c->P, f);
     void* p = list;
@@ -470,6 +511,84 @@ static int cut_angles(const AG_XFF_PAIR* pair, const AG_XFF_CROSS_TABLE* tb, con
     return n;
 }
 
+/* The arcs of the circle about the cone's axis (centre C, radius rho)
+ * between its cut angles whose middle lies on both faces, pushed on
+ * *segs; tolerances ftol, the (u, v) curves fitted. 0 on error or when
+ * memory runs out. */
+static int circle_pieces(int* vid, const AG_XFF_PAIR* pair, double ftol, const AG_SPHERE_DATA* sph,
+                         AG_XFF_CROSS_TABLE* tb, const AG_XFF_CONE_FRAME* f, const double* C, double rho,
+                         AG_XFF_SEG** segs, int* err)
+{
+    double poles[2][3], angles[AG_XFF_CROSS_MAX + 2 + 2 * 64];
+    ag_sph_poles(sph, poles);
+    const int n =
+        cut_angles(pair, tb, f, (const double(*)[3])poles, C, rho, angles, AG_XFF_CROSS_MAX + 2 + 2 * 64, err);
+    if (n < 0)
+        return 0;
+    /* The angles count from U about the circle's centre. */
+    double ref[3];
+    ag_v_add(C, f->U, ref, 3);
+    for (int j = 1; j < n; ++j) {
+        double M[3], P0[3], P1[3];
+        /* The arc's ends lie on the circle: only memory keeps it from
+         * being made. */
+        AG_SPLINE* bs = ag_bs_arc_angles(C, f->Z, rho, ref, angles[j - 1], angles[j], 3);
+        if (!bs) {
+            ag_call_error_fn(6896, 1, 904, 2, err);
+            return 0;
+        }
+        ag_eval_pt((*bs->node0->t + *bs->noden->t) / 2, bs, M);
+        if (!on_face(pair->faceA, M, err) || !on_face(pair->faceB, M, err)) {
+            ag_bs_release(&bs);
+            if (*err)
+                return 0;
+            continue;
+        }
+        ag_bs_end_pt(bs, 0, P0);
+        ag_bs_end_pt(bs, 1, P1);
+        /* A full table gives the case up to the general route. */
+        const int id0 = end_id(tb, P0, vid), id1 = end_id(tb, P1, vid);
+        if (id0 < 0 || id1 < 0) {
+            ag_bs_release(&bs);
+            return 0;
+        }
+        AG_CURVE* crv = ag_crv_from_bs(bs);
+        if (!crv) {
+            ag_bs_release(&bs);
+            ag_call_error_fn(6896, 1, 904, 2, err);
+            return 0;
+        }
+        AG_SURFACE* srfA = pair->faceA->srf;
+        double uv0[2], uv1[2];
+        const int pole0 = ag_sph_pole_end_uv(sph, crv, 0, uv0, err);
+        const int pole1 = !*err && ag_sph_pole_end_uv(sph, crv, 1, uv1, err);
+        AG_CURVE* pcA = *err ? NULL : ag_srf_pcurve_fit(ftol, srfA, crv, pole0 ? uv0 : NULL, pole1 ? uv1 : NULL);
+        AG_CURVE* pcB = pcA ? ag_srf_pcurve_fit(ftol, pair->faceB->srf, crv, NULL, NULL) : NULL;
+        /* An arc of the answer whose (u, v) curve cannot be had ends the
+         * pair: dropping it would leave the circle short. */
+        if (!pcB && !*err)
+            ag_call_error_fn(AG_XFF_ERR_UNFITTED, 4, 904, 2, err);
+        AG_SPLINE* pA = pcA ? ag_crv_to_bs(pcA) : NULL;
+        AG_SPLINE* pB = pcB ? ag_crv_to_bs(pcB) : NULL;
+        AG_SPLINE* b3 = ag_crv_to_bs(crv);
+        ag_free(&crv);
+        ag_free(&pcA);
+        ag_free(&pcB);
+        if (!*err && (!pA || !pB || !b3))
+            ag_call_error_fn(6896, 1, 904, 2, err);
+        if (!ag_xff_seg_finish(pair, b3, pA, pB, id0, id1, segs, err)) {
+            if (!*err)
+                ag_call_error_fn(6896, 1, 904, 2, err);
+            return 0;
+        }
+        if (*err)
+            return 0;
+        if (*segs && (*segs)->bs == b3)
+            (*segs)->e_tol = (*segs)->pe_tolA = (*segs)->pe_tolB = ftol;
+    }
+    return 1;
+}
+
 int ag_xff_sph_cone(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
 {
     *ringA = *ringB = NULL;
@@ -484,63 +603,37 @@ int ag_xff_sph_cone(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ri
     double s;
     cone_apex(cone, f.apex, f.Z, &s);
     ag_xff_cone_frame(cone, &f);
-    /* Touching: the centre on the axis, at distance R from the generators. */
+    /* Coaxial: the centre on the axis, L along it from the apex. */
     double w[3], r[3];
     ag_v_sub(sph->centre, f.apex, w, 3);
     const double L = ag_v_dot(w, f.Z, 3);
     ag_v_sub_scaled(w, L, f.Z, r, 3);
-    if (ag_v_len(r, 3) > ag_tol.dist || !(L > 0) || fabs(sph->radius - L * s) > 1e-8)
+    if (ag_v_len(r, 3) > ag_tol.dist || !(L > 0))
         return 0;
     AG_XFF_CROSS_TABLE tb;
     if (!ag_xff_cross_table_fill(pair, &tb))
         return 0;
-    const double c = sqrt(1 - s * s), rho = L * c * s;
-    double C[3], angles[AG_XFF_CROSS_MAX + 2 * 64];
-    ag_v_add_scaled(f.apex, L * c * c, f.Z, C, 3);
-    const int n = cut_angles(pair, &tb, &f, C, rho, angles, AG_XFF_CROSS_MAX + 2 * 64, err);
-    if (n < 0)
+    /* The circles at heights h from the apex with (h - L)^2 + (h tan a)^2
+     * = R^2: h = c^2 L +- c sqrt(R^2 - s^2 L^2), radius h tan a. Touching
+     * along one circle when the root vanishes. */
+    const double c = sqrt(1 - s * s), R = sph->radius, gap = R * R - s * s * L * L;
+    const int touching = fabs(R - L * s) <= 1e-8;
+    if (!touching && !(gap > 0.0))
         return 0;
+    const double root = touching ? 0.0 : c * sqrt(gap);
     AG_XFF_SEG* segs = NULL;
     int ok = 1;
-    /* The angles count from U about the circle's centre. */
-    double ref[3];
-    ag_v_add(C, f.U, ref, 3);
-    for (int j = 1; ok && j < n; ++j) {
-        double M[3], P0[3], P1[3];
-        AG_SPLINE* bs = ag_bs_arc_angles(C, f.Z, rho, ref, angles[j - 1], angles[j], 3);
-        if (!bs)
+    for (int k = 0; ok && k < (touching ? 1 : 2); ++k) {
+        const double h = c * c * L + (k ? -root : root);
+        if (!(h * s > ag_tol.dist))
             continue;
-        ag_eval_pt((*bs->node0->t + *bs->noden->t) / 2, bs, M);
-        if (!on_face(pair->faceA, M, err) || !on_face(pair->faceB, M, err)) {
-            ag_bs_release(&bs);
-            ok = !*err;
-            continue;
-        }
-        ag_bs_end_pt(bs, 0, P0);
-        ag_bs_end_pt(bs, 1, P1);
-        const int id0 = end_id(&tb, P0, vid), id1 = end_id(&tb, P1, vid);
-        AG_CURVE* crv = id0 >= 0 && id1 >= 0 ? ag_crv_from_bs(bs) : NULL;
-        if (!crv) {
-            ag_bs_release(&bs);
-            ok = 0;
-            break;
-        }
-        AG_CURVE* pcA = ag_srf_pcurve_fit(ftol, pair->faceA->srf, crv, NULL, NULL);
-        AG_CURVE* pcB = pcA ? ag_srf_pcurve_fit(ftol, pair->faceB->srf, crv, NULL, NULL) : NULL;
-        AG_SPLINE* pA = pcA ? ag_crv_to_bs(pcA) : NULL;
-        AG_SPLINE* pB = pcB ? ag_crv_to_bs(pcB) : NULL;
-        AG_SPLINE* b3 = ag_crv_to_bs(crv);
-        ag_free(&crv);
-        ag_free(&pcA);
-        ag_free(&pcB);
-        ok = ag_xff_seg_finish(pair, b3, pA, pB, id0, id1, &segs, err) && !*err;
-        if (ok && segs && segs->bs == b3)
-            segs->e_tol = segs->pe_tolA = segs->pe_tolB = ftol;
+        double C[3];
+        ag_v_add_scaled(f.apex, h, f.Z, C, 3);
+        ok = circle_pieces(vid, pair, ftol, sph, &tb, &f, C, h * s / c, &segs, err) && !*err;
     }
     if (!ok) {
         ag_xff_segs_free(&segs);
         return 0;
     }
-    to_rings(segs, 1, ringA, ringB);
-    return 1;
+    return to_rings(segs, 1, ringA, ringB, err);
 }

@@ -93,7 +93,7 @@ static int run_direct(int a, int b, int* vid, AG_XFF_PAIR* pair, double tol, AG_
     else if (a == XS_CONE && b == XS_CONE)
         r = ag_xff_cone_cone(pair, rA, rB, err);
     else if (a == XS_SPH && b == XS_CYL)
-        r = ag_xff_sph_cyl(pair, tol, rA, rB, err);
+        r = ag_xff_sph_cyl(vid, pair, tol, rA, rB, err);
     else if (a == XS_SPH && b == XS_CONE)
         r = ag_xff_sph_cone(vid, pair, tol, rA, rB, err);
     return r < 0 ? -1 : r != 0;
@@ -141,7 +141,13 @@ int ag_xff_pair_edges(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA
     int b = *err ? 0 : special_code(pair->faceB->srf, err);
     if (*err)
         return 0;
-    if ((a == XS_CONE || a == XS_SPH) && ag_xff_vtx_at_pole(pair))
+    /* A vertex at a pole has no (u, v) of its own that a closed form
+     * could carry on from; the sphere/cone constructor takes none from
+     * its vertices (it fits every (u, v) curve and splits at the poles). */
+    const int sph_cone = (a == XS_SPH && b == XS_CONE) || (a == XS_CONE && b == XS_SPH);
+    if (sph_cone)
+        ;
+    else if ((a == XS_CONE || a == XS_SPH) && ag_xff_vtx_at_pole(pair))
         a = b = 0;
     else if ((b == XS_CONE || b == XS_SPH) && ag_xff_vtx_at_pole(pair))
         b = 0;

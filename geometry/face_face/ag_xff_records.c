@@ -163,6 +163,8 @@ int ag_tedl_pair_new(AG_SPLINE* bs, AG_SPLINE* pbsA, AG_SPLINE* pbsB, AG_TEDL** 
             ag_dealloc((void**)&recA, sizeof *recA);
         if (teB)
             ag_free(&teB);
+        else
+            ag_free(&pcB); /* a tedge refused leaves its (u, v) curve to us */
         if (teA)
             ag_free(&teA);
         else {

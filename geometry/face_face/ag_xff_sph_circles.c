@@ -2,7 +2,8 @@
  * each start crossing vertex on a circle is paired with the next end
  * vertex by angle and gets one circular-arc edge, split where the circle
  * crosses the surfaces' knot lines. A circle inside both faces without
- * any crossing vertex becomes one closed edge. */
+ * any crossing vertex becomes one closed edge. An arc through a pole of
+ * the (first) sphere becomes an edge on either side of the pole. */
 #include <math.h>
 #include <string.h>
 
@@ -24,6 +25,8 @@
 /* One circle of a sphere pair and what its edges need. */
 typedef struct {
     const AG_XFF_PAIR* pair;
+    const AG_SPHERE_DATA* sph;  /* face A's */
+    const AG_SPHERE_DATA* sphB; /* face B's when it is a sphere too */
     double C[3], axis[3], radius;
     int isoA, isoB; /* the circle is an iso-line of A's (B's) surface */
     int tangential; /* sphere/cylinder touching along the circle */
@@ -88,6 +91,38 @@ AG_CURVE* ag_circle_arc_pcurve(const AG_XFF_VTX* V, const AG_XFF_VTX* W, int sid
     return line;
 }
 
+void ag_sph_poles(const AG_SPHERE_DATA* sph, double poles[2][3])
+{
+    ag_v_add_scaled(sph->centre, sph->radius, sph->axis, poles[0], 3);
+    ag_v_add_scaled(sph->centre, -sph->radius, sph->axis, poles[1], 3);
+}
+
+int ag_sph_pole_end_uv(const AG_SPHERE_DATA* sph, AG_CURVE* crv, int end, double* uv, int* err)
+{
+    double dom[2], P[3], T[3], Q[3], inner[2], poles[2][3], d = 0.0;
+    double* vals[2] = {P, T};
+    int flags[4];
+    ag_crv_get_domain(crv, dom);
+    if (ag_crv_eval(dom[end], crv, end ? -1 : 1, 1, vals) < 0 || !ag_v_unit(T, 3))
+        return 0;
+    ag_sph_poles(sph, poles);
+    if (ag_v_dist(P, poles[0], 3) >= ag_tol.dist && ag_v_dist(P, poles[1], 3) >= ag_tol.dist)
+        return 0;
+    if (!ag_srf_special_project(sph->srf, P, &uv[0], &uv[1], ag_tol.dist, &d, err) || *err ||
+        !ag_srf_uv_pole_edges(sph->srf, uv, flags))
+        return 0;
+    /* A point a short step along the tangent lies on the meridian the
+     * curve leaves along (off the sphere by far less than the tolerance). */
+    ag_v_add_scaled(P, (end ? -1e-5 : 1e-5) * sph->radius, T, Q, 3);
+    if (!ag_srf_special_project(sph->srf, Q, &inner[0], &inner[1], ag_tol.dist, &d, err) || *err)
+        return 0;
+    if (flags[0] || flags[2])
+        uv[0] = inner[0];
+    else
+        uv[1] = inner[1];
+    return 1;
+}
+
 /* The (u, v) curve on face B's surface with its tolerance. */
 static AG_CURVE* face_b_pcurve(const sph_circle* c, const AG_XFF_VTX* V, const AG_XFF_VTX* W, AG_CURVE* arc,
                                double* pe_tol)
@@ -108,9 +143,57 @@ static AG_CURVE* face_b_pcurve(const sph_circle* c, const AG_XFF_VTX* V, const A
     return ag_circle_arc_pcurve(V, W, 1, c->ftol, srf, arc, c->isoB, c->err);
 }
 
-/* One arc from start (V's point, or P for a closed circle) through sweep. */
-static void circle_arc(const sph_circle* c, const AG_XFF_VTX* V, const AG_XFF_VTX* W, const double* start, double sweep,
-                       int* vid)
+/* 1 when the pole lies on the circle (its plane normal to n). */
+static int pole_on_circle(const sph_circle* c, const double* n, const double* pole)
+{
+    double w[3];
+    ag_v_sub(pole, c->C, w, 3);
+    return fabs(ag_v_dot(w, n, 3)) < ag_tol.dist && fabs(ag_v_len(w, 3) - c->radius) < ag_tol.dist;
+}
+
+/* The poles of the circle's spheres (A's, then B's when a sphere): how
+ * many. */
+static int circle_poles(const sph_circle* c, double poles[4][3])
+{
+    ag_sph_poles(c->sph, poles);
+    if (!c->sphB)
+        return 2;
+    ag_sph_poles(c->sphB, poles + 2);
+    return 4;
+}
+
+/* An end of an arc with no crossing vertex of the pair: a pole of the
+ * sphere the circle runs through, or the start of a closed circle. */
+static void stand_in(const double* P, int id, AG_XFF_VTX* out)
+{
+    memset(out, 0, sizeof *out);
+    out->vidA = out->vidB = id;
+    ag_v_copy(P, out->P, 3);
+}
+
+/* V as the end of arc on face B's side: a stand-in takes its (u, v) on
+ * B's surface, on the seam side of the arc's middle. */
+static int b_end(const sph_circle* c, const AG_XFF_VTX* V, AG_CURVE* arc, AG_XFF_VTX* out)
+{
+    *out = *V;
+    if (V->teA || V->teB || V->tanflag)
+        return 1;
+    AG_SURFACE* srf = c->pair->faceB->srf;
+    double dom[2], M[3], mid[2];
+    ag_crv_get_domain(arc, dom);
+    ag_eval_pt(0.5 * (dom[0] + dom[1]), arc, M);
+    if (!special_uv(srf, V->P, out->uvB, c->err) || !special_uv(srf, M, mid, c->err))
+        return 0;
+    ag_srf_uv_seam_side(srf, mid, out->uvB);
+    return 1;
+}
+
+/* One arc from start through sweep between V and W: crossing vertices,
+ * stand-ins (pole tells which lie on a pole of the sphere) or, for a
+ * closed circle clear of the poles, none (both ends then take a new id
+ * from ++*vid). closed: the piece is part of a circle without crossings. */
+static void circle_piece(const sph_circle* c, const AG_XFF_VTX* V, const AG_XFF_VTX* W, const double* start,
+                         double sweep, const int pole[2], int closed, int* vid)
 {
     if (*c->err)
         return;
@@ -121,9 +204,40 @@ static void circle_arc(const sph_circle* c, const AG_XFF_VTX* V, const AG_XFF_VT
         ag_call_error_fn(6896, 1, 904, 2, c->err);
         return;
     }
-    AG_CURVE* pcA = ag_circle_arc_pcurve(V, W, 0, c->ftol, c->pair->faceA->srf, arc, c->isoA, c->err);
+    /* A piece leaving a pole is fitted from the pole's (u, v) along its
+     * meridian: the iso line between two vertices would run through the
+     * pole's other side. */
+    const int at_pole = pole[0] || pole[1];
+    AG_CURVE* pcA = NULL;
+    if (at_pole) {
+        double uv[2][2];
+        int fixed[2] = {0, 0};
+        for (int end = 0; end < 2 && !*c->err; ++end)
+            fixed[end] = pole[end] && ag_sph_pole_end_uv(c->sph, arc, end, uv[end], c->err);
+        if (!*c->err)
+            pcA =
+                ag_srf_pcurve_fit(c->ftol, c->pair->faceA->srf, arc, fixed[0] ? uv[0] : NULL, fixed[1] ? uv[1] : NULL);
+    } else {
+        pcA = ag_circle_arc_pcurve(V, W, 0, c->ftol, c->pair->faceA->srf, arc, c->isoA, c->err);
+    }
     double pe_tolB = 0.0;
-    AG_CURVE* pcB = pcA && !*c->err ? face_b_pcurve(c, V, W, arc, &pe_tolB) : NULL;
+    AG_XFF_VTX vb, wb;
+    AG_CURVE* pcB = NULL;
+    if (pcA && !*c->err && at_pole && c->sphB) {
+        double uv[2][2];
+        int fixed[2] = {0, 0};
+        for (int end = 0; end < 2 && !*c->err; ++end)
+            fixed[end] = pole[end] && ag_sph_pole_end_uv(c->sphB, arc, end, uv[end], c->err);
+        if (!*c->err)
+            pcB =
+                ag_srf_pcurve_fit(c->ftol, c->pair->faceB->srf, arc, fixed[0] ? uv[0] : NULL, fixed[1] ? uv[1] : NULL);
+        pe_tolB = c->ftol;
+    } else if (pcA && !*c->err) {
+        if (!V)
+            pcB = face_b_pcurve(c, NULL, NULL, arc, &pe_tolB);
+        else if (b_end(c, V, arc, &vb) && b_end(c, W, arc, &wb))
+            pcB = face_b_pcurve(c, &vb, &wb, arc, &pe_tolB);
+    }
     if (!pcB || *c->err) {
         ag_free(&arc);
         ag_free(&pcA);
@@ -132,22 +246,84 @@ static void circle_arc(const sph_circle* c, const AG_XFF_VTX* V, const AG_XFF_VT
             ag_call_error_fn(AG_XFF_ERR_UNFITTED, 4, 904, 2, c->err);
         return;
     }
-    const double pe_tolA = c->isoA && V && W ? 0.0 : c->ftol;
+    const double pe_tolA = c->isoA && V && W && !at_pole ? 0.0 : c->ftol;
     AG_XFF_EDGE e = {arc, pcA, pcB, 0.0, pe_tolA, 0.0, pe_tolB, 0};
     AG_XFF_SIDES sides = {0, c->lhsA, c->rhsA, -1, 1};
-    int added;
-    if (V && W) {
-        added = ag_xff_edge_add(&e, V, W, &sides, c->ringA, c->ringB);
-    } else {
-        /* A closed circle: both ends take a new vertex id. */
-        AG_XFF_VTX end = {0};
-        end.vidA = ++*vid;
+    if (closed) {
         sides.lhsB = c->lhsB;
         sides.rhsB = c->rhsB;
-        added = ag_xff_edge_add(&e, &end, &end, &sides, c->ringA, c->ringB);
     }
-    if (!added)
+    AG_XFF_VTX end = {0};
+    if (!V) {
+        end.vidA = ++*vid;
+        V = W = &end;
+    }
+    if (!ag_xff_edge_add(&e, V, W, &sides, c->ringA, c->ringB))
         ag_call_error_fn(6896, 1, 904, 2, c->err);
+}
+
+/* The arc from start (V's point, or P for a closed circle) through sweep,
+ * split where it runs through a pole of the sphere: no (u, v) curve on the
+ * sphere passes a pole, where its free parameter jumps. Each pole takes a
+ * new vertex id from ++*vid, as does a closed circle's start. */
+static void circle_arc(const sph_circle* c, const AG_XFF_VTX* V, const AG_XFF_VTX* W, const double* start, double sweep,
+                       int* vid)
+{
+    double poles[4][3], d1[3], d2[3], at[4], P[4][3];
+    int n = 0;
+    const int np = circle_poles(c, poles);
+    ag_v_sub(start, c->C, d1, 3);
+    ag_v_cross(c->axis, d1, d2);
+    const int framed = ag_v_unit(d1, 3) && ag_v_unit(d2, 3);
+    for (int i = 0; framed && i < np; ++i) {
+        double w[3];
+        ag_v_sub(poles[i], c->C, w, 3);
+        if (!pole_on_circle(c, c->axis, poles[i]))
+            continue;
+        double a = atan2(ag_v_dot(w, d2, 3), ag_v_dot(w, d1, 3));
+        if (a < 0.0)
+            a += TWO_PI;
+        if (c->radius * a > ag_tol.dist && c->radius * (sweep - a) > ag_tol.dist) {
+            at[n] = a;
+            ag_v_copy(poles[i], P[n++], 3);
+        }
+    }
+    for (int i = 1; i < n; ++i) /* a short insertion sort */
+        for (int j = i; j > 0 && at[j] < at[j - 1]; --j) {
+            const double t = at[j];
+            at[j] = at[j - 1];
+            at[j - 1] = t;
+            ag_v_swap(P[j], P[j - 1], 3);
+        }
+    const int closed = !V;
+    /* An end on a pole: a closed circle's start, or a crossing there. */
+    const double* last = W ? W->P : start;
+    int first_pole = 0, last_pole = 0;
+    for (int i = 0; i < np; ++i) {
+        first_pole |= ag_v_dist(start, poles[i], 3) < ag_tol.dist;
+        last_pole |= ag_v_dist(last, poles[i], 3) < ag_tol.dist;
+    }
+    if (!n && !first_pole && !last_pole) {
+        const int none[2] = {0, 0};
+        circle_piece(c, V, W, start, sweep, none, closed, vid);
+        return;
+    }
+    /* The ends in turn: V (or the closed circle's start), the poles, W. */
+    AG_XFF_VTX ends[6];
+    if (V)
+        ends[0] = *V;
+    else
+        stand_in(start, ++*vid, &ends[0]);
+    for (int k = 0; k < n; ++k)
+        stand_in(P[k], ++*vid, &ends[k + 1]);
+    ends[n + 1] = W ? *W : ends[0];
+    double a0 = 0.0;
+    for (int k = 0; k <= n && !*c->err; ++k) {
+        const double a1 = k < n ? at[k] : sweep;
+        const int pole[2] = {k > 0 || first_pole, k < n || last_pole};
+        circle_piece(c, &ends[k], &ends[k + 1], k ? P[k - 1] : start, a1 - a0, pole, closed, vid);
+        a0 = a1;
+    }
 }
 
 /* The circle's record and the vertex-id counter. */
@@ -178,16 +354,32 @@ static void pair_on_circle(const sph_circle* c, int* vid)
  * beside the centre lies strictly inside both faces. */
 static void closed_circle(sph_circle* c, const double* n, int* vid)
 {
-    double e1[3], e2[3], e3[3], P[3], uvA[2], uvB[2];
+    double e1[3], e2[3], e3[3], P[3], S[3], uvA[2], uvB[2], poles[4][3];
     if (!ag_v_ortho_frame(n, e1, e2, e3))
         return;
     ag_v_add_scaled(c->C, c->radius, e2, P, 3);
+    ag_v_copy(P, S, 3);
+    /* A circle through a pole starts there (its arcs end at the poles);
+     * its inside is told a quarter turn on, clear of both poles. */
+    const int np = circle_poles(c, poles);
+    for (int i = 0; i < np; ++i) {
+        double w[3], q[3];
+        ag_v_sub(poles[i], c->C, w, 3);
+        if (!pole_on_circle(c, n, poles[i]))
+            continue;
+        ag_v_cross(n, w, q);
+        if (!ag_v_unit(q, 3))
+            continue;
+        ag_v_copy(poles[i], S, 3);
+        ag_v_add_scaled(c->C, c->radius, q, P, 3);
+        break;
+    }
     if (!special_uv(c->pair->faceA->srf, P, uvA, c->err) || !ag_xff_face_uv_inside(c->pair->faceA, uvA, 1, c->err))
         return;
     if (!special_uv(c->pair->faceB->srf, P, uvB, c->err) || !ag_xff_face_uv_inside(c->pair->faceB, uvB, 1, c->err))
         return;
     ag_v_copy(n, c->axis, 3);
-    circle_arc(c, NULL, NULL, P, TWO_PI, vid);
+    circle_arc(c, NULL, NULL, S, TWO_PI, vid);
 }
 
 /* The seam points of the circle on both surfaces. */
@@ -242,7 +434,7 @@ void ag_xff_sph_plane(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** 
     const AG_SPHERE_DATA* sph = pln && !*err ? ag_xff_special_record(fA->srf, err) : NULL;
     if (!sph || *err)
         return;
-    sph_circle c = {pair, {0}, {0}, 0.0, 0, 0, 0, 1, -1, 1, -1, ftol, NULL, ringA, ringB, err};
+    sph_circle c = {pair, sph, NULL, {0}, {0}, 0.0, 0, 0, 0, 1, -1, 1, -1, ftol, NULL, ringA, ringB, err};
     const int kind = ag_x_pln_sph_class(pln, sph, ag_tol.dist, c.C, &c.radius);
     if (kind < 1 || kind > 3)
         return;
@@ -266,8 +458,8 @@ int ag_xff_sph_sph(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** rin
     memset(&res, 0, sizeof res);
     if (ag_x_sph_sph_class(sA, sB, ag_tol.dist, &res) != 5)
         return 1;
-    sph_circle c = {pair, {0}, {0}, res.radius, res.kind1 >= 2, res.kind2 >= 2, 0,     1,
-                    -1,   1,   -1,  ftol,       NULL,           ringA,          ringB, err};
+    sph_circle c = {pair, sA, sB, {0}, {0},  res.radius, res.kind1 >= 2, res.kind2 >= 2, 0,
+                    1,    -1, 1,  -1,  ftol, NULL,       ringA,          ringB,          err};
     ag_v_copy(res.point, c.C, 3);
     ag_v_copy(res.dir, c.axis, 3);
     double n[3];
@@ -288,7 +480,7 @@ static int which_circle(int kind, const AG_XFF_VTX* V, const double* C0, const d
     return d1 < ag_tol.dist ? 1 : -1;
 }
 
-int ag_xff_sph_cyl(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
+int ag_xff_sph_cyl(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
 {
     *ringA = *ringB = NULL;
     AG_FACE *fA = pair->faceA, *fB = pair->faceB;
@@ -304,11 +496,10 @@ int ag_xff_sph_cyl(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TED
         return 0;
     if (kind < 3)
         return 1;
-    if (!pair->verts)
-        return 0;
     sph_circle c[2];
     for (int i = 0; i < 2; ++i) {
-        c[i] = (sph_circle){pair, {0}, {0}, cyl->radius, 0, 1, kind <= 4, 1, -1, -1, 1, ftol, NULL, ringA, ringB, err};
+        c[i] = (sph_circle){pair, sph, NULL, {0}, {0},  cyl->radius, 0,     1,     kind <= 4,
+                            1,    -1,  -1,   1,   ftol, NULL,        ringA, ringB, err};
         ag_v_copy(C[i], c[i].C, 3);
         ag_v_copy(cyl->axis, c[i].axis, 3);
         c[i].isoA = ag_sph_circle_kind(sph, C[i], cyl->axis, ag_tol.dist, AG_XFF_SIN_TOL) > 1;
@@ -318,6 +509,24 @@ int ag_xff_sph_cyl(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TED
         }
     }
     const int used[2] = {kind != 6, kind >= 6};
+    if (!pair->verts) {
+        /* Without crossings, a circle through a pole of the sphere is a
+         * closed circle split at its poles, which the general route
+         * cannot give (no (u, v) curve on the sphere passes a pole); any
+         * other goes there. */
+        double poles[2][3];
+        ag_sph_poles(sph, poles);
+        int through = 0;
+        for (int i = 0; i < 2; ++i)
+            for (int k = 0; k < 2; ++k)
+                through |= used[i] && pole_on_circle(&c[i], cyl->axis, poles[k]);
+        if (!through)
+            return 0;
+        for (int i = 0; i < 2 && !*err; ++i)
+            if (used[i])
+                circle_edges(&c[i], cyl->axis, vid);
+        return *err ? 0 : 1;
+    }
     for (int i = 0; i < 2 && !*err; ++i)
         if (used[i])
             c[i].seams = circle_seams(&c[i]);
@@ -345,7 +554,7 @@ int ag_xff_sph_cyl(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TED
                 if (W) {
                     sph_circle arc = c[k];
                     ag_v_copy(sec.n, arc.axis, 3);
-                    circle_arc(&arc, V, W, V->P, angle, NULL);
+                    circle_arc(&arc, V, W, V->P, angle, vid);
                 }
             }
         }

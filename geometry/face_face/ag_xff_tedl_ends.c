@@ -175,7 +175,7 @@ static int cross_dir(const AG_TEDL* a, const AG_TEDL* b, AG_FACE* fA, AG_FACE* f
     double uvA[3], uvB[3], NA[3], NB[3];
     if (!a->te->pedge || !b->te->pedge)
         return 0;
-    if (ag_crv_eval_at(a->te->pedge, t, uvA, NULL, NULL) < 0 || ag_crv_eval_at(b->te->pedge, t, uvB, NULL, NULL) < 0)
+    if (ag_crv_pt_at(a->te->pedge, t, uvA) != 0 || ag_crv_pt_at(b->te->pedge, t, uvB) != 0)
         return 0;
     if (!ag_srf_unit_normal(uvA[0], uvA[1], fA->srf, 0, NA) || !ag_srf_unit_normal(uvB[0], uvB[1], fB->srf, 0, NB))
         return 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "geometry/ag_curve.h"
@@ -99,6 +100,31 @@ double check_rings(const FaceFaceRun& run, double tol)
         }
     }
     return total;
+}
+
+// How many of the run's edges run (in face A's record's sense) along
+// N_B x N_A at their middles, and how many against: one rule orients them
+// all, so one of the two counts is zero.
+std::pair<int, int> senses(const FaceFaceRun& run)
+{
+    int along = 0, against = 0;
+    for (const AG_TEDL* a = run.hdr.nteAdp; a; a = a->next == run.hdr.nteAdp ? nullptr : a->next) {
+        AG_CURVE* edge = static_cast<AG_CURVE*>(ag_te_edge(a->te));
+        double dom[2], P[3], T[3], uv[2], S[3], NA[3], NB[3], D[3];
+        double* vals[2] = {P, T};
+        ag_crv_get_domain(edge, dom);
+        ag_eval(0.5 * (dom[0] + dom[1]), edge, 1, 1, vals);
+        if (a->te->revedge)
+            ag_v_neg(T, T, 3);
+        int status = 0;
+        ag_srf_closest_param(run.A->srf, P, uv, &status);
+        ag_srf_pt_normal(uv[0], uv[1], run.A->srf, S, NA);
+        ag_srf_closest_param(run.B->srf, P, uv, &status);
+        ag_srf_pt_normal(uv[0], uv[1], run.B->srf, S, NB);
+        ag_v_cross(NB, NA, D);
+        (ag_v_dot(D, T, 3) > 0 ? along : against) += 1;
+    }
+    return {along, against};
 }
 
 TEST_F(XFaceFace, SquareAcrossCylinderInEitherOrder)
@@ -778,6 +804,169 @@ TEST_F(XFaceFace, AConesApexOnASpheresPoleGivesTheCircle)
         }
 }
 
+// Whole faces on the cone about z from its apex at the origin (radius 0.5
+// at height 1) and on spheres centred on its axis: the surfaces cross in
+// the two circles about the axis at the heights h with
+// (h - zc)^2 + (h / 2)^2 = R^2, of radius h / 2. At zc = 0.6, R = 0.3 the
+// upper circle is a great circle through both of the sphere's poles (its
+// poles lie on x), which no single (u, v) curve on the sphere can run
+// through: its edges end at the poles. Turned copies keep that: the whole
+// pair tilted; the cone turned about its axis so that its seam meets the
+// sphere at a pole; the sphere turned about its centre so that a pole
+// lies on the lower circle, or so that its poles lie on the cone's axis.
+// Each circle comes whole, its edges on both surfaces, their (u, v)
+// curves inside the faces' domains, in either order.
+TEST_F(XFaceFace, ACoaxialSphereAndConeGiveBothCirclesWhole)
+{
+    enum Turn { AS_MADE, TILTED, SEAM_AT_A_POLE, POLE_ON_THE_LOWER_CIRCLE, POLES_ON_THE_AXIS };
+    struct Case {
+        double zc, R;
+        Turn turn;
+        int edges;
+    } cases[] = {
+        {0.6, 0.3, AS_MADE, 4},           {0.6, 0.3, TILTED, 4},
+        {0.6, 0.3, SEAM_AT_A_POLE, 3},    {0.6, 0.3, POLE_ON_THE_LOWER_CIRCLE, 4},
+        {0.6, 0.3, POLES_ON_THE_AXIS, 4}, {0.6, 0.4, AS_MADE, 4},
+        {0.5, 0.45, AS_MADE, 4},          {0.55, 0.3, AS_MADE, 4},
+        {0.6, 0.4, POLES_ON_THE_AXIS, 4},
+    };
+    for (const Case& k : cases)
+        for (int order = 0; order < 2; ++order) {
+            SCOPED_TRACE(testing::Message() << k.zc << " " << k.R << " turn " << k.turn << " order " << order);
+            int code = 0;
+            const double centre[3] = {0, 0, k.zc}, apex[3] = {0, 0, 0}, top[3] = {0, 0, 1};
+            AG_SURFACE* sphere = ag_srf_sphere(centre, k.R, &code);
+            AG_SURFACE* cone = ag_srf_cone(apex, top, 0.0, 0.5, &code);
+            const double y[3] = {0, 1, 0}, z[3] = {0, 0, 1};
+            double tilt[3] = {1, 2, 0.5};
+            ag_v_unit(tilt, 3);
+            switch (k.turn) {
+            case TILTED:  // the whole pair
+                ag_rotate(sphere, apex, tilt, 35);
+                ag_rotate(cone, apex, tilt, 35);
+                break;
+            case SEAM_AT_A_POLE:
+                ag_rotate(cone, apex, z, -90);
+                break;
+            case POLE_ON_THE_LOWER_CIRCLE:  // x onto (0.6, 0, -0.8)
+                ag_rotate(sphere, centre, y, std::atan2(0.8, 0.6) * 180 / M_PI);
+                break;
+            case POLES_ON_THE_AXIS:
+                ag_rotate(sphere, centre, y, 90);
+                break;
+            case AS_MADE:
+                break;
+            }
+            AG_FACE* sf = xff_faces::face_on(sphere);
+            AG_FACE* cf = xff_faces::face_on(cone);
+            FaceFaceRun run(order ? cf : sf, order ? sf : cf);
+            EXPECT_EQ(run.err, 0);
+            EXPECT_EQ(run.made, k.edges);
+            check_rings(run, 1e-6);
+            const std::pair<int, int> sense = senses(run);
+            EXPECT_EQ(std::min(sense.first, sense.second), 0);
+            // Each edge's length to the circle its middle lies on (told by
+            // its distance from the apex, h sqrt(5) / 2, unchanged by the
+            // turns), and its (u, v) curves inside their surfaces' domains.
+            const double root = 0.4 * std::sqrt(5 * k.R * k.R - k.zc * k.zc);
+            const double h[2] = {0.8 * k.zc + root, 0.8 * k.zc - root};
+            double length[2] = {0, 0};
+            const AG_TEDL* b = run.hdr.nteBdp;
+            for (const AG_TEDL* a = run.hdr.nteAdp; a && b;
+                 a = a->next == run.hdr.nteAdp ? nullptr : a->next, b = b->next) {
+                AG_CURVE* edge = static_cast<AG_CURVE*>(ag_te_edge(a->te));
+                double dom[2], P[3], Q[3], M[3];
+                ag_crv_get_domain(edge, dom);
+                ag_eval_pt(0.5 * (dom[0] + dom[1]), edge, M);
+                const double d = ag_v_len(M, 3) * 2 / std::sqrt(5.0);
+                const int i = std::fabs(d - h[0]) < std::fabs(d - h[1]) ? 0 : 1;
+                ag_eval_pt(dom[0], edge, P);
+                for (int j = 1; j <= 8000; ++j) {
+                    ag_eval_pt(dom[0] + (dom[1] - dom[0]) * j / 8000, edge, Q);
+                    length[i] += ag_v_dist(P, Q, 3);
+                    ag_v_copy(Q, P, 3);
+                }
+                for (const AG_TEDL* r : {a, b}) {
+                    AG_SURFACE* srf = (r == a ? run.A : run.B)->srf;
+                    double u[2], v[2], pd[2], uv[2];
+                    ag_srf_domain(srf, u, v);
+                    ag_crv_get_domain(r->te->pedge, pd);
+                    for (int j = 0; j <= 100; ++j) {
+                        ag_eval_pt(pd[0] + (pd[1] - pd[0]) * j / 100, r->te->pedge, uv);
+                        EXPECT_TRUE(uv[0] >= u[0] - 1e-12 && uv[0] <= u[1] + 1e-12 && uv[1] >= v[0] - 1e-12 &&
+                                    uv[1] <= v[1] + 1e-12)
+                            << uv[0] << " " << uv[1];
+                    }
+                }
+            }
+            EXPECT_NEAR(length[0], M_PI * h[0], 1e-6);
+            EXPECT_NEAR(length[1], M_PI * h[1], 1e-6);
+        }
+}
+
+// A sphere of radius 0.3 about (0, 0, 0.6), its poles on x, against a
+// plane through its centre holding the pole axis (turned about it, one
+// turn holding the sphere's seam), against a cylinder of its radius about
+// an axis through the centre across the poles', touching it along that
+// circle (at the last two turns with no crossing of the faces'
+// boundaries), and against a larger sphere about a centre above it whose
+// circle with it is that one: the great circle through both poles comes
+// whole, its arcs ending at the poles, in either order.
+TEST_F(XFaceFace, AGreatCircleThroughTheSpheresPolesComesWhole)
+{
+    const double centre[3] = {0, 0, 0.6};
+    enum Other { PLANE, CYLINDER, SPHERE };
+    struct Case {
+        Other other;
+        double turn;
+        int edges;
+    } cases[] = {{PLANE, 0, 2},      {PLANE, 0.5, 2},         {PLANE, M_PI / 2, 2}, {PLANE, 2, 2}, {CYLINDER, 0, 3},
+                 {CYLINDER, 0.5, 3}, {CYLINDER, M_PI / 2, 2}, {CYLINDER, 2, 2},     {SPHERE, 0, 2}};
+    for (const Case& k : cases)
+        for (int order = 0; order < 2; ++order) {
+            SCOPED_TRACE(testing::Message() << k.other << " " << k.turn << " order " << order);
+            const double across[3] = {0, std::cos(k.turn), std::sin(k.turn)};
+            AG_FACE* other;
+            if (k.other == PLANE) {
+                const double x[3] = {1, 0, 0}, rect[4] = {-1, -1, 1, 1};
+                other = xff_faces::face_on(ag_srf_plane_rect(centre, x, across, rect));
+            } else if (k.other == CYLINDER) {
+                // The axis along across turned a quarter about x.
+                const double axis[3] = {0, -across[2], across[1]};
+                double p[3], q[3];
+                ag_v_add_scaled(centre, -1, axis, p, 3);
+                ag_v_add_scaled(centre, 1, axis, q, 3);
+                int code = 0;
+                other = xff_faces::face_on(ag_srf_cylinder(p, q, 0.3, &code));
+            } else {
+                const double above[3] = {0, 0, 1.0};
+                other = xff_faces::sphere_face(above, 0.5);
+            }
+            AG_FACE* sf = xff_faces::sphere_face(centre, 0.3);
+            FaceFaceRun run(order ? other : sf, order ? sf : other);
+            EXPECT_EQ(run.err, 0);
+            EXPECT_EQ(run.made, k.edges);
+            check_rings(run, 1e-6);
+            if (k.other != CYLINDER) {  // the cylinder touches the sphere: N_B x N_A vanishes
+                const std::pair<int, int> sense = senses(run);
+                EXPECT_EQ(std::min(sense.first, sense.second), 0);
+            }
+            double length = 0;
+            for (const AG_TEDL* a = run.hdr.nteAdp; a; a = a->next == run.hdr.nteAdp ? nullptr : a->next) {
+                AG_CURVE* edge = static_cast<AG_CURVE*>(ag_te_edge(a->te));
+                double dom[2], P[3], Q[3];
+                ag_crv_get_domain(edge, dom);
+                ag_eval_pt(dom[0], edge, P);
+                for (int j = 1; j <= 8000; ++j) {
+                    ag_eval_pt(dom[0] + (dom[1] - dom[0]) * j / 8000, edge, Q);
+                    length += ag_v_dist(P, Q, 3);
+                    ag_v_copy(Q, P, 3);
+                }
+            }
+            EXPECT_NEAR(length, 2 * M_PI * 0.3, 1e-6);
+        }
+}
+
 // Faces over every pair of special kinds the driver has a constructor for,
 // made afresh for each run so that their records are still to be made,
 // with every request of a record's size refused in turn: each run ends
@@ -842,6 +1031,16 @@ TEST_F(XFaceFace, FacesRefusedMemoryAtEachRequestEndWithAnErrorOrTheWholeEdges)
              return sphere({0, 0, 1}, 1 / std::sqrt(5.0));
          },
          [] { return xff_faces::cone_face(0.5); }, false},
+        {"sphere and a plane through its poles",
+         [&] {
+             return sphere({0, 0, 0.6}, 0.3);
+         },
+         [] { return square_face(0.8, 0.6); }, true},
+        {"sphere crossing a cone in a great circle through its poles",
+         [&] {
+             return sphere({0, 0, 0.6}, 0.3);
+         },
+         [] { return xff_faces::cone_face(0.5); }, true},
         {"coincident cylinders", [] { return cylinder_face(); }, [] { return cylinder_face(); }, true},
     };
     kernel_test::refused_sizes() = {sizeof(AG_PLANE_DATA), sizeof(AG_CYLINDER_DATA), sizeof(AG_CONE_DATA),

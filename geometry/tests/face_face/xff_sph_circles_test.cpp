@@ -263,8 +263,8 @@ TEST_F(XffSphCircles, CoaxialCylinderGivesExactLatitudeArcs)
         AG_XFF_VTX* b = c.add(fp, h > 0 ? 2 : 4, 0.7, 2);
         a->duvA[0] = b->duvA[0] = 1;
     }
-    int err = 0;
-    EXPECT_EQ(ag_xff_sph_cyl(&fp.pair, kFtol, &fp.ringA, &fp.ringB, &err), 1);
+    int vid = 10, err = 0;
+    EXPECT_EQ(ag_xff_sph_cyl(&vid, &fp.pair, kFtol, &fp.ringA, &fp.ringB, &err), 1);
     ASSERT_EQ(fp.count(), 2);
     for (const AG_TEDL *e = fp.ringA, *g = fp.ringB; e; e = e->next == fp.ringA ? nullptr : e->next, g = g->next) {
         EXPECT_EQ(e->te->pe_tol, 0.0);
@@ -287,8 +287,8 @@ TEST_F(XffSphCircles, SphereCylinderCasesLeftToTheGeneralRoute)
     int code = 0;
     {
         FacePair fp(s, ag_srf_cylinder(p, q, 0.6, &code));
-        int err = 0;
-        EXPECT_EQ(ag_xff_sph_cyl(&fp.pair, kFtol, &fp.ringA, &fp.ringB, &err), 0);  // no crossing vertex
+        int vid = 10, err = 0;
+        EXPECT_EQ(ag_xff_sph_cyl(&vid, &fp.pair, kFtol, &fp.ringA, &fp.ringB, &err), 0);  // no crossing vertex
     }
     {
         // A vertex on neither circle ends the case (handled, nothing made).
@@ -297,8 +297,8 @@ TEST_F(XffSphCircles, SphereCylinderCasesLeftToTheGeneralRoute)
         ag_v_scale(0.6, f.away, P, 3);
         ag_v_cross(f.axis, f.away, T);
         fp.add(1, P, T, -2);
-        int err = 0;
-        EXPECT_EQ(ag_xff_sph_cyl(&fp.pair, kFtol, &fp.ringA, &fp.ringB, &err), 1);
+        int vid = 10, err = 0;
+        EXPECT_EQ(ag_xff_sph_cyl(&vid, &fp.pair, kFtol, &fp.ringA, &fp.ringB, &err), 1);
         EXPECT_EQ(fp.ringA, nullptr);
     }
 }
