@@ -105,8 +105,10 @@ AG_TRIMPT* ag_trimpt_rings_combine(AG_TRIMPT** r2, AG_TRIMPT** r3, AG_CURVE* pcr
  * curve's own ends also from the 3D one. Null when there is no crossing,
  * both curves are null, the tedge lacks a pedge, boundary, face or
  * surface, or the boxes are apart. An edge on a collapsed side of the
- * surface meets the curve where the curve passes its pole. */
-AG_TRIMPT* ag_te_trim_crossings(AG_CURVE* pcrv, AG_CURVE* crv3, AG_TEDGE* te, double tol);
+ * surface meets the curve where the curve passes its pole. Null with *err
+ * 1 when an intersection fails or a record cannot be had (memory): the
+ * crossings are then not known. */
+AG_TRIMPT* ag_te_trim_crossings(AG_CURVE* pcrv, AG_CURVE* crv3, AG_TEDGE* te, double tol, int* err);
 
 #ifdef __cplusplus
 }
