@@ -73,7 +73,8 @@ void ag_trimpt_merge(AG_TRIMPT** add, AG_TRIMPT** acc, AG_CURVE* pcrv, AG_SURFAC
  * (1) or outside (-1) the face by sampling the pcurve between them (nearer
  * the curve's own start or end records first); writes R->after and
  * R->next->before. 0; -2 when some stretch stayed undecided (marked -1);
- * -1 for a null ring or a ring of one. */
+ * -1 for a null ring or a ring of one; -3 when a sample point or its test
+ * failed (the ring then only partly classified). */
 int ag_trimpt_classify(AG_TRIMPT* ring, AG_CURVE* pcrv, AG_FACE* face);
 /* Sets the record exactly onto its tedge's start or end (3D edge, pedge
  * and twin's pedge data) when its parameters match one within 1e-9 or its

@@ -78,7 +78,9 @@ AG_TRIMPT* ag_x_crv_face_crossings(AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, 
         ag_trimpt_ring_free(&ring);
         return NULL;
     }
-    ag_trimpt_classify(ring, uv, face);
+    /* A stretch that could not be tested would be taken as outside. */
+    if (ag_trimpt_classify(ring, uv, face) == -3)
+        ag_trimpt_ring_free(&ring);
     return ring;
 }
 
