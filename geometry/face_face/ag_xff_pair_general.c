@@ -19,7 +19,7 @@ typedef struct {
 } xff_cut;
 
 /* The feet of P on both surfaces: 0, or -1 when a search found none or
- * could not run (memory): a piece placed from it would be misplaced. */
+ * could not run (memory): an edge placed from it would be misplaced. */
 static int pt_feet(const double* P, const AG_XFF_PAIR* pair, double* uvA, double* uvB)
 {
     int status = 0;
@@ -72,7 +72,7 @@ static int runs_against(AG_CURVE* crv, double t, const AG_XFF_PAIR* pair)
 static void refuse(int detail, int* err) { ag_call_error_fn(AG_XFF_ERR_UNFITTED, detail, MODULE, LEVEL, err); }
 
 /* The end vertex of a piece with its (u, v) on the seam sides of the
- * piece's inside, which lies at parameter inner; 0 or -1 as feet. */
+ * stretch's inside, which lies at parameter inner; 0 or -1 as feet. */
 static int end_vertex(AG_CURVE* crv, double inner, const AG_XFF_PAIR* pair, const AG_XFF_VTX* v, AG_XFF_VTX* out)
 {
     double P[3], uvA[2], uvB[2];

@@ -96,9 +96,10 @@ TEST_F(XCrvFacePieces, PiecesOfLinesOnASquare)
 }
 
 // A (u, v) line across the square with each request refused in turn: the
-// one piece, or an error (a refused copy of the line once gave no piece
-// and no error, and a refused lift wrote through a missing point array).
-TEST_F(XCrvFacePieces, RefusedMemoryGivesThePieceOrAnError)
+// one stretch inside, or an error (a refused copy of the line once gave
+// nothing and no error, and a refused lift wrote through a missing point
+// array).
+TEST_F(XCrvFacePieces, RefusedMemoryGivesTheStretchOrAnError)
 {
     AG_FACE* sq = nullptr;
     Uv* uv = nullptr;
