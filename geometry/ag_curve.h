@@ -357,6 +357,8 @@ int ag_crv_bs_compatible(AG_CURVE* crv, double tol);
 
 /* ---- Coordinates and planes --------------------------------------------------------------- */
 
+/* The same on every spline of the curve, all or none: crv / 0, or null /
+ * -1 when memory runs out (the curve as it was). */
 AG_CURVE* ag_crv_add_coord(AG_CURVE* crv, double value);
 int ag_crv_drop_coord(AG_CURVE* crv, int k);
 int ag_crv_plane_normal(AG_CURVE* crv, double* N);

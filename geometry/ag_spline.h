@@ -239,6 +239,8 @@ int ag_bs_extend_to_pt(AG_SPLINE* bs, const double* X, int end);
 AG_SPLINE* ag_bs_join(AG_SPLINE* a, AG_SPLINE** pb);
 int ag_bs_join_form(AG_SPLINE* a, AG_SPLINE** pb);
 int ag_bs_join_if_continuous(AG_SPLINE* a, AG_SPLINE** pb);
+/* Weights of 1 on a polynomial spline: 1 made, 0 already rational (or no
+ * spline), -1 when memory runs out (the spline unchanged). */
 int ag_bs_make_rational(AG_SPLINE* bs);
 void ag_bez_blend_start(AG_SPLINE* bs, double x);
 void ag_bez_blend_end(AG_SPLINE* bs, double x);

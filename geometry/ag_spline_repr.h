@@ -46,6 +46,9 @@ int ag_bs_raise_degree_to(AG_SPLINE* bs, int degree);
 int ag_bs_raise_degree_bezier(AG_SPLINE* bs);
 int ag_bs_set_ctype(AG_SPLINE* bs);
 int ag_bs_normalize_weights(AG_SPLINE* bs);
+/* One coordinate more (holding value, after the others) or coordinate k
+ * dropped: bs / 0, or null / -1 when memory runs out (the spline as it
+ * was). */
 AG_SPLINE* ag_bs_add_coord(AG_SPLINE* bs, double value);
 int ag_bs_drop_coord(AG_SPLINE* bs, int k);
 int ag_bs_make_compatible(AG_SPLINE* a, double ta, AG_SPLINE* b, double tb);
@@ -53,6 +56,9 @@ int ag_bs_make_compatible_tol(AG_SPLINE* a, AG_SPLINE* b);
 int ag_bs_merge_knots(AG_SPLINE* a, AG_SPLINE* b, double tol);
 int ag_bs_match_mult(AG_SPLINE* a, AG_SPLINE* b, double tol);
 int ag_bs_snap_knots(AG_SPLINE* a, double ta, AG_SPLINE* b, double tb);
+/* The ring's splines given one degree, dimension and rationality and
+ * joined where they meet; s, or null when memory ran out (the ring is then
+ * left part converted, each spline still whole). */
 AG_SPLINE* ag_bs_ring_merge(AG_SPLINE* s);
 
 #ifdef __cplusplus

@@ -183,11 +183,14 @@ int ag_te_cross_v_list(double Y, AG_TEDGE* te, AG_CP_LIST** cross, AG_CP_LIST** 
  * pointer); 1 when it lies within b of c. */
 int ag_bs_cross_u_add(double X, AG_SPLINE* bs, AG_CP_LIST** list, double b, double c, int* status);
 int ag_bs_cross_v_add(double Y, AG_SPLINE* bs, AG_CP_LIST** list, double b, double c, int* status);
-/* The vertex rule at the spline's end vertex on the line. */
+/* The vertex rule at the spline's end vertex on the line; 1 when a value
+ * filed lies within b of c. *status 1 when a value could not be filed
+ * (memory) or the vertex could not be judged (no tangent, or the loop
+ * cannot be walked on past it): the lists are then not whole. */
 int ag_bs_end_cross_u_add(double x, AG_SPLINE* bs, AG_TEDGE* te, AG_CP_LIST** cross, AG_CP_LIST** touch, double b,
-                          double c);
+                          double c, int* status);
 int ag_bs_end_cross_v_add(double y, AG_SPLINE* bs, AG_TEDGE* te, AG_CP_LIST** cross, AG_CP_LIST** touch, double b,
-                          double c);
+                          double c, int* status);
 /* Values below (above) the surface's range in direction 0 (u) or 1 (v)
  * moved to its low (high) end; the number changed. */
 int ag_bnd_clamp_params(AG_CP_LIST* list, AG_BOUNDARY* bnd, int direction);

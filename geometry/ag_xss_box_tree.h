@@ -57,7 +57,9 @@ void ag_box_tree_mark(AG_XSS_BOX_NODE* a, AG_XSS_BOX_NODE* b, double tol);
 void ag_box_tree_unmark(AG_XSS_BOX_NODE* root);
 void ag_box_tree_union(AG_XSS_BOX_NODE* root);
 void ag_box_tree_pair(AG_XSS_BOX_NODE* p, AG_XSS_BOX_NODE* q, double tol, int* err);
-void ag_box_tree_mirror_pairs(AG_XSS_BOX_NODE* treeA);
+/* Every leaf pair of treeA filed under its partner too: 0, or -1 when a
+ * record cannot be had (some then missing from the partners' lists). */
+int ag_box_tree_mirror_pairs(AG_XSS_BOX_NODE* treeA);
 void ag_box_tree_sort_pairs(AG_XSS_BOX_NODE* root);
 /* Merge sort of a pair list by the partners' corners (v, then u). */
 AG_LEAF_PAIR* ag_leaf_pair_sort(AG_LEAF_PAIR* list);

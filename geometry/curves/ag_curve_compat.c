@@ -13,10 +13,8 @@ static int same_degree_and_weights(AG_SPLINE* a, AG_SPLINE* b)
         return 1;
     if (b->degree < a->degree && ag_bs_raise_degree_to(b, a->degree) != 0)
         return 1;
-    if (a->rat || b->rat) {
-        ag_bs_make_rational(a);
-        ag_bs_make_rational(b);
-    }
+    if ((a->rat || b->rat) && (ag_bs_make_rational(a) < 0 || ag_bs_make_rational(b) < 0))
+        return 1;
     return 0;
 }
 

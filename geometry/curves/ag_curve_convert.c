@@ -54,12 +54,10 @@ AG_SPLINE* ag_crv_to_bs(AG_CURVE* crv)
     }
     q = copy->bs0;
     for (int i = 0; i < copy->nbs; ++i, q = q->next)
-        ag_bs_raise_degree_to(q, degree);
-    if (rational) {
-        q = copy->bs0;
-        for (int i = 0; i < copy->nbs; ++i, q = q->next)
-            ag_bs_make_rational(q);
-    }
+        if (ag_bs_raise_degree_to(q, degree) != 0 || (rational && ag_bs_make_rational(q) < 0)) {
+            ag_free(&copy);
+            return NULL;
+        }
     ag_crv_join_splines(ag_knot(crv->bs0->node0), copy);
     AG_SPLINE* bs = copy->bs0;
     copy->bs0 = copy->bs = NULL;

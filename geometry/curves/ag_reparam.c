@@ -158,9 +158,10 @@ int ag_bs_mobius_unit(double x, AG_SPLINE* bs)
     if (!bs || !bs->node0)
         return 0;
     int rat = bs->rat, dim = bs->dim, p = bs->degree;
-    if (!rat)
-        ag_bs_make_rational(bs);
-    else if (rat == -1)
+    if (!rat) {
+        if (ag_bs_make_rational(bs) < 0)
+            return 0;
+    } else if (rat == -1)
         ag_bs_to_nonhomogeneous(bs);
     const double* prev = bs->node0->t;
     for (AG_CNODE* q = bs->node0->next; q && q != bs->noden; q = q->next) {

@@ -155,8 +155,8 @@ int ag_bs_make_compatible(AG_SPLINE* a, double ta, AG_SPLINE* b, double tb)
             ag_bs_normalize_weights(a);
         if (b->rat)
             ag_bs_normalize_weights(b);
-        ag_bs_make_rational(a);
-        ag_bs_make_rational(b);
+        if (ag_bs_make_rational(a) < 0 || ag_bs_make_rational(b) < 0)
+            return 1;
         ag_bs_set_end_weights(a, 1.0, 1.0);
         ag_bs_set_end_weights(b, 1.0, 1.0);
     }
@@ -203,10 +203,12 @@ AG_SPLINE* ag_bs_ring_merge(AG_SPLINE* s)
         bs = s;
         do {
             while (bs->dim < dim)
-                ag_bs_add_coord(bs, 0.0);
-            ag_bs_raise_degree_to(bs, degree);
-            if (rat)
-                ag_bs_make_rational(ag_bs_to_nonhomogeneous(bs));
+                if (!ag_bs_add_coord(bs, 0.0))
+                    return NULL;
+            if (ag_bs_raise_degree_to(bs, degree) != 0)
+                return NULL;
+            if (rat && ag_bs_make_rational(ag_bs_to_nonhomogeneous(bs)) < 0)
+                return NULL;
             bs = bs->next;
         } while (bs != s);
     }
@@ -214,7 +216,7 @@ AG_SPLINE* ag_bs_ring_merge(AG_SPLINE* s)
         ag_bs_set_start_param(ag_knot(bs->prev->noden), bs);
     double* e = ag_alloc_dbl(2 * dim);
     if (!e)
-        return s;
+        return NULL;
     for (bs = s; bs->next != s;) {
         AG_SPLINE* succ = bs->next;
         ag_bs_end_pt(bs, 1, e);

@@ -456,14 +456,19 @@ int ag_bs_make_rational(AG_SPLINE* bs)
 {
     if (!bs || bs->rat)
         return 0;
-    int dim = bs->dim;
-    for (AG_CNODE* q = bs->node0; q; q = q->next) {
+    int dim = bs->dim, count = 0, c = 0;
+    double** pts = ag_bs_fresh_points(bs, dim + 1, &count);
+    if (!pts)
+        return -1;
+    for (AG_CNODE* q = bs->node0; q && c < count; q = q->next, ++c) {
         double* old = q->Pw;
-        ag_cnode_set_cv(q, dim + 1, NULL);
+        q->Pw = pts[c];
+        pts[c] = NULL;
         ag_v_copy(old, q->Pw, dim);
         q->Pw[dim] = 1.0;
         ag_free_dbl(&old, dim);
     }
+    ag_bs_fresh_points_free(&pts, count, dim + 1);
     bs->rat = 1;
     ag_attr_clear(&bs->attributes);
     return 1;

@@ -118,9 +118,9 @@ int ag_bs_transform(void* ob, double** rows)
     double a = rows[dim][dim];
     if (!projective && a == 0.0)
         return -1;
+    if (projective && !bs->rat && ag_bs_make_rational(bs) < 0)
+        return -1;
     ag_attr_clear(&bs->attributes);
-    if (projective && !bs->rat)
-        ag_bs_make_rational(bs);
     int was_nonhom = bs->rat == 1;
     if (was_nonhom)
         ag_bs_to_homogeneous(bs);

@@ -58,4 +58,11 @@ int ag_bs_eval_span(double t, int n, AG_SPLINE* bs, double** values);
  * the box marked empty) when the curve has a pole. */
 AG_BOX* ag_bs_box_signed_weights(AG_SPLINE* bs);
 
+/* Fresh control point arrays of n doubles for every node of bs (*count of
+ * them), all made before any point is changed so that a refusal can leave
+ * the spline as it was; null when memory runs out. The arrays not handed
+ * to nodes are freed with ag_bs_fresh_points_free. */
+double** ag_bs_fresh_points(const AG_SPLINE* bs, int n, int* count);
+void ag_bs_fresh_points_free(double*** ppts, int count, int n);
+
 #endif

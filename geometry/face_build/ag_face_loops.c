@@ -412,7 +412,10 @@ static AG_BOUNDARY* loop_of_uv(AG_FACE* face, AG_CURVE* uv, int reversed, double
     if (!c)
         return NULL;
     while (ag_crv_dim(c) > 2)
-        ag_crv_drop_coord(c, ag_crv_dim(c) - 1);
+        if (ag_crv_drop_coord(c, ag_crv_dim(c) - 1) != 0) {
+            ag_free(&c);
+            return NULL;
+        }
     if (reversed)
         ag_crv_reverse(c);
     int st = 0;

@@ -15,6 +15,7 @@
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_iso.h"
 #include "geometry/ag_xff.h"
+#include "geometry/ag_xff_driver.h"
 
 #define TEN_EPS 2.220446049250313e-15
 #define SQRT_EPS 1.4901161193847656e-08
@@ -36,18 +37,24 @@ int ag_cone_gen_to_plane(const AG_CONE_DATA* cone, const AG_PLANE_DATA* pln, con
 }
 
 /* The iso-curve of the cone that is its larger end circle, along the
- * circular direction (u when udir). */
-static AG_CURVE* end_circle(AG_SURFACE* srf, const AG_CONE_DATA* cone, int udir)
+ * circular direction (u when udir); null with the error through the hook
+ * when an iso-curve cannot be made or neither end is that circle. */
+static AG_CURVE* end_circle(AG_SURFACE* srf, const AG_CONE_DATA* cone, int udir, int* err)
 {
     double u[2], v[2];
     ag_srf_domain(srf, u, v);
     for (int end = 0; end < 2; ++end) {
         AG_CURVE* c = udir ? ag_srf_iso_crv_v(v[end], srf, NULL) : ag_srf_iso_crv_u(u[end], srf, NULL);
+        if (!c) {
+            ag_call_error_fn(6896, 1, 904, 2, err);
+            return NULL;
+        }
         double P[3];
         if (c && ag_crv_end_pt(c, 0, P) == 0 && fabs(ag_v_dot_diff(P, cone->centre1, cone->axis, 3)) < ag_tol.dist)
             return c;
         ag_free(&c);
     }
+    ag_call_error_fn(AG_XFF_ERR_UNFITTED, 4, 904, 2, err);
     return NULL;
 }
 
@@ -136,10 +143,15 @@ static void cone_edge(const AG_XFF_VTX* V, const AG_XFF_VTX* W, double angle, co
     (void)sec;
     const cone_walk* cw = ctx;
     const AG_XFF_CONE_SECTION* cs = cw->cs;
+    if (*cs->err)
+        return;
+    /* An arc of the answer that cannot be made ends the pair. */
     AG_CURVE* circle = cw->circle;
     AG_CURVE* crv = ag_cone_plane_conic_crv(V, W, cs, circle);
-    if (!crv)
+    if (!crv) {
+        ag_call_error_fn(6896, 1, 904, 2, cs->err);
         return;
+    }
     double dom[2];
     ag_crv_get_domain(crv, dom);
     AG_CURVE* pcA = cs->kind == 2 ? ag_crv_line_params(dom[0], dom[1], V->uvA, W->uvA, 2)
@@ -151,10 +163,13 @@ static void cone_edge(const AG_XFF_VTX* V, const AG_XFF_VTX* W, double angle, co
         ag_free(&crv);
         ag_free(&pcA);
         ag_free(&pcB);
+        if (!*cs->err)
+            ag_call_error_fn(AG_XFF_ERR_UNFITTED, 4, 904, 2, cs->err);
         return;
     }
     AG_XFF_EDGE e = {crv, pcA, pcB, 0.0, cs->ftol, 0.0, pe_tolB, 0};
-    ag_xff_edge_add(&e, V, W, &ag_xff_transversal, cs->ringA, cs->ringB);
+    if (!ag_xff_edge_add(&e, V, W, &ag_xff_transversal, cs->ringA, cs->ringB))
+        ag_call_error_fn(6896, 1, 904, 2, cs->err);
 }
 
 void ag_xff_cone_plane_conics(const AG_XFF_CONE_SECTION* cs)
@@ -165,7 +180,7 @@ void ag_xff_cone_plane_conics(const AG_XFF_CONE_SECTION* cs)
     AG_XFF_SECTION sec = {{0}, {0}, {0}, {0}, SQRT_EPS};
     ag_v_copy(cs->P4, sec.C, 3);
     ag_xff_section_normal(pair, cs->pln->normal, 1, &sec);
-    AG_CURVE* circle = end_circle(pair->faceA->srf, cs->cone, cs->udir);
+    AG_CURVE* circle = end_circle(pair->faceA->srf, cs->cone, cs->udir, cs->err);
     if (!circle)
         return;
     const cone_walk cw = {cs, circle};

@@ -18,19 +18,22 @@ typedef struct {
     int seam; /* v stands in for a seam crossing */
 } xff_cut;
 
-/* The feet of P on both surfaces. */
-static void pt_feet(const double* P, const AG_XFF_PAIR* pair, double* uvA, double* uvB)
+/* The feet of P on both surfaces: 0, or -1 when a search found none or
+ * could not run (memory): an edge placed from it would be misplaced. */
+static int pt_feet(const double* P, const AG_XFF_PAIR* pair, double* uvA, double* uvB)
 {
     int status = 0;
-    ag_srf_closest_param(pair->faceA->srf, P, uvA, &status);
-    ag_srf_closest_param(pair->faceB->srf, P, uvB, &status);
+    if (ag_srf_closest_param(pair->faceA->srf, P, uvA, &status) <= 0)
+        return -1;
+    return ag_srf_closest_param(pair->faceB->srf, P, uvB, &status) <= 0 ? -1 : 0;
 }
 
-/* The point of crv at t and its feet on both surfaces. */
-static void feet(AG_CURVE* crv, double t, const AG_XFF_PAIR* pair, double* P, double* uvA, double* uvB)
+/* The point of crv at t and its feet on both surfaces; 0 or -1 as above. */
+static int feet(AG_CURVE* crv, double t, const AG_XFF_PAIR* pair, double* P, double* uvA, double* uvB)
 {
-    ag_eval_pt(t, crv, P);
-    pt_feet(P, pair, uvA, uvB);
+    if (ag_eval_pt(t, crv, P) < 0)
+        return -1;
+    return pt_feet(P, pair, uvA, uvB);
 }
 
 /* How near a curve must pass a vertex to end at it. */
@@ -47,11 +50,13 @@ static void stand_in(int* count, const double* P, const double* uvA, const doubl
     out->uvB[0] = uvB[0], out->uvB[1] = uvB[1];
 }
 
-/* 1 when crv's tangent at t runs against N_B x N_A (unflipped normals). */
+/* 1 when crv's tangent at t runs against N_B x N_A (unflipped normals);
+ * -1 when the feet cannot be had. */
 static int runs_against(AG_CURVE* crv, double t, const AG_XFF_PAIR* pair)
 {
     double P[3], uvA[2], uvB[2], NA[3], NB[3], D[3], T[3];
-    feet(crv, t, pair, P, uvA, uvB);
+    if (feet(crv, t, pair, P, uvA, uvB) != 0)
+        return -1;
     if (!ag_srf_unit_normal(uvA[0], uvA[1], pair->faceA->srf, 0, NA) ||
         !ag_srf_unit_normal(uvB[0], uvB[1], pair->faceB->srf, 0, NB) || ag_crv_eval_tan_signed(0, t, crv, T) < 0)
         return 0;
@@ -67,14 +72,16 @@ static int runs_against(AG_CURVE* crv, double t, const AG_XFF_PAIR* pair)
 static void refuse(int detail, int* err) { ag_call_error_fn(AG_XFF_ERR_UNFITTED, detail, MODULE, LEVEL, err); }
 
 /* The end vertex of a piece with its (u, v) on the seam sides of the
- * piece's inside, which lies at parameter inner. */
-static void end_vertex(AG_CURVE* crv, double inner, const AG_XFF_PAIR* pair, const AG_XFF_VTX* v, AG_XFF_VTX* out)
+ * stretch's inside, which lies at parameter inner; 0 or -1 as feet. */
+static int end_vertex(AG_CURVE* crv, double inner, const AG_XFF_PAIR* pair, const AG_XFF_VTX* v, AG_XFF_VTX* out)
 {
     double P[3], uvA[2], uvB[2];
     *out = *v;
-    feet(crv, inner, pair, P, uvA, uvB);
+    if (feet(crv, inner, pair, P, uvA, uvB) != 0)
+        return -1;
     ag_srf_uv_seam_side(pair->faceA->srf, uvA, out->uvA);
     ag_srf_uv_seam_side(pair->faceB->srf, uvB, out->uvB);
+    return 0;
 }
 
 /* One piece [a, b] of crv when its middle lies in both faces; err set
@@ -83,23 +90,35 @@ static void add_piece(int* count, const AG_XFF_PAIR* pair, AG_CURVE* crv, const 
                       AG_TEDL** ringA, AG_TEDL** ringB, int* err)
 {
     double P[3], uvA[2], uvB[2];
-    feet(crv, 0.5 * (a->t + b->t), pair, P, uvA, uvB);
+    if (feet(crv, 0.5 * (a->t + b->t), pair, P, uvA, uvB) != 0) {
+        refuse(3, err);
+        return;
+    }
     if (!ag_xff_face_uv_inside(pair->faceA, uvA, 0, err) || *err || !ag_xff_face_uv_inside(pair->faceB, uvB, 0, err) ||
         *err)
         return;
     AG_XFF_VTX sa, sb;
     if (!a->v) {
-        feet(crv, a->t, pair, P, uvA, uvB);
+        if (feet(crv, a->t, pair, P, uvA, uvB) != 0) {
+            refuse(3, err);
+            return;
+        }
         stand_in(count, P, uvA, uvB, &sa);
     }
     if (!b->v) {
-        feet(crv, b->t, pair, P, uvA, uvB);
+        if (feet(crv, b->t, pair, P, uvA, uvB) != 0) {
+            refuse(3, err);
+            return;
+        }
         stand_in(count, P, uvA, uvB, &sb);
     }
     const double step = 1e-3 * (b->t - a->t);
     AG_XFF_VTX ea, eb;
-    end_vertex(crv, a->t + step, pair, a->v ? a->v : &sa, &ea);
-    end_vertex(crv, b->t - step, pair, b->v ? b->v : &sb, &eb);
+    if (end_vertex(crv, a->t + step, pair, a->v ? a->v : &sa, &ea) != 0 ||
+        end_vertex(crv, b->t - step, pair, b->v ? b->v : &sb, &eb) != 0) {
+        refuse(3, err);
+        return;
+    }
     const AG_XFF_VTX* V = &ea;
     const AG_XFF_VTX* W = &eb;
     AG_CURVE* piece = ag_xff_crv_piece(crv, a->t, b->t);
@@ -109,7 +128,13 @@ static void add_piece(int* count, const AG_XFF_PAIR* pair, AG_CURVE* crv, const 
     }
     /* A piece runs along N_B x N_A of the surfaces themselves; the faces'
      * flipnorm is applied to the whole pair afterwards. */
-    if (runs_against(crv, 0.5 * (a->t + b->t), pair)) {
+    const int against = runs_against(crv, 0.5 * (a->t + b->t), pair);
+    if (against < 0) {
+        ag_free(&piece);
+        refuse(3, err);
+        return;
+    }
+    if (against) {
         ag_crv_reverse(piece);
         V = &eb;
         W = &ea;
@@ -157,7 +182,10 @@ static int seam_cuts(int* count, const AG_XFF_PAIR* pair, AG_CURVE* crv, xff_cut
         }
         for (int i = 0; i < k; ++i, ++n) {
             double P[3], uvA[2], uvB[2];
-            feet(crv, ts[i], pair, P, uvA, uvB);
+            if (feet(crv, ts[i], pair, P, uvA, uvB) != 0) {
+                refuse(1, err);
+                return -1;
+            }
             stand_in(count, P, uvA, uvB, &verts[n]);
             cuts[n] = (xff_cut){ts[i], &verts[n], 1};
         }
@@ -224,7 +252,10 @@ static int touches_make(int* count, const AG_XFF_PAIR* pair, const AG_CP_LIST* p
                 tp->at[i] = v;
         if (!tp->at[i]) {
             double uvA[2], uvB[2];
-            pt_feet(cp->P, pair, uvA, uvB);
+            if (pt_feet(cp->P, pair, uvA, uvB) != 0) {
+                touches_free(tp);
+                return -1;
+            }
             stand_in(count, cp->P, uvA, uvB, &tp->own[i]);
             tp->own[i].tan = 1; /* the surfaces touch there */
             tp->at[i] = &tp->own[i];

@@ -469,9 +469,7 @@ AG_SPLINE* ag_bs_combine(AG_SPLINE* A, AG_SPLINE* B, int type, ag_cv_combine_fn 
             result = cA;
             cA = NULL;
         }
-    } else if (ok) {
-        ag_bs_make_rational(cA);
-        ag_bs_make_rational(cB);
+    } else if (ok && ag_bs_make_rational(cA) >= 0 && ag_bs_make_rational(cB) >= 0) {
         ag_bs_to_homogeneous(cA);
         ag_bs_to_homogeneous(cB);
         if (ag_bs_match_mult(cA, cB, AG_PARAM_TOL) == 0 && n_cvs(cA) == n_cvs(cB))

@@ -198,8 +198,7 @@ static AG_SPLINE* quotient_rule(AG_SPLINE* H, AG_SPLINE* D, int dim)
         int degree = num->degree > W2->degree ? num->degree : W2->degree;
         if (ag_bs_raise_degree_to(num, degree) == 0 && ag_bs_raise_degree_to(W2, degree) == 0 &&
             ag_bs_merge_knots(num, W2, AG_PARAM_TOL) == 0 && ag_bs_match_mult(num, W2, AG_PARAM_TOL) == 0 &&
-            num->spans == W2->spans) {
-            ag_bs_make_rational(num);
+            num->spans == W2->spans && ag_bs_make_rational(num) >= 0) {
             AG_CNODE* w = W2->node0;
             for (AG_CNODE* q = num->node0; q && w; q = q->next, w = w->next)
                 q->Pw[dim] = w->Pw[0];

@@ -289,8 +289,8 @@ int ag_crv2d_interior_pt(AG_CURVE* crv, double* pt)
     AG_SURFACE* srf = ag_srf_build(1, 1, uk, 1, 1, vk, 0, 0, P, 3, 0, &err);
     AG_FACE* face = srf ? ag_face_new(NULL, NULL, NULL, srf, 0, 0, ag_srf_boundary(srf, 1)) : NULL;
     AG_CURVE* c3 = ag_copy(crv);
-    if (c3)
-        ag_crv_add_coord(c3, 0.0);
+    if (c3 && !ag_crv_add_coord(c3, 0.0))
+        ag_free(&c3);
     int result = 2;
     int made = 0, seams = 0;
     if (face && c3 && ag_face_split_by_crv(face, c3, crv, 1, fmin(dx, dy) / 1000.0, 0, &made, &seams, &err) >= 0 &&

@@ -40,15 +40,21 @@ static int boxes_overlap(void* a, void* b, int dim, double slack)
 
 /* ---- The intersection point lists ------------------------------------------------------ */
 
-static AG_XCC_HEADER* intersect(AG_CURVE* a, AG_CURVE* b, double eps)
+/* The crossings of a and b; null with *err 1 when the header cannot be
+ * made or the intersection fails (its crossings are then unknown). */
+static AG_XCC_HEADER* intersect(AG_CURVE* a, AG_CURVE* b, double eps, int* err)
 {
     AG_XCC_HEADER* hdr = ag_xcc_header_new(a, b, eps, NULL);
-    if (!hdr)
+    if (!hdr) {
+        *err = 1;
         return NULL;
+    }
     int status = 0;
     ag_xcc_intersect(hdr, &status);
-    if (status != 0)
+    if (status != 0) {
         ag_xcc_header_free(&hdr);
+        *err = 1;
+    }
     return hdr;
 }
 
@@ -309,7 +315,8 @@ typedef struct TRIM_CTX {
 
 /* The record of one intersection point appended to *ring; dropped when a
  * search or map fails. */
-static void record_from_pt(const TRIM_CTX* c, const AG_CCXD* x, int from2d, AG_TRIMPT** ring)
+/* The record of one crossing into *ring; *err 1 when it cannot be had. */
+static void record_from_pt(const TRIM_CTX* c, const AG_CCXD* x, int from2d, AG_TRIMPT** ring, int* err)
 {
     double t, pt, te_t, pe_t, d2, d3;
     double P[3] = {0, 0, 0}, uv[3] = {0, 0, 0}, te_P[3] = {0, 0, 0}, pe_uv[3] = {0, 0, 0};
@@ -380,17 +387,18 @@ static void record_from_pt(const TRIM_CTX* c, const AG_CCXD* x, int from2d, AG_T
                 return;
         }
     }
-    ag_trimpt_new(ring, c->face, c->te, t, P, pt, uv, te_t, te_P, pe_t, pe_uv, tw_t, tw_uv, d3, d2, x->from, x->to,
-                  from2d);
+    if (!ag_trimpt_new(ring, c->face, c->te, t, P, pt, uv, te_t, te_P, pe_t, pe_uv, tw_t, tw_uv, d3, d2, x->from,
+                       x->to, from2d))
+        *err = 1;
 }
 
-static AG_TRIMPT* records_of(const TRIM_CTX* c, AG_XCC_HEADER* hdr, int from2d)
+static AG_TRIMPT* records_of(const TRIM_CTX* c, AG_XCC_HEADER* hdr, int from2d, int* err)
 {
     AG_TRIMPT* ring = NULL;
     if (hdr && hdr->ccxd0) {
         AG_CCXD* x = hdr->ccxd0;
         do {
-            record_from_pt(c, x, from2d, &ring);
+            record_from_pt(c, x, from2d, &ring, err);
             x = x->next;
         } while (x != hdr->ccxd0);
     }
@@ -424,7 +432,7 @@ static int seam_side(const TRIM_CTX* c)
 
 /* An edge along a collapsed side of the surface: the curve's meeting with
  * the pole, when the parameter-space intersection gives nothing. */
-static AG_TRIMPT* pole_crossing(const TRIM_CTX* c, AG_XCC_HEADER** hdr2)
+static AG_TRIMPT* pole_crossing(const TRIM_CTX* c, AG_XCC_HEADER** hdr2, int* err)
 {
     double pd[2];
     if (ag_crv_domain(c->te->pedge, pd) != 0)
@@ -439,7 +447,7 @@ static AG_TRIMPT* pole_crossing(const TRIM_CTX* c, AG_XCC_HEADER** hdr2)
         const double* D = c->srf->poleu ? Su : Sv;
         double len = sqrt(D[0] * D[0] + D[1] * D[1] + D[2] * D[2]);
         if (len >= SQRT_EPS) {
-            *hdr2 = intersect(c->pcrv, c->te->pedge, fmax(c->tol / len, SQRT_EPS));
+            *hdr2 = intersect(c->pcrv, c->te->pedge, fmax(c->tol / len, SQRT_EPS), err);
             if (*hdr2 && !(*hdr2)->ccxd0)
                 ag_xcc_header_free(hdr2);
         }
@@ -472,13 +480,15 @@ static AG_TRIMPT* pole_crossing(const TRIM_CTX* c, AG_XCC_HEADER** hdr2)
     }
     AG_TRIMPT* ring = NULL;
     const double unset2[2] = {AG_TRIMPT_UNSET, AG_TRIMPT_UNSET};
-    ag_trimpt_new(&ring, c->face, c->te, t, P, pt, uv, AG_TRIMPT_UNSET, Sm, m, uvm, AG_TRIMPT_UNSET, unset2, d3,
-                  dist(uv, uvm, 2), 1, 1, 0);
+    if (!ag_trimpt_new(&ring, c->face, c->te, t, P, pt, uv, AG_TRIMPT_UNSET, Sm, m, uvm, AG_TRIMPT_UNSET, unset2, d3,
+                       dist(uv, uvm, 2), 1, 1, 0))
+        *err = 1;
     return ring;
 }
 
-AG_TRIMPT* ag_te_trim_crossings(AG_CURVE* pcrv, AG_CURVE* crv3, AG_TEDGE* te, double tol)
+AG_TRIMPT* ag_te_trim_crossings(AG_CURVE* pcrv, AG_CURVE* crv3, AG_TEDGE* te, double tol, int* err)
 {
+    *err = 0;
     if ((!pcrv && !crv3) || !te || !te->pedge || !te->owner || !te->owner->owner || !te->owner->owner->srf)
         return NULL;
     TRIM_CTX c = {pcrv, crv3, te, ag_te_edge(te), te->owner->owner, te->owner->owner->srf, tol};
@@ -494,27 +504,47 @@ AG_TRIMPT* ag_te_trim_crossings(AG_CURVE* pcrv, AG_CURVE* crv3, AG_TEDGE* te, do
     AG_XCC_HEADER* hdr2 = NULL;
     double eps3 = fmax(te->e_tol + tol, MIN_XTOL);
     if (crv3 && c.edge)
-        hdr3 = intersect(crv3, c.edge, eps3);
+        hdr3 = intersect(crv3, c.edge, eps3, err);
     if (pcrv && c.edge) {
         int flat = 0;
         double eps2 = hdr3 ? SQRT_EPS : ag_pcrv_param_tol(pcrv, c.srf, tol, &flat);
-        hdr2 = intersect(pcrv, te->pedge, eps2);
+        hdr2 = intersect(pcrv, te->pedge, eps2, err);
     }
     if (!c.edge) {
-        AG_TRIMPT* pole = pole_crossing(&c, &hdr2);
-        if (pole)
-            return pole;
-        if (!hdr2)
+        AG_TRIMPT* pole = pole_crossing(&c, &hdr2, err);
+        if (*err) {
+            ag_trimpt_ring_free(&pole);
+            ag_xcc_header_free(&hdr2);
+            ag_xcc_header_free(&hdr3);
             return NULL;
+        }
+        if (pole) {
+            ag_xcc_header_free(&hdr3);
+            return pole;
+        }
+        if (!hdr2) {
+            ag_xcc_header_free(&hdr3);
+            return NULL;
+        }
+    }
+    if (*err) {
+        ag_xcc_header_free(&hdr3);
+        ag_xcc_header_free(&hdr2);
+        return NULL;
     }
     if (hdr3)
         clean(hdr3, seam_side(&c));
     if (hdr2)
         clean(hdr2, 0);
-    AG_TRIMPT* r3 = records_of(&c, hdr3, 0);
-    AG_TRIMPT* r2 = records_of(&c, hdr2, 1);
+    AG_TRIMPT* r3 = records_of(&c, hdr3, 0, err);
+    AG_TRIMPT* r2 = records_of(&c, hdr2, 1, err);
     double list_eps = hdr3 ? hdr3->eps : eps3;
     ag_xcc_header_free(&hdr3);
     ag_xcc_header_free(&hdr2);
+    if (*err) {
+        ag_trimpt_ring_free(&r3);
+        ag_trimpt_ring_free(&r2);
+        return NULL;
+    }
     return ag_trimpt_rings_combine(&r2, &r3, pcrv, c.srf, list_eps);
 }

@@ -73,7 +73,8 @@ void ag_trimpt_merge(AG_TRIMPT** add, AG_TRIMPT** acc, AG_CURVE* pcrv, AG_SURFAC
  * (1) or outside (-1) the face by sampling the pcurve between them (nearer
  * the curve's own start or end records first); writes R->after and
  * R->next->before. 0; -2 when some stretch stayed undecided (marked -1);
- * -1 for a null ring or a ring of one. */
+ * -1 for a null ring or a ring of one; -3 when a sample point or its test
+ * failed (the ring then only partly classified). */
 int ag_trimpt_classify(AG_TRIMPT* ring, AG_CURVE* pcrv, AG_FACE* face);
 /* Sets the record exactly onto its tedge's start or end (3D edge, pedge
  * and twin's pedge data) when its parameters match one within 1e-9 or its
@@ -105,8 +106,10 @@ AG_TRIMPT* ag_trimpt_rings_combine(AG_TRIMPT** r2, AG_TRIMPT** r3, AG_CURVE* pcr
  * curve's own ends also from the 3D one. Null when there is no crossing,
  * both curves are null, the tedge lacks a pedge, boundary, face or
  * surface, or the boxes are apart. An edge on a collapsed side of the
- * surface meets the curve where the curve passes its pole. */
-AG_TRIMPT* ag_te_trim_crossings(AG_CURVE* pcrv, AG_CURVE* crv3, AG_TEDGE* te, double tol);
+ * surface meets the curve where the curve passes its pole. Null with *err
+ * 1 when an intersection fails or a record cannot be had (memory): the
+ * crossings are then not known. */
+AG_TRIMPT* ag_te_trim_crossings(AG_CURVE* pcrv, AG_CURVE* crv3, AG_TEDGE* te, double tol, int* err);
 
 #ifdef __cplusplus
 }

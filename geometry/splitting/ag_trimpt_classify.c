@@ -9,16 +9,18 @@
 
 #define SAME_END 1e-9
 
-/* 1 inside, -1 outside, 0 when the pcurve's point at t is on the boundary
- * or cannot be decided. */
+/* 1 inside, -1 outside, 0 when the pcurve's point at t is on the boundary,
+ * 2 when the point or its test failed. */
 static int side_at(double t, AG_CURVE* pcrv, AG_FACE* face)
 {
     double uv[3] = {0, 0, 0};
     if (ag_crv_pt_at(pcrv, t, uv) != 0)
-        return 0;
+        return 2;
     int err = 0;
     int in = ag_face_pt_in(face, uv[0], uv[1], &err);
-    if (err || in < 0)
+    if (err)
+        return 2;
+    if (in < 0)
         return 0;
     return in ? 1 : -1;
 }
@@ -41,6 +43,8 @@ int ag_trimpt_classify(AG_TRIMPT* ring, AG_CURVE* pcrv, AG_FACE* face)
         int side = 0;
         for (int k = 0; k < 3 && !side; ++k)
             side = side_at(w[k] * r->pt + (1.0 - w[k]) * n->pt, pcrv, face);
+        if (side == 2)
+            return -3;
         if (!side) {
             side = -1;
             result = -2;

@@ -42,7 +42,14 @@ AG_TRIMPT* ag_x_crv_face_crossings(AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, 
         AG_TEDGE* te = b->te0;
         if (te)
             do {
-                AG_TRIMPT* one = ag_te_trim_crossings(uv, crv3, te, tol);
+                int cross_err = 0;
+                AG_TRIMPT* one = ag_te_trim_crossings(uv, crv3, te, tol, &cross_err);
+                if (cross_err) {
+                    /* An edge whose crossings are not known would leave
+                     * the stretches misclassified. */
+                    ag_trimpt_ring_free(&ring);
+                    return NULL;
+                }
                 ag_trimpt_merge(&one, &ring, uv, face->srf, tol);
                 te = te->next;
             } while (te != b->te0);
@@ -71,7 +78,9 @@ AG_TRIMPT* ag_x_crv_face_crossings(AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, 
         ag_trimpt_ring_free(&ring);
         return NULL;
     }
-    ag_trimpt_classify(ring, uv, face);
+    /* A stretch that could not be tested would be taken as outside. */
+    if (ag_trimpt_classify(ring, uv, face) == -3)
+        ag_trimpt_ring_free(&ring);
     return ring;
 }
 
@@ -346,10 +355,19 @@ AG_TEDL* ag_x_uv_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, double tol, int* e
         return NULL;
     }
     AG_CURVE* uvc = ag_crv_copy(uv, NULL);
-    AG_TRIMPT* ring = uvc ? ag_x_crv_face_crossings(face, uvc, NULL, tol) : NULL;
     AG_CURVE* lifted = uvc ? ag_crv_copy(uvc, NULL) : NULL;
-    if (lifted)
-        ag_crv_add_coord(lifted, 0.0);
+    if (!lifted || !ag_crv_add_coord(lifted, 0.0)) {
+        if (err)
+            *err = 1;
+        if (uvc)
+            ag_free(&uvc);
+        if (lifted)
+            ag_free(&lifted);
+        return NULL;
+    }
+    AG_TRIMPT* ring = ag_x_crv_face_crossings(face, uvc, NULL, tol);
+    if (!ring && err)
+        *err = 1; /* the curve's own ends are always there: out of memory */
     return ag_x_crossings_to_pieces(&ring, face, &uvc, &lifted, tol, 1, err);
 }
 

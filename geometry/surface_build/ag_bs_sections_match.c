@@ -256,10 +256,11 @@ AG_SPLINE* ag_bs_sections_match(AG_CURVE* crv, double tol, int* err)
         ok = common_breakpoints(ring, n, lengths, tol, s, params, err) == 0;
         AG_SPLINE* c = ring;
         for (int i = 0; ok && i < n; ++i, c = c->next) {
-            if (c->degree < degree)
-                ag_bs_raise_degree_to(c, degree);
-            if (rational && !c->rat)
-                ag_bs_make_rational(c);
+            if ((c->degree < degree && ag_bs_raise_degree_to(c, degree) != 0) ||
+                (rational && ag_bs_make_rational(c) < 0)) {
+                ok = 0;
+                break;
+            }
             ag_bs_reparam(c, 0, L);
             ag_box_invalidate(c);
         }

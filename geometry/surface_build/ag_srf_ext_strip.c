@@ -96,18 +96,19 @@ static AG_SPLINE* cross_direction(AG_SURFACE* srf, int side, AG_SPLINE* boundary
 /* One degree and knot vector for the boundary and the offset curve, both
  * keeping their parametrisation (no end weights normalised), so that the
  * strip's edge runs with the surface's. */
-static void same_structure(AG_SPLINE* a, AG_SPLINE* b)
+static int same_structure(AG_SPLINE* a, AG_SPLINE* b)
 {
-    if (a->degree < b->degree)
-        ag_bs_raise_degree_to(a, b->degree);
-    if (b->degree < a->degree)
-        ag_bs_raise_degree_to(b, a->degree);
-    ag_bs_merge_knots(a, b, 1e-10);
-    ag_bs_match_mult(a, b, 1e-10);
-    if (a->rat && !b->rat)
-        ag_bs_make_rational(b);
-    if (b->rat && !a->rat)
-        ag_bs_make_rational(a);
+    if (a->degree < b->degree && ag_bs_raise_degree_to(a, b->degree) != 0)
+        return -1;
+    if (b->degree < a->degree && ag_bs_raise_degree_to(b, a->degree) != 0)
+        return -1;
+    if (ag_bs_merge_knots(a, b, 1e-10) != 0 || ag_bs_match_mult(a, b, 1e-10) != 0)
+        return -1;
+    if (a->rat && !b->rat && ag_bs_make_rational(b) < 0)
+        return -1;
+    if (b->rat && !a->rat && ag_bs_make_rational(a) < 0)
+        return -1;
+    return 0;
 }
 
 AG_SURFACE* ag_srf_ruled_strip(AG_SURFACE* srf, int side, double len)
@@ -136,8 +137,9 @@ AG_SURFACE* ag_srf_ruled_strip(AG_SURFACE* srf, int side, double len)
         if (offset && offset->rat == -1)
             ag_bs_to_nonhomogeneous(offset);
         if (offset &&
-            (offset->spans != boundary->spans || offset->degree != boundary->degree || offset->rat != boundary->rat))
-            same_structure(boundary, offset);
+            (offset->spans != boundary->spans || offset->degree != boundary->degree || offset->rat != boundary->rat) &&
+            same_structure(boundary, offset) != 0)
+            ag_free(&offset);
         if (offset) {
             ag_box_invalidate(offset);
             if (side == 1)

@@ -217,18 +217,19 @@ AG_XSS_BOX_NODE* ag_box_tree_next_leaf(AG_XSS_BOX_NODE* leaf)
 #define EACH_LEAF(lf, root) for (AG_XSS_BOX_NODE* lf = ag_box_tree_first_leaf(root); lf; lf = ag_box_tree_next_leaf(lf))
 #define EACH_PAIR(lp, first) for (AG_LEAF_PAIR* lp = (first); lp; lp = lp->next == (first) ? NULL : lp->next)
 
-void ag_box_tree_mirror_pairs(AG_XSS_BOX_NODE* treeA)
+int ag_box_tree_mirror_pairs(AG_XSS_BOX_NODE* treeA)
 {
     EACH_LEAF(leaf, treeA)
     EACH_PAIR(lp, leaf->pairs)
     {
         AG_XSS_BOX_NODE* q = lp->partner;
         AG_LEAF_PAIR* m = ag_xss_ring_add(&q->pairs, sizeof(AG_LEAF_PAIR));
-        if (m) {
-            m->partner = leaf;
-            q->pairs = m;
-        }
+        if (!m)
+            return -1;
+        m->partner = leaf;
+        q->pairs = m;
     }
+    return 0;
 }
 
 int ag_snode_cmp_vu(const AG_SNODE* a, const AG_SNODE* b)
@@ -476,6 +477,10 @@ void ag_srf_box_trees(AG_SURFACE* srfA, AG_SURFACE* srfB, int depth_arg, double 
     if (*err)
         return;
     ag_box_tree_sort_pairs(*rootA);
-    ag_box_tree_mirror_pairs(*rootA);
+    /* A pair missing from B's side would hide its crossings from B. */
+    if (ag_box_tree_mirror_pairs(*rootA) != 0) {
+        *err = 1;
+        return;
+    }
     ag_box_tree_sort_pairs(*rootB);
 }

@@ -67,8 +67,12 @@ static int bs_end_cross_add(const iso_line* L, double x, AG_SPLINE* bs, AG_TEDGE
     AG_TEDGE* at = NULL;
     AG_SPLINE* S = ag_uv_walk_past(te, bs, a, E[a], VERTEX_TOL, &at);
     double G[2], H[2];
-    if (!S || !ag_uv_ends(S, G, H))
+    /* A loop that cannot be walked on past the vertex (a missing edge or
+     * curve) leaves the vertex unjudged: the lists would pair wrongly. */
+    if (!S || !ag_uv_ends(S, G, H)) {
+        *status = 1;
         return 0;
+    }
     double mirror = a == 0 ? 1.0 : -1.0;
     if ((inc && H[a] <= E[a]) || (!inc && H[a] > E[a])) {
         double run = mirror * (inc ? E[o] - G[o] : G[o] - E[o]);
@@ -79,6 +83,11 @@ static int bs_end_cross_add(const iso_line* L, double x, AG_SPLINE* bs, AG_TEDGE
         double TA[3], TB[3];
         int st = 0;
         int k = ag_crv_joint_turn(NULL, 0, *bs->noden->t, te->pedge, 0, *S->node0->t, at->pedge, TA, TB, &st);
+        if (k == 99) {
+            /* No tangent to judge the turn by. */
+            *status = 1;
+            return 0;
+        }
         int up = TA[o] > VERTEX_TOL;
         /* The u member crosses when the arriving tangent is not rising
          * (rising when not inc); the v twin the other way round. */
@@ -239,17 +248,17 @@ int ag_bs_cross_v_add(double Y, AG_SPLINE* bs, AG_CP_LIST** list, double b, doub
 }
 
 int ag_bs_end_cross_u_add(double x, AG_SPLINE* bs, AG_TEDGE* te, AG_CP_LIST** cross, AG_CP_LIST** touch, double b,
-                          double c)
+                          double c, int* status)
 {
     iso_line L = {0, 1, x, b, c};
-    int st = 0;
-    return bs_end_cross_add(&L, x, bs, te, cross, touch, &st);
+    *status = 0;
+    return bs_end_cross_add(&L, x, bs, te, cross, touch, status);
 }
 
 int ag_bs_end_cross_v_add(double y, AG_SPLINE* bs, AG_TEDGE* te, AG_CP_LIST** cross, AG_CP_LIST** touch, double b,
-                          double c)
+                          double c, int* status)
 {
     iso_line L = {1, 0, y, b, c};
-    int st = 0;
-    return bs_end_cross_add(&L, y, bs, te, cross, touch, &st);
+    *status = 0;
+    return bs_end_cross_add(&L, y, bs, te, cross, touch, status);
 }

@@ -4,6 +4,7 @@
 #include "geometry/ag_proximity.h"
 #include "geometry/ag_spline_repr.h"
 #include "geometry/tests/curves/spline_helpers.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -53,6 +54,57 @@ TEST_F(CurveCoords, AddAndDropACoordinateOnEverySpline)
     EXPECT_EQ(ag_crv_add_coord(nullptr, 0.0), nullptr);
     ag_free(&crv);
     ag_free(&orig);
+}
+
+// Every control point's values and each spline's dimension and weight
+// flag, in order.
+std::vector<double> curve_values(AG_CURVE* crv)
+{
+    std::vector<double> out = {double(crv->dim)};
+    AG_SPLINE* q = crv->bs0;
+    for (int i = 0; i < crv->nbs; ++i, q = q->next) {
+        out.push_back(q->dim);
+        out.push_back(q->rat);
+        int n = q->dim + (q->rat ? 1 : 0);
+        for (AG_CNODE* c = q->node0; c; c = c->next)
+            out.insert(out.end(), c->Pw, c->Pw + n);
+    }
+    return out;
+}
+
+// With each request refused in turn, a coordinate added or dropped on a
+// curve, or weights put on a spline, is done on every control point or
+// reported with the curve exactly as it was (a refusal once wrote through
+// a missing point array).
+TEST_F(CurveCoords, RefusedMemoryLeavesTheCurveAsItWasOrChangesItWhole)
+{
+    enum { Add, Drop, Rational };
+    for (int step : {Add, Drop, Rational}) {
+        SCOPED_TRACE(step == Add ? "add" : step == Drop ? "drop" : "rational");
+        AG_CURVE* crv = nullptr;
+        kernel_test::expect_error_or_whole(
+            [&] {
+                crv = ag_crv_new(2);
+                ag_crv_append_bs(crv, cubic());
+                ag_crv_append_bs(crv, make(1, {0, 1}, {{6, 2}, {7, 5}}));
+            },
+            [&](int* err) {
+                std::vector<double> before = curve_values(crv);
+                if (step == Add)
+                    *err = ag_crv_add_coord(crv, 5.0) ? 0 : 1;
+                else if (step == Drop)
+                    *err = ag_crv_drop_coord(crv, 0) == 0 ? 0 : 1;
+                else
+                    *err = ag_bs_make_rational(crv->bs0) == 1 ? 0 : 1;
+                std::vector<double> after = curve_values(crv);
+                if (*err) {
+                    EXPECT_EQ(after, before);
+                }
+                EXPECT_EQ(ag_check(crv), 0);
+                return after;
+            },
+            [&] { ag_free(&crv); }, [](int) { return true; });
+    }
 }
 
 // A counter-clockwise outline whose first corner turns clockwise: the

@@ -3,10 +3,13 @@
 // generators in closed form (points, lengths); and a plane through the apex
 // giving two generator lines.
 #include <cmath>
+#include <memory>
 
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/face_face/xff_edge_checks.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -163,6 +166,67 @@ TEST_F(XffConePlane, OpenSectionsEndOnTheTopCircle)
         ASSERT_EQ(fp.count(), 1) << c.name;
         const double len = xff_checks::check_rings(fp, 2 * kFtol);
         EXPECT_NEAR(len, s.length(a, 2 * M_PI - a), 1e-5 * len) << c.name;
+    }
+}
+
+// A tilted ellipse through the seam and a hyperbola ending on the top
+// circle, each request refused in turn: the whole section, or an error
+// heard through the hook (a conic, a (u, v) curve or an edge record that
+// could not be made once left the pair with no edge and no error).
+TEST_F(XffConePlane, RefusedMemoryGivesTheWholeSectionOrAnError)
+{
+    for (int hyperbola = 0; hyperbola < 2; ++hyperbola) {
+        SCOPED_TRACE(hyperbola ? "hyperbola" : "ellipse");
+        std::unique_ptr<Cone> cone;
+        std::unique_ptr<Section> s;
+        std::unique_ptr<FacePair> fp;
+        kernel_test::expect_error_or_whole(
+            [&] {
+                cone = std::make_unique<Cone>();
+                s.reset(new Section{*cone, {0, 0, 0}, {0, 0, 0}});
+                if (hyperbola) {
+                    for (int i = 0; i < 3; ++i) {
+                        s->Q[i] = -0.3 * cone->e1[i];
+                        s->N[i] = cone->e1[i];
+                    }
+                } else {
+                    for (int i = 0; i < 3; ++i)
+                        s->N[i] = std::sin(0.3) * cone->e1[i];
+                    s->Q[2] = 1;
+                    s->N[2] = std::cos(0.3);
+                }
+                fp = std::make_unique<FacePair>(cone->srf, s->plane());
+                if (hyperbola) {
+                    const double a = s->top_angle();
+                    add_at(*fp, *s, 1, a, -2);
+                    add_at(*fp, *s, 2, 2 * M_PI - a, 2);
+                } else {
+                    AG_XFF_VTX* start = add_at(*fp, *s, 1, 0.0, -2);
+                    AG_XFF_VTX* end = add_at(*fp, *s, 1, 0.0, 2);
+                    double u[2], v[2];
+                    ag_srf_domain(cone->srf, u, v);
+                    const int k = cone->srf->mu == 2 ? 0 : 1;
+                    start->uvA[k] = k ? v[0] : u[0];
+                    end->uvA[k] = k ? v[1] : u[1];
+                }
+            },
+            [&](int* err) {
+                heard_errors::Recording recording;
+                int vid = 100;
+                ag_xff_cone_plane(&vid, &fp->pair, kFtol, &fp->ringA, &fp->ringB, err);
+                if (*err) {
+                    EXPECT_FALSE(heard_errors::list().empty());
+                    return std::vector<double>{};
+                }
+                const int n = fp->count();
+                return std::vector<double>{double(n), n ? xff_checks::check_rings(*fp, 2 * kFtol) : 0.0};
+            },
+            [&] {
+                fp.reset();
+                s.reset();
+                cone.reset();
+            },
+            [](int) { return true; }, 1e-9);
     }
 }
 

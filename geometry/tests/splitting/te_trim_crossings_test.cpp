@@ -54,6 +54,7 @@ void expect_consistent(const AG_TRIMPT* r, AG_CURVE* pcrv, double tol)
 
 TEST_F(TeTrimCrossings, TransversalCrossingFromEitherCurveOrBoth)
 {
+    int trim_err = 0;
     Face sq;
     Segment across(-0.5, 0.5, 1.5, 0.5);  // u-min at t 0.25, u-max at 0.75
     struct Case {
@@ -70,7 +71,7 @@ TEST_F(TeTrimCrossings, TransversalCrossingFromEitherCurveOrBoth)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Crossings x(ag_te_trim_crossings(c.with_uv ? across.uv : nullptr, c.with_3d ? across.xyz : nullptr,
-                                         sq.side(c.side), 1e-6));
+                                         sq.side(c.side), 1e-6, &trim_err));
         std::vector<AG_TRIMPT*> r = x.all();
         ASSERT_EQ(r.size(), 1u);
         EXPECT_NEAR(r[0]->pt, c.pt, 1e-9);
@@ -87,21 +88,23 @@ TEST_F(TeTrimCrossings, TransversalCrossingFromEitherCurveOrBoth)
 
 TEST_F(TeTrimCrossings, NothingWhenApartOrWithoutCurves)
 {
+    int trim_err = 0;
     Face sq;
     Segment across(-0.5, 0.5, 1.5, 0.5);
-    EXPECT_EQ(ag_te_trim_crossings(across.uv, across.xyz, sq.side(0), 1e-6), nullptr);  // v-min: boxes apart
-    EXPECT_EQ(ag_te_trim_crossings(nullptr, nullptr, sq.side(3), 1e-6), nullptr);
-    EXPECT_EQ(ag_te_trim_crossings(across.uv, across.xyz, nullptr, 1e-6), nullptr);
+    EXPECT_EQ(ag_te_trim_crossings(across.uv, across.xyz, sq.side(0), 1e-6, &trim_err), nullptr);  // v-min: boxes apart
+    EXPECT_EQ(ag_te_trim_crossings(nullptr, nullptr, sq.side(3), 1e-6, &trim_err), nullptr);
+    EXPECT_EQ(ag_te_trim_crossings(across.uv, across.xyz, nullptr, 1e-6, &trim_err), nullptr);
     Segment short_of(0.2, 0.5, 0.8, 0.5);  // inside: reaches no edge
-    EXPECT_EQ(ag_te_trim_crossings(short_of.uv, short_of.xyz, sq.side(3), 1e-6), nullptr);
+    EXPECT_EQ(ag_te_trim_crossings(short_of.uv, short_of.xyz, sq.side(3), 1e-6, &trim_err), nullptr);
 }
 
 TEST_F(TeTrimCrossings, EndCodesAtTheCurvesStartAndAtTheEdgesEnds)
 {
+    int trim_err = 0;
     Face sq;
     {
         Segment from_edge(0.0, 0.5, 1.5, 0.5);  // begins on u-min
-        Crossings x(ag_te_trim_crossings(from_edge.uv, from_edge.xyz, sq.side(3), 1e-6));
+        Crossings x(ag_te_trim_crossings(from_edge.uv, from_edge.xyz, sq.side(3), 1e-6, &trim_err));
         std::vector<AG_TRIMPT*> r = x.all();
         ASSERT_EQ(r.size(), 1u);
         EXPECT_EQ(r[0]->before, 5);
@@ -111,7 +114,7 @@ TEST_F(TeTrimCrossings, EndCodesAtTheCurvesStartAndAtTheEdgesEnds)
         Segment diagonal(-0.5, -0.5, 0.5, 0.5);  // through the corner (0, 0) at t 0.5
         for (int side : {0, 3}) {
             SCOPED_TRACE(side);
-            Crossings x(ag_te_trim_crossings(diagonal.uv, diagonal.xyz, sq.side(side), 1e-6));
+            Crossings x(ag_te_trim_crossings(diagonal.uv, diagonal.xyz, sq.side(side), 1e-6, &trim_err));
             std::vector<AG_TRIMPT*> r = x.all();
             ASSERT_EQ(r.size(), 1u);
             EXPECT_NEAR(r[0]->pt, 0.5, 1e-9);
@@ -124,9 +127,10 @@ TEST_F(TeTrimCrossings, EndCodesAtTheCurvesStartAndAtTheEdgesEnds)
 
 TEST_F(TeTrimCrossings, StretchAlongTheEdgeIsAnOverlapPair)
 {
+    int trim_err = 0;
     Face sq;
     Segment along(0.2, 0.0, 0.8, 0.0);  // on v-min from its start to its end
-    Crossings x(ag_te_trim_crossings(along.uv, along.xyz, sq.side(0), 1e-6));
+    Crossings x(ag_te_trim_crossings(along.uv, along.xyz, sq.side(0), 1e-6, &trim_err));
     std::vector<AG_TRIMPT*> r = x.all();
     ASSERT_EQ(r.size(), 2u);
     EXPECT_NEAR(r[0]->pt, 0.0, 1e-12);
@@ -141,6 +145,7 @@ TEST_F(TeTrimCrossings, StretchAlongTheEdgeIsAnOverlapPair)
 
 TEST_F(TeTrimCrossings, TwinDataAcrossASharedEdge)
 {
+    int trim_err = 0;
     const double O2[3] = {1, 0, 0};
     Face left, right(O2);
     AG_TEDGE* shared = left.side(1);
@@ -149,7 +154,7 @@ TEST_F(TeTrimCrossings, TwinDataAcrossASharedEdge)
     Segment in_right(-0.5, 0.3, 0.5, 0.7);  // the same in the right face's plane
     for (AG_TEDGE* te : {shared, right.side(3)}) {
         SCOPED_TRACE(te == shared ? "edge with the curve" : "its twin");
-        Crossings x(ag_te_trim_crossings(te == shared ? across.uv : in_right.uv, across.xyz, te, 1e-6));
+        Crossings x(ag_te_trim_crossings(te == shared ? across.uv : in_right.uv, across.xyz, te, 1e-6, &trim_err));
         std::vector<AG_TRIMPT*> r = x.all();
         ASSERT_EQ(r.size(), 1u);
         EXPECT_NEAR(r[0]->te_P[1], 0.5, 1e-9);

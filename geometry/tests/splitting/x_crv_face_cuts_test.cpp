@@ -10,6 +10,7 @@
 #include "geometry/splitting/ag_x_crv_face.h"
 #include "geometry/tests/splitting/trim_fixtures.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -92,6 +93,40 @@ TEST_F(XCrvFacePieces, PiecesOfLinesOnASquare)
         }
     }
     ag_free(&sq);
+}
+
+// A (u, v) line across the square with each request refused in turn: the
+// one stretch inside, or an error (a refused copy of the line once gave
+// nothing and no error, and a refused lift wrote through a missing point
+// array).
+TEST_F(XCrvFacePieces, RefusedMemoryGivesTheStretchOrAnError)
+{
+    AG_FACE* sq = nullptr;
+    Uv* uv = nullptr;
+    kernel_test::expect_error_or_whole(
+        [&] {
+            sq = unit_square();
+            uv = new Uv(-0.5, 0.5, 1.5, 0.5);
+        },
+        [&](int* err) {
+            Pieces p;
+            p.ring = ag_x_uv_crv_face_pieces(sq, uv->uv, 1e-6, &p.err);
+            *err = p.err;
+            std::vector<double> got;
+            for (AG_TEDL* e : p.all()) {
+                double a[3], b[3], A[3] = {0, 0, 0}, B[3] = {0, 0, 0};
+                end_points(e->te->pedge, a, b);
+                ag_crv_end_pt(static_cast<AG_CURVE*>(e->te->edge), 0, A);
+                ag_crv_end_pt(static_cast<AG_CURVE*>(e->te->edge), 1, B);
+                got.insert(got.end(), {a[0], a[1], b[0], b[1], A[0], A[1], A[2], B[0], B[1], B[2]});
+            }
+            return got;
+        },
+        [&] {
+            delete uv;
+            ag_free(&sq);
+        },
+        [](int e) { return e == 1; }, 1e-12);
 }
 
 TEST_F(XCrvFacePieces, UvCurveAlongTheDomainsSideGivesNothing)

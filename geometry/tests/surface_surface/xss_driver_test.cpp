@@ -109,6 +109,7 @@ protected:
         ASSERT_EQ(err, 0);
         const long needed = kernel_test::total_allocations() - before;
         const int curves = count(x3d.x_crvs), pts = points(x3d);
+        const double length = list_length(x3d.x_crvs);
         clear(x3d);
         ASSERT_GT(needed, 0);
         const long stride = most > 0 && needed > most ? needed / most : 1;
@@ -121,6 +122,9 @@ protected:
             if (!err) {
                 EXPECT_EQ(count(x3d.x_crvs), curves) << "refusal " << n << " answered without an error";
                 EXPECT_EQ(points(x3d), pts) << "refusal " << n << " answered without an error";
+                // As long: a branch cut short is not the answer either.
+                EXPECT_NEAR(list_length(x3d.x_crvs), length, 1e-4 * length)
+                    << "refusal " << n << " answered without an error";
             }
             clear(x3d);
             if (!kernel_test::pools_on()) {

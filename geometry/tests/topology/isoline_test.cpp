@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 #include "geometry/tests/topology/uv_loop_fixtures.h"
 
 namespace {
@@ -134,6 +135,51 @@ TEST_F(Isolines, VertexRule)
         ASSERT_EQ(t.size(), r.touch.size()) << r.name;
         for (size_t k = 0; k < t.size(); ++k)
             EXPECT_NEAR(t[k], r.touch[k], 1e-9) << r.name;
+    }
+}
+
+// The vertex rule's own entries, spline by spline round the notched face's
+// loops, with each request refused in turn: a crossing or touch that cannot
+// be filed is a status, never a shorter list.
+TEST_F(Isolines, VertexRuleEntriesReportACrossingTheyCannotFile)
+{
+    struct Row {
+        const char* name;
+        int axis;
+        double x;
+    } rows[] = {{"passing vertices", 0, 2.0}, {"touching", 0, 2.5}, {"run along u", 0, 0.0}, {"runs along v", 1, 4.0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        AG_FACE* face = nullptr;
+        size_t filed = 0;
+        kernel_test::expect_error_or_whole(
+            [&] { face = uv_test::notched_face(); },
+            [&](int* err) {
+                Lists l;
+                for (AG_BOUNDARY* b = face->ob; b; b = b->next == face->ob ? nullptr : b->next) {
+                    AG_TEDGE* te = b->te0;
+                    do {
+                        AG_SPLINE* bs = te->pedge->bs0;
+                        for (int i = 0; i < te->pedge->nbs; ++i, bs = bs->next) {
+                            int st = 0;
+                            if (r.axis == 0)
+                                ag_bs_end_cross_u_add(r.x, bs, te, &l.cross, &l.touch, 0.0, 1e10, &st);
+                            else
+                                ag_bs_end_cross_v_add(r.x, bs, te, &l.cross, &l.touch, 0.0, 1e10, &st);
+                            if (st)
+                                *err = st;
+                        }
+                        te = te->next;
+                    } while (te != b->te0);
+                }
+                std::vector<double> got = values(l.cross), t = values(l.touch);
+                got.push_back(1e300);
+                got.insert(got.end(), t.begin(), t.end());
+                filed = std::max(filed, got.size() - 1);
+                return got;
+            },
+            [&] { ag_free(&face); }, [](int e) { return e == 1; });
+        EXPECT_GE(filed, 2u);
     }
 }
 
