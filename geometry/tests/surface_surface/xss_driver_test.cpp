@@ -670,6 +670,41 @@ struct TorusPlaneSection {
     }
 };
 
+// `at` called with points along the splines of a curve list: each knot
+// interval halved until its chords are shorter than 1e-3 and bend by less
+// than 1e-10 at the halving point, so that a turn squeezed into a sliver
+// of the parameter, as at a section's tip where the surfaces are nearly
+// tangent, is walked round, not cut across.
+void visit_points(const AG_CRVS_LIST* list, const std::function<void(const double*)>& at)
+{
+    std::function<void(AG_SPLINE*, double, double, const double*, const double*, int)> halve;
+    halve = [&](AG_SPLINE* bs, double a, double b, const double* Pa, const double* Pb, int depth) {
+        double Pm[3];
+        ag_eval_pt(0.5 * (a + b), bs, Pm);
+        at(Pm);
+        const double chord = ag_v_dist(Pa, Pb, 3);
+        if (depth < 40 && (chord > 1e-3 || ag_v_dist(Pa, Pm, 3) + ag_v_dist(Pm, Pb, 3) - chord > 1e-10)) {
+            halve(bs, a, 0.5 * (a + b), Pa, Pm, depth + 1);
+            halve(bs, 0.5 * (a + b), b, Pm, Pb, depth + 1);
+        }
+    };
+    for (AG_CRVS* l = list ? list->crvs0 : nullptr; l; l = l->next) {
+        AG_SPLINE* bs = l->crv->bs0;
+        for (int k = 0; k < l->crv->nbs; ++k, bs = bs->next)
+            for (AG_CNODE* n = bs->node0; n != bs->noden; n = n->next) {
+                const double a = *n->t, b = *n->next->t;
+                if (!(b > a))
+                    continue;
+                double Pa[3], Pb[3];
+                ag_eval_pt(a, bs, Pa);
+                ag_eval_pt(b, bs, Pb);
+                at(Pa);
+                at(Pb);
+                halve(bs, a, b, Pa, Pb, 0);
+            }
+    }
+}
+
 // Planes tilted from the level near the top circle are no case for the
 // closed form: the general route answers them whole, both ways round.
 // Whole: every curve on both surfaces within the fit tolerance
@@ -690,20 +725,15 @@ struct TorusPlaneSection {
 // it: its centre, where the normals are parallel 2e-7 apart, is a near
 // miss beside the loop, not a touching point the loop must pass.
 //
-// In the cases listed as short the section's tips lie on the top circle,
-// where the surfaces are nearly tangent: the curves pass the meridians'
-// points and stay on both surfaces, but cut across the tips (at tilt 1e-4
-// through the top circle 0.05 of the length is missing); any other
-// shortfall fails.
+// Where the section's tips lie on the top circle the surfaces are nearly
+// tangent and the curve turns back within r tan(tilt) (4e-5 at tilt
+// 1e-4) over a sliver of its parameter: chords at even steps of the
+// parameter cut across the tips (0.05 of the length at tilt 1e-4), so
+// the curves are measured by arc length and walked by halving where they
+// bend.
 TEST_F(XssDriverTest, TiltedPlanesNearTheTopCircleAreAnsweredWhole)
 {
     const double R = 1.0, r = 0.4;
-    const std::vector<std::pair<double, double>> short_at_tips = {
-        {1e-1, -1e-6}, {1e-2, -1e-6}, {1e-2, 0.0}, {1e-2, 1e-5}, {1e-2, 1e-3},
-        {1e-3, 0.0},   {1e-3, 1e-5},  {1e-4, 0.0}, {1e-4, 1e-5}, {1e-1, -1e-3}};
-    auto listed = [](const std::vector<std::pair<double, double>>& list, double tilt, double above) {
-        return std::find(list.begin(), list.end(), std::make_pair(tilt, above)) != list.end();
-    };
     A = own(xss_cases::ring_torus());
     for (double tilt : {1e-1, 1e-2, 1e-3, 1e-4})
         for (double above : {-1e-2, -1e-3, -1e-6, 0.0, 1e-5, 1e-3}) {
@@ -728,16 +758,10 @@ TEST_F(XssDriverTest, TiltedPlanesNearTheTopCircleAreAnsweredWhole)
                 // Planes above the torus everywhere meet it nowhere.
                 ASSERT_EQ(count(x3d.x_crvs) > 0, !exact.empty());
                 double off = 0;
-                for (AG_CRVS* l = x3d.x_crvs ? x3d.x_crvs->crvs0 : nullptr; l; l = l->next) {
-                    double dom[2];
-                    ag_crv_get_domain(l->crv, dom);
-                    for (int i = 0; i <= 2000; ++i) {
-                        double P[3];
-                        ag_crv_pt_at(l->crv, dom[0] + (dom[1] - dom[0]) * i / 2000, P);
-                        off = std::fmax(off, std::fabs(std::hypot(std::hypot(P[0], P[1]) - R, P[2]) - r));
-                        off = std::fmax(off, std::fabs(P[2] + k * P[0] - h) / std::hypot(1.0, k));
-                    }
-                }
+                visit_points(x3d.x_crvs, [&](const double* P) {
+                    off = std::fmax(off, std::fabs(std::hypot(std::hypot(P[0], P[1]) - R, P[2]) - r));
+                    off = std::fmax(off, std::fabs(P[2] + k * P[0] - h) / std::hypot(1.0, k));
+                });
                 EXPECT_LT(off, x3d.ftol) << "off a surface";
                 double worst = 0;
                 for (const auto& E : exact) {
@@ -752,11 +776,13 @@ TEST_F(XssDriverTest, TiltedPlanesNearTheTopCircleAreAnsweredWhole)
                     worst = std::fmax(worst, best);
                 }
                 EXPECT_LT(worst, 1e-5) << count(x3d.x_crvs) << " curves, " << exact.size() << " exact points";
-                const double traced = list_length(x3d.x_crvs, 20000);
-                if (listed(short_at_tips, tilt, above))
-                    EXPECT_LT(traced, exact_length + 2e-5) << "longer than the section";
-                else
-                    EXPECT_NEAR(traced, exact_length, 2e-5) << "the section's length";
+                double traced = 0;
+                for (AG_CRVS* l = x3d.x_crvs ? x3d.x_crvs->crvs0 : nullptr; l; l = l->next) {
+                    int unsettled = 0;
+                    traced += ag_crv_length(l->crv, 1e-10, &unsettled);
+                    EXPECT_EQ(unsettled, 0) << "a length that did not settle";
+                }
+                EXPECT_NEAR(traced, exact_length, 2e-5) << "the section's length";
             }
         }
 }
