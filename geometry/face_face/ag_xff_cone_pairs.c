@@ -347,9 +347,13 @@ static int circles(const AG_XFF_PAIR* pair, const AG_XFF_CROSS_TABLE* tb, const 
         double a1 = k + 1 == tb->n ? TWO_PI : ag_xff_angle_key(tb->P[b], f) - k0;
         if (!(a1 > a0))
             continue;
+        /* Only memory keeps the arc from being made: without it the
+         * circle would be short. */
         AG_SPLINE* bs = ag_bs_arc_angles(C, f->Z, rho, P0, a0, a1, 3);
-        if (!bs)
-            continue;
+        if (!bs) {
+            ag_call_error_fn(6896, 1, 904, 2, err);
+            break;
+        }
         double M[3], E[2][3], T[2][3], uvA[2][2], uvB[2][2];
         ag_eval_pt((*bs->node0->t + *bs->noden->t) / 2, bs, M);
         if (!on_face(pair->faceA, M, err) || !on_face(pair->faceB, M, err)) {
@@ -358,9 +362,15 @@ static int circles(const AG_XFF_PAIR* pair, const AG_XFF_CROSS_TABLE* tb, const 
                 break;
             continue;
         }
-        for (int end = 0; end < 2; ++end) {
+        int evaluated = 1;
+        for (int end = 0; end < 2 && evaluated; ++end) {
             double* vals[2] = {E[end], T[end]};
-            ag_eval(end ? *bs->noden->t : *bs->node0->t, bs, end ? -1 : 1, 1, vals);
+            evaluated = ag_eval(end ? *bs->noden->t : *bs->node0->t, bs, end ? -1 : 1, 1, vals) == 0;
+        }
+        if (!evaluated) {
+            ag_bs_release(&bs);
+            ag_call_error_fn(6896, 1, 904, 2, err);
+            break;
         }
         if (!ag_cone_arc_end_uvs(pair->faceA->srf, E[0], T[0], E[1], T[1], ON_TOL, 0, uvA[0], uvA[1], err) ||
             !ag_cone_arc_end_uvs(pair->faceB->srf, E[0], T[0], E[1], T[1], ON_TOL, 0, uvB[0], uvB[1], err)) {
@@ -466,7 +476,8 @@ static int on_circle(const double* P, const AG_XFF_CONE_FRAME* f, const double* 
  * lying on it, the sphere's poles it runs through (no (u, v) curve passes
  * a pole, where the sphere's free parameter jumps) and its points on both
  * surfaces' knot lines, ascending in [0, 2 pi) with the first again at
- * the end plus 2 pi; the count, -1 on error. */
+ * the end plus 2 pi; the count, -1 on error (err set) or when more
+ * than cap - 1 points are found (err untouched). */
 static int cut_angles(const AG_XFF_PAIR* pair, const AG_XFF_CROSS_TABLE* tb, const AG_XFF_CONE_FRAME* f,
                       const double poles[2][3], const double* C, double rho, double* angles, int cap, int* err)
 {
@@ -491,11 +502,15 @@ static int cut_angles(const AG_XFF_PAIR* pair, const AG_XFF_CROSS_TABLE* tb, con
         if (e)
             ag_call_error_fn(6896, 1, 904, 2, err);
     }
-    for (AG_CPOINT* c = list->cp1; c && n < cap - 1; c = c->next)
+    AG_CPOINT* c = list->cp1;
+    for (; c && n < cap - 1; c = c->next)
         angles[n++] = ag_xff_angle_key(c->P, f);
+    const int overflow = c != NULL;
     void* p = list;
     ag_free(&p);
-    if (*err)
+    /* More cut points than the list holds give the case up to the general
+     * route rather than leave arcs across spans unsplit. */
+    if (*err || overflow)
         return -1;
     if (n == 0)
         angles[n++] = 0.0;
