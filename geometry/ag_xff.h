@@ -284,6 +284,12 @@ void ag_sph_poles(const AG_SPHERE_DATA* sph, double poles[2][3]);
  * along, so that a (u, v) curve comes out of the pole the way crv does.
  * 0 when the end is no pole, or on error (err set by the projection). */
 int ag_sph_pole_end_uv(const AG_SPHERE_DATA* sph, AG_CURVE* crv, int end, double* uv, int* err);
+/* The (u, v) curve of crv on srf, the sphere's surface, fitted within ftol
+ * from ag_sph_pole_end_uv's (u, v) at each end that lies on a pole (of the
+ * ends ask names, both when ask is null); null when the fit fails or on
+ * error (err set). */
+AG_CURVE* ag_sph_pole_pcurve(double ftol, const AG_SPHERE_DATA* sph, AG_SURFACE* srf, AG_CURVE* crv,
+                             const int ask[2], int* err);
 /* The (u, v) curve of a circular arc from V to W on face side (0 A, 1 B):
  * with iso (the circle is a parameter line) and both vertices the straight
  * line between their (u, v), following the surface's parameter at the

@@ -574,10 +574,7 @@ static int circle_pieces(int* vid, const AG_XFF_PAIR* pair, double ftol, const A
             return 0;
         }
         AG_SURFACE* srfA = pair->faceA->srf;
-        double uv0[2], uv1[2];
-        const int pole0 = ag_sph_pole_end_uv(sph, crv, 0, uv0, err);
-        const int pole1 = !*err && ag_sph_pole_end_uv(sph, crv, 1, uv1, err);
-        AG_CURVE* pcA = *err ? NULL : ag_srf_pcurve_fit(ftol, srfA, crv, pole0 ? uv0 : NULL, pole1 ? uv1 : NULL);
+        AG_CURVE* pcA = ag_sph_pole_pcurve(ftol, sph, srfA, crv, NULL, err);
         AG_CURVE* pcB = pcA ? ag_srf_pcurve_fit(ftol, pair->faceB->srf, crv, NULL, NULL) : NULL;
         /* An arc of the answer whose (u, v) curve cannot be had ends the
          * pair: dropping it would leave the circle short. */

@@ -123,6 +123,16 @@ int ag_sph_pole_end_uv(const AG_SPHERE_DATA* sph, AG_CURVE* crv, int end, double
     return 1;
 }
 
+AG_CURVE* ag_sph_pole_pcurve(double ftol, const AG_SPHERE_DATA* sph, AG_SURFACE* srf, AG_CURVE* crv,
+                             const int ask[2], int* err)
+{
+    double uv[2][2];
+    int fixed[2] = {0, 0};
+    for (int end = 0; end < 2 && !*err; ++end)
+        fixed[end] = (!ask || ask[end]) && ag_sph_pole_end_uv(sph, crv, end, uv[end], err);
+    return *err ? NULL : ag_srf_pcurve_fit(ftol, srf, crv, fixed[0] ? uv[0] : NULL, fixed[1] ? uv[1] : NULL);
+}
+
 /* The (u, v) curve on face B's surface with its tolerance. */
 static AG_CURVE* face_b_pcurve(const sph_circle* c, const AG_XFF_VTX* V, const AG_XFF_VTX* W, AG_CURVE* arc,
                                double* pe_tol)
@@ -208,29 +218,13 @@ static void circle_piece(const sph_circle* c, const AG_XFF_VTX* V, const AG_XFF_
      * meridian: the iso line between two vertices would run through the
      * pole's other side. */
     const int at_pole = pole[0] || pole[1];
-    AG_CURVE* pcA = NULL;
-    if (at_pole) {
-        double uv[2][2];
-        int fixed[2] = {0, 0};
-        for (int end = 0; end < 2 && !*c->err; ++end)
-            fixed[end] = pole[end] && ag_sph_pole_end_uv(c->sph, arc, end, uv[end], c->err);
-        if (!*c->err)
-            pcA =
-                ag_srf_pcurve_fit(c->ftol, c->pair->faceA->srf, arc, fixed[0] ? uv[0] : NULL, fixed[1] ? uv[1] : NULL);
-    } else {
-        pcA = ag_circle_arc_pcurve(V, W, 0, c->ftol, c->pair->faceA->srf, arc, c->isoA, c->err);
-    }
+    AG_CURVE* pcA = at_pole ? ag_sph_pole_pcurve(c->ftol, c->sph, c->pair->faceA->srf, arc, pole, c->err)
+                            : ag_circle_arc_pcurve(V, W, 0, c->ftol, c->pair->faceA->srf, arc, c->isoA, c->err);
     double pe_tolB = 0.0;
     AG_XFF_VTX vb, wb;
     AG_CURVE* pcB = NULL;
     if (pcA && !*c->err && at_pole && c->sphB) {
-        double uv[2][2];
-        int fixed[2] = {0, 0};
-        for (int end = 0; end < 2 && !*c->err; ++end)
-            fixed[end] = pole[end] && ag_sph_pole_end_uv(c->sphB, arc, end, uv[end], c->err);
-        if (!*c->err)
-            pcB =
-                ag_srf_pcurve_fit(c->ftol, c->pair->faceB->srf, arc, fixed[0] ? uv[0] : NULL, fixed[1] ? uv[1] : NULL);
+        pcB = ag_sph_pole_pcurve(c->ftol, c->sphB, c->pair->faceB->srf, arc, pole, c->err);
         pe_tolB = c->ftol;
     } else if (pcA && !*c->err) {
         if (!V)

@@ -3,7 +3,6 @@
 
 #include "guides/warp/warp_engine.h"
 #include "guides/warp/warp_layer.h"
-#include "guides/warp/warp_spread.h"
 #include "guides/warp/warp_triangles.h"
 
 #include "foundation/core/stopwatch.h"

@@ -30,8 +30,13 @@ int viewUpdateCountdown = kViewUpdateInterval;
 // The host's debug level at which every sample leaves a red marker.
 constexpr int kSampleMarkerLevel = 8001;
 
-const char16_t kNoMemoryToPaintStroke[] = u"There is not enough memory to paint the stroke.\n";
-const char16_t kStrokeNotPainted[] = u"The stroke could not be painted.\n";
+// Tells the painter why a stroke stopped painting: `status` is what its
+// renderer answered.
+void TellStrokeNotPainted(int status)
+{
+    PaintCoreHostCallbacks::reportToUser(status == ilNoMemory ? u"There is not enough memory to paint the stroke.\n"
+                                                              : u"The stroke could not be painted.\n");
+}
 
 PaintCoreHostCallbacks& Host() { return PaintCoreHostCallbacks::current(); }
 
@@ -222,7 +227,7 @@ void PaintManager::HeedStrokeStatus(int status)
     // ever; the stroke paints no more, so the painter hears of it once.
     delete strokeState.renderer;
     strokeState.renderer = nullptr;
-    PaintCoreHostCallbacks::reportToUser(status == ilNoMemory ? kNoMemoryToPaintStroke : kStrokeNotPainted);
+    TellStrokeNotPainted(status);
 }
 
 void PaintManager::DrawDebugMarker(float layerX, float layerY)
@@ -342,8 +347,7 @@ void PaintManager::EndStroke()
             const bool stopped = !strokeState.renderer;
             const int finished = FinishStrokeRenderer(*ops, currentStack);
             if (finished != 0 && !stopped)
-                PaintCoreHostCallbacks::reportToUser(finished == ilNoMemory ? kNoMemoryToPaintStroke
-                                                                            : kStrokeNotPainted);
+                TellStrokeNotPainted(finished);
             ops->set_preserve_mode(0);
             if (colourJitter)
                 paintParms.color = strokeState.savedColor;

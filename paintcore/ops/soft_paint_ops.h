@@ -270,7 +270,8 @@ private:
     // Set while a rectangle copy too large for the caches lays opaque
     // values over its target.
     bool fillsPastCaches = false;
-    // Set for rect_copy_whole's copy.
+    // Set for rect_copy_whole's copy, which goes through the virtual
+    // rect_copy so that a class built on these operations sees it too.
     bool wholeCopy = false;
     std::vector<uint32_t> savedDestination;
     std::vector<uint32_t> savedPickup;
