@@ -278,10 +278,9 @@ int32_t SketchFloodFillOperation::SkipVisited(int32_t x, int32_t right, int32_t 
     return x;
 }
 
-int32_t SketchFloodFillOperation::GrowRight(int32_t x, int32_t y)
+int32_t SketchFloodFillOperation::GrowRight(int32_t x, int32_t y, int c)
 {
-    int c = Distance(x, y);
-    int d = DistanceOf(sourceCache->NextRight());
+    int d = DistanceOf(sourceCache->Pixel(x + 1, y));
     int32_t e = x + 1;
     while (e <= areaRight && !Visited(e, y) && IsFillStep(d, c)) {
         MarkWith(e, y, d);
@@ -297,10 +296,9 @@ int32_t SketchFloodFillOperation::GrowRight(int32_t x, int32_t y)
     return e - 1;
 }
 
-int32_t SketchFloodFillOperation::GrowLeft(int32_t x, int32_t y)
+int32_t SketchFloodFillOperation::GrowLeft(int32_t x, int32_t y, int c)
 {
-    int c = Distance(x, y);
-    int d = DistanceOf(sourceCache->NextLeft());
+    int d = DistanceOf(sourceCache->Pixel(x - 1, y));
     int32_t e = x - 1;
     while (e >= areaLeft && !Visited(e, y) && IsFillStep(d, c)) {
         MarkWith(e, y, d);
@@ -416,9 +414,11 @@ bool SketchFloodFillOperation::Run(int32_t x, int32_t y, float t, ilImage* sourc
         const Seed popped = seedStack.back();
         const int32_t sx = popped.x, sy = popped.y;
         seedStack.pop_back();
-        MarkPixel(sx, sy);
-        const int32_t r = GrowRight(sx, sy);
-        const int32_t l = GrowLeft(sx, sy);
+        // The seed's distance, read once for its mark and both growths.
+        const int seedDistance = Distance(sx, sy);
+        MarkWith(sx, sy, seedDistance);
+        const int32_t r = GrowRight(sx, sy, seedDistance);
+        const int32_t l = GrowLeft(sx, sy, seedDistance);
         filledLeft = std::min(filledLeft, l);
         filledRight = std::max(filledRight, r);
         if (sy > filledBottom)

@@ -75,9 +75,9 @@ private:
     int DistanceOf(const uint8_t* pixel) const;
     bool Visited(int32_t x, int32_t y) { return *maskCache->Pixel(x, y) != 0; }
     void MarkWith(int32_t x, int32_t y, int distance);
-    void MarkPixel(int32_t x, int32_t y) { MarkWith(x, y, Distance(x, y)); }
-    int32_t GrowRight(int32_t x, int32_t y);
-    int32_t GrowLeft(int32_t x, int32_t y);
+    // From (x, y), whose distance is c, along line y: the last pixel marked.
+    int32_t GrowRight(int32_t x, int32_t y, int c);
+    int32_t GrowLeft(int32_t x, int32_t y, int c);
     // `marked`: a stretch [first, second] of line ny known to be marked.
     void ScanNeighbourLine(int32_t left, int32_t right, int32_t ny, int32_t py,
                            std::pair<int32_t, int32_t> marked = {1, 0});
