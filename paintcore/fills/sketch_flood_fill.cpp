@@ -86,7 +86,7 @@ int SketchFloodFillOperation::DistanceOf(const uint8_t* p) const
 
 int SketchFloodFillOperation::Distance(int32_t x, int32_t y) { return DistanceOf(sourceCache->Pixel(x, y)); }
 
-void SketchFloodFillOperation::MarkWith(int32_t x, int32_t y, int distance)
+uint8_t SketchFloodFillOperation::MarkOf(int distance) const
 {
     uint8_t value = 255;
     if (distance > tolerance) {
@@ -95,7 +95,12 @@ void SketchFloodFillOperation::MarkWith(int32_t x, int32_t y, int distance)
         if (value == 0)
             value = 1;
     }
-    *maskCache->Pixel(x, y) = value;
+    return value;
+}
+
+void SketchFloodFillOperation::MarkWith(int32_t x, int32_t y, int distance)
+{
+    *maskCache->Pixel(x, y) = MarkOf(distance);
 }
 
 bool SketchFloodFillOperation::Failed() const
@@ -282,8 +287,9 @@ int32_t SketchFloodFillOperation::GrowRight(int32_t x, int32_t y, int c)
 {
     int d = DistanceOf(sourceCache->Pixel(x + 1, y));
     int32_t e = x + 1;
-    while (e <= areaRight && !Visited(e, y) && IsFillStep(d, c)) {
-        MarkWith(e, y, d);
+    // The pixel's mask byte is found once, to test it and to mark it.
+    for (uint8_t* m; e <= areaRight && *(m = maskCache->Pixel(e, y)) == 0 && IsFillStep(d, c);) {
+        *m = MarkOf(d);
         ++e;
         c = d;
         if (fastPaths && c == 0 && e <= areaRight) {
@@ -300,8 +306,9 @@ int32_t SketchFloodFillOperation::GrowLeft(int32_t x, int32_t y, int c)
 {
     int d = DistanceOf(sourceCache->Pixel(x - 1, y));
     int32_t e = x - 1;
-    while (e >= areaLeft && !Visited(e, y) && IsFillStep(d, c)) {
-        MarkWith(e, y, d);
+    // The pixel's mask byte is found once, to test it and to mark it.
+    for (uint8_t* m; e >= areaLeft && *(m = maskCache->Pixel(e, y)) == 0 && IsFillStep(d, c);) {
+        *m = MarkOf(d);
         --e;
         c = d;
         if (fastPaths && c == 0 && e >= areaLeft) {

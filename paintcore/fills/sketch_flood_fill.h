@@ -74,6 +74,8 @@ public:
 private:
     int DistanceOf(const uint8_t* pixel) const;
     bool Visited(int32_t x, int32_t y) { return *maskCache->Pixel(x, y) != 0; }
+    // The mask value of a pixel at `distance`.
+    uint8_t MarkOf(int distance) const;
     void MarkWith(int32_t x, int32_t y, int distance);
     // From (x, y), whose distance is c, along line y: the last pixel marked.
     int32_t GrowRight(int32_t x, int32_t y, int c);
