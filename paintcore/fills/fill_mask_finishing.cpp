@@ -50,6 +50,22 @@ inline __m128i Differences(const uint8_t* p, const uint8_t* q)
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)));
 }
 inline bool NoneSet(__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xffff; }
+
+inline __m128i Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+// All ones in each byte where |u - v| > 128: the difference, as an unsigned
+// byte, less 128 is positive as a signed one.
+inline __m128i FarApart(__m128i u, __m128i v)
+{
+    const __m128i difference = _mm_or_si128(_mm_subs_epu8(u, v), _mm_subs_epu8(v, u));
+    return _mm_cmpgt_epi8(_mm_xor_si128(difference, _mm_set1_epi8(char(0x80))), _mm_setzero_si128());
+}
+
+// IsSpike(a[k], b[k], c[k]) for sixteen elements, a bit each.
+inline int SpikeBits(__m128i a, __m128i b, __m128i c)
+{
+    return _mm_movemask_epi8(_mm_and_si128(FarApart(b, c), FarApart(b, a)));
+}
 #endif
 
 // Spikes at b between a and c, element by element. A spike needs b to differ
@@ -70,6 +86,12 @@ int CountSpikes(const uint8_t* a, const uint8_t* b, const uint8_t* c, int32_t n)
             i += 16;
         if (i >= n)
             break;
+        // Sixteen where some differ, all at once.
+        if (i + 16 <= n) {
+            count += __builtin_popcount(unsigned(SpikeBits(Load(a + i), Load(b + i), Load(c + i))));
+            i += 16;
+            continue;
+        }
 #endif
         if (i + 8 <= n && EightBytes(b + i) == EightBytes(c + i)) {
             i += 8;
@@ -102,6 +124,15 @@ int CountSpikesAcrossAndDown(const uint8_t* b, const uint8_t* up, const uint8_t*
             i += 16;
         if (i >= n)
             break;
+        // Sixteen where some differ, all at once: across the row, then down
+        // the column.
+        if (i + 16 <= n) {
+            const __m128i here = Load(b + i);
+            count += __builtin_popcount(unsigned(SpikeBits(Load(b + i - 1), here, Load(b + i + 1)))) +
+                     __builtin_popcount(unsigned(SpikeBits(Load(up + i), here, Load(down + i))));
+            i += 16;
+            continue;
+        }
 #endif
         if (i + 8 <= n && EightBytes(b + i) == EightBytes(b + i + 1) && EightBytes(b + i) == EightBytes(down + i)) {
             i += 8;
