@@ -383,7 +383,8 @@ public:
         : band(rows),
           firstColumn(box.x >> 7),
           pages(size_t(((box.x + box.nx - 1) >> 7) - firstColumn + 1)),
-          raisedRows(pages.size())
+          raisedRows(pages.size()),
+          raisedColumns(pages.size())
     {}
     bool Holds(int32_t y) const { return y >= band.top && y < band.end; }
     // Whether a ramp raised a pixel of page column i (from the box's first).
@@ -405,11 +406,16 @@ public:
         uint8_t* rowBytes = page.get() + size_t(row) * kPage;
         uint64_t& raised = raisedRows[i][size_t(row) >> 6];
         const uint64_t bit = uint64_t(1) << (row & 63);
+        const uint8_t column = uint8_t(x & (kPage - 1));
+        std::array<uint8_t, 2>& columns = raisedColumns[i][size_t(row)];
         if (!(raised & bit)) {
             std::memset(rowBytes, 0, size_t(kPage));
             raised |= bit;
+            columns = {column, column};
+        } else {
+            columns = {std::min(columns[0], column), std::max(columns[1], column)};
         }
-        uint8_t& r = rowBytes[x & (kPage - 1)];
+        uint8_t& r = rowBytes[column];
         if (r < v)
             r = v;
         return true;
@@ -427,9 +433,16 @@ public:
                 const int32_t row = y & (kPage - 1);
                 if (!((raisedRows[i][size_t(row) >> 6] >> (row & 63)) & 1))
                     continue;
+                // Outside the columns raised the row's ramps are 0, which
+                // leave the mask as it is.
+                const std::array<uint8_t, 2>& columns = raisedColumns[i][size_t(row)];
+                const int32_t from = std::max(part.x, page.x + columns[0]);
+                const int32_t to = std::min(part.x + part.nx, page.x + columns[1] + 1);
+                if (from >= to)
+                    continue;
                 int32_t count = 0;
-                uint8_t* m = mask.SpanRight(part.x, y, count);
-                SpanOver8(m, pages[i].get() + size_t(row) * kPage + size_t(part.x & (kPage - 1)), part.nx);
+                uint8_t* m = mask.SpanRight(from, y, count);
+                SpanOver8(m, pages[i].get() + size_t(row) * kPage + size_t(from & (kPage - 1)), to - from);
             }
         }
     }
@@ -440,6 +453,8 @@ private:
     std::vector<RampPage> pages;
     // By page, a bit for each of its rows that a ramp raised.
     std::vector<std::array<uint64_t, 2>> raisedRows;
+    // By page, for each row raised, the first and last column raised there.
+    std::vector<std::array<std::array<uint8_t, 2>, kPage>> raisedColumns;
 };
 
 // The mask pixels just outside the box that the walks read: the column on
