@@ -86,12 +86,6 @@ int CountSpikes(const uint8_t* a, const uint8_t* b, const uint8_t* c, int32_t n)
             i += 16;
         if (i >= n)
             break;
-        // Sixteen where some differ, all at once.
-        if (i + 16 <= n) {
-            count += __builtin_popcount(unsigned(SpikeBits(Load(a + i), Load(b + i), Load(c + i))));
-            i += 16;
-            continue;
-        }
 #endif
         if (i + 8 <= n && EightBytes(b + i) == EightBytes(c + i)) {
             i += 8;
@@ -126,12 +120,22 @@ int CountSpikesAcrossAndDown(const uint8_t* b, const uint8_t* up, const uint8_t*
             break;
         // Sixteen where some differ, all at once: across the row, then down
         // the column.
+        const auto spikes = [&](int32_t k) {
+            const __m128i here = Load(b + k);
+            return unsigned(SpikeBits(Load(b + k - 1), here, Load(b + k + 1))) << 16 |
+                   unsigned(SpikeBits(Load(up + k), here, Load(down + k)));
+        };
         if (i + 16 <= n) {
-            const __m128i here = Load(b + i);
-            count += __builtin_popcount(unsigned(SpikeBits(Load(b + i - 1), here, Load(b + i + 1)))) +
-                     __builtin_popcount(unsigned(SpikeBits(Load(up + i), here, Load(down + i))));
+            count += __builtin_popcount(spikes(i));
             i += 16;
             continue;
+        }
+        // The last fewer than sixteen as the last sixteen, those before them
+        // left out.
+        if (n >= 16) {
+            const int32_t from = n - 16;
+            const unsigned kept = (0xffffu << (i - from)) & 0xffffu;
+            return count + __builtin_popcount(spikes(from) & (kept << 16 | kept));
         }
 #endif
         if (i + 8 <= n && EightBytes(b + i) == EightBytes(b + i + 1) && EightBytes(b + i) == EightBytes(down + i)) {
