@@ -245,10 +245,17 @@ public:
           threshold(on),
           above(words, 0),
           row(words, 0),
+          rowPairBits(words),
+          columnPairBits(words),
           columnWalks(size_t(area.nx))
     {
         for (PairWalk& walk : columnWalks)
             walk.runStart = box.y;
+        for (size_t w = 0; w < words; ++w) {
+            const int32_t base = int32_t(w) * 64;
+            rowPairBits[w] = Below(width - base);
+            columnPairBits[w] = Below(width - 1 - base) & ~Below(1 - base);
+        }
     }
 
     // Row y's bytes; the row above it was the last one given, or its on
@@ -265,7 +272,7 @@ public:
             for (size_t w = 0; w < words; ++w) {
                 const uint64_t a = above[w], b = row[w];
                 uint64_t changes = (a ^ (a << 1 | carryA)) | (b ^ (b << 1 | carryB));
-                changes &= Below(width - int32_t(w) * 64);
+                changes &= rowPairBits[w];
                 carryA = a >> 63;
                 carryB = b >> 63;
                 for (; changes; changes &= changes - 1) {
@@ -280,7 +287,7 @@ public:
             const uint64_t next = w + 1 < words ? above[w + 1] ^ row[w + 1] : 0;
             uint64_t changes = d | d >> 1 | next << 63;
             const int32_t base = int32_t(w) * 64;
-            changes &= Below(width - 1 - base) & ~Below(1 - base);
+            changes &= columnPairBits[w];
             for (; changes; changes &= changes - 1) {
                 const int32_t i = base + __builtin_ctzll(changes);
                 columns.Visit(columnWalks[size_t(i)], box.x + i, y, StateOf(BitAt(row, i), BitAt(row, i + 1)));
@@ -308,6 +315,9 @@ private:
     const size_t words;
     const uint8_t threshold;
     std::vector<uint64_t> above, row;
+    // By word, the bits of the positions where row pairs and column pairs
+    // are visited.
+    std::vector<uint64_t> rowPairBits, columnPairBits;
     std::vector<PairWalk> columnWalks;
 };
 
@@ -530,12 +540,16 @@ struct ClearedPages {
                 if (y < clear.y || y >= clear.y + clear.ny || c0 == c1) {
                     std::memcpy(to, from, size_t(count));
                 } else {
-                    std::memcpy(to, from, size_t(c0 - at));
+                    // The parts before and after the cleared columns are
+                    // mostly empty.
+                    if (c0 > at)
+                        std::memcpy(to, from, size_t(c0 - at));
                     if (ClearFringeInto<true>(to + (c0 - at), from + (c0 - at), c1 - c0) && y >= flagFrom) {
                         const int32_t row = y & (kPage - 1);
                         cleared[size_t((at >> 7) - (x >> 7))][size_t(row) >> 6] |= uint64_t(1) << (row & 63);
                     }
-                    std::memcpy(to + (c1 - at), from + (c1 - at), size_t(at + count - c1));
+                    if (at + count > c1)
+                        std::memcpy(to + (c1 - at), from + (c1 - at), size_t(at + count - c1));
                 }
                 if (one && y >= flagFrom) {
                     if (y == flagFrom)
