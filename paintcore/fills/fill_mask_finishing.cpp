@@ -50,6 +50,22 @@ inline __m128i Differences(const uint8_t* p, const uint8_t* q)
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)));
 }
 inline bool NoneSet(__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xffff; }
+
+inline __m128i Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+// All ones in each byte where |u - v| > 128: the difference, as an unsigned
+// byte, less 128 is positive as a signed one.
+inline __m128i FarApart(__m128i u, __m128i v)
+{
+    const __m128i difference = _mm_or_si128(_mm_subs_epu8(u, v), _mm_subs_epu8(v, u));
+    return _mm_cmpgt_epi8(_mm_xor_si128(difference, _mm_set1_epi8(char(0x80))), _mm_setzero_si128());
+}
+
+// IsSpike(a[k], b[k], c[k]) for sixteen elements, a bit each.
+inline int SpikeBits(__m128i a, __m128i b, __m128i c)
+{
+    return _mm_movemask_epi8(_mm_and_si128(FarApart(b, c), FarApart(b, a)));
+}
 #endif
 
 // Spikes at b between a and c, element by element. A spike needs b to differ
@@ -102,6 +118,25 @@ int CountSpikesAcrossAndDown(const uint8_t* b, const uint8_t* up, const uint8_t*
             i += 16;
         if (i >= n)
             break;
+        // Sixteen where some differ, all at once: across the row, then down
+        // the column.
+        const auto spikes = [&](int32_t k) {
+            const __m128i here = Load(b + k);
+            return unsigned(SpikeBits(Load(b + k - 1), here, Load(b + k + 1))) << 16 |
+                   unsigned(SpikeBits(Load(up + k), here, Load(down + k)));
+        };
+        if (i + 16 <= n) {
+            count += __builtin_popcount(spikes(i));
+            i += 16;
+            continue;
+        }
+        // The last fewer than sixteen as the last sixteen, those before them
+        // left out.
+        if (n >= 16) {
+            const int32_t from = n - 16;
+            const unsigned kept = (0xffffu << (i - from)) & 0xffffu;
+            return count + __builtin_popcount(spikes(from) & (kept << 16 | kept));
+        }
 #endif
         if (i + 8 <= n && EightBytes(b + i) == EightBytes(b + i + 1) && EightBytes(b + i) == EightBytes(down + i)) {
             i += 8;

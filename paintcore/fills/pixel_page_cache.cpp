@@ -58,7 +58,13 @@ PixelPageCache::Entry* PixelPageCache::FindPage(int32_t x, int32_t y)
                 return &entries[i];
             }
     } else {
-        const uint64_t key = PageKey(PageOrigin(x), PageOrigin(y));
+        const int32_t originX = PageOrigin(x), originY = PageOrigin(y);
+        const uint64_t key = PageKey(originX, originY);
+        const size_t hint = HintOf(originX, originY);
+        if (const int i = pageHints[hint]; pageKeys[i] == key && i != currentIndex) {
+            currentIndex = static_cast<uint8_t>(i);
+            return &entries[i];
+        }
         // Pages are loaded into descending entries, so a walk along a row of
         // pages that are all held finds the next one beside the current one.
         for (int i : {(currentIndex + kEntries - 1) % kEntries, (currentIndex + 1) % kEntries})
@@ -69,14 +75,16 @@ PixelPageCache::Entry* PixelPageCache::FindPage(int32_t x, int32_t y)
         for (int i = 0; i < kEntries; ++i)
             if (pageKeys[i] == key && i != currentIndex) {
                 currentIndex = static_cast<uint8_t>(i);
+                pageHints[hint] = currentIndex;
                 return &entries[i];
             }
     }
     currentIndex = static_cast<uint8_t>((currentIndex + kEntries - 1) % kEntries);
     LoadPage(entries[currentIndex], x, y);
-    pageKeys[currentIndex] = entries[currentIndex].originX == kNoPosition
-                                 ? kNoPageKey
-                                 : PageKey(entries[currentIndex].originX, entries[currentIndex].originY);
+    const Entry& loaded = entries[currentIndex];
+    pageKeys[currentIndex] = loaded.originX == kNoPosition ? kNoPageKey : PageKey(loaded.originX, loaded.originY);
+    if (loaded.originX != kNoPosition && !unalignedOrigin)
+        pageHints[HintOf(loaded.originX, loaded.originY)] = currentIndex;
     return &entries[currentIndex];
 }
 

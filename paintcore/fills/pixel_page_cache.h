@@ -162,6 +162,17 @@ private:
         return uint64_t(uint32_t(originY)) << 32 | uint32_t(originX);
     }
     static constexpr uint64_t kNoPageKey = ~uint64_t(0);
+    // Where a page was last loaded, by its page column modulo 32 and page
+    // row modulo 16: a hint that one key comparison confirms. Walks keep a
+    // few rows of pages held, up to a row of 32 pages across, so a held page
+    // is nearly always found at its hint; a stale or shared hint only sends
+    // the search on to the entries one by one.
+    static constexpr int kHintColumns = 32, kHintRows = 16;
+    static size_t HintOf(int32_t originX, int32_t originY)
+    {
+        return size_t((originX >> 7) & (kHintColumns - 1)) | size_t((originY >> 7) & (kHintRows - 1)) << 5;
+    }
+    uint8_t pageHints[kHintColumns * kHintRows] = {};
 
     // Memory for pages of one value of a cache made for reading only: at
     // most one per entry, each filled for the value it holds while used.

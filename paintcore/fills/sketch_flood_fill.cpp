@@ -86,7 +86,7 @@ int SketchFloodFillOperation::DistanceOf(const uint8_t* p) const
 
 int SketchFloodFillOperation::Distance(int32_t x, int32_t y) { return DistanceOf(sourceCache->Pixel(x, y)); }
 
-void SketchFloodFillOperation::MarkWith(int32_t x, int32_t y, int distance)
+uint8_t SketchFloodFillOperation::MarkOf(int distance) const
 {
     uint8_t value = 255;
     if (distance > tolerance) {
@@ -95,7 +95,12 @@ void SketchFloodFillOperation::MarkWith(int32_t x, int32_t y, int distance)
         if (value == 0)
             value = 1;
     }
-    *maskCache->Pixel(x, y) = value;
+    return value;
+}
+
+void SketchFloodFillOperation::MarkWith(int32_t x, int32_t y, int distance)
+{
+    *maskCache->Pixel(x, y) = MarkOf(distance);
 }
 
 bool SketchFloodFillOperation::Failed() const
@@ -184,7 +189,7 @@ bool FourOpen(const uint8_t* m)
 
 }  // namespace
 
-int32_t SketchFloodFillOperation::MarkSeedRunRight(int32_t x, int32_t y, int32_t limit)
+int32_t SketchFloodFillOperation::MarkSeedRunRight(int32_t x, int32_t y, int32_t limit, int32_t seedTo)
 {
     const SeedTest test{seedValue, oneChannel ? 1 : 4};
     while (x <= limit) {
@@ -194,12 +199,15 @@ int32_t SketchFloodFillOperation::MarkSeedRunRight(int32_t x, int32_t y, int32_t
         if (Failed())
             return x;
         const int32_t n = std::min(std::min(sourceCount, maskCount), limit - x + 1);
+        // The first `known` pixels are of the seed colour without reading them.
+        const int32_t known = std::max(0, std::min(n, seedTo - x));
         int32_t k = 0;
-        for (; k + 16 <= n && SixteenOpen(m + k) && test.AreSixteen(p); k += 16, p += 16 * test.step)
+        for (; k + 16 <= n && SixteenOpen(m + k) && (k + 16 <= known || test.AreSixteen(p));
+             k += 16, p += 16 * test.step)
             std::memset(m + k, 255, 16);
-        for (; k + 4 <= n && FourOpen(m + k) && test.AreFour(p); k += 4, p += 4 * test.step)
+        for (; k + 4 <= n && FourOpen(m + k) && (k + 4 <= known || test.AreFour(p)); k += 4, p += 4 * test.step)
             std::memset(m + k, 255, 4);
-        for (; k < n && m[k] == 0 && test.Is(p); ++k, p += test.step)
+        for (; k < n && m[k] == 0 && (k < known || test.Is(p)); ++k, p += test.step)
             m[k] = 255;
         x += k;
         if (k < n)
@@ -278,17 +286,17 @@ int32_t SketchFloodFillOperation::SkipVisited(int32_t x, int32_t right, int32_t 
     return x;
 }
 
-int32_t SketchFloodFillOperation::GrowRight(int32_t x, int32_t y)
+int32_t SketchFloodFillOperation::GrowRight(int32_t x, int32_t y, int c, int32_t seedTo)
 {
-    int c = Distance(x, y);
-    int d = DistanceOf(sourceCache->NextRight());
+    int d = DistanceOf(sourceCache->Pixel(x + 1, y));
     int32_t e = x + 1;
-    while (e <= areaRight && !Visited(e, y) && IsFillStep(d, c)) {
-        MarkWith(e, y, d);
+    // The pixel's mask byte is found once, to test it and to mark it.
+    for (uint8_t* m; e <= areaRight && *(m = maskCache->Pixel(e, y)) == 0 && IsFillStep(d, c);) {
+        *m = MarkOf(d);
         ++e;
         c = d;
         if (fastPaths && c == 0 && e <= areaRight) {
-            e = MarkSeedRunRight(e, y, areaRight);
+            e = MarkSeedRunRight(e, y, areaRight, seedTo);
             d = Distance(e, y);
             continue;
         }
@@ -297,13 +305,13 @@ int32_t SketchFloodFillOperation::GrowRight(int32_t x, int32_t y)
     return e - 1;
 }
 
-int32_t SketchFloodFillOperation::GrowLeft(int32_t x, int32_t y)
+int32_t SketchFloodFillOperation::GrowLeft(int32_t x, int32_t y, int c)
 {
-    int c = Distance(x, y);
-    int d = DistanceOf(sourceCache->NextLeft());
+    int d = DistanceOf(sourceCache->Pixel(x - 1, y));
     int32_t e = x - 1;
-    while (e >= areaLeft && !Visited(e, y) && IsFillStep(d, c)) {
-        MarkWith(e, y, d);
+    // The pixel's mask byte is found once, to test it and to mark it.
+    for (uint8_t* m; e >= areaLeft && *(m = maskCache->Pixel(e, y)) == 0 && IsFillStep(d, c);) {
+        *m = MarkOf(d);
         --e;
         c = d;
         if (fastPaths && c == 0 && e >= areaLeft) {
@@ -325,6 +333,9 @@ int32_t SketchFloodFillOperation::ScanRun(int32_t x, int32_t left, int32_t right
             return x;
     }
     int32_t start = x;
+    // How many of the stretch's pixels from start + 1 on are known to be of
+    // the seed colour: its growth need not read them again.
+    int32_t seedRun = 0;
     bool open = true;
     for (;;) {
         ++x;
@@ -333,8 +344,12 @@ int32_t SketchFloodFillOperation::ScanRun(int32_t x, int32_t left, int32_t right
         // beside it: at distance 0 after 0 it keeps the stretch open, and
         // only a pixel that does not step on from the one before (h false)
         // closes or restarts one.
-        if (fastPaths && open && before == 0 && x <= right)
+        if (fastPaths && open && before == 0 && x <= right) {
+            const int32_t from = x;
             x = SkipSeedColour(x, right, ny, py);
+            if (from == start + 1)
+                seedRun = x - from;
+        }
         if (x > right || Visited(x, ny))
             break;
         const int here = Distance(x, ny);
@@ -350,18 +365,21 @@ int32_t SketchFloodFillOperation::ScanRun(int32_t x, int32_t left, int32_t right
             if (!open && IsFillStep(here, Distance(x, py))) {
                 open = true;
                 start = x;
+                seedRun = 0;
             }
         } else {
             const bool g = IsFillStep(here, Distance(x, py));
             if (open)
-                seedStack.push_back(Seed{start, ny, left, right, py});
-            if (g)
+                seedStack.push_back(Seed{start, ny, left, right, py, seedRun});
+            if (g) {
                 start = x;
+                seedRun = 0;
+            }
             open = g;
         }
     }
     if (open)
-        seedStack.push_back(Seed{start, ny, left, right, py});
+        seedStack.push_back(Seed{start, ny, left, right, py, seedRun});
     return x;
 }
 
@@ -411,14 +429,16 @@ bool SketchFloodFillOperation::Run(int32_t x, int32_t y, float t, ilImage* sourc
     writeFailed = !ClearFillArea();
 
     seedStack.clear();
-    seedStack.push_back(Seed{x, y, 1, 0, y});
+    seedStack.push_back(Seed{x, y, 1, 0, y, 0});
     while (!seedStack.empty() && !Failed()) {
         const Seed popped = seedStack.back();
         const int32_t sx = popped.x, sy = popped.y;
         seedStack.pop_back();
-        MarkPixel(sx, sy);
-        const int32_t r = GrowRight(sx, sy);
-        const int32_t l = GrowLeft(sx, sy);
+        // The seed's distance, read once for its mark and both growths.
+        const int seedDistance = Distance(sx, sy);
+        MarkWith(sx, sy, seedDistance);
+        const int32_t r = GrowRight(sx, sy, seedDistance, sx + 1 + popped.seedRun);
+        const int32_t l = GrowLeft(sx, sy, seedDistance);
         filledLeft = std::min(filledLeft, l);
         filledRight = std::max(filledRight, r);
         if (sy > filledBottom)

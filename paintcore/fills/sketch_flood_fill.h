@@ -74,10 +74,14 @@ public:
 private:
     int DistanceOf(const uint8_t* pixel) const;
     bool Visited(int32_t x, int32_t y) { return *maskCache->Pixel(x, y) != 0; }
+    // The mask value of a pixel at `distance`.
+    uint8_t MarkOf(int distance) const;
     void MarkWith(int32_t x, int32_t y, int distance);
-    void MarkPixel(int32_t x, int32_t y) { MarkWith(x, y, Distance(x, y)); }
-    int32_t GrowRight(int32_t x, int32_t y);
-    int32_t GrowLeft(int32_t x, int32_t y);
+    // From (x, y), whose distance is c, along line y: the last pixel marked.
+    // The pixels from x + 1 to before `seedTo` are known to be of the seed
+    // colour.
+    int32_t GrowRight(int32_t x, int32_t y, int c, int32_t seedTo);
+    int32_t GrowLeft(int32_t x, int32_t y, int c);
     // `marked`: a stretch [first, second] of line ny known to be marked.
     void ScanNeighbourLine(int32_t left, int32_t right, int32_t ny, int32_t py,
                            std::pair<int32_t, int32_t> marked = {1, 0});
@@ -87,7 +91,9 @@ private:
     // Fast-path helpers: from (x, y) rightwards (leftwards), the pixels that
     // are the seed's own colour and not yet visited, marked full; returns
     // the first pixel that is not such a pixel, or one past `limit`.
-    int32_t MarkSeedRunRight(int32_t x, int32_t y, int32_t limit);
+    // Pixels before `seedTo` are known to be of the seed colour: only their
+    // mask is read.
+    int32_t MarkSeedRunRight(int32_t x, int32_t y, int32_t limit, int32_t seedTo);
     int32_t MarkSeedRunLeft(int32_t x, int32_t y, int32_t limit);
     // From x rightwards, the first pixel of line ny up to `right` that is
     // not of the seed colour or is visited; one past `right` when there is
@@ -141,6 +147,9 @@ private:
     struct Seed {
         int32_t x, y;
         int32_t fromLeft, fromRight, fromY;
+        // How many of line y's pixels from x + 1 on are known to be of the
+        // seed colour.
+        int32_t seedRun;
     };
     std::vector<Seed> seedStack;
 };

@@ -245,10 +245,17 @@ public:
           threshold(on),
           above(words, 0),
           row(words, 0),
+          rowPairBits(words),
+          columnPairBits(words),
           columnWalks(size_t(area.nx))
     {
         for (PairWalk& walk : columnWalks)
             walk.runStart = box.y;
+        for (size_t w = 0; w < words; ++w) {
+            const int32_t base = int32_t(w) * 64;
+            rowPairBits[w] = Below(width - base);
+            columnPairBits[w] = Below(width - 1 - base) & ~Below(1 - base);
+        }
     }
 
     // Row y's bytes; the row above it was the last one given, or its on
@@ -265,7 +272,7 @@ public:
             for (size_t w = 0; w < words; ++w) {
                 const uint64_t a = above[w], b = row[w];
                 uint64_t changes = (a ^ (a << 1 | carryA)) | (b ^ (b << 1 | carryB));
-                changes &= Below(width - int32_t(w) * 64);
+                changes &= rowPairBits[w];
                 carryA = a >> 63;
                 carryB = b >> 63;
                 for (; changes; changes &= changes - 1) {
@@ -280,7 +287,7 @@ public:
             const uint64_t next = w + 1 < words ? above[w + 1] ^ row[w + 1] : 0;
             uint64_t changes = d | d >> 1 | next << 63;
             const int32_t base = int32_t(w) * 64;
-            changes &= Below(width - 1 - base) & ~Below(1 - base);
+            changes &= columnPairBits[w];
             for (; changes; changes &= changes - 1) {
                 const int32_t i = base + __builtin_ctzll(changes);
                 columns.Visit(columnWalks[size_t(i)], box.x + i, y, StateOf(BitAt(row, i), BitAt(row, i + 1)));
@@ -308,6 +315,9 @@ private:
     const size_t words;
     const uint8_t threshold;
     std::vector<uint64_t> above, row;
+    // By word, the bits of the positions where row pairs and column pairs
+    // are visited.
+    std::vector<uint64_t> rowPairBits, columnPairBits;
     std::vector<PairWalk> columnWalks;
 };
 
@@ -383,7 +393,8 @@ public:
         : band(rows),
           firstColumn(box.x >> 7),
           pages(size_t(((box.x + box.nx - 1) >> 7) - firstColumn + 1)),
-          raisedRows(pages.size())
+          raisedRows(pages.size()),
+          raisedColumns(pages.size())
     {}
     bool Holds(int32_t y) const { return y >= band.top && y < band.end; }
     // Whether a ramp raised a pixel of page column i (from the box's first).
@@ -405,11 +416,16 @@ public:
         uint8_t* rowBytes = page.get() + size_t(row) * kPage;
         uint64_t& raised = raisedRows[i][size_t(row) >> 6];
         const uint64_t bit = uint64_t(1) << (row & 63);
+        const uint8_t column = uint8_t(x & (kPage - 1));
+        std::array<uint8_t, 2>& columns = raisedColumns[i][size_t(row)];
         if (!(raised & bit)) {
             std::memset(rowBytes, 0, size_t(kPage));
             raised |= bit;
+            columns = {column, column};
+        } else {
+            columns = {std::min(columns[0], column), std::max(columns[1], column)};
         }
-        uint8_t& r = rowBytes[x & (kPage - 1)];
+        uint8_t& r = rowBytes[column];
         if (r < v)
             r = v;
         return true;
@@ -427,9 +443,16 @@ public:
                 const int32_t row = y & (kPage - 1);
                 if (!((raisedRows[i][size_t(row) >> 6] >> (row & 63)) & 1))
                     continue;
+                // Outside the columns raised the row's ramps are 0, which
+                // leave the mask as it is.
+                const std::array<uint8_t, 2>& columns = raisedColumns[i][size_t(row)];
+                const int32_t from = std::max(part.x, page.x + columns[0]);
+                const int32_t to = std::min(part.x + part.nx, page.x + columns[1] + 1);
+                if (from >= to)
+                    continue;
                 int32_t count = 0;
-                uint8_t* m = mask.SpanRight(part.x, y, count);
-                SpanOver8(m, pages[i].get() + size_t(row) * kPage + size_t(part.x & (kPage - 1)), part.nx);
+                uint8_t* m = mask.SpanRight(from, y, count);
+                SpanOver8(m, pages[i].get() + size_t(row) * kPage + size_t(from & (kPage - 1)), to - from);
             }
         }
     }
@@ -440,6 +463,8 @@ private:
     std::vector<RampPage> pages;
     // By page, a bit for each of its rows that a ramp raised.
     std::vector<std::array<uint64_t, 2>> raisedRows;
+    // By page, for each row raised, the first and last column raised there.
+    std::vector<std::array<std::array<uint8_t, 2>, kPage>> raisedColumns;
 };
 
 // The mask pixels just outside the box that the walks read: the column on
@@ -515,12 +540,16 @@ struct ClearedPages {
                 if (y < clear.y || y >= clear.y + clear.ny || c0 == c1) {
                     std::memcpy(to, from, size_t(count));
                 } else {
-                    std::memcpy(to, from, size_t(c0 - at));
+                    // The parts before and after the cleared columns are
+                    // mostly empty.
+                    if (c0 > at)
+                        std::memcpy(to, from, size_t(c0 - at));
                     if (ClearFringeInto<true>(to + (c0 - at), from + (c0 - at), c1 - c0) && y >= flagFrom) {
                         const int32_t row = y & (kPage - 1);
                         cleared[size_t((at >> 7) - (x >> 7))][size_t(row) >> 6] |= uint64_t(1) << (row & 63);
                     }
-                    std::memcpy(to + (c1 - at), from + (c1 - at), size_t(at + count - c1));
+                    if (at + count > c1)
+                        std::memcpy(to + (c1 - at), from + (c1 - at), size_t(at + count - c1));
                 }
                 if (one && y >= flagFrom) {
                     if (y == flagFrom)

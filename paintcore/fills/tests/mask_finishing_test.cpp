@@ -108,6 +108,19 @@ TEST(FillMaskFinishingTest, FortySpikesAreCleanFortyOneFallBack)
     EXPECT_EQ(FillWithHoles(41, false, downColumn), "Reverting to BasicFill!\n");
 }
 
+// One hole a page span at each place along it in turn, so that some hole
+// stands on every pixel the count takes sixteen at a time, the last of a
+// sixteen and the first of the span's last few: each counts once.
+TEST(FillMaskFinishingTest, EveryPlaceInAPageSpanCountsItsSpikesOnce)
+{
+    for (int offset = 0; offset < 128; ++offset) {
+        SCOPED_TRACE("offset " + std::to_string(offset));
+        const Holes h{290, offset, 128, 2};
+        EXPECT_EQ(FillWithHoles(20, false, h), "");
+        EXPECT_EQ(FillWithHoles(20, true, h), "Reverting to BasicFill!\n");
+    }
+}
+
 TEST(FillMaskFinishingTest, BasicFillKeepsOnlyTheToleranceAndSoftensItsEdge)
 {
     ilImageRef source = FramedSquare(20);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace paintcore {
 namespace {
@@ -36,6 +38,66 @@ TEST(PixelPageCacheTest, MissesLoadTheEntryBeforeTheCurrentAndEvictCyclically)
     EXPECT_EQ(cache.CurrentIndex(), 29);
     EXPECT_EQ(cache.EntryAt(29).originX, 0);
     EXPECT_FALSE(cache.Failed());
+}
+
+// Lookups at random over more pages than entries, among them pages 32
+// columns or 16 rows apart (which share a place in the search's hints) and
+// pages left of and above the origin, against a model of the cache: each
+// lookup answers from the entry holding the page, wherever it is, else loads
+// it into the entry before the current one. Which entry answers, what every
+// entry holds and the address within the page all follow the model.
+TEST(PixelPageCacheTest, EveryLookupAnswersFromTheEntryThatHoldsThePage)
+{
+    for (int channels : {4, 1}) {
+        ilImageRef image = NewSmartImage(channels);
+        PixelPageCache cache(image.get());
+        struct Origin {
+            int32_t x = PixelPageCache::kNoPosition, y = PixelPageCache::kNoPosition;
+        };
+        Origin model[PixelPageCache::kEntries];
+        int current = 0;
+        // 48 pages: columns -2..1 and 30..33 of rows -1, 0, 15 and 16, and
+        // some beside them, so the cache keeps missing and hitting.
+        std::vector<std::pair<int32_t, int32_t>> pages;
+        for (int32_t row : {-1, 0, 15, 16})
+            for (int32_t column : {-2, -1, 0, 1, 30, 31, 32, 33})
+                pages.push_back({column * 128, row * 128});
+        for (int32_t i = 0; i < 16; ++i)
+            pages.push_back({(i % 8 + 2) * 128, (i / 8 + 1) * 128});
+        uint32_t random = 12345;
+        auto next = [&] {
+            random = random * 1103515245u + 12345u;
+            return random >> 8;
+        };
+        for (int step = 0; step < 20000; ++step) {
+            const auto& page = pages[next() % pages.size()];
+            const int32_t x = page.first + int32_t(next() % 128), y = page.second + int32_t(next() % 128);
+            const uint8_t* p = cache.Pixel(x, y);
+            auto holds = [&](const Origin& o) {
+                return o.x != PixelPageCache::kNoPosition && x >= o.x && x < o.x + 128 && y >= o.y && y < o.y + 128;
+            };
+            if (!holds(model[current])) {
+                int found = -1;
+                for (int i = 0; i < PixelPageCache::kEntries; ++i)
+                    if (holds(model[i]))
+                        found = i;
+                if (found >= 0) {
+                    current = found;
+                } else {
+                    current = (current + PixelPageCache::kEntries - 1) % PixelPageCache::kEntries;
+                    model[current] = {page.first, page.second};
+                }
+            }
+            ASSERT_EQ(cache.CurrentIndex(), current) << channels << " channels, step " << step;
+            for (int i = 0; i < PixelPageCache::kEntries; ++i) {
+                ASSERT_EQ(cache.EntryAt(i).originX, model[i].x) << i;
+                ASSERT_EQ(cache.EntryAt(i).originY, model[i].y) << i;
+            }
+            const PixelPageCache::Entry& entry = cache.EntryAt(current);
+            ASSERT_EQ(p - entry.data, ptrdiff_t((y - page.second) * 128 + (x - page.first)) * channels);
+        }
+        EXPECT_FALSE(cache.Failed());
+    }
 }
 
 TEST(PixelPageCacheTest, WalkersCrossPagesAndWritesLandInTheImage)
