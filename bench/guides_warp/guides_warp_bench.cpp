@@ -160,29 +160,33 @@ void InteractiveStep(benchmark::State& state)
     }
 }
 
-}  // namespace
+// Each size's rows one after another, ours and the threaded peer first: the
+// goal's ratio compares those two, and on a shared machine whose load swings
+// from one second to the next, rows timed far apart compare two loads as
+// much as two renders.
+void registerFinalRenders()
+{
+    for (const int side : {1000, 2000, 4000}) {
+        benchmark::RegisterBenchmark("FinalRender/ours", FinalRender_Ours)
+            ->Arg(side)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("FinalRender/reference_threads", FinalRender_Reference, false)
+            ->Arg(side)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("FinalRender/reference_1thread", FinalRender_Reference, true)
+            ->Arg(side)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    benchmark::RegisterBenchmark("InteractiveStep2000x1500/goal_16ms", InteractiveStep)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
 
-BENCHMARK(FinalRender_Ours)
-    ->Name("FinalRender/ours")
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(FinalRender_Reference, one, true)
-    ->Name("FinalRender/reference_1thread")
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(FinalRender_Reference, pool, false)
-    ->Name("FinalRender/reference_threads")
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(InteractiveStep)->Name("InteractiveStep2000x1500/goal_16ms")->Unit(benchmark::kMillisecond)->UseRealTime();
+const bool registered = (registerFinalRenders(), true);
+
+}  // namespace
 
 QM_BENCHMARK_MAIN();

@@ -31,9 +31,11 @@ constexpr double kLengthTolerance = 1e-12;
 constexpr float kPointTolerance = 1e-6f;
 // About the nodes one worker takes at a time, in whole rows where the loop
 // runs by rows: short enough that the last chunks end together on a busy
-// machine, and more than the pen's coarse grid holds, which stays on the
-// calling thread.
-constexpr size_t kNodesPerChunk = 16 * 1024;
+// machine, and more than the pen's coarse grid holds for a picture up to
+// 6,400 pixels across (51 x 51 nodes), which stays on the calling thread.
+// A 1000-pixel picture's final grid is a dozen chunks, so that the workers
+// its drawing wants next are already awake instead of being woken for it.
+constexpr size_t kNodesPerChunk = 4 * 1024;
 
 double edgeLength(const Segment2& edge)
 {

@@ -172,6 +172,8 @@ void PolygonShader::drawByTile(const Triangles& triangles) const
         // reach it, tileChunks[tileStart[i] .. tileStart[i + 1]), in order.
         std::vector<size_t> tiles{};
         std::vector<size_t> tileStart{}, tileChunks{};
+        // The order the threads take the tiles in: positions in `tiles`.
+        std::vector<size_t> drawOrder{};
         std::atomic<size_t> nextTile{0};
 
         bool tileBlock(Reader& reader, size_t k, TileBlock& block) const
@@ -309,12 +311,27 @@ void PolygonShader::drawByTile(const Triangles& triangles) const
                 }
             tileChunks.resize(tileStart.back());
             std::vector<size_t> placed(tileStart.begin(), tileStart.end() - 1);
+            std::vector<size_t> counts(tiles.size(), 0);
             for (size_t n = 0; n < chunkCount; ++n) {
                 const ChunkTiles& chunk = chunks[n];
                 for (size_t i = 0; i + 1 < chunk.start.size(); ++i)
-                    if (chunk.start[i + 1] != chunk.start[i])
+                    if (chunk.start[i + 1] != chunk.start[i]) {
                         tileChunks[placed[slot[chunk.low + i]]++] = n;
+                        counts[slot[chunk.low + i]] += chunk.start[i + 1] - chunk.start[i];
+                    }
             }
+            // The tiles with most triangles are taken first and the light
+            // ones (the picture's edges, a corner pulled in) last, so that
+            // the threads end together: a picture of a few dozen tiles
+            // otherwise waits for a thread that took a whole tile last.
+            // Each tile is still drawn by one thread, its triangles in list
+            // order, so the order of tiles changes no pixel.
+            std::vector<size_t> heaviest(tiles.size());
+            for (size_t k = 0; k < heaviest.size(); ++k)
+                heaviest[k] = k;
+            std::stable_sort(heaviest.begin(), heaviest.end(),
+                             [&counts](size_t a, size_t b) { return counts[a] > counts[b]; });
+            drawOrder.swap(heaviest);
             if (!tiles.empty() && shader->destinationTiled && shader->destinationTiled->lendsPages()) {
                 std::vector<kyTiledImage::Point> reached;
                 reached.reserve(tiles.size());
@@ -334,7 +351,8 @@ void PolygonShader::drawByTile(const Triangles& triangles) const
             SampleGathering gathering;
             SampleGathering* const into = gathered ? &gathering : nullptr;
             Reader reader(*triangles);
-            for (size_t k = nextTile.fetch_add(1); k < tiles.size(); k = nextTile.fetch_add(1)) {
+            for (size_t next = nextTile.fetch_add(1); next < drawOrder.size(); next = nextTile.fetch_add(1)) {
+                const size_t k = drawOrder[next];
                 const size_t tile = tiles[k];
                 bool filled = false;
                 for (size_t j = tileStart[k]; j < tileStart[k + 1]; ++j) {

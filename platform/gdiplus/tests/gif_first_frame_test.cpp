@@ -1,7 +1,8 @@
 // A GIF's first frame lands on the logical screen as giflib's own whole-file
 // reader sees it: each index's opaque colour, the transparent index and the
 // screen outside the frame left clear, columns and rows past the screen
-// dropped; interlaced or not, with a global or a local colour table.
+// dropped; interlaced or not, with a global or a local colour table, alone
+// or followed by another frame.
 #include "platform/gdiplus/picture.h"
 
 #include <gif_lib.h>
@@ -19,6 +20,7 @@ struct Frame {
     bool interlaced, localTable;
     int tableBits;
     int transparent;  // -1 for none
+    bool secondFrame;  // another frame after it, which the picture ignores
 };
 
 int appendBytes(GifFileType* gif, const GifByteType* data, int count)
@@ -62,6 +64,17 @@ Bytes gifFile(const Frame& f, std::mt19937& random)
     for (int pass = 0; pass < (f.interlaced ? 4 : 1); ++pass)
         for (int y = f.interlaced ? starts[pass] : 0; y < f.height; y += f.interlaced ? steps[pass] : 1)
             EGifPutLine(gif, rows[std::size_t(y)].data(), f.width);
+    if (f.secondFrame) {
+        // The whole screen, every index the table has, so that a picture
+        // taking its rows would differ from the first frame's.
+        EGifPutImageDesc(gif, 0, 0, f.screenWidth, f.screenHeight, false, f.localTable ? table : nullptr);
+        std::vector<GifPixelType> row(std::size_t(f.screenWidth));
+        for (int y = 0; y < f.screenHeight; ++y) {
+            for (GifPixelType& index : row)
+                index = GifPixelType(random() % colours.size());
+            EGifPutLine(gif, row.data(), f.screenWidth);
+        }
+    }
     EGifCloseFile(gif, &error);
     GifFreeMapObject(table);
     return out;
@@ -116,6 +129,7 @@ TEST(GifFirstFrame, LandsOnTheScreenAsGiflibsWholeFileReaderSeesIt)
         f.localTable = random() % 3 == 0;
         f.tableBits = 1 + int(random() % 8);
         f.transparent = random() % 3 == 0 ? -1 : int(random() % (1u << f.tableBits));
+        f.secondFrame = random() % 4 == 0;
         SCOPED_TRACE(trial);
         const Bytes file = gifFile(f, random);
         Picture picture;
