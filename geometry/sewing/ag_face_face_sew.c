@@ -26,9 +26,13 @@ int ag_sew_box(void* ob, double* lo, double* hi)
 
 int ag_sew_boxes_near(void* a, void* b, double tol)
 {
+    /* Only a quick refusal: without a box (one that cannot be had) the
+     * objects may still meet, and the full tests decide. */
     double alo[3], ahi[3], blo[3], bhi[3];
-    if (ag_sew_box(a, alo, ahi) != 0 || ag_sew_box(b, blo, bhi) != 0)
+    if (!a || !b)
         return 0;
+    if (ag_sew_box(a, alo, ahi) != 0 || ag_sew_box(b, blo, bhi) != 0)
+        return 1;
     for (int k = 0; k < 3; ++k)
         if (alo[k] > bhi[k] + tol || blo[k] > ahi[k] + tol)
             return 0;
@@ -302,6 +306,21 @@ static int cut_tedge(AG_TEDGE* te, int n, const double* tpar, const double* epar
         }
         return -1;
     }
+    /* The new tedges are made before te changes, so that a refused one
+     * leaves te as it was. */
+    AG_TEDGE* made[3] = {NULL, NULL, NULL};
+    for (int k = 1; k < n && ok; ++k) {
+        made[k] = ag_te_new(NULL, NULL, te->owner, NULL, te->e_tol, 0, -1, te->mono, NULL, te->pe_tol, NULL);
+        ok = made[k] != NULL;
+    }
+    if (!ok) {
+        for (int k = 0; k < 3; ++k) {
+            ag_free(&made[k]);
+            ag_free(&e3[k]);
+            ag_free(&e2[k]);
+        }
+        return -1;
+    }
     for (int k = 0; k < n; ++k) {
         ag_crv_reparam(e2[k], epar[k], epar[k + 1]);
         e3[k]->form = -2;
@@ -313,9 +332,16 @@ static int cut_tedge(AG_TEDGE* te, int n, const double* tpar, const double* epar
     te->pedge = e2[0];
     te->revedge = 0;
     te->gcon = -1;
-    for (int k = 1; k < n; ++k)
-        pieces[k] = ag_te_new(pieces[k - 1]->next, pieces[k - 1], te->owner, e3[k], te->e_tol, 0, -1, te->mono, e2[k],
-                              te->pe_tol, NULL);
+    for (int k = 1; k < n; ++k) {
+        AG_TEDGE *nt = made[k], *prev = pieces[k - 1];
+        nt->edge = e3[k];
+        nt->pedge = e2[k];
+        nt->prev = prev;
+        nt->next = prev->next;
+        prev->next->prev = nt;
+        prev->next = nt;
+        pieces[k] = nt;
+    }
     return 0;
 }
 
@@ -375,8 +401,11 @@ int ag_te_pair_sew(double tol_a, double tol_b, int mode, int samples, AG_SURFACE
     for (int x = 0; x < 2; ++x) {
         if (counts[x] > 1 && cb_split)
             cb_split(user, te[x]);
-        if (cut_tedge(te[x], counts[x], tpar[x], epar[x], pieces[x]) != 0)
-            return 0;
+        if (cut_tedge(te[x], counts[x], tpar[x], epar[x], pieces[x]) != 0) {
+            int status = 0;
+            ag_call_error_fn(AG_SEW_ERR, 1, 904, 2, &status);
+            return -1;
+        }
     }
     for (int i = 0; i < counts[0]; ++i) {
         if (!match[0][i])
@@ -387,9 +416,17 @@ int ag_te_pair_sew(double tol_a, double tol_b, int mode, int samples, AG_SURFACE
         else
             make_twins(a, b, same);
     }
+    /* A cut whose vertex cannot be merged would leave the shell open to
+     * its own check. */
+    int merged = 1;
     for (int i = 0; i < counts[0]; ++i)
-        ag_te_vertex_merge(pieces[0][i], 0);
-    ag_te_vertex_merge(pieces[0][counts[0] - 1]->next, 0);
+        merged = ag_te_vertex_merge(pieces[0][i], 0) >= 0 && merged;
+    merged = ag_te_vertex_merge(pieces[0][counts[0] - 1]->next, 0) >= 0 && merged;
+    if (!merged) {
+        int status = 0;
+        ag_call_error_fn(AG_SEW_ERR, 2, 904, 2, &status);
+        return -1;
+    }
     return n;
 }
 
@@ -416,6 +453,8 @@ int ag_face_face_sew(AG_FACE* a, AG_FACE* b, double tol_a, double tol_b, int mod
                                     double d = 0.0;
                                     int r = ag_te_pair_sew(ta, tb, mode, samples, a->srf, b->srf, count_only, &d,
                                                            cb_check, cb_done, cb_split, user, q, p);
+                                    if (r < 0)
+                                        return -1;
                                     if (r > 0) {
                                         total += r;
                                         if (dmax && d > *dmax)
