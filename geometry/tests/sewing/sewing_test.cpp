@@ -304,7 +304,7 @@ TEST_F(SewingTest, ARefusedRequestGivesThePairsWholeOrAnError)
                     }
                     return std::vector<double>{};
                 }
-                return std::vector<double>{double(r),          double(tedges(a)),  double(tedges(b)),
+                return std::vector<double>{double(r),          double(tedges(a)),   double(tedges(b)),
                                            double(twinned(a)), double(ag_check(a)), double(ag_check(b))};
             },
             [&] {

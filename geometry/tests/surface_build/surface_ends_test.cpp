@@ -349,11 +349,11 @@ TEST_F(SurfaceEnds, RuledStripsOfARationalSurfaceFollowItsCrossDerivative)
         }
         for (int i = 0; i <= 10; ++i) {
             double a = across_u ? sv[0] + (sv[1] - sv[0]) * i / 10 : su[0] + (su[1] - su[0]) * i / 10;
-            Pt A = side == 1 ? at(strip.get(), su[0], a)
+            Pt A = side == 1   ? at(strip.get(), su[0], a)
                    : side == 3 ? at(strip.get(), su[1], a)
                    : side == 2 ? at(strip.get(), a, sv[0])
                                : at(strip.get(), a, sv[1]);
-            Pt B = side == 1 ? at(strip.get(), su[1], a)
+            Pt B = side == 1   ? at(strip.get(), su[1], a)
                    : side == 3 ? at(strip.get(), su[0], a)
                    : side == 2 ? at(strip.get(), a, sv[1])
                                : at(strip.get(), a, sv[0]);

@@ -376,22 +376,22 @@ TEST_F(SurfacesFromSplines, ARefusedRequestGivesTheRibbonWholeOrNone)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AG_SPLINE* crv = nullptr;
-        kernel_test::expect_error_or_whole(
-            [&] { crv = spline(c.degree, c.cps); },
-            [&](int* err) {
-                std::vector<double> got;
-                AG_SURFACE* S = ag_srf_ribbon(crv, 0.25, 0, nullptr);
-                if (!S) {
-                    *err = 1;
-                    return got;
-                }
-                for (AG_SNODE* row = S->node0; row; row = row->vnext)
-                    for (AG_SNODE* nd = row; nd; nd = nd->unext)
-                        got.insert(got.end(), nd->Pw, nd->Pw + 3);
-                ag_free(&S);
-                return got;
-            },
-            [&] { ag_free(&crv); }, [](int err) { return err == 1; }, 0.0, kernel_test::sized_refusing_alloc);
+        kernel_test::expect_error_or_whole([&] { crv = spline(c.degree, c.cps); },
+                                           [&](int* err) {
+                                               std::vector<double> got;
+                                               AG_SURFACE* S = ag_srf_ribbon(crv, 0.25, 0, nullptr);
+                                               if (!S) {
+                                                   *err = 1;
+                                                   return got;
+                                               }
+                                               for (AG_SNODE* row = S->node0; row; row = row->vnext)
+                                                   for (AG_SNODE* nd = row; nd; nd = nd->unext)
+                                                       got.insert(got.end(), nd->Pw, nd->Pw + 3);
+                                               ag_free(&S);
+                                               return got;
+                                           },
+                                           [&] { ag_free(&crv); }, [](int err) { return err == 1; }, 0.0,
+                                           kernel_test::sized_refusing_alloc);
     }
 }
 
