@@ -48,7 +48,8 @@ typedef void (*ag_sew_split_fn)(void* user, AG_TEDGE* te);
 
 /* The error hook's code when a pair that matches cannot be sewn: detail 1
  * a tedge could not be cut (a refused request), 2 a vertex at a cut could
- * not be merged. */
+ * not be merged, 3 a pair's pieces could not be measured (a refused
+ * request). */
 #define AG_SEW_ERR 6129
 
 /* The twin pairs made between the free edges (no twin, a 3D curve of their
@@ -69,7 +70,8 @@ int ag_te_pair_sew(double tol_a, double tol_b, int mode, int samples, AG_SURFACE
 /* Where the two tedges run along each other: for each its piece count (1
  * to 3), the cut parameters on the tedge (tpar) and on its 3D curve (epar),
  * and per piece the 1-based piece of the other it matches (0 none). The
- * number of matched pairs; 0 for a contact at an end point only. */
+ * number of matched pairs; 0 for a contact at an end point only, -1 when a
+ * piece cannot be measured (a refused request). */
 int ag_te_pair_overlap(AG_TEDGE* te_a, AG_TEDGE* te_b, int counts[2], int match[2][3], double tpar[2][4],
                        double epar[2][4], double tol_a, double tol_b, int mode, int samples, AG_SURFACE* srf_a,
                        AG_SURFACE* srf_b, double* dmax, ag_sew_check_fn cb_check, ag_sew_done_fn cb_done, void* user);
@@ -77,14 +79,16 @@ int ag_te_pair_overlap(AG_TEDGE* te_a, AG_TEDGE* te_b, int counts[2], int match[
  * 1: sampled span by span, ag_te_piece_on_spans; else at seven fixed
  * points, ag_te_piece_on_bisect); 0 when both 3D curves are tiny. reversed:
  * the two 3D curves run the same way (the feet on y's curve must rise on a
- * closed tedge). dmax raised to the largest distance. */
+ * closed tedge). dmax raised to the largest distance. -1 when a request is
+ * refused (not measured). */
 int ag_te_piece_on(double t0, double t1, int reversed, double tol, int mode, int samples, AG_SURFACE* srf_x,
                    AG_SURFACE* srf_y, int closed_x, int closed_y, double* dmax, AG_TEDGE* te_x, AG_TEDGE* te_y);
 /* 1 when the point at x of te_x's 3D curve, taken through te_x's (u, v)
  * curve on its surface, lies within tol of te_y's (u, v) curve on te_y's
  * surface (found from te_y's 3D curve and the surface's quadtree search;
  * a tedge without (u, v) curve or surface is measured by its 3D curve), -2
- * otherwise; the distance into *d and the parameter on te_y's 3D curve into
+ * otherwise, -1 when the surface's search is refused a request (not
+ * measured); the distance into *d and the parameter on te_y's 3D curve into
  * *ty. */
 int ag_te_pt_on(double x, AG_TEDGE* te_x, AG_TEDGE* te_y, double tol, double* d, double* ty);
 
@@ -263,7 +267,8 @@ int ag_te_pt_on_qt(double x, AG_TEDGE* te_x, AG_TEDGE* te_y, double tol, struct 
 
 /* The point test from a point P of the other tedge: P against te_y's
  * (u, v) curve on its surface, cy (null: te_y's 3D curve) giving the first
- * foot; 1 or -2, the distance into *d and the parameter on cy into *ty. */
+ * foot; 1, -2 or -1 as ag_te_pt_on, the distance into *d and the parameter
+ * on cy into *ty. */
 int ag_te_pt_near_qt(const double* P, AG_TEDGE* te_y, AG_CURVE* cy, double tol, struct AG_SRF_QTNODE** tree, double* d,
                      double* ty);
 /* 1 when every control point of the 2D curve has the same u (v) within
@@ -282,7 +287,8 @@ int ag_te_piece_on_bisect(double t0, double t1, int reversed, double tol, AG_SUR
  * (at least 4 when either tedge is closed), each against y's (u, v) curve
  * with the image of that curve on y's surface as first guide; the piece's
  * end too when it ends x's last span. reversed: the two 3D curves run the
- * same way. 1 or 0; dmax raised to the largest distance when 1. */
+ * same way. 1 or 0, -1 when a request is refused (not measured); dmax
+ * raised to the largest distance when 1. */
 int ag_te_piece_on_spans(double t0, double t1, int reversed, double tol, int samples, AG_SURFACE* srf_x,
                          AG_SURFACE* srf_y, int closed_x, int closed_y, double* dmax, AG_TEDGE* te_x, AG_TEDGE* te_y);
 

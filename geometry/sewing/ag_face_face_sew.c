@@ -72,9 +72,10 @@ int ag_te_piece_on_bisect(double t0, double t1, int reversed, double tol, AG_SUR
     AG_SRF_QTNODE* tree = NULL; /* Y's surface searched again for every sample */
     for (int k = 0; k < 7; ++k) {
         double d = 0.0;
-        if (ag_te_pt_on_qt(t0 + at[k] * (t1 - t0), te_x, te_y, tol, &tree, &d, &found[k]) != 1) {
+        int on = ag_te_pt_on_qt(t0 + at[k] * (t1 - t0), te_x, te_y, tol, &tree, &d, &found[k]);
+        if (on != 1) {
             ag_srf_qt_free(&tree);
-            return 0;
+            return on == -1 ? -1 : 0;
         }
         worst = dmax2(worst, d);
     }
@@ -251,10 +252,17 @@ int ag_te_pair_overlap(AG_TEDGE* te_a, AG_TEDGE* te_b, int counts[2], int match[
                 continue;
             double d = dmax ? *dmax : 0.0;
             int turned = rev == (ra == rb);
-            if (!ag_te_piece_on(epar[0][i], epar[0][i + 1], turned, T1, mode, samples, srf_a, srf_b, s[0].closed,
-                                s[1].closed, &d, te_a, te_b) ||
-                !ag_te_piece_on(epar[1][j], epar[1][j + 1], turned, T1, mode, samples, srf_b, srf_a, s[1].closed,
-                                s[0].closed, &d, te_b, te_a))
+            int on = ag_te_piece_on(epar[0][i], epar[0][i + 1], turned, T1, mode, samples, srf_a, srf_b, s[0].closed,
+                                    s[1].closed, &d, te_a, te_b);
+            if (on == 1)
+                on = ag_te_piece_on(epar[1][j], epar[1][j + 1], turned, T1, mode, samples, srf_b, srf_a, s[1].closed,
+                                    s[0].closed, &d, te_b, te_a);
+            if (on < 0) {
+                /* A piece that could not be measured may well match. */
+                result = -1;
+                goto done;
+            }
+            if (!on)
                 continue;
             match[0][i] = j + 1;
             match[1][j] = i + 1;
@@ -374,6 +382,15 @@ static void make_twins(AG_TEDGE* keep, AG_TEDGE* lose, int same)
     ag_te_gcon(keep, &flag);
 }
 
+/* A pair whose pieces could not be measured (a refused request): it may
+ * match, so the sewing cannot go on without it. */
+static int unmeasured(void)
+{
+    int status = 0;
+    ag_call_error_fn(AG_SEW_ERR, 3, 904, 2, &status);
+    return -1;
+}
+
 int ag_te_pair_sew(double tol_a, double tol_b, int mode, int samples, AG_SURFACE* srf_a, AG_SURFACE* srf_b,
                    int count_only, double* dmax, ag_sew_check_fn cb_check, ag_sew_done_fn cb_done,
                    ag_sew_split_fn cb_split, void* user, AG_TEDGE* te_b, AG_TEDGE* te_a)
@@ -382,7 +399,9 @@ int ag_te_pair_sew(double tol_a, double tol_b, int mode, int samples, AG_SURFACE
     double tpar[2][4], epar[2][4];
     int n = ag_te_pair_overlap(te_a, te_b, counts, match, tpar, epar, tol_a, tol_b, mode, samples, srf_a, srf_b, dmax,
                                cb_check, cb_done, user);
-    if (n <= 0 || !counts[0] || !counts[1])
+    if (n < 0)
+        return unmeasured();
+    if (n == 0 || !counts[0] || !counts[1])
         return 0;
     if (count_only)
         return n;
@@ -392,7 +411,9 @@ int ag_te_pair_sew(double tol_a, double tol_b, int mode, int samples, AG_SURFACE
         unreverse(te_b);
         n = ag_te_pair_overlap(te_a, te_b, counts, match, tpar, epar, tol_a, tol_b, mode, samples, srf_a, srf_b, dmax,
                                NULL, NULL, user);
-        if (n <= 0 || !counts[0] || !counts[1])
+        if (n < 0)
+            return unmeasured();
+        if (n == 0 || !counts[0] || !counts[1])
             return 0;
     }
     int same = flip_of(te_a) == flip_of(te_b);
