@@ -326,7 +326,8 @@ void ag_fit_knots_from_legs(double length, double* knots, int segments, double* 
 /* Removes the knot at bs->node (the first node of its run) and refits the
  * control points by least squares to the spline's own points at its
  * subdivided Greville abscissae, the end points kept; 1 done, 0 when the
- * knot is not interior. */
+ * knot is not interior, -1 when a request is refused or the refit fails
+ * (the spline as it was). */
 int ag_bs_remove_knot(AG_SPLINE* bs);
 
 #ifdef __cplusplus

@@ -31,11 +31,13 @@ int ag_srf_join_pair(void* a, void* b, void** out);
 /* The face of a (a copy of a face, or a face on a copy of a surface) sewn
  * into a copy of the shell of b, turned over when it fits only that way. 0
  * with the shell in *out (when b was *out on entry it is freed); -3 no face
- * from a, -4 no shell from b, -5 it sews neither way, -99. */
+ * from a, -4 no shell from b, -5 it sews neither way, -6 a pair that cannot
+ * be sewn (AG_SEW_ERR through the hook), -99. */
 int ag_face_join_shell(void* a, void* b, void** out);
 /* Copies of both shells sewn into one (b's turned over when only that
  * fits): 0 with the shell in *out; -3 / -4 no shell from a / b, -5 no
- * sewing, -99. */
+ * sewing, -6 a pair that cannot be sewn (AG_SEW_ERR through the hook),
+ * -99. */
 int ag_shell_join_pair(void* a, void* b, void** out);
 /* The list in *plist (an AG_LIST worked on in place, or an AG_CRVS_LIST
  * whose curves move into a new AG_LIST: the caller must not use them

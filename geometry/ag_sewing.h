@@ -46,22 +46,32 @@ typedef int (*ag_sew_check_fn)(void* user, AG_TEDGE* a, AG_TEDGE* b, int flip_a,
 typedef void (*ag_sew_done_fn)(void* user, AG_TEDGE* a, AG_TEDGE* b, int result);
 typedef void (*ag_sew_split_fn)(void* user, AG_TEDGE* te);
 
+/* The error hook's code when a pair that matches cannot be sewn: detail 1
+ * a tedge could not be cut (a refused request), 2 a vertex at a cut could
+ * not be merged, 3 a pair's pieces could not be measured (a refused
+ * request). */
+#define AG_SEW_ERR 6129
+
 /* The twin pairs made between the free edges (no twin, a 3D curve of their
  * own) of the two faces, or found only when count_only is set (nothing is
- * changed then). dmax is raised to the largest distance met on a pair. */
+ * changed then). dmax is raised to the largest distance met on a pair. -1
+ * when a pair that matches cannot be sewn (AG_SEW_ERR through the hook; the
+ * faces may hold the pairs made before it). */
 int ag_face_face_sew(AG_FACE* a, AG_FACE* b, double tol_a, double tol_b, int mode, int samples, int count_only,
                      double* dmax, ag_sew_check_fn cb_check, ag_sew_done_fn cb_done, ag_sew_split_fn cb_split,
                      void* user);
 /* One pair of tedges: split at the ends of their common stretch and the
  * matching pieces made twins (the piece with the smaller e_tol keeps the
- * 3D curve); the vertices at the cuts merged. */
+ * 3D curve); the vertices at the cuts merged. The pairs, 0 none, -1 as
+ * ag_face_face_sew (a tedge that cannot be cut is left as it was). */
 int ag_te_pair_sew(double tol_a, double tol_b, int mode, int samples, AG_SURFACE* srf_a, AG_SURFACE* srf_b,
                    int count_only, double* dmax, ag_sew_check_fn cb_check, ag_sew_done_fn cb_done,
                    ag_sew_split_fn cb_split, void* user, AG_TEDGE* te_b, AG_TEDGE* te_a);
 /* Where the two tedges run along each other: for each its piece count (1
  * to 3), the cut parameters on the tedge (tpar) and on its 3D curve (epar),
  * and per piece the 1-based piece of the other it matches (0 none). The
- * number of matched pairs; 0 for a contact at an end point only. */
+ * number of matched pairs; 0 for a contact at an end point only, -1 when a
+ * piece cannot be measured (a refused request). */
 int ag_te_pair_overlap(AG_TEDGE* te_a, AG_TEDGE* te_b, int counts[2], int match[2][3], double tpar[2][4],
                        double epar[2][4], double tol_a, double tol_b, int mode, int samples, AG_SURFACE* srf_a,
                        AG_SURFACE* srf_b, double* dmax, ag_sew_check_fn cb_check, ag_sew_done_fn cb_done, void* user);
@@ -69,20 +79,23 @@ int ag_te_pair_overlap(AG_TEDGE* te_a, AG_TEDGE* te_b, int counts[2], int match[
  * 1: sampled span by span, ag_te_piece_on_spans; else at seven fixed
  * points, ag_te_piece_on_bisect); 0 when both 3D curves are tiny. reversed:
  * the two 3D curves run the same way (the feet on y's curve must rise on a
- * closed tedge). dmax raised to the largest distance. */
+ * closed tedge). dmax raised to the largest distance. -1 when a request is
+ * refused (not measured). */
 int ag_te_piece_on(double t0, double t1, int reversed, double tol, int mode, int samples, AG_SURFACE* srf_x,
                    AG_SURFACE* srf_y, int closed_x, int closed_y, double* dmax, AG_TEDGE* te_x, AG_TEDGE* te_y);
 /* 1 when the point at x of te_x's 3D curve, taken through te_x's (u, v)
  * curve on its surface, lies within tol of te_y's (u, v) curve on te_y's
  * surface (found from te_y's 3D curve and the surface's quadtree search;
  * a tedge without (u, v) curve or surface is measured by its 3D curve), -2
- * otherwise; the distance into *d and the parameter on te_y's 3D curve into
+ * otherwise, -1 when the surface's search is refused a request (not
+ * measured); the distance into *d and the parameter on te_y's 3D curve into
  * *ty. */
 int ag_te_pt_on(double x, AG_TEDGE* te_x, AG_TEDGE* te_y, double tol, double* d, double* ty);
 
 /* The 3D box corners of a curve, face or shell; 0, or -1 without a box. */
 int ag_sew_box(void* ob, double* lo, double* hi);
-/* 1 when the two objects' 3D boxes overlap within tol. */
+/* 1 when the two objects' 3D boxes overlap within tol, or when a box cannot
+ * be had (the objects may still meet); 0 for a null object. */
 int ag_sew_boxes_near(void* a, void* b, double tol);
 
 /* ---- Twins from overlapping tedges ------------------------------------------------------- */
@@ -137,12 +150,14 @@ typedef struct AG_SEW_HOOKS {
 
 /* The edge pairs the face would make with the shell's faces in its better
  * orientation (its flipnorm into *orient; *maxdev raised to that
- * orientation's deviation); nothing is changed. */
+ * orientation's deviation); nothing is changed. -1 as ag_face_face_sew. */
 int ag_face_shell_fit(AG_SHELL* shell, double tol_a, double tol_b, int c, int d, double* maxdev, int* orient,
                       const AG_SEW_HOOKS* hooks, AG_FACE* face);
 /* The face sewn to every face of the shell and linked into it when pairs
  * were made: the pairs, or -1 when it became the first face of an empty
- * shell. *out is set to null. */
+ * shell, -2 when a pair cannot be sewn (as ag_face_face_sew; the face is
+ * not linked, and may hold pairs with the shell's faces). *out is set to
+ * null. */
 int ag_shell_add_face(AG_SHELL* shell, double tol_a, double tol_b, int c, int d, const AG_SEW_HOOKS* hooks, void** out,
                       AG_FACE* face);
 /* As ag_shell_add_face after turning the face (flipnorm) to the side that
@@ -151,10 +166,12 @@ int ag_shell_add_face_oriented(AG_SHELL* shell, AG_FACE* face, double tol_a, dou
 /* The faces with a free tedge moved to the front of the ring; their count. */
 int ag_shell_open_faces_front(AG_SHELL* shell, AG_FACE** front, AG_FACE** last);
 /* b's open faces sewn to a's; when pairs were made b's faces move into a
- * (b is left empty). The pairs. */
+ * (b is left empty). The pairs, or -1 when a pair cannot be sewn (as
+ * ag_face_face_sew; b's faces stay in b). */
 int ag_shell_merge(AG_SHELL* a, AG_SHELL* b, double tol, void** out);
 /* The face sewn to the shell (flipped when only that fits) and added; the
- * pairs kept. */
+ * pairs kept, or -1 when a pair cannot be sewn (as ag_face_face_sew; the
+ * face is not added). */
 int ag_shell_add_face_g1(AG_SHELL* shell, double tol, int check_g1, double angle, void** out, AG_FACE* face);
 /* One input object of shell building: its face (null when unusable),
  * whether it is placed, how often it was tried, and its flipnorm on entry. */
@@ -170,20 +187,25 @@ typedef struct AG_SHELL_ITEM {
  * the items' faces that sew to it, in sweeps by attempt count; with best
  * the face that fits with the least deviation is taken each time. Placed
  * items get shell_of[i] = index (-1 unusable) and flipped[i]. 1 when a
- * face was placed; *cancelled set when the cancel hook stopped it. */
+ * face was placed; *cancelled set when the cancel hook stopped it; -1 when
+ * a pair cannot be sewn (as ag_face_face_sew). */
 int ag_shell_grow(AG_SHELL** shell, int n, AG_SHELL_ITEM* items, int best, double tol_a, double tol_b, int c, int d,
                   int index, int* shell_of, int* flipped, int* cancelled, const AG_SEW_HOOKS* hooks);
 /* Shells grown from a list of surfaces (each becomes the face of its
  * domain and passes into it) and faces into shells[] (room for n): grew[i]
  * 2 made, 1 added to, 0 untouched; anything else is unusable (shell_of
- * -1). 1 when any shell grew. */
+ * -1). 1 when any shell grew, -1 when a pair cannot be sewn (as
+ * ag_face_face_sew: the shells hold what was placed before it) or a
+ * request is refused (nothing sewn then). */
 int ag_shells_from_objs(int n, void** objs, int best, double tol_a, double tol_b, int c, int d, int one_shell,
                         AG_SHELL** shells, int* grew, int* shell_of, int* flipped, int* cancelled,
                         const AG_SEW_HOOKS* hooks);
 /* The shells (1-based, into shell_of[]) that a list of surfaces and faces
  * falls into when sewn, and whether each had to be flipped; nothing is
  * kept. The number of shells, or -1 when an object is neither a surface nor
- * a face (nothing is sewn then). */
+ * a face (nothing is sewn then), -2 when a pair cannot be sewn (as
+ * ag_face_face_sew) or a face or shell cannot be made (a refused
+ * request). */
 int ag_shells_partition(int n, void** objs, double tol, int check_g1, double angle, int* flipped, int* shell_of);
 
 /* ---- Segments of overlapping tedges ------------------------------------------------------ */
@@ -245,7 +267,8 @@ int ag_te_pt_on_qt(double x, AG_TEDGE* te_x, AG_TEDGE* te_y, double tol, struct 
 
 /* The point test from a point P of the other tedge: P against te_y's
  * (u, v) curve on its surface, cy (null: te_y's 3D curve) giving the first
- * foot; 1 or -2, the distance into *d and the parameter on cy into *ty. */
+ * foot; 1, -2 or -1 as ag_te_pt_on, the distance into *d and the parameter
+ * on cy into *ty. */
 int ag_te_pt_near_qt(const double* P, AG_TEDGE* te_y, AG_CURVE* cy, double tol, struct AG_SRF_QTNODE** tree, double* d,
                      double* ty);
 /* 1 when every control point of the 2D curve has the same u (v) within
@@ -264,7 +287,8 @@ int ag_te_piece_on_bisect(double t0, double t1, int reversed, double tol, AG_SUR
  * (at least 4 when either tedge is closed), each against y's (u, v) curve
  * with the image of that curve on y's surface as first guide; the piece's
  * end too when it ends x's last span. reversed: the two 3D curves run the
- * same way. 1 or 0; dmax raised to the largest distance when 1. */
+ * same way. 1 or 0, -1 when a request is refused (not measured); dmax
+ * raised to the largest distance when 1. */
 int ag_te_piece_on_spans(double t0, double t1, int reversed, double tol, int samples, AG_SURFACE* srf_x,
                          AG_SURFACE* srf_y, int closed_x, int closed_y, double* dmax, AG_TEDGE* te_x, AG_TEDGE* te_y);
 

@@ -222,14 +222,16 @@ typedef struct AG_SRF_QTNODE {
     struct AG_SRF_QTNODE* child[4];
 } AG_SRF_QTNODE;
 
-/* 1 when a point nearer than *best was found (uv and *best updated), else 0.
+/* 1 when a point nearer than *best was found (uv and *best updated), else 0;
+ * -1 when a request is refused (the search could not be made).
  * reuse with an existing *tree resets and reuses it, else the root is built
  * (in place when there is one). Without keep the search starts from the
  * root's upper bound instead of *best. The tree is the caller's to free. */
 int ag_srf_closest_qt(AG_SURFACE* srf, const double* X, double* best, AG_SRF_QTNODE** tree, int keep, int reuse,
                       double* uv);
-/* One search: without use_start through a tree made and freed on the spot;
- * with it uv is refined by Newton over the whole domain. */
+/* One search: without use_start through a tree made and freed on the spot
+ * (-1 as ag_srf_closest_qt); with it uv is refined by Newton over the whole
+ * domain. */
 typedef struct AG_SRF_QT_RUN {
     AG_SURFACE* srf;
     const double* P;

@@ -173,7 +173,8 @@ int ag_srf_is_bezier_patch(const AG_SURFACE* srf);
 int ag_srf_closed_u(const AG_SURFACE* srf);
 int ag_srf_closed_v(const AG_SURFACE* srf);
 /* Forms of a two-parameter object (0 open, 1 closed, 2 periodic, the
- * periodic test for surfaces only); non-zero when either is not open. */
+ * periodic test for surfaces only); 1 when either is not open, 0 when
+ * both are, -1 when a request is refused (both forms 0 then, not known). */
 int ag_obj_closure_forms(void* ob, double knot_tol, double pt_tol, int* uform, int* vform);
 int ag_srf_set_poles(AG_SURFACE* srf);
 int ag_srf_set_forms(AG_SURFACE* srf);

@@ -157,10 +157,15 @@ int ag_bs_fit_constrained(AG_SPLINE* bs, int n, double** P, double** D, double**
     }
     for (int i = 0; i < n && !result; ++i) {
         if (G && G[i]) {
-            ag_fit_dot_terms(fit, 1.0, G[i], 0, &u[i], FIRST, &status);
+            /* A term that cannot be added would close a row that is not
+             * the condition: the fit could not be made. */
+            int terms = 0;
+            ag_fit_dot_terms(fit, 1.0, G[i], 0, &u[i], FIRST, &terms);
             ag_fit_row_soft(fit, 1.0, &status);
             if (status == AG_ROW_STOPPED)
                 result = -status;
+            else if (terms)
+                result = -1;
         }
     }
     for (int j = 0; j < m && !result; ++j) {
@@ -172,10 +177,13 @@ int ag_bs_fit_constrained(AG_SPLINE* bs, int n, double** P, double** D, double**
     }
     for (int j = 0; j < m && !result; ++j) {
         if (H && H[j]) {
-            ag_fit_dot_terms(fit, 1.0, H[j], 0, &w[j], FIRST, &status);
+            int terms = 0;
+            ag_fit_dot_terms(fit, 1.0, H[j], 0, &w[j], FIRST, &terms);
             ag_fit_row_hard(fit, &status);
             if (status > AG_ROW_EMPTY)
                 result = condition_failure(status, 3);
+            else if (terms)
+                result = 3;
         }
     }
     for (int j = 0; j < m && !result; ++j) {

@@ -12,14 +12,12 @@
 
 #define knot ag_fit_knot
 
-int ag_bs_remove_knot(AG_SPLINE* bs)
+/* The removal on bs itself, whose knot at bs->node is interior: 1 done,
+ * -1 when a request is refused or the refit fails (bs is then spoiled). */
+static int remove_in_place(AG_SPLINE* bs)
 {
-    if (!bs || !bs->node || !bs->node0 || !bs->noden || !bs->node->t || bs->dim >= AG_MAX_DIM)
-        return 0;
     AG_CNODE* q = bs->node;
-    double u = knot(q), t0 = knot(bs->node0), t1 = knot(bs->noden);
-    if (!(t0 < u && u < t1))
-        return 0;
+    double t0 = knot(bs->node0), t1 = knot(bs->noden);
     while (q->prev && q->prev->t == q->t)
         q = q->prev;
     int periodic = ag_bs_form(bs) == 2;
@@ -29,7 +27,7 @@ int ag_bs_remove_knot(AG_SPLINE* bs)
     if (g)
         ag_free_dbl(&g, count);
     if (!s)
-        return 0;
+        return -1;
     int n = 0;
     for (int i = 0; i < m; ++i)
         if (s[i] - t0 > AG_PARAM_TOL && t1 - s[i] > AG_PARAM_TOL)
@@ -46,7 +44,7 @@ int ag_bs_remove_knot(AG_SPLINE* bs)
     int d = bs->dim;
     double* pts = ag_alloc_dbl((n + 2) * d);
     double** rows = ag_alloc(sizeof(double*) * (size_t)(n > 0 ? n : 1));
-    int done = 0;
+    int done = -1;
     if (pts && rows) {
         double *start = pts + (size_t)n * d, *end = start + d;
         AG_CNODE* keep = bs->node;
@@ -70,8 +68,7 @@ int ag_bs_remove_knot(AG_SPLINE* bs)
         bs->node = next;
         if (periodic)
             ag_bs_periodic_knots(bs);
-        ag_bs_fit_step(bs, n, rows, s, start, NULL, end, NULL, -1.0, -1.0);
-        done = 1;
+        done = ag_bs_fit_step(bs, n, rows, s, start, NULL, end, NULL, -1.0, -1.0) == 0 ? 1 : -1;
     }
     if (rows)
         ag_dealloc((void**)&rows, sizeof(double*) * (size_t)(n > 0 ? n : 1));
@@ -87,4 +84,32 @@ int ag_bs_remove_knot(AG_SPLINE* bs)
     ag_bs_form_reset(bs);
     ag_box_invalidate(bs);
     return done;
+}
+
+int ag_bs_remove_knot(AG_SPLINE* bs)
+{
+    if (!bs || !bs->node || !bs->node0 || !bs->noden || !bs->node->t || bs->dim >= AG_MAX_DIM)
+        return 0;
+    double u = knot(bs->node), t0 = knot(bs->node0), t1 = knot(bs->noden);
+    if (!(t0 < u && u < t1))
+        return 0;
+    /* Worked on a copy, so that a removal that cannot be finished leaves
+     * the spline as it was. */
+    int at = 0;
+    AG_CNODE* first = ag_bs_first_node(bs);
+    for (AG_CNODE* q = first; q && q != bs->node; q = q->next)
+        ++at;
+    AG_SPLINE* work = ag_bs_copy(bs, NULL, NULL);
+    if (!work)
+        return -1;
+    AG_CNODE* q = ag_bs_first_node(work);
+    for (int i = 0; i < at && q; ++i)
+        q = q->next;
+    work->node = q;
+    int r = q && q->t ? remove_in_place(work) : -1;
+    if (r == 1)
+        ag_bs_replace(bs, &work);
+    else
+        ag_bs_free((void**)&work);
+    return r;
 }

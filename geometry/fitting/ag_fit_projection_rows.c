@@ -181,9 +181,13 @@ void ag_fit_onto_srf_normal_w(AG_FIT* fit, int fn, const double* uv, AG_SURFACE*
     point_rows(fit, fn, uv, Q, &a, status);
     /* The partials' current lengths make the rows independent of the
      * function's parameter speed. */
-    int e = 0;
-    ag_fitfn_eval(fit->fns[fn], uv, U_PARTIAL, F, &e);
-    ag_fitfn_eval(fit->fns[fn], uv, V_PARTIAL, F + 3, &e);
+    int eu = 0, ev = 0;
+    ag_fitfn_eval(fit->fns[fn], uv, U_PARTIAL, F, &eu);
+    ag_fitfn_eval(fit->fns[fn], uv, V_PARTIAL, F + 3, &ev);
+    if (eu || ev) {
+        *status = 1;
+        return;
+    }
     double D = ag_tol.dist;
     const double scale[2] = {1.0 / (ag_v_len(F, 3) + D), 1.0 / (ag_v_len(F + 3, 3) + D)};
     normal_rows(fit, fn, uv, N, scale, &b, status);

@@ -69,11 +69,11 @@ AG_SPLINE* ag_bs_interp_cubic(AG_CP_LIST* list, double* T0, int start, double* T
         return NULL;
     int dim = list->dim, n = list->n - 1;
     if (n == 1 && !is_given(start) && !is_given(end)) {
+        /* Raised twice to the cubic asked for; a raise that cannot be
+         * had (memory) gives no spline rather than a line of degree 1. */
         AG_SPLINE* line = ag_bs_line(list->cp1->P, list->cp1->next->P, dim);
-        if (line) {
-            ag_bs_raise_degree_bezier(line);
-            ag_bs_raise_degree_bezier(line);
-        }
+        if (line && (ag_bs_raise_degree_bezier(line) != 1 || ag_bs_raise_degree_bezier(line) != 1))
+            ag_free(&line);
         return line;
     }
     start = given_code(start, T0, dim);

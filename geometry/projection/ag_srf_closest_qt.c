@@ -400,7 +400,7 @@ int ag_srf_closest_qt(AG_SURFACE* srf, const double* X, double* best, AG_SRF_QTN
     else {
         AG_SRF_QTNODE* root = ag_srf_qt_root(srf, *tree);
         if (!root)
-            return 0;
+            return ag_srf_qt_span_counts(srf, &(int){0}, &(int){0}) ? -1 : 0;
         *tree = root;
     }
     AG_SRF_QTNODE* root = *tree;
@@ -412,7 +412,7 @@ int ag_srf_closest_qt(AG_SURFACE* srf, const double* X, double* best, AG_SRF_QTN
     ag_srf_qt_descend(&s, root);
     root->status = S_SEARCH;
     if (expand(&s, root) < 0)
-        return 0;
+        return -1;
     /* The passes above may have lowered the best distance to an upper
      * bound; the leaf projections must still beat the caller's. */
     int found = collect(&s, root) && s.best < start;

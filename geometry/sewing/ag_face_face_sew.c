@@ -26,9 +26,13 @@ int ag_sew_box(void* ob, double* lo, double* hi)
 
 int ag_sew_boxes_near(void* a, void* b, double tol)
 {
+    /* Only a quick refusal: without a box (one that cannot be had) the
+     * objects may still meet, and the full tests decide. */
     double alo[3], ahi[3], blo[3], bhi[3];
-    if (ag_sew_box(a, alo, ahi) != 0 || ag_sew_box(b, blo, bhi) != 0)
+    if (!a || !b)
         return 0;
+    if (ag_sew_box(a, alo, ahi) != 0 || ag_sew_box(b, blo, bhi) != 0)
+        return 1;
     for (int k = 0; k < 3; ++k)
         if (alo[k] > bhi[k] + tol || blo[k] > ahi[k] + tol)
             return 0;
@@ -68,9 +72,10 @@ int ag_te_piece_on_bisect(double t0, double t1, int reversed, double tol, AG_SUR
     AG_SRF_QTNODE* tree = NULL; /* Y's surface searched again for every sample */
     for (int k = 0; k < 7; ++k) {
         double d = 0.0;
-        if (ag_te_pt_on_qt(t0 + at[k] * (t1 - t0), te_x, te_y, tol, &tree, &d, &found[k]) != 1) {
+        int on = ag_te_pt_on_qt(t0 + at[k] * (t1 - t0), te_x, te_y, tol, &tree, &d, &found[k]);
+        if (on != 1) {
             ag_srf_qt_free(&tree);
-            return 0;
+            return on == -1 ? -1 : 0;
         }
         worst = dmax2(worst, d);
     }
@@ -247,10 +252,17 @@ int ag_te_pair_overlap(AG_TEDGE* te_a, AG_TEDGE* te_b, int counts[2], int match[
                 continue;
             double d = dmax ? *dmax : 0.0;
             int turned = rev == (ra == rb);
-            if (!ag_te_piece_on(epar[0][i], epar[0][i + 1], turned, T1, mode, samples, srf_a, srf_b, s[0].closed,
-                                s[1].closed, &d, te_a, te_b) ||
-                !ag_te_piece_on(epar[1][j], epar[1][j + 1], turned, T1, mode, samples, srf_b, srf_a, s[1].closed,
-                                s[0].closed, &d, te_b, te_a))
+            int on = ag_te_piece_on(epar[0][i], epar[0][i + 1], turned, T1, mode, samples, srf_a, srf_b, s[0].closed,
+                                    s[1].closed, &d, te_a, te_b);
+            if (on == 1)
+                on = ag_te_piece_on(epar[1][j], epar[1][j + 1], turned, T1, mode, samples, srf_b, srf_a, s[1].closed,
+                                    s[0].closed, &d, te_b, te_a);
+            if (on < 0) {
+                /* A piece that could not be measured may well match. */
+                result = -1;
+                goto done;
+            }
+            if (!on)
                 continue;
             match[0][i] = j + 1;
             match[1][j] = i + 1;
@@ -302,6 +314,21 @@ static int cut_tedge(AG_TEDGE* te, int n, const double* tpar, const double* epar
         }
         return -1;
     }
+    /* The new tedges are made before te changes, so that a refused one
+     * leaves te as it was. */
+    AG_TEDGE* made[3] = {NULL, NULL, NULL};
+    for (int k = 1; k < n && ok; ++k) {
+        made[k] = ag_te_new(NULL, NULL, te->owner, NULL, te->e_tol, 0, -1, te->mono, NULL, te->pe_tol, NULL);
+        ok = made[k] != NULL;
+    }
+    if (!ok) {
+        for (int k = 0; k < 3; ++k) {
+            ag_free(&made[k]);
+            ag_free(&e3[k]);
+            ag_free(&e2[k]);
+        }
+        return -1;
+    }
     for (int k = 0; k < n; ++k) {
         ag_crv_reparam(e2[k], epar[k], epar[k + 1]);
         e3[k]->form = -2;
@@ -313,9 +340,16 @@ static int cut_tedge(AG_TEDGE* te, int n, const double* tpar, const double* epar
     te->pedge = e2[0];
     te->revedge = 0;
     te->gcon = -1;
-    for (int k = 1; k < n; ++k)
-        pieces[k] = ag_te_new(pieces[k - 1]->next, pieces[k - 1], te->owner, e3[k], te->e_tol, 0, -1, te->mono, e2[k],
-                              te->pe_tol, NULL);
+    for (int k = 1; k < n; ++k) {
+        AG_TEDGE *nt = made[k], *prev = pieces[k - 1];
+        nt->edge = e3[k];
+        nt->pedge = e2[k];
+        nt->prev = prev;
+        nt->next = prev->next;
+        prev->next->prev = nt;
+        prev->next = nt;
+        pieces[k] = nt;
+    }
     return 0;
 }
 
@@ -348,6 +382,15 @@ static void make_twins(AG_TEDGE* keep, AG_TEDGE* lose, int same)
     ag_te_gcon(keep, &flag);
 }
 
+/* A pair whose pieces could not be measured (a refused request): it may
+ * match, so the sewing cannot go on without it. */
+static int unmeasured(void)
+{
+    int status = 0;
+    ag_call_error_fn(AG_SEW_ERR, 3, 904, 2, &status);
+    return -1;
+}
+
 int ag_te_pair_sew(double tol_a, double tol_b, int mode, int samples, AG_SURFACE* srf_a, AG_SURFACE* srf_b,
                    int count_only, double* dmax, ag_sew_check_fn cb_check, ag_sew_done_fn cb_done,
                    ag_sew_split_fn cb_split, void* user, AG_TEDGE* te_b, AG_TEDGE* te_a)
@@ -356,7 +399,9 @@ int ag_te_pair_sew(double tol_a, double tol_b, int mode, int samples, AG_SURFACE
     double tpar[2][4], epar[2][4];
     int n = ag_te_pair_overlap(te_a, te_b, counts, match, tpar, epar, tol_a, tol_b, mode, samples, srf_a, srf_b, dmax,
                                cb_check, cb_done, user);
-    if (n <= 0 || !counts[0] || !counts[1])
+    if (n < 0)
+        return unmeasured();
+    if (n == 0 || !counts[0] || !counts[1])
         return 0;
     if (count_only)
         return n;
@@ -366,7 +411,9 @@ int ag_te_pair_sew(double tol_a, double tol_b, int mode, int samples, AG_SURFACE
         unreverse(te_b);
         n = ag_te_pair_overlap(te_a, te_b, counts, match, tpar, epar, tol_a, tol_b, mode, samples, srf_a, srf_b, dmax,
                                NULL, NULL, user);
-        if (n <= 0 || !counts[0] || !counts[1])
+        if (n < 0)
+            return unmeasured();
+        if (n == 0 || !counts[0] || !counts[1])
             return 0;
     }
     int same = flip_of(te_a) == flip_of(te_b);
@@ -375,8 +422,11 @@ int ag_te_pair_sew(double tol_a, double tol_b, int mode, int samples, AG_SURFACE
     for (int x = 0; x < 2; ++x) {
         if (counts[x] > 1 && cb_split)
             cb_split(user, te[x]);
-        if (cut_tedge(te[x], counts[x], tpar[x], epar[x], pieces[x]) != 0)
-            return 0;
+        if (cut_tedge(te[x], counts[x], tpar[x], epar[x], pieces[x]) != 0) {
+            int status = 0;
+            ag_call_error_fn(AG_SEW_ERR, 1, 904, 2, &status);
+            return -1;
+        }
     }
     for (int i = 0; i < counts[0]; ++i) {
         if (!match[0][i])
@@ -387,9 +437,17 @@ int ag_te_pair_sew(double tol_a, double tol_b, int mode, int samples, AG_SURFACE
         else
             make_twins(a, b, same);
     }
+    /* A cut whose vertex cannot be merged would leave the shell open to
+     * its own check. */
+    int merged = 1;
     for (int i = 0; i < counts[0]; ++i)
-        ag_te_vertex_merge(pieces[0][i], 0);
-    ag_te_vertex_merge(pieces[0][counts[0] - 1]->next, 0);
+        merged = ag_te_vertex_merge(pieces[0][i], 0) >= 0 && merged;
+    merged = ag_te_vertex_merge(pieces[0][counts[0] - 1]->next, 0) >= 0 && merged;
+    if (!merged) {
+        int status = 0;
+        ag_call_error_fn(AG_SEW_ERR, 2, 904, 2, &status);
+        return -1;
+    }
     return n;
 }
 
@@ -416,6 +474,8 @@ int ag_face_face_sew(AG_FACE* a, AG_FACE* b, double tol_a, double tol_b, int mod
                                     double d = 0.0;
                                     int r = ag_te_pair_sew(ta, tb, mode, samples, a->srf, b->srf, count_only, &d,
                                                            cb_check, cb_done, cb_split, user, q, p);
+                                    if (r < 0)
+                                        return -1;
                                     if (r > 0) {
                                         total += r;
                                         if (dmax && d > *dmax)

@@ -144,14 +144,14 @@ int ag_face_join_shell(void* a, void* b, void** out)
     double t = sew_tol();
     void* made = NULL;
     int sewn = ag_shell_add_face(shell, 2 * t, t, 0, 10, NULL, &made, face);
-    if (sewn <= 0) {
+    if (sewn == 0) {
         face->flipnorm = !face->flipnorm;
         sewn = ag_shell_add_face(shell, 2 * t, t, 0, 10, NULL, &made, face);
     }
     if (sewn <= 0) {
         ag_free((void**)&face);
         ag_free((void**)&shell);
-        return -5;
+        return sewn < -1 ? -6 : -5;
     }
     if (check_fails(shell)) {
         ag_free((void**)&shell);
@@ -180,12 +180,14 @@ int ag_shell_join_pair(void* a, void* b, void** out)
     double t = sew_tol();
     void* made = NULL;
     int sewn = ag_shell_merge(s1, s2, 2 * t, &made);
-    if (sewn <= 0) {
+    if (sewn == 0) {
         ag_shell_flip(s2);
         sewn = ag_shell_merge(s1, s2, 2 * t, &made);
     }
     int r = 0;
-    if (sewn <= 0)
+    if (sewn < 0)
+        r = -6;
+    else if (sewn == 0)
         r = -5;
     else if (check_fails(s1))
         r = -99;

@@ -58,6 +58,8 @@ static int sew_all(AG_SHELL* shell, AG_FACE* face, double ta, double tb, int c, 
     for (int i = 0; i < n; ++i, f = f->next) {
         int r = h ? ag_face_face_sew(face, f, ta, tb, c, d, count_only, dev, h->check, h->done, h->split, h->user)
                   : ag_face_face_sew(face, f, ta, tb, c, d, count_only, dev, NULL, NULL, NULL, NULL);
+        if (r < 0)
+            return -1;
         if (r > 0)
             sum += r;
     }
@@ -77,6 +79,8 @@ int ag_face_shell_fit(AG_SHELL* shell, double tol_a, double tol_b, int c, int d,
     face->flipnorm = !start;
     count[1] = sew_all(shell, face, tol_a, tol_b, c, d, 1, &dev[1], hooks);
     face->flipnorm = start;
+    if (count[0] < 0 || count[1] < 0)
+        return -1;
     if (count[0] <= 0 && count[1] <= 0)
         return 0;
     int pick;
@@ -114,6 +118,8 @@ int ag_shell_add_face(AG_SHELL* shell, double tol_a, double tol_b, int c, int d,
     } else {
         double dev = 0.0;
         result = sew_all(shell, face, tol_a, tol_b, c, d, 0, &dev, hooks);
+        if (result < 0)
+            return -2;
         if (result > 0) {
             unlink_face(face);
             link_face(shell, face);
@@ -131,7 +137,10 @@ int ag_shell_add_face_oriented(AG_SHELL* shell, AG_FACE* face, double tol_a, dou
     if (shell->face0) {
         double dev = 0.0;
         int orient = face->flipnorm;
-        if (ag_face_shell_fit(shell, tol_a, tol_b, 0, 5, &dev, &orient, NULL, face) > 0)
+        int fit = ag_face_shell_fit(shell, tol_a, tol_b, 0, 5, &dev, &orient, NULL, face);
+        if (fit < 0)
+            return -2;
+        if (fit > 0)
             face->flipnorm = orient;
     }
     return ag_shell_add_face(shell, tol_a, tol_b, c, d, NULL, out, face);
@@ -214,6 +223,8 @@ int ag_shell_merge(AG_SHELL* a, AG_SHELL* b, double tol, void** out)
         for (int j = 0; j < nb; ++j, fb = fb->next)
             if (ag_sew_boxes_near(fb, fa, tol)) {
                 int r = ag_face_face_sew(fa, fb, tol, tol, 0, 10, 0, NULL, NULL, NULL, NULL, NULL);
+                if (r < 0)
+                    return -1;
                 if (r > 0)
                     sum += r;
             }
@@ -308,6 +319,11 @@ int ag_shell_add_face_g1(AG_SHELL* shell, double tol, int check_g1, double angle
             return 0;
         }
     }
+    if (count < 0) {
+        if (toggled)
+            face->flipnorm = !face->flipnorm;
+        return -1;
+    }
     if (check_g1) {
         count = 0;
         AG_BOUNDARY* b = face->ob;
@@ -363,7 +379,7 @@ int ag_shells_partition(int n, void** objs, double tol, int check_g1, double ang
     }
     AG_FACE** work = ag_alloc((size_t)n * sizeof *work);
     if (!work)
-        return 0;
+        return -2;
     int made = 1;
     for (int i = 0; i < n; ++i) {
         AG_FACE* f = NULL;
@@ -385,26 +401,32 @@ int ag_shells_partition(int n, void** objs, double tol, int check_g1, double ang
     }
     int shells = 0;
     AG_SHELL** all = ag_alloc((size_t)n * sizeof *all);
-    int next = 0;
-    while (made && all && next < n) {
+    int next = 0, failed = !made || !all;
+    while (!failed && next < n) {
         while (next < n && shell_of[next])
             ++next;
         if (next >= n)
             break;
         AG_SHELL* sh = ag_shell_new(NULL, NULL, NULL, 0, NULL);
-        if (!sh)
+        if (!sh) {
+            failed = 1;
             break;
+        }
         all[shells++] = sh;
         link_face(sh, work[next]);
         shell_of[next] = shells;
         flipped[next] = 0;
-        for (int placed = 1; placed;) {
+        for (int placed = 1; placed && !failed;) {
             placed = 0;
-            for (int i = next + 1; i < n; ++i) {
+            for (int i = next + 1; i < n && !failed; ++i) {
                 if (shell_of[i])
                     continue;
                 int start = work[i]->flipnorm;
                 int r = ag_shell_add_face_g1(sh, tol, check_g1, angle, NULL, work[i]);
+                if (r < 0) {
+                    failed = 1;
+                    break;
+                }
                 if (!r) {
                     /* A face on a surface already in the shell joins it. */
                     AG_FACE* f = sh->face0;
@@ -439,5 +461,5 @@ int ag_shells_partition(int n, void** objs, double tol, int check_g1, double ang
     if (all)
         ag_dealloc((void**)&all, (size_t)n * sizeof *all);
     ag_dealloc((void**)&work, (size_t)n * sizeof *work);
-    return shells;
+    return failed ? -2 : shells;
 }

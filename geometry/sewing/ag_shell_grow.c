@@ -40,8 +40,11 @@ int ag_shell_grow(AG_SHELL** shell, int n, AG_SHELL_ITEM* items, int best, doubl
     if (!*shell) {
         if (!(*shell = ag_shell_new(NULL, NULL, NULL, 0, NULL)))
             return 0;
-        if (ag_shell_add_face(*shell, tol_a, tol_b, c, d, hooks, NULL, items[first].face) == 0)
+        int r = ag_shell_add_face(*shell, tol_a, tol_b, c, d, hooks, NULL, items[first].face);
+        if (r == 0)
             return 0;
+        if (r < -1)
+            return -1;
         place(&items[first], first, index, shell_of, flipped);
         report(hooks, ++placed, n);
         grown = 1;
@@ -92,8 +95,10 @@ int ag_shell_grow(AG_SHELL** shell, int n, AG_SHELL_ITEM* items, int best, doubl
                 continue;
             double dev = 0.0;
             int o = it->face->flipnorm;
-            if (ag_face_shell_fit(*shell, tol_a, tol_b, 0, 5, &dev, &o, hooks, it->face) > 0 &&
-                (choice < 0 || dev < choice_dev)) {
+            int fit = ag_face_shell_fit(*shell, tol_a, tol_b, 0, 5, &dev, &o, hooks, it->face);
+            if (fit < 0)
+                return -1;
+            if (fit > 0 && (choice < 0 || dev < choice_dev)) {
                 choice = i;
                 choice_dev = dev;
                 orient = o;
@@ -113,6 +118,8 @@ int ag_shell_grow(AG_SHELL** shell, int n, AG_SHELL_ITEM* items, int best, doubl
             r = ag_shell_add_face(*shell, tol_a, tol_b, c, d, hooks, NULL, it->face);
         } else
             r = ag_shell_add_face_oriented(*shell, it->face, tol_a, tol_b, c, d, NULL);
+        if (r < -1)
+            return -1;
         ++it->attempts;
         if (r > 0) {
             ag_box_invalidate(*shell);
@@ -134,7 +141,8 @@ int ag_shells_from_objs(int n, void** objs, int best, double tol_a, double tol_b
         return 0;
     AG_SHELL_ITEM* items = ag_alloc((size_t)n * sizeof *items);
     if (!items)
-        return 0;
+        return -1;
+    int refused = 0;
     for (int i = 0; i < n; ++i) {
         AG_SHELL_ITEM* it = &items[i];
         int t = objs[i] ? ag_type(objs[i]) : 0;
@@ -147,11 +155,19 @@ int ag_shells_from_objs(int n, void** objs, int best, double tol_a, double tol_b
         shell_of[i] = -1;
         flipped[i] = 0;
         grew[i] = 0;
+        /* A surface whose face cannot be made is not unusable: the
+         * shells would be short of it. */
+        if (t == AG_SURFACE_ID && !it->face)
+            refused = 1;
     }
-    int any = 0;
-    for (int i = 0; i < n; ++i) {
+    int any = refused ? -1 : 0;
+    for (int i = 0; i < n && !refused; ++i) {
         int made = shells[i] == NULL;
         int g = ag_shell_grow(&shells[i], n, items, best, tol_a, tol_b, c, d, i, shell_of, flipped, cancelled, hooks);
+        if (g < 0) {
+            any = -1;
+            break;
+        }
         grew[i] = g ? (made ? 2 : 1) : 0;
         any |= g;
         if (count_placed(n, items) == n || (cancelled && *cancelled) || !shells[i] || !shells[i]->face0 || one_shell)

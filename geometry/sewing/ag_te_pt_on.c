@@ -115,6 +115,8 @@ int ag_te_pt_near_qt(const double* P, AG_TEDGE* te_y, AG_CURVE* cy, double tol, 
         int found = ag_srf_closest_qt(sy, Q, &best, use, 0, *use != NULL, uv);
         if (!tree)
             ag_srf_qt_free(&own_tree);
+        if (found < 0)
+            return -1;
         if (!found)
             return -2;
         if (best > tol) { /* a direct search may do better */

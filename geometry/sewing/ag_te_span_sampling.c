@@ -120,14 +120,16 @@ typedef struct walk {
     int ordered, rising, have_last;
 } walk;
 
-/* The point at x of x's (u, v) curve tested on y; 1 passes. */
+/* The point at x of x's (u, v) curve tested on y; 1 passes, -1 not
+ * measured (a refused request). */
 static int sample(walk* w, double x)
 {
     double uv[3] = {0, 0, 0}, P[3], d = 0.0, ty = 0.0;
     if (ag_crv_pt_at(w->pe, x, uv) != 0 || ag_eval_srf_pt(uv[0], uv[1], w->sx, P) != 0)
         return 0;
-    if (ag_te_pt_near_qt(P, w->te_y, w->guide, w->tol, &w->tree, &d, &ty) != 1)
-        return 0;
+    int on = ag_te_pt_near_qt(P, w->te_y, w->guide, w->tol, &w->tree, &d, &ty);
+    if (on != 1)
+        return on == -1 ? -1 : 0;
     if (d > w->worst)
         w->worst = d;
     /* On a closed tedge a foot may jump across the common end point:
@@ -142,7 +144,7 @@ static int sample(walk* w, double x)
 }
 
 /* Every span's share of [lo, hi] at n + 1 points, the end point when the
- * spans run out first; 1 passes. */
+ * spans run out first; 1 passes, -1 as sample. */
 static int walk_spans(walk* w, const double* br, int nb, int n)
 {
     for (int i = 0; i + 1 < nb; ++i) {
@@ -153,9 +155,11 @@ static int walk_spans(walk* w, const double* br, int nb, int n)
             return 1;
         double c = s > w->lo ? s : w->lo, f = e < w->hi ? e : w->hi;
         int m = f > c ? n : 0;
-        for (int k = 0; k <= m; ++k)
-            if (!sample(w, c + k * (f - c) / (n + 1)))
-                return 0;
+        for (int k = 0; k <= m; ++k) {
+            int r = sample(w, c + k * (f - c) / (n + 1));
+            if (r != 1)
+                return r;
+        }
     }
     return sample(w, w->hi);
 }
@@ -182,7 +186,7 @@ int ag_te_piece_on_spans(double t0, double t1, int reversed, double tol, int sam
     if (!br)
         br = pcrv_breaks(te_x->pedge, &nb, &cap);
     if (!br)
-        return 0;
+        return cap > 0 ? -1 : 0; /* breakpoints refused, or none */
     int status = 0;
     AG_CURVE* image = ag_crv_uv_to_3d(sy, te_y->pedge, tol, &status);
     if (image && status == 1)
@@ -207,7 +211,7 @@ int ag_te_piece_on_spans(double t0, double t1, int reversed, double tol, int sam
     ag_srf_qt_free(&w.tree);
     ag_free(&image);
     ag_free_dbl(&br, cap);
-    if (ok && dmax && w.worst > *dmax)
+    if (ok == 1 && dmax && w.worst > *dmax)
         *dmax = w.worst;
     return ok;
 }

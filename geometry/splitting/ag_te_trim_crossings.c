@@ -313,9 +313,27 @@ typedef struct TRIM_CTX {
     double tol;
 } TRIM_CTX;
 
-/* The record of one intersection point appended to *ring; dropped when a
- * search or map fails. */
-/* The record of one crossing into *ring; *err 1 when it cannot be had. */
+/* t on crv at its point nearest P: the Newton projection from t, else (a
+ * tangent that vanishes there, a step that wanders off) the global closest
+ * point, as the kernel's other projections fall back; -1 when neither
+ * places it. */
+static int place_on(AG_CURVE* crv, const double* P, double* t)
+{
+    double start = *t;
+    if (ag_closest_param_newton(crv, P, t, ITERS) >= 0)
+        return 0;
+    int flag = 0;
+    *t = start;
+    return ag_crv_closest_param(crv, P, t, &flag) > 0 ? 0 : -1;
+}
+
+/* The record of one crossing into *ring. Every point given comes from an
+ * intersection that found it, so a point that cannot be placed on the
+ * curves or the surface, or mapped between the edge's parameters, is a
+ * crossing that exists but cannot be recorded: *err 1, never a ring short
+ * of it (nor one that cannot be had for memory). A point whose two curve
+ * parameters disagree about lying at the curve's end is no crossing of
+ * this edge and is passed over. */
 static void record_from_pt(const TRIM_CTX* c, const AG_CCXD* x, int from2d, AG_TRIMPT** ring, int* err)
 {
     double t, pt, te_t, pe_t, d2, d3;
@@ -326,19 +344,23 @@ static void record_from_pt(const TRIM_CTX* c, const AG_CCXD* x, int from2d, AG_T
         uv[0] = x->A[0], uv[1] = x->A[1];
         pe_uv[0] = x->B[0], pe_uv[1] = x->B[1];
         d2 = x->dist;
-        if (ag_srf_eval_pt(uv[0], uv[1], c->srf, P) < 0)
-            return;
         t = pt;
-        if (c->crv3 && ag_closest_param_newton(c->crv3, P, &t, ITERS) < 0)
+        if (ag_srf_eval_pt(uv[0], uv[1], c->srf, P) < 0 || (c->crv3 && place_on(c->crv3, P, &t) != 0)) {
+            *err = 1;
             return;
+        }
         if (c->edge) {
             te_t = c->te->revedge ? -pe_t : pe_t;
-            if (ag_closest_param_newton(c->edge, P, &te_t, ITERS) < 0 || ag_crv_pt_at(c->edge, te_t, te_P) != 0)
+            if (place_on(c->edge, P, &te_t) != 0 || ag_crv_pt_at(c->edge, te_t, te_P) != 0) {
+                *err = 1;
                 return;
+            }
         } else {
             te_t = AG_TRIMPT_UNSET;
-            if (ag_srf_eval_pt(pe_uv[0], pe_uv[1], c->srf, te_P) < 0)
+            if (ag_srf_eval_pt(pe_uv[0], pe_uv[1], c->srf, te_P) < 0) {
+                *err = 1;
                 return;
+            }
         }
         d3 = dist(P, te_P, 3);
     } else {
@@ -347,22 +369,29 @@ static void record_from_pt(const TRIM_CTX* c, const AG_CCXD* x, int from2d, AG_T
         for (int i = 0; i < 3; ++i)
             P[i] = x->A[i], te_P[i] = x->B[i];
         d3 = x->dist;
-        if (!c->pcrv || ag_te_edge_params(c->te, te_t, &pe_t, NULL) != 0 ||
-            ag_crv_pt_at(c->te->pedge, pe_t, pe_uv) != 0)
+        if (!c->pcrv)
             return;
+        if (ag_te_edge_params(c->te, te_t, &pe_t, NULL) != 0 || ag_crv_pt_at(c->te->pedge, pe_t, pe_uv) != 0) {
+            *err = 1;
+            return;
+        }
         uv[0] = pe_uv[0], uv[1] = pe_uv[1];
-        if (ag_srf_closest_param_guess(c->srf, P, ITERS, uv) < 0)
+        if (ag_srf_closest_param_guess(c->srf, P, ITERS, uv) < 0) {
+            *err = 1;
             return;
+        }
         double uv0[2] = {uv[0], uv[1]};
         pt = t;
-        if (ag_closest_param_newton(c->pcrv, uv0, &pt, ITERS) < 0 || ag_crv_pt_at(c->pcrv, pt, uv) != 0)
+        if (place_on(c->pcrv, uv0, &pt) != 0 || ag_crv_pt_at(c->pcrv, pt, uv) != 0) {
+            *err = 1;
             return;
+        }
         double S[3];
         if (ag_srf_eval_pt(uv[0], uv[1], c->srf, S) >= 0 && dist(S, P, 3) > 2.0 * c->tol) {
             double again = pt;
             int flag = 0;
             double uv2[3] = {0, 0, 0};
-            if (ag_crv_closest_param(c->pcrv, uv0, &again, &flag) >= 0 && ag_crv_pt_at(c->pcrv, again, uv2) == 0) {
+            if (ag_crv_closest_param(c->pcrv, uv0, &again, &flag) > 0 && ag_crv_pt_at(c->pcrv, again, uv2) == 0) {
                 pt = again;
                 uv[0] = uv2[0], uv[1] = uv2[1];
             }
@@ -373,8 +402,10 @@ static void record_from_pt(const TRIM_CTX* c, const AG_CCXD* x, int from2d, AG_T
     double tw_uv[3] = {AG_TRIMPT_UNSET, AG_TRIMPT_UNSET, 0};
     AG_TEDGE* tw = c->te->twin;
     if (c->edge && tw && tw->pedge) {
-        if (ag_te_edge_params(tw, te_t, &tw_t, NULL) != 0 || ag_crv_pt_at(tw->pedge, tw_t, tw_uv) != 0)
+        if (ag_te_edge_params(tw, te_t, &tw_t, NULL) != 0 || ag_crv_pt_at(tw->pedge, tw_t, tw_uv) != 0) {
+            *err = 1;
             return;
+        }
     }
     /* Both parameters at one end of the curve or at neither. */
     double cd[2];
@@ -457,8 +488,10 @@ static AG_TRIMPT* pole_crossing(const TRIM_CTX* c, AG_XCC_HEADER** hdr2, int* er
     double t = 0.0;
     int flag = 0;
     double P[3] = {0, 0, 0};
-    if (ag_crv_closest_param(c->crv3, Sm, &t, &flag) < 0 || ag_crv_pt_at(c->crv3, t, P) != 0)
+    if (ag_crv_closest_param(c->crv3, Sm, &t, &flag) <= 0 || ag_crv_pt_at(c->crv3, t, P) != 0) {
+        *err = 1;
         return NULL;
+    }
     double d3 = dist(P, Sm, 3);
     if (d3 > c->tol)
         return NULL;
@@ -467,14 +500,20 @@ static AG_TRIMPT* pole_crossing(const TRIM_CTX* c, AG_XCC_HEADER** hdr2, int* er
     ag_srf_domain(c->srf, ud, vd);
     uv[0] = 0.5 * (ud[0] + ud[1]);
     uv[1] = 0.5 * (vd[0] + vd[1]);
-    if (ag_srf_closest_param_guess(c->srf, P, ITERS, uv) < 0)
+    /* The curve passes the pole: a crossing that cannot be placed is an
+     * error, not none. */
+    if (ag_srf_closest_param_guess(c->srf, P, ITERS, uv) < 0) {
+        *err = 1;
         return NULL;
+    }
     double pt = AG_TRIMPT_UNSET;
     if (c->pcrv) {
         double uv0[2] = {uv[0], uv[1]};
         pt = t;
-        if (ag_closest_param_newton(c->pcrv, uv0, &pt, ITERS) < 0 || ag_crv_pt_at(c->pcrv, pt, uv) != 0)
+        if (place_on(c->pcrv, uv0, &pt) != 0 || ag_crv_pt_at(c->pcrv, pt, uv) != 0) {
+            *err = 1;
             return NULL;
+        }
     } else {
         uv[0] = uvm[0], uv[1] = uvm[1];
     }

@@ -74,12 +74,17 @@ static AG_SPLINE* cross_direction(AG_SURFACE* srf, int side, AG_SPLINE* boundary
     AG_SPLINE *a = NULL, *b = NULL, *P = NULL, *C = NULL, *d = NULL;
     if (Hs && Hi && Ws && Wi && (a = ag_bs_scalar_mul(Wi, Hs)) && (b = ag_bs_scalar_mul(Ws, Hi)) &&
         (P = ag_bs_sub(a, b)) && (C = ag_bs_scalar_mul(Ws, Ws)) && P->spans == C->spans && P->degree == C->degree) {
+        /* The numerator's copy is polynomial: made rational (1), its
+         * weights become the denominator's; a refused copy or weight
+         * leaves no direction rather than the numerator's. */
         d = ag_bs_copy(P, NULL, NULL);
-        if (d && ag_bs_make_rational(d) == 0) {
+        if (d && ag_bs_make_rational(d) == 1) {
             for (AG_CNODE *q = d->node0, *c = C->node0; q && c; q = q->next, c = c->next)
                 q->Pw[dim] = c->Pw[0];
             d->rat = -1;
             ag_bs_to_nonhomogeneous(d);
+        } else {
+            ag_free(&d);
         }
     }
     ag_free(&Hs);

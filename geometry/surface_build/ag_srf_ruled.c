@@ -154,20 +154,25 @@ enum { RIBBON_SAMPLES = 100 };
 static AG_SPLINE* ribbon_offset(AG_SPLINE* crv, double dist, int toward_pt, const double* pt)
 {
     double t0 = *crv->node0->t, t1 = *crv->noden->t, b[3], first[3];
-    ag_bs_offset_dir(crv, t0, toward_pt, pt, b);
+    if (ag_bs_offset_dir(crv, t0, toward_pt, pt, b) != 1)
+        return NULL;
     ag_v_copy(b, first, 3);
     double* block = ag_alloc_dbl(3 * RIBBON_SAMPLES);
     double* params = ag_alloc_dbl(RIBBON_SAMPLES);
     double** pts = ag_alloc(sizeof(double*) * RIBBON_SAMPLES);
     AG_SPLINE* off = NULL;
-    if (block && params && pts) {
+    int sampled = block && params && pts;
+    if (sampled) {
         double change = 0.0;
-        for (int i = 0; i < RIBBON_SAMPLES; ++i) {
+        for (int i = 0; i < RIBBON_SAMPLES && sampled; ++i) {
             pts[i] = block + 3 * i;
             double f = (double)i / (RIBBON_SAMPLES - 1), t = i == RIBBON_SAMPLES - 1 ? t1 : (1 - f) * t0 + f * t1;
             double C[3], T[3];
             params[i] = i == 0 ? t0 : t;
-            ag_eval_pt_unit_tan(params[i], crv, C, T);
+            if (ag_eval_pt_unit_tan(params[i], crv, C, T) < 0) {
+                sampled = 0;
+                break;
+            }
             if (i > 0) {
                 double e = ag_v_dot(b, T, 3), nb[3];
                 double s = sqrt(fabs(1 - e * e));
@@ -180,7 +185,9 @@ static AG_SPLINE* ribbon_offset(AG_SPLINE* crv, double dist, int toward_pt, cons
             }
             ag_v_add_scaled(C, dist, b, pts[i], 3);
         }
-        if (change < 1e-6) {
+        if (!sampled) {
+            /* no offset without every sample */
+        } else if (change < 1e-6) {
             double v[3];
             ag_v_scale(dist, first, v, 3);
             off = ag_bs_translate_copy(crv, v);
@@ -188,9 +195,11 @@ static AG_SPLINE* ribbon_offset(AG_SPLINE* crv, double dist, int toward_pt, cons
             int m = ag_bs_n_distinct_spans(crv);
             m = m < 4 ? 4 : m > 50 ? 50 : m;
             off = ag_bs_alloc_knots(3, NULL, NULL, 0, 3, m, 0, 0, 1);
+            /* A fit that fails leaves no offset, not the unfitted points. */
             if (off) {
                 ag_bs_reparam(off, t0, t1);
-                ag_bs_fit_step(off, RIBBON_SAMPLES, pts, params, NULL, NULL, NULL, NULL, 0.02, 0.0);
+                if (ag_bs_fit_step(off, RIBBON_SAMPLES, pts, params, NULL, NULL, NULL, NULL, 0.02, 0.0) != 0)
+                    ag_free(&off);
             }
         }
     }
@@ -210,10 +219,11 @@ AG_SURFACE* ag_srf_ribbon(AG_SPLINE* crv, double dist, int toward_pt, const doub
     if (copy) {
         ag_bs_reparam(copy, 0, 1);
         ag_bs_reparam(off, 0, 1);
-        ag_bs_make_compatible(copy, 1e-10, off, 1e-10);
-        ag_bs_reparam(copy, 0, 1);
-        ag_bs_reparam(off, 0, 1);
-        srf = ag_srf_ruled(copy, off, 0, 1, 1);
+        if (ag_bs_make_compatible(copy, 1e-10, off, 1e-10) == 0) {
+            ag_bs_reparam(copy, 0, 1);
+            ag_bs_reparam(off, 0, 1);
+            srf = ag_srf_ruled(copy, off, 0, 1, 1);
+        }
     }
     ag_free(&copy);
     ag_free(&off);

@@ -281,12 +281,10 @@ static int solve_column(AG_SPLINE* col, AG_CP_LIST* list, int collapsible, AG_SP
         ag_bs_interp_periodic_solve(col, list->cp1, &err);
         return err ? 1 : 0;
     }
+    /* End points that cannot be set fail the column, not collapse it. */
     int problem = 0;
-    ag_bs_interp_end_cvs(col, list->cp1, s2, list->cpn, e2, start, end, &problem);
-    if (problem) {
-        ag_bs_fill_cvs(list->cp1->P, col);
-        return 0;
-    }
+    if (ag_bs_interp_end_cvs(col, list->cp1, s2, list->cpn, e2, start, end, &problem) != 0 || problem)
+        return 1;
     return ag_skin_interior_solve(col, list);
 }
 

@@ -51,7 +51,8 @@ static int periodic_along(AG_SURFACE* srf, int along_u, double knot_tol, double 
 }
 
 /* The parameters across the direction at which both ends are compared: a
- * surface's knots along node0's line, else the object's breakpoints. */
+ * surface's knots along node0's line, else the object's breakpoints; their
+ * count, -1 without breakpoints, -2 when a request is refused. */
 static int across_values(void* ob, int along_u, double** out)
 {
     *out = NULL;
@@ -60,7 +61,7 @@ static int across_values(void* ob, int along_u, double** out)
         int n = (along_u ? srf->nv : srf->nu) + 1;
         double* t = ag_alloc_dbl(n);
         if (!t)
-            return -1;
+            return -2;
         AG_SNODE* nd = srf->node0;
         for (int i = 0; i < n && nd; ++i, nd = next_line(nd, along_u))
             t[i] = along_u ? *nd->v : *nd->u;
@@ -73,26 +74,28 @@ static int across_values(void* ob, int along_u, double** out)
     int n = (along_u ? nv : nu) + 1;
     double* t = ag_alloc_dbl(n);
     double* other = ag_alloc_dbl((along_u ? nu : nv) + 1);
-    int ok = t && other && (along_u ? ag_breaks2(ob, other, t) : ag_breaks2(ob, t, other)) == 0;
+    int ok = t && other ? (along_u ? ag_breaks2(ob, other, t) : ag_breaks2(ob, t, other)) == 0 : -2;
     ag_free_dbl(&other, (along_u ? nu : nv) + 1);
-    if (!ok) {
+    if (ok != 1) {
         ag_free_dbl(&t, n);
-        return -1;
+        return ok == -2 ? -2 : -1;
     }
     *out = t;
     return n;
 }
 
+/* 1 when the opposite boundaries meet, 0 not, -1 when a request is refused
+ * (not known). */
 static int ends_meet(void* ob, int along_u, const double* dom, double pt_tol, int dim)
 {
     double* across = NULL;
     int n = across_values(ob, along_u, &across);
     if (n <= 0)
-        return 0;
+        return n == -2 ? -1 : 0;
     double* a = ag_alloc_dbl(dim);
     double* b = ag_alloc_dbl(dim);
-    int closed = a && b;
-    for (int i = 0; closed && i < n; ++i) {
+    int closed = a && b ? 1 : -1;
+    for (int i = 0; closed == 1 && i < n; ++i) {
         double s = across[i];
         int ra = along_u ? ag_eval_srf_pt(dom[0], s, ob, a) : ag_eval_srf_pt(s, dom[1], ob, a);
         int rb = along_u ? ag_eval_srf_pt(dom[2], s, ob, b) : ag_eval_srf_pt(s, dom[3], ob, b);
@@ -140,6 +143,8 @@ int ag_obj_closure_forms(void* ob, double knot_tol, double pt_tol, int* uform, i
         knot_tol = 0.0;
     int fu = form_along(ob, 1, dom, knot_tol, pt_tol, dim);
     int fv = form_along(ob, 0, dom, knot_tol, pt_tol, dim);
+    if (fu < 0 || fv < 0)
+        return -1;
     if (uform)
         *uform = fu;
     if (vform)

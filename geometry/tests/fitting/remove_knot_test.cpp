@@ -8,6 +8,7 @@
 #include "geometry/ag_curve_fit.h"
 #include "geometry/ag_kernel.h"
 #include "geometry/tests/fitting/curve_fit_helpers.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -124,6 +125,43 @@ TEST_F(RemoveKnot, OtherKnotsAndEnds)
     EXPECT_EQ(ag_bs_remove_knot(bs), 0) << "the end knot";
     ag_bs_free((void**)&bs);
     ag_bs_free((void**)&orig);
+}
+
+// Each request for a spline record or a node, and for the samples' and the
+// Greville abscissae's arrays, refused in turn: the knot goes and the
+// points are refitted, or the removal says it failed (-1) and the spline is
+// as it was. Before, a refused sample array gave 0 ("not interior").
+TEST_F(RemoveKnot, ARefusedRequestRemovesTheKnotWholeOrNotAtAll)
+{
+    AG_SPLINE* bs = nullptr;
+    // 7 Greville abscissae, 13 after subdividing, 11 samples inside.
+    kernel_test::refused_sizes() = {sizeof(AG_SPLINE), sizeof(AG_CNODE), 7 * sizeof(double), 13 * sizeof(double),
+                                    13 * 2 * sizeof(double)};
+    auto cvs = [](AG_SPLINE* s) {
+        std::vector<double> v = {double(s->spans)};
+        for (AG_CNODE* q = s->node0; q; q = q->next) {
+            v.insert(v.end(), q->Pw, q->Pw + 2);
+            v.push_back(*q->t);
+        }
+        return v;
+    };
+    std::vector<double> before;
+    kernel_test::expect_error_or_whole(
+        [&] {
+            bs = wavy_cubic();
+            at_knot(bs, 2.5);
+            before = cvs(bs);
+        },
+        [&](int* err) {
+            int r = ag_bs_remove_knot(bs);
+            if (r != 1) {
+                *err = r == -1 ? 1 : 2;
+                EXPECT_EQ(cvs(bs), before) << "a removal that failed changed the spline";
+                return std::vector<double>{};
+            }
+            return cvs(bs);
+        },
+        [&] { ag_bs_free((void**)&bs); }, [](int err) { return err == 1; }, 0.0, kernel_test::sized_refusing_alloc);
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "geometry/ag_sewing.h"
+#include "geometry/ag_srf_project.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 #include "geometry/tests/topology/topology_fixtures.h"
 
 namespace {
@@ -262,6 +265,59 @@ TEST_F(SewingTest, TedgePairsAreCutInPlaceAndTwinned)
         ag_free(&a);
         ag_free(&b);
     }
+}
+
+// Each request for a tedge, a curve or a surface search's quadtree node
+// refused in turn while two faces are sewn: the pairs come whole (the same
+// cuts, twins and checks) or the sewing says it failed, through the hook.
+// Before, a refused cut or search gave fewer pairs with no error and a
+// refused tedge record was used as one.
+// (Spline records are not refused here: the closest-point search that
+// measures the pieces answers "none" for a refused one. A tedge record is
+// the size of a spline record, so without pools, where every spline is a
+// request, only curve records are refused.)
+TEST_F(SewingTest, ARefusedRequestGivesThePairsWholeOrAnError)
+{
+    for (int mode : {0, 1})
+        for (const OverlapCase& c : kOverlapCases) {
+            if (!c.pairs)
+                continue;
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(mode ? "span by span" : "seven fixed points");
+            AG_FACE *a = nullptr, *b = nullptr;
+            heard_errors::Recording heard;
+#ifdef QM_AG_POOLS_OFF
+            kernel_test::refused_sizes() = {sizeof(AG_CURVE), sizeof(AG_SRF_QTNODE)};
+#else
+            kernel_test::refused_sizes() = {sizeof(AG_TEDGE), sizeof(AG_CURVE), sizeof(AG_SRF_QTNODE)};
+#endif
+            kernel_test::expect_error_or_whole(
+                [&] {
+                    const double O[3] = {0, 0, 0}, Ob[3] = {c.x0, -1, 0}, w[3] = {c.x1 - c.x0, 0, 0};
+                    a = plane_face(O, X, Y);
+                    b = plane_face(Ob, w, Y);
+                    heard_errors::list().clear();
+                },
+                [&](int* err) {
+                    int r = ag_face_face_sew(a, b, 1e-6, 1e-6, mode, 5, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
+                    if (r < 0) {
+                        *err = 1;
+                        EXPECT_FALSE(heard_errors::list().empty());
+                        if (!heard_errors::list().empty()) {
+                            EXPECT_EQ(heard_errors::list().back().first, AG_SEW_ERR);
+                        }
+                        return std::vector<double>{};
+                    }
+                    return std::vector<double>{double(r),          double(tedges(a)),   double(tedges(b)),
+                                               double(twinned(a)), double(ag_check(a)), double(ag_check(b))};
+                },
+                [&] {
+                    unpair_all({a, b});
+                    ag_free(&a);
+                    ag_free(&b);
+                },
+                [](int err) { return err == 1; }, 0.0, kernel_test::sized_refusing_alloc);
+        }
 }
 
 // The segments behind the pairing: the middle of the longer edge gives

@@ -86,6 +86,45 @@ TEST_F(TeTrimCrossings, TransversalCrossingFromEitherCurveOrBoth)
     }
 }
 
+// A curve that is at rest where it meets the edge: a cubic whose first (or
+// last) two control points coincide, starting on u-min (ending on u-max),
+// in the parameter plane and in 3D. The Newton steps that place the
+// crossing on the 3D curve have no tangent to follow there; the global
+// closest point places it.
+TEST_F(TeTrimCrossings, ACrossingWhereTheCurveIsAtRestIsPlaced)
+{
+    Face sq;
+    struct Case {
+        int side;
+        double u[4], pt;
+    };
+    const Case cases[] = {{3, {0, 0, 0.7, 1.5}, 0.0}, {1, {0.2, 0.6, 1, 1}, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        double p2[8], p3[12];
+        for (int i = 0; i < 4; ++i) {
+            p2[2 * i] = c.u[i], p2[2 * i + 1] = 0.4;
+            p3[3 * i] = c.u[i], p3[3 * i + 1] = 0.4, p3[3 * i + 2] = 0;
+        }
+        int err = 0;
+        AG_CURVE* uv = ag_crv_from_bs(ag_bs_build(3, 1, nullptr, 0, p2, 2, 0, &err));
+        AG_CURVE* xyz = ag_crv_from_bs(ag_bs_build(3, 1, nullptr, 0, p3, 3, 0, &err));
+        ASSERT_EQ(err, 0);
+        int trim_err = 0;
+        Crossings x(ag_te_trim_crossings(uv, xyz, sq.side(c.side), 1e-6, &trim_err));
+        EXPECT_EQ(trim_err, 0);
+        std::vector<AG_TRIMPT*> r = x.all();
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_NEAR(r[0]->pt, c.pt, 1e-9);
+        EXPECT_NEAR(r[0]->t, c.pt, 1e-9);
+        EXPECT_NEAR(r[0]->P[0], c.side == 3 ? 0.0 : 1.0, 1e-9);
+        EXPECT_NEAR(r[0]->P[1], 0.4, 1e-9);
+        expect_consistent(r[0], uv, 1e-9);
+        ag_free(&uv);
+        ag_free(&xyz);
+    }
+}
+
 TEST_F(TeTrimCrossings, NothingWhenApartOrWithoutCurves)
 {
     int trim_err = 0;

@@ -10,7 +10,9 @@
 
 #include "geometry/ag_surface_construct.h"
 #include "geometry/ag_surface_iso.h"
+#include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/fitting/surface_build_helpers.h"
+#include "geometry/tests/refusing_alloc.h"
 
 using namespace surface_build_test;
 
@@ -307,6 +309,93 @@ TEST_F(SurfaceEnds, RuledStripsLeaveAlongTheCrossDirection)
             }
         }
     }
+}
+
+// A torus patch is rational in both directions with weights that vary
+// along every side: each ruling must be the surface's own cross derivative
+// (the quotient's, not its numerator's) scaled so that the rulings' mean
+// length is len, so it lies in the tangent plane, across the side's
+// tangent, outward.
+TEST_F(SurfaceEnds, RuledStripsOfARationalSurfaceFollowItsCrossDerivative)
+{
+    const double c[3] = {0.2, -0.1, 0.3}, axis[3] = {0.3, 0.2, 1.0}, ref[3] = {1.2, 0.4, 0.3}, len = 0.5;
+    int code = 0;
+    Own<AG_SURFACE> S(ag_srf_torus_patch(c, axis, 2.0, 0.7, ref, 0.3, 2.1, -1.1, 1.4, &code));
+    ASSERT_NE(S.get(), nullptr);
+    ASSERT_TRUE(S->ratu || S->ratv);
+    double u[2], v[2];
+    domain(S.get(), u, v);
+    for (int side = 0; side < 4; ++side) {
+        Own<AG_SURFACE> strip(ag_srf_ruled_strip(S.get(), side, len));
+        ASSERT_NE(strip.get(), nullptr) << "side " << side;
+        double su[2], sv[2];
+        domain(strip.get(), su, sv);
+        bool across_u = side == 1 || side == 3;
+        double out = side == 1 || side == 2 ? 1 : -1;
+        std::vector<std::array<double, 3>> cross(11);
+        std::vector<std::array<double, 3>> along(11), normal(11);
+        double mean = 0;
+        for (int i = 0; i <= 10; ++i) {
+            double a = across_u ? v[0] + (v[1] - v[0]) * i / 10 : u[0] + (u[1] - u[0]) * i / 10;
+            double us = side == 1 ? u[1] : side == 3 ? u[0] : a, vs = side == 2 ? v[1] : side == 0 ? v[0] : a;
+            double P[3], Su[3], Sv[3];
+            ag_eval_srf_d1(us, vs, S.get(), P, Su, Sv);
+            for (int m = 0; m < 3; ++m) {
+                cross[i][m] = out * (across_u ? Su[m] : Sv[m]);
+                along[i][m] = across_u ? Sv[m] : Su[m];
+            }
+            ag_v_cross(Su, Sv, normal[i].data());
+            mean += ag_v_len(cross[i].data(), 3) / 11;
+        }
+        for (int i = 0; i <= 10; ++i) {
+            double a = across_u ? sv[0] + (sv[1] - sv[0]) * i / 10 : su[0] + (su[1] - su[0]) * i / 10;
+            Pt A = side == 1   ? at(strip.get(), su[0], a)
+                   : side == 3 ? at(strip.get(), su[1], a)
+                   : side == 2 ? at(strip.get(), a, sv[0])
+                               : at(strip.get(), a, sv[1]);
+            Pt B = side == 1   ? at(strip.get(), su[1], a)
+                   : side == 3 ? at(strip.get(), su[0], a)
+                   : side == 2 ? at(strip.get(), a, sv[1])
+                               : at(strip.get(), a, sv[0]);
+            double R[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
+            double r = ag_v_len(R, 3);
+            EXPECT_NEAR(r, len * ag_v_len(cross[i].data(), 3) / mean, 1e-9) << "side " << side << " at " << i;
+            EXPECT_LT(fabs(ag_v_dot(R, along[i].data(), 3)) / (r * ag_v_len(along[i].data(), 3)), 1e-9)
+                << "side " << side << " at " << i;
+            EXPECT_LT(fabs(ag_v_dot(R, normal[i].data(), 3)) / (r * ag_v_len(normal[i].data(), 3)), 1e-9)
+                << "side " << side << " at " << i;
+            EXPECT_GT(ag_v_dot(R, cross[i].data(), 3), 0) << "side " << side << " at " << i;
+        }
+    }
+}
+
+// A refused request while the strip of a rational surface is made gives no
+// strip, never one built from part of its cross direction. Refused: spline
+// records and the homogeneous points of a 3D rational spline (the weights
+// that make the direction rational among them).
+TEST_F(SurfaceEnds, ARefusedRequestGivesTheRuledStripWholeOrNone)
+{
+    const double c[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, ref[3] = {1, 0, 0};
+    int code = 0;
+    AG_SURFACE* S = nullptr;
+    kernel_test::refused_sizes() = {sizeof(AG_SPLINE), 4 * sizeof(double)};
+    for (int side = 0; side < 4; ++side)
+        kernel_test::expect_error_or_whole(
+            [&] { S = ag_srf_torus_patch(c, axis, 2.0, 0.7, ref, 0.3, 2.1, -1.1, 1.4, &code); },
+            [&](int* err) {
+                std::vector<double> got;
+                AG_SURFACE* strip = ag_srf_ruled_strip(S, side, 0.5);
+                if (!strip) {
+                    *err = 1;
+                    return got;
+                }
+                for (AG_SNODE* row = strip->node0; row; row = row->vnext)
+                    for (AG_SNODE* nd = row; nd; nd = nd->unext)
+                        got.insert(got.end(), nd->Pw, nd->Pw + 4);
+                ag_free(&strip);
+                return got;
+            },
+            [&] { ag_free(&S); }, [](int err) { return err == 1; }, 0.0, kernel_test::sized_refusing_alloc);
 }
 
 TEST_F(SurfaceEnds, JoinedStripsMakeOneSurface)

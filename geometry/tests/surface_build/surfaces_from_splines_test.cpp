@@ -6,9 +6,11 @@
 
 #include <cmath>
 
+#include "geometry/ag_fit.h"
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_construct.h"
 #include "geometry/tests/fitting/surface_build_helpers.h"
+#include "geometry/tests/refusing_alloc.h"
 
 using namespace surface_build_test;
 
@@ -349,6 +351,47 @@ TEST_F(SurfacesFromSplines, RibbonOfASpaceCurveKeepsItsDistance)
     for (int i = 0; i <= 20; ++i) {
         double t = i / 20.0;
         EXPECT_NEAR(dist(at(S.get(), t, 0), at(S.get(), t, 1)), 0.25, 0.03);
+    }
+}
+
+// Each request for a fit or spline record refused in turn while ribbons
+// are made: the ribbon comes whole or not at all. Before, a fit of the
+// offset that could not run left its control points unfitted in a ribbon
+// answered as made. (Nodes are not refused: knot insertion, which makes
+// the offset compatible, cannot yet say that it was refused.)
+TEST_F(SurfacesFromSplines, ARefusedRequestGivesTheRibbonWholeOrNone)
+{
+    kernel_test::refused_sizes() = {sizeof(AG_FIT), sizeof(AG_SPLINE)};
+    struct Case {
+        const char* what;
+        std::vector<Pt> cps;
+        int degree;
+    };
+    const Case cases[] = {
+        {"a space curve (a fitted offset)",
+         {{1, 0, 0}, {1, 1, 0.3}, {-1, 1, 0.6}, {-1, -1, 0.9}, {1, -1, 1.2}, {1, 0, 1.5}},
+         3},
+        {"a line (a translated copy)", {{0, 0, 0}, {4, 1, 0}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AG_SPLINE* crv = nullptr;
+        kernel_test::expect_error_or_whole([&] { crv = spline(c.degree, c.cps); },
+                                           [&](int* err) {
+                                               std::vector<double> got;
+                                               AG_SURFACE* S = ag_srf_ribbon(crv, 0.25, 0, nullptr);
+                                               if (!S) {
+                                                   *err = 1;
+                                                   return got;
+                                               }
+                                               for (AG_SNODE* row = S->node0; row; row = row->vnext)
+                                                   for (AG_SNODE* nd = row; nd; nd = nd->unext)
+                                                       got.insert(got.end(), nd->Pw, nd->Pw + 3);
+                                               ag_free(&S);
+                                               return got;
+                                           },
+                                           [&] { ag_free(&crv); }, [](int err) { return err == 1; }, 0.0,
+                                           kernel_test::sized_refusing_alloc);
     }
 }
 

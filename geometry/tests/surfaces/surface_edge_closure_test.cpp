@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 #include "geometry/tests/surfaces/surface_helpers.h"
 
 using surface_test::grid_surface;
@@ -134,4 +135,26 @@ TEST_F(SurfaceEdgeClosureTest, ClosureForms)
     ag_free(&per);
 
     EXPECT_EQ(ag_obj_closure_forms(nullptr, 0, 0, &fu, &fv), 0);
+}
+
+// Each request refused in turn while the sphere's forms are found: the
+// forms come whole or the answer is -1. Before, a refused array of the
+// parameters compared read as "the ends do not meet": an open sphere.
+TEST_F(SurfaceEdgeClosureTest, ARefusedRequestGivesTheFormsOrMinusOne)
+{
+    const double C[3] = {1, 2, 3};
+    AG_SURFACE* sph = nullptr;
+    kernel_test::expect_error_or_whole([&] { sph = rational_sphere(C, 2.0); },
+                                       [&](int* err) {
+                                           int fu = -1, fv = -1;
+                                           int r = ag_obj_closure_forms(sph, 1e-10, 1e-9, &fu, &fv);
+                                           if (r < 0) {
+                                               *err = 1;
+                                               EXPECT_EQ(fu, 0);
+                                               EXPECT_EQ(fv, 0);
+                                               return std::vector<double>{};
+                                           }
+                                           return std::vector<double>{double(r), double(fu), double(fv)};
+                                       },
+                                       [&] { ag_free(&sph); }, [](int err) { return err == 1; });
 }
