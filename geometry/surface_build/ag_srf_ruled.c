@@ -210,7 +210,8 @@ AG_SURFACE* ag_srf_ribbon(AG_SPLINE* crv, double dist, int toward_pt, const doub
     if (copy) {
         ag_bs_reparam(copy, 0, 1);
         ag_bs_reparam(off, 0, 1);
-        ag_bs_make_compatible(copy, 1e-10, off, 1e-10);
+    }
+    if (copy && ag_bs_make_compatible(copy, 1e-10, off, 1e-10) == 0) {
         ag_bs_reparam(copy, 0, 1);
         ag_bs_reparam(off, 0, 1);
         srf = ag_srf_ruled(copy, off, 0, 1, 1);
