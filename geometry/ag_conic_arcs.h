@@ -110,11 +110,15 @@ double ag_cpl_plane_fit(AG_CP_LIST* list, double* centroid, double* normal, int*
 /* Makes crv pass through P at *t, leaving it along dl towards smaller and
  * along dr towards larger parameters, by local knot insertion. 0 done (also
  * for a direction that cannot be normalised, nothing changed, and a null
- * curve), 1 no spline holds t, 2 periodic or undetermined form. */
+ * curve), 1 no spline holds t, 2 periodic or undetermined form, 3 memory
+ * ran out (the curve as it was). */
 int ag_crv_set_pt_tan(AG_CURVE* crv, double* t, const double* P, const double* dl, const double* dr);
-/* where 0 interior, 1 at node0, 2 at noden; unit directions. */
+/* where 0 interior, 1 at node0, 2 at noden; unit directions. 0, or -1 when
+ * memory runs out (the spline as it was). */
 int ag_bs_set_pt_tan(AG_SPLINE* bs, int where, double t, const double* P, const double* dl, const double* dr);
-/* side 0 larger parameters, 1 smaller; node holds the point P. */
+/* side 0 larger parameters, 1 smaller; node holds the point P. 1 done, 0
+ * when the side cannot be set, -1 when a knot could not be inserted (the
+ * spline then the same curve, perhaps with a knot more). */
 int ag_bs_set_tan_side(const double* dir, int side, AG_SPLINE* bs, AG_CNODE* node, const double* P);
 /* Moves Padj onto the ray P + x dir keeping the control polygon's leg
  * ratio. */

@@ -345,6 +345,9 @@ AG_SPLINE* ag_crv_reparam(AG_CURVE* crv, double a, double b);
 void ag_bs_knots_to_unit(AG_SPLINE* bs);
 void ag_bs_knots_from_unit(AG_SPLINE* bs, double a, double b);
 double ag_bs_polygon_length(const AG_SPLINE* bs);
+/* A rational reparametrisation of bs over [0, 1] (of its domain) keeping
+ * its shape: 1, or 0 without a spline or when memory runs out (the spline
+ * as it was). */
 int ag_bs_mobius_unit(double x, AG_SPLINE* bs);
 int ag_bs_mobius(AG_SPLINE* bs, double x);
 int ag_bs_move_param(AG_SPLINE* bs, double a, double b);

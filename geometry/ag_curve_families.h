@@ -18,8 +18,9 @@ extern "C" {
  * ncon hard constraints (points, tangents, normals at cparams), bisecting
  * every span that misses a point by tol_d, its tangent by tol_a1 radians or
  * has |T . normal| >= tol_a2, until all pass. 0 done, 1 bad arguments, 2
- * the fit failed, 3 a span could not be converted, 4 more spans than 2n
- * (n >= 50) or 100, or than bs had. Inserted knots stay on failure. */
+ * the fit failed, 3 a span could not be converted or split, 4 more spans
+ * than 2n (n >= 50) or 100, or than bs had. Inserted knots stay on
+ * failure. */
 int ag_bs_fit_adaptive(AG_SPLINE* bs, int n, double** pts, double** tans, double** nrms, const double* params, int ncon,
                        double** cpts, double** ctans, double** cnrms, const double* cparams, double tol_d,
                        double tol_a1, double tol_a2, double fair);
@@ -79,7 +80,8 @@ int ag_te_fit_edge_pair(AG_TEDGE** te, double tol, int degree, AG_SPLINE** bs);
  * approx, spans where they stray by more than tol (tol < 1e-6: 0.001) are
  * halved in both, and approx is refitted to the samples with its ends and
  * end tangents held. 1 within tol (measured across the tangents), 0 not,
- * -1 a sample could not be projected, -2 the refit failed. */
+ * -1 a sample could not be projected, -2 the refit failed, -3 memory ran
+ * out while halving (the splines then no longer of one structure). */
 int ag_bs_approx_refine(AG_SPLINE* approx, AG_SPLINE* ref, double tol);
 /* A new approximation of bs whose distinct knots are knots (spans + 1
  * values), refined until within tol: *out the spline and 1, 2 when also
@@ -90,8 +92,8 @@ int ag_bs_approx_on_knots(AG_SPLINE* bs, const double* knots, double tol, double
 /* count new splines in out, compatible, approximating the inputs on their
  * averaged knots (the inputs are mapped onto the averaged domain). 0; 1
  * fewer than two, a null array or unlike dimension, degree or closure; 2 a
- * repeated knot or span counts that differ; 3 an approximation failed
- * (out cleared). */
+ * repeated knot or span counts that differ; 3 an approximation or the
+ * knot merge failed (out cleared). */
 int ag_bs_make_compatible_approx(int count, AG_SPLINE** bs, double tol, AG_SPLINE** out);
 /* A new 3D spline of the degree fitted within tol to 100 .. 500 samples of
  * bs with its end points and tangents, over bs's domain; *err 0, or -1 with

@@ -115,7 +115,8 @@ int ag_bs_refit_samples(double tol);
 AG_SPLINE* ag_bs_refit_cubic(AG_SPLINE* bs, double tol, int* err);
 /* The interpolant of ag_bs_interp_cubic thinned to the fewest spans that
  * stay within tol of it; *err 1 the interpolation, 2 a re-solve reported a
- * problem, 3 a degenerate end direction (null). */
+ * problem, 3 a degenerate end direction (null), 4 memory ran out while
+ * thinning (null). */
 AG_SPLINE* ag_bs_interp_cubic_tol(AG_CP_LIST* list, double tol, double* T0, int start, double* Tn, int end, int param,
                                   int* err);
 AG_SPLINE* ag_bs_interp_cubic_tol_chord(AG_CP_LIST* list, double tol, double* T0, int start, double* Tn, int end,
@@ -157,8 +158,9 @@ void ag_bs_lsq_cvs(AG_SPLINE* bs, int m, const double* u, double** X, int h0, in
 /* A cubic with spans spans (interior knots spaced like kparams) fitted to
  * the points and refined until every span is within tol of their full
  * interpolant. *err 1 arguments, 2 interpolant, 3 allocation (null); 4
- * degenerate knot parameters, 5 the fit, 6 a span copy (the coarse
- * spline); 7 the coarse spline outgrew the interpolant (the interpolant). */
+ * degenerate knot parameters, 5 the fit, 6 a span copy or a knot
+ * insertion refused (the coarse spline); 7 the coarse spline outgrew the
+ * interpolant (the interpolant). */
 AG_SPLINE* ag_bs_fit_pts_interp(int dim, int count, double** pts, double* T0, double* T1, double tol, double fit_tol,
                                 int spans, const double* kparams, int* err);
 /* The value and m - 1 derivatives at a clamped end (end 0 start) as m
@@ -204,8 +206,10 @@ void ag_fit_work_free(int m, int k, double*** rows, double** block);
 int ag_crv_span_samples(AG_CURVE* crv, double factor, int* counts);
 int ag_bs_span_samples(double factor, int* counts, AG_SPLINE* bs);
 int ag_bs_span_samples_wide(double factor, int* counts, AG_SPLINE* bs);
-/* Inserts knots until the k splines share every knot value. */
-void ag_bss_knots_merge(int k, AG_SPLINE** splines);
+/* Inserts knots until the k splines share every knot value: 0, or -1 when
+ * an insertion was refused (the splines then partly merged, each still its
+ * own curve). */
+int ag_bss_knots_merge(int k, AG_SPLINE** splines);
 /* The distinct knots take the values in order; 1 when one moved by more
  * than 1e-10. */
 int ag_bs_knots_set(const double* values, AG_SPLINE* bs);
@@ -215,8 +219,9 @@ void ag_bs_cvs_copy(const AG_SPLINE* from, AG_SPLINE* to);
 double ag_bs_max_dev(AG_SPLINE* A, const double* params, AG_SPLINE* B);
 /* Knots into A and B where A strays from C by more than tol at C's
  * interior knots (params: their parameters on A and B); B's control points
- * then go into A. */
-void ag_bs_knots_refine_dev(AG_SPLINE* A, AG_SPLINE* B, AG_SPLINE* C, const double* params, double tol);
+ * then go into A. 0, or -1 when an insertion was refused (A and B then no
+ * longer of one structure). */
+int ag_bs_knots_refine_dev(AG_SPLINE* A, AG_SPLINE* B, AG_SPLINE* C, const double* params, double tol);
 /* The extension knots of a periodic spline from the spacing one period
  * away; the form. */
 int ag_bs_periodic_knots_fix(AG_SPLINE* bs);

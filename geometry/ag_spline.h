@@ -176,6 +176,16 @@ int ag_knot_span_index(double x, int n, const double* knots);
 
 /* ---- Knot insertion, end clamping and forms -------------------------------------- */
 
+/* Inserts t until its multiplicity is k (at most degree + 1); t within tol
+ * of a knot becomes that knot. The number of copies made, 0 when there is
+ * nothing to do (the multiplicity already reached, t within tol of an end),
+ * or AG_BS_INSERT_REFUSED when memory runs out: the spline is then as it
+ * was, and AG_BS_INSERT_ERR goes through the error hook (detail 1 the open
+ * insertion, 2 the periodic one, 3 the bare nodes). An insertion is whole
+ * or not made. The _tol form uses AG_PARAM_TOL and keeps the spline's node
+ * when it makes nothing; ag_bs_add_knot_nodes links the nodes with their
+ * control points unset. */
+enum { AG_BS_INSERT_REFUSED = -1, AG_BS_INSERT_ERR = 7401 };
 int ag_bs_insert_knot(double t, int k, AG_SPLINE* bs, double tol);
 int ag_bs_insert_knot_tol(double t, int k, AG_SPLINE* bs);
 int ag_bs_insert_knot_open(double t, int k, AG_SPLINE* bs, double tol);
@@ -235,6 +245,8 @@ AG_SPLINE* ag_bs_extract(double a, double b, AG_SPLINE* bs);
 int ag_bs_trim_end(AG_SPLINE* bs, double t);
 int ag_bs_trim_start(AG_SPLINE* bs, double t);
 int ag_bs_trim(double a, double b, AG_SPLINE* bs);
+/* The end (0 start, 1 end) carried on along its tangent to end at X: 1,
+ * 0 without a spline, -1 when memory runs out (the spline as it was). */
 int ag_bs_extend_to_pt(AG_SPLINE* bs, const double* X, int end);
 AG_SPLINE* ag_bs_join(AG_SPLINE* a, AG_SPLINE** pb);
 int ag_bs_join_form(AG_SPLINE* a, AG_SPLINE** pb);
@@ -247,6 +259,8 @@ void ag_bez_blend_end(AG_SPLINE* bs, double x);
 void ag_bez_set_start(AG_SPLINE* bs, double t);
 void ag_bez_set_end(AG_SPLINE* bs, double t);
 void ag_bs_average_joint(AG_SPLINE* a, AG_SPLINE* b);
+/* Every inner knot raised to multiplicity degree: 0, or 1 when memory runs
+ * out (the spline as it was). */
 int ag_bs_to_bezier_segments(AG_SPLINE* bs);
 int ag_bs_step_node(AG_SPLINE* bs, AG_CNODE** pnode, int code);
 int ag_bs_step_knot(AG_SPLINE* bs, int direction);

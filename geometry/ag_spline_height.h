@@ -62,7 +62,8 @@ void ag_mono_pt_ring_free(AG_MONO_PT* head);
  * values. */
 int ag_bs_span_proj_inflections(AG_SPLINE* span, const double* d, double* roots);
 /* Inserts a simple knot at each such point of every span of bs: the
- * number inserted. */
+ * number inserted, or -1 when an insertion was refused (the knots made
+ * before it stay; the curve is the same). */
 int ag_bs_split_at_proj_inflections(AG_SPLINE* bs, const double* d);
 
 #ifdef __cplusplus

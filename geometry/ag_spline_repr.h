@@ -51,8 +51,14 @@ int ag_bs_normalize_weights(AG_SPLINE* bs);
  * was). */
 AG_SPLINE* ag_bs_add_coord(AG_SPLINE* bs, double value);
 int ag_bs_drop_coord(AG_SPLINE* bs, int k);
+/* One degree, rationality, domain and knot vector for a and b: 0, or 1 for
+ * unusable splines or when memory runs out (both then as they were). */
 int ag_bs_make_compatible(AG_SPLINE* a, double ta, AG_SPLINE* b, double tb);
 int ag_bs_make_compatible_tol(AG_SPLINE* a, AG_SPLINE* b);
+/* Each spline takes the other's knots (merge, values within tol taken as
+ * one; differing domains go to [0, 1] first) or the higher multiplicity of
+ * the knots they share (match): 0, 1 for unusable splines, 2 when memory
+ * runs out (both then as they were). */
 int ag_bs_merge_knots(AG_SPLINE* a, AG_SPLINE* b, double tol);
 int ag_bs_match_mult(AG_SPLINE* a, AG_SPLINE* b, double tol);
 int ag_bs_snap_knots(AG_SPLINE* a, double ta, AG_SPLINE* b, double tb);

@@ -210,15 +210,18 @@ int ag_srf_join_test_v(const AG_SURFACE* a, const AG_SURFACE* b);
 
 /* Inserts x in u (v) until its multiplicity is m, at most the degree; x
  * within tol of a knot becomes that knot, x within tol of a domain end is
- * refused. The number of copies inserted, 0 when nothing was done (also
- * when memory runs out: the surface is then unchanged). A Bezier surface
- * becomes a general one. The raw forms leave the cached box as it is. */
+ * not inserted. The number of copies inserted, 0 when nothing was done, or
+ * AG_BS_INSERT_REFUSED when memory runs out: the surface is then
+ * unchanged, and AG_BS_INSERT_ERR (detail 4) goes through the error hook.
+ * A Bezier surface becomes a general one. The raw forms leave the cached
+ * box as it is. */
 int ag_srf_insert_knot_u_raw(double x, int m, AG_SURFACE* srf, double tol);
 int ag_srf_insert_knot_v_raw(double x, int m, AG_SURFACE* srf, double tol);
 int ag_srf_insert_knot_u(double x, int m, AG_SURFACE* srf, double tol);
 int ag_srf_insert_knot_v(double x, int m, AG_SURFACE* srf, double tol);
 /* One copy of x into a surface periodic in u (v), its wrap-around kept; x
- * must lie tol away from the knots around it. 1 done, 0 otherwise. */
+ * must lie tol away from the knots around it. 1 done, 0 otherwise,
+ * AG_BS_INSERT_REFUSED when memory runs out (the surface unchanged). */
 int ag_srf_insert_knot_u_per(double x, AG_SURFACE* srf, double tol);
 int ag_srf_insert_knot_v_per(double x, AG_SURFACE* srf, double tol);
 /* Direction 0 u, 1 v: the periodic insertion of one copy near the ends of
@@ -248,13 +251,15 @@ int ag_srf_clamp_ends(AG_SURFACE* srf, int a, int b);
  * runs out). The forms are recomputed first. */
 AG_SURFACE* ag_srf_split_closed_span(AG_SURFACE* srf);
 /* Every interior knot of bs, with its multiplicity, into direction dir (0
- * u, 1 v); the number of copies inserted. */
+ * u, 1 v); the number of copies inserted, -1 when memory runs out (the
+ * knots made before stay). */
 int ag_srf_insert_bs_knots(AG_SURFACE* srf, AG_SPLINE* bs, int dir);
 /* Knots where weighted samples (count (u, v) pairs in uv) concentrate: per
  * direction at most ru (rv) new knots, a negative request being that
  * percentage of the distinct knots (at least 1), one per span from the
  * heaviest down, at the weighted mean kept 20 % away from the span's
- * ends. The number inserted, also stored in *n_out when given. */
+ * ends. The number inserted, also stored in *n_out when given; -1 when
+ * memory runs out (the knots made before stay). */
 int ag_srf_insert_knots_by_weight(AG_SURFACE* srf, const double* w, const double* uv, int count, int ru, int rv,
                                   int* n_out);
 

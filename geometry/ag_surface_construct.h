@@ -74,7 +74,8 @@ int ag_bs_knots_arc_fraction(AG_LENGTH_CACHE* cache, AG_SPLINE* bs, double* min)
 /* Splits the common span around t_mid of the ring of n copies (Bezier
  * form, knots as length fractions, lengths[i] their lengths) until the
  * copies' parameters at equal fractions lie within 0.9 tol; params holds
- * n doubles of work. *err 1 when a length step failed. */
+ * n doubles of work. *err 1 when a length step failed, 2 when memory ran
+ * out (a knot could not be inserted; the copies stay whole). */
 void ag_bs_sections_match_span(double t_mid, int n, AG_SPLINE* ring, double* lengths, double tol, double* params,
                                int* err);
 /* A new ring of copies of the curve's (3D, at least two) section splines
@@ -82,9 +83,10 @@ void ag_bs_sections_match_span(double t_mid, int n, AG_SPLINE* ring, double* len
  * equal length fractions (tol <= 0: 0.05), all of the largest degree and
  * rational when any section is. Null for unusable input or copies that
  * end with different span counts (nothing is left allocated); *err 1 after
- * a failed length step. */
+ * a failed length step, 2 when memory ran out (null). */
 AG_SPLINE* ag_bs_sections_match(AG_CURVE* crv, double tol, int* err);
-/* The linear loft through the matched sections. */
+/* The linear loft through the matched sections; *err as for the match, 2
+ * also when the loft cannot be made. */
 AG_SURFACE* ag_srf_ruled_sections(AG_CURVE* crv, double tol, int* err);
 
 /* ---- Skinned surfaces ------------------------------------------------------------------ */
@@ -106,12 +108,13 @@ int ag_bs_interp_end_cvs(AG_SPLINE* col, AG_CPOINT* first, AG_SPLINE* start_row,
 /* New copies of count splines of one dimension, degree and periodicity on
  * one knot vector over the first one's domain (knots within tol of the
  * first's moved onto them). 0; 1 fewer than two or unlike splines, 2 a
- * repeated interior knot. */
+ * repeated interior knot, 3 memory ran out (out cleared). */
 int ag_bs_array_make_compatible(int count, AG_SPLINE** splines, double tol, AG_SPLINE** out);
 /* The surface through n compatible sections chained by ->next, each an
  * iso-curve at v = its column knot; second-row splines (or null) give the
  * second control points of every column at either end. *err 1 a column
- * solve failed, 2 the columns could not be made compatible (null both). */
+ * solve failed, 2 the columns could not be made compatible, 3 memory ran
+ * out (null all three). */
 AG_SURFACE* ag_srf_skin(int n, AG_SPLINE* first, double tol, AG_SPLINE* start_row, AG_SPLINE* end_row, int start,
                         int end, int uniform, int* err);
 
@@ -120,7 +123,7 @@ AG_SURFACE* ag_srf_skin(int n, AG_SPLINE* first, double tol, AG_SPLINE* start_ro
  * added across all columns wherever a final column strays from its
  * reference by tol times the knot step of the stretch (tol <= 0: no test).
  * *err 1 a reference solve, 2 a final solve reported a problem (the work
- * goes on). */
+ * goes on), 3 memory ran out (null). */
 AG_SURFACE* ag_srf_skin_tol(int n, AG_SPLINE* first, double tol, AG_SPLINE* start_row, AG_SPLINE* end_row, int start,
                             int end, int uniform, int* err);
 AG_SURFACE* ag_srf_skin_tol_chord(int n, AG_SPLINE* first, double tol, AG_SPLINE* start_row, AG_SPLINE* end_row,
@@ -184,7 +187,8 @@ typedef int (*ag_srf_target_fn)(double u, double v, const AG_SRF_EVAL* target, d
 /* The approximant (bicubic, 3D, polynomial, the base's domain, forms and
  * poles; or the one given) with zero control points and its knots: for a
  * new one the base's interior knots where nu (nv) is 0, then every span
- * split into nu (nv) parts, or extra + 1 when nu (nv) is not positive. */
+ * split into nu (nv) parts, or extra + 1 when nu (nv) is not positive.
+ * Null when memory runs out (a new one freed, a given one partly split). */
 AG_SURFACE* ag_srf_approx_template(AG_SURFACE* approx, AG_SURFACE* base, int nu, int nv, int extra_u, int extra_v);
 /* The approximant's control points from samples of the target: rows fitted
  * along u, their control points fitted along v; *err 1 when a column fit
@@ -199,7 +203,9 @@ int ag_srf_approx_error(AG_SURFACE* approx, const AG_SRF_EVAL* target, double* m
 /* Fit, measure and refine (at most 4 rounds, 6 with the normal check) until
  * the deviation is below tol (or its mean below tol / 10), with mincos also
  * the normals within cos_bound; tol <= 0 gives the first fit. The
- * approximant (new unless given); *err 1 when a fit failed. */
+ * approximant (new unless given); *err 1 when a fit failed, 2 when memory
+ * ran out (null when no approximant could be made, else the last fit, its
+ * refinement not made). */
 AG_SURFACE* ag_srf_approx_run(const AG_SRF_EVAL* target, AG_SURFACE* approx, int nu, int nv, double tol,
                               double cos_bound, double* max, double* mincos, double* mean, int* count, int* err);
 AG_SURFACE* ag_srf_approx(AG_SURFACE* srf, AG_SURFACE* approx, int nu, int nv, double tol, double cos_bound,

@@ -18,6 +18,8 @@ enum {
     AG_PREP_RAISE_U = 202,
     AG_PREP_RAISE_V = 203,
     AG_PREP_NO_MEMORY = 301, /* making the patches rational ran out of memory */
+    AG_PREP_U_KNOTS = 601,   /* a common u (v) knot could not be inserted (memory) */
+    AG_PREP_V_KNOTS = 701,
     AG_PREP_NOT_RATIONAL = 801,
     AG_PREP_U_SPEED = 1001, /* u derivatives across a column boundary too different */
     AG_PREP_V_SPEED = 1101
@@ -32,7 +34,8 @@ enum {
  * of the failure; the surfaces changed before a failure stay changed. */
 void ag_srf_grid_prepare(AG_SURFACE*** p, int count, int n, int step, int* status);
 /* Every distinct interior u (v) knot of src, with its multiplicity, into
- * dst; the number of copies inserted. */
+ * dst; the number of copies inserted, -1 when memory runs out (the knots
+ * made before stay). */
 int ag_srf_merge_knots_into_u(AG_SURFACE* src, AG_SURFACE* dst, double tol);
 int ag_srf_merge_knots_into_v(AG_SURFACE* src, AG_SURFACE* dst, double tol);
 /* The mean chord length of count (at least 1) iso-curves dividing the u

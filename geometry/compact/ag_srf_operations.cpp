@@ -71,10 +71,8 @@ int ag_srf_split_at(double x, int direction, AG_SURFACE** psrf, AG_SURFACE** sec
         return 0;
     const int degree = u ? srf->mu : srf->mv;
     const int pole = u ? srf->poleu : srf->polev, otherPole = u ? srf->polev : srf->poleu;
-    if (u)
-        ag_srf_insert_knot_u(x, degree, srf, tol);
-    else
-        ag_srf_insert_knot_v(x, degree, srf, tol);
+    if ((u ? ag_srf_insert_knot_u : ag_srf_insert_knot_v)(x, degree, srf, tol) < 0)
+        return -1;
     // The insertion may have snapped x onto a knot within tol: cut there.
     for (AG_SNODE* nd = srf->node0; nd; nd = u ? nd->unext : nd->vnext) {
         const double k = u ? *nd->u : *nd->v;

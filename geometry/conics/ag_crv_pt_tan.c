@@ -106,7 +106,8 @@ int ag_bs_set_tan_side(const double* dir, int side, AG_SPLINE* bs, AG_CNODE* nod
         return 0;
     double tg = ag_knot(guard);
     if (ag_knot_mult(guard) < 2 && tg > ag_knot(bs->node0) && tg < ag_knot(bs->noden)) {
-        ag_bs_insert_knot(tg, 2, bs, AG_PARAM_TOL);
+        if (ag_bs_insert_knot(tg, 2, bs, AG_PARAM_TOL) < 0)
+            return -1;
         node = node_at(bs, t);
     }
     get_cv(bs, node, Pt);
@@ -130,7 +131,8 @@ int ag_bs_set_tan_side(const double* dir, int side, AG_SPLINE* bs, AG_CNODE* nod
             return 1;
         }
         double mid = 0.5 * (ag_knot(guard) + t);
-        ag_bs_insert_knot(mid, 1, bs, AG_PARAM_TOL);
+        if (ag_bs_insert_knot(mid, 1, bs, AG_PARAM_TOL) < 0)
+            return -1;
         node = node_at(bs, t);
         get_cv(bs, node, Pt);
         side_nodes(node, side, &A, &B);
@@ -144,10 +146,11 @@ int ag_bs_set_tan_side(const double* dir, int side, AG_SPLINE* bs, AG_CNODE* nod
     return 1;
 }
 
-int ag_bs_set_pt_tan(AG_SPLINE* bs, int where, double t, const double* P, const double* dl, const double* dr)
+/* ag_bs_set_pt_tan on bs itself: 0, or -1 when a knot could not be
+ * inserted (bs then partly changed). */
+static int set_pt_tan_in_place(AG_SPLINE* bs, int where, double t, const double* P, const double* dl,
+                               const double* dr)
 {
-    if (!bs)
-        return 0;
     if (where == 0) {
         ag_bs_find_span(t, bs);
         AG_CNODE* q = bs->node;
@@ -165,22 +168,45 @@ int ag_bs_set_pt_tan(AG_SPLINE* bs, int where, double t, const double* P, const 
         t = ag_knot(bs->node0);
     else if (where == 2)
         t = ag_knot(bs->noden);
-    else
-        ag_bs_insert_knot(t, bs->degree, bs, AG_PARAM_TOL);
+    else if (ag_bs_insert_knot(t, bs->degree, bs, AG_PARAM_TOL) < 0)
+        return -1;
     AG_CNODE* node = where == 1 ? bs->node0 : where == 2 ? ag_bs_last_node(bs) : node_at(bs, t);
     if (bs->degree > 1) {
-        if (where != 2)
-            ag_bs_set_tan_side(dr, 0, bs, node, P);
+        if (where != 2 && ag_bs_set_tan_side(dr, 0, bs, node, P) < 0)
+            return -1;
         if (where == 2)
             node = ag_bs_last_node(bs);
         else
             node = where == 1 ? bs->node0 : node_at(bs, t);
-        if (where != 1)
-            ag_bs_set_tan_side(dl, 1, bs, node, P);
+        if (where != 1 && ag_bs_set_tan_side(dl, 1, bs, node, P) < 0)
+            return -1;
         node = where == 1 ? bs->node0 : where == 2 ? ag_bs_last_node(bs) : node_at(bs, t);
     }
     set_cv(bs, node, P);
     bs->node = bs->node0;
+    return 0;
+}
+
+/* A copy of bs with the point and tangents set, or null when memory ran
+ * out. */
+static AG_SPLINE* with_pt_tan(AG_SPLINE* bs, int where, double t, const double* P, const double* dl, const double* dr)
+{
+    AG_SPLINE* work = ag_bs_copy(bs, NULL, NULL);
+    if (work && set_pt_tan_in_place(work, where, t, P, dl, dr) != 0)
+        ag_free(&work);
+    return work;
+}
+
+int ag_bs_set_pt_tan(AG_SPLINE* bs, int where, double t, const double* P, const double* dl, const double* dr)
+{
+    if (!bs)
+        return 0;
+    /* Set on a copy: a refusal midway leaves the spline as it was. */
+    AG_SPLINE* work = with_pt_tan(bs, where, t, P, dl, dr);
+    if (!work)
+        return -1;
+    ag_bs_swap_nodes(bs, work);
+    ag_free(&work);
     return ag_box_invalidate(bs);
 }
 
@@ -222,9 +248,21 @@ int ag_crv_set_pt_tan(AG_CURVE* crv, double* t, const double* P, const double* d
             where2 = 1;
         }
     }
-    ag_bs_set_pt_tan(first, where1, *t, P, l, r);
-    if (second)
-        ag_bs_set_pt_tan(second, where2, *t, P, l, r);
+    /* Both splines on copies, so that the curve changes whole or not. */
+    AG_SPLINE* a = with_pt_tan(first, where1, *t, P, l, r);
+    AG_SPLINE* b = a && second ? with_pt_tan(second, where2, *t, P, l, r) : NULL;
+    if (!a || (second && !b)) {
+        ag_free(&a);
+        return 3;
+    }
+    ag_bs_swap_nodes(first, a);
+    ag_box_invalidate(first);
+    ag_free(&a);
+    if (b) {
+        ag_bs_swap_nodes(second, b);
+        ag_box_invalidate(second);
+        ag_free(&b);
+    }
     ag_box_invalidate(crv);
     return 0;
 }

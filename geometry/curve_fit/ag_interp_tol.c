@@ -90,14 +90,14 @@ static int solve_coarse(AG_SPLINE* C, AG_SPLINE* R, SAMPLES* w, int periodic)
 }
 
 /* One pass over the spans C has at its start: a knot in the middle of
- * every span that strays from R. -1 when C grew as large as R, else the
- * number of knots inserted. */
+ * every span that strays from R. -1 when C grew as large as R, -2 when
+ * memory ran out, else the number of knots inserted. */
 static int refine_pass(AG_SPLINE* C, AG_SPLINE* R, double tol, int periodic, AG_SPLINE** scratch)
 {
     int spans = C->spans;
     double* k = ag_alloc_dbl(spans + 1);
     if (!k)
-        return -1;
+        return -2;
     AG_CNODE* q = C->node0;
     for (int i = 0; i <= spans; ++i, q = q->next)
         k[i] = knot(q);
@@ -111,6 +111,10 @@ static int refine_pass(AG_SPLINE* C, AG_SPLINE* R, double tol, int periodic, AG_
         if (!S || !ag_bs_span_within_tol(S, R, tol)) {
             int r = periodic ? ag_bs_insert_knot_periodic(mid, 1, C, AG_PARAM_TOL)
                              : ag_bs_insert_knot(mid, 1, C, AG_PARAM_TOL);
+            if (r < 0) {
+                result = -2;
+                break;
+            }
             if (r > 0)
                 ++inserted;
         }
@@ -121,7 +125,7 @@ static int refine_pass(AG_SPLINE* C, AG_SPLINE* R, double tol, int periodic, AG_
     }
     ag_free_dbl(&k, spans + 1);
     C->node = C->node0;
-    return result < 0 ? -1 : inserted;
+    return result < 0 ? result : inserted;
 }
 
 /* The coarse spline's knots: g + 1 equal steps over R's domain, extended
@@ -167,8 +171,11 @@ static AG_SPLINE* thin(AG_SPLINE* R, int npts, double tol, int periodic, int* er
     if (g + 1 >= R->spans)
         return R;
     AG_SPLINE* C = coarse_spline(R, g, periodic);
-    if (!C)
-        return R;
+    if (!C) {
+        *err = 4;
+        ag_bs_free((void**)&R);
+        return NULL;
+    }
     if (!periodic)
         ag_bs_cubic_set_end_tangents(C, P0, D0, P1, D1);
     SAMPLES w = {NULL, NULL, NULL, 0, dim};
@@ -177,6 +184,11 @@ static AG_SPLINE* thin(AG_SPLINE* R, int npts, double tol, int periodic, int* er
         if (solve_coarse(C, R, &w, periodic))
             *err = 2;
         int inserted = refine_pass(C, R, tol, periodic, &scratch);
+        if (inserted == -2) {
+            ag_bs_free((void**)&C);
+            *err = 4;
+            break;
+        }
         if (inserted < 0) {
             ag_bs_free((void**)&C);
             C = R;
@@ -191,7 +203,8 @@ static AG_SPLINE* thin(AG_SPLINE* R, int npts, double tol, int periodic, int* er
         ag_bs_release(&scratch);
     if (R)
         ag_bs_free((void**)&R);
-    ag_box_invalidate(C);
+    if (C)
+        ag_box_invalidate(C);
     return C;
 }
 

@@ -176,16 +176,21 @@ AG_SPLINE* ag_bs_raise_degree_1(AG_SPLINE* bs)
     if (r) {
         AG_CNODE* prev = NULL;
         int j = 1;
-        for (AG_CNODE* q = ag_bs_first_node(r); q; prev = q, q = q->next, ++j) {
+        int ok = 1;
+        for (AG_CNODE* q = ag_bs_first_node(r); ok && q; prev = q, q = q->next, ++j) {
             if (prev && V[j] == *prev->t)
                 q->t = prev->t;
             else
                 ag_cnode_set_knot(q, V[j]);
+            ok = q->t != NULL;
         }
         j = 0;
-        for (AG_CNODE* q = r->node0; q; q = q->next, ++j)
+        for (AG_CNODE* q = r->node0; ok && q; q = q->next, ++j)
             memcpy(q->Pw, Q + (size_t)j * n, sizeof(double) * (size_t)n);
-        r->node = r->node0;
+        if (ok)
+            r->node = r->node0;
+        else
+            ag_free(&r);
     }
     if (U != local)
         free(U);

@@ -3,8 +3,6 @@
  * classification of a spline. */
 #include "geometry/curves/ag_spline_internal.h"
 
-#include <stdlib.h>
-
 int ag_knot_mult(const AG_CNODE* node)
 {
     if (!node || !node->t)
@@ -90,35 +88,68 @@ static int locate_insertion(double* t, AG_SPLINE* bs, double tol)
     return s;
 }
 
-/* A node for `knot` after `last` with a copy of last's control point, or
- * null with the list as it was when memory is refused. */
-static AG_CNODE* new_node_after(AG_SPLINE* bs, AG_CNODE* last, double* knot, const double* cv)
+/* Reports a refused insertion through the error hook; the insertion then
+ * answers AG_BS_INSERT_REFUSED with the spline as it was. */
+static int report(int r, int detail)
 {
-    int n = ag_bs_cv_size(bs);
-    AG_CNODE* x = ag_cnode_new(last->next, last, NULL, knot);
-    if (!x)
-        return NULL;
-    ag_cnode_set_cv(x, n, cv);
-    if (!x->Pw) {
-        /* Unlinked by hand: its knot stays the caller's. */
-        last->next = x->next;
-        if (x->next)
-            x->next->prev = last;
-        ag_dealloc((void**)&x, sizeof *x);
-        return NULL;
+    if (r < 0)
+        ag_call_error_fn(AG_BS_INSERT_ERR, detail, 904, 2, NULL);
+    return r;
+}
+
+static void free_spares(AG_CNODE* chain, int n)
+{
+    while (chain) {
+        AG_CNODE* next = chain->next;
+        if (chain->Pw)
+            ag_cnode_free_cv(chain, n);
+        ag_dealloc((void**)&chain, sizeof *chain);
+        chain = next;
     }
+}
+
+/* r nodes for `knot`, chained through next and each with a control point
+ * array of n doubles, or null with nothing kept when memory is refused.
+ * They are all made before the spline changes: an insertion is whole or
+ * not made at all. */
+static AG_CNODE* spare_nodes(int r, int n, double* knot)
+{
+    AG_CNODE* chain = NULL;
+    for (int i = 0; i < r; ++i) {
+        AG_CNODE* x = ag_cnode_new(NULL, NULL, NULL, knot);
+        if (x) {
+            x->next = chain;
+            chain = x;
+            ag_cnode_set_cv(x, n, NULL);
+        }
+        if (!x || !x->Pw) {
+            free_spares(chain, n);
+            return NULL;
+        }
+    }
+    return chain;
+}
+
+/* The first spare node, linked in after `last`. */
+static AG_CNODE* link_spare(AG_CNODE* last, AG_CNODE** spares)
+{
+    AG_CNODE* x = *spares;
+    *spares = x->next;
+    x->prev = last;
+    x->next = last->next;
+    if (x->next)
+        x->next->prev = x;
+    last->next = x;
     return x;
 }
 
-/* One Boehm step: a node for knot `t` after the run ending at `last`, then
- * p - s control points from the new node on blended with their successors.
- * 0, with the spline as it was, when memory is refused. */
-static int boehm_step(AG_SPLINE* bs, AG_CNODE* last, double t, double* knot, int s)
+/* One Boehm step: the node x, just linked after the run ending at its
+ * predecessor, takes that node's control point, then p - s control points
+ * from x on are blended with their successors for knot t. */
+static void boehm_step(AG_SPLINE* bs, AG_CNODE* x, double t, int s)
 {
     int n = ag_bs_cv_size(bs), dim = bs->dim, p = bs->degree;
-    AG_CNODE* x = new_node_after(bs, last, knot, last->Pw);
-    if (!x)
-        return 0;
+    ag_v_copy(x->prev->Pw, x->Pw, n);
     AG_CNODE* q = x;
     for (int j = 0; j < p - s && q->next; ++j, q = q->next) {
         double left = ag_knot(ag_cnode_step(q, -p)), right = ag_knot(q->next);
@@ -133,7 +164,6 @@ static int boehm_step(AG_SPLINE* bs, AG_CNODE* last, double t, double* knot, int
             ag_v_lin_comb(1.0 - a, q->Pw, a, succ, q->Pw, n);
         }
     }
-    return 1;
 }
 
 /* The knot double new nodes at t share: that of the s nodes already at t
@@ -148,7 +178,22 @@ static double* run_knot(AG_CNODE* last, int s, double t)
     return knot;
 }
 
-int ag_bs_insert_knot_open(double t, int k, AG_SPLINE* bs, double tol)
+/* The r nodes of an insertion at t after the s nodes already there, made
+ * before anything changes; null, with nothing kept, when memory is
+ * refused. *knot is the double the nodes share. */
+static AG_CNODE* insertion_nodes(AG_SPLINE* bs, double t, int s, int r, double** knot)
+{
+    AG_CNODE* last = ag_cnode_step(bs->node, s);
+    *knot = run_knot(last, s, t);
+    if (!*knot)
+        return NULL;
+    AG_CNODE* spares = spare_nodes(r, ag_bs_cv_size(bs), *knot);
+    if (!spares && s == 0)
+        ag_dealloc((void**)knot, sizeof(double));
+    return spares;
+}
+
+static int insert_open(double t, int k, AG_SPLINE* bs, double tol)
 {
     if (!bs || !bs->node0 || !bs->noden)
         return 0;
@@ -160,23 +205,24 @@ int ag_bs_insert_knot_open(double t, int k, AG_SPLINE* bs, double tol)
         r = bs->degree + 1 - s;
     if (r <= 0)
         return 0;
+    double* knot = NULL;
+    AG_CNODE* spares = insertion_nodes(bs, t, s, r, &knot);
+    if (!spares)
+        return AG_BS_INSERT_REFUSED;
     AG_CNODE* last = ag_cnode_step(bs->node, s);
-    const int fresh = s == 0;
-    double* knot = run_knot(last, s, t);
-    if (!knot)
-        return 0;
-    /* Each step leaves a whole spline, so a refusal part way keeps the
-     * knots inserted before it. */
-    int made = 0;
-    for (; made < r; ++made, ++s, last = last->next)
-        if (!boehm_step(bs, last, t, knot, s))
-            break;
-    if (made == 0 && fresh)
-        ag_dealloc((void**)&knot, sizeof(double));
-    bs->spans += made;
-    if (made && bs->box)
+    for (int j = 0; j < r; ++j, ++s) {
+        last = link_spare(last, &spares);
+        boehm_step(bs, last, t, s);
+    }
+    bs->spans += r;
+    if (bs->box)
         ag_bs_box_invalidate(bs);
-    return made;
+    return r;
+}
+
+int ag_bs_insert_knot_open(double t, int k, AG_SPLINE* bs, double tol)
+{
+    return report(insert_open(t, k, bs, tol), 1);
 }
 
 int ag_bs_add_knot_nodes(double t, int k, AG_SPLINE* bs)
@@ -190,21 +236,16 @@ int ag_bs_add_knot_nodes(double t, int k, AG_SPLINE* bs)
     int r = k - s;
     if (r <= 0)
         return 0;
-    AG_CNODE* last = ag_cnode_step(bs->node, s);
-    const int fresh = s == 0;
-    double* knot = run_knot(last, s, t);
-    if (!knot)
-        return 0;
-    int made = 0;
-    for (; made < r; ++made, last = last->next)
-        if (!new_node_after(bs, last, knot, NULL))
-            break;
-    if (made == 0 && fresh)
-        ag_dealloc((void**)&knot, sizeof(double));
-    bs->spans += made;
-    if (made && bs->box)
+    double* knot = NULL;
+    AG_CNODE* spares = insertion_nodes(bs, t, s, r, &knot);
+    if (!spares)
+        return report(AG_BS_INSERT_REFUSED, 3);
+    for (AG_CNODE* last = ag_cnode_step(bs->node, s); spares;)
+        last = link_spare(last, &spares);
+    bs->spans += r;
+    if (bs->box)
         ag_bs_box_invalidate(bs);
-    return made;
+    return r;
 }
 
 /* Knot values of the extended periodic sequence: index m counts nodes from
@@ -223,14 +264,75 @@ static double periodic_knot(const double* K, int s, double P, int m)
     return K[m] + shift * P;
 }
 
-int ag_bs_insert_knot_periodic(double t, int k, AG_SPLINE* bs, double tol)
+/* Three periods of a periodic spline unrolled into an open one, or null
+ * when memory is refused. */
+static AG_SPLINE* unrolled(AG_SPLINE* bs)
+{
+    int p = bs->degree, s = bs->spans, n = ag_bs_cv_size(bs);
+    double a = ag_knot(bs->node0), P = ag_knot(bs->noden) - a;
+    int S = 3 * s, count = S + 2 * p - 1, N = S + p;
+    double* K = ag_alloc_dbl(s + 1);
+    double* knots = ag_alloc_dbl(count);
+    double* cps = ag_alloc_dbl(N * n);
+    double** unique = ag_alloc(sizeof(double*) * (size_t)s);
+    AG_SPLINE* ext = NULL;
+    if (K && knots && cps && unique) {
+        AG_CNODE* q = bs->node0;
+        for (int m = 0; m <= s; ++m, q = q->next) {
+            K[m] = ag_knot(q);
+            if (m < s)
+                unique[m] = q->Pw;
+        }
+        for (int i = 0; i < count; ++i)
+            knots[i] = periodic_knot(K, s, P, i - s - (p - 1));
+        for (int j = 0; j < N; ++j)
+            ag_v_copy(unique[j % s], cps + (size_t)j * n, n);
+        int err;
+        ext = ag_bs_build(p, S, knots, n, cps, bs->dim, bs->rat != 0, &err);
+        if (ext)
+            ext->rat = bs->rat;
+    }
+    ag_free_dbl(&K, s + 1);
+    ag_free_dbl(&knots, count);
+    ag_free_dbl(&cps, N * n);
+    ag_dealloc((void**)&unique, sizeof(double*) * (size_t)s);
+    return ext;
+}
+
+/* One period of an unrolled spline from its node `start` on as a spline
+ * like bs, or null when memory is refused. */
+static AG_SPLINE* one_period(AG_CNODE* start, int spans, const AG_SPLINE* bs)
+{
+    int p = bs->degree, n = ag_bs_cv_size(bs);
+    AG_SPLINE* res = ag_bs_alloc(bs->dim, NULL, NULL, bs->ctype, p, spans, bs->rat, bs->form);
+    if (!res)
+        return NULL;
+    AG_CNODE *src = ag_cnode_step(start, -(p - 1)), *dst = ag_bs_first_node(res);
+    AG_CNODE *sprev = NULL, *dprev = NULL;
+    for (; dst; sprev = src, dprev = dst, src = src->next, dst = dst->next) {
+        if (sprev && sprev->t == src->t) {
+            dst->t = dprev->t;
+        } else {
+            ag_cnode_set_knot(dst, ag_knot(src));
+            if (!dst->t) {
+                ag_bs_free((void**)&res);
+                return NULL;
+            }
+        }
+        if (dst->Pw)
+            ag_v_copy(src->Pw, dst->Pw, n);
+    }
+    return res;
+}
+
+static int insert_periodic(double t, int k, AG_SPLINE* bs, double tol)
 {
     if (!bs || !bs->node0 || !bs->noden)
         return 0;
-    int p = bs->degree, s = bs->spans, n = ag_bs_cv_size(bs);
+    int p = bs->degree, s = bs->spans;
     AG_CNODE *lo = ag_cnode_step(bs->node0, p - 1), *hi = ag_cnode_step(bs->noden, -(p - 1));
     if (lo && hi && ag_knot(lo) < t && t < ag_knot(hi))
-        return ag_bs_insert_knot_open(t, k, bs, tol);
+        return insert_open(t, k, bs, tol);
     /* Unroll three periods into an open spline, insert the knot and its
    * images there, and take the middle period back. */
     double a = ag_knot(bs->node0), b = ag_knot(bs->noden), P = b - a;
@@ -238,61 +340,37 @@ int ag_bs_insert_knot_periodic(double t, int k, AG_SPLINE* bs, double tol)
         t += P;
     while (t > b)
         t -= P;
-    double* K = malloc(sizeof(double) * (s + 1));
-    int S = 3 * s, count = S + 2 * p - 1, N = S + p;
-    double* knots = malloc(sizeof(double) * count);
-    double* cps = malloc(sizeof(double) * (size_t)N * n);
-    double** unique = malloc(sizeof(double*) * s);
-    if (!K || !knots || !cps || !unique) {
-        free(K), free(knots), free(cps), free(unique);
-        return 0;
-    }
-    AG_CNODE* q = bs->node0;
-    for (int m = 0; m <= s; ++m, q = q->next) {
-        K[m] = ag_knot(q);
-        if (m < s)
-            unique[m] = q->Pw;
-    }
-    for (int i = 0; i < count; ++i)
-        knots[i] = periodic_knot(K, s, P, i - s - (p - 1));
-    for (int j = 0; j < N; ++j)
-        ag_v_copy(unique[j % s], cps + (size_t)j * n, n);
-    int err;
-    AG_SPLINE* ext = ag_bs_build(p, S, knots, n, cps, bs->dim, bs->rat != 0, &err);
-    free(knots), free(cps), free(unique), free(K);
+    AG_SPLINE* ext = unrolled(bs);
     if (!ext)
-        return 0;
-    ext->rat = bs->rat;
-    int r = ag_bs_insert_knot_open(t, k, ext, tol);
+        return AG_BS_INSERT_REFUSED;
+    int r = insert_open(t, k, ext, tol);
+    if (r > 0 && (insert_open(t + P, k, ext, tol) < 0 || insert_open(t - P, k, ext, tol) < 0))
+        r = AG_BS_INSERT_REFUSED;
     if (r > 0) {
-        ag_bs_insert_knot_open(t + P, k, ext, tol);
-        ag_bs_insert_knot_open(t - P, k, ext, tol);
         /* The new start node: the last node of the run holding the old start. */
         AG_CNODE* start = ext->node0;
         while (!(ag_knot(start) == a && start->next->t != start->t))
             start = start->next;
-        int s2 = s + r;
-        AG_SPLINE* res = ag_bs_alloc(bs->dim, NULL, NULL, bs->ctype, p, s2, bs->rat, bs->form);
-        AG_CNODE *src = ag_cnode_step(start, -(p - 1)), *dst = ag_bs_first_node(res);
-        AG_CNODE *sprev = NULL, *dprev = NULL;
-        for (; dst; sprev = src, dprev = dst, src = src->next, dst = dst->next) {
-            if (sprev && sprev->t == src->t)
-                dst->t = dprev->t;
-            else
-                ag_cnode_set_knot(dst, ag_knot(src));
-            if (dst->Pw)
-                ag_v_copy(src->Pw, dst->Pw, n);
+        AG_SPLINE* res = one_period(start, s + r, bs);
+        if (res) {
+            AG_BOX* box = bs->box;
+            bs->box = NULL;
+            ag_bs_replace(bs, &res);
+            bs->box = box;
+            if (bs->box)
+                ag_bs_box_invalidate(bs);
+            ag_bs_find_span(t - AG_PARAM_TOL, bs);
+        } else {
+            r = AG_BS_INSERT_REFUSED;
         }
-        AG_BOX* box = bs->box;
-        bs->box = NULL;
-        ag_bs_replace(bs, &res);
-        bs->box = box;
-        if (bs->box)
-            ag_bs_box_invalidate(bs);
-        ag_bs_find_span(t - AG_PARAM_TOL, bs);
     }
     ag_free(&ext);
     return r;
+}
+
+int ag_bs_insert_knot_periodic(double t, int k, AG_SPLINE* bs, double tol)
+{
+    return report(insert_periodic(t, k, bs, tol), 2);
 }
 
 int ag_bs_insert_knot(double t, int k, AG_SPLINE* bs, double tol)
@@ -300,8 +378,8 @@ int ag_bs_insert_knot(double t, int k, AG_SPLINE* bs, double tol)
     if (!bs)
         return 0;
     int periodic = ag_bs_closure(bs, AG_PARAM_TOL, AG_DIST_TOL) == 2;
-    int r = periodic ? ag_bs_insert_knot_periodic(t, k, bs, tol) : ag_bs_insert_knot_open(t, k, bs, tol);
-    if (ag_knot(bs->node0) <= t && t <= ag_knot(bs->noden)) {
+    int r = periodic ? insert_periodic(t, k, bs, tol) : insert_open(t, k, bs, tol);
+    if (r >= 0 && ag_knot(bs->node0) <= t && t <= ag_knot(bs->noden)) {
         AG_CNODE* q = bs->node0;
         while (q->next != bs->noden && ag_knot(q->next) <= t)
             q = q->next;
@@ -309,7 +387,7 @@ int ag_bs_insert_knot(double t, int k, AG_SPLINE* bs, double tol)
     }
     if (r > 0 && (bs->ctype == AG_BEZIER || bs->ctype == AG_BEZIER01))
         bs->ctype = 0;
-    return r;
+    return report(r, periodic ? 2 : 1);
 }
 
 int ag_bs_insert_knot_tol(double t, int k, AG_SPLINE* bs)
@@ -318,11 +396,10 @@ int ag_bs_insert_knot_tol(double t, int k, AG_SPLINE* bs)
         return 0;
     AG_CNODE* node = bs->node;
     int periodic = ag_bs_closure(bs, AG_PARAM_TOL, AG_DIST_TOL) == 2;
-    int r =
-        periodic ? ag_bs_insert_knot_periodic(t, k, bs, AG_PARAM_TOL) : ag_bs_insert_knot_open(t, k, bs, AG_PARAM_TOL);
-    if (r == 0)
+    int r = periodic ? insert_periodic(t, k, bs, AG_PARAM_TOL) : insert_open(t, k, bs, AG_PARAM_TOL);
+    if (r <= 0)
         bs->node = node;
-    return r;
+    return report(r, periodic ? 2 : 1);
 }
 
 /* Length of the run of `node`'s knot counted in one direction. */

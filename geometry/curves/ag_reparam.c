@@ -158,11 +158,31 @@ int ag_bs_mobius_unit(double x, AG_SPLINE* bs)
     if (!bs || !bs->node0)
         return 0;
     int rat = bs->rat, dim = bs->dim, p = bs->degree;
-    if (!rat) {
-        if (ag_bs_make_rational(bs) < 0)
-            return 0;
-    } else if (rat == -1)
+    /* The polynomial on the new knots first: when it cannot be had the
+     * spline is left as it was. */
+    AG_SPLINE* poly = ag_bs_new(p, 0, 0, 1);
+    if (!poly)
+        return 0;
+    double v = 1.0;
+    AG_CNODE* c = poly->node0;
+    for (int i = 0; i <= p; ++i, c = c->next, v *= x)
+        c->Pw[0] = v;
+    int ok = 1;
+    for (AG_CNODE* q = bs->node0->next; ok && q && q != bs->noden; q = q->next) {
+        if (q->t == q->prev->t)
+            continue;
+        double s = *q->t;
+        ok = ag_bs_insert_knot(s / (x + (1.0 - x) * s), ag_knot_mult(q), poly, AG_PARAM_TOL) >= 0;
+    }
+    ok = ok && poly->spans == bs->spans;
+    if (ok && !rat)
+        ok = ag_bs_make_rational(bs) >= 0;
+    else if (ok && rat == -1)
         ag_bs_to_nonhomogeneous(bs);
+    if (!ok) {
+        ag_bs_release(&poly);
+        return 0;
+    }
     const double* prev = bs->node0->t;
     for (AG_CNODE* q = bs->node0->next; q && q != bs->noden; q = q->next) {
         if (q->t == prev)
@@ -171,31 +191,15 @@ int ag_bs_mobius_unit(double x, AG_SPLINE* bs)
         *q->t = s / (x + (1.0 - x) * s);
         prev = q->t;
     }
-    AG_SPLINE* poly = ag_bs_new(p, 0, 0, 1);
-    int ok = poly != NULL;
-    if (ok) {
-        double v = 1.0;
-        AG_CNODE* c = poly->node0;
-        for (int i = 0; i <= p; ++i, c = c->next, v *= x)
-            c->Pw[0] = v;
-        for (AG_CNODE* q = bs->node0->next; q && q != bs->noden; q = q->next) {
-            if (q->t == q->prev->t)
-                continue;
-            ag_bs_insert_knot(*q->t, ag_knot_mult(q), poly, AG_PARAM_TOL);
-        }
-        ok = poly->spans == bs->spans;
-        if (ok) {
-            AG_CNODE *w = bs->node0, *f = poly->node0;
-            for (int i = 0; i < bs->spans + p; ++i, w = w->next, f = f->next)
-                w->Pw[dim] *= f->Pw[0];
-        }
-        ag_bs_release(&poly);
-    }
+    AG_CNODE *w = bs->node0, *f = poly->node0;
+    for (int i = 0; i < bs->spans + p; ++i, w = w->next, f = f->next)
+        w->Pw[dim] *= f->Pw[0];
+    ag_bs_release(&poly);
     if (rat == -1)
         ag_bs_to_homogeneous(bs);
     ag_attr_clear(&bs->attributes);
     ag_bs_box_invalidate(bs);
-    return ok;
+    return 1;
 }
 
 int ag_bs_mobius(AG_SPLINE* bs, double x)

@@ -22,14 +22,36 @@ static AG_CNODE* interior_knot_near(const AG_SPLINE* bs, double v, double tol)
     return NULL;
 }
 
-int ag_bs_merge_knots(AG_SPLINE* a, AG_SPLINE* b, double tol)
+/* Copies of a and b into *ca and *cb; 0 (with neither) when memory is
+ * refused. */
+static int copy_pair(AG_SPLINE* a, AG_SPLINE* b, AG_SPLINE** ca, AG_SPLINE** cb)
 {
-    if (!a || !b || !a->node0 || !b->node0 || tol < 0)
-        return 1;
+    *ca = ag_bs_copy(a, NULL, NULL);
+    *cb = *ca ? ag_bs_copy(b, NULL, NULL) : NULL;
+    if (!*cb)
+        ag_free(ca);
+    return *cb != NULL;
+}
+
+/* The edit made on the copies goes to a and b when it is whole (r 0); the
+ * copies are freed either way. */
+static int take_pair(int r, AG_SPLINE* a, AG_SPLINE* b, AG_SPLINE** ca, AG_SPLINE** cb)
+{
+    if (r == 0) {
+        ag_bs_swap_nodes(a, *ca);
+        ag_bs_swap_nodes(b, *cb);
+    }
+    ag_free(ca);
+    ag_free(cb);
+    return r;
+}
+
+/* The merge on a and b themselves: 0, or 2 when an insertion was refused
+ * (the splines then partly merged, each still its own curve). */
+static int merge_in_place(AG_SPLINE* a, AG_SPLINE* b, double tol)
+{
     double sa = ag_knot(a->node0), ea = ag_knot(a->noden);
     double sb = ag_knot(b->node0), eb = ag_knot(b->noden);
-    if (!(ea > sa) || !(eb > sb))
-        return 1;
     if (sa != sb || ea != eb) {
         ag_bs_knots_to_unit(a);
         ag_bs_knots_to_unit(b);
@@ -39,10 +61,12 @@ int ag_bs_merge_knots(AG_SPLINE* a, AG_SPLINE* b, double tol)
     double ka = knot_after(a, ag_knot(a->node0)), kb = knot_after(b, ag_knot(b->node0));
     while (ka < ea || kb < eb) {
         if (kb - ka > tol) {
-            ag_bs_insert_knot(ka, 1, b, 0.0);
+            if (ag_bs_insert_knot(ka, 1, b, 0.0) < 0)
+                return 2;
             ka = knot_after(a, ka);
         } else if (ka - kb > tol) {
-            ag_bs_insert_knot(kb, 1, a, 0.0);
+            if (ag_bs_insert_knot(kb, 1, a, 0.0) < 0)
+                return 2;
             kb = knot_after(b, kb);
         } else {
             ka = knot_after(a, ka);
@@ -54,19 +78,36 @@ int ag_bs_merge_knots(AG_SPLINE* a, AG_SPLINE* b, double tol)
     return 0;
 }
 
+static int merge_usable(const AG_SPLINE* a, const AG_SPLINE* b, double tol)
+{
+    return a && b && a->node0 && b->node0 && tol >= 0 && ag_knot(a->noden) > ag_knot(a->node0) &&
+           ag_knot(b->noden) > ag_knot(b->node0);
+}
+
+int ag_bs_merge_knots(AG_SPLINE* a, AG_SPLINE* b, double tol)
+{
+    if (!merge_usable(a, b, tol))
+        return 1;
+    AG_SPLINE *ca, *cb;
+    if (!copy_pair(a, b, &ca, &cb))
+        return 2;
+    return take_pair(merge_in_place(ca, cb, tol), a, b, &ca, &cb);
+}
+
 /* Raises the multiplicity of the knot near v in `to` towards that of the
- * matching knot of `from`. */
-static void match_one(AG_SPLINE* to, const AG_CNODE* kt, int m_from)
+ * matching knot of `from`; what the insertion answers. */
+static int match_one(AG_SPLINE* to, const AG_CNODE* kt, int m_from)
 {
     int m = ag_knot_mult(kt), target = m_from < to->degree ? m_from : to->degree;
     if (m < to->degree && m < target)
-        ag_bs_insert_knot_tol(ag_knot(kt), target, to);
+        return ag_bs_insert_knot_tol(ag_knot(kt), target, to);
+    return 0;
 }
 
-int ag_bs_match_mult(AG_SPLINE* a, AG_SPLINE* b, double tol)
+/* The matching on a and b themselves: 0, or 2 when an insertion was
+ * refused (the splines then partly matched). */
+static int match_in_place(AG_SPLINE* a, AG_SPLINE* b, double tol)
 {
-    if (!a || !b || !a->node0 || !b->node0)
-        return 1;
     double v = ag_knot(a->node0);
     double end = ag_knot(a->noden);
     for (;;) {
@@ -77,10 +118,8 @@ int ag_bs_match_mult(AG_SPLINE* a, AG_SPLINE* b, double tol)
         AG_CNODE *na = interior_knot_near(a, k, tol), *nb = interior_knot_near(b, k, tol);
         if (na && nb) {
             int ma = ag_knot_mult(na), mb = ag_knot_mult(nb);
-            if (ma < mb)
-                match_one(a, na, mb);
-            else if (mb < ma)
-                match_one(b, nb, ma);
+            if ((ma < mb && match_one(a, na, mb) < 0) || (mb < ma && match_one(b, nb, ma) < 0))
+                return 2;
             k = fmax(ag_knot(na), ag_knot(nb));
         }
         v = k;
@@ -88,6 +127,16 @@ int ag_bs_match_mult(AG_SPLINE* a, AG_SPLINE* b, double tol)
     a->node = a->node0;
     b->node = b->node0;
     return 0;
+}
+
+int ag_bs_match_mult(AG_SPLINE* a, AG_SPLINE* b, double tol)
+{
+    if (!a || !b || !a->node0 || !b->node0)
+        return 1;
+    AG_SPLINE *ca, *cb;
+    if (!copy_pair(a, b, &ca, &cb))
+        return 2;
+    return take_pair(match_in_place(ca, cb, tol), a, b, &ca, &cb);
 }
 
 /* Next distinct knot node after the run of q, not beyond noden. */
@@ -137,10 +186,10 @@ int ag_bs_snap_knots(AG_SPLINE* a, double ta, AG_SPLINE* b, double tb)
     return 0;
 }
 
-int ag_bs_make_compatible(AG_SPLINE* a, double ta, AG_SPLINE* b, double tb)
+/* ag_bs_make_compatible on a and b themselves: 0, or 1 when memory ran
+ * out midway. */
+static int compatible_in_place(AG_SPLINE* a, double ta, AG_SPLINE* b, double tb)
 {
-    if (!a || !b || !a->node0 || !b->node0)
-        return 1;
     if (a->degree < b->degree && ag_bs_raise_degree_to(a, b->degree) != 0)
         return 1;
     if (b->degree < a->degree && ag_bs_raise_degree_to(b, a->degree) != 0)
@@ -157,8 +206,8 @@ int ag_bs_make_compatible(AG_SPLINE* a, double ta, AG_SPLINE* b, double tb)
             ag_bs_normalize_weights(b);
         if (ag_bs_make_rational(a) < 0 || ag_bs_make_rational(b) < 0)
             return 1;
-        ag_bs_set_end_weights(a, 1.0, 1.0);
-        ag_bs_set_end_weights(b, 1.0, 1.0);
+        if (!ag_bs_set_end_weights(a, 1.0, 1.0) || !ag_bs_set_end_weights(b, 1.0, 1.0))
+            return 1;
     }
     double sa = ag_knot(a->node0), ea = ag_knot(a->noden);
     double sb = ag_knot(b->node0), eb = ag_knot(b->noden);
@@ -166,8 +215,23 @@ int ag_bs_make_compatible(AG_SPLINE* a, double ta, AG_SPLINE* b, double tb)
     ag_bs_reparam(a, s, e);
     ag_bs_reparam(b, s, e);
     ag_bs_snap_knots(a, ta * (e - s) / (ea - sa), b, tb * (e - s) / (eb - sb));
-    ag_bs_merge_knots(a, b, AG_PARAM_TOL);
-    ag_bs_match_mult(a, b, AG_PARAM_TOL);
+    if (merge_usable(a, b, AG_PARAM_TOL) && merge_in_place(a, b, AG_PARAM_TOL) != 0)
+        return 1;
+    if (match_in_place(a, b, AG_PARAM_TOL) != 0)
+        return 1;
+    return 0;
+}
+
+int ag_bs_make_compatible(AG_SPLINE* a, double ta, AG_SPLINE* b, double tb)
+{
+    if (!a || !b || !a->node0 || !b->node0)
+        return 1;
+    /* Made on copies: a refusal midway leaves both splines as they were. */
+    AG_SPLINE *wa, *wb;
+    if (!copy_pair(a, b, &wa, &wb))
+        return 1;
+    if (take_pair(compatible_in_place(wa, ta, wb, tb), a, b, &wa, &wb) != 0)
+        return 1;
     for (AG_SPLINE* bs = a;; bs = b) {
         ag_attr_clear(&bs->attributes);
         if (bs->box)

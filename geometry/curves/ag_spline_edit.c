@@ -133,6 +133,31 @@ void ag_bs_replace(AG_SPLINE* dst, AG_SPLINE** psrc)
     ag_bs_free((void**)psrc);
 }
 
+void ag_bs_swap_nodes(AG_SPLINE* a, AG_SPLINE* b)
+{
+    AG_SPLINE keep = *a;
+    a->node0 = b->node0;
+    a->noden = b->noden;
+    a->node = b->node;
+    a->spans = b->spans;
+    a->degree = b->degree;
+    a->rat = b->rat;
+    a->ctype = b->ctype;
+    a->form = b->form;
+    b->node0 = keep.node0;
+    b->noden = keep.noden;
+    b->node = keep.node;
+    b->spans = keep.spans;
+    b->degree = keep.degree;
+    b->rat = keep.rat;
+    b->ctype = keep.ctype;
+    b->form = keep.form;
+    if (a->box)
+        ag_bs_box_invalidate(a);
+    if (b->box)
+        ag_bs_box_invalidate(b);
+}
+
 AG_SPLINE* ag_bs_split(AG_SPLINE* bs, double t)
 {
     if (!bs || !bs->node0)
@@ -155,7 +180,8 @@ AG_SPLINE* ag_bs_split(AG_SPLINE* bs, double t)
     if (t >= b)
         return bs;
     int p = bs->degree;
-    ag_bs_insert_knot(t, p + 1, bs, AG_PARAM_TOL);
+    if (ag_bs_insert_knot(t, p + 1, bs, AG_PARAM_TOL) < 0)
+        return NULL;
     ag_bs_find_span(t, bs);
     AG_CNODE* r = bs->node;
     if (fabs(t - ag_knot(r)) <= AG_PARAM_TOL) {
@@ -164,10 +190,9 @@ AG_SPLINE* ag_bs_split(AG_SPLINE* bs, double t)
     } else {
         r = r->next;
     }
-    /* A refusal inside the insertion leaves the spline whole but without
-     * the full knot run to cut at; the knot and the lead nodes of the back
-     * part are taken before anything is cut, so a refusal there too leaves
-     * the spline whole. */
+    /* The full knot run to cut at, or nothing: the knot and the lead nodes
+     * of the back part are taken before anything is cut, so a refusal
+     * there too leaves the spline whole. */
     int m = 0;
     for (AG_CNODE* q = r; q && q->t == r->t; q = q->next)
         ++m;
@@ -344,17 +369,27 @@ int ag_bs_extend_to_pt(AG_SPLINE* bs, const double* X, int end)
         ag_eval_d1(te, bs, P, D);
     double len = ag_v_len(D, dim);
     double step = len > 0 ? ag_v_dist(P, X, dim) / len : 0.0;
+    /* Extended on a copy: without the knot at the old end, moving the end
+     * point would change the curve before it. */
+    AG_SPLINE* work = ag_bs_copy(bs, NULL, NULL);
+    if (!work)
+        return -1;
     if (end)
-        ag_bs_trim_end(bs, te + step);
+        ag_bs_trim_end(work, te + step);
     else
-        ag_bs_trim_start(bs, te - step);
-    ag_bs_insert_knot_tol(te, 1, bs);
-    double* cv = end ? ag_bs_last_cv(bs) : bs->node0->Pw;
-    double w = bs->rat ? cv[dim] : 1.0;
-    if (bs->rat == -1)
+        ag_bs_trim_start(work, te - step);
+    if (ag_bs_insert_knot_tol(te, 1, work) < 0) {
+        ag_free(&work);
+        return -1;
+    }
+    double* cv = end ? ag_bs_last_cv(work) : work->node0->Pw;
+    double w = work->rat ? cv[dim] : 1.0;
+    if (work->rat == -1)
         ag_v_scale(w, X, cv, dim);
     else
         ag_v_copy(X, cv, dim);
+    ag_bs_swap_nodes(bs, work);
+    ag_free(&work);
     ag_bs_geometry_changed(bs);
     return 1;
 }
@@ -545,22 +580,28 @@ int ag_bs_to_bezier_segments(AG_SPLINE* bs)
 {
     if (!bs)
         return 0;
-    ag_bs_trim(ag_knot(bs->node0), ag_knot(bs->noden), bs);
+    /* Cut on a copy: a refusal midway leaves the spline as it was. */
+    AG_SPLINE* work = ag_bs_copy(bs, NULL, NULL);
+    if (!work)
+        return 1;
+    ag_bs_trim(ag_knot(work->node0), ag_knot(work->noden), work);
     int count = 0;
-    for (AG_CNODE* q = bs->node0->next; q && q != bs->noden; q = q->next)
+    for (AG_CNODE* q = work->node0->next; q && q != work->noden; q = q->next)
         if (q->t != q->prev->t)
             ++count;
     double local[64];
-    double* knots = count <= 64 ? local : malloc(sizeof(double) * count);
+    double* knots = count <= 64 ? local : ag_alloc_dbl(count);
+    int ok = knots != NULL;
     int i = 0;
-    for (AG_CNODE* q = bs->node0->next; q && q != bs->noden; q = q->next)
+    for (AG_CNODE* q = work->node0->next; ok && q && q != work->noden; q = q->next)
         if (q->t != q->prev->t)
             knots[i++] = ag_knot(q);
-    for (i = 0; i < count; ++i)
-        ag_bs_insert_knot(knots[i], bs->degree, bs, AG_PARAM_TOL);
+    for (i = 0; ok && i < count; ++i)
+        ok = ag_bs_insert_knot(knots[i], work->degree, work, AG_PARAM_TOL) >= 0;
     if (knots != local)
-        free(knots);
-    if (bs->box)
-        ag_bs_box_invalidate(bs);
-    return 0;
+        ag_free_dbl(&knots, count);
+    if (ok)
+        ag_bs_swap_nodes(bs, work);
+    ag_free(&work);
+    return ok ? 0 : 1;
 }

@@ -43,6 +43,12 @@ void ag_bs_ring_insert(AG_SPLINE* bs, AG_SPLINE* next, AG_SPLINE* prev);
 /* Frees the node list with its knots and control points. */
 void ag_bs_free_nodes(AG_SPLINE* bs);
 
+/* Swaps the node lists of a and b (knots, control points, span count,
+ * degree, rationality, special type and closure), each keeping its own
+ * header, attributes and ring: a spline edited on a copy takes the edit
+ * whole. Both must have one dimension. */
+void ag_bs_swap_nodes(AG_SPLINE* a, AG_SPLINE* b);
+
 /* Marks the cached box stale and forgets the closure. */
 void ag_bs_geometry_changed(AG_SPLINE* bs);
 

@@ -78,7 +78,13 @@ AG_CURVE* ag_circle_arc_pcurve(const AG_XFF_VTX* V, const AG_XFF_VTX* W, int sid
             continue;
         }
         AG_SPLINE* lb = line->bs0;
-        if (ag_bs_insert_knot(t, 1, lb, PARAM_MATCH) <= 0)
+        const int made = ag_bs_insert_knot(t, 1, lb, PARAM_MATCH);
+        if (made < 0) {
+            ag_free(&line);
+            ag_call_error_fn(6896, 1, 904, 2, err);
+            return NULL;
+        }
+        if (made == 0)
             continue;
         for (AG_CNODE* n = lb->node0; n; n = n->next)
             if (fabs(*n->t - t) < PARAM_MATCH) {

@@ -110,10 +110,10 @@ int ag_bs_approx_refine(AG_SPLINE* approx, AG_SPLINE* ref, double tol)
         if (failing && result == 1 && nsplit < spans)
             splits[nsplit++] = (SPLIT){0.5 * (t0 + t1), 0.5 * (*p->t + *p->next->t)};
     }
-    for (int k = 0; k < nsplit; ++k) {
-        ag_bs_insert_knot(splits[k].ref_mid, 1, ref, 1e-10);
-        ag_bs_insert_knot(splits[k].approx_mid, 1, approx, 1e-10);
-    }
+    for (int k = 0; k < nsplit && result >= 0; ++k)
+        if (ag_bs_insert_knot(splits[k].ref_mid, 1, ref, 1e-10) < 0 ||
+            ag_bs_insert_knot(splits[k].approx_mid, 1, approx, 1e-10) < 0)
+            result = -3;
     ref->node = ref->node0;
     approx->node = approx->node0;
     if (result == 1 && S.n > 1) {
@@ -176,8 +176,8 @@ int ag_bs_approx_on_knots(AG_SPLINE* bs, const double* knots, double tol, double
     int result = 0;
     while (approx->spans < limit) {
         ag_bs_cvs_copy(ref, approx);
-        ag_bs_knots_refine_dev(approx, ref, bs, knots + 1, break_tol);
-        int r = ag_bs_approx_refine(approx, ref, tol);
+        int r = ag_bs_knots_refine_dev(approx, ref, bs, knots + 1, break_tol) != 0 ? -3
+                                                                                  : ag_bs_approx_refine(approx, ref, tol);
         if (r < 0) {
             ag_free(&approx);
             ag_free(&ref);
@@ -229,9 +229,9 @@ int ag_bs_make_compatible_approx(int count, AG_SPLINE** bs, double tol, AG_SPLIN
         if (ag_bs_approx_on_knots(bs[i], avg, tol, 100 * tol, &out[i]) < 0)
             result = 3;
     }
-    if (!result)
-        ag_bss_knots_merge(count, out);
-    else
+    if (!result && ag_bss_knots_merge(count, out) != 0)
+        result = 3;
+    if (result)
         for (int i = 0; i < count; ++i)
             ag_free(&out[i]);
     ag_free_dbl(&avg, m + 1);

@@ -61,8 +61,8 @@ static int span_passes(const SPAN_TEST* t, AG_SPLINE* prev, AG_SPLINE* cur, AG_S
 }
 
 /* One sweep: 1 when a knot was inserted, 0 when every span passed, -3 a
- * conversion failed, -4 the spans outgrew the limit. With split_all every
- * span is halved without testing. */
+ * conversion or an insertion failed, -4 the spans outgrew the limit. With
+ * split_all every span is halved without testing. */
 static int sweep(AG_SPLINE* bs, const SPAN_TEST* test, int split_all, int limit)
 {
     AG_SPLINE** forms = NULL;
@@ -75,8 +75,12 @@ static int sweep(AG_SPLINE* bs, const SPAN_TEST* test, int split_all, int limit)
         AG_SPLINE* next = i + 1 < count ? forms[i + 1] : NULL;
         if (split_all || !span_passes(test, prev, forms[i], next)) {
             double mid = 0.5 * (*forms[i]->node0->t + *forms[i]->noden->t);
-            if (ag_bs_insert_knot(mid, 1, bs, 1e-10) > 0)
-                changed = 1;
+            const int made = ag_bs_insert_knot(mid, 1, bs, 1e-10);
+            if (made < 0) {
+                result = -3;
+                break;
+            }
+            changed = changed || made > 0;
         }
         if (bs->spans > limit) {
             result = -4;

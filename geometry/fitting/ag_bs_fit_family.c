@@ -114,15 +114,17 @@ static int fit_member(FAMILY* f, int i)
 }
 
 /* The merge leaves a periodic target's knot-only nodes at the old spacing:
- * they are continued from the new one. */
-static void spread_knots(FAMILY* f, int from)
+ * they are continued from the new one. 0, or -1 when a merge failed. */
+static int spread_knots(FAMILY* f, int from)
 {
     for (int k = 0; k < f->count; ++k)
         if (k != from) {
-            ag_bs_merge_knots(f->bs[from], f->bs[k], 1e-10);
+            if (ag_bs_merge_knots(f->bs[from], f->bs[k], 1e-10) != 0)
+                return -1;
             if (f->bs[k]->form == 2)
                 ag_bs_periodic_knots(f->bs[k]);
         }
+    return 0;
 }
 
 static int family_run(FAMILY* f)
@@ -137,7 +139,8 @@ static int family_run(FAMILY* f)
         if (rr != 0)
             return f->first_err;
         if (f->bs[i]->spans != spans) {
-            spread_knots(f, i);
+            if (spread_knots(f, i) != 0)
+                return f->first_err;
             last_changed = i;
         }
     }
@@ -147,9 +150,8 @@ static int family_run(FAMILY* f)
         if (fit_member(f, i) != 0)
             return f->second_err;
         if (f->bs[i]->spans != spans) {
-            if (!f->tolerate_change)
+            if (!f->tolerate_change || spread_knots(f, i) != 0)
                 return f->second_err;
-            spread_knots(f, i);
             if (++changes == 2)
                 break;
         }

@@ -265,8 +265,12 @@ AG_SPLINE* ag_bs_fit_pts_interp(int dim, int count, double** pts, double* T0, do
                 break;
             }
             scratch = S;
-            if (!ag_bs_span_within_tol(S, R, tol) && ag_bs_insert_knot(mid, 1, C, AG_PARAM_TOL) > 0)
-                ++inserted;
+            const int made = ag_bs_span_within_tol(S, R, tol) ? 0 : ag_bs_insert_knot(mid, 1, C, AG_PARAM_TOL);
+            if (made < 0) {
+                failed = 1;
+                break;
+            }
+            inserted += made > 0;
             if (C->spans > R->spans + 1) {
                 outgrown = 1;
                 break;

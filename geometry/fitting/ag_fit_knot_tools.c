@@ -57,10 +57,11 @@ static double next_knot(AG_SPLINE* bs, double x)
     return knot(q);
 }
 
-void ag_bss_knots_merge(int k, AG_SPLINE** splines)
+int ag_bss_knots_merge(int k, AG_SPLINE** splines)
 {
     if (k < 1 || !splines || !splines[0])
-        return;
+        return 0;
+    int result = 0;
     double d = knot(splines[0]->node0), limit = knot(splines[0]->noden) - AG_PARAM_TOL;
     for (int guard = 0; guard < 1 << 20; ++guard) {
         double e = INFINITY;
@@ -68,13 +69,17 @@ void ag_bss_knots_merge(int k, AG_SPLINE** splines)
             e = fmin(e, next_knot(splines[i], d + AG_PARAM_TOL));
         if (!(e < limit))
             break;
-        for (int i = 0; i < k; ++i)
-            if (next_knot(splines[i], d + AG_PARAM_TOL) > e + AG_PARAM_TOL)
-                ag_bs_insert_knot(e, 1, splines[i], AG_PARAM_TOL);
+        for (int i = 0; i < k && !result; ++i)
+            if (next_knot(splines[i], d + AG_PARAM_TOL) > e + AG_PARAM_TOL &&
+                ag_bs_insert_knot(e, 1, splines[i], AG_PARAM_TOL) < 0)
+                result = -1;
+        if (result)
+            break;
         d = e;
     }
     for (int i = 0; i < k; ++i)
         splines[i]->node = splines[i]->node0;
+    return result;
 }
 
 int ag_bs_periodic_knots_fix(AG_SPLINE* bs)
@@ -147,10 +152,10 @@ double ag_bs_max_dev(AG_SPLINE* A, const double* params, AG_SPLINE* B)
     return worst;
 }
 
-void ag_bs_knots_refine_dev(AG_SPLINE* A, AG_SPLINE* B, AG_SPLINE* C, const double* params, double tol)
+int ag_bs_knots_refine_dev(AG_SPLINE* A, AG_SPLINE* B, AG_SPLINE* C, const double* params, double tol)
 {
     if (!A || !B || !C || !params || C->dim > AG_MAX_DIM)
-        return;
+        return 0;
     int m = interior_count(C), inserted = 0;
     double last_refined = NAN, P[AG_MAX_DIM], Q[AG_MAX_DIM];
     AG_CNODE* q = C->node0->next;
@@ -172,14 +177,20 @@ void ag_bs_knots_refine_dev(AG_SPLINE* A, AG_SPLINE* B, AG_SPLINE* C, const doub
         /* The matching parameters of B follow its span linearly. */
         double lo = 0.5 * (a0 + u), hi = 0.5 * (u + a1);
         double blo = b0 + (b1 - b0) * (lo - a0) / (a1 - a0), bhi = b0 + (b1 - b0) * (hi - a0) / (a1 - a0);
-        inserted += ag_bs_insert_knot(lo, 1, A, AG_PARAM_TOL) > 0;
-        ag_bs_insert_knot(blo, 1, B, AG_PARAM_TOL);
-        inserted += ag_bs_insert_knot(hi, 1, A, AG_PARAM_TOL) > 0;
-        ag_bs_insert_knot(bhi, 1, B, AG_PARAM_TOL);
+        const int made_lo = ag_bs_insert_knot(lo, 1, A, AG_PARAM_TOL);
+        const int made_blo = made_lo < 0 ? -1 : ag_bs_insert_knot(blo, 1, B, AG_PARAM_TOL);
+        const int made_hi = made_blo < 0 ? -1 : ag_bs_insert_knot(hi, 1, A, AG_PARAM_TOL);
+        const int made_bhi = made_hi < 0 ? -1 : ag_bs_insert_knot(bhi, 1, B, AG_PARAM_TOL);
+        if (made_bhi < 0) {
+            inserted = -1;
+            break;
+        }
+        inserted += (made_lo > 0) + (made_hi > 0);
     }
-    if (inserted && A->spans == B->spans)
+    if (inserted > 0 && A->spans == B->spans)
         ag_bs_cvs_copy(B, A);
     A->node = A->node0;
     B->node = B->node0;
     C->node = C->node0;
+    return inserted < 0 ? -1 : 0;
 }

@@ -23,7 +23,7 @@ static int is_knot(AG_SPLINE* bs, double t)
 }
 
 /* Knots where the spline turns back along the direction: 0 when the split
- * failed. */
+ * failed or a knot could not be inserted. */
 static int split_monotone(AG_SPLINE* bs, const double* d)
 {
     AG_MONO_PT* head = NULL;
@@ -31,11 +31,12 @@ static int split_monotone(AG_SPLINE* bs, const double* d)
     ag_bs_monotone_pieces(d, bs, &head, &e);
     if (e)
         return 0;
-    for (AG_MONO_PT* p = head; p; p = p->next == head ? NULL : p->next)
+    int ok = 1;
+    for (AG_MONO_PT* p = head; ok && p; p = p->next == head ? NULL : p->next)
         if (!is_knot(bs, p->t))
-            ag_bs_insert_knot(p->t, 1, bs, 1e-10);
+            ok = ag_bs_insert_knot(p->t, 1, bs, 1e-10) >= 0;
     ag_mono_pt_ring_free(head);
-    return 1;
+    return ok;
 }
 
 /* The piece's point and unit tangent (from the right). */

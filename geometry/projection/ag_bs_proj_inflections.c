@@ -85,9 +85,13 @@ int ag_bs_split_at_proj_inflections(AG_SPLINE* bs, const double* d)
         if (seg) {
             double roots[MAX_PRODUCT];
             int m = ag_bs_span_proj_inflections(seg, d, roots);
-            for (int i = 0; i < m; ++i)
-                inserted += ag_bs_insert_knot(roots[i], 1, bs, 1e-10) > 0;
+            for (int i = 0; i < m && inserted >= 0; ++i) {
+                const int made = ag_bs_insert_knot(roots[i], 1, bs, 1e-10);
+                inserted = made < 0 ? -1 : inserted + (made > 0);
+            }
             ag_bs_release(&seg);
+            if (inserted < 0)
+                return -1;
         }
         q = t1 < end ? span_at(bs, t1) : NULL;
     }

@@ -99,8 +99,10 @@ static void match_span(double a, int n, AG_SPLINE* ring, const double* lengths, 
     double spread = spread_at(ring, n, lengths, a, params, err);
     if (spread < 0.9 * tol) {
         double* probe = ag_alloc_dbl(n);
-        if (!probe)
+        if (!probe) {
+            *err = 2;
             return;
+        }
         int ok = spread_at(ring, n, lengths, 0.5 * (w + a), probe, err) < 0.9 * tol &&
                  spread_at(ring, n, lengths, 0.5 * (a + e), probe, err) < 0.9 * tol;
         ag_free_dbl(&probe, n);
@@ -111,9 +113,12 @@ static void match_span(double a, int n, AG_SPLINE* ring, const double* lengths, 
         return;
     AG_SPLINE* c = ring;
     int refused = 0;
-    for (int i = 0; i < n; ++i, c = c->next) {
-        if (ag_bs_insert_knot(params[i], c->degree, c, 1e-10) > 0)
+    for (int i = 0; i < n && !*err; ++i, c = c->next) {
+        const int made = ag_bs_insert_knot(params[i], c->degree, c, 1e-10);
+        if (made > 0)
             set_inserted_knot(c, params[i], a);
+        else if (made < 0)
+            *err = 2;
         else
             refused = 1;
     }
@@ -189,7 +194,12 @@ static int common_breakpoints(AG_SPLINE* ring, int n, double* lengths, double to
             } else {
                 double t = fraction_param(c, lengths[i], f, prev, o, err);
                 c->node = q;
-                if (ag_bs_insert_knot(t, c->degree, c, 1e-10) > 0)
+                const int made = ag_bs_insert_knot(t, c->degree, c, 1e-10);
+                if (made < 0) {
+                    *err = 2;
+                    return 1;
+                }
+                if (made > 0)
                     set_inserted_knot(c, t, f);
                 c->node = q;
             }
@@ -197,6 +207,8 @@ static int common_breakpoints(AG_SPLINE* ring, int n, double* lengths, double to
                 last = 1;
         }
         ag_bs_sections_match_span(prev + 0.5 * (f - prev), n, ring, lengths, tol, params, err);
+        if (*err == 2)
+            return 1;
         if (last)
             break;
         c = ring;
@@ -228,6 +240,8 @@ AG_SPLINE* ag_bs_sections_match(AG_CURVE* crv, double tol, int* err)
     AG_SPLINE* ring = NULL;
     double total = 0.0, min = 1.0;
     int ok = lengths && params;
+    if (!ok)
+        *err = 2;
     AG_SPLINE* src = crv->bs0;
     for (int i = 0; ok && i < n; ++i, src = src->next) {
         degree = src->degree > degree ? src->degree : degree;
@@ -235,11 +249,16 @@ AG_SPLINE* ag_bs_sections_match(AG_CURVE* crv, double tol, int* err)
         AG_SPLINE* c = ag_bs_copy(src, NULL, NULL);
         if (!c) {
             ok = 0;
+            *err = 2;
             break;
         }
         ring_append(&ring, c);
         drop_length_cache(c);
-        ag_bs_to_bezier_segments(c);
+        if (ag_bs_to_bezier_segments(c) != 0) {
+            ok = 0;
+            *err = 2;
+            break;
+        }
         int fails = 0;
         lengths[i] = ag_bs_length(c, 1e-6, &fails);
         if (fails)
@@ -259,6 +278,7 @@ AG_SPLINE* ag_bs_sections_match(AG_CURVE* crv, double tol, int* err)
             if ((c->degree < degree && ag_bs_raise_degree_to(c, degree) != 0) ||
                 (rational && ag_bs_make_rational(c) < 0)) {
                 ok = 0;
+                *err = 2;
                 break;
             }
             ag_bs_reparam(c, 0, L);
@@ -279,5 +299,7 @@ AG_SURFACE* ag_srf_ruled_sections(AG_CURVE* crv, double tol, int* err)
         return NULL;
     AG_SURFACE* srf = ag_srf_loft_linear(crv->nbs, ring);
     free_ring(&ring);
+    if (!srf)
+        *err = 2;
     return srf;
 }

@@ -60,11 +60,11 @@ int ag_srf_eval_target(double u, double v, const AG_SRF_EVAL* target, double* P,
 }
 
 /* Every span of direction dir (0 u, 1 v) split into extra + 1 equal parts
- * by single knots. */
-static void split_spans(AG_SURFACE* s, int dir, int extra)
+ * by single knots: 0, or -1 when an insertion was refused. */
+static int split_spans(AG_SURFACE* s, int dir, int extra)
 {
     if (extra < 1)
-        return;
+        return 0;
     enum { CAP = 4096 };
     double knots[CAP];
     int k = 0;
@@ -78,12 +78,10 @@ static void split_spans(AG_SURFACE* s, int dir, int extra)
         for (int e = 1; b > a && e <= extra && k < CAP; ++e)
             knots[k++] = a + (b - a) * e / (extra + 1);
     }
-    for (int i = 0; i < k; ++i) {
-        if (dir)
-            ag_srf_insert_knot_v(knots[i], 1, s, 1e-10);
-        else
-            ag_srf_insert_knot_u(knots[i], 1, s, 1e-10);
-    }
+    for (int i = 0; i < k; ++i)
+        if ((dir ? ag_srf_insert_knot_v : ag_srf_insert_knot_u)(knots[i], 1, s, 1e-10) < 0)
+            return -1;
+    return 0;
 }
 
 /* The approximant's knots: the base's interior knots (for a new one and nu,
@@ -116,10 +114,10 @@ AG_SURFACE* ag_srf_approx_template(AG_SURFACE* approx, AG_SURFACE* base, int nu,
                 int w = ag_snode_knot_mult(run, dir ? (void*)run : NULL);
                 int m = w - p + 2 > 1 ? w - p + 2 : 1;
                 double x = dir ? *run->v : *run->u;
-                if (dir)
-                    ag_srf_insert_knot_v(x, m, approx, 1e-10);
-                else
-                    ag_srf_insert_knot_u(x, m, approx, 1e-10);
+                if ((dir ? ag_srf_insert_knot_v : ag_srf_insert_knot_u)(x, m, approx, 1e-10) < 0) {
+                    ag_free(&approx);
+                    return NULL;
+                }
                 nd = run;
             }
         }
@@ -129,7 +127,11 @@ AG_SURFACE* ag_srf_approx_template(AG_SURFACE* approx, AG_SURFACE* base, int nu,
         extra = n > 0 ? n - 1 : extra;
         if (extra < 1)
             extra = (dir ? base->mv : base->mu) - 3;
-        split_spans(approx, dir, extra);
+        if (split_spans(approx, dir, extra) != 0) {
+            if (fresh)
+                ag_free(&approx);
+            return NULL;
+        }
     }
     ag_srf_box_invalidate(approx);
     return approx;
@@ -320,10 +322,9 @@ int ag_srf_approx_error(AG_SURFACE* approx, const AG_SRF_EVAL* target, double* m
 }
 
 /* A knot in the middle of every span, both ways. */
-static void halve_spans(AG_SURFACE* s)
+static int halve_spans(AG_SURFACE* s)
 {
-    split_spans(s, 0, 1);
-    split_spans(s, 1, 1);
+    return split_spans(s, 0, 1) != 0 || split_spans(s, 1, 1) != 0 ? -1 : 0;
 }
 
 static int target_fn(double u, double v, const AG_SRF_EVAL* target, double* P, double* N)
@@ -360,7 +361,7 @@ AG_SURFACE* ag_srf_approx_run(const AG_SRF_EVAL* target, AG_SURFACE* approx, int
     int rebuild = !given && nu <= 0 && nv <= 0;
     approx = ag_srf_approx_template(approx, base, nu, nv, 0, 0);
     if (!approx) {
-        *err = 1;
+        *err = 2;
         return NULL;
     }
     refit(target, approx, tol, err);
@@ -376,18 +377,21 @@ AG_SURFACE* ag_srf_approx_run(const AG_SRF_EVAL* target, AG_SURFACE* approx, int
         previous = worst;
         if (nu > 0 || nv > 0) {
             nu = nv = 0;
-            halve_spans(approx);
+            if (halve_spans(approx) != 0)
+                *err = 2;
         } else if (rebuild) {
             ag_free(&approx);
             approx = ag_srf_approx_template(NULL, base, 0, 0, base->mu - 2 + rebuilds, base->mv - 2 + rebuilds);
             ++rebuilds;
             if (!approx) {
-                *err = 1;
+                *err = 2;
                 return NULL;
             }
-        } else {
-            halve_spans(approx);
+        } else if (halve_spans(approx) != 0) {
+            *err = 2;
         }
+        if (*err)
+            break;
         refit(target, approx, tol, err);
     }
     if (tol > 0 && !*err)

@@ -118,7 +118,7 @@ int ag_bs_array_make_compatible(int count, AG_SPLINE** splines, double tol, AG_S
         if (!out[i]) {
             while (i > 0)
                 ag_free(&out[--i]);
-            return 1;
+            return 3;
         }
         ag_bs_reparam(out[i], a, b);
     }
@@ -126,7 +126,11 @@ int ag_bs_array_make_compatible(int count, AG_SPLINE** splines, double tol, AG_S
      * remaining values are inserted everywhere. */
     for (int i = 1; i < count; ++i)
         ag_bs_snap_knots(out[0], tol, out[i], tol);
-    ag_bss_knots_merge(count, out);
+    if (ag_bss_knots_merge(count, out) != 0) {
+        for (int i = 0; i < count; ++i)
+            ag_free(&out[i]);
+        return 3;
+    }
     for (int i = 0; i < count; ++i)
         if (ag_bs_form(out[i]) == 2)
             ag_bs_periodic_knots_fix(out[i]);
@@ -304,8 +308,15 @@ AG_SURFACE* ag_srf_skin(int n, AG_SPLINE* first, double tol, AG_SPLINE* start_ro
     AG_SPLINE** compat = ag_alloc(cbytes);
     AG_SURFACE* srf = NULL;
     int ok = lists && cols && compat;
-    for (int i = 0; ok && i < ncols; ++i)
-        lists[i] = NULL, cols[i] = compat[i] = NULL;
+    /* Cleared one by one: the frees at the end walk whichever were had. */
+    for (int i = 0; i < ncols; ++i) {
+        if (lists)
+            lists[i] = NULL;
+        if (cols)
+            cols[i] = NULL;
+        if (compat)
+            compat[i] = NULL;
+    }
     for (int i = 0; ok && i < ncols; ++i) {
         lists[i] = ag_skin_column_points(n, first, i, 0);
         cols[i] = ag_skin_column_new(n, dim, start == 2, 0);
@@ -333,6 +344,8 @@ AG_SURFACE* ag_srf_skin(int n, AG_SPLINE* first, double tol, AG_SPLINE* start_ro
     }
     if (ok)
         srf = ag_skin_surface(first, ncols, periodic, ncols > 1 ? compat : cols);
+    if (!srf && !*err)
+        *err = 3;
     if (lists && cols)
         ag_skin_free_work(ncols, lists, cols);
     if (compat)

@@ -128,18 +128,21 @@ static int split_lists(SKIN_WORK* w)
     return 0;
 }
 
-static void insert_everywhere(SKIN_WORK* w, int made, double x)
+/* x into the columns made so far; -1 when an insertion was refused. */
+static int insert_everywhere(SKIN_WORK* w, int made, double x)
 {
     for (int k = 0; k < made; ++k) {
-        if (w->start == AG_SKIN_PERIODIC)
-            ag_bs_insert_knot_periodic(x, 1, w->cols[k], 1e-10);
-        else
-            ag_bs_insert_knot_open(x, 1, w->cols[k], 1e-10);
+        int r = w->start == AG_SKIN_PERIODIC ? ag_bs_insert_knot_periodic(x, 1, w->cols[k], 1e-10)
+                                             : ag_bs_insert_knot_open(x, 1, w->cols[k], 1e-10);
         w->cols[k]->node = w->cols[k]->node0;
+        if (r < 0)
+            return -1;
     }
+    return 0;
 }
 
-/* One pass of span tests over final column i; 1 when a span failed. */
+/* One pass of span tests over final column i; 1 when a span failed, -1
+ * when memory ran out. */
 static int test_column(SKIN_WORK* w, int i)
 {
     AG_SPLINE* F = w->cols[i];
@@ -147,7 +150,7 @@ static int test_column(SKIN_WORK* w, int i)
         w->cursor[k] = w->lists[k]->cp1;
     AG_SPLINE* form = ag_bs_new(F->degree, F->rat, 0, F->dim);
     if (!form)
-        return 0;
+        return -1;
     int failed = 0, dim = w->dim;
     AG_CNODE* q = F->node0;
     while (q && q != F->noden && w->cursor[i]->next) {
@@ -158,15 +161,19 @@ static int test_column(SKIN_WORK* w, int i)
         double b = *q->next->t, mid = 0.5 * (*q->t + b);
         F->node = q;
         AG_CPOINT *c = w->cursor[i], *next = c->next;
-        int ok = ag_bs_span_power(F, form, NULL) &&
-                 ag_bs_follows_bs(w->refs[i], c->P[dim], next->P[dim], next->P[dim + 1], 3, form);
+        if (!ag_bs_span_power(F, form, NULL)) {
+            failed = -1;
+            break;
+        }
+        int ok = ag_bs_follows_bs(w->refs[i], c->P[dim], next->P[dim], next->P[dim + 1], 3, form);
         if (ok) {
             for (int k = 0; k < w->ncols; ++k)
                 w->cursor[k] = w->cursor[k]->next;
         } else {
-            if (split_lists(w) != 0)
+            if (split_lists(w) != 0 || insert_everywhere(w, i + 1, mid) != 0) {
+                failed = -1;
                 break;
-            insert_everywhere(w, i + 1, mid);
+            }
             failed = 1;
         }
         q = F->node0;
@@ -203,11 +210,13 @@ AG_SURFACE* ag_srf_skin_tol(int n, AG_SPLINE* first, double tol, AG_SPLINE* star
     w.cursor = ag_alloc(cb);
     AG_SURFACE* srf = NULL;
     int ok = w.lists && w.refs && w.cols && w.cursor;
-    if (ok) {
+    /* Cleared one by one: the frees at the end walk whichever were had. */
+    if (w.lists)
         memset(w.lists, 0, lb);
+    if (w.refs)
         memset(w.refs, 0, sb);
+    if (w.cols)
         memset(w.cols, 0, sb);
-    }
     /* Reference columns on their own knots. */
     AG_CNODE* saved[2];
     ag_skin_rows_start(start_row, end_row, saved);
@@ -250,14 +259,21 @@ AG_SURFACE* ag_srf_skin_tol(int n, AG_SPLINE* first, double tol, AG_SPLINE* star
         if (!(ok = w.cols[i] != NULL))
             break;
         if (i == 0) {
-            ag_bs_average_knots(w.ncols, w.refs, w.cols[0]);
+            if (ag_bs_average_knots(w.ncols, w.refs, w.cols[0]) != 0) {
+                ok = 0;
+                break;
+            }
             if (start == AG_SKIN_PERIODIC)
                 ag_bs_knots_periodic_ends(w.cols[0]);
         } else {
             ag_bs_knots_replace(w.cols[0], w.cols[i]);
         }
-        for (int guard = 0; guard < 64; ++guard) {
-            if (solve_final(&w, i) || tol <= 0 || !test_column(&w, i))
+        for (int guard = 0; ok && guard < 64; ++guard) {
+            if (solve_final(&w, i) || tol <= 0)
+                break;
+            int t = test_column(&w, i);
+            ok = t >= 0;
+            if (t <= 0)
                 break;
             last_failed = i;
         }
@@ -266,6 +282,8 @@ AG_SURFACE* ag_srf_skin_tol(int n, AG_SPLINE* first, double tol, AG_SPLINE* star
         solve_final(&w, i);
     if (ok)
         srf = ag_skin_surface(first, w.ncols, w.periodic, w.cols);
+    if (!srf)
+        *err = 3;
     if (w.lists && w.refs)
         ag_skin_free_work(w.ncols, w.lists, w.refs);
     if (w.cols)

@@ -28,7 +28,10 @@ static int merge_knots(AG_SURFACE* src, AG_SURFACE* dst, double tol, int along_u
         int m = 0;
         for (; nd && *ag_snode_knot(nd, along_u) == knot; nd = ag_snode_next(nd, along_u))
             ++m;
-        total += (along_u ? ag_srf_insert_knot_u : ag_srf_insert_knot_v)(*knot, m, dst, tol);
+        const int made = (along_u ? ag_srf_insert_knot_u : ag_srf_insert_knot_v)(*knot, m, dst, tol);
+        if (made < 0)
+            return -1;
+        total += made;
     }
     return total;
 }
@@ -173,17 +176,21 @@ static void parametrise(const PATCH_GRID* g, int along_u)
 }
 
 /* Step 6 (along_u: u knots shared down each column) or 7. */
-static void common_knots(const PATCH_GRID* g, int along_u)
+static int common_knots(const PATCH_GRID* g, int along_u)
 {
     int lines = along_u ? g->count : g->n, members = along_u ? g->n : g->count;
+    const int refused = along_u ? AG_PREP_U_KNOTS : AG_PREP_V_KNOTS;
 #define AT(l, m) (along_u ? g->p[m][l] : g->p[l][m])
     for (int l = 0; l < lines; ++l) {
         for (int m = 1; m < members; ++m)
-            merge_knots(AT(l, m), AT(l, 0), KNOT_TOL, along_u);
+            if (merge_knots(AT(l, m), AT(l, 0), KNOT_TOL, along_u) < 0)
+                return refused;
         for (int m = 1; m < members; ++m)
-            merge_knots(AT(l, 0), AT(l, m), KNOT_TOL, along_u);
+            if (merge_knots(AT(l, 0), AT(l, m), KNOT_TOL, along_u) < 0)
+                return refused;
     }
 #undef AT
+    return 0;
 }
 
 /* The mean ratio of a's weights along its edge line from ea to b's along
@@ -314,8 +321,7 @@ static int run_step(const PATCH_GRID* g, int step)
         return 0;
     case 6:
     case 7:
-        common_knots(g, step == 6);
-        return 0;
+        return common_knots(g, step == 6);
     case 8:
         return matching_weights(g);
     case 9:

@@ -135,8 +135,10 @@ static int insert_raw(double x, int m, AG_SURFACE* srf, double tol, int along_u)
     int n_mid = p - s + r - 1; /* new values Q(k - p + 1) .. Q(k - s + r - 1) */
     int n_work = (p - s + 1 + n_mid) * len + 2 * p;
     INSERT_STORE st;
-    if (!store_alloc(&st, r * lines, r * cv_lines, len, n_work, s == 0))
-        return 0;
+    if (!store_alloc(&st, r * lines, r * cv_lines, len, n_work, s == 0)) {
+        ag_call_error_fn(AG_BS_INSERT_ERR, 4, 904, 2, NULL);
+        return AG_BS_INSERT_REFUSED;
+    }
     AG_SNODE* at = step(corner, k - 1, along_u); /* new lines go right after this one */
     /* The knots t(k - p + 1) .. t(k + p) the blends use, as they were. */
     double* knots = st.work + (size_t)(p - s + 1 + n_mid) * len;
@@ -267,8 +269,9 @@ static int insert_periodic(double x, AG_SURFACE* srf, double tol, int along_u)
     }
     if (!nd || !(**knot_of(nd, along_u) - tol >= x))
         return 0;
-    if ((along_u ? ag_srf_insert_knot_u : ag_srf_insert_knot_v)(x, 1, srf, tol) != 1)
-        return 0;
+    const int made = (along_u ? ag_srf_insert_knot_u : ag_srf_insert_knot_v)(x, 1, srf, tol);
+    if (made != 1)
+        return made < 0 ? AG_BS_INSERT_REFUSED : 0;
     int N = along_u ? srf->nu : srf->nv;
     int lines = along_u ? srf->nv + srf->mv : srf->nu + srf->mu;
     int len = ag_srf_cv_size(srf);

@@ -37,8 +37,10 @@ int ag_srf_insert_bs_knots(AG_SURFACE* srf, AG_SPLINE* bs, int dir)
             ++m;
             run = run->next;
         }
-        if (nd->t != bs->node0->t)
-            total += ag_srf_insert_knot(*nd->t, m, srf, dir, KNOT_TOL);
+        const int made = nd->t != bs->node0->t ? ag_srf_insert_knot(*nd->t, m, srf, dir, KNOT_TOL) : 0;
+        if (made < 0)
+            return -1;
+        total += made;
         nd = run;
     }
     return total;
@@ -58,7 +60,8 @@ static int span_of(const double* t, int k, double x)
     return lo;
 }
 
-/* One direction of ag_srf_insert_knots_by_weight; the number inserted. */
+/* One direction of ag_srf_insert_knots_by_weight; the number inserted, -1
+ * when memory runs out. */
 static int insert_by_weight(AG_SURFACE* srf, const double* w, const double* uv, int count, int request, int along_u)
 {
     int k = 0;
@@ -80,8 +83,10 @@ static int insert_by_weight(AG_SURFACE* srf, const double* w, const double* uv, 
     double* t = ag_alloc_dbl(k + 2 * spans);
     int* order = ag_alloc((size_t)spans * sizeof(int));
     int inserted = 0;
-    if (!t || !order)
+    if (!t || !order) {
+        inserted = -1;
         goto done;
+    }
     double *A = t + k, *W = A + spans;
     int i = 0;
     for (AG_SNODE* nd = srf->node0; nd && i < k; nd = ag_snode_next(nd, along_u))
@@ -110,7 +115,12 @@ static int insert_by_weight(AG_SURFACE* srf, const double* w, const double* uv, 
             x = t0 + margin;
         if (x > t1 - margin)
             x = t1 - margin;
-        inserted += (along_u ? ag_srf_insert_knot_u : ag_srf_insert_knot_v)(x, 1, srf, KNOT_TOL);
+        const int made = (along_u ? ag_srf_insert_knot_u : ag_srf_insert_knot_v)(x, 1, srf, KNOT_TOL);
+        if (made < 0) {
+            inserted = -1;
+            break;
+        }
+        inserted += made;
     }
 done:
     if (t)
@@ -125,10 +135,9 @@ int ag_srf_insert_knots_by_weight(AG_SURFACE* srf, const double* w, const double
 {
     int n = 0;
     if (srf && srf->node0 && srf->noden && w && uv && count > 0) {
-        if (ru)
-            n += insert_by_weight(srf, w, uv, count, ru, 1);
-        if (rv)
-            n += insert_by_weight(srf, w, uv, count, rv, 0);
+        const int nu = ru ? insert_by_weight(srf, w, uv, count, ru, 1) : 0;
+        const int nv = rv && nu >= 0 ? insert_by_weight(srf, w, uv, count, rv, 0) : 0;
+        n = nu < 0 || nv < 0 ? -1 : nu + nv;
     }
     if (n_out)
         *n_out = n;

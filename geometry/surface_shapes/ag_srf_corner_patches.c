@@ -243,10 +243,10 @@ static int match_surface(AG_SURFACE* srf, AG_SURFACE* ufrom, AG_SURFACE* vfrom)
 {
     if (ag_srf_raise_degree(srf, ufrom->mu, vfrom->mv) != 0)
         return 0;
-    if (srf != ufrom)
-        ag_srf_merge_knots_into_u(ufrom, srf, AG_PARAM_TOL);
-    if (srf != vfrom)
-        ag_srf_merge_knots_into_v(vfrom, srf, AG_PARAM_TOL);
+    if (srf != ufrom && ag_srf_merge_knots_into_u(ufrom, srf, AG_PARAM_TOL) < 0)
+        return 0;
+    if (srf != vfrom && ag_srf_merge_knots_into_v(vfrom, srf, AG_PARAM_TOL) < 0)
+        return 0;
     return srf->mu == ufrom->mu && srf->nu == ufrom->nu && srf->mv == vfrom->mv && srf->nv == vfrom->nv;
 }
 

@@ -1,10 +1,14 @@
 // Knot insertion (open and periodic), the Bezier and power forms, conic
 // classification, and the editing operations that must keep the geometry:
 // split, trim, extend, join and reverse, each followed by a clean check.
+#include <functional>
 #include <tuple>
 
+#include "geometry/ag_conic_arcs.h"
+#include "geometry/ag_curve.h"
 #include "geometry/ag_spline_repr.h"
 #include "geometry/ag_spline_shapes.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/refusing_alloc.h"
 #include "geometry/tests/curves/spline_helpers.h"
 
@@ -60,35 +64,116 @@ TEST_F(SplineEdit, InsertionAtAnExistingKnotRaisesItsMultiplicity)
     ag_free(&bs);
 }
 
-// Memory refused at any request of an insertion leaves a whole spline
-// that is still the same curve, with no more knots than were asked for and
-// nothing leaked.
-TEST_F(SplineEdit, ARefusedAllocationDuringInsertionLeavesAWholeSpline)
+// Degree, spans, rationality, then every node's knot and control point.
+std::vector<double> spline_values(const AG_SPLINE* bs)
 {
-    for (int fresh = 0; fresh < 2; ++fresh)
-        for (long n = 0; n < 4; ++n) {
-            SCOPED_TRACE(testing::Message() << (fresh ? "new knot" : "existing knot") << ", refusal " << n);
-            const long live = kernel_test::live_allocations();
-            AG_SPLINE* bs = cubic();
-            AG_SPLINE* before = (AG_SPLINE*)ag_copy(bs);
-            const int spans = bs->spans;
-            ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
-            kernel_test::refuse_at() = n;
-            const int added = ag_bs_insert_knot(fresh ? 1.3 : 0.7, 3, bs, 1e-10);
-            kernel_test::refuse_at() = -1;
-            ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
-            EXPECT_GE(added, 0);
-            EXPECT_LE(added, 3);
-            EXPECT_EQ(bs->spans, spans + added);
-            EXPECT_EQ(ag_check(bs), 0);
-            auto d = domain(bs);
-            EXPECT_LE(max_difference(bs, before, d[0], d[1], 200), 1e-12);
-            ag_free(&before);
-            ag_free(&bs);
-            if (!kernel_test::pools_on()) {
-                EXPECT_EQ(kernel_test::live_allocations(), live);
-            }
-        }
+    std::vector<double> out = {(double)bs->degree, (double)bs->spans, (double)bs->rat};
+    const int n = bs->dim + (bs->rat ? 1 : 0);
+    for (const AG_CNODE* q = ag_bs_first_node(bs); q; q = q->next) {
+        out.push_back(q->t ? *q->t : -1e300);
+        if (q->Pw)
+            out.insert(out.end(), q->Pw, q->Pw + n);
+    }
+    return out;
+}
+
+AG_SPLINE* double_knot_cubic()
+{
+    return make(3, {0, 0, 0, 0.7, 0.7, 2.2, 3, 3, 3}, {{0, 1}, {1, 2}, {2, 0.5}, {3.5, 1}, {4, -1}, {5.5, 0}, {6, 1}});
+}
+
+AG_SPLINE* other_knots_cubic()
+{
+    return make(3, {0, 0, 0, 0.4, 1.1, 2.7, 3, 3, 3}, {{0, 1}, {1, 3}, {2, 1.5}, {3, 2}, {4, 0}, {5, 1}, {6, 3}});
+}
+
+AG_SPLINE* unclamped_cubic()
+{
+    return make(3, {-1, -0.3, 0, 0.7, 1.5, 2, 2.4, 3, 3.8}, {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 0}, {5, 1}, {6, 0}});
+}
+
+// Entries that insert knots, run with each allocation refused in turn:
+// each answers its whole result, or an error with every input spline as
+// it was; an insertion's own refusal is AG_BS_INSERT_REFUSED with
+// AG_BS_INSERT_ERR heard by the error hook. (A refusal midway through an
+// insertion once kept the copies made before it and answered their count,
+// and the merge and Bezier cuts answered success after a refusal.)
+TEST_F(SplineEdit, EntriesThatInsertKnotsAnswerWholeOrAnErrorWithTheirInputsAsTheyWere)
+{
+    const double X[2] = {7, 4}, P[2] = {2.8, 1.9}, dl[2] = {0.6, 0.8}, dr[2] = {0.6, 0.8};
+    struct Row {
+        const char* name;
+        std::vector<AG_SPLINE* (*)()> inputs;
+        // 0, or non-zero for an error; hook_detail > 0: an insertion whose
+        // refusal the error hook hears with that detail.
+        std::function<int(std::vector<AG_SPLINE*>&)> run;
+        int hook_detail;
+    };
+    auto insertion = [](int r) { return r == AG_BS_INSERT_REFUSED ? 1 : r < 0 ? -100 : 0; };
+    const Row rows[] = {
+        {"a new knot three times", {cubic},
+         [&](auto& s) { return insertion(ag_bs_insert_knot(1.3, 3, s[0], 1e-10)); }, 1},
+        {"an existing knot raised to three", {cubic},
+         [&](auto& s) { return insertion(ag_bs_insert_knot(0.7, 3, s[0], 1e-10)); }, 1},
+        {"the open form into a quintic", {quintic},
+         [&](auto& s) { return insertion(ag_bs_insert_knot_open(1.7, 2, s[0], 1e-10)); }, 1},
+        {"the tolerance form", {quintic}, [&](auto& s) { return insertion(ag_bs_insert_knot_tol(2.0, 4, s[0])); }, 1},
+        {"periodic, near the start", {periodic_cubic},
+         [&](auto& s) { return insertion(ag_bs_insert_knot(0.3, 1, s[0], 1e-10)); }, 2},
+        {"periodic, near the end", {periodic_cubic},
+         [&](auto& s) { return insertion(ag_bs_insert_knot_periodic(4.6, 1, s[0], 1e-10)); }, 2},
+        {"knots merged", {cubic, other_knots_cubic},
+         [&](auto& s) { return ag_bs_merge_knots(s[0], s[1], 1e-10); }, 0},
+        {"multiplicities matched", {cubic, double_knot_cubic},
+         [&](auto& s) { return ag_bs_match_mult(s[0], s[1], 1e-10); }, 0},
+        {"compatible with a rational circle", {cubic, unit_circle},
+         [&](auto& s) { return ag_bs_make_compatible_tol(s[0], s[1]); }, 0},
+        {"Bezier segments", {unclamped_cubic}, [&](auto& s) { return ag_bs_to_bezier_segments(s[0]); }, 0},
+        {"extended to a point", {cubic}, [&](auto& s) { return ag_bs_extend_to_pt(s[0], X, 1) == 1 ? 0 : 1; }, 0},
+        {"a point with tangents", {cubic},
+         [&](auto& s) { return ag_bs_set_pt_tan(s[0], 0, 1.1, P, dl, dr) == 0 ? 0 : 1; }, 0},
+        {"a rational reparametrisation", {quintic}, [&](auto& s) { return ag_bs_mobius(s[0], 0.7) == 1 ? 0 : 1; }, 0},
+    };
+    heard_errors::Recording hook;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<AG_SPLINE*> splines;
+        long refusals = 0;
+        kernel_test::expect_error_or_whole(
+            [&] {
+                heard_errors::list().clear();
+                for (auto make_one : row.inputs)
+                    splines.push_back(make_one());
+            },
+            [&](int* err) {
+                std::vector<double> before, after;
+                for (AG_SPLINE* bs : splines) {
+                    const std::vector<double> v = spline_values(bs);
+                    before.insert(before.end(), v.begin(), v.end());
+                }
+                *err = row.run(splines);
+                for (AG_SPLINE* bs : splines) {
+                    const std::vector<double> v = spline_values(bs);
+                    after.insert(after.end(), v.begin(), v.end());
+                    EXPECT_EQ(ag_check(bs), 0);
+                }
+                if (*err) {
+                    EXPECT_EQ(after, before) << "an error with its inputs changed";
+                }
+                if (*err && row.hook_detail > 0) {
+                    EXPECT_EQ(heard_errors::list(),
+                              (std::vector<std::pair<int, int>>{{AG_BS_INSERT_ERR, row.hook_detail}}));
+                }
+                return after;
+            },
+            [&] {
+                for (AG_SPLINE*& bs : splines)
+                    ag_free(&bs);
+                splines.clear();
+            },
+            [](int e) { return e > 0; }, 0.0, kernel_test::refusing_alloc, &refusals);
+        EXPECT_GT(refusals, 0) << "no allocation was refused";
+    }
 }
 
 TEST_F(SplineEdit, PeriodicInsertionKeepsThePeriodicity)

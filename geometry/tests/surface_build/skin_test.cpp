@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "geometry/ag_curve_fit.h"
 
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_construct.h"
 #include "geometry/tests/fitting/surface_build_helpers.h"
+#include "geometry/tests/refusing_alloc.h"
 
 using namespace surface_build_test;
 
@@ -347,6 +349,84 @@ TEST_F(Skin, AdaptiveSkinFollowsTheColumnsWithinTheirTolerance)
                 S->nv);
     EXPECT_LT(worst_tight, 0.5 * worst_loose);
     EXPECT_LT(worst_tight, f * 7);
+}
+
+// Degrees, span counts, then every node's (u, v) and control point.
+std::vector<double> surface_values(const AG_SURFACE* S)
+{
+    std::vector<double> out = {(double)S->mu, (double)S->mv, (double)S->nu, (double)S->nv};
+    const int n = ag_srf_cv_size(S);
+    for (AG_SNODE* row = ag_srf_corner(S); row; row = row->vnext)
+        for (AG_SNODE* nd = row; nd; nd = nd->unext) {
+            out.push_back(*nd->u);
+            out.push_back(*nd->v);
+            if (nd->Pw)
+                out.insert(out.end(), nd->Pw, nd->Pw + n);
+        }
+    return out;
+}
+
+// Sections on knots of their own, made compatible before the skin.
+std::vector<AG_SPLINE*> unlike_sections()
+{
+    return {spline(3, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}, {4, 0, 0}}, {0, 0, 0, 1, 2, 2, 2}),
+            spline(3, {{0, 0, 1}, {1, 2, 1}, {2, 0, 1.5}, {3, 1, 1}, {4, 0, 1}}, {0, 0, 0, 3, 4, 4, 4}),
+            spline(3, {{0, 1, 2}, {1, 1, 2}, {2, 0, 2}, {3, 2, 2}, {4, 1, 2}}, {0, 0, 0, 0.5, 2, 2, 2})};
+}
+
+// With each node record (what an insertion makes first) refused in turn, skinning that inserts knots across its columns
+// (the adaptive skin) or merges the sections' knots answers the whole
+// surface or an error, the sections untouched either way (the adaptive
+// skin once went on without the knot it could not insert, and took a span
+// it could not convert for one that strays, answering a surface with more
+// spans and no error).
+TEST_F(Skin, ARefusedKnotGivesTheWholeSurfaceOrAnError)
+{
+    kernel_test::refused_sizes() = {sizeof(AG_CNODE)};
+    struct Row {
+        const char* name;
+        std::vector<AG_SPLINE*> (*sections)();
+        std::function<AG_SURFACE*(int n, AG_SPLINE* first, int* err)> skin;
+    };
+    const Row rows[] = {
+        {"adaptive", uneven_sections,
+         [](int n, AG_SPLINE* first, int* err) {
+             return ag_srf_skin_tol_chord(n, first, 0.002, nullptr, nullptr, 0, 0, err);
+         }},
+        {"sections on their own knots", unlike_sections,
+         [](int n, AG_SPLINE* first, int* err) { return ag_srf_skin(n, first, 1e-10, nullptr, nullptr, 0, 0, 0, err); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Sections* sec = nullptr;
+        long refusals = 0;
+        kernel_test::expect_error_or_whole(
+            [&] { sec = new Sections(row.sections()); },
+            [&](int* err) {
+                std::vector<double> before, after;
+                for (AG_SPLINE* b : sec->s) {
+                    const std::vector<Pt> p = cvs(b);
+                    for (const Pt& q : p)
+                        before.insert(before.end(), q.begin(), q.end());
+                }
+                Own<AG_SURFACE> S(row.skin((int)sec->s.size(), sec->s[0], err));
+                if (!S.get() && !*err)
+                    *err = -1;
+                for (AG_SPLINE* b : sec->s) {
+                    const std::vector<Pt> p = cvs(b);
+                    for (const Pt& q : p)
+                        after.insert(after.end(), q.begin(), q.end());
+                }
+                EXPECT_EQ(after, before) << "the sections changed";
+                return S.get() ? surface_values(S.get()) : std::vector<double>();
+            },
+            [&] {
+                delete sec;
+                sec = nullptr;
+            },
+            [](int e) { return e > 0; }, 0.0, kernel_test::sized_refusing_alloc, &refusals);
+        EXPECT_GT(refusals, 0);
+    }
 }
 
 }  // namespace

@@ -275,7 +275,7 @@ TEST_F(SurfaceKnotInsertTest, RunningOutOfMemoryLeavesTheSurfaceAsItWas)
         for (long n = 0; n < needed; ++n) {
             long live = kernel_test::live_allocations();
             refuse_at() = n;
-            EXPECT_EQ(ag_srf_insert_knot_u(x, 2, s, 1e-10), 0) << n;
+            EXPECT_EQ(ag_srf_insert_knot_u(x, 2, s, 1e-10), AG_BS_INSERT_REFUSED) << n;
             refuse_at() = -1;
             EXPECT_EQ(kernel_test::live_allocations(), live) << "nothing kept after refusal " << n;
             EXPECT_EQ(ag_compare(s, orig), 0) << n;
