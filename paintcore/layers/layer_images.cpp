@@ -1,13 +1,14 @@
 #include "paintcore/layers/layer_images.h"
 
 #include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/ops/smart_image_services.h"
 
 namespace paintcore {
 
 ilSmartImage* NewSmartImage(int channels, uint8_t fill)
 {
     const uint8_t bytes[4] = {fill, fill, fill, fill};
-    return new ilSmartImage(ilPixel(ilUInt8, channels, bytes));
+    return GetSmartImageServices().newSmartImage(ilPixel(ilUInt8, channels, bytes));
 }
 
 ilImageRef CopyToSmartImage(ilImage* source)

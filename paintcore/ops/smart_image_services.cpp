@@ -4,6 +4,8 @@
 
 namespace paintcore {
 
+ilSmartImage* SmartImageServices::newSmartImage(const ilPixel& fill) { return new ilSmartImage(fill); }
+
 namespace {
 
 class SmartServices : public SmartImageServices {

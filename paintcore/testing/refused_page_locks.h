@@ -4,8 +4,10 @@
 // as refused page memory, with no page evicted to give its own: a way to
 // reach a refusal part-way through an operation that refused memory alone
 // cannot reach (the cache evicts the pages it has just written instead).
-// A page already locked is in memory and never refused. Locks are counted
-// from 0 over every image the services made since `Arm`.
+// A page that is not locked may be out of memory whenever it is asked for
+// (another allocation may evict it), so its lock may be refused; a page
+// already locked stays in memory and never is. Locks are counted from 0 over
+// every image the services made, from `Arm` on.
 
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/smart/smart_image.h"
@@ -33,6 +35,7 @@ public:
     bool Refused() const { return refused; }
 
     bool isSmartImage(ilImage* image) override { return plain.isSmartImage(image); }
+    ilSmartImage* newSmartImage(const ilPixel& fill) override { return new Image(fill, *this); }
     ilImage* createImage(ilImage* like, const ilPixel& fill) override
     {
         auto* image = new Image(fill, *this);
@@ -55,7 +58,7 @@ private:
                 ilPageRequest& r = requests[i];
                 SmartPageRef* entry = pageDirectory().PageAtPoint(r.x, r.y, false);
                 const bool locked = entry && entry->page && entry->page->useCount > 0;
-                if (!locked && owner.locksSeen++ == owner.refusedLock) {
+                if (!locked && owner.refusedLock >= 0 && owner.locksSeen++ == owner.refusedLock) {
                     owner.refused = true;
                     r.status = ilNoMemory;
                     r.page = nullptr;

@@ -99,7 +99,8 @@ TEST_F(StrokeThroughSelectionTest, MaskedPaintRefusedPartWayIsMaskedWholeOrNotDr
     // take the selection's mask as the stack made it. Whole paint is
     // compared on the canvas, a refused one everywhere.
     const ilTile canvas(0, 0, 0, 24, 24, 1);
-    FillBoxWith(Image(), ilTile(-12, -12, 0, 24, 24, 1), 0xff00ff00u);
+    // Pixels over all of the four pages.
+    FillBoxWith(Image(), ilTile(-128, -128, 0, 256, 256, 1), 0xff00ff00u);
     manager.SelectRect(ilTile(0, 0, 0, 0, 0, 1), -2);
     const float lasso[] = {-9.3f, -7.6f, 8.7f, -4.2f, 6.4f, 9.1f, -5.8f, 6.5f};
     ASSERT_TRUE(manager.FillSelectionStroke(lasso, 4, -2));
