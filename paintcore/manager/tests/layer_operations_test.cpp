@@ -236,13 +236,16 @@ TEST_F(LayerOpsTest, WithUndoSwitchedOffMergesStillMerge)
     EXPECT_EQ(RecordCount(), before);
 }
 
-// Page memory refused from any allocation on: a merge down, of the visible
-// layers or of all, whose layers must be rendered (opacity, a stencil) and
-// drawn over several pages, either goes through and makes what it makes with
-// memory enough, or leaves the layers, their pixels, properties and order,
-// the current layer and the history as they were, and tells the user once.
+// Page memory refused from any allocation on, then each page lock of the
+// pictures in turn (no page evicted: a refusal lands after layers are drawn
+// in): a merge down, of the visible layers or of all, whose layers must be
+// rendered (opacity, a stencil) and drawn over several pages, either goes
+// through and makes what it makes with memory enough, or leaves the layers,
+// their pixels, properties and order, the current layer and the history as
+// they were, and tells the user once.
 TEST_F(LayerOpsTest, AMergeWithoutMemoryChangesNothingAndTellsOnce)
 {
+    paintcore_test::RefusedPageLocks locks;
     struct Case {
         const char* name;
         std::function<bool(int lower, int middle)> run;
@@ -252,9 +255,12 @@ TEST_F(LayerOpsTest, AMergeWithoutMemoryChangesNothingAndTellsOnce)
         {"visible", [&](int, int) { return manager.MergeVisibleLayers(-2); }},
         {"all", [&](int, int) { return manager.MergeAllLayers(-2); }},
     };
+    for (const bool byLock : {false, true})
     for (const bool undo : {false, true})
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (undo ? " with undo" : " without undo"));
+            SCOPED_TRACE(std::string(c.name) + (undo ? " with undo" : " without undo") +
+                         (byLock ? ", page locks refused" : ", page memory refused"));
+            refusedLocks = nullptr;
             manager.DeleteLayerStack(0);
             ASSERT_EQ(manager.CreateLayerStack(nullptr), 0);
             const int lower = Add(0), middle = Add(0), upper = Add(0);
@@ -285,7 +291,9 @@ TEST_F(LayerOpsTest, AMergeWithoutMemoryChangesNothingAndTellsOnce)
                 SwapAllPagesOut();
                 return c.run(lower, middle);
             };
+            refusedLocks = byLock ? &locks : nullptr;
             ExpectWholeOrUntouched(merge, "There is not enough memory to merge the layers.\n", undo, 0);
+            refusedLocks = nullptr;
             EXPECT_TRUE(Snapshot() == made);
         }
 }
