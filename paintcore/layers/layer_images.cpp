@@ -13,7 +13,7 @@ ilSmartImage* NewSmartImage(int channels, uint8_t fill)
 
 ilImageRef CopyToSmartImage(ilImage* source)
 {
-    ilSmartImage* copy = new ilSmartImage(source->getFillValue());
+    ilSmartImage* copy = GetSmartImageServices().newSmartImage(source->getFillValue());
     ilImageRef held(copy);
     const ilTile box = ImageBox(source);
     if (!box.empty() && CopyBox(copy, source, box) != 0)
@@ -25,7 +25,7 @@ ilImageRef CopyToSmartImage(ilImage* source)
 ilImageRef SeededCopy(ilImage* image)
 {
     if (ilSmartImage* smart = ilSmartImage::isSmartImage(image))
-        return ilImageRef(new ilSmartImage(static_cast<ilImage*>(smart)));
+        return ilImageRef(GetSmartImageServices().newSeededImage(smart));
     return CopyToSmartImage(image);
 }
 

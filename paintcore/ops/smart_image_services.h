@@ -22,6 +22,9 @@ public:
     // A new unbounded smart image (count 0) of the paint core's own, every
     // pixel `fill`: the pictures of layers, selections and their renders.
     virtual ilSmartImage* newSmartImage(const ilPixel& fill);
+    // A new smart image (count 0) that reads as `seed` until written, and
+    // shares its pages until then.
+    virtual ilSmartImage* newSeededImage(ilImage* seed);
     // True and the box for a smart image with fixed bounds.
     virtual bool fixedBounds(ilImage* image, ilTile& box) = 0;
     // The image's data box (valid data) of a smart image, else its extent.
