@@ -136,6 +136,8 @@ int MaskingPaintOps::keep_pixels(const ilTile& box)
     if (const int status =
             regionImage->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, targetImage, box.x, box.y, 0, nullptr, 1))
         return status;
+    if (!inStroke && !drawingDabs)
+        return 0;
     // After the copy: a page it shares with the target becomes the
     // target's own again when the target page is locked to be written.
     const ilTile inMask(box.x + maskOffsetX, box.y + maskOffsetY, 0, box.nx, box.ny, 1);
@@ -287,9 +289,11 @@ int MaskingPaintOps::draw_stamps(const float* points, int count, int extra)
     const ilTile box(x0, y0, 0, truncToInt(maxX + r) - x0 + 2, truncToInt(maxY + r) - y0 + 2, 1);
     int result = 0;
     if (!box_is_masked_out(box)) {
+        drawingDabs = true;
         result = open_region(box);
         if (result == 0)
             result = painted_then_applied(PaintOps::draw_stamps(points, count, extra));
+        drawingDabs = false;
     }
     lastDabX = points[2 * (count - 1)];
     lastDabY = points[2 * (count - 1) + 1];
@@ -302,6 +306,7 @@ int MaskingPaintOps::draw_stroke(PointStream* points, int extra)
 {
     if (!maskImage)
         return PaintOps::draw_stroke(points, extra);
+    drawingDabs = true;
     int result = 0;
     float x = 0.0f, y = 0.0f;
     while (result == 0 && points && points->NextPoint(x, y)) {
@@ -337,6 +342,7 @@ int MaskingPaintOps::draw_stroke(PointStream* points, int extra)
             strokeBox = spareBox = kEmptyBox;
         }
     }
+    drawingDabs = false;
     return result;
 }
 
