@@ -79,9 +79,8 @@ private:
         int writeTileBoxes(const ilTile& box, const void* buffer, const ilTile& bufferBox,
                            const ilTileConfig* config) override
         {
-            return pageByPage(box, [&](const ilTile& part) {
-                return ilSmartImage::writeTileBoxes(part, buffer, bufferBox, config);
-            });
+            return pageByPage(
+                box, [&](const ilTile& part) { return ilSmartImage::writeTileBoxes(part, buffer, bufferBox, config); });
         }
         int copyTileBoxes(const ilTile& box, ilImage* other, const ilTile& otherBox, const ilTileConfig* config,
                           int intoThis) override
@@ -97,9 +96,8 @@ private:
         int fillTileBoxes(const ilTile& box, const void* data, const ilTileConfig* config,
                           const ilTile* keepBox) override
         {
-            return pageByPage(box, [&](const ilTile& part) {
-                return ilSmartImage::fillTileBoxes(part, data, config, keepBox);
-            });
+            return pageByPage(
+                box, [&](const ilTile& part) { return ilSmartImage::fillTileBoxes(part, data, config, keepBox); });
         }
 
     private:

@@ -139,10 +139,9 @@ TEST_F(StrokeThroughSelectionTest, MaskedPaintRefusedPartWayIsMaskedWholeOrNotDr
             else
                 SmartPageMemoryFailAfter(n, 1 << 30);
         };
-        const auto restore = [&](int n) {
+        const auto restore = [&] {
             locks.Arm(-1);
             SmartPageMemoryFailAfter(0, 0);
-            (void)n;
         };
         int refusedDabs = 0, n = 0;
         const std::string dabTold = "reportMessage(-1, -1, 16, There is not enough memory to paint the brush mark.\n)";
@@ -155,7 +154,7 @@ TEST_F(StrokeThroughSelectionTest, MaskedPaintRefusedPartWayIsMaskedWholeOrNotDr
             refuse(n);
             const bool painted = dab();
             const bool reached = !byLock || locks.Refused();
-            restore(n);
+            restore();
             if (painted) {
                 EXPECT_TRUE(Calls({"reportMessage"}).empty());
                 EXPECT_EQ(PixelsOf(Image(), canvas), whole);
@@ -181,7 +180,7 @@ TEST_F(StrokeThroughSelectionTest, MaskedPaintRefusedPartWayIsMaskedWholeOrNotDr
             refuse(n);
             stroke();
             const bool reached = !byLock || locks.Refused();
-            restore(n);
+            restore();
             const std::vector<uint32_t> after = PixelsOf(Image(), canvas);
             const bool went = after == full;
             if (went) {
@@ -210,7 +209,6 @@ TEST_F(StrokeThroughSelectionTest, MaskedPaintRefusedPartWayIsMaskedWholeOrNotDr
         EXPECT_LT(n, 200);
     }
 }
-
 
 // Paint made before a selection keeps every word outside it, also on the
 // pages that the paint inside the selection shares with it. Where the mask
