@@ -1,18 +1,19 @@
 #include "paintcore/layers/layer_images.h"
 
 #include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/ops/smart_image_services.h"
 
 namespace paintcore {
 
 ilSmartImage* NewSmartImage(int channels, uint8_t fill)
 {
     const uint8_t bytes[4] = {fill, fill, fill, fill};
-    return new ilSmartImage(ilPixel(ilUInt8, channels, bytes));
+    return GetSmartImageServices().newSmartImage(ilPixel(ilUInt8, channels, bytes));
 }
 
 ilImageRef CopyToSmartImage(ilImage* source)
 {
-    ilSmartImage* copy = new ilSmartImage(source->getFillValue());
+    ilSmartImage* copy = GetSmartImageServices().newSmartImage(source->getFillValue());
     ilImageRef held(copy);
     const ilTile box = ImageBox(source);
     if (!box.empty() && CopyBox(copy, source, box) != 0)
@@ -24,7 +25,7 @@ ilImageRef CopyToSmartImage(ilImage* source)
 ilImageRef SeededCopy(ilImage* image)
 {
     if (ilSmartImage* smart = ilSmartImage::isSmartImage(image))
-        return ilImageRef(new ilSmartImage(static_cast<ilImage*>(smart)));
+        return ilImageRef(GetSmartImageServices().newSeededImage(smart));
     return CopyToSmartImage(image);
 }
 

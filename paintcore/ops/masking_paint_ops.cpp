@@ -3,6 +3,7 @@
 #include "paintcore/ops/blend_factor.h"
 #include "paintcore/ops/page_grid.h"
 #include "paintcore/ops/smart_image_services.h"
+#include "paintcore/ops/soft_paint_ops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,7 @@ MaskingPaintOps::~MaskingPaintOps()
 {
     if (inStroke)
         end_stroke();
+    regionPages.release();
     UnrefResource(stamp);
     stamp = nullptr;
     maskImage = ilImageRef();
@@ -130,7 +132,20 @@ ilTile MaskingPaintOps::masked_region(const ilTile& box)
 
 int MaskingPaintOps::keep_pixels(const ilTile& box)
 {
-    return regionImage->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, get_target(), box.x, box.y, 0, nullptr, 1);
+    ilImage* targetImage = get_target();
+    if (const int status =
+            regionImage->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, targetImage, box.x, box.y, 0, nullptr, 1))
+        return status;
+    if (!inStroke && !drawingDabs)
+        return 0;
+    // After the copy: a page it shares with the target becomes the
+    // target's own again when the target page is locked to be written.
+    const ilTile inMask(box.x + maskOffsetX, box.y + maskOffsetY, 0, box.nx, box.ny, 1);
+    if (const int status = regionPages.lock_box(targetImage, box, SoftPaintOps::kLockWrite))
+        return status;
+    if (const int status = regionPages.lock_box(regionImage.get(), box, SoftPaintOps::kLockRead))
+        return status;
+    return regionPages.lock_box(maskImage.get(), inMask, SoftPaintOps::kLockRead);
 }
 
 int MaskingPaintOps::open_region(const ilTile& box)
@@ -146,6 +161,7 @@ int MaskingPaintOps::open_region(const ilTile& box)
         ilImage* targetImage = get_target();
         regionImage = GetSmartImageServices().createImage(targetImage, targetImage->getFillValue());
         if (const int status = keep_pixels(region)) {
+            regionPages.release();
             regionImage = ilImageRef();
             return status;
         }
@@ -195,6 +211,7 @@ int MaskingPaintOps::commit_region()
     if (!regionOpen)
         return 0;
     const int status = apply_mask(this, regionBox);
+    regionPages.release();
     regionImage = ilImageRef();
     spareBox = strokeBox = regionBox = kEmptyBox;
     regionOpen = false;
@@ -272,9 +289,11 @@ int MaskingPaintOps::draw_stamps(const float* points, int count, int extra)
     const ilTile box(x0, y0, 0, truncToInt(maxX + r) - x0 + 2, truncToInt(maxY + r) - y0 + 2, 1);
     int result = 0;
     if (!box_is_masked_out(box)) {
+        drawingDabs = true;
         result = open_region(box);
         if (result == 0)
             result = painted_then_applied(PaintOps::draw_stamps(points, count, extra));
+        drawingDabs = false;
     }
     lastDabX = points[2 * (count - 1)];
     lastDabY = points[2 * (count - 1) + 1];
@@ -287,6 +306,7 @@ int MaskingPaintOps::draw_stroke(PointStream* points, int extra)
 {
     if (!maskImage)
         return PaintOps::draw_stroke(points, extra);
+    drawingDabs = true;
     int result = 0;
     float x = 0.0f, y = 0.0f;
     while (result == 0 && points && points->NextPoint(x, y)) {
@@ -322,6 +342,7 @@ int MaskingPaintOps::draw_stroke(PointStream* points, int extra)
             strokeBox = spareBox = kEmptyBox;
         }
     }
+    drawingDabs = false;
     return result;
 }
 

@@ -5,7 +5,14 @@
 // moves a pixel by m/256 (255 gives the earlier pixel, 0 keeps the paint).
 // The region's earlier pixels are kept in a scratch image as it opens; during
 // a stroke the region grows in whole pages and is applied once, at its end.
+// For dabs and strokes, every page the application reads or writes is locked
+// as the region opens and held until it is applied, so paint that could be
+// drawn is always masked whole: a page refused its memory refuses the paint
+// before it is drawn, never the mask after. Other edits are not held (a
+// region over a whole layer would keep all its pages in memory three times
+// over): their callers put the layer back when one fails.
 
+#include "paintcore/ops/held_pages.h"
 #include "paintcore/ops/paint_ops.h"
 
 namespace paintcore {
@@ -61,7 +68,9 @@ private:
     // The part of `box` the mask can change; empty when there is nothing to do.
     ilTile masked_region(const ilTile& box);
     ilTile dab_box(float x, float y, float r) const;
-    // Copies the target's pixels of `box` into the region image.
+    // Copies the target's pixels of `box` into the region image and, for a
+    // dab or a stroke, locks the pages of the target, the region image and
+    // the mask there.
     int keep_pixels(const ilTile& box);
     // Applies the region after a paint that answered `painted`; the paint's
     // failure first, else the application's.
@@ -71,6 +80,8 @@ private:
     ilImageRef workImage;
     PaintOps* workOps = nullptr;
     ilImageRef regionImage;
+    // The pages keep_pixels locked, until the region is applied.
+    HeldPages regionPages;
     ilImageRef maskImage;
     ilImage* lastShrunkMask = nullptr;
     int maskOffsetX = 0, maskOffsetY = 0;
@@ -82,6 +93,8 @@ private:
     bool haveLastDab = false;
     bool regionOpen = false;
     bool inStroke = false;
+    // Set while dabs are drawn outside a stroke.
+    bool drawingDabs = false;
     ilTile regionBox{0, 0, 0, 0, 0, 1};
 };
 

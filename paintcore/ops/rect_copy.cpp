@@ -26,23 +26,6 @@ bool samePageSize(ilImage* a, ilImage* b)
 
 }  // namespace
 
-SoftPaintOps::HeldCopyPages::~HeldCopyPages()
-{
-    for (const Held& held : pages)
-        unlock_page(held.image, held.page);
-}
-
-int SoftPaintOps::HeldCopyPages::lock(ilImage* image, int x, int y, int flags)
-{
-    int status = 0;
-    ilPage* page = lock_page_at(image, x, y, status, flags);
-    if (page)
-        pages.push_back(Held{image, page});
-    if (status != 0)
-        return status;
-    return page && page->getData() ? 0 : -1;
-}
-
 // The fill value of an image as pixels of 8-bit channels.
 const uint32_t* SoftPaintOps::SourceFill::word()
 {
@@ -74,18 +57,7 @@ bool SoftPaintOps::check_channel_map(const int* list, int count, uint32_t& mask)
 
 ilPage* SoftPaintOps::lock_page_at(ilImage* image, int x, int y, int& status, int flags)
 {
-    int pw = 0, ph = 0, pz = 0, pc = 0;
-    image->getPageSize(pw, ph, pz, pc);
-    if (pw <= 0 || ph <= 0) {
-        status = -1;
-        return nullptr;
-    }
-    ilPageRequest request;
-    request.x = FloorToGrid(x, pw);
-    request.y = FloorToGrid(y, ph);
-    const int result = image->lockPages(&request, flags, 1);
-    status = result != 0 ? result : request.status;
-    return request.page;
+    return LockPageAt(image, x, y, status, flags);
 }
 
 void SoftPaintOps::unlock_page(ilImage* image, ilPage* page)
@@ -146,7 +118,7 @@ bool SoftPaintOps::clip_to_target(ilTile& box) const
     return false;
 }
 
-int SoftPaintOps::hold_copy_pages(ilTile box, bool withBuffers, HeldCopyPages& held)
+int SoftPaintOps::hold_copy_pages(ilTile box, bool withBuffers, HeldPages& held)
 {
     if (clip_to_target(box) && box.empty())
         return 0;
@@ -215,7 +187,7 @@ int SoftPaintOps::rect_copy(int x, int y, int w, int h, ilImage* source, int src
                            effectiveY == 1.0f && identityTransform;
     // A whole copy has every page it writes before it writes any: one that
     // cannot be had leaves the target as it was. Held to the copy's end.
-    HeldCopyPages held;
+    HeldPages held;
     if (wholeCopy && !(sourceFactor == Zero && destinationFactor == One))
         if (const int status = hold_copy_pages(ilTile(x, y, 0, w, h, 1), !plainCopy, held))
             return status;

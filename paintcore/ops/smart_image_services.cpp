@@ -4,6 +4,10 @@
 
 namespace paintcore {
 
+ilSmartImage* SmartImageServices::newSmartImage(const ilPixel& fill) { return new ilSmartImage(fill); }
+
+ilSmartImage* SmartImageServices::newSeededImage(ilImage* seed) { return new ilSmartImage(seed); }
+
 namespace {
 
 class SmartServices : public SmartImageServices {

@@ -8,6 +8,7 @@
 #include "paintcore/memory/image/il_const_img.h"
 #include "paintcore/ops/blend_factor.h"
 #include "paintcore/ops/composite_args.h"
+#include "paintcore/ops/held_pages.h"
 #include "paintcore/ops/page_cache.h"
 #include "paintcore/ops/paint_ops.h"
 
@@ -180,23 +181,6 @@ public:
     static constexpr int kLockRead = 256;
 
 private:
-    // Pages locked ahead of a whole copy, unlocked when it ends.
-    class HeldCopyPages {
-    public:
-        HeldCopyPages() = default;
-        HeldCopyPages(const HeldCopyPages&) = delete;
-        HeldCopyPages& operator=(const HeldCopyPages&) = delete;
-        ~HeldCopyPages();
-        // 0, or the status of the lock that failed.
-        int lock(ilImage* image, int x, int y, int flags);
-
-    private:
-        struct Held {
-            ilImage* image;
-            ilPage* page;
-        };
-        std::vector<Held> pages;
-    };
     // Clips `box` as the page roads do: to the target's fixed bounds, or to
     // its own box when it is not a smart image; false when nothing clips it.
     bool clip_to_target(ilTile& box) const;
@@ -204,7 +188,7 @@ private:
     // and mask pages the page road reads beside them) into `held`, when the
     // box reaches more than one page: 0, or the status of the first lock
     // that failed.
-    int hold_copy_pages(ilTile box, bool withBuffers, HeldCopyPages& held);
+    int hold_copy_pages(ilTile box, bool withBuffers, HeldPages& held);
     void update_write_mask();
     BlendFactorPair factor_pair() const { return BlendFactorPair{sourceFactor, destinationFactor}; }
     void release_coverage_region(CoverageRegion& region);

@@ -236,13 +236,16 @@ TEST_F(LayerOpsTest, WithUndoSwitchedOffMergesStillMerge)
     EXPECT_EQ(RecordCount(), before);
 }
 
-// Page memory refused from any allocation on: a merge down, of the visible
-// layers or of all, whose layers must be rendered (opacity, a stencil) and
-// drawn over several pages, either goes through and makes what it makes with
-// memory enough, or leaves the layers, their pixels, properties and order,
-// the current layer and the history as they were, and tells the user once.
+// Page memory refused from any allocation on, then each page lock of the
+// pictures in turn (no page evicted: a refusal lands after layers are drawn
+// in): a merge down, of the visible layers or of all, whose layers must be
+// rendered (opacity, a stencil) and drawn over several pages, either goes
+// through and makes what it makes with memory enough, or leaves the layers,
+// their pixels, properties and order, the current layer and the history as
+// they were, and tells the user once.
 TEST_F(LayerOpsTest, AMergeWithoutMemoryChangesNothingAndTellsOnce)
 {
+    paintcore_test::RefusedPageLocks locks;
     struct Case {
         const char* name;
         std::function<bool(int lower, int middle)> run;
@@ -252,42 +255,47 @@ TEST_F(LayerOpsTest, AMergeWithoutMemoryChangesNothingAndTellsOnce)
         {"visible", [&](int, int) { return manager.MergeVisibleLayers(-2); }},
         {"all", [&](int, int) { return manager.MergeAllLayers(-2); }},
     };
-    for (const bool undo : {false, true})
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (undo ? " with undo" : " without undo"));
-            manager.DeleteLayerStack(0);
-            ASSERT_EQ(manager.CreateLayerStack(nullptr), 0);
-            const int lower = Add(0), middle = Add(0), upper = Add(0);
-            Paint(lower, ilTile(-10, -8, 0, 40, 30, 1), kRed);
-            Paint(lower, ilTile(100, 5, 0, 4, 4, 1), kBlue);
-            // The stencil is baked into the pixels of the layer merged into.
-            FillBoxWith(LayerOf(lower)->GetStencilImage(), ilTile(-4, 0, 0, 10, 10, 1), 60);
-            Paint(middle, ilTile(-12, 30, 0, 70, 10, 1), kBlue);
-            Paint(middle, ilTile(60, 40, 0, 12, 6, 1), kRed);
-            LayerOf(middle)->SetOpacity(0.5f);
-            FillBoxWith(LayerOf(middle)->GetStencilImage(), ilTile(0, 32, 0, 20, 4, 1), 100);
-            Paint(upper, ilTile(20, 10, 0, 30, 30, 1), 0x80008000u);
-            LayerOf(upper)->SetOpacity(0.75f);
-            ASSERT_TRUE(manager.SetCurrentLayer(2, -2, 1, 0) == 0);
-            // What the merge makes with memory enough, and undone; a run
-            // that goes through after refusals makes the same.
-            manager.SetUndoSuspended(false);
-            ASSERT_TRUE(c.run(lower, middle));
-            const StackState made = Snapshot();
-            ASSERT_TRUE(Undo());
-            manager.SetUndoSuspended(!undo);
-            SetUndoDatabase(nullptr);
-            queue.reset(new PntUndoQueue(queueLength));
-            SetUndoDatabase(queue.get());
-            // The pages nothing holds go out first, so that refused memory
-            // reaches the pictures the merge renders.
-            const auto merge = [&] {
-                SwapAllPagesOut();
-                return c.run(lower, middle);
-            };
-            ExpectWholeOrUntouched(merge, "There is not enough memory to merge the layers.\n", undo, 0);
-            EXPECT_TRUE(Snapshot() == made);
-        }
+    for (const bool byLock : {false, true})
+        for (const bool undo : {false, true})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.name) + (undo ? " with undo" : " without undo") +
+                             (byLock ? ", page locks refused" : ", page memory refused"));
+                refusedLocks = nullptr;
+                manager.DeleteLayerStack(0);
+                ASSERT_EQ(manager.CreateLayerStack(nullptr), 0);
+                const int lower = Add(0), middle = Add(0), upper = Add(0);
+                Paint(lower, ilTile(-10, -8, 0, 40, 30, 1), kRed);
+                Paint(lower, ilTile(100, 5, 0, 4, 4, 1), kBlue);
+                // The stencil is baked into the pixels of the layer merged into.
+                FillBoxWith(LayerOf(lower)->GetStencilImage(), ilTile(-4, 0, 0, 10, 10, 1), 60);
+                Paint(middle, ilTile(-12, 30, 0, 70, 10, 1), kBlue);
+                Paint(middle, ilTile(60, 40, 0, 12, 6, 1), kRed);
+                LayerOf(middle)->SetOpacity(0.5f);
+                FillBoxWith(LayerOf(middle)->GetStencilImage(), ilTile(0, 32, 0, 20, 4, 1), 100);
+                Paint(upper, ilTile(20, 10, 0, 30, 30, 1), 0x80008000u);
+                LayerOf(upper)->SetOpacity(0.75f);
+                ASSERT_TRUE(manager.SetCurrentLayer(2, -2, 1, 0) == 0);
+                // What the merge makes with memory enough, and undone; a run
+                // that goes through after refusals makes the same.
+                manager.SetUndoSuspended(false);
+                ASSERT_TRUE(c.run(lower, middle));
+                const StackState made = Snapshot();
+                ASSERT_TRUE(Undo());
+                manager.SetUndoSuspended(!undo);
+                SetUndoDatabase(nullptr);
+                queue.reset(new PntUndoQueue(queueLength));
+                SetUndoDatabase(queue.get());
+                // The pages nothing holds go out first, so that refused memory
+                // reaches the pictures the merge renders.
+                const auto merge = [&] {
+                    SwapAllPagesOut();
+                    return c.run(lower, middle);
+                };
+                refusedLocks = byLock ? &locks : nullptr;
+                ExpectWholeOrUntouched(merge, "There is not enough memory to merge the layers.\n", undo, 0);
+                refusedLocks = nullptr;
+                EXPECT_TRUE(Snapshot() == made);
+            }
 }
 
 TEST_F(LayerOpsTest, ATextLayerIsCurrentWithTheTextFlagsAndItsObject)

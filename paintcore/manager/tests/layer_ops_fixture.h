@@ -11,6 +11,7 @@
 #include "paintcore/manager/undo/pnt_undo_database.h"
 #include "paintcore/memory/smart/smart_page_memory.h"
 #include "paintcore/memory/smart_transform/tests/pinned_pages.h"
+#include "paintcore/testing/refused_page_locks.h"
 
 #include <functional>
 
@@ -127,6 +128,12 @@ protected:
                     pinned.push_back(page);
         return pinned;
     }
+    // When set, the refusals below are of the n-th page lock of the
+    // pictures these services made, with no page evicted to give its memory,
+    // instead of page memory from the n-th allocation on: a way to reach a
+    // refusal after the first pages an edit writes.
+    paintcore_test::RefusedPageLocks* refusedLocks = nullptr;
+
     // Runs `run` with page memory refused from its n-th allocation on, for
     // n = 0, 1, ... until it answers true, and calls `refused` (n) after
     // each refusal; stops early when that answers false. Answers the number
@@ -137,9 +144,15 @@ protected:
         for (int n = 0; n < 10000; ++n) {
             std::vector<SmartPage*> pinned = PinEveryLayer(also);
             host.clearCalls();
-            SmartPageMemoryFailAfter(n, 1 << 30);
+            if (refusedLocks)
+                refusedLocks->Arm(n);
+            else
+                SmartPageMemoryFailAfter(n, 1 << 30);
             const bool done = run();
-            SmartPageMemoryFailAfter(0, 0);
+            if (refusedLocks)
+                refusedLocks->Arm(-1);
+            else
+                SmartPageMemoryFailAfter(0, 0);
             for (SmartPage* page : pinned)
                 page->Unpin();
             if (done || !refused(n))

@@ -21,6 +21,10 @@ constexpr uint32_t kNotSelected = 255;
 
 class SelectionEntriesTest : public LayerOpsTest {
 protected:
+    // Installed before the stack is made, so that its selection and layers
+    // are pictures whose page locks a test may refuse.
+    paintcore_test::RefusedPageLocks locks;
+
     void SetUp() override
     {
         LayerOpsTest::SetUp();
@@ -187,10 +191,13 @@ TEST_F(SelectionEntriesTest, APictureThatCannotBePutIntoTheLayerLeavesItAndTells
     }
 }
 
-// Page memory refused from any allocation on: each edit of the selection
-// either goes through whole, with its undo step where it records one, or
-// leaves the selection as it was, records nothing and tells the user once.
-// Several edits write the mask in two steps, and a refusal may come between.
+// Page memory refused from any allocation on, then each page lock of the
+// pictures refused in turn (no page evicted to give its memory, so that
+// edits whose pages are all in memory are refused too): each edit of the
+// selection either goes through whole, with its undo step where it records
+// one, or leaves the selection as it was, records nothing and tells the user
+// once. Several edits write the mask in two steps, and a refusal may come
+// between.
 TEST_F(SelectionEntriesTest, AnEditWithoutMemoryChangesNothingAndTellsOnce)
 {
     const int layer = Stack().GetCurrentLayerHandle();
@@ -296,18 +303,22 @@ TEST_F(SelectionEntriesTest, AnEditWithoutMemoryChangesNothingAndTellsOnce)
         SetUndoDatabase(queue.get());
         return manager.SelectRect(ilTile(-8, 4, 0, 40, 30, 1), -2);
     };
-    for (const bool undo : {false, true})
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (undo ? " with undo" : " without undo"));
-            // What the edit makes with memory enough; a run that goes
-            // through after refusals makes the same.
-            ASSERT_TRUE(start(undo));
-            ASSERT_TRUE(c.run());
-            const StackState made = Snapshot();
-            ASSERT_TRUE(start(undo));
-            ExpectWholeOrUntouched(c.run, told, undo && c.records, c.refusable ? 0 : -1);
-            EXPECT_TRUE(Snapshot() == made);
-        }
+    for (const bool byLock : {false, true})
+        for (const bool undo : {false, true})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.name) + (undo ? " with undo" : " without undo") +
+                             (byLock ? ", page locks refused" : ", page memory refused"));
+                // What the edit makes with memory enough; a run that goes
+                // through after refusals makes the same.
+                ASSERT_TRUE(start(undo));
+                ASSERT_TRUE(c.run());
+                const StackState made = Snapshot();
+                ASSERT_TRUE(start(undo));
+                refusedLocks = byLock ? &locks : nullptr;
+                ExpectWholeOrUntouched(c.run, told, undo && c.records, c.refusable || byLock ? 0 : -1);
+                refusedLocks = nullptr;
+                EXPECT_TRUE(Snapshot() == made);
+            }
 }
 
 // A mask layer copied into the selection without memory from any allocation

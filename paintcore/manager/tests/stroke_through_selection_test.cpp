@@ -6,7 +6,9 @@
 
 #include "paintcore/layers/color_adjust/color_adjust_parm.h"
 #include "paintcore/manager/tests/stroke_fixture.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
 #include "paintcore/ops/dither.h"
+#include "paintcore/testing/refused_page_locks.h"
 
 #include <cstdlib>
 #include <functional>
@@ -78,6 +80,134 @@ TEST_F(StrokeThroughSelectionTest, OnlySelectedPixelsTakeThePaintAndSoftEdgesTak
     EXPECT_GT(selected, 50);
     EXPECT_GT(unselected, 50);
     EXPECT_GT(soft, 10);
+}
+
+// With a soft selection over the corner where four pages meet, undo on and
+// every page out of memory: a dab, then a stroke across the corner, with
+// page memory refused from each allocation on in turn, then with each page
+// lock of the pictures the mask is applied from refused in turn (no page
+// evicted to give its memory, so a refusal lands part-way through the
+// mask). A refused dab leaves the layer as it was and tells the painter
+// once; one that goes through is the whole masked dab. A refused stroke
+// tells once, paints nothing the whole masked stroke leaves as it was, and
+// undo takes back what it drew.
+TEST_F(StrokeThroughSelectionTest, MaskedPaintRefusedPartWayIsMaskedWholeOrNotDrawn)
+{
+    ASSERT_TRUE(manager.CreateUndoQueue());
+    const ilTile box(-24, -24, 0, 48, 48, 1);
+    // Beyond the canvas the mask has no say: paint there may take or not
+    // take the selection's mask as the stack made it. Whole paint is
+    // compared on the canvas, a refused one everywhere.
+    const ilTile canvas(0, 0, 0, 24, 24, 1);
+    // Pixels over all of the four pages.
+    FillBoxWith(Image(), ilTile(-128, -128, 0, 256, 256, 1), 0xff00ff00u);
+    manager.SelectRect(ilTile(0, 0, 0, 0, 0, 1), -2);
+    const float lasso[] = {-9.3f, -7.6f, 8.7f, -4.2f, 6.4f, 9.1f, -5.8f, 6.5f};
+    ASSERT_TRUE(manager.FillSelectionStroke(lasso, 4, -2));
+    const std::vector<uint32_t> before = PixelsOf(Image(), box);
+    const std::vector<uint32_t> canvasBefore = PixelsOf(Image(), canvas);
+    const DitherState dither = threadDither();
+    const auto dab = [&] {
+        threadDither() = dither;
+        return manager.StampOnce(0, 0, 9.0f, 1.0f, 1.0f, 0.0f);
+    };
+    // The first paint after the selection is made is left out: it is
+    // masked by the mask as first made, which the dabs after it do not
+    // share at the lasso's edge.
+    ASSERT_TRUE(dab());
+    SwapAllPagesOut();
+    ASSERT_TRUE(dab());
+    const std::vector<uint32_t> whole = PixelsOf(Image(), canvas);
+    ASSERT_NE(whole, canvasBefore);
+    const auto stroke = [&] {
+        threadDither() = dither;
+        Paint({{-20, -3}, {20, 3}}, 5.0f);
+    };
+    stroke();
+    const std::vector<uint32_t> full = PixelsOf(Image(), canvas);
+    ASSERT_TRUE(Undo());
+    ASSERT_EQ(PixelsOf(Image(), box), before);
+
+    paintcore_test::RefusedPageLocks locks;
+    // Page memory refused from the n-th allocation on, then the n-th page
+    // lock of the mask's pictures refused.
+    for (const bool byLock : {false, true}) {
+        SCOPED_TRACE(byLock ? "page lock refused" : "page memory refused");
+        const auto refuse = [&](int n) {
+            if (byLock)
+                locks.Arm(n);
+            else
+                SmartPageMemoryFailAfter(n, 1 << 30);
+        };
+        const auto restore = [&] {
+            locks.Arm(-1);
+            SmartPageMemoryFailAfter(0, 0);
+        };
+        int refusedDabs = 0, n = 0;
+        const std::string dabTold = "reportMessage(-1, -1, 16, There is not enough memory to paint the brush mark.\n)";
+        for (; n < 200; ++n) {
+            SCOPED_TRACE(testing::Message() << "dab " << n);
+            // Each dab leaves the last one's proxy first, so starts from
+            // `before`.
+            SwapAllPagesOut();
+            host.clearCalls();
+            refuse(n);
+            const bool painted = dab();
+            const bool reached = !byLock || locks.Refused();
+            restore();
+            if (painted) {
+                EXPECT_TRUE(Calls({"reportMessage"}).empty());
+                EXPECT_EQ(PixelsOf(Image(), canvas), whole);
+                if (!reached || !byLock)
+                    break;
+            } else {
+                ++refusedDabs;
+                EXPECT_EQ(Calls({"reportMessage"}), std::vector<std::string>{dabTold});
+                EXPECT_EQ(PixelsOf(Image(), box), before);
+            }
+            if (HasFailure())
+                return;
+        }
+        EXPECT_GT(refusedDabs, 1);
+        EXPECT_LT(n, 200);
+
+        const std::string strokeTold = "reportMessage(-1, -1, 16, There is not enough memory to paint the stroke.\n)";
+        int refusedStrokes = 0;
+        for (n = 0; n < 200; ++n) {
+            SCOPED_TRACE(testing::Message() << "stroke " << n);
+            SwapAllPagesOut();
+            host.clearCalls();
+            refuse(n);
+            stroke();
+            const bool reached = !byLock || locks.Refused();
+            restore();
+            const std::vector<uint32_t> after = PixelsOf(Image(), canvas);
+            const bool went = after == full;
+            if (went) {
+                EXPECT_TRUE(Calls({"reportMessage"}).empty());
+            } else {
+                ++refusedStrokes;
+                EXPECT_EQ(Calls({"reportMessage"}), std::vector<std::string>{strokeTold});
+                // Unmasked paint shows where the whole masked stroke
+                // leaves the layer as it was.
+                for (size_t i = 0; i < after.size(); ++i)
+                    if (full[i] == canvasBefore[i] && after[i] != canvasBefore[i]) {
+                        ADD_FAILURE() << "pixel " << i << " painted outside the masked stroke";
+                        break;
+                    }
+            }
+            if (manager.GetUndoDatabase()->GetCount() > 0) {
+                ASSERT_TRUE(Undo());
+            }
+            EXPECT_EQ(PixelsOf(Image(), box), before);
+            if (HasFailure())
+                return;
+            if (went && (!byLock || !reached))
+                break;
+        }
+        EXPECT_GT(refusedStrokes, 1);
+        EXPECT_LT(n, 200);
+    }
 }
 
 // Paint made before a selection keeps every word outside it, also on the

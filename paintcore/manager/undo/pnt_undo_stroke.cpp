@@ -5,6 +5,7 @@
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/manager/undo/pnt_undo_database.h"
 #include "paintcore/memory/smart/smart_image.h"
+#include "paintcore/ops/smart_image_services.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,7 +16,7 @@ namespace {
 
 ilImage* NewSeededImage(ilImage* image)
 {
-    return new ilSmartImage(static_cast<ilImage*>(ilSmartImage::isSmartImage(image)));
+    return GetSmartImageServices().newSeededImage(ilSmartImage::isSmartImage(image));
 }
 
 // The image of the seed chain below `image` (itself included) whose seed is
