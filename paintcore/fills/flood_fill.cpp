@@ -246,8 +246,7 @@ bool FloodFillOperation::CloseBorder()
     const uint8_t* fill = oneChannel ? &value[3] : value;
     if (image->fillTile(around, fill, nullptr, &reached) != 0)
         return false;
-    image->setFillValue(ilPixel(ilUInt8, oneChannel ? 1 : 4, fill));
-    return true;
+    return image->setFillValue(ilPixel(ilUInt8, oneChannel ? 1 : 4, fill)) == 0;
 }
 
 }  // namespace paintcore

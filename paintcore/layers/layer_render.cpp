@@ -14,13 +14,14 @@ namespace {
 
 uint8_t FillByte(ilImage* image) { return image->getFillValue().getData()[0]; }
 
-// The fill of a composite after one more coverage drawn over it.
-void CombineFillValues(ilImage* composite, ilImage* drawn)
+// The fill of a composite after one more coverage drawn over it; the status
+// of the edge pages' fill.
+int CombineFillValues(ilImage* composite, ilImage* drawn)
 {
     const float v = float(FillByte(drawn));
     const float u = float(FillByte(composite));
     const uint8_t combined = uint8_t(int((255.0f - v) * (1.0f / 255.0f) * u + v));
-    composite->setFillValue(ilPixel(ilUInt8, 1, &combined));
+    return composite->setFillValue(ilPixel(ilUInt8, 1, &combined));
 }
 
 int FillBox(PaintOps& ops, const ilTile& box, uint8_t value)
@@ -143,8 +144,9 @@ int Layer::UpdateStencilComposite(const ilTile*)
         layer->RenderHook(false, true);
         layer->ShrinkWrap(false, false);
         const ilTile from = ImageBox(layer->colorImage.get());
-        CombineFillValues(composite.get(), layer->colorImage.get());
         const ilTile to(from.x + dx, from.y + dy, from.z, from.nx, from.ny, from.nz);
+        if (const int status = CombineFillValues(composite.get(), layer->colorImage.get()))
+            return status;
         int status = 0;
         if (layer->opacity < kOpaqueFactor) {
             scratchOps->set_blend_factors(One, Zero);
@@ -170,7 +172,8 @@ int Layer::UpdateStencilComposite(const ilTile*)
         smart->growValidBox(1);
         const ilTile box = ImageBox(smart);
         const uint8_t full = 255;
-        smart->setFillValue(ilPixel(ilUInt8, 1, &full));
+        if (const int status = smart->setFillValue(ilPixel(ilUInt8, 1, &full)))
+            return status;
         compositeOps->set_blend_factors(OneMinusDstAlpha, Zero);
         if (const int status = FillBox(*compositeOps, box, 255))
             return status;
@@ -209,9 +212,10 @@ int Layer::BuildMaskComposite(const ilTile& box, bool startHere, ilImageRef& out
         // Its own pixels are read, brought up to date by its hook.
         layer->RenderHook(false, true);
         layer->ShrinkWrap(false, false);
-        CombineFillValues(composite.get(), layer->colorImage.get());
         const int sx = box.x - layer->GetOffsetX(), sy = box.y - layer->GetOffsetY();
         const bool stencilContent = !ImageBox(layer->stencilImage.get()).empty();
+        if (const int status = CombineFillValues(composite.get(), layer->colorImage.get()))
+            return status;
         int status = 0;
         if (layer->opacity >= kOpaqueFactor && !stencilContent) {
             status = CopyInto(compositeOps, box, layer->colorImage.get(), sx, sy);

@@ -338,7 +338,8 @@ int LayerStack::MagicWandSelect(int32_t x, int32_t y, float tolerance, const kyC
         const uint8_t v = add ? 255 : 0;
         if (const int status = selection->fillTile(canvasBox, &v))
             return status;
-        selection->setFillValue(ilPixel(ilUInt8, 1, &v));
+        if (const int status = selection->setFillValue(ilPixel(ilUInt8, 1, &v)))
+            return status;
     }
     ResourceRef<PaintOps> combine(new PaintOps(selection, true));
     if (add)

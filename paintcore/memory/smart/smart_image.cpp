@@ -264,7 +264,10 @@ int ilSmartImage::setFillValue(const ilPixel& pixel)
         const ilTile grid(x0, y0, 0, x1 - x0, y1 - y0, 1);
         ilPixel value;
         value.convertFrom(pixel, ilUInt8, csize);
-        fillTile(grid.x, grid.y, 0, grid.nx, grid.ny, 1, value.getData(), nullptr, &bounds);
+        if (const int filled = fillTile(grid.x, grid.y, 0, grid.nx, grid.ny, 1, value.getData(), nullptr, &bounds)) {
+            setValidBox(bounds, true);
+            return filled;
+        }
     }
     setValidBox(bounds, true);
     return r;

@@ -114,7 +114,8 @@ int ShapeFillRenderer::RenderMask(Shape* shape)
         if (diagnose)
             ilSmartImage::isSmartImage(mask.get())->shrinkWrap(false);
         if (parms->IsInverted())
-            InvertMask(parms->GetClipBox());
+            if (const int status = InvertMask(parms->GetClipBox()))
+                return status;
         if (diagnose)
             ilSmartImage::isSmartImage(mask.get())->shrinkWrap(false);
         const double seconds = rendering.Total();
@@ -128,11 +129,11 @@ int ShapeFillRenderer::RenderMask(Shape* shape)
     return 0;
 }
 
-void ShapeFillRenderer::InvertMask(const ilTile& clip)
+int ShapeFillRenderer::InvertMask(const ilTile& clip)
 {
     ilSmartImage* smart = ilSmartImage::isSmartImage(mask.get());
     if (!smart)
-        return;
+        return 0;
     const ilTile bounds = smart->getBounds();
     const int x0 = FloorToBlock(bounds.x), y0 = FloorToBlock(bounds.y);
     const int x1 = CeilToBlock(bounds.x + bounds.nx), y1 = CeilToBlock(bounds.y + bounds.ny);
@@ -140,12 +141,16 @@ void ShapeFillRenderer::InvertMask(const ilTile& clip)
         PaintOps ops(smart, true);
         ops.set_blend_factors(OneMinusDstAlpha, Zero);
         const uint8_t ones = 255;
-        ops.fill_rect(x0, y0, x1 - x0, y1 - y0, &ones, nullptr);
+        // The mask's own pages are all a write needs: any failure is memory.
+        if (ops.fill_rect(x0, y0, x1 - x0, y1 - y0, &ones, nullptr) != 0)
+            return ilNoMemory;
     }
     const uint8_t flipped = smart->getFillValue().getData()[0] == 0 ? 255 : 0;
-    smart->setFillValue(ilPixel(ilUInt8, 1, &flipped));
+    if (const int status = smart->setFillValue(ilPixel(ilUInt8, 1, &flipped)))
+        return status;
     if (!clip.empty())
         smart->setValidBox(clip, false);
+    return 0;
 }
 
 int ShapeFillRenderer::ApplyMask(PaintOps* ops, Shape* shape)

@@ -138,7 +138,7 @@ private:
     int RenderCoverage(const ilTile& box, float opacity, PassTimes* times = nullptr);
     // Every mask value v becomes 255 - v and the fill value flips; outside
     // `clip` (when not empty) the mask reads its fill value.
-    void InvertMask(const ilTile& clip);
+    int InvertMask(const ilTile& clip);
 
     ShapeEdge* edges = nullptr;
     InverseSlope* inverseSlopes = nullptr;

@@ -53,6 +53,31 @@ TEST(SmartImage, TakesAMemoryImageAsSource)
     EXPECT_EQ(ilSmartImage::isSmartImage(smart.get()), s);
 }
 
+// The parts of the edge pages outside an image's bounds take a new fill
+// value; when they cannot be filled the new value answers why.
+TEST(SmartImage, AFillValueItsEdgePagesCannotTakeSaysSo)
+{
+    struct RefusingFills : ilSmartImage {
+        using ilSmartImage::ilSmartImage;
+        bool refuse = false;
+        int fillTileBoxes(const ilTile& box, const void* data, const ilTileConfig* config,
+                          const ilTile* keepBox) override
+        {
+            return refuse ? int(ilNoMemory) : ilSmartImage::fillTileBoxes(box, data, config, keepBox);
+        }
+    };
+    ilImageRef memory(new ilMemoryImg(ilSize(100, 60, 1, 4), ilUInt8, ilInterleaved));
+    std::vector<uint32_t> pixels(100 * 60, 0x01020304u);
+    memory->writeTile(0, 0, 0, 100, 60, 1, pixels.data(), 0, 0, 0, 100, 60, 1);
+    auto* image = new RefusingFills(memory.get());
+    ilImageRef held(image);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    EXPECT_EQ(image->setFillValue(ilPixel(ilUInt8, 4, white)), 0);
+    image->refuse = true;
+    const uint8_t black[4] = {0, 0, 0, 255};
+    EXPECT_EQ(image->setFillValue(ilPixel(ilUInt8, 4, black)), int(ilNoMemory));
+}
+
 TEST(SmartImage, ASeededImageSharesPagesUntilItWrites)
 {
     ilSmartImage* seed = newImage(4);
