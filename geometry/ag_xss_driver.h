@@ -38,8 +38,25 @@ enum {
 void ag_xss_refuse_untraced(int detail, int* err);
 /* 1 when every ordinary crossing of a leaf patch's edge with the other
  * surface (the box trees' edge points) lies within tol of a curve or at a
- * point of x3d's answer; 0 when the answer lost a branch through one. */
+ * point of x3d's answer; 0 when the answer lost a branch through one. An
+ * edge point where the edge only comes within the bispan's eps of the
+ * other surface, without meeting it, is answered too when it is joined
+ * within eps (ag_xss_joined_within) to the answer's nearest curve sample
+ * or point: the surfaces lie within the tolerance of each other over the
+ * whole region, and that curve or point stands for it. */
 int ag_xss_edge_pts_answered(const AG_XSS_BISPAN* bispan, const AG_XSS_3D_HEADER* x3d, double tol);
+/* 1 when the surfaces stay within tol of each other all the way from P to
+ * Q: the chord's points put onto srf by Newton from uv, each from the one
+ * before, lie within tol of other (their feet there found from uvo); 0
+ * when they part or a foot is not found. uv and uvo end at Q's feet. */
+int ag_xss_joined_within(AG_SURFACE* srf, double* uv, AG_SURFACE* other, double* uvo, const double* P, const double* Q,
+                         double tol);
+/* The reference points where the surfaces do not meet (a near miss within
+ * eps, as the middle of a small loop of a plane cutting just into a torus
+ * is) joined within eps to a sample of one of hdr's curves: the curve
+ * answers for the region, and the point is dropped. A touching point the
+ * curves pass through, where the surfaces meet, stays. */
+void ag_xss_drop_answered_refpts(AG_XSS_HEADER* hdr);
 /* 1 when both surfaces are planar and coplanar (within tol) and may meet;
  * then their common region's border has been filed as overlap curves, or
  * err set to AG_XSS_ERR_UNTRACED when it could not be had. */

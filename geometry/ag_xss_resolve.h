@@ -22,9 +22,11 @@ extern "C" {
 
 /* Whether a common-normal point is a touching point for a patch pair
  * whose points are ends (null: none): |dist| below 1e-6, unless it lies
- * beside ends and a tenth of the tolerance apart or more, where it starts
- * no branches (ag_cnorm_tangency) and the branches pass it by on a loop
- * round it: a near miss, taken as a critical point with a gap. */
+ * beside ends, the surfaces do not meet there (|dist| above 1e-10) and no
+ * end starts at it (none has its vertex id): then the branches pass it by
+ * on a loop round it, however near the surfaces come (a plane just into a
+ * torus at its top circle, 3e-10 at the loop's middle): a near miss,
+ * taken as a critical point with a gap. */
 int ag_cnorm_touching(const AG_CNORM* cn, const AG_SSXD* ends);
 /* n: points of the pair's loop; nc: common-normal points touching (for
  * ends) whose parameter boxes meet both spans (class 3 or 4); ni: inactive

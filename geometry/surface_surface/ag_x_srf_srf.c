@@ -146,6 +146,7 @@ void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int 
         *err = ag_xss_pole_refpts(&hdr, &bispan, psegs);
     if (*err)
         goto done;
+    ag_xss_drop_answered_refpts(&hdr);
     *err = ag_xss_output(x3d, &hdr, 1);
     if (!*err && !ag_xss_edge_pts_answered(&bispan, x3d, ANSWER_TOL)) {
         refuse_answer(x3d);

@@ -54,11 +54,20 @@ void ag_ssx_pair_counts(AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSXD** ends, AG_S
         *nt += ag_ipt_in_spans(ip, pA->patch, pB->patch);
 }
 
-int ag_ssx_split_clear(int side, int dir, double par, AG_SPANPAIR* pair, AG_SSXD** ends, AG_SURFACE* patchA,
-                       AG_SURFACE* patchB)
+/* How near a cut may pass a point, for the patch's range: the ordinary
+ * rule, and the rule of a cut through a critical point whose model closes
+ * a loop round it. That cut passes the loop's ends on the patch's edge by
+ * the loop's half-width, which shrinks to nothing as the surfaces come to
+ * touch, and meets the loop only at its far tip: it need only keep off
+ * the ends by more than round-off. */
+#define CLEAR_SHARE 1e-4
+#define LOOP_CLEAR_SHARE 1e-7
+
+static int split_clear_by(double share, int side, int dir, double par, AG_SPANPAIR* pair, AG_SSXD** ends,
+                          AG_SURFACE* patchA, AG_SURFACE* patchB)
 {
     rect r = rect_of(side ? patchB : patchA);
-    double e = fmax(1e-9, 1e-4 * (r.hi[dir] - r.lo[dir]));
+    double e = fmax(1e-9, share * (r.hi[dir] - r.lo[dir]));
     for (AG_SSXD* p = *ends; p; p = RING_NEXT(p, *ends))
         if (fabs(end_uv(p, side)[dir] - par) < e)
             return 0;
@@ -66,6 +75,12 @@ int ag_ssx_split_clear(int side, int dir, double par, AG_SPANPAIR* pair, AG_SSXD
         if (ag_cnorm_touching(c, *ends) && fabs(cnorm_uv(c, side)[dir] - par) < e)
             return 0;
     return 1;
+}
+
+int ag_ssx_split_clear(int side, int dir, double par, AG_SPANPAIR* pair, AG_SSXD** ends, AG_SURFACE* patchA,
+                       AG_SURFACE* patchB)
+{
+    return split_clear_by(CLEAR_SHARE, side, dir, par, pair, ends, patchA, patchB);
 }
 
 typedef struct {
@@ -239,8 +254,10 @@ static int inside_widened(const double* uv, rect r)
     return 1;
 }
 
-int ag_ssx_cpt_split_weights(AG_CNORM* cp, AG_SPANPAIR* pair, AG_SSXD** ends, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB,
-                             int* side, int* dir, double* weight)
+/* ag_ssx_cpt_split_weights with cuts kept off the points by share of the
+ * patch's range. */
+static int cpt_weights(double share, AG_CNORM* cp, AG_SPANPAIR* pair, AG_SSXD** ends, AG_SSX_PATCH* pA,
+                       AG_SSX_PATCH* pB, int* side, int* dir, double* weight)
 {
     if (ag_cnorm_touching(cp, *ends))
         return 0;
@@ -261,7 +278,7 @@ int ag_ssx_cpt_split_weights(AG_CNORM* cp, AG_SPANPAIR* pair, AG_SSXD** ends, AG
         w[2] = wb[0], w[3] = wb[1];
     for (int k = 0; k < 4; ++k) {
         int s = k / 2, d = k % 2;
-        if (w[k] > 0.0 && !ag_ssx_split_clear(s, d, cnorm_uv(cp, s)[d], pair, ends, pA->patch, pB->patch))
+        if (w[k] > 0.0 && !split_clear_by(share, s, d, cnorm_uv(cp, s)[d], pair, ends, pA->patch, pB->patch))
             w[k] = 0.0;
     }
     int best = 0;
@@ -274,6 +291,12 @@ int ag_ssx_cpt_split_weights(AG_CNORM* cp, AG_SPANPAIR* pair, AG_SSXD** ends, AG
     *dir = best % 2;
     *weight = w[best] > 1.0 ? w[best] - 1.0 : w[best];
     return 1;
+}
+
+int ag_ssx_cpt_split_weights(AG_CNORM* cp, AG_SPANPAIR* pair, AG_SSXD** ends, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB,
+                             int* side, int* dir, double* weight)
+{
+    return cpt_weights(CLEAR_SHARE, cp, pair, ends, pA, pB, side, dir, weight);
 }
 
 /* The second derivatives of the surface's height over the plane through
@@ -344,8 +367,8 @@ AG_CNORM* ag_ssx_cpt_split_best(AG_SPANPAIR* pair, AG_SSXD** ends, AG_SSX_PATCH*
     for (AG_CNORM* c = pair->cnorm; c; c = RING_NEXT(c, pair->cnorm)) {
         int s, d;
         double w;
-        if (!ag_ssx_cpt_split_weights(c, pair, ends, pA, pB, &s, &d, &w) ||
-            !ag_ssx_cpt_loop_test(c, pA->patch, pB->patch))
+        if (!ag_ssx_cpt_loop_test(c, pA->patch, pB->patch) ||
+            !cpt_weights(LOOP_CLEAR_SHARE, c, pair, ends, pA, pB, &s, &d, &w))
             continue;
         if (!best || w > bw) {
             best = c;

@@ -14,6 +14,8 @@
 
 /* A common-normal point closer than this is a touching point. */
 #define TOUCH_DIST 1e-6
+/* Below this gap the surfaces meet at a common-normal point. */
+#define MEET_DIST 1e-10
 /* A common-normal point whose measure exceeds this asks for subdivision. */
 #define CNORM_LIMIT 0.001
 /* 1 - sqrt(0.9695382580213291): how far one candidate's cosines must lead
@@ -29,7 +31,8 @@ static int cnorm_in_pair(AG_CNORM* cn, AG_SURFACE* patchA, AG_SURFACE* patchB)
 
 int ag_cnorm_touching(const AG_CNORM* cn, const AG_SSXD* ends)
 {
-    return fabs(cn->dist) < TOUCH_DIST && !(ends && fabs(cn->dist) >= 0.1 * ag_tol.dist);
+    return fabs(cn->dist) < TOUCH_DIST &&
+           !(ends && fabs(cn->dist) > MEET_DIST && !ag_ssxd_loop_has_vid(ends, cn->V_id));
 }
 
 void ag_spanpair_counts(AG_SPANPAIR* pair, AG_SURFACE* patchA, AG_SURFACE* patchB, const AG_SSXD* ends, int* n, int* nc,

@@ -29,6 +29,29 @@ AG_XSS_SEED* ag_xss_seed_init(AG_XSS_SEED* seed, int side, AG_XSS_BOX_NODE* leaf
     return seed;
 }
 
+/* How far along the edge, either side of a point where it meets the patch
+ * at a small angle, the sides are looked at: far below the spacing of
+ * crossings the tolerance tells apart, far above round-off. */
+#define SIDE_STEP 1e-7
+/* Below this size a gap's sign is round-off. */
+#define GAP_NOISE 1e-13
+
+/* 1 when the edge (speed: its rate at the point) lies on either side of
+ * the patch at SIDE_STEP before and after the point, each gap clear of
+ * round-off: the point is a crossing, not a touch. */
+static int changes_side(const AG_CSXD* pt, AG_SPLINE* edge, AG_SRF_FORMS* patch, double speed)
+{
+    const double T0 = *edge->node0->t, T1 = *edge->noden->t, dt = SIDE_STEP / speed;
+    double g[2];
+    for (int k = 0; k < 2; ++k) {
+        double t = ag_clamp(pt->t + (k ? dt : -dt), T0, T1), C[3], S[3], uv[2] = {pt->uv[0], pt->uv[1]};
+        if (ag_bs_eval_pt(t, edge, C) < 0 || ag_srf_patch_newton(patch, C, uv, S, &g[k]) < 1 ||
+            !(fabs(g[k]) > GAP_NOISE))
+            return 0;
+    }
+    return (g[0] < 0.0) != (g[1] < 0.0);
+}
+
 int ag_csxd_kind(const AG_CSXD* pt, AG_BS_FORMS* crv_forms, AG_SRF_FORMS* srf_forms)
 {
     int lines = (pt->at_u_knot != 0) + (pt->at_v_knot != 0), knot = pt->at_t_knot != 0;
@@ -48,10 +71,10 @@ int ag_csxd_kind(const AG_CSXD* pt, AG_BS_FORMS* crv_forms, AG_SRF_FORMS* srf_fo
         return 0;
     AG_SPLINE* e = ag_bs_forms_nonhom(crv_forms);
     AG_SURFACE* s = ag_srf_forms_nonhom(srf_forms);
-    double C[3], T[3], N[3];
+    double C[3], T[3], N[3], speed = 0.0;
     if (e && s && ag_xcs_eval_crv_d1(pt->t, e, C, T) == 0 &&
-        ag_srf_unit_normal_side(pt->uv[0], pt->uv[1], s, 1, N) >= 0 && ag_v_unit(T, 3) &&
-        fabs(ag_v_dot(T, N, 3)) < 1e-4)
+        ag_srf_unit_normal_side(pt->uv[0], pt->uv[1], s, 1, N) >= 0 && (speed = ag_v_len(T, 3)) > 0.0 &&
+        ag_v_unit(T, 3) && fabs(ag_v_dot(T, N, 3)) < 1e-4 && !changes_side(pt, e, srf_forms, speed))
         return 5;
     return 0;
 }

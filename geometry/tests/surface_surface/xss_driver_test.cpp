@@ -133,6 +133,7 @@ protected:
         }
         ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
     }
+    void expect_tilted_section(double tilt, double above, int points);
     AG_SURFACE* A = nullptr;
     AG_SURFACE* B = nullptr;
     AG_XSS_3D_HEADER x3d = {};
@@ -705,6 +706,70 @@ void visit_points(const AG_CRVS_LIST* list, const std::function<void(const doubl
     }
 }
 
+// The ring torus against the plane z = r + above - tan(tilt) x, both ways
+// round: answered, and whole as the next test says; npoints: how many
+// points the answer holds (-1: not checked), each within the tolerance
+// of both surfaces.
+void XssDriverTest::expect_tilted_section(double tilt, double above, int npoints)
+{
+    const double R = 1.0, r = 0.4, h = r + above, k = std::tan(tilt);
+    A = own(xss_cases::ring_torus());
+    B = own(xss_cases::tilted_plane(tilt, h));
+    std::vector<std::vector<double>> exact;
+    for (int i = 0; i < 720; ++i) {
+        double phi = 2 * M_PI * i / 720, c = k * std::cos(phi);
+        double qa = 1 + c * c, qb = R + h * c, qc = R * R + h * h - r * r, disc = qb * qb - qa * qc;
+        if (disc < 0)
+            continue;
+        for (double sgn : {-1.0, 1.0}) {
+            double rho = (qb + sgn * std::sqrt(disc)) / qa;
+            exact.push_back({rho * std::cos(phi), rho * std::sin(phi), h - c * rho});
+        }
+    }
+    const double exact_length = TorusPlaneSection{R, r, h, k}.length(exact);
+    for (int swap = 0; swap < 2; ++swap) {
+        SCOPED_TRACE(testing::Message() << "tilt " << tilt << " at r + " << above << " swap " << swap);
+        run(swap ? B : A, swap ? A : B);
+        ASSERT_EQ(err, 0);
+        // Planes above the torus everywhere meet it nowhere.
+        ASSERT_EQ(count(x3d.x_crvs) > 0, !exact.empty());
+        if (npoints >= 0) {
+            EXPECT_EQ(points(x3d), npoints);
+        }
+        AG_CPOINT* cp = x3d.x_pts ? x3d.x_pts->cp1 : nullptr;
+        for (int i = 0; i < points(x3d) && cp; ++i, cp = cp->next) {
+            EXPECT_LT(off_surface(cp->P, A), 1e-6);
+            EXPECT_LT(off_surface(cp->P, B), 1e-6);
+        }
+        double off = 0;
+        visit_points(x3d.x_crvs, [&](const double* P) {
+            off = std::fmax(off, std::fabs(std::hypot(std::hypot(P[0], P[1]) - R, P[2]) - r));
+            off = std::fmax(off, std::fabs(P[2] + k * P[0] - h) / std::hypot(1.0, k));
+        });
+        EXPECT_LT(off, x3d.ftol) << "off a surface";
+        double worst = 0;
+        for (const auto& E : exact) {
+            double best = HUGE_VAL;
+            for (AG_CRVS* l = x3d.x_crvs ? x3d.x_crvs->crvs0 : nullptr; l; l = l->next) {
+                double t = 0, P[3];
+                int flag = 0;
+                ag_crv_closest_param(l->crv, E.data(), &t, &flag);
+                ag_crv_pt_at(l->crv, t, P);
+                best = std::fmin(best, ag_v_dist(E.data(), P, 3));
+            }
+            worst = std::fmax(worst, best);
+        }
+        EXPECT_LT(worst, 1e-5) << count(x3d.x_crvs) << " curves, " << exact.size() << " exact points";
+        double traced = 0;
+        for (AG_CRVS* l = x3d.x_crvs ? x3d.x_crvs->crvs0 : nullptr; l; l = l->next) {
+            int unsettled = 0;
+            traced += ag_crv_length(l->crv, 1e-10, &unsettled);
+            EXPECT_EQ(unsettled, 0) << "a length that did not settle";
+        }
+        EXPECT_NEAR(traced, exact_length, 2e-5) << "the section's length";
+    }
+}
+
 // Planes tilted from the level near the top circle are no case for the
 // closed form: the general route answers them whole, both ways round.
 // Whole: every curve on both surfaces within the fit tolerance
@@ -720,10 +785,10 @@ void visit_points(const AG_CRVS_LIST* list, const std::function<void(const doubl
 // lie the tolerance off the plane while the section's tip passes 1e-3 or
 // 1e-2 away along the top circle: the tip's branch answers for them.
 //
-// At r + 1e-3 with tilt 1e-3 the section is a loop 8e-4 across and 0.04
+// At r + 1e-3 with tilt 1e-3 the section is a loop 8e-4 across and 0.08
 // long round the corner (1, 0, r), the plane 2e-7 from the torus inside
 // it: its centre, where the normals are parallel 2e-7 apart, is a near
-// miss beside the loop, not a touching point the loop must pass.
+// miss the loop answers for, not a point of the answer.
 //
 // Where the section's tips lie on the top circle the surfaces are nearly
 // tangent and the curve turns back within r tan(tilt) (4e-5 at tilt
@@ -733,58 +798,37 @@ void visit_points(const AG_CRVS_LIST* list, const std::function<void(const doubl
 // bend.
 TEST_F(XssDriverTest, TiltedPlanesNearTheTopCircleAreAnsweredWhole)
 {
-    const double R = 1.0, r = 0.4;
-    A = own(xss_cases::ring_torus());
     for (double tilt : {1e-1, 1e-2, 1e-3, 1e-4})
-        for (double above : {-1e-2, -1e-3, -1e-6, 0.0, 1e-5, 1e-3}) {
-            const double h = r + above, k = std::tan(tilt);
-            B = own(xss_cases::tilted_plane(tilt, h));
-            std::vector<std::vector<double>> exact;
-            for (int i = 0; i < 720; ++i) {
-                double phi = 2 * M_PI * i / 720, c = k * std::cos(phi);
-                double qa = 1 + c * c, qb = R + h * c, qc = R * R + h * h - r * r, disc = qb * qb - qa * qc;
-                if (disc < 0)
-                    continue;
-                for (double sgn : {-1.0, 1.0}) {
-                    double rho = (qb + sgn * std::sqrt(disc)) / qa;
-                    exact.push_back({rho * std::cos(phi), rho * std::sin(phi), h - c * rho});
-                }
-            }
-            const double exact_length = TorusPlaneSection{R, r, h, k}.length(exact);
-            for (int swap = 0; swap < 2; ++swap) {
-                SCOPED_TRACE(testing::Message() << "tilt " << tilt << " at r + " << above << " swap " << swap);
-                run(swap ? B : A, swap ? A : B);
-                ASSERT_EQ(err, 0);
-                // Planes above the torus everywhere meet it nowhere.
-                ASSERT_EQ(count(x3d.x_crvs) > 0, !exact.empty());
-                double off = 0;
-                visit_points(x3d.x_crvs, [&](const double* P) {
-                    off = std::fmax(off, std::fabs(std::hypot(std::hypot(P[0], P[1]) - R, P[2]) - r));
-                    off = std::fmax(off, std::fabs(P[2] + k * P[0] - h) / std::hypot(1.0, k));
-                });
-                EXPECT_LT(off, x3d.ftol) << "off a surface";
-                double worst = 0;
-                for (const auto& E : exact) {
-                    double best = HUGE_VAL;
-                    for (AG_CRVS* l = x3d.x_crvs ? x3d.x_crvs->crvs0 : nullptr; l; l = l->next) {
-                        double t = 0, P[3];
-                        int flag = 0;
-                        ag_crv_closest_param(l->crv, E.data(), &t, &flag);
-                        ag_crv_pt_at(l->crv, t, P);
-                        best = std::fmin(best, ag_v_dist(E.data(), P, 3));
-                    }
-                    worst = std::fmax(worst, best);
-                }
-                EXPECT_LT(worst, 1e-5) << count(x3d.x_crvs) << " curves, " << exact.size() << " exact points";
-                double traced = 0;
-                for (AG_CRVS* l = x3d.x_crvs ? x3d.x_crvs->crvs0 : nullptr; l; l = l->next) {
-                    int unsettled = 0;
-                    traced += ag_crv_length(l->crv, 1e-10, &unsettled);
-                    EXPECT_EQ(unsettled, 0) << "a length that did not settle";
-                }
-                EXPECT_NEAR(traced, exact_length, 2e-5) << "the section's length";
-            }
-        }
+        for (double above : {-1e-2, -1e-3, -1e-6, 0.0, 1e-5, 1e-3})
+            expect_tilted_section(tilt, above, tilt == 1e-3 && above == 1e-3 ? 0 : -1);
+}
+
+// Planes rising past the small loop round the corner (1, 0, r): over the
+// top circle near x = 1 the plane lies above the torus by
+// g = above - tan(tilt) - r tan(tilt)^2 / 2 at its nearest, where the
+// normals are parallel, 4e-4 from the corner at tilt 1e-3. While g < 0
+// the section is a loop round that point, thinner as g rises to 0 (at
+// tilt 1e-3: 0.08 long at g = -2e-7, 3.3e-3 long and 3e-5 across at
+// -3.3e-10): it is traced, and the point in its middle, where the
+// surfaces are within the tolerance but do not meet, is no point of the
+// answer. For 0 < g < 1e-6 the plane passes within the tolerance without
+// crossing: one touching point, the corner's own near miss answered by
+// it. Past the tolerance, nothing. At tilt 1e-4 the same near misses.
+TEST_F(XssDriverTest, PlanesRisingPastTheSmallLoopAtTheTopCircleAreAnsweredWhole)
+{
+    struct Case {
+        double tilt, g;
+        int points;
+    };
+    const Case cases[] = {{1e-3, -2e-7, 0},     {1e-3, -1.5e-7, 0}, {1e-3, -1e-7, 0},  {1e-3, -5e-8, 0},
+                          {1e-3, -3.33e-10, 0}, {1e-3, 5e-8, 1},    {1e-3, 1e-7, 1},   {1e-3, 3e-7, 1},
+                          {1e-3, 5.5e-7, 1},    {1e-3, 8e-7, 1},    {1e-3, 1.3e-6, 0}, {1e-3, 1.8e-6, 0},
+                          {1e-4, 1e-9, 1},      {1e-4, 1e-7, 1},    {1e-4, 5e-7, 1},   {1e-4, 9e-7, 1},
+                          {1e-4, 1.5e-6, 0}};
+    for (const Case& c : cases) {
+        const double k = std::tan(c.tilt);
+        expect_tilted_section(c.tilt, c.g + k + 0.4 * k * k / 2, c.points);
+    }
 }
 
 // Multi-span surfaces: the crossing runs through several span pairs; its
@@ -1171,9 +1215,10 @@ TEST_F(XssDriverTest, APairAnswersTheSameAloneAndAfterOthers)
     run(own(xff_seam_cases::plain(sphere_at(1.5, 0.5))), sphere());
     run(sphere(), own(xff_seam_cases::plain(cylinder_along_y(0.5, 0.5))));
     EXPECT_EQ(count(x3d.x_crvs), 1);
-    // A plane 3e-7 above a torus near its top circle, within the tolerance
-    // of it round a span corner without crossing it, is still refused.
-    run(own(xss_cases::ring_torus()), own(xss_cases::tilted_plane(1e-3, 0.4 + 1.0005e-3)));
+    // A plane 1.3e-10 into a torus near its top circle, whose section is a
+    // loop 1e-3 long and 1e-5 across that no curve can be fitted through,
+    // is still refused.
+    run(own(xss_cases::ring_torus()), own(xss_cases::tilted_plane(1e-3, 0.4 + 1.0002002e-3)));
     EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
     run(plane(3e-3), sphere());
     EXPECT_EQ(answer_numbers(x3d, err), alone) << "after other pairs";
