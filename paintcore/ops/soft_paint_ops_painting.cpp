@@ -76,6 +76,7 @@ int SoftPaintOps::draw_stroke(PointStream* points, int)
             follows ? currentRenderer->DrawNextStamp(dx, dy, changed) : currentRenderer->DrawStamp(dx, dy, changed);
         follows = quiet;
         unite_box(strokeBox, changed);
+        add_damage_band(changed);
     };
     do {
         if (!(clipBox.x <= x && x <= clipBox.x + clipBox.nx && clipBox.y <= y && y <= clipBox.y + clipBox.ny))
@@ -101,7 +102,7 @@ int SoftPaintOps::draw_stroke(PointStream* points, int)
     if (prepared)
         currentRenderer->Finish();
     release_held_pages();
-    add_damage(strokeBox);
+    unite_damage_boxes(strokeBox);
     return status;
 }
 
@@ -124,10 +125,11 @@ int SoftPaintOps::draw_stamps(const float* points, int count, int)
             dabBox = changed;
         else
             unite_box(dabBox, changed);
+        add_damage_band(changed);
     }
     currentRenderer->Finish();
     release_held_pages();
-    add_damage(dabBox);
+    unite_damage_boxes(dabBox);
     return status;
 }
 
