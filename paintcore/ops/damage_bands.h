@@ -7,6 +7,7 @@
 
 #include "paintcore/memory/image/il_tile.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -78,6 +79,57 @@ private:
     std::vector<Band> bands;  // bands[i] is band origin + i
     int32_t origin = 0;
     bool untrusted = false;
+};
+
+// Boxes added one after another that mostly fall in the band of rows of the
+// box before, as a stroke's dabs do: gathered while they stay in one band and
+// added to the bands when they leave it. Within one band's rows the union is
+// the same whichever way it is taken, so the bands come out as if each box
+// were added alone. Nothing is kept without bands.
+class DamageBandRun {
+public:
+    explicit DamageBandRun(DamageBands* into) : bands(into) {}
+    ~DamageBandRun() { flush(); }
+    DamageBandRun(const DamageBandRun&) = delete;
+    DamageBandRun& operator=(const DamageBandRun&) = delete;
+
+    void add(const ilTile& box)
+    {
+        if (!bands || box.nx <= 0 || box.ny <= 0)
+            return;
+        const int32_t x1 = box.x + box.nx - 1, y1 = box.y + box.ny - 1;
+        const int32_t band = box.y >> DamageBands::kRowsLog2;
+        const bool oneBand = (y1 >> DamageBands::kRowsLog2) == band;
+        if (held && oneBand && band == runBand) {
+            runX0 = std::min(runX0, box.x);
+            runX1 = std::max(runX1, x1);
+            runY0 = std::min(runY0, box.y);
+            runY1 = std::max(runY1, y1);
+            return;
+        }
+        flush();
+        if (!oneBand) {
+            bands->add(box);
+            return;
+        }
+        held = true;
+        runBand = band;
+        runX0 = box.x;
+        runX1 = x1;
+        runY0 = box.y;
+        runY1 = y1;
+    }
+    void flush()
+    {
+        if (held)
+            bands->add(ilTile(runX0, runY0, 0, runX1 - runX0 + 1, runY1 - runY0 + 1, 1));
+        held = false;
+    }
+
+private:
+    DamageBands* bands;
+    bool held = false;
+    int32_t runBand = 0, runX0 = 0, runX1 = 0, runY0 = 0, runY1 = 0;
 };
 
 }  // namespace paintcore

@@ -167,20 +167,18 @@ protected:
     void add_damage_boxes(const ilTile& box)
     {
         unite_damage_boxes(box);
-        add_damage_band(box);
-    }
-    // A run of changes whose boxes each went into the bands (add_damage_band)
-    // joins the damage boxes as the box around them.
-    void add_damage_band(const ilTile& box)
-    {
         if (bandsKept)
             damageBands.add(box);
     }
+    // A run of changes whose boxes each went into the bands (through
+    // kept_damage_bands, null when none are kept) joins the damage boxes as
+    // the box around them.
     void unite_damage_boxes(const ilTile& box)
     {
         unite_box(pendingDamage, box);
         unite_box(strokeDamage, box);
     }
+    DamageBands* kept_damage_bands() { return bandsKept ? &damageBands : nullptr; }
     // Unites a changed box (at least a pixel each way) into corners that join
     // both damage boxes before either is read or cleared: a run of dabs is
     // united once rather than twice per dab. Union is order-free, so the boxes

@@ -42,6 +42,13 @@ TEST(DamageBands, EveryChangedPixelIsInOneOfTheBoxesAndTheBoxesStayInsideTheirBo
         {"AboveRowZero", {Box(-40, -37, 9, 9), Box(-20, -17, 9, 9), Box(-3, -1, 5, 3)}},
         {"ManyBandsTall", {Box(10, -60, 3, 250)}},
         {"ADiagonalOfDabs", Diagonal(-30, 200, 10)},
+        {"ADiagonalBackAndForth",
+         [] {
+             std::vector<ilTile> boxes = Diagonal(0, 120, 6);
+             const std::vector<ilTile> back = Diagonal(3, 90, 9);
+             boxes.insert(boxes.end(), back.rbegin(), back.rend());
+             return boxes;
+         }()},
         {"TwoFarClusters", {Box(0, 0, 5, 5), Box(2, 3, 6, 6), Box(200, 180, 7, 7), Box(198, 185, 5, 9)}},
         {"EmptyBoxesAddNothing", {Box(5, 5, 0, 9), Box(5, 5, 9, 0), Box(50, 60, 4, 4)}},
     };
@@ -56,6 +63,16 @@ TEST(DamageBands, EveryChangedPixelIsInOneOfTheBoxesAndTheBoxesStayInsideTheirBo
         std::vector<ilTile> boxes;
         bands.boxes(boxes);
         ASSERT_TRUE(bands.trusted()) << c.name;
+        // Gathered in runs, the boxes come out the same.
+        DamageBands gathered;
+        {
+            DamageBandRun run(&gathered);
+            for (const ilTile& box : c.added)
+                run.add(box);
+        }
+        std::vector<ilTile> fromRuns;
+        gathered.boxes(fromRuns);
+        EXPECT_EQ(fromRuns, boxes) << c.name;
         for (const ilTile& box : c.added)
             for (int y = box.y; y < box.y + box.ny; ++y)
                 for (int x = box.x; x < box.x + box.nx; ++x)
