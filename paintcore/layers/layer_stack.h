@@ -664,18 +664,18 @@ private:
     int ClearCurrentThroughMasks(bool clearUnderLayerMask);
     void BuildMissingComposites(ilImageRef& above, ilImageRef& below, bool showMasks);
     void ComposeBox(const ilTile& damage, ilImageRef& above, ilImageRef& below, bool showMasks, PaintOps* target);
-    // What composing parts left to do: the damage composed again (a fill
+    // What composing boxes left to do: the damage composed again (a fill
     // or copy failed), the current layer's composing not reached (it has
     // no operations), wet paint shown.
     struct ComposeOutcome {
         bool whole, finished, wetPaint;
     };
-    ComposeOutcome ComposeParts(const std::vector<ilTile>& parts, ilImageRef& above, ilImageRef& below, bool showMasks,
+    ComposeOutcome ComposeBoxes(const std::vector<ilTile>& boxes, ilImageRef& above, ilImageRef& below, bool showMasks,
                                 PaintOps* target);
     void FinishCompose(const ilTile& damage, const ComposeOutcome& outcome, PaintOps* target);
-    // The parts of `damage` that the current operations' stroke bands
+    // The boxes of `damage` that the current operations' stroke bands
     // give, when they hold everything the damage box holds; else false.
-    bool StrokeBandParts(const ilTile& damage, std::vector<ilTile>& parts);
+    bool StrokeBandBoxes(const ilTile& damage, std::vector<ilTile>& boxes);
     // The damage box set to `box`, dropping what it held.
     void ReplaceDamage(const ilTile& box);
     // Canvas pixels that a compose left unfinished: they are damage again
@@ -747,7 +747,7 @@ private:
     } strokeFold;
     ilTile damageBeyondStroke;
     // Kept between composes so that a stroke's frames allocate nothing.
-    std::vector<ilTile> composeParts, strokeBands;
+    std::vector<ilTile> composeBoxes, strokeBands;
     ilTile viewDamageBox;
     ilTile lastDirtyBox;
     ilTile composeAgainBox;

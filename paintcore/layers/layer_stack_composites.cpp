@@ -318,20 +318,20 @@ void LayerStack::ComposeRegion(ilImageRef& above, ilImageRef& below, bool showMa
     if (damage.empty() || !currentLayer)
         return;
     BuildMissingComposites(above, below, showMasks);
-    if (!StrokeBandParts(damage, composeParts)) {
+    if (!StrokeBandBoxes(damage, composeBoxes)) {
         ComposeBox(damage, above, below, showMasks, target);
         return;
     }
     // The rounding that random dither draws changes with every page walk
-    // that used it: parts composed with it would take other values than the
-    // box in one, and leave the dabs after them others too. Such parts are
+    // that used it: bands composed with it would take other values than the
+    // box in one, and leave the dabs after them others too. Such bands are
     // composed again as the box, from the dither they started with.
     const DitherState dither = threadDither();
-    ComposeOutcome outcome = ComposeParts(composeParts, above, below, showMasks, target);
+    ComposeOutcome outcome = ComposeBoxes(composeBoxes, above, below, showMasks, target);
     if (!DitherLeftUnused(dither, threadDither())) {
         threadDither() = dither;
-        composeParts.assign(1, damage);
-        outcome = ComposeParts(composeParts, above, below, showMasks, target);
+        composeBoxes.assign(1, damage);
+        outcome = ComposeBoxes(composeBoxes, above, below, showMasks, target);
     }
     FinishCompose(damage, outcome, target);
 }
@@ -349,20 +349,20 @@ void LayerStack::BuildMissingComposites(ilImageRef& above, ilImageRef& below, bo
 void LayerStack::ComposeBox(const ilTile& damage, ilImageRef& above, ilImageRef& below, bool showMasks,
                             PaintOps* target)
 {
-    composeParts.assign(1, damage);
-    FinishCompose(damage, ComposeParts(composeParts, above, below, showMasks, target), target);
+    composeBoxes.assign(1, damage);
+    FinishCompose(damage, ComposeBoxes(composeBoxes, above, below, showMasks, target), target);
 }
 
-// Every part is composed whole from the layers and composites, so parts
-// that overlap give what one of them gives; pixels outside the parts keep
+// Every box is composed whole from the layers and composites, so boxes
+// that overlap give what one of them gives; pixels outside the boxes keep
 // what the view holds.
-LayerStack::ComposeOutcome LayerStack::ComposeParts(const std::vector<ilTile>& parts, ilImageRef& above,
+LayerStack::ComposeOutcome LayerStack::ComposeBoxes(const std::vector<ilTile>& rects, ilImageRef& above,
                                                     ilImageRef& below, bool showMasks, PaintOps* target)
 {
     RefreshSharedRenderBuffer();
     // A stroke's wet paint may show beyond the layer's box.
     bool wetPaint = false;
-    // A fill or copy that fails leaves the box part composed: it is marked
+    // A fill or copy that fails leaves the box rect composed: it is marked
     // to be composed again rather than left on screen as it is.
     bool whole = true;
     const auto heed = [&whole](int status) { whole = whole && status == 0; };
@@ -371,20 +371,20 @@ LayerStack::ComposeOutcome LayerStack::ComposeParts(const std::vector<ilTile>& p
     ilImage* workMask = paintOps && maskingOps ? maskingOps->get_mask_image() : nullptr;
     const bool wet = showMasks && maskImage && PaintOps::stroke_depth() > 0 && workMask;
     // The current layer drawn alone onto the background colour takes it
-    // part by part as it is laid over, rather than over a filled box.
+    // rect by rect as it is laid over, rather than over a filled box.
     const uint32_t background = Packed(backgroundColor);
     const bool ontoBackground = !transparent && !below && paintOps && !wet;
     // False when the current layer should show but has no operations: the
-    // part holds only what lies under it.
-    const auto composePart = [&](const ilTile& part) {
-        const ilTile to(part.x + canvasOriginX, part.y + canvasOriginY, 0, part.nx, part.ny, 1);
-        const ilTile layerBox(part.x - currentLayer->GetOffsetX(), part.y - currentLayer->GetOffsetY(), 0, part.nx,
-                              part.ny, 1);
+    // box holds only what lies under it.
+    const auto composeOne = [&](const ilTile& rect) {
+        const ilTile to(rect.x + canvasOriginX, rect.y + canvasOriginY, 0, rect.nx, rect.ny, 1);
+        const ilTile layerBox(rect.x - currentLayer->GetOffsetX(), rect.y - currentLayer->GetOffsetY(), 0, rect.nx,
+                              rect.ny, 1);
         target->set_blend_factors(One, Zero);
         if (transparent)
             heed(FillRect(target, to, 0));
         if (below)
-            heed(target->rect_copy(to.x, to.y, to.nx, to.ny, below.get(), part.x, part.y, nullptr, 1.0f, 1.0f));
+            heed(target->rect_copy(to.x, to.y, to.nx, to.ny, below.get(), rect.x, rect.y, nullptr, 1.0f, 1.0f));
         else if (!ontoBackground)
             heed(FillRect(target, to, transparent ? 0u : background));
         target->set_blend_factors(One, OneMinusSrcAlpha);
@@ -452,12 +452,12 @@ LayerStack::ComposeOutcome LayerStack::ComposeParts(const std::vector<ilTile>& p
         target->set_blend_factors(One, OneMinusSrcAlpha);
         if (aboveAllNormal) {
             if (above)
-                heed(target->rect_copy(to.x, to.y, to.nx, to.ny, above.get(), part.x, part.y, nullptr, 1.0f, 1.0f));
+                heed(target->rect_copy(to.x, to.y, to.nx, to.ny, above.get(), rect.x, rect.y, nullptr, 1.0f, 1.0f));
         } else {
             for (Layer* layer = currentLayer->GetAbove(); layer; layer = layer->GetAbove()) {
                 if (!IsDrawable(layer) || layer->IsStencil())
                     continue;
-                const ilTile from(part.x - layer->GetOffsetX(), part.y - layer->GetOffsetY(), 0, part.nx, part.ny, 1);
+                const ilTile from(rect.x - layer->GetOffsetX(), rect.y - layer->GetOffsetY(), 0, rect.nx, rect.ny, 1);
                 heed(DrawRenderImage(layer, target, from, to.x, to.y));
             }
         }
@@ -465,8 +465,8 @@ LayerStack::ComposeOutcome LayerStack::ComposeParts(const std::vector<ilTile>& p
         return true;
     };
     bool finished = true;
-    for (const ilTile& part : parts)
-        finished = composePart(part) && finished;
+    for (const ilTile& rect : rects)
+        finished = composeOne(rect) && finished;
     return ComposeOutcome{whole, finished, wetPaint};
 }
 

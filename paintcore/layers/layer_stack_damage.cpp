@@ -104,9 +104,9 @@ const ilTile& LayerStack::GetDirtyBox()
     return damageBox;
 }
 
-bool LayerStack::StrokeBandParts(const ilTile& damage, std::vector<ilTile>& parts)
+bool LayerStack::StrokeBandBoxes(const ilTile& damage, std::vector<ilTile>& rects)
 {
-    parts.clear();
+    rects.clear();
     if (!currentOps || !currentLayer || (damageBeyondStroke.nx > 0 && damageBeyondStroke.ny > 0))
         return false;
     const int offsetX = currentLayer->GetOffsetX(), offsetY = currentLayer->GetOffsetY();
@@ -119,15 +119,15 @@ bool LayerStack::StrokeBandParts(const ilTile& damage, std::vector<ilTile>& part
         band.x += offsetX;
         band.y += offsetY;
         Grow(band, 1);
-        const ilTile part = ilTile::intersect(band, damage);
-        if (part.empty())
+        const ilTile rect = ilTile::intersect(band, damage);
+        if (rect.empty())
             continue;
-        parts.push_back(part);
-        area += int64_t(part.nx) * part.ny;
+        rects.push_back(rect);
+        area += int64_t(rect.nx) * rect.ny;
     }
-    // Parts that save little are slower than the box in one.
+    // Bands that save little are slower than the box in one.
     if (area * 4 > int64_t(damage.nx) * damage.ny * 3) {
-        parts.clear();
+        rects.clear();
         return false;
     }
     return true;

@@ -49,7 +49,7 @@ void DamageBands::boxes(std::vector<ilTile>& out) const
             Band both = joined;
             widen(both, band.x0, band.x1, band.y0, band.y1);
             // Joined while the joint box holds at most a quarter more than
-            // its parts: one box composes faster than two of nearly its size.
+            // its bands hold: one box composes faster than two of nearly its size.
             if (area(both) * 4 <= (held + area(band)) * 5) {
                 joined = both;
                 held += area(band);

@@ -117,9 +117,9 @@ public:
     // box (which the read empties).
     bool get_damage_box(ilTile& out, bool which, bool unite, bool toLayer);
     void clear_dirty_box();
-    // The stroke box in finer parts (DamageBands), kept from the next clear
+    // The stroke box in finer boxes (DamageBands), kept from the next clear
     // on once asked for. get_damage_bands answers false, and nothing, when
-    // the parts do not describe the box as get_damage_box(out, true, false,
+    // the boxes do not describe the box as get_damage_box(out, true, false,
     // true) reads it: not kept since its last clear, a scaled or a
     // fixed-size target.
     void keep_damage_bands();
