@@ -73,7 +73,10 @@ LayerStack::LayerStack(LayerStack& source)
     fullRedraw = 0;
     // The copy makes paint operations of its own: shared ones would move
     // between the two stacks' layers whenever either prepares them.
+    // The copy's operations hold no stroke box: its damage is all beyond
+    // one.
     damageBox = source.damageBox;
+    damageBeyondStroke = source.damageBox;
     composeAgainBox = source.composeAgainBox;
     viewDamageBox = source.viewDamageBox;
     renderImage = source.renderImage;
@@ -170,7 +173,8 @@ void LayerStack::ResetState()
     currentOps = nullptr;
     layerOps = nullptr;
     maskingOps = nullptr;
-    pendingDamage = damageBox = viewDamageBox = ilTile();
+    pendingDamage = damageBox = viewDamageBox = damageBeyondStroke = ilTile();
+    strokeFold = StrokeFold();
     fullRedraw = 0;
     deferredInvalidate = 0;
     renderImage = nullptr;

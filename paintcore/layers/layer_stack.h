@@ -664,6 +664,20 @@ private:
     int ClearCurrentThroughMasks(bool clearUnderLayerMask);
     void BuildMissingComposites(ilImageRef& above, ilImageRef& below, bool showMasks);
     void ComposeBox(const ilTile& damage, ilImageRef& above, ilImageRef& below, bool showMasks, PaintOps* target);
+    // What composing boxes left to do: the damage composed again (a fill
+    // or copy failed), the current layer's composing not reached (it has
+    // no operations), wet paint shown.
+    struct ComposeOutcome {
+        bool whole, finished, wetPaint;
+    };
+    ComposeOutcome ComposeBoxes(const std::vector<ilTile>& boxes, ilImageRef& above, ilImageRef& below, bool showMasks,
+                                PaintOps* target);
+    void FinishCompose(const ilTile& damage, const ComposeOutcome& outcome, PaintOps* target);
+    // The boxes of `damage` that the current operations' stroke bands
+    // give, when they hold everything the damage box holds; else false.
+    bool StrokeBandBoxes(const ilTile& damage, std::vector<ilTile>& boxes);
+    // The damage box set to `box`, dropping what it held.
+    void ReplaceDamage(const ilTile& box);
     // Canvas pixels that a compose left unfinished: they are damage again
     // the next time the damage is asked for, whatever reset it meanwhile.
     // Each call counts in composesLeftUnfinished, so that a picture made for
@@ -722,6 +736,18 @@ private:
     ResourceRef<MaskingPaintOps> maskingOps;
     ilTile pendingDamage;
     ilTile damageBox;
+    // What of damageBox the current operations' stroke bands stand for: the
+    // stroke box last united into it, with the generation and layer offset
+    // it was read with; and everything else united into it since its last
+    // reset (earlier stroke boxes among them).
+    struct StrokeFold {
+        uint64_t generation = 0;
+        int32_t offsetX = 0, offsetY = 0;
+        ilTile box;
+    } strokeFold;
+    ilTile damageBeyondStroke;
+    // Kept between composes so that a stroke's frames allocate nothing.
+    std::vector<ilTile> composeBoxes, strokeBands;
     ilTile viewDamageBox;
     ilTile lastDirtyBox;
     ilTile composeAgainBox;

@@ -9,6 +9,7 @@
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/ops/blend_factor.h"
+#include "paintcore/ops/dither.h"
 
 namespace paintcore {
 
@@ -23,6 +24,18 @@ bool Contributes(const Layer* layer) { return IsDrawable(layer) && !layer->IsMas
 bool IsShapeLayer(const Layer* layer) { return (layer->GetFlags() & Layer::kShapeLayerFlag) != 0; }
 
 bool CoversCanvas(const Layer* layer) { return FillShows(layer->GetColorImage()); }
+
+// Whether `after` is what page walks leave of `before` when no compositing
+// between them drew on the random dither: the first walk moves past a value
+// used before, the others find it unused.
+bool DitherLeftUnused(const DitherState& before, const DitherState& after)
+{
+    if (after.ditherCounter == before.ditherCounter && after.ditherUsed == before.ditherUsed)
+        return true;
+    DitherState walked = before;
+    walked.advance();
+    return after.ditherCounter == walked.ditherCounter && after.ditherUsed == walked.ditherUsed;
+}
 
 bool StrokeInProgress()
 {
@@ -305,7 +318,22 @@ void LayerStack::ComposeRegion(ilImageRef& above, ilImageRef& below, bool showMa
     if (damage.empty() || !currentLayer)
         return;
     BuildMissingComposites(above, below, showMasks);
-    ComposeBox(damage, above, below, showMasks, target);
+    if (!StrokeBandBoxes(damage, composeBoxes)) {
+        ComposeBox(damage, above, below, showMasks, target);
+        return;
+    }
+    // The rounding that random dither draws changes with every page walk
+    // that used it: bands composed with it would take other values than the
+    // box in one, and leave the dabs after them others too. Such bands are
+    // composed again as the box, from the dither they started with.
+    const DitherState dither = threadDither();
+    ComposeOutcome outcome = ComposeBoxes(composeBoxes, above, below, showMasks, target);
+    if (!DitherLeftUnused(dither, threadDither())) {
+        threadDither() = dither;
+        composeBoxes.assign(1, damage);
+        outcome = ComposeBoxes(composeBoxes, above, below, showMasks, target);
+    }
+    FinishCompose(damage, outcome, target);
 }
 
 void LayerStack::BuildMissingComposites(ilImageRef& above, ilImageRef& below, bool showMasks)
@@ -321,112 +349,135 @@ void LayerStack::BuildMissingComposites(ilImageRef& above, ilImageRef& below, bo
 void LayerStack::ComposeBox(const ilTile& damage, ilImageRef& above, ilImageRef& below, bool showMasks,
                             PaintOps* target)
 {
+    composeBoxes.assign(1, damage);
+    FinishCompose(damage, ComposeBoxes(composeBoxes, above, below, showMasks, target), target);
+}
+
+// Every box is composed whole from the layers and composites, so boxes
+// that overlap give what one of them gives; pixels outside the boxes keep
+// what the view holds.
+LayerStack::ComposeOutcome LayerStack::ComposeBoxes(const std::vector<ilTile>& rects, ilImageRef& above,
+                                                    ilImageRef& below, bool showMasks, PaintOps* target)
+{
     RefreshSharedRenderBuffer();
     // A stroke's wet paint may show beyond the layer's box.
     bool wetPaint = false;
-    const ilTile to(damage.x + canvasOriginX, damage.y + canvasOriginY, 0, damage.nx, damage.ny, 1);
-    const ilTile layerBox(damage.x - currentLayer->GetOffsetX(), damage.y - currentLayer->GetOffsetY(), 0, damage.nx,
-                          damage.ny, 1);
-    target->set_blend_factors(One, Zero);
-    // A fill or copy that fails leaves the box part composed: it is marked
+    // A fill or copy that fails leaves the box rect composed: it is marked
     // to be composed again rather than left on screen as it is.
     bool whole = true;
     const auto heed = [&whole](int status) { whole = whole && status == 0; };
     const bool transparent = ViewShowsTransparency();
-    if (transparent)
-        heed(FillRect(target, to, 0));
     PaintOps* paintOps = IsDrawable(currentLayer) ? GetCurrentPaintOps() : nullptr;
     ilImage* workMask = paintOps && maskingOps ? maskingOps->get_mask_image() : nullptr;
     const bool wet = showMasks && maskImage && PaintOps::stroke_depth() > 0 && workMask;
     // The current layer drawn alone onto the background colour takes it
-    // part by part as it is laid over, rather than over a filled box.
+    // rect by rect as it is laid over, rather than over a filled box.
     const uint32_t background = Packed(backgroundColor);
     const bool ontoBackground = !transparent && !below && paintOps && !wet;
-    if (below)
-        heed(target->rect_copy(to.x, to.y, to.nx, to.ny, below.get(), damage.x, damage.y, nullptr, 1.0f, 1.0f));
-    else if (!ontoBackground)
-        heed(FillRect(target, to, transparent ? 0u : background));
-    target->set_blend_factors(One, OneMinusSrcAlpha);
-    if (IsDrawable(currentLayer)) {
-        if (!paintOps) {
-            if (!whole)
-                ComposeAgain(damage);
-            return;
-        }
-        if (scratchOps)
-            scratchOps->set_blend_factors(One, Zero);
-        target->set_layer_blend_mode(currentLayer->GetBlendMode());
-        if (wet) {
-            wetPaint = true;
-            ilImage* work = maskingOps->get_work_image(layerBox);
-            ilImageRef shown;
-            if (paintStencil) {
-                // Wet paint that cannot be shown through the stencil: the
-                // layer as it is, composed again.
-                if (currentLayer->RenderWithMaskImage(&layerBox, work, shown)) {
+    // False when the current layer should show but has no operations: the
+    // box holds only what lies under it.
+    const auto composeOne = [&](const ilTile& rect) {
+        const ilTile to(rect.x + canvasOriginX, rect.y + canvasOriginY, 0, rect.nx, rect.ny, 1);
+        const ilTile layerBox(rect.x - currentLayer->GetOffsetX(), rect.y - currentLayer->GetOffsetY(), 0, rect.nx,
+                              rect.ny, 1);
+        target->set_blend_factors(One, Zero);
+        if (transparent)
+            heed(FillRect(target, to, 0));
+        if (below)
+            heed(target->rect_copy(to.x, to.y, to.nx, to.ny, below.get(), rect.x, rect.y, nullptr, 1.0f, 1.0f));
+        else if (!ontoBackground)
+            heed(FillRect(target, to, transparent ? 0u : background));
+        target->set_blend_factors(One, OneMinusSrcAlpha);
+        if (IsDrawable(currentLayer)) {
+            if (!paintOps)
+                return false;
+            if (scratchOps)
+                scratchOps->set_blend_factors(One, Zero);
+            target->set_layer_blend_mode(currentLayer->GetBlendMode());
+            if (wet) {
+                wetPaint = true;
+                ilImage* work = maskingOps->get_work_image(layerBox);
+                ilImageRef shown;
+                if (paintStencil) {
+                    // Wet paint that cannot be shown through the stencil: the
+                    // layer as it is, composed again.
+                    if (currentLayer->RenderWithMaskImage(&layerBox, work, shown)) {
+                        whole = false;
+                        heed(DrawRenderImage(currentLayer, target, layerBox, to.x, to.y));
+                    }
+                } else if (!work) {
+                    // No work picture to show the wet paint from: the layer as
+                    // it is, composed again.
                     whole = false;
                     heed(DrawRenderImage(currentLayer, target, layerBox, to.x, to.y));
+                } else if (scratchOps) {
+                    ilImageRef colored;
+                    bool tinted = true;
+                    if (work->getCsize() == 1) {
+                        // Paint into a coverage target shows in the layer's tint.
+                        colored = NewSmartImage(4, 0);
+                        PaintOps tint(colored.get(), true);
+                        tint.set_blend_factors(One, Zero);
+                        tinted = FillRect(&tint, layerBox, Packed(currentLayer->GetOverlayColor())) == 0;
+                        tint.set_blend_factors(Zero, SrcAlpha);
+                        tinted =
+                            tinted && tint.rect_copy(layerBox.x, layerBox.y, layerBox.nx, layerBox.ny, work, layerBox.x,
+                                                     layerBox.y, CoverageAsFourChannels(), 1.0f, 1.0f) == 0;
+                        work = colored.get();
+                    }
+                    // Without the tint or the copies the wet paint cannot be
+                    // shown: the frame shows the layer as it is, and the box is
+                    // composed again.
+                    if (tinted &&
+                        scratchOps->rect_copy(layerBox.x, layerBox.y, layerBox.nx, layerBox.ny, work, layerBox.x,
+                                              layerBox.y, nullptr, 1.0f, 1.0f) == 0 &&
+                        currentLayer->RenderIntoTarget(&layerBox, scratchOps.get())) {
+                        shown = scratchImage;
+                    } else {
+                        whole = false;
+                        heed(DrawRenderImage(currentLayer, target, layerBox, to.x, to.y));
+                    }
                 }
-            } else if (!work) {
-                // No work picture to show the wet paint from: the layer as
-                // it is, composed again.
-                whole = false;
-                heed(DrawRenderImage(currentLayer, target, layerBox, to.x, to.y));
-            } else if (scratchOps) {
-                ilImageRef colored;
-                bool tinted = true;
-                if (work->getCsize() == 1) {
-                    // Paint into a coverage target shows in the layer's tint.
-                    colored = NewSmartImage(4, 0);
-                    PaintOps tint(colored.get(), true);
-                    tint.set_blend_factors(One, Zero);
-                    tinted = FillRect(&tint, layerBox, Packed(currentLayer->GetOverlayColor())) == 0;
-                    tint.set_blend_factors(Zero, SrcAlpha);
-                    tinted = tinted && tint.rect_copy(layerBox.x, layerBox.y, layerBox.nx, layerBox.ny, work,
-                                                      layerBox.x, layerBox.y, CoverageAsFourChannels(), 1.0f, 1.0f) == 0;
-                    work = colored.get();
-                }
-                // Without the tint or the copies the wet paint cannot be
-                // shown: the frame shows the layer as it is, and the box is
-                // composed again.
-                if (tinted &&
-                    scratchOps->rect_copy(layerBox.x, layerBox.y, layerBox.nx, layerBox.ny, work, layerBox.x,
-                                          layerBox.y, nullptr, 1.0f, 1.0f) == 0 &&
-                    currentLayer->RenderIntoTarget(&layerBox, scratchOps.get())) {
-                    shown = scratchImage;
-                } else {
-                    whole = false;
-                    heed(DrawRenderImage(currentLayer, target, layerBox, to.x, to.y));
-                }
+                if (shown)
+                    heed(target->rect_copy(to.x, to.y, to.nx, to.ny, shown.get(), layerBox.x, layerBox.y, nullptr, 1.0f,
+                                           1.0f));
+            } else {
+                heed(DrawRenderImage(currentLayer, target, layerBox, to.x, to.y,
+                                     ontoBackground ? &background : nullptr));
             }
-            if (shown)
-                heed(target->rect_copy(to.x, to.y, to.nx, to.ny, shown.get(), layerBox.x, layerBox.y, nullptr, 1.0f,
-                                       1.0f));
+            target->set_layer_blend_mode(0);
+        }
+        if (IsShapeLayer(currentLayer))
+            currentLayer->ClearRenderChanged();
+        target->set_blend_factors(One, OneMinusSrcAlpha);
+        if (aboveAllNormal) {
+            if (above)
+                heed(target->rect_copy(to.x, to.y, to.nx, to.ny, above.get(), rect.x, rect.y, nullptr, 1.0f, 1.0f));
         } else {
-            heed(DrawRenderImage(currentLayer, target, layerBox, to.x, to.y, ontoBackground ? &background : nullptr));
+            for (Layer* layer = currentLayer->GetAbove(); layer; layer = layer->GetAbove()) {
+                if (!IsDrawable(layer) || layer->IsStencil())
+                    continue;
+                const ilTile from(rect.x - layer->GetOffsetX(), rect.y - layer->GetOffsetY(), 0, rect.nx, rect.ny, 1);
+                heed(DrawRenderImage(layer, target, from, to.x, to.y));
+            }
         }
-        target->set_layer_blend_mode(0);
-    }
-    if (IsShapeLayer(currentLayer))
-        currentLayer->ClearRenderChanged();
-    target->set_blend_factors(One, OneMinusSrcAlpha);
-    if (aboveAllNormal) {
-        if (above)
-            heed(target->rect_copy(to.x, to.y, to.nx, to.ny, above.get(), damage.x, damage.y, nullptr, 1.0f, 1.0f));
-    } else {
-        for (Layer* layer = currentLayer->GetAbove(); layer; layer = layer->GetAbove()) {
-            if (!IsDrawable(layer) || layer->IsStencil())
-                continue;
-            const ilTile from(damage.x - layer->GetOffsetX(), damage.y - layer->GetOffsetY(), 0, damage.nx, damage.ny,
-                              1);
-            heed(DrawRenderImage(layer, target, from, to.x, to.y));
-        }
-    }
-    target->set_blend_factors(One, Zero);
-    if (!whole)
+        target->set_blend_factors(One, Zero);
+        return true;
+    };
+    bool finished = true;
+    for (const ilTile& rect : rects)
+        finished = composeOne(rect) && finished;
+    return ComposeOutcome{whole, finished, wetPaint};
+}
+
+void LayerStack::FinishCompose(const ilTile& damage, const ComposeOutcome& outcome, PaintOps* target)
+{
+    if (!outcome.whole)
         ComposeAgain(damage);
+    if (!outcome.finished)
+        return;
     if (target == viewOps.get()) {
-        if (wetPaint)
+        if (outcome.wetPaint)
             proxyShown.Forget();
         else
             proxyShown.Composed(currentLayer, damage, canvasBox);

@@ -524,7 +524,7 @@ bool LayerStack::CopyFrom(LayerStack& other)
     maskOverlayOpacity = other.maskOverlayOpacity;
     selectionTint = other.selectionTint;
     maskTint = other.maskTint;
-    damageBox = other.damageBox;
+    ReplaceDamage(other.damageBox);
     viewDamageBox = other.viewDamageBox;
     backgroundColor = other.backgroundColor;
     viewTransform = other.viewTransform;

@@ -134,7 +134,7 @@ void LayerStack::FinishFillDamage(Layer* layer, bool sampleAllLayers)
     ComposeIfNeeded();
     UpdateView();
     ClearCachedComposite();
-    damageBox = filled;
+    ReplaceDamage(filled);
 }
 
 void LayerStack::FinishFillFailure()
@@ -283,7 +283,7 @@ int LayerStack::ToleranceFillLayer(Layer* layer, int32_t x, int32_t y, float tol
         ComposeIfNeeded();
         UpdateView();
     }
-    damageBox = grown;
+    ReplaceDamage(grown);
     return 0;
 }
 
@@ -358,7 +358,7 @@ int LayerStack::MagicWandSelect(int32_t x, int32_t y, float tolerance, const kyC
     AddDirtyBox(canvasBox);
     ComposeIfNeeded();
     UpdateView();
-    damageBox = canvasBox;
+    ReplaceDamage(canvasBox);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "paintcore/ops/soft_paint_ops.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -484,6 +485,41 @@ void PaintOps::clear_dirty_box()
     }
     settle_deferred_damage();
     strokeDamage.x = strokeDamage.y = strokeDamage.nx = strokeDamage.ny = 0;
+    damageBands.clear();
+    damageGeneration = next_damage_generation();
+}
+
+uint64_t PaintOps::next_damage_generation()
+{
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
+
+void PaintOps::keep_damage_bands()
+{
+    if (impl) {
+        impl->keep_damage_bands();
+        return;
+    }
+    if (bandsKept)
+        return;
+    bandsKept = true;
+    // What the box holds already is in no band.
+    settle_deferred_damage();
+    if (strokeDamage.nx > 0 || strokeDamage.ny > 0)
+        damageBands.distrust();
+}
+
+bool PaintOps::get_damage_bands(std::vector<ilTile>& out)
+{
+    if (impl)
+        return impl->get_damage_bands(out);
+    out.clear();
+    if (!bandsKept || !damageBands.trusted() || scaleX != 1.0f || scaleY != 1.0f ||
+        (target && !GetSmartImageServices().isSmartImage(target)))
+        return false;
+    damageBands.boxes(out);
+    return true;
 }
 
 int PaintOps::stroke_depth() { return StrokeDepth(); }

@@ -8,12 +8,14 @@
 #include "paintcore/memory/image/il_image.h"
 #include "paintcore/memory/image/il_tile.h"
 #include "paintcore/memory/image/il_tile_config.h"
+#include "paintcore/ops/damage_bands.h"
 #include "paintcore/ops/resource.h"
 #include "paintcore/ops/stamp_services.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace paintcore {
 
@@ -115,6 +117,16 @@ public:
     // box (which the read empties).
     bool get_damage_box(ilTile& out, bool which, bool unite, bool toLayer);
     void clear_dirty_box();
+    // The stroke box in finer boxes (DamageBands), kept from the next clear
+    // on once asked for. get_damage_bands answers false, and nothing, when
+    // the boxes do not describe the box as get_damage_box(out, true, false,
+    // true) reads it: not kept since its last clear, a scaled or a
+    // fixed-size target.
+    void keep_damage_bands();
+    bool get_damage_bands(std::vector<ilTile>& out);
+    // Changes whenever the stroke box starts again (a clear, new
+    // operations): two reads with the same number read one growing box.
+    uint64_t damage_generation() const { return impl ? impl->damage_generation() : damageGeneration; }
     // Inline: every dab books its box (and a stroke unites them again).
     static void unite_box(ilTile& a, const ilTile& b)
     {
@@ -151,16 +163,27 @@ private:
 
 protected:
     void set_own_target(ilImage* image) { target = image; }
-    // Unites a changed box into both damage boxes.
+    // Unites a changed box into both damage boxes and the bands.
     void add_damage_boxes(const ilTile& box)
+    {
+        unite_damage_boxes(box);
+        if (bandsKept)
+            damageBands.add(box);
+    }
+    // A run of changes whose boxes each went into the bands (through
+    // kept_damage_bands, null when none are kept) joins the damage boxes as
+    // the box around them.
+    void unite_damage_boxes(const ilTile& box)
     {
         unite_box(pendingDamage, box);
         unite_box(strokeDamage, box);
     }
+    DamageBands* kept_damage_bands() { return bandsKept ? &damageBands : nullptr; }
     // Unites a changed box (at least a pixel each way) into corners that join
     // both damage boxes before either is read or cleared: a run of dabs is
     // united once rather than twice per dab. Union is order-free, so the boxes
-    // read come out the same.
+    // read come out the same. The bands are not told: the dabs deferred are
+    // drawn for draw_stroke and draw_stamps, which band every dab's box.
     void add_damage_deferred(const ilTile& box)
     {
         deferredFirstX = std::min(deferredFirstX, box.x);
@@ -172,8 +195,9 @@ protected:
     {
         if (deferredLastX < deferredFirstX)
             return;
-        add_damage_boxes(ilTile(deferredFirstX, deferredFirstY, 0, deferredLastX - deferredFirstX + 1,
-                                deferredLastY - deferredFirstY + 1, 1));
+        // The boxes went into the bands with the dabs (add_damage_deferred).
+        unite_damage_boxes(ilTile(deferredFirstX, deferredFirstY, 0, deferredLastX - deferredFirstX + 1,
+                                  deferredLastY - deferredFirstY + 1, 1));
         deferredFirstX = deferredFirstY = std::numeric_limits<int32_t>::max();
         deferredLastX = deferredLastY = std::numeric_limits<int32_t>::min();
     }
@@ -194,6 +218,12 @@ protected:
     ilTile strokeDamage{0, 0, 0, 0, 0, 1};
     int32_t deferredFirstX = std::numeric_limits<int32_t>::max(), deferredFirstY = std::numeric_limits<int32_t>::max();
     int32_t deferredLastX = std::numeric_limits<int32_t>::min(), deferredLastY = std::numeric_limits<int32_t>::min();
+    DamageBands damageBands;
+    bool bandsKept = false;
+    uint64_t damageGeneration = next_damage_generation();
+
+private:
+    static uint64_t next_damage_generation();
 };
 
 }  // namespace paintcore

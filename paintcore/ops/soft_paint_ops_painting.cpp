@@ -66,6 +66,7 @@ int SoftPaintOps::draw_stroke(PointStream* points, int)
     // first of the call may follow anything.
     const bool quiet = points->QuietPoints();
     bool follows = false;
+    DamageBandRun bands(kept_damage_bands());
     // A dab that could not be drawn ends the call: none of its mirror
     // images or later dabs is drawn, and its status is the answer.
     auto draw = [&](float dx, float dy) {
@@ -76,6 +77,7 @@ int SoftPaintOps::draw_stroke(PointStream* points, int)
             follows ? currentRenderer->DrawNextStamp(dx, dy, changed) : currentRenderer->DrawStamp(dx, dy, changed);
         follows = quiet;
         unite_box(strokeBox, changed);
+        bands.add(changed);
     };
     do {
         if (!(clipBox.x <= x && x <= clipBox.x + clipBox.nx && clipBox.y <= y && y <= clipBox.y + clipBox.ny))
@@ -101,7 +103,8 @@ int SoftPaintOps::draw_stroke(PointStream* points, int)
     if (prepared)
         currentRenderer->Finish();
     release_held_pages();
-    add_damage(strokeBox);
+    bands.flush();
+    unite_damage_boxes(strokeBox);
     return status;
 }
 
@@ -115,6 +118,7 @@ int SoftPaintOps::draw_stamps(const float* points, int count, int)
     stampsDrawn = 1;
     int status = currentRenderer->Prepare();
     ilTile dabBox(0, 0, 0, 0, 0, 1);
+    DamageBandRun bands(kept_damage_bands());
     for (int i = 0; status == 0 && i < count; ++i) {
         ilTile changed(0, 0, 0, 0, 0, 1);
         // Nothing comes between the dabs of a batch.
@@ -124,10 +128,12 @@ int SoftPaintOps::draw_stamps(const float* points, int count, int)
             dabBox = changed;
         else
             unite_box(dabBox, changed);
+        bands.add(changed);
     }
     currentRenderer->Finish();
     release_held_pages();
-    add_damage(dabBox);
+    bands.flush();
+    unite_damage_boxes(dabBox);
     return status;
 }
 

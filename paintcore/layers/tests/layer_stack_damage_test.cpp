@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using paintcore_testing::FakePaintCoreHost;
@@ -243,6 +244,74 @@ TEST_F(LayerStackDamageTest, ViewStrokeCallsReachTheHost)
     stack.EndViewStroke();
     EXPECT_EQ(host.calls(),
               (std::vector<std::string>{"viewStartRepaintTimer(0, 40)", "viewQuery20(0)", "viewStopRepaintTimer(0)"}));
+}
+
+// The layer is painted everywhere behind the damage's back, so the view
+// shows which pixels a compose reached. A stroke's own dabs compose only the
+// bands of rows they fell in; a stroke box started again, read at another
+// offset or beside other damage composes the whole box.
+TEST_F(LayerStackDamageTest, StrokeBandsAreComposedAloneOnlyWhileTheyHoldAllTheDamage)
+{
+    constexpr uint32_t kPainted = 0xff2040c0u;
+    const ilTile first(10, 10, 0, 4, 4, 1), second(150, 90, 0, 4, 4, 1);
+    struct Case {
+        const char* name;
+        // Between the dabs: reached by a whole box only.
+        bool betweenComposed;
+        std::function<void(LayerStack&, MarkedOps&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"TwoDabs", false,
+         [&](LayerStack&, MarkedOps& ops) {
+             ops.Mark(first);
+             ops.Mark(second);
+         }},
+        {"TwoDabsReadBetween", false,
+         [&](LayerStack& stack, MarkedOps& ops) {
+             ops.Mark(first);
+             stack.GetDirtyBox();
+             ops.Mark(second);
+         }},
+        {"AStrokeBoxStartedAgain", true,
+         [&](LayerStack& stack, MarkedOps& ops) {
+             ops.Mark(first);
+             stack.GetDirtyBox();
+             ops.clear_dirty_box();
+             ops.Mark(second);
+         }},
+        {"BesideOtherDamage", true,
+         [&](LayerStack& stack, MarkedOps& ops) {
+             ops.Mark(first);
+             ops.Mark(second);
+             stack.AddDirtyBox(ilTile(120, 20, 0, 2, 2, 1));
+         }},
+        {"ReadAtAnotherOffset", true,
+         [&](LayerStack& stack, MarkedOps& ops) {
+             ops.Mark(first);
+             stack.GetDirtyBox();
+             stack.GetCurrentLayer()->SetOffset(0.0f, 1.0f);
+             ops.Mark(ilTile(second.x, second.y - 1, 0, 4, 4, 1));
+         }},
+    };
+    for (const Case& c : cases) {
+        LayerStack stack(nullptr, 0);
+        Add(stack);
+        PaintOps* ops = stack.GetCurrentPaintOps();
+        ASSERT_NE(ops, nullptr);
+        auto* marked = new MarkedOps(ops->get_target());
+        ops->set_impl(marked, true);
+        stack.ResetPaintDamage();
+        stack.GetDirtyBox();
+        FillBoxWith(stack.GetCurrentLayer()->GetColorImage(), ilTile(0, 0, 0, 200, 120, 1), kPainted);
+        c.damage(stack, *marked);
+        stack.ComposeIfNeeded();
+        ilImage* view = stack.GetViewImage();
+        EXPECT_EQ(PixelAt(view, first.x + 1, first.y + 1), kPainted) << c.name;
+        EXPECT_EQ(PixelAt(view, second.x + 1, second.y + 1), kPainted) << c.name;
+        // The stroke box grows by a pixel as it joins the damage.
+        EXPECT_EQ(PixelAt(view, first.x - 1, first.y + 4), kPainted) << c.name;
+        EXPECT_EQ(PixelAt(view, 80, 50) == kPainted, c.betweenComposed) << c.name;
+    }
 }
 
 }  // namespace

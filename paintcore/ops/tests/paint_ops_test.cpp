@@ -1,8 +1,11 @@
 #include "paintcore/ops/paint_ops.h"
+#include "in_memory_smart_image_services.h"
 #include "paged_test_image.h"
 #include "paintcore/ops/soft_paint_ops.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace paintcore;
 
@@ -113,6 +116,42 @@ TEST_F(Front, DamageBoxesUniteScaleClipAndClear)
     EXPECT_EQ(out.ny, 7);
     ops.clear_dirty_box();
     EXPECT_FALSE(ops.get_damage_box(out, true, false, false));
+}
+
+// The stroke box in bands: kept from the first clear after they are asked
+// for, never for a target of fixed size or a scaled one, and started again
+// (a new generation) with every clear.
+TEST_F(Front, DamageBandsDescribeTheStrokeBoxOnlyFromAClearOn)
+{
+    paintcore_test::InMemoryServices inMemory;
+    SetSmartImageServices(&inMemory);
+    const uint8_t clear[4] = {0, 0, 0, 0};
+    ilImageRef smart(new paintcore_test::ScratchImage(&target, ilPixel(ilUInt8, 4, clear)));
+    SoftPaintOps ops(smart.get());
+    std::vector<ilTile> bands{ilTile(1, 1, 0, 1, 1, 1)};
+    EXPECT_FALSE(ops.get_damage_bands(bands));
+    EXPECT_TRUE(bands.empty());
+    // Asked for while the box holds damage: not until the box is cleared.
+    ops.add_damage(ilTile(2, 2, 0, 3, 3, 1));
+    ops.keep_damage_bands();
+    ops.add_damage(ilTile(40, 2, 0, 3, 3, 1));
+    EXPECT_FALSE(ops.get_damage_bands(bands));
+    const uint64_t before = ops.damage_generation();
+    ops.clear_dirty_box();
+    EXPECT_NE(ops.damage_generation(), before);
+    ops.add_damage(ilTile(2, 2, 0, 3, 3, 1));
+    ops.add_damage(ilTile(40, 50, 0, 3, 3, 1));
+    ASSERT_TRUE(ops.get_damage_bands(bands));
+    EXPECT_EQ(bands, (std::vector<ilTile>{ilTile(2, 2, 0, 3, 3, 1), ilTile(40, 50, 0, 3, 3, 1)}));
+    ops.set_scale(2.0f, 2.0f);
+    EXPECT_FALSE(ops.get_damage_bands(bands));
+    SetSmartImageServices(nullptr);
+
+    SoftPaintOps fixed(&target);
+    fixed.keep_damage_bands();
+    fixed.clear_dirty_box();
+    fixed.add_damage(ilTile(2, 2, 0, 3, 3, 1));
+    EXPECT_FALSE(fixed.get_damage_bands(bands));
 }
 
 TEST_F(Front, UniteBoxKeepsAnAxisWithNothingToAdd)
