@@ -101,8 +101,16 @@ typedef struct AG_FIT {
     AG_LSQ* lsq;
 } AG_FIT;
 
-/* Row statuses. */
-enum { AG_ROW_OK = 0, AG_ROW_EMPTY = 1, AG_ROW_INCONSISTENT = 2, AG_ROW_NO_ROOM = 3, AG_ROW_STOPPED = 911 };
+/* Row statuses. AG_ROW_REFUSED: memory for the row was refused, nothing of
+ * it is in the system and the system is only fit to be freed. */
+enum {
+    AG_ROW_OK = 0,
+    AG_ROW_EMPTY = 1,
+    AG_ROW_INCONSISTENT = 2,
+    AG_ROW_NO_ROOM = 3,
+    AG_ROW_REFUSED = 4,
+    AG_ROW_STOPPED = 911
+};
 
 void ag_fit_init_slots(AG_FIT* fit, int* status);
 int ag_fitfn_flat_index(const AG_FIT* fit, int fn, const int* index);

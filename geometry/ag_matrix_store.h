@@ -65,16 +65,24 @@ AG_MAT_NODE* ag_mat_row_insert(AG_MAT_NODE** row, int col, AG_MATRIX* M, int* in
 double* ag_mat_elem(AG_MATRIX* M, int i, int j);
 double* ag_mat_elem_new(AG_MATRIX* M, int i, int j);
 
-/* Row operations on list rows (layout 1). */
+/* Row operations on list rows (layout 1). Those that make nodes answer 0,
+ * or 1 when a node was refused: the rows they were writing are then not
+ * whole and the matrix is only fit to be freed (a copied row is left
+ * empty). */
 void ag_mat_row_pop(AG_MATRIX* M, int row);
 void ag_mat_row_clear(AG_MATRIX* M, int row);
-void ag_mat_row_copy(AG_MATRIX* S, int srow, AG_MATRIX* D, int drow);
-void ag_mat_row_axpy(AG_MATRIX* M, double x, int s, int d);
-void ag_mat_row_axpy2(double x, AG_MATRIX* S, int s, AG_MATRIX* D, int d);
+int ag_mat_row_copy(AG_MATRIX* S, int srow, AG_MATRIX* D, int drow);
+int ag_mat_row_axpy(AG_MATRIX* M, double x, int s, int d);
+int ag_mat_row_axpy2(double x, AG_MATRIX* S, int s, AG_MATRIX* D, int d);
 
-void ag_mat_copy(AG_MATRIX* S, AG_MATRIX* D);
-void ag_mat_convert(AG_MATRIX* M, int type);
-void ag_mat_symmetrize_lower(AG_MATRIX* M);
+/* 0, or 1 when memory was refused: a copy's D, or a mirrored M, then does
+ * not hold the values whole; a change of layout leaves M as it was. */
+int ag_mat_copy(AG_MATRIX* S, AG_MATRIX* D);
+int ag_mat_convert(AG_MATRIX* M, int type);
+int ag_mat_symmetrize_lower(AG_MATRIX* M);
+
+/* Points rows 0..h-1 into a packed lower triangle held in block. */
+void ag_mat_set_packed_rows(AG_MATRIX* M, double* block, int h);
 void ag_mat_tree_to_list(AG_MAT_NODE** root, AG_MAT_NODE** last);
 void ag_mat_list_to_tree(AG_MAT_NODE** row, int count);
 

@@ -10,6 +10,11 @@
 
 static const int FIRST[1] = {1}, SECOND[1] = {2};
 
+/* A soft row's status that ends the fit: the user's stop, or memory for
+ * the row refused (the system then is not whole). Other statuses drop only
+ * that row. */
+static int ends_fit(int status) { return status == AG_ROW_STOPPED || status == AG_ROW_REFUSED; }
+
 /* Soft rows C'(t) = 0 and C''(t) = 0 at p midpoint samples per span, each
  * weighted by its step so that the sums approximate the integrals; the
  * weights grow with the data count so that smoothing keeps its strength
@@ -31,11 +36,11 @@ static int smoothing_rows(AG_FIT* fit, AG_SPLINE* bs, int n, double a, double b)
             ag_fit_value_w(fit, 1.0, NULL, 0, &walk.t, FIRST, walk.h * w1, &s);
         if (s > worst)
             worst = s;
-        if (second && s != AG_ROW_STOPPED)
+        if (second && !ends_fit(s))
             ag_fit_value_w(fit, 1.0, NULL, 0, &walk.t, SECOND, walk.h * w2, &s);
         if (s > worst)
             worst = s;
-        if (worst == AG_ROW_STOPPED)
+        if (ends_fit(worst))
             break;
     }
     return worst;
@@ -99,10 +104,10 @@ int ag_bs_fit_step(AG_SPLINE* bs, int n, double** P, const double* u, const doub
         failed = status > AG_ROW_EMPTY;
     }
     if (!failed)
-        failed = smoothing_rows(fit, bs, n, a, b) == AG_ROW_STOPPED;
+        failed = ends_fit(smoothing_rows(fit, bs, n, a, b));
     for (int i = 0; i < n && !failed; ++i) {
         ag_fit_data_w(fit, P[i], 0, &u[i], 1.0, &status);
-        failed = status == AG_ROW_STOPPED;
+        failed = ends_fit(status);
     }
     if (!failed) {
         ag_fit_solve(fit, &status);
@@ -144,15 +149,15 @@ int ag_bs_fit_constrained(AG_SPLINE* bs, int n, double** P, double** D, double**
     for (int i = 0; i < n && !result; ++i) {
         if (P && P[i]) {
             ag_fit_data_w(fit, P[i], 0, &u[i], 1.0, &status);
-            if (status == AG_ROW_STOPPED)
-                result = -status;
+            if (ends_fit(status))
+                result = status == AG_ROW_STOPPED ? -status : -1;
         }
     }
     for (int i = 0; i < n && !result; ++i) {
         if (D && D[i]) {
             ag_fit_parallel_w(fit, 0, &u[i], FIRST, D[i], 1.0, &status);
-            if (status == AG_ROW_STOPPED)
-                result = -status;
+            if (ends_fit(status))
+                result = status == AG_ROW_STOPPED ? -status : -1;
         }
     }
     for (int i = 0; i < n && !result; ++i) {
@@ -164,7 +169,7 @@ int ag_bs_fit_constrained(AG_SPLINE* bs, int n, double** P, double** D, double**
             ag_fit_row_soft(fit, 1.0, &status);
             if (status == AG_ROW_STOPPED)
                 result = -status;
-            else if (terms)
+            else if (terms || status > AG_ROW_EMPTY)
                 result = -1;
         }
     }
@@ -195,8 +200,8 @@ int ag_bs_fit_constrained(AG_SPLINE* bs, int n, double** P, double** D, double**
     }
     if (!result) {
         status = smoothing_rows(fit, bs, n, a, b);
-        if (status == AG_ROW_STOPPED)
-            result = -status;
+        if (ends_fit(status))
+            result = status == AG_ROW_STOPPED ? -status : -1;
     }
     if (!result) {
         ag_fit_solve(fit, &status);

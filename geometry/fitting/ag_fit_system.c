@@ -241,8 +241,10 @@ static void solve(AG_FIT* fit, solve_kind kind, AG_LSQ_DEPEND** dep, int* status
         /* The normal equations bordered by the hard rows: the lower
          * triangle holds N and the constraint rows, the mirror adds their
          * transpose. */
-        ag_mat_convert(lsq->mat, AG_MAT_LIST);
-        ag_mat_symmetrize_lower(lsq->mat);
+        if (ag_mat_convert(lsq->mat, AG_MAT_LIST) || ag_mat_symmetrize_lower(lsq->mat)) {
+            *status = 1;
+            return;
+        }
     }
     lsq->mat->m = lsq->nrows;
     /* The solution is worked out in a copy of the right sides, so that a

@@ -208,10 +208,19 @@ static int filter_row(AG_LSQ* lsq)
     return status;
 }
 
-static void crow_to_list(AG_LSQ* lsq)
+static int crow_to_list(AG_LSQ* lsq) { return lsq->crow ? ag_mat_convert(lsq->crow, AG_MAT_LIST) : 0; }
+
+/* Writes the current row as hard row d; 1 when a matrix element was refused. */
+static int put_hard_row(AG_LSQ* lsq, int d)
 {
-    if (lsq->crow)
-        ag_mat_convert(lsq->crow, AG_MAT_LIST);
+    for (int i = 0; i < lsq->nent; ++i) {
+        double* e = ag_mat_elem_new(lsq->mat, d, lsq->ent[i]);
+        if (!e)
+            return 1;
+        *e = lsq->val[i];
+    }
+    ag_v_copy(lsq->crhs, lsq->rhs[d], lsq->n);
+    return lsq->cmat ? ag_mat_row_copy(lsq->crow, 0, lsq->cmat, d) : 0;
 }
 
 void ag_lsq_row_hard(AG_LSQ* lsq, int* status)
@@ -219,15 +228,13 @@ void ag_lsq_row_hard(AG_LSQ* lsq, int* status)
     *status = filter_row(lsq);
     if (*status)
         return;
-    crow_to_list(lsq);
-    if (lsq->mat && lsq->mat->m < lsq->mat->n) {
+    if (crow_to_list(lsq)) {
+        *status = AG_ROW_REFUSED;
+    } else if (lsq->mat && lsq->mat->m < lsq->mat->n) {
         int d = lsq->nrows++;
         lsq->mat->m++;
-        for (int i = 0; i < lsq->nent; ++i)
-            *ag_mat_elem_new(lsq->mat, d, lsq->ent[i]) = lsq->val[i];
-        ag_v_copy(lsq->crhs, lsq->rhs[d], lsq->n);
-        if (lsq->cmat)
-            ag_mat_row_copy(lsq->crow, 0, lsq->cmat, d);
+        if (put_hard_row(lsq, d))
+            *status = AG_ROW_REFUSED;
     } else {
         *status = AG_ROW_NO_ROOM;
     }
@@ -257,11 +264,10 @@ void ag_lsq_row_soft(AG_LSQ* lsq, double x, int* status)
     *status = filter_row(lsq);
     if (*status)
         return;
-    crow_to_list(lsq);
     int n = lsq->nent;
-    int* order = sort_buffer(lsq, n);
+    int* order = crow_to_list(lsq) ? NULL : sort_buffer(lsq, n);
     if (!order) {
-        *status = 1;
+        *status = AG_ROW_REFUSED;
         ag_lsq_row_clear(lsq, NULL);
         return;
     }
@@ -272,11 +278,20 @@ void ag_lsq_row_soft(AG_LSQ* lsq, double x, int* status)
         double ai = lsq->val[i];
         for (int b = 0; b <= a; ++b) {
             int j = order[b];
-            *ag_mat_elem_new(lsq->mat, f, lsq->ent[j]) += lsq->val[j] * ai * g;
+            double* e = ag_mat_elem_new(lsq->mat, f, lsq->ent[j]);
+            if (!e) {
+                *status = AG_ROW_REFUSED;
+                ag_lsq_row_clear(lsq, NULL);
+                return;
+            }
+            *e += lsq->val[j] * ai * g;
         }
         ag_v_inc_scaled(ai * g, lsq->crhs, lsq->rhs[f], lsq->n);
-        if (lsq->cmat)
-            ag_mat_row_axpy2(ai * g, lsq->crow, 0, lsq->cmat, f);
+        if (lsq->cmat && ag_mat_row_axpy2(ai * g, lsq->crow, 0, lsq->cmat, f)) {
+            *status = AG_ROW_REFUSED;
+            ag_lsq_row_clear(lsq, NULL);
+            return;
+        }
     }
     ag_lsq_row_clear(lsq, NULL);
     if (++lsq->soft_rows % 100 == 0 && ag_call_user_hook())
@@ -334,9 +349,10 @@ int ag_lsq_square_check(AG_LSQ* lsq)
     int nu = lsq->nunknown;
     if (!lsq->mat || lsq->nrows != 2 * nu)
         return 0;
-    ag_mat_convert(lsq->mat, AG_MAT_LIST);
-    if (lsq->cmat)
-        ag_mat_convert(lsq->cmat, AG_MAT_LIST);
+    /* A layout that cannot be changed leaves the question to the solve,
+     * which changes it again and says so when it cannot. */
+    if (ag_mat_convert(lsq->mat, AG_MAT_LIST) || (lsq->cmat && ag_mat_convert(lsq->cmat, AG_MAT_LIST)))
+        return 0;
     if (rows_hold_anything(lsq->mat, nu) || rows_hold_anything(lsq->cmat, nu))
         return 0;
     for (int i = 0; i < nu; ++i)

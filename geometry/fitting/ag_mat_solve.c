@@ -62,9 +62,10 @@ static void scale_row(AG_MATRIX* M, int row, double s)
 static void* eliminate(AG_MATRIX* A, double** B, int dim, AG_MATRIX* T, pivot_rule rule, int ask_every, int* err)
 {
     *err = 0;
-    ag_mat_convert(A, AG_MAT_LIST);
-    if (T)
-        ag_mat_convert(T, AG_MAT_LIST);
+    if (ag_mat_convert(A, AG_MAT_LIST) || (T && ag_mat_convert(T, AG_MAT_LIST))) {
+        *err = 1;
+        return NULL;
+    }
     int m = A->m;
     if (m > A->n || (T && m > T->n)) {
         *err = 1;
@@ -105,16 +106,19 @@ static void* eliminate(AG_MATRIX* A, double** B, int dim, AG_MATRIX* T, pivot_ru
             if (rule == PIVOT_FIRST && fabs(g) < AG_EPS)
                 continue;
             ag_v_dec_scaled(g, B[j], B[k], dim);
-            ag_mat_row_axpy(A, -g, j, k);
-            if (T)
-                ag_mat_row_axpy(T, -g, j, k);
+            if (ag_mat_row_axpy(A, -g, j, k) || (T && ag_mat_row_axpy(T, -g, j, k))) {
+                *err = 1;
+                return NULL;
+            }
         }
     }
     for (int i = m - 1; i >= 0; --i)
         for (AG_MAT_NODE* q = A->rows[i].nodes; q; q = q->next) {
             ag_v_dec_scaled(q->value, B[q->col], B[i], dim);
-            if (T)
-                ag_mat_row_axpy(T, -q->value, q->col, i);
+            if (T && ag_mat_row_axpy(T, -q->value, q->col, i)) {
+                *err = 1;
+                return NULL;
+            }
         }
     return NULL;
 }

@@ -20,14 +20,18 @@ void ag_mat_row_clear(AG_MATRIX* M, int row)
         ag_mat_row_pop(M, row);
 }
 
-void ag_mat_row_copy(AG_MATRIX* S, int srow, AG_MATRIX* D, int drow)
+int ag_mat_row_copy(AG_MATRIX* S, int srow, AG_MATRIX* D, int drow)
 {
     if (S == D && srow == drow)
-        return;
+        return 0;
     ag_mat_row_clear(D, drow);
     AG_MAT_NODE** tail = &D->rows[drow].nodes;
     for (AG_MAT_NODE* q = S->rows[srow].nodes; q; q = q->next) {
         AG_MAT_NODE* node = ag_mat_node_get(D);
+        if (!node) {
+            ag_mat_row_clear(D, drow);
+            return 1;
+        }
         node->height = 0;
         node->col = q->col;
         node->value = q->value;
@@ -35,12 +39,13 @@ void ag_mat_row_copy(AG_MATRIX* S, int srow, AG_MATRIX* D, int drow)
         *tail = node;
         tail = &node->next;
     }
+    return 0;
 }
 
-void ag_mat_row_axpy2(double x, AG_MATRIX* S, int s, AG_MATRIX* D, int d)
+int ag_mat_row_axpy2(double x, AG_MATRIX* S, int s, AG_MATRIX* D, int d)
 {
     if (fabs(x) < AG_EPS)
-        return;
+        return 0;
     AG_MAT_NODE** at = &D->rows[d].nodes;
     for (AG_MAT_NODE* q = S->rows[s].nodes; q; q = q->next) {
         while (*at && (*at)->col < q->col)
@@ -49,6 +54,8 @@ void ag_mat_row_axpy2(double x, AG_MATRIX* S, int s, AG_MATRIX* D, int d)
             (*at)->value += x * q->value;
         } else {
             AG_MAT_NODE* node = ag_mat_node_get(D);
+            if (!node)
+                return 1;
             node->height = 0;
             node->col = q->col;
             node->value = x * q->value;
@@ -57,6 +64,7 @@ void ag_mat_row_axpy2(double x, AG_MATRIX* S, int s, AG_MATRIX* D, int d)
         }
         at = &(*at)->next;
     }
+    return 0;
 }
 
-void ag_mat_row_axpy(AG_MATRIX* M, double x, int s, int d) { ag_mat_row_axpy2(x, M, s, M, d); }
+int ag_mat_row_axpy(AG_MATRIX* M, double x, int s, int d) { return ag_mat_row_axpy2(x, M, s, M, d); }

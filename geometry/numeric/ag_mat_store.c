@@ -20,8 +20,7 @@ static double* zeroed(size_t count)
     return block;
 }
 
-/* Points rows 0..h-1 into a packed lower triangle. */
-static void set_packed_rows(AG_MATRIX* M, double* block, int h)
+void ag_mat_set_packed_rows(AG_MATRIX* M, double* block, int h)
 {
     for (int i = 0; i < h; ++i)
         M->rows[i].values = block + triangle(i);
@@ -40,15 +39,30 @@ AG_MATRIX* ag_mat_new(int n, int type)
     if (n == 0)
         return M;
     M->rows = ag_alloc((size_t)n * sizeof *M->rows);
+    if (!M->rows) {
+        ag_dealloc((void**)&M, sizeof *M);
+        return NULL;
+    }
     memset(M->rows, 0, (size_t)n * sizeof *M->rows);
+    /* The dense and packed layouts hold all their values in one block made
+     * here; a matrix without it is no matrix. */
+    size_t block_count = type == AG_MAT_DENSE                  ? (size_t)n * (size_t)n
+                         : type == AG_MAT_PACKED               ? triangle(n)
+                         : type == AG_MAT_BORDERED && n / 2 > 0 ? triangle(n / 2)
+                                                                : 0;
+    if (block_count == 0)
+        return M;
+    double* block = zeroed(block_count);
+    if (!block) {
+        ag_dealloc((void**)&M->rows, (size_t)n * sizeof *M->rows);
+        ag_dealloc((void**)&M, sizeof *M);
+        return NULL;
+    }
     if (type == AG_MAT_DENSE) {
-        double* block = zeroed((size_t)n * (size_t)n);
         for (int i = 0; i < n; ++i)
             M->rows[i].values = block + (size_t)i * n;
-    } else if (type == AG_MAT_PACKED) {
-        set_packed_rows(M, zeroed(triangle(n)), n);
-    } else if (type == AG_MAT_BORDERED && n / 2 > 0) {
-        set_packed_rows(M, zeroed(triangle(n / 2)), n / 2);
+    } else {
+        ag_mat_set_packed_rows(M, block, type == AG_MAT_PACKED ? n : n / 2);
     }
     return M;
 }

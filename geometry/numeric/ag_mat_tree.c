@@ -54,6 +54,8 @@ AG_MAT_NODE* ag_mat_tree_find(AG_MAT_NODE* root, int col)
 static AG_MAT_NODE* new_node(AG_MATRIX* M, int col)
 {
     AG_MAT_NODE* node = ag_mat_node_get(M);
+    if (!node)
+        return NULL;
     node->height = 1;
     node->left = node->next = NULL;
     node->col = col;
@@ -68,8 +70,7 @@ static AG_MAT_NODE* tree_insert(AG_MAT_NODE** root, int col, AG_MATRIX* M, int* 
     AG_MAT_NODE* r = *root;
     if (!r) {
         *root = new_node(M, col);
-        *inserted = 1;
-        *grew = 1;
+        *inserted = *grew = *root != NULL;
         return *root;
     }
     if (r->col == col) {
@@ -104,6 +105,10 @@ AG_MAT_NODE* ag_mat_row_insert(AG_MAT_NODE** row, int col, AG_MATRIX* M, int* in
         return *at;
     }
     AG_MAT_NODE* node = new_node(M, col);
+    if (!node) {
+        *inserted = 0;
+        return NULL;
+    }
     node->next = *at;
     *at = node;
     *inserted = 1;

@@ -127,16 +127,14 @@ TEST_F(RemoveKnot, OtherKnotsAndEnds)
     ag_bs_free((void**)&orig);
 }
 
-// Each request for a spline record or a node, and for the samples' and the
-// Greville abscissae's arrays, refused in turn: the knot goes and the
-// points are refitted, or the removal says it failed (-1) and the spline is
-// as it was. Before, a refused sample array gave 0 ("not interior").
+// Every request refused in turn, the fit's system and its rows among them:
+// the knot goes and the points are refitted, or the removal says it failed
+// (-1) and the spline is as it was. Before, a refused sample array gave 0
+// ("not interior"), a refused matrix crashed and a refused row was dropped
+// from the fit as if it were empty.
 TEST_F(RemoveKnot, ARefusedRequestRemovesTheKnotWholeOrNotAtAll)
 {
     AG_SPLINE* bs = nullptr;
-    // 7 Greville abscissae, 13 after subdividing, 11 samples inside.
-    kernel_test::refused_sizes() = {sizeof(AG_SPLINE), sizeof(AG_CNODE), 7 * sizeof(double), 13 * sizeof(double),
-                                    13 * 2 * sizeof(double)};
     auto cvs = [](AG_SPLINE* s) {
         std::vector<double> v = {double(s->spans)};
         for (AG_CNODE* q = s->node0; q; q = q->next) {
@@ -161,7 +159,7 @@ TEST_F(RemoveKnot, ARefusedRequestRemovesTheKnotWholeOrNotAtAll)
             }
             return cvs(bs);
         },
-        [&] { ag_bs_free((void**)&bs); }, [](int err) { return err == 1; }, 0.0, kernel_test::sized_refusing_alloc);
+        [&] { ag_bs_free((void**)&bs); }, [](int err) { return err == 1; });
 }
 
 }  // namespace

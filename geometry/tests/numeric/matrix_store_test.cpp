@@ -8,6 +8,7 @@
 
 #include "geometry/ag_matrix_store.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -71,6 +72,40 @@ TEST_F(MatrixStore, EveryLayoutConvertsToEveryOtherAndBack)
             ag_mat_free(D);
             ag_mat_free(M);
         }
+}
+
+// Every request of a change of layout refused in turn (the nodes of sparse
+// rows, a fresh matrix and its blocks): the change is whole, or it answers 1
+// and the matrix is as it was, layout and values. A mirrored triangle
+// answers 1 or holds both halves.
+TEST_F(MatrixStore, ARefusedRequestChangesTheLayoutWholeOrNotAtAll)
+{
+    const Entries want = shared_pattern();
+    for (int from = 1; from <= 7; ++from)
+        for (int to = 1; to <= 7; ++to) {
+            SCOPED_TRACE(testing::Message() << from << " -> " << to);
+            AG_MATRIX* M = nullptr;
+            kernel_test::expect_error_or_whole(
+                [&] { M = filled(from, 6, want); },
+                [&](int* err) {
+                    *err = ag_mat_convert(M, to);
+                    EXPECT_EQ(M->type, *err ? from : to);
+                    EXPECT_EQ(read_all(M, true, 3), want);
+                    return std::vector<double>{double(M->type)};
+                },
+                [&] { ag_mat_free(M); }, [](int err) { return err == 1; });
+        }
+    AG_MATRIX* M = nullptr;
+    kernel_test::expect_error_or_whole(
+        [&] { M = filled(AG_MAT_LIST, 6, shared_pattern()); },
+        [&](int* err) {
+            *err = ag_mat_symmetrize_lower(M);
+            std::vector<double> got;
+            for (const auto& [at, v] : read_all(M, false, -1))
+                got.insert(got.end(), {double(at.first), double(at.second), v});
+            return got;
+        },
+        [&] { ag_mat_free(M); }, [](int err) { return err == 1; });
 }
 
 TEST_F(MatrixStore, FullLayoutsKeepBothTriangles)
