@@ -63,7 +63,11 @@ void ag_xff_orient_special(int a, int b, AG_TEDL* ringA, AG_TEDL* ringB, AG_FACE
 /* ---- Per pair and driver ------------------------------------------------- */
 
 /* 1 when the faces' surfaces are one surface or, when not both special,
- * lie on each other where they overlap (within 1e-6), with a
+ * lie on each other where they overlap (within 1e-6) or continue each
+ * other across the faces' shared boundary (every vertex on both
+ * boundaries, an old edge through each lying on the other surface all
+ * along, the surfaces agreeing there to second order: bands of one plain
+ * cylinder meeting in a rim, which then is their one edge), with a
  * boundary edge pair for every start vertex and the next vertex along its
  * old edge not yet covered (ag_xff_boundary.h): the border of the faces'
  * overlap. A closed old edge lying in the other face and meeting its
