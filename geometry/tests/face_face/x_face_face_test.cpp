@@ -102,6 +102,39 @@ double check_rings(const FaceFaceRun& run, double tol)
     return total;
 }
 
+// The length of crv from n chords at even steps of its parameter.
+double chord_length(AG_CURVE* crv, int n)
+{
+    double dom[2], P[3], Q[3], length = 0;
+    ag_crv_get_domain(crv, dom);
+    ag_eval_pt(dom[0], crv, P);
+    for (int j = 1; j <= n; ++j) {
+        ag_eval_pt(dom[0] + (dom[1] - dom[0]) * j / n, crv, Q);
+        length += ag_v_dist(P, Q, 3);
+        ag_v_copy(Q, P, 3);
+    }
+    return length;
+}
+
+// Every (u, v) curve of the run's records inside its surface's domain.
+void expect_pcurves_in_domains(const FaceFaceRun& run)
+{
+    const AG_TEDL* b = run.hdr.nteBdp;
+    for (const AG_TEDL* a = run.hdr.nteAdp; a && b; a = a->next == run.hdr.nteAdp ? nullptr : a->next, b = b->next)
+        for (const AG_TEDL* r : {a, b}) {
+            AG_SURFACE* srf = (r == a ? run.A : run.B)->srf;
+            double u[2], v[2], pd[2], uv[2];
+            ag_srf_domain(srf, u, v);
+            ag_crv_get_domain(r->te->pedge, pd);
+            for (int j = 0; j <= 100; ++j) {
+                ag_eval_pt(pd[0] + (pd[1] - pd[0]) * j / 100, r->te->pedge, uv);
+                EXPECT_TRUE(uv[0] >= u[0] - 1e-12 && uv[0] <= u[1] + 1e-12 && uv[1] >= v[0] - 1e-12 &&
+                            uv[1] <= v[1] + 1e-12)
+                    << uv[0] << " " << uv[1];
+            }
+        }
+}
+
 // How many of the run's edges run (in face A's record's sense) along
 // N_B x N_A at their middles, and how many against: one rule orients them
 // all, so one of the two counts is zero.
@@ -871,34 +904,16 @@ TEST_F(XFaceFace, ACoaxialSphereAndConeGiveBothCirclesWhole)
             const double root = 0.4 * std::sqrt(5 * k.R * k.R - k.zc * k.zc);
             const double h[2] = {0.8 * k.zc + root, 0.8 * k.zc - root};
             double length[2] = {0, 0};
-            const AG_TEDL* b = run.hdr.nteBdp;
-            for (const AG_TEDL* a = run.hdr.nteAdp; a && b;
-                 a = a->next == run.hdr.nteAdp ? nullptr : a->next, b = b->next) {
+            for (const AG_TEDL* a = run.hdr.nteAdp; a; a = a->next == run.hdr.nteAdp ? nullptr : a->next) {
                 AG_CURVE* edge = static_cast<AG_CURVE*>(ag_te_edge(a->te));
-                double dom[2], P[3], Q[3], M[3];
+                double dom[2], M[3];
                 ag_crv_get_domain(edge, dom);
                 ag_eval_pt(0.5 * (dom[0] + dom[1]), edge, M);
                 const double d = ag_v_len(M, 3) * 2 / std::sqrt(5.0);
                 const int i = std::fabs(d - h[0]) < std::fabs(d - h[1]) ? 0 : 1;
-                ag_eval_pt(dom[0], edge, P);
-                for (int j = 1; j <= 8000; ++j) {
-                    ag_eval_pt(dom[0] + (dom[1] - dom[0]) * j / 8000, edge, Q);
-                    length[i] += ag_v_dist(P, Q, 3);
-                    ag_v_copy(Q, P, 3);
-                }
-                for (const AG_TEDL* r : {a, b}) {
-                    AG_SURFACE* srf = (r == a ? run.A : run.B)->srf;
-                    double u[2], v[2], pd[2], uv[2];
-                    ag_srf_domain(srf, u, v);
-                    ag_crv_get_domain(r->te->pedge, pd);
-                    for (int j = 0; j <= 100; ++j) {
-                        ag_eval_pt(pd[0] + (pd[1] - pd[0]) * j / 100, r->te->pedge, uv);
-                        EXPECT_TRUE(uv[0] >= u[0] - 1e-12 && uv[0] <= u[1] + 1e-12 && uv[1] >= v[0] - 1e-12 &&
-                                    uv[1] <= v[1] + 1e-12)
-                            << uv[0] << " " << uv[1];
-                    }
-                }
+                length[i] += chord_length(edge, 8000);
             }
+            expect_pcurves_in_domains(run);
             EXPECT_NEAR(length[0], M_PI * h[0], 1e-6);
             EXPECT_NEAR(length[1], M_PI * h[1], 1e-6);
         }
@@ -952,18 +967,53 @@ TEST_F(XFaceFace, AGreatCircleThroughTheSpheresPolesComesWhole)
                 EXPECT_EQ(std::min(sense.first, sense.second), 0);
             }
             double length = 0;
-            for (const AG_TEDL* a = run.hdr.nteAdp; a; a = a->next == run.hdr.nteAdp ? nullptr : a->next) {
-                AG_CURVE* edge = static_cast<AG_CURVE*>(ag_te_edge(a->te));
-                double dom[2], P[3], Q[3];
-                ag_crv_get_domain(edge, dom);
-                ag_eval_pt(dom[0], edge, P);
-                for (int j = 1; j <= 8000; ++j) {
-                    ag_eval_pt(dom[0] + (dom[1] - dom[0]) * j / 8000, edge, Q);
-                    length += ag_v_dist(P, Q, 3);
-                    ag_v_copy(Q, P, 3);
-                }
-            }
+            for (const AG_TEDL* a = run.hdr.nteAdp; a; a = a->next == run.hdr.nteAdp ? nullptr : a->next)
+                length += chord_length(static_cast<AG_CURVE*>(ag_te_edge(a->te)), 8000);
             EXPECT_NEAR(length, 2 * M_PI * 0.3, 1e-6);
+        }
+}
+
+// The unit sphere about the origin (poles on x) against a sphere about
+// (0, 0, h) through its poles, so that they meet in the circle z = 0, the
+// second sphere turned about its centre until one of its poles lies on
+// that circle at angle phi: the circle runs through three poles, two of
+// the first sphere and one of the second, and comes as three arcs ending
+// at them (phi, pi - phi and pi long), each on both spheres, its (u, v)
+// curves inside the spheres' domains, in either order.
+TEST_F(XFaceFace, ACircleThroughBothSpheresPolesComesWhole)
+{
+    struct Case {
+        double h, phi;
+    } cases[] = {{0.5, 1.0}, {-0.8, 2.5}, {0.3, -2.0}};
+    for (const Case& k : cases)
+        for (int order = 0; order < 2; ++order) {
+            SCOPED_TRACE(testing::Message() << "h " << k.h << " phi " << k.phi << " order " << order);
+            const double origin[3] = {0, 0, 0}, centre[3] = {0, 0, k.h};
+            const double pole[3] = {std::cos(k.phi), std::sin(k.phi), 0}, x[3] = {1, 0, 0};
+            const double r = std::hypot(1.0, k.h);
+            double d[3], axis[3];
+            ag_v_sub(pole, centre, d, 3);
+            ag_v_scale(1 / r, d, d, 3);
+            ag_v_cross(x, d, axis);
+            ag_v_unit(axis, 3);
+            int code = 0;
+            AG_SURFACE* turned = ag_srf_sphere(centre, r, &code);
+            ag_rotate(turned, centre, axis, std::acos(d[0]) * 180 / M_PI);
+            AG_FACE* sf = xff_faces::sphere_face(origin, 1.0);
+            AG_FACE* other = xff_faces::face_on(turned);
+            FaceFaceRun run(order ? other : sf, order ? sf : other);
+            EXPECT_EQ(run.err, 0);
+            EXPECT_EQ(run.made, 3);
+            check_rings(run, 1e-6);
+            expect_pcurves_in_domains(run);
+            std::vector<double> lengths;
+            for (const AG_TEDL* a = run.hdr.nteAdp; a; a = a->next == run.hdr.nteAdp ? nullptr : a->next)
+                lengths.push_back(chord_length(static_cast<AG_CURVE*>(ag_te_edge(a->te)), 8000));
+            std::sort(lengths.begin(), lengths.end());
+            const double a = std::fabs(k.phi), want[3] = {std::fmin(a, M_PI - a), std::fmax(a, M_PI - a), M_PI};
+            ASSERT_EQ(lengths.size(), 3u);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(lengths[i], want[i], 1e-6);
         }
 }
 
