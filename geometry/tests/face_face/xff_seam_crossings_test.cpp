@@ -429,3 +429,64 @@ TEST_F(XffSeamPieces, EdgesEndWhereTheBranchesCross)
 }
 
 }  // namespace
+
+// A face pair whose surfaces the surface/surface driver refuses ends with
+// the general route's own refusal, heard once at face level with the
+// driver's err as its detail, and no edge: a plane 3e-7 above a torus near
+// its top circle, within the tolerance of it round a span corner without
+// crossing it (the driver's -2, which it reports itself), in either order.
+// The driver's memory refusals reported nothing: two plain planes crossing
+// in a line, with every allocation refused in turn, end each refused run
+// with a message heard, or with the whole answer.
+TEST_F(XffSeamPieces, ASurfacePairTheDriverRefusesIsHeardAtFaceLevel)
+{
+    for (int order = 0; order < 2; ++order) {
+        SCOPED_TRACE(order ? "plane first" : "torus first");
+        AG_FACE* torus = xff_faces::face_on(xss_cases::ring_torus());
+        AG_FACE* plane = xff_faces::face_on(xss_cases::tilted_plane(1e-3, 0.4 + 1.0005e-3));
+        heard_errors::Recording recording;
+        xff_faces::FaceFaceRun run(order ? plane : torus, order ? torus : plane);
+        EXPECT_EQ(run.err, AG_XFF_ERR_SURFACES);
+        EXPECT_EQ(run.made, 0);
+        EXPECT_EQ(run.hdr.nteAdp, nullptr);
+        EXPECT_EQ(run.hdr.nteBdp, nullptr);
+        const std::vector<std::pair<int, int>>& heard = heard_errors::list();
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), std::make_pair(int(AG_XFF_ERR_SURFACES), -2)), 1);
+        EXPECT_EQ(std::count_if(heard.begin(), heard.end(),
+                                [](const std::pair<int, int>& e) { return e.first == AG_XFF_ERR_SURFACES; }),
+                  1);
+    }
+
+    AG_FACE *A = nullptr, *B = nullptr;
+    AG_XFF_HEADER hdr{};
+    std::vector<int> details;  // of the face-level refusals heard
+    const auto make = [&] {
+        A = xff_faces::face_on(plain(plane_z(0)));
+        B = xff_faces::face_on(plain(plane_tilted(0.5)));
+        hdr = AG_XFF_HEADER{};
+        hdr.fA = A;
+        hdr.fB = B;
+        hdr.ftol = 1e-6;
+    };
+    const auto run = [&](int* err) {
+        heard_errors::Recording recording;
+        const int made = ag_x_face_face(&hdr, err);
+        if (*err) {
+            EXPECT_FALSE(heard_errors::list().empty()) << "err " << *err;
+            for (const auto& e : heard_errors::list())
+                if (e.first == AG_XFF_ERR_SURFACES)
+                    details.push_back(e.second);
+        }
+        return std::vector<double>{double(made), edges_length(hdr)};
+    };
+    const auto drop = [&] {
+        ag_tedl_ring_free(&hdr.nteAdp);
+        ag_tedl_ring_free(&hdr.nteBdp);
+        ag_face_release(&A);
+        ag_face_release(&B);
+    };
+    kernel_test::expect_error_or_whole(
+        make, run, drop, [](int) { return true; }, 1e-9);
+    // The sweep reached the driver's own memory refusals.
+    EXPECT_NE(std::find(details.begin(), details.end(), int(AG_XSS_ERR_MEMORY)), details.end());
+}
