@@ -86,7 +86,7 @@ int ag_xff_same_srf_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, 
  * a vertex take new ids from ++*count). Work records are released on every
  * way out; *err AG_XFF_ERR_SURFACES or AG_XFF_ERR_UNFITTED (below), or
  * 6896 when its own memory runs out, each reported through the error
- * hook: never fewer edges than pieces and no error. */
+ * hook: never an edge short and no error. */
 void ag_xff_pair_general(int* count, AG_XFF_PAIR* pair, double x, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
 /* The general route's refusal: a piece of the intersection inside both
  * faces could not be made an edge (its seam crossings or (u, v) curves

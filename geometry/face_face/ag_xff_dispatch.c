@@ -142,10 +142,13 @@ int ag_xff_pair_edges(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA
     if (*err)
         return 0;
     /* A vertex at a pole has no (u, v) of its own that a closed form
-     * could carry on from; the sphere/cone constructor takes none from
-     * its vertices (it fits every (u, v) curve and splits at the poles). */
-    const int sph_cone = (a == XS_SPH && b == XS_CONE) || (a == XS_CONE && b == XS_SPH);
-    if (sph_cone)
+     * could carry on from; the sphere's constructors with a cone, a plane
+     * or a cylinder take none from their vertices there (they fit the
+     * (u, v) curves of arcs leaving a pole from the pole and split the
+     * circles at the poles), where the general route's (u, v) fit of an
+     * arc ending at the pole fails and refuses the pair. */
+    const int other = a == XS_SPH ? b : b == XS_SPH ? a : 0;
+    if (other == XS_CONE || other == XS_PLANE || other == XS_CYL)
         ;
     else if ((a == XS_CONE || a == XS_SPH) && ag_xff_vtx_at_pole(pair))
         a = b = 0;

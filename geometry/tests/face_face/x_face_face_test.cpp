@@ -1017,6 +1017,81 @@ TEST_F(XFaceFace, ACircleThroughBothSpheresPolesComesWhole)
         }
 }
 
+// The plane face through the unit sphere's pole (1, 0, 0), tilted by t
+// from the pole axis, whose boundary runs through the pole across the
+// circle of radius cos t it cuts: half that circle lies in it.
+AG_FACE* plane_face_from_pole(double t)
+{
+    const double o[3] = {1, 0, 0}, a[3] = {-std::cos(t), 0, std::sin(t)}, b[3] = {0, 1, 0};
+    const double rect[4] = {-1, 0, 3, 2};
+    return xff_faces::face_on(ag_srf_plane_rect(o, a, b, rect));
+}
+
+// The cylinder about the axis through the origin at beta from x, of
+// radius sin beta, turned about its axis until its seam runs through the
+// unit sphere's pole (1, 0, 0): it meets the sphere in two circles, one
+// through each pole, the first crossing the seam at its pole.
+AG_FACE* cylinder_face_through_pole(double beta)
+{
+    const double origin[3] = {0, 0, 0}, pole[3] = {1, 0, 0}, d[3] = {std::cos(beta), 0, std::sin(beta)};
+    double p[3], q[3];
+    ag_v_add_scaled(origin, -2, d, p, 3);
+    ag_v_add_scaled(origin, 2, d, q, 3);
+    int code = 0;
+    AG_SURFACE* cyl = ag_srf_cylinder(p, q, std::sin(beta), &code);
+    double u[2], v[2], S[3], os[3], op[3], c[3];
+    ag_srf_domain(cyl, u, v);
+    ag_eval_srf_pt(u[0], v[0], cyl, S);
+    ag_v_add_scaled(S, -ag_v_dot(S, d, 3), d, os, 3);
+    ag_v_add_scaled(pole, -ag_v_dot(pole, d, 3), d, op, 3);
+    ag_v_cross(os, op, c);
+    ag_rotate(cyl, origin, d, std::atan2(ag_v_dot(c, d, 3), ag_v_dot(os, op, 3)) * 180 / M_PI);
+    return xff_faces::face_on(cyl);
+}
+
+// A crossing vertex at a pole of the unit sphere (poles on x): a plane
+// face whose boundary runs through the pole, tilted at three angles (the
+// first a great circle through both poles, each a vertex), and a cylinder
+// whose seam runs through the pole, at two angles. The general route,
+// where such pairs went, cannot fit a (u, v) curve through a pole and
+// refused them; the sphere's closed forms give every arc: no error, each
+// on both surfaces, its (u, v) curves inside the domains, the lengths
+// whole (half the plane's circle, both of the cylinder's), in either order.
+TEST_F(XFaceFace, ACrossingAtASpheresPoleTakesTheSpheresClosedForm)
+{
+    struct Case {
+        const char* name;
+        std::function<AG_FACE*()> other;
+        int edges;
+        double length;
+    };
+    const Case cases[] = {
+        {"plane, great circle", [] { return plane_face_from_pole(0); }, 1, M_PI},
+        {"plane tilted 0.4", [] { return plane_face_from_pole(0.4); }, 1, M_PI * std::cos(0.4)},
+        {"plane tilted 1", [] { return plane_face_from_pole(1.0); }, 1, M_PI * std::cos(1.0)},
+        {"cylinder at 0.6", [] { return cylinder_face_through_pole(0.6); }, 4, 4 * M_PI * std::sin(0.6)},
+        {"cylinder at 1", [] { return cylinder_face_through_pole(1.0); }, 4, 4 * M_PI * std::sin(1.0)},
+    };
+    const double origin[3] = {0, 0, 0};
+    for (const Case& k : cases)
+        for (int order = 0; order < 2; ++order) {
+            SCOPED_TRACE(testing::Message() << k.name << " order " << order);
+            AG_FACE* sf = xff_faces::sphere_face(origin, 1.0);
+            AG_FACE* other = k.other();
+            heard_errors::Recording recording;
+            FaceFaceRun run(order ? other : sf, order ? sf : other);
+            EXPECT_EQ(run.err, 0);
+            EXPECT_TRUE(heard_errors::list().empty());
+            EXPECT_EQ(run.made, k.edges);
+            check_rings(run, 1e-6);
+            expect_pcurves_in_domains(run);
+            double length = 0;
+            for (const AG_TEDL* a = run.hdr.nteAdp; a; a = a->next == run.hdr.nteAdp ? nullptr : a->next)
+                length += chord_length(static_cast<AG_CURVE*>(ag_te_edge(a->te)), 8000);
+            EXPECT_NEAR(length, k.length, 1e-6);
+        }
+}
+
 // Faces over every pair of special kinds the driver has a constructor for,
 // made afresh for each run so that their records are still to be made,
 // with every request of a record's size refused in turn: each run ends
@@ -1086,6 +1161,10 @@ TEST_F(XFaceFace, FacesRefusedMemoryAtEachRequestEndWithAnErrorOrTheWholeEdges)
              return sphere({0, 0, 0.6}, 0.3);
          },
          [] { return square_face(0.8, 0.6); }, true},
+        {"sphere and a plane through its pole", [&] { return sphere({0, 0, 0}, 1); },
+         [] { return plane_face_from_pole(0.4); }, true},
+        {"sphere and a cylinder whose seam runs through its pole", [&] { return sphere({0, 0, 0}, 1); },
+         [] { return cylinder_face_through_pole(0.6); }, true},
         {"sphere crossing a cone in a great circle through its poles",
          [&] {
              return sphere({0, 0, 0.6}, 0.3);
