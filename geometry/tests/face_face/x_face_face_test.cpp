@@ -1049,10 +1049,26 @@ AG_FACE* cylinder_face_through_pole(double beta)
     return xff_faces::face_on(cyl);
 }
 
+// The sphere about (0, 0, 0.5) through the unit sphere's poles, meeting it
+// in the circle z = 0, turned about its own pole axis until its seam runs
+// through the unit sphere's pole (1, 0, 0).
+AG_FACE* sphere_face_seam_through_pole()
+{
+    const double c[3] = {0, 0, 0.5}, x[3] = {1, 0, 0};
+    int code = 0;
+    AG_SURFACE* srf = ag_srf_sphere(c, std::sqrt(1.25), &code);
+    double u[2], v[2], S[3];
+    ag_srf_domain(srf, u, v);
+    ag_eval_srf_pt(u[0], 0.5 * (v[0] + v[1]), srf, S);
+    ag_rotate(srf, c, x, (std::atan2(0.0, -0.5) - std::atan2(S[1], S[2] - 0.5)) * 180 / M_PI);
+    return xff_faces::face_on(srf);
+}
+
 // A crossing vertex at a pole of the unit sphere (poles on x): a plane
 // face whose boundary runs through the pole, tilted at three angles (the
-// first a great circle through both poles, each a vertex), and a cylinder
-// whose seam runs through the pole, at two angles. The general route,
+// first a great circle through both poles, each a vertex), a cylinder
+// whose seam runs through the pole, at two angles, and a sphere whose
+// seam does. The general route,
 // where such pairs went, cannot fit a (u, v) curve through a pole and
 // refused them; the sphere's closed forms give every arc: no error, each
 // on both surfaces, its (u, v) curves inside the domains, the lengths
@@ -1071,6 +1087,7 @@ TEST_F(XFaceFace, ACrossingAtASpheresPoleTakesTheSpheresClosedForm)
         {"plane tilted 1", [] { return plane_face_from_pole(1.0); }, 1, M_PI * std::cos(1.0)},
         {"cylinder at 0.6", [] { return cylinder_face_through_pole(0.6); }, 4, 4 * M_PI * std::sin(0.6)},
         {"cylinder at 1", [] { return cylinder_face_through_pole(1.0); }, 4, 4 * M_PI * std::sin(1.0)},
+        {"sphere", [] { return sphere_face_seam_through_pole(); }, 2, 2 * M_PI},
     };
     const double origin[3] = {0, 0, 0};
     for (const Case& k : cases)
@@ -1165,6 +1182,8 @@ TEST_F(XFaceFace, FacesRefusedMemoryAtEachRequestEndWithAnErrorOrTheWholeEdges)
          [] { return plane_face_from_pole(0.4); }, true},
         {"sphere and a cylinder whose seam runs through its pole", [&] { return sphere({0, 0, 0}, 1); },
          [] { return cylinder_face_through_pole(0.6); }, true},
+        {"sphere and a sphere whose seam runs through its pole", [&] { return sphere({0, 0, 0}, 1); },
+         [] { return sphere_face_seam_through_pole(); }, true},
         {"sphere crossing a cone in a great circle through its poles",
          [&] {
              return sphere({0, 0, 0.6}, 0.3);
