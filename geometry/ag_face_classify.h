@@ -30,7 +30,8 @@ typedef struct AG_TE_DIST {
 
 /* Fills the record for a surface point within the edge's tolerances of its
  * 3D curve (flag 0 when it is farther). *status 0, or 1 an unknown edge
- * class, 3 a zero tangent, 4 an evaluation failure. */
+ * class, 3 a zero tangent, 4 an evaluation failure, 5 the nearest point
+ * on the edge could not be had (a box or segment refused). */
 void ag_te_signed_dist(AG_TE_DIST* rec, int* status);
 
 /* The code of (u, v) on the face: -4 no surface point, -3 outside by
@@ -40,7 +41,9 @@ void ag_te_signed_dist(AG_TE_DIST* rec, int* status);
  * a point near an edge, that edge, the parameters on its 3D curve and pedge,
  * the closest 3D point and the signed distance (clamped to -1 / 1 beyond
  * tol; parity answers give 1, -1 or 0). *err 0, 1 on a loop by parity, 2 a
- * distance failed, 3 the parity test reported a problem. Returns the code. */
+ * distance failed, 3 the parity test reported a problem, 4 an edge's box
+ * or its nearest point could not be had (the code then -4). Returns the
+ * code. */
 int ag_face_classify_uv(AG_FACE* face, const double* uv, double tol, int* code, double* C, AG_TEDGE** te_out,
                         double* t_out, double* t2d_out, double* dist, int* err);
 

@@ -143,8 +143,11 @@ void ag_xef_singular_te(int* status, int code, const double* P, AG_TEDGE* te, AG
 void ag_xef_overlap_sides(AG_XEF_TENODE* node, AG_TEDGE* te, int* result, int* status);
 /* Each contact against its face's boundaries: dist, te and te_t on an
  * edge (codes 1 / -1), te null otherwise; cls raised to code - 4. Points on
- * a boundary keep only their boundary contacts. */
-void ag_xef_classify_contacts(AG_XEF_TENODE* node, double tol);
+ * a boundary keep only their boundary contacts. A contact that cannot be
+ * placed against the boundary (an edge's box or nearest point could not
+ * be had) ends the pass with AG_XEF_MEMORY_ERR / 4 through the error
+ * hook: taken for inside or outside, the point would be misplaced. */
+void ag_xef_classify_contacts(AG_XEF_TENODE* node, double tol, int* status);
 /* Points at the edge's ends (or at their boundary tedge's ends) made exact,
  * then duplicates removed. */
 void ag_xef_snap_ends(AG_TEDGE* te, AG_XEF_TENODE* node);

@@ -63,7 +63,11 @@ void ag_xff_orient_special(int a, int b, AG_TEDL* ringA, AG_TEDL* ringB, AG_FACE
 /* ---- Per pair and driver ------------------------------------------------- */
 
 /* 1 when the faces' surfaces are one surface or, when not both special,
- * lie on each other where they overlap (within 1e-6), with a
+ * lie on each other where they overlap (within 1e-6) or continue each
+ * other across the faces' shared boundary (every vertex on both
+ * boundaries, an old edge through each lying on the other surface all
+ * along, the surfaces agreeing there to second order: bands of one plain
+ * cylinder meeting in a rim, which then is their one edge), with a
  * boundary edge pair for every start vertex and the next vertex along its
  * old edge not yet covered (ag_xff_boundary.h): the border of the faces'
  * overlap. A closed old edge lying in the other face and meeting its
@@ -80,14 +84,20 @@ int ag_xff_same_srf_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, 
  * cut at the pair's vertices, each piece whose middle lies in both faces
  * an edge pair (running from the vertex where it enters them; ends without
  * a vertex take new ids from ++*count). Work records are released on every
- * way out; *err from the surface/surface intersection, or
- * AG_XFF_ERR_UNFITTED (below): never fewer edges than pieces and no error. */
+ * way out; *err AG_XFF_ERR_SURFACES or AG_XFF_ERR_UNFITTED (below), or
+ * 6896 when its own memory runs out, each reported through the error
+ * hook: never an edge short and no error. */
 void ag_xff_pair_general(int* count, AG_XFF_PAIR* pair, double x, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
 /* The general route's refusal: a piece of the intersection inside both
  * faces could not be made an edge (its seam crossings or (u, v) curves
  * could not be had). Reported through the error hook, detail 1 for the
  * seams, 2 for the (u, v) curves, 3 for the edge records. */
 enum { AG_XFF_ERR_UNFITTED = -4 };
+/* The general route's refusal: the surface/surface driver refused the
+ * pair's surfaces (its err the detail: AG_XSS_ERR_UNTRACED,
+ * AG_XSS_ERR_MEMORY, -1 or a step's own error). Reported through the
+ * error hook once, beside any report of the driver's own. */
+enum { AG_XFF_ERR_SURFACES = -6 };
 /* Faces on one surface whose overlap border cannot be built from the
  * vertices where their boundaries meet (reported through the error hook). */
 enum { AG_XFF_ERR_OVERLAP = -5 };

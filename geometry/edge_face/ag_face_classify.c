@@ -113,7 +113,7 @@ void ag_te_signed_dist(AG_TE_DIST* rec, int* status)
     double reach = e->e_tol + rec->tol + te->pe_tol + 1e-6;
     int found = ag_crv_pt_near(rec->S, crv, NULL, reach, &near);
     if (found < 0)
-        *status = 4;
+        *status = 5;
     if (found <= 0)
         return;
     int interior = near.perp && (!near.at_knot || near.dT <= near.dS);
@@ -239,6 +239,12 @@ int ag_face_classify_uv(AG_FACE* face, const double* uv, double tol, int* code, 
         AG_TEDGE* e = NULL;
         AG_CURVE* crv = curve_of(te, &e);
         AG_BOX* box = crv ? ag_box(crv) : NULL;
+        if (crv && !box) {
+            /* The edge's box could not be had: whether the point lies
+             * near it, and so the code, is unknown. */
+            *err = 4;
+            return *code = -4;
+        }
         double r = box ? tol + e->e_tol + 1e-6 + (te->pedge ? te->pe_tol : 0.0) : 0.0;
         if (box && ag_box_pt_dist2(box, S, 3) <= r * r) {
             AG_TE_DIST rec;
@@ -248,6 +254,11 @@ int ag_face_classify_uv(AG_FACE* face, const double* uv, double tol, int* code, 
             rec.tol = tol;
             int st = 0;
             ag_te_signed_dist(&rec, &st);
+            if (st == 5) {
+                /* The nearest point on the edge could not be had. */
+                *err = 4;
+                return *code = -4;
+            }
             if (st)
                 *err = 2;
             double p[2];

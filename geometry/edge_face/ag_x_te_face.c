@@ -254,7 +254,11 @@ void ag_x_te_face(AG_TEDGE* te, AG_FACE* face, double tol, AG_XEF_PT** result, i
     ag_xef_snap_ends(te, &node);
     ag_xef_merge_equal(&node);
     ag_xef_merge_contacts(&node);
-    ag_xef_classify_contacts(&node, tol);
+    ag_xef_classify_contacts(&node, tol, err);
+    if (*err) {
+        ag_xef_pt_ring_free(&node.pts);
+        return;
+    }
     if (overlap) {
         ag_xef_add_bnd_pts(face, tol, where, te, err, &node);
         if (*err) {

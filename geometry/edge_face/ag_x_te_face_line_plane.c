@@ -54,7 +54,9 @@ static void points_from(AG_XCS_HEADER* hdr, AG_TEDGE* te, AG_FACE* face, AG_XEF_
     te->e_tol = e_tol;
     if (*err)
         return;
-    ag_xef_classify_contacts(node, ag_tol.dist);
+    ag_xef_classify_contacts(node, ag_tol.dist, err);
+    if (*err)
+        return;
     ag_xef_drop_on_boundary(node);
     ag_xef_drop_low(node, DROP_BELOW);
 }

@@ -193,6 +193,11 @@ static void check_inner_stretches(AG_XEF_TENODE* dst, void* edge, double tol, in
         double C[3], t = 0.0, t2d = 0.0, dist = 0.0;
         AG_TEDGE* bte = NULL;
         ag_face_classify_uv(face, uv, tol, &code, C, &bte, &t, &t2d, &dist, &cerr);
+        if (cerr == 4) {
+            /* Inside or outside cannot be told: the marks would be guessed. */
+            ag_call_error_fn(AG_XEF_MEMORY_ERR, 4, 904, 2, err);
+            return;
+        }
         if (code < -1) {
             AG_XEF_CONTACT* c = p->contacts;
             do {

@@ -186,7 +186,7 @@ void ag_xef_overlap_sides(AG_XEF_TENODE* node, AG_TEDGE* te, int* result, int* s
         *result = 2;
 }
 
-void ag_xef_classify_contacts(AG_XEF_TENODE* node, double tol)
+void ag_xef_classify_contacts(AG_XEF_TENODE* node, double tol, int* status)
 {
     AG_XEF_PT* first = node ? node->pts : NULL;
     if (!first)
@@ -201,6 +201,10 @@ void ag_xef_classify_contacts(AG_XEF_TENODE* node, double tol)
                 double C[3], t = AG_XEF_UNSET_D, t2d = 0.0, dist = 0.0;
                 AG_TEDGE* bte = NULL;
                 ag_face_classify_uv(c->face, c->uv, tol, &code, C, &bte, &t, &t2d, &dist, &err);
+                if (err == 4) {
+                    ag_call_error_fn(AG_XEF_MEMORY_ERR, 4, 904, 2, status);
+                    return;
+                }
                 c->dist = dist;
                 if (code == 1 || code == -1) {
                     c->te = bte;

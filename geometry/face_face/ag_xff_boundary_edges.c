@@ -8,11 +8,13 @@
 #include "geometry/ag_face_classify.h"
 #include "geometry/ag_kernel.h"
 #include "geometry/ag_surface.h"
+#include "geometry/ag_surface_closest.h"
 
 #include <math.h>
 
 #define COVER_AT 0.63 /* where along a piece its coverage is tested */
 #define BORDER_SAMPLES 8 /* points of each old edge tested against the overlap's border */
+#define CONTINUE_SAMPLES 8 /* points of each shared old edge where the surfaces are compared */
 
 static const AG_XFF_SIDES boundary_sides = {2, 3, 0, 3, 0};
 
@@ -307,6 +309,61 @@ static int border_covered(AG_FACE* own, AG_FACE* other, AG_TEDL* ring, double to
     return 1;
 }
 
+/* Whether the old edge te lies on other all along, the two surfaces
+ * agreeing to second order at every sample: 1, 0, or -1 when a
+ * comparison could not be made (a record refused). */
+static int edge_continues(AG_TEDGE* te, AG_SURFACE* own, AG_SURFACE* other, int own_is_A, double tol)
+{
+    AG_CURVE* crv = ag_te_edge(te);
+    double d[2];
+    if (!crv || ag_crv_get_domain(crv, d) != 0)
+        return 0;
+    for (int i = 0; i < CONTINUE_SAMPLES; ++i) {
+        double P[3], uv_own[2], uv_other[2], S[3];
+        int status = 0, cerr = 0;
+        if (ag_eval_pt(d[0] + (d[1] - d[0]) * (i + 0.5) / CONTINUE_SAMPLES, crv, P) < 0 ||
+            ag_srf_closest_param(own, P, uv_own, &status) <= 0 ||
+            ag_srf_closest_param(other, P, uv_other, &status) <= 0 ||
+            ag_srf_eval_pt(uv_other[0], uv_other[1], other, S) < 0 || ag_v_dist(P, S, 3) > tol)
+            return 0;
+        const int agree = own_is_A ? ag_srf_srf_coincide(uv_own, own, uv_other, other, tol, &cerr)
+                                   : ag_srf_srf_coincide(uv_other, other, uv_own, own, tol, &cerr);
+        if (cerr)
+            return -1;
+        if (!agree)
+            return 0;
+    }
+    return 1;
+}
+
+/* Whether surfaces that do not lie on each other (the sample test finds
+ * none of either on the other) continue each other across the faces'
+ * shared boundary: every vertex where the boundaries meet lies on both,
+ * and one of its two old edges lies on the other surface all along, the
+ * surfaces agreeing to second order there (one cylinder cut into two
+ * bands that meet in a rim). Such faces meet in those edges, which the
+ * border loop makes as it does for one surface: the general route would
+ * find surfaces touching all along a curve and refuse them. 1, 0, or -1
+ * when a comparison could not be made. */
+static int continue_across(const AG_XFF_PAIR* pair, double tol)
+{
+    AG_XFF_VTX* head = pair->verts;
+    if (!head)
+        return 0;
+    AG_XFF_VTX* v = head;
+    do {
+        if (!v->bflagA || !v->bflagB || !v->teA || !v->teB)
+            return 0;
+        int r = edge_continues(v->teA, pair->faceA->srf, pair->faceB->srf, 1, tol);
+        if (r == 0)
+            r = edge_continues(v->teB, pair->faceB->srf, pair->faceA->srf, 0, tol);
+        if (r != 1)
+            return r;
+        v = v->next;
+    } while (v != head);
+    return 1;
+}
+
 int ag_xff_same_srf_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
 {
     *ringA = *ringB = NULL;
@@ -318,10 +375,18 @@ int ag_xff_same_srf_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, 
         ag_call_error_fn(6896, 1, 904, 2, err);
         return 0;
     }
-    /* Surfaces that are not both special: whether they lie on each other. */
-    if (same < 0 && !*err)
+    /* Surfaces that are not both special: whether they lie on each other,
+     * or continue each other across the faces' shared boundary. */
+    if (same < 0) {
         same = ag_srf_srf_lie_on(pair->faceA->srf, pair->faceB->srf, 1e-6);
-    if (same != 1 || *err)
+        if (!same)
+            same = continue_across(pair, 1e-6);
+        if (same < 0) {
+            ag_call_error_fn(6896, 1, 904, 2, err);
+            return 0;
+        }
+    }
+    if (same != 1)
         return 0;
     /* The border is built from the vertices where the boundaries meet;
      * faces on one surface whose boundaries meet nowhere (one inside the

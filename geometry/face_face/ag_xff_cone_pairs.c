@@ -77,6 +77,8 @@ int ag_xff_face_uv_inside(AG_FACE* face, const double* uv, int strict, int* err)
     const int c = ag_face_classify_uv(face, uv, ag_tol.dist, &code, C, &te, &t, &t2, &dist, &e);
     if (e == 2)
         *err = 1;
+    else if (e == 4)
+        ag_call_error_fn(AG_XEF_MEMORY_ERR, 4, 904, 2, err);
     return !*err && (strict ? c > 1 : c >= -1);
 }
 

@@ -142,14 +142,16 @@ int ag_xff_pair_edges(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA
     if (*err)
         return 0;
     /* A vertex at a pole has no (u, v) of its own that a closed form
-     * could carry on from; the sphere/cone constructor takes none from
-     * its vertices (it fits every (u, v) curve and splits at the poles). */
-    const int sph_cone = (a == XS_SPH && b == XS_CONE) || (a == XS_CONE && b == XS_SPH);
-    if (sph_cone)
+     * could carry on from; the sphere's constructors (with a plane, a
+     * cylinder, a cone or a sphere) take none from their vertices there:
+     * they fit the (u, v) curves of arcs leaving a pole from the pole and
+     * split the circles at the poles, where the general route's (u, v)
+     * fit of an arc ending at the pole fails and refuses the pair. */
+    if (a == XS_SPH || b == XS_SPH)
         ;
-    else if ((a == XS_CONE || a == XS_SPH) && ag_xff_vtx_at_pole(pair))
+    else if (a == XS_CONE && ag_xff_vtx_at_pole(pair))
         a = b = 0;
-    else if ((b == XS_CONE || b == XS_SPH) && ag_xff_vtx_at_pole(pair))
+    else if (b == XS_CONE && ag_xff_vtx_at_pole(pair))
         b = 0;
     int used = 0;
     if (!same && a && b)

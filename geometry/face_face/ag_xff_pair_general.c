@@ -69,7 +69,24 @@ static int runs_against(AG_CURVE* crv, double t, const AG_XFF_PAIR* pair)
 #define MODULE 904
 #define LEVEL 2
 
+/* The kernel error for memory the route could not have. */
+#define NO_MEMORY 6896
+
 static void refuse(int detail, int* err) { ag_call_error_fn(AG_XFF_ERR_UNFITTED, detail, MODULE, LEVEL, err); }
+
+static void no_memory(int* err) { ag_call_error_fn(NO_MEMORY, 1, MODULE, LEVEL, err); }
+
+/* The surface/surface driver's refusal of the pair's surfaces told once
+ * at face level, its err the detail: the driver itself reports only some
+ * of its refusals (its steps answer memory they could not have with -1,
+ * -3 or a step's own code, silently), and none says that a face pair's
+ * route ended there. */
+static void surfaces_refused(int* err)
+{
+    int status = 0;
+    ag_call_error_fn(AG_XFF_ERR_SURFACES, *err, MODULE, LEVEL, &status);
+    *err = AG_XFF_ERR_SURFACES;
+}
 
 /* The end vertex of a piece with its (u, v) on the seam sides of the
  * stretch's inside, which lies at parameter inner; 0 or -1 as feet. */
@@ -303,7 +320,7 @@ static void cut_curve(int* count, const AG_XFF_PAIR* pair, const xff_touches* tp
     AG_XFF_VTX* seams = cuts ? ag_alloc(seam_size) : NULL;
     if (!seams) {
         ag_dealloc((void**)&cuts, cut_size);
-        *err = -1;
+        no_memory(err);
         return;
     }
     int n = 0;
@@ -360,9 +377,11 @@ void ag_xff_pair_general(int* count, AG_XFF_PAIR* pair, double x, AG_TEDL** ring
     x3d.srfB = srfB;
     x3d.ftol = x;
     ag_x_srf_srf(&x3d, x > 1e-6 ? x : 1e-6, 0, 1, err);
+    if (*err)
+        surfaces_refused(err);
     xff_touches touches = {0, NULL, NULL};
     if (!*err && x3d.x_crvs && touches_make(count, pair, x3d.x_pts, &touches) < 0)
-        *err = -1;
+        no_memory(err);
     if (!*err && x3d.x_crvs)
         for (AG_CRVS* l = x3d.x_crvs->crvs0; l && !*err; l = l->next)
             cut_curve(count, pair, &touches, l->crv, x, ringA, ringB, err);

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "geometry/ag_xef.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 #include "geometry/tests/topology/topology_fixtures.h"
 
 namespace {
@@ -344,7 +346,9 @@ TEST_F(XefRecords, ContactsAreClassifiedAgainstTheFace)
         const double uv[2] = {r.u, r.v};
         add_pt(node, f, P, 0, uv, 100, 100, ag_xef_te_placeholder());
     }
-    ag_xef_classify_contacts(node, 1e-6);
+    int err = 0;
+    ag_xef_classify_contacts(node, 1e-6, &err);
+    EXPECT_EQ(err, 0);
     std::vector<AG_XEF_PT*> pts = ring(node);
     for (size_t i = 0; i < pts.size(); ++i) {
         EXPECT_EQ(pts[i]->cls, rows[i].cls) << i;
@@ -362,10 +366,35 @@ TEST_F(XefRecords, ContactsAreClassifiedAgainstTheFace)
     const double in[2] = {0.5, 0.5}, edge[2] = {0.25, 0.0};
     AG_XEF_PT* p = add_pt(node, f, P, 0, in);
     ag_xef_contact_new(p->contacts, g, edge, nullptr, nullptr, nullptr, 1e11);
-    ag_xef_classify_contacts(node, 1e-6);
+    ag_xef_classify_contacts(node, 1e-6, &err);
+    EXPECT_EQ(err, 0);
     ASSERT_EQ(contact_count(p), 1);
     EXPECT_EQ(p->contacts->face, g);
     EXPECT_EQ(p->contacts->te, g->ob->te0);
+}
+
+// A contact whose distance to the face's boundary cannot be had (the
+// boundary edge's box refused: the pass's first request on a face whose
+// boxes are still to be made) ends the pass with an error through the
+// hook: the edge was skipped, and the point on it taken for inside.
+TEST_F(XefRecords, AContactWhoseBoundaryCannotBeMeasuredEndsThePass)
+{
+    Owned o;
+    AG_FACE* f = o.face();
+    AG_XEF_TENODE* node = o.new_node(nullptr);
+    const double P[3] = {0, 0, 0}, uv[2] = {0.5, 0.0};
+    add_pt(node, f, P, 0, uv, 100, 100, ag_xef_te_placeholder());
+    heard_errors::Recording recording;
+    ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+    kernel_test::refuse_at() = 0;
+    int err = 0;
+    ag_xef_classify_contacts(node, 1e-6, &err);
+    const bool refused = kernel_test::refuse_at() == -1;
+    kernel_test::refuse_at() = -1;
+    ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(err, AG_XEF_MEMORY_ERR);
+    EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_XEF_MEMORY_ERR, 4}}));
 }
 
 TEST_F(XefRecords, StraightEdgeSideMarks)

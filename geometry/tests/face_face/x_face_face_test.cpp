@@ -102,6 +102,39 @@ double check_rings(const FaceFaceRun& run, double tol)
     return total;
 }
 
+// The length of crv from n chords at even steps of its parameter.
+double chord_length(AG_CURVE* crv, int n)
+{
+    double dom[2], P[3], Q[3], length = 0;
+    ag_crv_get_domain(crv, dom);
+    ag_eval_pt(dom[0], crv, P);
+    for (int j = 1; j <= n; ++j) {
+        ag_eval_pt(dom[0] + (dom[1] - dom[0]) * j / n, crv, Q);
+        length += ag_v_dist(P, Q, 3);
+        ag_v_copy(Q, P, 3);
+    }
+    return length;
+}
+
+// Every (u, v) curve of the run's records inside its surface's domain.
+void expect_pcurves_in_domains(const FaceFaceRun& run)
+{
+    const AG_TEDL* b = run.hdr.nteBdp;
+    for (const AG_TEDL* a = run.hdr.nteAdp; a && b; a = a->next == run.hdr.nteAdp ? nullptr : a->next, b = b->next)
+        for (const AG_TEDL* r : {a, b}) {
+            AG_SURFACE* srf = (r == a ? run.A : run.B)->srf;
+            double u[2], v[2], pd[2], uv[2];
+            ag_srf_domain(srf, u, v);
+            ag_crv_get_domain(r->te->pedge, pd);
+            for (int j = 0; j <= 100; ++j) {
+                ag_eval_pt(pd[0] + (pd[1] - pd[0]) * j / 100, r->te->pedge, uv);
+                EXPECT_TRUE(uv[0] >= u[0] - 1e-12 && uv[0] <= u[1] + 1e-12 && uv[1] >= v[0] - 1e-12 &&
+                            uv[1] <= v[1] + 1e-12)
+                    << uv[0] << " " << uv[1];
+            }
+        }
+}
+
 // How many of the run's edges run (in face A's record's sense) along
 // N_B x N_A at their middles, and how many against: one rule orients them
 // all, so one of the two counts is zero.
@@ -871,34 +904,16 @@ TEST_F(XFaceFace, ACoaxialSphereAndConeGiveBothCirclesWhole)
             const double root = 0.4 * std::sqrt(5 * k.R * k.R - k.zc * k.zc);
             const double h[2] = {0.8 * k.zc + root, 0.8 * k.zc - root};
             double length[2] = {0, 0};
-            const AG_TEDL* b = run.hdr.nteBdp;
-            for (const AG_TEDL* a = run.hdr.nteAdp; a && b;
-                 a = a->next == run.hdr.nteAdp ? nullptr : a->next, b = b->next) {
+            for (const AG_TEDL* a = run.hdr.nteAdp; a; a = a->next == run.hdr.nteAdp ? nullptr : a->next) {
                 AG_CURVE* edge = static_cast<AG_CURVE*>(ag_te_edge(a->te));
-                double dom[2], P[3], Q[3], M[3];
+                double dom[2], M[3];
                 ag_crv_get_domain(edge, dom);
                 ag_eval_pt(0.5 * (dom[0] + dom[1]), edge, M);
                 const double d = ag_v_len(M, 3) * 2 / std::sqrt(5.0);
                 const int i = std::fabs(d - h[0]) < std::fabs(d - h[1]) ? 0 : 1;
-                ag_eval_pt(dom[0], edge, P);
-                for (int j = 1; j <= 8000; ++j) {
-                    ag_eval_pt(dom[0] + (dom[1] - dom[0]) * j / 8000, edge, Q);
-                    length[i] += ag_v_dist(P, Q, 3);
-                    ag_v_copy(Q, P, 3);
-                }
-                for (const AG_TEDL* r : {a, b}) {
-                    AG_SURFACE* srf = (r == a ? run.A : run.B)->srf;
-                    double u[2], v[2], pd[2], uv[2];
-                    ag_srf_domain(srf, u, v);
-                    ag_crv_get_domain(r->te->pedge, pd);
-                    for (int j = 0; j <= 100; ++j) {
-                        ag_eval_pt(pd[0] + (pd[1] - pd[0]) * j / 100, r->te->pedge, uv);
-                        EXPECT_TRUE(uv[0] >= u[0] - 1e-12 && uv[0] <= u[1] + 1e-12 && uv[1] >= v[0] - 1e-12 &&
-                                    uv[1] <= v[1] + 1e-12)
-                            << uv[0] << " " << uv[1];
-                    }
-                }
+                length[i] += chord_length(edge, 8000);
             }
+            expect_pcurves_in_domains(run);
             EXPECT_NEAR(length[0], M_PI * h[0], 1e-6);
             EXPECT_NEAR(length[1], M_PI * h[1], 1e-6);
         }
@@ -952,18 +967,145 @@ TEST_F(XFaceFace, AGreatCircleThroughTheSpheresPolesComesWhole)
                 EXPECT_EQ(std::min(sense.first, sense.second), 0);
             }
             double length = 0;
-            for (const AG_TEDL* a = run.hdr.nteAdp; a; a = a->next == run.hdr.nteAdp ? nullptr : a->next) {
-                AG_CURVE* edge = static_cast<AG_CURVE*>(ag_te_edge(a->te));
-                double dom[2], P[3], Q[3];
-                ag_crv_get_domain(edge, dom);
-                ag_eval_pt(dom[0], edge, P);
-                for (int j = 1; j <= 8000; ++j) {
-                    ag_eval_pt(dom[0] + (dom[1] - dom[0]) * j / 8000, edge, Q);
-                    length += ag_v_dist(P, Q, 3);
-                    ag_v_copy(Q, P, 3);
-                }
-            }
+            for (const AG_TEDL* a = run.hdr.nteAdp; a; a = a->next == run.hdr.nteAdp ? nullptr : a->next)
+                length += chord_length(static_cast<AG_CURVE*>(ag_te_edge(a->te)), 8000);
             EXPECT_NEAR(length, 2 * M_PI * 0.3, 1e-6);
+        }
+}
+
+// The unit sphere about the origin (poles on x) against a sphere about
+// (0, 0, h) through its poles, so that they meet in the circle z = 0, the
+// second sphere turned about its centre until one of its poles lies on
+// that circle at angle phi: the circle runs through three poles, two of
+// the first sphere and one of the second, and comes as three arcs ending
+// at them (phi, pi - phi and pi long), each on both spheres, its (u, v)
+// curves inside the spheres' domains, in either order.
+TEST_F(XFaceFace, ACircleThroughBothSpheresPolesComesWhole)
+{
+    struct Case {
+        double h, phi;
+    } cases[] = {{0.5, 1.0}, {-0.8, 2.5}, {0.3, -2.0}};
+    for (const Case& k : cases)
+        for (int order = 0; order < 2; ++order) {
+            SCOPED_TRACE(testing::Message() << "h " << k.h << " phi " << k.phi << " order " << order);
+            const double origin[3] = {0, 0, 0}, centre[3] = {0, 0, k.h};
+            const double pole[3] = {std::cos(k.phi), std::sin(k.phi), 0}, x[3] = {1, 0, 0};
+            const double r = std::hypot(1.0, k.h);
+            double d[3], axis[3];
+            ag_v_sub(pole, centre, d, 3);
+            ag_v_scale(1 / r, d, d, 3);
+            ag_v_cross(x, d, axis);
+            ag_v_unit(axis, 3);
+            int code = 0;
+            AG_SURFACE* turned = ag_srf_sphere(centre, r, &code);
+            ag_rotate(turned, centre, axis, std::acos(d[0]) * 180 / M_PI);
+            AG_FACE* sf = xff_faces::sphere_face(origin, 1.0);
+            AG_FACE* other = xff_faces::face_on(turned);
+            FaceFaceRun run(order ? other : sf, order ? sf : other);
+            EXPECT_EQ(run.err, 0);
+            EXPECT_EQ(run.made, 3);
+            check_rings(run, 1e-6);
+            expect_pcurves_in_domains(run);
+            std::vector<double> lengths;
+            for (const AG_TEDL* a = run.hdr.nteAdp; a; a = a->next == run.hdr.nteAdp ? nullptr : a->next)
+                lengths.push_back(chord_length(static_cast<AG_CURVE*>(ag_te_edge(a->te)), 8000));
+            std::sort(lengths.begin(), lengths.end());
+            const double a = std::fabs(k.phi), want[3] = {std::fmin(a, M_PI - a), std::fmax(a, M_PI - a), M_PI};
+            ASSERT_EQ(lengths.size(), 3u);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(lengths[i], want[i], 1e-6);
+        }
+}
+
+// The plane face through the unit sphere's pole (1, 0, 0), tilted by t
+// from the pole axis, whose boundary runs through the pole across the
+// circle of radius cos t it cuts: half that circle lies in it.
+AG_FACE* plane_face_from_pole(double t)
+{
+    const double o[3] = {1, 0, 0}, a[3] = {-std::cos(t), 0, std::sin(t)}, b[3] = {0, 1, 0};
+    const double rect[4] = {-1, 0, 3, 2};
+    return xff_faces::face_on(ag_srf_plane_rect(o, a, b, rect));
+}
+
+// The cylinder about the axis through the origin at beta from x, of
+// radius sin beta, turned about its axis until its seam runs through the
+// unit sphere's pole (1, 0, 0): it meets the sphere in two circles, one
+// through each pole, the first crossing the seam at its pole.
+AG_FACE* cylinder_face_through_pole(double beta)
+{
+    const double origin[3] = {0, 0, 0}, pole[3] = {1, 0, 0}, d[3] = {std::cos(beta), 0, std::sin(beta)};
+    double p[3], q[3];
+    ag_v_add_scaled(origin, -2, d, p, 3);
+    ag_v_add_scaled(origin, 2, d, q, 3);
+    int code = 0;
+    AG_SURFACE* cyl = ag_srf_cylinder(p, q, std::sin(beta), &code);
+    double u[2], v[2], S[3], os[3], op[3], c[3];
+    ag_srf_domain(cyl, u, v);
+    ag_eval_srf_pt(u[0], v[0], cyl, S);
+    ag_v_add_scaled(S, -ag_v_dot(S, d, 3), d, os, 3);
+    ag_v_add_scaled(pole, -ag_v_dot(pole, d, 3), d, op, 3);
+    ag_v_cross(os, op, c);
+    ag_rotate(cyl, origin, d, std::atan2(ag_v_dot(c, d, 3), ag_v_dot(os, op, 3)) * 180 / M_PI);
+    return xff_faces::face_on(cyl);
+}
+
+// The sphere about (0, 0, 0.5) through the unit sphere's poles, meeting it
+// in the circle z = 0, turned about its own pole axis until its seam runs
+// through the unit sphere's pole (1, 0, 0).
+AG_FACE* sphere_face_seam_through_pole()
+{
+    const double c[3] = {0, 0, 0.5}, x[3] = {1, 0, 0};
+    int code = 0;
+    AG_SURFACE* srf = ag_srf_sphere(c, std::sqrt(1.25), &code);
+    double u[2], v[2], S[3];
+    ag_srf_domain(srf, u, v);
+    ag_eval_srf_pt(u[0], 0.5 * (v[0] + v[1]), srf, S);
+    ag_rotate(srf, c, x, (std::atan2(0.0, -0.5) - std::atan2(S[1], S[2] - 0.5)) * 180 / M_PI);
+    return xff_faces::face_on(srf);
+}
+
+// A crossing vertex at a pole of the unit sphere (poles on x): a plane
+// face whose boundary runs through the pole, tilted at three angles (the
+// first a great circle through both poles, each a vertex), a cylinder
+// whose seam runs through the pole, at two angles, and a sphere whose
+// seam does. The general route,
+// where such pairs went, cannot fit a (u, v) curve through a pole and
+// refused them; the sphere's closed forms give every arc: no error, each
+// on both surfaces, its (u, v) curves inside the domains, the lengths
+// whole (half the plane's circle, both of the cylinder's), in either order.
+TEST_F(XFaceFace, ACrossingAtASpheresPoleTakesTheSpheresClosedForm)
+{
+    struct Case {
+        const char* name;
+        std::function<AG_FACE*()> other;
+        int edges;
+        double length;
+    };
+    const Case cases[] = {
+        {"plane, great circle", [] { return plane_face_from_pole(0); }, 1, M_PI},
+        {"plane tilted 0.4", [] { return plane_face_from_pole(0.4); }, 1, M_PI * std::cos(0.4)},
+        {"plane tilted 1", [] { return plane_face_from_pole(1.0); }, 1, M_PI * std::cos(1.0)},
+        {"cylinder at 0.6", [] { return cylinder_face_through_pole(0.6); }, 4, 4 * M_PI * std::sin(0.6)},
+        {"cylinder at 1", [] { return cylinder_face_through_pole(1.0); }, 4, 4 * M_PI * std::sin(1.0)},
+        {"sphere", [] { return sphere_face_seam_through_pole(); }, 2, 2 * M_PI},
+    };
+    const double origin[3] = {0, 0, 0};
+    for (const Case& k : cases)
+        for (int order = 0; order < 2; ++order) {
+            SCOPED_TRACE(testing::Message() << k.name << " order " << order);
+            AG_FACE* sf = xff_faces::sphere_face(origin, 1.0);
+            AG_FACE* other = k.other();
+            heard_errors::Recording recording;
+            FaceFaceRun run(order ? other : sf, order ? sf : other);
+            EXPECT_EQ(run.err, 0);
+            EXPECT_TRUE(heard_errors::list().empty());
+            EXPECT_EQ(run.made, k.edges);
+            check_rings(run, 1e-6);
+            expect_pcurves_in_domains(run);
+            double length = 0;
+            for (const AG_TEDL* a = run.hdr.nteAdp; a; a = a->next == run.hdr.nteAdp ? nullptr : a->next)
+                length += chord_length(static_cast<AG_CURVE*>(ag_te_edge(a->te)), 8000);
+            EXPECT_NEAR(length, k.length, 1e-6);
         }
 }
 
@@ -1036,6 +1178,12 @@ TEST_F(XFaceFace, FacesRefusedMemoryAtEachRequestEndWithAnErrorOrTheWholeEdges)
              return sphere({0, 0, 0.6}, 0.3);
          },
          [] { return square_face(0.8, 0.6); }, true},
+        {"sphere and a plane through its pole", [&] { return sphere({0, 0, 0}, 1); },
+         [] { return plane_face_from_pole(0.4); }, true},
+        {"sphere and a cylinder whose seam runs through its pole", [&] { return sphere({0, 0, 0}, 1); },
+         [] { return cylinder_face_through_pole(0.6); }, true},
+        {"sphere and a sphere whose seam runs through its pole", [&] { return sphere({0, 0, 0}, 1); },
+         [] { return sphere_face_seam_through_pole(); }, true},
         {"sphere crossing a cone in a great circle through its poles",
          [&] {
              return sphere({0, 0, 0.6}, 0.3);

@@ -238,6 +238,56 @@ AG_FACE* band_face(double z0, double z1, bool special, double turn = 0, int flip
     return xff_faces::face_on(special ? srf : plain(srf), flip);
 }
 
+// Every new edge closed, from one vertex back to it, with that vertex id
+// at both ends of both faces' records.
+void expect_closed_edges(const AG_XFF_HEADER& hdr)
+{
+    AG_TEDL* b_rec = hdr.nteBdp;
+    for (AG_TEDL* a_rec = hdr.nteAdp; a_rec;
+         a_rec = a_rec->next == hdr.nteAdp ? nullptr : a_rec->next, b_rec = b_rec->next) {
+        ASSERT_NE(b_rec, nullptr);
+        EXPECT_EQ(a_rec->V_id0, a_rec->V_id1);
+        EXPECT_EQ(b_rec->V_id0, a_rec->V_id0);
+        EXPECT_EQ(b_rec->V_id1, a_rec->V_id1);
+    }
+}
+
+// The faces of band_face over [a0, a1] and [b0, b1] met with every
+// allocation of one run refused in turn: an error with a message in the
+// hook, or the run's whole answer (the number of edges, each height's edge
+// count and length).
+void sweep_band_pair(double a0, double a1, double b0, double b1, bool special)
+{
+    AG_FACE *A = nullptr, *B = nullptr;
+    AG_XFF_HEADER hdr{};
+    const auto make = [&] {
+        A = band_face(a0, a1, special);
+        B = band_face(b0, b1, special);
+        hdr = AG_XFF_HEADER{};
+        hdr.fA = A;
+        hdr.fB = B;
+        hdr.ftol = 1e-6;
+    };
+    const auto run = [&](int* err) {
+        heard_errors::Recording recording;
+        std::vector<double> got{double(ag_x_face_face(&hdr, err))};
+        if (*err) {
+            EXPECT_FALSE(heard_errors::list().empty());
+        }
+        for (const RimsAt& r : rims_of(hdr))
+            got.insert(got.end(), {r.z, double(r.edges), r.length});
+        return got;
+    };
+    const auto drop = [&] {
+        ag_tedl_ring_free(&hdr.nteAdp);
+        ag_tedl_ring_free(&hdr.nteBdp);
+        ag_face_release(&A);
+        ag_face_release(&B);
+    };
+    kernel_test::expect_error_or_whole(
+        make, run, drop, [](int) { return true; }, 1e-9);
+}
+
 // Cylinders on one axis and radius whose faces only partly overlap (z from
 // -2 to 2 against -1 to 3) share the band from -1 to 2, bordered by one
 // face's rim at z = 2 and the other's at z = -1, the overlap's boundary
@@ -268,47 +318,10 @@ TEST_F(XffSeamPieces, PartlyOverlappingCylindersGiveBothRimsOfTheirBand)
                 EXPECT_EQ(rims[k].edges, 1);
                 EXPECT_NEAR(rims[k].length, 2 * M_PI, 1e-6);
             }
-            // Each rim is one closed edge: it starts and ends at one vertex,
-            // on both faces' records.
-            AG_TEDL* b_rec = run.hdr.nteBdp;
-            for (AG_TEDL* a_rec = run.hdr.nteAdp; a_rec;
-                 a_rec = a_rec->next == run.hdr.nteAdp ? nullptr : a_rec->next, b_rec = b_rec->next) {
-                ASSERT_NE(b_rec, nullptr);
-                EXPECT_EQ(a_rec->V_id0, a_rec->V_id1);
-                EXPECT_EQ(b_rec->V_id0, a_rec->V_id0);
-                EXPECT_EQ(b_rec->V_id1, a_rec->V_id1);
-            }
+            expect_closed_edges(run.hdr);
         }
 
-    AG_FACE *A = nullptr, *B = nullptr;
-    AG_XFF_HEADER hdr{};
-    const auto make = [&] {
-        A = band_face(-2, 2, true);
-        B = band_face(-1, 3, true);
-        hdr = AG_XFF_HEADER{};
-        hdr.fA = A;
-        hdr.fB = B;
-        hdr.ftol = 1e-6;
-    };
-    // The number of edges, then each height's edge count and length.
-    const auto run = [&](int* err) {
-        heard_errors::Recording recording;
-        std::vector<double> got{double(ag_x_face_face(&hdr, err))};
-        if (*err) {
-            EXPECT_FALSE(heard_errors::list().empty());
-        }
-        for (const RimsAt& r : rims_of(hdr))
-            got.insert(got.end(), {r.z, double(r.edges), r.length});
-        return got;
-    };
-    const auto drop = [&] {
-        ag_tedl_ring_free(&hdr.nteAdp);
-        ag_tedl_ring_free(&hdr.nteBdp);
-        ag_face_release(&A);
-        ag_face_release(&B);
-    };
-    kernel_test::expect_error_or_whole(
-        make, run, drop, [](int) { return true; }, 1e-9);
+    sweep_band_pair(-2, 2, -1, 3, true);
 }
 
 // More faces on one cylinder: the overlap's border is the rims inside or
@@ -317,14 +330,15 @@ TEST_F(XffSeamPieces, PartlyOverlappingCylindersGiveBothRimsOfTheirBand)
 // partial band with B's normals turned, the other face's seam turned away
 // (each rim then cut where it meets that seam), and faces meeting only in
 // a rim circle, the circle their one edge. Plain surfaces meeting only in
-// a circle go the general route, which refuses surfaces touching along a
-// curve: there an error in the hook and no edge is the answer allowed. On
-// plain faces the curve/surface search gives a rim lying in the other face
-// as stretches, some with an end or both marked as only touching the
-// surface: such a rim got no vertices, and once it did, it was cut at every
+// a circle have no sample lying on the other, so they went the general
+// route, which refuses surfaces touching all along a curve. On plain faces
+// the curve/surface search gives a rim lying in the other face as
+// stretches, some with an end or both marked as only touching the surface:
+// such a rim got no vertices, and once it did, it was cut at every
 // stretch's end; where the rim crosses the other face's seam, the contacts
 // on both sides of it could start the rim, and the wrong one's (u, v)
-// curve could not be fitted.
+// curve could not be fitted. The plain rim circle also with every
+// allocation of one run refused in turn.
 TEST_F(XffSeamPieces, FacesOnOneCylinderGiveTheRimsBorderingTheirOverlap)
 {
     struct Row {
@@ -334,17 +348,16 @@ TEST_F(XffSeamPieces, FacesOnOneCylinderGiveTheRimsBorderingTheirOverlap)
         double turn;
         std::vector<double> heights;
         int edges_per_rim;
-        bool plain_may_refuse;
     };
     const Row rows[] = {
-        {"band ending at the other's rim", -2, 2, 0, 2, 0, 0, {0, 2}, 1, false},
-        {"one inside the other", -2, 2, -1, 1, 0, 0, {-1, 1}, 1, false},
-        {"partial band, B flipped", -2, 2, -1, 3, 1, 0, {-1, 2}, 1, false},
-        {"partial band, B's seam turned 30 degrees", -2, 2, -1, 3, 0, 30, {-1, 2}, 2, false},
-        {"partial band, B's seam turned 90 degrees", -2, 2, -1, 3, 0, 90, {-1, 2}, 2, false},
-        {"one inside the other, its seam turned 90 degrees", -2, 2, -1, 1, 0, 90, {-1, 1}, 2, false},
-        {"one inside the other, its seam turned 180 degrees", -2, 2, -1, 1, 0, 180, {-1, 1}, 2, false},
-        {"meeting in a rim circle", -2, 0, 0, 2, 0, 0, {0}, 1, true},
+        {"band ending at the other's rim", -2, 2, 0, 2, 0, 0, {0, 2}, 1},
+        {"one inside the other", -2, 2, -1, 1, 0, 0, {-1, 1}, 1},
+        {"partial band, B flipped", -2, 2, -1, 3, 1, 0, {-1, 2}, 1},
+        {"partial band, B's seam turned 30 degrees", -2, 2, -1, 3, 0, 30, {-1, 2}, 2},
+        {"partial band, B's seam turned 90 degrees", -2, 2, -1, 3, 0, 90, {-1, 2}, 2},
+        {"one inside the other, its seam turned 90 degrees", -2, 2, -1, 1, 0, 90, {-1, 1}, 2},
+        {"one inside the other, its seam turned 180 degrees", -2, 2, -1, 1, 0, 180, {-1, 1}, 2},
+        {"meeting in a rim circle", -2, 0, 0, 2, 0, 0, {0}, 1},
     };
     for (const Row& row : rows)
         for (int special = 0; special < 2; ++special)
@@ -355,12 +368,6 @@ TEST_F(XffSeamPieces, FacesOnOneCylinderGiveTheRimsBorderingTheirOverlap)
                 AG_FACE* b = band_face(row.b0, row.b1, special, row.turn, row.flipB);
                 heard_errors::Recording recording;
                 xff_faces::FaceFaceRun run(swapped ? b : a, swapped ? a : b);
-                if (!special && row.plain_may_refuse && run.err) {
-                    EXPECT_FALSE(heard_errors::list().empty());
-                    EXPECT_EQ(run.hdr.nteAdp, nullptr);
-                    EXPECT_EQ(run.hdr.nteBdp, nullptr);
-                    continue;
-                }
                 EXPECT_EQ(run.err, 0);
                 EXPECT_TRUE(heard_errors::list().empty());
                 const std::vector<RimsAt> rims = rims_of(run.hdr);
@@ -370,7 +377,14 @@ TEST_F(XffSeamPieces, FacesOnOneCylinderGiveTheRimsBorderingTheirOverlap)
                     EXPECT_EQ(rims[k].edges, row.edges_per_rim);
                     EXPECT_NEAR(rims[k].length, 2 * M_PI, 1e-6);
                 }
+                if (row.edges_per_rim == 1)
+                    expect_closed_edges(run.hdr);
             }
+    // Without pools every record is a request of its own and the plain
+    // pair's sweep runs ten times as long (minutes): it runs in the pooled
+    // build.
+    if (kernel_test::pools_on())
+        sweep_band_pair(-2, 0, 0, 2, false);
 }
 
 // Plain cylinders of one radius whose axes cross meet in two ellipses that
@@ -415,3 +429,64 @@ TEST_F(XffSeamPieces, EdgesEndWhereTheBranchesCross)
 }
 
 }  // namespace
+
+// A face pair whose surfaces the surface/surface driver refuses ends with
+// the general route's own refusal, heard once at face level with the
+// driver's err as its detail, and no edge: a plane 3e-7 above a torus near
+// its top circle, within the tolerance of it round a span corner without
+// crossing it (the driver's -2, which it reports itself), in either order.
+// The driver's memory refusals reported nothing: two plain planes crossing
+// in a line, with every allocation refused in turn, end each refused run
+// with a message heard, or with the whole answer.
+TEST_F(XffSeamPieces, ASurfacePairTheDriverRefusesIsHeardAtFaceLevel)
+{
+    for (int order = 0; order < 2; ++order) {
+        SCOPED_TRACE(order ? "plane first" : "torus first");
+        AG_FACE* torus = xff_faces::face_on(xss_cases::ring_torus());
+        AG_FACE* plane = xff_faces::face_on(xss_cases::tilted_plane(1e-3, 0.4 + 1.0005e-3));
+        heard_errors::Recording recording;
+        xff_faces::FaceFaceRun run(order ? plane : torus, order ? torus : plane);
+        EXPECT_EQ(run.err, AG_XFF_ERR_SURFACES);
+        EXPECT_EQ(run.made, 0);
+        EXPECT_EQ(run.hdr.nteAdp, nullptr);
+        EXPECT_EQ(run.hdr.nteBdp, nullptr);
+        const std::vector<std::pair<int, int>>& heard = heard_errors::list();
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), std::make_pair(int(AG_XFF_ERR_SURFACES), -2)), 1);
+        EXPECT_EQ(std::count_if(heard.begin(), heard.end(),
+                                [](const std::pair<int, int>& e) { return e.first == AG_XFF_ERR_SURFACES; }),
+                  1);
+    }
+
+    AG_FACE *A = nullptr, *B = nullptr;
+    AG_XFF_HEADER hdr{};
+    std::vector<int> details;  // of the face-level refusals heard
+    const auto make = [&] {
+        A = xff_faces::face_on(plain(plane_z(0)));
+        B = xff_faces::face_on(plain(plane_tilted(0.5)));
+        hdr = AG_XFF_HEADER{};
+        hdr.fA = A;
+        hdr.fB = B;
+        hdr.ftol = 1e-6;
+    };
+    const auto run = [&](int* err) {
+        heard_errors::Recording recording;
+        const int made = ag_x_face_face(&hdr, err);
+        if (*err) {
+            EXPECT_FALSE(heard_errors::list().empty()) << "err " << *err;
+            for (const auto& e : heard_errors::list())
+                if (e.first == AG_XFF_ERR_SURFACES)
+                    details.push_back(e.second);
+        }
+        return std::vector<double>{double(made), edges_length(hdr)};
+    };
+    const auto drop = [&] {
+        ag_tedl_ring_free(&hdr.nteAdp);
+        ag_tedl_ring_free(&hdr.nteBdp);
+        ag_face_release(&A);
+        ag_face_release(&B);
+    };
+    kernel_test::expect_error_or_whole(
+        make, run, drop, [](int) { return true; }, 1e-9);
+    // The sweep reached the driver's own memory refusals.
+    EXPECT_NE(std::find(details.begin(), details.end(), int(AG_XSS_ERR_MEMORY)), details.end());
+}
