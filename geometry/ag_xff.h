@@ -403,9 +403,10 @@ int ag_cone_arc_end_uvs(AG_SURFACE* cone, const double* P0, const double* T0, co
                         double tol, int reverse, double* uv0, double* uv1, int* err);
 /* uv inside the face: inside its loops beyond 1e-6 (strict) or not
  * outside them; without loops inside its surface's domain (strictly with
- * strict, else bounds included). 0 with *err 1 when a distance to the
- * loops failed, AG_XEF_MEMORY_ERR / 4 through the error hook when an
- * edge's box could not be had. */
+ * strict, else bounds included). 0 with AG_XFF_ERR_UNCLASSIFIED / 2 or 3
+ * through the error hook when a distance to the loops failed or the parity
+ * test reported a problem, AG_XEF_MEMORY_ERR / 4 when an edge's box could
+ * not be had. */
 int ag_xff_face_uv_inside(AG_FACE* face, const double* uv, int strict, int* err);
 /* A segment of three splines with its end attributes pushed on *segs; a
  * missing spline drops the piece (the others freed, result 1); 0 on error

@@ -101,6 +101,10 @@ enum { AG_XFF_ERR_SURFACES = -6 };
 /* Faces on one surface whose overlap border cannot be built from the
  * vertices where their boundaries meet (reported through the error hook). */
 enum { AG_XFF_ERR_OVERLAP = -5 };
+/* A point's place on a face could not be judged: a distance to the face's
+ * edges failed (detail 2) or its parity test reported a problem (detail 3).
+ * Reported through the error hook; the pair gives no edges. */
+enum { AG_XFF_ERR_UNCLASSIFIED = -7 };
 /* The new edges of one face pair appended to ringA (face A) and ringB
  * (face B), twins in step: the closed-form constructor of the surfaces'
  * special types, run on the swapped pair where only the other order has

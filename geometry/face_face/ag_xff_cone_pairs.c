@@ -75,8 +75,8 @@ int ag_xff_face_uv_inside(AG_FACE* face, const double* uv, int strict, int* err)
     double C[3], t = 0, t2 = 0, dist = 0;
     AG_TEDGE* te = NULL;
     const int c = ag_face_classify_uv(face, uv, ag_tol.dist, &code, C, &te, &t, &t2, &dist, &e);
-    if (e == 2)
-        *err = 1;
+    if (e == 2 || e == 3)
+        ag_call_error_fn(AG_XFF_ERR_UNCLASSIFIED, e, 904, 2, err);
     else if (e == 4)
         ag_call_error_fn(AG_XEF_MEMORY_ERR, 4, 904, 2, err);
     return !*err && (strict ? c > 1 : c >= -1);

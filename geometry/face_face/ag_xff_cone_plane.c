@@ -14,7 +14,9 @@
 #include "geometry/ag_numeric.h"
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_iso.h"
+#include "geometry/ag_xef.h"
 #include "geometry/ag_xff.h"
+#include "geometry/ag_xff_driver.h"
 #include "geometry/ag_xff_driver.h"
 
 #define TEN_EPS 2.220446049250313e-15
@@ -220,14 +222,21 @@ static int heads_to_apex(const AG_XFF_VTX* V, const double* apex)
 }
 
 /* 1 when P lies on the face (within tol of it, edges included). */
-static int on_face(AG_FACE* face, const double* P, double tol)
+/* 1 when P lies on the face, else 0; 0 with *err set (through the error
+ * hook) when its place on the face could not be judged. */
+static int on_face(AG_FACE* face, const double* P, double tol, int* err)
 {
     double uv[2], S[3], C[3], t, t2d, dist;
-    int code = 0, err = 0;
+    int code = 0, e = 0;
     AG_TEDGE* te = NULL;
     if (!ag_face_closest_pt(face, P, uv) || ag_eval_srf_pt(uv[0], uv[1], face->srf, S) < 0 || ag_v_dist(S, P, 3) > tol)
         return 0;
-    return ag_face_classify_uv(face, uv, tol, &code, C, &te, &t, &t2d, &dist, &err) >= 1 && !err;
+    const int c = ag_face_classify_uv(face, uv, tol, &code, C, &te, &t, &t2d, &dist, &e);
+    if (e == 2 || e == 3)
+        ag_call_error_fn(AG_XFF_ERR_UNCLASSIFIED, e, 904, 2, err);
+    else if (e == 4)
+        ag_call_error_fn(AG_XEF_MEMORY_ERR, 4, 904, 2, err);
+    return c >= 1 && !e;
 }
 
 /* The cone's (u, v) at its apex on the generator through uv. */
@@ -265,8 +274,11 @@ static void apex_stretches(int* vid, const AG_XFF_PAIR* pair, const AG_CONE_DATA
         ag_v_scale(0.5, M, M, 3);
         AG_XFF_VTX A;
         memset(&A, 0, sizeof A);
-        if (!on_face(pair->faceA, M, ftol) || !on_face(pair->faceB, M, ftol) ||
-            !apex_uv(pair->faceA->srf, apex, k, V->uvA, A.uvA) || !ag_face_closest_pt(pair->faceB, apex, A.uvB))
+        const int on_both = on_face(pair->faceA, M, ftol, err) && !*err && on_face(pair->faceB, M, ftol, err);
+        if (*err)
+            return;
+        if (!on_both || !apex_uv(pair->faceA->srf, apex, k, V->uvA, A.uvA) ||
+            !ag_face_closest_pt(pair->faceB, apex, A.uvB))
             continue;
         if (!apex_id)
             apex_id = ++*vid;
