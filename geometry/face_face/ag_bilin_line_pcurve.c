@@ -113,7 +113,10 @@ AG_CURVE* ag_bilin_line_pcurve(AG_SURFACE* srf, const double* start, const doubl
     if (!bs)
         return NULL;
     const double s = (lo + hi) / 2;
-    if (s > 0.0 && s < 1.0)
-        ag_bs_move_param(bs, t0 + s * (t1 - t0), (t0 + t1) / 2);
+    /* A curve whose parameter does not follow the line's is no answer. */
+    if (s > 0.0 && s < 1.0 && !ag_bs_move_param(bs, t0 + s * (t1 - t0), (t0 + t1) / 2)) {
+        ag_bs_free((void**)&bs);
+        return NULL;
+    }
     return ag_crv_from_bs(bs);
 }
