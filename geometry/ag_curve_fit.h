@@ -110,7 +110,7 @@ int ag_bs_interp_periodic_solve(AG_SPLINE* bs, AG_CPOINT* first, int* err);
 /* The run of points a .. b (wrapping when b < a) of a periodic cubic whose
  * current node is the one before the run's first knot node: chord-length
  * knots over the run, and its control points solved through new points. */
-void ag_bs_reparam_chord_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first);
+int ag_bs_reparam_chord_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first);
 int ag_bs_reinterp_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first, int* err);
 
 /* ---- Cubic interpolation within a tolerance ----------------------------------- */

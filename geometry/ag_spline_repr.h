@@ -42,6 +42,10 @@ int ag_bs_average_knots(int count, AG_SPLINE** splines, AG_SPLINE* target);
 int ag_bs_chord_knots_range(AG_SPLINE* bs, int a, AG_CNODE* points);
 int ag_bs_loft_knots(AG_SPLINE* splines, AG_SPLINE* target);
 double ag_bs_chord_length(AG_SPLINE* bs);
+/* Meets first's end and second's start at one point, trimming each where
+ * that keeps their tangents: 0, 1 a vanishing end tangent, 2 too far to
+ * trim (the ends only moved), -1 unusable splines or memory run out (the
+ * splines then part-way joined, only to be freed). */
 int ag_bs_join_ends(AG_SPLINE* first, AG_SPLINE* second);
 
 /* ---- Degree, coordinates, weights and compatibility -------------------------- */

@@ -18,10 +18,10 @@ static void eval_at(AG_SPLINE* bs, double t, double* P)
     bs->node = keep;
 }
 
-void ag_bs_reparam_chord_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first)
+int ag_bs_reparam_chord_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first)
 {
     if (!bs || !bs->node || !bs->node0 || !bs->noden || !first || bs->dim > AG_MAX_DIM)
-        return;
+        return 0;
     int s = bs->spans, dim = bs->dim, n = run_length(s, a, b);
     AG_CNODE* N = bs->node;
     double T = knot(bs->noden) - knot(bs->node0), tN = knot(N);
@@ -41,7 +41,7 @@ void ag_bs_reparam_chord_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first)
     int wraps = b < a;
     AG_CNODE* E = wraps ? ag_fit_step(bs->node0, b + 1) : ag_fit_step(N, n + 1);
     if (!E || n < 1)
-        return;
+        return 0;
     if (!whole) {
         /* A partial run: its neighbours on the curve as it is. */
         eval_at(bs, a == 0 ? knot(bs->noden->prev) : tN, A);
@@ -50,7 +50,7 @@ void ag_bs_reparam_chord_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first)
     double L = wraps ? (knot(bs->noden) - tN) + (knot(E) - knot(bs->node0)) : knot(E) - tN;
     double* c = ag_alloc_dbl(n + 1);
     if (!c)
-        return;
+        return ag_fit_refused(5);
     c[0] = 0.0;
     const double* prev = A;
     AG_CPOINT* cp = first;
@@ -77,6 +77,7 @@ void ag_bs_reparam_chord_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first)
     }
     ag_free_dbl(&c, n + 1);
     bs->node = N;
+    return 0;
 }
 
 int ag_bs_reinterp_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first, int* err)

@@ -329,8 +329,10 @@ void ag_bs_reinterp_points(AG_REINTERP* rec)
     if (!bs->node)
         return;
     int rat = bs->rat, dim = bs->dim;
-    if (rec->chord)
-        ag_bs_reparam_chord_range(bs, a, b, rec->pts);
+    if (rec->chord && ag_bs_reparam_chord_range(bs, a, b, rec->pts) != 0) {
+        *err = 2;
+        return;
+    }
     if (rat) {
         /* Worked on as homogeneous coordinates of one more dimension. */
         ag_bs_to_homogeneous(bs);

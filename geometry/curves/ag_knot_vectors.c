@@ -361,8 +361,8 @@ int ag_bs_join_ends(AG_SPLINE* first, AG_SPLINE* second)
     int dim = first->dim;
     if (dim > AG_MAX_DIM)
         return -1;
-    ag_bs_clamp_ends(first, 1);
-    ag_bs_clamp_ends(second, -1);
+    if (ag_bs_clamp_ends(first, 1) == 4 || ag_bs_clamp_ends(second, -1) == 4)
+        return -1;
     double q[AG_MAX_DIM], dq[AG_MAX_DIM], r[AG_MAX_DIM], dr[AG_MAX_DIM], m[AG_MAX_DIM];
     double e1 = ag_knot(first->noden), s2 = ag_knot(second->node0);
     ag_eval_d1_left(e1, first, q, dq);
@@ -378,8 +378,8 @@ int ag_bs_join_ends(AG_SPLINE* first, AG_SPLINE* second)
         if (fabs(d1) > last / 4 || fabs(d2) > firstspan / 4) {
             result = 2;
         } else {
-            ag_bs_trim_end(first, e1 + d1);
-            ag_bs_trim_start(second, s2 + d2);
+            if (ag_bs_trim_end(first, e1 + d1) < 0 || ag_bs_trim_start(second, s2 + d2) < 0)
+                return -1;
             *first->noden->t = e1;
             *second->node0->t = s2;
             ag_bs_end_pt(first, 1, q);

@@ -185,7 +185,7 @@ static int common_knots(int ncols, AG_CP_LIST** lists, AG_SPLINE** cols, int uni
         return -1;
     int r = ag_bs_average_knots(ncols, cols, mean);
     if (r == 0)
-        ag_bs_knots_replace(mean, cols[0]);
+        r = ag_bs_knots_replace(mean, cols[0]);
     ag_free(&mean);
     return r;
 }
@@ -327,8 +327,10 @@ AG_SURFACE* ag_srf_skin(int n, AG_SPLINE* first, double tol, AG_SPLINE* start_ro
     AG_CNODE* saved[2];
     ag_skin_rows_start(start_row, end_row, saved);
     for (int i = 0; ok && i < ncols; ++i) {
-        if (i > 0)
-            ag_bs_knots_replace(cols[0], cols[i]);
+        if (i > 0 && ag_bs_knots_replace(cols[0], cols[i]) != 0) {
+            ok = 0;
+            break;
+        }
         if (solve_column(cols[i], lists[i], i == 0 || i == ncols - 1, start_row, end_row, start, end)) {
             *err = 1;
             ok = 0;

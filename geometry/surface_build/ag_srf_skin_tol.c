@@ -275,8 +275,9 @@ AG_SURFACE* ag_srf_skin_tol(int n, AG_SPLINE* first, double tol, AG_SPLINE* star
                 ok = 0;
                 break;
             }
-        } else {
-            ag_bs_knots_replace(w.cols[0], w.cols[i]);
+        } else if (ag_bs_knots_replace(w.cols[0], w.cols[i]) != 0) {
+            ok = 0;
+            break;
         }
         for (int guard = 0; ok && guard < 64; ++guard) {
             int solved = solve_final(&w, i);
