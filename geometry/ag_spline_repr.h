@@ -45,7 +45,7 @@ double ag_bs_chord_length(AG_SPLINE* bs);
 /* Meets first's end and second's start at one point, trimming each where
  * that keeps their tangents: 0, 1 a vanishing end tangent, 2 too far to
  * trim (the ends only moved), -1 unusable splines or memory run out (the
- * splines then part-way joined, only to be freed). */
+ * splines then half joined, only to be freed). */
 int ag_bs_join_ends(AG_SPLINE* first, AG_SPLINE* second);
 
 /* ---- Degree, coordinates, weights and compatibility -------------------------- */

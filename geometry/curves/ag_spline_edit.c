@@ -3,7 +3,6 @@
  * joining, weights, de Casteljau steps and Bezier segments. */
 #include "geometry/curves/ag_spline_internal.h"
 
-
 void ag_bs_set_start_param(double t, AG_SPLINE* bs)
 {
     if (!bs)
