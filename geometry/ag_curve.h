@@ -121,6 +121,11 @@ int ag_crv_kink_at_bs_end(AG_CURVE* crv, double* t);
 int ag_crv_bs_find_kink(AG_CURVE* crv, int check_end, double* t);
 int ag_crvs_list_find_kink(AG_CRVS_LIST* list, double* t);
 int ag_crvs_list_split_current(AG_CRVS_LIST* list, double t);
+/* Every curve of list split at its kinks: the number of splits, or
+ * AG_CRVS_SPLIT_REFUSED when a curve cannot be split at a kink it has (the
+ * list then holds the curves split off so far and the rest of that curve whole;
+ * AG_CRVS_SPLIT_ERR goes through the error hook). */
+enum { AG_CRVS_SPLIT_REFUSED = -1, AG_CRVS_SPLIT_ERR = 7408 };
 int ag_crvs_list_split_at_kinks(AG_CRVS_LIST* list);
 int ag_crv_end_pt_rc(AG_CURVE* crv, int end, double* P);
 AG_CURVE* ag_crv_join_at_ends(AG_CURVE** pa, AG_CURVE** pb);

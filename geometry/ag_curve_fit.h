@@ -33,19 +33,25 @@ void ag_bs_cubic_set_end_tangents(AG_SPLINE* bs, const double* P0, const double*
  * rows, 3 and 4 the natural start and end rows. */
 void ag_bs_cubic_rows(int n, AG_CNODE* node, double* a, double* b, double* c, int start, int end, int* err);
 void ag_bs_cubic_rows_plain(int n, AG_CNODE* node, double* a, double* b, double* c, int* err);
+/* The solves and interpolations below that need work memory answer 0, or
+ * AG_FIT_REFUSED when it is refused (AG_FIT_MEMORY_ERR then goes through
+ * the error hook: detail 1 the cyclic solve, 2 the periodic solve, 3 the
+ * cubic through points, 4 the periodic end knots, 5 a run of a periodic
+ * cubic); the control points they would have set are then not a solution. */
+enum { AG_FIT_REFUSED = -1, AG_FIT_MEMORY_ERR = 7407 };
 /* a[i] x[i-1] + b[i] x[i] + c[i] x[i+1] = the control points of n nodes
  * from first, solved in place; b is changed. Pivots below 2^-52 are
  * replaced by 1 and reported (1 forward, 2 the last). The cyclic form has
  * a[0] against x[n-1] and c[n-1] against x[0] (codes 1 to 4; nothing for
  * n < 3). */
 void ag_tridiag_solve(int n, double* a, double* b, double* c, AG_CNODE* first, int dim, int* err);
-void ag_tridiag_solve_cyclic(int n, double* a, double* b, double* c, AG_CNODE* first, int dim, int* err);
+int ag_tridiag_solve_cyclic(int n, double* a, double* b, double* c, AG_CNODE* first, int dim, int* err);
 /* The control points between the ends already set, so that the cubic
  * passes through n data points at the knots of the n nodes after its
  * current node; *err 1 a row problem, 2 a solve problem. */
-void ag_bs_cubic_interp(AG_SPLINE* bs, int n, AG_CNODE* data, int start, int end, int* err);
+int ag_bs_cubic_interp(AG_SPLINE* bs, int n, AG_CNODE* data, int start, int end, int* err);
 /* The same with the data points as an array of pointers. */
-void ag_bs_cubic_interp_pts(AG_SPLINE* bs, int n, double* const* data, int start, int end, int* err);
+int ag_bs_cubic_interp_pts(AG_SPLINE* bs, int n, double* const* data, int start, int end, int* err);
 /* Copies count control points from the list, from the current node on. */
 void ag_bs_copy_cvs_from(AG_SPLINE* bs, int count, AG_CNODE* list);
 
@@ -95,15 +101,17 @@ int ag_bs_span_within_tol(AG_SPLINE* S, AG_SPLINE* R, double tol);
 /* The cubic Bezier P0, P0 + x T0, P1 - x T1, P1 with three legs of length
  * x; null when no positive x exists. */
 AG_SPLINE* ag_bs_bezier_equal_legs(const double* P0, const double* T0, const double* P1, const double* T1, int dim);
-void ag_bs_knots_periodic_ends(AG_SPLINE* bs);
+/* The knots beyond a periodic spline's ends, repeating its first and last
+ * spans: 0 or AG_FIT_REFUSED. */
+int ag_bs_knots_periodic_ends(AG_SPLINE* bs);
 /* Every control point of a periodic cubic through a chain of spans points
  * at its knots t_0 .. t_(s-1); *err 1 rows, 2 solve. */
-void ag_bs_interp_periodic_solve(AG_SPLINE* bs, AG_CPOINT* first, int* err);
+int ag_bs_interp_periodic_solve(AG_SPLINE* bs, AG_CPOINT* first, int* err);
 /* The run of points a .. b (wrapping when b < a) of a periodic cubic whose
  * current node is the one before the run's first knot node: chord-length
  * knots over the run, and its control points solved through new points. */
-void ag_bs_reparam_chord_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first);
-void ag_bs_reinterp_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first, int* err);
+int ag_bs_reparam_chord_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first);
+int ag_bs_reinterp_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first, int* err);
 
 /* ---- Cubic interpolation within a tolerance ----------------------------------- */
 
@@ -132,7 +140,8 @@ AG_CURVE* ag_crv_interp_periodic(AG_CP_LIST* list, int param, int* err);
 AG_SPLINE* ag_bs_interp_periodic_tol(AG_CP_LIST* list, double tol, int param, int* err);
 
 /* Places a .. b (counted from node0 as 1; b < a wraps) of a cubic replaced
- * by new points, with chord-length knots over the run when chord is set. */
+ * by new points, with chord-length knots over the run when chord is set;
+ * *err 1 a solve reported a problem, 2 memory ran out (the run unsolved). */
 typedef struct AG_REINTERP {
     AG_SPLINE* bs;
     int a, b;

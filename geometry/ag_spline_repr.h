@@ -31,12 +31,21 @@ int ag_bs_periodic_knots(AG_SPLINE* bs);
 
 double* ag_bs_greville(const AG_SPLINE* bs, double* array, int* count);
 double* ag_params_subdivide(double* array, int* count, const double* values, int n_values, int n);
+/* The knot vector builders answer 0, -1 for unusable arguments, or
+ * AG_BS_KNOTS_REFUSED when memory runs out: the spline's knots are then as
+ * they were, and AG_BS_KNOTS_ERR goes through the error hook (detail 1
+ * uniform, 2 from points, 3 averaged, 4 lofted, 5 the chord range). */
+enum { AG_BS_KNOTS_REFUSED = -2, AG_BS_KNOTS_ERR = 7406 };
 int ag_bs_uniform_knots(double a, double b, AG_SPLINE* bs);
 int ag_bs_knots_from_points(AG_SPLINE* bs, AG_CNODE* points, int kind);
 int ag_bs_average_knots(int count, AG_SPLINE** splines, AG_SPLINE* target);
 int ag_bs_chord_knots_range(AG_SPLINE* bs, int a, AG_CNODE* points);
 int ag_bs_loft_knots(AG_SPLINE* splines, AG_SPLINE* target);
 double ag_bs_chord_length(AG_SPLINE* bs);
+/* Meets first's end and second's start at one point, trimming each where
+ * that keeps their tangents: 0, 1 a vanishing end tangent, 2 too far to
+ * trim (the ends only moved), -1 unusable splines or memory run out (the
+ * splines then half joined, only to be freed). */
 int ag_bs_join_ends(AG_SPLINE* first, AG_SPLINE* second);
 
 /* ---- Degree, coordinates, weights and compatibility -------------------------- */

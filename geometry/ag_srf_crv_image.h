@@ -134,14 +134,14 @@ void ag_pcrv_fix_ends(AG_CURVE* piece, AG_SURFACE* srf, const double* ab, int c0
  * failure (pairs made so far stay). */
 int ag_crv_project_pieces(AG_CURVE* crv, AG_SURFACE* srf, int keep3d, double tol, AG_CPAIR** ring);
 /* ag_crv_project_pieces on a copy of every curve of list: 0, or 1 when any
- * failed; an empty item or a failed copy ends the loop with 0. */
+ * failed or a copy could not be had; an empty item ends the loop. */
 int ag_crvs_project(AG_CRVS_LIST* list, AG_SURFACE* srf, int keep3d, double tol, AG_CPAIR** ring);
 /* The pair (pcrv, its image on the surface within tol, at least 1e-6) in
  * *ring; pcrv is consumed. 0, or 1 when the lift failed (pcrv freed). */
 int ag_pcrv_lift_pair(AG_CURVE* pcrv, AG_SURFACE* srf, double tol, AG_CPAIR** ring);
 /* Splits the (u, v) curves of list at their tangent breaks (in place), then
- * lifts a copy of each: 0, or 1 when any lift failed; an empty item or a
- * failed copy ends the loop with 0. */
+ * lifts a copy of each: 0, or 1 when a split, a copy or any lift failed;
+ * an empty item ends the loop. */
 int ag_pcrvs_lift(AG_CRVS_LIST* list, AG_SURFACE* srf, double tol, AG_CPAIR** ring);
 
 /* ---- The 3D curve of a (u, v) curve ------------------------------------------------------------ */

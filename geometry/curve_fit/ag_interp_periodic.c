@@ -17,8 +17,10 @@ AG_SPLINE* ag_bs_interp_periodic(AG_CP_LIST* list, int param, int* err)
         ag_bs_free((void**)&bs);
         return NULL;
     }
-    ag_bs_knots_periodic_ends(bs);
-    ag_bs_interp_periodic_solve(bs, list->cp1, err);
+    if (ag_bs_knots_periodic_ends(bs) != 0 || ag_bs_interp_periodic_solve(bs, list->cp1, err) != 0) {
+        ag_bs_free((void**)&bs);
+        return NULL;
+    }
     bs->form = 2;
     bs->node = bs->node0;
     return bs;

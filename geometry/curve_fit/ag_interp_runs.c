@@ -18,10 +18,10 @@ static void eval_at(AG_SPLINE* bs, double t, double* P)
     bs->node = keep;
 }
 
-void ag_bs_reparam_chord_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first)
+int ag_bs_reparam_chord_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first)
 {
     if (!bs || !bs->node || !bs->node0 || !bs->noden || !first || bs->dim > AG_MAX_DIM)
-        return;
+        return 0;
     int s = bs->spans, dim = bs->dim, n = run_length(s, a, b);
     AG_CNODE* N = bs->node;
     double T = knot(bs->noden) - knot(bs->node0), tN = knot(N);
@@ -41,7 +41,7 @@ void ag_bs_reparam_chord_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first)
     int wraps = b < a;
     AG_CNODE* E = wraps ? ag_fit_step(bs->node0, b + 1) : ag_fit_step(N, n + 1);
     if (!E || n < 1)
-        return;
+        return 0;
     if (!whole) {
         /* A partial run: its neighbours on the curve as it is. */
         eval_at(bs, a == 0 ? knot(bs->noden->prev) : tN, A);
@@ -50,7 +50,7 @@ void ag_bs_reparam_chord_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first)
     double L = wraps ? (knot(bs->noden) - tN) + (knot(E) - knot(bs->node0)) : knot(E) - tN;
     double* c = ag_alloc_dbl(n + 1);
     if (!c)
-        return;
+        return ag_fit_refused(5);
     c[0] = 0.0;
     const double* prev = A;
     AG_CPOINT* cp = first;
@@ -77,25 +77,26 @@ void ag_bs_reparam_chord_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first)
     }
     ag_free_dbl(&c, n + 1);
     bs->node = N;
+    return 0;
 }
 
-void ag_bs_reinterp_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first, int* err)
+int ag_bs_reinterp_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first, int* err)
 {
     int local = 0;
     if (!err)
         err = &local;
     *err = 0;
     if (!bs || !bs->node || !bs->node0 || !bs->noden || !first || bs->spans < 3)
-        return;
+        return 0;
     int s = bs->spans, dim = bs->dim, n = run_length(s, a, b);
     if (n < 1)
-        return;
+        return 0;
     if (n > s)
         n = s;
     AG_CNODE* N = bs->node;
     double* work = ag_alloc_dbl(3 * n);
     if (!work)
-        return;
+        return ag_fit_refused(5);
     double *al = work, *be = work + n, *ga = work + 2 * n;
     int rows = 0;
     if (b >= a) {
@@ -113,7 +114,7 @@ void ag_bs_reinterp_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first, int* er
     head->prev = tail;
     AG_CNODE* cv_a = ag_fit_step(head, a);
     AG_CNODE* cv_a1 = cv_a->next;
-    int solve = 0;
+    int solve = 0, r = 0;
     if (n == 1) {
         AG_CNODE* cv_a2 = cv_a1->next;
         for (int k = 0; k < dim; ++k)
@@ -124,7 +125,7 @@ void ag_bs_reinterp_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first, int* er
         for (int i = 0; i < n && cp; ++i, q = q->next, cp = cp->next)
             ag_v_copy(cp->P, q->Pw, dim);
         if (n == s) {
-            ag_tridiag_solve_cyclic(n, al, be, ga, cv_a1, dim, &solve);
+            r = ag_tridiag_solve_cyclic(n, al, be, ga, cv_a1, dim, &solve);
         } else {
             AG_CNODE* cv_an = ag_fit_step(cv_a1, n - 1);
             ag_v_dec_scaled(al[0], cv_a->Pw, cv_a1->Pw, dim);
@@ -139,4 +140,5 @@ void ag_bs_reinterp_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first, int* er
     ag_periodic_close_cvs(bs, 0);
     ag_free_dbl(&work, 3 * n);
     bs->node = N;
+    return r;
 }

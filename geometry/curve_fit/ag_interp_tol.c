@@ -72,21 +72,21 @@ static int samples_fill(SAMPLES* w, AG_SPLINE* C, AG_SPLINE* R, int periodic)
 }
 
 /* Solves C's control points through the samples; 1 on a reported
- * problem. */
+ * problem, -1 when memory runs out. */
 static int solve_coarse(AG_SPLINE* C, AG_SPLINE* R, SAMPLES* w, int periodic)
 {
     int count = samples_fill(w, C, R, periodic);
     if (count < 0)
-        return 1;
-    int e = 0;
+        return -1;
+    int e = 0, r = 0;
     if (periodic) {
-        ag_bs_interp_periodic_solve(C, w->chain, &e);
+        r = ag_bs_interp_periodic_solve(C, w->chain, &e);
     } else if (count > 0) {
         C->node = C->node0;
-        ag_bs_cubic_interp_pts(C, count, w->rows, 1, 1, &e);
+        r = ag_bs_cubic_interp_pts(C, count, w->rows, 1, 1, &e);
     }
     C->node = C->node0;
-    return e != 0;
+    return r != 0 ? -1 : e != 0;
 }
 
 /* One pass over the spans C has at its start: a knot in the middle of
@@ -181,9 +181,10 @@ static AG_SPLINE* thin(AG_SPLINE* R, int npts, double tol, int periodic, int* er
     SAMPLES w = {NULL, NULL, NULL, 0, dim};
     AG_SPLINE* scratch = NULL;
     for (;;) {
-        if (solve_coarse(C, R, &w, periodic))
+        int solved = solve_coarse(C, R, &w, periodic);
+        if (solved > 0)
             *err = 2;
-        int inserted = refine_pass(C, R, tol, periodic, &scratch);
+        int inserted = solved < 0 ? -2 : refine_pass(C, R, tol, periodic, &scratch);
         if (inserted == -2) {
             ag_bs_free((void**)&C);
             *err = 4;
@@ -328,8 +329,10 @@ void ag_bs_reinterp_points(AG_REINTERP* rec)
     if (!bs->node)
         return;
     int rat = bs->rat, dim = bs->dim;
-    if (rec->chord)
-        ag_bs_reparam_chord_range(bs, a, b, rec->pts);
+    if (rec->chord && ag_bs_reparam_chord_range(bs, a, b, rec->pts) != 0) {
+        *err = 2;
+        return;
+    }
     if (rat) {
         /* Worked on as homogeneous coordinates of one more dimension. */
         ag_bs_to_homogeneous(bs);
@@ -343,8 +346,9 @@ void ag_bs_reinterp_points(AG_REINTERP* rec)
         }
     }
     int e = 0;
-    ag_bs_reinterp_range(bs, a, b, rec->pts, &e);
-    if (e)
+    if (ag_bs_reinterp_range(bs, a, b, rec->pts, &e) != 0)
+        *err = 2;
+    else if (e)
         *err = 1;
     if (rat) {
         bs->rat = -1;

@@ -119,8 +119,10 @@ int ag_crvs_list_split_at_kinks(AG_CRVS_LIST* list)
         list->crvs = link;
         double t;
         while (ag_crvs_list_find_kink(list, &t)) {
-            if (ag_crvs_list_split_current(list, t) != 0)
-                return splits;
+            if (ag_crvs_list_split_current(list, t) != 0) {
+                ag_call_error_fn(AG_CRVS_SPLIT_ERR, 1, 904, 2, NULL);
+                return AG_CRVS_SPLIT_REFUSED;
+            }
             ++splits;
         }
     }

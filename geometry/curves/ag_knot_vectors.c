@@ -19,6 +19,65 @@ static void release_knots(AG_SPLINE* bs)
     }
 }
 
+/* The knot doubles a builder will hand out, all had before the spline's
+ * own knots are released, so a refused request leaves the spline as it
+ * was. */
+typedef struct KNOT_POOL {
+    double** d;
+    int n, used;
+} KNOT_POOL;
+
+/* Reports a refused knot vector through the error hook and answers
+ * AG_BS_KNOTS_REFUSED. */
+static int refused(int detail)
+{
+    ag_call_error_fn(AG_BS_KNOTS_ERR, detail, 904, 2, NULL);
+    return AG_BS_KNOTS_REFUSED;
+}
+
+static void pool_release(KNOT_POOL* kp)
+{
+    if (!kp->d)
+        return;
+    for (int i = kp->used; i < kp->n; ++i)
+        ag_dealloc((void**)&kp->d[i], sizeof(double));
+    ag_dealloc((void**)&kp->d, sizeof(double*) * (size_t)kp->n);
+}
+
+/* n doubles or none: 0, or -1 when a request is refused. */
+static int pool_fill(KNOT_POOL* kp, int n)
+{
+    kp->n = n;
+    kp->used = n;
+    kp->d = ag_alloc(sizeof(double*) * (size_t)n);
+    if (!kp->d)
+        return -1;
+    for (kp->used = n; kp->used > 0; --kp->used) {
+        kp->d[kp->used - 1] = ag_alloc(sizeof(double));
+        if (!kp->d[kp->used - 1])
+            break;
+    }
+    if (kp->used == 0)
+        return 0;
+    pool_release(kp);
+    return -1;
+}
+
+/* Gives q the pool's next double, holding value. */
+static void pool_set(KNOT_POOL* kp, AG_CNODE* q, double value)
+{
+    q->t = kp->d[kp->used++];
+    *q->t = value;
+}
+
+static int count_nodes(const AG_CNODE* from, const AG_CNODE* to)
+{
+    int n = 0;
+    for (const AG_CNODE* q = from; q && q != to; q = q->next)
+        ++n;
+    return n;
+}
+
 /* Gives the nodes before node0 and after noden node0's and noden's doubles. */
 static void share_end_knots(AG_SPLINE* bs)
 {
@@ -75,23 +134,28 @@ int ag_bs_uniform_knots(double a, double b, AG_SPLINE* bs)
 {
     if (!bs || !bs->node0 || !bs->noden)
         return -1;
+    KNOT_POOL kp;
+    int whole = bs->form == 2;
+    if (pool_fill(&kp, whole ? count_nodes(ag_bs_first_node(bs), NULL) : count_nodes(bs->node0, bs->noden->next)))
+        return refused(1);
     release_knots(bs);
     int s = bs->spans;
     double e = s > 0 ? (b - a) / s : 0.0;
     int i = 0;
     for (AG_CNODE* q = bs->node0; q != bs->noden; q = q->next, ++i)
-        ag_cnode_set_knot(q, a + i * e);
-    ag_cnode_set_knot(bs->noden, b);
-    if (bs->form == 2) {
+        pool_set(&kp, q, a + i * e);
+    pool_set(&kp, bs->noden, b);
+    if (whole) {
         i = 1;
         for (AG_CNODE* q = bs->node0->prev; q; q = q->prev, ++i)
-            ag_cnode_set_knot(q, a - i * e);
+            pool_set(&kp, q, a - i * e);
         i = 1;
         for (AG_CNODE* q = bs->noden->next; q; q = q->next, ++i)
-            ag_cnode_set_knot(q, b + i * e);
+            pool_set(&kp, q, b + i * e);
     } else {
         share_end_knots(bs);
     }
+    pool_release(&kp);
     bs->node = bs->node0;
     return 0;
 }
@@ -109,15 +173,18 @@ int ag_bs_knots_from_points(AG_SPLINE* bs, AG_CNODE* points, int kind)
             if (q->next->Pw[dim] - q->Pw[dim] < ag_tol.param)
                 kind = 1;
     }
+    KNOT_POOL kp;
+    if (pool_fill(&kp, count_nodes(bs->node0, bs->noden->next)))
+        return refused(2);
     release_knots(bs);
-    ag_cnode_set_knot(bs->node0, kind == 3 ? points->Pw[dim] : 0.0);
+    pool_set(&kp, bs->node0, kind == 3 ? points->Pw[dim] : 0.0);
     double sum = 0;
     const AG_CNODE* p = points;
     AG_CNODE* q = bs->node0->next;
     for (int j = 1; j <= s; ++j, q = q->next, p = p->next) {
         double prev = ag_knot(q->prev), step = 1.0;
         if (kind == 3) {
-            ag_cnode_set_knot(q, p->next->Pw[dim]);
+            pool_set(&kp, q, p->next->Pw[dim]);
             continue;
         }
         if (kind == 0 || kind == 2) {
@@ -125,8 +192,9 @@ int ag_bs_knots_from_points(AG_SPLINE* bs, AG_CNODE* points, int kind)
             sum += d;
             step = kind == 2 ? sqrt(d) : d;
         }
-        ag_cnode_set_knot(q, prev + step);
+        pool_set(&kp, q, prev + step);
     }
+    pool_release(&kp);
     if (kind == 2) {
         double last = ag_knot(bs->noden), f = last != 0.0 ? sum / last : 1.0;
         for (q = bs->node0->next; q != bs->noden; q = q->next)
@@ -143,13 +211,17 @@ int ag_bs_average_knots(int count, AG_SPLINE** splines, AG_SPLINE* target)
     if (count < 1 || !splines || !target || !target->node0)
         return -1;
     AG_CNODE** at = ag_alloc(sizeof(AG_CNODE*) * (size_t)count);
-    if (!at)
-        return -1;
+    KNOT_POOL kp;
+    if (!at || pool_fill(&kp, count_nodes(ag_bs_first_node(target), NULL))) {
+        if (at)
+            ag_dealloc((void**)&at, sizeof(AG_CNODE*) * (size_t)count);
+        return refused(3);
+    }
     for (int k = 0; k < count; ++k)
         at[k] = ag_bs_first_node(splines[k]);
     release_knots(target);
     AG_CNODE* q = ag_bs_first_node(target);
-    ag_cnode_set_knot(q, 0.0);
+    pool_set(&kp, q, 0.0);
     for (q = q->next; q; q = q->next) {
         int ok = 1;
         for (int k = 0; k < count; ++k)
@@ -162,13 +234,14 @@ int ag_bs_average_knots(int count, AG_SPLINE** splines, AG_SPLINE* target)
             double sum = 0;
             for (int k = 0; k < count; ++k)
                 sum += ag_knot(at[k]->next) - ag_knot(at[k]);
-            ag_cnode_set_knot(q, ag_knot(q->prev) + sum / count);
+            pool_set(&kp, q, ag_knot(q->prev) + sum / count);
         }
         for (int k = 0; k < count; ++k)
             at[k] = at[k]->next;
     }
     for (; q; q = q->next)
         q->t = q->prev->t;
+    pool_release(&kp);
     for (int k = 0; k < count; ++k)
         splines[k]->node = splines[k]->node0;
     ag_dealloc((void**)&at, sizeof(AG_CNODE*) * (size_t)count);
@@ -190,14 +263,18 @@ int ag_bs_loft_knots(AG_SPLINE* splines, AG_SPLINE* target)
 {
     if (!splines || !target || !target->node0)
         return -1;
+    KNOT_POOL kp;
+    if (pool_fill(&kp, count_nodes(target->node0, target->noden->next)))
+        return refused(4);
     release_knots(target);
-    ag_cnode_set_knot(target->node0, 0.0);
+    pool_set(&kp, target->node0, 0.0);
     AG_SPLINE* a = splines;
     AG_CNODE* q = target->node0->next;
     for (; q != target->noden->next; q = q->next, a = a->next) {
         double step = a->next != splines ? mean_cv_distance(a, a->next) : 0.0;
-        ag_cnode_set_knot(q, ag_knot(q->prev) + step);
+        pool_set(&kp, q, ag_knot(q->prev) + step);
     }
+    pool_release(&kp);
     share_end_knots(target);
     target->node = target->node0;
     return 0;
@@ -216,7 +293,7 @@ int ag_bs_chord_knots_range(AG_SPLINE* bs, int a, AG_CNODE* points)
     if (!P0 || !cum) {
         ag_free_dbl(&P0, 2 * dim);
         ag_free_dbl(&cum, a + 1);
-        return -1;
+        return refused(5);
     }
     double* P1 = P0 + dim;
     ag_eval_pt(t0, bs, P0);
@@ -284,8 +361,8 @@ int ag_bs_join_ends(AG_SPLINE* first, AG_SPLINE* second)
     int dim = first->dim;
     if (dim > AG_MAX_DIM)
         return -1;
-    ag_bs_clamp_ends(first, 1);
-    ag_bs_clamp_ends(second, -1);
+    if (ag_bs_clamp_ends(first, 1) == 4 || ag_bs_clamp_ends(second, -1) == 4)
+        return -1;
     double q[AG_MAX_DIM], dq[AG_MAX_DIM], r[AG_MAX_DIM], dr[AG_MAX_DIM], m[AG_MAX_DIM];
     double e1 = ag_knot(first->noden), s2 = ag_knot(second->node0);
     ag_eval_d1_left(e1, first, q, dq);
@@ -301,8 +378,8 @@ int ag_bs_join_ends(AG_SPLINE* first, AG_SPLINE* second)
         if (fabs(d1) > last / 4 || fabs(d2) > firstspan / 4) {
             result = 2;
         } else {
-            ag_bs_trim_end(first, e1 + d1);
-            ag_bs_trim_start(second, s2 + d2);
+            if (ag_bs_trim_end(first, e1 + d1) < 0 || ag_bs_trim_start(second, s2 + d2) < 0)
+                return -1;
             *first->noden->t = e1;
             *second->node0->t = s2;
             ag_bs_end_pt(first, 1, q);

@@ -3,8 +3,6 @@
  * joining, weights, de Casteljau steps and Bezier segments. */
 #include "geometry/curves/ag_spline_internal.h"
 
-#include <stdlib.h>
-
 void ag_bs_set_start_param(double t, AG_SPLINE* bs)
 {
     if (!bs)
@@ -274,12 +272,16 @@ AG_SPLINE* ag_bs_extract(double a, double b, AG_SPLINE* bs)
 /* Moves one end of the spline to t: p Boehm insertions of t that push the
  * old end knots outward. Knot k[i] and point v[j] are the nodes holding the
  * end's knots K[i - p] and points V[j - 1]. */
-static void reend(AG_SPLINE* bs, double t, AG_CNODE** k, AG_CNODE** v)
+static int reend(AG_SPLINE* bs, double t, AG_CNODE** k, AG_CNODE** v)
 {
     int p = bs->degree, dim = bs->dim, hd = ag_bs_cv_size(bs);
-    double kbuf[2 * 64], vbuf[65 * 8];
-    double* Kb = 2 * p <= 128 ? kbuf : malloc(sizeof(double) * 2 * p);
-    double* Vb = (p + 1) * hd <= 65 * 8 ? vbuf : malloc(sizeof(double) * (p + 1) * hd);
+    /* p is at most 64 here, so the knots always fit on the stack. */
+    double Kb[2 * 64], vbuf[65 * 8];
+    double* Vb = (p + 1) * hd <= 65 * 8 ? vbuf : ag_alloc_dbl((p + 1) * hd);
+    if (!Vb) {
+        ag_call_error_fn(AG_BS_TRIM_ERR, 1, 904, 2, NULL);
+        return -1;
+    }
     double* K = Kb + p;
     for (int i = -p; i < p; ++i)
         K[i] = ag_knot(k[i + p]);
@@ -304,10 +306,9 @@ static void reend(AG_SPLINE* bs, double t, AG_CNODE** k, AG_CNODE** v)
             ag_v_scale(1.0 / row[dim], row, row, dim);
         ag_v_copy(row, v[j]->Pw, hd);
     }
-    if (Kb != kbuf)
-        free(Kb);
     if (Vb != vbuf)
-        free(Vb);
+        ag_free_dbl(&Vb, (p + 1) * hd);
+    return 0;
 }
 
 int ag_bs_trim_end(AG_SPLINE* bs, double t)
@@ -324,7 +325,8 @@ int ag_bs_trim_end(AG_SPLINE* bs, double t)
     q = bs->noden->prev;
     for (int j = 0; j <= p; ++j, q = q->next)
         v[j] = q;
-    reend(bs, t, k, v);
+    if (reend(bs, t, k, v) != 0)
+        return -1;
     ag_bs_share_knot_run(bs->noden, 1);
     *bs->noden->t = t;
     ag_bs_geometry_changed(bs);
@@ -343,7 +345,8 @@ int ag_bs_trim_start(AG_SPLINE* bs, double t)
         k[i + p] = ag_cnode_step(bs->node0, -i);
     for (int j = -1; j < p; ++j)
         v[j + 1] = ag_cnode_step(bs->node0, p - 1 - j);
-    reend(bs, t, k, v);
+    if (reend(bs, t, k, v) != 0)
+        return -1;
     ag_bs_share_knot_run(bs->node0, -1);
     *bs->node0->t = t;
     ag_bs_geometry_changed(bs);
@@ -353,7 +356,10 @@ int ag_bs_trim_start(AG_SPLINE* bs, double t)
 int ag_bs_trim(double a, double b, AG_SPLINE* bs)
 {
     int r = ag_bs_trim_start(bs, a);
-    return ag_bs_trim_end(bs, b) | r;
+    if (r < 0)
+        return r;
+    int s = ag_bs_trim_end(bs, b);
+    return s < 0 ? s : s | r;
 }
 
 int ag_bs_extend_to_pt(AG_SPLINE* bs, const double* X, int end)
@@ -374,11 +380,8 @@ int ag_bs_extend_to_pt(AG_SPLINE* bs, const double* X, int end)
     AG_SPLINE* work = ag_bs_copy(bs, NULL, NULL);
     if (!work)
         return -1;
-    if (end)
-        ag_bs_trim_end(work, te + step);
-    else
-        ag_bs_trim_start(work, te - step);
-    if (ag_bs_insert_knot_tol(te, 1, work) < 0) {
+    int moved = end ? ag_bs_trim_end(work, te + step) : ag_bs_trim_start(work, te - step);
+    if (moved < 0 || ag_bs_insert_knot_tol(te, 1, work) < 0) {
         ag_free(&work);
         return -1;
     }

@@ -6,7 +6,7 @@
 #include <math.h>
 
 #include "geometry/ag_constants.h"
-#include "geometry/ag_curve_fit.h"
+#include "geometry/fitting/ag_curve_fit_internal.h"
 
 static double knot(const AG_CNODE* q) { return *q->t; }
 
@@ -105,22 +105,22 @@ void ag_tridiag_solve(int n, double* a, double* b, double* c, AG_CNODE* first, i
     }
 }
 
-void ag_tridiag_solve_cyclic(int n, double* a, double* b, double* c, AG_CNODE* first, int dim, int* err)
+int ag_tridiag_solve_cyclic(int n, double* a, double* b, double* c, AG_CNODE* first, int dim, int* err)
 {
     int local = 0;
     if (!err)
         err = &local;
     if (n < 3 || !first)
-        return;
+        return 0;
     double stack[64];
     double* col = n <= 64 ? stack : ag_alloc_dbl(n);
     if (!col)
-        return;
+        return ag_fit_refused(1);
     AG_CNODE** X = ag_alloc(sizeof(AG_CNODE*) * (size_t)n);
     if (!X) {
         if (col != stack)
             ag_free_dbl(&col, n);
-        return;
+        return ag_fit_refused(1);
     }
     AG_CNODE* q = first;
     for (int i = 0; i < n; ++i, q = q->next)
@@ -163,6 +163,7 @@ void ag_tridiag_solve_cyclic(int n, double* a, double* b, double* c, AG_CNODE* f
     ag_dealloc((void**)&X, sizeof(AG_CNODE*) * (size_t)n);
     if (col != stack)
         ag_free_dbl(&col, n);
+    return 0;
 }
 
 /* x = g P + (1 - g) Q with g from three consecutive knots: the control
@@ -173,23 +174,23 @@ static void natural_cv(double t0, double t1, double t2, const double* P, const d
     ag_v_lin_comb(g, P, 1.0 - g, Q, x, dim);
 }
 
-void ag_bs_cubic_interp_pts(AG_SPLINE* bs, int n, double* const* data, int start, int end, int* err)
+int ag_bs_cubic_interp_pts(AG_SPLINE* bs, int n, double* const* data, int start, int end, int* err)
 {
     int local = 0;
     if (!err)
         err = &local;
     *err = 0;
     if (!bs || n <= 0 || !bs->node || !data)
-        return;
+        return 0;
     int dim = bs->dim;
     AG_CNODE* N = bs->node;
     AG_CNODE* unknown = step(N, 2);
     AG_CNODE* tail = step(N, n + 2);
     if (!unknown || !tail || !tail->next || !N->prev)
-        return;
+        return 0;
     double* work = ag_alloc_dbl(3 * n);
     if (!work)
-        return;
+        return ag_fit_refused(3);
     double *a = work, *b = work + n, *c = work + 2 * n;
     int rows = 0;
     ag_bs_cubic_rows(n, N, a, b, c, start, end, &rows);
@@ -220,24 +221,25 @@ void ag_bs_cubic_interp_pts(AG_SPLINE* bs, int n, double* const* data, int start
         natural_cv(-knot(E), -knot(E->prev), -knot(E->prev->prev), tail->next->Pw, tail->prev->Pw, tail->Pw, dim);
     }
     ag_free_dbl(&work, 3 * n);
+    return 0;
 }
 
-void ag_bs_cubic_interp(AG_SPLINE* bs, int n, AG_CNODE* data, int start, int end, int* err)
+int ag_bs_cubic_interp(AG_SPLINE* bs, int n, AG_CNODE* data, int start, int end, int* err)
 {
     if (err)
         *err = 0;
     if (!bs || n <= 0 || !data)
-        return;
+        return 0;
     double** pts = ag_alloc(sizeof(double*) * (size_t)n);
     if (!pts)
-        return;
+        return ag_fit_refused(3);
     AG_CNODE* q = data;
     int i = 0;
     for (; i < n && q; ++i, q = q->next)
         pts[i] = q->Pw;
-    if (i == n)
-        ag_bs_cubic_interp_pts(bs, n, pts, start, end, err);
+    int r = i == n ? ag_bs_cubic_interp_pts(bs, n, pts, start, end, err) : 0;
     ag_dealloc((void**)&pts, sizeof(double*) * (size_t)n);
+    return r;
 }
 
 void ag_bs_copy_cvs_from(AG_SPLINE* bs, int count, AG_CNODE* list)

@@ -139,7 +139,10 @@ AG_SPLINE* ag_bs_interp_cubic(AG_CP_LIST* list, double* T0, int start, double* T
     bs->node = bs->node0;
     if (n > 1) {
         int solve = 0;
-        ag_bs_cubic_interp_pts(bs, n - 1, P + 1, start, end, &solve);
+        if (ag_bs_cubic_interp_pts(bs, n - 1, P + 1, start, end, &solve) != 0) {
+            ag_bs_free((void**)&bs);
+            goto done;
+        }
         if (solve)
             *err = 1;
     }
@@ -215,24 +218,65 @@ AG_SPLINE* ag_bs_bezier_equal_legs(const double* P0, const double* T0, const dou
     return bs;
 }
 
-void ag_bs_knots_periodic_ends(AG_SPLINE* bs)
+int ag_fit_refused(int detail)
+{
+    ag_call_error_fn(AG_FIT_MEMORY_ERR, detail, 904, 2, NULL);
+    return AG_FIT_REFUSED;
+}
+
+/* The nodes beyond a periodic spline's end (dir 1 after noden, -1 before
+ * node0, at most p - 1 of them) that hold no double of their own; with
+ * spare, each is handed one of its last n (counted down). */
+static int own_end_knots(AG_SPLINE* bs, int dir, double** spare, int* n)
+{
+    AG_CNODE* end = dir > 0 ? bs->noden : bs->node0;
+    int count = 0;
+    AG_CNODE* q = dir > 0 ? end->next : end->prev;
+    for (int k = 1; k < bs->degree && q; ++k, q = dir > 0 ? q->next : q->prev) {
+        if (q->t && q->t != end->t)
+            continue;
+        ++count;
+        if (spare) {
+            q->t = spare[--*n];
+            *q->t = 0.0;
+        }
+    }
+    return count;
+}
+
+int ag_bs_knots_periodic_ends(AG_SPLINE* bs)
 {
     if (!bs || !bs->node0 || !bs->noden || bs->degree < 2)
-        return;
+        return 0;
+    /* Every double the ends need is had before one is given out, so a
+     * refusal leaves the shared end runs as they were. */
+    int need = own_end_knots(bs, 1, NULL, NULL) + own_end_knots(bs, -1, NULL, NULL);
+    if (need > 0) {
+        double** spare = ag_alloc(sizeof(double*) * (size_t)need);
+        int n = 0;
+        for (; spare && n < need; ++n)
+            if (!(spare[n] = ag_alloc(sizeof(double))))
+                break;
+        if (n < need) {
+            while (n > 0)
+                ag_dealloc((void**)&spare[--n], sizeof(double));
+            if (spare)
+                ag_dealloc((void**)&spare, sizeof(double*) * (size_t)need);
+            return ag_fit_refused(4);
+        }
+        own_end_knots(bs, 1, spare, &n);
+        own_end_knots(bs, -1, spare, &n);
+        ag_dealloc((void**)&spare, sizeof(double*) * (size_t)need);
+    }
     int p = bs->degree;
     double t0 = knot(bs->node0), ts = knot(bs->noden);
     AG_CNODE *after = bs->noden->next, *lo = bs->node0->next;
-    for (int k = 1; k < p && after && lo; ++k, after = after->next, lo = lo->next) {
-        if (!after->t || after->t == bs->noden->t)
-            ag_cnode_set_knot(after, 0.0);
+    for (int k = 1; k < p && after && lo; ++k, after = after->next, lo = lo->next)
         *after->t = ts + (knot(lo) - t0);
-    }
     AG_CNODE *before = bs->node0->prev, *hi = bs->noden->prev;
-    for (int k = 1; k < p && before && hi; ++k, before = before->prev, hi = hi->prev) {
-        if (!before->t || before->t == bs->node0->t)
-            ag_cnode_set_knot(before, 0.0);
+    for (int k = 1; k < p && before && hi; ++k, before = before->prev, hi = hi->prev)
         *before->t = t0 - (ts - knot(hi));
-    }
+    return 0;
 }
 
 void ag_periodic_close_cvs(AG_SPLINE* bs, int from_end)
@@ -250,18 +294,18 @@ void ag_periodic_close_cvs(AG_SPLINE* bs, int from_end)
     }
 }
 
-void ag_bs_interp_periodic_solve(AG_SPLINE* bs, AG_CPOINT* first, int* err)
+int ag_bs_interp_periodic_solve(AG_SPLINE* bs, AG_CPOINT* first, int* err)
 {
     int local = 0;
     if (!err)
         err = &local;
     *err = 0;
     if (!bs || !bs->node0 || !first)
-        return;
+        return 0;
     int s = bs->spans, d = bs->dim;
     double* work = ag_alloc_dbl(3 * s);
     if (!work)
-        return;
+        return ag_fit_refused(2);
     double *a = work, *b = work + s, *c = work + 2 * s;
     int rows = 0;
     ag_bs_cubic_rows(s, bs->node0->prev, a, b, c, 1, 1, &rows);
@@ -272,10 +316,11 @@ void ag_bs_interp_periodic_solve(AG_SPLINE* bs, AG_CPOINT* first, int* err)
     for (int i = 0; i < s && q && cp; ++i, q = q->next, cp = cp->next)
         ag_v_copy(cp->P, q->Pw, d);
     int solve = 0;
-    ag_tridiag_solve_cyclic(s, a, b, c, bs->node0->next, d, &solve);
+    int r = ag_tridiag_solve_cyclic(s, a, b, c, bs->node0->next, d, &solve);
     if (solve)
         *err = 2;
     ag_periodic_close_cvs(bs, 1);
     ag_free_dbl(&work, 3 * s);
     ag_box_invalidate(bs);
+    return r;
 }

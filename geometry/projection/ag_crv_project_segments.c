@@ -391,9 +391,11 @@ int ag_crvs_project(AG_CRVS_LIST* list, AG_SURFACE* srf, int keep3d, double tol,
 {
     int failed = 0;
     for (AG_CRVS* l = list ? list->crvs0 : NULL; l; l = l->next) {
-        AG_CURVE* copy = l->crv ? ag_crv_copy(l->crv, NULL) : NULL;
+        if (!l->crv)
+            return failed;
+        AG_CURVE* copy = ag_crv_copy(l->crv, NULL);
         if (!copy)
-            return 0;
+            return 1;
         if (ag_crv_project_pieces(copy, srf, keep3d, tol, ring) != 0)
             failed = 1;
     }
@@ -428,12 +430,15 @@ int ag_pcrvs_lift(AG_CRVS_LIST* list, AG_SURFACE* srf, double tol, AG_CPAIR** ri
 {
     if (!list)
         return 0;
-    ag_crvs_list_split_at_kinks(list);
+    if (ag_crvs_list_split_at_kinks(list) < 0)
+        return 1;
     int failed = 0;
     for (AG_CRVS* l = list->crvs0; l; l = l->next) {
-        AG_CURVE* copy = l->crv ? ag_crv_copy(l->crv, NULL) : NULL;
+        if (!l->crv)
+            return failed;
+        AG_CURVE* copy = ag_crv_copy(l->crv, NULL);
         if (!copy)
-            return 0;
+            return 1;
         failed |= ag_pcrv_lift_pair(copy, srf, tol, ring) != 0;
     }
     return failed;

@@ -20,8 +20,9 @@ static inline double ag_bs_cv_cartesian(const AG_SPLINE* bs, const AG_CNODE* q, 
 }
 
 /* dst's knots (its own doubles freed) become copies of src's, of the same
- * node structure, shared runs kept. */
-void ag_bs_knots_replace(const AG_SPLINE* src, AG_SPLINE* dst);
+ * node structure, shared runs kept: 0, or -1 when memory runs out (dst is
+ * then left with knots missing, only to be freed). */
+int ag_bs_knots_replace(const AG_SPLINE* src, AG_SPLINE* dst);
 
 /* The node k steps along v (k >= 0) from nd. */
 static inline AG_SNODE* ag_snode_up(AG_SNODE* nd, int k)

@@ -185,7 +185,7 @@ static int common_knots(int ncols, AG_CP_LIST** lists, AG_SPLINE** cols, int uni
         return -1;
     int r = ag_bs_average_knots(ncols, cols, mean);
     if (r == 0)
-        ag_bs_knots_replace(mean, cols[0]);
+        r = ag_bs_knots_replace(mean, cols[0]);
     ag_free(&mean);
     return r;
 }
@@ -258,19 +258,19 @@ int ag_skin_interior_solve(AG_SPLINE* col, AG_CP_LIST* list)
         return 0;
     double** P = ag_alloc(sizeof(double*) * (size_t)n);
     if (!P)
-        return 1;
+        return -1;
     int k = 0;
     for (AG_CPOINT* p = list->cp1; p; p = p->next)
         P[k++] = p->P;
     col->node = col->node0;
-    ag_bs_cubic_interp_pts(col, n - 2, P + 1, 0, 0, &err);
+    int r = ag_bs_cubic_interp_pts(col, n - 2, P + 1, 0, 0, &err);
     col->node = col->node0;
     ag_dealloc((void**)&P, sizeof(double*) * (size_t)n);
-    return err ? 1 : 0;
+    return r != 0 ? -1 : err ? 1 : 0;
 }
 
 /* Column i interpolated through its points; 0, or 1 when a solve reported
- * a problem. */
+ * a problem or memory ran out. */
 static int solve_column(AG_SPLINE* col, AG_CP_LIST* list, int collapsible, AG_SPLINE* s2, AG_SPLINE* e2, int start,
                         int end)
 {
@@ -281,15 +281,15 @@ static int solve_column(AG_SPLINE* col, AG_CP_LIST* list, int collapsible, AG_SP
         return 0;
     }
     if (start == 2) {
-        ag_bs_knots_periodic_ends(col);
-        ag_bs_interp_periodic_solve(col, list->cp1, &err);
+        if (ag_bs_knots_periodic_ends(col) != 0 || ag_bs_interp_periodic_solve(col, list->cp1, &err) != 0)
+            return 1;
         return err ? 1 : 0;
     }
     /* End points that cannot be set fail the column, not collapse it. */
     int problem = 0;
     if (ag_bs_interp_end_cvs(col, list->cp1, s2, list->cpn, e2, start, end, &problem) != 0 || problem)
         return 1;
-    return ag_skin_interior_solve(col, list);
+    return ag_skin_interior_solve(col, list) != 0;
 }
 
 AG_SURFACE* ag_srf_skin(int n, AG_SPLINE* first, double tol, AG_SPLINE* start_row, AG_SPLINE* end_row, int start,
@@ -327,8 +327,10 @@ AG_SURFACE* ag_srf_skin(int n, AG_SPLINE* first, double tol, AG_SPLINE* start_ro
     AG_CNODE* saved[2];
     ag_skin_rows_start(start_row, end_row, saved);
     for (int i = 0; ok && i < ncols; ++i) {
-        if (i > 0)
-            ag_bs_knots_replace(cols[0], cols[i]);
+        if (i > 0 && ag_bs_knots_replace(cols[0], cols[i]) != 0) {
+            ok = 0;
+            break;
+        }
         if (solve_column(cols[i], lists[i], i == 0 || i == ncols - 1, start_row, end_row, start, end)) {
             *err = 1;
             ok = 0;

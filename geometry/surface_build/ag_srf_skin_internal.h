@@ -18,8 +18,8 @@ AG_SPLINE* ag_skin_column_new(int n, int dim, int periodic, int rat);
  * columns repeated for periodic sections), the first section's weights. */
 AG_SURFACE* ag_skin_surface(AG_SPLINE* first, int ncols, int periodic, AG_SPLINE** cols);
 /* The interior control points of a column whose end points are set, so
- * that it passes through the list's interior points at its knots; 0, or 1
- * when the solve reported a problem. */
+ * that it passes through the list's interior points at its knots; 0, 1
+ * when the solve reported a problem, -1 when memory ran out. */
 int ag_skin_interior_solve(AG_SPLINE* col, AG_CP_LIST* list);
 /* The second-row splines' cursors: at their first points for the first
  * column (the old ones kept in saved[2]), one point on per column, and

@@ -85,7 +85,8 @@ typedef struct {
     int* err;
 } SKIN_WORK;
 
-/* Column i solved through its list (step 3.1); 1 when it collapsed. */
+/* Column i solved through its list (step 3.1); 1 when it collapsed, -1
+ * when memory ran out. */
 static int solve_final(SKIN_WORK* w, int i)
 {
     AG_CP_LIST* list = w->lists[i];
@@ -95,14 +96,18 @@ static int solve_final(SKIN_WORK* w, int i)
         ag_bs_fill_cvs(list->cp1->P, F);
         return 1;
     }
+    int r = 0;
     if (w->start == AG_SKIN_PERIODIC) {
-        ag_bs_interp_periodic_solve(F, list->cp1, &e);
+        r = ag_bs_interp_periodic_solve(F, list->cp1, &e);
     } else {
         ag_bs_end_cvs_along(&e, F, w->refs[i], list, w->start, w->end);
         e = ag_skin_interior_solve(F, list);
+        r = e < 0 ? -1 : 0;
     }
     F->node = F->node0;
     ag_box_invalidate(F);
+    if (r != 0)
+        return -1;
     if (e)
         *w->err = 2;
     return 0;
@@ -226,22 +231,25 @@ AG_SURFACE* ag_srf_skin_tol(int n, AG_SPLINE* first, double tol, AG_SPLINE* star
         ok = w.lists[i] && w.refs[i];
         if (!ok)
             break;
-        if (uniform)
-            ag_bs_uniform_knots(0.0, (double)(n - 1), w.refs[i]);
-        else
-            ag_cpoints_to_knots(w.refs[i], w.lists[i]->cp1, 0);
+        int knots = uniform ? ag_bs_uniform_knots(0.0, (double)(n - 1), w.refs[i])
+                            : ag_cpoints_to_knots(w.refs[i], w.lists[i]->cp1, 0);
+        if (!(ok = knots == 0))
+            break;
         AG_SPLINE* R = w.refs[i];
         int e = 0;
         if ((i == 0 || i == w.ncols - 1) && ag_pts_collapsed(w.lists[i]->cp1, n, w.dim, 1e-6)) {
             ag_bs_fill_cvs(w.lists[i]->cp1->P, R);
         } else if (start == AG_SKIN_PERIODIC) {
-            ag_bs_knots_periodic_ends(R);
-            ag_bs_interp_periodic_solve(R, w.lists[i]->cp1, &e);
+            ok = ag_bs_knots_periodic_ends(R) == 0 && ag_bs_interp_periodic_solve(R, w.lists[i]->cp1, &e) == 0;
         } else {
             ag_bs_interp_end_cvs(R, w.lists[i]->cp1, start_row, w.lists[i]->cpn, end_row, start, end, &e);
-            if (!e)
+            if (!e) {
                 e = ag_skin_interior_solve(R, w.lists[i]);
+                ok = e >= 0;
+            }
         }
+        if (!ok)
+            break;
         R->node = R->node0;
         ag_box_invalidate(R);
         if (e)
@@ -263,13 +271,18 @@ AG_SURFACE* ag_srf_skin_tol(int n, AG_SPLINE* first, double tol, AG_SPLINE* star
                 ok = 0;
                 break;
             }
-            if (start == AG_SKIN_PERIODIC)
-                ag_bs_knots_periodic_ends(w.cols[0]);
-        } else {
-            ag_bs_knots_replace(w.cols[0], w.cols[i]);
+            if (start == AG_SKIN_PERIODIC && ag_bs_knots_periodic_ends(w.cols[0]) != 0) {
+                ok = 0;
+                break;
+            }
+        } else if (ag_bs_knots_replace(w.cols[0], w.cols[i]) != 0) {
+            ok = 0;
+            break;
         }
         for (int guard = 0; ok && guard < 64; ++guard) {
-            if (solve_final(&w, i) || tol <= 0)
+            int solved = solve_final(&w, i);
+            ok = solved >= 0;
+            if (solved || tol <= 0)
                 break;
             int t = test_column(&w, i);
             ok = t >= 0;
@@ -279,7 +292,7 @@ AG_SURFACE* ag_srf_skin_tol(int n, AG_SPLINE* first, double tol, AG_SPLINE* star
         }
     }
     for (int i = 0; ok && i < last_failed; ++i)
-        solve_final(&w, i);
+        ok = solve_final(&w, i) >= 0;
     if (ok)
         srf = ag_skin_surface(first, w.ncols, w.periodic, w.cols);
     if (!srf)

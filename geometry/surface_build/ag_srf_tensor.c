@@ -5,7 +5,7 @@
 #include "geometry/ag_spline_repr.h"
 #include "geometry/surface_build/ag_srf_construct_internal.h"
 
-void ag_bs_knots_replace(const AG_SPLINE* src, AG_SPLINE* dst)
+int ag_bs_knots_replace(const AG_SPLINE* src, AG_SPLINE* dst)
 {
     for (AG_CNODE* q = ag_bs_first_node(dst); q; q = q->next) {
         double* d = q->t;
@@ -15,8 +15,8 @@ void ag_bs_knots_replace(const AG_SPLINE* src, AG_SPLINE* dst)
             r->t = NULL;
         ag_free_dbl(&d, 1);
     }
-    ag_bs_copy_knots(src, dst);
     dst->node = dst->node0;
+    return ag_bs_copy_knots(src, dst);
 }
 
 AG_SURFACE* ag_srf_new_tensor(int dim, AG_SPLINE* A, AG_SPLINE* B)

@@ -2,15 +2,19 @@
 // refit, open and periodic thinning that stays within the tolerance of
 // every data point and of the full interpolant, the ladder's small cases,
 // refits of open, closed and straight splines, local re-interpolation of
-// a run of a periodic cubic, and the two-point bridge.
+// a run of a periodic cubic, the two-point bridge, and the interpolants
+// with their memory refused.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "geometry/ag_curve_fit.h"
 #include "geometry/ag_kernel.h"
+#include "geometry/ag_spline_repr.h"
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/tests/fitting/curve_fit_helpers.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -238,6 +242,87 @@ TEST_F(InterpTol, BridgeWithEndsPerpendicularToAxes)
     const double along[3] = {2, 0, 1};
     EXPECT_EQ(ag_bs_bridge_perp(P0, P1, along, A1, &err), nullptr);
     EXPECT_EQ(err, 1);
+}
+
+// Knots then control points of a spline.
+std::vector<double> knots_and_cvs(AG_SPLINE* bs)
+{
+    std::vector<double> out;
+    for (AG_CNODE* q = ag_bs_first_node(bs); q; q = q->next)
+        out.push_back(q->t ? *q->t : NAN);
+    for (AG_CNODE* q = bs->node0; q; q = q->next)
+        out.insert(out.end(), q->Pw, q->Pw + bs->dim);
+    return out;
+}
+
+// With each request refused in turn, every interpolant answers its whole
+// spline or null (with its own memory code where it has one): none hands
+// back a spline whose knots or control points a
+// refused knot vector or solve left unset (the periodic solve and the
+// knot builders once went on without their work memory).
+TEST_F(InterpTol, RefusedMemoryGivesTheWholeInterpolantOrAnError)
+{
+    Points ring, wavy = wave(40);
+    for (int i = 0; i <= 24; ++i) {
+        double u = 2 * M_PI * i / 24;
+        ring.push_back({2 * std::cos(u) + 0.3 * std::cos(3 * u), std::sin(u), 0.2 * std::sin(2 * u)});
+    }
+    ring.back() = ring.front();
+    struct Row {
+        const char* name;
+        const Points* pts;
+        std::function<AG_SPLINE*(AG_CP_LIST*, int*)> make;
+        int memory_code;  // the entry's own err for memory run out, or 0
+    };
+    const Row rows[] = {
+        {"periodic, chord length", &ring, [](AG_CP_LIST* l, int* e) { return ag_bs_interp_periodic(l, 0, e); }, 0},
+        {"periodic, centripetal", &ring, [](AG_CP_LIST* l, int* e) { return ag_bs_interp_periodic(l, 2, e); }, 0},
+        {"periodic within a tolerance", &ring,
+         [](AG_CP_LIST* l, int* e) { return ag_bs_interp_periodic_tol(l, 1e-3, 0, e); }, 4},
+        {"open, four-point ends", &wavy,
+         [](AG_CP_LIST* l, int* e) { return ag_bs_interp_cubic(l, nullptr, 1, nullptr, 1, 0, e); }, 0},
+        {"open within a tolerance", &wavy,
+         [](AG_CP_LIST* l, int* e) { return ag_bs_interp_cubic_tol(l, 1e-3, nullptr, 0, nullptr, 0, 0, e); }, 4},
+        {"a run of a periodic cubic re-interpolated", &ring,
+         [](AG_CP_LIST* l, int* e) {
+             AG_SPLINE* bs = ag_bs_interp_periodic(l, 0, e);
+             if (!bs)
+                 return bs;
+             AG_REINTERP rec = {bs, 20, 3, 1, l->cp1, e};
+             ag_bs_reinterp_points(&rec);
+             if (*e == 2)
+                 ag_bs_free((void**)&bs);
+             return bs;
+         },
+         2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CpList* list = nullptr;
+        long refusals = 0;
+        kernel_test::expect_error_or_whole(
+            [&] { list = new CpList(*row.pts); },
+            [&](int* err) {
+                AG_SPLINE* bs = row.make(list->get(), err);
+                if (bs) {
+                    // Only a whole spline may come back, whatever it reports.
+                    *err = 0;
+                    std::vector<double> got = knots_and_cvs(bs);
+                    ag_bs_free((void**)&bs);
+                    return got;
+                }
+                // Null is each entry's answer for memory run out; its
+                // own memory code may come with it.
+                *err = !*err || *err == row.memory_code ? 1 : -1;
+                return std::vector<double>();
+            },
+            [&] {
+                delete list;
+                list = nullptr;
+            },
+            [](int e) { return e == 1; }, 0.0, kernel_test::refusing_alloc, &refusals);
+        EXPECT_GT(refusals, 0);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Knot insertion (open and periodic), the Bezier and power forms, conic
 // classification, and the editing operations that must keep the geometry:
 // split, trim, extend, join and reverse, each followed by a clean check.
+#include <cmath>
 #include <functional>
 #include <tuple>
 
@@ -92,12 +93,31 @@ AG_SPLINE* unclamped_cubic()
     return make(3, {-1, -0.3, 0, 0.7, 1.5, 2, 2.4, 3, 3.8}, {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 0}, {5, 1}, {6, 0}});
 }
 
+// Degree 64, rational in eight coordinates: an end trim's work is too large
+// for the stack and comes from the kernel's allocator.
+AG_SPLINE* wide_spline()
+{
+    std::vector<double> knots(64, 0.0);
+    knots.insert(knots.end(), 64, 1.0);
+    Points cps;
+    for (int i = 0; i <= 64; ++i) {
+        std::vector<double> P;
+        for (int k = 0; k < 8; ++k)
+            P.push_back(std::sin(0.05 * i + k));
+        P.push_back(1.0 + 0.25 * std::sin(0.1 * i));
+        cps.push_back(P);
+    }
+    return make(64, knots, cps, true);
+}
+
 // Entries that insert knots, run with each allocation refused in turn:
 // each answers its whole result, or an error with every input spline as
 // it was; an insertion's own refusal is AG_BS_INSERT_REFUSED with
 // AG_BS_INSERT_ERR heard by the error hook. (A refusal midway through an
 // insertion once kept the copies made before it and answered their count,
-// and the merge and Bezier cuts answered success after a refusal.)
+// and the merge and Bezier cuts answered success after a refusal.) The end
+// trims of a wide spline are here too: their work once came from an
+// unchecked malloc.
 TEST_F(SplineEdit, EntriesThatInsertKnotsAnswerWholeOrAnErrorWithTheirInputsAsTheyWere)
 {
     const double X[2] = {7, 4}, P[2] = {2.8, 1.9}, dl[2] = {0.6, 0.8}, dr[2] = {0.6, 0.8};
@@ -133,6 +153,10 @@ TEST_F(SplineEdit, EntriesThatInsertKnotsAnswerWholeOrAnErrorWithTheirInputsAsTh
         {"a point with tangents", {cubic},
          [&](auto& s) { return ag_bs_set_pt_tan(s[0], 0, 1.1, P, dl, dr) == 0 ? 0 : 1; }, 0},
         {"a rational reparametrisation", {quintic}, [&](auto& s) { return ag_bs_mobius(s[0], 0.7) == 1 ? 0 : 1; }, 0},
+        {"the end of a wide spline moved", {wide_spline},
+         [&](auto& s) { return ag_bs_trim_end(s[0], 0.8) == 1 ? 0 : 1; }, 0},
+        {"the start of a wide spline moved", {wide_spline},
+         [&](auto& s) { return ag_bs_trim_start(s[0], 0.2) == 1 ? 0 : 1; }, 0},
     };
     heard_errors::Recording hook;
     for (const Row& row : rows) {

@@ -2,7 +2,7 @@
 // crossing its seam, a line along the seam, a curve through a cone's apex,
 // a speck along a plane's edge in strict and lax mode, a failure part-way
 // leaving nothing allocated, specks at a pole, and (u, v) curves lifted
-// into pairs.
+// into pairs, whole or with an error when memory is refused.
 #include <cmath>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "geometry/ag_srf_crv_image.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/owning_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -219,6 +220,55 @@ TEST_F(CrvProjectPiecesTest, LiftedCurvesAreSplitAtCornersAndFollowTheirImages)
     ag_cpair_ring_free(&back, 1);
     ag_crvs_list_free(&lifted);
     ag_crvs_list_free(&list);
+}
+
+// With each request refused in turn, lifting a straight line and a kinked
+// polyline answers its three pairs or an error: a split at the corner that
+// cannot be made is not taken for a curve without corners (it once lifted
+// the polyline whole, two pairs and no error), nor a copy that cannot be
+// had for the end of the list.
+TEST_F(CrvProjectPiecesTest, ARefusedSplitOrCopyFailsTheLift)
+{
+    int code = 0;
+    double o[3] = {0, 0, 0}, z[3] = {0, 0, 2};
+    AG_SURFACE* cyl = own(ag_srf_cylinder(o, z, 1.0, &code));
+    double dom[4];
+    ag_domain(cyl, dom);
+    const double w = dom[2] - dom[0];
+    double l0[2] = {dom[0] + 0.1 * w, 0.3}, l1[2] = {dom[0] + 0.4 * w, 1.5};
+    double corner[6] = {dom[0] + 0.5 * w, 0.2, dom[0] + 0.7 * w, 0.2, dom[0] + 0.7 * w, 1.6};
+    AG_CRVS_LIST* list = nullptr;
+    long refusals = 0;
+    kernel_test::expect_error_or_whole(
+        [&] {
+            list = ag_crvs_list_new(ag_crv_line(l0, l1, 2));
+            ag_crvs_list_append(list, ag_crv_polyline_pts(3, corner, 2));
+        },
+        [&](int* err) {
+            AG_CPAIR* ring = nullptr;
+            *err = ag_pcrvs_lift(list, cyl, kTol, &ring);
+            std::vector<double> got;
+            for (AG_CPAIR* p = ring; p && !*err;) {
+                double d[2], uv[2], P[3];
+                ag_crv_get_domain(p->pcrv, d);
+                for (int i = 0; i <= 4; ++i) {
+                    ag_eval_d1(d[0] + (d[1] - d[0]) * i / 4.0, p->pcrv, uv, nullptr);
+                    got.insert(got.end(), uv, uv + 2);
+                }
+                for (int end = 0; end < 2; ++end) {
+                    ag_crv_end_pt(p->crv, end, P);
+                    got.insert(got.end(), P, P + 3);
+                }
+                p = p->next;
+                if (p == ring)
+                    break;
+            }
+            ag_cpair_ring_free(&ring, 1);
+            return got;
+        },
+        [&] { ag_crvs_list_free(&list); }, [](int e) { return e == 1; }, 0.0, kernel_test::refusing_alloc,
+        &refusals);
+    EXPECT_GT(refusals, 0);
 }
 
 // A speck at a pole becomes the pole corner with the pole's code; a speck

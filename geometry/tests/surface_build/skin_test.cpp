@@ -202,9 +202,10 @@ TEST_F(Skin, PeriodicSectionsGiveASurfacePeriodicInU)
     }
 }
 
-TEST_F(Skin, PeriodicAcrossTheSections)
+// Five sections round the x axis, the last repeating the first: periodic
+// columns.
+std::vector<AG_SPLINE*> ring_sections()
 {
-    // Five sections, the last repeating the first: periodic columns.
     std::vector<AG_SPLINE*> v;
     for (int j = 0; j < 5; ++j) {
         double a = 2 * M_PI * (j % 4) / 4;
@@ -217,7 +218,12 @@ TEST_F(Skin, PeriodicAcrossTheSections)
         }
         v.push_back(b);
     }
-    Sections sec(v);
+    return v;
+}
+
+TEST_F(Skin, PeriodicAcrossTheSections)
+{
+    Sections sec(ring_sections());
     int err = 0;
     Own<AG_SURFACE> S(ag_srf_skin(5, sec.s[0], 1e-10, nullptr, nullptr, AG_SKIN_PERIODIC, AG_SKIN_PERIODIC, 0, &err));
     ASSERT_NE(S.get(), nullptr);
@@ -374,15 +380,16 @@ std::vector<AG_SPLINE*> unlike_sections()
             spline(3, {{0, 1, 2}, {1, 1, 2}, {2, 0, 2}, {3, 2, 2}, {4, 1, 2}}, {0, 0, 0, 0.5, 2, 2, 2})};
 }
 
-// With each node record (what an insertion makes first) refused in turn, skinning that inserts knots across its columns
-// (the adaptive skin) or merges the sections' knots answers the whole
-// surface or an error, the sections untouched either way (the adaptive
-// skin once went on without the knot it could not insert, and took a span
-// it could not convert for one that strays, answering a surface with more
-// spans and no error).
+// With each request refused in turn, skinning answers the whole surface or
+// an error, the sections untouched either way: the adaptive skin (it
+// inserts knots across its columns; it once went on without the knot it
+// could not insert, and took a span it could not convert for one that
+// strays, answering a surface with more spans and no error), sections on
+// knots of their own (merged, then the columns' knots built and averaged),
+// uniform column knots, and periodic columns (their end knots and cyclic
+// solves), plain and adaptive.
 TEST_F(Skin, ARefusedKnotGivesTheWholeSurfaceOrAnError)
 {
-    kernel_test::refused_sizes() = {sizeof(AG_CNODE)};
     struct Row {
         const char* name;
         std::vector<AG_SPLINE*> (*sections)();
@@ -395,6 +402,20 @@ TEST_F(Skin, ARefusedKnotGivesTheWholeSurfaceOrAnError)
          }},
         {"sections on their own knots", unlike_sections,
          [](int n, AG_SPLINE* first, int* err) { return ag_srf_skin(n, first, 1e-10, nullptr, nullptr, 0, 0, 0, err); }},
+        {"uniform column knots", unlike_sections,
+         [](int n, AG_SPLINE* first, int* err) { return ag_srf_skin(n, first, 1e-10, nullptr, nullptr, 0, 0, 1, err); }},
+        {"adaptive, uniform reference knots", uneven_sections,
+         [](int n, AG_SPLINE* first, int* err) {
+             return ag_srf_skin_tol(n, first, 0.002, nullptr, nullptr, 0, 0, 1, err);
+         }},
+        {"periodic across the sections", ring_sections,
+         [](int n, AG_SPLINE* first, int* err) {
+             return ag_srf_skin(n, first, 1e-10, nullptr, nullptr, AG_SKIN_PERIODIC, AG_SKIN_PERIODIC, 0, err);
+         }},
+        {"adaptive, periodic across the sections", ring_sections,
+         [](int n, AG_SPLINE* first, int* err) {
+             return ag_srf_skin_tol_chord(n, first, 0.002, nullptr, nullptr, AG_SKIN_PERIODIC, AG_SKIN_PERIODIC, err);
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -424,7 +445,7 @@ TEST_F(Skin, ARefusedKnotGivesTheWholeSurfaceOrAnError)
                 delete sec;
                 sec = nullptr;
             },
-            [](int e) { return e > 0; }, 0.0, kernel_test::sized_refusing_alloc, &refusals);
+            [](int e) { return e > 0; }, 0.0, kernel_test::refusing_alloc, &refusals);
         EXPECT_GT(refusals, 0);
     }
 }
