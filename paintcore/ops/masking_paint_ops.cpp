@@ -66,13 +66,15 @@ void MaskingPaintOps::reset_state()
     workImage = ilImageRef();
 }
 
-void MaskingPaintOps::set_stamp(StampView* newStamp)
+int MaskingPaintOps::set_stamp(StampView* newStamp, DabCallback callback)
 {
     RefResource(newStamp);
     UnrefResource(stamp);
     stamp = newStamp;
-    PaintOps::set_stamp(newStamp, nullptr);
+    return PaintOps::set_stamp(newStamp, callback);
 }
+
+void MaskingPaintOps::set_stamp(StampView* newStamp) { set_stamp(newStamp, nullptr); }
 
 void MaskingPaintOps::attach(PaintOps* ops)
 {

@@ -41,7 +41,9 @@ public:
     ilImage* get_work_image(const ilTile& box) override;
     int fill_rect(int x, int y, int w, int h, const void* colour, const ilTileConfig* config) override;
 
-    using PaintOps::set_stamp;
+    // The stamp is kept here as well: its radius bounds the region each dab
+    // opens, so it follows every stamp given to the ops painted through.
+    int set_stamp(StampView* stamp, DabCallback callback) override;
     virtual void set_stamp(StampView* stamp);
     virtual void attach(PaintOps* ops);
     virtual void set_mask(ilImage* image, int offsetX, int offsetY);

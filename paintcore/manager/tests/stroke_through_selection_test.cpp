@@ -32,6 +32,18 @@ protected:
         values.assign(bytes.begin(), bytes.end());
         return values;
     }
+    // Where the mask byte m is 255 a pixel keeps its old word, where it is 0
+    // it takes the new one, and between them it becomes
+    // (old x m + new x (256 - m)) >> 8, channel by channel.
+    static uint32_t Blend(uint32_t old, uint32_t painted, uint32_t m)
+    {
+        if (m == 255 || m == 0)
+            return m == 255 ? old : painted;
+        uint32_t out = 0;
+        for (int c = 0; c < 32; c += 8)
+            out |= ((((old >> c) & 0xffu) * m + ((painted >> c) & 0xffu) * (256 - m)) >> 8) << c;
+        return out;
+    }
 };
 
 TEST_F(StrokeThroughSelectionTest, OnlySelectedPixelsTakeThePaintAndSoftEdgesTakeTheirShare)
@@ -95,36 +107,26 @@ TEST_F(StrokeThroughSelectionTest, MaskedPaintRefusedPartWayIsMaskedWholeOrNotDr
 {
     ASSERT_TRUE(manager.CreateUndoQueue());
     const ilTile box(-24, -24, 0, 48, 48, 1);
-    // Beyond the canvas the mask has no say: paint there may take or not
-    // take the selection's mask as the stack made it. Whole paint is
-    // compared on the canvas, a refused one everywhere.
-    const ilTile canvas(0, 0, 0, 24, 24, 1);
     // Pixels over all of the four pages.
     FillBoxWith(Image(), ilTile(-128, -128, 0, 256, 256, 1), 0xff00ff00u);
     manager.SelectRect(ilTile(0, 0, 0, 0, 0, 1), -2);
     const float lasso[] = {-9.3f, -7.6f, 8.7f, -4.2f, 6.4f, 9.1f, -5.8f, 6.5f};
     ASSERT_TRUE(manager.FillSelectionStroke(lasso, 4, -2));
     const std::vector<uint32_t> before = PixelsOf(Image(), box);
-    const std::vector<uint32_t> canvasBefore = PixelsOf(Image(), canvas);
     const DitherState dither = threadDither();
     const auto dab = [&] {
         threadDither() = dither;
         return manager.StampOnce(0, 0, 9.0f, 1.0f, 1.0f, 0.0f);
     };
-    // The first paint after the selection is made is left out: it is
-    // masked by the mask as first made, which the dabs after it do not
-    // share at the lasso's edge.
     ASSERT_TRUE(dab());
-    SwapAllPagesOut();
-    ASSERT_TRUE(dab());
-    const std::vector<uint32_t> whole = PixelsOf(Image(), canvas);
-    ASSERT_NE(whole, canvasBefore);
+    const std::vector<uint32_t> whole = PixelsOf(Image(), box);
+    ASSERT_NE(whole, before);
     const auto stroke = [&] {
         threadDither() = dither;
         Paint({{-20, -3}, {20, 3}}, 5.0f);
     };
     stroke();
-    const std::vector<uint32_t> full = PixelsOf(Image(), canvas);
+    const std::vector<uint32_t> full = PixelsOf(Image(), box);
     ASSERT_TRUE(Undo());
     ASSERT_EQ(PixelsOf(Image(), box), before);
 
@@ -157,7 +159,7 @@ TEST_F(StrokeThroughSelectionTest, MaskedPaintRefusedPartWayIsMaskedWholeOrNotDr
             restore();
             if (painted) {
                 EXPECT_TRUE(Calls({"reportMessage"}).empty());
-                EXPECT_EQ(PixelsOf(Image(), canvas), whole);
+                EXPECT_EQ(PixelsOf(Image(), box), whole);
                 if (!reached || !byLock)
                     break;
             } else {
@@ -181,7 +183,7 @@ TEST_F(StrokeThroughSelectionTest, MaskedPaintRefusedPartWayIsMaskedWholeOrNotDr
             stroke();
             const bool reached = !byLock || locks.Refused();
             restore();
-            const std::vector<uint32_t> after = PixelsOf(Image(), canvas);
+            const std::vector<uint32_t> after = PixelsOf(Image(), box);
             const bool went = after == full;
             if (went) {
                 EXPECT_TRUE(Calls({"reportMessage"}).empty());
@@ -191,7 +193,7 @@ TEST_F(StrokeThroughSelectionTest, MaskedPaintRefusedPartWayIsMaskedWholeOrNotDr
                 // Unmasked paint shows where the whole masked stroke
                 // leaves the layer as it was.
                 for (size_t i = 0; i < after.size(); ++i)
-                    if (full[i] == canvasBefore[i] && after[i] != canvasBefore[i]) {
+                    if (full[i] == before[i] && after[i] != before[i]) {
                         ADD_FAILURE() << "pixel " << i << " painted outside the masked stroke";
                         break;
                     }
@@ -207,6 +209,59 @@ TEST_F(StrokeThroughSelectionTest, MaskedPaintRefusedPartWayIsMaskedWholeOrNotDr
         }
         EXPECT_GT(refusedStrokes, 1);
         EXPECT_LT(n, 200);
+    }
+}
+
+// The first paint after a lasso is made is masked as every later one: a
+// click and a stroke, each starting just off the canvas and reaching in
+// across the lasso's soft edge, painted first after the selection is made
+// and then again, leave the same pixels, and those are the blend by the mask
+// of the layer before and the same paint with nothing selected. A stroke is
+// taken back by undo before the next paint; a click is left by the next.
+TEST_F(StrokeThroughSelectionTest, TheFirstPaintAfterALassoIsMaskedAsTheNext)
+{
+    ASSERT_TRUE(manager.CreateUndoQueue());
+    FillBoxWith(Image(), ilTile(-128, -128, 0, 256, 256, 1), 0xff00ff00u);
+    const std::vector<uint32_t> before = Pixels();
+    const float lasso[] = {2.3f, 3.6f, 40.7f, 9.2f, 35.4f, 44.1f, 3.8f, 37.5f};
+    struct Case {
+        const char* name;
+        std::function<void()> paint;
+        bool undone;
+    };
+    const Case cases[] = {
+        {"click", [this] { ASSERT_TRUE(manager.StampOnce(-2, 20, 9.0f, 1.0f, 1.0f, 0.0f)); }, false},
+        {"stroke", [this] { Paint({{-4, 20}, {12, 22}, {28, 25}}, 5.0f); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto paint = [&] {
+            threadDither() = DitherState();
+            c.paint();
+            const std::vector<uint32_t> painted = Pixels();
+            if (c.undone)
+                Step(&PntUndoQueue::Undo);
+            return painted;
+        };
+        manager.SelectRect(ilTile(0, 0, 0, 0, 0, 1), -2);
+        ASSERT_TRUE(manager.FillSelectionStroke(lasso, 4, -2));
+        const std::vector<uint32_t> selection = Selection();
+        const std::vector<uint32_t> first = paint();
+        EXPECT_EQ(paint(), first);
+        manager.ClearSelectionMask(-2);
+        const std::vector<uint32_t> unmasked = paint();
+        int wrong = 0, soft = 0, kept = 0;
+        for (size_t i = 0; i < first.size(); ++i) {
+            const uint32_t expected = Blend(before[i], unmasked[i], selection[i]);
+            if (first[i] != expected && wrong++ == 0)
+                ADD_FAILURE() << "pixel " << i % 64 << "," << i / 64 << " mask " << selection[i] << std::hex << ": "
+                              << first[i] << " for " << expected;
+            soft += selection[i] != 0 && selection[i] != 255 && unmasked[i] != before[i];
+            kept += selection[i] == 255 && unmasked[i] != before[i];
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(soft, 4);
+        EXPECT_GT(kept, 4);
     }
 }
 
@@ -250,15 +305,6 @@ protected:
                  manager.ApplyConvolution({-1.0f, 2.0f, 0.33333334f, handle}, -2);
              }},
         };
-    }
-    static uint32_t Blend(uint32_t old, uint32_t painted, uint32_t m)
-    {
-        if (m == 255 || m == 0)
-            return m == 255 ? old : painted;
-        uint32_t out = 0;
-        for (int c = 0; c < 32; c += 8)
-            out |= ((((old >> c) & 0xffu) * m + ((painted >> c) & 0xffu) * (256 - m)) >> 8) << c;
-        return out;
     }
     // Each edit without a selection (undone), then with the one `select`
     // makes: every pixel the blend of the two by the mask.
@@ -313,6 +359,7 @@ TEST_F(EditsInsideASelectionTest, ASoftEdgeBlendsTheEarlierPaintWithTheNew)
         manager.FillSelectionStroke(lasso, 4, -2);
     });
 }
+
 
 }  // namespace
 }  // namespace paintcore
