@@ -36,6 +36,26 @@ protected:
             }
         return out;
     }
+    // A cylinder of radius 1 about z, height 2.
+    AG_SURFACE* cylinder()
+    {
+        int code = 0;
+        double o[3] = {0, 0, 0}, z[3] = {0, 0, 2};
+        return own(ag_srf_cylinder(o, z, 1.0, &code));
+    }
+    // A straight (u, v) line and a polyline with a corner, side by side on
+    // the cylinder.
+    static AG_CRVS_LIST* line_and_corner(AG_SURFACE* cyl)
+    {
+        double dom[4];
+        ag_domain(cyl, dom);
+        const double w = dom[2] - dom[0];
+        double l0[2] = {dom[0] + 0.1 * w, 0.3}, l1[2] = {dom[0] + 0.4 * w, 1.5};
+        double corner[6] = {dom[0] + 0.5 * w, 0.2, dom[0] + 0.7 * w, 0.2, dom[0] + 0.7 * w, 1.6};
+        AG_CRVS_LIST* list = ag_crvs_list_new(ag_crv_line(l0, l1, 2));
+        ag_crvs_list_append(list, ag_crv_polyline_pts(3, corner, 2));
+        return list;
+    }
     AG_CPAIR* ring_ = nullptr;
 };
 
@@ -186,16 +206,8 @@ TEST_F(CrvProjectPiecesTest, AFailurePartWayFreesTheRestOfTheCurve)
 // list gives pairs again.
 TEST_F(CrvProjectPiecesTest, LiftedCurvesAreSplitAtCornersAndFollowTheirImages)
 {
-    int code = 0;
-    double o[3] = {0, 0, 0}, z[3] = {0, 0, 2};
-    AG_SURFACE* cyl = own(ag_srf_cylinder(o, z, 1.0, &code));
-    double dom[4];
-    ag_domain(cyl, dom);
-    const double w = dom[2] - dom[0];
-    double l0[2] = {dom[0] + 0.1 * w, 0.3}, l1[2] = {dom[0] + 0.4 * w, 1.5};
-    double corner[6] = {dom[0] + 0.5 * w, 0.2, dom[0] + 0.7 * w, 0.2, dom[0] + 0.7 * w, 1.6};
-    AG_CRVS_LIST* list = ag_crvs_list_new(ag_crv_line(l0, l1, 2));
-    ag_crvs_list_append(list, ag_crv_polyline_pts(3, corner, 2));
+    AG_SURFACE* cyl = cylinder();
+    AG_CRVS_LIST* list = line_and_corner(cyl);
     EXPECT_EQ(ag_pcrvs_lift(list, cyl, kTol, &ring_), 0);
     std::vector<AG_CPAIR*> got = pairs();
     ASSERT_EQ(got.size(), 3u);
@@ -229,21 +241,11 @@ TEST_F(CrvProjectPiecesTest, LiftedCurvesAreSplitAtCornersAndFollowTheirImages)
 // had for the end of the list.
 TEST_F(CrvProjectPiecesTest, ARefusedSplitOrCopyFailsTheLift)
 {
-    int code = 0;
-    double o[3] = {0, 0, 0}, z[3] = {0, 0, 2};
-    AG_SURFACE* cyl = own(ag_srf_cylinder(o, z, 1.0, &code));
-    double dom[4];
-    ag_domain(cyl, dom);
-    const double w = dom[2] - dom[0];
-    double l0[2] = {dom[0] + 0.1 * w, 0.3}, l1[2] = {dom[0] + 0.4 * w, 1.5};
-    double corner[6] = {dom[0] + 0.5 * w, 0.2, dom[0] + 0.7 * w, 0.2, dom[0] + 0.7 * w, 1.6};
+    AG_SURFACE* cyl = cylinder();
     AG_CRVS_LIST* list = nullptr;
     long refusals = 0;
     kernel_test::expect_error_or_whole(
-        [&] {
-            list = ag_crvs_list_new(ag_crv_line(l0, l1, 2));
-            ag_crvs_list_append(list, ag_crv_polyline_pts(3, corner, 2));
-        },
+        [&] { list = line_and_corner(cyl); },
         [&](int* err) {
             AG_CPAIR* ring = nullptr;
             *err = ag_pcrvs_lift(list, cyl, kTol, &ring);
