@@ -354,14 +354,11 @@ TEST_F(SurfacesFromSplines, RibbonOfASpaceCurveKeepsItsDistance)
     }
 }
 
-// Each request for a fit or spline record refused in turn while ribbons
-// are made: the ribbon comes whole or not at all. Before, a fit of the
-// offset that could not run left its control points unfitted in a ribbon
-// answered as made. (Nodes are not refused: knot insertion, which makes
-// the offset compatible, cannot yet say that it was refused.)
+// Every request refused in turn while ribbons are made: the ribbon comes
+// whole or not at all. Before, a fit of the offset that could not run left
+// its control points unfitted in a ribbon answered as made.
 TEST_F(SurfacesFromSplines, ARefusedRequestGivesTheRibbonWholeOrNone)
 {
-    kernel_test::refused_sizes() = {sizeof(AG_FIT), sizeof(AG_SPLINE)};
     struct Case {
         const char* what;
         std::vector<Pt> cps;
@@ -390,8 +387,7 @@ TEST_F(SurfacesFromSplines, ARefusedRequestGivesTheRibbonWholeOrNone)
                                                ag_free(&S);
                                                return got;
                                            },
-                                           [&] { ag_free(&crv); }, [](int err) { return err == 1; }, 0.0,
-                                           kernel_test::sized_refusing_alloc);
+                                           [&] { ag_free(&crv); }, [](int err) { return err == 1; });
     }
 }
 
