@@ -31,15 +31,9 @@ int FillWhole(ilImage* image, uint8_t value)
     if (!bounds.empty()) {
         if (const int status = image->fillTile(bounds, &value))
             return status;
-        // A new fill value is given to the parts of the edge pages beyond
-        // the bounds as well, and that fill cannot say when it fails: they
-        // take the value here first, where a failure is heard.
-        const int x0 = bounds.x & -128, y0 = bounds.y & -128;
-        const int x1 = (bounds.x + bounds.nx + 127) & -128, y1 = (bounds.y + bounds.ny + 127) & -128;
-        if (x0 != bounds.x || y0 != bounds.y || x1 != bounds.x + bounds.nx || y1 != bounds.y + bounds.ny)
-            if (const int status = image->fillTile(x0, y0, 0, x1 - x0, y1 - y0, 1, &value, nullptr, &bounds))
-                return status;
     }
+    // The new fill value reaches the parts of the edge pages beyond the
+    // bounds too, and says when it cannot.
     return image->setFillValue(ilPixel(ilUInt8, 1, &value));
 }
 

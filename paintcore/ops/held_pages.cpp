@@ -2,6 +2,8 @@
 
 #include "paintcore/ops/page_grid.h"
 
+#include <algorithm>
+
 namespace paintcore {
 
 ilPage* LockPageAt(ilImage* image, int x, int y, int& status, int flags)
@@ -20,7 +22,7 @@ ilPage* LockPageAt(ilImage* image, int x, int y, int& status, int flags)
     return request.page;
 }
 
-int HeldPages::lock(ilImage* image, int x, int y, int flags)
+int HeldPages::hold(ilImage* image, int x, int y, int flags, bool needed)
 {
     int status = 0;
     ilPage* page = LockPageAt(image, x, y, status, flags);
@@ -28,8 +30,12 @@ int HeldPages::lock(ilImage* image, int x, int y, int flags)
         pages.push_back(Held{image, page, x, y});
     if (status != 0)
         return status;
-    return page && page->getData() ? 0 : -1;
+    if (!page)
+        return needed ? -1 : 0;
+    return page->getData() ? 0 : -1;
 }
+
+int HeldPages::lock(ilImage* image, int x, int y, int flags) { return hold(image, x, y, flags, true); }
 
 int HeldPages::lock_box(ilImage* image, const ilTile& box, int flags)
 {
@@ -41,21 +47,15 @@ int HeldPages::lock_box(ilImage* image, const ilTile& box, int flags)
         return -1;
     for (int pageY = FloorToGrid(box.y, ph); pageY < box.y + box.ny; pageY += ph)
         for (int pageX = FloorToGrid(box.x, pw); pageX < box.x + box.nx; pageX += pw) {
-            bool held = false;
-            for (const Held& h : pages)
-                held = held || (h.image == image && h.x == pageX && h.y == pageY);
+            const bool held = std::any_of(pages.begin(), pages.end(), [&](const Held& h) {
+                return h.image == image && h.x == pageX && h.y == pageY;
+            });
             if (held)
                 continue;
-            int status = 0;
-            ilPage* page = LockPageAt(image, pageX, pageY, status, flags);
-            if (page)
-                pages.push_back(Held{image, page, pageX, pageY});
             // A page beyond an image of fixed size is never reached (no
             // page and no error): there is nothing to hold.
-            if (status != 0)
+            if (const int status = hold(image, pageX, pageY, flags, false))
                 return status;
-            if (page && !page->getData())
-                return -1;
         }
     return 0;
 }

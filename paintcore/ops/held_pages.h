@@ -33,6 +33,10 @@ public:
     bool empty() const { return pages.empty(); }
 
 private:
+    // Locks and holds the page at (x, y): 0, the lock's status, or -1 for a
+    // page without pixels; a page that does not exist is -1 when needed.
+    int hold(ilImage* image, int x, int y, int flags, bool needed);
+
     struct Held {
         ilImage* image;
         ilPage* page;

@@ -43,6 +43,20 @@ protected:
         return stack->GetCurrentLayerHandle();
     }
 
+    // A round brush of the radius and colour at full opacity, the
+    // interpolator joining samples.
+    void ApplyRoundBrush(float radius, const kyColorRGBA& color, int interpolator = StrokeParms::kStraight)
+    {
+        StrokeParms stroke;
+        stroke.interpolator = interpolator;
+        stroke.maxRadius = radius;
+        PaintParms paint;
+        paint.color = color;
+        paint.minRadius = paint.maxRadius = radius;
+        paint.minOpacity = paint.maxOpacity = 1.0f;
+        ASSERT_EQ(manager.ApplyBrushParms(stroke, paint), 0);
+    }
+
     // The calls recorded since the last clear whose names are in `names`.
     std::vector<std::string> Calls(std::initializer_list<const char*> names) const
     {

@@ -27,14 +27,7 @@ protected:
     // samples unless told otherwise.
     void ApplyBrush(float radius, int interpolator = StrokeParms::kStraight)
     {
-        StrokeParms stroke;
-        stroke.interpolator = interpolator;
-        stroke.maxRadius = radius;
-        PaintParms paint;
-        paint.color = kyColorRGBA(1.0f, 0.0f, 0.0f, 1.0f);
-        paint.minRadius = paint.maxRadius = radius;
-        paint.minOpacity = paint.maxOpacity = 1.0f;
-        ASSERT_EQ(manager.ApplyBrushParms(stroke, paint), 0);
+        ApplyRoundBrush(radius, kyColorRGBA(1.0f, 0.0f, 0.0f, 1.0f), interpolator);
     }
 
     // A stroke through the points with the brush radius.

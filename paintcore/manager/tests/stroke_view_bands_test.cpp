@@ -48,17 +48,7 @@ protected:
         manager.Startup();
     }
 
-    void ApplyBrush(float radius)
-    {
-        StrokeParms stroke;
-        stroke.interpolator = StrokeParms::kStraight;
-        stroke.maxRadius = radius;
-        PaintParms paint;
-        paint.color = kyColorRGBA(0.9f, 0.3f, 0.1f, 0.8f);
-        paint.minRadius = paint.maxRadius = radius;
-        paint.minOpacity = paint.maxOpacity = 1.0f;
-        ASSERT_EQ(manager.ApplyBrushParms(stroke, paint), 0);
-    }
+    void ApplyBrush(float radius) { ApplyRoundBrush(radius, kyColorRGBA(0.9f, 0.3f, 0.1f, 0.8f)); }
 
     // With `whole`, books a pixel of the damage box as damage of its own,
     // so that the next frame composes the box whole; the box itself stays as
