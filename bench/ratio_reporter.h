@@ -93,12 +93,15 @@ public:
             timing.seconds = SecondsOf(run, timing.clock);
             for (const auto& [counter, value] : run.counters)
                 timing.counters[counter] = value.value;
-            // Without the clock's part and a fixed iteration count, so that
-            // twins on the same clock meet whether or not one side sets its
-            // number of rounds.
+            // Without the clock's part, a fixed iteration count or a minimum
+            // time, so that twins on the same clock meet whether or not one
+            // side sets how long it runs, and the goals' row globs read the
+            // same names on every bench.
             BenchmarkName name = run.run_name;
             name.time_type.clear();
             name.iterations.clear();
+            name.min_time.clear();
+            name.min_warmup_time.clear();
             m_timings[name.str()] = timing;
         }
     }
