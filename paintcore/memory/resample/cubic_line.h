@@ -8,6 +8,7 @@
 #include "paintcore/memory/resample/cubic_block.h"
 #include "paintcore/memory/resample/cubic_samples.h"
 #include "paintcore/memory/resample/resample_filter.h"
+#include "paintcore/memory/resample/seam_tiles.h"
 #include "paintcore/memory/resample/tile_window.h"
 
 #include <cstring>
@@ -34,6 +35,11 @@ void ResampleFilter::sampleCubicWith(Samples samples, int count) const
         held.window.forget();
     }
     TileWindow& window = held.window;
+    SeamTiles seams(*source);
+    // What wordRun answers, with each tile asked of the reader once a call.
+    const auto run = [&](int x, int y, int n, uint32_t* into) {
+        return x >= x0 && x + n <= x1 && y >= y0 && y < y1 && seams.read(x, y, n, into);
+    };
     Weigher weigher;
     for (int k = 0; k < count; ++k) {
         // The centre pair, the block's top-left tap and the weights.
@@ -57,9 +63,9 @@ void ResampleFilter::sampleCubicWith(Samples samples, int count) const
             // SamplePixel reads them.
             const int split = (tileNumber(bx) + 1) * kSide - bx;
             for (int i = 0; i < 4; ++i) {
-                const bool read = split >= 4 ? wordRun(bx, by + i, 4, words[i])
-                                             : wordRun(bx, by + i, split, words[i]) &&
-                                                   wordRun(bx + split, by + i, 4 - split, words[i] + split);
+                const bool read = split >= 4 ? run(bx, by + i, 4, words[i])
+                                             : run(bx, by + i, split, words[i]) &&
+                                                   run(bx + split, by + i, 4 - split, words[i] + split);
                 if (!read)
                     for (int j = 0; j < 4; ++j)
                         words[i][j] = wordAt(bx + j, by + i);

@@ -436,6 +436,21 @@ TEST(ResampleFilter, RunsOfWordsGiveWhatSingleWordsGive)
                         single[k] = pixelOf(*slow, x, y);
                     EXPECT_EQ(along, single) << "line " << line << (avx ? " (AVX)" : "");
                 }
+                // Lines along each seam, whose blocks straddle it all the
+                // way and meet tiles of both kinds, and three tiles of one
+                // row or column in turn.
+                for (int seam = 0; seam < 4; ++seam) {
+                    const double across = kyTiledImage::kTileSize * (1 + seam / 2) + (seam % 2 ? 0.7 : -0.2);
+                    const bool level = seam % 2 == 0;
+                    const double u = level ? -2.5 : across, v = level ? across : -2.5;
+                    const double du = level ? 1.01 : 0.003, dv = level ? -0.003 : 1.01;
+                    std::vector<uint32_t> along(side + 4), single(side + 4);
+                    fast->SamplePixels(along.data(), int(along.size()), u, v, du, dv);
+                    double x = u, y = v;
+                    for (size_t k = 0; k < single.size(); ++k, x += du, y += dv)
+                        single[k] = pixelOf(*slow, x, y);
+                    EXPECT_EQ(along, single) << "seam " << seam << (avx ? " (AVX)" : "");
+                }
                 // So does a batch of samples in any order, more than the AVX
                 // form places at a time and no multiple of four: scattered,
                 // on seams, at pixel centres (a fraction of 0), where a fraction rounds
