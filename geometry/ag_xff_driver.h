@@ -128,11 +128,13 @@ enum { AG_XFF_ERR_OVERLAP = -5 };
 enum { AG_XFF_ERR_UNCLASSIFIED = -7 };
 /* Surfaces that continue each other across the faces' shared boundary
  * whose crossings away from it cannot be looked for, or come too near it
- * to be told from their touching there: a shared edge runs along no side
- * of its surface's domain, or a vertex lies on none (detail 1); the
- * surfaces do not part by the wanted distance within the widest margin
- * (detail 2); a crossing reaches the margin (detail 3). Reported through
- * the error hook; the pair gives no edges. */
+ * to be told from their touching there: a vertex where the boundaries
+ * meet lies on no side of a domain along which an old edge lies on the
+ * other surface, as where the shared edge is no side of its surface's
+ * domain (detail 1); the surfaces do not part by the wanted distance
+ * within the widest margin (detail 2); a crossing reaches the margin, or
+ * a point of it cannot be placed on the surfaces to tell (detail 3).
+ * Reported through the error hook; the pair gives no edges. */
 enum { AG_XFF_ERR_NEAR_SHARED = -8 };
 /* The new edges of one face pair appended to ringA (face A) and ringB
  * (face B), twins in step: the closed-form constructor of the surfaces'

@@ -183,7 +183,8 @@ static int in_margin(const xff_parts* ps, const double* P)
 }
 
 /* A crossing the driver found on the parts that reaches a margin is cut
- * off there, what lies beyond unseen: no answer. */
+ * off there, what lies beyond unseen: no answer; nor is one with a point
+ * that cannot be placed to tell. */
 static void check_answer(void* ctx, const AG_XSS_3D_HEADER* x3d, int* err)
 {
     const xff_parts* ps = ctx;
