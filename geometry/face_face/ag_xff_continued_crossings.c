@@ -22,7 +22,7 @@
 #define PCURVE_SAMPLES 5 /* points of a (u, v) curve tested against a side */
 #define SIDE_SAMPLES 16  /* points of a cut line whose parting is measured */
 #define CURVE_SAMPLES 16 /* points of a found curve tested against the margins */
-#define PART_BY 100.0    /* the parting wanted at a cut line, in tolerances */
+#define PART_BY 10.0     /* the parting wanted at a cut line, in tolerances */
 #define FIRST_MARGIN 1e-3 /* of the domain's width across the side */
 #define LAST_MARGIN 0.1
 

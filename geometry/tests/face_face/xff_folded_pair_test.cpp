@@ -38,7 +38,7 @@ constexpr double kBulgeV = 10.0;
 
 // The tube over the unit circle's rational net about z, each row scaled to
 // its radius; the bulge moves one control point of the inner wall out.
-AG_SURFACE* folded_tube(double bulge)
+AG_SURFACE* folded_tube(double bulge, int bulge_row = kBulgeRow)
 {
     int code = 0;
     const double p[3] = {0, 0, 0}, q[3] = {0, 0, 1};
@@ -51,7 +51,7 @@ AG_SURFACE* folded_tube(double bulge)
         AG_SNODE* c = cyl->node0;
         int i = 0;
         for (AG_SNODE* nd = row; nd; nd = nd->unext, c = c->unext, ++i) {
-            const double r = kProfile[j][0] + (i == kBulgeColumn && j == kBulgeRow ? bulge : 0.0);
+            const double r = kProfile[j][0] + (i == kBulgeColumn && j == bulge_row ? bulge : 0.0);
             nd->Pw[0] = r * c->Pw[0];
             nd->Pw[1] = r * c->Pw[1];
             nd->Pw[2] = kProfile[j][1];
@@ -209,6 +209,55 @@ TEST_F(XffFoldedPair, AContinuationThatStaysOffTheFaceGivesTheRimAlone)
     EXPECT_TRUE(heard_errors::list().empty());
     ASSERT_NE(run.hdr.nteAdp, nullptr);
     EXPECT_EQ(run.hdr.nteAdp->next, run.hdr.nteAdp);
+}
+
+// The top of the section by the unit cylinder of the tube bulged at row
+// 9, on the bulge's meridian: the first height, going down the inner wall,
+// where the tube reaches radius 1 (1 when it never does).
+double bulge_top(double bulge)
+{
+    AG_SURFACE* tube = folded_tube(bulge, 9);
+    double u[2], v[2], top = 1.0, lo = 6.0, hi = 8.0, P[3];
+    ag_srf_domain(tube, u, v);
+    const double at = u[0] + (u[1] - u[0]) * 0.25;
+    ag_srf_eval_pt(at, hi, tube, P);
+    if (std::hypot(P[0], P[1]) > 1.0) {
+        for (int it = 0; it < 60; ++it) {
+            const double mid = 0.5 * (lo + hi);
+            ag_srf_eval_pt(at, mid, tube, P);
+            (std::hypot(P[0], P[1]) > 1.0 ? hi : lo) = mid;
+        }
+        ag_srf_eval_pt(at, hi, tube, P);
+        top = P[2];
+    }
+    ag_srf_release(&tube);
+    return top;
+}
+
+// A bulge higher up the inner wall whose loop comes within a thousandth
+// of the rim without reaching it: the loop cannot be told from the
+// surfaces' touching along the rim, so the pair is refused, with the
+// reason in the error hook, rather than answered with the rim alone.
+TEST_F(XffFoldedPair, ALoopReachingTheMarginOffTheRimIsRefused)
+{
+    double lo = 0.7, hi = 0.8;
+    ASSERT_LT(bulge_top(lo), -1e-3);
+    ASSERT_GT(bulge_top(hi), 0.0);
+    for (int it = 0; it < 50; ++it) {
+        const double mid = 0.5 * (lo + hi);
+        (bulge_top(mid) < -1e-3 ? lo : hi) = mid;
+    }
+    for (int swapped = 0; swapped < 2; ++swapped) {
+        SCOPED_TRACE(testing::Message() << "swapped " << swapped);
+        AG_FACE* a = xff_faces::face_on(band());
+        AG_FACE* b = xff_faces::face_on(folded_tube(lo, 9));
+        heard_errors::Recording recording;
+        xff_faces::FaceFaceRun run(swapped ? b : a, swapped ? a : b);
+        EXPECT_EQ(run.err, AG_XFF_ERR_NEAR_SHARED);
+        EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_XFF_ERR_NEAR_SHARED, 3}}));
+        EXPECT_EQ(run.hdr.nteAdp, nullptr);
+        EXPECT_EQ(run.hdr.nteBdp, nullptr);
+    }
 }
 
 }  // namespace
