@@ -77,9 +77,21 @@ void ag_xff_orient_special(int a, int b, AG_TEDL* ringA, AG_TEDL* ringB, AG_FACE
  * AG_XFF_ERR_OVERLAP (below): boundaries that meet at no vertex at all
  * (detail 1: one face inside the other with no seam or edge shared), and
  * any stretch of one face's old edges lying on the other face that is
- * left without an edge (detail 2, the rings then empty). Else 0 with
- * empty rings. */
+ * left without an edge (detail 2, the rings then empty). 2 in place of 1
+ * for surfaces that continue each other: their crossings away from the
+ * shared boundary are ag_xff_continued_crossings'. Else 0 with empty
+ * rings. */
 int ag_xff_same_srf_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
+/* The crossings of two surfaces that continue each other across the
+ * faces' shared boundary (ag_xff_same_srf_edges answered 2) lying away from
+ * it, as the general route's edge pairs appended to ringA and ringB (new
+ * ids from ++*count): the driver, which refuses the whole surfaces (they
+ * touch all along that boundary), runs on their parts off the shared sides
+ * of their domains by a margin beyond which the surfaces part by more than
+ * the tolerance. Errors as the general route's, and
+ * AG_XFF_ERR_NEAR_SHARED (below). The number of pairs added. */
+int ag_xff_continued_crossings(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB,
+                               int* err);
 /* The general route of one face pair: the surfaces' intersection curves
  * cut at the pair's vertices, each piece whose middle lies in both faces
  * an edge pair (running from the vertex where it enters them; ends without
@@ -88,6 +100,15 @@ int ag_xff_same_srf_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, 
  * 6896 when its own memory runs out, each reported through the error
  * hook: never an edge short and no error. */
 void ag_xff_pair_general(int* count, AG_XFF_PAIR* pair, double x, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
+/* What the driver answered, judged before it is cut into edges: sets err
+ * (with a message in the error hook) when the answer cannot be taken. */
+typedef void (*ag_xff_answer_check)(void* ctx, const AG_XSS_3D_HEADER* x3d, int* err);
+/* The general route with the driver run on srfA and srfB, parts of the
+ * faces' surfaces over the same parameters (the pieces are still judged
+ * on the faces), its answer first handed to check when given. */
+void ag_xff_pair_general_on(int* count, AG_XFF_PAIR* pair, AG_SURFACE* srfA, AG_SURFACE* srfB,
+                            ag_xff_answer_check check, void* ctx, double x, AG_TEDL** ringA, AG_TEDL** ringB,
+                            int* err);
 /* The general route's refusal: a piece of the intersection inside both
  * faces could not be made an edge (its seam crossings or (u, v) curves
  * could not be had). Reported through the error hook, detail 1 for the
@@ -105,6 +126,16 @@ enum { AG_XFF_ERR_OVERLAP = -5 };
  * edges failed (detail 2) or its parity test reported a problem (detail 3).
  * Reported through the error hook; the pair gives no edges. */
 enum { AG_XFF_ERR_UNCLASSIFIED = -7 };
+/* Surfaces that continue each other across the faces' shared boundary
+ * whose crossings away from it cannot be looked for, or come too near it
+ * to be told from their touching there: a vertex where the boundaries
+ * meet lies on no side of a domain along which an old edge lies on the
+ * other surface, as where the shared edge is no side of its surface's
+ * domain (detail 1); the surfaces do not part by the wanted distance
+ * within the widest margin (detail 2); a crossing reaches the margin, or
+ * a point of it cannot be placed on the surfaces to tell (detail 3).
+ * Reported through the error hook; the pair gives no edges. */
+enum { AG_XFF_ERR_NEAR_SHARED = -8 };
 /* The new edges of one face pair appended to ringA (face A) and ringB
  * (face B), twins in step: the closed-form constructor of the surfaces'
  * special types, run on the swapped pair where only the other order has

@@ -377,10 +377,11 @@ int ag_xff_same_srf_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, 
     }
     /* Surfaces that are not both special: whether they lie on each other,
      * or continue each other across the faces' shared boundary. */
+    int continued = 0;
     if (same < 0) {
         same = ag_srf_srf_lie_on(pair->faceA->srf, pair->faceB->srf, 1e-6);
         if (!same)
-            same = continue_across(pair, 1e-6);
+            continued = same = continue_across(pair, 1e-6);
         if (same < 0) {
             ag_call_error_fn(6896, 1, 904, 2, err);
             return 0;
@@ -404,5 +405,5 @@ int ag_xff_same_srf_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, 
         ag_tedl_ring_free(ringB);
         ag_call_error_fn(AG_XFF_ERR_OVERLAP, 2, 904, 2, err);
     }
-    return 1;
+    return continued == 1 ? 2 : 1;
 }

@@ -129,6 +129,10 @@ int ag_xff_pair_edges(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA
     AG_TEDL* newA = NULL;
     AG_TEDL* newB = NULL;
     int same = ag_xff_same_srf_edges(pair, tol, &newA, &newB, err);
+    /* Surfaces that continue each other may still cross away from the
+     * boundary they share. */
+    if (same == 2 && !*err)
+        ag_xff_continued_crossings(count, pair, tol, &newA, &newB, err);
     if (*err) {
         /* Pieces made before the refusal go with it. */
         ag_tedl_ring_free(&newA);

@@ -364,9 +364,14 @@ static void cut_curve(int* count, const AG_XFF_PAIR* pair, const xff_touches* tp
 
 void ag_xff_pair_general(int* count, AG_XFF_PAIR* pair, double x, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
 {
+    ag_xff_pair_general_on(count, pair, pair->faceA->srf, pair->faceB->srf, NULL, NULL, x, ringA, ringB, err);
+}
+
+void ag_xff_pair_general_on(int* count, AG_XFF_PAIR* pair, AG_SURFACE* srfA, AG_SURFACE* srfB,
+                            ag_xff_answer_check check, void* ctx, double x, AG_TEDL** ringA, AG_TEDL** ringB,
+                            int* err)
+{
     *ringA = *ringB = NULL;
-    AG_SURFACE* srfA = pair->faceA->srf;
-    AG_SURFACE* srfB = pair->faceB->srf;
     AG_BOX* bA = ag_box(srfA);
     AG_BOX* bB = ag_box(srfB);
     if (bA && bB && !ag_box_overlap(bA, bB, x, 3))
@@ -379,6 +384,8 @@ void ag_xff_pair_general(int* count, AG_XFF_PAIR* pair, double x, AG_TEDL** ring
     ag_x_srf_srf(&x3d, x > 1e-6 ? x : 1e-6, 0, 1, err);
     if (*err)
         surfaces_refused(err);
+    else if (check)
+        check(ctx, &x3d, err);
     xff_touches touches = {0, NULL, NULL};
     if (!*err && x3d.x_crvs && touches_make(count, pair, x3d.x_pts, &touches) < 0)
         no_memory(err);
