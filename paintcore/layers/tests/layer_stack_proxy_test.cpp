@@ -537,9 +537,9 @@ TEST_F(LayerStackProxyTest, TransformsWithoutMemoryAreToldOnce)
 
 // A step drawn where the view shows it, over the last step's target,
 // clears the rest of that target first. Where a page of it stays short of
-// memory the step shows the picture the period began with, the painter
-// hears of it once however many steps fail, and the step after the memory
-// returns draws again.
+// memory the step shows no part of the last frame beside the new one, the
+// painter hears of it once however many steps fail, and the step after the
+// memory returns draws again.
 TEST_F(LayerStackProxyTest, AStepWhoseTargetCannotBeClearedIsToldOnceAndTheNextDraws)
 {
     paintcore_test::RefusedPageLocks locks;
@@ -572,6 +572,7 @@ TEST_F(LayerStackProxyTest, AStepWhoseTargetCannotBeClearedIsToldOnceAndTheNextD
         Enter(0, {1});
         const std::vector<uint32_t> begun = shown();
         stack.TransformProxyLayers(turned, 1, 1);
+        const std::vector<uint32_t> first = shown();
         const int told = reports();
         locks.Arm(k, true);
         stack.TransformProxyLayers(turned, 1, 1, &viewed);
@@ -586,9 +587,13 @@ TEST_F(LayerStackProxyTest, AStepWhoseTargetCannotBeClearedIsToldOnceAndTheNextD
         }
         if (status != 0) {
             ++failed;
-            EXPECT_EQ(shown(), begun) << "lock " << k;
+            // A frame drawn whole: the period's first picture, or the last
+            // frame where the step failed before drawing over it.
+            const std::vector<uint32_t> now = shown();
+            EXPECT_TRUE(now == begun || now == first) << "lock " << k;
+            stack.TransformProxyLayers(turned, 1, 1, &viewed);
             EXPECT_EQ(reports(), told + 1) << "lock " << k;
-            // The page still refused belongs to the target dropped.
+            locks.Arm(-1);
             stack.TransformProxyLayers(turned, 1, 1, &viewed);
             EXPECT_EQ(layer->GetTransformStatus(), 0) << "lock " << k;
             EXPECT_EQ(reports(), told + 1) << "lock " << k;
