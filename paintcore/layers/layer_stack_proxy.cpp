@@ -170,7 +170,8 @@ void LayerStack::TransformProxyLayers(const ViewTransform& record, int32_t minif
         for (int32_t i = 0; i < proxyCount; ++i)
             if (Layer* layer = FindLayer(proxyPositions[i])) {
                 layer->SetProxyCanvasOrigin(canvasOriginX, canvasOriginY);
-                if (const int status = layer->TransformProxyAffine(resample); failure == 0)
+                const int status = layer->TransformProxyAffine(resample);
+                if (failure == 0)
                     failure = status;
             }
         TellTransformFailure(failure, true);
@@ -229,7 +230,8 @@ void LayerStack::WarpProxyLayersToQuad(const Quad& quad, int32_t filterKind, int
         for (int32_t i = 0; i < proxyCount; ++i)
             if (Layer* layer = FindLayer(proxyPositions[i])) {
                 layer->SetProxyCanvasOrigin(canvasOriginX, canvasOriginY);
-                if (const int status = layer->WarpProxyToQuad(quad, filterKind, ignored, biasX, biasY); failure == 0)
+                const int status = layer->WarpProxyToQuad(quad, filterKind, ignored, biasX, biasY);
+                if (failure == 0)
                     failure = status;
             }
     TellTransformFailure(failure, true);

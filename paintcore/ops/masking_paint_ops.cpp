@@ -169,7 +169,8 @@ int MaskingPaintOps::open_region(const ilTile& box)
         }
         regionBox = region;
         regionOpen = true;
-        // The changes noted from here on are the region's own.
+        // The changes noted from here on are the region's own: the pending
+        // box is read, and emptied, once before them.
         ilTile earlier(0, 0, 0, 0, 0, 1);
         get_damage_box(earlier, false, false, false);
         regionChanges.clear();
@@ -358,7 +359,11 @@ int MaskingPaintOps::draw_stroke(PointStream* points, int extra)
             if (!masked) {
                 const float point[2] = {x, y};
                 result = PaintOps::draw_stamps(point, 1, extra);
-                note_changes();
+                // A dab that failed may not have booked what it changed.
+                if (result != 0)
+                    regionChanges.distrust();
+                else
+                    note_changes();
             }
             strokeBox = dab;
             lastDabX = x;
