@@ -56,8 +56,10 @@ public:
     virtual int BuildProxy(int keep, int level, bool keepProxySource);
     virtual void WarpToQuad(const Quad& quad, int filterKind, int ignored, double biasX, double biasY);
     virtual void TransformAffine(const LayerResampleRecord& record);
-    virtual void WarpProxyToQuad(const Quad& quad, int filterKind, int ignored, double biasX, double biasY);
-    virtual void TransformProxyAffine(const LayerResampleRecord& record);
+    // A proxy step: 0, or the status it leaves in GetTransformStatus (the
+    // layer then shows a frame drawn whole, and the next step starts anew).
+    virtual int WarpProxyToQuad(const Quad& quad, int filterKind, int ignored, double biasX, double biasY);
+    virtual int TransformProxyAffine(const LayerResampleRecord& record);
     // 0, or the status of the write that failed (the picture may then be
     // inverted in part).
     virtual int InvertMask();

@@ -6,6 +6,7 @@
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_transform_box.h"
 #include "paintcore/memory/smart_transform/shown_render.h"
+#include "paintcore/ops/smart_image_services.h"
 
 #include <cmath>
 
@@ -33,7 +34,7 @@ ilSmartImage* ScratchFor(const ilTile& box, const ilPixel& fill)
     ProxyScratch& scratch = Scratch();
     const bool reusable = scratch.image && scratch.box == box && scratch.image->getRefCount() == 1;
     if (!reusable) {
-        ilSmartImage* image = new ilSmartImage(fill);
+        ilSmartImage* image = GetSmartImageServices().newSmartImage(fill);
         image->setValidBox(box, false);
         scratch.image = image;
         scratch.box = box;
@@ -196,26 +197,26 @@ int Layer::RebuildProxy()
     return status;
 }
 
-void Layer::TransformProxyAffine(const LayerResampleRecord& record)
+int Layer::TransformProxyAffine(const LayerResampleRecord& record)
 {
     transformStatus = 0;
     // Without saved images there is nothing to start from.
     if (!inProxy)
-        return;
+        return 0;
     // The frame shown now stays the layer's picture if this one fails.
     ProxyFrame lastFrame{colorImage, offsetX, offsetY};
     if ((transformStatus = RebuildProxy()) != 0)
-        return;
+        return transformStatus;
     const ProxyFrame start{colorImage, offsetX, offsetY};
     const ViewTransform& t = record.transform;
     if (record.displayOnly) {
         transform = t;
         renderChanged = 1;
-        return;
+        return 0;
     }
     ilSmartImage* proxy = ilSmartImage::isSmartImage(proxyColorImage.get());
     if (!proxy)
-        return;
+        return 0;
     const ilPixel fill = savedColorImage->getFillValue();
     float px = 0, py = 0;
     uint8_t valid = 0;
@@ -238,10 +239,17 @@ void Layer::TransformProxyAffine(const LayerResampleRecord& record)
     if (lastFrame.image.get() == Scratch().image.get() && Scratch().box == aligned)
         lastFrame = start;
     ilSmartImage* target = ScratchFor(aligned, fill);
-    // A reused target may still hold a larger picture of the last step.
-    target->fillTile(ImageBox(target), fill.getData());
-    target->fillTile(aligned, fill.getData());
-    target->setFillValue(fill);
+    // A reused target may still hold a larger picture of the last step: a
+    // target not cleared whole would show some of it beside the new one.
+    transformStatus = target->fillTile(ImageBox(target), fill.getData());
+    if (transformStatus == 0)
+        transformStatus = target->fillTile(aligned, fill.getData());
+    if (transformStatus == 0)
+        transformStatus = target->setFillValue(fill);
+    if (transformStatus != 0) {
+        DropFailedProxyFrame(lastFrame);
+        return transformStatus;
+    }
     const float placedX = px - t.scaleX * (px - savedOffsetX) + float(proxyShiftX) + t.panX;
     const float placedY = py - t.scaleY * (py - savedOffsetY) + float(proxyShiftY) + t.panY;
     if (record.shown.nx > 0 && record.shown.ny > 0) {
@@ -258,13 +266,14 @@ void Layer::TransformProxyAffine(const LayerResampleRecord& record)
     }
     if (transformStatus != 0) {
         DropFailedProxyFrame(lastFrame);
-        return;
+        return transformStatus;
     }
 
     offsetX = placedX;
     offsetY = placedY;
     colorImage = target;
     SetModified(1);
+    return 0;
 }
 
 void Layer::DropFailedProxyFrame(const ProxyFrame& shown)
@@ -278,17 +287,17 @@ void Layer::DropFailedProxyFrame(const ProxyFrame& shown)
     offsetY = shown.y;
 }
 
-void Layer::WarpProxyToQuad(const Quad& quad, int filterKind, int, double biasX, double biasY)
+int Layer::WarpProxyToQuad(const Quad& quad, int filterKind, int, double biasX, double biasY)
 {
     transformStatus = 0;
     if (!inProxy)
-        return;
+        return 0;
     const ProxyFrame lastFrame{colorImage, offsetX, offsetY};
     if ((transformStatus = RebuildProxy()) != 0)
-        return;
+        return transformStatus;
     ilSmartImage* proxy = ilSmartImage::isSmartImage(proxyColorImage.get());
     if (!proxy)
-        return;
+        return 0;
     const ilPixel fill = savedColorImage->getFillValue();
     float px = 0, py = 0;
     uint8_t valid = 0;
@@ -300,21 +309,23 @@ void Layer::WarpProxyToQuad(const Quad& quad, int filterKind, int, double biasX,
     proxy->setMagnifyFilter(filterKind);
     colorImage = nullptr;
 
-    ilSmartImage* target = new ilSmartImage(fill);
+    ilSmartImage* target = GetSmartImageServices().newSmartImage(fill);
     ilImageRef held(target);
     target->setValidBox(bounds, false);
-    target->fillTile(bounds, fill.getData());
+    transformStatus = target->fillTile(bounds, fill.getData());
     // The preview keeps the proxy image's own scale: the bias goes to the
     // target, which the render does not read.
     target->setTransformScale(float(biasX), float(biasY));
-    transformStatus = proxy->renderTransformed(quad.x(0), quad.y(0), quad.x(3) - quad.x(0), quad.y(1) - quad.y(0),
-                                               target, bounds.nx, bounds.ny);
+    if (transformStatus == 0)
+        transformStatus = proxy->renderTransformed(quad.x(0), quad.y(0), quad.x(3) - quad.x(0), quad.y(1) - quad.y(0),
+                                                   target, bounds.nx, bounds.ny);
     if (transformStatus != 0) {
         DropFailedProxyFrame(lastFrame);
-        return;
+        return transformStatus;
     }
     colorImage = held;
     SetModified(1);
+    return 0;
 }
 
 ilImageRef Layer::RenderProxyTransformed(const ViewTransform& view, const ilTile& box, ilPointF inPoint,

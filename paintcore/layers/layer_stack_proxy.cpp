@@ -170,9 +170,9 @@ void LayerStack::TransformProxyLayers(const ViewTransform& record, int32_t minif
         for (int32_t i = 0; i < proxyCount; ++i)
             if (Layer* layer = FindLayer(proxyPositions[i])) {
                 layer->SetProxyCanvasOrigin(canvasOriginX, canvasOriginY);
-                layer->TransformProxyAffine(resample);
+                const int status = layer->TransformProxyAffine(resample);
                 if (failure == 0)
-                    failure = layer->GetTransformStatus();
+                    failure = status;
             }
         TellTransformFailure(failure, true);
     }
@@ -230,9 +230,9 @@ void LayerStack::WarpProxyLayersToQuad(const Quad& quad, int32_t filterKind, int
         for (int32_t i = 0; i < proxyCount; ++i)
             if (Layer* layer = FindLayer(proxyPositions[i])) {
                 layer->SetProxyCanvasOrigin(canvasOriginX, canvasOriginY);
-                layer->WarpProxyToQuad(quad, filterKind, ignored, biasX, biasY);
+                const int status = layer->WarpProxyToQuad(quad, filterKind, ignored, biasX, biasY);
                 if (failure == 0)
-                    failure = layer->GetTransformStatus();
+                    failure = status;
             }
     TellTransformFailure(failure, true);
     if (proxyCount > 1 && GetCurrentLayerPosition() != proxyPositions[1]) {

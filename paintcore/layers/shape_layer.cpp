@@ -134,7 +134,7 @@ int ShapeLayer::BuildProxy(int, int, bool) { return 0; }
 
 void ShapeLayer::TransformAffine(const LayerResampleRecord&) {}
 
-void ShapeLayer::TransformProxyAffine(const LayerResampleRecord&) {}
+int ShapeLayer::TransformProxyAffine(const LayerResampleRecord&) { return 0; }
 
 void ShapeLayer::GetBounds(ilTile* out, bool shapeBounds)
 {

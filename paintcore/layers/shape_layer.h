@@ -38,7 +38,7 @@ public:
     void GetBounds(ilTile* out, bool shapeBounds) override;
     int BuildProxy(int keep, int level, bool keepProxySource) override;
     void TransformAffine(const LayerResampleRecord& record) override;
-    void TransformProxyAffine(const LayerResampleRecord& record) override;
+    int TransformProxyAffine(const LayerResampleRecord& record) override;
     // Mask layers only: every active shape's fill flips and the shapes
     // render again.
     int InvertMask() override;

@@ -169,6 +169,11 @@ int MaskingPaintOps::open_region(const ilTile& box)
         }
         regionBox = region;
         regionOpen = true;
+        // The changes noted from here on are the region's own: the pending
+        // box is read, and emptied, once before them.
+        ilTile earlier(0, 0, 0, 0, 0, 1);
+        get_damage_box(earlier, false, false, false);
+        regionChanges.clear();
         return 0;
     }
     // Pixels already in the region keep what they held when it opened:
@@ -212,7 +217,15 @@ int MaskingPaintOps::commit_region()
 {
     if (!regionOpen)
         return 0;
-    const int status = apply_mask(this, regionBox);
+    int status = 0;
+    if (applyWherePainted && regionChanges.trusted()) {
+        // The boxes share no pixel: none is moved toward its old value twice.
+        regionChanges.boxes(changedBoxes);
+        for (size_t i = 0; i < changedBoxes.size() && status == 0; ++i)
+            status = apply_mask(this, ilTile::intersect(changedBoxes[i], regionBox));
+    } else {
+        status = apply_mask(this, regionBox);
+    }
     regionPages.release();
     regionImage = ilImageRef();
     spareBox = strokeBox = regionBox = kEmptyBox;
@@ -230,8 +243,23 @@ ilTile MaskingPaintOps::dab_box(float x, float y, float r) const
 
 int MaskingPaintOps::painted_then_applied(int painted)
 {
+    // What these paints changed is not noted: the whole region is applied.
+    regionChanges.distrust();
     const int applied = commit_region();
     return painted != 0 ? painted : applied;
+}
+
+void MaskingPaintOps::note_changes()
+{
+    // The pending damage box is what was changed since it was last read,
+    // in the target's pixels when the operations are not scaled.
+    float sx = 1.0f, sy = 1.0f;
+    get_scale(sx, sy);
+    ilTile changed(0, 0, 0, 0, 0, 1);
+    if (sx != 1.0f || sy != 1.0f)
+        regionChanges.distrust();
+    else if (get_damage_box(changed, false, false, false))
+        regionChanges.add(changed);
 }
 
 int MaskingPaintOps::write_rect(int x, int y, int w, int h, const void* buffer, const ilTileConfig* config)
@@ -331,6 +359,11 @@ int MaskingPaintOps::draw_stroke(PointStream* points, int extra)
             if (!masked) {
                 const float point[2] = {x, y};
                 result = PaintOps::draw_stamps(point, 1, extra);
+                // A dab that failed may not have booked what it changed.
+                if (result != 0)
+                    regionChanges.distrust();
+                else
+                    note_changes();
             }
             strokeBox = dab;
             lastDabX = x;

@@ -11,6 +11,10 @@
 // before it is drawn, never the mask after. Other edits are not held (a
 // region over a whole layer would keep all its pages in memory three times
 // over): their callers put the layer back when one fails.
+// A stroke's mask is applied only where its dabs changed the target: a
+// pixel the paint left alone holds what the region image holds, which the
+// mask gives back unchanged, so the pixels come out the same and the damage
+// of the application is no larger than the paint's.
 
 #include "paintcore/ops/held_pages.h"
 #include "paintcore/ops/paint_ops.h"
@@ -58,6 +62,10 @@ public:
     int apply_mask(PaintOps* ops, const ilTile& box);
     int commit_region();
 
+    // Off, a stroke's mask is applied over its whole region (for tests
+    // comparing the two).
+    void apply_where_painted(bool on) { applyWherePainted = on; }
+
     bool region_open() const { return regionOpen; }
     const ilTile& region_box() const { return regionBox; }
     const ilTile& stroke_box() const { return strokeBox; }
@@ -77,6 +85,8 @@ private:
     // Applies the region after a paint that answered `painted`; the paint's
     // failure first, else the application's.
     int painted_then_applied(int painted);
+    // Adds what the paint changed since the last call to regionChanges.
+    void note_changes();
     float stamp_radius() const;
 
     ilImageRef workImage;
@@ -84,6 +94,11 @@ private:
     ilImageRef regionImage;
     // The pages keep_pixels locked, until the region is applied.
     HeldPages regionPages;
+    // Where the paint changed the target since the region opened, while
+    // that is known (every paint of it drawn by draw_stroke).
+    DamageBands regionChanges;
+    std::vector<ilTile> changedBoxes;
+    bool applyWherePainted = true;
     ilImageRef maskImage;
     ilImage* lastShrunkMask = nullptr;
     int maskOffsetX = 0, maskOffsetY = 0;

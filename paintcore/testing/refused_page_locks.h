@@ -10,7 +10,9 @@
 // never is. A write reaching several pages writes them one by one and stops
 // at the refused one, as a smart image short of a page does. Locks and page
 // writes are counted from 0 over every image the services made, from `Arm`
-// on.
+// on. A sticky refusal goes on refusing the page it refused, as a page
+// that found no memory finds none the next time it is asked for either,
+// while other pages are given theirs.
 
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/smart/smart_image.h"
@@ -31,11 +33,14 @@ public:
     RefusedPageLocks& operator=(const RefusedPageLocks&) = delete;
 
     // The `lock`-th page lock from now on is refused; -1 refuses none.
-    void Arm(int lock)
+    // `sticky`: every later lock of the same page is refused too.
+    void Arm(int lock, bool sticky = false)
     {
         refusedLock = lock;
         locksSeen = 0;
         refused = false;
+        stickyRefusal = sticky;
+        refusedImage = nullptr;
     }
     // Whether the lock chosen was reached and refused.
     bool Refused() const { return refused; }
@@ -105,10 +110,24 @@ private:
         {
             SmartPageRef* entry = pageDirectory().PageAtPoint(x, y, false);
             const bool locked = entry && entry->page && entry->page->useCount > 0;
-            if (locked || owner.refusedLock < 0 || owner.locksSeen++ != owner.refusedLock)
+            if (locked || owner.refusedLock < 0)
+                return false;
+            const int px = down(x), py = down(y);
+            if (owner.refused)
+                return owner.stickyRefusal && owner.refusedImage == this && owner.refusedX == px &&
+                       owner.refusedY == py;
+            if (owner.locksSeen++ != owner.refusedLock)
                 return false;
             owner.refused = true;
+            owner.refusedImage = this;
+            owner.refusedX = px;
+            owner.refusedY = py;
             return true;
+        }
+        static int down(int c)
+        {
+            return c >= 0 ? c / kSmartPageSide * kSmartPageSide
+                          : -((-c + kSmartPageSide - 1) / kSmartPageSide) * kSmartPageSide;
         }
         // Writes `box` whole when no page of it is refused; else its parts
         // on each page in turn, row by row of pages, up to the refused one.
@@ -116,12 +135,8 @@ private:
         template <typename Write>
         int pageByPage(const ilTile& box, const Write& write)
         {
-            if (owner.refusedLock < 0 || owner.refused || box.nx <= 0 || box.ny <= 0)
+            if (owner.refusedLock < 0 || (owner.refused && !owner.stickyRefusal) || box.nx <= 0 || box.ny <= 0)
                 return write(box);
-            const auto down = [](int c) {
-                return c >= 0 ? c / kSmartPageSide * kSmartPageSide
-                              : -((-c + kSmartPageSide - 1) / kSmartPageSide) * kSmartPageSide;
-            };
             std::vector<ilTile> parts;
             int refusedPart = -1;
             for (int y = down(box.y); y < box.y + box.ny; y += kSmartPageSide)
@@ -149,6 +164,9 @@ private:
     int refusedLock = -1;
     int locksSeen = 0;
     bool refused = false;
+    bool stickyRefusal = false;
+    const ilImage* refusedImage = nullptr;
+    int refusedX = 0, refusedY = 0;
 };
 
 }  // namespace paintcore_test

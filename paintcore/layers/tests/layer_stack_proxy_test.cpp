@@ -4,6 +4,7 @@
 #include "paintcore/memory/smart/smart_page_memory.h"
 #include "paintcore/memory/smart_transform/tests/pinned_pages.h"
 #include "paintcore/testing/fake_paint_core_host.h"
+#include "paintcore/testing/refused_page_locks.h"
 
 #include <gtest/gtest.h>
 
@@ -412,8 +413,7 @@ TEST_F(LayerStackProxyTest, AnEntryWithoutMemoryLeavesEveryLayerOutAndTellsOnce)
     }
     // The pixels a layer shows over the canvas from (0, 0).
     const auto shown = [](Layer* layer) {
-        return PixelsOf(layer->GetColorImage(),
-                        ilTile(-layer->GetOffsetX(), -layer->GetOffsetY(), 0, 400, 300, 1));
+        return PixelsOf(layer->GetColorImage(), ilTile(-layer->GetOffsetX(), -layer->GetOffsetY(), 0, 400, 300, 1));
     };
     const std::vector<uint32_t> before[2] = {shown(layers[0]), shown(layers[1])};
     const int32_t positions[] = {1, 2};
@@ -532,6 +532,77 @@ TEST_F(LayerStackProxyTest, TransformsWithoutMemoryAreToldOnce)
     stack.ApplyLayerTransform(grown, 2, positions, 1, 1, false);
     EXPECT_EQ(first->GetTransformStatus(), 0);
     EXPECT_EQ(reports(), 2);
+    Layer::ReleaseProxyTransformScratch();
+}
+
+// A step drawn where the view shows it, over the last step's target,
+// clears the rest of that target first. Where a page of it stays short of
+// memory the step shows no part of the last frame beside the new one, the
+// painter hears of it once however many steps fail, and the step after the
+// memory returns draws again.
+TEST_F(LayerStackProxyTest, AStepWhoseTargetCannotBeClearedIsToldOnceAndTheNextDraws)
+{
+    paintcore_test::RefusedPageLocks locks;
+    Layer* layer = Add();
+    FillBoxWith(layer->GetColorImage(), ilTile(0, 0, 0, 300, 260, 1), 0xFF00FF00u);
+    ViewTransform turned;
+    turned.scaleX = turned.scaleY = 1.1f;
+    turned.rotation = 30.0f;
+    turned.Update();
+    const ilTile viewed(100, 120, 0, 60, 50, 1);
+    const auto shown = [&] {
+        const ilTile box = ImageBox(layer->GetColorImage());
+        std::vector<uint32_t> pixels = PixelsOf(layer->GetColorImage(), box);
+        pixels.push_back(uint32_t(layer->GetOffsetX()));
+        pixels.push_back(uint32_t(layer->GetOffsetY()));
+        return pixels;
+    };
+    const auto reports = [&] { return host.countCalls("reportMessage"); };
+
+    Enter(0, {1});
+    stack.TransformProxyLayers(turned, 1, 1);
+    stack.TransformProxyLayers(turned, 1, 1, &viewed);
+    ASSERT_EQ(layer->GetTransformStatus(), 0);
+    const std::vector<uint32_t> drawn = shown();
+    stack.ExitProxy();
+
+    int failed = 0;
+    for (int k = 0;; ++k) {
+        ASSERT_LT(k, 10000);
+        Enter(0, {1});
+        const std::vector<uint32_t> begun = shown();
+        stack.TransformProxyLayers(turned, 1, 1);
+        const std::vector<uint32_t> first = shown();
+        const int told = reports();
+        locks.Arm(k, true);
+        stack.TransformProxyLayers(turned, 1, 1, &viewed);
+        const int status = layer->GetTransformStatus();
+        const bool refused = locks.Refused();
+        if (!refused) {
+            locks.Arm(-1);
+            ASSERT_EQ(status, 0);
+            EXPECT_EQ(shown(), drawn);
+            stack.ExitProxy();
+            break;
+        }
+        if (status != 0) {
+            ++failed;
+            // A frame drawn whole: the period's first picture, or the last
+            // frame where the step failed before drawing over it.
+            const std::vector<uint32_t> now = shown();
+            EXPECT_TRUE(now == begun || now == first) << "lock " << k;
+            stack.TransformProxyLayers(turned, 1, 1, &viewed);
+            EXPECT_EQ(reports(), told + 1) << "lock " << k;
+            locks.Arm(-1);
+            stack.TransformProxyLayers(turned, 1, 1, &viewed);
+            EXPECT_EQ(layer->GetTransformStatus(), 0) << "lock " << k;
+            EXPECT_EQ(reports(), told + 1) << "lock " << k;
+        }
+        locks.Arm(-1);
+        EXPECT_EQ(shown(), drawn) << "lock " << k;
+        stack.ExitProxy();
+    }
+    EXPECT_GT(failed, 0);
     Layer::ReleaseProxyTransformScratch();
 }
 

@@ -7,6 +7,7 @@
 #include "paintcore/layers/layer_transform_box.h"
 #include "paintcore/memory/smart/smart_page_memory.h"
 #include "paintcore/memory/smart_transform/tests/pinned_pages.h"
+#include "paintcore/testing/refused_page_locks.h"
 
 #include <gtest/gtest.h>
 
@@ -303,9 +304,10 @@ TEST(LayerTransform, AStepThatCannotBeDrawnWholeLeavesTheLayerAsItWas)
     quad.SetRect(-20, 10, 390, 300);
     Quad wide;
     wide.SetRect(-20, 10, 1000, 900);
-    // `refused`: some refused page reaches the step. A proxy warp's working
-    // copies share the layer's pages, and its target then takes the pages
-    // it needs by paging out its own finished ones: it is drawn whole.
+    // `refused`: some refused page always reaches the step. A proxy warp's
+    // working copies share the layer's pages, and its target takes the
+    // pages it needs by paging out its own finished ones: only the records
+    // of its cleared pages may need memory, when their pool holds none.
     // `shared`: the layer paints on a copy-on-write picture whose pages an
     // undo record still holds, so clearing it frees no memory for putting
     // the content back.
@@ -391,7 +393,69 @@ TEST(LayerTransform, AStepThatCannotBeDrawnWholeLeavesTheLayerAsItWas)
             }
             ++refusals;
         }
-        EXPECT_EQ(refusals > 0, c.refused);
+        if (c.refused) {
+            EXPECT_GT(refusals, 0);
+        }
         Layer::ReleaseProxyTransformScratch();
     }
+}
+
+// A step of the same box as the last one draws over the last one's target
+// in place, clearing it first. A page of it that cannot be cleared (and
+// stays short of memory) fails the step: the layer shows the picture the period began with, never some
+// of the last frame beside the new one, and the next step draws anew.
+TEST(LayerTransform, AProxyStepThatCannotClearItsTargetShowsNoneOfTheLastFrame)
+{
+    paintcore_test::RefusedPageLocks locks;
+    const ilTile content(20, 30, 0, 300, 260, 1);
+    // The same picture, drawn only where the view shows it: the rest of the
+    // target holds the clear value.
+    const LayerResampleRecord last = Record(1.1f, 30, 0, 0);
+    LayerResampleRecord step = last;
+    step.shown = ilTile(100, 120, 0, 60, 50, 1);
+    const auto framed = [&] {
+        ResourceRef<Layer> layer(PaintedLayer(content, 3, 4, 12));
+        EXPECT_EQ(layer->BuildProxy(0, 0, false), 0);
+        return layer;
+    };
+    ResourceRef<Layer> reference = framed();
+    const Shown begun = ShownBy(reference.get());
+    ASSERT_EQ(reference->TransformProxyAffine(last), 0);
+    ilImage* target = Layer::GetProxyTransformScratch();
+    ASSERT_EQ(reference->TransformProxyAffine(step), 0);
+    // The second step drew over the first one's target.
+    ASSERT_EQ(Layer::GetProxyTransformScratch(), target);
+    const Shown drawn = ShownBy(reference.get());
+    reference = nullptr;
+    Layer::ReleaseProxyTransformScratch();
+
+    int refusals = 0;
+    for (int k = 0;; ++k) {
+        ASSERT_LT(k, 10000);
+        ResourceRef<Layer> layer = framed();
+        ASSERT_EQ(layer->TransformProxyAffine(last), 0);
+        locks.Arm(k, true);
+        const int status = layer->TransformProxyAffine(step);
+        const bool refused = locks.Refused();
+        locks.Arm(-1);
+        if (!refused) {
+            ASSERT_EQ(status, 0);
+            EXPECT_TRUE(ShownBy(layer.get()) == drawn) << "lock " << k;
+            break;
+        }
+        ++refusals;
+        if (status == 0) {
+            EXPECT_TRUE(ShownBy(layer.get()) == drawn) << "lock " << k;
+        } else {
+            ASSERT_EQ(status, ilNoMemory) << "lock " << k;
+            EXPECT_EQ(layer->GetTransformStatus(), status);
+            EXPECT_TRUE(ShownBy(layer.get()) == begun) << "lock " << k;
+            EXPECT_EQ(Layer::GetProxyTransformScratch(), nullptr);
+            EXPECT_EQ(layer->TransformProxyAffine(step), 0) << "lock " << k;
+            EXPECT_TRUE(ShownBy(layer.get()) == drawn) << "lock " << k;
+        }
+        Layer::ReleaseProxyTransformScratch();
+    }
+    EXPECT_GT(refusals, 0);
+    Layer::ReleaseProxyTransformScratch();
 }

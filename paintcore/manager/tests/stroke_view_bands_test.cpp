@@ -2,12 +2,14 @@
 // the whole box around them. Each case paints the same strokes on two fresh
 // stacks: once as the program paints them, once with a pixel of other
 // damage inside the box booked before every sample, which makes every
-// frame compose its whole box, the road the bands replace. The layers, the
-// view and the dither the next paint starts from come out the same.
+// frame compose its whole box, the road the bands replace (and a stroke
+// inside a selection apply its mask over its whole region). The layers,
+// the view and the dither the next paint starts from come out the same.
 
 #include "paintcore/layers/tests/layer_test_images.h"
 #include "paintcore/manager/tests/facade_fixture.h"
 #include "paintcore/ops/dither.h"
+#include "paintcore/ops/masking_paint_ops.h"
 
 #include <functional>
 #include <ostream>
@@ -33,7 +35,7 @@ struct Arrangement {
     // Prepares the stack before the strokes (its one layer is current).
     std::function<void(PaintManager&, LayerStack&, paintcore_testing::FakePaintCoreHost&)> arrange;
     // The frames compose the bands only; false where they compose the
-    // whole box (a stroke through a selection's mask books its box whole).
+    // whole box.
     bool bandsStay;
 };
 
@@ -79,6 +81,8 @@ protected:
         LayerStack& stack = *manager.GetCurrentLayerStack();
         stack.AddLayer(nullptr, nullptr, false, false, 0, false, 0, LayerStack::kCurrent, false, 0, 0, false);
         GetParam().arrange(manager, stack, host);
+        if (auto* masking = dynamic_cast<MaskingPaintOps*>(stack.GetCurrentPaintOps()))
+            masking->apply_where_painted(!whole);
         stack.AddDirtyBox(stack.GetCanvasBox());
         manager.UpdateCurrentView();
         ilImage* view = stack.GetViewImage();
@@ -164,7 +168,24 @@ INSTANTIATE_TEST_SUITE_P(
                     [](PaintManager& manager, LayerStack&, paintcore_testing::FakePaintCoreHost&) {
                         EXPECT_TRUE(manager.SelectRect(ilTile(0, 0, 0, 150, 192, 1), PaintManager::kCurrentStack));
                     },
-                    false},
+                    true},
+        // Slanted teeth of a lasso: every band of every stroke crosses soft
+        // edges and paint the mask keeps.
+        Arrangement{"InsideASoftSelectionOverPaint",
+                    [](PaintManager& manager, LayerStack& stack, paintcore_testing::FakePaintCoreHost&) {
+                        FillBoxWith(stack.GetCurrentLayer()->GetColorImage(), ilTile(0, 0, 0, kWidth, kHeight, 1),
+                                    0xff20a040u);
+                        std::vector<float> lasso = {-5.0f, -5.0f};
+                        for (int tooth = 0; tooth < 8; ++tooth) {
+                            const float x = 32.0f * float(tooth);
+                            lasso.insert(lasso.end(), {x + 2.3f, 197.5f, x + 14.7f, 197.5f, x + 20.1f, -5.0f});
+                        }
+                        manager.SelectRect(ilTile(0, 0, 0, 0, 0, 1), PaintManager::kCurrentStack);
+                        EXPECT_TRUE(manager.FillSelectionStroke(lasso.data(), int(lasso.size() / 2),
+                                                                PaintManager::kCurrentStack));
+                        EXPECT_TRUE(dynamic_cast<MaskingPaintOps*>(stack.GetCurrentPaintOps()));
+                    },
+                    true},
         Arrangement{"WithUndo",
                     [](PaintManager& manager, LayerStack&, paintcore_testing::FakePaintCoreHost&) {
                         EXPECT_TRUE(manager.GetUndoDatabase() || manager.CreateUndoQueue());
