@@ -831,6 +831,38 @@ TEST_F(XssDriverTest, PlanesRisingPastTheSmallLoopAtTheTopCircleAreAnsweredWhole
     }
 }
 
+// Just below g = 0 the loop is too thin to trace (at tilt 1e-3: 1e-3 long
+// and 1e-5 across at g = -3.3e-11, the surfaces within 3.3e-11 of each
+// other inside it; still 6e-5 long at -2e-13), and the plane dips into the
+// torus round the near miss: refused, both ways round, never answered as
+// the one touching point at its middle.
+TEST_F(XssDriverTest, PlanesJustIntoTheTorusAtTheTopCircleAreRefusedNotAPoint)
+{
+    struct Case {
+        double tilt, g;
+    };
+    const Case cases[] = {{1e-3, -1.2e-10}, {1e-3, -3.3e-11}, {1e-3, -1e-12}, {1e-3, -2e-13},
+                          {1e-4, -1e-10},   {1e-4, -1e-12}};
+    for (const Case& c : cases) {
+        const double k = std::tan(c.tilt);
+        A = own(xss_cases::ring_torus());
+        B = own(xss_cases::tilted_plane(c.tilt, 0.4 + c.g + k + 0.4 * k * k / 2));
+        for (int swap = 0; swap < 2; ++swap) {
+            SCOPED_TRACE(testing::Message() << "tilt " << c.tilt << " g " << c.g << " swap " << swap);
+            heard_errors::Recording recording;
+            run(swap ? B : A, swap ? A : B);
+            EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
+            EXPECT_EQ(count(x3d.x_crvs), 0);
+            EXPECT_EQ(points(x3d), 0);
+            const auto& heard = heard_errors::list();
+            EXPECT_EQ(std::count_if(heard.begin(), heard.end(), [](const std::pair<int, int>& e) {
+                          return e.first == AG_XSS_ERR_UNTRACED;
+                      }),
+                      1);
+        }
+    }
+}
+
 // Multi-span surfaces: the crossing runs through several span pairs; its
 // pieces are joined into one curve on both surfaces.
 TEST_F(XssDriverTest, CrossingMultiSpanSurfacesGiveOneJoinedCurve)
