@@ -24,14 +24,16 @@ void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int 
  * not give its whole answer and keeps the pair from the general route; a
  * point on a pole whose branches cannot be told, the other surface having
  * no normal there; surfaces touching at a pole whose kind, or whose
- * branches leaving it, cannot be told. */
+ * branches leaving it, cannot be told; a touching point round which the
+ * surfaces cross, the curve there not traced. */
 enum {
     AG_XSS_UNTRACED_LOOSE_ENDS = 1,
     AG_XSS_UNTRACED_EDGE_CROSSING = 2,
     AG_XSS_UNTRACED_UNFITTED = 3,
     AG_XSS_UNTRACED_CLOSED_FORM = 4,
     AG_XSS_UNTRACED_POLE_BRANCHES = 5,
-    AG_XSS_UNTRACED_POLE_CONTACT = 6
+    AG_XSS_UNTRACED_POLE_CONTACT = 6,
+    AG_XSS_UNTRACED_HIDDEN_LOOP = 7
 };
 /* Reports AG_XSS_ERR_UNTRACED with the detail through the error hook and
  * sets err to it. */
@@ -57,6 +59,12 @@ int ag_xss_joined_within(AG_SURFACE* srf, double* uv, AG_SURFACE* other, double*
  * answers for the region, and the point is dropped. A touching point the
  * curves pass through, where the surfaces meet, stays. */
 void ag_xss_drop_answered_refpts(AG_XSS_HEADER* hdr);
+/* 1 when at a reference point of hdr the surfaces cross round it: the gap
+ * between them, beyond rounding at the point, takes both sides on rings
+ * farther than eps from it (a loop of the intersection round a near miss
+ * too thin to be traced), and no curve of hdr passes within that ring.
+ * Such a point is no touching point but a curve the answer lacks. */
+int ag_xss_refpts_hide_crossings(const AG_XSS_HEADER* hdr);
 /* 1 when both surfaces are planar and coplanar (within tol) and may meet;
  * then their common region's border has been filed as overlap curves, or
  * err set to AG_XSS_ERR_UNTRACED when it could not be had. */

@@ -1,14 +1,16 @@
 /* Rational cubic spans along a traced surface/surface intersection chain:
  * each step between two chain points becomes one span through the
  * intersection point found in its middle, and a span is halved until the
- * middle points of its halves lie on it within the tolerance. */
+ * middle points of its halves lie on it within the tolerance; where that
+ * cannot settle, a second pass takes short steps as their chords. */
 #include <math.h>
 #include <string.h>
 
+#include "geometry/ag_analytic_pairs.h"
 #include "geometry/ag_constants.h"
 #include "geometry/ag_curve_fit.h"
 #include "geometry/ag_param_fit.h"
-#include "geometry/ag_analytic_pairs.h"
+#include "geometry/ag_surface_closest.h"
 #include "geometry/curve_fit/ag_fit_span_nodes.h"
 
 #define STRAIGHT_SHARE 0.3333333333
@@ -218,13 +220,67 @@ static int halves_accept(const AG_X_STEP* h1, const AG_X_STEP* h2, int kind, AG_
     return kind > 1 && check && span_meets(check, h1, 0.8 * tol) && span_meets(check, h2, 0.8 * tol);
 }
 
-/* Halves the step (its span in `span`) and emits the accepted spans in
- * order; 1 all accepted, 0 otherwise (what is left unrefined is emitted
- * as it stands). */
-static int refine(int depth, AG_X_STEP* step, chain_mid* span, AG_SSX_REC* recA, AG_SSX_REC* recB, double tol,
-                  AG_FIT_NODES* out, int* err)
+/* A step that no arc through its halves settles, where the section turns
+ * back within far less than the tolerance (the tip of a thin loop, the
+ * surfaces nearly tangent): its chord stands for it when the halves'
+ * middle points lie on the chord within 0.8 tol and the step is no longer
+ * than the tolerance, or, when its halves have no middle point, the step
+ * is shorter than this share of the tolerance and the chord's middle lies
+ * within the tolerance of both surfaces. */
+#define SHORT_SHARE 0.2
+
+static void chord_span(const AG_X_STEP* step, chain_mid* line)
 {
+    ag_v_lerp(step->s.P0, 1.0 / 3.0, step->s.P1, line->C1, 3);
+    ag_v_lerp(step->s.P0, 2.0 / 3.0, step->s.P1, line->C2, 3);
+    line->w1 = line->w2 = 1.0;
+}
+
+static int near_srf(AG_SURFACE* srf, const double* uv0, const double* uv1, const double* P, double tol)
+{
+    double u = 0.5 * (uv0[0] + uv1[0]), v = 0.5 * (uv0[1] + uv1[1]), S[3];
+    return ag_srf_closest_param_in(srf, P, &u, &v, S, -1.0) && ag_v_dist(P, S, 3) <= tol;
+}
+
+static int short_chord(const AG_X_STEP* step, AG_SSX_REC* recA, AG_SSX_REC* recB, double tol)
+{
+    double M[3];
+    ag_v_mid(step->s.P0, step->s.P1, M, 3);
+    return ag_v_dist(step->s.P0, step->s.P1, 3) <= SHORT_SHARE * tol &&
+           near_srf(recA->srf, step->uvA0, step->uvA1, M, tol) && near_srf(recB->srf, step->uvB0, step->uvB1, M, tol);
+}
+
+static double off_segment(const double* P0, const double* P1, const double* X)
+{
+    double d[3], x[3];
+    ag_v_sub(P1, P0, d, 3);
+    ag_v_sub(X, P0, x, 3);
+    double L2 = ag_v_dot(d, d, 3), f = L2 > 0.0 ? ag_v_dot(x, d, 3) / L2 : 0.0;
+    f = f < 0.0 ? 0.0 : f > 1.0 ? 1.0 : f;
+    ag_v_add_scaled(x, -f, d, x, 3);
+    return ag_v_len(x, 3);
+}
+
+static int chord_through_halves(const AG_X_STEP* step, const AG_X_STEP* h1, const AG_X_STEP* h2, double tol)
+{
+    const double *P0 = step->s.P0, *P1 = step->s.P1;
+    return ag_v_dist(P0, P1, 3) <= tol && off_segment(P0, P1, h1->s.Pm) <= 0.8 * tol &&
+           off_segment(P0, P1, h2->s.Pm) <= 0.8 * tol;
+}
+
+/* Halves the step (its span in `span`) and emits the accepted spans in
+ * order, with chords (above) where arcs do not settle; 1 all accepted, 0
+ * otherwise (what is left unrefined is emitted as it stands). */
+static int refine(int depth, AG_X_STEP* step, chain_mid* span, AG_SSX_REC* recA, AG_SSX_REC* recB, double tol,
+                  int chords, AG_FIT_NODES* out, int* err)
+{
+    chain_mid line;
     if (depth > MAX_DEPTH) {
+        if (chords && short_chord(step, recA, recB, tol)) {
+            chord_span(step, &line);
+            emit(out, step, &line);
+            return 1;
+        }
         emit(out, step, span);
         return 0;
     }
@@ -238,6 +294,11 @@ static int refine(int depth, AG_X_STEP* step, chain_mid* span, AG_SSX_REC* recA,
     m1.tm = (*step->s.k0 + *step->s.km) / 2.0;
     m2.tm = (*step->s.km + *step->s.k1) / 2.0;
     if (!sample_halves(recA, recB, &h1, &h2, &m1, &m2, tol, err)) {
+        if (chords && !(err && *err) && short_chord(step, recA, recB, tol)) {
+            chord_span(step, &line);
+            emit(out, step, &line);
+            return 1;
+        }
         emit(out, step, span);
         return 0;
     }
@@ -251,11 +312,16 @@ static int refine(int depth, AG_X_STEP* step, chain_mid* span, AG_SSX_REC* recA,
         emit(out, step, span);
         return 1;
     }
-    if (!refine(depth + 1, &h1, &m1, recA, recB, tol, out, err)) {
+    if (chords && chord_through_halves(step, &h1, &h2, tol)) {
+        chord_span(step, &line);
+        emit(out, step, &line);
+        return 1;
+    }
+    if (!refine(depth + 1, &h1, &m1, recA, recB, tol, chords, out, err)) {
         emit(out, &h2, &m2);
         return 0;
     }
-    return refine(depth + 1, &h2, &m2, recA, recB, tol, out, err);
+    return refine(depth + 1, &h2, &m2, recA, recB, tol, chords, out, err);
 }
 
 int ag_x_chain_span_refine(int depth, AG_SPLINE* bs, AG_SSX_REC* recA, AG_SSX_REC* recB, double tol, AG_X_STEP* step,
@@ -273,13 +339,18 @@ int ag_x_chain_span_refine(int depth, AG_SPLINE* bs, AG_SSX_REC* recA, AG_SSX_RE
     ag_v_copy(c2->Pw, span.C2, 3);
     span.w1 = c1->Pw[3];
     span.w2 = c2->Pw[3];
-    AG_FIT_NODES b;
-    nodes_of(bs, &b);
-    b.n -= 3;
-    int r = refine(depth, step, &span, recA, recB, tol, &b, err);
-    if (!replace_by(bs, &b))
-        r = 0;
-    ag_fit_nodes_free(&b);
+    /* Arcs alone first; short chords only where arcs cannot settle. */
+    int r = 0;
+    for (int chords = 0; chords < 2 && !r && !(err && *err); ++chords) {
+        AG_FIT_NODES b;
+        chain_mid last = span;
+        nodes_of(bs, &b);
+        b.n -= 3;
+        r = refine(depth, step, &last, recA, recB, tol, chords, &b, err);
+        if (r || chords)
+            r = replace_by(bs, &b) && r;
+        ag_fit_nodes_free(&b);
+    }
     return r && !(err && *err);
 }
 

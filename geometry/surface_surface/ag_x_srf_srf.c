@@ -147,6 +147,10 @@ void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int 
     if (*err)
         goto done;
     ag_xss_drop_answered_refpts(&hdr);
+    if (ag_xss_refpts_hide_crossings(&hdr)) {
+        ag_xss_refuse_untraced(AG_XSS_UNTRACED_HIDDEN_LOOP, err);
+        goto done;
+    }
     *err = ag_xss_output(x3d, &hdr, 1);
     if (!*err && !ag_xss_edge_pts_answered(&bispan, x3d, ANSWER_TOL)) {
         refuse_answer(x3d);

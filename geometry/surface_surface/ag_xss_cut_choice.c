@@ -467,16 +467,20 @@ int ag_ssx_choose_split(AG_SPANPAIR* pair, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, A
         return 0;
     }
     double cw = 0.0;
+    /* A critical point the loop model closes a loop round is cut through
+     * however near the patch's side it lies (its cut keeps clear of the
+     * ends by the loop's own share): a thin loop near a corner has no
+     * other cut that parts it. */
     AG_CNORM* cp = ag_ssx_cpt_split_best(pair, ends, pA, pB, side, dir, &cw);
-    if (!(cp && cw > 0.001)) {
+    if (!cp) {
         /* A critical point the loop model does not trust still keeps the
          * resolver from settling the pair; a cut through it settles that
          * question, since a loop around it would cross the cut. */
         cp = ag_spanpair_blocking_cnorm(pair, *ends, pA->patch, pB->patch);
-        if (cp && !ag_ssx_cpt_split_weights(cp, pair, ends, pA, pB, side, dir, &cw))
+        if (cp && !(ag_ssx_cpt_split_weights(cp, pair, ends, pA, pB, side, dir, &cw) && cw > 0.001))
             cp = NULL;
     }
-    if (cp && cw > 0.001) {
+    if (cp) {
         *par = cnorm_uv(cp, *side)[*dir];
         return 2;
     }

@@ -6,7 +6,10 @@
  * tolerance of each other without meeting, over a region that holds a
  * curve or a touching point of the answer, that curve or point answers for
  * the whole region: an edge point there is answered, and a touching point
- * there beside a curve is no point of its own. */
+ * there beside a curve is no point of its own. A touching point round
+ * which the gap between the surfaces changes side is no touching point
+ * either: a loop of the intersection lies round it, and unless a curve of
+ * the answer is that loop the answer lacks it. */
 #include <math.h>
 
 #include "geometry/ag_xss_driver.h"
@@ -161,4 +164,96 @@ void ag_xss_drop_answered_refpts(AG_XSS_HEADER* hdr)
         }
         rp = next;
     }
+}
+
+/* ---- Touching points round which the surfaces cross ---------------------------------- */
+
+/* Below this size a gap between the surfaces is rounding, neither side. */
+#define GAP_NOISE 1e-13
+/* The rings round a touching point: radii eps, 2 eps, ... up to this. */
+#define RING_MAX 1e-2
+#define RING_DIRS 16
+
+/* The gap from X (on srf, normal N there) to other along N, its foot
+ * found by Newton from uvo; 0 when there is no foot straight across
+ * (beyond other's domain, or Newton failed). */
+static int gap_across(AG_SURFACE* other, const double* uvo, const double* X, const double* N, double* gap)
+{
+    double u = uvo[0], v = uvo[1], F[3], D[3];
+    if (!ag_srf_closest_param_in(other, X, &u, &v, F, -1.0))
+        return 0;
+    ag_v_sub(F, X, D, 3);
+    *gap = ag_v_dot(D, N, 3);
+    for (int i = 0; i < 3; ++i)
+        D[i] -= *gap * N[i];
+    return ag_v_len(D, 3) <= 0.1 * fabs(*gap) + GAP_NOISE;
+}
+
+/* The sides of the gap met on rings round srf's point at uv, the gap at
+ * the point itself taking side `own` (+1 or -1): bit 1 a sample at eps or
+ * beyond on own's side, bit 2 one on the other side. Stops at the first
+ * ring where both are met, its radius in *where. */
+static int sides_round(AG_SURFACE* srf, const double* uv, AG_SURFACE* other, const double* uvo, int own, double eps,
+                       double* where)
+{
+    double P[3], Su[3], Sv[3], N[3], dom_u[2], dom_v[2];
+    if (ag_srf_eval_normal(uv[0], uv[1], srf, P, Su, Sv, N) != 0 || ag_srf_domain(srf, dom_u, dom_v) != 0)
+        return 0;
+    double e1[3], e2[3];
+    ag_v_copy(Su, e1, 3);
+    if (!ag_v_unit(e1, 3))
+        return 0;
+    ag_v_cross(N, e1, e2);
+    const double g11 = ag_v_dot(Su, Su, 3), g12 = ag_v_dot(Su, Sv, 3), g22 = ag_v_dot(Sv, Sv, 3);
+    const double det = g11 * g22 - g12 * g12;
+    if (!(det > 0.0))
+        return 0;
+    int sides = 0;
+    for (double rho = eps; rho <= RING_MAX && sides != 3; rho *= 2.0) {
+        *where = rho;
+        for (int k = 0; k < RING_DIRS; ++k) {
+            const double a = 2.0 * AG_PI * k / RING_DIRS;
+            double d[3], X[3], NX[3], gap = 0.0;
+            for (int i = 0; i < 3; ++i)
+                d[i] = rho * (cos(a) * e1[i] + sin(a) * e2[i]);
+            const double b1 = ag_v_dot(Su, d, 3), b2 = ag_v_dot(Sv, d, 3);
+            const double u = uv[0] + (g22 * b1 - g12 * b2) / det, v = uv[1] + (g11 * b2 - g12 * b1) / det;
+            if (u < dom_u[0] || u > dom_u[1] || v < dom_v[0] || v > dom_v[1] ||
+                ag_srf_pt_normal(u, v, srf, X, NX) != 0 || !gap_across(other, uvo, X, NX, &gap) ||
+                !(fabs(gap) > GAP_NOISE))
+                continue;
+            sides |= (gap > 0.0) == (own > 0) ? 1 : 2;
+        }
+    }
+    return sides;
+}
+
+/* 1 when the gap between the surfaces changes side round the point of
+ * srf at uv farther than eps from it (a loop of the intersection round a
+ * near miss, or a branch through it); where: the radius it was seen at. */
+static int crossed_round(AG_SURFACE* srf, const double* uv, AG_SURFACE* other, const double* uvo, double eps,
+                         double* where)
+{
+    double P[3], N[3], gap = 0.0;
+    if (ag_srf_pt_normal(uv[0], uv[1], srf, P, N) != 0 || !gap_across(other, uvo, P, N, &gap) ||
+        !(fabs(gap) > GAP_NOISE))
+        return 0;
+    return sides_round(srf, uv, other, uvo, gap > 0.0 ? 1 : -1, eps, where) == 3;
+}
+
+int ag_xss_refpts_hide_crossings(const AG_XSS_HEADER* hdr)
+{
+    for (AG_XSS_REFPT* rp = hdr->refpt0; rp; rp = RING_NEXT(rp, hdr->refpt0)) {
+        double where = 0.0, d = HUGE_VAL, Q[3];
+        if (!crossed_round(hdr->srfA, rp->pVa, hdr->srfB, rp->pVb, hdr->eps, &where) &&
+            !crossed_round(hdr->srfB, rp->pVb, hdr->srfA, rp->pVa, hdr->eps, &where))
+            continue;
+        /* A curve of the answer within the ring the crossing was seen on
+         * may be that crossing. */
+        for (AG_XSS_CSEG* cs = hdr->cseg0; cs; cs = RING_NEXT(cs, hdr->cseg0))
+            nearer_sample(cs->crv, rp->Va, Q, &d);
+        if (!(d <= 2.0 * where + hdr->eps))
+            return 1;
+    }
+    return 0;
 }

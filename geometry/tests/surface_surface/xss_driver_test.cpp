@@ -640,6 +640,10 @@ struct TorusPlaneSection {
             ag_v_copy(p, last, 3);
             marched[sector(p)].push_back(start);
             tangent(p, d);
+            // A thin loop's far side passes its start within a chord,
+            // running the other way: only a return along the start's own
+            // way closes it.
+            const std::vector<double> start_dir(d, d + 3);
             for (;;) {
                 double q[3], e[3];
                 for (int i = 0; i < 3; ++i)
@@ -652,7 +656,8 @@ struct TorusPlaneSection {
                     continue;
                 }
                 const double chord = ag_v_dist(p, q, 3);
-                if (run > 10 * chord && ag_v_dist(q, start.data(), 3) <= chord) {
+                if (run > 10 * chord && ag_v_dist(q, start.data(), 3) <= chord &&
+                    ag_v_dot(e, start_dir.data(), 3) > 0) {
                     total += ag_v_dist(p, start.data(), 3);
                     break;
                 }
@@ -809,25 +814,59 @@ TEST_F(XssDriverTest, TiltedPlanesNearTheTopCircleAreAnsweredWhole)
 // normals are parallel, 4e-4 from the corner at tilt 1e-3. While g < 0
 // the section is a loop round that point, thinner as g rises to 0 (at
 // tilt 1e-3: 0.08 long at g = -2e-7, 3.3e-3 long and 3e-5 across at
-// -3.3e-10): it is traced, and the point in its middle, where the
-// surfaces are within the tolerance but do not meet, is no point of the
-// answer. For 0 < g < 1e-6 the plane passes within the tolerance without
-// crossing: one touching point, the corner's own near miss answered by
-// it. Past the tolerance, nothing. At tilt 1e-4 the same near misses.
+// -3.3e-10, 2.1e-3 long at -1.33e-10; at tilt 1e-4 and g = -1e-9, 1.8e-2
+// long and 6e-5 across, turning back at its tips within 2e-7): it is
+// traced, and the point in its middle, where the surfaces are within the
+// tolerance but do not meet, is no point of the answer. For 0 < g < 1e-6
+// the plane passes within the tolerance without crossing: one touching
+// point, the corner's own near miss answered by it. Past the tolerance,
+// nothing. At tilt 1e-4 the same near misses.
 TEST_F(XssDriverTest, PlanesRisingPastTheSmallLoopAtTheTopCircleAreAnsweredWhole)
 {
     struct Case {
         double tilt, g;
         int points;
     };
-    const Case cases[] = {{1e-3, -2e-7, 0},     {1e-3, -1.5e-7, 0}, {1e-3, -1e-7, 0},  {1e-3, -5e-8, 0},
-                          {1e-3, -3.33e-10, 0}, {1e-3, 5e-8, 1},    {1e-3, 1e-7, 1},   {1e-3, 3e-7, 1},
-                          {1e-3, 5.5e-7, 1},    {1e-3, 8e-7, 1},    {1e-3, 1.3e-6, 0}, {1e-3, 1.8e-6, 0},
-                          {1e-4, 1e-9, 1},      {1e-4, 1e-7, 1},    {1e-4, 5e-7, 1},   {1e-4, 9e-7, 1},
+    const Case cases[] = {{1e-3, -2e-7, 0},     {1e-3, -1.5e-7, 0}, {1e-3, -1e-7, 0},    {1e-3, -5e-8, 0},
+                          {1e-3, -3.33e-10, 0}, {1e-3, -3e-10, 0},  {1e-3, -2.4e-10, 0}, {1e-3, -1.33e-10, 0},
+                          {1e-3, 5e-8, 1},      {1e-3, 1e-7, 1},    {1e-3, 3e-7, 1},     {1e-3, 5.5e-7, 1},
+                          {1e-3, 8e-7, 1},      {1e-3, 1.3e-6, 0},  {1e-3, 1.8e-6, 0},   {1e-4, -1e-9, 0},
+                          {1e-4, 1e-9, 1},      {1e-4, 1e-7, 1},    {1e-4, 5e-7, 1},     {1e-4, 9e-7, 1},
                           {1e-4, 1.5e-6, 0}};
     for (const Case& c : cases) {
         const double k = std::tan(c.tilt);
         expect_tilted_section(c.tilt, c.g + k + 0.4 * k * k / 2, c.points);
+    }
+}
+
+// Just below g = 0 the loop is too thin to trace (at tilt 1e-3: 1e-3 long
+// and 1e-5 across at g = -3.3e-11, the surfaces within 3.3e-11 of each
+// other inside it; still 6e-5 long at -2e-13), and the plane dips into the
+// torus round the near miss: refused, both ways round, never answered as
+// the one touching point at its middle.
+TEST_F(XssDriverTest, PlanesJustIntoTheTorusAtTheTopCircleAreRefusedNotAPoint)
+{
+    struct Case {
+        double tilt, g;
+    };
+    const Case cases[] = {{1e-3, -1.2e-10}, {1e-3, -3.3e-11}, {1e-3, -1e-12},
+                          {1e-3, -2e-13},   {1e-4, -1e-10},   {1e-4, -1e-12}};
+    for (const Case& c : cases) {
+        const double k = std::tan(c.tilt);
+        A = own(xss_cases::ring_torus());
+        B = own(xss_cases::tilted_plane(c.tilt, 0.4 + c.g + k + 0.4 * k * k / 2));
+        for (int swap = 0; swap < 2; ++swap) {
+            SCOPED_TRACE(testing::Message() << "tilt " << c.tilt << " g " << c.g << " swap " << swap);
+            heard_errors::Recording recording;
+            run(swap ? B : A, swap ? A : B);
+            EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
+            EXPECT_EQ(count(x3d.x_crvs), 0);
+            EXPECT_EQ(points(x3d), 0);
+            const auto& heard = heard_errors::list();
+            EXPECT_EQ(std::count_if(heard.begin(), heard.end(),
+                                    [](const std::pair<int, int>& e) { return e.first == AG_XSS_ERR_UNTRACED; }),
+                      1);
+        }
     }
 }
 
@@ -1215,10 +1254,9 @@ TEST_F(XssDriverTest, APairAnswersTheSameAloneAndAfterOthers)
     run(own(xff_seam_cases::plain(sphere_at(1.5, 0.5))), sphere());
     run(sphere(), own(xff_seam_cases::plain(cylinder_along_y(0.5, 0.5))));
     EXPECT_EQ(count(x3d.x_crvs), 1);
-    // A plane 1.3e-10 into a torus near its top circle, whose section is a
-    // loop 1e-3 long and 1e-5 across that no curve can be fitted through,
-    // is still refused.
-    run(own(xss_cases::ring_torus()), own(xss_cases::tilted_plane(1e-3, 0.4 + 1.0002002e-3)));
+    // A plane 3.3e-11 into a torus near its top circle, whose section is a
+    // loop 1e-3 long and 1e-5 across too thin to be traced, is refused.
+    run(own(xss_cases::ring_torus()), own(xss_cases::tilted_plane(1e-3, 0.4 + 1.0002003e-3)));
     EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
     run(plane(3e-3), sphere());
     EXPECT_EQ(answer_numbers(x3d, err), alone) << "after other pairs";
