@@ -79,7 +79,15 @@ int SketchFloodFillOperation::DistanceOf(const uint8_t* p) const
     if (oneChannel)
         return std::abs(int(p[0]) - int(seedValue & 0xff));
     const uint8_t* s = reinterpret_cast<const uint8_t*>(&seedValue);
+#ifdef __SSE2__
+    // The three colour differences summed in one instruction, alpha left out.
+    int32_t word;
+    std::memcpy(&word, p, 4);
+    const int colour = _mm_cvtsi128_si32(_mm_sad_epu8(_mm_cvtsi32_si128(word & 0x00ffffff),
+                                                      _mm_cvtsi32_si128(int32_t(seedValue & 0x00ffffffu))));
+#else
     const int colour = std::abs(p[0] - s[0]) + std::abs(p[1] - s[1]) + std::abs(p[2] - s[2]);
+#endif
     const int distance = std::max(std::abs(p[3] - s[3]), int(colourDistance[colour]));
     return distance <= tolerance ? 0 : distance;
 }
