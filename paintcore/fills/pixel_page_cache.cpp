@@ -9,7 +9,8 @@
 namespace paintcore {
 namespace {
 
-int32_t PageOrigin(int32_t v) { return v >= 0 ? v & ~(PixelPageCache::kPageSize - 1) : -((-v + 127) & ~127); }
+// Rounded down to a multiple of the page size, negative values too.
+int32_t PageOrigin(int32_t v) { return v & ~(PixelPageCache::kPageSize - 1); }
 
 }  // namespace
 
@@ -157,10 +158,22 @@ uint8_t* PixelPageCache::LookUp(int32_t x, int32_t y)
 {
     walkX = x;
     walkY = y;
-    if (!current->Holds(x, y))
-        current = FindPage(x, y);
+    if (!current->Holds(x, y)) {
+        // The page's hint first, as the search would try it, without the
+        // call.
+        Entry* found = nullptr;
+        if (!unalignedOrigin) {
+            const int32_t originX = PageOrigin(x), originY = PageOrigin(y);
+            if (const int i = pageHints[HintOf(originX, originY)];
+                pageKeys[i] == PageKey(originX, originY) && i != currentIndex) {
+                currentIndex = static_cast<uint8_t>(i);
+                found = &entries[i];
+            }
+        }
+        current = found ? found : FindPage(x, y);
+    }
     Entry& entry = *current;
-    if (!entry.data || !entry.Holds(x, y)) {
+    if (!entry.data || !entry.InPage(x, y)) {
         sidCheck(false);
         failed = true;
         entry.walkPointer = nullptr;
