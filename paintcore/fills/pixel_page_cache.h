@@ -83,6 +83,18 @@ public:
         }
         return LookUp(x, y);
     }
+    // The pixel at (x, y) for reading once: Pixel, but within the current
+    // page the walk is left where it stood, so no step may follow.
+    const uint8_t* Peek(int32_t x, int32_t y)
+    {
+        x -= offsetX;
+        y -= offsetY;
+        const Entry& entry = *current;
+        if (entry.data && entry.InPage(x, y))
+            return entry.data +
+                   (static_cast<ptrdiff_t>((y - entry.originY) * kPageSize + (x - entry.originX)) << entry.shift);
+        return LookUp(x, y);
+    }
     // The address of (x, y) and, in `count`, the number of pixels from x to
     // the right (left) end of its page, x included: a span that can be
     // walked with plain pointer steps. A refused page gives a count of 1:

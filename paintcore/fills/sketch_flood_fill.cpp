@@ -335,7 +335,7 @@ int32_t SketchFloodFillOperation::GrowLeft(int32_t x, int32_t y, int c)
 int32_t SketchFloodFillOperation::ScanRun(int32_t x, int32_t left, int32_t right, int32_t ny, int32_t py)
 {
     int before = 0;
-    while (!IsFillStep(before = Distance(x, ny), Distance(x, py))) {
+    while (!IsFillStep(before = DistanceOnce(x, ny), DistanceOnce(x, py))) {
         ++x;
         if (x > right || Visited(x, ny))
             return x;
@@ -360,7 +360,7 @@ int32_t SketchFloodFillOperation::ScanRun(int32_t x, int32_t left, int32_t right
         }
         if (x > right || Visited(x, ny))
             break;
-        const int here = Distance(x, ny);
+        const int here = DistanceOnce(x, ny);
         // The stretch goes on while growing right from its start would go
         // on: both inside, or the distance rising. A pixel nearer the seed
         // colour than the one before it starts a stretch of its own, so the
@@ -370,13 +370,13 @@ int32_t SketchFloodFillOperation::ScanRun(int32_t x, int32_t left, int32_t right
         const bool h = IsFillStep(here, before);
         before = here;
         if (h) {
-            if (!open && IsFillStep(here, Distance(x, py))) {
+            if (!open && IsFillStep(here, DistanceOnce(x, py))) {
                 open = true;
                 start = x;
                 seedRun = 0;
             }
         } else {
-            const bool g = IsFillStep(here, Distance(x, py));
+            const bool g = IsFillStep(here, DistanceOnce(x, py));
             if (open)
                 seedStack.push_back(Seed{start, ny, left, right, py, seedRun});
             if (g) {
