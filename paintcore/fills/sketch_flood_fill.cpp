@@ -139,19 +139,26 @@ struct SeedTest {
         return word == seed;
     }
 
-    // Whether the sixteen pixels from p all are, as Is would find one by one.
-    bool AreSixteen(const uint8_t* p) const
-    {
 #ifdef __SSE2__
+    // All ones where the sixteen pixels from p all are.
+    __m128i SixteenEqual(const uint8_t* p) const
+    {
         if (step == 1)
-            return AllEqual(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8(char(seed)));
+            return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8(char(seed)));
         const __m128i word = _mm_set1_epi32(int(seed));
-        const __m128i equal = _mm_and_si128(
+        return _mm_and_si128(
             _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), word),
                           _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), word)),
             _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32)), word),
                           _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48)), word)));
-        return _mm_movemask_epi8(equal) == 0xffff;
+    }
+#endif
+
+    // Whether the sixteen pixels from p all are, as Is would find one by one.
+    bool AreSixteen(const uint8_t* p) const
+    {
+#ifdef __SSE2__
+        return _mm_movemask_epi8(SixteenEqual(p)) == 0xffff;
 #else
         for (int i = 0; i < 16; i += 4)
             if (!AreFour(p + i * step))
@@ -184,6 +191,18 @@ bool SixteenOpen(const uint8_t* m)
     uint64_t words[2];
     std::memcpy(words, m, 16);
     return (words[0] | words[1]) == 0;
+#endif
+}
+
+// Whether the sixteen mask bytes from m are all 0 and the sixteen pixels
+// from p all of the seed's colour: both tests in one.
+bool SixteenOpenOfSeed(const uint8_t* m, const uint8_t* p, const SeedTest& test)
+{
+#ifdef __SSE2__
+    const __m128i open = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m)), _mm_setzero_si128());
+    return _mm_movemask_epi8(_mm_and_si128(open, test.SixteenEqual(p))) == 0xffff;
+#else
+    return SixteenOpen(m) && test.AreSixteen(p);
 #endif
 }
 
@@ -265,7 +284,7 @@ int32_t SketchFloodFillOperation::SkipSeedColour(int32_t x, int32_t right, int32
             for (int32_t b = 0; b < n * test.step; b += 64)
                 __builtin_prefetch(beyond + b);
         int32_t k = 0;
-        for (; k + 16 <= n && SixteenOpen(m + k) && test.AreSixteen(p); k += 16, p += 16 * test.step) {
+        for (; k + 16 <= n && SixteenOpenOfSeed(m + k, p, test); k += 16, p += 16 * test.step) {
         }
         for (; k + 4 <= n && FourOpen(m + k) && test.AreFour(p); k += 4, p += 4 * test.step) {
         }
