@@ -270,8 +270,10 @@ int32_t SketchFloodFillOperation::SkipSeedColour(int32_t x, int32_t right, int32
         // Nothing is read at a visited pixel, as the general step reads
         // nothing there either.
         int32_t nearCount = 0, maskCount = 0;
+        // A mask page that could not be had answers 0 here and is caught
+        // with the source's below.
         const uint8_t* m = maskCache->SpanRight(x, ny, maskCount);
-        if (Failed() || m[0] != 0)
+        if (m[0] != 0)
             return x;
         const uint8_t* p = sourceCache->SpanRight(x, ny, nearCount);
         // The fill reads the line beyond next; pages put lines far apart, so
@@ -462,7 +464,7 @@ bool SketchFloodFillOperation::Run(int32_t x, int32_t y, float t, ilImage* sourc
         const int32_t sx = popped.x, sy = popped.y;
         seedStack.pop_back();
         // The seed's distance, read once for its mark and both growths.
-        const int seedDistance = Distance(sx, sy);
+        const int seedDistance = DistanceOnce(sx, sy);
         MarkWith(sx, sy, seedDistance);
         const int32_t r = GrowRight(sx, sy, seedDistance, sx + 1 + popped.seedRun);
         const int32_t l = GrowLeft(sx, sy, seedDistance);
