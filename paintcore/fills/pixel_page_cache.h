@@ -158,8 +158,9 @@ private:
     // Pixel for coordinates less the offsets, outside the current page.
     uint8_t* LookUp(int32_t x, int32_t y);
     // LookUp past the page's hint: the search, loading the page if no entry
-    // holds it.
-    __attribute__((noinline)) uint8_t* Search(int32_t x, int32_t y);
+    // holds it. Kept out of LookUp, whose hint path would otherwise pay for
+    // the registers the search needs.
+    [[gnu::noinline]] uint8_t* Search(int32_t x, int32_t y);
     uint8_t* Step(int direction)
     {
         Entry& entry = *current;
