@@ -306,6 +306,9 @@ int32_t SketchFloodFillOperation::SkipVisited(int32_t x, int32_t right, int32_t 
         const uint8_t* m = maskCache->SpanRight(x, y, count);
         if (maskCache->Failed())
             return x;
+        // Often the first pixel is open already: no call for it.
+        if (m[0] == 0)
+            return x;
         const int32_t n = std::min(count, right - x + 1);
         const void* open = std::memchr(m, 0, size_t(n));
         if (open)
