@@ -426,7 +426,8 @@ void SketchFloodFillOperation::ScanNeighbourLine(int32_t left, int32_t right, in
             if (x > right)
                 return;
         }
-        if (!Visited(x, ny))
+        // The skip stops only at an unvisited pixel.
+        if (fastPaths || !Visited(x, ny))
             x = ScanRun(x, left, right, ny, py);
     }
 }
