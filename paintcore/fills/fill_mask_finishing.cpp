@@ -61,6 +61,17 @@ inline __m128i FarApart(__m128i u, __m128i v)
     return _mm_cmpgt_epi8(_mm_xor_si128(difference, _mm_set1_epi8(char(0x80))), _mm_setzero_si128());
 }
 
+// The bits set in a word of two sixteen-bit halves: the build targets
+// processors without a population count instruction, where the builtin
+// is a library call.
+inline int BitsSet(unsigned v)
+{
+    v = v - ((v >> 1) & 0x55555555u);
+    v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+    v = (v + (v >> 4)) & 0x0f0f0f0fu;
+    return int((v * 0x01010101u) >> 24);
+}
+
 // IsSpike(a[k], b[k], c[k]) for sixteen elements, a bit each.
 inline int SpikeBits(__m128i a, __m128i b, __m128i c)
 {
@@ -126,7 +137,7 @@ int CountSpikesAcrossAndDown(const uint8_t* b, const uint8_t* up, const uint8_t*
                    unsigned(SpikeBits(Load(up + k), here, Load(down + k)));
         };
         if (i + 16 <= n) {
-            count += __builtin_popcount(spikes(i));
+            count += BitsSet(spikes(i));
             i += 16;
             continue;
         }
@@ -135,7 +146,7 @@ int CountSpikesAcrossAndDown(const uint8_t* b, const uint8_t* up, const uint8_t*
         if (n >= 16) {
             const int32_t from = n - 16;
             const unsigned kept = (0xffffu << (i - from)) & 0xffffu;
-            return count + __builtin_popcount(spikes(from) & (kept << 16 | kept));
+            return count + BitsSet(spikes(from) & (kept << 16 | kept));
         }
 #endif
         if (i + 8 <= n && EightBytes(b + i) == EightBytes(b + i + 1) && EightBytes(b + i) == EightBytes(down + i)) {

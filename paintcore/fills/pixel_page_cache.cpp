@@ -9,7 +9,8 @@
 namespace paintcore {
 namespace {
 
-int32_t PageOrigin(int32_t v) { return v >= 0 ? v & ~(PixelPageCache::kPageSize - 1) : -((-v + 127) & ~127); }
+// Rounded down to a multiple of the page size, negative values too.
+int32_t PageOrigin(int32_t v) { return v & ~(PixelPageCache::kPageSize - 1); }
 
 }  // namespace
 
@@ -155,12 +156,35 @@ int8_t PixelPageCache::LendPage(uint32_t value, uint8_t channels)
 
 uint8_t* PixelPageCache::LookUp(int32_t x, int32_t y)
 {
+    // The page's hint first, as the search would try it. A key that
+    // matches is that of an entry holding the page in memory: keys change
+    // only as entries load pages, and all go when all entries are released.
+    if (!unalignedOrigin) {
+        const int32_t originX = PageOrigin(x), originY = PageOrigin(y);
+        if (const int i = pageHints[HintOf(originX, originY)];
+            pageKeys[i] == PageKey(originX, originY) && i != currentIndex) {
+            walkX = x;
+            walkY = y;
+            currentIndex = static_cast<uint8_t>(i);
+            current = &entries[i];
+            Entry& entry = *current;
+            const int32_t index = (y - originY) * kPageSize + (x - originX);
+            entry.walkPointer = entry.data + (static_cast<ptrdiff_t>(index) << entry.shift);
+            entry.walkPageX = x;
+            return entry.walkPointer;
+        }
+    }
+    return Search(x, y);
+}
+
+uint8_t* PixelPageCache::Search(int32_t x, int32_t y)
+{
     walkX = x;
     walkY = y;
     if (!current->Holds(x, y))
         current = FindPage(x, y);
     Entry& entry = *current;
-    if (!entry.data || !entry.Holds(x, y)) {
+    if (!entry.data || !entry.InPage(x, y)) {
         sidCheck(false);
         failed = true;
         entry.walkPointer = nullptr;

@@ -48,10 +48,12 @@ public:
         // The lent page whose memory `data` is, or -1.
         int8_t lentIndex = -1;
 
-        bool Holds(int32_t x, int32_t y) const
+        bool Holds(int32_t x, int32_t y) const { return originX != kNoPosition && InPage(x, y); }
+        // Holds for an entry with a page: its origin is then a real one.
+        bool InPage(int32_t x, int32_t y) const
         {
-            return originX != kNoPosition && x - originX >= 0 && x - originX < kPageSize && y - originY >= 0 &&
-                   y - originY < kPageSize;
+            return uint32_t(x) - uint32_t(originX) < uint32_t(kPageSize) &&
+                   uint32_t(y) - uint32_t(originY) < uint32_t(kPageSize);
         }
     };
 
@@ -70,7 +72,7 @@ public:
         x -= offsetX;
         y -= offsetY;
         Entry& entry = *current;
-        if (entry.data && entry.Holds(x, y)) {
+        if (entry.data && entry.InPage(x, y)) {
             walkX = x;
             walkY = y;
             entry.walkPageX = x;
@@ -81,19 +83,33 @@ public:
         }
         return LookUp(x, y);
     }
+    // The pixel at (x, y) for reading once: Pixel, but within the current
+    // page the walk is left where it stood, so no step may follow.
+    const uint8_t* Peek(int32_t x, int32_t y)
+    {
+        x -= offsetX;
+        y -= offsetY;
+        const Entry& entry = *current;
+        if (entry.data && entry.InPage(x, y))
+            return entry.data +
+                   (static_cast<ptrdiff_t>((y - entry.originY) * kPageSize + (x - entry.originX)) << entry.shift);
+        return LookUp(x, y);
+    }
     // The address of (x, y) and, in `count`, the number of pixels from x to
     // the right (left) end of its page, x included: a span that can be
-    // walked with plain pointer steps. A refused page gives a count of 1.
+    // walked with plain pointer steps. A refused page gives a count of 1:
+    // a lookup that finds no page leaves the current entry without a walk
+    // pointer, one that finds it points the walk at the pixel.
     uint8_t* SpanRight(int32_t x, int32_t y, int32_t& count)
     {
         uint8_t* p = Pixel(x, y);
-        count = current->data && current->Holds(walkX, walkY) ? current->originX + kPageSize - walkX : 1;
+        count = current->walkPointer ? current->originX + kPageSize - walkX : 1;
         return p;
     }
     uint8_t* SpanLeft(int32_t x, int32_t y, int32_t& count)
     {
         uint8_t* p = Pixel(x, y);
-        count = current->data && current->Holds(walkX, walkY) ? walkX - current->originX + 1 : 1;
+        count = current->walkPointer ? walkX - current->originX + 1 : 1;
         return p;
     }
     // The address `dy` rows below the last pixel answered when that row lies
@@ -141,6 +157,10 @@ private:
     int8_t LendPage(uint32_t value, uint8_t channels);
     // Pixel for coordinates less the offsets, outside the current page.
     uint8_t* LookUp(int32_t x, int32_t y);
+    // LookUp past the page's hint: the search, loading the page if no entry
+    // holds it. Kept out of LookUp, whose hint path would otherwise pay for
+    // the registers the search needs.
+    [[gnu::noinline]] uint8_t* Search(int32_t x, int32_t y);
     uint8_t* Step(int direction)
     {
         Entry& entry = *current;

@@ -79,7 +79,15 @@ int SketchFloodFillOperation::DistanceOf(const uint8_t* p) const
     if (oneChannel)
         return std::abs(int(p[0]) - int(seedValue & 0xff));
     const uint8_t* s = reinterpret_cast<const uint8_t*>(&seedValue);
+#ifdef __SSE2__
+    // The three colour differences summed in one instruction, alpha left out.
+    int32_t word;
+    std::memcpy(&word, p, 4);
+    const int colour = _mm_cvtsi128_si32(_mm_sad_epu8(_mm_cvtsi32_si128(word & 0x00ffffff),
+                                                      _mm_cvtsi32_si128(int32_t(seedValue & 0x00ffffffu))));
+#else
     const int colour = std::abs(p[0] - s[0]) + std::abs(p[1] - s[1]) + std::abs(p[2] - s[2]);
+#endif
     const int distance = std::max(std::abs(p[3] - s[3]), int(colourDistance[colour]));
     return distance <= tolerance ? 0 : distance;
 }
@@ -131,19 +139,26 @@ struct SeedTest {
         return word == seed;
     }
 
-    // Whether the sixteen pixels from p all are, as Is would find one by one.
-    bool AreSixteen(const uint8_t* p) const
-    {
 #ifdef __SSE2__
+    // All ones where the sixteen pixels from p all are.
+    __m128i SixteenEqual(const uint8_t* p) const
+    {
         if (step == 1)
-            return AllEqual(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8(char(seed)));
+            return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8(char(seed)));
         const __m128i word = _mm_set1_epi32(int(seed));
-        const __m128i equal = _mm_and_si128(
+        return _mm_and_si128(
             _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), word),
                           _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), word)),
             _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32)), word),
                           _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48)), word)));
-        return _mm_movemask_epi8(equal) == 0xffff;
+    }
+#endif
+
+    // Whether the sixteen pixels from p all are, as Is would find one by one.
+    bool AreSixteen(const uint8_t* p) const
+    {
+#ifdef __SSE2__
+        return _mm_movemask_epi8(SixteenEqual(p)) == 0xffff;
 #else
         for (int i = 0; i < 16; i += 4)
             if (!AreFour(p + i * step))
@@ -176,6 +191,18 @@ bool SixteenOpen(const uint8_t* m)
     uint64_t words[2];
     std::memcpy(words, m, 16);
     return (words[0] | words[1]) == 0;
+#endif
+}
+
+// Whether the sixteen mask bytes from m are all 0 and the sixteen pixels
+// from p all of the seed's colour: both tests in one.
+bool SixteenOpenOfSeed(const uint8_t* m, const uint8_t* p, const SeedTest& test)
+{
+#ifdef __SSE2__
+    const __m128i open = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m)), _mm_setzero_si128());
+    return _mm_movemask_epi8(_mm_and_si128(open, test.SixteenEqual(p))) == 0xffff;
+#else
+    return SixteenOpen(m) && test.AreSixteen(p);
 #endif
 }
 
@@ -243,8 +270,10 @@ int32_t SketchFloodFillOperation::SkipSeedColour(int32_t x, int32_t right, int32
         // Nothing is read at a visited pixel, as the general step reads
         // nothing there either.
         int32_t nearCount = 0, maskCount = 0;
+        // A mask page that could not be had answers 0 here and is caught
+        // with the source's below.
         const uint8_t* m = maskCache->SpanRight(x, ny, maskCount);
-        if (Failed() || m[0] != 0)
+        if (m[0] != 0)
             return x;
         const uint8_t* p = sourceCache->SpanRight(x, ny, nearCount);
         // The fill reads the line beyond next; pages put lines far apart, so
@@ -257,7 +286,7 @@ int32_t SketchFloodFillOperation::SkipSeedColour(int32_t x, int32_t right, int32
             for (int32_t b = 0; b < n * test.step; b += 64)
                 __builtin_prefetch(beyond + b);
         int32_t k = 0;
-        for (; k + 16 <= n && SixteenOpen(m + k) && test.AreSixteen(p); k += 16, p += 16 * test.step) {
+        for (; k + 16 <= n && SixteenOpenOfSeed(m + k, p, test); k += 16, p += 16 * test.step) {
         }
         for (; k + 4 <= n && FourOpen(m + k) && test.AreFour(p); k += 4, p += 4 * test.step) {
         }
@@ -276,6 +305,9 @@ int32_t SketchFloodFillOperation::SkipVisited(int32_t x, int32_t right, int32_t 
         int32_t count = 0;
         const uint8_t* m = maskCache->SpanRight(x, y, count);
         if (maskCache->Failed())
+            return x;
+        // Often the first pixel is open already: no call for it.
+        if (m[0] == 0)
             return x;
         const int32_t n = std::min(count, right - x + 1);
         const void* open = std::memchr(m, 0, size_t(n));
@@ -327,7 +359,7 @@ int32_t SketchFloodFillOperation::GrowLeft(int32_t x, int32_t y, int c)
 int32_t SketchFloodFillOperation::ScanRun(int32_t x, int32_t left, int32_t right, int32_t ny, int32_t py)
 {
     int before = 0;
-    while (!IsFillStep(before = Distance(x, ny), Distance(x, py))) {
+    while (!IsFillStep(before = DistanceOnce(x, ny), DistanceOnce(x, py))) {
         ++x;
         if (x > right || Visited(x, ny))
             return x;
@@ -352,7 +384,7 @@ int32_t SketchFloodFillOperation::ScanRun(int32_t x, int32_t left, int32_t right
         }
         if (x > right || Visited(x, ny))
             break;
-        const int here = Distance(x, ny);
+        const int here = DistanceOnce(x, ny);
         // The stretch goes on while growing right from its start would go
         // on: both inside, or the distance rising. A pixel nearer the seed
         // colour than the one before it starts a stretch of its own, so the
@@ -362,13 +394,13 @@ int32_t SketchFloodFillOperation::ScanRun(int32_t x, int32_t left, int32_t right
         const bool h = IsFillStep(here, before);
         before = here;
         if (h) {
-            if (!open && IsFillStep(here, Distance(x, py))) {
+            if (!open && IsFillStep(here, DistanceOnce(x, py))) {
                 open = true;
                 start = x;
                 seedRun = 0;
             }
         } else {
-            const bool g = IsFillStep(here, Distance(x, py));
+            const bool g = IsFillStep(here, DistanceOnce(x, py));
             if (open)
                 seedStack.push_back(Seed{start, ny, left, right, py, seedRun});
             if (g) {
@@ -394,7 +426,8 @@ void SketchFloodFillOperation::ScanNeighbourLine(int32_t left, int32_t right, in
             if (x > right)
                 return;
         }
-        if (!Visited(x, ny))
+        // The skip stops only at an unvisited pixel.
+        if (fastPaths || !Visited(x, ny))
             x = ScanRun(x, left, right, ny, py);
     }
 }
@@ -435,7 +468,7 @@ bool SketchFloodFillOperation::Run(int32_t x, int32_t y, float t, ilImage* sourc
         const int32_t sx = popped.x, sy = popped.y;
         seedStack.pop_back();
         // The seed's distance, read once for its mark and both growths.
-        const int seedDistance = Distance(sx, sy);
+        const int seedDistance = DistanceOnce(sx, sy);
         MarkWith(sx, sy, seedDistance);
         const int32_t r = GrowRight(sx, sy, seedDistance, sx + 1 + popped.seedRun);
         const int32_t l = GrowLeft(sx, sy, seedDistance);

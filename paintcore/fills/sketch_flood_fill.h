@@ -73,7 +73,9 @@ public:
 
 private:
     int DistanceOf(const uint8_t* pixel) const;
-    bool Visited(int32_t x, int32_t y) { return *maskCache->Pixel(x, y) != 0; }
+    bool Visited(int32_t x, int32_t y) { return *maskCache->Peek(x, y) != 0; }
+    // Distance where no step along the line follows.
+    int DistanceOnce(int32_t x, int32_t y) { return DistanceOf(sourceCache->Peek(x, y)); }
     // The mask value of a pixel at `distance`.
     uint8_t MarkOf(int distance) const;
     void MarkWith(int32_t x, int32_t y, int distance);

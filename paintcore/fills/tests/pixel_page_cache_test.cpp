@@ -72,7 +72,8 @@ TEST(PixelPageCacheTest, EveryLookupAnswersFromTheEntryThatHoldsThePage)
         for (int step = 0; step < 20000; ++step) {
             const auto& page = pages[next() % pages.size()];
             const int32_t x = page.first + int32_t(next() % 128), y = page.second + int32_t(next() % 128);
-            const uint8_t* p = cache.Pixel(x, y);
+            // Every third lookup reads once: it answers as the others do.
+            const uint8_t* p = step % 3 == 0 ? cache.Peek(x, y) : cache.Pixel(x, y);
             auto holds = [&](const Origin& o) {
                 return o.x != PixelPageCache::kNoPosition && x >= o.x && x < o.x + 128 && y >= o.y && y < o.y + 128;
             };
@@ -109,6 +110,8 @@ TEST(PixelPageCacheTest, WalkersCrossPagesAndWritesLandInTheImage)
         uint8_t* p = cache.Pixel(126, -1);
         EXPECT_EQ(p[0], 0x44);
         p[0] = 1;
+        // A read on the same page does not move the walk.
+        EXPECT_EQ(cache.Peek(120, -2)[0], 0x44);
         cache.NextRight()[0] = 2;
         uint8_t* crossed = cache.NextRight();
         EXPECT_EQ(crossed, cache.Pixel(128, -1));

@@ -80,6 +80,38 @@ TEST(SketchFloodFillTest, ToleranceAdmitsNearColoursAsFull)
     EXPECT_EQ(MaskRow(fill, 1, 4, 8), (std::vector<uint32_t>{255, 255, Graded(200), 0, 0}));
 }
 
+// Away from a half-transparent seed colour by colour: the three colour
+// differences summed, scaled by the seed's alpha, against the alpha's own
+// difference, the larger counting.
+TEST(SketchFloodFillTest, TheColourDistanceSumsTheColourChannelsScaledByTheSeedsAlpha)
+{
+    auto word = [](int c0, int c1, int c2, int alpha) {
+        return uint32_t(c0) | uint32_t(c1) << 8 | uint32_t(c2) << 16 | uint32_t(alpha) << 24;
+    };
+    // Sums 50, 160 and 400 of alpha 128 / 255: 25, 80 and 200; the alphas
+    // differ by 10, 0 and 20.
+    const uint32_t row[] = {0xff000000u,
+                            word(255, 255, 255, 128),
+                            word(255, 255, 255, 128),
+                            word(255, 255, 255, 128),
+                            word(245, 215, 255, 138),
+                            word(195, 245, 165, 128),
+                            word(55, 255, 55, 108),
+                            0xff000000u};
+    ilImageRef source = NewSmartImage(4, 0xff000000u);
+    for (int x = 0; x < 8; ++x)
+        FillBox(source.get(), ilTile(x, 1, 0, 1, 1, 1), row[x]);
+    for (float tolerance : {0.0f, 30.0f / 255.0f}) {
+        SketchFloodFillOperation fill(ilTile(0, 0, 0, 8, 3, 1), ilTile(0, 0, 0, 8, 3, 1), 0, 0, false, false, false);
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(fill.Run(2, 1, tolerance, source.get()));
+        testing::internal::GetCapturedStdout();
+        const uint32_t first = tolerance > 0.0f ? 255u : Graded(25);
+        EXPECT_EQ(MaskRow(fill, 1, 1, 6), (std::vector<uint32_t>{255, 255, 255, first, Graded(80), Graded(200)}))
+            << tolerance;
+    }
+}
+
 TEST(SketchFloodFillTest, ReachingTheMarginFillsToTheCanvasEdgesAroundTheReachedBox)
 {
     // A ring on a transparent layer; the seed outside the content moves to
