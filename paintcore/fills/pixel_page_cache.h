@@ -118,8 +118,12 @@ public:
     const uint8_t* RowsAway(int32_t dy) const
     {
         const Entry& entry = *current;
-        const int32_t row = walkY - entry.originY + dy;
-        if (!entry.data || entry.walkPageX != walkX || !entry.walkPointer || row < 0 || row >= kPageSize)
+        if (!entry.data || entry.walkPageX != walkX || !entry.walkPointer)
+            return nullptr;
+        // In 64 bits: an empty entry's origin lies far off, and a walk near
+        // the edge of the coordinate range must not wrap into the page.
+        const int64_t row = int64_t(walkY) - entry.originY + dy;
+        if (row < 0 || row >= kPageSize)
             return nullptr;
         // dy may be negative: the row's stride is shifted, never dy.
         return entry.walkPointer + static_cast<ptrdiff_t>(dy) * (static_cast<ptrdiff_t>(kPageSize) << entry.shift);
