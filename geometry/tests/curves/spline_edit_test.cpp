@@ -110,6 +110,40 @@ AG_SPLINE* wide_spline()
     return make(64, knots, cps, true);
 }
 
+// The same width with no end knot repeated: clamping either end takes
+// work from the kernel's allocator.
+AG_SPLINE* wide_unclamped_spline()
+{
+    std::vector<double> knots;
+    for (int i = 0; i < 128; ++i)
+        knots.push_back(i / 127.0);
+    Points cps;
+    for (int i = 0; i <= 64; ++i) {
+        std::vector<double> P;
+        for (int k = 0; k < 8; ++k)
+            P.push_back(std::cos(0.07 * i + k));
+        P.push_back(1.0 + 0.25 * std::cos(0.1 * i));
+        cps.push_back(P);
+    }
+    return make(64, knots, cps, true);
+}
+
+// A split's answer kept among the row's splines; 1 when it gave none (t
+// inside the domain), with the refusal heard by the error hook.
+int split_kept(std::vector<AG_SPLINE*>& s, AG_SPLINE* front)
+{
+    if (!front) {
+        EXPECT_FALSE(heard_errors::list().empty());
+        if (!heard_errors::list().empty()) {
+            EXPECT_EQ(heard_errors::list().back(), std::make_pair((int)AG_BS_SPLIT_ERR, 1));
+        }
+        return 1;
+    }
+    if (front != s[0])
+        s.push_back(front);
+    return 0;
+}
+
 // Entries that insert knots, run with each allocation refused in turn:
 // each answers its whole result, or an error with every input spline as
 // it was; an insertion's own refusal is AG_BS_INSERT_REFUSED with
@@ -157,6 +191,21 @@ TEST_F(SplineEdit, EntriesThatInsertKnotsAnswerWholeOrAnErrorWithTheirInputsAsTh
          [&](auto& s) { return ag_bs_trim_end(s[0], 0.8) == 1 ? 0 : 1; }, 0},
         {"the start of a wide spline moved", {wide_spline},
          [&](auto& s) { return ag_bs_trim_start(s[0], 0.2) == 1 ? 0 : 1; }, 0},
+        {"both ends of a wide spline moved", {wide_spline},
+         [&](auto& s) { return ag_bs_trim(0.2, 0.8, s[0]) == 1 ? 0 : 1; }, 0},
+        {"both ends of a wide spline clamped", {wide_unclamped_spline},
+         [&](auto& s) { return ag_bs_clamp_ends(s[0], 0) == 0 ? 0 : 1; }, 0},
+        {"a cubic split", {cubic}, [&](auto& s) { return split_kept(s, ag_bs_split(s[0], 1.3)); }, 0},
+        {"a wide unclamped spline split", {wide_unclamped_spline},
+         [&](auto& s) { return split_kept(s, ag_bs_split(s[0], 0.5)); }, 0},
+        {"a stretch extracted", {quintic},
+         [&](auto& s) {
+             AG_SPLINE* part = ag_bs_extract(0.4, 2.1, s[0]);
+             if (part)
+                 s.push_back(part);
+             return part ? 0 : 1;
+         },
+         0},
     };
     heard_errors::Recording hook;
     for (const Row& row : rows) {
