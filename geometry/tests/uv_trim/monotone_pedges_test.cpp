@@ -196,25 +196,27 @@ TEST_F(MonotonePedges, PolygonDirectionCodes)
 // A curve that turns inside its span cannot have its polygon made monotone
 // (only rounding flattens the steps at the turn, some 30 levels down):
 // started two levels short of the limit, the refinement gives up at 32
-// levels with 6085 (level 1), each level above reporting 6085 (level 2);
-// the knots inserted so far stay and the curve is unchanged.
+// levels with 6085 (detail 1), each level above reporting 6085 (detail 2);
+// the spline is left as it was, its nodes the same (they once kept the
+// knots inserted so far).
 TEST_F(MonotonePedges, RefiningATurningCurveStopsAtTheLevelLimit)
 {
     recorded_errors().clear();
     ag_set_error_fn(record_error);
     AG_SPLINE* bs = uv_test::make_spline({3, {0, 0, 0, 1, 1, 1}, {0, 0, 2, 1, -1, 2, 1, 3}, false});
     AG_SPLINE* orig = ag_bs_copy(bs, nullptr, nullptr);
+    std::vector<AG_CNODE*> nodes;
+    for (AG_CNODE* q = ag_bs_first_node(bs); q; q = q->next)
+        nodes.push_back(q);
     int err = 0;
     EXPECT_EQ(ag_pbs_refine_monotone(bs->node0, bs->noden, bs, 1e-10, 30, &err), -1);
     EXPECT_EQ(recorded_errors(), (std::vector<int>{6085, 1, 904, 6085, 2, 904, 6085, 2, 904}));
-    EXPECT_GT(bs->spans, 2);
-    for (int i = 0; i <= 50; ++i) {
-        double P[2], Q[2];
-        ag_eval_pt(i / 50.0, bs, P);
-        ag_eval_pt(i / 50.0, orig, Q);
-        EXPECT_NEAR(P[0], Q[0], 1e-12);
-        EXPECT_NEAR(P[1], Q[1], 1e-12);
-    }
+    EXPECT_EQ(ag_compare(bs, orig), 0);
+    std::vector<AG_CNODE*> after;
+    for (AG_CNODE* q = ag_bs_first_node(bs); q; q = q->next)
+        after.push_back(q);
+    EXPECT_EQ(after, nodes);
+    EXPECT_EQ(ag_check(bs), 0);
     ag_set_error_fn(nullptr);
     ag_free(&bs);
     ag_free(&orig);
