@@ -11,6 +11,7 @@
 
 #include "geometry/ag_uv_trim.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 #include "geometry/tests/topology/uv_loop_fixtures.h"
 
 namespace {
@@ -220,6 +221,46 @@ TEST_F(MonotonePedges, RefiningATurningCurveStopsAtTheLevelLimit)
     ag_set_error_fn(nullptr);
     ag_free(&bs);
     ag_free(&orig);
+}
+
+// Refused memory at each request in turn: the wiggling cubic's polygon is
+// refined whole, or the refinement fails with the spline and its nodes as
+// they were (it once kept the levels made before the refusal).
+TEST_F(MonotonePedges, ARefusedRefinementLeavesTheSplineAsItWas)
+{
+    AG_SPLINE* bs = nullptr;
+    std::vector<AG_CNODE*> nodes;
+    long refusals = 0;
+    kernel_test::expect_error_or_whole(
+        [&] {
+            bs = uv_test::make_spline(
+                {3, {0, 0, 0, 1, 1, 1, 2, 2, 2}, {0, 0, 1, 0.6, 2, 0.4, 3, 1, 4, 0.9, 5, 0.8, 6, 0.5}, false});
+            nodes.clear();
+            for (AG_CNODE* q = ag_bs_first_node(bs); q; q = q->next)
+                nodes.push_back(q);
+        },
+        [&](int* err) {
+            AG_SPLINE* orig = ag_bs_copy(bs, nullptr, nullptr);
+            int e = 0;
+            *err = ag_pbs_refine_monotone(bs->node0, bs->node0->next, bs, 1e-10, 0, &e) != 0;
+            std::vector<double> got;
+            for (AG_CNODE* q = ag_bs_first_node(bs); q; q = q->next) {
+                got.push_back(*q->t);
+                if (q->Pw)
+                    got.insert(got.end(), q->Pw, q->Pw + 2);
+            }
+            if (*err) {
+                EXPECT_EQ(ag_compare(bs, orig), 0);
+                std::vector<AG_CNODE*> after;
+                for (AG_CNODE* q = ag_bs_first_node(bs); q; q = q->next)
+                    after.push_back(q);
+                EXPECT_EQ(after, nodes);
+            }
+            ag_free(&orig);
+            return got;
+        },
+        [&] { ag_free(&bs); }, [](int e) { return e > 0; }, 0.0, kernel_test::refusing_alloc, &refusals);
+    EXPECT_GT(refusals, 0);
 }
 
 // The search for where a spline turns refines the polygon before the turn:
