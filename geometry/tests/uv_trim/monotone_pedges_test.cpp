@@ -242,7 +242,7 @@ TEST_F(MonotonePedges, ARefusedRefinementLeavesTheSplineAsItWas)
         [&](int* err) {
             AG_SPLINE* orig = ag_bs_copy(bs, nullptr, nullptr);
             int e = 0;
-            *err = ag_pbs_refine_monotone(bs->node0, bs->node0->next, bs, 1e-10, 0, &e) != 0;
+            *err = ag_pbs_refine_monotone(bs->node0, bs->noden, bs, 1e-10, 0, &e) != 0;
             std::vector<double> got;
             for (AG_CNODE* q = ag_bs_first_node(bs); q; q = q->next) {
                 got.push_back(*q->t);
