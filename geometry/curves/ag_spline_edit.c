@@ -664,7 +664,10 @@ int ag_bs_to_bezier_segments(AG_SPLINE* bs)
     AG_SPLINE* work = ag_bs_copy(bs, NULL, NULL);
     if (!work)
         return 1;
-    ag_bs_trim(ag_knot(work->node0), ag_knot(work->noden), work);
+    if (ag_bs_trim(ag_knot(work->node0), ag_knot(work->noden), work) < 0) {
+        ag_free(&work);
+        return 1;
+    }
     int count = 0;
     for (AG_CNODE* q = work->node0->next; q && q != work->noden; q = q->next)
         if (q->t != q->prev->t)

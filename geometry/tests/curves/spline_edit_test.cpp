@@ -224,6 +224,8 @@ TEST_F(SplineEdit, EntriesThatInsertKnotsAnswerWholeOrAnErrorWithTheirInputsAsTh
          [&](auto& s) { return ag_bs_clamp_ends(s[0], 0) == 0 ? 0 : 1; }, 0},
         {"compatible with a wide unclamped spline", {wide_spline, wide_unclamped_spline},
          [&](auto& s) { return ag_bs_make_compatible_tol(s[0], s[1]); }, 0},
+        {"Bezier segments of a wide unclamped spline", {wide_unclamped_spline},
+         [&](auto& s) { return ag_bs_to_bezier_segments(s[0]); }, 0},
         {"a cubic split", {cubic}, [&](auto& s) { return split_kept(s, ag_bs_split(s[0], 1.3)); }, 0},
         {"a wide unclamped spline split", {wide_unclamped_spline},
          [&](auto& s) { return split_kept(s, ag_bs_split(s[0], 0.5)); }, 0},
