@@ -424,20 +424,11 @@ int ag_bs_reend(AG_SPLINE* bs, int ends, double a, double b)
     return moved;
 }
 
-int ag_bs_trim_end(AG_SPLINE* bs, double t)
-{
-    return ag_bs_reend(bs, 2, 0.0, t);
-}
+int ag_bs_trim_end(AG_SPLINE* bs, double t) { return ag_bs_reend(bs, 2, 0.0, t); }
 
-int ag_bs_trim_start(AG_SPLINE* bs, double t)
-{
-    return ag_bs_reend(bs, 1, t, 0.0);
-}
+int ag_bs_trim_start(AG_SPLINE* bs, double t) { return ag_bs_reend(bs, 1, t, 0.0); }
 
-int ag_bs_trim(double a, double b, AG_SPLINE* bs)
-{
-    return ag_bs_reend(bs, 3, a, b);
-}
+int ag_bs_trim(double a, double b, AG_SPLINE* bs) { return ag_bs_reend(bs, 3, a, b); }
 
 int ag_bs_extend_to_pt(AG_SPLINE* bs, const double* X, int end)
 {

@@ -328,7 +328,8 @@ int ag_te_te_overlap(AG_TEDGE* a, AG_TEDGE* b, double tol, int* na, AG_TE_SEG** 
     const double* ends_a[2] = {A[0].P, A[1].P};
     const double* ends_b[2] = {B[0].P, B[1].P};
     for (int k = 0; k < 2; ++k)
-        if (project_end(ea, ends_a, tol, k ? -1 : 1, &B[k]) < 0 || project_end(eb, ends_b, tol, k ? -1 : 1, &A[k]) < 0) {
+        if (project_end(ea, ends_a, tol, k ? -1 : 1, &B[k]) < 0 ||
+            project_end(eb, ends_b, tol, k ? -1 : 1, &A[k]) < 0) {
             ag_call_error_fn(AG_SEW_ERR, 3, 904, 2, err);
             return 0;
         }

@@ -125,18 +125,29 @@ TEST_F(ClosestParam, ARefusedSearchSaysSoRatherThanNone)
         bool heard = true;                           // the search's own refusal only
     };
     const Row rows[] = {
-        {"a spline of 25 spans", [&](AG_CURVE* c, double* t) { int f = 0; return ag_bs_closest_param(c->bs0, P, t, &f); }},
-        {"a curve of 12 splines", [&](AG_CURVE* c, double* t) { int f = 0; return ag_crv_closest_param(c, P, t, &f); }},
-        {"the perpendicular feet", [&](AG_CURVE* c, double* t) {
+        {"a spline of 25 spans",
+         [&](AG_CURVE* c, double* t) {
+             int f = 0;
+             return ag_bs_closest_param(c->bs0, P, t, &f);
+         }},
+        {"a curve of 12 splines",
+         [&](AG_CURVE* c, double* t) {
+             int f = 0;
+             return ag_crv_closest_param(c, P, t, &f);
+         }},
+        {"the perpendicular feet",
+         [&](AG_CURVE* c, double* t) {
              double cand[64];
              AG_CLOSEST_FOOT foot = {P, cand, 64};
              int f = 0;
              return ag_crv_closest_foot(c, &foot, P, t, &f);
          }},
-        {"a point on a spline", [&](AG_CURVE* c, double* t) {
+        {"a point on a spline",
+         [&](AG_CURVE* c, double* t) {
              int r = ag_bs_pt_on(c->bs0, P, 10.0, t);
              return r < 0 ? AG_CLOSEST_REFUSED : r;
-         }, false},
+         },
+         false},
     };
     heard_errors::Recording hook;
     for (const Row& row : rows) {
