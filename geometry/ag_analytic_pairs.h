@@ -351,7 +351,8 @@ int ag_srf_bnd_curves(AG_SURFACE* srf, AG_CURVE** pcrvs, AG_CURVE** crvs, int re
  * (with err 1 when a special record cannot be made). */
 int ag_srf_srf_orient(int* err, AG_SURFACE* A, AG_SURFACE* B);
 /* Splits (3D and parameter curve alike) the boundary curve that P lies on
- * within tol, away from its ends: 1, or 0 when a split failed. */
+ * within tol, away from its ends: 1, or 0 when a split failed or a closest
+ * point could not be looked for. */
 int ag_bnd_split_at_pt(double tol, AG_CURVE** crvs, AG_CURVE** pcrvs, const double* P);
 /* Whether a curve/curve data point is a crossing of two boundary curves
  * at which to split them. */

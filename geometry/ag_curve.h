@@ -198,6 +198,14 @@ int ag_closest_cand_perp(AG_SPLINE* span, void* data, double** out);
 int ag_bs_foot_params(const double* P, AG_SPLINE* span, double q0, double q1, double* out);
 int ag_bs_span_closest(AG_SPLINE* span, ag_closest_cand_fn gen, void* data, const double* P, double* d2, double* s);
 int ag_power_span_closest(AG_SPLINE* span, const double* P, double* s);
+/* The closest parameter to P on a span (the spline's current node), a
+ * spline or a curve: 1 found (*t; the spline's node or the curve's spline
+ * at it), 0 none, or AG_CLOSEST_REFUSED when memory ran out (*t and the
+ * current node undefined; AG_CLOSEST_ERR through the error hook, detail
+ * 1 a span's segment, 2 the visiting order). With d2 > -1 on entry only
+ * points nearer than its square root count; *d2 the best squared
+ * distance. The _foot forms take perpendicular feet only. */
+enum { AG_CLOSEST_REFUSED = -1, AG_CLOSEST_ERR = 7411 };
 int ag_bs_span_closest_m(AG_SPLINE* bs, ag_closest_cand_fn gen, void* data, const double* P, double* d2, double* t,
                          int* flag);
 int ag_bs_closest_param_fn(AG_SPLINE* bs, ag_closest_cand_fn gen, void* data, const double* P, double* d2, double* t,

@@ -220,7 +220,8 @@ int ag_bs_span_samples_wide(double factor, int* counts, AG_SPLINE* bs);
  * own curve). */
 int ag_bss_knots_merge(int k, AG_SPLINE** splines);
 /* The distinct knots take the values in order; 1 when one moved by more
- * than 1e-10. */
+ * than 1e-10, or AG_FIT_REFUSED when a periodic spline's end knots could
+ * not be had (the knots as they were). */
 int ag_bs_knots_set(const double* values, AG_SPLINE* bs);
 void ag_bs_cvs_copy(const AG_SPLINE* from, AG_SPLINE* to);
 /* The largest |A(k_i) - B(params[i])| over A's interior knots; -1 when it
@@ -232,7 +233,8 @@ double ag_bs_max_dev(AG_SPLINE* A, const double* params, AG_SPLINE* B);
  * longer of one structure). */
 int ag_bs_knots_refine_dev(AG_SPLINE* A, AG_SPLINE* B, AG_SPLINE* C, const double* params, double tol);
 /* The extension knots of a periodic spline from the spacing one period
- * away; the form. */
+ * away; the form, or AG_FIT_REFUSED when memory ran out (the spline as it
+ * was, AG_FIT_MEMORY_ERR through the error hook). */
 int ag_bs_periodic_knots_fix(AG_SPLINE* bs);
 
 /* ---- Cubic Bezier segment tools (n coordinates per control point) ---------- */

@@ -197,7 +197,9 @@ void ag_cnode_join_knot_run(AG_CNODE* node);
 int ag_bs_knots_to_array(const AG_SPLINE* bs, double* array);
 /* Clamps the start (end -1), the end (1) or both (0): 0; 1 unusable
  * arguments, 2 or 3 a start or end knot of more than degree copies or
- * too short to clamp, 4 memory ran out (the start may be clamped). */
+ * too short to clamp, AG_BS_CLAMP_REFUSED (4) memory ran out: the spline
+ * as it was, AG_BS_TRIM_ERR through the error hook. */
+enum { AG_BS_CLAMP_REFUSED = 4 };
 int ag_bs_clamp_ends(AG_SPLINE* bs, int end);
 int ag_bs_trim_degenerate_ends(AG_SPLINE* bs);
 int ag_bs_remove_excess_knots(AG_SPLINE* bs);
@@ -243,12 +245,21 @@ int ag_bs_reverse_keep_domain(AG_SPLINE* bs);
 AG_SPLINE* ag_bs_copy(AG_SPLINE* bs, AG_SPLINE* next, AG_SPLINE* prev);
 AG_SPLINE* ag_bs_copy_data(AG_SPLINE* bs, AG_SPLINE* target);
 void ag_bs_replace(AG_SPLINE* dst, AG_SPLINE** psrc);
+/* Cuts bs at t (wrapped into a periodic domain; the spline clamped first):
+ * bs keeps the part after t and the part before, linked in front of it in
+ * the ring, is the answer; bs itself when t is at or after the end, null
+ * when t is at or before the start. ag_bs_split_at answers that through
+ * *front and returns 0, or AG_BS_SPLIT_REFUSED when memory ran out: *front
+ * null, bs as it was, AG_BS_SPLIT_ERR through the error hook. ag_bs_split
+ * answers null for a refusal too. */
+enum { AG_BS_SPLIT_REFUSED = -1, AG_BS_SPLIT_ERR = 7410 };
+int ag_bs_split_at(AG_SPLINE* bs, double t, AG_SPLINE** front);
 AG_SPLINE* ag_bs_split(AG_SPLINE* bs, double t);
 AG_SPLINE* ag_bs_extract(double a, double b, AG_SPLINE* bs);
 /* The end (or start) moved to t, the curve before it kept: 1, 0 when there
  * is nothing to do or the degree is above 64, or -1 when memory runs out
  * (the spline as it was; AG_BS_TRIM_ERR through the error hook). ag_bs_trim
- * does both: -1 as soon as one is refused (the start may be moved). */
+ * does both, whole: -1 leaves both ends as they were. */
 enum { AG_BS_TRIM_ERR = 7409 };
 int ag_bs_trim_end(AG_SPLINE* bs, double t);
 int ag_bs_trim_start(AG_SPLINE* bs, double t);

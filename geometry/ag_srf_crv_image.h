@@ -151,7 +151,9 @@ int ag_pcrvs_lift(AG_CRVS_LIST* list, AG_SURFACE* srf, double tol, AG_CPAIR** ri
  * the exact isoparametric curves, the others images within tol. A closed
  * crv2d whose image ends meet within a tolerance relative to its size is
  * closed. status 0 good, 1 a spline failed (the others are kept), 2 the
- * result is open; null for bad input or when nothing could be made. */
+ * result is open; null for bad input, when nothing could be made or when
+ * memory ran out closing the result (status 1, AG_BS_TRIM_ERR through the
+ * error hook). */
 AG_CURVE* ag_crv_uv_to_3d(AG_SURFACE* srf, AG_CURVE* crv2d, double tol, int* status);
 
 #ifdef __cplusplus

@@ -297,8 +297,11 @@ int ag_cv_monotone_dir(int count, double tol, const AG_SPLINE* bs, const AG_CNOD
 /* Knots of multiplicity 1 inserted at the middle of every span from first's
  * knot to end's, then again in every run of spans whose polygon still turns
  * in u or v, one level deeper each time, until every polygon runs one way;
- * 0 done, -1 after 32 levels (kernel error 6085, level 1) or when a deeper
- * level failed (6085, level 2). */
+ * 0 done, -1 after 32 levels (kernel error 6085, detail 1), when a deeper
+ * level failed (6085, detail 2) or when memory ran out first (detail 3).
+ * A refinement is whole or not made: after -1 the spline is as it was,
+ * and an open spline keeps its nodes either way (a periodic one is given
+ * new nodes when it is refined). */
 int ag_pbs_refine_monotone(AG_CNODE* first, AG_CNODE* end, AG_SPLINE* bs, double tol, int depth, int* err);
 /* 1 when the knot at node is no turning point of the polygon: a null
  * spline, degree 1, a domain end or a knot below full multiplicity, or the

@@ -20,7 +20,8 @@ AG_XFF_VTX* ag_xff_vtx_next_on_te(const AG_XFF_VTX* v, int side, double t, const
  * lies on one, else face B's), v's T set to that edge's sense; null. */
 AG_XFF_VTX* ag_xff_vtx_partner(AG_XFF_VTX* v, const AG_XFF_PAIR* pair);
 /* 1 when the point 63% of the way from start to end along their shared
- * old edge lies within tol of an existing new edge pair's 3D curve. */
+ * old edge lies within tol of an existing new edge pair's 3D curve; -1
+ * when a closest point could not be looked for (a refused request). */
 int ag_xff_seg_covered(const AG_XFF_VTX* end, const AG_XFF_VTX* start, AG_TEDL* outA, AG_TEDL* outB, double tol);
 /* One boundary edge pair from start to end carried by their shared old
  * edge (face B's when both faces' edges carry it and B's e_tol is not the

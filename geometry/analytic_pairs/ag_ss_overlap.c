@@ -152,7 +152,10 @@ int ag_bnd_split_at_pt(double tol, AG_CURVE** crvs, AG_CURVE** pcrvs, const doub
             continue;
         double t = 0.0, F[3];
         int flag = 0;
-        if (!ag_crv_closest_param(c, P, &t, &flag))
+        int found = ag_crv_closest_param(c, P, &t, &flag);
+        if (found < 0)
+            return 0; /* P may lie on c: not split there is no answer */
+        if (!found)
             continue;
         ag_eval_pt(t, c, F);
         if (ag_v_dist(F, P, 3) < tol && !split_pair(c, pcrvs[e], t))

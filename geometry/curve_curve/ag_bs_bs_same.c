@@ -40,7 +40,7 @@ static int same(AG_SPLINE* A, AG_SPLINE* B, double tol, double* dev, int* status
     /* Every spline has a closest point to A's middle: without one, or
      * without the records below, the splines were not compared, which is a
      * failure and not a "no". */
-    if (dim > AG_MAX_DIM || ag_eval_d1(s, A, PA, DA) < 0 || !ag_bs_closest_param(B, PA, &t, &flag) ||
+    if (dim > AG_MAX_DIM || ag_eval_d1(s, A, PA, DA) < 0 || ag_bs_closest_param(B, PA, &t, &flag) != 1 ||
         ag_eval_d1(t, B, PB, DB) < 0) {
         *status = AG_BS_SAME_UNDECIDED;
         return 0;

@@ -45,9 +45,9 @@ void ag_ccxd_ring_refine(AG_XCC_HEADER* hdr)
         while (p->dist > 1e-6) {
             double s = p->s, t = p->t, A[3] = {0, 0, 0}, B[3] = {0, 0, 0};
             int flag = 0;
-            if (!ag_bs_closest_param(bsB, p->A, &t, &flag) || ag_eval_pt(t, bsB, B) < 0)
+            if (ag_bs_closest_param(bsB, p->A, &t, &flag) != 1 || ag_eval_pt(t, bsB, B) < 0)
                 break;
-            if (!ag_bs_closest_param(bsA, B, &s, &flag) || ag_eval_pt(s, bsA, A) < 0)
+            if (ag_bs_closest_param(bsA, B, &s, &flag) != 1 || ag_eval_pt(s, bsA, A) < 0)
                 break;
             double d = ag_v_dist(A, B, dim);
             if (!(d < p->dist))

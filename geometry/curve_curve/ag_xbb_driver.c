@@ -266,7 +266,7 @@ int ag_x_bs_bs_classify_ends(AG_XBB_DATA* data)
         double s = s1 + i * (s2 - s1) / (m + 1), X[3] = {0, 0, 0}, t = first->t;
         int flag = 0;
         ag_eval_pt(s, A, X);
-        if (ag_bs_closest_param(B, X, &t, &flag) && ag_x_bs_bs_sample_test(Ap, s, Bp, t, data->eps) == 0)
+        if (ag_bs_closest_param(B, X, &t, &flag) == 1 && ag_x_bs_bs_sample_test(Ap, s, Bp, t, data->eps) == 0)
             answer = 1;
     }
     return answer;

@@ -197,7 +197,7 @@ void ag_ccxd_set_from_to(AG_XBB_DATA* data)
         int flag = 0;
         ag_eval_pt((P->s + Q->s) / 2.0, An, X);
         /* Capsules settle the usual case, a middle far from B, at once. */
-        if (!ag_bs_forms_may_be_near(data->bsfB, X, eps) || !ag_bs_closest_param(B, X, &t, &flag)) {
+        if (!ag_bs_forms_may_be_near(data->bsfB, X, eps) || ag_bs_closest_param(B, X, &t, &flag) != 1) {
             P->to = Q->from = 1;
             continue;
         }

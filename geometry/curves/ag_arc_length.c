@@ -728,7 +728,7 @@ int ag_obj_arc_length(void* ob, const double* P, const double* t, double* length
             *length = ag_crv_length(crv, LEN_TOL, &count);
             if (count)
                 r = -5;
-        } else if (!ag_crv_closest_param(crv, P, &tt, &flag)) {
+        } else if (ag_crv_closest_param(crv, P, &tt, &flag) != 1) {
             r = -4;
         } else {
             *length = ag_crv_length_to(crv, tt, LEN_TOL, &flag);

@@ -194,14 +194,15 @@ done:
     return result;
 }
 
-/* The global search on a spline or curve; 1 found. */
+/* The global search on a spline or curve: 1 found, 0 none, or
+ * AG_CLOSEST_REFUSED. */
 static int global_closest(void* crv, const double* P, double* t)
 {
     int flag = 0, type = ag_type(crv);
     if (type == AG_SPLINE_ID)
-        return ag_bs_closest_param(crv, P, t, &flag) ? 1 : 0;
+        return ag_bs_closest_param(crv, P, t, &flag);
     if (type == AG_CURVE_ID)
-        return ag_crv_closest_param(crv, P, t, &flag) ? 1 : 0;
+        return ag_crv_closest_param(crv, P, t, &flag);
     return 0;
 }
 
@@ -232,12 +233,12 @@ int ag_closest_param_guess(void* ob, const double* P, int n, double* t)
         r = ag_closest_param_newton(ob, P, t, n > 5 ? n : 5);
     if (r != 0) {
         if (type == AG_SPLINE_ID) {
-            r = global_closest(ob, P, t) ? 0 : (n > 0 ? -2 : -5);
+            r = global_closest(ob, P, t) == 1 ? 0 : (n > 0 ? -2 : -5);
         } else if (type == AG_CURVE_ID) {
-            r = global_closest(ob, P, t) ? 0 : (n > 0 ? -3 : -6);
+            r = global_closest(ob, P, t) == 1 ? 0 : (n > 0 ? -3 : -6);
         } else if (traced) {
             double x = 0.0;
-            r = global_closest(traced, P, &x) ? 0 : (n > 0 ? -3 : -6);
+            r = global_closest(traced, P, &x) == 1 ? 0 : (n > 0 ? -3 : -6);
             if (r == 0)
                 *t = reversed ? -x : x;
         } else {

@@ -158,6 +158,13 @@ static double cv_box_dist2(const AG_SPLINE* bs, AG_CNODE* q, int count, const do
     return ag_box_pt_dist2(&box, P, dim);
 }
 
+/* A search that could not be made: reported once, where memory ran out. */
+static int closest_refused(int detail)
+{
+    ag_call_error_fn(AG_CLOSEST_ERR, detail, 904, 2, NULL);
+    return AG_CLOSEST_REFUSED;
+}
+
 int ag_bs_span_closest_m(AG_SPLINE* bs, ag_closest_cand_fn gen, void* data, const double* P, double* d2, double* t,
                          int* flag)
 {
@@ -168,7 +175,7 @@ int ag_bs_span_closest_m(AG_SPLINE* bs, ag_closest_cand_fn gen, void* data, cons
     double a = ag_knot(bs->node), b = ag_knot(bs->node->next);
     AG_SPLINE* seg = ag_bs_span_bezier(bs, NULL);
     if (!seg)
-        return 0;
+        return closest_refused(1);
     int found = 0;
     if (!(*d2 > -1.0 && cv_box_dist2(seg, seg->node0, seg->degree + 1, P) > *d2)) {
         ag_bs_bezier_to_power(seg);
@@ -235,7 +242,7 @@ int ag_bs_closest_param_fn(AG_SPLINE* bs, ag_closest_cand_fn gen, void* data, co
     visit_order o;
     if (order_init(&o, n) != 0) {
         order_free(&o);
-        return 0;
+        return closest_refused(2);
     }
     int k = 0;
     for (AG_CNODE* q = bs->node0; q != bs->noden && k < n; q = q->next) {
@@ -247,19 +254,21 @@ int ag_bs_closest_param_fn(AG_SPLINE* bs, ag_closest_cand_fn gen, void* data, co
     }
     ag_sort_index(o.dist, o.index, k);
     AG_CNODE* best = NULL;
-    for (int i = 0; i < k; ++i) {
+    int r = 0;
+    for (int i = 0; i < k && r >= 0; ++i) {
         int j = o.index[i];
         if (*d2 > -1.0 && o.dist[j] > *d2)
             break;
         bs->node = o.items[j];
         int sub_flag = 0;
-        if (ag_bs_span_closest_m(bs, gen, data, P, d2, t, &sub_flag))
+        r = ag_bs_span_closest_m(bs, gen, data, P, d2, t, &sub_flag);
+        if (r > 0)
             best = o.items[j];
     }
     if (best)
         bs->node = best;
     order_free(&o);
-    return best != NULL;
+    return r < 0 ? r : best != NULL;
 }
 
 int ag_bs_closest_param(AG_SPLINE* bs, const double* P, double* t, int* flag)
@@ -284,14 +293,14 @@ int ag_crv_closest_param_fn(AG_CURVE* crv, ag_closest_cand_fn gen, void* data, c
     int n = crv->nbs;
     if (n == 1) {
         int r = ag_bs_closest_param_fn(crv->bs0, gen, data, P, d2, t, flag);
-        if (r)
+        if (r > 0)
             crv->bs = crv->bs0;
         return r;
     }
     visit_order o;
     if (order_init(&o, n) != 0) {
         order_free(&o);
-        return 0;
+        return closest_refused(2);
     }
     AG_SPLINE* q = crv->bs0;
     for (int i = 0; i < n; ++i, q = q->next) {
@@ -301,17 +310,19 @@ int ag_crv_closest_param_fn(AG_CURVE* crv, ag_closest_cand_fn gen, void* data, c
     }
     ag_sort_index(o.dist, o.index, n);
     AG_SPLINE* best = NULL;
-    for (int i = 0; i < n; ++i) {
+    int r = 0;
+    for (int i = 0; i < n && r >= 0; ++i) {
         int j = o.index[i];
         if (*d2 > -1.0 && o.dist[j] > *d2)
             break;
-        if (ag_bs_closest_param_fn(o.items[j], gen, data, P, d2, t, flag))
+        r = ag_bs_closest_param_fn(o.items[j], gen, data, P, d2, t, flag);
+        if (r > 0)
             best = o.items[j];
     }
     if (best)
         crv->bs = best;
     order_free(&o);
-    return best != NULL;
+    return r < 0 ? r : best != NULL;
 }
 
 int ag_crv_closest_param(AG_CURVE* crv, const double* P, double* t, int* flag)

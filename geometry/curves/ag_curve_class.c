@@ -270,7 +270,7 @@ int ag_crv_closest_param_m(void* ob, const double* P, double* t)
         return ag_closest_param(crv->bs0, P, t);
     }
     int flag = 0;
-    return ag_crv_closest_param(crv, P, t, &flag) && !flag ? 0 : -1;
+    return ag_crv_closest_param(crv, P, t, &flag) == 1 && !flag ? 0 : -1;
 }
 
 /* ---- Transforms: every spline, then the cached box -------------------------------------- */

@@ -128,12 +128,13 @@ AG_CURVE* ag_crv_split(AG_CURVE* crv, double t)
     if (!front)
         return NULL;
     const double start = ag_knot(P->node0);
-    AG_SPLINE* piece = ag_bs_split(P, t);
+    AG_SPLINE* piece;
+    int refused = ag_bs_split_at(P, t, &piece) != 0;
     ag_box_invalidate(crv);
     AG_SPLINE* second;
     if (!piece) {
         /* Nothing before t in P, or the spline could not be cut there. */
-        if (P == crv->bs0 || t > start + AG_PARAM_TOL) {
+        if (refused || P == crv->bs0 || t > start + AG_PARAM_TOL) {
             ag_free((void**)&front);
             return NULL;
         }

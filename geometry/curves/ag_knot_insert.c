@@ -429,10 +429,8 @@ int ag_bs_clamp_ends(AG_SPLINE* bs, int end)
             return 3;
         fix_end = m < p;
     }
-    if (fix_start && ag_bs_trim_start(bs, ag_knot(bs->node0)) < 0)
-        return 4;
-    if (fix_end && ag_bs_trim_end(bs, ag_knot(bs->noden)) < 0)
-        return 4;
+    if ((fix_start || fix_end) && ag_bs_reend(bs, fix_start | fix_end << 1, ag_knot(bs->node0), ag_knot(bs->noden)) < 0)
+        return AG_BS_CLAMP_REFUSED;
     if ((fix_start || fix_end) && bs->form == 2)
         bs->form = 1;
     return 0;

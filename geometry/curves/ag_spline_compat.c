@@ -195,10 +195,10 @@ static int compatible_in_place(AG_SPLINE* a, double ta, AG_SPLINE* b, double tb)
     if (b->degree < a->degree && ag_bs_raise_degree_to(b, a->degree) != 0)
         return 1;
     int ca = ag_bs_clamped(a), cb = ag_bs_clamped(b);
-    if (ca && !cb)
-        ag_bs_clamp_ends(b, 0);
-    if (cb && !ca)
-        ag_bs_clamp_ends(a, 0);
+    if (ca && !cb && ag_bs_clamp_ends(b, 0) == AG_BS_CLAMP_REFUSED)
+        return 1;
+    if (cb && !ca && ag_bs_clamp_ends(a, 0) == AG_BS_CLAMP_REFUSED)
+        return 1;
     if (a->rat || b->rat) {
         if (a->rat)
             ag_bs_normalize_weights(a);
@@ -286,8 +286,10 @@ AG_SPLINE* ag_bs_ring_merge(AG_SPLINE* s)
         ag_bs_end_pt(bs, 1, e);
         ag_bs_end_pt(succ, 0, e + dim);
         if (ag_v_dist(e, e + dim, dim) <= ag_tol.dist) {
-            ag_bs_clamp_ends(bs, 1);
-            ag_bs_clamp_ends(succ, -1);
+            if (ag_bs_clamp_ends(bs, 1) == AG_BS_CLAMP_REFUSED || ag_bs_clamp_ends(succ, -1) == AG_BS_CLAMP_REFUSED) {
+                ag_free_dbl(&e, 2 * dim);
+                return NULL;
+            }
             if (ag_bs_join_form(bs, &succ) <= 0)
                 bs = bs->next;
         } else {

@@ -156,46 +156,14 @@ void ag_bs_swap_nodes(AG_SPLINE* a, AG_SPLINE* b)
         ag_bs_box_invalidate(b);
 }
 
-AG_SPLINE* ag_bs_split(AG_SPLINE* bs, double t)
+/* Cuts a clamped spline at an inner t: 0 with *front the part before t
+ * (not yet in bs's ring) and bs the part after, 1 when no full knot run
+ * could be made at t (*front null), or -1 when memory ran out, with bs
+ * as it was. Everything the cut needs is taken before the knot goes in. */
+static int cut_clamped(AG_SPLINE* bs, double t, AG_SPLINE** front)
 {
-    if (!bs || !bs->node0)
-        return NULL;
-    ag_attr_clear(&bs->attributes);
-    double a = ag_knot(bs->node0), b = ag_knot(bs->noden);
-    if (bs->form == 2 && b > a) {
-        while (t < a)
-            t += b - a;
-        while (t > b)
-            t -= b - a;
-    }
-    if (fabs(t - a) <= AG_PARAM_TOL)
-        t = a;
-    else if (fabs(t - b) <= AG_PARAM_TOL)
-        t = b;
-    ag_bs_clamp_ends(bs, 0);
-    if (t <= a)
-        return NULL;
-    if (t >= b)
-        return bs;
     int p = bs->degree;
-    if (ag_bs_insert_knot(t, p + 1, bs, AG_PARAM_TOL) < 0)
-        return NULL;
-    ag_bs_find_span(t, bs);
-    AG_CNODE* r = bs->node;
-    if (fabs(t - ag_knot(r)) <= AG_PARAM_TOL) {
-        while (r->prev && r->prev->t == r->t)
-            r = r->prev;
-    } else {
-        r = r->next;
-    }
-    /* The full knot run to cut at, or nothing: the knot and the lead nodes
-     * of the back part are taken before anything is cut, so a refusal
-     * there too leaves the spline whole. */
-    int m = 0;
-    for (AG_CNODE* q = r; q && q->t == r->t; q = q->next)
-        ++m;
-    if (m < p + 1)
-        return NULL;
+    *front = NULL;
     double* knot = ag_alloc(sizeof(double));
     AG_CNODE* lead = NULL;
     int leads = 0;
@@ -205,25 +173,44 @@ AG_SPLINE* ag_bs_split(AG_SPLINE* bs, double t)
             break;
         lead = q;
     }
-    int E = 0;
-    for (AG_CNODE* q = bs->node0; q != r; q = q->next)
-        ++E;
-    AG_SPLINE* front = knot && leads == p - 1 ? ag_bs_new_header(bs->dim, bs, NULL, bs->ctype, p, E, bs->rat, 0) : NULL;
-    if (!front) {
+    AG_SPLINE* f = knot && leads == p - 1 ? ag_bs_new_header(bs->dim, NULL, NULL, bs->ctype, p, 0, bs->rat, 0) : NULL;
+    int r = f && ag_bs_insert_knot(t, p + 1, bs, AG_PARAM_TOL) >= 0 ? 0 : -1;
+    AG_CNODE* at = NULL;
+    if (r == 0) {
+        ag_bs_find_span(t, bs);
+        at = bs->node;
+        if (fabs(t - ag_knot(at)) <= AG_PARAM_TOL) {
+            while (at->prev && at->prev->t == at->t)
+                at = at->prev;
+        } else {
+            at = at->next;
+        }
+        int m = 0;
+        for (AG_CNODE* q = at; q && q->t == at->t; q = q->next)
+            ++m;
+        if (m < p + 1)
+            r = 1;
+    }
+    if (r != 0) {
         while (lead) {
             AG_CNODE* q = lead->next;
             ag_dealloc((void**)&lead, sizeof(AG_CNODE));
             lead = q;
         }
         ag_dealloc((void**)&knot, sizeof(double));
-        return NULL;
+        ag_bs_free((void**)&f);
+        return r;
     }
-    front->node0 = front->node = bs->node0;
-    front->noden = r;
-    AG_CNODE* cut = ag_cnode_step(r, p);
+    int E = 0;
+    for (AG_CNODE* q = bs->node0; q != at; q = q->next)
+        ++E;
+    f->spans = E;
+    f->node0 = f->node = bs->node0;
+    f->noden = at;
+    AG_CNODE* cut = ag_cnode_step(at, p);
     cut->prev->next = NULL;
     cut->prev = NULL;
-    *knot = ag_knot(r);
+    *knot = ag_knot(at);
     cut->t = knot;
     if (lead) {
         AG_CNODE* tail = lead;
@@ -239,9 +226,61 @@ AG_SPLINE* ag_bs_split(AG_SPLINE* bs, double t)
     for (AG_CNODE* q = cut; q != bs->noden; q = q->next)
         ++spans;
     bs->spans = spans;
-    bs->form = front->form = -2;
+    bs->form = f->form = -2;
     if (bs->box)
         ag_bs_box_invalidate(bs);
+    *front = f;
+    return 0;
+}
+
+int ag_bs_split_at(AG_SPLINE* bs, double t, AG_SPLINE** front)
+{
+    *front = NULL;
+    if (!bs || !bs->node0)
+        return 0;
+    ag_attr_clear(&bs->attributes);
+    double a = ag_knot(bs->node0), b = ag_knot(bs->noden);
+    if (bs->form == 2 && b > a) {
+        while (t < a)
+            t += b - a;
+        while (t > b)
+            t -= b - a;
+    }
+    if (fabs(t - a) <= AG_PARAM_TOL)
+        t = a;
+    else if (fabs(t - b) <= AG_PARAM_TOL)
+        t = b;
+    /* An unclamped spline is clamped and cut on a copy, so that a refusal
+     * after the clamp leaves it as it was. */
+    AG_SPLINE* work = ag_bs_clamped(bs) ? bs : ag_bs_copy(bs, NULL, NULL);
+    int r = work ? 0 : -1;
+    if (r == 0 && ag_bs_clamp_ends(work, 0) == AG_BS_CLAMP_REFUSED)
+        r = -1;
+    AG_SPLINE* f = NULL;
+    if (r == 0 && t > a && t < b)
+        r = cut_clamped(work, t, &f);
+    if (work != bs) {
+        if (r >= 0)
+            ag_bs_swap_nodes(bs, work);
+        ag_bs_free((void**)&work);
+    }
+    if (r < 0) {
+        ag_call_error_fn(AG_BS_SPLIT_ERR, 1, 904, 2, NULL);
+        return AG_BS_SPLIT_REFUSED;
+    }
+    if (f) {
+        ag_bs_ring_insert(f, bs, NULL);
+        *front = f;
+    } else if (r == 0 && t >= b) {
+        *front = bs;
+    }
+    return 0;
+}
+
+AG_SPLINE* ag_bs_split(AG_SPLINE* bs, double t)
+{
+    AG_SPLINE* front;
+    ag_bs_split_at(bs, t, &front);
     return front;
 }
 
@@ -252,15 +291,14 @@ AG_SPLINE* ag_bs_extract(double a, double b, AG_SPLINE* bs)
     AG_SPLINE* c = ag_bs_copy(bs, NULL, NULL);
     if (!c)
         return NULL;
-    AG_SPLINE* front = ag_bs_split(c, a);
-    if (front && front != c)
-        ag_bs_free((void**)&front);
-    if (front == c) {
+    AG_SPLINE *front, *part;
+    if (ag_bs_split_at(c, a, &front) != 0 || front == c) {
         ag_bs_free((void**)&c);
         return NULL;
     }
-    AG_SPLINE* part = ag_bs_split(c, b);
-    if (!part) {
+    if (front)
+        ag_bs_free((void**)&front);
+    if (ag_bs_split_at(c, b, &part) != 0 || !part) {
         ag_bs_free((void**)&c);
         return NULL;
     }
@@ -271,17 +309,12 @@ AG_SPLINE* ag_bs_extract(double a, double b, AG_SPLINE* bs)
 
 /* Moves one end of the spline to t: p Boehm insertions of t that push the
  * old end knots outward. Knot k[i] and point v[j] are the nodes holding the
- * end's knots K[i - p] and points V[j - 1]. */
-static int reend(AG_SPLINE* bs, double t, AG_CNODE** k, AG_CNODE** v)
+ * end's knots K[i - p] and points V[j - 1]; Vb holds (p + 1) rows of work. */
+static void reend(AG_SPLINE* bs, double t, AG_CNODE** k, AG_CNODE** v, double* Vb)
 {
     int p = bs->degree, dim = bs->dim, hd = ag_bs_cv_size(bs);
     /* p is at most 64 here, so the knots always fit on the stack. */
-    double Kb[2 * 64], vbuf[65 * 8];
-    double* Vb = (p + 1) * hd <= 65 * 8 ? vbuf : ag_alloc_dbl((p + 1) * hd);
-    if (!Vb) {
-        ag_call_error_fn(AG_BS_TRIM_ERR, 1, 904, 2, NULL);
-        return -1;
-    }
+    double Kb[2 * 64];
     double* K = Kb + p;
     for (int i = -p; i < p; ++i)
         K[i] = ag_knot(k[i + p]);
@@ -306,61 +339,96 @@ static int reend(AG_SPLINE* bs, double t, AG_CNODE** k, AG_CNODE** v)
             ag_v_scale(1.0 / row[dim], row, row, dim);
         ag_v_copy(row, v[j]->Pw, hd);
     }
-    if (Vb != vbuf)
-        ag_free_dbl(&Vb, (p + 1) * hd);
-    return 0;
 }
 
-int ag_bs_trim_end(AG_SPLINE* bs, double t)
+enum { REEND_LOCAL = 65 * 8 };
+
+/* The work rows of a re-ending: local when they fit, else from the kernel's
+ * allocator (null, with AG_BS_TRIM_ERR through the error hook, when it
+ * refuses). */
+static double* reend_rows(const AG_SPLINE* bs, double* local)
 {
-    if (!bs || !bs->noden || t - ag_knot(bs->noden->prev) <= AG_PARAM_TOL)
-        return 0;
+    int size = (bs->degree + 1) * ag_bs_cv_size(bs);
+    double* rows = size <= REEND_LOCAL ? local : ag_alloc_dbl(size);
+    if (!rows)
+        ag_call_error_fn(AG_BS_TRIM_ERR, 1, 904, 2, NULL);
+    return rows;
+}
+
+static void reend_rows_free(const AG_SPLINE* bs, double** rows, double* local)
+{
+    if (*rows && *rows != local)
+        ag_free_dbl(rows, (bs->degree + 1) * ag_bs_cv_size(bs));
+}
+
+static int end_movable(const AG_SPLINE* bs, double t)
+{
+    return bs && bs->noden && bs->degree <= 64 && t - ag_knot(bs->noden->prev) > AG_PARAM_TOL;
+}
+
+static int start_movable(const AG_SPLINE* bs, double t)
+{
+    return bs && bs->node0 && bs->degree <= 64 && ag_knot(bs->node0->next) - t > AG_PARAM_TOL;
+}
+
+static void move_end(AG_SPLINE* bs, double t, double* rows)
+{
     int p = bs->degree;
     AG_CNODE *k[128], *v[65];
-    if (p > 64)
-        return 0;
     AG_CNODE* q = ag_cnode_step(bs->noden, -p);
     for (int i = 0; i < 2 * p; ++i, q = q->next)
         k[i] = q;
     q = bs->noden->prev;
     for (int j = 0; j <= p; ++j, q = q->next)
         v[j] = q;
-    if (reend(bs, t, k, v) != 0)
-        return -1;
+    reend(bs, t, k, v, rows);
     ag_bs_share_knot_run(bs->noden, 1);
     *bs->noden->t = t;
     ag_bs_geometry_changed(bs);
-    return 1;
 }
 
-int ag_bs_trim_start(AG_SPLINE* bs, double t)
+static void move_start(AG_SPLINE* bs, double t, double* rows)
 {
-    if (!bs || !bs->node0 || ag_knot(bs->node0->next) - t <= AG_PARAM_TOL)
-        return 0;
     int p = bs->degree;
     AG_CNODE *k[128], *v[65];
-    if (p > 64)
-        return 0;
     for (int i = -p; i < p; ++i)
         k[i + p] = ag_cnode_step(bs->node0, -i);
     for (int j = -1; j < p; ++j)
         v[j + 1] = ag_cnode_step(bs->node0, p - 1 - j);
-    if (reend(bs, t, k, v) != 0)
-        return -1;
+    reend(bs, t, k, v, rows);
     ag_bs_share_knot_run(bs->node0, -1);
     *bs->node0->t = t;
     ag_bs_geometry_changed(bs);
-    return 1;
 }
 
-int ag_bs_trim(double a, double b, AG_SPLINE* bs)
+int ag_bs_reend(AG_SPLINE* bs, int ends, double a, double b)
 {
-    int r = ag_bs_trim_start(bs, a);
-    if (r < 0)
-        return r;
-    int s = ag_bs_trim_end(bs, b);
-    return s < 0 ? s : s | r;
+    double local[REEND_LOCAL], *rows = NULL;
+    int moved = 0;
+    if ((ends & 1) && start_movable(bs, a)) {
+        if (!(rows = reend_rows(bs, local)))
+            return -1;
+        move_start(bs, a, rows);
+        moved = 1;
+    }
+    /* Judged after the start moved, as a second trim would judge it; the
+     * rows are held by then whenever the start moved, so only a spline
+     * still as it was can be refused here. */
+    if ((ends & 2) && end_movable(bs, b)) {
+        if (!rows && !(rows = reend_rows(bs, local)))
+            return -1;
+        move_end(bs, b, rows);
+        moved = 1;
+    }
+    reend_rows_free(bs, &rows, local);
+    return moved;
 }
+
+int ag_bs_trim_end(AG_SPLINE* bs, double t) { return ag_bs_reend(bs, 2, 0.0, t); }
+
+int ag_bs_trim_start(AG_SPLINE* bs, double t) { return ag_bs_reend(bs, 1, t, 0.0); }
+
+int ag_bs_trim(double a, double b, AG_SPLINE* bs) { return ag_bs_reend(bs, 3, a, b); }
 
 int ag_bs_extend_to_pt(AG_SPLINE* bs, const double* X, int end)
 {
@@ -587,7 +655,10 @@ int ag_bs_to_bezier_segments(AG_SPLINE* bs)
     AG_SPLINE* work = ag_bs_copy(bs, NULL, NULL);
     if (!work)
         return 1;
-    ag_bs_trim(ag_knot(work->node0), ag_knot(work->noden), work);
+    if (ag_bs_trim(ag_knot(work->node0), ag_knot(work->noden), work) < 0) {
+        ag_free(&work);
+        return 1;
+    }
     int count = 0;
     for (AG_CNODE* q = work->node0->next; q && q != work->noden; q = q->next)
         if (q->t != q->prev->t)

@@ -146,11 +146,12 @@ int ag_bs_transform(void* ob, double** rows)
     return 0;
 }
 
-int ag_bs_closest_param_m(void* ob, const double* P, double* t)
+/* The closest parameter, a one-span line's in closed form: 1, 0 none, or
+ * AG_CLOSEST_REFUSED. */
+static int closest_param(AG_SPLINE* bs, const double* P, double* t)
 {
-    AG_SPLINE* bs = ob;
     if (!bs || !bs->node0 || !P || !t)
-        return -1;
+        return 0;
     if (bs->degree == 1 && bs->spans == 1 && bs->rat == 0) {
         int dim = bs->dim;
         const double *P0 = bs->node0->Pw, *P1 = bs->node0->next->Pw;
@@ -168,12 +169,14 @@ int ag_bs_closest_param_m(void* ob, const double* P, double* t)
             *t = t1;
         else
             *t = (b / L) * t0 + (a / L) * t1;
-        return 0;
+        return 1;
     }
     ag_box(bs);
-    int flag = 0;
-    return ag_bs_closest_param(bs, P, t, &flag) && !flag ? 0 : -1;
+    int flag = 0, r = ag_bs_closest_param(bs, P, t, &flag);
+    return r < 0 ? r : r && !flag;
 }
+
+int ag_bs_closest_param_m(void* ob, const double* P, double* t) { return closest_param(ob, P, t) == 1 ? 0 : -1; }
 
 /* On the spline within tol: the box first, then the closest point. */
 int ag_bs_pt_on(void* ob, const double* P, double tol, double* t)
@@ -185,8 +188,9 @@ int ag_bs_pt_on(void* ob, const double* P, double tol, double* t)
     if (!ag_box_pt_near(box, P, tol * tol, bs->dim))
         return 0;
     double s = 0.0;
-    if (ag_bs_closest_param_m(bs, P, &s) != 0)
-        return 0;
+    int r = closest_param(bs, P, &s);
+    if (r <= 0)
+        return r < 0 ? -1 : 0;
     double X[AG_MAX_DIM];
     if (bs->dim > AG_MAX_DIM || ag_eval_pt(s, bs, X) < 0)
         return -1;

@@ -56,6 +56,11 @@ void ag_bs_geometry_changed(AG_SPLINE* bs);
  * start) share `from`'s knot double, freeing doubles no longer used. */
 void ag_bs_share_knot_run(AG_CNODE* from, int dir);
 
+/* The start moved to a (ends bit 1) and the end to b (bit 2), each as its
+ * trim moves it: 1, 0 when there is nothing to do, or -1 when memory runs
+ * out, with the spline as it was (both ends or neither). */
+int ag_bs_reend(AG_SPLINE* bs, int ends, double a, double b);
+
 /* De Boor evaluation of the span at `node` with the work arrays sized for the
  * request; the spline's node must already be chosen. */
 int ag_bs_eval_span(double t, int n, AG_SPLINE* bs, double** values);

@@ -324,7 +324,10 @@ int ag_face_closest_pt(AG_FACE* face, const double* P, double* uv)
         AG_CURVE* crv = curve_of(te, &e);
         double t = 0.0, Q[3];
         int flag = 0;
-        if (crv && ag_crv_closest_param(crv, P, &t, &flag) && ag_eval_pt(t, crv, Q) == 0) {
+        int found = crv ? ag_crv_closest_param(crv, P, &t, &flag) : 0;
+        if (found < 0)
+            return 0; /* an edge not measured may be the nearest */
+        if (found && ag_eval_pt(t, crv, Q) == 0) {
             double d2 = ag_v_dist2(P, Q, 3);
             if (!best_te || d2 < best_d2) {
                 best_te = te;

@@ -19,7 +19,10 @@ int ag_crv_set_end_pt(AG_CURVE* crv, int end, double thresh, const double* P)
     if (sqrt(d2) < thresh)
         return 0;
     AG_SPLINE* bs = end ? crv->bs0->prev : crv->bs0;
-    if (ag_bs_clamp_ends(bs, end ? 1 : -1) == 1)
+    int clamp = ag_bs_clamp_ends(bs, end ? 1 : -1);
+    if (clamp == AG_BS_CLAMP_REFUSED)
+        return -1;
+    if (clamp == 1)
         return 0;
     /* The control points run from the domain's start node on. */
     double* cv = end ? ag_bs_last_cv(bs) : bs->node0->Pw;

@@ -10,7 +10,8 @@ extern "C" {
 #endif
 
 /* Moves the curve's start (end 0) or end (1) exactly onto P: 1 when moved,
- * 0 when it already lay closer than thresh (or the curve is missing). */
+ * 0 when it already lay closer than thresh (or the curve is missing), -1
+ * when memory ran out clamping the end (the curve as it was). */
 int ag_crv_set_end_pt(AG_CURVE* crv, int end, double thresh, const double* P);
 
 #ifdef __cplusplus

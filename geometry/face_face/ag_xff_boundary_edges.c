@@ -125,7 +125,8 @@ static AG_TEDGE* shared_te(const AG_XFF_VTX* end, const AG_XFF_VTX* start, doubl
     return NULL;
 }
 
-/* Whether P lies within tol of one of the ring's edges. */
+/* Whether P lies within tol of one of the ring's edges; -1 when an edge's
+ * closest point could not be looked for. */
 static int near_ring(const double* P, AG_TEDL* ring, double tol)
 {
     AG_TEDL* a = ring;
@@ -134,7 +135,10 @@ static int near_ring(const double* P, AG_TEDL* ring, double tol)
             AG_CURVE* c = ag_te_edge(a->te);
             double t, Q[3];
             int flag = 0;
-            if (c && ag_crv_closest_param(c, P, &t, &flag) > 0 && ag_eval_pt(t, c, Q) >= 0 && ag_v_dist(P, Q, 3) < tol)
+            int found = c ? ag_crv_closest_param(c, P, &t, &flag) : 0;
+            if (found < 0)
+                return -1;
+            if (found && ag_eval_pt(t, c, Q) >= 0 && ag_v_dist(P, Q, 3) < tol)
                 return 1;
             a = a->next;
         } while (a != ring);
@@ -243,7 +247,14 @@ static int boundary_loop(const AG_XFF_PAIR* pair, double tol, int fix_up, AG_TED
     AG_XFF_VTX* s = head;
     do {
         AG_XFF_VTX* p = s->tanflag < 0 ? ag_xff_vtx_partner(s, pair) : NULL;
-        if (p && !ag_xff_seg_covered(p, s, *outA, *outB, tol)) {
+        int covered = p ? ag_xff_seg_covered(p, s, *outA, *outB, tol) : 1;
+        if (covered < 0) {
+            /* Not known to be covered: made again it could be described
+             * twice. */
+            unfitted(3, err);
+            break;
+        }
+        if (!covered) {
             AG_TEDL* a = NULL;
             AG_TEDL* b = NULL;
             int made = ag_xff_boundary_edge_make(pair, tol, &a, &b, err, p, s);

@@ -282,7 +282,8 @@ static int touches_make(int* count, const AG_XFF_PAIR* pair, const AG_CP_LIST* p
 }
 
 /* The passes of crv through the touching points appended to cuts: one
- * per spline that comes within near of a point. How many. */
+ * per spline that comes within near of a point. How many, or -1 when a
+ * closest point could not be looked for. */
 static int touch_cuts(AG_CURVE* crv, const xff_touches* tp, double near, xff_cut* cuts)
 {
     int n = 0;
@@ -294,7 +295,10 @@ static int touch_cuts(AG_CURVE* crv, const xff_touches* tp, double near, xff_cut
         for (int k = 0; bs && k < crv->nbs; ++k, bs = bs->next) {
             double t = 0.0, Q[3];
             int flag = 0;
-            if (ag_bs_closest_param(bs, P, &t, &flag) && ag_eval_pt(t, bs, Q) >= 0 && ag_v_dist(P, Q, 3) <= near)
+            int found = ag_bs_closest_param(bs, P, &t, &flag);
+            if (found < 0)
+                return -1;
+            if (found && ag_eval_pt(t, bs, Q) >= 0 && ag_v_dist(P, Q, 3) <= near)
                 cuts[n++] = (xff_cut){t, tp->at[i], 0};
         }
     }
@@ -327,14 +331,29 @@ static void cut_curve(int* count, const AG_XFF_PAIR* pair, const xff_touches* tp
     for (const AG_XFF_VTX* v = pair->verts; v; v = v->next == pair->verts ? NULL : v->next) {
         double t, Q[3];
         int flag = 0;
-        if (!ag_crv_closest_param(crv, v->P, &t, &flag))
+        int found = ag_crv_closest_param(crv, v->P, &t, &flag);
+        if (found < 0) {
+            n = -1;
+            break;
+        }
+        if (!found)
             continue;
         ag_eval_pt(t, crv, Q);
         if (ag_v_dist(Q, v->P, 3) <= vertex_reach(v))
             cuts[n++] = (xff_cut){t, v, 0};
     }
     const double near = x > 1e-6 ? x : 1e-6;
-    n += touch_cuts(crv, tp, near, cuts + n);
+    const int nt = n < 0 ? -1 : touch_cuts(crv, tp, near, cuts + n);
+    if (nt < 0) {
+        /* A closest point that could not be looked for: the vertex or
+         * touching point may lie on the curve, and a cut left out there
+         * would be a wrong edge. */
+        ag_dealloc((void**)&seams, seam_size);
+        ag_dealloc((void**)&cuts, cut_size);
+        no_memory(err);
+        return;
+    }
+    n += nt;
     const int ns = seam_cuts(count, pair, crv, cuts + n, seams, err);
     if (ns >= 0) {
         n += ns;

@@ -164,7 +164,12 @@ int ag_bs_approx_on_knots(AG_SPLINE* bs, const double* knots, double tol, double
     AG_SPLINE* approx = ag_bs_copy(bs, NULL, NULL);
     if (!approx)
         return -2;
-    if (!ag_bs_knots_set(knots, approx)) {
+    int moved = ag_bs_knots_set(knots, approx);
+    if (moved < 0) {
+        ag_free(&approx);
+        return -2;
+    }
+    if (!moved) {
         *out = approx;
         return 2;
     }

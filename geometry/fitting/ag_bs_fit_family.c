@@ -617,7 +617,10 @@ int ag_bs_fit_family_avg_breaks(int count, AG_SPLINE** src, double tol, AG_SPLIN
             }
             bs[i]->form = periodic ? 2 : 0;
             ag_bs_reparam(bs[i], 0.0, 1.0);
-            ag_bs_knots_set(a, bs[i]);
+            if (ag_bs_knots_set(a, bs[i]) < 0) {
+                result = 3;
+                continue;
+            }
             if (periodic)
                 ag_bs_periodic_knots(bs[i]);
         }

@@ -86,8 +86,8 @@ int ag_bs_periodic_knots_fix(AG_SPLINE* bs)
 {
     if (!bs)
         return 0;
-    if (bs->form == 2)
-        ag_bs_knots_periodic_ends(bs);
+    if (bs->form == 2 && ag_bs_knots_periodic_ends(bs) != 0)
+        return AG_FIT_REFUSED;
     return bs->form;
 }
 
@@ -95,6 +95,10 @@ int ag_bs_knots_set(const double* values, AG_SPLINE* bs)
 {
     if (!bs || !values || !bs->node0)
         return 0;
+    /* The ends take their own doubles before a value moves, so the fix
+     * after the values cannot be refused. */
+    if (ag_bs_periodic_knots_fix(bs) == AG_FIT_REFUSED)
+        return AG_FIT_REFUSED;
     int moved = 0, i = 0;
     for (AG_CNODE* q = bs->node0;; q = q->next) {
         int last = q == bs->noden;

@@ -48,15 +48,16 @@ static AG_SPLINE* image_piece(AG_SURFACE* srf, AG_SPLINE* bs, double tol, int* s
     return out;
 }
 
-/* Closes the result when its ends meet within the relative tolerance. */
-static void close_if_met(AG_CURVE* crv)
+/* Closes the result when its ends meet within the relative tolerance: 0,
+ * or -1 when memory ran out clamping its ends. */
+static int close_if_met(AG_CURVE* crv)
 {
     AG_SPLINE *first = crv->bs0, *last = crv->bs0;
     for (int i = 1; i < crv->nbs; ++i)
         last = last->next;
     double A[3], B[3];
     if (ag_eval_pt(*first->node0->t, first, A) < 0 || ag_eval_pt(*last->noden->t, last, B) < 0)
-        return;
+        return 0;
     double tol2 = CLOSE_REL;
     AG_BOX* box = ag_crv_box(crv);
     if (box) {
@@ -67,9 +68,9 @@ static void close_if_met(AG_CURVE* crv)
     if (tol2 < 2.220446049250313e-16)
         tol2 = 2.220446049250313e-16;
     if (ag_v_dist2(A, B, 3) > tol2)
-        return;
-    ag_bs_clamp_ends(first, -1);
-    ag_bs_clamp_ends(last, 1);
+        return 0;
+    if (ag_bs_clamp_ends(first, -1) == AG_BS_CLAMP_REFUSED || ag_bs_clamp_ends(last, 1) == AG_BS_CLAMP_REFUSED)
+        return -1;
     double M[3];
     ag_v_lin_comb(0.5, A, 0.5, B, M, 3);
     ag_v_copy(M, first->node0->Pw, 3);
@@ -79,6 +80,7 @@ static void close_if_met(AG_CURVE* crv)
         ag_box_invalidate(last);
     ag_crv_box_invalidate(crv);
     crv->form = 1;
+    return 0;
 }
 
 AG_CURVE* ag_crv_uv_to_3d(AG_SURFACE* srf, AG_CURVE* crv2d, double tol, int* status)
@@ -107,8 +109,11 @@ AG_CURVE* ag_crv_uv_to_3d(AG_SURFACE* srf, AG_CURVE* crv2d, double tol, int* sta
         return NULL;
     }
     out->form = -2;
-    if (ag_crv_form(crv2d) == 1 && ag_crv_form(out) != 1)
-        close_if_met(out);
+    if (ag_crv_form(crv2d) == 1 && ag_crv_form(out) != 1 && close_if_met(out) != 0) {
+        ag_crv_free((void**)&out);
+        *status = 1;
+        return NULL;
+    }
     if (ag_crv_form(out) <= 0)
         *status = 2;
     return out;

@@ -114,7 +114,8 @@ typedef struct side {
 } side;
 
 /* Where the point Y lands on s: 0 not on it, 1 inside, 2 start, 3 end, 4
- * the common end point of a closed curve; the parameter into *t. */
+ * the common end point of a closed curve, -1 not measured (a refused
+ * request); the parameter into *t. */
 static int landing(side* s, const double* Y, double t1, double t2, double* t)
 {
     double x = 0.0, P[3];
@@ -123,8 +124,11 @@ static int landing(side* s, const double* Y, double t1, double t2, double* t)
         x = s->x0;
     else if (ag_v_dist(s->E[1], Y, 3) <= t2)
         x = s->x1;
-    else if (!ag_crv_closest_param(s->crv, Y, &x, &flag))
-        return 0;
+    else {
+        int found = ag_crv_closest_param(s->crv, Y, &x, &flag);
+        if (found <= 0)
+            return found;
+    }
     if (crv_pt(s->crv, x, 2 * x > s->x0 + s->x1, P) || ag_v_dist(P, Y, 3) > t1)
         return 0;
     *t = x;
@@ -211,6 +215,11 @@ int ag_te_pair_overlap(AG_TEDGE* te_a, AG_TEDGE* te_b, int counts[2], int match[
         for (int k = 0; k < 2; ++k)
             s[x].code[k] = landing(&s[x], s[1 - x].E[k], T1, T2, &s[x].at[k]);
     int result = 0;
+    for (int x = 0; x < 2; ++x)
+        if (s[x].code[0] < 0 || s[x].code[1] < 0) {
+            result = -1;
+            goto done;
+        }
     /* A closed tedge's ends must land alike; unless one tedge carries both
      * ends of the other, each must carry one end of the other inside it
      * (a staggered overlap, not a mere touch at the ends). */

@@ -34,7 +34,7 @@ static int closest_on(AG_CURVE* pcrv, const double* uv, double* t, double* foot)
 {
     int flag = 0;
     double q[3] = {uv[0], uv[1], 0}, F[3] = {0, 0, 0};
-    if (!ag_crv_closest_param(pcrv, q, t, &flag) || ag_crv_pt_at(pcrv, *t, F) != 0)
+    if (ag_crv_closest_param(pcrv, q, t, &flag) != 1 || ag_crv_pt_at(pcrv, *t, F) != 0)
         return -1;
     foot[0] = F[0], foot[1] = F[1];
     return 0;
@@ -103,7 +103,10 @@ int ag_te_pt_near_qt(const double* P, AG_TEDGE* te_y, AG_CURVE* cy, double tol, 
         return -2;
     double Q[3] = {0, 0, 0}, t = 0.0;
     int flag = 0;
-    if (!ag_crv_closest_param(cy, P, &t, &flag) || ag_eval_pt(t, cy, Q) != 0)
+    int found = ag_crv_closest_param(cy, P, &t, &flag);
+    if (found < 0)
+        return -1;
+    if (!found || ag_eval_pt(t, cy, Q) != 0)
         return -2;
     if (ty)
         *ty = t;

@@ -245,19 +245,25 @@ typedef struct end_foot {
     int on[2];             /* the foot lies on the other edge's start / end */
 } end_foot;
 
-static void project_end(AG_CURVE* onto, const double* ends_other[2], double tol, int side, end_foot* e)
+/* The end's foot on onto: 0, or -1 when it could not be looked for (a
+ * refused request). */
+static int project_end(AG_CURVE* onto, const double* ends_other[2], double tol, int side, end_foot* e)
 {
     int flag = 0;
     e->counted = e->on[0] = e->on[1] = 0;
     double t = 0.0;
-    if (!ag_crv_closest_param(onto, e->P, &t, &flag) || pt_unit_tan(onto, t, side, e->F, e->FT) != 0)
-        return;
+    int found = ag_crv_closest_param(onto, e->P, &t, &flag);
+    if (found < 0)
+        return -1;
+    if (!found || pt_unit_tan(onto, t, side, e->F, e->FT) != 0)
+        return 0;
     e->t = t;
     if (dist2(e->F, e->P) > tol * tol)
-        return;
+        return 0;
     e->counted = 1;
     for (int k = 0; k < 2; ++k)
         e->on[k] = dist2(e->F, ends_other[k]) <= AT_END * AT_END;
+    return 0;
 }
 
 /* The foot is a true foot: at the end, or the end off it across the curve. */
@@ -321,10 +327,12 @@ int ag_te_te_overlap(AG_TEDGE* a, AG_TEDGE* b, double tol, int* na, AG_TE_SEG** 
     int closed_a = ag_crv_form(ea) > 0, closed_b = ag_crv_form(eb) > 0;
     const double* ends_a[2] = {A[0].P, A[1].P};
     const double* ends_b[2] = {B[0].P, B[1].P};
-    for (int k = 0; k < 2; ++k) {
-        project_end(ea, ends_a, tol, k ? -1 : 1, &B[k]);
-        project_end(eb, ends_b, tol, k ? -1 : 1, &A[k]);
-    }
+    for (int k = 0; k < 2; ++k)
+        if (project_end(ea, ends_a, tol, k ? -1 : 1, &B[k]) < 0 ||
+            project_end(eb, ends_b, tol, k ? -1 : 1, &A[k]) < 0) {
+            ag_call_error_fn(AG_SEW_ERR, 3, 904, 2, err);
+            return 0;
+        }
     int starts_meet = B[0].on[0] && A[0].on[0];
     int a_start_b_end = B[1].on[0] && A[0].on[1];
     int a_end_b_start = B[0].on[1] && A[1].on[0];

@@ -417,7 +417,7 @@ static double te_curve_dist(AG_TEDGE* te, AG_SURFACE* srf, AG_CURVE* crv)
     }
     double t = 0.0, Q[3] = {0, 0, 0};
     int flag = 0;
-    if (ag_crv_closest_param(crv, P, &t, &flag) < 0 || ag_crv_pt_at(crv, t, Q) != 0)
+    if (ag_crv_closest_param(crv, P, &t, &flag) != 1 || ag_crv_pt_at(crv, t, Q) != 0)
         return -1.0;
     return sqrt((P[0] - Q[0]) * (P[0] - Q[0]) + (P[1] - Q[1]) * (P[1] - Q[1]) + (P[2] - Q[2]) * (P[2] - Q[2]));
 }

@@ -391,7 +391,12 @@ static void record_from_pt(const TRIM_CTX* c, const AG_CCXD* x, int from2d, AG_T
             double again = pt;
             int flag = 0;
             double uv2[3] = {0, 0, 0};
-            if (ag_crv_closest_param(c->pcrv, uv0, &again, &flag) > 0 && ag_crv_pt_at(c->pcrv, again, uv2) == 0) {
+            int found = ag_crv_closest_param(c->pcrv, uv0, &again, &flag);
+            if (found < 0) {
+                *err = 1;
+                return;
+            }
+            if (found && ag_crv_pt_at(c->pcrv, again, uv2) == 0) {
                 pt = again;
                 uv[0] = uv2[0], uv[1] = uv2[1];
             }

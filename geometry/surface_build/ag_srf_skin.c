@@ -132,8 +132,11 @@ int ag_bs_array_make_compatible(int count, AG_SPLINE** splines, double tol, AG_S
         return 3;
     }
     for (int i = 0; i < count; ++i)
-        if (ag_bs_form(out[i]) == 2)
-            ag_bs_periodic_knots_fix(out[i]);
+        if (ag_bs_form(out[i]) == 2 && ag_bs_periodic_knots_fix(out[i]) == AG_FIT_REFUSED) {
+            for (int j = 0; j < count; ++j)
+                ag_free(&out[j]);
+            return 3;
+        }
     return 0;
 }
 

@@ -23,7 +23,10 @@ AG_SPLINE* ag_srf_edge_bs(AG_SURFACE* srf, int edge)
         ag_bs_reverse_keep_domain(bs);
     if (clamped && (fixed_u ? srf->formv : srf->formu) == 0)
         bs->form = -2;
-    ag_bs_clamp_ends(bs, 0);
+    if (ag_bs_clamp_ends(bs, 0) == AG_BS_CLAMP_REFUSED) {
+        ag_bs_free((void**)&bs);
+        return NULL;
+    }
     if (bs->degree == 1)
         bs->ctype = AG_LINE;
     else if (bs->degree == 2 && srf->stype >= AG_SRF_CYLINDER && srf->stype <= AG_SRF_TORUS)

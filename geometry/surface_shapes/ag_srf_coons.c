@@ -207,8 +207,10 @@ AG_SURFACE* ag_srf_coons(AG_SPLINE* c0, AG_SPLINE* c1, AG_SPLINE* c2, AG_SPLINE*
             ok = 0;
             continue;
         }
-        if (!ag_bs_clamped(s.bs[k]))
-            ag_bs_clamp_ends(s.bs[k], 0);
+        if (!ag_bs_clamped(s.bs[k]) && ag_bs_clamp_ends(s.bs[k], 0) == AG_BS_CLAMP_REFUSED) {
+            ok = 0;
+            continue;
+        }
         ag_bs_end_pt(s.bs[k], 0, s.end[k][0]);
         ag_bs_end_pt(s.bs[k], 1, s.end[k][1]);
     }

@@ -113,8 +113,8 @@ static void homog(const AG_SPLINE* bs, const AG_CNODE* q, double* H)
 static int match_curves(AG_SPLINE** c, double t0, double t1)
 {
     for (int k = 0; k < 4; ++k) {
-        if (!ag_bs_clamped(c[k]))
-            ag_bs_clamp_ends(c[k], 0);
+        if (!ag_bs_clamped(c[k]) && ag_bs_clamp_ends(c[k], 0) == AG_BS_CLAMP_REFUSED)
+            return 0;
         ag_bs_reparam(c[k], t0, t1);
         if (c[k]->degree < 3 && ag_bs_raise_degree_to(c[k], 3) != 0)
             return 0;

@@ -97,11 +97,103 @@ static int refine(AG_SPLINE* bs, double a, double b, double tol, int depth, int*
     return 0;
 }
 
+/* The nodes of an open spline and their points as they were. Knots go
+ * into an open spline between the nodes it has, which keep their knots,
+ * so a refinement that fails is undone by dropping the nodes it made and
+ * putting the points back: the nodes a caller holds stay its own. */
+typedef struct kept_nodes {
+    AG_CNODE** nodes;
+    double* values;
+    int count, size, spans;
+} kept_nodes;
+
+static int keep_nodes(const AG_SPLINE* bs, kept_nodes* k)
+{
+    k->count = 0;
+    k->size = bs->dim + (bs->rat ? 1 : 0);
+    k->spans = bs->spans;
+    for (AG_CNODE* q = ag_bs_first_node(bs); q; q = q->next)
+        ++k->count;
+    k->nodes = ag_alloc(sizeof(AG_CNODE*) * (size_t)k->count);
+    k->values = k->nodes ? ag_alloc_dbl(k->count * k->size) : NULL;
+    if (!k->values) {
+        if (k->nodes)
+            ag_dealloc((void**)&k->nodes, sizeof(AG_CNODE*) * (size_t)k->count);
+        return -1;
+    }
+    int i = 0;
+    for (AG_CNODE* q = ag_bs_first_node(bs); q; q = q->next, ++i) {
+        k->nodes[i] = q;
+        if (q->Pw) /* the nodes before the domain's start hold knots only */
+            ag_v_copy(q->Pw, k->values + (size_t)i * k->size, k->size);
+    }
+    return 0;
+}
+
+static void kept_free(kept_nodes* k)
+{
+    ag_free_dbl(&k->values, k->count * k->size);
+    ag_dealloc((void**)&k->nodes, sizeof(AG_CNODE*) * (size_t)k->count);
+}
+
+static void put_back(AG_SPLINE* bs, kept_nodes* k)
+{
+    int i = 0;
+    for (AG_CNODE* q = ag_bs_first_node(bs); q;) {
+        AG_CNODE* next = q->next;
+        if (i < k->count && q == k->nodes[i]) {
+            if (q->Pw)
+                ag_v_copy(k->values + (size_t)i * k->size, q->Pw, k->size);
+            ++i;
+        } else {
+            /* A node the refinement made, never an end node: its knot
+             * goes with the last node holding it. */
+            q->prev->next = next;
+            if (next)
+                next->prev = q->prev;
+            if (q->prev->t != q->t && !(next && next->t == q->t))
+                ag_cnode_free_knot(q);
+            ag_cnode_free_cv(q, k->size);
+            ag_dealloc((void**)&q, sizeof(AG_CNODE));
+        }
+        q = next;
+    }
+    bs->spans = k->spans;
+    bs->node = bs->node0;
+    if (bs->box)
+        ag_bs_box_invalidate(bs);
+}
+
 int ag_pbs_refine_monotone(AG_CNODE* first, AG_CNODE* end, AG_SPLINE* bs, double tol, int depth, int* err)
 {
     if (!bs || !first || !end || !first->t || !end->t || bs->degree < 1)
         return -1;
-    return refine(bs, *first->t, *end->t, tol, depth, err);
+    const double a = *first->t, b = *end->t;
+    if (ag_bs_closure(bs, AG_PARAM_TOL, AG_DIST_TOL) == 2) {
+        /* A periodic insertion makes the spline's nodes anew anyway: the
+         * refinement is made on a copy and taken whole. */
+        AG_SPLINE* work = ag_bs_copy(bs, NULL, NULL);
+        if (!work) {
+            ag_call_error_fn(6085, 3, 904, 2, err);
+            return -1;
+        }
+        int r = refine(work, a, b, tol, depth, err);
+        if (r == 0)
+            ag_bs_replace(bs, &work);
+        else
+            ag_free(&work);
+        return r;
+    }
+    kept_nodes kept;
+    if (keep_nodes(bs, &kept) != 0) {
+        ag_call_error_fn(6085, 3, 904, 2, err);
+        return -1;
+    }
+    int r = refine(bs, a, b, tol, depth, err);
+    if (r != 0)
+        put_back(bs, &kept);
+    kept_free(&kept);
+    return r;
 }
 
 int ag_pbs_refine_runs(AG_SPLINE* bs, double t_end, double tol, int* err)

@@ -32,7 +32,8 @@ AG_SPLINE* ag_uv_walk_past(AG_TEDGE* te, AG_SPLINE* bs, int axis, double x, doub
 
 /* The spans of a spline of degree 3 and up ending by t_end whose control
  * polygons turn in u or v, though the curve does not, refined by
- * ag_pbs_refine_monotone; 0, or -1 when the refinement failed. */
+ * ag_pbs_refine_monotone; 0, or -1 when the refinement failed (the spline
+ * as it was). */
 int ag_pbs_refine_runs(AG_SPLINE* bs, double t_end, double tol, int* err);
 
 #endif

@@ -1,7 +1,11 @@
 // Closest parameters on splines and curves against dense sampling with
 // Newton polishing, the tie rules, the perpendicular-foot generator and the
 // generic entry.
+#include <functional>
+
 #include "geometry/tests/curves/curve_helpers.h"
+#include "geometry/tests/heard_errors.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -105,6 +109,76 @@ TEST_F(ClosestParam, NearestInteriorKnotAndLongSplines)
     ASSERT_EQ(ag_bs_closest_param(bs, Q, &t, &flag), 1);
     EXPECT_NEAR(dist2(bs, t, Q), reference_closest(bs, Q, 3000).d2, 1e-9);
     ag_free(&bs);
+}
+
+// Searches run with each allocation refused in turn: each finds the
+// whole answer or says AG_CLOSEST_REFUSED, heard by the error hook (a
+// refusal once answered 0, "no closest point", which callers took for a
+// point off the curve). The point on a spline takes the refusal as its
+// error, not as "not on".
+TEST_F(ClosestParam, ARefusedSearchSaysSoRatherThanNone)
+{
+    const double P[2] = {0.4, 0.6};
+    struct Row {
+        const char* name;
+        std::function<int(AG_CURVE*, double*)> run;  // 1 found, 0 none, -1 refused
+        bool heard = true;                           // the search's own refusal only
+    };
+    const Row rows[] = {
+        {"a spline of 25 spans",
+         [&](AG_CURVE* c, double* t) {
+             int f = 0;
+             return ag_bs_closest_param(c->bs0, P, t, &f);
+         }},
+        {"a curve of 12 splines",
+         [&](AG_CURVE* c, double* t) {
+             int f = 0;
+             return ag_crv_closest_param(c, P, t, &f);
+         }},
+        {"the perpendicular feet",
+         [&](AG_CURVE* c, double* t) {
+             double cand[64];
+             AG_CLOSEST_FOOT foot = {P, cand, 64};
+             int f = 0;
+             return ag_crv_closest_foot(c, &foot, P, t, &f);
+         }},
+        {"a point on a spline",
+         [&](AG_CURVE* c, double* t) {
+             int r = ag_bs_pt_on(c->bs0, P, 10.0, t);
+             return r < 0 ? AG_CLOSEST_REFUSED : r;
+         },
+         false},
+    };
+    heard_errors::Recording hook;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        AG_CURVE* crv = nullptr;
+        long refusals = 0;
+        kernel_test::expect_error_or_whole(
+            [&] {
+                heard_errors::list().clear();
+                std::mt19937 rng(3);
+                crv = ag_crv_from_bs(random_cubic(rng, 25, 2));
+                for (int i = 0; i < 11; ++i)
+                    ag_crv_append_bs(crv, random_cubic(rng, 2, 2));
+                crv->form = -1;
+            },
+            [&](int* err) {
+                double t = -1;
+                int r = row.run(crv, &t);
+                if (r == AG_CLOSEST_REFUSED)
+                    *err = 1;
+                if (r == AG_CLOSEST_REFUSED && row.heard) {
+                    EXPECT_FALSE(heard_errors::list().empty());
+                    if (!heard_errors::list().empty()) {
+                        EXPECT_EQ(heard_errors::list().back().first, AG_CLOSEST_ERR);
+                    }
+                }
+                return std::vector<double>{(double)r, t};
+            },
+            [&] { ag_free(&crv); }, [](int e) { return e > 0; }, 0.0, kernel_test::refusing_alloc, &refusals);
+        EXPECT_GT(refusals, 0) << "no allocation was refused";
+    }
 }
 
 TEST_F(ClosestParam, LineSegmentsAreProjectedDirectly)

@@ -7,6 +7,7 @@
 
 #include "geometry/ag_conic_arcs.h"
 #include "geometry/ag_curve.h"
+#include "geometry/ag_curve_fit.h"
 #include "geometry/ag_spline_repr.h"
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/tests/heard_errors.h"
@@ -110,6 +111,63 @@ AG_SPLINE* wide_spline()
     return make(64, knots, cps, true);
 }
 
+// The same width with no end knot repeated: clamping either end takes
+// work from the kernel's allocator.
+AG_SPLINE* wide_unclamped_spline()
+{
+    std::vector<double> knots;
+    for (int i = 0; i < 128; ++i)
+        knots.push_back(i / 127.0);
+    Points cps;
+    for (int i = 0; i <= 64; ++i) {
+        std::vector<double> P;
+        for (int k = 0; k < 8; ++k)
+            P.push_back(std::cos(0.07 * i + k));
+        P.push_back(1.0 + 0.25 * std::cos(0.1 * i));
+        cps.push_back(P);
+    }
+    return make(64, knots, cps, true);
+}
+
+// A closed cubic taken as periodic whose knots beyond its ends still
+// share the end knots, as an open spline's do: making them periodic takes
+// new knots.
+AG_SPLINE* shared_end_periodic_cubic()
+{
+    AG_SPLINE* bs = ag_bs_alloc_knots(2, nullptr, nullptr, 0, 3, 5, 0, 0, 1);
+    const double base[5][2] = {{0, 0}, {2, -1}, {3, 1}, {1.5, 3}, {-1, 1.5}};
+    int k = 0;
+    for (AG_CNODE* q = bs->node0; q; q = q->next, ++k)
+        ag_v_copy(base[k % 5], q->Pw, 2);
+    bs->form = 2;
+    return bs;
+}
+
+// A periodic fix's answer: 1 for a refusal, heard by the error hook.
+int periodic_refused(int r)
+{
+    if (r != AG_FIT_REFUSED)
+        return 0;
+    EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_FIT_MEMORY_ERR, 4}}));
+    return 1;
+}
+
+// A split's answer kept among the row's splines; 1 when it gave none (t
+// inside the domain), with the refusal heard by the error hook.
+int split_kept(std::vector<AG_SPLINE*>& s, AG_SPLINE* front)
+{
+    if (!front) {
+        EXPECT_FALSE(heard_errors::list().empty());
+        if (!heard_errors::list().empty()) {
+            EXPECT_EQ(heard_errors::list().back(), std::make_pair((int)AG_BS_SPLIT_ERR, 1));
+        }
+        return 1;
+    }
+    if (front != s[0])
+        s.push_back(front);
+    return 0;
+}
+
 // Entries that insert knots, run with each allocation refused in turn:
 // each answers its whole result, or an error with every input spline as
 // it was; an insertion's own refusal is AG_BS_INSERT_REFUSED with
@@ -128,6 +186,9 @@ TEST_F(SplineEdit, EntriesThatInsertKnotsAnswerWholeOrAnErrorWithTheirInputsAsTh
         // refusal the error hook hears with that detail.
         std::function<int(std::vector<AG_SPLINE*>&)> run;
         int hook_detail;
+        // false: inputs the entry is there to mend, which the check passes
+        // only once it has answered.
+        bool inputs_pass_check = true;
     };
     auto insertion = [](int r) { return r == AG_BS_INSERT_REFUSED ? 1 : r < 0 ? -100 : 0; };
     const Row rows[] = {
@@ -157,6 +218,33 @@ TEST_F(SplineEdit, EntriesThatInsertKnotsAnswerWholeOrAnErrorWithTheirInputsAsTh
          [&](auto& s) { return ag_bs_trim_end(s[0], 0.8) == 1 ? 0 : 1; }, 0},
         {"the start of a wide spline moved", {wide_spline},
          [&](auto& s) { return ag_bs_trim_start(s[0], 0.2) == 1 ? 0 : 1; }, 0},
+        {"both ends of a wide spline moved", {wide_spline},
+         [&](auto& s) { return ag_bs_trim(0.2, 0.8, s[0]) == 1 ? 0 : 1; }, 0},
+        {"both ends of a wide spline clamped", {wide_unclamped_spline},
+         [&](auto& s) { return ag_bs_clamp_ends(s[0], 0) == 0 ? 0 : 1; }, 0},
+        {"compatible with a wide unclamped spline", {wide_spline, wide_unclamped_spline},
+         [&](auto& s) { return ag_bs_make_compatible_tol(s[0], s[1]); }, 0},
+        {"Bezier segments of a wide unclamped spline", {wide_unclamped_spline},
+         [&](auto& s) { return ag_bs_to_bezier_segments(s[0]); }, 0},
+        {"a cubic split", {cubic}, [&](auto& s) { return split_kept(s, ag_bs_split(s[0], 1.3)); }, 0},
+        {"a wide unclamped spline split", {wide_unclamped_spline},
+         [&](auto& s) { return split_kept(s, ag_bs_split(s[0], 0.5)); }, 0},
+        {"periodic end knots made", {shared_end_periodic_cubic},
+         [&](auto& s) { return periodic_refused(ag_bs_periodic_knots_fix(s[0])); }, 0, false},
+        {"periodic knots given new values", {shared_end_periodic_cubic},
+         [&](auto& s) {
+             const double values[6] = {0, 0.8, 2.1, 3, 3.9, 5};
+             return periodic_refused(ag_bs_knots_set(values, s[0]));
+         },
+         0, false},
+        {"a stretch extracted", {quintic},
+         [&](auto& s) {
+             AG_SPLINE* part = ag_bs_extract(0.4, 2.1, s[0]);
+             if (part)
+                 s.push_back(part);
+             return part ? 0 : 1;
+         },
+         0},
     };
     heard_errors::Recording hook;
     for (const Row& row : rows) {
@@ -179,7 +267,9 @@ TEST_F(SplineEdit, EntriesThatInsertKnotsAnswerWholeOrAnErrorWithTheirInputsAsTh
                 for (AG_SPLINE* bs : splines) {
                     const std::vector<double> v = spline_values(bs);
                     after.insert(after.end(), v.begin(), v.end());
-                    EXPECT_EQ(ag_check(bs), 0);
+                    if (!*err || row.inputs_pass_check) {
+                        EXPECT_EQ(ag_check(bs), 0);
+                    }
                 }
                 if (*err) {
                     EXPECT_EQ(after, before) << "an error with its inputs changed";

@@ -11,6 +11,7 @@
 
 #include "geometry/ag_uv_trim.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 #include "geometry/tests/topology/uv_loop_fixtures.h"
 
 namespace {
@@ -196,28 +197,70 @@ TEST_F(MonotonePedges, PolygonDirectionCodes)
 // A curve that turns inside its span cannot have its polygon made monotone
 // (only rounding flattens the steps at the turn, some 30 levels down):
 // started two levels short of the limit, the refinement gives up at 32
-// levels with 6085 (level 1), each level above reporting 6085 (level 2);
-// the knots inserted so far stay and the curve is unchanged.
+// levels with 6085 (detail 1), each level above reporting 6085 (detail 2);
+// the spline is left as it was, its nodes the same (they once kept the
+// knots inserted so far).
 TEST_F(MonotonePedges, RefiningATurningCurveStopsAtTheLevelLimit)
 {
     recorded_errors().clear();
     ag_set_error_fn(record_error);
     AG_SPLINE* bs = uv_test::make_spline({3, {0, 0, 0, 1, 1, 1}, {0, 0, 2, 1, -1, 2, 1, 3}, false});
     AG_SPLINE* orig = ag_bs_copy(bs, nullptr, nullptr);
+    std::vector<AG_CNODE*> nodes;
+    for (AG_CNODE* q = ag_bs_first_node(bs); q; q = q->next)
+        nodes.push_back(q);
     int err = 0;
     EXPECT_EQ(ag_pbs_refine_monotone(bs->node0, bs->noden, bs, 1e-10, 30, &err), -1);
     EXPECT_EQ(recorded_errors(), (std::vector<int>{6085, 1, 904, 6085, 2, 904, 6085, 2, 904}));
-    EXPECT_GT(bs->spans, 2);
-    for (int i = 0; i <= 50; ++i) {
-        double P[2], Q[2];
-        ag_eval_pt(i / 50.0, bs, P);
-        ag_eval_pt(i / 50.0, orig, Q);
-        EXPECT_NEAR(P[0], Q[0], 1e-12);
-        EXPECT_NEAR(P[1], Q[1], 1e-12);
-    }
+    EXPECT_EQ(ag_compare(bs, orig), 0);
+    std::vector<AG_CNODE*> after;
+    for (AG_CNODE* q = ag_bs_first_node(bs); q; q = q->next)
+        after.push_back(q);
+    EXPECT_EQ(after, nodes);
+    EXPECT_EQ(ag_check(bs), 0);
     ag_set_error_fn(nullptr);
     ag_free(&bs);
     ag_free(&orig);
+}
+
+// Refused memory at each request in turn: the wiggling cubic's polygon is
+// refined whole, or the refinement fails with the spline and its nodes as
+// they were (it once kept the levels made before the refusal).
+TEST_F(MonotonePedges, ARefusedRefinementLeavesTheSplineAsItWas)
+{
+    AG_SPLINE* bs = nullptr;
+    std::vector<AG_CNODE*> nodes;
+    long refusals = 0;
+    kernel_test::expect_error_or_whole(
+        [&] {
+            bs = uv_test::make_spline(
+                {3, {0, 0, 0, 1, 1, 1, 2, 2, 2}, {0, 0, 1, 0.6, 2, 0.4, 3, 1, 4, 0.9, 5, 0.8, 6, 0.5}, false});
+            nodes.clear();
+            for (AG_CNODE* q = ag_bs_first_node(bs); q; q = q->next)
+                nodes.push_back(q);
+        },
+        [&](int* err) {
+            AG_SPLINE* orig = ag_bs_copy(bs, nullptr, nullptr);
+            int e = 0;
+            *err = ag_pbs_refine_monotone(bs->node0, bs->noden, bs, 1e-10, 0, &e) != 0;
+            std::vector<double> got;
+            for (AG_CNODE* q = ag_bs_first_node(bs); q; q = q->next) {
+                got.push_back(*q->t);
+                if (q->Pw)
+                    got.insert(got.end(), q->Pw, q->Pw + 2);
+            }
+            if (*err) {
+                EXPECT_EQ(ag_compare(bs, orig), 0);
+                std::vector<AG_CNODE*> after;
+                for (AG_CNODE* q = ag_bs_first_node(bs); q; q = q->next)
+                    after.push_back(q);
+                EXPECT_EQ(after, nodes);
+            }
+            ag_free(&orig);
+            return got;
+        },
+        [&] { ag_free(&bs); }, [](int e) { return e > 0; }, 0.0, kernel_test::refusing_alloc, &refusals);
+    EXPECT_GT(refusals, 0);
 }
 
 // The search for where a spline turns refines the polygon before the turn:
