@@ -683,7 +683,10 @@ TEST_F(ConstraintSystem, ARefusedTermEndsItsConditionWithTheRefusal)
          }},
         {"rational surface normal rows", 1, [](AG_LSQ_SYSTEM* sys, int* st) { ag_fit_normal_w(sys, 0, uv, n, 1.0, st); }},
         {"rational surface tangent", 1, [](AG_LSQ_SYSTEM* sys, int* st) { ag_lsq_tangent(sys, 0, uv, a, d, st); }},
-        {"rational surface smoothing", 1, [](AG_LSQ_SYSTEM* sys, int* st) { ag_fit_srf_smooth(sys, 0, 0.01, st); }},
+        {"rational surface onto itself", 1,
+         [](AG_LSQ_SYSTEM* sys, int* st) {
+             ag_fit_onto_srf_normal_w(sys, 0, uv, static_cast<AG_SURFACE*>(sys->fns[0]->owner), 1.0, 1.0, st);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -696,9 +699,19 @@ TEST_F(ConstraintSystem, ARefusedTermEndsItsConditionWithTheRefusal)
             if (!c.surface)
                 ag_fit_cvar_coef(sys, 0, &point);
             ag_fit_build_system(sys, &status);
-            hold(sys, 0, ob);
-            // The basis tables are made again under the refusals.
-            ag_basis_work_release(&sys->lsq->basis);
+            if (c.surface) {
+                hold(sys, 0, ob);
+                // The basis tables are made again under the refusals.
+                ag_basis_work_release(&sys->lsq->basis);
+                return;
+            }
+            // The other points held where they are, by rows that leave the
+            // variable's row unused until the condition comes.
+            const double one = 1.0;
+            const int spline = 0;
+            for (int k = 0; k < ag_fitfn_ncoef(sys->fns[0]); ++k)
+                if (k != point)
+                    ag_lsq_eq_cvs_soft(sys, 1, &one, &spline, &k, sys->fns[0]->coef[k], 1.0, &status);
         };
         auto run = [&](int* err) {
             int status = 0;
