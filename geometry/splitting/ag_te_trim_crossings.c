@@ -341,9 +341,8 @@ static int place_on(AG_CURVE* crv, const double* P, double* t)
  * curves or the surface, or mapped between the edge's parameters, is a
  * crossing that exists but cannot be recorded (AG_TE_TRIM_UNPLACED, and
  * AG_TE_TRIM_RECORD_REFUSED when its record cannot be had), never a ring
- * short of it. A point whose two curve
- * parameters disagree about lying at the curve's end is no crossing of
- * this edge and is passed over. */
+ * short of it. A point whose two curve parameters disagree about lying at
+ * the curve's end is no crossing of this edge and is passed over. */
 static void record_from_pt(const TRIM_CTX* c, const AG_CCXD* x, int from2d, AG_TRIMPT** ring, int* err)
 {
     double t, pt, te_t, pe_t, d2, d3;

@@ -646,6 +646,10 @@ TEST_F(ConstraintSystem, ARefusedTermEndsItsConditionWithTheRefusal)
         const char* name;
         int surface;  // else a spline with a constraint variable at point 3
         Build build;
+        // Nonzero: only requests of this size are refused, here the rational
+        // surface row's basis block (32 doubles), as the projection before
+        // the rows has refusals of its own, which answer 1.
+        size_t only = 0;
     };
     static const double T[2] = {1.0, 0.4}, r[2] = {0.2, -0.1}, coefs[2] = {1.0, -1.0};
     static const int objs[2] = {0, 0}, cv[2] = {3, 4}, first[1] = {1};
@@ -686,7 +690,8 @@ TEST_F(ConstraintSystem, ARefusedTermEndsItsConditionWithTheRefusal)
         {"rational surface onto itself", 1,
          [](AG_LSQ_SYSTEM* sys, int* st) {
              ag_fit_onto_srf_normal_w(sys, 0, uv, static_cast<AG_SURFACE*>(sys->fns[0]->owner), 1.0, 1.0, st);
-         }},
+         },
+         32 * sizeof(double)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -746,8 +751,12 @@ TEST_F(ConstraintSystem, ARefusedTermEndsItsConditionWithTheRefusal)
                 ag_bs_release(&bs);
             }
         };
-        kernel_test::expect_error_or_whole(make, run, drop,
-                                           [](int err) { return err == AG_ROW_REFUSED || err == -1; });
+        kernel_test::refused_sizes() = {c.only};
+        long refusals = 0;
+        kernel_test::expect_error_or_whole(
+            make, run, drop, [](int err) { return err == AG_ROW_REFUSED || err == -1; }, 0.0,
+            c.only ? kernel_test::sized_refusing_alloc : kernel_test::refusing_alloc, &refusals);
+        EXPECT_GT(refusals, 0);
     }
 }
 
