@@ -117,7 +117,7 @@ enum {
     AG_TE_TRIM_NO_INTERSECTION = 1,
     AG_TE_TRIM_UNPLACED = 2,
     AG_TE_TRIM_RECORD_REFUSED = 3,
-    AG_TE_TRIM_ERR = 7410
+    AG_TE_TRIM_ERR = 7412
 };
 AG_TRIMPT* ag_te_trim_crossings(AG_CURVE* pcrv, AG_CURVE* crv3, AG_TEDGE* te, double tol, int* err);
 
