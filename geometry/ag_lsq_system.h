@@ -90,7 +90,8 @@ void ag_lsq_solve_depend(AG_LSQ_SYSTEM* sys, AG_LSQ_DEPEND** dep, int* status);
  * Added to the open equation, not closed. q holds a derivative order per
  * direction (null: values; negative: the left-hand limit); c is the
  * coordinate in scalar mode. Rational objects use the rational basis with
- * their weights held. Status 1 when a term cannot be added. */
+ * their weights held. Status 1 when a term cannot be added, AG_ROW_REFUSED
+ * when memory for one was refused. */
 
 void ag_lsq_row(AG_LSQ_SYSTEM* sys, double x, int obj, const double* p, const int* q, int c, int* status);
 void ag_lsq_row_bs(AG_LSQ_SYSTEM* sys, double x, int obj, const double* p, const int* q, int c, int* status);
@@ -105,8 +106,10 @@ void ag_lsq_row_cv_dot(AG_LSQ_SYSTEM* sys, double x, const double* v, int obj, i
 
 /* ---- Equations -------------------------------------------------------------
  * Hard forms append constraints, soft forms least-squares terms of weight
- * w. The status is the largest of the closed equations' statuses; the
- * direction-type forms need scalar mode (-1 otherwise, nothing added). */
+ * w. The status is the largest of the closed equations' statuses, and
+ * after a refused equation (AG_ROW_REFUSED) or the user's stop no more are
+ * added; the direction-type forms need scalar mode (-1 otherwise, nothing
+ * added). */
 
 /* x (coordinate c of D^q S(p)) = value; scalar mode. */
 void ag_lsq_eq_deriv_coord(AG_LSQ_SYSTEM* sys, double x, int c, double value, int obj, const double* p, const int* q,

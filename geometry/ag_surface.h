@@ -524,8 +524,10 @@ int ag_srf_basis_products(AG_BASIS_WORK* work, const double* uknots, const doubl
 int ag_rat_basis_quotient(AG_PROD_TABLE* table, const double* const* weights, int p, int q, int du, int dv);
 /* The (du, dv) partial of every rational basis function of the span into
  * out, p + 1 caller-owned rows of q + 1 doubles. -1 without a work record,
- * while another call runs on it, when memory runs out or when the weighted
- * sum is 0; p = 0 empties the work's product table (1). */
+ * while another call runs on it or when the weighted sum is 0,
+ * AG_SRF_RAT_BASIS_REFUSED when memory for the work tables runs out; p = 0
+ * empties the work's product table (1). */
+enum { AG_SRF_RAT_BASIS_REFUSED = -2 };
 int ag_srf_rat_basis_derivs(AG_BASIS_WORK* work, const double* uknots, const double* vknots,
                             const double* const* weights, int p, int q, double u, double v, double** out, int du,
                             int dv);

@@ -10,11 +10,6 @@
 
 static const int FIRST[1] = {1}, SECOND[1] = {2};
 
-/* A soft row's status that ends the fit: the user's stop, or memory for
- * the row refused (the system then is not whole). Other statuses drop only
- * that row. */
-static int ends_fit(int status) { return status == AG_ROW_STOPPED || status == AG_ROW_REFUSED; }
-
 /* Soft rows C'(t) = 0 and C''(t) = 0 at p midpoint samples per span, each
  * weighted by its step so that the sums approximate the integrals; the
  * weights grow with the data count so that smoothing keeps its strength
@@ -36,11 +31,11 @@ static int smoothing_rows(AG_FIT* fit, AG_SPLINE* bs, int n, double a, double b)
             ag_fit_value_w(fit, 1.0, NULL, 0, &walk.t, FIRST, walk.h * w1, &s);
         if (s > worst)
             worst = s;
-        if (second && !ends_fit(s))
+        if (second && !ag_fit_row_ends(s))
             ag_fit_value_w(fit, 1.0, NULL, 0, &walk.t, SECOND, walk.h * w2, &s);
         if (s > worst)
             worst = s;
-        if (ends_fit(worst))
+        if (ag_fit_row_ends(worst))
             break;
     }
     return worst;
@@ -104,10 +99,10 @@ int ag_bs_fit_step(AG_SPLINE* bs, int n, double** P, const double* u, const doub
         failed = status > AG_ROW_EMPTY;
     }
     if (!failed)
-        failed = ends_fit(smoothing_rows(fit, bs, n, a, b));
+        failed = ag_fit_row_ends(smoothing_rows(fit, bs, n, a, b));
     for (int i = 0; i < n && !failed; ++i) {
         ag_fit_data_w(fit, P[i], 0, &u[i], 1.0, &status);
-        failed = ends_fit(status);
+        failed = ag_fit_row_ends(status);
     }
     if (!failed) {
         ag_fit_solve(fit, &status);
@@ -124,8 +119,11 @@ int ag_bs_fit_step(AG_SPLINE* bs, int n, double** P, const double* u, const doub
 }
 
 /* How a refused hard condition ends the fit: 10 when there was no room
- * for it, else the condition's own code. */
-static int condition_failure(int status, int code) { return status == AG_ROW_NO_ROOM ? 10 : code; }
+ * for it, -1 when its memory was refused, else the condition's own code. */
+static int condition_failure(int status, int code)
+{
+    return status == AG_ROW_NO_ROOM ? 10 : status == AG_ROW_REFUSED ? -1 : code;
+}
 
 int ag_bs_fit_constrained(AG_SPLINE* bs, int n, double** P, double** D, double** G, const double* u, int m, double** Q,
                           double** T, double** H, const double* w, double a, double b)
@@ -149,14 +147,14 @@ int ag_bs_fit_constrained(AG_SPLINE* bs, int n, double** P, double** D, double**
     for (int i = 0; i < n && !result; ++i) {
         if (P && P[i]) {
             ag_fit_data_w(fit, P[i], 0, &u[i], 1.0, &status);
-            if (ends_fit(status))
+            if (ag_fit_row_ends(status))
                 result = status == AG_ROW_STOPPED ? -status : -1;
         }
     }
     for (int i = 0; i < n && !result; ++i) {
         if (D && D[i]) {
             ag_fit_parallel_w(fit, 0, &u[i], FIRST, D[i], 1.0, &status);
-            if (ends_fit(status))
+            if (ag_fit_row_ends(status))
                 result = status == AG_ROW_STOPPED ? -status : -1;
         }
     }
@@ -166,7 +164,7 @@ int ag_bs_fit_constrained(AG_SPLINE* bs, int n, double** P, double** D, double**
              * the condition: the fit could not be made. */
             int terms = 0;
             ag_fit_dot_terms(fit, 1.0, G[i], 0, &u[i], FIRST, &terms);
-            ag_fit_row_soft(fit, 1.0, &status);
+            ag_fit_row_close(fit, terms, 0, 1.0, &status);
             if (status == AG_ROW_STOPPED)
                 result = -status;
             else if (terms || status > AG_ROW_EMPTY)
@@ -184,7 +182,7 @@ int ag_bs_fit_constrained(AG_SPLINE* bs, int n, double** P, double** D, double**
         if (H && H[j]) {
             int terms = 0;
             ag_fit_dot_terms(fit, 1.0, H[j], 0, &w[j], FIRST, &terms);
-            ag_fit_row_hard(fit, &status);
+            ag_fit_row_close(fit, terms, 1, 0.0, &status);
             if (status > AG_ROW_EMPTY)
                 result = condition_failure(status, 3);
             else if (terms)
@@ -200,7 +198,7 @@ int ag_bs_fit_constrained(AG_SPLINE* bs, int n, double** P, double** D, double**
     }
     if (!result) {
         status = smoothing_rows(fit, bs, n, a, b);
-        if (ends_fit(status))
+        if (ag_fit_row_ends(status))
             result = status == AG_ROW_STOPPED ? -status : -1;
     }
     if (!result) {

@@ -16,13 +16,11 @@ static void worst(int* status, int s)
         *status = s;
 }
 
-static void close_row(AG_FIT* fit, const double* weight, int* status)
+/* Closes the row after its terms reported `terms`, hard without a weight. */
+static void close_row(AG_FIT* fit, int terms, const double* weight, int* status)
 {
     int s;
-    if (weight)
-        ag_fit_row_soft(fit, *weight, &s);
-    else
-        ag_fit_row_hard(fit, &s);
+    ag_fit_row_close(fit, terms, !weight, weight ? *weight : 0.0, &s);
     worst(status, s);
 }
 
@@ -60,13 +58,12 @@ static void across_direction(AG_FIT* fit, int fn, const double* p, const int* or
     int dim = ag_fit_fn_dim(fit, fn);
     double m[2][3];
     int count = normals_of(T, dim, m);
-    for (int r = 0; r < count && *status != AG_ROW_STOPPED; ++r) {
+    for (int r = 0; r < count && !ag_fit_row_ends(*status); ++r) {
         int s;
         ag_fit_dot_terms(fit, 1.0, m[r], fn, p, orders, &s);
-        worst(status, s);
         if (Q)
             ag_fit_rhs_add(fit, ag_v_dot(m[r], Q, dim));
-        close_row(fit, weight, status);
+        close_row(fit, s, weight, status);
     }
 }
 
@@ -111,9 +108,10 @@ static void pt_on_plane(AG_FIT* fit, int fn, const double* p, const double* Q, c
     *status = check(fit, fn, 0, 0);
     if (*status)
         return;
-    ag_fit_dot_terms(fit, 1.0, m, fn, p, NULL, status);
+    int terms;
+    ag_fit_dot_terms(fit, 1.0, m, fn, p, NULL, &terms);
     ag_fit_rhs_add(fit, ag_v_dot(m, Q, ag_fit_fn_dim(fit, fn)));
-    close_row(fit, weight, status);
+    close_row(fit, terms, weight, status);
 }
 
 void ag_fit_pt_on_plane_eq(AG_FIT* fit, int fn, const double* p, const double* Q, const double* m, int* status)
@@ -136,11 +134,10 @@ static void normal_rows(AG_FIT* fit, int fn, const double* uv, const double* n, 
         return;
     }
     const int* partials[2] = {U_PARTIAL, V_PARTIAL};
-    for (int j = 0; j < 2 && *status != AG_ROW_STOPPED; ++j) {
+    for (int j = 0; j < 2 && !ag_fit_row_ends(*status); ++j) {
         int s;
         ag_fit_dot_terms(fit, 1.0, n, fn, uv, partials[j], &s);
-        worst(status, s);
-        close_row(fit, weight, status);
+        close_row(fit, s, weight, status);
     }
 }
 
@@ -181,18 +178,18 @@ void ag_fit_crv_pt_mean(AG_FIT* fit, int c, double t, int s, int n, const double
     }
     /* One row per coordinate: the unit vector picks that coordinate out of
      * every term. */
-    for (int coord = 0; coord < dim && *status != AG_ROW_STOPPED; ++coord) {
+    for (int coord = 0; coord < dim && !ag_fit_row_ends(*status); ++coord) {
         double unit[AG_MAX_DIM] = {0.0};
         unit[coord] = 1.0;
-        int r;
+        int r, terms = 0;
         ag_fit_dot_terms(fit, 1.0, unit, c, &t, NULL, &r);
-        worst(status, r);
+        worst(&terms, r);
         for (int k = 0; k < n; ++k) {
             ag_fit_dot_terms(fit, -1.0 / n, unit, s, uv + 2 * k, NULL, &r);
-            worst(status, r);
+            worst(&terms, r);
         }
         ag_fit_rhs_add(fit, rhs[coord]);
-        close_row(fit, weight, status);
+        close_row(fit, terms, weight, status);
     }
 }
 
@@ -214,7 +211,7 @@ void ag_fit_crv_smooth(AG_FIT* fit, int fn, double x, int* status)
     AG_BS_SAMPLER walk;
     ag_bs_sampler_init(bs, 0, &walk, 1);
     double w = x / bs->degree;
-    while (*status != AG_ROW_STOPPED && ag_bs_sampler_next(&walk) != 0) {
+    while (!ag_fit_row_ends(*status) && ag_bs_sampler_next(&walk) != 0) {
         int s;
         ag_fit_value_w(fit, 1.0, NULL, fn, &walk.t, SECOND, w, &s);
         worst(status, s);
@@ -258,11 +255,11 @@ void ag_fit_srf_smooth(AG_FIT* fit, int fn, double x, int* status)
     double c = x / ((double)srf->mu * srf->mv);
     AG_SRF_SAMPLER walk;
     ag_srf_sampler_init(srf, 0, 0, &walk, 1);
-    while (*status != AG_ROW_STOPPED && ag_srf_sampler_next(&walk) != 0) {
+    while (!ag_fit_row_ends(*status) && ag_srf_sampler_next(&walk) != 0) {
         const double uv[2] = {walk.u, walk.v};
         const int* orders[3] = {UU, UV, VV};
         const double weights[3] = {c, 2 * c, c};
-        for (int k = 0; k < 3 && *status != AG_ROW_STOPPED; ++k) {
+        for (int k = 0; k < 3 && !ag_fit_row_ends(*status); ++k) {
             int s;
             ag_fit_value_w(fit, 1.0, NULL, fn, uv, orders[k], weights[k], &s);
             worst(status, s);

@@ -52,7 +52,7 @@ void ag_fit_parallel_eq(AG_FIT* fit, int fn, const double* p, const int* orders,
         int s;
         ag_fit_dot_terms(fit, 1.0, u, fn, p, orders, &s);
         close_row(fit, s, 1, 0.0, status);
-        if (*status == AG_ROW_STOPPED)
+        if (ag_fit_row_ends(*status))
             return;
     }
 }
@@ -77,7 +77,7 @@ void ag_fit_parallel_w(AG_FIT* fit, int fn, const double* p, const int* orders, 
         int s;
         ag_fit_dot_terms(fit, 1.0, u, fn, p, orders, &s);
         close_row(fit, s, 0, w, status);
-        if (*status == AG_ROW_STOPPED)
+        if (ag_fit_row_ends(*status))
             return;
     }
 }
@@ -101,7 +101,7 @@ static void perp_partials(AG_FIT* fit, int fn, const double* p, const double* v,
         int s;
         ag_fit_dot_terms(fit, 1.0, v, fn, p, orders, &s);
         close_row(fit, s, hard, w, status);
-        if (*status == AG_ROW_STOPPED)
+        if (ag_fit_row_ends(*status))
             return;
     }
 }
@@ -159,7 +159,7 @@ void ag_lsq_tangent(AG_LSQ_SYSTEM* sys, int obj, const double* p, const double* 
         *status = 1;
         return;
     }
-    for (int k = 0; k < 2 && *status != AG_ROW_STOPPED; ++k) {
+    for (int k = 0; k < 2 && !ag_fit_row_ends(*status); ++k) {
         int s;
         ag_lsq_row_dir_deriv(sys, 1.0, e[k], a, obj, p, &s);
         close_row(sys, s, 1, 0.0, status);
@@ -178,7 +178,7 @@ void ag_lsq_tangent_dual(AG_LSQ_SYSTEM* sys, int obj, const double* p, const dou
         *status = 1;
         return;
     }
-    for (int k = 0; k < 2 && *status != AG_ROW_STOPPED; ++k) {
+    for (int k = 0; k < 2 && !ag_fit_row_ends(*status); ++k) {
         int s;
         ag_lsq_row_dir_deriv(sys, 1.0, v, e[k], obj, p, &s);
         close_row(sys, s, 1, 0.0, status);

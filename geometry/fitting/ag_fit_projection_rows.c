@@ -43,16 +43,15 @@ static int check(const AG_FIT* fit, int fn)
     return fit->fns[fn]->nvar == 2 && fit->fns[fn]->dim == 3 ? 0 : 1;
 }
 
-/* Builders that project report any refused row as 1. */
-static int as_projection_status(int s) { return s > 0 ? 1 : s; }
+/* Builders that project report a row that could not be added as 1; a
+ * refused row and the user's stop keep their own statuses. */
+static int as_projection_status(int s) { return s > 0 && !ag_fit_row_ends(s) ? 1 : s; }
 
-static void close_row(AG_FIT* fit, const double* weight, int* status)
+/* Closes the row after its terms reported `terms`, hard without a weight. */
+static void close_row(AG_FIT* fit, int terms, const double* weight, int* status)
 {
     int s;
-    if (weight)
-        ag_fit_row_soft(fit, *weight, &s);
-    else
-        ag_fit_row_hard(fit, &s);
+    ag_fit_row_close(fit, terms, !weight, weight ? *weight : 0.0, &s);
     if (s > *status)
         *status = s;
 }
@@ -62,12 +61,10 @@ static void normal_rows(AG_FIT* fit, int fn, const double* uv, const double* n, 
                         const double* weight, int* status)
 {
     const int* partials[2] = {U_PARTIAL, V_PARTIAL};
-    for (int j = 0; j < 2; ++j) {
+    for (int j = 0; j < 2 && !ag_fit_row_ends(*status); ++j) {
         int s;
         ag_fit_dot_terms(fit, scale[j], n, fn, uv, partials[j], &s);
-        if (s > *status)
-            *status = s;
-        close_row(fit, weight, status);
+        close_row(fit, s, weight, status);
     }
 }
 
@@ -206,10 +203,12 @@ void ag_fit_onto_srf_normal_eq(AG_FIT* fit, int fn, const double* uv, AG_SURFACE
     }
     if (interpolate)
         point_rows(fit, fn, uv, Q, NULL, status);
-    int s;
-    ag_fit_perp_partials_eq(fit, fn, uv, N, &s);
-    if (s > *status)
-        *status = s;
+    if (!ag_fit_row_ends(*status)) {
+        int s;
+        ag_fit_perp_partials_eq(fit, fn, uv, N, &s);
+        if (s > *status)
+            *status = s;
+    }
     *status = as_projection_status(*status);
 }
 

@@ -13,7 +13,7 @@ void ag_fit_dot_terms(AG_FIT* fit, double scale, const double* v, int fn, const 
     for (int c = 0; c < fit->fns[fn]->dim; ++c) {
         int s;
         ag_lsq_row(fit, scale * v[c], fn, p, orders, c, &s);
-        if (s)
+        if (s > *status)
             *status = s;
     }
 }
@@ -41,10 +41,10 @@ static void combo_rows(AG_FIT* fit, int count, const double* coefs, const int* f
         }
         ag_fit_row_close(fit, terms, hard, w, &s);
         /* Every refusal is passed up; an empty row (1) only when nothing
-         * worse happened. */
+         * worse happened. A refused row ends the builder with the stop. */
         if (s > *status)
             *status = s;
-        if (s == AG_ROW_STOPPED)
+        if (ag_fit_row_ends(s))
             return;
     }
 }

@@ -166,9 +166,13 @@ void ag_fit_crow_sub(AG_FIT* fit, double x, int c, int* status)
     *status = 0;
     if (x == 0.0)
         return;
-    double* e = fit->lsq->crow ? ag_mat_elem_new(fit->lsq->crow, 0, c) : NULL;
+    if (!fit->lsq->crow) {
+        *status = 1; /* constraint variables without their row */
+        return;
+    }
+    double* e = ag_mat_elem_new(fit->lsq->crow, 0, c);
     if (!e) {
-        *status = 1;
+        *status = AG_ROW_REFUSED;
         return;
     }
     *e -= x;
@@ -300,10 +304,12 @@ void ag_lsq_row_soft(AG_LSQ* lsq, double x, int* status)
 
 void ag_fit_row_soft(AG_FIT* fit, double x, int* status) { ag_lsq_row_soft(fit->lsq, x, status); }
 
+int ag_fit_row_ends(int status) { return status == AG_ROW_STOPPED || status == AG_ROW_REFUSED; }
+
 void ag_fit_row_close(AG_FIT* fit, int terms, int hard, double w, int* status)
 {
     int s;
-    if (hard && terms)
+    if ((hard && terms) || terms == AG_ROW_REFUSED)
         ag_lsq_row_clear(fit->lsq, &s);
     else if (hard)
         ag_fit_row_hard(fit, &s);
@@ -324,7 +330,7 @@ void ag_fit_anchor_fn(AG_FIT* fit, int fn, double x, int* status)
         ag_lsq_row_soft(fit->lsq, x, &row);
         if (row > *status)
             *status = row;
-        if (row == AG_ROW_STOPPED)
+        if (ag_fit_row_ends(row))
             return;
     }
 }

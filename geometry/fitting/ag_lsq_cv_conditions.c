@@ -35,7 +35,7 @@ static void cv_rows(AG_LSQ_SYSTEM* sys, int n, const double* coefs, const int* o
         ag_fit_row_close(sys, terms, hard, w, &s);
         if (s > *status)
             *status = s;
-        if (s == AG_ROW_STOPPED)
+        if (ag_fit_row_ends(s))
             return;
     }
 }
@@ -120,7 +120,7 @@ void ag_lsq_fair(AG_LSQ_SYSTEM* sys, int obj, double x, int n, int chord, int* s
             stencil(sys, obj, n, cv, binomial, chord, 1, x / count, &s);
             if (s > *status)
                 *status = s;
-            if (s == AG_ROW_STOPPED)
+            if (ag_fit_row_ends(s))
                 return;
         }
         return;
@@ -139,7 +139,7 @@ void ag_lsq_fair(AG_LSQ_SYSTEM* sys, int obj, double x, int n, int chord, int* s
                 stencil(sys, obj, n, cv, binomial, chord, 0, w, &s);
                 if (s > *status)
                     *status = s;
-                if (s == AG_ROW_STOPPED)
+                if (ag_fit_row_ends(s))
                     return;
             }
     }

@@ -20,7 +20,7 @@ static void add_term(AG_LSQ_SYSTEM* sys, int obj, int* index, double value, int*
 {
     int s;
     ag_fit_term(&s, sys, ag_fit_slot_of_coord(sys, obj, index), value);
-    if (s)
+    if (s > *status)
         *status = s;
 }
 
@@ -119,7 +119,8 @@ void ag_lsq_row_bs(AG_LSQ_SYSTEM* sys, double x, int obj, const double* p, const
         int index[2] = {span + i, c};
         double b;
         if (rational_coefficient(kind, R[n][i], w[i], &b)) {
-            *status = 1;
+            if (!*status)
+                *status = 1;
             continue;
         }
         add_term(sys, obj, index, x * b, status);
@@ -151,7 +152,7 @@ void ag_lsq_row_srf(AG_LSQ_SYSTEM* sys, double x, int obj, const double* p, cons
     double* block = ag_alloc_dbl((int)(2 * cells));
     double** rows = ag_alloc(2 * (size_t)(mu + 1) * sizeof(double*));
     if (!block || !rows) {
-        *status = 1;
+        *status = AG_ROW_REFUSED;
     } else {
         double **w = rows, **R = rows + mu + 1;
         for (int i = 0; i <= mu; ++i) {
@@ -160,16 +161,19 @@ void ag_lsq_row_srf(AG_LSQ_SYSTEM* sys, double x, int obj, const double* p, cons
             for (int j = 0; j <= mv; ++j)
                 w[i][j] = f->coef[(su + i) * f->ncoef[1] + sv + j][f->dim];
         }
-        if (!sys->lsq || ag_srf_rat_basis_derivs(&sys->lsq->basis, f->knots[0] + su, f->knots[1] + sv,
-                                                 (const double* const*)w, mu, mv, u, v, R, abs(du), abs(dv))) {
-            *status = 1;
+        int basis = sys->lsq ? ag_srf_rat_basis_derivs(&sys->lsq->basis, f->knots[0] + su, f->knots[1] + sv,
+                                                       (const double* const*)w, mu, mv, u, v, R, abs(du), abs(dv))
+                             : -1;
+        if (basis) {
+            *status = basis == AG_SRF_RAT_BASIS_REFUSED ? AG_ROW_REFUSED : 1;
         } else {
             for (int i = 0; i <= mu; ++i)
                 for (int j = 0; j <= mv; ++j) {
                     int index[3] = {su + i, sv + j, c};
                     double b;
                     if (rational_coefficient(kind, R[i][j], w[i][j], &b)) {
-                        *status = 1;
+                        if (!*status)
+                            *status = 1;
                         continue;
                     }
                     add_term(sys, obj, index, x * b, status);
@@ -216,7 +220,7 @@ void ag_lsq_row_dir_deriv(AG_LSQ_SYSTEM* sys, double x, const double* v, const d
         q[i] = 1;
         ag_fit_dot_terms(sys, x * a[i], v, obj, p, q, &s);
         q[i] = 0;
-        if (s)
+        if (s > *status)
             *status = s;
     }
 }
@@ -232,7 +236,7 @@ void ag_lsq_row_cv_dot(AG_LSQ_SYSTEM* sys, double x, const double* v, int obj, i
     for (int c = 0; c < dim; ++c) {
         int s;
         ag_fit_term(&s, sys, first + c, x * v[c]);
-        if (s)
+        if (s > *status)
             *status = s;
     }
 }

@@ -313,17 +313,21 @@ static int add_piece(AG_CURVE* piece, AG_SURFACE* srf, int keep3d, double tol, i
         }
     }
     if (pcrv && !keep3d) {
+        /* The pair's 3D piece is the lifted image: one that cannot be made
+         * fails the cut, never leaves the piece off the surface. */
         AG_SPLINE* lifted = NULL;
+        AG_CURVE* c = NULL;
         if (ag_srf_uv_crv_image(pcrv, srf, ab[0], NULL, NULL, ab[1], NULL, NULL, tol, FIT_DEPTH, &lifted) == 0 &&
-            lifted) {
-            AG_CURVE* c = ag_crv_from_bs(lifted);
-            if (c) {
-                ag_free(&ob);
-                ob = piece = c;
-            } else
-                ag_free((void**)&lifted);
-        } else if (lifted)
+            lifted)
+            c = ag_crv_from_bs(lifted);
+        if (!c) {
             ag_free((void**)&lifted);
+            ag_free((void**)&pcrv);
+            ag_free(&ob);
+            return -1;
+        }
+        ag_free(&ob);
+        ob = piece = c;
     }
     /* Only a speck of a line along an edge is dropped; a pcurve or pair
      * that could not be made fails the cut. */

@@ -40,20 +40,29 @@ static int boxes_overlap(void* a, void* b, int dim, double slack)
 
 /* ---- The intersection point lists ------------------------------------------------------ */
 
-/* The crossings of a and b; null with *err 1 when the header cannot be
- * made or the intersection fails (its crossings are then unknown). */
+/* Why the crossings are not known, the first reason kept: the detail of
+ * AG_TE_TRIM_ERR. */
+static void fail(int* err, int why)
+{
+    if (!*err)
+        *err = why;
+}
+
+/* The crossings of a and b; null and AG_TE_TRIM_NO_INTERSECTION when the
+ * header cannot be made or the intersection fails (its crossings are then
+ * unknown). */
 static AG_XCC_HEADER* intersect(AG_CURVE* a, AG_CURVE* b, double eps, int* err)
 {
     AG_XCC_HEADER* hdr = ag_xcc_header_new(a, b, eps, NULL);
     if (!hdr) {
-        *err = 1;
+        fail(err, AG_TE_TRIM_NO_INTERSECTION);
         return NULL;
     }
     int status = 0;
     ag_xcc_intersect(hdr, &status);
     if (status != 0) {
         ag_xcc_header_free(&hdr);
-        *err = 1;
+        fail(err, AG_TE_TRIM_NO_INTERSECTION);
     }
     return hdr;
 }
@@ -330,10 +339,10 @@ static int place_on(AG_CURVE* crv, const double* P, double* t)
 /* The record of one crossing into *ring. Every point given comes from an
  * intersection that found it, so a point that cannot be placed on the
  * curves or the surface, or mapped between the edge's parameters, is a
- * crossing that exists but cannot be recorded: *err 1, never a ring short
- * of it (nor one that cannot be had for memory). A point whose two curve
- * parameters disagree about lying at the curve's end is no crossing of
- * this edge and is passed over. */
+ * crossing that exists but cannot be recorded (AG_TE_TRIM_UNPLACED, and
+ * AG_TE_TRIM_RECORD_REFUSED when its record cannot be had), never a ring
+ * short of it. A point whose two curve parameters disagree about lying at
+ * the curve's end is no crossing of this edge and is passed over. */
 static void record_from_pt(const TRIM_CTX* c, const AG_CCXD* x, int from2d, AG_TRIMPT** ring, int* err)
 {
     double t, pt, te_t, pe_t, d2, d3;
@@ -346,19 +355,19 @@ static void record_from_pt(const TRIM_CTX* c, const AG_CCXD* x, int from2d, AG_T
         d2 = x->dist;
         t = pt;
         if (ag_srf_eval_pt(uv[0], uv[1], c->srf, P) < 0 || (c->crv3 && place_on(c->crv3, P, &t) != 0)) {
-            *err = 1;
+            fail(err, AG_TE_TRIM_UNPLACED);
             return;
         }
         if (c->edge) {
             te_t = c->te->revedge ? -pe_t : pe_t;
             if (place_on(c->edge, P, &te_t) != 0 || ag_crv_pt_at(c->edge, te_t, te_P) != 0) {
-                *err = 1;
+                fail(err, AG_TE_TRIM_UNPLACED);
                 return;
             }
         } else {
             te_t = AG_TRIMPT_UNSET;
             if (ag_srf_eval_pt(pe_uv[0], pe_uv[1], c->srf, te_P) < 0) {
-                *err = 1;
+                fail(err, AG_TE_TRIM_UNPLACED);
                 return;
             }
         }
@@ -372,18 +381,18 @@ static void record_from_pt(const TRIM_CTX* c, const AG_CCXD* x, int from2d, AG_T
         if (!c->pcrv)
             return;
         if (ag_te_edge_params(c->te, te_t, &pe_t, NULL) != 0 || ag_crv_pt_at(c->te->pedge, pe_t, pe_uv) != 0) {
-            *err = 1;
+            fail(err, AG_TE_TRIM_UNPLACED);
             return;
         }
         uv[0] = pe_uv[0], uv[1] = pe_uv[1];
         if (ag_srf_closest_param_guess(c->srf, P, ITERS, uv) < 0) {
-            *err = 1;
+            fail(err, AG_TE_TRIM_UNPLACED);
             return;
         }
         double uv0[2] = {uv[0], uv[1]};
         pt = t;
         if (place_on(c->pcrv, uv0, &pt) != 0 || ag_crv_pt_at(c->pcrv, pt, uv) != 0) {
-            *err = 1;
+            fail(err, AG_TE_TRIM_UNPLACED);
             return;
         }
         double S[3];
@@ -408,7 +417,7 @@ static void record_from_pt(const TRIM_CTX* c, const AG_CCXD* x, int from2d, AG_T
     AG_TEDGE* tw = c->te->twin;
     if (c->edge && tw && tw->pedge) {
         if (ag_te_edge_params(tw, te_t, &tw_t, NULL) != 0 || ag_crv_pt_at(tw->pedge, tw_t, tw_uv) != 0) {
-            *err = 1;
+            fail(err, AG_TE_TRIM_UNPLACED);
             return;
         }
     }
@@ -425,7 +434,7 @@ static void record_from_pt(const TRIM_CTX* c, const AG_CCXD* x, int from2d, AG_T
     }
     if (!ag_trimpt_new(ring, c->face, c->te, t, P, pt, uv, te_t, te_P, pe_t, pe_uv, tw_t, tw_uv, d3, d2, x->from,
                        x->to, from2d))
-        *err = 1;
+        fail(err, AG_TE_TRIM_RECORD_REFUSED);
 }
 
 static AG_TRIMPT* records_of(const TRIM_CTX* c, AG_XCC_HEADER* hdr, int from2d, int* err)
@@ -494,7 +503,7 @@ static AG_TRIMPT* pole_crossing(const TRIM_CTX* c, AG_XCC_HEADER** hdr2, int* er
     int flag = 0;
     double P[3] = {0, 0, 0};
     if (ag_crv_closest_param(c->crv3, Sm, &t, &flag) <= 0 || ag_crv_pt_at(c->crv3, t, P) != 0) {
-        *err = 1;
+        fail(err, AG_TE_TRIM_UNPLACED);
         return NULL;
     }
     double d3 = dist(P, Sm, 3);
@@ -508,7 +517,7 @@ static AG_TRIMPT* pole_crossing(const TRIM_CTX* c, AG_XCC_HEADER** hdr2, int* er
     /* The curve passes the pole: a crossing that cannot be placed is an
      * error, not none. */
     if (ag_srf_closest_param_guess(c->srf, P, ITERS, uv) < 0) {
-        *err = 1;
+        fail(err, AG_TE_TRIM_UNPLACED);
         return NULL;
     }
     double pt = AG_TRIMPT_UNSET;
@@ -516,7 +525,7 @@ static AG_TRIMPT* pole_crossing(const TRIM_CTX* c, AG_XCC_HEADER** hdr2, int* er
         double uv0[2] = {uv[0], uv[1]};
         pt = t;
         if (place_on(c->pcrv, uv0, &pt) != 0 || ag_crv_pt_at(c->pcrv, pt, uv) != 0) {
-            *err = 1;
+            fail(err, AG_TE_TRIM_UNPLACED);
             return NULL;
         }
     } else {
@@ -526,8 +535,16 @@ static AG_TRIMPT* pole_crossing(const TRIM_CTX* c, AG_XCC_HEADER** hdr2, int* er
     const double unset2[2] = {AG_TRIMPT_UNSET, AG_TRIMPT_UNSET};
     if (!ag_trimpt_new(&ring, c->face, c->te, t, P, pt, uv, AG_TRIMPT_UNSET, Sm, m, uvm, AG_TRIMPT_UNSET, unset2, d3,
                        dist(uv, uvm, 2), 1, 1, 0))
-        *err = 1;
+        fail(err, AG_TE_TRIM_RECORD_REFUSED);
     return ring;
+}
+
+/* The one exit of a failure: its reason through the error hook, *err 1. */
+static AG_TRIMPT* unknown(int* err)
+{
+    ag_call_error_fn(AG_TE_TRIM_ERR, *err, 904, 2, NULL);
+    *err = 1;
+    return NULL;
 }
 
 AG_TRIMPT* ag_te_trim_crossings(AG_CURVE* pcrv, AG_CURVE* crv3, AG_TEDGE* te, double tol, int* err)
@@ -560,7 +577,7 @@ AG_TRIMPT* ag_te_trim_crossings(AG_CURVE* pcrv, AG_CURVE* crv3, AG_TEDGE* te, do
             ag_trimpt_ring_free(&pole);
             ag_xcc_header_free(&hdr2);
             ag_xcc_header_free(&hdr3);
-            return NULL;
+            return unknown(err);
         }
         if (pole) {
             ag_xcc_header_free(&hdr3);
@@ -574,7 +591,7 @@ AG_TRIMPT* ag_te_trim_crossings(AG_CURVE* pcrv, AG_CURVE* crv3, AG_TEDGE* te, do
     if (*err) {
         ag_xcc_header_free(&hdr3);
         ag_xcc_header_free(&hdr2);
-        return NULL;
+        return unknown(err);
     }
     if (hdr3)
         clean(hdr3, seam_side(&c));
@@ -588,7 +605,7 @@ AG_TRIMPT* ag_te_trim_crossings(AG_CURVE* pcrv, AG_CURVE* crv3, AG_TEDGE* te, do
     if (*err) {
         ag_trimpt_ring_free(&r3);
         ag_trimpt_ring_free(&r2);
-        return NULL;
+        return unknown(err);
     }
     return ag_trimpt_rings_combine(&r2, &r3, pcrv, c.srf, list_eps);
 }

@@ -107,10 +107,18 @@ AG_TRIMPT* ag_trimpt_rings_combine(AG_TRIMPT** r2, AG_TRIMPT** r3, AG_CURVE* pcr
  * both curves are null, the tedge lacks a pedge, boundary, face or
  * surface, or the boxes are apart. An edge on a collapsed side of the
  * surface meets the curve where the curve passes its pole. Null with *err
- * 1 when an intersection fails or a record cannot be had (memory, or a
- * crossing found that neither the local nor the global closest-point
- * search places on the curves or the surface, or whose edge parameters
- * cannot be mapped): the crossings are then not known. */
+ * 1 when the crossings are not known, AG_TE_TRIM_ERR through the error
+ * hook with the reason as its detail: an intersection failed
+ * (AG_TE_TRIM_NO_INTERSECTION), a crossing found that neither the local nor
+ * the global closest-point search places on the curves or the surface, or
+ * whose edge parameters cannot be mapped (AG_TE_TRIM_UNPLACED), or a
+ * record's memory was refused (AG_TE_TRIM_RECORD_REFUSED). */
+enum {
+    AG_TE_TRIM_NO_INTERSECTION = 1,
+    AG_TE_TRIM_UNPLACED = 2,
+    AG_TE_TRIM_RECORD_REFUSED = 3,
+    AG_TE_TRIM_ERR = 7412
+};
 AG_TRIMPT* ag_te_trim_crossings(AG_CURVE* pcrv, AG_CURVE* crv3, AG_TEDGE* te, double tol, int* err);
 
 #ifdef __cplusplus

@@ -228,6 +228,11 @@ AG_TEDL* ag_x_pairs_face_pieces(AG_CPAIR* pairs, double tol, int flag, int* err,
             AG_CURVE* uv = p->pcrv ? ag_crv_copy(p->pcrv, NULL) : NULL;
             AG_CURVE* c3 = p->crv ? ag_crv_copy(p->crv, NULL) : NULL;
             AG_TRIMPT* ring = uv ? ag_x_crv_face_crossings(face, uv, c3, tol) : NULL;
+            /* A pair's pieces that cannot be had (a refused copy, crossings
+             * not known: the curve's own ends are always there) fail the
+             * whole, never leave it short. */
+            if (err && ((p->pcrv && (!uv || !ring)) || (p->crv && !c3)))
+                *err = 1;
             tedl_ring_join(&out, ag_x_crossings_to_pieces(&ring, face, &uv, &c3, tol, flag, err));
             if (uv)
                 ag_free(&uv);
@@ -310,8 +315,10 @@ AG_TEDL* ag_x_splines_face_pieces(AG_FACE* face, AG_CURVE* crv, double tol, int 
     AG_CRVS_LIST* list = NULL;
     AG_SPLINE* bs = crv->bs0;
     for (int i = 0; i < crv->nbs; ++i, bs = bs->next) {
-        AG_CURVE* one = ag_crv_from_bs(ag_bs_copy(bs, NULL, NULL));
+        AG_SPLINE* copy = ag_bs_copy(bs, NULL, NULL);
+        AG_CURVE* one = ag_crv_from_bs(copy);
         if (!one) {
+            ag_free((void**)&copy); /* a curve not made leaves its spline to the caller */
             *err = 1;
             break;
         }

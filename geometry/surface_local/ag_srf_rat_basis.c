@@ -250,10 +250,16 @@ int ag_rat_basis_quotient(AG_PROD_TABLE* t, const double* const* w, int p, int q
 static int rational_derivs(AG_BASIS_WORK* work, const double* uk, const double* vk, const double* const* w, int p,
                            int q, double u, double v, double** out, int du, int dv)
 {
-    if (p < 1 || q < 1 || du < 0 || dv < 0 || !w || !out || ready_prod_table(work) < 0)
+    if (p < 1 || q < 1 || du < 0 || dv < 0 || !w || !out)
         return -1;
+    /* Every table made first: with the request checked, a table that cannot
+     * be had is memory refused, told apart from the other failures. */
+    if (ready_prod_table(work) < 0 || ag_prod_table_fit(work->products, p, du, q, dv) < 0 ||
+        ready_basis_tables(work) < 0 || ag_basis_table_fit(work->basis_u, p, du) < 0 ||
+        ag_basis_table_fit(work->basis_v, q, dv) < 0)
+        return AG_SRF_RAT_BASIS_REFUSED;
     AG_PROD_TABLE* t = work->products;
-    if (ag_prod_table_fit(t, p, du, q, dv) < 0 || ag_srf_basis_products(work, uk, vk, p, q, u, v, t, du, dv) < 0)
+    if (ag_srf_basis_products(work, uk, vk, p, q, u, v, t, du, dv) < 0)
         return -1;
     if (ag_rat_basis_quotient(t, w, p, q, du, dv))
         return -1;

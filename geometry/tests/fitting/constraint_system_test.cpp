@@ -10,6 +10,7 @@
 #include "geometry/ag_lsq_system.h"
 #include "geometry/ag_surface.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -631,6 +632,132 @@ TEST_F(ConstraintSystem, AlternativeAndTrackedSolves)
         EXPECT_EQ(Vec({cvs(a)[i][0], cvs(a)[i][1]}), before[i]);
     ag_bs_release(&a);
     ag_bs_release(&b);
+}
+
+// Every request refused in turn while a condition is added and the system
+// solved: a term whose memory is refused (a constraint variable's entry, a
+// rational surface's basis) ends the condition with AG_ROW_REFUSED, and a
+// condition that answers 0 gives the whole solution. Before, such a term
+// closed its row with 1, which reads as an empty row that is dropped.
+TEST_F(ConstraintSystem, ARefusedTermEndsItsConditionWithTheRefusal)
+{
+    using Build = void (*)(AG_LSQ_SYSTEM*, int*);
+    struct Case {
+        const char* name;
+        int surface;  // else a spline with a constraint variable at point 3
+        Build build;
+        // Nonzero: only requests of this size are refused, here the rational
+        // surface row's basis block (32 doubles), as the projection before
+        // the rows has refusals of its own, which answer 1.
+        size_t only = 0;
+    };
+    static const double T[2] = {1.0, 0.4}, r[2] = {0.2, -0.1}, coefs[2] = {1.0, -1.0};
+    static const int objs[2] = {0, 0}, cv[2] = {3, 4}, first[1] = {1};
+    static const double uv[2] = {0.7, 1.9}, n[3] = {0.0, 0.6, 0.8}, a[2] = {1.0, 0.5}, d[3] = {1.0, 0.2, 0.1};
+    const Case cases[] = {
+        {"soft data rows", 0,
+         [](AG_LSQ_SYSTEM* sys, int* st) {
+             double t = 2.6, P[2] = {2.5, 0.3};
+             ag_fit_data_w(sys, P, 0, &t, 1.0, st);
+         }},
+        {"hard interpolation", 0,
+         [](AG_LSQ_SYSTEM* sys, int* st) {
+             double t = 2.2, P[2] = {2.0, 0.3};
+             ag_fit_interp_eq(sys, P, 0, &t, st);
+         }},
+        {"tangent", 0, [](AG_LSQ_SYSTEM* sys, int* st) { ag_fit_tangent_eq(sys, 0, 2.5, T, st); }},
+        {"control-point rows", 0,
+         [](AG_LSQ_SYSTEM* sys, int* st) { ag_lsq_eq_cvs_soft(sys, 2, coefs, objs, cv, r, 1.0, st); }},
+        {"fairness", 0, [](AG_LSQ_SYSTEM* sys, int* st) { ag_lsq_fair(sys, 0, 0.1, 2, 0, st); }},
+        {"perpendicular derivative", 0,
+         [](AG_LSQ_SYSTEM* sys, int* st) {
+             double t = 3.1;
+             ag_lsq_perp(sys, 0, &t, first, T, st);
+         }},
+        {"curve smoothing", 0, [](AG_LSQ_SYSTEM* sys, int* st) { ag_fit_crv_smooth(sys, 0, 0.01, st); }},
+        {"rational surface data rows", 1,
+         [](AG_LSQ_SYSTEM* sys, int* st) {
+             double P[3] = {0.7, 1.9, 0.2};
+             ag_fit_data_w(sys, P, 0, uv, 1.0, st);
+         }},
+        {"rational surface interpolation", 1,
+         [](AG_LSQ_SYSTEM* sys, int* st) {
+             double P[3] = {0.7, 1.9, 0.2};
+             ag_fit_interp_eq(sys, P, 0, uv, st);
+         }},
+        {"rational surface normal rows", 1, [](AG_LSQ_SYSTEM* sys, int* st) { ag_fit_normal_w(sys, 0, uv, n, 1.0, st); }},
+        {"rational surface tangent", 1, [](AG_LSQ_SYSTEM* sys, int* st) { ag_lsq_tangent(sys, 0, uv, a, d, st); }},
+        {"rational surface onto itself", 1,
+         [](AG_LSQ_SYSTEM* sys, int* st) {
+             ag_fit_onto_srf_normal_w(sys, 0, uv, static_cast<AG_SURFACE*>(sys->fns[0]->owner), 1.0, 1.0, st);
+         },
+         32 * sizeof(double)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        void* ob = nullptr;
+        AG_LSQ_SYSTEM* sys = nullptr;
+        auto make = [&] {
+            int status, point = 3;
+            ob = c.surface ? static_cast<void*>(patch(1)) : static_cast<void*>(wavy(2));
+            sys = ag_fit_new_one(ob, 0, &status);
+            if (!c.surface)
+                ag_fit_cvar_coef(sys, 0, &point);
+            ag_fit_build_system(sys, &status);
+            if (c.surface) {
+                hold(sys, 0, ob);
+                // The basis tables are made again under the refusals.
+                ag_basis_work_release(&sys->lsq->basis);
+                return;
+            }
+            // The other points held where they are, by rows that leave the
+            // variable's row unused until the condition comes.
+            const double one = 1.0;
+            const int spline = 0;
+            for (int k = 0; k < ag_fitfn_ncoef(sys->fns[0]); ++k)
+                if (k != point)
+                    ag_lsq_eq_cvs_soft(sys, 1, &one, &spline, &k, sys->fns[0]->coef[k], 1.0, &status);
+        };
+        auto run = [&](int* err) {
+            int status = 0;
+            c.build(sys, &status);
+            if (status) {
+                *err = status;
+                return Vec{};
+            }
+            AG_LSQ_DEPEND* dep = nullptr;
+            ag_lsq_solve_depend(sys, &dep, &status);
+            if (status) {
+                *err = -1;  // the solve's own refusal
+                return Vec{};
+            }
+            Vec got;
+            const AG_LSQ_OBJ* f = sys->fns[0];
+            for (int i = 0; i < ag_fitfn_ncoef(f); ++i)
+                got.insert(got.end(), f->coef[i], f->coef[i] + f->dim);
+            for (int p = 0; dep && p < dep->p; ++p)
+                got.insert(got.end(), dep->coef[p], dep->coef[p] + dep->count[p]);
+            ag_lsq_depend_free(&dep);
+            return got;
+        };
+        auto drop = [&] {
+            int status;
+            ag_fit_free(&sys, &status);
+            if (c.surface) {
+                AG_SURFACE* s = static_cast<AG_SURFACE*>(ob);
+                ag_srf_release(&s);
+            } else {
+                AG_SPLINE* bs = static_cast<AG_SPLINE*>(ob);
+                ag_bs_release(&bs);
+            }
+        };
+        kernel_test::refused_sizes() = {c.only};
+        long refusals = 0;
+        kernel_test::expect_error_or_whole(
+            make, run, drop, [](int err) { return err == AG_ROW_REFUSED || err == -1; }, 0.0,
+            c.only ? kernel_test::sized_refusing_alloc : kernel_test::refusing_alloc, &refusals);
+        EXPECT_GT(refusals, 0);
+    }
 }
 
 }  // namespace

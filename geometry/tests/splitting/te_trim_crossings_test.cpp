@@ -7,7 +7,9 @@
 
 #include "geometry/splitting/ag_trimpt.h"
 #include "geometry/tests/splitting/trim_fixtures.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -204,6 +206,72 @@ TEST_F(TeTrimCrossings, TwinDataAcrossASharedEdge)
         ag_crv_pt_at(te->twin->pedge, r[0]->tw_t, C);
         EXPECT_NEAR(C[0], r[0]->tw_uv[0], 1e-12);
         EXPECT_NEAR(C[1], r[0]->tw_uv[1], 1e-12);
+    }
+}
+
+// Each request refused in turn: the whole ring, or null with *err 1 and
+// AG_TE_TRIM_ERR heard once with its reason (before, the error went
+// unheard), a crossing across the edge, a stretch along it and a crossing
+// of an edge with a twin.
+TEST_F(TeTrimCrossings, ARefusedRequestGivesTheRingOrAnErrorHeardOnce)
+{
+    struct Case {
+        const char* what;
+        double u0, v0, u1, v1;
+        int side;
+        bool twinned;
+    };
+    const Case cases[] = {
+        {"across u-min", -0.5, 0.5, 1.5, 0.5, 3, false},
+        {"along v-min", 0.2, 0.0, 0.8, 0.0, 0, false},
+        {"across a twinned edge", 0.5, 0.3, 1.5, 0.7, 1, true},
+    };
+    heard_errors::Recording hook;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        static const double O2[3] = {1, 0, 0};
+        Face* face = nullptr;
+        Face* neighbour = nullptr;
+        Segment* curve = nullptr;
+        long refusals = 0;
+        kernel_test::expect_error_or_whole(
+            [&] {
+                face = new Face;
+                if (c.twinned) {
+                    neighbour = new Face(O2);
+                    topo_test::make_twins(face->side(1), neighbour->side(3));
+                }
+                curve = new Segment(c.u0, c.v0, c.u1, c.v1);
+                heard_errors::list().clear();
+            },
+            [&](int* err) {
+                Crossings x(ag_te_trim_crossings(curve->uv, curve->xyz, face->side(c.side), 1e-6, err));
+                std::vector<double> got;
+                for (AG_TRIMPT* r : x.all())
+                    got.insert(got.end(), {r->pt, r->t, r->uv[0], r->uv[1], r->P[0], r->P[1], r->te_t, r->pe_t,
+                                           r->tw_t, double(r->before), double(r->after)});
+                const auto& heard = heard_errors::list();
+                if (*err) {
+                    EXPECT_EQ(x.ring, nullptr);
+                    EXPECT_EQ(heard.size(), 1u);
+                    if (!heard.empty()) {
+                        EXPECT_EQ(heard[0].first, AG_TE_TRIM_ERR);
+                        EXPECT_GE(heard[0].second, AG_TE_TRIM_NO_INTERSECTION);
+                        EXPECT_LE(heard[0].second, AG_TE_TRIM_RECORD_REFUSED);
+                    }
+                } else {
+                    EXPECT_TRUE(heard.empty());
+                }
+                return got;
+            },
+            [&] {
+                delete curve;
+                delete neighbour;
+                delete face;
+                neighbour = nullptr;
+            },
+            [](int e) { return e == 1; }, 1e-12, kernel_test::refusing_alloc, &refusals);
+        EXPECT_GT(refusals, 0);
     }
 }
 

@@ -95,38 +95,71 @@ TEST_F(XCrvFacePieces, PiecesOfLinesOnASquare)
     ag_free(&sq);
 }
 
-// A (u, v) line across the square with each request refused in turn: the
-// one stretch inside, or an error (a refused copy of the line once gave
-// nothing and no error, and a refused lift wrote through a missing point
-// array).
+// A line across the square with each request refused in turn: the one
+// stretch inside, or an error. A (u, v) line (a refused copy of the line
+// once gave nothing and no error, and a refused lift wrote through a
+// missing point array); a 3D line above the square and two 3D strokes,
+// projected onto it (a pair whose copy or crossings were refused gave no
+// pieces and no error).
 TEST_F(XCrvFacePieces, RefusedMemoryGivesTheStretchOrAnError)
 {
-    AG_FACE* sq = nullptr;
-    Uv* uv = nullptr;
-    kernel_test::expect_error_or_whole(
-        [&] {
-            sq = unit_square();
-            uv = new Uv(-0.5, 0.5, 1.5, 0.5);
-        },
-        [&](int* err) {
-            Pieces p;
-            p.ring = ag_x_uv_crv_face_pieces(sq, uv->uv, 1e-6, &p.err);
-            *err = p.err;
-            std::vector<double> got;
-            for (AG_TEDL* e : p.all()) {
-                double a[3], b[3], A[3] = {0, 0, 0}, B[3] = {0, 0, 0};
-                end_points(e->te->pedge, a, b);
-                ag_crv_end_pt(static_cast<AG_CURVE*>(e->te->edge), 0, A);
-                ag_crv_end_pt(static_cast<AG_CURVE*>(e->te->edge), 1, B);
-                got.insert(got.end(), {a[0], a[1], b[0], b[1], A[0], A[1], A[2], B[0], B[1], B[2]});
-            }
-            return got;
-        },
-        [&] {
-            delete uv;
-            ag_free(&sq);
-        },
-        [](int e) { return e == 1; }, 1e-12);
+    using Cut = AG_TEDL* (*)(AG_FACE*, AG_CURVE*, AG_CURVE*, int*);
+    struct Row {
+        const char* what;
+        bool strokes;  // else one line
+        bool in_3d;
+        Cut cut;
+    };
+    const Row rows[] = {
+        {"a (u, v) line", false, false,
+         [](AG_FACE* f, AG_CURVE* uv, AG_CURVE*, int* err) { return ag_x_uv_crv_face_pieces(f, uv, 1e-6, err); }},
+        {"a 3D line above", false, true,
+         [](AG_FACE* f, AG_CURVE*, AG_CURVE* xyz, int* err) {
+             return ag_x_crv_face_pieces(f, nullptr, xyz, 1e-6, 0, err);
+         }},
+        {"two 3D strokes above", true, true,
+         [](AG_FACE* f, AG_CURVE*, AG_CURVE* xyz, int* err) {
+             return ag_x_splines_face_pieces(f, xyz, 1e-6, 0, err);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        AG_FACE* sq = nullptr;
+        Uv* uv = nullptr;
+        AG_CURVE* xyz = nullptr;
+        kernel_test::expect_error_or_whole(
+            [&] {
+                sq = unit_square();
+                uv = new Uv(-0.5, 0.5, 1.5, 0.5);
+                const double a[3] = {-0.5, 0.3, 0.2}, b[3] = {1.5, 0.3, 0.2}, c[3] = {1.5, 0.7, 0.2},
+                             d[3] = {-0.5, 0.7, 0.2};
+                xyz = topo_test::line(a, b, 3, 0, 1);
+                if (row.strokes) {
+                    AG_CURVE* second = topo_test::line(c, d, 3, 1, 2);
+                    trim_test::append_splines(xyz, &second);
+                }
+            },
+            [&](int* err) {
+                Pieces p;
+                p.ring = row.cut(sq, uv->uv, row.in_3d ? xyz : nullptr, &p.err);
+                *err = p.err;
+                std::vector<double> got;
+                for (AG_TEDL* e : p.all()) {
+                    double a[3], b[3], A[3] = {0, 0, 0}, B[3] = {0, 0, 0};
+                    end_points(e->te->pedge, a, b);
+                    ag_crv_end_pt(static_cast<AG_CURVE*>(e->te->edge), 0, A);
+                    ag_crv_end_pt(static_cast<AG_CURVE*>(e->te->edge), 1, B);
+                    got.insert(got.end(), {a[0], a[1], b[0], b[1], A[0], A[1], A[2], B[0], B[1], B[2]});
+                }
+                return got;
+            },
+            [&] {
+                delete uv;
+                ag_free(&xyz);
+                ag_free(&sq);
+            },
+            [](int e) { return e == 1; }, 1e-12);
+    }
 }
 
 TEST_F(XCrvFacePieces, UvCurveAlongTheDomainsSideGivesNothing)
