@@ -30,7 +30,8 @@ typedef int (*ag_srf_patch_solver)(AG_SURFACE* patch, int user, const double* P,
 
 int ag_srf_closest_param(AG_SURFACE* srf, const double* P, double* uv, int* status);
 /* d2 is a squared bound in and out (below -1: none). 1 when a candidate was
- * accepted; srf->node is then left at its span. */
+ * accepted; srf->node is then left at its span. 0 with *status set when a
+ * span's patch could not be made (ag_srf_patch_data's status). */
 int ag_srf_closest_patches(AG_SURFACE* srf, ag_srf_patch_solver fn, int user, const double* P, double* uv, double* d2,
                            int* status);
 int ag_srf_closest_patch_fn(AG_SURFACE* patch, int user, const double* P, double* uv, double* d2);

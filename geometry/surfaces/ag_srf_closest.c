@@ -119,8 +119,16 @@ int ag_srf_closest_patches(AG_SURFACE* srf, ag_srf_patch_solver fn, int user, co
             break; /* every later box is farther */
         AG_SNODE* N = spans.node[i];
         srf->node = N;
-        if (!ag_srf_patch_data(srf, work, status))
+        if (!ag_srf_patch_data(srf, work, status)) {
+            /* A span without length has no patch; one that could not be
+             * made (status set) fails the search rather than leave its
+             * part of the surface unsearched. */
+            if (*status) {
+                bounded = 0;
+                break;
+            }
             continue;
+        }
         work->node = work->node0;
         if (bounded && span_box_dist2(work, P) > *d2)
             continue;

@@ -8,6 +8,8 @@
 #include "geometry/ag_surface_closest.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/surfaces/surface_helpers.h"
+#include "geometry/tests/refusing_alloc.h"
+#include "geometry/tests/surfaces/sphere_evaluator_patch.h"
 
 using surface_test::grid_surface;
 using surface_test::random_surface;
@@ -428,3 +430,51 @@ TEST_F(SurfaceClosestTest, PointProjectsOntoASurfaceOfTheList)
 }
 
 }  // namespace
+
+// A span whose patch cannot be had (its exact evaluator not copied) is a
+// failure of the whole search: answering from the other spans would give
+// a farther point as the closest with no error.
+TEST_F(SurfaceClosestTest, ASpanWhosePatchCannotBeHadFailsTheSearch)
+{
+    using namespace evaluator_test;
+    const double um = 0.5 * (kU0 + kU1), vm = 0.5 * (kV0 + kV1);
+    const double ku[] = {kU0, kU0, kU0, um, kU1, kU1, kU1}, kv[] = {kV0, kV0, kV0, vm, kV1, kV1, kV1};
+    std::vector<double> pts(25 * 3, 0.0);
+    int err = 0;
+    AG_SURFACE* srf = ag_srf_build(3, 2, ku, 3, 2, kv, 0, 0, pts.data(), 3, 0, &err);
+    ASSERT_NE(srf, nullptr);
+    AG_SRF_EVALUATOR* rec = ag_srf_evaluator_new(srf, 0.0, 0, nullptr, nullptr, exact_sphere, nullptr, note_release);
+    ASSERT_EQ(ag_srf_evaluator_attach(srf, rec), 0);
+    ASSERT_EQ(ag_srf_evaluator_refresh(srf), 0);
+    // Above the sphere at (u, v) = (0.5, -0.3): in the first span visited.
+    double S[3];
+    sphere_partial(0.5, -0.3, 0, 0, S);
+    const double P[3] = {1.2 * S[0], 1.2 * S[1], 1.2 * S[2]};
+    double whole[2] = {0.0, 0.0}, d2 = -2.0;
+    int status = 0;
+    ASSERT_EQ(ag_srf_closest_patches(srf, ag_srf_closest_patch_fn, 0, P, whole, &d2, &status), 1);
+    ASSERT_EQ(status, 0);
+    int refused_runs = 0;
+    for (long n = 0;; ++n) {
+        double uv[2] = {0.0, 0.0};
+        d2 = -2.0;
+        status = 0;
+        ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+        kernel_test::refuse_at() = n;
+        const int found = ag_srf_closest_patches(srf, ag_srf_closest_patch_fn, 0, P, uv, &d2, &status);
+        const bool refused = kernel_test::refuse_at() == -1;
+        kernel_test::refuse_at() = -1;
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+        if (!refused)
+            break;
+        ++refused_runs;
+        if (found) {
+            EXPECT_EQ(status, 0) << "refusal " << n;
+            EXPECT_NEAR(uv[0], whole[0], 1e-9) << "refusal " << n;
+            EXPECT_NEAR(uv[1], whole[1], 1e-9) << "refusal " << n;
+        }
+    }
+    EXPECT_GT(refused_runs, 0);
+    void* ob = srf;
+    ag_srf_free(&ob);
+}
