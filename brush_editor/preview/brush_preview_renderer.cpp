@@ -105,6 +105,11 @@ void ZnBrushPreviewRenderer::strokeSample(float x, float y, float radius, float 
 // the user itself.
 void ZnBrushPreviewRenderer::clearLayer() { PaintManager::Instance().EraseCurrentLayer(m_stack); }
 
+// The view is composed once, when the preview is done: the background's
+// steps and the strokes would each compose it again. A flood fill may sample
+// what is composed, so its picture is composed as it is drawn.
+bool ZnBrushPreviewRenderer::composesOnce(int mediaType) const { return !isFloodFill(mediaType); }
+
 void ZnBrushPreviewRenderer::beginStroke()
 {
     PaintManager& paint = PaintManager::Instance();
@@ -147,6 +152,9 @@ void ZnBrushPreviewRenderer::draw(bool textureView, int sizeIndex)
     fillStrokeSettingsFromBrush(brush, brushPaint, brushStroke);
     m_colour = currentPaintColour();
 
+    const bool composeOnce = composesOnce(brush.mediaType);
+    if (composeOnce)
+        paint.LockUpdates(m_stack);
     prepareBackground(brush, textureView);
     if (!textureView && brush.stroke.stampBlendStyle == 4) {
         brushPaint.blendParamB = brushPaint.blendParamA;
@@ -163,6 +171,8 @@ void ZnBrushPreviewRenderer::draw(bool textureView, int sizeIndex)
     else
         drawStrokes(brush);
 
+    if (composeOnce)
+        paint.UnlockUpdates(m_stack);
     paint.AddDirtyRect(ilTile(0, 0, 0, m_width, m_height, 1), m_stack);
     paint.InvalidateCurrentStack(1, 1);
     // The preview's filtered copy goes with its mode: a later preview of

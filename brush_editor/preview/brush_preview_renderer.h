@@ -46,6 +46,8 @@ protected:
     virtual void strokeSample(float x, float y, float radius, float opacity, float squish, float angle);
     // Wipes the preview's layer to clear before a background is laid.
     virtual void clearLayer();
+    // Whether the view waits for the whole preview of a brush of the type.
+    virtual bool composesOnce(int mediaType) const;
 
 private:
     void draw(bool textureView, int sizeIndex);

@@ -43,13 +43,15 @@ protected:
 };
 
 // The preview wiped by the whole-layer clear, which keeps a copy of the
-// layer to put back and shrinks its bounds.
-class WholeClearRenderer : public ZnBrushPreviewRenderer {
+// layer to put back and shrinks its bounds, and its view composed at every
+// step.
+class StepByStepRenderer : public ZnBrushPreviewRenderer {
 public:
     using ZnBrushPreviewRenderer::ZnBrushPreviewRenderer;
 
 protected:
     void clearLayer() override { PaintManager::Instance().ClearLayer(stack()); }
+    bool composesOnce(int) const override { return false; }
 };
 
 class PreviewTest : public ::testing::Test {
@@ -246,15 +248,19 @@ TEST_F(PreviewTest, TheCanvasKeepsItsStackSettingsLayerAndUndoState)
     EXPECT_EQ(paintcore::PixelAt(paint.GetCurrentLayerImage(canvasStack), 60, 40), before);
 }
 
-// The preview's layer, pixel by pixel.
-std::vector<uint32_t> layerPixels(PaintManager& paint, int stack, int width, int height)
+std::vector<uint32_t> pixelsOf(ilImage* image, int width, int height)
 {
     std::vector<uint32_t> pixels;
-    ilImage* image = paint.GetCurrentLayerImage(stack);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             pixels.push_back(paintcore::PixelAt(image, x, y));
     return pixels;
+}
+
+// The preview's layer, pixel by pixel.
+std::vector<uint32_t> layerPixels(PaintManager& paint, int stack, int width, int height)
+{
+    return pixelsOf(paint.GetCurrentLayerImage(stack), width, height);
 }
 
 TEST_F(PreviewTest, BlurAndSharpenPaintFromTheBackgroundJustLaidWhateverCameBefore)
@@ -319,7 +325,7 @@ TEST_F(PreviewTest, TheWipedPreviewShowsThePixelsOfTheWholeLayerClear)
         addLayer();
         paint.SetCurrentLayerStack(canvasStack);
         ZnBrushPreviewRenderer wiped(size.width, size.height, wipedStack);
-        WholeClearRenderer cleared(size.width, size.height, clearedStack);
+        StepByStepRenderer cleared(size.width, size.height, clearedStack);
         for (std::size_t k = 0; k < std::size(records); ++k) {
             const float shade = k + 1 == std::size(records) ? 1.0f : 0.0f;
             brush->color = kyColorRGBA(shade, shade, shade, 1);
@@ -335,9 +341,14 @@ TEST_F(PreviewTest, TheWipedPreviewShowsThePixelsOfTheWholeLayerClear)
                     else
                         renderer->drawTexture(2);
                 }
+                SCOPED_TRACE(testing::Message()
+                             << size.width << " x " << size.height << ", brush " << k << ", pass " << pass);
                 EXPECT_EQ(layerPixels(paint, wipedStack, size.width, size.height),
-                          layerPixels(paint, clearedStack, size.width, size.height))
-                    << size.width << " x " << size.height << ", brush " << k << ", pass " << pass;
+                          layerPixels(paint, clearedStack, size.width, size.height));
+                ilImage* wipedView = paint.RenderStackImage(wipedStack, 0);
+                ilImage* clearedView = paint.RenderStackImage(clearedStack, 0);
+                ASSERT_TRUE(wipedView && clearedView);
+                EXPECT_EQ(pixelsOf(wipedView, size.width, size.height), pixelsOf(clearedView, size.width, size.height));
                 EXPECT_EQ(*paint.GetBackgroundColor(wipedStack), *paint.GetBackgroundColor(clearedStack));
             }
         }
