@@ -98,6 +98,18 @@ void ZnBrushPreviewRenderer::strokeSample(float x, float y, float radius, float 
     PaintManager::Instance().StrokeTo(x, y, radius, opacity, squish, angle);
 }
 
+// The preview's layer is wiped by the erase road: the whole-layer clear
+// keeps a copy of the layer to put back should it stop, so every page it
+// touches is copied before it is cleared, and it shrinks the layer's bounds
+// first; neither changes what the preview shows. An erase that stops tells
+// the user itself.
+void ZnBrushPreviewRenderer::clearLayer() { PaintManager::Instance().EraseCurrentLayer(m_stack); }
+
+// The view is composed once, when the preview is done: the background's
+// steps and the strokes would each compose it again. A flood fill may sample
+// what is composed, so its picture is composed as it is drawn.
+bool ZnBrushPreviewRenderer::composesOnce(int mediaType) const { return !isFloodFill(mediaType); }
+
 void ZnBrushPreviewRenderer::beginStroke()
 {
     PaintManager& paint = PaintManager::Instance();
@@ -124,6 +136,14 @@ void ZnBrushPreviewRenderer::draw(bool textureView, int sizeIndex)
     const StrokeParms savedStroke = *paint.GetStrokeParms();
     const int savedStack = paint.GetCurrentStackIndex();
     const bool undoWasSuspended = paint.SetUndoSuspended(true);
+    // The blur and sharpen modes are off while the stacks change hands:
+    // switching stacks with a mode on rebuilds the filtered copy of the
+    // stack left and of the stack taken, and the canvas's copy stays good
+    // while the preview draws elsewhere.
+    const bool blurWasOn = paint.IsBlurModeOn();
+    const bool sharpenWasOn = paint.IsSharpenModeOn();
+    paint.SetBlurMode(false, false);
+    paint.SetSharpenMode(false, false);
     paint.SetCurrentLayerStack(m_stack);
 
     kyBrushPresetParameters brush = ZnBrushLibrary::instance().brushForCommand(currentBrushCommand());
@@ -132,6 +152,9 @@ void ZnBrushPreviewRenderer::draw(bool textureView, int sizeIndex)
     fillStrokeSettingsFromBrush(brush, brushPaint, brushStroke);
     m_colour = currentPaintColour();
 
+    const bool composeOnce = composesOnce(brush.mediaType);
+    if (composeOnce)
+        paint.LockUpdates(m_stack);
     prepareBackground(brush, textureView);
     if (!textureView && brush.stroke.stampBlendStyle == 4) {
         brushPaint.blendParamB = brushPaint.blendParamA;
@@ -148,9 +171,17 @@ void ZnBrushPreviewRenderer::draw(bool textureView, int sizeIndex)
     else
         drawStrokes(brush);
 
+    if (composeOnce)
+        paint.UnlockUpdates(m_stack);
     paint.AddDirtyRect(ilTile(0, 0, 0, m_width, m_height, 1), m_stack);
     paint.InvalidateCurrentStack(1, 1);
+    // The preview's filtered copy goes with its mode: a later preview of
+    // another brush must not paint from it.
+    paint.SetBlurMode(false, true);
+    paint.SetSharpenMode(false, true);
     paint.SetCurrentLayerStack(savedStack);
+    paint.SetSharpenMode(sharpenWasOn, false);
+    paint.SetBlurMode(blurWasOn, false);
     paint.SetStrokeParms(savedStroke);
     paint.SetPaintParms(savedPaint, true);
     paint.SetUndoSuspended(undoWasSuspended);
@@ -162,20 +193,21 @@ void ZnBrushPreviewRenderer::prepareBackground(const kyBrushPresetParameters& br
     const int type = brush.mediaType;
     if (isFloodFill(type)) {
         paint.SetBackgroundColor(&kWhite, m_stack, 1);
-        paint.ClearLayer(m_stack);
+        clearLayer();
         return;
     }
     if (type == BlurMedia || type == SharpenMedia) {
         paint.SetBlurMode(false, false);
         paint.SetSharpenMode(false, false);
         paint.SetBackgroundColor(&kWhite, m_stack, 1);
-        paint.ClearLayer(m_stack);
+        clearLayer();
+        // The brush paints from a filtered copy of the background just laid.
         if (type == BlurMedia) {
             paint.FillCheckerboard(kCheckerSquare, m_stack);
-            paint.SetBlurMode(true, false);
+            paint.SetBlurMode(true, true);
         } else {
             drawSharpenPattern();
-            paint.SetSharpenMode(true, false);
+            paint.SetSharpenMode(true, true);
         }
         return;
     }
@@ -188,7 +220,7 @@ void ZnBrushPreviewRenderer::prepareBackground(const kyBrushPresetParameters& br
         if (brush.paint.smear || style == 2 || (style == 4 && !textureView))
             paint.FillCheckerboard(kCheckerSquare, m_stack);
         else
-            paint.ClearLayer(m_stack);
+            clearLayer();
     } else {
         paint.FillCheckerboard(m_width, m_stack);
     }

@@ -44,6 +44,10 @@ public:
 protected:
     // One sample of a stroke on the preview's stack.
     virtual void strokeSample(float x, float y, float radius, float opacity, float squish, float angle);
+    // Wipes the preview's layer to clear before a background is laid.
+    virtual void clearLayer();
+    // Whether the view waits for the whole preview of a brush of the type.
+    virtual bool composesOnce(int mediaType) const;
 
 private:
     void draw(bool textureView, int sizeIndex);

@@ -586,6 +586,8 @@ public:
     // painting code).
     void SetBlurMode(bool on, bool refresh);
     void SetSharpenMode(bool on, bool refresh);
+    bool IsBlurModeOn() const { return blurMode != 0; }
+    bool IsSharpenModeOn() const { return sharpenMode != 0; }
 
     // Paint and stroke parameters; every setter is ignored during a stroke.
     const PaintParms* GetPaintParms() const { return &paintParms; }

@@ -1,5 +1,7 @@
 #include "paintcore/stamps/image_paint_obj.h"
 
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/stamps/resample_image.h"
 
 #include <algorithm>
@@ -24,6 +26,7 @@ ilImage* ImagePaintObj::GetImage(int w, int h)
         return nullptr;
     if (w == 0 && h == 0)
         return levels[0];
+    buildPyramid();
     for (int32_t i = levelCount - 1; i >= 0; --i)
         if (levels[i]->getWidth() >= w && levels[i]->getHeight() >= h)
             return levels[i];
@@ -39,8 +42,22 @@ void ImagePaintObj::SetImage(ilImage* image)
     releaseLevels();
     if (!image)
         return;
-    buildPyramid(image);
+    levels = new ilImage* [1] { image };
+    levelCount = 1;
+    takeSnapshot(image);
     NotifyObservers();
+}
+
+int32_t ImagePaintObj::LevelCount()
+{
+    buildPyramid();
+    return levelCount;
+}
+
+ilImage* ImagePaintObj::Level(int32_t i)
+{
+    buildPyramid();
+    return levels[i];
 }
 
 void ImagePaintObj::releaseLevels()
@@ -50,32 +67,50 @@ void ImagePaintObj::releaseLevels()
     delete[] levels;
     levels = nullptr;
     levelCount = 0;
+    snapshot = nullptr;
 }
 
-void ImagePaintObj::buildPyramid(ilImage* image)
+// The same copy of 8-bit bytes that the first reduction takes of the image.
+// One that cannot be made leaves the image to serve every size by itself, as
+// a first reduction that fails does.
+void ImagePaintObj::takeSnapshot(ilImage* image)
 {
     const int w = image->getWidth();
     const int h = image->getHeight();
-    int smaller = std::min(w, h);
-    if (smaller > kLargestPyramidSide || std::max(w, h) < 2) {
-        levels = new ilImage* [1] { image };
-        levelCount = 1;
+    if (std::min(w, h) > kLargestPyramidSide || std::max(w, h) < 2)
         return;
-    }
+    ilImageRef copy(new ilMBMemoryImg(ilSize(w, h, 1, image->getCsize()), ilUInt8, ilInterleaved));
+    if (copy->copyRegion(0, 0, 0, w, h, 1, image, 0, 0, 0, nullptr, 1) != ilOK)
+        return;
+    snapshot = copy;
+}
+
+void ImagePaintObj::buildPyramid()
+{
+    if (!snapshot)
+        return;
+    ilImage* const image = levels[0];
+    const ilImageRef pixels = snapshot;
+    snapshot = nullptr;
+    // The image's own level is read through its copy.
+    auto from = [&](ilImage* level) { return level == image ? pixels.get() : level; };
+    int smaller = std::min(pixels->getWidth(), pixels->getHeight());
     int octaves = 0;
     for (; smaller >= 4; smaller >>= 1)
         ++octaves;
     octaves = std::max(octaves, 1);
+    delete[] levels;
     levels = new ilImage*[octaves * (2 * octaves + 1)];
+    levelCount = 0;
 
     // Each octave and half octave is followed by copies squashed in y by
     // steps of a half octave, so that a dab of any aspect finds a close fit.
     // After a copy that cannot be made no more are tried.
     bool whole = true;
-    auto resampled = [&whole](ilImage* from, float sx, float sy) -> ilImage* {
-        ilImage* level = whole ? ResampleImage(from, sx, sy) : nullptr;
-        whole = level != nullptr;
-        return level;
+    auto resampled = [&whole, &from](ilImage* level, float sx, float sy) -> ilImage* {
+        ilImage* reduced = whole ? ResampleImage(from(level), sx, sy) : nullptr;
+        whole = reduced != nullptr;
+        return reduced;
     };
     auto appendSquashed = [this, &resampled](int steps) {
         for (int i = 0; i < steps; ++i) {

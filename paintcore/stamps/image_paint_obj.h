@@ -1,7 +1,10 @@
 #pragma once
 
 // A paint source or texture: an image and a pyramid of reduced copies, from
-// which a dab picks the copy that best fits its width and height.
+// which a dab picks the copy that best fits its width and height. The
+// copies are of the image as it was given: a copy of its pixels is kept,
+// and the pyramid is built from it when a reduced copy is first asked for
+// (a smear paints from the layer it changes and never asks for one).
 
 #include "paintcore/memory/image/il_image.h"
 #include "paintcore/ops/resource.h"
@@ -23,15 +26,19 @@ public:
     // observers; nothing for the current image, no notification for none.
     virtual void SetImage(ilImage* image);
 
-    int32_t LevelCount() const { return levelCount; }
-    ilImage* Level(int32_t i) const { return levels[i]; }
+    // The pyramid is built first.
+    int32_t LevelCount();
+    ilImage* Level(int32_t i);
 
 private:
     void releaseLevels();
-    void buildPyramid(ilImage* image);
+    void takeSnapshot(ilImage* image);
+    void buildPyramid();
 
     ilImage** levels = nullptr;
     int32_t levelCount = 0;
+    // The image's pixels as given, until the pyramid is built from them.
+    ilImageRef snapshot;
 };
 
 }  // namespace paintcore

@@ -1,5 +1,7 @@
 #include "paintcore/stamps/observable.h"
 
+#include <vector>
+
 namespace paintcore {
 
 void Observer::Update(Observable*) {}
@@ -40,15 +42,22 @@ void Observable::NotifyObservers()
 {
     if (!observers)
         return;
-    // An observer may add or remove observers while it is called.
-    GapList<Observer*> snapshot(observers->Count());
-    for (int32_t i = 0; i < observers->Count(); ++i)
-        snapshot.Append(observers->Get(i));
-    for (int32_t i = 0; i < snapshot.Count(); ++i) {
-        Observer* observer = snapshot.Get(i);
-        if (indexOf(observer) >= 0)
-            observer->Update(this);
+    // An observer may add or remove observers while it is called. The round
+    // is noted on the stack when it is short: a stroke notifies at every dab.
+    constexpr int32_t kHeld = 8;
+    const int32_t count = observers->Count();
+    Observer* held[kHeld];
+    std::vector<Observer*> more;
+    Observer** round = held;
+    if (count > kHeld) {
+        more.resize(size_t(count));
+        round = more.data();
     }
+    for (int32_t i = 0; i < count; ++i)
+        round[i] = observers->Get(i);
+    for (int32_t i = 0; i < count; ++i)
+        if (indexOf(round[i]) >= 0)
+            round[i]->Update(this);
 }
 
 }  // namespace paintcore

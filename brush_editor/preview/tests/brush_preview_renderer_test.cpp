@@ -4,17 +4,21 @@
 #include "brush_editor/preview/brush_preview_renderer.h"
 
 #include "brushes/apply/brush_application.h"
+#include "brushes/built_in_presets.h"
 #include "brushes/library/brush_library.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/layers/tests/layer_test_images.h"
 #include "paintcore/manager/paint_manager.h"
+#include "paintcore/ops/dither.h"
 #include "paintcore/testing/fake_paint_core_host.h"
 #include "tools/brush/brush_tool.h"
 #include "tools/core/sketch_tool_manager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 using paintcore::PaintManager;
@@ -36,6 +40,18 @@ protected:
         samples.push_back({x, y, radius, opacity});
         ZnBrushPreviewRenderer::strokeSample(x, y, radius, opacity, squish, angle);
     }
+};
+
+// The preview wiped by the whole-layer clear, which keeps a copy of the
+// layer to put back and shrinks its bounds, and its view composed at every
+// step.
+class StepByStepRenderer : public ZnBrushPreviewRenderer {
+public:
+    using ZnBrushPreviewRenderer::ZnBrushPreviewRenderer;
+
+protected:
+    void clearLayer() override { PaintManager::Instance().ClearLayer(stack()); }
+    bool composesOnce(int) const override { return false; }
 };
 
 class PreviewTest : public ::testing::Test {
@@ -230,6 +246,115 @@ TEST_F(PreviewTest, TheCanvasKeepsItsStackSettingsLayerAndUndoState)
     EXPECT_EQ(paint.GetStrokeParms()->spacing, canvasStroke.spacing);
     EXPECT_FALSE(paint.SetUndoSuspended(false)) << "undo was handed back running";
     EXPECT_EQ(paintcore::PixelAt(paint.GetCurrentLayerImage(canvasStack), 60, 40), before);
+}
+
+std::vector<uint32_t> pixelsOf(ilImage* image, int width, int height)
+{
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(paintcore::PixelAt(image, x, y));
+    return pixels;
+}
+
+// The preview's layer, pixel by pixel.
+std::vector<uint32_t> layerPixels(PaintManager& paint, int stack, int width, int height)
+{
+    return pixelsOf(paint.GetCurrentLayerImage(stack), width, height);
+}
+
+TEST_F(PreviewTest, BlurAndSharpenPaintFromTheBackgroundJustLaidWhateverCameBefore)
+{
+    kyBrushPresetParameters blur = radii(4, 8);
+    blur.mediaType = BlurMedia;
+    kyBrushPresetParameters sharpen = radii(4, 8);
+    sharpen.mediaType = SharpenMedia;
+    RecordingRenderer renderer(kWidth, kHeight, previewStack);
+    std::vector<uint32_t> blurred;
+    for (const kyBrushPresetParameters& record : {blur, sharpen}) {
+        SCOPED_TRACE(record.mediaType);
+        std::vector<std::vector<uint32_t>> previews;
+        // After another brush's preview, after its own, and after the
+        // canvas switched the mode on.
+        for (int before = 0; before < 3; ++before) {
+            useBrush(before == 0 ? radii(1, 4) : record);
+            renderer.drawPreview();
+            if (before == 2) {
+                paint.SetBlurMode(record.mediaType == BlurMedia, true);
+                paint.SetSharpenMode(record.mediaType == SharpenMedia, true);
+            }
+            useBrush(record);
+            paintcore::threadDither() = paintcore::DitherState();
+            renderer.drawPreview();
+            previews.push_back(layerPixels(paint, previewStack, kWidth, kHeight));
+        }
+        EXPECT_EQ(previews[1], previews[0]);
+        EXPECT_EQ(previews[2], previews[0]);
+        if (record.mediaType == BlurMedia)
+            blurred = previews[0];
+        paint.SetBlurMode(false, true);
+        paint.SetSharpenMode(false, true);
+    }
+    // The blur softens the checkerboard's edges along its stroke.
+    const int grey = int(
+        std::count_if(blurred.begin(), blurred.end(), [](uint32_t p) { return p != 0xff000000u && p != 0xffffffffu; }));
+    EXPECT_GT(grey, 0);
+}
+
+TEST_F(PreviewTest, TheWipedPreviewShowsThePixelsOfTheWholeLayerClear)
+{
+    kyBrushPresetParameters airbrush = *typeBaseBrushParameters(AirbrushMedia);
+    airbrush.paint.maxRadius = 32;
+    // The last one paints white, on black.
+    const kyBrushPresetParameters records[] = {*typeBaseBrushParameters(PencilMedia),
+                                               airbrush,
+                                               *typeBaseBrushParameters(SmearMedia),
+                                               *typeBaseBrushParameters(BlurMedia),
+                                               *typeBaseBrushParameters(SharpenMedia),
+                                               *typeBaseBrushParameters(FloodFillMedia),
+                                               radii(1, 4)};
+    struct Size {
+        int width, height;
+    } sizes[] = {{kWidth, kHeight}, {306, 118}, {131, 260}};
+    for (const Size& size : sizes) {
+        host.viewWidth = size.width;
+        host.viewHeight = size.height;
+        const int wipedStack = paint.CreateLayerStack(nullptr);
+        addLayer();
+        const int clearedStack = paint.CreateLayerStack(nullptr);
+        addLayer();
+        paint.SetCurrentLayerStack(canvasStack);
+        ZnBrushPreviewRenderer wiped(size.width, size.height, wipedStack);
+        StepByStepRenderer cleared(size.width, size.height, clearedStack);
+        for (std::size_t k = 0; k < std::size(records); ++k) {
+            const float shade = k + 1 == std::size(records) ? 1.0f : 0.0f;
+            brush->color = kyColorRGBA(shade, shade, shade, 1);
+            useBrush(records[k]);
+            // The second preview starts from the first one's layer; the
+            // third is the texture's stamp.
+            for (int pass = 0; pass < 3; ++pass) {
+                for (ZnBrushPreviewRenderer* renderer :
+                     {static_cast<ZnBrushPreviewRenderer*>(&wiped), static_cast<ZnBrushPreviewRenderer*>(&cleared)}) {
+                    paintcore::threadDither() = paintcore::DitherState();
+                    if (pass < 2)
+                        renderer->drawPreview();
+                    else
+                        renderer->drawTexture(2);
+                }
+                SCOPED_TRACE(testing::Message()
+                             << size.width << " x " << size.height << ", brush " << k << ", pass " << pass);
+                EXPECT_EQ(layerPixels(paint, wipedStack, size.width, size.height),
+                          layerPixels(paint, clearedStack, size.width, size.height));
+                ilImage* wipedView = paint.RenderStackImage(wipedStack, 0);
+                ilImage* clearedView = paint.RenderStackImage(clearedStack, 0);
+                ASSERT_TRUE(wipedView && clearedView);
+                EXPECT_EQ(pixelsOf(wipedView, size.width, size.height), pixelsOf(clearedView, size.width, size.height));
+                EXPECT_EQ(*paint.GetBackgroundColor(wipedStack), *paint.GetBackgroundColor(clearedStack));
+            }
+        }
+        paint.DeleteLayerStack(wipedStack);
+        paint.DeleteLayerStack(clearedStack);
+    }
 }
 
 TEST_F(PreviewTest, ATextureStampIsOneShortStrokeOfItsSize)

@@ -136,6 +136,34 @@ TEST(ImagePaintObj, LevelsAreOctavesAndSquashedCopies)
     EXPECT_EQ(source.GetImage(17, 1), image.get());
 }
 
+// A smear paints from the layer it changes: the reduced copies are of the
+// image as it was given, whenever they are first asked for.
+TEST(ImagePaintObj, TheLevelsAreOfTheImageAsGiven)
+{
+    for (int channels : {1, 4}) {
+        for (const std::pair<int, int>& size : {std::pair<int, int>{16, 16}, {37, 11}, {5, 90}}) {
+            const int bytes = size.first * size.second * channels;
+            ilImageRef image(Gradient(size.first, size.second, channels));
+            ilImageRef kept(Gradient(size.first, size.second, channels));
+            ImagePaintObj changed(image.get());
+            std::memset(static_cast<ilMemoryImg*>(image.get())->getBuffer(), 0x5a, size_t(bytes));
+            ImagePaintObj asGiven(kept.get());
+            ASSERT_EQ(changed.GetImage(2, 2) != image.get(), true);
+            ASSERT_EQ(changed.LevelCount(), asGiven.LevelCount());
+            EXPECT_EQ(changed.Level(0), image.get());
+            for (int32_t i = 1; i < changed.LevelCount(); ++i) {
+                auto* a = static_cast<ilMBMemoryImg*>(changed.Level(i));
+                auto* b = static_cast<ilMBMemoryImg*>(asGiven.Level(i));
+                ASSERT_EQ(a->getWidth(), b->getWidth());
+                ASSERT_EQ(a->getHeight(), b->getHeight());
+                EXPECT_EQ(
+                    std::memcmp(a->getBuffer(), b->getBuffer(), size_t(a->getWidth() * a->getHeight() * channels)), 0)
+                    << "level " << i << " of " << size.first << " x " << size.second;
+            }
+        }
+    }
+}
+
 struct CountingObserver : Observer {
     int updates = 0;
     void Update(Observable*) override { ++updates; }
