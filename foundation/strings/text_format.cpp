@@ -1,12 +1,14 @@
 #include "foundation/strings/text_format.h"
 
 #include "foundation/strings/text_conversion.h"
+#include "foundation/strings/text_format_roads.h"
 
 #include <sys/types.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 
 namespace kyString {
 namespace {
@@ -295,7 +297,7 @@ void appendNarrow(std::basic_string<CharT>& out, const std::string& text)
 
 // Formats the whole text; false on an invalid format.
 template <typename CharT>
-bool formatAll(std::basic_string<CharT>& out, const CharT* fmt, va_list source)
+bool formatByDirectivesT(std::basic_string<CharT>& out, const CharT* fmt, va_list source)
 {
     va_list args;
     va_copy(args, source);
@@ -341,13 +343,150 @@ bool formatAll(std::basic_string<CharT>& out, const CharT* fmt, va_list source)
     return ok;
 }
 
+constexpr size_t ShortOutput = 256;
+
+// A directive the C library reads as this formatter does, whose output is
+// short: the same flags, width, precision and length, the same argument type
+// and the same output, widths and precisions below ShortOutput and texts
+// shorter than it. Texts and characters only as narrow ones without a length
+// letter, a precision or flags other than '-' ("(null)" and padding differ
+// otherwise); '*', '%n', the Windows and UTF-16 length letters stay with this
+// formatter. The directive's argument is fetched, so that the next one's can
+// be seen.
+bool cLibraryReadsAlike(const char*& p, va_list& args)
+{
+    bool onlyLeftAlign = true;
+    while (*p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '0' || *p == '\'') {
+        onlyLeftAlign = onlyLeftAlign && *p == '-';
+        ++p;
+    }
+    auto shortNumber = [&p]() {
+        size_t value = 0;
+        while (isDigitUnit(*p)) {
+            value = value * 10 + static_cast<size_t>(*p++ - '0');
+            if (value >= ShortOutput)
+                return false;
+        }
+        return true;
+    };
+    if (!shortNumber())
+        return false;
+    bool precision = false;
+    if (*p == '.') {
+        ++p;
+        precision = true;
+        if (!shortNumber())
+            return false;
+    }
+    char length[3] = {0, 0, 0};
+    if ((p[0] == 'h' && p[1] == 'h') || (p[0] == 'l' && p[1] == 'l')) {
+        length[0] = length[1] = *p;
+        p += 2;
+    } else if (*p == 'h' || *p == 'l' || *p == 'L' || *p == 'j' || *p == 'z' || *p == 't') {
+        length[0] = *p++;
+    }
+    const bool longLong = length[0] == 'l' && length[1] == 'l';
+    const bool oneLetter = length[0] != 0 && length[1] == 0;
+    switch (*p++) {
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'o':
+    case 'x':
+    case 'X':
+        if (longLong)
+            va_arg(args, unsigned long long);
+        else if (oneLetter && length[0] == 'l')
+            va_arg(args, unsigned long);
+        else if (oneLetter && length[0] == 'j')
+            va_arg(args, uintmax_t);
+        else if (oneLetter && length[0] == 'z')
+            va_arg(args, size_t);
+        else if (oneLetter && length[0] == 't')
+            va_arg(args, ptrdiff_t);
+        else if (length[0] == 'L')
+            return false;
+        else
+            va_arg(args, unsigned);
+        return true;
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'F':
+    case 'g':
+    case 'G':
+    case 'a':
+    case 'A':
+        if (length[0] == 'L')
+            va_arg(args, long double);
+        else if (length[0] == 0 || (oneLetter && length[0] == 'l'))
+            va_arg(args, double);
+        else
+            return false;
+        return true;
+    case 'p':
+        if (length[0] != 0)
+            return false;
+        va_arg(args, void*);
+        return true;
+    case 'c':
+        if (length[0] != 0 || precision || !onlyLeftAlign)
+            return false;
+        va_arg(args, int);
+        return true;
+    case 's': {
+        if (length[0] != 0 || precision || !onlyLeftAlign)
+            return false;
+        const char* text = va_arg(args, const char*);
+        return !text || ::strnlen(text, ShortOutput) < ShortOutput;
+    }
+    default:
+        return false;
+    }
+}
+
+bool cLibraryReadsAlikeThroughout(const char* fmt, va_list source)
+{
+    va_list args;
+    va_copy(args, source);
+    bool alike = true;
+    for (const char* p = fmt; alike && *p;) {
+        if (*p++ != '%')
+            continue;
+        if (*p == '%')
+            ++p;
+        else
+            alike = cLibraryReadsAlike(p, args);
+    }
+    va_end(args);
+    return alike;
+}
+
+// A short output at most: no road but the directives' one for UTF-16 texts.
+int formatShortT(char* buffer, size_t size, const char* fmt, va_list args)
+{
+    return formatShortByCLibrary(buffer, size, fmt, args);
+}
+
+int formatShortT(char16_t*, size_t, const char16_t*, va_list) { return -1; }
+
 template <typename CharT>
 int boundedFormatT(CharT* dst, unsigned count, const CharT* fmt, va_list args)
 {
     if (!fmt)
         return -1;
+    CharT small[ShortOutput];
+    const int n = formatShortT(small, ShortOutput, fmt, args);
+    if (n >= 0) {
+        if (static_cast<unsigned>(n) > count)
+            return -1;
+        std::copy(small, small + n, dst);
+        if (static_cast<unsigned>(n) < count)
+            dst[n] = CharT(0);
+        return n;
+    }
     std::basic_string<CharT> out;
-    if (!formatAll(out, fmt, args) || out.size() > count || out.size() > 0x7FFFFFFF)
+    if (!formatByDirectivesT(out, fmt, args) || out.size() > count || out.size() > 0x7FFFFFFF)
         return -1;
     std::copy(out.begin(), out.end(), dst);
     if (out.size() < count)
@@ -373,28 +512,58 @@ template <typename CharT>
 bool formatGrowingT(std::basic_string<CharT>& out, unsigned first, unsigned limit, const CharT* fmt, va_list args)
 {
     formatAttempts = 1;
-    std::basic_string<CharT> text;
-    if (!fmt || !formatAll(text, fmt, args))
+    if (!fmt)
         return false;
     // Buffers stay below the limit: the last one tried is one unit short of it.
-    unsigned long long n = first;
-    while (text.size() + 3 > n) {
-        if (n + 1 >= limit)
+    auto fitsTheGrowthRule = [first, limit](size_t length) {
+        unsigned long long n = first;
+        while (length + 3 > n) {
+            if (n + 1 >= limit)
+                return false;
+            const unsigned long long step = n > 1024 ? n : 1024;
+            n = n + step < limit ? n + step : limit - 1;
+            ++formatAttempts;
+        }
+        return true;
+    };
+    // The output ends at its first NUL unit.
+    auto untilNul = [](const CharT* text, size_t length) {
+        const CharT* nul = std::char_traits<CharT>::find(text, length, CharT(0));
+        return nul ? static_cast<size_t>(nul - text) : length;
+    };
+    CharT small[ShortOutput];
+    const int n = formatShortT(small, ShortOutput, fmt, args);
+    if (n >= 0) {
+        if (!fitsTheGrowthRule(static_cast<size_t>(n)) || n == 0)
             return false;
-        const unsigned long long step = n > 1024 ? n : 1024;
-        n = n + step < limit ? n + step : limit - 1;
-        ++formatAttempts;
+        out.assign(small, untilNul(small, static_cast<size_t>(n)));
+        return true;
     }
-    if (text.empty())
+    std::basic_string<CharT> text;
+    if (!formatByDirectivesT(text, fmt, args) || !fitsTheGrowthRule(text.size()) || text.empty())
         return false;
-    size_t nul = text.find(CharT(0));
-    if (nul != std::basic_string<CharT>::npos)
-        text.resize(nul);  // the output ends at its first NUL unit
+    text.resize(untilNul(text.data(), text.size()));
     out.swap(text);
     return true;
 }
 
 }  // namespace
+
+bool formatByDirectives(std::string& out, const char* fmt, va_list args)
+{
+    return formatByDirectivesT(out, fmt, args);
+}
+
+int formatShortByCLibrary(char* buffer, size_t size, const char* fmt, va_list source)
+{
+    if (!fmt || size == 0 || !cLibraryReadsAlikeThroughout(fmt, source))
+        return -1;
+    va_list args;
+    va_copy(args, source);
+    const int n = std::vsnprintf(buffer, size, fmt, args);
+    va_end(args);
+    return n >= 0 && static_cast<size_t>(n) < size ? n : -1;
+}
 
 int boundedFormat(char* dst, unsigned count, const char* fmt, va_list args)
 {
