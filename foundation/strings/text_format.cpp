@@ -345,127 +345,10 @@ bool formatByDirectivesT(std::basic_string<CharT>& out, const CharT* fmt, va_lis
 
 constexpr size_t ShortOutput = 256;
 
-// A directive the C library reads as this formatter does, whose output is
-// short: the same flags, width, precision and length, the same argument type
-// and the same output, widths and precisions below ShortOutput and texts
-// shorter than it. Texts and characters only as narrow ones without a length
-// letter, a precision or flags other than '-' ("(null)" and padding differ
-// otherwise); '*', '%n', the Windows and UTF-16 length letters stay with this
-// formatter. The directive's argument is fetched, so that the next one's can
-// be seen.
-bool cLibraryReadsAlike(const char*& p, va_list& args)
-{
-    bool onlyLeftAlign = true;
-    while (*p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '0' || *p == '\'') {
-        onlyLeftAlign = onlyLeftAlign && *p == '-';
-        ++p;
-    }
-    auto shortNumber = [&p]() {
-        size_t value = 0;
-        while (isDigitUnit(*p)) {
-            value = value * 10 + static_cast<size_t>(*p++ - '0');
-            if (value >= ShortOutput)
-                return false;
-        }
-        return true;
-    };
-    if (!shortNumber())
-        return false;
-    bool precision = false;
-    if (*p == '.') {
-        ++p;
-        precision = true;
-        if (!shortNumber())
-            return false;
-    }
-    char length[3] = {0, 0, 0};
-    if ((p[0] == 'h' && p[1] == 'h') || (p[0] == 'l' && p[1] == 'l')) {
-        length[0] = length[1] = *p;
-        p += 2;
-    } else if (*p == 'h' || *p == 'l' || *p == 'L' || *p == 'j' || *p == 'z' || *p == 't') {
-        length[0] = *p++;
-    }
-    const bool longLong = length[0] == 'l' && length[1] == 'l';
-    const bool oneLetter = length[0] != 0 && length[1] == 0;
-    switch (*p++) {
-    case 'd':
-    case 'i':
-    case 'u':
-    case 'o':
-    case 'x':
-    case 'X':
-        if (longLong)
-            va_arg(args, unsigned long long);
-        else if (oneLetter && length[0] == 'l')
-            va_arg(args, unsigned long);
-        else if (oneLetter && length[0] == 'j')
-            va_arg(args, uintmax_t);
-        else if (oneLetter && length[0] == 'z')
-            va_arg(args, size_t);
-        else if (oneLetter && length[0] == 't')
-            va_arg(args, ptrdiff_t);
-        else if (length[0] == 'L')
-            return false;
-        else
-            va_arg(args, unsigned);
-        return true;
-    case 'e':
-    case 'E':
-    case 'f':
-    case 'F':
-    case 'g':
-    case 'G':
-    case 'a':
-    case 'A':
-        if (length[0] == 'L')
-            va_arg(args, long double);
-        else if (length[0] == 0 || (oneLetter && length[0] == 'l'))
-            va_arg(args, double);
-        else
-            return false;
-        return true;
-    case 'p':
-        if (length[0] != 0)
-            return false;
-        va_arg(args, void*);
-        return true;
-    case 'c':
-        if (length[0] != 0 || precision || !onlyLeftAlign)
-            return false;
-        va_arg(args, int);
-        return true;
-    case 's': {
-        if (length[0] != 0 || precision || !onlyLeftAlign)
-            return false;
-        const char* text = va_arg(args, const char*);
-        return !text || ::strnlen(text, ShortOutput) < ShortOutput;
-    }
-    default:
-        return false;
-    }
-}
-
-bool cLibraryReadsAlikeThroughout(const char* fmt, va_list source)
-{
-    va_list args;
-    va_copy(args, source);
-    bool alike = true;
-    for (const char* p = fmt; alike && *p;) {
-        if (*p++ != '%')
-            continue;
-        if (*p == '%')
-            ++p;
-        else
-            alike = cLibraryReadsAlike(p, args);
-    }
-    va_end(args);
-    return alike;
-}
-
 // A short output at most: no road but the directives' one for UTF-16 texts.
 int formatShortT(char* buffer, size_t size, const char* fmt, va_list args)
 {
-    return formatShortByCLibrary(buffer, size, fmt, args);
+    return formatShort(buffer, size, fmt, args);
 }
 
 int formatShortT(char16_t*, size_t, const char16_t*, va_list) { return -1; }
@@ -552,17 +435,6 @@ bool formatGrowingT(std::basic_string<CharT>& out, unsigned first, unsigned limi
 bool formatByDirectives(std::string& out, const char* fmt, va_list args)
 {
     return formatByDirectivesT(out, fmt, args);
-}
-
-int formatShortByCLibrary(char* buffer, size_t size, const char* fmt, va_list source)
-{
-    if (!fmt || size == 0 || !cLibraryReadsAlikeThroughout(fmt, source))
-        return -1;
-    va_list args;
-    va_copy(args, source);
-    const int n = std::vsnprintf(buffer, size, fmt, args);
-    va_end(args);
-    return n >= 0 && static_cast<size_t>(n) < size ? n : -1;
 }
 
 int boundedFormat(char* dst, unsigned count, const char* fmt, va_list args)

@@ -1,8 +1,9 @@
 #pragma once
 // The two roads of the narrow formatter. Every format is defined by the
-// directive-by-directive one; a format whose directives the C library reads
-// alike, with a short output, takes one vsnprintf call instead. Tests hold
-// the two to each other.
+// directive-by-directive one; a short output of the common directives is
+// written straight into a stack buffer instead, with no allocation and the
+// C library called only for floating-point numbers, pointers and grouped
+// integers. Tests hold the two to each other.
 #include <cstdarg>
 #include <cstddef>
 #include <string>
@@ -13,8 +14,8 @@ namespace kyString {
 bool formatByDirectives(std::string& out, const char* fmt, va_list args);
 
 // Writes the output and a terminator to buffer and returns its length, or
-// -1 (buffer unspecified) when a directive needs this formatter's own rules
-// or the output needs size units or more.
-int formatShortByCLibrary(char* buffer, std::size_t size, const char* fmt, va_list args);
+// -1 (buffer unspecified) when a directive is not one of the common ones or
+// the output needs size units or more: the directive road answers those.
+int formatShort(char* buffer, std::size_t size, const char* fmt, va_list args);
 
 }  // namespace kyString

@@ -1,10 +1,14 @@
 #include "foundation/strings/text_format_roads.h"
+#include "locale_guard.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/types.h>
 #include <cstdarg>
 #include <cstddef>
+#include <cfenv>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,7 +19,7 @@ using namespace kyString;
 namespace {
 
 struct Roads {
-    bool byCLibrary = false;
+    bool shortRoad = false;
     std::string cOutput;
     bool directivesOk = false;
     std::string directivesOutput;
@@ -27,9 +31,9 @@ Roads bothRoads(const char* fmt, ...)
     va_start(args, fmt);
     Roads r;
     char buffer[256];
-    const int n = formatShortByCLibrary(buffer, sizeof buffer, fmt, args);
-    r.byCLibrary = n >= 0;
-    if (r.byCLibrary)
+    const int n = formatShort(buffer, sizeof buffer, fmt, args);
+    r.shortRoad = n >= 0;
+    if (r.shortRoad)
         r.cOutput.assign(buffer, static_cast<size_t>(n));
     r.directivesOk = formatByDirectives(r.directivesOutput, fmt, args);
     va_end(args);
@@ -38,7 +42,7 @@ Roads bothRoads(const char* fmt, ...)
 
 }  // namespace
 
-TEST(TextFormatRoads, ShortFormatsTheCLibraryReadsAlikeGiveTheSameOutput)
+TEST(TextFormatRoads, ShortOutputsOfTheCommonDirectivesAgree)
 {
     int target = 0;
     const std::string longest(255, 'w');
@@ -67,13 +71,13 @@ TEST(TextFormatRoads, ShortFormatsTheCLibraryReadsAlikeGiveTheSameOutput)
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const Roads r = cases[i]();
-        EXPECT_TRUE(r.byCLibrary) << "case " << i;
+        EXPECT_TRUE(r.shortRoad) << "case " << i;
         EXPECT_TRUE(r.directivesOk) << "case " << i;
         EXPECT_EQ(r.cOutput, r.directivesOutput) << "case " << i;
     }
 }
 
-TEST(TextFormatRoads, FormatsNeedingTheFormattersOwnRulesOrLongOutputStayOnTheDirectiveRoad)
+TEST(TextFormatRoads, OtherDirectivesAndLongOutputsStayOnTheDirectiveRoad)
 {
     const std::string tooLong(256, 'w');
     const std::vector<std::function<Roads()>> cases = {
@@ -98,5 +102,84 @@ TEST(TextFormatRoads, FormatsNeedingTheFormattersOwnRulesOrLongOutputStayOnTheDi
         [] { return bothRoads("%200s%200s", "a", "b"); },
     };
     for (size_t i = 0; i < cases.size(); ++i)
-        EXPECT_FALSE(cases[i]().byCLibrary) << "case " << i;
+        EXPECT_FALSE(cases[i]().shortRoad) << "case " << i;
+}
+
+TEST(TextFormatRoads, IntegersAgreeOverFlagsWidthsAndPrecisions)
+{
+    const char* const signedForms[] = {"%d",  "%5d",  "%-5d", "%05d",  "%+d",    "% d",    "%.3d",  "%.0d",
+                                       "%8.3d", "%-+8.3d", "%0+8d", "%# 08d", "%08.3d", "%- 6i", "%+.0d", "%'d"};
+    const int signedValues[] = {0, 1, -1, 42, -42, 100000, INT32_MIN, INT32_MAX};
+    for (const char* form : signedForms) {
+        for (int value : signedValues) {
+            const Roads r = bothRoads(form, value);
+            EXPECT_TRUE(r.shortRoad) << form << " " << value;
+            EXPECT_EQ(r.cOutput, r.directivesOutput) << form << " " << value;
+        }
+    }
+    const char* const unsignedForms[] = {"%u",    "%o",   "%#o",   "%x",   "%#x",    "%#X",   "%#.0o", "%#.0x",
+                                         "%#8.3o", "%-#10x", "%#010x", "%.0u", "%+u",  "% x",   "%#5o",  "%08.2X"};
+    const unsigned unsignedValues[] = {0u, 1u, 7u, 8u, 255u, 0xBEEFu, UINT32_MAX};
+    for (const char* form : unsignedForms) {
+        for (unsigned value : unsignedValues) {
+            const Roads r = bothRoads(form, value);
+            EXPECT_TRUE(r.shortRoad) << form << " " << value;
+            EXPECT_EQ(r.cOutput, r.directivesOutput) << form << " " << value;
+        }
+    }
+    const std::vector<std::function<Roads()>> lengths = {
+        [] { return bothRoads("%lld|%lli|%#llx|%llo", INT64_MIN, INT64_MAX, UINT64_MAX, 1ULL << 63); },
+        [] { return bothRoads("%hhd|%hhd|%hhu|%hd|%hu|%#hhx", 200, -129, 300u, 40000, 70000u, 0x1FFu); },
+        [] { return bothRoads("%zd|%zu|%td|%tu|%jd|%ju", ssize_t(-5), size_t(-1), ptrdiff_t(-7), ptrdiff_t(-7),
+                              INTMAX_MIN, UINTMAX_MAX); },
+        [] { return bothRoads("%'lld|%'zu|%'.3i", 1234567890123LL, size_t(99999), 12); },
+    };
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        const Roads r = lengths[i]();
+        EXPECT_TRUE(r.shortRoad) << "case " << i;
+        EXPECT_EQ(r.cOutput, r.directivesOutput) << "case " << i;
+    }
+}
+
+namespace {
+
+// Floating-point forms over values that round at ties, lose or keep the sign
+// of zero, need hundreds of digits, or are not finite.
+void expectFloatsAgree()
+{
+    const char* const forms[] = {"%f",    "%.0f",  "%.2f",  "%#.0f", "%+.3f", "% f",   "%010.3f", "%-10.1f",
+                                 "%+08.0f", "%F",   "%e",    "%.0e",  "%E",    "%+.3e", "%012.2e", "%-12.4E",
+                                 "%#.0e", "%g",    "%.3g",  "%#g",   "%a",    "%lf",   "%.200f",  "%'.2f"};
+    const double values[] = {0.0,   -0.0,    0.125, 0.5,     2.5,    -1.5,   3.25,        1e-5, 123456.789,
+                             1e300, 1e-300, 5e-324, -0.0005, 1e22,   HUGE_VAL, -HUGE_VAL, std::nan("")};
+    for (const char* form : forms) {
+        for (double value : values) {
+            const Roads r = bothRoads(form, value);
+            // Every form is a common one: only outputs too long for the
+            // buffer stay on the directive road.
+            EXPECT_EQ(r.shortRoad, r.directivesOutput.size() <= 255) << form << " " << value;
+            if (r.shortRoad) {
+                EXPECT_EQ(r.cOutput, r.directivesOutput) << form << " " << value;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+TEST(TextFormatRoads, FloatingPointNumbersAgree) { expectFloatsAgree(); }
+
+TEST(TextFormatRoads, FloatingPointNumbersAgreeInACommaLocale)
+{
+    LocaleGuard locale("de_DE.UTF-8");
+    if (!locale.ok())
+        GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    expectFloatsAgree();
+}
+
+TEST(TextFormatRoads, FloatingPointNumbersAgreeInAnotherRoundingMode)
+{
+    ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
+    expectFloatsAgree();
+    std::fesetround(FE_TONEAREST);
 }
