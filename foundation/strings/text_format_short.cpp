@@ -82,7 +82,8 @@ bool readShortNumber(const char*& p, unsigned& value)
 // flags, long widths and precisions).
 bool parseSpec(const char*& p, Spec& d)
 {
-    for (; *p && std::strchr("-+ #0'", *p); ++p) {
+    auto isFlag = [](char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0' || c == '\''; };
+    for (; isFlag(*p); ++p) {
         d.leftAlign = d.leftAlign || *p == '-';
         d.plus = d.plus || *p == '+';
         d.space = d.space || *p == ' ';
@@ -115,7 +116,11 @@ bool parseSpec(const char*& p, Spec& d)
     return true;
 }
 
-bool lengthIs(const Spec& d, const char* length) { return std::strcmp(d.length, length) == 0; }
+// Lengths are at most two letters; inlined against a literal this folds.
+inline bool lengthIs(const Spec& d, const char* length)
+{
+    return d.length[0] == length[0] && (length[0] == 0 || d.length[1] == length[1]);
+}
 
 // Pads a piece of `count` units to the width with spaces.
 template <typename WritePiece>
@@ -139,10 +144,18 @@ bool writeInteger(ShortOutput& out, const Spec& d, unsigned long long magnitude,
     char digits[24];
     std::size_t count = 0;
     if (magnitude != 0 || d.precision != 0) {
-        do {
-            digits[sizeof digits - ++count] = digitSet[magnitude % base];
-            magnitude /= base;
-        } while (magnitude != 0);
+        if (base == 10) {
+            do {
+                digits[sizeof digits - ++count] = static_cast<char>('0' + magnitude % 10);
+                magnitude /= 10;
+            } while (magnitude != 0);
+        } else {
+            const unsigned shift = base == 16 ? 4 : 3;
+            do {
+                digits[sizeof digits - ++count] = digitSet[magnitude & (base - 1)];
+                magnitude >>= shift;
+            } while (magnitude != 0);
+        }
     }
     const char* first = digits + sizeof digits - count;
     std::size_t zeros = d.precision > static_cast<int>(count) ? static_cast<std::size_t>(d.precision) - count : 0;
