@@ -4,11 +4,11 @@
 #include "foundation/strings/text_format_roads.h"
 
 #include <sys/types.h>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 
 namespace kyString {
 namespace {
@@ -432,10 +432,7 @@ bool formatGrowingT(std::basic_string<CharT>& out, unsigned first, unsigned limi
 
 }  // namespace
 
-bool formatByDirectives(std::string& out, const char* fmt, va_list args)
-{
-    return formatByDirectivesT(out, fmt, args);
-}
+bool formatByDirectives(std::string& out, const char* fmt, va_list args) { return formatByDirectivesT(out, fmt, args); }
 
 int boundedFormat(char* dst, unsigned count, const char* fmt, va_list args)
 {

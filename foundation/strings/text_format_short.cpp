@@ -174,9 +174,8 @@ bool writeInteger(ShortOutput& out, const Spec& d, unsigned long long magnitude,
     const std::size_t total = prefixCount + zeros + count;
     if (d.zeroPad && !d.leftAlign && d.precision < 0 && d.width > total)
         zeros += d.width - total;
-    return padded(out, d, prefixCount + zeros + count, [&] {
-        return out.append(prefix, prefixCount) && out.fill('0', zeros) && out.append(first, count);
-    });
+    return padded(out, d, prefixCount + zeros + count,
+                  [&] { return out.append(prefix, prefixCount) && out.fill('0', zeros) && out.append(first, count); });
 }
 
 template <typename Signed>

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/types.h>
-#include <cstdarg>
-#include <cstddef>
 #include <cfenv>
 #include <climits>
 #include <cmath>
+#include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -62,7 +62,9 @@ TEST(TextFormatRoads, ShortOutputsOfTheCommonDirectivesAgree)
                              1.0, -0.5, 3.14159, 2.0, 1.5L, 0.25, 2.5, 3.0, 7.7);
         },
         [&target] { return bothRoads("%p|%p", static_cast<void*>(&target), static_cast<void*>(nullptr)); },
-        [] { return bothRoads("%s|%-5s|%5s|%c|%-3c|%3c", static_cast<const char*>(nullptr), "ab", "cd", 'x', 'y', 'z'); },
+        [] {
+            return bothRoads("%s|%-5s|%5s|%c|%-3c|%3c", static_cast<const char*>(nullptr), "ab", "cd", 'x', 'y', 'z');
+        },
         [] { return bothRoads("a%cb|%3c", 0, 0); },
         [] { return bothRoads("100%% plain, %'d", 1234567); },
         [] { return bothRoads("%254d", 1); },
@@ -107,7 +109,7 @@ TEST(TextFormatRoads, OtherDirectivesAndLongOutputsStayOnTheDirectiveRoad)
 
 TEST(TextFormatRoads, IntegersAgreeOverFlagsWidthsAndPrecisions)
 {
-    const char* const signedForms[] = {"%d",  "%5d",  "%-5d", "%05d",  "%+d",    "% d",    "%.3d",  "%.0d",
+    const char* const signedForms[] = {"%d",    "%5d",     "%-5d",  "%05d",   "%+d",    "% d",   "%.3d",  "%.0d",
                                        "%8.3d", "%-+8.3d", "%0+8d", "%# 08d", "%08.3d", "%- 6i", "%+.0d", "%'d"};
     const int signedValues[] = {0, 1, -1, 42, -42, 100000, INT32_MIN, INT32_MAX};
     for (const char* form : signedForms) {
@@ -117,8 +119,8 @@ TEST(TextFormatRoads, IntegersAgreeOverFlagsWidthsAndPrecisions)
             EXPECT_EQ(r.cOutput, r.directivesOutput) << form << " " << value;
         }
     }
-    const char* const unsignedForms[] = {"%u",    "%o",   "%#o",   "%x",   "%#x",    "%#X",   "%#.0o", "%#.0x",
-                                         "%#8.3o", "%-#10x", "%#010x", "%.0u", "%+u",  "% x",   "%#5o",  "%08.2X"};
+    const char* const unsignedForms[] = {"%u",     "%o",     "%#o",    "%x",   "%#x", "%#X", "%#.0o", "%#.0x",
+                                         "%#8.3o", "%-#10x", "%#010x", "%.0u", "%+u", "% x", "%#5o",  "%08.2X"};
     const unsigned unsignedValues[] = {0u, 1u, 7u, 8u, 255u, 0xBEEFu, UINT32_MAX};
     for (const char* form : unsignedForms) {
         for (unsigned value : unsignedValues) {
@@ -130,8 +132,10 @@ TEST(TextFormatRoads, IntegersAgreeOverFlagsWidthsAndPrecisions)
     const std::vector<std::function<Roads()>> lengths = {
         [] { return bothRoads("%lld|%lli|%#llx|%llo", INT64_MIN, INT64_MAX, UINT64_MAX, 1ULL << 63); },
         [] { return bothRoads("%hhd|%hhd|%hhu|%hd|%hu|%#hhx", 200, -129, 300u, 40000, 70000u, 0x1FFu); },
-        [] { return bothRoads("%zd|%zu|%td|%tu|%jd|%ju", ssize_t(-5), size_t(-1), ptrdiff_t(-7), ptrdiff_t(-7),
-                              INTMAX_MIN, UINTMAX_MAX); },
+        [] {
+            return bothRoads("%zd|%zu|%td|%tu|%jd|%ju", ssize_t(-5), size_t(-1), ptrdiff_t(-7), ptrdiff_t(-7),
+                             INTMAX_MIN, UINTMAX_MAX);
+        },
         [] { return bothRoads("%'lld|%'zu|%'.3i", 1234567890123LL, size_t(99999), 12); },
     };
     for (size_t i = 0; i < lengths.size(); ++i) {
@@ -147,11 +151,11 @@ namespace {
 // of zero, need hundreds of digits, or are not finite.
 void expectFloatsAgree()
 {
-    const char* const forms[] = {"%f",    "%.0f",  "%.2f",  "%#.0f", "%+.3f", "% f",   "%010.3f", "%-10.1f",
-                                 "%+08.0f", "%F",   "%e",    "%.0e",  "%E",    "%+.3e", "%012.2e", "%-12.4E",
-                                 "%#.0e", "%g",    "%.3g",  "%#g",   "%a",    "%lf",   "%.200f",  "%'.2f"};
-    const double values[] = {0.0,   -0.0,    0.125, 0.5,     2.5,    -1.5,   3.25,        1e-5, 123456.789,
-                             1e300, 1e-300, 5e-324, -0.0005, 1e22,   HUGE_VAL, -HUGE_VAL, std::nan("")};
+    const char* const forms[] = {"%f",      "%.0f", "%.2f", "%#.0f", "%+.3f", "% f",   "%010.3f", "%-10.1f",
+                                 "%+08.0f", "%F",   "%e",   "%.0e",  "%E",    "%+.3e", "%012.2e", "%-12.4E",
+                                 "%#.0e",   "%g",   "%.3g", "%#g",   "%a",    "%lf",   "%.200f",  "%'.2f"};
+    const double values[] = {0.0,   -0.0,   0.125,  0.5,     2.5,  -1.5,     3.25,      1e-5,        123456.789,
+                             1e300, 1e-300, 5e-324, -0.0005, 1e22, HUGE_VAL, -HUGE_VAL, std::nan("")};
     for (const char* form : forms) {
         for (double value : values) {
             const Roads r = bothRoads(form, value);
