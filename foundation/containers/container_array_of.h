@@ -73,10 +73,19 @@ public:
 
     T& pushBack(const T& value)
     {
-        if constexpr (isObjectPointer)
+        if constexpr (isObjectPointer) {
+            // A pointer that finds room is stored here, so a loop of appends
+            // keeps its size in a register; growing stays with the core.
+            if (array_.size < array_.capacity) {
+                T* slot = static_cast<T*>(array_.data) + array_.size;
+                ++array_.size;
+                *slot = value;
+                return *slot;
+            }
             return *static_cast<T*>(arrayPushPointer(array_, asVoidPointer(value)));
-        else
+        } else {
             return *static_cast<T*>(arrayPushBack(array_, &value));
+        }
     }
     void popBack() { arrayPopBack(array_); }
 

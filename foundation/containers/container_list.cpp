@@ -25,20 +25,6 @@ void unlinkNode(ListNode* node)
 
 // Moves the nodes from first up to last (of any ring) before position.
 // Counts are the caller's business.
-void transfer(ListNode* position, ListNode* first, ListNode* last)
-{
-    if (first == last)
-        return;
-    ListNode* lastMoved = last->prev;
-    first->prev->next = last;
-    last->prev = first->prev;
-    // Read position->prev only now: position may be `last`, changed above.
-    first->prev = position->prev;
-    lastMoved->next = position;
-    position->prev->next = first;
-    position->prev = lastMoved;
-}
-
 void makeEmpty(List& list)
 {
     list.next = &list;
@@ -276,7 +262,7 @@ void listUnlink(List& list, ListNode* node)
 void listSpliceAll(List& list, ListNode* position, List& other)
 {
     assert(&list != &other);
-    transfer(position, other.next, &other);
+    listTransfer(position, other.next, &other);
     list.count += other.count;
     other.count = 0;
 }
@@ -287,7 +273,7 @@ void listSpliceOne(List& list, ListNode* position, List& other, ListNode* node)
     // Moving a node before itself or its successor leaves it where it is.
     if (position == node || position == node->next)
         return;
-    transfer(position, node, node->next);
+    listTransfer(position, node, node->next);
     if (&list != &other) {
         --other.count;
         ++list.count;
@@ -302,7 +288,7 @@ void listSpliceRange(List& list, ListNode* position, List& other, ListNode* firs
         assert(node != position && node != &other);
         ++moved;
     }
-    transfer(position, first, last);
+    listTransfer(position, first, last);
     if (&list != &other) {
         other.count -= moved;
         list.count += moved;
@@ -360,24 +346,9 @@ void listSwap(List& list, List& other)
 
 void listMerge(List& into, List& from, LessValuesFn less, void* context)
 {
-    if (&into == &from)
-        return;
-    ListNode* kept = into.next;
-    ListNode* taken = from.next;
-    while (kept != &into && taken != &from) {
-        // Only a strictly smaller value overtakes, so equal values of `into`
-        // stay first: that keeps the sort stable.
-        if (less(listValue(into, taken), listValue(into, kept), context)) {
-            ListNode* next = taken->next;
-            transfer(kept, taken, next);
-            taken = next;
-        } else {
-            kept = kept->next;
-        }
-    }
-    transfer(&into, taken, &from);
-    into.count += from.count;
-    from.count = 0;
+    listMergeWith(into, from, [&into, less, context](ListNode* taken, ListNode* kept) {
+        return less(listValue(into, taken), listValue(into, kept), context);
+    });
 }
 
 void listSort(List& list, MergeListsFn merge, LessValuesFn less, void* context)

@@ -98,6 +98,9 @@ void listReverse(List& list);
 void listSwap(List& list, List& other);
 // Stable merge of two sorted lists; the merge routine listSort is given.
 void listMerge(List& into, List& from, LessValuesFn less, void* context);
+// The same merge with the ordering of two nodes inlined, for typed lists.
+template <typename NodeLess>
+void listMergeWith(List& into, List& from, NodeLess nodeLess);
 // Stable bottom-up merge sort.
 void listSort(List& list, MergeListsFn merge, LessValuesFn less, void* context);
 
@@ -115,6 +118,44 @@ inline void* listValue(const List& list, ListNode* node)
 inline const void* listValue(const List& list, const ListNode* node)
 {
     return reinterpret_cast<const char*>(node) + list.traits->valueOffset;
+}
+
+// Moves the nodes [first, last) before position; position may be last.
+inline void listTransfer(ListNode* position, ListNode* first, ListNode* last)
+{
+    if (first == last)
+        return;
+    ListNode* lastMoved = last->prev;
+    first->prev->next = last;
+    last->prev = first->prev;
+    // Read position->prev only now: position may be `last`, changed above.
+    first->prev = position->prev;
+    lastMoved->next = position;
+    position->prev->next = first;
+    position->prev = lastMoved;
+}
+
+template <typename NodeLess>
+void listMergeWith(List& into, List& from, NodeLess nodeLess)
+{
+    if (&into == &from)
+        return;
+    ListNode* kept = into.next;
+    ListNode* taken = from.next;
+    while (kept != &into && taken != &from) {
+        // Only a strictly smaller value overtakes, so equal values of `into`
+        // stay first: that keeps the sort stable.
+        if (nodeLess(taken, kept)) {
+            ListNode* next = taken->next;
+            listTransfer(kept, taken, next);
+            taken = next;
+        } else {
+            kept = kept->next;
+        }
+    }
+    listTransfer(&into, taken, &from);
+    into.count += from.count;
+    from.count = 0;
 }
 
 }  // namespace kyContainer

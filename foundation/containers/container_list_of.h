@@ -184,7 +184,7 @@ public:
     template <typename Less>
     void sort(Less less)
     {
-        listSort(list_, &listMerge, &compareValues<Less>, &less);
+        listSort(list_, &mergeValues<Less>, &compareValues<Less>, &less);
     }
 
     List& raw() { return list_; }
@@ -213,6 +213,16 @@ private:
     {
         Compare& compare = *static_cast<Compare*>(context);
         return compare(*static_cast<const T*>(left), *static_cast<const T*>(right));
+    }
+
+    // The merge with the ordering inlined: the sort's comparisons are its
+    // whole cost, one indirect call each otherwise.
+    template <typename Compare>
+    static void mergeValues(List& into, List& from, LessValuesFn, void* context)
+    {
+        Compare& compare = *static_cast<Compare*>(context);
+        listMergeWith(into, from,
+                      [&compare](ListNode* taken, ListNode* kept) { return compare(*valueOf(taken), *valueOf(kept)); });
     }
 
     List list_;

@@ -222,6 +222,14 @@ Tree::Tree(const TreeTraits* traits) : TreeNode{}, traits(traits), pool(traits->
     treeInit(*this, traits);
 }
 
+// The pool frees its blocks after this, nodes and all: only nodes with a key
+// or value to destroy, or a layout of its own for freeing them, need a walk.
+Tree::~Tree()
+{
+    if (traits->destroyKey || traits->destroyValue || traits->eraseSubtree != &treeEraseSubtree)
+        treeDestroyNodes(*this);
+}
+
 void treeInit(Tree& tree, const TreeTraits* traits)
 {
     tree.left = &tree;

@@ -59,7 +59,7 @@ struct Tree : TreeNode {
 
     // Constructs the pool and the empty header.
     explicit Tree(const TreeTraits* traits);
-    ~Tree() { treeDestroyNodes(*this); }
+    ~Tree();
     Tree(const Tree&) = delete;
     Tree& operator=(const Tree&) = delete;
 };

@@ -2,6 +2,9 @@
 
 #include "foundation/strings/cstring.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/string_hash_program.h"
+
+#include <cstring>
 
 namespace kyString {
 namespace {
@@ -69,14 +72,60 @@ std::uint32_t runBlocks(const Step (&block)[BlockSize], int count, ValueAt value
     return h;
 }
 
+// One whole block of the byte hash as straight-line code: the same program
+// as ByteBlock, with the 15 table lookups independent of each other so they
+// overlap. The bytes come from two overlapping 8-byte loads (bytes 0..7 and
+// 7..14), both inside the block.
+inline std::uint32_t byteBlock(const unsigned char* b)
+{
+    std::uint64_t lo;
+    std::uint64_t hi;
+    std::memcpy(&lo, b, sizeof lo);
+    std::memcpy(&hi, b + 7, sizeof hi);
+    auto lowByte = [lo](int i) { return static_cast<unsigned>(lo >> (8 * i)) & 0xFFu; };
+    auto highByte = [hi](int i) { return static_cast<unsigned>(hi >> (8 * (i - 7))) & 0xFFu; };
+    const std::uint32_t g1 = (HashBoxS2[lowByte(0)] ^ HashBoxS3[lowByte(1)]) + HashBoxS4[lowByte(2)];
+    const std::uint32_t g2 =
+        ((HashBoxS2[lowByte(3)] - HashBoxS3[lowByte(4)]) + HashBoxS4[lowByte(5)]) ^ HashBoxS1[lowByte(6)];
+    const std::uint32_t g3 =
+        ((HashBoxS3[highByte(7)] + HashBoxS4[highByte(8)]) ^ HashBoxS1[highByte(9)]) - HashBoxS2[highByte(10)];
+    const std::uint32_t g4 =
+        ((HashBoxS4[highByte(11)] ^ HashBoxS1[highByte(12)]) - HashBoxS2[highByte(13)]) + HashBoxS3[highByte(14)];
+    return g1 ^ g2 ^ g3 ^ g4;
+}
+
 }  // namespace
 
-std::uint32_t hashBytes(const void* data, int len)
+std::uint32_t hashBytesByProgram(const void* data, int len)
 {
     if (!data || len <= 0)
         return 0;
     const unsigned char* b = static_cast<const unsigned char*>(data);
     return runBlocks(ByteBlock, len, [b](int i, int box) { return Boxes[box][b[i]]; });
+}
+
+std::uint32_t hashBytes(const void* data, int len)
+{
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a block's bytes are taken from little-endian loads");
+    if (!data || len <= 0)
+        return 0;
+    const unsigned char* b = static_cast<const unsigned char*>(data);
+    const int whole = len / 15;
+    // The groups of a block are xor-ed into h, so two blocks may be mixed in
+    // either order; two chains keep more lookups in flight.
+    std::uint32_t h0 = 0;
+    std::uint32_t h1 = 0;
+    int k = 0;
+    for (; k + 1 < whole; k += 2, b += 30) {
+        h0 ^= byteBlock(b);
+        h1 ^= byteBlock(b + 15);
+    }
+    if (k < whole) {
+        h0 ^= byteBlock(b);
+        b += 15;
+    }
+    // The last, partial block runs the tail of the block program.
+    return h0 ^ h1 ^ hashBytesByProgram(b, len - whole * 15);
 }
 
 std::uint32_t hashBytes(const void* first, const void* last)
@@ -89,9 +138,8 @@ std::uint32_t hashUnits(const char16_t* units, int count)
 {
     if (!units || count <= 0)
         return 0;
-    // Byte i is the low (even i) or high (odd i) byte of unit i / 2.
-    return runBlocks(ByteBlock, 2 * count,
-                     [units](int i, int box) { return Boxes[box][(units[i >> 1] >> ((i & 1) * 8)) & 0xFF]; });
+    // In little-endian memory a unit's low byte comes first, as the hash takes it.
+    return hashBytes(units, 2 * count);
 }
 
 std::uint32_t hashCString(const char* text)

@@ -1,8 +1,10 @@
 #include "foundation/strings/text_format.h"
 
 #include "foundation/strings/text_conversion.h"
+#include "foundation/strings/text_format_roads.h"
 
 #include <sys/types.h>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -295,7 +297,7 @@ void appendNarrow(std::basic_string<CharT>& out, const std::string& text)
 
 // Formats the whole text; false on an invalid format.
 template <typename CharT>
-bool formatAll(std::basic_string<CharT>& out, const CharT* fmt, va_list source)
+bool formatByDirectivesT(std::basic_string<CharT>& out, const CharT* fmt, va_list source)
 {
     va_list args;
     va_copy(args, source);
@@ -341,13 +343,33 @@ bool formatAll(std::basic_string<CharT>& out, const CharT* fmt, va_list source)
     return ok;
 }
 
+constexpr size_t ShortOutput = 256;
+
+// A short output at most: no road but the directives' one for UTF-16 texts.
+int formatShortT(char* buffer, size_t size, const char* fmt, va_list args)
+{
+    return formatShort(buffer, size, fmt, args);
+}
+
+int formatShortT(char16_t*, size_t, const char16_t*, va_list) { return -1; }
+
 template <typename CharT>
 int boundedFormatT(CharT* dst, unsigned count, const CharT* fmt, va_list args)
 {
     if (!fmt)
         return -1;
+    CharT small[ShortOutput];
+    const int n = formatShortT(small, ShortOutput, fmt, args);
+    if (n >= 0) {
+        if (static_cast<unsigned>(n) > count)
+            return -1;
+        std::copy(small, small + n, dst);
+        if (static_cast<unsigned>(n) < count)
+            dst[n] = CharT(0);
+        return n;
+    }
     std::basic_string<CharT> out;
-    if (!formatAll(out, fmt, args) || out.size() > count || out.size() > 0x7FFFFFFF)
+    if (!formatByDirectivesT(out, fmt, args) || out.size() > count || out.size() > 0x7FFFFFFF)
         return -1;
     std::copy(out.begin(), out.end(), dst);
     if (out.size() < count)
@@ -373,28 +395,44 @@ template <typename CharT>
 bool formatGrowingT(std::basic_string<CharT>& out, unsigned first, unsigned limit, const CharT* fmt, va_list args)
 {
     formatAttempts = 1;
-    std::basic_string<CharT> text;
-    if (!fmt || !formatAll(text, fmt, args))
+    if (!fmt)
         return false;
     // Buffers stay below the limit: the last one tried is one unit short of it.
-    unsigned long long n = first;
-    while (text.size() + 3 > n) {
-        if (n + 1 >= limit)
+    auto fitsTheGrowthRule = [first, limit](size_t length) {
+        unsigned long long n = first;
+        while (length + 3 > n) {
+            if (n + 1 >= limit)
+                return false;
+            const unsigned long long step = n > 1024 ? n : 1024;
+            n = n + step < limit ? n + step : limit - 1;
+            ++formatAttempts;
+        }
+        return true;
+    };
+    // The output ends at its first NUL unit.
+    auto untilNul = [](const CharT* text, size_t length) {
+        const CharT* nul = std::char_traits<CharT>::find(text, length, CharT(0));
+        return nul ? static_cast<size_t>(nul - text) : length;
+    };
+    CharT small[ShortOutput];
+    const int n = formatShortT(small, ShortOutput, fmt, args);
+    if (n >= 0) {
+        if (!fitsTheGrowthRule(static_cast<size_t>(n)) || n == 0)
             return false;
-        const unsigned long long step = n > 1024 ? n : 1024;
-        n = n + step < limit ? n + step : limit - 1;
-        ++formatAttempts;
+        out.assign(small, untilNul(small, static_cast<size_t>(n)));
+        return true;
     }
-    if (text.empty())
+    std::basic_string<CharT> text;
+    if (!formatByDirectivesT(text, fmt, args) || !fitsTheGrowthRule(text.size()) || text.empty())
         return false;
-    size_t nul = text.find(CharT(0));
-    if (nul != std::basic_string<CharT>::npos)
-        text.resize(nul);  // the output ends at its first NUL unit
+    text.resize(untilNul(text.data(), text.size()));
     out.swap(text);
     return true;
 }
 
 }  // namespace
+
+bool formatByDirectives(std::string& out, const char* fmt, va_list args) { return formatByDirectivesT(out, fmt, args); }
 
 int boundedFormat(char* dst, unsigned count, const char* fmt, va_list args)
 {

@@ -74,6 +74,27 @@ TEST(ContainerArrayGrowth, PointerAppendsReallocateAtEightStepsThenDouble)
         EXPECT_EQ(array[i], &values[i]);
 }
 
+TEST(ContainerArrayGrowth, ObjectPointerAppendsKeepTheRuleAndTheirValues)
+{
+    // Object pointers are appended without the byte-wise core while there is
+    // room; growth, the returned element and a copy of an element of the
+    // array itself must come out as for every other type.
+    ArrayOf<int*> array;
+    std::vector<int> sizesWhenGrown;
+    int values[40];
+    for (int i = 0; i < 40; ++i) {
+        int capacityBefore = array.capacity();
+        int*& added = i % 5 == 4 ? array.pushBack(array[i - 4]) : array.pushBack(&values[i]);
+        EXPECT_EQ(&added, array.end() - 1);
+        if (array.capacity() != capacityBefore)
+            sizesWhenGrown.push_back(i);
+    }
+    EXPECT_EQ(sizesWhenGrown, (std::vector<int>{0, 8, 16, 24, 32}));
+    EXPECT_EQ(array.size(), 40);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(array[i], i % 5 == 4 ? &values[i - 4] : &values[i]) << i;
+}
+
 TEST(ContainerArrayGrowth, CapacityAfterEachOperation)
 {
     struct Case {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 using kyContainer::ListNode;
@@ -348,6 +349,31 @@ TEST(ContainerList, SortMatchesAStableSortAtEverySize)
             expectWellFormed(list);
         }
     }
+}
+
+TEST_F(ContainerListLifetime, TypedAndGenericMergesSortAlike)
+{
+    // Typed lists merge with their ordering inlined; the generic merge over
+    // raw values must give the same stable order, ties and all.
+    std::mt19937 random(77);
+    ListOf<Tagged> typed;
+    for (int i = 0; i < 3000; ++i)
+        typed.pushBack(Tagged(static_cast<int>(random() % 50), i));
+    ListOf<Tagged> generic = typed;
+    typed.sort();
+    auto lessKeys = [](const void* left, const void* right, void*) {
+        return static_cast<const Tagged*>(left)->key < static_cast<const Tagged*>(right)->key;
+    };
+    kyContainer::listSort(generic.raw(), &kyContainer::listMerge, lessKeys, nullptr);
+    std::vector<std::pair<int, int>> typedOrder, genericOrder;
+    for (const Tagged& value : typed)
+        typedOrder.emplace_back(value.key, value.tag);
+    for (const Tagged& value : generic)
+        genericOrder.emplace_back(value.key, value.tag);
+    EXPECT_EQ(typedOrder, genericOrder);
+    EXPECT_TRUE(std::is_sorted(typedOrder.begin(), typedOrder.end()));  // keys, then tags: stable
+    expectWellFormed(typed);
+    expectWellFormed(generic);
 }
 
 TEST(ContainerList, SortTakesAnOrdering)

@@ -218,3 +218,36 @@ TEST(Tree, HintedInsertsInOrderAreAppendsAndKeepValues)
         EXPECT_EQ(it.key(), expected++);
     EXPECT_GE(kyContainer::treeCheckInvariants(gaps.raw()), 0);
 }
+
+namespace {
+
+// Counts the instances alive, to see that a tree destroys each key and value
+// it holds exactly once.
+struct Tracked {
+    static int alive;
+    int value = 0;
+    Tracked() { ++alive; }
+    Tracked(int v) : value(v) { ++alive; }
+    Tracked(const Tracked& other) : value(other.value) { ++alive; }
+    Tracked& operator=(const Tracked&) = default;
+    ~Tracked() { --alive; }
+    bool operator<(const Tracked& other) const { return value < other.value; }
+};
+int Tracked::alive = 0;
+
+}  // namespace
+
+TEST(Tree, DestructionDestroysEveryKeyAndValueOnce)
+{
+    Tracked::alive = 0;
+    {
+        MapOf<int, Tracked> values;
+        SetOf<Tracked> keys;
+        for (int i = 0; i < 35; ++i) {  // several pool blocks
+            values.insert(i, Tracked(i));
+            keys.insert(Tracked(i));
+        }
+        EXPECT_EQ(Tracked::alive, 70);
+    }
+    EXPECT_EQ(Tracked::alive, 0);
+}

@@ -1,11 +1,14 @@
 #include "foundation/strings/string_hash.h"
 #include "foundation/strings/cstring.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/string_hash_program.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace kyString;
 
@@ -47,4 +50,35 @@ TEST(StringHash, EveryByteAndPositionMatters)
     }
     const unsigned a[] = {1, 2, 3}, b[] = {1, 2, 4};
     EXPECT_NE(hashWords(a, 3), hashWords(b, 3));
+}
+
+TEST(StringHash, UnrolledBlocksAgreeWithTheBlockProgram)
+{
+    // Random bytes at every start offset within a word and every length up
+    // to 200: whole blocks, the two-block loop's odd block and every tail.
+    std::mt19937 random(2027);
+    std::vector<unsigned char> buffer(200 + 16);
+    for (int len = 0; len <= 200; ++len) {
+        for (int offset = 0; offset < 8; ++offset) {
+            for (unsigned char& byte : buffer)
+                byte = static_cast<unsigned char>(random());
+            const unsigned char* data = buffer.data() + offset;
+            EXPECT_EQ(hashBytes(data, len), hashBytesByProgram(data, len)) << "length " << len << " offset " << offset;
+        }
+    }
+}
+
+TEST(StringHash, UnitsHashAsTheirLowFirstBytes)
+{
+    std::mt19937 random(16);
+    for (int count = 0; count <= 100; ++count) {
+        std::vector<char16_t> units(static_cast<size_t>(count) + 1);
+        std::vector<unsigned char> bytes;
+        for (int i = 0; i < count; ++i) {
+            units[static_cast<size_t>(i)] = static_cast<char16_t>(random());
+            bytes.push_back(static_cast<unsigned char>(units[static_cast<size_t>(i)] & 0xFF));
+            bytes.push_back(static_cast<unsigned char>(units[static_cast<size_t>(i)] >> 8));
+        }
+        EXPECT_EQ(hashUnits(units.data(), count), hashBytesByProgram(bytes.data(), 2 * count)) << "count " << count;
+    }
 }
