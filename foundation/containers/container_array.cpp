@@ -1,4 +1,5 @@
 #include "foundation/containers/container_array.h"
+#include "foundation/containers/container_checked_blocks.h"
 
 #include <cassert>
 #include <cstddef>
@@ -50,7 +51,7 @@ void reallocateTo(Array& array, int capacity)
         std::free(array.data);
         array.data = nullptr;
     } else {
-        array.data = std::realloc(array.data, bytesOf(array, capacity));
+        array.data = checkedRealloc(array.data, bytesOf(array, capacity));
     }
     array.capacity = capacity;
 }
@@ -125,7 +126,7 @@ void arrayInitN(Array& array, int n, ConstructNFn constructN, const ElementTrait
     arrayInit(array, traits);
     if (n <= 0)
         return;
-    array.data = std::malloc(bytesOf(array, n));
+    array.data = checkedMalloc(bytesOf(array, n));
     array.size = n;
     array.capacity = n;
     if (constructN)

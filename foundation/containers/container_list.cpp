@@ -1,4 +1,5 @@
 #include "foundation/containers/container_list.h"
+#include "foundation/containers/container_checked_blocks.h"
 
 #include <cassert>
 #include <cstddef>
@@ -34,7 +35,7 @@ void makeEmpty(List& list)
 
 ListNode* newNodeBefore(List& list, ListNode* position)
 {
-    auto* node = static_cast<ListNode*>(std::malloc(static_cast<std::size_t>(list.traits->nodeSize)));
+    auto* node = static_cast<ListNode*>(checkedMalloc(static_cast<std::size_t>(list.traits->nodeSize)));
     linkBefore(position, node);
     ++list.count;
     return node;

@@ -1,4 +1,5 @@
 #include "foundation/containers/container_node_pool.h"
+#include "foundation/containers/container_checked_blocks.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -50,7 +51,7 @@ void* NodePool::allocate()
         return node;
     }
     if (!m_blocks || m_blocks->handedOut >= m_nodesPerBlock) {
-        Block* block = static_cast<Block*>(std::malloc(static_cast<std::size_t>(m_blockBytes)));
+        Block* block = static_cast<Block*>(checkedMalloc(static_cast<std::size_t>(m_blockBytes)));
         block->handedOut = 0;
         block->older = m_blocks;
         m_blocks = block;

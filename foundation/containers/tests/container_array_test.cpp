@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <new>
 #include <vector>
 
 using kyContainer::Array;
@@ -413,4 +415,35 @@ TEST(ContainerArrayCore, TraitsOfTrivialTypesNeedNoDestruction)
     EXPECT_EQ(pointerTraits->elementSize, static_cast<int>(sizeof(void*)));
     EXPECT_NE(kyContainer::traitsFor<Tracked>()->destroy, nullptr);
     EXPECT_EQ(kyContainer::traitsFor<int>(), kyContainer::traitsFor<int>());
+}
+
+// A block the heap refuses throws before the array changes: its elements
+// and buffer stay as they were (a failed reallocation lost the buffer and
+// the next write went through null). The request, 2^31 - 1 elements of
+// 64 KiB, is far beyond any machine's memory; a sanitizer's allocator
+// reports such a request itself instead of refusing it.
+TEST(ContainerArrayGrowth, ARefusedGrowthThrowsWithTheArrayAsItWas)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's allocator reports the request itself";
+#else
+    struct Wide {
+        int first;
+        char rest[(1 << 16) - sizeof(int)];
+    };
+    ArrayOf<Wide> values;
+    for (int i = 0; i < 20; ++i) {
+        Wide w;
+        w.first = i;
+        values.pushBack(w);
+    }
+    const Wide* before = &values[0];
+    const int capacity = values.capacity();
+    EXPECT_THROW(values.setCapacity(std::numeric_limits<int>::max()), std::bad_alloc);
+    EXPECT_EQ(values.capacity(), capacity);
+    ASSERT_EQ(values.size(), 20);
+    EXPECT_EQ(&values[0], before);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(values[i].first, i);
+#endif
 }
