@@ -258,8 +258,12 @@ int LayerStack::BuildCompositeAbove(ilImageRef& slot, bool showMasks, int maskRe
     for (Layer* layer = currentLayer->GetAbove(); layer; layer = layer->GetAbove())
         if (layer->GetBlendMode() != 0)
             aboveAllNormal = 0;
-    if (!aboveAllNormal)
+    // Those layers are drawn one by one as the view is composed. The mask
+    // still follows the selection, or paint would go past it.
+    if (!aboveAllNormal) {
+        RefreshMaskImage();
         return 0;
+    }
     const bool selectionShown = showMasks && selectionLayer && maskApplies && outlineMode == 0 &&
                                 currentLayer != selectionLayer && IsDrawable(selectionLayer);
     // Nothing over the current layer: the composite would stay empty.

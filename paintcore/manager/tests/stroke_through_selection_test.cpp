@@ -283,6 +283,13 @@ TEST_F(StrokeThroughSelectionTest, EveryFrameShowsTheStrokeMaskedAsItWillBeLeft)
         {"opaque layer", [](LayerStack&) {}},
         {"half opaque layer", [](LayerStack& stack) { stack.SetLayerOpacity(1, 0.5f); }},
         {"moved layer", [](LayerStack& stack) { stack.GetCurrentLayer()->SetOffset(5.0f, -3.0f); }},
+        {"under a multiply layer",
+         [](LayerStack& stack) {
+             stack.AddLayer(nullptr, nullptr, false, false, 0, false, 0, LayerStack::kCurrent, false, 0, 0, false);
+             FillBoxWith(stack.GetCurrentLayer()->GetColorImage(), ilTile(10, 8, 0, 40, 30, 1), 0xc0806040u);
+             stack.SetLayerBlendMode(2, 1);
+             stack.SetCurrentLayer(1, true, false);
+         }},
         {"transparent view",
          [this](LayerStack& stack) {
              host.showsTransparency = true;
