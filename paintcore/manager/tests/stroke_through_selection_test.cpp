@@ -7,6 +7,7 @@
 #include "paintcore/layers/color_adjust/color_adjust_parm.h"
 #include "paintcore/manager/tests/stroke_fixture.h"
 #include "paintcore/memory/smart/smart_page_memory.h"
+#include "paintcore/memory/smart/stroke_depth.h"
 #include "paintcore/ops/dither.h"
 #include "paintcore/testing/refused_page_locks.h"
 
@@ -271,8 +272,10 @@ TEST_F(StrokeThroughSelectionTest, TheFirstPaintAfterALassoIsMaskedAsTheNext)
 // the finished stroke leaves it: the view read after each sample keeps its
 // pixels outside the lasso and shows elsewhere what the view composed
 // afresh after the stroke's end shows. The frames after the end leave the
-// view as composing the whole canvas does. Each stack arrangement composes
-// the current layer its own way.
+// view as composing the whole canvas does, and that is the same whether the
+// layer is shown through the masking ops' work picture or, with no stroke
+// in progress, from its own pixels. Each stack arrangement composes the
+// current layer its own way.
 TEST_F(StrokeThroughSelectionTest, EveryFrameShowsTheStrokeMaskedAsItWillBeLeft)
 {
     struct Case {
@@ -332,6 +335,13 @@ TEST_F(StrokeThroughSelectionTest, EveryFrameShowsTheStrokeMaskedAsItWillBeLeft)
         const std::vector<uint32_t> ended = view();
         const std::vector<uint32_t> finished = composeAll();
         EXPECT_EQ(ended, finished);
+        // Composed from the layer itself, as with no stroke in progress, the
+        // view is the same.
+        const int depth = StrokeDepth();
+        SetStrokeDepth(0);
+        const std::vector<uint32_t> fromLayer = composeAll();
+        SetStrokeDepth(depth);
+        EXPECT_EQ(fromLayer, finished);
 
         // Outside the lasso every frame and the finished stroke keep the
         // view as it was. The last frame holds every dab (the stroke's end
