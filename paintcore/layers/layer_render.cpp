@@ -95,8 +95,19 @@ int Layer::GetRenderImage(const ilTile* box, bool hookA, bool hookB, ilImageRef&
 
 bool Layer::RenderIntoTarget(const ilTile* box, PaintOps* ops)
 {
+    if (UpdateStencilComposite(box))
+        return false;
+    // At full strength, with no stencil over the box, the layer leaves the
+    // target as it is. Copying it to read it back would share its pages, and
+    // writing the box back would then copy every page the box touches whole.
+    if (box && !(opacity < kOpaqueFactor) && !(OverlayFactor() < kOpaqueFactor) &&
+        ilTile::intersect(ImageBox(stencilImage.get()), *box).empty() &&
+        ilTile::intersect(ImageBox(stencilComposite.get()), *box).empty()) {
+        ops->set_blend_factors(One, Zero);
+        return true;
+    }
     ilImageRef copy(CopyToSmartImage(ops->get_target()));
-    if (!copy || UpdateStencilComposite(box))
+    if (!copy)
         return false;
     LayerComposeArgs args;
     args.box = box;

@@ -258,8 +258,12 @@ int LayerStack::BuildCompositeAbove(ilImageRef& slot, bool showMasks, int maskRe
     for (Layer* layer = currentLayer->GetAbove(); layer; layer = layer->GetAbove())
         if (layer->GetBlendMode() != 0)
             aboveAllNormal = 0;
-    if (!aboveAllNormal)
+    // Those layers are drawn one by one as the view is composed. The mask
+    // still follows the selection, or paint would go past it.
+    if (!aboveAllNormal) {
+        RefreshMaskImage();
         return 0;
+    }
     const bool selectionShown = showMasks && selectionLayer && maskApplies && outlineMode == 0 &&
                                 currentLayer != selectionLayer && IsDrawable(selectionLayer);
     // Nothing over the current layer: the composite would stay empty.
@@ -368,8 +372,10 @@ LayerStack::ComposeOutcome LayerStack::ComposeBoxes(const std::vector<ilTile>& r
     const auto heed = [&whole](int status) { whole = whole && status == 0; };
     const bool transparent = ViewShowsTransparency();
     PaintOps* paintOps = IsDrawable(currentLayer) ? GetCurrentPaintOps() : nullptr;
-    ilImage* workMask = paintOps && maskingOps ? maskingOps->get_mask_image() : nullptr;
-    const bool wet = showMasks && maskImage && PaintOps::stroke_depth() > 0 && workMask;
+    // During a stroke through a mask the layer holds the paint unmasked
+    // until the stroke ends; the masking ops' work image shows it masked.
+    const bool wet =
+        showMasks && maskImage && PaintOps::stroke_depth() > 0 && paintOps && maskingOps && maskingOps->has_mask();
     // The current layer drawn alone onto the background colour takes it
     // rect by rect as it is laid over, rather than over a filled box.
     const uint32_t background = Packed(backgroundColor);

@@ -51,6 +51,9 @@ public:
     virtual void set_stamp(StampView* stamp);
     virtual void attach(PaintOps* ops);
     virtual void set_mask(ilImage* image, int offsetX, int offsetY);
+    // Whether a mask restricts the paint. Its own, not the wrapped ops'
+    // mask image, which is set only while a region is being applied.
+    bool has_mask() const { return bool(maskImage); }
 
     bool box_is_masked_out(const ilTile& box);
     // Widens the open region to hold the part of `box` the mask can change,

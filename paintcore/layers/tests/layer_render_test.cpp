@@ -225,6 +225,12 @@ TEST(LayerRender, RandomLayersMatchAPerPixelReference)
         ilImageRef result;
         ASSERT_EQ(paint->GetRenderImage(nullptr, false, false, result), 0);
         const std::vector<uint32_t> got = PixelsOf(result.get(), box);
+        // Rendered over a picture that holds its colour, the same pixels.
+        ilImageRef target(NewSmartImage(4, 0));
+        WritePixels(target.get(), box, color);
+        PaintOps ops(target.get(), true);
+        ASSERT_TRUE(paint->RenderIntoTarget(&box, &ops));
+        ASSERT_EQ(PixelsOf(target.get(), box), got) << "round " << round << " rendered into a target";
         const float opacity = paint->GetOpacity();
         for (size_t i = 0; i < n; ++i) {
             uint32_t want = color[i];

@@ -7,11 +7,14 @@
 #include "paintcore/layers/color_adjust/color_adjust_parm.h"
 #include "paintcore/manager/tests/stroke_fixture.h"
 #include "paintcore/memory/smart/smart_page_memory.h"
+#include "paintcore/memory/smart/stroke_depth.h"
 #include "paintcore/ops/dither.h"
 #include "paintcore/testing/refused_page_locks.h"
 
 #include <cstdlib>
 #include <functional>
+#include <sstream>
+#include <string>
 
 namespace paintcore {
 namespace {
@@ -25,7 +28,7 @@ protected:
     }
     std::vector<uint32_t> Selection()
     {
-        ilImage* mask = manager.GetSelectionMaskImage(0);
+        ilImage* mask = manager.GetSelectionMaskImage(PaintManager::kCurrentStack);
         std::vector<uint32_t> values;
         std::vector<uint8_t> bytes(64 * 48);
         mask->readTileBox(0, 0, 0, 64, 48, 1, bytes.data());
@@ -262,6 +265,108 @@ TEST_F(StrokeThroughSelectionTest, TheFirstPaintAfterALassoIsMaskedAsTheNext)
         EXPECT_EQ(wrong, 0);
         EXPECT_GT(soft, 4);
         EXPECT_GT(kept, 4);
+    }
+}
+
+// While a stroke through a soft lasso is painted, every frame shows it as
+// the finished stroke leaves it: the view read after each sample keeps its
+// pixels outside the lasso and shows elsewhere what the view composed
+// afresh after the stroke's end shows. The frames after the end leave the
+// view as composing the whole canvas does, and that is the same whether the
+// layer is shown through the masking ops' work picture or, with no stroke
+// in progress, from its own pixels. Each stack arrangement composes the
+// current layer its own way.
+TEST_F(StrokeThroughSelectionTest, EveryFrameShowsTheStrokeMaskedAsItWillBeLeft)
+{
+    struct Case {
+        const char* name;
+        std::function<void(LayerStack&)> arrange;
+    };
+    const Case cases[] = {
+        {"opaque layer", [](LayerStack&) {}},
+        {"half opaque layer", [](LayerStack& stack) { stack.SetLayerOpacity(1, 0.5f); }},
+        {"moved layer", [](LayerStack& stack) { stack.GetCurrentLayer()->SetOffset(5.0f, -3.0f); }},
+        {"under a multiply layer",
+         [](LayerStack& stack) {
+             stack.AddLayer(nullptr, nullptr, false, false, 0, false, 0, LayerStack::kCurrent, false, 0, 0, false);
+             FillBoxWith(stack.GetCurrentLayer()->GetColorImage(), ilTile(10, 8, 0, 40, 30, 1), 0xc0806040u);
+             stack.SetLayerBlendMode(2, 1);
+             stack.SetCurrentLayer(1, true, false);
+         }},
+        {"transparent view",
+         [this](LayerStack& stack) {
+             host.showsTransparency = true;
+             stack.SetTransparentBackground(true);
+         }},
+    };
+    const float lasso[] = {14.3f, 4.6f, 40.7f, 9.2f, 35.4f, 44.1f, 11.8f, 37.5f};
+    const std::vector<std::pair<float, float>> path = {{6, 10}, {18, 16}, {30, 24}, {42, 30}, {56, 38}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(manager.CreateLayerStack(nullptr), 0);
+        layer = AddLayer();
+        ASSERT_TRUE(manager.GetUndoDatabase() || manager.CreateUndoQueue());
+        FillBoxWith(Image(), ilTile(-128, -128, 0, 256, 256, 1), 0xff00ff00u);
+        c.arrange(Stack());
+        ApplyBrush(5.0f);
+        manager.SelectRect(ilTile(0, 0, 0, 0, 0, 1), -2);
+        ASSERT_TRUE(manager.FillSelectionStroke(lasso, 4, -2));
+        const std::vector<uint32_t> selection = Selection();
+        int originX = 0, originY = 0;
+        Stack().GetCanvasOrigin(&originX, &originY);
+        const auto view = [&] { return PixelsOf(Stack().GetViewImage(), ilTile(originX, originY, 0, 64, 48, 1)); };
+        const auto composeAll = [&] {
+            Stack().AddDirtyBox(Stack().GetCanvasBox());
+            manager.UpdateCurrentView();
+            return view();
+        };
+        const std::vector<uint32_t> before = composeAll();
+
+        threadDither() = DitherState();
+        std::vector<std::vector<uint32_t>> frames;
+        manager.BeginStroke();
+        for (const auto& point : path) {
+            manager.StrokeTo(point.first, point.second, 5.0f, 1.0f, 1.0f, 0.0f);
+            manager.UpdateCurrentView();
+            frames.push_back(view());
+        }
+        manager.EndStroke();
+        manager.UpdateCurrentView();
+        const std::vector<uint32_t> ended = view();
+        const std::vector<uint32_t> finished = composeAll();
+        EXPECT_EQ(ended, finished);
+        // Composed from the layer itself, as with no stroke in progress, the
+        // view is the same.
+        const int depth = StrokeDepth();
+        SetStrokeDepth(0);
+        const std::vector<uint32_t> fromLayer = composeAll();
+        SetStrokeDepth(depth);
+        EXPECT_EQ(fromLayer, finished);
+
+        // Outside the lasso every frame and the finished stroke keep the
+        // view as it was. The last frame holds every dab (the stroke's end
+        // adds none): inside, it shows what the finished stroke shows.
+        const auto wrong = [&](const std::vector<uint32_t>& shown, bool inside) {
+            for (size_t i = 0; i < shown.size(); ++i) {
+                const uint32_t expected = selection[i] == 255 ? before[i] : finished[i];
+                if ((inside || selection[i] == 255) && shown[i] != expected) {
+                    std::ostringstream out;
+                    out << "pixel " << i % 64 << "," << i / 64 << " mask " << selection[i] << std::hex << ": "
+                        << shown[i] << " for " << expected;
+                    return out.str();
+                }
+            }
+            return std::string();
+        };
+        EXPECT_EQ(wrong(finished, false), "");
+        for (size_t f = 0; f < frames.size(); ++f)
+            EXPECT_EQ(wrong(frames[f], f + 1 == frames.size()), "") << "frame " << f;
+        int soft = 0;
+        for (size_t i = 0; i < finished.size(); ++i)
+            soft += selection[i] != 0 && selection[i] != 255 && finished[i] != before[i];
+        EXPECT_GT(soft, 10);
+        if (HasFailure())
+            return;
     }
 }
 
