@@ -25,6 +25,11 @@ void PaintManager::DrawWarmUpStroke()
     interpolator->Ref();
     auto* renderer = new StampStrokeImpl(&stroke, ops.get(), stamp, interpolator, 1.0);
 
+    // The renderer is deleted before the stroke's last sample reaches it,
+    // so the stroke it began is ended here: a stroke depth left raised
+    // would take every later compose for one in the middle of a stroke and
+    // keep shared pages from ever being compacted.
+    const int depthBefore = PaintOps::stroke_depth();
     ops->push_unscaled(true);
     renderer->Process();
     stroke.MarkStart();
@@ -38,6 +43,8 @@ void PaintManager::DrawWarmUpStroke()
     interpolator->Unref();
     stroke.MarkEnd();
     ops->end_batch();
+    if (PaintOps::stroke_depth() > depthBefore)
+        ops->end_stroke();
     ops->push_unscaled(false);
     ops->set_blend_factors(1, 0);
 

@@ -26,6 +26,14 @@ TEST_F(FacadeInstanceTest, StartupRunsItsBodyOnce)
     EXPECT_EQ(manager.filteredSourceDirty, 0);
 }
 
+// The start-up's warm-up stroke leaves no stroke open behind it.
+TEST_F(FacadeInstanceTest, TheWarmUpStrokeEndsTheStrokeItBegins)
+{
+    const int before = PaintOps::stroke_depth();
+    manager.Startup();
+    EXPECT_EQ(PaintOps::stroke_depth(), before);
+}
+
 TEST_F(FacadeInstanceTest, ImageSizeLimits)
 {
     struct Case {
