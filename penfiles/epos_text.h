@@ -16,10 +16,14 @@ int toInt(const char* text);
 // never an empty piece.
 void splitTokens(const std::string& text, std::vector<std::string>& tokens, const std::string& delimiters);
 
-// Calls visit(const std::string& piece) for each piece splitTokens would
-// append, without building the list.
+// toInt of the piece [begin, end) as if it were copied out on its own.
+int toInt(const char* begin, const char* end);
+
+// Calls visit(const char* begin, const char* end) for each piece of
+// [begin, end) separated by runs of any delimiter character, in place; never
+// an empty piece.
 template <class Visit>
-void forEachToken(const std::string& text, const char* delimiters, Visit visit)
+void forEachPiece(const char* begin, const char* end, const char* delimiters, Visit visit)
 {
     auto isDelimiter = [delimiters](char c) {
         for (const char* d = delimiters; *d; ++d)
@@ -27,21 +31,30 @@ void forEachToken(const std::string& text, const char* delimiters, Visit visit)
                 return true;
         return false;
     };
-    std::string piece;
-    const size_t size = text.size();
-    size_t at = 0;
+    const char* at = begin;
     for (;;) {
-        while (at < size && isDelimiter(text[at]))
+        while (at != end && isDelimiter(*at))
             ++at;
-        if (at == size)
+        if (at == end)
             return;
-        size_t end = at;
-        while (end < size && !isDelimiter(text[end]))
-            ++end;
-        piece.assign(text, at, end - at);
-        visit(piece);
-        at = end;
+        const char* pieceEnd = at;
+        while (pieceEnd != end && !isDelimiter(*pieceEnd))
+            ++pieceEnd;
+        visit(at, pieceEnd);
+        at = pieceEnd;
     }
+}
+
+// Calls visit(const std::string& piece) for each piece splitTokens would
+// append, without building the list.
+template <class Visit>
+void forEachToken(const std::string& text, const char* delimiters, Visit visit)
+{
+    std::string piece;
+    forEachPiece(text.data(), text.data() + text.size(), delimiters, [&](const char* begin, const char* end) {
+        piece.assign(begin, end);
+        visit(piece);
+    });
 }
 
 // The text without its document-type declaration (internal subset included).

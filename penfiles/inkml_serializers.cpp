@@ -33,12 +33,17 @@ bool PointSerializer::Serialize(std::string& text) const
 
 bool PointSerializer::DeSerialize(const std::string& text)
 {
+    return DeSerialize(text.data(), text.data() + text.size());
+}
+
+bool PointSerializer::DeSerialize(const char* begin, const char* end)
+{
     // Tokens fill the channels by position; missing ones stay 0.
     int values[7] = {};
     int count = 0;
-    forEachToken(text, " ", [&](const std::string& token) {
+    forEachPiece(begin, end, " ", [&](const char* token, const char* tokenEnd) {
         if (count < 7)
-            values[count] = toInt(token.c_str());
+            values[count] = toInt(token, tokenEnd);
         ++count;
     });
     if (count == 0)
@@ -84,9 +89,10 @@ bool StrokeSerializer::DeSerialize(TiXmlElement* element)
     const TiXmlNode* first = element->FirstChild();
     if (!first)
         return false;
-    forEachToken(first->ValueStr(), ",", [this](const std::string& sample) {
+    const std::string& text = first->ValueStr();
+    forEachPiece(text.data(), text.data() + text.size(), ",", [this](const char* sample, const char* sampleEnd) {
         Point point;
-        PointSerializer(&point).DeSerialize(sample);
+        PointSerializer(&point).DeSerialize(sample, sampleEnd);
         stroke->add(point);
     });
     const char* reference = element->Attribute("contextRef");
