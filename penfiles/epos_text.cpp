@@ -10,26 +10,10 @@ std::string concat(const std::string& first, const std::string& second) { return
 
 int toInt(const char* text) { return text ? std::atoi(text) : 0; }
 
-int toInt(const char* begin, const char* end)
+int toIntOfCopy(const char* begin, const char* end)
 {
-    // Most samples are short decimal numbers, read here directly; the C
-    // library reads the rest from a copy, which keeps its handling of
-    // overflow.
-    const char* at = begin;
-    while (at != end && (*at == ' ' || (*at >= '\t' && *at <= '\r')))
-        ++at;
-    const bool negative = at != end && *at == '-';
-    if (at != end && (*at == '-' || *at == '+'))
-        ++at;
-    int value = 0;
-    for (int digits = 0; at != end && *at >= '0' && *at <= '9'; ++at, ++digits) {
-        if (digits == 9) {
-            const std::string copy(begin, end);
-            return std::atoi(copy.c_str());
-        }
-        value = value * 10 + (*at - '0');
-    }
-    return negative ? -value : value;
+    const std::string copy(begin, end);
+    return std::atoi(copy.c_str());
 }
 
 void splitTokens(const std::string& text, std::vector<std::string>& tokens, const std::string& delimiters)

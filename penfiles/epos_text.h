@@ -16,8 +16,39 @@ int toInt(const char* text);
 // never an empty piece.
 void splitTokens(const std::string& text, std::vector<std::string>& tokens, const std::string& delimiters);
 
-// toInt of the piece [begin, end) as if it were copied out on its own.
-int toInt(const char* begin, const char* end);
+// The number at the start of the token [begin, end) as toInt reads it, read
+// here directly when it has at most nine digits (most samples); false for a
+// longer one, whose overflow only the C library reads as it does. `stop` is
+// where the number's text ends. A blank ends the token, so white space
+// before the number stops at one.
+inline bool readShortInt(const char* begin, const char* end, int& value, const char*& stop)
+{
+    const char* at = begin;
+    while (at != end && *at >= '\t' && *at <= '\r')
+        ++at;
+    const bool negative = at != end && *at == '-';
+    if (at != end && (*at == '-' || *at == '+'))
+        ++at;
+    int magnitude = 0;
+    for (int digits = 0; at != end && *at >= '0' && *at <= '9'; ++at, ++digits) {
+        if (digits == 9)
+            return false;
+        magnitude = magnitude * 10 + (*at - '0');
+    }
+    value = negative ? -magnitude : magnitude;
+    stop = at;
+    return true;
+}
+
+// toInt of the token [begin, end), which holds no blank, as if it were
+// copied out on its own.
+int toIntOfCopy(const char* begin, const char* end);
+inline int toInt(const char* begin, const char* end)
+{
+    int value = 0;
+    const char* stop = nullptr;
+    return readShortInt(begin, end, value, stop) ? value : toIntOfCopy(begin, end);
+}
 
 // Calls visit(const char* begin, const char* end) for each piece of
 // [begin, end) separated by runs of any delimiter character, in place; never

@@ -69,18 +69,34 @@ TEST(TextHelpers, ToIntAndSplitTokens)
     EXPECT_TRUE(tokens.empty());
 }
 
-// A piece read in place reads as the C library reads a copy of it: signs,
+// A token read in place reads as the C library reads a copy of it: signs,
 // leading white space, trailing junk and numbers past int's range.
-TEST(TextHelpers, APieceReadsAsTheCLibraryReadsItsCopy)
+TEST(TextHelpers, ATokenReadsAsTheCLibraryReadsItsCopy)
 {
-    const std::string fixed[] = {"",           "-",           "+",         "7",           "-0",
-                                 "+12x",       "\v\t\n\f\r5", " -3",      "- 3",         "123456789",
-                                 "1234567890", "2147483647",  "2147483648", "-2147483648", "-2147483649",
-                                 "4294967296", "99999999999999999999999", "000000000000042", "12\n", "1e3"};
+    const std::string fixed[] = {"",
+                                 "-",
+                                 "+",
+                                 "7",
+                                 "-0",
+                                 "+12x",
+                                 "\v\t\n\f\r5",
+                                 "\n-3",
+                                 "-\t3",
+                                 "123456789",
+                                 "1234567890",
+                                 "2147483647",
+                                 "2147483648",
+                                 "-2147483648",
+                                 "-2147483649",
+                                 "4294967296",
+                                 "99999999999999999999999",
+                                 "000000000000042",
+                                 "12\n",
+                                 "1e3"};
     for (const std::string& text : fixed)
         EXPECT_EQ(toInt(text.data(), text.data() + text.size()), std::atoi(text.c_str())) << text;
 
-    const char alphabet[] = "0123456789999999-+ \t\n.a";
+    const char alphabet[] = "0123456789999999-+\r\t\n.a";
     std::mt19937 random(7);
     for (int i = 0; i < 20000; ++i) {
         std::string text(random() % 24, ' ');
