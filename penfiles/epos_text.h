@@ -43,12 +43,6 @@ inline bool readShortInt(const char* begin, const char* end, int& value, const c
 // toInt of the token [begin, end), which holds no blank, as if it were
 // copied out on its own.
 int toIntOfCopy(const char* begin, const char* end);
-inline int toInt(const char* begin, const char* end)
-{
-    int value = 0;
-    const char* stop = nullptr;
-    return readShortInt(begin, end, value, stop) ? value : toIntOfCopy(begin, end);
-}
 
 // Calls visit(const char* begin, const char* end) for each piece of
 // [begin, end) separated by runs of any delimiter character, in place; never

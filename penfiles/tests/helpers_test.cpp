@@ -73,6 +73,12 @@ TEST(TextHelpers, ToIntAndSplitTokens)
 // leading white space, trailing junk and numbers past int's range.
 TEST(TextHelpers, ATokenReadsAsTheCLibraryReadsItsCopy)
 {
+    const auto read = [](const std::string& token) {
+        int value = 0;
+        const char* stop = nullptr;
+        const char* end = token.data() + token.size();
+        return readShortInt(token.data(), end, value, stop) ? value : toIntOfCopy(token.data(), end);
+    };
     const std::string fixed[] = {"",
                                  "-",
                                  "+",
@@ -94,7 +100,7 @@ TEST(TextHelpers, ATokenReadsAsTheCLibraryReadsItsCopy)
                                  "12\n",
                                  "1e3"};
     for (const std::string& text : fixed)
-        EXPECT_EQ(toInt(text.data(), text.data() + text.size()), std::atoi(text.c_str())) << text;
+        EXPECT_EQ(read(text), std::atoi(text.c_str())) << text;
 
     const char alphabet[] = "0123456789999999-+\r\t\n.a";
     std::mt19937 random(7);
@@ -102,7 +108,7 @@ TEST(TextHelpers, ATokenReadsAsTheCLibraryReadsItsCopy)
         std::string text(random() % 24, ' ');
         for (char& c : text)
             c = alphabet[random() % (sizeof alphabet - 1)];
-        EXPECT_EQ(toInt(text.data(), text.data() + text.size()), std::atoi(text.c_str())) << text;
+        EXPECT_EQ(read(text), std::atoi(text.c_str())) << text;
     }
 }
 
