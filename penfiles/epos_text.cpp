@@ -10,6 +10,12 @@ std::string concat(const std::string& first, const std::string& second) { return
 
 int toInt(const char* text) { return text ? std::atoi(text) : 0; }
 
+int toIntOfCopy(const char* begin, const char* end)
+{
+    const std::string copy(begin, end);
+    return std::atoi(copy.c_str());
+}
+
 void splitTokens(const std::string& text, std::vector<std::string>& tokens, const std::string& delimiters)
 {
     forEachToken(text, delimiters.c_str(), [&](const std::string& piece) { tokens.push_back(piece); });

@@ -11,7 +11,9 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <locale>
 #include <sstream>
 #include <utility>
@@ -33,14 +35,32 @@ bool PointSerializer::Serialize(std::string& text) const
 
 bool PointSerializer::DeSerialize(const std::string& text)
 {
+    return DeSerialize(text.data(), text.data() + text.size());
+}
+
+bool PointSerializer::DeSerialize(const char* begin, const char* end)
+{
     // Tokens fill the channels by position; missing ones stay 0.
     int values[7] = {};
     int count = 0;
-    forEachToken(text, " ", [&](const std::string& token) {
+    // Tokens are the pieces between runs of blanks; a short number that
+    // ends at a blank or at the end is a whole token, read in one pass.
+    for (const char* at = begin;;) {
+        while (at != end && *at == ' ')
+            ++at;
+        if (at == end)
+            break;
+        const char* token = at;
+        int value = 0;
+        // `at` stays at the token's start when the number is long.
+        const bool isShort = readShortInt(token, end, value, at);
+        at = std::find(at, end, ' ');
+        if (!isShort)
+            value = toIntOfCopy(token, at);
         if (count < 7)
-            values[count] = toInt(token.c_str());
+            values[count] = value;
         ++count;
-    });
+    }
     if (count == 0)
         return false;
     point->x.set(values[0]);
@@ -84,11 +104,21 @@ bool StrokeSerializer::DeSerialize(TiXmlElement* element)
     const TiXmlNode* first = element->FirstChild();
     if (!first)
         return false;
-    forEachToken(first->ValueStr(), ",", [this](const std::string& sample) {
+    const std::string& text = first->ValueStr();
+    const char* const end = text.data() + text.size();
+    for (const char* at = text.data();;) {
+        while (at != end && *at == ',')
+            ++at;
+        if (at == end)
+            break;
+        const char* sampleEnd = static_cast<const char*>(std::memchr(at, ',', size_t(end - at)));
+        if (!sampleEnd)
+            sampleEnd = end;
         Point point;
-        PointSerializer(&point).DeSerialize(sample);
+        PointSerializer(&point).DeSerialize(at, sampleEnd);
         stroke->add(point);
-    });
+        at = sampleEnd;
+    }
     const char* reference = element->Attribute("contextRef");
     if (!reference)
         return false;

@@ -18,6 +18,7 @@ public:
     bool Serialize(std::string& text) const;
     // Fills channels by position; false (point unchanged) without a token.
     bool DeSerialize(const std::string& text);
+    bool DeSerialize(const char* begin, const char* end);
 
     Point* point;
 };

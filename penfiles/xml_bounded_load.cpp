@@ -17,21 +17,25 @@ void keepWhiteSpace()
     std::call_once(once, [] { TiXmlBase::SetCondenseWhiteSpace(false); });
 }
 
-std::string normalizedLineBreaks(const std::string& text)
+// The text with its line breaks as "\n" and `padding` NUL bytes after it.
+std::string normalizedLineBreaks(const std::string& text, size_t padding)
 {
-    if (text.find('\r') == std::string::npos)
-        return text;
     std::string out;
-    out.reserve(text.size() + 8);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            out += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            out += text[i];
+    out.reserve(text.size() + padding);
+    if (text.find('\r') == std::string::npos) {
+        out = text;
+    } else {
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r') {
+                out += '\n';
+                if (i + 1 < text.size() && text[i + 1] == '\n')
+                    ++i;
+            } else {
+                out += text[i];
+            }
         }
     }
+    out.append(padding, '\0');
     return out;
 }
 
@@ -104,8 +108,10 @@ XmlLoadResult loadXmlText(const std::string& text, TiXmlDocument& document)
     // TinyXML steps over a UTF-8 sequence by its lead byte alone, so a lead
     // byte at the very end carries it past the terminator: NUL bytes after
     // the text stop it inside the buffer.
-    std::string buffer = normalizedLineBreaks(text);
-    buffer.append(8, '\0');
+    const std::string buffer = normalizedLineBreaks(text, 8);
+    // Nothing reads the rows and columns of nodes, and keeping them count
+    // costs as much as the parse itself.
+    document.SetTabSize(0);
     document.Parse(buffer.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     return document.Error() ? XmlLoadResult::Malformed : XmlLoadResult::Loaded;
 }

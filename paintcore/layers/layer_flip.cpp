@@ -37,26 +37,30 @@ bool HoldsOnlyFill(ilSmartImage* image, const ilTile& tile)
     return !entry || entry == image->pageDirectory().fillPage;
 }
 
+// Whether the image's pages are the squares the page road transforms in
+// place.
+bool PagesAreTiles(ilSmartImage* image)
+{
+    int px = 0, py = 0, pz = 0, pc = 0;
+    image->getPageSize(px, py, pz, pc);
+    return px == kTile && py == kTile;
+}
+
 // Moves tile `from` of the working copy to tile `to` of `target`,
 // transformed; sets `slow` when it took the slow path. Answers the copy's
 // status.
-int TransferTile(ilSmartImage* work, const ilTile& from, ilImage* target, const ilTile& to, SquareTransform how,
-                 bool& slow)
+int TransferTile(ilSmartImage* work, bool pagesAreTiles, const ilTile& from, ilImage* target, const ilTile& to,
+                 SquareTransform how, bool& slow)
 {
     if (HoldsOnlyFill(work, from))
         return target->copyTile(to, work, from, nullptr, 1);
-    int px = 0, py = 0, pz = 0, pc = 0;
-    work->getPageSize(px, py, pz, pc);
-    if (!slowPathForced && px == kTile && py == kTile) {
+    if (!slowPathForced && pagesAreTiles) {
         int status = 0;
         ilPage* page = work->lockPage(from.x, from.y, 0, 0, status, ilSmartImage::kWriteLock);
         if (page && page->x == from.x && page->y == from.y && page->getData()) {
             TransformSquare(page->getData(), work->getCsize() == 1 ? 1 : 4, how);
             work->unlockPage(page);
-            // Each tile is read once: its page is given up as soon as it went
-            // across, so the copies hold the content about once between them.
-            const int copied = target->copyTile(to, work, from, nullptr, 1);
-            return copied != 0 ? copied : FillWithFillValue(work, from);
+            return target->copyTile(to, work, from, nullptr, 1);
         }
         work->unlockPage(page);
     }
@@ -64,11 +68,7 @@ int TransferTile(ilSmartImage* work, const ilTile& from, ilImage* target, const 
     const int channels = work->getCsize();
     std::vector<uint8_t> pixels(size_t(kTile * kTile * (channels == 1 ? 1 : 4)));
     ilImageRef scratch(new ilMBMemoryImg(pixels.data(), ilSize(kTile, kTile, 1, channels), ilUInt8, ilInterleaved));
-    int status = scratch->copyTile(TileAt(0, 0), work, from, nullptr, 1);
-    const uint8_t zero[4] = {0, 0, 0, 0};
-    if (status == 0)
-        status = work->fillTile(from, zero);
-    if (status != 0)
+    if (const int status = scratch->copyTile(TileAt(0, 0), work, from, nullptr, 1))
         return status;
     TransformSquare(pixels.data(), channels == 1 ? 1 : 4, how);
     return target->copyTile(to, scratch.get(), TileAt(0, 0), nullptr, 1);
@@ -94,10 +94,31 @@ int TakeContent(ilImage* image, const ilTile& box, ilImageRef& work)
 int MoveTiles(ilImageRef& work, const std::vector<TileMove>& moves, SquareTransform how, bool& slow)
 {
     auto* smart = static_cast<ilSmartImage*>(work.get());
+    // Asked once: asking brings the copy's bounds up to date, a walk over
+    // all its pages, and each moved tile changes them.
+    const bool pagesAreTiles = PagesAreTiles(smart);
     ilImageRef moved(new ilSmartImage(work->getFillValue()));
-    for (const TileMove& move : moves)
-        if (const int status = TransferTile(smart, move.from, moved.get(), move.to, how, slow))
+    // Each tile is read once, so its page in the copy is given up once it
+    // went across and the copies hold the content about once between them.
+    // Consecutive tiles that make one strip (a row or column of the grid)
+    // are given up together: each fill has the copy walk all its pages to
+    // find its bounds again.
+    ilTile crossed(0, 0, 0, 0, 0, 0);
+    int crossedTiles = 0;
+    for (const TileMove& move : moves) {
+        if (const int status = TransferTile(smart, pagesAreTiles, move.from, moved.get(), move.to, how, slow))
             return status;
+        const ilTile strip = crossedTiles == 0 ? move.from : ilTile::unite(crossed, move.from);
+        if (crossedTiles > 0 && strip.nx * strip.ny != (crossedTiles + 1) * kTile * kTile) {
+            if (const int status = FillWithFillValue(smart, crossed))
+                return status;
+            crossed = move.from;
+            crossedTiles = 1;
+        } else {
+            crossed = strip;
+            ++crossedTiles;
+        }
+    }
     work = moved;
     return 0;
 }

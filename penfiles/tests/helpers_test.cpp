@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
+#include <random>
 
 using namespace Epos;
 
@@ -65,6 +67,49 @@ TEST(TextHelpers, ToIntAndSplitTokens)
     tokens.clear();
     splitTokens(",,,", tokens, ",");
     EXPECT_TRUE(tokens.empty());
+}
+
+// A token read in place reads as the C library reads a copy of it: signs,
+// leading white space, trailing junk and numbers past int's range.
+TEST(TextHelpers, ATokenReadsAsTheCLibraryReadsItsCopy)
+{
+    const auto read = [](const std::string& token) {
+        int value = 0;
+        const char* stop = nullptr;
+        const char* end = token.data() + token.size();
+        return readShortInt(token.data(), end, value, stop) ? value : toIntOfCopy(token.data(), end);
+    };
+    const std::string fixed[] = {"",
+                                 "-",
+                                 "+",
+                                 "7",
+                                 "-0",
+                                 "+12x",
+                                 "\v\t\n\f\r5",
+                                 "\n-3",
+                                 "-\t3",
+                                 "123456789",
+                                 "1234567890",
+                                 "2147483647",
+                                 "2147483648",
+                                 "-2147483648",
+                                 "-2147483649",
+                                 "4294967296",
+                                 "99999999999999999999999",
+                                 "000000000000042",
+                                 "12\n",
+                                 "1e3"};
+    for (const std::string& text : fixed)
+        EXPECT_EQ(read(text), std::atoi(text.c_str())) << text;
+
+    const char alphabet[] = "0123456789999999-+\r\t\n.a";
+    std::mt19937 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text(random() % 24, ' ');
+        for (char& c : text)
+            c = alphabet[random() % (sizeof alphabet - 1)];
+        EXPECT_EQ(read(text), std::atoi(text.c_str())) << text;
+    }
 }
 
 TEST(TextHelpers, StripDoctype)

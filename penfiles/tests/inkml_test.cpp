@@ -1,3 +1,4 @@
+#include "penfiles/epos_text.h"
 #include "penfiles/epos_xpath.h"
 #include "penfiles/inkml_file.h"
 #include "penfiles/xml_bounded_load.h"
@@ -5,6 +6,7 @@
 #include "penfiles_test_support.h"
 
 #include <dirent.h>
+#include <random>
 #include <sstream>
 
 using namespace Epos;
@@ -85,6 +87,32 @@ TEST(InkMLSamples, TextGrammar)
     };
     for (const Case& c : cases)
         EXPECT_EQ(readTrace(c.text), c.points) << c.text;
+}
+
+// Random sample lists read as the list of every comma-separated sample,
+// each split at blanks and its tokens read by the C library.
+TEST(InkMLSamples, EverySampleListReadsAsItsSplitTokens)
+{
+    const char alphabet[] = "0123456789999,,,     -+\n\t.x";
+    std::mt19937 random(11);
+    for (int i = 0; i < 500; ++i) {
+        std::string text = "1";
+        for (int n = random() % 300; n > 0; --n)
+            text += alphabet[random() % (sizeof alphabet - 1)];
+        std::vector<Values> expected;
+        std::vector<std::string> samples;
+        splitTokens(text, samples, ",");
+        for (const std::string& sample : samples) {
+            std::vector<std::string> tokens;
+            splitTokens(sample, tokens, " ");
+            int v[7] = {};
+            for (size_t k = 0; k < tokens.size() && k < 7; ++k)
+                v[k] = toInt(tokens[k].c_str());
+            expected.push_back({double(v[0]), double(v[1]), double(v[2]), v[3] > 0 ? unsigned(v[3]) : 0u, v[4], v[5],
+                                static_cast<unsigned>(v[6])});
+        }
+        EXPECT_EQ(readTrace(text), expected) << text;
+    }
 }
 
 TEST(InkMLReader, LayersTracesAndAnnotations)

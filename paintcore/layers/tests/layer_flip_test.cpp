@@ -1,6 +1,7 @@
 #include "paintcore/layers/layer_flip.h"
 #include "layer_test_images.h"
 #include "paintcore/layers/layer.h"
+#include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/square_transform.h"
 #include "paintcore/memory/smart/smart_page_memory.h"
 #include "paintcore/memory/smart_transform/tests/pinned_pages.h"
@@ -42,6 +43,16 @@ std::vector<uint32_t> TurnedClockwise(const std::vector<uint32_t>& p, int w, int
     for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c)
             out[size_t((w - 1 - c) * h + r)] = p[size_t(r * w + c)];
+    return out;
+}
+
+std::vector<uint32_t> TurnedCounterClockwise(const std::vector<uint32_t>& p, int w, int h)
+{
+    // The result is h wide and w high; source row r becomes column h-1-r.
+    std::vector<uint32_t> out(p.size());
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c)
+            out[size_t(c * h + (h - 1 - r))] = p[size_t(r * w + c)];
     return out;
 }
 
@@ -201,6 +212,53 @@ TEST(LayerFlip, SlowPathMatchesFastPathAndReference)
     }
 }
 
+// Grids of many pages, some of them given back to the fill inside the
+// content, on both roads: every pixel lands where a plain per-pixel mirror
+// or turn puts it, whatever the order in which the pages cross.
+TEST(LayerFlip, ManyPageGridsWithEmptyPagesMatchAPlainMirrorOrTurn)
+{
+    const struct {
+        ilTile box;
+        ilTile hole;  // whole pages inside the box left to the fill
+        const char* operation;
+    } cases[] = {
+        {ilTile(-200, 37, 0, 657, 389, 1), ilTile(0, 128, 0, 256, 128, 1), "h"},
+        {ilTile(-200, 37, 0, 657, 389, 1), ilTile(128, 128, 0, 128, 256, 1), "v"},
+        {ilTile(3, -301, 0, 517, 777, 1), ilTile(128, -128, 0, 256, 256, 1), "hv"},
+        {ilTile(-384, 128, 0, 640, 384, 1), ilTile(-256, 256, 0, 256, 128, 1), "cw"},
+        {ilTile(256, -512, 0, 384, 896, 1), ilTile(384, -256, 0, 128, 384, 1), "ccw"},
+        {ilTile(0, 0, 0, 128, 640, 1), ilTile(0, 256, 0, 128, 128, 1), "cw"},
+    };
+    std::mt19937 random(23);
+    for (const auto& c : cases) {
+        const ilTile& box = c.box;
+        auto pixels = RandomPixels(random, size_t(box.nx * box.ny));
+        for (int r = 0; r < c.hole.ny; ++r)
+            for (int k = 0; k < c.hole.nx; ++k)
+                pixels[size_t((c.hole.y - box.y + r) * box.nx + (c.hole.x - box.x + k))] = 0;
+        const std::string operation = c.operation;
+        const bool turn = operation == "cw" || operation == "ccw";
+        const ilTile result = turn ? ilTile(box.x, box.y, 0, box.ny, box.nx, 1) : box;
+        const auto expected = operation == "cw"    ? TurnedClockwise(pixels, box.nx, box.ny)
+                              : operation == "ccw" ? TurnedCounterClockwise(pixels, box.nx, box.ny)
+                                                   : Mirrored(pixels, box.nx, box.ny, operation.find('h') == 0,
+                                                              operation.find('v') != std::string::npos);
+        for (bool slow : {false, true}) {
+            SlowPath forced(slow);
+            ResourceRef<Layer> layer(PaintLayer());
+            WritePixels(layer->GetColorImage(), box, pixels);
+            ASSERT_EQ(FillWithFillValue(layer->GetColorImage(), c.hole), 0);
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(turn ? layer->Rotate(operation == "cw")
+                           : layer->Flip(operation.find('h') == 0, operation.find('v') != std::string::npos),
+                      0);
+            testing::internal::GetCapturedStdout();
+            EXPECT_EQ(Bounds(layer.get()), result) << operation << (slow ? " slow" : " fast");
+            EXPECT_EQ(PixelsOf(layer->GetColorImage(), result), expected) << operation << (slow ? " slow" : " fast");
+        }
+    }
+}
+
 TEST(LayerFlip, RebaseOriginMovesColourAndStencilTogether)
 {
     ResourceRef<Layer> layer(PaintLayer());
@@ -252,4 +310,46 @@ TEST(LayerFlip, RebaseOriginWithoutMemoryLeavesTheLayerAsItWas)
     EXPECT_EQ(PixelAt(layer->GetColorImage(), 199, 149), 0xff00ff00u);
     EXPECT_EQ(PixelAt(layer->GetStencilImage(), 89, 0), 0u);
     EXPECT_EQ(PixelAt(layer->GetStencilImage(), 90, 0), 255u);
+}
+
+// Page memory refused from any allocation on, on both roads: a mirror or
+// turn either fails with the layer as it was or gives the whole answer.
+TEST(LayerFlip, AFlipOrTurnWithoutMemoryLeavesTheLayerAsItWasOrIsWhole)
+{
+    std::mt19937 random(31);
+    const ilTile box(-128, 0, 0, 384, 256, 1);
+    const auto pixels = RandomPixels(random, size_t(box.nx * box.ny));
+    const ilTile turnedBox(box.x, box.y, 0, box.ny, box.nx, 1);
+    for (int operation = 0; operation < 3; ++operation) {
+        for (bool slow : {false, true}) {
+            SlowPath forced(slow);
+            int refusals = 0;
+            for (;; ++refusals) {
+                ASSERT_LT(refusals, 1000);
+                ResourceRef<Layer> layer(PaintLayer());
+                WritePixels(layer->GetColorImage(), box, pixels);
+                std::vector<SmartPage*> pinned = PinResidentPages(*ilSmartImage::isSmartImage(layer->GetColorImage()));
+                testing::internal::CaptureStdout();
+                SmartPageMemoryFailAfter(refusals, 1 << 30);
+                const int status = operation == 0   ? layer->Flip(true, true)
+                                   : operation == 1 ? layer->Rotate(true)
+                                                    : layer->Rotate(false);
+                SmartPageMemoryFailAfter(0, 0);
+                testing::internal::GetCapturedStdout();
+                for (SmartPage* page : pinned)
+                    page->Unpin();
+                if (status != 0) {
+                    ASSERT_EQ(PixelsOf(layer->GetColorImage(), box), pixels) << operation << " " << refusals;
+                    continue;
+                }
+                const auto expected = operation == 0   ? Mirrored(pixels, box.nx, box.ny, true, true)
+                                      : operation == 1 ? TurnedClockwise(pixels, box.nx, box.ny)
+                                                       : TurnedCounterClockwise(pixels, box.nx, box.ny);
+                EXPECT_EQ(PixelsOf(layer->GetColorImage(), operation == 0 ? box : turnedBox), expected)
+                    << operation << " " << refusals;
+                break;
+            }
+            EXPECT_GT(refusals, 0) << operation << (slow ? " slow" : " fast");
+        }
+    }
 }
