@@ -6,6 +6,7 @@
 #include "fileformats/iff/iff_file_io.h"
 #include "fileformats/manager/file_type.h"
 #include "fileformats/manager/gdiplus_file_io.h"
+#include "fileformats/manager/held_flat_read.h"
 #include "fileformats/psd/psd_file_io.h"
 #include "fileformats/tiff/layered_tiff_io.h"
 #include "foundation/log/log_channels.h"
@@ -294,14 +295,16 @@ ilImageRef kyImageFileManager::open(const kyOS::Filename& path, int stack, std::
     } else {
         // A flat picture becomes a document within the limits the layered
         // readers keep to; its size is asked for before it is decoded.
-        if (!image) {
+        if (!image && !(image = held_flat_read::take(path, formatName, info))) {
             int width = 0, height = 0;
             readImageSize2(path, width, height);
             if ((width != 0 || height != 0) && !documentSizeAllowed(width, height)) {
                 kyImageFileIO::reportRefusal(documentSizeRefusal(width, height));
                 return ilImageRef();
             }
+            const held_flat_read::FileStamp stamp = held_flat_read::stampOf(path);
             image = readFlatImage(path, formatName, info);
+            held_flat_read::keep(path, stamp, image, formatName, info);
         }
         if (!image)
             return ilImageRef();
