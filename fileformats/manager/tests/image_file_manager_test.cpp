@@ -365,6 +365,7 @@ TEST_F(ImageFileManager, AHeldFlatReadIsHandedToTheNextOpenOfTheSameUnchangedFil
         EXPECT_NE(after, stacks.stacks[1].layers[0].image.get());
 
         // The file written again between the two opens: the second shows it.
+        ASSERT_TRUE(open(other, 0, nullptr));
         ASSERT_TRUE(open(png, 1, nullptr));
         ASSERT_TRUE(manager.writeImage(second.get(), 0, nullptr, png, "PNG", 0, nullptr));
         const struct timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 10, 0}};
