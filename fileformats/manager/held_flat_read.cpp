@@ -11,22 +11,6 @@ namespace {
 
 using held_flat_read::FileStamp;
 
-void copyInfo(const kyImageFileInfo& from, kyImageFileInfo& to)
-{
-    for (int t = 0; t < kyImageFileInfo::TextCount; ++t)
-        to.setText(kyImageFileInfo::Text(t), from.text(kyImageFileInfo::Text(t)));
-    to.positionX = from.positionX;
-    to.positionY = from.positionY;
-    to.resolutionX = from.resolutionX;
-    to.resolutionY = from.resolutionY;
-    to.pageNumber[0] = from.pageNumber[0];
-    to.pageNumber[1] = from.pageNumber[1];
-    to.resolutionUnit = from.resolutionUnit;
-    to.width = from.width;
-    to.height = from.height;
-    to.layerCount = from.layerCount;
-}
-
 struct HeldRead {
     std::string path;
     FileStamp stamp;
@@ -94,7 +78,7 @@ void keep(const kyOS::Filename& path, const FileStamp& stamp, const ilImageRef& 
     read->formatName = formatName;
     read->hasInfo = info != nullptr;
     if (info)
-        copyInfo(*info, read->info);
+        read->info.copyFrom(*info);
     replaced = std::move(held);
     held = std::move(read);
 }
@@ -118,7 +102,7 @@ ilImageRef take(const kyOS::Filename& path, std::string& formatName, kyImageFile
         return ilImageRef();
     formatName = read->formatName;
     if (info)
-        copyInfo(read->info, *info);
+        info->copyFrom(read->info);
     return read->image;
 }
 
