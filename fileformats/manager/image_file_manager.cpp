@@ -295,6 +295,8 @@ ilImageRef kyImageFileManager::open(const kyOS::Filename& path, int stack, std::
     } else {
         // A flat picture becomes a document within the limits the layered
         // readers keep to; its size is asked for before it is decoded.
+        held_flat_read::FileStamp stamp;
+        bool decoded = false;
         if (!image && !(image = held_flat_read::take(path, formatName, info))) {
             int width = 0, height = 0;
             readImageSize2(path, width, height);
@@ -302,9 +304,9 @@ ilImageRef kyImageFileManager::open(const kyOS::Filename& path, int stack, std::
                 kyImageFileIO::reportRefusal(documentSizeRefusal(width, height));
                 return ilImageRef();
             }
-            const held_flat_read::FileStamp stamp = held_flat_read::stampOf(path);
+            stamp = held_flat_read::stampOf(path);
             image = readFlatImage(path, formatName, info);
-            held_flat_read::keep(path, stamp, image, formatName, info);
+            decoded = true;
         }
         if (!image)
             return ilImageRef();
@@ -318,7 +320,15 @@ ilImageRef kyImageFileManager::open(const kyOS::Filename& path, int stack, std::
             return ilImageRef();
         }
         binding->clearStack(stack);
-        binding->addLayer(stack, image.get());
+        // A picture the stack could not take is no document: the open fails
+        // rather than leave an empty stack.
+        if (!binding->addLayer(stack, image.get())) {
+            kyImageFileIO::reportRefusal("not enough memory to make the picture a layer");
+            return ilImageRef();
+        }
+        // Only a picture that opened is kept for the open that follows.
+        if (decoded)
+            held_flat_read::keep(path, stamp, image, formatName, info);
         saveAsRequired = mustSaveAs();
         result = sizeCarrier(image->getXsize(), image->getYsize());
     }

@@ -71,6 +71,8 @@ public:
     void clearStack(int stack) override { stacks[stack] = kyLayeredDocument(); }
     bool addLayer(int stack, ilImage* image) override
     {
+        if (refuseLayers)
+            return false;
         kyLayerRecord layer;
         layer.image = image;
         stacks[stack].layers.insert(stacks[stack].layers.begin(), layer);
@@ -87,6 +89,7 @@ public:
         return true;
     }
     std::map<int, kyLayeredDocument> stacks;
+    bool refuseLayers = false;
 };
 
 class ImageFileManager : public ::testing::Test {
@@ -378,4 +381,18 @@ TEST_F(ImageFileManager, AHeldFlatReadIsHandedToTheNextOpenOfTheSameUnchangedFil
     ilImage* plain = open(other, 1, nullptr);
     ASSERT_TRUE(plain);
     EXPECT_NE(open(other, 2, nullptr), plain);
+}
+
+TEST_F(ImageFileManager, AFlatPictureTheStackRefusesIsNoDocument)
+{
+    FakeStacks stacks;
+    ScratchFolder folder;
+    ilImageRef image = gradient(5, 6);
+    const kyOS::Filename png(folder.file("p.png").c_str());
+    ASSERT_TRUE(manager.writeImage(image.get(), 0, nullptr, png, "PNG", 0, nullptr));
+    stacks.refuseLayers = true;
+    std::string format;
+    bool saveAs = true;
+    EXPECT_FALSE(manager.openDocument(png, 4, format, saveAs, nullptr, nullptr));
+    EXPECT_EQ(kyImageFileManager::lastError(), "not enough memory to make the picture a layer");
 }
