@@ -22,8 +22,10 @@
 
 #include <png.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +63,13 @@ std::string writePicture()
 const std::string& picture()
 {
     static const std::string* path = new std::string(writePicture());
+    // The picture is large: its folder goes when the run ends.
+    static const int removed = std::atexit([] {
+        const std::string& file = *path;
+        ::unlink(file.c_str());
+        ::rmdir(file.substr(0, file.rfind('/')).c_str());
+    });
+    (void)removed;
     return *path;
 }
 

@@ -7,6 +7,7 @@
 #include "canvas/main_window/flow_support.h"
 #include "canvas/main_window/snapshot_image.h"
 #include "canvas/main_window/trial_read.h"
+#include "fileformats/manager/held_flat_read.h"
 #include "fileformats/manager/image_file_manager.h"
 #include "paintcore/manager/paint_manager.h"
 #include "services/actions/action_manager.h"
@@ -303,6 +304,8 @@ bool ZnSketchWindowController::open(ZnOpenFileAction* action)
     if (!action || !m_viewController || m_viewController->isDisabled())
         return false;
     ZnViewDisableScope disable;
+    // The picture the trial decodes is the one the document opens.
+    kyFlatReadHold heldRead;
     bool asTemplate = false;
     if (!chooseFileAndClose(action, asTemplate))
         return false;

@@ -11,6 +11,7 @@
 #include "canvas/main_window/flow_support.h"
 #include "canvas/main_window/sketch_window_controller.h"
 #include "canvas/main_window/trial_read.h"
+#include "fileformats/manager/held_flat_read.h"
 #include "fileformats/manager/image_file_manager.h"
 #include "paintcore/manager/paint_manager.h"
 #include "services/actions/action_manager.h"
@@ -294,7 +295,9 @@ bool ZnSketchWindowController::walkFolder(ZnFileNextAction* action, bool forward
     if (!askSaveChanges(action, kOpenKind))
         return false;
     // The nearest candidate that reads whole replaces the document; when
-    // none does, the document stays as it was.
+    // none does, the document stays as it was. The picture its trial
+    // decodes is the one the document opens.
+    kyFlatReadHold heldRead;
     kyString::IString chosen;
     for (const kyOS::Filename& candidate : candidates) {
         const kyString::IString file = candidate.path();

@@ -4,6 +4,7 @@
 #include "fileformats/bridge_images/gdiplus_codec_names.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "platform/gdiplus/large_pages.h"
 #include "platform/gdiplus/pixel_words.h"
 
 #include <cstring>
@@ -75,6 +76,9 @@ ilImage* ilImageFromGdiplusImage(Gdiplus::Bitmap* bitmap, const std::u16string& 
         if (status == Gdiplus::Ok) {
             auto* image = new ilMBMemoryImg(ilSize(int(data.Width), int(data.Height), 1, 4), ilUInt8, ilInterleaved);
             auto* words = static_cast<std::uint32_t*>(image->getBuffer());
+            // Written from end to end next: fewer, larger pages to fault in.
+            if (words)
+                Gdiplus::adviseLargePages(words, std::size_t(data.Width) * data.Height * 4);
             if (words && data.Scan0) {
                 for (Gdiplus::UINT i = 0; i < data.Height; ++i) {
                     std::uint32_t* target = words + std::size_t(data.Height - 1 - i) * data.Width;

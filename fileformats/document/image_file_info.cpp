@@ -27,3 +27,21 @@ void kyImageFileInfo::setText(Text which, const char* value)
     std::free(texts[which]);
     texts[which] = value ? ::strdup(value) : nullptr;
 }
+
+void kyImageFileInfo::copyFrom(const kyImageFileInfo& other)
+{
+    if (&other == this)
+        return;
+    for (int t = 0; t < TextCount; ++t)
+        setText(Text(t), other.texts[t]);
+    positionX = other.positionX;
+    positionY = other.positionY;
+    resolutionX = other.resolutionX;
+    resolutionY = other.resolutionY;
+    pageNumber[0] = other.pageNumber[0];
+    pageNumber[1] = other.pageNumber[1];
+    resolutionUnit = other.resolutionUnit;
+    width = other.width;
+    height = other.height;
+    layerCount = other.layerCount;
+}

@@ -20,6 +20,8 @@ public:
     const char* text(Text which) const { return texts[which]; }
     // Frees the old text and keeps a copy of the new one; null clears it.
     void setText(Text which, const char* value);
+    // Every field and a copy of every text of the other record.
+    void copyFrom(const kyImageFileInfo& other);
 
     const char* artist() const { return texts[Artist]; }
     const char* description() const { return texts[Description]; }

@@ -6,6 +6,7 @@
 #include "fileformats/iff/iff_file_io.h"
 #include "fileformats/manager/file_type.h"
 #include "fileformats/manager/gdiplus_file_io.h"
+#include "fileformats/manager/held_flat_read.h"
 #include "fileformats/psd/psd_file_io.h"
 #include "fileformats/tiff/layered_tiff_io.h"
 #include "foundation/log/log_channels.h"
@@ -294,14 +295,18 @@ ilImageRef kyImageFileManager::open(const kyOS::Filename& path, int stack, std::
     } else {
         // A flat picture becomes a document within the limits the layered
         // readers keep to; its size is asked for before it is decoded.
-        if (!image) {
+        held_flat_read::FileStamp stamp;
+        bool decoded = false;
+        if (!image && !(image = held_flat_read::take(path, formatName, info))) {
             int width = 0, height = 0;
             readImageSize2(path, width, height);
             if ((width != 0 || height != 0) && !documentSizeAllowed(width, height)) {
                 kyImageFileIO::reportRefusal(documentSizeRefusal(width, height));
                 return ilImageRef();
             }
+            stamp = held_flat_read::stampOf(path);
             image = readFlatImage(path, formatName, info);
+            decoded = true;
         }
         if (!image)
             return ilImageRef();
@@ -315,7 +320,15 @@ ilImageRef kyImageFileManager::open(const kyOS::Filename& path, int stack, std::
             return ilImageRef();
         }
         binding->clearStack(stack);
-        binding->addLayer(stack, image.get());
+        // A picture the stack could not take is no document: the open fails
+        // rather than leave an empty stack.
+        if (!binding->addLayer(stack, image.get())) {
+            kyImageFileIO::reportRefusal("not enough memory to make the picture a layer");
+            return ilImageRef();
+        }
+        // Only a picture that opened is kept for the open that follows.
+        if (decoded)
+            held_flat_read::keep(path, stamp, image, formatName, info);
         saveAsRequired = mustSaveAs();
         result = sizeCarrier(image->getXsize(), image->getYsize());
     }

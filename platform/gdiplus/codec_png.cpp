@@ -126,7 +126,9 @@ Status decodePng(const std::uint8_t* data, std::size_t size, Picture& out, const
     const bool fileCanHold =
         codedDataCanHold(leastImageDataBytes(width, height, colorType, png_get_bit_depth(png, info)),
                          double(imageDataBytes(data, size)), kDeflateLargestRatio);
-    status = beginPicture(out, width, height, limits, fileCanHold);
+    // A read that succeeds writes every pixel of every row (an interlaced one
+    // over its seven passes); one that fails gives no picture.
+    status = beginPicture(out, width, height, limits, fileCanHold, Fill::everyPixelWritten);
     if (status != Ok)
         png_error(png, "size");
     if (limits.headerOnly) {

@@ -46,7 +46,26 @@ void swapRedBlue(std::uint32_t* words, std::size_t count) { copySwappingRedBlue(
 
 void premultiplySwappingRedBlue(std::uint32_t* target, const std::uint32_t* source, std::size_t count)
 {
-    for (std::size_t i = 0; i < count; ++i)
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Four opaque words need no premultiplying: only the swap, four at a
+    // time. Any other four go word by word.
+    const __m128i keep = _mm_set1_epi32(int(0xff00ff00u)), low = _mm_set1_epi32(0xff);
+    const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(w, opaque), opaque)) != 0xffff) {
+            for (std::size_t k = i; k < i + 4; ++k)
+                target[k] = swapped(premultiplyWord(source[k]));
+            continue;
+        }
+        const __m128i red = _mm_and_si128(_mm_srli_epi32(w, 16), low);
+        const __m128i blue = _mm_slli_epi32(_mm_and_si128(w, low), 16);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i),
+                         _mm_or_si128(_mm_and_si128(w, keep), _mm_or_si128(red, blue)));
+    }
+#endif
+    for (; i < count; ++i)
         target[i] = swapped(premultiplyWord(source[i]));
 }
 

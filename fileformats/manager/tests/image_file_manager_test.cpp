@@ -4,16 +4,19 @@
 #include "fileformats/document/layer_stack_binding.h"
 #include "fileformats/document/layered_document.h"
 #include "fileformats/manager/gdiplus_file_io.h"
+#include "fileformats/manager/held_flat_read.h"
 #include "fileformats/tiff/image_rows.h"
 #include "foundation/threads/task_status.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <tiffio.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -68,6 +71,8 @@ public:
     void clearStack(int stack) override { stacks[stack] = kyLayeredDocument(); }
     bool addLayer(int stack, ilImage* image) override
     {
+        if (refuseLayers)
+            return false;
         kyLayerRecord layer;
         layer.image = image;
         stacks[stack].layers.insert(stacks[stack].layers.begin(), layer);
@@ -84,6 +89,7 @@ public:
         return true;
     }
     std::map<int, kyLayeredDocument> stacks;
+    bool refuseLayers = false;
 };
 
 class ImageFileManager : public ::testing::Test {
@@ -316,3 +322,77 @@ TEST_F(ImageFileManager, AJpegCompressedTiffIsRefusedByTheLayeredReaderAndOpened
 }
 
 }  // namespace
+
+// The flat picture an open decodes under a hold is the one the next open of
+// the same unchanged file gets, with the same format and information; a
+// file written since, another file, or an open with no hold decodes afresh.
+TEST_F(ImageFileManager, AHeldFlatReadIsHandedToTheNextOpenOfTheSameUnchangedFile)
+{
+    FakeStacks stacks;
+    ScratchFolder folder;
+    const kyOS::Filename png(folder.file("p.png").c_str()), other(folder.file("q.png").c_str());
+    ilImageRef first = gradient(7, 5), second = gradient(7, 6);
+    kyImageFileInfo written;
+    written.resolutionX = written.resolutionY = 300;
+    ASSERT_TRUE(manager.writeImage(first.get(), 0, &written, png, "PNG", 0, nullptr));
+    ASSERT_TRUE(manager.writeImage(second.get(), 0, nullptr, other, "PNG", 0, nullptr));
+    auto open = [&](const kyOS::Filename& path, int stack, kyImageFileInfo* info) -> ilImage* {
+        std::string format;
+        bool saveAs = true;
+        if (!manager.openDocument(path, stack, format, saveAs, info, nullptr) || format != "PNG" || saveAs ||
+            stacks.stacks[stack].layers.size() != 1)
+            return nullptr;
+        return stacks.stacks[stack].layers[0].image.get();
+    };
+
+    {
+        kyFlatReadHold hold;
+        kyImageFileInfo onTrial, opened;
+        ilImage* trial = open(png, 1, &onTrial);
+        ASSERT_TRUE(trial);
+        ilImage* handed = open(png, 2, &opened);
+        EXPECT_EQ(handed, trial) << "decoded again";
+        ASSERT_TRUE(handed);
+        EXPECT_EQ(words(handed), words(first.get()));
+        EXPECT_EQ(opened.resolutionX, onTrial.resolutionX);
+        EXPECT_NEAR(opened.resolutionX, 300, 1);
+        // Taken once: a third open decodes.
+        ilImage* third = open(png, 3, nullptr);
+        EXPECT_NE(third, trial);
+
+        // Another file in between: the kept picture is that file's.
+        ASSERT_TRUE(open(png, 1, nullptr));
+        ASSERT_TRUE(open(other, 2, nullptr));
+        ilImage* after = open(png, 3, nullptr);
+        ASSERT_TRUE(after);
+        EXPECT_NE(after, stacks.stacks[1].layers[0].image.get());
+
+        // The file written again between the two opens: the second shows it.
+        ASSERT_TRUE(open(other, 0, nullptr));
+        ASSERT_TRUE(open(png, 1, nullptr));
+        ASSERT_TRUE(manager.writeImage(second.get(), 0, nullptr, png, "PNG", 0, nullptr));
+        const struct timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 10, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, folder.file("p.png").c_str(), later, 0), 0);
+        ilImage* rewritten = open(png, 2, nullptr);
+        ASSERT_TRUE(rewritten);
+        EXPECT_EQ(words(rewritten), words(second.get()));
+    }
+    // No hold: nothing is kept.
+    ilImage* plain = open(other, 1, nullptr);
+    ASSERT_TRUE(plain);
+    EXPECT_NE(open(other, 2, nullptr), plain);
+}
+
+TEST_F(ImageFileManager, AFlatPictureTheStackRefusesIsNoDocument)
+{
+    FakeStacks stacks;
+    ScratchFolder folder;
+    ilImageRef image = gradient(5, 6);
+    const kyOS::Filename png(folder.file("p.png").c_str());
+    ASSERT_TRUE(manager.writeImage(image.get(), 0, nullptr, png, "PNG", 0, nullptr));
+    stacks.refuseLayers = true;
+    std::string format;
+    bool saveAs = true;
+    EXPECT_FALSE(manager.openDocument(png, 4, format, saveAs, nullptr, nullptr));
+    EXPECT_EQ(kyImageFileManager::lastError(), "not enough memory to make the picture a layer");
+}

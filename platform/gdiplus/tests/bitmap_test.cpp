@@ -66,6 +66,22 @@ TEST(PixelWords, PremultiplicationRoundsAndReturns)
     swapRedBlue(apart, 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(apart[i], together[i]) << i;
+    // Runs where opaque fours (taken four at a time) meet translucent,
+    // clear and nearly opaque words at every place of a four, and a tail.
+    const std::uint32_t alphas[] = {0xff, 0xff, 0xff, 0xff, 0xfe, 0xff, 0xff, 0xff, 0xff, 0x00, 0xff,
+                                    0xff, 0x80, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01, 0xff, 0xff, 0xff};
+    const std::size_t count = sizeof alphas / sizeof alphas[0];
+    std::vector<std::uint32_t> mixed(count), fast(count), slow(count);
+    for (std::size_t i = 0; i < count; ++i)
+        mixed[i] = alphas[i] << 24 | ((0x9e3779b9u * std::uint32_t(i + 1)) & 0xffffffu);
+    for (std::size_t start = 0; start < 4; ++start) {
+        const std::size_t n = count - start;
+        premultiplySwappingRedBlue(fast.data(), mixed.data() + start, n);
+        premultiplyWords(slow.data(), mixed.data() + start, n);
+        swapRedBlue(slow.data(), n);
+        for (std::size_t i = 0; i < n; ++i)
+            EXPECT_EQ(slow[i], fast[i]) << start << " " << i;
+    }
 }
 
 TEST_F(BitmapTest, PremultipliedLocksConvertBothWays)
