@@ -24,7 +24,7 @@ bool named(const IString& lowered, const char16_t* lowerCaseName) { return lower
 
 IString attribute(const kyXML::SAXAttributes& attributes, const char16_t* name)
 {
-    return attributes.getValue(IString(), IString(name));
+    return attributes.getValueOf(name);
 }
 
 using ParameterReader = void (*)(const kyXML::SAXAttributes&, kyBrushPresetParameters*);
