@@ -3,14 +3,17 @@
 #include "foundation/strings/text_conversion.h"
 
 #include <cstdint>
+#include <string>
 
 namespace kyXML {
 
-kyString::IString textFromParser(const unsigned char* text, int byteCount)
+void assignTextFromParser(kyString::IString& out, const unsigned char* text, int byteCount)
 {
-    using kyString::IString;
-    if (!text || byteCount == 0)
-        return IString();
+    if (!text || byteCount == 0) {
+        out.assign(u"", 0);
+        return;
+    }
+    thread_local std::u16string units;
     // Names and values are nearly always ASCII, which widens byte for byte
     // in a single pass.
     const size_t limit = byteCount < 0 ? SIZE_MAX : static_cast<size_t>(byteCount);
@@ -18,16 +21,27 @@ kyString::IString textFromParser(const unsigned char* text, int byteCount)
     while (ascii < limit && text[ascii] != 0 && text[ascii] < 0x80)
         ++ascii;
     if (ascii == limit || (byteCount < 0 && text[ascii] == 0)) {
-        IString out(static_cast<unsigned>(ascii), u' ');
+        units.resize(ascii);
         for (size_t i = 0; i < ascii; ++i)
-            out[static_cast<unsigned>(i)] = static_cast<char16_t>(text[i]);
-        return out;
+            units[i] = static_cast<char16_t>(text[i]);
+    } else {
+        const char* src = reinterpret_cast<const char*>(text);
+        const unsigned count = kyString::utf8ToWide(src, byteCount, nullptr, 0, true, nullptr);
+        units.resize(count);
+        if (count) {
+            // The conversion writes a terminator after the count units.
+            units.resize(count + 1);
+            kyString::utf8ToWide(src, byteCount, &units[0], count + 1, true, nullptr);
+            units.resize(count);
+        }
     }
-    const char* src = reinterpret_cast<const char*>(text);
-    unsigned units = kyString::utf8ToWide(src, byteCount, nullptr, 0, true, nullptr);
-    IString out(units, u' ');
-    if (units)
-        kyString::utf8ToWide(src, byteCount, out.at(0), units + 1, true, nullptr);
+    out.assign(units.data(), static_cast<unsigned>(units.size()));
+}
+
+kyString::IString textFromParser(const unsigned char* text, int byteCount)
+{
+    kyString::IString out;
+    assignTextFromParser(out, text, byteCount);
     return out;
 }
 

@@ -58,25 +58,25 @@ void onStartElement(void* userData, const xmlChar* name, const xmlChar** attribu
         return;
     // Read in place: only the texts the handler asks for are converted.
     const SAXParserAttributes list(attributes);
-    r->deliver(r->contentHandler->startElement(IString(), textFromParser(name), IString(), list));
+    r->deliver(r->contentHandler->startElement(r->noText, r->eventText(name), r->noText, list));
 }
 
 void onEndElement(void* userData, const xmlChar* name)
 {
     if (SAXXMLReaderImpl* r = liveReader(userData))
-        r->deliver(r->contentHandler->endElement(IString(), textFromParser(name), IString()));
+        r->deliver(r->contentHandler->endElement(r->noText, r->eventText(name), r->noText));
 }
 
 void onCharacters(void* userData, const xmlChar* text, int byteCount)
 {
     if (SAXXMLReaderImpl* r = liveReader(userData))
-        r->deliver(r->contentHandler->characters(textFromParser(text, byteCount)));
+        r->deliver(r->contentHandler->characters(r->eventText(text, byteCount)));
 }
 
 void onIgnorableWhitespace(void* userData, const xmlChar* text, int byteCount)
 {
     if (SAXXMLReaderImpl* r = liveReader(userData))
-        r->deliver(r->contentHandler->ignorableWhitespace(textFromParser(text, byteCount)));
+        r->deliver(r->contentHandler->ignorableWhitespace(r->eventText(text, byteCount)));
 }
 
 void onProcessingInstruction(void* userData, const xmlChar* target, const xmlChar* data)
@@ -294,6 +294,12 @@ bool SAXXMLReaderImpl::parseWithFactory(IParserCtxtFactory& factory)
     context = nullptr;
     documentLocator = nullptr;
     return wellFormed && !stopped;
+}
+
+const IString& SAXXMLReaderImpl::eventText(const unsigned char* text, int byteCount)
+{
+    assignTextFromParser(m_eventText, text, byteCount);
+    return m_eventText;
 }
 
 SAXXMLReader* createReader() { return new (std::nothrow) SAXXMLReaderImpl; }

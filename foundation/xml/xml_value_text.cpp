@@ -1,5 +1,6 @@
 #include "foundation/xml/xml_value_text.h"
 
+#include "foundation/strings/case_blind_compare.h"
 #include "foundation/strings/char_class.h"
 
 #include <locale.h>
@@ -89,7 +90,13 @@ bool scanDecimal(const IString& text, long& value)
 
 }  // namespace
 
-bool equalsNoCase(const IString& text, const char16_t* other) { return text.compareNoCase(IString(other)) == 0; }
+bool equalsNoCase(const IString& text, const char16_t* other)
+{
+    // Compared in place: no text is made of other.
+    const std::u16string& own = text.text();
+    const size_t otherLength = other ? std::char_traits<char16_t>::length(other) : 0;
+    return kyString::equalTextsNoCase(own.data(), own.size(), other, otherLength);
+}
 
 IString normalizeDecimalText(const IString& text)
 {
