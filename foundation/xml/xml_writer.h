@@ -16,8 +16,8 @@
 #include "foundation/strings/istring.h"
 
 #include <cstdio>
-#include <set>
 #include <string>
+#include <vector>
 
 namespace kyXML {
 
@@ -55,6 +55,11 @@ public:
 
 private:
     bool put(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    bool putBytes(const char* bytes, size_t count);
+    // Writes m_line as it is.
+    bool putLine();
+    // Appends the escaped text's UTF-8 to m_line; false when it is empty.
+    bool appendEscapedUTF8(const kyString::IString& text);
     int depth() const { return openElements.size(); }
     bool canStartElement(const kyString::IString& name) const;
     void pushElement(const kyString::IString& name);
@@ -63,7 +68,13 @@ private:
 
     bool rootWritten = false;             // the document's root element is complete
     bool writeFailed = false;             // a write to the current file failed
-    std::set<std::string> tagAttributes;  // names written on the open start tag
+    // Names written on the open start tag: the first tagAttributeCount
+    // (the texts are kept to be reused).
+    std::vector<std::string> tagAttributes;
+    size_t tagAttributeCount = 0;
+    // The line being written and the escaped text, kept for their storage.
+    std::string m_line;
+    std::u16string m_units;
     std::string targetPath;
     std::string temporaryPath;
 };

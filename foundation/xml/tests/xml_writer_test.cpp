@@ -269,3 +269,57 @@ TEST(XmlWriter, ALinkedFileIsReplacedWhereItLies)
         EXPECT_FALSE(readOnly.open(IString(real.c_str(), kyString::UTF8Encoding)));
     }
 }
+
+// Lines are composed in buffers the writer reuses; each must hold exactly
+// what printing the escaped text's UTF-8 gave, however long the texts
+// before it, and an attribute name is refused only on its own tag.
+TEST(XmlWriter, ReusedLinesWriteWhatPrintingTheEscapedTextsGave)
+{
+    const IString texts[] = {
+        IString(u"a long value with \"quotes\", <tags> & a tab\there, well past any small buffer"),
+        IString(u"x"),
+        IString(u"Gr\u00fcn \u7dd1 \U0001F33F \uFFFE \xD800 end"),
+        IString(u""),
+        IString(u"  padded  "),
+        IString(u"line\r\nbreak"),
+    };
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* stream = ::open_memstream(&buffer, &size);
+    ASSERT_NE(stream, nullptr);
+    std::string expected = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<root>\n";
+    {
+        XMLWriter w;
+        w.attach(stream);
+        w.writeDeclaration();
+        w.startElement(u"root");
+        for (const IString& text : texts) {
+            const std::string escaped = kyXML::escape(text).asUTF8();
+            EXPECT_TRUE(w.startElement(u"item"));
+            EXPECT_TRUE(w.writeAttribute(u"first", text));
+            EXPECT_TRUE(w.writeAttribute(u"second", text));
+            EXPECT_FALSE(w.writeAttribute(u"first", u"again"));
+            EXPECT_TRUE(w.writeElement(u"inner", text));
+            EXPECT_TRUE(w.writeText(text));
+            EXPECT_TRUE(w.startElement(u"leaf"));
+            EXPECT_TRUE(w.writeAttribute(u"second", text));
+            EXPECT_TRUE(w.endElement());
+            EXPECT_TRUE(w.endElement());
+            IString trimmed;
+            trimmed = text;
+            trimmed.stripLeadingSpace();
+            trimmed.stripTrailingSpace();
+            const std::string escapedTrimmed = kyXML::escape(trimmed).asUTF8();
+            expected += "  <item first=\"" + escaped + "\" second=\"" + escaped + "\">\n";
+            expected += "    <inner>" + escaped + "</inner>\n";
+            if (!escapedTrimmed.empty())
+                expected += "    " + escapedTrimmed + "\n";
+            expected += "    <leaf second=\"" + escaped + "\"/>\n  </item>\n";
+        }
+        w.detach();
+    }
+    std::fclose(stream);
+    expected += "</root>\n";
+    EXPECT_EQ(std::string(buffer, size), expected);
+    std::free(buffer);
+}
