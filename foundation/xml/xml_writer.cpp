@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <cstdarg>
 #include <cstdlib>
+#include <utility>
 
 namespace kyXML {
 
@@ -212,7 +213,7 @@ bool XMLWriter::canStartElement(const IString& name) const
 
 void XMLWriter::pushElement(const IString& name)
 {
-    openElements.pushBack(kyString::CString(name.asUTF8()));
+    openElements.emplace_back(name.asUTF8());
     tagAttributeCount = 0;
 }
 
@@ -280,8 +281,8 @@ bool XMLWriter::endElement()
 {
     if (!file || depth() == 0)
         return false;
-    kyString::CString name = openElements.back();
-    openElements.popBack();
+    const std::string name = std::move(openElements.back());
+    openElements.pop_back();
     if (depth() == 0)
         rootWritten = true;
     if (startTagOpen) {
@@ -290,7 +291,7 @@ bool XMLWriter::endElement()
     }
     m_line.assign(static_cast<size_t>(2 * depth()), ' ');
     m_line += "</";
-    m_line += name.asChar();
+    m_line += name;
     m_line += ">\n";
     return putLine();
 }
@@ -300,7 +301,7 @@ bool XMLWriter::writeElement(const IString& name, const IString& text)
     if (!startElement(name))
         return false;
     startTagOpen = false;
-    openElements.popBack();
+    openElements.pop_back();
     if (depth() == 0)
         rootWritten = true;
     m_line.assign(1, '>');

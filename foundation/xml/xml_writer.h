@@ -11,8 +11,6 @@
 // A file opened with open is written under a temporary name in the same
 // folder and takes the target's name at close only when complete, so a
 // failed save never destroys the previous file.
-#include "foundation/containers/container_list_of.h"
-#include "foundation/strings/cstring.h"
 #include "foundation/strings/istring.h"
 
 #include <cstdio>
@@ -51,7 +49,7 @@ public:
     bool startTagOpen = false;
     bool declarationWritten = false;
     // Names of the open elements, innermost last.
-    kyContainer::ListOf<kyString::CString> openElements;
+    std::vector<std::string> openElements;
 
 private:
     bool put(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -60,7 +58,7 @@ private:
     bool putLine();
     // Appends the escaped text's UTF-8 to m_line; false when it is empty.
     bool appendEscapedUTF8(const kyString::IString& text);
-    int depth() const { return openElements.size(); }
+    int depth() const { return static_cast<int>(openElements.size()); }
     bool canStartElement(const kyString::IString& name) const;
     void pushElement(const kyString::IString& name);
     // Ends the owned file: on success the temporary file takes the target's name.

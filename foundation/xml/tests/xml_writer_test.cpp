@@ -196,7 +196,7 @@ TEST(XmlWriter, StateRules)
         EXPECT_FALSE(w.writeAttribute(u"a", u"1"));  // after a child
         EXPECT_TRUE(w.startElement(u"open"));
         EXPECT_TRUE(w.endAllElements());
-        EXPECT_EQ(w.openElements.size(), 0);
+        EXPECT_EQ(w.openElements.size(), 0u);
         EXPECT_TRUE(w.writeDeclaration());  // allowed again after endAllElements
         EXPECT_TRUE(w.startElement(u"second"));
         EXPECT_TRUE(w.detach());  // closes the open elements
