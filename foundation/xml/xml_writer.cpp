@@ -205,21 +205,40 @@ bool XMLWriter::writeDeclaration()
     return true;
 }
 
-bool XMLWriter::canStartElement(const IString& name) const
+const std::string* XMLWriter::checkedName(const IString& name)
 {
-    // A second root element would make the document unreadable.
-    return file && declarationWritten && !(depth() == 0 && rootWritten) && isWritableName(name);
+    const std::u16string& units = name.text();
+    for (const CheckedName& known : checkedNames)
+        if (known.units == units)
+            return &known.utf8;
+    if (!isWritableName(name))
+        return nullptr;
+    // A file uses a handful of names; a writer that meets more keeps the
+    // latest.
+    if (checkedNames.size() >= CheckedNameCapacity)
+        checkedNames.erase(checkedNames.begin());
+    checkedNames.push_back(CheckedName{units, name.asUTF8()});
+    return &checkedNames.back().utf8;
 }
 
-void XMLWriter::pushElement(const IString& name)
+const std::string* XMLWriter::startableName(const IString& name)
 {
-    openElements.emplace_back(name.asUTF8());
+    // A second root element would make the document unreadable.
+    if (!file || !declarationWritten || (depth() == 0 && rootWritten))
+        return nullptr;
+    return checkedName(name);
+}
+
+void XMLWriter::pushElement(const std::string& name)
+{
+    openElements.push_back(name);
     tagAttributeCount = 0;
 }
 
 bool XMLWriter::startElement(const IString& name)
 {
-    if (!canStartElement(name))
+    const std::string* utf8Name = startableName(name);
+    if (!utf8Name)
         return false;
     if (startTagOpen) {
         startTagOpen = false;
@@ -228,28 +247,30 @@ bool XMLWriter::startElement(const IString& name)
     }
     m_line.assign(static_cast<size_t>(2 * depth()), ' ');
     m_line += '<';
-    m_line += name.asUTF8();
+    m_line += *utf8Name;
     bool ok = putLine();
-    pushElement(name);
+    pushElement(*utf8Name);
     startTagOpen = true;
     return ok;
 }
 
 bool XMLWriter::writeAttribute(const IString& name, const IString& value)
 {
-    if (!file || !startTagOpen || !isWritableName(name))
+    if (!file || !startTagOpen)
         return false;
-    const char* utf8Name = name.asUTF8();
+    const std::string* utf8Name = checkedName(name);
+    if (!utf8Name)
+        return false;
     for (size_t i = 0; i < tagAttributeCount; ++i)
-        if (tagAttributes[i] == utf8Name)
+        if (tagAttributes[i] == *utf8Name)
             return false;
     if (tagAttributeCount < tagAttributes.size())
-        tagAttributes[tagAttributeCount].assign(utf8Name);
+        tagAttributes[tagAttributeCount].assign(*utf8Name);
     else
-        tagAttributes.emplace_back(utf8Name);
+        tagAttributes.push_back(*utf8Name);
     ++tagAttributeCount;
     m_line.assign(1, ' ');
-    m_line += utf8Name;
+    m_line += *utf8Name;
     m_line += "=\"";
     appendEscapedUTF8(value);
     m_line += '"';
@@ -301,13 +322,15 @@ bool XMLWriter::writeElement(const IString& name, const IString& text)
     if (!startElement(name))
         return false;
     startTagOpen = false;
+    // The name as startElement checked and wrote it.
+    m_element.swap(openElements.back());
     openElements.pop_back();
     if (depth() == 0)
         rootWritten = true;
     m_line.assign(1, '>');
     appendEscapedUTF8(text);
     m_line += "</";
-    m_line += name.asUTF8();
+    m_line += m_element;
     m_line += ">\n";
     return putLine();
 }

@@ -59,8 +59,12 @@ private:
     // Appends the escaped text's UTF-8 to m_line; false when it is empty.
     bool appendEscapedUTF8(const kyString::IString& text);
     int depth() const { return static_cast<int>(openElements.size()); }
-    bool canStartElement(const kyString::IString& name) const;
-    void pushElement(const kyString::IString& name);
+    // The UTF-8 form of a name that can be written (null when it cannot),
+    // valid until the next name is checked.
+    const std::string* checkedName(const kyString::IString& name);
+    // As checkedName, and null when no element may start now.
+    const std::string* startableName(const kyString::IString& name);
+    void pushElement(const std::string& name);
     // Ends the owned file: on success the temporary file takes the target's name.
     bool finishOwnedFile();
 
@@ -73,6 +77,14 @@ private:
     // The line being written and the escaped text, kept for their storage.
     std::string m_line;
     std::u16string m_units;
+    std::string m_element;
+    // Names found writable, with their UTF-8 form.
+    struct CheckedName {
+        std::u16string units;
+        std::string utf8;
+    };
+    static constexpr size_t CheckedNameCapacity = 32;
+    std::vector<CheckedName> checkedNames;
     std::string targetPath;
     std::string temporaryPath;
 };

@@ -323,3 +323,37 @@ TEST(XmlWriter, ReusedLinesWriteWhatPrintingTheEscapedTextsGave)
     EXPECT_EQ(std::string(buffer, size), expected);
     std::free(buffer);
 }
+
+// The writer remembers the names it has checked; more names than it keeps
+// are checked again and written as before, and a refused name stays refused.
+TEST(XmlWriter, NamesBeyondThoseItRemembersAreWrittenAlike)
+{
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* stream = ::open_memstream(&buffer, &size);
+    ASSERT_NE(stream, nullptr);
+    std::string expected = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<root>\n";
+    {
+        XMLWriter w;
+        w.attach(stream);
+        w.writeDeclaration();
+        w.startElement(u"root");
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < 50; ++i) {
+                const std::string element = "e" + std::to_string(i);
+                const std::string attribute = "a\xC3\xA9" + std::to_string(i);
+                EXPECT_TRUE(w.startElement(IString(element.c_str(), kyString::UTF8Encoding)));
+                EXPECT_TRUE(w.writeAttribute(IString(attribute.c_str(), kyString::UTF8Encoding), u"v"));
+                EXPECT_FALSE(w.writeAttribute(u"1bad", u"v"));
+                EXPECT_TRUE(w.endElement());
+                expected += "  <" + element + " " + attribute + "=\"v\"/>\n";
+            }
+            EXPECT_FALSE(w.startElement(u"bad name"));
+        }
+        w.detach();
+    }
+    std::fclose(stream);
+    expected += "</root>\n";
+    EXPECT_EQ(std::string(buffer, size), expected);
+    std::free(buffer);
+}
