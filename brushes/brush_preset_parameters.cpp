@@ -93,7 +93,7 @@ bool valueOf(const KeyEntry (&table)[N], const IString& text, int& value)
 // as empty text.
 IString attribute(const kyXML::SAXAttributes& attributes, const char16_t* name)
 {
-    return attributes.getValue(IString(), IString(name));
+    return attributes.getValueOf(name);
 }
 
 // Values from files may be anything: a number that is not finite counts as

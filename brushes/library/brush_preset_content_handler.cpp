@@ -11,20 +11,17 @@ namespace {
 // non-positive count gives the default.
 constexpr int kFileDefaultMaxCount = 18;
 
-// Element names compare without regard to case: the name is lowered once
-// per event and compared with lower-case constants.
-IString loweredName(const IString& localName, const IString& qName)
+// Element names compare without regard to case, in place.
+const IString& elementName(const IString& localName, const IString& qName)
 {
-    IString name = localName.isEmpty() ? qName : localName;
-    name.toLower();
-    return name;
+    return localName.isEmpty() ? qName : localName;
 }
 
-bool named(const IString& lowered, const char16_t* lowerCaseName) { return lowered.text() == lowerCaseName; }
+bool named(const IString& element, const char16_t* lowerCaseName) { return kyXML::equalsNoCase(element, lowerCaseName); }
 
 IString attribute(const kyXML::SAXAttributes& attributes, const char16_t* name)
 {
-    return attributes.getValue(IString(), IString(name));
+    return attributes.getValueOf(name);
 }
 
 using ParameterReader = void (*)(const kyXML::SAXAttributes&, kyBrushPresetParameters*);
@@ -70,7 +67,7 @@ bool ZnBrushPresetContentHandler::startDocument()
 bool ZnBrushPresetContentHandler::startElement(const IString&, const IString& localName, const IString& qName,
                                                const kyXML::SAXAttributes& attributes)
 {
-    const IString element = loweredName(localName, qName);
+    const IString& element = elementName(localName, qName);
     if (named(element, u"brushpresets")) {
         reset();
         const IString version = attribute(attributes, u"version");
@@ -114,7 +111,7 @@ bool ZnBrushPresetContentHandler::startElement(const IString&, const IString& lo
 
 bool ZnBrushPresetContentHandler::endElement(const IString&, const IString& localName, const IString& qName)
 {
-    const IString element = loweredName(localName, qName);
+    const IString& element = elementName(localName, qName);
     if (named(element, u"group")) {
         m_groupIndex = -1;
     } else if (named(element, u"brush")) {

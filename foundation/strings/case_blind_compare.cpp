@@ -4,12 +4,8 @@
 
 namespace kyString {
 
-char16_t lowerUnit(char16_t unit)
+char16_t lowerUnitByLocale(char16_t unit)
 {
-    // ASCII needs no locale, except 'I': the Turkic locales lower it to a
-    // dotless i.
-    if (unit < 0x80 && unit != u'I')
-        return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
     if (unit >= 0xD800 && unit <= 0xDFFF)
         return unit;
     std::wint_t lowered = std::towlower(static_cast<std::wint_t>(unit));

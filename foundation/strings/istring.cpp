@@ -251,6 +251,11 @@ IString& IString::assign(const char16_t* text)
     edit() = fromText(text);
     return *this;
 }
+IString& IString::assign(const char16_t* text, unsigned count)
+{
+    edit().assign(text, count);
+    return *this;
+}
 IString& IString::assign(char16_t ch)
 {
     edit().assign(1, ch);

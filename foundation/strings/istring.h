@@ -80,6 +80,8 @@ public:
     IString& append(char16_t ch);
     IString& assign(const IString& other);
     IString& assign(const char16_t* text);
+    // Exactly count units, embedded NULs included; the text's storage is reused.
+    IString& assign(const char16_t* text, unsigned count);
     IString& assign(char16_t ch);
     IString& assign(const char* text, Encoding enc, bool* exact = nullptr);
     IString& assign(const CString& text, Encoding enc, bool* exact = nullptr);

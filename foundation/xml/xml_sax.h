@@ -25,6 +25,8 @@ public:
     virtual IString getValue(int index) const = 0;
     virtual IString getValue(const IString& uri, const IString& localName) const = 0;
     virtual IString getValue(const IString& qName) const = 0;
+    // As getValue(IString(), localName), without making a text of either.
+    virtual IString getValueOf(const char16_t* localName) const;
 };
 
 // Where in the document the parser is.

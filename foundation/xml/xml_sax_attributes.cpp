@@ -4,6 +4,8 @@
 
 namespace kyXML {
 
+IString SAXAttributes::getValueOf(const char16_t* localName) const { return getValue(IString(), IString(localName)); }
+
 void SAXAttributesImpl::append(const IString& name, const IString& value)
 {
     names.pushBack(name);

@@ -1,8 +1,8 @@
 #include "foundation/xml/xml_sax_reader.h"
 
 #include "foundation/files/file_descriptor.h"
-#include "foundation/strings/text_conversion.h"
-#include "foundation/xml/xml_sax_attributes.h"
+#include "foundation/xml/xml_parser_text.h"
+#include "foundation/xml/xml_sax_parser_attributes.h"
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -25,32 +25,6 @@ namespace {
 
 // Longest diagnostic message handed to the error handler, in bytes.
 constexpr int MessageBufferSize = 256;
-
-// Parser texts are UTF-8; a leading U+FEFF is content here, not a byte
-// order mark.
-IString fromUTF8(const xmlChar* text, int byteCount = -1)
-{
-    if (!text || byteCount == 0)
-        return IString();
-    // Names and values are nearly always ASCII, which widens byte for byte
-    // in a single pass.
-    const size_t limit = byteCount < 0 ? SIZE_MAX : static_cast<size_t>(byteCount);
-    size_t ascii = 0;
-    while (ascii < limit && text[ascii] != 0 && text[ascii] < 0x80)
-        ++ascii;
-    if (ascii == limit || (byteCount < 0 && text[ascii] == 0)) {
-        IString out(static_cast<unsigned>(ascii), u' ');
-        for (size_t i = 0; i < ascii; ++i)
-            out[static_cast<unsigned>(i)] = static_cast<char16_t>(text[i]);
-        return out;
-    }
-    const char* src = reinterpret_cast<const char*>(text);
-    unsigned units = kyString::utf8ToWide(src, byteCount, nullptr, 0, true, nullptr);
-    IString out(units, u' ');
-    if (units)
-        kyString::utf8ToWide(src, byteCount, out.at(0), units + 1, true, nullptr);
-    return out;
-}
 
 SAXXMLReaderImpl* readerOf(void* userData) { return static_cast<SAXXMLReaderImpl*>(userData); }
 
@@ -82,45 +56,33 @@ void onStartElement(void* userData, const xmlChar* name, const xmlChar** attribu
     SAXXMLReaderImpl* r = liveReader(userData);
     if (!r)
         return;
-    SAXAttributesImpl list;
-    int count = 0;
-    for (const xmlChar** pair = attributes; pair && pair[0]; pair += 2)
-        ++count;
-    // Sized once and filled by swapping, so no text is copied after its
-    // conversion.
-    list.names.resize(count);
-    list.values.resize(count);
-    for (int i = 0; i < count; ++i) {
-        IString name = fromUTF8(attributes[2 * i]);
-        IString value = fromUTF8(attributes[2 * i + 1]);
-        list.names[i].swap(name);
-        list.values[i].swap(value);
-    }
-    r->deliver(r->contentHandler->startElement(IString(), fromUTF8(name), IString(), list));
+    // Read in place: only the texts the handler asks for are converted.
+    const SAXParserAttributes list(attributes);
+    r->deliver(r->contentHandler->startElement(r->noText, r->eventText(name), r->noText, list));
 }
 
 void onEndElement(void* userData, const xmlChar* name)
 {
     if (SAXXMLReaderImpl* r = liveReader(userData))
-        r->deliver(r->contentHandler->endElement(IString(), fromUTF8(name), IString()));
+        r->deliver(r->contentHandler->endElement(r->noText, r->eventText(name), r->noText));
 }
 
 void onCharacters(void* userData, const xmlChar* text, int byteCount)
 {
     if (SAXXMLReaderImpl* r = liveReader(userData))
-        r->deliver(r->contentHandler->characters(fromUTF8(text, byteCount)));
+        r->deliver(r->contentHandler->characters(r->eventText(text, byteCount)));
 }
 
 void onIgnorableWhitespace(void* userData, const xmlChar* text, int byteCount)
 {
     if (SAXXMLReaderImpl* r = liveReader(userData))
-        r->deliver(r->contentHandler->ignorableWhitespace(fromUTF8(text, byteCount)));
+        r->deliver(r->contentHandler->ignorableWhitespace(r->eventText(text, byteCount)));
 }
 
 void onProcessingInstruction(void* userData, const xmlChar* target, const xmlChar* data)
 {
     if (SAXXMLReaderImpl* r = liveReader(userData))
-        r->deliver(r->contentHandler->processingInstruction(fromUTF8(target), fromUTF8(data)));
+        r->deliver(r->contentHandler->processingInstruction(textFromParser(target), textFromParser(data)));
 }
 
 // Formats a message into the fixed buffer; a message that does not fit is
@@ -241,12 +203,12 @@ int SAXLocatorImpl::getLineNumber() const
 
 IString SAXLocatorImpl::getPublicId() const
 {
-    return documentLocator && context ? fromUTF8(documentLocator->getPublicId(context)) : IString();
+    return documentLocator && context ? textFromParser(documentLocator->getPublicId(context)) : IString();
 }
 
 IString SAXLocatorImpl::getSystemId() const
 {
-    return documentLocator && context ? fromUTF8(documentLocator->getSystemId(context)) : IString();
+    return documentLocator && context ? textFromParser(documentLocator->getSystemId(context)) : IString();
 }
 
 void SAXXMLReaderImpl::diagnose(Diagnostic kind, const char* message)
@@ -254,7 +216,7 @@ void SAXXMLReaderImpl::diagnose(Diagnostic kind, const char* message)
     if (stopped || !errorHandler)
         return;
     SAXLocatorImpl locator(context, documentLocator);
-    IString text = fromUTF8(BAD_CAST message);
+    IString text = textFromParser(BAD_CAST message);
     switch (kind) {
     case Diagnostic::Warning:
         deliver(errorHandler->warning(locator, text));
@@ -332,6 +294,12 @@ bool SAXXMLReaderImpl::parseWithFactory(IParserCtxtFactory& factory)
     context = nullptr;
     documentLocator = nullptr;
     return wellFormed && !stopped;
+}
+
+const IString& SAXXMLReaderImpl::eventText(const unsigned char* text, int byteCount)
+{
+    assignTextFromParser(m_eventText, text, byteCount);
+    return m_eventText;
 }
 
 SAXXMLReader* createReader() { return new (std::nothrow) SAXXMLReaderImpl; }

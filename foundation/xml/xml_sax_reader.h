@@ -64,10 +64,19 @@ public:
     enum class Diagnostic { Warning, Error, Fatal };
     void diagnose(Diagnostic kind, const char* message);
 
+    // The event's name or text in the one text every such event reuses
+    // (handlers see it only for the length of the call).
+    const IString& eventText(const unsigned char* text, int byteCount = -1);
+    // The namespace URI and qualified name, never given by this reader.
+    const IString noText;
+
     ParserContext* context = nullptr;
     const DocumentLocator* documentLocator = nullptr;
     // A handler asked to stop: no further event or diagnostic is delivered.
     bool stopped = false;
+
+private:
+    IString m_eventText;
 };
 
 }  // namespace kyXML

@@ -1,5 +1,6 @@
 #include "foundation/xml/xml_value_text.h"
 
+#include "foundation/strings/case_blind_compare.h"
 #include "foundation/strings/char_class.h"
 
 #include <locale.h>
@@ -89,7 +90,13 @@ bool scanDecimal(const IString& text, long& value)
 
 }  // namespace
 
-bool equalsNoCase(const IString& text, const char16_t* other) { return text.compareNoCase(IString(other)) == 0; }
+bool equalsNoCase(const IString& text, const char16_t* other)
+{
+    // Compared in place: no text is made of other.
+    const std::u16string& own = text.text();
+    const size_t otherLength = other ? std::char_traits<char16_t>::length(other) : 0;
+    return kyString::equalTextsNoCase(own.data(), own.size(), other, otherLength);
+}
 
 IString normalizeDecimalText(const IString& text)
 {
@@ -161,13 +168,42 @@ unsigned char parseByte(const IString& text, unsigned char defaultValue)
 
 namespace {
 
+// A text of digits, signs, exponent letters and at most one '.' is its own
+// normalised form; such a short text is copied to buffer as it is, and any
+// other is left to the general road.
+bool copyPlainDecimal(const IString& text, char (&buffer)[64])
+{
+    const std::u16string& in = text.text();
+    if (in.size() >= sizeof buffer)
+        return false;
+    bool pointSeen = false;
+    for (size_t i = 0; i < in.size(); ++i) {
+        const char16_t unit = in[i];
+        if (unit == u'.') {
+            if (pointSeen)
+                return false;
+            pointSeen = true;
+        } else if (!((unit >= u'0' && unit <= u'9') || unit == u'+' || unit == u'-' || unit == u'E' || unit == u'e')) {
+            return false;
+        }
+        buffer[i] = static_cast<char>(unit);
+    }
+    buffer[in.size()] = '\0';
+    return true;
+}
+
 // A decimal number read in the "C" conventions; the default where the text
 // does not start with one.
 template <typename Real>
 Real parseReal(const IString& text, Real defaultValue, Real (*convert)(const char*, char**))
 {
-    std::string ascii = asciiForm(normalizeDecimalText(text));
-    const char* start = ascii.c_str();
+    char plain[64];
+    std::string ascii;
+    const char* start = plain;
+    if (!copyPlainDecimal(text, plain)) {
+        ascii = asciiForm(normalizeDecimalText(text));
+        start = ascii.c_str();
+    }
     char* end = nullptr;
     CNumbers numbers;
     Real value = convert(start, &end);

@@ -2,6 +2,7 @@
 
 #include "foundation/files/scratch_file.h"
 #include "foundation/strings/char_class.h"
+#include "foundation/strings/text_conversion.h"
 
 #include <libxml/tree.h>
 
@@ -10,6 +11,7 @@
 #include <unistd.h>
 #include <cstdarg>
 #include <cstdlib>
+#include <utility>
 
 namespace kyXML {
 
@@ -27,13 +29,9 @@ bool isCarriedByXML(char16_t unit)
 bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-}  // namespace
-
-IString escape(const IString& text)
+// escape's rule, appending to out.
+void appendEscaped(const std::u16string& in, std::u16string& out)
 {
-    const std::u16string& in = text.text();
-    std::u16string out;
-    out.reserve(in.size());
     for (size_t i = 0; i < in.size(); ++i) {
         char16_t unit = in[i];
         switch (unit) {
@@ -72,6 +70,30 @@ IString escape(const IString& text)
             continue;
         out += unit;
     }
+}
+
+// The UTF-8 form of units appended to out, as IString::asUTF8 gives it.
+void appendUTF8(const std::u16string& units, std::string& out)
+{
+    if (units.empty())
+        return;
+    const int length = static_cast<int>(units.size());
+    const unsigned count = kyString::wideToUTF8(units.data(), length, nullptr, 0, nullptr);
+    if (count == 0)
+        return;
+    const size_t at = out.size();
+    out.resize(at + count + 1);
+    const unsigned written = kyString::wideToUTF8(units.data(), length, &out[at], count + 1, nullptr);
+    out.resize(at + written);
+}
+
+}  // namespace
+
+IString escape(const IString& text)
+{
+    std::u16string out;
+    out.reserve(text.length());
+    appendEscaped(text.text(), out);
     return IString(out.c_str(), static_cast<unsigned>(out.size()));
 }
 
@@ -103,6 +125,25 @@ bool XMLWriter::put(const char* format, ...)
         return false;
     }
     return true;
+}
+
+bool XMLWriter::putBytes(const char* bytes, size_t count)
+{
+    if (std::fwrite(bytes, 1, count, file) != count || std::ferror(file)) {
+        writeFailed = true;
+        return false;
+    }
+    return true;
+}
+
+bool XMLWriter::putLine() { return putBytes(m_line.data(), m_line.size()); }
+
+bool XMLWriter::appendEscapedUTF8(const IString& text)
+{
+    m_units.clear();
+    appendEscaped(text.text(), m_units);
+    appendUTF8(m_units, m_line);
+    return !m_units.empty();
 }
 
 bool XMLWriter::open(const IString& path)
@@ -164,40 +205,76 @@ bool XMLWriter::writeDeclaration()
     return true;
 }
 
-bool XMLWriter::canStartElement(const IString& name) const
+const std::string* XMLWriter::checkedName(const IString& name)
 {
-    // A second root element would make the document unreadable.
-    return file && declarationWritten && !(depth() == 0 && rootWritten) && isWritableName(name);
+    const std::u16string& units = name.text();
+    for (const CheckedName& known : checkedNames)
+        if (known.units == units)
+            return &known.utf8;
+    if (!isWritableName(name))
+        return nullptr;
+    // A file uses a handful of names; a writer that meets more keeps the
+    // latest.
+    if (checkedNames.size() >= CheckedNameCapacity)
+        checkedNames.erase(checkedNames.begin());
+    checkedNames.push_back(CheckedName{units, name.asUTF8()});
+    return &checkedNames.back().utf8;
 }
 
-void XMLWriter::pushElement(const IString& name)
+const std::string* XMLWriter::startableName(const IString& name)
 {
-    openElements.pushBack(kyString::CString(name.asUTF8()));
-    tagAttributes.clear();
+    // A second root element would make the document unreadable.
+    if (!file || !declarationWritten || (depth() == 0 && rootWritten))
+        return nullptr;
+    return checkedName(name);
+}
+
+void XMLWriter::pushElement(const std::string& name)
+{
+    openElements.push_back(name);
+    tagAttributeCount = 0;
 }
 
 bool XMLWriter::startElement(const IString& name)
 {
-    if (!canStartElement(name))
+    const std::string* utf8Name = startableName(name);
+    if (!utf8Name)
         return false;
     if (startTagOpen) {
         startTagOpen = false;
-        if (!put(">\n"))
+        if (!putBytes(">\n", 2))
             return false;
     }
-    bool ok = put("%*s<%s", 2 * depth(), "", name.asUTF8());
-    pushElement(name);
+    m_line.assign(static_cast<size_t>(2 * depth()), ' ');
+    m_line += '<';
+    m_line += *utf8Name;
+    bool ok = putLine();
+    pushElement(*utf8Name);
     startTagOpen = true;
     return ok;
 }
 
 bool XMLWriter::writeAttribute(const IString& name, const IString& value)
 {
-    if (!file || !startTagOpen || !isWritableName(name))
+    if (!file || !startTagOpen)
         return false;
-    if (!tagAttributes.insert(name.asUTF8()).second)
+    const std::string* utf8Name = checkedName(name);
+    if (!utf8Name)
         return false;
-    return put(" %s=\"%s\"", name.asUTF8(), escape(value).asUTF8());
+    for (size_t i = 0; i < tagAttributeCount; ++i)
+        if (tagAttributes[i] == *utf8Name)
+            return false;
+    if (tagAttributeCount < tagAttributes.size())
+        tagAttributes[tagAttributeCount].assign(*utf8Name);
+    else
+        tagAttributes.push_back(*utf8Name);
+    ++tagAttributeCount;
+    m_line.assign(1, ' ');
+    m_line += *utf8Name;
+    m_line += "=\"";
+    appendEscapedUTF8(value);
+    m_line += '"';
+    return putLine();
 }
 
 bool XMLWriter::writeText(const IString& text)
@@ -209,30 +286,35 @@ bool XMLWriter::writeText(const IString& text)
     trimmed = text;
     trimmed.stripLeadingSpace();
     trimmed.stripTrailingSpace();
-    IString escaped = escape(trimmed);
-    if (escaped.isEmpty())
+    m_line.assign(static_cast<size_t>(2 * depth()), ' ');
+    if (!appendEscapedUTF8(trimmed))
         return true;
+    m_line += '\n';
     if (startTagOpen) {
         startTagOpen = false;
-        if (!put(">\n"))
+        if (!putBytes(">\n", 2))
             return false;
     }
-    return put("%*s%s\n", 2 * depth(), "", escaped.asUTF8());
+    return putLine();
 }
 
 bool XMLWriter::endElement()
 {
     if (!file || depth() == 0)
         return false;
-    kyString::CString name = openElements.back();
-    openElements.popBack();
+    const std::string name = std::move(openElements.back());
+    openElements.pop_back();
     if (depth() == 0)
         rootWritten = true;
     if (startTagOpen) {
         startTagOpen = false;
-        return put("/>\n");
+        return putBytes("/>\n", 3);
     }
-    return put("%*s</%s>\n", 2 * depth(), "", name.asChar());
+    m_line.assign(static_cast<size_t>(2 * depth()), ' ');
+    m_line += "</";
+    m_line += name;
+    m_line += ">\n";
+    return putLine();
 }
 
 bool XMLWriter::writeElement(const IString& name, const IString& text)
@@ -240,10 +322,17 @@ bool XMLWriter::writeElement(const IString& name, const IString& text)
     if (!startElement(name))
         return false;
     startTagOpen = false;
-    openElements.popBack();
+    // The name as startElement checked and wrote it.
+    m_element.swap(openElements.back());
+    openElements.pop_back();
     if (depth() == 0)
         rootWritten = true;
-    return put(">%s</%s>\n", escape(text).asUTF8(), name.asUTF8());
+    m_line.assign(1, '>');
+    appendEscapedUTF8(text);
+    m_line += "</";
+    m_line += m_element;
+    m_line += ">\n";
+    return putLine();
 }
 
 bool XMLWriter::endAllElements()

@@ -11,13 +11,11 @@
 // A file opened with open is written under a temporary name in the same
 // folder and takes the target's name at close only when complete, so a
 // failed save never destroys the previous file.
-#include "foundation/containers/container_list_of.h"
-#include "foundation/strings/cstring.h"
 #include "foundation/strings/istring.h"
 
 #include <cstdio>
-#include <set>
 #include <string>
+#include <vector>
 
 namespace kyXML {
 
@@ -51,19 +49,42 @@ public:
     bool startTagOpen = false;
     bool declarationWritten = false;
     // Names of the open elements, innermost last.
-    kyContainer::ListOf<kyString::CString> openElements;
+    std::vector<std::string> openElements;
 
 private:
     bool put(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    int depth() const { return openElements.size(); }
-    bool canStartElement(const kyString::IString& name) const;
-    void pushElement(const kyString::IString& name);
+    bool putBytes(const char* bytes, size_t count);
+    // Writes m_line as it is.
+    bool putLine();
+    // Appends the escaped text's UTF-8 to m_line; false when it is empty.
+    bool appendEscapedUTF8(const kyString::IString& text);
+    int depth() const { return static_cast<int>(openElements.size()); }
+    // The UTF-8 form of a name that can be written (null when it cannot),
+    // valid until the next name is checked.
+    const std::string* checkedName(const kyString::IString& name);
+    // As checkedName, and null when no element may start now.
+    const std::string* startableName(const kyString::IString& name);
+    void pushElement(const std::string& name);
     // Ends the owned file: on success the temporary file takes the target's name.
     bool finishOwnedFile();
 
     bool rootWritten = false;             // the document's root element is complete
     bool writeFailed = false;             // a write to the current file failed
-    std::set<std::string> tagAttributes;  // names written on the open start tag
+    // Names written on the open start tag: the first tagAttributeCount
+    // (the texts are kept to be reused).
+    std::vector<std::string> tagAttributes;
+    size_t tagAttributeCount = 0;
+    // The line being written and the escaped text, kept for their storage.
+    std::string m_line;
+    std::u16string m_units;
+    std::string m_element;
+    // Names found writable, with their UTF-8 form.
+    struct CheckedName {
+        std::u16string units;
+        std::string utf8;
+    };
+    static constexpr size_t CheckedNameCapacity = 32;
+    std::vector<CheckedName> checkedNames;
     std::string targetPath;
     std::string temporaryPath;
 };

@@ -122,9 +122,9 @@ bool kyUserPreferenceContentHandler::startElement(const kyXML::IString&, const k
     const IString element = localName.isEmpty() ? qName : localName;
     if (isNamed(element, u"userPreferences"))
         return true;
-    const IString name = attributes.getValue(IString(), IString(u"name"));
-    const IString valueText = attributes.getValue(IString(), IString(u"value"));
-    const IString defaultText = attributes.getValue(IString(), IString(u"default"));
+    const IString name = attributes.getValueOf(u"name");
+    const IString valueText = attributes.getValueOf(u"value");
+    const IString defaultText = attributes.getValueOf(u"default");
 
     // A malformed number text skips its own element only: stopping the file
     // there would drop every later preference, and the registry is written

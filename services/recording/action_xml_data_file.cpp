@@ -49,8 +49,7 @@ bool writeAction(kyXML::XMLWriter& writer, kyValueXML::ImageFileNamer& namer, co
         for (const kyActionEvent* event : action.events) {
             // Type and id are always written: the reader cannot recreate an
             // event without its id.
-            IString typeId;
-            typeId.format(u"%u", static_cast<unsigned>(event->typeId()));
+            const IString typeId = kyXML::uintToString(event->typeId());
             written = writer.startElement(u"event") && writer.writeElement(u"type", fromUtf8(event->typeName())) &&
                       writer.writeElement(u"typeid", typeId) && written;
             written = writeProperties(writer, namer, event->properties()) && written;
@@ -204,7 +203,7 @@ bool kyActionXMLDataFile::ContentHandler::onStartElement(const kyXML::IString& u
         m_stack.push_back(Element::Recording);
         return true;
     }
-    m_text = IString();
+    m_text.erase(0);  // keeps its storage for the next text
     const Element parent = m_stack.back();
     if (parent == Element::Unknown) {
         m_stack.push_back(Element::Unknown);
@@ -285,7 +284,8 @@ bool kyActionXMLDataFile::ContentHandler::onEndElement(const kyXML::IString&, co
     const Element parent = parentOf(0);
     switch (element) {
     case Element::Type: {
-        const std::string type = trimmed(m_text).isEmpty() ? std::string() : trimmed(m_text).asUTF8();
+        const IString text = trimmed(m_text);
+        const std::string type = text.isEmpty() ? std::string() : text.asUTF8();
         if (parent == Element::Action)
             m_actionType = type;
         else if (parent == Element::Event)

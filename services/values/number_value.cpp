@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 kyNumberValue::kyNumberValue(bool v) : type(Boolean) { value.boolean = v; }
 kyNumberValue::kyNumberValue(float v) : type(Double) { value.real = v; }
@@ -15,24 +17,44 @@ kyNumberValue::kyNumberValue(unsigned short v) : type(Unsigned) { value.natural 
 kyNumberValue::kyNumberValue(unsigned int v) : type(Unsigned) { value.natural = v; }
 kyNumberValue::kyNumberValue(unsigned long v) : type(Unsigned) { value.natural = std::uint32_t(v); }
 
+namespace {
+
+// What IString::format gives for one number directive: the C library's
+// text with each byte widened, made here without parsing a wide format.
+template <typename Number>
+kyString::IString printedNumber(const char* format, Number number)
+{
+    char buffer[64];
+    const int length = std::snprintf(buffer, sizeof buffer, format, number);
+    if (length < 0)
+        return kyString::IString();
+    std::string text(buffer, std::min<size_t>(static_cast<size_t>(length), sizeof buffer - 1));
+    if (static_cast<size_t>(length) >= sizeof buffer) {
+        text.assign(static_cast<size_t>(length) + 1, '\0');
+        std::snprintf(&text[0], text.size(), format, number);
+        text.resize(static_cast<size_t>(length));
+    }
+    std::u16string wide(text.size(), u' ');
+    for (size_t i = 0; i < text.size(); ++i)
+        wide[i] = static_cast<char16_t>(static_cast<unsigned char>(text[i]));
+    return kyString::IString(wide.c_str(), static_cast<unsigned>(wide.size()));
+}
+
+}  // namespace
+
 kyString::IString kyNumberValue::description() const
 {
-    kyString::IString text;
     switch (type) {
     case Boolean:
-        text = value.boolean ? u"true" : u"false";
-        break;
+        return kyString::IString(value.boolean ? u"true" : u"false");
     case Double:
-        text.format(u"%0.20g", value.real);
-        break;
+        return printedNumber("%0.20g", value.real);
     case Signed:
-        text.format(u"%ld", long(value.integer));
-        break;
+        return printedNumber("%ld", long(value.integer));
     case Unsigned:
-        text.format(u"%lu", (unsigned long)value.natural);
-        break;
+        return printedNumber("%lu", (unsigned long)value.natural);
     }
-    return text;
+    return kyString::IString();
 }
 
 bool kyNumberValue::asBool() const

@@ -66,7 +66,7 @@ void ContentHandler::storeInRoot(kyValue* value)
 {
     if (state == InDictionaryValue) {
         static_cast<kyDictionary*>(root)->setValue(key, value);
-        key = IString();
+        key.erase(0);  // emptied in place: its storage serves the next key
         state = InRootDictionary;
     } else {
         static_cast<kyArray*>(root)->append(value);
@@ -104,7 +104,7 @@ bool ContentHandler::startContainer(bool isArray, const IString& uri, const IStr
 bool ContentHandler::onStartElement(const IString& uri, const IString& localName, const IString& qName,
                                     const kyXML::SAXAttributes& attributes)
 {
-    text = IString();
+    text.erase(0);  // emptied in place: its storage serves the next text
     if (state == InRootDictionary) {
         if (!equalsNoCase(localName, u"key"))
             return fail(u"next element must be a key");

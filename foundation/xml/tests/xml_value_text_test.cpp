@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <locale.h>
+
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <string>
 
 using kyString::IString;
 using namespace kyXML;
@@ -129,4 +133,35 @@ TEST(XmlValueText, LongNumbersArePrintedWhole)
     EXPECT_EQ(text.substr(0, 2), "10");
     EXPECT_EQ(text.substr(text.size() - 3), ".00");
     EXPECT_DOUBLE_EQ(parseDouble(IString(text.c_str(), kyString::UTF8Encoding), 0.0), 1e80);
+}
+
+// Texts that need no normalising take a shorter road; every text reads as
+// the normalised text read by the C library in the "C" conventions.
+TEST(XmlValueText, FloatsReadAsTheirNormalisedText)
+{
+    const char16_t* const texts[] = {
+        u"0.5", u"-1.25e3", u"+7", u"1e", u"e5", u"+", u"-", u".", u"..5", u"1.2.3", u"", u"1,5", u" 2.5",
+        u"2.5 ", u"1.234,5", u"nan", u"inf", u"-infinity", u"0x1p3", u"1e400", u"-1e-50", u"--1", u"5.",
+        u".25", u"1E+2", u"12345678901234567890123456789012345678901234567890123456789012.",
+        u"123456789012345678901234567890123456789012345678901234567890123.",
+        u"1234567890123456789012345678901234567890123456789012345678901234.5", u"\u0661.5",
+    };
+    const locale_t cNumbers = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    ASSERT_NE(cNumbers, locale_t(0));
+    for (const char16_t* text : texts) {
+        const IString normalised = kyXML::normalizeDecimalText(IString(text));
+        std::string ascii;
+        for (char16_t unit : normalised.text())
+            ascii += unit < 0x80 ? static_cast<char>(unit) : '\x7f';
+        char* end = nullptr;
+        const float read = strtof_l(ascii.c_str(), &end, cNumbers);
+        const float expectedFloat = end == ascii.c_str() ? -3.0f : read;
+        const double readDouble = strtod_l(ascii.c_str(), &end, cNumbers);
+        const double expectedDouble = end == ascii.c_str() ? -3.0 : readDouble;
+        const float gotFloat = kyXML::parseFloat(IString(text), -3.0f);
+        const double gotDouble = kyXML::parseDouble(IString(text), -3.0);
+        EXPECT_EQ(std::memcmp(&gotFloat, &expectedFloat, sizeof gotFloat), 0) << IString(text).asUTF8();
+        EXPECT_EQ(std::memcmp(&gotDouble, &expectedDouble, sizeof gotDouble), 0) << IString(text).asUTF8();
+    }
+    freelocale(cNumbers);
 }

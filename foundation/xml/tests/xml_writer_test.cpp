@@ -196,7 +196,7 @@ TEST(XmlWriter, StateRules)
         EXPECT_FALSE(w.writeAttribute(u"a", u"1"));  // after a child
         EXPECT_TRUE(w.startElement(u"open"));
         EXPECT_TRUE(w.endAllElements());
-        EXPECT_EQ(w.openElements.size(), 0);
+        EXPECT_EQ(w.openElements.size(), 0u);
         EXPECT_TRUE(w.writeDeclaration());  // allowed again after endAllElements
         EXPECT_TRUE(w.startElement(u"second"));
         EXPECT_TRUE(w.detach());  // closes the open elements
@@ -268,4 +268,92 @@ TEST(XmlWriter, ALinkedFileIsReplacedWhereItLies)
     if (::access(real.c_str(), W_OK) != 0) {  // root may write anyway
         EXPECT_FALSE(readOnly.open(IString(real.c_str(), kyString::UTF8Encoding)));
     }
+}
+
+// Lines are composed in buffers the writer reuses; each must hold exactly
+// what printing the escaped text's UTF-8 gave, however long the texts
+// before it, and an attribute name is refused only on its own tag.
+TEST(XmlWriter, ReusedLinesWriteWhatPrintingTheEscapedTextsGave)
+{
+    const IString texts[] = {
+        IString(u"a long value with \"quotes\", <tags> & a tab\there, well past any small buffer"),
+        IString(u"x"),
+        IString(u"Gr\u00fcn \u7dd1 \U0001F33F \uFFFE \xD800 end"),
+        IString(u""),
+        IString(u"  padded  "),
+        IString(u"line\r\nbreak"),
+    };
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* stream = ::open_memstream(&buffer, &size);
+    ASSERT_NE(stream, nullptr);
+    std::string expected = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<root>\n";
+    {
+        XMLWriter w;
+        w.attach(stream);
+        w.writeDeclaration();
+        w.startElement(u"root");
+        for (const IString& text : texts) {
+            const std::string escaped = kyXML::escape(text).asUTF8();
+            EXPECT_TRUE(w.startElement(u"item"));
+            EXPECT_TRUE(w.writeAttribute(u"first", text));
+            EXPECT_TRUE(w.writeAttribute(u"second", text));
+            EXPECT_FALSE(w.writeAttribute(u"first", u"again"));
+            EXPECT_TRUE(w.writeElement(u"inner", text));
+            EXPECT_TRUE(w.writeText(text));
+            EXPECT_TRUE(w.startElement(u"leaf"));
+            EXPECT_TRUE(w.writeAttribute(u"second", text));
+            EXPECT_TRUE(w.endElement());
+            EXPECT_TRUE(w.endElement());
+            IString trimmed;
+            trimmed = text;
+            trimmed.stripLeadingSpace();
+            trimmed.stripTrailingSpace();
+            const std::string escapedTrimmed = kyXML::escape(trimmed).asUTF8();
+            expected += "  <item first=\"" + escaped + "\" second=\"" + escaped + "\">\n";
+            expected += "    <inner>" + escaped + "</inner>\n";
+            if (!escapedTrimmed.empty())
+                expected += "    " + escapedTrimmed + "\n";
+            expected += "    <leaf second=\"" + escaped + "\"/>\n  </item>\n";
+        }
+        w.detach();
+    }
+    std::fclose(stream);
+    expected += "</root>\n";
+    EXPECT_EQ(std::string(buffer, size), expected);
+    std::free(buffer);
+}
+
+// The writer remembers the names it has checked; more names than it keeps
+// are checked again and written as before, and a refused name stays refused.
+TEST(XmlWriter, NamesBeyondThoseItRemembersAreWrittenAlike)
+{
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* stream = ::open_memstream(&buffer, &size);
+    ASSERT_NE(stream, nullptr);
+    std::string expected = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<root>\n";
+    {
+        XMLWriter w;
+        w.attach(stream);
+        w.writeDeclaration();
+        w.startElement(u"root");
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < 50; ++i) {
+                const std::string element = "e" + std::to_string(i);
+                const std::string attribute = "a\xC3\xA9" + std::to_string(i);
+                EXPECT_TRUE(w.startElement(IString(element.c_str(), kyString::UTF8Encoding)));
+                EXPECT_TRUE(w.writeAttribute(IString(attribute.c_str(), kyString::UTF8Encoding), u"v"));
+                EXPECT_FALSE(w.writeAttribute(u"1bad", u"v"));
+                EXPECT_TRUE(w.endElement());
+                expected += "  <" + element + " " + attribute + "=\"v\"/>\n";
+            }
+            EXPECT_FALSE(w.startElement(u"bad name"));
+        }
+        w.detach();
+    }
+    std::fclose(stream);
+    expected += "</root>\n";
+    EXPECT_EQ(std::string(buffer, size), expected);
+    std::free(buffer);
 }

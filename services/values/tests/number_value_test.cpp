@@ -72,4 +72,30 @@ TEST(NumberValue, TypesAndDescriptions)
     EXPECT_STREQ("4294967295", kyNumberValue(4294967295u).description().asUTF8());
 }
 
+// Descriptions are printed without the wide formatter; they read as the
+// wide formatter prints the same directives.
+TEST(NumberValue, DescriptionsReadAsTheWideFormatterPrintsThem)
+{
+    const double reals[] = {0.0, -0.0, 1.0, -1.5, 0.1, 1e-320, 4.9e-324, 1.7976931348623157e308, -123456789.125,
+                            HUGE_VAL, -HUGE_VAL, std::nan(""), 3.0f / 7.0f, 1e21, 12345678901234567890.0};
+    for (double real : reals) {
+        kyString::IString expected;
+        expected.format(u"%0.20g", real);
+        EXPECT_EQ(kyNumberValue(real).description(), expected) << expected.asUTF8();
+    }
+    const int integers[] = {0, -1, 7, 2147483647, -2147483647 - 1};
+    for (int integer : integers) {
+        kyString::IString expected;
+        expected.format(u"%ld", long(integer));
+        EXPECT_EQ(kyNumberValue(integer).description(), expected);
+    }
+    const unsigned naturals[] = {0u, 1u, 4294967295u, 65536u};
+    for (unsigned natural : naturals) {
+        kyString::IString expected;
+        expected.format(u"%lu", static_cast<unsigned long>(natural));
+        EXPECT_EQ(kyNumberValue(natural).description(), expected);
+    }
+    EXPECT_EQ(kyNumberValue(true).description(), kyString::IString(u"true"));
+}
+
 }  // namespace

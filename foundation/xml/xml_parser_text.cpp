@@ -1,0 +1,48 @@
+#include "foundation/xml/xml_parser_text.h"
+
+#include "foundation/strings/text_conversion.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kyXML {
+
+void assignTextFromParser(kyString::IString& out, const unsigned char* text, int byteCount)
+{
+    if (!text || byteCount == 0) {
+        out.assign(u"", 0);
+        return;
+    }
+    thread_local std::u16string units;
+    // Names and values are nearly always ASCII, which widens byte for byte
+    // in a single pass.
+    const size_t limit = byteCount < 0 ? SIZE_MAX : static_cast<size_t>(byteCount);
+    size_t ascii = 0;
+    while (ascii < limit && text[ascii] != 0 && text[ascii] < 0x80)
+        ++ascii;
+    if (ascii == limit || (byteCount < 0 && text[ascii] == 0)) {
+        units.resize(ascii);
+        for (size_t i = 0; i < ascii; ++i)
+            units[i] = static_cast<char16_t>(text[i]);
+    } else {
+        const char* src = reinterpret_cast<const char*>(text);
+        const unsigned count = kyString::utf8ToWide(src, byteCount, nullptr, 0, true, nullptr);
+        units.resize(count);
+        if (count) {
+            // The conversion writes a terminator after the count units.
+            units.resize(count + 1);
+            kyString::utf8ToWide(src, byteCount, &units[0], count + 1, true, nullptr);
+            units.resize(count);
+        }
+    }
+    out.assign(units.data(), static_cast<unsigned>(units.size()));
+}
+
+kyString::IString textFromParser(const unsigned char* text, int byteCount)
+{
+    kyString::IString out;
+    assignTextFromParser(out, text, byteCount);
+    return out;
+}
+
+}  // namespace kyXML
