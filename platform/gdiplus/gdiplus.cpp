@@ -407,6 +407,16 @@ Status Image::Save(IStream* stream, const CLSID* encoder, const EncoderParameter
     return encode(encoder, parameters, sink);
 }
 
+Status Image::Save(std::vector<std::uint8_t>& out, const CLSID* encoder, const EncoderParameters* parameters)
+{
+    out.clear();
+    BytesSink sink(out);
+    const Status status = encode(encoder, parameters, sink);
+    if (status != Ok)
+        out.clear();
+    return status;
+}
+
 Bitmap::Bitmap(const WCHAR* filename, BOOL useEmbedded) : Image(filename, useEmbedded) {}
 Bitmap::Bitmap(IStream* stream, BOOL useEmbedded) : Image(stream, useEmbedded) {}
 Bitmap::Bitmap(const WCHAR* filename, const DecodeLimits& limits) : Image(filename, limits) {}

@@ -238,7 +238,9 @@ private:
 
 // Saved into a stream after other bytes, each format writes the same file
 // as it saves by name, after them, and leaves the stream at its end; a
-// stream that cannot hold the file makes the save fail.
+// stream that cannot hold the file makes the save fail. Saved into a byte
+// vector, it is the same file and nothing else; a failed save leaves the
+// vector empty.
 TEST_F(BitmapTest, SavingIntoAStreamWritesTheFileAfterWhatItHolds)
 {
     const int width = 301, height = 17;
@@ -264,7 +266,17 @@ TEST_F(BitmapTest, SavingIntoAStreamWritesTheFileAfterWhatItHolds)
 
         CappedStream small(expected.size() - 1);
         EXPECT_EQ(Win32Error, bitmap->Save(&small, &format));
+
+        std::vector<std::uint8_t> bytes(3, 0xee);
+        ASSERT_EQ(Ok, bitmap->Save(bytes, &format));
+        EXPECT_EQ(expected, bytes);
     }
+    std::vector<std::uint8_t> bytes(3, 0xee);
+    EXPECT_EQ(InvalidParameter, bitmap->Save(bytes, nullptr));
+    EXPECT_TRUE(bytes.empty());
+    SetNextFault(OutOfMemory);
+    EXPECT_EQ(OutOfMemory, bitmap->Save(bytes, &ImageFormatTIFF));
+    EXPECT_TRUE(bytes.empty());
 }
 
 TEST_F(BitmapTest, DibsWithPalettesMasksAndBrokenSizes)
