@@ -24,15 +24,24 @@ constexpr std::size_t kDibHeaderSize = 40;
 // blend's set-up cost is shared by many rows.
 constexpr int kWhiteBandRows = 64;
 
-// The image with its alpha, encoded as the clipboard's TIFF.
+// The image with its alpha, encoded as the clipboard's TIFF: the file a
+// bitmap of the image saves as, made from the image's rows as they lie (its
+// words already hold R, G, B, A bytes), without a bitmap of the picture.
 std::vector<unsigned char> tiffBytes(ilImage* image)
 {
     std::vector<unsigned char> bytes;
     Gdiplus::CLSID tiff;
     if (gdiplusEncoderClsid(u"image/tiff", &tiff) < 0)
         return bytes;
-    std::unique_ptr<Gdiplus::Bitmap> bitmap(ilImageToGdiplusBitmap(image, false));
-    if (!bitmap || bitmap->Save(bytes, &tiff) != Gdiplus::Ok)
+    const int width = image->getXsize(), height = image->getYsize();
+    if (image->getCsize() != 4)
+        return bytes;
+    // The bitmap's top row is the image's last.
+    const auto rowAt = [image, width, height](int y, std::uint8_t* scratch) -> const std::uint8_t* {
+        return readImageRow(image, height - 1 - y, reinterpret_cast<std::uint32_t*>(scratch), width) ? scratch
+                                                                                                     : nullptr;
+    };
+    if (Gdiplus::SaveRgbaRowsAsTiff(width, height, rowAt, bytes) != Gdiplus::Ok)
         bytes.clear();
     return bytes;
 }
