@@ -407,16 +407,6 @@ Status Image::Save(IStream* stream, const CLSID* encoder, const EncoderParameter
     return encode(encoder, parameters, sink);
 }
 
-Status Image::Save(std::vector<std::uint8_t>& out, const CLSID* encoder, const EncoderParameters* parameters)
-{
-    out.clear();
-    BytesSink sink(out);
-    const Status status = encode(encoder, parameters, sink);
-    if (status != Ok)
-        out.clear();
-    return status;
-}
-
 Status SaveRgbaRowsAsTiff(INT width, INT height, const RgbaRowSource& rowAt, std::vector<std::uint8_t>& out)
 {
     out.clear();

@@ -53,9 +53,6 @@ public:
 
     Status Save(const WCHAR* filename, const CLSID* encoder, const EncoderParameters* parameters = nullptr);
     Status Save(IStream* stream, const CLSID* encoder, const EncoderParameters* parameters = nullptr);
-    // Encodes into `out` (emptied first): the bytes a save to a file or a
-    // stream writes, without the copy of the whole file a stream takes.
-    Status Save(std::vector<std::uint8_t>& out, const CLSID* encoder, const EncoderParameters* parameters = nullptr);
 
 protected:
     friend class Graphics;

@@ -238,9 +238,7 @@ private:
 
 // Saved into a stream after other bytes, each format writes the same file
 // as it saves by name, after them, and leaves the stream at its end; a
-// stream that cannot hold the file makes the save fail. Saved into a byte
-// vector, it is the same file and nothing else; a failed save leaves the
-// vector empty.
+// stream that cannot hold the file makes the save fail.
 TEST_F(BitmapTest, SavingIntoAStreamWritesTheFileAfterWhatItHolds)
 {
     const int width = 301, height = 17;
@@ -266,17 +264,7 @@ TEST_F(BitmapTest, SavingIntoAStreamWritesTheFileAfterWhatItHolds)
 
         CappedStream small(expected.size() - 1);
         EXPECT_EQ(Win32Error, bitmap->Save(&small, &format));
-
-        std::vector<std::uint8_t> bytes(3, 0xee);
-        ASSERT_EQ(Ok, bitmap->Save(bytes, &format));
-        EXPECT_EQ(expected, bytes);
     }
-    std::vector<std::uint8_t> bytes(3, 0xee);
-    EXPECT_EQ(InvalidParameter, bitmap->Save(bytes, nullptr));
-    EXPECT_TRUE(bytes.empty());
-    SetNextFault(OutOfMemory);
-    EXPECT_EQ(OutOfMemory, bitmap->Save(bytes, &ImageFormatTIFF));
-    EXPECT_TRUE(bytes.empty());
 }
 
 TEST_F(BitmapTest, DibsWithPalettesMasksAndBrokenSizes)
@@ -332,8 +320,9 @@ TEST_F(BitmapTest, TiffFromRowsIsTheBitmapsTiff)
     const int width = 301, height = 70;
     const std::vector<std::uint32_t> words = gdiplus_test::patternWords(width, height, false);
     std::unique_ptr<Bitmap> bitmap(bitmapWith(width, height, words));
-    std::vector<std::uint8_t> expected;
-    ASSERT_EQ(Ok, bitmap->Save(expected, &ImageFormatTIFF));
+    CappedStream saved(1 << 20);
+    ASSERT_EQ(Ok, bitmap->Save(&saved, &ImageFormatTIFF));
+    const std::vector<std::uint8_t> expected(saved.bytes.begin(), saved.bytes.end());
 
     std::vector<std::uint8_t> rgba(words.size() * 4);
     for (std::size_t i = 0; i < words.size(); ++i) {
