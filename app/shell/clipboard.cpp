@@ -7,12 +7,12 @@
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/ops/image_blender.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "platform/gdiplus/large_pages.h"
 #include "platform/gdiplus/pixel_words.h"
 #include "platform/w32/core/backend.h"
 
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -23,67 +23,31 @@ constexpr std::size_t kDibHeaderSize = 40;
 // blend's set-up cost is shared by many rows.
 constexpr int kWhiteBandRows = 64;
 
-// Takes the one write an image encoder makes and keeps the bytes, so the
-// encoded picture reaches the clipboard without passing through a global
-// memory block.
-class ByteStream final : public Gdiplus::IStream {
-public:
-    explicit ByteStream(std::vector<unsigned char>& bytes) : m_bytes(bytes) {}
-
-    std::uint32_t AddRef() override { return 1; }
-    std::uint32_t Release() override { return 1; }
-    Gdiplus::HRESULT Read(void*, std::uint32_t, std::uint32_t* done) override
-    {
-        if (done)
-            *done = 0;
-        return Gdiplus::STG_E_INVALIDFUNCTION;
-    }
-    Gdiplus::HRESULT Write(const void* source, std::uint32_t count, std::uint32_t* done) override
-    {
-        const auto* bytes = static_cast<const unsigned char*>(source);
-        if (m_position != m_bytes.size())
-            return Gdiplus::STG_E_INVALIDFUNCTION;
-        m_bytes.insert(m_bytes.end(), bytes, bytes + count);
-        m_position = m_bytes.size();
-        if (done)
-            *done = count;
-        return Gdiplus::S_OK;
-    }
-    Gdiplus::HRESULT Seek(std::int64_t move, Gdiplus::StreamSeek origin, std::uint64_t* position) override
-    {
-        const std::int64_t base = origin == Gdiplus::STREAM_SEEK_CUR   ? std::int64_t(m_position)
-                                  : origin == Gdiplus::STREAM_SEEK_END ? std::int64_t(m_bytes.size())
-                                                                       : 0;
-        if (base + move < 0)
-            return Gdiplus::STG_E_INVALIDFUNCTION;
-        m_position = std::size_t(base + move);
-        if (position)
-            *position = m_position;
-        return Gdiplus::S_OK;
-    }
-    std::uint64_t Size() override { return m_bytes.size(); }
-
-private:
-    std::vector<unsigned char>& m_bytes;
-    std::size_t m_position = 0;
-};
-
-// The image with its alpha, encoded as the clipboard's TIFF.
+// The image with its alpha, encoded as the clipboard's TIFF: the file a
+// bitmap of the image saves as, made from the image's rows as they lie (its
+// words already hold R, G, B, A bytes), without a bitmap of the picture.
 std::vector<unsigned char> tiffBytes(ilImage* image)
 {
     std::vector<unsigned char> bytes;
     Gdiplus::CLSID tiff;
     if (gdiplusEncoderClsid(u"image/tiff", &tiff) < 0)
         return bytes;
-    std::unique_ptr<Gdiplus::Bitmap> bitmap(ilImageToGdiplusBitmap(image, false));
-    ByteStream stream(bytes);
-    if (!bitmap || bitmap->Save(&stream, &tiff) != Gdiplus::Ok)
+    const int width = image->getXsize(), height = image->getYsize();
+    if (image->getCsize() != 4)
+        return bytes;
+    // The bitmap's top row is the image's last.
+    const auto rowAt = [image, width, height](int y, std::uint8_t* scratch) -> const std::uint8_t* {
+        return readImageRow(image, height - 1 - y, reinterpret_cast<std::uint32_t*>(scratch), width) ? scratch
+                                                                                                     : nullptr;
+    };
+    if (Gdiplus::SaveRgbaRowsAsTiff(width, height, rowAt, bytes) != Gdiplus::Ok)
         bytes.clear();
     return bytes;
 }
 
 // The image laid over opaque white as a bottom-up 32-bit DIB, composed a band
-// of rows at a time straight into the clipboard's bytes.
+// of rows at a time and appended to the clipboard's bytes: appending spares
+// a pass that zeroes the whole picture before it is written over.
 std::vector<unsigned char> whiteDibBytes(ilImage* image)
 {
     const int width = image->getXsize(), height = image->getYsize();
@@ -91,13 +55,15 @@ std::vector<unsigned char> whiteDibBytes(ilImage* image)
     if (width <= 0 || height <= 0)
         return bytes;
     const std::size_t rowBytes = std::size_t(width) * 4;
-    bytes.resize(kDibHeaderSize + rowBytes * std::size_t(height));
+    Gdiplus::reserveOnLargePages(bytes, kDibHeaderSize + rowBytes * std::size_t(height));
     const std::int32_t header[10] = {40, width, height, 1 | (32 << 16), 0, 0, 0, 0, 0, 0};
-    std::memcpy(bytes.data(), header, sizeof header);
+    const auto* headerBytes = reinterpret_cast<const unsigned char*>(header);
+    bytes.insert(bytes.end(), headerBytes, headerBytes + sizeof header);
 
     const int bandRows = height < kWhiteBandRows ? height : kWhiteBandRows;
     ilImageRef band(new ilMBMemoryImg(ilSize(width, bandRows, 1, 4), ilUInt8, ilInterleaved));
-    const auto* bandWords = static_cast<const std::uint32_t*>(static_cast<ilMBMemoryImg*>(band.get())->getBuffer());
+    auto* bandWords = static_cast<std::uint32_t*>(static_cast<ilMBMemoryImg*>(band.get())->getBuffer());
+    const auto* bandBytes = reinterpret_cast<const unsigned char*>(bandWords);
     paintcore::ImageBlender blender(band.get());
     blender.SetBlendType(paintcore::ImageBlender::Over);
     const std::uint32_t opaqueWhite = 0xFFFFFFFFu;
@@ -105,8 +71,10 @@ std::vector<unsigned char> whiteDibBytes(ilImage* image)
         const int rows = height - first < bandRows ? height - first : bandRows;
         band->fillTile(0, 0, 0, width, rows, 1, &opaqueWhite);
         blender.Blend(0, 0, width, rows, image, 0, first, nullptr);
-        auto* target = reinterpret_cast<std::uint32_t*>(bytes.data() + kDibHeaderSize + rowBytes * std::size_t(first));
-        Gdiplus::copySwappingRedBlue(target, bandWords, std::size_t(width) * std::size_t(rows));
+        // The band is filled afresh for the next rows, so it is turned
+        // round in place while it is still in the cache.
+        Gdiplus::swapRedBlue(bandWords, std::size_t(width) * std::size_t(rows));
+        bytes.insert(bytes.end(), bandBytes, bandBytes + rowBytes * std::size_t(rows));
     }
     return bytes;
 }

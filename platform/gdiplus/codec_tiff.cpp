@@ -341,13 +341,13 @@ Status decodeTiffFile(const FileSource& source, Picture& out, const DecodeLimits
     return decodeTiffFrom(file, out, limits);
 }
 
-Status encodeTiff(const Picture& picture, const EncodeOptions&, Bytes& out)
+Status encodeTiffRows(int width, int height, double dpiX, double dpiY, const RgbaRowSource& rowAt, Bytes& out)
 {
     silenceLibrary();
     out.clear();
     // Room for the uncompressed pixels up front (within a bound), so the
     // strips seldom move as the output grows; room never written costs little.
-    const std::size_t room = std::size_t(picture.width) * std::size_t(picture.height) * 4 + 4096;
+    const std::size_t room = std::size_t(width) * std::size_t(height) * 4 + 4096;
     reserveOnLargePages(out, room < kReservedOutputLimit ? room : kReservedOutputLimit);
     MemoryFile file;
     file.out = &out;
@@ -356,8 +356,8 @@ Status encodeTiff(const Picture& picture, const EncodeOptions&, Bytes& out)
     if (!tiff)
         return GenericError;
     const std::uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, std::uint32_t(picture.width));
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, std::uint32_t(picture.height));
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, std::uint32_t(width));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, std::uint32_t(height));
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
     TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
@@ -366,26 +366,41 @@ Status encodeTiff(const Picture& picture, const EncodeOptions&, Bytes& out)
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
     TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
-    if (picture.dpiX > 0 && picture.dpiY > 0) {
+    if (dpiX > 0 && dpiY > 0) {
         TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-        TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(picture.dpiX));
-        TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(picture.dpiY));
+        TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(dpiX));
+        TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(dpiY));
     }
-    std::vector<std::uint8_t> line(std::size_t(picture.width) * 4);
+    std::vector<std::uint8_t> scratch(std::size_t(width) * 4);
     bool ok = true;
-    for (int y = 0; ok && y < picture.height; ++y) {
-        const std::uint32_t* src = picture.row(y);
-        for (int x = 0; x < picture.width; ++x) {
-            std::uint8_t* p = &line[std::size_t(x) * 4];
-            p[0] = std::uint8_t(src[x] >> 16);
-            p[1] = std::uint8_t(src[x] >> 8);
-            p[2] = std::uint8_t(src[x]);
-            p[3] = std::uint8_t(src[x] >> 24);
-        }
-        ok = TIFFWriteScanline(tiff, line.data(), std::uint32_t(y), 0) >= 0;
+    for (int y = 0; ok && y < height; ++y) {
+        const std::uint8_t* row = rowAt(y, scratch.data());
+        // The library may work on the row it is given: a row that lies
+        // elsewhere is handed over as a copy.
+        if (row && row != scratch.data())
+            std::memcpy(scratch.data(), row, scratch.size());
+        ok = row && TIFFWriteScanline(tiff, scratch.data(), std::uint32_t(y), 0) >= 0;
     }
     TIFFClose(tiff);
     return ok ? Ok : GenericError;
+}
+
+Status encodeTiff(const Picture& picture, const EncodeOptions&, Bytes& out)
+{
+    return encodeTiffRows(
+        picture.width, picture.height, picture.dpiX, picture.dpiY,
+        [&picture](int y, std::uint8_t* line) -> const std::uint8_t* {
+            const std::uint32_t* src = picture.row(y);
+            for (int x = 0; x < picture.width; ++x) {
+                std::uint8_t* p = &line[std::size_t(x) * 4];
+                p[0] = std::uint8_t(src[x] >> 16);
+                p[1] = std::uint8_t(src[x] >> 8);
+                p[2] = std::uint8_t(src[x]);
+                p[3] = std::uint8_t(src[x] >> 24);
+            }
+            return line;
+        },
+        out);
 }
 
 }  // namespace Gdiplus

@@ -407,6 +407,28 @@ Status Image::Save(IStream* stream, const CLSID* encoder, const EncoderParameter
     return encode(encoder, parameters, sink);
 }
 
+Status SaveRgbaRowsAsTiff(INT width, INT height, const RgbaRowSource& rowAt, std::vector<std::uint8_t>& out)
+{
+    out.clear();
+    if (!g_started)
+        return GdiplusNotInitialized;
+    if (width < 1 || height < 1)
+        return InvalidParameter;
+    if (width > kMaxPictureSide || height > kMaxPictureSide || std::int64_t(width) * height > kMaxPicturePixels)
+        return OutOfMemory;
+    Status status = takeFault();
+    if (status == Ok) {
+        try {
+            status = encodeTiffRows(width, height, 0, 0, rowAt, out);
+        } catch (const std::bad_alloc&) {
+            status = OutOfMemory;
+        }
+    }
+    if (status != Ok)
+        out.clear();
+    return status;
+}
+
 Bitmap::Bitmap(const WCHAR* filename, BOOL useEmbedded) : Image(filename, useEmbedded) {}
 Bitmap::Bitmap(IStream* stream, BOOL useEmbedded) : Image(stream, useEmbedded) {}
 Bitmap::Bitmap(const WCHAR* filename, const DecodeLimits& limits) : Image(filename, limits) {}

@@ -130,6 +130,15 @@ Status GetImageEncodersSize(UINT* count, UINT* size);
 // Fills a buffer of the size above: the records, then their texts.
 Status GetImageEncoders(UINT count, UINT size, ImageCodecInfo* encoders);
 
+// The TIFF file a new bitmap of these pixels saves as, made from rows the
+// caller hands over one at a time (as a bitmap's rows, top first), so that
+// no bitmap need hold the picture. Answers as that bitmap would: Ok with
+// the file in `out`, or GdiplusNotInitialized, InvalidParameter (a side
+// below 1), OutOfMemory (beyond the picture limits, or memory refused), a
+// pending fault, or GenericError (a row that could not be had); `out` is
+// empty after a failure.
+Status SaveRgbaRowsAsTiff(INT width, INT height, const RgbaRowSource& rowAt, std::vector<std::uint8_t>& out);
+
 // Fault injection for tests: the next decode, lock or save (whichever
 // comes first) answers the given status instead of working. Ok clears it.
 void SetNextFault(Status status);

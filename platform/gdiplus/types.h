@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 namespace Gdiplus {
 
@@ -156,6 +157,11 @@ struct ImageCodecInfo {
 // file can ask for, whatever limits a caller gives.
 constexpr std::int64_t kMaxPictureSide = 65535;
 constexpr std::int64_t kMaxPicturePixels = std::int64_t(1) << 28;
+
+// One row of a picture being encoded, as R, G, B, A bytes with straight
+// alpha: `y` counts from the top; the answer is `scratch` (room for the row)
+// filled, or the row where it already lies, or null when it cannot be had.
+using RgbaRowSource = std::function<const std::uint8_t*(int y, std::uint8_t* scratch)>;
 
 // What a caller allows one decode. A picture wider or taller than maxSide,
 // or of more pixels than maxPixels, is refused before anything is allocated

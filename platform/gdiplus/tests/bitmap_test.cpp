@@ -311,3 +311,52 @@ TEST_F(BitmapTest, DibsWithPalettesMasksAndBrokenSizes)
         EXPECT_NE(Ok, bitmap->GetLastStatus());
     }
 }
+
+// TIFF made from handed-over rows is the file a bitmap of the same pixels
+// saves as, whether a row comes back in the scratch room or from where it
+// lies; every refusal leaves no bytes behind.
+TEST_F(BitmapTest, TiffFromRowsIsTheBitmapsTiff)
+{
+    const int width = 301, height = 70;
+    const std::vector<std::uint32_t> words = gdiplus_test::patternWords(width, height, false);
+    std::unique_ptr<Bitmap> bitmap(bitmapWith(width, height, words));
+    CappedStream saved(1 << 20);
+    ASSERT_EQ(Ok, bitmap->Save(&saved, &ImageFormatTIFF));
+    const std::vector<std::uint8_t> expected(saved.bytes.begin(), saved.bytes.end());
+
+    std::vector<std::uint8_t> rgba(words.size() * 4);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        rgba[i * 4] = std::uint8_t(words[i] >> 16);
+        rgba[i * 4 + 1] = std::uint8_t(words[i] >> 8);
+        rgba[i * 4 + 2] = std::uint8_t(words[i]);
+        rgba[i * 4 + 3] = std::uint8_t(words[i] >> 24);
+    }
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    const RgbaRowSource inPlace = [&](int y, std::uint8_t*) { return rgba.data() + rowBytes * std::size_t(y); };
+    const RgbaRowSource copied = [&](int y, std::uint8_t* scratch) -> const std::uint8_t* {
+        std::memcpy(scratch, rgba.data() + rowBytes * std::size_t(y), rowBytes);
+        return scratch;
+    };
+    for (const RgbaRowSource* rows : {&inPlace, &copied}) {
+        std::vector<std::uint8_t> bytes(3, 0xee);
+        ASSERT_EQ(Ok, SaveRgbaRowsAsTiff(width, height, *rows, bytes));
+        EXPECT_EQ(expected, bytes);
+    }
+
+    const RgbaRowSource failsLate = [&](int y, std::uint8_t* scratch) { return y < height - 1 ? scratch : nullptr; };
+    struct Refusal {
+        int width, height;
+        const RgbaRowSource* rows;
+        Status fault, status;
+    };
+    for (const Refusal& r : {Refusal{width, height, &failsLate, Ok, GenericError},
+                             Refusal{0, height, &inPlace, Ok, InvalidParameter},
+                             Refusal{70000, 1, &inPlace, Ok, OutOfMemory},
+                             Refusal{width, height, &inPlace, OutOfMemory, OutOfMemory}}) {
+        SetNextFault(r.fault);
+        std::vector<std::uint8_t> bytes(3, 0xee);
+        EXPECT_EQ(r.status, SaveRgbaRowsAsTiff(r.width, r.height, *r.rows, bytes));
+        EXPECT_TRUE(bytes.empty());
+    }
+    SetNextFault(Ok);
+}
