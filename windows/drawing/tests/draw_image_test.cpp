@@ -237,14 +237,14 @@ TEST(DrawImage, CropHoldsWhatACopyOfTheBoxHolds)
     struct Box {
         int left, bottom, width, height;
     } boxes[] = {
-        {0, 0, w, h},     // the whole picture
-        {0, 5, w, 11},    // whole rows, moved as one block
-        {0, 0, w, 4},     // whole rows already in place
-        {3, 0, 20, h},    // narrower: every row moves
-        {5, 7, 19, 9},    // inside
-        {w - 1, h - 1, 1, 1},
-        {36, 0, 1, h},    // the last column
-        {0, 22, w, 1},    // the top row
+        {0, 0, w, h},          // the whole picture
+        {0, 5, w, 11},         // whole rows, moved as one block
+        {0, 0, w, 4},          // whole rows already in place
+        {3, 0, 20, h},         // narrower: every row moves
+        {5, 7, 19, 9},         // inside
+        {w - 1, h - 1, 1, 1},  // the last pixel
+        {36, 0, 1, h},         // the last column
+        {0, 22, w, 1},         // the top row
     };
     for (const Box& box : boxes) {
         ZnDrawImage* source = ZnDrawImage::createCroppable(w, h);
