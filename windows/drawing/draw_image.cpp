@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -100,12 +101,17 @@ std::vector<float> penDashPattern(const float* lengths, int count, float penWidt
 ZnDrawImage::ZnDrawImage(int w, int h) : ilMBMemoryImg(ilSize(w, h, 1, 4), ilUInt8, ilInterleaved), width(w), height(h)
 {}
 
+ZnDrawImage::ZnDrawImage(int w, int h, uint32_t* pixels)
+    : ilMBMemoryImg(pixels, ilSize(w, h, 1, 4), ilUInt8, ilInterleaved), width(w), height(h), heldPixels(pixels)
+{}
+
 ZnDrawImage::~ZnDrawImage()
 {
     if (bracket)
         cairo_destroy(bracket);
     if (surface)
         cairo_surface_destroy(surface);
+    std::free(heldPixels);
 }
 
 ZnDrawImage* ZnDrawImage::create(int w, int h, bool clear)
@@ -115,6 +121,46 @@ ZnDrawImage* ZnDrawImage::create(int w, int h, bool clear)
     if (clear)
         std::memset(image->pixels(), 0, size_t(image->width) * size_t(image->height) * 4);
     return image;
+}
+
+ZnDrawImage* ZnDrawImage::createCroppable(int w, int h)
+{
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    const size_t bytes = size_t(w) * size_t(h) * 4;
+    auto* pixels = static_cast<uint32_t*>(std::malloc(bytes));
+    if (!pixels)
+        return nullptr;
+    std::memset(pixels, 0, bytes);
+    return new ZnDrawImage(w, h, pixels);
+}
+
+ZnDrawImage* ZnDrawImage::cropTo(int left, int bottom, int w, int h)
+{
+    if (!heldPixels)
+        return nullptr;
+    endDrawing();
+    uint32_t* pixels = heldPixels;
+    heldPixels = nullptr;
+    if (surface) {
+        cairo_surface_destroy(surface);
+        surface = nullptr;
+    }
+    if (w <= 0 || h <= 0) {
+        pixels[0] = 0;
+        w = h = 1;
+    } else if (left == 0 && w == width) {
+        // Whole rows lie end to end already.
+        if (bottom > 0)
+            std::memmove(pixels, pixels + size_t(bottom) * size_t(width), size_t(w) * size_t(h) * 4);
+    } else {
+        // Each row moves to an address no later than its own, so rows moved
+        // earlier never cover rows still to move.
+        for (int row = 0; row < h; ++row)
+            std::memmove(pixels + size_t(row) * size_t(w), pixels + size_t(row + bottom) * size_t(width) + left,
+                         size_t(w) * 4);
+    }
+    return new ZnDrawImage(w, h, pixels);
 }
 
 void ZnDrawImage::fillRect(int x, int y, int w, int h, const kyColorRGBA& color)

@@ -40,7 +40,19 @@ public:
     // A width or height of 0 becomes 1. Reference count 0. Cleared to zero
     // unless the caller, about to fill every pixel, says not to.
     static ZnDrawImage* create(int width, int height, bool clear = true);
+    // A cleared picture whose buffer a later cropTo can pass on; null when
+    // the memory refuses the buffer.
+    static ZnDrawImage* createCroppable(int width, int height);
     ~ZnDrawImage() override;
+
+    // A box (left, bottom, width, height) inside a createCroppable
+    // picture, as a new picture of the box's size (count 0) that takes over
+    // this one's buffer: the rows move down in place instead of into a
+    // second buffer, which keeps its size (shrinking it can cost a fresh
+    // mapping each time). A box of width or height 0 gives one cleared
+    // pixel. An open bracket is ended; this picture is spent and only
+    // released. Null for a picture not made croppable or already cropped.
+    ZnDrawImage* cropTo(int left, int bottom, int width, int height);
 
     static const ilClassInfo classInfo;
     const ilClassInfo* getClassInfo() const override { return &classInfo; }
@@ -81,6 +93,8 @@ public:
 
 private:
     ZnDrawImage(int width, int height);
+    // Over a buffer from malloc, which the picture frees.
+    ZnDrawImage(int width, int height, uint32_t* heldPixels);
     // The cairo context of the bracket, or of one operation (then finished
     // and written back by finishContext).
     cairo_t* startContext();
@@ -91,6 +105,7 @@ private:
     int width, height;
     cairo_surface_t* surface = nullptr;  // over the picture's own buffer
     cairo_t* bracket = nullptr;
+    uint32_t* heldPixels = nullptr;  // a croppable picture's own buffer
 };
 
 // The text badge: text in an outlined light-grey box, right of which stays

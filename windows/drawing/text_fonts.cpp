@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -149,7 +150,7 @@ std::unique_ptr<TextFont> openFont(const std::u16string& family, int styleBits)
 
 }  // namespace
 
-std::vector<FaceStyle> familyFaceStyles(const std::u16string& family)
+const std::vector<FaceStyle>& familyFaceStyles(const std::u16string& family)
 {
     auto known = cache().faceStyles.find(folded(family));
     if (known != cache().faceStyles.end())
@@ -173,8 +174,7 @@ std::vector<FaceStyle> familyFaceStyles(const std::u16string& family)
     table.erase(std::unique(table.begin(), table.end(),
                             [](const FaceStyle& a, const FaceStyle& b) { return a.fullName == b.fullName; }),
                 table.end());
-    cache().faceStyles[folded(family)] = table;
-    return table;
+    return cache().faceStyles[folded(family)] = std::move(table);
 }
 
 int styleBitsFromTable(const std::vector<FaceStyle>& table, const std::u16string& name)

@@ -16,12 +16,13 @@ enum TextStyleBits { kTextBold = 1, kTextItalic = 2, kTextUnderline = 4, kTextSt
 int familyStyleBits(const std::u16string& family);
 
 // The full face names of the family's installed TrueType faces, with the
-// style bits each stands for; "@" faces are left out.
+// style bits each stands for; "@" faces are left out. The table is kept
+// for the process: each text operation reads it, none copies it.
 struct FaceStyle {
     std::u16string fullName;
     int bits = 0;
 };
-std::vector<FaceStyle> familyFaceStyles(const std::u16string& family);
+const std::vector<FaceStyle>& familyFaceStyles(const std::u16string& family);
 
 // The bits the table gives a requested name (the rule of the face-style
 // table: the named face, else none when the table is mixed, else the first).

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #ifdef __SSE2__
@@ -222,8 +221,12 @@ RasterizedText rasterizeLayerText(const LayerTextObj& textObj, bool wantImage)
     }
 
     // Drawing pass.
-    ilImageRef drawingRef(ZnDrawImage::create(int(width), int(height)));
+    ilImageRef drawingRef(ZnDrawImage::createCroppable(int(width), int(height)));
     auto* drawing = static_cast<ZnDrawImage*>(drawingRef.get());
+    if (!drawing) {
+        releaseTextLines(lines);
+        return result;
+    }
     drawing->beginDrawing();
     const float k = fit / s;
     float y = height;
@@ -265,13 +268,10 @@ RasterizedText rasterizeLayerText(const LayerTextObj& textObj, bool wantImage)
     result.width = kept.width;
     result.height = kept.height;
     result.fitScale = fit;
-    if (wantImage) {
-        ZnDrawImage* trimmed = ZnDrawImage::create(result.width, result.height, false);
-        for (int row = 0; row < result.height; ++row)
-            std::memcpy(trimmed->pixels() + size_t(row) * result.width,
-                        pixels + size_t(row + kept.bottom) * w + kept.left, size_t(result.width) * 4);
-        result.image = trimmed;
-    }
+    // The kept box stays in the drawing's buffer: a fresh one would cost
+    // more to write than the drawing did.
+    if (wantImage)
+        result.image = drawing->cropTo(kept.left, kept.bottom, kept.width, kept.height);
     return result;
 }
 
@@ -344,6 +344,8 @@ void updateTextLayerImage(int layerHandle)
     ilImageRef image = makeTextLayerImage(*textObj);
     if (image)
         replaceOrTell(manager, image.get(), layerHandle);
+    else
+        PaintCoreHostCallbacks::reportToUser(kNoMemoryToDrawText);
 }
 
 void transformedRectBounds(float x, float y, float w, float h, float sx, float sy, float angle, float pivotX,

@@ -18,7 +18,8 @@ void releaseTextLines(std::vector<paintcore::LayerTextObj*>& lines);
 
 struct RasterizedText {
     int width = 0, height = 0;  // of the drawn pixels
-    ilImageRef image;           // when asked for: a ZnDrawImage of that size
+    ilImageRef image;           // when asked for: a ZnDrawImage of that size,
+                                // null when the memory refused the drawing
     float fitScale = 1;         // the factor the sizes were drawn at
 };
 RasterizedText rasterizeLayerText(const paintcore::LayerTextObj& textObj, bool wantImage);
@@ -28,9 +29,9 @@ RasterizedText rasterizeLayerText(const paintcore::LayerTextObj& textObj, bool w
 ilMBMemoryImg* transformTextImage(ilMBMemoryImg* source, float sx, float sy, float angle, float pivotX, float pivotY,
                                   int* outX, int* outY);
 
-// The finished picture of a text object, scaled and rotated, or null. When
-// the transformed picture would exceed the limit the scale is reduced until
-// it fits.
+// The finished picture of a text object, scaled and rotated, or null when
+// the memory refused it. When the transformed picture would exceed the
+// limit the scale is reduced until it fits.
 ilImageRef makeTextLayerImage(const paintcore::LayerTextObj& textObj);
 
 // Renders the text layer of the handle into its image in the paint core; a

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -225,6 +227,74 @@ TEST(DrawImage, UnderlineAndStrikeOutAddInk)
             decoratedInk += alphaAt(decorated.image, x, y) > 0;
         }
     EXPECT_GT(decoratedInk, plainInk + 20);
+}
+
+// A box of a croppable picture, moved down in its own buffer, holds what
+// copying the box into a fresh picture row by row holds.
+TEST(DrawImage, CropHoldsWhatACopyOfTheBoxHolds)
+{
+    const int w = 37, h = 23;
+    struct Box {
+        int left, bottom, width, height;
+    } boxes[] = {
+        {0, 0, w, h},          // the whole picture
+        {0, 5, w, 11},         // whole rows, moved as one block
+        {0, 0, w, 4},          // whole rows already in place
+        {3, 0, 20, h},         // narrower: every row moves
+        {5, 7, 19, 9},         // inside
+        {w - 1, h - 1, 1, 1},  // the last pixel
+        {36, 0, 1, h},         // the last column
+        {0, 22, w, 1},         // the top row
+    };
+    for (const Box& box : boxes) {
+        ZnDrawImage* source = ZnDrawImage::createCroppable(w, h);
+        ASSERT_NE(source, nullptr);
+        ilImageRef sourceRef(source);
+        for (int i = 0; i < w * h; ++i)
+            source->pixels()[i] = 0x9E3779B1u * uint32_t(i + 1);
+        std::vector<uint32_t> copied;
+        for (int row = 0; row < box.height; ++row)
+            for (int x = 0; x < box.width; ++x)
+                copied.push_back(pixelAt(source, box.left + x, box.bottom + row));
+        ImageHolder cropped(source->cropTo(box.left, box.bottom, box.width, box.height));
+        ASSERT_EQ(cropped->getWidth(), box.width);
+        ASSERT_EQ(cropped->getHeight(), box.height);
+        EXPECT_TRUE(std::equal(copied.begin(), copied.end(), cropped->pixels()))
+            << box.left << "," << box.bottom << " " << box.width << "x" << box.height;
+    }
+}
+
+TEST(DrawImage, CropOfNothingIsOneClearPixelAndAnOpenBracketIsFinished)
+{
+    for (const int size : {0, 1}) {
+        ZnDrawImage* source = ZnDrawImage::createCroppable(8, 8);
+        ilImageRef sourceRef(source);
+        source->pixels()[0] = 0xFFFFFFFFu;
+        ImageHolder empty(source->cropTo(0, 0, size, 1 - size));
+        EXPECT_EQ(empty->getWidth(), 1);
+        EXPECT_EQ(empty->getHeight(), 1);
+        EXPECT_EQ(pixelAt(empty.image, 0, 0), 0u);
+        EXPECT_EQ(source->cropTo(0, 0, 1, 1), nullptr);
+    }
+    // Drawn in a bracket left open, the box holds what a finished drawing
+    // holds.
+    const kyColorRGBA red(1, 0, 0, 1);
+    DrawBox rect;
+    rect.x = 2.5f;
+    rect.y = 3.25f;
+    rect.width = 9;
+    rect.height = 6;
+    ImageHolder finished(ZnDrawImage::create(16, 16));
+    finished->drawRectangle(rect, &red, &red, 1.5f);
+    ZnDrawImage* open = ZnDrawImage::createCroppable(16, 16);
+    ilImageRef openRef(open);
+    open->beginDrawing();
+    open->drawRectangle(rect, &red, &red, 1.5f);
+    ImageHolder cropped(open->cropTo(1, 2, 12, 9));
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 12; ++x)
+            ASSERT_EQ(pixelAt(cropped.image, x, y), pixelAt(finished.image, x + 1, y + 2)) << x << "," << y;
+    EXPECT_NE(pixelAt(cropped.image, 5, 4), 0u);
 }
 
 TEST(TextBadge, NewBadgeIsTheTextBoxPlusItsMargins)
