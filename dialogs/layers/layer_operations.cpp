@@ -215,8 +215,11 @@ void ZnLayersEditorController::editTextLayer()
     const float angle = edited.text->GetAngle();
     edited.text->SetScale(1.0f, 1.0f);
     edited.text->SetAngle(0.0f);
+    // Unmeasured (the memory refused the drawing), the text keeps the
+    // extent it had; the picture's update then tells the painter.
     const RasterizedText measured = rasterizeLayerText(*edited.text, false);
-    edited.text->SetExtent(float(measured.width), float(measured.height));
+    if (!measured.refused)
+        edited.text->SetExtent(float(measured.width), float(measured.height));
     edited.text->SetScale(scaleX, scaleY);
     edited.text->SetAngle(angle);
     if (ZnSketchToolManager* tools = toolManager())
@@ -343,8 +346,11 @@ void ZnLayersEditorController::addTextLayer(const kyString::IString& rtf)
     paint().AddTextLayer(obj.text, int(boxWidth), int(boxHeight), stackIndex);
     texts.setCurrentLayerTextObj(obj.text);
     const RasterizedText measured = rasterizeLayerText(*obj.text, false);
-    const float w = float(measured.width), h = float(measured.height);
-    obj.text->SetExtent(w, h);
+    float w = float(measured.width), h = float(measured.height);
+    if (measured.refused)
+        obj.text->GetExtent(&w, &h);
+    else
+        obj.text->SetExtent(w, h);
     int cx = 0, cy = 0, cw = 0, ch = 0;
     paint().GetCanvasSize(&cx, &cy, &cw, &ch, kCurrentStack);
     const int dx = (cw - int(w * scale)) >> 1;

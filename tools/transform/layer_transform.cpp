@@ -212,7 +212,8 @@ void ZnTransformLayerTool::prepareGesture(bool withSnapshot)
             text->GetExtent(&w, &h);
             if (w == 0.0f) {
                 const RasterizedText measured = rasterizeLayerText(*text, false);
-                text->SetExtent(float(measured.width), float(measured.height));
+                if (!measured.refused)
+                    text->SetExtent(float(measured.width), float(measured.height));
             }
         }
         computeCentre();

@@ -225,6 +225,7 @@ RasterizedText rasterizeLayerText(const LayerTextObj& textObj, bool wantImage)
     auto* drawing = static_cast<ZnDrawImage*>(drawingRef.get());
     if (!drawing) {
         releaseTextLines(lines);
+        result.refused = true;
         return result;
     }
     drawing->beginDrawing();

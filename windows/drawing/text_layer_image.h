@@ -21,6 +21,8 @@ struct RasterizedText {
     ilImageRef image;           // when asked for: a ZnDrawImage of that size,
                                 // null when the memory refused the drawing
     float fitScale = 1;         // the factor the sizes were drawn at
+    bool refused = false;       // the memory refused the drawing: no size
+                                // was measured and there is no image
 };
 RasterizedText rasterizeLayerText(const paintcore::LayerTextObj& textObj, bool wantImage);
 
