@@ -234,10 +234,10 @@ TEST(RotatedRead, EveryPixelMatchesThePerPixelWalk)
         image.minifyFilter = image.magnifyFilter = p.filter;
         image.setDrawTransform(p.sx, p.sy, p.degrees, p.pivotX, p.pivotY);
         ASSERT_EQ(image.resampleRect(p.x, p.y, p.rw, p.rh, actual.data() + guard, p.dx, p.dy, p.dw, p.dh), 0);
-        ASSERT_EQ(actual, expected) << "trial " << trial << ": " << p.w << "x" << p.h << "x" << p.channels
-                                    << " filter " << p.filter << " scale " << p.sx << "," << p.sy << " angle "
-                                    << p.degrees << " pivot " << p.pivotX << "," << p.pivotY << " rect " << p.x << ","
-                                    << p.y << "," << p.rw << "," << p.rh << " at " << p.dx << "," << p.dy << " in "
-                                    << p.dw << "x" << p.dh;
+        ASSERT_EQ(actual, expected) << "trial " << trial << ": " << p.w << "x" << p.h << "x" << p.channels << " filter "
+                                    << p.filter << " scale " << p.sx << "," << p.sy << " angle " << p.degrees
+                                    << " pivot " << p.pivotX << "," << p.pivotY << " rect " << p.x << "," << p.y << ","
+                                    << p.rw << "," << p.rh << " at " << p.dx << "," << p.dy << " in " << p.dw << "x"
+                                    << p.dh;
     }
 }
