@@ -58,8 +58,10 @@ public:
         const int64_t before = Filter == ilFilterCubic ? 1 : 0;
         const int64_t after = Filter == ilFilterCubic ? 2 : (Filter == ilFilterBilinear ? 1 : 0);
         loX = before << 16, loY = before << 16;
-        hiX = (static_cast<int64_t>(view.width) - after) << 16;
-        hiY = (static_cast<int64_t>(view.height) - after) << 16;
+        const int64_t hiX = (static_cast<int64_t>(view.width) - after) << 16;
+        const int64_t hiY = (static_cast<int64_t>(view.height) - after) << 16;
+        spanX = hiX > loX ? static_cast<uint64_t>(hiX - loX) : 0;
+        spanY = hiY > loY ? static_cast<uint64_t>(hiY - loY) : 0;
     }
 
     void draw(const ilRotatedWalk& walk)
@@ -93,7 +95,10 @@ private:
     const uint32_t fill;
     const int64_t originX, originY;
     const uint32_t* const weights;
-    int64_t loX, hiX, loY, hiY;  // where every tap of a sample lies inside the picture
+    // Every tap of a sample lies inside the picture from loX and loY on, for
+    // spanX and spanY units.
+    int64_t loX, loY;
+    uint64_t spanX, spanY;
     int colBegin = 0, colEnd = 0;
 
     void drawRows(int* rows, ilRotated::Stepper* along, int count) const
@@ -124,15 +129,34 @@ private:
                 lane[r].advance();
                 const int64_t x = static_cast<int64_t>(lane[r].x) + originX;
                 const int64_t y = static_cast<int64_t>(lane[r].y) + originY;
-                const uint32_t v = tapsInside(x, y) ? innerSample(x, y) : edgeSample(x, y);
+                const uint32_t v = sample(x, y);
                 storePixel(out, Channels, static_cast<size_t>(base[r] + k), v);
             }
         }
     }
 
-    bool tapsInside(int64_t x, int64_t y) const { return x >= loX && x < hiX && y >= loY && y < hiY; }
+    // One unsigned comparison per axis, both always made: the lanes' tests
+    // are then plain arithmetic rather than four branches each.
+    bool tapsInside(int64_t x, int64_t y) const
+    {
+        const uint64_t ux = static_cast<uint64_t>(x) - static_cast<uint64_t>(loX);
+        const uint64_t uy = static_cast<uint64_t>(y) - static_cast<uint64_t>(loY);
+        return (ux < spanX) & (uy < spanY);
+    }
 
     uint32_t pixel(int x, int y) const { return view.pixel(Channels, x, y); }
+
+    uint32_t sample(int64_t x, int64_t y) const
+    {
+        if (Filter != ilFilterNearest)
+            return tapsInside(x, y) ? innerSample(x, y) : edgeSample(x, y);
+        // Off the picture, read its first pixel and take the fill instead:
+        // selections, no branch.
+        const bool inside = tapsInside(x, y);
+        const int xi = inside ? static_cast<int>(x >> 16) : 0, yi = inside ? static_cast<int>(y >> 16) : 0;
+        const uint32_t v = pixel(xi, yi);
+        return inside ? v : fill;
+    }
 
     // A sample whose taps all lie inside the picture.
     uint32_t innerSample(int64_t x, int64_t y) const
