@@ -57,9 +57,11 @@ public:
         // cubic, xi .. xi + 1 for the bilinear, xi alone for the nearest.
         const int64_t before = Filter == ilFilterCubic ? 1 : 0;
         const int64_t after = Filter == ilFilterCubic ? 2 : (Filter == ilFilterBilinear ? 1 : 0);
-        loX = before << 16, loY = before << 16;
-        const int64_t hiX = (static_cast<int64_t>(view.width) - after) << 16;
-        const int64_t hiY = (static_cast<int64_t>(view.height) - after) << 16;
+        // Pictures narrower than the taps give a negative end: no sample is
+        // inside.
+        loX = before * 65536, loY = before * 65536;
+        const int64_t hiX = (static_cast<int64_t>(view.width) - after) * 65536;
+        const int64_t hiY = (static_cast<int64_t>(view.height) - after) * 65536;
         spanX = hiX > loX ? static_cast<uint64_t>(hiX - loX) : 0;
         spanY = hiY > loY ? static_cast<uint64_t>(hiY - loY) : 0;
     }
