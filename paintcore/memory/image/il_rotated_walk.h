@@ -20,6 +20,12 @@ struct ilRotatedWalk {
     // Calls visit(column, row, X, Y) for every pixel, rows first.
     template <typename Visit>
     void run(Visit&& visit) const;
+
+    // Calls rowStart(row, along) for every row, in order, with the stepper
+    // that gives the row's columns: each column advances it once and takes
+    // its position. Rows are independent of each other once started.
+    template <typename RowStart>
+    void eachRow(RowStart&& rowStart) const;
 };
 
 namespace ilRotated {
@@ -29,7 +35,8 @@ constexpr float kUnitsPerStep = 65537.0f / 4294967296.0f;
 inline float toFixed(float v) { return static_cast<float>(static_cast<int64_t>(v * 65535.0f + 0.5f)); }
 
 struct Stepper {
-    float x, y, stepX, stepY;
+    float x = 0, y = 0, stepX = 0, stepY = 0;
+    Stepper() = default;
     Stepper(float x0, float y0, float x1, float y1, float steps)
         : x(x0), y(y0), stepX((x1 - x0) * (1.0f / steps)), stepY((y1 - y0) * (1.0f / steps))
     {}
@@ -42,8 +49,8 @@ struct Stepper {
 
 }  // namespace ilRotated
 
-template <typename Visit>
-void ilRotatedWalk::run(Visit&& visit) const
+template <typename RowStart>
+void ilRotatedWalk::eachRow(RowStart&& rowStart) const
 {
     using namespace ilRotated;
     if (width <= 0 || height <= 0)
@@ -56,10 +63,17 @@ void ilRotatedWalk::run(Visit&& visit) const
     for (int row = 0; row < height; ++row) {
         left.advance();
         right.advance();
-        Stepper along(left.x, left.y, right.x, right.y, columns);
+        rowStart(row, Stepper(left.x, left.y, right.x, right.y, columns));
+    }
+}
+
+template <typename Visit>
+void ilRotatedWalk::run(Visit&& visit) const
+{
+    eachRow([&](int row, ilRotated::Stepper along) {
         for (int col = 0; col < width; ++col) {
             along.advance();
             visit(col, row, static_cast<int64_t>(along.x), static_cast<int64_t>(along.y));
         }
-    }
+    });
 }
