@@ -47,6 +47,7 @@ ZnBrush::ZnBrush(ZnSketchToolManager* manager) : ZnTool(manager)
 
 ZnBrush::~ZnBrush()
 {
+    forgetBrushTool(this);
     stopSteadyTimer();
     removeOutline();
     removeSteadyOverlay();
