@@ -151,8 +151,10 @@ void ZnBrush::suspend()
 
 bool ZnBrush::canPaintOnCurrentLayer() const
 {
-    return paint().IsLayerVisible(kCurrent, kCurrent) && !paint().IsLayerLocked(kCurrent, kCurrent) &&
-           !currentLayerIsText();
+    // The current layer found once for both flags: the pen asks on every sample.
+    paintcore::LayerStack* stack = paint().GetLayerStack(kCurrent);
+    const paintcore::Layer* layer = stack ? stack->FindLayer(paintcore::LayerStack::kCurrent) : nullptr;
+    return layer && layer->IsVisible() && !layer->IsLocked() && !currentLayerIsText();
 }
 
 void ZnBrush::updateCursor(float, float)
