@@ -20,12 +20,7 @@ namespace {
 
 constexpr int kNoPaintCursor = 13;
 
-bool currentLayerIsText()
-{
-    paintcore::LayerStack* stack = paint().GetCurrentLayerStack();
-    paintcore::Layer* layer = stack ? stack->GetCurrentLayer() : nullptr;
-    return layer && paint().IsTextLayer(layer->GetHandle(), paint().GetCurrentStackIndex());
-}
+bool currentLayerIsText() { return paint().IsTextLayer(kCurrent, kCurrent); }
 
 }  // namespace
 
