@@ -36,8 +36,9 @@ std::int64_t fixed(float value) { return std::int64_t(std::trunc(double(value) *
 
 bool fitsInShort(std::int64_t value) { return value >= -32768 && value <= 32767; }
 
-// The brush tool the last look-up found, until that tool is destroyed: the
-// cross cast that finds it costs more than the rest of a sample's routing.
+// The brush tool the last look-up found, until that tool is destroyed: every
+// pen sample asks for it, and the cross cast that finds it is a tenth of the
+// sample's routing.
 kyTool* g_foundTool = nullptr;
 ZnBrush* g_foundBrush = nullptr;
 

@@ -288,8 +288,6 @@ TEST_F(BrushTool, ACaptureThatGetsNoSampleSaysItIsEmptyAndKeepsTheStamp)
     EXPECT_EQ(paint.GetPaintParms()->GetStampImage(), stamp);
 }
 
-}  // namespace
-
 // The brush refuses a text layer whatever its handle: here the text layer's
 // handle no longer matches its place once a layer under it has gone.
 TEST_F(BrushTool, NoStrokeOnATextLayerWhoseHandleIsNotItsPosition)
@@ -319,3 +317,5 @@ TEST_F(BrushTool, NoStrokeOnATextLayerWhoseHandleIsNotItsPosition)
     release(60, 60);
     EXPECT_TRUE(brush->samples.empty());
 }
+
+}  // namespace
