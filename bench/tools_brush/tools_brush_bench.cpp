@@ -3,16 +3,17 @@
 // pen handlers, its brush action (each sample stored as an event in image
 // coordinates and applied at once), the tool's stroke operations and the
 // paint core's StrokeTo. Beside it the same samples (the positions and
-// pressures the tool ends up painting) go to StrokeTo directly
-// ("reference_direct"), and libmypaint draws as many dabs of the pencil's
-// radius along the same path on a fixed tiled surface of the same size on
-// one thread ("reference_1thread"). Each stroke is 200 samples 4 pixels apart
-// with the pencil on a 2048 x 2048 layer; the brush action's recorded part is
-// let go after each stroke, as a recording part would be. Counters: samples
-// per second, and the mean time from a sample entering the routing to its
-// dabs being in the layer (there is no screen here; the canvas window's own
-// bench measures presenting). One thread. Clock: wall time. Goal: the tool at
-// least 0.9 of the direct road.
+// pressures the tool ends up painting, the dither started afresh at each
+// stroke as the tool starts it, so that both lay down the same pixels) go to
+// StrokeTo directly ("reference_direct"), and libmypaint draws as many dabs
+// of the pencil's radius along the same path on a fixed tiled surface of the
+// same size on one thread ("reference_1thread"). Each stroke is 200 samples 4
+// pixels apart with the pencil on a 2048 x 2048 layer; the brush action's
+// recorded part is let go after each stroke, as a recording part would be.
+// Counters: samples per second, and the mean time from a sample entering the
+// routing to its dabs being in the layer (there is no screen here; the canvas
+// window's own bench measures presenting). One thread. Clock: wall time.
+// Goal: the tool at least 0.9 of the direct road.
 #include "brushes/apply/brush_application.h"
 #include "brushes/built_in_presets.h"
 #include "canvas/host/paint_core_host.h"
@@ -23,6 +24,7 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/manager/pcore_mem.h"
+#include "paintcore/ops/dither.h"
 #include "ratio_reporter.h"
 #include "services/actions/action_manager.h"
 #include "tools/brush/brush_action.h"
@@ -34,6 +36,7 @@
 #include <libmypaint/mypaint-fixed-tiled-surface.h>
 #include <omp.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -111,20 +114,33 @@ void BM_Tool(benchmark::State& state)
 }
 
 // What the tool paints for the samples: the view positions restored from the
-// recorded image positions and the pressure restored from its 1/65535 form.
+// recorded image positions and the pressure restored from its 1/65535 form,
+// then the thinner sample at the last point with which the tool ends a
+// stroke of more than four samples.
 struct DirectSamples {
     std::vector<float> xs, ys;
     float radius = 0, opacity = 0;
+    float endRadius = 0, endOpacity = 0;
     DirectSamples()
     {
         const kyBrushPresetParameters& pencil = *typeBaseBrushParameters(PencilMedia);
+        const float minR = pencil.paint.minRadius, maxR = pencil.paint.maxRadius;
         const float p = float(int(kPressure * 65535.0f)) / 65535.0f;
-        radius = paintcore::PressureScaled(p, pencil.paint.minRadius, pencil.paint.maxRadius);
+        radius = paintcore::PressureScaled(p, minR, maxR);
         opacity = paintcore::PressureScaled(p, pencil.paint.minOpacity, pencil.paint.maxOpacity);
         for (int i = 1; i <= kSamples; ++i) {
             xs.push_back(float(int(Canvas::x(i) * 256.0f)) / 256.0f + 0.5f);
             ys.push_back(float(int(Canvas::y(i) * 256.0f)) / 256.0f + 0.5f);
         }
+        const float dx = xs[kSamples - 1] - xs[kSamples - 2], dy = ys[kSamples - 1] - ys[kSamples - 2];
+        const float len = std::sqrt(dx * dx + dy * dy);
+        float t = 0.0f;
+        if (maxR > minR && radius / len > 0.05f) {
+            const float m = radius - len * 0.05f;
+            t = minR < m ? (m - minR) / (maxR - minR) : 0.0f;
+        }
+        endRadius = paintcore::PressureScaled(t, minR, maxR);
+        endOpacity = paintcore::PressureScaled(t, pencil.paint.minOpacity, pencil.paint.maxOpacity);
     }
 };
 
@@ -134,10 +150,13 @@ void BM_Direct(benchmark::State& state)
     const DirectSamples samples;
     paintcore::PaintManager& manager = canvas.manager;
     for (auto _ : state) {
+        // Each stroke starts the dither afresh, as the tool starts it.
+        paintcore::threadDither() = paintcore::DitherState();
         manager.BeginStroke();
         for (int i = 0; i < kSamples; ++i)
             manager.StrokeTo(samples.xs[std::size_t(i)], samples.ys[std::size_t(i)], samples.radius, samples.opacity,
                              1.0f, 0.0f);
+        manager.StrokeTo(samples.xs.back(), samples.ys.back(), samples.endRadius, samples.endOpacity, 1.0f, 0.0f);
         manager.EndStroke();
     }
     state.counters["samples/s"] =

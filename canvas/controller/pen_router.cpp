@@ -2,8 +2,6 @@
 
 #include "canvas/controller/gesture_suspension.h"
 
-#include "paintcore/layers/layer.h"
-#include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
 
 namespace {
@@ -12,10 +10,8 @@ ZnGestureSuspension* g_gestureSuspension = nullptr;
 
 bool currentLayerIsText()
 {
-    paintcore::PaintManager& manager = paintcore::PaintManager::Instance();
-    paintcore::LayerStack* stack = manager.GetCurrentLayerStack();
-    paintcore::Layer* layer = stack ? stack->GetCurrentLayer() : nullptr;
-    return layer && manager.IsTextLayer(layer->GetHandle(), manager.GetCurrentStackIndex());
+    constexpr int kCurrent = paintcore::PaintManager::kCurrentStack;
+    return paintcore::PaintManager::Instance().IsTextLayer(kCurrent, kCurrent);
 }
 
 }  // namespace

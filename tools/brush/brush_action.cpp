@@ -36,11 +36,25 @@ std::int64_t fixed(float value) { return std::int64_t(std::trunc(double(value) *
 
 bool fitsInShort(std::int64_t value) { return value >= -32768 && value <= 32767; }
 
+// The brush tool the last look-up found, until that tool is destroyed: every
+// pen sample asks for it, and the cross cast that finds it is a tenth of the
+// sample's routing.
+kyTool* g_foundTool = nullptr;
+ZnBrush* g_foundBrush = nullptr;
+
 ZnBrush* brushTool()
 {
     if (!ZnSketchToolManager::exists())
         return nullptr;
-    return dynamic_cast<ZnBrush*>(ZnSketchToolManager::instance()->toolById(kBrushToolId));
+    kyTool* tool = ZnSketchToolManager::instance()->toolById(kBrushToolId);
+    if (tool && tool == g_foundTool)
+        return g_foundBrush;
+    ZnBrush* brush = dynamic_cast<ZnBrush*>(tool);
+    if (brush) {
+        g_foundTool = tool;
+        g_foundBrush = brush;
+    }
+    return brush;
 }
 
 // The brush record a replay paints with: one for the process.
@@ -247,6 +261,14 @@ namespace {
 kyTool* makeBrushTool(ZnSketchToolManager* manager) { return new ZnBrush(manager); }
 
 }  // namespace
+
+void forgetBrushTool(const ZnBrush* brush)
+{
+    if (brush == g_foundBrush) {
+        g_foundTool = nullptr;
+        g_foundBrush = nullptr;
+    }
+}
 
 void registerBrushTool()
 {

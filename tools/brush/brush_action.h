@@ -50,6 +50,10 @@ private:
     Point m_lastPoint;
 };
 
+class ZnBrush;
+// A brush tool being destroyed is no longer the one events are applied to.
+void forgetBrushTool(const ZnBrush* brush);
+
 // "Brush" in the action registry and the brush tool among the tools that
 // every tool manager made afterwards holds. Safe to call more than once.
 void registerBrushTool();

@@ -20,12 +20,7 @@ namespace {
 
 constexpr int kNoPaintCursor = 13;
 
-bool currentLayerIsText()
-{
-    paintcore::LayerStack* stack = paint().GetCurrentLayerStack();
-    paintcore::Layer* layer = stack ? stack->GetCurrentLayer() : nullptr;
-    return layer && paint().IsTextLayer(layer->GetHandle(), paint().GetCurrentStackIndex());
-}
+bool currentLayerIsText() { return paint().IsTextLayer(kCurrent, kCurrent); }
 
 }  // namespace
 
@@ -47,6 +42,7 @@ ZnBrush::ZnBrush(ZnSketchToolManager* manager) : ZnTool(manager)
 
 ZnBrush::~ZnBrush()
 {
+    forgetBrushTool(this);
     stopSteadyTimer();
     removeOutline();
     removeSteadyOverlay();
@@ -150,8 +146,10 @@ void ZnBrush::suspend()
 
 bool ZnBrush::canPaintOnCurrentLayer() const
 {
-    return paint().IsLayerVisible(kCurrent, kCurrent) && !paint().IsLayerLocked(kCurrent, kCurrent) &&
-           !currentLayerIsText();
+    // The current layer found once for both flags: the pen asks on every sample.
+    paintcore::LayerStack* stack = paint().GetLayerStack(kCurrent);
+    const paintcore::Layer* layer = stack ? stack->FindLayer(paintcore::LayerStack::kCurrent) : nullptr;
+    return layer && layer->IsVisible() && !layer->IsLocked() && !currentLayerIsText();
 }
 
 void ZnBrush::updateCursor(float, float)

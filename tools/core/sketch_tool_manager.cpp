@@ -198,7 +198,7 @@ void ZnSketchToolManager::closeSymmetryAndGuides()
 bool ZnSketchToolManager::isStrokeShapeModeActive() const
 {
     for (const auto& entry : tools)
-        if (auto* tool = dynamic_cast<ZnTool*>(entry.second))
+        if (ZnTool* tool = entry.second->asZnTool())
             if (tool->isStrokeShapeMode() && tool->isEngaged())
                 return true;
     return false;
@@ -207,7 +207,7 @@ bool ZnSketchToolManager::isStrokeShapeModeActive() const
 bool ZnSketchToolManager::isStrokeShapeModeBusy() const
 {
     for (const auto& entry : tools)
-        if (auto* tool = dynamic_cast<ZnTool*>(entry.second))
+        if (ZnTool* tool = entry.second->asZnTool())
             if (tool->isStrokeShapeMode() && tool->isBusy())
                 return true;
     return false;
@@ -217,7 +217,7 @@ void ZnSketchToolManager::suspendStrokeShapeMode()
 {
     suspendedStrokeShapeTool = -1;
     for (const auto& entry : tools)
-        if (auto* tool = dynamic_cast<ZnTool*>(entry.second))
+        if (ZnTool* tool = entry.second->asZnTool())
             if (tool->isStrokeShapeMode() && tool->isEngaged()) {
                 suspendedStrokeShapeTool = entry.first;
                 tool->deactivate();

@@ -11,6 +11,7 @@
 
 class kyToolManager;
 class ZnSketchToolManager;
+class ZnTool;
 
 class kyTool {
 public:
@@ -32,6 +33,9 @@ public:
     virtual kyString::CString typeName() const = 0;
     // The picture the Rondel's indicator shows while the tool is current.
     virtual kyString::IString modeIndicatorImage() const { return kyString::IString(); }
+    // What dynamic_cast<ZnTool*> answers, without its cost: the manager asks
+    // every tool on each pen sample.
+    virtual ZnTool* asZnTool() { return nullptr; }
 
     void setEngaged() { engaged = true; }
     void clearEngaged() { engaged = false; }
@@ -53,6 +57,8 @@ public:
 class ZnTool : public kyTool {
 public:
     explicit ZnTool(ZnSketchToolManager* manager);
+
+    ZnTool* asZnTool() final { return this; }
 
     // Engaged with a shape under way.
     virtual bool isBusy() const { return engaged && busy; }

@@ -6,6 +6,7 @@
 #include "tools/brush/tests/brush_fixture.h"
 
 #include "foundation/maths/classic_random.h"
+#include "paintcore/layers/layer_text_obj.h"
 #include "paintcore/manager/stroke_parms.h"
 #include "paintcore/ops/paint_parms.h"
 #include "paintcore/stamps/image_paint_obj.h"
@@ -285,6 +286,36 @@ TEST_F(BrushTool, ACaptureThatGetsNoSampleSaysItIsEmptyAndKeepsTheStamp)
     ZnBrush::surroundings().captureMessage = nullptr;
     EXPECT_EQ(told, std::vector<int>{ZnBrush::kCaptureEmpty});
     EXPECT_EQ(paint.GetPaintParms()->GetStampImage(), stamp);
+}
+
+// The brush refuses a text layer whatever its handle: here the text layer's
+// handle no longer matches its place once a layer under it has gone.
+TEST_F(BrushTool, NoStrokeOnATextLayerWhoseHandleIsNotItsPosition)
+{
+    paintcore::LayerStack& layers = *paint.GetLayerStack(stack);
+    layers.AddLayer(nullptr, nullptr, false, false, 0, false, 0, paintcore::LayerStack::kCurrent, false, 0, 0, false);
+    const int below = paint.GetCurrentLayerPosition(stack);
+    paintcore::LayerTextStyle style;
+    const char* run = "Ab";
+    const float origin[2] = {40, 40};
+    auto* text = new paintcore::LayerTextObj(&run, &style, 1, 1.0f, 1.0f, 0.0f, origin);
+    text->Ref();
+    ASSERT_NE(paint.AddTextLayer(text, 30, 30, stack), -1);
+    text->Unref();
+    const int textHandle = layers.GetCurrentLayerHandle();
+    paint.SetCurrentLayer(below, stack, 0, 1);
+    paint.DeleteLayer(stack);
+    paint.SetCurrentLayer(paint.GetLayerCount(stack), stack, 0, 1);
+    ASSERT_EQ(layers.GetCurrentLayerHandle(), textHandle);
+    ASSERT_TRUE(paint.IsTextLayer(-2, -2));
+    ASSERT_NE(paint.GetCurrentLayerPosition(stack), textHandle);
+
+    EXPECT_FALSE(brush->canPaintOnCurrentLayer());
+    press(50, 50);
+    drag(60, 60);
+    EXPECT_FALSE(paint.IsStrokeActive());
+    release(60, 60);
+    EXPECT_TRUE(brush->samples.empty());
 }
 
 }  // namespace
