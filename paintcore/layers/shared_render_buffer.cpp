@@ -24,11 +24,9 @@ void RefreshSharedRenderBufferSize()
     PaintCoreHostCallbacks::current().screenSize(&width, &height);
     if (width == buffer.width && height == buffer.height && (!buffer.pixels.empty() || width <= 0 || height <= 0))
         return;
-    // A fresh vector, never a resize in place: any image over the old pixels
+    // A fresh block, never a resize in place: any image over the old pixels
     // must see the generation change, whatever the allocator does.
-    std::vector<uint32_t> fresh;
-    if (width > 0 && height > 0)
-        fresh.assign(size_t(width) * size_t(height), 0u);
+    ZeroedPixels fresh(width > 0 && height > 0 ? size_t(width) * size_t(height) : 0);
     buffer.pixels.swap(fresh);
     buffer.width = width;
     buffer.height = height;

@@ -5,13 +5,14 @@
 // render target lie over, and two bytes the host and the painting code set.
 // Main thread only, like every stack.
 
+#include "paintcore/layers/zeroed_pixels.h"
+
 #include <cstdint>
-#include <vector>
 
 namespace paintcore {
 
 struct SharedRenderBuffer {
-    std::vector<uint32_t> pixels;
+    ZeroedPixels pixels;
     int width = 0;
     int height = 0;
     // Grows whenever the pixels move, so that an image laid over an older
