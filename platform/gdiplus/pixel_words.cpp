@@ -10,6 +10,17 @@ namespace {
 
 std::uint32_t swapped(std::uint32_t w) { return (w & 0xff00ff00u) | ((w >> 16) & 0xffu) | ((w & 0xffu) << 16); }
 
+#if defined(__SSE2__)
+// Four words swapped at once, with the same masks and shifts as one word.
+__m128i swapped4(__m128i w)
+{
+    const __m128i keep = _mm_set1_epi32(int(0xff00ff00u)), low = _mm_set1_epi32(0xff);
+    const __m128i red = _mm_and_si128(_mm_srli_epi32(w, 16), low);
+    const __m128i blue = _mm_slli_epi32(_mm_and_si128(w, low), 16);
+    return _mm_or_si128(_mm_and_si128(w, keep), _mm_or_si128(red, blue));
+}
+#endif
+
 std::uint32_t timesAlpha(std::uint32_t c, std::uint32_t a)
 {
     const std::uint32_t t = c * a + 128;
@@ -28,14 +39,9 @@ void copySwappingRedBlue(std::uint32_t* target, const std::uint32_t* source, std
 {
     std::size_t i = 0;
 #if defined(__SSE2__)
-    // Four words at a time; the same masks and shifts as one word.
-    const __m128i keep = _mm_set1_epi32(int(0xff00ff00u)), low = _mm_set1_epi32(0xff);
     for (; i + 4 <= count; i += 4) {
         const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-        const __m128i red = _mm_and_si128(_mm_srli_epi32(w, 16), low);
-        const __m128i blue = _mm_slli_epi32(_mm_and_si128(w, low), 16);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i),
-                         _mm_or_si128(_mm_and_si128(w, keep), _mm_or_si128(red, blue)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), swapped4(w));
     }
 #endif
     for (; i < count; ++i)
@@ -50,7 +56,6 @@ void premultiplySwappingRedBlue(std::uint32_t* target, const std::uint32_t* sour
 #if defined(__SSE2__)
     // Four opaque words need no premultiplying: only the swap, four at a
     // time. Any other four go word by word.
-    const __m128i keep = _mm_set1_epi32(int(0xff00ff00u)), low = _mm_set1_epi32(0xff);
     const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
     for (; i + 4 <= count; i += 4) {
         const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
@@ -59,10 +64,7 @@ void premultiplySwappingRedBlue(std::uint32_t* target, const std::uint32_t* sour
                 target[k] = swapped(premultiplyWord(source[k]));
             continue;
         }
-        const __m128i red = _mm_and_si128(_mm_srli_epi32(w, 16), low);
-        const __m128i blue = _mm_slli_epi32(_mm_and_si128(w, low), 16);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i),
-                         _mm_or_si128(_mm_and_si128(w, keep), _mm_or_si128(red, blue)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), swapped4(w));
     }
 #endif
     for (; i < count; ++i)
