@@ -109,11 +109,14 @@ static AG_CURVE* piece_3d(AG_CURVE* piece, AG_CURVE* crv3, AG_SURFACE* srf, cons
     return bs ? ag_crv_from_bs(bs) : NULL;
 }
 
-static void on_edge_end(AG_CURVE* c3, int end, const AG_TRIMPT* x, AG_SURFACE* srf)
+/* The 3D end of a piece ending on an edge put exactly on the surface; -1
+ * when memory ran out moving it. */
+static int on_edge_end(AG_CURVE* c3, int end, const AG_TRIMPT* x, AG_SURFACE* srf)
 {
     double S[3];
     if (x->te && ag_srf_eval_pt(x->pe_uv[0], x->pe_uv[1], srf, S) >= 0)
-        ag_crv_set_end_pt(c3, end, 0.0, S);
+        return ag_crv_set_end_pt(c3, end, 0.0, S) < 0 ? -1 : 0;
+    return 0;
 }
 
 static void fill_end(AG_TEDL* r, int end, const AG_TRIMPT* x)
@@ -150,24 +153,33 @@ AG_TEDL* ag_x_crossings_to_pieces(AG_TRIMPT** ring, AG_FACE* face, AG_CURVE** uv
                     *err = 1; /* out of memory */
                 continue;
             }
-            int moved = 0;
+            int moved = 0, refused = 0;
             if (b->te) {
                 ag_trimpt_snap_te_end(b, tol);
-                moved |= ag_crv_set_end_pt(piece, 0, SAME_END_PT, b->pe_uv);
+                const int m = ag_crv_set_end_pt(piece, 0, SAME_END_PT, b->pe_uv);
+                refused |= m < 0;
+                moved |= m > 0;
             }
-            if (n->te) {
+            if (n->te && !refused) {
                 ag_trimpt_snap_te_end(n, tol);
-                moved |= ag_crv_set_end_pt(piece, 1, SAME_END_PT, n->pe_uv);
+                const int m = ag_crv_set_end_pt(piece, 1, SAME_END_PT, n->pe_uv);
+                refused |= m < 0;
+                moved |= m > 0;
             }
-            AG_CURVE* p3 = piece_3d(piece, c3, face->srf, b, n, moved, tol);
+            AG_CURVE* p3 = refused ? NULL : piece_3d(piece, c3, face->srf, b, n, moved, tol);
             if (!p3) {
                 if (err)
                     *err = 1;
                 ag_free(&piece);
                 continue;
             }
-            on_edge_end(p3, 0, b, face->srf);
-            on_edge_end(p3, 1, n, face->srf);
+            if (on_edge_end(p3, 0, b, face->srf) < 0 || on_edge_end(p3, 1, n, face->srf) < 0) {
+                if (err)
+                    *err = 1;
+                ag_free(&p3);
+                ag_free(&piece);
+                continue;
+            }
             ag_crv_reparam(p3, b->pt, n->pt);
             AG_TEDGE* te = ag_te_new(NULL, NULL, NULL, p3, tol, 0, -1, 0, piece, tol, NULL);
             AG_TEDL* r = te ? ag_tedl_new(out, te) : NULL;
@@ -417,25 +429,32 @@ AG_CRVS_LIST* ag_te_edges_join(AG_TEDL* ring, double tol, int* err)
                 }
                 continue;
             }
-            int joined = 0;
-            for (AG_CRVS* k = list->crvs0; k && !joined; k = k->next) {
+            int joined = 0, refused = 0;
+            for (AG_CRVS* k = list->crvs0; k && !joined && !refused; k = k->next) {
                 double P[3];
                 if (meets(k->crv, copy, tol, P)) {
-                    ag_crv_set_end_pt(copy, 0, 0.0, P);
+                    if (ag_crv_set_end_pt(copy, 0, 0.0, P) < 0) {
+                        refused = 1;
+                        break;
+                    }
                     ag_crv_join(k->crv, copy);
                     ag_free(&copy);
                     joined = 1;
                 } else if (meets(copy, k->crv, tol, P)) {
                     double S[3] = {0, 0, 0}; /* the list curve's start, where the copy ends now */
                     ag_crv_end_pt(k->crv, 0, S);
-                    ag_crv_set_end_pt(copy, 1, 0.0, S);
+                    if (ag_crv_set_end_pt(copy, 1, 0.0, S) < 0) {
+                        refused = 1;
+                        break;
+                    }
                     ag_crv_join(copy, k->crv);
                     ag_free(&k->crv);
                     k->crv = copy;
                     joined = 1;
                 }
             }
-            if (!joined && !ag_crvs_list_append(list, copy)) {
+            /* A join that could not be made is a failure, not a loose piece. */
+            if (refused || (!joined && !ag_crvs_list_append(list, copy))) {
                 ag_free(&copy);
                 ag_crvs_list_free(&list);
                 *err = 1;
