@@ -14,6 +14,21 @@
 extern "C" {
 #endif
 
+/* The imprint's own reports through the error hook (steps beneath that
+ * report for themselves are not reported again): detail
+ * AG_X_CRV_FACE_RECORD a copy or record refused, AG_X_CRV_FACE_NO_PIECE a
+ * stretch inside the face that gave no piece, AG_X_CRV_FACE_NO_IMAGE a
+ * (u, v) curve or piece whose 3D image on the surface could not be made,
+ * AG_X_CRV_FACE_UNTOLD a (u, v) curve not told on a side of the surface's
+ * domain or off it. */
+enum {
+    AG_X_CRV_FACE_RECORD = 1,
+    AG_X_CRV_FACE_NO_PIECE = 2,
+    AG_X_CRV_FACE_NO_IMAGE = 3,
+    AG_X_CRV_FACE_UNTOLD = 4,
+    AG_X_CRV_FACE_ERR = 7415
+};
+
 /* The crossings of the (u, v) curve (and its 3D image, or null) with every
  * boundary edge of the face in one ring along the curve, with records for
  * the curve's own ends where it does not begin or end on the boundary

@@ -12,6 +12,7 @@
 #include "geometry/ag_uv_trim.h"
 #include "geometry/splitting/ag_x_crv_face.h"
 #include "geometry/tests/splitting/trim_fixtures.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/refusing_alloc.h"
 
@@ -641,6 +642,45 @@ TEST_F(FaceSplit, ARefusalWhileEndsAreMovedTogetherFailsTheSplit)
             break;
     }
     EXPECT_GT(failures, 0);
+}
+
+// The pieces of a curve inside a face, each request refused in turn: the
+// whole set of pieces, or err 1 with the failure heard by the error hook
+// exactly once (whichever step beneath or the imprint itself reported it);
+// with and without the 3D curve given.
+TEST_F(FaceSplit, ARefusedPieceIsHeardOnceAndFailsTheImprint)
+{
+    for (const bool with3d : {true, false}) {
+        SCOPED_TRACE(with3d ? "3D curve given" : "3D curve made");
+        AG_FACE* sq = nullptr;
+        Line* across = nullptr;
+        kernel_test::expect_error_or_whole(
+            [&] {
+                sq = unit_square();
+                across = new Line(-0.5, 0.3, 1.5, 0.6);
+            },
+            [&](int* err) {
+                heard_errors::Recording recording;
+                AG_TEDL* ring = ag_x_crv_face_pieces(sq, across->uv, with3d ? across->xyz : nullptr, 1e-6, 1, err);
+                std::vector<double> got;
+                if (*err) {
+                    EXPECT_EQ(heard_errors::list().size(), 1u)
+                        << (heard_errors::list().empty() ? 0 : heard_errors::list().back().first);
+                }
+                for (AG_TEDL* r : trim_test::ring_members(ring)) {
+                    double d[2] = {0, 0};
+                    ag_crv_domain(r->te->pedge, d);
+                    got.insert(got.end(), {d[0], d[1], double(r->ote0 != nullptr), double(r->ote1 != nullptr)});
+                }
+                ag_tedl_ring_free(&ring);
+                return got;
+            },
+            [&] {
+                delete across;
+                ag_free(&sq);
+            },
+            [](int e) { return e == 1; });
+    }
 }
 
 TEST_F(FaceSplit, PoleSidesRunOverTheirCoordinate)
