@@ -88,6 +88,15 @@ void ag_crv_reverse(AG_CURVE* crv);
 void ag_crv_reverse_params(AG_CURVE* crv);
 void ag_crv_reverse_keep_domain(AG_CURVE* crv);
 AG_CURVE* ag_crv_join(AG_CURVE* a, AG_CURVE* b);
+/* Cuts crv at t: crv keeps the part after t and the part before is a new
+ * curve; crv itself when t is at or after the end, none when nothing lies
+ * before t. ag_crv_split_at answers that through *front and returns 0, or
+ * AG_CRV_SPLIT_REFUSED when memory ran out: *front null, crv as it was, and
+ * in the error hook AG_BS_SPLIT_ERR (a spline's cut) or AG_CRV_SPLIT_ERR
+ * (the new curve's record, detail 1). ag_crv_split answers null for a
+ * refusal too: a caller that must tell the two apart uses the _at form. */
+enum { AG_CRV_SPLIT_REFUSED = -1, AG_CRV_SPLIT_ERR = 7413 };
+int ag_crv_split_at(AG_CURVE* crv, double t, AG_CURVE** front);
 AG_CURVE* ag_crv_split(AG_CURVE* crv, double t);
 /* The stretch [a, b] of crv (both taken into its domain) as a curve of its
  * own; null when the stretch is empty. A copy or cut that cannot be made
@@ -95,7 +104,10 @@ AG_CURVE* ag_crv_split(AG_CURVE* crv, double t);
  * hook into *err: detail 1 the copy, 2 and 3 a cut. */
 enum { AG_CRV_EXTRACT_ERR = 7399 };
 AG_CURVE* ag_crv_extract(AG_CURVE* crv, double a, double b, int* err);
-AG_CURVE* ag_crv_remove_section(AG_CURVE* crv, double a, double b);
+/* crv without the stretch [a, b], as a new curve of the parts either side
+ * (form -1 when both remain); null when nothing remains, and null with
+ * AG_CRV_EXTRACT_ERR in *err when memory ran out (heard once in the hook). */
+AG_CURVE* ag_crv_remove_section(AG_CURVE* crv, double a, double b, int* err);
 void ag_bs_ring_splice(AG_SPLINE* a, AG_SPLINE* b);
 AG_SPLINE* ag_bs_ring_copy(AG_SPLINE* bs);
 int ag_obj_start_pt(void* ob, double* P);

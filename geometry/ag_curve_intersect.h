@@ -83,8 +83,9 @@ int ag_ccxd_insert_near(AG_CCXD* pt, double ds, double dt, AG_XBB_DATA* data);
 /* Unlinks and frees a member of the ring, passing a "parting" side on. */
 void ag_ccxd_remove(AG_XBB_DATA* data, AG_CCXD** ppt);
 /* from/to of every point: -1 an end of A, 0 together up to the neighbour,
- * 1 apart. */
-void ag_ccxd_set_from_to(AG_XBB_DATA* data);
+ * 1 apart. 0, or -1 when a form or a closest point between neighbours
+ * could not be had (memory; the codes then partly set). */
+int ag_ccxd_set_from_to(AG_XBB_DATA* data);
 /* Drops points farther apart than eps and duplicates. */
 void ag_ccxd_clean(AG_XBB_DATA* data);
 /* 0 when the capsules of the segment's tree show P farther than tol from
@@ -137,13 +138,15 @@ int ag_x_bs_bs(AG_XBB_DATA* data, int* err);
 int ag_x_bs_bs_common_end(AG_XBB_DATA* data, int* err);
 int ag_x_bs_bs_same_span(AG_XBB_DATA* data, int* err);
 /* The four end records may be null. err 1 closed-form stage, 3 search, 4
- * refinement of a single shared end. */
+ * refinement of a single shared end, 5 memory ran out classifying the
+ * shared ends or setting from/to (a form or a closest point). */
 void ag_x_bs_bs_main(AG_XBB_DATA* data, AG_PONCRV* a0, AG_PONCRV* a1, AG_PONCRV* b0, AG_PONCRV* b1, int* err);
 /* +1 (-1) when every control point considered lies strictly on the
  * positive (negative) side of the plane, 0 otherwise, -2 when none was
  * considered; end -1 skips the first point, +1 the last. */
 int ag_bs_cv_side(const double* P, const double* n, AG_SPLINE* bs, int end);
-/* 0 search, -1 refine the one end point, 1 done. */
+/* 0 search, -1 refine the one end point, 1 done, -2 when a sample's
+ * closest point was refused. */
 int ag_x_bs_bs_classify_ends(AG_XBB_DATA* data);
 /* 0 within eps and parallel, 1 within, 2 parallel, 3 neither. */
 int ag_x_bs_bs_sample_test(AG_SPLINE* A, double s, AG_SPLINE* B, double t, double eps);

@@ -103,17 +103,22 @@ typedef struct AG_FIT {
 
 /* Row statuses. AG_ROW_REFUSED: memory for the row or one of its terms was
  * refused, nothing of it is in the system and the system is only fit to be
- * freed. */
+ * freed. AG_ROW_TERM_FAILED: a term of the row could not be added (a slot
+ * never numbered, constraint variables without their row, a zero
+ * homogeneous weight, a basis that could not be had); the row is dropped,
+ * as what is left of it is not the condition asked for. */
 enum {
     AG_ROW_OK = 0,
     AG_ROW_EMPTY = 1,
     AG_ROW_INCONSISTENT = 2,
     AG_ROW_NO_ROOM = 3,
     AG_ROW_REFUSED = 4,
+    AG_ROW_TERM_FAILED = 5,
     AG_ROW_STOPPED = 911
 };
 /* 1 for a row status after which no more rows are added and the fit ends:
- * the user's stop or a refused row. Other statuses drop only that row. */
+ * the user's stop, a refused row or a row that lost a term. Other statuses
+ * drop only that row. */
 int ag_fit_row_ends(int status);
 
 void ag_fit_init_slots(AG_FIT* fit, int* status);
@@ -152,9 +157,9 @@ void ag_lsq_row_hard(AG_LSQ* lsq, int* status);
 void ag_fit_row_hard(AG_FIT* fit, int* status);
 void ag_lsq_row_clear(AG_LSQ* lsq, int* status);
 /* Closes the current row hard or soft (weight w) after its terms reported
- * `terms`; a hard row that lost a term is dropped instead, as it would be
- * a false constraint, and so is any row whose term was refused memory
- * (AG_ROW_REFUSED). *status is the larger of the two statuses. */
+ * `terms`, its status in *status; a row that lost a term is dropped
+ * instead, as it would be a false condition: AG_ROW_REFUSED when the term
+ * was refused memory, else AG_ROW_TERM_FAILED. */
 void ag_fit_row_close(AG_FIT* fit, int terms, int hard, double w, int* status);
 void ag_fit_anchor_fn(AG_FIT* fit, int fn, double x, int* status);
 int ag_lsq_square_check(AG_LSQ* lsq);
@@ -302,8 +307,8 @@ void ag_srf_srf_deviation(AG_SURFACE* A, double u, double v, AG_SURFACE* B, doub
  * rows n . f_u = n . f_v = 0 there, scaled by R's partials), or the
  * function's own point at uv pulled onto R (with normal rows along R's
  * normal). Status 1 when a projection fails or a row cannot be added,
- * AG_ROW_REFUSED when memory for a row was refused, AG_ROW_STOPPED on the
- * user's stop. */
+ * AG_ROW_TERM_FAILED when a row lost a term, AG_ROW_REFUSED when memory for
+ * a row was refused, AG_ROW_STOPPED on the user's stop. */
 void ag_fit_pt_proj_eq(AG_FIT* fit, int fn, const double* P, AG_SURFACE* R, int* status);
 void ag_fit_pt_proj_w(AG_FIT* fit, int fn, const double* P, AG_SURFACE* R, double x, int* status);
 void ag_fit_pt_normal_proj_eq(AG_FIT* fit, int fn, const double* P, const double* n, AG_SURFACE* R, int* status);

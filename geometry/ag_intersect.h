@@ -127,7 +127,10 @@ int ag_ccxd_to_scan(double eps, double period, AG_CCXD* pt, AG_CCXD* limit);
 void ag_ccxd_mark_open_ends(AG_XCC_HEADER* hdr);
 void ag_ccxd_classify(AG_XCC_HEADER* hdr, int* status);
 void ag_ccxd_ring_prune(AG_XCC_HEADER* hdr);
-void ag_ccxd_ring_refine(AG_XCC_HEADER* hdr);
+/* Near points pulled closer by alternating closest-point steps: 0, or -1
+ * when a step's closest point was refused (heard through the error hook;
+ * the points refined so far stay). */
+int ag_ccxd_ring_refine(AG_XCC_HEADER* hdr);
 
 /* Sample table, side codes and merge shared by the closed-form cases. */
 void ag_xcc_table_add(double ta, double tb, int swapped, double d, double* dist, int* n, double* par);

@@ -107,7 +107,8 @@ void ag_lsq_row_cv_dot(AG_LSQ_SYSTEM* sys, double x, const double* v, int obj, i
 /* ---- Equations -------------------------------------------------------------
  * Hard forms append constraints, soft forms least-squares terms of weight
  * w. The status is the largest of the closed equations' statuses, and
- * after a refused equation (AG_ROW_REFUSED) or the user's stop no more are
+ * after a refused equation (AG_ROW_REFUSED), one that lost a term
+ * (AG_ROW_TERM_FAILED) or the user's stop no more are
  * added; the direction-type forms need scalar mode (-1 otherwise, nothing
  * added). */
 

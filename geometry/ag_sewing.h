@@ -131,7 +131,9 @@ AG_TEDGE* ag_te_prev_real(AG_TEDGE* te);
  * of te (which > 0: the start of the real tedge after it) moved to one
  * weighted point and the tolerances raised where the 2D and 3D geometry
  * part; the fan size, or -1 (fan not built, over 64 entries, a failed
- * evaluation: nothing changed then). */
+ * evaluation: nothing changed then), or -2 when memory ran out shortening
+ * a curve to the point (the ends before it moved, the split's error in the
+ * hook). */
 int ag_te_vertex_merge(AG_TEDGE* te, int which);
 
 /* ---- Shells from faces -------------------------------------------------------------------- */

@@ -250,8 +250,9 @@ void ag_bs_replace(AG_SPLINE* dst, AG_SPLINE** psrc);
  * the ring, is the answer; bs itself when t is at or after the end, null
  * when t is at or before the start. ag_bs_split_at answers that through
  * *front and returns 0, or AG_BS_SPLIT_REFUSED when memory ran out: *front
- * null, bs as it was, AG_BS_SPLIT_ERR through the error hook. ag_bs_split
- * answers null for a refusal too. */
+ * null, bs as it was, and one report in the error hook: the knot
+ * insertion's or the clamp's when they ran out, else AG_BS_SPLIT_ERR.
+ * ag_bs_split answers null for a refusal too. */
 enum { AG_BS_SPLIT_REFUSED = -1, AG_BS_SPLIT_ERR = 7410 };
 int ag_bs_split_at(AG_SPLINE* bs, double t, AG_SPLINE** front);
 AG_SPLINE* ag_bs_split(AG_SPLINE* bs, double t);

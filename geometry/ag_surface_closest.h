@@ -15,7 +15,10 @@ extern "C" {
 /* The one-span Bezier patch of the span at srf->node, over that span's
  * domain, into patch (of the source's degrees and rationality) or a new
  * surface. Null for a span without length (status 0), for dim <= 0
- * (status 1) or when memory runs out. */
+ * (status 1), when memory runs out (AG_PATCH_REFUSED) or for a degree
+ * above 31 or control points of more than AG_MAX_DIM + 1 coordinates
+ * (AG_PATCH_UNSUPPORTED): only status 0 means "no patch there". */
+enum { AG_PATCH_REFUSED = 2, AG_PATCH_UNSUPPORTED = 3 };
 AG_SURFACE* ag_srf_patch_data(AG_SURFACE* srf, AG_SURFACE* patch, int* status);
 /* The same, then converted to its power coefficients. */
 AG_SURFACE* ag_srf_patch_power(AG_SURFACE* srf, AG_SURFACE* patch, int* status);

@@ -33,10 +33,10 @@ void ag_ccxd_ring_prune(AG_XCC_HEADER* hdr)
     }
 }
 
-void ag_ccxd_ring_refine(AG_XCC_HEADER* hdr)
+int ag_ccxd_ring_refine(AG_XCC_HEADER* hdr)
 {
     if (!hdr || !hdr->ccxd0 || !hdr->crvA || !hdr->crvB)
-        return;
+        return 0;
     AG_SPLINE* bsA = hdr->crvA->bs0;
     AG_SPLINE* bsB = hdr->crvB->bs0;
     int dim = hdr->crvA->dim;
@@ -45,9 +45,15 @@ void ag_ccxd_ring_refine(AG_XCC_HEADER* hdr)
         while (p->dist > 1e-6) {
             double s = p->s, t = p->t, A[3] = {0, 0, 0}, B[3] = {0, 0, 0};
             int flag = 0;
-            if (ag_bs_closest_param(bsB, p->A, &t, &flag) != 1 || ag_eval_pt(t, bsB, B) < 0)
+            int found = ag_bs_closest_param(bsB, p->A, &t, &flag);
+            if (found == AG_CLOSEST_REFUSED)
+                return -1;
+            if (found != 1 || ag_eval_pt(t, bsB, B) < 0)
                 break;
-            if (ag_bs_closest_param(bsA, B, &s, &flag) != 1 || ag_eval_pt(s, bsA, A) < 0)
+            found = ag_bs_closest_param(bsA, B, &s, &flag);
+            if (found == AG_CLOSEST_REFUSED)
+                return -1;
+            if (found != 1 || ag_eval_pt(s, bsA, A) < 0)
                 break;
             double d = ag_v_dist(A, B, dim);
             if (!(d < p->dist))
@@ -63,4 +69,5 @@ void ag_ccxd_ring_refine(AG_XCC_HEADER* hdr)
         }
         p = p->next;
     } while (p != hdr->ccxd0);
+    return 0;
 }

@@ -266,7 +266,10 @@ int ag_x_bs_bs_classify_ends(AG_XBB_DATA* data)
         double s = s1 + i * (s2 - s1) / (m + 1), X[3] = {0, 0, 0}, t = first->t;
         int flag = 0;
         ag_eval_pt(s, A, X);
-        if (ag_bs_closest_param(B, X, &t, &flag) == 1 && ag_x_bs_bs_sample_test(Ap, s, Bp, t, data->eps) == 0)
+        const int found = ag_bs_closest_param(B, X, &t, &flag);
+        if (found == AG_CLOSEST_REFUSED)
+            return -2; /* a sample not placed would decide the search on the rest */
+        if (found == 1 && ag_x_bs_bs_sample_test(Ap, s, Bp, t, data->eps) == 0)
             answer = 1;
     }
     return answer;
@@ -347,6 +350,10 @@ void ag_x_bs_bs_main(AG_XBB_DATA* data, AG_PONCRV* a0, AG_PONCRV* a1, AG_PONCRV*
     end_points(data, end_of(B), b1, 0);
     if (!handled) {
         int kind = ag_x_bs_bs_classify_ends(data);
+        if (kind == -2) {
+            *err = 5;
+            return;
+        }
         if (kind == 0) {
             int e = 0;
             ag_x_bs_bs_search(data, &e);
@@ -376,7 +383,10 @@ void ag_x_bs_bs_main(AG_XBB_DATA* data, AG_PONCRV* a0, AG_PONCRV* a1, AG_PONCRV*
             }
         }
     }
-    ag_ccxd_set_from_to(data);
+    if (ag_ccxd_set_from_to(data) < 0) {
+        *err = 5;
+        return;
+    }
     ag_ccxd_clean(data);
 }
 

@@ -171,17 +171,17 @@ void ag_ccxd_remove(AG_XBB_DATA* data, AG_CCXD** ppt)
     ag_ccxd_free(ppt);
 }
 
-void ag_ccxd_set_from_to(AG_XBB_DATA* data)
+int ag_ccxd_set_from_to(AG_XBB_DATA* data)
 {
     AG_CCXD* head = data->ccxd0;
     if (!head)
-        return;
+        return 0;
     double eps = data->eps;
     AG_SPLINE* A = ag_bs_forms_power(data->bsfA);
     AG_SPLINE* B = ag_bs_forms_nonhom(data->bsfB);
     AG_SPLINE* An = ag_bs_forms_nonhom(data->bsfA);
     if (!A || !B || !An)
-        return;
+        return -1;
     int dim = A->dim;
     double a0, a1;
     domain(An, &a0, &a1);
@@ -197,7 +197,10 @@ void ag_ccxd_set_from_to(AG_XBB_DATA* data)
         int flag = 0;
         ag_eval_pt((P->s + Q->s) / 2.0, An, X);
         /* Capsules settle the usual case, a middle far from B, at once. */
-        if (!ag_bs_forms_may_be_near(data->bsfB, X, eps) || ag_bs_closest_param(B, X, &t, &flag) != 1) {
+        const int found = ag_bs_forms_may_be_near(data->bsfB, X, eps) ? ag_bs_closest_param(B, X, &t, &flag) : 0;
+        if (found == AG_CLOSEST_REFUSED)
+            return -1;
+        if (found != 1) {
             P->to = Q->from = 1;
             continue;
         }
@@ -206,6 +209,7 @@ void ag_ccxd_set_from_to(AG_XBB_DATA* data)
     }
     AG_CCXD* last = head->prev;
     last->to = last->at_s_knot && last->s == a1 ? -1 : 1;
+    return 0;
 }
 
 static int both_flags(const AG_CCXD* p) { return p->md_A_to_B && p->md_B_to_A && p->parallel; }

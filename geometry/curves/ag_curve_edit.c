@@ -105,11 +105,12 @@ static void cut_ring(AG_SPLINE* first, AG_SPLINE* second)
     second->prev = second_last;
 }
 
-AG_CURVE* ag_crv_split(AG_CURVE* crv, double t)
+int ag_crv_split_at(AG_CURVE* crv, double t, AG_CURVE** out)
 {
+    *out = NULL;
     double d[2];
     if (ag_crv_get_domain(crv, d) != 0)
-        return NULL;
+        return 0;
     AG_SPLINE* P = ag_crv_locate_bs(crv, &t);
     if (!P) {
         if (fabs(t - d[1]) <= AG_PARAM_TOL)
@@ -118,31 +119,39 @@ AG_CURVE* ag_crv_split(AG_CURVE* crv, double t)
             P = crv->bs0;
         else {
             ag_box_invalidate(crv);
-            return NULL;
+            return 0;
         }
     }
     AG_SPLINE* last = crv->bs0->prev;
     /* The front's record is taken first: a refusal then leaves the curve
      * whole. */
     AG_CURVE* front = ag_crv_new(crv->dim);
-    if (!front)
-        return NULL;
+    if (!front) {
+        ag_call_error_fn(AG_CRV_SPLIT_ERR, 1, 904, 2, NULL);
+        return AG_CRV_SPLIT_REFUSED;
+    }
     const double start = ag_knot(P->node0);
     AG_SPLINE* piece;
     int refused = ag_bs_split_at(P, t, &piece) != 0;
     ag_box_invalidate(crv);
     AG_SPLINE* second;
     if (!piece) {
-        /* Nothing before t in P, or the spline could not be cut there. */
-        if (refused || P == crv->bs0 || t > start + AG_PARAM_TOL) {
+        /* Nothing before t in P, or the spline could not be cut there (its
+         * cut has said so). */
+        if (refused) {
             ag_free((void**)&front);
-            return NULL;
+            return AG_CRV_SPLIT_REFUSED;
+        }
+        if (P == crv->bs0 || t > start + AG_PARAM_TOL) {
+            ag_free((void**)&front);
+            return 0;
         }
         second = P;
     } else if (piece == P) {
         if (P == last) {
             ag_free((void**)&front);
-            return crv;
+            *out = crv;
+            return 0;
         }
         second = P->next;
     } else {
@@ -157,6 +166,14 @@ AG_CURVE* ag_crv_split(AG_CURVE* crv, double t)
     crv->bs0 = crv->bs = second;
     crv->nbs = ag_crv_count_bs(crv);
     crv->form = -2;
+    *out = front;
+    return 0;
+}
+
+AG_CURVE* ag_crv_split(AG_CURVE* crv, double t)
+{
+    AG_CURVE* front = NULL;
+    ag_crv_split_at(crv, t, &front);
     return front;
 }
 
@@ -167,6 +184,15 @@ static AG_CURVE* extract_refused(AG_CURVE** copy, AG_CURVE** other, int detail, 
     ag_free(copy);
     ag_free(other);
     ag_call_error_fn(AG_CRV_EXTRACT_ERR, detail, 904, 2, err);
+    return NULL;
+}
+
+/* A cut the split refused: it has been heard already, so only *err says it. */
+static AG_CURVE* split_refused(AG_CURVE** copy, int* err)
+{
+    ag_free(copy);
+    if (err)
+        *err = AG_CRV_EXTRACT_ERR;
     return NULL;
 }
 
@@ -182,13 +208,17 @@ AG_CURVE* ag_crv_extract(AG_CURVE* crv, double a, double b, int* err)
     AG_CURVE* copy = ag_crv_copy(crv, NULL);
     if (!copy)
         return extract_refused(&copy, NULL, 1, err);
-    AG_CURVE* before = ag_crv_split(copy, a);
+    AG_CURVE* before = NULL;
+    if (ag_crv_split_at(copy, a, &before) != 0)
+        return split_refused(&copy, err);
     if (before == copy) {
         ag_free(&copy);
         return NULL;
     }
     ag_free(&before);
-    AG_CURVE* mid = ag_crv_split(copy, b);
+    AG_CURVE* mid = NULL;
+    if (ag_crv_split_at(copy, b, &mid) != 0)
+        return split_refused(&copy, err);
     AG_CURVE* out = copy;
     if (mid && mid != copy) {
         ag_free(&copy);
@@ -211,19 +241,28 @@ AG_CURVE* ag_crv_extract(AG_CURVE* crv, double a, double b, int* err)
     return out;
 }
 
-AG_CURVE* ag_crv_remove_section(AG_CURVE* crv, double a, double b)
+AG_CURVE* ag_crv_remove_section(AG_CURVE* crv, double a, double b, int* err)
 {
+    if (err)
+        *err = 0;
     if (!crv || !crv->bs0 || !(a < b))
         return NULL;
     AG_CURVE* after = ag_crv_copy(crv, NULL);
-    AG_CURVE* front = ag_crv_split(after, b);
+    if (!after)
+        return extract_refused(&after, NULL, 1, err);
+    AG_CURVE* front = NULL;
+    if (ag_crv_split_at(after, b, &front) != 0)
+        return split_refused(&after, err);
     if (front == after) { /* b at the end: only the part before a remains */
         front = after;
         after = NULL;
     }
     AG_CURVE* head = NULL;
     if (front) {
-        head = ag_crv_split(front, a);
+        if (ag_crv_split_at(front, a, &head) != 0) {
+            ag_free(&front);
+            return split_refused(&after, err);
+        }
         if (head != front)
             ag_free(&front); /* the section itself */
     }

@@ -159,7 +159,8 @@ void ag_bs_swap_nodes(AG_SPLINE* a, AG_SPLINE* b)
 /* Cuts a clamped spline at an inner t: 0 with *front the part before t
  * (not yet in bs's ring) and bs the part after, 1 when no full knot run
  * could be made at t (*front null), or -1 when memory ran out, with bs
- * as it was. Everything the cut needs is taken before the knot goes in. */
+ * as it was (-2 when it ran out inserting the knot, which has reported it).
+ * Everything the cut needs is taken before the knot goes in. */
 static int cut_clamped(AG_SPLINE* bs, double t, AG_SPLINE** front)
 {
     int p = bs->degree;
@@ -174,7 +175,7 @@ static int cut_clamped(AG_SPLINE* bs, double t, AG_SPLINE** front)
         lead = q;
     }
     AG_SPLINE* f = knot && leads == p - 1 ? ag_bs_new_header(bs->dim, NULL, NULL, bs->ctype, p, 0, bs->rat, 0) : NULL;
-    int r = f && ag_bs_insert_knot(t, p + 1, bs, AG_PARAM_TOL) >= 0 ? 0 : -1;
+    int r = !f ? -1 : ag_bs_insert_knot(t, p + 1, bs, AG_PARAM_TOL) >= 0 ? 0 : -2;
     AG_CNODE* at = NULL;
     if (r == 0) {
         ag_bs_find_span(t, bs);
@@ -255,7 +256,7 @@ int ag_bs_split_at(AG_SPLINE* bs, double t, AG_SPLINE** front)
     AG_SPLINE* work = ag_bs_clamped(bs) ? bs : ag_bs_copy(bs, NULL, NULL);
     int r = work ? 0 : -1;
     if (r == 0 && ag_bs_clamp_ends(work, 0) == AG_BS_CLAMP_REFUSED)
-        r = -1;
+        r = -2; /* the clamp has reported it */
     AG_SPLINE* f = NULL;
     if (r == 0 && t > a && t < b)
         r = cut_clamped(work, t, &f);
@@ -265,7 +266,9 @@ int ag_bs_split_at(AG_SPLINE* bs, double t, AG_SPLINE** front)
         ag_bs_free((void**)&work);
     }
     if (r < 0) {
-        ag_call_error_fn(AG_BS_SPLIT_ERR, 1, 904, 2, NULL);
+        /* Heard once: only a refusal no routine below has reported. */
+        if (r == -1)
+            ag_call_error_fn(AG_BS_SPLIT_ERR, 1, 904, 2, NULL);
         return AG_BS_SPLIT_REFUSED;
     }
     if (f) {

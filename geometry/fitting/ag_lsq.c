@@ -304,18 +304,26 @@ void ag_lsq_row_soft(AG_LSQ* lsq, double x, int* status)
 
 void ag_fit_row_soft(AG_FIT* fit, double x, int* status) { ag_lsq_row_soft(fit->lsq, x, status); }
 
-int ag_fit_row_ends(int status) { return status == AG_ROW_STOPPED || status == AG_ROW_REFUSED; }
+int ag_fit_row_ends(int status)
+{
+    return status == AG_ROW_STOPPED || status == AG_ROW_REFUSED || status == AG_ROW_TERM_FAILED;
+}
 
 void ag_fit_row_close(AG_FIT* fit, int terms, int hard, double w, int* status)
 {
     int s;
-    if ((hard && terms) || terms == AG_ROW_REFUSED)
+    if (terms) {
+        /* The row without a term is not the condition asked for, hard or
+         * soft: it goes, and the status says why. */
         ag_lsq_row_clear(fit->lsq, &s);
-    else if (hard)
+        *status = terms == AG_ROW_REFUSED ? AG_ROW_REFUSED : AG_ROW_TERM_FAILED;
+        return;
+    }
+    if (hard)
         ag_fit_row_hard(fit, &s);
     else
         ag_fit_row_soft(fit, w, &s);
-    *status = s > terms ? s : terms;
+    *status = s;
 }
 
 void ag_fit_anchor_fn(AG_FIT* fit, int fn, double x, int* status)

@@ -22,6 +22,7 @@ typedef struct {
     double best;
     double uv[2];
     int found;
+    int failed; /* a leaf could not be searched */
 } qt_search;
 
 static int survives(const qt_search* s, const AG_SRF_QTNODE* nd) { return s->best * PRUNE > nd->lower; }
@@ -356,6 +357,12 @@ static int ag_srf_qt_leaf(qt_search* s, AG_SRF_QTNODE* nd)
         r = ag_srf_closest_patch_fn(patch, 0, s->X, st, &d2);
         ag_srf_release(&patch);
     }
+    if (status != 0 || r < 0) {
+        /* A leaf left unsearched would answer from the rest of the surface. */
+        s->failed = 1;
+        nd->status = S_PRUNED;
+        return 0;
+    }
     double dist = sqrt(d2), u = nd->domain[0] + st[0] * (nd->domain[2] - nd->domain[0]);
     double v = nd->domain[1] + st[1] * (nd->domain[3] - nd->domain[1]);
     if (r >= 1 && dist < s->best) {
@@ -407,7 +414,7 @@ int ag_srf_closest_qt(AG_SURFACE* srf, const double* X, double* best, AG_SRF_QTN
     if (root->state == ST_EMPTY)
         return 0;
     ag_srf_qt_bounds(root, X);
-    qt_search s = {srf, X, keep ? *best : root->upper, {uv[0], uv[1]}, 0};
+    qt_search s = {srf, X, keep ? *best : root->upper, {uv[0], uv[1]}, 0, 0};
     double start = s.best;
     ag_srf_qt_descend(&s, root);
     root->status = S_SEARCH;
@@ -416,6 +423,8 @@ int ag_srf_closest_qt(AG_SURFACE* srf, const double* X, double* best, AG_SRF_QTN
     /* The passes above may have lowered the best distance to an upper
      * bound; the leaf projections must still beat the caller's. */
     int found = collect(&s, root) && s.best < start;
+    if (s.failed)
+        return -1;
     if (found) {
         uv[0] = s.uv[0];
         uv[1] = s.uv[1];

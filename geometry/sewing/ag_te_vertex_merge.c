@@ -101,20 +101,23 @@ static int collect(AG_TEDGE* p, entry* fan)
 }
 
 /* The end of the curve at the entry's vertex moved to V, shortening the
- * curve when V lies inside it. */
-static void move_end(entry* en, const double* V)
+ * curve when V lies inside it: 0, or -1 when memory ran out shortening it
+ * (the curve as it was). */
+static int move_end(entry* en, const double* V)
 {
     AG_TEDGE* holder = en->te->edge ? en->te : en->te->twin;
     AG_CURVE* crv = holder ? (AG_CURVE*)holder->edge : NULL;
     if (!crv || !crv->bs0)
-        return;
+        return 0;
     int end = en->te->revedge ? 1 - en->end : en->end;
     double dom[2];
     if (ag_crv_get_domain(crv, dom) != 0)
-        return;
+        return 0;
     double t = end ? dom[1] : dom[0];
     if (ag_closest_param_guess(crv, V, 8, &t) == 0 && t > dom[0] + 1e-10 && t < dom[1] - 1e-10) {
-        AG_CURVE* front = ag_crv_split(crv, t);
+        AG_CURVE* front = NULL;
+        if (ag_crv_split_at(crv, t, &front) != 0)
+            return -1;
         if (front && front != crv) {
             if (end) {
                 ag_free(&crv);
@@ -144,6 +147,7 @@ static void move_end(entry* en, const double* V)
     }
     ag_box_invalidate(crv);
     crv->form = -2;
+    return 0;
 }
 
 /* e_tol (and pe_tol) raised until the surface point of the pedge and the
@@ -219,8 +223,8 @@ int ag_te_vertex_merge(AG_TEDGE* te, int which)
     /* Every end not exactly at V moves: ends that agree only to rounding
      * still leave a loop open to a tolerance of 0. */
     for (int i = 0; i < n; ++i)
-        if (ag_v_dist(fan[i].E, V, 3) > 0.0)
-            move_end(&fan[i], V);
+        if (ag_v_dist(fan[i].E, V, 3) > 0.0 && move_end(&fan[i], V) < 0)
+            return -2;
     for (int i = 0; i < n; ++i) {
         AG_TEDGE* x = fan[i].te;
         repair_tol(x, fan[i].end);

@@ -7,6 +7,7 @@
 #include "geometry/ag_surface.h"
 #include "geometry/ag_surface_edit.h"
 #include "geometry/ag_uv_trim.h"
+#include "geometry/splitting/ag_alloc_watch.h"
 #include "geometry/splitting/ag_x_crv_face.h"
 
 #include <math.h>
@@ -25,8 +26,9 @@ static double dist(const double* a, const double* b, int dim)
 /* ---- Ends on vertices -------------------------------------------------------------- */
 
 /* The piece's end onto the nearer end of the crossed edge when within tol:
- * 3D and (u, v) ends moved, the recorded parameters set to the edge's. */
-static void snap_end_on_vertex(AG_TEDL* r, int end, double tol)
+ * 3D and (u, v) ends moved, the recorded parameters set to the edge's. 0,
+ * or -1 when memory ran out moving an end. */
+static int snap_end_on_vertex(AG_TEDL* r, int end, double tol)
 {
     AG_TEDGE* ote = end ? r->ote1 : r->ote0;
     AG_CURVE* e3 = ote ? ag_te_edge(ote) : NULL;
@@ -34,19 +36,19 @@ static void snap_end_on_vertex(AG_TEDL* r, int end, double tol)
     double ed[2], pd[2];
     if (!e3 || !piece3 || !r->te->pedge || !ote->pedge || ag_crv_domain(e3, ed) != 0 ||
         ag_crv_domain(ote->pedge, pd) != 0)
-        return;
+        return 0;
     double P[3] = {0, 0, 0}, E[2][3] = {{0, 0, 0}, {0, 0, 0}};
     if (ag_crv_end_pt(piece3, end, P) != 0 || ag_crv_pt_at(e3, ed[0], E[0]) != 0 || ag_crv_pt_at(e3, ed[1], E[1]) != 0)
-        return;
+        return 0;
     double d0 = dist(P, E[0], 3), d1 = dist(P, E[1], 3);
     int k = d1 < d0 ? 1 : 0; /* the start on a tie */
     if ((k ? d1 : d0) > tol)
-        return;
+        return 0;
     int pk = ote->revedge ? 1 - k : k;
     double uv[3] = {0, 0, 0};
     ag_crv_pt_at(ote->pedge, pd[pk], uv);
-    ag_crv_set_end_pt(piece3, end, 0.0, E[k]);
-    ag_crv_set_end_pt(r->te->pedge, end, 0.0, uv);
+    if (ag_crv_set_end_pt(piece3, end, 0.0, E[k]) < 0 || ag_crv_set_end_pt(r->te->pedge, end, 0.0, uv) < 0)
+        return -1;
     *(end ? &r->pt1 : &r->pt0) = pd[pk];
     *(end ? &r->t1 : &r->t0) = ed[k];
     AG_TEDGE* tw = ote->twin;
@@ -60,6 +62,7 @@ static void snap_end_on_vertex(AG_TEDL* r, int end, double tol)
         out[0] = tuv[0];
         out[1] = tuv[1];
     }
+    return 0;
 }
 
 /* ---- Free ends together ------------------------------------------------------------- */
@@ -81,8 +84,9 @@ static double piece_length(AG_TEDGE* te)
 }
 
 /* Free ends (on no crossed edge) closer than tol, or than a third of the
- * shortest piece, are made one: the later end moves onto the earlier. */
-static void snap_free_ends(AG_TEDL* ring, double tol)
+ * shortest piece, are made one: the later end moves onto the earlier. 0,
+ * or -1 when memory ran out moving an end. */
+static int snap_free_ends(AG_TEDL* ring, double tol)
 {
     double x = tol;
     AG_TEDL* r = ring;
@@ -105,10 +109,9 @@ static void snap_free_ends(AG_TEDL* ring, double tol)
                         continue;
                     double PB[3] = {0, 0, 0};
                     ag_crv_end_pt(b->te->edge, eb, PB);
-                    if (dist(PA, PB, 3) <= x) {
-                        ag_crv_set_end_pt(b->te->edge, eb, 0.0, PA);
-                        ag_crv_set_end_pt(b->te->pedge, eb, 0.0, uvA);
-                    }
+                    if (dist(PA, PB, 3) <= x && (ag_crv_set_end_pt(b->te->edge, eb, 0.0, PA) < 0 ||
+                                                 ag_crv_set_end_pt(b->te->pedge, eb, 0.0, uvA) < 0))
+                        return -1;
                 }
                 b = b->next;
                 if (b == ring)
@@ -119,6 +122,7 @@ static void snap_free_ends(AG_TEDL* ring, double tol)
         if (a == ring)
             break;
     }
+    return 0;
 }
 
 /* ---- Cutting crossed edges ----------------------------------------------------------- */
@@ -127,20 +131,28 @@ static void snap_free_ends(AG_TEDL* ring, double tol)
  * the 3D curve). */
 static AG_TEDGE* split_partner(AG_TEDGE* te) { return te->revedge ? te->prev : te->next; }
 
+/* The meeting ends of two pieces in loop order set exactly onto P; -1
+ * when memory ran out moving one. */
+static int join_at(AG_CURVE* first, AG_CURVE* second, const double* P)
+{
+    return ag_crv_set_end_pt(first, 1, 0.0, P) < 0 || ag_crv_set_end_pt(second, 0, 0.0, P) < 0 ? -1 : 0;
+}
+
 /* The shared ends of te and its new partner n set exactly: pedges to uv,
- * the 3D pieces to P. */
-static void seal_cut(AG_TEDGE* te, AG_TEDGE* n, const double* uv, const double* P)
+ * the 3D pieces to P. 0, or -1 when memory ran out. */
+static int seal_cut(AG_TEDGE* te, AG_TEDGE* n, const double* uv, const double* P)
 {
     AG_TEDGE* first = te->revedge ? n : te; /* in loop order */
     AG_TEDGE* second = te->revedge ? te : n;
-    ag_crv_set_end_pt(first->pedge, 1, 0.0, uv);
-    ag_crv_set_end_pt(second->pedge, 0, 0.0, uv);
+    if (join_at(first->pedge, second->pedge, uv) < 0)
+        return -1;
     AG_TEDGE* holder = te->edge ? te : te->twin;
     AG_TEDGE* other = holder == te ? n : n->twin;
-    if (holder && holder->edge)
-        ag_crv_set_end_pt(holder->edge, 1, 0.0, P);
-    if (other && other->edge)
-        ag_crv_set_end_pt(other->edge, 0, 0.0, P);
+    if (holder && holder->edge && ag_crv_set_end_pt(holder->edge, 1, 0.0, P) < 0)
+        return -1;
+    if (other && other->edge && ag_crv_set_end_pt(other->edge, 0, 0.0, P) < 0)
+        return -1;
+    return 0;
 }
 
 /* Records ending on te (or its twin) beyond the cut move to the new edge. */
@@ -187,7 +199,8 @@ static int cut_at_end(AG_TEDL* ring, AG_TEDL* r, int end)
     if (!ag_te_split(ote, t, &flag))
         return 1;
     AG_TEDGE* n = split_partner(ote);
-    seal_cut(ote, n, uv, P);
+    if (seal_cut(ote, n, uv, P) < 0)
+        return 1;
     if (ote->twin) {
         const double* tuv = end ? r->tw_uv1 : r->tw_uv0;
         AG_TEDGE* tw = ote->twin;
@@ -195,8 +208,8 @@ static int cut_at_end(AG_TEDL* ring, AG_TEDL* r, int end)
         AG_TEDGE* first = tw->revedge ? n_tw : tw;
         AG_TEDGE* second = tw->revedge ? tw : n_tw;
         const double* use = (ote->gcon == -2 && tw->gcon == -2) ? uv : tuv;
-        ag_crv_set_end_pt(first->pedge, 1, 0.0, use);
-        ag_crv_set_end_pt(second->pedge, 0, 0.0, use);
+        if (join_at(first->pedge, second->pedge, use) < 0)
+            return 1;
     }
     remap_after_cut(ring, ote, n, t);
     return 0;
@@ -508,7 +521,7 @@ static int count_seam_tedges(AG_FACE* first, int n)
     return count;
 }
 
-int ag_face_split_by_tedls(AG_FACE* face, double tol, AG_TEDL* ring, int clip, int* nfaces, int* nseams, int* err)
+static int split_by_tedls(AG_FACE* face, double tol, AG_TEDL* ring, int clip, int* nfaces, int* nseams, int* err)
 {
     if (nfaces)
         *nfaces = 0;
@@ -518,14 +531,18 @@ int ag_face_split_by_tedls(AG_FACE* face, double tol, AG_TEDL* ring, int clip, i
         *err = 0;
     if (!face || !ring)
         return -1;
+    /* Only the pieces are moved so far: a refusal leaves the face as it was. */
+    int snapped = 0;
     AG_TEDL* r = ring;
     do {
-        snap_end_on_vertex(r, 0, tol);
-        snap_end_on_vertex(r, 1, tol);
+        snapped |= snap_end_on_vertex(r, 0, tol) | snap_end_on_vertex(r, 1, tol);
         r = r->next;
-    } while (r != ring);
-    snap_free_ends(ring, tol);
-    ag_tedl_snap_on_te(ring, tol);
+    } while (r != ring && snapped == 0);
+    if (snapped < 0 || snap_free_ends(ring, tol) < 0 || ag_tedl_snap_on_te(ring, tol) < 0) {
+        if (err)
+            *err = 2;
+        return -2;
+    }
     r = ring;
     do {
         if (cut_at_end(ring, r, 0) || cut_at_end(ring, r, 1))
@@ -596,6 +613,20 @@ int ag_face_split_by_tedls(AG_FACE* face, double tol, AG_TEDL* ring, int clip, i
     if (nseams)
         *nseams = seams;
     return made || seams ? made : -1;
+}
+
+int ag_face_split_by_tedls(AG_FACE* face, double tol, AG_TEDL* ring, int clip, int* nfaces, int* nseams, int* err)
+{
+    /* Making the pairs and loops carries on past a refused allocation in
+     * places: any refusal fails the split. */
+    int watching = ag_alloc_watch();
+    int result = split_by_tedls(face, tol, ring, clip, nfaces, nseams, err);
+    if (ag_alloc_unwatch(watching)) {
+        if (err)
+            *err = 2;
+        return -2;
+    }
+    return result;
 }
 
 int ag_face_split_by_tedls_clip(AG_FACE* face, double tol, AG_TEDL* ring, int* nfaces, int* nseams, int* err)

@@ -36,16 +36,32 @@ static double dist3(const double* a, const double* b)
     return sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
-/* The (u, v) point lies on the curve (within 1e-9). */
+/* The (u, v) point lies on the curve (within 1e-9): 1, 0 not, or
+ * AG_CLOSEST_REFUSED when its closest point could not be looked for. */
 static int on_curve(AG_CURVE* c, const double* uv)
 {
     double t = 0.0, Q[3] = {0, 0, 0};
-    if (ag_crv_closest_param_m(c, uv, &t) != 0 || ag_crv_pt_at(c, t, Q) != 0)
+    int flag = 0;
+    int found = ag_crv_closest_param(c, uv, &t, &flag);
+    if (found == AG_CLOSEST_REFUSED)
+        return AG_CLOSEST_REFUSED;
+    if (found != 1 || ag_crv_pt_at(c, t, Q) != 0)
         return 0;
     return hypot(Q[0] - uv[0], Q[1] - uv[1]) <= SAME_UV;
 }
 
-/* Moves end b onto end a (both on edges, within tol); 1 when moved. */
+/* Both ends moved; -1 when either could not be (memory). */
+static int set_ends(AG_CURVE* edge, AG_CURVE* pedge, int end, const double* P, const double* uv)
+{
+    if (P && ag_crv_set_end_pt(edge, end, 0.0, P) < 0)
+        return -1;
+    if (uv && ag_crv_set_end_pt(pedge, end, 0.0, uv) < 0)
+        return -1;
+    return 0;
+}
+
+/* Moves end b onto end a (both on edges, within tol); 1 when moved, -1
+ * when memory ran out (b's curves may then be moved in part). */
 static int snap_pair(tedl_end a, tedl_end b, double tol)
 {
     double PA[3] = {0, 0, 0}, PB[3] = {0, 0, 0}, uv[3] = {0, 0, 0};
@@ -54,8 +70,8 @@ static int snap_pair(tedl_end a, tedl_end b, double tol)
         return 0;
     AG_TEDGE *ea = ote_of(a), *eb = ote_of(b);
     if (ea == eb) {
-        ag_crv_set_end_pt(b.r->te->edge, b.end, 0.0, PA);
-        ag_crv_set_end_pt(b.r->te->pedge, b.end, 0.0, uv);
+        if (set_ends(b.r->te->edge, b.r->te->pedge, b.end, PA, uv) < 0)
+            return -1;
         *pt_of(b) = *pt_of(a);
         *t_of(b) = *t_of(a);
         *tw_t_of(b) = *tw_t_of(a);
@@ -65,10 +81,14 @@ static int snap_pair(tedl_end a, tedl_end b, double tol)
     }
     if (ea->twin != eb)
         return 0;
-    ag_crv_set_end_pt(b.r->te->edge, b.end, 0.0, PA);
+    if (set_ends(b.r->te->edge, NULL, b.end, PA, NULL) < 0)
+        return -1;
     /* The point on b's side: a's where the twins lie on one another in
      * (u, v); across a seam, a's moved over to the line of b's edge. */
-    if (!on_curve(eb->pedge, uv)) {
+    const int on = on_curve(eb->pedge, uv);
+    if (on == AG_CLOSEST_REFUSED)
+        return -1;
+    if (!on) {
         AG_BOX *ba = ag_box(ea->pedge), *bb = ag_box(eb->pedge);
         if (ba && bb) {
             if (ba->max[0] - ba->min[0] > ba->max[1] - ba->min[1])
@@ -77,11 +97,16 @@ static int snap_pair(tedl_end a, tedl_end b, double tol)
                 uv[0] = bb->min[0];
         }
     }
-    ag_crv_set_end_pt(b.r->te->pedge, b.end, 0.0, uv);
+    if (set_ends(NULL, b.r->te->pedge, b.end, NULL, uv) < 0)
+        return -1;
     tw_uv_of(a)[0] = uv[0];
     tw_uv_of(a)[1] = uv[1];
     double t = *pt_of(b);
-    if (ag_crv_closest_param_m(eb->pedge, uv, &t) == 0) {
+    int flag = 0;
+    const int found = ag_crv_closest_param(eb->pedge, uv, &t, &flag);
+    if (found == AG_CLOSEST_REFUSED)
+        return -1;
+    if (found == 1) {
         *tw_t_of(a) = t;
         *pt_of(b) = t;
     }
@@ -104,8 +129,12 @@ int ag_tedl_snap_on_te(AG_TEDL* ring, double tol)
             do {
                 for (int eb = b == a ? ea + 1 : 0; eb < 2; ++eb) {
                     tedl_end B = {b, eb};
-                    if (inside_edge(B))
-                        moved += snap_pair(A, B, tol);
+                    if (!inside_edge(B))
+                        continue;
+                    const int snapped = snap_pair(A, B, tol);
+                    if (snapped < 0)
+                        return -1;
+                    moved += snapped;
                 }
                 b = b->next;
             } while (b != ring);

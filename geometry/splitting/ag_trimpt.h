@@ -74,7 +74,9 @@ void ag_trimpt_merge(AG_TRIMPT** add, AG_TRIMPT** acc, AG_CURVE* pcrv, AG_SURFAC
  * the curve's own start or end records first); writes R->after and
  * R->next->before. 0; -2 when some stretch stayed undecided (marked -1);
  * -1 for a null ring or a ring of one; -3 when a sample point or its test
- * failed (the ring then only partly classified). */
+ * failed (the ring then only partly classified), with AG_TRIMPT_CLASSIFY_ERR
+ * through the error hook, detail 1 the point, 2 the inside test. */
+enum { AG_TRIMPT_CLASSIFY_ERR = 7414 };
 int ag_trimpt_classify(AG_TRIMPT* ring, AG_CURVE* pcrv, AG_FACE* face);
 /* Sets the record exactly onto its tedge's start or end (3D edge, pedge
  * and twin's pedge data) when its parameters match one within 1e-9 or its

@@ -10,7 +10,7 @@
 #define SAME_END 1e-9
 
 /* 1 inside, -1 outside, 0 when the pcurve's point at t is on the boundary,
- * 2 when the point or its test failed. */
+ * 2 when the point could not be had, 3 when its test failed. */
 static int side_at(double t, AG_CURVE* pcrv, AG_FACE* face)
 {
     double uv[3] = {0, 0, 0};
@@ -19,7 +19,7 @@ static int side_at(double t, AG_CURVE* pcrv, AG_FACE* face)
     int err = 0;
     int in = ag_face_pt_in(face, uv[0], uv[1], &err);
     if (err)
-        return 2;
+        return 3;
     if (in < 0)
         return 0;
     return in ? 1 : -1;
@@ -43,8 +43,10 @@ int ag_trimpt_classify(AG_TRIMPT* ring, AG_CURVE* pcrv, AG_FACE* face)
         int side = 0;
         for (int k = 0; k < 3 && !side; ++k)
             side = side_at(w[k] * r->pt + (1.0 - w[k]) * n->pt, pcrv, face);
-        if (side == 2)
+        if (side >= 2) {
+            ag_call_error_fn(AG_TRIMPT_CLASSIFY_ERR, side - 1, 904, 2, NULL);
             return -3;
+        }
         if (!side) {
             side = -1;
             result = -2;

@@ -14,6 +14,21 @@
 extern "C" {
 #endif
 
+/* The imprint's own reports through the error hook (steps beneath that
+ * report for themselves are not reported again): detail
+ * AG_X_CRV_FACE_RECORD a copy or record refused, AG_X_CRV_FACE_NO_PIECE a
+ * stretch inside the face that gave no piece, AG_X_CRV_FACE_NO_IMAGE a
+ * (u, v) curve or piece whose 3D image on the surface could not be made,
+ * AG_X_CRV_FACE_UNTOLD a (u, v) curve not told on a side of the surface's
+ * domain or off it. */
+enum {
+    AG_X_CRV_FACE_RECORD = 1,
+    AG_X_CRV_FACE_NO_PIECE = 2,
+    AG_X_CRV_FACE_NO_IMAGE = 3,
+    AG_X_CRV_FACE_UNTOLD = 4,
+    AG_X_CRV_FACE_ERR = 7415
+};
+
 /* The crossings of the (u, v) curve (and its 3D image, or null) with every
  * boundary edge of the face in one ring along the curve, with records for
  * the curve's own ends where it does not begin or end on the boundary
@@ -75,7 +90,9 @@ AG_TEDL* ag_x_uv_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, double tol, int* e
  * The counts of new faces and of seam pairs (tedges marked -2, halved) go
  * to *nfaces and *nseams. Returns the new-face count; -1 when nothing was
  * done (or a crossed edge could not be cut); -2 with *err 1 when a new
- * pedge could not be prepared for the surface. */
+ * pedge could not be prepared for the surface, with *err 2 when memory ran
+ * out (while the pieces' ends were moved into place: the face as it was;
+ * later: the face may be part split). */
 int ag_face_split_by_tedls(AG_FACE* face, double tol, AG_TEDL* ring, int clip, int* nfaces, int* nseams, int* err);
 int ag_face_split_by_tedls_clip(AG_FACE* face, double tol, AG_TEDL* ring, int* nfaces, int* nseams, int* err);
 /* Splits the face by a (u, v) curve with its 3D image (either may be null:
@@ -146,7 +163,8 @@ AG_TEDGE* ag_face_find_te_at(int tangent, AG_FACE* face, AG_TEDGE* N, int end);
  * moves onto the earlier; on the same edge it takes the earlier's (u, v)
  * point and recorded parameters, on its twin the earlier's point (carried
  * across a seam to the line of the twin's edge) and its closest
- * parameter there. The number of ends moved. */
+ * parameter there. The number of ends moved, or -1 when memory ran out
+ * moving an end or finding its parameter (the ends moved so far stay). */
 int ag_tedl_snap_on_te(AG_TEDL* ring, double tol);
 
 #ifdef __cplusplus

@@ -16,6 +16,15 @@
 #define IMAGE_DEPTH_CURVE 10
 
 static const double unset2[2] = {AG_TRIMPT_UNSET, AG_TRIMPT_UNSET};
+
+/* A step of the imprint that could not be made and that nothing beneath
+ * has reported: the hook hears it, *err (when given) says 1. */
+static void cut_failed(int detail, int* err)
+{
+    ag_call_error_fn(AG_X_CRV_FACE_ERR, detail, 904, 2, NULL);
+    if (err)
+        *err = 1;
+}
 static const double unset3[3] = {AG_TRIMPT_UNSET, AG_TRIMPT_UNSET, AG_TRIMPT_UNSET};
 
 /* A record for the curve's own end at parameter t (no tedge). */
@@ -64,6 +73,7 @@ AG_TRIMPT* ag_x_crv_face_crossings(AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, 
     else {
         AG_TRIMPT* start = end_record(&ring, face, uv, crv3, d[0], -3, 1);
         if (!start) {
+            cut_failed(AG_X_CRV_FACE_RECORD, NULL);
             ag_trimpt_ring_free(&ring);
             return NULL;
         }
@@ -75,6 +85,7 @@ AG_TRIMPT* ag_x_crv_face_crossings(AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, 
     else if (last != ring && last->after == 5)
         last->after = 3;
     else if (!end_record(&ring, face, uv, crv3, d[1], 1, 3)) {
+        cut_failed(AG_X_CRV_FACE_RECORD, NULL);
         ag_trimpt_ring_free(&ring);
         return NULL;
     }
@@ -92,28 +103,42 @@ static int stretch_in_domain(AG_CURVE* crv, double a, double b)
 }
 
 /* The 3D piece of the stretch [b, n]: cut from the 3D curve when neither
- * (u, v) end was moved, else the piece's image on the surface. */
+ * (u, v) end was moved, else the piece's image on the surface. Null when
+ * it cannot be made, reported (here or by the cut). */
 static AG_CURVE* piece_3d(AG_CURVE* piece, AG_CURVE* crv3, AG_SURFACE* srf, const AG_TRIMPT* b, const AG_TRIMPT* n,
                           int moved, double tol)
 {
     int cut_err = 0;
-    if (crv3 && !moved)
-        return ag_crv_extract(crv3, b->t, n->t, &cut_err);
+    if (crv3 && !moved) {
+        AG_CURVE* cut = ag_crv_extract(crv3, b->t, n->t, &cut_err);
+        if (!cut && !cut_err)
+            cut_failed(AG_X_CRV_FACE_NO_PIECE, NULL);
+        return cut;
+    }
     AG_SPLINE* bs = NULL;
     int rc = ag_srf_uv_crv_image(piece, srf, b->pt, NULL, NULL, n->pt, NULL, NULL, tol, IMAGE_DEPTH_PIECE, &bs);
-    if (rc != 0) {
+    if (rc != 0 || !bs) {
         if (bs)
             ag_free(&bs);
+        cut_failed(AG_X_CRV_FACE_NO_IMAGE, NULL);
         return NULL;
     }
-    return bs ? ag_crv_from_bs(bs) : NULL;
+    AG_CURVE* out = ag_crv_from_bs(bs);
+    if (!out) {
+        ag_free(&bs);
+        cut_failed(AG_X_CRV_FACE_RECORD, NULL);
+    }
+    return out;
 }
 
-static void on_edge_end(AG_CURVE* c3, int end, const AG_TRIMPT* x, AG_SURFACE* srf)
+/* The 3D end of a piece ending on an edge put exactly on the surface; -1
+ * when memory ran out moving it. */
+static int on_edge_end(AG_CURVE* c3, int end, const AG_TRIMPT* x, AG_SURFACE* srf)
 {
     double S[3];
     if (x->te && ag_srf_eval_pt(x->pe_uv[0], x->pe_uv[1], srf, S) >= 0)
-        ag_crv_set_end_pt(c3, end, 0.0, S);
+        return ag_crv_set_end_pt(c3, end, 0.0, S) < 0 ? -1 : 0;
+    return 0;
 }
 
 static void fill_end(AG_TEDL* r, int end, const AG_TRIMPT* x)
@@ -146,28 +171,40 @@ AG_TEDL* ag_x_crossings_to_pieces(AG_TRIMPT** ring, AG_FACE* face, AG_CURVE** uv
             int cut_err = 0;
             AG_CURVE* piece = ag_crv_extract(*uv, b->pt, n->pt, &cut_err);
             if (!piece) {
-                if (err && (cut_err || stretch_in_domain(*uv, b->pt, n->pt)))
-                    *err = 1; /* out of memory */
+                if (cut_err) {
+                    if (err)
+                        *err = 1; /* the cut has reported it */
+                } else if (stretch_in_domain(*uv, b->pt, n->pt))
+                    cut_failed(AG_X_CRV_FACE_NO_PIECE, err);
                 continue;
             }
-            int moved = 0;
+            int moved = 0, refused = 0;
             if (b->te) {
                 ag_trimpt_snap_te_end(b, tol);
-                moved |= ag_crv_set_end_pt(piece, 0, SAME_END_PT, b->pe_uv);
+                const int m = ag_crv_set_end_pt(piece, 0, SAME_END_PT, b->pe_uv);
+                refused |= m < 0;
+                moved |= m > 0;
             }
-            if (n->te) {
+            if (n->te && !refused) {
                 ag_trimpt_snap_te_end(n, tol);
-                moved |= ag_crv_set_end_pt(piece, 1, SAME_END_PT, n->pe_uv);
+                const int m = ag_crv_set_end_pt(piece, 1, SAME_END_PT, n->pe_uv);
+                refused |= m < 0;
+                moved |= m > 0;
             }
-            AG_CURVE* p3 = piece_3d(piece, c3, face->srf, b, n, moved, tol);
+            AG_CURVE* p3 = refused ? NULL : piece_3d(piece, c3, face->srf, b, n, moved, tol);
             if (!p3) {
                 if (err)
                     *err = 1;
                 ag_free(&piece);
                 continue;
             }
-            on_edge_end(p3, 0, b, face->srf);
-            on_edge_end(p3, 1, n, face->srf);
+            if (on_edge_end(p3, 0, b, face->srf) < 0 || on_edge_end(p3, 1, n, face->srf) < 0) {
+                if (err)
+                    *err = 1;
+                ag_free(&p3);
+                ag_free(&piece);
+                continue;
+            }
             ag_crv_reparam(p3, b->pt, n->pt);
             AG_TEDGE* te = ag_te_new(NULL, NULL, NULL, p3, tol, 0, -1, 0, piece, tol, NULL);
             AG_TEDL* r = te ? ag_tedl_new(out, te) : NULL;
@@ -179,8 +216,7 @@ AG_TEDL* ag_x_crossings_to_pieces(AG_TRIMPT** ring, AG_FACE* face, AG_CURVE** uv
                     ag_free(&p3);
                     ag_free(&piece);
                 }
-                if (err)
-                    *err = 1;
+                cut_failed(AG_X_CRV_FACE_RECORD, err);
                 continue;
             }
             if (!out)
@@ -231,8 +267,10 @@ AG_TEDL* ag_x_pairs_face_pieces(AG_CPAIR* pairs, double tol, int flag, int* err,
             /* A pair's pieces that cannot be had (a refused copy, crossings
              * not known: the curve's own ends are always there) fail the
              * whole, never leave it short. */
-            if (err && ((p->pcrv && (!uv || !ring)) || (p->crv && !c3)))
-                *err = 1;
+            if ((p->pcrv && !uv) || (p->crv && !c3))
+                cut_failed(AG_X_CRV_FACE_RECORD, err);
+            else if (p->pcrv && !ring && err)
+                *err = 1; /* the crossings have reported it */
             tedl_ring_join(&out, ag_x_crossings_to_pieces(&ring, face, &uv, &c3, tol, flag, err));
             if (uv)
                 ag_free(&uv);
@@ -270,25 +308,29 @@ AG_TEDL* ag_x_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, doubl
     if (!crv3) {
         tol /= 4.0;
         int side = ag_uv_crv_on_srf_bnd(uv, face->srf);
-        if (side < 0 && err)
-            *err = 1;
+        if (side < 0)
+            cut_failed(AG_X_CRV_FACE_UNTOLD, err);
         if (side)
             return NULL;
     }
     AG_CURVE* uvc = ag_crv_copy(uv, NULL);
     AG_CURVE* c3 = crv3 ? ag_crv_copy(crv3, NULL) : NULL;
+    int detail = !uvc || crv3 ? AG_X_CRV_FACE_RECORD : AG_X_CRV_FACE_NO_IMAGE;
     double d[2];
     if (uvc && !c3 && ag_crv_domain(uvc, d) == 0) {
         AG_SPLINE* bs = NULL;
         if (ag_srf_uv_crv_image(uvc, face->srf, d[0], NULL, NULL, d[1], NULL, NULL, tol, IMAGE_DEPTH_CURVE, &bs) == 0 &&
-            bs)
+            bs) {
             c3 = ag_crv_from_bs(bs);
-        else if (bs)
+            if (!c3) {
+                ag_free(&bs);
+                detail = AG_X_CRV_FACE_RECORD;
+            }
+        } else if (bs)
             ag_free(&bs);
     }
     if (!uvc || !c3) {
-        if (err)
-            *err = 1;
+        cut_failed(detail, err);
         if (uvc)
             ag_free(&uvc);
         if (c3)
@@ -297,7 +339,7 @@ AG_TEDL* ag_x_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, doubl
     }
     AG_TRIMPT* ring = ag_x_crv_face_crossings(face, uvc, c3, tol);
     if (!ring && err)
-        *err = 1; /* the curve's own ends are always there: out of memory */
+        *err = 1; /* the curve's own ends are always there: the crossings have reported why not */
     return ag_x_crossings_to_pieces(&ring, face, &uvc, &c3, tol, crv3 ? 1 : 0, err);
 }
 
@@ -364,8 +406,7 @@ AG_TEDL* ag_x_uv_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, double tol, int* e
     AG_CURVE* uvc = ag_crv_copy(uv, NULL);
     AG_CURVE* lifted = uvc ? ag_crv_copy(uvc, NULL) : NULL;
     if (!lifted || !ag_crv_add_coord(lifted, 0.0)) {
-        if (err)
-            *err = 1;
+        cut_failed(AG_X_CRV_FACE_RECORD, err);
         if (uvc)
             ag_free(&uvc);
         if (lifted)
@@ -374,7 +415,7 @@ AG_TEDL* ag_x_uv_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, double tol, int* e
     }
     AG_TRIMPT* ring = ag_x_crv_face_crossings(face, uvc, NULL, tol);
     if (!ring && err)
-        *err = 1; /* the curve's own ends are always there: out of memory */
+        *err = 1; /* the curve's own ends are always there: the crossings have reported why not */
     return ag_x_crossings_to_pieces(&ring, face, &uvc, &lifted, tol, 1, err);
 }
 
@@ -405,40 +446,50 @@ AG_CRVS_LIST* ag_te_edges_join(AG_TEDL* ring, double tol, int* err)
             AG_CURVE* copy = ag_crv_copy(edge, NULL);
             if (!copy) {
                 ag_crvs_list_free(&list);
-                *err = 1;
+                cut_failed(AG_X_CRV_FACE_RECORD, err);
                 return NULL;
             }
             if (!list) {
                 list = ag_crvs_list_new(copy);
                 if (!list) {
                     ag_free(&copy);
-                    *err = 1;
+                    cut_failed(AG_X_CRV_FACE_RECORD, err);
                     return NULL;
                 }
                 continue;
             }
-            int joined = 0;
-            for (AG_CRVS* k = list->crvs0; k && !joined; k = k->next) {
+            int joined = 0, refused = 0;
+            for (AG_CRVS* k = list->crvs0; k && !joined && !refused; k = k->next) {
                 double P[3];
                 if (meets(k->crv, copy, tol, P)) {
-                    ag_crv_set_end_pt(copy, 0, 0.0, P);
+                    if (ag_crv_set_end_pt(copy, 0, 0.0, P) < 0) {
+                        refused = 1;
+                        break;
+                    }
                     ag_crv_join(k->crv, copy);
                     ag_free(&copy);
                     joined = 1;
                 } else if (meets(copy, k->crv, tol, P)) {
                     double S[3] = {0, 0, 0}; /* the list curve's start, where the copy ends now */
                     ag_crv_end_pt(k->crv, 0, S);
-                    ag_crv_set_end_pt(copy, 1, 0.0, S);
+                    if (ag_crv_set_end_pt(copy, 1, 0.0, S) < 0) {
+                        refused = 1;
+                        break;
+                    }
                     ag_crv_join(copy, k->crv);
                     ag_free(&k->crv);
                     k->crv = copy;
                     joined = 1;
                 }
             }
-            if (!joined && !ag_crvs_list_append(list, copy)) {
+            /* A join that could not be made is a failure, not a loose piece. */
+            if (refused || (!joined && !ag_crvs_list_append(list, copy))) {
                 ag_free(&copy);
                 ag_crvs_list_free(&list);
-                *err = 1;
+                if (refused)
+                    *err = 1; /* the end's clamp has reported it */
+                else
+                    cut_failed(AG_X_CRV_FACE_RECORD, err);
                 return NULL;
             }
         } while (r != ring);

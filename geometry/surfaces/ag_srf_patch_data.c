@@ -100,13 +100,19 @@ AG_SURFACE* ag_srf_patch_data(AG_SURFACE* srf, AG_SURFACE* patch, int* status)
     if (!N || !N->unext || !N->vnext || N->u == N->unext->u || N->v == N->vnext->v)
         return NULL;
     int mu = srf->mu, mv = srf->mv, c = ag_srf_cv_size(srf);
-    if (mu < 1 || mv < 1 || mu > MAX_PATCH_DEGREE || mv > MAX_PATCH_DEGREE || c > MAX_HDIM)
+    if (mu < 1 || mv < 1 || mu > MAX_PATCH_DEGREE || mv > MAX_PATCH_DEGREE || c > MAX_HDIM) {
+        /* Past what the blending's work rows hold: a surface this routine
+         * cannot take apart, not a span without length. */
+        *status = AG_PATCH_UNSUPPORTED;
         return NULL;
+    }
     int last_u = N->unext->u == srf->noden->u, last_v = N->vnext->v == srf->noden->v;
     int first_u = N->u == srf->node0->u, first_v = N->v == srf->node0->v;
     int owned = !patch;
-    if (owned && !(patch = ag_srf_new(mu, mv, srf->ratu, srf->ratv, srf->dim)))
+    if (owned && !(patch = ag_srf_new(mu, mv, srf->ratu, srf->ratv, srf->dim))) {
+        *status = AG_PATCH_REFUSED;
         return NULL;
+    }
     patch->dim = srf->dim;
     patch->stype = srf->stype;
     patch->ratu = srf->ratu;
@@ -152,7 +158,7 @@ AG_SURFACE* ag_srf_patch_data(AG_SURFACE* srf, AG_SURFACE* patch, int* status)
     }
     ag_srf_box_invalidate(patch);
     if (ag_srf_has_tag38(srf) && ag_srf_evaluator_copy(srf, patch, 0) != 0) {
-        *status = 2;
+        *status = AG_PATCH_REFUSED;
         if (owned)
             ag_srf_release(&patch);
         return NULL;

@@ -1,8 +1,12 @@
 // Finishing a filled ring: near misses dropped, side codes from the
 // neighbouring points, open ends and the classification of each point.
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "geometry/tests/curve_curve/intersect_helpers.h"
+#include "geometry/tests/heard_errors.h"
+#include "geometry/tests/refusing_alloc.h"
 
 using namespace intersect_test;
 
@@ -112,7 +116,18 @@ TEST_F(CcxdFinishTest, RefinePullsANearPointOntoTheCrossing)
 {
     use(segment({0, 0}, {2, 0}, 0, 2), segment({1, -1}, {1, 1}));
     AG_CCXD* p = add(0.9, 0.6);
-    ag_ccxd_ring_refine(hdr);
+    {
+        // A closest point refused is a failure heard once, never "no nearer point".
+        heard_errors::Recording recording;
+        ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+        kernel_test::refuse_at() = 0;
+        const int r = ag_ccxd_ring_refine(hdr);
+        kernel_test::refuse_at() = -1;
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+        EXPECT_EQ(r, -1);
+        EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_CLOSEST_ERR, 1}}));
+    }
+    EXPECT_EQ(ag_ccxd_ring_refine(hdr), 0);
     EXPECT_NEAR(p->s, 1.0, 1e-9);
     EXPECT_NEAR(p->t, 0.5, 1e-9);
     EXPECT_LT(p->dist, 1e-9);

@@ -365,6 +365,45 @@ TEST_F(XbbTest, ParallelLinesHalfEpsApartMeetOnTheirStretch)
         EXPECT_LE(p->dist, 1e-6);
 }
 
+// Whether neighbouring points stay together is told from a closest point
+// between them: one refused fails the step (-1), never reads as "apart".
+TEST_F(XbbTest, FromToFailsWhenAClosestPointBetweenNeighboursIsRefused)
+{
+    make_pair(make(3, {0, 0, 0, 1, 1, 1}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}),
+              make(3, {0, 0, 0, 1, 1, 1}, {{0.5, 0.5e-6}, {1.5, 0.5e-6}, {2.5, 0.5e-6}, {3.5, 0.5e-6}}));
+    // Two points on the stretch where the lines lie within eps.
+    add(0.5, 1.0 / 3.0);
+    add(0.8, 1.9 / 3.0);
+    ASSERT_NE(ag_bs_forms_power(data.bsfA), nullptr);
+    auto codes = [&] {
+        std::vector<int> out;
+        for (AG_CCXD* p = data.ccxd0; p; p = p->next == data.ccxd0 ? nullptr : p->next)
+            out.insert(out.end(), {p->from, p->to});
+        return out;
+    };
+    ASSERT_EQ(ag_ccxd_set_from_to(&data), 0);
+    const std::vector<int> whole = codes();
+    ASSERT_GT(whole.size(), 2u);
+    int failures = 0;
+    for (long n = 0;; ++n) {
+        ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+        kernel_test::refuse_at() = n;
+        const int r = ag_ccxd_set_from_to(&data);
+        const bool refused = kernel_test::refuse_at() == -1;
+        kernel_test::refuse_at() = -1;
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+        if (r == 0)
+            EXPECT_EQ(codes(), whole) << "refusal " << n;
+        else
+            ++failures;
+        if (!refused)
+            break;
+    }
+    if (!kernel_test::pools_on()) {  // pooled, the span's copy comes from a kept block
+        EXPECT_GT(failures, 0);
+    }
+}
+
 // The forms cache keeps its segment tree: a second intersection with the
 // same spline walks the pieces the first one made instead of new ones.
 TEST_F(XbbTest, RepeatedIntersectionsReuseTheSegmentTree)

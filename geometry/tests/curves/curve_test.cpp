@@ -146,13 +146,13 @@ TEST_F(Curve, ExtractAndRemoveSection)
     ASSERT_NE(mid, nullptr);
     EXPECT_EQ(ag_check(mid), 0);
     EXPECT_EQ(spline_test::max_difference(crv, mid, 0.5, 2.5, 40), 0.0);
-    AG_CURVE* rest = ag_crv_remove_section(crv, 0.5, 2.5);
+    AG_CURVE* rest = ag_crv_remove_section(crv, 0.5, 2.5, &err);
     ASSERT_NE(rest, nullptr);
     EXPECT_EQ(ag_crv_form(rest), -1);
     EXPECT_EQ(ag_check(rest), 0);
     EXPECT_EQ(curve_domain(rest), (std::vector<double>{0, 3}));
     EXPECT_EQ(ag_crv_length(rest, 1e-6, nullptr), 1.0);
-    AG_CURVE* tail = ag_crv_remove_section(crv, 0.0, 2.5);
+    AG_CURVE* tail = ag_crv_remove_section(crv, 0.0, 2.5, &err);
     ASSERT_NE(tail, nullptr);
     EXPECT_EQ(curve_domain(tail), (std::vector<double>{2.5, 3}));
     EXPECT_EQ(crv->nbs, 3);  // the given curve is unchanged
@@ -160,36 +160,45 @@ TEST_F(Curve, ExtractAndRemoveSection)
         ag_free(&c);
 }
 
-// A copy or cut refused at any request answers null with the error in the
-// hook, never a stretch longer than asked for; the stretches run from an
-// end, between joints, and within one spline.
+// A copy or cut refused at any request answers null with the error heard
+// once in the hook, never a stretch longer than asked for (nor, removing a
+// section, fewer parts than there are); the stretches run from an end,
+// between joints, and within one spline.
 TEST_F(Curve, ExtractRefusedAtEachRequestGivesAnErrorOrTheStretch)
 {
     const struct {
         double a, b;
     } cases[] = {{0.0, 1.5}, {1.5, 3.0}, {0.5, 2.5}, {1.0, 2.0}, {1.2, 1.7}, {0.0, 3.0}};
-    for (const auto& k : cases) {
-        SCOPED_TRACE(testing::Message() << k.a << " to " << k.b);
-        AG_CURVE* crv = nullptr;
-        kernel_test::expect_error_or_whole(
-            [&] { crv = staircase(); },
-            [&](int* err) {
-                heard_errors::Recording recording;
-                AG_CURVE* piece = ag_crv_extract(crv, k.a, k.b, err);
-                std::vector<double> got;
-                if (*err) {
-                    EXPECT_EQ(piece, nullptr);
-                    EXPECT_FALSE(heard_errors::list().empty());
-                }
-                if (piece) {
-                    got = curve_domain(piece);
-                    got.push_back(spline_test::max_difference(crv, piece, k.a, k.b, 20));
-                }
-                ag_free(&piece);
-                return got;
-            },
-            [&] { ag_free(&crv); }, [](int e) { return e == AG_CRV_EXTRACT_ERR; });
-    }
+    for (const bool remove : {false, true})
+        for (const auto& k : cases) {
+            SCOPED_TRACE(testing::Message() << (remove ? "removed " : "extracted ") << k.a << " to " << k.b);
+            AG_CURVE* crv = nullptr;
+            kernel_test::expect_error_or_whole(
+                [&] { crv = staircase(); },
+                [&](int* err) {
+                    heard_errors::Recording recording;
+                    AG_CURVE* piece =
+                        remove ? ag_crv_remove_section(crv, k.a, k.b, err) : ag_crv_extract(crv, k.a, k.b, err);
+                    std::vector<double> got;
+                    if (*err) {
+                        EXPECT_EQ(piece, nullptr);
+                        EXPECT_EQ(heard_errors::list().size(), 1u)
+                            << "first " << heard_errors::list()[0].first << "/" << heard_errors::list()[0].second
+                            << " last " << heard_errors::list().back().first << "/"
+                            << heard_errors::list().back().second;
+                    }
+                    if (piece) {
+                        got = curve_domain(piece);
+                        got.push_back(piece->nbs);
+                        got.push_back(ag_crv_form(piece));
+                        if (!remove)
+                            got.push_back(spline_test::max_difference(crv, piece, k.a, k.b, 20));
+                    }
+                    ag_free(&piece);
+                    return got;
+                },
+                [&] { ag_free(&crv); }, [](int e) { return e == AG_CRV_EXTRACT_ERR; });
+        }
 }
 
 // The box of a curve of three splines with the n-th allocation refused, for

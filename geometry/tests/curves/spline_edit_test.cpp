@@ -153,13 +153,15 @@ int periodic_refused(int r)
 }
 
 // A split's answer kept among the row's splines; 1 when it gave none (t
-// inside the domain), with the refusal heard by the error hook.
+// inside the domain), with the refusal heard once by the error hook: the
+// split's own, or that of the knot insertion or the clamp beneath it.
 int split_kept(std::vector<AG_SPLINE*>& s, AG_SPLINE* front)
 {
     if (!front) {
-        EXPECT_FALSE(heard_errors::list().empty());
+        EXPECT_EQ(heard_errors::list().size(), 1u);
         if (!heard_errors::list().empty()) {
-            EXPECT_EQ(heard_errors::list().back(), std::make_pair((int)AG_BS_SPLIT_ERR, 1));
+            const int code = heard_errors::list().back().first;
+            EXPECT_TRUE(code == AG_BS_SPLIT_ERR || code == AG_BS_INSERT_ERR || code == AG_BS_TRIM_ERR) << code;
         }
         return 1;
     }

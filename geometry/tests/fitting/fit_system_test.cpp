@@ -3,6 +3,7 @@
 // the normal equations, hard rows below them with their room, and the
 // square-system shortcut. Small and large fits use the dense and sparse
 // layouts respectively and must assemble the same numbers.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -303,6 +304,36 @@ TEST_F(FitSystem, RowFilteringAndStatuses)
     ag_fit_reset(&f.fit, &status);
     EXPECT_EQ(lsq->nrows, 2);
     EXPECT_EQ(ag_lsq_room(&f.fit), 2);
+}
+
+// A term that cannot be added (here to a slot never numbered) leaves a row
+// that is not the condition asked for: hard or soft, the close drops it and
+// says so with a status that ends the fit, never "empty" with the rest of
+// the row kept.
+TEST_F(FitSystem, ARowThatLostATermIsDroppedAndEndsTheFit)
+{
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "hard" : "soft");
+        Fit f(0, {2}, 1);  // three unknowns
+        int status;
+        ag_fit_build_system(&f.fit, &status);
+        ASSERT_EQ(status, 0);
+        f.fit.status[2] = AG_SLOT_FREE;
+        const int rows = f.fit.lsq->nrows;
+        int terms = 0, term = 0;
+        ag_fit_term(&term, &f.fit, 0, 1.0);
+        terms = std::max(terms, term);
+        ag_fit_term(&term, &f.fit, 2, 1.0);
+        terms = std::max(terms, term);
+        ASSERT_EQ(terms, 1);
+        ag_fit_rhs_add(&f.fit, 1.0);
+        ag_fit_row_close(&f.fit, terms, hard, 1.0, &status);
+        EXPECT_EQ(status, AG_ROW_TERM_FAILED);
+        EXPECT_TRUE(ag_fit_row_ends(status));
+        EXPECT_EQ(f.fit.lsq->nent, 0);
+        EXPECT_EQ(f.fit.lsq->nrows, rows);
+        EXPECT_EQ(lower(f.fit.lsq), std::vector<double>(6, 0.0));
+    }
 }
 
 TEST_F(FitSystem, SquareCheckRefusesWhenSoftRowsExist)

@@ -5,6 +5,7 @@
 // box bounds.
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "geometry/ag_srf_project.h"
 #include "geometry/ag_surface_closest.h"
@@ -98,6 +99,27 @@ TEST_F(SrfClosestQtTest, OneSpanSurfaceIsASingleLeaf)
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(tree->child[k], nullptr);
     EXPECT_NEAR(best, 3.0, 1e-12);
+    ag_srf_qt_free(&tree);
+}
+
+// A leaf whose patch cannot be made (here a degree past what patches take)
+// fails the search instead of being passed over as farther than the best.
+TEST_F(SrfClosestQtTest, ALeafWithoutAPatchFailsTheSearch)
+{
+    const int degree = 32;
+    std::vector<double> ku(2 * degree, 0.0), pts;
+    for (int i = degree; i < 2 * degree; ++i)
+        ku[i] = 1.0;
+    const double kv[] = {0.0, 1.0};
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i <= degree; ++i)
+            pts.insert(pts.end(), {double(i), double(j), 0.0});
+    int err = 0;
+    AG_SURFACE* srf = own(ag_srf_build(degree, 1, ku.data(), 1, 1, kv, 0, 0, pts.data(), 3, 0, &err));
+    ASSERT_NE(srf, nullptr);
+    double p[3] = {3.0, 0.5, 1.0}, best = -1, uv[2] = {0.0, 0.0};
+    AG_SRF_QTNODE* tree = nullptr;
+    EXPECT_EQ(ag_srf_closest_qt(srf, p, &best, &tree, 0, 0, uv), -1);
     ag_srf_qt_free(&tree);
 }
 

@@ -12,6 +12,7 @@
 #include "geometry/ag_uv_trim.h"
 #include "geometry/splitting/ag_x_crv_face.h"
 #include "geometry/tests/splitting/trim_fixtures.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/refusing_alloc.h"
 
@@ -588,6 +589,98 @@ TEST_F(FaceSplit, PiecesMeetingAcrossTheSeamWithinTheToleranceShareOnePoint)
         }
     EXPECT_EQ(on_seam[0], 2);
     EXPECT_EQ(on_seam[1], 2);
+}
+
+// Moving the pieces' ends together needs the closest point on the twin
+// across the seam: a refusal there (or anywhere in the split) fails the
+// split; a split that answers must cut each seam side once, as without one.
+TEST_F(FaceSplit, ARefusalWhileEndsAreMovedTogetherFailsTheSplit)
+{
+    const double off = 3e-7;
+    const double a[2] = {0.5, -0.25}, b[2] = {1.25, 0.5}, c[2] = {-0.25, off}, d[2] = {0.75, 1 + off};
+    int failures = 0;
+    for (long n = 0;; ++n) {
+        FaceRing ring(ag_face_from_srf(topo_test::cylinder()));
+        AG_CURVE* first = topo_test::line(a, b, 2, 0, 1);
+        AG_CURVE* second = topo_test::line(c, d, 2, 1, 2);
+        int err = 0;
+        AG_TEDL* pieces = ag_x_crv_face_pieces(ring.first, first, nullptr, 1e-6, 1, &err);
+        AG_TEDL* more = ag_x_crv_face_pieces(ring.first, second, nullptr, 1e-6, 1, &err);
+        ag_free(&first);
+        ag_free(&second);
+        ASSERT_NE(pieces, nullptr);
+        ASSERT_NE(more, nullptr);
+        AG_TEDL* last = pieces->prev;
+        last->next = more, more->prev->next = pieces;
+        pieces->prev = more->prev, more->prev = last;
+        ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+        kernel_test::refuse_at() = n;
+        int made = -1, seams = -1;
+        err = 0;
+        const int r = ag_face_split_by_tedls(ring.first, 1e-6, pieces, 0, &made, &seams, &err);
+        const bool refused = kernel_test::refuse_at() == -1;
+        kernel_test::refuse_at() = -1;
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+        ag_tedl_ring_free(&pieces);
+        if (r < 0) {
+            ++failures;
+        } else {
+            EXPECT_EQ(r, 2) << "refusal " << n;
+            int on_seam[2] = {0, 0};
+            for (AG_FACE* face : ring.all())
+                for (AG_TEDGE* te : tedges(face->ob)) {
+                    double s0[3] = {0, 0, 0}, s1[3] = {0, 0, 0};
+                    ag_crv_end_pt(te->pedge, 0, s0);
+                    ag_crv_end_pt(te->pedge, 1, s1);
+                    for (int k = 0; k < 2; ++k)
+                        on_seam[k] += std::fabs(s0[0] - k) < 1e-12 && std::fabs(s1[0] - k) < 1e-12;
+                }
+            EXPECT_EQ(on_seam[0], 2) << "refusal " << n;
+            EXPECT_EQ(on_seam[1], 2) << "refusal " << n;
+        }
+        if (!refused)
+            break;
+    }
+    EXPECT_GT(failures, 0);
+}
+
+// The pieces of a curve inside a face, each request refused in turn: the
+// whole set of pieces, or err 1 with the failure heard by the error hook
+// exactly once (whichever step beneath or the imprint itself reported it);
+// with and without the 3D curve given.
+TEST_F(FaceSplit, ARefusedPieceIsHeardOnceAndFailsTheImprint)
+{
+    for (const bool with3d : {true, false}) {
+        SCOPED_TRACE(with3d ? "3D curve given" : "3D curve made");
+        AG_FACE* sq = nullptr;
+        Line* across = nullptr;
+        kernel_test::expect_error_or_whole(
+            [&] {
+                sq = unit_square();
+                across = new Line(-0.5, 0.3, 1.5, 0.6);
+            },
+            [&](int* err) {
+                heard_errors::Recording recording;
+                AG_TEDL* ring = ag_x_crv_face_pieces(sq, across->uv, with3d ? across->xyz : nullptr, 1e-6, 1, err);
+                std::vector<double> got;
+                if (*err) {
+                    EXPECT_EQ(heard_errors::list().size(), 1u)
+                        << (heard_errors::list().empty() ? 0 : heard_errors::list().back().first);
+                }
+                for (AG_TEDL* r : trim_test::ring_members(ring)) {
+                    double d[2] = {0, 0};
+                    ag_crv_domain(r->te->pedge, d);
+                    got.insert(got.end(), {d[0], d[1], double(r->ote0 != nullptr), double(r->ote1 != nullptr)});
+                }
+                ag_tedl_ring_free(&ring);
+                return got;
+            },
+            [&] {
+                delete across;
+                ag_free(&sq);
+            },
+            [](int e) { return e == 1; });
+    }
 }
 
 TEST_F(FaceSplit, PoleSidesRunOverTheirCoordinate)

@@ -84,6 +84,35 @@ TEST_F(SurfaceClosestTest, SpanWithoutLengthGivesNoPatch)
     ag_srf_free(&ob);
 }
 
+// Degrees past 31 or control points past AG_MAX_DIM + 1 coordinates are
+// beyond the patch blending: a status of their own, so that the search fails
+// rather than skip the span as one without length and answer "none".
+TEST_F(SurfaceClosestTest, ASurfaceBeyondThePatchLimitsIsUnsupportedNotEmpty)
+{
+    const int degree = 32;
+    std::vector<double> ku(2 * degree, 0.0), pts;
+    for (int i = degree; i < 2 * degree; ++i)
+        ku[i] = 1.0;
+    const double kv[] = {0.0, 1.0};
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i <= degree; ++i)
+            pts.insert(pts.end(), {double(i), double(j), 0.0});
+    int err = 0;
+    AG_SURFACE* srf = ag_srf_build(degree, 1, ku.data(), 1, 1, kv, 0, 0, pts.data(), 3, 0, &err);
+    ASSERT_NE(srf, nullptr);
+    srf->node = srf->node0;
+    int status = 0;
+    EXPECT_EQ(ag_srf_patch_data(srf, nullptr, &status), nullptr);
+    EXPECT_EQ(status, AG_PATCH_UNSUPPORTED);
+    const double P[3] = {3.0, 0.5, 1.0};
+    double uv[2] = {0.0, 0.0}, d2 = -2.0;
+    status = 0;
+    EXPECT_EQ(ag_srf_closest_patches(srf, ag_srf_closest_patch_fn, 0, P, uv, &d2, &status), 0);
+    EXPECT_EQ(status, AG_PATCH_UNSUPPORTED);
+    void* ob = srf;
+    ag_srf_free(&ob);
+}
+
 TEST_F(SurfaceClosestTest, ARefusedWorkSurfaceIsAFailureThatFreesNothingElse)
 {
     const double C[3] = {0.0, 0.0, 0.0};
