@@ -199,10 +199,12 @@ double ag_bs_length(AG_SPLINE* bs, double tol, int* fails)
         cache = ag_attr_take(&bs->attributes, AG_ATTR_LENGTH_CACHE);
         ag_len_cache_free(&cache);
     }
+    /* The cache only saves later work: a spline whose cache or entries
+     * cannot be had is measured whole all the same, and keeps no cache
+     * (a cache missing spans would give short lengths to a parameter). */
     cache = ag_len_cache_new(tol);
-    if (!cache)
-        return 0.0;
-    ag_attr_set(&bs->attributes, cache, AG_ATTR_LENGTH_CACHE, (int)sizeof *cache, 0);
+    if (cache && ag_attr_set(&bs->attributes, cache, AG_ATTR_LENGTH_CACHE, (int)sizeof *cache, 0) < 0)
+        ag_len_cache_free(&cache);
     int spans = bs->spans > 0 ? bs->spans : 1;
     double span_tol = tol / spans;
     /* Spans read their speed straight from the control points where they
@@ -220,25 +222,38 @@ double ag_bs_length(AG_SPLINE* bs, double tol, int* fails)
         bs->node = q;
         int flag = 0;
         double len;
-        if (convert) {
-            if (!work)
-                work = ag_bs_new(bs->degree, bs->rat, bs->ctype, bs->dim);
+        if (convert && !work)
+            work = ag_bs_new(bs->degree, bs->rat, bs->ctype, bs->dim);
+        if (convert && work) {
             ag_bs_span_power(bs, work, NULL);
             work->node = work->node0;
             len = ag_bs_span_length(work, span_tol, &flag);
         } else {
             len = ag_bs_span_length(bs, span_tol, &flag);
+            /* Without the power form the span's measure is only an
+             * estimate: counted as a span whose work ran out. */
+            if (convert)
+                flag = 1;
         }
         if (flag)
             ++fail_count;
-        last = ag_len_cache_add(last, q, len);
-        if (!cache->entries)
-            cache->entries = last;
+        if (cache) {
+            AG_LEN_ENTRY* added = ag_len_cache_add(last, q, len);
+            if (added) {
+                last = added;
+                if (!cache->entries)
+                    cache->entries = last;
+            } else {
+                cache = ag_attr_take(&bs->attributes, AG_ATTR_LENGTH_CACHE);
+                ag_len_cache_free(&cache);
+            }
+        }
         total += len;
     }
     if (work)
         ag_bs_release(&work);
-    cache->total = total;
+    if (cache)
+        cache->total = total;
     if (fails)
         *fails = fail_count;
     return total;

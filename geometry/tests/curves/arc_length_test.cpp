@@ -2,6 +2,7 @@
 // rule, points at a length (ends, beyond the end, circles, many spans) and
 // the evaluation queries with their codes.
 #include "geometry/tests/curves/curve_helpers.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -375,6 +376,26 @@ TEST_F(ArcLength, CurveOfSeveralSplinesAndADoubleKnot)
     } while (e != cache->entries);
     EXPECT_EQ(entries, 2);
     ag_free(&kinked);
+}
+
+// The length cache only saves later work: with its records refused at any
+// request the spline is measured whole all the same, and a length up to a
+// parameter never reads a cache that lost spans.
+TEST_F(ArcLength, ARefusedCacheStillGivesTheWholeLength)
+{
+    AG_SPLINE* bs = nullptr;
+    kernel_test::expect_error_or_whole(
+        [&] {
+            bs = spline_test::make(3, {0, 0, 0, 1, 2, 3, 3, 3},
+                                   {{0, 0}, {1, 2}, {2, -1}, {3, 3}, {4, 0}, {6, 1}});
+        },
+        [&](int*) {
+            int fails = 0, flag = 0;
+            const double whole = ag_bs_length(bs, 1e-9, &fails);
+            const double part = ag_bs_length_to(bs, 2.5, 1e-9, &flag);
+            return std::vector<double>{whole, part, double(fails), double(flag)};
+        },
+        [&] { ag_free(&bs); }, [](int) { return false; }, 1e-12);
 }
 
 TEST_F(ArcLength, EvaluationQueriesReportTheirCodes)
