@@ -118,7 +118,9 @@ ZnDrawImage* ZnDrawImage::create(int w, int h, bool clear)
 {
     ZnDrawImage* image = new ZnDrawImage(std::max(w, 1), std::max(h, 1));
     // Cleared to the zero pixel at once: the buffer is ours and contiguous.
-    if (clear)
+    // A picture the memory refused has none; its status says so and it
+    // draws nothing.
+    if (clear && image->pixels())
         std::memset(image->pixels(), 0, size_t(image->width) * size_t(image->height) * 4);
     return image;
 }
@@ -175,9 +177,13 @@ void ZnDrawImage::fillRect(int x, int y, int w, int h, const kyColorRGBA& color)
 // coordinates as they are.
 void ZnDrawImage::loadSurface()
 {
-    if (!surface)
-        surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels()), CAIRO_FORMAT_ARGB32,
-                                                      width, height, width * 4);
+    if (!surface) {
+        // Without pixels cairo is given an empty surface, which takes every
+        // drawing and keeps none of it.
+        unsigned char* bytes = reinterpret_cast<unsigned char*>(pixels());
+        surface = bytes ? cairo_image_surface_create_for_data(bytes, CAIRO_FORMAT_ARGB32, width, height, width * 4)
+                        : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0);
+    }
     cairo_surface_mark_dirty(surface);
 }
 

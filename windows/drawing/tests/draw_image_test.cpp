@@ -55,6 +55,19 @@ TEST(DrawImage, ZeroSizeBecomesOnePixelAndStartsClear)
     EXPECT_TRUE(image->isDerivedFrom(&ilMBMemoryImg::classInfo));
 }
 
+// A picture too large for any memory: its byte count does not fit 64 bits,
+// so no allocation is tried, and it must neither be written through nor
+// hand drawing a buffer it does not have.
+TEST(DrawImage, APictureTheMemoryCannotHoldSaysSoAndDrawsNothing)
+{
+    ImageHolder image(ZnDrawImage::create(INT_MAX, INT_MAX));
+    EXPECT_EQ(image->pixels(), nullptr);
+    EXPECT_EQ(image->getStatus(), ilNoMemory);
+    const float line[] = {0, 3.5f, 20, 3.5f};
+    image->drawPolyline(2, line, &kRed, 1, false);
+    EXPECT_EQ(image->pixels(), nullptr);
+}
+
 TEST(DrawImage, FillRectStoresTheStraightPixel)
 {
     ImageHolder image(ZnDrawImage::create(4, 3));
