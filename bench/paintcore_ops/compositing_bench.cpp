@@ -170,7 +170,7 @@ void reference(benchmark::State& state, Job job, int pageCount)
 
 // The row loops chosen for this processor against the plain ones, on one
 // page row by row.
-enum class Row { Over, OverCoverage, Normal, CoverageLerpConst, Marker, Add, Overlay };
+enum class Row { Over, OverCoverage, Normal, CoverageLerpConst, Marker, Add, Overlay, CopyPage };
 
 void rows(benchmark::State& state, Row row, bool vector)
 {
@@ -183,6 +183,12 @@ void rows(benchmark::State& state, Row row, bool vector)
     if (vector && !table.sse2)
         state.SkipWithError("no vector row loops on this processor");
     for (auto _ : state) {
+        // The copy moves the page's rows as one block, as the kernel does.
+        if (row == Row::CopyPage) {
+            table.copy(d, s, kPage);
+            benchmark::ClobberMemory();
+            continue;
+        }
         for (int r = 0; r < kSide; ++r) {
             const int at = r * kSide;
             switch (row) {
@@ -207,6 +213,8 @@ void rows(benchmark::State& state, Row row, bool vector)
             case Row::Overlay:
                 table.overlay(d + at, s + at, kSide);
                 break;
+            case Row::CopyPage:
+                break;
             }
         }
         benchmark::ClobberMemory();
@@ -217,10 +225,10 @@ void rows(benchmark::State& state, Row row, bool vector)
 void registerAll()
 {
     const std::pair<const char*, Row> rowJobs[] = {
-        {"over_row", Row::Over},      {"over_coverage_row", Row::OverCoverage},
-        {"normal_row", Row::Normal},  {"coverage_lerp_const_row", Row::CoverageLerpConst},
-        {"marker_row", Row::Marker},  {"add_row", Row::Add},
-        {"overlay_row", Row::Overlay}};
+        {"over_row", Row::Over},       {"over_coverage_row", Row::OverCoverage},
+        {"normal_row", Row::Normal},   {"coverage_lerp_const_row", Row::CoverageLerpConst},
+        {"marker_row", Row::Marker},   {"add_row", Row::Add},
+        {"overlay_row", Row::Overlay}, {"copy_page_block", Row::CopyPage}};
     for (auto [name, row] : rowJobs) {
         benchmark::RegisterBenchmark((std::string(name) + "/vector").c_str(), rows, row, true)
             ->Unit(benchmark::kMicrosecond)

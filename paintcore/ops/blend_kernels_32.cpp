@@ -215,7 +215,7 @@ bool wholeRows32(WholeRows kind, const CompositeRect<uint32_t, uint32_t>& a)
         const auto* dBytes = reinterpret_cast<const unsigned char*>(d);
         const auto* sBytes = reinterpret_cast<const unsigned char*>(s);
         if (dstStride == width && srcStride == width && (dBytes + bytes <= sBytes || sBytes + bytes <= dBytes)) {
-            std::memcpy(d, s, bytes);
+            CompositingRowsForCpu().copy(d, s, size_t(width) * size_t(height));
             return true;
         }
         for (int j = 0; j < height; ++j)

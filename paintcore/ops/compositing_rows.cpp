@@ -7,6 +7,7 @@
 #include "paintcore/ops/pixel_arithmetic.h"
 
 #include <cassert>
+#include <cstring>
 
 namespace paintcore {
 
@@ -91,6 +92,13 @@ void FillPastRowPlain(uint32_t* dst, uint32_t value, int n)
 
 void FillPastDonePlain() {}
 
+void CopyRowPlain(uint32_t* dst, const uint32_t* src, size_t n)
+{
+    assert(n == 0 || (dst && src));
+    if (n > 0)
+        std::memcpy(dst, src, n * sizeof(uint32_t));
+}
+
 void CoverageLerpRowPlain(uint32_t* dst, const uint32_t* src, uint32_t colour, const uint8_t* coverage, int n,
                           uint32_t g)
 {
@@ -102,9 +110,9 @@ void CoverageLerpRowPlain(uint32_t* dst, const uint32_t* src, uint32_t colour, c
 
 const CompositingRows& PlainCompositingRows()
 {
-    static const CompositingRows plain{
-        OverRowPlain, NormalRowPlain,  NormalConstRowPlain, CoverageLerpRowPlain, markerRowPlain, AddSaturateRowPlain,
-        AddRowPlain,  OverlayRowPlain, FillPastRowPlain,    FillPastDonePlain,    false};
+    static const CompositingRows plain{OverRowPlain,     NormalRowPlain,      NormalConstRowPlain, CoverageLerpRowPlain,
+                                       markerRowPlain,   AddSaturateRowPlain, AddRowPlain,         OverlayRowPlain,
+                                       FillPastRowPlain, FillPastDonePlain,   CopyRowPlain,        false};
     return plain;
 }
 

@@ -6,6 +6,7 @@
 // table takes the plain one as its fallback and replaces only the entries it
 // has a form for. The table for this processor is chosen once, at first use.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace paintcore {
@@ -40,6 +41,9 @@ struct CompositingRows {
     // ends a run of such rows, before anyone else reads them.
     void (*fillPast)(uint32_t* dst, uint32_t value, int n);
     void (*fillPastDone)();
+    // n words from src to dst, which do not overlap: a page or a block of
+    // whole rows moved as one.
+    void (*copy)(uint32_t* dst, const uint32_t* src, size_t n);
     // True when the table holds the SSE2 forms (some may be AVX2 ones).
     bool sse2;
 };
@@ -54,6 +58,7 @@ void AddRowPlain(uint32_t* dst, const uint32_t* src, int n);
 void OverlayRowPlain(uint32_t* dst, const uint32_t* src, int n);
 void FillPastRowPlain(uint32_t* dst, uint32_t value, int n);
 void FillPastDonePlain();
+void CopyRowPlain(uint32_t* dst, const uint32_t* src, size_t n);
 
 const CompositingRows& PlainCompositingRows();
 

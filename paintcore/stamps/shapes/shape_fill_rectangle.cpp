@@ -4,17 +4,21 @@
 // between the left and right edges. The coverage is computed by the span road
 // for the rectangle with those repeating stretches cut out (its right edge
 // moved left and its bottom edge up by whole pixels), and written into the
-// mask with the stretches put back: the pages wholly inside made solid, the
-// others written a page at a time through page locks. Each crossing and
+// mask with the stretches put back: the pages wholly inside made solid, one
+// page of each run of pages alike along an edge written a page at a time
+// through page locks and shared by the rest of its run (most of a large
+// fill's cost was locking, filling and freeing those pages). Each crossing and
 // extent of the cut rectangle is checked to be the full one's moved by whole
 // pixels, exactly; otherwise the general road runs.
 
 #include "paintcore/memory/image/il_image.h"
 #include "paintcore/memory/smart/page_locked_rows.h"
 #include "paintcore/memory/smart/smart_image.h"
+#include "paintcore/memory/smart/smart_page_directory.h"
 #include "paintcore/stamps/shapes/shape_fill_renderer.h"
 #include "paintcore/stamps/shapes/shape_fill_samples.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -56,6 +60,40 @@ int CutBetween(float a, float b, int length, int* cut)
 
 // Whether `moved` is `v` less `shift`, exactly.
 bool MovedBy(float v, float moved, int shift) { return moved == v - float(shift) && moved + float(shift) == v; }
+
+// The whole pages from `from` up to `to` (mask coordinates, one axis).
+struct PageRun {
+    int first = 0;
+    int count = 0;
+};
+
+PageRun PagesWithin(int from, int to)
+{
+    const int first = alignToPage(from + kSmartPageSide - 1), end = alignToPage(to);
+    return end > first ? PageRun{first, (end - first) / kSmartPageSide} : PageRun{};
+}
+
+// `pages` (whole pages) repeated `count` times in all, one after the other
+// across (or down): the copies share the pages, made by doubling the run
+// done so that no copy reads a page it writes. 0, or the first failure.
+int ShareFirstPages(ilImage* mask, const ilTile& pages, int count, bool across)
+{
+    int status = 0;
+    const int step = across ? pages.nx : pages.ny;
+    for (int done = 1; done < count;) {
+        const int more = std::min(done, count - done);
+        ilTile to = pages;
+        (across ? to.x : to.y) += done * step;
+        (across ? to.nx : to.ny) = more * step;
+        ilTile from = to;
+        (across ? from.x : from.y) -= done * step;
+        const int result = mask->copyTile(to, mask, from, nullptr, 1);
+        if (status == 0)
+            status = result;
+        done += more;
+    }
+    return status;
+}
 
 }  // namespace
 
@@ -174,7 +212,6 @@ bool ShapeFillRenderer::RenderRectangle(const ilTile& box, int* status)
     // those around them equal to it).
     int middleFrom = ch, middleRows = 0;
     const uint8_t* row = nullptr;
-    ilTile solidPages;
     if (shiftY > 0) {
         row = wide.get() + size_t(cutY) * size_t(width);
         auto sameAsCut = [&](int r) {
@@ -187,34 +224,76 @@ bool ShapeFillRenderer::RenderRectangle(const ilTile& box, int* status)
             ++lastSame;
         middleFrom = firstSame;
         middleRows = lastSame - firstSame + 1 + shiftY;
-        // The pages wholly inside the middle's run of the inside value
-        // become solid pages, and only the others are written.
-        if (shiftX > 0) {
-            int fillFrom = cutX, fillTo = cutX + shiftX + 1;
-            while (fillFrom > 0 && row[fillFrom - 1] == row[cutX])
-                --fillFrom;
-            while (fillTo < width && row[fillTo] == row[cutX])
-                ++fillTo;
-            const int x0 = alignToPage(box.x + fillFrom + kSmartPageSide - 1), x1 = alignToPage(box.x + fillTo);
-            const int y0 = alignToPage(box.y + middleFrom + kSmartPageSide - 1);
-            const int y1 = alignToPage(box.y + middleFrom + middleRows);
-            if (x1 > x0 && y1 > y0) {
-                solidPages = ilTile(x0, y0, 0, x1 - x0, y1 - y0, 1);
-                *status = mask->fillTile(solidPages, row + cutX);
-            }
-        }
     }
     const int middleEnd = middleFrom + middleRows;
-    const int written = WriteRowsThroughPageLocks(smart, box, solidPages, [&](int y) {
+    auto keep = [&](int result) {
+        if (*status == 0)
+            *status = result;
+    };
+
+    // The box's pages: the page rows wholly inside the middle hold its one
+    // row over and over, and the page columns wholly inside the repeated
+    // columns one column; pages alike so are written once and the others
+    // share them.
+    const PageRun rows = PagesWithin(box.y + middleFrom, box.y + middleEnd);
+    const PageRun columns = shiftX > 0 ? PagesWithin(box.x + cutX, box.x + cutX + shiftX + 1) : PageRun{};
+    const int left = alignToPage(box.x), right = alignToPage(box.x + box.nx - 1) + kSmartPageSide;
+    auto band = [&](int y0, int y1) { return ilTile(left, y0, 0, right - left, y1 - y0, 1); };
+
+    // The first inner page row: the pages wholly inside the middle's run of
+    // the inside value become solid pages, and only the others are written.
+    ilTile solidPages;
+    if (rows.count > 0 && shiftX > 0) {
+        int fillFrom = cutX, fillTo = cutX + shiftX + 1;
+        while (fillFrom > 0 && row[fillFrom - 1] == row[cutX])
+            --fillFrom;
+        while (fillTo < width && row[fillTo] == row[cutX])
+            ++fillTo;
+        const int x0 = alignToPage(box.x + fillFrom + kSmartPageSide - 1), x1 = alignToPage(box.x + fillTo);
+        if (x1 > x0) {
+            solidPages = ilTile(x0, rows.first, 0, x1 - x0, kSmartPageSide, 1);
+            keep(mask->fillTile(solidPages, row + cutX));
+        }
+    }
+    const BoxRowSource rowAt = [&](int y) {
         const int r = y - box.y;
         if (r < middleFrom)
             return BoxRows{wide.get() + size_t(r) * size_t(width), width, middleFrom - r};
         if (r < middleEnd)
             return BoxRows{row, 0, middleEnd - r};
         return BoxRows{wide.get() + size_t(r - shiftY) * size_t(width), width, box.ny - r};
-    });
-    if (*status == 0)
-        *status = written;
+    };
+    // The box's rows from y0 to y1, all but the first inner page of each
+    // page row (when more follow it) left to be shared.
+    auto writeRows = [&](int y0, int y1, const ilTile& kept) {
+        const int from = std::max(y0, box.y), to = std::min(y1, box.y + box.ny);
+        if (to > from)
+            keep(WriteRowsThroughPageLocks(smart, ilTile(box.x, from, 0, box.nx, to - from, 1), kept, rowAt));
+    };
+    auto besideFirstColumn = [&](int y0, int y1) {
+        return columns.count > 1
+                   ? ilTile(columns.first + kSmartPageSide, y0, 0, (columns.count - 1) * kSmartPageSide, y1 - y0, 1)
+                   : ilTile();
+    };
+    auto shareColumns = [&](int y0, int y1) {
+        if (columns.count > 1 && y1 > y0)
+            keep(ShareFirstPages(mask.get(), ilTile(columns.first, y0, 0, kSmartPageSide, y1 - y0, 1), columns.count,
+                                 true));
+    };
+    const int top = alignToPage(box.y), bottom = alignToPage(box.y + box.ny - 1) + kSmartPageSide;
+    if (rows.count == 0) {
+        writeRows(top, bottom, besideFirstColumn(top, bottom));
+        shareColumns(top, bottom);
+    } else {
+        const int innerEnd = rows.first + rows.count * kSmartPageSide;
+        writeRows(top, rows.first, besideFirstColumn(top, rows.first));
+        shareColumns(top, rows.first);
+        writeRows(rows.first, rows.first + kSmartPageSide, solidPages);
+        if (rows.count > 1)
+            keep(ShareFirstPages(mask.get(), band(rows.first, rows.first + kSmartPageSide), rows.count, false));
+        writeRows(innerEnd, bottom, besideFirstColumn(innerEnd, bottom));
+        shareColumns(innerEnd, bottom);
+    }
     return true;
 }
 

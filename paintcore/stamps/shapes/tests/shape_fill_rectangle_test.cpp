@@ -98,6 +98,17 @@ TEST(ShapeFillRectangle, WritesTheSpanRoadsBytes)
         {"box of one row", Rectangle(5.1f, 20.2f, 300.6f, 20.9f), ilTile(0, 20, 0, 306, 1, 1)},
         {"edges on the last pixel of pages", Rectangle(127.9f, 255.9f, 511.9f, 383.9f),
          ilTile(120, 250, 0, 400, 140, 1)},
+        // Many pages alike along every edge, which share one page.
+        {"many pages each way", Rectangle(100.1f, 100.1f, 1100.1f, 700.1f), ilTile(98, 98, 0, 1005, 605, 1)},
+        {"many pages on whole pixels", Rectangle(100 + kOff, 100 + kOff, 1100 + kOff, 700 + kOff),
+         ilTile(99, 99, 0, 1003, 603, 1)},
+        {"many pages at negative coordinates", Rectangle(-1200.375f, -900.625f, -100.125f, -50.875f),
+         ilTile(-1205, -905, 0, 1110, 860, 1)},
+        {"many pages clipped by the box", Rectangle(-500.3f, -400.6f, 2000.2f, 1500.4f),
+         ilTile(50, 70, 0, 900, 700, 1)},
+        {"wide and shorter than a page", Rectangle(3.3f, 10.2f, 1500.7f, 60.6f), ilTile(0, 5, 0, 1505, 60, 1)},
+        {"tall and narrower than a page", Rectangle(10.2f, 3.3f, 60.6f, 1500.7f), ilTile(5, 0, 0, 60, 1505, 1)},
+        {"wide and two pages tall", Rectangle(3.3f, 10.2f, 1500.7f, 300.6f), ilTile(0, 5, 0, 1505, 300, 1)},
     };
     for (const Case& c : cases)
         ExpectRectangleRoadAgrees(c);
@@ -129,6 +140,27 @@ TEST(ShapeFillRectangle, WritesTheSpanRoadsBytesForRandomRectangles)
     }
     // Most of them are the road's.
     EXPECT_GT(taken, kCases / 2);
+}
+
+// Pages alike are shared: a pixel written afterwards on one of them shows
+// there alone.
+TEST(ShapeFillRectangle, AWriteOnOnePageLeavesThePagesAlikeAsTheyWere)
+{
+    const std::vector<Point> points = Rectangle(100.1f, 100.1f, 1100.1f, 700.1f);
+    const ilTile box(98, 98, 0, 1005, 605, 1);
+    ShapeFillRenderer renderer(EdgesOf(points), 4, box);
+    ilImage* mask = renderer.GetMask();
+    std::vector<uint8_t> before(size_t(box.nx) * size_t(box.ny)), after(before.size());
+    mask->readTile(box.x, box.y, 0, box.nx, box.ny, 1, before.data(), box.x, box.y, 0, box.nx, box.ny, 1);
+    // On the top edge's pages and on the left edge's, and on a solid one.
+    const int written[][2] = {{300, 100}, {100, 400}, {600, 400}};
+    const uint8_t mark = 0x55;
+    for (const auto& at : written)
+        ASSERT_EQ(mask->writeTile(at[0], at[1], 0, 1, 1, 1, &mark, at[0], at[1], 0, 1, 1, 1), 0);
+    mask->readTile(box.x, box.y, 0, box.nx, box.ny, 1, after.data(), box.x, box.y, 0, box.nx, box.ny, 1);
+    for (const auto& at : written)
+        before[size_t(at[1] - box.y) * size_t(box.nx) + size_t(at[0] - box.x)] = mark;
+    EXPECT_EQ(after, before);
 }
 
 TEST(ShapeFillRectangle, LeavesOtherShapesToTheSpanRoad)
