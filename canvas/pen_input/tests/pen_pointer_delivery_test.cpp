@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <string>
 
 using namespace w32;
 
@@ -157,9 +158,15 @@ TEST_P(CoalescedDelivery, MatchesThePlainConversionRecordByRecord)
     EXPECT_EQ(handler->lastHistoryAllocated(), unsigned(GetParam().frames) > ZnPenPointerHandler::kSharedRecords);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, CoalescedDelivery,
+std::string caseName(const ::testing::TestParamInfo<DeliveryCase>& info)
+{
+    return std::to_string(info.param.frames) + (info.param.twoDevices ? "FramesTwoDigitisers" : "Frames");
+}
+
+INSTANTIATE_TEST_SUITE_P(Coalesced, CoalescedDelivery,
                          ::testing::Values(DeliveryCase{1, false}, DeliveryCase{7, false}, DeliveryCase{8, false},
                                            DeliveryCase{8, true}, DeliveryCase{9, true}, DeliveryCase{200, false},
-                                           DeliveryCase{200, true}));
+                                           DeliveryCase{200, true}),
+                         caseName);
 
 }  // namespace
