@@ -58,7 +58,7 @@ ZnPenPointerHandler::Frame ZnPenPointerHandler::currentFrame() const
 ZnPenPointerHandler::HimetricRatio& ZnPenPointerHandler::ratioOf(HANDLE device)
 {
     // One digitiser draws whole strokes: its entry is kept at hand. The map
-    // never loses an entry, so the reference stays good.
+    // never loses an entry, so the pointer to it stays good.
     if (!m_lastRatio || device != m_lastDevice) {
         m_lastRatio = &m_ratiosByDevice[device];
         m_lastDevice = device;
