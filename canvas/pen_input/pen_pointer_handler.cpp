@@ -55,29 +55,44 @@ ZnPenPointerHandler::Frame ZnPenPointerHandler::currentFrame() const
     return frame;
 }
 
-void ZnPenPointerHandler::updateRatio(const POINTER_PEN_INFO& record, const Frame& frame)
+ZnPenPointerHandler::HimetricRatio& ZnPenPointerHandler::ratioOf(HANDLE device)
 {
-    HimetricRatio& ratio = m_ratiosByDevice[record.pointerInfo.sourceDevice];
-    if (ratio.samples < kCalibrationSamples) {
-        const std::int64_t dx = std::int64_t(record.pointerInfo.ptPixelLocationRaw.x) - frame.screenLeft;
-        const std::int64_t dy = std::int64_t(record.pointerInfo.ptPixelLocationRaw.y) - frame.screenTop;
-        // A sample on the virtual screen's left or top edge has no ratio.
-        if (dx != 0 && dy != 0) {
-            const float rx = float(record.pointerInfo.ptHimetricLocationRaw.x) / float(dx);
-            const float ry = float(record.pointerInfo.ptHimetricLocationRaw.y) / float(dy);
-            const float n = float(ratio.samples);
-            ratio.ratioX = (ratio.ratioX * n + rx) / (n + 1.0f);
-            ratio.ratioY = (ratio.ratioY * n + ry) / (n + 1.0f);
-            ++ratio.samples;
-        }
+    // One digitiser draws whole strokes: its entry is kept at hand. The map
+    // never loses an entry, so the pointer to it stays good.
+    if (!m_lastRatio || device != m_lastDevice) {
+        m_lastRatio = &m_ratiosByDevice[device];
+        m_lastDevice = device;
     }
-    m_currentRatioX = ratio.ratioX;
-    m_currentRatioY = ratio.ratioY;
+    return *m_lastRatio;
+}
+
+void ZnPenPointerHandler::addCalibrationSample(const POINTER_PEN_INFO& record, const Frame& frame, HimetricRatio& ratio)
+{
+    if (ratio.samples >= kCalibrationSamples)
+        return;
+    const std::int64_t dx = std::int64_t(record.pointerInfo.ptPixelLocationRaw.x) - frame.screenLeft;
+    const std::int64_t dy = std::int64_t(record.pointerInfo.ptPixelLocationRaw.y) - frame.screenTop;
+    // A sample on the virtual screen's left or top edge has no ratio.
+    if (dx == 0 || dy == 0)
+        return;
+    const float rx = float(record.pointerInfo.ptHimetricLocationRaw.x) / float(dx);
+    const float ry = float(record.pointerInfo.ptHimetricLocationRaw.y) / float(dy);
+    const float n = float(ratio.samples);
+    ratio.ratioX = (ratio.ratioX * n + rx) / (n + 1.0f);
+    ratio.ratioY = (ratio.ratioY * n + ry) / (n + 1.0f);
+    ++ratio.samples;
 }
 
 void ZnPenPointerHandler::screenPosition(const POINTER_PEN_INFO& record, const Frame& frame, float* x, float* y)
 {
-    updateRatio(record, frame);
+    // A converted record counts twice in its device's calibration (once for
+    // the event, once for its position), so a device's mean is fixed after
+    // its thirteenth record.
+    HimetricRatio& ratio = ratioOf(record.pointerInfo.sourceDevice);
+    addCalibrationSample(record, frame, ratio);
+    addCalibrationSample(record, frame, ratio);
+    m_currentRatioX = ratio.ratioX;
+    m_currentRatioY = ratio.ratioY;
     const POINTER_INFO& info = record.pointerInfo;
     // Until a device has a usable sample its pixel location stands in.
     *x = m_currentRatioX != 0.0f ? float(info.ptHimetricLocationRaw.x) / m_currentRatioX + float(frame.screenLeft)
@@ -90,7 +105,6 @@ ZnPenEvent ZnPenPointerHandler::makeEvent(const POINTER_PEN_INFO& record) { retu
 
 ZnPenEvent ZnPenPointerHandler::makeEvent(const POINTER_PEN_INFO& record, const Frame& frame)
 {
-    updateRatio(record, frame);
     float x = 0.0f, y = 0.0f;
     screenPosition(record, frame, &x, &y);
     if (!isWindows81OrLater()) {

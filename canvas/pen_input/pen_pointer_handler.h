@@ -58,12 +58,17 @@ private:
     };
     Frame currentFrame() const;
     ZnPenEvent makeEvent(const w32::POINTER_PEN_INFO& record, const Frame& frame);
-    void updateRatio(const w32::POINTER_PEN_INFO& record, const Frame& frame);
+    HimetricRatio& ratioOf(w32::HANDLE device);
+    // One contribution of the record to its device's running mean, until
+    // the mean is fixed.
+    static void addCalibrationSample(const w32::POINTER_PEN_INFO& record, const Frame& frame, HimetricRatio& ratio);
     void screenPosition(const w32::POINTER_PEN_INFO& record, const Frame& frame, float* x, float* y);
     void deliverHistory(w32::UINT32 pointerId, const Frame& frame);
 
     std::map<w32::HANDLE, HimetricRatio> m_ratiosByDevice;
     float m_currentRatioX = 0.0f;
     float m_currentRatioY = 0.0f;
+    w32::HANDLE m_lastDevice = nullptr;
+    HimetricRatio* m_lastRatio = nullptr;
     bool m_lastHistoryAllocated = false;
 };

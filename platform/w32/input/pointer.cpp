@@ -46,9 +46,12 @@ const Frame* currentFrameOf(UINT32 pointerId)
     auto it = table().pointers.find(pointerId);
     if (it == table().pointers.end())
         return nullptr;
-    for (const Frame& f : it->second.frames)
-        if (f.frameId == it->second.currentFrame)
-            return &f;
+    // The frame being handled is almost always the newest kept, so the
+    // search starts there.
+    const std::vector<Frame>& frames = it->second.frames;
+    for (auto f = frames.rbegin(); f != frames.rend(); ++f)
+        if (f->frameId == it->second.currentFrame)
+            return &*f;
     return nullptr;
 }
 
