@@ -11,6 +11,7 @@
 #include "paintcore/memory/resample/polygon_shader.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/memory/smart_transform/clip_polygon_to_rect.h"
+#include "paintcore/memory/smart_transform/kept_render_crew.h"
 #include "paintcore/memory/smart_transform/shown_render.h"
 #include "paintcore/memory/smart_transform/triangle_render.h"
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
@@ -60,18 +61,20 @@ ilImageRef tiledCopyOfValidBox(ilSmartImage& image, int channels, int& status)
     return held;
 }
 
-// Tile by tile: the kept workers take whole destination tiles from a shared
+// Tile by tile: the workers take whole destination tiles from a shared
 // counter, so a thread held up by the machine delays one tile, not a fixed
-// band of rows, and the threads start once for the whole render. A pair
-// of images the shader refuses draws nothing and says so, as does a tile
-// that cannot get its memory.
+// band of rows. They are `crew` when given, else threads the shader starts
+// for this render. A pair of images the shader refuses draws nothing and
+// says so, as does a tile that cannot get its memory.
 int drawWithShader(ilImage* source, const ilTile& sourceBox, ilImage* destination, const ilTile& destinationBox,
-                   paintcore::ResampleFilter* filter, const ShaderTriangleList& triangles)
+                   paintcore::ResampleFilter* filter, const ShaderTriangleList& triangles, paintcore::WorkerCrew* crew)
 {
     paintcore::PolygonShader shader;
     if (!shader.SetImages(source, sourceBox, destination, destinationBox))
         return ilBadLayout;
     shader.Begin(0, 0, false, filter);
+    if (crew)
+        shader.LendCrew(crew);
     shader.DrawTrianglesByTile(triangles);
     const int status = shader.Status();
     shader.End();
@@ -215,9 +218,12 @@ int renderTrianglesInto(ilSmartImage& image, const ShaderTriangleList& triangles
     // The whole destination tiles are drawn straight into the target's pages.
     if (target != &image && (status = destination->drawStraightInto(target, destinationBox)) != 0)
         return status;
-    if ((status = drawWithShader(source.get(), sourceBox, destination, destinationBox, filter.get(), centred)) != 0)
+    // The threads that drew the tiles copy them out too.
+    const KeptRenderCrew crew;
+    if ((status = drawWithShader(source.get(), sourceBox, destination, destinationBox, filter.get(), centred,
+                                 crew.get())) != 0)
         return status;
-    return destination->copyToSmartImage(target, destinationBox);
+    return destination->copyToSmartImage(target, destinationBox, crew.get());
 }
 
 }  // namespace
@@ -248,8 +254,11 @@ int ilSmartImage::renderTransformedInto(float x, float y, float w, float h, uint
     int status = 0;
     ilImageRef source = tiledCopyOfValidBox(*this, 4, status);
     // The buffer is written only once the whole picture is drawn.
-    if (status != 0 ||
-        (status = drawWithShader(source.get(), sourceBox, destination, destinationBox, filter.get(), triangles)) != 0)
+    if (status != 0)
+        return status;
+    const KeptRenderCrew crew;
+    if ((status = drawWithShader(source.get(), sourceBox, destination, destinationBox, filter.get(), triangles,
+                                 crew.get())) != 0)
         return status;
     kyTiledImage::readRegion(*destination->getTiledImage(), buffer,
                              kyTiledImage::Rect{0, 0, bufferWidth, bufferHeight});

@@ -7,6 +7,7 @@
 #include "paintcore/memory/resample/shader_triangle.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/memory/smart/smart_page_memory.h"
+#include "paintcore/memory/smart_transform/kept_render_crew.h"
 #include "paintcore/memory/smart_transform/shown_render.h"
 #include "paintcore/memory/smart_transform/tests/pinned_pages.h"
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
@@ -397,6 +398,97 @@ TEST(SmartImageRender, PagesReadAndDrawnInPlaceRenderAsCopiedPagesDo)
         ilKYTiledImage::setLendsSmartPages(lent);
         // The source reads as it did.
         EXPECT_EQ(source.getBounds(), ilTile(0, 0, 0, c.width, c.height, 1));
+    }
+}
+
+namespace {
+
+// A random picture turned, scaled and pivoted at random, with its filter
+// and, for some, a shown box of the preview's render.
+struct RandomRender {
+    int width, height, channels, filter;
+    float scale, angle, pivotX, pivotY;
+    bool partial, prefilled;
+    ilTile shown;
+    unsigned seed;
+};
+
+std::vector<RandomRender> randomRenders(unsigned seed, int count)
+{
+    std::mt19937 random(seed);
+    const auto between = [&random](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    const auto upTo = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    std::vector<RandomRender> renders;
+    for (int i = 0; i < count; ++i) {
+        RandomRender r{};
+        r.width = upTo(140, 700);
+        r.height = upTo(140, 600);
+        r.channels = upTo(0, 3) == 0 ? 1 : 4;
+        r.filter = upTo(0, 2);
+        r.scale = between(0.3f, 2.5f);
+        r.angle = between(-400.0f, 400.0f);
+        r.pivotX = between(-100.0f, float(r.width) + 100.0f);
+        r.pivotY = between(-100.0f, float(r.height) + 100.0f);
+        r.partial = upTo(0, 2) == 0;
+        r.prefilled = upTo(0, 1) == 0;
+        r.shown = ilTile(upTo(-50, 300), upTo(-50, 300), 0, upTo(1, 400), upTo(1, 300), 1);
+        r.seed = static_cast<unsigned>(random());
+        renders.push_back(r);
+    }
+    return renders;
+}
+
+Rendered renderRandom(const RandomRender& r)
+{
+    ilImageRef held = mixedPages(r.width, r.height, r.channels, r.seed);
+    auto& source = *static_cast<ilSmartImage*>(held.get());
+    source.setMinifyFilter(r.filter);
+    source.setMagnifyFilter(r.filter);
+    source.setTransform(r.scale, r.scale, r.angle, r.pivotX, r.pivotY);
+    return renderOnce(source, r.channels, r.partial ? &r.shown : nullptr, r.prefilled);
+}
+
+}  // namespace
+
+// Renders draw on threads kept from one render to the next; threads started
+// for each render, as before, give the same pixels and pages.
+TEST(SmartImageRender, KeptThreadsRenderAsThreadsOfTheRenderDo)
+{
+    for (const RandomRender& r : randomRenders(11, 14)) {
+        SCOPED_TRACE(testing::Message() << r.width << "x" << r.height << "x" << r.channels << " scale " << r.scale
+                                        << " angle " << r.angle << " pivot " << r.pivotX << "," << r.pivotY
+                                        << " filter " << r.filter << " partial " << r.partial);
+        const bool before = KeptRenderCrew::setShared(false);
+        const Rendered own = renderRandom(r);
+        KeptRenderCrew::setShared(true);
+        const Rendered kept = renderRandom(r);
+        KeptRenderCrew::setShared(before);
+        EXPECT_EQ(kept.bounds, own.bounds);
+        EXPECT_TRUE(kept.pixels == own.pixels);
+        EXPECT_EQ(kept.pages, own.pages);
+    }
+}
+
+// A render that finds the kept threads taken draws on threads of its own,
+// the same picture; the threads are free again once the render that had
+// them ends.
+TEST(SmartImageRender, ARenderFindingTheKeptThreadsTakenDrawsOnItsOwn)
+{
+    const std::vector<RandomRender> renders = randomRenders(23, 4);
+    for (const RandomRender& r : renders) {
+        const Rendered kept = renderRandom(r);
+        {
+            const KeptRenderCrew busy;
+            ASSERT_NE(busy.get(), nullptr);
+            EXPECT_EQ(KeptRenderCrew().get(), nullptr);
+            const Rendered own = renderRandom(r);
+            EXPECT_EQ(own.bounds, kept.bounds);
+            EXPECT_TRUE(own.pixels == kept.pixels);
+            EXPECT_EQ(own.pages, kept.pages);
+        }
+        EXPECT_NE(KeptRenderCrew().get(), nullptr);
     }
 }
 
