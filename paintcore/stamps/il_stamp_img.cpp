@@ -172,13 +172,21 @@ void ILStampImg::AttachLut()
 void ILStampImg::BuildColourTable()
 {
     ilImage* paint = stamp->GetPaintImage();
-    colorTable.clear();
-    if (!paint || paint->getWidth() != 1 || paint->getHeight() != 1)
+    if (!paint || paint->getWidth() != 1 || paint->getHeight() != 1) {
+        colorTable.clear();
+        colorTableSource.clear();
         return;
+    }
     DabSourcePixels pixel;
     ReadPixels(paint, pixel);
+    // A stamp image taken from the cache for the next dab is told its colour
+    // changed, yet a stroke's colour rarely does: the table is a function of
+    // the colour's bytes alone, so the one made from the same bytes stands.
+    if (!colorTable.empty() && pixel.bytes == colorTableSource)
+        return;
+    colorTableSource = pixel.bytes;
     const int c = pixel.channels;
-    colorTable.resize(256 * static_cast<size_t>(c));
+    colorTable.assign(256 * static_cast<size_t>(c), 0);
     for (int k = 0; k < 256; ++k)
         for (int ch = 0; ch < c; ++ch)
             colorTable[k * c + ch] = static_cast<uint8_t>(pixel.bytes[ch] * k >> 8);

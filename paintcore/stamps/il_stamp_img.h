@@ -88,6 +88,8 @@ private:
     std::vector<uint16_t> radiusScale;
     std::vector<uint16_t> profileRow;
     std::vector<uint8_t> colorTable;
+    // The paint colour's bytes the table was made from.
+    std::vector<uint8_t> colorTableSource;
     bool fastPath = false;
     bool pixelsStale = false;
     bool colorStale = true, rowStale = true, scaleStale = true, lutStale = true;

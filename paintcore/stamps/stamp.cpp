@@ -2,6 +2,7 @@
 
 #include "paintcore/memory/image/il_const_img.h"
 #include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/ops/round_half_away.h"
 #include "paintcore/stamps/poly1d.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ ImagePaintObj* ConstantSource(const uint8_t (&bytes)[4])
 
 // Quantising keeps the number of distinct dab images small, so that cached
 // dab images serve strokes of slowly varying size and opacity.
-float RoundToStep(float value, float steps) { return std::round(value * steps) / steps; }
+float RoundToStep(float value, float steps) { return RoundedHalfAway(value * steps) / steps; }
 
 constexpr float kRadiusSteps = 16.0f;
 constexpr float kOpacitySteps = 256.0f;

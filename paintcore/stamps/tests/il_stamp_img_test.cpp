@@ -274,4 +274,42 @@ TEST(ILStampImg, TexturedPaintImageIsReadThroughTheDabsOwnShape)
     EXPECT_GT(checked, 900);
 }
 
+// A stamp image keeps the colour table it made while the paint colour's bytes
+// stay the same. Whatever colours it is taken through, and whichever stamp it
+// is pointed at next, its dab matches a fresh image's, which builds its table
+// anew.
+TEST(ILStampImg, KeptColourTableGivesTheDabOfAFreshOne)
+{
+    struct Colour {
+        float r, g, b, a;
+    };
+    const Colour sequence[] = {{0, 0, 0, 1},       {0, 0, 0, 1},    {1, 0.5f, 0, 1},   {0, 0, 0, 1},
+                               {1, 0.5f, 0, 0.5f}, {1, 0.5f, 0, 1}, {0.2f, 0.9f, 1, 1}, {0.2f, 0.9f, 1, 1}};
+    StampHolder painted;
+    painted->SetSize(6);
+    ILStampImg kept(painted.stamp);
+    for (const Colour& c : sequence) {
+        painted->SetColor(c.r, c.g, c.b, c.a);
+        StampHolder alike;
+        alike->SetSize(6);
+        alike->SetColor(c.r, c.g, c.b, c.a);
+        ILStampImg fresh(alike.stamp);
+        EXPECT_EQ(Read(kept).bytes, Read(fresh).bytes) << c.r << " " << c.g << " " << c.b << " " << c.a;
+    }
+
+    // Pointed from one stamp to another and back, as the stamp image cache
+    // hands its images out, with the colours apart and then alike.
+    StampHolder other;
+    other->SetSize(6);
+    other->SetColor(0, 0, 1, 1);
+    for (int round = 0; round < 2; ++round) {
+        for (Stamp* s : {other.stamp, painted.stamp, other.stamp}) {
+            kept.SetStamp(s);
+            ILStampImg fresh(s);
+            EXPECT_EQ(Read(kept).bytes, Read(fresh).bytes) << round;
+        }
+        other->SetColor(0.2f, 0.9f, 1, 1);
+    }
+}
+
 }  // namespace
