@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 int typeBytes(int type, int n)
@@ -24,6 +25,28 @@ int typeBytes(int type, int n)
     default:
         return 0;
     }
+}
+
+int64_t boxSamples(int x, int y, int z, int c)
+{
+    int64_t samples = 1;
+    for (const int extent : {x, y, z, c}) {
+        if (extent < 0)
+            return -1;
+        if (extent != 0 && samples > std::numeric_limits<int64_t>::max() / extent)
+            return -1;
+        samples *= extent;
+    }
+    return samples;
+}
+
+int64_t boxBytes(int type, int x, int y, int z, int c)
+{
+    const int64_t samples = boxSamples(x, y, z, c);
+    const int64_t sampleBytes = typeBytes(type, 1);
+    if (samples < 0 || (sampleBytes != 0 && samples > std::numeric_limits<int64_t>::max() / sampleBytes))
+        return -1;
+    return type == ilBit ? (samples + 7) / 8 : samples * sampleBytes;
 }
 
 double typeMin(int type)

@@ -27,6 +27,11 @@ enum ilDimensionOrder : int {
 
 // Bytes taken by n samples of a type; 0 for codes outside the table.
 int typeBytes(int type, int n);
+// Samples and bytes of an x by y by z by c box worked out in 64 bits, since a
+// large picture's count does not fit an int; -1 for a negative extent or a
+// count past what 64 bits hold (bits round up to whole bytes).
+int64_t boxSamples(int x, int y, int z, int c);
+int64_t boxBytes(int type, int x, int y, int z, int c);
 // Range of a type. The minimum of unsigned bytes is -128 on purpose: default
 // fill values derived from it become the byte 128.
 double typeMin(int type);

@@ -143,10 +143,10 @@ void ilImage::setDefaultColorModel(bool preferFourChannelMultispectral)
 // page cannot be held, and locking it reports no memory).
 static int32_t pageByteCount(int type, int x, int y, int z, int c)
 {
-    const int64_t samples = int64_t(x) * y * z * c;
+    const int64_t samples = boxSamples(x, y, z, c);
     if (samples < 0 || samples > INT32_MAX)
         return -1;
-    const int64_t bytes = type == ilBit ? (samples + 7) / 8 : int64_t(typeBytes(type, 1)) * samples;
+    const int64_t bytes = boxBytes(type, x, y, z, c);
     return bytes > INT32_MAX ? -1 : int32_t(bytes);
 }
 

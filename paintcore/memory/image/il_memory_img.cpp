@@ -6,8 +6,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <initializer_list>
-#include <limits>
 
 const ilClassInfo ilMemoryImg::classInfo = {"ilMemoryImg", &ilImage::classInfo};
 
@@ -65,25 +63,6 @@ ilMemoryImg::~ilMemoryImg()
     delete bufferPage;
     bufferPage = nullptr;
     freeOwnedBuffer();
-}
-
-// The bytes of a whole picture, worked out in 64 bits: the sample count of a
-// large picture does not fit an int. A count past what 64 bits hold answers
-// -1, which no buffer is made for.
-int64_t ilMemoryImg::bufferBytes(int type, int x, int y, int z, int c)
-{
-    if (typeBytes(type, 1) == 0 || x <= 0 || y <= 0 || z <= 0 || c <= 0)
-        return 0;
-    const int64_t limit = std::numeric_limits<int64_t>::max() / 8;
-    int64_t samples = 1;
-    for (const int extent : {x, y, z, c}) {
-        if (samples > limit / extent)
-            return -1;
-        samples *= extent;
-    }
-    // Bits round up to whole bytes; every other type is a whole number of
-    // bytes a sample.
-    return type == ilBit ? (samples + 7) / 8 : samples * typeBytes(type, 1);
 }
 
 void ilMemoryImg::freeOwnedBuffer()
@@ -165,7 +144,9 @@ void ilMemoryImg::resetAttributes()
     delete bufferPage;
     bufferPage = nullptr;
     if (!buffer || ownedBytes != 0) {
-        const int64_t needed = bufferBytes(dataType, xsize, ysize, zsize, csize);
+        // A count past what 64 bits hold (-1) gets no buffer, and the
+        // picture says it has no memory.
+        const int64_t needed = typeBytes(dataType, 1) == 0 ? 0 : boxBytes(dataType, xsize, ysize, zsize, csize);
         if (needed != ownedBytes || !buffer) {
             freeOwnedBuffer();
             if (needed > 0 && uint64_t(needed) <= SIZE_MAX) {

@@ -45,7 +45,6 @@ public:
 private:
     void initMemory(const ilSize& size, int type, int order);
     void freeOwnedBuffer();
-    static int64_t bufferBytes(int type, int x, int y, int z, int c);
 
     void* buffer = nullptr;
     ilPage* bufferPage = nullptr;
