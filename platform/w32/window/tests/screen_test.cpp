@@ -112,6 +112,8 @@ TEST(Screen, VirtualScreenIsTheInstalledMonitorsUnion)
         HeadlessBackend screens;
         installBackend(&screens);
         expectRect(virtualScreenMetrics(), layout.bounds);
+        // The kept bounds against those built from the monitor list.
+        expectRect(screens.virtualScreen(), boundsOfMonitors(screens.monitors()));
         installBackend(nullptr);
     }
     ::unsetenv("QM_W32_SCREENS");
