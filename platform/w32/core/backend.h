@@ -93,6 +93,9 @@ public:
     virtual ~Backend();
     // At least one monitor; the primary one first.
     virtual std::vector<MonitorDescription> monitors() = 0;
+    // The rectangle around every monitor, built from monitors() unless the
+    // back end keeps it: the pen asks for it on every message.
+    virtual RECT virtualScreen();
     virtual void topLevelCreated(HWND hwnd) = 0;
     virtual void topLevelDestroyed(HWND hwnd) = 0;
     // After the program moved, sized, showed, hid or retitled a top-level.
@@ -127,6 +130,9 @@ public:
     virtual void placeGLSurface(GLSurface*, const GLSurfacePlace&) {}
     virtual void destroyGLSurface(GLSurface* surface) = 0;
 };
+
+// The smallest rectangle holding every monitor of a non-empty list.
+RECT boundsOfMonitors(const std::vector<MonitorDescription>& monitors);
 
 // The back end in use: the headless one unless another was installed.
 Backend& activeBackend();

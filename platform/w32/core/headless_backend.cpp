@@ -13,7 +13,11 @@ namespace {
 
 constexpr int taskBarHeight = 40;
 
-std::vector<MonitorDescription> defaultScreens() { return parseScreens("1920x1080"); }
+std::vector<MonitorDescription> screensFromEnvironment()
+{
+    std::vector<MonitorDescription> screens = parseScreens(std::getenv("QM_W32_SCREENS"));
+    return screens.empty() ? parseScreens("1920x1080") : screens;
+}
 
 // Copies a width × height block from `from` at (fromX, fromY) to `to` at
 // (toX, toY), row by row, leaving out whatever falls outside either picture.
@@ -73,27 +77,13 @@ std::vector<MonitorDescription> parseScreens(const char* text)
     return result;
 }
 
-HeadlessBackend::HeadlessBackend()
+HeadlessBackend::HeadlessBackend() : m_monitors(screensFromEnvironment()), m_virtual(boundsOfMonitors(m_monitors))
 {
-    m_monitors = parseScreens(std::getenv("QM_W32_SCREENS"));
-    if (m_monitors.empty())
-        m_monitors = defaultScreens();
-    m_virtual = m_monitors.front().monitor;
-    for (const auto& m : m_monitors) {
-        m_virtual.left = std::min(m_virtual.left, m.monitor.left);
-        m_virtual.top = std::min(m_virtual.top, m.monitor.top);
-        m_virtual.right = std::max(m_virtual.right, m.monitor.right);
-        m_virtual.bottom = std::max(m_virtual.bottom, m.monitor.bottom);
-    }
     m_screen.width = m_virtual.right - m_virtual.left;
     m_screen.height = m_virtual.bottom - m_virtual.top;
 }
 
-std::vector<MonitorDescription> HeadlessBackend::monitors()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_monitors;
-}
+std::vector<MonitorDescription> HeadlessBackend::monitors() { return m_monitors; }
 
 void HeadlessBackend::present(HWND, const RECT& onScreen, const PixelRows& image)
 {
@@ -199,6 +189,20 @@ void HeadlessBackend::clearClipboard()
 }
 
 Backend::~Backend() = default;
+
+RECT Backend::virtualScreen() { return boundsOfMonitors(monitors()); }
+
+RECT boundsOfMonitors(const std::vector<MonitorDescription>& monitors)
+{
+    RECT r = monitors.front().monitor;
+    for (const auto& m : monitors) {
+        r.left = std::min(r.left, m.monitor.left);
+        r.top = std::min(r.top, m.monitor.top);
+        r.right = std::max(r.right, m.monitor.right);
+        r.bottom = std::max(r.bottom, m.monitor.bottom);
+    }
+    return r;
+}
 
 namespace {
 std::atomic<Backend*> g_installed{nullptr};

@@ -26,6 +26,7 @@ public:
     HeadlessBackend();
 
     std::vector<MonitorDescription> monitors() override;
+    RECT virtualScreen() override { return m_virtual; }
     void topLevelCreated(HWND) override {}
     void topLevelDestroyed(HWND) override {}
     void present(HWND hwnd, const RECT& onScreen, const PixelRows& image) override;
@@ -60,9 +61,11 @@ private:
     };
     void writeShownLocked();
 
+    // The monitors and the rectangle around them are fixed when the back
+    // end is made, so they are read without the lock.
+    const std::vector<MonitorDescription> m_monitors;
+    const RECT m_virtual;
     std::mutex m_mutex;
-    std::vector<MonitorDescription> m_monitors;
-    RECT m_virtual{};
     PixelImage m_screen;
     // Shown in the order presented, each over those before it; then the
     // keeps of those written since, let go at the next present (under the

@@ -88,19 +88,6 @@ HMONITOR monitorForRect(const RECT& rect, DWORD flags)
     return nullptr;
 }
 
-RECT virtualScreen()
-{
-    const auto monitors = activeBackend().monitors();
-    RECT r = monitors.front().monitor;
-    for (const auto& m : monitors) {
-        r.left = std::min(r.left, m.monitor.left);
-        r.top = std::min(r.top, m.monitor.top);
-        r.right = std::max(r.right, m.monitor.right);
-        r.bottom = std::max(r.bottom, m.monitor.bottom);
-    }
-    return r;
-}
-
 }  // namespace
 
 namespace detail {
@@ -179,13 +166,17 @@ int GetSystemMetrics(int index)
         return r.bottom - r.top;
     }
     case SM_XVIRTUALSCREEN:
-        return virtualScreen().left;
+        return activeBackend().virtualScreen().left;
     case SM_YVIRTUALSCREEN:
-        return virtualScreen().top;
-    case SM_CXVIRTUALSCREEN:
-        return virtualScreen().right - virtualScreen().left;
-    case SM_CYVIRTUALSCREEN:
-        return virtualScreen().bottom - virtualScreen().top;
+        return activeBackend().virtualScreen().top;
+    case SM_CXVIRTUALSCREEN: {
+        const RECT r = activeBackend().virtualScreen();
+        return r.right - r.left;
+    }
+    case SM_CYVIRTUALSCREEN: {
+        const RECT r = activeBackend().virtualScreen();
+        return r.bottom - r.top;
+    }
     case SM_CMONITORS:
         return static_cast<int>(activeBackend().monitors().size());
     case SM_CXVSCROLL:

@@ -62,6 +62,79 @@ TEST(Screen, ScreensVariableGivesSeveralMonitors)
     ::unsetenv("QM_W32_SCREENS");
 }
 
+namespace {
+
+RECT virtualScreenMetrics()
+{
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return RECT{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+void expectRect(const RECT& actual, const RECT& expected)
+{
+    EXPECT_EQ(actual.left, expected.left);
+    EXPECT_EQ(actual.top, expected.top);
+    EXPECT_EQ(actual.right, expected.right);
+    EXPECT_EQ(actual.bottom, expected.bottom);
+}
+
+// A back end whose monitors change without its knowing, as a display
+// server's may: the virtual screen must be built from them on every call.
+struct ChangingScreens : HeadlessBackend {
+    std::vector<MonitorDescription> current;
+    std::vector<MonitorDescription> monitors() override { return current; }
+    RECT virtualScreen() override { return Backend::virtualScreen(); }
+};
+
+MonitorDescription monitorAt(RECT r) { return MonitorDescription{r, r, false, {}}; }
+
+}  // namespace
+
+// The union of every monitor, the primary one anywhere among them, follows
+// whichever back end is installed and goes back to the default after.
+TEST(Screen, VirtualScreenIsTheInstalledMonitorsUnion)
+{
+    const struct {
+        const char* screens;
+        RECT bounds;
+    } layouts[] = {
+        {"800x600", {0, 0, 800, 600}},
+        {"1920x1080;1280x1024+1920+-200", {0, -200, 3200, 1080}},
+        {"1920x1080;1920x1080+-1920+300", {-1920, 0, 1920, 1380}},
+        {"800x600+100+100;1024x768+-1024+-768;640x480+2000+2000", {-1024, -768, 2640, 2480}},
+    };
+    // The default back end is made on first use, before any layout is set.
+    expectRect(virtualScreenMetrics(), RECT{0, 0, 1920, 1080});
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.screens);
+        ::setenv("QM_W32_SCREENS", layout.screens, 1);
+        HeadlessBackend screens;
+        installBackend(&screens);
+        expectRect(virtualScreenMetrics(), layout.bounds);
+        // The kept bounds against those built from the monitor list.
+        expectRect(screens.virtualScreen(), boundsOfMonitors(screens.monitors()));
+        installBackend(nullptr);
+    }
+    ::unsetenv("QM_W32_SCREENS");
+    expectRect(virtualScreenMetrics(), RECT{0, 0, 1920, 1080});
+}
+
+TEST(Screen, VirtualScreenFollowsMonitorsAddedMovedAndRemoved)
+{
+    ChangingScreens screens;
+    screens.current = {monitorAt({0, 0, 1920, 1080})};
+    installBackend(&screens);
+    expectRect(virtualScreenMetrics(), RECT{0, 0, 1920, 1080});
+    screens.current.push_back(monitorAt({1920, -200, 3200, 824}));
+    expectRect(virtualScreenMetrics(), RECT{0, -200, 3200, 1080});
+    screens.current[1].monitor = RECT{-1280, 500, 0, 1524};
+    expectRect(virtualScreenMetrics(), RECT{-1280, 0, 1920, 1524});
+    screens.current.pop_back();
+    expectRect(virtualScreenMetrics(), RECT{0, 0, 1920, 1080});
+    installBackend(nullptr);
+}
+
 TEST(Screen, TitleBarSitsInsideTheFrame)
 {
     w32test::Spy spy;
