@@ -114,6 +114,11 @@ int ag_obj_start_pt(void* ob, double* P);
 void ag_crv_join_splines(double t, AG_CURVE* crv);
 AG_SPLINE* ag_crv_to_bs(AG_CURVE* crv);
 int ag_crv_split_at_params(AG_CURVE* crv, double tol, int count, const double* params);
+/* Splits the curve's splines at their inner knots where the tangent turns
+ * by more than half a degree: the number of splits, or
+ * AG_CRV_KINKS_REFUSED when a cut ran out of memory (the cut has reported
+ * it; the splits made so far stay, the curve's points unchanged). */
+enum { AG_CRV_KINKS_REFUSED = -1 };
 int ag_crv_split_at_kinks(AG_CURVE* crv);
 /* A list holding crv (none when NULL), or NULL when a record cannot be had;
  * crv then stays the caller's. */
@@ -150,6 +155,12 @@ int ag_crv_start_at_min_param(AG_CURVE* crv);
 AG_CRVS_LIST* ag_crv_split_chains(double t, AG_CURVE* crv, int join, double tol, AG_CRVS_LIST** plist);
 int ag_crv_next_span(AG_CURVE* crv, AG_SPLINE** pbs, AG_CNODE** pnode);
 int ag_crv_prev_span(AG_CURVE* crv, AG_SPLINE** pbs, AG_CNODE** pnode);
+/* A new curve (spline) from a spline, curve, list of one curve or, through
+ * the topology hook, an edge or boundary, the curve split at its kinks, in
+ * *out: 0 (*out null for a list not of one curve); -1 without out, -2
+ * without ob, -3 for another type or when the copy, its split at the kinks
+ * or the spline cannot be had, -9 for a curve whose form cannot be told;
+ * else the hook's code. */
 int ag_crv_from_obj(void* ob, AG_CURVE** out);
 int ag_bs_from_obj(void* ob, AG_SPLINE** out);
 int ag_obj_end_pt(void* ob, double* P);

@@ -36,7 +36,8 @@ int ag_face_ring_clip_srf(AG_FACE* face);
 
 /* Appends to the list (without ownership) each straight trimming edge of
  * the face's first boundary that runs along a seam of its closed surface,
- * once per seam side it lies on. The list's length. */
+ * once per seam side it lies on. The list's length, or -1 when a link
+ * cannot be had (the edges listed so far stay). */
 int ag_bnd_seam_tedges(AG_FACE* face, AG_LIST* list);
 /* Removes from both lists the pairs whose images on the surface run
  * between the same points (either way, within the distance tolerance). 1

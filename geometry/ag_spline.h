@@ -243,6 +243,9 @@ void ag_bs_set_start_param(double t, AG_SPLINE* bs);
 int ag_bs_reverse(AG_SPLINE* bs);
 int ag_bs_reverse_keep_domain(AG_SPLINE* bs);
 AG_SPLINE* ag_bs_copy(AG_SPLINE* bs, AG_SPLINE* next, AG_SPLINE* prev);
+/* bs's points, knots and exact evaluator into target (a new spline when
+ * null); null when a record cannot be had: a new spline is freed, a given
+ * target then holds bs's points without its evaluator. */
 AG_SPLINE* ag_bs_copy_data(AG_SPLINE* bs, AG_SPLINE* target);
 void ag_bs_replace(AG_SPLINE* dst, AG_SPLINE** psrc);
 /* Cuts bs at t (wrapped into a periodic domain; the spline clamped first):

@@ -127,6 +127,22 @@ void ag_pcrv_fix_edge_ends(AG_CURVE* piece, AG_SURFACE* srf, int R, const double
  * undefined coordinate is extrapolated from two inner projections, on a
  * seam the side is taken from just inside. */
 void ag_pcrv_fix_ends(AG_CURVE* piece, AG_SURFACE* srf, const double* ab, int c0, double* uv0, int c1, double* uv1);
+/* The failures of the four calls below go through the error hook as
+ * AG_CRV_PIECES_ERR once (a cut of the curve or a split at kinks that
+ * reports for itself is not reported again), detail AG_CRV_PIECES_INPUT a
+ * missing curve, surface or ring or a curve without a domain,
+ * AG_CRV_PIECES_NO_CODE a point whose place on the surface could not be
+ * had, AG_CRV_PIECES_RUNAWAY a march past its piece limit,
+ * AG_CRV_PIECES_NO_FIT a piece whose (u, v) curve or 3D image could not
+ * be fitted, AG_CRV_PIECES_RECORD a copy, record or pair refused. */
+enum {
+    AG_CRV_PIECES_INPUT = 1,
+    AG_CRV_PIECES_NO_CODE = 2,
+    AG_CRV_PIECES_RUNAWAY = 3,
+    AG_CRV_PIECES_NO_FIT = 4,
+    AG_CRV_PIECES_RECORD = 5,
+    AG_CRV_PIECES_ERR = 7416
+};
 /* Cuts crv (consumed, also on failure) at every seam and pole crossing and
  * appends a pair ((u, v) curve, 3D piece) per piece to *ring; the 3D piece
  * is the lifted (u, v) curve unless keep3d. Pieces running around a pole

@@ -120,6 +120,9 @@ void ag_surfaces_init(AG_CLASS** table);
 
 /* ---- Grid utilities -------------------------------------------------------- */
 
+/* src's knots, points, forms and exact evaluator into dst (a new surface
+ * when null); null when a record cannot be had: a new surface is freed, a
+ * given dst then holds src's points without its evaluator. */
 AG_SURFACE* ag_srf_copy_data(AG_SURFACE* src, AG_SURFACE* dst);
 /* Doubles in one control point: dim, plus the weight when rational. */
 int ag_srf_cv_size(const AG_SURFACE* srf);

@@ -58,7 +58,8 @@ AG_SRF_EVALUATOR* ag_srf_evaluator_of(const AG_SURFACE* srf);
 /* The evaluate entry of the surface's record; 0 when it has none. */
 ag_srf_evaluator_fn ag_srf_evaluator_entry(const AG_SURFACE* srf);
 int ag_srf_evaluator_eval(double u, double v, int du, int dv, AG_SURFACE* srf, double** out);
-/* 1 when src has no record; else 0 (or the copy entry's result). */
+/* 1 when src has no record or the copy's record cannot be had; else 0 (or
+ * the copy entry's result). */
 int ag_srf_evaluator_copy(AG_SURFACE* src, AG_SURFACE* dst, int mode);
 int ag_srf_evaluator_free(AG_SRF_EVALUATOR** prec);
 /* The property list's release of a tag-38 block. */
@@ -120,7 +121,8 @@ int ag_srf_evaluator_box(AG_SURFACE* srf, int mode, AG_BOX* box);
 int ag_srf_frame_coords_cb(AG_SURFACE* srf, double u, double v, void* data, double* out);
 int ag_srf_normal_cos_cb(AG_SURFACE* srf, double u, double v, void* data, double* out);
 int ag_srf_dist_cb(AG_SURFACE* srf, double u, double v, void* data, double* out);
-/* 0 done, 2 degenerate partials at the centre. */
+/* 0 done, 2 degenerate partials at the centre, 3 when the surface's box
+ * cannot be had. */
 int ag_srf_evaluator_cone(AG_SURFACE* srf, AG_SRF_FRAME* frame);
 
 #ifdef __cplusplus

@@ -155,9 +155,13 @@ int ag_crv_from_obj(void* ob, AG_CURVE** out)
         return -2;
     AG_CURVE* crv = NULL;
     switch (ag_type(ob)) {
-    case AG_SPLINE_ID:
-        crv = ag_crv_from_bs(ag_bs_copy(ob, NULL, NULL));
+    case AG_SPLINE_ID: {
+        AG_SPLINE* copy = ag_bs_copy(ob, NULL, NULL);
+        crv = ag_crv_from_bs(copy);
+        if (!crv && copy)
+            ag_bs_free((void**)&copy); /* a curve not made leaves its spline here */
         break;
+    }
     case AG_CURVE_ID:
         crv = ag_crv_copy(ob, NULL);
         break;
@@ -186,7 +190,12 @@ int ag_crv_from_obj(void* ob, AG_CURVE** out)
         ag_free(&crv);
         return -9;
     }
-    ag_crv_split_at_kinks(crv);
+    /* A copy left with a kink inside a spline would not be the curve the
+     * callers take apart at its splines. */
+    if (ag_crv_split_at_kinks(crv) == AG_CRV_KINKS_REFUSED) {
+        ag_free(&crv);
+        return -3;
+    }
     *out = crv;
     return 0;
 }
@@ -200,7 +209,7 @@ int ag_bs_from_obj(void* ob, AG_SPLINE** out)
         return -2;
     if (ag_type(ob) == AG_SPLINE_ID) {
         *out = ag_bs_copy(ob, NULL, NULL);
-        return 0;
+        return *out ? 0 : -3;
     }
     AG_CURVE* crv = NULL;
     int r = ag_crv_from_obj(ob, &crv);
@@ -208,7 +217,7 @@ int ag_bs_from_obj(void* ob, AG_SPLINE** out)
         return r;
     *out = ag_crv_to_bs(crv);
     ag_free(&crv);
-    return 0;
+    return *out ? 0 : -3;
 }
 
 /* ---- Kinks ---------------------------------------------------------------------------- */
@@ -218,9 +227,9 @@ int ag_crv_split_at_kinks(AG_CURVE* crv)
     if (!crv || !crv->bs0)
         return 0;
     double cosine = cos(0.5 * AG_PI / 180.0);
-    int splits = 0;
+    int splits = 0, refused = 0;
     AG_SPLINE* q = crv->bs0;
-    for (int i = 0, n = crv->nbs; i < n; ++i) {
+    for (int i = 0, n = crv->nbs; i < n && !refused; ++i) {
         AG_SPLINE* next = q->next;
         if (q->spans > 1) {
             for (AG_CNODE* k = q->node0->next; k && k != q->noden; k = k->next) {
@@ -229,7 +238,11 @@ int ag_crv_split_at_kinks(AG_CURVE* crv)
                 q->node = k;
                 if (ag_bs_g1_at_node(q, cosine))
                     continue;
-                AG_SPLINE* front = ag_split(q, ag_knot(k));
+                AG_SPLINE* front = NULL;
+                if (ag_bs_split_at(q, ag_knot(k), &front) != 0) {
+                    refused = 1;
+                    break;
+                }
                 if (!front || front == q)
                     continue;
                 if (q == crv->bs0)
@@ -244,7 +257,7 @@ int ag_crv_split_at_kinks(AG_CURVE* crv)
     crv->bs = crv->bs0;
     if (splits)
         ag_box_invalidate(crv);
-    return splits;
+    return refused ? AG_CRV_KINKS_REFUSED : splits;
 }
 
 /* Class methods of the curve list: an empty list, freeing it with its

@@ -75,6 +75,7 @@ AG_SPLINE* ag_bs_copy_data(AG_SPLINE* bs, AG_SPLINE* target)
 {
     if (!bs)
         return NULL;
+    const int made = !target;
     if (!target) {
         target = ag_bs_new(bs->degree, bs->rat, bs->ctype, bs->dim);
         if (!target)
@@ -103,8 +104,13 @@ AG_SPLINE* ag_bs_copy_data(AG_SPLINE* bs, AG_SPLINE* target)
     if (bs->box && target->box)
         ag_box_copy(bs->box, target->box, bs->dim);
     target->node = target->node0;
-    /* A segment of an exactly evaluated spline keeps evaluating exactly. */
-    ag_bs_evaluator_copy(bs, target, 0);
+    /* A segment of an exactly evaluated spline keeps evaluating exactly, or
+     * is not had. */
+    if (ag_bs_has_evaluator(bs) && ag_bs_evaluator_copy(bs, target, 0) != 0) {
+        if (made)
+            ag_free(&target);
+        return NULL;
+    }
     return target;
 }
 

@@ -29,10 +29,11 @@ int ag_bnd_seam_tedges(AG_FACE* face, AG_LIST* list)
             for (int k = 0; k < 2; ++k) {
                 if (!(k == 0 ? srf->formu : srf->formv) || fabs(a[k] - b[k]) >= AG_PARAM_TOL)
                     continue;
-                if (fabs(a[k] - dom[k]) < AG_PARAM_TOL)
-                    ag_list_add(list, te, 0);
-                if (fabs(a[k] - dom[k + 2]) < AG_PARAM_TOL)
-                    ag_list_add(list, te, 0);
+                /* A side left off the list would leave its seam unpaired. */
+                if (fabs(a[k] - dom[k]) < AG_PARAM_TOL && !ag_list_add(list, te, 0))
+                    return -1;
+                if (fabs(a[k] - dom[k + 2]) < AG_PARAM_TOL && !ag_list_add(list, te, 0))
+                    return -1;
             }
         }
         te = te->next;

@@ -4,6 +4,7 @@
  * (u, v) on edges, seams and poles, and collecting the pairs in a ring. */
 #include <math.h>
 
+#include "geometry/ag_numeric.h"
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_srf_crv_image.h"
 #include "geometry/ag_surface_closest.h"
@@ -279,8 +280,12 @@ void ag_pcrv_fix_ends(AG_CURVE* piece, AG_SURFACE* srf, const double* ab, int c0
     fix_end(piece, srf, d4, ab[1], -h, c1, uv1);
 }
 
+/* A failure of the pieces that nothing beneath has reported. */
+static void pieces_failed(int detail) { ag_call_error_fn(AG_CRV_PIECES_ERR, detail, 904, 2, NULL); }
+
 /* The (u, v) curve of one piece and its pair in the ring; the piece is
- * taken (in a pair or freed). -1 when the projection failed. */
+ * taken (in a pair or freed). 0, or the AG_CRV_PIECES_ detail of what
+ * could not be made. */
 static int add_piece(AG_CURVE* piece, AG_SURFACE* srf, int keep3d, double tol, int R, int c0, double* uv0, int c1,
                      double* uv1, AG_CPAIR** ring)
 {
@@ -290,7 +295,7 @@ static int add_piece(AG_CURVE* piece, AG_SURFACE* srf, int keep3d, double tol, i
     if (bad || R == -1 || (R > 0 && (R & 32)) ||
         (ag_state.seam_strict && ag_crv_length(piece, tol, NULL) < STRICT_MIN_LEN)) {
         ag_free(&ob);
-        return bad ? -1 : 0;
+        return bad ? AG_CRV_PIECES_INPUT : 0;
     }
     AG_CURVE* pcrv = NULL;
     if (R > 0) {
@@ -304,12 +309,14 @@ static int add_piece(AG_CURVE* piece, AG_SURFACE* srf, int keep3d, double tol, i
             void* b = bs;
             ag_free(&b);
             ag_free(&ob);
-            return -1;
+            return AG_CRV_PIECES_NO_FIT;
         }
         pcrv = ag_crv_from_bs(bs);
         if (!pcrv) {
             void* b = bs;
             ag_free(&b);
+            ag_free(&ob);
+            return AG_CRV_PIECES_RECORD;
         }
     }
     if (pcrv && !keep3d) {
@@ -317,14 +324,15 @@ static int add_piece(AG_CURVE* piece, AG_SURFACE* srf, int keep3d, double tol, i
          * fails the cut, never leaves the piece off the surface. */
         AG_SPLINE* lifted = NULL;
         AG_CURVE* c = NULL;
-        if (ag_srf_uv_crv_image(pcrv, srf, ab[0], NULL, NULL, ab[1], NULL, NULL, tol, FIT_DEPTH, &lifted) == 0 &&
-            lifted)
+        int fitted =
+            ag_srf_uv_crv_image(pcrv, srf, ab[0], NULL, NULL, ab[1], NULL, NULL, tol, FIT_DEPTH, &lifted) == 0 && lifted;
+        if (fitted)
             c = ag_crv_from_bs(lifted);
         if (!c) {
             ag_free((void**)&lifted);
             ag_free((void**)&pcrv);
             ag_free(&ob);
-            return -1;
+            return fitted ? AG_CRV_PIECES_RECORD : AG_CRV_PIECES_NO_FIT;
         }
         ag_free(&ob);
         ob = piece = c;
@@ -337,32 +345,41 @@ static int add_piece(AG_CURVE* piece, AG_SURFACE* srf, int keep3d, double tol, i
         ag_free(&p);
         ag_free(&ob);
     }
-    return made || (!pcrv && R > 0 && ag_v_dist2(uv0, uv1, 2) <= SPECK2) ? 0 : -1;
+    if (made || (!pcrv && R > 0 && ag_v_dist2(uv0, uv1, 2) <= SPECK2))
+        return 0;
+    return AG_CRV_PIECES_RECORD;
 }
 
 int ag_crv_project_pieces(AG_CURVE* crv, AG_SURFACE* srf, int keep3d, double tol, AG_CPAIR** ring)
 {
     void* rest = crv;
     double d[2], uvs[2];
+    int detail = AG_CRV_PIECES_INPUT;
     tol = fmax(tol, 1e-6);
     if (!crv || !srf || !ring || ag_crv_get_domain(crv, d) != 0)
         goto fail;
     double ts = d[0];
     int cs = ag_crv_seam_code(crv, ts, srf, tol, uvs);
+    detail = AG_CRV_PIECES_NO_CODE;
     if (cs == -2)
         goto fail;
     for (int pieces = 0; rest; ++pieces) {
         double tc, uvc[2];
         int cc;
+        detail = pieces < MAX_PIECES ? AG_CRV_PIECES_NO_CODE : AG_CRV_PIECES_RUNAWAY;
         int R = pieces < MAX_PIECES ? ag_crv_seam_march(crv, srf, tol, ts, uvs, cs, &tc, uvc, &cc) : -2;
         if (R == -2)
             goto fail;
-        AG_CURVE* piece;
+        AG_CURVE* piece = NULL;
         if (tc >= d[1] - STEP_MIN) {
             piece = crv;
             rest = NULL;
         } else {
-            piece = ag_crv_split(crv, tc);
+            if (ag_crv_split_at(crv, tc, &piece) != 0) {
+                detail = 0; /* the cut has reported it */
+                goto fail;
+            }
+            detail = AG_CRV_PIECES_RECORD;
             if (!piece)
                 goto fail;
             if (piece == crv)
@@ -373,7 +390,8 @@ int ag_crv_project_pieces(AG_CURVE* crv, AG_SURFACE* srf, int keep3d, double tol
         /* The pair's ends may be moved onto edges; the next piece starts
          * from what was found. */
         double e0[2] = {uvs[0], uvs[1]}, e1[2] = {uvc[0], uvc[1]};
-        if (add_piece(piece, srf, keep3d, tol, R, cs, e0, cc, e1, ring) < 0)
+        detail = add_piece(piece, srf, keep3d, tol, R, cs, e0, cc, e1, ring);
+        if (detail)
             goto fail;
         ts = tc, cs = cc;
         uvs[0] = uvc[0], uvs[1] = uvc[1];
@@ -386,6 +404,8 @@ int ag_crv_project_pieces(AG_CURVE* crv, AG_SURFACE* srf, int keep3d, double tol
     }
     return 0;
 fail:
+    if (detail)
+        pieces_failed(detail);
     /* The curve is consumed: what is left of it goes too. */
     ag_free(&rest);
     return -1;
@@ -398,8 +418,10 @@ int ag_crvs_project(AG_CRVS_LIST* list, AG_SURFACE* srf, int keep3d, double tol,
         if (!l->crv)
             return failed;
         AG_CURVE* copy = ag_crv_copy(l->crv, NULL);
-        if (!copy)
+        if (!copy) {
+            pieces_failed(AG_CRV_PIECES_RECORD);
             return 1;
+        }
         if (ag_crv_project_pieces(copy, srf, keep3d, tol, ring) != 0)
             failed = 1;
     }
@@ -411,11 +433,16 @@ int ag_pcrv_lift_pair(AG_CURVE* pcrv, AG_SURFACE* srf, double tol, AG_CPAIR** ri
     void* p = pcrv;
     double ab[2];
     AG_SPLINE* bs = NULL;
-    if (!pcrv || ag_crv_get_domain(pcrv, ab) != 0 ||
-        ag_srf_uv_crv_image(pcrv, srf, ab[0], NULL, NULL, ab[1], NULL, NULL, fmax(tol, 1e-6), FIT_DEPTH, &bs) != 0 ||
+    if (!pcrv || !srf || ag_crv_get_domain(pcrv, ab) != 0) {
+        ag_free(&p);
+        pieces_failed(AG_CRV_PIECES_INPUT);
+        return 1;
+    }
+    if (ag_srf_uv_crv_image(pcrv, srf, ab[0], NULL, NULL, ab[1], NULL, NULL, fmax(tol, 1e-6), FIT_DEPTH, &bs) != 0 ||
         !bs) {
         ag_free((void**)&bs);
         ag_free(&p);
+        pieces_failed(AG_CRV_PIECES_NO_FIT);
         return 1;
     }
     AG_CURVE* crv = ag_crv_from_bs(bs);
@@ -425,6 +452,7 @@ int ag_pcrv_lift_pair(AG_CURVE* pcrv, AG_SURFACE* srf, double tol, AG_CPAIR** ri
             ag_free((void**)&bs);
         ag_free(&c);
         ag_free(&p);
+        pieces_failed(AG_CRV_PIECES_RECORD);
         return 1;
     }
     return 0;
@@ -435,14 +463,16 @@ int ag_pcrvs_lift(AG_CRVS_LIST* list, AG_SURFACE* srf, double tol, AG_CPAIR** ri
     if (!list)
         return 0;
     if (ag_crvs_list_split_at_kinks(list) < 0)
-        return 1;
+        return 1; /* the split has reported it */
     int failed = 0;
     for (AG_CRVS* l = list->crvs0; l; l = l->next) {
         if (!l->crv)
             return failed;
         AG_CURVE* copy = ag_crv_copy(l->crv, NULL);
-        if (!copy)
+        if (!copy) {
+            pieces_failed(AG_CRV_PIECES_RECORD);
             return 1;
+        }
         failed |= ag_pcrv_lift_pair(copy, srf, tol, ring) != 0;
     }
     return failed;

@@ -295,10 +295,14 @@ AG_TEDL* ag_x_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, doubl
     if (!uv) { /* the 3D curve projected onto the surface, piece by piece */
         AG_CPAIR* pairs = NULL;
         AG_CURVE* copy = ag_crv_copy(crv3, NULL);
-        if (!copy || ag_crv_project_pieces(copy, face->srf, 0, tol, &pairs) != 0) {
+        if (!copy) {
+            cut_failed(AG_X_CRV_FACE_RECORD, err);
+            return NULL;
+        }
+        if (ag_crv_project_pieces(copy, face->srf, 0, tol, &pairs) != 0) {
             ag_cpair_ring_free(&pairs, 1);
             if (err)
-                *err = 1;
+                *err = 1; /* the projection has reported it */
             return NULL;
         }
         AG_TEDL* out = ag_x_pairs_face_pieces(pairs, tol, 0, err, face);
@@ -361,19 +365,19 @@ AG_TEDL* ag_x_splines_face_pieces(AG_FACE* face, AG_CURVE* crv, double tol, int 
         AG_CURVE* one = ag_crv_from_bs(copy);
         if (!one) {
             ag_free((void**)&copy); /* a curve not made leaves its spline to the caller */
-            *err = 1;
+            cut_failed(AG_X_CRV_FACE_RECORD, err);
             break;
         }
         if (list ? !ag_crvs_list_append(list, one) : (list = ag_crvs_list_new(one)) == NULL) {
             void* p = one;
             ag_free(&p);
-            *err = 1;
+            cut_failed(AG_X_CRV_FACE_RECORD, err);
             break;
         }
     }
     AG_CPAIR* pairs = NULL;
     if (!*err && ag_crvs_project(list, face->srf, 0, tol, &pairs) != 0)
-        *err = 1;
+        *err = 1; /* the projection has reported it */
     ag_crvs_list_free(&list);
     AG_TEDL* out = *err ? NULL : ag_x_pairs_face_pieces(pairs, tol, flag, err, face);
     ag_cpair_ring_free(&pairs, 1); /* the pieces were made from copies */

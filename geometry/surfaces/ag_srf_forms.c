@@ -172,6 +172,8 @@ AG_SRF_SEG* ag_srf_forms_segments(AG_SRF_FORMS* forms, int* error)
     }
     AG_SRF_SEG* root = ag_srf_seg_new(ag_srf_forms_nonhom(forms));
     if (!root || (error && *error)) {
+        if (!root && error)
+            *error = 1;
         ag_srf_seg_free(&root);
         return NULL;
     }
@@ -245,8 +247,9 @@ AG_SRF_SEG* ag_srf_seg_new(AG_SURFACE* srf)
     if (!srf || !srf->node0)
         return seg_alloc(0.0, 1.0, 0.0, 1.0, NULL);
     AG_SRF_SEG* seg = seg_alloc(*srf->node0->u, *srf->noden->u, *srf->node0->v, *srf->noden->v, NULL);
-    if (seg)
-        ag_slab_of_patch(srf, seg->bound);
+    /* A root without its bound would hide the patch from the search. */
+    if (seg && ag_slab_of_patch(srf, seg->bound) != 0)
+        ag_srf_seg_free(&seg);
     return seg;
 }
 
@@ -272,29 +275,33 @@ void ag_srf_seg_split(AG_SRF_SEG* node, AG_SURFACE* srf)
     AG_SURFACE* b = ag_srf_new(srf->mu, srf->mv, srf->ratu, srf->ratv, srf->dim);
     /* Pieces of an evaluator surface keep its evaluator, so that their
      * slabs bound the exact surface rather than the proxy net. */
-    ag_srf_evaluator_copy(srf, a, 0);
-    ag_srf_evaluator_copy(srf, b, 0);
-    if (piece && a && b) {
+    int whole = piece && a && b &&
+                (!ag_srf_evaluator_of(srf) ||
+                 (ag_srf_evaluator_copy(srf, a, 0) == 0 && ag_srf_evaluator_copy(srf, b, 0) == 0));
+    if (whole) {
         /* Cut the copy down to the node's rectangle, then into quarters:
-         * the split keeps the part after the parameter in its surface. */
+         * the split keeps the part after the parameter in its surface
+         * (a split inside the domain cannot fail). */
         if (*piece->node0->u < node->umin)
-            ag_bez_srf_split_u(piece, node->umin, a);
+            (void)ag_bez_srf_split_u(piece, node->umin, a);
         if (*piece->noden->u > node->umax && ag_bez_srf_split_u(piece, node->umax, a) == 0)
-            ag_srf_copy_data(a, piece);
-        if (*piece->node0->v < node->vmin)
-            ag_bez_srf_split_v(piece, node->vmin, a);
-        if (*piece->noden->v > node->vmax && ag_bez_srf_split_v(piece, node->vmax, a) == 0)
-            ag_srf_copy_data(a, piece);
+            whole = ag_srf_copy_data(a, piece) != NULL;
+        if (whole && *piece->node0->v < node->vmin)
+            (void)ag_bez_srf_split_v(piece, node->vmin, a);
+        if (whole && *piece->noden->v > node->vmax && ag_bez_srf_split_v(piece, node->vmax, a) == 0)
+            whole = ag_srf_copy_data(a, piece) != NULL;
+    }
+    if (whole) {
         /* piece: right half, a: left half; each split in v into b (lower)
          * and itself (upper). */
-        ag_bez_srf_split_u(piece, um, a);
-        ag_bez_srf_split_v(a, vm, b);
-        ag_slab_of_patch(b, node->child[0]->bound);
-        ag_slab_of_patch(a, node->child[3]->bound);
-        ag_bez_srf_split_v(piece, vm, b);
-        ag_slab_of_patch(b, node->child[1]->bound);
-        ag_slab_of_patch(piece, node->child[2]->bound);
-    } else {
+        (void)ag_bez_srf_split_u(piece, um, a);
+        (void)ag_bez_srf_split_v(a, vm, b);
+        whole = ag_slab_of_patch(b, node->child[0]->bound) == 0 && ag_slab_of_patch(a, node->child[3]->bound) == 0;
+        (void)ag_bez_srf_split_v(piece, vm, b);
+        whole = whole && ag_slab_of_patch(b, node->child[1]->bound) == 0 &&
+                ag_slab_of_patch(piece, node->child[2]->bound) == 0;
+    }
+    if (!whole) {
         /* Quarters without their bounds would hide the patch from the
          * search: the node stays unsplit, which its caller sees. */
         for (int k = 0; k < 4; ++k) {

@@ -257,6 +257,7 @@ AG_SURFACE* ag_srf_copy_data(AG_SURFACE* src, AG_SURFACE* dst)
 {
     if (!src || !src->node0)
         return NULL;
+    const int made = !dst;
     if (dst) {
         dst->formu = src->formu;
         dst->formv = src->formv;
@@ -294,7 +295,13 @@ AG_SURFACE* ag_srf_copy_data(AG_SURFACE* src, AG_SURFACE* dst)
                 memcpy(b->Pw, a->Pw, (size_t)c * sizeof(double));
     dst->node = dst->node0;
     ag_srf_geometry_changed(dst);
-    ag_srf_evaluator_copy(src, dst, 0);
+    /* A copy that lost the exact evaluator would answer with the proxy net
+     * alone. */
+    if (ag_srf_evaluator_of(src) && ag_srf_evaluator_copy(src, dst, 0) != 0) {
+        if (made)
+            ag_free(&dst);
+        return NULL;
+    }
     if (src->box && ag_box_is_set(src->box)) {
         if (!dst->box)
             dst->box = ag_box_new(dst->dim);

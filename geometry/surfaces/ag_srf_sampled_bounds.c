@@ -249,9 +249,12 @@ int ag_srf_evaluator_cone(AG_SURFACE* srf, AG_SRF_FRAME* frame)
 
     double margin = ag_tol.dist;
     AG_BOX* whole = ag_srf_box(srf);
-    if (whole)
-        for (int i = 0; i < 3; ++i)
-            margin = 0.1 * (whole->max[i] - whole->min[i]) > margin ? 0.1 * (whole->max[i] - whole->min[i]) : margin;
+    /* The sampling margin scales with the box: without it the frame would
+     * be measured more coarsely than asked. */
+    if (!whole)
+        return 3;
+    for (int i = 0; i < 3; ++i)
+        margin = 0.1 * (whole->max[i] - whole->min[i]) > margin ? 0.1 * (whole->max[i] - whole->min[i]) : margin;
     const double rect[4] = {u[0], v[0], u[1], v[1]};
     double lo[3], hi[3];
     AG_BOX box = {lo, hi};

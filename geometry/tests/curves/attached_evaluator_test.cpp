@@ -5,6 +5,7 @@
 
 #include "geometry/ag_curve.h"
 #include "geometry/tests/curves/spline_helpers.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -98,6 +99,26 @@ TEST_F(AttachedEvaluator, DataCopiesOfASegmentKeepTheEvaluator)
     EXPECT_EQ(releases, 0);
     ag_bs_free((void**)&bs);
     EXPECT_EQ(releases, 1);
+}
+
+// Each request refused in turn: the data copy keeps the evaluator or is
+// not had; a copy evaluating the proxy line would be a different curve.
+TEST_F(AttachedEvaluator, ADataCopyThatCannotKeepTheEvaluatorIsNotMade)
+{
+    AG_SPLINE* bs = nullptr;
+    kernel_test::expect_error_or_whole(
+        [&] { bs = with_evaluator(spline_test::make(1, {0, 1}, {{0, 0}, {5, 5}})); },
+        [&](int* err) {
+            AG_SPLINE* copy = ag_bs_copy_data(bs, nullptr);
+            if (!copy) {
+                *err = 1;
+                return std::vector<double>{};
+            }
+            std::vector<double> got = spline_test::point(copy, 0.5);
+            ag_bs_free((void**)&copy);
+            return got;
+        },
+        [&] { ag_bs_free((void**)&bs); }, [](int e) { return e == 1; });
 }
 
 TEST_F(AttachedEvaluator, ExactBoxSamplesTheCurve)

@@ -4,6 +4,7 @@
 
 #include "geometry/ag_curve.h"
 #include "geometry/tests/curves/spline_helpers.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -42,6 +43,28 @@ TEST_F(CurveKinks, ListCurvesSplitAtKnotsJointsAndReversals)
     EXPECT_EQ(got, want);
     EXPECT_EQ(list->crvs0->next->next->crv->nbs, 2);  // the smooth joint stays
     ag_crvs_list_free(&list);
+}
+
+// A curve made from a spline with two corners, each request refused in
+// turn: split at both corners, or -3 and nothing made (nothing kept).
+TEST_F(CurveKinks, ACurveFromASplineIsSplitAtEveryKinkOrNotMade)
+{
+    AG_SPLINE* bs = nullptr;
+    kernel_test::expect_error_or_whole(
+        [&] { bs = make(1, {0, 1, 2, 3}, {{0, 0}, {1, 0}, {1, 1}, {2, 1}}); },
+        [&](int* err) {
+            const long before = kernel_test::live_allocations();
+            AG_CURVE* crv = nullptr;
+            *err = ag_crv_from_obj(bs, &crv);
+            EXPECT_EQ(*err == 0, crv != nullptr);
+            std::vector<double> got;
+            for (AG_SPLINE* s = crv ? crv->bs0 : nullptr; s; s = s->next == crv->bs0 ? nullptr : s->next)
+                got.push_back(double(s->spans));
+            ag_free(&crv);
+            EXPECT_EQ(kernel_test::live_allocations(), before);
+            return got;
+        },
+        [&] { ag_free(&bs); }, [](int e) { return e == -3; });
 }
 
 TEST_F(CurveKinks, FindersReportTheKinkParameter)

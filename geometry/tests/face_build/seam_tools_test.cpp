@@ -4,6 +4,7 @@
 
 #include "geometry/tests/face_build/face_rebuild_fixtures.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 
 using SeamTools = KernelTest;
 
@@ -43,6 +44,22 @@ TEST_F(SeamTools, TheCylindersSeamSidesPairAcrossTheSeam)
     ag_free(&none);
     ag_free(&flat);
     ag_free(&face);
+}
+
+// Each request refused in turn: both seam sides listed, or -1.
+TEST_F(SeamTools, ASeamSideThatCannotBeListedFailsTheList)
+{
+    AG_FACE* face = nullptr;
+    kernel_test::expect_error_or_whole([&] { face = ag_face_from_srf(topo_test::cylinder()); },
+                                       [&](int* err) {
+                                           AG_LIST* list = new_list();
+                                           int n = list ? ag_bnd_seam_tedges(face, list) : -1;
+                                           *err = n < 0;
+                                           std::vector<double> got{double(n)};
+                                           ag_free(&list);
+                                           return got;
+                                       },
+                                       [&] { ag_free(&face); }, [](int e) { return e == 1; });
 }
 
 TEST_F(SeamTools, SeamEdgesThatDoNotMeetStayListed)

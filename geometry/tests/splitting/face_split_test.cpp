@@ -647,11 +647,13 @@ TEST_F(FaceSplit, ARefusalWhileEndsAreMovedTogetherFailsTheSplit)
 // The pieces of a curve inside a face, each request refused in turn: the
 // whole set of pieces, or err 1 with the failure heard by the error hook
 // exactly once (whichever step beneath or the imprint itself reported it);
-// with and without the 3D curve given.
+// with the 3D curve given, made from the (u, v) curve, or alone and
+// projected onto the surface (whole or spline by spline).
 TEST_F(FaceSplit, ARefusedPieceIsHeardOnceAndFailsTheImprint)
 {
-    for (const bool with3d : {true, false}) {
-        SCOPED_TRACE(with3d ? "3D curve given" : "3D curve made");
+    enum Given { BOTH, UV_ONLY, XYZ_ONLY, XYZ_BY_SPLINE };
+    for (const Given given : {BOTH, UV_ONLY, XYZ_ONLY, XYZ_BY_SPLINE}) {
+        SCOPED_TRACE(given);
         AG_FACE* sq = nullptr;
         Line* across = nullptr;
         kernel_test::expect_error_or_whole(
@@ -661,7 +663,11 @@ TEST_F(FaceSplit, ARefusedPieceIsHeardOnceAndFailsTheImprint)
             },
             [&](int* err) {
                 heard_errors::Recording recording;
-                AG_TEDL* ring = ag_x_crv_face_pieces(sq, across->uv, with3d ? across->xyz : nullptr, 1e-6, 1, err);
+                AG_TEDL* ring =
+                    given == XYZ_BY_SPLINE
+                        ? ag_x_splines_face_pieces(sq, across->xyz, 1e-6, 1, err)
+                        : ag_x_crv_face_pieces(sq, given == XYZ_ONLY ? nullptr : across->uv,
+                                               given == UV_ONLY ? nullptr : across->xyz, 1e-6, 1, err);
                 std::vector<double> got;
                 if (*err) {
                     EXPECT_EQ(heard_errors::list().size(), 1u)
