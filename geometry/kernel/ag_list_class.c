@@ -154,8 +154,15 @@ static void* list_copy(void* ob)
     if (!list)
         return NULL;
     AG_LIST_LINK* q = src->link0;
-    for (int i = 0; q && i < src->length; ++i, q = q->next)
-        ag_list_add(list, ag_copy(q->item), 1);
+    for (int i = 0; q && i < src->length; ++i, q = q->next) {
+        /* A copy short of an item is no copy: what was made goes back. */
+        void* item = q->item ? ag_copy(q->item) : NULL;
+        if ((q->item && !item) || !ag_list_add(list, item, 1)) {
+            ag_free(&item);
+            ag_free(&list);
+            return NULL;
+        }
+    }
     return list;
 }
 

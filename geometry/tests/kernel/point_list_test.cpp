@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -234,6 +235,27 @@ TEST_F(PointList, ListStreamsCopiesAndComparisons)
     EXPECT_EQ(ag_compare(l.list, copy), 501);
     ag_free(&copy);
     ag_free(&back);
+    ag_free(&l.list);
+}
+
+// A list copy that memory refuses part way is no copy at all: before, a
+// refused item or link left the copy short, answered as a whole one.
+TEST_F(PointList, AListCopyIsWholeOrNone)
+{
+    ListOf3 l;
+    kernel_test::expect_error_or_whole(
+        [] {},
+        [&](int* err) -> std::vector<double> {
+            AG_LIST* copy = (AG_LIST*)ag_copy(l.list);
+            if (!copy) {
+                *err = 1;
+                return {};
+            }
+            std::vector<double> got = {double(copy->length), double(ag_compare(l.list, copy))};
+            ag_free(&copy);
+            return got;
+        },
+        [] {}, [](int err) { return err == 1; });
     ag_free(&l.list);
 }
 
