@@ -53,7 +53,7 @@ private:
     std::size_t used_ = 0;
 };
 
-struct Spec {
+struct Directive {
     char flags[8] = {};  // as given, for the directives passed to the C library
     int flagCount = 0;
     bool leftAlign = false, plus = false, space = false, alternate = false, zeroPad = false, grouped = false;
@@ -80,7 +80,7 @@ bool readShortNumber(const char*& p, unsigned& value)
 // Parses one directive after its '%'; false for one the short road leaves to
 // the directive road ('*', the Windows and UTF-16 length letters, too many
 // flags, long widths and precisions).
-bool parseSpec(const char*& p, Spec& d)
+bool parseDirective(const char*& p, Directive& d)
 {
     auto isFlag = [](char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0' || c == '\''; };
     for (; isFlag(*p); ++p) {
@@ -117,14 +117,14 @@ bool parseSpec(const char*& p, Spec& d)
 }
 
 // Lengths are at most two letters; inlined against a literal this folds.
-inline bool lengthIs(const Spec& d, const char* length)
+inline bool lengthIs(const Directive& d, const char* length)
 {
     return d.length[0] == length[0] && (length[0] == 0 || d.length[1] == length[1]);
 }
 
 // Pads a piece of `count` units to the width with spaces.
 template <typename WritePiece>
-bool padded(ShortOutput& out, const Spec& d, std::size_t count, WritePiece writePiece)
+bool padded(ShortOutput& out, const Directive& d, std::size_t count, WritePiece writePiece)
 {
     const std::size_t pad = d.width > count ? d.width - count : 0;
     if (!d.leftAlign && !out.fill(' ', pad))
@@ -137,7 +137,7 @@ bool padded(ShortOutput& out, const Spec& d, std::size_t count, WritePiece write
 // An integer as printf writes it: sign or 0x prefix, precision zeros, digits,
 // padded to the width with spaces, or with zeros when asked and no precision
 // is given.
-bool writeInteger(ShortOutput& out, const Spec& d, unsigned long long magnitude, bool negative)
+bool writeInteger(ShortOutput& out, const Directive& d, unsigned long long magnitude, bool negative)
 {
     const unsigned base = d.conversion == 'o' ? 8 : (d.conversion == 'x' || d.conversion == 'X') ? 16 : 10;
     const char* digitSet = d.conversion == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
@@ -179,7 +179,7 @@ bool writeInteger(ShortOutput& out, const Spec& d, unsigned long long magnitude,
 }
 
 template <typename Signed>
-bool writeSigned(ShortOutput& out, const Spec& d, Signed value)
+bool writeSigned(ShortOutput& out, const Directive& d, Signed value)
 {
     const auto magnitude = static_cast<unsigned long long>(value);
     return writeInteger(out, d, value < 0 ? 0ULL - magnitude : magnitude, value < 0);
@@ -187,15 +187,15 @@ bool writeSigned(ShortOutput& out, const Spec& d, Signed value)
 
 // The directive as the C library takes it, for one argument.
 template <typename Value>
-bool writeByCLibrary(ShortOutput& out, const Spec& d, Value value)
+bool writeByCLibrary(ShortOutput& out, const Directive& d, Value value)
 {
-    char spec[32];
+    char cFormat[32];
     std::size_t n = 0;
-    spec[n++] = '%';
+    cFormat[n++] = '%';
     for (int i = 0; i < d.flagCount; ++i)
-        spec[n++] = d.flags[i];
+        cFormat[n++] = d.flags[i];
     // A width never starts with 0 (that is a flag), so none is written for 0.
-    auto writeNumber = [&spec, &n](unsigned value) {
+    auto writeNumber = [&cFormat, &n](unsigned value) {
         char digits[4];
         std::size_t count = 0;
         do {
@@ -203,19 +203,19 @@ bool writeByCLibrary(ShortOutput& out, const Spec& d, Value value)
             value /= 10;
         } while (value != 0);
         while (count > 0)
-            spec[n++] = digits[--count];
+            cFormat[n++] = digits[--count];
     };
     if (d.width > 0)
         writeNumber(d.width);
     if (d.precision >= 0) {
-        spec[n++] = '.';
+        cFormat[n++] = '.';
         writeNumber(static_cast<unsigned>(d.precision));
     }
     for (const char* l = d.length; *l; ++l)
-        spec[n++] = *l;
-    spec[n++] = d.conversion;
-    spec[n] = 0;
-    const int written = std::snprintf(out.end(), out.room() + 1, spec, value);
+        cFormat[n++] = *l;
+    cFormat[n++] = d.conversion;
+    cFormat[n] = 0;
+    const int written = std::snprintf(out.end(), out.room() + 1, cFormat, value);
     if (written < 0 || static_cast<std::size_t>(written) > out.room())
         return false;
     out.grow(static_cast<std::size_t>(written));
@@ -223,7 +223,7 @@ bool writeByCLibrary(ShortOutput& out, const Spec& d, Value value)
 }
 
 // An integer directive: its argument fetched as its length letter says.
-bool writeIntegerDirective(ShortOutput& out, const Spec& d, va_list& args)
+bool writeIntegerDirective(ShortOutput& out, const Directive& d, va_list& args)
 {
     const bool isSigned = d.conversion == 'd' || d.conversion == 'i';
     if (lengthIs(d, "L"))
@@ -279,7 +279,7 @@ bool writeIntegerDirective(ShortOutput& out, const Spec& d, va_list& args)
 // Texts and characters: narrow ones without a length letter, a precision or
 // flags other than '-' (the directive road cuts "(null)" to a precision and
 // pads texts with spaces whatever the flags).
-bool writeTextDirective(ShortOutput& out, const Spec& d, va_list& args)
+bool writeTextDirective(ShortOutput& out, const Directive& d, va_list& args)
 {
     if (d.length[0] != 0 || d.precision >= 0 || d.plus || d.space || d.alternate || d.zeroPad || d.grouped)
         return false;
@@ -301,7 +301,7 @@ bool writeTextDirective(ShortOutput& out, const Spec& d, va_list& args)
 // nearest with a '.' radix, and the sign, padding and '#' point are added
 // here. Other cases (another radix or rounding mode, grouping, '#' on the
 // exponent form, infinities and NaNs) go to the C library.
-bool writeFloating(ShortOutput& out, const Spec& d, double value)
+bool writeFloating(ShortOutput& out, const Directive& d, double value)
 {
     const bool fixed = d.conversion == 'f' || d.conversion == 'F';
     const char* radix = nl_langinfo(RADIXCHAR);
@@ -332,7 +332,7 @@ bool writeFloating(ShortOutput& out, const Spec& d, double value)
     });
 }
 
-bool writeDirective(ShortOutput& out, const Spec& d, va_list& args)
+bool writeDirective(ShortOutput& out, const Directive& d, va_list& args)
 {
     switch (d.conversion) {
     case 'd':
@@ -390,8 +390,8 @@ int formatShort(char* buffer, std::size_t size, const char* fmt, va_list source)
             ok = out.append(p++, 1);
             continue;
         }
-        Spec d;
-        ok = parseSpec(p, d) && writeDirective(out, d, args);
+        Directive d;
+        ok = parseDirective(p, d) && writeDirective(out, d, args);
     }
     va_end(args);
     return ok ? out.finish() : -1;
