@@ -111,7 +111,16 @@ AG_CURVE* ag_crv_remove_section(AG_CURVE* crv, double a, double b, int* err);
 void ag_bs_ring_splice(AG_SPLINE* a, AG_SPLINE* b);
 AG_SPLINE* ag_bs_ring_copy(AG_SPLINE* bs);
 int ag_obj_start_pt(void* ob, double* P);
-void ag_crv_join_splines(double t, AG_CURVE* crv);
+/* Joins each neighbour pair of the curve's splines that meet (one degree
+ * and representation, both open) and starts the curve at t: the number of
+ * joints left, or AG_CRV_JOIN_REFUSED when memory ran out (the curve as it
+ * was; AG_CRV_JOIN_ERR through the error hook, detail 1 the work copy, 2 an
+ * end point). */
+enum { AG_CRV_JOIN_REFUSED = -1, AG_CRV_JOIN_ERR = 7417 };
+int ag_crv_join_splines(double t, AG_CURVE* crv);
+/* The curve as one spline of its highest degree, rational when any piece
+ * is; null when its pieces do not make one (a jump or a closed piece
+ * between others) or memory ran out; the curve itself unchanged. */
 AG_SPLINE* ag_crv_to_bs(AG_CURVE* crv);
 int ag_crv_split_at_params(AG_CURVE* crv, double tol, int count, const double* params);
 /* Splits the curve's splines at their inner knots where the tangent turns

@@ -178,14 +178,16 @@ static void link_before(AG_SPLINE* bs, AG_SPLINE* at)
     at->prev = bs;
 }
 
-static void finish_chain(AG_CURVE* chain, double t, int join)
+/* 0, or -1 when the joins were refused (the chain whole, unjoined). */
+static int finish_chain(AG_CURVE* chain, double t, int join)
 {
     chain->bs = chain->bs0;
-    if (join)
-        ag_crv_join_splines(t, chain);
-    else
+    if (join && ag_crv_join_splines(t, chain) == AG_CRV_JOIN_REFUSED)
+        return -1;
+    if (!join)
         ag_crv_set_start_param(t, chain);
     chain->form = -2;
+    return 0;
 }
 
 /* Appends crv to the list; a link that cannot be allocated frees crv. 1
@@ -225,7 +227,11 @@ AG_CRVS_LIST* ag_crv_split_chains(double t, AG_CURVE* crv, int join, double tol,
             chain->box = crv->box;
             crv->box = box;
         }
-        finish_chain(chain, t, join);
+        if (finish_chain(chain, t, join) != 0) {
+            void* p = chain;
+            ag_free(&p);
+            return NULL;
+        }
         return append_or_free(list, chain) ? list : NULL;
     }
     /* Ends meet within the caller's tolerance, and never closer than the
@@ -272,7 +278,8 @@ AG_CRVS_LIST* ag_crv_split_chains(double t, AG_CURVE* crv, int join, double tol,
                 }
             }
         }
-        finish_chain(chain, t, join);
+        if (finish_chain(chain, t, join) != 0)
+            return NULL;
     }
     crv->nbs = 0;
     return list;
