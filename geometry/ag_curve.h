@@ -153,7 +153,10 @@ int ag_crvs_list_split_current(AG_CRVS_LIST* list, double t);
  * AG_CRVS_SPLIT_ERR goes through the error hook). */
 enum { AG_CRVS_SPLIT_REFUSED = -1, AG_CRVS_SPLIT_ERR = 7408 };
 int ag_crvs_list_split_at_kinks(AG_CRVS_LIST* list);
+/* ag_crv_end_pt's answer: 0, or -1 when there is no point. */
 int ag_crv_end_pt_rc(AG_CURVE* crv, int end, double* P);
+/* a and b joined where an end of one meets an end of the other; null when
+ * no ends meet or an end point cannot be had. */
 AG_CURVE* ag_crv_join_at_ends(AG_CURVE** pa, AG_CURVE** pb);
 int ag_crv_start_at_min_param(AG_CURVE* crv);
 /* The splines of crv, in whatever order, gathered into chains whose ends
