@@ -111,7 +111,16 @@ AG_CURVE* ag_crv_remove_section(AG_CURVE* crv, double a, double b, int* err);
 void ag_bs_ring_splice(AG_SPLINE* a, AG_SPLINE* b);
 AG_SPLINE* ag_bs_ring_copy(AG_SPLINE* bs);
 int ag_obj_start_pt(void* ob, double* P);
-void ag_crv_join_splines(double t, AG_CURVE* crv);
+/* Joins each neighbour pair of the curve's splines that meet (one degree
+ * and representation, both open) and starts the curve at t: the number of
+ * joints left, or AG_CRV_JOIN_REFUSED when memory ran out (the curve as it
+ * was; AG_CRV_JOIN_ERR through the error hook, detail 1 the work copy, 2 an
+ * end point). */
+enum { AG_CRV_JOIN_REFUSED = -1, AG_CRV_JOIN_ERR = 7417 };
+int ag_crv_join_splines(double t, AG_CURVE* crv);
+/* The curve as one spline of its highest degree, rational when any piece
+ * is; null when its pieces do not make one (a jump or a closed piece
+ * between others) or memory ran out; the curve itself unchanged. */
 AG_SPLINE* ag_crv_to_bs(AG_CURVE* crv);
 int ag_crv_split_at_params(AG_CURVE* crv, double tol, int count, const double* params);
 /* Splits the curve's splines at their inner knots where the tangent turns
@@ -144,7 +153,10 @@ int ag_crvs_list_split_current(AG_CRVS_LIST* list, double t);
  * AG_CRVS_SPLIT_ERR goes through the error hook). */
 enum { AG_CRVS_SPLIT_REFUSED = -1, AG_CRVS_SPLIT_ERR = 7408 };
 int ag_crvs_list_split_at_kinks(AG_CRVS_LIST* list);
+/* ag_crv_end_pt's answer: 0, or -1 when there is no point. */
 int ag_crv_end_pt_rc(AG_CURVE* crv, int end, double* P);
+/* a and b joined where an end of one meets an end of the other; null when
+ * no ends meet or an end point cannot be had. */
 AG_CURVE* ag_crv_join_at_ends(AG_CURVE** pa, AG_CURVE** pb);
 int ag_crv_start_at_min_param(AG_CURVE* crv);
 /* The splines of crv, in whatever order, gathered into chains whose ends

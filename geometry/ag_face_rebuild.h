@@ -95,11 +95,15 @@ void ag_te_rings_dedup(AG_PTR_RING** list);
  * of list1 is broken (a tedge's next does not point back to it), else 0. */
 void ag_te_rings_check(AG_PTR_RING** list1, AG_PTR_RING** list2, int* out);
 /* Adds to faces every face across a twin link of the listed rings' tedges
- * (not the tedge's own face) and clears the twin's back link. */
-void ag_te_rings_twin_faces(AG_PTR_RING** rings, AG_PTR_RING** faces);
+ * (not the tedge's own face) and clears the twin's back link: 0, or -1
+ * when memory ran out (no link cleared; the faces listed so far stay on
+ * the list). */
+int ag_te_rings_twin_faces(AG_PTR_RING** rings, AG_PTR_RING** faces);
 /* Closes the face list under twin links, detaches those links, takes the
- * faces out of their shells and frees them; the list is freed. */
-void ag_faces_delete_connected(AG_PTR_RING** faces);
+ * faces out of their shells and frees them; the list is freed. 0, or -1
+ * when memory ran out closing the list (no face touched, the list the
+ * caller's to free). */
+int ag_faces_delete_connected(AG_PTR_RING** faces);
 
 /* ---- Chains of new trimming edges per face ------------------------------------------ */
 
@@ -195,7 +199,8 @@ AG_LOOP_NODE* ag_loop_tree_find(AG_BOUNDARY* bnd, AG_LOOP_NODE* node, int* err);
 void ag_loop_tree_insert(AG_LOOP_NODE* p, AG_LOOP_NODE* parent, int* err);
 /* Every inner boundary of the ring goes under the deepest outer loop of the
  * roots that contains it; one lying in no outer loop, or in a hole, has its
- * tedge ring listed and detached and moves to the removed boundaries. */
+ * tedge ring listed and detached and moves to the removed boundaries. *err
+ * 1 when memory ran out (the boundary met then stays in the ring). */
 void ag_loop_tree_add_holes(AG_BOUNDARY* ring, AG_LOOP_NODE* roots, AG_BOUNDARY** removed_bnds,
                             AG_PTR_RING** removed_tedge_rings, int* err);
 /* The link0 neighbour of the node whose loop box spans the most control
@@ -203,7 +208,8 @@ void ag_loop_tree_add_holes(AG_BOUNDARY* ring, AG_LOOP_NODE* roots, AG_BOUNDARY*
 AG_LOOP_NODE* ag_loop_ring_largest(AG_LOOP_NODE* ring, AG_SURFACE* srf);
 /* For a node whose first child is an outer loop: the node's loop is set
  * aside (its tedge ring too unless keep), the node freed and its children
- * ring returned; otherwise the node itself. */
+ * ring returned; otherwise the node itself. Null when memory ran out
+ * listing the ring (the node and its loop as they were). */
 AG_LOOP_NODE* ag_loop_node_lift(AG_LOOP_NODE* node, int keep, AG_BOUNDARY** removed_bnds,
                                 AG_PTR_RING** removed_tedge_rings);
 /* Each outer node of N's ring with its holes becomes a face on F's surface

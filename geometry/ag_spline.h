@@ -273,6 +273,10 @@ int ag_bs_trim(double a, double b, AG_SPLINE* bs);
 int ag_bs_extend_to_pt(AG_SPLINE* bs, const double* X, int end);
 AG_SPLINE* ag_bs_join(AG_SPLINE* a, AG_SPLINE** pb);
 int ag_bs_join_form(AG_SPLINE* a, AG_SPLINE** pb);
+/* b joined onto a when a ends where b starts, both open and of one degree
+ * and representation: the joined form (b freed), -1 for another degree or
+ * representation, -2 for ends apart, a closed one or none, -3 when an end
+ * point could not be evaluated (memory); both as they were unless joined. */
 int ag_bs_join_if_continuous(AG_SPLINE* a, AG_SPLINE** pb);
 /* Weights of 1 on a polynomial spline: 1 made, 0 already rational (or no
  * spline), -1 when memory runs out (the spline unchanged). */

@@ -275,7 +275,8 @@ int ag_uv_crv_on_srf_bnd(AG_CURVE* crv, AG_SURFACE* srf);
  * with the nearest point, edge, loop and pedge parameter. Direction 1 (-1)
  * moves a foot at an edge's end onto the start of the next edge (the end of
  * the previous one) and a foot at its start (end) onto that end itself; 0
- * leaves it. -1 for a face without loops. */
+ * leaves it. -1 for a face without loops or when a pedge's domain or
+ * point cannot be had. */
 double ag_face_bnd_closest(double* out, AG_FACE* face, const double* P, int direction, AG_TEDGE** te_out,
                            AG_BOUNDARY** bnd_out, double* t_out);
 

@@ -55,8 +55,10 @@ int ag_tedl_pairs_reverse(AG_TEDL* ringA, AG_TEDL* ringB);
  * With empty rings the new pair becomes them. */
 void ag_tedl_pair_join(AG_TEDL** ringA, AG_TEDL** newA, AG_TEDL** ringB, AG_TEDL** newB);
 /* Every pair's three curves: consecutive splines joined where they meet,
- * the parameter restarting at the 3D curve's first knot, forms made again. */
-void ag_tedl_pairs_finish(AG_TEDL* ringB, AG_TEDL* ringA);
+ * the parameter restarting at the 3D curve's first knot, forms made again.
+ * 0, or AG_CRV_JOIN_REFUSED when a join ran out of memory (it has
+ * reported; the pairs from there on unfinished). */
+int ag_tedl_pairs_finish(AG_TEDL* ringB, AG_TEDL* ringA);
 
 /* Two records and two twin tedges around the three splines (3D for face
  * A's tedge, one (u, v) spline for each), each record becoming the head of

@@ -132,10 +132,14 @@ int ag_x_pln_torus(AG_XSS_3D_HEADER* hdr, int flag, double tol, int* err)
         ag_v_add_scaled(centre, i == 0 ? -radii[i] : radii[i], e1, from, 3);
         ok = ag_x_circle_output_at(&work, ts, ps, centre, dir, radii[i], from, on_tol, err);
     }
-    for (AG_CRVS* l = ok && work.x_crvs ? work.x_crvs->crvs0 : NULL; l; l = l->next) {
+    for (AG_CRVS* l = ok && work.x_crvs ? work.x_crvs->crvs0 : NULL; ok && l; l = l->next) {
         double d[2];
-        ag_crv_get_domain(l->crv, d);
-        ag_crv_join_splines(d[0], l->crv);
+        /* A join refused has reported: the answer is dropped, not handed on. */
+        if (ag_crv_get_domain(l->crv, d) != 0 || ag_crv_join_splines(d[0], l->crv) == AG_CRV_JOIN_REFUSED) {
+            ok = 0;
+            if (!*err)
+                *err = AG_XSS_ERR_MEMORY;
+        }
     }
     if (!ok || *err) {
         drop_answer(&work);

@@ -2,18 +2,21 @@
  * splines that meet, merging a curve into one spline, splitting a curve's
  * splines at parameters, and the curve list record. */
 #include "geometry/ag_curve.h"
+#include "geometry/ag_numeric.h"
 #include "geometry/ag_spline_repr.h"
 #include "geometry/curves/ag_spline_internal.h"
 
-void ag_crv_join_splines(double t, AG_CURVE* crv)
+/* Joins crv's neighbours in place: the joints left, or -1 when an end point
+ * could not be evaluated (the joins made so far stay). */
+static int join_in_place(AG_CURVE* crv)
 {
-    if (!crv || !crv->bs0)
-        return;
     int lowest = 3, highest = -3;
     AG_SPLINE* q = crv->bs0;
     while (q->next != crv->bs0) {
         AG_SPLINE* r = q->next;
         int answer = ag_bs_join_if_continuous(q, &r);
+        if (answer == -3)
+            return -1;
         if (answer < lowest)
             lowest = answer;
         if (answer > highest)
@@ -34,7 +37,37 @@ void ag_crv_join_splines(double t, AG_CURVE* crv)
     else
         crv->form = 0;
     ag_box_invalidate(crv);
+    return crv->nbs - 1;
+}
+
+int ag_crv_join_splines(double t, AG_CURVE* crv)
+{
+    if (!crv || !crv->bs0)
+        return 0;
+    /* The joins free what they take in: they run on a copy, so that a
+     * refusal part way leaves the curve as it was. */
+    AG_CURVE* work = crv->nbs > 1 ? ag_crv_copy(crv, NULL) : NULL;
+    if (crv->nbs > 1 && !work) {
+        ag_call_error_fn(AG_CRV_JOIN_ERR, 1, 904, 2, NULL);
+        return AG_CRV_JOIN_REFUSED;
+    }
+    int joints = work ? join_in_place(work) : 0;
+    if (joints < 0) {
+        ag_free(&work);
+        ag_call_error_fn(AG_CRV_JOIN_ERR, 2, 904, 2, NULL);
+        return AG_CRV_JOIN_REFUSED;
+    }
+    if (work) {
+        AG_SPLINE* old = crv->bs0;
+        crv->bs0 = crv->bs = work->bs0;
+        crv->nbs = work->nbs;
+        crv->form = work->form;
+        work->bs0 = work->bs = old;
+        ag_free(&work);
+        ag_box_invalidate(crv);
+    }
     ag_crv_set_start_param(t, crv);
+    return joints;
 }
 
 AG_SPLINE* ag_crv_to_bs(AG_CURVE* crv)
@@ -58,7 +91,12 @@ AG_SPLINE* ag_crv_to_bs(AG_CURVE* crv)
             ag_free(&copy);
             return NULL;
         }
-    ag_crv_join_splines(ag_knot(crv->bs0->node0), copy);
+    /* The copy is this routine's own: joined in place, whole or dropped. */
+    if (join_in_place(copy) != 0) {
+        ag_free(&copy);
+        return NULL;
+    }
+    ag_crv_set_start_param(ag_knot(crv->bs0->node0), copy);
     AG_SPLINE* bs = copy->bs0;
     copy->bs0 = copy->bs = NULL;
     copy->nbs = 0;

@@ -4,11 +4,7 @@
 #include "geometry/ag_curve.h"
 #include "geometry/curves/ag_spline_internal.h"
 
-int ag_crv_end_pt_rc(AG_CURVE* crv, int end, double* P)
-{
-    ag_crv_end_pt(crv, end, P);
-    return 0;
-}
+int ag_crv_end_pt_rc(AG_CURVE* crv, int end, double* P) { return ag_crv_end_pt(crv, end, P); }
 
 static int meet(const double* a, const double* b, int dim) { return ag_v_dist2(a, b, dim) <= ag_tol.dist2; }
 
@@ -21,10 +17,9 @@ AG_CURVE* ag_crv_join_at_ends(AG_CURVE** pa, AG_CURVE** pb)
     if (dim != b->dim || dim > AG_MAX_DIM)
         return NULL;
     double a0[AG_MAX_DIM], a1[AG_MAX_DIM], b0[AG_MAX_DIM], b1[AG_MAX_DIM];
-    ag_crv_end_pt(a, 0, a0);
-    ag_crv_end_pt(a, 1, a1);
-    ag_crv_end_pt(b, 0, b0);
-    ag_crv_end_pt(b, 1, b1);
+    if (ag_crv_end_pt(a, 0, a0) != 0 || ag_crv_end_pt(a, 1, a1) != 0 || ag_crv_end_pt(b, 0, b0) != 0 ||
+        ag_crv_end_pt(b, 1, b1) != 0)
+        return NULL;
     AG_CURVE *joined, *emptied;
     if (meet(a1, b0, dim)) {
         joined = ag_crv_join(a, b), emptied = b;
@@ -178,14 +173,16 @@ static void link_before(AG_SPLINE* bs, AG_SPLINE* at)
     at->prev = bs;
 }
 
-static void finish_chain(AG_CURVE* chain, double t, int join)
+/* 0, or -1 when the joins were refused (the chain whole, unjoined). */
+static int finish_chain(AG_CURVE* chain, double t, int join)
 {
     chain->bs = chain->bs0;
-    if (join)
-        ag_crv_join_splines(t, chain);
-    else
+    if (join && ag_crv_join_splines(t, chain) == AG_CRV_JOIN_REFUSED)
+        return -1;
+    if (!join)
         ag_crv_set_start_param(t, chain);
     chain->form = -2;
+    return 0;
 }
 
 /* Appends crv to the list; a link that cannot be allocated frees crv. 1
@@ -225,7 +222,11 @@ AG_CRVS_LIST* ag_crv_split_chains(double t, AG_CURVE* crv, int join, double tol,
             chain->box = crv->box;
             crv->box = box;
         }
-        finish_chain(chain, t, join);
+        if (finish_chain(chain, t, join) != 0) {
+            void* p = chain;
+            ag_free(&p);
+            return NULL;
+        }
         return append_or_free(list, chain) ? list : NULL;
     }
     /* Ends meet within the caller's tolerance, and never closer than the
@@ -249,12 +250,14 @@ AG_CRVS_LIST* ag_crv_split_chains(double t, AG_CURVE* crv, int join, double tol,
         while (moved && crv->bs0) {
             moved = 0;
             double cs[AG_MAX_DIM], ce[AG_MAX_DIM], s[AG_MAX_DIM], e[AG_MAX_DIM];
-            ag_bs_end_pt(chain->bs0, 0, cs);
-            ag_bs_end_pt(chain->bs0->prev, 1, ce);
+            /* An end that cannot be evaluated would pass for one that meets
+             * nothing: the chains fail instead. */
+            if (ag_bs_end_pt(chain->bs0, 0, cs) != 0 || ag_bs_end_pt(chain->bs0->prev, 1, ce) != 0)
+                return NULL;
             AG_SPLINE* q = crv->bs0;
             for (int i = 0, n = crv->nbs; i < n; ++i, q = q->next) {
-                ag_bs_end_pt(q, 0, s);
-                ag_bs_end_pt(q, 1, e);
+                if (ag_bs_end_pt(q, 0, s) != 0 || ag_bs_end_pt(q, 1, e) != 0)
+                    return NULL;
                 if (ag_v_dist2(s, ce, dim) <= near2) {
                     detach(crv, q);
                     link_before(q, chain->bs0); /* after the chain's last spline */
@@ -272,7 +275,8 @@ AG_CRVS_LIST* ag_crv_split_chains(double t, AG_CURVE* crv, int join, double tol,
                 }
             }
         }
-        finish_chain(chain, t, join);
+        if (finish_chain(chain, t, join) != 0)
+            return NULL;
     }
     crv->nbs = 0;
     return list;

@@ -559,7 +559,7 @@ int ag_bs_join_if_continuous(AG_SPLINE* a, AG_SPLINE** pb)
     AG_SPLINE* b = *pb;
     double pa[AG_MAX_DIM], pbv[AG_MAX_DIM];
     if (ag_bs_end_pt(a, 1, pa) < 0 || ag_bs_end_pt(b, 0, pbv) < 0)
-        return -2;
+        return -3; /* not to be taken for ends that do not meet */
     if (ag_v_dist2(pa, pbv, a->dim) > ag_tol.dist2 || ag_bs_form(a) != 0 || ag_bs_form(b) != 0)
         return -2;
     if (a->degree != b->degree || a->rat != b->rat)

@@ -72,23 +72,24 @@ static int project_bs(AG_SPLINE* bs, AG_SURFACE* srf, double tol, AG_CURVE** edg
     return 0;
 }
 
-/* The end of prev's pedge and the start of next's moved to their mean. */
-static void meet_at_mean(AG_CURVE* prev, AG_CURVE* next)
+/* The end of prev's pedge and the start of next's moved to their mean: 0,
+ * or -1 when an end cannot be had or moved. */
+static int meet_at_mean(AG_CURVE* prev, AG_CURVE* next)
 {
     double a[4] = {0}, b[4] = {0}, m[4] = {0};
-    ag_crv_end_pt(prev, 1, a);
-    ag_crv_end_pt(next, 0, b);
+    if (ag_crv_end_pt(prev, 1, a) != 0 || ag_crv_end_pt(next, 0, b) != 0)
+        return -1;
     for (int i = 0; i < 2; ++i)
         m[i] = 0.5 * (a[i] + b[i]);
-    ag_crv_set_end_pt(prev, 1, 0.0, m);
-    ag_crv_set_end_pt(next, 0, 0.0, m);
+    return ag_crv_set_end_pt(prev, 1, 0.0, m) < 0 || ag_crv_set_end_pt(next, 0, 0.0, m) < 0 ? -1 : 0;
 }
 
 /* The 3D curves of consecutive tedges of the loop that end within 1e-6 of
  * each other made to end at their mean, so that the loop is closed in 3D
  * as well as in (u, v) (images and sides computed apart differ in the last
- * bits). */
-static void close_3d_gaps(AG_BOUNDARY* loop)
+ * bits). 0, or -1 when an end cannot be had or moved (the loop then only
+ * partly closed). */
+static int close_3d_gaps(AG_BOUNDARY* loop)
 {
     AG_TEDGE* te = loop ? loop->te0 : NULL;
     if (te)
@@ -98,19 +99,18 @@ static void close_3d_gaps(AG_BOUNDARY* loop)
             if (a && b && ag_type(a) == AG_CURVE_ID && ag_type(b) == AG_CURVE_ID) {
                 int ea = te->revedge ? 0 : 1, eb = nx->revedge ? 1 : 0;
                 double P[4] = {0}, Q[4] = {0}, M[4] = {0}, d2 = 0.0;
-                ag_crv_end_pt(a, ea, P);
-                ag_crv_end_pt(b, eb, Q);
+                if (ag_crv_end_pt(a, ea, P) != 0 || ag_crv_end_pt(b, eb, Q) != 0)
+                    return -1;
                 for (int i = 0; i < 3; ++i) {
                     M[i] = 0.5 * (P[i] + Q[i]);
                     d2 += (P[i] - Q[i]) * (P[i] - Q[i]);
                 }
-                if (d2 > 0.0 && d2 < 1e-12) {
-                    ag_crv_set_end_pt(a, ea, 0.0, M);
-                    ag_crv_set_end_pt(b, eb, 0.0, M);
-                }
+                if (d2 > 0.0 && d2 < 1e-12 && (ag_crv_set_end_pt(a, ea, 0.0, M) < 0 || ag_crv_set_end_pt(b, eb, 0.0, M) < 0))
+                    return -1;
             }
             te = nx;
         } while (te != loop->te0);
+    return 0;
 }
 
 AG_BOUNDARY* ag_bnd_from_crv(AG_CURVE* crv, AG_FACE* face, double e_tol, double pe_tol, int* status)
@@ -132,8 +132,12 @@ AG_BOUNDARY* ag_bnd_from_crv(AG_CURVE* crv, AG_FACE* face, double e_tol, double 
             failed = 1;
             break;
         }
-        if (!separate && first)
-            meet_at_mean(first->prev->pedge, pedge);
+        if (!separate && first && meet_at_mean(first->prev->pedge, pedge) != 0) {
+            ag_free((void**)&edge);
+            ag_free((void**)&pedge);
+            failed = 1;
+            break;
+        }
         AG_TEDGE* te = te_append(&first, edge, e_tol, pedge, pe_tol);
         if (!te) {
             ag_free((void**)&edge);
@@ -158,18 +162,18 @@ AG_BOUNDARY* ag_bnd_from_crv(AG_CURVE* crv, AG_FACE* face, double e_tol, double 
         int btype = -1;
         if (ag_crv_form(crv) >= 1 && first->prev != first) {
             double a[4] = {0}, b[4] = {0}, lo[2], hi[2];
-            ag_crv_end_pt(first->prev->pedge, 1, a);
-            ag_crv_end_pt(first->pedge, 0, b);
+            if (ag_crv_end_pt(first->prev->pedge, 1, a) != 0 || ag_crv_end_pt(first->pedge, 0, b) != 0)
+                failed = 1;
             srf_domain(srf, lo, hi);
-            if (fabs(a[0] - b[0]) < 0.25 * (hi[0] - lo[0]) && fabs(a[1] - b[1]) < 0.25 * (hi[1] - lo[1])) {
-                meet_at_mean(first->prev->pedge, first->pedge);
+            if (!failed && fabs(a[0] - b[0]) < 0.25 * (hi[0] - lo[0]) && fabs(a[1] - b[1]) < 0.25 * (hi[1] - lo[1])) {
+                failed = meet_at_mean(first->prev->pedge, first->pedge) != 0;
                 btype = -2;
             }
         }
-        loops = ag_bnd_new(NULL, NULL, NULL, btype, first);
+        loops = failed ? NULL : ag_bnd_new(NULL, NULL, NULL, btype, first);
         if (loops) {
             first = NULL;
-            close_3d_gaps(loops);
+            failed = close_3d_gaps(loops) != 0;
         } else
             failed = 1;
     }
@@ -223,7 +227,10 @@ AG_BOUNDARY* ag_bnd_from_crv_pair(AG_FACE* face, AG_CURVE* edge, AG_CURVE* pcrv,
     AG_BOUNDARY* loop = NULL;
     if (!bad && first && ag_te_chain_join_ends(first, first->prev, face->srf, 1) != -2)
         loop = ag_bnd_new(NULL, NULL, NULL, 0, first);
-    close_3d_gaps(loop);
+    if (loop && close_3d_gaps(loop) != 0) {
+        first = NULL; /* the loop's to free now */
+        ag_ring_free(&loop);
+    }
     ag_free((void**)&e);
     ag_free((void**)&p);
     if (!loop) {

@@ -176,7 +176,9 @@ static int trim_open_cut(trim_work* w, AG_CUT* cut, AG_BOUNDARY** spare)
     close_gap(m, 1, u);
     m->next = u;
     u->prev = m;
-    ag_te_chain_join_ends(m, u, srf, 0);
+    /* A join that fails still lets the cut hand its tedges over below, so
+     * that each has one owner; the cut then fails as a whole. */
+    int joined = ag_te_chain_join_ends(m, u, srf, 0) >= 0;
     if (P->prev && P->prev != m)
         P->prev->next = NULL; /* the cut-away chain ends there */
     else
@@ -184,9 +186,10 @@ static int trim_open_cut(trim_work* w, AG_CUT* cut, AG_BOUNDARY** spare)
     close_gap(P, 0, t);
     t->next = P;
     P->prev = t;
-    ag_te_chain_join_ends(t, P, srf, 0);
+    joined = ag_te_chain_join_ends(t, P, srf, 0) >= 0 && joined;
     int e = 0;
-    ag_te_chain_monotone(u, t, srf, &e);
+    if (joined)
+        ag_te_chain_monotone(u, t, srf, &e);
     /* The boundaries the cut joined hand their tedges to its loop, a
      * failed cut's too: what it cut away is off every boundary then, and
      * a boundary left starting there would free it a second time. */
@@ -201,7 +204,7 @@ static int trim_open_cut(trim_work* w, AG_CUT* cut, AG_BOUNDARY** spare)
         else if (i == 0 || b != bm)
             retire(b, &w->inner, spare);
     }
-    return e ? 1 : 0;
+    return e || !joined ? 1 : 0;
 }
 
 /* A closed cut's loop that no boundary takes goes with the chains cut
@@ -236,9 +239,9 @@ static int trim_closed_cut(trim_work* w, AG_CUT* cut, int* err)
     t->next = u;
     u->prev = t;
     AG_SURFACE* srf = w->face->srf;
-    ag_te_chain_join_ends(u, t, srf, 2);
-    int e = 0;
-    ag_te_chain_monotone(u, t, srf, &e);
+    int e = ag_te_chain_join_ends(u, t, srf, 2) < 0;
+    if (!e)
+        ag_te_chain_monotone(u, t, srf, &e);
     if (e) {
         drop_loop(w, u);
         return 1;
@@ -353,6 +356,10 @@ static int trim_face(AG_FACE_CUTS* entry, int mode, AG_PTR_RING** doomed, AG_BOU
     w.cut_away = w.pending;
     w.pending = NULL;
     AG_LOOP_NODE* top = ag_loop_node_lift(w.root, w.keep, &w.removed, &w.cut_away);
+    if (!top) {
+        work_fail(&w, NULL, spare);
+        return MEMORY_DETAIL;
+    }
     if (top != w.root)
         w.root = NULL;
     if (w.inner)
@@ -361,7 +368,10 @@ static int trim_face(AG_FACE_CUTS* entry, int mode, AG_PTR_RING** doomed, AG_BOU
         work_fail(&w, top, spare);
         return 6;
     }
-    ag_te_rings_twin_faces(&w.cut_away, doomed);
+    if (ag_te_rings_twin_faces(&w.cut_away, doomed) != 0) {
+        work_fail(&w, top, spare);
+        return MEMORY_DETAIL;
+    }
     ag_ptr_ring_remove(F, doomed);
     ag_te_rings_free(&w.cut_away);
     while (w.removed)
@@ -386,8 +396,8 @@ void ag_face_trim_cuts(AG_FACE_CUTS* list, int mode, int* err)
         }
     }
     ag_ring_free(&spare);
-    if (!*err)
-        ag_faces_delete_connected(&doomed);
+    if (!*err && ag_faces_delete_connected(&doomed) != 0)
+        report(TRIM_ERR, MEMORY_DETAIL, err);
     ag_ptr_ring_free(&doomed);
 }
 

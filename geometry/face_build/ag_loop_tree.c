@@ -209,14 +209,17 @@ void ag_bnd_move_to_list(AG_BOUNDARY* b, AG_BOUNDARY** list)
     }
 }
 
-/* The loop's tedge ring listed for removal and taken off the boundary. */
-static void set_aside(AG_BOUNDARY* b, int list_tedges, AG_BOUNDARY** removed_bnds, AG_PTR_RING** removed_rings)
+/* The loop's tedge ring listed for removal and taken off the boundary: 0,
+ * or -1 when the ring cannot be listed (the boundary as it was, keeping
+ * the ring, which would otherwise be lost). */
+static int set_aside(AG_BOUNDARY* b, int list_tedges, AG_BOUNDARY** removed_bnds, AG_PTR_RING** removed_rings)
 {
-    if (list_tedges && b->te0)
-        ag_ptr_ring_add(b->te0, removed_rings);
+    if (list_tedges && b->te0 && !ag_ptr_ring_add(b->te0, removed_rings))
+        return -1;
     b->te0 = NULL;
     ag_box_invalidate(b);
     ag_bnd_move_to_list(b, removed_bnds);
+    return 0;
 }
 
 void ag_loop_tree_add_holes(AG_BOUNDARY* ring, AG_LOOP_NODE* roots, AG_BOUNDARY** removed_bnds,
@@ -248,8 +251,9 @@ void ag_loop_tree_add_holes(AG_BOUNDARY* ring, AG_LOOP_NODE* roots, AG_BOUNDARY*
                     ag_loop_tree_free(&hole);
                     return;
                 }
-            } else {
-                set_aside(b, 1, removed_bnds, removed_tedge_rings);
+            } else if (set_aside(b, 1, removed_bnds, removed_tedge_rings) != 0) {
+                *err = 1;
+                return;
             }
         }
         b = next;
@@ -282,8 +286,8 @@ AG_LOOP_NODE* ag_loop_node_lift(AG_LOOP_NODE* node, int keep, AG_BOUNDARY** remo
         return node;
     /* A kept loop's tedges live on in the new loops: the boundary goes
      * without them either way, so that freeing it frees none of them. */
-    if (node->bnd)
-        set_aside(node->bnd, !keep, removed_bnds, removed_tedge_rings);
+    if (node->bnd && set_aside(node->bnd, !keep, removed_bnds, removed_tedge_rings) != 0)
+        return NULL;
     AG_LOOP_NODE* children = node->children;
     node->children = NULL;
     ring_unlink(node, NULL);

@@ -209,7 +209,10 @@ void ag_te_rings_check(AG_PTR_RING** list1, AG_PTR_RING** list2, int* out)
     }
 }
 
-void ag_te_rings_twin_faces(AG_PTR_RING** rings, AG_PTR_RING** faces)
+/* Over the listed rings' tedges with a twin: lists the twin's face (list
+ * set), or clears the twin's back link. 0, or -1 when a face could not be
+ * listed. */
+static int each_twin(AG_PTR_RING** rings, AG_PTR_RING** faces, int list)
 {
     AG_PTR_RING* head = rings ? *rings : NULL;
     AG_PTR_RING* p = head;
@@ -218,11 +221,10 @@ void ag_te_rings_twin_faces(AG_PTR_RING** rings, AG_PTR_RING** faces)
         for (AG_TEDGE* q = first; q; q = q->next) {
             AG_TEDGE* tw = q->twin;
             if (tw && tw != q) {
-                AG_FACE* own = ag_te_face(q);
                 AG_FACE* other = ag_te_face(tw);
-                if (other && other != own)
-                    ag_ptr_ring_add_unique(other, faces);
-                if (tw->twin == q) {
+                if (list && other && other != ag_te_face(q) && !ag_ptr_ring_add_unique(other, faces))
+                    return -1;
+                if (!list && tw->twin == q) {
                     tw->twin = NULL;
                     tw->gcon = -1;
                 }
@@ -234,6 +236,17 @@ void ag_te_rings_twin_faces(AG_PTR_RING** rings, AG_PTR_RING** faces)
         if (p == head)
             break;
     }
+    return 0;
+}
+
+int ag_te_rings_twin_faces(AG_PTR_RING** rings, AG_PTR_RING** faces)
+{
+    /* Every face is listed before any link is cleared: a face left off the
+     * list with its links gone would be lost to the deletion. */
+    if (each_twin(rings, faces, 1) != 0)
+        return -1;
+    each_twin(rings, faces, 0);
+    return 0;
 }
 
 typedef struct face_detach {
@@ -241,7 +254,20 @@ typedef struct face_detach {
     AG_PTR_RING** faces;
 } face_detach;
 
-/* Clears the tedge's twin link to another face, listing that face. */
+/* Lists the face across the tedge's twin link: 0, or -1 when it cannot be
+ * listed. */
+static int list_twin_face(AG_TEDGE* q, AG_BOUNDARY* bnd, void* data)
+{
+    (void)bnd;
+    face_detach* w = data;
+    AG_TEDGE* tw = q->twin;
+    AG_FACE* other = tw && tw != q ? ag_te_face(tw) : NULL;
+    if (!other || other == w->face)
+        return 0;
+    return ag_ptr_ring_add_unique(other, w->faces) ? 0 : -1;
+}
+
+/* Clears the tedge's twin link to another face. */
 static int detach_te(AG_TEDGE* q, AG_BOUNDARY* bnd, void* data)
 {
     (void)bnd;
@@ -249,11 +275,8 @@ static int detach_te(AG_TEDGE* q, AG_BOUNDARY* bnd, void* data)
     AG_TEDGE* tw = q->twin;
     if (!tw || tw == q)
         return 0;
-    AG_FACE* other = ag_te_face(tw);
-    if (other == w->face)
+    if (ag_te_face(tw) == w->face)
         return 0;
-    if (other)
-        ag_ptr_ring_add_unique(other, w->faces);
     /* The side that lives on keeps the shared 3D curve. */
     if (!tw->edge) {
         tw->edge = q->edge;
@@ -265,21 +288,24 @@ static int detach_te(AG_TEDGE* q, AG_BOUNDARY* bnd, void* data)
     return 0;
 }
 
-static void detach_face(AG_FACE* face, AG_PTR_RING** faces)
-{
-    face_detach w = {face, faces};
-    ag_face_each_te(face, detach_te, &w);
-}
-
-void ag_faces_delete_connected(AG_PTR_RING** faces)
+int ag_faces_delete_connected(AG_PTR_RING** faces)
 {
     AG_PTR_RING* head = faces ? *faces : NULL;
     if (!head)
-        return;
-    /* The list grows at its end while it is walked. */
+        return 0;
+    /* The list is closed before any link is cleared, so that a refused
+     * record leaves every face as it was; it grows at its end while it is
+     * walked. */
     AG_PTR_RING* p = head;
     do {
-        detach_face(p->item, faces);
+        face_detach w = {p->item, faces};
+        if (ag_face_each_te(p->item, list_twin_face, &w) != 0)
+            return -1;
+        p = p->next;
+    } while (p != *faces);
+    do {
+        face_detach w = {p->item, faces};
+        ag_face_each_te(p->item, detach_te, &w);
         p = p->next;
     } while (p != *faces);
     while (*faces) {
@@ -287,4 +313,5 @@ void ag_faces_delete_connected(AG_PTR_RING** faces)
         unlink_free(*faces, faces, (*faces)->next);
         ag_free(&f); /* unlinks it from its ring and shell */
     }
+    return 0;
 }

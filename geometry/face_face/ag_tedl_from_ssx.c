@@ -152,7 +152,7 @@ int ag_tedl_pairs_from_ssx(AG_FACE* fA, AG_FACE* fB, AG_XSS_BISPAN* work, AG_XSS
     ag_srf_forms_restore(fA->srf, formsA);
     if (!count)
         rings_free(ringA, ringB);
-    else
-        ag_tedl_pairs_finish(*ringB, *ringA);
+    else if (ag_tedl_pairs_finish(*ringB, *ringA) != 0 && !*err)
+        *err = -1;
     return count;
 }

@@ -397,32 +397,34 @@ void ag_tedl_pair_join(AG_TEDL** ringA, AG_TEDL** newA, AG_TEDL** ringB, AG_TEDL
     ag_tedl_free(0, newB);
 }
 
-static void finish_crv(double t, AG_CURVE* crv)
+static int finish_crv(double t, AG_CURVE* crv)
 {
     if (!crv || !crv->bs0)
-        return;
-    ag_crv_join_splines(t, crv);
+        return 0;
+    if (ag_crv_join_splines(t, crv) == AG_CRV_JOIN_REFUSED)
+        return -1;
     AG_SPLINE* bs = crv->bs0;
     for (int i = 0; i < crv->nbs; ++i, bs = bs->next)
         ag_bs_form_reset(bs);
     crv->form = -2;
     ag_crv_form(crv);
+    return 0;
 }
 
-void ag_tedl_pairs_finish(AG_TEDL* ringB, AG_TEDL* ringA)
+int ag_tedl_pairs_finish(AG_TEDL* ringB, AG_TEDL* ringA)
 {
     if (!ringA || !ringB)
-        return;
+        return 0;
     AG_TEDL *a = ringA, *b = ringB;
     do {
         AG_CURVE* edge = a->te->edge ? a->te->edge : b->te->edge;
         if (edge && edge->bs0) {
             const double t = *edge->bs0->node0->t;
-            finish_crv(t, edge);
-            finish_crv(t, a->te->pedge);
-            finish_crv(t, b->te->pedge);
+            if (finish_crv(t, edge) != 0 || finish_crv(t, a->te->pedge) != 0 || finish_crv(t, b->te->pedge) != 0)
+                return AG_CRV_JOIN_REFUSED;
         }
         a = a->next;
         b = b->next;
     } while (a != ringA && b != ringB);
+    return 0;
 }

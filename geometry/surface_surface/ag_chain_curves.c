@@ -144,10 +144,13 @@ AG_CURVE* ag_x_chain_curve(AG_XSS_BISPAN* work, double tol, AG_PSEG* pseg, int r
         ag_crv_append_bs(crv, bs);
         start = last->next;
     } while (start != first);
-    if (crv) {
-        ag_crv_join_splines(0.0, crv);
-        crv->form = -2;
+    if (crv && ag_crv_join_splines(0.0, crv) == AG_CRV_JOIN_REFUSED) {
+        ag_crv_free((void**)&crv);
+        *err = -1;
+        return NULL;
     }
+    if (crv)
+        crv->form = -2;
     return crv;
 }
 

@@ -128,9 +128,15 @@ int ag_te_join_pcurve_ends(AG_TEDGE* A, AG_TEDGE* B, AG_SURFACE* srf)
             if (!line)
                 return -1;
             AG_CURVE* pc = ag_crv_from_bs(line);
-            double tol = A->pe_tol > B->pe_tol ? A->pe_tol : B->pe_tol;
-            if (!pc || !ag_te_new(B, A, A->owner, NULL, 0.0, 0, -1, 1, pc, tol, NULL))
+            if (!pc) {
+                ag_bs_free((void**)&line); /* a curve not made leaves its spline here */
                 return -1;
+            }
+            double tol = A->pe_tol > B->pe_tol ? A->pe_tol : B->pe_tol;
+            if (!ag_te_new(B, A, A->owner, NULL, 0.0, 0, -1, 1, pc, tol, NULL)) {
+                ag_crv_free((void**)&pc);
+                return -1;
+            }
             return 20;
         }
     }

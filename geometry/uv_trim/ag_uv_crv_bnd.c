@@ -80,9 +80,9 @@ double ag_face_bnd_closest(double* out, AG_FACE* face, const double* P, int dire
     if (!best_te || !best_te->pedge)
         return -1.0;
     double d[2], best_t = 0.0, best_d = 0.0, Q[2], best_Q[2];
-    ag_crv_get_domain(best_te->pedge, d);
+    if (ag_crv_get_domain(best_te->pedge, d) != 0 || ag_eval_pt(d[0], best_te->pedge, best_Q) != 0)
+        return -1.0;
     best_t = d[0];
-    ag_eval_pt(best_t, best_te->pedge, best_Q);
     best_d = hypot(best_Q[0] - P[0], best_Q[1] - P[1]);
     AG_BOUNDARY* bnd = face->ob;
     do {
@@ -105,12 +105,14 @@ double ag_face_bnd_closest(double* out, AG_FACE* face, const double* P, int dire
         bnd = bnd->next;
     } while (bnd && bnd != face->ob);
     if (direction) {
-        ag_crv_get_domain(best_te->pedge, d);
+        if (ag_crv_get_domain(best_te->pedge, d) != 0)
+            return -1.0;
         double f = fmax(1e-4 * (d[1] - d[0]), 1e-10);
         if (best_t - d[0] < f) {
             if (direction < 0 && best_te->prev && best_te->prev->pedge) {
                 best_te = best_te->prev;
-                ag_crv_get_domain(best_te->pedge, d);
+                if (ag_crv_get_domain(best_te->pedge, d) != 0)
+                    return -1.0;
                 best_t = d[1];
             } else {
                 best_t = d[0];
@@ -118,13 +120,15 @@ double ag_face_bnd_closest(double* out, AG_FACE* face, const double* P, int dire
         } else if (d[1] - best_t < f) {
             if (direction > 0 && best_te->next && best_te->next->pedge) {
                 best_te = best_te->next;
-                ag_crv_get_domain(best_te->pedge, d);
+                if (ag_crv_get_domain(best_te->pedge, d) != 0)
+                    return -1.0;
                 best_t = d[0];
             } else {
                 best_t = d[1];
             }
         }
-        ag_eval_pt(best_t, best_te->pedge, best_Q);
+        if (ag_eval_pt(best_t, best_te->pedge, best_Q) != 0)
+            return -1.0;
         best_d = hypot(best_Q[0] - P[0], best_Q[1] - P[1]);
     }
     if (out)

@@ -1,9 +1,14 @@
 // Curves whose splines are brought to one representation: one spline from
 // a curve of mixed degrees, tangent-continuous neighbours merged, splines of
 // one or several curves made compatible, and parameter clean-up.
+#include <functional>
+#include <vector>
+
 #include "geometry/ag_curve.h"
 #include "geometry/ag_spline_repr.h"
 #include "geometry/tests/curves/spline_helpers.h"
+#include "geometry/tests/heard_errors.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -54,6 +59,87 @@ TEST_F(CurveCompat, CurveToSplineRaisesDegreesAndMakesRational)
     EXPECT_EQ(crv->bs0->degree, 1) << "the curve itself is unchanged";
     ag_free(&bs);
     ag_free(&crv);
+}
+
+// A curve's neighbours joined where they meet, each request refused in
+// turn: every meeting pair joined and the curve started at the given
+// parameter, or AG_CRV_JOIN_REFUSED heard once with the curve as it was.
+TEST_F(CurveCompat, JoiningSplinesIsWholeOrNone)
+{
+    struct Case {
+        const char* what;
+        std::function<AG_CURVE*()> make;
+        double joints;
+        double spans;
+    };
+    const std::vector<Case> cases = {
+        {"all meet", [] { return curve_of({line(0, 0, 1, 0), line(1, 0, 1, 1), line(1, 1, 2, 1)}); }, 0, 3},
+        {"a jump", [] { return curve_of({line(0, 0, 1, 0), line(1, 0, 1, 1), line(5, 5, 6, 5)}); }, 1, 2},
+        {"degrees differ", [] { return curve_of({line(2, 0, 1, 0), arc()}); }, 1, 1},
+        {"one spline", [] { return curve_of({arc()}); }, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AG_CURVE* crv = nullptr;
+        std::vector<double> before;
+        kernel_test::expect_error_or_whole(
+            [&] {
+                crv = c.make();
+                before = {double(crv->nbs), double(crv->bs0->spans)};
+            },
+            [&](int* err) {
+                heard_errors::Recording heard;
+                const int joints = ag_crv_join_splines(5.0, crv);
+                std::vector<double> got = {double(crv->nbs), double(crv->bs0->spans)};
+                if (joints == AG_CRV_JOIN_REFUSED) {
+                    *err = 1;
+                    EXPECT_EQ(got, before) << "the curve as it was";
+                    EXPECT_EQ(heard_errors::list().size(), 1u);
+                    EXPECT_EQ(heard_errors::list().at(0).first, AG_CRV_JOIN_ERR);
+                    return got;
+                }
+                EXPECT_EQ(joints, c.joints);
+                EXPECT_TRUE(heard_errors::list().empty());
+                EXPECT_EQ(ag_check(crv), 0);
+                got.push_back(joints);
+                got.push_back(domain(crv->bs0)[0]);
+                return got;
+            },
+            [&] { ag_free(&crv); }, [](int e) { return e == 1; });
+        // the first spline's spans tell whether its neighbours joined it
+        AG_CURVE* whole = c.make();
+        EXPECT_EQ(ag_crv_join_splines(0.0, whole), c.joints);
+        EXPECT_EQ(whole->bs0->spans, c.spans);
+        ag_free(&whole);
+    }
+}
+
+// A curve merged into one spline, each request refused in turn: one
+// spline through every piece, or none and nothing kept. Pieces that do
+// not make one spline give none.
+TEST_F(CurveCompat, CurveToSplineIsWholeOrNone)
+{
+    AG_CURVE* crv = nullptr;
+    kernel_test::expect_error_or_whole(
+        [&] { crv = curve_of({line(2, 0, 1, 0), arc(), line(0, 1, -1, 1)}); },
+        [&](int* err) {
+            AG_SPLINE* bs = ag_crv_to_bs(crv);
+            *err = bs ? 0 : 1;
+            std::vector<double> got;
+            if (bs) {
+                got = domain(bs);
+                got.push_back(bs->next == bs);
+                got.push_back(max_difference(crv, bs, 0, 3, 40) <= 1e-12);
+            }
+            ag_free(&bs);
+            got.push_back(crv->nbs);
+            return got;
+        },
+        [&] { ag_free(&crv); }, [](int e) { return e == 1; });
+    AG_CURVE* jump = curve_of({line(0, 0, 1, 0), line(5, 5, 6, 5)});
+    EXPECT_EQ(ag_crv_to_bs(jump), nullptr);
+    EXPECT_EQ(jump->nbs, 2);
+    ag_free(&jump);
 }
 
 TEST_F(CurveCompat, MergeG1JoinsOnlyTangentJoints)

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "geometry/ag_cut_link.h"
 #include "geometry/ag_face_trim.h"
 #include "geometry/tests/face_build/face_rebuild_fixtures.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -294,6 +296,70 @@ TEST_F(FaceTrim, ACutAcrossWhatAnotherCutAwayIsRefusedAndLeavesNothing)
     EXPECT_EQ(bottom->ob, nullptr);
     EXPECT_EQ(face_count(cube), 6);
     ag_cut_list_free(&list, 1);
+}
+
+// The rings of loops, chains and faces a trim keeps refused record by
+// record: each run trims whole or fails with one report of the trim's
+// error and keeps nothing. The cases reach the loop set aside when a cut's
+// loop replaces the outer one, a hole outside every new loop set aside,
+// and the faces reached through twins from what is cut away.
+TEST_F(FaceTrim, RefusedRingRecordsTrimWholeOrFailOnce)
+{
+    const std::vector<double> ccw = {0.25, 0.25, 0.75, 0.25, 0.75, 0.75, 0.25, 0.75, 0.25, 0.25};
+    struct Case {
+        const char* name;
+        std::function<AG_CUT*(AG_FACE*)> cut;
+        bool hole;
+    };
+    const std::vector<Case> cases = {
+        {"open cut",
+         [](AG_FACE* f) {
+             unpair(side(f, 0));
+             unpair(side(f, 3));
+             return make_cut({1, 0, 0, 1}, side(f, 0), side(f, 3));
+         },
+         false},
+        {"loop replacing the outer one", [&](AG_FACE*) { return make_cut(ccw, nullptr, nullptr); }, false},
+        {"hole outside the new loop", [&](AG_FACE*) { return make_cut(ccw, nullptr, nullptr); }, true},
+    };
+    kernel_test::refused_sizes() = {sizeof(AG_PTR_RING)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AG_FACE_CUTS* list = nullptr;
+        long refusals = 0;
+        kernel_test::expect_error_or_whole(
+            [&] {
+                if (!cube)
+                    cube = topo_test::cube_shell();
+                bottom = cube->face0;
+                if (c.hole) {
+                    AG_BOUNDARY* hole = rebuild_test::rect(0.05, 0.05, 0.15, 0.15, 1, bottom->ob);
+                    hole->owner = bottom;
+                }
+                list = cuts_for(bottom, c.cut(bottom));
+                reported().clear();
+            },
+            [&](int* err) {
+                ag_face_trim_cuts(list, 0, err);
+                if (*err) {
+                    EXPECT_EQ(reported().size(), 1u);
+                    EXPECT_GT(reported().at(0), 6125 * 10);  // with a detail of 1 to 10
+                    EXPECT_LE(reported().at(0), 6125 * 10 + 10);
+                    return std::vector<double>{};
+                }
+                EXPECT_TRUE(reported().empty());
+                EXPECT_EQ(cube->face0, bottom);
+                return std::vector<double>{double(face_count(cube)), double(ag_ring_count(bottom->ob)),
+                                           double(ag_ring_count(bottom->ob->te0))};
+            },
+            [&] {
+                ag_cut_list_free(&list, 1);
+                ag_free(&cube);
+            },
+            [](int e) { return e == 6125; }, 0.0, kernel_test::sized_refusing_alloc, &refusals);
+        EXPECT_GT(refusals, 0);
+    }
+    kernel_test::refused_sizes().clear();
 }
 
 TEST_F(FaceTrim, JoiningTakesTheFacesOfBothShells)

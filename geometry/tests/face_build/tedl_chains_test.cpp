@@ -194,7 +194,7 @@ TEST_F(PtrRings, DeletingAFaceTakesEveryFaceJoinedThroughTwins)
     AG_SHELL* cube = topo_test::cube_shell();
     AG_PTR_RING* faces = nullptr;
     ag_ptr_ring_add(cube->face0->next, &faces);
-    ag_faces_delete_connected(&faces);
+    EXPECT_EQ(ag_faces_delete_connected(&faces), 0);
     EXPECT_EQ(faces, nullptr);
     EXPECT_EQ(cube->face0, nullptr);
     ag_free(&cube);
@@ -209,7 +209,7 @@ TEST_F(PtrRings, TwinFacesOfCutAwayEdgesAreListedAndUnpaired)
     AG_PTR_RING* rings = nullptr;
     AG_PTR_RING* faces = nullptr;
     ag_ptr_ring_add(te, &rings);
-    ag_te_rings_twin_faces(&rings, &faces);
+    EXPECT_EQ(ag_te_rings_twin_faces(&rings, &faces), 0);
     // The four side faces of the bottom, each once, their links to it gone.
     int n = 0;
     AG_PTR_RING* p = faces;

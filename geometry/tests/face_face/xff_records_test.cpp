@@ -191,7 +191,7 @@ TEST_F(XffRecords, PiecesJoinIntoOneEdgePair)
     EXPECT_EQ(fp.ringA->ff_tan1, 5);
     EXPECT_EQ(fp.ringA->te->e_tol, 3e-6);
     EXPECT_EQ(fp.ringA->te->pe_tol, 6e-6);
-    ag_tedl_pairs_finish(fp.ringB, fp.ringA);
+    EXPECT_EQ(ag_tedl_pairs_finish(fp.ringB, fp.ringA), 0);
     AG_CURVE* edge = static_cast<AG_CURVE*>(fp.ringA->te->edge);
     for (AG_CURVE* c : {edge, fp.ringA->te->pedge, fp.ringB->te->pedge})
         EXPECT_EQ(c->nbs, 1);

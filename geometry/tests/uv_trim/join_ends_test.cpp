@@ -6,6 +6,7 @@
 
 #include "geometry/ag_uv_trim.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 #include "geometry/tests/topology/topology_fixtures.h"
 #include "geometry/tests/topology/uv_loop_fixtures.h"
 
@@ -79,6 +80,26 @@ TEST_F(JoinEnds, CollapsedSideGetsAnEdge)
     EXPECT_EQ(e[1], 1.0);
     // The chain over the loop now has every pair met.
     EXPECT_EQ(ag_te_chain_join_ends(p.A, p.B, sphere, 0), 0);
+    ag_free(&sphere);
+}
+
+// The edge along a collapsed side with each request refused in turn: the
+// chain gets it, or answers -2 keeping nothing of it.
+TEST_F(JoinEnds, ACollapsedSideEdgeIsMadeOrTheChainFails)
+{
+    AG_SURFACE* sphere = topo_test::sphere();
+    Pair* p = nullptr;
+    kernel_test::expect_error_or_whole(
+        [&] { p = new Pair({0.2, 0.5, 0.2, 1}, {0.5, 1, 0.5, 0.5}); },
+        [&](int* err) {
+            const int level = ag_te_chain_join_ends(p->A, p->B, sphere, 0);
+            *err = level < 0 ? level : 0;
+            double edges = 1;
+            for (AG_TEDGE* te = p->A->next; te && te != p->A; te = te->next)
+                ++edges;
+            return std::vector<double>{double(level), edges};
+        },
+        [&] { delete p; }, [](int e) { return e == -2; });
     ag_free(&sphere);
 }
 
