@@ -192,9 +192,9 @@ TEST(InkMLReader, RefusesDeepNestingBeforeParsing)
 // sequences, whole or cut, in any order and at the end.
 TEST(InkMLReader, TextReadInPlaceLoadsAsItsPaddedCopy)
 {
-    const char* const pieces[] = {"<a>", "</a>", "<b x='1'/>", "<c y=\"\xC3\xA9\">", "</c>", "7 8,9",
-                                  " ",   "\n",   "&amp;",      "&#x41;",             "&#",   "\xC3\xA9",
-                                  "\xE2\x82\xAC", "\xC3",  "\xE2\x82",  "\xF0\x9F",          "<!--x-->", "<![CDATA[<"};
+    const char* const pieces[] = {
+        "<a>",    "</a>", "<b x='1'/>", "<c y=\"\xC3\xA9\">", "</c>", "7 8,9",    " ",        "\n",       "&amp;",
+        "&#x41;", "&#",   "\xC3\xA9",   "\xE2\x82\xAC",       "\xC3", "\xE2\x82", "\xF0\x9F", "<!--x-->", "<![CDATA[<"};
     const auto printed = [](const TiXmlDocument& document) {
         TiXmlPrinter printer;
         document.Accept(&printer);
