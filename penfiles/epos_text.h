@@ -1,5 +1,7 @@
 #pragma once
 // Small text helpers shared by the pen-document readers and writers.
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,38 @@ int toInt(const char* text);
 // never an empty piece.
 void splitTokens(const std::string& text, std::vector<std::string>& tokens, const std::string& delimiters);
 
+// The digits that lead the eight bytes at `at`, when fewer than eight do:
+// their value and the end of them. Found and added up in one word, so that
+// numbers of every length take one road, free of mispredicted branches.
+inline bool readFewDigits(const char* at, int& magnitude, const char*& stop)
+{
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte is the word's lowest");
+    std::uint64_t bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    // Each digit's byte becomes its value; any other byte becomes 10 or more
+    // and sets its top bit here, with no carry between bytes.
+    const std::uint64_t values = bytes ^ 0x3030303030303030u;
+    const std::uint64_t notDigit =
+        (((values & 0x7f7f7f7f7f7f7f7fu) + 0x7676767676767676u) | values) & 0x8080808080808080u;
+    if (!notDigit)
+        return false;
+    const int digits = __builtin_ctzll(notDigit) / 8;
+    stop = at + digits;
+    if (!digits) {
+        magnitude = 0;
+        return true;
+    }
+    // The digits moved to the top, zeros before them; then pairs, and the
+    // pairs' sums by their powers of ten.
+    std::uint64_t v = values << (64 - 8 * digits);
+    v = v * 10 + (v >> 8);
+    v = ((v & 0x000000ff000000ffu) * (100 + (1000000ull << 32)) +
+         ((v >> 16) & 0x000000ff000000ffu) * (1 + (10000ull << 32))) >>
+        32;
+    magnitude = int(v);
+    return true;
+}
+
 // The number at the start of the token [begin, end) as toInt reads it, read
 // here directly when it has at most nine digits (most samples); false for a
 // longer one, whose overflow only the C library reads as it does. `stop` is
@@ -30,6 +64,10 @@ inline bool readShortInt(const char* begin, const char* end, int& value, const c
     if (at != end && (*at == '-' || *at == '+'))
         ++at;
     int magnitude = 0;
+    if (end - at >= 8 && readFewDigits(at, magnitude, stop)) {
+        value = negative ? -magnitude : magnitude;
+        return true;
+    }
     for (int digits = 0; at != end && *at >= '0' && *at <= '9'; ++at, ++digits) {
         if (digits == 9)
             return false;

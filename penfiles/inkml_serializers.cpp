@@ -54,7 +54,10 @@ bool PointSerializer::DeSerialize(const char* begin, const char* end)
         int value = 0;
         // `at` stays at the token's start when the number is long.
         const bool isShort = readShortInt(token, end, value, at);
-        at = std::find(at, end, ' ');
+        // Most numbers end at the blank after them; others end in junk
+        // that the token still holds.
+        if (at != end && *at != ' ')
+            at = std::find(at, end, ' ');
         if (!isShort)
             value = toIntOfCopy(token, at);
         if (count < 7)

@@ -39,6 +39,19 @@ std::string normalizedLineBreaks(const std::string& text, size_t padding)
     return out;
 }
 
+// Whether TinyXML can read the text where it lies, without a copy: no line
+// break to convert, and ASCII in the last bytes, so that no step over a
+// UTF-8 sequence (four bytes at most) starts close enough to the end to
+// pass the terminator.
+bool readableInPlace(const std::string& text)
+{
+    const size_t tail = std::min<size_t>(text.size(), 3);
+    for (size_t i = text.size() - tail; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    return text.find('\r') == std::string::npos;
+}
+
 // Position after the end marker, or the end of the text.
 size_t skipPast(const std::string& text, size_t from, const char* marker)
 {
@@ -107,12 +120,14 @@ XmlLoadResult loadXmlText(const std::string& text, TiXmlDocument& document)
     keepWhiteSpace();
     // TinyXML steps over a UTF-8 sequence by its lead byte alone, so a lead
     // byte at the very end carries it past the terminator: NUL bytes after
-    // the text stop it inside the buffer.
-    const std::string buffer = normalizedLineBreaks(text, 8);
+    // a copy of the text stop it inside the buffer.
+    std::string copy;
+    if (!readableInPlace(text))
+        copy = normalizedLineBreaks(text, 8);
     // Nothing reads the rows and columns of nodes, and keeping them count
     // costs as much as the parse itself.
     document.SetTabSize(0);
-    document.Parse(buffer.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    document.Parse(copy.empty() ? text.c_str() : copy.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     return document.Error() ? XmlLoadResult::Malformed : XmlLoadResult::Loaded;
 }
 

@@ -110,6 +110,21 @@ TEST(TextHelpers, ATokenReadsAsTheCLibraryReadsItsCopy)
             c = alphabet[random() % (sizeof alphabet - 1)];
         EXPECT_EQ(read(text), std::atoi(text.c_str())) << text;
     }
+
+    // Read inside a longer text, the number stops at the blank that ends
+    // its token, never past it.
+    for (int i = 0; i < 20000; ++i) {
+        std::string text(random() % 12, ' ');
+        for (char& c : text)
+            c = alphabet[random() % (sizeof alphabet - 1)];
+        const std::string line = text + " 12345678 9";
+        int value = 0;
+        const char* stop = nullptr;
+        if (readShortInt(line.data(), line.data() + line.size(), value, stop)) {
+            EXPECT_EQ(value, std::atoi(text.c_str())) << text;
+            EXPECT_LE(stop, line.data() + text.size()) << text;
+        }
+    }
 }
 
 TEST(TextHelpers, StripDoctype)

@@ -187,6 +187,46 @@ TEST(InkMLReader, RefusesDeepNestingBeforeParsing)
     EXPECT_EQ(xmlElementDepth("<?pi <a>?><b/>"), 1);
 }
 
+// Text that TinyXML reads where it lies gives the tree that a copy of it
+// with NUL bytes after it gives: pieces of markup, entities and UTF-8
+// sequences, whole or cut, in any order and at the end.
+TEST(InkMLReader, TextReadInPlaceLoadsAsItsPaddedCopy)
+{
+    const char* const pieces[] = {
+        "<a>",    "</a>", "<b x='1'/>", "<c y=\"\xC3\xA9\">", "</c>", "7 8,9",    " ",        "\n",       "&amp;",
+        "&#x41;", "&#",   "\xC3\xA9",   "\xE2\x82\xAC",       "\xC3", "\xE2\x82", "\xF0\x9F", "<!--x-->", "<![CDATA[<"};
+    const auto printed = [](const TiXmlDocument& document) {
+        TiXmlPrinter printer;
+        document.Accept(&printer);
+        return std::string(document.Error() ? "error " : "") + printer.Str();
+    };
+    // A declaration without an encoding makes TinyXML read UTF-8.
+    const std::string declaration = "<?xml version=\"1.0\"?>";
+    std::vector<std::string> texts = {declaration + "<a>xx\xC3", declaration + "<a>\xE2\x82", declaration + "<a>\xF0",
+                                      declaration + "<a>\xF0\x9F\x98", declaration + "<a>x\xC3</a>"};
+    std::mt19937 random(11);
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = random() % 4 ? declaration : "";
+        text += random() % 2 ? "<a>" : "";
+        for (int n = int(random() % 8); n > 0; --n)
+            text += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        // Markup left past the terminator, which a read beyond it would
+        // take into the tree.
+        std::string stale = text + "qqqq<q/>qqqq";
+        stale.resize(text.size());
+        TiXmlDocument inPlace;
+        const XmlLoadResult result = loadXmlText(stale, inPlace);
+        TiXmlDocument copied;
+        copied.SetTabSize(0);
+        copied.Parse((text + std::string(8, '\0')).c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+        EXPECT_EQ(result == XmlLoadResult::Loaded, !copied.Error()) << text;
+        EXPECT_EQ(printed(inPlace), printed(copied)) << text;
+    }
+}
+
 TEST(InkMLDefinitions, ReadsBrushesFormatsAndContexts)
 {
     LogCapture capture;

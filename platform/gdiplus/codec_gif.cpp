@@ -15,8 +15,6 @@ namespace Gdiplus {
 
 namespace {
 
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a frame's line is read four indices a load");
-
 struct MemoryReader {
     const std::uint8_t* data;
     std::size_t size;
@@ -137,23 +135,10 @@ Status readFirstFrame(GifFileType* gif, const MemoryReader& reader, Picture& out
                     // record could otherwise be rewritten by each store.
                     std::uint32_t* __restrict target = out.row(ty) + left;
                     const GifPixelType* __restrict indices = line.data();
-                    const auto twoWords = [&wordOf](std::uint32_t a, std::uint32_t b) {
-                        return wordOf[a] | std::uint64_t(wordOf[b]) << 32;
-                    };
-                    int x = firstColumn;
-                    // Four indices a load and two words a store: the
-                    // stores, one a pixel, bound the plain loop. The first
-                    // index is the load's low byte, the first word the
-                    // store's low half.
-                    for (; x + 4 <= endColumn; x += 4) {
-                        std::uint32_t four;
-                        std::memcpy(&four, indices + x, sizeof four);
-                        const std::uint64_t first = twoWords(four & 0xff, (four >> 8) & 0xff);
-                        const std::uint64_t second = twoWords((four >> 16) & 0xff, four >> 24);
-                        std::memcpy(target + x, &first, sizeof first);
-                        std::memcpy(target + x + 2, &second, sizeof second);
-                    }
-                    for (; x < endColumn; ++x)
+                    // One plain load and store a pixel: the optimiser
+                    // makes wide stores of it, which hand-packed words
+                    // kept it from.
+                    for (int x = firstColumn; x < endColumn; ++x)
                         target[x] = wordOf[indices[x]];
                 }
             return Ok;
