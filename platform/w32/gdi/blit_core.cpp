@@ -61,6 +61,16 @@ std::uint32_t blendOver(std::uint32_t s, std::uint32_t d, const BLENDFUNCTION& b
 // Source index of destination step i of n over a source span of m, nearest.
 int nearest(int i, int n, int m) { return static_cast<int>((2LL * i + 1) * m / (2LL * n)); }
 
+// count pixels of a destination row, each from the source column the map
+// gives it (every one inside the source). The count and the map are
+// arguments: a byte store could alias anything the loop would otherwise
+// reload.
+void copyNearestColumns(const unsigned char* from, unsigned char* to, const int* columns, int count)
+{
+    for (int i = 0; i < count; ++i)
+        std::memcpy(to + 4 * i, from + 4 * columns[i], 4);
+}
+
 std::uint32_t boxAverage(const PixelSurface& s, int x0, int x1, int y0, int y1)
 {
     std::uint64_t sum[4] = {0, 0, 0, 0};
@@ -165,15 +175,23 @@ void blitLocked(const BlitRequest& request, DrawTarget& target)
     area.intersectRect(dx.start, dy.start, dx.start + dx.length, dy.start + dy.length);
     const bool fast = sameSizeCopy(r) && dst.plainWords();
     // A nearest-pixel copy of plain words reads each column through a map
-    // made once (-1 where the source column lies outside the source).
+    // made once.
     const bool nearestCopy = !fast && r.source && r.rop == SRCCOPY && !r.alphaBlend && r.stretchMode != HALFTONE &&
                              r.source->plainWords() && dst.plainWords();
     std::vector<int> columns;
+    // The map runs one way, so the columns read from inside the source are
+    // one run of the destination's: [insideFrom, insideTo).
+    int insideFrom = dx.start + dx.length, insideTo = dx.start;
     if (nearestCopy) {
         columns.resize(static_cast<std::size_t>(dx.length));
         for (int i = 0; i < dx.length; ++i) {
             const int srcX = sx.start + nearest(flipX ? dx.length - 1 - i : i, dx.length, sx.length);
-            columns[static_cast<std::size_t>(i)] = srcX >= 0 && srcX < r.source->width ? srcX : -1;
+            const bool inside = srcX >= 0 && srcX < r.source->width;
+            columns[static_cast<std::size_t>(i)] = srcX;
+            if (inside) {
+                insideFrom = std::min(insideFrom, dx.start + i);
+                insideTo = dx.start + i + 1;
+            }
         }
     }
     int count = 0;
@@ -209,20 +227,18 @@ void blitLocked(const BlitRequest& request, DrawTarget& target)
             if (nearestCopy) {
                 if (srcY0 < 0 || srcY0 >= r.source->height)
                     continue;
-                unsigned char* to = dst.row(y);
-                // An enlarged row repeats the one above it.
+                const int x0 = std::max<int>(box.x1, insideFrom), x1 = std::min<int>(box.x2, insideTo);
+                if (x1 <= x0)
+                    continue;
+                unsigned char* to = dst.row(y) + 4 * x0;
+                // An enlarged row repeats the one above it where it read the
+                // source; the pixels beside are left alone.
                 if (y > box.y1 && srcY0 == previousSourceRow) {
-                    std::memcpy(to + 4 * box.x1, dst.row(y - 1) + 4 * box.x1,
-                                4 * static_cast<std::size_t>(box.x2 - box.x1));
+                    std::memcpy(to, dst.row(y - 1) + 4 * x0, 4 * static_cast<std::size_t>(x1 - x0));
                     continue;
                 }
                 previousSourceRow = srcY0;
-                const unsigned char* from = r.source->row(srcY0);
-                for (int x = box.x1; x < box.x2; ++x) {
-                    const int srcX = columns[static_cast<std::size_t>(x - dx.start)];
-                    if (srcX >= 0)
-                        std::memcpy(to + 4 * x, from + 4 * srcX, 4);
-                }
+                copyNearestColumns(r.source->row(srcY0), to, columns.data() + (x0 - dx.start), x1 - x0);
                 continue;
             }
             for (int x = box.x1; x < box.x2; ++x) {

@@ -110,6 +110,60 @@ TEST(Blit, StretchTwiceNearestAndMirrored)
             ASSERT_EQ(dest.at(x, y), pattern((5 - x) / 2, y / 2));
 }
 
+// Every destination pixel of a nearest-pixel stretch against the rule: the
+// source pixel at the middle of its step, left alone where that lies
+// outside the source or the pixel outside the clip. Enlarging, shrinking,
+// mirroring either way, hanging off either surface, over a background whose
+// every pixel differs (a row repeated from the one above must not carry
+// that row's background along).
+TEST(Blit, NearestStretchReadsTheSourcePixelAtTheMiddleOfEachStep)
+{
+    struct Case {
+        int x, y, w, h, sx, sy, sw, sh;
+    };
+    const Case cases[] = {{0, 0, 14, 10, 0, 0, 7, 5},  {0, 0, 14, 10, -2, -1, 7, 5}, {-3, 2, 14, 10, 3, 1, 7, 5},
+                          {13, 0, -14, 10, 0, 0, 7, 5}, {0, 9, 14, -10, 1, 0, 7, 5},  {2, 1, 5, 3, 0, 0, 7, 5},
+                          {0, 0, 11, 7, 6, 4, -7, -5},  {1, 1, 13, 9, -3, 2, 4, 3},   {0, 0, 3, 9, 0, 0, 7, 2}};
+    const int width = 14, height = 10;
+    auto background = [](int x, int y) { return 0x40000000u | static_cast<std::uint32_t>(y * 64 + x); };
+    auto step = [](int i, int n, int m) { return static_cast<int>((2LL * i + 1) * m / (2LL * n)); };
+    for (const Case& c : cases) {
+        TestDib source(7, 5), dest(width, height);
+        paintPattern(source);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                dest.set(x, y, background(x, y));
+        // A clip with a hole, so that one row crosses several boxes.
+        HRGN clip = CreateRectRgn(0, 0, width, height);
+        HRGN hole = CreateRectRgn(5, 3, 8, 6);
+        CombineRgn(clip, clip, hole, RGN_DIFF);
+        SelectClipRgn(dest.dc, clip);
+        SetStretchBltMode(dest.dc, COLORONCOLOR);
+        ASSERT_TRUE(StretchBlt(dest.dc, c.x, c.y, c.w, c.h, source.dc, c.sx, c.sy, c.sw, c.sh, SRCCOPY));
+        SelectClipRgn(dest.dc, nullptr);
+        DeleteObject(hole);
+        DeleteObject(clip);
+        // Extents made positive; a mirror on one side only reverses.
+        const int dx0 = c.w < 0 ? c.x + c.w + 1 : c.x, dy0 = c.h < 0 ? c.y + c.h + 1 : c.y;
+        const int sx0 = c.sw < 0 ? c.sx + c.sw + 1 : c.sx, sy0 = c.sh < 0 ? c.sy + c.sh + 1 : c.sy;
+        const int dw = std::abs(c.w), dh = std::abs(c.h), sw = std::abs(c.sw), sh = std::abs(c.sh);
+        const bool flipX = (c.w < 0) != (c.sw < 0), flipY = (c.h < 0) != (c.sh < 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                std::uint32_t expected = background(x, y);
+                const bool inHole = x >= 5 && x < 8 && y >= 3 && y < 6;
+                if (!inHole && x >= dx0 && x < dx0 + dw && y >= dy0 && y < dy0 + dh) {
+                    const int i = flipX ? dw - 1 - (x - dx0) : x - dx0, j = flipY ? dh - 1 - (y - dy0) : y - dy0;
+                    const int sx = sx0 + step(i, dw, sw), sy = sy0 + step(j, dh, sh);
+                    if (sx >= 0 && sx < 7 && sy >= 0 && sy < 5)
+                        expected = pattern(sx, sy);
+                }
+                ASSERT_EQ(dest.at(x, y), expected) << c.x << "," << c.y << "," << c.w << "," << c.h << " from "
+                                                   << c.sx << "," << c.sy << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(Blit, HalftoneAveragesTheCoveredSourcePixels)
 {
     TestDib source(4, 2), dest(2, 1);
