@@ -347,6 +347,22 @@ struct RunOutcome {
     std::vector<int> read;
 };
 
+// The points as one stroke, and what it drew and read between its dabs.
+RunOutcome DrawStroke(Painter& painter, ReadingPointList& points)
+{
+    painter.ops->begin_stroke();
+    painter.ops->draw_stroke(&points, 0);
+    RunOutcome out;
+    painter.ops->get_damage_box(out.drawn.strokeBox, true, false, false);
+    painter.ops->get_damage_box(out.drawn.pendingBox, false, false, false);
+    painter.ops->end_stroke();
+    out.drawn.pixels = ReadLayer(painter.layer.get());
+    out.drawn.ditherCounter = threadDither().ditherCounter;
+    out.drawn.roadDabs = painter.soft()->small_dabs_drawn();
+    out.read = points.read;
+    return out;
+}
+
 RunOutcome PaintChanging(const Case& c, Road road, const DitherState& startDither)
 {
     Painter painter(c, road != Road::General);
@@ -359,17 +375,8 @@ RunOutcome PaintChanging(const Case& c, Road road, const DitherState& startDithe
     ChangingPointList points(xy, *painter.ops.get(), *painter.stamp.get());
     if (c.setting == Setting::Mirrored)
         mirrorX = mirrorY = 1;
-    painter.ops->begin_stroke();
-    painter.ops->draw_stroke(&points, 0);
+    RunOutcome out = DrawStroke(painter, points);
     mirrorX = mirrorY = 0;
-    RunOutcome out;
-    painter.ops->get_damage_box(out.drawn.strokeBox, true, false, false);
-    painter.ops->get_damage_box(out.drawn.pendingBox, false, false, false);
-    painter.ops->end_stroke();
-    out.drawn.pixels = ReadLayer(painter.layer.get());
-    out.drawn.ditherCounter = threadDither().ditherCounter;
-    out.drawn.roadDabs = painter.soft()->small_dabs_drawn();
-    out.read = points.read;
     return out;
 }
 
@@ -425,17 +432,7 @@ RunOutcome PaintRamping(const Case& c, bool runs, bool keepEntry, const DitherSt
     threadDither() = startDither;
     const std::vector<float> xy = DabCentres();
     RampingPointList points(xy, *painter.ops.get(), *painter.stamp.get());
-    painter.ops->begin_stroke();
-    painter.ops->draw_stroke(&points, 0);
-    RunOutcome out;
-    painter.ops->get_damage_box(out.drawn.strokeBox, true, false, false);
-    painter.ops->get_damage_box(out.drawn.pendingBox, false, false, false);
-    painter.ops->end_stroke();
-    out.drawn.pixels = ReadLayer(painter.layer.get());
-    out.drawn.ditherCounter = threadDither().ditherCounter;
-    out.drawn.roadDabs = painter.soft()->small_dabs_drawn();
-    out.read = points.read;
-    return out;
+    return DrawStroke(painter, points);
 }
 
 TEST_F(SmallDabRoad, AnOpacityMovingWithinItsLevelDrawsWhatLookingUpAtEveryChangeDraws)
