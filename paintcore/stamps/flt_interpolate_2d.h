@@ -1,32 +1,23 @@
 #pragma once
 
-// Straight segments between input positions. When continuous, the distance
-// left over at a corner is carried into the next segment, so positions stay
-// one spacing apart along the polyline.
+// Straight segments between input positions, as a stroke's walk.
 
 #include "paintcore/stamps/interpolate_2d.h"
+#include "paintcore/stamps/straight_walk.h"
 
 namespace paintcore {
 
 class FltInterpolate2D : public Interpolate2D {
 public:
-    explicit FltInterpolate2D(bool continuous) : continuous(continuous) {}
+    explicit FltInterpolate2D(bool continuous) : walk(continuous) {}
 
-    void AddPoint(const StrokePoint& p) override;
-    bool NextFinalPoint(StrokePoint& p, float* t) override;
-    bool NextPoint(float spacing, StrokePoint& p, float* t) override;
-    bool GetDirection(float& dx, float& dy) override;
+    void AddPoint(const StrokePoint& p) override { walk.Add(p.x, p.y); }
+    bool NextFinalPoint(StrokePoint& p, float* t) override { return walk.NextFinal(p.x, p.y, t); }
+    bool NextPoint(float spacing, StrokePoint& p, float* t) override { return walk.Next(spacing, p.x, p.y, t); }
+    bool GetDirection(float& dx, float& dy) override { return walk.Direction(dx, dy); }
 
 private:
-    int count = 0;
-    float lastX = 0, lastY = 0;
-    float curX = 0, curY = 0;
-    float segLength = 0, invLength = 0;
-    float remaining = 0;
-    float dirX = 0, dirY = 0;
-    float carry = 0;
-    bool firstPending = true;
-    bool continuous;
+    StraightWalk walk;
 };
 
 }  // namespace paintcore

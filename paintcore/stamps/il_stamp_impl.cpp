@@ -2,6 +2,7 @@
 
 #include "paintcore/ops/whole_floor.h"
 #include "paintcore/stamps/stamp_image_cache.h"
+#include "paintcore/stamps/stamp_tables.h"
 
 #include <cmath>
 
@@ -98,7 +99,12 @@ void ILStampImpl::Update(Observable* observable)
 {
     if (observable != stamp || !stamp)
         return;
-    lastEntry = nullptr;
+    // The cache keys an image by the opacity's level, not the opacity: a
+    // change within the level would find the same entry again. A stroke's
+    // pressure moves the opacity on at nearly every dab.
+    if (!keepThroughOpacity || stamp->GetChangeCode() != kStampOpacityChanged || !lastEntry ||
+        OpacityLevelOf(stamp->GetOpacity()) != lastEntry->GetKey().level)
+        lastEntry = nullptr;
     if (privateEntry) {
         Stamp& copy = *privateEntry->GetStamp();
         switch (stamp->GetChangeCode()) {

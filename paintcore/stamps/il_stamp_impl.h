@@ -44,6 +44,9 @@ public:
     // at the position's sub-pixel fraction; null without a stamp.
     ILStampImg* GetStampImage(float x, float y, DabPlacement& where);
     StampImageEntry* GetPrivateEntry() const { return privateEntry; }
+    // Off, every change of the stamp looks its entry up in the cache again
+    // (for tests comparing the two).
+    void KeepEntryThroughOpacity(bool on) { keepThroughOpacity = on; }
     bool IsUnscaled() const { return unscaled; }
 
 protected:
@@ -70,6 +73,7 @@ protected:
     // The cache's answer for the stamp, until the stamp changes.
     StampImageEntry* lastEntry = nullptr;
     uint32_t lastRemovals = 0;
+    bool keepThroughOpacity = true;
 };
 
 }  // namespace paintcore

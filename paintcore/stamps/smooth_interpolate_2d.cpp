@@ -7,15 +7,11 @@ namespace paintcore {
 SmoothInterpolate2D::SmoothInterpolate2D(float gain, float damping, int subPoints)
     : subCount(subPoints),
       bufX(static_cast<size_t>(subPoints > 0 ? subPoints : 0)),
-      bufY(bufX.size()),
-      inner(new FltInterpolate2D(true))
+      bufY(bufX.size())
 {
     smoothX.Init(gain, damping);
     smoothY.Init(gain, damping);
-    inner->Ref();
 }
-
-SmoothInterpolate2D::~SmoothInterpolate2D() { inner->Unref(); }
 
 void SmoothInterpolate2D::AddPoint(const StrokePoint& p)
 {
@@ -35,12 +31,12 @@ bool SmoothInterpolate2D::Walk(Ask ask, float* t)
 {
     bool found = ask();
     while (!found && readIndex < produced) {
-        inner->AddPoint(StrokePoint{bufX[readIndex], bufY[readIndex]});
+        inner.Add(bufX[readIndex], bufY[readIndex]);
         ++readIndex;
         found = ask();
     }
     if (!found && finishing && !tailAdded) {
-        inner->AddPoint(lastInput);
+        inner.Add(lastInput.x, lastInput.y);
         tailAdded = true;
         found = ask();
     }
@@ -62,12 +58,12 @@ bool SmoothInterpolate2D::Walk(Ask ask, float* t)
 
 bool SmoothInterpolate2D::NextPoint(float spacing, StrokePoint& p, float* t)
 {
-    return Walk([&] { return inner->NextPoint(spacing, p, t); }, t);
+    return Walk([&] { return inner.Next(spacing, p.x, p.y, t); }, t);
 }
 
 bool SmoothInterpolate2D::NextFinalPoint(StrokePoint& p, float* t)
 {
-    return Walk([&] { return inner->NextFinalPoint(p, t); }, t);
+    return Walk([&] { return inner.NextFinal(p.x, p.y, t); }, t);
 }
 
 }  // namespace paintcore

@@ -5,8 +5,9 @@
 // path trails the input; once the input is finished, the walk goes on from
 // the last sub-point straight to the last input position.
 
-#include "paintcore/stamps/flt_interpolate_2d.h"
+#include "paintcore/stamps/interpolate_2d.h"
 #include "paintcore/stamps/path_smoother.h"
+#include "paintcore/stamps/straight_walk.h"
 
 #include <vector>
 
@@ -15,12 +16,11 @@ namespace paintcore {
 class SmoothInterpolate2D : public Interpolate2D {
 public:
     SmoothInterpolate2D(float gain, float damping, int subPoints);
-    ~SmoothInterpolate2D() override;
 
     void AddPoint(const StrokePoint& p) override;
     bool NextFinalPoint(StrokePoint& p, float* t) override;
     bool NextPoint(float spacing, StrokePoint& p, float* t) override;
-    bool GetDirection(float& dx, float& dy) override { return inner->GetDirection(dx, dy); }
+    bool GetDirection(float& dx, float& dy) override { return inner.Direction(dx, dy); }
     void Finish() override { finishing = true; }
 
 private:
@@ -37,7 +37,7 @@ private:
     StrokePoint lastInput;
     bool finishing = false;
     bool tailAdded = false;
-    Interpolate2D* inner;
+    StraightWalk inner{true};
 };
 
 }  // namespace paintcore

@@ -152,6 +152,99 @@ TEST(SmoothInterpolate2D, FinishingTheInputWalksOnToTheLastPosition)
     EXPECT_TRUE(WalkAll(walk, 0.5f).empty());
 }
 
+// The smoothed walk as it was built: the sub-points of two axis smoothers
+// handed one at a time, as the walk runs short, to a straight walk behind
+// the interpolator interface, and the last input once the input finishes.
+class SubPointsThroughTheInterface {
+public:
+    SubPointsThroughTheInterface(float gain, float damping, int subPoints) : subPoints(subPoints)
+    {
+        smoothX.Init(gain, damping);
+        smoothY.Init(gain, damping);
+    }
+    void Add(const StrokePoint& p)
+    {
+        int count = subPoints;
+        std::vector<float> xs(static_cast<size_t>(subPoints)), ys(xs.size());
+        smoothX.Smooth(p.x, count, xs.data());
+        smoothY.Smooth(p.y, count, ys.data());
+        pending.clear();
+        for (int i = 0; i < count; ++i)
+            pending.push_back({xs[size_t(i)], ys[size_t(i)]});
+        last = p;
+    }
+    void Finish() { pending.push_back(last); }
+    // A final point, or one `spacing` on; false when the sub-points run out.
+    bool Next(bool final, float spacing, StrokePoint& p)
+    {
+        Interpolate2D& walk = inner;
+        while (!(final ? walk.NextFinalPoint(p, nullptr) : walk.NextPoint(spacing, p, nullptr))) {
+            if (pending.empty())
+                return false;
+            walk.AddPoint(pending.front());
+            pending.erase(pending.begin());
+        }
+        return true;
+    }
+    bool Direction(float& dx, float& dy) { return inner.GetDirection(dx, dy); }
+
+private:
+    AxisSmoother smoothX, smoothY;
+    int subPoints;
+    std::vector<StrokePoint> pending;
+    StrokePoint last;
+    FltInterpolate2D inner{true};
+};
+
+// Every position and direction of a wavering drag with a spacing
+// that shrinks and grows, walked after each sample and finished, as the
+// stroke walks it: bit for bit what the walk behind the interface gave.
+TEST(SmoothInterpolate2D, WalksBitForBitWhatItsSubPointsGaveThroughTheInterface)
+{
+    struct Setting {
+        float gain, damping;
+        int subPoints;
+    };
+    for (const Setting& s : {Setting{0.9f, 0.921f, 6}, Setting{0.7f, 0.95f, 3}, Setting{0.9f, 0.921f, 2}}) {
+        SCOPED_TRACE(s.subPoints);
+        SmoothInterpolate2D walk(s.gain, s.damping, s.subPoints);
+        SubPointsThroughTheInterface before(s.gain, s.damping, s.subPoints);
+        size_t steps = 0;
+        for (int i = 0; i <= 120; ++i) {
+            // Still now and then: sub-points on one spot.
+            const float x = i % 17 == 0 ? float(i - 1) * 1.3f : float(i) * 1.3f;
+            const StrokePoint at{x + 4.0f * std::sin(float(i) * 0.3f), 2.5f * std::cos(float(i) * 0.17f)};
+            walk.AddPoint(at);
+            before.Add(at);
+            if (i == 120) {
+                walk.Finish();
+                before.Finish();
+            }
+            const float spacing = 0.125f + 0.6f * float(i % 5);
+            for (int n = 0;; ++n) {
+                ASSERT_LT(n, 1000) << "sample " << i;
+                StrokePoint p, q;
+                float t = -1;
+                const bool final = i % 9 == 4;
+                const bool found = final ? walk.NextFinalPoint(p, &t) : walk.NextPoint(spacing, p, &t);
+                const bool foundBefore = before.Next(final, spacing, q);
+                ASSERT_EQ(found, foundBefore) << "sample " << i;
+                if (!found)
+                    break;
+                ++steps;
+                EXPECT_EQ(p.x, q.x);
+                EXPECT_EQ(p.y, q.y);
+                EXPECT_GE(t, 0.0f);
+                float dx = 0, dy = 0, ex = 0, ey = 0;
+                EXPECT_EQ(walk.GetDirection(dx, dy), before.Direction(ex, ey));
+                EXPECT_EQ(dx, ex);
+                EXPECT_EQ(dy, ey);
+            }
+        }
+        EXPECT_GT(steps, 200u);
+    }
+}
+
 // A circle of circumference 100 centred on the origin, standing in for the
 // kernel: the curve handle is the circle's radius.
 namespace circle {

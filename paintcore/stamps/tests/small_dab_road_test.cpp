@@ -347,6 +347,22 @@ struct RunOutcome {
     std::vector<int> read;
 };
 
+// The points as one stroke, and what it drew and read between its dabs.
+RunOutcome DrawStroke(Painter& painter, ReadingPointList& points)
+{
+    painter.ops->begin_stroke();
+    painter.ops->draw_stroke(&points, 0);
+    RunOutcome out;
+    painter.ops->get_damage_box(out.drawn.strokeBox, true, false, false);
+    painter.ops->get_damage_box(out.drawn.pendingBox, false, false, false);
+    painter.ops->end_stroke();
+    out.drawn.pixels = ReadLayer(painter.layer.get());
+    out.drawn.ditherCounter = threadDither().ditherCounter;
+    out.drawn.roadDabs = painter.soft()->small_dabs_drawn();
+    out.read = points.read;
+    return out;
+}
+
 RunOutcome PaintChanging(const Case& c, Road road, const DitherState& startDither)
 {
     Painter painter(c, road != Road::General);
@@ -359,17 +375,8 @@ RunOutcome PaintChanging(const Case& c, Road road, const DitherState& startDithe
     ChangingPointList points(xy, *painter.ops.get(), *painter.stamp.get());
     if (c.setting == Setting::Mirrored)
         mirrorX = mirrorY = 1;
-    painter.ops->begin_stroke();
-    painter.ops->draw_stroke(&points, 0);
+    RunOutcome out = DrawStroke(painter, points);
     mirrorX = mirrorY = 0;
-    RunOutcome out;
-    painter.ops->get_damage_box(out.drawn.strokeBox, true, false, false);
-    painter.ops->get_damage_box(out.drawn.pendingBox, false, false, false);
-    painter.ops->end_stroke();
-    out.drawn.pixels = ReadLayer(painter.layer.get());
-    out.drawn.ditherCounter = threadDither().ditherCounter;
-    out.drawn.roadDabs = painter.soft()->small_dabs_drawn();
-    out.read = points.read;
     return out;
 }
 
@@ -390,6 +397,63 @@ TEST_F(SmallDabRoad, RunsOfDabsDrawWhatDabsLookedUpOneByOneDraw)
             EXPECT_GT(drawn.drawn.roadDabs, 0);
             ExpectSameDrawing(drawn.drawn, general.drawn);
             EXPECT_EQ(drawn.read, general.read);
+        }
+    }
+}
+
+// A stroke whose opacity moves on at every dab, as a pen's pressure moves
+// it: in small steps within one level of the cache's key, now and then into
+// the next level, and back.
+class RampingPointList : public ReadingPointList {
+public:
+    RampingPointList(const std::vector<float>& xy, PaintOps& ops, Stamp& stamp)
+        : ReadingPointList(xy, ops), stamp(stamp)
+    {}
+    bool NextPoint(float& x, float& y) override
+    {
+        const int k = calls % 80;
+        stamp.SetOpacity(0.3f + 0.006f * static_cast<float>(k < 40 ? k : 80 - k));
+        return ReadingPointList::NextPoint(x, y);
+    }
+
+private:
+    Stamp& stamp;
+};
+
+RunOutcome PaintRamping(const Case& c, bool runs, bool keepEntry, const DitherState& startDither)
+{
+    Painter painter(c, true);
+    auto* renderer = dynamic_cast<SepILStampImpl*>(painter.soft()->get_current_renderer());
+    EXPECT_NE(renderer, nullptr);
+    if (renderer) {
+        renderer->UseRuns(runs);
+        renderer->KeepEntryThroughOpacity(keepEntry);
+    }
+    threadDither() = startDither;
+    const std::vector<float> xy = DabCentres();
+    RampingPointList points(xy, *painter.ops.get(), *painter.stamp.get());
+    return DrawStroke(painter, points);
+}
+
+TEST_F(SmallDabRoad, AnOpacityMovingWithinItsLevelDrawsWhatLookingUpAtEveryChangeDraws)
+{
+    const std::vector<Case> cases = {{Setting::Paint, 1.5f, 1.0f, true},
+                                     {Setting::Paint, 2.25f, 1.0f, true},
+                                     {Setting::Paint, 6.0f, 1.0f, true},
+                                     {Setting::OneChannel, 2.0f, 1.0f, true}};
+    DitherState start;
+    start.ditherCounter = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Describe(c));
+        // The stamp is looked up again at every change, dab by dab.
+        const RunOutcome lookedUp = PaintRamping(c, false, false, start);
+        EXPECT_GT(lookedUp.drawn.roadDabs, 0);
+        for (bool runs : {false, true}) {
+            SCOPED_TRACE(runs ? "runs" : "dab by dab");
+            const RunOutcome kept = PaintRamping(c, runs, true, start);
+            ExpectSameDrawing(kept.drawn, lookedUp.drawn);
+            EXPECT_EQ(kept.drawn.roadDabs, lookedUp.drawn.roadDabs);
+            EXPECT_EQ(kept.read, lookedUp.read);
         }
     }
 }
