@@ -191,8 +191,9 @@ void keepShownSurface(Context& c, HWND hwnd)
 }
 
 // Copies the frame about to be shown on the native surface into the
-// context's own framebuffer, where the surface does not keep it. The copy stays on the GPU: the frame is read
-// back only when the screen is read, so presenting never waits for it.
+// context's own framebuffer, where the surface does not keep it. The copy
+// stays on the GPU: the frame is read back only when the screen is read, so
+// presenting never waits for it.
 void keepShownFrame(Context& c, HWND hwnd)
 {
     EGLint width = 0, height = 0;
@@ -364,8 +365,9 @@ BOOL wglMakeCurrent(HDC hdc, HGLRC handle)
             !eglSurfaceAttrib(context->display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED))
             eglGetError();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    } else
+    } else {
         fitFramebuffer(*context, hwnd);
+    }
     return TRUE;
 }
 

@@ -381,7 +381,8 @@ TEST_F(X11Test, AScreenChangeSendsTheNextVirtualScreenQuestionToTheServer)
     EXPECT_EQ(GetSystemMetrics(SM_CXVIRTUALSCREEN), 800);
     // Xvfb keeps its size and monitors; setting the same size again still
     // tells every client the screen changed.
-    XRRSetScreenSize(m_user, DefaultRootWindow(m_user), 800, 600, DisplayWidthMM(m_user, 0), DisplayHeightMM(m_user, 0));
+    XRRSetScreenSize(m_user, DefaultRootWindow(m_user), 800, 600, DisplayWidthMM(m_user, 0),
+                     DisplayHeightMM(m_user, 0));
     XSync(m_user, False);
     settle();
     Display* display = m_backend->display();
