@@ -48,6 +48,9 @@ struct Context {
     int shownWidth = 0;
     int shownHeight = 0;
     HWND shownWindow = nullptr;
+    // Instead of that copy: the native surface whose back buffer kept the
+    // frame after the swap.
+    EGLSurface shownSurface = EGL_NO_SURFACE;
 };
 
 struct Contexts {
@@ -164,9 +167,33 @@ struct ReadState {
     }
 };
 
+// Whether the surface's back buffer still holds the frame after a swap
+// (asked for when the context is bound to it; not every config allows it).
+bool keepsFrameAfterSwap(EGLDisplay display, EGLSurface surface)
+{
+    EGLint behaviour = 0;
+    return eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED;
+}
+
+// The frame about to be shown stays in the surface's back buffer: what was
+// shown is read from there. A copy on the GPU would cost a blit each frame,
+// and the first blit compiles its shader, which delays the first frame.
+void keepShownSurface(Context& c, HWND hwnd)
+{
+    EGLint width = 0, height = 0;
+    if (!eglQuerySurface(c.display, c.surface, EGL_WIDTH, &width) ||
+        !eglQuerySurface(c.display, c.surface, EGL_HEIGHT, &height) || width <= 0 || height <= 0)
+        return;
+    c.shownSurface = c.surface;
+    c.shownWidth = width;
+    c.shownHeight = height;
+    c.shownWindow = hwnd;
+}
+
 // Copies the frame about to be shown on the native surface into the
-// context's own framebuffer. The copy stays on the GPU: the frame is read
-// back only when the screen is read, so presenting never waits for it.
+// context's own framebuffer, where the surface does not keep it. The copy
+// stays on the GPU: the frame is read back only when the screen is read, so
+// presenting never waits for it.
 void keepShownFrame(Context& c, HWND hwnd)
 {
     EGLint width = 0, height = 0;
@@ -196,13 +223,22 @@ void keepShownFrame(Context& c, HWND hwnd)
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glReadBuffer(static_cast<GLenum>(readBuffer));
     c.shownWindow = hwnd;
+    c.shownSurface = EGL_NO_SURFACE;
 }
 
-// Reads the context's copy of the frame it last showed.
+// Reads the frame the context last showed, from its copy or from the
+// surface that kept it (which must be current).
 void readShownFrame(const Context& c, GLSurfaceFrame* frame)
 {
     const ReadState state;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, c.shownFramebuffer);
+    GLint readBuffer = GL_BACK;
+    if (c.shownSurface != EGL_NO_SURFACE) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+        glReadBuffer(GL_BACK);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, c.shownFramebuffer);
+    }
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
@@ -212,6 +248,19 @@ void readShownFrame(const Context& c, GLSurfaceFrame* frame)
     frame->height = c.shownHeight;
     frame->pixels.resize(static_cast<std::size_t>(c.shownWidth) * static_cast<std::size_t>(c.shownHeight));
     glReadPixels(0, 0, c.shownWidth, c.shownHeight, GL_BGRA, GL_UNSIGNED_BYTE, frame->pixels.data());
+    if (c.shownSurface != EGL_NO_SURFACE)
+        glReadBuffer(static_cast<GLenum>(readBuffer));
+}
+
+// Whether the current surface is the one that kept the frame, at the size
+// it was shown: a resized surface lost it.
+bool shownSurfaceIsCurrent(const Context& c)
+{
+    EGLint width = 0, height = 0;
+    return eglGetCurrentSurface(EGL_READ) == c.shownSurface &&
+           eglQuerySurface(c.display, c.shownSurface, EGL_WIDTH, &width) &&
+           eglQuerySurface(c.display, c.shownSurface, EGL_HEIGHT, &height) && width == c.shownWidth &&
+           height == c.shownHeight;
 }
 
 // What the window's native surface shows, for reads of the screen: read
@@ -222,21 +271,25 @@ bool readWindowFrame(HWND hwnd, GLSurfaceFrame* frame)
 {
     Contexts& all = contexts();
     std::lock_guard<std::mutex> lock(all.mutex);
-    const auto it = std::find_if(all.live.begin(), all.live.end(),
-                                 [hwnd](const Context* k) { return k->shownWindow == hwnd && k->shownFramebuffer; });
+    const auto it = std::find_if(all.live.begin(), all.live.end(), [hwnd](const Context* k) {
+        return k->shownWindow == hwnd && (k->shownSurface != EGL_NO_SURFACE || k->shownFramebuffer);
+    });
     if (it == all.live.end())
         return false;
     const Context& c = **it;
-    if (eglGetCurrentContext() == c.egl) {
+    if (eglGetCurrentContext() == c.egl && (c.shownSurface == EGL_NO_SURFACE || shownSurfaceIsCurrent(c))) {
         readShownFrame(c, frame);
         return true;
     }
     const CurrentBinding before;
-    if (!eglMakeCurrent(c.display, EGL_NO_SURFACE, EGL_NO_SURFACE, c.egl))
+    const EGLSurface surface = c.shownSurface;
+    if (!eglMakeCurrent(c.display, surface, surface, c.egl))
         return false;
-    readShownFrame(c, frame);
+    const bool kept = surface == EGL_NO_SURFACE || shownSurfaceIsCurrent(c);
+    if (kept)
+        readShownFrame(c, frame);
     before.restore();
-    return true;
+    return kept;
 }
 
 }  // namespace
@@ -304,10 +357,17 @@ BOOL wglMakeCurrent(HDC hdc, HGLRC handle)
     t_currentDc = hdc;
     context->surface = surface;
     context->surfaceWindow = native ? hwnd : nullptr;
-    if (native)
+    if (native) {
+        // Kept frames are read from the surface. A config that does not
+        // allow it refuses (EGL_BAD_MATCH, cleared here): its frames are
+        // copied at each swap instead.
+        if (!keepsFrameAfterSwap(context->display, surface) &&
+            !eglSurfaceAttrib(context->display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED))
+            eglGetError();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    else
+    } else {
         fitFramebuffer(*context, hwnd);
+    }
     return TRUE;
 }
 
@@ -355,7 +415,10 @@ BOOL SwapBuffers(HDC hdc)
     if (!hwnd || !context)
         return FALSE;
     if (context->surface != EGL_NO_SURFACE && context->surfaceWindow == hwnd) {
-        keepShownFrame(*context, hwnd);
+        if (keepsFrameAfterSwap(context->display, context->surface))
+            keepShownSurface(*context, hwnd);
+        else
+            keepShownFrame(*context, hwnd);
         return eglSwapBuffers(context->display, context->surface) ? TRUE : FALSE;
     }
     if (!context->framebuffer || context->surface != EGL_NO_SURFACE)

@@ -187,6 +187,12 @@ X11Backend::X11Backend(Display* display) : m_display(display)
     attributes.event_mask = PropertyChangeMask;
     m_selectionWindow = XCreateWindow(m_display, DefaultRootWindow(m_display), -10, -10, 1, 1, 0, CopyFromParent,
                                       InputOnly, CopyFromParent, CWEventMask, &attributes);
+    int randrError = 0;
+    if (XRRQueryExtension(m_display, &m_randrEventBase, &randrError))
+        XRRSelectInput(m_display, DefaultRootWindow(m_display),
+                       RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+    else
+        m_randrEventBase = -1;
     m_wakeup = std::make_unique<x11::NativeWakeup>(ConnectionNumber(m_display));
     m_glChildren = std::make_unique<x11::GLChildWindows>(m_display);
 }
@@ -291,7 +297,17 @@ std::vector<MonitorDescription> X11Backend::monitors()
         const std::string name = "\\\\.\\DISPLAY" + std::to_string(i + 1);
         m.device.assign(name.begin(), name.end());
     }
+    if (m_randrEventBase >= 0)
+        m_virtualScreen = boundsOfMonitors(result);
     return result;
+}
+
+RECT X11Backend::virtualScreen()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_virtualScreen)
+        return *m_virtualScreen;
+    return boundsOfMonitors(monitors());
 }
 
 int X11Backend::screenDpi()
@@ -1054,6 +1070,12 @@ void X11Backend::handleEvent(void* raw, std::vector<Action>* actions)
             m_ownsClipboard = false;
             m_clipboard.clear();
         }
+        return;
+    }
+    if (m_randrEventBase >= 0 && event.type >= m_randrEventBase && event.type < m_randrEventBase + RRNumberEvents) {
+        // The screens changed: the next question about them goes to the server.
+        XRRUpdateConfiguration(&event);
+        m_virtualScreen.reset();
         return;
     }
     if (event.type == GenericEvent && event.xcookie.extension == m_pointers->opcode) {

@@ -39,6 +39,9 @@ public:
     ~X11Backend() override;
 
     std::vector<MonitorDescription> monitors() override;
+    // Kept from the last monitor query until XRandR reports a change: pen
+    // input asks for it with every message.
+    RECT virtualScreen() override;
     void topLevelCreated(HWND hwnd) override;
     void topLevelDestroyed(HWND hwnd) override;
     void topLevelChanged(HWND hwnd, const TopLevelState& state) override;
@@ -158,6 +161,8 @@ private:
     HWND m_following = nullptr;  // the window taking a place the server reported
     std::unique_ptr<x11::NativeWakeup> m_wakeup;
     std::unique_ptr<x11::GLChildWindows> m_glChildren;
+    int m_randrEventBase = -1;  // -1: no XRandR, so nothing says when the screens change
+    std::optional<RECT> m_virtualScreen;
     unsigned long m_blankCursor = 0;
     bool m_cursorHidden = false;
     // The cursor made from the last picture set, and that picture; the

@@ -8,6 +8,7 @@
 
 #include "platform/w32/input/input.h"
 #include "platform/w32/menus/menus.h"
+#include "platform/w32/window/gl_surfaces.h"
 #include "platform/wgl/wgl.h"
 #include "platform/x11/x_errors.h"
 
@@ -375,6 +376,73 @@ TEST_F(GLWindowsTest, AScreenReadSeesWhatTheOpenGLChildShowsBeneathTheWindowsAbo
     EXPECT_EQ(GetPixel(screen, 100, 60), RGB(0, 200, 0)) << "the child's own pixels";
     ReleaseDC(nullptr, screen);
     spy.setHandler(nullptr);
+    DestroyWindow(frame);
+}
+
+// Four quarters of different colours, so that rows and columns that came
+// out the wrong way round show.
+void drawQuarters(int width, int height)
+{
+    glEnable(GL_SCISSOR_TEST);
+    const float colours[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}};
+    for (int q = 0; q < 4; ++q) {
+        glScissor((q % 2) * width / 2, (q / 2) * height / 2, width / 2, height / 2);
+        glClearColor(colours[q][0], colours[q][1], colours[q][2], 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+TEST_F(GLWindowsTest, AFrameKeptInTheSurfaceReadsAsTheFrameCopiedAtTheSwap)
+{
+    HWND frame = spy.create(WS_POPUP | WS_VISIBLE, 40, 30, 120, 90);
+    HWND glChild = spy.create(WS_CHILD | WS_VISIBLE, 10, 8, 64, 48, frame);
+    settle();
+    HDC dc = glDc(glChild);
+    HGLRC context = wglCreateContext(dc);
+    ASSERT_NE(context, nullptr);
+    settle();
+    const GLSurface* surface = windowGLSurface(glChild);
+    ASSERT_NE(surface, nullptr);
+    // The screen over the child and a little around it, as the screen DC reads it.
+    auto screenArea = [&] {
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP copy = CreateCompatibleBitmap(screen, 80, 64);
+        HGDIOBJ before = SelectObject(memory, copy);
+        EXPECT_TRUE(BitBlt(memory, 0, 0, 80, 64, screen, 40 + 10 - 8, 30 + 8 - 8, SRCCOPY));
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 80; ++x)
+                pixels.push_back(GetPixel(memory, x, y));
+        SelectObject(memory, before);
+        DeleteObject(copy);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+        return pixels;
+    };
+    auto drawAndRead = [&](EGLint swapBehaviour) {
+        EXPECT_TRUE(wglMakeCurrent(dc, context));
+        if (swapBehaviour != EGL_BUFFER_PRESERVED) {
+            EXPECT_TRUE(eglSurfaceAttrib(surface->eglDisplay, surface->eglSurface, EGL_SWAP_BEHAVIOR, swapBehaviour));
+        }
+        EGLint behaviour = 0;
+        EXPECT_TRUE(eglQuerySurface(surface->eglDisplay, surface->eglSurface, EGL_SWAP_BEHAVIOR, &behaviour));
+        EXPECT_EQ(behaviour, swapBehaviour);
+        drawQuarters(64, 48);
+        EXPECT_TRUE(SwapBuffers(dc));
+        settle();
+        EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
+        return screenArea();
+    };
+    const std::vector<COLORREF> kept = drawAndRead(EGL_BUFFER_PRESERVED);
+    const std::vector<COLORREF> copied = drawAndRead(EGL_BUFFER_DESTROYED);
+    EXPECT_EQ(kept, copied);
+    // The child's bottom-left quarter is red, its top-right one yellow.
+    EXPECT_EQ(kept[std::size_t(8 + 40) * 80 + 8], RGB(255, 0, 0));
+    EXPECT_EQ(kept[std::size_t(8 + 5) * 80 + 8 + 60], RGB(255, 255, 0));
+    ASSERT_TRUE(wglDeleteContext(context));
+    ReleaseDC(glChild, dc);
     DestroyWindow(frame);
 }
 

@@ -5,6 +5,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <string>
 
@@ -360,6 +361,34 @@ TEST_F(X11Test, MonitorsComeFromTheServer)
     XSync(m_user, False);
     ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint(POINT{1, 1}, 0), &info));
     EXPECT_EQ(info.rcWork.bottom, 570);
+}
+
+TEST_F(X11Test, TheVirtualScreenIsKnownWithoutAskingTheServer)
+{
+    EXPECT_EQ(GetSystemMetrics(SM_CXVIRTUALSCREEN), 800);
+    Display* display = m_backend->display();
+    const unsigned long next = NextRequest(display);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(GetSystemMetrics(SM_XVIRTUALSCREEN), 0);
+        EXPECT_EQ(GetSystemMetrics(SM_YVIRTUALSCREEN), 0);
+        EXPECT_EQ(GetSystemMetrics(SM_CYVIRTUALSCREEN), 600);
+    }
+    EXPECT_EQ(NextRequest(display), next);
+}
+
+TEST_F(X11Test, AScreenChangeSendsTheNextVirtualScreenQuestionToTheServer)
+{
+    EXPECT_EQ(GetSystemMetrics(SM_CXVIRTUALSCREEN), 800);
+    // Xvfb keeps its size and monitors; setting the same size again still
+    // tells every client the screen changed.
+    XRRSetScreenSize(m_user, DefaultRootWindow(m_user), 800, 600, DisplayWidthMM(m_user, 0),
+                     DisplayHeightMM(m_user, 0));
+    XSync(m_user, False);
+    settle();
+    Display* display = m_backend->display();
+    const unsigned long next = NextRequest(display);
+    EXPECT_EQ(GetSystemMetrics(SM_CXVIRTUALSCREEN), 800);
+    EXPECT_GT(NextRequest(display), next);
 }
 
 }  // namespace
