@@ -3,6 +3,7 @@
 #include "foundation/containers/container_bucket_remainder.h"
 #include "foundation/containers/container_traits_for.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kyContainer {
@@ -14,6 +15,8 @@ const std::uint32_t hashPrimes[29] = {
 };
 
 namespace {
+
+constexpr int kRehashLookAhead = 8;
 
 HashEntry** bucketArray(const HashTable& table) { return static_cast<HashEntry**>(table.buckets.data); }
 
@@ -59,10 +62,12 @@ void destroyEntry(HashTable& table, HashEntry* entry)
     --table.count;
 }
 
+// Null heads written as one fill: an element copy through the traits for
+// each of a large table's buckets cost more than moving its entries.
 void initBuckets(Array& buckets, int n)
 {
-    const void* null = nullptr;
-    arrayInitFill(buckets, n, &null, traitsFor<void*>());
+    arrayInitN(buckets, n, nullptr, traitsFor<void*>());
+    std::fill_n(static_cast<HashEntry**>(buckets.data), buckets.size, nullptr);
 }
 
 }  // namespace
@@ -231,6 +236,10 @@ void hashReserve(HashTable& table, int n)
     HashEntry** from = bucketArray(table);
     const std::uint64_t constant = bucketRemainderConstant(newCount);
     for (int i = 0; i < current; ++i) {
+        // The entries lie wherever the pool put them: asking for a later
+        // bucket's first entry now overlaps its fetch with this one's moves.
+        if (i + kRehashLookAhead < current)
+            __builtin_prefetch(from[i + kRehashLookAhead]);
         while (HashEntry* e = from[i]) {
             from[i] = e->next;
             HashEntry*& head = to[bucketRemainder(e->hash, newCount, constant)];

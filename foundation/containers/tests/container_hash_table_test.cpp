@@ -202,3 +202,40 @@ TEST(HashTable, DestroyingATableDestroysEveryKeyOnce)
     }
     EXPECT_EQ(CountedKey::living, 0);
 }
+
+namespace {
+
+std::vector<std::vector<unsigned>> chainsOf(const kyContainer::HashTable& raw)
+{
+    std::vector<std::vector<unsigned>> chains(static_cast<std::size_t>(raw.buckets.size));
+    const auto* buckets = static_cast<kyContainer::HashEntry* const*>(raw.buckets.data);
+    for (std::size_t b = 0; b < chains.size(); ++b)
+        for (kyContainer::HashEntry* e = buckets[b]; e; e = e->next)
+            chains[b].push_back(*static_cast<const unsigned*>(kyContainer::hashKey(raw, e)));
+    return chains;
+}
+
+}  // namespace
+
+// Growing takes the old buckets from the first and each chain from its head,
+// pushing every entry at the head of its new bucket.
+TEST(HashTable, GrowingRebuildsTheChainsInOrder)
+{
+    HashMultiMapOf<unsigned, int> table;
+    std::mt19937 random(5);
+    for (int i = 0; i < 3000; ++i) {
+        const unsigned key = static_cast<unsigned>(random()) % 4000u;  // some repeat, chains of equal keys
+        table.insert(key, i);
+    }
+    for (const int wanted : {9000, 40000}) {
+        const std::vector<std::vector<unsigned>> before = chainsOf(table.raw());
+        table.reserve(wanted);
+        const auto count = static_cast<unsigned>(table.bucketCount());
+        ASSERT_GT(count, before.size());
+        std::vector<std::vector<unsigned>> expected(count);
+        for (const std::vector<unsigned>& chain : before)
+            for (const unsigned key : chain)
+                expected[key % count].insert(expected[key % count].begin(), key);
+        ASSERT_EQ(chainsOf(table.raw()), expected) << "grown to " << count;
+    }
+}
