@@ -1,7 +1,9 @@
 #include "foundation/containers/container_hash_table.h"
 
+#include "foundation/containers/container_bucket_remainder.h"
 #include "foundation/containers/container_traits_for.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kyContainer {
@@ -14,11 +16,13 @@ const std::uint32_t hashPrimes[29] = {
 
 namespace {
 
+constexpr int kRehashLookAhead = 8;
+
 HashEntry** bucketArray(const HashTable& table) { return static_cast<HashEntry**>(table.buckets.data); }
 
 std::uint32_t bucketOf(const HashTable& table, std::uint32_t hash)
 {
-    return hash % static_cast<std::uint32_t>(table.buckets.size);
+    return bucketRemainder(hash, static_cast<std::uint32_t>(table.buckets.size), table.bucketConstant);
 }
 
 bool keyEqual(const HashTable& table, HashEntry* entry, const void* key)
@@ -58,10 +62,12 @@ void destroyEntry(HashTable& table, HashEntry* entry)
     --table.count;
 }
 
+// Null heads written as one fill: an element copy through the traits for
+// each of a large table's buckets cost more than moving its entries.
 void initBuckets(Array& buckets, int n)
 {
-    const void* null = nullptr;
-    arrayInitFill(buckets, n, &null, traitsFor<void*>());
+    arrayInitN(buckets, n, nullptr, traitsFor<void*>());
+    std::fill_n(static_cast<HashEntry**>(buckets.data), buckets.size, nullptr);
 }
 
 }  // namespace
@@ -76,6 +82,7 @@ HashTable::~HashTable() { hashDestroy(*this); }
 void hashInit(HashTable& table, const HashTraits* traits)
 {
     arrayInit(table.buckets, traitsFor<void*>());
+    table.bucketConstant = 0;
     table.traits = traits;
     table.count = 0;
     table.maxLoadFactor = 1.0f;
@@ -83,10 +90,15 @@ void hashInit(HashTable& table, const HashTraits* traits)
 
 void hashDestroy(HashTable& table)
 {
-    hashClear(table);
+    // Entries with nothing to destroy go with the pool's blocks, without a
+    // walk through every chain.
+    if (table.traits->destroyKey || table.traits->destroyValue)
+        hashClear(table);
+    table.count = 0;
     table.pool.destroy();
     arrayFree(table.buckets);
     arrayInit(table.buckets, traitsFor<void*>());
+    table.bucketConstant = 0;
 }
 
 void hashClear(HashTable& table)
@@ -117,6 +129,7 @@ void hashAssign(HashTable& table, const HashTable& other)
 void hashSwap(HashTable& table, HashTable& other)
 {
     arraySwap(table.buckets, other.buckets);
+    std::swap(table.bucketConstant, other.bucketConstant);
     std::swap(table.traits, other.traits);
     std::swap(table.count, other.count);
     std::swap(table.maxLoadFactor, other.maxLoadFactor);
@@ -221,15 +234,21 @@ void hashReserve(HashTable& table, int n)
     initBuckets(fresh, static_cast<int>(newCount));
     HashEntry** to = static_cast<HashEntry**>(fresh.data);
     HashEntry** from = bucketArray(table);
+    const std::uint64_t constant = bucketRemainderConstant(newCount);
     for (int i = 0; i < current; ++i) {
+        // The entries lie wherever the pool put them: asking for a later
+        // bucket's first entry now overlaps its fetch with this one's moves.
+        if (i + kRehashLookAhead < current)
+            __builtin_prefetch(from[i + kRehashLookAhead]);
         while (HashEntry* e = from[i]) {
             from[i] = e->next;
-            HashEntry*& head = to[e->hash % newCount];
+            HashEntry*& head = to[bucketRemainder(e->hash, newCount, constant)];
             e->next = head;
             head = e;
         }
     }
     arraySwap(table.buckets, fresh);
+    table.bucketConstant = constant;
     arrayFree(fresh);
 }
 

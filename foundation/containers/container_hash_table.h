@@ -38,7 +38,8 @@ struct HashTraits {
 };
 
 struct HashTable {
-    Array buckets;  // of HashEntry*; empty until the first insertion
+    Array buckets;                     // of HashEntry*; empty until the first insertion
+    std::uint64_t bucketConstant = 0;  // bucketRemainderConstant of buckets.size
     const HashTraits* traits;
     int count = 0;
     float maxLoadFactor = 1.0f;

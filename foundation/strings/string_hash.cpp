@@ -74,23 +74,24 @@ std::uint32_t runBlocks(const Step (&block)[BlockSize], int count, ValueAt value
 
 // One whole block of the byte hash as straight-line code: the same program
 // as ByteBlock, with the 15 table lookups independent of each other so they
-// overlap. The bytes come from two overlapping 8-byte loads (bytes 0..7 and
-// 7..14), both inside the block.
+// overlap. Bytes 0..7 are loaded one by one and bytes 8..14 shifted out of
+// one 8-byte load (bytes 7..14, inside the block): byte loads cost no
+// arithmetic and the shifts no loads, so taking about half each way keeps
+// both kinds of unit busy beside the lookups.
 inline std::uint32_t byteBlock(const unsigned char* b)
 {
-    std::uint64_t lo;
     std::uint64_t hi;
-    std::memcpy(&lo, b, sizeof lo);
     std::memcpy(&hi, b + 7, sizeof hi);
-    auto lowByte = [lo](int i) { return static_cast<unsigned>(lo >> (8 * i)) & 0xFFu; };
-    auto highByte = [hi](int i) { return static_cast<unsigned>(hi >> (8 * (i - 7))) & 0xFFu; };
-    const std::uint32_t g1 = (HashBoxS2[lowByte(0)] ^ HashBoxS3[lowByte(1)]) + HashBoxS4[lowByte(2)];
+    auto byteAt = [b, hi](int i) {
+        return i < 8 ? unsigned(b[i]) : static_cast<unsigned>(hi >> (8 * (i - 7))) & 0xFFu;
+    };
+    const std::uint32_t g1 = (HashBoxS2[byteAt(0)] ^ HashBoxS3[byteAt(1)]) + HashBoxS4[byteAt(2)];
     const std::uint32_t g2 =
-        ((HashBoxS2[lowByte(3)] - HashBoxS3[lowByte(4)]) + HashBoxS4[lowByte(5)]) ^ HashBoxS1[lowByte(6)];
+        ((HashBoxS2[byteAt(3)] - HashBoxS3[byteAt(4)]) + HashBoxS4[byteAt(5)]) ^ HashBoxS1[byteAt(6)];
     const std::uint32_t g3 =
-        ((HashBoxS3[highByte(7)] + HashBoxS4[highByte(8)]) ^ HashBoxS1[highByte(9)]) - HashBoxS2[highByte(10)];
+        ((HashBoxS3[byteAt(7)] + HashBoxS4[byteAt(8)]) ^ HashBoxS1[byteAt(9)]) - HashBoxS2[byteAt(10)];
     const std::uint32_t g4 =
-        ((HashBoxS4[highByte(11)] ^ HashBoxS1[highByte(12)]) - HashBoxS2[highByte(13)]) + HashBoxS3[highByte(14)];
+        ((HashBoxS4[byteAt(11)] ^ HashBoxS1[byteAt(12)]) - HashBoxS2[byteAt(13)]) + HashBoxS3[byteAt(14)];
     return g1 ^ g2 ^ g3 ^ g4;
 }
 

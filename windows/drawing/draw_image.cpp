@@ -283,15 +283,31 @@ void ZnDrawImage::drawStyledText(const kyString::IString& text, float x, float y
                                  int alignment, const kyString::IString* fontName, DrawBox* box, const TextStyle& style,
                                  float baselineOffset)
 {
+    drawLaidOutText(layOutStyledText(text, size, fontName, style), x, y, color, alignment, box, baselineOffset);
+}
+
+StyledTextLayout ZnDrawImage::layOutStyledText(const kyString::IString& text, float size,
+                                               const kyString::IString* fontName, const TextStyle& style)
+{
+    StyledTextLayout laidOut;
+    if (text.length() == 0)
+        return laidOut;
+    const TextFont* font = fontFor(fontName, style, &laidOut.bits);
+    if (font)
+        laidOut.layout = layOutText(wideOf(text), font, pointsToPixels(size));
+    return laidOut;
+}
+
+void ZnDrawImage::drawLaidOutText(const StyledTextLayout& laidOut, float x, float y, const kyColorRGBA* color,
+                                  int alignment, DrawBox* box, float baselineOffset)
+{
     if (box)
         *box = DrawBox();
-    if (text.length() == 0)
-        return;
-    int bits = 0;
-    const TextFont* font = fontFor(fontName, style, &bits);
+    const TextLayout& layout = laidOut.layout;
+    const TextFont* font = layout.font;
     if (!font)
         return;
-    const TextLayout layout = layOutText(wideOf(text), font, pointsToPixels(size));
+    const int bits = laidOut.bits;
     auto lineStart = [&](double lineWidth) {
         if (alignment == kAlignCentre)
             return x - lineWidth / 2;

@@ -7,6 +7,7 @@
 #include "foundation/maths/color_rgba.h"
 #include "foundation/strings/istring.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "windows/drawing/text_layout.h"
 
 #include <cairo.h>
 
@@ -33,6 +34,13 @@ std::vector<float> penDashPattern(const float* lengths, int count, float penWidt
 
 struct TextStyle {
     bool bold = false, italic = false, underline = false, strikeOut = false;
+};
+
+// Text shaped in the font a request picks, with the decorations it draws;
+// no font for empty text or when no font is found.
+struct StyledTextLayout {
+    TextLayout layout;
+    int bits = 0;
 };
 
 class ZnDrawImage : public ilMBMemoryImg {
@@ -83,6 +91,12 @@ public:
     void drawStyledText(const kyString::IString& text, float x, float y, float size, const kyColorRGBA* color,
                         int alignment, const kyString::IString* fontName, DrawBox* box, const TextStyle& style,
                         float baselineOffset);
+    // drawStyledText in two steps, so that text measured once is drawn
+    // without being shaped again.
+    static StyledTextLayout layOutStyledText(const kyString::IString& text, float size,
+                                             const kyString::IString* fontName, const TextStyle& style);
+    void drawLaidOutText(const StyledTextLayout& laidOut, float x, float y, const kyColorRGBA* color, int alignment,
+                         DrawBox* box, float baselineOffset);
     // The font's line height and descent in pixels; false (both -1) without a font.
     bool measureFontMetrics(float* lineHeight, float* descent, const kyString::IString* fontName, float size,
                             const TextStyle& style);

@@ -52,6 +52,9 @@ struct MeasuredLine {
     // Each run's advance (its width less a trailing space's), measured at
     // the full size factor.
     std::vector<float> advances;
+    // Each run shaped at the full size factor, for drawing it at that size
+    // without shaping it again; no font where a stand-in text was measured.
+    std::vector<StyledTextLayout> layouts;
 };
 
 // What a run moves the pen: its box's width less that of one trailing space.
@@ -182,12 +185,15 @@ RasterizedText rasterizeLayerText(const LayerTextObj& textObj, bool wantImage)
             for (int r = 0; r < line->GetRunCount(); ++r) {
                 const TextRunStyle& style = *line->GetRunStyle(r);
                 kyString::IString text(line->GetRunText(r), kyString::UTF8Encoding);
-                if (text.length() == 0 || (text.length() == 1 && text[0] == u'\n'))
+                const bool standIn = text.length() == 0 || (text.length() == 1 && text[0] == u'\n');
+                if (standIn)
                     text = kMeasuringText;
                 const kyString::IString font(style.fontName, kyString::UTF8Encoding);
+                StyledTextLayout laidOut =
+                    ZnDrawImage::layOutStyledText(text, s * style.fontSize, &font, textStyleOf(style));
                 DrawBox box;
-                measuring->drawStyledText(text, 0, 0, s * style.fontSize, &style.color, kAlignNear, &font, &box,
-                                          textStyleOf(style), 0);
+                measuring->drawLaidOutText(laidOut, 0, 0, &style.color, kAlignNear, &box, 0);
+                m.layouts.push_back(standIn ? StyledTextLayout() : std::move(laidOut));
                 m.advances.push_back(runAdvance(*measuring, text, s * style.fontSize, style, font, box));
                 m.width += box.width;
                 tallest = std::max(tallest, box.height + kLinePad);
@@ -244,9 +250,15 @@ RasterizedText rasterizeLayerText(const LayerTextObj& textObj, bool wantImage)
             const float size = fit * style.fontSize;
             // The descent was measured at the full size factor: where the
             // limit shrank the text it shrinks with it, or the text would
-            // sink below the image.
-            drawing->drawStyledText(text, x, y, size, &style.color, kAlignNear, &font, nullptr, textStyleOf(style),
-                                    measured[i].descent * k);
+            // sink below the image. Unshrunk, the run is drawn as it was
+            // shaped for measuring.
+            const StyledTextLayout& measuredLayout = measured[i].layouts[size_t(r)];
+            if (fit == s && measuredLayout.layout.font)
+                drawing->drawLaidOutText(measuredLayout, x, y, &style.color, kAlignNear, nullptr,
+                                         measured[i].descent * k);
+            else
+                drawing->drawStyledText(text, x, y, size, &style.color, kAlignNear, &font, nullptr, textStyleOf(style),
+                                        measured[i].descent * k);
             // Unshrunk, the run advances as measured; shrunk, it is measured
             // again at its drawn size.
             if (fit == s) {

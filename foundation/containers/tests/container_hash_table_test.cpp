@@ -1,10 +1,14 @@
+#include "foundation/containers/container_bucket_remainder.h"
 #include "foundation/containers/container_hash_of.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 using kyContainer::HashMapOf;
 using kyContainer::HashMultiMapOf;
@@ -122,4 +126,116 @@ TEST(HashTable, EraseByPositionAndChains)
     EXPECT_EQ(table.size(), 6);
     table.erase(table.end());  // null entry: ignored
     EXPECT_EQ(table.size(), 6);
+}
+
+TEST(HashTable, BucketRemainderIsTheRemainder)
+{
+    std::vector<std::uint32_t> counts(std::begin(kyContainer::hashPrimes), std::end(kyContainer::hashPrimes));
+    counts.insert(counts.end(), {1u, 2u, 3u, 1u << 31, UINT32_MAX - 1, UINT32_MAX});
+    std::mt19937 random(7);
+    for (const std::uint32_t count : counts) {
+        const std::uint64_t constant = kyContainer::bucketRemainderConstant(count);
+        std::vector<std::uint32_t> hashes = {0u, 1u, count - 1, count, UINT32_MAX, UINT32_MAX - 1};
+        // The multiples of count just below and above the top of the range,
+        // where a fraction one bit short would be off first.
+        const std::uint32_t topMultiple = UINT32_MAX / count * count;
+        hashes.insert(hashes.end(), {topMultiple, topMultiple - 1, topMultiple + 1});
+        for (int i = 0; i < 20000; ++i)
+            hashes.push_back(static_cast<std::uint32_t>(random()));
+        for (const std::uint32_t hash : hashes)
+            ASSERT_EQ(kyContainer::bucketRemainder(hash, count, constant), hash % count) << hash << " by " << count;
+    }
+}
+
+// Every entry sits in bucket (hash mod count) through growth and a swap, so
+// a table's chains are those the plain remainder made.
+TEST(HashTable, EntriesSitInTheirHashModCountBucket)
+{
+    HashMapOf<unsigned, int> table;
+    std::mt19937 random(11);
+    std::vector<unsigned> keys;
+    for (int i = 0; i < 5000; ++i) {
+        keys.push_back(static_cast<unsigned>(random()) | (i % 2 ? 0x80000000u : 0u));
+        table.insert(keys.back(), i);
+    }
+    HashMapOf<unsigned, int> swapped;
+    swapped.swap(table);
+    const kyContainer::HashTable& raw = swapped.raw();
+    const auto* buckets = static_cast<kyContainer::HashEntry* const*>(raw.buckets.data);
+    for (const unsigned key : keys) {
+        bool found = false;
+        for (const kyContainer::HashEntry* e = buckets[key % static_cast<unsigned>(raw.buckets.size)]; e; e = e->next)
+            found = found || *static_cast<const unsigned*>(
+                                 kyContainer::hashKey(raw, const_cast<kyContainer::HashEntry*>(e))) == key;
+        ASSERT_TRUE(found) << key;
+        ASSERT_NE(swapped.find(key), swapped.end()) << key;
+    }
+}
+
+namespace {
+
+// A key that counts its living copies.
+struct CountedKey {
+    static int living;
+    int value = 0;
+    CountedKey(int v = 0) : value(v) { ++living; }
+    CountedKey(const CountedKey& other) : value(other.value) { ++living; }
+    ~CountedKey() { --living; }
+    bool operator==(const CountedKey& other) const { return value == other.value; }
+};
+int CountedKey::living = 0;
+
+struct CountedKeyHash {
+    std::uint32_t operator()(const CountedKey& key) const { return static_cast<std::uint32_t>(key.value); }
+};
+
+}  // namespace
+
+TEST(HashTable, DestroyingATableDestroysEveryKeyOnce)
+{
+    {
+        kyContainer::HashMapOf<CountedKey, int, CountedKeyHash> table;
+        for (int i = 0; i < 300; ++i)
+            table.insert(CountedKey(i * 13), i);
+        table.erase(CountedKey(13));
+        EXPECT_EQ(CountedKey::living, 299);
+    }
+    EXPECT_EQ(CountedKey::living, 0);
+}
+
+namespace {
+
+std::vector<std::vector<unsigned>> chainsOf(const kyContainer::HashTable& raw)
+{
+    std::vector<std::vector<unsigned>> chains(static_cast<std::size_t>(raw.buckets.size));
+    const auto* buckets = static_cast<kyContainer::HashEntry* const*>(raw.buckets.data);
+    for (std::size_t b = 0; b < chains.size(); ++b)
+        for (kyContainer::HashEntry* e = buckets[b]; e; e = e->next)
+            chains[b].push_back(*static_cast<const unsigned*>(kyContainer::hashKey(raw, e)));
+    return chains;
+}
+
+}  // namespace
+
+// Growing takes the old buckets from the first and each chain from its head,
+// pushing every entry at the head of its new bucket.
+TEST(HashTable, GrowingRebuildsTheChainsInOrder)
+{
+    HashMultiMapOf<unsigned, int> table;
+    std::mt19937 random(5);
+    for (int i = 0; i < 3000; ++i) {
+        const unsigned key = static_cast<unsigned>(random()) % 4000u;  // some repeat, chains of equal keys
+        table.insert(key, i);
+    }
+    for (const int wanted : {9000, 40000}) {
+        const std::vector<std::vector<unsigned>> before = chainsOf(table.raw());
+        table.reserve(wanted);
+        const auto count = static_cast<unsigned>(table.bucketCount());
+        ASSERT_GT(count, before.size());
+        std::vector<std::vector<unsigned>> expected(count);
+        for (const std::vector<unsigned>& chain : before)
+            for (const unsigned key : chain)
+                expected[key % count].insert(expected[key % count].begin(), key);
+        ASSERT_EQ(chainsOf(table.raw()), expected) << "grown to " << count;
+    }
 }

@@ -242,6 +242,48 @@ TEST(DrawImage, UnderlineAndStrikeOutAddInk)
     EXPECT_GT(decoratedInk, plainInk + 20);
 }
 
+// Text shaped once and drawn from its layout is the text drawn in one call:
+// the same pixels and the same box, for lines, decorations, alignments, a
+// baseline offset, no text and an unknown font.
+TEST(DrawImage, TextDrawnFromItsLayoutIsTheTextDrawnInOneCall)
+{
+    const kyString::IString serif(u"DejaVu Serif"), unknown(u"No Such Family 9");
+    const struct {
+        const char16_t* text;
+        const kyString::IString* font;
+        TextStyle style;
+        int alignment;
+        float baselineOffset;
+    } cases[] = {
+        {u"Plain text", &kArial, {}, kAlignNear, 0},
+        {u"Two\nlines", &serif, {true, true, false, false}, kAlignCentre, 3.5f},
+        {u"Under and through", &kArial, {false, false, true, true}, kAlignFar, 0},
+        {u"ffi fl \u00e9\u20ac", &serif, {false, true, true, false}, kAlignNear, -2},
+        {u"", &kArial, {}, kAlignNear, 0},
+        {u"Unknown font", &unknown, {}, kAlignNear, 0},
+    };
+    const kyColorRGBA ink(0.2f, 0.5f, 0.9f, 0.8f);
+    for (const auto& c : cases) {
+        const kyString::IString text(c.text);
+        ImageHolder oneCall(ZnDrawImage::create(160, 90)), fromLayout(ZnDrawImage::create(160, 90));
+        oneCall->drawStyledText(text, 80, 30, 17, &ink, c.alignment, c.font, nullptr, c.style, c.baselineOffset);
+        const StyledTextLayout laidOut = ZnDrawImage::layOutStyledText(text, 17, c.font, c.style);
+        fromLayout->drawLaidOutText(laidOut, 80, 30, &ink, c.alignment, nullptr, c.baselineOffset);
+        if (text.length() > 0 && c.font != &unknown) {
+            EXPECT_TRUE(
+                std::any_of(oneCall->pixels(), oneCall->pixels() + 160 * 90, [](uint32_t p) { return p != 0; }));
+        }
+        EXPECT_TRUE(std::equal(oneCall->pixels(), oneCall->pixels() + 160 * 90, fromLayout->pixels())) << text.asUTF8();
+        DrawBox a, b;
+        oneCall->drawStyledText(text, 7, 9, 17, &ink, c.alignment, c.font, &a, c.style, 0);
+        fromLayout->drawLaidOutText(laidOut, 7, 9, &ink, c.alignment, &b, 0);
+        EXPECT_EQ(a.x, b.x);
+        EXPECT_EQ(a.y, b.y);
+        EXPECT_EQ(a.width, b.width);
+        EXPECT_EQ(a.height, b.height);
+    }
+}
+
 // A box of a croppable picture, moved down in its own buffer, holds what
 // copying the box into a fresh picture row by row holds.
 TEST(DrawImage, CropHoldsWhatACopyOfTheBoxHolds)
