@@ -15,6 +15,7 @@
 #include "geometry/ag_curve_families.h"
 #include "geometry/ag_topology.h"
 #include "geometry/tests/fitting/surface_build_helpers.h"
+#include "geometry/tests/refusing_alloc.h"
 
 using namespace surface_build_test;
 
@@ -324,6 +325,54 @@ TEST_F(FitFamily, PeriodicSourcesGivePeriodicTargets)
     }
     free_all(bs);
     free_all(src);
+}
+
+// Each knot's double refused in turn: the periodic targets are fitted as
+// without refusals, or the family fails and keeps no target.
+TEST_F(FitFamily, PeriodicTargetsWithARefusedKnotFailWhole)
+{
+    std::vector<AG_SPLINE*> src, bs;
+    kernel_test::refused_sizes() = {sizeof(double)};
+    kernel_test::expect_error_or_whole(
+        [&] {
+            for (int k = 0; k < 2; ++k) {
+                std::vector<Pt> cp;
+                for (int i = 0; i < 6; ++i) {
+                    double a = 2 * M_PI * i / 6;
+                    cp.push_back({(1 + k) * std::cos(a), std::sin(a), 0.3 * std::cos(2 * a + k)});
+                }
+                for (int i = 0; i < 3; ++i)
+                    cp.push_back(cp[i]);
+                AG_SPLINE* b = spline(3, cp, {-2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8});
+                b->form = 2;
+                src.push_back(b);
+            }
+            bs.assign(2, nullptr);
+        },
+        [&](int* err) {
+            *err = ag_bs_fit_family_to_degree(2, src.data(), 1e-3, 3, bs.data());
+            std::vector<double> got;
+            if (*err) {
+                EXPECT_EQ(bs[0], nullptr);
+                EXPECT_EQ(bs[1], nullptr);
+                return got;
+            }
+            for (AG_SPLINE* b : bs) {
+                EXPECT_EQ(ag_check(b), 0);
+                for (AG_CNODE* q = b->node0; q; q = q->next) {
+                    got.push_back(*q->t);
+                    got.insert(got.end(), q->Pw, q->Pw + 3);
+                }
+            }
+            return got;
+        },
+        [&] {
+            free_all(bs);
+            free_all(src);
+            src.clear();
+        },
+        [](int e) { return e == 3 || e == 4; }, 0.0, kernel_test::sized_refusing_alloc);
+    kernel_test::refused_sizes().clear();
 }
 
 TEST_F(FitFamily, AveragedBreakpoints)
