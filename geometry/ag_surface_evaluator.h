@@ -68,7 +68,8 @@ void ag_srf_evaluator_release(void** pdata);
  * when the box or the poles cannot be had. */
 int ag_srf_evaluator_refresh(AG_SURFACE* srf);
 /* The poles found by sampling each edge: 0, or -1 for an unusable surface
- * or a failed sample (the poles then not all set). */
+ * or a failed sample (AG_SAMPLE_ERR through the error hook, detail 3 for
+ * an edge's corner; the poles then not all set). */
 int ag_srf_evaluator_poles(AG_SURFACE* srf);
 /* The iso-curve at u = value (direction 0) or v = value (nonzero) that
  * evaluates through the surface's evaluator: entry 0 when present, else
@@ -111,7 +112,8 @@ typedef struct AG_SAMPLE_BOUNDS {
 
 /* The rectangle [u0, u1] x [v0, v1]: rect = {u0, v0, u1, v1}. Each
  * returns 0, 1 when a checked bound was crossed, or AG_SAMPLE_FAILED when
- * a sample failed (AG_SAMPLE_ERR through the error hook) or k does not fit
+ * a sample failed (AG_SAMPLE_ERR, detail 1, through the error hook) or k
+ * does not fit
  * the sampler; the box is then no bound of anything. */
 enum { AG_SAMPLE_FAILED = -1, AG_SAMPLE_ERR = 7422 };
 int ag_srf_sample_box(AG_SURFACE* srf, double u, double v, int k, ag_srf_sample_fn f, void* data, AG_BOX* box,
@@ -129,7 +131,8 @@ int ag_srf_frame_coords_cb(AG_SURFACE* srf, double u, double v, void* data, doub
 int ag_srf_normal_cos_cb(AG_SURFACE* srf, double u, double v, void* data, double* out);
 int ag_srf_dist_cb(AG_SURFACE* srf, double u, double v, void* data, double* out);
 /* 0 done, 2 degenerate partials at the centre, 3 when the surface's box
- * cannot be had, -1 when a sample failed. */
+ * cannot be had, -1 when a sample failed (AG_SAMPLE_ERR through the error
+ * hook, detail 2 for the centre's partials). */
 int ag_srf_evaluator_cone(AG_SURFACE* srf, AG_SRF_FRAME* frame);
 
 #ifdef __cplusplus

@@ -139,8 +139,10 @@ int ag_srf_evaluator_poles(AG_SURFACE* srf)
     double threshold = pole_threshold(srf);
     for (int edge = 0; edge < 4; ++edge) {
         double Q[AG_MAX_DIM];
-        if (ag_srf_eval_pt(corner[edge][0], corner[edge][1], srf, Q) < 0)
-            continue;
+        if (ag_srf_eval_pt(corner[edge][0], corner[edge][1], srf, Q) < 0) {
+            ag_call_error_fn(AG_SAMPLE_ERR, 3, 904, 2, NULL);
+            return -1;
+        }
         double lo[1] = {0.0}, hi[1] = {0.0};
         AG_BOX box = {lo, hi};
         const int off = 0, on = 1;

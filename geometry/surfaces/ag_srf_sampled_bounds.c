@@ -238,8 +238,10 @@ int ag_srf_evaluator_cone(AG_SURFACE* srf, AG_SRF_FRAME* frame)
         return 2;
     double u[2], v[2], P[3], Su[3], Sv[3];
     ag_srf_domain(srf, u, v);
-    if (ag_srf_eval_d1(0.5 * (u[0] + u[1]), 0.5 * (v[0] + v[1]), srf, P, Su, Sv) < 0)
-        return 2;
+    if (ag_srf_eval_d1(0.5 * (u[0] + u[1]), 0.5 * (v[0] + v[1]), srf, P, Su, Sv) < 0) {
+        ag_call_error_fn(AG_SAMPLE_ERR, 2, 904, 2, NULL);
+        return -1;
+    }
     double T = 0.001 * ag_tol.dist, lu = ag_v_len(Su, 3), lv = ag_v_len(Sv, 3);
     if (lu < T || lv < T)
         return 2;

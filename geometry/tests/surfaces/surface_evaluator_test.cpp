@@ -2,6 +2,7 @@
 // and closest point through it, the proxy net and poles refreshed from it,
 // copies sharing the caller's record, and the sampled bounds.
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -309,6 +310,44 @@ TEST_F(SurfaceEvaluatorTest, AFailedSampleFailsTheRegionBoxWithOneReport)
     }
     fail_at = -1;
     EXPECT_EQ(ag_srf_region_box(srf, rect, 2, failing_sampler, nullptr, 1e-6, &box, 0, nullptr), 0);
+    free_surface(srf);
+}
+
+// The exact sphere failing at its call number sphere_fail_at from now.
+int sphere_fail_at = -1;
+int failing_sphere(double u, double v, int du, int dv, AG_SURFACE* srf, double** out)
+{
+    if (sphere_fail_at >= 0 && sphere_fail_at-- == 0)
+        return -1;
+    return exact_sphere(u, v, du, dv, srf, out);
+}
+
+TEST_F(SurfaceEvaluatorTest, AFailedEvaluationFailsTheSampledBoundsWithOneReport)
+{
+    AG_SURFACE* srf = proxy_net();
+    AG_SRF_EVALUATOR* rec = ag_srf_evaluator_new(srf, 0.0, 0, nullptr, nullptr, failing_sphere, nullptr, nullptr);
+    ASSERT_EQ(ag_srf_evaluator_attach(srf, rec), 0);
+    ASSERT_EQ(ag_srf_evaluator_refresh(srf), 0);
+    double lo[3], hi[3];
+    AG_BOX box = {lo, hi};
+    AG_SRF_FRAME frame;
+    struct Case {
+        const char* what;
+        std::function<int()> run;
+    } cases[] = {{"box", [&] { return ag_srf_evaluator_box(srf, 0, &box); }},
+                 {"cone", [&] { return ag_srf_evaluator_cone(srf, &frame); }},
+                 {"poles", [&] { return ag_srf_evaluator_poles(srf); }}};
+    for (const Case& c : cases)
+        for (int at : {0, 5, 20}) {
+            heard_errors::Recording heard;
+            sphere_fail_at = at;
+            EXPECT_EQ(c.run(), -1) << c.what << " " << at;
+            EXPECT_EQ(heard_errors::list().size(), 1u) << c.what << " " << at;
+            if (!heard_errors::list().empty()) {
+                EXPECT_EQ(heard_errors::list()[0].first, AG_SAMPLE_ERR);
+            }
+        }
+    sphere_fail_at = -1;
     free_surface(srf);
 }
 
