@@ -202,20 +202,6 @@ static void periodic_knots_from(AG_SPLINE* bs, double** spare, int* n)
 /* The most doubles the periodic pattern of a spline of degree p can need. */
 static int periodic_need_bound(int p) { return p > 1 ? 2 * (p - 1) : 0; }
 
-int ag_bs_periodic_knots(AG_SPLINE* bs)
-{
-    if (!bs || !bs->node0 || !bs->noden || bs->degree > MAX_DEGREE)
-        return 0;
-    double* spare[2 * MAX_DEGREE];
-    int n = pattern_need(bs->noden, bs->node0, bs->degree - 1, 1) +
-            pattern_need(bs->node0, bs->noden, bs->degree - 1, -1);
-    if (spares_get(spare, n) != 0)
-        return AG_BS_KNOTS_REFUSED;
-    periodic_knots_from(bs, spare, &n);
-    spares_free(spare, n);
-    return 1;
-}
-
 /* Whether the basis function of the point on `node` is non-zero near t. */
 static int support_holds(const AG_CNODE* node, int p, double t, double tol)
 {
@@ -250,7 +236,9 @@ static void periodic_fill_from(AG_SPLINE* bs, double t, double** spare, int* n)
         ag_bs_box_invalidate(bs);
 }
 
-int ag_bs_periodic_fill(AG_SPLINE* bs, double t)
+/* The knots beyond the ends made afresh, and with fill the wrapping points
+ * after a removal at t, from doubles all had before the first changes. */
+static int periodic_fixed(AG_SPLINE* bs, int fill, double t)
 {
     if (!bs || !bs->node0 || !bs->noden || bs->degree > MAX_DEGREE)
         return 0;
@@ -259,10 +247,17 @@ int ag_bs_periodic_fill(AG_SPLINE* bs, double t)
             pattern_need(bs->node0, bs->noden, bs->degree - 1, -1);
     if (spares_get(spare, n) != 0)
         return AG_BS_KNOTS_REFUSED;
-    periodic_fill_from(bs, t, spare, &n);
+    if (fill)
+        periodic_fill_from(bs, t, spare, &n);
+    else
+        periodic_knots_from(bs, spare, &n);
     spares_free(spare, n);
     return 1;
 }
+
+int ag_bs_periodic_knots(AG_SPLINE* bs) { return periodic_fixed(bs, 0, 0.0); }
+
+int ag_bs_periodic_fill(AG_SPLINE* bs, double t) { return periodic_fixed(bs, 1, t); }
 
 int ag_bs_remove_knot_periodic(AG_SPLINE* bs, double tol, int mode)
 {
