@@ -302,7 +302,8 @@ TEST_F(FitFamily, SplinesRefittedToOneDegree)
     free_all(src);
 }
 
-TEST_F(FitFamily, PeriodicSourcesGivePeriodicTargets)
+// Two periodic cubics of six points each, around ellipses.
+std::vector<AG_SPLINE*> periodic_sources()
 {
     std::vector<AG_SPLINE*> src;
     for (int k = 0; k < 2; ++k) {
@@ -317,6 +318,12 @@ TEST_F(FitFamily, PeriodicSourcesGivePeriodicTargets)
         b->form = 2;
         src.push_back(b);
     }
+    return src;
+}
+
+TEST_F(FitFamily, PeriodicSourcesGivePeriodicTargets)
+{
+    std::vector<AG_SPLINE*> src = periodic_sources();
     std::vector<AG_SPLINE*> bs(2, nullptr);
     ASSERT_EQ(ag_bs_fit_family_to_degree(2, src.data(), 1e-3, 3, bs.data()), 0);
     for (int i = 0; i < 2; ++i) {
@@ -335,18 +342,7 @@ TEST_F(FitFamily, PeriodicTargetsWithARefusedKnotFailWhole)
     kernel_test::refused_sizes() = {sizeof(double)};
     kernel_test::expect_error_or_whole(
         [&] {
-            for (int k = 0; k < 2; ++k) {
-                std::vector<Pt> cp;
-                for (int i = 0; i < 6; ++i) {
-                    double a = 2 * M_PI * i / 6;
-                    cp.push_back({(1 + k) * std::cos(a), std::sin(a), 0.3 * std::cos(2 * a + k)});
-                }
-                for (int i = 0; i < 3; ++i)
-                    cp.push_back(cp[i]);
-                AG_SPLINE* b = spline(3, cp, {-2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8});
-                b->form = 2;
-                src.push_back(b);
-            }
+            src = periodic_sources();
             bs.assign(2, nullptr);
         },
         [&](int* err) {
@@ -369,7 +365,6 @@ TEST_F(FitFamily, PeriodicTargetsWithARefusedKnotFailWhole)
         [&] {
             free_all(bs);
             free_all(src);
-            src.clear();
         },
         [](int e) { return e == 3 || e == 4; }, 0.0, kernel_test::sized_refusing_alloc);
     kernel_test::refused_sizes().clear();

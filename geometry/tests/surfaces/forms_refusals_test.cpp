@@ -71,15 +71,7 @@ TEST_F(SurfaceFormsRefusals, EachFormIsHadWholeOrFailsWithOneReport)
                     got = data_of(form);
                 else
                     *err = 1;
-                const auto& heard = heard_errors::list();
-                if (*err) {
-                    EXPECT_EQ(heard.size(), 1u);
-                    if (!heard.empty()) {
-                        EXPECT_EQ(heard[0].first, AG_FORMS_ERR);
-                    }
-                } else {
-                    EXPECT_TRUE(heard.empty());
-                }
+                heard_errors::expect_one_report_if(*err != 0, AG_FORMS_ERR);
                 return got;
             },
             [&] { ag_srf_forms_free(&forms); }, [](int e) { return e == 1; });

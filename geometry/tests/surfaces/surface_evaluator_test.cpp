@@ -341,11 +341,9 @@ TEST_F(SurfaceEvaluatorTest, AFailedEvaluationFailsTheSampledBoundsWithOneReport
         for (int at : {0, 5, 20}) {
             heard_errors::Recording heard;
             sphere_fail_at = at;
-            EXPECT_EQ(c.run(), -1) << c.what << " " << at;
-            EXPECT_EQ(heard_errors::list().size(), 1u) << c.what << " " << at;
-            if (!heard_errors::list().empty()) {
-                EXPECT_EQ(heard_errors::list()[0].first, AG_SAMPLE_ERR);
-            }
+            SCOPED_TRACE(testing::Message() << c.what << " " << at);
+            EXPECT_EQ(c.run(), -1);
+            heard_errors::expect_one_report_if(true, AG_SAMPLE_ERR);
         }
     sphere_fail_at = -1;
     free_surface(srf);
