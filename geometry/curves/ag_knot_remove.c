@@ -117,25 +117,6 @@ int ag_bs_node_has_margin(const AG_SPLINE* bs)
     return c >= 2 * bs->degree && c <= bs->spans - bs->degree;
 }
 
-/* The doubles a knot pattern copy from src0 onto the count nodes beyond
- * dst0 (in direction dir) gives out: one for each knot the source does not
- * share with the node before it. */
-static int pattern_need(const AG_CNODE* dst0, const AG_CNODE* src0, int count, int dir)
-{
-    int need = 0;
-    const AG_CNODE *d = dst0, *s = src0;
-    for (int j = 0; j < count; ++j) {
-        const AG_CNODE* dn = dir > 0 ? d->next : d->prev;
-        const AG_CNODE* sn = dir > 0 ? s->next : s->prev;
-        if (!dn || !sn)
-            break;
-        need += sn->t != s->t;
-        d = dn;
-        s = sn;
-    }
-    return need;
-}
-
 /* Gives the count nodes beyond dst0 (in direction dir) the knot values of
  * the nodes beyond src0 plus shift, shared exactly where the source's are;
  * the new doubles are the last of the *n in spare. */
@@ -199,7 +180,9 @@ static void periodic_knots_from(AG_SPLINE* bs, double** spare, int* n)
     copy_knot_pattern(bs->node0, bs->noden, bs->degree - 1, -1, -P, spare, n);
 }
 
-/* The most doubles the periodic pattern of a spline of degree p can need. */
+/* The most doubles the periodic pattern of a spline of degree p can need:
+ * one for each of the p - 1 nodes beyond either end. Had in full, they
+ * cannot run short however the ends' runs are shared. */
 static int periodic_need_bound(int p) { return p > 1 ? 2 * (p - 1) : 0; }
 
 /* Whether the basis function of the point on `node` is non-zero near t. */
@@ -243,8 +226,7 @@ static int periodic_fixed(AG_SPLINE* bs, int fill, double t)
     if (!bs || !bs->node0 || !bs->noden || bs->degree > MAX_DEGREE)
         return 0;
     double* spare[2 * MAX_DEGREE];
-    int n = pattern_need(bs->noden, bs->node0, bs->degree - 1, 1) +
-            pattern_need(bs->node0, bs->noden, bs->degree - 1, -1);
+    int n = periodic_need_bound(bs->degree);
     if (spares_get(spare, n) != 0)
         return AG_BS_KNOTS_REFUSED;
     if (fill)
