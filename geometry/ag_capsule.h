@@ -73,8 +73,8 @@ typedef struct AG_BS_SPAN {
 
 int ag_bs_forms_from_span(AG_BS_SPAN* span, AG_BS_FORMS** pforms, int* err);
 AG_CCI_INTERVAL* ag_bs_forms_segments(AG_BS_FORMS* forms, int* err);
-/* 1 with t when P lies on the segment; status 1 when the tree could not be
- * made, 2 when the search failed. */
+/* 1 with t when P lies on the segment; status 1 when a form, its box or
+ * the tree could not be made, 2 when the search failed. */
 int ag_bs_forms_pt_on(AG_BS_FORMS* forms, const double* P, double* t, AG_CCI_INTERVAL** tree, int* status);
 /* Lowers the tree's count by the cache's hold and frees it when unheld. */
 void ag_bs_forms_release_tree(AG_BS_FORMS* forms);

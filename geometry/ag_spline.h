@@ -325,9 +325,16 @@ typedef struct AG_BS_FORMS {
 
 AG_BS_FORMS* ag_bs_forms_new(int dim);
 int ag_bs_forms_free(AG_BS_FORMS** pforms);
+/* Each form, made and kept on first request; null when no form is held to
+ * make it from, or when memory for its copy was refused: nothing is kept
+ * then and AG_FORMS_ERR goes through the error hook (detail 1 nonhom, 2
+ * hom, 3 power; 4 to 6 the same forms of a surface patch). */
+enum { AG_FORMS_ERR = 7421 };
 AG_SPLINE* ag_bs_forms_nonhom(AG_BS_FORMS* forms);
 AG_SPLINE* ag_bs_forms_hom(AG_BS_FORMS* forms);
 AG_SPLINE* ag_bs_forms_power(AG_BS_FORMS* forms);
+/* Newton from *t within [a, b] on the power form: 1 when it reaches P, 0
+ * when not, -1 when the power form cannot be had or evaluated. */
 int ag_bs_forms_project(AG_BS_FORMS* forms, const double* P, double a, double b, double* t);
 
 /* The ring of splines from first made of one degree (the highest) and

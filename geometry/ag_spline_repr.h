@@ -21,11 +21,19 @@ int ag_bs_remove_knot_at_node(AG_SPLINE* bs, double tol, int mode);
  * removable at all. */
 int ag_bs_remove_knot_err(AG_SPLINE* bs, double tol, int mode, double* err);
 int ag_bs_node_has_margin(const AG_SPLINE* bs);
+/* The removals that keep a periodic spline periodic (the knots beyond its
+ * ends and the control points that wrap made afresh), and the fix-ups
+ * themselves: 1 done (removed), 0 not, or AG_BS_KNOTS_REFUSED when memory
+ * for the knots beyond the ends is refused; the spline is then as it was
+ * and AG_BS_KNOTS_ERR (detail 6) goes through the error hook. */
 int ag_bs_remove_knot_tol(AG_SPLINE* bs, double tol, int mode);
 int ag_bs_remove_knot_periodic(AG_SPLINE* bs, double tol, int mode);
-int ag_bs_remove_knots(AG_SPLINE* bs, double tol);
 int ag_bs_periodic_fill(AG_SPLINE* bs, double t);
 int ag_bs_periodic_knots(AG_SPLINE* bs);
+/* Every interior knot that goes within tol: 1 when any went, 0 none, or
+ * AG_BS_KNOTS_REFUSED as above at the first refused one (the removals
+ * before it stay, each whole). */
+int ag_bs_remove_knots(AG_SPLINE* bs, double tol);
 
 /* ---- Knot vectors and construction helpers --------------------------------- */
 
@@ -34,7 +42,8 @@ double* ag_params_subdivide(double* array, int* count, const double* values, int
 /* The knot vector builders answer 0, -1 for unusable arguments, or
  * AG_BS_KNOTS_REFUSED when memory runs out: the spline's knots are then as
  * they were, and AG_BS_KNOTS_ERR goes through the error hook (detail 1
- * uniform, 2 from points, 3 averaged, 4 lofted, 5 the chord range). */
+ * uniform, 2 from points, 3 averaged, 4 lofted, 5 the chord range; 6 is
+ * the periodic knots of the removals above). */
 enum { AG_BS_KNOTS_REFUSED = -2, AG_BS_KNOTS_ERR = 7406 };
 int ag_bs_uniform_knots(double a, double b, AG_SPLINE* bs);
 int ag_bs_knots_from_points(AG_SPLINE* bs, AG_CNODE* points, int kind);

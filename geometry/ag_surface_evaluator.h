@@ -64,8 +64,12 @@ int ag_srf_evaluator_copy(AG_SURFACE* src, AG_SURFACE* dst, int mode);
 int ag_srf_evaluator_free(AG_SRF_EVALUATOR** prec);
 /* The property list's release of a tag-38 block. */
 void ag_srf_evaluator_release(void** pdata);
-/* Control points, box and poles made again from the evaluator. */
+/* Control points, box and poles made again from the evaluator; 0, or -1
+ * when the box or the poles cannot be had. */
 int ag_srf_evaluator_refresh(AG_SURFACE* srf);
+/* The poles found by sampling each edge: 0, or -1 for an unusable surface
+ * or a failed sample (AG_SAMPLE_ERR through the error hook, detail 3 for
+ * an edge's corner; the poles then not all set). */
 int ag_srf_evaluator_poles(AG_SURFACE* srf);
 /* The iso-curve at u = value (direction 0) or v = value (nonzero) that
  * evaluates through the surface's evaluator: entry 0 when present, else
@@ -87,14 +91,15 @@ int ag_srf_has_exact_iso(const AG_SURFACE* srf);
 /* The iso-curve of any surface: through its evaluator when it has one,
  * else ag_srf_iso_bs. dir 0 fixes u, 1 fixes v. */
 AG_SPLINE* ag_srf_iso_bs_exact(int dir, double x, AG_SURFACE* srf, AG_SPLINE* out);
-/* Entry 4 when present, else the sampled box. */
+/* Entry 4 when present, else the sampled box; 0, or non-zero when no box
+ * was had. */
 int ag_srf_evaluator_box_cb(AG_SURFACE* srf, int mode, AG_BOX* box);
 
 /* ---- Sampled bounds --------------------------------------------------------------------- */
 
 /* A sampler: k coordinates of a quantity at (u, v) into out, 1 when it
- * has a value there (a sample without one is left out); the surface point
- * when absent. */
+ * has a value there, 0 when it has none (the sample is left out), -1 when
+ * it failed; the surface point when absent. */
 typedef int (*ag_srf_sample_fn)(AG_SURFACE* srf, double u, double v, void* data, double* out);
 
 /* Bound checks per coordinate: enabled flags and the bounds. */
@@ -106,7 +111,11 @@ typedef struct AG_SAMPLE_BOUNDS {
 } AG_SAMPLE_BOUNDS;
 
 /* The rectangle [u0, u1] x [v0, v1]: rect = {u0, v0, u1, v1}. Each
- * returns 1 when a checked bound was crossed. */
+ * returns 0, 1 when a checked bound was crossed, or AG_SAMPLE_FAILED when
+ * a sample failed (AG_SAMPLE_ERR, detail 1, through the error hook) or k
+ * does not fit
+ * the sampler; the box is then no bound of anything. */
+enum { AG_SAMPLE_FAILED = -1, AG_SAMPLE_ERR = 7422 };
 int ag_srf_sample_box(AG_SURFACE* srf, double u, double v, int k, ag_srf_sample_fn f, void* data, AG_BOX* box,
                       int start, int check, const AG_SAMPLE_BOUNDS* bounds);
 int ag_srf_sample_edge(AG_SURFACE* srf, int kind, const double* rect, int n, int end_rule, int k, ag_srf_sample_fn f,
@@ -116,13 +125,14 @@ int ag_srf_sample_grid(AG_SURFACE* srf, const double* rect, int n, int k, ag_srf
 int ag_srf_region_box(AG_SURFACE* srf, const double* rect, int k, ag_srf_sample_fn f, void* data, double margin,
                       AG_BOX* box, int check, const AG_SAMPLE_BOUNDS* bounds);
 /* Union of the sampled boxes of every span (mode 0) or of the current
- * span (mode 1). */
+ * span (mode 1): 0, or -1 for an unusable surface or a failed sample. */
 int ag_srf_evaluator_box(AG_SURFACE* srf, int mode, AG_BOX* box);
 int ag_srf_frame_coords_cb(AG_SURFACE* srf, double u, double v, void* data, double* out);
 int ag_srf_normal_cos_cb(AG_SURFACE* srf, double u, double v, void* data, double* out);
 int ag_srf_dist_cb(AG_SURFACE* srf, double u, double v, void* data, double* out);
 /* 0 done, 2 degenerate partials at the centre, 3 when the surface's box
- * cannot be had. */
+ * cannot be had, -1 when a sample failed (AG_SAMPLE_ERR through the error
+ * hook, detail 2 for the centre's partials). */
 int ag_srf_evaluator_cone(AG_SURFACE* srf, AG_SRF_FRAME* frame);
 
 #ifdef __cplusplus

@@ -63,11 +63,19 @@ int ag_bez_srf_split_v(AG_SURFACE* srf, double t, AG_SURFACE* before);
 
 AG_SRF_FORMS* ag_srf_forms_new(void);
 void ag_srf_forms_free(AG_SRF_FORMS** pforms);
+/* Each form, made and kept on first request; null when no form is held to
+ * make it from, or when memory for its copy was refused (nothing kept,
+ * AG_FORMS_ERR through the error hook, details 4 nonhom, 5 hom, 6 power). */
 AG_SURFACE* ag_srf_forms_nonhom(AG_SRF_FORMS* forms);
 AG_SURFACE* ag_srf_forms_hom(AG_SRF_FORMS* forms);
 AG_SURFACE* ag_srf_forms_power(AG_SRF_FORMS* forms);
+/* The quadtree's root over the nonhom form; null with *error 1 when that
+ * form, the root or its bound cannot be had (null at once when *error is
+ * already set). */
 AG_SRF_SEG* ag_srf_forms_segments(AG_SRF_FORMS* forms, int* error);
 AG_SURFACE* ag_srf_forms_span_patch(AG_SURFACE* srf, AG_SRF_FORMS** pforms, int* error);
+/* A root bounding the patch; null without a patch or when its node or
+ * bound cannot be had. */
 AG_SRF_SEG* ag_srf_seg_new(AG_SURFACE* srf);
 /* The node's four quarters under it, each bounding its part of srf; none
  * when any of them cannot be had whole. */

@@ -49,8 +49,8 @@ AG_XSS_BOX_NODE* ag_srf_box_tree(int depth_arg, double tol, AG_SURFACE* srf);
 AG_XSS_BOX_NODE* ag_srf_box_tree_build(AG_SURFACE* srf, AG_SNODE* node, int nu, int nv, int iu, int iv, int depth_arg,
                                        double tol, int* counter);
 /* The box of the span's control points (through the evaluator's box for a
- * surface with one attached). */
-void ag_xss_span_box(AG_SURFACE* srf, AG_SNODE* node, AG_BOX* box);
+ * surface with one attached): 0, or -1 when that box cannot be had. */
+int ag_xss_span_box(AG_SURFACE* srf, AG_SNODE* node, AG_BOX* box);
 /* 0 for a null tree. */
 int ag_xss_box_tree_free(AG_XSS_BOX_NODE** proot);
 void ag_box_tree_mark(AG_XSS_BOX_NODE* a, AG_XSS_BOX_NODE* b, double tol);

@@ -32,8 +32,29 @@ int ag_bs_forms_free(AG_BS_FORMS** pforms)
     return 0;
 }
 
-/* A copy of a one-span spline through the pools. */
-static AG_SPLINE* segment_copy(AG_SPLINE* bs) { return ag_bs_copy_data(bs, NULL); }
+/* A copy of a one-span spline through the pools, to become the form named
+ * by detail; a refused copy is reported here, once. */
+static AG_SPLINE* segment_copy(AG_SPLINE* bs, int detail)
+{
+    AG_SPLINE* copy = ag_bs_copy_data(bs, NULL);
+    if (!copy)
+        ag_call_error_fn(AG_FORMS_ERR, detail, 904, 2, NULL);
+    return copy;
+}
+
+/* The homogeneous form turned back from the power coefficients, kept; a
+ * copy that was refused or cannot be turned back is not kept. */
+static AG_SPLINE* hom_from_power(AG_BS_FORMS* forms)
+{
+    AG_SPLINE* bez = segment_copy(forms->power, 2);
+    if (!bez || !ag_bs_power_to_bezier(bez)) {
+        ag_bs_release(&bez);
+        return NULL;
+    }
+    forms->hom = ag_bs_to_homogeneous(bez);
+    forms->hom->ctype = AG_BEZIER;
+    return forms->hom;
+}
 
 AG_SPLINE* ag_bs_forms_nonhom(AG_BS_FORMS* forms)
 {
@@ -41,20 +62,15 @@ AG_SPLINE* ag_bs_forms_nonhom(AG_BS_FORMS* forms)
         return NULL;
     if (forms->nonhom)
         return forms->nonhom;
-    if (!forms->hom && forms->power) {
-        AG_SPLINE* bez = segment_copy(forms->power);
-        if (!bez)
-            return NULL;
-        forms->hom = ag_bs_to_homogeneous(ag_bs_power_to_bezier(bez));
-        forms->hom->ctype = AG_BEZIER;
-    }
-    if (!forms->hom)
+    if (!forms->hom && (!forms->power || !hom_from_power(forms)))
         return NULL;
     if (!forms->hom->rat) {
         forms->nonhom = forms->hom;
     } else {
-        forms->nonhom = segment_copy(forms->hom);
-        ag_bs_to_nonhomogeneous(forms->nonhom);
+        AG_SPLINE* copy = segment_copy(forms->hom, 1);
+        if (!copy)
+            return NULL;
+        forms->nonhom = ag_bs_to_nonhomogeneous(copy);
     }
     return forms->nonhom;
 }
@@ -65,17 +81,15 @@ AG_SPLINE* ag_bs_forms_hom(AG_BS_FORMS* forms)
         return NULL;
     if (forms->hom)
         return forms->hom;
-    if (!forms->nonhom && forms->power)
-        ag_bs_forms_nonhom(forms);
-    if (forms->hom)
-        return forms->hom;
     if (!forms->nonhom)
-        return NULL;
+        return forms->power ? hom_from_power(forms) : NULL;
     if (!forms->nonhom->rat) {
         forms->hom = forms->nonhom;
     } else {
-        forms->hom = segment_copy(forms->nonhom);
-        ag_bs_to_homogeneous(forms->hom);
+        AG_SPLINE* copy = segment_copy(forms->nonhom, 2);
+        if (!copy)
+            return NULL;
+        forms->hom = ag_bs_to_homogeneous(copy);
     }
     return forms->hom;
 }
@@ -91,23 +105,25 @@ AG_SPLINE* ag_bs_forms_power(AG_BS_FORMS* forms)
     AG_SPLINE* nonhom = ag_bs_forms_nonhom(forms);
     if (!nonhom)
         return NULL;
-    forms->power = segment_copy(nonhom);
-    if (forms->power)
-        ag_bs_bezier_to_power(forms->power);
-    return forms->power;
+    AG_SPLINE* copy = segment_copy(nonhom, 3);
+    if (!copy || !ag_bs_bezier_to_power(copy)) {
+        ag_bs_release(&copy);
+        return NULL;
+    }
+    return forms->power = copy;
 }
 
 int ag_bs_forms_project(AG_BS_FORMS* forms, const double* P, double a, double b, double* t)
 {
     AG_SPLINE* power = ag_bs_forms_power(forms);
     if (!power || power->dim > AG_MAX_DIM)
-        return 0;
+        return -1;
     int dim = power->dim, settled = 0, reached = 0;
     double C[AG_MAX_DIM], C1[AG_MAX_DIM], C2[AG_MAX_DIM], r[AG_MAX_DIM];
     double* values[3] = {C, C1, C2};
     for (int it = 0; it < 10 && settled < 2; ++it) {
         if (ag_bs_eval_derivs_values(*t, 2, power, values) < 0)
-            return 0;
+            return -1;
         ag_v_sub(C, P, r, dim);
         double g1 = ag_v_dot(C1, r, dim), h = ag_v_dot(C1, C1, dim);
         double rc2 = ag_v_dot(r, C2, dim);

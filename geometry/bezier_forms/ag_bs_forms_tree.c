@@ -92,7 +92,12 @@ int ag_bs_forms_pt_on(AG_BS_FORMS* forms, const double* P, double* t, AG_CCI_INT
 {
     *status = 0;
     AG_SPLINE* nonhom = ag_bs_forms_nonhom(forms);
-    if (!nonhom || !ag_box_pt_near(ag_box(nonhom), P, ag_tol.dist * ag_tol.dist, forms->dim))
+    AG_BOX* box = nonhom ? ag_box(nonhom) : NULL;
+    if (!box) {
+        *status = 1;
+        return 0;
+    }
+    if (!ag_box_pt_near(box, P, ag_tol.dist * ag_tol.dist, forms->dim))
         return 0;
     int err = 0;
     AG_CCI_INTERVAL* root = ag_bs_forms_segments(forms, &err);
@@ -133,6 +138,10 @@ int ag_bs_forms_find_pt(AG_BS_FORMS* forms, AG_CCI_INTERVAL** piv, const double*
         *t = (1.0 - e) * iv->t0 + e * iv->t1;
         int found = ag_bs_forms_project(forms, P, iv->t0, iv->t1, t);
         ag_cci_interval_free(piv);
+        if (found < 0) {
+            *status = 2;
+            return 0;
+        }
         return found;
     }
     int failed = 0;

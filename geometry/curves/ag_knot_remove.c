@@ -117,6 +117,130 @@ int ag_bs_node_has_margin(const AG_SPLINE* bs)
     return c >= 2 * bs->degree && c <= bs->spans - bs->degree;
 }
 
+/* Gives the count nodes beyond dst0 (in direction dir) the knot values of
+ * the nodes beyond src0 plus shift, shared exactly where the source's are;
+ * the new doubles are the last of the *n in spare. */
+static void copy_knot_pattern(AG_CNODE* dst0, const AG_CNODE* src0, int count, int dir, double shift,
+                              double** spare, int* n)
+{
+    AG_CNODE* q = dst0;
+    for (int j = 0; j < count && q; ++j) {
+        q = dir > 0 ? q->next : q->prev;
+        if (!q || !q->t || q->t == dst0->t)
+            continue;
+        double* d = q->t;
+        for (AG_CNODE* r = q; r; r = dir > 0 ? r->next : r->prev)
+            if (r->t == d)
+                r->t = NULL;
+        ag_dealloc((void**)&d, sizeof(double));
+    }
+    AG_CNODE* d = dst0;
+    const AG_CNODE* s = src0;
+    for (int j = 0; j < count; ++j) {
+        AG_CNODE* dn = dir > 0 ? d->next : d->prev;
+        const AG_CNODE* sn = dir > 0 ? s->next : s->prev;
+        if (!dn || !sn)
+            break;
+        if (sn->t == s->t) {
+            dn->t = d->t;
+        } else {
+            dn->t = spare[--*n];
+            *dn->t = *sn->t + shift;
+        }
+        d = dn;
+        s = sn;
+    }
+}
+
+/* need doubles into spare, all or none: 0, or AG_BS_KNOTS_REFUSED (with
+ * its report) when memory refuses one. */
+static int spares_get(double** spare, int need)
+{
+    for (int k = 0; k < need; ++k)
+        if (!(spare[k] = ag_alloc(sizeof(double)))) {
+            while (k > 0)
+                ag_dealloc((void**)&spare[--k], sizeof(double));
+            ag_call_error_fn(AG_BS_KNOTS_ERR, 6, 904, 2, NULL);
+            return AG_BS_KNOTS_REFUSED;
+        }
+    return 0;
+}
+
+static void spares_free(double** spare, int n)
+{
+    while (n > 0)
+        ag_dealloc((void**)&spare[--n], sizeof(double));
+}
+
+/* The periodic knot pattern from spares that cover its need. */
+static void periodic_knots_from(AG_SPLINE* bs, double** spare, int* n)
+{
+    double P = ag_knot(bs->noden) - ag_knot(bs->node0);
+    copy_knot_pattern(bs->noden, bs->node0, bs->degree - 1, 1, P, spare, n);
+    copy_knot_pattern(bs->node0, bs->noden, bs->degree - 1, -1, -P, spare, n);
+}
+
+/* The most doubles the periodic pattern of a spline of degree p can need:
+ * one for each of the p - 1 nodes beyond either end. Had in full, they
+ * cannot run short however the ends' runs are shared. */
+static int periodic_need_bound(int p) { return p > 1 ? 2 * (p - 1) : 0; }
+
+/* Whether the basis function of the point on `node` is non-zero near t. */
+static int support_holds(const AG_CNODE* node, int p, double t, double tol)
+{
+    const AG_CNODE *lo = ag_cnode_step((AG_CNODE*)node, -p), *hi = node->next;
+    return (!lo || ag_knot(lo) - tol < t) && (!hi || t < ag_knot(hi) + tol);
+}
+
+/* The periodic fix-up after a removal at t, from spares that cover the
+ * knots' need. */
+static void periodic_fill_from(AG_SPLINE* bs, double t, double** spare, int* n)
+{
+    double tol;
+    ag_get_knot_tol(&tol);
+    periodic_knots_from(bs, spare, n);
+    int p = bs->degree, c = ag_bs_cv_size(bs);
+    double a = ag_knot(bs->node0), b = ag_knot(bs->noden), P = b - a;
+    while (t < a - tol && P > 0)
+        t += P;
+    while (t > b + tol && P > 0)
+        t -= P;
+    AG_CNODE *lo = bs->node0, *hi = bs->noden;
+    for (int i = 0; i < p && lo && hi; ++i, lo = lo->next, hi = hi->next) {
+        if (lo == hi)
+            continue;
+        if (support_holds(hi, p, t, tol) && !support_holds(lo, p, t, tol))
+            ag_v_copy(hi->Pw, lo->Pw, c);
+        else
+            ag_v_copy(lo->Pw, hi->Pw, c);
+    }
+    ag_attr_clear(&bs->attributes);
+    if (bs->box)
+        ag_bs_box_invalidate(bs);
+}
+
+/* The knots beyond the ends made afresh, and with fill the wrapping points
+ * after a removal at t, from doubles all had before the first changes. */
+static int periodic_fixed(AG_SPLINE* bs, int fill, double t)
+{
+    if (!bs || !bs->node0 || !bs->noden || bs->degree > MAX_DEGREE)
+        return 0;
+    double* spare[2 * MAX_DEGREE];
+    int n = periodic_need_bound(bs->degree);
+    if (spares_get(spare, n) != 0)
+        return AG_BS_KNOTS_REFUSED;
+    if (fill)
+        periodic_fill_from(bs, t, spare, &n);
+    else
+        periodic_knots_from(bs, spare, &n);
+    spares_free(spare, n);
+    return 1;
+}
+
+int ag_bs_periodic_knots(AG_SPLINE* bs) { return periodic_fixed(bs, 0, 0.0); }
+
+int ag_bs_periodic_fill(AG_SPLINE* bs, double t) { return periodic_fixed(bs, 1, t); }
+
 int ag_bs_remove_knot_periodic(AG_SPLINE* bs, double tol, int mode)
 {
     if (!bs || !bs->node)
@@ -126,9 +250,18 @@ int ag_bs_remove_knot_periodic(AG_SPLINE* bs, double tol, int mode)
     if (bs->spans < bs->degree)
         return 0;
     double u = ag_knot(bs->node);
+    if (mode == AG_REMOVE_TEST)
+        return ag_bs_remove_knot_at_node(bs, tol, mode);
+    /* The knots the fix-up after the removal may need are had first, so a
+     * refusal leaves the spline as it was rather than half fixed. */
+    double* spare[2 * MAX_DEGREE];
+    int n = periodic_need_bound(bs->degree);
+    if (bs->degree > MAX_DEGREE || spares_get(spare, n) != 0)
+        return bs->degree > MAX_DEGREE ? 0 : AG_BS_KNOTS_REFUSED;
     int r = ag_bs_remove_knot_at_node(bs, tol, mode);
-    if (r && mode != AG_REMOVE_TEST)
-        ag_bs_periodic_fill(bs, u);
+    if (r)
+        periodic_fill_from(bs, u, spare, &n);
+    spares_free(spare, n);
     return r;
 }
 
@@ -156,7 +289,12 @@ int ag_bs_remove_knots(AG_SPLINE* bs, double tol)
             continue;
         }
         bs->node = q;
-        if (ag_bs_remove_knot_tol(bs, tol, AG_REMOVE_WITHIN_TOL)) {
+        int r = ag_bs_remove_knot_tol(bs, tol, AG_REMOVE_WITHIN_TOL);
+        if (r < 0) {
+            bs->node = bs->node0;
+            return r;
+        }
+        if (r) {
             any = 1;
             q = run_start(bs->node);
             if (q == bs->node0 || q->t == bs->node0->t)
@@ -170,80 +308,4 @@ int ag_bs_remove_knots(AG_SPLINE* bs, double tol)
     }
     bs->node = bs->node0;
     return any;
-}
-
-/* Gives the count nodes beyond dst0 (in direction dir) the knot values of
- * the nodes beyond src0 plus shift, shared exactly where the source's are. */
-static void copy_knot_pattern(AG_CNODE* dst0, const AG_CNODE* src0, int count, int dir, double shift)
-{
-    AG_CNODE* q = dst0;
-    for (int j = 0; j < count && q; ++j) {
-        q = dir > 0 ? q->next : q->prev;
-        if (!q || !q->t || q->t == dst0->t)
-            continue;
-        double* d = q->t;
-        for (AG_CNODE* r = q; r; r = dir > 0 ? r->next : r->prev)
-            if (r->t == d)
-                r->t = NULL;
-        ag_dealloc((void**)&d, sizeof(double));
-    }
-    AG_CNODE* d = dst0;
-    const AG_CNODE* s = src0;
-    for (int j = 0; j < count; ++j) {
-        AG_CNODE* dn = dir > 0 ? d->next : d->prev;
-        const AG_CNODE* sn = dir > 0 ? s->next : s->prev;
-        if (!dn || !sn)
-            break;
-        if (sn->t == s->t)
-            dn->t = d->t;
-        else
-            ag_cnode_set_knot(dn, *sn->t + shift);
-        d = dn;
-        s = sn;
-    }
-}
-
-int ag_bs_periodic_knots(AG_SPLINE* bs)
-{
-    if (!bs || !bs->node0 || !bs->noden)
-        return 0;
-    double P = ag_knot(bs->noden) - ag_knot(bs->node0);
-    copy_knot_pattern(bs->noden, bs->node0, bs->degree - 1, 1, P);
-    copy_knot_pattern(bs->node0, bs->noden, bs->degree - 1, -1, -P);
-    return 1;
-}
-
-/* Whether the basis function of the point on `node` is non-zero near t. */
-static int support_holds(const AG_CNODE* node, int p, double t, double tol)
-{
-    const AG_CNODE *lo = ag_cnode_step((AG_CNODE*)node, -p), *hi = node->next;
-    return (!lo || ag_knot(lo) - tol < t) && (!hi || t < ag_knot(hi) + tol);
-}
-
-int ag_bs_periodic_fill(AG_SPLINE* bs, double t)
-{
-    if (!bs || !bs->node0 || !bs->noden)
-        return 0;
-    double tol;
-    ag_get_knot_tol(&tol);
-    ag_bs_periodic_knots(bs);
-    int p = bs->degree, n = ag_bs_cv_size(bs);
-    double a = ag_knot(bs->node0), b = ag_knot(bs->noden), P = b - a;
-    while (t < a - tol && P > 0)
-        t += P;
-    while (t > b + tol && P > 0)
-        t -= P;
-    AG_CNODE *lo = bs->node0, *hi = bs->noden;
-    for (int i = 0; i < p && lo && hi; ++i, lo = lo->next, hi = hi->next) {
-        if (lo == hi)
-            continue;
-        if (support_holds(hi, p, t, tol) && !support_holds(lo, p, t, tol))
-            ag_v_copy(hi->Pw, lo->Pw, n);
-        else
-            ag_v_copy(lo->Pw, hi->Pw, n);
-    }
-    ag_attr_clear(&bs->attributes);
-    if (bs->box)
-        ag_bs_box_invalidate(bs);
-    return 1;
 }

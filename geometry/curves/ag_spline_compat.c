@@ -299,7 +299,8 @@ AG_SPLINE* ag_bs_ring_merge(AG_SPLINE* s)
     bs = s;
     do {
         ag_bs_normalize_params(bs, 0, 1, 0, ag_tol.param);
-        ag_bs_remove_knots(bs, ag_tol.param);
+        /* A simplification only: a refusal (reported) leaves it whole. */
+        (void)ag_bs_remove_knots(bs, ag_tol.param);
         bs = bs->next;
     } while (bs != s);
     AG_SPLINE* last = s->prev;

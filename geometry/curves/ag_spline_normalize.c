@@ -60,7 +60,9 @@ static void remove_knots_within(AG_SPLINE* bs, double tol)
         double u = ag_knot(q);
         for (int m = ag_knot_mult(q); m > 0 && q && ag_knot(q) == u; --m) {
             bs->node = q;
-            if (!ag_bs_remove_knot_tol(bs, tol, AG_REMOVE_WITHIN_TOL))
+            /* A refused removal (reported) leaves the spline whole: the
+             * simplification stops there. */
+            if (ag_bs_remove_knot_tol(bs, tol, AG_REMOVE_WITHIN_TOL) <= 0)
                 break;
             q = interior_knot_after(bs, v);
         }

@@ -114,15 +114,16 @@ static int fit_member(FAMILY* f, int i)
 }
 
 /* The merge leaves a periodic target's knot-only nodes at the old spacing:
- * they are continued from the new one. 0, or -1 when a merge failed. */
+ * they are continued from the new one. 0, or -1 when a merge or the
+ * continued knots failed. */
 static int spread_knots(FAMILY* f, int from)
 {
     for (int k = 0; k < f->count; ++k)
         if (k != from) {
             if (ag_bs_merge_knots(f->bs[from], f->bs[k], 1e-10) != 0)
                 return -1;
-            if (f->bs[k]->form == 2)
-                ag_bs_periodic_knots(f->bs[k]);
+            if (f->bs[k]->form == 2 && ag_bs_periodic_knots(f->bs[k]) != 1)
+                return -1;
         }
     return 0;
 }
@@ -420,7 +421,8 @@ static int sources_alike(int count, AG_SPLINE** src, int same_degree)
 }
 
 /* A periodic target of the degree with max(degree + 1, 4) uniform spans on
- * [0, 1], the knot-only nodes continuing the spacing. */
+ * [0, 1], the knot-only nodes continuing the spacing; null when it cannot
+ * be had whole. */
 static AG_SPLINE* periodic_target(int degree, int dim)
 {
     int spans = degree + 1 > 4 ? degree + 1 : 4;
@@ -429,7 +431,8 @@ static AG_SPLINE* periodic_target(int degree, int dim)
         return NULL;
     bs->form = 2;
     ag_bs_reparam(bs, 0.0, 1.0);
-    ag_bs_periodic_knots(bs);
+    if (ag_bs_periodic_knots(bs) != 1)
+        ag_free(&bs);
     return bs;
 }
 
@@ -621,8 +624,8 @@ int ag_bs_fit_family_avg_breaks(int count, AG_SPLINE** src, double tol, AG_SPLIN
                 result = 3;
                 continue;
             }
-            if (periodic)
-                ag_bs_periodic_knots(bs[i]);
+            if (periodic && ag_bs_periodic_knots(bs[i]) != 1)
+                result = 3;
         }
     }
     ag_free_dbl(&a, m + 1);

@@ -66,9 +66,8 @@ static int remove_in_place(AG_SPLINE* bs)
         while (next->next && next->next->t == next->t && next != bs->noden)
             next = next->next;
         bs->node = next;
-        if (periodic)
-            ag_bs_periodic_knots(bs);
-        done = ag_bs_fit_step(bs, n, rows, s, start, NULL, end, NULL, -1.0, -1.0) == 0 ? 1 : -1;
+        if (!periodic || ag_bs_periodic_knots(bs) == 1)
+            done = ag_bs_fit_step(bs, n, rows, s, start, NULL, end, NULL, -1.0, -1.0) == 0 ? 1 : -1;
     }
     if (rows)
         ag_dealloc((void**)&rows, sizeof(double*) * (size_t)(n > 0 ? n : 1));

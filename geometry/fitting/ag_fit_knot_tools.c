@@ -110,7 +110,7 @@ int ag_bs_knots_set(const double* values, AG_SPLINE* bs)
         if (last)
             break;
     }
-    ag_bs_periodic_knots_fix(bs);
+    (void)ag_bs_periodic_knots_fix(bs); /* the ends own their doubles already */
     ag_box_invalidate(bs);
     return moved;
 }

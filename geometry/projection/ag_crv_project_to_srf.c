@@ -257,7 +257,8 @@ int ag_crv_project_run(AG_CRV_PROJECT* run)
                                 run->depth, 0, run->out, &acc);
     AG_SPLINE* bs = *run->out;
     if (bs) {
-        ag_bs_remove_knots(bs, 2e-10);
+        /* A simplification only: a refusal (reported) leaves it whole. */
+        (void)ag_bs_remove_knots(bs, 2e-10);
         if (bs->degree > 1 && ag_bs_is_straight(bs, 2e-10) == 1) {
             AG_SPLINE* line = ag_bs_line_params(*bs->node0->t, *bs->noden->t, bs->node0->Pw, ag_bs_last_cv(bs), 2);
             if (line) {

@@ -86,7 +86,8 @@ int ag_srf_uv_crv_image(void* c, AG_SURFACE* srf, double a, const double* P0, co
     AG_SPLINE* bs = *out;
     if (!bs)
         return 0;
-    ag_bs_remove_knots(bs, tol);
+    /* A simplification only: a refusal (reported) leaves the image whole. */
+    (void)ag_bs_remove_knots(bs, tol);
     if (bs->degree > 1 && ag_bs_is_straight(bs, tol) == 1) {
         double t0 = *bs->node0->t, t1 = *bs->noden->t;
         AG_SPLINE* line = ag_bs_line_params(t0, t1, bs->node0->Pw, ag_bs_last_cv(bs), 3);

@@ -12,15 +12,17 @@ static int is_leaf(const AG_XSS_BOX_NODE* nd) { return !nd->child0 && !nd->child
 
 /* ---- Building ---------------------------------------------------------------------- */
 
-void ag_xss_span_box(AG_SURFACE* srf, AG_SNODE* node, AG_BOX* box)
+int ag_xss_span_box(AG_SURFACE* srf, AG_SNODE* node, AG_BOX* box)
 {
     AG_SNODE* saved = srf->node;
     srf->node = node;
+    int r = 0;
     if (ag_srf_has_tag38(srf))
-        ag_srf_evaluator_box_cb(srf, 1, box);
+        r = ag_srf_evaluator_box_cb(srf, 1, box) == 0 ? 0 : -1;
     else
         ag_srf_span_box(srf, box);
     srf->node = saved;
+    return r;
 }
 
 static AG_SNODE* spans_after(AG_SNODE* nd, int k, int along_u)
@@ -50,7 +52,9 @@ AG_XSS_BOX_NODE* ag_srf_box_tree_build(AG_SURFACE* srf, AG_SNODE* node, int nu, 
     nd->node = node;
     nd->serial = *counter;
     if (nu == 1 && nv == 1) {
-        ag_xss_span_box(srf, node, nd->box);
+        /* A leaf without its box would hide its span from the search. */
+        if (ag_xss_span_box(srf, node, nd->box) != 0)
+            ag_xss_box_tree_free(&nd);
         return nd;
     }
     int along_v = nu < nv, n = along_v ? nv : nu, first = n - n / 2;

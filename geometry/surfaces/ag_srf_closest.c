@@ -76,11 +76,14 @@ static double span_box_dist2(AG_SURFACE* srf, const double* P)
     double lo[AG_MAX_DIM], hi[AG_MAX_DIM];
     AG_BOX box = {lo, hi};
     /* An exact evaluator's proxy net does not hold its surface: the
-     * span's sampled box does. */
-    if (srf->attr && ag_srf_has_tag38(srf))
-        ag_srf_evaluator_box_cb(srf, 1, &box);
-    else
+     * span's sampled box does. Without that box the span may lie anywhere,
+     * so it is searched (distance 0). */
+    if (srf->attr && ag_srf_has_tag38(srf)) {
+        if (ag_srf_evaluator_box_cb(srf, 1, &box) != 0)
+            return 0.0;
+    } else {
         ag_srf_span_box(srf, &box);
+    }
     return ag_box_pt_dist2(&box, P, srf->dim);
 }
 

@@ -139,15 +139,21 @@ int ag_srf_evaluator_poles(AG_SURFACE* srf)
     double threshold = pole_threshold(srf);
     for (int edge = 0; edge < 4; ++edge) {
         double Q[AG_MAX_DIM];
-        if (ag_srf_eval_pt(corner[edge][0], corner[edge][1], srf, Q) < 0)
-            continue;
+        if (ag_srf_eval_pt(corner[edge][0], corner[edge][1], srf, Q) < 0) {
+            ag_call_error_fn(AG_SAMPLE_ERR, 3, 904, 2, NULL);
+            return -1;
+        }
         double lo[1] = {0.0}, hi[1] = {0.0};
         AG_BOX box = {lo, hi};
         const int off = 0, on = 1;
         const double none = 0.0;
         AG_SAMPLE_BOUNDS bounds = {&off, &on, &none, &threshold};
-        ag_srf_sample_box(srf, corner[edge][0], corner[edge][1], 1, ag_srf_dist_cb, Q, &box, 1, 0, NULL);
-        if (ag_srf_sample_edge(srf, edge, rect, 10, 1, 1, ag_srf_dist_cb, Q, &box, 1, &bounds))
+        int r = ag_srf_sample_box(srf, corner[edge][0], corner[edge][1], 1, ag_srf_dist_cb, Q, &box, 1, 0, NULL);
+        if (r == 0)
+            r = ag_srf_sample_edge(srf, edge, rect, 10, 1, 1, ag_srf_dist_cb, Q, &box, 1, &bounds);
+        if (r < 0)
+            return -1;
+        if (r)
             continue;
         switch (edge) {
         case 0:
@@ -183,8 +189,6 @@ int ag_srf_evaluator_refresh(AG_SURFACE* srf)
                 nd->Pw[srf->dim] = 1.0;
         }
     ag_srf_set_forms(srf);
-    ag_srf_box_calc(srf);
-    ag_srf_evaluator_poles(srf);
     srf->stype = 0;
-    return 0;
+    return ag_srf_box_calc(srf) && ag_srf_evaluator_poles(srf) == 0 ? 0 : -1;
 }

@@ -101,6 +101,16 @@ AG_SRF_FORMS* ag_srf_forms_new(void)
 
 static int is_rational(const AG_SURFACE* srf) { return srf->ratu || srf->ratv; }
 
+/* A copy of a patch to become the form named by detail; a refused copy is
+ * reported here, once. */
+static AG_SURFACE* form_copy(AG_SURFACE* srf, int detail)
+{
+    AG_SURFACE* copy = ag_srf_copy_data(srf, NULL);
+    if (!copy)
+        ag_call_error_fn(AG_FORMS_ERR, detail, 904, 2, NULL);
+    return copy;
+}
+
 AG_SURFACE* ag_srf_forms_hom(AG_SRF_FORMS* forms)
 {
     if (!forms)
@@ -109,7 +119,7 @@ AG_SURFACE* ag_srf_forms_hom(AG_SRF_FORMS* forms)
         return forms->hom;
     if (!forms->nonhom && forms->power) {
         /* Back from the power coefficients, which are homogeneous. */
-        AG_SURFACE* copy = ag_srf_copy_data(forms->power, NULL);
+        AG_SURFACE* copy = form_copy(forms->power, 5);
         if (!copy)
             return NULL;
         ag_srf_power_to_bezier(copy);
@@ -123,9 +133,10 @@ AG_SURFACE* ag_srf_forms_hom(AG_SRF_FORMS* forms)
         return NULL;
     if (!is_rational(forms->nonhom))
         return forms->hom = forms->nonhom;
-    AG_SURFACE* copy = ag_srf_copy_data(forms->nonhom, NULL);
-    if (copy)
-        ag_srf_to_homogeneous(copy);
+    AG_SURFACE* copy = form_copy(forms->nonhom, 5);
+    if (!copy)
+        return NULL;
+    (void)ag_srf_to_homogeneous(copy); /* fails only for a null surface */
     return forms->hom = copy;
 }
 
@@ -140,10 +151,10 @@ AG_SURFACE* ag_srf_forms_nonhom(AG_SRF_FORMS* forms)
         return NULL;
     if (!is_rational(hom))
         return forms->nonhom = hom;
-    AG_SURFACE* copy = ag_srf_copy_data(hom, NULL);
-    if (copy)
-        ag_srf_to_nonhomogeneous(copy);
-    return forms->nonhom = copy;
+    AG_SURFACE* copy = form_copy(hom, 4);
+    if (!copy)
+        return NULL;
+    return forms->nonhom = ag_srf_to_nonhomogeneous(copy);
 }
 
 AG_SURFACE* ag_srf_forms_power(AG_SRF_FORMS* forms)
@@ -154,10 +165,10 @@ AG_SURFACE* ag_srf_forms_power(AG_SRF_FORMS* forms)
         return forms->power;
     if (!ag_srf_forms_hom(forms) || !ag_srf_forms_nonhom(forms))
         return NULL;
-    AG_SURFACE* copy = ag_srf_copy_data(forms->nonhom, NULL);
-    if (copy)
-        ag_srf_bezier_to_power(copy);
-    return forms->power = copy;
+    AG_SURFACE* copy = form_copy(forms->nonhom, 6);
+    if (!copy)
+        return NULL;
+    return forms->power = ag_srf_bezier_to_power(copy);
 }
 
 AG_SRF_SEG* ag_srf_forms_segments(AG_SRF_FORMS* forms, int* error)
@@ -170,7 +181,9 @@ AG_SRF_SEG* ag_srf_forms_segments(AG_SRF_FORMS* forms, int* error)
             forms->segs = NULL; /* the caller owns it now */
         return root;
     }
-    AG_SRF_SEG* root = ag_srf_seg_new(ag_srf_forms_nonhom(forms));
+    /* Without its patch (a refused copy) a root would bound nothing. */
+    AG_SURFACE* patch = ag_srf_forms_nonhom(forms);
+    AG_SRF_SEG* root = patch ? ag_srf_seg_new(patch) : NULL;
     if (!root || (error && *error)) {
         if (!root && error)
             *error = 1;
@@ -245,7 +258,7 @@ static AG_SRF_SEG* seg_alloc(double umin, double umax, double vmin, double vmax,
 AG_SRF_SEG* ag_srf_seg_new(AG_SURFACE* srf)
 {
     if (!srf || !srf->node0)
-        return seg_alloc(0.0, 1.0, 0.0, 1.0, NULL);
+        return NULL;
     AG_SRF_SEG* seg = seg_alloc(*srf->node0->u, *srf->noden->u, *srf->node0->v, *srf->noden->v, NULL);
     /* A root without its bound would hide the patch from the search. */
     if (seg && ag_slab_of_patch(srf, seg->bound) != 0)

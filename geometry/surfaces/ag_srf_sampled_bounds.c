@@ -15,11 +15,16 @@ int ag_srf_sample_box(AG_SURFACE* srf, double u, double v, int k, ag_srf_sample_
                       int start, int check, const AG_SAMPLE_BOUNDS* bounds)
 {
     double x[AG_MAX_DIM];
-    if (k < 1 || k > AG_MAX_DIM)
-        return 0;
+    if (k < 1 || k > AG_MAX_DIM || (!f && (!srf || k > srf->dim)))
+        return AG_SAMPLE_FAILED;
     /* A sample without a value is left out; when it was to start the box,
-     * the box starts empty so that the next sample sets it. */
-    int have = f ? f(srf, u, v, data, x) != 0 : srf && k <= srf->dim && ag_srf_eval_pt(u, v, srf, x) >= 0;
+     * the box starts empty so that the next sample sets it. One that failed
+     * leaves a box of what was sampled, which bounds nothing. */
+    int have = f ? f(srf, u, v, data, x) : ag_srf_eval_pt(u, v, srf, x) >= 0 ? 1 : -1;
+    if (have < 0) {
+        ag_call_error_fn(AG_SAMPLE_ERR, 1, 904, 2, NULL);
+        return AG_SAMPLE_FAILED;
+    }
     if (!have) {
         for (int j = 0; start && j < k; ++j) {
             box->min[j] = DBL_MAX;
@@ -78,8 +83,9 @@ int ag_srf_sample_edge(AG_SURFACE* srf, int kind, const double* rect, int n, int
     for (int i = first; i <= last; ++i) {
         double u, v;
         line_point(kind, rect, i, n, &u, &v);
-        if (ag_srf_sample_box(srf, u, v, k, f, data, box, 0, check, bounds))
-            return 1;
+        int r = ag_srf_sample_box(srf, u, v, k, f, data, box, 0, check, bounds);
+        if (r)
+            return r;
     }
     return 0;
 }
@@ -99,8 +105,9 @@ int ag_srf_sample_grid(AG_SURFACE* srf, const double* rect, int n, int k, ag_srf
             if (n != 2 && i % 2 == 0 && j % 2 == 0)
                 continue;
             double u = (i * rect[2] + (n - i) * rect[0]) / n, v = (j * rect[3] + (n - j) * rect[1]) / n;
-            if (ag_srf_sample_box(srf, u, v, k, f, data, box, 0, check, bounds))
-                return 1;
+            int r = ag_srf_sample_box(srf, u, v, k, f, data, box, 0, check, bounds);
+            if (r)
+                return r;
         }
     double g = 0.0;
     if (n >= 2)
@@ -125,16 +132,16 @@ int ag_srf_region_box(AG_SURFACE* srf, const double* rect, int k, ag_srf_sample_
                       AG_BOX* box, int check, const AG_SAMPLE_BOUNDS* bounds)
 {
     double uc = 0.5 * (rect[0] + rect[2]), vc = 0.5 * (rect[1] + rect[3]);
-    if (ag_srf_sample_box(srf, uc, vc, k, f, data, box, 1, check, bounds))
-        return 1;
+    int r = ag_srf_sample_box(srf, uc, vc, k, f, data, box, 1, check, bounds);
     static const int kinds[4] = {0, 2, 1, 3}, rules[4] = {2, 2, 3, 3};
-    for (int e = 0; e < 4; ++e)
-        if (ag_srf_sample_edge(srf, kinds[e], rect, 6, rules[e], k, f, data, box, check, bounds))
-            return 1;
+    for (int e = 0; e < 4 && !r; ++e)
+        r = ag_srf_sample_edge(srf, kinds[e], rect, 6, rules[e], k, f, data, box, check, bounds);
+    if (r)
+        return r;
     double g = 0.0;
     for (int n = 4; n <= 8; n *= 2) {
-        if (ag_srf_sample_grid(srf, rect, n, k, f, data, box, &g, check, bounds))
-            return 1;
+        if ((r = ag_srf_sample_grid(srf, rect, n, k, f, data, box, &g, check, bounds)) != 0)
+            return r;
         if (g <= 0.5 * margin) {
             widen(box, k, g > 0.1 * margin ? g : 0.1 * margin);
             return 0;
@@ -160,7 +167,8 @@ int ag_srf_evaluator_box(AG_SURFACE* srf, int mode, AG_BOX* box)
             if (nd->u == nd->unext->u)
                 continue;
             const double rect[4] = {*nd->u, *nd->v, *nd->unext->u, *nd->vnext->v};
-            ag_srf_region_box(srf, rect, srf->dim, NULL, NULL, ag_tol.dist, &span, 0, NULL);
+            if (ag_srf_region_box(srf, rect, srf->dim, NULL, NULL, ag_tol.dist, &span, 0, NULL) != 0)
+                return -1;
             if (first)
                 ag_box_copy(&span, box, srf->dim);
             else
@@ -184,7 +192,7 @@ int ag_srf_frame_coords_cb(AG_SURFACE* srf, double u, double v, void* data, doub
     const frame_data* fd = data;
     double S[3], d[3];
     if (ag_srf_eval_pt(u, v, srf, S) < 0)
-        return 0;
+        return -1;
     ag_v_sub(S, fd->O, d, 3);
     out[0] = ag_v_dot(d, fd->Xd, 3);
     out[1] = ag_v_dot(d, fd->Yd, 3);
@@ -196,6 +204,9 @@ int ag_srf_normal_cos_cb(AG_SURFACE* srf, double u, double v, void* data, double
 {
     const double* A = data;
     double N[3];
+    /* No normal there (degenerate partials, or an evaluation that failed)
+     * counts as the widest turn: the cone is then crossed, never narrowed,
+     * which only costs a finer search. */
     if (ag_srf_normal(u, v, srf, N) < 0) {
         out[0] = 0.0;
         out[1] = 1.0;
@@ -212,7 +223,7 @@ int ag_srf_dist_cb(AG_SURFACE* srf, double u, double v, void* data, double* out)
     double S[AG_MAX_DIM];
     if (srf->dim > AG_MAX_DIM || ag_srf_eval_pt(u, v, srf, S) < 0) {
         out[0] = 0.0;
-        return 0;
+        return -1;
     }
     out[0] = sqrt(ag_v_dist2(S, data, srf->dim));
     return 1;
@@ -227,8 +238,10 @@ int ag_srf_evaluator_cone(AG_SURFACE* srf, AG_SRF_FRAME* frame)
         return 2;
     double u[2], v[2], P[3], Su[3], Sv[3];
     ag_srf_domain(srf, u, v);
-    if (ag_srf_eval_d1(0.5 * (u[0] + u[1]), 0.5 * (v[0] + v[1]), srf, P, Su, Sv) < 0)
-        return 2;
+    if (ag_srf_eval_d1(0.5 * (u[0] + u[1]), 0.5 * (v[0] + v[1]), srf, P, Su, Sv) < 0) {
+        ag_call_error_fn(AG_SAMPLE_ERR, 2, 904, 2, NULL);
+        return -1;
+    }
     double T = 0.001 * ag_tol.dist, lu = ag_v_len(Su, 3), lv = ag_v_len(Sv, 3);
     if (lu < T || lv < T)
         return 2;
@@ -258,7 +271,8 @@ int ag_srf_evaluator_cone(AG_SURFACE* srf, AG_SRF_FRAME* frame)
     const double rect[4] = {u[0], v[0], u[1], v[1]};
     double lo[3], hi[3];
     AG_BOX box = {lo, hi};
-    ag_srf_region_box(srf, rect, 3, ag_srf_frame_coords_cb, &fd, margin, &box, 0, NULL);
+    if (ag_srf_region_box(srf, rect, 3, ag_srf_frame_coords_cb, &fd, margin, &box, 0, NULL) != 0)
+        return -1;
     for (int i = 0; i < 3; ++i)
         frame->origin[i] = P[i] + lo[0] * fd.X[i] + lo[1] * fd.Y[i] + 0.5 * (lo[2] + hi[2]) * fd.N[i];
     ag_v_copy(fd.X, frame->x, 3);
@@ -276,6 +290,8 @@ int ag_srf_evaluator_cone(AG_SURFACE* srf, AG_SRF_FRAME* frame)
     double clo[2], chi[2];
     AG_BOX cone = {clo, chi};
     int crossed = ag_srf_region_box(srf, rect, 2, ag_srf_normal_cos_cb, fd.N, 0.001, &cone, 1, &bounds);
+    if (crossed < 0)
+        return -1;
     frame->deviation = crossed ? 1.0 : chi[1];
     return 0;
 }

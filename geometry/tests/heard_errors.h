@@ -2,6 +2,8 @@
 // of each, the status set to the code as the default hook sets it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <utility>
 #include <vector>
 
@@ -33,5 +35,18 @@ struct Recording {
     Recording(const Recording&) = delete;
     Recording& operator=(const Recording&) = delete;
 };
+
+// A failed step heard exactly one report, of code; a whole one none.
+inline void expect_one_report_if(bool failed, int code)
+{
+    if (failed) {
+        EXPECT_EQ(list().size(), 1u);
+        if (!list().empty()) {
+            EXPECT_EQ(list()[0].first, code);
+        }
+    } else {
+        EXPECT_TRUE(list().empty());
+    }
+}
 
 }  // namespace heard_errors

@@ -15,6 +15,7 @@
 #include "geometry/ag_curve_families.h"
 #include "geometry/ag_topology.h"
 #include "geometry/tests/fitting/surface_build_helpers.h"
+#include "geometry/tests/refusing_alloc.h"
 
 using namespace surface_build_test;
 
@@ -301,7 +302,8 @@ TEST_F(FitFamily, SplinesRefittedToOneDegree)
     free_all(src);
 }
 
-TEST_F(FitFamily, PeriodicSourcesGivePeriodicTargets)
+// Two periodic cubics of six points each, around ellipses.
+std::vector<AG_SPLINE*> periodic_sources()
 {
     std::vector<AG_SPLINE*> src;
     for (int k = 0; k < 2; ++k) {
@@ -316,6 +318,12 @@ TEST_F(FitFamily, PeriodicSourcesGivePeriodicTargets)
         b->form = 2;
         src.push_back(b);
     }
+    return src;
+}
+
+TEST_F(FitFamily, PeriodicSourcesGivePeriodicTargets)
+{
+    std::vector<AG_SPLINE*> src = periodic_sources();
     std::vector<AG_SPLINE*> bs(2, nullptr);
     ASSERT_EQ(ag_bs_fit_family_to_degree(2, src.data(), 1e-3, 3, bs.data()), 0);
     for (int i = 0; i < 2; ++i) {
@@ -324,6 +332,42 @@ TEST_F(FitFamily, PeriodicSourcesGivePeriodicTargets)
     }
     free_all(bs);
     free_all(src);
+}
+
+// Each knot's double refused in turn: the periodic targets are fitted as
+// without refusals, or the family fails and keeps no target.
+TEST_F(FitFamily, PeriodicTargetsWithARefusedKnotFailWhole)
+{
+    std::vector<AG_SPLINE*> src, bs;
+    kernel_test::refused_sizes() = {sizeof(double)};
+    kernel_test::expect_error_or_whole(
+        [&] {
+            src = periodic_sources();
+            bs.assign(2, nullptr);
+        },
+        [&](int* err) {
+            *err = ag_bs_fit_family_to_degree(2, src.data(), 1e-3, 3, bs.data());
+            std::vector<double> got;
+            if (*err) {
+                EXPECT_EQ(bs[0], nullptr);
+                EXPECT_EQ(bs[1], nullptr);
+                return got;
+            }
+            for (AG_SPLINE* b : bs) {
+                EXPECT_EQ(ag_check(b), 0);
+                for (AG_CNODE* q = b->node0; q; q = q->next) {
+                    got.push_back(*q->t);
+                    got.insert(got.end(), q->Pw, q->Pw + 3);
+                }
+            }
+            return got;
+        },
+        [&] {
+            free_all(bs);
+            free_all(src);
+        },
+        [](int e) { return e == 3 || e == 4; }, 0.0, kernel_test::sized_refusing_alloc);
+    kernel_test::refused_sizes().clear();
 }
 
 TEST_F(FitFamily, AveragedBreakpoints)

@@ -2,6 +2,7 @@
 // and closest point through it, the proxy net and poles refreshed from it,
 // copies sharing the caller's record, and the sampled bounds.
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "geometry/ag_surface_evaluator.h"
 #include "geometry/ag_surface_forms.h"
 #include "geometry/ag_surface_shapes.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/surfaces/surface_helpers.h"
 
@@ -276,6 +278,74 @@ TEST_F(SurfaceEvaluatorTest, SamplesWithoutAValueAreLeftOut)
     AG_BOX pbox = {plo, phi};
     ag_srf_sample_box(srf, 0.5, 0.5, 4, nullptr, nullptr, &pbox, 0, 0, nullptr);
     EXPECT_EQ(plo[3], 7.0);
+    free_surface(srf);
+}
+
+// A sampler whose sample number fail_at (counted from 0) fails.
+int fail_at = -1;
+int failing_sampler(AG_SURFACE*, double u, double v, void*, double* out)
+{
+    if (samples++ == fail_at)
+        return -1;
+    out[0] = u * u;
+    out[1] = v;
+    return 1;
+}
+
+TEST_F(SurfaceEvaluatorTest, AFailedSampleFailsTheRegionBoxWithOneReport)
+{
+    AG_SURFACE* srf = surface_test::grid_surface(2, 1, 2, 1);
+    const double rect[4] = {0.0, 0.0, 1.0, 1.0};
+    double lo[2], hi[2];
+    AG_BOX box = {lo, hi};
+    // The centre, an edge and the grid.
+    for (int at : {0, 3, 30}) {
+        heard_errors::Recording rec;
+        samples = 0;
+        fail_at = at;
+        EXPECT_EQ(ag_srf_region_box(srf, rect, 2, failing_sampler, nullptr, 1e-6, &box, 0, nullptr),
+                  AG_SAMPLE_FAILED)
+            << at;
+        EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_SAMPLE_ERR, 1}})) << at;
+    }
+    fail_at = -1;
+    EXPECT_EQ(ag_srf_region_box(srf, rect, 2, failing_sampler, nullptr, 1e-6, &box, 0, nullptr), 0);
+    free_surface(srf);
+}
+
+// The exact sphere failing at its call number sphere_fail_at from now.
+int sphere_fail_at = -1;
+int failing_sphere(double u, double v, int du, int dv, AG_SURFACE* srf, double** out)
+{
+    if (sphere_fail_at >= 0 && sphere_fail_at-- == 0)
+        return -1;
+    return exact_sphere(u, v, du, dv, srf, out);
+}
+
+TEST_F(SurfaceEvaluatorTest, AFailedEvaluationFailsTheSampledBoundsWithOneReport)
+{
+    AG_SURFACE* srf = proxy_net();
+    AG_SRF_EVALUATOR* rec = ag_srf_evaluator_new(srf, 0.0, 0, nullptr, nullptr, failing_sphere, nullptr, nullptr);
+    ASSERT_EQ(ag_srf_evaluator_attach(srf, rec), 0);
+    ASSERT_EQ(ag_srf_evaluator_refresh(srf), 0);
+    double lo[3], hi[3];
+    AG_BOX box = {lo, hi};
+    AG_SRF_FRAME frame;
+    struct Case {
+        const char* what;
+        std::function<int()> run;
+    } cases[] = {{"box", [&] { return ag_srf_evaluator_box(srf, 0, &box); }},
+                 {"cone", [&] { return ag_srf_evaluator_cone(srf, &frame); }},
+                 {"poles", [&] { return ag_srf_evaluator_poles(srf); }}};
+    for (const Case& c : cases)
+        for (int at : {0, 5, 20}) {
+            heard_errors::Recording heard;
+            sphere_fail_at = at;
+            SCOPED_TRACE(testing::Message() << c.what << " " << at);
+            EXPECT_EQ(c.run(), -1);
+            heard_errors::expect_one_report_if(true, AG_SAMPLE_ERR);
+        }
+    sphere_fail_at = -1;
     free_surface(srf);
 }
 
