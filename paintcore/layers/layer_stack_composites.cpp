@@ -7,6 +7,7 @@
 #include "paintcore/layers/composite_cache.h"
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_stack.h"
+#include "paintcore/layers/uniform_below_boxes.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/ops/blend_factor.h"
 #include "paintcore/ops/dither.h"
@@ -338,13 +339,18 @@ void LayerStack::ComposeRegion(ilImageRef& above, ilImageRef& below, bool showMa
     if (damage.empty() || !currentLayer)
         return;
     BuildMissingComposites(above, below, showMasks);
-    if (!StrokeBandBoxes(damage, composeBoxes)) {
+    // Apart from a stroke's bands, the box goes in parts where the composite
+    // below holds one value over whole pages: those are laid with the layer.
+    const bool split = StrokeBandBoxes(damage, composeBoxes) ||
+                       (g_uniformBelowAsBackground.load(std::memory_order_relaxed) && !ViewShowsTransparency() &&
+                        SplitAtUniformPages(ilSmartImage::isSmartImage(below.get()), damage, composeBoxes));
+    if (!split) {
         ComposeBox(damage, above, below, showMasks, target);
         return;
     }
     // The rounding that random dither draws changes with every page walk
-    // that used it: bands composed with it would take other values than the
-    // box in one, and leave the dabs after them others too. Such bands are
+    // that used it: parts composed with it would take other values than the
+    // box in one, and leave the dabs after them others too. Such parts are
     // composed again as the box, from the dither they started with.
     const DitherState dither = threadDither();
     ComposeOutcome outcome = ComposeBoxes(composeBoxes, above, below, showMasks, target);

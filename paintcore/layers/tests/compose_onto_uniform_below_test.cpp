@@ -1,9 +1,12 @@
-// A composite below that holds one value over a damaged rect is laid with
-// the current layer as its background instead of being copied under it:
-// the view's bytes and the random dither that follows must be those of the
-// copy, over random stacks, blend modes, opacities, offsets and rects.
+// Where the composite below holds one value (over a damaged rect, or over
+// whole pages of it, the rect then composed in parts) it is laid with the
+// current layer as its background instead of being copied under it: the
+// view's bytes and the random dither that follows must be those of the
+// copy of the whole rect, over random stacks, blend modes, opacities,
+// offsets and rects.
 
 #include "paintcore/layers/layer_stack.h"
+#include "paintcore/layers/uniform_below_boxes.h"
 
 #include "paintcore/layers/tests/layer_test_images.h"
 #include "paintcore/ops/dither.h"
@@ -19,8 +22,8 @@ using paintcore_testing::FakePaintCoreHost;
 namespace paintcore {
 namespace {
 
-constexpr int kWidth = 300;
-constexpr int kHeight = 260;
+constexpr int kWidth = 520;
+constexpr int kHeight = 400;
 
 using Pixels = std::vector<uint32_t>;
 
@@ -34,8 +37,8 @@ uint32_t RandomPremultiplied(std::mt19937& random, bool opaque)
 void FillRandomBoxes(ilImage* image, std::mt19937& random, int boxes)
 {
     for (int i = 0; i < boxes; ++i) {
-        const ilTile box(int(random() % 260) - 30, int(random() % 230) - 30, 0, 1 + int(random() % 150),
-                         1 + int(random() % 150), 1);
+        const ilTile box(int(random() % 480) - 30, int(random() % 370) - 30, 0, 1 + int(random() % 200),
+                         1 + int(random() % 200), 1);
         FillBoxWith(image, box, RandomPremultiplied(random, random() % 2 == 0));
     }
 }
@@ -65,7 +68,7 @@ int BuildStack(LayerStack& stack, std::mt19937& random)
     FillRandomBoxes(current->GetColorImage(), random, 1 + int(random() % 4));
     if (random() % 4 == 0) {
         current->EnsureStencil();
-        FillBoxWith(current->GetStencilImage(), ilTile(int(random() % 200), int(random() % 200), 0, 80, 60, 1),
+        FillBoxWith(current->GetStencilImage(), ilTile(int(random() % 400), int(random() % 300), 0, 80, 60, 1),
                     random() % 256);
     }
     current->SetBlendMode(random() % 2 == 0 ? int(random() % 5) : 0);
@@ -112,7 +115,7 @@ protected:
 
 TEST_F(ComposeOntoUniformBelow, GivesTheBytesAndDitherOfTheCopiedComposite)
 {
-    int laidOnto = 0;
+    int laidOnto = 0, composedInParts = 0;
     for (unsigned seed = 1; seed <= 40; ++seed) {
         std::mt19937 random(seed);
         host.showsTransparency = seed % 5 == 0;
@@ -125,10 +128,10 @@ TEST_F(ComposeOntoUniformBelow, GivesTheBytesAndDitherOfTheCopiedComposite)
             // Rects of every size, some on the page grid, some reaching past
             // the view.
             const bool aligned = round % 3 == 0;
-            const ilTile damage = aligned ? ilTile(64 * int(random() % 4), 64 * int(random() % 4), 0,
-                                                   64 * (1 + int(random() % 3)), 64 * (1 + int(random() % 3)), 1)
+            const ilTile damage = aligned ? ilTile(128 * int(random() % 3), 128 * int(random() % 2), 0,
+                                                   128 * (1 + int(random() % 3)), 128 * (1 + int(random() % 2)), 1)
                                           : ilTile(int(random() % kWidth) - 20, int(random() % kHeight) - 20, 0,
-                                                   1 + int(random() % 200), 1 + int(random() % 200), 1);
+                                                   1 + int(random() % 450), 1 + int(random() % 400), 1);
             DitherState dither;
             dither.ditherCounter = random() % 1000;
             dither.ditherUsed = random() % 2 == 0;
@@ -139,15 +142,52 @@ TEST_F(ComposeOntoUniformBelow, GivesTheBytesAndDitherOfTheCopiedComposite)
             ASSERT_EQ(laid.view, copied.view) << "seed " << seed << " round " << round;
             EXPECT_EQ(laid.dither.ditherCounter, copied.dither.ditherCounter) << "seed " << seed;
             EXPECT_EQ(laid.dither.ditherUsed, copied.dither.ditherUsed) << "seed " << seed;
-            ilTile box = damage;
             ilPixel value;
+            std::vector<ilTile> parts;
             auto* below = ilSmartImage::isSmartImage(stack.GetBelowComposite());
-            if (!host.showsTransparency && below && below->isUniform(box, value, false))
+            if (!host.showsTransparency && below && below->isUniform(damage, value, false))
                 ++laidOnto;
+            if (!host.showsTransparency && below && SplitAtUniformPages(below, damage, parts))
+                ++composedInParts;
         }
     }
-    // The stacks do reach the road under test.
+    // The stacks do reach the roads under test.
     EXPECT_GT(laidOnto, 20);
+    EXPECT_GT(composedInParts, 20);
+}
+
+// The parts cover the box once: every pixel in exactly one part, none
+// outside.
+TEST(SplitAtUniformPages, CoversTheBoxOnce)
+{
+    int splits = 0;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        std::mt19937 random(seed);
+        ilSmartImage image(ilPixel(ilUInt8, 4, nullptr));
+        if (random() % 2 == 0)
+            FillBoxWith(&image, ilTile(-300, -300, 0, 1200, 1200, 1), 0xff102030u);
+        for (int i = 0; i < 1 + int(random() % 3); ++i)
+            FillBoxWith(&image, ilTile(int(random() % 600) - 200, int(random() % 600) - 200, 0, 1 + int(random() % 300),
+                                       1 + int(random() % 300), 1),
+                        random() % 3 == 0 ? 0xff102030u : RandomPremultiplied(random, false));
+        const ilTile box(int(random() % 600) - 300, int(random() % 600) - 300, 0, 1 + int(random() % 700),
+                         1 + int(random() % 700), 1);
+        std::vector<ilTile> parts;
+        if (!SplitAtUniformPages(&image, box, parts))
+            continue;
+        ++splits;
+        std::vector<int> covered(size_t(box.nx) * size_t(box.ny), 0);
+        for (const ilTile& part : parts) {
+            ASSERT_FALSE(part.empty()) << "seed " << seed;
+            ASSERT_TRUE(box.contains(part)) << "seed " << seed;
+            for (int y = part.y; y < part.y + part.ny; ++y)
+                for (int x = part.x; x < part.x + part.nx; ++x)
+                    ++covered[size_t(y - box.y) * size_t(box.nx) + size_t(x - box.x)];
+        }
+        for (int count : covered)
+            ASSERT_EQ(count, 1) << "seed " << seed;
+    }
+    EXPECT_GT(splits, 15);
 }
 
 }  // namespace
