@@ -403,10 +403,9 @@ LayerStack::ComposeOutcome LayerStack::ComposeBoxes(const std::vector<ilTile>& r
     // rect as it is laid over, rather than over a filled or copied box.
     const uint32_t background = Packed(backgroundColor);
     const bool ontoAllowed = !transparent && paintOps && !wet;
-    ilSmartImage* uniformBelow =
-        ontoAllowed && below && g_uniformBelowAsBackground.load(std::memory_order_relaxed)
-            ? ilSmartImage::isSmartImage(below.get())
-            : nullptr;
+    ilSmartImage* uniformBelow = ontoAllowed && below && g_uniformBelowAsBackground.load(std::memory_order_relaxed)
+                                     ? ilSmartImage::isSmartImage(below.get())
+                                     : nullptr;
     // False when the current layer should show but has no operations: the
     // box holds only what lies under it.
     const auto composeOne = [&](const ilTile& rect) {

@@ -167,8 +167,9 @@ TEST(SplitAtUniformPages, CoversTheBoxOnce)
         if (random() % 2 == 0)
             FillBoxWith(&image, ilTile(-300, -300, 0, 1200, 1200, 1), 0xff102030u);
         for (int i = 0; i < 1 + int(random() % 3); ++i)
-            FillBoxWith(&image, ilTile(int(random() % 600) - 200, int(random() % 600) - 200, 0, 1 + int(random() % 300),
-                                       1 + int(random() % 300), 1),
+            FillBoxWith(&image,
+                        ilTile(int(random() % 600) - 200, int(random() % 600) - 200, 0, 1 + int(random() % 300),
+                               1 + int(random() % 300), 1),
                         random() % 3 == 0 ? 0xff102030u : RandomPremultiplied(random, false));
         const ilTile box(int(random() % 600) - 300, int(random() % 600) - 300, 0, 1 + int(random() % 700),
                          1 + int(random() % 700), 1);
