@@ -209,7 +209,10 @@ void TurnedPreview_Ours(benchmark::State& state)
     const float centre = float(kSide / 2);
     const tools::Affine2D turned = tools::Affine2D::rotationAbout(centre, centre, kTurn);
     for (auto _ : state)
-        canvas.tool->applyTransformToLayer(turned);
+        if (!canvas.tool->applyTransformToLayer(turned)) {
+            state.SkipWithError("the preview failed");
+            return;
+        }
 }
 
 void TurnedPreview_OpenCv(benchmark::State& state, bool oneThread)

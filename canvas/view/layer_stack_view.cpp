@@ -339,10 +339,10 @@ void ZnLayerStackView::drawOverlaysRaster(const ilTile& clip, bool negative)
                             item->faded ? 1.0f : item->opacity);
 }
 
-void ZnLayerStackView::copyDibToWindow(const ilTile& box)
+bool ZnLayerStackView::copyDibToWindow(const ilTile& box)
 {
     if (!m_parms.dib || !m_parms.deviceContext)
-        return;
+        return true;
     int left, top, right, bottom;
     boxToWindowRect(box, &left, &top, &right, &bottom);
     left = std::max(left, 0);
@@ -350,7 +350,7 @@ void ZnLayerStackView::copyDibToWindow(const ilTile& box)
     right = std::min(right, m_parms.dib->width());
     bottom = std::min(bottom, m_parms.dib->height());
     if (right <= left || bottom <= top)
-        return;
+        return true;
     // The DIB holds canvas words (red in the low byte) while the screen takes
     // red in bits 16-23: the copied rows are turned for the copy and back.
     auto* words = static_cast<std::uint32_t*>(m_parms.dib->bits());
@@ -361,8 +361,9 @@ void ZnLayerStackView::copyDibToWindow(const ilTile& box)
                                  std::size_t(right - left));
     };
     turn();
-    m_parms.dib->drawRect(m_parms.deviceContext, left, top, right, bottom);
+    const bool drawn = m_parms.dib->drawRect(m_parms.deviceContext, left, top, right, bottom);
     turn();
+    return drawn;
 }
 
 void ZnLayerStackView::drawRaster(const ilTile& box)
@@ -435,8 +436,10 @@ void ZnLayerStackView::drawRaster(const ilTile& box)
         blendOverWindow(m_feedback.get(), m_feedbackX, m_feedbackY, b, 1.0f);
         blendOverWindow(m_upperExtra.get(), m_extraX, m_extraY, b, 1.0f);
         drawOverlaysRaster(b, false);
-        if (!m_drawBlocked)
-            copyDibToWindow(b);
+        // A copy the window refused (the DIB has said so) leaves the
+        // damage and the pending mark: the next paint shows it again.
+        if (!m_drawBlocked && !copyDibToWindow(b))
+            return;
     }
     manager.ClearStackDamage(m_stack);
     m_parms.reserved = 0;

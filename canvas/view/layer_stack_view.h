@@ -107,7 +107,8 @@ private:
     void drawOverlaysGL(const ilTile& clip, bool negative);
     void blendOverWindow(ilImage* image, int x, int y, const ilTile& clip, float opacity);
     void drawImageGL(ilImage* image, int x, int y, const ilTile& clip, float opacity);
-    void copyDibToWindow(const ilTile& box);
+    // False when the DIB could not be drawn into the window.
+    bool copyDibToWindow(const ilTile& box);
     // The crop shade over the canvas outside the crop box, in the DIB.
     void shadeOutsideCrop(const ilTile& inside, const ilTile& crop);
     // A tool's outline as marching ants: in the DIB, and on the OpenGL

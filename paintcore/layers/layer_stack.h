@@ -476,6 +476,10 @@ public:
     int BuildCompositeAbove(ilImageRef& slot, bool showMasks, int maskRefresh);
     std::vector<int32_t> ListLayerIdsBelowCurrent() const;
     void ComposeRegion(ilImageRef& above, ilImageRef& below, bool showMasks, PaintOps* target);
+    // False makes a composite below of one value over a rect be copied
+    // under the current layer rather than laid with it as its background;
+    // returns the setting before. Lets tests compare the two.
+    static bool SetUniformBelowAsBackground(bool on);
     // Composes the boxes (view image pixels) into the view image and drops
     // the damage; the rest of the view image keeps what it holds.
     void ComposeViewBoxes(const std::vector<ilTile>& viewBoxes);

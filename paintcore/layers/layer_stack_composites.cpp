@@ -7,9 +7,13 @@
 #include "paintcore/layers/composite_cache.h"
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_stack.h"
+#include "paintcore/layers/uniform_below_boxes.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/ops/blend_factor.h"
 #include "paintcore/ops/dither.h"
+
+#include <atomic>
+#include <cstring>
 
 namespace paintcore {
 
@@ -54,6 +58,19 @@ int FillRect(PaintOps* ops, const ilTile& box, uint32_t word)
 {
     return ops->fill_rect(box.x, box.y, box.nx, box.ny, &word, nullptr);
 }
+
+// Whether the composite below lays one value over `box` (pages of one
+// value only; no pixel is read), and that value.
+bool UniformOver(ilSmartImage* image, const ilTile& box, uint32_t* value)
+{
+    ilPixel pixel;
+    if (!image || !image->isUniform(box, pixel, false) || pixel.getType() != ilUInt8 || pixel.getCount() != 4)
+        return false;
+    std::memcpy(value, pixel.getData(), 4);
+    return true;
+}
+
+std::atomic<bool> g_uniformBelowAsBackground{true};
 
 void PageIn(ilImage* image, const ilTile& box)
 {
@@ -322,13 +339,18 @@ void LayerStack::ComposeRegion(ilImageRef& above, ilImageRef& below, bool showMa
     if (damage.empty() || !currentLayer)
         return;
     BuildMissingComposites(above, below, showMasks);
-    if (!StrokeBandBoxes(damage, composeBoxes)) {
+    // Apart from a stroke's bands, the box goes in parts where the composite
+    // below holds one value over whole pages: those are laid with the layer.
+    const bool split = StrokeBandBoxes(damage, composeBoxes) ||
+                       (g_uniformBelowAsBackground.load(std::memory_order_relaxed) && !ViewShowsTransparency() &&
+                        SplitAtUniformPages(ilSmartImage::isSmartImage(below.get()), damage, composeBoxes));
+    if (!split) {
         ComposeBox(damage, above, below, showMasks, target);
         return;
     }
     // The rounding that random dither draws changes with every page walk
-    // that used it: bands composed with it would take other values than the
-    // box in one, and leave the dabs after them others too. Such bands are
+    // that used it: parts composed with it would take other values than the
+    // box in one, and leave the dabs after them others too. Such parts are
     // composed again as the box, from the dither they started with.
     const DitherState dither = threadDither();
     ComposeOutcome outcome = ComposeBoxes(composeBoxes, above, below, showMasks, target);
@@ -376,23 +398,32 @@ LayerStack::ComposeOutcome LayerStack::ComposeBoxes(const std::vector<ilTile>& r
     // until the stroke ends; the masking ops' work image shows it masked.
     const bool wet =
         showMasks && maskImage && PaintOps::stroke_depth() > 0 && paintOps && maskingOps && maskingOps->has_mask();
-    // The current layer drawn alone onto the background colour takes it
-    // rect by rect as it is laid over, rather than over a filled box.
+    // The current layer drawn onto the background colour, or onto a
+    // composite below that holds one value over the rect, takes it rect by
+    // rect as it is laid over, rather than over a filled or copied box.
     const uint32_t background = Packed(backgroundColor);
-    const bool ontoBackground = !transparent && !below && paintOps && !wet;
+    const bool ontoAllowed = !transparent && paintOps && !wet;
+    ilSmartImage* uniformBelow = ontoAllowed && below && g_uniformBelowAsBackground.load(std::memory_order_relaxed)
+                                     ? ilSmartImage::isSmartImage(below.get())
+                                     : nullptr;
     // False when the current layer should show but has no operations: the
     // box holds only what lies under it.
     const auto composeOne = [&](const ilTile& rect) {
         const ilTile to(rect.x + canvasOriginX, rect.y + canvasOriginY, 0, rect.nx, rect.ny, 1);
         const ilTile layerBox(rect.x - currentLayer->GetOffsetX(), rect.y - currentLayer->GetOffsetY(), 0, rect.nx,
                               rect.ny, 1);
+        uint32_t under = background;
+        const bool onto = ontoAllowed && (!below || UniformOver(uniformBelow, rect, &under));
         target->set_blend_factors(One, Zero);
         if (transparent)
             heed(FillRect(target, to, 0));
-        if (below)
+        if (onto) {
+            // Laid with the layer below.
+        } else if (below) {
             heed(target->rect_copy(to.x, to.y, to.nx, to.ny, below.get(), rect.x, rect.y, nullptr, 1.0f, 1.0f));
-        else if (!ontoBackground)
+        } else {
             heed(FillRect(target, to, transparent ? 0u : background));
+        }
         target->set_blend_factors(One, OneMinusSrcAlpha);
         if (IsDrawable(currentLayer)) {
             if (!paintOps)
@@ -448,8 +479,7 @@ LayerStack::ComposeOutcome LayerStack::ComposeBoxes(const std::vector<ilTile>& r
                     heed(target->rect_copy(to.x, to.y, to.nx, to.ny, shown.get(), layerBox.x, layerBox.y, nullptr, 1.0f,
                                            1.0f));
             } else {
-                heed(DrawRenderImage(currentLayer, target, layerBox, to.x, to.y,
-                                     ontoBackground ? &background : nullptr));
+                heed(DrawRenderImage(currentLayer, target, layerBox, to.x, to.y, onto ? &under : nullptr));
             }
             target->set_layer_blend_mode(0);
         }
@@ -475,6 +505,8 @@ LayerStack::ComposeOutcome LayerStack::ComposeBoxes(const std::vector<ilTile>& r
         finished = composeOne(rect) && finished;
     return ComposeOutcome{whole, finished, wetPaint};
 }
+
+bool LayerStack::SetUniformBelowAsBackground(bool on) { return g_uniformBelowAsBackground.exchange(on); }
 
 void LayerStack::FinishCompose(const ilTile& damage, const ComposeOutcome& outcome, PaintOps* target)
 {

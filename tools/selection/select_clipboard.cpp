@@ -199,7 +199,10 @@ bool ZnSelect::paste(ilImage* given)
             showInformation(kNoCompatibleImage);
         return false;
     }
-    applyTransformToLayer(identity);
+    if (!applyTransformToLayer(identity)) {
+        takeBack();
+        return false;
+    }
     state = 4;
     // The mask for the hit tests; the paint core's selection layer is not
     // left showing. A mask that could not be made, or a commit of it, that
@@ -273,11 +276,12 @@ bool ZnSelect::copySelection()
         paint.ExitProxy(kCurrent);
     const char16_t* message = nullptr;
     const bool ok = copyFloatingContent(&message);
-    if (previewed)
-        applyFloatTransformToLayer();
+    // The copy is made even when the preview, shown again, fails (it says
+    // so itself).
+    const bool reshown = !previewed || applyFloatTransformToLayer();
     if (!ok && message)
         showInformation(message);
-    return ok;
+    return ok && reshown;
 }
 
 bool ZnSelect::copyMerged()

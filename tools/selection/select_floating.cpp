@@ -276,7 +276,9 @@ void ZnSelect::keepBakedFloat(const ilTile& content, int x, int y)
     floatPivotY = floatLayerY + float(content.ny / 2);
     setMaskImage(nullptr);
     setOrigLayerImage(nullptr);
-    applyTransformToLayer(floatTransform);
+    // Only a failed commit keeps the float: it answers failure already, and
+    // a preview that fails as well says so itself.
+    static_cast<void>(applyTransformToLayer(floatTransform));
 }
 
 bool ZnSelect::commitFloatingLayer()
@@ -344,8 +346,8 @@ bool ZnSelect::commitFloatingLayer()
         if (translucent)
             restoreOpacities();
         // The preview enters the proxy again, or without working copies
-        // only moves the float.
-        applyTransformToLayer(floatTransform);
+        // only moves the float; the commit fails either way.
+        static_cast<void>(applyTransformToLayer(floatTransform));
         frameRedraws(group, false, "blockRedrawOnUndo");
         return false;
     }
@@ -366,7 +368,7 @@ bool ZnSelect::commitFloatingLayer()
         if (!revertible)
             keepBakedFloat(content, placedX, placedY);
         else if (!group)
-            applyTransformToLayer(floatTransform);
+            static_cast<void>(applyTransformToLayer(floatTransform));
         frameRedraws(nullptr, false, nullptr);
         return false;
     }

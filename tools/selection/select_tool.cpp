@@ -25,6 +25,7 @@
 #include "windows/records/pen_event.h"
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 using paintcore::PaintManager;
@@ -623,7 +624,7 @@ void ZnSelect::trackPuck(float x, float y)
         puck->trackPointer(int(x), int(y));
 }
 
-void ZnSelect::applyTransformToLayer(const tools::Affine2D& matrix)
+bool ZnSelect::applyTransformToLayer(const tools::Affine2D& matrix)
 {
     // The paint core's preview scales and turns the layer about its
     // content's centre and moves it by its position: the position takes
@@ -641,15 +642,20 @@ void ZnSelect::applyTransformToLayer(const tools::Affine2D& matrix)
     const bool inProxy = paint.IsInProxy(kCurrent) || paint.EnterProxy(parms, 1, &position, kCurrent);
     paint.SetLayerPosition(floatLayerX + tx, floatLayerY + ty, 1, position, kCurrent);
     if (!inProxy)
-        return;
+        return true;
     // A wait cursor only once a preview proved slow.
     static bool previousWasSlow = false;
     std::unique_ptr<kyWaitCursor> wait;
     if (previousWasSlow)
         wait = std::make_unique<kyWaitCursor>();
     const double started = currentTime();
-    paint.TransformLayersInProxy(view, 0, 0, kCurrent);
+    const int status = paint.TransformLayersInProxy(view, 0, 0, kCurrent);
     previousWasSlow = currentTime() - started > 0.5;
+    if (status != 0) {
+        std::fprintf(stderr, "The floating selection's preview failed: status %d\n", status);
+        return false;
+    }
+    return true;
 }
 
 void ZnSelect::enterSelectionMode(float hintX, float hintY, float testX, float testY, bool withHint)

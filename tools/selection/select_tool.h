@@ -156,7 +156,8 @@ public:
     // A floating selection is pending; made current again, the tool shows
     // it through the paint core's preview once more.
     bool hasPendingOperation() const override { return isFloating(); }
-    void resumePendingOperation() override { applyFloatTransformToLayer(); }
+    // A preview that fails has told the user so; there is nothing to undo.
+    void resumePendingOperation() override { static_cast<void>(applyFloatTransformToLayer()); }
     bool isPlainSelection() const { return state == 2; }
     bool isInteracting() const { return state == 1 || state == 3 || state == 5; }
     bool selectionBox(ilTile* out) const;
@@ -174,9 +175,10 @@ public:
     // Floating pixels exist (states 4 and 5).
     bool carriesFloatingLayer() const { return state == 4 || state == 5; }
     // The floating layer shown through the matrix in the paint core's
-    // preview (proxy) mode.
-    void applyTransformToLayer(const tools::Affine2D& matrix);
-    void applyFloatTransformToLayer() { applyTransformToLayer(floatTransform); }
+    // preview (proxy) mode. False, with a message, when the paint core
+    // answered the preview with a failure status.
+    [[nodiscard]] bool applyTransformToLayer(const tools::Affine2D& matrix);
+    [[nodiscard]] bool applyFloatTransformToLayer() { return applyTransformToLayer(floatTransform); }
 
     // The selection puck in state 2, the transform puck in state 4, else
     // none.

@@ -153,9 +153,12 @@ bool ZnXFormMoveSelection::drag(float x, float y)
     if (carriesPixels()) {
         float vx = dx, vy = dy;
         startInverse.transformVector(&vx, &vy);
+        // A step the preview refused moves nothing: the outline stays
+        // with the pixels shown.
+        if (!owner->applyTransformToLayer(product(startMatrix, Affine2D::translation(deltaX + vx, deltaY + vy))))
+            return false;
         deltaX += vx;
         deltaY += vy;
-        owner->applyTransformToLayer(product(startMatrix, Affine2D::translation(deltaX, deltaY)));
     }
     owner->offsetSelection(dx, dy);
     return true;
@@ -198,7 +201,8 @@ bool ZnXFormScaleSelection::drag(float x, float y)
     if (carriesPixels()) {
         const Affine2D m = endMatrix();
         if (!m.equals(lastAppliedMatrix())) {
-            owner->applyTransformToLayer(m);
+            if (!owner->applyTransformToLayer(m))
+                return false;
             lastAppliedMatrix() = m;
         }
     }
@@ -362,8 +366,9 @@ bool ZnXFormRotateSelection::drag(float x, float y)
     if (carriesPixels()) {
         float ox = 0.0f, oy = 0.0f;
         canvasOrigin(&ox, &oy);
-        owner->applyTransformToLayer(
-            product(Affine2D::rotationAbout(ox + pivotX, oy + pivotY, rotationDelta), startMatrix));
+        if (!owner->applyTransformToLayer(
+                product(Affine2D::rotationAbout(ox + pivotX, oy + pivotY, rotationDelta), startMatrix)))
+            return false;
     }
     std::unique_ptr<ZnSelectionSnapshot> c = outline->clone();
     c->rotateAbout(pivotX, pivotY, rotationDelta);

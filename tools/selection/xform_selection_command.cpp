@@ -15,21 +15,12 @@ ZnXFormSelectionCommand::ZnXFormSelectionCommand(kyUndo::Group* group, const cha
       m_applyToLayer(applyToLayer)
 {}
 
-void ZnXFormSelectionCommand::apply(const tools::Affine2D& matrix, const tools::Affine2D& inverse)
+bool ZnXFormSelectionCommand::apply(const tools::Affine2D& matrix, const tools::Affine2D& inverse)
 {
     m_tool->setTransforms(matrix, inverse);
-    if (m_applyToLayer)
-        m_tool->applyTransformToLayer(matrix);
+    return !m_applyToLayer || m_tool->applyTransformToLayer(matrix);
 }
 
-bool ZnXFormSelectionCommand::doIt()
-{
-    apply(m_newMatrix, m_newInverse);
-    return true;
-}
+bool ZnXFormSelectionCommand::doIt() { return apply(m_newMatrix, m_newInverse); }
 
-bool ZnXFormSelectionCommand::undoIt()
-{
-    apply(m_oldMatrix, m_oldInverse);
-    return true;
-}
+bool ZnXFormSelectionCommand::undoIt() { return apply(m_oldMatrix, m_oldInverse); }

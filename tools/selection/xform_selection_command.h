@@ -17,7 +17,8 @@ public:
     bool undoIt() override;
 
 private:
-    void apply(const tools::Affine2D& matrix, const tools::Affine2D& inverse);
+    // False when the preview refused the matrix.
+    bool apply(const tools::Affine2D& matrix, const tools::Affine2D& inverse);
 
     tools::Affine2D m_oldMatrix, m_oldInverse, m_newMatrix, m_newInverse;
     ZnSelect* m_tool;

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 using paintcore::PaintManager;
 using tools::Affine2D;
@@ -282,8 +283,12 @@ void ZnTransformLayerTool::applyPreview(const Affine2D& matrix)
         // gesture's end draws the rest (completePreview).
         ilTile shown;
         const bool partial = dragging && shownCanvasBox(shown);
-        manager.TransformLayersInProxy(vt, kBilinear, kBilinear, kCurrent, partial ? &shown : nullptr);
+        const int status =
+            manager.TransformLayersInProxy(vt, kBilinear, kBilinear, kCurrent, partial ? &shown : nullptr);
         g_lastPreviewSlow = watch.stop() > kSlowPreviewSeconds;
+        // A step the paint core refused leaves the last preview showing.
+        if (previewFailed(status))
+            return;
         m_previewTransform = vt;
         m_previewPartial = partial;
     } else {
@@ -292,13 +297,22 @@ void ZnTransformLayerTool::applyPreview(const Affine2D& matrix)
     shownMatrix = matrix;
 }
 
+bool ZnTransformLayerTool::previewFailed(int status)
+{
+    if (status == 0)
+        return false;
+    std::fprintf(stderr, "The layer's transform preview failed: status %d\n", status);
+    return true;
+}
+
 void ZnTransformLayerTool::completePreview()
 {
     if (!m_previewPartial)
         return;
+    if (inProxy && paint().IsInProxy(kCurrent) &&
+        previewFailed(paint().TransformLayersInProxy(m_previewTransform, kBilinear, kBilinear, kCurrent)))
+        return;
     m_previewPartial = false;
-    if (inProxy && paint().IsInProxy(kCurrent))
-        paint().TransformLayersInProxy(m_previewTransform, kBilinear, kBilinear, kCurrent);
 }
 
 void ZnTransformLayerTool::endDrag()

@@ -178,6 +178,8 @@ private:
     // Draws the whole layer through the last preview's transform when that
     // preview drew only the view's part.
     void completePreview();
+    // True, with a message, for a preview status that says failure.
+    static bool previewFailed(int status);
     void panBeyondPivot(const tools::Affine2D& matrix, paintcore::ViewTransform& vt) const;
     bool isActiveTool() const;
     void leaveTool();

@@ -143,6 +143,28 @@ TEST_F(RasterCanvas, ABlockedDrawFillsTheBoxGreyAndShowsNothing)
     EXPECT_EQ(shown.pixels[(kHeight - 4) * shown.width + 3] & 0xFFFFFF, 0xFFFFFFu) << "the window keeps white";
 }
 
+TEST_F(RasterCanvas, ACopyTheWindowRefusesKeepsTheDamageForTheNextPaint)
+{
+    PaintManager& manager = PaintManager::Instance();
+    const w32::HDC gone = w32::CreateCompatibleDC(dc);
+    w32::DeleteDC(gone);
+    view->viewerParms().deviceContext = gone;
+    view->viewerParms().reserved = 1;
+    testing::internal::CaptureStdout();
+    drawAll();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Drawing pixels FAILED!\n\n");
+    ilTile dirty(0, 0, 0, 0, 0, 0);
+    manager.GetStackDirtyBox(&dirty, stack);
+    EXPECT_FALSE(dirty.empty()) << "the damage waits for a paint that shows it";
+    EXPECT_EQ(view->viewerParms().reserved, 1) << "still pending";
+
+    view->viewerParms().deviceContext = dc;
+    drawAll();
+    manager.GetStackDirtyBox(&dirty, stack);
+    EXPECT_TRUE(dirty.empty());
+    EXPECT_EQ(view->viewerParms().reserved, 0);
+}
+
 TEST_F(RasterCanvas, ATransparentBackgroundShowsTheCheckerboardUnderThePicture)
 {
     PaintManager& manager = PaintManager::Instance();

@@ -199,7 +199,7 @@ TEST_F(Clipboard, ACopyOfAScaledFloatingSelectionIsDrawnAtItsScale)
     const tools::Affine2D doubled = tools::Affine2D::scaleAbout(70, 70, 2, 2);
     const tools::Affine2D halved = tools::Affine2D::scaleAbout(70, 70, 0.5f, 0.5f);
     tool()->setTransforms(doubled, halved);
-    tool()->applyFloatTransformToLayer();
+    EXPECT_TRUE(tool()->applyFloatTransformToLayer());
     ASSERT_TRUE(tool()->copySelection());
     ASSERT_TRUE(clipboard.kept);
     EXPECT_EQ(clipboard.kept->getWidth(), 80);

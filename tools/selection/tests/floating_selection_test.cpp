@@ -96,7 +96,7 @@ protected:
         EXPECT_TRUE(paint.IsInProxy(stack));
         paint.ExitProxy(stack);
         const std::vector<std::uint32_t> floating = canvasPixels(2), source = canvasPixels(1);
-        tool()->applyFloatTransformToLayer();
+        EXPECT_TRUE(tool()->applyFloatTransformToLayer());
         const std::vector<std::uint32_t> shown = canvasPixels(2);
         int n = 0;
         for (; n < 400; ++n) {
@@ -122,7 +122,7 @@ protected:
             paint.ExitProxy(stack);
             EXPECT_TRUE(canvasPixels(2) == floating) << "the lifted pixels as they were";
             EXPECT_TRUE(canvasPixels(1) == source);
-            tool()->applyFloatTransformToLayer();
+            EXPECT_TRUE(tool()->applyFloatTransformToLayer());
             EXPECT_TRUE(canvasPixels(2) == shown) << "shown as before";
             if (HasFailure())
                 return n;
@@ -597,12 +597,12 @@ TEST_F(FloatingSelection, ATurnedFloatWhoseMergeIsRefusedWithoutRecordsKeepsItsT
         ASSERT_EQ(paint.GetLayerCount(stack), 2);
         // With memory back it shows through the preview again; out of it,
         // its own pixels are the turned ones, at their place.
-        tool()->applyFloatTransformToLayer();
+        EXPECT_TRUE(tool()->applyFloatTransformToLayer());
         EXPECT_TRUE(paint.IsInProxy(stack));
         paint.ExitProxy(stack);
         EXPECT_EQ(layerPixel(2, 62, 62), kRed);
         EXPECT_TRUE(layerPixel(2, 62, 77) == kBlue || layerPixel(2, 77, 62) == kBlue) << "its own pixels turned";
-        tool()->applyFloatTransformToLayer();
+        EXPECT_TRUE(tool()->applyFloatTransformToLayer());
     }
     EXPECT_TRUE(keptTurned);
     ASSERT_EQ(paint.GetLayerCount(stack), 1);
