@@ -45,11 +45,20 @@ int ag_x_cyl_cyl(AG_XSS_3D_HEADER* hdr, int* err);
 /* Plane (PLANE or PLNQUAD)/sphere; flag 1: srfA is the plane. */
 int ag_x_pln_sph(AG_XSS_3D_HEADER* hdr, int flag, int* err);
 /* Plane (PLANE or PLNQUAD)/torus, the plane perpendicular to the axis
- * (ag_x_pln_torus_class, with the caller's tol); flag 1: srfA is the
- * plane. 0 for any other plane, which the general intersection takes.
- * When a circle cannot be made, nothing is written and the pair is
+ * (ag_x_pln_torus_class, with the caller's tol), or tilted and dipping
+ * into the tube by no more than tol (ag_x_pln_torus_loop); flag 1: srfA
+ * is the plane. 0 for any other plane, which the general intersection
+ * takes. When a curve cannot be made, nothing is written and the pair is
  * refused (err set, AG_XSS_ERR_UNTRACED when no callee said why). */
 int ag_x_pln_torus(AG_XSS_3D_HEADER* hdr, int flag, double tol, int* err);
+/* The closed loop a tilted plane cuts from a torus (whose tube clears the
+ * axis) where it dips into the tube near its top or bottom circle by no
+ * more than tol, the loop wider across than on_tol and lying on both
+ * surfaces, added to hdr's curves within on_tol of both: 1; 0 when the
+ * pair is no such case (nothing written); -1 with err set when the loop
+ * cannot be made. */
+int ag_x_pln_torus_loop(AG_XSS_3D_HEADER* hdr, int flag, const AG_PLANE_DATA* pln, const AG_TORUS_DATA* tor,
+                        double tol, double on_tol, int* err);
 
 /* At most 8 segments of a plane/plane intersection or overlap border. */
 typedef struct AG_PLN_SEGS {

@@ -7,7 +7,8 @@
  * the two circles close in on the tangent circle like sqrt(r - |s|), a
  * pair the tracer cannot tell apart from their touching circle; here they
  * are exact. A tilted plane cuts the tube in curves of degree four, which
- * the general intersection follows. */
+ * the general intersection follows, but for the thin loop of a plane
+ * just into the tube near those circles (ag_x_pln_torus_loop.c). */
 #include <math.h>
 
 #include "geometry/ag_analytic_xss.h"
@@ -103,8 +104,10 @@ int ag_x_pln_torus(AG_XSS_3D_HEADER* hdr, int flag, double tol, int* err)
         return 0;
     double centre[3], radii[2];
     int kind = ag_x_pln_torus_class(pln, tor, tol, centre, radii);
-    if (kind <= 0)
-        return kind == 0;
+    if (kind == 0)
+        return 1;
+    if (kind < 0 && tor->major_radius <= tor->minor_radius + tol)
+        return 0;
     /* The circles run along nB x nA: a turn about the axis whose sense
      * flips with the order of the pair, with each surface's side, and
      * from the outer circle to the inner one (the torus's normal leans
@@ -126,7 +129,13 @@ int ag_x_pln_torus(AG_XSS_3D_HEADER* hdr, int flag, double tol, int* err)
     double axis[3], e1[3], e2[3];
     ag_v_ortho_frame(tor->axis, axis, e1, e2);
     int ok = 1;
-    for (int i = kind == 1 ? 1 : 0; ok && i < 2; ++i) {
+    if (kind < 0) {
+        int loop = ag_x_pln_torus_loop(&work, flag, pln, tor, tol, on_tol, err);
+        if (loop == 0)
+            return 0;
+        ok = loop > 0;
+    }
+    for (int i = kind == 1 ? 1 : 0; kind > 0 && ok && i < 2; ++i) {
         double dir[3], from[3];
         ag_v_scale(i == 0 ? -turn : turn, tor->axis, dir, 3);
         ag_v_add_scaled(centre, i == 0 ? -radii[i] : radii[i], e1, from, 3);

@@ -169,7 +169,11 @@ void ag_xss_drop_answered_refpts(AG_XSS_HEADER* hdr)
 
 /* ---- Touching points round which the surfaces cross ---------------------------------- */
 
-/* Below this size a gap between the surfaces is rounding, neither side. */
+/* Below this size a gap between the surfaces is rounding, neither side.
+ * A touching point whose surfaces cross by less is answered as the point:
+ * across a dip g the loop is 2 sqrt(2 g / k) wide where their curvatures
+ * differ by k, under the point tolerance 1e-6 when k > 0.8 (a tube of
+ * radius 0.4 under a plane: 5.7e-7). */
 #define GAP_NOISE 1e-13
 /* The rings round a touching point: radii eps, 2 eps, ... up to this. */
 #define RING_MAX 1e-2

@@ -314,6 +314,56 @@ TEST_F(PlaneTorusTest, CirclesAreCutToBothSurfaces)
     }
 }
 
+// A plane tilted by t that dips into the tube near the top circle by
+// 0 < d <= tol (z = r + R tan(t) + r tan(t)^2 / 2 - d) cuts one thin loop,
+// answered in closed form: one closed curve on both surfaces, turning
+// along nB x nA, either order of the pair, nothing kept when memory is
+// refused. Deeper than the tolerance, above the torus, narrower across
+// than the point tolerance (d < 3.1e-13), or with the loop off a quarter
+// torus's domain, it is left to the general route.
+TEST_F(PlaneTorusTest, APlaneJustIntoTheTubeGivesItsLoop)
+{
+    AG_SURFACE* T = torus(ring);
+    int code = 0;
+    const double c[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, ref[3] = {0, 1, 0};
+    // The quarter from the y axis on: the loop about the x axis lies off it.
+    AG_SURFACE* quarter = own(ag_srf_torus_patch(c, axis, 1.0, 0.4, ref, 0, M_PI / 2, 0, 2 * M_PI, &code));
+    struct Case {
+        double tilt, dip;
+        bool loop;
+    };
+    const Case cases[] = {{1e-4, 2e-9, true},   {1e-3, 1e-12, true},  {1e-2, 9e-7, true},
+                          {1e-3, 2e-6, false},  {1e-3, -1e-9, false}, {1e-3, 2e-13, false}};
+    for (const Case& cs : cases)
+        for (int swap : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "tilt " << cs.tilt << " dip " << cs.dip << " swap " << swap);
+            const double k = std::tan(cs.tilt);
+            AG_SURFACE* P = across(ring, 0.4 + k + 0.2 * k * k - cs.dip, cs.tilt);
+            ASSERT_EQ(run(swap ? P : T, swap ? T : P), cs.loop ? 1 : 0);
+            ASSERT_EQ(err, 0);
+            EXPECT_EQ(n_pts(), 0);
+            ASSERT_EQ(curves().size(), cs.loop ? 1u : 0u);
+            EXPECT_EQ(run(swap ? P : quarter, swap ? quarter : P), 0);
+            if (!cs.loop)
+                continue;
+            run(swap ? P : T, swap ? T : P);
+            EXPECT_LT(off_surfaces(), 1e-7);
+            AG_CURVE* loop = curves()[0];
+            double d[2], P0[3], P1[3];
+            ag_crv_domain(loop, d);
+            ag_eval_pt(d[0], loop, P0);
+            ag_eval_pt(d[1], loop, P1);
+            EXPECT_LT(ag_v_dist(P0, P1, 3), 1e-12) << "closes";
+            // Where the sides lie widest apart, the normals cross the most.
+            double Pm[3], Tm[3], nA[3], nB[3], X[3];
+            ag_eval_pt_unit_tan(d[0] + 0.25 * (d[1] - d[0]), loop, Pm, Tm);
+            ASSERT_TRUE(normal_at(hdr->srfA, Pm, nA) && normal_at(hdr->srfB, Pm, nB));
+            ag_v_cross(nB, nA, X);
+            EXPECT_GT(ag_v_dot(Tm, X, 3), 0.5 * ag_v_len(X, 3)) << "along nB x nA";
+            refusal_sweep(swap ? P : T, swap ? T : P);
+        }
+}
+
 // A plane tilted from the perpendicular, by 1e-2 down to 1e-8, is no case
 // for the circles: the closed form leaves it to the general route.
 TEST_F(PlaneTorusTest, TiltedPlanesAreLeftToTheGeneralRoute)

@@ -839,28 +839,89 @@ TEST_F(XssDriverTest, PlanesRisingPastTheSmallLoopAtTheTopCircleAreAnsweredWhole
     }
 }
 
-// Just below g = 0 the loop is too thin to trace (at tilt 1e-3: 1e-3 long
-// and 1e-5 across at g = -3.3e-11, the surfaces within 3.3e-11 of each
-// other inside it; still 6e-5 long at -2e-13), and the plane dips into the
-// torus round the near miss: refused, both ways round, never answered as
-// the one touching point at its middle.
-TEST_F(XssDriverTest, PlanesJustIntoTheTorusAtTheTopCircleAreRefusedNotAPoint)
+// Just below g = 0 the loop round the near miss is thin (at tilt 1e-4
+// and g = -2e-9: 8e-5 across and 1.3e-2 long, at g = -1e-12 1.8e-6 across)
+// and the surfaces lie within |g| of each other inside it: it is answered
+// in closed form, one closed curve, whole as above. Its width across is
+// 2 sqrt(|g| (2 r - |g|)), under the point tolerance 1e-6 once |g| is under
+// 3.1e-13: such a loop cannot be told from its touching point and is
+// refused, and under 1e-13 (5.7e-7 across) the touching point is the
+// answer, within the tolerance of both surfaces.
+TEST_F(XssDriverTest, PlanesJustIntoTheTorusAtTheTopCircleAreTheirLoopOrTheirPoint)
 {
+    enum Outcome { LOOP, REFUSED, POINT };
     struct Case {
         double tilt, g;
+        Outcome outcome;
     };
-    const Case cases[] = {{1e-3, -1.2e-10}, {1e-3, -3.3e-11}, {1e-3, -1e-12},
-                          {1e-3, -2e-13},   {1e-4, -1e-10},   {1e-4, -1e-12}};
+    const Case cases[] = {{1e-4, -2e-9, LOOP},       {1e-4, -1e-10, LOOP},      {1e-4, -1e-12, LOOP},
+                          {1e-4, -3.3e-13, LOOP},    {1e-4, -3e-13, REFUSED},   {1e-4, -5e-14, POINT},
+                          {1e-3, -1.2e-10, LOOP},    {1e-3, -3.3e-11, LOOP},    {1e-3, -1e-12, LOOP},
+                          {1e-3, -2e-13, REFUSED},   {1e-3, -5e-14, POINT},     {1e-2, -1e-8, LOOP}};
     for (const Case& c : cases) {
-        const double k = std::tan(c.tilt);
+        SCOPED_TRACE(testing::Message() << "tilt " << c.tilt << " g " << c.g);
+        const double k = std::tan(c.tilt), above = c.g + k + 0.4 * k * k / 2;
+        if (c.outcome == LOOP) {
+            // Loops under 1e-5 across turn at their tips more tightly than
+            // the marcher can follow: they are held to their length in
+            // closed form instead, two sides of 2 w (R + r k) to first
+            // order, w the meridian angle at the tips, where the line
+            // z = h - c rho, c = k cos(w), touches the tube circle:
+            // h - c R = r sqrt(1 + c^2). The turns at the tips, across the
+            // loop's width b, add a share of some (b / w)^2 ln(w / b) to
+            // it: 2e-3 at tilt 1e-3 and g = -1e-12.
+            const bool thin = c.g > -1e-11;
+            if (thin) {
+                A = own(xss_cases::ring_torus());
+                B = own(xss_cases::tilted_plane(c.tilt, 0.4 + above));
+            } else {
+                expect_tilted_section(c.tilt, above, 0);
+            }
+            for (int swap = 0; swap < 2; ++swap) {
+                run(swap ? B : A, swap ? A : B);
+                ASSERT_EQ(count(x3d.x_crvs), 1);
+                AG_CURVE* crv = x3d.x_crvs->crvs0->crv;
+                double d[2], P0[3], P1[3];
+                ASSERT_EQ(ag_crv_get_domain(crv, d), 0);
+                ag_crv_pt_at(crv, d[0], P0);
+                ag_crv_pt_at(crv, d[1], P1);
+                EXPECT_LT(ag_v_dist(P0, P1, 3), 1e-12) << "the loop closes";
+                if (!thin)
+                    continue;
+                ASSERT_EQ(err, 0);
+                EXPECT_EQ(points(x3d), 0);
+                double off = 0;
+                visit_points(x3d.x_crvs, [&](const double* P) {
+                    off = std::fmax(off, std::fabs(std::hypot(std::hypot(P[0], P[1]) - 1.0, P[2]) - 0.4));
+                    off = std::fmax(off, std::fabs(P[2] + k * P[0] - 0.4 - above) / std::hypot(1.0, k));
+                });
+                EXPECT_LT(off, x3d.ftol) << "off a surface";
+                double lo = 0, hi = k;
+                for (int it = 0; it < 200; ++it) {
+                    const double mid = 0.5 * (lo + hi);
+                    (0.4 + above - mid > 0.4 * std::sqrt(1 + mid * mid) ? lo : hi) = mid;
+                }
+                const double w = std::acos(lo / k), want = 4 * w * (1 + 0.4 * k);
+                int unsettled = 0;
+                EXPECT_NEAR(ag_crv_length(crv, 1e-12, &unsettled), want, 5e-3 * want);
+            }
+            continue;
+        }
         A = own(xss_cases::ring_torus());
-        B = own(xss_cases::tilted_plane(c.tilt, 0.4 + c.g + k + 0.4 * k * k / 2));
+        B = own(xss_cases::tilted_plane(c.tilt, 0.4 + above));
         for (int swap = 0; swap < 2; ++swap) {
-            SCOPED_TRACE(testing::Message() << "tilt " << c.tilt << " g " << c.g << " swap " << swap);
+            SCOPED_TRACE(testing::Message() << "swap " << swap);
             heard_errors::Recording recording;
             run(swap ? B : A, swap ? A : B);
-            EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
             EXPECT_EQ(count(x3d.x_crvs), 0);
+            if (c.outcome == POINT) {
+                ASSERT_EQ(err, 0);
+                ASSERT_EQ(points(x3d), 1);
+                EXPECT_LT(off_surface(x3d.x_pts->cp1->P, A), 1e-6);
+                EXPECT_LT(off_surface(x3d.x_pts->cp1->P, B), 1e-6);
+                continue;
+            }
+            EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
             EXPECT_EQ(points(x3d), 0);
             const auto& heard = heard_errors::list();
             EXPECT_EQ(std::count_if(heard.begin(), heard.end(),
@@ -1254,9 +1315,10 @@ TEST_F(XssDriverTest, APairAnswersTheSameAloneAndAfterOthers)
     run(own(xff_seam_cases::plain(sphere_at(1.5, 0.5))), sphere());
     run(sphere(), own(xff_seam_cases::plain(cylinder_along_y(0.5, 0.5))));
     EXPECT_EQ(count(x3d.x_crvs), 1);
-    // A plane 3.3e-11 into a torus near its top circle, whose section is a
-    // loop 1e-3 long and 1e-5 across too thin to be traced, is refused.
-    run(own(xss_cases::ring_torus()), own(xss_cases::tilted_plane(1e-3, 0.4 + 1.0002003e-3)));
+    // A plane 2e-13 into a torus near its top circle, whose section is a
+    // loop 8e-7 across, narrower than the point tolerance, is refused.
+    const double k = std::tan(1e-3);
+    run(own(xss_cases::ring_torus()), own(xss_cases::tilted_plane(1e-3, 0.4 + k + 0.4 * k * k / 2 - 2e-13)));
     EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
     run(plane(3e-3), sphere());
     EXPECT_EQ(answer_numbers(x3d, err), alone) << "after other pairs";

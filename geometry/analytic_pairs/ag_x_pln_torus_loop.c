@@ -1,0 +1,232 @@
+/* A tilted plane that dips by less than the tolerance into a torus near
+ * its top or bottom circle. Inside the loop it cuts the surfaces lie
+ * within the tolerance of each other, too close for the tracer to tell
+ * the loop from its touching point. The loop is exact meridian by
+ * meridian: the meridian half-plane at angle phi (direction m, seen as
+ * rho along m and z along the axis a from the centre) meets the plane in
+ * the line A rho + B z = s0, A = n.m, B = n.a, s0 = n.(O - c), and the
+ * tube circle (rho - R)^2 + z^2 = r^2 where the line passes the tube's
+ * centre (R, 0) by delta = (s0 - A R) / |(A, B)| < r, at
+ * foot +- sqrt(r^2 - delta^2) along the line. A = |n_perp| cos(phi) from
+ * the plane's lean n_perp, so the dip r - |delta| is largest on the
+ * meridian of the lean or the one opposite, and the loop spans the
+ * meridians phi_e +- w about it where the dip stays above zero. */
+#include <math.h>
+
+#include "geometry/ag_analytic_xss.h"
+#include "geometry/ag_constants.h"
+
+/* Pieces of the first fit, and the most a loop is given. */
+#define FIRST_PIECES 64
+#define MOST_PIECES 8192
+/* The share of the tolerance a piece may leave either surface by. */
+#define FIT_SHARE 0.1
+
+typedef struct LOOP_FRAME {
+    double c[3], a[3], u[3], v[3];
+    double R, r, np, B, s0;
+    /* The meridian of the deepest dip and the loop's half-width in
+     * angle about it. */
+    double phi_e, w;
+} LOOP_FRAME;
+
+/* How far the plane's line passes the tube's centre on the meridian phi,
+ * signed as s0 - A R. */
+static double pass_at(const LOOP_FRAME* f, double phi, double* A, double* L)
+{
+    *A = f->np * cos(phi);
+    *L = hypot(*A, f->B);
+    return (f->s0 - *A * f->R) / *L;
+}
+
+/* The loop's point at tau in [0, 2 pi]: meridian phi_e + w cos(tau), the
+ * side of the foot by the sign of sin(tau), so that the two sides meet
+ * smoothly at the tips. */
+static void loop_point(const LOOP_FRAME* f, double tau, double* P)
+{
+    double phi = f->phi_e + f->w * cos(tau), A, L;
+    double delta = pass_at(f, phi, &A, &L), h = fabs(delta);
+    /* (r - h)(r + h) keeps the digits of the half chord near the tips. */
+    double half = h < f->r ? sqrt((f->r - h) * (f->r + h)) : 0.0;
+    if (sin(tau) < 0.0)
+        half = -half;
+    double rho = f->R + (delta * A - half * f->B) / L, z = (delta * f->B + half * A) / L;
+    double m[3];
+    for (int i = 0; i < 3; ++i)
+        m[i] = cos(phi) * f->u[i] + sin(phi) * f->v[i];
+    for (int i = 0; i < 3; ++i)
+        P[i] = f->c[i] + rho * m[i] + z * f->a[i];
+}
+
+/* The frame of the loop about the meridian phi_e (0: the lean's, pi: the
+ * opposite one): 1 when the plane dips into the torus there by no more
+ * than tol and by enough for the loop to be wider than the point
+ * tolerance, misses it by more than tol on the other, and passes the
+ * tube's centre monotonically between them, so that the loop is the
+ * whole crossing; else 0. */
+static int loop_frame(LOOP_FRAME* f, double phi_e, double tol, double width)
+{
+    double A, L;
+    f->phi_e = phi_e;
+    double dip = f->r - fabs(pass_at(f, phi_e, &A, &L));
+    double other = fabs(pass_at(f, phi_e + AG_PI, &A, &L)) - f->r;
+    /* The pass changes sign of slope over phi only where R B^2 <= |s0 A|. */
+    if (!(dip > 0.0 && dip <= tol && other > tol && f->R * f->B * f->B > fabs(f->s0) * f->np))
+        return 0;
+    /* The loop's width across on the deepest meridian. */
+    if (2.0 * sqrt(dip * (2.0 * f->r - dip)) < width)
+        return 0;
+    double lo = 0.0, hi = AG_PI;
+    for (int it = 0; it < 200 && hi - lo > 0.0; ++it) {
+        double mid = 0.5 * (lo + hi);
+        if (mid <= lo || mid >= hi)
+            break;
+        if (f->r - fabs(pass_at(f, phi_e + mid, &A, &L)) > 0.0)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    f->w = lo;
+    return lo > 0.0;
+}
+
+/* The derivative of the loop by tau, by central differences: only the
+ * pieces' legs take it, and their fit is checked against the exact loop.
+ * The half chord at the tips carries the rounding of the dip under its
+ * root, some 1e-8 of length: the step is long enough for that noise to
+ * stay out of the legs. */
+static void loop_derivative(const LOOP_FRAME* f, double tau, double* D)
+{
+    const double h = 1e-3;
+    double P[3], Q[3];
+    loop_point(f, tau - h, P);
+    loop_point(f, tau + h, Q);
+    ag_v_sub(Q, P, D, 3);
+    ag_v_scale(0.5 / h, D, D, 3);
+}
+
+/* The loop as n cubic pieces through its points at even steps of tau,
+ * run the way sense gives (+-1); NULL with err AG_XSS_ERR_MEMORY when a
+ * piece cannot be had. *off: how far the pieces' quarter points lie from
+ * the loop's points at the same tau. Their distance to the surfaces would
+ * not do: the surfaces being nearly tangent, a point within a fraction of
+ * the tolerance of both may lie far along them from the loop. */
+static AG_CURVE* loop_curve(const LOOP_FRAME* f, int n, double sense, double* off, int* err)
+{
+    AG_CURVE* crv = ag_crv_new(3);
+    if (!crv) {
+        *err = AG_XSS_ERR_MEMORY;
+        return NULL;
+    }
+    double step = 2.0 * AG_PI / n, P0[3], D0[3];
+    loop_point(f, 0.0, P0);
+    loop_derivative(f, 0.0, D0);
+    ag_v_scale(sense, D0, D0, 3);
+    const double start[3] = {P0[0], P0[1], P0[2]};
+    *off = 0.0;
+    for (int i = 0; i < n; ++i) {
+        double P1[3], D1[3], tau1 = sense * step * (i + 1);
+        if (i + 1 == n) {
+            ag_v_copy(start, P1, 3);
+        } else {
+            loop_point(f, tau1, P1);
+        }
+        loop_derivative(f, tau1, D1);
+        ag_v_scale(sense, D1, D1, 3);
+        AG_SPLINE* bs = ag_bs_new(3, 0, AG_BEZIER, 3);
+        if (!bs) {
+            void* p = crv;
+            ag_crv_free(&p);
+            *err = AG_XSS_ERR_MEMORY;
+            return NULL;
+        }
+        AG_CNODE* q = bs->node0;
+        ag_v_copy(P0, q->Pw, 3);
+        ag_v_add_scaled(P0, step / 3.0, D0, q->next->Pw, 3);
+        ag_v_add_scaled(P1, -step / 3.0, D1, q->next->next->Pw, 3);
+        ag_v_copy(P1, q->next->next->next->Pw, 3);
+        ag_bs_reparam(bs, step * i, step * (i + 1));
+        ag_box_invalidate(bs);
+        for (int k = 1; k < 4; ++k) {
+            double X[3], E[3];
+            ag_eval_pt(step * (i + 0.25 * k), bs, X);
+            loop_point(f, sense * step * (i + 0.25 * k), E);
+            *off = fmax(*off, ag_v_dist(X, E, 3));
+        }
+        ag_crv_append_bs(crv, bs);
+        ag_v_copy(P1, P0, 3);
+        ag_v_copy(D1, D0, 3);
+    }
+    return crv;
+}
+
+/* Every point of the loop at the steps of tau lies on both surfaces
+ * within tol (their domains may cut it off): 1, 0 when not or on err. */
+static int loop_on_surfaces(const LOOP_FRAME* f, AG_SURFACE* ts, AG_SURFACE* ps, double tol, int* err)
+{
+    for (int i = 0; i < FIRST_PIECES; ++i) {
+        double P[3], u, v, d;
+        loop_point(f, 2.0 * AG_PI * i / FIRST_PIECES, P);
+        for (int s = 0; s < 2; ++s)
+            if (!ag_srf_special_project(s ? ps : ts, P, &u, &v, tol, &d, err) || *err)
+                return 0;
+    }
+    return 1;
+}
+
+int ag_x_pln_torus_loop(AG_XSS_3D_HEADER* hdr, int flag, const AG_PLANE_DATA* pln, const AG_TORUS_DATA* tor,
+                        double tol, double on_tol, int* err)
+{
+    AG_SURFACE* ps = flag ? hdr->srfA : hdr->srfB;
+    AG_SURFACE* ts = flag ? hdr->srfB : hdr->srfA;
+    LOOP_FRAME f;
+    ag_v_copy(tor->centre, f.c, 3);
+    ag_v_copy(tor->axis, f.a, 3);
+    f.R = tor->major_radius, f.r = tor->minor_radius;
+    f.B = ag_v_dot(pln->normal, f.a, 3);
+    f.s0 = ag_v_dot_diff(pln->origin, f.c, pln->normal, 3);
+    double lean[3];
+    ag_v_add_scaled(pln->normal, -f.B, f.a, lean, 3);
+    f.np = ag_v_len(lean, 3);
+    if (!(f.np > 0.0))
+        return 0;
+    ag_v_scale(1.0 / f.np, lean, f.u, 3);
+    ag_v_cross(f.a, f.u, f.v);
+    int found = 0;
+    for (int e = 0; e < 2 && !found; ++e)
+        found = loop_frame(&f, e * AG_PI, tol, on_tol);
+    if (!found || !loop_on_surfaces(&f, ts, ps, on_tol, err))
+        return *err ? -1 : 0;
+    /* The crossing runs along nB x nA, the torus's normal its tube's
+     * outward one turned by its sense; read where the loop's sides are
+     * widest apart, so that the normals differ the most. */
+    double P[3], D[3], d[3], nt[3], T[3];
+    loop_point(&f, 0.5 * AG_PI, P);
+    loop_derivative(&f, 0.5 * AG_PI, D);
+    ag_v_sub(P, f.c, d, 3);
+    double z = ag_v_dot(d, f.a, 3), e[3];
+    ag_v_add_scaled(d, -z, f.a, e, 3);
+    ag_v_unit(e, 3);
+    double tube[3];
+    ag_v_add_scaled(f.c, f.R, e, tube, 3);
+    ag_v_sub(P, tube, nt, 3);
+    ag_v_scale(tor->sense, nt, nt, 3);
+    if (flag)
+        ag_v_cross(nt, pln->normal, T);
+    else
+        ag_v_cross(pln->normal, nt, T);
+    double sense = ag_v_dot(T, D, 3) < 0.0 ? -1.0 : 1.0;
+    for (int n = FIRST_PIECES; n <= MOST_PIECES; n *= 2) {
+        double off = 0.0;
+        AG_CURVE* crv = loop_curve(&f, n, sense, &off, err);
+        if (!crv)
+            return -1;
+        if (off <= FIT_SHARE * on_tol)
+            return ag_xss_crv_add(&hdr->x_crvs, crv, err) ? 1 : -1;
+        void* p = crv;
+        ag_crv_free(&p);
+    }
+    /* No fit within reach follows the loop: the pair is refused. */
+    *err = AG_XSS_ERR_UNTRACED;
+    return -1;
+}
