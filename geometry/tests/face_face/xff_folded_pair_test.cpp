@@ -185,6 +185,27 @@ RunEdges run_edges(const xff_faces::FaceFaceRun& run, AG_SURFACE* tube)
     return r;
 }
 
+// The band and tube (B, its normals turned with flip) run in the order
+// asked: no error, the rim, and one other edge closing on itself, the
+// loop, as long as exact within near (its own vertex, no vertex of the
+// pair on it); more checks the edges while they stand.
+template <class More>
+void expect_rim_and_loop(AG_SURFACE* tube, int swapped, int flip, double exact, double near, More more)
+{
+    AG_FACE* a = xff_faces::face_on(band());
+    AG_FACE* b = xff_faces::face_on(tube, flip);
+    heard_errors::Recording recording;
+    xff_faces::FaceFaceRun run(swapped ? b : a, swapped ? a : b);
+    EXPECT_EQ(run.err, 0);
+    EXPECT_TRUE(heard_errors::list().empty());
+    const RunEdges r = run_edges(run, b->srf);
+    EXPECT_EQ(r.rims, 1);
+    EXPECT_EQ(r.others, 1);
+    EXPECT_LT(r.gap, 1e-9);
+    EXPECT_NEAR(r.length, exact, near);
+    more(r);
+}
+
 // Both orders, B's normals turned or not: the rim circle as before, one
 // closed edge, and the bulge's loop, a closed chain of edges, each edge on
 // both surfaces within the pair's tolerance and the loop as long as the
@@ -200,19 +221,8 @@ TEST_F(XffFoldedPair, ALoopWhereTheContinuationFoldsBackThroughTheFaceIsFound)
     for (int swapped = 0; swapped < 2; ++swapped)
         for (int flip = 0; flip < 2; ++flip) {
             SCOPED_TRACE(testing::Message() << "swapped " << swapped << " flip " << flip);
-            AG_FACE* a = xff_faces::face_on(band());
-            AG_FACE* b = xff_faces::face_on(folded_tube(1.2), flip);
-            heard_errors::Recording recording;
-            xff_faces::FaceFaceRun run(swapped ? b : a, swapped ? a : b);
-            EXPECT_EQ(run.err, 0);
-            EXPECT_TRUE(heard_errors::list().empty());
-            const RunEdges r = run_edges(run, b->srf);
-            EXPECT_EQ(r.rims, 1);
-            // The loop is one closed curve, with no vertex of the pair on it.
-            EXPECT_EQ(r.others, 1);
-            EXPECT_LT(r.gap, 1e-9);
-            EXPECT_LT(r.z_max, -0.1);
-            EXPECT_NEAR(r.length, exact, 1e-5);
+            expect_rim_and_loop(folded_tube(1.2), swapped, flip, exact, 1e-5,
+                                [](const RunEdges& r) { EXPECT_LT(r.z_max, -0.1); });
         }
 }
 
@@ -276,30 +286,21 @@ TEST_F(XffFoldedPair, ALoopReachingTheMarginOffTheRimIsWalkedThrough)
     AG_SURFACE* probe = folded_tube(bulge, 9);
     const double exact = bulge_loop_length(probe, 9);
     ag_srf_release(&probe);
+    // The chords' extrapolation is blunted by the loop's corner (the
+    // tube is only continuous on the bulge's meridian); the part in the
+    // margin is about three thousandths long. The corner, the loop's top,
+    // lies on it.
     for (int swapped = 0; swapped < 2; ++swapped) {
         SCOPED_TRACE(testing::Message() << "swapped " << swapped);
-        AG_FACE* a = xff_faces::face_on(band());
-        AG_FACE* b = xff_faces::face_on(folded_tube(bulge, 9));
-        heard_errors::Recording recording;
-        xff_faces::FaceFaceRun run(swapped ? b : a, swapped ? a : b);
-        EXPECT_EQ(run.err, 0);
-        EXPECT_TRUE(heard_errors::list().empty());
-        const RunEdges r = run_edges(run, b->srf);
-        EXPECT_EQ(r.rims, 1);
-        EXPECT_EQ(r.others, 1);
-        EXPECT_LT(r.gap, 1e-9);
-        // The loop's top, a corner on the bulge's meridian (the tube is
-        // only continuous there), lies on it.
-        ASSERT_NE(r.other, nullptr);
-        const double top[3] = {-1, 0, -1e-3};
-        double t = 0, Q[3];
-        int flag = 0;
-        ASSERT_GT(ag_crv_closest_param(r.other, top, &t, &flag), 0);
-        ag_eval_pt(t, r.other, Q);
-        EXPECT_LT(ag_v_dist(Q, top, 3), 1e-6);
-        // The chords' extrapolation is blunted by the corner; the part in
-        // the margin is about three thousandths long.
-        EXPECT_NEAR(r.length, exact, 2e-4);
+        expect_rim_and_loop(folded_tube(bulge, 9), swapped, 0, exact, 2e-4, [](const RunEdges& r) {
+            ASSERT_NE(r.other, nullptr);
+            const double top[3] = {-1, 0, -1e-3};
+            double t = 0, Q[3];
+            int flag = 0;
+            ASSERT_GT(ag_crv_closest_param(r.other, top, &t, &flag), 0);
+            ag_eval_pt(t, r.other, Q);
+            EXPECT_LT(ag_v_dist(Q, top, 3), 1e-6);
+        });
     }
 }
 
