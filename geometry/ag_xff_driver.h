@@ -88,10 +88,48 @@ int ag_xff_same_srf_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, 
  * ids from ++*count): the driver, which refuses the whole surfaces (they
  * touch all along that boundary), runs on their parts off the shared sides
  * of their domains by a margin beyond which the surfaces part by more than
- * the tolerance. Errors as the general route's, and
- * AG_XFF_ERR_NEAR_SHARED (below). The number of pairs added. */
+ * the tolerance; a crossing found there that runs into a margin is walked
+ * on through it on the whole surfaces to a side of a domain or into
+ * another crossing found (or itself), and joined with it into one curve.
+ * Errors as the general route's, and AG_XFF_ERR_NEAR_SHARED (below). The
+ * number of pairs added. */
 int ag_xff_continued_crossings(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB,
                                int* err);
+/* ---- Walking a crossing ---------------------------------------------------- */
+
+/* A point of a crossing of two surfaces: the point, its unit tangent and
+ * its (u, v) on each. */
+typedef struct AG_XFF_WALK_PT {
+    double P[3], T[3];
+    double uvA[2], uvB[2];
+} AG_XFF_WALK_PT;
+/* The points of one walk, owned by the record (ag_xff_walk_free). */
+typedef struct AG_XFF_WALK {
+    AG_XFF_WALK_PT* pts;
+    int n, cap;
+} AG_XFF_WALK;
+/* Asked at every point the walk reaches (step the distance from prev):
+ * 1 to end the walk there (at may be moved onto the point it meets), 0 to
+ * go on, -1 to give the walk up. */
+typedef int (*ag_xff_walk_stop)(void* ctx, AG_XFF_WALK_PT* at, double step, const AG_XFF_WALK_PT* prev);
+/* How a walk ended: a side of either domain met (the last point on it),
+ * the stop asked, the surfaces' angle closing under AG_XFF_WALK_MIN_SIN,
+ * no step found (or too many taken), memory. */
+enum { AG_XFF_WALK_SIDE = 1, AG_XFF_WALK_MET = 2, AG_XFF_WALK_TANGENT = -1, AG_XFF_WALK_LOST = -2, AG_XFF_WALK_MEMORY = -3 };
+/* The sine of the surfaces' angle under which a walk stops: the crossing's
+ * place across itself is then known only to a thousand tolerances. */
+#define AG_XFF_WALK_MIN_SIN 1e-3
+/* The crossing of srfA and srfB walked from start (its uvA and uvB, its T
+ * the way to go) in steps of at most h0, the points appended to walk (the
+ * start first), until a side of either domain, the stop or a failure. */
+int ag_xff_walk_crossing(AG_SURFACE* srfA, AG_SURFACE* srfB, const AG_XFF_WALK_PT* start, double h0, double tol,
+                         ag_xff_walk_stop stop, void* ctx, AG_XFF_WALK* walk);
+void ag_xff_walk_free(AG_XFF_WALK* walk);
+/* The walk's points as one 3D curve, each step fitted on both surfaces as
+ * the surface/surface tracer fits its pieces, in walk order; null when a
+ * step cannot be fitted or memory runs out. */
+AG_CURVE* ag_xff_walk_curve(AG_SURFACE* srfA, AG_SURFACE* srfB, AG_XFF_WALK* walk, double tol);
+
 /* The general route of one face pair: the surfaces' intersection curves
  * cut at the pair's vertices, each piece whose middle lies in both faces
  * an edge pair (running from the vertex where it enters them; ends without
@@ -101,8 +139,9 @@ int ag_xff_continued_crossings(int* count, AG_XFF_PAIR* pair, double tol, AG_TED
  * hook: never an edge short and no error. */
 void ag_xff_pair_general(int* count, AG_XFF_PAIR* pair, double x, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
 /* What the driver answered, judged before it is cut into edges: sets err
- * (with a message in the error hook) when the answer cannot be taken. */
-typedef void (*ag_xff_answer_check)(void* ctx, const AG_XSS_3D_HEADER* x3d, int* err);
+ * (with a message in the error hook) when the answer cannot be taken; may
+ * replace its curves (a null curve is a link left empty). */
+typedef void (*ag_xff_answer_check)(void* ctx, AG_XSS_3D_HEADER* x3d, int* err);
 /* The general route with the driver run on srfA and srfB, parts of the
  * faces' surfaces over the same parameters (the pieces are still judged
  * on the faces), its answer first handed to check when given. */
@@ -132,9 +171,13 @@ enum { AG_XFF_ERR_UNCLASSIFIED = -7 };
  * meet lies on no side of a domain along which an old edge lies on the
  * other surface, as where the shared edge is no side of its surface's
  * domain (detail 1); the surfaces do not part by the wanted distance
- * within the widest margin (detail 2); a crossing reaches the margin, or
- * a point of it cannot be placed on the surfaces to tell (detail 3).
- * Reported through the error hook; the pair gives no edges. */
+ * within the widest margin (detail 2); a crossing or touching point lies
+ * in a margin other than by running into it from the parts searched, a
+ * walk through the margin loses the crossing or leaves the margin without
+ * meeting one found, or a point cannot be placed on the surfaces to tell
+ * (detail 3); the surfaces' angle closes under AG_XFF_WALK_MIN_SIN on a
+ * walk through the margin, as where they grow tangent towards the rim
+ * (detail 4). Reported through the error hook; the pair gives no edges. */
 enum { AG_XFF_ERR_NEAR_SHARED = -8 };
 /* The new edges of one face pair appended to ringA (face A) and ringB
  * (face B), twins in step: the closed-form constructor of the surfaces'

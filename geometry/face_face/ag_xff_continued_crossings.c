@@ -4,7 +4,8 @@
  * the shared boundary, so it runs on their parts kept off the shared sides
  * of their domains; the margin is where the surfaces have parted by many
  * tolerances, so that nothing the driver misses there could be told from
- * the touching itself. */
+ * the touching itself. A crossing that runs into a margin is followed on
+ * through it by walking it on the whole surfaces. */
 #include "geometry/ag_xff_driver.h"
 
 #include "geometry/ag_curve.h"
@@ -14,6 +15,7 @@
 #include "geometry/ag_surface_edit.h"
 
 #include <math.h>
+#include <string.h>
 
 #define MODULE 904
 #define LEVEL 2
@@ -165,49 +167,310 @@ static int set_margins(xff_part* p, double tol)
     return p->lo[0] < p->hi[0] && p->lo[1] < p->hi[1] ? 0 : 2;
 }
 
-/* 1 when P lies within a margin (somewhat widened) of a shared side of
- * either surface, 0, -1 when its foot cannot be had. */
-static int in_margin(const xff_parts* ps, const double* P)
+/* 1 when (u, v) on surface k lies within a margin (somewhat widened) of
+ * one of its shared sides. */
+static int uv_in_margin(const xff_parts* ps, int k, const double* uv)
 {
-    for (int k = 0; k < 2; ++k) {
-        const xff_part* p = &ps->part[k];
-        double uv[2];
-        int status = 0;
-        if (ag_srf_closest_param(p->face->srf, P, uv, &status) <= 0)
-            return -1;
-        for (int side = 0; side < 4; ++side)
-            if (p->shared[side] && fabs(uv[side / 2] - side_value(p, side)) <= 1.5 * p->margin[side])
-                return 1;
+    const xff_part* p = &ps->part[k];
+    for (int side = 0; side < 4; ++side)
+        if (p->shared[side] && fabs(uv[side / 2] - side_value(p, side)) <= 1.5 * p->margin[side])
+            return 1;
+    return 0;
+}
+
+/* 1 when P, placed on the parts srfA and srfB, lies within a margin of a
+ * shared side of either surface, 0, -1 when its foot cannot be had; its
+ * (u, v) on each in uvA and uvB. */
+static int in_margin(const xff_parts* ps, AG_SURFACE* srfA, AG_SURFACE* srfB, const double* P, double* uvA,
+                     double* uvB)
+{
+    int status = 0;
+    if (ag_srf_closest_param(srfA, P, uvA, &status) <= 0 || ag_srf_closest_param(srfB, P, uvB, &status) <= 0)
+        return -1;
+    return uv_in_margin(ps, 0, uvA) || uv_in_margin(ps, 1, uvB);
+}
+
+/* The ends of the driver's curves, two a curve (its start, then its end),
+ * each with its tangent pointing away from the curve; which lie in a
+ * margin; and the walk from each: where it leads (END_FREE not in a
+ * margin, END_SIDE a domain side, else the end it meets) and the curve
+ * walked, kept at the end it was walked from. */
+enum { END_UNWALKED = -3, END_SIDE = -2, END_FREE = -1 };
+
+typedef struct {
+    const xff_parts* ps;
+    int n;
+    AG_CRVS** links;
+    AG_XFF_WALK_PT* ends;
+    int* in;
+    int* lead;
+    AG_CURVE** walked;
+    double* scale; /* of each curve: its farthest sample from its start */
+    int from, met;
+} xff_ends;
+
+static void ends_free(xff_ends* e)
+{
+    if (e->walked)
+        for (int i = 0; i < 2 * e->n; ++i)
+            ag_free(&e->walked[i]);
+    ag_dealloc((void**)&e->links, (size_t)e->n * sizeof *e->links);
+    ag_dealloc((void**)&e->ends, (size_t)(2 * e->n) * sizeof *e->ends);
+    ag_dealloc((void**)&e->in, (size_t)(2 * e->n) * sizeof *e->in);
+    ag_dealloc((void**)&e->lead, (size_t)(2 * e->n) * sizeof *e->lead);
+    ag_dealloc((void**)&e->walked, (size_t)(2 * e->n) * sizeof *e->walked);
+    ag_dealloc((void**)&e->scale, (size_t)e->n * sizeof *e->scale);
+}
+
+static int ends_alloc(xff_ends* e, int n)
+{
+    e->n = n;
+    e->links = ag_alloc((size_t)n * sizeof *e->links);
+    e->ends = ag_alloc((size_t)(2 * n) * sizeof *e->ends);
+    e->in = ag_alloc((size_t)(2 * n) * sizeof *e->in);
+    e->lead = ag_alloc((size_t)(2 * n) * sizeof *e->lead);
+    e->walked = ag_alloc((size_t)(2 * n) * sizeof *e->walked);
+    e->scale = ag_alloc((size_t)n * sizeof *e->scale);
+    if (!e->links || !e->ends || !e->in || !e->lead || !e->walked || !e->scale) {
+        if (e->walked)
+            memset(e->walked, 0, (size_t)(2 * n) * sizeof *e->walked);
+        ends_free(e);
+        return -1;
+    }
+    for (int i = 0; i < 2 * n; ++i) {
+        e->in[i] = 0;
+        e->lead[i] = END_UNWALKED;
+        e->walked[i] = NULL;
     }
     return 0;
 }
 
-/* A crossing the driver found on the parts that reaches a margin is cut
- * off there, what lies beyond unseen: no answer; nor is one with a point
- * that cannot be placed to tell. */
-static void check_answer(void* ctx, const AG_XSS_3D_HEADER* x3d, int* err)
+/* A walk through the margin ends at the end of another curve found on the
+ * parts that it runs into, moved onto that end; it is given up when it
+ * leaves the margins without meeting one: the driver would have found
+ * what lies on there. */
+static int walk_stop(void* ctx, AG_XFF_WALK_PT* at, double step, const AG_XFF_WALK_PT* prev)
 {
-    const xff_parts* ps = ctx;
-    for (AG_CRVS* l = x3d->x_crvs ? x3d->x_crvs->crvs0 : NULL; l; l = l->next) {
-        double d[2];
-        if (ag_crv_get_domain(l->crv, d) != 0) {
-            near_shared(3, err);
-            return;
-        }
-        for (int i = 0; i <= CURVE_SAMPLES; ++i) {
-            double P[3];
-            const int in = ag_eval_pt(d[0] + (d[1] - d[0]) * i / CURVE_SAMPLES, l->crv, P) < 0 ? -1 : in_margin(ps, P);
-            if (in) {
-                near_shared(3, err);
-                return;
-            }
+    xff_ends* e = ctx;
+    const double reach = 10.0 * e->ps->tol + 1e-2 * step;
+    for (int j = 0; j < 2 * e->n; ++j) {
+        if (j == e->from || !e->in[j] || e->lead[j] != END_UNWALKED)
+            continue;
+        double d[3], w[3];
+        ag_v_sub(at->P, prev->P, d, 3);
+        ag_v_sub(e->ends[j].P, prev->P, w, 3);
+        const double len2 = ag_v_dot(d, d, 3);
+        const double s = len2 > 0 ? fmin(1.0, fmax(0.0, ag_v_dot(w, d, 3) / len2)) : 0.0;
+        double foot[3];
+        for (int i = 0; i < 3; ++i)
+            foot[i] = prev->P[i] + s * d[i];
+        if (ag_v_dist(foot, e->ends[j].P, 3) <= reach) {
+            *at = e->ends[j];
+            for (int i = 0; i < 3; ++i)
+                at->T[i] = -at->T[i];
+            e->met = j;
+            return 1;
         }
     }
-    for (AG_CPOINT* cp = x3d->x_pts ? x3d->x_pts->cp1 : NULL; cp; cp = cp->next)
-        if (in_margin(ps, cp->P)) {
+    return uv_in_margin(e->ps, 0, at->uvA) || uv_in_margin(e->ps, 1, at->uvB) ? 0 : -1;
+}
+
+/* The ends of the driver's curves; err set (and -1) for a curve that
+ * cannot be judged or one that lies in a margin other than by running
+ * into it from the parts. */
+static int read_ends(xff_ends* e, AG_SURFACE* srfA, AG_SURFACE* srfB, int* err)
+{
+    const xff_parts* ps = e->ps;
+    for (int i = 0; i < e->n; ++i) {
+        AG_CURVE* crv = e->links[i]->crv;
+        double d[2], first[3], extent = 0.0;
+        int inside = 0;
+        if (ag_crv_get_domain(crv, d) != 0 || ag_eval_pt(d[0], crv, first) < 0) {
+            near_shared(3, err);
+            return -1;
+        }
+        for (int k = 1; k < CURVE_SAMPLES; ++k) {
+            double P[3], uvA[2], uvB[2];
+            if (ag_eval_pt(d[0] + (d[1] - d[0]) * k / CURVE_SAMPLES, crv, P) < 0) {
+                near_shared(3, err);
+                return -1;
+            }
+            const int in = in_margin(ps, srfA, srfB, P, uvA, uvB);
+            if (in < 0) {
+                near_shared(3, err);
+                return -1;
+            }
+            inside |= in;
+            extent = fmax(extent, ag_v_dist(P, first, 3));
+        }
+        for (int end = 0; end < 2; ++end) {
+            AG_XFF_WALK_PT* p = &e->ends[2 * i + end];
+            double T[3];
+            if (ag_eval_pt(d[end], crv, p->P) < 0 || ag_crv_eval_tan_signed(0, d[end], crv, T) < 0) {
+                near_shared(3, err);
+                return -1;
+            }
+            const int in = in_margin(ps, srfA, srfB, p->P, p->uvA, p->uvB);
+            if (in < 0) {
+                near_shared(3, err);
+                return -1;
+            }
+            for (int k = 0; k < 3; ++k)
+                p->T[k] = end ? T[k] : -T[k];
+            e->in[2 * i + end] = in;
+            if (!in)
+                e->lead[2 * i + end] = END_FREE;
+        }
+        const int open = ag_v_dist(e->ends[2 * i].P, e->ends[2 * i + 1].P, 3) > ps->tol;
+        /* A closed curve near a margin, or one running in and out of it
+         * between ends outside, may have more of itself there unseen. */
+        if ((inside || e->in[2 * i] || e->in[2 * i + 1]) && (!open || (!e->in[2 * i] && !e->in[2 * i + 1]))) {
+            near_shared(3, err);
+            return -1;
+        }
+        e->scale[i] = extent;
+    }
+    return 0;
+}
+#define WALK_STEPS 32 /* steps of a walk over a curve's own extent */
+
+/* Every end in a margin walked on the whole surfaces until it meets a side
+ * of either domain or another end; err set (and -1) when a walk fails:
+ * detail 4 where the surfaces grow tangent on the way. */
+static int walk_ends(xff_ends* e, AG_SURFACE* srfA, AG_SURFACE* srfB, int* err)
+{
+    for (int x = 0; x < 2 * e->n; ++x) {
+        if (e->lead[x] != END_UNWALKED)
+            continue;
+        AG_XFF_WALK walk = {NULL, 0, 0};
+        e->from = x;
+        e->met = -1;
+        const double h0 = fmax(e->scale[x / 2], 1e3 * e->ps->tol) / WALK_STEPS;
+        const int r = ag_xff_walk_crossing(srfA, srfB, &e->ends[x], h0, e->ps->tol, walk_stop, e, &walk);
+        AG_CURVE* crv = r > 0 ? ag_xff_walk_curve(srfA, srfB, &walk, e->ps->tol) : NULL;
+        ag_xff_walk_free(&walk);
+        if (r == AG_XFF_WALK_MEMORY) {
+            ag_call_error_fn(NO_MEMORY, 1, MODULE, LEVEL, err);
+            return -1;
+        }
+        if (!crv) {
+            near_shared(r == AG_XFF_WALK_TANGENT ? 4 : 3, err);
+            return -1;
+        }
+        e->walked[x] = crv;
+        if (r == AG_XFF_WALK_MET) {
+            e->lead[x] = e->met;
+            e->lead[e->met] = x;
+        } else {
+            e->lead[x] = END_SIDE;
+        }
+    }
+    return 0;
+}
+
+/* b appended to *chain (taken when the chain is empty), b given up. */
+static void chain_add(AG_CURVE** chain, AG_CURVE* b, int reversed)
+{
+    if (reversed)
+        ag_crv_reverse(b);
+    if (!*chain) {
+        *chain = b;
+        return;
+    }
+    ag_crv_join(*chain, b);
+    ag_free(&b);
+}
+
+/* The curve walked between end x and the end it leads to, running from x. */
+static AG_CURVE* take_walked(xff_ends* e, int x, int* reversed)
+{
+    const int y = e->lead[x];
+    AG_CURVE* crv = e->walked[x];
+    *reversed = 0;
+    e->walked[x] = NULL;
+    if (!crv && y >= 0) {
+        crv = e->walked[y];
+        e->walked[y] = NULL;
+        *reversed = 1;
+    }
+    return crv;
+}
+
+/* The curves running into margins joined with their walks into chains,
+ * each left in the link of the curve it starts from (the links of the
+ * others emptied). A chain starts at an end not in a margin, or one whose
+ * walk met a side; else it closes. */
+static void join_chains(xff_ends* e)
+{
+    for (int i = 0; i < e->n; ++i) {
+        if (!e->links[i]->crv || (!e->in[2 * i] && !e->in[2 * i + 1]))
+            continue;
+        /* Back from i's start to where its chain begins. */
+        int c = i, a = 0;
+        for (int guard = 0; guard <= e->n && e->lead[2 * c + a] >= 0; ++guard) {
+            const int y = e->lead[2 * c + a];
+            c = y / 2, a = 1 - y % 2;
+            if (c == i && a == 0)
+                break;
+        }
+        AG_CRVS* home = e->links[c];
+        AG_CURVE* chain = NULL;
+        int rev;
+        if (e->lead[2 * c + a] == END_SIDE) {
+            AG_CURVE* w = take_walked(e, 2 * c + a, &rev);
+            chain_add(&chain, w, !rev);
+        }
+        while (e->links[c]->crv) {
+            AG_CURVE* crv = e->links[c]->crv;
+            e->links[c]->crv = NULL;
+            chain_add(&chain, crv, a == 1);
+            const int x = 2 * c + 1 - a, y = e->lead[x];
+            if (y == END_FREE)
+                break;
+            AG_CURVE* w = take_walked(e, x, &rev);
+            if (w)
+                chain_add(&chain, w, rev);
+            if (y < 0)
+                break;
+            c = y / 2, a = y % 2;
+        }
+        home->crv = chain;
+    }
+}
+
+/* A crossing the driver found on the parts that runs into a margin is
+ * walked on through it on the whole surfaces, to a side of a domain (the
+ * shared one or another) or into another crossing found (or itself), and
+ * joined with what it meets into one curve. A crossing that lies in a
+ * margin otherwise, a touching point there, or a walk that fails (the
+ * surfaces growing tangent on the way among its causes) leaves no answer. */
+static void continue_answer(void* ctx, AG_XSS_3D_HEADER* x3d, int* err)
+{
+    const xff_parts* ps = ctx;
+    for (AG_CPOINT* cp = x3d->x_pts ? x3d->x_pts->cp1 : NULL; cp; cp = cp->next) {
+        double uvA[2], uvB[2];
+        if (in_margin(ps, x3d->srfA, x3d->srfB, cp->P, uvA, uvB)) {
             near_shared(3, err);
             return;
         }
+    }
+    int n = 0;
+    for (AG_CRVS* l = x3d->x_crvs ? x3d->x_crvs->crvs0 : NULL; l; l = l->next)
+        ++n;
+    if (!n)
+        return;
+    xff_ends e = {ps, 0, NULL, NULL, NULL, NULL, NULL, NULL, -1, -1};
+    if (ends_alloc(&e, n) != 0) {
+        ag_call_error_fn(NO_MEMORY, 1, MODULE, LEVEL, err);
+        return;
+    }
+    n = 0;
+    for (AG_CRVS* l = x3d->x_crvs->crvs0; l; l = l->next)
+        e.links[n++] = l;
+    if (read_ends(&e, x3d->srfA, x3d->srfB, err) == 0 &&
+        walk_ends(&e, ps->part[0].face->srf, ps->part[1].face->srf, err) == 0)
+        join_chains(&e);
+    ends_free(&e);
 }
 
 static int tedl_count(const AG_TEDL* ring)
@@ -262,7 +525,7 @@ int ag_xff_continued_crossings(int* count, AG_XFF_PAIR* pair, double tol, AG_TED
     if (!subB)
         ag_call_error_fn(NO_MEMORY, 1, MODULE, LEVEL, err);
     else
-        ag_xff_pair_general_on(count, pair, subA, subB, check_answer, &ps, tol, &newA, &newB, err);
+        ag_xff_pair_general_on(count, pair, subA, subB, continue_answer, &ps, tol, &newA, &newB, err);
     ag_srf_release(&subA);
     ag_srf_release(&subB);
     if (*err) {

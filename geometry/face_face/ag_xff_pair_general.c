@@ -410,7 +410,8 @@ void ag_xff_pair_general_on(int* count, AG_XFF_PAIR* pair, AG_SURFACE* srfA, AG_
         no_memory(err);
     if (!*err && x3d.x_crvs)
         for (AG_CRVS* l = x3d.x_crvs->crvs0; l && !*err; l = l->next)
-            cut_curve(count, pair, &touches, l->crv, x, ringA, ringB, err);
+            if (l->crv)
+                cut_curve(count, pair, &touches, l->crv, x, ringA, ringB, err);
     touches_free(&touches);
     /* Released on every way out, an error included. */
     ag_crvs_list_free(&x3d.x_crvs);

@@ -34,7 +34,7 @@ constexpr int kRows = sizeof kProfile / sizeof kProfile[0];
 constexpr int kBulgeRow = 11, kBulgeColumn = 2;
 // Where the bulge's control point pulls the tube furthest: the circle's
 // control point on -x and the bulge row's Greville abscissa.
-constexpr double kBulgeV = 10.0;
+constexpr double bulge_v(int row) { return row - 1.0; }
 
 // The tube over the unit circle's rational net about z, each row scaled to
 // its radius; the bulge moves one control point of the inner wall out.
@@ -75,11 +75,11 @@ AG_SURFACE* band()
 // The length of the tube's section by the unit cylinder round the bulge:
 // on rays out of the bulge's peak in the tube's (u, v), the radius's
 // crossing of 1 by bisection; chords of n and 2n rays extrapolated.
-double bulge_loop_length(AG_SURFACE* tube)
+double bulge_loop_length(AG_SURFACE* tube, int row = kBulgeRow)
 {
     double u[2], v[2];
     ag_srf_domain(tube, u, v);
-    const double peak[2] = {u[0] + (u[1] - u[0]) * 0.25, kBulgeV};
+    const double peak[2] = {u[0] + (u[1] - u[0]) * 0.25, bulge_v(row)};
     const auto radius = [&](double s, double phi, double* P) {
         ag_srf_eval_pt(peak[0] + s * 1.5 * std::cos(phi), peak[1] + s * 2.0 * std::sin(phi), tube, P);
         return std::hypot(P[0], P[1]);
@@ -145,6 +145,67 @@ EdgeMeasure measure(AG_CURVE* edge, AG_SURFACE* tube)
     return m;
 }
 
+// The edges of a run: the rim circle (one closed edge reaching z = 0) and
+// the rest, each edge on both surfaces within the pair's tolerance.
+struct RunEdges {
+    int rims = 0;
+    int others = 0;
+    double length = 0;  // of the others
+    double gap = 0;     // the others' start to end gaps, summed
+    double z_max = -INFINITY;
+    AG_CURVE* other = nullptr;  // the last of the others
+};
+
+RunEdges run_edges(const xff_faces::FaceFaceRun& run, AG_SURFACE* tube)
+{
+    RunEdges r;
+    AG_TEDL* b_rec = run.hdr.nteBdp;
+    for (AG_TEDL* a_rec = run.hdr.nteAdp; a_rec;
+         a_rec = a_rec->next == run.hdr.nteAdp ? nullptr : a_rec->next, b_rec = b_rec->next) {
+        EXPECT_NE(b_rec, nullptr);
+        if (!b_rec)
+            break;
+        EXPECT_EQ(std::minmax(b_rec->V_id0, b_rec->V_id1), std::minmax(a_rec->V_id0, a_rec->V_id1));
+        const EdgeMeasure m = measure(static_cast<AG_CURVE*>(ag_te_edge(a_rec->te)), tube);
+        EXPECT_LT(m.off_band, 1e-6);
+        EXPECT_LT(m.off_tube, 1e-6);
+        if (m.z_min > -1e-9) {
+            ++r.rims;
+            EXPECT_NEAR(m.length, 2 * M_PI, 1e-6);
+            EXPECT_EQ(a_rec->V_id0, a_rec->V_id1);
+        } else {
+            EXPECT_GT(m.z_min, -1.9);
+            ++r.others;
+            r.length += m.length;
+            r.gap += m.end_gap;
+            r.z_max = std::fmax(r.z_max, m.z_max);
+            r.other = static_cast<AG_CURVE*>(ag_te_edge(a_rec->te));
+        }
+    }
+    return r;
+}
+
+// The band and tube (B, its normals turned with flip) run in the order
+// asked: no error, the rim, and one other edge closing on itself, the
+// loop, as long as exact within near (its own vertex, no vertex of the
+// pair on it); more checks the edges while they stand.
+template <class More>
+void expect_rim_and_loop(AG_SURFACE* tube, int swapped, int flip, double exact, double near, More more)
+{
+    AG_FACE* a = xff_faces::face_on(band());
+    AG_FACE* b = xff_faces::face_on(tube, flip);
+    heard_errors::Recording recording;
+    xff_faces::FaceFaceRun run(swapped ? b : a, swapped ? a : b);
+    EXPECT_EQ(run.err, 0);
+    EXPECT_TRUE(heard_errors::list().empty());
+    const RunEdges r = run_edges(run, b->srf);
+    EXPECT_EQ(r.rims, 1);
+    EXPECT_EQ(r.others, 1);
+    EXPECT_LT(r.gap, 1e-9);
+    EXPECT_NEAR(r.length, exact, near);
+    more(r);
+}
+
 // Both orders, B's normals turned or not: the rim circle as before, one
 // closed edge, and the bulge's loop, a closed chain of edges, each edge on
 // both surfaces within the pair's tolerance and the loop as long as the
@@ -160,42 +221,8 @@ TEST_F(XffFoldedPair, ALoopWhereTheContinuationFoldsBackThroughTheFaceIsFound)
     for (int swapped = 0; swapped < 2; ++swapped)
         for (int flip = 0; flip < 2; ++flip) {
             SCOPED_TRACE(testing::Message() << "swapped " << swapped << " flip " << flip);
-            AG_FACE* a = xff_faces::face_on(band());
-            AG_FACE* b = xff_faces::face_on(folded_tube(1.2), flip);
-            AG_SURFACE* tube = b->srf;
-            heard_errors::Recording recording;
-            xff_faces::FaceFaceRun run(swapped ? b : a, swapped ? a : b);
-            EXPECT_EQ(run.err, 0);
-            EXPECT_TRUE(heard_errors::list().empty());
-            int rims = 0;
-            int loop_edges = 0;
-            double loop_length = 0, loop_gap = 0;
-            AG_TEDL* b_rec = run.hdr.nteBdp;
-            for (AG_TEDL* a_rec = run.hdr.nteAdp; a_rec;
-                 a_rec = a_rec->next == run.hdr.nteAdp ? nullptr : a_rec->next, b_rec = b_rec->next) {
-                ASSERT_NE(b_rec, nullptr);
-                EXPECT_EQ(std::minmax(b_rec->V_id0, b_rec->V_id1), std::minmax(a_rec->V_id0, a_rec->V_id1));
-                const EdgeMeasure m = measure(static_cast<AG_CURVE*>(ag_te_edge(a_rec->te)), tube);
-                EXPECT_LT(m.off_band, 1e-6);
-                EXPECT_LT(m.off_tube, 1e-6);
-                if (m.z_max > -1e-9) {
-                    ++rims;
-                    EXPECT_LT(m.z_min, 1e-9);
-                    EXPECT_NEAR(m.length, 2 * M_PI, 1e-6);
-                    EXPECT_EQ(a_rec->V_id0, a_rec->V_id1);
-                } else {
-                    EXPECT_LT(m.z_max, -0.1);
-                    EXPECT_GT(m.z_min, -1.9);
-                    loop_length += m.length;
-                    ++loop_edges;
-                    loop_gap += m.end_gap;
-                }
-            }
-            EXPECT_EQ(rims, 1);
-            // The loop is one closed curve, with no vertex of the pair on it.
-            EXPECT_EQ(loop_edges, 1);
-            EXPECT_LT(loop_gap, 1e-9);
-            EXPECT_NEAR(loop_length, exact, 1e-5);
+            expect_rim_and_loop(folded_tube(1.2), swapped, flip, exact, 1e-5,
+                                [](const RunEdges& r) { EXPECT_LT(r.z_max, -0.1); });
         }
 }
 
@@ -234,29 +261,46 @@ double bulge_top(double bulge)
     return top;
 }
 
-// A bulge higher up the inner wall whose loop comes within a thousandth
-// of the rim without reaching it: the loop cannot be told from the
-// surfaces' touching along the rim, so the pair is refused, with the
-// reason in the error hook, rather than answered with the rim alone.
-TEST_F(XffFoldedPair, ALoopReachingTheMarginOffTheRimIsRefused)
+// The bulge of row 9 whose loop's top, on the bulge's meridian, lies at
+// `top` (bisected on the bulge).
+double bulge_for_top(double top)
 {
     double lo = 0.7, hi = 0.8;
-    ASSERT_LT(bulge_top(lo), -1e-3);
-    ASSERT_GT(bulge_top(hi), 0.0);
+    EXPECT_LT(bulge_top(lo), top);
+    EXPECT_GT(bulge_top(hi), top);
     for (int it = 0; it < 50; ++it) {
         const double mid = 0.5 * (lo + hi);
-        (bulge_top(mid) < -1e-3 ? lo : hi) = mid;
+        (bulge_top(mid) < top ? lo : hi) = mid;
     }
+    return lo;
+}
+
+// A bulge higher up the inner wall whose loop comes within a thousandth
+// of the rim without reaching it, into the margin that the search on the
+// surfaces' parts keeps off the rim: the loop is walked on through the
+// margin and answered whole, one closed edge as long as the section.
+// Before, the pair was refused.
+TEST_F(XffFoldedPair, ALoopReachingTheMarginOffTheRimIsWalkedThrough)
+{
+    const double bulge = bulge_for_top(-1e-3);
+    AG_SURFACE* probe = folded_tube(bulge, 9);
+    const double exact = bulge_loop_length(probe, 9);
+    ag_srf_release(&probe);
+    // The chords' extrapolation is blunted by the loop's corner (the
+    // tube is only continuous on the bulge's meridian); the part in the
+    // margin is about three thousandths long. The corner, the loop's top,
+    // lies on it.
     for (int swapped = 0; swapped < 2; ++swapped) {
         SCOPED_TRACE(testing::Message() << "swapped " << swapped);
-        AG_FACE* a = xff_faces::face_on(band());
-        AG_FACE* b = xff_faces::face_on(folded_tube(lo, 9));
-        heard_errors::Recording recording;
-        xff_faces::FaceFaceRun run(swapped ? b : a, swapped ? a : b);
-        EXPECT_EQ(run.err, AG_XFF_ERR_NEAR_SHARED);
-        EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_XFF_ERR_NEAR_SHARED, 3}}));
-        EXPECT_EQ(run.hdr.nteAdp, nullptr);
-        EXPECT_EQ(run.hdr.nteBdp, nullptr);
+        expect_rim_and_loop(folded_tube(bulge, 9), swapped, 0, exact, 2e-4, [](const RunEdges& r) {
+            ASSERT_NE(r.other, nullptr);
+            const double top[3] = {-1, 0, -1e-3};
+            double t = 0, Q[3];
+            int flag = 0;
+            ASSERT_GT(ag_crv_closest_param(r.other, top, &t, &flag), 0);
+            ag_eval_pt(t, r.other, Q);
+            EXPECT_LT(ag_v_dist(Q, top, 3), 1e-6);
+        });
     }
 }
 
