@@ -226,6 +226,36 @@ TEST(SmartImage, AReadLockedSolidPageIsSolidAgainAfterTheUnlock)
     image->unref();
 }
 
+// Locks held at once each reach their own page, and the records of locks
+// given back are handed out again without two locks sharing one.
+TEST(SmartImage, PagesLockedTogetherAndAgainStayTheirOwn)
+{
+    ilSmartImage* image = newImage(4);
+    constexpr int kPages = 130;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<ilPageRequest> requests(kPages);
+        for (int i = 0; i < kPages; ++i) {
+            requests[size_t(i)].x = i * 128;
+            requests[size_t(i)].y = round * 128;
+        }
+        ASSERT_EQ(image->lockPages(requests.data(), ilSmartImage::kWriteLock, kPages), 0);
+        for (int i = 0; i < kPages; ++i) {
+            ASSERT_EQ(requests[size_t(i)].status, 0);
+            ASSERT_NE(requests[size_t(i)].page, nullptr);
+            static_cast<uint32_t*>(requests[size_t(i)].page->getData())[0] = uint32_t(round * 1000 + i + 1);
+        }
+        // Given back in an order unlike the locks', as holders do.
+        for (int i = 0; i < kPages; i += 2)
+            image->unlockPages(&requests[size_t(i)], 1);
+        for (int i = 1; i < kPages; i += 2)
+            image->unlockPages(&requests[size_t(i)], 1);
+    }
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < kPages; ++i)
+            ASSERT_EQ(pixelAt(image, i * 128, round * 128), uint32_t(round * 1000 + i + 1)) << round << " " << i;
+    image->unref();
+}
+
 // A reader that takes pages of one value as their value is lent the value
 // of such a page, and memory for any other; a write lock ignores the offer.
 TEST(SmartImage, ASolidPageIsLentAsItsValueToAReaderThatTakesOne)
