@@ -309,9 +309,14 @@ int ilSmartImage::copyIn(const ilTile& requested, ilImage* other, int dx, int dy
     ilSmartImage* source = isSmartImage(other);
     const bool sharing = source && (dx & 127) == 0 && (dy & 127) == 0 && !config && source->csize == csize;
     damageBox = ilTile::unite(damageBox, box);
+    // A shared copy of whole pages reads no page of this image: the walk's
+    // ordering of pages for reading back from swap would buy nothing.
+    const bool onlyShares = sharing && coversPage(box, alignToPage(box.x), alignToPage(box.y)) &&
+                            (int64_t(box.x) + box.nx) % kSmartPageSide == 0 &&
+                            (int64_t(box.y) + box.ny) % kSmartPageSide == 0;
     int result = 0;
     {
-        SmartPageWalk walk(directory, box.x, box.y, box.nx, box.ny, true, true);
+        SmartPageWalk walk(directory, box.x, box.y, box.nx, box.ny, true, !onlyShares);
         SmartPageView view;
         int px, py;
         while (SmartPageRef* entry = walk.Next(px, py)) {

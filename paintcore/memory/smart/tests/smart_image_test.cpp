@@ -142,6 +142,32 @@ TEST(SmartImage, PageAlignedCopiesShareAndOthersCopy)
     b->unref();
 }
 
+// A copy of whole pages that shares them leaves the same pixels and damage
+// as the same copy made pixel by pixel, over a target whose pages are of
+// every kind (written, one value, never touched).
+TEST(SmartImage, ASharedCopyOfWholePagesMatchesACopyOfItsPixels)
+{
+    ilSmartImage* source = newImage(4);
+    for (int i = 0; i < 12; ++i)
+        writeBox(source, (i % 4) * 128 + i, (i / 4) * 128 + 2 * i, 3, 5, 0x01000000u * uint32_t(i + 1) + 0x55u);
+    const ilTileConfig plain(ilUInt8, ilInterleaved, 4);
+    ilSmartImage* targets[2] = {newImage(4), newImage(4)};
+    for (ilSmartImage* target : targets) {
+        writeBox(target, 130, 5, 7, 7, 0x11223344u);
+        writeBox(target, 256, 128, 128, 128, 0x66666666u);
+    }
+    const ilTile box(128, 0, 0, 512, 384, 1), from(0, 0, 0, 512, 384, 1);
+    ASSERT_EQ(targets[0]->copyTile(box, source, from, nullptr, 1), 0);
+    ASSERT_EQ(targets[1]->copyTile(box, source, from, &plain, 1), 0);
+    EXPECT_EQ(targets[0]->pageDirectory().PageAt(128, 0, false)->page, source->pageDirectory().PageAt(0, 0, false)->page);
+    EXPECT_EQ(targets[0]->damageTile(), targets[1]->damageTile());
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 768; ++x)
+            ASSERT_EQ(pixelAt(targets[0], x, y), pixelAt(targets[1], x, y)) << x << "," << y;
+    for (ilSmartImage* image : {source, targets[0], targets[1]})
+        image->unref();
+}
+
 TEST(SmartImage, AFillInsideItsExclusionChangesNothing)
 {
     ilSmartImage* image = newImage(4);
