@@ -4,6 +4,7 @@
 
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_memory_img.h"
+#include "paintcore/memory/smart/fixed_record_pool.h"
 #include "paintcore/memory/smart/smart_fault.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/memory/smart/smart_image_cache.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -66,11 +68,24 @@ private:
 };
 
 // The page record handed out by lockPages keeps the page it locked, so the
-// unlock reaches it even if the directory entry has changed since.
+// unlock reaches it even if the directory entry has changed since. Records
+// come from a pool of their own: a stroke or a fill locks and unlocks a page
+// for every few rows it writes, and the general allocator's cost per lock
+// showed.
 class SmartLockedPage : public ilPage {
 public:
     SmartLockedPage(int x, int y, int c, SmartPage* page) : ilPage(x, y, 0, c, page->pixels), page(page) {}
     SmartPage* page;
+
+    static void* operator new(size_t, const std::nothrow_t&) noexcept { return pool().Alloc(); }
+    static void operator delete(void* record) noexcept { pool().Free(record); }
+
+private:
+    static FixedRecordPool& pool()
+    {
+        static FixedRecordPool* records = new FixedRecordPool(sizeof(SmartLockedPage), 64);
+        return *records;
+    }
 };
 
 }  // namespace
@@ -294,9 +309,14 @@ int ilSmartImage::copyIn(const ilTile& requested, ilImage* other, int dx, int dy
     ilSmartImage* source = isSmartImage(other);
     const bool sharing = source && (dx & 127) == 0 && (dy & 127) == 0 && !config && source->csize == csize;
     damageBox = ilTile::unite(damageBox, box);
+    // A shared copy of whole pages reads no page of this image: the walk's
+    // ordering of pages for reading back from swap would buy nothing.
+    const bool onlyShares = sharing && coversPage(box, alignToPage(box.x), alignToPage(box.y)) &&
+                            (int64_t(box.x) + box.nx) % kSmartPageSide == 0 &&
+                            (int64_t(box.y) + box.ny) % kSmartPageSide == 0;
     int result = 0;
     {
-        SmartPageWalk walk(directory, box.x, box.y, box.nx, box.ny, true, true);
+        SmartPageWalk walk(directory, box.x, box.y, box.nx, box.ny, true, !onlyShares);
         SmartPageView view;
         int px, py;
         while (SmartPageRef* entry = walk.Next(px, py)) {
@@ -402,9 +422,13 @@ void ilSmartImage::lockOnePage(ilPageRequest& r, int mode, bool lend)
         if (p->useCount == 0)
             p->clean = SmartPage::kExpandedForLock;
     }
+    r.page = new (std::nothrow) SmartLockedPage(px, py, p->bytesPerPixel, p);
+    if (!r.page) {
+        r.status = ilNoMemory;
+        return;
+    }
     ++p->useCount;
     p->Pin();
-    r.page = new SmartLockedPage(px, py, p->bytesPerPixel, p);
 }
 
 int ilSmartImage::lockPages(ilPageRequest* requests, int flags, int count)

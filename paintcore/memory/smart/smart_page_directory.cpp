@@ -244,17 +244,19 @@ SmartPageRef* SmartPageDirectory::PageAt(int x, int y, bool create)
     }
     if (lastPage && lastPageX == x && lastPageY == y && lastPage->page && lastPage->page->valid())
         return lastPage;
-    ilImage* seed = nullptr;
-    if (owner && pageBox.meets(extent)) {
-        const SmartBox common = SmartBox::intersect(SmartBox::intersect(pageBox, extent), seedRegionBox());
-        if (!common.empty())
-            seed = SeedImage();
-    }
     SmartPageBlock* block = findBlock(x, y);
     SmartPageRef* entry = block->SlotAt(x, y);
     if (!entry)
         return fillPage;
     if (!entry->page) {
+        // Only a slot without a page asks whether the seed reaches it: walks
+        // over pages that exist, the most common, skip the box arithmetic.
+        ilImage* seed = nullptr;
+        if (owner && pageBox.meets(extent)) {
+            const SmartBox common = SmartBox::intersect(SmartBox::intersect(pageBox, extent), seedRegionBox());
+            if (!common.empty())
+                seed = SeedImage();
+        }
         if (SmartPageDirectory* seedPages = seed && pagesOfSmartImage ? pagesOfSmartImage(seed) : nullptr)
             shareSeedPage(*entry, *seedPages, x, y);
         else if (seed)

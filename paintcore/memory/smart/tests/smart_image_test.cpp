@@ -142,6 +142,32 @@ TEST(SmartImage, PageAlignedCopiesShareAndOthersCopy)
     b->unref();
 }
 
+// A copy of whole pages that shares them leaves the same pixels and damage
+// as the same copy made pixel by pixel, over a target whose pages are of
+// every kind (written, one value, never touched).
+TEST(SmartImage, ASharedCopyOfWholePagesMatchesACopyOfItsPixels)
+{
+    ilSmartImage* source = newImage(4);
+    for (int i = 0; i < 12; ++i)
+        writeBox(source, (i % 4) * 128 + i, (i / 4) * 128 + 2 * i, 3, 5, 0x01000000u * uint32_t(i + 1) + 0x55u);
+    const ilTileConfig plain(ilUInt8, ilInterleaved, 4);
+    ilSmartImage* targets[2] = {newImage(4), newImage(4)};
+    for (ilSmartImage* target : targets) {
+        writeBox(target, 130, 5, 7, 7, 0x11223344u);
+        writeBox(target, 256, 128, 128, 128, 0x66666666u);
+    }
+    const ilTile box(128, 0, 0, 512, 384, 1), from(0, 0, 0, 512, 384, 1);
+    ASSERT_EQ(targets[0]->copyTile(box, source, from, nullptr, 1), 0);
+    ASSERT_EQ(targets[1]->copyTile(box, source, from, &plain, 1), 0);
+    EXPECT_EQ(targets[0]->pageDirectory().PageAt(128, 0, false)->page, source->pageDirectory().PageAt(0, 0, false)->page);
+    EXPECT_EQ(targets[0]->damageTile(), targets[1]->damageTile());
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 768; ++x)
+            ASSERT_EQ(pixelAt(targets[0], x, y), pixelAt(targets[1], x, y)) << x << "," << y;
+    for (ilSmartImage* image : {source, targets[0], targets[1]})
+        image->unref();
+}
+
 TEST(SmartImage, AFillInsideItsExclusionChangesNothing)
 {
     ilSmartImage* image = newImage(4);
@@ -223,6 +249,36 @@ TEST(SmartImage, AReadLockedSolidPageIsSolidAgainAfterTheUnlock)
     image->unlockPages(&writer, 1);
     EXPECT_EQ(pixelAt(image, 3, 0), 1u);
     EXPECT_EQ(pixelAt(image, 4, 0), value);
+    image->unref();
+}
+
+// Locks held at once each reach their own page, and the records of locks
+// given back are handed out again without two locks sharing one.
+TEST(SmartImage, PagesLockedTogetherAndAgainStayTheirOwn)
+{
+    ilSmartImage* image = newImage(4);
+    constexpr int kPages = 130;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<ilPageRequest> requests(kPages);
+        for (int i = 0; i < kPages; ++i) {
+            requests[size_t(i)].x = i * 128;
+            requests[size_t(i)].y = round * 128;
+        }
+        ASSERT_EQ(image->lockPages(requests.data(), ilSmartImage::kWriteLock, kPages), 0);
+        for (int i = 0; i < kPages; ++i) {
+            ASSERT_EQ(requests[size_t(i)].status, 0);
+            ASSERT_NE(requests[size_t(i)].page, nullptr);
+            static_cast<uint32_t*>(requests[size_t(i)].page->getData())[0] = uint32_t(round * 1000 + i + 1);
+        }
+        // Given back in an order unlike the locks', as holders do.
+        for (int i = 0; i < kPages; i += 2)
+            image->unlockPages(&requests[size_t(i)], 1);
+        for (int i = 1; i < kPages; i += 2)
+            image->unlockPages(&requests[size_t(i)], 1);
+    }
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < kPages; ++i)
+            ASSERT_EQ(pixelAt(image, i * 128, round * 128), uint32_t(round * 1000 + i + 1)) << round << " " << i;
     image->unref();
 }
 
