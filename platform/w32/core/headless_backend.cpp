@@ -89,8 +89,6 @@ void HeadlessBackend::present(HWND, const RECT& onScreen, const PixelRows& image
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_written.clear();
-    if (m_screen.pixels.empty())
-        m_screen.pixels.assign(static_cast<std::size_t>(m_screen.width) * m_screen.height, 0);
     const int x = onScreen.left - m_virtual.left, y = onScreen.top - m_virtual.top;
     const RECT visible{std::max(0, x), std::max(0, y), std::min(m_screen.width, x + image.width),
                        std::min(m_screen.height, y + image.height)};
@@ -109,6 +107,7 @@ void HeadlessBackend::present(HWND, const RECT& onScreen, const PixelRows& image
     if (image.keep) {
         m_shown.push_back(Shown{x, y, visible, image, {}});
     } else if (std::none_of(m_shown.begin(), m_shown.end(), overlaps)) {
+        makeScreenLocked();
         copyBlock(image, 0, 0, m_screen, x, y, image.width, image.height);
     } else {
         // It must land over those held images: a copy of what shows of it waits with them.
@@ -124,12 +123,19 @@ void HeadlessBackend::present(HWND, const RECT& onScreen, const PixelRows& image
         writeShownLocked();
 }
 
+// The screen's image is made when a frame is first written to it, not when
+// one is first shown: held frames may wait on it until a read of the screen.
+void HeadlessBackend::makeScreenLocked()
+{
+    if (m_screen.pixels.empty())
+        m_screen.pixels.assign(static_cast<std::size_t>(m_screen.width) * m_screen.height, 0);
+}
+
 void HeadlessBackend::writeShownLocked()
 {
     if (m_shown.empty())
         return;
-    if (m_screen.pixels.empty())
-        m_screen.pixels.assign(static_cast<std::size_t>(m_screen.width) * m_screen.height, 0);
+    makeScreenLocked();
     for (Shown& s : m_shown) {
         const PixelRows rows = s.rows.keep ? s.rows : rowsOf(s.copy);
         copyBlock(rows, 0, 0, m_screen, s.x, s.y, rows.width, rows.height);

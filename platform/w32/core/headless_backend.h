@@ -59,6 +59,7 @@ private:
         PixelRows rows;
         PixelImage copy;
     };
+    void makeScreenLocked();
     void writeShownLocked();
 
     // The monitors and the rectangle around them are fixed when the back

@@ -12,7 +12,9 @@
 #include "platform/w32/gdi/gdi_state.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <map>
 
 namespace w32::detail {
@@ -38,6 +40,26 @@ void dropStoresOfDeadWindows()
         it = findWindow(toHandle<HWND>(it->first)) ? std::next(it) : stores().erase(it);
 }
 
+// Zeroed memory from calloc: a large block comes as fresh pages that the
+// system zeroes as they are first touched, so the parts of a store that are
+// never drawn into (where a native child surface shows) cost nothing.
+std::shared_ptr<unsigned char[]> zeroedMemory(std::size_t bytes)
+{
+    auto* memory = static_cast<unsigned char*>(std::calloc(bytes, 1));
+    if (!memory)
+        throw std::bad_alloc();
+    return std::shared_ptr<unsigned char[]>(memory, std::free);
+}
+
+// For memory about to be overwritten whole.
+std::shared_ptr<unsigned char[]> uninitialisedMemory(std::size_t bytes)
+{
+    auto* memory = static_cast<unsigned char*>(std::malloc(bytes));
+    if (!memory)
+        throw std::bad_alloc();
+    return std::shared_ptr<unsigned char[]>(memory, std::free);
+}
+
 std::size_t bytesOf(const PixelSurface& surface)
 {
     return static_cast<std::size_t>(surface.stride * surface.height) + 4;
@@ -54,7 +76,7 @@ BackingStore& storeOf(Window* topLevel)
     if (store.memory && store.surface.width == width && store.surface.height == height)
         return store;
     const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(width) * 4;
-    std::shared_ptr<unsigned char[]> memory(new unsigned char[static_cast<std::size_t>(stride * height) + 4]());
+    std::shared_ptr<unsigned char[]> memory = zeroedMemory(static_cast<std::size_t>(stride * height) + 4);
     // What both sizes share survives a resize. The old memory is only read,
     // so an image of it that a back end holds stays as it was.
     for (int y = 0; y < std::min(height, store.surface.height); ++y)
@@ -78,7 +100,7 @@ void takeBackLocked(BackingStore& store, bool keepPixels)
     if (store.spare && store.spare.use_count() == 1)
         fresh = std::move(store.spare);
     else
-        fresh.reset(new unsigned char[bytesOf(store.surface)]());
+        fresh = keepPixels ? uninitialisedMemory(bytesOf(store.surface)) : zeroedMemory(bytesOf(store.surface));
     if (keepPixels)
         std::memcpy(fresh.get(), store.memory.get(), bytesOf(store.surface));
     store.spare = std::move(store.memory);
