@@ -394,9 +394,8 @@ int ag_srf_patch_normal2_cb(void* rec);
 
 /* ---- Normals, planarity and normal curvature (dim 3) ---------------------------- */
 
-/* 0 a regular unit normal, 1 one found from degenerate partials, -1 none,
- * also on a surface with poles whose box cannot be had. On a collapsed edge
- * the limit of Su x Sv from inside is taken. */
+/* 0 a regular unit normal, 1 one found from degenerate partials, -1 none.
+ * On a collapsed edge the limit of Su x Sv from inside is taken. */
 int ag_srf_normal_from_partials(double u, double v, const double* Su, const double* Sv, const double* Suv,
                                 AG_SURFACE* srf, double* N);
 int ag_srf_eval_normal(double u, double v, AG_SURFACE* srf, double* P, double* Su, double* Sv, double* N);

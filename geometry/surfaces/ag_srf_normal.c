@@ -39,19 +39,18 @@ int ag_srf_normal_from_partials(double u, double v, const double* Su, const doub
     ag_v_zero(N, 3);
     if (!srf || !srf->node0)
         return -1;
+    double size = 1.0;
+    ag_srf_box(srf); /* the partials' scale; computed once and cached */
+    if (srf->box && ag_box_is_set(srf->box)) {
+        double d = ag_v_dist(srf->box->min, srf->box->max, srf->dim);
+        if (d > 0.0)
+            size = d;
+    }
     int r = unit_cross(Su, Sv, N);
-    if (srf->poleu == 0 && srf->polev == 0)
-        return r;
-    /* The box scales the test for a vanished partial, which decides the
-     * normal at a pole: without it there is no answer, not a guess. */
-    AG_BOX* box = ag_srf_box(srf);
-    if (!box)
-        return -1;
-    double d = ag_v_dist(box->min, box->max, srf->dim), size = d > 0.0 ? d : 1.0;
     double lu = *srf->noden->u - *srf->node0->u, lv = *srf->noden->v - *srf->node0->v;
     int su_zero = ag_tol.eps10 * size >= ag_v_len(Su, 3) * lu;
     int sv_zero = ag_tol.eps10 * size >= ag_v_len(Sv, 3) * lv;
-    if (!su_zero && !sv_zero)
+    if ((!su_zero && !sv_zero) || (srf->poleu == 0 && srf->polev == 0))
         return r;
     int edge = pole_edge(srf, u, v);
     if (edge < 0 || !ag_srf_edge_singular(srf, edge))
