@@ -49,8 +49,9 @@ void ag_bez_capsules(AG_SPLINE* seg, int n, const double* t, AG_CAPSULE** caps, 
 
 AG_CCI_INTERVAL* ag_cci_interval_new(double t0, double t1, int refs, AG_CCI_INTERVAL* parent, const AG_CAPSULE* cap,
                                      int dim);
-/* Makes the two halves of an interval with their capsules; status 1 when a
- * capsule failed. */
+/* Makes the two halves of an interval with their capsules; status 1, and
+ * no halves, when a half was refused (AG_FORMS_ERR detail 8 through the
+ * error hook) or a capsule failed (heard as the capsule's error). */
 void ag_cci_interval_split(AG_CCI_INTERVAL* iv, AG_SPLINE* seg, int* status);
 /* Frees an interval that no pair references and that has no parent, with
  * its children. */
@@ -71,6 +72,9 @@ typedef struct AG_BS_SPAN {
     AG_BOX* box;
 } AG_BS_SPAN;
 
+/* The forms of the span's segment into *pforms, 1 when its box was
+ * refreshed; null with *err 1 when the segment or its cache cannot be had
+ * (AG_FORMS_ERR detail 1 through the error hook, unless no span is given). */
 int ag_bs_forms_from_span(AG_BS_SPAN* span, AG_BS_FORMS** pforms, int* err);
 AG_CCI_INTERVAL* ag_bs_forms_segments(AG_BS_FORMS* forms, int* err);
 /* 1 with t when P lies on the segment; status 1 when a form, its box or

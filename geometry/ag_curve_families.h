@@ -33,7 +33,8 @@ int ag_bs_fit_adaptive_passes(AG_SPLINE* bs, int max_passes, int n, double** pts
  * per-point normals (|T . normal| < tol_n), ncon pass-through points that
  * must be data points (with normals), spans initial spans placed like
  * breaks (spans + 1 values) or uniformly. *err 0 done, 1 arguments, 2 a
- * pass-through point is not on the data (in order), 3 allocation, 4 breaks
+ * pass-through point is not on the data (in order), 3 allocation (heard
+ * once: AG_FIT_MEMORY_ERR detail 7 through the error hook), 4 breaks
  * without range, 5 the fit failed, 6 a span conversion failed, 7 more than
  * 2n spans; null for 1, 2, 3 and 5. */
 AG_SPLINE* ag_bs_fit_points(int n, double** pts, double** nrms, int ncon, double** cpts, double** cnrms, double tol_d,
@@ -48,7 +49,9 @@ AG_SPLINE* ag_bs_fit_points(int n, double** pts, double** nrms, int ncon, double
  * targets must be compatible (knots within 1e-10); created ones are freed
  * on failure. Results: 0; 1 bad arguments; 2 targets (or sources) not
  * compatible; then the first pass's and the second pass's failure codes
- * (3 and 4, onto 4 and 5). */
+ * (3 and 4, onto 4 and 5), 3 (onto 4) also for a member or target whose
+ * memory was refused (AG_FIT_MEMORY_ERR detail 8 through the error hook,
+ * or the report of the step beneath). */
 /* Point lists npts[i] x pts[i]; endkind[i] (or null) a pair of codes for
  * the ends (0 none, 1 tangent, 2 normal) of the vectors endvec[i]. */
 int ag_bs_fit_family_points(int count, const int* npts, double** const* pts, const int* const* endkind,

@@ -37,7 +37,9 @@ void ag_bs_cubic_rows_plain(int n, AG_CNODE* node, double* a, double* b, double*
  * AG_FIT_REFUSED when it is refused (AG_FIT_MEMORY_ERR then goes through
  * the error hook: detail 1 the cyclic solve, 2 the periodic solve, 3 the
  * cubic through points, 4 the periodic end knots, 5 a run of a periodic
- * cubic); the control points they would have set are then not a solution. */
+ * cubic; 6 the knot removal's, below, 7 the fit through points', 8 the
+ * family fit's members and targets); the control points they would have
+ * set are then not a solution. */
 enum { AG_FIT_REFUSED = -1, AG_FIT_MEMORY_ERR = 7407 };
 /* a[i] x[i-1] + b[i] x[i] + c[i] x[i+1] = the control points of n nodes
  * from first, solved in place; b is changed. Pivots below 2^-52 are
@@ -343,7 +345,8 @@ void ag_fit_knots_from_legs(double length, double* knots, int segments, double* 
  * control points by least squares to the spline's own points at its
  * subdivided Greville abscissae, the end points kept; 1 done, 0 when the
  * knot is not interior, -1 when a request is refused or the refit fails
- * (the spline as it was). */
+ * (the spline as it was; heard once, AG_FIT_MEMORY_ERR detail 6 for a
+ * refused copy, samples or rows, else the fit's own report). */
 int ag_bs_remove_knot(AG_SPLINE* bs);
 
 #ifdef __cplusplus

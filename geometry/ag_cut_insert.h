@@ -52,18 +52,21 @@ AG_TEDGE* ag_face_te_at_pt(int end, int turn, AG_FACE* face, AG_TEDGE* lte, int*
  * other loops that lie inside it (not when found is set); with clip both
  * surfaces are cut down to their outer loops' boxes. Cut edges whose twins
  * now lie in the other face get gcon 1. 1, or 0 with *err set (memory, an
- * undecided orientation or point test). */
+ * undecided orientation or point test); 1 with *err set when the faces are
+ * made but an end could not be moved onto its neighbour's (heard once). */
 int ag_face_split_by_cut(int found, AG_BOUNDARY* L, AG_BOUNDARY* R, AG_TEDGE* P, AG_TEDGE* Q, int clip, int* err);
 int ag_face_split_by_cut_clip(int found, AG_BOUNDARY* L, AG_BOUNDARY* R, AG_TEDGE* P, AG_TEDGE* Q, int* err);
 /* P's and Q's different boundaries A and B joined by L (from P's end to
  * Q's end) and R into one ring: A, L, B, R. It is inner when both were,
- * else outer and first in the face's ring; B's record is released. 1. */
+ * else outer and first in the face's ring; B's record is released. 1, or
+ * -1 when an end could not be moved onto its neighbour's (heard once through
+ * the error hook; the ring is joined all the same). */
 int ag_bnd_merge_by_cut(AG_BOUNDARY* R, AG_BOUNDARY* L, AG_TEDGE* P, AG_TEDGE* Q);
 /* The open loop L, which starts where E ends, and its reversed copy R
- * spliced into E's boundary after E: a dangling slit. 1. */
+ * spliced into E's boundary after E: a dangling slit. 1, or -1 as above. */
 int ag_bnd_attach_cut(AG_BOUNDARY* R, AG_BOUNDARY* L, AG_TEDGE* E);
 /* L and R joined into one ring, an inner boundary (type 1) added to the
- * face in L's record; R's record is left empty. 1. */
+ * face in L's record; R's record is left empty. 1, or -1 as above. */
 int ag_face_add_slit(AG_FACE* face, AG_BOUNDARY* L, AG_BOUNDARY* R);
 /* keep joins the face's loops; a new face on a copy of the surface, linked
  * after the face, gets other as its outer loop and the face's inner loops

@@ -22,8 +22,10 @@ void ag_te_pair_remove(AG_TEDGE** pte);
 /* 1 when a's pedge ends where b's starts (within 1e-10 in (u, v)). */
 int ag_te_meets(AG_TEDGE* a, AG_TEDGE* b);
 /* q linked after p and s after r; q's pedge made to start at p's pedge end
- * and r's to end at s's pedge start; the boxes dropped. */
-void ag_te_splice(AG_TEDGE* p, AG_TEDGE* q, AG_TEDGE* r, AG_TEDGE* s);
+ * and r's to end at s's pedge start; the boxes dropped. 0, or -1 when an
+ * end could not be had or moved (heard once through the error hook; the
+ * links are made all the same). */
+int ag_te_splice(AG_TEDGE* p, AG_TEDGE* q, AG_TEDGE* r, AG_TEDGE* s);
 /* The two loops exchange their tedge rings (with the owners), boxes and
  * types. */
 void ag_bnd_swap_loops(AG_BOUNDARY* a, AG_BOUNDARY* b);
@@ -41,7 +43,9 @@ AG_BOUNDARY* ag_bnd_split_at_gaps(AG_BOUNDARY* first);
  * and the second face unlinked and freed (its surface too, unless the
  * first face holds the same one); *pother nulled. Both faces must lie on
  * one surface (the same object or an equal one). 1 merged, 0 when they
- * share no such edge (nothing changed). */
+ * share no such edge (nothing changed), -1 when merged but a joined end
+ * could not be moved onto its neighbour's (heard once through the error
+ * hook; those ends meet within 1e-10 only). */
 int ag_face_merge(AG_FACE* face, AG_FACE** pother);
 
 #ifdef __cplusplus

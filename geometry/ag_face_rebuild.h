@@ -55,7 +55,8 @@ int ag_faces_bnd_pcrvs(AG_FACE* ring, AG_LIST* list);
  * then inner); an emptied loop goes. Then faces joined across a smooth
  * twin pair inside their surface's domain are merged (ag_face_merge; the
  * ring's first face stays), and the pass starts again until nothing
- * changes. -1 for a null ring or when memory ran out, else 0. */
+ * changes. -1 for a null ring, when memory ran out or when a merge could
+ * not move a joined end (heard once), else 0. */
 int ag_faces_merge_internal(AG_FACE* ring);
 
 /* ---- Pointer rings ------------------------------------------------------------------ */

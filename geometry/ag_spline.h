@@ -328,7 +328,8 @@ int ag_bs_forms_free(AG_BS_FORMS** pforms);
 /* Each form, made and kept on first request; null when no form is held to
  * make it from, or when memory for its copy was refused: nothing is kept
  * then and AG_FORMS_ERR goes through the error hook (detail 1 nonhom, 2
- * hom, 3 power; 4 to 6 the same forms of a surface patch). */
+ * hom, 3 power; 4 to 6 the same forms of a surface patch; 7 a patch's
+ * quadtree root or slab, 8 a segment's interval, 9 a segment's box). */
 enum { AG_FORMS_ERR = 7421 };
 AG_SPLINE* ag_bs_forms_nonhom(AG_BS_FORMS* forms);
 AG_SPLINE* ag_bs_forms_hom(AG_BS_FORMS* forms);

@@ -65,7 +65,10 @@ int ag_srf_evaluator_free(AG_SRF_EVALUATOR** prec);
 /* The property list's release of a tag-38 block. */
 void ag_srf_evaluator_release(void** pdata);
 /* Control points, box and poles made again from the evaluator; 0, or -1
- * when the box or the poles cannot be had. */
+ * without an evaluate entry, or when a point, the box or the poles cannot
+ * be had (heard once: AG_SAMPLE_ERR through the error hook, detail 4 for a
+ * failed evaluation, the control points then not all made again, 5 for a
+ * refused box, the poles' own report). */
 int ag_srf_evaluator_refresh(AG_SURFACE* srf);
 /* The poles found by sampling each edge: 0, or -1 for an unusable surface
  * or a failed sample (AG_SAMPLE_ERR through the error hook, detail 3 for

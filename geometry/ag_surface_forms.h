@@ -71,7 +71,8 @@ AG_SURFACE* ag_srf_forms_hom(AG_SRF_FORMS* forms);
 AG_SURFACE* ag_srf_forms_power(AG_SRF_FORMS* forms);
 /* The quadtree's root over the nonhom form; null with *error 1 when that
  * form, the root or its bound cannot be had (null at once when *error is
- * already set). */
+ * already set). A refused root or bound is heard once, AG_FORMS_ERR detail
+ * 7 through the error hook. */
 AG_SRF_SEG* ag_srf_forms_segments(AG_SRF_FORMS* forms, int* error);
 AG_SURFACE* ag_srf_forms_span_patch(AG_SURFACE* srf, AG_SRF_FORMS** pforms, int* error);
 /* A root bounding the patch; null without a patch or when its node or

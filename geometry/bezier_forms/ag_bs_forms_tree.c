@@ -23,6 +23,7 @@ int ag_bs_forms_from_span(AG_BS_SPAN* span, AG_BS_FORMS** pforms, int* err)
     if (!forms) {
         if (seg)
             ag_bs_release(&seg);
+        ag_call_error_fn(AG_FORMS_ERR, 1, 904, 2, NULL);
         *err = 1;
         return 0;
     }
@@ -57,6 +58,7 @@ AG_CCI_INTERVAL* ag_bs_forms_segments(AG_BS_FORMS* forms, int* err)
     }
     tree = ag_cci_interval_new(a, b, 0, NULL, NULL, forms->dim);
     if (!tree) {
+        ag_call_error_fn(AG_FORMS_ERR, 8, 904, 2, NULL);
         *err = 1;
         return NULL;
     }
@@ -94,6 +96,9 @@ int ag_bs_forms_pt_on(AG_BS_FORMS* forms, const double* P, double* t, AG_CCI_INT
     AG_SPLINE* nonhom = ag_bs_forms_nonhom(forms);
     AG_BOX* box = nonhom ? ag_box(nonhom) : NULL;
     if (!box) {
+        /* A missing form was heard where its copy was refused. */
+        if (nonhom)
+            ag_call_error_fn(AG_FORMS_ERR, 9, 904, 2, NULL);
         *status = 1;
         return 0;
     }

@@ -20,6 +20,19 @@ AG_CCI_INTERVAL* ag_cci_interval_new(double t0, double t1, int refs, AG_CCI_INTE
     return iv;
 }
 
+/* Halves given back, so that a later split of iv starts afresh rather
+ * than finding a half missing or one without its capsule. */
+static void drop_halves(AG_CCI_INTERVAL* iv)
+{
+    AG_CCI_INTERVAL* halves[2] = {iv->left, iv->right};
+    iv->left = iv->right = NULL;
+    for (int i = 0; i < 2; ++i)
+        if (halves[i]) {
+            halves[i]->parent = NULL;
+            ag_cci_interval_free(&halves[i]);
+        }
+}
+
 void ag_cci_interval_split(AG_CCI_INTERVAL* iv, AG_SPLINE* seg, int* status)
 {
     *status = 0;
@@ -29,14 +42,18 @@ void ag_cci_interval_split(AG_CCI_INTERVAL* iv, AG_SPLINE* seg, int* status)
     iv->left = ag_cci_interval_new(iv->t0, m, 0, iv, NULL, seg->dim);
     iv->right = ag_cci_interval_new(m, iv->t1, 0, iv, NULL, seg->dim);
     if (!iv->left || !iv->right) {
+        ag_call_error_fn(AG_FORMS_ERR, 8, 904, 2, NULL);
+        drop_halves(iv);
         *status = 1;
         return;
     }
     AG_CAPSULE* caps[2] = {iv->left->capsule, iv->right->capsule};
     int failed = 0;
     ag_bez_capsules(seg, 2, t, caps, &failed);
-    if (failed)
+    if (failed) {
+        drop_halves(iv);
         *status = 1;
+    }
 }
 
 void ag_cci_interval_free(AG_CCI_INTERVAL** piv)

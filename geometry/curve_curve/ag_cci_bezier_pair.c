@@ -12,17 +12,20 @@
 /* How far apart the finds of one tangent touch may lie. */
 #define TOUCH_SPREAD 1e-3
 
-void ag_cci_pair_push(AG_CCI_INTERVAL* first, AG_CCI_PAIR** stack, AG_CCI_INTERVAL* second)
+int ag_cci_pair_push(AG_CCI_INTERVAL* first, AG_CCI_PAIR** stack, AG_CCI_INTERVAL* second)
 {
     AG_CCI_PAIR* pair = ag_alloc(sizeof *pair);
-    if (!pair)
-        return;
+    if (!pair) {
+        ag_call_error_fn(AG_CCI_ERR, 1, 904, 2, NULL);
+        return 0;
+    }
     pair->first = first;
     pair->second = second;
     first->refs++;
     second->refs++;
     pair->next = *stack;
     *stack = pair;
+    return 1;
 }
 
 int ag_cci_pair_pop(AG_CCI_PAIR** stack, AG_CCI_INTERVAL** second, AG_CCI_INTERVAL** first)
@@ -59,6 +62,7 @@ int ag_cci_classify_pair(const AG_CAPSULE* capB, const AG_CAPSULE* capA, int dim
     return capA->flat < 0.01 && capB->flat < 0.01 ? 3 : 1;
 }
 
+/* 1 a point found and kept, 0 none found, -1 the point was refused. */
 static int newton(AG_CCI_INTERVAL* ivA, AG_CCI_INTERVAL* ivB, AG_BS_FORMS* fA, AG_BS_FORMS* fB, AG_CCI_WORK* work)
 {
     double s, t;
@@ -67,7 +71,7 @@ static int newton(AG_CCI_INTERVAL* ivA, AG_CCI_INTERVAL* ivB, AG_BS_FORMS* fA, A
         return 0;
     AG_XCC_PT* pt = ag_cci_point_new(s, t, fA, fB);
     if (!pt)
-        return 0;
+        return -1;
     ag_xcc_pt_insert_pt(&work->ring, pt, work->dim);
     return 1;
 }
@@ -88,8 +92,9 @@ static int interval_end(const AG_CCI_INTERVAL* iv, const AG_SPLINE* seg)
 int ag_cci_solve_flat_pair(AG_BS_FORMS* fA, AG_CCI_INTERVAL* ivA, AG_CCI_INTERVAL* ivB, AG_CCI_WORK* work,
                            AG_BS_FORMS* fB)
 {
-    if (newton(ivA, ivB, fA, fB, work))
-        return 1;
+    int solved = newton(ivA, ivB, fA, fB, work);
+    if (solved)
+        return solved;
     AG_SPLINE *A = ag_bs_forms_nonhom(fA), *B = ag_bs_forms_nonhom(fB);
     int ea = interval_end(ivA, A), eb = interval_end(ivB, B);
     if (!ea || !eb)
@@ -122,7 +127,13 @@ int ag_cci_subdivide(AG_CCI_WORK* work, AG_BS_FORMS* fA, AG_BS_FORMS* fB, int* s
     }
     AG_SPLINE *A = ag_bs_forms_nonhom(fA), *B = ag_bs_forms_nonhom(fB);
     AG_CCI_PAIR* stack = NULL;
-    ag_cci_pair_push(rootA, &stack, rootB);
+    if (!ag_cci_pair_push(rootA, &stack, rootB)) {
+        /* Roots the forms keep stay theirs; the rest are freed here. */
+        ag_cci_interval_free(&rootA);
+        ag_cci_interval_free(&rootB);
+        *status = 3;
+        return 0;
+    }
     AG_CCI_INTERVAL *ia, *ib;
     while (ag_cci_pair_pop(&stack, &ib, &ia)) {
         if (*status) {
@@ -131,23 +142,22 @@ int ag_cci_subdivide(AG_CCI_WORK* work, AG_BS_FORMS* fA, AG_BS_FORMS* fB, int* s
             continue;
         }
         int c = ag_cci_classify_pair(ib->capsule, ia->capsule, work->dim);
-        if (c == 2)
-            ag_cci_solve_pair(ib, fA, ia, work, fB);
-        else if (c == 3 && !ag_cci_solve_flat_pair(fA, ia, ib, work, fB))
+        int solved = c == 2 ? ag_cci_solve_pair(ib, fA, ia, work, fB)
+                     : c == 3 ? ag_cci_solve_flat_pair(fA, ia, ib, work, fB)
+                              : 0;
+        if (solved < 0)
+            *status = 2;
+        else if (c == 3 && !solved)
             c = 1;
         if (c == 1 && rel_length(ia, rootA) >= MIN_PIECE && rel_length(ib, rootB) >= MIN_PIECE) {
             int failed = 0;
             ag_cci_interval_split(ia, A, &failed);
             if (!failed)
                 ag_cci_interval_split(ib, B, &failed);
-            if (failed) {
+            if (failed || !ag_cci_pair_push(ia->left, &stack, ib->left) ||
+                !ag_cci_pair_push(ia->left, &stack, ib->right) || !ag_cci_pair_push(ia->right, &stack, ib->left) ||
+                !ag_cci_pair_push(ia->right, &stack, ib->right))
                 *status = 2;
-            } else {
-                ag_cci_pair_push(ia->left, &stack, ib->left);
-                ag_cci_pair_push(ia->left, &stack, ib->right);
-                ag_cci_pair_push(ia->right, &stack, ib->left);
-                ag_cci_pair_push(ia->right, &stack, ib->right);
-            }
         }
         release(ia);
         release(ib);
@@ -159,11 +169,11 @@ int ag_cci_subdivide(AG_CCI_WORK* work, AG_BS_FORMS* fA, AG_BS_FORMS* fB, int* s
  * the stretch where the curves stay within the point tolerance: two
  * nearby points with the curves still together halfway between them
  * become one, at the mean of their parameters. */
-static void merge_touches(AG_CCI_WORK* work, AG_BS_FORMS* fA, AG_BS_FORMS* fB)
+static int merge_touches(AG_CCI_WORK* work, AG_BS_FORMS* fA, AG_BS_FORMS* fB)
 {
     AG_XCC_PT* head = work->ring.pt0;
     if (!head)
-        return;
+        return 0;
     AG_SPLINE* A = ag_bs_forms_nonhom(fA);
     AG_XCC_PT* p = head;
     while (p->next != head) {
@@ -172,20 +182,21 @@ static void merge_touches(AG_CCI_WORK* work, AG_BS_FORMS* fA, AG_BS_FORMS* fB)
         int status = 0;
         if (p->mark || q->mark || ag_v_dist(p->P, q->P, work->dim) > TOUCH_SPREAD || ag_eval_pt(s, A, P) < 0 ||
             !ag_bs_forms_pt_on(fB, P, &t, NULL, &status)) {
+            if (status)
+                return status;
             p = q;
             continue;
         }
         AG_XCC_PT* mean = ag_cci_point_new(s, (p->t + q->t) / 2.0, fA, fB);
-        if (!mean) {
-            p = q;
-            continue;
-        }
+        if (!mean)
+            return 2;
         p->s = mean->s;
         p->t = mean->t;
         ag_v_copy(mean->P, p->P, 3);
         ag_xcc_pt_free(&mean);
         ag_xcc_pt_free(&q);
     }
+    return 0;
 }
 
 /* Both spans' segments straight: the closed form of two segments. */
@@ -218,10 +229,8 @@ void ag_cci_bezier_pair(AG_BS_SPAN* spanA, AG_BS_SPAN* spanB, AG_XCC_PT_LIST* re
         } else if (!handled) {
             int sub = 0;
             ag_cci_subdivide(&work, fA, fB, &sub);
-            if (sub)
+            if (sub || merge_touches(&work, fA, fB))
                 *status = 2;
-            else
-                merge_touches(&work, fA, fB);
         }
     }
     if (*status) {

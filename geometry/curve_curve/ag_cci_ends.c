@@ -10,10 +10,13 @@
 static double first_knot(const AG_SPLINE* seg) { return seg->ctype == AG_BEZIER01 ? 0.0 : *seg->node0->t; }
 static double last_knot(const AG_SPLINE* seg) { return seg->ctype == AG_BEZIER01 ? 1.0 : *seg->noden->t; }
 
-static void add_pt(AG_CCI_WORK* work, AG_XCC_PT* pt)
+/* 0 kept, 1 the point was refused. */
+static int add_pt(AG_CCI_WORK* work, AG_XCC_PT* pt)
 {
-    if (pt)
-        ag_xcc_pt_insert_pt(&work->ring, pt, work->dim);
+    if (!pt)
+        return 1;
+    ag_xcc_pt_insert_pt(&work->ring, pt, work->dim);
+    return 0;
 }
 
 AG_XCC_PT* ag_cci_point_new(double s, double t, AG_BS_FORMS* fA, AG_BS_FORMS* fB)
@@ -30,10 +33,13 @@ AG_XCC_PT* ag_cci_point_new(double s, double t, AG_BS_FORMS* fA, AG_BS_FORMS* fB
         ag_eval_pt(t, B, P);
     else
         ag_eval_pt(s, A, P);
-    return ag_xcc_pt_new(NULL, NULL, s, t, P, fA->dim);
+    AG_XCC_PT* pt = ag_xcc_pt_new(NULL, NULL, s, t, P, fA->dim);
+    if (!pt)
+        ag_call_error_fn(AG_CCI_ERR, 2, 904, 2, NULL);
+    return pt;
 }
 
-void ag_cci_end_points(AG_CCI_WORK* work, AG_BS_FORMS* fA, AG_BS_FORMS* fB)
+int ag_cci_end_points(AG_CCI_WORK* work, AG_BS_FORMS* fA, AG_BS_FORMS* fB)
 {
     AG_SPLINE *A = ag_bs_forms_nonhom(fA), *B = ag_bs_forms_nonhom(fB);
     int dim = fA->dim, matched[2] = {0, 0}, status = 0;
@@ -48,15 +54,23 @@ void ag_cci_end_points(AG_CCI_WORK* work, AG_BS_FORMS* fA, AG_BS_FORMS* fB)
             t = last_knot(B);
             matched[1] = 1;
         } else if (!ag_bs_forms_pt_on(fB, P, &t, NULL, &status)) {
+            if (status)
+                return status;
             continue;
         }
-        add_pt(work, ag_cci_point_new(s, t, fA, fB));
+        if (add_pt(work, ag_cci_point_new(s, t, fA, fB)))
+            return 1;
     }
     for (int e = 0; e < 2; ++e) {
         double s, t = e ? last_knot(B) : first_knot(B);
-        if (!matched[e] && ag_bs_forms_pt_on(fA, Bend[e], &s, NULL, &status))
-            add_pt(work, ag_cci_point_new(s, t, fA, fB));
+        if (!matched[e] && ag_bs_forms_pt_on(fA, Bend[e], &s, NULL, &status)) {
+            if (add_pt(work, ag_cci_point_new(s, t, fA, fB)))
+                return 1;
+        } else if (status) {
+            return status;
+        }
     }
+    return 0;
 }
 
 int ag_cci_is_tangent(double s, double t, AG_BS_FORMS* fA, AG_BS_FORMS* fB)
@@ -142,7 +156,10 @@ int ag_cci_ends(AG_CCI_WORK* work, AG_BS_FORMS* fA, AG_BS_FORMS* fB, int* flag)
 {
     *flag = 0;
     ag_xcc_pt_ring_free(&work->ring.pt0);
-    ag_cci_end_points(work, fA, fB);
+    if (ag_cci_end_points(work, fA, fB)) {
+        *flag = 1;
+        return 0;
+    }
     AG_XCC_PT* head = work->ring.pt0;
     if (!head)
         return 0;
@@ -164,6 +181,10 @@ int ag_cci_ends(AG_CCI_WORK* work, AG_BS_FORMS* fA, AG_BS_FORMS* fB, int* flag)
                 double s = (pt->s + next->s) / 2.0, t, P[AG_MAX_DIM] = {0};
                 joined = ag_eval_pt(s, A, P) >= 0 && ag_bs_forms_pt_on(fB, P, &t, NULL, &status) &&
                          ag_cci_is_tangent(s, t, fA, fB);
+                if (status) {
+                    *flag = 1;
+                    return 0;
+                }
             }
             pt->mark = joined ? 1 : 0;
             overlap |= joined;

@@ -11,8 +11,10 @@ int ag_crv_set_end_pt(AG_CURVE* crv, int end, double thresh, const double* P)
         return 0;
     int dim = crv->dim;
     double Q[4] = {0, 0, 0, 0};
-    if (ag_crv_end_pt(crv, end, Q) != 0)
-        return 0;
+    if (ag_crv_end_pt(crv, end, Q) != 0) {
+        ag_call_error_fn(AG_CRV_SET_END_ERR, 1, 904, 2, NULL);
+        return -1;
+    }
     double d2 = 0.0;
     for (int i = 0; i < dim; ++i)
         d2 += (Q[i] - P[i]) * (Q[i] - P[i]);

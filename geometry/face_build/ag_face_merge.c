@@ -75,17 +75,29 @@ int ag_te_meets(AG_TEDGE* a, AG_TEDGE* b)
     return fabs(p[0] - q[0]) <= 1e-10 && fabs(p[1] - q[1]) <= 1e-10;
 }
 
-void ag_te_splice(AG_TEDGE* p, AG_TEDGE* q, AG_TEDGE* r, AG_TEDGE* s)
+/* One pedge's end moved exactly onto the neighbour's: 0, or -1 when either
+ * end cannot be had or moved (heard once). */
+static int snap_end(AG_CURVE* from, int from_end, AG_CURVE* onto, int onto_end)
 {
     double P[4] = {0};
+    if (!from || !onto)
+        return 0;
+    if (ag_crv_end_pt(from, from_end, P) != 0) {
+        ag_call_error_fn(AG_CRV_SET_END_ERR, 1, 904, 2, NULL);
+        return -1;
+    }
+    return ag_crv_set_end_pt(onto, onto_end, 0.0, P) < 0 ? -1 : 0;
+}
+
+int ag_te_splice(AG_TEDGE* p, AG_TEDGE* q, AG_TEDGE* r, AG_TEDGE* s)
+{
     p->next = q;
     q->prev = p;
     r->next = s;
     s->prev = r;
-    if (p->pedge && q->pedge && ag_crv_end_pt(p->pedge, 1, P) == 0)
-        ag_crv_set_end_pt(q->pedge, 0, 0.0, P);
-    if (r->pedge && s->pedge && ag_crv_end_pt(s->pedge, 0, P) == 0)
-        ag_crv_set_end_pt(r->pedge, 1, 0.0, P);
+    int snapped = snap_end(p->pedge, 1, q->pedge, 0);
+    if (snapped == 0)
+        snapped = snap_end(s->pedge, 0, r->pedge, 1);
     AG_TEDGE* all[4] = {p, q, r, s};
     for (int i = 0; i < 4; ++i) {
         if (all[i]->pedge)
@@ -93,6 +105,7 @@ void ag_te_splice(AG_TEDGE* p, AG_TEDGE* q, AG_TEDGE* r, AG_TEDGE* s)
         if (all[i]->owner)
             ag_box_invalidate(all[i]->owner);
     }
+    return snapped;
 }
 
 void ag_bnd_swap_loops(AG_BOUNDARY* a, AG_BOUNDARY* b)
@@ -215,12 +228,13 @@ static AG_TEDGE* merge_edge(AG_FACE* face, AG_FACE* other)
 
 /* The loop ring of b spliced in after a's last edge (a's and b's rings
  * become one); b left empty. */
-static void join_runs(AG_BOUNDARY* a, AG_BOUNDARY* b)
+static int join_runs(AG_BOUNDARY* a, AG_BOUNDARY* b)
 {
     AG_TEDGE *a0 = a->te0, *a1 = a0->prev, *b0 = b->te0, *b1 = b0->prev;
-    ag_te_splice(a1, b0, b1, a0);
+    int snapped = ag_te_splice(a1, b0, b1, a0);
     b->te0 = NULL;
     ag_bnd_own_edges(a);
+    return snapped;
 }
 
 static int loop_count(AG_BOUNDARY* first)
@@ -281,7 +295,10 @@ int ag_face_merge(AG_FACE* face, AG_FACE** pother)
         }
         other->ob = NULL;
     }
-    /* Runs joined where one ends at another's start, until none joins. */
+    /* Runs joined where one ends at another's start, until none joins; an
+     * end that could not be snapped still lets the runs join, so that the
+     * face is whole, and fails the merge at its end. */
+    int snapped = 0;
     for (int joined = 1; joined && face->ob;) {
         joined = 0;
         AG_BOUNDARY* a = face->ob;
@@ -290,7 +307,8 @@ int ag_face_merge(AG_FACE* face, AG_FACE** pother)
             while (b != a && !(ag_te_meets(a->te0->prev, b->te0) && !ag_te_meets(b->te0->prev, b->te0)))
                 b = b->next;
             if (b != a && !ag_te_meets(a->te0->prev, a->te0)) {
-                join_runs(a, b);
+                if (join_runs(a, b) < 0)
+                    snapped = -1;
                 drop_loop(face, b);
                 joined = 1;
                 break;
@@ -326,5 +344,5 @@ int ag_face_merge(AG_FACE* face, AG_FACE** pother)
     if (other->srf == face->srf)
         other->srf = NULL;
     ag_free((void**)pother);
-    return 1;
+    return snapped < 0 ? -1 : 1;
 }

@@ -132,7 +132,7 @@ static int in_ring(AG_FACE* ring, AG_FACE* face)
 
 /* Merges the face of te's twin into te's face (the ring's first face is
  * never the one that goes) when te's pedge runs inside the domain: 1 when
- * merged. */
+ * merged, -1 when the merge failed (as ag_face_merge's). */
 static int merge_across(AG_TEDGE* te, AG_BOUNDARY* bnd, void* ring)
 {
     AG_FACE* f = bnd->owner;
@@ -144,13 +144,14 @@ static int merge_across(AG_TEDGE* te, AG_BOUNDARY* bnd, void* ring)
 }
 
 /* The first pair of faces of the ring joined across a twin pair inside the
- * domain merged: 1, or 0 when none merged. */
+ * domain merged: 1, 0 when none merged, -1 when the merge failed. */
 static int merge_first_face_pair(AG_FACE* ring)
 {
     AG_FACE* f = ring;
     do {
-        if (ag_face_each_te(f, merge_across, ring))
-            return 1;
+        int merged = ag_face_each_te(f, merge_across, ring);
+        if (merged)
+            return merged;
         f = f->next;
     } while (f && f != ring);
     return 0;
@@ -164,7 +165,10 @@ int ag_faces_merge_internal(AG_FACE* ring)
         int r = remove_first_seam_pair(ring);
         if (r < 0)
             return -1;
-        if (r == 0 && !merge_first_face_pair(ring))
-            return 0;
+        if (r != 0)
+            continue;
+        int merged = merge_first_face_pair(ring);
+        if (merged <= 0)
+            return merged;
     }
 }

@@ -5,6 +5,7 @@
 #include "geometry/ag_curve_families.h"
 #include "geometry/ag_curve_fit.h"
 #include "geometry/ag_fit.h"
+#include "geometry/fitting/ag_curve_fit_internal.h"
 
 #include <math.h>
 
@@ -174,10 +175,12 @@ AG_SPLINE* ag_bs_fit_points(int n, double** pts, double** nrms, int ncon, double
     double* ct = ag_alloc_dbl(ncon > 0 ? ncon : 1);
     AG_SPLINE* bs = NULL;
     if (!t || !ct) {
+        ag_fit_refused(7);
         *err = 3;
     } else if (chord_params(n, pts, ncon, cpts, t, ct) < ncon) {
         *err = 2;
     } else if (!(bs = ag_bs_alloc_knots(3, NULL, NULL, 0, 3, spans, 0, 0, 1))) {
+        ag_fit_refused(7);
         *err = 3;
     } else {
         double t0 = t[0], t1 = t[n - 1];

@@ -7,6 +7,7 @@
 #include "geometry/ag_curve_families.h"
 #include "geometry/ag_curve_fit.h"
 #include "geometry/ag_spline_repr.h"
+#include "geometry/fitting/ag_curve_fit_internal.h"
 
 #include <math.h>
 #include <string.h>
@@ -47,7 +48,7 @@ static int member_alloc(MEMBER* m, int n, int dim, int ncon)
     m->cparams = ag_alloc_dbl(ncon > 0 ? ncon : 1);
     if (!m->block || !m->pts || !m->tans || !m->nrms || !m->params || !m->cblock || !m->cpts || !m->ctans ||
         !m->cnrms || !m->cparams)
-        return -1;
+        return ag_fit_refused(8);
     for (int i = 0; i < n; ++i) {
         m->pts[i] = m->block + i * dim;
         m->tans[i] = m->nrms[i] = NULL;
@@ -189,6 +190,8 @@ static MEMBER* members_new(int count)
     MEMBER* m = ag_alloc(sizeof(MEMBER) * (size_t)count);
     if (m)
         memset(m, 0, sizeof(MEMBER) * (size_t)count);
+    else
+        ag_fit_refused(8);
     return m;
 }
 
@@ -211,7 +214,7 @@ static int finish(FAMILY* f, int result, int created)
 }
 
 /* Targets made here: count splines from make (degree, dim); -1 (none left)
- * when one cannot be made. */
+ * when one cannot be made (heard where it was refused). */
 static int make_targets(int count, AG_SPLINE** bs, AG_SPLINE* (*make)(int degree, int dim), int degree, int dim)
 {
     for (int i = 0; i < count; ++i)
@@ -224,7 +227,13 @@ static int make_targets(int count, AG_SPLINE** bs, AG_SPLINE* (*make)(int degree
     return 0;
 }
 
-static AG_SPLINE* open_target(int degree, int dim) { return ag_bs_new(degree, 0, 0, dim); }
+static AG_SPLINE* open_target(int degree, int dim)
+{
+    AG_SPLINE* bs = ag_bs_new(degree, 0, 0, dim);
+    if (!bs)
+        ag_fit_refused(8);
+    return bs;
+}
 
 /* ---- Samples of splines and curves ------------------------------------------------------------- */
 
@@ -249,7 +258,7 @@ static int spline_samples(AG_SPLINE* first, int nbs, double tol, const int* at_l
         int spans = ag_bs_n_distinct_spans(bs);
         int* counts = ag_alloc(sizeof(int) * (size_t)(spans > 0 ? spans : 1));
         if (!counts)
-            return -1;
+            return ag_fit_refused(8);
         ag_bs_span_samples(density, counts, bs);
         int k = 0;
         for (AG_CNODE* q = ag_bs_first_span(bs); q && k < spans; q = ag_bs_next_span(bs, q), ++k, ++j) {
@@ -291,9 +300,9 @@ static int member_from_spline(MEMBER* m, AG_SPLINE* src, double tol, int periodi
                               int extra_cons)
 {
     int n = spline_samples(src, 1, tol, at_least, NULL, NULL);
-    if (n < 2 || member_alloc(m, n, src->dim, (periodic ? 1 : 2) + extra_cons) != 0)
+    if (n < 2 || member_alloc(m, n, src->dim, (periodic ? 1 : 2) + extra_cons) != 0 ||
+        spline_samples(src, 1, tol, at_least, m->params, NULL) < 0)
         return -1;
-    spline_samples(src, 1, tol, at_least, m->params, NULL);
     for (int i = 0; i < n; ++i)
         ag_eval_pt(m->params[i], src, m->pts[i]);
     double t0 = m->params[0], t1 = m->params[n - 1];
@@ -427,8 +436,10 @@ static AG_SPLINE* periodic_target(int degree, int dim)
 {
     int spans = degree + 1 > 4 ? degree + 1 : 4;
     AG_SPLINE* bs = ag_bs_alloc_knots(dim, NULL, NULL, 0, degree, spans, 0, 2, 1);
-    if (!bs)
+    if (!bs) {
+        ag_fit_refused(8);
         return NULL;
+    }
     bs->form = 2;
     ag_bs_reparam(bs, 0.0, 1.0);
     if (ag_bs_periodic_knots(bs) != 1)
@@ -563,14 +574,18 @@ int ag_bs_fit_family_avg_breaks(int count, AG_SPLINE** src, double tol, AG_SPLIN
     MEMBER* mem = members_new(count);
     double* a = ag_alloc_dbl(m + 1);
     double* c = ag_alloc_dbl((m + 1) * count);
-    int result = mem && a && c ? 0 : 3;
+    int result = mem ? 0 : 3;
+    if (!result && (!a || !c)) {
+        ag_fit_refused(8);
+        result = 3;
+    }
     double ends[64];
     for (int i = 0; i < count && !result; ++i) {
-        if (member_from_spline(&mem[i], src[i], tol, periodic, 0, most, m - 1) != 0) {
+        if (member_from_spline(&mem[i], src[i], tol, periodic, 0, most, m - 1) != 0 ||
+            spline_samples(src[i], 1, tol, most, NULL, ends) < 0) {
             result = 3;
             break;
         }
-        spline_samples(src[i], 1, tol, most, NULL, ends);
         double* ci = c + (m + 1) * i;
         ci[0] = 0.0;
         for (int j = 1; j < m; ++j)
@@ -653,8 +668,7 @@ static int member_from_edge(MEMBER* m, AG_TEDGE* te, int reverse_when_equal, dou
     if (reversed)
         ag_crv_reverse(copy);
     int n = spline_samples(copy->bs0, copy->nbs, tol, NULL, NULL, NULL), r = -1;
-    if (n >= 2 && member_alloc(m, n, 3, 2) == 0) {
-        spline_samples(copy->bs0, copy->nbs, tol, NULL, m->params, NULL);
+    if (n >= 2 && member_alloc(m, n, 3, 2) == 0 && spline_samples(copy->bs0, copy->nbs, tol, NULL, m->params, NULL) >= 0) {
         double t0 = m->params[0], t1 = m->params[n - 1];
         ag_eval_pt(t0, copy, m->pts[0]);
         r = 0;

@@ -27,7 +27,7 @@ static int remove_in_place(AG_SPLINE* bs)
     if (g)
         ag_free_dbl(&g, count);
     if (!s)
-        return -1;
+        return ag_fit_refused(6);
     int n = 0;
     for (int i = 0; i < m; ++i)
         if (s[i] - t0 > AG_PARAM_TOL && t1 - s[i] > AG_PARAM_TOL)
@@ -44,7 +44,7 @@ static int remove_in_place(AG_SPLINE* bs)
     int d = bs->dim;
     double* pts = ag_alloc_dbl((n + 2) * d);
     double** rows = ag_alloc(sizeof(double*) * (size_t)(n > 0 ? n : 1));
-    int done = -1;
+    int done = pts && rows ? -1 : ag_fit_refused(6);
     if (pts && rows) {
         double *start = pts + (size_t)n * d, *end = start + d;
         AG_CNODE* keep = bs->node;
@@ -100,7 +100,7 @@ int ag_bs_remove_knot(AG_SPLINE* bs)
         ++at;
     AG_SPLINE* work = ag_bs_copy(bs, NULL, NULL);
     if (!work)
-        return -1;
+        return ag_fit_refused(6);
     AG_CNODE* q = ag_bs_first_node(work);
     for (int i = 0; i < at && q; ++i)
         q = q->next;

@@ -150,11 +150,13 @@ AG_TEDGE* ag_face_te_at_pt(int end, int turn, AG_FACE* face, AG_TEDGE* lte, int*
 
 /* ---- The surgery ------------------------------------------------------------------------ */
 
-/* The loop spliced in after p, running to s: p, l0 .. lN, s. */
-static void splice_run(AG_TEDGE* p, AG_BOUNDARY* L, AG_TEDGE* s)
+/* The loop spliced in after p, running to s: p, l0 .. lN, s. 0, or -1 when
+ * an end could not be moved onto its neighbour's (heard once; spliced all
+ * the same). */
+static int splice_run(AG_TEDGE* p, AG_BOUNDARY* L, AG_TEDGE* s)
 {
     AG_TEDGE *l0 = L->te0, *lN = L->te0->prev;
-    ag_te_splice(p, l0, lN, s);
+    return ag_te_splice(p, l0, lN, s);
 }
 
 /* Cut edges of the face whose twins now lie in another face are smooth
@@ -270,17 +272,20 @@ int ag_face_split_by_cut(int found, AG_BOUNDARY* L, AG_BOUNDARY* R, AG_TEDGE* P,
         R = x;
     }
     AG_BOUNDARY* N = NULL;
+    int snapped = 0;
     if (P == Q) {
         /* A loop from a vertex back to it: B takes one side, the reversed
          * copy closes on its own. */
         AG_TEDGE* Pn = P->next;
-        splice_run(P, L, Pn);
+        snapped = splice_run(P, L, Pn);
         L->te0 = NULL;
         N = R;
     } else {
+        /* Both runs spliced even when an end failed, so the rings are whole. */
         AG_TEDGE *Pn = P->next, *Qn = Q->next;
-        splice_run(P, L, Qn);
-        splice_run(Q, R, Pn);
+        snapped = splice_run(P, L, Qn);
+        if (splice_run(Q, R, Pn) < 0)
+            snapped = -1;
         L->te0 = NULL;
         B->te0 = P;
         N = R;
@@ -315,6 +320,8 @@ int ag_face_split_by_cut(int found, AG_BOUNDARY* L, AG_BOUNDARY* R, AG_TEDGE* P,
         return 0;
     }
     mark_cut_pairs(F);
+    if (snapped < 0)
+        *err = 1;
     return 1;
 }
 
@@ -329,8 +336,10 @@ int ag_bnd_merge_by_cut(AG_BOUNDARY* R, AG_BOUNDARY* L, AG_TEDGE* P, AG_TEDGE* Q
     AG_FACE* F = A->owner;
     int inner = A->btype == 1 && B->btype == 1;
     AG_TEDGE *Pn = P->next, *Qn = Q->next;
-    splice_run(P, L, Qn);
-    splice_run(Q, R, Pn);
+    /* Both runs spliced even when an end failed, so the ring is whole. */
+    int snapped = splice_run(P, L, Qn);
+    if (splice_run(Q, R, Pn) < 0)
+        snapped = -1;
     L->te0 = R->te0 = NULL;
     B->te0 = NULL;
     unlink_bnd(B);
@@ -341,30 +350,31 @@ int ag_bnd_merge_by_cut(AG_BOUNDARY* R, AG_BOUNDARY* L, AG_TEDGE* P, AG_TEDGE* Q
         unlink_bnd(A);
         append_bnd(F, A, 1);
     }
-    return 1;
+    return snapped < 0 ? -1 : 1;
 }
 
 int ag_bnd_attach_cut(AG_BOUNDARY* R, AG_BOUNDARY* L, AG_TEDGE* E)
 {
     AG_TEDGE *En = E->next, *r0 = R->te0, *rN = R->te0->prev;
     /* E, L, R, then on after E. */
-    splice_run(E, L, r0);
-    ag_te_splice(rN, En, rN, En);
+    int snapped = splice_run(E, L, r0);
+    if (ag_te_splice(rN, En, rN, En) < 0)
+        snapped = -1;
     L->te0 = R->te0 = NULL;
     ag_bnd_own_edges(E->owner);
-    return 1;
+    return snapped < 0 ? -1 : 1;
 }
 
 int ag_face_add_slit(AG_FACE* face, AG_BOUNDARY* L, AG_BOUNDARY* R)
 {
     AG_TEDGE *r0 = R->te0, *lN = L->te0->prev, *rN = R->te0->prev, *l0 = L->te0;
-    ag_te_splice(lN, r0, rN, l0);
+    int snapped = ag_te_splice(lN, r0, rN, l0);
     R->te0 = NULL;
     L->btype = 1;
     ag_bnd_own_edges(L);
     append_bnd(face, L, 0);
     ag_box_invalidate(face);
-    return 1;
+    return snapped < 0 ? -1 : 1;
 }
 
 int ag_face_add_island(AG_FACE* face, AG_BOUNDARY* keep, AG_BOUNDARY* other, int clip, int* err)
@@ -458,6 +468,15 @@ static int locate_end(AG_FACE* F, AG_BOUNDARY* L, int end, AG_TE_AT_PT* at)
 }
 
 /* One loop put into F; the counts raised. 0, or -1 with *err set. */
+/* The answer of a join that made its links: 1, with *err set when an end
+ * could not be moved (heard once), so that the loops stay where they went. */
+static int linked(int joined, int* err)
+{
+    if (joined < 0)
+        *err = 1;
+    return joined != 0;
+}
+
 static int insert_loop(AG_FACE* F, int by_edge, AG_BOUNDARY* L, int* nfaces, int* njoins, int* nothers, int* err)
 {
     AG_BOUNDARY* R = ag_bnd_reverse_copy(L);
@@ -483,9 +502,12 @@ static int insert_loop(AG_FACE* F, int by_edge, AG_BOUNDARY* L, int* nfaces, int
         else if (P && Q && P->owner == Q->owner)
             *nfaces += (ok = ag_face_split_by_cut_clip(by_edge, L, R, P, Q, err));
         else if (P && Q)
-            *njoins += (ok = ag_bnd_merge_by_cut(R, L, P, Q));
+            *njoins += (ok = linked(ag_bnd_merge_by_cut(R, L, P, Q), err));
         else {
-            ok = P ? ag_bnd_attach_cut(R, L, P) : Q ? ag_bnd_attach_cut(L, R, Q) : ag_face_add_slit(F, L, R);
+            ok = linked(P   ? ag_bnd_attach_cut(R, L, P)
+                        : Q ? ag_bnd_attach_cut(L, R, Q)
+                            : ag_face_add_slit(F, L, R),
+                        err);
             ++*nothers;
         }
     } else if (ok && (on0 || on1)) {
@@ -495,7 +517,8 @@ static int insert_loop(AG_FACE* F, int by_edge, AG_BOUNDARY* L, int* nfaces, int
         if (*err)
             ok = 0;
         if (ok) {
-            ok = E ? (on0 ? ag_bnd_attach_cut(R, L, E) : ag_bnd_attach_cut(L, R, E)) : ag_face_add_slit(F, L, R);
+            ok = linked(E ? (on0 ? ag_bnd_attach_cut(R, L, E) : ag_bnd_attach_cut(L, R, E)) : ag_face_add_slit(F, L, R),
+                        err);
             ++*nothers;
         }
     } else if (ok) {
@@ -503,7 +526,7 @@ static int insert_loop(AG_FACE* F, int by_edge, AG_BOUNDARY* L, int* nfaces, int
             int inner = L->btype == 1;
             *nfaces += (ok = ag_face_add_island_clip(F, inner ? L : R, inner ? R : L, err));
         } else {
-            ok = ag_face_add_slit(F, L, R);
+            ok = linked(ag_face_add_slit(F, L, R), err);
             ++*nothers;
         }
     }
@@ -511,7 +534,7 @@ static int insert_loop(AG_FACE* F, int by_edge, AG_BOUNDARY* L, int* nfaces, int
      * is in a face now (or, on an error, is freed with the ring). */
     if (R->te0 == NULL || !ok)
         ag_bnd_release(&R);
-    if (!ok) {
+    if (!ok || *err) {
         if (!*err)
             *err = 1;
         return -1;

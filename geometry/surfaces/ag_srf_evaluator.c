@@ -184,11 +184,18 @@ int ag_srf_evaluator_refresh(AG_SURFACE* srf)
             if (!nd->Pw)
                 continue;
             double* out[1] = {nd->Pw};
-            fn(*nd->u, *nd->v, 0, 0, srf, out);
+            if (fn(*nd->u, *nd->v, 0, 0, srf, out) != 0) {
+                ag_call_error_fn(AG_SAMPLE_ERR, 4, 904, 2, NULL);
+                return -1;
+            }
             if (c > srf->dim)
                 nd->Pw[srf->dim] = 1.0;
         }
     ag_srf_set_forms(srf);
     srf->stype = 0;
-    return ag_srf_box_calc(srf) && ag_srf_evaluator_poles(srf) == 0 ? 0 : -1;
+    if (!ag_srf_box_calc(srf)) {
+        ag_call_error_fn(AG_SAMPLE_ERR, 5, 904, 2, NULL);
+        return -1;
+    }
+    return ag_srf_evaluator_poles(srf);
 }

@@ -187,6 +187,10 @@ AG_SRF_SEG* ag_srf_forms_segments(AG_SRF_FORMS* forms, int* error)
     if (!root || (error && *error)) {
         if (!root && error)
             *error = 1;
+        /* The missing patch was heard where its copy was refused; a root
+         * or slab refused over a patch is heard here. */
+        if (!root && patch)
+            ag_call_error_fn(AG_FORMS_ERR, 7, 904, 2, NULL);
         ag_srf_seg_free(&root);
         return NULL;
     }

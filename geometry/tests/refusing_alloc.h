@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <functional>
+#include <utility>
 #include <vector>
 
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
 
 namespace kernel_test {
@@ -93,6 +95,19 @@ inline void expect_error_or_whole(const std::function<void()>& make,
         if (refusals)
             *refusals = n + 1;
     }
+}
+
+// What the error hook heard from run with the first request it makes
+// refused.
+inline std::vector<std::pair<int, int>> heard_with_first_refused(const std::function<void()>& run)
+{
+    heard_errors::Recording heard;
+    ag_set_mem_fns(refusing_alloc, counting_free);
+    refuse_at() = 0;
+    run();
+    refuse_at() = -1;
+    ag_set_mem_fns(counting_alloc, counting_free);
+    return heard_errors::list();
 }
 
 }  // namespace kernel_test

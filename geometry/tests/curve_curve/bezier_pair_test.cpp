@@ -1,10 +1,13 @@
 // Intersections of two Bezier segments by capsule subdivision: crossings,
-// shared ends, overlaps, operand symmetry and the capsule failure.
+// shared ends, overlaps, operand symmetry, the capsule failure and memory
+// refused at each request.
 #include <cmath>
 #include <vector>
 
 #include "geometry/curve_curve/ag_cci.h"
 #include "geometry/tests/curves/spline_helpers.h"
+#include "geometry/tests/heard_errors.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -153,7 +156,7 @@ TEST_F(BezierPair, PairStackHoldsReferences)
     AG_CCI_INTERVAL* a = ag_cci_interval_new(0, 1, 0, nullptr, nullptr, 2);
     AG_CCI_INTERVAL* b = ag_cci_interval_new(0, 1, 0, nullptr, nullptr, 2);
     AG_CCI_PAIR* stack = nullptr;
-    ag_cci_pair_push(a, &stack, b);
+    ASSERT_EQ(ag_cci_pair_push(a, &stack, b), 1);
     EXPECT_EQ(a->refs, 1);
     AG_CCI_INTERVAL *first, *second;
     EXPECT_EQ(ag_cci_pair_pop(&stack, &second, &first), 1);
@@ -164,6 +167,46 @@ TEST_F(BezierPair, PairStackHoldsReferences)
     a->refs = b->refs = 0;
     ag_cci_interval_free(&a);
     ag_cci_interval_free(&b);
+}
+
+TEST_F(BezierPair, EachRefusalFailsThePairWithOneReportOrLeavesItWhole)
+{
+    // End points found on the other segment, a shared end, tangent touches
+    // merged and an overlap: every search the ends and the subdivision make.
+    struct Case {
+        const char* name;
+        Points a, b;
+    } cases[] = {
+        {"tangent end on the other's middle", {{1, 1}, {1, 2}, {2, 3}}, {{0, 0}, {1, 2}, {2, 0}}},
+        {"end on the other's middle", {{1, 2}, {1.5, 3}, {1, 4}}, {{0, 0}, {1, 4}, {2, 0}}},
+        {"shared end, opposite sides", {{0, 0}, {1, 1}, {2, 0}}, {{2, 0}, {3, -1}, {4, 0}}},
+        {"twice", {{0, 0}, {1, 2}, {2, 0}}, {{0, 1.5}, {1, -0.5}, {2, 1.5}}},
+        {"collinear overlap", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, {{1, 0}, {3, 0}, {5, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AG_SPLINE *a = nullptr, *b = nullptr;
+        long refusals = 0;
+        kernel_test::expect_error_or_whole(
+            [&] {
+                a = bezier(c.a);
+                b = bezier(c.b);
+            },
+            [&](int* err) {
+                heard_errors::Recording heard;
+                std::vector<double> got;
+                for (const Found& f : intersect(a, b, err))
+                    got.insert(got.end(), {f.s, f.t, double(f.mark)});
+                EXPECT_EQ(heard_errors::list().size(), *err ? 1u : 0u);
+                return got;
+            },
+            [&] {
+                ag_bs_free((void**)&a);
+                ag_bs_free((void**)&b);
+            },
+            [](int e) { return e == 1 || e == 2; }, 0.0, kernel_test::refusing_alloc, &refusals);
+        EXPECT_GT(refusals, 0);
+    }
 }
 
 }  // namespace

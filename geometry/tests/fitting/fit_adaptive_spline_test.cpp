@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "geometry/ag_curve_families.h"
+#include "geometry/ag_curve_fit.h"
+#include "geometry/tests/refusing_alloc.h"
 #include "geometry/tests/fitting/surface_build_helpers.h"
 
 using namespace surface_build_test;
@@ -219,6 +221,21 @@ TEST_F(AdaptiveSplineFit, CubicThroughPointsRefusals)
     Own<AG_SPLINE> kept(ag_bs_fit_points(20, d.ptr.data(), nullptr, 0, nullptr, nullptr, 1e-3, 0.1, 0, 1, flat, &err));
     EXPECT_NE(kept.get(), nullptr);
     EXPECT_EQ(err, 4);
+}
+
+// Its parameters refused, the fit through points fails with error 3 and
+// one report, and gives no spline.
+TEST_F(AdaptiveSplineFit, CubicThroughPointsWithItsParametersRefusedIsHeardOnce)
+{
+    Data d = sample(20, wave);
+    int err = 0;
+    AG_SPLINE* bs = nullptr;
+    auto heard = kernel_test::heard_with_first_refused([&] {
+        bs = ag_bs_fit_points(20, d.ptr.data(), nullptr, 0, nullptr, nullptr, 1e-3, 0.1, 0.0, 1, nullptr, &err);
+    });
+    EXPECT_EQ(bs, nullptr);
+    EXPECT_EQ(err, 3);
+    EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{AG_FIT_MEMORY_ERR, 7}}));
 }
 
 }  // namespace

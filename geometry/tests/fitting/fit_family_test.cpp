@@ -13,8 +13,10 @@
 #include <string>
 
 #include "geometry/ag_curve_families.h"
+#include "geometry/ag_curve_fit.h"
 #include "geometry/ag_topology.h"
 #include "geometry/tests/fitting/surface_build_helpers.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/refusing_alloc.h"
 
 using namespace surface_build_test;
@@ -334,8 +336,9 @@ TEST_F(FitFamily, PeriodicSourcesGivePeriodicTargets)
     free_all(src);
 }
 
-// Each knot's double refused in turn: the periodic targets are fitted as
-// without refusals, or the family fails and keeps no target.
+// Each double refused in turn, the knots' among them: the periodic targets
+// are fitted as without refusals, or the family fails, never heard twice,
+// and keeps no target.
 TEST_F(FitFamily, PeriodicTargetsWithARefusedKnotFailWhole)
 {
     std::vector<AG_SPLINE*> src, bs;
@@ -346,7 +349,9 @@ TEST_F(FitFamily, PeriodicTargetsWithARefusedKnotFailWhole)
             bs.assign(2, nullptr);
         },
         [&](int* err) {
+            heard_errors::Recording heard;
             *err = ag_bs_fit_family_to_degree(2, src.data(), 1e-3, 3, bs.data());
+            EXPECT_LE(heard_errors::list().size(), *err ? 1u : 0u);
             std::vector<double> got;
             if (*err) {
                 EXPECT_EQ(bs[0], nullptr);
@@ -455,6 +460,21 @@ TEST_F(FitFamily, TrimmingEdgePair)
     EXPECT_NE(one[0], nullptr);
     free_all(one);
     EXPECT_EQ(ag_te_fit_edge_pair(nullptr, 1e-4, 3, one.data()), 1);
+}
+
+// The family's own first request (a target it makes) refused: result 3,
+// heard once, no target kept.
+TEST_F(FitFamily, ARefusedTargetIsHeardOnce)
+{
+    std::vector<AG_SPLINE*> src = periodic_sources(), bs(2, nullptr);
+    int r = 0;
+    auto heard = kernel_test::heard_with_first_refused(
+        [&] { r = ag_bs_fit_family_to_degree(2, src.data(), 1e-3, 3, bs.data()); });
+    EXPECT_EQ(r, 3);
+    EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{AG_FIT_MEMORY_ERR, 8}}));
+    EXPECT_EQ(bs[0], nullptr);
+    EXPECT_EQ(bs[1], nullptr);
+    free_all(src);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "geometry/ag_curve_fit.h"
 #include "geometry/ag_kernel.h"
 #include "geometry/tests/fitting/curve_fit_helpers.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/refusing_alloc.h"
 
 namespace {
@@ -129,7 +130,7 @@ TEST_F(RemoveKnot, OtherKnotsAndEnds)
 
 // Every request refused in turn, the fit's system and its rows among them:
 // the knot goes and the points are refitted, or the removal says it failed
-// (-1) and the spline is as it was. Before, a refused sample array gave 0
+// (-1), heard once, and the spline is as it was. Before, a refused sample array gave 0
 // ("not interior"), a refused matrix crashed and a refused row was dropped
 // from the fit as if it were empty.
 TEST_F(RemoveKnot, ARefusedRequestRemovesTheKnotWholeOrNotAtAll)
@@ -151,7 +152,9 @@ TEST_F(RemoveKnot, ARefusedRequestRemovesTheKnotWholeOrNotAtAll)
             before = cvs(bs);
         },
         [&](int* err) {
+            heard_errors::Recording heard;
             int r = ag_bs_remove_knot(bs);
+            EXPECT_LE(heard_errors::list().size(), r == -1 ? 1u : 0u);
             if (r != 1) {
                 *err = r == -1 ? 1 : 2;
                 EXPECT_EQ(cvs(bs), before) << "a removal that failed changed the spline";
@@ -160,6 +163,20 @@ TEST_F(RemoveKnot, ARefusedRequestRemovesTheKnotWholeOrNotAtAll)
             return cvs(bs);
         },
         [&] { ag_bs_free((void**)&bs); }, [](int err) { return err == 1; });
+}
+
+// The removal's own requests (the copy it works on) refused: a failure
+// heard once, the spline as it was.
+TEST_F(RemoveKnot, ARefusedCopyIsHeardOnce)
+{
+    AG_SPLINE* bs = wavy_cubic();
+    at_knot(bs, 2.5);
+    int r = 0;
+    auto heard = kernel_test::heard_with_first_refused([&] { r = ag_bs_remove_knot(bs); });
+    EXPECT_EQ(r, -1);
+    EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{AG_FIT_MEMORY_ERR, 6}}));
+    EXPECT_EQ(ag_bs_remove_knot(bs), 1);
+    ag_bs_free((void**)&bs);
 }
 
 }  // namespace

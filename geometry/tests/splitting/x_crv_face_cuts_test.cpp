@@ -255,6 +255,29 @@ TEST_F(XCrvFacePieces, SetEndPointMovesExactlyOneEnd)
     }
 }
 
+int failing_evaluation(double, int, void*, double**) { return -1; }
+
+// An end point that cannot be had is a failure heard once, never "already
+// there"; the curve stays as it was.
+TEST_F(XCrvFacePieces, SetEndPointFailsWhenTheEndCannotBeHad)
+{
+    const double knots[2] = {0, 1};
+    const double cv[6] = {0, 0, 0, 3, 0, 0};
+    int err = 0;
+    AG_CURVE* c = ag_crv_from_bs(ag_bs_build(1, 1, knots, 0, cv, 3, 0, &err));
+    ASSERT_NE(c, nullptr);
+    AG_BS_EVALUATOR* rec = ag_bs_evaluator_new(c->bs0, 0.0, 0, nullptr, nullptr, failing_evaluation, nullptr);
+    ASSERT_NE(rec, nullptr);
+    ag_attr_set(&c->bs0->attributes, rec, AG_ATTR_BS_EVALUATOR, sizeof *rec, 0);
+    const double target[3] = {0.5, 0.5, 0};
+    heard_errors::Recording heard;
+    EXPECT_EQ(ag_crv_set_end_pt(c, 0, 0.0, target), -1);
+    EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_CRV_SET_END_ERR, 1}}));
+    EXPECT_EQ(c->bs0->node0->Pw[0], 0.0);
+    EXPECT_EQ(c->bs0->node0->Pw[1], 0.0);
+    ag_free(&c);
+}
+
 TEST_F(XCrvFacePieces, ThreeDCurveAloneIsProjectedOntoTheFace)
 {
     AG_FACE* left = trim_test::two_squares(false);

@@ -1,5 +1,5 @@
 // A patch's forms and quadtree root made with each memory request refused
-// in turn: each is had whole, or not at all and said so, never a root
+// in turn: each is had whole, or not at all and heard once, never a root
 // that bounds nothing.
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ TEST_F(SurfaceFormsRefusals, EachFormIsHadWholeOrFailsWithOneReport)
     struct Case {
         int held;
         Asked asked;
-    } cases[] = {{-1, ASK_NONHOM}, {1, ASK_HOM}, {1, ASK_POWER}, {0, ASK_NONHOM}, {-1, ASK_SEGMENTS}};
+    } cases[] = {{-1, ASK_NONHOM}, {1, ASK_HOM}, {1, ASK_POWER}, {0, ASK_NONHOM}, {-1, ASK_SEGMENTS}, {1, ASK_SEGMENTS}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "held " << c.held << " asked " << c.asked);
         AG_SRF_FORMS* forms = nullptr;
@@ -62,6 +62,7 @@ TEST_F(SurfaceFormsRefusals, EachFormIsHadWholeOrFailsWithOneReport)
                         got = {root->umin, root->umax, root->vmin, root->vmax, s->org[0], s->org[1], s->org[2],
                                s->nrm[0],  s->nrm[1],  s->nrm[2],  s->lu,      s->lv,     s->half};
                     }
+                    heard_errors::expect_one_report_if(*err != 0, AG_FORMS_ERR);
                     return got;
                 }
                 AG_SURFACE* form = c.asked == ASK_NONHOM ? ag_srf_forms_nonhom(forms)

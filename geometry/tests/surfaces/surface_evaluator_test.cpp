@@ -322,7 +322,7 @@ int failing_sphere(double u, double v, int du, int dv, AG_SURFACE* srf, double**
     return exact_sphere(u, v, du, dv, srf, out);
 }
 
-TEST_F(SurfaceEvaluatorTest, AFailedEvaluationFailsTheSampledBoundsWithOneReport)
+TEST_F(SurfaceEvaluatorTest, AFailedEvaluationFailsTheSampledBoundsAndTheRefreshWithOneReport)
 {
     AG_SURFACE* srf = proxy_net();
     AG_SRF_EVALUATOR* rec = ag_srf_evaluator_new(srf, 0.0, 0, nullptr, nullptr, failing_sphere, nullptr, nullptr);
@@ -336,7 +336,8 @@ TEST_F(SurfaceEvaluatorTest, AFailedEvaluationFailsTheSampledBoundsWithOneReport
         std::function<int()> run;
     } cases[] = {{"box", [&] { return ag_srf_evaluator_box(srf, 0, &box); }},
                  {"cone", [&] { return ag_srf_evaluator_cone(srf, &frame); }},
-                 {"poles", [&] { return ag_srf_evaluator_poles(srf); }}};
+                 {"poles", [&] { return ag_srf_evaluator_poles(srf); }},
+                 {"refresh", [&] { return ag_srf_evaluator_refresh(srf); }}};
     for (const Case& c : cases)
         for (int at : {0, 5, 20}) {
             heard_errors::Recording heard;
