@@ -1,24 +1,50 @@
 #include "paintcore/memory/smart/smart_page_locks.h"
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
-// Never destroyed: pages are still unlocked while other statics go away.
-std::recursive_mutex& pageLocks()
+// A flag rather than a system mutex: a stroke locks and unlocks a page for
+// every few rows it writes, and the mutex's two read-modify-writes a lock
+// showed on the one-thread road. Every section it guards is short (page
+// bookkeeping, at most a page's copy or read-back), so a waiter yields
+// until it is free.
+std::atomic<bool> lockTaken{false};
+
+// How often this thread holds the lock; only the first take reaches it.
+thread_local int heldHere = 0;
+
+bool take(bool wait)
 {
-    static auto* lock = new std::recursive_mutex;
-    return *lock;
+    if (heldHere == 0) {
+        while (lockTaken.exchange(true, std::memory_order_acquire)) {
+            if (!wait)
+                return false;
+            while (lockTaken.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+        }
+    }
+    ++heldHere;
+    return true;
+}
+
+void give()
+{
+    if (--heldHere == 0)
+        lockTaken.store(false, std::memory_order_release);
 }
 
 }  // namespace
 
-SmartPageLocksHeld::SmartPageLocksHeld() { pageLocks().lock(); }
+SmartPageLocksHeld::SmartPageLocksHeld() { take(true); }
 
-SmartPageLocksHeld::~SmartPageLocksHeld() { pageLocks().unlock(); }
+SmartPageLocksHeld::~SmartPageLocksHeld() { give(); }
 
-SmartPageLocksIfFree::SmartPageLocksIfFree() : taken(pageLocks().try_lock()) {}
+SmartPageLocksIfFree::SmartPageLocksIfFree() : taken(take(false)) {}
 
 SmartPageLocksIfFree::~SmartPageLocksIfFree()
 {
     if (taken)
-        pageLocks().unlock();
+        give();
 }

@@ -19,7 +19,7 @@ constexpr int kPagesAcross = 6;
 constexpr int kPagesDown = 4;
 constexpr int kPages = kPagesAcross * kPagesDown;
 constexpr int kThreads = 6;
-constexpr int kRounds = 12;
+constexpr int kRounds = 13;
 
 int pageX(int page) { return (page % kPagesAcross) * kSide - 2 * kSide; }
 int pageY(int page) { return (page / kPagesAcross) * kSide - kSide; }
@@ -30,9 +30,19 @@ uint32_t sourceWord(int page, int i)
 {
     return solidPage(page) ? 0x80402010u + uint32_t(page) : uint32_t(page * 40503 + i * 2654435761u);
 }
-uint32_t writtenWord(int page, int round, int i)
+
+// The three ways a thread writes its pages, round by round: a write lock
+// that sees the pixels before it, one for a holder that replaces them all,
+// and a fill of the page with one value.
+enum class Writing { Lock, Overwrite, Fill };
+Writing writingIn(int round)
 {
-    return uint32_t(page) << 24 | uint32_t(round) << 16 | uint32_t(i & 0xffff);
+    return round % 3 == 0 ? Writing::Lock : round % 3 == 1 ? Writing::Overwrite : Writing::Fill;
+}
+uint32_t contentAfter(int page, int round, int i)
+{
+    const uint32_t word = uint32_t(page) << 24 | uint32_t(round) << 16;
+    return writingIn(round) == Writing::Fill ? word : word | uint32_t(i & 0xffff);
 }
 
 ilTile pageBox(int page) { return ilTile(pageX(page), pageY(page), 0, kSide, kSide, 1); }
@@ -85,10 +95,11 @@ protected:
     ilImageRef written;
 };
 
-// Each thread writes its own pages of the image made over the source, and
-// every thread reads every page of the source (some of them pages that the
-// writes are copying at that moment, some of one value that a read lock
-// gives memory for its span), each a page at a time and all at once.
+// Each thread writes its own pages of the image made over the source (the
+// first write copies a page shared with the source), and every thread reads
+// every page of the source (some of them pages that the writes are copying
+// at that moment, some of one value that a read lock gives memory for its
+// span), each a page at a time and all at once.
 TEST_F(PageLocksOnThreads, DisjointWritesAndSharedReadsKeepBytesAndCounts)
 {
     ilSmartImage* s = smartSource();
@@ -101,19 +112,28 @@ TEST_F(PageLocksOnThreads, DisjointWritesAndSharedReadsKeepBytesAndCounts)
             std::this_thread::yield();
         for (int round = 0; round < kRounds; ++round) {
             for (int page = thread; page < kPages; page += kThreads) {
+                const Writing way = writingIn(round);
+                if (way == Writing::Fill) {
+                    if (w->fillPage(pageX(page), pageY(page), contentAfter(page, round, 0)) != 0)
+                        failedLocks.fetch_add(1);
+                    continue;
+                }
                 ilPageRequest r;
                 r.x = pageX(page), r.y = pageY(page);
-                if (w->lockPages(&r, ilSmartImage::kWriteLock, 1) != 0 || r.status != 0 || !r.page) {
+                const int status = way == Writing::Lock ? w->lockPages(&r, ilSmartImage::kWriteLock, 1)
+                                                        : w->lockPageToWrite(r, pageBox(page));
+                if (status != 0 || r.status != 0 || !r.page) {
                     failedLocks.fetch_add(1);
                     w->unlockPages(&r, 1);
                     continue;
                 }
                 // Before its first write the page shows the source's pixels.
-                wrongWritten.fetch_add(mismatches(
-                    r, [&](int i) { return round == 0 ? sourceWord(page, i) : writtenWord(page, round - 1, i); }));
+                if (way == Writing::Lock)
+                    wrongWritten.fetch_add(mismatches(
+                        r, [&](int i) { return round == 0 ? sourceWord(page, i) : contentAfter(page, round - 1, i); }));
                 auto* words = static_cast<uint32_t*>(r.page->getData());
                 for (int i = 0; i < kSmartPagePixels; ++i)
-                    words[i] = writtenWord(page, round, i);
+                    words[i] = contentAfter(page, round, i);
                 w->unlockPages(&r, 1);
             }
             std::vector<ilPageRequest> all(kPages);
@@ -155,7 +175,7 @@ TEST_F(PageLocksOnThreads, DisjointWritesAndSharedReadsKeepBytesAndCounts)
         const std::vector<uint32_t> kept = readPage(s, page);
         int wrongShown = 0, wrongKept = 0;
         for (int i = 0; i < kSmartPagePixels; ++i) {
-            wrongShown += shown[size_t(i)] != writtenWord(page, kRounds - 1, i);
+            wrongShown += shown[size_t(i)] != contentAfter(page, kRounds - 1, i);
             wrongKept += kept[size_t(i)] != sourceWord(page, i);
         }
         EXPECT_EQ(wrongShown, 0);
