@@ -11,8 +11,6 @@
 // The lock is re-entered: a page lock that needs memory asks the memory
 // manager, which may ask the cache for memory back on the same thread.
 
-#include <mutex>
-
 // Held for one scope.
 class SmartPageLocksHeld {
 public:
