@@ -8,6 +8,7 @@
 #include "paintcore/memory/smart/smart_fault.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/memory/smart/smart_image_cache.h"
+#include "paintcore/memory/smart/smart_page_locks.h"
 #include "paintcore/memory/smart/smart_page_view.h"
 
 #include <algorithm>
@@ -260,6 +261,7 @@ int ilSmartImage::fillTileBoxes(const ilTile& requested, const void* data, const
 
 int ilSmartImage::fillPage(int x, int y, uint32_t value)
 {
+    const SmartPageLocksHeld guard;
     beginTileOperation();
     const ilTile box = pageTile(alignToPage(x), alignToPage(y));
     if (!(clipTileToPlane(box) == box)) {
@@ -433,6 +435,7 @@ void ilSmartImage::lockOnePage(ilPageRequest& r, int mode, bool lend)
 
 int ilSmartImage::lockPages(ilPageRequest* requests, int flags, int count)
 {
+    const SmartPageLocksHeld guard;
     sidCheck(checkValid());
     refresh();
     const int mode = (flags & kWriteLock) != 0 ? RealizeWrite : RealizeRead;
@@ -444,6 +447,7 @@ int ilSmartImage::lockPages(ilPageRequest* requests, int flags, int count)
 
 int ilSmartImage::lockPageToWrite(ilPageRequest& request, const ilTile& written, PageSurround* around)
 {
+    const SmartPageLocksHeld guard;
     sidCheck(checkValid());
     refresh();
     const int px = alignToPage(request.x), py = alignToPage(request.y);
@@ -467,6 +471,7 @@ int ilSmartImage::lockPageToWrite(ilPageRequest& request, const ilTile& written,
 
 void ilSmartImage::unlockPages(ilPageRequest* requests, int count)
 {
+    const SmartPageLocksHeld guard;
     SmartImageCache* cache = SmartImageCache::Instance();
     for (int i = 0; i < count; ++i) {
         ilPageRequest& r = requests[i];
