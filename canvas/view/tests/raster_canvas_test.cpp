@@ -102,6 +102,20 @@ TEST_F(RasterCanvas, TheWhiteCanvasFillsTheDibAndReachesTheWindow)
     EXPECT_EQ(shown.pixels[10 * shown.width + 10] & 0xFFFFFF, 0xFFFFFFu);
 }
 
+TEST_F(RasterCanvas, TheWindowTakesRedAndBlueTheOtherWayRoundWhileTheDibKeepsCanvasWords)
+{
+    ilImageRef red = solidImage(6, 5, 0xFF0000FF);
+    view->addOverlayImage(red.get(), 7, 9, false, 1.0f, false);
+    drawAll();
+    drawAll();
+    EXPECT_EQ(dibAt(8, 10), 0xFF0000FFu) << "red in bits 0-7, after two copies";
+    w32test::runUntilIdle();
+    const w32::PixelImage shown = w32test::windowImage(window);
+    const int row = kHeight - 1 - 10;
+    EXPECT_EQ(shown.pixels[row * shown.width + 8] & 0xFFFFFF, 0xFF0000u) << "red in bits 16-23 on the screen";
+    EXPECT_EQ(shown.pixels[row * shown.width + 6] & 0xFFFFFF, 0xFFFFFFu);
+}
+
 TEST_F(RasterCanvas, OverlaysAndTheFeedbackImageLieOverThePicture)
 {
     ilImageRef red = solidImage(4, 4, 0xFF0000FF);
