@@ -130,8 +130,8 @@ TEST(WinDIB, TheSwappedDrawShowsWhatTurningTheDibInPlaceShowedAndLeavesTheDib)
         // The whole DIB, single pixels and rows at its corners, odd widths
         // for the word loops' tails, then random rectangles, some past its
         // edges (clipped to it, as the canvas clips them before).
-        std::vector<std::array<int, 4>> rects = {
-            {0, 0, 37, 29}, {0, 0, 1, 1}, {36, 28, 37, 29}, {0, 28, 37, 29}, {36, 0, 37, 29}, {3, 4, 10, 5}};
+        std::vector<std::array<int, 4>> rects = {{0, 0, 37, 29},  {0, 0, 1, 1},    {36, 28, 37, 29},
+                                                 {0, 28, 37, 29}, {36, 0, 37, 29}, {3, 4, 10, 5}};
         for (int i = 0; i < 40; ++i) {
             const int l = int(random() % 45) - 4, t = int(random() % 37) - 4;
             rects.push_back({l, t, l + 1 + int(random() % 20), t + 1 + int(random() % 20)});
