@@ -9,7 +9,6 @@
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/ops/image_blender.h"
-#include "platform/gdiplus/pixel_words.h"
 #include "platform/w32/w32.h"
 #include "services/shell/win_dib.h"
 
@@ -351,19 +350,7 @@ bool ZnLayerStackView::copyDibToWindow(const ilTile& box)
     bottom = std::min(bottom, m_parms.dib->height());
     if (right <= left || bottom <= top)
         return true;
-    // The DIB holds canvas words (red in the low byte) while the screen takes
-    // red in bits 16-23: the copied rows are turned for the copy and back.
-    auto* words = static_cast<std::uint32_t*>(m_parms.dib->bits());
-    const int width = m_parms.dib->width(), height = m_parms.dib->height();
-    auto turn = [&] {
-        for (int y = top; y < bottom; ++y)
-            Gdiplus::swapRedBlue(words + std::size_t(height - 1 - y) * std::size_t(width) + left,
-                                 std::size_t(right - left));
-    };
-    turn();
-    const bool drawn = m_parms.dib->drawRect(m_parms.deviceContext, left, top, right, bottom);
-    turn();
-    return drawn;
+    return m_parms.dib->drawRectSwappingRedBlue(m_parms.deviceContext, left, top, right, bottom);
 }
 
 void ZnLayerStackView::drawRaster(const ilTile& box)

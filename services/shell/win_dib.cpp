@@ -1,11 +1,13 @@
 #include "services/shell/win_dib.h"
 
+#include "platform/gdiplus/pixel_words.h"
 #include "platform/w32/core/process.h"
 #include "platform/w32/gdi/blit.h"
 #include "platform/w32/gdi/dc.h"
 #include "platform/w32/gdi/dib_section.h"
 #include "platform/w32/gdi/painting.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -53,6 +55,18 @@ w32::HBITMAP createDIBSection(int width, int height, int bitsPerPixel, std::uniq
     return bitmap;
 }
 
+w32::BITMAPINFO topDownDIBHeader(int width, int height)
+{
+    w32::BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(w32::BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = w32::BI_RGB;
+    return info;
+}
+
 kyWinDIB::kyWinDIB(int bitsPerPixel, int width, int height, void** bits)
     : m_width(width), m_height(height), m_bitsPerPixel(bitsPerPixel)
 {
@@ -74,8 +88,12 @@ bool kyWinDIB::draw(w32::HDC dc, int x, int y, int sx, int sy, int width, int he
 {
     if (!m_bitmap)
         return false;
-    const bool drawn =
-        m_useGdi ? drawWithGdi(dc, x, y, sx, sy, width, height) : drawWithDrawDib(dc, x, y, sx, sy, width, height);
+    return reportDrawn(m_useGdi ? drawWithGdi(dc, x, y, sx, sy, width, height)
+                                : drawWithDrawDib(dc, x, y, sx, sy, width, height));
+}
+
+bool kyWinDIB::reportDrawn(bool drawn)
+{
     if (!drawn)
         std::printf("Drawing pixels FAILED!\n\n");
     return drawn;
@@ -84,6 +102,36 @@ bool kyWinDIB::draw(w32::HDC dc, int x, int y, int sx, int sy, int width, int he
 bool kyWinDIB::drawRect(w32::HDC dc, int left, int top, int right, int bottom)
 {
     return draw(dc, left, top, left, top, right - left, bottom - top);
+}
+
+bool kyWinDIB::drawRectSwappingRedBlue(w32::HDC dc, int left, int top, int right, int bottom)
+{
+    if (!m_bitmap)
+        return false;
+    if (m_bitsPerPixel != 32)
+        return reportDrawn(false);
+    // Outside the DIB there are no pixels to send; a rectangle with none
+    // inside answers as drawRect does.
+    const int x0 = std::max(left, 0), y0 = std::max(top, 0);
+    const int x1 = std::min(right, m_width), y1 = std::min(bottom, m_height);
+    if (x1 <= x0 || y1 <= y0)
+        return drawRect(dc, left, top, right, bottom);
+    const int width = x1 - x0, height = y1 - y0;
+    // The copy runs top row first, as the screen's rows do.
+    m_swapped.resize(std::size_t(width) * std::size_t(height));
+    const auto* words = static_cast<const std::uint32_t*>(m_bits);
+    for (int y = 0; y < height; ++y)
+        Gdiplus::copySwappingRedBlue(m_swapped.data() + std::size_t(y) * std::size_t(width),
+                                     words + std::size_t(m_height - 1 - (y0 + y)) * std::size_t(m_width) + x0,
+                                     std::size_t(width));
+    const w32::BITMAPINFO info = topDownDIBHeader(width, height);
+    if (!m_useGdi)
+        return reportDrawn(w32::DrawDibDraw(m_drawDib, dc, x0, y0, width, height, &info.bmiHeader, m_swapped.data(), 0,
+                                            0, width, height, w32::DDF_SAME_HDC) != w32::FALSE);
+    // The context left in halftone stretching, as drawWithGdi leaves it.
+    w32::SetStretchBltMode(dc, w32::HALFTONE);
+    return reportDrawn(w32::StretchDIBits(dc, x0, y0, width, height, 0, 0, width, height, m_swapped.data(), &info,
+                                          w32::DIB_RGB_COLORS, w32::SRCCOPY) != 0);
 }
 
 bool kyWinDIB::drawWithDrawDib(w32::HDC dc, int x, int y, int sx, int sy, int width, int height)

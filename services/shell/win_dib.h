@@ -6,7 +6,9 @@
 #include "platform/w32/gdi/draw_dib.h"
 #include "platform/w32/gdi/gdi_types.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 // The header a DIB section is made from, with the three colour masks that
 // follow it at 32 bits a pixel.
@@ -20,6 +22,10 @@ struct kyDIBHeader {
 // error>" on standard error.
 w32::HBITMAP createDIBSection(int width, int height, int bitsPerPixel, std::unique_ptr<kyDIBHeader>* header,
                               void** bits);
+
+// The header of a top-down 32-bit DIB of width x height: rows top row
+// first, words as the screen takes them.
+w32::BITMAPINFO topDownDIBHeader(int width, int height);
 
 // The marching-ants phase shared by every selection outline; the canvas
 // advances it by 1 per animation step and sets it back to 0 past 11.
@@ -44,6 +50,11 @@ public:
     bool draw(w32::HDC dc, int x, int y, int sx, int sy, int width, int height);
     // The rectangle of the DIB to the same place on dc.
     bool drawRect(w32::HDC dc, int left, int top, int right, int bottom);
+    // drawRect for a DIB that holds paint-core words (red in bits 0-7): the
+    // screen takes red in bits 16-23, so the rectangle goes out through a
+    // copy with red and blue exchanged and the DIB's own words stay as they
+    // are. The rectangle lies inside the DIB.
+    bool drawRectSwappingRedBlue(w32::HDC dc, int left, int top, int right, int bottom);
 
     // The closed polygon through the points (x, y pairs in DIB pixels, top
     // row 0) as the animated selection outline: a solid black line with
@@ -64,6 +75,8 @@ public:
 private:
     bool drawWithDrawDib(w32::HDC dc, int x, int y, int sx, int sy, int width, int height);
     bool drawWithGdi(w32::HDC dc, int x, int y, int sx, int sy, int width, int height);
+    // Shows a drawing's outcome: a failed one prints a line on standard output.
+    static bool reportDrawn(bool drawn);
 
     w32::HBITMAP m_bitmap = nullptr;
     std::unique_ptr<kyDIBHeader> m_header;
@@ -73,4 +86,6 @@ private:
     int m_height = 0;
     int m_bitsPerPixel = 0;
     bool m_useGdi = false;
+    // The swapped copy drawRectSwappingRedBlue sends, kept between draws.
+    std::vector<std::uint32_t> m_swapped;
 };

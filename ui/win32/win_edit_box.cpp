@@ -2,6 +2,7 @@
 
 #include "platform/w32/controls/edit.h"
 #include "platform/w32/w32.h"
+#include "services/shell/win_dib.h"
 #include "ui/win32/notification_reflection.h"
 #include "ui/win32/win_coordinates.h"
 #include "ui/window.h"
@@ -48,18 +49,6 @@ int alphaOf(const Color* color)
     int c[4];
     color->getComponents(c);
     return c[3];
-}
-
-w32::BITMAPINFO topDownHeader(int width, int height)
-{
-    w32::BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(w32::BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = w32::BI_RGB;
-    return info;
 }
 
 }  // namespace
@@ -319,7 +308,7 @@ w32::HBRUSH WinEditBox::onCtlColorEdit(w32::HDC dc)
                     if (x == 0 || y == 0 || x == width - 1 || y == height - 1)
                         words[static_cast<std::size_t>(y) * width + x] =
                             blendOver(words[static_cast<std::size_t>(y) * width + x], border);
-        const w32::BITMAPINFO info = topDownHeader(width, height);
+        const w32::BITMAPINFO info = topDownDIBHeader(width, height);
         void* bits = nullptr;
         m_brushBitmap = w32::CreateDIBSection(nullptr, &info, w32::DIB_RGB_COLORS, &bits, nullptr, 0);
         if (m_brushBitmap) {
@@ -343,7 +332,7 @@ void WinEditBox::captureBackground(int width, int height)
     const int panelWidth = panelRect.right - panelRect.left, panelHeight = panelRect.bottom - panelRect.top;
     if (panelWidth < 1 || panelHeight < 1)
         return;
-    const w32::BITMAPINFO info = topDownHeader(panelWidth, panelHeight);
+    const w32::BITMAPINFO info = topDownDIBHeader(panelWidth, panelHeight);
     void* bits = nullptr;
     const w32::HBITMAP whole = w32::CreateDIBSection(nullptr, &info, w32::DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!whole)

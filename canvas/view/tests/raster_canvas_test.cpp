@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <vector>
 
 using paintcore::LayerStack;
@@ -100,6 +101,53 @@ TEST_F(RasterCanvas, TheWhiteCanvasFillsTheDibAndReachesTheWindow)
     w32test::runUntilIdle();
     const w32::PixelImage shown = w32test::windowImage(window);
     EXPECT_EQ(shown.pixels[10 * shown.width + 10] & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(RasterCanvas, TheWindowTakesRedAndBlueTheOtherWayRoundWhileTheDibKeepsCanvasWords)
+{
+    ilImageRef red = solidImage(6, 5, 0xFF0000FF);
+    view->addOverlayImage(red.get(), 7, 9, false, 1.0f, false);
+    drawAll();
+    drawAll();
+    EXPECT_EQ(dibAt(8, 10), 0xFF0000FFu) << "red in bits 0-7, after two copies";
+    w32test::runUntilIdle();
+    const w32::PixelImage shown = w32test::windowImage(window);
+    const int row = kHeight - 1 - 10;
+    EXPECT_EQ(shown.pixels[row * shown.width + 8] & 0xFFFFFF, 0xFF0000u) << "red in bits 16-23 on the screen";
+    EXPECT_EQ(shown.pixels[row * shown.width + 6] & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// The copy to the window sends the words the frame left in the DIB over the
+// rectangle its damage reaches: after every frame of random paint and damage,
+// some of it past the window's edges, the window shows the whole DIB with red
+// and blue exchanged.
+TEST_F(RasterCanvas, AfterEveryFrameTheWindowShowsTheDibRedAndBlueExchanged)
+{
+    PaintManager& manager = PaintManager::Instance();
+    ilImage* layer = manager.GetLayerStack(stack)->GetCurrentLayer()->GetColorImage();
+    std::mt19937 random(143);
+    auto someBox = [&] {
+        const int x = int(random() % (kWidth + 8)) - 4, y = int(random() % (kHeight + 8)) - 4;
+        return ilTile(x, y, 0, 1 + int(random() % 24), 1 + int(random() % 24), 1);
+    };
+    drawAll();
+    for (int frame = 0; frame < 60; ++frame) {
+        const ilTile painted = someBox();
+        const std::uint32_t word = 0xFF000000u | std::uint32_t(random() & 0xFFFFFFu);
+        ASSERT_EQ(layer->fillTile(painted, &word), 0);
+        manager.AddDirtyRect(painted, stack);
+        view->drawRaster(frame % 3 == 0 ? ilTile(0, 0, 0, 0, 0, 0) : someBox());
+        w32test::runUntilIdle();
+        const w32::PixelImage shown = w32test::windowImage(window);
+        ASSERT_GE(shown.width, kWidth);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const std::uint32_t w = dibAt(x, kHeight - 1 - y);
+                const std::uint32_t screen = (w & 0xFF00FF00u) | (w & 0xFFu) << 16 | (w >> 16 & 0xFFu);
+                ASSERT_EQ(shown.pixels[y * shown.width + x] & 0xFFFFFF, screen & 0xFFFFFF)
+                    << "frame " << frame << " at " << x << "," << y;
+            }
+    }
 }
 
 TEST_F(RasterCanvas, OverlaysAndTheFeedbackImageLieOverThePicture)

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,12 +25,7 @@ struct Target {
 
     Target(int w, int h, std::uint32_t clear) : width(w), height(h)
     {
-        w32::BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(w32::BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = w;
-        info.bmiHeader.biHeight = -h;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
+        const w32::BITMAPINFO info = topDownDIBHeader(w, h);
         void* memory = nullptr;
         bitmap = w32::CreateDIBSection(nullptr, &info, w32::DIB_RGB_COLORS, &memory, nullptr, 0);
         pixels = static_cast<std::uint32_t*>(memory);
@@ -97,6 +96,79 @@ TEST(WinDIB, DrawRectCopiesTheSameBlockInBothModes)
                 ASSERT_EQ(target.at(x, y), inside ? marker(x, y) : 0x12345678u) << gdi << " " << x << "," << y;
             }
     }
+}
+
+// The road the swapped draw replaces: the rectangle's words turned in the
+// DIB itself, drawn, and turned back.
+bool drawTurnedInPlace(kyWinDIB& dib, w32::HDC dc, int left, int top, int right, int bottom)
+{
+    auto* words = static_cast<std::uint32_t*>(dib.bits());
+    auto turn = [&] {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                std::uint32_t& w = words[(dib.height() - 1 - y) * dib.width() + x];
+                w = (w & 0xFF00FF00u) | (w & 0xFFu) << 16 | (w >> 16 & 0xFFu);
+            }
+    };
+    turn();
+    const bool drawn = dib.drawRect(dc, left, top, right, bottom);
+    turn();
+    return drawn;
+}
+
+TEST(WinDIB, TheSwappedDrawShowsWhatTurningTheDibInPlaceShowedAndLeavesTheDib)
+{
+    std::mt19937 random(143);
+    for (const bool gdi : {false, true}) {
+        kyWinDIB dib(32, 37, 29, nullptr);
+        ASSERT_NE(dib.bits(), nullptr);
+        auto* words = static_cast<std::uint32_t*>(dib.bits());
+        for (int i = 0; i < dib.width() * dib.height(); ++i)
+            words[i] = random();
+        const std::vector<std::uint32_t> before(words, words + dib.width() * dib.height());
+        dib.setUseGdi(gdi);
+        // The whole DIB, single pixels and rows at its corners, odd widths
+        // for the word loops' tails, then random rectangles, some past its
+        // edges (clipped to it, as the canvas clips them before).
+        std::vector<std::array<int, 4>> rects = {{0, 0, 37, 29},  {0, 0, 1, 1},    {36, 28, 37, 29},
+                                                 {0, 28, 37, 29}, {36, 0, 37, 29}, {3, 4, 10, 5}};
+        for (int i = 0; i < 40; ++i) {
+            const int l = int(random() % 45) - 4, t = int(random() % 37) - 4;
+            rects.push_back({l, t, l + 1 + int(random() % 20), t + 1 + int(random() % 20)});
+        }
+        for (const auto& r : rects) {
+            Target swapped(40, 32, 0x12345678), turned(40, 32, 0x12345678);
+            const int l = std::max(r[0], 0), t = std::max(r[1], 0);
+            const int right = std::min(r[2], dib.width()), bottom = std::min(r[3], dib.height());
+            ASSERT_TRUE(dib.drawRectSwappingRedBlue(swapped.dc, r[0], r[1], r[2], r[3])) << gdi;
+            if (right > l && bottom > t) {
+                ASSERT_TRUE(drawTurnedInPlace(dib, turned.dc, l, t, right, bottom));
+            }
+            for (int i = 0; i < 40 * 32; ++i)
+                ASSERT_EQ(swapped.pixels[i], turned.pixels[i])
+                    << gdi << " rect " << r[0] << "," << r[1] << "," << r[2] << "," << r[3] << " pixel " << i;
+            ASSERT_TRUE(std::equal(before.begin(), before.end(), words)) << "the DIB keeps its words";
+        }
+    }
+}
+
+TEST(WinDIB, TheSwappedDrawFailsAsTheDrawDoes)
+{
+    kyWinDIB dib(32, 8, 8, nullptr);
+    testing::internal::CaptureStdout();
+    for (const bool gdi : {false, true}) {
+        dib.setUseGdi(gdi);
+        EXPECT_FALSE(dib.drawRectSwappingRedBlue(nullptr, 0, 0, 4, 4)) << gdi;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Drawing pixels FAILED!\n\nDrawing pixels FAILED!\n\n");
+
+    testing::internal::CaptureStderr();
+    kyWinDIB none(32, 0, 8, nullptr);
+    testing::internal::GetCapturedStderr();
+    Target target(4, 4, 0);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(none.drawRectSwappingRedBlue(target.dc, 0, 0, 2, 2)) << "never made: no pixels";
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "its failure was shown when it was made";
 }
 
 TEST(WinDIB, DrawMovesTheSourceBlockToTheDestination)
