@@ -154,10 +154,10 @@ bool ZnBrush::canPaintOnCurrentLayer() const
 
 void ZnBrush::updateCursor(float, float)
 {
-    if (ZnSketchViewController* view = ZnSketchViewController::current()) {
+    // The router shows the cursor when it should: with the pen down only a
+    // change of cursor, so a drag does not set the same cursor every sample.
+    if (ZnSketchViewController* view = ZnSketchViewController::current())
         view->router().setCursor(canPaintOnCurrentLayer() ? 0 : kNoPaintCursor);
-        view->refreshCursor();
-    }
 }
 
 void ZnBrush::onColorChanged()
