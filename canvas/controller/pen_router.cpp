@@ -27,7 +27,8 @@ void ZnPenRouter::setTextLayerQuery(TextLayerQuery query) { m_textLayer = query 
 
 bool ZnPenRouter::onTextLayer() const { return m_textLayer(); }
 
-bool ZnPenRouter::refusedOnTextLayer() const { return m_tools->isStrokeShapeModeActive() && onTextLayer(); }
+// The layer is asked first: the stroke-shape question walks every tool.
+bool ZnPenRouter::refusedOnTextLayer(bool onText) const { return onText && m_tools->isStrokeShapeModeActive(); }
 
 void ZnPenRouter::showCursor()
 {
@@ -49,12 +50,12 @@ void ZnPenRouter::setCursor(int id)
     showCursor();
 }
 
-bool ZnPenRouter::offerPressToPads(const ZnPenEvent& event)
+bool ZnPenRouter::offerPressToPads(const ZnPenEvent& event, bool onText)
 {
-    if (m_markingMenuArmed || onTextLayer() || m_tools->isBrushResizeTemporary())
+    if (m_markingMenuArmed || onText || m_tools->isBrushResizeTemporary())
         return false;
     // A pad that takes the press keeps it from the shape tools only.
-    if (!m_tools->isFloodFillCurrent() && m_clients.brushResizePad && m_clients.brushResizePad->onPenDown(event))
+    if (m_clients.brushResizePad && !m_tools->isFloodFillCurrent() && m_clients.brushResizePad->onPenDown(event))
         return false;
     if (m_clients.colourPad && m_clients.colourPad->onPenDown(event))
         return false;
@@ -66,11 +67,11 @@ bool ZnPenRouter::offerPressToPads(const ZnPenEvent& event)
     return false;
 }
 
-bool ZnPenRouter::offerDragToPads(const ZnPenEvent& event)
+bool ZnPenRouter::offerDragToPads(const ZnPenEvent& event, bool onText)
 {
-    if (onTextLayer())
+    if (onText)
         return false;
-    if (!m_tools->isFloodFillCurrent() && m_clients.brushResizePad && m_clients.brushResizePad->onPenDrag(event))
+    if (m_clients.brushResizePad && !m_tools->isFloodFillCurrent() && m_clients.brushResizePad->onPenDrag(event))
         return false;
     if (m_clients.colourPad && m_clients.colourPad->onPenDrag(event))
         return false;
@@ -85,7 +86,7 @@ bool ZnPenRouter::offerDragToPads(const ZnPenEvent& event)
 void ZnPenRouter::offerReleaseToPads(const ZnPenEvent& event)
 {
     bool taken = false;
-    if (!m_tools->isFloodFillCurrent() && m_clients.brushResizePad)
+    if (m_clients.brushResizePad && !m_tools->isFloodFillCurrent())
         taken = m_clients.brushResizePad->onPenUp(event);
     if (!taken && m_clients.colourPad)
         m_clients.colourPad->onPenUp(event);
@@ -111,7 +112,10 @@ void ZnPenRouter::onPenDown(const ZnPenEvent& event)
     bool guided = m_clients.snapGuide && m_clients.snapGuide->onPenDown(event);
     if (!guided && m_clients.symmetryTool && m_clients.symmetryTool->isActive())
         guided = m_clients.symmetryTool->onPenDown(event);
-    if (guided || offerPressToPads(event) || refusedOnTextLayer())
+    if (guided)
+        return;
+    const bool onText = onTextLayer();
+    if (offerPressToPads(event, onText) || refusedOnTextLayer(onText))
         return;
     m_tools->penPressed.emit(event);
 }
@@ -127,7 +131,11 @@ void ZnPenRouter::onPenDrag(const ZnPenEvent& event)
     bool guided = m_clients.snapGuide && m_clients.snapGuide->onPenDrag(event);
     if (!guided && m_clients.symmetryTool && m_clients.symmetryTool->isActive())
         guided = m_clients.symmetryTool->onPenDrag(event);
-    if (guided || offerDragToPads(event) || refusedOnTextLayer())
+    if (guided)
+        return;
+    // One answer for the event: the pads and the refusal both need it.
+    const bool onText = onTextLayer();
+    if (offerDragToPads(event, onText) || refusedOnTextLayer(onText))
         return;
     m_tools->penDragged.emit(event);
 }
@@ -139,9 +147,10 @@ void ZnPenRouter::onPenHover(const ZnPenEvent& event)
     if (m_clients.rondel && m_clients.rondel->onPenHover(event))
         return;
     ZnShapeToolClient* polyline = m_clients.shapeTools[3];
-    if (!onTextLayer() && polyline && polyline->isActive())
+    const bool onText = onTextLayer();
+    if (!onText && polyline && polyline->isActive())
         polyline->onPenHover(event);
-    if (refusedOnTextLayer()) {
+    if (refusedOnTextLayer(onText)) {
         // The not-allowed cursor.
         setCursor(13);
         return;
@@ -159,7 +168,7 @@ void ZnPenRouter::onPenUp(const ZnPenEvent& event)
     m_markingMenuArmed = false;
     if (!(m_clients.rondel && m_clients.rondel->onPenUp(event))) {
         offerReleaseToPads(event);
-        if (!refusedOnTextLayer())
+        if (!refusedOnTextLayer(onTextLayer()))
             m_tools->penReleased.emit(event);
     }
     showCursor();

@@ -52,9 +52,9 @@ public:
 
 private:
     bool onTextLayer() const;
-    bool refusedOnTextLayer() const;
-    bool offerPressToPads(const ZnPenEvent& event);
-    bool offerDragToPads(const ZnPenEvent& event);
+    bool refusedOnTextLayer(bool onText) const;
+    bool offerPressToPads(const ZnPenEvent& event, bool onText);
+    bool offerDragToPads(const ZnPenEvent& event, bool onText);
     void offerReleaseToPads(const ZnPenEvent& event);
     void showCursor();
 

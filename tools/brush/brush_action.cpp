@@ -37,24 +37,19 @@ std::int64_t fixed(float value) { return std::int64_t(std::trunc(double(value) *
 bool fitsInShort(std::int64_t value) { return value >= -32768 && value <= 32767; }
 
 // The brush tool the last look-up found, until that tool is destroyed: every
-// pen sample asks for it, and the cross cast that finds it is a tenth of the
-// sample's routing.
-kyTool* g_foundTool = nullptr;
+// pen sample asks for it. A tool leaves the manager's brush slot only by
+// being destroyed (a tool put in its place deletes it), so the tool found
+// stays the slot's tool until it forgets itself here.
 ZnBrush* g_foundBrush = nullptr;
 
 ZnBrush* brushTool()
 {
+    if (g_foundBrush)
+        return g_foundBrush;
     if (!ZnSketchToolManager::exists())
         return nullptr;
-    kyTool* tool = ZnSketchToolManager::instance()->toolById(kBrushToolId);
-    if (tool && tool == g_foundTool)
-        return g_foundBrush;
-    ZnBrush* brush = dynamic_cast<ZnBrush*>(tool);
-    if (brush) {
-        g_foundTool = tool;
-        g_foundBrush = brush;
-    }
-    return brush;
+    g_foundBrush = dynamic_cast<ZnBrush*>(ZnSketchToolManager::instance()->toolById(kBrushToolId));
+    return g_foundBrush;
 }
 
 // The brush record a replay paints with: one for the process.
@@ -264,10 +259,8 @@ kyTool* makeBrushTool(ZnSketchToolManager* manager) { return new ZnBrush(manager
 
 void forgetBrushTool(const ZnBrush* brush)
 {
-    if (brush == g_foundBrush) {
-        g_foundTool = nullptr;
+    if (brush == g_foundBrush)
         g_foundBrush = nullptr;
-    }
 }
 
 void registerBrushTool()

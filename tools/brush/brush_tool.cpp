@@ -20,8 +20,6 @@ namespace {
 
 constexpr int kNoPaintCursor = 13;
 
-bool currentLayerIsText() { return paint().IsTextLayer(kCurrent, kCurrent); }
-
 }  // namespace
 
 ZnBrush::Surroundings& ZnBrush::surroundings()
@@ -146,18 +144,19 @@ void ZnBrush::suspend()
 
 bool ZnBrush::canPaintOnCurrentLayer() const
 {
-    // The current layer found once for both flags: the pen asks on every sample.
+    // The current layer found once for all three flags: the pen asks on
+    // every sample.
     paintcore::LayerStack* stack = paint().GetLayerStack(kCurrent);
     const paintcore::Layer* layer = stack ? stack->FindLayer(paintcore::LayerStack::kCurrent) : nullptr;
-    return layer && layer->IsVisible() && !layer->IsLocked() && !currentLayerIsText();
+    return layer && layer->IsVisible() && !layer->IsLocked() && !(layer->GetFlags() & paintcore::Layer::kTextLayerFlag);
 }
 
 void ZnBrush::updateCursor(float, float)
 {
-    if (ZnSketchViewController* view = ZnSketchViewController::current()) {
+    // The router shows the cursor when it should: with the pen down only a
+    // change of cursor, so a drag does not set the same cursor every sample.
+    if (ZnSketchViewController* view = ZnSketchViewController::current())
         view->router().setCursor(canPaintOnCurrentLayer() ? 0 : kNoPaintCursor);
-        view->refreshCursor();
-    }
 }
 
 void ZnBrush::onColorChanged()

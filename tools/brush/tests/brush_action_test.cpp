@@ -256,6 +256,20 @@ TEST_F(BrushRecording, ARefusedStrokeWarnsLiveButNotInPlayback)
     EXPECT_TRUE(brush->samples.empty());
 }
 
+// The events go to the brush tool the manager holds now, not to one that
+// took them before and was put out of its place.
+TEST_F(BrushRecording, ABrushToolPutInTheOldOnesPlaceTakesTheNextStroke)
+{
+    stroke(60, 4);
+    ASSERT_FALSE(brush->samples.empty());
+    auto* successor = new LoggingBrush(tools);
+    tools->addTool(successor);  // deletes the old tool
+    brush = successor;
+    tools->setCurrentTool(kBrushToolId);
+    stroke(80, 4);
+    EXPECT_FALSE(successor->samples.empty());
+}
+
 TEST_F(BrushRecording, AnActionOfOneEventReplaysNothing)
 {
     ZnBrushAction single(false);

@@ -264,6 +264,36 @@ TEST_F(BrushTool, NoStrokeOnAHiddenOrLockedLayer)
     }
 }
 
+// With the pen down a drag shows the cursor again only when it changes, as
+// the Windows controller is wired: through the router, which calls the
+// controller's refresh.
+TEST_F(BrushTool, ADragShowsTheCursorOnlyWhenItChanges)
+{
+    struct ShowingView : CountingView {
+        using CountingView::CountingView;
+        void refreshCursor() override { ++shown; }
+        int shown = 0;
+    };
+    view.reset();
+    auto* showing = new ShowingView(stack, kSide, kSide);
+    view.reset(showing);
+    view->setToolManagerPort(&tools->port());
+    ZnPenRouter& router = view->router();
+    router.refreshCursor = [showing] { showing->refreshCursor(); };
+    const auto at = [](float x) { return ZnPenEvent(x, 50.0f, 1.0f, 0, ZnPenEvent::kPen, 1.0f); };
+    router.onPenDown(at(20));
+    showing->shown = 0;
+    router.onPenDrag(at(30));
+    router.onPenDrag(at(40));
+    EXPECT_EQ(showing->shown, 0);
+    paint.SetLayerLocked(1, -2, -2);
+    router.onPenDrag(at(50));
+    router.onPenDrag(at(60));
+    EXPECT_EQ(showing->shown, 1);
+    EXPECT_EQ(router.cursorId(), 13);
+    router.onPenUp(at(60));
+}
+
 // A capture from a layer that gives no sample (a brush too small for one
 // pixel) captures nothing: it says nothing would show, not that the stamp
 // held from before was captured, and that stamp stays.
