@@ -342,4 +342,19 @@ TEST_F(XffFoldedPair, ALoopInTheMarginIsAnsweredOrRefusedNeverLeftOut)
     }
 }
 
+// The bulge pushed until its loop tops the rim: the crossing on the band
+// runs from the rim to the rim, and the surface/surface driver refuses the
+// parts, which meet it only at a margin's side. The pair is refused, never
+// answered with the rim alone.
+TEST_F(XffFoldedPair, ACrossingEndingOnTheRimIsRefused)
+{
+    const double bulge = bulge_for_top(0.02);
+    heard_errors::Recording recording;
+    xff_faces::FaceFaceRun run(xff_faces::face_on(band()), xff_faces::face_on(folded_tube(bulge, 9)));
+    EXPECT_EQ(run.err, AG_XFF_ERR_SURFACES);
+    EXPECT_FALSE(heard_errors::list().empty());
+    EXPECT_EQ(run.hdr.nteAdp, nullptr);
+    EXPECT_EQ(run.hdr.nteBdp, nullptr);
+}
+
 }  // namespace
