@@ -547,12 +547,12 @@ static void strip_answer(void* ctx, AG_XSS_3D_HEADER* x3d, int* err)
 #define STRIP_ACROSS 8 /* and across it */
 
 /* The distance from srf's point at uv (in P) to the other surface's part,
- * signed by the part's normal at its foot; NAN where the foot lies on the
- * part's rim off the normal through P, whose side tells nothing. -1 when
- * it cannot be had. */
-static int part_gap(AG_SURFACE* srf, const double* uv, AG_SURFACE* part, double* P, double* gap)
+ * signed by the part's normal at its foot q; NAN where the foot lies on
+ * the part's rim off the normal through P, whose side tells nothing. -1
+ * when it cannot be had. */
+static int part_gap(AG_SURFACE* srf, const double* uv, AG_SURFACE* part, double* P, double* q, double* gap)
 {
-    double q[2], S[3], Su[3], Sv[3], N[3], D[3];
+    double S[3], Su[3], Sv[3], N[3], D[3];
     int status = 0;
     if (ag_srf_eval_pt(uv[0], uv[1], srf, P) < 0 || ag_srf_closest_param(part, P, q, &status) <= 0 ||
         ag_eval_srf_d1(q[0], q[1], part, S, Su, Sv) < 0)
@@ -583,20 +583,23 @@ static int near_known(const AG_TEDL* ring, const double* P, double reach)
 /* 1 when a strip may hold crossing that none of the edges known passes
  * through: two neighbouring samples on either side of the other surface's
  * part and nearer it than to each other, or one within the tolerance,
- * away from every known edge. 0 when none, -1 when it cannot be judged. */
-static int strip_unseen(const xff_parts* ps, int k, int side, AG_SURFACE* part, const AG_TEDL* known)
+ * inside both faces and away from every known edge. 0 when none, -1 (err
+ * set) when it cannot be judged. */
+static int strip_unseen(const xff_parts* ps, int k, int side, AG_SURFACE* part, const AG_TEDL* known, int* err)
 {
     const xff_part* p = &ps->part[k];
     const int across = side / 2, along = 1 - across;
     double lo[2], hi[2], P[STRIP_ACROSS + 1][STRIP_ALONG + 1][3], gap[STRIP_ACROSS + 1][STRIP_ALONG + 1];
+    double uv[STRIP_ACROSS + 1][STRIP_ALONG + 1][2], foot[STRIP_ACROSS + 1][STRIP_ALONG + 1][2];
     strip_box(p, side, lo, hi);
     for (int i = 0; i <= STRIP_ACROSS; ++i)
         for (int j = 0; j <= STRIP_ALONG; ++j) {
-            double uv[2];
-            uv[across] = lo[across] + (hi[across] - lo[across]) * i / STRIP_ACROSS;
-            uv[along] = lo[along] + (hi[along] - lo[along]) * j / STRIP_ALONG;
-            if (part_gap(p->face->srf, uv, part, P[i][j], &gap[i][j]) < 0)
+            uv[i][j][across] = lo[across] + (hi[across] - lo[across]) * i / STRIP_ACROSS;
+            uv[i][j][along] = lo[along] + (hi[along] - lo[along]) * j / STRIP_ALONG;
+            if (part_gap(p->face->srf, uv[i][j], part, P[i][j], foot[i][j], &gap[i][j]) < 0) {
+                near_shared(3, err);
                 return -1;
+            }
         }
     for (int i = 0; i <= STRIP_ACROSS; ++i)
         for (int j = 0; j <= STRIP_ALONG; ++j)
@@ -605,15 +608,24 @@ static int strip_unseen(const xff_parts* ps, int k, int side, AG_SURFACE* part, 
                 if (i2 > STRIP_ACROSS || j2 > STRIP_ALONG)
                     continue;
                 const double g0 = gap[i][j], g1 = gap[i2][j2], spacing = ag_v_dist(P[i][j], P[i2][j2], 3);
-                const int flagged =
-                    n ? (g0 < 0 && g1 >= 0 ? 1 : g1 < 0 && g0 >= 0) && fmin(fabs(g0), fabs(g1)) <= spacing
-                      : fabs(g0) <= ps->tol;
+                /* A side that tells nothing (NAN) takes part in neither. */
+                const int opposite = (g0 < 0 && g1 >= 0) || (g1 < 0 && g0 >= 0);
+                const int flagged = n ? opposite && fmin(fabs(g0), fabs(g1)) <= spacing : fabs(g0) <= ps->tol;
                 if (!flagged)
+                    continue;
+                /* Crossing outside either face is no edge of theirs. */
+                const int inside = ag_xff_face_uv_inside(p->face, uv[i][j], 0, err) &&
+                                   ag_xff_face_uv_inside(ps->part[1 - k].face, foot[i][j], 0, err);
+                if (*err)
+                    return -1;
+                if (!inside)
                     continue;
                 double mid[3];
                 for (int c = 0; c < 3; ++c)
                     mid[c] = 0.5 * (P[i][j][c] + P[i2][j2][c]);
                 const int near = near_known(known, mid, spacing + 10.0 * ps->tol);
+                if (near < 0)
+                    near_shared(3, err);
                 if (near <= 0)
                     return near < 0 ? -1 : 1;
             }
@@ -632,12 +644,8 @@ static void search_strips(int* count, AG_XFF_PAIR* pair, const xff_parts* ps, AG
             const xff_part* p = &ps->part[k];
             if (!p->shared[side])
                 continue;
-            int unseen = strip_unseen(ps, k, side, parts[1 - k], *ringA);
-            if (unseen <= 0) {
-                if (unseen < 0)
-                    near_shared(3, err);
+            if (strip_unseen(ps, k, side, parts[1 - k], *ringA, err) <= 0)
                 continue;
-            }
             double lo[2], hi[2];
             strip_box(p, side, lo, hi);
             AG_SURFACE* strip = ag_srf_sub_uv_box(lo, hi, p->face->srf);
@@ -657,8 +665,8 @@ static void search_strips(int* count, AG_XFF_PAIR* pair, const xff_parts* ps, AG
              * unexplained; memory it could not have stays the error. */
             if (*err == AG_XFF_ERR_SURFACES)
                 near_shared(5, err);
-            else if (!*err && (unseen = strip_unseen(ps, k, side, parts[1 - k], *ringA)) != 0)
-                near_shared(unseen < 0 ? 3 : 5, err);
+            else if (!*err && strip_unseen(ps, k, side, parts[1 - k], *ringA, err) > 0)
+                near_shared(5, err);
         }
 }
 
