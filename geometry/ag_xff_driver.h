@@ -91,8 +91,11 @@ int ag_xff_same_srf_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, 
  * the tolerance; a crossing found there that runs into a margin is walked
  * on through it on the whole surfaces to a side of a domain or into
  * another crossing found (or itself), and joined with it into one curve.
- * Errors as the general route's, and AG_XFF_ERR_NEAR_SHARED (below). The
- * number of pairs added. */
+ * A margin strip where samples on either side of the other surface's
+ * part, away from the crossings so far, tell of crossing there is searched
+ * in turn against that part: a closed crossing lying in the strip all
+ * along is answered too. Errors as the general route's, and
+ * AG_XFF_ERR_NEAR_SHARED (below). The number of pairs added. */
 int ag_xff_continued_crossings(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB,
                                int* err);
 /* ---- Walking a crossing ---------------------------------------------------- */
@@ -177,7 +180,9 @@ enum { AG_XFF_ERR_UNCLASSIFIED = -7 };
  * meeting one found, or a point cannot be placed on the surfaces to tell
  * (detail 3); the surfaces' angle closes under AG_XFF_WALK_MIN_SIN on a
  * walk through the margin, as where they grow tangent towards the rim
- * (detail 4). Reported through the error hook; the pair gives no edges. */
+ * (detail 4); a margin strip tells of crossing that its search leaves
+ * unanswered, the driver refusing the strip among the causes (detail 5).
+ * Reported through the error hook; the pair gives no edges. */
 enum { AG_XFF_ERR_NEAR_SHARED = -8 };
 /* The new edges of one face pair appended to ringA (face A) and ringB
  * (face B), twins in step: the closed-form constructor of the surfaces'

@@ -5,7 +5,9 @@
  * of their domains; the margin is where the surfaces have parted by many
  * tolerances, so that nothing the driver misses there could be told from
  * the touching itself. A crossing that runs into a margin is followed on
- * through it by walking it on the whole surfaces. */
+ * through it by walking it on the whole surfaces; one lying in a margin
+ * all along is looked for there, in the strip between the shared side and
+ * the part, against the other surface's part. */
 #include "geometry/ag_xff_driver.h"
 
 #include "geometry/ag_curve.h"
@@ -13,6 +15,7 @@
 #include "geometry/ag_surface.h"
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_edit.h"
+#include "geometry/ag_topology.h"
 
 #include <math.h>
 #include <string.h>
@@ -473,6 +476,200 @@ static void continue_answer(void* ctx, AG_XSS_3D_HEADER* x3d, int* err)
     ends_free(&e);
 }
 
+/* The strip of surface k's domain between its shared side `side` and that
+ * side's cut line, searched against the other surface's part: a crossing
+ * lying there all along never reaches the parts. The strips of the u sides
+ * take the whole v range, those of the v sides the part's u range, so that
+ * no stretch of the margins is searched twice. */
+typedef struct {
+    const xff_parts* ps;
+    int k, side;
+} xff_strip;
+
+static void strip_box(const xff_part* p, int side, double* lo, double* hi)
+{
+    const int across = side / 2, along = 1 - across;
+    lo[along] = across ? p->lo[along] : p->dom[along][0];
+    hi[along] = across ? p->hi[along] : p->dom[along][1];
+    lo[across] = side % 2 ? p->hi[across] : p->dom[across][0];
+    hi[across] = side % 2 ? p->dom[across][1] : p->lo[across];
+}
+
+/* 1 when P lies on the stretch of the strip's cut line that borders the
+ * part of its surface, 0, -1 when its foot on the strip cannot be had. */
+static int on_part_border(const xff_strip* s, AG_SURFACE* strip, const double* P)
+{
+    const xff_part* p = &s->ps->part[s->k];
+    const int across = s->side / 2, along = 1 - across;
+    const double cut = s->side % 2 ? p->hi[across] : p->lo[across];
+    const double reach = 1e-6 * side_width(p, s->side);
+    double uv[2];
+    int status = 0;
+    if (ag_srf_closest_param(strip, P, uv, &status) <= 0)
+        return -1;
+    return fabs(uv[across] - cut) <= reach && uv[along] >= p->lo[along] - reach && uv[along] <= p->hi[along] + reach;
+}
+
+/* The driver's answer on a strip and the other surface's part: a crossing
+ * that runs in over the cut line from the part was met by the search on
+ * the parts and walked through the strip, so it is dropped here; a closed
+ * one lying in the strip all along is new and kept. Any other crossing, or
+ * a touching point, leaves no answer: it lies in the margins other than by
+ * running into them from the parts. */
+static void strip_answer(void* ctx, AG_XSS_3D_HEADER* x3d, int* err)
+{
+    const xff_strip* s = ctx;
+    AG_SURFACE* strip = s->k ? x3d->srfB : x3d->srfA;
+    if (x3d->x_pts && x3d->x_pts->cp1) {
+        near_shared(3, err);
+        return;
+    }
+    for (AG_CRVS* l = x3d->x_crvs ? x3d->x_crvs->crvs0 : NULL; l; l = l->next) {
+        double d[2], P[2][3];
+        if (ag_crv_get_domain(l->crv, d) != 0 || ag_eval_pt(d[0], l->crv, P[0]) < 0 ||
+            ag_eval_pt(d[1], l->crv, P[1]) < 0) {
+            near_shared(3, err);
+            return;
+        }
+        if (ag_v_dist(P[0], P[1], 3) <= s->ps->tol)
+            continue;
+        const int at0 = on_part_border(s, strip, P[0]);
+        const int at1 = at0 < 0 ? -1 : on_part_border(s, strip, P[1]);
+        if (at1 < 0 || !(at0 || at1)) {
+            near_shared(3, err);
+            return;
+        }
+        ag_free(&l->crv);
+    }
+}
+
+#define STRIP_ALONG 64 /* samples of a strip along its side, less one */
+#define STRIP_ACROSS 8 /* and across it */
+
+/* The distance from srf's point at uv (in P) to the other surface's part,
+ * signed by the part's normal at its foot q; NAN where the foot lies on
+ * the part's rim off the normal through P, whose side tells nothing. -1
+ * when it cannot be had. */
+static int part_gap(AG_SURFACE* srf, const double* uv, AG_SURFACE* part, double* P, double* q, double* gap)
+{
+    double S[3], Su[3], Sv[3], N[3], D[3];
+    int status = 0;
+    if (ag_srf_eval_pt(uv[0], uv[1], srf, P) < 0 || ag_srf_closest_param(part, P, q, &status) <= 0 ||
+        ag_eval_srf_d1(q[0], q[1], part, S, Su, Sv) < 0)
+        return -1;
+    ag_v_cross(Su, Sv, N);
+    ag_v_sub(P, S, D, 3);
+    const double d = ag_v_len(D, 3), along = ag_v_dot(D, N, 3), n = ag_v_len(N, 3);
+    *gap = fabs(along) < 0.5 * d * n ? NAN : along < 0 ? -d : d;
+    return 0;
+}
+
+/* 1 when P lies within reach of the 3D curve of an edge of ring, 0, -1
+ * when a closest point cannot be had. */
+static int near_known(const AG_TEDL* ring, const double* P, double reach)
+{
+    for (const AG_TEDL* t = ring; t; t = t->next == ring ? NULL : t->next) {
+        AG_CURVE* crv = ag_te_edge(t->te);
+        double at, Q[3];
+        int flag = 0;
+        if (!crv || ag_crv_closest_param(crv, P, &at, &flag) < 0 || ag_eval_pt(at, crv, Q) < 0)
+            return -1;
+        if (ag_v_dist(P, Q, 3) <= reach)
+            return 1;
+    }
+    return 0;
+}
+
+/* 1 when a strip may hold crossing that none of the edges known passes
+ * through: two neighbouring samples on either side of the other surface's
+ * part and nearer it than to each other, or one within the tolerance,
+ * inside both faces and away from every known edge. 0 when none, -1 (err
+ * set) when it cannot be judged. */
+static int strip_unseen(const xff_parts* ps, int k, int side, AG_SURFACE* part, const AG_TEDL* known, int* err)
+{
+    const xff_part* p = &ps->part[k];
+    const int across = side / 2, along = 1 - across;
+    double lo[2], hi[2], P[STRIP_ACROSS + 1][STRIP_ALONG + 1][3], gap[STRIP_ACROSS + 1][STRIP_ALONG + 1];
+    double uv[STRIP_ACROSS + 1][STRIP_ALONG + 1][2], foot[STRIP_ACROSS + 1][STRIP_ALONG + 1][2];
+    strip_box(p, side, lo, hi);
+    for (int i = 0; i <= STRIP_ACROSS; ++i)
+        for (int j = 0; j <= STRIP_ALONG; ++j) {
+            uv[i][j][across] = lo[across] + (hi[across] - lo[across]) * i / STRIP_ACROSS;
+            uv[i][j][along] = lo[along] + (hi[along] - lo[along]) * j / STRIP_ALONG;
+            if (part_gap(p->face->srf, uv[i][j], part, P[i][j], foot[i][j], &gap[i][j]) < 0) {
+                near_shared(3, err);
+                return -1;
+            }
+        }
+    for (int i = 0; i <= STRIP_ACROSS; ++i)
+        for (int j = 0; j <= STRIP_ALONG; ++j)
+            for (int n = 0; n < 3; ++n) {
+                const int i2 = n == 1 ? i + 1 : i, j2 = n == 2 ? j + 1 : j;
+                if (i2 > STRIP_ACROSS || j2 > STRIP_ALONG)
+                    continue;
+                const double g0 = gap[i][j], g1 = gap[i2][j2], spacing = ag_v_dist(P[i][j], P[i2][j2], 3);
+                /* A side that tells nothing (NAN) takes part in neither. */
+                const int opposite = (g0 < 0 && g1 >= 0) || (g1 < 0 && g0 >= 0);
+                const int flagged = n ? opposite && fmin(fabs(g0), fabs(g1)) <= spacing : fabs(g0) <= ps->tol;
+                if (!flagged)
+                    continue;
+                /* Crossing outside either face is no edge of theirs. */
+                const int inside = ag_xff_face_uv_inside(p->face, uv[i][j], 0, err) &&
+                                   ag_xff_face_uv_inside(ps->part[1 - k].face, foot[i][j], 0, err);
+                if (*err)
+                    return -1;
+                if (!inside)
+                    continue;
+                double mid[3];
+                for (int c = 0; c < 3; ++c)
+                    mid[c] = 0.5 * (P[i][j][c] + P[i2][j2][c]);
+                const int near = near_known(known, mid, spacing + 10.0 * ps->tol);
+                if (near < 0)
+                    near_shared(3, err);
+                if (near <= 0)
+                    return near < 0 ? -1 : 1;
+            }
+    return 0;
+}
+
+/* Every margin strip of both surfaces that may hold crossing not yet
+ * known searched against the other surface's part, the new pieces
+ * appended to ringA and ringB; err set (detail 5) where the search leaves
+ * it unexplained. */
+static void search_strips(int* count, AG_XFF_PAIR* pair, const xff_parts* ps, AG_SURFACE* const* parts, double tol,
+                          AG_TEDL** ringA, AG_TEDL** ringB, int* err)
+{
+    for (int k = 0; k < 2 && !*err; ++k)
+        for (int side = 0; side < 4 && !*err; ++side) {
+            const xff_part* p = &ps->part[k];
+            if (!p->shared[side])
+                continue;
+            if (strip_unseen(ps, k, side, parts[1 - k], *ringA, err) <= 0)
+                continue;
+            double lo[2], hi[2];
+            strip_box(p, side, lo, hi);
+            AG_SURFACE* strip = ag_srf_sub_uv_box(lo, hi, p->face->srf);
+            if (!strip) {
+                ag_call_error_fn(NO_MEMORY, 1, MODULE, LEVEL, err);
+                return;
+            }
+            xff_strip s = {ps, k, side};
+            AG_TEDL* newA = NULL;
+            AG_TEDL* newB = NULL;
+            ag_xff_pair_general_on(count, pair, k ? parts[0] : strip, k ? strip : parts[1], strip_answer, &s, tol,
+                                   &newA, &newB, err);
+            ag_srf_release(&strip);
+            ag_tedl_splice(ringA, newA);
+            ag_tedl_splice(ringB, newB);
+            /* The driver refusing the strip leaves what it may hold
+             * unexplained; memory it could not have stays the error. */
+            if (*err == AG_XFF_ERR_SURFACES)
+                near_shared(5, err);
+            else if (!*err && strip_unseen(ps, k, side, parts[1 - k], *ringA, err) > 0)
+                near_shared(5, err);
+        }
+}
+
 static int tedl_count(const AG_TEDL* ring)
 {
     int n = 0;
@@ -524,8 +721,12 @@ int ag_xff_continued_crossings(int* count, AG_XFF_PAIR* pair, double tol, AG_TED
     AG_TEDL* newB = NULL;
     if (!subB)
         ag_call_error_fn(NO_MEMORY, 1, MODULE, LEVEL, err);
-    else
+    else {
         ag_xff_pair_general_on(count, pair, subA, subB, continue_answer, &ps, tol, &newA, &newB, err);
+        AG_SURFACE* parts[2] = {subA, subB};
+        if (!*err)
+            search_strips(count, pair, &ps, parts, tol, &newA, &newB, err);
+    }
     ag_srf_release(&subA);
     ag_srf_release(&subB);
     if (*err) {

@@ -62,11 +62,11 @@ AG_SURFACE* folded_tube(double bulge, int bulge_row = kBulgeRow)
     return srf;
 }
 
-// The plain unit cylinder from z = -2 up to the rim at 0.
-AG_SURFACE* band()
+// The plain unit cylinder from z = -depth up to the rim at 0.
+AG_SURFACE* band(double depth = 2.0)
 {
     int code = 0;
-    const double p[3] = {0, 0, -2}, q[3] = {0, 0, 0};
+    const double p[3] = {0, 0, -depth}, q[3] = {0, 0, 0};
     AG_SURFACE* srf = ag_srf_cylinder(p, q, 1.0, &code);
     srf->stype = 0;
     return srf;
@@ -185,14 +185,15 @@ RunEdges run_edges(const xff_faces::FaceFaceRun& run, AG_SURFACE* tube)
     return r;
 }
 
-// The band and tube (B, its normals turned with flip) run in the order
-// asked: no error, the rim, and one other edge closing on itself, the
-// loop, as long as exact within near (its own vertex, no vertex of the
-// pair on it); more checks the edges while they stand.
+// The band (depth deep) and tube (B, its normals turned with flip) run in
+// the order asked: no error, the rim, and one other edge closing on
+// itself, the loop, as long as exact within near (its own vertex, no
+// vertex of the pair on it); more checks the edges while they stand.
 template <class More>
-void expect_rim_and_loop(AG_SURFACE* tube, int swapped, int flip, double exact, double near, More more)
+void expect_rim_and_loop(AG_SURFACE* tube, int swapped, int flip, double exact, double near, More more,
+                         double depth = 2.0)
 {
-    AG_FACE* a = xff_faces::face_on(band());
+    AG_FACE* a = xff_faces::face_on(band(depth));
     AG_FACE* b = xff_faces::face_on(tube, flip);
     heard_errors::Recording recording;
     xff_faces::FaceFaceRun run(swapped ? b : a, swapped ? a : b);
@@ -302,6 +303,58 @@ TEST_F(XffFoldedPair, ALoopReachingTheMarginOffTheRimIsWalkedThrough)
             EXPECT_LT(ag_v_dist(Q, top, 3), 1e-6);
         });
     }
+}
+
+// A band so deep that the margin kept off its rim (a thousandth of its
+// depth) holds the whole loop of a bulge low on the inner wall: the search
+// on the surfaces' parts never reaches it, the margin's own search finds
+// it. Before, the pair came back with the rim alone and no error.
+TEST_F(XffFoldedPair, ALoopLyingWhollyInTheMarginOffTheRimIsFound)
+{
+    AG_SURFACE* probe = folded_tube(1.2);
+    const double exact = bulge_loop_length(probe);
+    ag_srf_release(&probe);
+    for (int swapped = 0; swapped < 2; ++swapped) {
+        SCOPED_TRACE(testing::Message() << "swapped " << swapped);
+        expect_rim_and_loop(
+            folded_tube(1.2), swapped, 0, exact, 1e-5, [](const RunEdges& r) { EXPECT_LT(r.z_max, -0.1); }, 2000.0);
+    }
+}
+
+// The loop of the bulge high on the inner wall, its top a thousandth off
+// the rim, wholly in the margin of a band four hundred deep: answered
+// whole, or refused for a margin that holds crossing unanswered; never
+// the rim alone with no error, as before.
+TEST_F(XffFoldedPair, ALoopInTheMarginIsAnsweredOrRefusedNeverLeftOut)
+{
+    const double bulge = bulge_for_top(-1e-3);
+    heard_errors::Recording recording;
+    xff_faces::FaceFaceRun run(xff_faces::face_on(band(400.0)), xff_faces::face_on(folded_tube(bulge, 9)));
+    if (run.err) {
+        EXPECT_EQ(run.err, AG_XFF_ERR_NEAR_SHARED);
+        const std::vector<std::pair<int, int>>& heard = heard_errors::list();
+        EXPECT_NE(std::find(heard.begin(), heard.end(), std::make_pair(int(AG_XFF_ERR_NEAR_SHARED), 5)), heard.end());
+        EXPECT_EQ(run.hdr.nteAdp, nullptr);
+    } else {
+        const RunEdges r = run_edges(run, run.B->srf);
+        EXPECT_EQ(r.rims, 1);
+        EXPECT_EQ(r.others, 1);
+    }
+}
+
+// The bulge pushed until its loop tops the rim: the crossing on the band
+// runs from the rim to the rim, and the surface/surface driver refuses the
+// parts, which meet it only at a margin's side. The pair is refused, never
+// answered with the rim alone.
+TEST_F(XffFoldedPair, ACrossingEndingOnTheRimIsRefused)
+{
+    const double bulge = bulge_for_top(0.02);
+    heard_errors::Recording recording;
+    xff_faces::FaceFaceRun run(xff_faces::face_on(band()), xff_faces::face_on(folded_tube(bulge, 9)));
+    EXPECT_EQ(run.err, AG_XFF_ERR_SURFACES);
+    EXPECT_FALSE(heard_errors::list().empty());
+    EXPECT_EQ(run.hdr.nteAdp, nullptr);
+    EXPECT_EQ(run.hdr.nteBdp, nullptr);
 }
 
 }  // namespace
