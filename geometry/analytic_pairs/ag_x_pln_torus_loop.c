@@ -10,7 +10,9 @@
  * foot +- sqrt(r^2 - delta^2) along the line. A = |n_perp| cos(phi) from
  * the plane's lean n_perp, so the dip r - |delta| is largest on the
  * meridian of the lean or the one opposite, and the loop spans the
- * meridians phi_e +- w about it where the dip stays above zero. */
+ * meridians phi_e +- w about it where the dip stays above zero. A loop
+ * narrower across than the point tolerance cannot be told from the point
+ * the surfaces touch at, its middle, which answers it. */
 #include <math.h>
 
 #include "geometry/ag_analytic_xss.h"
@@ -39,17 +41,14 @@ static double pass_at(const LOOP_FRAME* f, double phi, double* A, double* L)
     return (f->s0 - *A * f->R) / *L;
 }
 
-/* The loop's point at tau in [0, 2 pi]: meridian phi_e + w cos(tau), the
- * side of the foot by the sign of sin(tau), so that the two sides meet
- * smoothly at the tips. */
-static void loop_point(const LOOP_FRAME* f, double tau, double* P)
+/* The point of the plane's line on the meridian phi, side (-1, 0 or 1)
+ * half chords along it from its foot nearest the tube's centre. */
+static void meridian_point(const LOOP_FRAME* f, double phi, double side, double* P)
 {
-    double phi = f->phi_e + f->w * cos(tau), A, L;
+    double A, L;
     double delta = pass_at(f, phi, &A, &L), h = fabs(delta);
     /* (r - h)(r + h) keeps the digits of the half chord near the tips. */
-    double half = h < f->r ? sqrt((f->r - h) * (f->r + h)) : 0.0;
-    if (sin(tau) < 0.0)
-        half = -half;
+    double half = side * (h < f->r ? sqrt((f->r - h) * (f->r + h)) : 0.0);
     double rho = f->R + (delta * A - half * f->B) / L, z = (delta * f->B + half * A) / L;
     double m[3];
     for (int i = 0; i < 3; ++i)
@@ -58,12 +57,24 @@ static void loop_point(const LOOP_FRAME* f, double tau, double* P)
         P[i] = f->c[i] + rho * m[i] + z * f->a[i];
 }
 
+/* The loop's point at tau in [0, 2 pi]: meridian phi_e + w cos(tau), the
+ * side of the foot by the sign of sin(tau), so that the two sides meet
+ * smoothly at the tips. */
+static void loop_point(const LOOP_FRAME* f, double tau, double* P)
+{
+    meridian_point(f, f->phi_e + f->w * cos(tau), sin(tau) < 0.0 ? -1.0 : 1.0, P);
+}
+
+/* What the plane cuts about the meridian phi_e. */
+enum { NO_LOOP, LOOP, TOUCH };
+
 /* The frame of the loop about the meridian phi_e (0: the lean's, pi: the
- * opposite one): 1 when the plane dips into the torus there by no more
- * than tol and by enough for the loop to be wider than the point
- * tolerance, misses it by more than tol on the other, and passes the
- * tube's centre monotonically between them, so that the loop is the
- * whole crossing; else 0. */
+ * opposite one) when the plane dips into the torus there by no more than
+ * tol, misses it by more than tol on the other, and passes the tube's
+ * centre monotonically between them, so that the loop is the whole
+ * crossing: LOOP, or TOUCH when the loop is narrower across than the
+ * point tolerance and cannot be told from its touching point; else
+ * NO_LOOP. */
 static int loop_frame(LOOP_FRAME* f, double phi_e, double tol, double width)
 {
     double A, L;
@@ -72,10 +83,12 @@ static int loop_frame(LOOP_FRAME* f, double phi_e, double tol, double width)
     double other = fabs(pass_at(f, phi_e + AG_PI, &A, &L)) - f->r;
     /* The pass changes sign of slope over phi only where R B^2 <= |s0 A|. */
     if (!(dip > 0.0 && dip <= tol && other > tol && f->R * f->B * f->B > fabs(f->s0) * f->np))
-        return 0;
-    /* The loop's width across on the deepest meridian. */
+        return NO_LOOP;
+    /* The loop's width across on the deepest meridian, the tube's chord:
+     * 2 sqrt(2 dip / k) to first order, k = 1 / r the difference of the
+     * curvatures across it (the plane's being none). */
     if (2.0 * sqrt(dip * (2.0 * f->r - dip)) < width)
-        return 0;
+        return TOUCH;
     double lo = 0.0, hi = AG_PI;
     for (int it = 0; it < 200 && hi - lo > 0.0; ++it) {
         double mid = 0.5 * (lo + hi);
@@ -87,7 +100,7 @@ static int loop_frame(LOOP_FRAME* f, double phi_e, double tol, double width)
             hi = mid;
     }
     f->w = lo;
-    return lo > 0.0;
+    return lo > 0.0 ? LOOP : NO_LOOP;
 }
 
 /* The derivative of the loop by tau, by central differences: only the
@@ -160,16 +173,26 @@ static AG_CURVE* loop_curve(const LOOP_FRAME* f, int n, double sense, double* of
     return crv;
 }
 
+/* P lies on both surfaces within tol (their domains may cut it off): 1,
+ * 0 when not or on err. */
+static int on_surfaces(const double* P, AG_SURFACE* ts, AG_SURFACE* ps, double tol, int* err)
+{
+    double u, v, d;
+    for (int s = 0; s < 2; ++s)
+        if (!ag_srf_special_project(s ? ps : ts, P, &u, &v, tol, &d, err) || *err)
+            return 0;
+    return 1;
+}
+
 /* Every point of the loop at the steps of tau lies on both surfaces
- * within tol (their domains may cut it off): 1, 0 when not or on err. */
+ * within tol: 1, 0 when not or on err. */
 static int loop_on_surfaces(const LOOP_FRAME* f, AG_SURFACE* ts, AG_SURFACE* ps, double tol, int* err)
 {
     for (int i = 0; i < FIRST_PIECES; ++i) {
-        double P[3], u, v, d;
+        double P[3];
         loop_point(f, 2.0 * AG_PI * i / FIRST_PIECES, P);
-        for (int s = 0; s < 2; ++s)
-            if (!ag_srf_special_project(s ? ps : ts, P, &u, &v, tol, &d, err) || *err)
-                return 0;
+        if (!on_surfaces(P, ts, ps, tol, err))
+            return 0;
     }
     return 1;
 }
@@ -192,10 +215,18 @@ int ag_x_pln_torus_loop(AG_XSS_3D_HEADER* hdr, int flag, const AG_PLANE_DATA* pl
         return 0;
     ag_v_scale(1.0 / f.np, lean, f.u, 3);
     ag_v_cross(f.a, f.u, f.v);
-    int found = 0;
-    for (int e = 0; e < 2 && !found; ++e)
-        found = loop_frame(&f, e * AG_PI, tol, on_tol);
-    if (!found || !loop_on_surfaces(&f, ts, ps, on_tol, err))
+    int kind = NO_LOOP;
+    for (int e = 0; e < 2 && kind == NO_LOOP; ++e)
+        kind = loop_frame(&f, e * AG_PI, tol, on_tol);
+    if (kind == TOUCH) {
+        /* The loop's middle, on the plane and within the dip of the torus. */
+        double M[3];
+        meridian_point(&f, f.phi_e, 0.0, M);
+        if (!on_surfaces(M, ts, ps, on_tol, err))
+            return *err ? -1 : 0;
+        return ag_xss_pt_add(hdr, M, err) ? 1 : -1;
+    }
+    if (kind == NO_LOOP || !loop_on_surfaces(&f, ts, ps, on_tol, err))
         return *err ? -1 : 0;
     /* The crossing runs along nB x nA, the torus's normal its tube's
      * outward one turned by its sense; read where the loop's sides are

@@ -318,9 +318,9 @@ TEST_F(PlaneTorusTest, CirclesAreCutToBothSurfaces)
 // 0 < d <= tol (z = r + R tan(t) + r tan(t)^2 / 2 - d) cuts one thin loop,
 // answered in closed form: one closed curve on both surfaces, turning
 // along nB x nA, either order of the pair, nothing kept when memory is
-// refused. Deeper than the tolerance, above the torus, narrower across
-// than the point tolerance (d < 3.1e-13), or with the loop off a quarter
-// torus's domain, it is left to the general route.
+// refused. Narrower across than the point tolerance (d < 3.1e-13) it is
+// its touching point. Deeper than the tolerance, above the torus, or with
+// the loop off a quarter torus's domain, it is left to the general route.
 TEST_F(PlaneTorusTest, APlaneJustIntoTheTubeGivesItsLoop)
 {
     AG_SURFACE* T = torus(ring);
@@ -328,25 +328,30 @@ TEST_F(PlaneTorusTest, APlaneJustIntoTheTubeGivesItsLoop)
     const double c[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, ref[3] = {0, 1, 0};
     // The quarter from the y axis on: the loop about the x axis lies off it.
     AG_SURFACE* quarter = own(ag_srf_torus_patch(c, axis, 1.0, 0.4, ref, 0, M_PI / 2, 0, 2 * M_PI, &code));
+    enum Outcome { NONE, LOOP, POINT };
     struct Case {
         double tilt, dip;
-        bool loop;
+        Outcome outcome;
     };
-    const Case cases[] = {{1e-4, 2e-9, true},   {1e-3, 1e-12, true},  {1e-2, 9e-7, true},
-                          {1e-3, 2e-6, false},  {1e-3, -1e-9, false}, {1e-3, 2e-13, false}};
+    const Case cases[] = {{1e-4, 2e-9, LOOP},  {1e-3, 1e-12, LOOP},  {1e-2, 9e-7, LOOP},
+                          {1e-3, 2e-6, NONE},  {1e-3, -1e-9, NONE},  {1e-3, 2e-13, POINT}};
     for (const Case& cs : cases)
         for (int swap : {0, 1}) {
             SCOPED_TRACE(testing::Message() << "tilt " << cs.tilt << " dip " << cs.dip << " swap " << swap);
             const double k = std::tan(cs.tilt);
             AG_SURFACE* P = across(ring, 0.4 + k + 0.2 * k * k - cs.dip, cs.tilt);
-            ASSERT_EQ(run(swap ? P : T, swap ? T : P), cs.loop ? 1 : 0);
+            ASSERT_EQ(run(swap ? P : T, swap ? T : P), cs.outcome == NONE ? 0 : 1);
             ASSERT_EQ(err, 0);
-            EXPECT_EQ(n_pts(), 0);
-            ASSERT_EQ(curves().size(), cs.loop ? 1u : 0u);
+            EXPECT_EQ(n_pts(), cs.outcome == POINT ? 1 : 0);
+            ASSERT_EQ(curves().size(), cs.outcome == LOOP ? 1u : 0u);
             EXPECT_EQ(run(swap ? P : quarter, swap ? quarter : P), 0);
-            if (!cs.loop)
+            if (cs.outcome == NONE)
                 continue;
             run(swap ? P : T, swap ? T : P);
+            if (cs.outcome == POINT) {
+                refusal_sweep(swap ? P : T, swap ? T : P);
+                continue;
+            }
             EXPECT_LT(off_surfaces(), 1e-7);
             AG_CURVE* loop = curves()[0];
             double d[2], P0[3], P1[3];
