@@ -53,10 +53,11 @@ int ag_x_pln_sph(AG_XSS_3D_HEADER* hdr, int flag, int* err);
 int ag_x_pln_torus(AG_XSS_3D_HEADER* hdr, int flag, double tol, int* err);
 /* The closed loop a tilted plane cuts from a torus (whose tube clears the
  * axis) where it dips into the tube near its top or bottom circle by no
- * more than tol, the loop wider across than on_tol and lying on both
- * surfaces, added to hdr's curves within on_tol of both: 1; 0 when the
- * pair is no such case (nothing written); -1 with err set when the loop
- * cannot be made. */
+ * more than tol, lying on both surfaces, added to hdr's curves within
+ * on_tol of both (its pieces ending where it crosses the torus's knot
+ * lines and seams), or its touching point to hdr's points when the loop is
+ * narrower across than on_tol: 1; 0 when the pair is no such case
+ * (nothing written); -1 with err set when the loop cannot be made. */
 int ag_x_pln_torus_loop(AG_XSS_3D_HEADER* hdr, int flag, const AG_PLANE_DATA* pln, const AG_TORUS_DATA* tor,
                         double tol, double on_tol, int* err);
 

@@ -6,6 +6,7 @@
 // general route.
 #include <cmath>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "geometry/ag_analytic_families.h"
@@ -318,9 +319,9 @@ TEST_F(PlaneTorusTest, CirclesAreCutToBothSurfaces)
 // 0 < d <= tol (z = r + R tan(t) + r tan(t)^2 / 2 - d) cuts one thin loop,
 // answered in closed form: one closed curve on both surfaces, turning
 // along nB x nA, either order of the pair, nothing kept when memory is
-// refused. Deeper than the tolerance, above the torus, narrower across
-// than the point tolerance (d < 3.1e-13), or with the loop off a quarter
-// torus's domain, it is left to the general route.
+// refused. Narrower across than the point tolerance (d < 3.1e-13) it is
+// its touching point. Deeper than the tolerance, above the torus, or with
+// the loop off a quarter torus's domain, it is left to the general route.
 TEST_F(PlaneTorusTest, APlaneJustIntoTheTubeGivesItsLoop)
 {
     AG_SURFACE* T = torus(ring);
@@ -328,25 +329,30 @@ TEST_F(PlaneTorusTest, APlaneJustIntoTheTubeGivesItsLoop)
     const double c[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, ref[3] = {0, 1, 0};
     // The quarter from the y axis on: the loop about the x axis lies off it.
     AG_SURFACE* quarter = own(ag_srf_torus_patch(c, axis, 1.0, 0.4, ref, 0, M_PI / 2, 0, 2 * M_PI, &code));
+    enum Outcome { NONE, LOOP, POINT };
     struct Case {
         double tilt, dip;
-        bool loop;
+        Outcome outcome;
     };
-    const Case cases[] = {{1e-4, 2e-9, true},   {1e-3, 1e-12, true},  {1e-2, 9e-7, true},
-                          {1e-3, 2e-6, false},  {1e-3, -1e-9, false}, {1e-3, 2e-13, false}};
+    const Case cases[] = {{1e-4, 2e-9, LOOP},  {1e-3, 1e-12, LOOP},  {1e-2, 9e-7, LOOP},
+                          {1e-3, 2e-6, NONE},  {1e-3, -1e-9, NONE},  {1e-3, 2e-13, POINT}};
     for (const Case& cs : cases)
         for (int swap : {0, 1}) {
             SCOPED_TRACE(testing::Message() << "tilt " << cs.tilt << " dip " << cs.dip << " swap " << swap);
             const double k = std::tan(cs.tilt);
             AG_SURFACE* P = across(ring, 0.4 + k + 0.2 * k * k - cs.dip, cs.tilt);
-            ASSERT_EQ(run(swap ? P : T, swap ? T : P), cs.loop ? 1 : 0);
+            ASSERT_EQ(run(swap ? P : T, swap ? T : P), cs.outcome == NONE ? 0 : 1);
             ASSERT_EQ(err, 0);
-            EXPECT_EQ(n_pts(), 0);
-            ASSERT_EQ(curves().size(), cs.loop ? 1u : 0u);
+            EXPECT_EQ(n_pts(), cs.outcome == POINT ? 1 : 0);
+            ASSERT_EQ(curves().size(), cs.outcome == LOOP ? 1u : 0u);
             EXPECT_EQ(run(swap ? P : quarter, swap ? quarter : P), 0);
-            if (!cs.loop)
+            if (cs.outcome == NONE)
                 continue;
             run(swap ? P : T, swap ? T : P);
+            if (cs.outcome == POINT) {
+                refusal_sweep(swap ? P : T, swap ? T : P);
+                continue;
+            }
             EXPECT_LT(off_surfaces(), 1e-7);
             AG_CURVE* loop = curves()[0];
             double d[2], P0[3], P1[3];
@@ -362,6 +368,112 @@ TEST_F(PlaneTorusTest, APlaneJustIntoTheTubeGivesItsLoop)
             EXPECT_GT(ag_v_dot(Tm, X, 3), 0.5 * ag_v_len(X, 3)) << "along nB x nA";
             refusal_sweep(swap ? P : T, swap ? T : P);
         }
+}
+
+// A loop across the torus's seam, in u (a meridian between the loop's
+// middle and its tip) or in v (the tube's seam laid on the top circle,
+// which the loop straddles at tilt 1e-4 and dip 9e-7), ends its pieces on
+// every knot line it crosses: each piece's (u, v) image stays inside one
+// span of the torus, never jumping across the seam, and the pieces meet
+// end to end round the closed loop, either order of the pair.
+TEST_F(PlaneTorusTest, ALoopAcrossTheSeamEndsItsPiecesThere)
+{
+    struct Case {
+        double tilt, dip;
+        int seam_dir;
+    };
+    const Case cases[] = {{1e-3, 1e-12, 0}, {1e-4, 9e-7, 0}, {1e-4, 9e-7, 1}};
+    const double c[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(testing::Message() << "tilt " << cs.tilt << " dip " << cs.dip << " seam in " << cs.seam_dir);
+        const double k = std::tan(cs.tilt);
+        AG_SURFACE* P = across(ring, 0.4 + k + 0.2 * k * k - cs.dip, cs.tilt);
+        // The loop's azimuths about the axis, on the torus as built.
+        ASSERT_EQ(run(P, torus(ring)), 1);
+        double lo = HUGE_VAL, hi = -HUGE_VAL;
+        for (const auto& X : samples(64)) {
+            lo = std::min(lo, std::atan2(X[1], X[0]));
+            hi = std::max(hi, std::atan2(X[1], X[0]));
+        }
+        ASSERT_LT(hi - lo, 1.0);
+        const double at = cs.seam_dir == 0 ? lo + 0.37 * (hi - lo) : lo + M_PI;
+        // The meridian seam stands a quarter turn on from the reference.
+        const double ref[3] = {std::sin(at), -std::cos(at), 0};
+        const double t0 = cs.seam_dir == 1 ? M_PI / 2 : 0;
+        int code = 0;
+        AG_SURFACE* T = own(ag_srf_torus_patch(c, axis, 1.0, 0.4, ref, 0, 2 * M_PI, t0, t0 + 2 * M_PI, &code));
+        ASSERT_EQ(ag_srf_special(T), AG_SRF_TORUS);
+        double U[2], V[2], S[3];
+        ag_srf_domain(T, U, V);
+        ag_srf_eval_pt(U[0], V[0], T, S);
+        if (cs.seam_dir == 1) {
+            ASSERT_NEAR(S[2], 0.4, 1e-12) << "the tube's seam on the top circle";
+        } else {
+            ASSERT_NEAR(std::atan2(S[1], S[0]), at, 1e-12) << "the meridian seam across the loop";
+        }
+        double knots[2][16];
+        const int nk[2] = {ag_srf_iso_knots(T, 0, knots[0], 16), ag_srf_iso_knots(T, 1, knots[1], 16)};
+        const double* range[2] = {U, V};
+        // The span of x among the knots of dir, -1 within rounding of a
+        // knot, where a foot may fall on either side of a seam.
+        auto span_of = [&](int dir, double x) {
+            const double eps = 1e-9 * (range[dir][1] - range[dir][0]);
+            for (int i = 0; i + 1 < nk[dir]; ++i) {
+                if (std::fabs(x - knots[dir][i]) <= eps || std::fabs(x - knots[dir][i + 1]) <= eps)
+                    return -1;
+                if (x > knots[dir][i] && x < knots[dir][i + 1])
+                    return i;
+            }
+            return -1;
+        };
+        for (int swap : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "swap " << swap);
+            ASSERT_EQ(run(swap ? T : P, swap ? P : T), 1);
+            ASSERT_EQ(err, 0);
+            ASSERT_EQ(curves().size(), 1u);
+            EXPECT_LT(off_surfaces(), 1e-7);
+            AG_CURVE* loop = curves()[0];
+            std::set<int> seen;
+            double prev[3], first[3];
+            bool have = false;
+            AG_SPLINE* bs = loop->bs0;
+            for (int b = 0; b < loop->nbs; ++b, bs = bs->next)
+                for (AG_CNODE* q = bs->node0; q != bs->noden; q = q->next) {
+                    const double a0 = *q->t, a1 = *q->next->t;
+                    if (!(a0 < a1))
+                        continue;
+                    double E0[3], E1[3];
+                    ag_eval_pt(a0, bs, E0);
+                    ag_eval_pt(a1, bs, E1);
+                    if (have) {
+                        EXPECT_LT(ag_v_dist(prev, E0, 3), 1e-12) << "the pieces meet";
+                    } else {
+                        ag_v_copy(E0, first, 3);
+                    }
+                    ag_v_copy(E1, prev, 3);
+                    have = true;
+                    int span[2] = {-1, -1};
+                    for (int j = 1; j < 16; ++j) {
+                        double X[3], u, v, d;
+                        int e = 0;
+                        ag_eval_pt(a0 + (a1 - a0) * j / 16, bs, X);
+                        ASSERT_TRUE(ag_srf_special_project(T, X, &u, &v, 1e-6, &d, &e) && !e);
+                        const double uv[2] = {u, v};
+                        for (int dir = 0; dir < 2; ++dir) {
+                            const int i = span_of(dir, uv[dir]);
+                            if (i < 0)
+                                continue;
+                            if (span[dir] < 0)
+                                span[dir] = i;
+                            EXPECT_EQ(i, span[dir]) << "a piece inside one span, in " << dir << " at " << a0;
+                        }
+                    }
+                    seen.insert(span[cs.seam_dir]);
+                }
+            EXPECT_LT(ag_v_dist(prev, first, 3), 1e-12) << "closes";
+            EXPECT_TRUE(seen.count(0) && seen.count(nk[cs.seam_dir] - 2)) << "on both sides of the seam";
+        }
+    }
 }
 
 // A plane tilted from the perpendicular, by 1e-2 down to 1e-8, is no case

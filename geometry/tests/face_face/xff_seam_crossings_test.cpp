@@ -433,8 +433,9 @@ TEST_F(XffSeamPieces, EdgesEndWhereTheBranchesCross)
 // A face pair whose surfaces the surface/surface driver refuses ends with
 // the general route's own refusal, heard once at face level with the
 // driver's err as its detail, and no edge: a plane 2e-13 into a torus near
-// its top circle, a loop narrower than the point tolerance can place (the
-// driver's -2, which it reports itself), in either order.
+// its top circle, the torus a plain spline surface so that the general
+// route takes the pair: a loop narrower than the point tolerance can place
+// (the driver's -2, which it reports itself), in either order.
 // The driver's memory refusals reported nothing: two plain planes crossing
 // in a line, with every allocation refused in turn, end each refused run
 // with a message heard, or with the whole answer.
@@ -442,7 +443,7 @@ TEST_F(XffSeamPieces, ASurfacePairTheDriverRefusesIsHeardAtFaceLevel)
 {
     for (int order = 0; order < 2; ++order) {
         SCOPED_TRACE(order ? "plane first" : "torus first");
-        AG_FACE* torus = xff_faces::face_on(xss_cases::ring_torus());
+        AG_FACE* torus = xff_faces::face_on(plain(xss_cases::ring_torus()));
         AG_FACE* plane = xff_faces::face_on(xss_cases::tilted_plane(1e-3, 0.4 + std::tan(1e-3) + 0.2 * std::tan(1e-3) * std::tan(1e-3) - 2e-13));
         heard_errors::Recording recording;
         xff_faces::FaceFaceRun run(order ? plane : torus, order ? torus : plane);

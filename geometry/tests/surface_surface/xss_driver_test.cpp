@@ -844,23 +844,39 @@ TEST_F(XssDriverTest, PlanesRisingPastTheSmallLoopAtTheTopCircleAreAnsweredWhole
 // and the surfaces lie within |g| of each other inside it: it is answered
 // in closed form, one closed curve, whole as above. Its width across is
 // 2 sqrt(|g| (2 r - |g|)), under the point tolerance 1e-6 once |g| is under
-// 3.1e-13: such a loop cannot be told from its touching point and is
-// refused, and under 1e-13 (5.7e-7 across) the touching point is the
-// answer, within the tolerance of both surfaces.
+// 3.1e-13 for the tube of radius 0.4: such a loop cannot be told from its
+// touching point, the loop's middle (on the meridian y = 0), which is the
+// answer, within the dip of both surfaces. A fatter tube (R = 2, r = 1.5)
+// keeps its loop wider than the point tolerance down to |g| = 8.3e-14. At
+// tilt 1e-3 the plane lies r tan(tilt)^4 / 8 = 5e-14 deeper than g says.
 TEST_F(XssDriverTest, PlanesJustIntoTheTorusAtTheTopCircleAreTheirLoopOrTheirPoint)
 {
-    enum Outcome { LOOP, REFUSED, POINT };
+    enum Outcome { LOOP, POINT };
     struct Case {
         double tilt, g;
         Outcome outcome;
+        double R = 1.0, r = 0.4;
     };
-    const Case cases[] = {{1e-4, -2e-9, LOOP},       {1e-4, -1e-10, LOOP},      {1e-4, -1e-12, LOOP},
-                          {1e-4, -3.3e-13, LOOP},    {1e-4, -3e-13, REFUSED},   {1e-4, -5e-14, POINT},
-                          {1e-3, -1.2e-10, LOOP},    {1e-3, -3.3e-11, LOOP},    {1e-3, -1e-12, LOOP},
-                          {1e-3, -2e-13, REFUSED},   {1e-3, -5e-14, POINT},     {1e-2, -1e-8, LOOP}};
+    const Case cases[] = {{1e-4, -2e-9, LOOP},         {1e-4, -1e-10, LOOP},        {1e-4, -1e-12, LOOP},
+                          {1e-4, -3.3e-13, LOOP},      {1e-4, -3e-13, POINT},       {1e-4, -2e-13, POINT},
+                          {1e-4, -1.2e-13, POINT},     {1e-4, -5e-14, POINT},       {1e-3, -1.2e-10, LOOP},
+                          {1e-3, -3.3e-11, LOOP},      {1e-3, -1e-12, LOOP},        {1e-3, -3e-13, POINT},
+                          {1e-3, -2e-13, POINT},       {1e-3, -5e-14, POINT},       {1e-2, -1e-8, LOOP},
+                          {1e-4, -1e-12, LOOP, 2, 1.5}, {1e-4, -3e-13, LOOP, 2, 1.5}, {1e-4, -1.5e-13, LOOP, 2, 1.5},
+                          {1e-4, -6e-14, POINT, 2, 1.5}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "tilt " << c.tilt << " g " << c.g);
-        const double k = std::tan(c.tilt), above = c.g + k + 0.4 * k * k / 2;
+        SCOPED_TRACE(testing::Message() << "tilt " << c.tilt << " g " << c.g << " R " << c.R << " r " << c.r);
+        const double k = std::tan(c.tilt), above = c.g + c.R * k + c.r * k * k / 2;
+        // The plane over a square of side 4 R about the axis, as
+        // xss_cases::tilted_plane for the ring.
+        auto torus_and_plane = [&] {
+            const double centre[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, side = 4 * c.R, h = c.r + above;
+            const double x[3] = {side * std::cos(c.tilt), 0, -side * std::sin(c.tilt)}, y[3] = {0, side, 0};
+            const double o[3] = {-x[0] / 2, -side / 2, h - x[2] / 2}, rect[4] = {0, 0, 1, 1};
+            int code = 0;
+            A = own(ag_srf_torus(centre, axis, c.R, c.r, &code));
+            B = own(ag_srf_plane_rect(o, x, y, rect));
+        };
         if (c.outcome == LOOP) {
             // Loops under 1e-5 across turn at their tips more tightly than
             // the marcher can follow: they are held to their length in
@@ -872,8 +888,7 @@ TEST_F(XssDriverTest, PlanesJustIntoTheTorusAtTheTopCircleAreTheirLoopOrTheirPoi
             // it: 2e-3 at tilt 1e-3 and g = -1e-12.
             const bool thin = c.g > -1e-11;
             if (thin) {
-                A = own(xss_cases::ring_torus());
-                B = own(xss_cases::tilted_plane(c.tilt, 0.4 + above));
+                torus_and_plane();
             } else {
                 expect_tilted_section(c.tilt, above, 0);
             }
@@ -892,41 +907,32 @@ TEST_F(XssDriverTest, PlanesJustIntoTheTorusAtTheTopCircleAreTheirLoopOrTheirPoi
                 EXPECT_EQ(points(x3d), 0);
                 double off = 0;
                 visit_points(x3d.x_crvs, [&](const double* P) {
-                    off = std::fmax(off, std::fabs(std::hypot(std::hypot(P[0], P[1]) - 1.0, P[2]) - 0.4));
-                    off = std::fmax(off, std::fabs(P[2] + k * P[0] - 0.4 - above) / std::hypot(1.0, k));
+                    off = std::fmax(off, std::fabs(std::hypot(std::hypot(P[0], P[1]) - c.R, P[2]) - c.r));
+                    off = std::fmax(off, std::fabs(P[2] + k * P[0] - c.r - above) / std::hypot(1.0, k));
                 });
                 EXPECT_LT(off, x3d.ftol) << "off a surface";
                 double lo = 0, hi = k;
                 for (int it = 0; it < 200; ++it) {
                     const double mid = 0.5 * (lo + hi);
-                    (0.4 + above - mid > 0.4 * std::sqrt(1 + mid * mid) ? lo : hi) = mid;
+                    (c.r + above - mid * c.R > c.r * std::sqrt(1 + mid * mid) ? lo : hi) = mid;
                 }
-                const double w = std::acos(lo / k), want = 4 * w * (1 + 0.4 * k);
+                const double w = std::acos(lo / k), want = 4 * w * (c.R + c.r * k);
                 int unsettled = 0;
                 EXPECT_NEAR(ag_crv_length(crv, 1e-12, &unsettled), want, 5e-3 * want);
             }
             continue;
         }
-        A = own(xss_cases::ring_torus());
-        B = own(xss_cases::tilted_plane(c.tilt, 0.4 + above));
+        torus_and_plane();
         for (int swap = 0; swap < 2; ++swap) {
             SCOPED_TRACE(testing::Message() << "swap " << swap);
-            heard_errors::Recording recording;
             run(swap ? B : A, swap ? A : B);
             EXPECT_EQ(count(x3d.x_crvs), 0);
-            if (c.outcome == POINT) {
-                ASSERT_EQ(err, 0);
-                ASSERT_EQ(points(x3d), 1);
-                EXPECT_LT(off_surface(x3d.x_pts->cp1->P, A), 1e-6);
-                EXPECT_LT(off_surface(x3d.x_pts->cp1->P, B), 1e-6);
-                continue;
-            }
-            EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
-            EXPECT_EQ(points(x3d), 0);
-            const auto& heard = heard_errors::list();
-            EXPECT_EQ(std::count_if(heard.begin(), heard.end(),
-                                    [](const std::pair<int, int>& e) { return e.first == AG_XSS_ERR_UNTRACED; }),
-                      1);
+            ASSERT_EQ(err, 0);
+            ASSERT_EQ(points(x3d), 1);
+            const double* P = x3d.x_pts->cp1->P;
+            EXPECT_LT(off_surface(P, A), 1e-9);
+            EXPECT_LT(off_surface(P, B), 1e-9);
+            EXPECT_NEAR(P[1], 0.0, 1e-9) << "the loop's middle";
         }
     }
 }
@@ -1315,10 +1321,12 @@ TEST_F(XssDriverTest, APairAnswersTheSameAloneAndAfterOthers)
     run(own(xff_seam_cases::plain(sphere_at(1.5, 0.5))), sphere());
     run(sphere(), own(xff_seam_cases::plain(cylinder_along_y(0.5, 0.5))));
     EXPECT_EQ(count(x3d.x_crvs), 1);
-    // A plane 2e-13 into a torus near its top circle, whose section is a
-    // loop 8e-7 across, narrower than the point tolerance, is refused.
+    // A plane 2e-13 into a torus near its top circle, the torus taken as
+    // a plain spline surface: the general route refuses the section, a
+    // loop 8e-7 across, narrower than the point tolerance.
     const double k = std::tan(1e-3);
-    run(own(xss_cases::ring_torus()), own(xss_cases::tilted_plane(1e-3, 0.4 + k + 0.4 * k * k / 2 - 2e-13)));
+    run(own(xff_seam_cases::plain(xss_cases::ring_torus())),
+        own(xss_cases::tilted_plane(1e-3, 0.4 + k + 0.4 * k * k / 2 - 2e-13)));
     EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
     run(plane(3e-3), sphere());
     EXPECT_EQ(answer_numbers(x3d, err), alone) << "after other pairs";
