@@ -1,9 +1,13 @@
 #include "platform/wgl/egl_display.h"
 
+#include "platform/wgl/wgl.h"
+
 #include <EGL/egl.h>
 
 #include <EGL/eglext.h>
 #include <atomic>
+#include <system_error>
+#include <thread>
 
 namespace w32::wgl {
 
@@ -52,3 +56,18 @@ void markFormatsInstalled() { g_formatsInstalled = true; }
 bool formatsInstalled() { return g_formatsInstalled; }
 
 }  // namespace w32::wgl
+
+namespace w32 {
+
+void beginOpeningOpenGL()
+{
+    // The thread only constructs the display; a caller that needs it first
+    // waits on the same construction, so nothing else is shared.
+    try {
+        std::thread([] { wgl::display(); }).detach();
+    } catch (const std::system_error&) {
+        // Without a thread the display opens on first use, as it would anyway.
+    }
+}
+
+}  // namespace w32

@@ -25,6 +25,10 @@ constexpr DWORD ERROR_INVALID_PIXEL_FORMAT = 2000;
 // Without OpenGL the window layer keeps offering its generic format, on
 // which no context can be made. Call at start-up, before windows choose.
 bool installOpenGLPixelFormats();
+// Starts loading and opening the OpenGL implementation on a thread of its
+// own, so that it overlaps the start-up work before the first call above;
+// that call waits for it to finish. Call once, early.
+void beginOpeningOpenGL();
 
 // A context for windows of the DC's pixel format; null without one.
 HGLRC wglCreateContext(HDC hdc);
