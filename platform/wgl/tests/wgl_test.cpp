@@ -117,8 +117,9 @@ TEST_F(WglTest, AFrameLandsInTheWindowTheRightWayUp)
     EXPECT_FALSE(wglMakeCurrent(dc, context));
 }
 
-// Loaded and opened on a thread of its own, the implementation draws with
-// contexts of this one; asking for it before the opening is done waits.
+// Loaded and opened on a thread of its own, with the first context made
+// there, the implementation draws with contexts on this one; asking for
+// either before it is ready waits.
 TEST_F(WglTest, OpenedOnAnotherThreadOpenGLDrawsOnThisOne)
 {
     beginOpeningOpenGL();
@@ -132,8 +133,17 @@ TEST_F(WglTest, OpenedOnAnotherThreadOpenGLDrawsOnThisOne)
     glClear(GL_COLOR_BUFFER_BIT);
     ASSERT_TRUE(SwapBuffers(dc));
     EXPECT_EQ(shown(30, 20), 0x336699u);
+    // The context made in advance is given out once.
+    HGLRC second = wglCreateContext(dc);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(wglMakeCurrent(dc, second));
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(SwapBuffers(dc));
+    EXPECT_EQ(shown(30, 20), 0xFF0000u);
     EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
     EXPECT_TRUE(wglDeleteContext(context));
+    EXPECT_TRUE(wglDeleteContext(second));
 }
 
 }  // namespace
