@@ -8,6 +8,7 @@
 #include <EGL/eglext.h>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -76,6 +77,13 @@ void finishPreparing(EGLContext context)
     p.made.notify_all();
 }
 
+void waitUntilPrepared()
+{
+    PreparedContext& p = prepared();
+    std::unique_lock<std::mutex> lock(p.mutex);
+    p.made.wait(lock, [&p] { return !p.pending; });
+}
+
 }  // namespace
 
 EGLDisplay glDisplay() { return display().display; }
@@ -94,9 +102,9 @@ EGLContext makeFramebufferContext()
 
 EGLContext takePreparedContext()
 {
+    waitUntilPrepared();
     PreparedContext& p = prepared();
-    std::unique_lock<std::mutex> lock(p.mutex);
-    p.made.wait(lock, [&p] { return !p.pending; });
+    std::lock_guard<std::mutex> lock(p.mutex);
     const EGLContext context = p.context;
     p.context = EGL_NO_CONTEXT;
     return context;
@@ -126,7 +134,15 @@ void beginOpeningOpenGL()
     try {
         std::thread([prepareContext] {
             wgl::display();
-            if (prepareContext)
+            if (!prepareContext)
+                return;
+            // The driver's exit handlers, registered as the display opened,
+            // run after this one: an exit meanwhile waits for the context
+            // rather than tearing the display down under it. Without the
+            // handler the first window makes its own.
+            if (std::atexit(wgl::waitUntilPrepared) != 0)
+                wgl::finishPreparing(EGL_NO_CONTEXT);
+            else
                 wgl::finishPreparing(wgl::makeFramebufferContext());
         }).detach();
     } catch (const std::system_error&) {
