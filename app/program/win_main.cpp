@@ -149,6 +149,10 @@ int ZnWinMain::run()
         return 0;
     }
 
+    // This start shows a window: loading OpenGL, the slowest single step
+    // before the canvas can be drawn, runs beside the steps up to the video
+    // driver's.
+    beginOpeningOpenGL();
     if (options.console)
         openConsoleLog();
     logStep("start-up: crash reporting");

@@ -315,7 +315,9 @@ HGLRC wglCreateContext(HDC hdc)
         }
     }
     if (egl == EGL_NO_CONTEXT)
-        egl = eglCreateContext(display, wgl::glConfig(), EGL_NO_CONTEXT, nullptr);
+        egl = wgl::takePreparedContext();
+    if (egl == EGL_NO_CONTEXT)
+        egl = wgl::makeFramebufferContext();
     if (egl == EGL_NO_CONTEXT)
         return nullptr;
     setGLSurfaceFrameReader(&readWindowFrame);

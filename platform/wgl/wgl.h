@@ -25,6 +25,12 @@ constexpr DWORD ERROR_INVALID_PIXEL_FORMAT = 2000;
 // Without OpenGL the window layer keeps offering its generic format, on
 // which no context can be made. Call at start-up, before windows choose.
 bool installOpenGLPixelFormats();
+// Starts loading and opening the OpenGL implementation on a thread of its
+// own and, where the back end offers no native surfaces, making there the
+// context of the first window that draws with OpenGL, so that both overlap
+// the start-up work before them; the calls that need them wait for them.
+// Early, once: later calls do nothing.
+void beginOpeningOpenGL();
 
 // A context for windows of the DC's pixel format; null without one.
 HGLRC wglCreateContext(HDC hdc);

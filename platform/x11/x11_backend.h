@@ -70,6 +70,7 @@ public:
     // surface; null when EGL on X11 cannot serve (drawing then falls back
     // to the window's pixels).
     GLSurface* createGLSurface(HWND hwnd, const GLSurfacePlace& place) override;
+    bool offersGLSurfaces() const override { return true; }
     void placeGLSurface(GLSurface* surface, const GLSurfacePlace& place) override;
     void destroyGLSurface(GLSurface* surface) override;
 

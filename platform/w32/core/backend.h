@@ -127,6 +127,9 @@ public:
     // A native surface for OpenGL in a window's client area; null when the
     // back end has none. It follows the window through placeGLSurface.
     virtual GLSurface* createGLSurface(HWND hwnd, const GLSurfacePlace& place) = 0;
+    // Whether createGLSurface can give surfaces at all: where it cannot,
+    // OpenGL prepares for drawing into framebuffers of its own.
+    virtual bool offersGLSurfaces() const { return false; }
     virtual void placeGLSurface(GLSurface*, const GLSurfacePlace&) {}
     virtual void destroyGLSurface(GLSurface* surface) = 0;
 };

@@ -1,6 +1,7 @@
 // Pixel formats and rendering contexts: the format a program asks for, the
 // accelerated and generic answers, frames drawn with OpenGL landing in the
-// window's pixels the right way up, resizing, and contexts that are gone.
+// window's pixels the right way up, resizing, contexts that are gone, and
+// OpenGL opened on a thread of its own.
 
 #include "platform/wgl/wgl.h"
 
@@ -114,6 +115,35 @@ TEST_F(WglTest, AFrameLandsInTheWindowTheRightWayUp)
     EXPECT_TRUE(wglDeleteContext(context));
     EXPECT_FALSE(wglDeleteContext(context));
     EXPECT_FALSE(wglMakeCurrent(dc, context));
+}
+
+// Loaded and opened on a thread of its own, with the first context made
+// there, the implementation draws with contexts on this one; asking for
+// either before it is ready waits.
+TEST_F(WglTest, OpenedOnAnotherThreadOpenGLDrawsOnThisOne)
+{
+    beginOpeningOpenGL();
+    ASSERT_TRUE(installOpenGLPixelFormats());
+    const PIXELFORMATDESCRIPTOR wanted = canvasRequest();
+    ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &wanted), &wanted));
+    HGLRC context = wglCreateContext(dc);
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(wglMakeCurrent(dc, context));
+    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(SwapBuffers(dc));
+    EXPECT_EQ(shown(30, 20), 0x336699u);
+    // The context made in advance is given out once.
+    HGLRC second = wglCreateContext(dc);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(wglMakeCurrent(dc, second));
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(SwapBuffers(dc));
+    EXPECT_EQ(shown(30, 20), 0xFF0000u);
+    EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    EXPECT_TRUE(wglDeleteContext(context));
+    EXPECT_TRUE(wglDeleteContext(second));
 }
 
 }  // namespace
