@@ -221,15 +221,9 @@ TEST_F(XffRecords, PiecesJoinIntoOneEdgePair)
 {
     xff_checks::FacePair fp(static_cast<AG_FACE*>(nullptr), nullptr);
     for (int i = 0; i < 3; ++i) {
-        const double p[3] = {double(i), 0, 0}, q[3] = {i + 1.0, 0, 0}, a0[2] = {double(i), 0}, a1[2] = {i + 1.0, 0},
-                     b0[2] = {double(i), 1}, b1[2] = {i + 1.0, 1};
-        AG_XFF_SEG* seg = nullptr;
-        ag_xff_seg_push(ag_bs_line_params(0, 1, p, q, 3), ag_bs_line_params(0, 1, a0, a1, 2),
-                        ag_bs_line_params(0, 1, b0, b1, 2), i + 1, i + 2, 0, i == 2 ? 5 : 0, 1, -1, 0, 1e-6 * (i + 1),
-                        2e-6 * (3 - i), 1e-7, &seg);
         AG_TEDL *na = nullptr, *nb = nullptr;
-        ag_xff_segs_to_tedls(seg, &na, &nb);
-        ag_tedl_pair_join(&fp.ringA, &na, &fp.ringB, &nb);
+        piece_pair(i, &na, &nb);
+        EXPECT_EQ(ag_tedl_pair_join(&fp.ringA, &na, &fp.ringB, &nb), 0);
         EXPECT_EQ(na, nullptr);
     }
     ASSERT_EQ(fp.count(), 1);
