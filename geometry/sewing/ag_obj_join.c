@@ -57,8 +57,8 @@ static int meet_exactly(AG_CURVE* c1, int e1, AG_CURVE* c2, int e2)
 /* The open curves c1 and c2 (their end points s1, e1, s2, e2) turned as
  * their ends meet and joined into a new curve in *out: 0, or the code of
  * ag_crv_join_pair. */
-static int join_open(AG_CURVE* c1, AG_CURVE* c2, const double* s1, const double* e1, const double* s2,
-                     const double* e2, void** out)
+static int join_open(AG_CURVE* c1, AG_CURVE* c2, const double* s1, const double* e1, const double* s2, const double* e2,
+                     void** out)
 {
     double t = sew_tol();
     int ta = near(s1, s2, t), tb = near(s1, e2, t), tc = near(e1, s2, t), td = near(e1, e2, t);
