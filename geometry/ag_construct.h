@@ -12,8 +12,10 @@ extern "C" {
 
 /* Gauss-Jordan solves of A X = B on list rows, A's m rows, each B[i] a
  * vector of dim doubles overwritten with X[i]. A is destroyed. *err is 1 on
- * a singular system, refused memory or when the user hook asks to stop; the hook's answer
- * is returned (null otherwise). */
+ * a singular system or when the user hook asks to stop,
+ * AG_MAT_SOLVE_REFUSED when memory was refused; the hook's answer is
+ * returned (null otherwise). */
+enum { AG_MAT_SOLVE_REFUSED = 2 };
 void* ag_mat_solve(AG_MATRIX* A, double** B, int dim, int* err);
 void* ag_mat_solve_simple(AG_MATRIX* A, double** B, int dim, int* err);
 /* As ag_mat_solve, repeating every row operation on T (T = identity leaves

@@ -171,8 +171,10 @@ int ag_crv_prev_span(AG_CURVE* crv, AG_SPLINE** pbs, AG_CNODE** pnode);
  * the topology hook, an edge or boundary, the curve split at its kinks, in
  * *out: 0 (*out null for a list not of one curve); -1 without out, -2
  * without ob, -3 for another type or when the copy, its split at the kinks
- * or the spline cannot be had, -9 for a curve whose form cannot be told;
- * else the hook's code. */
+ * or the spline cannot be had (heard: a refused copy as AG_CRV_FROM_OBJ_ERR
+ * detail 1, a refused split where it was cut), -9 for a curve whose form
+ * cannot be told; else the hook's code. */
+enum { AG_CRV_FROM_OBJ_ERR = 7438 };
 int ag_crv_from_obj(void* ob, AG_CURVE** out);
 int ag_bs_from_obj(void* ob, AG_SPLINE** out);
 int ag_obj_end_pt(void* ob, double* P);

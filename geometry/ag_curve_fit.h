@@ -38,8 +38,9 @@ void ag_bs_cubic_rows_plain(int n, AG_CNODE* node, double* a, double* b, double*
  * the error hook: detail 1 the cyclic solve, 2 the periodic solve, 3 the
  * cubic through points, 4 the periodic end knots, 5 a run of a periodic
  * cubic; 6 the knot removal's, below, 7 the fit through points', 8 the
- * family fit's members and targets); the control points they would have
- * set are then not a solution. */
+ * family fit's members and targets, 9 the least-squares fit step's record,
+ * system, rows or solve); the control points they would have set are then
+ * not a solution. */
 enum { AG_FIT_REFUSED = -1, AG_FIT_MEMORY_ERR = 7407 };
 /* a[i] x[i-1] + b[i] x[i] + c[i] x[i+1] = the control points of n nodes
  * from first, solved in place; b is changed. Pivots below 2^-52 are

@@ -207,7 +207,8 @@ AG_FIT* ag_fit_new(void** objects, int count, int mode, int* status);
 AG_FIT* ag_fit_new_one(void* object, int vector_mode, int* status);
 void ag_fit_free(AG_FIT** pfit, int* status);
 /* Solves the system and writes the unknowns into the coefficient vectors;
- * on a solver failure *status is set and no coefficient changes. */
+ * on a solver failure *status is set (AG_MAT_SOLVE_REFUSED when memory was
+ * refused) and no coefficient changes. */
 void ag_fit_solve(AG_FIT* fit, int* status);
 
 /* Terms scale * v . D f(p) added to the current row, not closed. */
@@ -371,15 +372,17 @@ void ag_crv_crv_param_pairs(void* A, void* B, int n, double*** pairs, int* count
 
 /* Least-squares fit of bs's control points to n points P at parameters u,
  * with optional end points and tangents and smoothing weights a (first
- * derivative) and b (second). 0 success, 1 failure; on failure the control
- * points are as they were. */
+ * derivative) and b (second). 0 success, 1 failure (refused memory heard
+ * as AG_FIT_MEMORY_ERR detail 9); on failure the control points are as
+ * they were. */
 int ag_bs_fit_step(AG_SPLINE* bs, int n, double** P, const double* u, const double* start, const double* start_tan,
                    const double* end, const double* end_tan, double a, double b);
 /* Soft data rows P, tangent directions D and derivative normals G at u(i);
  * hard points Q, tangents T and derivative normals H at w(j); null entries
  * and arrays are skipped. 0 success, 4 periodic set-up failed, 1/2/3 a
  * point/tangent/normal condition failed (10 when no room was left for it),
- * -1 the fit could not be made, else minus the row or solver status. */
+ * -1 the fit could not be made, else minus the row or solver status;
+ * refused memory is heard as AG_FIT_MEMORY_ERR detail 9. */
 int ag_bs_fit_constrained(AG_SPLINE* bs, int n, double** P, double** D, double** G, const double* u, int m, double** Q,
                           double** T, double** H, const double* w, double a, double b);
 int ag_bs_fit_pts_derivs(AG_SPLINE* bs, int n, double** P, double** G, const double* u, int m, double** Q, double** H,

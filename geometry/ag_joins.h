@@ -22,8 +22,12 @@ extern "C" {
 int ag_obj_join(void* a, void* b, void** out);
 /* A new curve: a then b, each turned as their ends meet within the sewing
  * tolerance; a pair that closes a loop gets form 1. 0; -1 no out, -2 a
- * null operand, -3 a == b, -4 / -5 a / b gives no curve, -6 a closed curve
- * or no ends meet, -99 the check failed. */
+ * null operand, -3 a == b, -4 / -5 a / b gives no curve (also when an end
+ * point of it cannot be had: AG_OBJ_JOIN_ERR detail 1 through the error
+ * hook; -4 when the joined curve's record is refused: detail 2; -5 when
+ * b's end cannot be moved exactly onto a's: heard there), -6 a closed
+ * curve or no ends meet, -99 the check failed. */
+enum { AG_OBJ_JOIN_ERR = 7437 };
 int ag_crv_join_pair(void* a, void* b, void** out);
 /* Surfaces never join: -5 both surfaces, -4 only a, -3 otherwise (-1, -2 as
  * above); the result is null. */
@@ -44,8 +48,9 @@ int ag_shell_join_pair(void* a, void* b, void** out);
  * afterwards) joined pairwise in ring order, each joined object appended at
  * the end. 0 when one object is left (it replaces the list), 1 when several
  * are (the list stays); -1 null, -2 another type, -3 fewer than two
- * elements (nothing changed), -4 nothing left, -99 the check failed (the
- * result freed, *plist null). */
+ * elements (nothing changed), -4 nothing left or a record of the list
+ * refused (AG_OBJ_JOIN_ERR detail 2: the list freed, *plist null), -99
+ * the check failed (the result freed, *plist null). */
 int ag_crv_list_join(void** plist);
 /* 1 while joins check their results (the start), else 0. */
 int ag_debug_check_on(void);

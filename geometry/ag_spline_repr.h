@@ -43,7 +43,8 @@ double* ag_params_subdivide(double* array, int* count, const double* values, int
  * AG_BS_KNOTS_REFUSED when memory runs out: the spline's knots are then as
  * they were, and AG_BS_KNOTS_ERR goes through the error hook (detail 1
  * uniform, 2 from points, 3 averaged, 4 lofted, 5 the chord range; 6 is
- * the periodic knots of the removals above). */
+ * the periodic knots of the removals above, 7 the copies that the
+ * compatibility edits below work on). */
 enum { AG_BS_KNOTS_REFUSED = -2, AG_BS_KNOTS_ERR = 7406 };
 int ag_bs_uniform_knots(double a, double b, AG_SPLINE* bs);
 int ag_bs_knots_from_points(AG_SPLINE* bs, AG_CNODE* points, int kind);
@@ -70,13 +71,14 @@ int ag_bs_normalize_weights(AG_SPLINE* bs);
 AG_SPLINE* ag_bs_add_coord(AG_SPLINE* bs, double value);
 int ag_bs_drop_coord(AG_SPLINE* bs, int k);
 /* One degree, rationality, domain and knot vector for a and b: 0, or 1 for
- * unusable splines or when memory runs out (both then as they were). */
+ * unusable splines or when memory runs out (both then as they were; a
+ * refused copy heard as AG_BS_KNOTS_ERR detail 7). */
 int ag_bs_make_compatible(AG_SPLINE* a, double ta, AG_SPLINE* b, double tb);
 int ag_bs_make_compatible_tol(AG_SPLINE* a, AG_SPLINE* b);
 /* Each spline takes the other's knots (merge, values within tol taken as
  * one; differing domains go to [0, 1] first) or the higher multiplicity of
  * the knots they share (match): 0, 1 for unusable splines, 2 when memory
- * runs out (both then as they were). */
+ * runs out (both then as they were; heard where it was refused). */
 int ag_bs_merge_knots(AG_SPLINE* a, AG_SPLINE* b, double tol);
 int ag_bs_match_mult(AG_SPLINE* a, AG_SPLINE* b, double tol);
 int ag_bs_snap_knots(AG_SPLINE* a, double ta, AG_SPLINE* b, double tb);

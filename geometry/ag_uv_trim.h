@@ -58,7 +58,11 @@ int ag_te_pcrv_closest(const double* P, AG_TEDGE* te, double* t, double* uv, int
  * mode takes modes 2 and 3 along the 3D curve's parameter. On request the
  * (u, v) on both surfaces and the parameters on both pedges. *status 1
  * derivatives not convertible to the 3D parameter, 3 an unknown mode; *err
- * set (and the call ended) on a zero 3D tangent. */
+ * set (and the call ended) on a zero 3D tangent, or when a pedge parameter
+ * that the chain or the caller needs cannot be found (AG_TE_EVAL_ERR
+ * detail 1 through the error hook; a foot past an open pedge's end is
+ * taken at that end). */
+enum { AG_TE_EVAL_ERR = 7440 };
 int ag_te_eval_derivs(double t, int n, AG_TEDGE* te, int mode, AG_CNODE* chain, double* uv_own, double* uv_twin,
                       double* t_own, double* t_twin, int* status, int* err);
 

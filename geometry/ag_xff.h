@@ -52,8 +52,12 @@ int ag_tedl_pairs_reverse(AG_TEDL* ringA, AG_TEDL* ringB);
 /* Appends the new pair (one record in each ring of its own) to the pair
  * at the rings' heads: its three curves joined on, the larger tolerances
  * kept, the end id and tangency flag taken over; the new records freed.
- * With empty rings the new pair becomes them. */
-void ag_tedl_pair_join(AG_TEDL** ringA, AG_TEDL** newA, AG_TEDL** ringB, AG_TEDL** newB);
+ * With empty rings the new pair becomes them. 0, or -1 when a joined
+ * curve cannot be made one spline (AG_TEDL_JOIN_ERR detail 1 through the
+ * error hook): the new records are freed and the rings' pair is no longer
+ * whole, for the caller to free. */
+enum { AG_TEDL_JOIN_ERR = 7439 };
+int ag_tedl_pair_join(AG_TEDL** ringA, AG_TEDL** newA, AG_TEDL** ringB, AG_TEDL** newB);
 /* Every pair's three curves: consecutive splines joined where they meet,
  * the parameter restarting at the 3D curve's first knot, forms made again.
  * 0, or AG_CRV_JOIN_REFUSED when a join ran out of memory (it has

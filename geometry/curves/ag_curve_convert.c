@@ -221,8 +221,10 @@ int ag_crv_from_obj(void* ob, AG_CURVE** out)
     default:
         return -3;
     }
-    if (!crv)
+    if (!crv) {
+        ag_call_error_fn(AG_CRV_FROM_OBJ_ERR, 1, 0, 0, NULL);
         return -3;
+    }
     crv->form = -2;
     if (ag_crv_form(crv) == -1) {
         ag_free(&crv);

@@ -28,8 +28,10 @@ static int copy_pair(AG_SPLINE* a, AG_SPLINE* b, AG_SPLINE** ca, AG_SPLINE** cb)
 {
     *ca = ag_bs_copy(a, NULL, NULL);
     *cb = *ca ? ag_bs_copy(b, NULL, NULL) : NULL;
-    if (!*cb)
+    if (!*cb) {
         ag_free(ca);
+        ag_call_error_fn(AG_BS_KNOTS_ERR, 7, 904, 2, NULL);
+    }
     return *cb != NULL;
 }
 

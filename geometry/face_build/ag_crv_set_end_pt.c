@@ -24,12 +24,18 @@ int ag_crv_set_end_pt(AG_CURVE* crv, int end, double thresh, const double* P)
     int clamp = ag_bs_clamp_ends(bs, end ? 1 : -1);
     if (clamp == AG_BS_CLAMP_REFUSED)
         return -1;
-    if (clamp == 1)
-        return 0;
-    /* The control points run from the domain's start node on. */
-    double* cv = end ? ag_bs_last_cv(bs) : bs->node0->Pw;
-    if (!cv)
-        return 0;
+    /* An end knot of more than degree copies is clamped already; an end
+     * the clamp refuses otherwise (a spline too short there, unusable
+     * arguments) does not lie on its control point, so writing that point
+     * would not move the end onto P. The control points run from the
+     * domain's start node on. */
+    double* cv = NULL;
+    if (clamp != 1 && ag_bs_end_clamped(bs, end))
+        cv = end ? ag_bs_last_cv(bs) : bs->node0->Pw;
+    if (!cv) {
+        ag_call_error_fn(AG_CRV_SET_END_ERR, 2, 904, 2, NULL);
+        return -1;
+    }
     double w = bs->rat ? cv[dim] : 1.0;
     for (int i = 0; i < dim; ++i)
         cv[i] = P[i] * w;

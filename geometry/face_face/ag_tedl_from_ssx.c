@@ -99,7 +99,10 @@ int ag_tedl_pairs_from_branch(AG_XSS_BISPAN* work, AG_FACE* fA, AG_FACE* fB, AG_
             rings_free(ringA, ringB);
             return 0;
         }
-        ag_tedl_pair_join(ringA, &newA, ringB, &newB);
+        if (ag_tedl_pair_join(ringA, &newA, ringB, &newB) != 0) {
+            rings_free(ringA, ringB);
+            return 0;
+        }
         start = last->next;
     } while (start != first);
     return 1;

@@ -356,7 +356,9 @@ void ag_xff_segs_free(AG_XFF_SEG** list)
 
 /* ---- Joining traced pieces ------------------------------------------------------------ */
 
-/* *P followed by N as one spline in a new curve (N is emptied). */
+/* *P followed by N as one spline in a new curve (N is emptied): 0, or -1
+ * when that spline or its curve cannot be had (heard here; *P then holds
+ * both as a curve of its own pieces). */
 static int join_crv(AG_CURVE** P, AG_CURVE* N)
 {
     if (!*P || !N)
@@ -366,35 +368,41 @@ static int join_crv(AG_CURVE** P, AG_CURVE* N)
     AG_CURVE* joined = bs ? ag_crv_from_bs(bs) : NULL;
     if (!joined) {
         ag_bs_release(&bs);
-        return 0;
+        ag_call_error_fn(AG_TEDL_JOIN_ERR, 1, 0, 0, NULL);
+        return -1;
     }
     ag_free(P);
     *P = joined;
-    return 1;
+    return 0;
 }
 
-void ag_tedl_pair_join(AG_TEDL** ringA, AG_TEDL** newA, AG_TEDL** ringB, AG_TEDL** newB)
+int ag_tedl_pair_join(AG_TEDL** ringA, AG_TEDL** newA, AG_TEDL** ringB, AG_TEDL** newB)
 {
     if (!*ringA) {
         *ringA = *newA;
         *ringB = *newB;
         *newA = *newB = NULL;
-        return;
+        return 0;
     }
     AG_TEDL *PA = *ringA, *PB = *ringB, *NA = *newA, *NB = *newB;
     AG_TEDGE *pa = PA->te, *pb = PB->te, *na = NA->te, *nb = NB->te;
-    join_crv((AG_CURVE**)&pa->edge, na->edge);
-    join_crv(&pa->pedge, na->pedge);
-    join_crv(&pb->pedge, nb->pedge);
-    pa->e_tol = fmax(pa->e_tol, na->e_tol);
-    pa->pe_tol = fmax(pa->pe_tol, na->pe_tol);
-    pb->pe_tol = fmax(pb->pe_tol, nb->pe_tol);
-    pa->twin = pb;
-    pb->twin = pa;
-    PA->V_id1 = PB->V_id1 = NA->V_id1;
-    PA->ff_tan1 = PB->ff_tan1 = NA->ff_tan1;
+    int r = join_crv((AG_CURVE**)&pa->edge, na->edge);
+    if (r == 0)
+        r = join_crv(&pa->pedge, na->pedge);
+    if (r == 0)
+        r = join_crv(&pb->pedge, nb->pedge);
+    if (r == 0) {
+        pa->e_tol = fmax(pa->e_tol, na->e_tol);
+        pa->pe_tol = fmax(pa->pe_tol, na->pe_tol);
+        pb->pe_tol = fmax(pb->pe_tol, nb->pe_tol);
+        pa->twin = pb;
+        pb->twin = pa;
+        PA->V_id1 = PB->V_id1 = NA->V_id1;
+        PA->ff_tan1 = PB->ff_tan1 = NA->ff_tan1;
+    }
     ag_tedl_free(0, newA);
     ag_tedl_free(0, newB);
+    return r;
 }
 
 static int finish_crv(double t, AG_CURVE* crv)

@@ -5,8 +5,10 @@
 #include <string.h>
 
 #include "geometry/ag_constants.h"
+#include "geometry/ag_construct.h"
 #include "geometry/ag_fit.h"
 #include "geometry/ag_numeric.h"
+#include "geometry/fitting/ag_curve_fit_internal.h"
 
 static const int FIRST[1] = {1}, SECOND[1] = {2};
 
@@ -61,8 +63,10 @@ int ag_bs_fit_step(AG_SPLINE* bs, int n, double** P, const double* u, const doub
         return 1;
     int status, dim = bs->dim;
     AG_FIT* fit = ag_fit_new_one(bs, !start_tan && !end_tan, &status);
-    if (!fit)
+    if (!fit) {
+        ag_fit_refused(9);
         return 1;
+    }
     int last = bs->spans + bs->degree - 1, periodic = ag_bs_form(bs) == 2;
     int start_fixed = start && ag_bs_end_clamped(bs, 0), end_fixed = end && ag_bs_end_clamped(bs, 1);
     double t0 = first_knot(bs), t1 = last_knot(bs);
@@ -71,14 +75,18 @@ int ag_bs_fit_step(AG_SPLINE* bs, int n, double** P, const double* u, const doub
         fix_end(fit, 0, start, saved0);
     if (end_fixed)
         fix_end(fit, last, end, saved1);
-    int failed = 0;
+    /* Of the ways the fit can fail, only refused memory is no answer about
+     * the data: it is heard here, once. A row that cannot be met or a
+     * singular system is the fit's own answer (1) to its caller. */
+    int failed = 0, refused = 0;
     if (periodic) {
         ag_fit_periodic_tie(fit, 0, 0, &status);
         failed = status != 0;
     }
     if (!failed) {
+        /* A valid spline's system fails to build only without memory. */
         ag_fit_build_system(fit, &status);
-        failed = status != 0;
+        failed = refused = status != 0;
     }
     /* A refused hard row would leave the condition unmet: it fails the fit
      * instead of being dropped. An empty row (1) holds already. */
@@ -98,15 +106,20 @@ int ag_bs_fit_step(AG_SPLINE* bs, int n, double** P, const double* u, const doub
         ag_fit_parallel_eq(fit, 0, &t1, FIRST, end_tan, &status);
         failed = status > AG_ROW_EMPTY;
     }
-    if (!failed)
-        failed = ag_fit_row_ends(smoothing_rows(fit, bs, n, a, b));
+    if (!failed) {
+        status = smoothing_rows(fit, bs, n, a, b);
+        failed = ag_fit_row_ends(status);
+    }
     for (int i = 0; i < n && !failed; ++i) {
         ag_fit_data_w(fit, P[i], 0, &u[i], 1.0, &status);
         failed = ag_fit_row_ends(status);
     }
+    if (failed && !refused)
+        refused = status == AG_ROW_REFUSED;
     if (!failed) {
         ag_fit_solve(fit, &status);
         failed = status != 0;
+        refused = status == AG_MAT_SOLVE_REFUSED;
     }
     if (failed) {
         if (start_fixed)
@@ -114,6 +127,8 @@ int ag_bs_fit_step(AG_SPLINE* bs, int n, double** P, const double* u, const doub
         if (end_fixed)
             ag_v_copy(saved1, fit->fns[0]->coef[last], dim);
     }
+    if (refused)
+        ag_fit_refused(9);
     ag_fit_free(&fit, &status);
     return failed;
 }
@@ -133,16 +148,18 @@ int ag_bs_fit_constrained(AG_SPLINE* bs, int n, double** P, double** D, double**
     int status, result = 0;
     AG_FIT* fit = ag_fit_new_one(bs, !D && !G && !T && !H, &status);
     if (!fit)
-        return -1;
+        return ag_fit_refused(9);
     if (ag_bs_form(bs) == 2) {
         ag_fit_periodic_tie(fit, 0, 0, &status);
         if (status)
             result = 4;
     }
+    int refused = 0;
     if (!result) {
+        /* A valid spline's system fails to build only without memory. */
         ag_fit_build_system(fit, &status);
         if (status)
-            result = -1;
+            result = -1, refused = 1;
     }
     for (int i = 0; i < n && !result; ++i) {
         if (P && P[i]) {
@@ -201,10 +218,17 @@ int ag_bs_fit_constrained(AG_SPLINE* bs, int n, double** P, double** D, double**
         if (ag_fit_row_ends(status))
             result = status == AG_ROW_STOPPED ? -status : -1;
     }
+    if (result && !refused)
+        refused = status == AG_ROW_REFUSED;
     if (!result) {
         ag_fit_solve(fit, &status);
         result = -status;
+        refused = status == AG_MAT_SOLVE_REFUSED;
     }
+    /* Refused memory is heard here, once; the other failures are the
+     * fit's answer about its conditions. */
+    if (refused)
+        ag_fit_refused(9);
     ag_fit_free(&fit, &status);
     return result;
 }

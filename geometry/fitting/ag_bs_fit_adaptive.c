@@ -20,14 +20,14 @@ typedef struct {
 } SPAN_TEST;
 
 /* The one-span copies of the spans of nonzero length, before this pass
- * changes anything; -1 when a span cannot be converted. */
+ * changes anything; -1 when memory for them is refused (heard here). */
 static int span_forms(AG_SPLINE* bs, AG_SPLINE*** out)
 {
     int count = ag_bs_n_distinct_spans(bs);
     size_t bytes = sizeof(AG_SPLINE*) * (size_t)(count > 0 ? count : 1);
     AG_SPLINE** forms = ag_alloc(bytes);
     if (!forms)
-        return -1;
+        return ag_fit_refused(9);
     int i = 0;
     for (AG_CNODE* q = ag_bs_first_span(bs); q && i < count; q = ag_bs_next_span(bs, q)) {
         bs->node = q;
@@ -40,7 +40,7 @@ static int span_forms(AG_SPLINE* bs, AG_SPLINE*** out)
         while (i > 0)
             ag_bs_release(&forms[--i]);
         ag_dealloc((void**)&forms, bytes);
-        return -1;
+        return ag_fit_refused(9);
     }
     *out = forms;
     return count;

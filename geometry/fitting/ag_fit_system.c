@@ -242,7 +242,7 @@ static void solve(AG_FIT* fit, solve_kind kind, AG_LSQ_DEPEND** dep, int* status
          * triangle holds N and the constraint rows, the mirror adds their
          * transpose. */
         if (ag_mat_convert(lsq->mat, AG_MAT_LIST) || ag_mat_symmetrize_lower(lsq->mat)) {
-            *status = 1;
+            *status = AG_MAT_SOLVE_REFUSED;
             return;
         }
     }
@@ -251,7 +251,7 @@ static void solve(AG_FIT* fit, solve_kind kind, AG_LSQ_DEPEND** dep, int* status
      * failed solve leaves every coefficient as it was. */
     double** x = ag_ptr_block_new(lsq->nrows, lsq->n);
     if (!x) {
-        *status = 1;
+        *status = AG_MAT_SOLVE_REFUSED;
         return;
     }
     for (int r = 0; r < lsq->nrows; ++r)

@@ -63,7 +63,7 @@ static void* eliminate(AG_MATRIX* A, double** B, int dim, AG_MATRIX* T, pivot_ru
 {
     *err = 0;
     if (ag_mat_convert(A, AG_MAT_LIST) || (T && ag_mat_convert(T, AG_MAT_LIST))) {
-        *err = 1;
+        *err = AG_MAT_SOLVE_REFUSED;
         return NULL;
     }
     int m = A->m;
@@ -107,7 +107,7 @@ static void* eliminate(AG_MATRIX* A, double** B, int dim, AG_MATRIX* T, pivot_ru
                 continue;
             ag_v_dec_scaled(g, B[j], B[k], dim);
             if (ag_mat_row_axpy(A, -g, j, k) || (T && ag_mat_row_axpy(T, -g, j, k))) {
-                *err = 1;
+                *err = AG_MAT_SOLVE_REFUSED;
                 return NULL;
             }
         }
@@ -116,7 +116,7 @@ static void* eliminate(AG_MATRIX* A, double** B, int dim, AG_MATRIX* T, pivot_ru
         for (AG_MAT_NODE* q = A->rows[i].nodes; q; q = q->next) {
             ag_v_dec_scaled(q->value, B[q->col], B[i], dim);
             if (T && ag_mat_row_axpy(T, -q->value, q->col, i)) {
-                *err = 1;
+                *err = AG_MAT_SOLVE_REFUSED;
                 return NULL;
             }
         }

@@ -34,6 +34,80 @@ static int near(const double* p, const double* q, double t)
     return d2 <= t * t;
 }
 
+/* An end point of crv: 0, or -1 when it cannot be had (heard here: the
+ * curve's evaluation is silent). */
+static int end_of(AG_CURVE* crv, int end, double* P)
+{
+    if (ag_crv_end_pt(crv, end, P) == 0)
+        return 0;
+    ag_call_error_fn(AG_OBJ_JOIN_ERR, 1, 0, 0, NULL);
+    return -1;
+}
+
+/* c2's end e2 moved exactly onto c1's end e1: 0, -4 when c1's end cannot
+ * be had, -5 when c2's cannot be moved (heard where it failed). */
+static int meet_exactly(AG_CURVE* c1, int e1, AG_CURVE* c2, int e2)
+{
+    double P[4] = {0};
+    if (end_of(c1, e1, P) != 0)
+        return -4;
+    return ag_crv_set_end_pt(c2, e2, 0.0, P) < 0 ? -5 : 0;
+}
+
+/* The open curves c1 and c2 (their end points s1, e1, s2, e2) turned as
+ * their ends meet and joined into a new curve in *out: 0, or the code of
+ * ag_crv_join_pair. */
+static int join_open(AG_CURVE* c1, AG_CURVE* c2, const double* s1, const double* e1, const double* s2, const double* e2,
+                     void** out)
+{
+    double t = sew_tol();
+    int ta = near(s1, s2, t), tb = near(s1, e2, t), tc = near(e1, s2, t), td = near(e1, e2, t);
+    int rev1 = 0, rev2 = 0;
+    if (ta && td)
+        rev2 = 1;
+    else if (ta)
+        rev1 = 1;
+    else if (tb && !tc)
+        rev1 = rev2 = 1;
+    else if (tc && td)
+        rev2 = 1;
+    else if (tc)
+        ;
+    else if (td)
+        rev2 = 1;
+    else
+        return -6;
+    if (rev1)
+        ag_crv_reverse(c1);
+    if (rev2)
+        ag_crv_reverse(c2);
+    /* Ends that meet within the sewing tolerance are made to meet exactly,
+     * so that the joined curve is one chain. */
+    int closes = tb && tc;
+    int r = meet_exactly(c1, 1, c2, 0);
+    if (r == 0 && closes)
+        r = meet_exactly(c1, 0, c2, 1);
+    if (r != 0)
+        return r;
+    ag_crv_join(c1, c2);
+    AG_CURVE* joined = ag_crv_copy(c1, NULL);
+    if (!joined) {
+        ag_call_error_fn(AG_OBJ_JOIN_ERR, 2, 0, 0, NULL);
+        return -4;
+    }
+    joined->form = -2;
+    if (closes)
+        joined->form = 1;
+    else
+        ag_crv_form(joined);
+    if (check_fails(joined)) {
+        ag_free((void**)&joined);
+        return -99;
+    }
+    *out = joined;
+    return 0;
+}
+
 int ag_crv_join_pair(void* a, void* b, void** out)
 {
     if (!out)
@@ -54,62 +128,14 @@ int ag_crv_join_pair(void* a, void* b, void** out)
         return -5;
     }
     int r = -6;
+    double s1[4] = {0}, e1[4] = {0}, s2[4] = {0}, e2[4] = {0};
     if (ag_crv_form(c1) == 0 && ag_crv_form(c2) == 0) {
-        double s1[4] = {0}, e1[4] = {0}, s2[4] = {0}, e2[4] = {0}, t = sew_tol();
-        ag_crv_end_pt(c1, 0, s1);
-        ag_crv_end_pt(c1, 1, e1);
-        ag_crv_end_pt(c2, 0, s2);
-        ag_crv_end_pt(c2, 1, e2);
-        int ta = near(s1, s2, t), tb = near(s1, e2, t), tc = near(e1, s2, t), td = near(e1, e2, t);
-        int rev1 = 0, rev2 = 0, ok = 1;
-        if (ta && td)
-            rev2 = 1;
-        else if (ta)
-            rev1 = 1;
-        else if (tb && !tc)
-            rev1 = rev2 = 1;
-        else if (tc && td)
-            rev2 = 1;
-        else if (tc)
-            ;
-        else if (td)
-            rev2 = 1;
+        if (end_of(c1, 0, s1) != 0 || end_of(c1, 1, e1) != 0)
+            r = -4;
+        else if (end_of(c2, 0, s2) != 0 || end_of(c2, 1, e2) != 0)
+            r = -5;
         else
-            ok = 0;
-        if (ok) {
-            if (rev1)
-                ag_crv_reverse(c1);
-            if (rev2)
-                ag_crv_reverse(c2);
-            /* Ends that meet within the sewing tolerance are made to meet
-             * exactly, so that the joined curve is one chain. */
-            double P[4] = {0};
-            ag_crv_end_pt(c1, 1, P);
-            ag_crv_set_end_pt(c2, 0, 0.0, P);
-            int closes = tb && tc;
-            if (closes) {
-                ag_crv_end_pt(c1, 0, P);
-                ag_crv_set_end_pt(c2, 1, 0.0, P);
-            }
-            ag_crv_join(c1, c2);
-            AG_CURVE* joined = ag_crv_copy(c1, NULL);
-            if (!joined)
-                r = -4;
-            else {
-                joined->form = -2;
-                if (closes)
-                    joined->form = 1;
-                else
-                    ag_crv_form(joined);
-                if (check_fails(joined)) {
-                    ag_free((void**)&joined);
-                    r = -99;
-                } else {
-                    *out = joined;
-                    r = 0;
-                }
-            }
-        }
+            r = join_open(c1, c2, s1, e1, s2, e2, out);
     }
     ag_free((void**)&c1);
     ag_free((void**)&c2);
@@ -224,23 +250,23 @@ int ag_obj_join(void* a, void* b, void** out)
 }
 
 /* A new owning AG_LIST holding the curves of the curve list, which is
- * freed empty. */
+ * freed (empty, or with what it still holds when a record is refused:
+ * null, heard here, since the join consumes its list either way). */
 static AG_LIST* list_from_crvs(AG_CRVS_LIST* crvs)
 {
     AG_LIST* list = ag_create(AG_LIST_ID);
-    if (!list)
-        return NULL;
     AG_CRVS* q = crvs->crvs0;
-    for (int i = 0; i < crvs->n && q; ++i, q = q->next)
+    for (int i = 0; list && i < crvs->n && q; ++i, q = q->next)
         if (q->crv) {
-            if (!ag_list_add(list, q->crv, 1)) {
+            if (!ag_list_add(list, q->crv, 1))
                 ag_free((void**)&list);
-                return NULL;
-            }
-            q->crv = NULL;
+            else
+                q->crv = NULL;
         }
     void* p = crvs;
     ag_free(&p);
+    if (!list)
+        ag_call_error_fn(AG_OBJ_JOIN_ERR, 2, 0, 0, NULL);
     return list;
 }
 
@@ -284,7 +310,9 @@ int ag_crv_list_join(void** plist)
         list->link = list->link0->prev;
         if (!ag_list_add(list, made, 1)) {
             ag_free(&made);
-            break;
+            ag_free(plist);
+            ag_call_error_fn(AG_OBJ_JOIN_ERR, 2, 0, 0, NULL);
+            return -4;
         }
         /* M lies after L and the new link after the old last, so the link
          * that follows is never the head. */

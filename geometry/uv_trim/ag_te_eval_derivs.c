@@ -40,9 +40,24 @@ static int eval_edge(AG_TEDGE* te, double t, edge_eval* E, int* err)
     return 1;
 }
 
+/* 1 when the foot search, having missed, stopped at an end of an open
+ * pedge whose step f points out of the domain there: the foot lies past
+ * that end, and the end is the nearest parameter the pedge has. */
+static int foot_past_end(AG_PCRV_PERP* p, double s)
+{
+    double d[2];
+    if (ag_crv_form(p->pedge) != 0 || ag_crv_get_domain(p->pedge, d) != 0)
+        return 0;
+    long double f = ag_pcrv_perp_fn(s, p);
+    return (s == d[0] && f < 0) || (s == d[1] && f > 0);
+}
+
 /* The side's pedge parameter of the edge point E0 and its (u, v): carried
  * over from the 3D parameter, then moved to the foot of the perpendicular
- * from E0 on the side's curve on its surface. */
+ * from E0 on the side's curve on its surface. 1 found, 0 no pedge on that
+ * side, -1 when the foot is not found or its point cannot be had (the
+ * carried-over parameter belongs to another curve's parametrisation, so it
+ * is no answer). */
 static int refine_on_side(AG_TEDGE* te, AG_TEDGE* side, double t, const double* P, double* s, double* uv)
 {
     if (!side || !side->pedge || !ag_te_face(side) || !ag_te_face(side)->srf)
@@ -55,8 +70,18 @@ static int refine_on_side(AG_TEDGE* te, AG_TEDGE* side, double t, const double* 
     ag_v_copy(P, p.P, 3);
     p.srf = ag_te_face(side)->srf;
     p.pedge = side->pedge;
-    ag_crv_zero_span(s, ag_pcrv_perp_fn, 1e-10, &p, side->pedge, 1);
-    return ag_eval_pt(*s, side->pedge, uv) == 0;
+    if (!ag_crv_zero_span(s, ag_pcrv_perp_fn, 1e-10, &p, side->pedge, 1) && !foot_past_end(&p, *s))
+        return -1;
+    return ag_eval_pt(*s, side->pedge, uv) == 0 ? 1 : -1;
+}
+
+/* A side's parameter that is asked for but not found ends the call: heard
+ * once, *err set as for a zero tangent, which every caller reads. */
+static int side_missed(int* err)
+{
+    ag_call_error_fn(AG_TE_EVAL_ERR, 1, 0, 0, NULL);
+    *err = 1;
+    return -1;
 }
 
 static void take(double* out, const double* value, int n, double** want)
@@ -79,10 +104,11 @@ static int through_pedge(AG_TEDGE* te, AG_TEDGE* side, double t, int n, int alig
         double uv[2];
         if (!eval_edge(te, t, E, err))
             return -1;
-        if (refine_on_side(te, side, t, E->vec[0], &s, uv)) {
-            take(*t_out, &s, 1, t_out);
-            take(*uv_out, uv, 2, uv_out);
-        }
+        /* The chain is evaluated at s: without the foot there is none. */
+        if (refine_on_side(te, side, t, E->vec[0], &s, uv) < 0)
+            return side_missed(err);
+        take(*t_out, &s, 1, t_out);
+        take(*uv_out, uv, 2, uv_out);
     }
     AG_CNODE cn[MAX_ORDER + 1], pn[MAX_ORDER + 1];
     double cv[MAX_ORDER + 1][2], pv[MAX_ORDER + 1][3];
@@ -119,7 +145,10 @@ static int projected(AG_TEDGE* te, AG_TEDGE* side, double t, int n, edge_eval* E
     if (!srf || !eval_edge(te, t, E, err))
         return -1;
     double s = 0.0, uv[2] = {0.0, 0.0}, Q[3];
-    if (refine_on_side(te, side, t, E->vec[0], &s, uv))
+    int found = refine_on_side(te, side, t, E->vec[0], &s, uv);
+    if (found < 0 && *t_out)
+        return side_missed(err);
+    if (found > 0)
         take(*t_out, &s, 1, t_out);
     else
         ag_srf_closest_param(srf, E->vec[0], uv, NULL);
@@ -207,10 +236,12 @@ int ag_te_eval_derivs(double t, int n, AG_TEDGE* te, int mode, AG_CNODE* chain, 
         double s, uvA[2], uvB[2];
         if (!eval_edge(te, t, &E, err))
             return -1;
-        int own = refine_on_side(te, te, t, E.vec[0], &s, uvA);
+        /* A side missed here is asked again below, where it fails the
+         * call if its parameter is wanted. */
+        int own = refine_on_side(te, te, t, E.vec[0], &s, uvA) > 0;
         if (own)
             take(t_own, &s, 1, &t_own);
-        int twin = tw && refine_on_side(te, tw, t, E.vec[0], &s, uvB);
+        int twin = tw && refine_on_side(te, tw, t, E.vec[0], &s, uvB) > 0;
         if (twin)
             take(t_twin, &s, 1, &t_twin);
         /* The 3D curve lies only near both surfaces: the (u, v) are those of
@@ -238,9 +269,15 @@ int ag_te_eval_derivs(double t, int n, AG_TEDGE* te, int mode, AG_CNODE* chain, 
         if (!eval_edge(te, t, &E, err))
             return r;
         double s, uv[2];
-        if (t_own && refine_on_side(te, te, t, E.vec[0], &s, uv))
+        int found = t_own ? refine_on_side(te, te, t, E.vec[0], &s, uv) : 0;
+        if (found < 0)
+            return side_missed(err);
+        if (found)
             *t_own = s;
-        if (t_twin && tw && refine_on_side(te, tw, t, E.vec[0], &s, uv))
+        found = t_twin && tw ? refine_on_side(te, tw, t, E.vec[0], &s, uv) : 0;
+        if (found < 0)
+            return side_missed(err);
+        if (found)
             *t_twin = s;
     }
     if (uv_own && te->pedge)

@@ -46,7 +46,8 @@ TEST_F(CurveKinks, ListCurvesSplitAtKnotsJointsAndReversals)
 }
 
 // A curve made from a spline with two corners, each request refused in
-// turn: split at both corners, or -3 and nothing made (nothing kept).
+// turn: split at both corners, or -3 heard once and nothing made (nothing
+// kept).
 TEST_F(CurveKinks, ACurveFromASplineIsSplitAtEveryKinkOrNotMade)
 {
     AG_SPLINE* bs = nullptr;
@@ -55,8 +56,10 @@ TEST_F(CurveKinks, ACurveFromASplineIsSplitAtEveryKinkOrNotMade)
         [&](int* err) {
             const long before = kernel_test::live_allocations();
             AG_CURVE* crv = nullptr;
+            heard_errors::Recording heard;
             *err = ag_crv_from_obj(bs, &crv);
             EXPECT_EQ(*err == 0, crv != nullptr);
+            EXPECT_EQ(heard_errors::list().size(), *err ? 1u : 0u);
             std::vector<double> got;
             for (AG_SPLINE* s = crv ? crv->bs0 : nullptr; s; s = s->next == crv->bs0 ? nullptr : s->next)
                 got.push_back(double(s->spans));

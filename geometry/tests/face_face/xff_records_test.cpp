@@ -7,6 +7,7 @@
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/tests/face_face/xff_edge_checks.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -167,21 +168,62 @@ TEST_F(XffRecords, ReversingAPairSwapsEndsAndTurnsTheCurveOnce)
     EXPECT_EQ(uv[0], 1.0);
 }
 
+// A traced piece (x from i to i + 1) as a pair of records of its own.
+void piece_pair(int i, AG_TEDL** na, AG_TEDL** nb)
+{
+    const double p[3] = {double(i), 0, 0}, q[3] = {i + 1.0, 0, 0}, a0[2] = {double(i), 0}, a1[2] = {i + 1.0, 0},
+                 b0[2] = {double(i), 1}, b1[2] = {i + 1.0, 1};
+    AG_XFF_SEG* seg = nullptr;
+    ag_xff_seg_push(ag_bs_line_params(0, 1, p, q, 3), ag_bs_line_params(0, 1, a0, a1, 2),
+                    ag_bs_line_params(0, 1, b0, b1, 2), i + 1, i + 2, 0, i == 2 ? 5 : 0, 1, -1, 0, 1e-6 * (i + 1),
+                    2e-6 * (3 - i), 1e-7, &seg);
+    ag_xff_segs_to_tedls(seg, na, nb);
+}
+
+// Each request of a join refused in turn: the pair joined whole, or -1
+// heard once with the new records freed (before, a curve left unjoined
+// answered nothing).
+TEST_F(XffRecords, ARefusedJoinIsHeardOnceOrWhole)
+{
+    AG_TEDL *ringA = nullptr, *ringB = nullptr, *na = nullptr, *nb = nullptr;
+    kernel_test::expect_error_or_whole(
+        [&] {
+            piece_pair(0, &ringA, &ringB);
+            piece_pair(1, &na, &nb);
+        },
+        [&](int* err) {
+            heard_errors::Recording heard;
+            *err = ag_tedl_pair_join(&ringA, &na, &ringB, &nb);
+            EXPECT_EQ(heard_errors::list().size(), *err ? 1u : 0u);
+            EXPECT_EQ(na, nullptr);
+            EXPECT_EQ(nb, nullptr);
+            std::vector<double> got;
+            if (*err)
+                return got;
+            for (AG_CURVE* c : {static_cast<AG_CURVE*>(ringA->te->edge), ringA->te->pedge, ringB->te->pedge}) {
+                got.push_back(c->nbs);
+                double d[2];
+                ag_crv_get_domain(c, d);
+                got.insert(got.end(), d, d + 2);
+            }
+            return got;
+        },
+        [&] {
+            ag_tedl_ring_free(&ringA);
+            ag_tedl_ring_free(&ringB);
+        },
+        [](int e) { return e == -1; });
+}
+
 // Three traced pieces, each a pair of its own, joined one after the other
 // into one edge pair and tidied.
 TEST_F(XffRecords, PiecesJoinIntoOneEdgePair)
 {
     xff_checks::FacePair fp(static_cast<AG_FACE*>(nullptr), nullptr);
     for (int i = 0; i < 3; ++i) {
-        const double p[3] = {double(i), 0, 0}, q[3] = {i + 1.0, 0, 0}, a0[2] = {double(i), 0}, a1[2] = {i + 1.0, 0},
-                     b0[2] = {double(i), 1}, b1[2] = {i + 1.0, 1};
-        AG_XFF_SEG* seg = nullptr;
-        ag_xff_seg_push(ag_bs_line_params(0, 1, p, q, 3), ag_bs_line_params(0, 1, a0, a1, 2),
-                        ag_bs_line_params(0, 1, b0, b1, 2), i + 1, i + 2, 0, i == 2 ? 5 : 0, 1, -1, 0, 1e-6 * (i + 1),
-                        2e-6 * (3 - i), 1e-7, &seg);
         AG_TEDL *na = nullptr, *nb = nullptr;
-        ag_xff_segs_to_tedls(seg, &na, &nb);
-        ag_tedl_pair_join(&fp.ringA, &na, &fp.ringB, &nb);
+        piece_pair(i, &na, &nb);
+        EXPECT_EQ(ag_tedl_pair_join(&fp.ringA, &na, &fp.ringB, &nb), 0);
         EXPECT_EQ(na, nullptr);
     }
     ASSERT_EQ(fp.count(), 1);

@@ -337,7 +337,7 @@ TEST_F(FitFamily, PeriodicSourcesGivePeriodicTargets)
 }
 
 // Each double refused in turn, the knots' among them: the periodic targets
-// are fitted as without refusals, or the family fails, never heard twice,
+// are fitted as without refusals, or the family fails, heard once,
 // and keeps no target.
 TEST_F(FitFamily, PeriodicTargetsWithARefusedKnotFailWhole)
 {
@@ -351,7 +351,7 @@ TEST_F(FitFamily, PeriodicTargetsWithARefusedKnotFailWhole)
         [&](int* err) {
             heard_errors::Recording heard;
             *err = ag_bs_fit_family_to_degree(2, src.data(), 1e-3, 3, bs.data());
-            EXPECT_LE(heard_errors::list().size(), *err ? 1u : 0u);
+            EXPECT_EQ(heard_errors::list().size(), *err ? 1u : 0u) << "err " << *err;
             std::vector<double> got;
             if (*err) {
                 EXPECT_EQ(bs[0], nullptr);

@@ -154,7 +154,7 @@ TEST_F(RemoveKnot, ARefusedRequestRemovesTheKnotWholeOrNotAtAll)
         [&](int* err) {
             heard_errors::Recording heard;
             int r = ag_bs_remove_knot(bs);
-            EXPECT_LE(heard_errors::list().size(), r == -1 ? 1u : 0u);
+            EXPECT_EQ(heard_errors::list().size(), r == -1 ? 1u : 0u);
             if (r != 1) {
                 *err = r == -1 ? 1 : 2;
                 EXPECT_EQ(cvs(bs), before) << "a removal that failed changed the spline";

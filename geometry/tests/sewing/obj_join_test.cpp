@@ -6,7 +6,9 @@
 
 #include "geometry/ag_joins.h"
 #include "geometry/ag_spline_shapes.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 #include "geometry/tests/topology/topology_fixtures.h"
 
 namespace {
@@ -165,6 +167,73 @@ TEST_F(ObjJoin, CurveJoinRefusals)
     ag_free((void**)&a);
     ag_free((void**)&far);
     ag_free((void**)&srf);
+}
+
+// Unclamped ends a little apart are clamped to meet: each request refused
+// in turn fails the join, heard once, or leaves the whole answer. Before,
+// a refused clamp joined the ends unmoved.
+TEST_F(ObjJoin, RefusedMemoryFailsTheJoinOnceOrLeavesItWhole)
+{
+    const double knots[6] = {0, 1, 2, 3, 4, 5};
+    const double cv1[12] = {0, 0, 0, 1, 1, 0, 2, -1, 0, 3, 0, 0};
+    // b is a moved so that its start lies 4e-4 past a's end.
+    double cv2[12];
+    for (int i = 0; i < 12; ++i)
+        cv2[i] = cv1[i] + (i % 3 == 0 ? 1.0004 : i % 3 == 1 ? -1.0 : 0.0);
+    AG_SPLINE *a = nullptr, *b = nullptr;
+    kernel_test::expect_error_or_whole(
+        [&] {
+            int err = 0;
+            a = ag_bs_build(3, 1, knots, 0, cv1, 3, 0, &err);
+            b = ag_bs_build(3, 1, knots, 0, cv2, 3, 0, &err);
+            double e[3], s[3];
+            end_pt(a, 1, e);
+            end_pt(b, 0, s);
+            ASSERT_GT(dist(e, s), 0.0);
+            ASSERT_LT(dist(e, s), 1e-3);
+            ASSERT_FALSE(ag_bs_end_clamped(b, 0));
+        },
+        [&](int* err) {
+            void* out = nullptr;
+            heard_errors::Recording heard;
+            *err = ag_crv_join_pair(a, b, &out);
+            EXPECT_EQ(heard_errors::list().size(), *err ? 1u : 0u) << *err;
+            std::vector<double> got;
+            if (out) {
+                double P[3], d[2];
+                ag_domain(out, d);
+                for (int k = 0; k <= 8; ++k) {
+                    ag_eval_pt(d[0] + 0.125 * k * (d[1] - d[0]), out, P);
+                    got.insert(got.end(), P, P + 3);
+                }
+                ag_free(&out);
+            }
+            return got;
+        },
+        [&] {
+            ag_free((void**)&a);
+            ag_free((void**)&b);
+        },
+        [](int e) { return e == -4 || e == -5; });
+}
+
+// The list of curves is consumed: with its new list refused, nothing is
+// kept and the refusal is heard once.
+TEST_F(ObjJoin, ARefusedListIsHeardOnceAndKeepsNothing)
+{
+    void* p = nullptr;
+    int r = 0;
+    auto heard = kernel_test::heard_with_first_refused([&] {
+        kernel_test::refuse_at() = -1;  // the inputs are made whole
+        AG_CRVS_LIST* crvs = ag_crvs_list_new(ag_crv_from_bs(seg(0, 0, 1, 0)));
+        ag_crvs_list_append(crvs, ag_crv_from_bs(seg(1, 0, 2, 0)));
+        p = crvs;
+        kernel_test::refuse_at() = 0;
+        r = ag_crv_list_join(&p);
+    });
+    EXPECT_EQ(r, -4);
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{AG_OBJ_JOIN_ERR, 2}}));
 }
 
 TEST_F(ObjJoin, DispatchByTypes)

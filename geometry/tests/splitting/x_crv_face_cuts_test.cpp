@@ -278,6 +278,34 @@ TEST_F(XCrvFacePieces, SetEndPointFailsWhenTheEndCannotBeHad)
     ag_free(&c);
 }
 
+// An end whose last span has no length cannot be clamped, so it does not
+// lie on its control point: a failure heard once, the curve as it was.
+TEST_F(XCrvFacePieces, SetEndPointFailsWhereTheEndCannotBeClamped)
+{
+    struct Case {
+        double knots[7];
+        int end;
+    };
+    const Case cases[] = {{{0, 1, 2, 2, 3, 4, 5}, 0}, {{0, 1, 2, 3, 3, 4, 5}, 1}};
+    const double cv[15] = {0, 0, 0, 1, 1, 0, 2, -1, 0, 3, 0, 0, 4, 1, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        int err = 0;
+        AG_CURVE* crv = ag_crv_from_bs(ag_bs_build(3, 2, c.knots, 0, cv, 3, 0, &err));
+        ASSERT_NE(crv, nullptr);
+        double before[3], after[3];
+        ASSERT_EQ(ag_crv_end_pt(crv, c.end, before), 0);
+        const double target[3] = {before[0] + 0.5, before[1], 0};
+        heard_errors::Recording heard;
+        EXPECT_EQ(ag_crv_set_end_pt(crv, c.end, 0.0, target), -1);
+        EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_CRV_SET_END_ERR, 2}}));
+        ASSERT_EQ(ag_crv_end_pt(crv, c.end, after), 0);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(after[i], before[i]);
+        ag_free(&crv);
+    }
+}
+
 TEST_F(XCrvFacePieces, ThreeDCurveAloneIsProjectedOntoTheFace)
 {
     AG_FACE* left = trim_test::two_squares(false);

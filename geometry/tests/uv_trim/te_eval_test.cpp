@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "geometry/ag_uv_trim.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/topology/topology_fixtures.h"
 
@@ -87,6 +88,59 @@ TEST_F(TeEval, RepresentationsAgree)
     EXPECT_EQ(status, 0);
     ag_te_eval_derivs(0.4, 1, arc, 7, nullptr, nullptr, nullptr, nullptr, nullptr, &status, &err);
     EXPECT_EQ(status, 3);
+    ag_free(&face);
+}
+
+int failing_evaluation(double, int, void*, double**) { return -1; }
+
+// A pedge parameter that cannot be found ends the call, heard once: the
+// aligned pedge mode evaluates its chain there, mode 4 is asked for it.
+// Before, both answered with err unset (mode -2 with no chain, mode 4 with
+// t_own unwritten).
+TEST_F(TeEval, APedgeParameterNotFoundEndsTheCall)
+{
+    for (int mode : {-2, 4}) {
+        SCOPED_TRACE(mode);
+        AG_FACE* face = topo_test::cylinder_face_with_hole();
+        AG_TEDGE* arc = face->ob->next->te0->next;
+        double d[2];
+        ag_crv_get_domain(arc->pedge, d);
+        AG_SPLINE* bs = arc->pedge->bs0;
+        AG_BS_EVALUATOR* rec = ag_bs_evaluator_new(bs, 0.0, 0, nullptr, nullptr, failing_evaluation, nullptr);
+        ASSERT_NE(rec, nullptr);
+        ag_attr_set(&bs->attributes, rec, AG_ATTR_BS_EVALUATOR, sizeof *rec, 0);
+        Chain c;
+        double t_own = -7;
+        int status = 0, err = 0;
+        heard_errors::Recording heard;
+        ag_te_eval_derivs(0.5 * (d[0] + d[1]), 1, arc, mode, c.nodes, nullptr, nullptr, &t_own, nullptr, &status, &err);
+        EXPECT_EQ(err, 1);
+        EXPECT_EQ(t_own, -7);
+        EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_TE_EVAL_ERR, 1}}));
+        ag_free(&face);
+    }
+}
+
+// An edge point past the pedge's end has its foot past that end: the
+// pedge parameter is the end itself, not a failure.
+TEST_F(TeEval, AFootPastThePedgesEndIsThatEnd)
+{
+    AG_FACE* face = topo_test::cylinder_face_with_hole();
+    AG_TEDGE* arc = face->ob->next->te0->next;
+    double d[2];
+    ag_crv_get_domain(arc->pedge, d);
+    for (int end : {0, 1}) {
+        SCOPED_TRACE(end);
+        Chain c;
+        double t_own = -7;
+        int status = 0, err = 0;
+        heard_errors::Recording heard;
+        const double t = end ? d[1] + 1e-3 : d[0] - 1e-3;
+        ag_te_eval_derivs(t, 1, arc, 4, c.nodes, nullptr, nullptr, &t_own, nullptr, &status, &err);
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(t_own, d[end]);
+        EXPECT_TRUE(heard_errors::list().empty());
+    }
     ag_free(&face);
 }
 
