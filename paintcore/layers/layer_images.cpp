@@ -29,15 +29,6 @@ ilImageRef SeededCopy(ilImage* image)
     return CopyToSmartImage(image);
 }
 
-ilTile ImageBox(ilImage* image)
-{
-    if (!image)
-        return ilTile(0, 0, 0, 0, 0, 0);
-    if (ilSmartImage* smart = ilSmartImage::isSmartImage(image))
-        return smart->getBounds();
-    return ilTile(0, 0, 0, image->getXsize(), image->getYsize(), image->getZsize());
-}
-
 int CopyBox(ilImage* target, ilImage* source, const ilTile& box) { return CopyBoxMoved(target, source, box, 0, 0); }
 
 int CopyBoxMoved(ilImage* target, ilImage* source, const ilTile& box, int dx, int dy)

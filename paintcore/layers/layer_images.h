@@ -22,8 +22,16 @@ ilImageRef CopyToSmartImage(ilImage* source);
 // is copied (null when that copy is not whole).
 ilImageRef SeededCopy(ilImage* image);
 // The valid-data box of a smart image, the whole extent of any other image,
-// and six zeros for none.
-ilTile ImageBox(ilImage* image);
+// and six zeros for none. Inline, so that the box stays in registers: every
+// canvas-box refresh asks for it.
+inline ilTile ImageBox(ilImage* image)
+{
+    if (!image)
+        return ilTile(0, 0, 0, 0, 0, 0);
+    if (ilSmartImage* smart = ilSmartImage::isSmartImage(image))
+        return smart->getBounds();
+    return ilTile(0, 0, 0, image->getXsize(), image->getYsize(), image->getZsize());
+}
 // Copies `box` of `source` into `target` at the same place; answers the
 // copy's status (0, or ilNoMemory when page memory is refused).
 int CopyBox(ilImage* target, ilImage* source, const ilTile& box);

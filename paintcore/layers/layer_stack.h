@@ -476,6 +476,10 @@ public:
     int BuildCompositeAbove(ilImageRef& slot, bool showMasks, int maskRefresh);
     std::vector<int32_t> ListLayerIdsBelowCurrent() const;
     void ComposeRegion(ilImageRef& above, ilImageRef& below, bool showMasks, PaintOps* target);
+    // ComposeRegion for a caller that has the damage already (from
+    // GetDirtyBox, not empty) and has checked the update lock, the target
+    // and the current layer.
+    void ComposeDamage(const ilTile& damage, ilImageRef& above, ilImageRef& below, bool showMasks, PaintOps* target);
     // False makes a composite below of one value over a rect be copied
     // under the current layer rather than laid with it as its background;
     // returns the setting before. Lets tests compare the two.

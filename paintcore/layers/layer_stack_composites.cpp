@@ -338,6 +338,12 @@ void LayerStack::ComposeRegion(ilImageRef& above, ilImageRef& below, bool showMa
     const ilTile damage = GetDirtyBox();
     if (damage.empty() || !currentLayer)
         return;
+    ComposeDamage(damage, above, below, showMasks, target);
+}
+
+void LayerStack::ComposeDamage(const ilTile& damage, ilImageRef& above, ilImageRef& below, bool showMasks,
+                               PaintOps* target)
+{
     BuildMissingComposites(above, below, showMasks);
     // Apart from a stroke's bands, the box goes in parts where the composite
     // below holds one value over whole pages: those are laid with the layer.
@@ -526,9 +532,11 @@ void LayerStack::ComposeIfNeeded()
 {
     if (updateLockCount > 0 || !currentLayer)
         return;
-    if (GetDirtyBox().empty() || !viewOps)
+    // Asked once: the compose takes the box as answered here.
+    const ilTile damage = GetDirtyBox();
+    if (damage.empty() || !viewOps)
         return;
-    ComposeRegion(aboveComposite, belowComposite, true, viewOps.get());
+    ComposeDamage(damage, aboveComposite, belowComposite, true, viewOps.get());
     PaintCoreHostCallbacks& host = PaintCoreHostCallbacks::current();
     host.viewImageChanged(view ? host.viewImage(view) : nullptr);
 }

@@ -30,7 +30,25 @@ void NormalRowSse2(uint32_t* dst, const uint32_t* src, int n)
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), OverFour(s, d, _mm_srli_epi32(s, 24)));
     }
-    NormalRowPlain(dst + i, src + i, n - i);
+    const int rest = n - i;
+    if (rest == 0)
+        return;
+    // The last one to three words as one block through a copy: a view's
+    // damage comes in narrow rows, where a word-by-word tail costs as much
+    // as the blocks. The lanes past the row are dropped. Word by word, not
+    // memcpy: a call for a few bytes costs more than the blend.
+    uint32_t sourceWords[4] = {0, 0, 0, 0}, targetWords[4] = {0, 0, 0, 0};
+    for (int k = 0; k < 3; ++k)
+        if (k < rest) {
+            sourceWords[k] = src[i + k];
+            targetWords[k] = dst[i + k];
+        }
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sourceWords));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(targetWords));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(targetWords), OverFour(s, d, _mm_srli_epi32(s, 24)));
+    for (int k = 0; k < 3; ++k)
+        if (k < rest)
+            dst[i + k] = targetWords[k];
 }
 
 void NormalConstRowSse2(uint32_t* dst, uint32_t colour, int n)

@@ -2,51 +2,9 @@
 
 #include <algorithm>
 
-namespace {
-
-void uniteAxis(int32_t ao, int32_t an, int32_t bo, int32_t bn, int32_t& o, int32_t& n)
-{
-    if (an <= 0) {
-        o = bo;
-        n = bn;
-    } else if (bn <= 0) {
-        o = ao;
-        n = an;
-    } else {
-        o = std::min(ao, bo);
-        n = std::max(ao + an, bo + bn) - o;
-    }
-}
-
-void intersectAxis(int32_t ao, int32_t an, int32_t bo, int32_t bn, int32_t& o, int32_t& n)
-{
-    o = std::max(ao, bo);
-    n = std::min(ao + an, bo + bn) - o;
-}
-
-}  // namespace
-
 bool ilTile::contains(const ilTile& o) const
 {
     return o.x >= x && o.x + o.nx <= x + nx && o.y >= y && o.y + o.ny <= y + ny && o.z >= z && o.z + o.nz <= z + nz;
-}
-
-ilTile ilTile::unite(const ilTile& a, const ilTile& b)
-{
-    ilTile r;
-    uniteAxis(a.x, a.nx, b.x, b.nx, r.x, r.nx);
-    uniteAxis(a.y, a.ny, b.y, b.ny, r.y, r.ny);
-    uniteAxis(a.z, a.nz, b.z, b.nz, r.z, r.nz);
-    return r;
-}
-
-ilTile ilTile::intersect(const ilTile& a, const ilTile& b)
-{
-    ilTile r;
-    intersectAxis(a.x, a.nx, b.x, b.nx, r.x, r.nx);
-    intersectAxis(a.y, a.ny, b.y, b.ny, r.y, r.ny);
-    intersectAxis(a.z, a.nz, b.z, b.nz, r.z, r.nz);
-    return r;
 }
 
 ilTileDifference::ilTileDifference(const ilTile& a, const ilTile& b, int mode)

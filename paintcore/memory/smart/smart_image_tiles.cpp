@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 namespace {
 
@@ -73,7 +74,7 @@ private:
 // come from a pool of their own: a stroke or a fill locks and unlocks a page
 // for every few rows it writes, and the general allocator's cost per lock
 // showed.
-class SmartLockedPage : public ilPage {
+class SmartLockedPage final : public ilPage {
 public:
     SmartLockedPage(int x, int y, int c, SmartPage* page) : ilPage(x, y, 0, c, page->pixels), page(page) {}
     SmartPage* page;
@@ -475,7 +476,10 @@ void ilSmartImage::unlockPages(ilPageRequest* requests, int count)
     SmartImageCache* cache = SmartImageCache::Instance();
     for (int i = 0; i < count; ++i) {
         ilPageRequest& r = requests[i];
-        auto* locked = dynamic_cast<SmartLockedPage*>(r.page);
+        // The class is final, so comparing types answers what a dynamic cast
+        // would, without its walk of the class graph on every page.
+        auto* locked =
+            r.page && typeid(*r.page) == typeid(SmartLockedPage) ? static_cast<SmartLockedPage*>(r.page) : nullptr;
         if (locked) {
             SmartPage* p = locked->page;
             if (p->useCount > 0)
