@@ -306,9 +306,9 @@ typedef struct AG_UV_PLANE_CROSS {
 /* The parameter t (in: the start) where S(c(t)) crosses the plane (P, N),
  * |f| below x: the evaluations used (1 to 17), 0 on failure (|f'| below
  * sqrt(eps), an open curve pressed past its end, a closed one past both,
- * or no convergence). uv and the 3D point are those of the final t. The
- * spline form turns at its ends without limit and leaves everything
- * unwritten when f' vanishes. */
+ * no convergence, or a point that cannot be evaluated). uv and the 3D
+ * point are those of the final t. The spline form turns at its ends
+ * without limit and leaves everything unwritten when f' vanishes. */
 int ag_crv_uv_plane_cross(AG_SURFACE* srf, AG_CURVE* crv, double* t, const double* P, const double* N, double* uv,
                           double* point, double x);
 int ag_bs_uv_plane_cross(AG_SURFACE* srf, AG_SPLINE* bs, double* t, const double* P, const double* N, double* uv,

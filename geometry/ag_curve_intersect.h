@@ -83,8 +83,8 @@ int ag_ccxd_insert_near(AG_CCXD* pt, double ds, double dt, AG_XBB_DATA* data);
 /* Unlinks and frees a member of the ring, passing a "parting" side on. */
 void ag_ccxd_remove(AG_XBB_DATA* data, AG_CCXD** ppt);
 /* from/to of every point: -1 an end of A, 0 together up to the neighbour,
- * 1 apart. 0, or -1 when a form or a closest point between neighbours
- * could not be had (memory; the codes then partly set). */
+ * 1 apart. 0, or -1 when a form, a closest point or a point between
+ * neighbours could not be had (memory; the codes then partly set). */
 int ag_ccxd_set_from_to(AG_XBB_DATA* data);
 /* Drops points farther apart than eps and duplicates. */
 void ag_ccxd_clean(AG_XBB_DATA* data);

@@ -311,7 +311,8 @@ void ag_params_from_unit_trim(AG_SPLINE* seg, const double* poly, int degree, do
 /* ---- Bezier segment against line and arc, and the dispatch ------------- */
 
 /* Nearest end and nearest interior point (a meeting, else the nearest
- * perpendicular foot) of a segment to a point. */
+ * perpendicular foot) of a segment to a point: 1, or -1 (nothing found)
+ * when a point of the segment cannot be evaluated. */
 typedef struct AG_BS_NEAR {
     int end_ok;
     double end_t;
@@ -328,7 +329,7 @@ void ag_x_bez_line(AG_SPLINE* seg, AG_SPLINE* line, AG_XCC_HEADER* hdr, int swap
 void ag_x_bez_arc(AG_SPLINE* seg, AG_SPLINE* arc, AG_XCC_HEADER* hdr, int swapped, int* err);
 /* 0 when the arc's chord parallelogram lies at least tol from the line
  * segment, so that they cannot meet; 1 otherwise or when either has no
- * shape to test. */
+ * shape to test (or the line's ends cannot be evaluated). */
 int ag_arc_line_apart(AG_SPLINE* arc, AG_SPLINE* line, double tol);
 /* Polishes t towards the nearest point of bs to the circle (centre, radius,
  * unit normal); t stays at the last step that halved the slope. */

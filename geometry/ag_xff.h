@@ -288,7 +288,8 @@ void ag_sph_poles(const AG_SPHERE_DATA* sph, double poles[2][3]);
  * of its poles, where the surface's free parameter is any: the pole's own
  * parameter with the free one of the meridian the curve leaves the pole
  * along, so that a (u, v) curve comes out of the pole the way crv does.
- * 0 when the end is no pole, or on error (err set by the projection). */
+ * 0 when the end is no pole, or on error (err set: by the projection, or
+ * kernel error 6896 / 1 when the end cannot be evaluated). */
 int ag_sph_pole_end_uv(const AG_SPHERE_DATA* sph, AG_CURVE* crv, int end, double* uv, int* err);
 /* The (u, v) curve of crv on srf, the sphere's surface, fitted within ftol
  * from ag_sph_pole_end_uv's (u, v) at each end that lies on a pole (of the

@@ -63,8 +63,8 @@ int ag_arc_line_apart(AG_SPLINE* arc, AG_SPLINE* line, double tol)
     if (arc->dim != line->dim)
         return 1;
     double Q[3] = {0, 0, 0}, E[3] = {0, 0, 0}, D[3] = {0, 0, 0};
-    ag_eval_pt(*line->node0->t, line, Q);
-    ag_eval_pt(*line->noden->t, line, E);
+    if (ag_eval_pt(*line->node0->t, line, Q) < 0 || ag_eval_pt(*line->noden->t, line, E) < 0)
+        return 1;
     ag_v_sub(E, Q, D, 3);
     double L = ag_v_len(D, 3);
     if (L < AG_EPS)

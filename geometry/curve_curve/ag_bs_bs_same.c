@@ -51,10 +51,11 @@ static int same(AG_SPLINE* A, AG_SPLINE* B, double tol, double* dev, int* status
     *dev = d;
     int dir = ag_v_dot(DA, DB, dim) > 0.0 ? 1 : -1;
     double A0[AG_MAX_DIM], A1[AG_MAX_DIM], B0[AG_MAX_DIM], B1[AG_MAX_DIM];
-    ag_bs_end_pt(A, 0, A0);
-    ag_bs_end_pt(A, 1, A1);
-    ag_bs_end_pt(B, dir > 0 ? 0 : 1, B0);
-    ag_bs_end_pt(B, dir > 0 ? 1 : 0, B1);
+    if (ag_bs_end_pt(A, 0, A0) < 0 || ag_bs_end_pt(A, 1, A1) < 0 || ag_bs_end_pt(B, dir > 0 ? 0 : 1, B0) < 0 ||
+        ag_bs_end_pt(B, dir > 0 ? 1 : 0, B1) < 0) {
+        *status = AG_BS_SAME_UNDECIDED;
+        return 0;
+    }
     double e0 = ag_v_dist(A0, B0, dim), e1 = ag_v_dist(A1, B1, dim);
     if (keep_dev) {
         *dev = fmax(*dev, fmax(e0, e1));

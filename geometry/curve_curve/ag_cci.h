@@ -52,7 +52,8 @@ int ag_cci_solve_pair(AG_CCI_INTERVAL* ivB, AG_BS_FORMS* fA, AG_CCI_INTERVAL* iv
 int ag_cci_solve_flat_pair(AG_BS_FORMS* fA, AG_CCI_INTERVAL* ivA, AG_CCI_INTERVAL* ivB, AG_CCI_WORK* work,
                            AG_BS_FORMS* fB);
 int ag_cci_is_tangent(double s, double t, AG_BS_FORMS* fA, AG_BS_FORMS* fB);
-/* Null when refused (AG_CCI_ERR detail 2 through the error hook). */
+/* Null when refused or its point cannot be evaluated (AG_CCI_ERR detail 2
+ * through the error hook). */
 AG_XCC_PT* ag_cci_point_new(double s, double t, AG_BS_FORMS* fA, AG_BS_FORMS* fB);
 /* 1 pushed, 0 refused (AG_CCI_ERR detail 1 through the error hook). */
 int ag_cci_pair_push(AG_CCI_INTERVAL* first, AG_CCI_PAIR** stack, AG_CCI_INTERVAL* second);

@@ -29,11 +29,8 @@ AG_XCC_PT* ag_cci_point_new(double s, double t, AG_BS_FORMS* fA, AG_BS_FORMS* fB
             if (fabs(*par[k] - ends[k][e]) <= PARAM_SNAP)
                 *par[k] = ends[k][e];
     double P[AG_MAX_DIM] = {0};
-    if (B->degree < A->degree)
-        ag_eval_pt(t, B, P);
-    else
-        ag_eval_pt(s, A, P);
-    AG_XCC_PT* pt = ag_xcc_pt_new(NULL, NULL, s, t, P, fA->dim);
+    int got = B->degree < A->degree ? ag_eval_pt(t, B, P) : ag_eval_pt(s, A, P);
+    AG_XCC_PT* pt = got < 0 ? NULL : ag_xcc_pt_new(NULL, NULL, s, t, P, fA->dim);
     if (!pt)
         ag_call_error_fn(AG_CCI_ERR, 2, 904, 2, NULL);
     return pt;

@@ -44,8 +44,8 @@ int ag_bez_pt_near(const double* P, AG_SPLINE* bez, double tol, AG_PONCRV* res)
     if (dim > 3)
         return -1;
     double E0[3] = {0, 0, 0}, E1[3] = {0, 0, 0};
-    ag_bs_end_pt(bez, 0, E0);
-    ag_bs_end_pt(bez, 1, E1);
+    if (ag_bs_end_pt(bez, 0, E0) < 0 || ag_bs_end_pt(bez, 1, E1) < 0)
+        return -1;
     double t0 = (*(bez->node0)->t), t1 = (*(bez->noden)->t);
     double cand[MAX_FEET], one = 0.0;
     int found = 0, count = 0;

@@ -17,22 +17,27 @@ int ag_bs_near_pt(const double* p, AG_SPLINE* seg, AG_BS_NEAR* near)
     int dim = seg->dim;
     double t0 = *seg->node0->t, t1 = *seg->noden->t;
     double E0[AG_MAX_DIM], E1[AG_MAX_DIM];
-    ag_eval_pt(t0, seg, E0);
-    ag_eval_pt(t1, seg, E1);
+    near->found = 0;
+    near->end_ok = 0;
+    if (ag_eval_pt(t0, seg, E0) < 0 || ag_eval_pt(t1, seg, E1) < 0)
+        return -1;
     double on[MAX_CANDIDATES], ext[MAX_CANDIDATES];
     int n_on = 0, n_ext = 0;
     ag_bez_sphere_params(seg, p, 0.0, on, &n_on, ext, &n_ext);
-    near->found = 0;
     if (n_on > 0) {
+        if (ag_eval_pt(on[0], seg, near->pt) < 0)
+            return -1;
         near->found = 1;
         near->t = on[0];
-        ag_eval_pt(on[0], seg, near->pt);
         near->dist = ag_v_dist(near->pt, p, dim);
     } else {
         for (int i = 0; i < n_ext; ++i) {
             double X[AG_MAX_DIM];
-            if (ag_eval_pt(ext[i], seg, X) < 0)
-                continue;
+            /* A foot left out could be the nearest one. */
+            if (ag_eval_pt(ext[i], seg, X) < 0) {
+                near->found = 0;
+                return -1;
+            }
             double d = ag_v_dist(X, p, dim);
             if (!near->found || d < near->dist) {
                 near->found = 1;
@@ -74,7 +79,8 @@ static void sample(collect* c, double ts, double to, const double* ps, const dou
 
 /* The candidates of seg, then the ends of both splines against each other;
  * classification, side codes and the merge into the header. Returns 1 when
- * the classification failed (the points are kept). */
+ * a sample could not be evaluated or the classification failed (the points
+ * found are kept). */
 static int collect_pair(AG_SPLINE* seg, AG_SPLINE* other, const double* cands, int count, AG_XCC_HEADER* hdr,
                         int swapped)
 {
@@ -82,39 +88,45 @@ static int collect_pair(AG_SPLINE* seg, AG_SPLINE* other, const double* cands, i
     double t0 = *seg->node0->t, t1 = *seg->noden->t;
     AG_BS_NEAR near;
     double p[AG_MAX_DIM];
-    for (int i = 0; i < count; ++i) {
-        if (cands[i] < t0 || cands[i] > t1 || ag_eval_pt(cands[i], seg, p) < 0)
+    int lost = 0;
+    for (int i = 0; i < count && !lost; ++i) {
+        if (cands[i] < t0 || cands[i] > t1)
             continue;
-        ag_bs_near_pt(p, other, &near);
-        if (near.found)
+        if (ag_eval_pt(cands[i], seg, p) < 0 || ag_bs_near_pt(p, other, &near) < 0)
+            lost = 1;
+        else if (near.found)
             sample(&c, cands[i], near.t, p, near.pt, near.dist);
     }
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < 2 && !lost; ++k) {
         double tk = k ? t1 : t0;
-        ag_eval_pt(tk, seg, p);
-        ag_bs_near_pt(p, other, &near);
+        if (ag_eval_pt(tk, seg, p) < 0 || ag_bs_near_pt(p, other, &near) < 0) {
+            lost = 1;
+            break;
+        }
         if (near.found)
             sample(&c, tk, near.t, p, near.pt, near.dist);
         sample(&c, tk, near.end_t, p, near.end_pt, near.end_dist);
     }
     double o0 = *other->node0->t, o1 = *other->noden->t;
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < 2 && !lost; ++k) {
         double tk = k ? o1 : o0;
-        ag_eval_pt(tk, other, p);
-        ag_bs_near_pt(p, seg, &near);
+        if (ag_eval_pt(tk, other, p) < 0 || ag_bs_near_pt(p, seg, &near) < 0) {
+            lost = 1;
+            break;
+        }
         if (near.found)
             sample(&c, near.t, tk, near.pt, p, near.dist);
         sample(&c, near.end_t, tk, near.end_pt, p, near.end_dist);
     }
     if (!c.ring)
-        return 0;
+        return lost;
     AG_XCC_HEADER local = *hdr;
     local.ccxd0 = c.ring;
     int status = 0;
     ag_ccxd_classify(&local, &status);
     ag_xcc_set_from_to(c.ring, hdr->eps, c.par, c.dist, c.n);
     ag_xcc_merge(hdr, &c.ring);
-    return status;
+    return status || lost;
 }
 
 /* Two arcs whose chord parallelograms stay more than eps apart. */
@@ -138,8 +150,11 @@ void ag_x_bez_line(AG_SPLINE* seg, AG_SPLINE* line, AG_XCC_HEADER* hdr, int swap
         return;
     int dim = seg->dim;
     double P0[3] = {0, 0, 0}, D[3] = {0, 0, 0}, P1[3] = {0, 0, 0};
-    ag_eval_pt(*line->node0->t, line, P0);
-    ag_eval_pt(*line->noden->t, line, P1);
+    if (ag_eval_pt(*line->node0->t, line, P0) < 0 || ag_eval_pt(*line->noden->t, line, P1) < 0) {
+        if (err)
+            *err = 2;
+        return;
+    }
     ag_v_sub(P1, P0, D, dim);
     double cands[MAX_CANDIDATES];
     int count = ag_bez_line_params(seg, P0, D, cands);

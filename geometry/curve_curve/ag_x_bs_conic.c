@@ -85,12 +85,17 @@ int ag_x_bs_conic(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int swap, in
     if (n < 0)
         return 0;
     double B0[3] = {0, 0, 0}, B1[3] = {0, 0, 0};
-    ag_eval_pt(cd.t0, B, B0);
-    ag_eval_pt(cd.t1, B, B1);
+    if (ag_eval_pt(cd.t0, B, B0) < 0 || ag_eval_pt(cd.t1, B, B1) < 0) {
+        *inc = 1;
+        return 1;
+    }
     for (int i = 0; i < n; ++i) {
         double X[3] = {0, 0, 0}, tb;
-        if (ag_eval_pt(roots[i], A, X) < 0)
+        /* A candidate left out could be a meeting. */
+        if (ag_eval_pt(roots[i], A, X) < 0) {
+            *inc = 1;
             continue;
+        }
         /* A meeting at an end of B is taken at that end exactly, so that
          * the conic test does not lose it to rounding. */
         if (ag_v_dist2(X, B0, dim) <= ag_tol.dist * ag_tol.dist)

@@ -121,8 +121,9 @@ void ag_x_span_span(AG_BOX_TREE* a, AG_BOX_TREE* b, AG_XCC_PT_LIST* list, int di
     if (a->item->bs->degree <= 2 || b->item->bs->degree <= 2) {
         AG_BS_FORMS *fa = NULL, *fb = NULL;
         int e = 0;
-        ag_bs_forms_from_span(&sa, &fa, &e);
-        ag_bs_forms_from_span(&sb, &fb, &e);
+        /* The answers only tell a refreshed box; the forms and e say failure. */
+        (void)ag_bs_forms_from_span(&sa, &fa, &e);
+        (void)ag_bs_forms_from_span(&sb, &fb, &e);
         int applied = 0;
         if (fa && fb && !e) {
             AG_XCC_PT_LIST local = {list->crvA, list->crvB, NULL};

@@ -87,8 +87,11 @@ int ag_x_line_conic(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int swap, 
         return 1;
     }
     double A0[3] = {0, 0, 0}, A1[3] = {0, 0, 0}, d[3] = {0, 0, 0};
-    ag_eval_pt(*A->node0->t, A, A0);
-    ag_eval_pt(*A->noden->t, A, A1);
+    if (ag_eval_pt(*A->node0->t, A, A0) < 0 || ag_eval_pt(*A->noden->t, A, A1) < 0) {
+        if (incomplete)
+            *incomplete = 1;
+        return 1;
+    }
     ag_v_sub(A1, A0, d, dim);
     double roots[AG_BERNSTEIN_MAX_DEGREE + 2];
     if (dim == 3 && fabs(ag_v_dot(d, cd.normal, 3)) > IN_PLANE) {
@@ -96,9 +99,8 @@ int ag_x_line_conic(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int swap, 
         double P1[3] = {cd.P1[0], cd.P1[1], cd.P1[2]};
         if (ag_bez_plane_roots(A, P1, cd.normal, roots) > 0) {
             double X[3], tb;
-            int err = 0;
-            ag_eval_pt(roots[0], A, X);
-            if (ag_conic_pt_param(B, &cd, X, &tb, ag_tol.dist, &err))
+            int err = ag_eval_pt(roots[0], A, X) < 0;
+            if (!err && ag_conic_pt_param(B, &cd, X, &tb, ag_tol.dist, &err))
                 ag_xcc_pt_append(list, roots[0], tb, X, dim, swap);
             if (err && incomplete)
                 *incomplete = 1;
@@ -117,7 +119,11 @@ int ag_x_line_conic(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int swap, 
     int n = ag_bez_plane_roots(B, A0, cut, roots);
     for (int i = 0; i < n; ++i) {
         double X[3] = {0, 0, 0}, ta;
-        ag_eval_pt(roots[i], B, X);
+        if (ag_eval_pt(roots[i], B, X) < 0) {
+            if (incomplete)
+                *incomplete = 1;
+            continue;
+        }
         if (ag_line_pt_param(A, X, &ta, ag_tol.dist))
             ag_xcc_pt_append(list, ta, roots[i], X, dim, swap);
     }

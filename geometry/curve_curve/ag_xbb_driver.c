@@ -265,7 +265,8 @@ int ag_x_bs_bs_classify_ends(AG_XBB_DATA* data)
     for (int i = 1; i <= m; ++i) {
         double s = s1 + i * (s2 - s1) / (m + 1), X[3] = {0, 0, 0}, t = first->t;
         int flag = 0;
-        ag_eval_pt(s, A, X);
+        if (ag_eval_pt(s, A, X) < 0)
+            return -2; /* as a refused closest point: the sample is not placed */
         const int found = ag_bs_closest_param(B, X, &t, &flag);
         if (found == AG_CLOSEST_REFUSED)
             return -2; /* a sample not placed would decide the search on the rest */
@@ -399,7 +400,8 @@ static int end_record(AG_SPLINE* X, int at_end, AG_BS_FORMS* forms, double eps, 
     *out = NULL;
     AG_SPLINE* other = ag_bs_forms_nonhom(forms);
     double P[3] = {0, 0, 0};
-    ag_bs_end_pt(X, at_end, P);
+    if (ag_bs_end_pt(X, at_end, P) < 0)
+        return -1;
     /* The box and the segment's capsule first: most end points are far. */
     double tol = eps > AG_DIST_TOL ? eps : AG_DIST_TOL;
     AG_BOX* box = ag_box(other);

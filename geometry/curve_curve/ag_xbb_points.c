@@ -195,7 +195,8 @@ int ag_ccxd_set_from_to(AG_XBB_DATA* data)
         }
         double X[3] = {0, 0, 0}, Y[3] = {0, 0, 0}, t = (P->t + Q->t) / 2.0;
         int flag = 0;
-        ag_eval_pt((P->s + Q->s) / 2.0, An, X);
+        if (ag_eval_pt((P->s + Q->s) / 2.0, An, X) < 0)
+            return -1;
         /* Capsules settle the usual case, a middle far from B, at once. */
         const int found = ag_bs_forms_may_be_near(data->bsfB, X, eps) ? ag_bs_closest_param(B, X, &t, &flag) : 0;
         if (found == AG_CLOSEST_REFUSED)
@@ -204,7 +205,8 @@ int ag_ccxd_set_from_to(AG_XBB_DATA* data)
             P->to = Q->from = 1;
             continue;
         }
-        ag_eval_pt(t, B, Y);
+        if (ag_eval_pt(t, B, Y) < 0)
+            return -1;
         P->to = Q->from = ag_v_dist2(X, Y, dim) > eps * eps;
     }
     AG_CCXD* last = head->prev;

@@ -16,7 +16,8 @@ AG_BS_FORMS* ag_bt_span_forms(AG_BOX_TREE* node, int dim)
     AG_BS_SPAN span = {item->bs, item->node, item->n != 0, node->box};
     AG_BS_FORMS* forms = NULL;
     int err = 0;
-    ag_bs_forms_from_span(&span, &forms, &err);
+    /* The answer only tells a refreshed box; a missing forms says failure. */
+    (void)ag_bs_forms_from_span(&span, &forms, &err);
     if (!forms)
         return NULL;
     forms->dim = dim;

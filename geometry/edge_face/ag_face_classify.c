@@ -175,9 +175,9 @@ void ag_te_signed_dist(AG_TE_DIST* rec, int* status)
             ag_cnode_link_array(nodes, vec[0], 1, 3);
             int st = 0, err = 0;
             double t2d = rec->t2d, ttw = rec->ttw;
-            ag_te_eval_derivs(t, 1, te, 0, nodes, NULL, NULL, te->pedge ? &t2d : NULL, te->twin ? &ttw : NULL, &st,
-                              &err);
-            if (err || st) {
+            const int r = ag_te_eval_derivs(t, 1, te, 0, nodes, NULL, NULL, te->pedge ? &t2d : NULL,
+                                            te->twin ? &ttw : NULL, &st, &err);
+            if (r < 0 || err || st) {
                 *status = err ? 3 : 4;
                 return;
             }
@@ -340,8 +340,7 @@ int ag_face_closest_pt(AG_FACE* face, const double* P, double* uv)
         return 0;
     int st = 0, e = 0;
     double uv_own[2] = {uv[0], uv[1]};
-    ag_te_eval_derivs(best_t, 0, best_te, 0, NULL, uv_own, NULL, NULL, NULL, &st, &e);
-    if (e)
+    if (ag_te_eval_derivs(best_t, 0, best_te, 0, NULL, uv_own, NULL, NULL, NULL, &st, &e) < 0 || e)
         return 0;
     uv[0] = uv_own[0];
     uv[1] = uv_own[1];

@@ -103,13 +103,12 @@ static int add_crossing(const CROSS_CTX* x, AG_TEDGE* q, AG_CCXD* c, const doubl
 
     int st = 0, e = 0;
     if (!x->free_edge) {
-        ag_te_eval_derivs(cr->t, 0, x->te, 0, NULL, cr->uvA, x->te->twin ? cr->uvB : NULL, &cr->t_pc,
-                          x->te->twin ? &cr->t_pc_tw : NULL, &st, &e);
-        if (st || e)
+        if (ag_te_eval_derivs(cr->t, 0, x->te, 0, NULL, cr->uvA, x->te->twin ? cr->uvB : NULL, &cr->t_pc,
+                              x->te->twin ? &cr->t_pc_tw : NULL, &st, &e) < 0 ||
+            st || e)
             return EDGE_EVAL_FAILED;
     }
-    ag_te_eval_derivs(c->t, 0, q, 0, NULL, partner->uv, NULL, NULL, NULL, &st, &e);
-    if (st || e)
+    if (ag_te_eval_derivs(c->t, 0, q, 0, NULL, partner->uv, NULL, NULL, NULL, &st, &e) < 0 || st || e)
         return BOUNDARY_EVAL_FAILED;
     if (x->free_edge)
         return 0;

@@ -68,13 +68,24 @@ static void refine_onto_both(AG_TEDGE* te, AG_XEF_PT* s, AG_XEF_CONTACT* c, cons
 }
 
 /* Parameters on both sides of a boundary tedge and the faces' tangency. */
-static void fill_tedge_sides(AG_TEDGE* te, AG_XEF_PT* s, AG_XEF_CONTACT* c)
+static void fill_tedge_sides(AG_TEDGE* te, AG_XEF_PT* s, AG_XEF_CONTACT* c, int* err)
 {
-    ag_srf_eval_pt(c->uv[0], c->uv[1], c->face->srf, s->P);
+    if (ag_srf_eval_pt(c->uv[0], c->uv[1], c->face->srf, s->P) < 0) {
+        ag_call_error_fn(AG_XEF_REFINE_ERR, 2, 904, 2, err);
+        return;
+    }
     int st = 0, e = 0;
     double own = AG_XEF_UNSET_D, twin = AG_XEF_UNSET_D;
-    ag_te_eval_derivs(s->t, 0, te, 0, NULL, s->uv_te, te->twin ? s->uv_tw : NULL, &own, te->twin ? &twin : NULL, &st,
-                      &e);
+    const int r = ag_te_eval_derivs(s->t, 0, te, 0, NULL, s->uv_te, te->twin ? s->uv_tw : NULL, &own,
+                                    te->twin ? &twin : NULL, &st, &e);
+    if (e) {
+        *err = e; /* heard by the tedge's evaluation */
+        return;
+    }
+    if (r < 0) {
+        ag_call_error_fn(AG_XEF_REFINE_ERR, 3, 904, 2, err);
+        return;
+    }
     s->t_te = te->revedge ? -s->t : s->t;
     s->t_tw = te->twin ? -s->t_te : AG_XEF_UNSET_D;
     double P[3], N[3], Nc[3];
@@ -95,7 +106,10 @@ void ag_xef_refine(AG_TEDGE* te, AG_XEF_TENODE* node, int* where, int* err)
     if (!first)
         return;
     double dom[2];
-    ag_crv_domain(ag_te_edge(te), dom);
+    if (ag_crv_domain(ag_te_edge(te), dom) < 0) {
+        ag_call_error_fn(AG_XEF_REFINE_ERR, 1, 904, 2, err);
+        return;
+    }
     const int exact = ag_te_tol_class(te) == 1;
     AG_XEF_PT* s = first;
     do {
@@ -105,7 +119,9 @@ void ag_xef_refine(AG_TEDGE* te, AG_XEF_TENODE* node, int* where, int* err)
         if (*err)
             return;
         if (te->owner) {
-            fill_tedge_sides(te, s, c);
+            fill_tedge_sides(te, s, c, err);
+            if (*err)
+                return;
         } else {
             c->tan_te = c->tan_tw = AG_XEF_UNSET_I;
             s->uv_te[0] = s->uv_te[1] = s->uv_tw[0] = s->uv_tw[1] = AG_XEF_UNSET_D;

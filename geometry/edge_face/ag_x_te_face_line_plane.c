@@ -70,12 +70,11 @@ int ag_x_te_face_line_plane(AG_TEDGE* te, AG_FACE* face, AG_XEF_TENODE* node, in
         (srf->stype != AG_SRF_PLANE && srf->stype != AG_SRF_PLNQUAD))
         return 0;
     double dom[2], A[3], B[3], u[2], v[2], O[3], N[3] = {0.0, 0.0, 0.0};
-    ag_crv_domain(edge, dom);
-    ag_eval_pt(dom[0], edge, A);
-    ag_eval_pt(dom[1], edge, B);
-    ag_srf_domain(srf, u, v);
-    ag_srf_eval_pt(0.5 * (u[0] + u[1]), 0.5 * (v[0] + v[1]), srf, O);
-    ag_srf_unit_normal_side(0.5 * (u[0] + u[1]), 0.5 * (v[0] + v[1]), srf, 1, N);
+    /* An edge or plane this cannot read is left to the general path. */
+    if (ag_crv_domain(edge, dom) < 0 || ag_eval_pt(dom[0], edge, A) < 0 || ag_eval_pt(dom[1], edge, B) < 0 ||
+        ag_srf_domain(srf, u, v) < 0 || ag_srf_eval_pt(0.5 * (u[0] + u[1]), 0.5 * (v[0] + v[1]), srf, O) < 0 ||
+        ag_srf_unit_normal_side(0.5 * (u[0] + u[1]), 0.5 * (v[0] + v[1]), srf, 1, N) < 0)
+        return 0;
     double dA[3], dB[3];
     ag_v_sub(A, O, dA, 3);
     ag_v_sub(B, O, dB, 3);
@@ -98,8 +97,7 @@ int ag_x_te_face_line_plane(AG_TEDGE* te, AG_FACE* face, AG_XEF_TENODE* node, in
     if (!node->pts && sA * sB < 0) {
         const double s = hA / (hA - hB), t = dom[0] + s * (dom[1] - dom[0]);
         double C[3];
-        ag_eval_pt(t, edge, C);
-        if (!add_data_pt(&hdr, t, C, sA, sB))
+        if (ag_eval_pt(t, edge, C) < 0 || !add_data_pt(&hdr, t, C, sA, sB))
             return lost_pt(&hdr, err);
         ag_xcs_keep_nearest(&hdr);
         points_from(&hdr, te, face, node, err);

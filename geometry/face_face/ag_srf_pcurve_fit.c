@@ -152,7 +152,7 @@ static int append_piece(pcurve_fit* f, const foot* A, const foot* B, double cv[4
     if (!f->out)
         f->out = bs;
     else
-        ag_bs_join(f->out, &bs);
+        (void)ag_bs_join(f->out, &bs); /* two splines are relinked: no failure */
     return 1;
 }
 
@@ -212,11 +212,9 @@ AG_CURVE* ag_srf_pcurve_fit(double tol, AG_SURFACE* srf, AG_CURVE* crv, const do
     double mid[2] = {guess[0], guess[1]};
     if (!uv0) {
         double P[3];
-        ag_eval_pt((dom[0] + dom[1]) / 2, crv, P);
-        if (!foot_uv(srf, P, tol, mid))
+        if (ag_eval_pt((dom[0] + dom[1]) / 2, crv, P) < 0 || !foot_uv(srf, P, tol, mid))
             return NULL;
-        ag_eval_pt(dom[0], crv, P);
-        if (!foot_uv(srf, P, tol, guess))
+        if (ag_eval_pt(dom[0], crv, P) < 0 || !foot_uv(srf, P, tol, guess))
             return NULL;
     }
     /* Feet at the curve's knots and a few steps between, each unwrapped

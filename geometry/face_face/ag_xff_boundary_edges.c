@@ -226,10 +226,13 @@ int ag_xff_boundary_edge_make(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ted
     ag_crv_set_start_param(d[0], pc_other);
     AG_CURVE* pcA = onA ? pc_own : pc_other;
     AG_CURVE* pcB = onA ? pc_other : pc_own;
-    ag_crv_end_pt(pcA, 0, start->uvA);
-    ag_crv_end_pt(pcA, 1, end->uvA);
-    ag_crv_end_pt(pcB, 0, start->uvB);
-    ag_crv_end_pt(pcB, 1, end->uvB);
+    if (ag_crv_end_pt(pcA, 0, start->uvA) < 0 || ag_crv_end_pt(pcA, 1, end->uvA) < 0 ||
+        ag_crv_end_pt(pcB, 0, start->uvB) < 0 || ag_crv_end_pt(pcB, 1, end->uvB) < 0) {
+        ag_free(&edge);
+        ag_free(&pcA);
+        ag_free(&pcB);
+        return unfitted(2, err);
+    }
     AG_XFF_EDGE e = {edge, pcA, pcB, tol, tol, tol, tol, 2};
     return ag_xff_edge_add(&e, start, end, &boundary_sides, tedlA, tedlB) ? 1 : unfitted(3, err);
 }

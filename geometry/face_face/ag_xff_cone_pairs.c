@@ -357,7 +357,12 @@ static int circles(const AG_XFF_PAIR* pair, const AG_XFF_CROSS_TABLE* tb, const 
             break;
         }
         double M[3], E[2][3], T[2][3], uvA[2][2], uvB[2][2];
-        ag_eval_pt((*bs->node0->t + *bs->noden->t) / 2, bs, M);
+        /* A spline's evaluation fails only for its scratch memory. */
+        if (ag_eval_pt((*bs->node0->t + *bs->noden->t) / 2, bs, M) < 0) {
+            ag_bs_release(&bs);
+            ag_call_error_fn(6896, 1, 904, 2, err);
+            break;
+        }
         if (!on_face(pair->faceA, M, err) || !on_face(pair->faceB, M, err)) {
             ag_bs_release(&bs);
             if (*err)
@@ -554,15 +559,19 @@ static int circle_pieces(int* vid, const AG_XFF_PAIR* pair, double ftol, const A
             ag_call_error_fn(6896, 1, 904, 2, err);
             return 0;
         }
-        ag_eval_pt((*bs->node0->t + *bs->noden->t) / 2, bs, M);
+        /* A spline's evaluation fails only for its scratch memory. */
+        if (ag_eval_pt((*bs->node0->t + *bs->noden->t) / 2, bs, M) < 0 || ag_bs_end_pt(bs, 0, P0) < 0 ||
+            ag_bs_end_pt(bs, 1, P1) < 0) {
+            ag_bs_release(&bs);
+            ag_call_error_fn(6896, 1, 904, 2, err);
+            return 0;
+        }
         if (!on_face(pair->faceA, M, err) || !on_face(pair->faceB, M, err)) {
             ag_bs_release(&bs);
             if (*err)
                 return 0;
             continue;
         }
-        ag_bs_end_pt(bs, 0, P0);
-        ag_bs_end_pt(bs, 1, P1);
         /* A full table gives the case up to the general route. */
         const int id0 = end_id(tb, P0, vid), id1 = end_id(tb, P1, vid);
         if (id0 < 0 || id1 < 0) {

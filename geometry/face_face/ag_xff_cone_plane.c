@@ -117,7 +117,7 @@ AG_CURVE* ag_cone_plane_conic_crv(const AG_XFF_VTX* V, const AG_XFF_VTX* W, cons
             break;
         ag_bs_reparam(piece, t0, t1);
         if (chain)
-            ag_bs_join(chain, &piece);
+            (void)ag_bs_join(chain, &piece); /* two splines are relinked: no failure */
         else
             chain = piece;
     }

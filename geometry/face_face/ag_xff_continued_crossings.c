@@ -380,7 +380,7 @@ static void chain_add(AG_CURVE** chain, AG_CURVE* b, int reversed)
         *chain = b;
         return;
     }
-    ag_crv_join(*chain, b);
+    (void)ag_crv_join(*chain, b); /* two curves are relinked: no failure */
     ag_free(&b);
 }
 

@@ -291,7 +291,7 @@ AG_CURVE* ag_xff_walk_curve(AG_SURFACE* srfA, AG_SURFACE* srfB, AG_XFF_WALK* wal
         if (!out) {
             out = piece[0];
         } else {
-            ag_crv_join(out, piece[0]);
+            (void)ag_crv_join(out, piece[0]); /* two curves are relinked: no failure */
             ag_free(&piece[0]);
         }
     }

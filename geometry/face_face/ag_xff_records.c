@@ -292,9 +292,11 @@ int ag_xff_seg_follows(const AG_XFF_SEG* a, const AG_XFF_SEG* b)
 /* first takes over second's splines and end; second is freed. */
 static void absorb(AG_XFF_SEG* first, AG_XFF_SEG* second)
 {
-    ag_bs_join(first->bs, &second->bs);
-    ag_bs_join(first->pbsA, &second->pbsA);
-    ag_bs_join(first->pbsB, &second->pbsB);
+    /* The segments follow each other, so all six splines are there; joining
+     * two relinks their nodes and cannot fail. */
+    (void)ag_bs_join(first->bs, &second->bs);
+    (void)ag_bs_join(first->pbsA, &second->pbsA);
+    (void)ag_bs_join(first->pbsB, &second->pbsB);
     first->V_id1 = second->V_id1;
     first->ff_tan1 = second->ff_tan1;
     ag_bs_release(&second->bs);
@@ -363,7 +365,7 @@ static int join_crv(AG_CURVE** P, AG_CURVE* N)
 {
     if (!*P || !N)
         return 0;
-    ag_crv_join(*P, N);
+    (void)ag_crv_join(*P, N); /* two curves are relinked: no failure */
     AG_SPLINE* bs = ag_crv_to_bs(*P);
     AG_CURVE* joined = bs ? ag_crv_from_bs(bs) : NULL;
     if (!joined) {
@@ -415,7 +417,7 @@ static int finish_crv(double t, AG_CURVE* crv)
     for (int i = 0; i < crv->nbs; ++i, bs = bs->next)
         ag_bs_form_reset(bs);
     crv->form = -2;
-    ag_crv_form(crv);
+    (void)ag_crv_form(crv); /* called to cache the form afresh */
     return 0;
 }
 

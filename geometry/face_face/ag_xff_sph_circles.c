@@ -55,7 +55,8 @@ AG_CURVE* ag_circle_arc_pcurve(const AG_XFF_VTX* V, const AG_XFF_VTX* W, int sid
     const double *uv0 = side ? V->uvB : V->uvA, *uv1 = side ? W->uvB : W->uvA, *t0 = side ? V->duvB : V->duvA;
     const int k = fabs(t0[0]) < fabs(t0[1]) ? 1 : 0;
     double dom[2];
-    ag_crv_get_domain(arc, dom);
+    if (ag_crv_get_domain(arc, dom) != 0)
+        return NULL;
     AG_CURVE* line = ag_crv_line_params(dom[0], dom[1], uv0, uv1, 2);
     if (!line)
         return NULL;
@@ -69,7 +70,11 @@ AG_CURVE* ag_circle_arc_pcurve(const AG_XFF_VTX* V, const AG_XFF_VTX* W, int sid
             continue;
         last = t;
         double P[3], uv[2];
-        ag_eval_pt(t, arc, P);
+        /* A knot the line misses would put it off the surface's seam. */
+        if (ag_eval_pt(t, arc, P) < 0) {
+            ag_free(&line);
+            return NULL;
+        }
         if (!special_uv(srf, P, uv, err)) {
             if (*err) {
                 ag_free(&line);
@@ -108,8 +113,12 @@ int ag_sph_pole_end_uv(const AG_SPHERE_DATA* sph, AG_CURVE* crv, int end, double
     double dom[2], P[3], T[3], Q[3], inner[2], poles[2][3], d = 0.0;
     double* vals[2] = {P, T};
     int flags[4];
-    ag_crv_get_domain(crv, dom);
-    if (ag_crv_eval(dom[end], crv, end ? -1 : 1, 1, vals) < 0 || !ag_v_unit(T, 3))
+    /* An end that cannot be evaluated is not told from one off the poles. */
+    if (ag_crv_get_domain(crv, dom) != 0 || ag_crv_eval(dom[end], crv, end ? -1 : 1, 1, vals) < 0) {
+        ag_call_error_fn(6896, 1, 904, 2, err);
+        return 0;
+    }
+    if (!ag_v_unit(T, 3))
         return 0;
     ag_sph_poles(sph, poles);
     if (ag_v_dist(P, poles[0], 3) >= ag_tol.dist && ag_v_dist(P, poles[1], 3) >= ag_tol.dist)
@@ -151,7 +160,8 @@ static AG_CURVE* face_b_pcurve(const sph_circle* c, const AG_XFF_VTX* V, const A
         return ag_xff_plane_pcurve(srf, arc, V ? V->uvB : NULL, W ? W->uvB : NULL, c->ftol, pe_tol, c->err);
     if (stype == AG_SRF_CYLINDER) {
         double dom[2];
-        ag_crv_get_domain(arc, dom);
+        if (ag_crv_get_domain(arc, dom) != 0)
+            return NULL;
         return V && W ? ag_crv_line_params(dom[0], dom[1], V->uvB, W->uvB, 2) : NULL;
     }
     if (!c->isoB || !V || !W)
@@ -196,8 +206,8 @@ static int b_end(const sph_circle* c, const AG_XFF_VTX* V, AG_CURVE* arc, AG_XFF
         return 1;
     AG_SURFACE* srf = c->pair->faceB->srf;
     double dom[2], M[3], mid[2];
-    ag_crv_get_domain(arc, dom);
-    ag_eval_pt(0.5 * (dom[0] + dom[1]), arc, M);
+    if (ag_crv_get_domain(arc, dom) != 0 || ag_eval_pt(0.5 * (dom[0] + dom[1]), arc, M) < 0)
+        return 0;
     if (!special_uv(srf, V->P, out->uvB, c->err) || !special_uv(srf, M, mid, c->err))
         return 0;
     ag_srf_uv_seam_side(srf, mid, out->uvB);

@@ -68,8 +68,7 @@ static int uv_plane_cross(AG_SURFACE* srf, void* crv, double a, double b, int cl
         else if (k == 16)
             tc = a;
         double uv[3] = {0, 0, 0}, d[3] = {0, 0, 0}, S[3], Su[3], Sv[3];
-        ag_eval_d1(tc, crv, uv, d);
-        if (srf_eval(srf, uv, S, Su, Sv) < 0)
+        if (ag_eval_d1(tc, crv, uv, d) < 0 || srf_eval(srf, uv, S, Su, Sv) < 0)
             break;
         double f = ag_v_dot_diff(P, S, N, 3), fd = d[0] * ag_v_dot(Su, N, 3) + d[1] * ag_v_dot(Sv, N, 3);
         if (fabs(fd) < SQRT_EPS) {
@@ -109,7 +108,8 @@ static int uv_plane_cross(AG_SURFACE* srf, void* crv, double a, double b, int cl
         return 0;
     double final_t = done ? answer : tc, uv[3] = {0, 0, 0};
     *t = final_t;
-    ag_eval_pt(final_t, crv, uv);
+    if (ag_eval_pt(final_t, crv, uv) < 0)
+        return 0; /* no (u, v) to answer with */
     if (uv_out)
         ag_v_copy(uv, uv_out, 2);
     if (pt_out)
