@@ -208,7 +208,7 @@ AG_TEDL* ag_x_crossings_to_pieces(AG_TRIMPT** ring, AG_FACE* face, AG_CURVE** uv
                 ag_free(&piece);
                 continue;
             }
-            ag_crv_reparam(p3, b->pt, n->pt);
+            (void)ag_crv_reparam(p3, b->pt, n->pt); /* a piece just made: it has a domain */
             AG_TEDGE* te = ag_te_new(NULL, NULL, NULL, p3, tol, 0, -1, 0, piece, tol, NULL);
             AG_TEDL* r = te ? ag_tedl_new(out, te) : NULL;
             if (!r) {
