@@ -360,7 +360,10 @@ void ag_fit_srf_smooth(AG_FIT* fit, int fn, double x, int* status);
 
 /* Distances of m target points T from a surface, after k Gauss-Newton steps
  * from the start parameters uv (pairs) kept inside the domain; the least
- * distance seen. *flag 1 when a step's system was singular. */
+ * distance seen. *flag 1 when a step's system was singular, 2 when the
+ * surface could not be evaluated (AG_SRF_PTS_DISTANCE_ERR detail 1 through
+ * the error hook; the distances from that point on not found). */
+enum { AG_SRF_PTS_DISTANCE_ERR = 7452 };
 void ag_srf_pts_distance(AG_SURFACE* srf, double** T, double** uv, int m, int k, double* d, int* flag);
 
 /* Pairs (t, s): A sampled at n equally spaced parameters over its domain,

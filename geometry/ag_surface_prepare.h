@@ -22,8 +22,12 @@ enum {
     AG_PREP_V_KNOTS = 701,
     AG_PREP_NOT_RATIONAL = 801,
     AG_PREP_U_SPEED = 1001, /* u derivatives across a column boundary too different */
-    AG_PREP_V_SPEED = 1101
+    AG_PREP_V_SPEED = 1101,
+    AG_PREP_NOT_EVALUATED = 1201 /* a patch could not be evaluated */
 };
+/* The error hook's code for a patch that could not be evaluated, detail
+ * the step. */
+enum { AG_PREP_ERR = 7453 };
 
 /* Step 1..11 on the grid p[row][col] of n rows and count columns (u runs
  * along a row): 1 clamp ends, 2 common degrees, 3 common rationality, 4

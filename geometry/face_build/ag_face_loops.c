@@ -647,10 +647,11 @@ int ag_face_reparam(AG_FACE* face, double a, double b, int dir)
                     if (te->pedge) {
                         map_coord(te->pedge, dir, l, h, a, b);
                         if (ranged) {
+                            /* Remapping answers null only for a curve without splines: never a pedge's. */
                             if (te->revedge)
-                                ag_crv_reparam(te->pedge, -t[1], -t[0]);
+                                (void)ag_crv_reparam(te->pedge, -t[1], -t[0]);
                             else
-                                ag_crv_reparam(te->pedge, t[0], t[1]);
+                                (void)ag_crv_reparam(te->pedge, t[0], t[1]);
                         }
                     }
                     te = te->next;

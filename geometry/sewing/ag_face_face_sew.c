@@ -339,7 +339,8 @@ static int cut_tedge(AG_TEDGE* te, int n, const double* tpar, const double* epar
         return -1;
     }
     for (int k = 0; k < n; ++k) {
-        ag_crv_reparam(e2[k], epar[k], epar[k + 1]);
+        /* Remapping answers null only for a curve without splines: never a piece's. */
+        (void)ag_crv_reparam(e2[k], epar[k], epar[k + 1]);
         e3[k]->form = -2;
         e2[k]->form = -2;
     }
@@ -378,11 +379,12 @@ static void make_twins(AG_TEDGE* keep, AG_TEDGE* lose, int same)
     ag_free(&lose->edge);
     lose->revedge = same;
     if (ag_crv_get_domain((AG_CURVE*)keep->edge, d) == 0) {
+        /* Remapping answers null only for a curve without splines: never a pedge's. */
         if (same) {
             ag_crv_reverse_params(lose->pedge);
-            ag_crv_reparam(lose->pedge, -d[1], -d[0]);
+            (void)ag_crv_reparam(lose->pedge, -d[1], -d[0]);
         } else
-            ag_crv_reparam(lose->pedge, d[0], d[1]);
+            (void)ag_crv_reparam(lose->pedge, d[0], d[1]);
     }
     keep->twin = lose;
     lose->twin = keep;

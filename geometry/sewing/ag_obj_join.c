@@ -89,7 +89,8 @@ static int join_open(AG_CURVE* c1, AG_CURVE* c2, const double* s1, const double*
         r = meet_exactly(c1, 0, c2, 1);
     if (r != 0)
         return r;
-    ag_crv_join(c1, c2);
+    /* Both curves are there: joined in place, the answer c1 itself. */
+    (void)ag_crv_join(c1, c2);
     AG_CURVE* joined = ag_crv_copy(c1, NULL);
     if (!joined) {
         ag_call_error_fn(AG_OBJ_JOIN_ERR, 2, 0, 0, NULL);
@@ -99,7 +100,8 @@ static int join_open(AG_CURVE* c1, AG_CURVE* c2, const double* s1, const double*
     if (closes)
         joined->form = 1;
     else
-        ag_crv_form(joined);
+        /* Called to settle the form, which it stores in the curve. */
+        (void)ag_crv_form(joined);
     if (check_fails(joined)) {
         ag_free((void**)&joined);
         return -99;

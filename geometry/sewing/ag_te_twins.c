@@ -76,8 +76,9 @@ AG_TEDGE* ag_te_split_at(AG_TEDGE* te, double t_pedge, double t_edge, int* err)
     te->pedge = p_front;
     te->edge = keep_e;
     if (fabs(t_edge - m) > 1e-10) {
-        ag_crv_reparam(keep_e, te->revedge ? m : d[0], te->revedge ? d[1] : m);
-        ag_crv_reparam(new_e, te->revedge ? d[0] : m, te->revedge ? m : d[1]);
+        /* Remapping answers null only for a curve without splines: never an edge's. */
+        (void)ag_crv_reparam(keep_e, te->revedge ? m : d[0], te->revedge ? d[1] : m);
+        (void)ag_crv_reparam(new_e, te->revedge ? d[0] : m, te->revedge ? m : d[1]);
     }
     AG_TEDGE* nt =
         ag_te_new(te->next, te, te->owner, new_e, te->e_tol, te->revedge, te->gcon, te->mono, new_p, te->pe_tol, NULL);
@@ -104,10 +105,11 @@ int ag_te_pedge_to_twin_edge(AG_TEDGE* te, double tol, int* err)
         *err = 1;
         return 0;
     }
+    /* Remapping answers null only for a curve without splines: never a pedge's. */
     if (ag_te_twin_revedge(tw))
-        ag_crv_reparam(te->pedge, -d[1], -d[0]);
+        (void)ag_crv_reparam(te->pedge, -d[1], -d[0]);
     else
-        ag_crv_reparam(te->pedge, d[0], d[1]);
+        (void)ag_crv_reparam(te->pedge, d[0], d[1]);
     return 1;
 }
 

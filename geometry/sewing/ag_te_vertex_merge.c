@@ -124,7 +124,8 @@ static int move_end(entry* en, const double* V)
                 crv = front;
             } else
                 ag_free(&front);
-            ag_crv_reparam(crv, dom[0], dom[1]);
+            /* Remapping answers null only for a curve without splines: never an edge's. */
+            (void)ag_crv_reparam(crv, dom[0], dom[1]);
             holder->edge = crv;
         }
     }

@@ -23,11 +23,16 @@ static double dist(const double* a, const double* b, int dim)
     return sqrt(s);
 }
 
+/* A point of a piece or edge that could not be evaluated, heard here once:
+ * the evaluation itself does not report. */
+static void report_end_not_evaluated(void) { ag_call_error_fn(AG_X_CRV_FACE_ERR, AG_X_CRV_FACE_NO_END, 904, 2, NULL); }
+
 /* ---- Ends on vertices -------------------------------------------------------------- */
 
 /* The piece's end onto the nearer end of the crossed edge when within tol:
  * 3D and (u, v) ends moved, the recorded parameters set to the edge's. 0,
- * or -1 when memory ran out moving an end. */
+ * or -1 when memory ran out moving an end or the edge's (u, v) end could
+ * not be evaluated. */
 static int snap_end_on_vertex(AG_TEDL* r, int end, double tol)
 {
     AG_TEDGE* ote = end ? r->ote1 : r->ote0;
@@ -46,7 +51,10 @@ static int snap_end_on_vertex(AG_TEDL* r, int end, double tol)
         return 0;
     int pk = ote->revedge ? 1 - k : k;
     double uv[3] = {0, 0, 0};
-    ag_crv_pt_at(ote->pedge, pd[pk], uv);
+    if (ag_crv_pt_at(ote->pedge, pd[pk], uv) != 0) {
+        report_end_not_evaluated();
+        return -1;
+    }
     if (ag_crv_set_end_pt(piece3, end, 0.0, E[k]) < 0 || ag_crv_set_end_pt(r->te->pedge, end, 0.0, uv) < 0)
         return -1;
     *(end ? &r->pt1 : &r->pt0) = pd[pk];
@@ -56,7 +64,10 @@ static int snap_end_on_vertex(AG_TEDL* r, int end, double tol)
     if (tw && tw->pedge && ag_crv_domain(tw->pedge, td) == 0) {
         int tk = tw->revedge ? 1 - k : k;
         double tuv[3] = {0, 0, 0};
-        ag_crv_pt_at(tw->pedge, td[tk], tuv);
+        if (ag_crv_pt_at(tw->pedge, td[tk], tuv) != 0) {
+            report_end_not_evaluated();
+            return -1;
+        }
         *(end ? &r->tw_t1 : &r->tw_t0) = td[tk];
         double* out = end ? r->tw_uv1 : r->tw_uv0;
         out[0] = tuv[0];
@@ -67,16 +78,19 @@ static int snap_end_on_vertex(AG_TEDL* r, int end, double tol)
 
 /* ---- Free ends together ------------------------------------------------------------- */
 
-/* The piece's length as a 5-segment polyline over its parameters. */
+/* The piece's length as a 5-segment polyline over its parameters; -1
+ * when a point of it could not be evaluated. */
 static double piece_length(AG_TEDGE* te)
 {
     double d[2], len = 0.0, prev[3] = {0, 0, 0};
     if (!te->edge || ag_crv_domain(te->edge, d) != 0)
         return 0.0;
-    ag_crv_pt_at(te->edge, d[0], prev);
+    if (ag_crv_pt_at(te->edge, d[0], prev) != 0)
+        return -1.0;
     for (int i = 1; i <= 5; ++i) {
         double q[3] = {0, 0, 0};
-        ag_crv_pt_at(te->edge, d[0] + (d[1] - d[0]) * i / 5.0, q);
+        if (ag_crv_pt_at(te->edge, d[0] + (d[1] - d[0]) * i / 5.0, q) != 0)
+            return -1.0;
         len += dist(prev, q, 3);
         prev[0] = q[0], prev[1] = q[1], prev[2] = q[2];
     }
@@ -85,14 +99,21 @@ static double piece_length(AG_TEDGE* te)
 
 /* Free ends (on no crossed edge) closer than tol, or than a third of the
  * shortest piece, are made one: the later end moves onto the earlier. 0,
- * or -1 when memory ran out moving an end. */
+ * or -1 when memory ran out moving an end or an end could not be
+ * evaluated. */
 static int snap_free_ends(AG_TEDL* ring, double tol)
 {
     double x = tol;
     AG_TEDL* r = ring;
     do {
-        if (r->te)
-            x = fmin(x, piece_length(r->te) / 3.0);
+        if (r->te) {
+            double len = piece_length(r->te);
+            if (len < 0.0) {
+                report_end_not_evaluated();
+                return -1;
+            }
+            x = fmin(x, len / 3.0);
+        }
         r = r->next;
     } while (r != ring);
     for (AG_TEDL* a = ring;;) {
@@ -100,15 +121,20 @@ static int snap_free_ends(AG_TEDL* ring, double tol)
             if ((ea ? a->ote1 : a->ote0) || !a->te || !a->te->edge)
                 continue;
             double PA[3] = {0, 0, 0}, uvA[3] = {0, 0, 0};
-            ag_crv_end_pt(a->te->edge, ea, PA);
-            ag_crv_end_pt(a->te->pedge, ea, uvA);
+            if (ag_crv_end_pt(a->te->edge, ea, PA) != 0 || ag_crv_end_pt(a->te->pedge, ea, uvA) != 0) {
+                report_end_not_evaluated();
+                return -1;
+            }
             /* Every later end: the other end of a, then the records after a. */
             for (AG_TEDL* b = a;;) {
                 for (int eb = b == a ? ea + 1 : 0; eb < 2; ++eb) {
                     if ((eb ? b->ote1 : b->ote0) || !b->te || !b->te->edge)
                         continue;
                     double PB[3] = {0, 0, 0};
-                    ag_crv_end_pt(b->te->edge, eb, PB);
+                    if (ag_crv_end_pt(b->te->edge, eb, PB) != 0) {
+                        report_end_not_evaluated();
+                        return -1;
+                    }
                     if (dist(PA, PB, 3) <= x && (ag_crv_set_end_pt(b->te->edge, eb, 0.0, PA) < 0 ||
                                                  ag_crv_set_end_pt(b->te->pedge, eb, 0.0, uvA) < 0))
                         return -1;
@@ -573,8 +599,14 @@ static int split_by_tedls(AG_FACE* face, double tol, AG_TEDL* ring, int clip, in
                 return -2;
             }
             double P0[3] = {0, 0, 0}, P1[3] = {0, 0, 0};
-            ag_crv_end_pt(N->edge, 0, P0);
-            ag_crv_end_pt(N->edge, 1, P1);
+            if (ag_crv_end_pt(N->edge, 0, P0) != 0 || ag_crv_end_pt(N->edge, 1, P1) != 0) {
+                ag_free(&R);
+                ag_free(&N);
+                if (err)
+                    *err = 2;
+                report_end_not_evaluated();
+                return -2;
+            }
             int closed = dist(P0, P1, 3) <= SAME_PT;
             /* Where the face was found by the inside test and the boundary
              * passes an end twice, the corner the piece leaves into decides. */

@@ -20,12 +20,14 @@ extern "C" {
  * stretch inside the face that gave no piece, AG_X_CRV_FACE_NO_IMAGE a
  * (u, v) curve or piece whose 3D image on the surface could not be made,
  * AG_X_CRV_FACE_UNTOLD a (u, v) curve not told on a side of the surface's
- * domain or off it. */
+ * domain or off it, AG_X_CRV_FACE_NO_END an end of the curve or of a piece
+ * whose point could not be evaluated. */
 enum {
     AG_X_CRV_FACE_RECORD = 1,
     AG_X_CRV_FACE_NO_PIECE = 2,
     AG_X_CRV_FACE_NO_IMAGE = 3,
     AG_X_CRV_FACE_UNTOLD = 4,
+    AG_X_CRV_FACE_NO_END = 5,
     AG_X_CRV_FACE_ERR = 7415
 };
 
@@ -91,8 +93,9 @@ AG_TEDL* ag_x_uv_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, double tol, int* e
  * to *nfaces and *nseams. Returns the new-face count; -1 when nothing was
  * done (or a crossed edge could not be cut); -2 with *err 1 when a new
  * pedge could not be prepared for the surface, with *err 2 when memory ran
- * out (while the pieces' ends were moved into place: the face as it was;
- * later: the face may be part split). */
+ * out or a piece's point could not be evaluated (while the pieces' ends
+ * were moved into place: the face as it was; later: the face may be part
+ * split). */
 int ag_face_split_by_tedls(AG_FACE* face, double tol, AG_TEDL* ring, int clip, int* nfaces, int* nseams, int* err);
 int ag_face_split_by_tedls_clip(AG_FACE* face, double tol, AG_TEDL* ring, int* nfaces, int* nseams, int* err);
 /* Splits the face by a (u, v) curve with its 3D image (either may be null:

@@ -27,18 +27,23 @@ static void cut_failed(int detail, int* err)
 }
 static const double unset3[3] = {AG_TRIMPT_UNSET, AG_TRIMPT_UNSET, AG_TRIMPT_UNSET};
 
-/* A record for the curve's own end at parameter t (no tedge). */
+/* A record for the curve's own end at parameter t (no tedge); null, heard
+ * in the hook, when the end's point cannot be evaluated or the record is
+ * refused. */
 static AG_TRIMPT* end_record(AG_TRIMPT** ring, AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, double t, int before,
                              int after)
 {
     double p[3] = {0, 0, 0}, P[3] = {0, 0, 0};
-    ag_crv_pt_at(uv, t, p);
-    if (crv3)
-        ag_crv_pt_at(crv3, t, P);
-    else
-        ag_srf_eval_pt(p[0], p[1], face->srf, P);
-    return ag_trimpt_new(ring, face, NULL, t, P, t, p, AG_TRIMPT_UNSET, unset3, AG_TRIMPT_UNSET, unset2,
-                         AG_TRIMPT_UNSET, unset2, AG_TRIMPT_UNSET, AG_TRIMPT_UNSET, before, after, 1);
+    if (ag_crv_pt_at(uv, t, p) != 0 ||
+        (crv3 ? ag_crv_pt_at(crv3, t, P) != 0 : ag_srf_eval_pt(p[0], p[1], face->srf, P) < 0)) {
+        cut_failed(AG_X_CRV_FACE_NO_END, NULL);
+        return NULL;
+    }
+    AG_TRIMPT* rec = ag_trimpt_new(ring, face, NULL, t, P, t, p, AG_TRIMPT_UNSET, unset3, AG_TRIMPT_UNSET, unset2,
+                                   AG_TRIMPT_UNSET, unset2, AG_TRIMPT_UNSET, AG_TRIMPT_UNSET, before, after, 1);
+    if (!rec)
+        cut_failed(AG_X_CRV_FACE_RECORD, NULL);
+    return rec;
 }
 
 AG_TRIMPT* ag_x_crv_face_crossings(AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, double tol)
@@ -73,7 +78,6 @@ AG_TRIMPT* ag_x_crv_face_crossings(AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, 
     else {
         AG_TRIMPT* start = end_record(&ring, face, uv, crv3, d[0], -3, 1);
         if (!start) {
-            cut_failed(AG_X_CRV_FACE_RECORD, NULL);
             ag_trimpt_ring_free(&ring);
             return NULL;
         }
@@ -85,7 +89,6 @@ AG_TRIMPT* ag_x_crv_face_crossings(AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, 
     else if (last != ring && last->after == 5)
         last->after = 3;
     else if (!end_record(&ring, face, uv, crv3, d[1], 1, 3)) {
-        cut_failed(AG_X_CRV_FACE_RECORD, NULL);
         ag_trimpt_ring_free(&ring);
         return NULL;
     }
@@ -205,7 +208,7 @@ AG_TEDL* ag_x_crossings_to_pieces(AG_TRIMPT** ring, AG_FACE* face, AG_CURVE** uv
                 ag_free(&piece);
                 continue;
             }
-            ag_crv_reparam(p3, b->pt, n->pt);
+            (void)ag_crv_reparam(p3, b->pt, n->pt); /* a piece just made: it has a domain */
             AG_TEDGE* te = ag_te_new(NULL, NULL, NULL, p3, tol, 0, -1, 0, piece, tol, NULL);
             AG_TEDL* r = te ? ag_tedl_new(out, te) : NULL;
             if (!r) {
@@ -470,17 +473,19 @@ AG_CRVS_LIST* ag_te_edges_join(AG_TEDL* ring, double tol, int* err)
                         refused = 1;
                         break;
                     }
-                    ag_crv_join(k->crv, copy);
+                    (void)ag_crv_join(k->crv, copy); /* both curves there: joined in place, whole */
                     ag_free(&copy);
                     joined = 1;
                 } else if (meets(copy, k->crv, tol, P)) {
-                    double S[3] = {0, 0, 0}; /* the list curve's start, where the copy ends now */
-                    ag_crv_end_pt(k->crv, 0, S);
+                    /* The list curve's start, where the copy ends now: meets()
+                     * has just evaluated it, so it is there to be had. */
+                    double S[3] = {0, 0, 0};
+                    (void)ag_crv_end_pt(k->crv, 0, S);
                     if (ag_crv_set_end_pt(copy, 1, 0.0, S) < 0) {
                         refused = 1;
                         break;
                     }
-                    ag_crv_join(copy, k->crv);
+                    (void)ag_crv_join(copy, k->crv); /* both curves there: joined in place, whole */
                     ag_free(&k->crv);
                     k->crv = copy;
                     joined = 1;

@@ -10,6 +10,13 @@
 
 static double clamp(double x, const double* range) { return x < range[0] ? range[0] : (x > range[1] ? range[1] : x); }
 
+/* The surface's evaluation does not report its failures: heard here. */
+static void not_evaluated(int* flag)
+{
+    ag_call_error_fn(AG_SRF_PTS_DISTANCE_ERR, 1, 904, 2, NULL);
+    *flag = 2;
+}
+
 void ag_srf_pts_distance(AG_SURFACE* srf, double** T, double** uv, int m, int k, double* d, int* flag)
 {
     *flag = 0;
@@ -25,7 +32,10 @@ void ag_srf_pts_distance(AG_SURFACE* srf, double** T, double** uv, int m, int k,
         double P[AG_MAX_DIM], Su[AG_MAX_DIM], Sv[AG_MAX_DIM], r[AG_MAX_DIM];
         double best = INFINITY;
         for (int step = 0; step < k; ++step) {
-            ag_eval_srf_d1(u, v, srf, P, Su, Sv);
+            if (ag_eval_srf_d1(u, v, srf, P, Su, Sv) < 0) {
+                not_evaluated(flag);
+                return;
+            }
             ag_v_sub(P, T[i], r, dim);
             double d2 = ag_v_dot(r, r, dim);
             if (d2 < best)
@@ -40,7 +50,10 @@ void ag_srf_pts_distance(AG_SURFACE* srf, double** T, double** uv, int m, int k,
             u = clamp(u + delta[0], ur);
             v = clamp(v + delta[1], vr);
         }
-        ag_eval_srf_pt(u, v, srf, P);
+        if (ag_eval_srf_pt(u, v, srf, P) < 0) {
+            not_evaluated(flag);
+            return;
+        }
         ag_v_sub(P, T[i], r, dim);
         double d2 = ag_v_dot(r, r, dim);
         d[i] = sqrt(d2 < best ? d2 : best);

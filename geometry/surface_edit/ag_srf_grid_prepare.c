@@ -293,8 +293,12 @@ static int matched_speed(const PATCH_GRID* g, int along_u)
         double a_end = hi_of(a, along_u), b_start = lo_of(b, along_u);
         if (a->dim > AG_MAX_DIM || b->dim > AG_MAX_DIM)
             return along_u ? AG_PREP_U_SPEED : AG_PREP_V_SPEED;
-        ag_srf_eval_d1(along_u ? a_end : ma, along_u ? ma : a_end, a, P, Du[0], Dv[0]);
-        ag_srf_eval_d1(along_u ? b_start : mb, along_u ? mb : b_start, b, P, Du[1], Dv[1]);
+        if (ag_srf_eval_d1(along_u ? a_end : ma, along_u ? ma : a_end, a, P, Du[0], Dv[0]) < 0 ||
+            ag_srf_eval_d1(along_u ? b_start : mb, along_u ? mb : b_start, b, P, Du[1], Dv[1]) < 0) {
+            /* The evaluation does not report its failures: heard here. */
+            ag_call_error_fn(AG_PREP_ERR, along_u ? 10 : 11, 904, 2, NULL);
+            return AG_PREP_NOT_EVALUATED;
+        }
         double S = ag_v_len(along_u ? Du[0] : Dv[0], a->dim), R = ag_v_len(along_u ? Du[1] : Dv[1], b->dim);
         if (S < AG_EPS || R < AG_EPS || (R * R + S * S) * 1e-6 > R * S)
             return along_u ? AG_PREP_U_SPEED : AG_PREP_V_SPEED;

@@ -85,7 +85,8 @@ AG_CURVE* ag_srf_edge_crv(AG_SURFACE* srf, int side)
         goto done;
     /* A side of a closed direction is itself closed. */
     ag_bs_form_reset(bs);
-    ag_bs_compute_form(bs);
+    /* Called to settle the form, which it stores in the spline. */
+    (void)ag_bs_compute_form(bs);
     if (!(crv = ag_crv_from_bs(bs))) {
         ag_free(&bs);
         goto done;

@@ -102,10 +102,11 @@ static void fit_range(AG_CURVE* pe, AG_CURVE* piece3d, int reversed)
     double d[2];
     if (ag_crv_get_domain(piece3d, d) != 0)
         return;
+    /* Remapping answers null only for a curve without splines: never a pedge's. */
     if (reversed)
-        ag_crv_reparam(pe, -d[1], -d[0]);
+        (void)ag_crv_reparam(pe, -d[1], -d[0]);
     else
-        ag_crv_reparam(pe, d[0], d[1]);
+        (void)ag_crv_reparam(pe, d[0], d[1]);
 }
 
 /* Puts the lone edge n into side's ring: after side when side runs with

@@ -46,7 +46,8 @@ int ag_topo_crv_from_obj(void* ob, void** out)
         if (!crv) {
             crv = piece;
         } else {
-            ag_crv_join(crv, piece);
+            /* Both curves are there: joined in place, the answer crv itself. */
+            (void)ag_crv_join(crv, piece);
             ag_free(&piece);
         }
     }

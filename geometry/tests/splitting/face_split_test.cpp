@@ -427,6 +427,27 @@ TEST_F(FaceSplit, PiecesWhoseFreeEndsNearlyMeetAreJoined)
     EXPECT_NEAR(uv_area(f[1]), 0.5, 1e-12);
 }
 
+// A piece whose 3D curve cannot be evaluated is refused, heard once, the
+// face as it was: never a split made from points that were not evaluated.
+TEST_F(FaceSplit, PieceThatCannotBeEvaluatedIsRefused)
+{
+    AG_FACE* sq = unit_square();
+    FaceRing ring(sq);
+    Line across(-0.5, 0.5, 1.5, 0.5);
+    int err = 0;
+    AG_TEDL* pieces = ag_x_crv_face_pieces(sq, across.uv, across.xyz, 1e-6, 1, &err);
+    ASSERT_NE(pieces, nullptr);
+    AG_SPLINE* bs = static_cast<AG_CURVE*>(pieces->te->edge)->bs0;
+    trim_test::fail_evaluations(bs);
+    heard_errors::Recording heard;
+    int made = -1, seams = -1;
+    EXPECT_EQ(ag_face_split_by_tedls(sq, 1e-6, pieces, 0, &made, &seams, &err), -2);
+    EXPECT_EQ(err, 2);
+    EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_X_CRV_FACE_ERR, AG_X_CRV_FACE_NO_END}}));
+    ag_tedl_ring_free(&pieces);
+    EXPECT_EQ(ring.all().size(), 1u);
+}
+
 TEST_F(FaceSplit, CornersSharperThanFiveDegreesCutTheCurve)
 {
     // Two straight spans meeting at (0.5, 0.5): turning by 90 degrees (two

@@ -1,9 +1,11 @@
 // Shared pieces of the trimming and splitting tests: a unit-square face in
 // z = 0, its sides, a straight (u, v) segment with its image in z = 0, and
-// the members of a ring.
+// the members of a ring; a spline whose evaluations fail.
 #pragma once
 
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "geometry/ag_topology.h"
 #include "geometry/tests/topology/topology_fixtures.h"
@@ -101,6 +103,15 @@ std::vector<T*> ring_members(T* head)
             r = r->next;
         } while (r && r != head);
     return out;
+}
+
+// From now on every evaluation of bs fails, as an attached evaluator's can.
+inline void fail_evaluations(AG_SPLINE* bs)
+{
+    AG_BS_EVALUATOR* rec = ag_bs_evaluator_new(
+        bs, 0.0, 0, nullptr, nullptr, [](double, int, void*, double**) { return -1; }, nullptr);
+    ASSERT_NE(rec, nullptr);
+    ag_attr_set(&bs->attributes, rec, AG_ATTR_BS_EVALUATOR, sizeof *rec, 0);
 }
 
 }  // namespace trim_test

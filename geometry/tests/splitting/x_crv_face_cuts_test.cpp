@@ -255,8 +255,6 @@ TEST_F(XCrvFacePieces, SetEndPointMovesExactlyOneEnd)
     }
 }
 
-int failing_evaluation(double, int, void*, double**) { return -1; }
-
 // An end point that cannot be had is a failure heard once, never "already
 // there"; the curve stays as it was.
 TEST_F(XCrvFacePieces, SetEndPointFailsWhenTheEndCannotBeHad)
@@ -266,9 +264,7 @@ TEST_F(XCrvFacePieces, SetEndPointFailsWhenTheEndCannotBeHad)
     int err = 0;
     AG_CURVE* c = ag_crv_from_bs(ag_bs_build(1, 1, knots, 0, cv, 3, 0, &err));
     ASSERT_NE(c, nullptr);
-    AG_BS_EVALUATOR* rec = ag_bs_evaluator_new(c->bs0, 0.0, 0, nullptr, nullptr, failing_evaluation, nullptr);
-    ASSERT_NE(rec, nullptr);
-    ag_attr_set(&c->bs0->attributes, rec, AG_ATTR_BS_EVALUATOR, sizeof *rec, 0);
+    trim_test::fail_evaluations(c->bs0);
     const double target[3] = {0.5, 0.5, 0};
     heard_errors::Recording heard;
     EXPECT_EQ(ag_crv_set_end_pt(c, 0, 0.0, target), -1);
@@ -276,6 +272,24 @@ TEST_F(XCrvFacePieces, SetEndPointFailsWhenTheEndCannotBeHad)
     EXPECT_EQ(c->bs0->node0->Pw[0], 0.0);
     EXPECT_EQ(c->bs0->node0->Pw[1], 0.0);
     ag_free(&c);
+}
+
+// The crossings of a curve whose 3D end cannot be evaluated are none: the
+// failure heard once, never an end record at a point never evaluated.
+TEST_F(XCrvFacePieces, CrossingsFailWhereThe3DEndCannotBeEvaluated)
+{
+    AG_FACE* sq = unit_square();
+    Uv uv(0.2, 0.3, 0.7, 0.6);
+    const double a[3] = {0.2, 0.3, 0}, b[3] = {0.7, 0.6, 0};
+    AG_CURVE* c3 = topo_test::line(a, b, 3, 0, 1);
+    trim_test::fail_evaluations(c3->bs0);
+    heard_errors::Recording heard;
+    AG_TRIMPT* ring = ag_x_crv_face_crossings(sq, uv.uv, c3, 1e-6);
+    EXPECT_EQ(ring, nullptr);
+    EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_X_CRV_FACE_ERR, AG_X_CRV_FACE_NO_END}}));
+    ag_trimpt_ring_free(&ring);
+    ag_free(&c3);
+    ag_free(&sq);
 }
 
 // An end whose last span has no length cannot be clamped, so it does not

@@ -5,10 +5,13 @@
 // version.
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "geometry/ag_surface_edit.h"
+#include "geometry/ag_surface_evaluator.h"
 #include "geometry/ag_surface_prepare.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/surfaces/surface_helpers.h"
 
@@ -193,6 +196,37 @@ TEST_F(SurfacePrepareTest, SpeedsFarApartAreRefused)
             EXPECT_EQ(u[0], 1.0);
             EXPECT_NEAR(u[1] - u[0], factor, 1e-9 * factor);
         }
+        ag_free(&a);
+        ag_free(&b);
+    }
+}
+
+int failing_evaluation(double, double, int, int, AG_SURFACE*, double**) { return -1; }
+
+// A patch that cannot be evaluated leaves the speeds unmatched: its own
+// code, heard once, the next patch's parametrisation as it was.
+TEST_F(SurfacePrepareTest, SpeedsOfAPatchThatCannotBeEvaluatedAreRefused)
+{
+    for (int failing : {0, 1}) {
+        SCOPED_TRACE(failing);
+        AG_SURFACE* a = grid_surface(2, 1, 2, 1);
+        AG_SURFACE* b = grid_surface(2, 1, 2, 1);
+        ag_srf_shift_u(1.0, b);
+        AG_SURFACE* row[2] = {a, b};
+        AG_SRF_EVALUATOR* rec =
+            ag_srf_evaluator_new(row[failing], 0.0, 0, nullptr, nullptr, failing_evaluation, nullptr, nullptr);
+        ASSERT_EQ(ag_srf_evaluator_attach(row[failing], rec), 0);
+        AG_SURFACE** grid[1] = {row};
+        double u0[2], v0[2], u[2], v[2];
+        ag_srf_domain(b, u0, v0);
+        heard_errors::Recording heard;
+        int status = -1;
+        ag_srf_grid_prepare(grid, 2, 1, 10, &status);
+        EXPECT_EQ(status, AG_PREP_NOT_EVALUATED);
+        EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_PREP_ERR, 10}}));
+        ag_srf_domain(b, u, v);
+        EXPECT_EQ(u[0], u0[0]);
+        EXPECT_EQ(u[1], u0[1]);
         ag_free(&a);
         ag_free(&b);
     }
