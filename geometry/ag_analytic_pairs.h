@@ -352,10 +352,10 @@ int ag_srf_bnd_curves(AG_SURFACE* srf, AG_CURVE** pcrvs, AG_CURVE** crvs, int re
 int ag_srf_srf_orient(int* err, AG_SURFACE* A, AG_SURFACE* B);
 /* Splits (3D and parameter curve alike) the boundary curve that P lies on
  * within tol, away from its ends: 1, or 0 when a split failed or a closest
- * point could not be looked for. */
+ * point or an end could not be had. */
 int ag_bnd_split_at_pt(double tol, AG_CURVE** crvs, AG_CURVE** pcrvs, const double* P);
 /* Whether a curve/curve data point is a crossing of two boundary curves
- * at which to split them. */
+ * at which to split them: 1 or 0, -1 when a curve's end cannot be had. */
 int ag_x_bnd_cross_ok(const AG_XCC_HEADER* hdr, const AG_CCXD* pt, double tol);
 /* A record pairing the pieces into the ring: 1, or 0 when it cannot be had. */
 int ag_bnd_overlap_add(AG_BND_OVERLAP** ring, int ia, int ib, AG_SPLINE* bsA, AG_SPLINE* bsB, AG_SPLINE* pbsA,
@@ -370,9 +370,11 @@ void ag_bnd_overlap_free(AG_BND_OVERLAP** ring);
 AG_BND_OVERLAP* ag_x_bnd_bnd_overlap(AG_SURFACE* A, AG_SURFACE* B, AG_CURVE** crvsA, AG_CURVE** crvsB,
                                      AG_CURVE** pcrvsA, AG_CURVE** pcrvsB, double tol, void* scratch, int* err);
 /* 1 when a spline of the boundary curves ends within tol of P (that end
- * into P3 and its (u, v) into uv when given). */
+ * into P3 and its (u, v) into uv when given), 0 when none does, -1 when an
+ * end cannot be had. */
 int ag_bnd_end_near(const double* P, double tol, AG_CURVE** crvs, AG_CURVE** pcrvs, double* P3, double* uv);
-/* 1 when P lies within tol of a curve's start or a spline's end. */
+/* 1 when P lies within tol of a curve's start or a spline's end, 0 when
+ * not, -1 when an end cannot be had. */
 int ag_crvs_end_near(double tol, const AG_CRVS_LIST* list, const double* P);
 /* The overlap border of two coincident surfaces into x_crvs_ov (copies of
  * boundary pieces on the other surface) and x_pts (corners where pieces

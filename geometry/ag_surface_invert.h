@@ -38,7 +38,8 @@ int ag_srf_params_of_pts(AG_SURFACE* srf, AG_CP_LIST* list, int* failed, int* wa
 /* A flat bilinear patch: P is projected onto the patch plane first (and
  * stays projected). At a collapsed corner the answer is that corner's code
  * 2 to 5 (2: A = B, 3: B = C, 4: C = D, 5: D = A, with A the patch's lower
- * left corner and B, C, D the others counter-clockwise), else 1. */
+ * left corner and B, C, D the others counter-clockwise), else 1; -1 when
+ * a point of the patch cannot be evaluated (the search then). */
 int ag_plnquad_param_of_pt(AG_SURFACE* srf, double* P, double* u, double* v, double tol);
 int ag_plane_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, int* status);
 int ag_cyl_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, int* status);

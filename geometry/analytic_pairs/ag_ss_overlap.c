@@ -6,9 +6,9 @@
  * into the surface/surface header. */
 #include <math.h>
 
+#include "geometry/ag_analytic_pairs.h"
 #include "geometry/ag_constants.h"
 #include "geometry/ag_curve_intersect.h"
-#include "geometry/ag_analytic_pairs.h"
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_iso.h"
 
@@ -146,8 +146,8 @@ int ag_bnd_split_at_pt(double tol, AG_CURVE** crvs, AG_CURVE** pcrvs, const doub
         if (box && !ag_box_pt_near(box, P, tol * tol, 3))
             continue;
         double S[3], E[3];
-        ag_crv_end_pt(c, 0, S);
-        ag_crv_end_pt(c, 1, E);
+        if (ag_crv_end_pt(c, 0, S) < 0 || ag_crv_end_pt(c, 1, E) < 0)
+            return 0;
         if (ag_v_dist(S, P, 3) <= tol || ag_v_dist(E, P, 3) <= tol)
             continue;
         double t = 0.0, F[3];
@@ -157,18 +157,18 @@ int ag_bnd_split_at_pt(double tol, AG_CURVE** crvs, AG_CURVE** pcrvs, const doub
             return 0; /* P may lie on c: not split there is no answer */
         if (!found)
             continue;
-        ag_eval_pt(t, c, F);
+        if (ag_eval_pt(t, c, F) < 0)
+            return 0;
         if (ag_v_dist(F, P, 3) < tol && !split_pair(c, pcrvs[e], t))
             return 0;
     }
     return 1;
 }
 
-/* The parameter interval of a curve's ends (its domain). */
-static void crv_ends(AG_CURVE* c, double* S, double* E)
+/* A curve's end points: 0, or -1 when either cannot be evaluated. */
+static int crv_ends(AG_CURVE* c, double* S, double* E)
 {
-    ag_crv_end_pt(c, 0, S);
-    ag_crv_end_pt(c, 1, E);
+    return ag_crv_end_pt(c, 0, S) < 0 || ag_crv_end_pt(c, 1, E) < 0 ? -1 : 0;
 }
 
 int ag_x_bnd_cross_ok(const AG_XCC_HEADER* hdr, const AG_CCXD* pt, double tol)
@@ -176,8 +176,8 @@ int ag_x_bnd_cross_ok(const AG_XCC_HEADER* hdr, const AG_CCXD* pt, double tol)
     double t = fmax(tol, 1e-6), SA[3], EA[3], SB[3], EB[3];
     if (pt->dist > t || !pt->md_A_to_B || pt->parallel)
         return 0;
-    crv_ends(hdr->crvA, SA, EA);
-    crv_ends(hdr->crvB, SB, EB);
+    if (crv_ends(hdr->crvA, SA, EA) < 0 || crv_ends(hdr->crvB, SB, EB) < 0)
+        return -1;
     if (ag_v_dist(pt->A, SA, 3) <= t || ag_v_dist(pt->A, EA, 3) <= t || ag_v_dist(pt->B, SB, 3) <= t ||
         ag_v_dist(pt->B, EB, 3) <= t)
         return 0;
@@ -278,7 +278,14 @@ static int split_at_crossings(AG_CURVE* ca, AG_CURVE* pa, AG_CURVE* cb, AG_CURVE
     const AG_CCXD* p = hdr->ccxd0;
     if (p) {
         do {
-            if (n < 256 && ag_x_bnd_cross_ok(hdr, p, tol)) {
+            int ok = n < 256 ? ag_x_bnd_cross_ok(hdr, p, tol) : 0;
+            if (ok < 0) {
+                /* A crossing not judged is a split perhaps missed. */
+                *err = AG_XSS_ERR_UNTRACED;
+                ag_xcc_header_free(&hdr);
+                return 0;
+            }
+            if (ok) {
                 s[n] = p->s;
                 t[n] = p->t;
                 ++n;
@@ -362,12 +369,13 @@ int ag_bnd_end_near(const double* P, double tol, AG_CURVE** crvs, AG_CURVE** pcr
         for (int k = 0; k < crvs[e]->nbs; ++k, bs = bs->next, pbs = pbs ? pbs->next : NULL) {
             for (int end = 0; end < 2; ++end) {
                 double X[3];
-                ag_bs_end_pt(bs, end, X);
+                if (ag_bs_end_pt(bs, end, X) < 0)
+                    return -1;
                 if (ag_v_dist(X, P, 3) <= tol) {
                     if (P3)
                         ag_v_copy(X, P3, 3);
-                    if (uv && pbs)
-                        ag_bs_end_pt(pbs, end, uv);
+                    if (uv && pbs && ag_bs_end_pt(pbs, end, uv) < 0)
+                        return -1;
                     return 1;
                 }
             }
@@ -383,13 +391,15 @@ int ag_crvs_end_near(double tol, const AG_CRVS_LIST* list, const double* P)
     for (AG_CRVS* l = list->crvs0; l; l = l->next) {
         AG_CURVE* c = l->crv;
         double S[3];
-        ag_crv_end_pt(c, 0, S);
+        if (ag_crv_end_pt(c, 0, S) < 0)
+            return -1;
         if (ag_v_dist(S, P, 3) <= tol)
             return 1;
         AG_SPLINE* bs = c->bs0;
         for (int k = 0; k < c->nbs; ++k, bs = bs->next) {
             double E[3];
-            ag_bs_end_pt(bs, 1, E);
+            if (ag_bs_end_pt(bs, 1, E) < 0)
+                return -1;
             if (ag_v_dist(E, P, 3) <= tol)
                 return 1;
         }
@@ -420,7 +430,8 @@ static int middle_on(AG_SPLINE* bs, AG_SURFACE* srf, double tol, int* err)
         *err = 1;
         return 0;
     }
-    ag_srf_pt_report(M, srf, tol, uv, &report, err);
+    /* Its failure is read from *err; the report is filled either way. */
+    (void)ag_srf_pt_report(M, srf, tol, uv, &report, err);
     return !*err && report.on_srf == 1 && fabs(report.dist) < tol;
 }
 
@@ -461,9 +472,15 @@ int ag_x_ss_overlap_bnd(AG_XSS_3D_HEADER* hdr, double tol, int* err)
         AG_SPLINE* g = ca[i]->bs0;
         for (int k = 0; k < ca[i]->nbs && ok; ++k, g = g->next) {
             double E[3];
-            ag_bs_end_pt(g, 1, E);
-            if (ag_bnd_end_near(E, tol, cb, pb, NULL, NULL) && !ag_crvs_end_near(tol, hdr->x_crvs_ov, E))
+            int meets = ag_bs_end_pt(g, 1, E) < 0 ? -1 : ag_bnd_end_near(E, tol, cb, pb, NULL, NULL);
+            int kept = meets > 0 ? ag_crvs_end_near(tol, hdr->x_crvs_ov, E) : 0;
+            if (meets < 0 || kept < 0) {
+                /* A corner not judged may be a corner lost. */
+                *err = AG_XSS_ERR_UNTRACED;
+                ok = 0;
+            } else if (meets && !kept) {
                 ok = ag_xss_pt_add(hdr, E, err);
+            }
         }
     }
     for (int i = 0; i < 4; ++i) {

@@ -240,7 +240,10 @@ static int add_piece(AG_CURVE* crv, const LOOP_FRAME* f, double sense, double s0
     ag_box_invalidate(bs);
     for (int k = 1; k < 4; ++k) {
         double X[3], E[3], s = s0 + 0.25 * k * h;
-        ag_eval_pt(s, bs, X);
+        if (ag_eval_pt(s, bs, X) < 0) {
+            ag_bs_free((void**)&bs);
+            return 0;
+        }
         loop_point(f, sense * s, E);
         *off = fmax(*off, ag_v_dist(X, E, 3));
     }
@@ -323,8 +326,8 @@ static int loop_on_surfaces(const LOOP_FRAME* f, AG_SURFACE* ts, AG_SURFACE* ps,
     return 1;
 }
 
-int ag_x_pln_torus_loop(AG_XSS_3D_HEADER* hdr, int flag, const AG_PLANE_DATA* pln, const AG_TORUS_DATA* tor,
-                        double tol, double on_tol, int* err)
+int ag_x_pln_torus_loop(AG_XSS_3D_HEADER* hdr, int flag, const AG_PLANE_DATA* pln, const AG_TORUS_DATA* tor, double tol,
+                        double on_tol, int* err)
 {
     AG_SURFACE* ps = flag ? hdr->srfA : hdr->srfB;
     AG_SURFACE* ts = flag ? hdr->srfB : hdr->srfA;

@@ -156,7 +156,7 @@ AG_CURVE* ag_circle_arcs(const double* centre, const double* axis, double radius
             return NULL;
         }
         if (bs)
-            ag_bs_join(bs, &arc);
+            (void)ag_bs_join(bs, &arc); /* joins in place: null only without bs */
         else
             bs = arc;
         a0 = angles[i];
@@ -221,7 +221,10 @@ void ag_circle_trim_to_srfs_tol(AG_XSS_3D_HEADER* hdr, AG_SPLINE* bs, double tol
         int first = q == bs->node0, is_last = q == last;
         double M[3], S[3], E[3];
         bs->node = q;
-        ag_eval_pt(0.5 * (t0 + t1), bs, M);
+        if (ag_eval_pt(0.5 * (t0 + t1), bs, M) < 0) {
+            *err = AG_XSS_ERR_UNTRACED; /* the circle's part here unknown */
+            break;
+        }
         int in = on_both(hdr, M, tol, err);
         if (*err)
             break;
@@ -245,8 +248,10 @@ void ag_circle_trim_to_srfs_tol(AG_XSS_3D_HEADER* hdr, AG_SPLINE* bs, double tol
             marked = 0;
             continue;
         }
-        ag_eval_pt(t0, bs, S);
-        ag_eval_pt(t1, bs, E);
+        if (ag_eval_pt(t0, bs, S) < 0 || ag_eval_pt(t1, bs, E) < 0) {
+            *err = AG_XSS_ERR_UNTRACED;
+            break;
+        }
         if (on_both(hdr, S, tol, err)) {
             if ((first && !closed) || (!first && marked)) {
                 if (!ag_xss_pt_add(hdr, S, err))

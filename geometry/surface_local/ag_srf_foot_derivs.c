@@ -52,8 +52,8 @@ void ag_srf_proj_crv_derivs(AG_CNODE* C, AG_SNODE* grid, AG_CNODE* uv_out, AG_CN
             r1 += b * ag_v_dot(R[j], Su[k - j], 3);
             r2 += b * ag_v_dot(R[j], Sv[k - j], 3);
         }
-        /* A singular H gives zero steps. */
-        ag_solve_2x2(uv[k], h11, h12, -r1, h12, h22, -r2);
+        /* A singular H gives zero steps (the solve writes them). */
+        (void)ag_solve_2x2(uv[k], h11, h12, -r1, h12, h22, -r2);
     }
     along(uvl, grid, n, S, Su, Sv);
     for (int k = 0; k <= n; ++k) {

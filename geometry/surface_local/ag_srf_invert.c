@@ -303,14 +303,16 @@ int ag_plnquad_param_of_pt(AG_SURFACE* srf, double* P, double* u, double* v, dou
     ag_param_lerp(&t2, v0, v1);
     if (s2 != AG_NO_PARAM || t2 != AG_NO_PARAM) {
         double S[3];
-        ag_srf_eval_pt(*u, *v, srf, S);
+        if (ag_srf_eval_pt(*u, *v, srf, S) < 0)
+            return -1;
         double best = ag_v_dist2(S, P, 3);
         if (best > tol * tol) {
             double cand[3][2] = {{s2, *v}, {*u, t2}, {s2, t2}}, bu = *u, bv = *v;
             for (int i = 0; i < 3; ++i) {
                 if (cand[i][0] == AG_NO_PARAM || cand[i][1] == AG_NO_PARAM)
                     continue;
-                ag_srf_eval_pt(cand[i][0], cand[i][1], srf, S);
+                if (ag_srf_eval_pt(cand[i][0], cand[i][1], srf, S) < 0)
+                    return -1;
                 double d2 = ag_v_dist2(S, P, 3);
                 if (d2 < best) {
                     best = d2;

@@ -24,7 +24,8 @@ AG_SPLINE* ag_plane_bs_uv(AG_SPLINE* bs, AG_SSX_REC* rec, int* err)
     AG_SPLINE* out = ag_bs_alloc(2, NULL, NULL, bs->ctype, bs->degree, bs->spans, bs->rat, bs->form);
     if (!out)
         return NULL;
-    ag_bs_copy_knots(bs, out);
+    /* A refused knot leaves its node without one, which the scan below finds. */
+    (void)ag_bs_copy_knots(bs, out);
     for (AG_CNODE* q = ag_bs_first_node(out); q; q = q->next)
         if (!q->t) {
             ag_bs_free((void**)&out);

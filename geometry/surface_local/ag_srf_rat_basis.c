@@ -190,10 +190,11 @@ int ag_srf_basis_products(AG_BASIS_WORK* work, const double* uk, const double* v
         return -1;
     if (p == 0) {
         /* Storage only: the records stay. */
+        /* Emptying a table asks for no memory and always succeeds. */
         if (work->basis_u)
-            ag_basis_table_fit(work->basis_u, 0, 0);
+            (void)ag_basis_table_fit(work->basis_u, 0, 0);
         if (work->basis_v)
-            ag_basis_table_fit(work->basis_v, 0, 0);
+            (void)ag_basis_table_fit(work->basis_v, 0, 0);
         return -2;
     }
     work->products_busy = 1;
@@ -276,7 +277,7 @@ int ag_srf_rat_basis_derivs(AG_BASIS_WORK* work, const double* uk, const double*
         return -1;
     if (p == 0) {
         if (work->products)
-            ag_prod_table_fit(work->products, 0, 0, 0, 0);
+            (void)ag_prod_table_fit(work->products, 0, 0, 0, 0); /* emptying: cannot fail */
         return 1;
     }
     work->rat_busy = 1;

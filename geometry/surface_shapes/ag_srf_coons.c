@@ -111,7 +111,8 @@ static void swap_sides(coons_sides* s, int i, int j)
 
 static void reverse_side(coons_sides* s, int i)
 {
-    ag_bs_reverse_keep_domain(s->bs[i]);
+    /* A side is a spline of one span at least: its reversal cannot fail. */
+    (void)ag_bs_reverse_keep_domain(s->bs[i]);
     double e[3];
     memcpy(e, s->end[i][0], sizeof e);
     memcpy(s->end[i][0], s->end[i][1], sizeof e);
@@ -211,8 +212,8 @@ AG_SURFACE* ag_srf_coons(AG_SPLINE* c0, AG_SPLINE* c1, AG_SPLINE* c2, AG_SPLINE*
             ok = 0;
             continue;
         }
-        ag_bs_end_pt(s.bs[k], 0, s.end[k][0]);
-        ag_bs_end_pt(s.bs[k], 1, s.end[k][1]);
+        if (ag_bs_end_pt(s.bs[k], 0, s.end[k][0]) < 0 || ag_bs_end_pt(s.bs[k], 1, s.end[k][1]) < 0)
+            ok = 0;
     }
     if (ok) {
         snap_corners(&s, n);
@@ -249,8 +250,8 @@ static int same_shape(AG_SPLINE* a, AG_SPLINE* b)
 static int corner_match(AG_SPLINE* a, int ea, AG_SPLINE* b, int eb)
 {
     double P[3], Q[3];
-    ag_bs_end_pt(a, ea, P);
-    ag_bs_end_pt(b, eb, Q);
+    if (ag_bs_end_pt(a, ea, P) < 0 || ag_bs_end_pt(b, eb, Q) < 0)
+        return 0;
     return ag_v_dist_l1(P, Q, 3) <= AG_DIST_TOL;
 }
 

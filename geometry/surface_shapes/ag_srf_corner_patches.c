@@ -173,15 +173,14 @@ static AG_SURFACE* cubic_blend(AG_SPLINE* const* c, AG_SPLINE* bez, int along_u,
 }
 
 /* Homogeneous end point (end 0 or 1) of a spline and its derivative there
- * as a plain point derivative. */
-static void end_data(AG_SPLINE* bs, int end, double* H, double* D)
+ * as a plain point derivative: 0, or -1 when the derivative cannot be
+ * evaluated. */
+static int end_data(AG_SPLINE* bs, int end, double* H, double* D)
 {
     homog(bs, end ? ag_bs_last_node(bs) : bs->node0, H);
     double P[3];
-    if (end)
-        ag_eval_d1_left(*bs->noden->t, bs, P, D);
-    else
-        ag_eval_d1(*bs->node0->t, bs, P, D);
+    int r = end ? ag_eval_d1_left(*bs->noden->t, bs, P, D) : ag_eval_d1(*bs->node0->t, bs, P, D);
+    return r < 0 ? -1 : 0;
 }
 
 /* The bicubic Bezier patch of the corner data: corner points, neighbours
@@ -205,9 +204,12 @@ static AG_SURFACE* corner_patch(AG_SPLINE* const* uc, AG_SPLINE* const* vc, AG_S
         for (int cj = 0; cj < 2; ++cj) {
             AG_SPLINE *cu = uc[2 * cj], *du = uc[2 * cj + 1], *dv = vc[2 * ci + 1];
             double C[4], Du[4], Dv[4], Xu[3], Xv[3], tmp[3];
-            end_data(cu, ci, C, tmp);
-            end_data(du, ci, Du, Xu); /* the v cross curve's point and its u derivative */
-            end_data(dv, cj, Dv, Xv); /* the u cross curve's point and its v derivative */
+            /* Du, Xu: the v cross curve's point and its u derivative; Dv,
+             * Xv: the u cross curve's point and its v derivative. */
+            if (end_data(cu, ci, C, tmp) < 0 || end_data(du, ci, Du, Xu) < 0 || end_data(dv, cj, Dv, Xv) < 0) {
+                ag_srf_free((void**)&srf);
+                return NULL;
+            }
             int i = 3 * ci, j = 3 * cj, si = ci ? -1 : 1, sj = cj ? -1 : 1;
             for (int k = 0; k < 4; ++k) {
                 b[i][j][k] = C[k];

@@ -61,30 +61,32 @@ static AG_SURFACE* sweep(AG_SPLINE* profile, AG_SPLINE* path, const double* o, c
     return srf;
 }
 
-/* The point of the profile at t, its span located first. */
-static void profile_pt(AG_SPLINE* profile, double t, double* P)
+/* The point of the profile at t, its span located first: 0, or -1 when
+ * it cannot be evaluated. */
+static int profile_pt(AG_SPLINE* profile, double t, double* P)
 {
     ag_bs_find_span(t, profile);
-    ag_bs_eval_pt(t, profile, P);
+    return ag_bs_eval_pt(t, profile, P) < 0 ? -1 : 0;
 }
 
 /* The path's parameters become lengths at the profile's typical radius, so
- * that u and v steps compare. */
-static void scale_path(AG_SURFACE* srf, AG_SPLINE* profile, const double* o, const double* a)
+ * that u and v steps compare: 0, or -1 when a profile point cannot be had. */
+static int scale_path(AG_SURFACE* srf, AG_SPLINE* profile, const double* o, const double* a)
 {
     double dom[2], P[3], Q[3];
     ag_bs_domain(profile, dom);
-    profile_pt(profile, dom[0], P);
-    profile_pt(profile, dom[1], Q);
+    if (profile_pt(profile, dom[0], P) < 0 || profile_pt(profile, dom[1], Q) < 0)
+        return -1;
     double d = (ag_v_dist_line(P, o, a, 3) + ag_v_dist_line(Q, o, a, 3)) / 2.0;
     if (d < RADIUS_FLOOR) {
-        profile_pt(profile, (dom[0] + dom[1]) / 2.0, P);
+        if (profile_pt(profile, (dom[0] + dom[1]) / 2.0, P) < 0)
+            return -1;
         d = ag_v_dist_line(P, o, a, 3);
     }
     if (d < RADIUS_FLOOR)
         d = (dom[1] - dom[0]) / (2.0 * AG_PI);
     if (d == 1.0)
-        return;
+        return 0;
     double* last = NULL;
     for (AG_SNODE* nd = ag_srf_corner(srf); nd; nd = nd->vnext)
         if (nd->v != last) {
@@ -92,6 +94,7 @@ static void scale_path(AG_SURFACE* srf, AG_SPLINE* profile, const double* o, con
             last = nd->v;
         }
     ag_srf_geometry_changed(srf);
+    return 0;
 }
 
 /* Sweep, type, scale and swap shared by the three revolutions; frees the
@@ -104,7 +107,10 @@ static AG_SURFACE* finish(AG_SPLINE* profile, AG_SPLINE** ppath, const double* o
         return NULL;
     if (exact)
         srf->stype = AG_SRF_REV;
-    scale_path(srf, profile, o, a);
+    if (scale_path(srf, profile, o, a) < 0) {
+        ag_srf_free((void**)&srf);
+        return NULL;
+    }
     if (swap)
         ag_srf_swap_uv(srf);
     return srf;
@@ -164,7 +170,7 @@ AG_SURFACE* ag_srf_revolve_from(AG_SPLINE* profile, const double* o, const doubl
         return NULL;
     }
     if (swap)
-        ag_bs_reverse_keep_domain(path);
+        (void)ag_bs_reverse_keep_domain(path); /* a made circle has spans: cannot fail */
     return finish(profile, &path, o, a, 1, swap);
 }
 
@@ -181,7 +187,7 @@ AG_SURFACE* ag_srf_revolve_arc(AG_SPLINE* profile, const double* o, const double
         return NULL;
     }
     if (swap)
-        ag_bs_reverse_keep_domain(path);
+        (void)ag_bs_reverse_keep_domain(path); /* a made path has spans: cannot fail */
     AG_SURFACE* srf = finish(profile, &path, o, a, !(tol > 0.0), swap);
     if (!srf)
         set_code(code, 2);

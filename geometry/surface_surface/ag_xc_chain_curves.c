@@ -68,7 +68,7 @@ int ag_xc_chain_curves(const AG_UV_BOX* subA, const AG_UV_BOX* subB, AG_SURFACE*
             if (!out[k]) {
                 out[k] = piece[k];
             } else {
-                ag_crv_join(out[k], piece[k]);
+                (void)ag_crv_join(out[k], piece[k]); /* into out[k], which is there: cannot fail */
                 ag_crv_free((void**)&piece[k]);
             }
             *tols[k] = fmax(*tols[k], t[k]);

@@ -356,13 +356,13 @@ static AG_SRF_PT_REPORT* corner_report(const AG_SSX_ASK* ask, int corner, int on
         return NULL;
     }
     if ((kind >= AG_SRF_PLANE && kind <= AG_SRF_TORUS) || kind == AG_SRF_PLNQUAD) {
-        ag_srf_pt_report(P, patch, tol, NULL, &rep, err);
+        (void)ag_srf_pt_report(P, patch, tol, NULL, &rep, err); /* a failure is read from err below */
     } else {
         AG_PONCRV* edges[4];
         for (int k = 0; k < 4 && !*err; ++k)
             edges[k] = on_b ? ag_ssx_edge_corner(ask, k, corner, err) : ag_ssx_corner_edge(ask, corner, k, err);
         if (!*err)
-            ag_srf_patch_pt_report_edges(P, patch_leaf->forms, tol, edges, &rep, err);
+            (void)ag_srf_patch_pt_report_edges(P, patch_leaf->forms, tol, edges, &rep, err); /* as above */
     }
     if (*err)
         return NULL;

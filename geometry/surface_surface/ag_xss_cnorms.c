@@ -121,14 +121,15 @@ static int chord_in_contact(AG_SURFACE* A, AG_SURFACE* B, const double* P, const
 /* How near a pole a common-normal candidate must stop to be taken to it. */
 #define POLE_NEAR 1e-4
 
-/* The point of srf's collapsed edge e at the running parameter of uv. */
-static void pole_of(AG_SURFACE* srf, int e, const double* uv, double* puv, double* P)
+/* The point of srf's collapsed edge e at the running parameter of uv: 0,
+ * or -1 when it cannot be evaluated (puv is set either way). */
+static int pole_of(AG_SURFACE* srf, int e, const double* uv, double* puv, double* P)
 {
     double u[2], v[2];
     ag_srf_domain(srf, u, v);
     puv[0] = e == 1 ? u[1] : e == 3 ? u[0] : uv[0];
     puv[1] = e == 0 ? v[0] : e == 2 ? v[1] : uv[1];
-    ag_srf_eval_pt(puv[0], puv[1], srf, P);
+    return ag_srf_eval_pt(puv[0], puv[1], srf, P) < 0 ? -1 : 0;
 }
 
 /* The search's Newton steps cannot settle on a pole, where a parameter
@@ -152,7 +153,10 @@ static void settle_on_pole(AG_CNORM* cn, AG_XSS_BISPAN* bispan, double tol, int*
             int status = 0;
             if (!ag_srf_edge_singular(srf, e))
                 continue;
-            pole_of(srf, e, pV, puv, P);
+            if (pole_of(srf, e, pV, puv, P) < 0) {
+                ag_xss_refuse_untraced(AG_XSS_UNTRACED_POLE_CONTACT, err);
+                return;
+            }
             if (ag_v_dist(P, V, 3) > POLE_NEAR) {
                 int one = fabs(cn->dist) <= tol ? chord_in_contact(srf, other, V, P, tol) : 0;
                 if (one < 0) {
@@ -518,7 +522,7 @@ static int on_a_pole(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SURFACE** srf, AG_S
             double puv[2], P[3];
             if (!ag_srf_edge_singular(s, k))
                 continue;
-            pole_of(s, k, pV, puv, P);
+            (void)pole_of(s, k, pV, puv, P); /* only puv is read here */
             if (puv[0] == pV[0] && puv[1] == pV[1]) {
                 *srf = s;
                 *other = side ? bispan->srfA : bispan->srfB;

@@ -30,9 +30,8 @@ static int on_curves(const AG_CRVS_LIST* list, const double* P, double tol)
             double t = 0.0, Q[3];
             int flag = 0;
             /* Not measured is not answered: the search goes on. */
-            if (ag_bs_closest_param(bs, P, &t, &flag) != 1)
+            if (ag_bs_closest_param(bs, P, &t, &flag) != 1 || ag_eval_pt(t, bs, Q) < 0)
                 continue;
-            ag_eval_pt(t, bs, Q);
             if (ag_v_dist(P, Q, 3) <= tol)
                 return 1;
         }

@@ -115,9 +115,10 @@ static void unit2(double a, double b, double* out)
     out[1] = L > 0.0 ? b / L : 0.0;
 }
 
-/* One branch of the root t on edge `edge` of A. */
-static void fill_branch(AG_XSS_BRANCH* br, AG_SURFACE* A, int edge, const AG_ZERO* z, const double* uvA,
-                        const double* N, const double* Nu, const double* Nv, double n2, const AG_FRAME_VIEW* fb)
+/* One branch of the root t on edge `edge` of A: 0, or -1 when A's
+ * derivatives there cannot be evaluated. */
+static int fill_branch(AG_XSS_BRANCH* br, AG_SURFACE* A, int edge, const AG_ZERO* z, const double* uvA, const double* N,
+                       const double* Nu, const double* Nv, double n2, const AG_FRAME_VIEW* fb)
 {
     int even = even_edge(edge), side = z->pos < 0 ? -1 : z->pos > 0 ? 1 : 0;
     /* The span at the root on the side the root belongs to, inside from the
@@ -126,7 +127,8 @@ static void fill_branch(AG_XSS_BRANCH* br, AG_SURFACE* A, int edge, const AG_ZER
     ag_srf_find_span_side(uvA[0], uvA[1], even ? s_run : s_fix, even ? s_fix : s_run, A);
     AG_SNODE_DERIV2 rec;
     AG_SNODE* grid = ag_snode_deriv2_init(&rec);
-    ag_srf_eval_part(uvA[0], uvA[1], 2, 2, A, grid);
+    if (ag_srf_eval_part(uvA[0], uvA[1], 2, 2, A, grid) < 0)
+        return -1;
     AG_FRAME_VIEW fa = ag_frame_view(grid);
     double t[3], q[3], x[3], y[3];
     ag_v_copy(even ? fa.Sv : fa.Su, t, 3);
@@ -185,6 +187,7 @@ static void fill_branch(AG_XSS_BRANCH* br, AG_SURFACE* A, int edge, const AG_ZER
         br->kuA = edge == 3 ? -2 : 2;
         br->kvA = side;
     }
+    return 0;
 }
 
 AG_XSS_BRANCH* ag_xss_branches_at_pole(AG_SURFACE* srfA, int edge, AG_SURFACE* srfB, double u, double v, int* err)
@@ -260,7 +263,11 @@ AG_XSS_BRANCH* ag_xss_branches_at_pole(AG_SURFACE* srfA, int edge, AG_SURFACE* s
             first = br;
         last = br;
         double uvA[2] = {even_edge(edge) ? z->t : fixed, even_edge(edge) ? fixed : z->t};
-        fill_branch(br, srfA, edge, z, uvA, N, Nu, Nv, n2, &fb);
+        if (fill_branch(br, srfA, edge, z, uvA, N, Nu, Nv, n2, &fb) < 0) {
+            ag_xss_branch_list_free(&first);
+            *err = 4;
+            break;
+        }
         br->uvB[0] = u;
         br->uvB[1] = v;
         br->kuB = kuB;

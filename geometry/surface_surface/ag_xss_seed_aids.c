@@ -558,7 +558,10 @@ AG_SSXD* ag_ssxd_at_pole(int poleOnA, AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SNO
     int n = ag_snode_spans_at(reg, nodes, us, vs);
     AG_SSXD* out = NULL;
     double V[3];
-    ag_srf_eval_pt(uv[0], uv[1], reg, V);
+    if (ag_srf_eval_pt(uv[0], uv[1], reg, V) < 0) {
+        *err = 1;
+        return NULL;
+    }
     AG_SNODE* saved = reg->node;
     for (int k = 0; k < n; ++k) {
         reg->node = nodes[k];
@@ -604,8 +607,11 @@ AG_SSXD* ag_ssxd_at_two_poles(AG_SURFACE* srfA, AG_SURFACE* srfB, int edgeA, int
         if (!usable(b, 2))
             continue;
         double PA[3], PB[3], V[3];
-        ag_srf_eval_pt(b->uvA[0], b->uvA[1], srfA, PA);
-        ag_srf_eval_pt(b->uvB[0], b->uvB[1], srfB, PB);
+        if (ag_srf_eval_pt(b->uvA[0], b->uvA[1], srfA, PA) < 0 || ag_srf_eval_pt(b->uvB[0], b->uvB[1], srfB, PB) < 0) {
+            *lost = 1;
+            ag_ssxd_loop_free(&out);
+            break;
+        }
         for (int i = 0; i < 3; ++i)
             V[i] = 0.5 * (PA[i] + PB[i]);
         ag_srf_find_span(b->uvB[0], b->uvB[1], srfB);

@@ -414,10 +414,11 @@ void ag_srf_to_arrays(AG_SURFACE* srf, const double* origin, int* n_uknots, doub
             return;
         double u[2], v[2];
         ag_srf_domain(open, u, v);
+        /* Clamping fails only without a surface. */
         if (open->formu >= 1)
-            ag_srf_clamp_u(u[0], u[1], open);
+            (void)ag_srf_clamp_u(u[0], u[1], open);
         if (open->formv >= 1)
-            ag_srf_clamp_v(v[0], v[1], open);
+            (void)ag_srf_clamp_v(v[0], v[1], open);
         open->formu = open->formv = 0;
         ag_srf_to_arrays(open, origin, n_uknots, uknots, n_vknots, vknots, points, d, s);
         ag_free(&open);

@@ -357,7 +357,8 @@ int ag_srf_closest_patch_fn(AG_SURFACE* patch, int user, const double* P, double
         split_search(patch, P, &net, 0, &best, st);
     if (!converged) {
         double ist[2] = {st[0], st[1]}, d = -1.0;
-        ag_srf_closest_iso(power, P, PATCH_TOL, ISO_ITERATIONS, ist, &d);
+        /* Unconverged, it leaves its last point, kept only when nearer. */
+        (void)ag_srf_closest_iso(power, P, PATCH_TOL, ISO_ITERATIONS, ist, &d);
         keep_nearer(&best, st, ist, exact ? exact_dist2(patch, P, ist) : d);
     }
     ag_srf_release(&power);

@@ -205,3 +205,19 @@ TEST_F(SphereSphereTest, CircleArcsStartAtTheirStartWhereverTheCentreLies)
         ag_free(&p);
     }
 }
+
+// A circle whose points cannot be evaluated (its weights are 0) refuses the
+// pair instead of being trimmed by points never written.
+TEST_F(SphereSphereTest, ACircleThatCannotBeEvaluatedRefusesThePair)
+{
+    hdr = ag_xss3d_header_new(sphere(0, 1), sphere(1.5, 1), nullptr, nullptr, nullptr, 1e-6);
+    ASSERT_NE(hdr, nullptr);
+    const double cps[8] = {0.75, 0, 0, 0, 0.75, 1, 0, 0};
+    int err = 0;
+    AG_SPLINE* bs = ag_bs_build(1, 1, nullptr, 0, cps, 3, 1, &err);
+    ASSERT_NE(bs, nullptr);
+    ag_circle_trim_to_srfs_tol(hdr, bs, 1e-6, &err);
+    EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
+    EXPECT_TRUE(curves().empty());
+    ag_bs_free((void**)&bs);
+}

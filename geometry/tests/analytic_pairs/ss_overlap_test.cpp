@@ -101,3 +101,27 @@ TEST_F(SsOverlapTest, BoundaryCurvesSkipACollapsedEdge)
     }
     EXPECT_EQ(present, 3);
 }
+
+// A boundary curve whose start cannot be evaluated (its weight there is 0)
+// leaves the end tests and the split without an answer, never a guess
+// from an unwritten point.
+TEST_F(SsOverlapTest, AnEndThatCannotBeEvaluatedIsNoAnswer)
+{
+    const double cps[8] = {0, 0, 0, 0, 1, 0, 0, 1};
+    int err = 0;
+    AG_CURVE* c = own(ag_crv_from_bs(ag_bs_build(1, 1, nullptr, 0, cps, 3, 1, &err)));
+    AG_CURVE* pc = own(ag_crv_from_bs(ag_bs_build(1, 1, nullptr, 0, cps, 3, 0, &err)));
+    ASSERT_TRUE(c && pc);
+    double S[3];
+    ASSERT_LT(ag_crv_end_pt(c, 0, S), 0);
+    const double P[3] = {0.5, 0, 0};
+    AG_CRVS_LIST* list = ag_crvs_list_new(c);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(ag_crvs_end_near(1e-6, list, P), -1);
+    list->crvs0->crv = nullptr;  // c stays owned by the test
+    void* l = list;
+    ag_free(&l);
+    AG_CURVE* crvs[4] = {c, nullptr, nullptr, nullptr};
+    AG_CURVE* pcrvs[4] = {pc, nullptr, nullptr, nullptr};
+    EXPECT_EQ(ag_bnd_split_at_pt(1e-6, crvs, pcrvs, P), 0);
+}

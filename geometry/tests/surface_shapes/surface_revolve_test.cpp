@@ -255,4 +255,25 @@ TEST_F(SurfaceRevolveTest, DegenerateInputIsRefusedWithItsCode)
     }
 }
 
+// A profile whose start cannot be evaluated (its weight there is 0) gives
+// no surface, never one scaled by a radius from an unwritten point.
+TEST_F(SurfaceRevolveTest, AProfileThatCannotBeEvaluatedGivesNoSurface)
+{
+    const double o[3] = {0, 0, 0}, a[3] = {0, 0, 1}, cps[8] = {2, 0, 0, 0, 4, 0, 1, 1};
+    int err = 0;
+    AG_SPLINE* profile = ag_bs_build(1, 1, nullptr, 0, cps, 3, 1, &err);
+    ASSERT_NE(profile, nullptr);
+    double P[3];
+    ASSERT_LT(ag_bs_eval_pt(0.0, profile, P), 0);
+    for (int kind = 0; kind < 3; ++kind) {
+        int code = 0;
+        AG_SURFACE* s = kind == 0   ? ag_srf_revolve(profile, o, a, 0, 0, &code)
+                        : kind == 1 ? ag_srf_revolve_from(profile, o, a, 0.7, 0, &code)
+                                    : ag_srf_revolve_arc(profile, o, a, -0.5, 2.0, 0, 0, &code);
+        EXPECT_EQ(s, nullptr) << kind;
+        ag_srf_free((void**)&s);
+    }
+    ag_bs_free((void**)&profile);
+}
+
 }  // namespace
