@@ -5,7 +5,7 @@
 
 #include "geometry/ag_curve_families.h"
 #include "geometry/ag_curve_fit.h"
-#include "geometry/ag_spline.h"
+#include "geometry/tests/curves/unreadable_spline.h"
 #include "geometry/tests/fitting/surface_build_helpers.h"
 #include "geometry/tests/heard_errors.h"
 
@@ -15,24 +15,10 @@ namespace {
 
 class UnreadableSource : public KernelTest {};
 
-int refuse(double, int, void*, double**) { return 1; }
-
-int keep_nothing(AG_BS_EVALUATOR*) { return 0; }
-
 AG_SPLINE* wavy(double z)
 {
     return spline(3, {{0, 0, z}, {1, 1.5, z}, {2, -1, z + 0.5}, {3, 1, z}, {4, -0.5, z - 0.5}, {5, 1, z}, {6, 0, z}},
                   {0, 0, 0, 1, 2, 3, 4, 4, 4});
-}
-
-// A wavy spline whose every evaluation goes to an evaluator that fails.
-AG_SPLINE* unreadable(double z)
-{
-    AG_SPLINE* bs = wavy(z);
-    AG_BS_EVALUATOR* rec = ag_bs_evaluator_new(bs, 0.5, 1, nullptr, nullptr, refuse, keep_nothing);
-    EXPECT_NE(rec, nullptr);
-    ag_attr_set(&bs->attributes, rec, AG_ATTR_BS_EVALUATOR, sizeof *rec, 0);
-    return bs;
 }
 
 TEST_F(UnreadableSource, FitsFailHeardOnce)
@@ -76,7 +62,7 @@ TEST_F(UnreadableSource, FitsFailHeardOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AG_SPLINE* a = wavy(0);
-        AG_SPLINE* b = unreadable(1);
+        AG_SPLINE* b = unreadable_spline::make_unreadable(wavy(1));
         {
             heard_errors::Recording recording;
             EXPECT_TRUE(c.fails(a, b));
