@@ -51,7 +51,8 @@ AG_SPLINE* ag_bs_fit_points(int n, double** pts, double** nrms, int ncon, double
  * compatible; then the first pass's and the second pass's failure codes
  * (3 and 4, onto 4 and 5), 3 (onto 4) also for a member or target whose
  * memory was refused (AG_FIT_MEMORY_ERR detail 8 through the error hook,
- * or the report of the step beneath). */
+ * or the report of the step beneath) or whose source spline cannot be
+ * evaluated where sampled (AG_FIT_SAMPLE_ERR detail 1). */
 /* Point lists npts[i] x pts[i]; endkind[i] (or null) a pair of codes for
  * the ends (0 none, 1 tangent, 2 normal) of the vectors endvec[i]. */
 int ag_bs_fit_family_points(int count, const int* npts, double** const* pts, const int* const* endkind,
@@ -73,7 +74,8 @@ int ag_bs_fit_family_avg_breaks(int count, AG_SPLINE** src, double tol, AG_SPLIN
  * in the sources' own parameter (3 domains differ). */
 int ag_bs_fit_family_onto(int count, AG_SPLINE** src, double tol, AG_SPLINE** bs);
 /* The 3D edges of a trimming edge and its twin (te[1] null: one), each
- * oriented by its face, sampled on the faces' surfaces. */
+ * oriented by its face, sampled on the faces' surfaces; 1 also for an edge
+ * that cannot be evaluated where sampled (AG_FIT_SAMPLE_ERR detail 1). */
 int ag_te_fit_edge_pair(AG_TEDGE** te, double tol, int degree, AG_SPLINE** bs);
 
 /* ---- Approximation on prescribed knots --------------------------------------------------- */
@@ -83,7 +85,8 @@ int ag_te_fit_edge_pair(AG_TEDGE** te, double tol, int degree, AG_SPLINE** bs);
  * approx, spans where they stray by more than tol (tol < 1e-6: 0.001) are
  * halved in both, and approx is refitted to the samples with its ends and
  * end tangents held. 1 within tol (measured across the tangents), 0 not,
- * -1 a sample could not be projected, -2 the refit failed, -3 memory ran
+ * -1 a sample could not be projected or a spline not evaluated there
+ * (AG_FIT_SAMPLE_ERR detail 2), -2 the refit failed, -3 memory ran
  * out while halving (the splines then no longer of one structure). */
 int ag_bs_approx_refine(AG_SPLINE* approx, AG_SPLINE* ref, double tol);
 /* A new approximation of bs whose distinct knots are knots (spans + 1
@@ -100,7 +103,8 @@ int ag_bs_approx_on_knots(AG_SPLINE* bs, const double* knots, double tol, double
 int ag_bs_make_compatible_approx(int count, AG_SPLINE** bs, double tol, AG_SPLINE** out);
 /* A new 3D spline of the degree fitted within tol to 100 .. 500 samples of
  * bs with its end points and tangents, over bs's domain; *err 0, or -1 with
- * null (a null bs leaves *err alone). */
+ * null (a null bs leaves *err alone; bs not evaluated where sampled is
+ * heard once, AG_FIT_SAMPLE_ERR detail 3). */
 AG_SPLINE* ag_bs_refit_sampled(AG_SPLINE* bs, int degree, double tol, int* err);
 
 #ifdef __cplusplus

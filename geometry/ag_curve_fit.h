@@ -42,6 +42,11 @@ void ag_bs_cubic_rows_plain(int n, AG_CNODE* node, double* a, double* b, double*
  * system, rows or solve); the control points they would have set are then
  * not a solution. */
 enum { AG_FIT_REFUSED = -1, AG_FIT_MEMORY_ERR = 7407 };
+/* A fit's source that cannot be evaluated where it is sampled
+ * (AG_FIT_SAMPLE_ERR through the error hook: detail 1 a family member's
+ * spline or trimming edge, 2 the splines of a refinement, 3 a spline
+ * refitted from its samples). */
+enum { AG_FIT_SAMPLE_ERR = 7443 };
 /* a[i] x[i-1] + b[i] x[i] + c[i] x[i+1] = the control points of n nodes
  * from first, solved in place; b is changed. Pivots below 2^-52 are
  * replaced by 1 and reported (1 forward, 2 the last). The cyclic form has

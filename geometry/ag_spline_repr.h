@@ -44,7 +44,10 @@ double* ag_params_subdivide(double* array, int* count, const double* values, int
  * they were, and AG_BS_KNOTS_ERR goes through the error hook (detail 1
  * uniform, 2 from points, 3 averaged, 4 lofted, 5 the chord range; 6 is
  * the periodic knots of the removals above, 7 the copies that the
- * compatibility edits below work on). */
+ * compatibility edits below work on). A spline that cannot be evaluated
+ * where its points are needed is heard the same way (detail 8 the chord
+ * range's ends, -1 with the knots as they were; 9 the chord length, 0; 10
+ * the ends joined, -1). */
 enum { AG_BS_KNOTS_REFUSED = -2, AG_BS_KNOTS_ERR = 7406 };
 int ag_bs_uniform_knots(double a, double b, AG_SPLINE* bs);
 int ag_bs_knots_from_points(AG_SPLINE* bs, AG_CNODE* points, int kind);
@@ -54,8 +57,9 @@ int ag_bs_loft_knots(AG_SPLINE* splines, AG_SPLINE* target);
 double ag_bs_chord_length(AG_SPLINE* bs);
 /* Meets first's end and second's start at one point, trimming each where
  * that keeps their tangents: 0, 1 a vanishing end tangent, 2 too far to
- * trim (the ends only moved), -1 unusable splines or memory run out (the
- * splines then half joined, only to be freed). */
+ * trim (the ends only moved), -1 unusable splines, an end that cannot be
+ * evaluated or memory run out (the splines then half joined, only to be
+ * freed). */
 int ag_bs_join_ends(AG_SPLINE* first, AG_SPLINE* second);
 
 /* ---- Degree, coordinates, weights and compatibility -------------------------- */

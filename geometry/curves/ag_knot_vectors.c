@@ -35,6 +35,14 @@ static int refused(int detail)
     return AG_BS_KNOTS_REFUSED;
 }
 
+/* A spline that cannot be evaluated where its points are needed: heard
+ * once, and the step ends before anything is written from them. */
+static int unreadable(int detail)
+{
+    ag_call_error_fn(AG_BS_KNOTS_ERR, detail, 0, 0, NULL);
+    return -1;
+}
+
 static void pool_release(KNOT_POOL* kp)
 {
     if (!kp->d)
@@ -296,8 +304,11 @@ int ag_bs_chord_knots_range(AG_SPLINE* bs, int a, AG_CNODE* points)
         return refused(5);
     }
     double* P1 = P0 + dim;
-    ag_eval_pt(t0, bs, P0);
-    ag_eval_pt(t1, bs, P1);
+    if (ag_eval_pt(t0, bs, P0) < 0 || ag_eval_pt(t1, bs, P1) < 0) {
+        ag_free_dbl(&P0, 2 * dim);
+        ag_free_dbl(&cum, a + 1);
+        return unreadable(8);
+    }
     const double* prev = P0;
     const AG_CNODE* p = points;
     double sum = 0;
@@ -326,18 +337,22 @@ double ag_bs_chord_length(AG_SPLINE* bs)
     if (!P)
         return 0.0;
     double *Q = P + dim, len = 0;
-    ag_eval_pt(ag_knot(bs->node0), bs, P);
-    for (AG_CNODE* q = bs->node0; q != bs->noden; q = q->next) {
+    int ok = ag_eval_pt(ag_knot(bs->node0), bs, P) >= 0;
+    for (AG_CNODE* q = bs->node0; ok && q != bs->noden; q = q->next) {
         double a = ag_knot(q), b = ag_knot(q->next);
         if (!(b > a))
             continue;
-        for (int k = 0; k < 2; ++k) {
-            ag_eval_pt(k ? b : (a + b) / 2, bs, Q);
+        for (int k = 0; k < 2 && ok; ++k) {
+            ok = ag_eval_pt(k ? b : (a + b) / 2, bs, Q) >= 0;
             len += ag_v_dist(P, Q, dim);
             ag_v_copy(Q, P, dim);
         }
     }
     ag_free_dbl(&P, 2 * dim);
+    if (!ok) {
+        unreadable(9);
+        return 0.0;
+    }
     return len;
 }
 
@@ -365,8 +380,8 @@ int ag_bs_join_ends(AG_SPLINE* first, AG_SPLINE* second)
         return -1;
     double q[AG_MAX_DIM], dq[AG_MAX_DIM], r[AG_MAX_DIM], dr[AG_MAX_DIM], m[AG_MAX_DIM];
     double e1 = ag_knot(first->noden), s2 = ag_knot(second->node0);
-    ag_eval_d1_left(e1, first, q, dq);
-    ag_eval_d1(s2, second, r, dr);
+    if (ag_eval_d1_left(e1, first, q, dq) < 0 || ag_eval_d1(s2, second, r, dr) < 0)
+        return unreadable(10);
     ag_v_mid(q, r, m, dim);
     double lq = ag_v_len2(dq, dim), lr = ag_v_len2(dr, dim);
     int result = 0;
@@ -382,8 +397,8 @@ int ag_bs_join_ends(AG_SPLINE* first, AG_SPLINE* second)
                 return -1;
             *first->noden->t = e1;
             *second->node0->t = s2;
-            ag_bs_end_pt(first, 1, q);
-            ag_bs_end_pt(second, 0, r);
+            if (ag_bs_end_pt(first, 1, q) < 0 || ag_bs_end_pt(second, 0, r) < 0)
+                return unreadable(10);
             double h = ag_v_dist(r, m, dim), l = ag_v_dist(q, m, dim);
             if (h + l <= ag_tol.eps10)
                 ag_v_mid(q, r, m, dim);

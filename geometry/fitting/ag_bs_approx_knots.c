@@ -8,6 +8,7 @@
 #include "geometry/ag_curve_fit.h"
 #include "geometry/ag_fit.h"
 #include "geometry/ag_spline_repr.h"
+#include "geometry/fitting/ag_curve_fit_internal.h"
 
 #include <math.h>
 
@@ -66,7 +67,8 @@ int ag_bs_approx_refine(AG_SPLINE* approx, AG_SPLINE* ref, double tol)
     double u = *approx->node0->t, inc = 0.0;
     if (result == 1) {
         double K[AG_MAX_DIM];
-        ag_eval_frenet(*ref->node0->t, ref, 0, first, first + dim, K);
+        if (ag_eval_frenet(*ref->node0->t, ref, 0, first, first + dim, K) < 0)
+            result = ag_fit_unreadable(2);
         ag_v_unit(first + dim, dim);
         ag_v_copy(first, first + 2 * dim, dim);
         S.R[0] = first;
@@ -84,13 +86,19 @@ int ag_bs_approx_refine(AG_SPLINE* approx, AG_SPLINE* ref, double tol)
             double t = j == c ? t1 : t0 + j * (t1 - t0) / c;
             double* R = S.block + 3 * dim * S.n;
             double *T = R + dim, *A = R + 2 * dim;
-            ag_eval_pt_unit_tan(t, ref, R, T);
+            if (ag_eval_pt_unit_tan(t, ref, R, T) < 0) {
+                result = ag_fit_unreadable(2);
+                break;
+            }
             double x = u + inc, out[2 * AG_MAX_DIM];
             if (!ag_spl_plane_cross(approx, &x, R, T, out, 1e-7)) {
                 result = -1;
                 break;
             }
-            ag_eval_pt(x, approx, A);
+            if (ag_eval_pt(x, approx, A) < 0) {
+                result = ag_fit_unreadable(2);
+                break;
+            }
             double* Rl = S.R[last_ok] ? S.block + 3 * dim * last_ok : NULL;
             int accept = x >= u && Rl && !(ag_v_dist(A, Rl + 2 * dim, dim) > 1.5 * ag_v_dist(R, Rl, dim) + ag_tol.eps);
             S.u[S.n] = accept ? x : u + inc;
@@ -134,13 +142,17 @@ int ag_bs_approx_refine(AG_SPLINE* approx, AG_SPLINE* ref, double tol)
         for (int i = 1; i + 1 < S.n; ++i) {
             if (!S.R[i])
                 continue;
-            ag_eval_pt(S.u[i], approx, A);
+            if (ag_eval_pt(S.u[i], approx, A) < 0) {
+                result = ag_fit_unreadable(2);
+                break;
+            }
             ag_v_sub(A, S.R[i], d, dim);
             double along = ag_v_dot(d, S.R[i] + dim, dim);
             double dev = sqrt(fmax(0.0, ag_v_len2(d, dim) - along * along));
             worst = dev > worst ? dev : worst;
         }
-        result = worst <= tol ? 1 : 0;
+        if (result == 1)
+            result = worst <= tol ? 1 : 0;
     }
     ag_box_invalidate(approx);
     samples_free(&S, dim);
@@ -257,15 +269,21 @@ AG_SPLINE* ag_bs_refit_sampled(AG_SPLINE* bs, int degree, double tol, int* err)
     int n = 10 * ag_bs_n_distinct_spans(bs);
     n = n < 100 ? 100 : n > 500 ? 500 : n;
     double T0[3], T1[3], P[3];
-    ag_eval_d1(t0, bs, P, T0);
-    ag_eval_d1_left(t1, bs, P, T1);
+    if (ag_eval_d1(t0, bs, P, T0) < 0 || ag_eval_d1_left(t1, bs, P, T1) < 0) {
+        ag_fit_unreadable(3);
+        return NULL;
+    }
     ag_v_unit_tol(T0, T0, 3, ag_tol.eps10);
     ag_v_unit_tol(T1, T1, 3, ag_tol.eps10);
     double** pts = ag_ptr_block_new(n, 3);
     if (!pts)
         return NULL;
     for (int i = 0; i < n; ++i)
-        ag_eval_pt(i == n - 1 ? t1 : t0 + i * (t1 - t0) / (n - 1), bs, pts[i]);
+        if (ag_eval_pt(i == n - 1 ? t1 : t0 + i * (t1 - t0) / (n - 1), bs, pts[i]) < 0) {
+            ag_ptr_block_free(&pts, n, 3);
+            ag_fit_unreadable(3);
+            return NULL;
+        }
     int code = 0;
     AG_SPLINE* fit = ag_bs_fit_pts(3, degree, n, pts, T0, T1, tol, 0.2, 1, NULL, &code);
     ag_ptr_block_free(&pts, n, 3);

@@ -280,19 +280,22 @@ static int spline_samples(AG_SPLINE* first, int nbs, double tol, const int* at_l
 /* Points and end conditions of a member from one object (a spline or a
  * curve) at the parameters t: point and unit tangent at the start (side +1)
  * and, unless periodic, at the end (side -1). */
-static void end_conditions(MEMBER* m, void* ob, double t0, double t1, int periodic)
+static int end_conditions(MEMBER* m, void* ob, double t0, double t1, int periodic)
 {
     double K[AG_MAX_DIM];
     m->cpts[0] = con_slot(m, 0, 0);
     m->ctans[0] = con_slot(m, 0, 1);
-    ag_eval_frenet(t0, ob, 1, m->cpts[0], m->ctans[0], K);
+    if (ag_eval_frenet(t0, ob, 1, m->cpts[0], m->ctans[0], K) < 0)
+        return -1;
     m->cparams[0] = m->params[0];
     if (!periodic && m->ncon > 1) {
         m->cpts[1] = con_slot(m, 1, 0);
         m->ctans[1] = con_slot(m, 1, 1);
-        ag_eval_frenet(t1, ob, -1, m->cpts[1], m->ctans[1], K);
+        if (ag_eval_frenet(t1, ob, -1, m->cpts[1], m->ctans[1], K) < 0)
+            return -1;
         m->cparams[1] = m->params[m->n - 1];
     }
+    return 0;
 }
 
 /* A member sampled from a spline source (keep: its own parameters). */
@@ -304,14 +307,14 @@ static int member_from_spline(MEMBER* m, AG_SPLINE* src, double tol, int periodi
         spline_samples(src, 1, tol, at_least, m->params, NULL) < 0)
         return -1;
     for (int i = 0; i < n; ++i)
-        ag_eval_pt(m->params[i], src, m->pts[i]);
+        if (ag_eval_pt(m->params[i], src, m->pts[i]) < 0)
+            return ag_fit_unreadable(1);
     double t0 = m->params[0], t1 = m->params[n - 1];
     if (!keep)
         chord_params(m);
     else
         m->L = 1.0;
-    end_conditions(m, src, t0, t1, periodic);
-    return 0;
+    return end_conditions(m, src, t0, t1, periodic) == 0 ? 0 : ag_fit_unreadable(1);
 }
 
 /* ---- Members on point lists -------------------------------------------------------------------- */
@@ -612,7 +615,9 @@ int ag_bs_fit_family_avg_breaks(int count, AG_SPLINE** src, double tol, AG_SPLIN
             }
             for (int k = 1; k < mi->n - 1; ++k) {
                 double x = mi->params[k];
-                ag_eval_pt(x, R, &mi->params[k]);
+                /* R is the plain quadratic made just above, read inside its
+                 * domain: its evaluation has no case to fail. */
+                (void)ag_eval_pt(x, R, &mi->params[k]);
             }
             ag_free(&R);
         }
@@ -670,8 +675,7 @@ static int member_from_edge(MEMBER* m, AG_TEDGE* te, int reverse_when_equal, dou
     int n = spline_samples(copy->bs0, copy->nbs, tol, NULL, NULL, NULL), r = -1;
     if (n >= 2 && member_alloc(m, n, 3, 2) == 0 && spline_samples(copy->bs0, copy->nbs, tol, NULL, m->params, NULL) >= 0) {
         double t0 = m->params[0], t1 = m->params[n - 1];
-        ag_eval_pt(t0, copy, m->pts[0]);
-        r = 0;
+        r = ag_eval_pt(t0, copy, m->pts[0]) < 0 ? -1 : 0;
         for (int i = 1; i < n && r == 0; ++i) {
             double v = reversed != te->revedge ? -m->params[i] : m->params[i], uv[2];
             if (ag_eval_pt(v, te->pedge, uv) < 0 || ag_eval_srf_pt(uv[0], uv[1], face->srf, m->pts[i]) < 0)
@@ -679,8 +683,10 @@ static int member_from_edge(MEMBER* m, AG_TEDGE* te, int reverse_when_equal, dou
         }
         if (r == 0) {
             chord_params(m);
-            end_conditions(m, copy, t0, t1, 0);
+            r = end_conditions(m, copy, t0, t1, 0);
         }
+        if (r != 0)
+            r = ag_fit_unreadable(1);
     }
     ag_free(&copy);
     return r;

@@ -13,6 +13,11 @@ int ag_cpoints_to_knots(AG_SPLINE* bs, AG_CPOINT* first, int kind);
  * with AG_FIT_MEMORY_ERR) and answers AG_FIT_REFUSED. */
 int ag_fit_refused(int detail);
 
+/* Reports a source that cannot be evaluated where it is sampled (detail as
+ * listed with AG_FIT_SAMPLE_ERR) and answers -1: its samples would be
+ * values never written. */
+int ag_fit_unreadable(int detail);
+
 /* Makes a periodic cubic's control points repeat: CV_0 and CV_s become
  * equal (CV_s copied from CV_0, or CV_0 from CV_s when from_end is set),
  * then CV_(s+1) = CV_1 and CV_(s+2) = CV_2. */

@@ -224,6 +224,12 @@ int ag_fit_refused(int detail)
     return AG_FIT_REFUSED;
 }
 
+int ag_fit_unreadable(int detail)
+{
+    ag_call_error_fn(AG_FIT_SAMPLE_ERR, detail, 0, 0, NULL);
+    return -1;
+}
+
 /* The nodes beyond a periodic spline's end (dir 1 after noden, -1 before
  * node0, at most p - 1 of them) that hold no double of their own; with
  * spare, each is handed one of its last n (counted down). */

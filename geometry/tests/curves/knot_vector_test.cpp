@@ -2,8 +2,12 @@
 // abscissae, subdivision, uniform, chord-length, centripetal and given
 // parameters, averaged and lofted knots, chord respacing, a chord-length
 // estimate and the smooth joining of two ends.
+#include <functional>
+
 #include "geometry/ag_spline_repr.h"
 #include "geometry/tests/curves/spline_helpers.h"
+#include "geometry/tests/curves/unreadable_spline.h"
+#include "geometry/tests/heard_errors.h"
 
 namespace {
 
@@ -138,6 +142,40 @@ TEST_F(KnotVectors, ChordRespacingAndLength)
     EXPECT_EQ(knot_values(bs), std::vector<double>({0, 0, 0, 0.6, 2.4, 3, 3, 3}));
     free_points(pts, 2);
     for (AG_SPLINE* s : {line, circle, bs})
+        ag_free(&s);
+}
+
+// A spline that cannot be evaluated: each step fails heard once, the chord
+// range before any knot moves.
+TEST_F(KnotVectors, UnreadableSplinesFailHeardOnce)
+{
+    AG_SPLINE* a = make(3, {0, 0, 0, 1, 2, 2, 2}, {{0, 0}, {1, 1}, {2, 1}, {3, 0.5}, {4, 0}});
+    AG_SPLINE* bad = unreadable_spline::make_unreadable(
+        make(3, {0, 0, 0, 1, 2, 3, 3, 3}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}));
+    AG_CNODE* pts = point_list({{1, 0}, {4, 0}});
+    struct Case {
+        const char* name;
+        int detail;
+        std::function<bool()> fails;
+    };
+    const Case cases[] = {
+        {"chord range", 8,
+         [&] {
+             bad->node = bad->node0;
+             return ag_bs_chord_knots_range(bad, 2, pts) == -1 &&
+                    knot_values(bad) == std::vector<double>({0, 0, 0, 1, 2, 3, 3, 3});
+         }},
+        {"chord length", 9, [&] { return ag_bs_chord_length(bad) == 0.0; }},
+        {"joined ends", 10, [&] { return ag_bs_join_ends(a, bad) == -1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        heard_errors::Recording recording;
+        EXPECT_TRUE(c.fails());
+        EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_BS_KNOTS_ERR, c.detail}}));
+    }
+    free_points(pts, 2);
+    for (AG_SPLINE* s : {a, bad})
         ag_free(&s);
 }
 
