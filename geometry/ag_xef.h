@@ -173,7 +173,7 @@ void ag_xcs_keep_nearest(AG_XCS_HEADER* hdr);
  * or AG_XEF_REFINE_ERR through the error hook when the edge's domain
  * (detail 1), a contact's surface point (detail 2) or the tedge's point
  * (detail 3) cannot be had. */
-enum { AG_XEF_REFINE_ERR = 7449 };
+enum { AG_XEF_REFINE_ERR = 7450 };
 void ag_xef_refine(AG_TEDGE* te, AG_XEF_TENODE* node, int* where, int* err);
 /* te's crossings with the face's boundary edges as points (contact te the
  * boundary edge, side marks 4 where the curves run together, else 100);
