@@ -61,7 +61,8 @@ int ag_te_pcrv_closest(const double* P, AG_TEDGE* te, double* t, double* uv, int
  * set (and the call ended) on a zero 3D tangent, or when a pedge parameter
  * that the chain or the caller needs cannot be found (AG_TE_EVAL_ERR
  * detail 1 through the error hook; a foot past an open pedge's end is
- * taken at that end). */
+ * taken at that end). The edge solvers set their *err, detail 2, when the
+ * edge cannot be evaluated at all. */
 enum { AG_TE_EVAL_ERR = 7440 };
 int ag_te_eval_derivs(double t, int n, AG_TEDGE* te, int mode, AG_CNODE* chain, double* uv_own, double* uv_twin,
                       double* t_own, double* t_twin, int* status, int* err);

@@ -313,10 +313,8 @@ AG_SPLINE* ag_bs_ellipse_small(const double* p, const double* q, const double* r
     }
     if (ok) {
         double C[3];
-        ag_bs_eval_pt(ag_knot(bs->node0), bs, C);
-        ok = ag_v_within(C, A, ag_tol.dist, dim);
-        ag_bs_eval_pt(ag_knot(bs->noden), bs, C);
-        ok = ok && ag_v_within(C, B, ag_tol.dist, dim);
+        ok = ag_bs_eval_pt(ag_knot(bs->node0), bs, C) == 0 && ag_v_within(C, A, ag_tol.dist, dim);
+        ok = ok && ag_bs_eval_pt(ag_knot(bs->noden), bs, C) == 0 && ag_v_within(C, B, ag_tol.dist, dim);
     }
     if (!ok) {
         *err = 1;
@@ -409,8 +407,8 @@ AG_SPLINE* ag_bs_ellipse_arc(const double* C, const double* Q, const double* R, 
         }
         if (!bs)
             bs = piece;
-        else
-            ag_bs_join(bs, &piece);
+        else /* joined onto a spline: the answer is that spline */
+            (void)ag_bs_join(bs, &piece);
     }
     if (bs) {
         ag_bs_form_reset(bs);

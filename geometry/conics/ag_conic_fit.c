@@ -147,8 +147,8 @@ static AG_SPLINE* fit_range(CONIC_FIT* fit, double a, double b, int depth, int* 
         *err = 1;
     if (!left)
         return right;
-    if (right)
-        ag_bs_join(left, &right);
+    if (right) /* joined onto a spline: the answer is that spline */
+        (void)ag_bs_join(left, &right);
     return left;
 }
 

@@ -340,7 +340,8 @@ static AG_SPLINE* closed_halves(double t0, double tm, double t1, AG_SPLINE* (*fi
         return NULL;
     }
     if (b) {
-        ag_bs_join(a, &b);
+        /* With a spline on the left the join answers that spline: nothing to check. */
+        (void)ag_bs_join(a, &b);
         a->form = 1;
     }
     return a;

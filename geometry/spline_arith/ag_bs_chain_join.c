@@ -32,7 +32,8 @@ AG_SPLINE* ag_bs_chain_join(AG_SPLINE* first)
         double pa[AG_MAX_DIM], pb[AG_MAX_DIM];
         if (a->dim <= AG_MAX_DIM && ag_bs_end_pt(a, 1, pa) >= 0 && ag_bs_end_pt(b, 0, pb) >= 0 &&
             ag_v_dist(pa, pb, a->dim) <= JOIN_DIST)
-            ag_bs_join(a, &b);
+            /* With a spline on the left the join answers that spline: nothing to check. */
+            (void)ag_bs_join(a, &b);
         else
             a = b;
     }

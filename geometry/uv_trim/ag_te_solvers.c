@@ -10,13 +10,18 @@
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_uv_trim.h"
 
-/* The edge's point and two derivatives at t; 0 when err was set. */
+/* The edge's point and two derivatives at t; 0 when err was set. An edge
+ * whose description cannot be evaluated answers without setting err: the
+ * iteration would go on with points never written, so it is heard here. */
 static int eval2(AG_TEDGE* te, double t, double (*out)[3], int* err)
 {
     AG_CNODE nodes[3];
     ag_cnode_link_array(nodes, out[0], 2, 3);
     int st = 0;
-    ag_te_eval_derivs(t, 2, te, 0, nodes, NULL, NULL, NULL, NULL, &st, err);
+    if (ag_te_eval_derivs(t, 2, te, 0, nodes, NULL, NULL, NULL, NULL, &st, err) < 0 && !*err) {
+        ag_call_error_fn(AG_TE_EVAL_ERR, 2, 0, 0, NULL);
+        *err = 1;
+    }
     return !*err;
 }
 

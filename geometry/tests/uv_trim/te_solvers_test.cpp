@@ -1,11 +1,14 @@
 // Newton solvers on trimming edges: two crossing and two skew edges, a
 // point projected onto an arc (against a dense search) and beyond an
 // edge's end, an arc's closest and tangent points on a plane, and a
-// closest approach beyond the plane's u range.
+// closest approach beyond the plane's u range; an edge that cannot be
+// evaluated fails the solvers with one report.
 #include <cmath>
 
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_uv_trim.h"
+#include "geometry/tests/curves/unreadable_spline.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/topology/topology_fixtures.h"
 #include "geometry/tests/topology/uv_loop_fixtures.h"
@@ -135,6 +138,25 @@ TEST_F(TeSolvers, EdgeSurfaceClosestAndTangent)
     EXPECT_NEAR(C[0], 2.5 - std::sqrt(0.5), 1e-9);
     EXPECT_NEAR(C[2], 1.5 - std::sqrt(0.5), 1e-9);
     ag_free(&plane);
+}
+
+TEST_F(TeSolvers, UnreadableEdgeFails)
+{
+    Edge a(line(-1, 0, 0, 1, 0, 0)), b(line(0.3, -1, 0, 0.3, 1, 0));
+    unreadable_spline::make_unreadable(static_cast<AG_CURVE*>(b.te->edge)->bs0);
+    double t = 0.6, s = 0.4, PA[3], PB[3], Q[3] = {0.3, 0.2, 0}, C[3];
+    int err = 0;
+    {
+        heard_errors::Recording heard;
+        ag_te_te_closest(a.te, b.te, &t, &s, PA, PB, &err);
+        EXPECT_EQ(err, 1);
+        EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_TE_EVAL_ERR, 2}}));
+    }
+    heard_errors::Recording heard;
+    const double range[2] = {0, 1};
+    EXPECT_EQ(ag_te_pt_project(Q, b.te, 10, range, &s, C, &err), 0);
+    EXPECT_EQ(err, 1);
+    EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_TE_EVAL_ERR, 2}}));
 }
 
 }  // namespace
