@@ -157,7 +157,8 @@ void ag_xef_merge_equal(AG_XEF_TENODE* node);
 void ag_xef_merge_contacts(AG_XEF_TENODE* node);
 /* Side marks and exact ends for the node's tedge (key) whose edge is one
  * straight span: 0, or 1 when a stretch's side could not be told (its
- * middle's closest point or point-in test could not run; marks left part
+ * middle's closest point or point-in test could not run, or the edge's
+ * ends or the surface's normal could not be evaluated; marks left part
  * made). */
 int ag_xef_line_sides(AG_XEF_TENODE* node);
 /* Drops data points at the curve's ends, then keeps the one nearest the

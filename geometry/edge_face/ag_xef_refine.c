@@ -485,16 +485,19 @@ int ag_xef_line_sides(AG_XEF_TENODE* node)
     void* edge = te ? ag_te_edge(te) : NULL;
     if (!first || !edge || !first->contacts)
         return 0;
-    double ta, tb, A[3], B[3];
-    edge_domain(edge, &ta, &tb);
-    ag_eval_pt(ta, edge, A);
-    ag_eval_pt(tb, edge, B);
+    double dom[2], A[3], B[3];
+    /* The ends fix both the direction that tells the sides and the
+     * snapped end points: without them no mark can be trusted. */
+    if (ag_crv_domain(edge, dom) < 0 || ag_eval_pt(dom[0], edge, A) < 0 || ag_eval_pt(dom[1], edge, B) < 0)
+        return 1;
+    const double ta = dom[0], tb = dom[1];
     AG_FACE* face = first->contacts->face;
     AG_XEF_PT* last = first->prev;
     if (first == last) {
-        double u[2], v[2], N[3] = {0.0, 0.0, 0.0}, D[3];
-        ag_srf_domain(face->srf, u, v);
-        ag_srf_unit_normal_side(0.5 * (u[0] + u[1]), 0.5 * (v[0] + v[1]), face->srf, 1, N);
+        double u[2], v[2], N[3], D[3];
+        if (ag_srf_domain(face->srf, u, v) < 0 ||
+            ag_srf_unit_normal_side(0.5 * (u[0] + u[1]), 0.5 * (v[0] + v[1]), face->srf, 1, N) < 0)
+            return 1;
         ag_v_sub(B, A, D, 3);
         double d = ag_v_dot(N, D, 3);
         if (face->flipnorm)

@@ -64,10 +64,11 @@ int ag_x_face_face_run(AG_XFF_HEADER* xff, int full, int* err)
             lone.next = lone.prev = &lone;
             p = &lone;
         }
-        ag_xff_pair_edges(&count, p, xff->ftol, &xff->nteAdp, &xff->nteBdp, err);
+        /* Failure is told in *err; the edges are counted from the rings. */
+        (void)ag_xff_pair_edges(&count, p, xff->ftol, &xff->nteAdp, &xff->nteBdp, err);
     } else {
         for (AG_FFX_PAIR* p = pairs.first; p && !*err; p = p->next == pairs.first ? NULL : p->next)
-            ag_xff_pair_edges(&count, p, xff->ftol, &xff->nteAdp, &xff->nteBdp, err);
+            (void)ag_xff_pair_edges(&count, p, xff->ftol, &xff->nteAdp, &xff->nteBdp, err);
     }
     made = count_pairs(xff->nteAdp);
 done:

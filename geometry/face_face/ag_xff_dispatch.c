@@ -82,7 +82,8 @@ static int run_direct(int a, int b, int* vid, AG_XFF_PAIR* pair, double tol, AG_
         return 1;
     }
     if (a == XS_SPH && b == XS_SPH) {
-        ag_xff_sph_sph(vid, pair, tol, rA, rB, err);
+        /* Its 0 comes only with *err set, which the caller reads. */
+        (void)ag_xff_sph_sph(vid, pair, tol, rA, rB, err);
         return 1;
     }
     int r = -1;
@@ -130,9 +131,9 @@ int ag_xff_pair_edges(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA
     AG_TEDL* newB = NULL;
     int same = ag_xff_same_srf_edges(pair, tol, &newA, &newB, err);
     /* Surfaces that continue each other may still cross away from the
-     * boundary they share. */
+     * boundary they share. Its failure is told in *err, read below. */
     if (same == 2 && !*err)
-        ag_xff_continued_crossings(count, pair, tol, &newA, &newB, err);
+        (void)ag_xff_continued_crossings(count, pair, tol, &newA, &newB, err);
     if (*err) {
         /* Pieces made before the refusal go with it. */
         ag_tedl_ring_free(&newA);
@@ -194,9 +195,10 @@ int ag_xff_pair_edges(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA
     ag_tedl_set_ends(pair, newA, newB);
     ag_tedl_orient(pair, newA, newB);
     /* Stretches of old edges lying on the other face that no curve above
-     * covers become edges of their own. */
+     * covers become edges of their own. Failure is told in *err; the
+     * pairs are counted from the ring. */
     if (!same)
-        ag_xff_boundary_edges(pair, tol, &newB, err, &newA);
+        (void)ag_xff_boundary_edges(pair, tol, &newB, err, &newA);
     int n = tedl_count(newA);
     ag_tedl_splice(ringA, newA);
     ag_tedl_splice(ringB, newB);

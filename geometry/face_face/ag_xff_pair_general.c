@@ -338,7 +338,14 @@ static void cut_curve(int* count, const AG_XFF_PAIR* pair, const xff_touches* tp
         }
         if (!found)
             continue;
-        ag_eval_pt(t, crv, Q);
+        if (ag_eval_pt(t, crv, Q) < 0) {
+            /* The vertex may lie on the curve: without its point the cut
+             * there cannot be judged, and leaving it out gives a wrong edge. */
+            ag_dealloc((void**)&seams, seam_size);
+            ag_dealloc((void**)&cuts, cut_size);
+            refuse(3, err);
+            return;
+        }
         if (ag_v_dist(Q, v->P, 3) <= vertex_reach(v))
             cuts[n++] = (xff_cut){t, v, 0};
     }

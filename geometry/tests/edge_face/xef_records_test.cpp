@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/ag_xef.h"
+#include "geometry/tests/curves/unreadable_spline.h"
 #include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/refusing_alloc.h"
@@ -451,6 +452,18 @@ TEST_F(XefRecords, StraightEdgeSideMarks)
         EXPECT_EQ(p->next->contacts->side1, -1);
         te->twin = nullptr;
     }
+}
+
+TEST_F(XefRecords, StraightEdgeWhoseEndsCannotBeEvaluatedIsNotMarked)
+{
+    Owned o;
+    AG_FACE* f = o.face();
+    const double a[3] = {0.5, 0.5, 1}, b[3] = {0.5, 0.5, -1}, P[3] = {0.5, 0.5, 0}, uv[2] = {0.5, 0.5};
+    AG_TEDGE* te = o.line_te(a, b);
+    unreadable_spline::make_unreadable(static_cast<AG_CURVE*>(ag_te_edge(te))->bs0);
+    AG_XEF_TENODE* node = o.new_node(te);
+    add_pt(node, f, P, 0.5, uv);
+    EXPECT_EQ(ag_xef_line_sides(node), 1);
 }
 
 TEST_F(XefRecords, EdgeLyingInTheFaceOrBesideIt)
