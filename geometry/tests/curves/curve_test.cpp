@@ -772,3 +772,19 @@ TEST_F(SplinePool, ReleasedSplinesOfSeveralSpansAreNotHandedOutAgain)
 }
 
 }  // namespace
+
+// A curve whose spline ends cannot be evaluated (a weight of zero at the
+// start of an unclamped rational spline) has no form to answer: -2 heard
+// once, and nothing kept that a later call would trust.
+TEST_F(Curve, AFormFromEndsThatCannotBeEvaluatedIsRefused)
+{
+    AG_CURVE* crv = ag_crv_from_bs(segment(0, 0, 1, 0));
+    ag_crv_append_bs(crv, make(2, {0, 1, 2, 3, 4, 5}, {{1, 0, 0}, {2, 0, 0}, {3, 0, 1}}, true));
+    {
+        heard_errors::Recording recording;
+        EXPECT_EQ(ag_crv_form(crv), -2);
+        EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_CRV_JOIN_ERR, 3}}));
+    }
+    EXPECT_EQ(crv->form, -2);
+    ag_free(&crv);
+}
