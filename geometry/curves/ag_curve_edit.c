@@ -281,10 +281,8 @@ static int obj_end_pt(void* ob, int end, double* P)
     if (!P)
         return -1;
     int type = ag_type(ob);
-    if (type == AG_SPLINE_ID) {
-        ag_bs_end_pt(ob, end, P);
-        return 0;
-    }
+    if (type == AG_SPLINE_ID)
+        return ag_bs_end_pt(ob, end, P) == 0 ? 0 : -2;
     if (type == AG_CURVE_ID)
         return ag_crv_end_pt(ob, end, P) == 0 ? 0 : -2;
     return -2;
