@@ -24,7 +24,7 @@ void ag_crv_reverse(AG_CURVE* crv)
     AG_SPLINE* q = crv->bs0;
     for (int i = 0; i < crv->nbs; ++i) {
         AG_SPLINE* next = q->next;
-        ag_bs_reverse(q);
+        (void)ag_bs_reverse(q); /* fails only for a spline with no span, which a curve never holds */
         q->next = q->prev;
         q->prev = next;
         q = next;
@@ -173,7 +173,7 @@ int ag_crv_split_at(AG_CURVE* crv, double t, AG_CURVE** out)
 AG_CURVE* ag_crv_split(AG_CURVE* crv, double t)
 {
     AG_CURVE* front = NULL;
-    ag_crv_split_at(crv, t, &front);
+    (void)ag_crv_split_at(crv, t, &front); /* a refusal leaves front null, which is this form's answer for it */
     return front;
 }
 
@@ -271,7 +271,7 @@ AG_CURVE* ag_crv_remove_section(AG_CURVE* crv, double a, double b, int* err)
     if (!after)
         return head;
     head->form = -1;
-    ag_crv_join(head, after);
+    (void)ag_crv_join(head, after); /* only relinks: answers head itself */
     ag_free(&after);
     return head;
 }
