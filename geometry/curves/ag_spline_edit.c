@@ -446,10 +446,11 @@ int ag_bs_extend_to_pt(AG_SPLINE* bs, const double* X, int end)
     int dim = bs->dim;
     double P[AG_MAX_DIM], D[AG_MAX_DIM];
     double te = end ? ag_knot(bs->noden) : ag_knot(bs->node0);
-    if (end)
-        ag_eval_d1_left(te, bs, P, D);
-    else
-        ag_eval_d1(te, bs, P, D);
+    int read = end ? ag_eval_d1_left(te, bs, P, D) : ag_eval_d1(te, bs, P, D);
+    if (read < 0) {
+        ag_call_error_fn(AG_BS_TRIM_ERR, 2, 0, 0, NULL);
+        return -1;
+    }
     double len = ag_v_len(D, dim);
     double step = len > 0 ? ag_v_dist(P, X, dim) / len : 0.0;
     /* Extended on a copy: without the knot at the old end, moving the end
