@@ -184,7 +184,7 @@ static int cut_clamped(AG_SPLINE* bs, double t, AG_SPLINE** front)
     int r = !f ? -1 : ag_bs_insert_knot(t, p + 1, bs, AG_PARAM_TOL) >= 0 ? 0 : -2;
     AG_CNODE* at = NULL;
     if (r == 0) {
-        ag_bs_find_span(t, bs);
+        (void)ag_bs_find_span(t, bs); /* t was just inserted, so it lies in the domain */
         at = bs->node;
         if (fabs(t - ag_knot(at)) <= AG_PARAM_TOL) {
             while (at->prev && at->prev->t == at->t)
@@ -289,7 +289,7 @@ int ag_bs_split_at(AG_SPLINE* bs, double t, AG_SPLINE** front)
 AG_SPLINE* ag_bs_split(AG_SPLINE* bs, double t)
 {
     AG_SPLINE* front;
-    ag_bs_split_at(bs, t, &front);
+    (void)ag_bs_split_at(bs, t, &front); /* a refusal leaves front null, which is this form's answer for it */
     return front;
 }
 
