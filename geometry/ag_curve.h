@@ -74,6 +74,9 @@ AG_CURVE* ag_crv_from_bs(AG_SPLINE* bs);
 void ag_crv_append_bs(AG_CURVE* crv, AG_SPLINE* bs);
 AG_CURVE* ag_crv_copy(AG_CURVE* src, AG_CURVE* target);
 int ag_crv_count_bs(const AG_CURVE* crv);
+/* The curve's form: 0 open, 1 closed, -1 a gap between neighbours; -2 when
+ * the curve is missing or an end of its splines cannot be evaluated (then
+ * nothing is kept and AG_CRV_JOIN_ERR detail 3 goes through the error hook). */
 int ag_crv_form(AG_CURVE* crv);
 int ag_crv_get_domain(const AG_CURVE* crv, double* out);
 int ag_crv_snap_param(const AG_CURVE* crv, double* t);
@@ -115,7 +118,7 @@ int ag_obj_start_pt(void* ob, double* P);
  * and representation, both open) and starts the curve at t: the number of
  * joints left, or AG_CRV_JOIN_REFUSED when memory ran out (the curve as it
  * was; AG_CRV_JOIN_ERR through the error hook, detail 1 the work copy, 2 an
- * end point). */
+ * end point; detail 3 is heard from ag_crv_form). */
 enum { AG_CRV_JOIN_REFUSED = -1, AG_CRV_JOIN_ERR = 7417 };
 int ag_crv_join_splines(double t, AG_CURVE* crv);
 /* The curve as one spline of its highest degree, rational when any piece

@@ -269,7 +269,9 @@ int ag_bs_trim_end(AG_SPLINE* bs, double t);
 int ag_bs_trim_start(AG_SPLINE* bs, double t);
 int ag_bs_trim(double a, double b, AG_SPLINE* bs);
 /* The end (0 start, 1 end) carried on along its tangent to end at X: 1,
- * 0 without a spline, -1 when memory runs out (the spline as it was). */
+ * 0 without a spline, -1 when memory runs out or the end cannot be
+ * evaluated (the spline as it was; the latter AG_BS_TRIM_ERR detail 2
+ * through the error hook). */
 int ag_bs_extend_to_pt(AG_SPLINE* bs, const double* X, int end);
 AG_SPLINE* ag_bs_join(AG_SPLINE* a, AG_SPLINE** pb);
 int ag_bs_join_form(AG_SPLINE* a, AG_SPLINE** pb);

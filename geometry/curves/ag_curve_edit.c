@@ -24,7 +24,7 @@ void ag_crv_reverse(AG_CURVE* crv)
     AG_SPLINE* q = crv->bs0;
     for (int i = 0; i < crv->nbs; ++i) {
         AG_SPLINE* next = q->next;
-        ag_bs_reverse(q);
+        (void)ag_bs_reverse(q); /* fails only for a spline with no span, which a curve never holds */
         q->next = q->prev;
         q->prev = next;
         q = next;
@@ -173,7 +173,7 @@ int ag_crv_split_at(AG_CURVE* crv, double t, AG_CURVE** out)
 AG_CURVE* ag_crv_split(AG_CURVE* crv, double t)
 {
     AG_CURVE* front = NULL;
-    ag_crv_split_at(crv, t, &front);
+    (void)ag_crv_split_at(crv, t, &front); /* a refusal leaves front null, which is this form's answer for it */
     return front;
 }
 
@@ -271,7 +271,7 @@ AG_CURVE* ag_crv_remove_section(AG_CURVE* crv, double a, double b, int* err)
     if (!after)
         return head;
     head->form = -1;
-    ag_crv_join(head, after);
+    (void)ag_crv_join(head, after); /* only relinks: answers head itself */
     ag_free(&after);
     return head;
 }
@@ -281,10 +281,8 @@ static int obj_end_pt(void* ob, int end, double* P)
     if (!P)
         return -1;
     int type = ag_type(ob);
-    if (type == AG_SPLINE_ID) {
-        ag_bs_end_pt(ob, end, P);
-        return 0;
-    }
+    if (type == AG_SPLINE_ID)
+        return ag_bs_end_pt(ob, end, P) == 0 ? 0 : -2;
     if (type == AG_CURVE_ID)
         return ag_crv_end_pt(ob, end, P) == 0 ? 0 : -2;
     return -2;

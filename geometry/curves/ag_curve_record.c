@@ -198,6 +198,16 @@ int ag_crv_end_pt(AG_CURVE* crv, int end, double* P)
     return ag_eval(t, bs, end ? -1 : 1, 0, &P) < 0 ? -1 : 0;
 }
 
+/* The end of `from` and the start of `to`; nonzero (heard once) when either
+ * cannot be evaluated, so no form is judged from points never written. */
+static int ends_unreadable(AG_SPLINE* from, AG_SPLINE* to, double* end, double* start)
+{
+    if (ag_bs_end_pt(from, 1, end) == 0 && ag_bs_end_pt(to, 0, start) == 0)
+        return 0;
+    ag_call_error_fn(AG_CRV_JOIN_ERR, 3, 0, 0, NULL);
+    return 1;
+}
+
 /* The form: a single spline has its own; several are -1 when a neighbour
  * pair has a gap in position or parameter, else closed when the last end
  * meets the first start. */
@@ -217,18 +227,19 @@ int ag_crv_form(AG_CURVE* crv)
     if (dim > AG_MAX_DIM)
         return crv->form = -1;
     double domain[2];
-    ag_crv_get_domain(crv, domain);
+    if (ag_crv_get_domain(crv, domain) != 0)
+        return -2;
     double span = fabs(domain[1] - domain[0]);
     double ptol = AG_PARAM_TOL * (span > 1.0 ? span : 1.0);
     AG_SPLINE* q = crv->bs0;
     for (int i = 1; i < crv->nbs; ++i, q = q->next) {
-        ag_bs_end_pt(q, 1, a);
-        ag_bs_end_pt(q->next, 0, b);
+        if (ends_unreadable(q, q->next, a, b))
+            return -2;
         if (ag_v_dist2(a, b, dim) > ag_tol.dist2 || fabs(ag_knot(q->noden) - ag_knot(q->next->node0)) > ptol)
             return crv->form = -1;
     }
-    ag_bs_end_pt(q, 1, a);
-    ag_bs_end_pt(crv->bs0, 0, b);
+    if (ends_unreadable(q, crv->bs0, a, b))
+        return -2;
     crv->form = ag_v_dist2(a, b, dim) <= ag_tol.dist2 ? 1 : 0;
     return crv->form;
 }

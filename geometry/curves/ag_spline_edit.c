@@ -184,7 +184,7 @@ static int cut_clamped(AG_SPLINE* bs, double t, AG_SPLINE** front)
     int r = !f ? -1 : ag_bs_insert_knot(t, p + 1, bs, AG_PARAM_TOL) >= 0 ? 0 : -2;
     AG_CNODE* at = NULL;
     if (r == 0) {
-        ag_bs_find_span(t, bs);
+        (void)ag_bs_find_span(t, bs); /* t was just inserted, so it lies in the domain */
         at = bs->node;
         if (fabs(t - ag_knot(at)) <= AG_PARAM_TOL) {
             while (at->prev && at->prev->t == at->t)
@@ -289,7 +289,7 @@ int ag_bs_split_at(AG_SPLINE* bs, double t, AG_SPLINE** front)
 AG_SPLINE* ag_bs_split(AG_SPLINE* bs, double t)
 {
     AG_SPLINE* front;
-    ag_bs_split_at(bs, t, &front);
+    (void)ag_bs_split_at(bs, t, &front); /* a refusal leaves front null, which is this form's answer for it */
     return front;
 }
 
@@ -446,10 +446,11 @@ int ag_bs_extend_to_pt(AG_SPLINE* bs, const double* X, int end)
     int dim = bs->dim;
     double P[AG_MAX_DIM], D[AG_MAX_DIM];
     double te = end ? ag_knot(bs->noden) : ag_knot(bs->node0);
-    if (end)
-        ag_eval_d1_left(te, bs, P, D);
-    else
-        ag_eval_d1(te, bs, P, D);
+    int read = end ? ag_eval_d1_left(te, bs, P, D) : ag_eval_d1(te, bs, P, D);
+    if (read < 0) {
+        ag_call_error_fn(AG_BS_TRIM_ERR, 2, 0, 0, NULL);
+        return -1;
+    }
     double len = ag_v_len(D, dim);
     double step = len > 0 ? ag_v_dist(P, X, dim) / len : 0.0;
     /* Extended on a copy: without the knot at the old end, moving the end

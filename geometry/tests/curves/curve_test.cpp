@@ -772,3 +772,35 @@ TEST_F(SplinePool, ReleasedSplinesOfSeveralSpansAreNotHandedOutAgain)
 }
 
 }  // namespace
+
+// A curve whose spline ends cannot be evaluated (a weight of zero at the
+// start of an unclamped rational spline) has no form to answer: -2 heard
+// once, and nothing kept that a later call would trust.
+TEST_F(Curve, AFormFromEndsThatCannotBeEvaluatedIsRefused)
+{
+    AG_CURVE* crv = ag_crv_from_bs(segment(0, 0, 1, 0));
+    ag_crv_append_bs(crv, make(2, {0, 1, 2, 3, 4, 5}, {{1, 0, 0}, {2, 0, 0}, {3, 0, 1}}, true));
+    {
+        heard_errors::Recording recording;
+        EXPECT_EQ(ag_crv_form(crv), -2);
+        EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_CRV_JOIN_ERR, 3}}));
+    }
+    EXPECT_EQ(crv->form, -2);
+    ag_free(&crv);
+}
+
+// An end point that cannot be evaluated is refused for a lone spline as
+// for a curve, never answered with a point never written.
+TEST_F(Curve, AnEndPointThatCannotBeEvaluatedIsRefused)
+{
+    auto weightless_start = [] { return make(2, {0, 1, 2, 3, 4, 5}, {{1, 0, 0}, {2, 0, 0}, {3, 0, 1}}, true); };
+    AG_SPLINE* bs = weightless_start();
+    AG_CURVE* crv = ag_crv_from_bs(weightless_start());
+    double P[2];
+    for (void* ob : {(void*)bs, (void*)crv}) {
+        EXPECT_EQ(ag_obj_start_pt(ob, P), -2);
+        EXPECT_EQ(ag_obj_end_pt(ob, P), 0);
+    }
+    ag_free(&crv);
+    ag_free(&bs);
+}

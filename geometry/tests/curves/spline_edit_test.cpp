@@ -504,6 +504,21 @@ TEST_F(SplineEdit, ExtendToAPointEndsThere)
     ag_free(&bs);
 }
 
+// An end whose point and tangent cannot be evaluated (a weight of zero
+// there) is not carried on: -1, heard once, the spline as it was.
+TEST_F(SplineEdit, AnEndThatCannotBeEvaluatedIsNotExtended)
+{
+    AG_SPLINE* bs = make(2, {0, 1, 2, 3, 4, 5}, {{1, 0, 0}, {2, 0, 0}, {3, 0, 1}}, true);
+    AG_SPLINE* orig = (AG_SPLINE*)ag_copy(bs);
+    double X[2] = {-1, 0};
+    heard_errors::Recording recording;
+    EXPECT_EQ(ag_bs_extend_to_pt(bs, X, 0), -1);
+    EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_BS_TRIM_ERR, 2}}));
+    EXPECT_EQ(knot_values(bs), knot_values(orig));
+    ag_free(&orig);
+    ag_free(&bs);
+}
+
 TEST_F(SplineEdit, ReverseMirrorsTheParameter)
 {
     std::vector<AG_SPLINE*> all = samples();
