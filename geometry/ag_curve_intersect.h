@@ -146,9 +146,10 @@ void ag_x_bs_bs_main(AG_XBB_DATA* data, AG_PONCRV* a0, AG_PONCRV* a1, AG_PONCRV*
  * considered; end -1 skips the first point, +1 the last. */
 int ag_bs_cv_side(const double* P, const double* n, AG_SPLINE* bs, int end);
 /* 0 search, -1 refine the one end point, 1 done, -2 when a sample's
- * closest point was refused. */
+ * closest point was refused or a sample could not be evaluated. */
 int ag_x_bs_bs_classify_ends(AG_XBB_DATA* data);
-/* 0 within eps and parallel, 1 within, 2 parallel, 3 neither. */
+/* 0 within eps and parallel, 1 within, 2 parallel, 3 neither, -2 when
+ * either spline could not be evaluated. */
 int ag_x_bs_bs_sample_test(AG_SPLINE* A, double s, AG_SPLINE* B, double t, double eps);
 /* 1 when both splines are one span with equal control points within tol
  * in the same (dir 1) or opposite (dir -1) order. */

@@ -150,7 +150,8 @@ int ag_bez_cone_params(AG_SPLINE* span, const double* c, const double* a, double
 int ag_bez_torus_params(AG_SPLINE* span, const double* c, const double* a, double R, double r, double* roots,
                         int* nroots, double* stat, int* nstat);
 /* The case routines: the polynomials of the header's surface and their
- * points into the header; err 1 no special data, 2 the points failed. */
+ * points into the header; err 1 no special data, 2 the points failed, 3
+ * the span cannot be taken (no crossing is then known, not even none). */
 void ag_x_bez_plane(AG_SPLINE* span, AG_XCS_HEADER* hdr, double* roots, int* nroots, double* stat, int* nstat,
                     int* err);
 void ag_x_bez_cyl(AG_SPLINE* span, AG_XCS_HEADER* hdr, double* roots, int* nroots, double* stat, int* nstat, int* err);

@@ -27,7 +27,8 @@ typedef struct AG_CCI_PAIR {
 } AG_CCI_PAIR;
 
 /* A point or a pair of pieces of the subdivision refused: AG_CCI_ERR
- * through the error hook, detail 1 a pair, 2 a point. */
+ * through the error hook, detail 1 a pair, 2 a point, 3 a sample of the
+ * ends' classification that could not be evaluated. */
 enum { AG_CCI_ERR = 7432 };
 
 /* The intersections of the current spans of two splines merged into

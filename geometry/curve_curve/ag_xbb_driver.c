@@ -4,6 +4,7 @@
  * points, and only then the subdivision search. */
 #include "geometry/ag_constants.h"
 #include "geometry/ag_curve_intersect.h"
+#include "geometry/curve_curve/ag_cci.h"
 
 #include <math.h>
 
@@ -167,8 +168,11 @@ int ag_x_bs_bs_sample_test(AG_SPLINE* A, double s, AG_SPLINE* B, double t, doubl
     double PA[3] = {0, 0, 0}, DA[3] = {0, 0, 0}, PB[3] = {0, 0, 0}, DB[3] = {0, 0, 0};
     double* va[2] = {PA, DA};
     double* vb[2] = {PB, DB};
-    ag_bs_eval_derivs_values(s, 1, A, va);
-    ag_bs_eval_derivs_values(t, 1, B, vb);
+    /* Zeros left by a failed evaluation would read as a tangent contact. */
+    if (ag_bs_eval_derivs_values(s, 1, A, va) < 0 || ag_bs_eval_derivs_values(t, 1, B, vb) < 0) {
+        ag_call_error_fn(AG_CCI_ERR, 3, 904, 2, NULL);
+        return -2;
+    }
     int within = ag_v_dist2(PA, PB, dim) <= eps * eps;
     double cross2;
     if (dim == 2) {
@@ -270,7 +274,12 @@ int ag_x_bs_bs_classify_ends(AG_XBB_DATA* data)
         const int found = ag_bs_closest_param(B, X, &t, &flag);
         if (found == AG_CLOSEST_REFUSED)
             return -2; /* a sample not placed would decide the search on the rest */
-        if (found == 1 && ag_x_bs_bs_sample_test(Ap, s, Bp, t, data->eps) == 0)
+        if (found != 1)
+            continue;
+        const int test = ag_x_bs_bs_sample_test(Ap, s, Bp, t, data->eps);
+        if (test == -2)
+            return -2;
+        if (test == 0)
             answer = 1;
     }
     return answer;

@@ -54,7 +54,8 @@ static void swap_ring(AG_CCXD* ring)
 static void general_pair(AG_BS_FORMS* fA, AG_BS_FORMS* fB, AG_XCC_HEADER* hdr, int swapped, int* err)
 {
     AG_XBB_DATA data = {hdr->eps, fA, fB, NULL, 0};
-    ag_x_bs_bs(&data, err);
+    /* The answer only tells an early finish; err says failure. */
+    (void)ag_x_bs_bs(&data, err);
     if (swapped)
         swap_ring(data.ccxd0);
     ag_xcc_merge(hdr, &data.ccxd0);

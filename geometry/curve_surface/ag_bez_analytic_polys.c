@@ -182,7 +182,10 @@ void ag_x_bez_plane(AG_SPLINE* span, AG_XCS_HEADER* hdr, double* roots, int* nro
     AG_PLANE_DATA* d = data_of(hdr, err);
     if (!d)
         return;
-    ag_bez_plane_params(span, d->origin, d->normal, roots, nroots, stat, nstat);
+    if (!ag_bez_plane_params(span, d->origin, d->normal, roots, nroots, stat, nstat)) {
+        *err = 3;
+        return;
+    }
     points(span, hdr, roots, nroots, stat, nstat, err);
 }
 
@@ -193,7 +196,10 @@ void ag_x_bez_cyl(AG_SPLINE* span, AG_XCS_HEADER* hdr, double* roots, int* nroot
     AG_CYLINDER_DATA* d = data_of(hdr, err);
     if (!d)
         return;
-    ag_bez_cyl_params(span, d->centre0, d->axis, d->radius, roots, nroots, stat, nstat);
+    if (!ag_bez_cyl_params(span, d->centre0, d->axis, d->radius, roots, nroots, stat, nstat)) {
+        *err = 3;
+        return;
+    }
     points(span, hdr, roots, nroots, stat, nstat, err);
 }
 
@@ -205,14 +211,19 @@ void ag_x_bez_cone(AG_SPLINE* span, AG_XCS_HEADER* hdr, double* roots, int* nroo
     if (!d)
         return;
     double r1 = d->radius0, r2 = d->radius1, h = d->height, eps = hdr->eps;
+    int taken;
     if (r2 + eps < r1) {
-        ag_bez_cone_params(span, d->centre0, d->axis, r1, r1 * h / (r1 - r2), roots, nroots, stat, nstat);
+        taken = ag_bez_cone_params(span, d->centre0, d->axis, r1, r1 * h / (r1 - r2), roots, nroots, stat, nstat);
     } else if (r1 + eps < r2) {
         double back[3];
         ag_v_neg(d->axis, back, 3);
-        ag_bez_cone_params(span, d->centre1, back, r2, r2 * h / (r2 - r1), roots, nroots, stat, nstat);
+        taken = ag_bez_cone_params(span, d->centre1, back, r2, r2 * h / (r2 - r1), roots, nroots, stat, nstat);
     } else {
-        ag_bez_cyl_params(span, d->centre0, d->axis, r1, roots, nroots, stat, nstat);
+        taken = ag_bez_cyl_params(span, d->centre0, d->axis, r1, roots, nroots, stat, nstat);
+    }
+    if (!taken) {
+        *err = 3;
+        return;
     }
     points(span, hdr, roots, nroots, stat, nstat, err);
 }
@@ -236,7 +247,10 @@ void ag_x_bez_torus(AG_SPLINE* span, AG_XCS_HEADER* hdr, double* roots, int* nro
     AG_TORUS_DATA* d = data_of(hdr, err);
     if (!d)
         return;
-    ag_bez_torus_params(span, d->centre, d->axis, d->major_radius, d->minor_radius, roots, nroots, stat, nstat);
+    if (!ag_bez_torus_params(span, d->centre, d->axis, d->major_radius, d->minor_radius, roots, nroots, stat, nstat)) {
+        *err = 3;
+        return;
+    }
     for (int i = 0; i < *nstat; ++i)
         ag_bs_circle_refine(&stat[i], span, d->centre, d->major_radius, d->axis, 1e-9, 6);
     points(span, hdr, roots, nroots, stat, nstat, err);

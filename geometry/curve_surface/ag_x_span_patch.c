@@ -59,7 +59,8 @@ void ag_x_span_patch_edge(AG_XCS_WORK* work, int edge, AG_CCXD** pring, int* err
     ef->nonhom = E;
     AG_XBB_DATA data = {tol, work->span, ef, NULL, 0};
     int e = 0;
-    ag_x_bs_bs(&data, &e);
+    /* The answer only tells an early finish; e says failure. */
+    (void)ag_x_bs_bs(&data, &e);
     if (e)
         *err = e;
     *pring = data.ccxd0;
@@ -145,7 +146,8 @@ void ag_x_span_patch_points(AG_XCS_WORK* work, AG_SRF_PT_REPORT* start, AG_SRF_P
         return;
     }
     if (!special) {
-        ag_x_span_patch_search(err, work);
+        /* The answer only tells that the depth limit was met; err says failure. */
+        (void)ag_x_span_patch_search(err, work);
         if (*err)
             return;
     } else {

@@ -211,15 +211,20 @@ int ag_xcs_work_span_on_patch(AG_XCS_WORK* work, int* err)
         for (int k = 1; k <= 2; ++k) {
             double t = (1.0 - k / 3.0) * A->t + (k / 3.0) * B->t, C[3], S[3], uv[2];
             int status = 0;
-            ag_bs_eval_pt(t, span, C);
+            if (ag_bs_eval_pt(t, span, C) < 0) {
+                *err = 1;
+                return 0;
+            }
             if (!ag_srf_closest_param(patch, C, uv, &status) || status) {
                 if (status)
                     *err = 1;
                 return 0;
             }
             double u = uv[0], v = uv[1];
-            if (ag_srf_foot_opt(patch, C, &u, &v, S) != 0)
-                ag_srf_eval_pt(uv[0], uv[1], patch, S);
+            if (ag_srf_foot_opt(patch, C, &u, &v, S) != 0 && ag_srf_eval_pt(uv[0], uv[1], patch, S) < 0) {
+                *err = 1;
+                return 0;
+            }
             if (ag_v_dist_l1(C, S, 3) > 2.0 * work->tol)
                 return 0;
         }
@@ -239,9 +244,11 @@ int ag_x_span_patch_search(int* err, AG_XCS_WORK* work)
     } else if (ag_slab_gap(sroot->capsule, proot->bound) <= work->tol) {
         int on = ag_xcs_work_span_on_patch(work, err);
         if (!*err) {
-            if (on)
-                ag_x_span_patch_tangential(proot, work, sroot);
-            else
+            if (on) {
+                /* A touching point found but not kept would leave the ring short. */
+                if (ag_x_span_patch_tangential(proot, work, sroot))
+                    *err = 1;
+            } else
                 res = ag_x_span_patch_subdiv(work, sroot, proot, 0, err);
         }
     }

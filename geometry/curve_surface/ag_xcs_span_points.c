@@ -276,7 +276,9 @@ static void iso_pass(int dir, AG_SPLINE* span, AG_XCS_HEADER* hdr, const AG_CLOS
                 if (ag_crv_wrap_bs(&wa, iso)) {
                     AG_XCC_HEADER xcc = {AG_XCC_HEADER_ID, hdr->eps, wa.crv, wb->crv, NULL};
                     int e = 0;
-                    ag_x_bs_bs_special(&xcc, &e);
+                    /* The iso is marked a line or an arc, so the closed forms
+                     * always take the pair; e says failure. */
+                    (void)ag_x_bs_bs_special(&xcc, &e);
                     if (e)
                         *err = 1;
                     AG_CCXD* w = xcc.ccxd0;

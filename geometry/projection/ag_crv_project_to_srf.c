@@ -266,8 +266,9 @@ int ag_crv_project_run(AG_CRV_PROJECT* run)
                 *run->out = bs = line;
             }
         }
+        /* A fitted spline has a span, the one case the reversal refuses. */
         if (q == 1)
-            ag_bs_reverse_keep_domain(bs);
+            (void)ag_bs_reverse_keep_domain(bs);
     }
     return r;
 }

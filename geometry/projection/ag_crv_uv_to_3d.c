@@ -33,8 +33,9 @@ static AG_SPLINE* iso_piece(AG_SURFACE* srf, AG_SPLINE* bs)
     ag_bs_free((void**)&iso);
     if (!piece)
         return NULL;
+    /* An extracted piece has a span, the one case the reversal refuses. */
     if (b < a)
-        ag_bs_reverse(piece);
+        (void)ag_bs_reverse(piece);
     ag_bs_reparam(piece, *bs->node0->t, *bs->noden->t);
     return piece;
 }

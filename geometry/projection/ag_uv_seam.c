@@ -315,7 +315,8 @@ int ag_uv_ends_reconcile(AG_UV_ENDS* r)
 {
     AG_SRF_PROJ* ctx = r->ctx;
     int mfu = 0, mfv = 0;
-    ag_uv_seam_partner(ctx, r->uvm, NULL, &mfu, &mfv);
+    /* The flags carry the whole answer; the result is only their union. */
+    (void)ag_uv_seam_partner(ctx, r->uvm, NULL, &mfu, &mfv);
     if (r->code0 && r->codem && r->code1 && r->given0 && r->given1) {
         if (mfu)
             r->uvm[0] = r->uv0[0];
@@ -326,8 +327,8 @@ int ag_uv_ends_reconcile(AG_UV_ENDS* r)
         if (r->given0 && r->given1)
             return 2;
         int sfu = 0, sfv = 0, efu = 0, efv = 0;
-        ag_uv_seam_partner(ctx, r->uv0, NULL, &sfu, &sfv);
-        ag_uv_seam_partner(ctx, r->uv1, NULL, &efu, &efv);
+        (void)ag_uv_seam_partner(ctx, r->uv0, NULL, &sfu, &sfv);
+        (void)ag_uv_seam_partner(ctx, r->uv1, NULL, &efu, &efv);
         if (r->given0) {
             if (sfu && sfv)
                 ag_uv_corner_fix_end(ctx, r->uv1, r->uv0, efu, efv, sfu, sfv);

@@ -789,6 +789,39 @@ TEST_F(CurveSurfaceTest, HomogeneousSpansGiveTheSameRootsAsRationalOnes)
         ag_bs_release(&bs);
 }
 
+TEST_F(CurveSurfaceTest, ASpanBeyondThePolynomialDegreeIsAFailureNotAMiss)
+{
+    // Degree 33 is one past what the polynomials hold; the span crosses
+    // both surfaces, so an empty answer without an error would be wrong.
+    const int degree = 33;
+    std::vector<double> knots(degree, 0.0);
+    knots.insert(knots.end(), degree, 1.0);
+    spline_test::Points cps;
+    for (int i = 0; i <= degree; ++i)
+        cps.push_back({-3.0 + 6.0 * i / degree, 0.1, 2.0 - 4.0 * i / degree});
+    AG_SPLINE* span = spline_test::make(degree, knots, cps);
+    double o[3] = {-5, -5, 0}, a[3] = {1, 0, 0}, b[3] = {0, 1, 0}, rect[4] = {0, 0, 10, 10};
+    double bottom[3] = {0, 0, -3}, top[3] = {0, 0, 3};
+    int code = 0;
+    AG_SURFACE* pl = own(ag_srf_plane_rect(o, a, b, rect));
+    AG_SURFACE* cyl = own(ag_srf_cylinder(bottom, top, 1.0, &code));
+    using Solve = void (*)(AG_SPLINE*, AG_XCS_HEADER*, double*, int*, double*, int*, int*);
+    struct Case {
+        AG_SURFACE* srf;
+        Solve solve;
+    } cases[] = {{pl, ag_x_bez_plane}, {cyl, ag_x_bez_cyl}};
+    for (const Case& c : cases) {
+        ASSERT_NE(c.srf, nullptr);
+        AG_XCS_HEADER hdr = {AG_XCS_HEADER_ID, 1e-6, nullptr, c.srf, nullptr};
+        double roots[AG_XCS_MAX_PARAMS], stat[AG_XCS_MAX_PARAMS];
+        int nroots = 0, nstat = 0, err = 0;
+        c.solve(span, &hdr, roots, &nroots, stat, &nstat, &err);
+        EXPECT_EQ(err, 3);
+        EXPECT_EQ(hdr.csxd0, nullptr);
+    }
+    ag_bs_release(&span);
+}
+
 // ---- Points on special surfaces ---------------------------------------------------------
 
 TEST_F(CurveSurfaceTest, PointsOnSpecialSurfacesBySignedDistanceAndFoot)
