@@ -336,7 +336,8 @@ protected:
     }
     // Strokes of every shape the tool gives its samples: pen pressure, the
     // mouse's start taper, the Shift constraint, a tap, jumps beyond a
-    // delta, hovers between them, and the end taper of each.
+    // delta, hovers between them, and the end taper of each; with the
+    // steady stroke on, each pulled along behind the pen.
     void paintStrokes()
     {
         hoverAt(15, 15);
@@ -374,13 +375,15 @@ TEST_F(StrokeDigest, StrokesPaintAndRecordWhatTheyAlwaysHave)
         const char* view;
         float scale, panX, panY, rotation;
         int brushType;
+        bool steady;
         std::uint64_t digest;
     };
     const Case cases[] = {
-        {"as placed", 1.0f, 0.0f, 0.0f, 0.0f, PencilMedia, 13728527426925234829ull},
-        {"zoomed and panned", 1.7f, 13.25f, -7.5f, 0.0f, PencilMedia, 5071979475453301250ull},
-        {"turned", 0.8f, -4.0f, 9.0f, 33.0f, MarkerMedia, 14685132796383680279ull},
-        {"zoomed out and turned back", 0.9f, 2.5f, 3.0f, -71.0f, AirbrushMedia, 4477346330488127590ull},
+        {"as placed", 1.0f, 0.0f, 0.0f, 0.0f, PencilMedia, false, 13728527426925234829ull},
+        {"zoomed and panned", 1.7f, 13.25f, -7.5f, 0.0f, PencilMedia, false, 5071979475453301250ull},
+        {"turned", 0.8f, -4.0f, 9.0f, 33.0f, MarkerMedia, false, 14685132796383680279ull},
+        {"zoomed out and turned back", 0.9f, 2.5f, 3.0f, -71.0f, AirbrushMedia, false, 4477346330488127590ull},
+        {"steady stroke, zoomed", 1.3f, 5.0f, -3.0f, 0.0f, PencilMedia, true, 6729015368185516995ull},
     };
     for (const Case& c : cases) {
         clearLayer();
@@ -388,6 +391,8 @@ TEST_F(StrokeDigest, StrokesPaintAndRecordWhatTheyAlwaysHave)
         selectBrush(commandOfType(c.brushType));
         brush->color = kyColorRGBA(0.1f, 0.3f, 0.7f, 1.0f);
         brush->samples.clear();
+        if (c.steady)
+            ZnBrush::surroundings().steadyStrokeActive = [] { return true; };
         kyActionManager& actions = kyActionManager::instance();
         actions.startRecording();
         paintStrokes();
@@ -407,6 +412,7 @@ TEST_F(StrokeDigest, StrokesPaintAndRecordWhatTheyAlwaysHave)
         ASSERT_TRUE(actions.play(result));
         EXPECT_EQ(layerPixels(), live) << c.view << ": the replay";
         actions.clearRecording();
+        ZnBrush::surroundings().steadyStrokeActive = nullptr;
     }
 }
 
