@@ -8,10 +8,15 @@ namespace {
 
 ZnGestureSuspension* g_gestureSuspension = nullptr;
 
-bool currentLayerIsText()
+// Marked hot: it runs on every pen sample, and the hot functions are laid
+// out together, so the path takes fewer instruction-cache lines from the
+// paint core's work between samples.
+[[gnu::hot]] bool currentLayerIsText()
 {
     constexpr int kCurrent = paintcore::PaintManager::kCurrentStack;
-    return paintcore::PaintManager::Instance().IsTextLayer(kCurrent, kCurrent);
+    // Found once: the routing asks on every pen sample.
+    static paintcore::PaintManager& paint = paintcore::PaintManager::Instance();
+    return paint.IsTextLayer(kCurrent, kCurrent);
 }
 
 }  // namespace
@@ -25,10 +30,13 @@ ZnPenRouter::ZnPenRouter(ZnToolManagerPort& tools, ZnPenRoutingClients& clients)
 
 void ZnPenRouter::setTextLayerQuery(TextLayerQuery query) { m_textLayer = query ? query : currentLayerIsText; }
 
-bool ZnPenRouter::onTextLayer() const { return m_textLayer(); }
+[[gnu::hot]] bool ZnPenRouter::onTextLayer() const { return m_textLayer(); }
 
 // The layer is asked first: the stroke-shape question walks every tool.
-bool ZnPenRouter::refusedOnTextLayer(bool onText) const { return onText && m_tools->isStrokeShapeModeActive(); }
+[[gnu::hot]] bool ZnPenRouter::refusedOnTextLayer(bool onText) const
+{
+    return onText && m_tools->isStrokeShapeModeActive();
+}
 
 void ZnPenRouter::showCursor()
 {
@@ -42,7 +50,7 @@ void ZnPenRouter::setMarkingMenuIndex(int index)
         m_markingMenuIndex = index;
 }
 
-void ZnPenRouter::setCursor(int id)
+[[gnu::hot]] void ZnPenRouter::setCursor(int id)
 {
     if (m_penDown && id == m_cursorId)
         return;
@@ -67,7 +75,7 @@ bool ZnPenRouter::offerPressToPads(const ZnPenEvent& event, bool onText)
     return false;
 }
 
-bool ZnPenRouter::offerDragToPads(const ZnPenEvent& event, bool onText)
+[[gnu::hot]] bool ZnPenRouter::offerDragToPads(const ZnPenEvent& event, bool onText)
 {
     if (onText)
         return false;
@@ -120,7 +128,7 @@ void ZnPenRouter::onPenDown(const ZnPenEvent& event)
     m_tools->penPressed.emit(event);
 }
 
-void ZnPenRouter::onPenDrag(const ZnPenEvent& event)
+[[gnu::hot]] void ZnPenRouter::onPenDrag(const ZnPenEvent& event)
 {
     if (m_disabled || (m_clients.rondel && m_clients.rondel->isPressed()))
         return;

@@ -8,6 +8,7 @@
 #include "services/actions/action_registry.h"
 #include "services/shell/message_pump.h"
 #include "tools/brush/brush_tool.h"
+#include "tools/brush/brush_tool_context.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
 
@@ -15,16 +16,19 @@
 
 namespace {
 
-paintcore::LayerStack* currentStack() { return paintcore::PaintManager::Instance().GetCurrentLayerStack(); }
+paintcore::LayerStack* currentStack() { return zn_brush_tool::paint().GetCurrentLayerStack(); }
 
-void toImage(float& x, float& y)
+// Marked hot: it runs on every pen sample, and the hot functions are laid
+// out together, so the path takes fewer instruction-cache lines from the
+// paint core's work between samples.
+[[gnu::hot]] void toImage(float& x, float& y)
 {
     if (paintcore::LayerStack* stack = currentStack())
         stack->ViewToImage(&x, &y);
 }
 
 // The centre of the canvas position a point keeps, in view coordinates.
-void pointToView(const ZnBrushAction::Point& point, float& x, float& y)
+[[gnu::hot]] void pointToView(const ZnBrushAction::Point& point, float& x, float& y)
 {
     x = float(double(point.x) / 256.0 + 0.5);
     y = float(double(point.y) / 256.0 + 0.5);
@@ -42,7 +46,7 @@ bool fitsInShort(std::int64_t value) { return value >= -32768 && value <= 32767;
 // stays the slot's tool until it forgets itself here.
 ZnBrush* g_foundBrush = nullptr;
 
-ZnBrush* brushTool()
+[[gnu::hot]] ZnBrush* brushTool()
 {
     if (g_foundBrush)
         return g_foundBrush;
@@ -60,9 +64,9 @@ kyBrushPresetParameters& replayBrush()
 }
 
 // The running point follows every event, live and replayed alike.
-void advance(ZnBrushAction::Point& point, const kyActionEvent& event)
+void advance(ZnBrushAction::Point& point, const kyActionEvent& event, std::uint16_t type)
 {
-    switch (event.typeId()) {
+    switch (type) {
     case kStrokeDownEventId: {
         const auto& down = static_cast<const ZnStrokeDownEvent&>(event);
         point = {fixed(down.x), fixed(down.y), 0, std::int64_t(std::trunc(down.time() * 1000.0))};
@@ -101,7 +105,7 @@ void advance(ZnBrushAction::Point& point, const kyActionEvent& event)
 
 }  // namespace
 
-std::int64_t ZnBrushAction::nowMilliseconds() const
+[[gnu::hot]] std::int64_t ZnBrushAction::nowMilliseconds() const
 {
     // The time addEvent would stamp: since the first event of this part.
     if (events.empty())
@@ -125,7 +129,7 @@ void ZnBrushAction::recordStrokeDown(float x, float y, unsigned modifiers)
     addEvent(down);
 }
 
-void ZnBrushAction::recordStrokePoint(float x, float y, float pressure)
+[[gnu::hot]] void ZnBrushAction::recordStrokePoint(float x, float y, float pressure)
 {
     toImage(x, y);
     const std::int64_t ms = nowMilliseconds();
@@ -161,16 +165,18 @@ void ZnBrushAction::recordPreview(float x, float y)
         addEvent(new ZnPreviewPointEvent(x, y));
 }
 
-void ZnBrushAction::handleEvent(kyActionEvent* event)
+[[gnu::hot]] void ZnBrushAction::handleEvent(kyActionEvent* event)
 {
     if (!event)
         return;
-    advance(m_lastPoint, *event);
+    // One virtual call for the type: it is asked on every sample.
+    const std::uint16_t type = event->typeId();
+    advance(m_lastPoint, *event, type);
     ZnBrush* brush = brushTool();
     if (!brush)
         return;
     float x = 0, y = 0;
-    switch (event->typeId()) {
+    switch (type) {
     case kStrokeDownEventId:
         pointToView(m_lastPoint, x, y);
         brush->strokeDown(x, y, static_cast<const ZnStrokeDownEvent*>(event)->flags);
@@ -231,7 +237,7 @@ bool ZnBrushAction::perform()
             replayBrush() = down->parameters;
             applyBrushParameters(replayBrush());
         }
-        advance(running, *event);
+        advance(running, *event, event->typeId());
         // Waits on the program clock, pumping timers meanwhile.
         const double due = double(running.milliseconds) * 0.001;
         while (due > playClock) {

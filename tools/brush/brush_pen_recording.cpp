@@ -39,7 +39,10 @@ bool ZnBrush::prepareStrokeAt(float x, float y)
     return canPaintOnCurrentLayer() && !paint().IsStrokeActive();
 }
 
-void ZnBrush::onPenDragged(const ZnPenEvent& event)
+// Marked hot: it runs on every pen sample, and the hot functions are laid
+// out together, so the path takes fewer instruction-cache lines from the
+// paint core's work between samples.
+[[gnu::hot]] void ZnBrush::onPenDragged(const ZnPenEvent& event)
 {
     if (!m_penDown || isBrushCaptureMode() || !isEngaged() || !m_recorder)
         return;

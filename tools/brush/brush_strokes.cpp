@@ -8,6 +8,7 @@
 #include "foundation/log/log_channels.h"
 #include "foundation/maths/classic_random.h"
 #include "paintcore/host/paint_core_host.h"
+#include "paintcore/layers/layer_stack.h"
 #include "paintcore/layers/view_transform.h"
 #include "paintcore/manager/stroke_parms.h"
 #include "paintcore/manager/stroke_values.h"
@@ -228,26 +229,49 @@ bool ZnBrush::takeStrokeTexture(float x, float y, ilImageRef& texture)
     return true;
 }
 
-void ZnBrush::strokeTo(float x, float y, float pressure)
+ZnBrush::SteadyPull ZnBrush::pullSteadily(float& x, float& y)
+{
+    if (std::trunc(x) == std::trunc(m_penPosition[0]) && std::trunc(y) == std::trunc(m_penPosition[1]))
+        return kSamePixel;
+    m_penPosition[0] = x;
+    m_penPosition[1] = y;
+    float bx = m_pointX[1], by = m_pointY[1];
+    imageToView(bx, by);
+    const float dx = x - bx, dy = y - by;
+    const float dist = std::sqrt(dx * dx + dy * dy);
+    const float trail = *m_smoothness * 200.0f;
+    if (!(trail < dist))
+        return kWithinTrail;
+    const float pull = 1.0f - trail / dist;
+    x = bx + pull * dx;
+    y = by + pull * dy;
+    return kPulled;
+}
+
+void ZnBrush::showSteadyOverlay()
+{
+    updateSteadyOverlay();
+    if (m_steadyOverlay) {
+        float bx = m_pointX[1], by = m_pointY[1];
+        imageToView(bx, by);
+        placeOverlay(m_steadyOverlay.get(), bx, by, viewScale(), m_overlayRefreshDue);
+        m_overlayRefreshDue = false;
+    }
+}
+
+// The steady stroke and the constraints sit in functions of their own, so
+// that what an ordinary sample runs stays a few cache lines long between the
+// paint core's much larger work.
+[[gnu::hot]] void ZnBrush::strokeTo(float x, float y, float pressure)
 {
     bool paintIt = true;
     if (m_steadyStroke) {
-        if (std::trunc(x) == std::trunc(m_penPosition[0]) && std::trunc(y) == std::trunc(m_penPosition[1]))
+        // The pen still in the same pixel moves nothing; a pen within the
+        // trail paints nothing but still refreshes the overlay.
+        const SteadyPull pull = pullSteadily(x, y);
+        if (pull == kSamePixel)
             return;
-        m_penPosition[0] = x;
-        m_penPosition[1] = y;
-        float bx = m_pointX[1], by = m_pointY[1];
-        imageToView(bx, by);
-        const float dx = x - bx, dy = y - by;
-        const float dist = std::sqrt(dx * dx + dy * dy);
-        const float trail = *m_smoothness * 200.0f;
-        if (trail < dist) {
-            const float pull = 1.0f - trail / dist;
-            x = bx + pull * dx;
-            y = by + pull * dy;
-        } else {
-            paintIt = false;
-        }
+        paintIt = pull == kPulled;
     }
     if (paintIt) {
         if (m_sampleCount == 0 && pressure == 1.0f && !m_constrained)
@@ -269,83 +293,86 @@ void ZnBrush::strokeTo(float x, float y, float pressure)
         }
         paintSample(x, y, pressure);
     }
-    if (!m_steadyStroke)
-        return;
-    updateSteadyOverlay();
-    if (m_steadyOverlay) {
-        float bx = m_pointX[1], by = m_pointY[1];
-        imageToView(bx, by);
-        placeOverlay(m_steadyOverlay.get(), bx, by, viewScale(), m_overlayRefreshDue);
-        m_overlayRefreshDue = false;
-    }
+    if (m_steadyStroke)
+        showSteadyOverlay();
 }
 
-void ZnBrush::strokeSample(float x, float y, float radius, float opacity, float squish, float angle)
+[[gnu::hot]] void ZnBrush::strokeSample(float x, float y, float radius, float opacity, float squish, float angle)
 {
     paint().StrokeTo(x, y, radius, opacity, squish, angle);
 }
 
-void ZnBrush::paintSample(float x, float y, float pressure)
+// The Shift and D constraints: the sample moved onto the line they chose,
+// false for a sample that decides nothing yet and is not painted.
+bool ZnBrush::constrainSample(float& x, float& y)
+{
+    viewToImage(x, y);
+    float dx = x - strokeOrigin[0], dy = y - strokeOrigin[1];
+    const float s = viewScale();
+    const float threshold = 100.0f / (s * s);
+    if (m_constraintMode <= 1) {
+        if (m_sampleCount < 2)
+            return false;  // the press point itself decides nothing
+        if (threshold > dx * dx + dy * dy) {
+            --m_sampleCount;
+            return false;
+        }
+        const float ratio = dy / (dx == 0.0f ? 0.00001f : dx);
+        if (m_constraintMode == 0)
+            m_constraintMode = (ratio >= -1.0f && ratio <= 1.0f) ? 3 : 2;
+        else
+            m_constraintMode = ratio > 0.0f ? 4 : 5;
+    }
+    switch (m_constraintMode) {
+    case 2:
+        x = strokeOrigin[0];
+        break;
+    case 3:
+        y = strokeOrigin[1];
+        break;
+    case 4:
+        if (dy != dx) {
+            if (dy < dx)
+                x -= dx - dy;
+            else
+                y -= dy - dx;
+        }
+        break;
+    case 5:
+        if (dy != -dx) {
+            if (dy < -dx)
+                y += -dx - dy;
+            else
+                x += -dx - dy;
+        }
+        break;
+    default:
+        break;
+    }
+    imageToView(x, y);
+    return true;
+}
+
+[[gnu::hot]] void ZnBrush::paintSample(float x, float y, float pressure)
 {
     // Once more after the trip through the recorded image coordinates, so
     // the live sample lies exactly on the guide.
     if (m_guided && surroundings().snapToGuide)
         surroundings().snapToGuide(x, y);
-    if (m_constrained) {
-        viewToImage(x, y);
-        float dx = x - strokeOrigin[0], dy = y - strokeOrigin[1];
-        const float s = viewScale();
-        const float threshold = 100.0f / (s * s);
-        if (m_constraintMode <= 1) {
-            if (m_sampleCount < 2)
-                return;  // the press point itself decides nothing
-            if (threshold > dx * dx + dy * dy) {
-                --m_sampleCount;
-                return;
-            }
-            const float ratio = dy / (dx == 0.0f ? 0.00001f : dx);
-            if (m_constraintMode == 0)
-                m_constraintMode = (ratio >= -1.0f && ratio <= 1.0f) ? 3 : 2;
-            else
-                m_constraintMode = ratio > 0.0f ? 4 : 5;
-        }
-        switch (m_constraintMode) {
-        case 2:
-            x = strokeOrigin[0];
-            break;
-        case 3:
-            y = strokeOrigin[1];
-            break;
-        case 4:
-            if (dy != dx) {
-                if (dy < dx)
-                    x -= dx - dy;
-                else
-                    y -= dy - dx;
-            }
-            break;
-        case 5:
-            if (dy != -dx) {
-                if (dy < -dx)
-                    y += -dx - dy;
-                else
-                    x += -dx - dy;
-            }
-            break;
-        default:
-            break;
-        }
-        imageToView(x, y);
-    }
+    if (m_constrained && !constrainSample(x, y))
+        return;
     m_lastPressure = pressure;
     m_pointX[0] = m_pointX[1];
     m_pointY[0] = m_pointY[1];
+    PaintManager& manager = paint();
     float ix = x, iy = y;
-    viewToImage(ix, iy);
+    // The current stack itself converts: the same answer as viewToImage
+    // without its two calls through the manager.
+    if (paintcore::LayerStack* stack = manager.GetLayerStack(kCurrent))
+        stack->ViewToImage(&ix, &iy);
     m_pointX[1] = ix;
     m_pointY[1] = iy;
 
-    PaintManager& manager = paint();
     if (!manager.IsStrokeActive())
         return;
     const kyBrushPresetParameters& brush = currentBrushParameters();

@@ -22,12 +22,6 @@ constexpr int kNoPaintCursor = 13;
 
 }  // namespace
 
-ZnBrush::Surroundings& ZnBrush::surroundings()
-{
-    static Surroundings s;
-    return s;
-}
-
 ZnBrush::ZnBrush(ZnSketchToolManager* manager) : ZnTool(manager)
 {
     m_steadyStroke = *kyUserPreferenceBool::registerOrGet(IString(u"Enable Steady Stroke"), false);
@@ -142,7 +136,10 @@ void ZnBrush::suspend()
     }
 }
 
-bool ZnBrush::canPaintOnCurrentLayer() const
+// Marked hot: it runs on every pen sample, and the hot functions are laid
+// out together, so the path takes fewer instruction-cache lines from the
+// paint core's work between samples.
+[[gnu::hot]] bool ZnBrush::canPaintOnCurrentLayer() const
 {
     // The current layer found once for all three flags: the pen asks on
     // every sample.
@@ -151,7 +148,7 @@ bool ZnBrush::canPaintOnCurrentLayer() const
     return layer && layer->IsVisible() && !layer->IsLocked() && !(layer->GetFlags() & paintcore::Layer::kTextLayerFlag);
 }
 
-void ZnBrush::updateCursor(float, float)
+[[gnu::hot]] void ZnBrush::updateCursor(float, float)
 {
     // The router shows the cursor when it should: with the pen down only a
     // change of cursor, so a drag does not set the same cursor every sample.

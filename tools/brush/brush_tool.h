@@ -50,7 +50,12 @@ public:
         std::function<bool(int& interpolation, void*& curve)> guideInterpolation;
         std::function<void(float& x, float& y)> snapToGuide;
     };
-    static Surroundings& surroundings();
+    // Inline: the pen handlers ask on every sample.
+    static Surroundings& surroundings()
+    {
+        static Surroundings s;
+        return s;
+    }
     enum CaptureMessage { kCaptureLockedLayer = 0, kCaptureEmpty = 1, kCaptureFinished = 2 };
 
     explicit ZnBrush(ZnSketchToolManager* manager);
@@ -119,6 +124,12 @@ protected:
 private:
     bool prepareStrokeAt(float x, float y);
     void paintSample(float x, float y, float pressure);
+    // The steady stroke's pull of a sample towards the pen: none while the
+    // pen stays in its pixel, nothing painted while it is within the trail.
+    enum SteadyPull { kSamePixel, kWithinTrail, kPulled };
+    SteadyPull pullSteadily(float& x, float& y);
+    void showSteadyOverlay();
+    bool constrainSample(float& x, float& y);
     // The texture a stroke of the paint core's style starts with (none for
     // most); false when it cannot be made.
     bool takeStrokeTexture(float x, float y, ilImageRef& texture);

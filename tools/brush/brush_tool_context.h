@@ -8,7 +8,13 @@ namespace zn_brush_tool {
 
 constexpr int kCurrent = paintcore::PaintManager::kCurrentStack;
 
-inline paintcore::PaintManager& paint() { return paintcore::PaintManager::Instance(); }
+// The process's one manager, found once: each pen sample asks for it
+// several times, and the look-up is a call into the paint core.
+inline paintcore::PaintManager& paint()
+{
+    static paintcore::PaintManager& manager = paintcore::PaintManager::Instance();
+    return manager;
+}
 
 // The brush in use is an eraser. Live, it is the applied brush's preset; in
 // a replay the recorded brush, which is what the stroke must paint with.

@@ -12,17 +12,28 @@ namespace {
 
 constexpr int kCurrentStack = -2;
 
+// The process's one manager, found once: the pen's path converts several
+// points a sample.
+PaintManager& paint()
+{
+    static PaintManager& manager = PaintManager::Instance();
+    return manager;
+}
+
 float currentRotation()
 {
-    const paintcore::ViewTransform* transform = PaintManager::Instance().GetViewTransform(kCurrentStack);
+    const paintcore::ViewTransform* transform = paint().GetViewTransform(kCurrentStack);
     return transform ? transform->rotation : 0.0f;
 }
 
 }  // namespace
 
-void imageToView(float& x, float& y) { PaintManager::Instance().ImageToView(&x, &y, kCurrentStack); }
+// Marked hot: it runs on every pen sample, and the hot functions are laid
+// out together, so the path takes fewer instruction-cache lines from the
+// paint core's work between samples.
+[[gnu::hot]] void imageToView(float& x, float& y) { paint().ImageToView(&x, &y, kCurrentStack); }
 
-void viewToImage(float& x, float& y) { PaintManager::Instance().ViewToImage(&x, &y, kCurrentStack); }
+[[gnu::hot]] void viewToImage(float& x, float& y) { paint().ViewToImage(&x, &y, kCurrentStack); }
 
 void imageToViewInt(int& x, int& y)
 {
@@ -34,12 +45,12 @@ void imageToViewInt(int& x, int& y)
 
 void canvasOffsetToView(float& x, float& y)
 {
-    PaintManager& paint = PaintManager::Instance();
+    PaintManager& manager = paint();
     int originX = 0, originY = 0;
-    paint.GetCanvasOrigin(&originX, &originY, kCurrentStack);
+    manager.GetCanvasOrigin(&originX, &originY, kCurrentStack);
     x += float(originX);
     y += float(originY);
-    if (const paintcore::ViewTransform* current = paint.GetViewTransform(kCurrentStack)) {
+    if (const paintcore::ViewTransform* current = manager.GetViewTransform(kCurrentStack)) {
         const paintcore::ViewTransform copy = *current;
         copy.ImageToView(&x, &y, 0, false);
     }

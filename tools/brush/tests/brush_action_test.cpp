@@ -270,6 +270,152 @@ TEST_F(BrushRecording, ABrushToolPutInTheOldOnesPlaceTakesTheNextStroke)
     EXPECT_FALSE(successor->samples.empty());
 }
 
+// A digest of everything a set of strokes leaves behind: the samples the
+// tool hands the paint core, the recorded events field by field, and the
+// layer's pixels. The expected values were taken from the tool before its
+// per-sample path was made shorter; any change in a coordinate, a pressure,
+// an event or a pixel changes them.
+class StrokeDigest : public BrushRecording {
+protected:
+    void add(const void* bytes, std::size_t size)
+    {
+        const auto* b = static_cast<const unsigned char*>(bytes);
+        for (std::size_t i = 0; i < size; ++i)
+            hash = (hash ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void add(const T& value)
+    {
+        add(&value, sizeof value);
+    }
+    void addEvents(const kyAction& action)
+    {
+        for (const kyActionEvent* e : action.events) {
+            add(e->typeId());
+            switch (e->typeId()) {
+            case kStrokeDownEventId: {
+                const auto* d = static_cast<const ZnStrokeDownEvent*>(e);
+                add(d->x), add(d->y), add(d->time_), add(d->flags), add(d->color);
+                break;
+            }
+            case kStrokeUpEventId: {
+                const auto* u = static_cast<const ZnStrokeUpEvent*>(e);
+                add(u->x), add(u->y), add(u->time_);
+                break;
+            }
+            case kStrokePointEventId:
+            case kPreviewPointEventId: {
+                const auto* p = static_cast<const ZnStrokePointEvent*>(e);
+                add(p->x), add(p->y), add(p->pressure), add(p->milliseconds);
+                break;
+            }
+            case kStrokeDeltaEventId: {
+                const auto* d = static_cast<const ZnStrokeDeltaEvent*>(e);
+                add(d->dx), add(d->dy), add(d->pressure), add(d->dt);
+                break;
+            }
+            case kPreviewDeltaEventId: {
+                const auto* d = static_cast<const ZnPreviewDeltaEvent*>(e);
+                add(d->dx), add(d->dy), add(d->dt);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    void place(float scale, float panX, float panY, float rotation)
+    {
+        paintcore::ViewTransform t = *paint.GetViewTransform(stack);
+        t.scaleX = t.scaleY = scale;
+        t.panX = panX;
+        t.panY = panY;
+        t.rotation = rotation;
+        t.Update();
+        paint.SetViewTransform(&t, stack);
+    }
+    // Strokes of every shape the tool gives its samples: pen pressure, the
+    // mouse's start taper, the Shift constraint, a tap, jumps beyond a
+    // delta, hovers between them, and the end taper of each; with the
+    // steady stroke on, each pulled along behind the pen.
+    void paintStrokes()
+    {
+        hoverAt(15, 15);
+        hoverAt(17.3f, 16.1f);
+        press(20, 30);
+        for (int i = 1; i <= 40; ++i) {
+            clock.advanceMilliseconds(7);
+            drag(20.0f + 3.3f * float(i), 30.0f + 1.7f * float(i), 0.2f + 0.02f * float(i));
+        }
+        release(152, 98);
+        brush->color = kyColorRGBA(0.8f, 0.2f, 0.1f, 1.0f);
+        press(30, 150);
+        for (int i = 1; i <= 12; ++i) {
+            clock.advanceMilliseconds(11);
+            drag(30.0f + 9.1f * float(i), 150.0f - 2.3f * float(i), 1.0f);
+        }
+        drag(190, 20, 1.0f);
+        release(190, 20);
+        hoverAt(60.5f, 60.25f);
+        press(40, 40, 1);
+        for (int i = 1; i <= 10; ++i) {
+            clock.advanceMilliseconds(9);
+            drag(40.0f + 6.0f * float(i), 40.0f + 2.5f * float(i), 0.6f);
+        }
+        release(100, 65);
+        press(120, 120);
+        release(120, 120);
+    }
+    std::uint64_t hash = 1469598103934665603ull;
+};
+
+TEST_F(StrokeDigest, StrokesPaintAndRecordWhatTheyAlwaysHave)
+{
+    struct Case {
+        const char* view;
+        float scale, panX, panY, rotation;
+        int brushType;
+        bool steady;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {"as placed", 1.0f, 0.0f, 0.0f, 0.0f, PencilMedia, false, 13728527426925234829ull},
+        {"zoomed and panned", 1.7f, 13.25f, -7.5f, 0.0f, PencilMedia, false, 5071979475453301250ull},
+        {"turned", 0.8f, -4.0f, 9.0f, 33.0f, MarkerMedia, false, 14685132796383680279ull},
+        {"zoomed out and turned back", 0.9f, 2.5f, 3.0f, -71.0f, AirbrushMedia, false, 4477346330488127590ull},
+        {"steady stroke, zoomed", 1.3f, 5.0f, -3.0f, 0.0f, PencilMedia, true, 6729015368185516995ull},
+    };
+    for (const Case& c : cases) {
+        clearLayer();
+        place(c.scale, c.panX, c.panY, c.rotation);
+        selectBrush(commandOfType(c.brushType));
+        brush->color = kyColorRGBA(0.1f, 0.3f, 0.7f, 1.0f);
+        brush->samples.clear();
+        if (c.steady)
+            ZnBrush::surroundings().steadyStrokeActive = [] { return true; };
+        kyActionManager& actions = kyActionManager::instance();
+        actions.startRecording();
+        paintStrokes();
+        hash = 1469598103934665603ull;
+        addEvents(*brush->recorder());
+        actions.stopRecording();
+        ASSERT_GT(brush->samples.size(), 40u) << c.view;
+        for (const Sample& s : brush->samples)
+            add(s);
+        const std::vector<std::uint32_t> live = layerPixels();
+        ASSERT_NE(live, std::vector<std::uint32_t>(live.size(), 0xFFFFFFFFu)) << c.view;
+        add(live.data(), live.size() * sizeof live[0]);
+        EXPECT_EQ(hash, c.digest) << c.view;
+
+        clearLayer();
+        kyActionPlaybackResult result;
+        ASSERT_TRUE(actions.play(result));
+        EXPECT_EQ(layerPixels(), live) << c.view << ": the replay";
+        actions.clearRecording();
+        ZnBrush::surroundings().steadyStrokeActive = nullptr;
+    }
+}
+
 TEST_F(BrushRecording, AnActionOfOneEventReplaysNothing)
 {
     ZnBrushAction single(false);
