@@ -62,19 +62,38 @@ w32::HGLOBAL loadResourceToGlobal(w32::HMODULE module, const char16_t* name, con
     return block;
 }
 
-Gdiplus::Bitmap* gdiplusImageCopyFromGlobal(w32::HGLOBAL block)
+Gdiplus::Bitmap* decodedImageFromGlobal(w32::HGLOBAL block, std::string* error)
 {
     std::unique_ptr<Gdiplus::Bitmap> decoded(gdiplusImageFromGlobal(block));
-    if (!decoded || decoded->GetLastStatus() != Gdiplus::Ok)
+    const Gdiplus::Status status = decoded ? decoded->GetLastStatus() : Gdiplus::OutOfMemory;
+    if (status == Gdiplus::Ok)
+        return decoded.release();
+    if (error) {
+        *error = decoded ? decoded->GetDecodeError() : std::string();
+        if (error->empty())
+            *error = "status " + std::to_string(int(status));
+    }
+    return nullptr;
+}
+
+Gdiplus::Bitmap* gdiplusImageCopy(Gdiplus::Bitmap* decoded)
+{
+    if (!decoded)
         return nullptr;
     const int width = int(decoded->GetWidth()), height = int(decoded->GetHeight());
     auto* copy = new Gdiplus::Bitmap(width, height, Gdiplus::PixelFormat32bppARGB);
     if (copy->GetLastStatus() != Gdiplus::Ok ||
-        Gdiplus::Graphics(copy).DrawImage(decoded.get(), 0, 0, width, height) != Gdiplus::Ok) {
+        Gdiplus::Graphics(copy).DrawImage(decoded, 0, 0, width, height) != Gdiplus::Ok) {
         delete copy;
         return nullptr;
     }
     return copy;
+}
+
+Gdiplus::Bitmap* gdiplusImageCopyFromGlobal(w32::HGLOBAL block)
+{
+    std::unique_ptr<Gdiplus::Bitmap> decoded(decodedImageFromGlobal(block));
+    return gdiplusImageCopy(decoded.get());
 }
 
 Gdiplus::Bitmap* gdiplusImageFromResource(const char16_t* name, const char16_t* type, w32::HMODULE module)
@@ -95,12 +114,17 @@ w32::HBITMAP gdiplusBitmapToHBITMAP(Gdiplus::Bitmap* bitmap)
     return result;
 }
 
+ilImage* ilImageFromDecoded(Gdiplus::Bitmap* decoded)
+{
+    if (!decoded)
+        return nullptr;
+    return ilImageFromGdiplusImage(decoded, u"", nullptr, nullptr, false, false);
+}
+
 ilImage* ilImageFromGlobal(w32::HGLOBAL block)
 {
-    std::unique_ptr<Gdiplus::Bitmap> bitmap(gdiplusImageFromGlobal(block));
-    if (!bitmap || bitmap->GetLastStatus() != Gdiplus::Ok)
-        return nullptr;
-    return ilImageFromGdiplusImage(bitmap.get(), u"", nullptr, nullptr, false, false);
+    std::unique_ptr<Gdiplus::Bitmap> decoded(decodedImageFromGlobal(block));
+    return ilImageFromDecoded(decoded.get());
 }
 
 w32::HBITMAP hbitmapFromResource(const char16_t* name, const char16_t* type, w32::HMODULE module)
@@ -108,10 +132,8 @@ w32::HBITMAP hbitmapFromResource(const char16_t* name, const char16_t* type, w32
     w32::HGLOBAL block = loadResourceToGlobal(module, name, type);
     if (!block)
         return nullptr;
-    std::unique_ptr<Gdiplus::Bitmap> bitmap(gdiplusImageFromGlobal(block));
-    w32::HBITMAP result = nullptr;
-    if (bitmap && bitmap->GetLastStatus() == Gdiplus::Ok)
-        result = gdiplusBitmapToHBITMAP(bitmap.get());
+    std::unique_ptr<Gdiplus::Bitmap> bitmap(decodedImageFromGlobal(block));
+    const w32::HBITMAP result = gdiplusBitmapToHBITMAP(bitmap.get());
     bitmap.reset();
     releaseBlock(block);
     return result;

@@ -7,6 +7,7 @@
 #include "platform/w32/core/process.h"
 
 #include <cstddef>
+#include <string>
 
 class ilImage;
 
@@ -26,6 +27,11 @@ void registerDataResources(const DataResource* table, std::size_t count);
 // type defaults to "DATA".
 w32::HGLOBAL loadResourceToGlobal(w32::HMODULE module, const char16_t* name, const char16_t* type);
 
+// The block decoded as it is stored, or null when it does not decode, with
+// why in `error` when given; the caller deletes it.
+Gdiplus::Bitmap* decodedImageFromGlobal(w32::HGLOBAL block, std::string* error = nullptr);
+// A new 32-bit ARGB copy of a decoded picture, or null.
+Gdiplus::Bitmap* gdiplusImageCopy(Gdiplus::Bitmap* decoded);
 // A decoded 32-bit ARGB copy that no longer needs the block, or null.
 Gdiplus::Bitmap* gdiplusImageCopyFromGlobal(w32::HGLOBAL block);
 // A decoded copy that no longer needs the resource's block, or null.
@@ -33,8 +39,10 @@ Gdiplus::Bitmap* gdiplusImageFromResource(const char16_t* name, const char16_t* 
 // A new DIB section of the bitmap over transparent black (premultiplied
 // words), or null; the caller deletes it.
 w32::HBITMAP gdiplusBitmapToHBITMAP(Gdiplus::Bitmap* bitmap);
-// A new paint-core image decoded from the block (straight words, PNG
+// A new paint-core image of a decoded picture (straight words, PNG
 // premultiplied), or null.
+ilImage* ilImageFromDecoded(Gdiplus::Bitmap* decoded);
+// A new paint-core image decoded from the block, as above, or null.
 ilImage* ilImageFromGlobal(w32::HGLOBAL block);
 // The resource decoded straight into a new DIB section, or null.
 w32::HBITMAP hbitmapFromResource(const char16_t* name, const char16_t* type, w32::HMODULE module);

@@ -1,13 +1,15 @@
 #include "services/resources/resource_manager.h"
 
+#include "foundation/log/log_channels.h"
 #include "platform/gdiplus/gdiplus.h"
-#include "platform/w32/window/icons.h"
-#include "platform/w32/menus/menus.h"
 #include "platform/w32/core/process.h"
+#include "platform/w32/menus/menus.h"
+#include "platform/w32/window/icons.h"
 #include "services/resources/data_resources.h"
 #include "services/resources/resource_text.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -72,24 +74,36 @@ w32::HGLOBAL kyWinResourceManager::dataBlock(const char16_t* name) const
     return block;
 }
 
-ilImage* kyWinResourceManager::loadImage(const char16_t* name)
+Gdiplus::Bitmap* kyWinResourceManager::decodedPicture(const char16_t* name)
 {
+    if (!name)
+        return nullptr;
+    const kyString::IString key(name);
+    const auto kept = m_pictures.find(key);
+    if (kept != m_pictures.end()) {
+        // Reading the status clears what a failed lock of an earlier use
+        // left there.
+        kept->second->GetLastStatus();
+        return kept->second.get();
+    }
     w32::HGLOBAL block = dataBlock(name);
     if (!block)
         return nullptr;
-    ilImage* image = ilImageFromGlobal(block);
+    std::string error;
+    std::unique_ptr<Gdiplus::Bitmap> decoded(decodedImageFromGlobal(block, &error));
     releaseBlock(block);
-    return image;
+    if (!decoded) {
+        kyLog::printf("Resources", "the picture %s could not be decoded: %s", key.asUTF8(), error.c_str());
+        return nullptr;
+    }
+    return m_pictures.emplace(key, std::move(decoded)).first->second.get();
 }
+
+ilImage* kyWinResourceManager::loadImage(const char16_t* name) { return ilImageFromDecoded(decodedPicture(name)); }
 
 Gdiplus::Bitmap* kyWinResourceManager::loadGdiplusImage(const char16_t* name)
 {
-    w32::HGLOBAL block = dataBlock(name);
-    if (!block)
-        return nullptr;
-    Gdiplus::Bitmap* bitmap = gdiplusImageCopyFromGlobal(block);
-    releaseBlock(block);
-    return bitmap;
+    return gdiplusImageCopy(decodedPicture(name));
 }
 
 w32::HBITMAP kyWinResourceManager::loadBitmap(const char16_t* name)
@@ -209,10 +223,17 @@ kyString::IString kyWinResourceManager::localizedStringFromTableOr(const kyStrin
     return lookupString(table, key, text) ? text : fallback;
 }
 
+void kyWinResourceManager::setProgramModule(w32::HINSTANCE module)
+{
+    m_program = module;
+    m_pictures.clear();
+}
+
 bool kyWinResourceManager::loadResourceDll(const kyString::IString& path)
 {
     unloadResourceDll();
     clearStringTables();
+    m_pictures.clear();
     m_language = w32::LoadLibraryExW(path.c_str(), nullptr, w32::LOAD_LIBRARY_AS_DATAFILE);
     return m_language != nullptr;
 }
@@ -223,4 +244,6 @@ void kyWinResourceManager::unloadResourceDll()
         return;
     w32::FreeLibrary(m_language);
     m_language = nullptr;
+    // The pack's pictures went with it.
+    m_pictures.clear();
 }

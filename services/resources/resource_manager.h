@@ -6,12 +6,13 @@
 // keys are the English texts; a key no table translates is shown as it is.
 // Used from the interface thread only; it keeps no lock.
 #include "foundation/strings/istring.h"
-#include "platform/w32/input/accelerators.h"
+#include "platform/w32/core/resource_loader.h"
 #include "platform/w32/dialogs/dialogs.h"
 #include "platform/w32/gdi/gdi_types.h"
-#include "platform/w32/core/resource_loader.h"
+#include "platform/w32/input/accelerators.h"
 #include "services/resources/strings_file.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 
@@ -64,6 +65,11 @@ public:
     kyString::IString localizedStringFromTableOr(const kyString::IString& key, const kyString::IString& table,
                                                  const kyString::IString& fallback) override;
 
+    // Each picture is decoded once and kept, by its name, while the same
+    // pack and program are in use; a new image or bitmap is made from that
+    // picture at each call. A picture that does not decode is logged on the
+    // "Resources" channel and kept as nothing: every call tries it again.
+
     // A new 32-bit ARGB bitmap of the DATA resource, or null; the caller
     // deletes it.
     Gdiplus::Bitmap* loadGdiplusImage(const char16_t* name);
@@ -99,18 +105,24 @@ public:
     // Frees the pack; the cached tables stay.
     void unloadResourceDll();
 
-    void setProgramModule(w32::HINSTANCE module) { m_program = module; }
+    void setProgramModule(w32::HINSTANCE module);
     w32::HINSTANCE programModule() const { return m_program; }
     w32::HMODULE languageModule() const { return m_language; }
+    // How many pictures are kept decoded.
+    std::size_t decodedPictureCount() const { return m_pictures.size(); }
 
 private:
     // A movable copy of the DATA resource (also the program's compiled-in
     // data tables), or null.
     w32::HGLOBAL dataBlock(const char16_t* name) const;
+    // The kept picture of the DATA resource, decoded on first use; null
+    // when it is missing or does not decode.
+    Gdiplus::Bitmap* decodedPicture(const char16_t* name);
     template <typename Handle>
     Handle packThenProgram(Handle (*load)(w32::HINSTANCE, const char16_t*), const char16_t* name) const;
 
     w32::HINSTANCE m_program = nullptr;
     w32::HMODULE m_language = nullptr;
     std::map<kyString::IString, std::unique_ptr<kyStringTable>> m_tables;
+    std::map<kyString::IString, std::unique_ptr<Gdiplus::Bitmap>> m_pictures;
 };

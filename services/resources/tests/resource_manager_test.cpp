@@ -1,17 +1,24 @@
 #include "services/resources/resource_manager.h"
 
+#include "fileformats/bridge_images/gdiplus_image_conversion.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
+#include "foundation/log/testing/log_lines.h"
 #include "paintcore/memory/image/il_image.h"
+#include "paintcore/memory/image/il_memory_img.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/w32/core/process.h"
 #include "platform/w32/gdi/painting.h"
 #include "platform/w32/w32.h"
+#include "services/resources/data_resources.h"
 #include "services/resources/resource_text.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -114,6 +121,148 @@ TEST_F(ResourceManager, PicturesComeFromDataResources)
     w32::HBITMAP bitmapHandle = manager.loadBitmap(u"picture.png");
     EXPECT_NE(bitmapHandle, nullptr);
     w32::DeleteObject(bitmapHandle);
+    gdiplusRelease();
+}
+
+// The resource's bytes decoded afresh, as every call did before pictures
+// were kept.
+w32::HGLOBAL freshBlock(kyWinResourceManager& manager, const char16_t* name)
+{
+    w32::HMODULE module = nullptr;
+    w32::HRSRC resource = nullptr;
+    if (!manager.findResource(name, u"DATA", module, resource))
+        return nullptr;
+    const w32::DWORD size = w32::SizeofResource(module, resource);
+    w32::HGLOBAL block = w32::GlobalAlloc(w32::GMEM_MOVEABLE, size);
+    std::memcpy(w32::GlobalLock(block), w32::LockResource(w32::LoadResource(module, resource)), size);
+    return block;
+}
+
+void freeBlock(w32::HGLOBAL block)
+{
+    w32::GlobalUnlock(block);
+    w32::GlobalFree(block);
+}
+
+std::vector<std::uint32_t> wordsOf(ilImage* image)
+{
+    std::vector<std::uint32_t> words(std::size_t(image->getXsize()) * image->getYsize());
+    for (int y = 0; y < image->getYsize(); ++y)
+        EXPECT_TRUE(readImageRow(image, y, words.data() + std::size_t(y) * image->getXsize(), image->getXsize()));
+    return words;
+}
+
+std::vector<std::uint32_t> wordsOf(Gdiplus::Bitmap* bitmap)
+{
+    const Gdiplus::Rect all(0, 0, int(bitmap->GetWidth()), int(bitmap->GetHeight()));
+    Gdiplus::BitmapData data;
+    EXPECT_EQ(bitmap->LockBits(&all, Gdiplus::ImageLockModeRead, Gdiplus::PixelFormat32bppARGB, &data), Gdiplus::Ok);
+    std::vector<std::uint32_t> words;
+    for (Gdiplus::UINT y = 0; y < data.Height; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(data.Scan0) + y * data.Stride);
+        words.insert(words.end(), row, row + data.Width);
+    }
+    bitmap->UnlockBits(&data);
+    return words;
+}
+
+// What the decoding road gives for the name, as images and bitmaps.
+struct FreshPicture {
+    std::vector<std::uint32_t> image;
+    std::vector<std::uint32_t> bitmap;
+};
+
+FreshPicture freshPicture(kyWinResourceManager& manager, const char16_t* name)
+{
+    FreshPicture fresh;
+    w32::HGLOBAL block = freshBlock(manager, name);
+    ilImageRef image(ilImageFromGlobal(block));
+    std::unique_ptr<Gdiplus::Bitmap> bitmap(gdiplusImageCopyFromGlobal(block));
+    freeBlock(block);
+    if (image)
+        fresh.image = wordsOf(image.get());
+    if (bitmap)
+        fresh.bitmap = wordsOf(bitmap.get());
+    return fresh;
+}
+
+TEST_F(ResourceManager, APictureIsDecodedOnceAndEveryCallGetsItsOwnCopyOfTheSameWords)
+{
+    ASSERT_TRUE(gdiplusAcquire());
+    const FreshPicture fresh = freshPicture(manager, u"picture.png");
+    ASSERT_EQ(fresh.image.size(), 2u);
+    ilImageRef first(manager.loadImage(u"picture.png"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(manager.decodedPictureCount(), 1u);
+    EXPECT_EQ(wordsOf(first.get()), fresh.image);
+    // The caller's image is its own: changing it changes no later one.
+    static_cast<std::uint32_t*>(dynamic_cast<ilMemoryImg*>(first.get())->getBuffer())[0] = 0x12345678;
+    ilImageRef second(manager.loadImage(u"picture.png"));
+    ASSERT_TRUE(second);
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_EQ(wordsOf(second.get()), fresh.image);
+
+    std::unique_ptr<Gdiplus::Bitmap> bitmap(manager.loadGdiplusImage(u"picture.png"));
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(wordsOf(bitmap.get()), fresh.bitmap);
+    std::unique_ptr<Gdiplus::Bitmap> again(manager.loadGdiplusImage(u"picture.png"));
+    ASSERT_TRUE(again);
+    EXPECT_NE(bitmap.get(), again.get());
+    EXPECT_EQ(wordsOf(again.get()), fresh.bitmap);
+    w32::HBITMAP handle = manager.loadBitmap(u"picture.png");
+    EXPECT_NE(handle, nullptr);
+    w32::DeleteObject(handle);
+    EXPECT_EQ(manager.decodedPictureCount(), 1u);
+    gdiplusRelease();
+}
+
+TEST_F(ResourceManager, APictureThatDoesNotDecodeIsLoggedAndTriedAgainNextTime)
+{
+    ASSERT_TRUE(gdiplusAcquire());
+    LogLines log("Resources");
+    EXPECT_EQ(manager.loadImage(u"broken.png"), nullptr);
+    EXPECT_EQ(manager.loadGdiplusImage(u"broken.png"), nullptr);
+    EXPECT_EQ(manager.loadBitmap(u"broken.png"), nullptr);
+    EXPECT_EQ(manager.decodedPictureCount(), 0u);
+    ASSERT_EQ(log.lines.size(), 3u);
+    for (const std::string& line : log.lines)
+        EXPECT_EQ(line.rfind("Resources: the picture broken.png could not be decoded: ", 0), 0u) << line;
+    // A missing picture is no decoding fault.
+    EXPECT_EQ(manager.loadImage(u"missing.png"), nullptr);
+    EXPECT_EQ(log.lines.size(), 3u);
+
+    // A decode that fails once is not kept as a good picture, nor as none.
+    Gdiplus::SetNextFault(Gdiplus::OutOfMemory);
+    EXPECT_EQ(manager.loadImage(u"picture.png"), nullptr);
+    EXPECT_EQ(manager.decodedPictureCount(), 0u);
+    ilImageRef image(manager.loadImage(u"picture.png"));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(manager.decodedPictureCount(), 1u);
+    // Nor does a failed copy of a kept picture spoil the next.
+    Gdiplus::SetNextFault(Gdiplus::OutOfMemory);
+    EXPECT_EQ(manager.loadImage(u"picture.png"), nullptr);
+    ilImageRef after(manager.loadImage(u"picture.png"));
+    ASSERT_TRUE(after);
+    EXPECT_EQ(wordsOf(after.get()), freshPicture(manager, u"picture.png").image);
+    gdiplusRelease();
+}
+
+TEST_F(ResourceManager, KeptPicturesGoWhenThePackChanges)
+{
+    ASSERT_TRUE(gdiplusAcquire());
+    ilImageRef program(manager.loadImage(u"picture.png"));
+    ASSERT_TRUE(program);
+    EXPECT_EQ(program->getXsize(), 2);
+    ASSERT_TRUE(manager.loadResourceDll(kPack));
+    ilImageRef pack(manager.loadImage(u"picture.png"));
+    ASSERT_TRUE(pack);
+    EXPECT_EQ(pack->getXsize(), 3);
+    EXPECT_EQ(wordsOf(pack.get()), freshPicture(manager, u"picture.png").image);
+    manager.unloadResourceDll();
+    ilImageRef back(manager.loadImage(u"picture.png"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->getXsize(), 2);
     gdiplusRelease();
 }
 
