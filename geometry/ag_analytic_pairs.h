@@ -286,7 +286,9 @@ typedef struct AG_SSX_SPECIAL {
 } AG_SSX_SPECIAL;
 /* Fills work->cpts once (ids from ++*id): the candidate pairs whose points
  * both invert onto their surfaces within 1e-7, with normals, (u, v) and
- * distance. */
+ * distance. A pair where either surface has no normal stops the list
+ * with err AG_XSS_ERR_UNTRACED (heard once, detail
+ * AG_XSS_UNTRACED_NO_NORMAL). */
 void ag_ssx_special_cpts(AG_SSX_SPECIAL* work, int* id, int* err);
 /* A new ring (the caller's) of copies of the critical points inside both
  * patches' rectangles (corner nodes; bounds included): the count. */

@@ -25,7 +25,9 @@ void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int 
  * point on a pole whose branches cannot be told, the other surface having
  * no normal there; surfaces touching at a pole whose kind, or whose
  * branches leaving it, cannot be told; a touching point round which the
- * surfaces cross, the curve there not traced. */
+ * surfaces cross, the curve there not traced; a critical point of two
+ * special surfaces where either has no normal (an apex, say), its sides
+ * not to be told. */
 enum {
     AG_XSS_UNTRACED_LOOSE_ENDS = 1,
     AG_XSS_UNTRACED_EDGE_CROSSING = 2,
@@ -33,7 +35,8 @@ enum {
     AG_XSS_UNTRACED_CLOSED_FORM = 4,
     AG_XSS_UNTRACED_POLE_BRANCHES = 5,
     AG_XSS_UNTRACED_POLE_CONTACT = 6,
-    AG_XSS_UNTRACED_HIDDEN_LOOP = 7
+    AG_XSS_UNTRACED_HIDDEN_LOOP = 7,
+    AG_XSS_UNTRACED_NO_NORMAL = 8
 };
 /* Reports AG_XSS_ERR_UNTRACED with the detail through the error hook and
  * sets err to it. */
