@@ -395,7 +395,11 @@ int ag_srf_patch_normal2_cb(void* rec);
 /* ---- Normals, planarity and normal curvature (dim 3) ---------------------------- */
 
 /* 0 a regular unit normal, 1 one found from degenerate partials, -1 none.
- * On a collapsed edge the limit of Su x Sv from inside is taken. */
+ * On a collapsed edge the limit of Su x Sv from inside is taken. The
+ * partials are judged against the size of the surface's box; a surface
+ * none of whose control points bounds anything has none: -1, heard once
+ * (AG_SRF_NORMAL_SCALE_ERR). */
+enum { AG_SRF_NORMAL_SCALE_ERR = 7428 };
 int ag_srf_normal_from_partials(double u, double v, const double* Su, const double* Sv, const double* Suv,
                                 AG_SURFACE* srf, double* N);
 int ag_srf_eval_normal(double u, double v, AG_SURFACE* srf, double* P, double* Su, double* Sv, double* N);
