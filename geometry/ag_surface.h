@@ -204,7 +204,7 @@ double ag_srf_snap_v(const AG_SURFACE* srf, double x, double fraction);
 /* Reverses and exchanges directions so that p (dim 3) is the (u0, v0)
  * corner and q the (u1, v0) corner, both within the distance tolerance,
  * then starts both domains at 0; -1 with the surface as it was when they
- * do not fit. */
+ * do not fit or a corner cannot be evaluated. */
 int ag_srf_orient_corners(AG_SURFACE* srf, const double* p, const double* q);
 int ag_srf_join_test_u(const AG_SURFACE* a, const AG_SURFACE* b);
 int ag_srf_join_test_v(const AG_SURFACE* a, const AG_SURFACE* b);

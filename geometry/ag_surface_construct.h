@@ -152,7 +152,8 @@ int ag_srf_reclamp_v0(AG_SURFACE* srf, double x);
 AG_SURFACE* ag_srf_extend_frac(AG_SURFACE* srf, int copy, double fv0, double fu1, double fv1, double fu0);
 /* A ruled strip of length len leaving side 0 (low v), 1 (high u), 2 (high
  * v) or 3 (low u) along the surface's cross direction, over the parameter
- * range beyond the side; null for a surface that is not 3D. */
+ * range beyond the side; null for a surface that is not 3D, or when the
+ * strip cannot be made (its cross direction not evaluated, say). */
 AG_SURFACE* ag_srf_ruled_strip(AG_SURFACE* srf, int side, double len);
 /* A strip continuing the spans next to the side over their own parameter
  * length, truncated to degree |cont| across (cont < 0: raised back to the
