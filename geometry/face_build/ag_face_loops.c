@@ -605,24 +605,35 @@ static int straight_along(AG_CURVE* pedge, int dir)
     return fabs(a[1 - dir] - b[1 - dir]) <= 1e-10;
 }
 
+/* The tedge after te (the first when te is null) going through face's
+ * loops in turn, *bnd the loop holding it; null after the last. */
+static AG_TEDGE* next_tedge(const AG_FACE* face, AG_BOUNDARY** bnd, AG_TEDGE* te)
+{
+    if (te && te->next != (*bnd)->te0)
+        return te->next;
+    AG_BOUNDARY* b = te ? (*bnd)->next : face->ob;
+    if (!b || (te && b == face->ob))
+        return NULL;
+    do {
+        if (b->te0) {
+            *bnd = b;
+            return b->te0;
+        }
+        b = b->next;
+    } while (b != face->ob);
+    return NULL;
+}
+
 /* 1 when every pedge that ag_face_reparam would judge straight or not has
  * ends to judge it by; else 0, heard once, before anything is changed. */
 static int straight_pedges_readable(const AG_FACE* face)
 {
-    AG_BOUNDARY* bnd = face->ob;
-    if (bnd)
-        do {
-            AG_TEDGE* te = bnd->te0;
-            if (te)
-                do {
-                    if (!te->edge && te->pedge && straight_along(te->pedge, 0) < 0) {
-                        ag_call_error_fn(AG_TE_EVAL_ERR, 3, 904, 2, NULL);
-                        return 0;
-                    }
-                    te = te->next;
-                } while (te != bnd->te0);
-            bnd = bnd->next;
-        } while (bnd != face->ob);
+    AG_BOUNDARY* bnd = NULL;
+    for (AG_TEDGE* te = next_tedge(face, &bnd, NULL); te; te = next_tedge(face, &bnd, te))
+        if (!te->edge && te->pedge && straight_along(te->pedge, 0) < 0) {
+            ag_call_error_fn(AG_TE_EVAL_ERR, 3, 904, 2, NULL);
+            return 0;
+        }
     return 1;
 }
 
