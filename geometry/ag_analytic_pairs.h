@@ -286,7 +286,9 @@ typedef struct AG_SSX_SPECIAL {
 } AG_SSX_SPECIAL;
 /* Fills work->cpts once (ids from ++*id): the candidate pairs whose points
  * both invert onto their surfaces within 1e-7, with normals, (u, v) and
- * distance. */
+ * distance. A pair where either surface has no normal stops the list
+ * with err AG_XSS_ERR_UNTRACED (heard once, detail
+ * AG_XSS_UNTRACED_NO_NORMAL). */
 void ag_ssx_special_cpts(AG_SSX_SPECIAL* work, int* id, int* err);
 /* A new ring (the caller's) of copies of the critical points inside both
  * patches' rectangles (corner nodes; bounds included): the count. */
@@ -351,8 +353,8 @@ int ag_srf_bnd_curves(AG_SURFACE* srf, AG_CURVE** pcrvs, AG_CURVE** crvs, int re
  * (with err 1 when a special record cannot be made). */
 int ag_srf_srf_orient(int* err, AG_SURFACE* A, AG_SURFACE* B);
 /* Splits (3D and parameter curve alike) the boundary curve that P lies on
- * within tol, away from its ends: 1, or 0 when a split failed or a closest
- * point or an end could not be had. */
+ * within tol, away from its ends: 1, 0 when a split failed, -1 when a
+ * closest point or an end could not be had. */
 int ag_bnd_split_at_pt(double tol, AG_CURVE** crvs, AG_CURVE** pcrvs, const double* P);
 /* Whether a curve/curve data point is a crossing of two boundary curves
  * at which to split them: 1 or 0, -1 when a curve's end cannot be had. */
@@ -366,7 +368,8 @@ AG_BND_OVERLAP* ag_bnd_overlap_find(AG_BND_OVERLAP* ring, const AG_SPLINE* bs, i
 void ag_bnd_overlap_free(AG_BND_OVERLAP** ring);
 /* Builds both boundary curve sets into the arrays, splits them at each
  * other's corners and crossings and pairs the pieces: the ring (null for
- * none or on error). */
+ * none or on error; err AG_XSS_ERR_UNTRACED when a corner or a crossing
+ * cannot be had or judged). */
 AG_BND_OVERLAP* ag_x_bnd_bnd_overlap(AG_SURFACE* A, AG_SURFACE* B, AG_CURVE** crvsA, AG_CURVE** crvsB,
                                      AG_CURVE** pcrvsA, AG_CURVE** pcrvsB, double tol, void* scratch, int* err);
 /* 1 when a spline of the boundary curves ends within tol of P (that end

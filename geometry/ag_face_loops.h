@@ -69,12 +69,15 @@ AG_FACE* ag_face_from_crvs(AG_SURFACE* srf, int n, AG_CURVE** crvs, double e_tol
 void ag_face_clip_to_loops(AG_FACE* face, int widen_u, int widen_v);
 /* The surface clipped to the outer loop's box; when that leaves less than
  * half of the old extent in u or v, both directions are re-parametrised by
- * the surface's mean iso-curve lengths (1), else 0. */
+ * the surface's mean iso-curve lengths (1), else 0 (also when that
+ * re-parametrisation is refused). */
 int ag_face_fit_domain(AG_FACE* face);
 /* The surface's direction dir (0 u, 1 v) mapped onto [a, b], every pedge
  * with it; tedges with their own 3D curve are re-timed by length, straight
  * pedges along dir without one run over [a, b]. 1 done, 0 for a null face
- * or a direction of zero length. */
+ * or a direction of zero length, and, heard once (AG_TE_EVAL_ERR, detail
+ * 3), when a pedge's ends cannot be had to tell whether it is straight;
+ * on 0 nothing is changed. */
 int ag_face_reparam(AG_FACE* face, double a, double b, int dir);
 /* The last knot of the bottom row (dir 0) or left column (1) walking up
  * from the domain's start that is <= x, and the last walking down from its

@@ -204,7 +204,7 @@ double ag_srf_snap_v(const AG_SURFACE* srf, double x, double fraction);
 /* Reverses and exchanges directions so that p (dim 3) is the (u0, v0)
  * corner and q the (u1, v0) corner, both within the distance tolerance,
  * then starts both domains at 0; -1 with the surface as it was when they
- * do not fit. */
+ * do not fit or a corner cannot be evaluated. */
 int ag_srf_orient_corners(AG_SURFACE* srf, const double* p, const double* q);
 int ag_srf_join_test_u(const AG_SURFACE* a, const AG_SURFACE* b);
 int ag_srf_join_test_v(const AG_SURFACE* a, const AG_SURFACE* b);
@@ -395,7 +395,11 @@ int ag_srf_patch_normal2_cb(void* rec);
 /* ---- Normals, planarity and normal curvature (dim 3) ---------------------------- */
 
 /* 0 a regular unit normal, 1 one found from degenerate partials, -1 none.
- * On a collapsed edge the limit of Su x Sv from inside is taken. */
+ * On a collapsed edge the limit of Su x Sv from inside is taken. The
+ * partials are judged against the size of the surface's box; a surface
+ * none of whose control points bounds anything has none: -1, heard once
+ * (AG_SRF_NORMAL_SCALE_ERR). */
+enum { AG_SRF_NORMAL_SCALE_ERR = 7428 };
 int ag_srf_normal_from_partials(double u, double v, const double* Su, const double* Sv, const double* Suv,
                                 AG_SURFACE* srf, double* N);
 int ag_srf_eval_normal(double u, double v, AG_SURFACE* srf, double* P, double* Su, double* Sv, double* N);

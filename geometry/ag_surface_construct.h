@@ -152,7 +152,8 @@ int ag_srf_reclamp_v0(AG_SURFACE* srf, double x);
 AG_SURFACE* ag_srf_extend_frac(AG_SURFACE* srf, int copy, double fv0, double fu1, double fv1, double fu0);
 /* A ruled strip of length len leaving side 0 (low v), 1 (high u), 2 (high
  * v) or 3 (low u) along the surface's cross direction, over the parameter
- * range beyond the side; null for a surface that is not 3D. */
+ * range beyond the side; null for a surface that is not 3D, or when the
+ * strip cannot be made (its cross direction not evaluated, say). */
 AG_SURFACE* ag_srf_ruled_strip(AG_SURFACE* srf, int side, double len);
 /* A strip continuing the spans next to the side over their own parameter
  * length, truncated to degree |cont| across (cont < 0: raised back to the
@@ -197,13 +198,16 @@ void ag_srf_refit(ag_srf_target_fn fn, const AG_SRF_EVAL* target, AG_SURFACE* ap
 /* The deviation of the approximant from the target at a grid of at most
  * about 1000 samples (foot points from the samples' own parameters): the
  * largest with its (u, v), the mean, the count, and with mincos the
- * smallest |cosine| between the normals on the boundary. 0. */
+ * smallest |cosine| between the normals on the boundary. 0, or -1 when
+ * the approximant cannot be evaluated at a sample's foot (the figures then
+ * not written). */
 int ag_srf_approx_error(AG_SURFACE* approx, const AG_SRF_EVAL* target, double* max, double* mincos, double* mean,
                         double* wu, double* wv, int* count);
 /* Fit, measure and refine (at most 4 rounds, 6 with the normal check) until
  * the deviation is below tol (or its mean below tol / 10), with mincos also
  * the normals within cos_bound; tol <= 0 gives the first fit. The
- * approximant (new unless given); *err 1 when a fit failed, 2 when memory
+ * approximant (new unless given); *err 1 when a fit failed or its
+ * deviation could not be measured, 2 when memory
  * ran out (null when no approximant could be made, else the last fit, its
  * refinement not made). */
 AG_SURFACE* ag_srf_approx_run(const AG_SRF_EVAL* target, AG_SURFACE* approx, int nu, int nv, double tol,

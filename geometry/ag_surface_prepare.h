@@ -43,7 +43,8 @@ void ag_srf_grid_prepare(AG_SURFACE*** p, int count, int n, int step, int* statu
 int ag_srf_merge_knots_into_u(AG_SURFACE* src, AG_SURFACE* dst, double tol);
 int ag_srf_merge_knots_into_v(AG_SURFACE* src, AG_SURFACE* dst, double tol);
 /* The mean chord length of count (at least 1) iso-curves dividing the u
- * domain (flag set: curves of constant u) or the v domain evenly. */
+ * domain (flag set: curves of constant u) or the v domain evenly; 0 for a
+ * null surface or when a curve's point cannot be evaluated. */
 double ag_srf_mean_iso_length(AG_SURFACE* srf, int flag, int count);
 /* Makes *pa and *pb compatible in both directions (the grid preparation's
  * steps 1..7 with the pair as one column, then as one row) and gives b the

@@ -25,7 +25,10 @@ void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int 
  * point on a pole whose branches cannot be told, the other surface having
  * no normal there; surfaces touching at a pole whose kind, or whose
  * branches leaving it, cannot be told; a touching point round which the
- * surfaces cross, the curve there not traced. */
+ * surfaces cross, the curve there not traced; a critical point of two
+ * special surfaces where either has no normal (an apex, say), its sides
+ * not to be told; the border of two surfaces lying on each other, a
+ * crossing or corner of it not judged. */
 enum {
     AG_XSS_UNTRACED_LOOSE_ENDS = 1,
     AG_XSS_UNTRACED_EDGE_CROSSING = 2,
@@ -33,7 +36,9 @@ enum {
     AG_XSS_UNTRACED_CLOSED_FORM = 4,
     AG_XSS_UNTRACED_POLE_BRANCHES = 5,
     AG_XSS_UNTRACED_POLE_CONTACT = 6,
-    AG_XSS_UNTRACED_HIDDEN_LOOP = 7
+    AG_XSS_UNTRACED_HIDDEN_LOOP = 7,
+    AG_XSS_UNTRACED_NO_NORMAL = 8,
+    AG_XSS_UNTRACED_OVERLAP_BORDER = 9
 };
 /* Reports AG_XSS_ERR_UNTRACED with the detail through the error hook and
  * sets err to it. */
@@ -67,7 +72,7 @@ void ag_xss_drop_answered_refpts(AG_XSS_HEADER* hdr);
 int ag_xss_refpts_hide_crossings(const AG_XSS_HEADER* hdr);
 /* 1 when both surfaces are planar and coplanar (within tol) and may meet;
  * then their common region's border has been filed as overlap curves, or
- * err set to AG_XSS_ERR_UNTRACED when it could not be had. */
+ * err set to AG_XSS_ERR_UNTRACED (heard once) when it could not be had. */
 int ag_x_srf_srf_coplanar(AG_XSS_3D_HEADER* x3d, double tol, int* err);
 
 /* Both records from x3d's surfaces and ftol with eps; lists and trees null. */

@@ -30,8 +30,9 @@ int ag_ssx_end_enters_domain(const AG_SSXD* end, int side, const AG_SURFACE* srf
 /* Cuts c out of *X and a out of *Y and makes them a ring of two, c first. */
 void ag_ssx_ends_link(AG_SSXD** X, AG_SSXD* a, AG_SSXD* c, AG_SSXD** Y);
 /* Refines c, then a, onto both surfaces within the span pair at the gap's
- * middle (tolerance 1e-6), which becomes their pair; 0 when the middle
- * maps to no span pair (the ends keep theirs), else nonzero. */
+ * middle (tolerance 1e-6), which becomes their pair; the count refined, 0
+ * when the middle maps to no span pair or err is set (the ends keep
+ * theirs), -1 when neither end can be placed in it (each keeps its own). */
 int ag_ssx_gap_pair_refine(AG_XSS_BISPAN* work, AG_SSXD* c, AG_SSXD* a, int* err);
 
 #ifdef __cplusplus

@@ -147,18 +147,18 @@ int ag_bnd_split_at_pt(double tol, AG_CURVE** crvs, AG_CURVE** pcrvs, const doub
             continue;
         double S[3], E[3];
         if (ag_crv_end_pt(c, 0, S) < 0 || ag_crv_end_pt(c, 1, E) < 0)
-            return 0;
+            return -1;
         if (ag_v_dist(S, P, 3) <= tol || ag_v_dist(E, P, 3) <= tol)
             continue;
         double t = 0.0, F[3];
         int flag = 0;
         int found = ag_crv_closest_param(c, P, &t, &flag);
         if (found < 0)
-            return 0; /* P may lie on c: not split there is no answer */
+            return -1; /* P may lie on c: not split there is no answer */
         if (!found)
             continue;
         if (ag_eval_pt(t, c, F) < 0)
-            return 0;
+            return -1;
         if (ag_v_dist(F, P, 3) < tol && !split_pair(c, pcrvs[e], t))
             return 0;
     }
@@ -240,7 +240,10 @@ void ag_bnd_overlap_free(AG_BND_OVERLAP** ring)
 
 /* Splits the curves of one surface at the other's rectangle corners that
  * lie within tol of this surface's box. */
-static int split_at_corners(AG_SURFACE* of, AG_SURFACE* at, AG_CURVE** crvs, AG_CURVE** pcrvs, double tol)
+/* A corner of `of` or a split at it that cannot be had answers 0 with err
+ * AG_XSS_ERR_UNTRACED (a corner not split is a border perhaps cut wrong), a
+ * split that failed 0 with err AG_XSS_ERR_MEMORY. */
+static int split_at_corners(AG_SURFACE* of, AG_SURFACE* at, AG_CURVE** crvs, AG_CURVE** pcrvs, double tol, int* err)
 {
     double u0, v0, u1, v1;
     ag_srf_uv_box(of, &u0, &v0, &u1, &v1);
@@ -248,12 +251,17 @@ static int split_at_corners(AG_SURFACE* of, AG_SURFACE* at, AG_CURVE** crvs, AG_
     AG_BOX* box = ag_srf_box(at);
     for (int k = 0; k < 4; ++k) {
         double P[3];
-        if (ag_srf_eval_pt(corners[k][0], corners[k][1], of, P) < 0)
-            continue;
+        if (ag_srf_eval_pt(corners[k][0], corners[k][1], of, P) < 0) {
+            *err = AG_XSS_ERR_UNTRACED;
+            return 0;
+        }
         if (box && !ag_box_pt_near(box, P, tol * tol, 3))
             continue;
-        if (!ag_bnd_split_at_pt(tol, crvs, pcrvs, P))
+        int split = ag_bnd_split_at_pt(tol, crvs, pcrvs, P);
+        if (split <= 0) {
+            *err = split < 0 ? AG_XSS_ERR_UNTRACED : AG_XSS_ERR_MEMORY;
             return 0;
+        }
     }
     return 1;
 }
@@ -314,10 +322,12 @@ AG_BND_OVERLAP* ag_x_bnd_bnd_overlap(AG_SURFACE* A, AG_SURFACE* B, AG_CURVE** cr
         *err = AG_XSS_ERR_MEMORY;
         return NULL;
     }
-    if (!made || !split_at_corners(B, A, crvsA, pcrvsA, tol) || !split_at_corners(A, B, crvsB, pcrvsB, tol)) {
+    if (!made) {
         *err = AG_XSS_ERR_MEMORY;
         return NULL;
     }
+    if (!split_at_corners(B, A, crvsA, pcrvsA, tol, err) || !split_at_corners(A, B, crvsB, pcrvsB, tol, err))
+        return NULL;
     AG_BOX* boxB = ag_srf_box(B);
     for (int i = 0; i < 4; ++i) {
         if (!crvsA[i])

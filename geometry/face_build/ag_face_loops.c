@@ -481,8 +481,9 @@ AG_FACE* ag_face_from_crvs(AG_SURFACE* srf, int n, AG_CURVE** crvs, double e_tol
     }
     if (s == 0 && inexact)
         s = 1;
+    /* Whether the domain was re-parametrised or not, the face is whole. */
     if (fit)
-        ag_face_fit_domain(face);
+        (void)ag_face_fit_domain(face);
     if (status)
         *status = s;
     return face;
@@ -565,9 +566,9 @@ int ag_face_fit_domain(AG_FACE* face)
     double Lu = ag_srf_mean_iso_length(face->srf, 0, 4), Lv = ag_srf_mean_iso_length(face->srf, 1, 4);
     if (!(Lu > 1e-10) || !(Lv > 1e-10))
         return 0;
-    ag_face_reparam(face, 0.0, Lu, 0);
-    ag_face_reparam(face, 0.0, Lv, 1);
-    return 1;
+    /* A refused re-parametrisation leaves the face clipped, as whole as
+     * when none is needed: it answers as that case does. */
+    return ag_face_reparam(face, 0.0, Lu, 0) && ag_face_reparam(face, 0.0, Lv, 1);
 }
 
 /* The splines of the curve re-timed one after another by their lengths,
@@ -591,16 +592,49 @@ static void retime_by_length(AG_CURVE* crv, double* t)
     ag_box_invalidate(crv);
 }
 
-/* 1 when the pedge is one straight 2D segment running along dir. */
+/* 1 when the pedge is one straight 2D segment running along dir, 0 when
+ * not, -1 when its ends cannot be had. */
 static int straight_along(AG_CURVE* pedge, int dir)
 {
     AG_SPLINE* bs = pedge->bs0;
     if (pedge->nbs != 1 || !bs || bs->degree != 1 || bs->spans != 1 || bs->dim != 2 || bs->rat)
         return 0;
     double a[4] = {0}, b[4] = {0};
-    ag_crv_end_pt(pedge, 0, a);
-    ag_crv_end_pt(pedge, 1, b);
+    if (ag_crv_end_pt(pedge, 0, a) < 0 || ag_crv_end_pt(pedge, 1, b) < 0)
+        return -1;
     return fabs(a[1 - dir] - b[1 - dir]) <= 1e-10;
+}
+
+/* The tedge after te (the first when te is null) going through face's
+ * loops in turn, *bnd the loop holding it; null after the last. */
+static AG_TEDGE* next_tedge(const AG_FACE* face, AG_BOUNDARY** bnd, AG_TEDGE* te)
+{
+    if (te && te->next != (*bnd)->te0)
+        return te->next;
+    AG_BOUNDARY* b = te ? (*bnd)->next : face->ob;
+    if (!b || (te && b == face->ob))
+        return NULL;
+    do {
+        if (b->te0) {
+            *bnd = b;
+            return b->te0;
+        }
+        b = b->next;
+    } while (b != face->ob);
+    return NULL;
+}
+
+/* 1 when every pedge that ag_face_reparam would judge straight or not has
+ * ends to judge it by; else 0, heard once, before anything is changed. */
+static int straight_pedges_readable(const AG_FACE* face)
+{
+    AG_BOUNDARY* bnd = NULL;
+    for (AG_TEDGE* te = next_tedge(face, &bnd, NULL); te; te = next_tedge(face, &bnd, te))
+        if (!te->edge && te->pedge && straight_along(te->pedge, 0) < 0) {
+            ag_call_error_fn(AG_TE_EVAL_ERR, 3, 904, 2, NULL);
+            return 0;
+        }
+    return 1;
 }
 
 /* Coordinate dir of every control point of the curve mapped from [l, h]
@@ -625,7 +659,7 @@ int ag_face_reparam(AG_FACE* face, double a, double b, int dir)
     double lo[2], hi[2];
     srf_domain(face->srf, lo, hi);
     double l = lo[dir], h = hi[dir];
-    if (h - l < 1e-10)
+    if (h - l < 1e-10 || !straight_pedges_readable(face))
         return 0;
     ag_srf_reparam(face->srf, dir, a, b);
     AG_BOUNDARY* bnd = face->ob;
@@ -639,7 +673,7 @@ int ag_face_reparam(AG_FACE* face, double a, double b, int dir)
                     if (te->edge && ag_type(te->edge) == AG_CURVE_ID) {
                         retime_by_length(te->edge, t);
                         ranged = 1;
-                    } else if (!te->edge && te->pedge && straight_along(te->pedge, dir)) {
+                    } else if (!te->edge && te->pedge && straight_along(te->pedge, dir) > 0) {
                         t[0] = a;
                         t[1] = b;
                         ranged = 1;

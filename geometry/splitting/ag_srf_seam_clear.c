@@ -95,7 +95,8 @@ int ag_srf_seam_clear(AG_SURFACE* srf, AG_CURVE* crv, double tol)
         return -1;
     for (int k = 0; k < CENTROID_SAMPLES; ++k) {
         double P[3] = {0, 0, 0};
-        ag_crv_pt_at(crv, d[0] + (d[1] - d[0]) * (k + 0.5) / CENTROID_SAMPLES, P);
+        if (ag_crv_pt_at(crv, d[0] + (d[1] - d[0]) * (k + 0.5) / CENTROID_SAMPLES, P) != 0)
+            return -1; /* a centroid missing a sample would turn the seam wrong */
         for (int i = 0; i < 3; ++i)
             C[i] += P[i] / CENTROID_SAMPLES;
     }

@@ -196,8 +196,10 @@ static AG_CCXD* tiny_overlap_keep(AG_CCXD* P, AG_CCXD* N)
 }
 
 /* The cleaning of one intersection list (A the trimming curve, B the edge
- * curve); seam side s for a closed B. */
-static void clean(AG_XCC_HEADER* hdr, int s)
+ * curve); seam side s for a closed B. A seam point or an overlap's middle
+ * that cannot be evaluated stops it with err AG_TE_TRIM_UNPLACED: the
+ * list is then not known. */
+static void clean(AG_XCC_HEADER* hdr, int s, int* err)
 {
     AG_CURVE* A = hdr->crvA;
     AG_CURVE* B = hdr->crvB;
@@ -209,7 +211,10 @@ static void clean(AG_XCC_HEADER* hdr, int s)
 
     if (s != 0 && ag_crv_form(B) >= 1) { /* the seam point found at both ends */
         double B0[3] = {0, 0, 0};
-        ag_crv_pt_at(B, db[0], B0);
+        if (ag_crv_pt_at(B, db[0], B0) != 0) {
+            fail(err, AG_TE_TRIM_UNPLACED);
+            return;
+        }
         double near_end = s < 0 ? db[1] : db[0];
         int n = count(hdr->ccxd0);
         AG_CCXD* p = hdr->ccxd0;
@@ -288,7 +293,10 @@ static void clean(AG_XCC_HEADER* hdr, int s)
         AG_CCXD* keep = NULL;
         if (q->to == 0 && n->from == 0 && dist(q->A, n->A, ag_crv_dim(A)) <= eps) {
             double M[3] = {0, 0, 0};
-            ag_crv_pt_at(A, 0.5 * (q->s + n->s), M);
+            if (ag_crv_pt_at(A, 0.5 * (q->s + n->s), M) != 0) {
+                fail(err, AG_TE_TRIM_UNPLACED);
+                return;
+            }
             if (dist(q->A, M, ag_crv_dim(A)) <= 0.5 * eps && dist(n->A, M, ag_crv_dim(A)) <= 0.5 * eps)
                 keep = tiny_overlap_keep(q, n);
         }
@@ -451,8 +459,9 @@ static AG_TRIMPT* records_of(const TRIM_CTX* c, AG_XCC_HEADER* hdr, int from2d, 
 }
 
 /* The seam side of the 3D list on a closed edge: toward the pedge end
- * nearer the parameter-space curve's box. */
-static int seam_side(const TRIM_CTX* c)
+ * nearer the parameter-space curve's box; 0 with err AG_TE_TRIM_UNPLACED
+ * when a pedge end cannot be evaluated. */
+static int seam_side(const TRIM_CTX* c, int* err)
 {
     if (!c->pcrv || !c->edge || ag_crv_form(c->edge) < 1)
         return 0;
@@ -462,7 +471,10 @@ static int seam_side(const TRIM_CTX* c)
         return 0;
     double D[2];
     for (int k = 0; k < 2; ++k) {
-        ag_crv_pt_at(c->te->pedge, pd[k], E[k]);
+        if (ag_crv_pt_at(c->te->pedge, pd[k], E[k]) != 0) {
+            fail(err, AG_TE_TRIM_UNPLACED);
+            return 0;
+        }
         double s = 0.0;
         for (int i = 0; i < 2; ++i) {
             double d = E[k][i] < box->min[i]   ? box->min[i] - E[k][i]
@@ -593,10 +605,13 @@ AG_TRIMPT* ag_te_trim_crossings(AG_CURVE* pcrv, AG_CURVE* crv3, AG_TEDGE* te, do
         ag_xcc_header_free(&hdr2);
         return unknown(err);
     }
-    if (hdr3)
-        clean(hdr3, seam_side(&c));
-    if (hdr2)
-        clean(hdr2, 0);
+    if (hdr3) {
+        int side = seam_side(&c, err);
+        if (!*err)
+            clean(hdr3, side, err);
+    }
+    if (hdr2 && !*err)
+        clean(hdr2, 0, err);
     AG_TRIMPT* r3 = records_of(&c, hdr3, 0, err);
     AG_TRIMPT* r2 = records_of(&c, hdr2, 1, err);
     double list_eps = hdr3 ? hdr3->eps : eps3;

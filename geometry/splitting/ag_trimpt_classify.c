@@ -57,35 +57,46 @@ int ag_trimpt_classify(AG_TRIMPT* ring, AG_CURVE* pcrv, AG_FACE* face)
     return result;
 }
 
-static void curve_pt(AG_CURVE* crv, double t, double* out, int dim)
+/* The first dim coordinates of crv's point at t; -1 when it cannot be
+ * evaluated (out then untouched). */
+static int curve_pt(AG_CURVE* crv, double t, double* out, int dim)
 {
     double p[3] = {0, 0, 0};
-    ag_crv_pt_at(crv, t, p);
+    if (ag_crv_pt_at(crv, t, p) != 0)
+        return -1;
     for (int i = 0; i < dim; ++i)
         out[i] = p[i];
+    return 0;
 }
 
-/* Sets rec onto the tedge's start (end 0) or end (end 1). */
-static void set_at_end(AG_TRIMPT* rec, AG_CURVE* edge, const double* ed, int end)
+/* Sets rec onto the tedge's start (end 0) or end (end 1); -1, rec left
+ * alone, when a point there cannot be evaluated. */
+static int set_at_end(AG_TRIMPT* rec, AG_CURVE* edge, const double* ed, int end)
 {
+    AG_TRIMPT at = *rec;
     AG_TEDGE* te = rec->te;
-    rec->te_t = ed[end];
-    curve_pt(edge, ed[end], rec->te_P, 3);
+    at.te_t = ed[end];
+    if (curve_pt(edge, ed[end], at.te_P, 3) != 0)
+        return -1;
     double pd[2];
     if (te->pedge && ag_crv_domain(te->pedge, pd) == 0) {
-        rec->pe_t = pd[te->revedge ? 1 - end : end];
-        curve_pt(te->pedge, rec->pe_t, rec->pe_uv, 2);
+        at.pe_t = pd[te->revedge ? 1 - end : end];
+        if (curve_pt(te->pedge, at.pe_t, at.pe_uv, 2) != 0)
+            return -1;
     }
     AG_TEDGE* tw = te->twin;
     double td[2];
     if (tw && tw->pedge && ag_crv_domain(tw->pedge, td) == 0) {
-        rec->tw_t = td[tw->revedge ? 1 - end : end];
-        curve_pt(tw->pedge, rec->tw_t, rec->tw_uv, 2);
+        at.tw_t = td[tw->revedge ? 1 - end : end];
+        if (curve_pt(tw->pedge, at.tw_t, at.tw_uv, 2) != 0)
+            return -1;
     }
+    *rec = at;
+    return 0;
 }
 
 /* 1 when rec matches the tedge's end (0 start, 1 end) by a parameter or
- * by its edge point. */
+ * by its edge point, 0 when not, -1 when that point cannot be evaluated. */
 static int matches_end(const AG_TRIMPT* rec, AG_CURVE* edge, const double* ed, int end, double tol)
 {
     if (fabs(rec->te_t - ed[end]) <= SAME_END)
@@ -95,7 +106,8 @@ static int matches_end(const AG_TRIMPT* rec, AG_CURVE* edge, const double* ed, i
     if (te->pedge && ag_crv_domain(te->pedge, pd) == 0 && fabs(rec->pe_t - pd[te->revedge ? 1 - end : end]) <= SAME_END)
         return 1;
     double E[3];
-    curve_pt(edge, ed[end], E, 3);
+    if (curve_pt(edge, ed[end], E, 3) != 0)
+        return -1;
     double d2 = 0.0;
     for (int i = 0; i < 3; ++i)
         d2 += (rec->te_P[i] - E[i]) * (rec->te_P[i] - E[i]);
@@ -110,9 +122,15 @@ void ag_trimpt_snap_te_end(AG_TRIMPT* rec, double tol)
     double ed[2];
     if (!edge || ag_crv_domain(edge, ed) != 0)
         return;
-    for (int end = 0; end < 2; ++end)
-        if (matches_end(rec, edge, ed, end, tol)) {
-            set_at_end(rec, edge, ed, end);
+    for (int end = 0; end < 2; ++end) {
+        int m = matches_end(rec, edge, ed, end, tol);
+        if (m > 0 && set_at_end(rec, edge, ed, end) == 0)
+            return;
+        if (m != 0) {
+            /* Not known to be off this end, or not to be set onto it: the
+             * record stays as it came, and the host hears why. */
+            ag_call_error_fn(AG_TRIMPT_CLASSIFY_ERR, 3, 904, 2, NULL);
             return;
         }
+    }
 }

@@ -135,8 +135,9 @@ AG_FACE* ag_face_find_nearest(AG_FACE* faces, AG_CURVE* crv);
 /* Turns a cylinder, cone or sphere about its axis so that its seam lies
  * opposite the curve (its centroid mirrored through the axis) when the
  * curve crosses the seam within tol. 0 no seam crossed (or a plane), 1 the
- * seam moved clear, -1 still crossed, the centroid on the axis, a torus or
- * a record that could not be made, -2 another surface type. */
+ * seam moved clear, -1 still crossed, the centroid on the axis or a point
+ * of it that cannot be evaluated, a torus or a record that could not be
+ * made, -2 another surface type. */
 int ag_srf_seam_clear(AG_SURFACE* srf, AG_CURVE* crv, double tol);
 /* A point strictly inside (result 1) or outside (0) the closed 2D curve,
  * found by splitting a plane face over the curve's enlarged box by it; 2 on

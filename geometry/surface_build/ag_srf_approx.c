@@ -284,10 +284,14 @@ int ag_srf_approx_error(AG_SURFACE* approx, const AG_SRF_EVAL* target, double* m
         for (double y = v[0]; y <= v[1] + 1e-10; y += dv) {
             double t = fabs(y - v[1]) <= 1e-10 ? v[1] : y;
             int boundary = s == u[0] || s == u[1] || t == v[0] || t == v[1];
-            double E[3], N[3], S[3], a = s, b = t;
+            double E[3], N[3], S[3] = {NAN, NAN, NAN}, a = s, b = t;
             if (ag_srf_eval_target(s, t, target, E, mincos && boundary ? N : NULL) != 0)
                 continue;
-            ag_srf_closest_param_in(approx, E, &a, &b, S, 1e-10);
+            /* Unconverged, the foot is still a point of the approximant
+             * (its distance a bound); unwritten, the approximant could not
+             * be evaluated and the deviation is not known. */
+            if (!ag_srf_closest_param_in(approx, E, &a, &b, S, 1e-10) && isnan(S[0]))
+                return -1;
             double d = ag_v_dist(E, S, 3);
             ++n;
             sum += d;
@@ -368,7 +372,10 @@ AG_SURFACE* ag_srf_approx_run(const AG_SRF_EVAL* target, AG_SURFACE* approx, int
     double previous = -1.0, worst = 0.0, low = 1.0, avg = 0.0;
     int n = 0, rebuilds = 0;
     for (int round = 0; !*err && tol > 0 && round < limit; ++round) {
-        ag_srf_approx_error(approx, target, &worst, mincos ? &low : NULL, &avg, NULL, NULL, &n);
+        if (ag_srf_approx_error(approx, target, &worst, mincos ? &low : NULL, &avg, NULL, NULL, &n) != 0) {
+            *err = 1;
+            break;
+        }
         int done = mincos ? worst < tol && low >= cos_bound : worst < tol || avg < 0.1 * tol;
         if (done)
             break;
@@ -394,8 +401,9 @@ AG_SURFACE* ag_srf_approx_run(const AG_SRF_EVAL* target, AG_SURFACE* approx, int
             break;
         refit(target, approx, tol, err);
     }
-    if (tol > 0 && !*err)
-        ag_srf_approx_error(approx, target, &worst, mincos ? &low : NULL, &avg, NULL, NULL, &n);
+    if (tol > 0 && !*err &&
+        ag_srf_approx_error(approx, target, &worst, mincos ? &low : NULL, &avg, NULL, NULL, &n) != 0)
+        *err = 1;
     if (max)
         *max = worst;
     if (mincos)

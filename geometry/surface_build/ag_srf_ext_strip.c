@@ -130,10 +130,9 @@ AG_SURFACE* ag_srf_ruled_strip(AG_SURFACE* srf, int side, double len)
     AG_SURFACE* strip = NULL;
     if (d) {
         double a = *d->node0->t, b = *d->noden->t, m = 0.0, D[3];
-        for (int i = 0; i <= 10; ++i) {
-            ag_eval_pt(a + (b - a) * i / 10, d, D);
-            m += ag_v_len(D, 3) / 11;
-        }
+        for (int i = 0; i <= 10 && m >= 0.0; ++i)
+            m = ag_eval_pt(a + (b - a) * i / 10, d, D) < 0 ? -1.0 : m + ag_v_len(D, 3) / 11;
+        /* A direction that cannot be evaluated gives no step, so no strip. */
         AG_SPLINE* step = m > 0 ? ag_bs_scale_copy(d, len / m) : NULL;
         AG_SPLINE* offset = step ? (d->rat ? ag_bs_add(boundary, step) : ag_bs_copy(boundary, NULL, NULL)) : NULL;
         if (offset && !d->rat)

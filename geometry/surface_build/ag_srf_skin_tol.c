@@ -114,7 +114,8 @@ static int solve_final(SKIN_WORK* w, int i)
 }
 
 /* A new point in every list between each cursor and its next point, from
- * that list's reference column at the middle of their knots. */
+ * that list's reference column at the middle of their knots; -1 when a
+ * point cannot be allocated or its reference not evaluated. */
 static int split_lists(SKIN_WORK* w)
 {
     int dim = w->dim;
@@ -124,11 +125,12 @@ static int split_lists(SKIN_WORK* w)
         if (!p)
             return -1;
         double m = 0.5 * (c->P[dim] + next->P[dim]);
-        ag_eval_pt(m, w->refs[k], p->P);
+        if (ag_eval_pt(m, w->refs[k], p->P) < 0)
+            return -1; /* the point stays in its list, counted when columns are made */
         p->P[dim] = m;
         p->P[dim + 1] = next->P[dim + 1];
         w->cursor[k] = next;
-        ag_cp_recount(w->lists[k]);
+        (void)ag_cp_recount(w->lists[k]); /* only the list's own count is refreshed */
     }
     return 0;
 }
@@ -147,7 +149,7 @@ static int insert_everywhere(SKIN_WORK* w, int made, double x)
 }
 
 /* One pass of span tests over final column i; 1 when a span failed, -1
- * when memory ran out. */
+ * when memory ran out or a reference column could not be evaluated. */
 static int test_column(SKIN_WORK* w, int i)
 {
     AG_SPLINE* F = w->cols[i];

@@ -204,15 +204,19 @@ static int join_test(const AG_SURFACE* a, const AG_SURFACE* b, int along_u)
 int ag_srf_join_test_u(const AG_SURFACE* a, const AG_SURFACE* b) { return join_test(a, b, 1); }
 int ag_srf_join_test_v(const AG_SURFACE* a, const AG_SURFACE* b) { return join_test(a, b, 0); }
 
-/* Distances from p to the corners (u0, v0), (u1, v0), (u0, v1), (u1, v1). */
-static void corner_distances(AG_SURFACE* srf, const double* p, double* d)
+/* Distances from p to the corners (u0, v0), (u1, v0), (u0, v1), (u1, v1);
+ * -1 when a corner cannot be evaluated. */
+static int corner_distances(AG_SURFACE* srf, const double* p, double* d)
 {
     double u[2], v[2], S[AG_POOL_MAX_HDIM];
-    ag_srf_domain(srf, u, v);
+    if (ag_srf_domain(srf, u, v) != 0)
+        return -1;
     for (int k = 0; k < 4; ++k) {
-        ag_srf_eval_pt(u[k & 1], v[k >> 1], srf, S);
+        if (ag_srf_eval_pt(u[k & 1], v[k >> 1], srf, S) < 0)
+            return -1;
         d[k] = sqrt(ag_v_dist2(S, p, 3));
     }
+    return 0;
 }
 
 int ag_srf_orient_corners(AG_SURFACE* srf, const double* p, const double* q)
@@ -222,7 +226,8 @@ int ag_srf_orient_corners(AG_SURFACE* srf, const double* p, const double* q)
     const double D = ag_tol.dist;
     enum { C00, C10, C01, C11 };
     double d[4];
-    corner_distances(srf, p, d);
+    if (corner_distances(srf, p, d) != 0)
+        return -1;
     if (!(d[C00] <= D || d[C10] <= D || d[C01] <= D || d[C11] <= D))
         return -1;
     int rev_u = 0, rev_v = 0;
@@ -239,8 +244,7 @@ int ag_srf_orient_corners(AG_SURFACE* srf, const double* p, const double* q)
     double u[2], v[2];
     ag_srf_domain(srf, u, v);
     double Lu = u[1] - u[0], Lv = v[1] - v[0];
-    corner_distances(srf, q, d);
-    int fits = d[C01] <= D || d[C10] <= D || d[C11] <= D;
+    int fits = corner_distances(srf, q, d) == 0 && (d[C01] <= D || d[C10] <= D || d[C11] <= D);
     int swap = d[C01] < d[C10] && d[C01] < d[C11];
     if (!fits || (!swap && d[C10] > d[C11])) {
         if (rev_u)

@@ -41,7 +41,8 @@ int ag_srf_merge_knots_into_v(AG_SURFACE* src, AG_SURFACE* dst, double tol) { re
 
 /* ---- Mean iso-curve length -------------------------------------------------------------------- */
 
-/* Two chords per span of length: start to middle to end. */
+/* Two chords per span of length: start to middle to end; -1 when a point
+ * cannot be evaluated. */
 static double approx_length(AG_SPLINE* bs)
 {
     double length = 0.0;
@@ -50,9 +51,8 @@ static double approx_length(AG_SPLINE* bs)
         if (!(b > a))
             continue;
         double P[3][AG_MAX_DIM];
-        ag_eval_pt(a, bs, P[0]);
-        ag_eval_pt(0.5 * (a + b), bs, P[1]);
-        ag_eval_pt(b, bs, P[2]);
+        if (ag_eval_pt(a, bs, P[0]) < 0 || ag_eval_pt(0.5 * (a + b), bs, P[1]) < 0 || ag_eval_pt(b, bs, P[2]) < 0)
+            return -1.0;
         length += ag_v_dist(P[0], P[1], bs->dim) + ag_v_dist(P[1], P[2], bs->dim);
     }
     return length;
@@ -73,7 +73,13 @@ double ag_srf_mean_iso_length(AG_SURFACE* srf, int flag, int count)
         if (!next)
             continue;
         iso = next;
-        sum += approx_length(iso);
+        double length = approx_length(iso);
+        if (length < 0.0) {
+            /* A mean without one of its curves would be a length too short. */
+            ag_free(&iso);
+            return 0.0;
+        }
+        sum += length;
     }
     ag_free(&iso);
     return sum / count;

@@ -3,6 +3,7 @@
  * on its surface, computed once per surface pair and handed out per patch
  * pair. */
 #include "geometry/ag_analytic_pairs.h"
+#include "geometry/ag_xss_driver.h"
 
 void ag_ssx_special_cpts(AG_SSX_SPECIAL* work, int* id, int* err)
 {
@@ -26,6 +27,15 @@ void ag_ssx_special_cpts(AG_SSX_SPECIAL* work, int* id, int* err)
             break;
         if (!okA || !okB)
             continue;
+        /* Without a normal on either side (an apex, a pole whose partials
+         * all vanish) the pair's sides cannot be told: filed with a zero
+         * normal it would pass for a pair whose normals disagree. */
+        double nP[3], nQ[3];
+        if (ag_srf_pt_normal(uvA[0], uvA[1], work->srfA, a->P, nP) < 0 ||
+            ag_srf_pt_normal(uvB[0], uvB[1], work->srfB, b->P, nQ) < 0) {
+            ag_xss_refuse_untraced(AG_XSS_UNTRACED_NO_NORMAL, err);
+            break;
+        }
         AG_SSX_PT* pt = ag_ssx_pt_add(&work->cpts);
         if (!pt) {
             *err = 1;
@@ -39,8 +49,8 @@ void ag_ssx_special_cpts(AG_SSX_SPECIAL* work, int* id, int* err)
         ag_v_copy(uvB, pt->uvQB, 2);
         ag_v_copy(uvA, pt->uv3, 2);
         ag_v_copy(uvB, pt->uv4, 2);
-        ag_srf_pt_normal(uvA[0], uvA[1], work->srfA, a->P, pt->nP);
-        ag_srf_pt_normal(uvB[0], uvB[1], work->srfB, b->P, pt->nQ);
+        ag_v_copy(nP, pt->nP, 3);
+        ag_v_copy(nQ, pt->nQ, 3);
         pt->normal_offset = ag_v_dist(a->P, b->P, 3);
         pt->same_side = ag_v_dot(pt->nP, pt->nQ, 3) > 0.0;
     }

@@ -116,12 +116,11 @@ static int directions(AG_SURFACE* patchA, AG_SURFACE* patchB, AG_SSXD* p, int* e
     return 1;
 }
 
-int ag_ssxd_complete(AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SURFACE* patchA, AG_SURFACE* patchB, AG_SSXD* p,
-                     AG_SPANPAIR* pair, double tol, int* err)
+/* p's (u, v) and directions put into the patches; p may be left half
+ * written on 0. */
+static int place(AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SURFACE* patchA, AG_SURFACE* patchB, AG_SSXD* p, double tol,
+                 int* err)
 {
-    if (!p || !patchA || !patchB)
-        return 0;
-    p->spAspB = pair;
     int inA = ag_snode_uv_in_span(p->A.pV[0], p->A.pV[1], AG_PARAM_TOL, patchA->node0);
     int inB = ag_snode_uv_in_span(p->B.pV[0], p->B.pV[1], AG_PARAM_TOL, patchB->node0);
     int plain = !p->A.sing && !p->B.sing && !p->ss_tan;
@@ -143,6 +142,27 @@ int ag_ssxd_complete(AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SURFACE* patchA, AG_
     if (!inB)
         p->B.pV[0] = uvB[0], p->B.pV[1] = uvB[1];
     return plain ? directions(patchA, patchB, p, err) : 1;
+}
+
+int ag_ssxd_complete(AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SURFACE* patchA, AG_SURFACE* patchB, AG_SSXD* p,
+                     AG_SPANPAIR* pair, double tol, int* err)
+{
+    if (!p || !patchA || !patchB)
+        return 0;
+    /* A point that cannot be placed keeps its old pair and (u, v): paired
+     * with patches it does not lie on, it would be traced from there. A
+     * point on a pole is the exception: the pole is one point of both
+     * patches, whichever branch leaves it, and the chains through it are
+     * fitted in the pair it was filed in. */
+    AG_SSXD kept = *p;
+    if (!place(srfA, srfB, patchA, patchB, p, tol, err)) {
+        *p = kept;
+        if (p->A.sing || p->B.sing)
+            p->spAspB = pair;
+        return 0;
+    }
+    p->spAspB = pair;
+    return 1;
 }
 
 /* ---- Running along a span boundary ---------------------------------------------------- */

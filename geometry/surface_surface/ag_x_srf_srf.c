@@ -21,11 +21,12 @@
 #include "geometry/ag_xss_touch.h"
 
 /* The border of the region where the header's surfaces lie on each
- * other, as overlap curves; a border that cannot be had refuses the pair. */
+ * other, as overlap curves; a border that cannot be had refuses the pair,
+ * heard once (a failure of its own keeps its code). */
 static void overlap_border(AG_XSS_3D_HEADER* x3d, double tol, int* err)
 {
-    if (!ag_x_ss_overlap_bnd(x3d, tol, err) && !*err)
-        *err = AG_XSS_ERR_UNTRACED;
+    if (!ag_x_ss_overlap_bnd(x3d, tol, err) && (!*err || *err == AG_XSS_ERR_UNTRACED))
+        ag_xss_refuse_untraced(AG_XSS_UNTRACED_OVERLAP_BORDER, err);
 }
 
 int ag_x_srf_srf_coplanar(AG_XSS_3D_HEADER* x3d, double tol, int* err)

@@ -91,10 +91,12 @@ int ag_ssx_gap_pair_refine(AG_XSS_BISPAN* work, AG_SSXD* c, AG_SSXD* a, int* err
     AG_SURFACE* patchB = leafB && leafB->forms ? ag_srf_forms_nonhom(leafB->forms) : NULL;
     if (!patchA || !patchB)
         return 0;
-    ag_ssxd_complete(work->srfA, work->srfB, patchA, patchB, c, pair, ag_tol.dist, err);
+    /* An end that cannot be placed there keeps its own pair (the
+     * completion undoes the pairing). */
+    int placed = ag_ssxd_complete(work->srfA, work->srfB, patchA, patchB, c, pair, ag_tol.dist, err);
     if (!*err)
-        ag_ssxd_complete(work->srfA, work->srfB, patchA, patchB, a, pair, ag_tol.dist, err);
-    return 1;
+        placed += ag_ssxd_complete(work->srfA, work->srfB, patchA, patchB, a, pair, ag_tol.dist, err);
+    return *err ? 0 : placed ? placed : -1;
 }
 
 /* A new segment of the ring of two c, a (c first); 0 when it cannot be
@@ -139,7 +141,9 @@ static int join(AG_XSS_BISPAN* work, AG_SSXD** local, AG_SSXD* c, AG_SSXD** pts,
     if (ag_ssxd_chord_cosines(c, a, &q1, &q2, &q12) != 0 || !(q1 > GAP_COS && q2 > GAP_COS))
         return 0;
     ag_ssx_ends_link(local, a, c, pts);
-    ag_ssx_gap_pair_refine(work, c, a, err);
+    /* Unrefined ends keep their pairs, which still hold them: only err
+     * stops the join. */
+    (void)ag_ssx_gap_pair_refine(work, c, a, err);
     if (*err) {
         ag_ssxd_loop_free(&c);
         return 0;

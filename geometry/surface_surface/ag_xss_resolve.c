@@ -264,7 +264,10 @@ int ag_spanpair_resolve_one(int depth, int maxdepth, AG_XSS_BISPAN* bispan, AG_S
     if (*err)
         return 0;
     if (r) {
-        ag_ssxd_complete(bispan->srfA, bispan->srfB, patchA, patchB, q, home, ag_tol.dist, err);
+        /* Filed either way: a partner that cannot be placed in home keeps
+         * the pairing it had (undone by the completion), and only err
+         * fails the case. */
+        (void)ag_ssxd_complete(bispan->srfA, bispan->srfB, patchA, patchB, q, home, ag_tol.dist, err);
         return *err ? 0 : 1;
     }
     give_back(bispan, q, points);
@@ -571,8 +574,10 @@ int ag_spanpair_match_points(int n, int useTan, AG_XSS_BISPAN* bispan, AG_SPANPA
             return 0;
         AG_SSXD* ends[2] = {in, out};
         for (int e = 0; e < 2; ++e) {
+            /* An end that cannot be placed here stays unpaired (the
+             * completion undoes it); only err fails the match. */
             if (!ends[e]->spAspB)
-                ag_ssxd_complete(bispan->srfA, bispan->srfB, patchA, patchB, ends[e], pair, ag_tol.dist, err);
+                (void)ag_ssxd_complete(bispan->srfA, bispan->srfB, patchA, patchB, ends[e], pair, ag_tol.dist, err);
             if (*err)
                 return 0;
         }

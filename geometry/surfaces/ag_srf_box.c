@@ -35,6 +35,11 @@ static int fold_points(const AG_SURFACE* srf, AG_SNODE* origin, int cols, int ro
     return !first;
 }
 
+int ag_srf_cv_fold(const AG_SURFACE* srf, AG_BOX* box)
+{
+    return fold_points(srf, srf->node0, srf->nu + srf->mu, srf->nv + srf->mv, box);
+}
+
 AG_BOX* ag_srf_box(void* ob)
 {
     AG_SURFACE* srf = ob;
@@ -46,8 +51,7 @@ AG_BOX* ag_srf_box(void* ob)
         return NULL;
     if (srf->attr && ag_srf_has_tag38(srf)) /* the exact surface, sampled */
         return ag_srf_evaluator_box_cb(srf, 0, srf->box) == 0 ? srf->box : NULL;
-    int cols = srf->nu + srf->mu, rows = srf->nv + srf->mv;
-    return fold_points(srf, srf->node0, cols, rows, srf->box) ? srf->box : NULL;
+    return ag_srf_cv_fold(srf, srf->box) ? srf->box : NULL;
 }
 
 AG_BOX* ag_srf_box_calc(AG_SURFACE* srf)

@@ -7,6 +7,10 @@
 #include "geometry/ag_surface.h"
 #include "geometry/kernel/ag_internal.h"
 
+/* The box of all of srf's control points (divided by their weights when
+ * stored homogeneous) into the caller's box; 0 when none bounds anything. */
+int ag_srf_cv_fold(const AG_SURFACE* srf, AG_BOX* box);
+
 /* The node k steps along a row (negative: to the left), or null. */
 static inline AG_SNODE* ag_snode_step_u(AG_SNODE* nd, int k)
 {

@@ -39,13 +39,23 @@ int ag_srf_normal_from_partials(double u, double v, const double* Su, const doub
     ag_v_zero(N, 3);
     if (!srf || !srf->node0)
         return -1;
-    double size = 1.0;
-    ag_srf_box(srf); /* the partials' scale; computed once and cached */
-    if (srf->box && ag_box_is_set(srf->box)) {
-        double d = ag_v_dist(srf->box->min, srf->box->max, srf->dim);
-        if (d > 0.0)
-            size = d;
+    /* The partials' scale, from the cached box. One that cannot be kept
+     * (its allocation or an evaluator's bounds refused) is folded here
+     * from the control points: with a unit scale rounding noise in a
+     * collapsed partial of a large surface would count as non-zero. */
+    double lo[AG_MAX_DIM], hi[AG_MAX_DIM];
+    AG_BOX own = {lo, hi};
+    AG_BOX* box = ag_srf_box(srf);
+    if (!box || !ag_box_is_set(box)) {
+        box = srf->dim <= AG_MAX_DIM && ag_srf_cv_fold(srf, &own) ? &own : NULL;
+        if (!box) {
+            ag_call_error_fn(AG_SRF_NORMAL_SCALE_ERR, 1, 904, 2, NULL);
+            return -1;
+        }
     }
+    double size = 1.0, d = ag_v_dist(box->min, box->max, srf->dim);
+    if (d > 0.0)
+        size = d;
     int r = unit_cross(Su, Sv, N);
     double lu = *srf->noden->u - *srf->node0->u, lv = *srf->noden->v - *srf->node0->v;
     int su_zero = ag_tol.eps10 * size >= ag_v_len(Su, 3) * lu;

@@ -123,5 +123,5 @@ TEST_F(SsOverlapTest, AnEndThatCannotBeEvaluatedIsNoAnswer)
     ag_free(&l);
     AG_CURVE* crvs[4] = {c, nullptr, nullptr, nullptr};
     AG_CURVE* pcrvs[4] = {pc, nullptr, nullptr, nullptr};
-    EXPECT_EQ(ag_bnd_split_at_pt(1e-6, crvs, pcrvs, P), 0);
+    EXPECT_EQ(ag_bnd_split_at_pt(1e-6, crvs, pcrvs, P), -1);
 }

@@ -8,6 +8,8 @@
 #include "geometry/ag_face_loops.h"
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/splitting/ag_x_crv_face.h"
+#include "geometry/tests/curves/unreadable_spline.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/topology/topology_fixtures.h"
 
@@ -383,6 +385,23 @@ TEST_F(FaceLoops, FittingTheDomainReparametrisesSmallFaces)
     EXPECT_EQ(ag_face_reparam(face, 0.0, 1.0, 0), 1);
     EXPECT_EQ(ag_face_reparam(nullptr, 0.0, 1.0, 0), 0);
     EXPECT_EQ(ag_check(face), 0);
+    // A straight pedge whose ends cannot be had cannot be told straight or
+    // not: refused, heard once, before anything is changed.
+    // (The tedge is made one of the parameter plane alone for it.)
+    AG_SPLINE* seg = te->pedge->bs0;
+    ASSERT_TRUE(te->pedge->nbs == 1 && seg->degree == 1 && seg->spans == 1 && !seg->rat);
+    unreadable_spline::make_unreadable(seg);
+    void* edge = te->edge;
+    te->edge = nullptr;
+    {
+        heard_errors::Recording heard;
+        EXPECT_EQ(ag_face_reparam(face, 5.0, 6.0, 0), 0);
+        EXPECT_EQ(heard_errors::list().size(), 1u);
+    }
+    te->edge = static_cast<decltype(te->edge)>(edge);
+    domain(face->srf, d);
+    EXPECT_EQ(d[0], 0.0);
+    EXPECT_NEAR(d[1], 1.0, 1e-9);
     ag_free((void**)&face);
     ag_free((void**)&big[0]);
     ag_free((void**)&small[0]);

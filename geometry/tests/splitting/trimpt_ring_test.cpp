@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "geometry/splitting/ag_trimpt.h"
+#include "geometry/tests/curves/unreadable_spline.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/splitting/trim_fixtures.h"
 #include "geometry/tests/kernel_fixture.h"
 
@@ -356,6 +358,32 @@ TEST_F(TrimptRing, SnapMovesACrossingExactlyOntoItsEdgesEnds)
     }
     ag_free(&f1);
     ag_free(&f2);
+}
+
+// A crossing whose parameter is its edge's start, on an edge that cannot
+// be evaluated: it cannot be set onto the end, so it stays as it came
+// (never with a point never written), and the host hears it once.
+TEST_F(TrimptRing, SnapLeavesACrossingAloneWhenItsEdgeCannotBeEvaluated)
+{
+    AG_FACE* f = trim_test::unit_square();
+    AG_TEDGE* te = trim_test::side(f, 1);
+    AG_CURVE* edge = static_cast<AG_CURVE*>(ag_te_edge(te));
+    double ed[2];
+    ASSERT_EQ(ag_crv_domain(edge, ed), 0);
+    unreadable_spline::make_unreadable(edge->bs0);
+    Ring r;
+    const double P[3] = {1, 5e-7, 0};
+    AG_TRIMPT* rec =
+        ag_trimpt_new(&r.head, f, te, 0, P, 0, nullptr, ed[0], P, 0.456, nullptr, 0.789, nullptr, 0, 0, 1, 1, 1);
+    {
+        heard_errors::Recording heard;
+        ag_trimpt_snap_te_end(rec, 1e-6);
+        ASSERT_EQ(heard_errors::list().size(), 1u);
+        EXPECT_EQ(heard_errors::list()[0], std::make_pair(int(AG_TRIMPT_CLASSIFY_ERR), 3));
+    }
+    EXPECT_EQ(dist3(rec->te_P, P), 0.0);
+    EXPECT_EQ(rec->pe_t, 0.456);
+    ag_free(&f);
 }
 
 TEST_F(TrimptRing, ParamTolScalesByTheLargestPartials)

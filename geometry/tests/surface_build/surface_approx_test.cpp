@@ -184,4 +184,21 @@ TEST_F(SurfaceApprox, SamplesThatFailAreLeftOut)
     ag_free(&list);
 }
 
+// An approximant that cannot be evaluated where a sample's foot search
+// starts (its corner's weight is 0) leaves the deviation unknown: no
+// figure from a point never written.
+TEST_F(SurfaceApprox, ADeviationThatCannotBeMeasuredIsAFailure)
+{
+    const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, rect[4] = {0, 0, 1, 1};
+    Own<AG_SURFACE> plane(ag_srf_plane_rect(o, x, y, rect));
+    const double pts[16] = {0, 0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1};
+    int e = 0;
+    Own<AG_SURFACE> approx(ag_srf_build(1, 1, nullptr, 1, 1, nullptr, 0, 0, pts, 3, 1, &e));
+    ASSERT_TRUE(plane.get() && approx.get());
+    AG_SRF_EVAL target = {1, plane.get(), nullptr, nullptr, 0};
+    double max = -1, mean = -1;
+    int count = -1;
+    EXPECT_EQ(ag_srf_approx_error(approx.get(), &target, &max, nullptr, &mean, nullptr, nullptr, &count), -1);
+}
+
 }  // namespace

@@ -251,6 +251,14 @@ TEST_F(SurfacePrepareTest, KnotMergingAndMeanIsoLength)
     EXPECT_DOUBLE_EQ(ag_srf_mean_iso_length(r, 1, 0), 3.0);
     EXPECT_DOUBLE_EQ(ag_srf_mean_iso_length(r, 0, 4), 2.0);
     ag_free(&r);
+    // Its lower side at weight 0: the curve of constant u cannot be
+    // evaluated at its start, so there is no length, not one from a point
+    // never written.
+    const double wpts[] = {0, 0, 0, 0, 2, 0, 0, 0, 0, 3, 0, 1, 2, 3, 0, 1};
+    r = ag_srf_build(1, 1, nullptr, 1, 1, nullptr, 0, 0, wpts, 3, 1, &err);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(ag_srf_mean_iso_length(r, 1, 1), 0.0);
+    ag_free(&r);
     // The unit sphere's equator (v = 1) by two chords per quarter span,
     // which the rational parametrisation halves at 45 degrees.
     const double C[3] = {0, 0, 0};

@@ -102,10 +102,15 @@ TEST_F(XssCompleteTest, APointOutsideAPatchIsPulledIntoIt)
     EXPECT_EQ(p.spAspB, &pair);
     EXPECT_TRUE(ag_snode_uv_in_span(p.A.pV[0], p.A.pV[1], 1e-10, pa->node0));
     EXPECT_NEAR(p.A.pV[0], 0.5, 1e-9);
-    // A point that is not on the patch at all.
+    // A point that is not on the patch at all: left as it was, in the pair
+    // it had, not in one whose patches do not hold it.
     AG_SSXD q = point({0.5, 0.2, 0}, {0.5, 0.2}, {0.2, 0.5});
-    EXPECT_EQ(ag_ssxd_complete(A, B, pa, pb, &q, nullptr, 1e-6, &err), 0);
-    EXPECT_EQ(q.A.pV[1], 0.2);  // left as it was
+    AG_SPANPAIR own_pair = {};
+    q.spAspB = &own_pair;
+    EXPECT_EQ(ag_ssxd_complete(A, B, pa, pb, &q, &pair, 1e-6, &err), 0);
+    EXPECT_EQ(q.A.pV[1], 0.2);
+    EXPECT_EQ(q.spAspB, &own_pair);
+    EXPECT_EQ(err, 0);
     EXPECT_EQ(ag_ssxd_complete(A, B, nullptr, pb, &q, nullptr, 1e-6, &err), 0);
 }
 
@@ -192,9 +197,13 @@ TEST_F(XssCompleteTest, APolePointTakesTheBranchOfItsTravelDirection)
     EXPECT_EQ(p.A.pV[1], uvpole[1]);
     // Travelling against every branch: not completed, (u, v) unchanged.
     ag_v_scale(-1.0, away.dV, away.dV, 3);
+    // It still lies on the pair (the pole is one point of the patch), so
+    // it is paired all the same.
     double u_before = away.A.pV[0];
-    EXPECT_EQ(ag_ssxd_complete(A, B, pa, pb, &away, nullptr, 1e-6, &err), 0);
+    AG_SPANPAIR pair = {};
+    EXPECT_EQ(ag_ssxd_complete(A, B, pa, pb, &away, &pair, 1e-6, &err), 0);
     EXPECT_EQ(away.A.pV[0], u_before);
+    EXPECT_EQ(away.spAspB, &pair);
     ag_xss_branch_list_free(&all);
 }
 

@@ -362,6 +362,24 @@ TEST_F(XssDriverTest, CoplanarPairs)
     }
 }
 
+// A flat square whose first corner has weight 0 cannot give that corner
+// of the border its coplanar partner shares: the pair is refused, heard
+// once, rather than answered with the border in part.
+TEST_F(XssDriverTest, ACoplanarBorderThatCannotBeHadRefusesThePairOnce)
+{
+    const double pts[16] = {0, 0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1};
+    int e = 0;
+    AG_SURFACE* corner_lost = own(ag_srf_build(1, 1, nullptr, 1, 1, nullptr, 0, 0, pts, 3, 1, &e));
+    ASSERT_NE(corner_lost, nullptr);
+    const double o[3] = {-0.5, -0.5, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, rect[4] = {0, 0, 1, 1};
+    heard_errors::Recording heard;
+    run(corner_lost, own(ag_srf_plane_rect(o, x, y, rect)));
+    EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
+    ASSERT_EQ(heard_errors::list().size(), 1u);
+    EXPECT_EQ(heard_errors::list()[0],
+              std::make_pair(int(AG_XSS_ERR_UNTRACED), int(AG_XSS_UNTRACED_OVERLAP_BORDER)));
+}
+
 // Surfaces that are not special and lie on each other (a bump and its
 // copy, a cylinder without its special record and its copy) give their
 // overlap, the border of the shared surface, rather than nothing.

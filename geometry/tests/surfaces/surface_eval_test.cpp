@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/surfaces/surface_helpers.h"
 
@@ -344,6 +345,36 @@ TEST_F(SurfaceEvalTest, SpherePoleNormalIsTheAxisFromEveryQuadrant)
     s->polev = 0;
     double N[3];
     EXPECT_EQ(ag_srf_normal(1.0, 0.0, s, N), -1);
+    ag_free(&s);
+}
+
+// The vanishing of a collapsed partial is judged against the surface's
+// size: on a sphere of radius 1e7 rounding noise of 1e-9 in Su at the pole
+// still counts as zero, so the normal is the axis, also when the box that
+// gives the size cannot be allocated.
+TEST_F(SurfaceEvalTest, APoleNormalKeepsTheSurfacesScaleWhenItsBoxIsRefused)
+{
+    AG_SURFACE* s = sphere(1e7);
+    const double axis[3] = {0, 0, 1};
+    double t[6][3];
+    double* out[6] = {t[0], t[1], t[2], t[3], t[4], t[5]};
+    ASSERT_EQ(ag_srf_eval_quadrant(1.0, 0.0, s, 1, 2, out), 0);
+    const double noisy[3] = {t[1][0] + 1e-9, t[1][1] - 1e-9, t[1][2] + 1e-9};
+    for (int refused = 0; refused < 2; ++refused) {
+        ag_box_free(&s->box, 1);
+        if (refused) {
+            ag_set_mem_fns(surface_test::refusing_alloc, kernel_test::counting_free);
+            surface_test::refuse_at() = 0;
+        }
+        double N[3];
+        heard_errors::Recording heard;
+        int r = ag_srf_normal_from_partials(1.0, 0.0, noisy, t[2], t[4], s, N);
+        surface_test::refuse_at() = -1;
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+        EXPECT_GE(r, 0) << refused;
+        EXPECT_LE(unit_gap(N, axis), 1e-12) << refused;
+        EXPECT_TRUE(heard_errors::list().empty()) << refused;
+    }
     ag_free(&s);
 }
 
