@@ -44,7 +44,9 @@ AG_SURFACE* ag_srf_loft_linear(int n, AG_SPLINE* first);
 /* The ruled surface between two 3D splines sharing bs1's knots, rulings
  * over [a, b] in v (dir 1) or u (dir 0); a = b gives [0, mean ruling
  * length]. Only the control points both splines have are used. Null when a
- * spline is missing or not 3D. */
+ * spline is missing or not 3D, and, heard as AG_SRF_RULED_ERR detail 1,
+ * when a = b and the rulings' length cannot be measured or is zero. */
+enum { AG_SRF_RULED_ERR = 7434 };
 AG_SURFACE* ag_srf_ruled(AG_SPLINE* bs1, AG_SPLINE* bs2, double a, double b, int dir);
 /* bs swept along s w over [min(b, c), max(b, c)]. */
 AG_SURFACE* ag_srf_extrude(AG_SPLINE* bs, const double* w, double s, double b, double c);

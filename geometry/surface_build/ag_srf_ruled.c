@@ -51,6 +51,13 @@ AG_SURFACE* ag_srf_ruled(AG_SPLINE* bs1, AG_SPLINE* bs2, double a, double b, int
          * which the knots across do not change. */
         a = 0.0;
         b = ag_srf_mean_iso_length(srf, dir, 4);
+        /* No length (a ruling that cannot be evaluated, or rails that
+         * meet everywhere) leaves no knot span to lay the rulings over. */
+        if (!(b > 0.0)) {
+            ag_srf_release(&srf);
+            ag_call_error_fn(AG_SRF_RULED_ERR, 1, 904, 2, NULL);
+            return NULL;
+        }
     }
     *k0 = a;
     *k1 = b;

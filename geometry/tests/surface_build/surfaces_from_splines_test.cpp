@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "geometry/ag_fit.h"
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_construct.h"
 #include "geometry/tests/fitting/surface_build_helpers.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/refusing_alloc.h"
 
 using namespace surface_build_test;
@@ -219,6 +222,20 @@ TEST_F(SurfacesFromSplines, RuledSurfaceHasStraightRulings)
     Own<AG_SPLINE> flat(spline(1, {{0, 0}, {1, 0}}));
     EXPECT_EQ(ag_srf_ruled(flat.get(), flat.get(), 0, 1, 1), nullptr);
     EXPECT_EQ(ag_srf_ruled(a.get(), nullptr, 0, 1, 1), nullptr);
+}
+
+// Rulings whose length cannot be measured leave no span to lay them over.
+TEST_F(SurfacesFromSplines, RuledSurfaceOfUnmeasurableRulingsIsRefused)
+{
+    Own<AG_SPLINE> a(rational_arc({0, 0, 0}, 1));
+    Own<AG_SPLINE> b(rational_arc({0, 0, 2}, 1));
+    ASSERT_TRUE(a.get() && b.get());
+    for (AG_SPLINE* rail : {a.get(), b.get()})
+        for (AG_CNODE* nd = rail->node0; nd; nd = nd->next)
+            nd->Pw[3] = 0.0;  // no point of either rail can be evaluated
+    heard_errors::Recording heard;
+    EXPECT_EQ(ag_srf_ruled(a.get(), b.get(), 1, 1, 1), nullptr);
+    EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_SRF_RULED_ERR, 1}}));
 }
 
 TEST_F(SurfacesFromSplines, RuledSurfaceUsesTheCommonControlPoints)
