@@ -45,7 +45,7 @@ enum { AG_FIT_REFUSED = -1, AG_FIT_MEMORY_ERR = 7407 };
 /* A fit's source that cannot be evaluated where it is sampled
  * (AG_FIT_SAMPLE_ERR through the error hook: detail 1 a family member's
  * spline or trimming edge, 2 the splines of a refinement, 3 a spline
- * refitted from its samples). */
+ * refitted from its samples, 4 a callback curve fitted by spans or arcs). */
 enum { AG_FIT_SAMPLE_ERR = 7443 };
 /* a[i] x[i-1] + b[i] x[i] + c[i] x[i+1] = the control points of n nodes
  * from first, solved in place; b is changed. Pivots below 2^-52 are
