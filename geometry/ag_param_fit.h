@@ -48,7 +48,7 @@ int ag_fit_mid_sample_3d(AG_FIT_SAMPLE3* rec, double t0, double t1, const double
                          void* data, double* root);
 /* The planar middle sample on the chord's bisecting plane, its knot and
  * kind (1 straight, 2 one arc, else 0): 1, or 0 with err 1 (chord below
- * 1e-6), 2 (no root) or 3 (the callback failed). */
+ * 1e-6), 2 (no root), 3 (the callback failed) or 4 (no middle tangent). */
 int ag_fit_mid_sample_2d(double t0, double t1, ag_pt_tan_fn fn, void* data, const double* normal, double tol,
                          double* root, AG_FIT_SAMPLE3* rec, int* err);
 

@@ -115,7 +115,10 @@ int ag_fit_mid_sample_2d(double t0, double t1, ag_pt_tan_fn fn, void* data, cons
         *err = r < 0 ? 3 : 2;
         return 0;
     }
-    ag_v_unit(rec->Tm, dim);
+    if (!ag_v_unit(rec->Tm, dim)) {
+        *err = 4; /* the halves would start and end on no direction */
+        return 0;
+    }
     *rec->km = (*rec->k0 + *rec->k1) / 2.0;
     if (normal) {
         ag_v_cross(normal, D, across);
@@ -469,10 +472,12 @@ static int conic_apex(fit_job* job, fit_span* s)
     }
     int e = 0;
     ag_v_zero(s->C1, 3);
+    /* Tangent lines that miss still give the documented stand-in apex;
+     * only e says that there is none. */
     if (job->normal)
-        ag_conic_apex_3d(s->P0, s->T0, s->Pm, s->P1, s->T1, job->normal, s->C1, &s->w1, &e);
+        (void)ag_conic_apex_3d(s->P0, s->T0, s->Pm, s->P1, s->T1, job->normal, s->C1, &s->w1, &e);
     else
-        ag_conic_apex_2d(s->P0, s->T0, s->Pm, s->P1, s->T1, s->C1, &s->w1, &e);
+        (void)ag_conic_apex_2d(s->P0, s->T0, s->Pm, s->P1, s->T1, s->C1, &s->w1, &e);
     return e == 0;
 }
 

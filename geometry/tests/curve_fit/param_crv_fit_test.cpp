@@ -69,6 +69,7 @@ V3 tilted_ellipse_d(double t)
 }
 V3 still_pt(double) { return {1, 1, 1}; }
 V3 still_d(double) { return {1, 0, 0}; }
+V3 no_direction(double) { return {0, 0, 0}; }
 
 V3 spline_pt(AG_SPLINE* bs, double t)
 {
@@ -376,4 +377,11 @@ TEST_F(ParamCrvFitTest, PlaneRootAndFirstSpansSayTheCallbackFailed)
             heard_errors::expect_one_report_if(true, AG_FIT_SAMPLE_ERR);
         }
     }
+    // A middle point without a direction is no sample for the halves.
+    Curve flat{line_pt, no_direction};
+    curve_cb(0.0, &flat, P0, T0);
+    curve_cb(2.0, &flat, P1, T1);
+    int err = 0;
+    EXPECT_EQ(ag_fit_mid_sample_2d(0.0, 2.0, curve_cb, &flat, Z, 1e-6, &root, &rec, &err), 0);
+    EXPECT_EQ(err, 4);
 }
