@@ -44,6 +44,11 @@ AG_SPLINE* ag_bs_conic_rho(const double* P0, const double* P1, const double* P2,
 AG_SPLINE* ag_bs_conic_shoulder(const double* P0, const double* P1, const double* P2, const double* S, int dim);
 /* End weights made 1 without changing the curve. */
 void ag_bs_conic_normalize(AG_SPLINE* bs);
+/* A spline the conic and plane routines cannot evaluate where they must
+ * (AG_CONIC_EVAL_ERR through the error hook: detail 1 a curvature centre's
+ * point, 2 an end point of a projected area, 3 an end point of a common
+ * plane). */
+enum { AG_CONIC_EVAL_ERR = 7427 };
 /* X = midpoint of the closest points of the lines P + uT and Q + vU; 1
  * when they are not parallel and come within 1e-6, else 0. */
 int ag_tangent_apex(const double* P, const double* T, const double* Q, const double* U, double* X, int dim);
@@ -92,11 +97,14 @@ AG_SPLINE* ag_bs_conic_fit(double a, double b, ag_pt_tan_fn eval, void* data, in
 int ag_circle_3pt(const double* P, const double* Q, const double* R, int dim, double* centre, double* radius,
                   double* normal);
 /* Apex X and middle weight w of the circular arc from P0 to P2 about C (3
- * doubles each); *err 1 when the apex coincides with the centre. */
+ * doubles each); *err 1 when the apex coincides with the centre, 2 when
+ * P0, P2 and C span no plane (nothing written); each reported as 1141
+ * with that detail. */
 void ag_arc_apex_weight(const double* P0, const double* P2, const double* C, double* X, double* w, int* err);
 /* 0 curved, 1 straight, 2 no curvature vector (centre P, radius 0). */
 int ag_curvature_center(const double* P, const double* D1, const double* D2, double* centre, double* radius, int dim);
-/* The same at t of a spline; 3 for a null spline. */
+/* The same at t of a spline; 3 for a null spline or one that cannot be
+ * evaluated at t (AG_CONIC_EVAL_ERR detail 1). */
 int ag_bs_curvature_center(AG_SPLINE* bs, double t, double* centre, double* radius);
 /* RMS distance of 3D points from their best plane through the centroid;
  * *flag 1 when the points define no plane well (nearly collinear or not

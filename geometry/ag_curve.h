@@ -422,6 +422,9 @@ int ag_crv_plane_normal(AG_CURVE* crv, double* N);
 /* ---- Orientation and power-form polynomials --------------------------------------------------- */
 
 void ag_v_perp_frame3(const double* v, double* perp, double* cross);
+/* Half the signed area of bs's control polygon (its ends on the curve) in
+ * the frame (perp, cross): 0, or -1 when a weight is not positive or an
+ * end cannot be evaluated (AG_CONIC_EVAL_ERR detail 2). */
 int ag_bs_proj_area(const double* cross, AG_SPLINE* bs, const double* perp, double* area);
 int ag_bs_orientation(AG_SPLINE* bs, const double* normal);
 int ag_crv_orientation(AG_CURVE* crv, const double* normal);

@@ -45,7 +45,8 @@ enum { AG_FIT_REFUSED = -1, AG_FIT_MEMORY_ERR = 7407 };
 /* A fit's source that cannot be evaluated where it is sampled
  * (AG_FIT_SAMPLE_ERR through the error hook: detail 1 a family member's
  * spline or trimming edge, 2 the splines of a refinement, 3 a spline
- * refitted from its samples). */
+ * refitted from its samples, 4 a callback curve fitted by spans or arcs, 5
+ * the neighbours of a periodic cubic's run). */
 enum { AG_FIT_SAMPLE_ERR = 7443 };
 /* a[i] x[i-1] + b[i] x[i] + c[i] x[i+1] = the control points of n nodes
  * from first, solved in place; b is changed. Pivots below 2^-52 are
@@ -117,7 +118,10 @@ int ag_bs_knots_periodic_ends(AG_SPLINE* bs);
 int ag_bs_interp_periodic_solve(AG_SPLINE* bs, AG_CPOINT* first, int* err);
 /* The run of points a .. b (wrapping when b < a) of a periodic cubic whose
  * current node is the one before the run's first knot node: chord-length
- * knots over the run, and its control points solved through new points. */
+ * knots over the run, and its control points solved through new points.
+ * The knots answer AG_FIT_UNREADABLE_RUN, unchanged, when the curve cannot
+ * be evaluated at the run's neighbours (AG_FIT_SAMPLE_ERR detail 5). */
+enum { AG_FIT_UNREADABLE_RUN = -2 };
 int ag_bs_reparam_chord_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first);
 int ag_bs_reinterp_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first, int* err);
 
@@ -127,12 +131,13 @@ int ag_bs_reinterp_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first, int* err
  * 1e-4, else the integer part of 0.5 / tol. */
 int ag_bs_refit_samples(double tol);
 /* A cubic within tol of bs (periodic when bs is closed); *err 1 fewer than
- * two distinct samples, 2 the thinning reported a problem. */
+ * two distinct samples, 2 the thinning reported a problem, 3 bs cannot be
+ * evaluated where sampled (null; AG_FIT_SAMPLE_ERR detail 3). */
 AG_SPLINE* ag_bs_refit_cubic(AG_SPLINE* bs, double tol, int* err);
 /* The interpolant of ag_bs_interp_cubic thinned to the fewest spans that
  * stay within tol of it; *err 1 the interpolation, 2 a re-solve reported a
  * problem, 3 a degenerate end direction (null), 4 memory ran out while
- * thinning (null). */
+ * thinning or the interpolant could not be sampled (null). */
 AG_SPLINE* ag_bs_interp_cubic_tol(AG_CP_LIST* list, double tol, double* T0, int start, double* Tn, int end, int param,
                                   int* err);
 AG_SPLINE* ag_bs_interp_cubic_tol_chord(AG_CP_LIST* list, double tol, double* T0, int start, double* Tn, int end,
@@ -149,7 +154,8 @@ AG_SPLINE* ag_bs_interp_periodic_tol(AG_CP_LIST* list, double tol, int param, in
 
 /* Places a .. b (counted from node0 as 1; b < a wraps) of a cubic replaced
  * by new points, with chord-length knots over the run when chord is set;
- * *err 1 a solve reported a problem, 2 memory ran out (the run unsolved). */
+ * *err 1 a solve reported a problem, 2 memory ran out (the run unsolved),
+ * 3 the run's neighbours could not be evaluated (the run unsolved). */
 typedef struct AG_REINTERP {
     AG_SPLINE* bs;
     int a, b;

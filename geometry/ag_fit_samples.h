@@ -119,13 +119,15 @@ void ag_fit_set_reversed(int reversed);
 int ag_fit_reversed(void);
 
 /* (P(t) - q) . d for the callback's point P(t): a function for root
- * searches (the record as data). */
+ * searches (the record as data). Where the callback fails the answer is
+ * 0 and failed is set (start it at 0). */
 typedef struct AG_PLANE_DIST {
     const double* q;
     const double* d;
     int dim;
     ag_pt_tan_fn fn;
     void* data;
+    int failed;
 } AG_PLANE_DIST;
 double ag_param_crv_plane_dist(double t, void* rec);
 
@@ -138,7 +140,9 @@ typedef struct AG_UV_CRV_SRF {
     AG_SURFACE* srf;
 } AG_UV_CRV_SRF;
 /* An ag_pt_tan_fn: the surface point at the curve's (u, v) and the unit
- * tangent (left unscaled when shorter than 1e-6); T may be null. 0. */
+ * tangent (left unscaled when shorter than 1e-6); T may be null. 0, or -1
+ * when the curve or the surface cannot be evaluated there (the offset
+ * form also when the surface has no normal there). */
 int ag_uv_crv_srf_eval(double t, void* rec, double* P, double* T);
 /* The same on the surface offset by a distance along its unit normal. */
 typedef struct AG_UV_CRV_OFFSET {

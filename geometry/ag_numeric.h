@@ -240,7 +240,11 @@ int ag_mat_translate(const double* v, double** rows, int n);
 void ag_mat_rotation_axis(const double* u, double theta, double** rows);
 void ag_mat_rotation_about(const double* P, const double* u, double theta, double** rows);
 int ag_mat_transpose(double** A, int n, int m, double** B);
+/* 0 with the inverse (A is reduced in place), 1 when A is singular (det
+ * 0), -1 when inverse has no n rows (A untouched). */
 int ag_mat_invert(double** A, int n, double** inverse, double* det);
+/* The eigenvectors of the symmetric S into the columns of V (S is
+ * changed); not_converged also when V has no n rows (S untouched). */
 void ag_jacobi_eigen(double** S, double** V, int n, int limit, double tol, int* not_converged);
 void ag_jacobi_rotate(double** V, double** S, int p, int q, int n);
 void ag_mat_best_axis_perm(double** M, int perm[3], int sign[3]);

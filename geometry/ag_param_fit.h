@@ -24,28 +24,31 @@ extern "C" {
  * half failed (closed case), 5 first span failed, 6 refinement failed or
  * the closed halves could not be joined, 7 zero middle tangent (closed
  * case), 8 the three samples coincide (null), 9 the fitted spline could
- * not be made (null: memory). */
+ * not be made (null: memory), 10 the callback failed somewhere (null;
+ * AG_FIT_SAMPLE_ERR detail 4 through the error hook). */
 AG_SPLINE* ag_x_param_crv_fit(double t0, double t1, ag_pt_tan_fn fn, void* data, double tol, int* err);
 /* A conic-arc spline of a plane curve: 2D for a null normal, else 3D in
  * the plane with that normal. err: 1 zero end tangent (null), 2 a half
  * failed (closed case), 3 first arc failed, 4 refinement failed, 5 the
- * fitted spline could not be made (null: memory). A closed piece whose
- * samples coincide gives null without error. */
+ * fitted spline could not be made (null: memory), 6 the callback failed
+ * somewhere (null; AG_FIT_SAMPLE_ERR detail 4 through the error hook). A
+ * closed piece whose samples coincide gives null without error. */
 AG_SPLINE* ag_x_param_crv_fit_conic(double t0, double t1, ag_pt_tan_fn fn, void* data, const double* normal, double tol,
                                     int* err);
 
 /* Where the callback's curve crosses the plane (M, N) on [t0, t1]: 1 with
  * the root, its point and tangent (negated while the reversed flag is
- * set), 0 when the ends lie strictly on one side. */
+ * set), 0 when the ends lie strictly on one side, -1 when the callback
+ * fails on the way. */
 int ag_fit_plane_root(double t0, double t1, const double* M, const double* N, int dim, ag_pt_tan_fn fn, void* data,
                       double* root, double* P, double* T);
 /* The record's middle sample on the plane (M, N) strictly inside (t0, t1)
- * with a unit tangent: 1, else 0. */
+ * with a unit tangent: 1, else 0; -1 when the callback fails. */
 int ag_fit_mid_sample_3d(AG_FIT_SAMPLE3* rec, double t0, double t1, const double* M, const double* N, ag_pt_tan_fn fn,
                          void* data, double* root);
 /* The planar middle sample on the chord's bisecting plane, its knot and
  * kind (1 straight, 2 one arc, else 0): 1, or 0 with err 1 (chord below
- * 1e-6) or 2 (no root). */
+ * 1e-6), 2 (no root), 3 (the callback failed) or 4 (no middle tangent). */
 int ag_fit_mid_sample_2d(double t0, double t1, ag_pt_tan_fn fn, void* data, const double* normal, double tol,
                          double* root, AG_FIT_SAMPLE3* rec, int* err);
 
@@ -53,7 +56,8 @@ int ag_fit_mid_sample_2d(double t0, double t1, ag_pt_tan_fn fn, void* data, cons
  * by the caller): its middle sample, knots and kind written to the
  * record, the middle parameter to root. Cubic: err 1 no chord direction,
  * 2 no middle point (a chord below eps gives null without error). Conic:
- * err 1 no middle sample, 2 no apex. */
+ * err 1 no middle sample, 2 no apex. Either: err 3 the callback failed
+ * (AG_FIT_SAMPLE_ERR detail 4 through the error hook). */
 AG_SPLINE* ag_fit_cubic_first(double t0, double t1, ag_pt_tan_fn fn, void* data, double tol, double* root,
                               AG_FIT_SAMPLE3* rec, int* err);
 AG_SPLINE* ag_fit_conic_first(double t0, double t1, ag_pt_tan_fn fn, void* data, const double* normal, double tol,

@@ -25,6 +25,10 @@ int ag_v_segments_plane(const double* P, const double* Q, const double* R, const
 int ag_v_quad_planar(const double* P, const double* Q, const double* R, const double* S);
 int ag_bs_plane_normal(AG_SPLINE* bs, double* N);
 int ag_bs_on_plane(const AG_SPLINE* bs, const double* P, const double* N);
+/* 1 with the normal N of a plane holding both splines, 0 when there is
+ * none; for two straight splines the answer of ag_v_segments_plane on
+ * their ends, or -3 when an end cannot be evaluated (AG_CONIC_EVAL_ERR
+ * detail 3). */
 int ag_bs_common_plane(AG_SPLINE* a, AG_SPLINE* b, double* N);
 int ag_bs_same_geometry(const AG_SPLINE* a, const AG_SPLINE* b, double tol, int* result);
 int ag_bez_same_geometry(const AG_SPLINE* a, const AG_SPLINE* b, double tol, int direction);

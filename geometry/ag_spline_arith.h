@@ -54,11 +54,17 @@ AG_SPLINE* ag_bs_combine(AG_SPLINE* A, AG_SPLINE* B, int type, ag_cv_combine_fn 
 AG_SPLINE* ag_bs_add(AG_SPLINE* A, AG_SPLINE* B);
 AG_SPLINE* ag_bs_sub(AG_SPLINE* A, AG_SPLINE* B);
 
+/* Reports of spline arithmetic that could not be done: detail 1 the zeros
+ * of a spline that cannot be evaluated, 2 the tangents at a knot that
+ * cannot be evaluated, 3 the tangent test's work memory refused. */
+enum { AG_SPLINE_ARITH_ERR = 7426 };
+
 /* ---- Derivative and tangent continuity ------------------------------------ */
 
 /* 1 continuous at every tested knot, 0 a knot fails (the cursor is left
  * there), -1 the cursor lies outside the domain, -2 a bad tolerance, -3 a
- * bad mode. Mode 0: first derivatives within tol; 1: unit tangents within
+ * bad mode, -4 a knot's tangents cannot be evaluated or work memory was
+ * refused (AG_SPLINE_ARITH_ERR detail 2 or 3). Mode 0: first derivatives within tol; 1: unit tangents within
  * the angle tol; -1: mode 0 on the homogeneous form. */
 int ag_bs_tangent_test(AG_SPLINE* bs, double tol, int mode);
 /* The hodograph: a new spline, or a chain (next/prev) of the derivatives
@@ -80,9 +86,11 @@ typedef struct AG_ZERO {
     int isolated;
 } AG_ZERO;
 
-/* The zeros of a 1D spline, |f| <= x, in order; null when it has none, and
+/* The zeros of a 1D spline, |f| <= x, in order; null when it has none,
  * null with *err 1 when a box, a span's segment or a record cannot be
- * had. The _auto form takes x from the spline's range. */
+ * had, and null with *err 2 when the spline cannot be evaluated at or
+ * beside a zero (AG_SPLINE_ARITH_ERR detail 1 through the error hook).
+ * The _auto form takes x from the spline's range. */
 AG_ZERO* ag_bs1_zeros(AG_SPLINE* bs, double x, int* err);
 AG_ZERO* ag_bs1_zeros_auto(AG_SPLINE* bs, int* err);
 AG_ZERO* ag_zero_new(AG_ZERO* last);

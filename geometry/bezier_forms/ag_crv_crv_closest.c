@@ -61,7 +61,7 @@ static double objective_at(AG_CRV_CRV* pr, double t1, double t2, int* failed)
     probe.t[0] = t1;
     probe.t[1] = t2;
     probe.failed = 0;
-    ag_crv_crv_newton_step(&probe);
+    (void)ag_crv_crv_newton_step(&probe); /* always 0: a failure is probe.failed */
     *failed = probe.failed;
     return probe.objective;
 }
@@ -76,7 +76,7 @@ int ag_crv_crv_closest(AG_SPLINE* c1, double* t1, AG_SPLINE* c2, double* t2, con
     const int limit = 20, settle = 2;
     int small = 0, result = -1;
     for (int it = 0; it < limit; ++it) {
-        ag_crv_crv_newton_step(&pr);
+        (void)ag_crv_crv_newton_step(&pr); /* always 0: a failure is pr.failed */
         if (pr.failed)
             break;
         double current = pr.objective, f = 1.0;
@@ -89,7 +89,7 @@ int ag_crv_crv_closest(AG_SPLINE* c1, double* t1, AG_SPLINE* c2, double* t2, con
         }
         pr.proposal[0] = pr.t[0] + f * dt0;
         pr.proposal[1] = pr.t[1] + f * dt1;
-        ag_crv_crv_newton_init(&pr);
+        (void)ag_crv_crv_newton_init(&pr); /* always 0 */
         result = 0;
         if (!failed && next < 1.0 && ++small >= settle)
             break;

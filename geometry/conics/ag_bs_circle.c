@@ -29,7 +29,7 @@ AG_SPLINE* ag_bs_circle_3pt(const double* p1, const double* p2, const double* p3
         return NULL;
     }
     ag_v_sub(c, P1, e, 3);
-    ag_v_unit(e, 3);
+    (void)ag_v_unit(e, 3); /* P1 lies on the circle, r from its centre */
     ag_v_cross(n, e, t);
     AG_ARC_SEGMENTS arc = {.k = 4};
     ag_v_copy(P1, arc.end[0], 3);
@@ -129,11 +129,13 @@ AG_SPLINE* ag_bs_circle_quartic(const double* p1, const double* p2, const double
         set_status(status, 2);
         return NULL;
     }
+    /* P1 lies on the circle, r from its centre, and t is across both unit
+     * vectors: neither can vanish. */
     ag_v_sub(P1, c, e, 3);
-    ag_v_unit(e, 3);
+    (void)ag_v_unit(e, 3);
     ag_v_neg(n, neg, 3);
     ag_v_cross(neg, e, t);
-    ag_v_unit(t, 3);
+    (void)ag_v_unit(t, 3);
     double Q[QUARTIC_PIECES][3];
     for (int j = 0; j < QUARTIC_PIECES; ++j) {
         double u[3], a = j * AG_PI / 6.0;

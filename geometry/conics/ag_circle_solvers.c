@@ -49,9 +49,13 @@ void ag_arc_apex_weight(const double* P0, const double* P2, const double* C, dou
     ag_v_cross(u, v, n);
     ag_v_cross(n, u, t2);
     ag_v_cross(v, n, t0);
-    if (!ag_v_unit(n, 3) || !ag_v_unit(t2, 3) || !ag_v_unit(t0, 3))
+    if (!ag_v_unit(n, 3) || !ag_v_unit(t2, 3) || !ag_v_unit(t0, 3) || !ag_tangent_apex(P0, t0, P2, t2, X, 3)) {
+        int status = 0;
+        ag_call_error_fn(1141, 2, 904, 1, &status);
+        if (err)
+            *err = 2;
         return;
-    ag_tangent_apex(P0, t0, P2, t2, X, 3);
+    }
     double rad = 0.5 * (ag_v_len(u, 3) + ag_v_len(v, 3)), x = ag_v_dist(X, C, 3);
     if (x < 1e-12) {
         int status = 0;
@@ -90,7 +94,10 @@ int ag_bs_curvature_center(AG_SPLINE* bs, double t, double* centre, double* radi
     if (!bs || bs->dim > AG_MAX_DIM)
         return 3;
     double P[AG_MAX_DIM], D1[AG_MAX_DIM], D2[AG_MAX_DIM];
-    ag_eval_d2(t, bs, P, D1, D2);
+    if (ag_eval_d2(t, bs, P, D1, D2) < 0) {
+        ag_call_error_fn(AG_CONIC_EVAL_ERR, 1, 904, 2, NULL);
+        return 3;
+    }
     return ag_curvature_center(P, D1, D2, centre, radius, bs->dim);
 }
 
@@ -171,7 +178,7 @@ static double plane_fit(int n, PT_SOURCE src, double* centroid, double* normal, 
     double d = spread[order[0]], f = spread[order[1]], e = spread[order[2]];
     for (int k = 0; k < 3; ++k)
         normal[k] = v[k][order[2]];
-    ag_v_unit(normal, 3);
+    (void)ag_v_unit(normal, 3); /* an eigenvector: unit but for rounding */
     ag_v_copy(c, centroid, 3);
     double lo = d < f ? d : f, hi = d < f ? f : d;
     *flag = lo * lo <= e * hi ? 1 : 0;

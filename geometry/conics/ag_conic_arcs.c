@@ -233,7 +233,9 @@ static AG_SPLINE* form_piece(form_fn form, const double* p, const double* q, con
     form(p, q, r, 0.5 * (a + b), dim, S, TS);
     if (!ag_v_unit(TA, dim) || !ag_v_unit(TB, dim))
         return NULL;
-    ag_tangent_apex(A, TA, B, TB, X, dim);
+    /* Parallel end tangents come only from a straight piece: the chord's
+     * middle it leaves as apex is then the right one. */
+    (void)ag_tangent_apex(A, TA, B, TB, X, dim);
     return ag_bs_conic_shoulder(A, X, B, S, dim);
 }
 

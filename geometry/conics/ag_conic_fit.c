@@ -102,8 +102,10 @@ static AG_SPLINE* fit_range(CONIC_FIT* fit, double a, double b, int depth, int* 
             ag_v_sub(Pa, Pm, e1, dim);
             ag_v_sub(Pb, Pm, e2, dim);
             ag_v_sub(X, Pm, e3, dim);
+            /* Collinear points still get a normal; their areas vanish and
+             * fail the share test below. */
             if (dim == 3)
-                ag_plane_normal3(Pa, X, Pb, n);
+                (void)ag_plane_normal3(Pa, X, Pb, n);
             double A1 = area(e2, e3, n, dim), A2 = area(e1, e2, n, dim), A3 = area(e3, e1, n, dim);
             if (same_sign3(A1, A2, A3)) {
                 double share = AREA_SHARE * (fabs(A1) + fabs(A2) + fabs(A3));

@@ -152,7 +152,8 @@ static int set_pt_tan_in_place(AG_SPLINE* bs, int where, double t, const double*
                                const double* dr)
 {
     if (where == 0) {
-        ag_bs_find_span(t, bs);
+        /* t is inside: its span is always found. */
+        (void)ag_bs_find_span(t, bs);
         AG_CNODE* q = bs->node;
         if (fabs(t - ag_knot(q)) <= AG_PARAM_TOL) {
             t = ag_knot(q);

@@ -1,5 +1,6 @@
 /* Orientation of a planar space curve about a normal: the sign of the signed
  * area of its control polygon projected onto the plane of the normal. */
+#include "geometry/ag_conic_arcs.h"
 #include "geometry/ag_curve.h"
 #include "geometry/curves/ag_spline_internal.h"
 
@@ -28,7 +29,10 @@ int ag_bs_proj_area(const double* cross, AG_SPLINE* bs, const double* perp, doub
     for (int i = 0; i < n; ++i, q = q->next) {
         double x, y;
         if (i == 0 || i == n - 1) {
-            ag_bs_end_pt(bs, i == 0 ? 0 : 1, V);
+            if (ag_bs_end_pt(bs, i == 0 ? 0 : 1, V) < 0) {
+                ag_call_error_fn(AG_CONIC_EVAL_ERR, 2, 904, 2, NULL);
+                goto fail;
+            }
             x = ag_v_dot(V, perp, 3);
             y = ag_v_dot(V, cross, 3);
         } else {

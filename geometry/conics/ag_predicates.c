@@ -2,6 +2,7 @@
  * coplanarity, planes through segments, quadrilaterals and control
  * polygons, coincident lines, splines with the same control data, and the
  * relative difference of two numbers. */
+#include "geometry/ag_conic_arcs.h"
 #include "geometry/ag_curve.h"
 #include "geometry/ag_proximity.h"
 #include "geometry/ag_spline_repr.h"
@@ -27,8 +28,10 @@ int ag_v_triangle_class(const double* P, const double* Q, const double* R, doubl
     double* v = u + dim;
     ag_v_sub(X, V, u, dim);
     ag_v_sub(Y, V, v, dim);
-    ag_v_unit(u, dim);
-    ag_v_unit(v, dim);
+    /* Both sides are at least the shortest, which the ratio test above
+     * found to be no point. */
+    (void)ag_v_unit(u, dim);
+    (void)ag_v_unit(v, dim);
     double cosine = ag_v_dot(u, v, dim);
     if (u != local)
         ag_free_dbl(&u, 2 * dim);
@@ -84,7 +87,7 @@ int ag_v_plane_normal4(const double* P, const double* Q, const double* R, const 
     ag_v_sub(P, Q, W, 3);
     switch (ag_v_cross_check(U, W, X)) {
     case 0:
-        ag_v_unit(X, 3);
+        (void)ag_v_unit(X, 3); /* case 0: a cross product of full length */
         ag_v_copy(X, N, 3);
         return 1;
     case 1:
@@ -131,7 +134,7 @@ int ag_v_segments_plane(const double* P, const double* Q, const double* R, const
     const double *far = da >= db ? A : B, *near = da >= db ? B : A;
     ag_v_sub(far, C, F, 3);
     ag_v_cross(D, F, N);
-    ag_v_unit(N, 3);
+    (void)ag_v_unit(N, 3); /* far lies off the line: the cross cannot vanish */
     return ag_v_on_plane(near, C, N) ? 1 : 0;
 }
 
@@ -184,7 +187,8 @@ int ag_bs_plane_normal(AG_SPLINE* bs, double* N)
         if (same)
             return -2;
     }
-    ag_plane_normal(A, B, C, bs->dim == 2 ? 2 : 3, N);
+    /* A, B and C are not collinear here: the normal is a proper one. */
+    (void)ag_plane_normal(A, B, C, bs->dim == 2 ? 2 : 3, N);
     for (q = q->next; q; q = q->next) {
         cv_point(bs, q, X);
         if (!ag_v_on_plane(X, A, N))
@@ -244,7 +248,8 @@ int ag_crv_plane_normal(AG_CURVE* crv, double* N)
         cv_point(bs, q, C);
     }
     double M[3];
-    ag_plane_normal(A, B, C, 3, M);
+    /* A, B and C are not collinear here: the normal is a proper one. */
+    (void)ag_plane_normal(A, B, C, 3, M);
     while ((q = next_crv_cv(crv, &bs, q))) {
         cv_point(bs, q, X);
         if (!ag_v_on_plane(X, A, M))
@@ -298,11 +303,16 @@ int ag_bs_common_plane(AG_SPLINE* a, AG_SPLINE* b, double* N)
     double e[AG_MAX_DIM];
     if (a->dim > AG_MAX_DIM || b->dim > AG_MAX_DIM)
         return 0;
-    ag_v_zero(P, 3), ag_v_zero(Q, 3), ag_v_zero(R, 3), ag_v_zero(S, 3);
-    ag_bs_end_pt(a, 0, e), ag_v_copy(e, P, a->dim < 3 ? a->dim : 3);
-    ag_bs_end_pt(a, 1, e), ag_v_copy(e, Q, a->dim < 3 ? a->dim : 3);
-    ag_bs_end_pt(b, 0, e), ag_v_copy(e, R, b->dim < 3 ? b->dim : 3);
-    ag_bs_end_pt(b, 1, e), ag_v_copy(e, S, b->dim < 3 ? b->dim : 3);
+    double* ends[4] = {P, Q, R, S};
+    for (int k = 0; k < 4; ++k) {
+        AG_SPLINE* bs = k < 2 ? a : b;
+        ag_v_zero(ends[k], 3);
+        if (ag_bs_end_pt(bs, k % 2, e) < 0) {
+            ag_call_error_fn(AG_CONIC_EVAL_ERR, 3, 904, 2, NULL);
+            return -3;
+        }
+        ag_v_copy(e, ends[k], bs->dim < 3 ? bs->dim : 3);
+    }
     return ag_v_segments_plane(P, Q, R, S, N);
 }
 

@@ -19,7 +19,8 @@ int ag_bs_param_iterate(AG_SPLINE* bs, double* pt, AG_PARAM_FN step_fn, AG_PARAM
         bs->node = ag_bs_first_span(bs);
         side = -1;
     } else {
-        ag_bs_find_span(t, bs);
+        /* t lies in the domain: its span is always found. */
+        (void)ag_bs_find_span(t, bs);
     }
     AG_CNODE* initial = bs->node;
     int closed = ag_bs_form(bs) >= 1, budget = n, went_back = 0, have_lo = 0, have_hi = 0;
@@ -47,7 +48,8 @@ int ag_bs_param_iterate(AG_SPLINE* bs, double* pt, AG_PARAM_FN step_fn, AG_PARAM
             /* The root is bracketed and the step leaves the bracket. */
             next = (lo + hi) / 2;
             side = 0;
-            ag_bs_find_span(next, bs);
+            /* The bracket lies in the domain: the span is always found. */
+            (void)ag_bs_find_span(next, bs);
         } else if (m > t && side != 1) {
             next = m < b ? m : b;
             side = m < b ? 0 : 1;

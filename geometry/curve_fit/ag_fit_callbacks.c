@@ -23,14 +23,20 @@ double ag_param_crv_plane_dist(double t, void* rec)
 {
     AG_PLANE_DIST* x = rec;
     double P[AG_MAX_DIM];
-    x->fn(t, x->data, P, NULL);
+    if (x->fn(t, x->data, P, NULL) != 0) {
+        /* The root search cannot be told: it goes on with the plane
+         * itself, and the record keeps the failure for its caller. */
+        x->failed = 1;
+        return 0.0;
+    }
     return ag_v_dot_diff(P, x->q, x->d, x->dim);
 }
 
 void ag_srf_uv_clamp_open(double* v, const AG_SURFACE* srf, double* u)
 {
     double U[2], V[2];
-    ag_srf_domain(srf, U, V);
+    if (ag_srf_domain(srf, U, V) != 0)
+        return; /* no domain to clamp into: the evaluation will say so */
     if (!srf->formu)
         *u = ag_clamp(*u, U[0], U[1]);
     if (!srf->formv)
@@ -38,14 +44,13 @@ void ag_srf_uv_clamp_open(double* v, const AG_SURFACE* srf, double* u)
 }
 
 /* The curve's (u, v) at t (clamped into the open directions) and, with
- * d, its derivative. */
-static void curve_uv(const AG_UV_CRV_SRF* x, double t, double* uv, double* d)
+ * d, its derivative; -1 when the curve cannot be evaluated there. */
+static int curve_uv(const AG_UV_CRV_SRF* x, double t, double* uv, double* d)
 {
-    if (d)
-        ag_eval_d1(t, x->crv, uv, d);
-    else
-        ag_eval_pt(t, x->crv, uv);
+    if ((d ? ag_eval_d1(t, x->crv, uv, d) : ag_eval_pt(t, x->crv, uv)) < 0)
+        return -1;
     ag_srf_uv_clamp_open(&uv[1], x->srf, &uv[0]);
+    return 0;
 }
 
 /* T = Su u' + Sv v', made unit unless it is at most 1e-6 long. */
@@ -61,8 +66,8 @@ int ag_uv_crv_srf_eval(double t, void* rec, double* P, double* T)
 {
     AG_UV_CRV_SRF* x = rec;
     double uv[2], d[2], Su[3], Sv[3];
-    curve_uv(x, t, uv, T ? d : NULL);
-    ag_srf_eval_d1(uv[0], uv[1], x->srf, P, Su, Sv);
+    if (curve_uv(x, t, uv, T ? d : NULL) < 0 || ag_srf_eval_d1(uv[0], uv[1], x->srf, P, Su, Sv) < 0)
+        return -1;
     if (T)
         chain_tangent(d, Su, Sv, T);
     return 0;
@@ -72,8 +77,8 @@ int ag_uv_crv_offset_eval(double t, void* rec, double* P, double* T)
 {
     AG_UV_CRV_OFFSET* x = rec;
     double uv[2], d[2], N[3];
-    curve_uv(&x->on, t, uv, T ? d : NULL);
-    ag_srf_pt_normal(uv[0], uv[1], x->on.srf, P, N);
+    if (curve_uv(&x->on, t, uv, T ? d : NULL) < 0 || ag_srf_pt_normal(uv[0], uv[1], x->on.srf, P, N) < 0)
+        return -1;
     ag_v_inc_scaled(x->offset, N, P, 3);
     if (T) {
         /* The offset surface's first partials from the surface's to
@@ -83,8 +88,9 @@ int ag_uv_crv_offset_eval(double t, void* rec, double* P, double* T)
         AG_SNODE* sg = ag_snode_deriv2_init(&S);
         AG_SNODE* wg = ag_snode_deriv1_init(&W);
         int err = 0;
-        ag_srf_eval_derivs(uv[0], uv[1], 2, 2, x->on.srf, sg);
-        ag_srf_offset_derivs(sg, x->offset, 0, wg, 1, 1, &err);
+        if (ag_srf_eval_derivs(uv[0], uv[1], 2, 2, x->on.srf, sg) < 0 ||
+            ag_srf_offset_derivs(sg, x->offset, 0, wg, 1, 1, &err) != 0)
+            return -1;
         chain_tangent(d, wg->unext->Pw, wg->vnext->Pw, T);
     }
     return 0;

@@ -9,13 +9,15 @@
 
 static int run_length(int s, int a, int b) { return b >= a ? b - a + 1 : s + b - a + 1; }
 
-/* The curve at t, its current node kept. */
-static void eval_at(AG_SPLINE* bs, double t, double* P)
+/* The curve at t, its current node kept; -1 when it cannot be evaluated. */
+static int eval_at(AG_SPLINE* bs, double t, double* P)
 {
     AG_CNODE* keep = bs->node;
-    ag_bs_find_span(t, bs);
-    ag_bs_eval_pt(t, bs, P);
+    /* t is one of the curve's own knots: its span is always found. */
+    (void)ag_bs_find_span(t, bs);
+    int r = ag_bs_eval_pt(t, bs, P);
     bs->node = keep;
+    return r < 0 ? -1 : 0;
 }
 
 int ag_bs_reparam_chord_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first)
@@ -44,8 +46,10 @@ int ag_bs_reparam_chord_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first)
         return 0;
     if (!whole) {
         /* A partial run: its neighbours on the curve as it is. */
-        eval_at(bs, a == 0 ? knot(bs->noden->prev) : tN, A);
-        eval_at(bs, knot(E), B);
+        if (eval_at(bs, a == 0 ? knot(bs->noden->prev) : tN, A) < 0 || eval_at(bs, knot(E), B) < 0) {
+            (void)ag_fit_unreadable(5);
+            return AG_FIT_UNREADABLE_RUN;
+        }
     }
     double L = wraps ? (knot(bs->noden) - tN) + (knot(E) - knot(bs->node0)) : knot(E) - tN;
     double* c = ag_alloc_dbl(n + 1);

@@ -60,8 +60,12 @@ static int samples_fill(SAMPLES* w, AG_SPLINE* C, AG_SPLINE* R, int periodic)
     AG_CNODE* keep = R->node;
     for (int i = 0; i < count; ++i, q = q->next) {
         double* P = w->values + (size_t)i * w->dim;
-        ag_bs_find_span(knot(q), R);
-        ag_bs_eval_pt(knot(q), R, P);
+        /* C's knots lie in R's domain: the span is always found. */
+        (void)ag_bs_find_span(knot(q), R);
+        if (ag_bs_eval_pt(knot(q), R, P) < 0) {
+            R->node = keep;
+            return -1;
+        }
         w->rows[i] = P;
         w->chain[i].P = P;
         w->chain[i].next = i + 1 < count ? &w->chain[i + 1] : NULL;
@@ -72,7 +76,7 @@ static int samples_fill(SAMPLES* w, AG_SPLINE* C, AG_SPLINE* R, int periodic)
 }
 
 /* Solves C's control points through the samples; 1 on a reported
- * problem, -1 when memory runs out. */
+ * problem, -1 when memory runs out or R cannot be sampled. */
 static int solve_coarse(AG_SPLINE* C, AG_SPLINE* R, SAMPLES* w, int periodic)
 {
     int count = samples_fill(w, C, R, periodic);
@@ -104,7 +108,8 @@ static int refine_pass(AG_SPLINE* C, AG_SPLINE* R, double tol, int periodic, AG_
     int inserted = 0, result = 0;
     for (int i = 0; i < spans; ++i) {
         double mid = 0.5 * (k[i] + k[i + 1]);
-        ag_bs_find_span(mid, C);
+        /* mid lies inside one of C's spans: it is always found. */
+        (void)ag_bs_find_span(mid, C);
         AG_SPLINE* S = ag_bs_span_power(C, *scratch, NULL);
         if (S)
             *scratch = S;
@@ -281,7 +286,8 @@ AG_SPLINE* ag_bs_refit_cubic(AG_SPLINE* bs, double tol, int* err)
     double t0 = knot(bs->node0), t1 = knot(bs->noden);
     AG_CPOINT* cp = list->cp1;
     AG_CNODE* keep = bs->node;
-    for (int i = 0; i < n && cp; ++i, cp = cp->next) {
+    int unreadable = 0;
+    for (int i = 0; i < n && cp && !unreadable; ++i, cp = cp->next) {
         double f = n > 1 ? (double)i / (n - 1) : 0.0;
         if (f > 1.0)
             f = 1.0;
@@ -290,11 +296,19 @@ AG_SPLINE* ag_bs_refit_cubic(AG_SPLINE* bs, double tol, int* err)
             s = t0;
         if (s > t1)
             s = t1;
-        ag_bs_find_span(s, bs);
-        ag_bs_eval_pt(s, bs, cp->P);
+        /* s is clamped into the domain: its span is always found. */
+        (void)ag_bs_find_span(s, bs);
+        unreadable = ag_bs_eval_pt(s, bs, cp->P) < 0;
     }
     bs->node = keep;
-    ag_cp_remove_dups(list);
+    if (unreadable) {
+        ag_free(&list);
+        *err = 3;
+        (void)ag_fit_unreadable(3);
+        return NULL;
+    }
+    /* How many repeats went is not needed: the list's count says what is left. */
+    (void)ag_cp_remove_dups(list);
     AG_SPLINE* out = NULL;
     if (list->n >= 3) {
         int e = 0;
@@ -329,13 +343,15 @@ void ag_bs_reinterp_points(AG_REINTERP* rec)
     if (!bs->node)
         return;
     int rat = bs->rat, dim = bs->dim;
-    if (rec->chord && ag_bs_reparam_chord_range(bs, a, b, rec->pts) != 0) {
-        *err = 2;
+    int r = rec->chord ? ag_bs_reparam_chord_range(bs, a, b, rec->pts) : 0;
+    if (r != 0) {
+        *err = r == AG_FIT_UNREADABLE_RUN ? 3 : 2;
         return;
     }
     if (rat) {
-        /* Worked on as homogeneous coordinates of one more dimension. */
-        ag_bs_to_homogeneous(bs);
+        /* Worked on as homogeneous coordinates of one more dimension; the
+         * conversions cannot fail on a spline. */
+        (void)ag_bs_to_homogeneous(bs);
         bs->rat = 0;
         bs->dim = dim + 1;
         AG_CPOINT* cp = rec->pts;
@@ -353,7 +369,7 @@ void ag_bs_reinterp_points(AG_REINTERP* rec)
     if (rat) {
         bs->rat = -1;
         bs->dim = dim;
-        ag_bs_to_nonhomogeneous(bs);
+        (void)ag_bs_to_nonhomogeneous(bs);
         AG_CPOINT* cp = rec->pts;
         for (int i = 0; i < n && cp; ++i, cp = cp->next) {
             double w = cp->P[dim];

@@ -11,6 +11,7 @@
 #include "geometry/ag_param_fit.h"
 #include "geometry/ag_analytic_pairs.h"
 #include "geometry/curve_fit/ag_fit_span_nodes.h"
+#include "geometry/fitting/ag_curve_fit_internal.h"
 
 /* The straight span's inner points lie this share of the chord along the
  * end tangents (a decimal, as the fits have always used). */
@@ -20,30 +21,65 @@
 
 /* ---- The callback ---------------------------------------------------------------------- */
 
-/* Point and (with T) tangent, the tangent negated while fitting backwards. */
-static void eval(ag_pt_tan_fn fn, void* data, double t, double* P, double* T)
+/* Point and (with T) tangent, the tangent negated while fitting backwards;
+ * -1 (nothing written that can be trusted) when the callback fails. */
+static int eval(ag_pt_tan_fn fn, void* data, double t, double* P, double* T)
 {
-    fn(t, data, P, T);
+    if (fn(t, data, P, T) != 0)
+        return -1;
     if (T && ag_fit_reversed())
         ag_v_neg(T, T, 3);
+    return 0;
+}
+
+/* The fits' callback as they call it: the first failure is remembered, so
+ * that a fit whose engine went on (a failed half is emitted as it stands)
+ * can still be answered as the failure it is. */
+typedef struct fit_guard {
+    ag_pt_tan_fn fn;
+    void* data;
+    int failed;
+} fit_guard;
+
+static int guarded_eval(double t, void* rec, double* P, double* T)
+{
+    fit_guard* g = rec;
+    if (g->fn(t, g->data, P, T) == 0)
+        return 0;
+    g->failed = 1;
+    return -1;
+}
+
+/* Reports a failed callback once for the fit that met it. */
+static AG_SPLINE* unreadable_fit(AG_SPLINE* bs, int code, int* err)
+{
+    ag_bs_release(&bs);
+    (void)ag_fit_unreadable(4);
+    *err = code;
+    return NULL;
 }
 
 int ag_fit_plane_root(double t0, double t1, const double* M, const double* N, int dim, ag_pt_tan_fn fn, void* data,
                       double* root, double* P, double* T)
 {
-    AG_PLANE_DIST x = {M, N, dim, fn, data};
+    AG_PLANE_DIST x = {M, N, dim, fn, data, 0};
     double f0 = ag_param_crv_plane_dist(t0, &x), f1;
-    if (fabs(f0) < AG_EPS) {
+    if (x.failed) {
+        return -1;
+    } else if (fabs(f0) < AG_EPS) {
         *root = t0;
-    } else if (f1 = ag_param_crv_plane_dist(t1, &x), fabs(f1) < AG_EPS) {
+    } else if (f1 = ag_param_crv_plane_dist(t1, &x), x.failed) {
+        return -1;
+    } else if (fabs(f1) < AG_EPS) {
         *root = t1;
     } else if ((f0 < 0.0 && f1 < 0.0) || (f0 > 0.0 && f1 > 0.0)) {
         return 0;
     } else {
         *root = ag_zero_brent(t0, t1, f0, f1, 0.0, ag_param_crv_plane_dist, &x);
+        if (x.failed)
+            return -1;
     }
-    eval(fn, data, *root, P, T);
-    return 1;
+    return eval(fn, data, *root, P, T) < 0 ? -1 : 1;
 }
 
 int ag_fit_mid_sample_3d(AG_FIT_SAMPLE3* rec, double t0, double t1, const double* M, const double* N, ag_pt_tan_fn fn,
@@ -51,8 +87,9 @@ int ag_fit_mid_sample_3d(AG_FIT_SAMPLE3* rec, double t0, double t1, const double
 {
     ag_v_zero(rec->Pm, 3);
     ag_v_zero(rec->Tm, 3);
-    if (!ag_fit_plane_root(t0, t1, M, N, 3, fn, data, root, rec->Pm, rec->Tm))
-        return 0;
+    int r = ag_fit_plane_root(t0, t1, M, N, 3, fn, data, root, rec->Pm, rec->Tm);
+    if (r <= 0)
+        return r;
     if (fabs(*root - t0) < AG_EPS || fabs(*root - t1) < AG_EPS)
         return 0;
     return ag_v_unit(rec->Tm, 3);
@@ -73,11 +110,15 @@ int ag_fit_mid_sample_2d(double t0, double t1, ag_pt_tan_fn fn, void* data, cons
     ag_v_scale(1.0 / len, D, D, dim);
     ag_v_zero(rec->Pm, 3);
     ag_v_zero(rec->Tm, 3);
-    if (!ag_fit_plane_root(t0, t1, M, D, dim, fn, data, root, rec->Pm, rec->Tm)) {
-        *err = 2;
+    int r = ag_fit_plane_root(t0, t1, M, D, dim, fn, data, root, rec->Pm, rec->Tm);
+    if (r <= 0) {
+        *err = r < 0 ? 3 : 2;
         return 0;
     }
-    ag_v_unit(rec->Tm, dim);
+    if (!ag_v_unit(rec->Tm, dim)) {
+        *err = 4; /* the halves would start and end on no direction */
+        return 0;
+    }
     *rec->km = (*rec->k0 + *rec->k1) / 2.0;
     if (normal) {
         ag_v_cross(normal, D, across);
@@ -135,18 +176,19 @@ struct fit_job {
 
 static void span_bind(fit_span* s)
 {
-    ag_sample3_set(s->P0, s->Pm, s->P1, s->T0, s->Tm, s->T1, &s->k0, &s->km, &s->k1, &s->rec);
+    /* The record it answers is s->rec itself. */
+    (void)ag_sample3_set(s->P0, s->Pm, s->P1, s->T0, s->Tm, s->T1, &s->k0, &s->km, &s->k1, &s->rec);
 }
 
-/* A span over [t0, t1] with the callback's end points and tangents. */
-static void span_from_ends(fit_span* s, ag_pt_tan_fn fn, void* data, double t0, double t1)
+/* A span over [t0, t1] with the callback's end points and tangents; -1
+ * when the callback fails at an end. */
+static int span_from_ends(fit_span* s, ag_pt_tan_fn fn, void* data, double t0, double t1)
 {
     memset(s, 0, sizeof *s);
     span_bind(s);
     s->t0 = t0;
     s->t1 = t1;
-    eval(fn, data, t0, s->P0, s->T0);
-    eval(fn, data, t1, s->P1, s->T1);
+    return eval(fn, data, t0, s->P0, s->T0) < 0 || eval(fn, data, t1, s->P1, s->T1) < 0 ? -1 : 0;
 }
 
 /* The halves of s over [t0, tm] and [tm, t1], their end samples set. */
@@ -178,27 +220,31 @@ static void span_halves(const fit_span* s, fit_span* h1, fit_span* h2)
 
 /* The cubic span's middle sample, shape values, kind and inner points
  * (the first span's steps 1 to 3, 5 and 6). 0 with err 2 when no middle
- * point is found, -1 (no error) for a chord shorter than eps. */
+ * point is found, 3 when the callback fails, -1 (no error) for a chord
+ * shorter than eps. */
 static int cubic_sample(fit_job* job, fit_span* s, int* err)
 {
     double Q0[3], Q1[3], M[3], N[3], D[3];
     int a = ag_tangents_closest(s->P0, s->T0, s->P1, s->T1, Q0, Q1);
     if (!ag_fit_cut_plane(s->P0, Q0, Q1, s->P1, a, M, N))
         return -1;
-    if (!ag_fit_mid_sample_3d(&s->rec, s->t0, s->t1, M, N, job->fn, job->data, &s->tm)) {
+    int found = ag_fit_mid_sample_3d(&s->rec, s->t0, s->t1, M, N, job->fn, job->data, &s->tm);
+    if (found == 0) {
         ag_v_sub(s->P1, s->P0, D, 3);
         if (!ag_v_unit(D, 3)) {
             *err = 1;
             return 0;
         }
-        if (!ag_fit_mid_sample_3d(&s->rec, s->t0, s->t1, M, D, job->fn, job->data, &s->tm)) {
-            *err = 2;
-            return 0;
-        }
+        found = ag_fit_mid_sample_3d(&s->rec, s->t0, s->t1, M, D, job->fn, job->data, &s->tm);
+    }
+    if (found <= 0) {
+        *err = found < 0 ? 3 : 2;
+        return 0;
     }
     double f1, f2;
     int ok = ag_conic_mid_fracs(Q0, Q1, a, M, s->Pm, job->tol, &f1, &f2);
-    ag_x_chain_kind_b(a, ok, &s->rec, job->tol);
+    /* The kind it answers is kept in the record too. */
+    (void)ag_x_chain_kind_b(a, ok, &s->rec, job->tol);
     ag_v_copy(Q0, s->C1, 3);
     ag_v_copy(Q1, s->C2, 3);
     ag_cubic_inner_cvs(f1, f2, s->P0, s->C1, s->C2, s->P1, &s->w1, &s->w2);
@@ -364,14 +410,16 @@ static AG_SPLINE* cubic_fit(double t0, double t1, ag_pt_tan_fn fn, void* data, d
 {
     fit_job job = {fn, data, NULL, 3, 0.75 * tol, {0}, cubic_halves, emit_cubic, 3};
     fit_span s;
-    span_from_ends(&s, fn, data, t0, t1);
+    if (span_from_ends(&s, fn, data, t0, t1) < 0)
+        return NULL; /* the entry answers the callback's failure */
     if (!ag_v_unit(s.T0, 3))
         *err = 1;
     if (!ag_v_unit(s.T1, 3))
         *err = 2;
     if (ag_v_dist(s.P0, s.P1, 3) < 1e-6) {
         double tm = (t0 + t1) / 2.0;
-        eval(fn, data, tm, s.Pm, s.Tm);
+        if (eval(fn, data, tm, s.Pm, s.Tm) < 0)
+            return NULL;
         if (!ag_v_unit(s.Tm, 3))
             *err = 7;
         if (ag_v_dist(s.Pm, s.P0, 3) < 1e-6 && ag_v_dist(s.Pm, s.P1, 3) < 1e-6) {
@@ -405,9 +453,10 @@ AG_SPLINE* ag_x_param_crv_fit(double t0, double t1, ag_pt_tan_fn fn, void* data,
     int saved = ag_fit_reversed();
     ag_fit_set_reversed(t0 > t1);
     *err = 0;
-    AG_SPLINE* bs = fn ? cubic_fit(t0, t1, fn, data, tol, err) : NULL;
+    fit_guard g = {fn, data, 0};
+    AG_SPLINE* bs = fn ? cubic_fit(t0, t1, guarded_eval, &g, tol, err) : NULL;
     ag_fit_set_reversed(saved);
-    return bs;
+    return g.failed ? unreadable_fit(bs, 10, err) : bs;
 }
 
 /* ---- The conic engine ------------------------------------------------------------------ */
@@ -423,10 +472,12 @@ static int conic_apex(fit_job* job, fit_span* s)
     }
     int e = 0;
     ag_v_zero(s->C1, 3);
+    /* Tangent lines that miss still give the documented stand-in apex;
+     * only e says that there is none. */
     if (job->normal)
-        ag_conic_apex_3d(s->P0, s->T0, s->Pm, s->P1, s->T1, job->normal, s->C1, &s->w1, &e);
+        (void)ag_conic_apex_3d(s->P0, s->T0, s->Pm, s->P1, s->T1, job->normal, s->C1, &s->w1, &e);
     else
-        ag_conic_apex_2d(s->P0, s->T0, s->Pm, s->P1, s->T1, s->C1, &s->w1, &e);
+        (void)ag_conic_apex_2d(s->P0, s->T0, s->Pm, s->P1, s->T1, s->C1, &s->w1, &e);
     return e == 0;
 }
 
@@ -508,14 +559,16 @@ static AG_SPLINE* conic_fit(double t0, double t1, ag_pt_tan_fn fn, void* data, c
     int dim = normal ? 3 : 2;
     fit_job job = {fn, data, normal, dim, 0.75 * tol, {0}, conic_halves, emit_conic, 2};
     fit_span s;
-    span_from_ends(&s, fn, data, t0, t1);
+    if (span_from_ends(&s, fn, data, t0, t1) < 0)
+        return NULL; /* the entry answers the callback's failure */
     if (!ag_v_unit(s.T0, dim) || !ag_v_unit(s.T1, dim)) {
         *err = 1;
         return NULL;
     }
     if (ag_v_dist(s.P0, s.P1, dim) < 1e-6) {
         double tm = (t0 + t1) / 2.0;
-        eval(fn, data, tm, s.Pm, s.Tm);
+        if (eval(fn, data, tm, s.Pm, s.Tm) < 0)
+            return NULL;
         if (ag_v_dist(s.P0, s.Pm, dim) + ag_v_dist(s.Pm, s.P1, dim) < 1e-6)
             return NULL;
         fit_ctx ctx = {fn, data, normal, tol};
@@ -543,9 +596,10 @@ AG_SPLINE* ag_x_param_crv_fit_conic(double t0, double t1, ag_pt_tan_fn fn, void*
     int saved = ag_fit_reversed();
     ag_fit_set_reversed(t0 > t1);
     *err = 0;
-    AG_SPLINE* bs = fn ? conic_fit(t0, t1, fn, data, normal, tol, err) : NULL;
+    fit_guard g = {fn, data, 0};
+    AG_SPLINE* bs = fn ? conic_fit(t0, t1, guarded_eval, &g, normal, tol, err) : NULL;
     ag_fit_set_reversed(saved);
-    return bs;
+    return g.failed ? unreadable_fit(bs, 6, err) : bs;
 }
 
 /* ---- The first spans as entries -------------------------------------------------------------- */
@@ -582,7 +636,7 @@ AG_SPLINE* ag_fit_cubic_first(double t0, double t1, ag_pt_tan_fn fn, void* data,
     fit_span s;
     span_from_record(&s, rec, t0, t1);
     if (cubic_first(&job, &s, err) != 1)
-        return NULL;
+        return *err == 3 ? unreadable_fit(NULL, 3, err) : NULL;
     span_to_record(&s, rec, root);
     return ag_bs_rat_cubic_span(s.P0, s.C1, s.C2, s.P1, s.w1, s.w2, s.k0, s.k1, 3);
 }
@@ -591,11 +645,12 @@ AG_SPLINE* ag_fit_conic_first(double t0, double t1, ag_pt_tan_fn fn, void* data,
                               double* root, int* err, AG_FIT_SAMPLE3* rec)
 {
     int dim = normal ? 3 : 2;
-    fit_job job = {fn, data, normal, dim, tol, {0}, conic_halves, emit_conic, 2};
+    fit_guard g = {fn, data, 0};
+    fit_job job = {guarded_eval, &g, normal, dim, tol, {0}, conic_halves, emit_conic, 2};
     fit_span s;
     span_from_record(&s, rec, t0, t1);
     if (!conic_first(&job, &s, err))
-        return NULL;
+        return g.failed ? unreadable_fit(NULL, 3, err) : NULL;
     span_to_record(&s, rec, root);
     return ag_bs_conic(s.P0, s.C1, s.P1, s.w1, &s.k0, &s.k1, dim, 0);
 }

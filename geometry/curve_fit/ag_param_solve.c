@@ -14,7 +14,9 @@ static double knot(const AG_CNODE* q) { return *q->t; }
 
 void ag_bs_param_clamp(AG_SPLINE* bs, int* side, double* t)
 {
-    ag_bs_find_span(*t, bs);
+    /* Off the ends the walk stops at the end span, which is the one the
+     * clamp below puts the parameter on. */
+    (void)ag_bs_find_span(*t, bs);
     double first = knot(bs->node0), last = knot(bs->noden);
     if (*t > last) {
         *t = last;

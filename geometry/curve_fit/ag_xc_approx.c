@@ -138,8 +138,10 @@ static void piece3d(const XC_SAMPLE* s0, const XC_SAMPLE* mid, const XC_SAMPLE* 
 {
     ag_v_copy(s0->P, Q[0], 3);
     ag_v_copy(s1->P, Q[3], 3);
+    /* A vanishing chord puts the inner points on the ends: a piece the
+     * pass test judges like any other. */
     if (ag_bez3_fit_mid(3, s0->P, s0->T, s1->P, s1->T, mid->P, Q[1], Q[2]) < 0)
-        ag_bez3_inner(3, s0->P, s0->T, s1->P, s1->T, Q[1], Q[2]);
+        (void)ag_bez3_inner(3, s0->P, s0->T, s1->P, s1->T, Q[1], Q[2]);
 }
 
 /* The piece passes at X when its nearest point lies within the tolerance. */
@@ -157,7 +159,9 @@ static int conic2d(int k, const XC_SAMPLE* s0, const XC_SAMPLE* mid, const XC_SA
 {
     double apex[2], w = 1.0;
     int e = 0;
-    ag_conic_apex_2d(s0->uv[k], s0->d[k], mid->uv[k], s1->uv[k], s1->d[k], apex, &w, &e);
+    /* Tangent lines that miss still give a stand-in apex, judged below;
+     * only e says that there is none. */
+    (void)ag_conic_apex_2d(s0->uv[k], s0->d[k], mid->uv[k], s1->uv[k], s1->d[k], apex, &w, &e);
     if (e || !finite_n(apex, 2) || !(w > 0.0))
         return 0;
     const double* pts[3] = {s0->uv[k], apex, s1->uv[k]};
@@ -322,5 +326,5 @@ void ag_xc_approx(double a, double b, ag_xc_eval3d_fn f3d, void* c3d, ag_xc_eval
         }
     }
     *err = r;
-    ag_set_reversed_flag(before);
+    (void)ag_set_reversed_flag(before); /* the flag it answers is this run's own */
 }

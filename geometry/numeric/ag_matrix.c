@@ -111,7 +111,7 @@ int ag_mat_scale(const double* c, double s, double** rows, int n)
 {
     if (n <= 0 || !c || !rows_present(rows, n + 1))
         return -1;
-    ag_mat_identity(rows, n + 1);
+    (void)ag_mat_identity(rows, n + 1); /* the rows were found present above */
     for (int i = 0; i < n; ++i) {
         rows[i][i] = s;
         rows[i][n] = (1.0 - s) * c[i];
@@ -125,7 +125,7 @@ int ag_mat_translate(const double* v, double** rows, int n)
 {
     if (n <= 0 || !v || !rows_present(rows, n + 1))
         return -1;
-    ag_mat_identity(rows, n + 1);
+    (void)ag_mat_identity(rows, n + 1); /* the rows were found present above */
     for (int i = 0; i < n; ++i)
         rows[i][n] = v[i];
     return 0;
@@ -172,7 +172,8 @@ int ag_mat_invert(double** A, int n, double** inverse, double* det)
 {
     const double eps = AG_EPS;
     const double zero = 10.0 * eps;
-    ag_mat_identity(inverse, n);
+    if (ag_mat_identity(inverse, n) != 0)
+        return -1;
     double d = 1.0;
     for (int j = 0; j < n; ++j) {
         int pivot = j;
@@ -250,8 +251,9 @@ void ag_jacobi_rotate(double** V, double** S, int p, int q, int n)
 
 void ag_jacobi_eigen(double** S, double** V, int n, int limit, double tol, int* not_converged)
 {
-    ag_mat_identity(V, n);
-    *not_converged = 0;
+    *not_converged = ag_mat_identity(V, n) != 0;
+    if (*not_converged)
+        return; /* no rows for the vectors: nothing can be rotated into them */
     for (int iter = 0;; ++iter) {
         int p = 1, q = 0;
         double best = -1.0;

@@ -399,7 +399,8 @@ void ag_v3_rotate(const double* p, double angle, const double* axis, double* out
         e[0] = 1.0;
     double v[3], u[3];
     ag_v_cross(axis, e, v);
-    ag_v_unit_tol(v, v, 3, ag_tol.eps10);
+    /* e is an axis a unit axis is never along: the cross does not vanish. */
+    (void)ag_v_unit_tol(v, v, 3, ag_tol.eps10);
     ag_v_cross(v, axis, u);
     double b = ag_v_dot(p, u, 3), c = ag_v_dot(p, v, 3), a = ag_v_dot(p, axis, 3);
     double cs = cos(angle), sn = sin(angle);

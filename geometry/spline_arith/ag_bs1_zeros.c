@@ -238,17 +238,17 @@ int ag_bez1_roots(double* b, int* pn, double* roots, double* work)
 
 static int sign_of(double v) { return v > 0.0 ? 1 : v < 0.0 ? -1 : -99; }
 
-/* f, f' and f'' of the scalar spline at t, from the side given. */
-static void derivs(AG_SPLINE* bs, double t, int side, double* f)
+/* f, f' and f'' of the scalar spline at t, from the side given; -1 when
+ * the spline cannot be evaluated there. */
+static int derivs(AG_SPLINE* bs, double t, int side, double* f)
 {
     double P[1] = {0}, D1[1] = {0}, D2[1] = {0};
-    if (side < 0)
-        ag_eval_d2_left(t, bs, P, D1, D2);
-    else
-        ag_eval_d2(t, bs, P, D1, D2);
+    if ((side < 0 ? ag_eval_d2_left(t, bs, P, D1, D2) : ag_eval_d2(t, bs, P, D1, D2)) < 0)
+        return -1;
     f[0] = P[0];
     f[1] = D1[0];
     f[2] = D2[0];
+    return 0;
 }
 
 /* The sign f takes beyond an end of the domain, from its derivatives. */
@@ -260,11 +260,13 @@ static int outward_sign(const double* f, int before)
     return before && f[1] != 0.0 ? -s : s;
 }
 
-/* The zeros found so far; failed once a record could not be had. */
+/* The zeros found so far; failed once a record could not be had,
+ * unreadable once the spline could not be evaluated. */
 typedef struct zero_chain {
     AG_ZERO* first;
     AG_ZERO* last;
     int failed;
+    int unreadable;
 } zero_chain;
 
 static AG_ZERO* add(zero_chain* ch, double t, int kind, int pos, int isolated)
@@ -305,14 +307,16 @@ static void add_zero(zero_chain* ch, double t, int pos)
     add(ch, t, 0, pos, 1);
 }
 
-/* The chain, or null with err 1 and nothing kept when a record of it
- * could not be had. */
+/* The chain, or null with nothing kept: err 1 when a record of it could
+ * not be had, 2 (reported here) when the spline could not be evaluated. */
 static AG_ZERO* chain_end(zero_chain* ch, int* err)
 {
-    if (!ch->failed)
+    if (!ch->failed && !ch->unreadable)
         return ch->first;
-    ag_zero_free(&ch->first);
-    *err = 1;
+    (void)ag_zero_free(&ch->first); /* a free: nothing to answer */
+    *err = ch->failed ? 1 : 2;
+    if (!ch->failed)
+        ag_call_error_fn(AG_SPLINE_ARITH_ERR, 1, 904, 2, NULL);
     return NULL;
 }
 
@@ -337,7 +341,7 @@ AG_ZERO* ag_bs1_zeros(AG_SPLINE* bs, double x, int* err)
     }
     double lo = box->min[0], hi = box->max[0];
     double t0 = *bs->node0->t, t1 = *bs->noden->t;
-    zero_chain ch = {NULL, NULL, 0};
+    zero_chain ch = {NULL, NULL, 0, 0};
     if (x < lo || hi < -x)
         return NULL;
     if (lo >= -x && hi <= x) {
@@ -353,7 +357,7 @@ AG_ZERO* ag_bs1_zeros(AG_SPLINE* bs, double x, int* err)
         *err = 1;
         return NULL;
     }
-    for (AG_CNODE* q = bs->node0; q && q != bs->noden && !ch.failed; q = q->next) {
+    for (AG_CNODE* q = bs->node0; q && q != bs->noden && !ch.failed && !ch.unreadable; q = q->next) {
         while (q->next && q->next != bs->noden && q->t == q->next->t)
             q = q->next;
         if (!q->next || *q->t == *q->next->t)
@@ -373,10 +377,10 @@ AG_ZERO* ag_bs1_zeros(AG_SPLINE* bs, double x, int* err)
         }
         if (pos > d || neg > d) {
             /* No crossing inside: only a touch at an end of the span. */
-            for (int e = 0; e < 2; ++e) {
+            for (int e = 0; e < 2 && !ch.unreadable; ++e) {
                 double f[3];
-                derivs(bs, e ? tb : ta, e ? -1 : 1, f);
-                if (fabs(f[0]) <= x)
+                ch.unreadable = derivs(bs, e ? tb : ta, e ? -1 : 1, f) < 0;
+                if (!ch.unreadable && fabs(f[0]) <= x)
                     add_zero(&ch, e ? tb : ta, span_pos(e, first_span, last_span));
             }
             continue;
@@ -425,35 +429,34 @@ AG_ZERO* ag_bs1_zeros(AG_SPLINE* bs, double x, int* err)
     }
     if (c != local)
         ag_free_dbl(&c, d + 1);
-    if (ch.failed) {
-        bs->node = saved;
-        return chain_end(&ch, err);
-    }
     /* Kinds and sides of the isolated zeros. */
-    for (AG_ZERO* z = ch.first; z; z = z->next) {
+    for (AG_ZERO* z = ch.failed ? NULL : ch.first; z && !ch.unreadable; z = z->next) {
         if (!z->isolated)
             continue;
         double f[3];
-        derivs(bs, z->t, z->t >= t1 ? -1 : 1, f);
+        if (derivs(bs, z->t, z->t >= t1 ? -1 : 1, f) < 0) {
+            ch.unreadable = 1;
+            break;
+        }
         z->kind = fabs(f[1]) > SQRT_EPS ? 0 : fabs(f[2]) > SQRT_EPS ? 1 : 2;
-        double mid[3];
+        double mid[3] = {0, 0, 0};
         if (z->t <= t0) {
             z->before = outward_sign(f, 1);
         } else {
             double a = z->prev ? z->prev->t : t0;
-            derivs(bs, 0.5 * (a + z->t), 1, mid);
+            ch.unreadable = derivs(bs, 0.5 * (a + z->t), 1, mid) < 0;
             z->before = sign_of(mid[0]);
         }
         if (z->t >= t1) {
             z->after = outward_sign(f, 0);
         } else {
             double b = z->next ? z->next->t : t1;
-            derivs(bs, 0.5 * (z->t + b), 1, mid);
+            ch.unreadable |= derivs(bs, 0.5 * (z->t + b), 1, mid) < 0;
             z->after = sign_of(mid[0]);
         }
     }
     bs->node = saved;
-    return ch.first;
+    return chain_end(&ch, err);
 }
 
 AG_ZERO* ag_bs1_zeros_auto(AG_SPLINE* bs, int* err)

@@ -427,7 +427,7 @@ static AG_SPLINE* combine_quotients(AG_SPLINE* hA, AG_SPLINE* hB, int type, ag_c
     if (W1 && W2 && same_values(W1, W2)) {
         result = ag_bs_copy(hA, NULL, NULL);
         if (result)
-            ag_bs_cv_combine(result, hB, type, fn, aux);
+            (void)ag_bs_cv_combine(result, hB, type, fn, aux); /* always 0 */
     } else if (W1 && W2) {
         AG_SPLINE* N1 = ag_bs_coords_spline(hA, 0, hA->dim);
         AG_SPLINE* N2 = ag_bs_coords_spline(hB, 0, hB->dim);
@@ -465,13 +465,14 @@ AG_SPLINE* ag_bs_combine(AG_SPLINE* A, AG_SPLINE* B, int type, ag_cv_combine_fn 
     }
     if (ok && !A->rat && !B->rat) {
         if (ag_bs_match_mult(cA, cB, AG_PARAM_TOL) == 0 && n_cvs(cA) == n_cvs(cB)) {
-            ag_bs_cv_combine(cA, cB, type, fn, aux);
+            (void)ag_bs_cv_combine(cA, cB, type, fn, aux); /* always 0 */
             result = cA;
             cA = NULL;
         }
     } else if (ok && ag_bs_make_rational(cA) >= 0 && ag_bs_make_rational(cB) >= 0) {
-        ag_bs_to_homogeneous(cA);
-        ag_bs_to_homogeneous(cB);
+        /* Neither conversion can fail on a spline. */
+        (void)ag_bs_to_homogeneous(cA);
+        (void)ag_bs_to_homogeneous(cB);
         if (ag_bs_match_mult(cA, cB, AG_PARAM_TOL) == 0 && n_cvs(cA) == n_cvs(cB))
             result = combine_quotients(cA, cB, type, fn, aux);
     }

@@ -31,14 +31,18 @@ static AG_CNODE* node_at(const AG_SPLINE* bs, int index)
     return q;
 }
 
-/* Mode 0 or 1 from the node q on; 0 with the node of the failing knot. */
+/* Mode 0 or 1 from the node q on; 0 with the node of the failing knot,
+ * -4 (reported here) when a knot's tangents or the work memory cannot be
+ * had. */
 static int test_knots(AG_SPLINE* bs, AG_CNODE* q, double limit, int unit, AG_CNODE** failed)
 {
     int dim = bs->dim, result = 1;
     double local[4 * (AG_MAX_DIM + 1)];
     double* buf = dim <= AG_MAX_DIM ? local : ag_alloc_dbl(4 * dim);
-    if (!buf)
-        return 1;
+    if (!buf) {
+        ag_call_error_fn(AG_SPLINE_ARITH_ERR, 3, 904, 2, NULL);
+        return -4;
+    }
     double *P = buf, *g = buf + dim, *o = buf + 2 * dim, *d = buf + 3 * dim;
     double end = *bs->noden->t;
     for (AG_CNODE* r = run_end(q)->next; r && *r->t < end; r = run_end(r)->next) {
@@ -46,12 +50,17 @@ static int test_knots(AG_SPLINE* bs, AG_CNODE* q, double limit, int unit, AG_CNO
         if (ag_knot_mult(r) < bs->degree)
             continue;
         double t = *r->t;
-        if (ag_eval_d1(t, bs, P, g) < 0 || ag_eval_d1_left(t, bs, P, o) < 0)
-            continue;
+        if (ag_eval_d1(t, bs, P, g) < 0 || ag_eval_d1_left(t, bs, P, o) < 0) {
+            ag_call_error_fn(AG_SPLINE_ARITH_ERR, 2, 904, 2, NULL);
+            result = -4;
+            break;
+        }
         double s;
         if (unit) {
-            ag_v_unit(g, dim);
-            ag_v_unit(o, dim);
+            /* A vanishing side stays zero, and the difference judges it
+             * against the other side's unit tangent. */
+            (void)ag_v_unit(g, dim);
+            (void)ag_v_unit(o, dim);
             s = sqrt(AG_EPS);
         } else {
             s = AG_EPS * AG_EPS * (ag_v_len2(g, dim) + ag_v_len2(o, dim));
@@ -92,7 +101,7 @@ int ag_bs_tangent_test(AG_SPLINE* bs, double tol, int mode)
         AG_SPLINE* h = ag_bs_copy(bs, NULL, NULL);
         if (!h)
             return -1;
-        ag_bs_to_homogeneous(h);
+        (void)ag_bs_to_homogeneous(h); /* cannot fail on a spline */
         h->rat = 0;
         h->dim += 1;
         AG_CNODE* failed = NULL;
@@ -255,7 +264,7 @@ AG_SPLINE* ag_bs_derivative(AG_SPLINE* bs)
     h->next = h->prev = NULL;
     int dim = bs->dim, rational = bs->rat != 0;
     if (rational) {
-        ag_bs_to_homogeneous(h);
+        (void)ag_bs_to_homogeneous(h); /* cannot fail on a spline */
         h->rat = 0;
         h->dim = dim + 1;
     }

@@ -10,6 +10,8 @@
 
 #include "geometry/ag_conic_arcs.h"
 #include "geometry/tests/curves/spline_helpers.h"
+#include "geometry/tests/curves/unreadable_spline.h"
+#include "geometry/tests/heard_errors.h"
 
 namespace {
 
@@ -392,6 +394,28 @@ TEST_F(ConicArcs, APointWithTangentsIsForcedOntoTheCurve)
     t = 1;
     EXPECT_EQ(ag_crv_set_pt_tan(ring, &t, J, dl, dr), 2);
     ag_free(&ring);
+}
+
+TEST_F(ConicArcs, SolversThatCannotAnswerSaySo)
+{
+    // A curvature centre needs the point and derivatives at t.
+    AG_SPLINE* bs = unreadable_spline::make_unreadable(spline_test::make(2, {0, 0, 1, 1}, {{0, 0}, {1, 1}, {2, 0}}));
+    double c[3], r = -1;
+    {
+        heard_errors::Recording heard;
+        EXPECT_EQ(ag_bs_curvature_center(bs, 0.5, c, &r), 3);
+        heard_errors::expect_one_report_if(true, AG_CONIC_EVAL_ERR);
+    }
+    ag_bs_release(&bs);
+    // Ends and centre on one line span no plane: no apex to give.
+    const double A[3] = {1, 0, 0}, B[3] = {-1, 0, 0}, O[3] = {0, 0, 0};
+    double X[3] = {7, 7, 7}, w = 7;
+    int err = 0;
+    heard_errors::Recording heard;
+    ag_arc_apex_weight(A, B, O, X, &w, &err);
+    EXPECT_EQ(err, 2);
+    EXPECT_EQ(w, 7) << "nothing written";
+    heard_errors::expect_one_report_if(true, 1141);
 }
 
 }  // namespace

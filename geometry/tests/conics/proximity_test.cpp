@@ -5,6 +5,10 @@
 #include "geometry/ag_proximity.h"
 #include "geometry/ag_spline_repr.h"
 #include "geometry/tests/curves/spline_helpers.h"
+#include "geometry/ag_conic_arcs.h"
+#include "geometry/ag_curve.h"
+#include "geometry/tests/curves/unreadable_spline.h"
+#include "geometry/tests/heard_errors.h"
 
 namespace {
 
@@ -297,6 +301,30 @@ TEST_F(Proximity, RelativeDifference)
         EXPECT_NEAR(ag_num_rel_diff(r.a, r.b, r.c, r.d, r.mode, &code), r.result, 1e-15) << r.a << " " << r.b;
         EXPECT_EQ(code, r.code) << r.a << " " << r.b;
     }
+}
+
+TEST_F(Proximity, EndsThatCannotBeEvaluatedGiveNoAreaAndNoPlane)
+{
+    // Unclamped ends are found by evaluation, the inner points are not.
+    AG_SPLINE* bent = unreadable_spline::make_unreadable(make(2, {0, 1, 2, 3}, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}));
+    AG_SPLINE* straight = unreadable_spline::make_unreadable(make(2, {0, 1, 2, 3}, {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}}));
+    AG_SPLINE* line = make(1, {0, 1}, {{0, 5, 0}, {2, 5, 0}});
+    const double perp[3] = {1, 0, 0}, cross[3] = {0, 1, 0};
+    double area = 7, N[3];
+    {
+        heard_errors::Recording heard;
+        EXPECT_EQ(ag_bs_proj_area(cross, bent, perp, &area), -1);
+        EXPECT_EQ(area, 7);
+        heard_errors::expect_one_report_if(true, AG_CONIC_EVAL_ERR);
+    }
+    for (bool first : {true, false}) {
+        heard_errors::Recording heard;
+        EXPECT_EQ(first ? ag_bs_common_plane(straight, line, N) : ag_bs_common_plane(line, straight, N), -3);
+        heard_errors::expect_one_report_if(true, AG_CONIC_EVAL_ERR);
+    }
+    ag_bs_release(&bent);
+    ag_bs_release(&straight);
+    ag_bs_release(&line);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "geometry/ag_fit_samples.h"
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_shapes.h"
+#include "geometry/tests/curves/unreadable_spline.h"
 #include "geometry/tests/kernel_fixture.h"
 
 namespace {
@@ -260,5 +261,22 @@ TEST_F(FitSamplesTest, OffsetCurveCallbackOnASphere)
     void* p = uv;
     ag_free(&p);
     p = sph;
+    ag_free(&p);
+}
+
+TEST_F(FitSamplesTest, SurfaceCallbacksFailWhereTheirCurveCannotBeEvaluated)
+{
+    int code = 0;
+    double c[3] = {0, 0, 0}, a[2] = {0.2, 0.3}, b[2] = {0.4, 0.6};
+    AG_SURFACE* sph = ag_srf_sphere(c, 2.0, &code);
+    AG_SPLINE* uv = unreadable_spline::make_unreadable(ag_bs_line(a, b, 2));
+    AG_UV_CRV_OFFSET rec = {{uv, sph}, 0.5};
+    double P[3], T[3];
+    for (double* tangent : {T, static_cast<double*>(nullptr)}) {
+        EXPECT_EQ(ag_uv_crv_srf_eval(0.5, &rec.on, P, tangent), -1);
+        EXPECT_EQ(ag_uv_crv_offset_eval(0.5, &rec, P, tangent), -1);
+    }
+    ag_bs_release(&uv);
+    void* p = sph;
     ag_free(&p);
 }

@@ -13,7 +13,9 @@
 #include "geometry/ag_kernel.h"
 #include "geometry/ag_spline_repr.h"
 #include "geometry/ag_spline_shapes.h"
+#include "geometry/tests/curves/unreadable_spline.h"
 #include "geometry/tests/fitting/curve_fit_helpers.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/refusing_alloc.h"
 
 namespace {
@@ -326,3 +328,38 @@ TEST_F(InterpTol, RefusedMemoryGivesTheWholeInterpolantOrAnError)
 }
 
 }  // namespace
+
+TEST_F(InterpTol, ASplineThatCannotBeEvaluatedIsNeitherRefitNorReknotted)
+{
+    // The refit samples the spline, the chord-length run its neighbours:
+    // each says so once instead of going on with points never written.
+    Points pts = wave(40);
+    CpList list(pts);
+    int err = 0;
+    AG_SPLINE* src = unreadable_spline::make_unreadable(ag_bs_interp_cubic(list.get(), nullptr, 0, nullptr, 0, 0, &err));
+    {
+        heard_errors::Recording heard;
+        EXPECT_EQ(ag_bs_refit_cubic(src, 1e-3, &err), nullptr);
+        EXPECT_EQ(err, 3);
+        heard_errors::expect_one_report_if(true, AG_FIT_SAMPLE_ERR);
+    }
+    ag_bs_free((void**)&src);
+
+    Points ring;
+    for (int i = 0; i <= 12; ++i)
+        ring.push_back({std::cos(M_PI * i / 6), std::sin(M_PI * i / 6)});
+    ring.back() = ring.front();
+    CpList closed(ring);
+    AG_SPLINE* bs = unreadable_spline::make_unreadable(ag_bs_interp_periodic(closed.get(), 0, &err));
+    std::vector<double> before = knots_and_cvs(bs);
+    CpList fresh(Points{{1.2, 0.6}, {0.7, 1.1}, {0.1, 1.3}});
+    {
+        heard_errors::Recording heard;
+        AG_REINTERP rec = {bs, 3, 5, 1, fresh.get()->cp1, &err};
+        ag_bs_reinterp_points(&rec);
+        EXPECT_EQ(err, 3);
+        heard_errors::expect_one_report_if(true, AG_FIT_SAMPLE_ERR);
+    }
+    EXPECT_EQ(knots_and_cvs(bs), before);
+    ag_bs_free((void**)&bs);
+}

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/ag_curve_fit.h"
 #include "geometry/ag_param_fit.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
 
 namespace {
@@ -12,16 +14,20 @@ namespace {
 using V3 = std::vector<double>;
 
 // A curve given by its point function; tangents by its derivative.
+// With fail_after >= 0 every call after that many fails.
 struct Curve {
     V3 (*point)(double t);
     V3 (*deriv)(double t);
     int calls = 0;
     int reversed_seen = -1;
+    int fail_after = -1;
 };
 
 int curve_cb(double t, void* data, double* P, double* T)
 {
     Curve* c = static_cast<Curve*>(data);
+    if (c->fail_after >= 0 && c->calls >= c->fail_after)
+        return 1;
     ++c->calls;
     c->reversed_seen = ag_fit_reversed();
     V3 p = c->point(t);
@@ -63,6 +69,7 @@ V3 tilted_ellipse_d(double t)
 }
 V3 still_pt(double) { return {1, 1, 1}; }
 V3 still_d(double) { return {1, 0, 0}; }
+V3 no_direction(double) { return {0, 0, 0}; }
 
 V3 spline_pt(AG_SPLINE* bs, double t)
 {
@@ -295,4 +302,86 @@ TEST_F(ParamCrvFitTest, FirstSpansFromARecord)
     EXPECT_EQ(bs->spans, 1);
     EXPECT_NEAR(bs->node0->next->Pw[2], 1.0, 1e-15);  // weight (2D + weight)
     ag_bs_release(&bs);
+}
+
+TEST_F(ParamCrvFitTest, ACallbackThatFailsFailsTheFit)
+{
+    // Whenever the callback fails (at the ends, the first middle point or
+    // deep in the halving), the fit answers null with its code and one
+    // report, never the spans it had.
+    const double normal[3] = {0, 0, 1};
+    struct Case {
+        bool conic;
+        Curve c;
+        double a, b;
+        const double* normal;
+        int err;
+    } cases[] = {
+        {false, {helix_pt, helix_d}, 0, 6, nullptr, 10},
+        {false, {circle_pt, circle_d}, 0, 2 * M_PI, nullptr, 10},  // closed: fitted in halves
+        {true, {ellipse2_pt, ellipse2_d}, 0.2, 2.5, nullptr, 6},
+        {true, {circle_pt, circle_d}, 0, 2 * M_PI, normal, 6},
+    };
+    for (Case& k : cases) {
+        int err = 0;
+        AG_SPLINE* whole = k.conic ? ag_x_param_crv_fit_conic(k.a, k.b, curve_cb, &k.c, k.normal, 1e-6, &err)
+                                   : ag_x_param_crv_fit(k.a, k.b, curve_cb, &k.c, 1e-6, &err);
+        ASSERT_NE(whole, nullptr);
+        ag_bs_release(&whole);
+        int calls = k.c.calls;
+        ASSERT_GT(calls, 8);
+        for (int after : {0, 1, 2, calls / 2, calls - 1}) {
+            Curve f = k.c;
+            f.calls = 0;
+            f.fail_after = after;
+            heard_errors::Recording heard;
+            AG_SPLINE* bs = k.conic ? ag_x_param_crv_fit_conic(k.a, k.b, curve_cb, &f, k.normal, 1e-6, &err)
+                                    : ag_x_param_crv_fit(k.a, k.b, curve_cb, &f, 1e-6, &err);
+            EXPECT_EQ(bs, nullptr) << k.conic << " " << after;
+            EXPECT_EQ(err, k.err) << k.conic << " " << after;
+            heard_errors::expect_one_report_if(true, AG_FIT_SAMPLE_ERR);
+            EXPECT_EQ(ag_fit_reversed(), 0);
+            ag_bs_release(&bs);
+        }
+    }
+}
+
+TEST_F(ParamCrvFitTest, PlaneRootAndFirstSpansSayTheCallbackFailed)
+{
+    Curve c{circle_pt, circle_d};
+    double P0[3], Pm[3], P1[3], T0[3], Tm[3], T1[3], k0, km, k1, root = -1, M[3] = {0, 0, 0}, N[3] = {1, -1, 0}, Z[3] = {0, 0, 1};
+    AG_FIT_SAMPLE3 rec;
+    ag_sample3_set(P0, Pm, P1, T0, Tm, T1, &k0, &km, &k1, &rec);
+    curve_cb(0.0, &c, P0, T0);
+    curve_cb(M_PI / 2, &c, P1, T1);
+    // The root search's ends, its inside, and the point at the root.
+    for (int after : {0, 1, 2, 4}) {
+        Curve f = c;
+        f.calls = 0;
+        f.fail_after = after;
+        EXPECT_EQ(ag_fit_plane_root(0.0, M_PI / 2, M, N, 3, curve_cb, &f, &root, Pm, Tm), -1) << after;
+        f.calls = 0;
+        EXPECT_EQ(ag_fit_mid_sample_3d(&rec, 0.0, M_PI / 2, M, N, curve_cb, &f, &root), -1) << after;
+        f.calls = 0;
+        int err = 0;
+        EXPECT_EQ(ag_fit_mid_sample_2d(0.0, M_PI / 2, curve_cb, &f, Z, 1e-6, &root, &rec, &err), 0);
+        EXPECT_EQ(err, 3);
+        for (bool conic : {false, true}) {
+            f.calls = 0;
+            err = 0;
+            heard_errors::Recording heard;
+            AG_SPLINE* bs = conic ? ag_fit_conic_first(0.0, M_PI / 2, curve_cb, &f, Z, 1e-6, &root, &err, &rec)
+                                  : ag_fit_cubic_first(0.0, M_PI / 2, curve_cb, &f, 1e-6, &root, &rec, &err);
+            EXPECT_EQ(bs, nullptr) << conic << " " << after;
+            EXPECT_EQ(err, 3) << conic << " " << after;
+            heard_errors::expect_one_report_if(true, AG_FIT_SAMPLE_ERR);
+        }
+    }
+    // A middle point without a direction is no sample for the halves.
+    Curve flat{line_pt, no_direction};
+    curve_cb(0.0, &flat, P0, T0);
+    curve_cb(2.0, &flat, P1, T1);
+    int err = 0;
+    EXPECT_EQ(ag_fit_mid_sample_2d(0.0, 2.0, curve_cb, &flat, Z, 1e-6, &root, &rec, &err), 0);
+    EXPECT_EQ(err, 4);
 }

@@ -311,4 +311,25 @@ TEST_F(Numeric, PolynomialArithmetic)
     EXPECT_DOUBLE_EQ(ag_poly_eval(c, 5, 1.5), 1 - 3 + 3 * 3.375 + 5.0625 + 0.5 * 7.59375);
 }
 
+TEST_F(Numeric, InverseAndEigenvectorsNeedTheirOutputRows)
+{
+    // Without n output rows nothing is done and the answer says so.
+    double a0[] = {2, 0}, a1[] = {0, 4}, i0[2] = {7, 7};
+    double *A[] = {a0, a1}, *missing[] = {i0, nullptr};
+    double det = 7;
+    EXPECT_EQ(ag_mat_invert(A, 2, missing, &det), -1);
+    EXPECT_EQ(a0[0], 2.0);
+    EXPECT_EQ(det, 7.0);
+    int not_converged = 0;
+    ag_jacobi_eigen(A, missing, 2, 10, 1e-15, &not_converged);
+    EXPECT_EQ(not_converged, 1);
+    // With them, the inverse of the diagonal and its determinant.
+    double i1[2];
+    double* inverse[] = {i0, i1};
+    EXPECT_EQ(ag_mat_invert(A, 2, inverse, &det), 0);
+    EXPECT_DOUBLE_EQ(inverse[0][0], 0.5);
+    EXPECT_DOUBLE_EQ(inverse[1][1], 0.25);
+    EXPECT_DOUBLE_EQ(det, 8.0);
+}
+
 }  // namespace

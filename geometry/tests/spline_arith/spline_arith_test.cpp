@@ -6,6 +6,8 @@
 
 #include "geometry/ag_spline_arith.h"
 #include "geometry/tests/curves/spline_helpers.h"
+#include "geometry/tests/curves/unreadable_spline.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/refusing_alloc.h"
 
 using spline_test::make;
@@ -253,6 +255,20 @@ TEST_F(SplineArithTest, TangentTest)
     EXPECT_EQ(ag_bs_tangent_test(K, AG_PI / 2, 1), -2);
 }
 
+TEST_F(SplineArithTest, TangentTestOfASplineThatCannotBeEvaluatedIsAnError)
+{
+    // Knots whose tangents cannot be had are not passed as continuous.
+    double a = AG_DEG_TO_RAD;
+    AG_SPLINE* K = keep(
+        unreadable_spline::make_unreadable(make(1, {0, 1, 2}, {{0, 0}, {1, 0}, {1 + std::cos(a), std::sin(a)}})));
+    for (int mode : {0, 1}) {
+        heard_errors::Recording heard;
+        K->node = nullptr;
+        EXPECT_EQ(ag_bs_tangent_test(K, 2 * AG_DEG_TO_RAD, mode), -4) << mode;
+        heard_errors::expect_one_report_if(true, AG_SPLINE_ARITH_ERR);
+    }
+}
+
 struct ZeroCase {
     const char* what;
     std::vector<std::vector<double>> cps;
@@ -345,6 +361,31 @@ TEST_F(SplineArithTest, ZerosAcrossSpansAndRoots)
         double v;
         ag_bez1_eval(b, roots[i], n, &v, nullptr, nullptr);
         EXPECT_NEAR(v, 0.0, 1e-15);
+    }
+}
+
+// The zeros' kinds and sides come from evaluations: a spline that cannot
+// be evaluated has no zeros to give, and says so once.
+TEST_F(SplineArithTest, ZerosOfASplineThatCannotBeEvaluatedAreAnError)
+{
+    struct Case {
+        int degree;
+        std::vector<double> knots;
+        std::vector<std::vector<double>> cps;
+    } cases[] = {
+        {1, {0, 1, 2, 3}, {{-1}, {1}, {-1}, {1}}},
+        {2, {0, 0, 1, 1}, {{0.25}, {-0.25}, {0.25}}},
+    };
+    for (const Case& c : cases) {
+        // The box is had first: the zeros' search starts from it.
+        AG_SPLINE* f = keep(make(c.degree, c.knots, c.cps));
+        ASSERT_NE(ag_box(f), nullptr);
+        unreadable_spline::make_unreadable(f);
+        heard_errors::Recording heard;
+        int err = 0;
+        EXPECT_EQ(ag_bs1_zeros(f, 1e-12, &err), nullptr) << c.degree;
+        EXPECT_EQ(err, 2) << c.degree;
+        heard_errors::expect_one_report_if(true, AG_SPLINE_ARITH_ERR);
     }
 }
 
