@@ -226,7 +226,8 @@ int ag_face_classify_uv(AG_FACE* face, const double* uv, double tol, int* code, 
     double du = 0.0, dv = 0.0;
     if (srf->formu || srf->formv) {
         double u[2], v[2];
-        ag_srf_domain(srf, u, v);
+        /* A built surface always has its corner nodes, so its domain. */
+        (void)ag_srf_domain(srf, u, v);
         du = 0.2 * (u[1] - u[0]);
         dv = 0.2 * (v[1] - v[0]);
     }

@@ -126,7 +126,8 @@ void ag_xef_singular_te(int* status, int code, const double* P, AG_TEDGE* te, AG
     }
     const int m = side_coord(code), reversed = code >= 3;
     double du[2], dv[2];
-    ag_srf_domain(A, du, dv);
+    /* A built surface always has its corner nodes, so its domain. */
+    (void)ag_srf_domain(A, du, dv);
     double lo = m ? dv[0] : du[0], hi = m ? dv[1] : du[1];
     const double H = 1e-10 * (hi - lo);
     lo = fmax(lo, a - H);

@@ -205,7 +205,10 @@ int ag_xff_boundary_edge_make(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ted
         return unfitted(3, err);
     pin_ends(edge, start->P, end->P);
     double d[2];
-    ag_domain(edge, d);
+    if (ag_domain(edge, d) != 0) {
+        ag_free(&edge);
+        return unfitted(3, err);
+    }
 
     /* The carrier's own (u, v) curve over the same stretch; it runs over
      * the negated parameters when the tedge runs against its curve. */

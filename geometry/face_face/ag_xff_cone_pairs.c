@@ -66,7 +66,8 @@ int ag_xff_face_uv_inside(AG_FACE* face, const double* uv, int strict, int* err)
 {
     if (!face->ob) {
         double u[2], v[2];
-        ag_srf_domain(face->srf, u, v);
+        /* A built surface always has its corner nodes, so its domain. */
+        (void)ag_srf_domain(face->srf, u, v);
         if (strict)
             return u[0] < uv[0] && uv[0] < u[1] && v[0] < uv[1] && uv[1] < v[1];
         return u[0] <= uv[0] && uv[0] <= u[1] && v[0] <= uv[1] && uv[1] <= v[1];

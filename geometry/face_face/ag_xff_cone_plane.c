@@ -44,7 +44,8 @@ int ag_cone_gen_to_plane(const AG_CONE_DATA* cone, const AG_PLANE_DATA* pln, con
 static AG_CURVE* end_circle(AG_SURFACE* srf, const AG_CONE_DATA* cone, int udir, int* err)
 {
     double u[2], v[2];
-    ag_srf_domain(srf, u, v);
+    /* A built surface always has its corner nodes, so its domain. */
+    (void)ag_srf_domain(srf, u, v);
     for (int end = 0; end < 2; ++end) {
         AG_CURVE* c = udir ? ag_srf_iso_crv_v(v[end], srf, NULL) : ag_srf_iso_crv_u(u[end], srf, NULL);
         if (!c) {
@@ -243,7 +244,8 @@ static int on_face(AG_FACE* face, const double* P, double tol, int* err)
 static int apex_uv(AG_SURFACE* srf, const double* apex, int k, const double* uv, double* out)
 {
     double d[2][2], P[3];
-    ag_srf_domain(srf, d[0], d[1]);
+    /* A built surface always has its corner nodes, so its domain. */
+    (void)ag_srf_domain(srf, d[0], d[1]);
     for (int end = 0; end < 2; ++end) {
         out[k] = uv[k];
         out[1 - k] = d[1 - k][end];

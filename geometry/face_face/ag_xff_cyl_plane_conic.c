@@ -210,7 +210,8 @@ void ag_xff_cyl_plane_conic(const AG_XFF_CONIC* cc)
         return;
     AG_SURFACE* srf = pair->faceA->srf;
     double u[2], v[2];
-    ag_srf_domain(srf, u, v);
+    /* A built surface always has its corner nodes, so its domain. */
+    (void)ag_srf_domain(srf, u, v);
     const int udir = srf->mu == 2;
     AG_CURVE* tmpl = udir ? ag_srf_iso_crv_v(v[0], srf, NULL) : ag_srf_iso_crv_u(u[0], srf, NULL);
     if (!tmpl) {
