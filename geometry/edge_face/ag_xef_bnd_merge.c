@@ -187,12 +187,15 @@ static void check_inner_stretches(AG_XEF_TENODE* dst, void* edge, double tol, in
         }
         double u = 0.5 * (p->contacts->uv[0] + q->contacts->uv[0]);
         double v = 0.5 * (p->contacts->uv[1] + q->contacts->uv[1]);
-        ag_srf_closest_param_in(face->srf, M, &u, &v, Q, -tol);
+        /* An unconverged projection still leaves (u, v) by the stretch's
+         * middle, all that its side test needs. */
+        (void)ag_srf_closest_param_in(face->srf, M, &u, &v, Q, -tol);
         const double uv[2] = {u, v};
         int code = 0, cerr = 0;
         double C[3], t = 0.0, t2d = 0.0, dist = 0.0;
         AG_TEDGE* bte = NULL;
-        ag_face_classify_uv(face, uv, tol, &code, C, &bte, &t, &t2d, &dist, &cerr);
+        /* Its answer is the code, written to code as well. */
+        (void)ag_face_classify_uv(face, uv, tol, &code, C, &bte, &t, &t2d, &dist, &cerr);
         if (cerr == 4) {
             /* Inside or outside cannot be told: the marks would be guessed. */
             ag_call_error_fn(AG_XEF_MEMORY_ERR, 4, 904, 2, err);

@@ -214,7 +214,8 @@ void ag_xef_classify_contacts(AG_XEF_TENODE* node, double tol, int* status)
                 int code = 0, err = 0;
                 double C[3], t = AG_XEF_UNSET_D, t2d = 0.0, dist = 0.0;
                 AG_TEDGE* bte = NULL;
-                ag_face_classify_uv(c->face, c->uv, tol, &code, C, &bte, &t, &t2d, &dist, &err);
+                /* Its answer is the code, written to code as well. */
+                (void)ag_face_classify_uv(c->face, c->uv, tol, &code, C, &bte, &t, &t2d, &dist, &err);
                 if (err == 4) {
                     ag_call_error_fn(AG_XEF_MEMORY_ERR, 4, 904, 2, status);
                     return;

@@ -111,7 +111,8 @@ void ag_xef_singular_te(int* status, int code, const double* P, AG_TEDGE* te, AG
     int k = 0, cerr = 0;
     double C[3], bt = AG_XEF_UNSET_D, t2d = 0.0, bdist = 0.0;
     AG_TEDGE* bte = NULL;
-    ag_face_classify_uv(face, uv, tol, &k, C, &bte, &bt, &t2d, &bdist, &cerr);
+    /* Its answer is the code, written to code as well. */
+    (void)ag_face_classify_uv(face, uv, tol, &k, C, &bte, &bt, &t2d, &bdist, &cerr);
     if (cerr || k == 0 || k < -4 || k > 3) {
         *status = NO_FOOT;
         return;

@@ -314,7 +314,8 @@ static int border_covered(AG_FACE* own, AG_FACE* other, AG_TEDL* ring, double to
                             return 0;
                         if (ag_v_dist(P, S, 3) > tol)
                             continue;
-                        ag_face_classify_uv(other, uv, tol, &code, C, &bte, &t, &t2d, &dist, &cerr);
+                        /* Its answer is the code, written to code as well. */
+                        (void)ag_face_classify_uv(other, uv, tol, &code, C, &bte, &t, &t2d, &dist, &cerr);
                         if (cerr)
                             return 0;
                         if (code >= 1 && !near_ring(P, ring, tol))

@@ -91,8 +91,9 @@ AG_CURVE* ag_cone_plane_conic_crv(const AG_XFF_VTX* V, const AG_XFF_VTX* W, cons
             continue;
         bs->node = q;
         AG_SPLINE* bez = ag_bs_span_bezier(bs, NULL);
+        /* It answers its own spline, null only for none. */
         if (bez && bez->rat == -1)
-            ag_bs_to_nonhomogeneous(bez);
+            (void)ag_bs_to_nonhomogeneous(bez);
         double P0[3], P1[3], P2[3], S[3], M[3], B[3][3];
         AG_CNODE* c = bez ? bez->node0 : NULL;
         for (int i = 0; c && i < 3; ++i, c = c->next)
@@ -156,7 +157,8 @@ static void cone_edge(const AG_XFF_VTX* V, const AG_XFF_VTX* W, double angle, co
         return;
     }
     double dom[2];
-    ag_crv_get_domain(crv, dom);
+    /* A curve just made has its splines, so its domain. */
+    (void)ag_crv_get_domain(crv, dom);
     AG_CURVE* pcA = cs->kind == 2 ? ag_crv_line_params(dom[0], dom[1], V->uvA, W->uvA, 2)
                                   : ag_srf_pcurve_fit(cs->ftol, cs->pair->faceA->srf, crv, V->uvA, W->uvA);
     double pe_tolB = 0.0;
