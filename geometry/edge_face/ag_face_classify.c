@@ -118,7 +118,8 @@ void ag_te_signed_dist(AG_TE_DIST* rec, int* status)
         return;
     int interior = near.perp && (!near.at_knot || near.dT <= near.dS);
     double t = interior ? near.t : near.s, d[2];
-    ag_crv_get_domain(crv, d);
+    /* A curve the search found a point on has its splines, so its domain. */
+    (void)ag_crv_get_domain(crv, d);
     double sgn = te->revedge ? -1.0 : 1.0, p[2] = {rec->uv[0], rec->uv[1]};
     int at_start = fabs(t - d[0]) < END_TOL, at_end = fabs(t - d[1]) < END_TOL;
     if (!interior && near.at_knot && (at_start || at_end)) {
