@@ -402,7 +402,8 @@ void ag_xef_merge_equal(AG_XEF_TENODE* node, int* err)
         }
         if (q->cls > p->cls)
             p->cls = q->cls;
-        const int q_at_end = p->contacts && p->contacts->te && q->contacts && q->contacts->te ? at_boundary_end(q->contacts, err) : 0;
+        const int q_at_end =
+            p->contacts && p->contacts->te && q->contacts && q->contacts->te ? at_boundary_end(q->contacts, err) : 0;
         if (q_at_end < 0)
             return;
         if (q_at_end) {

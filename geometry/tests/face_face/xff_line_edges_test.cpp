@@ -182,7 +182,8 @@ TEST_F(XffLineEdges, ASurfaceThatCannotBeEvaluatedEndsThePairWithOneReport)
     for (int side = 0; side < 2; ++side) {
         FacePair fp(plane(o, x, y), plane(o, x, z));
         AG_SURFACE* broken = side ? fp.pair.faceB->srf : fp.pair.faceA->srf;
-        AG_SRF_EVALUATOR* rec = ag_srf_evaluator_new(broken, 0.0, 0, nullptr, nullptr, failing_evaluation, nullptr, nullptr);
+        AG_SRF_EVALUATOR* rec =
+            ag_srf_evaluator_new(broken, 0.0, 0, nullptr, nullptr, failing_evaluation, nullptr, nullptr);
         ASSERT_EQ(ag_srf_evaluator_attach(broken, rec), 0);
         const double p0[3] = {-1, 0, 0}, p1[3] = {1, 0, 0};
         fp.add(1, p0, D, -2);
