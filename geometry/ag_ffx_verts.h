@@ -156,7 +156,8 @@ int ag_ffx_vid_find(AG_TEDGE* te0, AG_XEF_PT* X0, AG_TEDGE* te1, AG_XEF_PT* X1, 
  * nearest in (u, v) to the edge just inside it) makes the record. flag 1:
  * list is side B, the records are swapped into A's fields. The first node
  * of list; null with *err set when a direction cannot be written in a
- * parameter plane or a point just inside a stretch cannot be placed on the
+ * parameter plane, the edge's or its (u, v) curve's tangent at the point
+ * cannot be had, or a point just inside a stretch cannot be placed on the
  * surface. */
 AG_XEF_TENODE* ag_ffx_overlap_verts(AG_XEF_SET* list, AG_XEF_SET* other, int* vid_count, AG_FFX_PAIRS* pairs, int flag,
                                     int* err);

@@ -139,7 +139,8 @@ void ag_xef_singular_te(int* status, int code, const double* P, AG_TEDGE* te, AG
  * its whole domain. *result 1 every point within 1e-6 and no mark changed
  * so, 2 none within and all on one side, else 0; *status the projection's,
  * or AG_XEF_MEMORY_ERR / 3 through the error hook when a middle's nearest
- * point could not be had. */
+ * point could not be had, AG_XEF_REFINE_ERR / 1 when the edge's domain
+ * could not be had. */
 void ag_xef_overlap_sides(AG_XEF_TENODE* node, AG_TEDGE* te, int* result, int* status);
 /* Each contact against its face's boundaries: dist, te and te_t on an
  * edge (codes 1 / -1), te null otherwise; cls raised to code - 4. Points on
@@ -149,10 +150,13 @@ void ag_xef_overlap_sides(AG_XEF_TENODE* node, AG_TEDGE* te, int* result, int* s
  * hook: taken for inside or outside, the point would be misplaced. */
 void ag_xef_classify_contacts(AG_XEF_TENODE* node, double tol, int* status);
 /* Points at the edge's ends (or at their boundary tedge's ends) made exact,
- * then duplicates removed. */
-void ag_xef_snap_ends(AG_TEDGE* te, AG_XEF_TENODE* node);
-/* Consecutive coincident points fused, their contact rings joined. */
-void ag_xef_merge_equal(AG_XEF_TENODE* node);
+ * then duplicates removed; AG_XEF_REFINE_ERR / 1 in *err (through the
+ * error hook) when the domain of the edge or of a boundary edge cannot be
+ * had, the pass then stopped part way. */
+void ag_xef_snap_ends(AG_TEDGE* te, AG_XEF_TENODE* node, int* err);
+/* Consecutive coincident points fused, their contact rings joined; *err as
+ * for ag_xef_snap_ends when a boundary edge's domain cannot be had. */
+void ag_xef_merge_equal(AG_XEF_TENODE* node, int* err);
 /* Coincident contacts of one point fused. */
 void ag_xef_merge_contacts(AG_XEF_TENODE* node);
 /* Side marks and exact ends for the node's tedge (key) whose edge is one
@@ -162,8 +166,9 @@ void ag_xef_merge_contacts(AG_XEF_TENODE* node);
  * made). */
 int ag_xef_line_sides(AG_XEF_TENODE* node);
 /* Drops data points at the curve's ends, then keeps the one nearest the
- * surface. */
-void ag_xcs_keep_nearest(AG_XCS_HEADER* hdr);
+ * surface: 0, or -1 (nothing dropped) when the curve's domain cannot be
+ * had. */
+int ag_xcs_keep_nearest(AG_XCS_HEADER* hdr);
 
 /* ---- Edge against face ------------------------------------------------------ */
 

@@ -118,7 +118,8 @@ void ag_te_signed_dist(AG_TE_DIST* rec, int* status)
         return;
     int interior = near.perp && (!near.at_knot || near.dT <= near.dS);
     double t = interior ? near.t : near.s, d[2];
-    ag_crv_get_domain(crv, d);
+    /* A curve the search found a point on has its splines, so its domain. */
+    (void)ag_crv_get_domain(crv, d);
     double sgn = te->revedge ? -1.0 : 1.0, p[2] = {rec->uv[0], rec->uv[1]};
     int at_start = fabs(t - d[0]) < END_TOL, at_end = fabs(t - d[1]) < END_TOL;
     if (!interior && near.at_knot && (at_start || at_end)) {
@@ -226,7 +227,8 @@ int ag_face_classify_uv(AG_FACE* face, const double* uv, double tol, int* code, 
     double du = 0.0, dv = 0.0;
     if (srf->formu || srf->formv) {
         double u[2], v[2];
-        ag_srf_domain(srf, u, v);
+        /* A built surface always has its corner nodes, so its domain. */
+        (void)ag_srf_domain(srf, u, v);
         du = 0.2 * (u[1] - u[0]);
         dv = 0.2 * (v[1] - v[0]);
     }

@@ -159,8 +159,8 @@ void ag_te_face_crossings(AG_TEDGE* te, AG_FACE* face, double eps, AG_TE_CROSSIN
                         else
                             ag_xcc_clean(&hdr);
                         double dom_r[2], dom_b[2];
-                        ag_domain(r, dom_r);
-                        ag_domain(b, dom_b);
+                        if (!failure && (ag_domain(r, dom_r) != 0 || ag_domain(b, dom_b) != 0))
+                            failure = CURVES_FAILED;
                         AG_CCXD* c = hdr.ccxd0;
                         if (c && !failure)
                             do {

@@ -53,7 +53,8 @@ static void refine_onto_both(AG_TEDGE* te, AG_XEF_PT* s, AG_XEF_CONTACT* c, cons
         ag_srf_eval_pt(c->uv[0], c->uv[1], srf, S) >= 0 && ag_v_dist(E, S, 3) <= ag_tol.dist)
         return;
     double ur[2], vr[2], t = s->t, u = c->uv[0], v = c->uv[1], C[3];
-    ag_srf_domain(srf, ur, vr);
+    /* A built surface always has its corner nodes, so its domain. */
+    (void)ag_srf_domain(srf, ur, vr);
     int e = 0;
     const int r = ag_te_srf_closest(te, srf, 10, dom, ur, vr, &t, &u, &v, C, S, &e);
     if (e) {
@@ -267,10 +268,13 @@ void ag_x_te_face(AG_TEDGE* te, AG_FACE* face, double tol, AG_XEF_PT** result, i
         ag_xef_pt_ring_free(&node.pts);
         return;
     }
-    ag_xef_snap_ends(te, &node);
-    ag_xef_merge_equal(&node);
-    ag_xef_merge_contacts(&node);
-    ag_xef_classify_contacts(&node, tol, err);
+    ag_xef_snap_ends(te, &node, err);
+    if (!*err)
+        ag_xef_merge_equal(&node, err);
+    if (!*err) {
+        ag_xef_merge_contacts(&node);
+        ag_xef_classify_contacts(&node, tol, err);
+    }
     if (*err) {
         ag_xef_pt_ring_free(&node.pts);
         return;
@@ -286,7 +290,11 @@ void ag_x_te_face(AG_TEDGE* te, AG_FACE* face, double tol, AG_XEF_PT** result, i
     drop_inner_pts(&node);
     if (node.pts) {
         double dom[2];
-        ag_crv_domain(edge, dom);
+        if (ag_crv_domain(edge, dom) != 0) {
+            ag_xef_pt_ring_free(&node.pts);
+            ag_call_error_fn(AG_XEF_REFINE_ERR, 1, 904, 2, err);
+            return;
+        }
         finish_sides(&node, dom);
         ag_xef_clear_cls(&node);
     }

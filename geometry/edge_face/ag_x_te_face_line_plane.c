@@ -99,7 +99,8 @@ int ag_x_te_face_line_plane(AG_TEDGE* te, AG_FACE* face, AG_XEF_TENODE* node, in
         double C[3];
         if (ag_eval_pt(t, edge, C) < 0 || !add_data_pt(&hdr, t, C, sA, sB))
             return lost_pt(&hdr, err);
-        ag_xcs_keep_nearest(&hdr);
+        /* Its curve is the edge, whose domain was read above. */
+        (void)ag_xcs_keep_nearest(&hdr);
         points_from(&hdr, te, face, node, err);
         ag_csxd_ring_free(&hdr.csxd0);
         if (*err) {

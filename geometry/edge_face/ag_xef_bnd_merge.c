@@ -187,12 +187,15 @@ static void check_inner_stretches(AG_XEF_TENODE* dst, void* edge, double tol, in
         }
         double u = 0.5 * (p->contacts->uv[0] + q->contacts->uv[0]);
         double v = 0.5 * (p->contacts->uv[1] + q->contacts->uv[1]);
-        ag_srf_closest_param_in(face->srf, M, &u, &v, Q, -tol);
+        /* An unconverged projection still leaves (u, v) by the stretch's
+         * middle, all that its side test needs. */
+        (void)ag_srf_closest_param_in(face->srf, M, &u, &v, Q, -tol);
         const double uv[2] = {u, v};
         int code = 0, cerr = 0;
         double C[3], t = 0.0, t2d = 0.0, dist = 0.0;
         AG_TEDGE* bte = NULL;
-        ag_face_classify_uv(face, uv, tol, &code, C, &bte, &t, &t2d, &dist, &cerr);
+        /* Its answer is the code, written to code as well. */
+        (void)ag_face_classify_uv(face, uv, tol, &code, C, &bte, &t, &t2d, &dist, &cerr);
         if (cerr == 4) {
             /* Inside or outside cannot be told: the marks would be guessed. */
             ag_call_error_fn(AG_XEF_MEMORY_ERR, 4, 904, 2, err);
@@ -221,7 +224,7 @@ void ag_xef_merge(AG_XEF_TENODE* src, AG_XEF_TENODE* dst, double tol, int* where
     if (!dst->pts) {
         dst->pts = src->pts;
         src->pts = NULL;
-        ag_xef_merge_equal(dst);
+        ag_xef_merge_equal(dst, err);
         return;
     }
     AG_XEF_PT* lone = src->pts;
@@ -233,7 +236,8 @@ void ag_xef_merge(AG_XEF_TENODE* src, AG_XEF_TENODE* dst, double tol, int* where
         return;
     }
     double ur[2], vr[2];
-    ag_srf_domain(dst->pts->contacts->face->srf, ur, vr);
+    /* A built surface always has its corner nodes, so its domain. */
+    (void)ag_srf_domain(dst->pts->contacts->face->srf, ur, vr);
     const double du = 0.01 * fabs(ur[1] - ur[0]), dv = 0.01 * fabs(vr[1] - vr[0]);
     while (src->pts) {
         AG_XEF_PT* m = src->pts;
@@ -255,14 +259,18 @@ void ag_xef_merge(AG_XEF_TENODE* src, AG_XEF_TENODE* dst, double tol, int* where
             } while (c != p->contacts);
         p = p->next;
     } while (p != dst->pts);
-    ag_xef_merge_equal(dst);
+    ag_xef_merge_equal(dst, err);
+    if (*err)
+        return;
     ag_xef_merge_contacts(dst);
     ag_xef_unknown_to_on(dst->pts);
 
     void* edge = ag_te_edge(dst->key);
     double dom[2] = {0.0, 0.0};
-    if (edge)
-        ag_crv_domain(edge, dom);
+    if (edge && ag_crv_domain(edge, dom) != 0) {
+        ag_call_error_fn(AG_XEF_REFINE_ERR, 1, 904, 2, err);
+        return;
+    }
     fuse_neighbours(dst, dom[1] - dom[0], tol);
     p = dst->pts;
     do {
@@ -306,7 +314,8 @@ void ag_xef_add_bnd_pts(AG_FACE* face, double tol, int* where, AG_TEDGE* te, int
         *where = outcome;
         return;
     }
-    ag_xef_snap_ends(te, &src);
-    ag_xef_merge(&src, node, tol, where, err);
+    ag_xef_snap_ends(te, &src, err);
+    if (!*err)
+        ag_xef_merge(&src, node, tol, where, err);
     ag_xef_pt_ring_free(&src.pts);
 }

@@ -18,13 +18,24 @@
 
 static int sign_of(double d) { return d > 0.0 ? 1 : (d < 0.0 ? -1 : 0); }
 
-static void edge_domain(void* edge, double* t0, double* t1)
+/* 0, or -1 (nothing written) when the edge's domain cannot be had. */
+static int edge_domain(void* edge, double* t0, double* t1)
 {
-    double d[2] = {0.0, 0.0};
-    if (edge)
-        ag_crv_domain(edge, d);
+    double d[2];
+    if (!edge || ag_crv_domain(edge, d) != 0)
+        return -1;
     *t0 = d[0];
     *t1 = d[1];
+    return 0;
+}
+
+/* The edge's domain, or AG_XEF_REFINE_ERR / 1 through the error hook. */
+static int edge_domain_or_report(void* edge, double* t0, double* t1, int* err)
+{
+    if (edge_domain(edge, t0, t1) == 0)
+        return 0;
+    ag_call_error_fn(AG_XEF_REFINE_ERR, 1, 904, 2, err);
+    return -1;
 }
 
 /* The signed distance (flipnorm applied) from the face's surface of the
@@ -131,7 +142,8 @@ void ag_xef_overlap_sides(AG_XEF_TENODE* node, AG_TEDGE* te, int* result, int* s
     AG_FACE* face = first->contacts->face;
     AG_SURFACE* srf = face->srf;
     double range[2];
-    edge_domain(ag_te_edge(te), &range[0], &range[1]);
+    if (edge_domain_or_report(ag_te_edge(te), &range[0], &range[1], status) != 0)
+        return;
     int all_within = 1, none_within = 1, one_side = 1;
     const int first_sign_unset = 2;
     int first_sign = first_sign_unset;
@@ -140,7 +152,9 @@ void ag_xef_overlap_sides(AG_XEF_TENODE* node, AG_TEDGE* te, int* result, int* s
         AG_XEF_CONTACT* c = p->contacts;
         double C[3];
         int err = 0;
-        ag_te_pt_project(p->P, te, 10, range, &p->t, C, &err);
+        /* Failures come in err; an unconverged projection still leaves its
+         * last edge point in C. */
+        (void)ag_te_pt_project(p->P, te, 10, range, &p->t, C, &err);
         if (err) {
             *status = err;
             return;
@@ -200,7 +214,8 @@ void ag_xef_classify_contacts(AG_XEF_TENODE* node, double tol, int* status)
                 int code = 0, err = 0;
                 double C[3], t = AG_XEF_UNSET_D, t2d = 0.0, dist = 0.0;
                 AG_TEDGE* bte = NULL;
-                ag_face_classify_uv(c->face, c->uv, tol, &code, C, &bte, &t, &t2d, &dist, &err);
+                /* Its answer is the code, written to code as well. */
+                (void)ag_face_classify_uv(c->face, c->uv, tol, &code, C, &bte, &t, &t2d, &dist, &err);
                 if (err == 4) {
                     ag_call_error_fn(AG_XEF_MEMORY_ERR, 4, 904, 2, status);
                     return;
@@ -253,15 +268,17 @@ static int snap_to_edge_end(AG_XEF_PT* p, AG_TEDGE* te, void* edge, double tend)
     return 1;
 }
 
-/* The point moved onto an end of its boundary tedge's edge. */
-static void snap_to_boundary_end(AG_XEF_PT* p)
+/* The point moved onto an end of its boundary tedge's edge; -1 with the
+ * error reported when that edge's domain cannot be had. */
+static int snap_to_boundary_end(AG_XEF_PT* p, int* err)
 {
     AG_XEF_CONTACT* c = p->contacts;
     void* bedge = c && c->te ? ag_te_edge(c->te) : NULL;
     if (!bedge)
-        return;
+        return 0;
     double s[2], E[3];
-    edge_domain(bedge, &s[0], &s[1]);
+    if (edge_domain_or_report(bedge, &s[0], &s[1], err) != 0)
+        return -1;
     for (int k = 0; k < 2; ++k) {
         if (fabs(c->te_t - s[k]) >= END_TOL)
             continue;
@@ -270,8 +287,9 @@ static void snap_to_boundary_end(AG_XEF_PT* p)
                 p->P[i] = E[i];
             c->te_t = s[k];
         }
-        return;
+        return 0;
     }
+    return 0;
 }
 
 static double dist2_from_edge(const AG_XEF_PT* p, void* edge)
@@ -295,19 +313,22 @@ static int second_goes(const AG_XEF_PT* p, const AG_XEF_PT* q, void* edge)
     return dq >= dp;
 }
 
-void ag_xef_snap_ends(AG_TEDGE* te, AG_XEF_TENODE* node)
+void ag_xef_snap_ends(AG_TEDGE* te, AG_XEF_TENODE* node, int* err)
 {
     AG_XEF_PT* first = node ? node->pts : NULL;
     void* edge = te ? ag_te_edge(te) : NULL;
     if (!first || !edge || !first->contacts)
         return;
     double u[2], v[2], t0, t1;
-    ag_srf_domain(first->contacts->face->srf, u, v);
-    edge_domain(edge, &t0, &t1);
+    /* The contact's face is a built face: its surface has both corners. */
+    (void)ag_srf_domain(first->contacts->face->srf, u, v);
+    if (edge_domain_or_report(edge, &t0, &t1, err) != 0)
+        return;
     AG_XEF_PT* p = first;
     do {
-        if (!snap_to_edge_end(p, te, edge, t0) && !snap_to_edge_end(p, te, edge, t1))
-            snap_to_boundary_end(p);
+        if (!snap_to_edge_end(p, te, edge, t0) && !snap_to_edge_end(p, te, edge, t1) &&
+            snap_to_boundary_end(p, err) != 0)
+            return;
         p = p->next;
     } while (p != first);
 
@@ -352,17 +373,20 @@ static void splice_contacts(AG_XEF_CONTACT* a, AG_XEF_CONTACT* b)
     a->prev = b_last;
 }
 
-static int at_boundary_end(const AG_XEF_CONTACT* c)
+/* 1 at an end of the contact's boundary edge, 0 not, -1 with the error
+ * reported when that edge's domain cannot be had. */
+static int at_boundary_end(const AG_XEF_CONTACT* c, int* err)
 {
     void* bedge = c->te ? ag_te_edge(c->te) : NULL;
     if (!bedge)
         return 0;
     double s0, s1;
-    edge_domain(bedge, &s0, &s1);
+    if (edge_domain_or_report(bedge, &s0, &s1, err) != 0)
+        return -1;
     return fabs(c->te_t - s0) <= AG_PARAM_TOL || fabs(c->te_t - s1) <= AG_PARAM_TOL;
 }
 
-void ag_xef_merge_equal(AG_XEF_TENODE* node)
+void ag_xef_merge_equal(AG_XEF_TENODE* node, int* err)
 {
     AG_XEF_PT* first = node ? node->pts : NULL;
     if (!first)
@@ -378,7 +402,11 @@ void ag_xef_merge_equal(AG_XEF_TENODE* node)
         }
         if (q->cls > p->cls)
             p->cls = q->cls;
-        if (p->contacts && p->contacts->te && q->contacts && q->contacts->te && at_boundary_end(q->contacts)) {
+        const int q_at_end =
+            p->contacts && p->contacts->te && q->contacts && q->contacts->te ? at_boundary_end(q->contacts, err) : 0;
+        if (q_at_end < 0)
+            return;
+        if (q_at_end) {
             for (int i = 0; i < 3; ++i) {
                 p->P[i] = q->P[i];
                 p->dP[i] = q->dP[i];
@@ -538,12 +566,13 @@ static void drop_data_point(AG_XCS_HEADER* hdr, AG_CSXD* p)
     ag_csxd_unlink_free(&p);
 }
 
-void ag_xcs_keep_nearest(AG_XCS_HEADER* hdr)
+int ag_xcs_keep_nearest(AG_XCS_HEADER* hdr)
 {
     if (!hdr || !hdr->csxd0)
-        return;
+        return 0;
     double ks, ke;
-    edge_domain(hdr->crv, &ks, &ke);
+    if (edge_domain(hdr->crv, &ks, &ke) != 0)
+        return -1;
     if (fabs(hdr->csxd0->t - ks) <= AG_PARAM_TOL)
         drop_data_point(hdr, hdr->csxd0);
     if (hdr->csxd0 && fabs(hdr->csxd0->prev->t - ke) <= AG_PARAM_TOL)
@@ -552,4 +581,5 @@ void ag_xcs_keep_nearest(AG_XCS_HEADER* hdr)
         AG_CSXD *a = hdr->csxd0, *b = a->next;
         drop_data_point(hdr, a->dist > b->dist ? a : b);
     }
+    return 0;
 }

@@ -111,7 +111,8 @@ void ag_xef_singular_te(int* status, int code, const double* P, AG_TEDGE* te, AG
     int k = 0, cerr = 0;
     double C[3], bt = AG_XEF_UNSET_D, t2d = 0.0, bdist = 0.0;
     AG_TEDGE* bte = NULL;
-    ag_face_classify_uv(face, uv, tol, &k, C, &bte, &bt, &t2d, &bdist, &cerr);
+    /* Its answer is the code, written to code as well. */
+    (void)ag_face_classify_uv(face, uv, tol, &k, C, &bte, &bt, &t2d, &bdist, &cerr);
     if (cerr || k == 0 || k < -4 || k > 3) {
         *status = NO_FOOT;
         return;
@@ -126,7 +127,8 @@ void ag_xef_singular_te(int* status, int code, const double* P, AG_TEDGE* te, AG
     }
     const int m = side_coord(code), reversed = code >= 3;
     double du[2], dv[2];
-    ag_srf_domain(A, du, dv);
+    /* A built surface always has its corner nodes, so its domain. */
+    (void)ag_srf_domain(A, du, dv);
     double lo = m ? dv[0] : du[0], hi = m ? dv[1] : du[1];
     const double H = 1e-10 * (hi - lo);
     lo = fmax(lo, a - H);

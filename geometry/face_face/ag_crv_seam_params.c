@@ -26,7 +26,8 @@
 static void periods(const AG_SURFACE* srf, double* lo, double* hi, double* period)
 {
     double u[2], v[2];
-    ag_srf_domain(srf, u, v);
+    /* A built surface always has its corner nodes, so its domain. */
+    (void)ag_srf_domain(srf, u, v);
     lo[0] = u[0], hi[0] = u[1], lo[1] = v[0], hi[1] = v[1];
     period[0] = srf->formu ? u[1] - u[0] : 0.0;
     period[1] = srf->formv ? v[1] - v[0] : 0.0;

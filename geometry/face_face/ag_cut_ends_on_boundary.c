@@ -17,9 +17,8 @@
 static int end_uv(AG_TEDGE* te, int end, double* uv)
 {
     double d[2];
-    if (!te->pedge)
+    if (!te->pedge || ag_domain(te->pedge, d) != 0)
         return 0;
-    ag_domain(te->pedge, d);
     return (end ? ag_eval_pt_left(d[1], te->pedge, uv) : ag_eval_pt(d[0], te->pedge, uv)) >= 0;
 }
 

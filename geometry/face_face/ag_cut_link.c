@@ -251,7 +251,7 @@ int ag_cut_link_vertex(int id, AG_CUT** cuts, int count, AG_TEDGE* before, AG_TE
         if (!ending || !starting)
             detail = 4;
         else
-            ag_cut_join(ending, starting, ending, cuts);
+            (void)ag_cut_join(ending, starting, ending, cuts); /* it only names the cut it freed */
     } else {
         int r = sort_and_link(&ring, n, cuts, before, after, flipnorm, err);
         detail = r == 1 ? 2 : r == 2 ? 3 : 0;

@@ -88,7 +88,7 @@ static void walk(int side, AG_XEF_SET* list, AG_XEF_SET* other, int* vid_count, 
             int e = ag_te_param_end(X->t, te);
             AG_TEDGE* d = ct->te;
             int e2 = d ? ag_te_param_end(ct->te_t, d) : 0;
-            int err = 0, code = 0;
+            int err = 0, code = 0, answer = 0;
             if (e == 0) {
                 int on_face = !d;
                 /* On an edge of the other face inside it: the same crossing
@@ -97,13 +97,13 @@ static void walk(int side, AG_XEF_SET* list, AG_XEF_SET* other, int* vid_count, 
                 AG_XEF_PT* Y = d && e2 == 0 ? ag_ffx_match_pt(te, X, other) : NULL;
                 if (d && e2 != 0) {
                     if (side)
-                        ag_ffx_edge_vertex_B(te, X, other, vid_count, pairs, flag, &err);
+                        answer = ag_ffx_edge_vertex_B(te, X, other, vid_count, pairs, flag, &err);
                     else
-                        ag_ffx_edge_vertex_A(te, X, other, vid_count, pairs, flag, &err);
+                        answer = ag_ffx_edge_vertex_A(te, X, other, vid_count, pairs, flag, &err);
                     code = 4;
                 } else if (Y && !side) {
                     AG_TEDGE* owner = ag_te_edge(d) && !d->edge && d->twin ? d->twin : d;
-                    ag_ffx_edge_edge(te, X, list, owner, Y, vid_count, pairs, flag, &err);
+                    answer = ag_ffx_edge_edge(te, X, list, owner, Y, vid_count, pairs, flag, &err);
                     code = 3;
                 } else if (d && e2 == 0 && !Y) {
                     on_face = ct->dist > OUTSIDE;
@@ -119,20 +119,20 @@ static void walk(int side, AG_XEF_SET* list, AG_XEF_SET* other, int* vid_count, 
                 /* Vertex on vertex, made from side A; a vertex of B inside
                  * an edge of A is made from A as edge on vertex. */
                 if (!side && e2 != 0) {
-                    ag_ffx_vertex_vertex(te, X, list, other, vid_count, pairs, flag, &err);
+                    answer = ag_ffx_vertex_vertex(te, X, list, other, vid_count, pairs, flag, &err);
                     code = 6;
                 }
             } else {
                 if (side)
-                    ag_ffx_vertex_face_B(te, X, list, vid_count, pairs, flag, &err);
+                    answer = ag_ffx_vertex_face_B(te, X, list, vid_count, pairs, flag, &err);
                 else
-                    ag_ffx_vertex_face_A(te, X, list, vid_count, pairs, flag, &err);
+                    answer = ag_ffx_vertex_face_A(te, X, list, vid_count, pairs, flag, &err);
                 code = 5;
             }
             /* No direction leaves a pole of the point's own surface (a
              * cone's apex in the other face): the curves through it are
              * made from their other ends. */
-            if (err && !ag_xef_srf_pole_at(ag_te_face(te)->srf, X->P))
+            if ((err || answer) && !ag_xef_srf_pole_at(ag_te_face(te)->srf, X->P))
                 note_failed(failed, X->P, code, pairs);
         }
     }

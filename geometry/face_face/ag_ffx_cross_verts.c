@@ -10,6 +10,10 @@
 
 #include <math.h>
 
+/* The tangential and degenerate builders are called for their records:
+ * their errors come in err, read after each call; their other answers
+ * only say which contact made no record, so they are dropped. */
+
 int ag_ffx_at_loop_end(double t, AG_TEDGE* te)
 {
     AG_FACE* face = ag_te_face(te);
@@ -116,9 +120,9 @@ static int tangent_side(int side, AG_XEF_PT* X, AG_TEDGE* p, AG_TEDGE* p_next, A
                         int* vid_count, AG_FFX_PAIRS* pairs, int* err)
 {
     if (side)
-        ag_ffx_tangent_B(X, p, p_next, X_next, list, vid_count, pairs, err);
+        (void)ag_ffx_tangent_B(X, p, p_next, X_next, list, vid_count, pairs, err);
     else
-        ag_ffx_tangent_A(X, p, p_next, X_next, list, vid_count, pairs, err);
+        (void)ag_ffx_tangent_A(X, p, p_next, X_next, list, vid_count, pairs, err);
     return *err != 0;
 }
 
@@ -240,7 +244,7 @@ static int vertex_face(int side, AG_TEDGE* te, AG_XEF_PT* X, AG_XEF_SET* list, i
         } else if (side == 0) {
             /* A degenerate contact (coplanar faces). Side B's vertices
              * make none. */
-            ag_ffx_vertex_face_deg(X, p, p_next, X_next, list, vid_count, pairs, err);
+            (void)ag_ffx_vertex_face_deg(X, p, p_next, X_next, list, vid_count, pairs, err);
             if (*err)
                 return 5;
         }

@@ -6,6 +6,10 @@
 #include "geometry/ag_surface_local.h"
 #include "geometry/ag_uv_trim.h"
 
+/* The tangential and degenerate edge/edge builders are called for their
+ * records: their errors come in err, read after each call; their other
+ * answers only say which contact made no record, so they are dropped. */
+
 static int seam(const AG_TEDGE* te) { return te->twin && ag_te_face(te->twin) == ag_te_face(te); }
 
 /* The contact of pt on face, made the first of its ring. */
@@ -142,13 +146,13 @@ int ag_ffx_edge_edge(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listA, AG_TEDGE* t
             if (clsX != (j ? cy->tan_tw : cy->tan_te))
                 return 3;
             if (clsX == 1 || clsX == -1) {
-                ag_ffx_edge_edge_tangent(pA, X, pA, X, listA, pB, Y, pB, Y, vid_count, pairs, err);
+                (void)ag_ffx_edge_edge_tangent(pA, X, pA, X, listA, pB, Y, pB, Y, vid_count, pairs, err);
                 if (*err)
                     return 11;
                 continue;
             }
             if (clsX != 0) {
-                ag_ffx_edge_edge_deg(pA, X, pA, X, listA, pB, Y, pB, Y, vid_count, pairs, err);
+                (void)ag_ffx_edge_edge_deg(pA, X, pA, X, listA, pB, Y, pB, Y, vid_count, pairs, err);
                 if (*err)
                     return 10;
                 continue;
@@ -204,18 +208,18 @@ static int edge_vertex(int side, AG_TEDGE* te, AG_XEF_PT* X, AG_XEF_SET* other, 
             int cls = i ? c->tan_tw : c->tan_te;
             if (cls == 1 || cls == -1) {
                 if (side == 0)
-                    ag_ffx_edge_edge_tangent(p, X, p, X, NULL, b, G, a, I, vid_count, pairs, err);
+                    (void)ag_ffx_edge_edge_tangent(p, X, p, X, NULL, b, G, a, I, vid_count, pairs, err);
                 else
-                    ag_ffx_edge_edge_tangent(b, G, a, I, other, p, X, p, X, vid_count, pairs, err);
+                    (void)ag_ffx_edge_edge_tangent(b, G, a, I, other, p, X, p, X, vid_count, pairs, err);
                 if (*err)
                     return 13;
                 continue;
             }
             if (cls != 0) {
                 if (side == 0)
-                    ag_ffx_edge_edge_deg(p, X, p, X, NULL, b, G, a, I, vid_count, pairs, err);
+                    (void)ag_ffx_edge_edge_deg(p, X, p, X, NULL, b, G, a, I, vid_count, pairs, err);
                 else
-                    ag_ffx_edge_edge_deg(b, G, a, I, other, p, X, p, X, vid_count, pairs, err);
+                    (void)ag_ffx_edge_edge_deg(b, G, a, I, other, p, X, p, X, vid_count, pairs, err);
                 if (*err)
                     return 12;
                 continue;
@@ -300,11 +304,11 @@ int ag_ffx_vertex_vertex(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listA, AG_XEF_
         share_point(X, O, U, &moved);
         int cls = pA == teA ? c->tan_te : c->tan_tw;
         if (cls == 1 || cls == -1) {
-            ag_ffx_edge_edge_tangent(pA, X, aA, D, listA, bB, O, aB, U, vid_count, pairs, err);
+            (void)ag_ffx_edge_edge_tangent(pA, X, aA, D, listA, bB, O, aB, U, vid_count, pairs, err);
             if (*err)
                 return 16;
         } else if (cls != 0) {
-            ag_ffx_edge_edge_deg(pA, X, aA, D, listA, bB, O, aB, U, vid_count, pairs, err);
+            (void)ag_ffx_edge_edge_deg(pA, X, aA, D, listA, bB, O, aB, U, vid_count, pairs, err);
             if (*err)
                 return 15;
         } else {

@@ -93,18 +93,22 @@ static int make_vert(AG_TEDGE* te, AG_FACE* F, AG_XEF_PT* X, AG_XEF_CONTACT* c, 
 {
     void* E = ag_te_edge(te);
     double T[3] = {0, 0, 0}, duvA[2] = {0, 0}, duvB[2];
-    if (start)
-        ag_eval_unit_tan(X->t, E, T);
-    else
-        ag_eval_unit_tan_left(X->t, E, T);
+    /* A tangent that cannot be had (the curve unreadable there, or its
+     * derivative vanishing past what its ends resolve) leaves no direction
+     * for the vertex. */
+    if ((start ? ag_eval_unit_tan(X->t, E, T) : ag_eval_unit_tan_left(X->t, E, T)) < 0) {
+        *err = 1;
+        return 0;
+    }
     if (!uv_dir(T, c->face, c->uv, duvB, err))
         return 0;
     /* The pedge's own one-sided tangent into the piece. */
     int right = start ? !te->revedge : te->revedge;
-    if (right)
-        ag_eval_unit_tan(X->t_te, te->pedge, duvA);
-    else
-        ag_eval_unit_tan_left(X->t_te, te->pedge, duvA);
+    if (te->pedge &&
+        (right ? ag_eval_unit_tan(X->t_te, te->pedge, duvA) : ag_eval_unit_tan_left(X->t_te, te->pedge, duvA)) < 0) {
+        *err = 1;
+        return 0;
+    }
     int along = te->revedge == F->flipnorm;
     int tanflag = (start ? along : !along) ? -2 : 2;
     AG_FFX_VERT* v =

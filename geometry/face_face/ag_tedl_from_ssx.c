@@ -90,10 +90,12 @@ int ag_tedl_pairs_from_branch(AG_XSS_BISPAN* work, AG_FACE* fA, AG_FACE* fB, AG_
             return 0;
         }
         AG_XSS_BOX_NODE *leafA = NULL, *leafB = NULL;
+        /* The leaves only start the trace's search: one not found stays
+         * null, as without trees. */
         if (work && work->treeA && node_a(start))
-            ag_box_tree_find_leaf(work->treeA, node_a(start), &leafA);
+            (void)ag_box_tree_find_leaf(work->treeA, node_a(start), &leafA);
         if (work && work->treeB && node_b(start))
-            ag_box_tree_find_leaf(work->treeB, node_b(start), &leafB);
+            (void)ag_box_tree_find_leaf(work->treeB, node_b(start), &leafB);
         AG_TEDL *newA = NULL, *newB = NULL;
         if (!ag_tedl_pair_trace(fB, leafA, leafB, start, tol, &newA, &newB, fA, last, err)) {
             rings_free(ringA, ringB);

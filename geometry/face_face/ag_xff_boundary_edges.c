@@ -205,7 +205,10 @@ int ag_xff_boundary_edge_make(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ted
         return unfitted(3, err);
     pin_ends(edge, start->P, end->P);
     double d[2];
-    ag_domain(edge, d);
+    if (ag_domain(edge, d) != 0) {
+        ag_free(&edge);
+        return unfitted(3, err);
+    }
 
     /* The carrier's own (u, v) curve over the same stretch; it runs over
      * the negated parameters when the tedge runs against its curve. */
@@ -311,7 +314,8 @@ static int border_covered(AG_FACE* own, AG_FACE* other, AG_TEDL* ring, double to
                             return 0;
                         if (ag_v_dist(P, S, 3) > tol)
                             continue;
-                        ag_face_classify_uv(other, uv, tol, &code, C, &bte, &t, &t2d, &dist, &cerr);
+                        /* Its answer is the code, written to code as well. */
+                        (void)ag_face_classify_uv(other, uv, tol, &code, C, &bte, &t, &t2d, &dist, &cerr);
                         if (cerr)
                             return 0;
                         if (code >= 1 && !near_ring(P, ring, tol))

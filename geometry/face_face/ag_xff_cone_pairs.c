@@ -42,7 +42,8 @@ void ag_xff_cone_frame(const AG_CONE_DATA* c, AG_XFF_CONE_FRAME* f)
     double s;
     cone_apex(c, f->apex, f->Z, &s);
     double z[3];
-    ag_v_ortho_frame(f->Z, z, f->U, f->W);
+    /* A cone's axis is a unit vector: the frame is always made. */
+    (void)ag_v_ortho_frame(f->Z, z, f->U, f->W);
 }
 
 double ag_xff_angle_key(const double* P, const void* ctx)
@@ -66,7 +67,8 @@ int ag_xff_face_uv_inside(AG_FACE* face, const double* uv, int strict, int* err)
 {
     if (!face->ob) {
         double u[2], v[2];
-        ag_srf_domain(face->srf, u, v);
+        /* A built surface always has its corner nodes, so its domain. */
+        (void)ag_srf_domain(face->srf, u, v);
         if (strict)
             return u[0] < uv[0] && uv[0] < u[1] && v[0] < uv[1] && uv[1] < v[1];
         return u[0] <= uv[0] && uv[0] <= u[1] && v[0] <= uv[1] && uv[1] <= v[1];
@@ -505,7 +507,8 @@ static int cut_angles(const AG_XFF_PAIR* pair, const AG_XFF_CROSS_TABLE* tb, con
     AG_SURFACE* srfs[2] = {pair->faceA->srf, pair->faceB->srf};
     for (int s = 0; s < 2 && !*err; ++s) {
         int e = 0;
-        ag_circle_srf_isos(srfs[s], C, f->Z, rho, 1.4901161193847656e-08, list, &e);
+        /* Its failures come in e. */
+        (void)ag_circle_srf_isos(srfs[s], C, f->Z, rho, 1.4901161193847656e-08, list, &e);
         if (e)
             ag_call_error_fn(6896, 1, 904, 2, err);
     }

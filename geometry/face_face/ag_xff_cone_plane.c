@@ -44,7 +44,8 @@ int ag_cone_gen_to_plane(const AG_CONE_DATA* cone, const AG_PLANE_DATA* pln, con
 static AG_CURVE* end_circle(AG_SURFACE* srf, const AG_CONE_DATA* cone, int udir, int* err)
 {
     double u[2], v[2];
-    ag_srf_domain(srf, u, v);
+    /* A built surface always has its corner nodes, so its domain. */
+    (void)ag_srf_domain(srf, u, v);
     for (int end = 0; end < 2; ++end) {
         AG_CURVE* c = udir ? ag_srf_iso_crv_v(v[end], srf, NULL) : ag_srf_iso_crv_u(u[end], srf, NULL);
         if (!c) {
@@ -90,8 +91,9 @@ AG_CURVE* ag_cone_plane_conic_crv(const AG_XFF_VTX* V, const AG_XFF_VTX* W, cons
             continue;
         bs->node = q;
         AG_SPLINE* bez = ag_bs_span_bezier(bs, NULL);
+        /* It answers its own spline, null only for none. */
         if (bez && bez->rat == -1)
-            ag_bs_to_nonhomogeneous(bez);
+            (void)ag_bs_to_nonhomogeneous(bez);
         double P0[3], P1[3], P2[3], S[3], M[3], B[3][3];
         AG_CNODE* c = bez ? bez->node0 : NULL;
         for (int i = 0; c && i < 3; ++i, c = c->next)
@@ -155,7 +157,8 @@ static void cone_edge(const AG_XFF_VTX* V, const AG_XFF_VTX* W, double angle, co
         return;
     }
     double dom[2];
-    ag_crv_get_domain(crv, dom);
+    /* A curve just made has its splines, so its domain. */
+    (void)ag_crv_get_domain(crv, dom);
     AG_CURVE* pcA = cs->kind == 2 ? ag_crv_line_params(dom[0], dom[1], V->uvA, W->uvA, 2)
                                   : ag_srf_pcurve_fit(cs->ftol, cs->pair->faceA->srf, crv, V->uvA, W->uvA);
     double pe_tolB = 0.0;
@@ -243,7 +246,8 @@ static int on_face(AG_FACE* face, const double* P, double tol, int* err)
 static int apex_uv(AG_SURFACE* srf, const double* apex, int k, const double* uv, double* out)
 {
     double d[2][2], P[3];
-    ag_srf_domain(srf, d[0], d[1]);
+    /* A built surface always has its corner nodes, so its domain. */
+    (void)ag_srf_domain(srf, d[0], d[1]);
     for (int end = 0; end < 2; ++end) {
         out[k] = uv[k];
         out[1 - k] = d[1 - k][end];

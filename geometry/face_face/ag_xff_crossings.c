@@ -75,8 +75,9 @@ static AG_XEF_TENODE* set_node(AG_XEF_SET* set, AG_TEDGE* key, int* fresh)
 }
 
 /* ring appended to the node's points, then all of them put in t order
- * (stable) and equal ones fused. */
-static int node_take(AG_XEF_TENODE* node, AG_XEF_PT* ring)
+ * (stable) and equal ones fused: 0, 1 when the order could not be
+ * allocated, -1 when the fusing failed (reported in *err). */
+static int node_take(AG_XEF_TENODE* node, AG_XEF_PT* ring, int* err)
 {
     if (!node->pts) {
         node->pts = ring;
@@ -114,8 +115,8 @@ static int node_take(AG_XEF_TENODE* node, AG_XEF_PT* ring)
     }
     node->pts = order[0];
     ag_dealloc((void**)&order, (size_t)n * sizeof *order);
-    ag_xef_merge_equal(node);
-    return 0;
+    ag_xef_merge_equal(node, err);
+    return *err ? -1 : 0;
 }
 
 /* Whether te is worth intersecting with face f2. */
@@ -173,10 +174,12 @@ int ag_xff_te_face_crossings(void* ob1, void* ob2, double tol, int use_twin, AG_
                             if (ring) {
                                 int fresh = 0;
                                 AG_XEF_TENODE* node = set_node(set, key, &fresh);
-                                if (!node || node_take(node, ring)) {
+                                const int taken = node ? node_take(node, ring, err) : 1;
+                                if (taken) {
                                     if (!node)
                                         ag_xef_pt_ring_free(&ring);
-                                    ag_call_error_fn(6896, 1, 904, 2, err);
+                                    if (taken > 0)
+                                        ag_call_error_fn(6896, 1, 904, 2, err);
                                     return 0;
                                 }
                             }

@@ -118,8 +118,9 @@ static AG_CURVE* conic_arc(const AG_XFF_VTX* V, const AG_XFF_VTX* W, int udir, A
     if (b < a)
         ag_crv_reverse(arc);
     AG_SPLINE* bs = arc->bs0;
+    /* It answers its own spline, null only for none. */
     if (bs->rat == -1)
-        ag_bs_to_nonhomogeneous(bs);
+        (void)ag_bs_to_nonhomogeneous(bs);
     const double L = fmax(fabs(W->uvA[0] - V->uvA[0]), fabs(W->uvA[1] - V->uvA[1]));
     ag_bs_reparam(bs, 0.0, L);
     const double f = ag_v_dot(cyl->axis, pln->normal, 3);
@@ -185,7 +186,8 @@ static void conic_edge_pair(const AG_XFF_VTX* V, const AG_XFF_VTX* W, double ang
         return;
     }
     double dom[2];
-    ag_crv_get_domain(arc, dom);
+    /* A curve just made has its splines, so its domain. */
+    (void)ag_crv_get_domain(arc, dom);
     AG_CURVE* pcA = cc->kind == 1 ? ag_srf_pcurve_fit(cc->ftol, cc->pair->faceA->srf, arc, V->uvA, W->uvA)
                                   : ag_crv_line_params(dom[0], dom[1], V->uvA, W->uvA, 2);
     double pe_tolB = 0.0;
@@ -210,7 +212,8 @@ void ag_xff_cyl_plane_conic(const AG_XFF_CONIC* cc)
         return;
     AG_SURFACE* srf = pair->faceA->srf;
     double u[2], v[2];
-    ag_srf_domain(srf, u, v);
+    /* A built surface always has its corner nodes, so its domain. */
+    (void)ag_srf_domain(srf, u, v);
     const int udir = srf->mu == 2;
     AG_CURVE* tmpl = udir ? ag_srf_iso_crv_v(v[0], srf, NULL) : ag_srf_iso_crv_u(u[0], srf, NULL);
     if (!tmpl) {

@@ -29,8 +29,9 @@ int ag_xff_face_pairs(void* ob1, void* ob2, double tol, int full, int* count, AG
         failed = fail(1, err);
         goto done;
     }
-    ag_xff_te_face_crossings(ob1, ob2, tol, 1, set1, err);
-    ag_xff_te_face_crossings(ob2, ob1, tol, 1, set2, err);
+    /* Their failures come in err, read below. */
+    (void)ag_xff_te_face_crossings(ob1, ob2, tol, 1, set1, err);
+    (void)ag_xff_te_face_crossings(ob2, ob1, tol, 1, set2, err);
     if (*err) {
         failed = 1;
         goto done;
@@ -57,9 +58,11 @@ int ag_xff_face_pairs(void* ob1, void* ob2, double tol, int full, int* count, AG
     if (full) {
         ag_xff_pairs_prune(pairs);
         int status = 0;
-        ag_ffx_overlap_verts(set1, set2, count, pairs, 0, &status);
+        /* Their failures come in status; a null node only means an empty
+         * list. */
+        (void)ag_ffx_overlap_verts(set1, set2, count, pairs, 0, &status);
         if (!status)
-            ag_ffx_overlap_verts(set2, set1, count, pairs, 1, &status);
+            (void)ag_ffx_overlap_verts(set2, set1, count, pairs, 1, &status);
         if (pairs->lost)
             failed = fail(1, err);
         else if (status)

@@ -60,15 +60,17 @@ AG_XFF_VTX* ag_xff_line_end_vertex(const AG_XFF_VTX* V, const double* P, const d
 
 /* The tolerance of the edge on a face: how far the surface at the two
  * vertices' (u, v) lies from their points; 0 when exact, else at least
- * the distance tolerance. */
+ * the distance tolerance; -1 when a surface point cannot be evaluated. */
 static double face_tol(AG_SURFACE* srf, const AG_XFF_VTX* V, const AG_XFF_VTX* W, int side)
 {
     double S[3];
     const double* uvV = side ? V->uvB : V->uvA;
     const double* uvW = side ? W->uvB : W->uvA;
-    ag_eval_srf_pt(uvV[0], uvV[1], srf, S);
+    if (ag_eval_srf_pt(uvV[0], uvV[1], srf, S) < 0)
+        return -1.0;
     double m = ag_v_dist(S, V->P, 3);
-    ag_eval_srf_pt(uvW[0], uvW[1], srf, S);
+    if (ag_eval_srf_pt(uvW[0], uvW[1], srf, S) < 0)
+        return -1.0;
     m = fmax(m, ag_v_dist(S, W->P, 3));
     return m < TEN_EPS ? 0.0 : fmax(m, ag_tol.dist);
 }
@@ -92,7 +94,7 @@ void ag_xff_line_edge_make(const AG_XFF_VTX* V, const AG_XFF_VTX* W, const AG_XF
         return;
     AG_SURFACE *sA = pair->faceA->srf, *sB = pair->faceB->srf;
     const double tolA = face_tol(sA, V, W, 0), tolB = face_tol(sB, V, W, 1);
-    AG_CURVE* edge = ag_crv_line_params(0.0, L, V->P, W->P, 3);
+    AG_CURVE* edge = tolA >= 0.0 && tolB >= 0.0 ? ag_crv_line_params(0.0, L, V->P, W->P, 3) : NULL;
     AG_CURVE* pcA = edge ? face_pcurve(sA, V, W, 0, L) : NULL;
     AG_CURVE* pcB = pcA ? face_pcurve(sB, V, W, 1, L) : NULL;
     if (!pcB) {
@@ -183,6 +185,7 @@ void ag_xff_plane_plane(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG
     }
     /* Parallel planes leave D no unit direction that a vertex tangent
      * could follow, so no edge comes of them. */
-    ag_plane_plane_line(oA, nA, nB, oB, D, P);
+    if (ag_plane_plane_line(oA, nA, nB, oB, D, P) != 0)
+        return;
     ag_xff_line_edges(pair, P, D, tol, AG_XFF_COS_TOL, &ag_xff_transversal, ringA, ringB, err);
 }

@@ -60,7 +60,9 @@ AG_XEF_SET* edge_list(AG_SHELL* side, AG_SHELL* other)
         AG_XEF_TENODE* n = ag_xef_tenode_new(set->first, key, pts[0]);
         if (!set->first)
             set->first = n;
-        ag_xef_merge_equal(n);
+        int err = 0;
+        ag_xef_merge_equal(n, &err);
+        EXPECT_EQ(err, 0);
     }
     return set;
 }

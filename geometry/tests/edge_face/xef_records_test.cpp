@@ -76,6 +76,20 @@ std::vector<AG_XEF_PT*> ring(AG_XEF_TENODE* node)
     return out;
 }
 
+void snap_ends(AG_TEDGE* te, AG_XEF_TENODE* node)
+{
+    int err = 0;
+    ag_xef_snap_ends(te, node, &err);
+    EXPECT_EQ(err, 0);
+}
+
+void merge_equal(AG_XEF_TENODE* node)
+{
+    int err = 0;
+    ag_xef_merge_equal(node, &err);
+    EXPECT_EQ(err, 0);
+}
+
 int contact_count(const AG_XEF_PT* p)
 {
     int n = 0;
@@ -230,7 +244,7 @@ TEST_F(XefRecords, EndsAreSnappedWithTheTedgeSigns)
         AG_XEF_PT* p = add_pt(node, f, near_P, end + (r.at_end ? -5e-8 : 5e-8), uv);
         p->t_tw = 1e11;
         add_pt(node, f, mid, 2, uv);
-        ag_xef_snap_ends(te, node);
+        snap_ends(te, node);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(p->P[i], E[i]);
         EXPECT_EQ(p->t, end);
@@ -257,7 +271,7 @@ TEST_F(XefRecords, DuplicatesKeepTheBetterPoint)
     // Close in space, more than a fifth of the u range apart: both stay.
     add_pt(node, f, off, t_off, uv);
     add_pt(node, f, on, t_on, uv_far);
-    ag_xef_snap_ends(te, node);
+    snap_ends(te, node);
     EXPECT_EQ(ring(node).size(), 2u);
     ag_xef_pt_ring_free(&node->pts);
 
@@ -266,7 +280,7 @@ TEST_F(XefRecords, DuplicatesKeepTheBetterPoint)
     for (int on_first = 0; on_first < 2; ++on_first) {
         AG_XEF_PT* p = add_pt(node, f, on_first ? on : off, on_first ? t_on : t_off, uv, 1, 0);
         AG_XEF_PT* q = add_pt(node, f, on_first ? off : on, on_first ? t_off : t_on, uv, 0, -1);
-        ag_xef_snap_ends(te, node);
+        snap_ends(te, node);
         std::vector<AG_XEF_PT*> left = ring(node);
         ASSERT_EQ(left.size(), 1u);
         EXPECT_EQ(left[0], on_first ? p : q);
@@ -278,15 +292,47 @@ TEST_F(XefRecords, DuplicatesKeepTheBetterPoint)
     // one: the nearer.
     add_pt(node, f, off2, t_off, uv);
     AG_XEF_PT* with_te = add_pt(node, f, off, t_off, uv, 100, 100, bnd, 0.5);
-    ag_xef_snap_ends(te, node);
+    snap_ends(te, node);
     ASSERT_EQ(ring(node).size(), 1u);
     EXPECT_EQ(node->pts, with_te);
     ag_xef_pt_ring_free(&node->pts);
     add_pt(node, f, off, t_off, uv);
     AG_XEF_PT* nearer = add_pt(node, f, off2, t_off, uv);
-    ag_xef_snap_ends(te, node);
+    snap_ends(te, node);
     ASSERT_EQ(ring(node).size(), 1u);
     EXPECT_EQ(node->pts, nearer);
+}
+
+// An edge, or a point's boundary edge, whose domain cannot be had stops the
+// end snapping and the fusing with one report instead of measuring ends at 0.
+TEST_F(XefRecords, EndPassesFailWhereAnEdgeDomainIsMissing)
+{
+    const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
+    const double P[3] = {0.5, 0, 0}, uv[2] = {0.5, 0};
+    for (int pass = 0; pass < 3; ++pass) {
+        Owned o;
+        AG_FACE* f = o.face();
+        AG_TEDGE* te = o.line_te(a, b);
+        AG_TEDGE* bnd = f->ob->te0;
+        AG_XEF_TENODE* node = o.new_node(te);
+        add_pt(node, f, P, 0.5, uv, 100, 100, bnd, 0.5);
+        add_pt(node, f, P, 0.5, uv, 100, 100, bnd, 0.5);
+        // pass 0: the edge's own curve; 1 and 2: the boundary edge's.
+        AG_CURVE* broken = static_cast<AG_CURVE*>(ag_te_edge(pass == 0 ? te : bnd));
+        AG_SPLINE* kept = broken->bs0;
+        broken->bs0 = nullptr;
+        int err = 0;
+        {
+            heard_errors::Recording recording;
+            if (pass < 2)
+                ag_xef_snap_ends(te, node, &err);
+            else
+                ag_xef_merge_equal(node, &err);
+            EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_XEF_REFINE_ERR, 1}})) << pass;
+        }
+        broken->bs0 = kept;
+        EXPECT_EQ(err, AG_XEF_REFINE_ERR) << pass;
+    }
 }
 
 TEST_F(XefRecords, CoincidentPointsAndContactsAreFused)
@@ -304,7 +350,7 @@ TEST_F(XefRecords, CoincidentPointsAndContactsAreFused)
     AG_XEF_PT* q = add_pt(node, g, P, 1.0, uv2, 4, 0, bnd, 1.0);
     q->cls = 2;
     add_pt(node, f, R, 0.2, uv);
-    ag_xef_merge_equal(node);
+    merge_equal(node);
     std::vector<AG_XEF_PT*> left = ring(node);
     ASSERT_EQ(left.size(), 2u);
     EXPECT_EQ(left[0], p);

@@ -4,7 +4,9 @@
 // closed form) and the exact (u, v) image of a segment on a bilinear patch.
 #include <cmath>
 
+#include "geometry/ag_surface_evaluator.h"
 #include "geometry/ag_surface_shapes.h"
+#include "geometry/ag_xff_driver.h"
 #include "geometry/tests/face_face/xff_edge_checks.h"
 #include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
@@ -166,6 +168,32 @@ TEST_F(XffLineEdges, EdgeToleranceFollowsHowFarTheVerticesLieOffTheSurfaces)
         EXPECT_NEAR(fp.ringA->te->e_tol, c.tol, 1e-15) << c.off;
         EXPECT_NEAR(fp.ringA->te->pe_tol, c.tol, 1e-15);
         EXPECT_NEAR(fp.ringB->te->e_tol, c.tol, 1e-15);
+    }
+}
+
+int failing_evaluation(double, double, int, int, AG_SURFACE*, double**) { return -1; }
+
+// The edge's tolerance on a surface comes from its points at the vertices:
+// one that cannot be evaluated ends the pair instead of measuring from
+// points never written.
+TEST_F(XffLineEdges, ASurfaceThatCannotBeEvaluatedEndsThePairWithOneReport)
+{
+    const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1}, D[3] = {1, 0, 0};
+    for (int side = 0; side < 2; ++side) {
+        FacePair fp(plane(o, x, y), plane(o, x, z));
+        AG_SURFACE* broken = side ? fp.pair.faceB->srf : fp.pair.faceA->srf;
+        AG_SRF_EVALUATOR* rec =
+            ag_srf_evaluator_new(broken, 0.0, 0, nullptr, nullptr, failing_evaluation, nullptr, nullptr);
+        ASSERT_EQ(ag_srf_evaluator_attach(broken, rec), 0);
+        const double p0[3] = {-1, 0, 0}, p1[3] = {1, 0, 0};
+        fp.add(1, p0, D, -2);
+        fp.add(2, p1, D, 2);
+        int err = 0;
+        heard_errors::Recording heard;
+        ag_xff_line_edges(&fp.pair, o, D, 1e-4, AG_XFF_COS_TOL, &ag_xff_transversal, &fp.ringA, &fp.ringB, &err);
+        EXPECT_EQ(err, AG_XFF_ERR_UNFITTED) << side;
+        EXPECT_EQ(fp.count(), 0) << side;
+        EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_XFF_ERR_UNFITTED, 4}})) << side;
     }
 }
 
