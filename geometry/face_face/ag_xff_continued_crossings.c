@@ -546,11 +546,12 @@ static void strip_answer(void* ctx, AG_XSS_3D_HEADER* x3d, int* err)
 #define STRIP_ALONG 64 /* samples of a strip along its side, less one */
 #define STRIP_ACROSS 8 /* and across it */
 
-/* The distance from srf's point at uv (in P) to the other surface's part,
- * signed by the part's normal at its foot q; NAN where the foot lies on
- * the part's rim off the normal through P, whose side tells nothing. -1
- * when it cannot be had. */
-static int part_gap(AG_SURFACE* srf, const double* uv, AG_SURFACE* part, double* P, double* q, double* gap)
+/* The distance from srf's point at uv (in P) to the other surface's part
+ * (in dist), in gap signed by the part's normal at its foot q; NAN where
+ * the foot lies on the part's rim off the normal through P, whose side
+ * tells nothing. -1 when it cannot be had. */
+static int part_gap(AG_SURFACE* srf, const double* uv, AG_SURFACE* part, double* P, double* q, double* gap,
+                    double* dist)
 {
     double S[3], Su[3], Sv[3], N[3], D[3];
     int status = 0;
@@ -561,6 +562,7 @@ static int part_gap(AG_SURFACE* srf, const double* uv, AG_SURFACE* part, double*
     ag_v_sub(P, S, D, 3);
     const double d = ag_v_len(D, 3), along = ag_v_dot(D, N, 3), n = ag_v_len(N, 3);
     *gap = fabs(along) < 0.5 * d * n ? NAN : along < 0 ? -d : d;
+    *dist = d;
     return 0;
 }
 
@@ -580,23 +582,89 @@ static int near_known(const AG_TEDL* ring, const double* P, double reach)
     return 0;
 }
 
+/* A strip's samples: (u, v), point, foot on the other surface's part,
+ * signed gap (part_gap) and distance. */
+typedef struct {
+    double uv[STRIP_ACROSS + 1][STRIP_ALONG + 1][2], foot[STRIP_ACROSS + 1][STRIP_ALONG + 1][2];
+    double P[STRIP_ACROSS + 1][STRIP_ALONG + 1][3];
+    double gap[STRIP_ACROSS + 1][STRIP_ALONG + 1], dist[STRIP_ACROSS + 1][STRIP_ALONG + 1];
+} strip_grid;
+
+#define CELL_REACH 1.25 /* the farthest a cell's points lie from a corner, in its corners' spread */
+
+/* 1 when the cell of a strip's samples from (i, j) to (i + 1, j + 1) may
+ * hold crossing that none of the edges known passes through, 0 when not,
+ * -1 (err set) when it cannot be judged. Every corner lies within the
+ * cell's reach of any crossing in it, so a corner farther than that from
+ * the other surface's part rules the cell out; else the gap is descended
+ * from the nearest corner, and a least gap above the tolerance rules it
+ * out. The cell's reach is its corners' spread widened for the surface's
+ * bending between them. */
+static int cell_unseen(const xff_parts* ps, int k, AG_SURFACE* part, const AG_TEDL* known, const strip_grid* g, int i,
+                       int j, int* err)
+{
+    const xff_part* p = &ps->part[k];
+    const int ci[4] = {i, i + 1, i, i + 1}, cj[4] = {j, j, j + 1, j + 1};
+    double spread = 0.0, far = 0.0;
+    int nearest = 0;
+    for (int a = 0; a < 4; ++a) {
+        for (int b = a + 1; b < 4; ++b)
+            spread = fmax(spread, ag_v_dist(g->P[ci[a]][cj[a]], g->P[ci[b]][cj[b]], 3));
+        far = fmax(far, g->dist[ci[a]][cj[a]]);
+        if (g->dist[ci[a]][cj[a]] < g->dist[ci[nearest]][cj[nearest]])
+            nearest = a;
+    }
+    if (far > CELL_REACH * spread + ps->tol)
+        return 0;
+    double lo[2], hi[2];
+    for (int c = 0; c < 2; ++c) {
+        lo[c] = fmin(g->uv[i][j][c], g->uv[i + 1][j + 1][c]);
+        hi[c] = fmax(g->uv[i][j][c], g->uv[i + 1][j + 1][c]);
+    }
+    AG_XFF_GAP_PT at;
+    ag_v_copy(g->uv[ci[nearest]][cj[nearest]], at.uv, 2);
+    ag_v_copy(g->foot[ci[nearest]][cj[nearest]], at.foot, 2);
+    const int r = ag_xff_gap_descent(p->face->srf, lo, hi, part, ps->tol, &at);
+    if (r < 0) {
+        near_shared(3, err);
+        return -1;
+    }
+    if (r == AG_XFF_GAP_PARTED)
+        return 0;
+    /* Crossing outside either face is no edge of theirs. */
+    const int inside =
+        ag_xff_face_uv_inside(p->face, at.uv, 0, err) && ag_xff_face_uv_inside(ps->part[1 - k].face, at.foot, 0, err);
+    if (*err)
+        return -1;
+    if (!inside)
+        return 0;
+    /* A point within the gap of the crossing lies within a thousand gaps
+     * of it where the surfaces cross no flatter than a walk follows. */
+    const int near = near_known(known, at.P, 10.0 * ps->tol + at.gap / AG_XFF_WALK_MIN_SIN);
+    if (near < 0)
+        near_shared(3, err);
+    return near < 0 ? -1 : !near;
+}
+
 /* 1 when a strip may hold crossing that none of the edges known passes
  * through: two neighbouring samples on either side of the other surface's
- * part and nearer it than to each other, or one within the tolerance,
- * inside both faces and away from every known edge. 0 when none, -1 (err
- * set) when it cannot be judged. */
+ * part and nearer it than to each other, or one within the tolerance, or
+ * a cell of the samples that cannot be ruled out (cell_unseen), inside
+ * both faces and away from every known edge. 0 when none, -1 (err set)
+ * when it cannot be judged. */
 static int strip_unseen(const xff_parts* ps, int k, int side, AG_SURFACE* part, const AG_TEDL* known, int* err)
 {
     const xff_part* p = &ps->part[k];
     const int across = side / 2, along = 1 - across;
-    double lo[2], hi[2], P[STRIP_ACROSS + 1][STRIP_ALONG + 1][3], gap[STRIP_ACROSS + 1][STRIP_ALONG + 1];
-    double uv[STRIP_ACROSS + 1][STRIP_ALONG + 1][2], foot[STRIP_ACROSS + 1][STRIP_ALONG + 1][2];
+    double lo[2], hi[2];
+    strip_grid grid, *g = &grid;
     strip_box(p, side, lo, hi);
     for (int i = 0; i <= STRIP_ACROSS; ++i)
         for (int j = 0; j <= STRIP_ALONG; ++j) {
-            uv[i][j][across] = lo[across] + (hi[across] - lo[across]) * i / STRIP_ACROSS;
-            uv[i][j][along] = lo[along] + (hi[along] - lo[along]) * j / STRIP_ALONG;
-            if (part_gap(p->face->srf, uv[i][j], part, P[i][j], foot[i][j], &gap[i][j]) < 0) {
+            g->uv[i][j][across] = lo[across] + (hi[across] - lo[across]) * i / STRIP_ACROSS;
+            g->uv[i][j][along] = lo[along] + (hi[along] - lo[along]) * j / STRIP_ALONG;
+            if (part_gap(p->face->srf, g->uv[i][j], part, g->P[i][j], g->foot[i][j], &g->gap[i][j], &g->dist[i][j]) <
+                0) {
                 near_shared(3, err);
                 return -1;
             }
@@ -607,28 +675,34 @@ static int strip_unseen(const xff_parts* ps, int k, int side, AG_SURFACE* part, 
                 const int i2 = n == 1 ? i + 1 : i, j2 = n == 2 ? j + 1 : j;
                 if (i2 > STRIP_ACROSS || j2 > STRIP_ALONG)
                     continue;
-                const double g0 = gap[i][j], g1 = gap[i2][j2], spacing = ag_v_dist(P[i][j], P[i2][j2], 3);
+                const double g0 = g->gap[i][j], g1 = g->gap[i2][j2], spacing = ag_v_dist(g->P[i][j], g->P[i2][j2], 3);
                 /* A side that tells nothing (NAN) takes part in neither. */
                 const int opposite = (g0 < 0 && g1 >= 0) || (g1 < 0 && g0 >= 0);
                 const int flagged = n ? opposite && fmin(fabs(g0), fabs(g1)) <= spacing : fabs(g0) <= ps->tol;
                 if (!flagged)
                     continue;
                 /* Crossing outside either face is no edge of theirs. */
-                const int inside = ag_xff_face_uv_inside(p->face, uv[i][j], 0, err) &&
-                                   ag_xff_face_uv_inside(ps->part[1 - k].face, foot[i][j], 0, err);
+                const int inside = ag_xff_face_uv_inside(p->face, g->uv[i][j], 0, err) &&
+                                   ag_xff_face_uv_inside(ps->part[1 - k].face, g->foot[i][j], 0, err);
                 if (*err)
                     return -1;
                 if (!inside)
                     continue;
                 double mid[3];
                 for (int c = 0; c < 3; ++c)
-                    mid[c] = 0.5 * (P[i][j][c] + P[i2][j2][c]);
+                    mid[c] = 0.5 * (g->P[i][j][c] + g->P[i2][j2][c]);
                 const int near = near_known(known, mid, spacing + 10.0 * ps->tol);
                 if (near < 0)
                     near_shared(3, err);
                 if (near <= 0)
                     return near < 0 ? -1 : 1;
             }
+    for (int i = 0; i < STRIP_ACROSS; ++i)
+        for (int j = 0; j < STRIP_ALONG; ++j) {
+            const int r = cell_unseen(ps, k, part, known, g, i, j, err);
+            if (r)
+                return r;
+        }
     return 0;
 }
 
@@ -678,8 +752,7 @@ static int tedl_count(const AG_TEDL* ring)
     return n;
 }
 
-int ag_xff_continued_crossings(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB,
-                               int* err)
+int ag_xff_continued_crossings(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
 {
     const double near = tol > 1e-6 ? tol : 1e-6;
     xff_parts ps = {{{0}}, near};
