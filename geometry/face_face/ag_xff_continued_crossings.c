@@ -645,8 +645,11 @@ static int cell_unseen(const xff_parts* ps, int k, AG_SURFACE* other, const AG_T
     if (r == AG_XFF_GAP_PARTED)
         return 0;
     /* A point within the gap of the crossing lies within a thousand gaps
-     * of it where the surfaces cross no flatter than a walk follows. */
-    const int near = near_known(ps, known, at.P, 10.0 * ps->tol + at.gap / AG_XFF_WALK_MIN_SIN);
+     * of it where the surfaces cross no flatter than a walk follows; a
+     * descent that did not settle is on no crossing, and only an edge
+     * through its point explains it. */
+    const double off = r == AG_XFF_GAP_MEETS ? at.gap / AG_XFF_WALK_MIN_SIN : 0.0;
+    const int near = near_known(ps, known, at.P, 10.0 * ps->tol + off);
     if (near) {
         if (near < 0)
             near_shared(3, err);
