@@ -1,8 +1,9 @@
 /* The least gap between a patch of one surface and another surface,
  * sought by descent: a few samples cannot see a crossing smaller than
- * their spacing, but the gap falls towards every crossing, so a descent
- * from the nearest sample ends either on one or at a least gap above the
- * tolerance. Each step is Newton's on the gap, held in the patch's box;
+ * their spacing, but the gap falls towards a crossing, so a descent from
+ * the nearest sample ends on one, or at a least gap above the tolerance
+ * (a local least: a patch is kept small enough that it holds one). Each
+ * step is Newton's on the gap, held in the patch's box;
  * the foot on the other surface follows by Newton from the last one, and
  * a search of the other surface's spans near enough checks it before a
  * least gap is taken as final, so that a foot stuck on a far sheet cannot
