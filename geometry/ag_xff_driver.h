@@ -91,13 +91,29 @@ int ag_xff_same_srf_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, 
  * the tolerance; a crossing found there that runs into a margin is walked
  * on through it on the whole surfaces to a side of a domain or into
  * another crossing found (or itself), and joined with it into one curve.
- * A margin strip where samples on either side of the other surface's
- * part, away from the crossings so far, tell of crossing there is searched
- * in turn against that part: a closed crossing lying in the strip all
- * along is answered too. Errors as the general route's, and
+ * A margin strip where crossing with the other surface, away from the
+ * crossings so far, cannot be ruled out (samples on either side of it, or
+ * a cell of the samples' grid whose gap, descended from its nearest
+ * corner, falls within the tolerance) is searched in turn against that
+ * surface's part: a closed crossing lying in the strip all along is
+ * answered too. Errors as the general route's, and
  * AG_XFF_ERR_NEAR_SHARED (below). The number of pairs added. */
 int ag_xff_continued_crossings(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB,
                                int* err);
+/* A point of one surface and its foot on another: (u, v) on each, the
+ * point, the vector from the foot to it and its length, the gap. */
+typedef struct AG_XFF_GAP_PT {
+    double uv[2], foot[2];
+    double P[3], D[3], gap;
+} AG_XFF_GAP_PT;
+/* How a descent of the gap ended: within tol (a crossing or touching
+ * there), at a least gap above it, or with the gap still falling. */
+enum { AG_XFF_GAP_MEETS = 1, AG_XFF_GAP_PARTED = 2, AG_XFF_GAP_UNSETTLED = 3 };
+/* The gap from srf's points over [lo, hi] to other, descended from at
+ * (its uv, and its foot as a first guess), at left where it ends; -1 when
+ * a point or foot cannot be had. */
+int ag_xff_gap_descent(AG_SURFACE* srf, const double* lo, const double* hi, AG_SURFACE* other, double tol,
+                       AG_XFF_GAP_PT* at);
 /* ---- Walking a crossing ---------------------------------------------------- */
 
 /* A point of a crossing of two surfaces: the point, its unit tangent and
@@ -181,7 +197,8 @@ enum { AG_XFF_ERR_UNCLASSIFIED = -7 };
  * (detail 3); the surfaces' angle closes under AG_XFF_WALK_MIN_SIN on a
  * walk through the margin, as where they grow tangent towards the rim
  * (detail 4); a margin strip tells of crossing that its search leaves
- * unanswered, the driver refusing the strip among the causes (detail 5).
+ * unanswered, the driver refusing the strip among the causes, as does
+ * crossing with the other surface's margin (detail 5).
  * Reported through the error hook; the pair gives no edges. */
 enum { AG_XFF_ERR_NEAR_SHARED = -8 };
 /* The new edges of one face pair appended to ringA (face A) and ringB

@@ -7,7 +7,10 @@
  * the touching itself. A crossing that runs into a margin is followed on
  * through it by walking it on the whole surfaces; one lying in a margin
  * all along is looked for there, in the strip between the shared side and
- * the part, against the other surface's part. */
+ * the part, against the other surface's part, wherever samples of the
+ * strip against the whole other surface cannot rule crossing out. One
+ * with the other surface's margin, which that search cannot reach (the
+ * margins touch along the shared boundary), refuses the pair. */
 #include "geometry/ag_xff_driver.h"
 
 #include "geometry/ag_curve.h"
@@ -43,9 +46,12 @@ typedef struct {
     double lo[2], hi[2];
 } xff_part;
 
+/* Both surfaces' parts, the tolerance, and the edges the pair was given
+ * before (along the shared boundary). */
 typedef struct {
     xff_part part[2];
     double tol;
+    const AG_TEDL* given;
 } xff_parts;
 
 static void near_shared(int detail, int* err) { ag_call_error_fn(AG_XFF_ERR_NEAR_SHARED, detail, MODULE, LEVEL, err); }
@@ -546,27 +552,29 @@ static void strip_answer(void* ctx, AG_XSS_3D_HEADER* x3d, int* err)
 #define STRIP_ALONG 64 /* samples of a strip along its side, less one */
 #define STRIP_ACROSS 8 /* and across it */
 
-/* The distance from srf's point at uv (in P) to the other surface's part,
- * signed by the part's normal at its foot q; NAN where the foot lies on
- * the part's rim off the normal through P, whose side tells nothing. -1
- * when it cannot be had. */
-static int part_gap(AG_SURFACE* srf, const double* uv, AG_SURFACE* part, double* P, double* q, double* gap)
+/* The distance from srf's point at uv (in P) to the surface other (in
+ * dist), in gap signed by other's normal at its foot q; NAN where the foot
+ * lies on other's rim off the normal through P, whose side tells nothing.
+ * -1 when it cannot be had. */
+static int part_gap(AG_SURFACE* srf, const double* uv, AG_SURFACE* other, double* P, double* q, double* gap,
+                    double* dist)
 {
     double S[3], Su[3], Sv[3], N[3], D[3];
     int status = 0;
-    if (ag_srf_eval_pt(uv[0], uv[1], srf, P) < 0 || ag_srf_closest_param(part, P, q, &status) <= 0 ||
-        ag_eval_srf_d1(q[0], q[1], part, S, Su, Sv) < 0)
+    if (ag_srf_eval_pt(uv[0], uv[1], srf, P) < 0 || ag_srf_closest_param(other, P, q, &status) <= 0 ||
+        ag_eval_srf_d1(q[0], q[1], other, S, Su, Sv) < 0)
         return -1;
     ag_v_cross(Su, Sv, N);
     ag_v_sub(P, S, D, 3);
     const double d = ag_v_len(D, 3), along = ag_v_dot(D, N, 3), n = ag_v_len(N, 3);
     *gap = fabs(along) < 0.5 * d * n ? NAN : along < 0 ? -d : d;
+    *dist = d;
     return 0;
 }
 
 /* 1 when P lies within reach of the 3D curve of an edge of ring, 0, -1
  * when a closest point cannot be had. */
-static int near_known(const AG_TEDL* ring, const double* P, double reach)
+static int near_ring(const AG_TEDL* ring, const double* P, double reach)
 {
     for (const AG_TEDL* t = ring; t; t = t->next == ring ? NULL : t->next) {
         AG_CURVE* crv = ag_te_edge(t->te);
@@ -580,23 +588,99 @@ static int near_known(const AG_TEDL* ring, const double* P, double reach)
     return 0;
 }
 
-/* 1 when a strip may hold crossing that none of the edges known passes
- * through: two neighbouring samples on either side of the other surface's
- * part and nearer it than to each other, or one within the tolerance,
- * inside both faces and away from every known edge. 0 when none, -1 (err
- * set) when it cannot be judged. */
-static int strip_unseen(const xff_parts* ps, int k, int side, AG_SURFACE* part, const AG_TEDL* known, int* err)
+/* The same for the edges found so far and those given before. */
+static int near_known(const xff_parts* ps, const AG_TEDL* found, const double* P, double reach)
+{
+    const int near = near_ring(found, P, reach);
+    return near ? near : near_ring(ps->given, P, reach);
+}
+
+/* A strip's samples: (u, v), point, foot on the other surface, signed
+ * gap (part_gap) and distance. */
+typedef struct {
+    double uv[STRIP_ACROSS + 1][STRIP_ALONG + 1][2], foot[STRIP_ACROSS + 1][STRIP_ALONG + 1][2];
+    double P[STRIP_ACROSS + 1][STRIP_ALONG + 1][3];
+    double gap[STRIP_ACROSS + 1][STRIP_ALONG + 1], dist[STRIP_ACROSS + 1][STRIP_ALONG + 1];
+} strip_grid;
+
+#define CELL_REACH 1.25 /* the farthest a cell's points lie from a corner, in its corners' spread */
+
+/* 1 when the cell of a strip's samples from (i, j) to (i + 1, j + 1) may
+ * hold crossing that none of the edges known passes through, 0 when not,
+ * -1 (err set) when it cannot be judged. Every corner lies within the
+ * cell's reach of any crossing in it, so a corner farther than that from
+ * the other surface rules the cell out; else the gap is descended
+ * from the nearest corner, and a least gap above the tolerance rules it
+ * out. The cell's reach is its corners' spread widened for the surface's
+ * bending between them. */
+static int cell_unseen(const xff_parts* ps, int k, AG_SURFACE* other, const AG_TEDL* known, const strip_grid* g, int i,
+                       int j, int* err)
+{
+    const xff_part* p = &ps->part[k];
+    const int ci[4] = {i, i + 1, i, i + 1}, cj[4] = {j, j, j + 1, j + 1};
+    double spread = 0.0, far = 0.0;
+    int nearest = 0;
+    for (int a = 0; a < 4; ++a) {
+        for (int b = a + 1; b < 4; ++b)
+            spread = fmax(spread, ag_v_dist(g->P[ci[a]][cj[a]], g->P[ci[b]][cj[b]], 3));
+        far = fmax(far, g->dist[ci[a]][cj[a]]);
+        if (g->dist[ci[a]][cj[a]] < g->dist[ci[nearest]][cj[nearest]])
+            nearest = a;
+    }
+    if (far > CELL_REACH * spread + ps->tol)
+        return 0;
+    double lo[2], hi[2];
+    for (int c = 0; c < 2; ++c) {
+        lo[c] = fmin(g->uv[i][j][c], g->uv[i + 1][j + 1][c]);
+        hi[c] = fmax(g->uv[i][j][c], g->uv[i + 1][j + 1][c]);
+    }
+    AG_XFF_GAP_PT at;
+    ag_v_copy(g->uv[ci[nearest]][cj[nearest]], at.uv, 2);
+    ag_v_copy(g->foot[ci[nearest]][cj[nearest]], at.foot, 2);
+    const int r = ag_xff_gap_descent(p->face->srf, lo, hi, other, ps->tol, &at);
+    if (r < 0) {
+        near_shared(3, err);
+        return -1;
+    }
+    if (r == AG_XFF_GAP_PARTED)
+        return 0;
+    /* A point within the gap of the crossing lies within a thousand gaps
+     * of it where the surfaces cross no flatter than a walk follows; a
+     * descent that did not settle is on no crossing, and only an edge
+     * through its point explains it. */
+    const double off = r == AG_XFF_GAP_MEETS ? at.gap / AG_XFF_WALK_MIN_SIN : 0.0;
+    const int near = near_known(ps, known, at.P, 10.0 * ps->tol + off);
+    if (near) {
+        if (near < 0)
+            near_shared(3, err);
+        return near < 0 ? -1 : 0;
+    }
+    /* Crossing outside either face is no edge of theirs; one on the
+     * shared boundary is known before its place on the faces is asked. */
+    const int inside =
+        ag_xff_face_uv_inside(p->face, at.uv, 0, err) && ag_xff_face_uv_inside(ps->part[1 - k].face, at.foot, 0, err);
+    return *err ? -1 : inside;
+}
+
+/* 1 when surface k's strip along side may hold crossing with other that
+ * none of the edges known (found so far, or given) passes through: two
+ * neighbouring samples on either side of other and nearer it than to each
+ * other, or one within the tolerance, or a cell of the samples that
+ * cannot be ruled out (cell_unseen), inside both faces and away from
+ * every known edge. 0 when none, -1 (err set) when it cannot be judged. */
+static int strip_unseen(const xff_parts* ps, int k, int side, AG_SURFACE* other, const AG_TEDL* known, int* err)
 {
     const xff_part* p = &ps->part[k];
     const int across = side / 2, along = 1 - across;
-    double lo[2], hi[2], P[STRIP_ACROSS + 1][STRIP_ALONG + 1][3], gap[STRIP_ACROSS + 1][STRIP_ALONG + 1];
-    double uv[STRIP_ACROSS + 1][STRIP_ALONG + 1][2], foot[STRIP_ACROSS + 1][STRIP_ALONG + 1][2];
+    double lo[2], hi[2];
+    strip_grid grid, *g = &grid;
     strip_box(p, side, lo, hi);
     for (int i = 0; i <= STRIP_ACROSS; ++i)
         for (int j = 0; j <= STRIP_ALONG; ++j) {
-            uv[i][j][across] = lo[across] + (hi[across] - lo[across]) * i / STRIP_ACROSS;
-            uv[i][j][along] = lo[along] + (hi[along] - lo[along]) * j / STRIP_ALONG;
-            if (part_gap(p->face->srf, uv[i][j], part, P[i][j], foot[i][j], &gap[i][j]) < 0) {
+            g->uv[i][j][across] = lo[across] + (hi[across] - lo[across]) * i / STRIP_ACROSS;
+            g->uv[i][j][along] = lo[along] + (hi[along] - lo[along]) * j / STRIP_ALONG;
+            if (part_gap(p->face->srf, g->uv[i][j], other, g->P[i][j], g->foot[i][j], &g->gap[i][j], &g->dist[i][j]) <
+                0) {
                 near_shared(3, err);
                 return -1;
             }
@@ -607,35 +691,44 @@ static int strip_unseen(const xff_parts* ps, int k, int side, AG_SURFACE* part, 
                 const int i2 = n == 1 ? i + 1 : i, j2 = n == 2 ? j + 1 : j;
                 if (i2 > STRIP_ACROSS || j2 > STRIP_ALONG)
                     continue;
-                const double g0 = gap[i][j], g1 = gap[i2][j2], spacing = ag_v_dist(P[i][j], P[i2][j2], 3);
+                const double g0 = g->gap[i][j], g1 = g->gap[i2][j2], spacing = ag_v_dist(g->P[i][j], g->P[i2][j2], 3);
                 /* A side that tells nothing (NAN) takes part in neither. */
                 const int opposite = (g0 < 0 && g1 >= 0) || (g1 < 0 && g0 >= 0);
                 const int flagged = n ? opposite && fmin(fabs(g0), fabs(g1)) <= spacing : fabs(g0) <= ps->tol;
                 if (!flagged)
                     continue;
-                /* Crossing outside either face is no edge of theirs. */
-                const int inside = ag_xff_face_uv_inside(p->face, uv[i][j], 0, err) &&
-                                   ag_xff_face_uv_inside(ps->part[1 - k].face, foot[i][j], 0, err);
-                if (*err)
-                    return -1;
-                if (!inside)
-                    continue;
                 double mid[3];
                 for (int c = 0; c < 3; ++c)
-                    mid[c] = 0.5 * (P[i][j][c] + P[i2][j2][c]);
-                const int near = near_known(known, mid, spacing + 10.0 * ps->tol);
+                    mid[c] = 0.5 * (g->P[i][j][c] + g->P[i2][j2][c]);
+                const int near = near_known(ps, known, mid, spacing + 10.0 * ps->tol);
                 if (near < 0)
                     near_shared(3, err);
-                if (near <= 0)
-                    return near < 0 ? -1 : 1;
+                if (near)
+                    continue;
+                /* Crossing outside either face is no edge of theirs; one
+                 * on the shared boundary is known before its place on the
+                 * faces is asked. */
+                const int inside = ag_xff_face_uv_inside(p->face, g->uv[i][j], 0, err) &&
+                                   ag_xff_face_uv_inside(ps->part[1 - k].face, g->foot[i][j], 0, err);
+                if (*err)
+                    return -1;
+                if (inside)
+                    return 1;
             }
+    for (int i = 0; i < STRIP_ACROSS; ++i)
+        for (int j = 0; j < STRIP_ALONG; ++j) {
+            const int r = cell_unseen(ps, k, other, known, g, i, j, err);
+            if (r)
+                return r;
+        }
     return 0;
 }
 
 /* Every margin strip of both surfaces that may hold crossing not yet
- * known searched against the other surface's part, the new pieces
- * appended to ringA and ringB; err set (detail 5) where the search leaves
- * it unexplained. */
+ * known with the other surface searched against the other surface's part,
+ * the new pieces appended to ringA and ringB; err set (detail 5) where the
+ * search leaves it unexplained, as it does crossing with the other
+ * surface's margin. */
 static void search_strips(int* count, AG_XFF_PAIR* pair, const xff_parts* ps, AG_SURFACE* const* parts, double tol,
                           AG_TEDL** ringA, AG_TEDL** ringB, int* err)
 {
@@ -644,7 +737,7 @@ static void search_strips(int* count, AG_XFF_PAIR* pair, const xff_parts* ps, AG
             const xff_part* p = &ps->part[k];
             if (!p->shared[side])
                 continue;
-            if (strip_unseen(ps, k, side, parts[1 - k], *ringA, err) <= 0)
+            if (strip_unseen(ps, k, side, ps->part[1 - k].face->srf, *ringA, err) <= 0)
                 continue;
             double lo[2], hi[2];
             strip_box(p, side, lo, hi);
@@ -665,7 +758,7 @@ static void search_strips(int* count, AG_XFF_PAIR* pair, const xff_parts* ps, AG
              * unexplained; memory it could not have stays the error. */
             if (*err == AG_XFF_ERR_SURFACES)
                 near_shared(5, err);
-            else if (!*err && strip_unseen(ps, k, side, parts[1 - k], *ringA, err) > 0)
+            else if (!*err && strip_unseen(ps, k, side, ps->part[1 - k].face->srf, *ringA, err) > 0)
                 near_shared(5, err);
         }
 }
@@ -678,11 +771,10 @@ static int tedl_count(const AG_TEDL* ring)
     return n;
 }
 
-int ag_xff_continued_crossings(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB,
-                               int* err)
+int ag_xff_continued_crossings(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
 {
     const double near = tol > 1e-6 ? tol : 1e-6;
-    xff_parts ps = {{{0}}, near};
+    xff_parts ps = {{{0}}, near, *ringA};
     AG_FACE* faces[2] = {pair->faceA, pair->faceB};
     for (int k = 0; k < 2; ++k) {
         xff_part* p = &ps.part[k];

@@ -357,4 +357,60 @@ TEST_F(XffFoldedPair, ACrossingEndingOnTheRimIsRefused)
     EXPECT_EQ(run.hdr.nteBdp, nullptr);
 }
 
+// The tube's radius at the peak of the bulge of row 11.
+double bulge_peak_radius(double bulge)
+{
+    AG_SURFACE* tube = folded_tube(bulge);
+    double u[2], v[2], P[3];
+    ag_srf_domain(tube, u, v);
+    ag_srf_eval_pt(u[0] + (u[1] - u[0]) * 0.25, bulge_v(kBulgeRow), tube, P);
+    ag_srf_release(&tube);
+    return std::hypot(P[0], P[1]);
+}
+
+// The bulge of row 11 that pokes its peak out through the unit cylinder
+// by `poke` (bisected on the bulge).
+double bulge_for_poke(double poke)
+{
+    double lo = 0.0, hi = 1.2;
+    for (int it = 0; it < 60; ++it) {
+        const double mid = 0.5 * (lo + hi);
+        (bulge_peak_radius(mid) < 1.0 + poke ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+// A bulge that just pokes through the band in a loop a few hundredths
+// across, wholly in the margin of a band 1800 deep, between the samples
+// of the margin's grid (its peak a tenth below the nearest row): answered
+// whole, or refused for a margin that holds crossing unanswered. Before,
+// the pair came back with the rim alone and no error.
+TEST_F(XffFoldedPair, ALoopNarrowerThanTheMarginSamplingIsFoundOrRefused)
+{
+    const double bulge = bulge_for_poke(1e-4);
+    AG_SURFACE* probe = folded_tube(bulge);
+    const double exact = bulge_loop_length(probe);
+    ag_srf_release(&probe);
+    for (int swapped = 0; swapped < 2; ++swapped) {
+        SCOPED_TRACE(testing::Message() << "swapped " << swapped);
+        heard_errors::Recording recording;
+        AG_FACE* a = xff_faces::face_on(band(1800.0));
+        AG_FACE* b = xff_faces::face_on(folded_tube(bulge));
+        AG_SURFACE* tube = b->srf;
+        xff_faces::FaceFaceRun run(swapped ? b : a, swapped ? a : b);
+        if (run.err) {
+            EXPECT_EQ(run.err, AG_XFF_ERR_NEAR_SHARED);
+            const std::vector<std::pair<int, int>>& heard = heard_errors::list();
+            EXPECT_NE(std::find(heard.begin(), heard.end(), std::make_pair(int(AG_XFF_ERR_NEAR_SHARED), 5)),
+                      heard.end());
+            EXPECT_EQ(run.hdr.nteAdp, nullptr);
+        } else {
+            const RunEdges r = run_edges(run, tube);
+            EXPECT_EQ(r.rims, 1);
+            EXPECT_EQ(r.others, 1);
+            EXPECT_NEAR(r.length, exact, 1e-5);
+        }
+    }
+}
+
 }  // namespace
