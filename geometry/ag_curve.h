@@ -166,7 +166,8 @@ int ag_crv_start_at_min_param(AG_CURVE* crv);
  * meet end to start within tol (at least the kernel's point tolerance),
  * one curve per chain appended to *plist (made when null), each starting
  * at parameter t and its splines joined into one where join is set. crv
- * is left empty for its owner to free. The list, or null without memory. */
+ * is left empty for its owner to free. The list, or null without memory
+ * or when an end of its splines cannot be evaluated. */
 AG_CRVS_LIST* ag_crv_split_chains(double t, AG_CURVE* crv, int join, double tol, AG_CRVS_LIST** plist);
 int ag_crv_next_span(AG_CURVE* crv, AG_SPLINE** pbs, AG_CNODE** pnode);
 int ag_crv_prev_span(AG_CURVE* crv, AG_SPLINE** pbs, AG_CNODE** pnode);
@@ -176,7 +177,8 @@ int ag_crv_prev_span(AG_CURVE* crv, AG_SPLINE** pbs, AG_CNODE** pnode);
  * without ob, -3 for another type or when the copy, its split at the kinks
  * or the spline cannot be had (heard: a refused copy as AG_CRV_FROM_OBJ_ERR
  * detail 1, a refused split where it was cut), -9 for a curve whose form
- * cannot be told; else the hook's code. */
+ * cannot be told (a gap, or an end that cannot be evaluated: heard from
+ * ag_crv_form); else the hook's code. */
 enum { AG_CRV_FROM_OBJ_ERR = 7438 };
 int ag_crv_from_obj(void* ob, AG_CURVE** out);
 int ag_bs_from_obj(void* ob, AG_SPLINE** out);
