@@ -45,7 +45,7 @@ enum { AG_FIT_REFUSED = -1, AG_FIT_MEMORY_ERR = 7407 };
 /* A fit's source that cannot be evaluated where it is sampled
  * (AG_FIT_SAMPLE_ERR through the error hook: detail 1 a family member's
  * spline or trimming edge, 2 the splines of a refinement, 3 a spline
- * refitted from its samples). */
+ * refitted from its samples, 4 a span checked against its points). */
 enum { AG_FIT_SAMPLE_ERR = 7443 };
 /* a[i] x[i-1] + b[i] x[i] + c[i] x[i+1] = the control points of n nodes
  * from first, solved in place; b is changed. Pivots below 2^-52 are
@@ -197,19 +197,21 @@ AG_SPLINE* ag_bs_bez_from_derivs(AG_SPLINE* bs, double** V, double** W, int m, i
  * in the middle of every span that misses a point by tol, until all pass.
  * *err 1 arguments (null), 2 allocation, 3 degenerate knot parameters (the
  * spline as it is), 4 the fit (null), 6 a knot insertion failed or the
- * spans outgrew twice the points (the spline so far). */
+ * spans outgrew twice the points (the spline so far); a span that cannot
+ * be evaluated is 4, heard as by the span checks. */
 AG_SPLINE* ag_bs_fit_pts(int dim, int degree, int n, double** pts, const double* T0, const double* T1, double tol,
                          double fit_tol, int spans, const double* kparams, int* err);
 AG_SPLINE* ag_bs_fit_pts_cubic(int dim, int n, double** pts, const double* T0, const double* T1, double tol,
                                double fit_tol, int spans, const double* kparams, int* err);
 /* 1 when every point whose parameter falls into the one-span span (its
  * domain) has a foot on it, or near its ends on a neighbour span, within
- * tol. prev and next may be null. */
+ * tol, else 0; -1 when a span tried cannot be evaluated (heard once:
+ * AG_FIT_SAMPLE_ERR detail 4). prev and next may be null. */
 int ag_bs_fit_span_ok(AG_SPLINE* prev, AG_SPLINE* span, AG_SPLINE* next, const double* params, double** pts, double tol,
                       int n);
 /* The same with, per point, a direction the curve must be perpendicular to
  * (|T . dir| < cos_tol), or a tangent within angle_tol and a normal; null
- * arrays and null entries are skipped. */
+ * arrays and null entries are skipped. -1 as above. */
 int ag_bs_fit_span_ok_dir(int n, AG_SPLINE* prev, AG_SPLINE* span, AG_SPLINE* next, const double* params, double** pts,
                           double** dirs, double tol, double cos_tol);
 int ag_bs_fit_span_ok_tan(int n, AG_SPLINE* prev, AG_SPLINE* span, AG_SPLINE* next, const double* params, double** pts,
@@ -351,8 +353,9 @@ void ag_fit_knots_from_legs(double length, double* knots, int segments, double* 
  * control points by least squares to the spline's own points at its
  * subdivided Greville abscissae, the end points kept; 1 done, 0 when the
  * knot is not interior, -1 when a request is refused or the refit fails
- * (the spline as it was; heard once, AG_FIT_MEMORY_ERR detail 6 for a
- * refused copy, samples or rows, else the fit's own report). */
+ * or the spline cannot be evaluated at its samples (the spline as it was;
+ * heard once, AG_FIT_MEMORY_ERR detail 6 for a refused copy, samples or
+ * rows, AG_FIT_SAMPLE_ERR detail 3 for samples, else the fit's report). */
 int ag_bs_remove_knot(AG_SPLINE* bs);
 
 #ifdef __cplusplus
