@@ -77,19 +77,23 @@ void ag_v_end_tangent4(int end, const double* p, const double* q, const double* 
 /* ---- Plane crossings ------------------------------------------------------------ */
 
 /* The root of (P - C(t)) . N from the start *t: the number of evaluations
- * (1 to 17), 0 when none was found. The whole domain; the current span
+ * (1 to 17), 0 when none was found or the spline could not be evaluated
+ * (not heard here). The whole domain; the current span
  * (the node moves back afterwards); the current span with point and
  * derivative left in a two-node chain. */
 int ag_spl_plane_cross(AG_SPLINE* bs, double* t, const double* P, const double* N, double* out, double tol);
 int ag_bs_plane_cross(AG_SPLINE* bs, double* t, const double* P, const double* N, double* out, double tol);
 int ag_bs_plane_cross_node(AG_SPLINE* bs, double* t, double tol, const double* P, const double* N, AG_CNODE* chain);
+/* The root in [t1, t2]; NaN when the spline could not be evaluated there. */
 double ag_bs_plane_cross_brent(AG_SPLINE* bs, double t1, double t2, double f1, double f2, const double* P,
                                const double* N, double tol);
-/* block: an AG_PLANE_CROSS. */
+/* block: an AG_PLANE_CROSS; unreadable set when bs could not be evaluated
+ * at t (the answer is then 0, no root). */
 typedef struct AG_PLANE_CROSS {
     AG_SPLINE* bs;
     const double* P;
     const double* N;
+    int unreadable;
 } AG_PLANE_CROSS;
 double ag_bs_plane_cross_f(double t, void* block);
 
@@ -235,12 +239,14 @@ int ag_bss_knots_merge(int k, AG_SPLINE** splines);
 int ag_bs_knots_set(const double* values, AG_SPLINE* bs);
 void ag_bs_cvs_copy(const AG_SPLINE* from, AG_SPLINE* to);
 /* The largest |A(k_i) - B(params[i])| over A's interior knots; -1 when it
- * has none. */
+ * has none, -2 when A or B cannot be evaluated there (heard once:
+ * AG_FIT_SAMPLE_ERR detail 3). */
 double ag_bs_max_dev(AG_SPLINE* A, const double* params, AG_SPLINE* B);
 /* Knots into A and B where A strays from C by more than tol at C's
  * interior knots (params: their parameters on A and B); B's control points
  * then go into A. 0, or -1 when an insertion was refused (A and B then no
- * longer of one structure). */
+ * longer of one structure), -2 when C or A cannot be evaluated there (heard
+ * once: AG_FIT_SAMPLE_ERR detail 3). */
 int ag_bs_knots_refine_dev(AG_SPLINE* A, AG_SPLINE* B, AG_SPLINE* C, const double* params, double tol);
 /* The extension knots of a periodic spline from the spacing one period
  * away; the form, or AG_FIT_REFUSED when memory ran out (the spline as it

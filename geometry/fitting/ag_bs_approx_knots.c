@@ -205,12 +205,16 @@ int ag_bs_approx_on_knots(AG_SPLINE* bs, const double* knots, double tol, double
             break;
         }
     }
+    ag_free(&ref);
     if (result == 1) {
         double dev = ag_bs_max_dev(bs, knots + 1, approx);
+        if (dev == -2.0) { /* bs cannot be evaluated at its knots: heard */
+            ag_free(&approx);
+            return -2;
+        }
         if (dev <= tol_b)
             result = 2;
     }
-    ag_free(&ref);
     *out = approx;
     return result;
 }
