@@ -330,6 +330,12 @@ double ag_crv_length_to(AG_CURVE* crv, double t, double tol, int* flag);
 int ag_circ_span_param(const double* P0, double w0, const double* P1, const double* P2, double w2, double c, int dim,
                        double* u, int* fallback);
 int ag_bs_span_pt_at_length(AG_SPLINE* bs, double s, double L, double tol, double* P, double* t, int* flag);
+/* The point at length s and its parameter: 1 inside, 2 at the start, 3 at
+ * the end (s past either), *flag 1 when a length is not within tol; 0 for
+ * no spline or curve, or when the point cannot be had (heard once:
+ * AG_ARC_LENGTH_ERR detail 1 the point cannot be evaluated, 2 no length
+ * cache could be kept to search). */
+enum { AG_ARC_LENGTH_ERR = 7424 };
 int ag_bs_pt_at_length(AG_SPLINE* bs, double s, double tol, double* P, double* t, int* flag);
 int ag_bs_pt_at_length_frac(AG_SPLINE* bs, double f, double tol, double* P, double* t, int* flag);
 int ag_crv_pt_at_length(AG_CURVE* crv, double s, double tol, double* P, double* t, int* flag);

@@ -569,7 +569,17 @@ int ag_bs_span_pt_at_length(AG_SPLINE* bs, double s, double L, double tol, doubl
     return ag_bs_eval_pt(x, bs, P);
 }
 
-static void eval_end(AG_SPLINE* bs, int end, double* P, double* t)
+/* Answers 0 after one report in the error hook: a point at a length that
+ * cannot be had (detail 1 the point cannot be evaluated, 2 the spline kept
+ * no length cache to search). */
+static int point_unavailable(int detail)
+{
+    ag_call_error_fn(AG_ARC_LENGTH_ERR, detail, 0, 0, NULL);
+    return 0;
+}
+
+/* The end point and its parameter; nonzero when it cannot be evaluated. */
+static int eval_end(AG_SPLINE* bs, int end, double* P, double* t)
 {
     if (end) {
         bs->node = bs->noden->prev;
@@ -580,7 +590,7 @@ static void eval_end(AG_SPLINE* bs, int end, double* P, double* t)
         bs->node = bs->node0;
         *t = ag_knot(bs->node0);
     }
-    ag_bs_eval_pt(*t, bs, P);
+    return ag_bs_eval_pt(*t, bs, P);
 }
 
 int ag_bs_pt_at_length(AG_SPLINE* bs, double s, double tol, double* P, double* t, int* flag)
@@ -595,15 +605,13 @@ int ag_bs_pt_at_length(AG_SPLINE* bs, double s, double tol, double* P, double* t
     double L = ag_bs_length(bs, tol, &fails);
     if (fails && flag)
         *flag = 1;
-    if (s < tol) {
-        eval_end(bs, 0, P, t);
-        return 2;
-    }
-    if (s > L - tol) {
-        eval_end(bs, 1, P, t);
-        return 3;
-    }
+    if (s < tol)
+        return eval_end(bs, 0, P, t) == 0 ? 2 : point_unavailable(1);
+    if (s > L - tol)
+        return eval_end(bs, 1, P, t) == 0 ? 3 : point_unavailable(1);
     AG_LENGTH_CACHE* cache = cache_of(bs);
+    if (!cache || !cache->entries)
+        return point_unavailable(2);
     AG_LEN_ENTRY* e = cache->entries;
     double acc = 0.0;
     while (s > acc + e->length && e->next != cache->entries) {
@@ -612,7 +620,8 @@ int ag_bs_pt_at_length(AG_SPLINE* bs, double s, double tol, double* P, double* t
     }
     bs->node = e->node;
     int f = 0;
-    ag_bs_span_pt_at_length(bs, s - acc, e->length, tol, P, t, &f);
+    if (ag_bs_span_pt_at_length(bs, s - acc, e->length, tol, P, t, &f) != 0)
+        return point_unavailable(1);
     if (f && flag)
         *flag = 1;
     return 1;
@@ -644,13 +653,11 @@ int ag_crv_pt_at_length(AG_CURVE* crv, double s, double tol, double* P, double* 
         *flag = 1;
     if (s < tol) {
         crv->bs = crv->bs0;
-        eval_end(crv->bs0, 0, P, t);
-        return 2;
+        return eval_end(crv->bs0, 0, P, t) == 0 ? 2 : point_unavailable(1);
     }
     if (s > L - tol) {
         crv->bs = crv->bs0->prev;
-        eval_end(crv->bs, 1, P, t);
-        return 3;
+        return eval_end(crv->bs, 1, P, t) == 0 ? 3 : point_unavailable(1);
     }
     double acc = 0.0;
     AG_SPLINE* q = crv->bs0;
@@ -662,7 +669,8 @@ int ag_crv_pt_at_length(AG_CURVE* crv, double s, double tol, double* P, double* 
     }
     crv->bs = q;
     int f = 0;
-    ag_bs_pt_at_length(q, s - acc, tol, P, t, &f);
+    if (ag_bs_pt_at_length(q, s - acc, tol, P, t, &f) == 0)
+        return 0; /* heard there */
     if (f && flag)
         *flag = 1;
     return 1;

@@ -2,6 +2,8 @@
 // rule, points at a length (ends, beyond the end, circles, many spans) and
 // the evaluation queries with their codes.
 #include "geometry/tests/curves/curve_helpers.h"
+#include "geometry/tests/curves/unreadable_spline.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/refusing_alloc.h"
 
 namespace {
@@ -407,6 +409,32 @@ TEST_F(ArcLength, EvaluationQueriesReportTheirCodes)
     EXPECT_EQ(ag_crv_eval_at(crv, 0.0, P, D, K), 0);
     EXPECT_NEAR(K[0], -1.0, 1e-12);  // unit circle: curvature vector points to the centre
     EXPECT_EQ(ag_crv_tangent_at(crv, 0.0, nullptr), -1);
+    ag_free(&crv);
+}
+
+// A point at a length that cannot be evaluated is no answer: 0 at either
+// end and inside, for a spline as for a curve, heard once each time.
+TEST_F(ArcLength, APointThatCannotBeEvaluatedIsNoAnswer)
+{
+    AG_SPLINE* bs = unreadable_spline::make_unreadable(
+        spline_test::make(3, {0, 0, 0, 1, 2, 3, 3, 3}, {{0, 0}, {1, 2}, {2, -1}, {3, 3}, {4, 0}, {6, 1}}));
+    AG_CURVE* crv = ag_crv_from_bs(bs);
+    const double L = ag_bs_length(bs, 1e-9, nullptr);
+    ASSERT_GT(L, 1.0);
+    const std::vector<std::pair<int, int>> once{{AG_ARC_LENGTH_ERR, 1}};
+    for (double s : {0.0, 0.5 * L, 2 * L}) {
+        SCOPED_TRACE(s);
+        double P[2], t;
+        int flag = 0;
+        {
+            heard_errors::Recording heard;
+            EXPECT_EQ(ag_bs_pt_at_length(bs, s, 1e-9, P, &t, &flag), 0);
+            EXPECT_EQ(heard_errors::list(), once);
+        }
+        heard_errors::Recording heard;
+        EXPECT_EQ(ag_crv_pt_at_length(crv, s, 1e-9, P, &t, &flag), 0);
+        EXPECT_EQ(heard_errors::list(), once);
+    }
     ag_free(&crv);
 }
 
