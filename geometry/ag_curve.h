@@ -297,6 +297,7 @@ AG_LEN_ENTRY* ag_len_cache_add(AG_LEN_ENTRY* after, AG_CNODE* node, double lengt
 void ag_len_cache_free(AG_LENGTH_CACHE** pcache);
 void ag_len_cache_release(void** pdata);
 
+/* |C'(t)|; NaN when the derivative cannot be evaluated. */
 double ag_bs_speed_fn(double t, void* bs);
 
 /* The speed of the current span of a spline, ready for many evaluations.
@@ -317,7 +318,10 @@ void ag_span_speed_init(AG_SPAN_SPEED* sp, AG_SPLINE* bs);
 double ag_span_speed(const AG_SPAN_SPEED* sp, double t);
 /* Integral of the speed over [a, b] by adaptive Gauss-Kronrod; 0 when the
  * error estimate is within tol, 1 when the bounded work ran out first (out
- * then holds the best estimate). */
+ * then holds the best estimate), 2 when the speed cannot be evaluated (out
+ * 0). The span and spline lengths pass these on as their flags (2 also
+ * for a point of a circular span that cannot be evaluated); a spline's
+ * length counts such spans in *fails and keeps no cache. */
 int ag_span_speed_integrate(const AG_SPAN_SPEED* sp, double a, double b, double tol, double* out);
 double ag_bs_length_between(AG_SPLINE* bs, double a, double b, double tol, int* flag);
 double ag_bs_span_length(AG_SPLINE* bs, double tol, int* flag);
@@ -341,7 +345,14 @@ int ag_bs_pt_at_length_frac(AG_SPLINE* bs, double f, double tol, double* P, doub
 int ag_crv_pt_at_length(AG_CURVE* crv, double s, double tol, double* P, double* t, int* flag);
 int ag_crv_pt_at_length_frac(AG_CURVE* crv, double f, double tol, double* P, double* t, int* flag);
 int ag_crv_pt_at_length_from(AG_CURVE* crv, double t0, double s, double tol, double* P, double* t, int* flag);
+/* -1 when P lies within tol of the start (*t its parameter), 1 of the end,
+ * 0 neither; 2 when the domain or an end cannot be had (heard once:
+ * AG_ARC_LENGTH_ERR detail 1). */
 int ag_crv_pt_at_end(const double* P, AG_CURVE* crv, double tol, double* t);
+/* The length up to *t, or up to P's closest point: 0, -1 without length,
+ * -2 without ob, -3 another type, -4 when P's closest point or an end
+ * cannot be had, -5 / -6 when the whole / partial length is not within
+ * tolerance. */
 int ag_obj_arc_length(void* ob, const double* P, const double* t, double* length);
 int ag_crv_pt_at(void* ob, double t, double* P);
 int ag_crv_tangent_at(void* ob, double t, double* D);

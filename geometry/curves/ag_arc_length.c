@@ -100,17 +100,17 @@ double ag_bs_speed_fn(double t, void* ob)
     double* values[2] = {P, D};
     if (bs->dim > AG_MAX_DIM)
         return 0.0;
+    int r;
     if (bs->ctype == AG_POWER || bs->ctype == AG_POWER01) {
         if (!bs->rat && bs->degree >= 1 && bs->degree <= AG_SPEED_MAX_DEGREE)
             return power_speed(bs, t);
-        if (bs->rat)
-            ag_bs_eval_derivs_values(t, 1, bs, values);
-        else
-            ag_bs_power_eval_d1(t, bs, D);
+        r = bs->rat ? ag_bs_eval_derivs_values(t, 1, bs, values) : ag_bs_power_eval_d1(t, bs, D);
     } else {
-        ag_bs_eval_kernel(t, 1, bs, values);
+        r = ag_bs_eval_kernel(t, 1, bs, values);
     }
-    return ag_v_len(D, bs->dim);
+    /* NaN, never a speed from a derivative not written: the integral
+     * that meets it stops. */
+    return r < 0 ? NAN : ag_v_len(D, bs->dim);
 }
 
 /* The length is the Gauss-Kronrod integral of the speed, asked for within a
@@ -139,11 +139,27 @@ double ag_arc_length_3pt(const double* P, const double* Q, const double* R, int 
     return acos(-cq) * g / s;
 }
 
-/* Point on the spline at t inside its current span. */
-static void span_point(AG_SPLINE* bs, double t, double* X)
+/* Point on the spline at t inside its current span; nonzero when it
+ * cannot be evaluated. */
+static int span_point(AG_SPLINE* bs, double t, double* X)
 {
     double* values[1] = {X};
-    ag_bs_eval_kernel(t, 0, bs, values);
+    return ag_bs_eval_kernel(t, 0, bs, values);
+}
+
+/* The length of a circular span from three of its points: flag 2 and 0
+ * when one cannot be evaluated. */
+static double circle_length(AG_SPLINE* bs, double a, double b, int* flag)
+{
+    double P[AG_MAX_DIM], Q[AG_MAX_DIM], R[AG_MAX_DIM];
+    if (bs->dim > AG_MAX_DIM)
+        return 0.0;
+    if (span_point(bs, a, P) != 0 || span_point(bs, 0.5 * (a + b), Q) != 0 || span_point(bs, b, R) != 0) {
+        if (flag)
+            *flag = 2;
+        return 0.0;
+    }
+    return ag_arc_length_3pt(P, Q, R, bs->dim);
 }
 
 double ag_bs_span_length(AG_SPLINE* bs, double tol, int* flag)
@@ -168,15 +184,8 @@ double ag_bs_span_length(AG_SPLINE* bs, double tol, int* flag)
         }
         return ag_v_dist(a, b, dim);
     }
-    if (bs->ctype == AG_CIRCLE) {
-        double P[AG_MAX_DIM], Q[AG_MAX_DIM], R[AG_MAX_DIM];
-        if (dim > AG_MAX_DIM)
-            return 0.0;
-        span_point(bs, ta, P);
-        span_point(bs, 0.5 * (ta + tb), Q);
-        span_point(bs, tb, R);
-        return ag_arc_length_3pt(P, Q, R, dim);
-    }
+    if (bs->ctype == AG_CIRCLE)
+        return circle_length(bs, ta, tb, flag);
     return ag_bs_length_between(bs, ta, tb, tol, flag);
 }
 
@@ -224,8 +233,10 @@ double ag_bs_length(AG_SPLINE* bs, double tol, int* fails)
         double len;
         if (convert && !work)
             work = ag_bs_new(bs->degree, bs->rat, bs->ctype, bs->dim);
-        if (convert && work) {
-            ag_bs_span_power(bs, work, NULL);
+        if (convert && work && !ag_bs_span_power(bs, work, NULL)) {
+            len = 0.0; /* a span whose power form cannot be had goes unmeasured */
+            flag = 2;
+        } else if (convert && work) {
             work->node = work->node0;
             len = ag_bs_span_length(work, span_tol, &flag);
         } else {
@@ -237,6 +248,12 @@ double ag_bs_length(AG_SPLINE* bs, double tol, int* fails)
         }
         if (flag)
             ++fail_count;
+        /* A span not measured at all keeps no cache that later calls would
+         * answer from as if it were. */
+        if (flag == 2 && cache) {
+            cache = ag_attr_take(&bs->attributes, AG_ATTR_LENGTH_CACHE);
+            ag_len_cache_free(&cache);
+        }
         if (cache) {
             AG_LEN_ENTRY* added = ag_len_cache_add(last, q, len);
             if (added) {
@@ -289,21 +306,21 @@ double ag_bs_span_length_to(AG_SPLINE* bs, double t, double tol, int* flag)
     int dim = bs->dim;
     if (dim > AG_MAX_DIM)
         return 0.0;
-    double X[AG_MAX_DIM], Y[AG_MAX_DIM], M[AG_MAX_DIM];
+    double X[AG_MAX_DIM], Y[AG_MAX_DIM];
     if (bs->degree == 1) {
         if (bs->rat == -1)
             ag_v_scale(1.0 / node->Pw[dim], node->Pw, X, dim);
         else
             ag_v_copy(node->Pw, X, dim);
-        span_point(bs, t, Y);
+        if (span_point(bs, t, Y) != 0) {
+            if (flag)
+                *flag = 2;
+            return 0.0;
+        }
         return ag_v_dist(X, Y, dim);
     }
-    if (bs->ctype == AG_CIRCLE) {
-        span_point(bs, a, X);
-        span_point(bs, 0.5 * (a + t), M);
-        span_point(bs, t, Y);
-        return ag_arc_length_3pt(X, M, Y, dim);
-    }
+    if (bs->ctype == AG_CIRCLE)
+        return circle_length(bs, a, t, flag);
     return ag_bs_length_between(bs, a, t, tol, flag);
 }
 
@@ -313,7 +330,7 @@ double ag_bs_length_to(AG_SPLINE* bs, double t, double tol, int* flag)
         *flag = 0;
     if (!bs || !bs->node0)
         return 0.0;
-    ag_bs_form(bs);
+    (void)ag_bs_form(bs); /* cached for the span search; a form it cannot tell leaves it open */
     int fails = 0;
     ag_bs_length(bs, tol, &fails);
     if (fails && flag)
@@ -351,7 +368,11 @@ double ag_crv_length_to(AG_CURVE* crv, double t, double tol, int* flag)
     if (tol < LEN_TOL)
         tol = LEN_TOL;
     double d[2];
-    ag_crv_get_domain(crv, d);
+    if (ag_crv_get_domain(crv, d) != 0) {
+        if (flag)
+            *flag = 1;
+        return 0.0;
+    }
     if (t < d[0] + AG_PARAM_TOL)
         return 0.0;
     int count = 0;
@@ -704,13 +725,18 @@ int ag_crv_pt_at_end(const double* P, AG_CURVE* crv, double tol, double* t)
     if (!crv || !crv->bs0 || crv->dim > AG_MAX_DIM)
         return 0;
     double d[2];
-    ag_crv_get_domain(crv, d);
-    ag_crv_end_pt(crv, 0, X);
+    if (ag_crv_get_domain(crv, d) != 0 || ag_crv_end_pt(crv, 0, X) != 0) {
+        (void)point_unavailable(1);
+        return 2;
+    }
     if (ag_v_dist(X, P, crv->dim) <= tol) {
         *t = d[0];
         return -1;
     }
-    ag_crv_end_pt(crv, 1, X);
+    if (ag_crv_end_pt(crv, 1, X) != 0) {
+        (void)point_unavailable(1);
+        return 2;
+    }
     if (ag_v_dist(X, P, crv->dim) <= tol) {
         *t = d[1];
         return 1;
@@ -744,7 +770,9 @@ int ag_obj_arc_length(void* ob, const double* P, const double* t, double* length
     } else {
         double tt;
         int end = ag_crv_pt_at_end(P, crv, LEN_TOL, &tt);
-        if (end < 0) {
+        if (end == 2) {
+            r = -4; /* heard there */
+        } else if (end < 0) {
             *length = 0.0;
         } else if (end > 0) {
             int count = 0;

@@ -438,4 +438,25 @@ TEST_F(ArcLength, APointThatCannotBeEvaluatedIsNoAnswer)
     ag_free(&crv);
 }
 
+// A speed or a span point that cannot be evaluated gives no length: the
+// speed is NaN, a circular span's length 0 with flag 2, never a measure of
+// values not written.
+TEST_F(ArcLength, ASpanThatCannotBeEvaluatedHasNoLength)
+{
+    AG_SPLINE* cubic =
+        unreadable_spline::make_unreadable(spline_test::make(3, {0, 0, 0, 1, 1, 1}, {{0, 0}, {1, 2}, {2, -1}, {3, 3}}));
+    EXPECT_TRUE(std::isnan(ag_bs_speed_fn(0.5, cubic)));
+    AG_SPLINE* arc = unreadable_spline::make_unreadable(quarter_circle());
+    ASSERT_EQ(arc->ctype, AG_CIRCLE);
+    arc->node = arc->node0;
+    int flag = 0;
+    EXPECT_EQ(ag_bs_span_length(arc, 1e-9, &flag), 0.0);
+    EXPECT_EQ(flag, 2);
+    flag = 0;
+    EXPECT_EQ(ag_bs_span_length_to(arc, 0.5, 1e-9, &flag), 0.0);
+    EXPECT_EQ(flag, 2);
+    ag_free(&cubic);
+    ag_free(&arc);
+}
+
 }  // namespace

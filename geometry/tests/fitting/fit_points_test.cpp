@@ -408,9 +408,10 @@ TEST_F(FitPoints, SpanChecksOfASpanThatCannotBeEvaluatedFail)
     for (int form = 0; form < 3; ++form) {  // plain, tangent, direction
         SCOPED_TRACE(form);
         heard_errors::Recording heard;
-        int r = form == 0   ? ag_bs_fit_span_ok(nullptr, seg, nullptr, inside, pts, 1e-6, 1)
-                : form == 1 ? ag_bs_fit_span_ok_tan(1, nullptr, seg, nullptr, inside, pts, tans, nullptr, 1e-6, 0.1, 0.1)
-                            : ag_bs_fit_span_ok_dir(1, nullptr, seg, nullptr, inside, pts, nullptr, 1e-6, 0.1);
+        int r = form == 0 ? ag_bs_fit_span_ok(nullptr, seg, nullptr, inside, pts, 1e-6, 1)
+                : form == 1
+                    ? ag_bs_fit_span_ok_tan(1, nullptr, seg, nullptr, inside, pts, tans, nullptr, 1e-6, 0.1, 0.1)
+                    : ag_bs_fit_span_ok_dir(1, nullptr, seg, nullptr, inside, pts, nullptr, 1e-6, 0.1);
         EXPECT_EQ(r, -1);
         EXPECT_EQ(heard_errors::list(), once);
     }

@@ -562,8 +562,8 @@ TEST_F(FaceSplit, ACurveWhoseEndsCannotBeEvaluatedIsRefused)
         ag_free(&strokes.xyz);
         const double a[3] = {-0.5, 0.3, 0}, b[3] = {1.5, 0.3, 0};
         strokes.xyz = topo_test::line(a, b, 3, 0, 1);
-        ag_crv_append_bs(strokes.xyz,
-                         spline_test::make(2, {-1, 0, 1, 2, 3, 4}, {{1, 0.7, 0, 0}, {1, 0.7, 0, 0}, {-1, 0.7, 0, 1}}, true));
+        ag_crv_append_bs(strokes.xyz, spline_test::make(2, {-1, 0, 1, 2, 3, 4},
+                                                        {{1, 0.7, 0, 0}, {1, 0.7, 0, 0}, {-1, 0.7, 0, 1}}, true));
         FaceRing ring(unit_square());
         int made = -1, seams = -1, err = -1;
         heard_errors::Recording heard;
