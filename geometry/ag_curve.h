@@ -384,6 +384,9 @@ double ag_tan_dev_fn(void* bs, double t, void* direction);
 double ag_seg_dist2_fn(void* bs, double t, void* segment);
 int ag_bs_param_roots(void* object, ag_scalar_cb fn, void* data, double a, double b, int n, double* out);
 int ag_bs_perp_params(const double* P, AG_SPLINE* bs, double a, double b, double* out, int n);
+/* The box of samples over [a, b]: one step of n samples, or steps until
+ * the box settles within tol. 0, 1 when a limit was crossed, -1 when a
+ * sample cannot be had (not heard here; the box is then no bound). */
 int ag_bs_sample_box_step(void* crv, double a, double b, int n, AG_SAMPLE_FN fn, void* data, AG_BOX* box, int dim,
                           double* change, const AG_BOX_LIMITS* limits);
 int ag_bs_sample_box(void* crv, double a, double b, int dim, AG_SAMPLE_FN fn, void* data, double tol, AG_BOX* box,

@@ -300,7 +300,9 @@ int ag_bs_set_ctype(AG_SPLINE* bs)
                 return bs->ctype;
             AG_CNODE out = {NULL, NULL, local, NULL};
             bs->node = bs->node0;
-            ag_bs_eval_homog(ag_knot(bs->node0), 0, bs, &out);
+            /* Homogeneous evaluation on the first span has no division that
+             * could fail. */
+            (void)ag_bs_eval_homog(ag_knot(bs->node0), 0, bs, &out);
             w = local[dim];
         }
         if (w < 0) {

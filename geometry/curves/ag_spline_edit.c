@@ -487,7 +487,8 @@ static double end_weight(AG_SPLINE* bs, int end)
     AG_CNODE out = {NULL, NULL, P, NULL};
     AG_CNODE* node = bs->node;
     bs->node = end ? bs->noden->prev : bs->node0;
-    ag_bs_eval_homog(end ? ag_knot(bs->noden) : ag_knot(bs->node0), 0, bs, &out);
+    /* Homogeneous evaluation on the end span has no division that could fail. */
+    (void)ag_bs_eval_homog(end ? ag_knot(bs->noden) : ag_knot(bs->node0), 0, bs, &out);
     bs->node = node;
     return P[dim];
 }

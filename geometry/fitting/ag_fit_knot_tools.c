@@ -50,7 +50,7 @@ int ag_crv_span_samples(AG_CURVE* crv, double factor, int* counts)
 /* The first knot of bs above x. */
 static double next_knot(AG_SPLINE* bs, double x)
 {
-    ag_bs_find_span(x, bs);
+    (void)ag_bs_find_span(x, bs); /* past the end the last span is the start */
     AG_CNODE* q = bs->node;
     while (q->next && knot(q) <= x && q != bs->noden)
         q = q->next;
