@@ -333,6 +333,9 @@ double ag_bs_length_to(AG_SPLINE* bs, double t, double tol, int* flag);
 double ag_crv_length_to(AG_CURVE* crv, double t, double tol, int* flag);
 int ag_circ_span_param(const double* P0, double w0, const double* P1, const double* P2, double w2, double c, int dim,
                        double* u, int* fallback);
+/* The point at length s into the current span (of length L): 0, or
+ * negative when it cannot be evaluated (*flag 2 when an end of a circular
+ * span could not be); *flag 1 when the length is not within tol. */
 int ag_bs_span_pt_at_length(AG_SPLINE* bs, double s, double L, double tol, double* P, double* t, int* flag);
 /* The point at length s and its parameter: 1 inside, 2 at the start, 3 at
  * the end (s past either), *flag 1 when a length is not within tol; 0 for

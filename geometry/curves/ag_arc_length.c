@@ -458,6 +458,9 @@ static void cv_point(const AG_SPLINE* bs, const double* Pw, double* X)
         ag_v_copy(Pw, X, bs->dim);
 }
 
+/* The parameter at fraction g of a circular span's length; *flag 1 when
+ * only the linear estimate could be had, 2 when an end of the span cannot
+ * be evaluated. */
 static double circle_span_param(AG_SPLINE* bs, double ta, double tb, double g, int* flag)
 {
     AG_CNODE* n = bs->node;
@@ -470,7 +473,10 @@ static double circle_span_param(AG_SPLINE* bs, double ta, double tb, double g, i
         cv_point(bs, n->Pw, S);
         ws = w0;
     } else {
-        span_point(bs, ta, S);
+        if (span_point(bs, ta, S) != 0) {
+            *flag = 2;
+            return ta;
+        }
         double tp = n->prev ? ag_knot(n->prev) : ta;
         double f = (ta - tp) / (tb - tp);
         ws = (1.0 - f) * w0 + f * w1;
@@ -480,7 +486,10 @@ static double circle_span_param(AG_SPLINE* bs, double ta, double tb, double g, i
         cv_point(bs, n->next->next->Pw, E);
         we = w2;
     } else {
-        span_point(bs, tb, E);
+        if (span_point(bs, tb, E) != 0) {
+            *flag = 2;
+            return ta;
+        }
         double tn = e->next ? ag_knot(e->next) : tb;
         double f = (tb - ta) / (tn - ta);
         we = (1.0 - f) * w1 + f * w2;
@@ -489,11 +498,12 @@ static double circle_span_param(AG_SPLINE* bs, double ta, double tb, double g, i
     double u;
     int fb = 0;
     double t;
+    /* Their answers repeat fb, read below. */
     if (g < 0.506571) {
-        ag_circ_span_param(S, ws, M, E, we, g, dim, &u, &fb);
+        (void)ag_circ_span_param(S, ws, M, E, we, g, dim, &u, &fb);
         t = ta + u * (tb - ta);
     } else {
-        ag_circ_span_param(E, we, M, S, ws, 1.0 - g, dim, &u, &fb);
+        (void)ag_circ_span_param(E, we, M, S, ws, 1.0 - g, dim, &u, &fb);
         t = ta + (1.0 - u) * (tb - ta);
     }
     if (fb)
@@ -582,6 +592,8 @@ int ag_bs_span_pt_at_length(AG_SPLINE* bs, double s, double L, double tol, doubl
         x = ta + u * (tb - ta);
     } else if (bs->ctype == AG_CIRCLE) {
         x = circle_span_param(bs, ta, tb, s / L, flag);
+        if (*flag == 2) /* an end of the span cannot be evaluated */
+            return -1;
     } else {
         x = span_param_at_length(bs, ta, tb, s, L, tol, flag);
     }

@@ -632,14 +632,14 @@ static void bez_set_end(AG_SPLINE* bs, double t, int end)
         return;
     double a = ag_knot(bs->node0), b = ag_knot(bs->noden), x = (t - a) / (b - a);
     int rat = bs->rat;
-    ag_bs_to_homogeneous(bs);
+    (void)ag_bs_to_homogeneous(bs); /* answers bs itself */
     *(end ? bs->noden : bs->node0)->t = t;
     if (end)
         ag_bez_blend_end(bs, x);
     else
         ag_bez_blend_start(bs, x);
     if (rat == 1)
-        ag_bs_to_nonhomogeneous(bs);
+        (void)ag_bs_to_nonhomogeneous(bs); /* answers bs itself */
 }
 
 void ag_bez_set_start(AG_SPLINE* bs, double t) { bez_set_end(bs, t, 0); }

@@ -30,7 +30,7 @@ static int eval_edge(AG_TEDGE* te, double t, edge_eval* E, int* err)
     AG_CURVE* crv = ag_te_edge(te);
     if (!crv)
         return 0;
-    ag_cnode_link_array(E->nodes, E->vec[0], E->n, 3);
+    (void)ag_cnode_link_array(E->nodes, E->vec[0], E->n, 3); /* answers the first node */
     if (ag_crv_eval_derivs(t, E->n, crv, E->nodes) < 0)
         return 0;
     ag_v_unit_or_axis(E->vec[1], E->T, 3, err);
@@ -120,7 +120,7 @@ static int through_pedge(AG_TEDGE* te, AG_TEDGE* side, double t, int n, int alig
     }
     AG_CNODE cn[MAX_ORDER + 1], pn[MAX_ORDER + 1];
     double cv[MAX_ORDER + 1][2], pv[MAX_ORDER + 1][3];
-    ag_cnode_link_array(cn, cv[0], n, 2);
+    (void)ag_cnode_link_array(cn, cv[0], n, 2); /* answers the first node */
     if (ag_crv_eval_derivs(s, n, side->pedge, cn) < 0)
         return -1;
     AG_SNODE_DERIV4 rec;

@@ -16,7 +16,7 @@
 static int eval2(AG_TEDGE* te, double t, double (*out)[3], int* err)
 {
     AG_CNODE nodes[3];
-    ag_cnode_link_array(nodes, out[0], 2, 3);
+    (void)ag_cnode_link_array(nodes, out[0], 2, 3); /* answers the first node */
     int st = 0;
     if (ag_te_eval_derivs(t, 2, te, 0, nodes, NULL, NULL, NULL, NULL, &st, err) < 0 && !*err) {
         ag_call_error_fn(AG_TE_EVAL_ERR, 2, 0, 0, NULL);
