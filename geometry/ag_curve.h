@@ -166,7 +166,8 @@ int ag_crv_start_at_min_param(AG_CURVE* crv);
  * meet end to start within tol (at least the kernel's point tolerance),
  * one curve per chain appended to *plist (made when null), each starting
  * at parameter t and its splines joined into one where join is set. crv
- * is left empty for its owner to free. The list, or null without memory. */
+ * is left empty for its owner to free. The list, or null without memory
+ * or when an end of its splines cannot be evaluated. */
 AG_CRVS_LIST* ag_crv_split_chains(double t, AG_CURVE* crv, int join, double tol, AG_CRVS_LIST** plist);
 int ag_crv_next_span(AG_CURVE* crv, AG_SPLINE** pbs, AG_CNODE** pnode);
 int ag_crv_prev_span(AG_CURVE* crv, AG_SPLINE** pbs, AG_CNODE** pnode);
@@ -176,7 +177,8 @@ int ag_crv_prev_span(AG_CURVE* crv, AG_SPLINE** pbs, AG_CNODE** pnode);
  * without ob, -3 for another type or when the copy, its split at the kinks
  * or the spline cannot be had (heard: a refused copy as AG_CRV_FROM_OBJ_ERR
  * detail 1, a refused split where it was cut), -9 for a curve whose form
- * cannot be told; else the hook's code. */
+ * cannot be told (a gap, or an end that cannot be evaluated: heard from
+ * ag_crv_form); else the hook's code. */
 enum { AG_CRV_FROM_OBJ_ERR = 7438 };
 int ag_crv_from_obj(void* ob, AG_CURVE** out);
 int ag_bs_from_obj(void* ob, AG_SPLINE** out);
@@ -295,6 +297,7 @@ AG_LEN_ENTRY* ag_len_cache_add(AG_LEN_ENTRY* after, AG_CNODE* node, double lengt
 void ag_len_cache_free(AG_LENGTH_CACHE** pcache);
 void ag_len_cache_release(void** pdata);
 
+/* |C'(t)|; NaN when the derivative cannot be evaluated. */
 double ag_bs_speed_fn(double t, void* bs);
 
 /* The speed of the current span of a spline, ready for many evaluations.
@@ -315,7 +318,10 @@ void ag_span_speed_init(AG_SPAN_SPEED* sp, AG_SPLINE* bs);
 double ag_span_speed(const AG_SPAN_SPEED* sp, double t);
 /* Integral of the speed over [a, b] by adaptive Gauss-Kronrod; 0 when the
  * error estimate is within tol, 1 when the bounded work ran out first (out
- * then holds the best estimate). */
+ * then holds the best estimate), 2 when the speed cannot be evaluated (out
+ * 0). The span and spline lengths pass these on as their flags (2 also
+ * for a point of a circular span that cannot be evaluated); a spline's
+ * length counts such spans in *fails and keeps no cache. */
 int ag_span_speed_integrate(const AG_SPAN_SPEED* sp, double a, double b, double tol, double* out);
 double ag_bs_length_between(AG_SPLINE* bs, double a, double b, double tol, int* flag);
 double ag_bs_span_length(AG_SPLINE* bs, double tol, int* flag);
@@ -327,13 +333,29 @@ double ag_bs_length_to(AG_SPLINE* bs, double t, double tol, int* flag);
 double ag_crv_length_to(AG_CURVE* crv, double t, double tol, int* flag);
 int ag_circ_span_param(const double* P0, double w0, const double* P1, const double* P2, double w2, double c, int dim,
                        double* u, int* fallback);
+/* The point at length s into the current span (of length L): 0, or
+ * negative when it cannot be evaluated (*flag 2 when an end of a circular
+ * span could not be); *flag 1 when the length is not within tol. */
 int ag_bs_span_pt_at_length(AG_SPLINE* bs, double s, double L, double tol, double* P, double* t, int* flag);
+/* The point at length s and its parameter: 1 inside, 2 at the start, 3 at
+ * the end (s past either), *flag 1 when a length is not within tol; 0 for
+ * no spline or curve, or when the point cannot be had (heard once:
+ * AG_ARC_LENGTH_ERR detail 1 the point cannot be evaluated, 2 no length
+ * cache could be kept to search). */
+enum { AG_ARC_LENGTH_ERR = 7424 };
 int ag_bs_pt_at_length(AG_SPLINE* bs, double s, double tol, double* P, double* t, int* flag);
 int ag_bs_pt_at_length_frac(AG_SPLINE* bs, double f, double tol, double* P, double* t, int* flag);
 int ag_crv_pt_at_length(AG_CURVE* crv, double s, double tol, double* P, double* t, int* flag);
 int ag_crv_pt_at_length_frac(AG_CURVE* crv, double f, double tol, double* P, double* t, int* flag);
 int ag_crv_pt_at_length_from(AG_CURVE* crv, double t0, double s, double tol, double* P, double* t, int* flag);
+/* -1 when P lies within tol of the start (*t its parameter), 1 of the end,
+ * 0 neither; 2 when the domain or an end cannot be had (heard once:
+ * AG_ARC_LENGTH_ERR detail 1). */
 int ag_crv_pt_at_end(const double* P, AG_CURVE* crv, double tol, double* t);
+/* The length up to *t, or up to P's closest point: 0, -1 without length,
+ * -2 without ob, -3 another type, -4 when P's closest point or an end
+ * cannot be had, -5 / -6 when the whole / partial length is not within
+ * tolerance. */
 int ag_obj_arc_length(void* ob, const double* P, const double* t, double* length);
 int ag_crv_pt_at(void* ob, double t, double* P);
 int ag_crv_tangent_at(void* ob, double t, double* D);
@@ -365,6 +387,9 @@ double ag_tan_dev_fn(void* bs, double t, void* direction);
 double ag_seg_dist2_fn(void* bs, double t, void* segment);
 int ag_bs_param_roots(void* object, ag_scalar_cb fn, void* data, double a, double b, int n, double* out);
 int ag_bs_perp_params(const double* P, AG_SPLINE* bs, double a, double b, double* out, int n);
+/* The box of samples over [a, b]: one step of n samples, or steps until
+ * the box settles within tol. 0, 1 when a limit was crossed, -1 when a
+ * sample cannot be had (not heard here; the box is then no bound). */
 int ag_bs_sample_box_step(void* crv, double a, double b, int n, AG_SAMPLE_FN fn, void* data, AG_BOX* box, int dim,
                           double* change, const AG_BOX_LIMITS* limits);
 int ag_bs_sample_box(void* crv, double a, double b, int dim, AG_SAMPLE_FN fn, void* data, double tol, AG_BOX* box,

@@ -18,9 +18,9 @@ extern "C" {
  * ncon hard constraints (points, tangents, normals at cparams), bisecting
  * every span that misses a point by tol_d, its tangent by tol_a1 radians or
  * has |T . normal| >= tol_a2, until all pass. 0 done, 1 bad arguments, 2
- * the fit failed, 3 a span could not be converted or split, 4 more spans
- * than 2n (n >= 50) or 100, or than bs had. Inserted knots stay on
- * failure. */
+ * the fit failed, 3 a span could not be converted, evaluated (heard by the
+ * span check) or split, 4 more spans than 2n (n >= 50) or 100, or than bs
+ * had. Inserted knots stay on failure. */
 int ag_bs_fit_adaptive(AG_SPLINE* bs, int n, double** pts, double** tans, double** nrms, const double* params, int ncon,
                        double** cpts, double** ctans, double** cnrms, const double* cparams, double tol_d,
                        double tol_a1, double tol_a2, double fair);
@@ -35,8 +35,9 @@ int ag_bs_fit_adaptive_passes(AG_SPLINE* bs, int max_passes, int n, double** pts
  * breaks (spans + 1 values) or uniformly. *err 0 done, 1 arguments, 2 a
  * pass-through point is not on the data (in order), 3 allocation (heard
  * once: AG_FIT_MEMORY_ERR detail 7 through the error hook), 4 breaks
- * without range, 5 the fit failed, 6 a span conversion failed, 7 more than
- * 2n spans; null for 1, 2, 3 and 5. */
+ * without range, 5 the fit failed, 6 a span conversion or evaluation
+ * failed (the latter heard by the span check), 7 more than 2n spans; null
+ * for 1, 2, 3 and 5. */
 AG_SPLINE* ag_bs_fit_points(int n, double** pts, double** nrms, int ncon, double** cpts, double** cnrms, double tol_d,
                             double tol_n, double fair, int spans, const double* breaks, int* err);
 

@@ -46,7 +46,8 @@ enum { AG_FIT_REFUSED = -1, AG_FIT_MEMORY_ERR = 7407 };
  * (AG_FIT_SAMPLE_ERR through the error hook: detail 1 a family member's
  * spline or trimming edge, 2 the splines of a refinement, 3 a spline
  * refitted from its samples, 4 a callback curve fitted by spans or arcs, 5
- * the neighbours of a periodic cubic's run). */
+ * the neighbours of a periodic cubic's run, 6 a span checked against its
+ * points). */
 enum { AG_FIT_SAMPLE_ERR = 7443 };
 /* a[i] x[i-1] + b[i] x[i] + c[i] x[i+1] = the control points of n nodes
  * from first, solved in place; b is changed. Pivots below 2^-52 are
@@ -78,19 +79,23 @@ void ag_v_end_tangent4(int end, const double* p, const double* q, const double* 
 /* ---- Plane crossings ------------------------------------------------------------ */
 
 /* The root of (P - C(t)) . N from the start *t: the number of evaluations
- * (1 to 17), 0 when none was found. The whole domain; the current span
+ * (1 to 17), 0 when none was found or the spline could not be evaluated
+ * (not heard here). The whole domain; the current span
  * (the node moves back afterwards); the current span with point and
  * derivative left in a two-node chain. */
 int ag_spl_plane_cross(AG_SPLINE* bs, double* t, const double* P, const double* N, double* out, double tol);
 int ag_bs_plane_cross(AG_SPLINE* bs, double* t, const double* P, const double* N, double* out, double tol);
 int ag_bs_plane_cross_node(AG_SPLINE* bs, double* t, double tol, const double* P, const double* N, AG_CNODE* chain);
+/* The root in [t1, t2]; NaN when the spline could not be evaluated there. */
 double ag_bs_plane_cross_brent(AG_SPLINE* bs, double t1, double t2, double f1, double f2, const double* P,
                                const double* N, double tol);
-/* block: an AG_PLANE_CROSS. */
+/* block: an AG_PLANE_CROSS; unreadable set when bs could not be evaluated
+ * at t (the answer is then 0, no root). */
 typedef struct AG_PLANE_CROSS {
     AG_SPLINE* bs;
     const double* P;
     const double* N;
+    int unreadable;
 } AG_PLANE_CROSS;
 double ag_bs_plane_cross_f(double t, void* block);
 
@@ -203,19 +208,21 @@ AG_SPLINE* ag_bs_bez_from_derivs(AG_SPLINE* bs, double** V, double** W, int m, i
  * in the middle of every span that misses a point by tol, until all pass.
  * *err 1 arguments (null), 2 allocation, 3 degenerate knot parameters (the
  * spline as it is), 4 the fit (null), 6 a knot insertion failed or the
- * spans outgrew twice the points (the spline so far). */
+ * spans outgrew twice the points (the spline so far); a span that cannot
+ * be evaluated is 4, heard as by the span checks. */
 AG_SPLINE* ag_bs_fit_pts(int dim, int degree, int n, double** pts, const double* T0, const double* T1, double tol,
                          double fit_tol, int spans, const double* kparams, int* err);
 AG_SPLINE* ag_bs_fit_pts_cubic(int dim, int n, double** pts, const double* T0, const double* T1, double tol,
                                double fit_tol, int spans, const double* kparams, int* err);
 /* 1 when every point whose parameter falls into the one-span span (its
  * domain) has a foot on it, or near its ends on a neighbour span, within
- * tol. prev and next may be null. */
+ * tol, else 0; -1 when a span tried cannot be evaluated (heard once:
+ * AG_FIT_SAMPLE_ERR detail 6). prev and next may be null. */
 int ag_bs_fit_span_ok(AG_SPLINE* prev, AG_SPLINE* span, AG_SPLINE* next, const double* params, double** pts, double tol,
                       int n);
 /* The same with, per point, a direction the curve must be perpendicular to
  * (|T . dir| < cos_tol), or a tangent within angle_tol and a normal; null
- * arrays and null entries are skipped. */
+ * arrays and null entries are skipped. -1 as above. */
 int ag_bs_fit_span_ok_dir(int n, AG_SPLINE* prev, AG_SPLINE* span, AG_SPLINE* next, const double* params, double** pts,
                           double** dirs, double tol, double cos_tol);
 int ag_bs_fit_span_ok_tan(int n, AG_SPLINE* prev, AG_SPLINE* span, AG_SPLINE* next, const double* params, double** pts,
@@ -239,12 +246,14 @@ int ag_bss_knots_merge(int k, AG_SPLINE** splines);
 int ag_bs_knots_set(const double* values, AG_SPLINE* bs);
 void ag_bs_cvs_copy(const AG_SPLINE* from, AG_SPLINE* to);
 /* The largest |A(k_i) - B(params[i])| over A's interior knots; -1 when it
- * has none. */
+ * has none, -2 when A or B cannot be evaluated there (heard once:
+ * AG_FIT_SAMPLE_ERR detail 3). */
 double ag_bs_max_dev(AG_SPLINE* A, const double* params, AG_SPLINE* B);
 /* Knots into A and B where A strays from C by more than tol at C's
  * interior knots (params: their parameters on A and B); B's control points
  * then go into A. 0, or -1 when an insertion was refused (A and B then no
- * longer of one structure). */
+ * longer of one structure), -2 when C or A cannot be evaluated there (heard
+ * once: AG_FIT_SAMPLE_ERR detail 3). */
 int ag_bs_knots_refine_dev(AG_SPLINE* A, AG_SPLINE* B, AG_SPLINE* C, const double* params, double tol);
 /* The extension knots of a periodic spline from the spacing one period
  * away; the form, or AG_FIT_REFUSED when memory ran out (the spline as it
@@ -357,8 +366,9 @@ void ag_fit_knots_from_legs(double length, double* knots, int segments, double* 
  * control points by least squares to the spline's own points at its
  * subdivided Greville abscissae, the end points kept; 1 done, 0 when the
  * knot is not interior, -1 when a request is refused or the refit fails
- * (the spline as it was; heard once, AG_FIT_MEMORY_ERR detail 6 for a
- * refused copy, samples or rows, else the fit's own report). */
+ * or the spline cannot be evaluated at its samples (the spline as it was;
+ * heard once, AG_FIT_MEMORY_ERR detail 6 for a refused copy, samples or
+ * rows, AG_FIT_SAMPLE_ERR detail 3 for samples, else the fit's report). */
 int ag_bs_remove_knot(AG_SPLINE* bs);
 
 #ifdef __cplusplus

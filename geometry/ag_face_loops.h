@@ -76,7 +76,7 @@ int ag_face_fit_domain(AG_FACE* face);
  * with it; tedges with their own 3D curve are re-timed by length, straight
  * pedges along dir without one run over [a, b]. 1 done, 0 for a null face
  * or a direction of zero length, and, heard once (AG_TE_EVAL_ERR, detail
- * 3), when a pedge's ends cannot be had to tell whether it is straight;
+ * 4), when a pedge's ends cannot be had to tell whether it is straight;
  * on 0 nothing is changed. */
 int ag_face_reparam(AG_FACE* face, double a, double b, int dir);
 /* The last knot of the bottom row (dir 0) or left column (1) walking up

@@ -297,11 +297,12 @@ void ag_fit_crv_smooth(AG_FIT* fit, int fn, double x, int* status);
 void ag_fit_srf_end_conditions(AG_FIT* fit, int fn, int* status);
 
 /* Projection of q onto srf (dimension 3): uv and, when P is given, the
- * point; *flag 0 when q lies on the normal line there, else 1. */
+ * point; *flag 0 when q lies on the normal line there, else 1 (also when
+ * srf cannot be evaluated there). */
 void ag_srf_project_pt(double* P, AG_SURFACE* srf, double* uv, const double* q, int* flag);
 /* How far A(u, v) lies from B: the distance to its closest point on B and
  * the difference of the unit normals there; *flag 1 when the projection
- * fails. Either output may be null. */
+ * fails or A cannot be evaluated. Either output may be null. */
 void ag_srf_srf_deviation(AG_SURFACE* A, double u, double v, AG_SURFACE* B, double* d, double* e, int* flag);
 /* Conditions through a reference surface R on a surface function of
  * dimension 3: P interpolated at its projection's parameters (with normal

@@ -134,6 +134,9 @@ int ag_bs_evaluator_copy(AG_SPLINE* bs, AG_SPLINE* other, int mode);
 void ag_bs_evaluator_free(AG_BS_EVALUATOR** prec);
 void ag_bs_evaluator_release(void** pdata);
 void ag_bs_cvs_from_eval(AG_SPLINE* bs);
+/* The box of an evaluated spline (one span: the current one) from its
+ * evaluator, else by sampling: 0, or 1 when bs has no evaluator record or
+ * a span cannot be sampled (box then no bound). */
 int ag_bs_exact_box(AG_SPLINE* bs, int one_span, AG_BOX* box);
 int ag_bs_perp_params_all(const double* P, const double* dir, AG_SPLINE* bs, double* out, int n);
 /* Up to max parameters where a curve known through its evaluator crosses

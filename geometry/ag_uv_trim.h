@@ -61,8 +61,11 @@ int ag_te_pcrv_closest(const double* P, AG_TEDGE* te, double* t, double* uv, int
  * set (and the call ended) on a zero 3D tangent, or when a pedge parameter
  * that the chain or the caller needs cannot be found (AG_TE_EVAL_ERR
  * detail 1 through the error hook; a foot past an open pedge's end is
- * taken at that end). The edge solvers set their *err, detail 2, when the
- * edge cannot be evaluated at all. */
+ * taken at that end), or in modes 4 and 5 when the point's foot on the
+ * surface cannot be had (its closest point not found or not converging:
+ * detail 3). The edge solvers set their *err, detail 2, when the edge
+ * cannot be evaluated at all; detail 4 is a face's re-parametrisation
+ * that cannot tell whether a pedge is straight. */
 enum { AG_TE_EVAL_ERR = 7440 };
 int ag_te_eval_derivs(double t, int n, AG_TEDGE* te, int mode, AG_CNODE* chain, double* uv_own, double* uv_twin,
                       double* t_own, double* t_twin, int* status, int* err);
@@ -78,7 +81,8 @@ void ag_te_te_closest(AG_TEDGE* teA, AG_TEDGE* teB, double* t, double* s, double
 int ag_te_pt_project(const double* P, AG_TEDGE* te, int max_iter, const double* range, double* t, double* C, int* err);
 /* The closest points of an edge (C at t) and a surface (S at u, v) within
  * the three ranges: 1 converged inside, -1 settled on a range boundary
- * (the free side then projected onto the pinned one), 0 failed. */
+ * (the free side then projected onto the pinned one), 0 failed (also when
+ * that projection does not converge or a point cannot be evaluated). */
 int ag_te_srf_closest(AG_TEDGE* te, AG_SURFACE* srf, int max_iter, const double* t_range, const double* u_range,
                       const double* v_range, double* t, double* u, double* v, double* C, double* S, int* err);
 /* The same for a point where the edge's tangent lies in the surface's

@@ -100,17 +100,17 @@ double ag_bs_speed_fn(double t, void* ob)
     double* values[2] = {P, D};
     if (bs->dim > AG_MAX_DIM)
         return 0.0;
+    int r;
     if (bs->ctype == AG_POWER || bs->ctype == AG_POWER01) {
         if (!bs->rat && bs->degree >= 1 && bs->degree <= AG_SPEED_MAX_DEGREE)
             return power_speed(bs, t);
-        if (bs->rat)
-            ag_bs_eval_derivs_values(t, 1, bs, values);
-        else
-            ag_bs_power_eval_d1(t, bs, D);
+        r = bs->rat ? ag_bs_eval_derivs_values(t, 1, bs, values) : ag_bs_power_eval_d1(t, bs, D);
     } else {
-        ag_bs_eval_kernel(t, 1, bs, values);
+        r = ag_bs_eval_kernel(t, 1, bs, values);
     }
-    return ag_v_len(D, bs->dim);
+    /* NaN, never a speed from a derivative not written: the integral
+     * that meets it stops. */
+    return r < 0 ? NAN : ag_v_len(D, bs->dim);
 }
 
 /* The length is the Gauss-Kronrod integral of the speed, asked for within a
@@ -139,11 +139,27 @@ double ag_arc_length_3pt(const double* P, const double* Q, const double* R, int 
     return acos(-cq) * g / s;
 }
 
-/* Point on the spline at t inside its current span. */
-static void span_point(AG_SPLINE* bs, double t, double* X)
+/* Point on the spline at t inside its current span; nonzero when it
+ * cannot be evaluated. */
+static int span_point(AG_SPLINE* bs, double t, double* X)
 {
     double* values[1] = {X};
-    ag_bs_eval_kernel(t, 0, bs, values);
+    return ag_bs_eval_kernel(t, 0, bs, values);
+}
+
+/* The length of a circular span from three of its points: flag 2 and 0
+ * when one cannot be evaluated. */
+static double circle_length(AG_SPLINE* bs, double a, double b, int* flag)
+{
+    double P[AG_MAX_DIM], Q[AG_MAX_DIM], R[AG_MAX_DIM];
+    if (bs->dim > AG_MAX_DIM)
+        return 0.0;
+    if (span_point(bs, a, P) != 0 || span_point(bs, 0.5 * (a + b), Q) != 0 || span_point(bs, b, R) != 0) {
+        if (flag)
+            *flag = 2;
+        return 0.0;
+    }
+    return ag_arc_length_3pt(P, Q, R, bs->dim);
 }
 
 double ag_bs_span_length(AG_SPLINE* bs, double tol, int* flag)
@@ -168,15 +184,8 @@ double ag_bs_span_length(AG_SPLINE* bs, double tol, int* flag)
         }
         return ag_v_dist(a, b, dim);
     }
-    if (bs->ctype == AG_CIRCLE) {
-        double P[AG_MAX_DIM], Q[AG_MAX_DIM], R[AG_MAX_DIM];
-        if (dim > AG_MAX_DIM)
-            return 0.0;
-        span_point(bs, ta, P);
-        span_point(bs, 0.5 * (ta + tb), Q);
-        span_point(bs, tb, R);
-        return ag_arc_length_3pt(P, Q, R, dim);
-    }
+    if (bs->ctype == AG_CIRCLE)
+        return circle_length(bs, ta, tb, flag);
     return ag_bs_length_between(bs, ta, tb, tol, flag);
 }
 
@@ -224,8 +233,10 @@ double ag_bs_length(AG_SPLINE* bs, double tol, int* fails)
         double len;
         if (convert && !work)
             work = ag_bs_new(bs->degree, bs->rat, bs->ctype, bs->dim);
-        if (convert && work) {
-            ag_bs_span_power(bs, work, NULL);
+        if (convert && work && !ag_bs_span_power(bs, work, NULL)) {
+            len = 0.0; /* a span whose power form cannot be had goes unmeasured */
+            flag = 2;
+        } else if (convert && work) {
             work->node = work->node0;
             len = ag_bs_span_length(work, span_tol, &flag);
         } else {
@@ -237,6 +248,12 @@ double ag_bs_length(AG_SPLINE* bs, double tol, int* fails)
         }
         if (flag)
             ++fail_count;
+        /* A span not measured at all keeps no cache that later calls would
+         * answer from as if it were. */
+        if (flag == 2 && cache) {
+            cache = ag_attr_take(&bs->attributes, AG_ATTR_LENGTH_CACHE);
+            ag_len_cache_free(&cache);
+        }
         if (cache) {
             AG_LEN_ENTRY* added = ag_len_cache_add(last, q, len);
             if (added) {
@@ -289,21 +306,21 @@ double ag_bs_span_length_to(AG_SPLINE* bs, double t, double tol, int* flag)
     int dim = bs->dim;
     if (dim > AG_MAX_DIM)
         return 0.0;
-    double X[AG_MAX_DIM], Y[AG_MAX_DIM], M[AG_MAX_DIM];
+    double X[AG_MAX_DIM], Y[AG_MAX_DIM];
     if (bs->degree == 1) {
         if (bs->rat == -1)
             ag_v_scale(1.0 / node->Pw[dim], node->Pw, X, dim);
         else
             ag_v_copy(node->Pw, X, dim);
-        span_point(bs, t, Y);
+        if (span_point(bs, t, Y) != 0) {
+            if (flag)
+                *flag = 2;
+            return 0.0;
+        }
         return ag_v_dist(X, Y, dim);
     }
-    if (bs->ctype == AG_CIRCLE) {
-        span_point(bs, a, X);
-        span_point(bs, 0.5 * (a + t), M);
-        span_point(bs, t, Y);
-        return ag_arc_length_3pt(X, M, Y, dim);
-    }
+    if (bs->ctype == AG_CIRCLE)
+        return circle_length(bs, a, t, flag);
     return ag_bs_length_between(bs, a, t, tol, flag);
 }
 
@@ -313,7 +330,7 @@ double ag_bs_length_to(AG_SPLINE* bs, double t, double tol, int* flag)
         *flag = 0;
     if (!bs || !bs->node0)
         return 0.0;
-    ag_bs_form(bs);
+    (void)ag_bs_form(bs); /* cached for the span search; a form it cannot tell leaves it open */
     int fails = 0;
     ag_bs_length(bs, tol, &fails);
     if (fails && flag)
@@ -351,7 +368,11 @@ double ag_crv_length_to(AG_CURVE* crv, double t, double tol, int* flag)
     if (tol < LEN_TOL)
         tol = LEN_TOL;
     double d[2];
-    ag_crv_get_domain(crv, d);
+    if (ag_crv_get_domain(crv, d) != 0) {
+        if (flag)
+            *flag = 1;
+        return 0.0;
+    }
     if (t < d[0] + AG_PARAM_TOL)
         return 0.0;
     int count = 0;
@@ -437,6 +458,9 @@ static void cv_point(const AG_SPLINE* bs, const double* Pw, double* X)
         ag_v_copy(Pw, X, bs->dim);
 }
 
+/* The parameter at fraction g of a circular span's length; *flag 1 when
+ * only the linear estimate could be had, 2 when an end of the span cannot
+ * be evaluated. */
 static double circle_span_param(AG_SPLINE* bs, double ta, double tb, double g, int* flag)
 {
     AG_CNODE* n = bs->node;
@@ -449,7 +473,10 @@ static double circle_span_param(AG_SPLINE* bs, double ta, double tb, double g, i
         cv_point(bs, n->Pw, S);
         ws = w0;
     } else {
-        span_point(bs, ta, S);
+        if (span_point(bs, ta, S) != 0) {
+            *flag = 2;
+            return ta;
+        }
         double tp = n->prev ? ag_knot(n->prev) : ta;
         double f = (ta - tp) / (tb - tp);
         ws = (1.0 - f) * w0 + f * w1;
@@ -459,7 +486,10 @@ static double circle_span_param(AG_SPLINE* bs, double ta, double tb, double g, i
         cv_point(bs, n->next->next->Pw, E);
         we = w2;
     } else {
-        span_point(bs, tb, E);
+        if (span_point(bs, tb, E) != 0) {
+            *flag = 2;
+            return ta;
+        }
         double tn = e->next ? ag_knot(e->next) : tb;
         double f = (tb - ta) / (tn - ta);
         we = (1.0 - f) * w1 + f * w2;
@@ -468,11 +498,12 @@ static double circle_span_param(AG_SPLINE* bs, double ta, double tb, double g, i
     double u;
     int fb = 0;
     double t;
+    /* Their answers repeat fb, read below. */
     if (g < 0.506571) {
-        ag_circ_span_param(S, ws, M, E, we, g, dim, &u, &fb);
+        (void)ag_circ_span_param(S, ws, M, E, we, g, dim, &u, &fb);
         t = ta + u * (tb - ta);
     } else {
-        ag_circ_span_param(E, we, M, S, ws, 1.0 - g, dim, &u, &fb);
+        (void)ag_circ_span_param(E, we, M, S, ws, 1.0 - g, dim, &u, &fb);
         t = ta + (1.0 - u) * (tb - ta);
     }
     if (fb)
@@ -561,6 +592,8 @@ int ag_bs_span_pt_at_length(AG_SPLINE* bs, double s, double L, double tol, doubl
         x = ta + u * (tb - ta);
     } else if (bs->ctype == AG_CIRCLE) {
         x = circle_span_param(bs, ta, tb, s / L, flag);
+        if (*flag == 2) /* an end of the span cannot be evaluated */
+            return -1;
     } else {
         x = span_param_at_length(bs, ta, tb, s, L, tol, flag);
     }
@@ -569,7 +602,17 @@ int ag_bs_span_pt_at_length(AG_SPLINE* bs, double s, double L, double tol, doubl
     return ag_bs_eval_pt(x, bs, P);
 }
 
-static void eval_end(AG_SPLINE* bs, int end, double* P, double* t)
+/* Answers 0 after one report in the error hook: a point at a length that
+ * cannot be had (detail 1 the point cannot be evaluated, 2 the spline kept
+ * no length cache to search). */
+static int point_unavailable(int detail)
+{
+    ag_call_error_fn(AG_ARC_LENGTH_ERR, detail, 0, 0, NULL);
+    return 0;
+}
+
+/* The end point and its parameter; nonzero when it cannot be evaluated. */
+static int eval_end(AG_SPLINE* bs, int end, double* P, double* t)
 {
     if (end) {
         bs->node = bs->noden->prev;
@@ -580,7 +623,7 @@ static void eval_end(AG_SPLINE* bs, int end, double* P, double* t)
         bs->node = bs->node0;
         *t = ag_knot(bs->node0);
     }
-    ag_bs_eval_pt(*t, bs, P);
+    return ag_bs_eval_pt(*t, bs, P);
 }
 
 int ag_bs_pt_at_length(AG_SPLINE* bs, double s, double tol, double* P, double* t, int* flag)
@@ -595,15 +638,13 @@ int ag_bs_pt_at_length(AG_SPLINE* bs, double s, double tol, double* P, double* t
     double L = ag_bs_length(bs, tol, &fails);
     if (fails && flag)
         *flag = 1;
-    if (s < tol) {
-        eval_end(bs, 0, P, t);
-        return 2;
-    }
-    if (s > L - tol) {
-        eval_end(bs, 1, P, t);
-        return 3;
-    }
+    if (s < tol)
+        return eval_end(bs, 0, P, t) == 0 ? 2 : point_unavailable(1);
+    if (s > L - tol)
+        return eval_end(bs, 1, P, t) == 0 ? 3 : point_unavailable(1);
     AG_LENGTH_CACHE* cache = cache_of(bs);
+    if (!cache || !cache->entries)
+        return point_unavailable(2);
     AG_LEN_ENTRY* e = cache->entries;
     double acc = 0.0;
     while (s > acc + e->length && e->next != cache->entries) {
@@ -612,7 +653,8 @@ int ag_bs_pt_at_length(AG_SPLINE* bs, double s, double tol, double* P, double* t
     }
     bs->node = e->node;
     int f = 0;
-    ag_bs_span_pt_at_length(bs, s - acc, e->length, tol, P, t, &f);
+    if (ag_bs_span_pt_at_length(bs, s - acc, e->length, tol, P, t, &f) != 0)
+        return point_unavailable(1);
     if (f && flag)
         *flag = 1;
     return 1;
@@ -644,13 +686,11 @@ int ag_crv_pt_at_length(AG_CURVE* crv, double s, double tol, double* P, double* 
         *flag = 1;
     if (s < tol) {
         crv->bs = crv->bs0;
-        eval_end(crv->bs0, 0, P, t);
-        return 2;
+        return eval_end(crv->bs0, 0, P, t) == 0 ? 2 : point_unavailable(1);
     }
     if (s > L - tol) {
         crv->bs = crv->bs0->prev;
-        eval_end(crv->bs, 1, P, t);
-        return 3;
+        return eval_end(crv->bs, 1, P, t) == 0 ? 3 : point_unavailable(1);
     }
     double acc = 0.0;
     AG_SPLINE* q = crv->bs0;
@@ -662,7 +702,8 @@ int ag_crv_pt_at_length(AG_CURVE* crv, double s, double tol, double* P, double* 
     }
     crv->bs = q;
     int f = 0;
-    ag_bs_pt_at_length(q, s - acc, tol, P, t, &f);
+    if (ag_bs_pt_at_length(q, s - acc, tol, P, t, &f) == 0)
+        return 0; /* heard there */
     if (f && flag)
         *flag = 1;
     return 1;
@@ -696,13 +737,18 @@ int ag_crv_pt_at_end(const double* P, AG_CURVE* crv, double tol, double* t)
     if (!crv || !crv->bs0 || crv->dim > AG_MAX_DIM)
         return 0;
     double d[2];
-    ag_crv_get_domain(crv, d);
-    ag_crv_end_pt(crv, 0, X);
+    if (ag_crv_get_domain(crv, d) != 0 || ag_crv_end_pt(crv, 0, X) != 0) {
+        (void)point_unavailable(1);
+        return 2;
+    }
     if (ag_v_dist(X, P, crv->dim) <= tol) {
         *t = d[0];
         return -1;
     }
-    ag_crv_end_pt(crv, 1, X);
+    if (ag_crv_end_pt(crv, 1, X) != 0) {
+        (void)point_unavailable(1);
+        return 2;
+    }
     if (ag_v_dist(X, P, crv->dim) <= tol) {
         *t = d[1];
         return 1;
@@ -736,7 +782,9 @@ int ag_obj_arc_length(void* ob, const double* P, const double* t, double* length
     } else {
         double tt;
         int end = ag_crv_pt_at_end(P, crv, LEN_TOL, &tt);
-        if (end < 0) {
+        if (end == 2) {
+            r = -4; /* heard there */
+        } else if (end < 0) {
             *length = 0.0;
         } else if (end > 0) {
             int count = 0;

@@ -113,12 +113,16 @@ int ag_bs_exact_box(AG_SPLINE* bs, int one_span, AG_BOX* box)
     AG_BOX* span_box = ag_box_new(dim);
     if (!span_box)
         return 1;
-    int first = 1;
+    int first = 1, failed = 0;
     for (AG_CNODE* q = start; q && q != bs->noden; q = q->next) {
         double a = ag_knot(q), b = ag_knot(q->next);
         if (a == b)
             continue;
-        ag_bs_sample_box(bs, a, b, dim, NULL, NULL, AG_DIST_TOL, first ? box : span_box, NULL);
+        /* A span that cannot be sampled leaves no box at all. */
+        if (ag_bs_sample_box(bs, a, b, dim, NULL, NULL, AG_DIST_TOL, first ? box : span_box, NULL) < 0) {
+            failed = 1;
+            break;
+        }
         if (!first)
             ag_box_union(box, span_box, box, dim);
         first = 0;
@@ -126,7 +130,7 @@ int ag_bs_exact_box(AG_SPLINE* bs, int one_span, AG_BOX* box)
             break;
     }
     ag_box_free(&span_box, dim);
-    return 0;
+    return failed;
 }
 
 int ag_bs_perp_params_all(const double* P, const double* dir, AG_SPLINE* bs, double* out, int n)
@@ -225,11 +229,12 @@ int ag_bs_chord_measures(AG_SPLINE* bs, double a, double b, double* out)
     const int on = 1;
     const double floor_value = 0.75;
     AG_BOX_LIMITS stop_low = {&on, NULL, &floor_value, NULL};
-    ag_bs_sample_box(bs, a, b, 1, scalar_point, &dev, 0.001, box, &stop_low);
+    /* scalar_point never fails; 1 is the early stop at the floor. */
+    (void)ag_bs_sample_box(bs, a, b, 1, scalar_point, &dev, 0.001, box, &stop_low);
     out[8] = box->max[0];
     const double* segment[2] = {A, B};
     AG_SCALAR_FN dist2 = {bs, ag_seg_dist2_fn, (void*)segment};
-    ag_bs_sample_box(bs, a, b, 1, scalar_point, &dist2, 1e-12, box, NULL);
+    (void)ag_bs_sample_box(bs, a, b, 1, scalar_point, &dist2, 1e-12, box, NULL);
     out[7] = sqrt(fmax(0.0, box->max[0]));
     ag_box_free(&box, 1);
     return 0;

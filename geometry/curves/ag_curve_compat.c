@@ -68,7 +68,7 @@ int ag_crvs_make_compatible(int n, AG_CURVE** crvs)
     if (r != 0 || n < 2)
         return r;
     double d[2];
-    ag_crv_get_domain(crvs[0], d);
+    (void)ag_crv_get_domain(crvs[0], d); /* fails only for a curve without splines */
     double tol = 0.5 * AG_PARAM_TOL * fmax(1.0, d[1] - d[0]);
     AG_CURVE* last = crvs[n - 1];
     AG_SPLINE* s = last->bs0;

@@ -225,8 +225,10 @@ int ag_crv_from_obj(void* ob, AG_CURVE** out)
         ag_call_error_fn(AG_CRV_FROM_OBJ_ERR, 1, 0, 0, NULL);
         return -3;
     }
+    /* A gap, or an end that cannot be evaluated (heard from the form),
+     * leaves no form to tell. */
     crv->form = -2;
-    if (ag_crv_form(crv) == -1) {
+    if (ag_crv_form(crv) < 0) {
         ag_free(&crv);
         return -9;
     }

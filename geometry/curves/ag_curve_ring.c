@@ -200,13 +200,18 @@ AG_CRVS_LIST* ag_crv_split_chains(double t, AG_CURVE* crv, int join, double tol,
 {
     if (!crv || !crv->bs0 || !plist)
         return NULL;
+    /* An end that cannot be evaluated (heard from the form) would pass the
+     * curve over as one chain whose ends were never read. */
+    int form = ag_crv_form(crv);
+    if (form == -2)
+        return NULL;
     if (!*plist)
         *plist = ag_crvs_list_new(NULL);
     AG_CRVS_LIST* list = *plist;
     if (!list)
         return NULL;
     int dim = crv->dim;
-    if (ag_crv_form(crv) != -1 || crv->nbs == 1 || dim > AG_MAX_DIM) {
+    if (form != -1 || crv->nbs == 1 || dim > AG_MAX_DIM) {
         /* One chain already: its splines move over whole, as they do one
          * by one below, and crv is left empty for its owner to free. */
         AG_CURVE* chain = ag_crv_new(dim);

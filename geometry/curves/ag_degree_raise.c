@@ -229,7 +229,7 @@ int ag_bs_raise_degree_bezier(AG_SPLINE* bs)
         if (q->t != bs->node0->t && ag_knot_mult(q) != p)
             return 0;
     int rat = bs->rat;
-    ag_bs_to_homogeneous(bs);
+    (void)ag_bs_to_homogeneous(bs); /* answers bs itself */
     int segments = (bs->spans - 1) / p + 1;
     int N2 = segments * (p + 1) + 1;
     double* Q = malloc(sizeof(double) * (size_t)N2 * n);
@@ -272,7 +272,7 @@ int ag_bs_raise_degree_bezier(AG_SPLINE* bs)
     free(Q);
     bs->ctype = 0;
     if (rat == 1)
-        ag_bs_to_nonhomogeneous(bs);
+        (void)ag_bs_to_nonhomogeneous(bs); /* answers bs itself */
     bs->node = bs->node0;
     ag_attr_clear(&bs->attributes);
     if (bs->box)
@@ -300,7 +300,9 @@ int ag_bs_set_ctype(AG_SPLINE* bs)
                 return bs->ctype;
             AG_CNODE out = {NULL, NULL, local, NULL};
             bs->node = bs->node0;
-            ag_bs_eval_homog(ag_knot(bs->node0), 0, bs, &out);
+            /* Homogeneous evaluation on the first span has no division that
+             * could fail. */
+            (void)ag_bs_eval_homog(ag_knot(bs->node0), 0, bs, &out);
             w = local[dim];
         }
         if (w < 0) {

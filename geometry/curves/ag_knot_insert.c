@@ -70,7 +70,7 @@ int ag_bs_knots_to_array(const AG_SPLINE* bs, double* array)
  * returns the knot's multiplicity there after snapping within tol. */
 static int locate_insertion(double* t, AG_SPLINE* bs, double tol)
 {
-    ag_bs_find_span(*t, bs);
+    (void)ag_bs_find_span(*t, bs); /* outside the domain: the end span nearest */
     AG_CNODE* q = bs->node;
     if (*t - ag_knot(q) <= tol) {
         *t = ag_knot(q);
@@ -359,7 +359,7 @@ static int insert_periodic(double t, int k, AG_SPLINE* bs, double tol)
             bs->box = box;
             if (bs->box)
                 ag_bs_box_invalidate(bs);
-            ag_bs_find_span(t - AG_PARAM_TOL, bs);
+            (void)ag_bs_find_span(t - AG_PARAM_TOL, bs); /* outside the domain: the end span nearest */
         } else {
             r = AG_BS_INSERT_REFUSED;
         }

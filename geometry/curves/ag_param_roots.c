@@ -108,16 +108,20 @@ int ag_bs_sample_box_step(void* crv, double a, double b, int n, AG_SAMPLE_FN fn,
     if (dim > 32)
         return 1;
     *change = 0.0;
+    /* A sample that cannot be had would bound points never written. */
     if (n == 1) {
-        sample(crv, fn, data, a, X);
+        if (sample(crv, fn, data, a, X) != 0)
+            return -1;
         ag_box_add_pt(NULL, X, box, dim);
-        sample(crv, fn, data, b, X);
+        if (sample(crv, fn, data, b, X) != 0)
+            return -1;
         ag_box_add_pt(box, X, box, dim);
     } else {
         ag_v_copy(box->min, old_min, dim);
         ag_v_copy(box->max, old_max, dim);
         for (int k = 1; k <= n; k += 2) {
-            sample(crv, fn, data, a + (b - a) * k / n, X);
+            if (sample(crv, fn, data, a + (b - a) * k / n, X) != 0)
+                return -1;
             ag_box_add_pt(box, X, box, dim);
             if (limits)
                 for (int i = 0; i < dim; ++i)
@@ -147,8 +151,9 @@ int ag_bs_sample_box(void* crv, double a, double b, int dim, AG_SAMPLE_FN fn, vo
     double changes[5] = {0};
     int steps[5] = {1, 2, 4, 8, 16};
     for (int s = 0; s < 5; ++s) {
-        if (ag_bs_sample_box_step(crv, a, b, steps[s], fn, data, box, dim, &changes[s], limits))
-            return 1;
+        int r = ag_bs_sample_box_step(crv, a, b, steps[s], fn, data, box, dim, &changes[s], limits);
+        if (r != 0)
+            return r;
         if (s >= 3 && changes[s - 1] <= tol && changes[s] <= 0.5 * tol) {
             widen(box, dim, fmax(fmax(changes[s - 1], changes[s]), 0.1 * tol));
             return 0;

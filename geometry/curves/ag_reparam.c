@@ -104,11 +104,11 @@ int ag_crvs_common_breaks(int n, AG_CURVE** crvs)
         if (ag_crv_form(crvs[i]) == -1)
             ag_crv_set_start_param(ag_knot(crvs[i]->bs0->node0), crvs[i]);
     double d0[2], d[2];
-    ag_crv_get_domain(crvs[0], d0);
+    (void)ag_crv_get_domain(crvs[0], d0); /* fails only for a curve without splines */
     double tol = AG_PARAM_TOL * fmax(1.0, d0[1] - d0[0]);
     int remap = 0;
     for (int i = 0; i < n; ++i) {
-        ag_crv_get_domain(crvs[i], d);
+        (void)ag_crv_get_domain(crvs[i], d); /* fails only for a curve without splines */
         if (fabs(d[0] - d0[0]) > tol || fabs(d[1] - d0[1]) > tol)
             remap = 1;
     }
@@ -178,7 +178,7 @@ int ag_bs_mobius_unit(double x, AG_SPLINE* bs)
     if (ok && !rat)
         ok = ag_bs_make_rational(bs) >= 0;
     else if (ok && rat == -1)
-        ag_bs_to_nonhomogeneous(bs);
+        (void)ag_bs_to_nonhomogeneous(bs); /* answers bs itself */
     if (!ok) {
         ag_bs_release(&poly);
         return 0;
@@ -196,7 +196,7 @@ int ag_bs_mobius_unit(double x, AG_SPLINE* bs)
         w->Pw[dim] *= f->Pw[0];
     ag_bs_release(&poly);
     if (rat == -1)
-        ag_bs_to_homogeneous(bs);
+        (void)ag_bs_to_homogeneous(bs); /* answers bs itself */
     ag_attr_clear(&bs->attributes);
     ag_bs_box_invalidate(bs);
     return 1;

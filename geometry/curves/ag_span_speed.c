@@ -198,6 +198,11 @@ int ag_span_speed_integrate(const AG_SPAN_SPEED* sp, double a, double b, double 
             if (panel[i].error > panel[worst].error)
                 worst = i;
         }
+        /* A speed that could not be evaluated (NaN) leaves no integral. */
+        if (isnan(value)) {
+            *out = 0.0;
+            return 2;
+        }
         *out = value;
         if (error <= tol)
             return 0;

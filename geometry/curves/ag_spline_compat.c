@@ -202,10 +202,11 @@ static int compatible_in_place(AG_SPLINE* a, double ta, AG_SPLINE* b, double tb)
     if (cb && !ca && ag_bs_clamp_ends(a, 0) == AG_BS_CLAMP_REFUSED)
         return 1;
     if (a->rat || b->rat) {
+        /* Answers only whether anything was scaled. */
         if (a->rat)
-            ag_bs_normalize_weights(a);
+            (void)ag_bs_normalize_weights(a);
         if (b->rat)
-            ag_bs_normalize_weights(b);
+            (void)ag_bs_normalize_weights(b);
         if (ag_bs_make_rational(a) < 0 || ag_bs_make_rational(b) < 0)
             return 1;
         if (!ag_bs_set_end_weights(a, 1.0, 1.0) || !ag_bs_set_end_weights(b, 1.0, 1.0))
@@ -216,7 +217,7 @@ static int compatible_in_place(AG_SPLINE* a, double ta, AG_SPLINE* b, double tb)
     double s = (sa + sb) / 2, e = (ea + eb) / 2;
     ag_bs_reparam(a, s, e);
     ag_bs_reparam(b, s, e);
-    ag_bs_snap_knots(a, ta * (e - s) / (ea - sa), b, tb * (e - s) / (eb - sb));
+    (void)ag_bs_snap_knots(a, ta * (e - s) / (ea - sa), b, tb * (e - s) / (eb - sb)); /* refuses null splines only */
     if (merge_usable(a, b, AG_PARAM_TOL) && merge_in_place(a, b, AG_PARAM_TOL) != 0)
         return 1;
     if (match_in_place(a, b, AG_PARAM_TOL) != 0)
@@ -285,9 +286,10 @@ AG_SPLINE* ag_bs_ring_merge(AG_SPLINE* s)
         return NULL;
     for (bs = s; bs->next != s;) {
         AG_SPLINE* succ = bs->next;
-        ag_bs_end_pt(bs, 1, e);
-        ag_bs_end_pt(succ, 0, e + dim);
-        if (ag_v_dist(e, e + dim, dim) <= ag_tol.dist) {
+        /* An end that cannot be read is taken as a gap: the pieces stay
+         * apart, never joined on points not written. */
+        if (ag_bs_end_pt(bs, 1, e) == 0 && ag_bs_end_pt(succ, 0, e + dim) == 0 &&
+            ag_v_dist(e, e + dim, dim) <= ag_tol.dist) {
             if (ag_bs_clamp_ends(bs, 1) == AG_BS_CLAMP_REFUSED || ag_bs_clamp_ends(succ, -1) == AG_BS_CLAMP_REFUSED) {
                 ag_free_dbl(&e, 2 * dim);
                 return NULL;
@@ -313,7 +315,7 @@ AG_SPLINE* ag_bs_ring_merge(AG_SPLINE* s)
     bs = s;
     do {
         bs->form = -2;
-        ag_bs_set_ctype(bs);
+        (void)ag_bs_set_ctype(bs); /* answers the type it set */
         bs = bs->next;
     } while (bs != s);
     return s;

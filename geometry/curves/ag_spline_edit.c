@@ -487,7 +487,8 @@ static double end_weight(AG_SPLINE* bs, int end)
     AG_CNODE out = {NULL, NULL, P, NULL};
     AG_CNODE* node = bs->node;
     bs->node = end ? bs->noden->prev : bs->node0;
-    ag_bs_eval_homog(end ? ag_knot(bs->noden) : ag_knot(bs->node0), 0, bs, &out);
+    /* Homogeneous evaluation on the end span has no division that could fail. */
+    (void)ag_bs_eval_homog(end ? ag_knot(bs->noden) : ag_knot(bs->node0), 0, bs, &out);
     bs->node = node;
     return P[dim];
 }
@@ -631,14 +632,14 @@ static void bez_set_end(AG_SPLINE* bs, double t, int end)
         return;
     double a = ag_knot(bs->node0), b = ag_knot(bs->noden), x = (t - a) / (b - a);
     int rat = bs->rat;
-    ag_bs_to_homogeneous(bs);
+    (void)ag_bs_to_homogeneous(bs); /* answers bs itself */
     *(end ? bs->noden : bs->node0)->t = t;
     if (end)
         ag_bez_blend_end(bs, x);
     else
         ag_bez_blend_start(bs, x);
     if (rat == 1)
-        ag_bs_to_nonhomogeneous(bs);
+        (void)ag_bs_to_nonhomogeneous(bs); /* answers bs itself */
 }
 
 void ag_bez_set_start(AG_SPLINE* bs, double t) { bez_set_end(bs, t, 0); }

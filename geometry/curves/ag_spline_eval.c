@@ -421,7 +421,7 @@ int ag_bs_eval_side(double t, void* ob, int side, int n, double** values)
     int closed = bs->form > 0;
     if (closed)
         ag_param_wrap(d0, d1, &t);
-    ag_bs_find_span(t, bs);
+    (void)ag_bs_find_span(t, bs); /* outside the domain: the end span nearest */
     AG_CNODE* q = ag_knot_run_last(bs->node, bs->noden->prev);
     double tol = (d1 - d0) * ag_tol.eps;
     const AG_CNODE* knot = NULL;

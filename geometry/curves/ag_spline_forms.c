@@ -125,7 +125,7 @@ AG_SPLINE* ag_bs_span_bezier(AG_SPLINE* bs, AG_SPLINE* target)
         return NULL;
     }
     if (bs->rat == 1)
-        ag_bs_to_nonhomogeneous(target);
+        (void)ag_bs_to_nonhomogeneous(target); /* answers target itself */
     if (target->box)
         ag_bs_box_invalidate(target);
     target->node = target->node0;
@@ -157,7 +157,7 @@ AG_SPLINE* ag_bs_bezier_to_power(AG_SPLINE* bs)
 {
     if (!bs || !bs->node0)
         return NULL;
-    ag_bs_to_homogeneous(bs);
+    (void)ag_bs_to_homogeneous(bs); /* answers bs itself */
     int p = bs->degree, hd = ag_bs_cv_size(bs);
     double* b[64];
     if (p >= 64)
@@ -191,7 +191,7 @@ AG_SPLINE* ag_bs_power_to_bezier(AG_SPLINE* bs)
         for (int j = 0; j < i; ++j)
             ag_v_inc_scaled(ag_binom(i, j) / ag_binom(p, j), a[j], a[i], hd);
     }
-    ag_bs_to_nonhomogeneous(bs);
+    (void)ag_bs_to_nonhomogeneous(bs); /* answers bs itself */
     bs->form = -2;
     ag_bs_classify_type(bs);
     return bs;

@@ -123,7 +123,7 @@ int ag_bs_transform(void* ob, double** rows)
     ag_attr_clear(&bs->attributes);
     int was_nonhom = bs->rat == 1;
     if (was_nonhom)
-        ag_bs_to_homogeneous(bs);
+        (void)ag_bs_to_homogeneous(bs); /* answers bs itself */
     int positive = 1;
     double x[32], y[32];
     FOR_EACH_CV(bs, q)
@@ -141,7 +141,7 @@ int ag_bs_transform(void* ob, double** rows)
         }
     }
     if (was_nonhom && positive)
-        ag_bs_to_nonhomogeneous(bs);
+        (void)ag_bs_to_nonhomogeneous(bs); /* answers bs itself */
     ag_bs_box_invalidate(bs);
     return 0;
 }

@@ -31,8 +31,10 @@ static void match_joint_speeds(AG_SPLINE* bs)
         if (ag_knot_mult(q) < bs->degree)
             continue;
         double k = ag_knot(q), P[AG_MAX_DIM], L[AG_MAX_DIM], R[AG_MAX_DIM];
-        ag_eval_d1_left(k, bs, P, L);
-        ag_eval_d1(k, bs, P, R);
+        /* A joint whose speeds cannot be evaluated keeps its parameters:
+         * the curve is the same either way, only less evenly spread. */
+        if (ag_eval_d1_left(k, bs, P, L) < 0 || ag_eval_d1(k, bs, P, R) < 0)
+            continue;
         double l = ag_v_len(L, dim), r = ag_v_len(R, dim);
         if (!(l > 0) || !(r > 0))
             continue;
@@ -86,5 +88,5 @@ void ag_bs_normalize_params(AG_SPLINE* bs, int by_length, int joints, int remove
     if (remove_knots)
         remove_knots_within(bs, tol);
     bs->form = -2;
-    ag_bs_set_ctype(bs);
+    (void)ag_bs_set_ctype(bs); /* answers the type it set */
 }

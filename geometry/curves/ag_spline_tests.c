@@ -169,8 +169,8 @@ int ag_bs_g1_joint(AG_SPLINE* a, AG_SPLINE* b)
             return 0;
     } else {
         double da[2], db[2];
-        ag_bs_domain(a, da);
-        ag_bs_domain(b, db);
+        (void)ag_bs_domain(a, da); /* fails only for a null spline */
+        (void)ag_bs_domain(b, db); /* fails only for a null spline */
         if (ag_eval_unit_tan_left(da[1], a, ta) < 0 || ag_eval_unit_tan(db[0], b, tb) < 0)
             return 0;
     }

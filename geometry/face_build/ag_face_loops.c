@@ -631,7 +631,7 @@ static int straight_pedges_readable(const AG_FACE* face)
     AG_BOUNDARY* bnd = NULL;
     for (AG_TEDGE* te = next_tedge(face, &bnd, NULL); te; te = next_tedge(face, &bnd, te))
         if (!te->edge && te->pedge && straight_along(te->pedge, 0) < 0) {
-            ag_call_error_fn(AG_TE_EVAL_ERR, 3, 904, 2, NULL);
+            ag_call_error_fn(AG_TE_EVAL_ERR, 4, 904, 2, NULL);
             return 0;
         }
     return 1;

@@ -57,7 +57,7 @@ int ag_bs_approx_refine(AG_SPLINE* approx, AG_SPLINE* ref, double tol)
         ag_dealloc((void**)&splits, sizeof(SPLIT) * (size_t)(spans > 0 ? spans : 1));
         return -2;
     }
-    ag_bs_span_samples_wide(density, counts, ref);
+    (void)ag_bs_span_samples_wide(density, counts, ref); /* always 0 */
     int total = 1;
     for (int k = 0; k < spans; ++k)
         total += counts[k];
@@ -69,7 +69,9 @@ int ag_bs_approx_refine(AG_SPLINE* approx, AG_SPLINE* ref, double tol)
         double K[AG_MAX_DIM];
         if (ag_eval_frenet(*ref->node0->t, ref, 0, first, first + dim, K) < 0)
             result = ag_fit_unreadable(2);
-        ag_v_unit(first + dim, dim);
+        /* A tangent of no length stays zero: the crossings of its plane
+         * then fail the refinement. */
+        (void)ag_v_unit(first + dim, dim);
         ag_v_copy(first, first + 2 * dim, dim);
         S.R[0] = first;
         S.u[0] = u;
@@ -205,12 +207,16 @@ int ag_bs_approx_on_knots(AG_SPLINE* bs, const double* knots, double tol, double
             break;
         }
     }
+    ag_free(&ref);
     if (result == 1) {
         double dev = ag_bs_max_dev(bs, knots + 1, approx);
+        if (dev == -2.0) { /* bs cannot be evaluated at its knots: heard */
+            ag_free(&approx);
+            return -2;
+        }
         if (dev <= tol_b)
             result = 2;
     }
-    ag_free(&ref);
     *out = approx;
     return result;
 }

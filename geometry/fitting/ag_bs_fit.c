@@ -25,7 +25,7 @@ static int smoothing_rows(AG_FIT* fit, AG_SPLINE* bs, int n, double a, double b)
     double w1 = (n + 1) * (1e-4 * a) / ((double)p * p * spans);
     double w2 = (n + 1) * (1e-4 * b) / ((double)p * p * p * spans);
     AG_BS_SAMPLER walk;
-    ag_bs_sampler_init(bs, p, &walk, 1);
+    (void)ag_bs_sampler_init(bs, p, &walk, 1); /* always 0 */
     int worst = 0;
     while (ag_bs_sampler_next(&walk) != 0) {
         int s = 0;

@@ -62,8 +62,8 @@ static int span_passes(const SPAN_TEST* t, AG_SPLINE* prev, AG_SPLINE* cur, AG_S
 }
 
 /* One sweep: 1 when a knot was inserted, 0 when every span passed, -3 a
- * conversion or an insertion failed, -4 the spans outgrew the limit. With
- * split_all every span is halved without testing. */
+ * conversion, an evaluation or an insertion failed, -4 the spans outgrew
+ * the limit. With split_all every span is halved without testing. */
 static int sweep(AG_SPLINE* bs, const SPAN_TEST* test, int split_all, int limit)
 {
     AG_SPLINE** forms = NULL;
@@ -74,7 +74,12 @@ static int sweep(AG_SPLINE* bs, const SPAN_TEST* test, int split_all, int limit)
     for (int i = 0; i < count; ++i) {
         AG_SPLINE* prev = i > 0 ? forms[i - 1] : NULL;
         AG_SPLINE* next = i + 1 < count ? forms[i + 1] : NULL;
-        if (split_all || !span_passes(test, prev, forms[i], next)) {
+        int passes = split_all ? 0 : span_passes(test, prev, forms[i], next);
+        if (passes < 0) {
+            result = -3; /* a span that cannot be evaluated, heard by the check */
+            break;
+        }
+        if (!passes) {
             double mid = 0.5 * (*forms[i]->node0->t + *forms[i]->noden->t);
             const int made = ag_bs_insert_knot(mid, 1, bs, 1e-10);
             if (made < 0) {

@@ -37,7 +37,7 @@ static int remove_in_place(AG_SPLINE* bs)
     int rat = bs->rat, dim = bs->dim;
     if (rat) {
         if (rat == 1)
-            ag_bs_to_homogeneous(bs);
+            (void)ag_bs_to_homogeneous(bs); /* answers bs itself */
         bs->rat = 0;
         bs->dim = dim + 1;
     }
@@ -48,26 +48,32 @@ static int remove_in_place(AG_SPLINE* bs)
     if (pts && rows) {
         double *start = pts + (size_t)n * d, *end = start + d;
         AG_CNODE* keep = bs->node;
+        int unread = 0;
         for (int i = 0; i < n; ++i) {
             rows[i] = pts + (size_t)i * d;
-            ag_bs_find_span(s[i], bs);
-            ag_bs_eval_pt(s[i], bs, rows[i]);
+            (void)ag_bs_find_span(s[i], bs); /* s[i] lies inside the domain */
+            unread |= ag_bs_eval_pt(s[i], bs, rows[i]) != 0;
         }
         bs->node = bs->node0;
-        ag_bs_eval_pt(t0, bs, start);
+        unread |= ag_bs_eval_pt(t0, bs, start) != 0;
         bs->node = bs->noden->prev;
-        ag_bs_eval_pt(t1, bs, end);
+        unread |= ag_bs_eval_pt(t1, bs, end) != 0;
         bs->node = keep;
-        /* The node goes; the current node moves on over a shared run, else
-         * back. */
-        AG_CNODE* next = q->next->t == q->t ? q->next : q->prev;
-        ag_cnode_free(&q, d);
-        bs->spans -= 1;
-        while (next->next && next->next->t == next->t && next != bs->noden)
-            next = next->next;
-        bs->node = next;
-        if (!periodic || ag_bs_periodic_knots(bs) == 1)
-            done = ag_bs_fit_step(bs, n, rows, s, start, NULL, end, NULL, -1.0, -1.0) == 0 ? 1 : -1;
+        if (unread) {
+            /* A fit to samples never written would be no refit of this spline. */
+            done = ag_fit_unreadable(3);
+        } else {
+            /* The node goes; the current node moves on over a shared run,
+             * else back. */
+            AG_CNODE* next = q->next->t == q->t ? q->next : q->prev;
+            ag_cnode_free(&q, d);
+            bs->spans -= 1;
+            while (next->next && next->next->t == next->t && next != bs->noden)
+                next = next->next;
+            bs->node = next;
+            if (!periodic || ag_bs_periodic_knots(bs) == 1)
+                done = ag_bs_fit_step(bs, n, rows, s, start, NULL, end, NULL, -1.0, -1.0) == 0 ? 1 : -1;
+        }
     }
     if (rows)
         ag_dealloc((void**)&rows, sizeof(double*) * (size_t)(n > 0 ? n : 1));
@@ -78,7 +84,7 @@ static int remove_in_place(AG_SPLINE* bs)
         bs->dim = dim;
         bs->rat = -1;
         if (rat == 1)
-            ag_bs_to_nonhomogeneous(bs);
+            (void)ag_bs_to_nonhomogeneous(bs); /* answers bs itself */
     }
     ag_bs_form_reset(bs);
     ag_box_invalidate(bs);

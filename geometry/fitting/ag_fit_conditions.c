@@ -209,7 +209,7 @@ void ag_fit_crv_smooth(AG_FIT* fit, int fn, double x, int* status)
         return;
     }
     AG_BS_SAMPLER walk;
-    ag_bs_sampler_init(bs, 0, &walk, 1);
+    (void)ag_bs_sampler_init(bs, 0, &walk, 1); /* always 0 */
     double w = x / bs->degree;
     while (!ag_fit_row_ends(*status) && ag_bs_sampler_next(&walk) != 0) {
         int s;
@@ -254,7 +254,7 @@ void ag_fit_srf_smooth(AG_FIT* fit, int fn, double x, int* status)
     static const int UU[2] = {2, 0}, UV[2] = {1, 1}, VV[2] = {0, 2};
     double c = x / ((double)srf->mu * srf->mv);
     AG_SRF_SAMPLER walk;
-    ag_srf_sampler_init(srf, 0, 0, &walk, 1);
+    (void)ag_srf_sampler_init(srf, 0, 0, &walk, 1); /* the grid walk at the top level: never -1 */
     while (!ag_fit_row_ends(*status) && ag_srf_sampler_next(&walk) != 0) {
         const double uv[2] = {walk.u, walk.v};
         const int* orders[3] = {UU, UV, VV};

@@ -105,7 +105,7 @@ void ag_bs_lsq_cvs(AG_SPLINE* bs, int m, const double* u, double** X, int h0, in
     if (!store || !cv)
         goto done;
     double* K = store + (p - 1);
-    ag_bs_knots_to_array(bs, K);
+    (void)ag_bs_knots_to_array(bs, K); /* refuses null arguments only */
     AG_CNODE* q = bs->node0;
     for (int i = 0; i < N; ++i, q = q->next)
         cv[i] = q->Pw;
@@ -258,7 +258,7 @@ AG_SPLINE* ag_bs_fit_pts_interp(int dim, int count, double** pts, double* T0, do
             if (k[i + 1] - k[i] <= AG_PARAM_TOL)
                 continue;
             double mid = 0.5 * (k[i] + k[i + 1]);
-            ag_bs_find_span(mid, C);
+            (void)ag_bs_find_span(mid, C); /* mid lies inside the domain */
             AG_SPLINE* S = ag_bs_span_power(C, scratch, NULL);
             if (!S) {
                 failed = 1;

@@ -50,7 +50,7 @@ int ag_crv_span_samples(AG_CURVE* crv, double factor, int* counts)
 /* The first knot of bs above x. */
 static double next_knot(AG_SPLINE* bs, double x)
 {
-    ag_bs_find_span(x, bs);
+    (void)ag_bs_find_span(x, bs); /* past the end the last span is the start */
     AG_CNODE* q = bs->node;
     while (q->next && knot(q) <= x && q != bs->noden)
         q = q->next;
@@ -126,10 +126,11 @@ void ag_bs_cvs_copy(const AG_SPLINE* from, AG_SPLINE* to)
     ag_box_invalidate(to);
 }
 
-static void eval_at(AG_SPLINE* bs, double t, double* P)
+/* 0, or nonzero when bs cannot be evaluated at t (not heard here). */
+static int eval_at(AG_SPLINE* bs, double t, double* P)
 {
-    ag_bs_find_span(t, bs);
-    ag_bs_eval_pt(t, bs, P);
+    (void)ag_bs_find_span(t, bs); /* the span holding t, else the end span nearest */
+    return ag_bs_eval_pt(t, bs, P);
 }
 
 /* Interior knots k_1 .. k_(m-1): m = spans, one more for a periodic
@@ -147,8 +148,11 @@ double ag_bs_max_dev(AG_SPLINE* A, const double* params, AG_SPLINE* B)
     AG_CNODE* q = A->node0->next;
     for (int i = 0; i < m && q; ++i, q = q->next) {
         double t = knot(q);
-        eval_at(A, t, P);
-        eval_at(B, params[i], Q);
+        if (eval_at(A, t, P) != 0 || eval_at(B, params[i], Q) != 0) {
+            (void)ag_fit_unreadable(3); /* reports; the answer is -2 below */
+            worst = -2.0;
+            break;
+        }
         worst = fmax(worst, ag_v_dist(P, Q, A->dim));
     }
     A->node = A->node0;
@@ -165,8 +169,11 @@ int ag_bs_knots_refine_dev(AG_SPLINE* A, AG_SPLINE* B, AG_SPLINE* C, const doubl
     AG_CNODE* q = C->node0->next;
     for (int i = 0; i < m && q; ++i, q = q->next) {
         double t = knot(q), u = params[i];
-        eval_at(C, t, P);
-        eval_at(A, u, Q);
+        if (eval_at(C, t, P) != 0 || eval_at(A, u, Q) != 0) {
+            (void)ag_fit_unreadable(3); /* reports; the answer is -2 below */
+            inserted = -2;
+            break;
+        }
         if (!(ag_v_dist(P, Q, C->dim) > tol))
             continue;
         AG_CNODE *qa = A->node0, *qb = B->node0;
@@ -196,5 +203,5 @@ int ag_bs_knots_refine_dev(AG_SPLINE* A, AG_SPLINE* B, AG_SPLINE* C, const doubl
     A->node = A->node0;
     B->node = B->node0;
     C->node = C->node0;
-    return inserted < 0 ? -1 : 0;
+    return inserted < 0 ? inserted : 0;
 }

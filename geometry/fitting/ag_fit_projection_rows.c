@@ -17,11 +17,13 @@ void ag_srf_project_pt(double* P, AG_SURFACE* srf, double* uv, const double* q, 
     int status = 0;
     if (srf->dim != 3 || !ag_srf_closest_param(srf, q, found, &status) || status)
         return;
-    ag_srf_domain(srf, ur, vr);
+    if (ag_srf_domain(srf, ur, vr) != 0)
+        return;
     if (found[0] < ur[0] || found[0] > ur[1] || found[1] < vr[0] || found[1] > vr[1])
         return;
     double S[3], N[3], r[3], c[3];
-    ag_eval_srf_pt(found[0], found[1], srf, S);
+    if (ag_eval_srf_pt(found[0], found[1], srf, S) != 0)
+        return;
     if (ag_srf_normal(found[0], found[1], srf, N) < 0 || !ag_v_unit(N, 3))
         return;
     uv[0] = found[0];
@@ -30,7 +32,7 @@ void ag_srf_project_pt(double* P, AG_SURFACE* srf, double* uv, const double* q, 
         ag_v_copy(S, P, 3);
     /* q lies on the surface's normal line at S. */
     ag_v_sub(q, S, r, 3);
-    ag_v_cross(r, N, c);
+    (void)ag_v_cross(r, N, c); /* answers c */
     if (ag_v_len2(c, 3) <= ag_tol.dist2)
         *flag = 0;
 }
@@ -95,9 +97,15 @@ static void pt_proj(AG_FIT* fit, int fn, const double* P, AG_SURFACE* R, const d
     point_rows(fit, fn, uv, P, wp, status);
     if (n) {
         double S[3], Ru[3], Rv[3], D = ag_tol.dist;
-        ag_eval_srf_d1(uv[0], uv[1], R, S, Ru, Rv);
-        const double scale[2] = {1.0 / (ag_v_len(Ru, 3) + D), 1.0 / (ag_v_len(Rv, 3) + D)};
-        normal_rows(fit, fn, uv, n, scale, wn, status);
+        /* Rows scaled by partials never written would weigh at random:
+         * they are rows that could not be added. */
+        if (ag_eval_srf_d1(uv[0], uv[1], R, S, Ru, Rv) != 0) {
+            if (*status == 0)
+                *status = 1;
+        } else {
+            const double scale[2] = {1.0 / (ag_v_len(Ru, 3) + D), 1.0 / (ag_v_len(Rv, 3) + D)};
+            normal_rows(fit, fn, uv, n, scale, wn, status);
+        }
     }
     *status = as_projection_status(*status);
 }
@@ -136,8 +144,9 @@ static int project_own_point(AG_FIT* fit, int fn, const double* uv, AG_SURFACE* 
     ag_srf_project_pt(Q, R, ruv, F, &flag);
     if (flag)
         return 1;
-    ag_eval_srf_d1(ruv[0], ruv[1], R, S, Su, Sv);
-    ag_v_cross(Su, Sv, N);
+    if (ag_eval_srf_d1(ruv[0], ruv[1], R, S, Su, Sv) != 0)
+        return 1;
+    (void)ag_v_cross(Su, Sv, N); /* answers N */
     return ag_v_unit(N, 3) ? 0 : 1;
 }
 
@@ -220,7 +229,10 @@ void ag_srf_srf_deviation(AG_SURFACE* A, double u, double v, AG_SURFACE* B, doub
         *flag = 1;
         return;
     }
-    ag_eval_srf_pt(u, v, A, P);
+    if (ag_eval_srf_pt(u, v, A, P) != 0) {
+        *flag = 1;
+        return;
+    }
     ag_srf_project_pt(Q, B, uv, P, flag);
     if (*flag)
         return;

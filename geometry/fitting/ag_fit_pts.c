@@ -37,7 +37,8 @@ void ag_fit_work_free(int m, int k, double*** rows, double** block)
 /* The foot of P on a one-span spline: the nearest of degree + 1 samples,
  * refined by Newton's method on (C - P) . C' inside the span. 1 when it
  * converged to a foot (a perpendicular one, or P on the curve), with the
- * parameter and the squared distance. */
+ * parameter and the squared distance; -1 when the span cannot be
+ * evaluated (not heard here). */
 static int span_foot(AG_SPLINE* span, const double* P, double* t, double* d2)
 {
     int dim = span->dim, p = span->degree;
@@ -49,7 +50,8 @@ static int span_foot(AG_SPLINE* span, const double* P, double* t, double* d2)
     double best = -1.0, x = a;
     for (int i = 0; i <= p; ++i) {
         double s = a + (b - a) * i / (p > 0 ? p : 1);
-        ag_bs_eval_pt(s, span, C);
+        if (ag_bs_eval_pt(s, span, C) != 0)
+            return -1;
         double d = ag_v_dist2(C, P, dim);
         if (best < 0.0 || d < best) {
             best = d;
@@ -57,7 +59,8 @@ static int span_foot(AG_SPLINE* span, const double* P, double* t, double* d2)
         }
     }
     for (int it = 0; it < 40; ++it) {
-        ag_bs_eval_d2(x, span, C, D1, D2);
+        if (ag_bs_eval_d2(x, span, C, D1, D2) != 0)
+            return -1;
         ag_v_sub(C, P, E, dim);
         double g = ag_v_dot(E, D1, dim), h = ag_v_dot(D1, D1, dim) + ag_v_dot(E, D2, dim);
         if (!(h > 0.0))
@@ -74,7 +77,8 @@ static int span_foot(AG_SPLINE* span, const double* P, double* t, double* d2)
         if (step <= 1e-14 * (b - a))
             break;
     }
-    ag_bs_eval_d1(x, span, C, D1);
+    if (ag_bs_eval_d1(x, span, C, D1) != 0)
+        return -1;
     ag_v_sub(C, P, E, dim);
     double e = ag_v_len(E, dim), d = ag_v_len(D1, dim);
     *t = x;
@@ -97,22 +101,19 @@ static int first_at_or_above(const double* params, int n, double a)
 }
 
 /* The foot of point i on the span, or near its ends on a neighbour: 1 with
- * the span it lies on and the foot parameter. */
+ * the span it lies on and the foot parameter; -1 when a span tried cannot
+ * be evaluated. */
 static int window_foot(AG_SPLINE* prev, AG_SPLINE* span, AG_SPLINE* next, double param, const double* P, AG_SPLINE** on,
                        double* t, double* d2)
 {
     double a = knot(span->node0), b = knot(span->node0->next), q = 0.25 * (b - a);
-    if (span_foot(span, P, t, d2)) {
-        *on = span;
-        return 1;
-    }
-    if (prev && param < a + q && span_foot(prev, P, t, d2)) {
-        *on = prev;
-        return 1;
-    }
-    if (next && param > b - q && span_foot(next, P, t, d2)) {
-        *on = next;
-        return 1;
+    AG_SPLINE* tried[3] = {span, prev && param < a + q ? prev : NULL, next && param > b - q ? next : NULL};
+    for (int k = 0; k < 3; ++k) {
+        int r = tried[k] ? span_foot(tried[k], P, t, d2) : 0;
+        if (r != 0) {
+            *on = tried[k];
+            return r;
+        }
     }
     return 0;
 }
@@ -126,7 +127,10 @@ int ag_bs_fit_span_ok(AG_SPLINE* prev, AG_SPLINE* span, AG_SPLINE* next, const d
     for (int i = first_at_or_above(params, n, a); i < n && params[i] <= b; ++i) {
         AG_SPLINE* on = NULL;
         double t = 0, d2 = 0;
-        if (!window_foot(prev, span, next, params[i], pts[i], &on, &t, &d2) || !(d2 < tol * tol))
+        int r = window_foot(prev, span, next, params[i], pts[i], &on, &t, &d2);
+        if (r < 0)
+            return ag_fit_unreadable(6);
+        if (r == 0 || !(d2 < tol * tol))
             return 0;
     }
     return 1;
@@ -153,10 +157,12 @@ static int span_ok_conditions(int n, AG_SPLINE* prev, AG_SPLINE* span, AG_SPLINE
         }
         AG_SPLINE* on = NULL;
         double t = 0, d2 = 0, C[AG_MAX_DIM], T[AG_MAX_DIM];
-        if (!window_foot(prev, span, next, params[i], pts[i], &on, &t, &d2))
+        int r = window_foot(prev, span, next, params[i], pts[i], &on, &t, &d2);
+        if (r == 0)
             return 0;
         on->node = on->node0;
-        ag_bs_eval_d1(t, on, C, T);
+        if (r < 0 || ag_bs_eval_d1(t, on, C, T) != 0)
+            return ag_fit_unreadable(6);
         if (!ag_v_unit_tol(T, T, dim, AG_EPS) || !(ag_v_dist2(C, pts[i], dim) < tol * tol))
             return 0;
         if (dirs && dirs[i] && !(fabs(ag_v_dot(T, dirs[i], dim)) < cos_tol))
@@ -269,7 +275,12 @@ AG_SPLINE* ag_bs_fit_pts(int dim, int degree, int n, double** pts, const double*
         for (int i = 0; i < count && !*err; ++i) {
             AG_SPLINE* prev = i > 0 ? copies[i - 1] : NULL;
             AG_SPLINE* next = i + 1 < count ? copies[i + 1] : NULL;
-            if (ag_bs_fit_span_ok(prev, copies[i], next, h, pts, tol, n))
+            int ok = ag_bs_fit_span_ok(prev, copies[i], next, h, pts, tol, n);
+            if (ok < 0) {
+                *err = 4; /* a span that cannot be evaluated: no fit to answer */
+                break;
+            }
+            if (ok)
                 continue;
             double mid = 0.5 * (knot(copies[i]->node0) + knot(copies[i]->node0->next));
             if (ag_bs_insert_knot(mid, 1, bs, AG_PARAM_TOL) <= 0 || bs->spans > 2 * n)
@@ -278,6 +289,10 @@ AG_SPLINE* ag_bs_fit_pts(int dim, int degree, int n, double** pts, const double*
                 ++inserted;
         }
         span_copies_free(&copies, count);
+        if (*err == 4) {
+            ag_bs_free((void**)&bs);
+            break;
+        }
         bs->node = bs->node0;
         if (*err || !inserted) {
             if (!*err)

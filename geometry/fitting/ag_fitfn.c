@@ -92,7 +92,7 @@ int ag_fitfn_from_bs(AG_FIT_FN* f, AG_SPLINE* bs, int* status)
     }
     f->rat = bs->rat;
     f->periodic[0] = ag_bs_form(bs) == 2;
-    ag_bs_knots_to_array(bs, f->knots[0]);
+    (void)ag_bs_knots_to_array(bs, f->knots[0]); /* refuses null arguments only */
     AG_CNODE* q = bs->node0;
     for (int i = 0; i < f->ncoef[0] && q; ++i, q = q->next)
         f->coef[i] = q->Pw;

@@ -157,9 +157,10 @@ int ag_bs_span_within_tol(AG_SPLINE* S, AG_SPLINE* R, double tol)
     if (!S || !R || R->dim > AG_MAX_DIM || !S->node0)
         return 0;
     double ta = knot(S->node0), tb = knot(S->node0->next);
-    ag_bs_find_span(ta, R);
+    /* Past R's ends its end spans are the ones the walk wants. */
+    (void)ag_bs_find_span(ta, R);
     AG_CNODE* A = R->node;
-    ag_bs_find_span(tb, R);
+    (void)ag_bs_find_span(tb, R);
     AG_CNODE* B = R->node;
     int m = 0;
     for (AG_CNODE* q = A; q && q != B; q = q->next)

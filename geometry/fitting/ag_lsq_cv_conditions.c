@@ -88,9 +88,10 @@ static void stencil(AG_LSQ_SYSTEM* sys, int obj, int n, const int* cv, const dou
         double* pts[MAX_ORDER + 1];
         for (int i = 0; i <= n; ++i)
             pts[i] = f->coef[cv[i]];
-        ag_lsq_divdiff(n, pts, c, NULL, f->dim);
+        /* n is in range here, and the coefficients are never all zero. */
+        (void)ag_lsq_divdiff(n, pts, c, NULL, f->dim);
         if (normalise)
-            ag_v_unit(c, n + 1);
+            (void)ag_v_unit(c, n + 1);
     } else {
         ag_v_copy(binomial, c, n + 1);
     }
@@ -110,7 +111,7 @@ void ag_lsq_fair(AG_LSQ_SYSTEM* sys, int obj, double x, int n, int chord, int* s
         return;
     }
     double binomial[MAX_ORDER + 1];
-    ag_lsq_divdiff(n, NULL, binomial, NULL, f->dim);
+    (void)ag_lsq_divdiff(n, NULL, binomial, NULL, f->dim); /* n checked above; binomials are never zero */
     int cv[MAX_ORDER + 1], s;
     if (f->nvar == 1) {
         int count = f->ncoef[0];

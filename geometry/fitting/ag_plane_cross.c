@@ -40,18 +40,21 @@ double ag_bs_plane_cross_f(double t, void* block)
     AG_PLANE_CROSS* x = block;
     double C[AG_MAX_DIM];
     AG_CNODE node = {NULL, NULL, C, NULL};
-    if (is_power(x->bs))
-        ag_bs_eval_derivs(t, 0, x->bs, &node);
-    else
-        ag_bs_eval_derivs_wrap(t, 0, x->bs, &node);
+    int r = is_power(x->bs) ? ag_bs_eval_derivs(t, 0, x->bs, &node) : ag_bs_eval_derivs_wrap(t, 0, x->bs, &node);
+    if (r < 0) {
+        /* A zero ends the search at once; the flag says it is no root. */
+        x->unreadable = 1;
+        return 0.0;
+    }
     return ag_v_dot_diff(x->P, C, x->N, x->bs->dim);
 }
 
 double ag_bs_plane_cross_brent(AG_SPLINE* bs, double t1, double t2, double f1, double f2, const double* P,
                                const double* N, double tol)
 {
-    AG_PLANE_CROSS x = {bs, P, N};
-    return ag_zero_brent(t1, t2, f1, f2, tol, ag_bs_plane_cross_f, &x);
+    AG_PLANE_CROSS x = {bs, P, N, 0};
+    double root = ag_zero_brent(t1, t2, f1, f2, tol, ag_bs_plane_cross_f, &x);
+    return x.unreadable ? NAN : root;
 }
 
 static int plane_cross(cross_mode mode, AG_SPLINE* bs, double* t, const double* P, const double* N, double* out,
@@ -107,7 +110,7 @@ static int plane_cross(cross_mode mode, AG_SPLINE* bs, double* t, const double* 
             if (mode != WHOLE_DOMAIN)
                 bs->node = entry;
             x = ag_bs_plane_cross_brent(bs, prev_t, x, prev_f, f, P, N, tol);
-            found = 1;
+            found = !isnan(x);
             break;
         }
         prev_t = x;
@@ -118,16 +121,19 @@ static int plane_cross(cross_mode mode, AG_SPLINE* bs, double* t, const double* 
         bs->node = entry;
     if (found) {
         *t = x;
+        /* A crossing whose point cannot be had is none found. */
         if (mode == SPAN_NODE) {
             if (chain && chain->next) {
-                eval_d1(mode, bs, x, chain->Pw, chain->next->Pw);
+                found = eval_d1(mode, bs, x, chain->Pw, chain->next->Pw) == 0;
                 bs->node = entry;
             }
         } else if (out) {
-            eval_pt(mode, bs, x, out);
+            found = eval_pt(mode, bs, x, out) == 0;
         }
     } else if (mode != SPAN_NODE && out) {
-        eval_pt(mode, bs, flat ? flat_at : *t, out);
+        /* The point nearest a crossing, for callers that look; none found
+         * either way. */
+        (void)eval_pt(mode, bs, flat ? flat_at : *t, out);
     }
     bs->node = entry;
     return found ? (k > MAX_EVALS ? MAX_EVALS : k) : 0;

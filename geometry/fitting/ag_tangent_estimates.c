@@ -84,5 +84,6 @@ void ag_v_end_tangent4(int end, const double* p, const double* q, const double* 
         else
             out[k] = s[k] - (b1 * v - c1 * u) / det;
     }
-    ag_v_unit(out, n);
+    if (!ag_v_unit(out, n))
+        *flag = 1; /* no length to give a direction */
 }

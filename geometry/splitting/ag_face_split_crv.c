@@ -161,13 +161,19 @@ static int split_by_crv(AG_FACE* face, AG_CURVE* crv3, AG_CURVE* pcrv, int clip,
         *nseams = 0;
     if (err)
         *err = 0;
-    if (!face || (!pcrv && !crv3) ||
-        (crv3 && pcrv && (ag_crv_form(pcrv) == -1 || ag_crv_form(crv3) == -1) &&
-         ag_crv_count_bs(crv3) != ag_crv_count_bs(pcrv)))
+    if (!face || (!pcrv && !crv3))
+        return -1;
+    /* A curve with an end that cannot be evaluated (heard from its form)
+     * would be imprinted as one stroke it is not. */
+    int pform = pcrv ? ag_crv_form(pcrv) : 0, form3 = crv3 ? ag_crv_form(crv3) : 0;
+    if (pform == -2 || form3 == -2)
+        return -1;
+    int strokes = pform == -1 || form3 == -1;
+    if (crv3 && pcrv && strokes && ag_crv_count_bs(crv3) != ag_crv_count_bs(pcrv))
         return -1;
     AG_TEDL* ring = NULL;
     int cut_err = 0;
-    if (ag_crv_form(pcrv) == -1 || ag_crv_form(crv3) == -1)
+    if (strokes)
         build_split_each(face, pcrv, crv3, tol, &ring, &cut_err);
     else
         build_split(face, pcrv, crv3, tol, &ring, &cut_err);

@@ -102,7 +102,8 @@ int ag_face_split_by_tedls_clip(AG_FACE* face, double tol, AG_TEDL* ring, int* n
  * the other is made on the surface), through the pieces inside the face.
  * A curve whose splines are separate strokes (form -1) is imprinted spline
  * by spline, the two curves' splines paired by position. -1 without curves,
- * when such curves have different spline counts, or when no piece came
+ * when such curves have different spline counts, when an end of a curve's
+ * splines cannot be evaluated (heard from ag_crv_form), or when no piece came
  * out; -2 with *err 1 when memory ran out (the pieces could not all be
  * made: the face is left as it was; later: the face may be part split);
  * else as ag_face_split_by_tedls. trim is accepted and not used. */

@@ -66,7 +66,7 @@ int ag_crv_zero_span(double* t, ag_crv_zero_fn f, double tol, void* data, AG_CUR
     if (fabsl(f0) <= tol) {
         result = 1;
     } else {
-        ag_bs_find_span(*t, bs);
+        (void)ag_bs_find_span(*t, bs); /* outside the domain: the end span nearest */
         AG_CNODE* q = bs->node;
         double a = knot(q), b = knot(q->next);
         int s0 = sign_of(f0);

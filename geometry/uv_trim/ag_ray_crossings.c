@@ -109,7 +109,7 @@ static int bs_low_cross(int a, double X, AG_SPLINE* bs, double knot_tol, double*
         *status = 1;
     if (!found)
         return 0;
-    ag_bs_find_span(*t, bs);
+    (void)ag_bs_find_span(*t, bs); /* outside the domain: the end span nearest */
     int near = (*t - *bs->node->t < knot_tol) || (*bs->node->next->t - *t < knot_tol);
     if (v < *best || near) {
         *best = v;

@@ -30,7 +30,7 @@ static int eval_edge(AG_TEDGE* te, double t, edge_eval* E, int* err)
     AG_CURVE* crv = ag_te_edge(te);
     if (!crv)
         return 0;
-    ag_cnode_link_array(E->nodes, E->vec[0], E->n, 3);
+    (void)ag_cnode_link_array(E->nodes, E->vec[0], E->n, 3); /* answers the first node */
     if (ag_crv_eval_derivs(t, E->n, crv, E->nodes) < 0)
         return 0;
     ag_v_unit_or_axis(E->vec[1], E->T, 3, err);
@@ -84,6 +84,14 @@ static int side_missed(int* err)
     return -1;
 }
 
+/* The foot of the edge's point on the side's surface could not be had. */
+static int foot_missed(int* err)
+{
+    ag_call_error_fn(AG_TE_EVAL_ERR, 3, 0, 0, NULL);
+    *err = 1;
+    return -1;
+}
+
 static void take(double* out, const double* value, int n, double** want)
 {
     if (*want) {
@@ -112,7 +120,7 @@ static int through_pedge(AG_TEDGE* te, AG_TEDGE* side, double t, int n, int alig
     }
     AG_CNODE cn[MAX_ORDER + 1], pn[MAX_ORDER + 1];
     double cv[MAX_ORDER + 1][2], pv[MAX_ORDER + 1][3];
-    ag_cnode_link_array(cn, cv[0], n, 2);
+    (void)ag_cnode_link_array(cn, cv[0], n, 2); /* answers the first node */
     if (ag_crv_eval_derivs(s, n, side->pedge, cn) < 0)
         return -1;
     AG_SNODE_DERIV4 rec;
@@ -150,9 +158,12 @@ static int projected(AG_TEDGE* te, AG_TEDGE* side, double t, int n, edge_eval* E
         return side_missed(err);
     if (found > 0)
         take(*t_out, &s, 1, t_out);
-    else
-        ag_srf_closest_param(srf, E->vec[0], uv, NULL);
-    ag_srf_closest_param_in(srf, E->vec[0], &uv[0], &uv[1], Q, -1e-6);
+    else if (ag_srf_closest_param(srf, E->vec[0], uv, NULL) != 1)
+        return foot_missed(err);
+    /* A refinement that does not converge leaves a point that is not the
+     * foot: the chain would be the projection of some other point. */
+    if (!ag_srf_closest_param_in(srf, E->vec[0], &uv[0], &uv[1], Q, -1e-6))
+        return foot_missed(err);
     take(*uv_out, uv, 2, uv_out);
     AG_SNODE_DERIV4 rec;
     AG_SNODE* grid = ag_snode_deriv4_init(&rec);

@@ -16,7 +16,7 @@
 static int eval2(AG_TEDGE* te, double t, double (*out)[3], int* err)
 {
     AG_CNODE nodes[3];
-    ag_cnode_link_array(nodes, out[0], 2, 3);
+    (void)ag_cnode_link_array(nodes, out[0], 2, 3); /* answers the first node */
     int st = 0;
     if (ag_te_eval_derivs(t, 2, te, 0, nodes, NULL, NULL, NULL, NULL, &st, err) < 0 && !*err) {
         ag_call_error_fn(AG_TE_EVAL_ERR, 2, 0, 0, NULL);
@@ -194,17 +194,22 @@ static int te_srf_solve(int tangent, AG_TEDGE* te, AG_SURFACE* srf, int max_iter
         *v = nv;
         if (it >= 2 && (flags[0] || flags[1] || flags[2]) && step < 1e-8 && flags[0] == flags_prev[0] &&
             flags[1] == flags_prev[1] && flags[2] == flags_prev[2]) {
+            /* The free side projected onto the pinned one; a projection
+             * that does not converge, or a point that cannot be evaluated,
+             * leaves no pair of closest points: failed. */
             if (flags[0]) {
                 double Q[3];
-                if (eval2(te, *t, E, err))
-                    ag_v_copy(E[0], C, 3);
-                ag_srf_closest_param_in(srf, C, u, v, Q, 1e-6);
+                if (!eval2(te, *t, E, err))
+                    return 0;
+                ag_v_copy(E[0], C, 3);
+                if (!ag_srf_closest_param_in(srf, C, u, v, Q, 1e-6))
+                    return 0;
                 *u = ag_clamp(*u, u_range[0], u_range[1]);
                 *v = ag_clamp(*v, v_range[0], v_range[1]);
-                ag_srf_eval_pt(*u, *v, srf, S);
-            } else {
-                ag_srf_eval_pt(*u, *v, srf, S);
-                ag_te_pt_project(S, te, 10, t_range, t, C, err);
+                if (ag_srf_eval_pt(*u, *v, srf, S) < 0)
+                    return 0;
+            } else if (ag_srf_eval_pt(*u, *v, srf, S) < 0 || ag_te_pt_project(S, te, 10, t_range, t, C, err) != 1) {
+                return 0;
             }
             return -1;
         }

@@ -2,6 +2,8 @@
 // rule, points at a length (ends, beyond the end, circles, many spans) and
 // the evaluation queries with their codes.
 #include "geometry/tests/curves/curve_helpers.h"
+#include "geometry/tests/curves/unreadable_spline.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/refusing_alloc.h"
 
 namespace {
@@ -408,6 +410,53 @@ TEST_F(ArcLength, EvaluationQueriesReportTheirCodes)
     EXPECT_NEAR(K[0], -1.0, 1e-12);  // unit circle: curvature vector points to the centre
     EXPECT_EQ(ag_crv_tangent_at(crv, 0.0, nullptr), -1);
     ag_free(&crv);
+}
+
+// A point at a length that cannot be evaluated is no answer: 0 at either
+// end and inside, for a spline as for a curve, heard once each time.
+TEST_F(ArcLength, APointThatCannotBeEvaluatedIsNoAnswer)
+{
+    AG_SPLINE* bs = unreadable_spline::make_unreadable(
+        spline_test::make(3, {0, 0, 0, 1, 2, 3, 3, 3}, {{0, 0}, {1, 2}, {2, -1}, {3, 3}, {4, 0}, {6, 1}}));
+    AG_CURVE* crv = ag_crv_from_bs(bs);
+    const double L = ag_bs_length(bs, 1e-9, nullptr);
+    ASSERT_GT(L, 1.0);
+    const std::vector<std::pair<int, int>> once{{AG_ARC_LENGTH_ERR, 1}};
+    for (double s : {0.0, 0.5 * L, 2 * L}) {
+        SCOPED_TRACE(s);
+        double P[2], t;
+        int flag = 0;
+        {
+            heard_errors::Recording heard;
+            EXPECT_EQ(ag_bs_pt_at_length(bs, s, 1e-9, P, &t, &flag), 0);
+            EXPECT_EQ(heard_errors::list(), once);
+        }
+        heard_errors::Recording heard;
+        EXPECT_EQ(ag_crv_pt_at_length(crv, s, 1e-9, P, &t, &flag), 0);
+        EXPECT_EQ(heard_errors::list(), once);
+    }
+    ag_free(&crv);
+}
+
+// A speed or a span point that cannot be evaluated gives no length: the
+// speed is NaN, a circular span's length 0 with flag 2, never a measure of
+// values not written.
+TEST_F(ArcLength, ASpanThatCannotBeEvaluatedHasNoLength)
+{
+    AG_SPLINE* cubic =
+        unreadable_spline::make_unreadable(spline_test::make(3, {0, 0, 0, 1, 1, 1}, {{0, 0}, {1, 2}, {2, -1}, {3, 3}}));
+    EXPECT_TRUE(std::isnan(ag_bs_speed_fn(0.5, cubic)));
+    AG_SPLINE* arc = unreadable_spline::make_unreadable(quarter_circle());
+    ASSERT_EQ(arc->ctype, AG_CIRCLE);
+    arc->node = arc->node0;
+    int flag = 0;
+    EXPECT_EQ(ag_bs_span_length(arc, 1e-9, &flag), 0.0);
+    EXPECT_EQ(flag, 2);
+    flag = 0;
+    EXPECT_EQ(ag_bs_span_length_to(arc, 0.5, 1e-9, &flag), 0.0);
+    EXPECT_EQ(flag, 2);
+    ag_free(&cubic);
+    ag_free(&arc);
 }
 
 }  // namespace

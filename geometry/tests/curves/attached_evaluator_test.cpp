@@ -5,6 +5,7 @@
 
 #include "geometry/ag_curve.h"
 #include "geometry/tests/curves/spline_helpers.h"
+#include "geometry/tests/curves/unreadable_spline.h"
 #include "geometry/tests/refusing_alloc.h"
 
 namespace {
@@ -138,9 +139,15 @@ TEST_F(AttachedEvaluator, ExactBoxSamplesTheCurve)
     EXPECT_EQ(cached->max[0], box->max[0]);
     AG_SPLINE* plain = spline_test::make(1, {0, 1}, {{0, 0}, {1, 0}});
     EXPECT_EQ(ag_bs_exact_box(plain, 0, box), 1);
+    // An evaluator that cannot answer gives no box, never one of samples
+    // not written.
+    AG_SPLINE* unreadable = unreadable_spline::make_unreadable(spline_test::make(1, {0, 1}, {{0, 0}, {1, 0}}));
+    EXPECT_EQ(ag_bs_exact_box(unreadable, 0, box), 1);
+    EXPECT_EQ(ag_bs_box(unreadable), nullptr);
     ag_box_free(&box, 2);
     ag_bs_free((void**)&bs);
     ag_bs_free((void**)&plain);
+    ag_bs_free((void**)&unreadable);
 }
 
 TEST_F(AttachedEvaluator, PlaneSideFollowsFeetOfThePoint)

@@ -804,3 +804,34 @@ TEST_F(Curve, AnEndPointThatCannotBeEvaluatedIsRefused)
     ag_free(&crv);
     ag_free(&bs);
 }
+
+// The callers that copy a curve or gather its splines into chains fail on
+// such a curve, heard once (from the form), instead of passing it on whole.
+TEST_F(Curve, CallersOfAFormThatCannotBeToldFail)
+{
+    auto unreadable_end = [] {
+        AG_CURVE* crv = ag_crv_from_bs(segment(0, 0, 1, 0));
+        ag_crv_append_bs(crv, make(2, {0, 1, 2, 3, 4, 5}, {{1, 0, 0}, {2, 0, 0}, {3, 0, 1}}, true));
+        return crv;
+    };
+    const std::vector<std::pair<int, int>> once{{AG_CRV_JOIN_ERR, 3}};
+    {
+        AG_CURVE* crv = unreadable_end();
+        AG_CURVE* copy = nullptr;
+        heard_errors::Recording recording;
+        EXPECT_EQ(ag_crv_from_obj(crv, &copy), -9);
+        EXPECT_EQ(copy, nullptr);
+        EXPECT_EQ(heard_errors::list(), once);
+        ag_free(&crv);
+    }
+    {
+        AG_CURVE* crv = unreadable_end();
+        AG_CRVS_LIST* list = nullptr;
+        heard_errors::Recording recording;
+        EXPECT_EQ(ag_crv_split_chains(0.0, crv, 0, 1e-6, &list), nullptr);
+        EXPECT_EQ(list, nullptr);
+        EXPECT_EQ(crv->nbs, 2);
+        EXPECT_EQ(heard_errors::list(), once);
+        ag_free(&crv);
+    }
+}

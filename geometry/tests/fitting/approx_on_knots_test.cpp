@@ -6,7 +6,10 @@
 #include <cmath>
 
 #include "geometry/ag_curve_families.h"
+#include "geometry/ag_curve_fit.h"
+#include "geometry/tests/curves/unreadable_spline.h"
 #include "geometry/tests/fitting/surface_build_helpers.h"
+#include "geometry/tests/heard_errors.h"
 
 using namespace surface_build_test;
 
@@ -78,6 +81,19 @@ TEST_F(ApproxOnKnots, KnotsThatNeedNotMoveGiveACopy)
     EXPECT_LT(deviation(a.get(), f.get()), 2e-3);
     EXPECT_EQ(ag_bs_approx_on_knots(nullptr, moved, 1e-3, 0, &fit), -1);
     EXPECT_EQ(ag_bs_approx_on_knots(a.get(), nullptr, 1e-3, 0, &fit), -1);
+}
+
+// A spline that cannot be evaluated at its knots gives no approximation:
+// never one measured against points that were not written; heard once.
+TEST_F(ApproxOnKnots, ASplineThatCannotBeEvaluatedGivesNone)
+{
+    Own<AG_SPLINE> a(unreadable_spline::make_unreadable(wavy(0, {0, 0, 0, 1, 2, 3, 4, 4, 4})));
+    double moved[5] = {0, 1.3, 2, 2.4, 4};
+    AG_SPLINE* fit = nullptr;
+    heard_errors::Recording heard;
+    EXPECT_EQ(ag_bs_approx_on_knots(a.get(), moved, 1e-3, 0, &fit), -2);
+    EXPECT_EQ(fit, nullptr);
+    EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_FIT_SAMPLE_ERR, 3}}));
 }
 
 TEST_F(ApproxOnKnots, Refusals)

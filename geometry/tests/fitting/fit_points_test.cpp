@@ -9,7 +9,9 @@
 
 #include "geometry/ag_curve_fit.h"
 #include "geometry/ag_kernel.h"
+#include "geometry/tests/curves/unreadable_spline.h"
 #include "geometry/tests/fitting/curve_fit_helpers.h"
+#include "geometry/tests/heard_errors.h"
 
 namespace {
 
@@ -387,6 +389,32 @@ TEST_F(FitPoints, KnotUtilities)
     double* dirs[1] = {tan};
     EXPECT_EQ(ag_bs_fit_span_ok_dir(1, nullptr, seg, nullptr, inside, pts, dirs, 1e-9, 0.01), 0)
         << "a curve along the direction is not perpendicular to it";
+    ag_bs_free((void**)&seg);
+}
+
+// A span that cannot be evaluated is neither passed nor failed by the span
+// checks: -1, heard once, never a verdict from points not written.
+TEST_F(FitPoints, SpanChecksOfASpanThatCannotBeEvaluatedFail)
+{
+    AG_SPLINE* seg = ag_bs_new(3, 0, AG_BEZIER, 2);
+    int k = 0;
+    for (AG_CNODE* q = seg->node0; q; q = q->next, ++k)
+        ag_v2_set(q->Pw, k, 0);
+    unreadable_spline::make_unreadable(seg);
+    double inside[1] = {0.5}, P[2] = {1.5, 0.0}, tan[2] = {1, 0};
+    double* pts[1] = {P};
+    double* tans[1] = {tan};
+    const std::vector<std::pair<int, int>> once{{AG_FIT_SAMPLE_ERR, 6}};
+    for (int form = 0; form < 3; ++form) {  // plain, tangent, direction
+        SCOPED_TRACE(form);
+        heard_errors::Recording heard;
+        int r = form == 0 ? ag_bs_fit_span_ok(nullptr, seg, nullptr, inside, pts, 1e-6, 1)
+                : form == 1
+                    ? ag_bs_fit_span_ok_tan(1, nullptr, seg, nullptr, inside, pts, tans, nullptr, 1e-6, 0.1, 0.1)
+                    : ag_bs_fit_span_ok_dir(1, nullptr, seg, nullptr, inside, pts, nullptr, 1e-6, 0.1);
+        EXPECT_EQ(r, -1);
+        EXPECT_EQ(heard_errors::list(), once);
+    }
     ag_bs_free((void**)&seg);
 }
 

@@ -11,6 +11,7 @@
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_uv_trim.h"
 #include "geometry/splitting/ag_x_crv_face.h"
+#include "geometry/tests/curves/spline_helpers.h"
 #include "geometry/tests/splitting/trim_fixtures.h"
 #include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
@@ -547,6 +548,31 @@ TEST_F(FaceSplit, SeparateSplinesCutTheFaceOneByOne)
     int made = -1, seams = -1, err = -1;
     EXPECT_EQ(ag_face_split_by_crv(ring.first, one.xyz, strokes.uv, 0, 1e-6, 0, &made, &seams, &err), -1);
     EXPECT_EQ(ring.all().size(), 1u);
+}
+
+// A curve whose spline ends cannot be evaluated has no form to tell one
+// stroke from several: the split is refused, heard once (from the form),
+// the face as it was.
+TEST_F(FaceSplit, ACurveWhoseEndsCannotBeEvaluatedIsRefused)
+{
+    for (int given = 0; given < 2; ++given) {  // both curves, the 3D curve alone
+        SCOPED_TRACE(given);
+        TwoStrokes strokes(-0.5, 1.5);
+        // The second 3D stroke starts where its weight is zero (unclamped).
+        ag_free(&strokes.xyz);
+        const double a[3] = {-0.5, 0.3, 0}, b[3] = {1.5, 0.3, 0};
+        strokes.xyz = topo_test::line(a, b, 3, 0, 1);
+        ag_crv_append_bs(strokes.xyz, spline_test::make(2, {-1, 0, 1, 2, 3, 4},
+                                                        {{1, 0.7, 0, 0}, {1, 0.7, 0, 0}, {-1, 0.7, 0, 1}}, true));
+        FaceRing ring(unit_square());
+        int made = -1, seams = -1, err = -1;
+        heard_errors::Recording heard;
+        EXPECT_EQ(ag_face_split_by_crv(ring.first, strokes.xyz, given == 1 ? nullptr : strokes.uv, 0, 1e-6, 0, &made,
+                                       &seams, &err),
+                  -1);
+        EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_CRV_JOIN_ERR, 3}}));
+        EXPECT_EQ(ring.all().size(), 1u);
+    }
 }
 
 TEST_F(FaceSplit, PiecesMeetingOnAnEdgeWithinTheToleranceShareOnePoint)

@@ -3,8 +3,10 @@
 // derivatives with central differences of the points, the (u, v) and pedge
 // parameters with the pedge; the crease path, the null chain and an
 // unknown mode.
+#include <algorithm>
 #include <cmath>
 
+#include "geometry/ag_surface_evaluator.h"
 #include "geometry/ag_uv_trim.h"
 #include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
@@ -119,6 +121,41 @@ TEST_F(TeEval, APedgeParameterNotFoundEndsTheCall)
         EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_TE_EVAL_ERR, 1}}));
         ag_free(&face);
     }
+}
+
+int failing_surface_evaluation(double, double, int, int, AG_SURFACE*, double**) { return -1; }
+
+// The projected modes need the point's foot on the side's surface: where
+// it cannot be had (here the surface cannot be evaluated, so the refinement
+// cannot converge) the call ends, heard once, and never projects some other
+// point.
+TEST_F(TeEval, AFootThatCannotBeRefinedEndsTheProjectedModes)
+{
+    AG_FACE* face = topo_test::cylinder_face_with_hole();
+    AG_TEDGE* arc = face->ob->next->te0->next;
+    double d[2];
+    ag_crv_get_domain(arc->pedge, d);
+    ASSERT_EQ(ag_srf_evaluator_attach(face->srf, ag_srf_evaluator_new(face->srf, 0.0, 0, nullptr, nullptr,
+                                                                      failing_surface_evaluation, nullptr, nullptr)),
+              0);
+    for (int want_t : {0, 1}) {  // the pedge parameter asked for or not
+        SCOPED_TRACE(want_t);
+        Chain c;
+        double t_own = -7;
+        int status = 0, err = 0;
+        heard_errors::Recording heard;
+        ag_te_eval_derivs(0.5 * (d[0] + d[1]), 1, arc, 4, c.nodes, nullptr, nullptr, want_t ? &t_own : nullptr,
+                          nullptr, &status, &err);
+        EXPECT_EQ(err, 1);
+        // The surface's own samplers report what they could not bound; the
+        // call adds its one report.
+        const auto& heard_list = heard_errors::list();
+        EXPECT_EQ(std::count(heard_list.begin(), heard_list.end(), std::pair<int, int>{AG_TE_EVAL_ERR, 3}), 1);
+        EXPECT_EQ(std::count_if(heard_list.begin(), heard_list.end(),
+                                [](const std::pair<int, int>& h) { return h.first == AG_TE_EVAL_ERR; }),
+                  1);
+    }
+    ag_free(&face);
 }
 
 // An edge point past the pedge's end has its foot past that end: the
