@@ -97,12 +97,18 @@ void BM_Tool(benchmark::State& state)
 {
     Canvas& canvas = Canvas::shared();
     ZnPenRouter& router = canvas.view->router();
+    // Built before the loop, as the direct road builds its samples: both
+    // time only what is done with them.
+    const ZnPenEvent down = pen(0, kPressure), up = pen(kSamples, 0.0f);
+    std::vector<ZnPenEvent> drags;
+    for (int i = 1; i <= kSamples; ++i)
+        drags.push_back(pen(i, kPressure));
     dabCount = 0;
     for (auto _ : state) {
-        router.onPenDown(pen(0, kPressure));
-        for (int i = 1; i <= kSamples; ++i)
-            router.onPenDrag(pen(i, kPressure));
-        router.onPenUp(pen(kSamples, 0.0f));
+        router.onPenDown(down);
+        for (const ZnPenEvent& drag : drags)
+            router.onPenDrag(drag);
+        router.onPenUp(up);
         // The part recorded so far goes, as when another action comes.
         kyActionManager::instance().completeCurrentAction();
     }

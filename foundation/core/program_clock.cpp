@@ -22,7 +22,16 @@ SystemClock& systemClock()
     return *clock;
 }
 
+// Null while the system clock is in use, so that reading it takes no
+// virtual call: every recorded pen sample reads the clock.
 std::atomic<ClockSource*> currentClock{nullptr};
+
+ClockNanoseconds readMonotonic()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<ClockNanoseconds>(ts.tv_sec) * nanosecondsPerSecond + ts.tv_nsec;
+}
 
 struct ListenerRegistry {
     std::mutex mutex;
@@ -45,12 +54,7 @@ void notifyClockListeners()
 
 }  // namespace
 
-ClockNanoseconds SystemClock::now() const
-{
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<ClockNanoseconds>(ts.tv_sec) * nanosecondsPerSecond + ts.tv_nsec;
-}
+ClockNanoseconds SystemClock::now() const { return readMonotonic(); }
 
 void SystemClock::sleepUntil(ClockNanoseconds deadline)
 {
@@ -112,11 +116,19 @@ ClockSource& programClock()
 
 ClockSource* replaceProgramClock(ClockSource* source)
 {
+    // The system clock put back (as a scope restoring it does) is kept as
+    // null, the state clockNow reads without a call through the source.
+    if (source == &systemClock())
+        source = nullptr;
     ClockSource* previous = currentClock.exchange(source, std::memory_order_acq_rel);
     return previous ? previous : &systemClock();
 }
 
-ClockNanoseconds clockNow() { return programClock().now(); }
+[[gnu::hot]] ClockNanoseconds clockNow()
+{
+    const ClockSource* source = currentClock.load(std::memory_order_acquire);
+    return source ? source->now() : readMonotonic();
+}
 
 void clockSleepUntil(ClockNanoseconds deadline) { programClock().sleepUntil(deadline); }
 

@@ -4,7 +4,7 @@
 
 namespace kyOS {
 
-std::int64_t performanceCounter() { return clockNow(); }
+[[gnu::hot]] std::int64_t performanceCounter() { return clockNow(); }
 
 std::int64_t performanceFrequency() { return nanosecondsPerSecond; }
 
@@ -39,7 +39,9 @@ double Stopwatch::reset()
     return total;
 }
 
-double Stopwatch::elapsed() const
+// Marked hot: a recorded pen sample reads it, and the hot functions lie
+// together, away from the rest of the program.
+[[gnu::hot]] double Stopwatch::elapsed() const
 {
     if (!m_running)
         return m_elapsed;

@@ -81,3 +81,33 @@ TEST(ProgramClock, ListenersHearAdvancesAndTheClockIsRestored)
     EXPECT_EQ(&kyOS::programClock(), before);
     EXPECT_TRUE(kyOS::programClockIsSystem());
 }
+
+// clockNow reads the system clock without going through its source; it must
+// give what the source gives, before a clock is replaced, under a replaced
+// clock and after the system clock is put back.
+TEST(ProgramClock, ClockNowReadsWhatTheSourceInPlaceReads)
+{
+    const auto bracketedBySource = [] {
+        const kyOS::ClockNanoseconds before = kyOS::programClock().now();
+        const kyOS::ClockNanoseconds now = kyOS::clockNow();
+        const kyOS::ClockNanoseconds after = kyOS::programClock().now();
+        return before <= now && now <= after;
+    };
+    EXPECT_TRUE(bracketedBySource());
+    {
+        ScopedManualClock clock(7);
+        clock.advanceMilliseconds(2);
+        EXPECT_EQ(kyOS::clockNow(), kyOS::programClock().now());
+        EXPECT_EQ(kyOS::clockNow(), 7 + 2 * kyOS::nanosecondsPerMillisecond);
+    }
+    EXPECT_TRUE(kyOS::programClockIsSystem());
+    EXPECT_TRUE(bracketedBySource());
+    // The system clock put in place by hand is the system clock as before.
+    kyOS::SystemClock& system = static_cast<kyOS::SystemClock&>(kyOS::programClock());
+    kyOS::ManualClock manual(11);
+    EXPECT_EQ(kyOS::replaceProgramClock(&manual), &system);
+    EXPECT_EQ(kyOS::clockNow(), 11);
+    EXPECT_EQ(kyOS::replaceProgramClock(&system), &manual);
+    EXPECT_TRUE(kyOS::programClockIsSystem());
+    EXPECT_TRUE(bracketedBySource());
+}
