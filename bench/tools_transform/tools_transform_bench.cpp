@@ -11,8 +11,9 @@
 // the paint core resampling the layer bilinear), beside OpenCV's
 // warpAffine (bilinear) of the same pixels with the same matrix, once on
 // one thread and once with its default threads. The layer is restored
-// untimed before each commit; undo is off. Goal: ours at least 0.5 of
-// OpenCV.
+// untimed before each commit, after one untimed commit that warms the
+// process's memory as the peer's reused output is warmed; undo is off.
+// Goal: ours at least 0.5 of OpenCV.
 //
 // Clock: wall time.
 #include "canvas/host/paint_core_host.h"
@@ -168,22 +169,39 @@ void RotatePreview_Ours(benchmark::State& state)
 
 const tools::Affine2D& turn() { return tools::Affine2D::rotationAbout(kSide / 2.0f, kSide / 2.0f, 30.0f); }
 
+// Restores the layer and opens the turn in the tool; false when the layer
+// did not come back.
+bool openTurn(Canvas& c)
+{
+    if (!c.restore())
+        return false;
+    ZnTransformLayerTool* tool = c.tool();
+    tool->activate();
+    tool->centreX = tool->centreY = kSide / 2.0f;
+    tool->openMatrix = turn();
+    return true;
+}
+
 void Commit_Ours(benchmark::State& state)
 {
     Canvas& c = canvas();
+    // One untimed commit first: the process's first one touches every page
+    // of the turned layer for the first time, which the peer pays once over
+    // its many rounds and ours would pay in one of its three.
+    if (!openTurn(c)) {
+        state.SkipWithError("the layer was not restored");
+        return;
+    }
+    c.tool()->deactivate();
     for (auto _ : state) {
         state.PauseTiming();
-        ZnTransformLayerTool* tool = c.tool();
-        if (!c.restore()) {
+        if (!openTurn(c)) {
             state.SkipWithError("the layer was not restored");
             break;
         }
-        tool->activate();
-        tool->centreX = tool->centreY = kSide / 2.0f;
-        tool->openMatrix = turn();
         state.ResumeTiming();
         // Leaving the tool applies the open transform to the pixels.
-        tool->deactivate();
+        c.tool()->deactivate();
     }
 }
 
