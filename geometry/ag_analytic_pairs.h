@@ -320,7 +320,8 @@ double ag_crv_uv_plane_cross_brent(AG_SURFACE* srf, AG_CURVE* crv, double t1, do
                                    const double* N, double x, const double* P);
 double ag_bs_uv_plane_cross_brent(AG_SURFACE* srf, AG_SPLINE* bs, double t1, double t2, double f1, double f2,
                                   const double* N, double x, const double* P);
-/* f(t) = (P - S(c(t))) . N from points only (block: AG_UV_PLANE_CROSS). */
+/* f(t) = (P - S(c(t))) . N from points only (block: AG_UV_PLANE_CROSS);
+ * NaN where a point cannot be evaluated. */
 double ag_uv_plane_cross_f(double t, void* block);
 double ag_crv_uv_plane_cross_f(double t, void* block);
 double ag_bs_uv_plane_cross_f(double t, void* block);

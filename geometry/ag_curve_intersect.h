@@ -43,7 +43,8 @@ int ag_bez_pt_near(const double* P, AG_SPLINE* bez, double tol, AG_PONCRV* res);
  * spline's current span; -1 when the box cannot be had. */
 int ag_bs_span_box_near(const double* P, double tol2, AG_SPLINE* bs);
 /* Perpendicular feet of P on a one-span spline: found 1 with t1 when P
- * lies on it, else up to n candidates in ts; returns their count. */
+ * lies on it, else up to n candidates in ts; returns their count, or -1
+ * when the spline is past what the distance polynomials hold. */
 int ag_bez_perp_params(AG_SPLINE* bez, const double* P, double tol, double* t1, int* found, double* ts, int n);
 
 /* ---- One-spline curves for a while ------------------------------------------ */
@@ -75,8 +76,13 @@ typedef struct AG_XBB_DATA {
 } AG_XBB_DATA;
 
 /* A new unlinked data point at (s, t), snapped onto a domain end within
- * 1e-10; err is cleared (making a point cannot fail but for memory). */
+ * 1e-10; err cleared. Null with err 1 when the record is refused or a
+ * point cannot be evaluated (AG_CCI_ERR detail 2 through the error hook);
+ * a vanishing tangent is no failure. */
 AG_CCXD* ag_x_bs_bs_point(double s, double t, AG_XBB_DATA* data, int* err);
+/* The data point at (s, t) into the ring unless one within (ds, dt) is
+ * there; 0 when it cannot be had (heard once, as ag_x_bs_bs_point). */
+int ag_x_bs_bs_add_point(AG_XBB_DATA* data, double s, double t, double ds, double dt);
 /* Links the point in (s, t) order: 1, or 0 when a point within (ds, dt)
  * absorbed its flags (the caller then frees it). */
 int ag_ccxd_insert_near(AG_CCXD* pt, double ds, double dt, AG_XBB_DATA* data);
@@ -132,10 +138,15 @@ int ag_x_seg_seg_parallel(AG_CCI_INTERVAL* a, AG_XBB_DATA* data, AG_CCI_INTERVAL
 void ag_x_bs_bs_search(AG_XBB_DATA* data, int* err);
 
 /* The driver: the ring in data->ccxd0; err 1 an end without direction, 3
- * the main stage failed or whether an end lies on the other segment could
- * not be told. */
+ * the main stage or the identical-span test failed or whether an end lies
+ * on the other segment could not be told. */
 int ag_x_bs_bs(AG_XBB_DATA* data, int* err);
+/* 1 the segments only touch at a shared end (its point the ring), -1 they
+ * share an end but cross there, 0 neither or the point not had; err 1
+ * (answer 0) when an end has no direction. */
 int ag_x_bs_bs_common_end(AG_XBB_DATA* data, int* err);
+/* 1 one identical span (its end points the ring), else 0; err 1 when the
+ * box or an end point cannot be had. */
 int ag_x_bs_bs_same_span(AG_XBB_DATA* data, int* err);
 /* The four end records may be null. err 1 closed-form stage, 3 search, 4
  * refinement of a single shared end, 5 memory ran out classifying the

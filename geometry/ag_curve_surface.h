@@ -60,6 +60,8 @@ int ag_srf_uv_pole_edges(AG_SURFACE* srf, const double* uv, int* flags);
 /* The free parameter along a collapsed edge moved to its middle; 1 when
  * uv was on one. */
 int ag_srf_uv_at_pole(AG_SURFACE* srf, double* uv);
+/* The work's point at (t, u, v) snapped onto the ends and poles; null when
+ * refused or the span or the patch cannot be evaluated there. */
 AG_CSXD* ag_xcs_work_point_new(AG_XCS_WORK* work, double t, double u, double v);
 /* 1 inserted, 0 merged into an equal point (the caller frees pt). */
 int ag_xcs_work_insert(AG_CSXD* pt, AG_XCS_WORK* work);
@@ -173,7 +175,8 @@ void ag_xcs_end_points(AG_SPLINE* span, AG_XCS_HEADER* hdr, int* err);
 void ag_xcs_isoline_points(AG_SPLINE* span, AG_XCS_HEADER* hdr, int* err);
 
 /* Side codes of a span's points on a special surface (the sorted lists of
- * the case routine); err 1 when a signed distance failed. */
+ * the case routine); err 1 when a signed distance failed or the span
+ * cannot be evaluated. */
 void ag_xcs_classify_sides(AG_CSXD* ring, double eps, AG_SPLINE* span, AG_SURFACE* srf, const double* roots, int nroots,
                            const double* stat, int nstat, int* err);
 /* Signed distances a case routine already has at the side coding's
@@ -300,8 +303,9 @@ int ag_x_span_patch_transversal(AG_XCS_WORK* work, AG_CCI_INTERVAL* sseg, AG_SRF
 int ag_x_span_patch_tangential(AG_SRF_SEG* pseg, AG_XCS_WORK* work, AG_CCI_INTERVAL* sseg);
 
 /* Provisional side codes of the work ring (3/-3 from above/below, 4
- * undetermined, -4 at the span's end, 1/0/-1 between runs). */
-void ag_xcs_work_sides(AG_XCS_WORK* work);
+ * undetermined, -4 at the span's end, 1/0/-1 between runs); 0, or -1 when
+ * the span or the patch cannot be evaluated where a side is read. */
+int ag_xcs_work_sides(AG_XCS_WORK* work);
 void ag_xcs_thin_span(AG_SPLINE* span, AG_SURFACE* patch, AG_CSXD** pring, double tol);
 void ag_xcs_run_end(AG_CSXD* first, AG_CSXD* stop, AG_CSXD** last);
 void ag_xcs_set_side_run(AG_CSXD* first, AG_CSXD* last, int code, int from);
@@ -375,14 +379,15 @@ void ag_srf_param_move_v(double s, int* state, AG_PARAM_OPT* opt, int k);
 /* ---- Foot point on a surface ----------------------------------------------------------- */
 
 /* 0 found (P on the surface or P - S along the normal), 1 not a foot point
- * or a singular system, -1 no stop within 10 iterations. Null bounds mean
- * the domain; S (may be null), N the unit normal, r the off-normal
- * distance. */
+ * or a singular system, -1 no stop within 10 iterations, -2 the surface
+ * or its normal cannot be evaluated on the way (S and N not to be read).
+ * Null bounds mean the domain; S (may be null), N the unit normal, r the
+ * off-normal distance. */
 int ag_srf_foot_newton(AG_SURFACE* srf, const double* P, const double* start, const double* lo, const double* hi,
                        double* uv, double* S, double* N, double* r);
 int ag_srf_foot(AG_SURFACE* srf, const double* P, double* u, double* v, double* S);
 /* Through the optimiser (spans and seams may be crossed): 0 converged, 1
- * not, -1 singular. */
+ * not, -1 singular or the foot's point cannot be evaluated. */
 int ag_srf_foot_opt(AG_SURFACE* srf, const double* P, double* u, double* v, double* S);
 int ag_srf_foot_eval_cb(AG_PARAM_OPT* opt);
 int ag_srf_foot_step_cb(AG_PARAM_OPT* opt);

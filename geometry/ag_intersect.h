@@ -104,7 +104,8 @@ void ag_xcc_pt_append(AG_XCC_PT_LIST* list, double ta, double tb, const double* 
  * is a point that confirms two stretch ends as one. */
 void ag_xcc_pt_insert_pair(AG_XCC_PT_LIST* list, AG_XCC_PT** cursor, AG_XCC_PT* pt, const double* Q);
 /* Newton steps towards the closest points of two splines within the
- * parameter boxes; 1 when they end within 1e-6 of each other. */
+ * parameter boxes; 1 when they end within 1e-6 of each other, 0 not, -1
+ * (nothing written) when a spline cannot be evaluated on the way. */
 int ag_bs_bs_closest_newton(AG_SPLINE* bsA, AG_SPLINE* bsB, int max_iter, double s_min, double s_max, double t_min,
                             double t_max, double s, double t, double* s_out, double* t_out);
 
@@ -302,8 +303,12 @@ int ag_crv_pt_param(AG_CURVE* crv, const double* P, double* t, double x, int* er
 /* Parameters where the segment meets the line (p, d) or its distance to it
  * is stationary; -1 when the segment lies on the line. d is made unit. */
 int ag_bez_line_params(AG_SPLINE* seg, const double* p, double* d, double* out);
-void ag_bez_sphere_params(AG_SPLINE* seg, const double* p, double r, double* out_on, int* n_on, double* out_ext,
-                          int* n_ext);
+/* Parameters where the segment meets the sphere (p, r) (n_on -1: it lies
+ * on it) or its distance to p is stationary (n_ext -1: constant); 0, or -1
+ * (no parameters) when the segment's degree or dimension is past what the
+ * distance polynomials hold. */
+int ag_bez_sphere_params(AG_SPLINE* seg, const double* p, double r, double* out_on, int* n_on, double* out_ext,
+                         int* n_ext);
 int ag_bez_circle_params(AG_SPLINE* seg, const double* center, const double* normal, double radius, double* out);
 void ag_params_from_unit(AG_SPLINE* seg, double* params, int count);
 void ag_params_from_unit_trim(AG_SPLINE* seg, const double* poly, int degree, double* params, int* count);

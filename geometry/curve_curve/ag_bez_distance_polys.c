@@ -132,14 +132,14 @@ int ag_bez_line_params(AG_SPLINE* seg, const double* p, double* d, double* out)
     return count + more;
 }
 
-void ag_bez_sphere_params(AG_SPLINE* seg, const double* p, double r, double* out_on, int* n_on, double* out_ext,
-                          int* n_ext)
+int ag_bez_sphere_params(AG_SPLINE* seg, const double* p, double r, double* out_on, int* n_on, double* out_ext,
+                         int* n_ext)
 {
     AG_SEG_POLYS sp;
     double P[3] = {p[0], p[1], seg->dim == 3 ? p[2] : 0.0};
     *n_on = *n_ext = 0;
     if (!ag_seg_polys_setup(seg, P, &sp))
-        return;
+        return -1;
     int n = sp.n, dD = 0, dt, dm, dN;
     double D[PROD] = {0}, t[PROD], m[PROD], N[PROD * 2];
     for (int k = 0; k < 3; ++k) {
@@ -167,6 +167,7 @@ void ag_bez_sphere_params(AG_SPLINE* seg, const double* p, double r, double* out
         *n_ext = ag_poly_roots01(N, dN, out_ext);
         ag_params_from_unit_trim(seg, N, dN, out_ext, n_ext);
     }
+    return 0;
 }
 
 int ag_bez_circle_params(AG_SPLINE* seg, const double* center, const double* normal, double radius, double* out)

@@ -27,8 +27,9 @@ typedef struct AG_CCI_PAIR {
 } AG_CCI_PAIR;
 
 /* A point or a pair of pieces of the subdivision refused: AG_CCI_ERR
- * through the error hook, detail 1 a pair, 2 a point, 3 a sample of the
- * ends' classification that could not be evaluated. */
+ * through the error hook, detail 1 a pair, 2 a point (here or of the
+ * spline/spline driver), 3 a sample of the ends' classification that
+ * could not be evaluated. */
 enum { AG_CCI_ERR = 7432 };
 
 /* The intersections of the current spans of two splines merged into
@@ -48,7 +49,7 @@ int ag_cci_ends(AG_CCI_WORK* work, AG_BS_FORMS* fA, AG_BS_FORMS* fB, int* flag);
 int ag_cci_end_points(AG_CCI_WORK* work, AG_BS_FORMS* fA, AG_BS_FORMS* fB);
 int ag_cci_classify_pair(const AG_CAPSULE* capB, const AG_CAPSULE* capA, int dim);
 /* 1 a point found (or the flat pair's ends meet), 0 none, -1 the point
- * found was refused. */
+ * found was refused or could not be evaluated (heard once). */
 int ag_cci_solve_pair(AG_CCI_INTERVAL* ivB, AG_BS_FORMS* fA, AG_CCI_INTERVAL* ivA, AG_CCI_WORK* work, AG_BS_FORMS* fB);
 int ag_cci_solve_flat_pair(AG_BS_FORMS* fA, AG_CCI_INTERVAL* ivA, AG_CCI_INTERVAL* ivB, AG_CCI_WORK* work,
                            AG_BS_FORMS* fB);

@@ -62,12 +62,18 @@ int ag_cci_classify_pair(const AG_CAPSULE* capB, const AG_CAPSULE* capA, int dim
     return capA->flat < 0.01 && capB->flat < 0.01 ? 3 : 1;
 }
 
-/* 1 a point found and kept, 0 none found, -1 the point was refused. */
+/* 1 a point found and kept, 0 none found, -1 the point was refused or
+ * could not be evaluated. */
 static int newton(AG_CCI_INTERVAL* ivA, AG_CCI_INTERVAL* ivB, AG_BS_FORMS* fA, AG_BS_FORMS* fB, AG_CCI_WORK* work)
 {
     double s, t;
-    if (!ag_bs_bs_closest_newton(ag_bs_forms_nonhom(fA), ag_bs_forms_nonhom(fB), NEWTON_STEPS, ivA->t0, ivA->t1,
-                                 ivB->t0, ivB->t1, (ivA->t0 + ivA->t1) / 2.0, (ivB->t0 + ivB->t1) / 2.0, &s, &t))
+    int met = ag_bs_bs_closest_newton(ag_bs_forms_nonhom(fA), ag_bs_forms_nonhom(fB), NEWTON_STEPS, ivA->t0, ivA->t1,
+                                      ivB->t0, ivB->t1, (ivA->t0 + ivA->t1) / 2.0, (ivB->t0 + ivB->t1) / 2.0, &s, &t);
+    if (met < 0) {
+        ag_call_error_fn(AG_CCI_ERR, 2, 904, 2, NULL);
+        return -1;
+    }
+    if (!met)
         return 0;
     AG_XCC_PT* pt = ag_cci_point_new(s, t, fA, fB);
     if (!pt)
@@ -228,7 +234,9 @@ void ag_cci_bezier_pair(AG_BS_SPAN* spanA, AG_BS_SPAN* spanB, AG_XCC_PT_LIST* re
             *status = 1;
         } else if (!handled) {
             int sub = 0;
-            ag_cci_subdivide(&work, fA, fB, &sub);
+            /* The answer tells how the ends settled, their points are in the
+             * work ring already; sub says failure. */
+            (void)ag_cci_subdivide(&work, fA, fB, &sub);
             if (sub || merge_touches(&work, fA, fB))
                 *status = 2;
         }

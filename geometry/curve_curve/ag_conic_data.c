@@ -106,7 +106,9 @@ int ag_bs_conic_type(AG_SPLINE* bs)
 {
     AG_CONIC_DATA cd;
     memset(&cd, 0, sizeof cd);
-    ag_bs_conic_data(bs, &cd);
+    /* The answer is cd.type, read below; a span that cannot be had reads
+     * as no conic and takes the general route. */
+    (void)ag_bs_conic_data(bs, &cd);
     return cd.type;
 }
 
@@ -117,8 +119,9 @@ static AG_CONIC_DATA* current(AG_SPLINE* bs, AG_CONIC_DATA* given, AG_CONIC_DATA
     AG_CONIC_DATA* cd = given ? given : local;
     if (!given)
         memset(local, 0, sizeof *local);
+    /* The answer is cd->type, compared below. */
     if (cd->bs != bs || cd->node != bs->node || !given)
-        ag_bs_conic_data(bs, cd);
+        (void)ag_bs_conic_data(bs, cd);
     return cd->type == type ? cd : NULL;
 }
 

@@ -24,7 +24,8 @@ int ag_bez_perp_params(AG_SPLINE* bez, const double* P, double tol, double* t1, 
     double on[MAX_FEET], ext[MAX_FEET];
     int n_on = 0, n_ext = 0;
     *found = 0;
-    ag_bez_sphere_params(bez, P, 0.0, on, &n_on, ext, &n_ext);
+    if (ag_bez_sphere_params(bez, P, 0.0, on, &n_on, ext, &n_ext) < 0)
+        return -1;
     if (n_on > 0) {
         *found = 1;
         *t1 = on[0];
@@ -53,6 +54,8 @@ int ag_bez_pt_near(const double* P, AG_SPLINE* bez, double tol, AG_PONCRV* res)
         count = ag_bs_perp_params(P, bez, t0, t1, cand, 10);
     else
         count = ag_bez_perp_params(bez, P, tol, &one, &found, cand, MAX_FEET);
+    if (count < 0)
+        return -1;
     if (found) {
         cand[0] = one;
         count = 1;
@@ -148,7 +151,8 @@ int ag_bs_pt_near(const double* P, AG_SPLINE* bs, double tol, AG_PONCRV* res)
             near = -1;
             continue;
         }
-        ag_bs_to_nonhomogeneous(bez);
+        /* It answers its argument, which is not null here. */
+        (void)ag_bs_to_nonhomogeneous(bez);
         AG_BOX* bb = ag_box(bez);
         if (!bb) {
             near = -1;

@@ -20,8 +20,9 @@ int ag_conic_pt_param(AG_SPLINE* bs, AG_CONIC_DATA* given, const double* P, doub
     AG_CONIC_DATA* cd = given ? given : &local;
     if (!given)
         memset(&local, 0, sizeof local);
+    /* The answer is cd->type, tested below: no conic takes the Bezier test. */
     if (!given || cd->bs != bs || cd->node != bs->node)
-        ag_bs_conic_data(bs, cd);
+        (void)ag_bs_conic_data(bs, cd);
     double det = cd->det;
     if (cd->type == 0 || fabs(det) < cd->ff * cd->gg * sqrt(AG_EPS) || fabs(det) < 10.0 * AG_EPS)
         return ag_bez_pt_param(bs, P, t, x * x);
@@ -82,7 +83,8 @@ static int not_had(int* err)
 /* One span as its own non-homogeneous spline, tested by its degree. */
 static int span_test(AG_SPLINE* span, const double* P, double* t, double x, int* err)
 {
-    ag_bs_to_nonhomogeneous(span);
+    /* It answers its argument, which is not null here. */
+    (void)ag_bs_to_nonhomogeneous(span);
     if (span->degree == 1)
         return ag_line_pt_param(span, P, t, x);
     if (span->degree == 2)

@@ -23,7 +23,8 @@ int ag_bs_near_pt(const double* p, AG_SPLINE* seg, AG_BS_NEAR* near)
         return -1;
     double on[MAX_CANDIDATES], ext[MAX_CANDIDATES];
     int n_on = 0, n_ext = 0;
-    ag_bez_sphere_params(seg, p, 0.0, on, &n_on, ext, &n_ext);
+    if (ag_bez_sphere_params(seg, p, 0.0, on, &n_on, ext, &n_ext) < 0)
+        return -1;
     if (n_on > 0) {
         if (ag_eval_pt(on[0], seg, near->pt) < 0)
             return -1;

@@ -65,7 +65,8 @@ static void walk(AG_SPLINE* bs, AG_SPLINE* other, AG_XCC_HEADER* hdr, int swappe
                 break;
             }
             scratch = made;
-            ag_bs_to_nonhomogeneous(scratch);
+            /* It answers its argument, which is not null here. */
+            (void)ag_bs_to_nonhomogeneous(scratch);
             /* Boxes are cached per spline; the reused segment needs a new one. */
             ag_box_invalidate(scratch);
             seg = scratch;

@@ -80,7 +80,8 @@ int ag_x_line_conic(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int swap, 
     if (dim != B->dim)
         return 0;
     AG_CONIC_DATA cd = {0};
-    ag_bs_conic_data(B, &cd);
+    /* The answer is cd.type, tested next. */
+    (void)ag_bs_conic_data(B, &cd);
     if (cd.type == 0 || cd.type == 1) {
         if (incomplete)
             *incomplete = 1;

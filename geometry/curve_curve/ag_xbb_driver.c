@@ -129,8 +129,10 @@ int ag_x_bs_bs_same_span(AG_XBB_DATA* data, int* err)
     *err = 0;
     AG_SPLINE *A = ag_bs_forms_nonhom(data->bsfA), *B = ag_bs_forms_nonhom(data->bsfB);
     AG_BOX* box = ag_box(A);
-    if (!box)
+    if (!box) {
+        *err = 1;
         return 0;
+    }
     double l1 = 0.0;
     for (int i = 0; i < A->dim; ++i)
         l1 += fabs(box->min[i]) + fabs(box->max[i]);
@@ -150,6 +152,7 @@ int ag_x_bs_bs_same_span(AG_XBB_DATA* data, int* err)
     AG_CCXD* q = p ? ag_x_bs_bs_point(end_of(A), second_t, data, &e) : NULL;
     if (!q) {
         ag_ccxd_free(&p);
+        *err = 1;
         return 0;
     }
     p->from = -1;
@@ -385,11 +388,9 @@ void ag_x_bs_bs_main(AG_XBB_DATA* data, AG_PONCRV* a0, AG_PONCRV* a1, AG_PONCRV*
                 *err = 4;
                 return;
             }
-            if (r) {
-                int e = 0;
-                AG_CCXD* p = ag_x_bs_bs_point(run.s, run.t, data, &e);
-                if (p && !ag_ccxd_insert_near(p, run.ds, run.dt, data))
-                    ag_ccxd_free(&p);
+            if (r && !ag_x_bs_bs_add_point(data, run.s, run.t, run.ds, run.dt)) {
+                *err = 4;
+                return;
             }
         }
     }
@@ -445,6 +446,10 @@ int ag_x_bs_bs(AG_XBB_DATA* data, int* err)
         return 1;
     if (r == -1 && ag_x_bs_bs_same_span(data, &e))
         return 1;
+    if (e) {
+        *err = 3;
+        return 0;
+    }
     AG_SPLINE *A = ag_bs_forms_nonhom(data->bsfA), *B = ag_bs_forms_nonhom(data->bsfB);
     AG_BOX *boxA = ag_box(A), *boxB = ag_box(B);
     if (!boxA || !boxB) {

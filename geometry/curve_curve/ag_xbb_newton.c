@@ -94,7 +94,8 @@ int ag_x_tangent_step(double (*DB)[3], double (*DA)[3], int dim, int order, doub
         ag_v_cross(c, X, w);
         if (fabs(w[0]) + fabs(w[1]) + fabs(w[2]) <= AG_EPS) {
             double a[3], b[3];
-            ag_v_ortho_frame(X, a, b, N);
+            /* X is a unit vector: the frame refuses only a zero one. */
+            (void)ag_v_ortho_frame(X, a, b, N);
         } else if (!ag_v_unit_tol(w, N, 3, 10.0 * AG_EPS)) {
             return 1;
         }

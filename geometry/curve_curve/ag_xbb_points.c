@@ -3,6 +3,7 @@
  * from/to sides, and cleaned of far and duplicate points at the end. */
 #include "geometry/ag_constants.h"
 #include "geometry/ag_curve_intersect.h"
+#include "geometry/curve_curve/ag_cci.h"
 
 #include <math.h>
 #include <stdlib.h>
@@ -62,13 +63,26 @@ static int snap(double* x, double a, double b, int* side)
     return 0;
 }
 
+/* The point and unit tangent at x from side; 0 when the point cannot be
+ * evaluated. A vanishing tangent is geometry (a cusp, a collapsed
+ * segment), not a failure: it is left zero and reads as not parallel. */
+static int frame(double x, AG_SPLINE* bs, int side, double* P, double* T)
+{
+    if (ag_eval_frenet(x, bs, side, P, T, NULL) >= 0)
+        return 1;
+    ag_v_zero(T, bs->dim);
+    return ag_eval_frenet(x, bs, side, P, NULL, NULL) >= 0;
+}
+
 AG_CCXD* ag_x_bs_bs_point(double s, double t, AG_XBB_DATA* data, int* err)
 {
     *err = 0;
     AG_SPLINE* A = ag_bs_forms_nonhom(data->bsfA);
     AG_SPLINE* B = ag_bs_forms_nonhom(data->bsfB);
-    if (!A || !B)
+    if (!A || !B) {
+        *err = 1;
         return NULL;
+    }
     int dim = A->dim;
     double a0, a1, b0, b1;
     domain(A, &a0, &a1);
@@ -76,12 +90,14 @@ AG_CCXD* ag_x_bs_bs_point(double s, double t, AG_XBB_DATA* data, int* err)
     int side_s, side_t;
     int at_s = snap(&s, a0, a1, &side_s), at_t = snap(&t, b0, b1, &side_t);
     double PA[3] = {0, 0, 0}, PB[3] = {0, 0, 0}, TA[3] = {0, 0, 0}, TB[3] = {0, 0, 0};
-    ag_eval_frenet(s, A, side_s, PA, TA, NULL);
-    ag_eval_frenet(t, B, side_t, PB, TB, NULL);
-    double dist = ag_v_dist(PA, PB, dim);
-    AG_CCXD* p = ag_ccxd_new(NULL, NULL, s, t, PA, PB, dist, 0, dim);
-    if (!p)
+    AG_CCXD* p = NULL;
+    if (frame(s, A, side_s, PA, TA) && frame(t, B, side_t, PB, TB))
+        p = ag_ccxd_new(NULL, NULL, s, t, PA, PB, ag_v_dist(PA, PB, dim), 0, dim);
+    if (!p) {
+        ag_call_error_fn(AG_CCI_ERR, 2, 904, 2, NULL);
+        *err = 1;
         return NULL;
+    }
     double c = ag_v_dot(TA, TB, dim), e = 0.01 * sqrt(AG_EPS);
     p->parallel = c > 1.0 - e ? 1 : c < e - 1.0 ? -1 : 0;
     p->at_s_knot = at_s;
@@ -104,6 +120,17 @@ static void link_before(AG_CCXD* pt, AG_CCXD* next)
     pt->prev = next->prev;
     next->prev->next = pt;
     next->prev = pt;
+}
+
+int ag_x_bs_bs_add_point(AG_XBB_DATA* data, double s, double t, double ds, double dt)
+{
+    int err = 0;
+    AG_CCXD* p = ag_x_bs_bs_point(s, t, data, &err);
+    if (!p)
+        return 0;
+    if (!ag_ccxd_insert_near(p, ds, dt, data))
+        ag_ccxd_free(&p);
+    return 1;
 }
 
 static int sorts_after(const AG_CCXD* pt, const AG_CCXD* q) { return pt->s > q->s || (pt->s == q->s && pt->t > q->t); }

@@ -38,13 +38,14 @@ static void widen(const AG_CCI_INTERVAL* iv, double* lo, double* hi)
     *hi = iv->t1 + m;
 }
 
-/* Makes and inserts the point of a converged run. */
-static void add_point(AG_XBB_DATA* data, const AG_XBB_NEWTON* run)
+/* Makes and inserts the point of a converged run; 0 (with err set) when
+ * the point cannot be had, which would lose a crossing. */
+static int add_point(AG_XBB_DATA* data, const AG_XBB_NEWTON* run, int* err)
 {
-    int err = 0;
-    AG_CCXD* p = ag_x_bs_bs_point(run->s, run->t, data, &err);
-    if (p && !ag_ccxd_insert_near(p, run->ds, run->dt, data))
-        ag_ccxd_free(&p);
+    if (ag_x_bs_bs_add_point(data, run->s, run->t, run->ds, run->dt))
+        return 1;
+    *err = 1;
+    return 0;
 }
 
 /* Both pieces' widened ranges and the power forms the runs work on. */
@@ -83,8 +84,8 @@ int ag_x_seg_seg_transversal(AG_CCI_INTERVAL* a, AG_CCI_INTERVAL* b, AG_XBB_DATA
     }
     AG_XBB_NEWTON run;
     int r = run_from(&pp, (pp.s0 + pp.s1) / 2.0, (pp.t0 + pp.t1) / 2.0, &run, err);
-    if (r)
-        add_point(data, &run);
+    if (r && !add_point(data, &run, err))
+        return 0;
     return r;
 }
 
@@ -111,7 +112,8 @@ int ag_x_seg_seg_parallel(AG_CCI_INTERVAL* a, AG_XBB_DATA* data, AG_CCI_INTERVAL
     int have_first = 0;
     double s_first = 0.0, t_first = 0.0;
     if (r && accepted(&run, &pp)) {
-        add_point(data, &run);
+        if (!add_point(data, &run, err))
+            return 0;
         have_first = 1;
         s_first = run.s;
         t_first = run.t;
@@ -124,7 +126,8 @@ int ag_x_seg_seg_parallel(AG_CCI_INTERVAL* a, AG_XBB_DATA* data, AG_CCI_INTERVAL
             continue;
         if (have_first && !(fabs(run.s - s_first) >= run.ds && fabs(run.t - t_first) >= run.dt))
             continue;
-        add_point(data, &run);
+        if (!add_point(data, &run, err))
+            return 0;
     }
     return r;
 }
@@ -140,13 +143,15 @@ void ag_x_bs_seg_seg(AG_XBB_DATA* data, AG_CCI_INTERVAL* a, AG_CCI_INTERVAL* b, 
     int kind = ag_x_seg_seg_classify(data->eps, A->dim, b->capsule, a->capsule);
     int err = 0;
     if (kind == 2) {
-        ag_x_seg_seg_transversal(a, b, data, &err);
+        /* The answer only tells whether the run converged; err says failure. */
+        (void)ag_x_seg_seg_transversal(a, b, data, &err);
         if (err)
             *status = 1;
         return;
     }
     if (kind == 3) {
-        ag_x_seg_seg_parallel(a, data, b, &err);
+        /* The answer only tells whether the last run converged; err says failure. */
+        (void)ag_x_seg_seg_parallel(a, data, b, &err);
         if (err)
             *status = 2;
         return;

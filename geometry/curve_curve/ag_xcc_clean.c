@@ -110,8 +110,10 @@ void ag_xcc_clean(AG_XCC_HEADER* hdr)
         int startB = fabs(p->t - dB[0]) <= tol, endB = fabs(p->t - dB[1]) <= tol;
         if ((p->from == 0 || p->to == 0) && (startB || endB)) {
             double TA[3] = {0, 0, 0}, TB[3] = {0, 0, 0};
-            ag_eval_unit_tan(p->s, hdr->crvA, TA);
-            ag_eval_unit_tan(p->t, hdr->crvB, TB);
+            /* Both curves were evaluated at the point when it was made; what
+             * fails here is a vanishing tangent, left zero: not alike. */
+            (void)ag_eval_unit_tan(p->s, hdr->crvA, TA);
+            (void)ag_eval_unit_tan(p->t, hdr->crvB, TB);
             int same = ag_v_dot(TA, TB, dim) > 0;
             if (p->from == 0 && startB == same)
                 p->from = -1;

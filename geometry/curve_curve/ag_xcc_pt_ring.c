@@ -227,8 +227,8 @@ int ag_bs_bs_closest_newton(AG_SPLINE* bsA, AG_SPLINE* bsB, int max_iter, double
     double P[3] = {0, 0, 0}, dP[3] = {0, 0, 0}, Q[3] = {0, 0, 0}, dQ[3] = {0, 0, 0};
     double oldP[3] = {0, 0, 0}, oldQ[3] = {0, 0, 0}, step = 0, old_step = 0;
     for (int it = 0; it < max_iter; ++it) {
-        ag_eval_d1(s, bsA, P, dP);
-        ag_eval_d1(t, bsB, Q, dQ);
+        if (ag_eval_d1(s, bsA, P, dP) < 0 || ag_eval_d1(t, bsB, Q, dQ) < 0)
+            return -1;
         /* Both points have settled and the steps stopped shrinking fast. */
         if (it > 0 && ag_v_dist2(P, oldP, n) <= 0.25e-12 && ag_v_dist2(Q, oldQ, n) <= 0.25e-12 &&
             4.0 * step >= old_step)
@@ -267,8 +267,8 @@ int ag_bs_bs_touch_newton(AG_SPLINE* bsA, AG_SPLINE* bsB, int max_iter, double s
     double Q[3] = {0, 0, 0}, dQ[3] = {0, 0, 0}, ddQ[3] = {0, 0, 0};
     double oldP[3] = {0, 0, 0}, oldQ[3] = {0, 0, 0}, step = 0, old_step = 0;
     for (int it = 0; it < max_iter; ++it) {
-        ag_eval_d2(s, bsA, P, dP, ddP);
-        ag_eval_d2(t, bsB, Q, dQ, ddQ);
+        if (ag_eval_d2(s, bsA, P, dP, ddP) < 0 || ag_eval_d2(t, bsB, Q, dQ, ddQ) < 0)
+            return -1;
         if (it > 0 && ag_v_dist2(P, oldP, n) <= 0.25e-12 && ag_v_dist2(Q, oldQ, n) <= 0.25e-12 &&
             4.0 * step >= old_step)
             break;

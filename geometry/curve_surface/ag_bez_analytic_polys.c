@@ -236,7 +236,10 @@ void ag_x_bez_sphere(AG_SPLINE* span, AG_XCS_HEADER* hdr, double* roots, int* nr
     AG_SPHERE_DATA* d = data_of(hdr, err);
     if (!d)
         return;
-    ag_bez_sphere_params(span, d->centre, d->radius, roots, nroots, stat, nstat);
+    if (ag_bez_sphere_params(span, d->centre, d->radius, roots, nroots, stat, nstat) < 0) {
+        *err = 3;
+        return;
+    }
     points(span, hdr, roots, nroots, stat, nstat, err);
 }
 

@@ -453,7 +453,8 @@ static int segment_cylinder(const ISO* iso, const AG_CLOSED_SRF* other, double (
 static void across(const double* a, const double* v, double* e1, double* e2)
 {
     ag_v_sub_scaled(v, ag_v_dot(v, a, 3), a, e1, 3);
-    ag_v_unit(e1, 3);
+    /* v does not lie along a, so e1 is not zero. */
+    (void)ag_v_unit(e1, 3);
     ag_v_cross(a, e1, e2);
 }
 

@@ -181,14 +181,17 @@ static int classify_in(double* x, double lo, double hi, double dlo, double dhi)
 
 void ag_bs_param_classify(AG_SPLINE* bs, int* state, double* t)
 {
-    ag_bs_find_span(*t, bs);
+    /* Off the domain the node is the end span, which classify_in reads as
+     * past the end: the answer adds nothing. */
+    (void)ag_bs_find_span(*t, bs);
     *state = classify_in(t, *bs->node->t, *bs->node->next->t, *bs->node0->t, *bs->noden->t);
 }
 
 void ag_srf_param_classify(AG_PARAM_OPT* opt, int k, int* ustate, int* vstate)
 {
     AG_SURFACE* s = opt->srf[k];
-    ag_srf_find_span(opt->u[k], opt->v[k], s);
+    /* As for a spline: off the domain the node is the edge span. */
+    (void)ag_srf_find_span(opt->u[k], opt->v[k], s);
     AG_SNODE* n = s->node;
     ustate[k] = classify_in(&opt->u[k], *n->u, *n->unext->u, *s->node0->u, *s->noden->u);
     vstate[k] = classify_in(&opt->v[k], *n->v, *n->vnext->v, *s->node0->v, *s->noden->v);

@@ -100,7 +100,8 @@ int ag_pln_pt_params(AG_SURFACE* srf, const double* F, double* u, double* v, dou
     double det = d->uu * d->vv - d->uv * d->uv;
     double s = (a * d->vv - b * d->uv) / det, t = (b * d->uu - a * d->uv) / det;
     double ur[2], vr[2];
-    ag_srf_domain(srf, ur, vr);
+    /* A surface in use has its node grid, so its domain. */
+    (void)ag_srf_domain(srf, ur, vr);
     double x = ur[0] + s * (ur[1] - ur[0]), y = vr[0] + t * (vr[1] - vr[0]);
     double ex = AG_XCS_PARAM_TOL * (ur[1] - ur[0]), ey = AG_XCS_PARAM_TOL * (vr[1] - vr[0]);
     x = fabs(x - ur[0]) < ex ? ur[0] : fabs(x - ur[1]) < ex ? ur[1] : x;
@@ -358,7 +359,8 @@ int ag_srf_pt_report(const double* P, AG_SURFACE* srf, double tol, double* uv, A
         uv[0] = found[0], uv[1] = found[1];
     report->uv[0] = found[0];
     report->uv[1] = found[1];
-    ag_srf_eval_pt(found[0], found[1], srf, report->S);
+    if (ag_srf_eval_pt(found[0], found[1], srf, report->S) < 0)
+        return no_answer(err);
     report->dist = ag_v_dist(P, report->S, 3);
     if (r && report->dist <= tol) {
         report->on_srf = 1;

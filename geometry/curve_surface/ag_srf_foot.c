@@ -13,7 +13,8 @@ int ag_srf_foot_newton(AG_SURFACE* srf, const double* P, const double* start, co
                        double* uv, double* S, double* N, double* r)
 {
     double ur[2], vr[2], Sl[3], Su[3], Sv[3], Suu[3], Suv[3], Svv[3], prev[3], D[3];
-    ag_srf_domain(srf, ur, vr);
+    /* A surface in use has its node grid, so its domain. */
+    (void)ag_srf_domain(srf, ur, vr);
     double lou = lo ? lo[0] : ur[0], lov = lo ? lo[1] : vr[0], hiu = hi ? hi[0] : ur[1], hiv = hi ? hi[1] : vr[1];
     if (!S)
         S = Sl;
@@ -23,7 +24,7 @@ int ag_srf_foot_newton(AG_SURFACE* srf, const double* P, const double* start, co
     int i = 0;
     for (;; ++i) {
         if (ag_srf_eval_d2(u, v, srf, S, Su, Sv, Suu, Suv, Svv) < 0)
-            return 1;
+            return -2;
         ag_v_sub(S, P, D, 3);
         if (i >= 2 && ag_v_dist2(S, prev, 3) <= STOP_TOL2 && before <= 4.0 * last)
             break;
@@ -55,10 +56,10 @@ int ag_srf_foot_newton(AG_SURFACE* srf, const double* P, const double* start, co
     uv[0] = u, uv[1] = v;
     double Nl[3], Pt[3];
     ag_v_cross(Su, Sv, Nl);
-    if (ag_v_len(Nl, 3) < NORMAL_TOL)
-        ag_srf_pt_normal(u, v, srf, Pt, Nl);
-    else
-        ag_v_unit(Nl, 3);
+    if (ag_v_len(Nl, 3) >= NORMAL_TOL)
+        (void)ag_v_unit(Nl, 3); /* its length is above the unit's tolerance */
+    else if (ag_srf_pt_normal(u, v, srf, Pt, Nl) < 0)
+        return -2;
     if (N)
         ag_v_copy(Nl, N, 3);
     double X[3];
@@ -135,6 +136,7 @@ int ag_srf_foot_opt(AG_SURFACE* srf, const double* P, double* u, double* v, doub
         return -1;
     *u = uu, *v = vv;
     double Sl[3];
-    ag_srf_eval_pt(uu, vv, srf, S ? S : Sl);
+    if (ag_srf_eval_pt(uu, vv, srf, S ? S : Sl) < 0)
+        return -1;
     return r;
 }

@@ -128,7 +128,8 @@ void ag_x_span_patch_points(AG_XCS_WORK* work, AG_SRF_PT_REPORT* start, AG_SRF_P
         return;
     }
     double u[2], v[2];
-    ag_srf_domain(patch, u, v);
+    /* A surface in use has its node grid, so its domain. */
+    (void)ag_srf_domain(patch, u, v);
     for (int k = 0; k < 4; ++k) {
         AG_CCXD* w = rings ? rings[k] : NULL;
         for (int i = 0; w && (i == 0 || w != rings[k]); ++i, w = w->next) {
@@ -155,7 +156,10 @@ void ag_x_span_patch_points(AG_XCS_WORK* work, AG_SRF_PT_REPORT* start, AG_SRF_P
         if (*err)
             return;
     }
-    ag_xcs_work_sides(work);
+    if (ag_xcs_work_sides(work) < 0) {
+        *err = 1;
+        return;
+    }
     ag_xcs_thin_span(span, patch, &work->points, work->tol);
 }
 
@@ -179,7 +183,8 @@ int ag_srf_patch_pt_report_edges(const double* P, AG_SRF_FORMS* forms, double to
         return 0;
     }
     double u[2], v[2], sum[2] = {0.0, 0.0};
-    ag_srf_domain(patch, u, v);
+    /* A surface in use has its node grid, so its domain. */
+    (void)ag_srf_domain(patch, u, v);
     memset(report, 0, sizeof *report);
     int n = 0;
     for (int k = 0; k < 4; ++k) {

@@ -146,7 +146,8 @@ int ag_srf_uv_pole_edges(AG_SURFACE* srf, const double* uv, int* flags)
     if (!srf || (!srf->poleu && !srf->polev))
         return 0;
     double u[2], v[2];
-    ag_srf_domain(srf, u, v);
+    /* A surface in use has its node grid, so its domain. */
+    (void)ag_srf_domain(srf, u, v);
     /* poleu: the u = umin (1), u = umax (2) edges, both (3); polev alike. */
     int umin = srf->poleu == 1 || srf->poleu == 3, umax = srf->poleu == 2 || srf->poleu == 3;
     int vmin = srf->polev == 1 || srf->polev == 3, vmax = srf->polev == 2 || srf->polev == 3;
@@ -171,7 +172,8 @@ int ag_srf_uv_at_pole(AG_SURFACE* srf, double* uv)
     if (!ag_srf_uv_pole_edges(srf, uv, f))
         return 0;
     double u[2], v[2];
-    ag_srf_domain(srf, u, v);
+    /* A surface in use has its node grid, so its domain. */
+    (void)ag_srf_domain(srf, u, v);
     if (f[0] || f[2])
         uv[0] = 0.5 * (u[0] + u[1]);
     else
@@ -241,7 +243,8 @@ static int near_on_surface(const AG_CSXD* W, const AG_CSXD* N, double du, double
 
 int ag_xcs_insert_point(AG_CSXD* N, AG_XCS_HEADER* hdr)
 {
-    ag_srf_uv_at_pole(hdr->srf, N->uv);
+    /* The answer only tells whether uv was moved. */
+    (void)ag_srf_uv_at_pole(hdr->srf, N->uv);
     AG_CSXD* head = hdr->csxd0;
     if (!head) {
         N->next = N->prev = N;
@@ -249,7 +252,8 @@ int ag_xcs_insert_point(AG_CSXD* N, AG_XCS_HEADER* hdr)
         return 1;
     }
     double u[2], v[2], t0, t1;
-    ag_srf_domain(hdr->srf, u, v);
+    /* A surface in use has its node grid, so its domain. */
+    (void)ag_srf_domain(hdr->srf, u, v);
     double du = 0.01 * (u[1] - u[0]), dv = 0.01 * (v[1] - v[0]);
     double pu = hdr->srf->formu > 0 ? u[1] - u[0] : 0.0, pv = hdr->srf->formv > 0 ? v[1] - v[0] : 0.0;
     ag_crv_param_range(hdr->crv, &t0, &t1);
@@ -378,14 +382,18 @@ AG_CSXD* ag_xcs_work_point_new(AG_XCS_WORK* work, double t, double u, double v)
     if (!p)
         return NULL;
     double ur[2], vr[2];
-    ag_srf_domain(patch, ur, vr);
+    /* A surface in use has its node grid, so its domain. */
+    (void)ag_srf_domain(patch, ur, vr);
     p->t = snap(t, *span->node0->t, *span->noden->t, &p->at_t_knot);
     p->uv[0] = snap(u, ur[0], ur[1], &p->at_u_knot);
     p->uv[1] = snap(v, vr[0], vr[1], &p->at_v_knot);
-    ag_srf_uv_at_pole(patch, p->uv);
+    /* The answer only tells whether uv was moved. */
+    (void)ag_srf_uv_at_pole(patch, p->uv);
     double D1[3], Su[3], Sv[3], N[3];
-    ag_bs_eval_d1(p->t, span, p->C, D1);
-    ag_srf_eval_d1(p->uv[0], p->uv[1], patch, p->S, Su, Sv);
+    if (ag_bs_eval_d1(p->t, span, p->C, D1) < 0 || ag_srf_eval_d1(p->uv[0], p->uv[1], patch, p->S, Su, Sv) < 0) {
+        ag_dealloc((void**)&p, sizeof *p);
+        return NULL;
+    }
     ag_v_cross(Su, Sv, N);
     p->dist = ag_v_dist(p->C, p->S, 3);
     if (ag_v_len(N, 3) < AG_XCS_TEN_EPS) {

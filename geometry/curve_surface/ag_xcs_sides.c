@@ -17,7 +17,8 @@ static int boundary_rule(const AG_CSXD* p, void* crv, AG_SURFACE* srf)
     if (!p->parallel || !crv)
         return 0;
     double u[2], v[2];
-    ag_srf_domain(srf, u, v);
+    /* A surface in use has its node grid, so its domain. */
+    (void)ag_srf_domain(srf, u, v);
     int on[4] = {fabs(p->uv[0] - u[0]) < AG_XCS_PARAM_TOL, fabs(p->uv[0] - u[1]) < AG_XCS_PARAM_TOL,
                  fabs(p->uv[1] - v[0]) < AG_XCS_PARAM_TOL, fabs(p->uv[1] - v[1]) < AG_XCS_PARAM_TOL};
     if (!on[0] && !on[1] && !on[2] && !on[3])
@@ -80,7 +81,10 @@ static int side_at(const REF* r, double w_dist, AG_CSXD* s, AG_CSXD* end_pt, dou
     double Cw[3], D, w = r->w;
     int have_C = !known_dist(r, known, &D);
     if (have_C) {
-        ag_bs_eval_pt(w, span, Cw);
+        if (ag_bs_eval_pt(w, span, Cw) < 0) {
+            *err = 1;
+            return 0;
+        }
         int e = 0;
         D = ag_srf_special_signed_dist(Cw, srf, &e);
         if (e) {
@@ -98,8 +102,10 @@ static int side_at(const REF* r, double w_dist, AG_CSXD* s, AG_CSXD* end_pt, dou
         return 0;
     double N[3], G[3];
     if (fabs(end_pt->t - t_end) >= AG_XCS_PARAM_TOL) {
-        if (!have_C)
-            ag_bs_eval_pt(w, span, Cw);
+        if (!have_C && ag_bs_eval_pt(w, span, Cw) < 0) {
+            *err = 1;
+            return 0;
+        }
         if (ag_srf_unit_normal_side(s->uv[0], s->uv[1], srf, 1, N) < 0)
             return 0;
         ag_v_sub(Cw, s->C, G, 3);
@@ -144,7 +150,10 @@ void ag_xcs_classify_sides_known(AG_CSXD* ring, double eps, AG_SPLINE* span, AG_
         double speed = chord_speed;
         if (!straight) {
             double P[3], D1[3];
-            ag_bs_eval_d1(s->t, span, P, D1);
+            if (ag_bs_eval_d1(s->t, span, P, D1) < 0) {
+                *err = 1;
+                return;
+            }
             speed = ag_v_len(D1, 3);
         }
         double l = speed > 0.0 ? 1e-6 / speed : 1e-6;
@@ -266,7 +275,8 @@ void ag_xcs_tidy(AG_XCS_HEADER* hdr)
         return;
     double t0, t1, u[2], v[2];
     ag_crv_param_range(hdr->crv, &t0, &t1);
-    ag_srf_domain(hdr->srf, u, v);
+    /* A surface in use has its node grid, so its domain. */
+    (void)ag_srf_domain(hdr->srf, u, v);
     double dt = 0.01 * (t1 - t0), du = 0.01 * (u[1] - u[0]), dv = 0.01 * (v[1] - v[0]);
     AG_CSXD* p = hdr->csxd0;
     while (p && p->next != hdr->csxd0) {

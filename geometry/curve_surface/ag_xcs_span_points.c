@@ -105,7 +105,8 @@ static AG_CSXD* point_new(double t, double u, double v, AG_SPLINE* span, AG_SURF
     if (!p || p->dist <= ON_SURFACE)
         return p;
     double tb[2] = {*span->node0->t, *span->noden->t}, ub[2], vb[2], S[3], C[3];
-    ag_srf_domain(srf, ub, vb);
+    /* A surface in use has its node grid, so its domain. */
+    (void)ag_srf_domain(srf, ub, vb);
     double nt, nu, nv;
     /* On the seam of a closed direction the crossing may lie just across
      * it: the search starts from the seam's other side too. */

@@ -40,68 +40,86 @@ void ag_xcs_set_side_run(AG_CSXD* first, AG_CSXD* last, int code, int from)
 }
 
 /* The side of the span point P against the patch near the run point R:
- * 3 above, -3 below, 4 undetermined. */
-static int outer_side(AG_XCS_WORK* work, AG_SURFACE* patch, const AG_CSXD* R, const double* P)
+ * 3 above, -3 below, 4 undetermined; err set when the patch cannot be
+ * evaluated there. */
+static int outer_side(AG_XCS_WORK* work, AG_SURFACE* patch, const AG_CSXD* R, const double* P, int* err)
 {
     double u[2], v[2];
-    ag_srf_domain(patch, u, v);
+    /* A patch in use has its node grid, so its domain. */
+    (void)ag_srf_domain(patch, u, v);
     double lo[2] = {u[0] - 0.2 * (u[1] - u[0]), v[0] - 0.2 * (v[1] - v[0])};
     double hi[2] = {u[1] + 0.2 * (u[1] - u[0]), v[1] + 0.2 * (v[1] - v[0])};
     double e = 0.2 * ag_v_dist_l1(R->C, P, 3), pu = R->uv[0], pv = R->uv[1], Q[3], S[3], N[3], D[3];
     (void)work;
-    ag_srf_closest_in_box(patch, P, &pu, &pv, lo, hi, Q, e > 1e-6 ? e : 1e-6);
+    /* Short of convergence the search leaves a nearby (u, v), which is all a
+     * side needs; an evaluation that fails there is caught below. */
+    (void)ag_srf_closest_in_box(patch, P, &pu, &pv, lo, hi, Q, e > 1e-6 ? e : 1e-6);
     pu = ag_clamp(pu, u[0], u[1]);
     pv = ag_clamp(pv, v[0], v[1]);
-    if (ag_srf_pt_normal(pu, pv, patch, S, N) != 0)
+    int normal = ag_srf_pt_normal(pu, pv, patch, S, N);
+    if (normal < 0)
+        *err = 1;
+    if (normal != 0)
         return 4;
     ag_v_sub(P, S, D, 3);
     double z = ag_v_dot(D, N, 3);
     return z > 0.0 ? 3 : z < 0.0 ? -3 : 4;
 }
 
-static int end_code(AG_XCS_WORK* work, AG_SPLINE* span, AG_SURFACE* patch, const AG_CSXD* R, double t_end)
+static int end_code(AG_XCS_WORK* work, AG_SPLINE* span, AG_SURFACE* patch, const AG_CSXD* R, double t_end, int* err)
 {
     if (R->at_t_knot && R->t == t_end)
         return -4;
     if ((R->at_u_knot || R->at_v_knot) && R->parallel)
         return 4;
     double P[3];
-    ag_bs_eval_pt(R->t + 0.05 * (t_end - R->t), span, P);
-    return outer_side(work, patch, R, P);
+    if (ag_bs_eval_pt(R->t + 0.05 * (t_end - R->t), span, P) < 0) {
+        *err = 1;
+        return 4;
+    }
+    return outer_side(work, patch, R, P, err);
 }
 
-void ag_xcs_work_sides(AG_XCS_WORK* work)
+int ag_xcs_work_sides(AG_XCS_WORK* work)
 {
     AG_CSXD* H = work->points;
     if (!H)
-        return;
+        return 0;
     AG_SPLINE* span = ag_bs_forms_nonhom(work->span);
     AG_SURFACE* patch = ag_srf_forms_nonhom(work->patch);
     double t0 = *span->node0->t, t1 = *span->noden->t, T = work->tol;
     AG_CSXD* last;
+    int err = 0;
     ag_xcs_run_end(H, H, &last);
-    ag_xcs_set_side_run(H, last, end_code(work, span, patch, H, t0), 1);
+    ag_xcs_set_side_run(H, last, end_code(work, span, patch, H, t0, &err), 1);
     AG_CSXD* A = H;
     AG_CSXD* A_end = last;
-    while (A_end->next != H) {
+    while (!err && A_end->next != H) {
         AG_CSXD* B = A_end->next;
         AG_CSXD* B_end;
         ag_xcs_run_end(B, H, &B_end);
         double t = 0.5 * (A->t + B->t), P[3], uv[2], S[3], N[3], r = 0.0;
         double start[2] = {0.5 * (A->uv[0] + B->uv[0]), 0.5 * (A->uv[1] + B->uv[1])};
-        ag_bs_eval_pt(t, span, P);
-        ag_srf_foot_newton(patch, P, start, NULL, NULL, uv, S, N, &r);
+        /* Short of a foot the iteration still ends at a surface point near
+         * P, which is what the side is read from. */
+        if (ag_bs_eval_pt(t, span, P) < 0 || ag_srf_foot_newton(patch, P, start, NULL, NULL, uv, S, N, &r) == -2)
+            return -1;
         double D[3];
         ag_v_sub(P, S, D, 3);
         double Sn[3];
-        double z = ag_srf_pt_normal(uv[0], uv[1], patch, Sn, N) == 0 ? ag_v_dot(D, N, 3) : 0.0;
+        int normal = ag_srf_pt_normal(uv[0], uv[1], patch, Sn, N);
+        if (normal < 0)
+            return -1;
+        double z = normal == 0 ? ag_v_dot(D, N, 3) : 0.0;
         int code = ag_v_len2(D, 3) <= T * T ? 0 : z >= 0.0 ? 1 : -1;
         ag_xcs_set_side_run(A, A_end, code, 0);
         ag_xcs_set_side_run(B, B_end, code, 1);
         A = B;
         A_end = B_end;
     }
-    ag_xcs_set_side_run(A, A_end, end_code(work, span, patch, A, t1), 0);
+    if (!err)
+        ag_xcs_set_side_run(A, A_end, end_code(work, span, patch, A, t1, &err), 0);
+    return err ? -1 : 0;
 }
 
 static void remove_pt(AG_CSXD** phead, AG_CSXD* p)
@@ -119,7 +137,8 @@ void ag_xcs_thin_span(AG_SPLINE* span, AG_SURFACE* patch, AG_CSXD** pring, doubl
     if (!head || head->next == head)
         return;
     double u[2], v[2], t0 = *span->node0->t, t1 = *span->noden->t;
-    ag_srf_domain(patch, u, v);
+    /* A surface in use has its node grid, so its domain. */
+    (void)ag_srf_domain(patch, u, v);
     double dt = 0.9 * (t1 - t0), du = 0.9 * (u[1] - u[0]), dv = 0.9 * (v[1] - v[0]);
     AG_CSXD* E = head;
     while (head && E != head->prev) {

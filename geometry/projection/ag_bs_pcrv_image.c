@@ -39,12 +39,14 @@ static int split_monotone(AG_SPLINE* bs, const double* d)
     return ok;
 }
 
-/* The piece's point and unit tangent (from the right). */
+/* The piece's point and unit tangent (from the right); -1 when the piece
+ * cannot be evaluated there. */
 static int piece_pt_tan(double t, void* data, double* P, double* T)
 {
     AG_SPLINE* bs = data;
     double Pl[AG_MAX_DIM], D[AG_MAX_DIM];
-    ag_eval_d1(t, bs, Pl, D);
+    if (ag_eval_d1(t, bs, Pl, D) < 0)
+        return -1;
     for (int i = 0; i < bs->dim; ++i) {
         if (P)
             P[i] = Pl[i];
@@ -57,19 +59,26 @@ static int piece_pt_tan(double t, void* data, double* P, double* T)
 }
 
 /* The straight image of a degree 1 piece on a plane, or null when shorter
- * than 1e-6. */
-static AG_SPLINE* plane_line(AG_SPLINE* piece, AG_SURFACE* srf, double e, double f, double offset)
+ * than 1e-6; null with *fe set when an end cannot be evaluated or the line
+ * cannot be made. */
+static AG_SPLINE* plane_line(AG_SPLINE* piece, AG_SURFACE* srf, double e, double f, double offset, int* fe)
 {
     double uv0[2], uv1[2], P0[3], N[3], P1[3];
-    ag_eval_pt(e, piece, uv0);
-    ag_eval_pt(f, piece, uv1);
-    ag_srf_pt_normal(uv0[0], uv0[1], srf, P0, N);
-    ag_srf_eval_pt(uv1[0], uv1[1], srf, P1);
+    if (ag_eval_pt(e, piece, uv0) < 0 || ag_eval_pt(f, piece, uv1) < 0 ||
+        ag_srf_pt_normal(uv0[0], uv0[1], srf, P0, N) < 0 || ag_srf_eval_pt(uv1[0], uv1[1], srf, P1) < 0) {
+        *fe = 1;
+        return NULL;
+    }
     if (offset != 0.0) {
         ag_v_inc_scaled(offset, N, P0, 3);
         ag_v_inc_scaled(offset, N, P1, 3);
     }
-    return ag_v_dist(P0, P1, 3) < 1e-6 ? NULL : ag_bs_line(P0, P1, 3);
+    if (ag_v_dist(P0, P1, 3) < 1e-6)
+        return NULL;
+    AG_SPLINE* line = ag_bs_line(P0, P1, 3);
+    if (!line)
+        *fe = 1;
+    return line;
 }
 
 AG_CURVE* ag_bs_pcrv_image(AG_SPLINE* bs, AG_SURFACE* srf, double tol, double offset, int* err)
@@ -103,7 +112,7 @@ AG_CURVE* ag_bs_pcrv_image(AG_SPLINE* bs, AG_SURFACE* srf, double tol, double of
         AG_SPLINE* piece = NULL;
         int fe = 0;
         if (srf && srf->stype == AG_SRF_PLANE && copy->degree == 1) {
-            piece = plane_line(copy, srf, e, f, offset);
+            piece = plane_line(copy, srf, e, f, offset, &fe);
         } else if (srf) {
             AG_UV_CRV_OFFSET rec = {{copy, srf}, offset};
             piece = offset != 0.0 ? ag_x_param_crv_fit(e, f, ag_uv_crv_offset_eval, &rec, tol, &fe)

@@ -115,15 +115,15 @@ static void leave_running(AG_SRF_CELL* cell, cell_step leave, int lx, cell_step 
     *b = run(cell, rx);
 }
 
-/* The side codes (-2 min side, 2 max side, 0 none) of (u, v) or C. */
-static void side_codes(AG_SURFACE* srf, const AG_SRF_CELL* cell, double u, double v, const double* C, int* cu, int* cv)
+/* The side codes (-2 min side, 2 max side, 0 none) of (u, v) or C; 0, or
+ * -1 when a corner of the cell cannot be evaluated. */
+static int side_codes(AG_SURFACE* srf, const AG_SRF_CELL* cell, double u, double v, const double* C, int* cu, int* cv)
 {
     const double u0 = *cell->node->u, u1 = cell_u1(cell), v0 = *cell->node->v, v1 = cell_v1(cell);
     double P00[3], P10[3], P11[3], P01[3];
-    ag_eval_srf_pt(u0, v0, srf, P00);
-    ag_eval_srf_pt(u1, v0, srf, P10);
-    ag_eval_srf_pt(u1, v1, srf, P11);
-    ag_eval_srf_pt(u0, v1, srf, P01);
+    if (ag_eval_srf_pt(u0, v0, srf, P00) < 0 || ag_eval_srf_pt(u1, v0, srf, P10) < 0 ||
+        ag_eval_srf_pt(u1, v1, srf, P11) < 0 || ag_eval_srf_pt(u0, v1, srf, P01) < 0)
+        return -1;
     const double t2 = SIDE_TOL * SIDE_TOL;
     *cu = fabs(u - u0) < SIDE_TOL || ag_v_dist2(C, P00, 3) < t2 || ag_v_dist2(C, P01, 3) < t2   ? -2
           : fabs(u - u1) < SIDE_TOL || ag_v_dist2(C, P10, 3) < t2 || ag_v_dist2(C, P11, 3) < t2 ? 2
@@ -132,7 +132,7 @@ static void side_codes(AG_SURFACE* srf, const AG_SRF_CELL* cell, double u, doubl
           : fabs(v - v1) < SIDE_TOL || ag_v_dist2(C, P11, 3) < t2 || ag_v_dist2(C, P01, 3) < t2 ? 2
                                                                                                 : 0;
     if (*cu || *cv)
-        return;
+        return 0;
     /* Near a side: within a tenth of the cell, the nearer (v on a tie). */
     const double du = u1 - u0, dv = v1 - v0;
     double fu = fmin(u - u0, u1 - u) / du, fv = fmin(v - v0, v1 - v) / dv;
@@ -146,6 +146,7 @@ static void side_codes(AG_SURFACE* srf, const AG_SRF_CELL* cell, double u, doubl
     }
     *cu = su;
     *cv = sv;
+    return 0;
 }
 
 AG_SRF_CELL* ag_cell_next(AG_SURFACE* srf, AG_SPLINE* bs, double tol, double t, double u, double v, int* end, int* err,
@@ -161,7 +162,10 @@ AG_SRF_CELL* ag_cell_next(AG_SURFACE* srf, AG_SPLINE* bs, double tol, double t, 
     if (ag_eval_d1(t, bs, C, D) < 0 || !ag_srf_dir_to_uv(srf, D, u, v, duv, &e))
         return NULL;
     int cu, cv;
-    side_codes(srf, cell, u, v, C, &cu, &cv);
+    if (side_codes(srf, cell, u, v, C, &cu, &cv) < 0) {
+        *err = 1;
+        return NULL;
+    }
     if (cu || cv) {
         double P[3], N[3], T[3] = {D[0], D[1], D[2]};
         if (ag_srf_pt_normal(u, v, srf, P, N) != 0 || !ag_v_unit(N, 3) || !ag_v_unit(T, 3) ||
@@ -236,7 +240,8 @@ static void snap_to_edge(const AG_SRF_CELL* cell, int edge, double* uv)
 /* The cell of (u, v) anywhere in the grid. */
 static AG_SRF_CELL* cell_of(AG_SURFACE* srf, AG_SRF_CELL* from, double u, double v)
 {
-    ag_srf_find_span(u, v, srf);
+    /* Off the domain the node is the edge span, whose cell is wanted. */
+    (void)ag_srf_find_span(u, v, srf);
     return ag_cell_find(from, srf->node);
 }
 
@@ -285,7 +290,8 @@ static AG_SPLINE* plane_uv(AG_SPLINE* bs, AG_SURFACE* srf, int* status, int* err
 {
     double uv[2], P[3], Su[3], Sv[3], N[3];
     AG_SSX_REC rec;
-    ag_ssx_rec_set(srf, uv, P, Su, Sv, N, NULL, NULL, &rec);
+    /* It answers &rec; the frame is only pointed at here. */
+    (void)ag_ssx_rec_set(srf, uv, P, Su, Sv, N, NULL, NULL, &rec);
     if (!ag_ssx_rec_plane(&rec)) {
         *status = -1;
         return NULL;
@@ -350,7 +356,8 @@ AG_SPLINE* ag_bs_pcurve_walk(AG_SPLINE* bs, AG_SURFACE* srf, AG_SRF_CELL* grid, 
                       : -1;
         if (piece)
             ag_bs_free((void**)&piece);
-        if (r < 0 || !out) {
+        /* The piece's end starts the next one. */
+        if (r < 0 || !out || ag_eval_pt(*out->noden->t, out, uv) < 0) {
             if (out)
                 ag_bs_free((void**)&out);
             if (!*err)
@@ -359,7 +366,6 @@ AG_SPLINE* ag_bs_pcurve_walk(AG_SPLINE* bs, AG_SURFACE* srf, AG_SRF_CELL* grid, 
         }
         first = 0;
         ++pieces;
-        ag_eval_pt(*out->noden->t, out, uv);
         if (edge >= 0)
             snap_to_edge(cell, edge, uv);
         chain_append(&chain, out);

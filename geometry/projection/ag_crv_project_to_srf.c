@@ -45,13 +45,19 @@ int ag_crv_end_uv(AG_SRF_PROJ* ctx, const double* P, const double* T, double t0,
         if (D < 10.0 * tol)
             tol = D / 10.0, exact = 1;
         double before[2] = {uv[0], uv[1]};
-        ag_uv_snap_edges(tol, exact, P, uv, 1, 1, &code, srf);
+        /* The answer only tells whether uv moved. */
+        (void)ag_uv_snap_edges(tol, exact, P, uv, 1, 1, &code, srf);
         snap_knots(srf, uv);
         int moved = uv[0] != before[0] || uv[1] != before[1];
         if (srf->formu > 0 || srf->formv > 0)
             moved = ag_uv_end_side_from_inside(ctx, !at_end, t0, t1, uv);
-        if (moved)
-            ag_srf_pt_project_ctx(ctx, P, T, -1, uv, duv);
+        /* Only classifying the moved uv: its code is kept, a failure is
+         * passed on (duv would not be written). */
+        if (moved) {
+            int r = ag_srf_pt_project_ctx(ctx, P, T, -1, uv, duv);
+            if (r < 0)
+                return r;
+        }
         if (code == 0)
             return 0;
     } else if (code == -3) {
@@ -105,12 +111,14 @@ int ag_crv_end_uv(AG_SRF_PROJ* ctx, const double* P, const double* T, double t0,
     } else if (code == 5) {
         if (srf->polev && duv && fabs(duv[1]) > 0.7) {
             double w[2] = {s[0], nv};
-            ag_uv_snap_edges(ctx->tol, 0, P, w, 0, 1, NULL, srf);
+            /* The answer only tells whether uv moved. */
+            (void)ag_uv_snap_edges(ctx->tol, 0, P, w, 0, 1, NULL, srf);
             nu = w[0], nv = w[1];
         }
         if (srf->poleu && duv && fabs(duv[0]) > 0.7) {
             double w[2] = {nu, s[1]};
-            ag_uv_snap_edges(ctx->tol, 0, P, w, 1, 0, NULL, srf);
+            /* The answer only tells whether uv moved. */
+            (void)ag_uv_snap_edges(ctx->tol, 0, P, w, 1, 0, NULL, srf);
             nu = w[0], nv = w[1];
         }
     }
@@ -214,7 +222,8 @@ int ag_crv_project_run(AG_CRV_PROJECT* run)
     if (ag_eval_d1(tm, ctx->crv, P, T) < 0 || ag_srf_pt_project_ctx(ctx, P, T, 0, e.uvm, duvm) < 0)
         return -1;
     if (c0[0] == 3 || c0[1] == 3 || c1[0] == 3 || c1[1] == 3)
-        ag_uv_snap_edges(ctx->tol, 0, P, e.uvm, 1, 1, NULL, ctx->srf);
+        /* The answer only tells whether uv moved. */
+        (void)ag_uv_snap_edges(ctx->tol, 0, P, e.uvm, 1, 1, NULL, ctx->srf);
     snap_knots(ctx->srf, e.uvm);
     e.codem = middle_code(ctx, e.uvm, duvm);
     int codes[2];
@@ -231,8 +240,11 @@ int ag_crv_project_run(AG_CRV_PROJECT* run)
             continue;
         uv[0] = partner[0], uv[1] = partner[1];
         double Q[3], D[3], K[3];
-        if (ag_eval_frenet(end ? t1 : t0, ctx->crv, end ? -1 : 1, Q, D, K) >= 0)
-            ag_crv_end_uv(ctx, Q, D, t0, t1, end, -1, uv, duv);
+        /* The partner's (u, v) tangent is worked out again; without it the
+         * end would keep the other side's. */
+        if (ag_eval_frenet(end ? t1 : t0, ctx->crv, end ? -1 : 1, Q, D, K) < 0 ||
+            ag_crv_end_uv(ctx, Q, D, t0, t1, end, -1, uv, duv) < 0)
+            return -1;
         ag_uv_seam_dir(ctx, uv, duv, end ? &c1[0] : &c0[0], end ? &c1[1] : &c0[1]);
         ag_seam_codes_combine2(c0, c1, codes, NULL);
     }

@@ -95,8 +95,10 @@ static int side_test(AG_SURFACE* srf, const double* d4, const double* P, const d
     ag_v_sub(P, S, d, 3);
     ag_v_cross(Sv, N, ou);
     ag_v_cross(N, Su, ov);
-    ag_v_unit(ou, 3);
-    ag_v_unit(ov, 3);
+    /* Across a collapsed edge the partial is zero and so is its direction:
+     * nothing lies beyond the edge and the curve runs along it. */
+    (void)ag_v_unit(ou, 3);
+    (void)ag_v_unit(ov, 3);
     double limit = fmax(tol, ALONG_SIN * ag_v_len(d, 3));
     int u_edge = (c & 5) != 0, v_edge = (c & 10) != 0;
     double su = (c & 1) ? -1.0 : 1.0, sv = (c & 2) ? -1.0 : 1.0;

@@ -413,7 +413,10 @@ static int newton_step(descent* d)
     double eu = du / len, ev = dv / len;
     if (d->rec.gu * eu + d->rec.gv * ev > -SMALL || ag_uv_dir_leaves(ag_uv_box_locate(d->box, d->u, d->v), eu, ev))
         return -1;
-    ag_uv_step_clip(d->box, d->u, d->v, &du, &dv);
+    /* Too little room to shorten the step to leaves it whole, past the box:
+     * no step, as for a direction that leaves it; a short one is kept. */
+    if (ag_uv_step_clip(d->box, d->u, d->v, &du, &dv) == -2)
+        return -1;
     line L = {d, d->u, d->v, eu, ev};
     line_pt lo = {0.0, d->rec}, hi;
     if (probe(&L, hypot(du, dv), &hi) < 0)

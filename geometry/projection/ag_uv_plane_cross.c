@@ -27,13 +27,37 @@ static int srf_eval(AG_SURFACE* srf, const double* uv, double* S, double* Su, do
     return ag_srf_eval_pt(uv[0], uv[1], srf, S) < 0 ? -1 : 0;
 }
 
+/* f at t into *f; -1 when the curve or the surface cannot be evaluated
+ * there. */
+static int cross_value(const AG_UV_PLANE_CROSS* x, double t, double* f)
+{
+    double uv[3] = {0, 0, 0}, S[3];
+    if (ag_eval_pt(t, x->crv, uv) < 0 || srf_eval(x->srf, uv, S, NULL, NULL) < 0)
+        return -1;
+    *f = ag_v_dot_diff(x->P, S, x->N, 3);
+    return 0;
+}
+
 double ag_uv_plane_cross_f(double t, void* block)
 {
-    AG_UV_PLANE_CROSS* x = block;
-    double uv[3] = {0, 0, 0}, S[3];
-    ag_eval_pt(t, x->crv, uv);
-    srf_eval(x->srf, uv, S, NULL, NULL);
-    return ag_v_dot_diff(x->P, S, x->N, 3);
+    double f = 0.0;
+    return cross_value(block, t, &f) < 0 ? NAN : f;
+}
+
+/* The iteration's root search: the block, and whether an evaluation on the
+ * way failed (the function then answers 0, which ends the search). */
+typedef struct CHECKED_CROSS {
+    AG_UV_PLANE_CROSS x;
+    int failed;
+} CHECKED_CROSS;
+
+static double checked_f(double t, void* block)
+{
+    CHECKED_CROSS* c = block;
+    double f = 0.0;
+    if (cross_value(&c->x, t, &f) < 0)
+        c->failed = 1;
+    return f;
 }
 
 double ag_crv_uv_plane_cross_brent(AG_SURFACE* srf, AG_CURVE* crv, double t1, double t2, double f1, double f2,
@@ -58,7 +82,7 @@ double ag_bs_uv_plane_cross_f(double t, void* block) { return ag_uv_plane_cross_
 static int uv_plane_cross(AG_SURFACE* srf, void* crv, double a, double b, int closed, double* t, const double* P,
                           const double* N, double* uv_out, double* pt_out, double x)
 {
-    AG_UV_PLANE_CROSS block = {crv, srf, P, N};
+    CHECKED_CROSS block = {{crv, srf, P, N}, 0};
     double tc = *t, prev_t = tc, prev_f = 0.0, answer = tc;
     int jumps = 0, done = 0, evals = 0, flat = 0;
     for (int k = 1; k <= MAX_EVALS && !done; ++k) {
@@ -82,9 +106,9 @@ static int uv_plane_cross(AG_SURFACE* srf, void* crv, double a, double b, int cl
             break;
         }
         if (k >= BRENT_FROM && ((prev_f < 0.0 && f > 0.0) || (prev_f > 0.0 && f < 0.0))) {
-            answer = prev_t < tc ? ag_zero_brent(prev_t, tc, prev_f, f, x, ag_uv_plane_cross_f, &block)
-                                 : ag_zero_brent(tc, prev_t, f, prev_f, x, ag_uv_plane_cross_f, &block);
-            done = 1;
+            answer = prev_t < tc ? ag_zero_brent(prev_t, tc, prev_f, f, x, checked_f, &block)
+                                 : ag_zero_brent(tc, prev_t, f, prev_f, x, checked_f, &block);
+            done = !block.failed;
             break;
         }
         if (next > b || next < a) {
@@ -112,8 +136,8 @@ static int uv_plane_cross(AG_SURFACE* srf, void* crv, double a, double b, int cl
         return 0; /* no (u, v) to answer with */
     if (uv_out)
         ag_v_copy(uv, uv_out, 2);
-    if (pt_out)
-        srf_eval(srf, uv, pt_out, NULL, NULL);
+    if (pt_out && srf_eval(srf, uv, pt_out, NULL, NULL) < 0)
+        return 0;
     return done ? evals : 0;
 }
 

@@ -3,10 +3,13 @@
 // spline/spline intersection, the closest-approach iteration, capsule pair
 // classes, and the pass into the light point list with its sort.
 #include <cmath>
+#include <functional>
 
 #include "geometry/ag_curve_intersect.h"
 #include "geometry/ag_spline_shapes.h"
+#include "geometry/curve_curve/ag_cci.h"
 #include "geometry/tests/curve_curve/intersect_helpers.h"
+#include "geometry/tests/curves/unreadable_spline.h"
 #include "geometry/tests/refusing_alloc.h"
 
 using namespace intersect_test;
@@ -267,6 +270,89 @@ TEST_F(XbbTest, PointsSnapToEndsAndKeepTheirOrder)
     EXPECT_EQ(kept->at_t_knot, 1);
     EXPECT_EQ(kept->from, 0);
     EXPECT_EQ(kept->to, 1);
+}
+
+// A data point is made only where both splines can be evaluated and its
+// record had; otherwise null, err 1 and one report. A vanishing tangent is
+// geometry: the point is made, and not parallel.
+TEST_F(XbbTest, APointIsMadeOnlyWhereBothSplinesCanBeEvaluated)
+{
+    struct Case {
+        const char* name;
+        std::function<AG_SPLINE*()> a;
+        double s;
+        long refuse;
+        bool made;
+    } cases[] = {
+        {"zero weight at the point",
+         [] {
+             return make(2, {0, 0, 1, 1}, {{0, 0, 1}, {1, 1, 1}, {2, 0, 0}}, true);
+         },
+         1.0, -1, false},
+        {"evaluator that fails",
+         [] {
+             return unreadable_spline::make_unreadable(make(1, {0, 1}, {{0, 0}, {2, 0}}));
+         },
+         0.5, -1, false},
+        {"record refused",
+         [] {
+             return make(1, {0, 1}, {{0, 0}, {2, 0}});
+         },
+         0.5, 0, false},
+        {"vanishing tangent",
+         [] {
+             return make(2, {0, 0, 1, 1}, {{0, 0}, {0, 0}, {2, 0}});
+         },
+         0.0, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        make_pair(c.a(), make(1, {0, 1}, {{1, -1}, {1, 1}}));
+        heard_errors::Recording heard;
+        int err = -1;
+        // Only the record's size is refused: the evaluations keep theirs.
+        kernel_test::refused_sizes() = {sizeof(AG_CCXD)};
+        ag_set_mem_fns(kernel_test::sized_refusing_alloc, kernel_test::counting_free);
+        kernel_test::refuse_at() = c.refuse;
+        AG_CCXD* p = ag_x_bs_bs_point(c.s, 0.5, &data, &err);
+        kernel_test::refuse_at() = -1;
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+        kernel_test::refused_sizes().clear();
+        EXPECT_EQ(p != nullptr, c.made);
+        EXPECT_EQ(err, c.made ? 0 : 1);
+        heard_errors::expect_one_report_if(!c.made, AG_CCI_ERR);
+        if (p) {
+            EXPECT_EQ(p->parallel, 0);
+            ag_ccxd_free(&p);
+        }
+        ag_bs_forms_free(&data.bsfA);
+        ag_bs_forms_free(&data.bsfB);
+    }
+}
+
+// With each request refused in turn, the driver answers the crossings of a
+// run without refusals or an error: a point it cannot have is never left
+// out in silence.
+TEST_F(XbbTest, TheDriverAnswersEveryCrossingOrAnError)
+{
+    kernel_test::expect_error_or_whole(
+        [&] {
+            make_pair(make(3, {0, 0, 0, 1, 1, 1}, {{0, 0}, {1, 2}, {2, -2}, {3, 0}}),
+                      make(2, {0, 0, 1, 1}, {{0, -0.5}, {1.5, 1}, {3, -0.5}}));
+        },
+        [&](int* err) {
+            std::vector<double> got;
+            (void)ag_x_bs_bs(&data, err);
+            for (const auto& st : ring())
+                got.insert(got.end(), {st.first, st.second});
+            return got;
+        },
+        [&] {
+            ag_ccxd_ring_free(&data.ccxd0);
+            ag_bs_forms_free(&data.bsfA);
+            ag_bs_forms_free(&data.bsfB);
+        },
+        [](int e) { return e != 0; }, 1e-9);
 }
 
 TEST_F(XbbTest, RemovingTheHeadPassesNoSideAcrossTheSeam)

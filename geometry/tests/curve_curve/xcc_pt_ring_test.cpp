@@ -1,6 +1,7 @@
 // The light point ring sorted by s, and Newton steps to the closest
 // points of two splines.
 #include "geometry/tests/curve_curve/intersect_helpers.h"
+#include "geometry/tests/curves/unreadable_spline.h"
 
 namespace {
 
@@ -99,6 +100,28 @@ TEST_F(XccPtRingTest, ClosestNewtonConvergesAndStaysInItsBox)
         AG_SPLINE* p = bs;
         ag_bs_release(&p);
     }
+}
+
+// A spline that cannot be evaluated stops both iterations with -1; two of
+// them would otherwise meet at the zeros never written.
+TEST_F(XccPtRingTest, NewtonStepsFailOnASplineThatCannotBeEvaluated)
+{
+    using Newton =
+        int (*)(AG_SPLINE*, AG_SPLINE*, int, double, double, double, double, double, double, double*, double*);
+    for (Newton newton : {ag_bs_bs_closest_newton, ag_bs_bs_touch_newton})
+        for (bool both : {false, true}) {
+            AG_SPLINE* a = unreadable_spline::make_unreadable(
+                spline_test::make(3, {0, 0, 0, 1, 1, 1}, {{0, 0}, {1, 2}, {2, -1}, {3, 1}}));
+            AG_SPLINE* b = spline_test::make(1, {0, 1}, {{0, 0.5}, {3, 0.5}});
+            if (both)
+                unreadable_spline::make_unreadable(b);
+            double s = 0, t = 0;
+            EXPECT_EQ(newton(a, b, 20, 0, 1, 0, 1, 0.1, 0.1, &s, &t), -1) << "both " << both;
+            for (AG_SPLINE* bs : {a, b}) {
+                void* p = bs;
+                ag_free(&p);
+            }
+        }
 }
 
 // Points sit at (s, s, 0), so points with equal s coincide.

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "geometry/ag_surface_closest.h"
+#include "geometry/tests/curves/unreadable_spline.h"
 #include "geometry/tests/refusing_alloc.h"
 
 using namespace xcs_test;
@@ -348,9 +349,26 @@ TEST_F(SpanPatchTest, SideCodesOfCrossingsStartsAndRuns)
     AG_CSXD* p = ag_xcs_work_point_new(&work, 0.5, *work.patch->nonhom->node0->u, 0.3);
     p->parallel = 1;
     ag_xcs_work_insert(p, &work);
-    ag_xcs_work_sides(&work);
+    ASSERT_EQ(ag_xcs_work_sides(&work), 0);
     EXPECT_EQ(work.points->from, 4);
     EXPECT_EQ(work.points->to, 4);
+}
+
+// A span that cannot be evaluated gives no point and no side codes: a
+// failure, not a point or a side read from values never written.
+TEST_F(SpanPatchTest, AnUnreadableSpanGivesNeitherPointsNorSides)
+{
+    V3 P = patch_pt(0.5, 0.5);
+    span({P[0], P[1], P[2] + 1}, {P[0], P[1], P[2] - 1});
+    double u[2], v[2];
+    ASSERT_EQ(ag_srf_domain(ag_srf_forms_nonhom(work.patch), u, v), 0);
+    const double um = 0.5 * (u[0] + u[1]), vm = 0.5 * (v[0] + v[1]);
+    AG_CSXD* p = ag_xcs_work_point_new(&work, 0.5, um, vm);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(ag_xcs_work_insert(p, &work), 1);
+    unreadable_spline::make_unreadable(work.span->nonhom);
+    EXPECT_EQ(ag_xcs_work_point_new(&work, 0.25, um, vm), nullptr);
+    EXPECT_EQ(ag_xcs_work_sides(&work), -1);
 }
 
 TEST_F(SpanPatchTest, ACrossingOnTheCommonEdgeIsFoundOnceInEachPatch)

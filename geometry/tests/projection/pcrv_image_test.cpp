@@ -11,6 +11,7 @@
 #include "geometry/ag_surface_analytic.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/owning_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -62,6 +63,36 @@ TEST_F(PcrvImageTest, AStraightSplineOnAPlaneGivesExactLines)
         EXPECT_NEAR(P[2], 1.0, 1e-15);
         EXPECT_NEAR(P[1] - P[0], -0.1, 1e-12);  // on the image of the diagonal
     }
+}
+
+// With each request refused in turn, a straight spline's image on a plane
+// is the whole curve or comes with an error: a line that cannot be made is
+// never taken for a piece too short to keep.
+TEST_F(PcrvImageTest, ALineThatCannotBeMadeOnAPlaneIsAnError)
+{
+    double p[3] = {0, 0, 1}, a[3] = {1, 0, 0}, b[3] = {0, 1, 0}, rect[4] = {0, 0, 2, 2};
+    AG_SURFACE* pln = own(ag_srf_plane_rect(p, a, b, rect));
+    AG_SPLINE* diag = nullptr;
+    AG_CURVE* c = nullptr;
+    kernel_test::expect_error_or_whole(
+        [&] {
+            diag = make2d(1, {{0.2, 0.1}, {0.8, 0.7}, {1.5, 1.4}});
+        },
+        [&](int* err) {
+            c = ag_bs_pcrv_image(diag, pln, 1e-8, 0.0, err);
+            std::vector<double> got;
+            if (c)
+                for (const auto& P : samples(c, 4))
+                    got.insert(got.end(), P.begin(), P.end());
+            return got;
+        },
+        [&] {
+            void* q = c;
+            if (q)
+                (void)ag_crv_free(&q);
+            c = nullptr;
+        },
+        [](int e) { return e == 1 || e == 2; });
 }
 
 TEST_F(PcrvImageTest, ASplineTurningBackInUIsCutThereAndFittedOnTheSurface)

@@ -6,6 +6,7 @@
 #include "geometry/ag_analytic_pairs.h"
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_shapes.h"
+#include "geometry/tests/curves/unreadable_spline.h"
 #include "geometry/tests/owning_fixture.h"
 
 namespace {
@@ -54,6 +55,22 @@ TEST_F(UvPlaneCrossTest, FlatImageAndRootsPastAnOpenEndFail)
     ag_crv_domain(crv, dom);
     EXPECT_EQ(t, dom[1]);
     EXPECT_NEAR(uv[0], 4.0, 1e-12);
+}
+
+// Where the curve cannot be evaluated the crossing function has no value
+// to give: NaN, never one of a point never written.
+TEST_F(UvPlaneCrossTest, TheFunctionIsNaNWhereTheCurveCannotBeEvaluated)
+{
+    double p[3] = {0, 0, 0}, a[3] = {1, 0, 0}, b[3] = {0, 1, 0}, rect[4] = {0, 0, 5, 5};
+    AG_SURFACE* srf = own(ag_srf_plane_rect(p, a, b, rect));
+    double u0[2] = {0, 1}, u1[2] = {4, 1};
+    AG_CURVE* crv = own(ag_crv_line(u0, u1, 2));
+    unreadable_spline::make_unreadable(crv->bs0);
+    const double P[3] = {1, 0, 0}, N[3] = {1, 0, 0};
+    AG_UV_PLANE_CROSS block = {crv, srf, P, N};
+    EXPECT_TRUE(std::isnan(ag_crv_uv_plane_cross_f(0.5, &block)));
+    block.crv = crv->bs0;
+    EXPECT_TRUE(std::isnan(ag_bs_uv_plane_cross_f(0.5, &block)));
 }
 
 TEST_F(UvPlaneCrossTest, CurvedImageOnASphere)
