@@ -196,7 +196,7 @@ TEST_F(TestPaneOnXvfbTest, TheCornersShowTheMainWindowAndAGripDragMovesThePaneBy
     // The left grip runs down the pane's left side.
     dragBy(before.x + 9, before.y + 125, 40, 30);
     ASSERT_TRUE(eventually([&] { return boxOf(pane).x == before.x + 40 && boxOf(pane).y == before.y + 30; }))
-        << boxOf(pane).x << " " << boxOf(pane).y;
+        << "from " << before.x << " " << before.y << " to " << boxOf(pane).x << " " << boxOf(pane).y;
 }
 
 TEST_F(TestPaneOnXvfbTest, DroppedNearTheLeftEdgeThePaneDocksThere)
