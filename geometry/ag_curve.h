@@ -442,6 +442,10 @@ int ag_crv_bs_compatible(AG_CURVE* crv, double tol);
  * -1 when memory runs out (the curve as it was). */
 AG_CURVE* ag_crv_add_coord(AG_CURVE* crv, double value);
 int ag_crv_drop_coord(AG_CURVE* crv, int k);
+/* The plane of a curve's control points: 1 with its normal in N (turned so
+ * that a closed curve does not run counter-clockwise about it), 0 when the
+ * points are not on one plane or there is no curve, -1 when they give no
+ * plane, -3 when a closed curve's orientation cannot be had (reported). */
 int ag_crv_plane_normal(AG_CURVE* crv, double* N);
 
 /* ---- Orientation and power-form polynomials --------------------------------------------------- */
@@ -451,6 +455,11 @@ void ag_v_perp_frame3(const double* v, double* perp, double* cross);
  * the frame (perp, cross): 0, or -1 when a weight is not positive or an
  * end cannot be evaluated (AG_CONIC_EVAL_ERR detail 2). */
 int ag_bs_proj_area(const double* cross, AG_SPLINE* bs, const double* perp, double* area);
+/* The sign of the projected area about the normal: 1, -1, 0 for zero area
+ * or a curve that is not a 3D one, or AG_ORIENTATION_FAILED when an area
+ * cannot be had (reported once, as by ag_bs_proj_area). The curve's answer
+ * sums the areas of all its splines and fails when any one fails. */
+enum { AG_ORIENTATION_FAILED = -2 };
 int ag_bs_orientation(AG_SPLINE* bs, const double* normal);
 int ag_crv_orientation(AG_CURVE* crv, const double* normal);
 void ag_poly_dot_bs(const AG_SPLINE* A, const AG_SPLINE* B, double* out, int* dout, int n);

@@ -28,7 +28,8 @@ void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int 
  * surfaces cross, the curve there not traced; a critical point of two
  * special surfaces where either has no normal (an apex, say), its sides
  * not to be told; the border of two surfaces lying on each other, a
- * crossing or corner of it not judged. */
+ * crossing or corner of it not judged; a leaf patch that cannot be
+ * evaluated where a point is completed on it. */
 enum {
     AG_XSS_UNTRACED_LOOSE_ENDS = 1,
     AG_XSS_UNTRACED_EDGE_CROSSING = 2,
@@ -38,7 +39,8 @@ enum {
     AG_XSS_UNTRACED_POLE_CONTACT = 6,
     AG_XSS_UNTRACED_HIDDEN_LOOP = 7,
     AG_XSS_UNTRACED_NO_NORMAL = 8,
-    AG_XSS_UNTRACED_OVERLAP_BORDER = 9
+    AG_XSS_UNTRACED_OVERLAP_BORDER = 9,
+    AG_XSS_UNTRACED_PATCH_EVAL = 10
 };
 /* Reports AG_XSS_ERR_UNTRACED with the detail through the error hook and
  * sets err to it. */

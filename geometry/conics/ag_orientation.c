@@ -40,8 +40,10 @@ int ag_bs_proj_area(const double* cross, AG_SPLINE* bs, const double* perp, doub
             y = ag_v_dot(q->Pw, cross, 3);
             if (hom) {
                 double w = q->Pw[3];
-                if (w <= 0.0)
+                if (w <= 0.0) {
+                    ag_call_error_fn(AG_CONIC_EVAL_ERR, 2, 904, 2, NULL);
                     goto fail;
+                }
                 x /= w;
                 y /= w;
             }
@@ -67,7 +69,7 @@ int ag_bs_orientation(AG_SPLINE* bs, const double* normal)
     double perp[3], cross[3], area = 0.0;
     ag_v_perp_frame3(normal, perp, cross);
     if (ag_bs_proj_area(cross, bs, perp, &area) != 0)
-        return 0;
+        return AG_ORIENTATION_FAILED;
     return area > 0.0 ? 1 : area < 0.0 ? -1 : 0;
 }
 
@@ -81,7 +83,7 @@ int ag_crv_orientation(AG_CURVE* crv, const double* normal)
     for (int i = 0; i < crv->nbs; ++i, q = q->next) {
         double area = 0.0;
         if (ag_bs_proj_area(cross, q, perp, &area) != 0)
-            return 0;
+            return AG_ORIENTATION_FAILED;
         total += area;
     }
     return total > 0.0 ? 1 : total < 0.0 ? -1 : 0;

@@ -196,8 +196,13 @@ int ag_bs_plane_normal(AG_SPLINE* bs, double* N)
     }
     /* A closed spline's normal is chosen so that its orientation about it is
    * never counter-clockwise. */
-    if (bs->dim == 3 && ag_bs_form(bs) > 0 && ag_bs_orientation(bs, N) == 1)
-        ag_v_neg(N, N, 3);
+    if (bs->dim == 3 && ag_bs_form(bs) > 0) {
+        int turn = ag_bs_orientation(bs, N);
+        if (turn == AG_ORIENTATION_FAILED)
+            return -3;
+        if (turn == 1)
+            ag_v_neg(N, N, 3);
+    }
     return 1;
 }
 
@@ -255,8 +260,13 @@ int ag_crv_plane_normal(AG_CURVE* crv, double* N)
         if (!ag_v_on_plane(X, A, M))
             return 0;
     }
-    if (ag_crv_form(crv) > 0 && ag_crv_orientation(crv, M) == 1)
-        ag_v_neg(M, M, 3);
+    if (ag_crv_form(crv) > 0) {
+        int turn = ag_crv_orientation(crv, M);
+        if (turn == AG_ORIENTATION_FAILED)
+            return -3;
+        if (turn == 1)
+            ag_v_neg(M, M, 3);
+    }
     ag_v_copy(M, N, 3);
     return 1;
 }
@@ -278,6 +288,8 @@ int ag_bs_common_plane(AG_SPLINE* a, AG_SPLINE* b, double* N)
 {
     double N1[3], N2[3], M[3], A0[3], B0[3];
     int r1 = ag_bs_plane_normal(a, N1), r2 = ag_bs_plane_normal(b, N2);
+    if (r1 == -3 || r2 == -3)
+        return -3;
     if (r1 == 0 || r2 == 0)
         return 0;
     cv_point(a, a->node0, A0);

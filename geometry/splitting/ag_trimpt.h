@@ -81,10 +81,10 @@ int ag_trimpt_classify(AG_TRIMPT* ring, AG_CURVE* pcrv, AG_FACE* face);
 /* Sets the record exactly onto its tedge's start or end (3D edge, pedge
  * and twin's pedge data) when its parameters match one within 1e-9 or its
  * edge point lies within tol of it; otherwise, or without a 3D edge, it
- * is left alone. An end point that cannot be evaluated leaves it alone
- * too, heard once (AG_TRIMPT_CLASSIFY_ERR, detail 3): the routine has no
- * answer to carry the failure. */
-void ag_trimpt_snap_te_end(AG_TRIMPT* rec, double tol);
+ * is left alone; 0. -1 when an end point that decides it cannot be
+ * evaluated: the record is left alone, heard once (AG_TRIMPT_CLASSIFY_ERR,
+ * detail 3). */
+int ag_trimpt_snap_te_end(AG_TRIMPT* rec, double tol);
 /* The distance tol as a step of the pcurve's parameter at pt: tol over the
  * speed of the curve's image on srf, or 100 where the image stands (nearly)
  * still or cannot be evaluated. */

@@ -114,23 +114,24 @@ static int matches_end(const AG_TRIMPT* rec, AG_CURVE* edge, const double* ed, i
     return sqrt(d2) <= tol;
 }
 
-void ag_trimpt_snap_te_end(AG_TRIMPT* rec, double tol)
+int ag_trimpt_snap_te_end(AG_TRIMPT* rec, double tol)
 {
     if (!rec || !rec->te)
-        return;
+        return 0;
     AG_CURVE* edge = ag_te_edge(rec->te);
     double ed[2];
     if (!edge || ag_crv_domain(edge, ed) != 0)
-        return;
+        return 0;
     for (int end = 0; end < 2; ++end) {
         int m = matches_end(rec, edge, ed, end, tol);
         if (m > 0 && set_at_end(rec, edge, ed, end) == 0)
-            return;
+            return 0;
         if (m != 0) {
             /* Not known to be off this end, or not to be set onto it: the
              * record stays as it came, and the host hears why. */
             ag_call_error_fn(AG_TRIMPT_CLASSIFY_ERR, 3, 904, 2, NULL);
-            return;
+            return -1;
         }
     }
+    return 0;
 }

@@ -183,14 +183,16 @@ AG_TEDL* ag_x_crossings_to_pieces(AG_TRIMPT** ring, AG_FACE* face, AG_CURVE** uv
             }
             int moved = 0, refused = 0;
             if (b->te) {
-                ag_trimpt_snap_te_end(b, tol);
-                const int m = ag_crv_set_end_pt(piece, 0, SAME_END_PT, b->pe_uv);
+                /* An end that cannot be snapped has been reported: the
+                 * piece is left out rather than cut off its edge's end. */
+                refused = ag_trimpt_snap_te_end(b, tol) < 0;
+                const int m = refused ? 0 : ag_crv_set_end_pt(piece, 0, SAME_END_PT, b->pe_uv);
                 refused |= m < 0;
                 moved |= m > 0;
             }
             if (n->te && !refused) {
-                ag_trimpt_snap_te_end(n, tol);
-                const int m = ag_crv_set_end_pt(piece, 1, SAME_END_PT, n->pe_uv);
+                refused = ag_trimpt_snap_te_end(n, tol) < 0;
+                const int m = refused ? 0 : ag_crv_set_end_pt(piece, 1, SAME_END_PT, n->pe_uv);
                 refused |= m < 0;
                 moved |= m > 0;
             }

@@ -21,14 +21,28 @@ static void patch_centre(const AG_SURFACE* patch, double* uv)
     uv[1] = 0.5 * (*patch->node0->v + *patch->noden->v);
 }
 
+/* A leaf patch that cannot be evaluated is no answer about the point:
+ * the pair is refused rather than the point taken as off the patch. */
+static int patch_unreadable(int* err)
+{
+    ag_xss_refuse_untraced(AG_XSS_UNTRACED_PATCH_EVAL, err);
+    return 0;
+}
+
 /* The (u, v) on `patch` nearest to V within tol; 0 when there is none. */
-static int closest_on_patch(AG_SURFACE* patch, const double* V, double tol, double* uv)
+static int closest_on_patch(AG_SURFACE* patch, const double* V, double tol, double* uv, int* err)
 {
     int status = 0;
     double S[3];
-    if (!ag_srf_closest_param(patch, V, uv, &status) || !ag_srf_eval_pt(uv[0], uv[1], patch, S))
+    if (!ag_srf_closest_param(patch, V, uv, &status) || status) {
+        if (status)
+            *err = status; /* the search has reported it */
         return 0;
-    return ag_v_within(S, V, tol, 3);
+    }
+    int at = ag_srf_eval_pt(uv[0], uv[1], patch, S);
+    if (at < 0)
+        return patch_unreadable(err);
+    return at && ag_v_within(S, V, tol, 3);
 }
 
 /* The pole branch of `pole` (a patch with the collapsed edge of srf_pole)
@@ -95,7 +109,7 @@ static int directions(AG_SURFACE* patchA, AG_SURFACE* patchB, AG_SSXD* p, int* e
     double PA[3], SuA[3], SvA[3], PB[3], SuB[3], SvB[3], nA[3], nB[3], t[3];
     if (ag_eval_srf_d1(p->A.pV[0], p->A.pV[1], patchA, PA, SuA, SvA) < 0 ||
         ag_eval_srf_d1(p->B.pV[0], p->B.pV[1], patchB, PB, SuB, SvB) < 0)
-        return 0;
+        return patch_unreadable(err);
     if (ag_srf_unit_normal_side(p->A.pV[0], p->A.pV[1], patchA, 1, nA) >= 0 &&
         ag_srf_unit_normal_side(p->B.pV[0], p->B.pV[1], patchB, 1, nB) >= 0) {
         ag_v_cross(nB, nA, t);
@@ -128,12 +142,12 @@ static int place(AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SURFACE* patchA, AG_SURF
         return plain ? directions(patchA, patchB, p, err) : 1;
     double uvA[2], uvB[2];
     if (!inA) {
-        if (!p->A.sing ? !closest_on_patch(patchA, p->V, tol, uvA)
+        if (!p->A.sing ? !closest_on_patch(patchA, p->V, tol, uvA, err)
                        : !pole_uv(srfA, patchA, &p->A, srfB, patchB, &p->B, p, 1, uvA, err))
             return 0;
     }
     if (!inB) {
-        if (!p->B.sing ? !closest_on_patch(patchB, p->V, tol, uvB)
+        if (!p->B.sing ? !closest_on_patch(patchB, p->V, tol, uvB, err)
                        : !pole_uv(srfB, patchB, &p->B, srfA, patchA, &p->A, p, -1, uvB, err))
             return 0;
     }

@@ -1,6 +1,7 @@
 // Distances and closest parameters on lines, segments and parallelograms,
 // and the predicates on points, planes and splines built on them.
 #include <cmath>
+#include <functional>
 
 #include "geometry/ag_proximity.h"
 #include "geometry/ag_spline_repr.h"
@@ -325,6 +326,41 @@ TEST_F(Proximity, EndsThatCannotBeEvaluatedGiveNoAreaAndNoPlane)
     ag_bs_release(&bent);
     ag_bs_release(&straight);
     ag_bs_release(&line);
+}
+
+TEST_F(Proximity, AnAreaThatCannotBeHadIsAFailedOrientationAndNoPlane)
+{
+    // A closed square in z = 0 whose ends can only be found by evaluation.
+    auto square = [] {
+        AG_SPLINE* bs = unreadable_spline::make_unreadable(
+            make(2, {0, 1, 2, 3, 4, 5}, {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 0}}));
+        ag_bs_set_form(bs, 1);
+        return bs;
+    };
+    const double up[3] = {0, 0, 1};
+    double N[3];
+    AG_SPLINE* bs = square();
+    AG_CURVE* crv = ag_crv_from_bs(square());
+    AG_SPLINE* line = make(1, {0, 1}, {{0, 5, 0}, {2, 5, 0}});
+    struct Row {
+        const char* name;
+        std::function<int()> call;
+        int answer;
+    } rows[] = {
+        {"spline orientation", [&] { return ag_bs_orientation(bs, up); }, AG_ORIENTATION_FAILED},
+        {"curve orientation", [&] { return ag_crv_orientation(crv, up); }, AG_ORIENTATION_FAILED},
+        {"spline plane", [&] { return ag_bs_plane_normal(bs, N); }, -3},
+        {"curve plane", [&] { return ag_crv_plane_normal(crv, N); }, -3},
+        {"common plane", [&] { return ag_bs_common_plane(line, bs, N); }, -3},
+    };
+    for (const Row& r : rows) {
+        heard_errors::Recording heard;
+        EXPECT_EQ(r.call(), r.answer) << r.name;
+        heard_errors::expect_one_report_if(true, AG_CONIC_EVAL_ERR);
+    }
+    ag_bs_release(&bs);
+    ag_bs_release(&line);
+    ag_free(&crv);
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "geometry/ag_curve_fit.h"
+#include "geometry/ag_fit.h"
 #include "geometry/ag_param_fit.h"
+#include "geometry/tests/curves/unreadable_spline.h"
 #include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -116,6 +119,49 @@ double deviation(AG_SPLINE* bs, const Curve& c, double a, double b, int n)
 }
 
 class ParamCrvFitTest : public KernelTest {};
+
+// Samples that cannot be had, or memory refused, are a failure heard once,
+// never "no pairs".
+TEST_F(ParamCrvFitTest, ParameterPairsThatCannotBeHadFail)
+{
+    const double a[] = {0, 0, 1, 0}, b[] = {0, 1, 2, 1};
+    int err = 0;
+    AG_SPLINE* A = ag_bs_build(1, 1, nullptr, 0, a, 2, 0, &err);
+    AG_SPLINE* B = ag_bs_build(1, 1, nullptr, 0, b, 2, 0, &err);
+    AG_SPLINE* unreadable = unreadable_spline::make_unreadable(ag_bs_build(1, 1, nullptr, 0, a, 2, 0, &err));
+    double** pairs = nullptr;
+    int count = -1;
+    {
+        heard_errors::Recording heard;
+        EXPECT_EQ(ag_crv_crv_param_pairs(unreadable, B, 5, &pairs, &count), -1);
+        EXPECT_EQ(pairs, nullptr);
+        EXPECT_EQ(count, 0);
+        heard_errors::expect_one_report_if(true, AG_FIT_SAMPLE_ERR);
+    }
+    int answer = 0;
+    const auto heard =
+        kernel_test::heard_with_first_refused([&] { answer = ag_crv_crv_param_pairs(A, B, 5, &pairs, &count); });
+    EXPECT_EQ(answer, AG_FIT_REFUSED);
+    EXPECT_EQ(count, 0);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], std::make_pair(int(AG_FIT_MEMORY_ERR), 10));
+    // Each request refused in turn, the pair block's among them.
+    kernel_test::expect_error_or_whole(
+        [] {},
+        [&](int* e) {
+            std::vector<double> got;
+            *e = ag_crv_crv_param_pairs(A, B, 5, &pairs, &count) == AG_FIT_REFUSED;
+            for (int i = 0; i < count; ++i)
+                got.insert(got.end(), {pairs[i][0], pairs[i][1]});
+            EXPECT_EQ(pairs == nullptr, count == 0);
+            ag_ptr_block_free(&pairs, count, 2);
+            return got;
+        },
+        [] {}, [](int e) { return e == 1; });
+    ag_bs_release(&A);
+    ag_bs_release(&B);
+    ag_bs_release(&unreadable);
+}
 
 }  // namespace
 

@@ -333,7 +333,7 @@ TEST_F(TrimptRing, SnapMovesACrossingExactlyOntoItsEdgesEnds)
         const double P[3] = {1, y, 0};
         AG_TRIMPT* rec = ag_trimpt_new(&r.head, ag_te_face(c.te), c.te, 0, P, 0, nullptr, 0.123, P, 0.456, nullptr,
                                        0.789, nullptr, 0, 0, 1, 1, 1);
-        ag_trimpt_snap_te_end(rec, tol);
+        EXPECT_EQ(ag_trimpt_snap_te_end(rec, tol), 0);
         if (!c.snaps) {
             EXPECT_EQ(rec->te_t, 0.123);
             EXPECT_EQ(rec->pe_t, 0.456);
@@ -362,7 +362,8 @@ TEST_F(TrimptRing, SnapMovesACrossingExactlyOntoItsEdgesEnds)
 
 // A crossing whose parameter is its edge's start, on an edge that cannot
 // be evaluated: it cannot be set onto the end, so it stays as it came
-// (never with a point never written), and the host hears it once.
+// (never with a point never written), the answer says so, and the host
+// hears it once.
 TEST_F(TrimptRing, SnapLeavesACrossingAloneWhenItsEdgeCannotBeEvaluated)
 {
     AG_FACE* f = trim_test::unit_square();
@@ -377,7 +378,7 @@ TEST_F(TrimptRing, SnapLeavesACrossingAloneWhenItsEdgeCannotBeEvaluated)
         ag_trimpt_new(&r.head, f, te, 0, P, 0, nullptr, ed[0], P, 0.456, nullptr, 0.789, nullptr, 0, 0, 1, 1, 1);
     {
         heard_errors::Recording heard;
-        ag_trimpt_snap_te_end(rec, 1e-6);
+        EXPECT_EQ(ag_trimpt_snap_te_end(rec, 1e-6), -1);
         ASSERT_EQ(heard_errors::list().size(), 1u);
         EXPECT_EQ(heard_errors::list()[0], std::make_pair(int(AG_TRIMPT_CLASSIFY_ERR), 3));
     }

@@ -264,4 +264,28 @@ TEST_F(XssCompleteTest, APolePointWhoseBranchesCannotBeToldIsAnError)
     EXPECT_EQ(err, 0);
 }
 
+// A patch whose weights are all zero cannot be evaluated at the point: the
+// point is not off the patch, the pair is refused and heard once.
+TEST_F(XssCompleteTest, APatchThatCannotBeEvaluatedIsAnError)
+{
+    two_planes();
+    AG_SURFACE* pb = patch_at(B, 0.7, 0.5);
+    const double pts[12] = {0.5, 0.5, 0, 1, 0.5, 0, 0.5, 1, 0, 1, 1, 0}, w[4] = {0, 0, 0, 0};
+    const double knots[2] = {0.5, 1};
+    AG_SURFACE* weightless = own(ag_srf_from_knot_arrays(3, 0, 1, 1, 1, 1, 1, 1, pts, w, 0, 0, knots, knots));
+    ASSERT_NE(weightless, nullptr);
+    AG_SSXD p = point({0.5, 0.7, 0}, {0.5, 0.7}, {0.7, 0.5});
+    const AG_SSXD kept = p;
+    int err = 0;
+    {
+        heard_errors::Recording heard;
+        EXPECT_EQ(ag_ssxd_complete(A, B, weightless, pb, &p, nullptr, 1e-6, &err), 0);
+        EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
+        ASSERT_EQ(heard_errors::list().size(), 1u);
+        EXPECT_EQ(heard_errors::list()[0], std::make_pair(int(AG_XSS_ERR_UNTRACED), int(AG_XSS_UNTRACED_PATCH_EVAL)));
+    }
+    EXPECT_EQ(p.dV[0], kept.dV[0]);
+    EXPECT_EQ(p.A.dpV[1], kept.A.dpV[1]);
+}
+
 }  // namespace
