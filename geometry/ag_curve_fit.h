@@ -47,7 +47,7 @@ enum { AG_FIT_REFUSED = -1, AG_FIT_MEMORY_ERR = 7407 };
  * spline or trimming edge, 2 the splines of a refinement, 3 a spline
  * refitted from its samples, 4 a callback curve fitted by spans or arcs, 5
  * the neighbours of a periodic cubic's run, 6 a span checked against its
- * points). */
+ * points, 7 a curve sampled for its parameter pairs). */
 enum { AG_FIT_SAMPLE_ERR = 7443 };
 /* a[i] x[i-1] + b[i] x[i] + c[i] x[i+1] = the control points of n nodes
  * from first, solved in place; b is changed. Pivots below 2^-52 are

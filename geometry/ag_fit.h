@@ -371,7 +371,7 @@ void ag_srf_pts_distance(AG_SURFACE* srf, double** T, double** uv, int m, int k,
  * s the parameter of the closest point on B, for the samples where it was
  * found; a block of *count pairs for ag_ptr_block_free(pairs, count, 2).
  * 0, or with no pairs: -1 when A cannot be evaluated (AG_FIT_SAMPLE_ERR
- * detail 6), AG_FIT_REFUSED when memory is refused (AG_FIT_MEMORY_ERR
+ * detail 7), AG_FIT_REFUSED when memory is refused (AG_FIT_MEMORY_ERR
  * detail 10). */
 int ag_crv_crv_param_pairs(void* A, void* B, int n, double*** pairs, int* count);
 

@@ -57,7 +57,9 @@ AG_SURFACE* ag_srf_extrude(AG_SPLINE* bs, const double* w, double s, double b, d
 AG_SURFACE* ag_srf_hermite(AG_SPLINE* c0, AG_SPLINE* d0, AG_SPLINE* c1, AG_SPLINE* d1, double a, double b, int along_v);
 /* The unit sideways direction of a 3D spline at t (towards pt when
  * toward_pt is set, else the plane normal, else the binormal, else a
- * perpendicular to an axis); 1 when out was normalised. */
+ * perpendicular to an axis); 1 when out was normalised, 0 when not or
+ * when the spline cannot be evaluated or, closed in a plane, its turning
+ * cannot be had. */
 int ag_bs_offset_dir(AG_SPLINE* crv, double t, int toward_pt, const double* pt, double* out);
 /* The ruled surface from crv to its copy moved sideways by dist (the
  * sideways direction carried along the curve); null when it cannot be

@@ -14,7 +14,7 @@ int ag_crv_crv_param_pairs(void* A, void* B, int n, double*** pairs, int* count)
         return 0;
     double range[2], P[AG_MAX_DIM];
     if (ag_dim(A) > AG_MAX_DIM || ag_domain(A, range) < 0) {
-        ag_call_error_fn(AG_FIT_SAMPLE_ERR, 6, 0, 0, NULL);
+        ag_call_error_fn(AG_FIT_SAMPLE_ERR, 7, 0, 0, NULL);
         return -1;
     }
     double* found = ag_alloc_dbl(2 * n);
@@ -26,7 +26,7 @@ int ag_crv_crv_param_pairs(void* A, void* B, int n, double*** pairs, int* count)
     for (int i = 0; i < n; ++i) {
         double t = n > 1 ? range[0] + (range[1] - range[0]) * i / (n - 1) : range[0], s;
         if (ag_eval_pt(t, A, P) < 0) {
-            ag_call_error_fn(AG_FIT_SAMPLE_ERR, 6, 0, 0, NULL);
+            ag_call_error_fn(AG_FIT_SAMPLE_ERR, 7, 0, 0, NULL);
             ag_free_dbl(&found, 2 * n);
             return -1;
         }

@@ -41,8 +41,9 @@ AG_TRIMPT* ag_x_crv_face_crossings(AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, 
 /* Each inside stretch of the ring as a new tedge (own 3D edge and pedge,
  * tolerances tol, ends exactly on the crossed edges) in a new-edge record
  * appended to the result ring. The ring and both curves are freed and the
- * pointers cleared; *err 1 when a 3D piece could not be made (that piece
- * is left out). flag is kept for callers and not read. */
+ * pointers cleared; *err 1 when a 3D piece could not be made or a
+ * piece's end could not be snapped to its edge (that piece is left out).
+ * flag is kept for callers and not read. */
 AG_TEDL* ag_x_crossings_to_pieces(AG_TRIMPT** ring, AG_FACE* face, AG_CURVE** uv, AG_CURVE** crv3, double tol, int flag,
                                   int* err);
 /* The whole imprint of a curve on the face: a (u, v) curve with its 3D

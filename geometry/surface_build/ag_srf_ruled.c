@@ -127,6 +127,7 @@ AG_SURFACE* ag_srf_hermite(AG_SPLINE* c0, AG_SPLINE* d0, AG_SPLINE* c1, AG_SPLIN
 int ag_bs_offset_dir(AG_SPLINE* crv, double t, int toward_pt, const double* pt, double* out)
 {
     double C[3], D1[3], D2[3], B[3], D[3];
+    int plane = 0;
     if (!crv || crv->dim != 3 || ag_eval_d2(t, crv, C, D1, D2) < 0)
         return 0;
     ag_v_cross(D1, D2, B);
@@ -135,8 +136,12 @@ int ag_bs_offset_dir(AG_SPLINE* crv, double t, int toward_pt, const double* pt, 
         ag_v_sub(pt, C, D, 3);
         if (ag_v_unit_tol(D1, T, 3, ag_tol.eps10))
             ag_v_dec_scaled(ag_v_dot(D, T, 3), T, D, 3);
-    } else if (ag_bs_plane_normal(crv, D) == 1) {
+    } else if ((plane = ag_bs_plane_normal(crv, D)) == 1) {
         /* The plane's normal as it is. */
+    } else if (plane == -3) {
+        /* A closed plane curve whose turning cannot be had has no side to
+         * offset toward (heard where it failed). */
+        return 0;
     } else if (ag_v_len(B, 3) < 1e-6) {
         double e[3] = {0, 0, 0}, X[3];
         if (fabs(D1[0]) > fabs(D1[2]))

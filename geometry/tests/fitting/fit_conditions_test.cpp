@@ -458,7 +458,7 @@ TEST_F(FitConditions, ParameterPairsBetweenTwoCurves)
     AG_SPLINE* B = ag_bs_build(1, 1, nullptr, 0, b, 2, 0, &err);
     double** pairs = nullptr;
     int count = 0;
-    ag_crv_crv_param_pairs(A, B, 5, &pairs, &count);
+    ASSERT_EQ(ag_crv_crv_param_pairs(A, B, 5, &pairs, &count), 0);
     ASSERT_EQ(count, 5);
     for (int i = 0; i < count; ++i) {
         EXPECT_DOUBLE_EQ(pairs[i][0], 0.25 * i);
