@@ -286,10 +286,16 @@ int ag_bs_join_if_continuous(AG_SPLINE* a, AG_SPLINE** pb);
 /* Weights of 1 on a polynomial spline: 1 made, 0 already rational (or no
  * spline), -1 when memory runs out (the spline unchanged). */
 int ag_bs_make_rational(AG_SPLINE* bs);
-void ag_bez_blend_start(AG_SPLINE* bs, double x);
-void ag_bez_blend_end(AG_SPLINE* bs, double x);
-void ag_bez_set_start(AG_SPLINE* bs, double t);
-void ag_bez_set_end(AG_SPLINE* bs, double t);
+/* De Casteljau steps at fraction x on the first (last) degree + 1 control
+ * points, weights included, at any degree: 0, or -1 without a spline or
+ * with fewer control points (nothing changed). */
+int ag_bez_blend_start(AG_SPLINE* bs, double x);
+int ag_bez_blend_end(AG_SPLINE* bs, double x);
+/* The start (end) knot of a one-span spline moved to t with the curve kept:
+ * 0, or -1 without a spline, for more spans, too few control points or an
+ * empty domain (the spline unchanged). */
+int ag_bez_set_start(AG_SPLINE* bs, double t);
+int ag_bez_set_end(AG_SPLINE* bs, double t);
 void ag_bs_average_joint(AG_SPLINE* a, AG_SPLINE* b);
 /* Every inner knot raised to multiplicity degree: 0, or 1 when memory runs
  * out (the spline as it was). */
