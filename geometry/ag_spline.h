@@ -133,7 +133,12 @@ int ag_bs_evaluator_eval(double t, int n, AG_SPLINE* bs, double** values);
 int ag_bs_evaluator_copy(AG_SPLINE* bs, AG_SPLINE* other, int mode);
 void ag_bs_evaluator_free(AG_BS_EVALUATOR** prec);
 void ag_bs_evaluator_release(void** pdata);
-void ag_bs_cvs_from_eval(AG_SPLINE* bs);
+/* Every control point set to the curve's point at its node's knot: 0, or
+ * -1 without a spline, or when a point cannot be evaluated or memory runs
+ * out (AG_BS_EVALUATOR_ERR detail 1 or 2 through the error hook), the
+ * control points then as they were. */
+enum { AG_BS_EVALUATOR_ERR = 7444 };
+int ag_bs_cvs_from_eval(AG_SPLINE* bs);
 /* The box of an evaluated spline (one span: the current one) from its
  * evaluator, else by sampling: 0, or 1 when bs has no evaluator record or
  * a span cannot be sampled (box then no bound). */

@@ -89,13 +89,39 @@ void ag_bs_evaluator_release(void** pdata)
     *pdata = NULL;
 }
 
-void ag_bs_cvs_from_eval(AG_SPLINE* bs)
+/* Every point is evaluated before any is written, so a point that cannot
+ * be had leaves the control points as they were. */
+int ag_bs_cvs_from_eval(AG_SPLINE* bs)
 {
     if (!bs)
-        return;
+        return -1;
+    int dim = bs->dim, count = 0;
     for (AG_CNODE* q = bs->node0; q; q = q->next)
-        if (q->t && q->Pw)
-            ag_eval_pt(*q->t, bs, q->Pw);
+        count += q->t && q->Pw;
+    double* points = count ? ag_alloc_dbl(count * dim) : NULL;
+    if (count && !points) {
+        ag_call_error_fn(AG_BS_EVALUATOR_ERR, 2, 904, 2, NULL);
+        return -1;
+    }
+    double* P = points;
+    for (AG_CNODE* q = bs->node0; q; q = q->next)
+        if (q->t && q->Pw) {
+            if (ag_eval_pt(*q->t, bs, P) < 0) {
+                ag_free_dbl(&points, count * dim);
+                ag_call_error_fn(AG_BS_EVALUATOR_ERR, 1, 0, 0, NULL);
+                return -1;
+            }
+            P += dim;
+        }
+    P = points;
+    for (AG_CNODE* q = bs->node0; q; q = q->next)
+        if (q->t && q->Pw) {
+            ag_v_copy(P, q->Pw, dim);
+            P += dim;
+        }
+    if (points)
+        ag_free_dbl(&points, count * dim);
+    return 0;
 }
 
 /* Boxes of the spans by sampling when the evaluator gives no exact box. */

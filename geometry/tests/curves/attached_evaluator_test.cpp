@@ -5,6 +5,7 @@
 
 #include "geometry/ag_curve.h"
 #include "geometry/tests/curves/spline_helpers.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/curves/unreadable_spline.h"
 #include "geometry/tests/refusing_alloc.h"
 
@@ -147,6 +148,46 @@ TEST_F(AttachedEvaluator, ExactBoxSamplesTheCurve)
     ag_box_free(&box, 2);
     ag_bs_free((void**)&bs);
     ag_bs_free((void**)&plain);
+    ag_bs_free((void**)&unreadable);
+}
+
+// The quarter circle up to its end, which it cannot give.
+int quarter_but_the_end(double t, int n, void* bs, double** v) { return t >= 1.0 ? 1 : quarter(t, n, bs, v); }
+
+TEST_F(AttachedEvaluator, ControlPointsBecomeTheExactPointsOrStayAsTheyWere)
+{
+    // two straight spans: their three control points sit at knots 0, 0.5 and 1
+    AG_SPLINE* bs = with_evaluator(spline_test::make(1, {0, 0.5, 1}, {{0, 0}, {9, 9}, {5, 5}}));
+    {
+        heard_errors::Recording heard;
+        ASSERT_EQ(ag_bs_cvs_from_eval(bs), 0);
+        EXPECT_TRUE(heard_errors::list().empty());
+    }
+    const double h = M_PI / 2;
+    int k = 0;
+    for (AG_CNODE* q = bs->node0; q; q = q->next, ++k) {
+        EXPECT_NEAR(q->Pw[0], std::cos(h * *q->t), 1e-15) << k;
+        EXPECT_NEAR(q->Pw[1], std::sin(h * *q->t), 1e-15) << k;
+    }
+    EXPECT_EQ(k, 3);
+
+    AG_SPLINE* partial = spline_test::make(1, {0, 0.5, 1}, {{0, 0}, {9, 9}, {5, 5}});
+    ag_attr_set(&partial->attributes, ag_bs_evaluator_new(partial, 0.5, 1, nullptr, nullptr, quarter_but_the_end, nullptr),
+                AG_ATTR_BS_EVALUATOR, sizeof(AG_BS_EVALUATOR), 0);
+    AG_SPLINE* unreadable = unreadable_spline::make_unreadable(spline_test::make(1, {0, 1}, {{0, 0}, {1, 0}}));
+    for (AG_SPLINE* c : {partial, unreadable}) {
+        std::vector<std::vector<double>> before;
+        for (AG_CNODE* q = c->node0; q; q = q->next)
+            before.push_back({q->Pw[0], q->Pw[1]});
+        heard_errors::Recording heard;
+        EXPECT_EQ(ag_bs_cvs_from_eval(c), -1);
+        heard_errors::expect_one_report_if(true, AG_BS_EVALUATOR_ERR);
+        size_t i = 0;
+        for (AG_CNODE* q = c->node0; q; q = q->next, ++i)
+            EXPECT_EQ(std::vector<double>({q->Pw[0], q->Pw[1]}), before[i]) << "no point written";
+    }
+    ag_bs_free((void**)&bs);
+    ag_bs_free((void**)&partial);
     ag_bs_free((void**)&unreadable);
 }
 
