@@ -141,7 +141,7 @@ enum { AG_BS_EVALUATOR_ERR = 7444 };
 int ag_bs_cvs_from_eval(AG_SPLINE* bs);
 /* The box of an evaluated spline (one span: the current one) from its
  * evaluator, else by sampling: 0, or 1 when bs has no evaluator record or
- * a span cannot be sampled (box then no bound). */
+ * a span cannot be sampled (box then marked unset). */
 int ag_bs_exact_box(AG_SPLINE* bs, int one_span, AG_BOX* box);
 int ag_bs_perp_params_all(const double* P, const double* dir, AG_SPLINE* bs, double* out, int n);
 /* Up to max parameters where a curve known through its evaluator crosses

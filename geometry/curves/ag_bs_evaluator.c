@@ -156,6 +156,10 @@ int ag_bs_exact_box(AG_SPLINE* bs, int one_span, AG_BOX* box)
             break;
     }
     ag_box_free(&span_box, dim);
+    /* What the spans before the failure bounded is no box of the curve, and
+     * a cached box left set would be taken for one when asked again. */
+    if (failed)
+        ag_box_mark_invalid(box);
     return failed;
 }
 

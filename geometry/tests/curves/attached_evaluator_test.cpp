@@ -37,9 +37,9 @@ int quarter(double t, int n, void*, double** v)
     return 0;
 }
 
-AG_SPLINE* with_evaluator(AG_SPLINE* bs)
+AG_SPLINE* with_evaluator(AG_SPLINE* bs, ag_bs_evaluator_fn evaluate = quarter)
 {
-    AG_BS_EVALUATOR* rec = ag_bs_evaluator_new(bs, 0.5, 1, nullptr, nullptr, quarter, release);
+    AG_BS_EVALUATOR* rec = ag_bs_evaluator_new(bs, 0.5, 1, nullptr, nullptr, evaluate, release);
     EXPECT_NE(rec, nullptr);
     EXPECT_EQ(rec->master, rec);
     ag_attr_set(&bs->attributes, rec, AG_ATTR_BS_EVALUATOR, sizeof *rec, 0);
@@ -171,9 +171,7 @@ TEST_F(AttachedEvaluator, ControlPointsBecomeTheExactPointsOrStayAsTheyWere)
     }
     EXPECT_EQ(k, 3);
 
-    AG_SPLINE* partial = spline_test::make(1, {0, 0.5, 1}, {{0, 0}, {9, 9}, {5, 5}});
-    ag_attr_set(&partial->attributes, ag_bs_evaluator_new(partial, 0.5, 1, nullptr, nullptr, quarter_but_the_end, nullptr),
-                AG_ATTR_BS_EVALUATOR, sizeof(AG_BS_EVALUATOR), 0);
+    AG_SPLINE* partial = with_evaluator(spline_test::make(1, {0, 0.5, 1}, {{0, 0}, {9, 9}, {5, 5}}), quarter_but_the_end);
     AG_SPLINE* unreadable = unreadable_spline::make_unreadable(spline_test::make(1, {0, 1}, {{0, 0}, {1, 0}}));
     for (AG_SPLINE* c : {partial, unreadable}) {
         std::vector<std::vector<double>> before;
@@ -189,6 +187,20 @@ TEST_F(AttachedEvaluator, ControlPointsBecomeTheExactPointsOrStayAsTheyWere)
     ag_bs_free((void**)&bs);
     ag_bs_free((void**)&partial);
     ag_bs_free((void**)&unreadable);
+}
+
+TEST_F(AttachedEvaluator, ABoxSampledOnlyInPartIsNoBox)
+{
+    // The first span samples whole and the second stops at the end: what
+    // was bounded before that is no box of the curve, now or when asked again.
+    AG_SPLINE* bs = with_evaluator(spline_test::make(1, {0, 0.5, 1}, {{0, 0}, {9, 9}, {5, 5}}), quarter_but_the_end);
+    AG_BOX* box = ag_box_new(2);
+    EXPECT_EQ(ag_bs_exact_box(bs, 0, box), 1);
+    EXPECT_FALSE(ag_box_is_set(box));
+    EXPECT_EQ(ag_bs_box(bs), nullptr);
+    EXPECT_EQ(ag_bs_box(bs), nullptr);
+    ag_box_free(&box, 2);
+    ag_bs_free((void**)&bs);
 }
 
 TEST_F(AttachedEvaluator, PlaneSideFollowsFeetOfThePoint)
