@@ -143,14 +143,21 @@ int ag_bs_cvs_from_eval(AG_SPLINE* bs);
  * evaluator, else by sampling: 0, or 1 when bs has no evaluator record or
  * a span cannot be sampled (box then marked unset). */
 int ag_bs_exact_box(AG_SPLINE* bs, int one_span, AG_BOX* box);
+/* The feet of P over the domain: their count, 0 without an evaluator
+ * record, -1 when a point cannot be evaluated (heard once). */
 int ag_bs_perp_params_all(const double* P, const double* dir, AG_SPLINE* bs, double* out, int n);
 /* Up to max parameters where a curve known through its evaluator crosses
  * the plane through P with normal N, found by scanning its domain for sign
- * changes of the height; -1 when the curve's domain cannot be read. */
+ * changes of the height; -1 when the curve's domain cannot be read or a
+ * height cannot be evaluated (the latter heard once). */
 int ag_bs_ev_plane_params(const double* P, const double* N, AG_SPLINE* bs, double* out, int max);
+/* The side of the plane the curve keeps: 1, -1, or 0 when it has feet
+ * other than the allowed end or they cannot be searched. */
 int ag_bs_plane_side(const double* P, const double* N, AG_SPLINE* bs, int end);
 /* out: chord start (3), unit chord direction (3), chord length, radius of
- * the curve about the chord, and flatness (largest tangent deviation). */
+ * the curve about the chord, and flatness (largest tangent deviation). 0,
+ * or 1 without an evaluator record or when a point or tangent cannot be
+ * evaluated (heard once: AG_BS_EVALUATOR_ERR detail 3). */
 int ag_bs_chord_measures(AG_SPLINE* bs, double a, double b, double* out);
 int ag_bs_eval_pt(double t, AG_SPLINE* bs, double* P);
 int ag_bs_eval_d1(double t, AG_SPLINE* bs, double* P, double* D1);

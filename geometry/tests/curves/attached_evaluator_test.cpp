@@ -2,6 +2,7 @@
 // record, copies point back at their master and never release its data, and
 // the box comes from sampling the exact curve.
 #include <cmath>
+#include <functional>
 
 #include "geometry/ag_curve.h"
 #include "geometry/tests/curves/spline_helpers.h"
@@ -154,6 +155,12 @@ TEST_F(AttachedEvaluator, ExactBoxSamplesTheCurve)
 // The quarter circle up to its end, which it cannot give.
 int quarter_but_the_end(double t, int n, void* bs, double** v) { return t >= 1.0 ? 1 : quarter(t, n, bs, v); }
 
+// ... and one that cannot give its middle.
+int quarter_but_the_middle(double t, int n, void* bs, double** v)
+{
+    return std::fabs(t - 0.5) < 1e-9 ? 1 : quarter(t, n, bs, v);
+}
+
 TEST_F(AttachedEvaluator, ControlPointsBecomeTheExactPointsOrStayAsTheyWere)
 {
     // two straight spans: their three control points sit at knots 0, 0.5 and 1
@@ -270,6 +277,41 @@ TEST_F(AttachedEvaluator, ChordMeasuresOfTheArc)
     EXPECT_EQ(ag_bs_chord_measures(plain, 0, 1, m), 1);
     ag_bs_free((void**)&bs);
     ag_bs_free((void**)&plain);
+}
+
+TEST_F(AttachedEvaluator, AValueTheCurveCannotGiveFailsTheSearchInsteadOfPassingForARoot)
+{
+    AG_SPLINE* no_end = with_evaluator(spline_test::make(1, {0, 1}, {{0, 0}, {5, 5}}), quarter_but_the_end);
+    AG_SPLINE* no_middle = with_evaluator(spline_test::make(1, {0, 1}, {{0, 0}, {5, 5}}), quarter_but_the_middle);
+    const double P[2] = {-1, -1}, N[2] = {1, 1}, X[2] = {2, 2}, E[2] = {1, 0};
+    double out[10];
+    struct Case {
+        const char* what;
+        std::function<int()> call;
+        int failed;
+    } cases[] = {
+        {"roots", [&] { return ag_bs_param_roots(no_end, ag_perp_fn, (void*)X, 0, 1, 3, out); }, -1},
+        {"feet", [&] { return ag_bs_perp_params(X, no_end, 0, 1, out, 3); }, -1},
+        {"all feet", [&] { return ag_bs_perp_params_all(P, N, no_end, out, 5); }, -1},
+        {"plane crossings", [&] { return ag_bs_ev_plane_params(E, E, no_end, out, 10); }, -1},
+        {"plane side", [&] { return ag_bs_plane_side(X, N, no_end, 0); }, 0},
+        {"chord at an end", [&] { return ag_bs_chord_measures(no_end, 0, 1, out); }, 1},
+        {"chord inside", [&] { return ag_bs_chord_measures(no_middle, 0, 1, out); }, 1},
+    };
+    for (const Case& c : cases) {
+        heard_errors::Recording heard;
+        EXPECT_EQ(c.call(), c.failed) << c.what;
+        EXPECT_EQ(heard_errors::list().size(), 1u) << c.what;
+        if (!heard_errors::list().empty()) {
+            EXPECT_EQ(heard_errors::list()[0].first, AG_BS_EVALUATOR_ERR) << c.what;
+        }
+    }
+    for (AG_SPLINE* c : {no_end, no_middle}) {
+        EXPECT_TRUE(std::isnan(ag_perp_fn(c, c == no_end ? 1.0 : 0.5, (void*)X)));
+        EXPECT_TRUE(std::isnan(ag_tan_dev_fn(c, c == no_end ? 1.0 : 0.5, (void*)E)));
+    }
+    ag_bs_free((void**)&no_end);
+    ag_bs_free((void**)&no_middle);
 }
 
 }  // namespace
