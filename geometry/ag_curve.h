@@ -381,11 +381,17 @@ typedef struct AG_BOX_LIMITS {
     const double *low, *high;
 } AG_BOX_LIMITS;
 
+/* Scalar functions of a curve's parameter; NaN where the curve cannot be
+ * evaluated, never a value a root search would take for one. */
 double ag_scalar_fn_eval(double t, AG_SCALAR_FN* fn);
 double ag_perp_fn(void* crv, double t, void* point);
 double ag_tan_dev_fn(void* bs, double t, void* direction);
 double ag_seg_dist2_fn(void* bs, double t, void* segment);
+/* Up to n roots of fn on [a, b] where it changes sign between scan points;
+ * -1 when a value is NaN (AG_BS_EVALUATOR_ERR detail 3 through the error
+ * hook), no root then to be taken. */
 int ag_bs_param_roots(void* object, ag_scalar_cb fn, void* data, double a, double b, int n, double* out);
+/* The feet of P on [a, b]: their count, or -1 as the roots above. */
 int ag_bs_perp_params(const double* P, AG_SPLINE* bs, double a, double b, double* out, int n);
 /* The box of samples over [a, b]: one step of n samples, or steps until
  * the box settles within tol. 0, 1 when a limit was crossed, -1 when a

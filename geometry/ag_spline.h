@@ -133,19 +133,31 @@ int ag_bs_evaluator_eval(double t, int n, AG_SPLINE* bs, double** values);
 int ag_bs_evaluator_copy(AG_SPLINE* bs, AG_SPLINE* other, int mode);
 void ag_bs_evaluator_free(AG_BS_EVALUATOR** prec);
 void ag_bs_evaluator_release(void** pdata);
-void ag_bs_cvs_from_eval(AG_SPLINE* bs);
+/* Every control point set to the curve's point at its node's knot: 0, or
+ * -1 without a spline, or when a point cannot be evaluated or memory runs
+ * out (AG_BS_EVALUATOR_ERR detail 1 or 2 through the error hook), the
+ * control points then as they were. */
+enum { AG_BS_EVALUATOR_ERR = 7444 };
+int ag_bs_cvs_from_eval(AG_SPLINE* bs);
 /* The box of an evaluated spline (one span: the current one) from its
  * evaluator, else by sampling: 0, or 1 when bs has no evaluator record or
- * a span cannot be sampled (box then no bound). */
+ * a span cannot be sampled (box then marked unset). */
 int ag_bs_exact_box(AG_SPLINE* bs, int one_span, AG_BOX* box);
+/* The feet of P over the domain: their count, 0 without an evaluator
+ * record, -1 when a point cannot be evaluated (heard once). */
 int ag_bs_perp_params_all(const double* P, const double* dir, AG_SPLINE* bs, double* out, int n);
 /* Up to max parameters where a curve known through its evaluator crosses
  * the plane through P with normal N, found by scanning its domain for sign
- * changes of the height; -1 when the curve's domain cannot be read. */
+ * changes of the height; -1 when the curve's domain cannot be read or a
+ * height cannot be evaluated (the latter heard once). */
 int ag_bs_ev_plane_params(const double* P, const double* N, AG_SPLINE* bs, double* out, int max);
+/* The side of the plane the curve keeps: 1, -1, or 0 when it has feet
+ * other than the allowed end or they cannot be searched. */
 int ag_bs_plane_side(const double* P, const double* N, AG_SPLINE* bs, int end);
 /* out: chord start (3), unit chord direction (3), chord length, radius of
- * the curve about the chord, and flatness (largest tangent deviation). */
+ * the curve about the chord, and flatness (largest tangent deviation). 0,
+ * or 1 without an evaluator record or when a point or tangent cannot be
+ * evaluated (heard once: AG_BS_EVALUATOR_ERR detail 3). */
 int ag_bs_chord_measures(AG_SPLINE* bs, double a, double b, double* out);
 int ag_bs_eval_pt(double t, AG_SPLINE* bs, double* P);
 int ag_bs_eval_d1(double t, AG_SPLINE* bs, double* P, double* D1);
@@ -286,10 +298,16 @@ int ag_bs_join_if_continuous(AG_SPLINE* a, AG_SPLINE** pb);
 /* Weights of 1 on a polynomial spline: 1 made, 0 already rational (or no
  * spline), -1 when memory runs out (the spline unchanged). */
 int ag_bs_make_rational(AG_SPLINE* bs);
-void ag_bez_blend_start(AG_SPLINE* bs, double x);
-void ag_bez_blend_end(AG_SPLINE* bs, double x);
-void ag_bez_set_start(AG_SPLINE* bs, double t);
-void ag_bez_set_end(AG_SPLINE* bs, double t);
+/* De Casteljau steps at fraction x on the first (last) degree + 1 control
+ * points, weights included, at any degree: 0, or -1 without a spline or
+ * with fewer control points (nothing changed). */
+int ag_bez_blend_start(AG_SPLINE* bs, double x);
+int ag_bez_blend_end(AG_SPLINE* bs, double x);
+/* The start (end) knot of a one-span spline moved to t with the curve kept:
+ * 0, or -1 without a spline, for more spans, too few control points or an
+ * empty domain (the spline unchanged). */
+int ag_bez_set_start(AG_SPLINE* bs, double t);
+int ag_bez_set_end(AG_SPLINE* bs, double t);
 void ag_bs_average_joint(AG_SPLINE* a, AG_SPLINE* b);
 /* Every inner knot raised to multiplicity degree: 0, or 1 when memory runs
  * out (the spline as it was). */

@@ -81,8 +81,9 @@ int ag_srf_evaluator_poles(AG_SURFACE* srf);
  * (a record with neither entry gives the net's iso-spline). Every copy of
  * the curve's evaluator owns its own iso data, so pieces cut from the
  * curve outlive it; all refer to the surface, which must outlive them.
- * Null when the surface has no evaluator, the value is off its domain or
- * memory ran out. */
+ * Null when the surface has no evaluator, the value is off its domain,
+ * memory ran out or an exact point cannot be had (heard once:
+ * AG_BS_EVALUATOR_ERR; a given crv then keeps its control points). */
 AG_SPLINE* ag_srf_evaluator_isocurve(AG_SURFACE* srf, AG_SPLINE* crv, int direction, double value);
 /* That curve's evaluator entry (0 done, 2 when the curve or its surface
  * has nothing to evaluate with) and its release of the iso data. */

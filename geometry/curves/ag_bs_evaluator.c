@@ -89,13 +89,39 @@ void ag_bs_evaluator_release(void** pdata)
     *pdata = NULL;
 }
 
-void ag_bs_cvs_from_eval(AG_SPLINE* bs)
+/* Every point is evaluated before any is written, so a point that cannot
+ * be had leaves the control points as they were. */
+int ag_bs_cvs_from_eval(AG_SPLINE* bs)
 {
     if (!bs)
-        return;
+        return -1;
+    int dim = bs->dim, count = 0;
     for (AG_CNODE* q = bs->node0; q; q = q->next)
-        if (q->t && q->Pw)
-            ag_eval_pt(*q->t, bs, q->Pw);
+        count += q->t && q->Pw;
+    double* points = count ? ag_alloc_dbl(count * dim) : NULL;
+    if (count && !points) {
+        ag_call_error_fn(AG_BS_EVALUATOR_ERR, 2, 904, 2, NULL);
+        return -1;
+    }
+    double* P = points;
+    for (AG_CNODE* q = bs->node0; q; q = q->next)
+        if (q->t && q->Pw) {
+            if (ag_eval_pt(*q->t, bs, P) < 0) {
+                ag_free_dbl(&points, count * dim);
+                ag_call_error_fn(AG_BS_EVALUATOR_ERR, 1, 0, 0, NULL);
+                return -1;
+            }
+            P += dim;
+        }
+    P = points;
+    for (AG_CNODE* q = bs->node0; q; q = q->next)
+        if (q->t && q->Pw) {
+            ag_v_copy(P, q->Pw, dim);
+            P += dim;
+        }
+    if (points)
+        ag_free_dbl(&points, count * dim);
+    return 0;
 }
 
 /* Boxes of the spans by sampling when the evaluator gives no exact box. */
@@ -130,6 +156,10 @@ int ag_bs_exact_box(AG_SPLINE* bs, int one_span, AG_BOX* box)
             break;
     }
     ag_box_free(&span_box, dim);
+    /* What the spans before the failure bounded is no box of the curve, and
+     * a cached box left set would be taken for one when asked again. */
+    if (failed)
+        ag_box_mark_invalid(box);
     return failed;
 }
 
@@ -153,7 +183,7 @@ static double plane_height(void* bs, double t, void* plane)
     double C[AG_MAX_DIM];
     int dim = ag_dim(bs);
     if (dim > AG_MAX_DIM || ag_eval_pt(t, bs, C) < 0)
-        return 0.0;
+        return NAN;
     return ag_v_dot_diff(C, PN[0], PN[1], dim);
 }
 
@@ -173,7 +203,7 @@ int ag_bs_plane_side(const double* P, const double* N, AG_SPLINE* bs, int end)
     if (dim < 1 || dim > AG_MAX_DIM || ag_bs_domain(bs, d) != 0)
         return 0;
     int k = ag_bs_perp_params_all(P, N, bs, feet, 5);
-    if (k > 1)
+    if (k < 0 || k > 1)
         return 0;
     if (k == 1) {
         int at_start = end == -1 && fabs(feet[0] - d[0]) <= AG_PARAM_TOL;
@@ -189,12 +219,13 @@ int ag_bs_plane_side(const double* P, const double* N, AG_SPLINE* bs, int end)
     return s > 0.0 ? 1 : -1;
 }
 
-/* A scalar function as a one-coordinate point for the sampled box. */
+/* A scalar function as a one-coordinate point for the sampled box; a value
+ * the function cannot give fails the sample. */
 static int scalar_point(void* ob, double t, void* fn, double* out)
 {
     (void)ob;
     out[0] = ag_scalar_fn_eval(t, fn);
-    return 0;
+    return isnan(out[0]) ? -1 : 0;
 }
 
 int ag_bs_chord_measures(AG_SPLINE* bs, double a, double b, double* out)
@@ -210,8 +241,10 @@ int ag_bs_chord_measures(AG_SPLINE* bs, double a, double b, double* out)
         return 1;
     a = a < d[0] ? d[0] : a > d[1] ? d[1] : a;
     b = b < d[0] ? d[0] : b > d[1] ? d[1] : b;
-    if (ag_eval_pt(a, bs, A) < 0 || ag_eval_pt(b, bs, B) < 0)
+    if (ag_eval_pt(a, bs, A) < 0 || ag_eval_pt(b, bs, B) < 0) {
+        ag_call_error_fn(AG_BS_EVALUATOR_ERR, 3, 0, 0, NULL);
         return 1;
+    }
     double len = 0.0;
     for (int i = 0; i < 3; ++i) {
         out[i] = A[i];
@@ -229,13 +262,18 @@ int ag_bs_chord_measures(AG_SPLINE* bs, double a, double b, double* out)
     const int on = 1;
     const double floor_value = 0.75;
     AG_BOX_LIMITS stop_low = {&on, NULL, &floor_value, NULL};
-    /* scalar_point never fails; 1 is the early stop at the floor. */
-    (void)ag_bs_sample_box(bs, a, b, 1, scalar_point, &dev, 0.001, box, &stop_low);
+    /* 1 is the early stop at the floor, which still bounds what it saw. */
+    int r = ag_bs_sample_box(bs, a, b, 1, scalar_point, &dev, 0.001, box, &stop_low);
     out[8] = box->max[0];
     const double* segment[2] = {A, B};
     AG_SCALAR_FN dist2 = {bs, ag_seg_dist2_fn, (void*)segment};
-    (void)ag_bs_sample_box(bs, a, b, 1, scalar_point, &dist2, 1e-12, box, NULL);
+    if (r >= 0)
+        r = ag_bs_sample_box(bs, a, b, 1, scalar_point, &dist2, 1e-12, box, NULL);
     out[7] = sqrt(fmax(0.0, box->max[0]));
     ag_box_free(&box, 1);
+    if (r < 0) {
+        ag_call_error_fn(AG_BS_EVALUATOR_ERR, 3, 0, 0, NULL);
+        return 1;
+    }
     return 0;
 }

@@ -1,6 +1,8 @@
 /* Tools for curves known only through evaluation: roots of a scalar
  * function of the parameter found by scanning for sign changes, and boxes
  * of a curve by refined sampling with an error estimate. */
+#include <math.h>
+
 #include "geometry/ag_curve.h"
 #include "geometry/ag_numeric.h"
 #include "geometry/curves/ag_spline_internal.h"
@@ -11,11 +13,9 @@ double ag_scalar_fn_eval(double t, AG_SCALAR_FN* fn)
         return fn->callback(fn->object, t, fn->data);
     double X[32];
     if (ag_dim(fn->object) > 32 || ag_eval_pt(t, fn->object, X) < 0)
-        return 0.0;
+        return NAN;
     return X[0];
 }
-
-static double scalar_cb(double t, void* fn) { return ag_scalar_fn_eval(t, fn); }
 
 double ag_perp_fn(void* crv, double t, void* point)
 {
@@ -23,7 +23,7 @@ double ag_perp_fn(void* crv, double t, void* point)
     double C[AG_MAX_DIM], D[AG_MAX_DIM];
     int dim = ag_dim(crv);
     if (dim > AG_MAX_DIM || ag_eval_d1(t, crv, C, D) < 0)
-        return 0.0;
+        return NAN;
     return ag_v_dot_diff(C, P, D, dim);
 }
 
@@ -32,7 +32,7 @@ double ag_tan_dev_fn(void* bs, double t, void* direction)
     double T[AG_MAX_DIM];
     int dim = ag_dim(bs);
     if (dim > AG_MAX_DIM || ag_eval_unit_tan(t, bs, T) < 0)
-        return 0.0;
+        return NAN;
     double c = ag_v_dot(T, direction, dim);
     return fmax(0.0, 1.0 - c * c);
 }
@@ -44,7 +44,7 @@ double ag_seg_dist2_fn(void* bs, double t, void* segment)
     double C[AG_MAX_DIM], d[AG_MAX_DIM], r[AG_MAX_DIM];
     int dim = ag_dim(bs);
     if (dim > AG_MAX_DIM || ag_eval_pt(t, bs, C) < 0)
-        return 0.0;
+        return NAN;
     ag_v_sub(B, A, d, dim);
     ag_v_sub(C, A, r, dim);
     double L2 = ag_v_len2(d, dim), s = ag_v_dot(r, d, dim);
@@ -55,19 +55,35 @@ double ag_seg_dist2_fn(void* bs, double t, void* segment)
     return ag_v_len2(r, dim) - s * s / L2;
 }
 
+/* The function being searched, with a note of any value it could not give,
+ * which a root finder would otherwise take for a sign. */
+typedef struct ROOT_SEARCH {
+    AG_SCALAR_FN f;
+    int failed;
+} ROOT_SEARCH;
+
+static double search_value(double t, void* search)
+{
+    ROOT_SEARCH* s = search;
+    double v = ag_scalar_fn_eval(t, &s->f);
+    if (isnan(v))
+        s->failed = 1;
+    return v;
+}
+
 int ag_bs_param_roots(void* object, ag_scalar_cb fn, void* data, double a, double b, int n, double* out)
 {
-    AG_SCALAR_FN f = {object, fn, data};
+    ROOT_SEARCH S = {{object, fn, data}, 0};
     int m = n < 5 ? 5 : n > 10 ? 10 : n, count = 0;
-    double x = a, fx = ag_scalar_fn_eval(a, &f);
-    for (int i = 1; i <= m && count < n; ++i) {
-        double y = i == m ? b : a + (b - a) * i / m, fy = ag_scalar_fn_eval(y, &f);
+    double x = a, fx = search_value(a, &S);
+    for (int i = 1; i <= m && count < n && !S.failed; ++i) {
+        double y = i == m ? b : a + (b - a) * i / m, fy = search_value(y, &S);
         double lo = x, hi = y, flo = fx, fhi = fy;
         int halves = 0;
-        for (int step = 0; step < 2; ++step) {
+        for (int step = 0; step < 2 && !S.failed; ++step) {
             if (!((flo <= 0.0 && fhi >= 0.0) || (flo >= 0.0 && fhi <= 0.0)))
                 break;
-            double mid = 0.5 * (lo + hi), fm = ag_scalar_fn_eval(mid, &f);
+            double mid = 0.5 * (lo + hi), fm = search_value(mid, &S);
             if ((flo <= 0.0 && fm >= 0.0) || (flo >= 0.0 && fm <= 0.0)) {
                 hi = mid;
                 fhi = fm;
@@ -77,10 +93,14 @@ int ag_bs_param_roots(void* object, ag_scalar_cb fn, void* data, double a, doubl
             }
             ++halves;
         }
-        if (halves == 2 && ((flo <= 0.0 && fhi >= 0.0) || (flo >= 0.0 && fhi <= 0.0)))
-            out[count++] = ag_zero(lo, hi, sqrt(ag_tol.eps), scalar_cb, &f);
+        if (!S.failed && halves == 2 && ((flo <= 0.0 && fhi >= 0.0) || (flo >= 0.0 && fhi <= 0.0)))
+            out[count++] = ag_zero(lo, hi, sqrt(ag_tol.eps), search_value, &S);
         x = y;
         fx = fy;
+    }
+    if (S.failed) {
+        ag_call_error_fn(AG_BS_EVALUATOR_ERR, 3, 0, 0, NULL);
+        return -1;
     }
     return count;
 }

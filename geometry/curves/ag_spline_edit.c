@@ -591,59 +591,69 @@ int ag_bs_make_rational(AG_SPLINE* bs)
     return 1;
 }
 
-/* Control points of a one-span spline as an array of rows. */
-static int bez_rows(AG_SPLINE* bs, double** rows)
+/* The node of control point p, walking from the start; null when the
+ * spline has fewer than p + 1 control points. */
+static AG_CNODE* node_at(AG_SPLINE* bs, int p)
 {
-    int i = 0;
-    for (AG_CNODE* q = bs->node0; q && i <= bs->degree; q = q->next)
-        rows[i++] = q->Pw;
-    return i == bs->degree + 1;
+    AG_CNODE* q = bs->node0;
+    for (int i = 0; q && i < p; ++i)
+        q = q->next;
+    return q;
 }
 
-void ag_bez_blend_start(AG_SPLINE* bs, double x)
+/* The steps walk the node chain itself, so no buffer bounds the degree. */
+int ag_bez_blend_start(AG_SPLINE* bs, double x)
 {
-    double* P[65];
-    if (!bs || bs->degree > 64 || !bez_rows(bs, P))
-        return;
+    if (!bs || !node_at(bs, bs->degree))
+        return -1;
     int p = bs->degree, n = ag_bs_cv_size(bs);
-    for (int i = 0; i < p; ++i)
-        for (int k = 0; k < p - i; ++k)
-            ag_v_lin_comb(x, P[k + 1], 1.0 - x, P[k], P[k], n);
+    for (int i = 0; i < p; ++i) {
+        AG_CNODE* q = bs->node0;
+        for (int k = 0; k < p - i; ++k, q = q->next)
+            ag_v_lin_comb(x, q->next->Pw, 1.0 - x, q->Pw, q->Pw, n);
+    }
     if (bs->box)
         ag_bs_box_invalidate(bs);
+    return 0;
 }
 
-void ag_bez_blend_end(AG_SPLINE* bs, double x)
+int ag_bez_blend_end(AG_SPLINE* bs, double x)
 {
-    double* P[65];
-    if (!bs || bs->degree > 64 || !bez_rows(bs, P))
-        return;
+    AG_CNODE* last = bs ? node_at(bs, bs->degree) : NULL;
+    if (!last)
+        return -1;
     int p = bs->degree, n = ag_bs_cv_size(bs);
-    for (int i = 0; i < p; ++i)
-        for (int k = p; k > i; --k)
-            ag_v_lin_comb(x, P[k], 1.0 - x, P[k - 1], P[k], n);
+    for (int i = 0; i < p; ++i) {
+        AG_CNODE* q = last;
+        for (int k = p; k > i; --k, q = q->prev)
+            ag_v_lin_comb(x, q->Pw, 1.0 - x, q->prev->Pw, q->Pw, n);
+    }
     if (bs->box)
         ag_bs_box_invalidate(bs);
+    return 0;
 }
 
-static void bez_set_end(AG_SPLINE* bs, double t, int end)
+static int bez_set_end(AG_SPLINE* bs, double t, int end)
 {
-    if (!bs)
-        return;
-    double a = ag_knot(bs->node0), b = ag_knot(bs->noden), x = (t - a) / (b - a);
+    if (!bs || bs->spans != 1 || !node_at(bs, bs->degree))
+        return -1;
+    double a = ag_knot(bs->node0), b = ag_knot(bs->noden);
+    /* An empty domain gives no fraction to move by. */
+    if (a == b)
+        return -1;
+    double x = (t - a) / (b - a);
     int rat = bs->rat;
     (void)ag_bs_to_homogeneous(bs); /* answers bs itself */
     *(end ? bs->noden : bs->node0)->t = t;
-    if (end)
-        ag_bez_blend_end(bs, x);
-    else
-        ag_bez_blend_start(bs, x);
+    /* Cannot fail: the control points were counted above. */
+    (void)(end ? ag_bez_blend_end(bs, x) : ag_bez_blend_start(bs, x));
     if (rat == 1)
         (void)ag_bs_to_nonhomogeneous(bs); /* answers bs itself */
+    return 0;
 }
 
-void ag_bez_set_start(AG_SPLINE* bs, double t) { bez_set_end(bs, t, 0); }
-void ag_bez_set_end(AG_SPLINE* bs, double t) { bez_set_end(bs, t, 1); }
+int ag_bez_set_start(AG_SPLINE* bs, double t) { return bez_set_end(bs, t, 0); }
+int ag_bez_set_end(AG_SPLINE* bs, double t) { return bez_set_end(bs, t, 1); }
 
 void ag_bs_average_joint(AG_SPLINE* a, AG_SPLINE* b)
 {

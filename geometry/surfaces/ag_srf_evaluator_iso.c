@@ -113,7 +113,11 @@ AG_SPLINE* ag_srf_evaluator_isocurve(AG_SURFACE* srf, AG_SPLINE* crv, int direct
     }
     /* The control points become the exact points at their knots, like the
      * surface's own proxy net. */
-    ag_bs_cvs_from_eval(crv);
+    if (ag_bs_cvs_from_eval(crv) != 0) {
+        if (made)
+            ag_bs_release(&made);
+        return NULL;
+    }
     ag_bs_box_invalidate(crv);
     ag_bs_box(crv);
     return crv;

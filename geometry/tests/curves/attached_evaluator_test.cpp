@@ -2,9 +2,11 @@
 // record, copies point back at their master and never release its data, and
 // the box comes from sampling the exact curve.
 #include <cmath>
+#include <functional>
 
 #include "geometry/ag_curve.h"
 #include "geometry/tests/curves/spline_helpers.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/curves/unreadable_spline.h"
 #include "geometry/tests/refusing_alloc.h"
 
@@ -36,9 +38,9 @@ int quarter(double t, int n, void*, double** v)
     return 0;
 }
 
-AG_SPLINE* with_evaluator(AG_SPLINE* bs)
+AG_SPLINE* with_evaluator(AG_SPLINE* bs, ag_bs_evaluator_fn evaluate = quarter)
 {
-    AG_BS_EVALUATOR* rec = ag_bs_evaluator_new(bs, 0.5, 1, nullptr, nullptr, quarter, release);
+    AG_BS_EVALUATOR* rec = ag_bs_evaluator_new(bs, 0.5, 1, nullptr, nullptr, evaluate, release);
     EXPECT_NE(rec, nullptr);
     EXPECT_EQ(rec->master, rec);
     ag_attr_set(&bs->attributes, rec, AG_ATTR_BS_EVALUATOR, sizeof *rec, 0);
@@ -150,6 +152,64 @@ TEST_F(AttachedEvaluator, ExactBoxSamplesTheCurve)
     ag_bs_free((void**)&unreadable);
 }
 
+// The quarter circle up to its end, which it cannot give.
+int quarter_but_the_end(double t, int n, void* bs, double** v) { return t >= 1.0 ? 1 : quarter(t, n, bs, v); }
+
+// ... and one that cannot give its middle.
+int quarter_but_the_middle(double t, int n, void* bs, double** v)
+{
+    return std::fabs(t - 0.5) < 1e-9 ? 1 : quarter(t, n, bs, v);
+}
+
+TEST_F(AttachedEvaluator, ControlPointsBecomeTheExactPointsOrStayAsTheyWere)
+{
+    // two straight spans: their three control points sit at knots 0, 0.5 and 1
+    AG_SPLINE* bs = with_evaluator(spline_test::make(1, {0, 0.5, 1}, {{0, 0}, {9, 9}, {5, 5}}));
+    {
+        heard_errors::Recording heard;
+        ASSERT_EQ(ag_bs_cvs_from_eval(bs), 0);
+        EXPECT_TRUE(heard_errors::list().empty());
+    }
+    const double h = M_PI / 2;
+    int k = 0;
+    for (AG_CNODE* q = bs->node0; q; q = q->next, ++k) {
+        EXPECT_NEAR(q->Pw[0], std::cos(h * *q->t), 1e-15) << k;
+        EXPECT_NEAR(q->Pw[1], std::sin(h * *q->t), 1e-15) << k;
+    }
+    EXPECT_EQ(k, 3);
+
+    AG_SPLINE* partial = with_evaluator(spline_test::make(1, {0, 0.5, 1}, {{0, 0}, {9, 9}, {5, 5}}), quarter_but_the_end);
+    AG_SPLINE* unreadable = unreadable_spline::make_unreadable(spline_test::make(1, {0, 1}, {{0, 0}, {1, 0}}));
+    for (AG_SPLINE* c : {partial, unreadable}) {
+        std::vector<std::vector<double>> before;
+        for (AG_CNODE* q = c->node0; q; q = q->next)
+            before.push_back({q->Pw[0], q->Pw[1]});
+        heard_errors::Recording heard;
+        EXPECT_EQ(ag_bs_cvs_from_eval(c), -1);
+        heard_errors::expect_one_report_if(true, AG_BS_EVALUATOR_ERR);
+        size_t i = 0;
+        for (AG_CNODE* q = c->node0; q; q = q->next, ++i)
+            EXPECT_EQ(std::vector<double>({q->Pw[0], q->Pw[1]}), before[i]) << "no point written";
+    }
+    ag_bs_free((void**)&bs);
+    ag_bs_free((void**)&partial);
+    ag_bs_free((void**)&unreadable);
+}
+
+TEST_F(AttachedEvaluator, ABoxSampledOnlyInPartIsNoBox)
+{
+    // The first span samples whole and the second stops at the end: what
+    // was bounded before that is no box of the curve, now or when asked again.
+    AG_SPLINE* bs = with_evaluator(spline_test::make(1, {0, 0.5, 1}, {{0, 0}, {9, 9}, {5, 5}}), quarter_but_the_end);
+    AG_BOX* box = ag_box_new(2);
+    EXPECT_EQ(ag_bs_exact_box(bs, 0, box), 1);
+    EXPECT_FALSE(ag_box_is_set(box));
+    EXPECT_EQ(ag_bs_box(bs), nullptr);
+    EXPECT_EQ(ag_bs_box(bs), nullptr);
+    ag_box_free(&box, 2);
+    ag_bs_free((void**)&bs);
+}
+
 TEST_F(AttachedEvaluator, PlaneSideFollowsFeetOfThePoint)
 {
     AG_SPLINE* bs = with_evaluator(spline_test::make(1, {0, 1}, {{0, 0}, {5, 5}}));
@@ -217,6 +277,41 @@ TEST_F(AttachedEvaluator, ChordMeasuresOfTheArc)
     EXPECT_EQ(ag_bs_chord_measures(plain, 0, 1, m), 1);
     ag_bs_free((void**)&bs);
     ag_bs_free((void**)&plain);
+}
+
+TEST_F(AttachedEvaluator, AValueTheCurveCannotGiveFailsTheSearchInsteadOfPassingForARoot)
+{
+    AG_SPLINE* no_end = with_evaluator(spline_test::make(1, {0, 1}, {{0, 0}, {5, 5}}), quarter_but_the_end);
+    AG_SPLINE* no_middle = with_evaluator(spline_test::make(1, {0, 1}, {{0, 0}, {5, 5}}), quarter_but_the_middle);
+    const double P[2] = {-1, -1}, N[2] = {1, 1}, X[2] = {2, 2}, E[2] = {1, 0};
+    double out[10];
+    struct Case {
+        const char* what;
+        std::function<int()> call;
+        int failed;
+    } cases[] = {
+        {"roots", [&] { return ag_bs_param_roots(no_end, ag_perp_fn, (void*)X, 0, 1, 3, out); }, -1},
+        {"feet", [&] { return ag_bs_perp_params(X, no_end, 0, 1, out, 3); }, -1},
+        {"all feet", [&] { return ag_bs_perp_params_all(P, N, no_end, out, 5); }, -1},
+        {"plane crossings", [&] { return ag_bs_ev_plane_params(E, E, no_end, out, 10); }, -1},
+        {"plane side", [&] { return ag_bs_plane_side(X, N, no_end, 0); }, 0},
+        {"chord at an end", [&] { return ag_bs_chord_measures(no_end, 0, 1, out); }, 1},
+        {"chord inside", [&] { return ag_bs_chord_measures(no_middle, 0, 1, out); }, 1},
+    };
+    for (const Case& c : cases) {
+        heard_errors::Recording heard;
+        EXPECT_EQ(c.call(), c.failed) << c.what;
+        EXPECT_EQ(heard_errors::list().size(), 1u) << c.what;
+        if (!heard_errors::list().empty()) {
+            EXPECT_EQ(heard_errors::list()[0].first, AG_BS_EVALUATOR_ERR) << c.what;
+        }
+    }
+    for (AG_SPLINE* c : {no_end, no_middle}) {
+        EXPECT_TRUE(std::isnan(ag_perp_fn(c, c == no_end ? 1.0 : 0.5, (void*)X)));
+        EXPECT_TRUE(std::isnan(ag_tan_dev_fn(c, c == no_end ? 1.0 : 0.5, (void*)E)));
+    }
+    ag_bs_free((void**)&no_end);
+    ag_bs_free((void**)&no_middle);
 }
 
 }  // namespace

@@ -762,6 +762,9 @@ using SplinePool = KernelTest;
 TEST_F(SplinePool, ReleasedSplinesOfSeveralSpansAreNotHandedOutAgain)
 {
     AG_SPLINE* bs = ag_bs_new(2, 0, 0, 1);
+    int k = 0;
+    for (AG_CNODE* q = bs->node0; q; q = q->next)
+        q->Pw[0] = k++;  // a new spline's points are not written: insertion reads them
     ag_bs_insert_knot(0.5, 1, bs, 1e-10);
     ASSERT_EQ(bs->spans, 2);
     ag_bs_release(&bs);

@@ -488,6 +488,54 @@ TEST_F(SplineEdit, TrimAndExtendFollowTheSamePolynomials)
     free_all(all);
 }
 
+// A single Bezier span of the given degree on [0, 1]; rational ones have
+// weights between 0.5 and 1.5.
+AG_SPLINE* bezier(int degree, bool rational)
+{
+    std::vector<double> knots(degree, 0.0);
+    knots.insert(knots.end(), degree, 1.0);
+    Points cps;
+    for (int i = 0; i <= degree; ++i) {
+        cps.push_back({std::cos(i * 0.3) * (1 + 0.01 * i), std::sin(i * 0.5)});
+        if (rational)
+            cps.back().push_back(1.0 + 0.5 * std::sin(i * 0.7));
+    }
+    return make(degree, knots, cps, rational);
+}
+
+TEST_F(SplineEdit, MovingABezierEndKeepsTheCurveAtEveryDegree)
+{
+    struct Case {
+        int degree;
+        bool rational, end;
+        double t, lo, hi;  // the new end and the part of the old domain kept
+    } cases[] = {
+        {3, false, false, 0.3, 0.3, 1.0}, {3, true, true, 0.6, 0.0, 0.6},
+        {70, false, false, 0.3, 0.3, 1.0},  // beyond what a fixed row buffer held
+        {70, true, true, 0.6, 0.0, 0.6},    {65, true, false, 0.25, 0.25, 1.0},
+    };
+    for (const Case& c : cases) {
+        AG_SPLINE* bs = bezier(c.degree, c.rational);
+        AG_SPLINE* orig = (AG_SPLINE*)ag_copy(bs);
+        ASSERT_EQ((c.end ? ag_bez_set_end : ag_bez_set_start)(bs, c.t), 0) << c.degree;
+        EXPECT_EQ(domain(bs), std::vector<double>({c.lo, c.hi})) << c.degree;
+        EXPECT_LE(max_difference(bs, orig, c.lo, c.hi, 200), 1e-12) << c.degree << " " << c.rational;
+        EXPECT_EQ(bs->rat, c.rational ? 1 : 0);
+        ag_free(&orig);
+        ag_free(&bs);
+    }
+    // More than one span is not a Bezier: refused, the spline as it was.
+    AG_SPLINE* two = cubic();
+    AG_SPLINE* orig = (AG_SPLINE*)ag_copy(two);
+    EXPECT_EQ(ag_bez_set_start(two, 0.5), -1);
+    EXPECT_EQ(ag_bez_set_end(two, 2.5), -1);
+    EXPECT_EQ(knot_values(two), knot_values(orig));
+    EXPECT_EQ(max_difference(two, orig, 0, 3, 30), 0.0);
+    EXPECT_EQ(ag_bez_set_start(nullptr, 0.5), -1);
+    ag_free(&orig);
+    ag_free(&two);
+}
+
 TEST_F(SplineEdit, ExtendToAPointEndsThere)
 {
     AG_SPLINE* bs = cubic();
