@@ -165,7 +165,11 @@ static int tangential(AG_SPLINE* B, AG_SPLINE* A, double s, double t, double s_l
     /* An exact curve is asked itself: its power form is only a proxy. */
     int n = ag_bs_has_evaluator(A) ? ag_bs_ev_plane_params(DB[0], normal, A, roots, EV_PLANE_ROOTS)
                                    : ag_power_plane_params(A, DB[0], normal, roots);
-    if (n <= 0)
+    /* A search that could not read A (heard there) is a failed step, not
+     * a plane A never meets. */
+    if (n < 0)
+        return -1;
+    if (n == 0)
         return 0;
     double sa = roots[0];
     if (n > 1) {
