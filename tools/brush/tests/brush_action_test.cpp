@@ -5,6 +5,7 @@
 
 #include "brushes/library/brush_library.h"
 #include "foundation/files/tests/file_test_support.h"
+#include "paintcore/testing/view_placement.h"
 #include "services/actions/action_registry.h"
 #include "services/recording/action_recording_io.h"
 #include "tools/brush/brush_selection.h"
@@ -326,13 +327,7 @@ protected:
     }
     void place(float scale, float panX, float panY, float rotation)
     {
-        paintcore::ViewTransform t = *paint.GetViewTransform(stack);
-        t.scaleX = t.scaleY = scale;
-        t.panX = panX;
-        t.panY = panY;
-        t.rotation = rotation;
-        t.Update();
-        paint.SetViewTransform(&t, stack);
+        placeStackView(paint, stack, scale, panX, panY, rotation);
     }
     // Strokes of every shape the tool gives its samples: pen pressure, the
     // mouse's start taper, the Shift constraint, a tap, jumps beyond a

@@ -3,6 +3,7 @@
 
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/testing/fake_paint_core_host.h"
+#include "paintcore/testing/view_placement.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,7 @@ protected:
     }
     void place(float scale, float panX, float panY, float rotation)
     {
-        paintcore::ViewTransform t = *paint.GetViewTransform(stack);
-        t.scaleX = t.scaleY = scale;
-        t.panX = panX;
-        t.panY = panY;
-        t.rotation = rotation;
-        t.Update();
-        paint.SetViewTransform(&t, stack);
+        placeStackView(paint, stack, scale, panX, panY, rotation);
     }
     paintcore_testing::FakePaintCoreHost host;
     PaintManager& paint = PaintManager::Instance();
