@@ -31,7 +31,7 @@ struct Faces {
     }
 };
 
-const double Y[3] = {0, 1, 0}, Z[3] = {0, 0, 1};
+const double X[3] = {1, 0, 0}, Y[3] = {0, 1, 0}, Z[3] = {0, 0, 1};
 
 struct Result {
     int status = -1, err = 0;
@@ -110,6 +110,33 @@ TEST_F(XefSingularTe, NoPointsOffTheFace)
     ag_xef_singular_te(&status, 1, P, south, &bare, 1e-6, &ring, &err);
     EXPECT_EQ(status, 91);
     EXPECT_EQ(ring, nullptr);
+}
+
+// The plane y = 0 leaves the south pole along +x (u = 0, the tedge's
+// start) and -x (u = 1/2). Whether the first branch runs into the face
+// is told by the seam tedge before it; with that tedge's curve shrunk to a
+// point there is no tangent to tell it by, and no answer.
+TEST_F(XefSingularTe, ABranchAtTheStartNeedsThePreviousTangent)
+{
+    Faces f;
+    const double O[3] = {-0.5, 0, -1.5};
+    AG_FACE* plane = f.plane(O, X, Z);
+    AG_TEDGE* south = f.sphere->ob->te0;
+    {
+        Result r;
+        run(south, plane, r);
+        EXPECT_EQ(r.status, 0);
+        ASSERT_FALSE(r.t.empty());
+        EXPECT_NEAR(r.t.front(), 0.0, 1e-9);
+    }
+    AG_SPLINE* seam = south->prev->pedge->bs0;
+    for (AG_CNODE* n = seam->node0->next; n; n = n->next)
+        for (int i = 0; i < seam->dim; ++i)
+            n->Pw[i] = seam->node0->Pw[i];
+    Result r;
+    run(south, plane, r);
+    EXPECT_EQ(r.status, 93);
+    EXPECT_EQ(r.ring, nullptr);
 }
 
 // The tedge's own face meets it only at its pole, where the sphere has
