@@ -162,11 +162,14 @@ AG_CUT_END* ag_vtx_ends_on_side(AG_FACE* face, int id, AG_CUT* cuts, int uside, 
                                 AG_TEDGE** before, AG_TEDGE** after);
 /* At a singular vertex: the (u, v) of the cut's end, the boundary tedges
  * before and after it, and the number of ends at id beside the same
- * boundary tedge; -1 when the end has no record or no boundary tedge. */
+ * boundary tedge; -1 when the end has no record or no boundary tedge, or
+ * when where an end lies on its boundary tedge cannot be told (an end
+ * among the others through the error hook, as ag_end_is_te). */
 int ag_vtx_ends_at_uv(int flipnorm, int id, int side, AG_CUT* cut, AG_CUT* cuts, double* uv, AG_TEDGE** after,
                       AG_TEDGE** before);
 /* 1 when the boundary tedge beside the cut's start (end 0) or end at
- * vertex id is te (kernel error 7793 on a missing record). */
+ * vertex id is te (kernel error 7793 on a missing record, detail 3 when
+ * the end's boundary tedge has no domain to place it on). */
 int ag_end_is_te(AG_CUT* cut, int id, int flipnorm, AG_TEDGE* te, int end, int* err);
 
 int ag_cut_link_vertex(int id, AG_CUT** cuts, int count, AG_TEDGE* before, AG_TEDGE* after, int flipnorm, int* err);

@@ -62,7 +62,9 @@ void ag_ffx_file_vert(AG_FACE* faceA, AG_FACE* faceB, AG_FFX_VERT* vert, AG_FFX_
 void ag_ffx_pairs_free(AG_FFX_PAIRS* pairs);
 
 /* -1 at the start of crv's domain (within 1e-10), 1 at its end, 0
- * between, 2 for a null curve. */
+ * between, 2 for a null curve, AG_PARAM_END_UNKNOWN when the curve has no
+ * domain to tell it by: neither an end nor between. */
+enum { AG_PARAM_END_UNKNOWN = 3 };
 int ag_crv_param_end(double t, void* crv);
 /* The same on the tedge's 3D edge (its own or its twin's), else its pedge. */
 int ag_te_param_end(double t, AG_TEDGE* te);

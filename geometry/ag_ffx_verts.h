@@ -139,7 +139,8 @@ int ag_ffx_edge_edge_deg(AG_TEDGE* p, AG_XEF_PT* X, AG_TEDGE* q, AG_XEF_PT* X2, 
  * on a pole of its own surface (as a singular tedge does); else the code
  * of the last kind whose builder failed with no vertex at its point (1
  * edge on face, 3 edge on edge, 4 edge on vertex, 5 vertex on face, 6
- * vertex on vertex). A place that cannot be noted marks the pairs lost. */
+ * vertex on vertex; 2 a point whose edges' domains could not tell whether
+ * it ends them). A place that cannot be noted marks the pairs lost. */
 int ag_ffx_bnd_verts(AG_XEF_SET* listA, AG_XEF_SET* listB, int* vid_count, AG_FFX_PAIRS* pairs, int flag);
 
 /* The id already given at the boundary corner where te0 (point X0) ends

@@ -122,8 +122,12 @@ int ag_xcs_has_overlap(AG_XCS_HEADER* hdr);
  * u-min and pole P from ag_te_singular_pt) against face: one per branch of
  * the surfaces' intersection leaving the pole from te's stretch of the
  * side, in te's parameter order, each owning its branch. *status 0, 91 the
- * face has no surface, 92 no foot point or no usable classification, 93
- * the branches failed. */
+ * face has no surface, 92 no foot point (its search failed, or its surface
+ * point could not be had) or no usable classification, 93 the branches
+ * failed, the tangent of a neighbour's curve could not be had to sort a
+ * branch at te's end, or a point could not be made; the ring is then
+ * null. A pole of the face's surface at P, where no branch can start,
+ * gives no point and status 0. */
 void ag_xef_singular_te(int* status, int code, const double* P, AG_TEDGE* te, AG_FACE* face, double tol,
                         AG_XEF_PT** ring, int* err);
 
@@ -203,7 +207,9 @@ int ag_x_te_face_line_plane(AG_TEDGE* te, AG_FACE* face, AG_XEF_TENODE* node, in
  * nothing and is not kept. *where 0,
  * 1 the input is missing or the edge lies within the surface, 2 the edge
  * lies wholly on one side of it; *err from the routines called, the
- * curve/surface step's failure reported as AG_XEF_XCS_ERR. */
+ * curve/surface step's failure reported as AG_XEF_XCS_ERR, the failure of
+ * a tedge on a collapsed side as AG_XEF_REFINE_ERR with the status of
+ * ag_xef_singular_te (91..93) as detail, the result then null. */
 void ag_x_te_face(AG_TEDGE* te, AG_FACE* face, double tol, AG_XEF_PT** result, int* where, int* err);
 /* 1 when P is the point of a collapsed side of srf (a pole). */
 int ag_xef_srf_pole_at(AG_SURFACE* srf, const double* P);

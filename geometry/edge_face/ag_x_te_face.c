@@ -209,6 +209,8 @@ void ag_x_te_face(AG_TEDGE* te, AG_FACE* face, double tol, AG_XEF_PT** result, i
         int st = 0;
         if (code)
             ag_xef_singular_te(&st, code, P, te, face, tol, result, err);
+        if (st)
+            ag_call_error_fn(AG_XEF_REFINE_ERR, st, 904, 2, err);
         return;
     }
     /* An edge collapsed to a pole of its own surface (a cone's apex, a

@@ -10,6 +10,7 @@
 
 #include <math.h>
 
+
 #define BAD_SHAPE_CODE 7396
 #define MODULE 904
 
@@ -35,20 +36,38 @@ static int side_span(const AG_TEDGE* te, int code, double* a, double* b)
 }
 
 /* A branch at the tedge's start (end) is taken only when it leaves into
- * the corner formed with the previous (next) tedge's curve. */
+ * the corner formed with the previous (next) tedge's curve: 1 taken, 0
+ * not, -1 when that curve has no tangent there, so the corner is unknown. */
 static int leaves_inward(const AG_XSS_BRANCH* br, const AG_TEDGE* nb, int at_start)
 {
     const AG_CURVE* pc = nb ? nb->pedge : NULL;
     if (!pc || !pc->bs0)
         return 1;
     double T[3] = {0.0, 0.0, 0.0};
+    int r;
     if (at_start) {
         const AG_SPLINE* lastbs = pc->bs0->prev ? pc->bs0->prev : pc->bs0;
-        ag_eval_unit_tan_left(*lastbs->noden->t, (void*)pc, T);
+        r = ag_eval_unit_tan_left(*lastbs->noden->t, (void*)pc, T);
     } else {
-        ag_eval_unit_tan(*pc->bs0->node0->t, (void*)pc, T);
+        r = ag_eval_unit_tan(*pc->bs0->node0->t, (void*)pc, T);
     }
+    if (r < 0 || (T[0] == 0.0 && T[1] == 0.0))
+        return -1;
     return br->duvA[1] * T[0] - br->duvA[0] * T[1] >= 0.0;
+}
+
+/* Every branch of the list freed: the points made so far are unlinked
+ * from theirs first, then freed. */
+static void drop_all(AG_XSS_BRANCH** list, AG_XEF_PT** ring)
+{
+    AG_XEF_PT* p = *ring;
+    if (p)
+        do {
+            p->branch = NULL;
+            p = p->next;
+        } while (p != *ring);
+    ag_xef_pt_ring_free(ring);
+    ag_xss_branch_list_free(list);
 }
 
 static AG_XEF_PT* branch_point(AG_XSS_BRANCH* br, double s, int reversed, const double* P, AG_FACE* face,
@@ -97,15 +116,27 @@ void ag_xef_singular_te(int* status, int code, const double* P, AG_TEDGE* te, AG
     }
     double uv[2], S[3];
     int st = 0;
+    /* A surface always has a nearest point: a search that finds none
+     * failed, whether or not it says why. */
     if (!ag_srf_closest_param(B, P, uv, &st)) {
-        if (st) {
-            *status = NO_FOOT;
+        *status = NO_FOOT;
+        if (st)
             *err = st;
-        }
         return;
     }
     B->node = B->node0;
-    if (ag_srf_eval_pt(uv[0], uv[1], B, S) < 0 || !(ag_v_dist2(P, S, 3) < tol * tol))
+    if (ag_srf_eval_pt(uv[0], uv[1], B, S) < 0) {
+        *status = NO_FOOT;
+        return;
+    }
+    if (!(ag_v_dist2(P, S, 3) < tol * tol))
+        return;
+    /* A pole of the face's surface too: that surface has no normal there
+     * to start branches from, nor the face a class (the pole lies on its
+     * boundary's collapsed side). The curves through the shared pole are
+     * made from their other ends, as for an edge collapsed onto both
+     * surfaces' poles, so no point is due here. */
+    if (ag_xef_srf_pole_at(B, P))
         return;
 
     int k = 0, cerr = 0;
@@ -113,7 +144,8 @@ void ag_xef_singular_te(int* status, int code, const double* P, AG_TEDGE* te, AG
     AG_TEDGE* bte = NULL;
     /* Its answer is the code, written to code as well. */
     (void)ag_face_classify_uv(face, uv, tol, &k, C, &bte, &bt, &t2d, &bdist, &cerr);
-    if (cerr || k == 0 || k < -4 || k > 3) {
+    /* -4: the face's surface gave no point at (u, v), so no class. */
+    if (cerr || k == 0 || k <= -4 || k > 3) {
         *status = NO_FOOT;
         return;
     }
@@ -171,10 +203,22 @@ void ag_xef_singular_te(int* status, int code, const double* P, AG_TEDGE* te, AG
             take = leaves_inward(br, te->prev, 1);
         else if (s > b - H)
             take = leaves_inward(br, te->next, 0);
-        AG_XEF_PT* p = take ? branch_point(br, s, reversed, P, face, uv, k, bte, bt, bdist, *ring) : NULL;
-        if (!p)
+        if (take < 0) {
+            drop_all(&list, ring);
+            *status = NO_BRANCHES;
+            return;
+        }
+        if (!take) {
             br->kind = 2;
-        else if (!*ring)
+            continue;
+        }
+        AG_XEF_PT* p = branch_point(br, s, reversed, P, face, uv, k, bte, bt, bdist, *ring);
+        if (!p) {
+            drop_all(&list, ring);
+            *status = NO_BRANCHES;
+            return;
+        }
+        if (!*ring)
             *ring = p;
     }
     /* The taken branches now belong to their points. */

@@ -16,11 +16,15 @@ static void report(int code, int detail, int* err) { ag_call_error_fn(code, deta
 #define EACH_CUT(c, first) for (AG_CUT* c = (first); c; c = c->next == (first) ? NULL : c->next)
 
 /* 1 when t is the end of te in its face's loop order, -1 its start, 0
- * between. Parameters on boundary tedges are those of the 3D curve (its
- * own or its twin's), else of the 2D curve, as everywhere here. */
+ * between, LOOP_END_UNKNOWN when te's curve has no domain to tell by.
+ * Parameters on boundary tedges are those of the 3D curve (its own or its
+ * twin's), else of the 2D curve, as everywhere here. */
+#define LOOP_END_UNKNOWN 2
 static int loop_end(double t, AG_TEDGE* te, int flipnorm)
 {
     int e = ag_te_param_end(t, te);
+    if (e == AG_PARAM_END_UNKNOWN)
+        return LOOP_END_UNKNOWN;
     if (e == 2)
         return 0;
     return te->revedge == flipnorm ? e : -e;
@@ -166,10 +170,14 @@ AG_CUT_END* ag_vtx_ends_on_side(AG_FACE* face, int id, AG_CUT* cuts, int uside, 
 
 /* The boundary tedge beside a cut end: the one that ends at the end's
  * point in the loop order (the tedge itself for a point inside it), so
- * that the ends at one point of a split boundary share it. */
+ * that the ends at one point of a split boundary share it; null when
+ * where the point lies on ote cannot be told. */
 static AG_TEDGE* beside(AG_TEDGE* ote, double t, int flipnorm)
 {
-    return loop_end(t, ote, flipnorm) == -1 ? loop_prev(ote, flipnorm) : ote;
+    const int e = loop_end(t, ote, flipnorm);
+    if (e == LOOP_END_UNKNOWN)
+        return NULL;
+    return e == -1 ? loop_prev(ote, flipnorm) : ote;
 }
 
 int ag_vtx_ends_at_uv(int flipnorm, int id, int side, AG_CUT* cut, AG_CUT* cuts, double* uv, AG_TEDGE** after,
@@ -181,14 +189,14 @@ int ag_vtx_ends_at_uv(int flipnorm, int id, int side, AG_CUT* cut, AG_CUT* cuts,
         return -1;
     double t = side ? r->t1 : r->t0;
     *before = beside(ote, t, flipnorm);
+    if (!*before)
+        return -1;
     *after = loop_end(t, ote, flipnorm) == 0 ? ote : loop_next(*before, flipnorm);
-    int n = 0;
+    int n = 0, e = 0;
     EACH_CUT(c, cuts)
-    for (int s = 0; s < 2; ++s) {
-        int e = 0;
+    for (int s = 0; s < 2 && !e; ++s)
         n += ag_end_is_te(c, id, flipnorm, *before, s, &e) == 1;
-    }
-    return n;
+    return e ? -1 : n;
 }
 
 int ag_end_is_te(AG_CUT* cut, int id, int flipnorm, AG_TEDGE* te, int end, int* err)
@@ -205,7 +213,12 @@ int ag_end_is_te(AG_CUT* cut, int id, int flipnorm, AG_TEDGE* te, int end, int* 
         report(7793, 2, err);
         return 0;
     }
-    return beside(ote, end ? r->t1 : r->t0, flipnorm) == te;
+    AG_TEDGE* b = beside(ote, end ? r->t1 : r->t0, flipnorm);
+    if (!b) {
+        report(7793, 3, err);
+        return 0;
+    }
+    return b == te;
 }
 
 /* Sorts the ring and links it between before and after; 1 sorting

@@ -11,6 +11,9 @@
 
 #define EACH(p, first) for (p = (first); p; p = p->next == (first) ? NULL : p->next)
 
+/* The kind of a point not known to lie at an edge's end or inside it. */
+#define UNPLACED 2
+
 /* The distance below which a point lies outside the other face. */
 #define OUTSIDE (-10 * 2.220446049250313e-16)
 
@@ -89,7 +92,12 @@ static void walk(int side, AG_XEF_SET* list, AG_XEF_SET* other, int* vid_count, 
             AG_TEDGE* d = ct->te;
             int e2 = d ? ag_te_param_end(ct->te_t, d) : 0;
             int err = 0, code = 0, answer = 0;
-            if (e == 0) {
+            if (e == AG_PARAM_END_UNKNOWN || e2 == AG_PARAM_END_UNKNOWN) {
+                /* Whether the point ends an edge, and so which vertex it
+                 * makes, cannot be told. */
+                code = UNPLACED;
+                err = 1;
+            } else if (e == 0) {
                 int on_face = !d;
                 /* On an edge of the other face inside it: the same crossing
                  * met from the other list is an edge/edge crossing, made

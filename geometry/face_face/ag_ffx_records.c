@@ -172,7 +172,8 @@ int ag_crv_param_end(double t, void* crv)
     if (!crv)
         return 2;
     double d[2];
-    ag_crv_domain(crv, d);
+    if (ag_crv_domain(crv, d) < 0)
+        return AG_PARAM_END_UNKNOWN;
     if (t <= d[0] + AG_PARAM_TOL)
         return -1;
     return t >= d[1] - AG_PARAM_TOL ? 1 : 0;

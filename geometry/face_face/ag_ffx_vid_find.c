@@ -6,11 +6,17 @@
 #define MAX_AROUND 64
 
 /* The id of te's point at its start (which 1) or end (0) in loop order,
- * when that point lies at the end of the edge. */
+ * when that point lies at the end of the edge. A tedge holding points had
+ * its domain read when they were made, so an end test that cannot tell
+ * does not arise here; were it to, the point is not taken for the
+ * corner's. */
 static int end_id(int which, AG_TEDGE* te, AG_XEF_SET* set)
 {
     AG_XEF_PT* p = te ? ag_ffx_te_end_pt(which, te, set) : NULL;
-    return p && p->cls && ag_te_param_end(p->t, te) != 0 ? p->cls : 0;
+    if (!p || !p->cls)
+        return 0;
+    const int e = ag_te_param_end(p->t, te);
+    return e != 0 && e != AG_PARAM_END_UNKNOWN ? p->cls : 0;
 }
 
 int ag_ffx_vid_find(AG_TEDGE* te0, AG_XEF_PT* X0, AG_TEDGE* te1, AG_XEF_PT* X1, AG_XEF_SET* set)

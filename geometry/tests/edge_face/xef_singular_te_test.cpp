@@ -1,10 +1,13 @@
 // A pole tedge of the sphere face against planar faces through the pole:
 // the plane x = 0 meets the sphere in the great circle through both poles,
 // which leaves each pole along +y (u = 1/4) and -y (u = 3/4).
+#include <algorithm>
 #include <vector>
 
 #include "geometry/ag_xef.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 #include "geometry/tests/topology/topology_fixtures.h"
 
 namespace {
@@ -28,7 +31,7 @@ struct Faces {
     }
 };
 
-const double Y[3] = {0, 1, 0}, Z[3] = {0, 0, 1};
+const double X[3] = {1, 0, 0}, Y[3] = {0, 1, 0}, Z[3] = {0, 0, 1};
 
 struct Result {
     int status = -1, err = 0;
@@ -107,6 +110,95 @@ TEST_F(XefSingularTe, NoPointsOffTheFace)
     ag_xef_singular_te(&status, 1, P, south, &bare, 1e-6, &ring, &err);
     EXPECT_EQ(status, 91);
     EXPECT_EQ(ring, nullptr);
+}
+
+// The plane y = 0 leaves the south pole along +x (u = 0, the tedge's
+// start) and -x (u = 1/2). Whether the first branch runs into the face
+// is told by the seam tedge before it; with that tedge's curve shrunk to a
+// point there is no tangent to tell it by, and no answer.
+TEST_F(XefSingularTe, ABranchAtTheStartNeedsThePreviousTangent)
+{
+    Faces f;
+    const double O[3] = {-0.5, 0, -1.5};
+    AG_FACE* plane = f.plane(O, X, Z);
+    AG_TEDGE* south = f.sphere->ob->te0;
+    {
+        Result r;
+        run(south, plane, r);
+        EXPECT_EQ(r.status, 0);
+        ASSERT_FALSE(r.t.empty());
+        EXPECT_NEAR(r.t.front(), 0.0, 1e-9);
+    }
+    AG_SPLINE* seam = south->prev->pedge->bs0;
+    for (AG_CNODE* n = seam->node0->next; n; n = n->next)
+        for (int i = 0; i < seam->dim; ++i)
+            n->Pw[i] = seam->node0->Pw[i];
+    Result r;
+    run(south, plane, r);
+    EXPECT_EQ(r.status, 93);
+    EXPECT_EQ(r.ring, nullptr);
+}
+
+// The tedge's own face meets it only at its pole, where the sphere has
+// no normal to start branches from and the face no class: no point, and
+// no failure either.
+TEST_F(XefSingularTe, APoleOfTheFaceSurfaceToo)
+{
+    Faces f;
+    Result r;
+    run(f.sphere->ob->te0, f.sphere, r);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, 0);
+    EXPECT_EQ(r.ring, nullptr);
+    heard_errors::Recording heard;
+    AG_XEF_PT* ring = nullptr;
+    int where = -1, err = 0;
+    ag_x_te_face(f.sphere->ob->te0, f.sphere, 1e-6, &ring, &where, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(ring, nullptr);
+    EXPECT_TRUE(heard_errors::list().empty());
+}
+
+// Through the edge/face driver, with each allocation refused in turn: a
+// run that cannot find the foot point, the branches or make a point says
+// so, once, instead of answering "no crossing".
+TEST_F(XefSingularTe, TheDriverReportsAFailureOnce)
+{
+    const double O[3] = {0, -0.5, -1.5};
+    Faces* f = nullptr;
+    AG_FACE* plane = nullptr;
+    kernel_test::expect_error_or_whole(
+        [&] {
+            f = new Faces;
+            plane = f->plane(O, Y, Z);
+        },
+        [&](int* err) {
+            heard_errors::Recording heard;
+            AG_XEF_PT* ring = nullptr;
+            int where = -1;
+            ag_x_te_face(f->sphere->ob->te0, plane, 1e-6, &ring, &where, err);
+            std::vector<double> t;
+            if (AG_XEF_PT* p = ring)
+                do {
+                    t.push_back(p->t);
+                    p = p->next;
+                } while (p != ring);
+            if (*err) {
+                EXPECT_EQ(ring, nullptr);
+            }
+            ag_xef_pt_ring_free(&ring);
+            // The kernel routine that ran out of memory may have spoken
+            // first; the driver speaks once, last.
+            const auto& list = heard_errors::list();
+            const auto ours = std::count_if(list.begin(), list.end(),
+                                            [](const auto& h) { return h.first == AG_XEF_REFINE_ERR; });
+            EXPECT_EQ(ours, *err ? 1 : 0);
+            if (*err) {
+                EXPECT_EQ(list.back().first, AG_XEF_REFINE_ERR);
+            }
+            return t;
+        },
+        [&] { delete f; }, [](int err) { return err == AG_XEF_REFINE_ERR; }, 1e-12);
 }
 
 }  // namespace

@@ -174,6 +174,25 @@ TEST_F(CutLink, LoneEndWithoutBoundaryFailsUnlessCounted)
     release(fc, f);
 }
 
+// A cut end on a boundary tedge whose curve has no domain: whether the end
+// lies at that tedge's start (beside the tedge before) cannot be told.
+TEST_F(CutLink, EndOnATedgeWithoutDomainFails)
+{
+    Face f = polygon_face(uv_test::plane_srf(0, 1), kSplitSquare);
+    AG_FACE_CUTS* fc = face_cuts(f.face);
+    AG_CUT* c = add_cut(fc, seg(0.5, 0, 0.5, 1), 1, 2, f.te[1], 0.0, f.te[4], 0.0);
+    int err = 0;
+    EXPECT_EQ(ag_end_is_te(c, 1, 0, f.te[0], 0, &err), 1);  // at f.te[1]'s start
+    EXPECT_EQ(err, 0);
+    auto* edge = static_cast<AG_CURVE*>(f.te[1]->edge);
+    const int nbs = edge->nbs;
+    edge->nbs = 0;
+    EXPECT_EQ(ag_end_is_te(c, 1, 0, f.te[0], 0, &err), 0);
+    EXPECT_EQ(err, 7793);
+    edge->nbs = nbs;
+    release(fc, f);
+}
+
 TEST_F(CutLink, InteriorVertexPairsEachArrivalWithTheLeftmostDeparture)
 {
     // At (0.5, 0.5): W arrives heading east, E arrives heading west, N and

@@ -108,6 +108,12 @@ TEST_F(FfxRecords, ParameterEnds)
     for (const Row& r : rows)
         EXPECT_EQ(ag_crv_param_end(r.t, crv), r.end) << r.t;
     EXPECT_EQ(ag_crv_param_end(0, nullptr), 2);
+    // Without splines there is no domain to measure by: neither an end
+    // nor between.
+    const int nbs = crv->nbs;
+    crv->nbs = 0;
+    EXPECT_EQ(ag_crv_param_end(2, crv), AG_PARAM_END_UNKNOWN);
+    crv->nbs = nbs;
     // A tedge without 3D edge measures on its pedge.
     const double p0[2] = {0, 0}, p1[2] = {1, 0};
     AG_TEDGE* te =
