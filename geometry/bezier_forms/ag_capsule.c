@@ -65,7 +65,8 @@ static void polygon_capsule(double (*Q)[3], int d, AG_CAPSULE* cap)
     cap->len = len;
     cap->radius = cap->flat = 0.0;
     if (len < TINY) {
-        ag_v3_set(cap->dir, 1.0, 0.0, 0.0);
+        /* Setting a vector answers the vector it filled. */
+        (void)ag_v3_set(cap->dir, 1.0, 0.0, 0.0);
         cap->len = 0.0;
         return;
     }

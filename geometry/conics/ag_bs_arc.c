@@ -115,7 +115,8 @@ static int angle_frame(const double* c, const double* nrm, const double* ref, in
         x[2] = 0.0;
         if (!ag_v_unit(x, 3))
             return 0;
-        ag_v3_set(y, -x[1], x[0], 0.0);
+        /* Setting a vector answers the vector it filled. */
+        (void)ag_v3_set(y, -x[1], x[0], 0.0);
         return 1;
     }
     double u[3];

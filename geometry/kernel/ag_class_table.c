@@ -7,11 +7,12 @@
 AG_CLASS** ag_class_table_init(void)
 {
     memset(ag_class_table, 0, sizeof ag_class_table);
-    ag_register_ob(ag_class_table);
-    ag_register_gob(ag_class_table);
-    ag_register_pob(ag_class_table);
-    ag_register_pob1(ag_class_table);
-    ag_register_pob2(ag_class_table);
+    /* A registration only fills its slot and answers the table it was given. */
+    (void)ag_register_ob(ag_class_table);
+    (void)ag_register_gob(ag_class_table);
+    (void)ag_register_pob(ag_class_table);
+    (void)ag_register_pob1(ag_class_table);
+    (void)ag_register_pob2(ag_class_table);
     return ag_class_table;
 }
 

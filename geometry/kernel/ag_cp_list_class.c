@@ -168,8 +168,7 @@ static int cp_list_write(void* ob, void* stream)
     for (int i = 0; i < list->n; ++i, q = q->next)
         if (!q || ag_write_doubles(q->P, list->dim, stream) != list->dim)
             return -1;
-    ag_box_write(list->box, list->dim, stream);
-    return 0;
+    return ag_box_write(list->box, list->dim, stream);
 }
 
 /* Each point is allocated as it arrives: a damaged count costs nothing

@@ -156,8 +156,7 @@ static int cpl_list_write(void* ob, void* stream)
             return -1;
     if (ag_write_int32s(&end, 1, stream) != 1)
         return -1;
-    ag_box_write(list->box, BOX_DIM, stream);
-    return 0;
+    return ag_box_write(list->box, BOX_DIM, stream);
 }
 
 /* The lists arrive one by one after a 1 each, so nothing is sized ahead. */

@@ -10,12 +10,13 @@ int ag_frame_init(const ag_module_init_fn* modules, int count)
     ag_state.started = 1;
     ag_state_init();
     AG_CLASS** table = ag_class_table_init();
-    /* The kernel's own containers. */
-    ag_register_list(table);
-    ag_register_point(table);
-    ag_register_cp_list(table);
-    ag_register_cpl_list(table);
-    ag_register_sp_array(table);
+    /* The kernel's own containers. A registration only fills its slot and
+     * answers the table it was given. */
+    (void)ag_register_list(table);
+    (void)ag_register_point(table);
+    (void)ag_register_cp_list(table);
+    (void)ag_register_cpl_list(table);
+    (void)ag_register_sp_array(table);
     /* Every module above the kernel, from the bottom up. */
     for (int i = 0; i < count; ++i)
         modules[i](table);

@@ -32,7 +32,8 @@ double** ag_transform_work(int n)
     int size = n + 1;
     if (size <= STATIC_WORK) {
         free_grown();
-        ag_rows_setup(static_rows, static_block, STATIC_WORK, STATIC_WORK);
+        /* Setting up rows only points them into the block; it answers the count. */
+        (void)ag_rows_setup(static_rows, static_block, STATIC_WORK, STATIC_WORK);
         return static_rows;
     }
     if (grown_rows && size <= grown_size)
@@ -50,7 +51,8 @@ double** ag_transform_work(int n)
         return NULL;
     }
     grown_size = size;
-    ag_rows_setup(grown_rows, grown_block, size, size);
+    /* Setting up rows only points them into the block; it answers the count. */
+    (void)ag_rows_setup(grown_rows, grown_block, size, size);
     return grown_rows;
 }
 
@@ -121,7 +123,8 @@ int ag_transform_4x4(void* ob, const double m[16])
         return -1;
     double block[16];
     double* rows[4];
-    ag_rows_setup(rows, block, d + 1, d + 1);
+    /* Setting up rows only points them into the block; it answers the count. */
+    (void)ag_rows_setup(rows, block, d + 1, d + 1);
     for (int i = 0; i < d; ++i) {
         for (int j = 0; j < d; ++j)
             rows[i][j] = m[4 * i + j];

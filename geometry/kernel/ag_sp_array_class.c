@@ -261,8 +261,7 @@ static int spa_write(void* ob, void* stream)
     WRITE_CURSOR w = {stream, spa->dim};
     if (each_spoint(spa, write_point, &w) != 0)
         return -1;
-    ag_box_write(spa->box, spa->dim, stream);
-    return 0;
+    return ag_box_write(spa->box, spa->dim, stream);
 }
 
 /* The coordinates are gathered first, in a buffer that grows only as data

@@ -40,8 +40,9 @@ static size_t stdio_write(void* buf, size_t size, size_t count, void* stream)
 void ag_state_init(void)
 {
     ag_tol_init();
-    ag_set_read_fn(stdio_read);
-    ag_set_write_fn(stdio_write);
+    /* The hooks answer the ones they replace; at start-up there are none to keep. */
+    (void)ag_set_read_fn(stdio_read);
+    (void)ag_set_write_fn(stdio_write);
     ag_set_print_fn(ag_default_print);
 }
 

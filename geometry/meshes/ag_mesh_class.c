@@ -256,7 +256,8 @@ static AG_MESH* copy_into(AG_MESH* src, AG_MESH* copy, LABEL_TABLE* tables)
 static void* mesh_copy(void* ob)
 {
     AG_MESH* src = ob;
-    ag_mesh_renumber(src, "vef");
+    /* Each ring is named once and the mesh is there: the renumbering answers 0. */
+    (void)ag_mesh_renumber(src, "vef");
     AG_MESH* copy = ag_create(AG_MESH_ID);
     if (!copy)
         return NULL;
@@ -279,6 +280,7 @@ static AG_MESHVERTEX* vertex_at(const LABEL_TABLE* t, int nv, int i)
     return i >= 1 && i <= nv ? t->entries[i] : NULL;
 }
 
+/* Adding an element, never null here, to the mesh, never null, answers 0. */
 static int build_from_arrays(AG_MESH* mesh, LABEL_TABLE* t, int nv, int ne, int nf, const double* points,
                              const int* pairs, const int* triples)
 {
@@ -286,7 +288,7 @@ static int build_from_arrays(AG_MESH* mesh, LABEL_TABLE* t, int nv, int ne, int 
         AG_MESHVERTEX* mv = ag_mv_new(points ? points + 3 * (i - 1) : NULL);
         if (!mv)
             return -1;
-        ag_mesh_add_vertex(mv, i, mesh);
+        (void)ag_mesh_add_vertex(mv, i, mesh);
         t->entries[i] = mv;
     }
     for (int p = 1; p <= ne && pairs; ++p) {
@@ -297,7 +299,7 @@ static int build_from_arrays(AG_MESH* mesh, LABEL_TABLE* t, int nv, int ne, int 
         AG_MESHEDGE* me = ag_mesh_new_edge(va, vb);
         if (!me)
             return -1;
-        ag_mesh_add_edge(me, p, mesh);
+        (void)ag_mesh_add_edge(me, p, mesh);
     }
     int next_label = ne;
     for (int f = 1; f <= nf && triples; ++f) {
@@ -318,13 +320,13 @@ static int build_from_arrays(AG_MESH* mesh, LABEL_TABLE* t, int nv, int ne, int 
             if (!side[k]) {
                 if (!(side[k] = ag_mesh_new_edge(from, to)))
                     return -1;
-                ag_mesh_add_edge(side[k], ++next_label, mesh);
+                (void)ag_mesh_add_edge(side[k], ++next_label, mesh);
             }
         }
         AG_MESHFACE* mf = ag_mesh_new_face(side[0], reversed[0], side[1], reversed[1], side[2], reversed[2]);
         if (!mf)
             return -1;
-        ag_mesh_add_face(mf, f, mesh);
+        (void)ag_mesh_add_face(mf, f, mesh);
     }
     return 0;
 }

@@ -63,7 +63,8 @@ int ag_mv_transform(void* ob, double** rows)
     AG_MESHVERTEX* mv = ob;
     double X[3];
     int r = ag_transform_pt(rows, mv->P, X, 3, 3);
-    ag_mv_set_coords(X, mv);
+    /* Setting the coordinates of a vertex that is there answers 0. */
+    (void)ag_mv_set_coords(X, mv);
     return r ? -1 : 0;
 }
 
@@ -262,7 +263,8 @@ int ag_mesh_to_param_space(AG_MESH* mesh)
             result = -1; /* left where it was */
             continue;
         }
-        ag_mv_set_coords(P, mv);
+        /* Setting the coordinates of a vertex that is there answers 0. */
+        (void)ag_mv_set_coords(P, mv);
     }
     return result;
 }
@@ -308,8 +310,9 @@ int ag_me_midpoint(AG_MESHEDGE* me, double* P, void** object, double* params)
     }
     void* ob[2];
     double p[2][2];
+    /* Both ends are on objects, checked above: reading them answers 0. */
     for (int i = 0; i < 2; ++i)
-        ag_mv_get_object(v[i], &ob[i], p[i]);
+        (void)ag_mv_get_object(v[i], &ob[i], p[i]);
     if (v[0]->type != v[1]->type) {
         /* One end on a trimming edge, the other on the face that owns it. */
         int e = v[0]->type == 1 ? 0 : 1, f = 1 - e;

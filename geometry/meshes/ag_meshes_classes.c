@@ -7,11 +7,12 @@
 
 void ag_meshes_init(AG_CLASS** table)
 {
-    ag_register_tribezier(table);
-    ag_register_mesh(table);
-    ag_register_meshvertex(table);
-    ag_register_meshedge(table);
-    ag_register_meshface(table);
-    ag_register_plate(table);
+    /* A registration only fills its slot and answers the table it was given. */
+    (void)ag_register_tribezier(table);
+    (void)ag_register_mesh(table);
+    (void)ag_register_meshvertex(table);
+    (void)ag_register_meshedge(table);
+    (void)ag_register_meshface(table);
+    (void)ag_register_plate(table);
     ag_tss_install_class();
 }

@@ -51,9 +51,11 @@ AG_CURVE* ag_plate_boundary_curve(const AG_PLATE* plate, int i)
         map_pt(plate, e, o, E);
         if (kind == AG_PLATE_ARC) {
             /* The stored point is the arc's centre; its middle lies across
-             * the chord from it. */
+             * the chord from it. With the chord's middle on the stored point
+             * there is no direction to go: the point is kept, the arc
+             * through it cannot be made, and two lines through it stand in. */
             double m[2] = {s[2], s[3]}, M[3];
-            ag_arc_mid_2d(s, e, m);
+            (void)ag_arc_mid_2d(s, e, m);
             map_pt(plate, m, o, M);
             int status;
             AG_SPLINE* arc = ag_bs_arc_3pt(S, M, E, 3, &status);

@@ -101,7 +101,7 @@ static int run_check(void* ob, int report, int level)
 {
     AG_CHECK_RUN run = {ob, report, level, 0};
     if (ag_check_class(AG_TRIBEZIER_ID, AG_POB2_ID, "AG_TRIBEZIER", sizeof(AG_TRIBEZIER)))
-        ag_check_fail(&run, 1);
+        AG_CHECK_FAIL(run, 1);
     return ag_check_result(&run);
 }
 

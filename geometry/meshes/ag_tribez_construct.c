@@ -209,10 +209,11 @@ void ag_tribez_sextic_net(const AG_TRIBEZ_EDGES* e, double* net)
     double Dc[10], Ec[10], DG[28 * 4], weights[28];
     ag_tribez_cubic_scalar(d_monomials, Dc);
     ag_tribez_cubic_scalar(e_monomials, Ec);
-    ag_tribez_mul(net, 3, Dc, 3, F, 4);
-    ag_tribez_mul(DG, 3, Ec, 3, G, 4);
+    /* A product only fills its output and answers the degree it was given. */
+    (void)ag_tribez_mul(net, 3, Dc, 3, F, 4);
+    (void)ag_tribez_mul(DG, 3, Ec, 3, G, 4);
     ag_tribez_add(6, 4, net, net, DG);
-    ag_tribez_mul(weights, 3, Dc, 3, one, 1);
+    (void)ag_tribez_mul(weights, 3, Dc, 3, one, 1);
     ag_tribez_set_weights(6, weights, net, 4);
 }
 

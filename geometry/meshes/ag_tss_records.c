@@ -142,7 +142,8 @@ static int ring_remove(void** phead, void* x)
     if (!*phead || !r)
         return 0;
     if (*phead == r) {
-        ag_tss_ring_pop(phead);
+        /* The popped head is r itself, already in hand. */
+        (void)ag_tss_ring_pop(phead);
         return 1;
     }
     if (r->next == r)

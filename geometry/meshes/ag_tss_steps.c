@@ -90,7 +90,8 @@ int ag_tss_split_edge(const AG_TSS_SOURCE* src, void* ignored, AG_TSS_MESH* mesh
             twin_at.v = w[1];
         } else {
             double w[2] = {uv[0], uv[1]};
-            ag_tss_seam_flip(src->object, w);
+            /* Moved across the seam or not, w is where the twin's end lies. */
+            (void)ag_tss_seam_flip(src->object, w);
             twin_at.u = w[0];
             twin_at.v = w[1];
         }
@@ -111,7 +112,8 @@ int ag_tss_split_edge_grid(void* object, void* ignored, AG_TSS_MESH* mesh, AG_TS
     AG_TSS_END at = {object, uv[0], uv[1], e->ends[0].s, e->ends[0].t};
     AG_TSS_END twin_at = at;
     double w[2] = {uv[0], uv[1]};
-    ag_tss_seam_flip(object, w);
+    /* Moved across the seam or not, w is where the twin's end lies. */
+    (void)ag_tss_seam_flip(object, w);
     twin_at.u = w[0];
     twin_at.v = w[1];
     return split_with(mesh, p, e, grid[row][col], &at, &twin_at, 0, 0);
@@ -131,7 +133,8 @@ AG_TSS_POLYGON* ag_tss_split_polygon(AG_TSS_MESH* mesh, AG_TSS_POLYGON* p, AG_TS
     AG_TSS_EDGE* e = first;
     for (;;) {
         AG_TSS_EDGE* next = e->next_in_poly;
-        ag_tss_poly_edge_unlink(p, e);
+        /* e is one of p's edges, first to last, so it leaves p's loop. */
+        (void)ag_tss_poly_edge_unlink(p, e);
         ag_tss_poly_add_edge(q, e, NULL);
         if (e == last || !p->first_edge)
             break;
@@ -143,8 +146,9 @@ AG_TSS_POLYGON* ag_tss_split_polygon(AG_TSS_MESH* mesh, AG_TSS_POLYGON* p, AG_TS
 /* Takes e out of its polygon and the mesh. */
 static void drop_edge(AG_TSS_EDGE* e, AG_TSS_MESH* mesh)
 {
+    /* An edge's owner holds it in its loop, so it leaves that loop. */
     if (e->owner)
-        ag_tss_poly_edge_unlink(e->owner, e);
+        (void)ag_tss_poly_edge_unlink(e->owner, e);
     ag_tss_remove_edge(e, mesh);
     e->owner = NULL;
 }

@@ -72,15 +72,16 @@ int ag_seg2_intersect(const double* A0, const double* A1, const double* B0, cons
     }
     double c = cross2(dA, dB);
     if (c * c <= la2 * lb2 * tol * tol / (la2 + lb2)) {
-        /* Parallel: apart, disjoint, touching at one end, or overlapping. */
+        /* Parallel: apart, disjoint, touching at one end, or overlapping.
+         * Neither segment is a point here, so every parameter along one is read. */
         const double *L0 = la2 >= lb2 ? A0 : B0, *P = la2 >= lb2 ? B0 : A0;
         const double* dL = la2 >= lb2 ? dA : dB;
         double q[2] = {P[0] - L0[0], P[1] - L0[1]};
         if (fabs(cross2(dL, q)) / sqrt(la2 >= lb2 ? la2 : lb2) > tol)
             return 0;
         double t0, t1;
-        ag_seg2_param(A0, A1, B0, &t0);
-        ag_seg2_param(A0, A1, B1, &t1);
+        (void)ag_seg2_param(A0, A1, B0, &t0);
+        (void)ag_seg2_param(A0, A1, B1, &t1);
         double lo = fmax(0.0, fmin(t0, t1)), hi = fmin(1.0, fmax(t0, t1)), g = tol / sqrt(la2);
         if (lo > hi + g)
             return 0;
@@ -88,7 +89,7 @@ int ag_seg2_intersect(const double* A0, const double* A1, const double* B0, cons
         if (hi - lo <= g) {
             *sA = clamp01(0.5 * (lo + hi));
             lerp2(A0, A1, *sA, X);
-            ag_seg2_param(B0, B1, X, sB);
+            (void)ag_seg2_param(B0, B1, X, sB);
             *sB = clamp01(*sB);
             return 1;
         }
@@ -96,8 +97,8 @@ int ag_seg2_intersect(const double* A0, const double* A1, const double* B0, cons
         *sA2 = hi;
         lerp2(A0, A1, lo, X);
         lerp2(A0, A1, hi, Y);
-        ag_seg2_param(B0, B1, X, sB);
-        ag_seg2_param(B0, B1, Y, sB2);
+        (void)ag_seg2_param(B0, B1, X, sB);
+        (void)ag_seg2_param(B0, B1, Y, sB2);
         return 2;
     }
     double w[2] = {B0[0] - A0[0], B0[1] - A0[1]};

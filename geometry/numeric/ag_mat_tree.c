@@ -23,15 +23,17 @@ void ag_mat_node_rebalance(AG_MAT_NODE** root)
         AG_MAT_NODE* up = r->next;
         r->next = up->left;
         up->left = r;
-        ag_mat_node_height(r);
-        ag_mat_node_height(up);
+        /* The heights are stored in the nodes; the answers repeat them. */
+        (void)ag_mat_node_height(r);
+        (void)ag_mat_node_height(up);
         *root = up;
     } else if (l > h + 1) {
         AG_MAT_NODE* up = r->left;
         r->left = up->next;
         up->next = r;
-        ag_mat_node_height(r);
-        ag_mat_node_height(up);
+        /* The heights are stored in the nodes; the answers repeat them. */
+        (void)ag_mat_node_height(r);
+        (void)ag_mat_node_height(up);
         *root = up;
     }
 }
@@ -150,7 +152,8 @@ static AG_MAT_NODE* build(AG_MAT_NODE** cursor, int c)
     *cursor = root->next;
     root->left = left;
     root->next = build(cursor, c - c / 2 - 1);
-    ag_mat_node_height(root);
+    /* The height is stored in the node; the answer repeats it. */
+    (void)ag_mat_node_height(root);
     return root;
 }
 

@@ -315,7 +315,8 @@ void ag_mat_axis_angle(double** r, double axis[3], double* sine, double* cosine)
     *sine = len / 2.0;
     *cosine = (r[0][0] + r[1][1] + r[2][2] - 1.0) / 2.0;
     if (len == 0.0) {
-        ag_v3_set(axis, 1.0, 0.0, 0.0);
+        /* Setting a vector answers the vector it filled. */
+        (void)ag_v3_set(axis, 1.0, 0.0, 0.0);
         return;
     }
     if (len < 0.001 && *cosine < 0.0) {

@@ -6,12 +6,13 @@
 
 int ag_plane_normal(const double* p, const double* q, const double* r, int dim, double* N)
 {
+    /* Setting a vector answers the vector it filled. */
     if (dim == 2) {
         double a[2], b[2];
         ag_v_sub(p, q, a, 2);
         ag_v_sub(r, q, b, 2);
         double c = ag_v_cross2d(a, b);
-        ag_v3_set(N, 0.0, 0.0, c >= 0.0 ? 1.0 : -1.0);
+        (void)ag_v3_set(N, 0.0, 0.0, c >= 0.0 ? 1.0 : -1.0);
         return fabs(c) < AG_EPS ? 1 : 0;
     }
     double a[3], b[3];
@@ -26,7 +27,7 @@ int ag_plane_normal(const double* p, const double* q, const double* r, int dim, 
     if (ag_v_len(d, 3) >= AG_EPS && ag_v_ortho_frame(d, u, v, w))
         ag_v_copy(v, N, 3);
     else
-        ag_v3_set(N, 0.0, 0.0, 1.0);
+        (void)ag_v3_set(N, 0.0, 0.0, 1.0);
     return 1;
 }
 

@@ -189,7 +189,8 @@ static int sense_of(double vN, double e, double t)
 static int mid_pt_normal(AG_SURFACE* srf, double* P, double* N)
 {
     double u[2], v[2], Su[3], Sv[3];
-    ag_srf_domain(srf, u, v);
+    /* A built surface always has its corner nodes, so its domain. */
+    (void)ag_srf_domain(srf, u, v);
     return ag_srf_eval_normal((u[0] + u[1]) / 2, (v[0] + v[1]) / 2, srf, P, Su, Sv, N) == 0;
 }
 

@@ -209,7 +209,8 @@ AG_SURFACE* ag_srf_from_arrays(int dim, int stype, int mu, int mv, int nu, int n
                     ag_v_scale(w, nd->Pw, nd->Pw, dim);
             }
         }
-    ag_srf_set_poles(srf);
+    /* Setting the poles and forms only records what the net shows: always 0. */
+    (void)ag_srf_set_poles(srf);
     return srf;
 }
 
@@ -231,8 +232,9 @@ AG_SURFACE* ag_srf_from_arrays_cm(int dim, int stype, int mu, int mv, int nu, in
         for (AG_SNODE* nd = col; nd; nd = nd->vnext, ++k)
             memcpy(nd->Pw, points + (size_t)k * c, (size_t)c * sizeof(double));
     if (stype != AG_POWER && stype != AG_POWER01 && stype != AG_POWER_STD) {
-        ag_srf_set_poles(srf);
-        ag_srf_set_forms(srf);
+        /* Setting the poles and forms only records what the net shows: always 0. */
+        (void)ag_srf_set_poles(srf);
+        (void)ag_srf_set_forms(srf);
     }
     return srf;
 }
@@ -256,8 +258,9 @@ AG_SURFACE* ag_srf_from_knot_arrays(int dim, int stype, int mu, int mv, int nu, 
             if (rational)
                 nd->Pw[dim] = weights[k];
         }
+    /* Setting the poles and forms only records what the net shows: always 0. */
     if (stype != AG_POWER && stype != AG_POWER01 && stype != AG_POWER_STD)
-        ag_srf_set_poles(srf);
+        (void)ag_srf_set_poles(srf);
     return srf;
 }
 
@@ -378,10 +381,12 @@ AG_SURFACE* ag_srf_build(int mu, int nu, const double* uknots, int mv, int nv, c
             for (AG_SNODE* nd = row; nd; nd = nd->unext)
                 ag_v_scale(nd->Pw[dim], nd->Pw, nd->Pw, dim);
     }
+    /* Setting the poles and forms only records what the net shows (always
+     * 0); the plane type found is kept in the surface. */
     if (points && (!rational || positive)) {
-        ag_srf_set_poles(srf);
-        ag_srf_set_forms(srf);
-        ag_srf_set_plane_type(srf);
+        (void)ag_srf_set_poles(srf);
+        (void)ag_srf_set_forms(srf);
+        (void)ag_srf_set_plane_type(srf);
     }
     srf->node = srf->node0;
     return srf;
@@ -413,7 +418,8 @@ void ag_srf_to_arrays(AG_SURFACE* srf, const double* origin, int* n_uknots, doub
         if (!open)
             return;
         double u[2], v[2];
-        ag_srf_domain(open, u, v);
+        /* A built surface always has its corner nodes, so its domain. */
+        (void)ag_srf_domain(open, u, v);
         /* Clamping fails only without a surface. */
         if (open->formu >= 1)
             (void)ag_srf_clamp_u(u[0], u[1], open);

@@ -356,8 +356,9 @@ static int run_checks(check_run* run)
         FAIL(57);
 
     if (run->report || !ag_chk_relaxed_srf()) {
+        /* Without a box the coincidence test keeps the absolute tolerance. */
         if (!run->report)
-            ag_box(srf);
+            (void)ag_box(srf);
         for (int edge = 0; edge < 4; ++edge)
             if (ag_srf_edge_cvs_coincide(srf, edge))
                 FAIL(50);
@@ -430,7 +431,8 @@ int ag_srf_compare(void* pa, void* pb)
 {
     AG_SURFACE* a = pa;
     AG_SURFACE* b = pb;
-    ag_box(a);
-    ag_box(b);
+    /* The boxes are filled for the caller; the comparison reads none. */
+    (void)ag_box(a);
+    (void)ag_box(b);
     return ag_srf_compare_data(a, b);
 }

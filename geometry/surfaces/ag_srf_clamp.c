@@ -159,8 +159,9 @@ static int clamp_one_end_at(AG_SURFACE* srf, double x, int along_u, int at_end)
     else
         clamp_start(x, srf, along_u);
     ag_srf_box_invalidate(srf);
-    ag_srf_set_poles(srf);
-    ag_srf_set_forms(srf);
+    /* Setting the poles and forms only records what the net shows: always 0. */
+    (void)ag_srf_set_poles(srf);
+    (void)ag_srf_set_forms(srf);
     return 1;
 }
 

@@ -82,7 +82,8 @@ static double span_box_dist2(AG_SURFACE* srf, const double* P)
         if (ag_srf_evaluator_box_cb(srf, 1, &box) != 0)
             return 0.0;
     } else {
-        ag_srf_span_box(srf, &box);
+        /* Given a box to fill, the span's box is always had: it answers that box. */
+        (void)ag_srf_span_box(srf, &box);
     }
     return ag_box_pt_dist2(&box, P, srf->dim);
 }

@@ -133,8 +133,9 @@ int ag_srf_closest_iso(AG_SURFACE* patch, const double* P, double tol, int n, do
 {
     int mapped = patch->stype != AG_POWER01;
     double st[2] = {uv[0], uv[1]};
+    /* A patch is one span of its surface, of length both ways: its unit square is had. */
     if (mapped)
-        ag_srf_param_to_unit(st, patch, uv);
+        (void)ag_srf_param_to_unit(st, patch, uv);
     iso_curve iso_v, iso_u;
     AG_SPLINE* along_v = iso_curve_for(patch, 1, &iso_v);
     AG_SPLINE* along_u = iso_curve_for(patch, 0, &iso_u);
@@ -276,7 +277,8 @@ static int newton_from(AG_SURFACE* patch, const double* P, const double* st0, do
     double u = uv0[0], v = uv0[1];
     int ok = ag_srf_closest_param_in(patch, P, &u, &v, Q, -PATCH_TOL);
     double nuv[2] = {u, v}, nst[2];
-    ag_srf_param_to_unit(nst, patch, nuv);
+    /* A patch is one span of its surface, of length both ways: its unit square is had. */
+    (void)ag_srf_param_to_unit(nst, patch, nuv);
     if (Q[0] != HUGE_VAL)
         keep_nearer(best, st, nst, ag_v_dist2(Q, P, 3));
     return ok;
@@ -331,7 +333,8 @@ int ag_srf_closest_patch_fn(AG_SURFACE* patch, int user, const double* P, double
     AG_SURFACE* power = ag_srf_copy_data(patch, NULL);
     if (!power)
         return -1;
-    ag_srf_bezier_to_power(power);
+    /* The conversion is in place and answers the copy it was given. */
+    (void)ag_srf_bezier_to_power(power);
     power->stype = AG_POWER01;
 
     /* A folded patch has several local minima: Newton runs from the

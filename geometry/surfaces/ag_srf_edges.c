@@ -109,19 +109,25 @@ static double coincidence_tol2(AG_SURFACE* srf)
     return ag_tol.dist2;
 }
 
-/* A control point in coordinates; false for a homogeneous point of weight
- * too small to divide by. */
-static int point_of(const AG_SURFACE* srf, const double* Pw, double* X)
+/* Squared distance between two control points in coordinates, worked out
+ * one coordinate at a time so that no dimension needs a buffer; -1 when a
+ * homogeneous weight is too small to divide by. */
+static double cv_dist2(const AG_SURFACE* srf, const double* A, const double* B)
 {
-    if (srf->ratu == -1 || srf->ratv == -1) {
-        double w = Pw[srf->dim];
-        if (fabs(w) <= ag_tol.eps)
-            return 0;
-        ag_v_scale(1.0 / w, Pw, X, srf->dim);
-    } else {
-        ag_v_copy(Pw, X, srf->dim);
+    int dim = srf->dim, homogeneous = srf->ratu == -1 || srf->ratv == -1;
+    double a = 1.0, b = 1.0;
+    if (homogeneous) {
+        if (fabs(A[dim]) <= ag_tol.eps || fabs(B[dim]) <= ag_tol.eps)
+            return -1.0;
+        a = 1.0 / A[dim];
+        b = 1.0 / B[dim];
     }
-    return 1;
+    double d2 = 0.0;
+    for (int i = 0; i < dim; ++i) {
+        double d = (homogeneous ? a * A[i] : A[i]) - (homogeneous ? b * B[i] : B[i]);
+        d2 += d * d;
+    }
+    return d2;
 }
 
 int ag_srf_edge_singular(AG_SURFACE* srf, int edge)
@@ -133,20 +139,14 @@ int ag_srf_edge_singular(AG_SURFACE* srf, int edge)
     if (ag_srf_end_mult(srf, edge) < (edge == 0 || edge == 2 ? srf->mv : srf->mu))
         return 0;
     int along_u = edge == 0 || edge == 2;
-    AG_SNODE* nd = ag_srf_edge_first(srf, edge);
+    AG_SNODE* first = ag_srf_edge_first(srf, edge);
     double tol2 = coincidence_tol2(srf);
-    double a[8], b[8];
-    double* first = srf->dim <= 8 ? a : ag_alloc_dbl(srf->dim);
-    double* X = srf->dim <= 8 ? b : ag_alloc_dbl(srf->dim);
-    int result = first && X && point_of(srf, nd->Pw, first);
-    for (nd = along_u ? nd->unext : nd->vnext; result && nd; nd = along_u ? nd->unext : nd->vnext)
-        if (!point_of(srf, nd->Pw, X) || ag_v_dist2(first, X, srf->dim) > tol2)
-            result = 0;
-    if (first != a)
-        ag_free_dbl(&first, srf->dim);
-    if (X != b)
-        ag_free_dbl(&X, srf->dim);
-    return result;
+    for (AG_SNODE* nd = along_u ? first->unext : first->vnext; nd; nd = along_u ? nd->unext : nd->vnext) {
+        double d2 = cv_dist2(srf, first->Pw, nd->Pw);
+        if (d2 < 0.0 || d2 > tol2)
+            return 0;
+    }
+    return 1;
 }
 
 int ag_srf_set_poles(AG_SURFACE* srf)

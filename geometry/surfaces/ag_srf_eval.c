@@ -274,7 +274,9 @@ int ag_srf_eval_m(double u, double v, void* ob, int quadrant, int nu, int nv, do
         ag_param_wrap(*srf->node0->v, *srf->noden->v, &v);
     double su, sv;
     quadrant_sides(quadrant, &su, &sv);
-    ag_srf_find_span_side(u, v, su, sv, srf);
+    /* Off the domain the edge span is the one evaluated, as in every
+     * evaluation; only the node matters here. */
+    (void)ag_srf_find_span_side(u, v, su, sv, srf);
     return eval_into(u, v, nu, nv, srf, out, 1) < 0 ? -1 : 0;
 }
 

@@ -191,7 +191,8 @@ int ag_srf_evaluator_refresh(AG_SURFACE* srf)
             if (c > srf->dim)
                 nd->Pw[srf->dim] = 1.0;
         }
-    ag_srf_set_forms(srf);
+    /* Setting the forms only records what the net shows: always 0. */
+    (void)ag_srf_set_forms(srf);
     srf->stype = 0;
     if (!ag_srf_box_calc(srf)) {
         ag_call_error_fn(AG_SAMPLE_ERR, 5, 904, 2, NULL);

@@ -119,7 +119,9 @@ AG_SPLINE* ag_srf_evaluator_isocurve(AG_SURFACE* srf, AG_SPLINE* crv, int direct
         return NULL;
     }
     ag_bs_box_invalidate(crv);
-    ag_bs_box(crv);
+    /* The box is a cache filled ahead: one that cannot be had now is left
+     * unset, and the next request for it computes it again. */
+    (void)ag_bs_box(crv);
     return crv;
 }
 

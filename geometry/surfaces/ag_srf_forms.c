@@ -122,7 +122,8 @@ AG_SURFACE* ag_srf_forms_hom(AG_SRF_FORMS* forms)
         AG_SURFACE* copy = form_copy(forms->power, 5);
         if (!copy)
             return NULL;
-        ag_srf_power_to_bezier(copy);
+        /* The conversion is in place and answers the copy it was given. */
+        (void)ag_srf_power_to_bezier(copy);
         if (is_rational(copy)) {
             copy->ratu = copy->ratu ? -1 : 0;
             copy->ratv = copy->ratv ? -1 : 0;

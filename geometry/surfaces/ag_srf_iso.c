@@ -120,10 +120,11 @@ AG_SPLINE* ag_srf_iso_bs(int dir, double x, AG_SURFACE* srf, AG_SPLINE* out)
     if (form != 0)
         ag_param_wrap(lo, hi, &x);
     srf->node = srf->node0;
+    /* Off the domain the edge span is found, and the test below refuses x. */
     if (fixed_u)
-        ag_srf_find_span(x, *srf->node0->v, srf);
+        (void)ag_srf_find_span(x, *srf->node0->v, srf);
     else
-        ag_srf_find_span(*srf->node0->u, x, srf);
+        (void)ag_srf_find_span(*srf->node0->u, x, srf);
     AG_SNODE* L = srf->node;
     AG_SNODE* R = step(L, 1, fixed_u);
     double m = *knot_of(L, fixed_u), M = *knot_of(R, fixed_u);

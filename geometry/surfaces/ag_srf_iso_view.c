@@ -77,8 +77,10 @@ void ag_srf_iso_view(int dir, AG_SURFACE* srf, AG_SNODE* snode, AG_SPLINE_VIEW* 
         bs->noden = bs->noden->prev;
     bs->node = bs->node0;
     ag_bs_box_invalidate(bs);
+    /* The box is a cache filled ahead: one that cannot be had now is left
+     * unset, and the next request for it computes it again. */
     if (bs->node0)
-        ag_bs_box(bs);
+        (void)ag_bs_box(bs);
 }
 
 int ag_view_conic_spans(AG_SRF_ARC_SPAN* arcs, AG_SPLINE_VIEW* view)

@@ -229,8 +229,8 @@ int ag_srf_curvature_along(const double* uv, const double* p, int negate, int or
         return 1;
     if (inside) {
         /* On a knot line the curvature is the one the direction leaves
-         * into. */
-        ag_srf_find_span_side(u, v, st[0], st[1], srf);
+         * into; at the domain's edge the span in hand stays. */
+        (void)ag_srf_find_span_side(u, v, st[0], st[1], srf);
         if (srf->node != before && partials_and_direction(u, v, srf, p, negate, order, d, st) < 0)
             return 1;
     }

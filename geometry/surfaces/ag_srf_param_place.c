@@ -22,7 +22,8 @@ static int at_knot(double x, AG_SURFACE* srf, int along_u)
         return 0;
     AG_SNODE* saved = srf->node;
     AG_SNODE* cur = saved ? saved : srf->node0;
-    ag_srf_find_span(along_u ? x : *cur->u, along_u ? *cur->v : x, srf);
+    /* x lies within the tolerance of the domain: the span found holds it. */
+    (void)ag_srf_find_span(along_u ? x : *cur->u, along_u ? *cur->v : x, srf);
     AG_SNODE* N = srf->node;
     double a = along_u ? *N->u : *N->v;
     double b = along_u ? *N->unext->u : *N->vnext->v;

@@ -237,7 +237,8 @@ int ag_srf_evaluator_cone(AG_SURFACE* srf, AG_SRF_FRAME* frame)
     if (!srf || !srf->node0 || srf->dim != 3)
         return 2;
     double u[2], v[2], P[3], Su[3], Sv[3];
-    ag_srf_domain(srf, u, v);
+    /* A built surface always has its corner nodes, so its domain. */
+    (void)ag_srf_domain(srf, u, v);
     if (ag_srf_eval_d1(0.5 * (u[0] + u[1]), 0.5 * (v[0] + v[1]), srf, P, Su, Sv) < 0) {
         ag_call_error_fn(AG_SAMPLE_ERR, 2, 904, 2, NULL);
         return -1;

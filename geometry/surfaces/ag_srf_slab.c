@@ -92,11 +92,13 @@ int ag_slab_of_patch(AG_SURFACE* patch, AG_SLAB* slab)
     if (patch->ratu == -1 || patch->ratv == -1) {
         if (!(copy = ag_srf_copy_data(patch, NULL)))
             return -1;
-        ag_srf_to_nonhomogeneous(copy);
+        /* The conversion is in place and answers the copy it was given. */
+        (void)ag_srf_to_nonhomogeneous(copy);
         srf = copy;
     }
     double u[2], v[2], S[3], Su[3], Sv[3];
-    ag_srf_domain(srf, u, v);
+    /* A built surface always has its corner nodes, so its domain. */
+    (void)ag_srf_domain(srf, u, v);
     if (ag_srf_eval_d1(0.5 * (u[0] + u[1]), 0.5 * (v[0] + v[1]), srf, S, Su, Sv) < 0) {
         ag_srf_release(&copy);
         return -1;

@@ -98,8 +98,10 @@ int ag_srf_scale(void* ob, const double* p, double s)
         return -1;
     PLANE_OR_CENTRE m = {p, NULL, 0.0, s};
     int r = for_each_point(srf, scale_point, &m);
+    /* A set box of the surface's dimension, moved about a given centre:
+     * moving it answers 0. */
     if (r == 0 && srf->box && ag_box_is_set(srf->box))
-        ag_box_scale(srf->box, p, s, srf->dim);
+        (void)ag_box_scale(srf->box, p, s, srf->dim);
     else
         ag_srf_box_invalidate(srf);
     return r;
@@ -116,8 +118,10 @@ int ag_srf_translate(void* ob, const double* v)
     if (!srf || !v)
         return -1;
     int r = for_each_point(srf, translate_point, v);
+    /* A set box of the surface's dimension, moved by a given vector:
+     * moving it answers 0. */
     if (r == 0 && srf->box && ag_box_is_set(srf->box))
-        ag_box_translate(srf->box, v, srf->dim);
+        (void)ag_box_translate(srf->box, v, srf->dim);
     else
         ag_srf_box_invalidate(srf);
     return r;
@@ -172,11 +176,13 @@ int ag_srf_transform(void* ob, double** rows)
     }
     int f = srf->ratu ? srf->ratu : srf->ratv;
     int back = f > 0;
+    /* The weight conversions work in place on a surface in hand and cannot
+     * fail: one answers its box invalidation, the other the surface. */
     if (back)
-        ag_srf_to_homogeneous(srf);
+        (void)ag_srf_to_homogeneous(srf);
     int r = for_each_point(srf, transform_point, &m);
     if (back && m.positive)
-        ag_srf_to_nonhomogeneous(srf);
+        (void)ag_srf_to_nonhomogeneous(srf);
     ag_srf_box_invalidate(srf);
     return r;
 }

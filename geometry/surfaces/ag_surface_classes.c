@@ -106,8 +106,9 @@ void ag_surfaces_init(AG_CLASS** table)
     ag_state.is_g1_2 = ag_srf_is_g1;
     ag_attr_set_release(AG_ATTR_SRF_EVALUATOR, ag_srf_evaluator_release);
     ag_attr_set_release(AG_ATTR_SRF_REV_DATA, ag_srf_rev_record_release);
-    ag_register_surface(table);
-    ag_register_compact_surface(table);
-    ag_register_srfs_list(table);
-    ag_register_tss_mesh(table);
+    /* A registration only fills its slot and answers the table it was given. */
+    (void)ag_register_surface(table);
+    (void)ag_register_compact_surface(table);
+    (void)ag_register_srfs_list(table);
+    (void)ag_register_tss_mesh(table);
 }

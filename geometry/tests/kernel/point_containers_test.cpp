@@ -233,6 +233,51 @@ TEST_F(Containers, GridStreamRoundTripsByteForByte)
     ag_free(&spa);
 }
 
+// A write hook that takes every call until the refused one (counted from
+// 1, 0 for none) and counts the calls it saw.
+struct RefusingSink {
+    int refused = 0;
+    int calls = 0;
+};
+
+size_t refusing_write(void*, size_t, size_t count, void* stream)
+{
+    RefusingSink* sink = static_cast<RefusingSink*>(stream);
+    return ++sink->calls == sink->refused ? 0 : count;
+}
+
+// Every write the hook refuses, the box's last, fails the object's write.
+void expect_each_refused_write_fails(void* ob)
+{
+    ag_stream_fn previous = ag_set_write_fn(refusing_write);
+    RefusingSink whole;
+    EXPECT_EQ(ag_write(ob, &whole), 0);
+    for (int k = 1; k <= whole.calls; ++k) {
+        RefusingSink sink;
+        sink.refused = k;
+        EXPECT_EQ(ag_write(ob, &sink), -1) << "write " << k << " of " << whole.calls << " refused";
+    }
+    ag_set_write_fn(previous);
+}
+
+TEST_F(Containers, ARefusedWriteFailsTheWholeWriteUpToTheBox)
+{
+    AG_CP_LIST* list = cp_list_of({{0, 1, 2}, {3, 4, 5}});
+    ASSERT_NE(ag_box(list), nullptr);
+    expect_each_refused_write_fails(list);
+
+    AG_CPL_LIST* lists = ag_cpl_list_new(0, nullptr, nullptr);
+    ag_cpl_list_append(lists, list);
+    ASSERT_NE(ag_box(lists), nullptr);
+    expect_each_refused_write_fails(lists);
+    ag_free(&lists);
+
+    AG_SP_ARRAY* spa = grid3x2();
+    ASSERT_NE(ag_box(spa), nullptr);
+    expect_each_refused_write_fails(spa);
+    ag_free(&spa);
+}
+
 TEST_F(Containers, DamagedCountsAllocateOnlyWhatArrives)
 {
     AG_SP_ARRAY* spa = grid3x2();

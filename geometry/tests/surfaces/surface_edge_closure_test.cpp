@@ -158,3 +158,30 @@ TEST_F(SurfaceEdgeClosureTest, ARefusedRequestGivesTheFormsOrMinusOne)
                                        },
                                        [&] { ag_free(&sph); }, [](int err) { return err == 1; });
 }
+
+TEST_F(SurfaceEdgeClosureTest, ACollapsedEdgeIsAPoleInAnyDimensionWithoutMemory)
+{
+    // A bilinear patch in 9 dimensions whose bottom edge is one point: the
+    // poles found do not hang on the memory there is.
+    const int dim = 9;
+    const double knots[2] = {0, 1};
+    std::vector<double> pts(4 * dim, 0.0);
+    for (int c = 0; c < dim; ++c) {
+        pts[2 * dim + c] = c;
+        pts[3 * dim + c] = c + 1.0;
+    }
+    AG_SURFACE* s = nullptr;
+    kernel_test::expect_error_or_whole(
+        [&] {
+            int err = 0;
+            s = ag_srf_build(1, 1, knots, 1, 1, knots, 0, 0, pts.data(), dim, 0, &err);
+            ASSERT_NE(s, nullptr);
+            s->poleu = s->polev = 0;
+        },
+        [&](int*) {
+            EXPECT_EQ(ag_srf_set_poles(s), 0);
+            EXPECT_EQ(s->polev, 1);
+            return std::vector<double>{double(s->poleu), double(s->polev)};
+        },
+        [&] { ag_free(&s); }, [](int) { return false; });
+}
