@@ -83,7 +83,11 @@ AG_SURFACE* ag_srf_from_knot_arrays(int dim, int stype, int mu, int mv, int nu, 
 AG_SURFACE* ag_srf_build(int mu, int nu, const double* uknots, int mv, int nv, const double* vknots, int ustride,
                          int vstride, const double* points, int dim, int rational, int* err);
 /* Knot arrays get nu + 2 mu + 1 (nv + 2 mv + 1) values, points
- * (nu + mu)(nv + mv) rows of dim (+ 1) values. */
+ * (nu + mu)(nv + mv) rows of dim (+ 1) values. A closed surface is written
+ * from a clamped copy; when that copy cannot be had both counts are 0,
+ * nothing is written and AG_SRF_ARRAYS_ERR (detail 1) goes through the
+ * error hook. */
+enum { AG_SRF_ARRAYS_ERR = 7462 };
 void ag_srf_to_arrays(AG_SURFACE* srf, const double* origin, int* n_uknots, double* uknots, int* n_vknots,
                       double* vknots, double* points, const double* d, double s);
 int ag_srf_uniform_knots_u(AG_SURFACE* srf);

@@ -415,8 +415,15 @@ void ag_srf_to_arrays(AG_SURFACE* srf, const double* origin, int* n_uknots, doub
         /* Readers of plain arrays expect clamped ends: closed directions are
          * written clamped at their domain ends, from a copy. */
         AG_SURFACE* open = ag_copy(srf);
-        if (!open)
+        if (!open) {
+            /* No copy to clamp: the counts say nothing was written. */
+            if (n_uknots)
+                *n_uknots = 0;
+            if (n_vknots)
+                *n_vknots = 0;
+            ag_call_error_fn(AG_SRF_ARRAYS_ERR, 1, 904, 2, NULL);
             return;
+        }
         double u[2], v[2];
         /* A built surface always has its corner nodes, so its domain. */
         (void)ag_srf_domain(open, u, v);

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 #include "geometry/tests/surfaces/surface_helpers.h"
 
 using surface_test::grid_surface;
@@ -144,11 +146,12 @@ TEST_F(SurfaceRecordTest, ToArraysRepeatsTheEndKnots)
     ag_free(&srf);
 }
 
-TEST_F(SurfaceRecordTest, ToArraysWritesAPeriodicSurfaceClamped)
+// Cubic in u over uniform knots whose last three columns repeat the first
+// three, periodic; linear in v.
+constexpr int kPeriodicMu = 3, kPeriodicNu = 4;
+AG_SURFACE* periodic_surface()
 {
-    // Cubic in u over uniform knots whose last three columns repeat the
-    // first three; linear in v.
-    const int mu = 3, nu = 4;
+    const int mu = kPeriodicMu, nu = kPeriodicNu;
     std::vector<double> ku, kv{0, 1}, in;
     for (int i = 0; i < nu + 2 * mu - 1; ++i)
         ku.push_back(i - (mu - 1));
@@ -157,8 +160,17 @@ TEST_F(SurfaceRecordTest, ToArraysWritesAPeriodicSurfaceClamped)
             in.insert(in.end(), {std::cos(1.3 * (i % nu)), std::sin(1.3 * (i % nu)), 2.0 * j});
     int err = 0;
     AG_SURFACE* srf = ag_srf_build(mu, nu, ku.data(), 1, 1, kv.data(), 0, 0, in.data(), 3, 0, &err);
+    if (srf)
+        srf->formu = 2;
+    return srf;
+}
+
+TEST_F(SurfaceRecordTest, ToArraysWritesAPeriodicSurfaceClamped)
+{
+    const int mu = kPeriodicMu, nu = kPeriodicNu;
+    int err = 0;
+    AG_SURFACE* srf = periodic_surface();
     ASSERT_NE(srf, nullptr);
-    srf->formu = 2;
     std::vector<double> uk(nu + 2 * mu + 1), vk(1 + 2 + 1), pts((nu + mu) * 2 * 3);
     int nuk = 0, nvk = 0;
     ag_srf_to_arrays(srf, nullptr, &nuk, uk.data(), &nvk, vk.data(), pts.data(), nullptr, 0.0);
@@ -184,6 +196,32 @@ TEST_F(SurfaceRecordTest, ToArraysWritesAPeriodicSurfaceClamped)
         }
     ag_free(&back);
     ag_free(&srf);
+}
+
+TEST_F(SurfaceRecordTest, ToArraysOfAPeriodicSurfaceWritesAllOrSaysNothingWasWritten)
+{
+    const int mu = kPeriodicMu, nu = kPeriodicNu;
+    AG_SURFACE* srf = nullptr;
+    kernel_test::expect_error_or_whole(
+        [&] { srf = periodic_surface(); },
+        [&](int* err) {
+            heard_errors::Recording heard;
+            std::vector<double> uk(nu + 2 * mu + 1), vk(1 + 2 + 1), pts((nu + mu) * 2 * 3);
+            int nuk = -1, nvk = -1;
+            ag_srf_to_arrays(srf, nullptr, &nuk, uk.data(), &nvk, vk.data(), pts.data(), nullptr, 0.0);
+            if (nuk == 0 && nvk == 0) {
+                *err = 1;
+                heard_errors::expect_one_report_if(true, AG_SRF_ARRAYS_ERR);
+                return std::vector<double>{};
+            }
+            EXPECT_TRUE(heard_errors::list().empty());
+            std::vector<double> got{double(nuk), double(nvk)};
+            got.insert(got.end(), uk.begin(), uk.end());
+            got.insert(got.end(), vk.begin(), vk.end());
+            got.insert(got.end(), pts.begin(), pts.end());
+            return got;
+        },
+        [&] { ag_free(&srf); }, [](int err) { return err == 1; });
 }
 
 TEST_F(SurfaceRecordTest, CheckFindsTheFirstFault)
