@@ -196,7 +196,7 @@ static void spread(AG_SURFACE* srf, int along_u)
     if (!first || !*knot_of(first, along_u) || !*knot_of(last, along_u))
         return;
     double tol = AG_PARAM_TOL;
-    ag_get_knot_tol(&tol);
+    (void)ag_get_knot_tol(&tol); /* always answers 0 */
     double d = fmax(tol * (**knot_of(last, along_u) - **knot_of(first, along_u)), AG_PARAM_TOL);
     double prev_old = **knot_of(first, along_u), offset = 0.0;
     for (AG_SNODE *prev = first, *nd = next_of(first, along_u); nd; prev = nd, nd = next_of(nd, along_u)) {
