@@ -59,8 +59,7 @@ static double fraction_param(AG_SPLINE* bs, double len, double x, double w, doub
         return w + (x - w);
     double P[AG_MAX_DIM + 1], t = x;
     int flag = 0;
-    ag_bs_span_pt_at_length(bs, (x - w) * len, span, 1e-5, P, &t, &flag);
-    if (flag)
+    if (ag_bs_span_pt_at_length(bs, (x - w) * len, span, 1e-5, P, &t, &flag) < 0 || flag)
         *err = 1;
     return t;
 }

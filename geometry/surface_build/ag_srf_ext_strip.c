@@ -118,10 +118,9 @@ static int same_structure(AG_SPLINE* a, AG_SPLINE* b)
 
 AG_SURFACE* ag_srf_ruled_strip(AG_SURFACE* srf, int side, double len)
 {
-    if (!srf || srf->dim != 3 || side < 0 || side > 3)
-        return NULL;
     double u[2], v[2];
-    ag_srf_domain(srf, u, v);
+    if (!srf || srf->dim != 3 || side < 0 || side > 3 || ag_srf_domain(srf, u, v) != 0)
+        return NULL;
     AG_SPLINE* boundary = side == 0   ? ag_srf_iso_bs_v(v[0], srf, NULL)
                           : side == 1 ? ag_srf_iso_bs_u(u[1], srf, NULL)
                           : side == 2 ? ag_srf_iso_bs_v(v[1], srf, NULL)

@@ -233,14 +233,15 @@ int ag_srf_spread_knots(AG_SURFACE* srf, int unshare_flag)
 
 int ag_srf_reparam_spans(AG_SURFACE* srf, int force)
 {
-    if (!srf || !srf->node0)
-        return -1;
     double u[2], v[2];
-    ag_srf_domain(srf, u, v);
+    if (!srf || ag_srf_domain(srf, u, v) != 0)
+        return -1;
+    /* With its domain read the surface has the grid a reparametrisation
+     * needs. */
     if (force || u[1] - u[0] < srf->nu)
-        ag_srf_reparam_u(srf, 0.0, srf->nu);
+        (void)ag_srf_reparam_u(srf, 0.0, srf->nu);
     if (force || v[1] - v[0] < srf->nv)
-        ag_srf_reparam_v(srf, 0.0, srf->nv);
+        (void)ag_srf_reparam_v(srf, 0.0, srf->nv);
     return ag_srf_spread_knots(srf, 0);
 }
 

@@ -125,10 +125,9 @@ int ag_srf_pole_dir(AG_SURFACE* srf, const double* P, const double* d, int arriv
 {
     if (err)
         *err = 0;
-    if (!srf || (!srf->poleu && !srf->polev) || ag_v_len(d, 3) < 10.0 * AG_EPS)
-        return 0;
     double uu[2], vv[2];
-    ag_srf_domain(srf, uu, vv);
+    if (!srf || (!srf->poleu && !srf->polev) || ag_v_len(d, 3) < 10.0 * AG_EPS || ag_srf_domain(srf, uu, vv) != 0)
+        return 0;
     int marked[4] = {
         (srf->polev == 1 || srf->polev == 3) && near_corner(srf, P, uu[0], vv[0]),
         (srf->poleu == 2 || srf->poleu == 3) && near_corner(srf, P, uu[1], vv[0]),
