@@ -59,8 +59,7 @@ static double fraction_param(AG_SPLINE* bs, double len, double x, double w, doub
         return w + (x - w);
     double P[AG_MAX_DIM + 1], t = x;
     int flag = 0;
-    ag_bs_span_pt_at_length(bs, (x - w) * len, span, 1e-5, P, &t, &flag);
-    if (flag)
+    if (ag_bs_span_pt_at_length(bs, (x - w) * len, span, 1e-5, P, &t, &flag) < 0 || flag)
         *err = 1;
     return t;
 }
@@ -72,7 +71,8 @@ static double spread_at(AG_SPLINE* ring, int n, const double* lengths, double x,
     double lo = INFINITY, hi = -INFINITY;
     AG_SPLINE* c = ring;
     for (int i = 0; i < n; ++i, c = c->next) {
-        ag_bs_find_span(x, c);
+        /* x lies in [0, 1], every copy's domain. */
+        (void)ag_bs_find_span(x, c);
         double w = knot_of(c->node), e = knot_of(c->node->next);
         out[i] = fraction_param(c, lengths[i], x, w, e, err);
         lo = out[i] < lo ? out[i] : lo;
@@ -94,7 +94,8 @@ static void set_inserted_knot(AG_SPLINE* bs, double x, double value)
 static void match_span(double a, int n, AG_SPLINE* ring, const double* lengths, double tol, double* params, int* err,
                        int depth)
 {
-    ag_bs_find_span(a, ring);
+    /* a lies inside the copies' domain [0, 1]. */
+    (void)ag_bs_find_span(a, ring);
     double w = knot_of(ring->node), e = knot_of(ring->node->next);
     double spread = spread_at(ring, n, lengths, a, params, err);
     if (spread < 0.9 * tol) {

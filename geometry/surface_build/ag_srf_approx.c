@@ -92,7 +92,8 @@ AG_SURFACE* ag_srf_approx_template(AG_SURFACE* approx, AG_SURFACE* base, int nu,
     if (fresh && !(approx = ag_srf_new(3, 3, 0, 0, 3)))
         return NULL;
     double u[2], v[2];
-    ag_srf_domain(base, u, v);
+    /* The base is a surface in use. */
+    (void)ag_srf_domain(base, u, v);
     /* The approximant is clamped: a periodic base makes it closed. */
     approx->formu = base->formu == 2 ? 1 : base->formu;
     approx->formv = base->formv == 2 ? 1 : base->formv;
@@ -103,8 +104,9 @@ AG_SURFACE* ag_srf_approx_template(AG_SURFACE* approx, AG_SURFACE* base, int nu,
         for (AG_SNODE* nd = row; nd; nd = nd->unext)
             ag_v_zero(nd->Pw, c);
     if (fresh) {
-        ag_srf_reparam_u(approx, u[0], u[1]);
-        ag_srf_reparam_v(approx, v[0], v[1]);
+        /* A new surface has its grid; these only fail without one. */
+        (void)ag_srf_reparam_u(approx, u[0], u[1]);
+        (void)ag_srf_reparam_v(approx, v[0], v[1]);
         for (int dir = 0; dir < 2; ++dir) {
             int p = dir ? base->mv : base->mu;
             for (AG_SNODE* nd = base->node0; nd;) {
@@ -189,7 +191,8 @@ void ag_srf_refit(ag_srf_target_fn fn, const AG_SRF_EVAL* target, AG_SURFACE* ap
     if (!err)
         err = &dummy;
     double u[2], v[2];
-    ag_srf_domain(approx, u, v);
+    /* The approximant is a surface in use. */
+    (void)ag_srf_domain(approx, u, v);
     AG_SPLINE* uiso = ag_srf_iso_bs_v(v[0], approx, NULL);
     AG_SPLINE* viso = ag_srf_iso_bs_u(u[0], approx, NULL);
     if (!uiso || !viso) {
@@ -251,8 +254,9 @@ void ag_srf_refit(ag_srf_target_fn fn, const AG_SRF_EVAL* target, AG_SURFACE* ap
     ag_dealloc((void**)&row_ok, sizeof(int) * (size_t)(nv > 0 ? nv : 1));
     ag_free(&uiso);
     ag_free(&viso);
-    ag_srf_set_poles(approx);
-    ag_srf_set_forms(approx);
+    /* Both flag setters always answer 0. */
+    (void)ag_srf_set_poles(approx);
+    (void)ag_srf_set_forms(approx);
     ag_srf_box_invalidate(approx);
 }
 
@@ -271,7 +275,8 @@ int ag_srf_approx_error(AG_SURFACE* approx, const AG_SRF_EVAL* target, double* m
         nv = b;
     }
     double u[2], v[2];
-    ag_srf_domain(approx, u, v);
+    /* The approximant is a surface in use. */
+    (void)ag_srf_domain(approx, u, v);
     double du = (u[1] - u[0]) / nu, dv = (v[1] - v[0]) / nv;
     if (du < 1e-10)
         du = 1;
@@ -344,7 +349,8 @@ static void refit(const AG_SRF_EVAL* target, AG_SURFACE* approx, double tol, int
     ag_srf_refit(target_fn, target, approx, &fit_err);
     if (fit_err)
         *err = 1;
-    ag_srf_collapse_edges(approx, tol * 0.1 > 1e-6 ? tol * 0.1 : 1e-6);
+    /* Its answer only names the edge that collapsed, if any. */
+    (void)ag_srf_collapse_edges(approx, tol * 0.1 > 1e-6 ? tol * 0.1 : 1e-6);
 }
 
 AG_SURFACE* ag_srf_approx_run(const AG_SRF_EVAL* target, AG_SURFACE* approx, int nu, int nv, double tol,

@@ -82,7 +82,7 @@ static AG_SPLINE* cross_direction(AG_SURFACE* srf, int side, AG_SPLINE* boundary
             for (AG_CNODE *q = d->node0, *c = C->node0; q && c; q = q->next, c = c->next)
                 q->Pw[dim] = c->Pw[0];
             d->rat = -1;
-            ag_bs_to_nonhomogeneous(d);
+            (void)ag_bs_to_nonhomogeneous(d); /* answers d itself */
         } else {
             ag_free(&d);
         }
@@ -118,10 +118,9 @@ static int same_structure(AG_SPLINE* a, AG_SPLINE* b)
 
 AG_SURFACE* ag_srf_ruled_strip(AG_SURFACE* srf, int side, double len)
 {
-    if (!srf || srf->dim != 3 || side < 0 || side > 3)
-        return NULL;
     double u[2], v[2];
-    ag_srf_domain(srf, u, v);
+    if (!srf || srf->dim != 3 || side < 0 || side > 3 || ag_srf_domain(srf, u, v) != 0)
+        return NULL;
     AG_SPLINE* boundary = side == 0   ? ag_srf_iso_bs_v(v[0], srf, NULL)
                           : side == 1 ? ag_srf_iso_bs_u(u[1], srf, NULL)
                           : side == 2 ? ag_srf_iso_bs_v(v[1], srf, NULL)
@@ -139,7 +138,7 @@ AG_SURFACE* ag_srf_ruled_strip(AG_SURFACE* srf, int side, double len)
             for (AG_CNODE *q = offset->node0, *s = step->node0; q && s; q = q->next, s = s->next)
                 ag_v_add(q->Pw, s->Pw, q->Pw, 3);
         if (offset && offset->rat == -1)
-            ag_bs_to_nonhomogeneous(offset);
+            (void)ag_bs_to_nonhomogeneous(offset); /* answers offset itself */
         if (offset &&
             (offset->spans != boundary->spans || offset->degree != boundary->degree || offset->rat != boundary->rat) &&
             same_structure(boundary, offset) != 0)
@@ -230,12 +229,13 @@ static AG_SURFACE* reduce_rows(AG_SURFACE* s, int cont, int keep)
     if (!r)
         return NULL;
     double u[2], v[2];
-    ag_srf_domain(s, u, v);
+    /* s is the strip in use and r has its grid: neither can fail. */
+    (void)ag_srf_domain(s, u, v);
     if (ag_srf_uniform_knots_u(r) < 0 || ag_srf_copy_knots_v(s, r) < 0) {
         ag_free(&r);
         return NULL;
     }
-    ag_srf_reparam_u(r, u[0], u[1]);
+    (void)ag_srf_reparam_u(r, u[0], u[1]);
     for (AG_SNODE *row = s->node0, *out = r->node0; row && out; row = row->vnext, out = out->vnext) {
         AG_SNODE *nd = row, *o = out;
         for (int i = 0; i <= cont; ++i, nd = nd->unext, o = o->unext)
@@ -248,7 +248,7 @@ static AG_SURFACE* reduce_rows(AG_SURFACE* s, int cont, int keep)
 static void fit_extent(AG_SURFACE* s, double len)
 {
     double u[2], v[2];
-    ag_srf_domain(s, u, v);
+    (void)ag_srf_domain(s, u, v); /* the strip in use */
     double lo = u[0], L_lo = 0.0, hi = 0.0, L_hi = 0.0, e = u[1];
     int upper = 0;
     for (int round = 1; round <= 10; ++round) {
@@ -293,21 +293,21 @@ AG_SURFACE* ag_srf_ext_strip(AG_SURFACE* srf, int side, int cont, double len)
         return NULL;
     orient(s, side, 0);
     double u[2], v[2];
-    ag_srf_domain(s, u, v);
+    (void)ag_srf_domain(s, u, v); /* a copy just made, with its grid */
     double g = u[0], h = u[1];
     ag_srf_reclamp_u1(s, 2 * h - g);
     ag_srf_reclamp_u0(s, h);
     if (cont < s->mu && s->mu <= AG_POOL_MAX_DEGREE) {
         int was_cartesian = (s->ratu || s->ratv) && s->ratu != -1 && s->ratv != -1;
         if (was_cartesian)
-            ag_srf_to_homogeneous(s);
+            (void)ag_srf_to_homogeneous(s); /* fails only without a surface */
         AG_SURFACE* r = reduce_rows(s, cont, keep);
         if (r != s) {
             ag_free(&s);
             s = r;
         }
         if (s && was_cartesian)
-            ag_srf_to_nonhomogeneous(s);
+            (void)ag_srf_to_nonhomogeneous(s); /* answers s itself */
     }
     if (!s)
         return NULL;
@@ -315,16 +315,18 @@ AG_SURFACE* ag_srf_ext_strip(AG_SURFACE* srf, int side, int cont, double len)
         fit_extent(s, len);
     orient(s, side, 1);
     /* Beyond a low side the strip ends where the surface begins. */
+    /* Both surfaces are in use, with their grids, so the domains and
+     * reparametrisations cannot fail; the flag setters always answer 0. */
     double su[2], sv[2], ou[2], ov[2];
-    ag_srf_domain(s, su, sv);
-    ag_srf_domain(srf, ou, ov);
+    (void)ag_srf_domain(s, su, sv);
+    (void)ag_srf_domain(srf, ou, ov);
     if (side == 3)
-        ag_srf_reparam_u(s, ou[0] - (su[1] - su[0]), ou[0]);
+        (void)ag_srf_reparam_u(s, ou[0] - (su[1] - su[0]), ou[0]);
     if (side == 0)
-        ag_srf_reparam_v(s, ov[0] - (sv[1] - sv[0]), ov[0]);
+        (void)ag_srf_reparam_v(s, ov[0] - (sv[1] - sv[0]), ov[0]);
     ag_srf_box_invalidate(s);
-    ag_srf_set_poles(s);
-    ag_srf_set_forms(s);
+    (void)ag_srf_set_poles(s);
+    (void)ag_srf_set_forms(s);
     return s;
 }
 
@@ -376,8 +378,9 @@ int ag_srf_join_strip(AG_SURFACE** psrf, int side, AG_SURFACE* strip)
         return 1;
     }
     ag_srf_box_invalidate(*psrf);
-    ag_srf_set_poles(*psrf);
-    ag_srf_set_forms(*psrf);
+    /* Both flag setters always answer 0. */
+    (void)ag_srf_set_poles(*psrf);
+    (void)ag_srf_set_forms(*psrf);
     return 0;
 }
 

@@ -26,7 +26,7 @@ void ag_srf_pts_distance(AG_SURFACE* srf, double** T, double** uv, int m, int k,
         return;
     }
     double ur[2], vr[2];
-    ag_srf_domain(srf, ur, vr);
+    (void)ag_srf_domain(srf, ur, vr); /* the surface in use */
     for (int i = 0; i < m; ++i) {
         double u = clamp(uv[i][0], ur), v = clamp(uv[i][1], vr);
         double P[AG_MAX_DIM], Su[AG_MAX_DIM], Sv[AG_MAX_DIM], r[AG_MAX_DIM];

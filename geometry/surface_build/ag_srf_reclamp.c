@@ -106,8 +106,9 @@ static int reclamp(AG_SURFACE* srf, double x, int along_u, int high)
         ag_free_dbl(&freed[m], 1);
     *target = x;
     ag_srf_box_invalidate(srf);
-    ag_srf_set_poles(srf);
-    ag_srf_set_forms(srf);
+    /* Both flag setters always answer 0. */
+    (void)ag_srf_set_poles(srf);
+    (void)ag_srf_set_forms(srf);
     return 1;
 }
 
@@ -124,7 +125,7 @@ AG_SURFACE* ag_srf_extend_frac(AG_SURFACE* srf, int copy, double fv0, double fu1
     if (!work)
         return NULL;
     double u[2], v[2];
-    ag_srf_domain(work, u, v);
+    (void)ag_srf_domain(work, u, v); /* the surface in use, or its copy */
     double du = u[1] - u[0], dv = v[1] - v[0];
     ag_srf_reclamp_u0(work, u[0] - du * fu0);
     ag_srf_reclamp_u1(work, u[1] + du * fu1);

@@ -62,7 +62,7 @@ AG_SURFACE* ag_srf_ruled(AG_SPLINE* bs1, AG_SPLINE* bs2, double a, double b, int
     *k0 = a;
     *k1 = b;
     ag_srf_box_invalidate(srf);
-    ag_srf_set_poles(srf);
+    (void)ag_srf_set_poles(srf); /* always answers 0 */
     return srf;
 }
 
@@ -119,8 +119,10 @@ AG_SURFACE* ag_srf_hermite(AG_SPLINE* c0, AG_SPLINE* d0, AG_SPLINE* c1, AG_SPLIN
     }
     if (!along_v)
         ag_srf_swap_uv(srf);
-    ag_srf_box_calc(srf);
-    ag_srf_set_poles(srf);
+    /* The box is a cache made again on demand: one not made now (memory
+     * refused) leaves the surface whole. The pole setter always answers 0. */
+    (void)ag_srf_box_calc(srf);
+    (void)ag_srf_set_poles(srf);
     return srf;
 }
 

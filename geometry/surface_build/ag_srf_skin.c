@@ -34,7 +34,7 @@ static void end_direction(double* const* P, int npts, int spans, int code, doubl
     if (spans == 1) {
         if (ag_v_dist(P[1], P[0], dim) >= 1e-6) {
             ag_v_sub(P[1], P[0], c, dim);
-            ag_v_unit(c, dim);
+            (void)ag_v_unit(c, dim); /* at least 1e-6 long */
         }
         return;
     }
@@ -125,7 +125,7 @@ int ag_bs_array_make_compatible(int count, AG_SPLINE** splines, double tol, AG_S
     /* Knots within tol of the first spline's are moved onto them before the
      * remaining values are inserted everywhere. */
     for (int i = 1; i < count; ++i)
-        ag_bs_snap_knots(out[0], tol, out[i], tol);
+        (void)ag_bs_snap_knots(out[0], tol, out[i], tol); /* fails only without copies */
     if (ag_bss_knots_merge(count, out) != 0) {
         for (int i = 0; i < count; ++i)
             ag_free(&out[i]);
@@ -223,8 +223,9 @@ AG_SURFACE* ag_skin_surface(AG_SPLINE* first, int ncols, int periodic, AG_SPLINE
         }
     }
     ag_srf_box_invalidate(srf);
-    ag_srf_set_poles(srf);
-    ag_srf_set_forms(srf);
+    /* Both flag setters always answer 0. */
+    (void)ag_srf_set_poles(srf);
+    (void)ag_srf_set_forms(srf);
     return srf;
 }
 

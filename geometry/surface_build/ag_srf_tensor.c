@@ -71,8 +71,9 @@ AG_SURFACE* ag_srf_from_two_bs(AG_SPLINE* A, AG_SPLINE* B, ag_srf_two_bs_fn fn, 
         }
     }
     ag_srf_box_invalidate(srf);
-    ag_srf_set_poles(srf);
-    ag_srf_set_forms(srf);
+    /* Both flag setters always answer 0. */
+    (void)ag_srf_set_poles(srf);
+    (void)ag_srf_set_forms(srf);
     return srf;
 }
 
@@ -137,7 +138,8 @@ AG_SURFACE* ag_srf_loft_linear(int n, AG_SPLINE* first)
     }
     srf->stype = AG_SRF_RULED;
     ag_srf_box_invalidate(srf);
-    ag_srf_set_poles(srf);
-    ag_srf_set_forms(srf);
+    /* Both flag setters always answer 0. */
+    (void)ag_srf_set_poles(srf);
+    (void)ag_srf_set_forms(srf);
     return srf;
 }

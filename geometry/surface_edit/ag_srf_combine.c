@@ -47,8 +47,9 @@ AG_SURFACE* ag_srf_add_sub(AG_SURFACE* a, AG_SURFACE* b, int add)
         out->ratu = 1;
     if (!out->ratv && (a->ratv || b->ratv))
         out->ratv = 1;
-    ag_srf_set_forms(out);
-    ag_srf_set_poles(out);
+    /* Both flag setters always answer 0. */
+    (void)ag_srf_set_forms(out);
+    (void)ag_srf_set_poles(out);
     return out;
 }
 
@@ -60,7 +61,8 @@ AG_SURFACE* ag_srf_lin_comb(double a, AG_SURFACE* s1, double b, AG_SURFACE* s2)
     if (!out)
         return NULL;
     combine(out, a, b, s1, s2, 0);
-    ag_srf_set_poles(out);
-    ag_srf_set_forms(out);
+    /* Both flag setters always answer 0. */
+    (void)ag_srf_set_poles(out);
+    (void)ag_srf_set_forms(out);
     return out;
 }

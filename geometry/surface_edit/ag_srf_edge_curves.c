@@ -18,9 +18,10 @@ AG_SPLINE* ag_srf_edge_bs(AG_SURFACE* srf, int edge)
     AG_SPLINE* bs = ag_srf_iso_bs(fixed_u ? 0 : 1, x, srf, NULL);
     if (!bs)
         return NULL;
-    /* The top and left edges run backwards over the same domain. */
+    /* The top and left edges run backwards over the same domain; an
+     * iso-curve just made has spans, the one thing a reversal needs. */
     if (edge >= 2)
-        ag_bs_reverse_keep_domain(bs);
+        (void)ag_bs_reverse_keep_domain(bs);
     if (clamped && (fixed_u ? srf->formv : srf->formu) == 0)
         bs->form = -2;
     if (ag_bs_clamp_ends(bs, 0) == AG_BS_CLAMP_REFUSED) {
@@ -73,8 +74,9 @@ AG_SPLINE* ag_srf_uv_edge_bs(AG_SURFACE* srf, int edge)
         break;
     }
     AG_SPLINE* bs = ag_bs_line_params(t0, t1, p, q, 2);
+    /* The box is only a cache, made again on demand when refused now. */
     if (bs)
-        ag_bs_box(bs);
+        (void)ag_bs_box(bs);
     return bs;
 }
 

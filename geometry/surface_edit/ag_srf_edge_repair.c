@@ -56,8 +56,9 @@ void ag_srf_snap_edges(AG_SURFACE* srf, double tol)
     moved += snap_walk(top_right, 2, tol, dim, c);
     moved += snap_walk(top_right, 3, tol, dim, c);
     if (moved) {
-        ag_srf_set_poles(srf);
-        ag_srf_set_forms(srf);
+        /* Both flag setters always answer 0. */
+        (void)ag_srf_set_poles(srf);
+        (void)ag_srf_set_forms(srf);
         ag_srf_box_invalidate(srf);
     }
 }
@@ -101,8 +102,9 @@ int ag_srf_collapse_edges(AG_SURFACE* srf, double tol)
             result = edges[e].code;
     if (result) {
         ag_srf_box_invalidate(srf);
-        ag_srf_set_forms(srf);
-        ag_srf_set_poles(srf);
+        /* Both flag setters always answer 0. */
+        (void)ag_srf_set_forms(srf);
+        (void)ag_srf_set_poles(srf);
     }
     return result;
 }

@@ -63,7 +63,7 @@ int ag_srf_bezier_elevate(AG_SURFACE* srf, int dir)
 
     int rational = srf->ratu || srf->ratv;
     if (rational)
-        ag_srf_to_homogeneous(srf);
+        (void)ag_srf_to_homogeneous(srf); /* fails only without a surface */
     /* A node before the first and after the last of every line, sharing
      * their knots; each new pair linked to the pair of the line before. */
     AG_SNODE* line = ag_srf_corner(srf);
@@ -116,7 +116,7 @@ int ag_srf_bezier_elevate(AG_SURFACE* srf, int dir)
     if (rational) {
         srf->ratu = srf->ratu ? -1 : 0;
         srf->ratv = srf->ratv ? -1 : 0;
-        ag_srf_to_nonhomogeneous(srf);
+        (void)ag_srf_to_nonhomogeneous(srf); /* answers srf itself */
     }
     ag_srf_box_invalidate(srf);
     ag_srf_geometry_changed(srf);
@@ -197,7 +197,8 @@ static AG_SURFACE* elevate(AG_SURFACE* srf, int along_u)
         if (!(src = ag_srf_copy_data(srf, NULL)))
             return NULL;
         double lo = **ag_snode_knot(src->node0, along_u), hi = **ag_snode_knot(src->noden, along_u);
-        (along_u ? ag_srf_clamp_u : ag_srf_clamp_v)(lo, hi, src);
+        /* A copy just made has its grid, all a clamp needs. */
+        (void)(along_u ? ag_srf_clamp_u : ag_srf_clamp_v)(lo, hi, src);
     }
     int n = along_u ? src->nu : src->nv;
     int grid_len = n + 2 * p - 1;

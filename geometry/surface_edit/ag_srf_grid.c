@@ -35,14 +35,14 @@ int ag_srf_reparam(AG_SURFACE* srf, int flag, double a, double b)
 
 void ag_srf_shift_u(double x, AG_SURFACE* srf)
 {
-    if (srf && srf->node0)
-        ag_srf_reparam_u(srf, x, x + *srf->noden->u - *srf->node0->u);
+    if (srf && srf->node0) /* all a reparametrisation needs */
+        (void)ag_srf_reparam_u(srf, x, x + *srf->noden->u - *srf->node0->u);
 }
 
 void ag_srf_shift_v(double x, AG_SURFACE* srf)
 {
-    if (srf && srf->node0)
-        ag_srf_reparam_v(srf, x, x + *srf->noden->v - *srf->node0->v);
+    if (srf && srf->node0) /* all a reparametrisation needs */
+        (void)ag_srf_reparam_v(srf, x, x + *srf->noden->v - *srf->node0->v);
 }
 
 void ag_srf_swap_uv(AG_SURFACE* srf)
@@ -137,8 +137,9 @@ void ag_srf_swap_data(AG_SURFACE* a, AG_SURFACE* b)
 {
     if (!a || !b)
         return;
-    ag_box(a);
-    ag_box(b);
+    /* Boxes are caches: one refused now is made again on demand. */
+    (void)ag_box(a);
+    (void)ag_box(b);
     AG_SURFACE t = *a;
     int ta = a->type, tb = b->type;
     *a = *b;
@@ -241,8 +242,10 @@ int ag_srf_orient_corners(AG_SURFACE* srf, const double* p, const double* q)
         ag_srf_reverse_u(srf);
     if (rev_v)
         ag_srf_reverse_v(srf);
+    /* The surface has its grid (checked above): neither the domain nor
+     * the reparametrisations below can fail. */
     double u[2], v[2];
-    ag_srf_domain(srf, u, v);
+    (void)ag_srf_domain(srf, u, v);
     double Lu = u[1] - u[0], Lv = v[1] - v[0];
     int fits = corner_distances(srf, q, d) == 0 && (d[C01] <= D || d[C10] <= D || d[C11] <= D);
     int swap = d[C01] < d[C10] && d[C01] < d[C11];
@@ -257,7 +260,7 @@ int ag_srf_orient_corners(AG_SURFACE* srf, const double* p, const double* q)
         ag_srf_swap_uv(srf);
     /* The lengths as they were before any exchange, as callers pairing
      * corners expect. */
-    ag_srf_reparam_u(srf, 0.0, Lu);
-    ag_srf_reparam_v(srf, 0.0, Lv);
+    (void)ag_srf_reparam_u(srf, 0.0, Lu);
+    (void)ag_srf_reparam_v(srf, 0.0, Lv);
     return 0;
 }

@@ -99,10 +99,11 @@ typedef struct {
 
 static void clamp_ends(const PATCH_GRID* g)
 {
+    /* The patches are in use, with their grids: all a clamp needs. */
     FOR_EACH(g, s)
     {
-        ag_srf_clamp_u(lo_of(s, 1), hi_of(s, 1), s);
-        ag_srf_clamp_v(lo_of(s, 0), hi_of(s, 0), s);
+        (void)ag_srf_clamp_u(lo_of(s, 1), hi_of(s, 1), s);
+        (void)ag_srf_clamp_v(lo_of(s, 0), hi_of(s, 0), s);
     }
 }
 
@@ -154,7 +155,7 @@ static int common_rationality(const PATCH_GRID* g)
         /* Weights appended as (x, 1); homogeneous points divided out. */
         if (!is_rational(s) && !ag_srf_make_rational(s))
             return AG_PREP_NO_MEMORY;
-        ag_srf_to_nonhomogeneous(s);
+        (void)ag_srf_to_nonhomogeneous(s); /* answers s itself */
         s->ratu = s->ratv = 1;
     }
     return 0;
@@ -175,8 +176,9 @@ static void parametrise(const PATCH_GRID* g, int along_u)
         }
         start = l == 0 ? start / members : hi_of(AT(l - 1, 0), along_u);
         span /= members;
+        /* Patches in use, with their grids: all a reparametrisation needs. */
         for (int m = 0; m < members; ++m)
-            (along_u ? ag_srf_reparam_u : ag_srf_reparam_v)(AT(l, m), start, start + span);
+            (void)(along_u ? ag_srf_reparam_u : ag_srf_reparam_v)(AT(l, m), start, start + span);
     }
 #undef AT
 }
@@ -309,8 +311,8 @@ static int matched_speed(const PATCH_GRID* g, int along_u)
         if (S < AG_EPS || R < AG_EPS || (R * R + S * S) * 1e-6 > R * S)
             return along_u ? AG_PREP_U_SPEED : AG_PREP_V_SPEED;
         double length = (hi_of(b, along_u) - b_start) * R / S;
-        for (int m = 0; m < members; ++m)
-            ag_srf_reparam(along_u ? g->p[m][k + 1] : g->p[k + 1][m], along_u ? 0 : 1, a_end, a_end + length);
+        for (int m = 0; m < members; ++m) /* patches in use, with their grids */
+            (void)ag_srf_reparam(along_u ? g->p[m][k + 1] : g->p[k + 1][m], along_u ? 0 : 1, a_end, a_end + length);
     }
     return 0;
 }
@@ -394,7 +396,8 @@ int ag_srf_pair_match(AG_SURFACE** pa, AG_SURFACE** pb, int* failed)
     }
     ag_srf_box_invalidate(a);
     ag_srf_box_invalidate(b);
-    ag_srf_reparam_u(b, lo_of(a, 1), hi_of(a, 1));
-    ag_srf_reparam_v(b, lo_of(a, 0), hi_of(a, 0));
+    /* b is in use, with its grid: all a reparametrisation needs. */
+    (void)ag_srf_reparam_u(b, lo_of(a, 1), hi_of(a, 1));
+    (void)ag_srf_reparam_v(b, lo_of(a, 0), hi_of(a, 0));
     return *failed ? -1 : 0;
 }

@@ -196,7 +196,7 @@ static void spread(AG_SURFACE* srf, int along_u)
     if (!first || !*knot_of(first, along_u) || !*knot_of(last, along_u))
         return;
     double tol = AG_PARAM_TOL;
-    ag_get_knot_tol(&tol);
+    (void)ag_get_knot_tol(&tol); /* always answers 0 */
     double d = fmax(tol * (**knot_of(last, along_u) - **knot_of(first, along_u)), AG_PARAM_TOL);
     double prev_old = **knot_of(first, along_u), offset = 0.0;
     for (AG_SNODE *prev = first, *nd = next_of(first, along_u); nd; prev = nd, nd = next_of(nd, along_u)) {
@@ -233,14 +233,15 @@ int ag_srf_spread_knots(AG_SURFACE* srf, int unshare_flag)
 
 int ag_srf_reparam_spans(AG_SURFACE* srf, int force)
 {
-    if (!srf || !srf->node0)
-        return -1;
     double u[2], v[2];
-    ag_srf_domain(srf, u, v);
+    if (!srf || ag_srf_domain(srf, u, v) != 0)
+        return -1;
+    /* With its domain read the surface has the grid a reparametrisation
+     * needs. */
     if (force || u[1] - u[0] < srf->nu)
-        ag_srf_reparam_u(srf, 0.0, srf->nu);
+        (void)ag_srf_reparam_u(srf, 0.0, srf->nu);
     if (force || v[1] - v[0] < srf->nv)
-        ag_srf_reparam_v(srf, 0.0, srf->nv);
+        (void)ag_srf_reparam_v(srf, 0.0, srf->nv);
     return ag_srf_spread_knots(srf, 0);
 }
 

@@ -9,7 +9,7 @@ AG_SURFACE* ag_srf_split_closed_span(AG_SURFACE* srf)
 {
     if (!srf || !srf->node0 || !srf->noden)
         return NULL;
-    ag_srf_set_forms(srf);
+    (void)ag_srf_set_forms(srf); /* always answers 0 */
     AG_SURFACE* copy = NULL;
     for (int along_u = 1; along_u >= 0; --along_u) {
         if ((along_u ? srf->formu : srf->formv) <= 0 || (along_u ? srf->nu : srf->nv) != 1)

@@ -190,9 +190,12 @@ int ag_srf_sub_cv_count(const double* a, const double* b, AG_SURFACE* srf)
     if (srf->nu <= 1 && srf->nv <= 1)
         return (srf->mv + srf->nv) * (srf->mu + srf->nu);
     srf->node = srf->node0;
-    ag_srf_find_span(a[0], a[1], srf);
+    /* A corner beyond the domain is counted in the end span where the walk
+     * stops (a loop's box may stand a little outside): whole spans either
+     * way. */
+    (void)ag_srf_find_span(a[0], a[1], srf);
     AG_SNODE* A = srf->node;
-    ag_srf_find_span(b[0], b[1], srf);
+    (void)ag_srf_find_span(b[0], b[1], srf);
     AG_SNODE* B = srf->node;
     int e = 1, f = 1;
     for (AG_SNODE* q = A->unext; q && q->u != B->unext->u; q = q->unext)

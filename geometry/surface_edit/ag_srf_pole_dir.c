@@ -78,7 +78,7 @@ int ag_srf_patch_pole_dirs(AG_SURFACE* patch, const double* d, int mode, int sid
     if (count <= 0)
         return count;
     double uu[2], vv[2];
-    ag_srf_domain(patch, uu, vv);
+    (void)ag_srf_domain(patch, uu, vv); /* the patch in use, its grid read above */
     double k0 = along_u ? uu[0] : vv[0], k1 = along_u ? uu[1] : vv[1];
     double fixed = side == 0 ? vv[0] : side == 1 ? uu[1] : side == 2 ? vv[1] : uu[0];
     static const double dirs[4][2] = {{0, 1}, {-1, 0}, {0, -1}, {1, 0}};
@@ -125,10 +125,9 @@ int ag_srf_pole_dir(AG_SURFACE* srf, const double* P, const double* d, int arriv
 {
     if (err)
         *err = 0;
-    if (!srf || (!srf->poleu && !srf->polev) || ag_v_len(d, 3) < 10.0 * AG_EPS)
-        return 0;
     double uu[2], vv[2];
-    ag_srf_domain(srf, uu, vv);
+    if (!srf || (!srf->poleu && !srf->polev) || ag_v_len(d, 3) < 10.0 * AG_EPS || ag_srf_domain(srf, uu, vv) != 0)
+        return 0;
     int marked[4] = {
         (srf->polev == 1 || srf->polev == 3) && near_corner(srf, P, uu[0], vv[0]),
         (srf->poleu == 2 || srf->poleu == 3) && near_corner(srf, P, uu[1], vv[0]),

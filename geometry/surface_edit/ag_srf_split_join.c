@@ -94,8 +94,9 @@ static int join(AG_SURFACE* a, AG_SURFACE** pb, int along_u)
     a->node = a->node0;
     b->node0 = b->noden = b->node = NULL; /* its grid is a's now */
     ag_free(pb);
-    ag_srf_set_forms(a);
-    ag_srf_set_poles(a);
+    /* Both flag setters always answer 0. */
+    (void)ag_srf_set_forms(a);
+    (void)ag_srf_set_poles(a);
     return 0;
 }
 

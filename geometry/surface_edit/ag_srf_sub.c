@@ -61,8 +61,9 @@ AG_SURFACE* ag_srf_copy_block(int nu, int nv, AG_SURFACE* srf)
             memcpy(b->Pw, a->Pw, (size_t)len * sizeof(double));
     out->poleu = srf->poleu;
     out->polev = srf->polev;
-    ag_srf_set_poles(out);
-    ag_srf_set_forms(out);
+    /* Both flag setters always answer 0. */
+    (void)ag_srf_set_poles(out);
+    (void)ag_srf_set_forms(out);
     return out;
 }
 
@@ -230,17 +231,19 @@ static AG_SNODE* node_at(AG_SURFACE* srf, int i, int j) { return ag_snode_step_v
 /* Clamps where the box cuts the domain; forms and poles made afresh. */
 static void finish_piece(AG_SURFACE* piece, const SRF_BOX* box)
 {
+    /* The piece is a copy with its grid, all a clamp needs. */
     if (box->cut_u) {
-        ag_srf_clamp_u(box->ulo, box->uhi, piece);
+        (void)ag_srf_clamp_u(box->ulo, box->uhi, piece);
         piece->formu = 0;
     }
     if (box->cut_v) {
-        ag_srf_clamp_v(box->vlo, box->vhi, piece);
+        (void)ag_srf_clamp_v(box->vlo, box->vhi, piece);
         piece->formv = 0;
     }
     ag_srf_box_invalidate(piece);
-    ag_srf_set_poles(piece);
-    ag_srf_set_forms(piece);
+    /* Both flag setters always answer 0. */
+    (void)ag_srf_set_poles(piece);
+    (void)ag_srf_set_forms(piece);
 }
 
 AG_SURFACE* ag_srf_sub_uv_box(const double* uv0, const double* uv1, AG_SURFACE* srf)

@@ -190,7 +190,9 @@ int ag_srf_curvatures(AG_SSX_REC* rec, AG_SURFACE* std_srf, double* k, double (*
     *status = 0;
     double Suu[3], Suv[3], Svv[3];
     AG_SNODE grid[6];
-    ag_snode_link6(&grid[0], &grid[1], &grid[2], &grid[3], &grid[4], &grid[5], rec->P, rec->Su, rec->Sv, Suu, Suv, Svv);
+    /* Links the caller's nodes and answers the first: nothing to fail. */
+    (void)ag_snode_link6(&grid[0], &grid[1], &grid[2], &grid[3], &grid[4], &grid[5], rec->P, rec->Su, rec->Sv, Suu, Suv,
+                         Svv);
     AG_SURFACE* srf = std_srf ? std_srf : rec->srf;
     /* The quadrics' parametrisations are orthogonal with conjugate
      * parameter lines, so rounding in F and M is dropped outright. */

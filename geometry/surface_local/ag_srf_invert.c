@@ -203,7 +203,7 @@ int ag_plane_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v,
         return 0;
     double a = ag_v_dot(D, d->du, 3), b = ag_v_dot(D, d->dv, 3);
     double s = (b * d->uv - a * d->vv) / d->det, t = (a * d->uv - b * d->uu) / d->det;
-    ag_srf_domain(srf, ur, vr);
+    (void)ag_srf_domain(srf, ur, vr); /* the surface in use */
     *u = ur[0] + (ur[1] - ur[0]) * s;
     *v = vr[0] + (vr[1] - vr[0]) * t;
     int in_u = snap_in(u, ur[0], ur[1], SNAP), in_v = snap_in(v, vr[0], vr[1], SNAP);
@@ -254,7 +254,7 @@ int ag_plnquad_param_of_pt(AG_SURFACE* srf, double* P, double* u, double* v, dou
     AG_SNODE *B = A->unext, *C = B->vnext, *Dn = A->vnext;
     const double *a = A->Pw, *b = B->Pw, *c = C->Pw, *d = Dn->Pw;
     double ur[2], vr[2], M[3], Su[3], Sv[3], N[3];
-    ag_srf_domain(srf, ur, vr);
+    (void)ag_srf_domain(srf, ur, vr); /* the surface in use */
     if (ag_srf_eval_normal((ur[0] + ur[1]) / 2, (vr[0] + vr[1]) / 2, srf, M, Su, Sv, N) != 0)
         return 0;
     int code = 0;
@@ -354,7 +354,7 @@ int ag_cyl_param_of_pt_rec(AG_SURFACE* srf, const AG_CYLINDER_DATA* d, const dou
     if (!(d->height > 0.0))
         return 0;
     double D[3], Q[3], ur[2], vr[2];
-    ag_srf_domain(srf, ur, vr);
+    (void)ag_srf_domain(srf, ur, vr); /* the surface in use */
     ag_v3_sub(P, d->centre0, D);
     double a = ag_v3_dot(D, d->axis);
     int along_u = d->kind == 1;
@@ -387,7 +387,7 @@ int ag_cone_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, 
     if (!d || d->height == 0.0)
         return 0;
     double D[3], w[3], Q[3], ur[2], vr[2];
-    ag_srf_domain(srf, ur, vr);
+    (void)ag_srf_domain(srf, ur, vr); /* the surface in use */
     ag_v_sub(P, d->centre0, D, 3);
     double a = ag_v_dot(D, d->axis, 3);
     int along_v = d->kind == 0 || d->kind == 2;

@@ -141,9 +141,11 @@ void ag_srf_local_hessian(AG_SNODE* D, const double* e1, const double* e2, const
         to[i][1] = ag_v_dot(e2, S[i], 3);
         to[i][2] = i >= 2 ? ag_v_dot(n, S[i], 3) : 0.0;
     }
-    /* A singular tangent map leaves the inverse at zero, and the height
-     * form with it. */
-    ag_jac2_inverse_d2(F, G);
+    /* Only the first partials of the inverse enter the form. A singular
+     * tangent map has none: the inverse stays at zero, and the form with it,
+     * which the hook hears. */
+    if (ag_jac2_inverse(F, G) != 0)
+        ag_call_error_fn(AG_LOCAL_HESSIAN_ERR, 1, 904, 2, NULL);
     double e = G->unext->Pw[0], f = G->unext->Pw[1], h = G->vnext->Pw[0], l = G->vnext->Pw[1];
     double o = to[2][2], t = to[3][2], w = to[4][2];
     double zxx = e * e * o + 2 * e * f * t + f * f * w;

@@ -30,7 +30,7 @@ static double clamp(double x, double a, double b) { return x < a ? a : x > b ? b
 void ag_srf_uv_step(double* uv, const double* duv, const AG_BOX* box, const AG_SURFACE* srf)
 {
     double u[2], v[2];
-    ag_srf_domain(srf, u, v);
+    (void)ag_srf_domain(srf, u, v); /* the surface being searched */
     uv[0] += duv[0];
     uv[1] += duv[1];
     if (srf->formu == 2)

@@ -25,10 +25,9 @@ int ag_srf_params_of_pts(AG_SURFACE* srf, AG_CP_LIST* list, int* failed, int* wa
         *failed = 0;
     if (warned)
         *warned = 0;
-    if (!srf || !srf->node0 || !list || list->dim < 3)
-        return -1;
     double U[2], V[2];
-    ag_srf_domain(srf, U, V);
+    if (!srf || !list || list->dim < 3 || ag_srf_domain(srf, U, V) != 0)
+        return -1;
     double Pu = U[1] - U[0], Pv = V[1] - V[0];
     double u = 0.5 * (U[0] + U[1]), v = 0.5 * (V[0] + V[1]), hu = 0.0, hv = 0.0, ou = 0.0, ov = 0.0;
     int started = 0;

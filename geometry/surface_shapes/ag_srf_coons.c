@@ -85,8 +85,9 @@ static AG_SURFACE* blend_net(AG_SPLINE* lo_u, AG_SPLINE* hi_u, AG_SPLINE* lo_v, 
     }
     ag_free_dbl(&f, nf);
     ag_free_dbl(&g, ng);
-    ag_srf_set_poles(srf);
-    ag_srf_set_forms(srf);
+    /* Both flag setters always answer 0. */
+    (void)ag_srf_set_poles(srf);
+    (void)ag_srf_set_forms(srf);
     return srf;
 }
 

@@ -293,8 +293,9 @@ AG_SURFACE* ag_srf_hermite_patch(AG_SPLINE* const* curves, AG_SPLINE* const* cro
                     po->Pw[k] = p1->Pw[k] + p2->Pw[k] - p3->Pw[k];
         }
         ag_srf_geometry_changed(out);
-        ag_srf_set_poles(out);
-        ag_srf_set_forms(out);
+        /* Both flag setters always answer 0. */
+        (void)ag_srf_set_poles(out);
+        (void)ag_srf_set_forms(out);
     }
     ag_srf_free((void**)&b1);
     ag_srf_free((void**)&b2);

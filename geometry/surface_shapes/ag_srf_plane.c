@@ -78,7 +78,7 @@ AG_SURFACE* ag_srf_bilinear_4pt(const double* p, const double* q, const double* 
     double V = fmax(ag_v_dist(r, q, 3), ag_v_dist(s, p, 3));
     AG_SURFACE* srf = ag_srf_bilinear_knots(p, q, r, s, U, V);
     if (srf)
-        ag_srf_set_poles(srf);
+        (void)ag_srf_set_poles(srf); /* always answers 0 */
     return srf;
 }
 
@@ -88,8 +88,9 @@ AG_SURFACE* ag_srf_bilinear_new(const double* p, const double* q, const double* 
         return NULL;
     AG_SURFACE* srf = patch(p, r, q, s, 0.0, 1.0, 0.0, 1.0, 0);
     if (srf) {
-        ag_srf_set_poles(srf);
-        ag_srf_set_forms(srf);
+        /* Both flag setters always answer 0. */
+        (void)ag_srf_set_poles(srf);
+        (void)ag_srf_set_forms(srf);
     }
     return srf;
 }

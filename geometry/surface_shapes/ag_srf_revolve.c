@@ -56,8 +56,9 @@ static AG_SURFACE* sweep(AG_SPLINE* profile, AG_SPLINE* path, const double* o, c
                 nd->Pw[3] = wi * wj;
         }
     }
-    ag_srf_set_poles(srf);
-    ag_srf_set_forms(srf);
+    /* Both flag setters always answer 0. */
+    (void)ag_srf_set_poles(srf);
+    (void)ag_srf_set_forms(srf);
     return srf;
 }
 
@@ -65,7 +66,7 @@ static AG_SURFACE* sweep(AG_SPLINE* profile, AG_SPLINE* path, const double* o, c
  * it cannot be evaluated. */
 static int profile_pt(AG_SPLINE* profile, double t, double* P)
 {
-    ag_bs_find_span(t, profile);
+    (void)ag_bs_find_span(t, profile); /* t is an end or the middle of the domain */
     return ag_bs_eval_pt(t, profile, P) < 0 ? -1 : 0;
 }
 
@@ -74,7 +75,7 @@ static int profile_pt(AG_SPLINE* profile, double t, double* P)
 static int scale_path(AG_SURFACE* srf, AG_SPLINE* profile, const double* o, const double* a)
 {
     double dom[2], P[3], Q[3];
-    ag_bs_domain(profile, dom);
+    (void)ag_bs_domain(profile, dom); /* the profile whose knots the sweep just copied */
     if (profile_pt(profile, dom[0], P) < 0 || profile_pt(profile, dom[1], Q) < 0)
         return -1;
     double d = (ag_v_dist_line(P, o, a, 3) + ag_v_dist_line(Q, o, a, 3)) / 2.0;

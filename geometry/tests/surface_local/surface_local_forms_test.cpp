@@ -5,6 +5,7 @@
 
 #include "geometry/ag_surface_local.h"
 #include "geometry/ag_surface_shapes.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/surfaces/surface_helpers.h"
 
@@ -183,6 +184,26 @@ TEST_F(SurfaceLocalFormsTest, HeightFormOverTheTangentPlane)
         EXPECT_EQ(o0[0], 0.0);
         EXPECT_EQ(o0[1], 0.0);
     }
+}
+
+TEST_F(SurfaceLocalFormsTest, HeightFormOfPartialsNotSpanningTheFrameIsHeard)
+{
+    // Sv parallel to Su: no height over the plane, so no second derivatives
+    // of one, however curved the partials are.
+    AG_SNODE_DERIV2 rec;
+    AG_SNODE* D = ag_snode_deriv2_init(&rec);
+    const double vals[6][3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    for (int k = 0; k < 6; ++k)
+        ag_v_copy(vals[k], rec.vec[k], 3);
+    const double e1[3] = {1, 0, 0}, e2[3] = {0, 1, 0}, n[3] = {0, 0, 1};
+    double o0[3] = {9, 9, 9}, o1[3] = {9, 9, 9}, o2[3] = {9, 9, 9};
+    double* out[3] = {o0, o1, o2};
+    heard_errors::Recording heard;
+    ag_srf_local_hessian(D, e1, e2, n, out);
+    heard_errors::expect_one_report_if(true, AG_LOCAL_HESSIAN_ERR);
+    EXPECT_EQ(o2[0], 0.0);
+    EXPECT_EQ(o1[1], 0.0);
+    EXPECT_EQ(o0[2], 0.0);
 }
 
 }  // namespace
