@@ -34,7 +34,8 @@ void ag_bnd_swap_loops(AG_BOUNDARY* a, AG_BOUNDARY* b);
 int ag_bnd_find_gap(AG_BOUNDARY* bnd);
 /* Every loop of the ring (from first) whose edges fail to meet at more
  * than one place cut into loops of one run each, linked in after it.
- * Returns first. */
+ * Returns first; null when a new loop's record is refused (memory): the
+ * runs not yet cut off that loop then stay in it, the other loops cut. */
 AG_BOUNDARY* ag_bnd_split_at_gaps(AG_BOUNDARY* first);
 /* The second face merged into the first across every shared twin pair
  * whose continuity is smooth (ag_te_gcon > 0) and that does not run along
@@ -45,7 +46,10 @@ AG_BOUNDARY* ag_bnd_split_at_gaps(AG_BOUNDARY* first);
  * one surface (the same object or an equal one). 1 merged, 0 when they
  * share no such edge (nothing changed), -1 when merged but a joined end
  * could not be moved onto its neighbour's (heard once through the error
- * hook; those ends meet within 1e-10 only). */
+ * hook; those ends meet within 1e-10 only) or a loop left with several
+ * gaps could not be cut into its runs (memory: AG_FACE_MERGE_ERR detail 1
+ * through the error hook; that loop keeps its gaps). */
+enum { AG_FACE_MERGE_ERR = 7458 };
 int ag_face_merge(AG_FACE* face, AG_FACE** pother);
 
 #ifdef __cplusplus

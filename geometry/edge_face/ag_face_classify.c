@@ -173,7 +173,8 @@ void ag_te_signed_dist(AG_TE_DIST* rec, int* status)
         } else if (kind == 4 || kind == 5) {
             AG_CNODE nodes[2];
             double vec[2][3];
-            ag_cnode_link_array(nodes, vec[0], 1, 3);
+            /* Linking answers the nodes it was given. */
+            (void)ag_cnode_link_array(nodes, vec[0], 1, 3);
             int st = 0, err = 0;
             double t2d = rec->t2d, ttw = rec->ttw;
             const int r = ag_te_eval_derivs(t, 1, te, 0, nodes, NULL, NULL, te->pedge ? &t2d : NULL,

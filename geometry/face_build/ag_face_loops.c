@@ -321,8 +321,10 @@ int ag_face_replace_outer(AG_FACE* face, AG_BOUNDARY* loop)
         adopt_loop(face, loop);
     }
     AG_BOX* box = ag_bnd_box(loop);
+    /* Only a plane patch is shrunk onto the loop's box; any other surface,
+     * or a box too narrow, keeps the domain that holds the loop already. */
     if (box && face->srf)
-        ag_srf_plane_restrict(face->srf, box->min, box->max);
+        (void)ag_srf_plane_restrict(face->srf, box->min, box->max);
     return 0;
 }
 
@@ -572,11 +574,13 @@ int ag_face_fit_domain(AG_FACE* face)
 }
 
 /* The splines of the curve re-timed one after another by their lengths,
- * from the curve's first knot; the new domain into t. */
-static void retime_by_length(AG_CURVE* crv, double* t)
+ * from the curve's first knot; the new domain into t. 0, and the curve
+ * untouched, when it has no splines to re-time. */
+static int retime_by_length(AG_CURVE* crv, double* t)
 {
     double d[2];
-    ag_crv_get_domain(crv, d);
+    if (ag_crv_get_domain(crv, d) != 0)
+        return 0;
     double s = d[0];
     t[0] = s;
     AG_SPLINE* bs = crv->bs0;
@@ -590,6 +594,7 @@ static void retime_by_length(AG_CURVE* crv, double* t)
     t[1] = s;
     crv->form = -2;
     ag_box_invalidate(crv);
+    return 1;
 }
 
 /* 1 when the pedge is one straight 2D segment running along dir, 0 when
@@ -661,7 +666,8 @@ int ag_face_reparam(AG_FACE* face, double a, double b, int dir)
     double l = lo[dir], h = hi[dir];
     if (h - l < 1e-10 || !straight_pedges_readable(face))
         return 0;
-    ag_srf_reparam(face->srf, dir, a, b);
+    /* The mapping fails only on a surface without the domain just read. */
+    (void)ag_srf_reparam(face->srf, dir, a, b);
     AG_BOUNDARY* bnd = face->ob;
     if (bnd)
         do {
@@ -671,8 +677,9 @@ int ag_face_reparam(AG_FACE* face, double a, double b, int dir)
                     double t[2];
                     int ranged = 0;
                     if (te->edge && ag_type(te->edge) == AG_CURVE_ID) {
-                        retime_by_length(te->edge, t);
-                        ranged = 1;
+                        /* An edge left as it was keeps its pedge's parameters
+                         * matching it. */
+                        ranged = retime_by_length(te->edge, t);
                     } else if (!te->edge && te->pedge && straight_along(te->pedge, dir) > 0) {
                         t[0] = a;
                         t[1] = b;

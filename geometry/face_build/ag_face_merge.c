@@ -171,6 +171,7 @@ AG_BOUNDARY* ag_bnd_split_at_gaps(AG_BOUNDARY* first)
     AG_BOUNDARY* b = first;
     if (!b)
         return first;
+    int refused = 0;
     do {
         AG_BOUNDARY* next = b->next;
         if (b->te0 && ag_bnd_find_gap(b) == 0) {
@@ -193,6 +194,7 @@ AG_BOUNDARY* ag_bnd_split_at_gaps(AG_BOUNDARY* first)
                     b->te0->prev = before;
                     last->next = rest;
                     rest->prev = last;
+                    refused = 1;
                     break;
                 }
                 ag_bnd_own_edges(nb);
@@ -203,7 +205,7 @@ AG_BOUNDARY* ag_bnd_split_at_gaps(AG_BOUNDARY* first)
         }
         b = next;
     } while (b != first);
-    return first;
+    return refused ? NULL : first;
 }
 
 /* The first edge of the face's loops whose twin lies in other, is smooth
@@ -270,6 +272,7 @@ int ag_face_merge(AG_FACE* face, AG_FACE** pother)
         ag_te_pair_remove(&te);
     /* Loops emptied by the removal go; the rest are cut into runs. */
     AG_FACE* faces[2] = {face, other};
+    int uncut = 0;
     for (int k = 0; k < 2; ++k) {
         AG_BOUNDARY* b = faces[k]->ob;
         int n = loop_count(b);
@@ -279,9 +282,11 @@ int ag_face_merge(AG_FACE* face, AG_FACE** pother)
                 drop_loop(faces[k], b);
             b = next;
         }
-        if (faces[k]->ob)
-            ag_bnd_split_at_gaps(faces[k]->ob);
+        if (faces[k]->ob && !ag_bnd_split_at_gaps(faces[k]->ob))
+            uncut = 1;
     }
+    if (uncut)
+        ag_call_error_fn(AG_FACE_MERGE_ERR, 1, 0, 0, NULL);
     /* The other face's loops move into this face's ring. */
     if (other->ob) {
         if (!face->ob)
@@ -344,5 +349,5 @@ int ag_face_merge(AG_FACE* face, AG_FACE** pother)
     if (other->srf == face->srf)
         other->srf = NULL;
     ag_free((void**)pother);
-    return snapped < 0 ? -1 : 1;
+    return snapped < 0 || uncut ? -1 : 1;
 }

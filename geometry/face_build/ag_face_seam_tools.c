@@ -73,8 +73,10 @@ int ag_seam_tedges_pair(AG_SURFACE* srf, AG_LIST* list1, AG_LIST* list2)
                 int against = ag_v_dist(A0, B1, dim) < t && ag_v_dist(A1, B0, dim) < t;
                 int along = ag_v_dist(A0, B0, dim) < t && ag_v_dist(A1, B1, dim) < t;
                 if (against || along) {
+                    /* Removing a link of a non-empty list, made current,
+                     * cannot fail; so below. */
                     list2->link = b;
-                    ag_list_remove(list2);
+                    (void)ag_list_remove(list2);
                     paired = 1;
                     break;
                 }
@@ -82,7 +84,7 @@ int ag_seam_tedges_pair(AG_SURFACE* srf, AG_LIST* list1, AG_LIST* list2)
         }
         if (paired) {
             list1->link = a;
-            ag_list_remove(list1);
+            (void)ag_list_remove(list1);
             any = 1;
         }
         a = list1->length > 0 ? next_a : NULL;

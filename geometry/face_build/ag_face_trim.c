@@ -121,7 +121,8 @@ int ag_te_loops_to_bnodes(int* err, AG_PTR_RING** loops, AG_BOUNDARY** spare, AG
             if (q->next == loop)
                 break;
         }
-        ag_ptr_ring_remove_keep_head(loop, loops);
+        /* The loop is on the ring it was taken from: the answer is 1. */
+        (void)ag_ptr_ring_remove_keep_head(loop, loops);
     }
     return 0;
 }
@@ -166,7 +167,8 @@ static int trim_open_cut(trim_work* w, AG_CUT* cut, AG_BOUNDARY** spare)
     if (!ag_ptr_ring_add(cut->tedl0->te, &w->loops))
         return MEMORY_DETAIL;
     if (after_m && after_m != P && !ag_ptr_ring_add(after_m, &w->pending)) {
-        ag_ptr_ring_remove(cut->tedl0->te, &w->loops);
+        /* Just added: it is there to take out. */
+        (void)ag_ptr_ring_remove(cut->tedl0->te, &w->loops);
         return MEMORY_DETAIL;
     }
     AG_TEDGE *u, *t;
@@ -179,10 +181,12 @@ static int trim_open_cut(trim_work* w, AG_CUT* cut, AG_BOUNDARY** spare)
     /* A join that fails still lets the cut hand its tedges over below, so
      * that each has one owner; the cut then fails as a whole. */
     int joined = ag_te_chain_join_ends(m, u, srf, 0) >= 0;
+    /* P pending or not, it is pending no more: a P not listed leaves
+     * nothing to take out. */
     if (P->prev && P->prev != m)
         P->prev->next = NULL; /* the cut-away chain ends there */
     else
-        ag_ptr_ring_remove(P, &w->pending);
+        (void)ag_ptr_ring_remove(P, &w->pending);
     close_gap(P, 0, t);
     t->next = P;
     P->prev = t;
@@ -314,7 +318,9 @@ static int trim_face(AG_FACE_CUTS* entry, int mode, AG_PTR_RING** doomed, AG_BOU
 {
     trim_work w = {entry->face, NULL, NULL, NULL, NULL, NULL, NULL, 0};
     AG_FACE* F = w.face;
-    ag_ptr_ring_remove(F, doomed);
+    /* Doomed or not, the face being trimmed is not to be freed: a face
+     * not listed leaves nothing to take out (so below). */
+    (void)ag_ptr_ring_remove(F, doomed);
     AG_BOUNDARY* outer = F->ob;
     if (!outer)
         return 2;
@@ -372,7 +378,7 @@ static int trim_face(AG_FACE_CUTS* entry, int mode, AG_PTR_RING** doomed, AG_BOU
         work_fail(&w, top, spare);
         return MEMORY_DETAIL;
     }
-    ag_ptr_ring_remove(F, doomed);
+    (void)ag_ptr_ring_remove(F, doomed);
     ag_te_rings_free(&w.cut_away);
     while (w.removed)
         retire(w.removed, &w.removed, spare);

@@ -161,7 +161,9 @@ int ag_bnd_equal(AG_BOUNDARY* b2, double t, AG_BOUNDARY* b1)
 {
     if (!b1 || !b2 || b1->btype != b2->btype)
         return 0;
-    ag_bnd_align(b1, b2);
+    /* Not found leaves b2 as it was, compared from where it starts: the
+     * edge test below then decides. */
+    (void)ag_bnd_align(b1, b2);
     AG_TEDGE *p = b1->te0, *q = b2->te0;
     if (!p || !q)
         return 0;

@@ -305,7 +305,8 @@ int ag_faces_delete_connected(AG_PTR_RING** faces)
     } while (p != *faces);
     do {
         face_detach w = {p->item, faces};
-        ag_face_each_te(p->item, detach_te, &w);
+        /* detach_te answers 0 for every edge, so the walk does too. */
+        (void)ag_face_each_te(p->item, detach_te, &w);
         p = p->next;
     } while (p != *faces);
     while (*faces) {

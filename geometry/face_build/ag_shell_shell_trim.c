@@ -16,7 +16,8 @@ AG_SHELL* ag_shell_shell_trim_join(AG_SHELL* A, AG_SHELL* B, double tol, int mod
         return NULL;
     }
     AG_TEDL_GROUP *gA = NULL, *gB = NULL;
-    ag_x_shell_shell_edges(A, B, &pairs, &count, tol, &gA, &gB, err);
+    /* It answers the number of edge pairs; its failures come in *err. */
+    (void)ag_x_shell_shell_edges(A, B, &pairs, &count, tol, &gA, &gB, err);
     ag_ffx_pairs_free(&pairs);
     if (*err) {
         ag_tedl_groups_free(&gA, 1);

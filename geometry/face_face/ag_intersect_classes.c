@@ -14,11 +14,12 @@
 
 void ag_intersect_init(AG_CLASS** table)
 {
-    ag_register_xcc_header(table);
-    ag_register_xcs_header(table);
-    ag_register_xss_3d_header(table);
-    ag_register_xss_header(table);
-    ag_register_xff_header(table);
+    /* Registering only fills the table's slot; it cannot fail. */
+    (void)ag_register_xcc_header(table);
+    (void)ag_register_xcs_header(table);
+    (void)ag_register_xss_3d_header(table);
+    (void)ag_register_xss_header(table);
+    (void)ag_register_xff_header(table);
 }
 
 int ag_init(void)

@@ -828,8 +828,9 @@ int ag_xff_continued_crossings(int* count, AG_XFF_PAIR* pair, double tol, AG_TED
     }
     /* The pieces run along N_B x N_A of the surfaces; the faces' sides
      * turn them as on the general route. */
+    /* Its answer is the last tangency flag moved, not a status. */
     if (pair->faceA->flipnorm != pair->faceB->flipnorm)
-        ag_tedl_pairs_reverse(newA, newB);
+        (void)ag_tedl_pairs_reverse(newA, newB);
     const int n = tedl_count(newA);
     ag_tedl_splice(ringA, newA);
     ag_tedl_splice(ringB, newB);

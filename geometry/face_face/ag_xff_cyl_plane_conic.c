@@ -150,7 +150,8 @@ AG_CURVE* ag_xff_plane_pcurve(AG_SURFACE* srf, AG_CURVE* arc, const double* uv0,
     *pe_tol = 0.0;
     double uv[2], P[3], Su[3], Sv[3], N[3];
     AG_SSX_REC rec;
-    ag_ssx_rec_set(srf, uv, P, Su, Sv, N, NULL, NULL, &rec);
+    /* Filling the record answers the record it was given. */
+    (void)ag_ssx_rec_set(srf, uv, P, Su, Sv, N, NULL, NULL, &rec);
     if (!ag_ssx_rec_plane(&rec))
         return NULL;
     AG_SPLINE* bs = arc->nbs == 1 ? arc->bs0 : ag_crv_to_bs(arc);

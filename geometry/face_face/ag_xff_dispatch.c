@@ -117,8 +117,9 @@ static int run_swapped(int a, int b, int* vid, AG_XFF_PAIR* pair, double tol, AG
     ag_xff_pair_swap(pair);
     int used = run_direct(b, a, vid, pair, tol, rB, rA, err);
     int plane_cyl = a == XS_PLANE && b == XS_CYL;
+    /* Its answer is the last tangency flag moved, not a status. */
     if (!*err || plane_cyl)
-        ag_tedl_pairs_reverse(*rA, *rB);
+        (void)ag_tedl_pairs_reverse(*rA, *rB);
     ag_xff_pair_swap(pair);
     if (*err && a != XS_PLANE)
         return 0;
@@ -188,10 +189,11 @@ int ag_xff_pair_edges(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA
             return 0;
         }
     }
+    /* Reversing answers the last tangency flag moved, not a status. */
     if (used)
         ag_xff_orient_special(a, b, newA, newB, pair->faceA, pair->faceB);
     else if (!same && pair->faceA->flipnorm != pair->faceB->flipnorm)
-        ag_tedl_pairs_reverse(newA, newB);
+        (void)ag_tedl_pairs_reverse(newA, newB);
     ag_tedl_set_ends(pair, newA, newB);
     ag_tedl_orient(pair, newA, newB);
     /* Stretches of old edges lying on the other face that no curve above

@@ -390,7 +390,9 @@ static void make_twins(AG_TEDGE* keep, AG_TEDGE* lose, int same)
     lose->twin = keep;
     keep->gcon = lose->gcon = -1;
     int flag = 0;
-    ag_te_gcon(keep, &flag);
+    /* A continuity that cannot be decided stays -1, to be tried again when
+     * asked for. */
+    (void)ag_te_gcon(keep, &flag);
 }
 
 /* A pair whose pieces could not be measured (a refused request): it may

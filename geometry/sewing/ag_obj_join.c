@@ -15,7 +15,8 @@ static int is_crv_like(int type)
 static double sew_tol(void)
 {
     double t = 0.001;
-    ag_get_tol(&t);
+    /* Reading the model tolerance always succeeds. */
+    (void)ag_get_tol(&t);
     return t;
 }
 
@@ -209,7 +210,8 @@ int ag_shell_join_pair(void* a, void* b, void** out)
     void* made = NULL;
     int sewn = ag_shell_merge(s1, s2, 2 * t, &made);
     if (sewn == 0) {
-        ag_shell_flip(s2);
+        /* Answers 0 only for a null shell. */
+        (void)ag_shell_flip(s2);
         sewn = ag_shell_merge(s1, s2, 2 * t, &made);
     }
     int r = 0;
@@ -275,7 +277,8 @@ static AG_LIST* list_from_crvs(AG_CRVS_LIST* crvs)
 static void remove_link(AG_LIST* list, AG_LIST_LINK* link)
 {
     list->link = link;
-    ag_list_remove(list);
+    /* Removing a link of a non-empty list, made current, cannot fail. */
+    (void)ag_list_remove(list);
 }
 
 int ag_crv_list_join(void** plist)

@@ -37,7 +37,8 @@ static void link_face(AG_SHELL* shell, AG_FACE* face)
         shell->face0->prev = face;
     }
     ag_box_invalidate(shell);
-    ag_box(shell);
+    /* Made ahead of need: a box that cannot be made now is made when asked for. */
+    (void)ag_box(shell);
 }
 
 /* The face taken out of a ring of its own (it stays a ring of one). */
@@ -243,7 +244,8 @@ int ag_shell_merge(AG_SHELL* a, AG_SHELL* b, double tol, void** out)
     b->face0 = NULL;
     /* A's box becomes the union of both. */
     ag_box_invalidate(a);
-    ag_box(a);
+    /* Made ahead of need: a box that cannot be made now is made when asked for. */
+    (void)ag_box(a);
     set_outer(a);
     return sum;
 }

@@ -123,7 +123,8 @@ int ag_shell_grow(AG_SHELL** shell, int n, AG_SHELL_ITEM* items, int best, doubl
         ++it->attempts;
         if (r > 0) {
             ag_box_invalidate(*shell);
-            ag_box(*shell);
+            /* Made ahead of need: a box that cannot be made now is made when asked for. */
+            (void)ag_box(*shell);
             place(it, choice, index, shell_of, flipped);
             report(hooks, ++placed, n);
             grown = 1;

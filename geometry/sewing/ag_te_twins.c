@@ -144,14 +144,15 @@ void ag_te_pair(double tol, double dev, AG_TEDGE* te1, int* err, AG_TEDGE* te2)
     floor_tol(&te2->pe_tol);
     floor_tol(&te1->e_tol);
     floor_tol(&te1->pe_tol);
-    ag_te_pedge_to_twin_edge(drop, tol, err);
-    if (*err)
+    if (!ag_te_pedge_to_twin_edge(drop, tol, err))
         return;
     drop->revedge = ag_te_twin_revedge(keep);
     ag_free(&drop->edge);
     te1->gcon = te2->gcon = -1;
     int flag = 0;
-    ag_te_gcon(te2, &flag);
+    /* A continuity that cannot be decided stays -1, to be tried again when
+     * asked for. */
+    (void)ag_te_gcon(te2, &flag);
 }
 
 /* A parameter of the 3D edge before te was cut at t_edge, on the piece it

@@ -343,7 +343,8 @@ int ag_bnd_merge_by_cut(AG_BOUNDARY* R, AG_BOUNDARY* L, AG_TEDGE* P, AG_TEDGE* Q
     L->te0 = R->te0 = NULL;
     B->te0 = NULL;
     unlink_bnd(B);
-    ag_bnd_release(&B);
+    /* Freeing a record: nothing in its answer to act on. */
+    (void)ag_bnd_release(&B);
     ag_bnd_own_edges(A);
     A->btype = inner ? 1 : 0;
     if (!inner && F && F->ob != A) {
@@ -531,9 +532,10 @@ static int insert_loop(AG_FACE* F, int by_edge, AG_BOUNDARY* L, int* nfaces, int
         }
     }
     /* The records the loops left empty go; a record still holding edges
-     * is in a face now (or, on an error, is freed with the ring). */
+     * is in a face now (or, on an error, is freed with the ring). Freeing
+     * answers nothing to act on. */
     if (R->te0 == NULL || !ok)
-        ag_bnd_release(&R);
+        (void)ag_bnd_release(&R);
     if (!ok || *err) {
         if (!*err)
             *err = 1;
@@ -590,8 +592,8 @@ int ag_face_insert_cuts(AG_FACE* faces, AG_CRV_CUT* ring, int* nfaces, int* njoi
                         *err = e;
                     return 0;
                 }
-                if (!L->te0)
-                    ag_bnd_release(&L);
+                if (!L->te0) /* freed: nothing in the answer to act on */
+                    (void)ag_bnd_release(&L);
             }
         }
         c = c->next;

@@ -40,8 +40,10 @@ static int list_tedges(AG_FACE* first, int n, AG_TEDGE*** out)
     if (!list.all)
         return 0;
     f = first;
+    /* add_te answers 0 for every edge (the array holds them all), so the
+     * walk does too. */
     for (int i = 0; i < n; ++i, f = f->next)
-        ag_face_each_te(f, add_te, &list);
+        (void)ag_face_each_te(f, add_te, &list);
     return list.n;
 }
 
@@ -167,8 +169,9 @@ static int mark_cut_pair(AG_TEDGE* te, AG_BOUNDARY* bnd, void* data)
 static void mark_cut_pairs(AG_FACE* first)
 {
     AG_FACE* f = first;
+    /* mark_cut_pair answers 0 for every edge, so the walk does too. */
     do {
-        ag_face_each_te(f, mark_cut_pair, NULL);
+        (void)ag_face_each_te(f, mark_cut_pair, NULL);
         f = f->next;
     } while (f != first);
 }
@@ -248,7 +251,8 @@ int ag_face_imprint_crv(AG_FACE* faces, AG_CURVE* crv, double tol, double ptol, 
     AG_FACE** copies = ag_alloc(2 * n * sizeof *copies);
     AG_FACE* work = copies ? work_copy(faces, n, &src, &dst, &count) : NULL;
     if (!work) {
-        ag_alloc_unwatch(watching);
+        /* Failed already: whether a request failed adds nothing. */
+        (void)ag_alloc_unwatch(watching);
         void* p = copies;
         ag_dealloc(&p, 2 * n * sizeof *copies);
         if (err)

@@ -75,7 +75,10 @@ int ag_te_corner_test(AG_TEDGE* E, AG_TEDGE* N, int end)
         if (!align_to(n, V, tn, te))
             align_to(n, V, tn, ts);
     int coinc_a = 0, coinc_b = 0, err = 0;
-    ag_crv_domain(n, dn);
+    if (ag_crv_domain(n, dn) != 0) {
+        ag_free(&n);
+        return 0;
+    }
     int r = ag_crv_dirs_between(0, NULL, end, de[1], E->pedge, 1, ds[0], S->pedge, 0, end ? dn[1] : dn[0], n, &coinc_a,
                                 &coinc_b, &err);
     ag_free(&n);

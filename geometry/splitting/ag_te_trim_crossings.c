@@ -523,7 +523,8 @@ static AG_TRIMPT* pole_crossing(const TRIM_CTX* c, AG_XCC_HEADER** hdr2, int* er
         return NULL;
     double uv[3] = {0.5, 0.5, 0};
     double ud[2], vd[2];
-    ag_srf_domain(c->srf, ud, vd);
+    /* The surface of the face being trimmed: it has a domain. */
+    (void)ag_srf_domain(c->srf, ud, vd);
     uv[0] = 0.5 * (ud[0] + ud[1]);
     uv[1] = 0.5 * (vd[0] + vd[1]);
     /* The curve passes the pole: a crossing that cannot be placed is an

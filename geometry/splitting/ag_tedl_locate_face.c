@@ -26,7 +26,8 @@ static int holds(AG_FACE* f, const double* uv)
     if (in_face(f, uv[0], uv[1]))
         return 1;
     double U[2], V[2];
-    ag_srf_domain(f->srf, U, V);
+    if (ag_srf_domain(f->srf, U, V) != 0)
+        return 0;
     double du = NUDGE * (U[1] - U[0]);
     return in_face(f, uv[0] + du, uv[1]) && in_face(f, uv[0] - du, uv[1]);
 }

@@ -52,7 +52,8 @@ AG_TRIMPT* ag_trimpt_new(AG_TRIMPT** head, AG_FACE* face, AG_TEDGE* te, double t
 void ag_trimpt_ring_free(AG_TRIMPT** head);
 /* A copy of rec linked in as the last record of *head's ring. */
 AG_TRIMPT* ag_trimpt_copy(const AG_TRIMPT* rec, AG_TRIMPT** head);
-/* A copy of the whole ring in the same order; null for null. */
+/* A copy of the whole ring in the same order; null for null, and null
+ * (nothing kept) when a record is refused. */
 AG_TRIMPT* ag_trimpt_ring_copy(const AG_TRIMPT* ring);
 
 /* Inserts rec into the ring sorted by pt. A record within tol of one

@@ -117,11 +117,12 @@ AG_TRIMPT* ag_trimpt_rings_combine(AG_TRIMPT** r2, AG_TRIMPT** r3, AG_CURVE* pcr
         s->next = s->prev = e;
         e->next = e->prev = s;
         AG_TRIMPT* pair = s;
-        ag_trimpt_merge_overlap(&pair, &base, step_at(s->pt, pcrv, srf, eps3), step_at(e->pt, pcrv, srf, eps3));
+        /* Merging and inserting answer the head they leave in base. */
+        (void)ag_trimpt_merge_overlap(&pair, &base, step_at(s->pt, pcrv, srf, eps3), step_at(e->pt, pcrv, srf, eps3));
     }
     if (start)
-        ag_trimpt_insert(start, &base, step_at(start->pt, pcrv, srf, eps3));
+        (void)ag_trimpt_insert(start, &base, step_at(start->pt, pcrv, srf, eps3));
     if (end)
-        ag_trimpt_insert(end, &base, step_at(end->pt, pcrv, srf, eps3));
+        (void)ag_trimpt_insert(end, &base, step_at(end->pt, pcrv, srf, eps3));
     return base;
 }

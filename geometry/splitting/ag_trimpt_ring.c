@@ -123,7 +123,11 @@ AG_TRIMPT* ag_trimpt_ring_copy(const AG_TRIMPT* ring)
     if (ring) {
         const AG_TRIMPT* r = ring;
         do {
-            ag_trimpt_copy(r, &out);
+            /* A ring short of a record would pass for the whole. */
+            if (!ag_trimpt_copy(r, &out)) {
+                ag_trimpt_ring_free(&out);
+                return NULL;
+            }
             r = r->next;
         } while (r != ring);
     }
@@ -286,7 +290,8 @@ void ag_trimpt_merge(AG_TRIMPT** add, AG_TRIMPT** acc, AG_CURVE* pcrv, AG_SURFAC
         if (r->after != 0) {
             *add = r->next == r ? NULL : r->next;
             unlink_rec(r);
-            ag_trimpt_insert(r, acc, ag_pcrv_param_tol_at(r->pt, tol, pcrv, srf));
+            /* Both answer the head they leave in *acc. */
+            (void)ag_trimpt_insert(r, acc, ag_pcrv_param_tol_at(r->pt, tol, pcrv, srf));
         } else if (r->next == r) {
             drop(r, add);
         } else {
@@ -298,7 +303,7 @@ void ag_trimpt_merge(AG_TRIMPT** add, AG_TRIMPT** acc, AG_CURVE* pcrv, AG_SURFAC
             AG_TRIMPT* pair = r;
             double tol0 = ag_pcrv_param_tol_at(r->pt, tol, pcrv, srf);
             double tol1 = ag_pcrv_param_tol_at(e->pt, tol, pcrv, srf);
-            ag_trimpt_merge_overlap(&pair, acc, tol0, tol1);
+            (void)ag_trimpt_merge_overlap(&pair, acc, tol0, tol1);
         }
     }
 }

@@ -260,8 +260,7 @@ int ag_bnd_write(void* ob, void* stream)
     if (ag_write_int32s(&bnd->btype, 1, stream) != 1)
         return -1;
     AG_BOX* box = ag_box_is_set(bnd->box) ? bnd->box : NULL;
-    ag_box_write(box, box ? 2 : 0, stream);
-    return 0;
+    return ag_box_write(box, box ? 2 : 0, stream);
 }
 
 int ag_bnd_read(void* stream, void* ob)

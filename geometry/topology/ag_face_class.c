@@ -200,7 +200,8 @@ int ag_face_write(void* ob, void* stream)
     AG_TEDGE** list = ag_topo_tedge_list(local, n);
     if (!list)
         return -1;
-    ag_topo_face_tedges(face, list, n);
+    /* Fills the n edges just counted; the count it answers is n again. */
+    (void)ag_topo_face_tedges(face, list, n);
     int r = ag_topo_write_twins(list, n, 1, stream);
     ag_topo_tedge_list_free(list, local, n);
     if (r != 0)
@@ -209,8 +210,7 @@ int ag_face_write(void* ob, void* stream)
     if (ag_write_int32s(tail, 2, stream) != 2)
         return -1;
     AG_BOX* box = ag_box_is_set(face->box) ? face->box : NULL;
-    ag_box_write(box, box ? 3 : 0, stream);
-    return 0;
+    return ag_box_write(box, box ? 3 : 0, stream);
 }
 
 /* A box stored in a stream: 0 for none, else that many coordinates. */
@@ -278,7 +278,8 @@ int ag_face_read(void* stream, void* ob)
         AG_TEDGE** list = ag_topo_tedge_list(local, n);
         if (!list)
             return -1;
-        ag_topo_face_tedges(face, list, n);
+        /* Fills the n edges just counted; the count it answers is n again. */
+        (void)ag_topo_face_tedges(face, list, n);
         int r = ag_topo_read_twins(stream, list, n);
         ag_topo_tedge_list_free(list, local, n);
         if (r != 0)
@@ -414,8 +415,9 @@ static int face_scale(void* ob, const double* p, double s)
 #define SCALE(x) ag_scale(x, p, s)
     FACE_APPLY(face, SCALE)
 #undef SCALE
-    if (face->box && ag_box_is_set(face->box))
-        ag_box_scale(face->box, p, s, face_dim(face));
+    /* A box that cannot be moved with the face is dropped, to be found again. */
+    if (face->box && ag_box_is_set(face->box) && ag_box_scale(face->box, p, s, face_dim(face)) != 0)
+        face_box_invalidate(face);
     return failed ? -1 : 0;
 }
 
@@ -425,8 +427,8 @@ static int face_translate(void* ob, const double* v)
 #define TRANSLATE(x) ag_translate(x, v)
     FACE_APPLY(face, TRANSLATE)
 #undef TRANSLATE
-    if (face->box && ag_box_is_set(face->box))
-        ag_box_translate(face->box, v, face_dim(face));
+    if (face->box && ag_box_is_set(face->box) && ag_box_translate(face->box, v, face_dim(face)) != 0)
+        face_box_invalidate(face);
     return failed ? -1 : 0;
 }
 

@@ -13,7 +13,8 @@
 static void srf_range(AG_SURFACE* srf, int dir, double* r)
 {
     double u[2], v[2];
-    ag_srf_domain(srf, u, v);
+    /* The face's own surface, known non-null: it has a domain. */
+    (void)ag_srf_domain(srf, u, v);
     r[0] = dir == 0 ? u[0] : v[0];
     r[1] = dir == 0 ? u[1] : v[1];
 }
@@ -70,10 +71,11 @@ static AG_CURVE* finish(AG_CURVE* out)
 static int crossings(int fixed, double x, AG_BOUNDARY* bnds, AG_CP_LIST** cross, AG_CP_LIST** touch, int* status)
 {
     int st = 0;
+    /* Both answer 0: what goes wrong comes back in st. */
     if (fixed == 0)
-        ag_bnds_isoline_u(x, bnds, cross, touch, &st);
+        (void)ag_bnds_isoline_u(x, bnds, cross, touch, &st);
     else
-        ag_bnds_isoline_v(x, bnds, cross, touch, &st);
+        (void)ag_bnds_isoline_v(x, bnds, cross, touch, &st);
     if (st) {
         *status = st;
         ag_free(cross);

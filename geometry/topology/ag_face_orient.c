@@ -71,8 +71,9 @@ typedef struct uv_map {
 
 static void map_box(AG_BOX* box, const uv_map* m)
 {
+    /* Its answer only says whether the box was set. */
     if (m->swap)
-        ag_box_swap_uv(box);
+        (void)ag_box_swap_uv(box);
     else
         box_mirror(box, m->k, m->a, m->b);
 }
@@ -117,7 +118,8 @@ static void map_face_loops(AG_FACE* face, const uv_map* m)
         if (b->te0)
             reverse_ring(b);
     }
-    ag_face_reset_gcon(face, 0);
+    /* Answers 0 only for a null face. */
+    (void)ag_face_reset_gcon(face, 0);
 }
 
 int ag_face_swap_uv(AG_FACE* face)
@@ -151,13 +153,14 @@ int ag_face_reverse_dir(AG_FACE* face, int direction, int also_surface)
     const double* range = direction == 0 ? u : v;
     const uv_map mirror = {0, direction, range[0], range[1]};
     if (also_surface) {
-        /* Reversed onto the negated range, then put back on the old one. */
+        /* Reversed onto the negated range, then put back on the old one;
+         * the mapping fails only on a surface without the domain just read. */
         if (direction == 0) {
             ag_srf_reverse_u(face->srf);
-            ag_srf_reparam_u(face->srf, u[0], u[1]);
+            (void)ag_srf_reparam_u(face->srf, u[0], u[1]);
         } else {
             ag_srf_reverse_v(face->srf);
-            ag_srf_reparam_v(face->srf, v[0], v[1]);
+            (void)ag_srf_reparam_v(face->srf, v[0], v[1]);
         }
     }
     face->flipnorm = !face->flipnorm;
@@ -173,7 +176,8 @@ int ag_shell_unflip_faces(AG_SHELL* shell)
     for (int i = ag_topo_ring_count(f); i > 0 && f; --i, f = f->next) {
         if (!f->flipnorm)
             continue;
-        ag_face_swap_uv(f);
+        /* Answers 0 only for a null face. */
+        (void)ag_face_swap_uv(f);
         f->flipnorm = 0;
     }
     return 1;

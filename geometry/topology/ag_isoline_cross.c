@@ -169,8 +169,9 @@ static int bnds_cross_list(const iso_line* L, AG_BOUNDARY* first, AG_CP_LIST** c
         if (bnd == first)
             break;
     }
-    ag_bnd_clamp_params(cross ? *cross : NULL, first, L->o);
-    ag_bnd_clamp_params(touch ? *touch : NULL, first, L->o);
+    /* The count of values moved is not wanted here. */
+    (void)ag_bnd_clamp_params(cross ? *cross : NULL, first, L->o);
+    (void)ag_bnd_clamp_params(touch ? *touch : NULL, first, L->o);
     return 0;
 }
 
@@ -179,7 +180,8 @@ int ag_bnd_clamp_params(AG_CP_LIST* list, AG_BOUNDARY* bnd, int direction)
     if (!list || !bnd || !bnd->owner || !bnd->owner->srf)
         return 0;
     double u[2], v[2];
-    ag_srf_domain(bnd->owner->srf, u, v);
+    /* The owning face's surface, known non-null: it has a domain. */
+    (void)ag_srf_domain(bnd->owner->srf, u, v);
     const double* r = direction ? v : u;
     int changed = 0;
     /* Every value is clamped, zero included. */
@@ -213,13 +215,14 @@ int ag_bnds_cross_v_list(double Y, AG_BOUNDARY* first, AG_CP_LIST** cross, AG_CP
 
 int ag_bnds_isoline_u(double X, AG_BOUNDARY* first, AG_CP_LIST** cross, AG_CP_LIST** touch, int* status)
 {
-    ag_bnds_cross_u_list(X, first, cross, touch, 0.0, 1e10, status);
+    /* A zero reach never stops early: the answer is 0, trouble in *status. */
+    (void)ag_bnds_cross_u_list(X, first, cross, touch, 0.0, 1e10, status);
     return 0;
 }
 
 int ag_bnds_isoline_v(double Y, AG_BOUNDARY* first, AG_CP_LIST** cross, AG_CP_LIST** touch, int* status)
 {
-    ag_bnds_cross_v_list(Y, first, cross, touch, 0.0, 1e10, status);
+    (void)ag_bnds_cross_v_list(Y, first, cross, touch, 0.0, 1e10, status);
     return 0;
 }
 

@@ -259,7 +259,8 @@ static int span_roots(const mono_query* q, AG_SPLINE* bs, double* roots)
     AG_SPLINE* seg = ag_bs_span_bezier(bs, NULL);
     if (!seg)
         return -1;
-    ag_bs_to_homogeneous(seg);
+    /* Answers the non-null seg it was given. */
+    (void)ag_bs_to_homogeneous(seg);
     int rat = seg->rat != 0, dim = seg->dim;
     AG_CNODE* nd = seg->node0;
     for (int i = 0; i <= p; ++i, nd = nd->next)

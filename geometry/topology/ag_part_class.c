@@ -561,8 +561,9 @@ static int asm_scale(void* ob, const double* p, double s)
     AG_ASSEMBLY* as = ob;
     EACH_MEMBER(as->part0, part_count(as), ag_scale(m, p, s))
     AG_BOX* box = ag_box(as);
-    if (box)
-        ag_box_scale(box, p, s, 3);
+    /* A box that cannot be moved with the parts is dropped, to be found again. */
+    if (box && ag_box_scale(box, p, s, 3) != 0)
+        asm_box_invalidate(as);
     return failed ? -1 : 0;
 }
 
@@ -571,8 +572,8 @@ static int asm_translate(void* ob, const double* v)
     AG_ASSEMBLY* as = ob;
     EACH_MEMBER(as->part0, part_count(as), ag_translate(m, v))
     AG_BOX* box = ag_box(as);
-    if (box)
-        ag_box_translate(box, v, 3);
+    if (box && ag_box_translate(box, v, 3) != 0)
+        asm_box_invalidate(as);
     return failed ? -1 : 0;
 }
 

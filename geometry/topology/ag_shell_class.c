@@ -251,8 +251,7 @@ int ag_shell_write(void* ob, void* stream)
     if (r != 0 || ag_write_int32s(&shell->outer, 1, stream) != 1)
         return -1;
     AG_BOX* box = ag_box_is_set(shell->box) ? shell->box : NULL;
-    ag_box_write(box, box ? 3 : 0, stream);
-    return 0;
+    return ag_box_write(box, box ? 3 : 0, stream);
 }
 
 int ag_shell_read(void* stream, void* ob)
@@ -407,8 +406,9 @@ static int shell_scale(void* ob, const double* p, double s)
 {
     AG_SHELL* shell = ob;
     EACH_FACE(shell, ag_scale(f, p, s))
-    if (shell->box)
-        ag_box_scale(shell->box, p, s, 3);
+    /* A box that cannot be moved with the faces is dropped, to be found again. */
+    if (shell->box && ag_box_scale(shell->box, p, s, 3) != 0)
+        mark_invalid(shell->box);
     return failed ? -1 : 0;
 }
 
@@ -416,8 +416,8 @@ static int shell_translate(void* ob, const double* v)
 {
     AG_SHELL* shell = ob;
     EACH_FACE(shell, ag_translate(f, v))
-    if (shell->box)
-        ag_box_translate(shell->box, v, 3);
+    if (shell->box && ag_box_translate(shell->box, v, 3) != 0)
+        mark_invalid(shell->box);
     return failed ? -1 : 0;
 }
 

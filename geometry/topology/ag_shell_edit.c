@@ -46,7 +46,8 @@ int ag_shell_remove_face(AG_SHELL* shell, AG_FACE* face)
 {
     if (!shell || !face || !in_ring(shell->face0, face))
         return 0;
-    ag_face_reset_gcon(face, 0);
+    /* Answers 0 only for a null face. */
+    (void)ag_face_reset_gcon(face, 0);
     if (split_outside_pairs(face) != 0)
         return -1;
     int only = face->next == face || !face->next;

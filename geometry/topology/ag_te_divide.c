@@ -31,8 +31,9 @@ static int surface_params(AG_SURFACE* srf, const double* Q, double* uv)
     double u = AG_NO_PARAM, v = AG_NO_PARAM, F[3];
     if (ag_srf_special(srf) == AG_SRF_PLANE) {
         /* Any height and a point just beyond the domain still give the
-         * parameters the pedges must meet at. */
-        ag_plane_param_of_pt(srf, Q, &u, &v, DBL_MAX, NULL);
+         * parameters the pedges must meet at, so its answer (inside or
+         * not) is not wanted; a plane without its data leaves u unset. */
+        (void)ag_plane_param_of_pt(srf, Q, &u, &v, DBL_MAX, NULL);
         if (u == AG_NO_PARAM)
             return 0;
     } else {
@@ -97,8 +98,10 @@ AG_TEDGE* ag_te_divide(double x, AG_TEDGE* te, int* status)
     if (!te || !te->pedge)
         goto refuse;
     int flag = 0;
+    /* A continuity that cannot be decided stays -1 on the pieces, to be
+     * tried again when asked for. */
     if (te->gcon == -1)
-        ag_te_gcon(te, &flag);
+        (void)ag_te_gcon(te, &flag);
     /* An edge whose twin holds the 3D curve takes the split point from
      * that curve, but never cuts it: the twin still needs all of it. */
     void* G = te->edge ? te->edge : te->twin ? te->twin->edge : NULL;

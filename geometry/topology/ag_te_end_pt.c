@@ -5,6 +5,7 @@
 int ag_te_end_pt(AG_TEDGE* te, int end, double* P)
 {
     double d[2];
-    ag_domain(te, d);
+    if (ag_domain(te, d) != 0)
+        return 0;
     return (end ? ag_eval_pt_left(d[1], te, P) : ag_eval_pt(d[0], te, P)) >= 0;
 }

@@ -9,7 +9,8 @@
 int ag_srf_foot_refine(AG_SURFACE* srf, double* uv, const double* p)
 {
     double D = AG_DIST_TOL, u[2], v[2];
-    ag_get_tol(&D);
+    /* Reading the model tolerance always succeeds. */
+    (void)ag_get_tol(&D);
     if (!srf || srf->dim != 3 || ag_srf_domain(srf, u, v) != 0)
         return 0;
     for (int step = 0; step < 17; ++step) {
@@ -76,7 +77,8 @@ int ag_te_compute_gcon(AG_TEDGE* te, int* flag)
         ag_domain(tw->pedge, p2) != 0)
         return set_both(te, tw, -1);
     double D = AG_DIST_TOL;
-    ag_get_tol(&D);
+    /* Reading the model tolerance always succeeds. */
+    (void)ag_get_tol(&D);
     /* The pedge end that meets the curve's start, then its end. */
     for (int end = 0; end < 2; ++end) {
         double t1 = te->revedge ? (end ? p1[0] : p1[1]) : (end ? p1[1] : p1[0]);

@@ -150,7 +150,8 @@ int ag_srf_from_obj(void* ob, AG_SURFACE** out)
     }
     if (!srf)
         return -3;
-    ag_box(srf);
+    /* Made ahead of need: a box that cannot be made now is made when asked for. */
+    (void)ag_box(srf);
     *out = srf;
     return 0;
 }

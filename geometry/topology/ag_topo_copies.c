@@ -149,10 +149,12 @@ AG_FACE* ag_face_copy(AG_FACE* src, int take_twin_edge)
             goto fail;
         ag_box_copy(src->box, face->box, dim);
     }
-    ag_face_copy_twins(src, face);
+    /* The count of pairs linked: a twin outside the face has no partner
+     * in the copy, and that is no failure. */
+    (void)ag_face_copy_twins(src, face);
     /* A partner left behind in another face leaves nothing to be
-     * continuous with. */
-    ag_face_reset_gcon(face, 1);
+     * continuous with; resetting answers 0 only for a null face. */
+    (void)ag_face_reset_gcon(face, 1);
     return face;
 fail:
     ag_face_free((void**)&face);
@@ -216,7 +218,8 @@ AG_SHELL* ag_shell_copy(AG_SHELL* src)
     AG_FACE* f = shell->face0;
     for (int i = ag_topo_ring_count(f); i > 0 && f; --i, f = f->next)
         f->owner = shell;
-    ag_shell_copy_twins(src, shell);
+    /* The count of pairs linked, wanted by no one here. */
+    (void)ag_shell_copy_twins(src, shell);
     copy_gcon(src->face0, shell->face0, ag_topo_ring_count(src->face0));
     if (ag_box_is_set(src->box)) {
         if (!(shell->box = ag_box_new(3)))

@@ -120,7 +120,8 @@ int ag_bnd_is_domain_rect(AG_BOUNDARY* bnd, AG_SURFACE* srf)
         if (ag_srf_eval_pt(cu[c], cv[c], srf, corners[c]) < 0)
             return 0;
     double tol = 1e-6;
-    ag_get_tol(&tol);
+    /* Reading the model tolerance always succeeds. */
+    (void)ag_get_tol(&tol);
     int simple = srf->formu <= 0 && srf->formv <= 0 && srf->poleu <= 0 && srf->polev <= 0;
     AG_TEDGE* q = bnd->te0;
     for (int i = 0; i < 4; ++i) {
@@ -250,7 +251,8 @@ int ag_bnd_find_edge_at_pt(const double* P, AG_BOUNDARY* bnd, AG_TE_AT_PT* found
     if (error)
         *error = 0;
     double D = AG_DIST_TOL;
-    ag_get_tol(&D);
+    /* Reading the model tolerance always succeeds. */
+    (void)ag_get_tol(&D);
     AG_TEDGE* q = bnd ? bnd->te0 : NULL;
     for (int j = ag_topo_ring_count(q); j > 0 && q; --j, q = q->next) {
         void* edge = ag_te_edge(q);

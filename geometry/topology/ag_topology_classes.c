@@ -36,10 +36,11 @@ void ag_topology_init(AG_CLASS** table)
     ag_state.blamed_part = blamed_part;
     ag_state.crv_from_topology = ag_topo_crv_from_obj;
     ag_state.tedge_curve = tedge_curve;
-    ag_register_tedge(table);
-    ag_register_boundary(table);
-    ag_register_face(table);
-    ag_register_shell(table);
-    ag_register_part(table);
-    ag_register_assembly(table);
+    /* Registering only fills the table's slot; it cannot fail. */
+    (void)ag_register_tedge(table);
+    (void)ag_register_boundary(table);
+    (void)ag_register_face(table);
+    (void)ag_register_shell(table);
+    (void)ag_register_part(table);
+    (void)ag_register_assembly(table);
 }

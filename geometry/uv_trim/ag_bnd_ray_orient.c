@@ -27,7 +27,8 @@ static int orientation(AG_BOUNDARY* bnd, int* detail)
 {
     *detail = 1;
     int status = 0;
-    ag_bnd_make_mono(bnd, &status);
+    /* The count of edges done is not wanted; an error comes in the status. */
+    (void)ag_bnd_make_mono(bnd, &status);
     AG_BOX* box = status ? NULL : ag_bnd_box(bnd);
     if (!box)
         return -1;

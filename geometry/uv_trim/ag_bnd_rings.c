@@ -100,7 +100,8 @@ AG_BOUNDARY* ag_bnd_retire(AG_BOUNDARY* b, AG_BOUNDARY* head, AG_BOUNDARY** spar
     }
     unlink_member((member*)b);
     b->te0 = NULL;
-    ag_ring_move(b, (void**)spare);
+    /* Moving answers the member it was given. */
+    (void)ag_ring_move(b, (void**)spare);
     return new_head;
 }
 
@@ -273,9 +274,10 @@ int ag_bnd_inside_bnd(AG_BOUNDARY* a, AG_BOUNDARY* b, int* status)
     int s = 0;
     if (!a || !b)
         return 0;
-    ag_bnd_make_mono(a, &s);
+    /* The count of edges done is not wanted; an error comes in the status. */
+    (void)ag_bnd_make_mono(a, &s);
     if (!s)
-        ag_bnd_make_mono(b, &s);
+        (void)ag_bnd_make_mono(b, &s);
     if (s) {
         if (status)
             *status = s;

@@ -54,7 +54,8 @@ int ag_face_align_edges(AG_FACE* face, int* err)
         ag_call_error_fn(ALIGN_NO_FACE, 0, MODULE, LEVEL, err);
         return -1;
     }
-    ag_face_mono_pedges(face, &status);
+    /* The count of edges done is not wanted; an error comes in status. */
+    (void)ag_face_mono_pedges(face, &status);
     if (status) {
         ag_call_error_fn(ALIGN_MONO_FAILED, status, MODULE, LEVEL, err);
         return -1;

@@ -37,10 +37,11 @@ static int try_isoline(AG_FACE* face, int a, double x, double tol, double* u, do
 {
     AG_CP_LIST *cross = NULL, *touch = NULL;
     int status = 0;
+    /* Both answer 0: what goes wrong comes back in status. */
     if (a == 0)
-        ag_bnds_isoline_u(x, face->ob, &cross, &touch, &status);
+        (void)ag_bnds_isoline_u(x, face->ob, &cross, &touch, &status);
     else
-        ag_bnds_isoline_v(x, face->ob, &cross, &touch, &status);
+        (void)ag_bnds_isoline_v(x, face->ob, &cross, &touch, &status);
     if (status)
         *err = 1;
     double lo = 0.0, hi = 0.0;

@@ -33,7 +33,8 @@ static int eval_edge(AG_TEDGE* te, double t, edge_eval* E, int* err)
     (void)ag_cnode_link_array(E->nodes, E->vec[0], E->n, 3); /* answers the first node */
     if (ag_crv_eval_derivs(t, E->n, crv, E->nodes) < 0)
         return 0;
-    ag_v_unit_or_axis(E->vec[1], E->T, 3, err);
+    /* The flag in *err says what its answer would. */
+    (void)ag_v_unit_or_axis(E->vec[1], E->T, 3, err);
     if (*err)
         return 0;
     E->done = 1;

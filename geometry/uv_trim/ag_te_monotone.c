@@ -94,7 +94,9 @@ static double next_break(AG_SPLINE* bs, double after, int* err)
             break;
         }
         if (p >= 2 && t1 > after + TOL) {
-            ag_bs_bezier_to_power(seg);
+            /* A span of a degree within MAX_DEGREE converts in place: the
+             * answer is seg. */
+            (void)ag_bs_bezier_to_power(seg);
             int rat = seg->rat != 0;
             double N[2][MAX_DEGREE + 1], W[MAX_DEGREE + 1];
             nd = seg->node0;

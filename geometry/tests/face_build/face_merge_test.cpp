@@ -11,6 +11,7 @@
 #include "geometry/splitting/ag_x_crv_face.h"
 #include "geometry/tests/splitting/imprint_fixtures.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -130,6 +131,32 @@ TEST_F(FaceMerge, DomainSidesGapsAndSwaps)
     EXPECT_EQ(left->next, right);
     free_ring(f);
     nb->te0 = nullptr;
+    ag_free((void**)&sq);
+}
+
+// A loop that falls into two runs whose new loop's record is refused is
+// answered null, its edges left in the one loop they were in.
+TEST_F(FaceMerge, ARefusedLoopLeavesTheSplitUnmade)
+{
+    AG_FACE* sq = trim_test::unit_square();
+    AG_BOUNDARY* b = sq->ob;
+    AG_TEDGE* bottom = trim_test::side(sq, 0);
+    AG_TEDGE* top = trim_test::side(sq, 2);
+    ag_te_pair_remove(&bottom);
+    ag_te_pair_remove(&top);
+    ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+    kernel_test::refuse_at() = 0;
+    AG_BOUNDARY* got = ag_bnd_split_at_gaps(b);
+    const bool refused = kernel_test::refuse_at() == -1;
+    kernel_test::refuse_at() = -1;
+    ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(got, nullptr);
+    EXPECT_EQ(ring_members(b).size(), 1u);
+    EXPECT_EQ(tedges(b).size(), 2u);
+    for (AG_TEDGE* te : tedges(b)) {
+        EXPECT_EQ(te->owner, b);
+    }
     ag_free((void**)&sq);
 }
 

@@ -12,6 +12,7 @@
 #include "geometry/tests/heard_errors.h"
 #include "geometry/tests/splitting/trim_fixtures.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -91,6 +92,27 @@ TEST_F(TrimptRing, NewCopyAndFreeKeepRingOrderAndFields)
     EXPECT_EQ(copy->P[1], 2.0);
     ag_trimpt_ring_free(&copy);
     EXPECT_EQ(copy, nullptr);
+}
+
+// A copy with any of its records refused is no copy: null, nothing kept
+// (the fixture counts what is left).
+TEST_F(TrimptRing, ARefusedRecordLeavesNoCopy)
+{
+    Ring a;
+    a.add(0.2, 1, 1);
+    a.add(0.6, 1, 0);
+    a.add(0.9, 0, 1);
+    for (long n = 0; n < 3; ++n) {
+        ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+        kernel_test::refuse_at() = n;
+        AG_TRIMPT* copy = ag_trimpt_ring_copy(a.head);
+        const bool refused = kernel_test::refuse_at() == -1;
+        kernel_test::refuse_at() = -1;
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+        EXPECT_TRUE(refused) << "refusal " << n;
+        EXPECT_EQ(copy, nullptr) << "refusal " << n;
+        ag_trimpt_ring_free(&copy);
+    }
 }
 
 TEST_F(TrimptRing, InsertSortsAndMergesRecordsWithinTheTolerance)
