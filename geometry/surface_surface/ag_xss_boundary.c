@@ -242,23 +242,32 @@ static int end_records(const AG_SSX_ASK* ask, int edgeA, int edgeB, AG_PONCRV* r
     return 1;
 }
 
-/* The crossings of the two edge forms into data's ring. */
+/* The crossings of the two edge forms into data's ring; a point record
+ * the curve/curve stages are refused (their err 2) is running out of
+ * memory. */
 static void edges_cross(AG_XBB_DATA* data, AG_PONCRV** ends, int* err)
 {
     AG_SPLINE *A = ag_bs_forms_nonhom(data->bsfA), *B = ag_bs_forms_nonhom(data->bsfB);
     int e = 0;
     int r = ag_x_bs_bs_common_end(data, &e);
     if (e) {
-        *err = 1;
+        *err = e == 2 ? AG_XSS_ERR_MEMORY : 1;
         return;
     }
     if (r == 1)
         return;
-    if (r == -1 && !ag_bs_has_evaluator(A) && !ag_bs_has_evaluator(B) && ag_x_bs_bs_same_span(data, &e))
-        return;
+    if (r == -1 && !ag_bs_has_evaluator(A) && !ag_bs_has_evaluator(B)) {
+        int same = ag_x_bs_bs_same_span(data, &e);
+        if (e) {
+            *err = e == 2 ? AG_XSS_ERR_MEMORY : 3;
+            return;
+        }
+        if (same)
+            return;
+    }
     ag_x_bs_bs_main(data, ends[0], ends[1], ends[2], ends[3], &e);
     if (e)
-        *err = 3;
+        *err = e == 2 ? AG_XSS_ERR_MEMORY : 3;
 }
 
 AG_CCXD* ag_ssx_edge_edge(const AG_SSX_ASK* ask, int edgeA, int edgeB, int* err)
