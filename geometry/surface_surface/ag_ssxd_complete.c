@@ -63,7 +63,8 @@ static int pole_uv(AG_SURFACE* srf_pole, AG_SURFACE* pole, const AG_SSXD_PT* on_
         return 0;
     double c[2];
     patch_centre(other_patch, c);
-    ag_srf_find_span(c[0], c[1], srf_other);
+    /* The patch's centre lies inside the surface's domain. */
+    (void)ag_srf_find_span(c[0], c[1], srf_other);
     int e = 0;
     AG_XSS_BRANCH* list = ag_xss_branches_at_pole(pole, edge, srf_other, on_other->pV[0], on_other->pV[1], &e);
     if (e == 4) {
@@ -113,8 +114,9 @@ static int directions(AG_SURFACE* patchA, AG_SURFACE* patchB, AG_SSXD* p, int* e
     if (ag_srf_unit_normal_side(p->A.pV[0], p->A.pV[1], patchA, 1, nA) >= 0 &&
         ag_srf_unit_normal_side(p->B.pV[0], p->B.pV[1], patchB, 1, nB) >= 0) {
         ag_v_cross(nB, nA, t);
+        /* t was found longer than the tolerance. */
         if (fabs(t[0]) + fabs(t[1]) + fabs(t[2]) > SQRT_EPS)
-            ag_v_unit_tol(t, p->dV, 3, TEN_EPS);
+            (void)ag_v_unit_tol(t, p->dV, 3, TEN_EPS);
     }
     int status = 0;
     ag_srf_tan_to_uv(p->dV, SuA, SvA, p->A.dpV, &status);
