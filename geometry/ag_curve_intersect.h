@@ -76,9 +76,9 @@ typedef struct AG_XBB_DATA {
 } AG_XBB_DATA;
 
 /* A new unlinked data point at (s, t), snapped onto a domain end within
- * 1e-10; err cleared. Null with err 1 when the record is refused or a
- * point cannot be evaluated (AG_CCI_ERR detail 2 through the error hook);
- * a vanishing tangent is no failure. */
+ * 1e-10; err cleared. Null with err 1 when a point cannot be evaluated,
+ * 2 when the record is refused (either way AG_CCI_ERR detail 2 through
+ * the error hook); a vanishing tangent is no failure. */
 AG_CCXD* ag_x_bs_bs_point(double s, double t, AG_XBB_DATA* data, int* err);
 /* The data point at (s, t) into the ring unless one within (ds, dt) is
  * there; 0 when it cannot be had (heard once, as ag_x_bs_bs_point). */
@@ -137,20 +137,25 @@ int ag_x_seg_seg_parallel(AG_CCI_INTERVAL* a, AG_XBB_DATA* data, AG_CCI_INTERVAL
  * them). Points found before stay in the ring. */
 void ag_x_bs_bs_search(AG_XBB_DATA* data, int* err);
 
-/* The driver: the ring in data->ccxd0; err 1 an end without direction, 3
- * the main stage or the identical-span test failed or whether an end lies
- * on the other segment could not be told. */
+/* The driver: the ring in data->ccxd0; err 1 an end without direction or
+ * the shared end's point not had, 3 the main stage or the identical-span
+ * test failed or whether an end lies on the other segment could not be
+ * told. */
 int ag_x_bs_bs(AG_XBB_DATA* data, int* err);
 /* 1 the segments only touch at a shared end (its point the ring), -1 they
- * share an end but cross there, 0 neither or the point not had; err 1
- * (answer 0) when an end has no direction. */
+ * share an end but cross there, 0 neither; answer 0 with err 1 when an
+ * end has no direction, 2 when the shared end's point record is refused,
+ * 3 when that point cannot be evaluated. */
 int ag_x_bs_bs_common_end(AG_XBB_DATA* data, int* err);
 /* 1 one identical span (its end points the ring), else 0; err 1 when the
- * box or an end point cannot be had. */
+ * box or an end point cannot be had, 2 when an end point's record is
+ * refused. */
 int ag_x_bs_bs_same_span(AG_XBB_DATA* data, int* err);
-/* The four end records may be null. err 1 closed-form stage, 3 search, 4
- * refinement of a single shared end, 5 memory ran out classifying the
- * shared ends or setting from/to (a form or a closest point). */
+/* The four end records may be null. err 1 closed-form stage, 2 the
+ * record of an end's point refused, 3 search, 4 refinement of a single
+ * shared end, 5 memory ran out classifying the shared ends or setting
+ * from/to (a form or a closest point), 6 an end's point cannot be
+ * evaluated. */
 void ag_x_bs_bs_main(AG_XBB_DATA* data, AG_PONCRV* a0, AG_PONCRV* a1, AG_PONCRV* b0, AG_PONCRV* b1, int* err);
 /* +1 (-1) when every control point considered lies strictly on the
  * positive (negative) side of the plane, 0 otherwise, -2 when none was

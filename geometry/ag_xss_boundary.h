@@ -63,7 +63,8 @@ AG_PONCRV* ag_ssx_corner_edge(const AG_SSX_ASK* ask, int cornerA, int edgeB, int
 AG_PONCRV* ag_ssx_edge_corner(const AG_SSX_ASK* ask, int edgeA, int cornerB, int* err);
 /* The crossings of an edge of A with an edge of B (s on A, t on B). When B's
  * edge is shared with a leaf that comes earlier in A's overlap ring, only
- * the earlier pair's answer is given. */
+ * the earlier pair's answer is given. Null with err set when they cannot
+ * be had: AG_XSS_ERR_MEMORY when a crossing's record is refused. */
 AG_CCXD* ag_ssx_edge_edge(const AG_SSX_ASK* ask, int edgeA, int edgeB, int* err);
 /* A corner of A on patch B, and a corner of B on patch A. */
 AG_SRF_PT_REPORT* ag_ssx_corner_patch(const AG_SSX_ASK* ask, int cornerA, int* err);

@@ -19,8 +19,9 @@ extern "C" {
  * cannot be placed or a step failed (err set when a step could not be
  * had: AG_XSS_ERR_UNTRACED, detail AG_XSS_UNTRACED_PATCH_EVAL, when a
  * patch cannot be evaluated), p then left as it was, but for a point on a
- * pole, which is paired all the same. pair may be null (the caller files
- * it later). */
+ * pole that both patches hold (one reaching that pole, the other holding
+ * the point), which is paired all the same. pair may be null (the caller
+ * files it later). */
 int ag_ssxd_complete(AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SURFACE* patchA, AG_SURFACE* patchB, AG_SSXD* p,
                      AG_SPANPAIR* pair, double tol, int* err);
 /* +1 or -1 when the intersection runs along the line of constant parameter

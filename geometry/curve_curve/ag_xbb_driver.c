@@ -99,8 +99,10 @@ int ag_x_bs_bs_common_end(AG_XBB_DATA* data, int* err)
                 return -1;
             int e = 0;
             AG_CCXD* p = ag_x_bs_bs_point(ea ? end_of(A) : start_of(A), eb ? end_of(B) : start_of(B), data, &e);
-            if (!p)
+            if (!p) {
+                *err = e == 2 ? 2 : 3;
                 return 0;
+            }
             p->from = ea ? 1 : -1;
             p->to = ea ? -1 : 1;
             ring_alone(data, p);
@@ -152,7 +154,7 @@ int ag_x_bs_bs_same_span(AG_XBB_DATA* data, int* err)
     AG_CCXD* q = p ? ag_x_bs_bs_point(end_of(A), second_t, data, &e) : NULL;
     if (!q) {
         ag_ccxd_free(&p);
-        *err = 1;
+        *err = e == 2 ? 2 : 1;
         return 0;
     }
     p->from = -1;
@@ -288,24 +290,31 @@ int ag_x_bs_bs_classify_ends(AG_XBB_DATA* data)
     return answer;
 }
 
+/* The point at the end e against the other spline's parameter x into
+ * the ring; 0, or the point's err when it cannot be had. */
+static int end_point(AG_XBB_DATA* data, double e, double x, int of_A)
+{
+    int err = 0;
+    AG_CCXD* p = of_A ? ag_x_bs_bs_point(e, x, data, &err) : ag_x_bs_bs_point(x, e, data, &err);
+    if (!p)
+        return err;
+    if (!ag_ccxd_insert_near(p, AG_PARAM_TOL, AG_PARAM_TOL, data))
+        ag_ccxd_free(&p);
+    return 0;
+}
+
 /* The points an accepted end record gives: the end against the other
- * spline's nearer end, and against the perpendicular foot. */
-static void end_points(AG_XBB_DATA* data, double e, const AG_PONCRV* R, int of_A)
+ * spline's nearer end, and against the perpendicular foot; 0, or the
+ * err of a point that cannot be had. */
+static int end_points(AG_XBB_DATA* data, double e, const AG_PONCRV* R, int of_A)
 {
     if (!R)
-        return;
-    int err = 0;
-    if (R->at_knot) {
-        AG_CCXD* p = of_A ? ag_x_bs_bs_point(e, R->s, data, &err) : ag_x_bs_bs_point(R->s, e, data, &err);
-        if (p && !ag_ccxd_insert_near(p, AG_PARAM_TOL, AG_PARAM_TOL, data))
-            ag_ccxd_free(&p);
-    }
+        return 0;
+    int err = R->at_knot ? end_point(data, e, R->s, of_A) : 0;
     int skip = R->t == R->s && (of_A || R->at_knot);
-    if (R->perp && !skip) {
-        AG_CCXD* p = of_A ? ag_x_bs_bs_point(e, R->t, data, &err) : ag_x_bs_bs_point(R->t, e, data, &err);
-        if (p && !ag_ccxd_insert_near(p, AG_PARAM_TOL, AG_PARAM_TOL, data))
-            ag_ccxd_free(&p);
-    }
+    if (!err && R->perp && !skip)
+        err = end_point(data, e, R->t, of_A);
+    return err;
 }
 
 /* Lines and circles in closed form on the two segments wrapped as curves;
@@ -357,10 +366,17 @@ void ag_x_bs_bs_main(AG_XBB_DATA* data, AG_PONCRV* a0, AG_PONCRV* a1, AG_PONCRV*
             return;
         }
     }
-    end_points(data, start_of(A), a0, 1);
-    end_points(data, end_of(A), a1, 1);
-    end_points(data, start_of(B), b0, 0);
-    end_points(data, end_of(B), b1, 0);
+    int lost = end_points(data, start_of(A), a0, 1);
+    if (!lost)
+        lost = end_points(data, end_of(A), a1, 1);
+    if (!lost)
+        lost = end_points(data, start_of(B), b0, 0);
+    if (!lost)
+        lost = end_points(data, end_of(B), b1, 0);
+    if (lost) {
+        *err = lost == 2 ? 2 : 6;
+        return;
+    }
     if (!handled) {
         int kind = ag_x_bs_bs_classify_ends(data);
         if (kind == -2) {

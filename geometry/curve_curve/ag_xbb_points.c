@@ -91,11 +91,13 @@ AG_CCXD* ag_x_bs_bs_point(double s, double t, AG_XBB_DATA* data, int* err)
     int at_s = snap(&s, a0, a1, &side_s), at_t = snap(&t, b0, b1, &side_t);
     double PA[3] = {0, 0, 0}, PB[3] = {0, 0, 0}, TA[3] = {0, 0, 0}, TB[3] = {0, 0, 0};
     AG_CCXD* p = NULL;
-    if (frame(s, A, side_s, PA, TA) && frame(t, B, side_t, PB, TB))
+    int evaluated = frame(s, A, side_s, PA, TA) && frame(t, B, side_t, PB, TB);
+    if (evaluated)
         p = ag_ccxd_new(NULL, NULL, s, t, PA, PB, ag_v_dist(PA, PB, dim), 0, dim);
     if (!p) {
         ag_call_error_fn(AG_CCI_ERR, 2, 904, 2, NULL);
-        *err = 1;
+        /* Callers pass a refused record on as running out of memory. */
+        *err = evaluated ? 2 : 1;
         return NULL;
     }
     double c = ag_v_dot(TA, TB, dim), e = 0.01 * sqrt(AG_EPS);

@@ -38,7 +38,8 @@ static void march_set(MARCH* m, AG_SURFACE* srf, const double* uv)
     m->uv[0] = uv[0];
     m->uv[1] = uv[1];
     AG_SNODE* grid = ag_snode_link3(&m->nodes[0], &m->nodes[1], &m->nodes[2], m->P, m->Su, m->Sv);
-    ag_ssx_rec_set(srf, m->uv, m->P, m->Su, m->Sv, m->N, grid, NULL, &m->rec);
+    /* It answers the record it was given. */
+    (void)ag_ssx_rec_set(srf, m->uv, m->P, m->Su, m->Sv, m->N, grid, NULL, &m->rec);
 }
 
 static AG_SURFACE* patch_power_form(AG_XSS_BOX_NODE* leaf)
@@ -107,10 +108,11 @@ static AG_SNODE* patch_of_b(const AG_SSXD* p) { return p->spAspB ? p->spAspB->no
 static AG_SPLINE* fit_run(AG_XSS_BISPAN* work, AG_SSXD* first, AG_SSXD* last, double tol, int refine, int* err)
 {
     AG_XSS_BOX_NODE *leafA = NULL, *leafB = NULL;
+    /* The leaf also comes back through the out-slot, null when none; that is checked. */
     if (work->treeA && patch_of_a(first))
-        ag_box_tree_find_leaf(work->treeA, patch_of_a(first), &leafA);
+        (void)ag_box_tree_find_leaf(work->treeA, patch_of_a(first), &leafA);
     if (work->treeB && patch_of_b(first))
-        ag_box_tree_find_leaf(work->treeB, patch_of_b(first), &leafB);
+        (void)ag_box_tree_find_leaf(work->treeB, patch_of_b(first), &leafB);
     AG_SPLINE* bs = ag_x_chain_run_spline(work->srfA, work->srfB, leafA, leafB, first, last, tol, refine, 0, err);
     if (!bs && !*err)
         bs = ag_x_chain_run_spline(work->srfA, work->srfB, leafA, leafB, first, last, tol, refine, 1, err);

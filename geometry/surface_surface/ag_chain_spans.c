@@ -30,7 +30,8 @@ static void chain_error(int detail, int* err)
 static void uv_direction(const double* T, const double* Su, const double* Sv, double* d)
 {
     double a, b;
-    ag_v_decompose2(T, Sv, Su, &a, &b);
+    /* A refused system leaves a = b = 0, which reads as no direction below. */
+    (void)ag_v_decompose2(T, Sv, Su, &a, &b);
     d[0] = a;
     d[1] = b;
     if (!ag_v_unit(d, 2))
@@ -109,7 +110,8 @@ static int chain_sample(AG_SSX_REC* recA, AG_SSX_REC* recB, AG_X_STEP* step, dou
     int ok = a == 1 && ag_tri_pt_shape(s->P0, Q0, s->P1, s->Pm, &f1);
     if (!ok)
         ok = ag_conic_mid_fracs(Q0, Q1, a, M, s->Pm, tol, &f1, &f2);
-    ag_x_chain_kind_a(a, ok, s, tol);
+    /* The kind is stored in the step. */
+    (void)ag_x_chain_kind_a(a, ok, s, tol);
     ag_v_copy(Q0, C1, 3);
     ag_v_copy(Q1, C2, 3);
     ag_cubic_inner_cvs(f1, f2, s->P0, C1, C2, s->P1, w1, w2);

@@ -94,7 +94,8 @@ static int locate_in_leaf(AG_XSS_BOX_NODE* leaf, const double* V, double* uv)
 static AG_SNODE* span_at(AG_SURFACE* srf, const double* uv)
 {
     AG_SNODE* saved = srf->node;
-    ag_srf_find_span(uv[0], uv[1], srf);
+    /* (u, v) of a point on the surface: inside its domain, so its span is found. */
+    (void)ag_srf_find_span(uv[0], uv[1], srf);
     AG_SNODE* node = srf->node;
     srf->node = saved;
     return node;
@@ -110,8 +111,9 @@ int ag_cnorm_locate(AG_SNODE** nodeA, AG_XSS_BISPAN* bispan, AG_CNORM* cn, AG_SN
         AG_SNODE* node = span_at(srf, pV);
         AG_XSS_BOX_NODE* leaf = NULL;
         AG_XSS_BOX_NODE* tree = s ? bispan->treeB : bispan->treeA;
+        /* The leaf also comes back through the out-slot, null when none; that is checked. */
         if (tree)
-            ag_box_tree_find_leaf(tree, node, &leaf);
+            (void)ag_box_tree_find_leaf(tree, node, &leaf);
         ag_v_copy(pV, uv, 2);
         int code = leaf ? locate_in_leaf(leaf, s ? cn->Vb : cn->Va, uv) : 2;
         if (code < 0)

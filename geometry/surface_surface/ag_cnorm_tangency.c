@@ -36,7 +36,8 @@ void ag_dir_uv_in_frame(AG_SNODE* grid, const double* dir, double* uv_out, int n
         return;
     }
     int flag = 0;
-    ag_v_unit_or_axis(c, uv_out, 2, &flag);
+    /* The flag says when there is no direction. */
+    (void)ag_v_unit_or_axis(c, uv_out, 2, &flag);
     if (flag)
         *err = 1;
 }
@@ -120,8 +121,9 @@ int ag_tangent_x_dirs(AG_SNODE* gridA, AG_SNODE* gridB, double* d1, double* d2, 
 AG_SSXD* ag_cnorm_branches(AG_SURFACE* srfB, AG_SURFACE* srfA, int* err, AG_SNODE* gridA, AG_SNODE* gridB,
                            const double* uvA, const double* uvB, const double* d1, const double* d2, int V_id)
 {
-    ag_srf_find_span(uvA[0], uvA[1], srfA);
-    ag_srf_find_span(uvB[0], uvB[1], srfB);
+    /* (u, v) of a point on the surface: inside its domain, so its span is found. */
+    (void)ag_srf_find_span(uvA[0], uvA[1], srfA);
+    (void)ag_srf_find_span(uvB[0], uvB[1], srfB);
     AG_FRAME_VIEW fa = ag_frame_view(gridA), fb = ag_frame_view(gridB);
     const double* dirs[4] = {d1, d1, d2, d2};
     const double senses[4] = {1.0, -1.0, 1.0, -1.0};

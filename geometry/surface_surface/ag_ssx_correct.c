@@ -93,7 +93,8 @@ void ag_uv_clamp(const AG_UV_BOX* box, double* uv)
 static void fill_box(AG_SURFACE* srf, AG_UV_BOX* box)
 {
     double u[2], v[2];
-    ag_srf_domain(srf, u, v);
+    /* A surface or patch in use has its node grid, so its domain. */
+    (void)ag_srf_domain(srf, u, v);
     box->umin = u[0];
     box->umax = u[1];
     box->vmin = v[0];
@@ -116,7 +117,8 @@ int ag_ssx_correct_box(AG_SURFACE* srfA, AG_SURFACE* srfB, AG_UV_BOX* boxA, AG_U
         ag_v_cross(NB, NA, dir);
         if (ag_v_len2(dir, 3) <= AG_EPS)
             return -1;
-        ag_v_unit(dir, 3);
+        /* dir was found longer than machine epsilon. */
+        (void)ag_v_unit(dir, 3);
         int r = three_planes(PA, NA, PB, NB, dir, p, q, out, 0.0, SQRT_EPS);
         if (r < 0)
             return r;

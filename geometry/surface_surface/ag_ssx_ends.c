@@ -167,8 +167,9 @@ int ag_ssx_starts_on_edge(int which, AG_SURFACE* s1, AG_SURFACE* s2, AG_SNODE* n
         ag_srf_edge_uv(node, edge, ag_clamp(m->t, range[0], range[1]), uv_own);
         double P[2][3], Su[2][3], Sv[2][3], N[2][3];
         AG_SSX_REC r[2];
-        ag_ssx_rec_set(s1, which == 2 ? uv_other : uv_own, P[0], Su[0], Sv[0], N[0], NULL, NULL, &r[0]);
-        ag_ssx_rec_set(s2, which == 2 ? uv_own : uv_other, P[1], Su[1], Sv[1], N[1], NULL, NULL, &r[1]);
+        /* It answers the record it was given. */
+        (void)ag_ssx_rec_set(s1, which == 2 ? uv_other : uv_own, P[0], Su[0], Sv[0], N[0], NULL, NULL, &r[0]);
+        (void)ag_ssx_rec_set(s2, which == 2 ? uv_own : uv_other, P[1], Su[1], Sv[1], N[1], NULL, NULL, &r[1]);
         AG_SSX_START* at[2] = {NULL, NULL};
         int n = pair_starts(&r[0], &r[1], 1, which, edge, node, owner, at);
         if (n < 0)
@@ -275,8 +276,9 @@ int ag_ssx_refine_pair(AG_SURFACE* s1, AG_SURFACE* s2, const AG_SSX_PT_PAIR* in,
     double uv1[2] = {in->uv1[0], in->uv1[1]}, uv2[2] = {in->uv2[0], in->uv2[1]};
     double P1[3], Su1[3], Sv1[3], N1[3], P2[3], Su2[3], Sv2[3], N2[3];
     AG_SSX_REC r1, r2;
-    ag_ssx_rec_set(s1, uv1, P1, Su1, Sv1, N1, NULL, NULL, &r1);
-    ag_ssx_rec_set(s2, uv2, P2, Su2, Sv2, N2, NULL, NULL, &r2);
+    /* It answers the record it was given. */
+    (void)ag_ssx_rec_set(s1, uv1, P1, Su1, Sv1, N1, NULL, NULL, &r1);
+    (void)ag_ssx_rec_set(s2, uv2, P2, Su2, Sv2, N2, NULL, NULL, &r2);
     if (!rec_normal(&r1) || !rec_normal(&r2))
         return 0;
     double mid[3], T[3], X[3];

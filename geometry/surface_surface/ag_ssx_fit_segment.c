@@ -38,9 +38,12 @@ static void uv_start(const AG_UV_BOX* box, const double* uv0, const double* d0, 
                      double f, double* uv)
 {
     double T0[2] = {d0[0], d0[1]}, T1[2] = {d1[0], d1[1]}, Q1[2], Q2[2];
-    ag_v_unit(T0, 2);
-    ag_v_unit(T1, 2);
-    ag_bez3_inner(2, uv0, T0, uv1, T1, Q1, Q2);
+    /* A vanishing tangent is left zero: the inner point then sits on its end,
+     * still a start. In the plane the cubic's scratch is on the stack, and a
+     * vanished chord still gives both inner points. */
+    (void)ag_v_unit(T0, 2);
+    (void)ag_v_unit(T1, 2);
+    (void)ag_bez3_inner(2, uv0, T0, uv1, T1, Q1, Q2);
     ag_uv_clamp(box, Q1);
     ag_uv_clamp(box, Q2);
     ag_bez3_eval(2, uv0, Q1, Q2, uv1, f, uv, NULL);

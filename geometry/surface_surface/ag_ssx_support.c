@@ -233,11 +233,13 @@ AG_SSX_START* ag_ssx_start_at(AG_SURFACE* s1, AG_SURFACE* s2, AG_SNODE* n1, AG_S
     s->next = s->prev = s;
     s->owner1 = owner;
     int flag = 0, e = 0;
-    ag_v_unit_or_axis(T, s->T, 3, &flag);
+    /* T was found longer than the square root of machine epsilon. */
+    (void)ag_v_unit_or_axis(T, s->T, 3, &flag);
     ag_v_mid(P1, P2, s->P, 3);
     double st1[2] = {0, 0}, st2[2] = {0, 0};
-    ag_line_line_closest(s->T, Su1, Sv1, st1, &e);
-    ag_line_line_closest(s->T, Su2, Sv2, st2, &e);
+    /* e says failure and is passed on below. */
+    (void)ag_line_line_closest(s->T, Su1, Sv1, st1, &e);
+    (void)ag_line_line_closest(s->T, Su2, Sv2, st2, &e);
     if (e && err)
         *err = e;
     const double* uv[2] = {uv1, uv2};

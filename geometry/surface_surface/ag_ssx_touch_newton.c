@@ -156,7 +156,9 @@ int ag_ssx_touch_iterate(AG_SURFACE* srf1, const double* lo1, const double* hi1,
         }
         if (ag_v_within_l1(P1, f1->Pw, dist_tol, 3) && ag_v_within_l1(P2, f2->Pw, dist_tol, 3) &&
             ag_v_within_l1(uv1_0, uv1, param_tol, 2) && ag_v_within_l1(uv2_0, uv2, param_tol, 2)) {
-            ag_ssx_touch_step(f2, srf1, uv1, uv2, lo1, hi1, f1, srf2, lo2, hi2);
+            /* A last polish of a converged point: a singular system leaves the
+             * parameters as they are, a clamp keeps them in the box. */
+            (void)ag_ssx_touch_step(f2, srf1, uv1, uv2, lo1, hi1, f1, srf2, lo2, hi2);
             return k;
         }
     }

@@ -63,7 +63,8 @@ static int pole_uv(AG_SURFACE* srf_pole, AG_SURFACE* pole, const AG_SSXD_PT* on_
         return 0;
     double c[2];
     patch_centre(other_patch, c);
-    ag_srf_find_span(c[0], c[1], srf_other);
+    /* The patch's centre lies inside the surface's domain. */
+    (void)ag_srf_find_span(c[0], c[1], srf_other);
     int e = 0;
     AG_XSS_BRANCH* list = ag_xss_branches_at_pole(pole, edge, srf_other, on_other->pV[0], on_other->pV[1], &e);
     if (e == 4) {
@@ -113,8 +114,9 @@ static int directions(AG_SURFACE* patchA, AG_SURFACE* patchB, AG_SSXD* p, int* e
     if (ag_srf_unit_normal_side(p->A.pV[0], p->A.pV[1], patchA, 1, nA) >= 0 &&
         ag_srf_unit_normal_side(p->B.pV[0], p->B.pV[1], patchB, 1, nB) >= 0) {
         ag_v_cross(nB, nA, t);
+        /* t was found longer than the tolerance. */
         if (fabs(t[0]) + fabs(t[1]) + fabs(t[2]) > SQRT_EPS)
-            ag_v_unit_tol(t, p->dV, 3, TEN_EPS);
+            (void)ag_v_unit_tol(t, p->dV, 3, TEN_EPS);
     }
     int status = 0;
     ag_srf_tan_to_uv(p->dV, SuA, SvA, p->A.dpV, &status);
@@ -128,6 +130,34 @@ static int directions(AG_SURFACE* patchA, AG_SURFACE* patchB, AG_SSXD* p, int* e
         return 0;
     }
     return 1;
+}
+
+/* 1 when the patch reaches a collapsed edge of srf that the side's (u, v)
+ * lies on: the pole is a point of the patch, whatever its (u, v) there. */
+static int patch_has_pole(AG_SURFACE* srf, const AG_SURFACE* patch, const AG_SSXD_PT* s)
+{
+    int flags[4];
+    if (!ag_srf_uv_pole_edges(srf, s->pV, flags))
+        return 0;
+    const double ends[4][2] = {{*patch->node0->v, *srf->node0->v},
+                               {*patch->noden->u, *srf->noden->u},
+                               {*patch->noden->v, *srf->noden->v},
+                               {*patch->node0->u, *srf->node0->u}};
+    for (int e = 0; e < 4; ++e)
+        if (flags[e] && fabs(ends[e][0] - ends[e][1]) <= AG_PARAM_TOL)
+            return 1;
+    return 0;
+}
+
+/* 1 when the patch holds p's side: its pole when the side is on one, else
+ * its (u, v) or a point within tol of p. */
+static int patch_holds(AG_SURFACE* srf, AG_SURFACE* patch, const AG_SSXD_PT* s, const AG_SSXD* p, double tol, int* err)
+{
+    if (s->sing)
+        return patch_has_pole(srf, patch, s);
+    double uv[2];
+    return ag_snode_uv_in_span(s->pV[0], s->pV[1], AG_PARAM_TOL, patch->node0) ||
+           closest_on_patch(patch, p->V, tol, uv, err);
 }
 
 /* p's (u, v) and directions put into the patches; p may be left half
@@ -165,13 +195,15 @@ int ag_ssxd_complete(AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SURFACE* patchA, AG_
         return 0;
     /* A point that cannot be placed keeps its old pair and (u, v): paired
      * with patches it does not lie on, it would be traced from there. A
-     * point on a pole is the exception: the pole is one point of both
-     * patches, whichever branch leaves it, and the chains through it are
-     * fitted in the pair it was filed in. */
+     * point on a pole is the exception where both patches hold it (one
+     * reaching the pole, the other holding the point): the pole is one
+     * point of the patch whichever branch leaves it, and the chains
+     * through it are fitted in the pair it was filed in. */
     AG_SSXD kept = *p;
     if (!place(srfA, srfB, patchA, patchB, p, tol, err)) {
         *p = kept;
-        if (p->A.sing || p->B.sing)
+        if (!*err && (p->A.sing || p->B.sing) && patch_holds(srfA, patchA, &p->A, p, tol, err) &&
+            patch_holds(srfB, patchB, &p->B, p, tol, err))
             p->spAspB = pair;
         return 0;
     }

@@ -170,9 +170,10 @@ int ag_pseg_add_chain(AG_PSEG** psegs, AG_SSXD* chain)
     AG_PSEG* B = before.seg;
     AG_PSEG* A = after.seg;
     if (B) {
-        ag_ssxd_loop_append(&B->ssxd0, chain);
+        /* Splicing cannot fail; the head stays in the pointer passed. */
+        (void)ag_ssxd_loop_append(&B->ssxd0, chain);
         if (A && A != B) {
-            ag_ssxd_loop_append(&B->ssxd0, A->ssxd0);
+            (void)ag_ssxd_loop_append(&B->ssxd0, A->ssxd0);
             B->ssxd1 = A->ssxd1;
             A->ssxd0 = A->ssxd1 = NULL;
             if (*psegs == A)
@@ -185,12 +186,14 @@ int ag_pseg_add_chain(AG_PSEG** psegs, AG_SSXD* chain)
     }
     if (A) {
         AG_SSXD* loop = chain;
-        ag_ssxd_loop_append(&loop, A->ssxd0);
+        /* Splicing cannot fail; the head stays in the pointer passed. */
+        (void)ag_ssxd_loop_append(&loop, A->ssxd0);
         A->ssxd0 = loop;
         return 1;
     }
     int lhsA, rhsA, lhsB, rhsB;
-    ag_ssxd_chain_sides(chain, &lhsA, &rhsA, &lhsB, &rhsB);
+    /* No such point leaves every tag 0, a new segment's default. */
+    (void)ag_ssxd_chain_sides(chain, &lhsA, &rhsA, &lhsB, &rhsB);
     AG_PSEG* seg = ag_pseg_new(*psegs, chain, e, lhsA, rhsA, lhsB, rhsB);
     if (!seg) {
         /* No segment to hold the chain: it goes rather than being lost. */

@@ -139,7 +139,8 @@ void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int 
         goto done;
     /* The loop search has ordered the branches and merged those along
      * the surfaces' edges. */
-    ag_x_chains_to_csegs(&bispan, &hdr, psegs, curve_arg, err);
+    /* err says failure; the count is not needed here. */
+    (void)ag_x_chains_to_csegs(&bispan, &hdr, psegs, curve_arg, err);
     if (*err)
         goto done;
     *err = ag_xss_boundary_refpts(&hdr, &bispan, psegs);

@@ -139,7 +139,8 @@ int ag_xc_seg_mid_plane(int side, AG_SSX_REC* evalA, AG_SSX_REC* evalB, AG_SURFA
         ag_v_copy(T, seg->Tm, 3);
         copy_uv(os.uvm, other->uv);
         copy_uv(os.dm, dm);
-        ag_xc_seg_bulge_3d(tol, X, seg, D);
+        /* The class is stored in the segment. */
+        (void)ag_xc_seg_bulge_3d(tol, X, seg, D);
         double s0 = ag_v_dist(seg->P0, seg->Pm, 3), s1 = ag_v_dist(seg->Pm, seg->P1, 3);
         *seg->tm = *seg->t0 + (*seg->t1 - *seg->t0) * s0 / (s0 + s1);
         f = fractions[i];

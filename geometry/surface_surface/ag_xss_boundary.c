@@ -242,23 +242,32 @@ static int end_records(const AG_SSX_ASK* ask, int edgeA, int edgeB, AG_PONCRV* r
     return 1;
 }
 
-/* The crossings of the two edge forms into data's ring. */
+/* The crossings of the two edge forms into data's ring; a point record
+ * the curve/curve stages are refused (their err 2) is running out of
+ * memory. */
 static void edges_cross(AG_XBB_DATA* data, AG_PONCRV** ends, int* err)
 {
     AG_SPLINE *A = ag_bs_forms_nonhom(data->bsfA), *B = ag_bs_forms_nonhom(data->bsfB);
     int e = 0;
     int r = ag_x_bs_bs_common_end(data, &e);
     if (e) {
-        *err = 1;
+        *err = e == 2 ? AG_XSS_ERR_MEMORY : 1;
         return;
     }
     if (r == 1)
         return;
-    if (r == -1 && !ag_bs_has_evaluator(A) && !ag_bs_has_evaluator(B) && ag_x_bs_bs_same_span(data, &e))
-        return;
+    if (r == -1 && !ag_bs_has_evaluator(A) && !ag_bs_has_evaluator(B)) {
+        int same = ag_x_bs_bs_same_span(data, &e);
+        if (e) {
+            *err = e == 2 ? AG_XSS_ERR_MEMORY : 3;
+            return;
+        }
+        if (same)
+            return;
+    }
     ag_x_bs_bs_main(data, ends[0], ends[1], ends[2], ends[3], &e);
     if (e)
-        *err = 3;
+        *err = e == 2 ? AG_XSS_ERR_MEMORY : 3;
 }
 
 AG_CCXD* ag_ssx_edge_edge(const AG_SSX_ASK* ask, int edgeA, int edgeB, int* err)
@@ -407,7 +416,8 @@ AG_SRF_PT_REPORT* ag_ssx_patch_corner(const AG_SSX_ASK* ask, int cornerB, int* e
 static void edge_uv(AG_SURFACE* patch, int e, double t, double* uv)
 {
     double u[2], v[2];
-    ag_srf_domain(patch, u, v);
+    /* A surface or patch in use has its node grid, so its domain. */
+    (void)ag_srf_domain(patch, u, v);
     uv[0] = e == 1 ? u[1] : e == 3 ? u[0] : t;
     uv[1] = e == 0 ? v[0] : e == 2 ? v[1] : t;
 }
@@ -553,7 +563,8 @@ int ag_xss_scan_crossings(AG_XCS_WORK* work, int n)
         return 0;
     const double T0 = *edge->node0->t, T1 = *edge->noden->t;
     double U[2], V[2], a = T0, ga = 0.0, uv[2];
-    ag_srf_domain(other, U, V);
+    /* A surface or patch in use has its node grid, so its domain. */
+    (void)ag_srf_domain(other, U, V);
     uv[0] = 0.5 * (U[0] + U[1]), uv[1] = 0.5 * (V[0] + V[1]);
     int have = 0;
     for (int i = 0; i <= n; ++i) {
@@ -582,7 +593,8 @@ static iso_line iso_line_of(AG_SURFACE* whole, AG_SURFACE* own, int e, double t)
 {
     double uv[2], u[2], v[2];
     edge_uv(own, e, t, uv);
-    ag_srf_domain(whole, u, v);
+    /* A surface or patch in use has its node grid, so its domain. */
+    (void)ag_srf_domain(whole, u, v);
     int along_u = !along_v(e);
     return (iso_line){whole, along_u, along_u ? uv[1] : uv[0], along_u ? u[0] : v[0], along_u ? u[1] : v[1]};
 }
@@ -764,7 +776,8 @@ void ag_ssx_bnd_points(AG_XSS_BISPAN* bispan, double x, int* err)
         *err = 1;
         return;
     }
-    ag_ssx_bnd_points_a(bispan, x, 0, NULL, NULL, NULL, err);
+    /* err says failure; without stop there is no touch to answer. */
+    (void)ag_ssx_bnd_points_a(bispan, x, 0, NULL, NULL, NULL, err);
     if (!*err)
-        ag_ssx_bnd_points_b(bispan, x, 0, NULL, NULL, NULL, err);
+        (void)ag_ssx_bnd_points_b(bispan, x, 0, NULL, NULL, NULL, err);
 }

@@ -19,8 +19,9 @@ int ag_xss_span_box(AG_SURFACE* srf, AG_SNODE* node, AG_BOX* box)
     int r = 0;
     if (ag_srf_has_tag38(srf))
         r = ag_srf_evaluator_box_cb(srf, 1, box) == 0 ? 0 : -1;
+    /* A surface in use with a box given: the box is filled. */
     else
-        ag_srf_span_box(srf, box);
+        (void)ag_srf_span_box(srf, box);
     srf->node = saved;
     return r;
 }
@@ -414,8 +415,9 @@ int ag_box_leaf_prepare(AG_XSS_BOX_NODE* leaf, AG_SURFACE* srf, AG_XSS_BOX_NODE*
                 return 1;
         }
     AG_XSS_BOX_NODE* nb[4];
+    /* The leaf also comes back through the out-slot, null when none; that is checked. */
     for (int i = 0; i < 4; ++i)
-        ag_box_tree_find_leaf(root, ag_srf_span_neighbour(leaf->node, i, srf), &nb[i]);
+        (void)ag_box_tree_find_leaf(root, ag_srf_span_neighbour(leaf->node, i, srf), &nb[i]);
     for (int i = 0; i < 4; ++i)
         if (leaf->edge_forms[i] && nb[i] && !nb[i]->edge_forms[(i + 2) % 4])
             nb[i]->edge_forms[(i + 2) % 4] = leaf->edge_forms[i];

@@ -29,7 +29,8 @@ int ag_ssx_ends_relation(AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SSXD* e1, AG_SSX
 static int side_edge(AG_SURFACE* srf, const AG_SSXD_PT* s, int k)
 {
     double u[2], v[2], P[3], Q[3];
-    ag_srf_domain(srf, u, v);
+    /* A surface or patch in use has its node grid, so its domain. */
+    (void)ag_srf_domain(srf, u, v);
     if (!ag_srf_eval_pt(s->pV[0], s->pV[1], srf, P))
         return -1;
     const double tu = 0.001 * (u[1] - u[0]), tv = 0.001 * (v[1] - v[0]);
@@ -56,10 +57,11 @@ void ag_ssx_end_pair_edges(AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SSXD* e1, AG_S
         return;
     *edgeA = side_edge(srfA, &e1->A, kA);
     *edgeB = side_edge(srfB, &e1->B, kB);
+    /* The direction is stored in the point. */
     if (*edgeA >= 0)
-        ag_ssxd_set_pc_on_s(e1, 0, 1);
+        (void)ag_ssxd_set_pc_on_s(e1, 0, 1);
     if (*edgeB >= 0)
-        ag_ssxd_set_pc_on_s(e1, 1, 1);
+        (void)ag_ssxd_set_pc_on_s(e1, 1, 1);
 }
 
 /* The edge a side's counts name, closed directions keyed to the low side. */
@@ -141,7 +143,8 @@ void ag_ssx_pseg_snap_edge(AG_XSS_BISPAN* work, AG_PSEG* branch, int side, int e
 {
     AG_SURFACE* srf = side ? work->srfB : work->srfA;
     double u[2], v[2];
-    ag_srf_domain(srf, u, v);
+    /* A surface or patch in use has its node grid, so its domain. */
+    (void)ag_srf_domain(srf, u, v);
     for (AG_SSXD* e = branch->ssxd0; e; e = RING_NEXT(e, branch->ssxd0)) {
         AG_SSXD_PT* s = side ? &e->B : &e->A;
         if (edge == 0 || edge == 2)
@@ -218,13 +221,15 @@ void ag_ssx_pseg_merge(AG_PSEG** ring, AG_PSEG* branch)
                 break;
         if (!m)
             return;
-        ag_ssx_pseg_unlink(m, ring);
+        /* It answers the record given, unlinked. */
+        (void)ag_ssx_pseg_unlink(m, ring);
         if (r == 1) {
-            ag_ssxd_loop_append(&branch->ssxd0, m->ssxd0);
+            /* Splicing cannot fail; the head stays in the pointer passed. */
+            (void)ag_ssxd_loop_append(&branch->ssxd0, m->ssxd0);
             branch->ssxd1 = last_end(m);
         } else {
             AG_SSXD* loop = m->ssxd0;
-            ag_ssxd_loop_append(&loop, branch->ssxd0);
+            (void)ag_ssxd_loop_append(&loop, branch->ssxd0);
             branch->ssxd0 = loop;
         }
         m->ssxd0 = m->ssxd1 = NULL;
@@ -256,7 +261,8 @@ void ag_ssx_sort_psegs(AG_XSS_BISPAN* work, AG_PSEG** psegs, int* err)
             ag_ssx_pseg_snap_edge(work, b, 0, eA);
         if ((eB == 3 && B->formu > 0) || (eB == 0 && B->formv > 0))
             ag_ssx_pseg_snap_edge(work, b, 1, eB);
-        ag_ssx_pseg_unlink(b, psegs);
+        /* It answers the record given, unlinked. */
+        (void)ag_ssx_pseg_unlink(b, psegs);
         ag_ssx_pseg_append(b, &buckets[5 * ((eA + 5) % 5) + (eB + 5) % 5]);
     }
     *psegs = buckets[NONE_BUCKET];

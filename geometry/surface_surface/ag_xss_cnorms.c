@@ -126,7 +126,8 @@ static int chord_in_contact(AG_SURFACE* A, AG_SURFACE* B, const double* P, const
 static int pole_of(AG_SURFACE* srf, int e, const double* uv, double* puv, double* P)
 {
     double u[2], v[2];
-    ag_srf_domain(srf, u, v);
+    /* A surface or patch in use has its node grid, so its domain. */
+    (void)ag_srf_domain(srf, u, v);
     puv[0] = e == 1 ? u[1] : e == 3 ? u[0] : uv[0];
     puv[1] = e == 0 ? v[0] : e == 2 ? v[1] : uv[1];
     return ag_srf_eval_pt(puv[0], puv[1], srf, P) < 0 ? -1 : 0;
@@ -205,7 +206,8 @@ static void settle_on_pole(AG_CNORM* cn, AG_XSS_BISPAN* bispan, double tol, int*
 static int ring_point(AG_SURFACE* srf, int e, double t, double h, double* R, double* N)
 {
     double u[2], v[2], uv[2];
-    ag_srf_domain(srf, u, v);
+    /* A surface or patch in use has its node grid, so its domain. */
+    (void)ag_srf_domain(srf, u, v);
     const double* run = e % 2 ? v : u;
     const double* across = e % 2 ? u : v;
     double w = e == 0 || e == 3 ? across[0] + h * (across[1] - across[0]) : across[1] - h * (across[1] - across[0]);
@@ -467,7 +469,8 @@ static int pole_branches(AG_XSS_BISPAN* bispan, AG_CNORM* cn, AG_SURFACE* srf, A
     if (branch_shares(srf, e, other, N, P, bs, shares, dirs, err) != 4 || *err)
         return 0;
     double u[2], v[2];
-    ag_srf_domain(srf, u, v);
+    /* A surface or patch in use has its node grid, so its domain. */
+    (void)ag_srf_domain(srf, u, v);
     const double* run = e % 2 ? v : u;
     /* Leaving the pole runs straight in from the collapsed edge. */
     const double in[4][2] = {{0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}, {1.0, 0.0}};
@@ -491,11 +494,12 @@ static int pole_branches(AG_XSS_BISPAN* bispan, AG_CNORM* cn, AG_SURFACE* srf, A
         pole->pV[1] = e % 2 ? r : uvP[1];
         ag_v_copy(in[e], pole->dpV, 2);
         pole->sing = 1;
-        ag_srf_find_span_side(pole->pV[0], pole->pV[1], in[e][0], in[e][1], srf);
+        /* The pole and the other point lie on their surfaces: inside the domains, so their spans are found. */
+        (void)ag_srf_find_span_side(pole->pV[0], pole->pV[1], in[e][0], in[e][1], srf);
         pole->node = srf->node;
         ag_v_copy(uvO, reg->pV, 2);
         ag_dir_uv_in_frame(grid, dirs[k], reg->dpV, 1, &bad);
-        ag_srf_find_span(uvO[0], uvO[1], other);
+        (void)ag_srf_find_span(uvO[0], uvO[1], other);
         reg->node = other->node;
         p->ss_tan = 1;
         p->V_id = cn->V_id;
@@ -592,8 +596,9 @@ void ag_cnorm_classify(AG_CNORM* cands, AG_SPANPAIR* pair, AG_XSS_BISPAN* bispan
             if (!hdr->refpt0)
                 hdr->refpt0 = r;
         }
+        /* Splicing cannot fail; the head stays in the pointer passed. */
         if (t == 2)
-            ag_ssxd_loop_append(&bispan->undistributed, branches);
+            (void)ag_ssxd_loop_append(&bispan->undistributed, branches);
         int filed = ag_cnorm_distribute(cn, bispan);
         if (filed) {
             *err = filed;
@@ -627,8 +632,9 @@ void ag_xss_cnorms(AG_XSS_BISPAN* bispan, AG_XSS_HEADER* hdr, double eps, ag_cno
                 return;
             }
             AG_CNORM* cands = NULL;
+            /* The copies are in cands; err says failure. */
             if (g->state != -1)
-                ag_cnorm_candidates_special(bispan, pair, &cands, count, err);
+                (void)ag_cnorm_candidates_special(bispan, pair, &cands, count, err);
             else if (general)
                 general(bispan, pair, &cands, count, err);
             if (!*err)

@@ -28,7 +28,8 @@ typedef struct {
 static rect rect_of(const AG_SURFACE* patch)
 {
     double u[2], v[2];
-    ag_srf_domain(patch, u, v);
+    /* A surface or patch in use has its node grid, so its domain. */
+    (void)ag_srf_domain(patch, u, v);
     return (rect){{u[0], v[0]}, {u[1], v[1]}};
 }
 

@@ -153,8 +153,9 @@ static int find_edge_run(AG_XSS_BISPAN* bispan, AG_SURFACE* patchA, AG_SURFACE* 
 static AG_SPANPAIR* pair_between(AG_XSS_BISPAN* bispan, const AG_SSXD* p, const AG_SSXD* q)
 {
     AG_SURFACE *A = bispan->srfA, *B = bispan->srfB;
-    ag_srf_find_span(0.5 * (p->A.pV[0] + q->A.pV[0]), 0.5 * (p->A.pV[1] + q->A.pV[1]), A);
-    ag_srf_find_span(0.5 * (p->B.pV[0] + q->B.pV[0]), 0.5 * (p->B.pV[1] + q->B.pV[1]), B);
+    /* Between two points on each surface: inside its domain, so the span is found. */
+    (void)ag_srf_find_span(0.5 * (p->A.pV[0] + q->A.pV[0]), 0.5 * (p->A.pV[1] + q->A.pV[1]), A);
+    (void)ag_srf_find_span(0.5 * (p->B.pV[0] + q->B.pV[0]), 0.5 * (p->B.pV[1] + q->B.pV[1]), B);
     return ag_xss_spanpair_get(bispan, A->node, B->node);
 }
 
@@ -173,15 +174,17 @@ int ag_spanpair_resolve_edge_ipts(AG_XSS_BISPAN* bispan, AG_SURFACE* patchA, AG_
     const AG_IPT_TALLY* t = onB ? &tb : &ta;
     int idE = t->ext[edge][0]->V_id, idF = t->ext[edge][1]->V_id;
     AG_SSXD *SE = NULL, *SF = NULL, *x = NULL, *y = NULL;
-    ag_ssxd_loop_take_vid(idE, 1, &bispan->undistributed, &SE);
-    ag_ssxd_loop_take_vid(idF, 1, &bispan->undistributed, &SF);
+    /* *to is cleared first and stays null when nothing moves; that is checked. */
+    (void)ag_ssxd_loop_take_vid(idE, 1, &bispan->undistributed, &SE);
+    (void)ag_ssxd_loop_take_vid(idF, 1, &bispan->undistributed, &SF);
     int found = find_edge_run(bispan, patchA, patchB, SE, SF, &x, &y, err);
     if (found) {
         ag_ssxd_loop_cut(&SE, x, x);
         ag_ssxd_loop_cut(&SF, y, y);
         AG_SSXD* in = ag_ssxd_dir(x) < 0 ? x : y;
         AG_SSXD* out = in == x ? y : x;
-        ag_ssxd_loop_append(&in, out);
+        /* Splicing cannot fail; the head stays in the pointer passed. */
+        (void)ag_ssxd_loop_append(&in, out);
         AG_SPANPAIR* owner = pair_between(bispan, in, out);
         in->spAspB = out->spAspB = owner;
         AG_PSEG* seg = ag_pseg_new(*psegs, in, out, 0, 0, 0, 0);
@@ -197,14 +200,16 @@ int ag_spanpair_resolve_edge_ipts(AG_XSS_BISPAN* bispan, AG_SURFACE* patchA, AG_
             if (edge_of(ip, onB) != edge || ip->V_id == idE || ip->V_id == idF)
                 continue;
             AG_SSXD* gone = NULL;
-            ag_ssxd_loop_take_vid(ip->V_id, 1, &bispan->undistributed, &gone);
+            /* What moved is freed; the count is not needed. */
+            (void)ag_ssxd_loop_take_vid(ip->V_id, 1, &bispan->undistributed, &gone);
             ag_ssxd_loop_free(&gone);
         }
     }
+    /* Splicing cannot fail; the head stays in the pointer passed. */
     if (SE)
-        ag_ssxd_loop_append(&bispan->undistributed, SE);
+        (void)ag_ssxd_loop_append(&bispan->undistributed, SE);
     if (SF)
-        ag_ssxd_loop_append(&bispan->undistributed, SF);
+        (void)ag_ssxd_loop_append(&bispan->undistributed, SF);
     if (found)
         return 1;
     if (*err)

@@ -52,7 +52,8 @@ int ag_ssx_loop_depth_limit(const AG_SURFACE* srfA, const AG_SURFACE* srfB)
 static void span_range(const AG_SURFACE* patch, int dir, double* lo, double* hi)
 {
     double u[2], v[2];
-    ag_srf_domain(patch, u, v);
+    /* A surface or patch in use has its node grid, so its domain. */
+    (void)ag_srf_domain(patch, u, v);
     *lo = dir ? v[0] : u[0];
     *hi = dir ? v[1] : u[1];
 }
@@ -104,10 +105,12 @@ void ag_ssx_ends_split(int side, int dir, double par, AG_SSXD** first, AG_SSXD**
         ag_ssxd_loop_cut(ring, p, p);
         double q = side_uv(p, side)[dir];
         if (q > par + AG_PARAM_TOL) {
-            ag_ssxd_loop_append(second, p);
+            /* Splicing cannot fail; the head stays in the pointer passed. */
+            (void)ag_ssxd_loop_append(second, p);
             continue;
         }
-        ag_ssxd_loop_append(first, p);
+        /* Splicing cannot fail; the head stays in the pointer passed. */
+        (void)ag_ssxd_loop_append(first, p);
         if (q >= par - AG_PARAM_TOL) {
             AG_SSXD* c = ag_ssxd_add(second);
             if (!c) {
@@ -139,7 +142,8 @@ static double nearest_touch(const AG_CNORM* ring, const AG_SSXD* ends, const dou
 static int off_edges(const AG_SURFACE* patch, const double* uv)
 {
     double u[2], v[2];
-    ag_srf_domain(patch, u, v);
+    /* A surface or patch in use has its node grid, so its domain. */
+    (void)ag_srf_domain(patch, u, v);
     return uv[0] > u[0] + AG_PARAM_TOL && uv[0] < u[1] - AG_PARAM_TOL && uv[1] > v[0] + AG_PARAM_TOL &&
            uv[1] < v[1] - AG_PARAM_TOL;
 }
@@ -151,7 +155,8 @@ static void half_touch_points(AG_SSX_LOOP* ctx, int side, AG_SSX_PATCH* half, AG
 {
     AG_SURFACE* patchA = side ? other->patch : half->patch;
     AG_SURFACE* patchB = side ? half->patch : other->patch;
-    ag_ssx_plane_touch_points(ctx->work->srfA, ctx->work->srfB, patchA, patchB, &pair->cnorm, ctx->id, err);
+    /* The points are in the ring; err says failure. */
+    (void)ag_ssx_plane_touch_points(ctx->work->srfA, ctx->work->srfB, patchA, patchB, &pair->cnorm, ctx->id, err);
 }
 
 /* 1 when the cut runs within CUT_DIST of the other patch all the way
@@ -227,10 +232,12 @@ void ag_ssx_cut_ends(AG_SSX_LOOP* ctx, int side, int dir, double par, AG_SSX_PAT
         for (int h = 0; h < 2; ++h) {
             AG_SSXD* p = ag_ssxd_new_at(work->srfA, work->srfB, pA->node, pB->node, side ? 0 : 1, edges[h], c, uvA, uvB,
                                         pair, V_id, err);
+            /* Splicing cannot fail; the head stays in the pointer passed. */
             if (p)
-                ag_ssxd_loop_append(rings[h], p);
+                (void)ag_ssxd_loop_append(rings[h], p);
         }
-        ag_ssx_touch_refine(work->srfA, work->srfB, uvA, uvB, &pair->cnorm, ctx->id, err);
+        /* A point found is in the ring; err says failure. */
+        (void)ag_ssx_touch_refine(work->srfA, work->srfB, uvA, uvB, &pair->cnorm, ctx->id, err);
     }
     /* A touching point inside a half that the cut does not meet. */
     if (!*err)
@@ -308,7 +315,8 @@ void ag_ssx_loop_subdivide(int depth, int limit, AG_SSX_LOOP* ctx, AG_SSX_PATCH*
         ag_ssx_loop_subdivide(depth, limit, ctx, side ? pA : halves[i], side ? halves[i] : pB, rings[i], pair, &s[i],
                               err);
         if (!*err && s[i]) {
-            ag_ssxd_loop_append(&ctx->pts, *rings[i]);
+            /* Splicing cannot fail; the head stays in the pointer passed. */
+            (void)ag_ssxd_loop_append(&ctx->pts, *rings[i]);
             *rings[i] = NULL;
         }
     }
@@ -344,7 +352,8 @@ void ag_ssx_loop_search(AG_SSX_LOOP* ctx, int* err)
             if (*err)
                 return;
             if (status) {
-                ag_ssxd_loop_append(&ctx->pts, pair->ssxd);
+                /* Splicing cannot fail; the head stays in the pointer passed. */
+                (void)ag_ssxd_loop_append(&ctx->pts, pair->ssxd);
                 pair->ssxd = NULL;
             }
         }

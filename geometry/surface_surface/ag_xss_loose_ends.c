@@ -21,7 +21,8 @@ static void side_data(const AG_SSXD* e, int side, const AG_SURFACE* srfA, const 
                       double* du, double* dv, double* U, double* V)
 {
     const AG_SSXD_PT* s = side ? &e->B : &e->A;
-    ag_srf_domain(side ? srfB : srfA, U, V);
+    /* A surface or patch in use has its node grid, so its domain. */
+    (void)ag_srf_domain(side ? srfB : srfA, U, V);
     *u = s->pV[0], *v = s->pV[1], *du = s->dpV[0], *dv = s->dpV[1];
 }
 
@@ -85,8 +86,9 @@ int ag_ssx_gap_pair_refine(AG_XSS_BISPAN* work, AG_SSXD* c, AG_SSXD* a, int* err
     if (!pair || !pair->owner)
         return 0;
     AG_XSS_BOX_NODE *leafA = NULL, *leafB = NULL;
-    ag_box_tree_find_leaf(work->treeA, pair->owner->node, &leafA);
-    ag_box_tree_find_leaf(work->treeB, pair->node, &leafB);
+    /* The leaf also comes back through the out-slot, null when none; that is checked. */
+    (void)ag_box_tree_find_leaf(work->treeA, pair->owner->node, &leafA);
+    (void)ag_box_tree_find_leaf(work->treeB, pair->node, &leafB);
     AG_SURFACE* patchA = leafA && leafA->forms ? ag_srf_forms_nonhom(leafA->forms) : NULL;
     AG_SURFACE* patchB = leafB && leafB->forms ? ag_srf_forms_nonhom(leafB->forms) : NULL;
     if (!patchA || !patchB)
@@ -104,7 +106,8 @@ int ag_ssx_gap_pair_refine(AG_XSS_BISPAN* work, AG_SSXD* c, AG_SSXD* a, int* err
 static int new_branch(AG_PSEG** psegs, AG_SSXD* c, AG_SSXD* a, int* err)
 {
     int lhsA, rhsA, lhsB, rhsB;
-    ag_ssxd_chain_sides(c, &lhsA, &rhsA, &lhsB, &rhsB);
+    /* No such point leaves every tag 0, a new segment's default. */
+    (void)ag_ssxd_chain_sides(c, &lhsA, &rhsA, &lhsB, &rhsB);
     AG_PSEG* seg = ag_pseg_new(*psegs, c, a, lhsA, rhsA, lhsB, rhsB);
     if (!seg) {
         ag_ssxd_loop_free(&c);
@@ -162,7 +165,8 @@ void ag_ssx_pair_loose_ends(AG_XSS_BISPAN* work, AG_SSXD** pts, AG_PSEG** psegs,
         if (e->s_e_i < 0 && !ag_ssx_end_leaves_domain(e, 0, work->srfA, work->srfB) &&
             !ag_ssx_end_leaves_domain(e, 1, work->srfA, work->srfB)) {
             ag_ssxd_loop_cut(pts, e, e);
-            ag_ssxd_loop_append(&local, e);
+            /* Splicing cannot fail; the head stays in the pointer passed. */
+            (void)ag_ssxd_loop_append(&local, e);
         }
         e = next;
     }
@@ -178,6 +182,7 @@ void ag_ssx_pair_loose_ends(AG_XSS_BISPAN* work, AG_SSXD** pts, AG_PSEG** psegs,
             c = next;
         }
     }
+    /* Splicing cannot fail; the head stays in the pointer passed. */
     if (local)
-        ag_ssxd_loop_append(pts, local);
+        (void)ag_ssxd_loop_append(pts, local);
 }

@@ -68,12 +68,9 @@ int ag_xss_output(AG_XSS_3D_HEADER* x3d, AG_XSS_HEADER* hdr, int copy)
     x3d->x_pts = ag_cpl_new(NULL, NULL, 0, 3);
     if (!x3d->x_pts)
         return AG_XSS_ERR_MEMORY;
-    for (AG_XSS_REFPT* rp = hdr->refpt0; rp; rp = RING_NEXT(rp, hdr->refpt0)) {
-        int n = x3d->x_pts->n;
-        ag_cp_append_pt(x3d->x_pts, rp->Va, 3);
-        if (x3d->x_pts->n == n)
+    for (AG_XSS_REFPT* rp = hdr->refpt0; rp; rp = RING_NEXT(rp, hdr->refpt0))
+        if (!ag_cp_add_pt(x3d->x_pts, rp->Va, 3))
             result = AG_XSS_ERR_MEMORY;
-    }
     return result;
 }
 

@@ -124,7 +124,8 @@ static int fill_branch(AG_XSS_BRANCH* br, AG_SURFACE* A, int edge, const AG_ZERO
     /* The span at the root on the side the root belongs to, inside from the
      * collapsed edge. */
     double s_run = side == -1 ? 1.0 : side == 1 ? -1.0 : 0.0, s_fix = edge == 0 || edge == 3 ? 1.0 : -1.0;
-    ag_srf_find_span_side(uvA[0], uvA[1], even ? s_run : s_fix, even ? s_fix : s_run, A);
+    /* The root lies on the surface's collapsed edge: inside its domain, so its span is found. */
+    (void)ag_srf_find_span_side(uvA[0], uvA[1], even ? s_run : s_fix, even ? s_fix : s_run, A);
     AG_SNODE_DERIV2 rec;
     AG_SNODE* grid = ag_snode_deriv2_init(&rec);
     if (ag_srf_eval_part(uvA[0], uvA[1], 2, 2, A, grid) < 0)
@@ -143,8 +144,9 @@ static int fill_branch(AG_XSS_BRANCH* br, AG_SURFACE* A, int edge, const AG_ZERO
         ag_v_cross(t, even ? fa.Svv : fa.Suu, x);
         ag_v_cross(x, t, y);
         double a3 = ag_v_dot(y, N, 3);
+        /* q was found non-zero. */
         if (ag_v_dot(q, q, 3) > 0.0)
-            ag_v_unit(q, 3);
+            (void)ag_v_unit(q, 3);
         if (edge == 0 || edge == 1)
             ag_v_scale(-1.0, q, q, 3);
         double E = ag_v_dot(fb->Su, fb->Su, 3), F = ag_v_dot(fb->Su, fb->Sv, 3), G = ag_v_dot(fb->Sv, fb->Sv, 3);

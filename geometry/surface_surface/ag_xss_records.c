@@ -47,7 +47,8 @@ int ag_ssxd_loop_take_vid(int V_id, int all, AG_SSXD** from, AG_SSXD** to)
             AG_SSXD* after = ag_xss_ring_unlink(p);
             if (p == head)
                 *from = after;
-            ag_ssxd_loop_append(to, p);
+            /* Splicing cannot fail; the head stays in the pointer passed. */
+            (void)ag_ssxd_loop_append(to, p);
             ++moved;
             if (!all)
                 break;
@@ -78,7 +79,8 @@ void ag_pseg_delete(AG_PSEG** pseg)
 {
     if (!pseg || !*pseg)
         return;
-    ag_xss_ring_unlink(*pseg);
+    /* The record goes; the member after it is not needed. */
+    (void)ag_xss_ring_unlink(*pseg);
     ag_ssxd_loop_free(&(*pseg)->ssxd0);
     ag_dealloc((void**)pseg, sizeof(AG_PSEG));
 }

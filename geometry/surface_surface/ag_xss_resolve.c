@@ -137,7 +137,8 @@ AG_SSXD* ag_ssxd_find_partner_at_ipt(AG_XSS_BISPAN* bispan, AG_SSXD* p, AG_SURFA
 static void move_point(AG_SSXD* p, AG_SSXD** from, AG_SSXD** to)
 {
     ag_ssxd_loop_cut(from, p, p);
-    ag_ssxd_loop_append(to, p);
+    /* Splicing cannot fail; the head stays in the pointer passed. */
+    (void)ag_ssxd_loop_append(to, p);
 }
 
 void ag_ssxd_loop_take_open(AG_SSXD** from, AG_SSXD** to)
@@ -176,8 +177,9 @@ static void give_back(AG_XSS_BISPAN* bispan, AG_SSXD* q, AG_SSXD** points)
 
 static void give_back_loop(AG_XSS_BISPAN* bispan, AG_SSXD** loop)
 {
+    /* Splicing cannot fail; the head stays in the pointer passed. */
     if (*loop)
-        ag_ssxd_loop_append(&bispan->undistributed, *loop);
+        (void)ag_ssxd_loop_append(&bispan->undistributed, *loop);
     *loop = NULL;
 }
 
@@ -226,9 +228,10 @@ int ag_spanpair_resolve_none(int depth, AG_XSS_BISPAN* bispan, AG_SURFACE* patch
     ag_spanpair_counts(pair, patchA, patchB, NULL, &n, &nc, &ni);
     if (ni == 0 && nc == 0 && depth == 1) {
         AG_XSS_BOX_NODE *leafA = NULL, *leafB = NULL;
+        /* The leaf also comes back through the out-slot, null when none; that is checked. */
         if (pair->owner)
-            ag_box_tree_find_leaf(bispan->treeA, pair->owner->node, &leafA);
-        ag_box_tree_find_leaf(bispan->treeB, pair->node, &leafB);
+            (void)ag_box_tree_find_leaf(bispan->treeA, pair->owner->node, &leafA);
+        (void)ag_box_tree_find_leaf(bispan->treeB, pair->node, &leafB);
         if (leafA && leafB && leafA->forms && leafB->forms && ag_forms_pair_spread_test(leafA->forms, leafB->forms))
             return 0;
         return *err ? 0 : 1;
@@ -344,8 +347,9 @@ static AG_CNORM* inner_touching_cnorm(AG_SPANPAIR* pair, AG_SURFACE* patchA, AG_
         if (!ag_cnorm_touching(cn, ends))
             continue;
         double ua[2], va[2], ub[2], vb[2];
-        ag_srf_domain(patchA, ua, va);
-        ag_srf_domain(patchB, ub, vb);
+        /* A surface or patch in use has its node grid, so its domain. */
+        (void)ag_srf_domain(patchA, ua, va);
+        (void)ag_srf_domain(patchB, ub, vb);
         const double e = AG_PARAM_TOL;
         if (cn->pVa[0] > ua[0] + e && cn->pVa[0] < ua[1] - e && cn->pVa[1] > va[0] + e && cn->pVa[1] < va[1] - e &&
             cn->pVb[0] > ub[0] + e && cn->pVb[0] < ub[1] - e && cn->pVb[1] > vb[0] + e && cn->pVb[1] < vb[1] - e)
@@ -369,7 +373,8 @@ static void count_dirs(const AG_SSXD* loop, int* nin, int* nout)
 static int match_four(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, AG_SURFACE* patchA, AG_SURFACE* patchB,
                       AG_SSXD** points, AG_SSXD** taken, AG_PSEG** psegs, int* err)
 {
-    ag_ssxd_loop_append(points, *taken);
+    /* Splicing cannot fail; the head stays in the pointer passed. */
+    (void)ag_ssxd_loop_append(points, *taken);
     *taken = NULL;
     if (ag_spanpair_match_points(4, 1, bispan, pair, patchA, patchB, points, psegs, err))
         return 1;

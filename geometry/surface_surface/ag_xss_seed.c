@@ -31,7 +31,8 @@ int ag_xss_collect_ipts(int cls, AG_XSS_BISPAN* bispan, int* count, int side, in
         if (!(fabs(r->dist) < ag_tol.dist) || ag_csxd_kind(r, leaf->edge_forms[edge], link->partner->forms) != cls)
             continue;
         AG_XSS_SEED seed;
-        ag_xss_seed_init(&seed, side, leaf, link, edge, r, cls);
+        /* It answers the seed it was given. */
+        (void)ag_xss_seed_init(&seed, side, leaf, link, edge, r, cls);
         double d = 0.0;
         if ((ag_ipt_nearest(pair->ipt, cls, &seed, &d) && d <= ag_tol.dist) || near_cnorm(pair, &seed))
             continue;
@@ -139,8 +140,9 @@ static void points_at_vertex(AG_XSS_BISPAN* bispan, const AG_XSS_SEED* seed, con
                 dist <= ag_tol.dist;
     if (!found)
         return;
-    ag_srf_find_span(uvA[0], uvA[1], A);
-    ag_srf_find_span(uvB[0], uvB[1], B);
+    /* The refined point lies on both surfaces: inside their domains, so the spans are found. */
+    (void)ag_srf_find_span(uvA[0], uvA[1], A);
+    (void)ag_srf_find_span(uvB[0], uvB[1], B);
     AG_SSXD* p = ag_ssxd_new_at(A, B, A->node, B->node, -1, -1, seed->pt, uvA, uvB, NULL, s->V_id, err);
     if (!p)
         return;
@@ -154,14 +156,16 @@ static void points_at_vertex(AG_XSS_BISPAN* bispan, const AG_XSS_SEED* seed, con
     int on_boundary = ag_xss_seed_on_boundary(bispan, seed);
     p->s_e_i = on_boundary ? -2 : -1;
     q->s_e_i = on_boundary ? 2 : 1;
-    ag_ssxd_loop_append(&bispan->undistributed, p);
+    /* Splicing cannot fail; the head stays in the pointer passed. */
+    (void)ag_ssxd_loop_append(&bispan->undistributed, p);
 }
 
 /* The flagged collapsed edge the inactive point names, or the first. */
 static int pole_edge_of(AG_SURFACE* srf, const double* uv, int named)
 {
     int flags[4] = {0};
-    ag_srf_uv_pole_edges(srf, uv, flags);
+    /* The flags carry the answer. */
+    (void)ag_srf_uv_pole_edges(srf, uv, flags);
     if (named >= 0 && named < 4 && flags[named])
         return named;
     for (int e = 0; e < 4; ++e)
@@ -184,13 +188,15 @@ static void points_at_pole(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, const AG_IP
         AG_SURFACE* reg = onA ? B : A;
         const double* uv = onA ? s->pVb : s->pVa;
         AG_SNODE* saved = reg->node;
-        ag_srf_find_span(uv[0], uv[1], reg);
+        /* (u, v) of a point on the surface: inside its domain, so its span is found. */
+        (void)ag_srf_find_span(uv[0], uv[1], reg);
         AG_SNODE* node = reg->node;
         reg->node = saved;
         made = ag_ssxd_at_pole(onA, A, B, node, onA ? eA : eB, uv, pair, s->V_id, err);
     }
+    /* Splicing cannot fail; the head stays in the pointer passed. */
     if (made)
-        ag_ssxd_loop_append(&bispan->undistributed, made);
+        (void)ag_ssxd_loop_append(&bispan->undistributed, made);
 }
 
 void ag_xss_seed_edge_pt(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, const AG_XSS_SEED* seed, int* count, int* err)
@@ -254,7 +260,8 @@ static void seed_edges_of_tree(int* err, AG_XSS_BISPAN* bispan, int* count, int 
                     if (!r->md_C_to_su || !r->md_C_to_sv || !r->md_S_to_C)
                         continue;
                     AG_XSS_SEED seed;
-                    ag_xss_seed_init(&seed, side, leaf, link, e, r, 0);
+                    /* It answers the seed it was given. */
+                    (void)ag_xss_seed_init(&seed, side, leaf, link, e, r, 0);
                     ag_xss_seed_edge_pt(bispan, pair, &seed, count, err);
                     if (*err)
                         return;

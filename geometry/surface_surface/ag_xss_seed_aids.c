@@ -174,12 +174,13 @@ int ag_snode_spans_at(AG_SURFACE* srf, AG_SNODE** nodes, double* us, double* vs)
     if (corner >= 0) {
         int e1 = corner, e2 = (corner + 3) % 4;
         AG_SNODE *n1 = NULL, *n2 = NULL, *diag = NULL;
-        ag_srf_span_across(srf, nodes[0], e1, &n1, &back);
-        ag_srf_span_across(srf, nodes[0], e2, &n2, &back);
+        /* The out-slot stays null when there is no span across; that is checked. */
+        (void)ag_srf_span_across(srf, nodes[0], e1, &n1, &back);
+        (void)ag_srf_span_across(srf, nodes[0], e2, &n2, &back);
         if (n1)
-            ag_srf_span_across(srf, n1, e2, &diag, &back);
+            (void)ag_srf_span_across(srf, n1, e2, &diag, &back);
         else if (n2)
-            ag_srf_span_across(srf, n2, e1, &diag, &back);
+            (void)ag_srf_span_across(srf, n2, e1, &diag, &back);
         AG_SNODE* found[3] = {n1, n2, diag};
         int corners[3] = {flip_corner(corner, e1), flip_corner(corner, e2), flip_corner(flip_corner(corner, e1), e2)};
         for (int k = 0; k < 3; ++k)
@@ -349,7 +350,8 @@ int ag_ssxd_boundary_sei(AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SNODE* nodeA, AG
 void ag_spanpair_add_pt(AG_SPANPAIR* pair, AG_SSXD* p)
 {
     p->spAspB = pair;
-    ag_ssxd_loop_append(&pair->ssxd, p);
+    /* Splicing cannot fail; the head stays in the pointer passed. */
+    (void)ag_ssxd_loop_append(&pair->ssxd, p);
 }
 
 /* ---- New points --------------------------------------------------------------------------- */
@@ -441,7 +443,8 @@ AG_SSXD* ag_ssxd_new_at(AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SNODE* nodeA, AG_
 static void clamp_to_domain(const AG_SURFACE* srf, double* uv)
 {
     double u[2], v[2];
-    ag_srf_domain(srf, u, v);
+    /* A surface or patch in use has its node grid, so its domain. */
+    (void)ag_srf_domain(srf, u, v);
     uv[0] = fmin(u[1], fmax(u[0], uv[0]));
     uv[1] = fmin(v[1], fmax(v[0], uv[1]));
 }
@@ -535,7 +538,8 @@ static AG_SSXD* branch_point(const AG_XSS_BRANCH* br, int poleOnA, AG_SURFACE* s
         reg->dpV[i] = s * br->duvB[i];
     }
     pole->sing = 1;
-    ag_srf_find_span(br->uvA[0], br->uvA[1], pole_srf);
+    /* The branch's (u, v) lies on the pole's edge: inside the domain, so its span is found. */
+    (void)ag_srf_find_span(br->uvA[0], br->uvA[1], pole_srf);
     pole->node = pole_srf->node;
     reg->node = regular_node;
     return p;
@@ -577,8 +581,9 @@ AG_SSXD* ag_ssxd_at_pole(int poleOnA, AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SNO
                 lost = 1;
             else if (duplicates(out, p))
                 ag_ssxd_loop_free(&p);
+            /* Splicing cannot fail; the head stays in the pointer passed. */
             else
-                ag_ssxd_loop_append(&out, p);
+                (void)ag_ssxd_loop_append(&out, p);
         }
         ag_xss_branch_list_free(&list);
         if (lost) {
@@ -614,7 +619,8 @@ AG_SSXD* ag_ssxd_at_two_poles(AG_SURFACE* srfA, AG_SURFACE* srfB, int edgeA, int
         }
         for (int i = 0; i < 3; ++i)
             V[i] = 0.5 * (PA[i] + PB[i]);
-        ag_srf_find_span(b->uvB[0], b->uvB[1], srfB);
+        /* The branch's (u, v) on B was just evaluated: inside the domain, so its span is found. */
+        (void)ag_srf_find_span(b->uvB[0], b->uvB[1], srfB);
         AG_SSXD* p = branch_point(b, 1, srfA, srfB, srfB->node, pair, V_id, V);
         if (!p) {
             *lost = 1;
@@ -625,8 +631,9 @@ AG_SSXD* ag_ssxd_at_two_poles(AG_SURFACE* srfA, AG_SURFACE* srfB, int edgeA, int
         p->B.sing = 1;
         if (duplicates(out, p))
             ag_ssxd_loop_free(&p);
+        /* Splicing cannot fail; the head stays in the pointer passed. */
         else
-            ag_ssxd_loop_append(&out, p);
+            (void)ag_ssxd_loop_append(&out, p);
     }
     ag_xss_branch_list_free(&list);
     return out;

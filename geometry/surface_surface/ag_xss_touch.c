@@ -33,7 +33,8 @@ static int is_plane(AG_SURFACE* s, int* err)
 static void mid_uv(AG_SURFACE* s, double* uv)
 {
     double u[2], v[2];
-    ag_srf_domain(s, u, v);
+    /* A surface or patch in use has its node grid, so its domain. */
+    (void)ag_srf_domain(s, u, v);
     uv[0] = 0.5 * (u[0] + u[1]);
     uv[1] = 0.5 * (v[0] + v[1]);
 }
@@ -116,7 +117,8 @@ int ag_ssx_edge_touch_points(int edge, AG_CSXD* pts, AG_SURFACE* srfA, AG_SURFAC
                              int side, AG_CNORM** ring, int* id, int* err)
 {
     double u[2], v[2];
-    ag_srf_domain(edge_patch, u, v);
+    /* A surface or patch in use has its node grid, so its domain. */
+    (void)ag_srf_domain(edge_patch, u, v);
     int added = 0;
     for (AG_CSXD* p = pts; p && !*err; p = RING_NEXT(p, pts)) {
         double own[2] = {edge == 1 ? u[1] : edge == 3 ? u[0] : p->t, edge == 0 ? v[0] : edge == 2 ? v[1] : p->t};
@@ -131,7 +133,8 @@ int ag_srf_height_extrema(const double* normal, AG_SURFACE* curved, AG_SURFACE* 
                           double* v, double* pu, double* pv, int cap, int* err)
 {
     double U[2], V[2], mid[2];
-    ag_srf_domain(curved, U, V);
+    /* A surface or patch in use has its node grid, so its domain. */
+    (void)ag_srf_domain(curved, U, V);
     mid_uv(curved, mid);
     u[0] = mid[0], v[0] = mid[1];
     int n = 1;

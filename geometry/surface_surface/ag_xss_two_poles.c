@@ -37,7 +37,8 @@ AG_SPLINE* ag_bs_project_coord(AG_SPLINE* bs, int k)
     if (out->node0->Pw[n - 1] < 0.0)
         for (AG_CNODE* c = out->node0; c; c = c->next)
             ag_v_scale(-1.0, c->Pw, c->Pw, n);
-    ag_bs_compute_form(out);
+    /* The form is stored in the new spline, which only has control points to read. */
+    (void)ag_bs_compute_form(out);
     ag_bs_box_invalidate(out);
     return out;
 }
@@ -56,8 +57,9 @@ int ag_srf_pole_frame(double* d, double* b2, int edge, double* const* derivs, do
     ag_v_cross(x, d, b2);
     if (even)
         ag_v_scale(-1.0, side, side, 3);
+    /* side was found non-zero. */
     if (ag_v_dot(side, side, 3) > 0.0)
-        ag_v_unit(side, 3);
+        (void)ag_v_unit(side, 3);
     /* A vanishing cross derivative leaves no curvature terms to divide. */
     double s = c > 0.0 ? 1.0 / (c * c) : 0.0;
     ag_v_scale(s, mixed, mixed, 3);
@@ -121,7 +123,8 @@ static int dirs_by_cone(AG_SPLINE* DA, AG_SPLINE* DB, AG_CURVE** crvA, AG_CURVE*
     if (ag_bs_dir_samples(a1, a2, DA, a0) || ag_circle_3pt_3d(a0, a1, a2, centre, &radius, axis) ||
         ag_bs_dir_samples(b1, b2, DB, b0))
         return 1;
-    ag_plane_normal3(b0, b1, b2, N);
+    /* The samples were found not collinear, so the normal is the plane's. */
+    (void)ag_plane_normal3(b0, b1, b2, N);
     int n = ag_circle_pln_x(centre, axis, radius, b0, N, SQRT_EPS, 1e-6, dirs);
     if (n <= 0)
         return 0;
@@ -224,14 +227,16 @@ static int pole_data(const POLE_EDGE* pe, double x, int code, double* uv, double
     uv[1] = pe->even ? pe->fixed : x;
     double s_run = code == 1 || code == 2 ? -1.0 : code == -1 || code == -2 ? 1.0 : 0.0;
     double s_fix = pe->edge == 0 || pe->edge == 3 ? 1.0 : -1.0;
-    ag_srf_find_span_side(uv[0], uv[1], pe->even ? s_run : s_fix, pe->even ? s_fix : s_run, pe->srf);
+    /* The point lies on the collapsed edge: inside the domain, so its span is found. */
+    (void)ag_srf_find_span_side(uv[0], uv[1], pe->even ? s_run : s_fix, pe->even ? s_fix : s_run, pe->srf);
     AG_SNODE_DERIV2 rec;
     AG_SNODE* grid = ag_snode_deriv2_init(&rec);
     if (ag_srf_eval_part(uv[0], uv[1], 2, 2, pe->srf, grid) < 0)
         return 0;
     AG_FRAME_VIEW f = ag_frame_view(grid);
     double* derivs[6] = {(double*)f.S, (double*)f.Su, (double*)f.Suu, (double*)f.Sv, (double*)f.Suv, (double*)f.Svv};
-    ag_srf_pole_frame(d, b2, pe->edge, derivs, side, mixed);
+    /* It always answers 0. */
+    (void)ag_srf_pole_frame(d, b2, pe->edge, derivs, side, mixed);
     ag_v_copy(f.Suv, Suv, 3);
     return ag_v_dot(d, d, 3) > 0.0;
 }
@@ -322,7 +327,8 @@ static void fill_two_pole_branch(AG_XSS_BRANCH* br, const POLE_EDGE* pa, const P
     ag_v_cross(sideB, sideA, x);
     br->orient = sign_of(ag_v_dot(x, dA, 3));
     ag_v_copy(dA, br->dir, 3);
-    ag_v_unit(br->dir, 3);
+    /* dA is non-zero when pole_data succeeds. */
+    (void)ag_v_unit(br->dir, 3);
     ag_v_copy(sideA, br->sideA, 3);
     ag_v_copy(sideB, br->nrmB, 3);
     br->sgnA1 = sign_of(ag_v_dot(SuvA, sideB, 3));

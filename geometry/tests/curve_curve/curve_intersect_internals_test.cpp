@@ -273,7 +273,8 @@ TEST_F(XbbTest, PointsSnapToEndsAndKeepTheirOrder)
 }
 
 // A data point is made only where both splines can be evaluated and its
-// record had; otherwise null, err 1 and one report. A vanishing tangent is
+// record had; otherwise null, one report, and err 1 for the evaluation, 2
+// for the record (callers tell memory by it). A vanishing tangent is
 // geometry: the point is made, and not parallel.
 TEST_F(XbbTest, APointIsMadeOnlyWhereBothSplinesCanBeEvaluated)
 {
@@ -282,28 +283,28 @@ TEST_F(XbbTest, APointIsMadeOnlyWhereBothSplinesCanBeEvaluated)
         std::function<AG_SPLINE*()> a;
         double s;
         long refuse;
-        bool made;
+        int err;
     } cases[] = {
         {"zero weight at the point",
          [] {
              return make(2, {0, 0, 1, 1}, {{0, 0, 1}, {1, 1, 1}, {2, 0, 0}}, true);
          },
-         1.0, -1, false},
+         1.0, -1, 1},
         {"evaluator that fails",
          [] {
              return unreadable_spline::make_unreadable(make(1, {0, 1}, {{0, 0}, {2, 0}}));
          },
-         0.5, -1, false},
+         0.5, -1, 1},
         {"record refused",
          [] {
              return make(1, {0, 1}, {{0, 0}, {2, 0}});
          },
-         0.5, 0, false},
+         0.5, 0, 2},
         {"vanishing tangent",
          [] {
              return make(2, {0, 0, 1, 1}, {{0, 0}, {0, 0}, {2, 0}});
          },
-         0.0, -1, true},
+         0.0, -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,13 +319,61 @@ TEST_F(XbbTest, APointIsMadeOnlyWhereBothSplinesCanBeEvaluated)
         kernel_test::refuse_at() = -1;
         ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
         kernel_test::refused_sizes().clear();
-        EXPECT_EQ(p != nullptr, c.made);
-        EXPECT_EQ(err, c.made ? 0 : 1);
-        heard_errors::expect_one_report_if(!c.made, AG_CCI_ERR);
+        EXPECT_EQ(p != nullptr, c.err == 0);
+        EXPECT_EQ(err, c.err);
+        heard_errors::expect_one_report_if(c.err != 0, AG_CCI_ERR);
         if (p) {
             EXPECT_EQ(p->parallel, 0);
             ag_ccxd_free(&p);
         }
+        ag_bs_forms_free(&data.bsfA);
+        ag_bs_forms_free(&data.bsfB);
+    }
+}
+
+// A point at a shared end, or one an end record asks for, that cannot be
+// had ends its stage with nothing in the ring and one report: err 2 for a
+// refused record (memory to the callers), else the stage's evaluation code.
+TEST_F(XbbTest, AnEndPointThatCannotBeHadFailsItsStage)
+{
+    struct Case {
+        const char* name;
+        bool main_stage;
+        bool unreadable;
+        int err;
+    } cases[] = {
+        {"shared end, record refused", false, false, 2},
+        {"end record, record refused", true, false, 2},
+        {"end record, not evaluated", true, true, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A kinked shared end at A's end and B's start.
+        AG_SPLINE* b = make(2, {0, 0, 1, 1}, {{1, 0}, {1.5, 0.5}, {2, 1}});
+        make_pair(make(2, {0, 0, 1, 1}, {{0, 0}, {0.5, 0.3}, {1, 0}}),
+                  c.unreadable ? unreadable_spline::make_unreadable(b) : b);
+        AG_PONCRV a1 = {};
+        a1.at_knot = 1;
+        a1.s = 0.0;
+        heard_errors::Recording heard;
+        int err = -1, r = -1;
+        kernel_test::refused_sizes() = {sizeof(AG_CCXD)};
+        ag_set_mem_fns(kernel_test::sized_refusing_alloc, kernel_test::counting_free);
+        kernel_test::refuse_at() = c.unreadable ? -1 : 0;
+        if (c.main_stage)
+            ag_x_bs_bs_main(&data, nullptr, &a1, nullptr, nullptr, &err);
+        else
+            r = ag_x_bs_bs_common_end(&data, &err);
+        kernel_test::refuse_at() = -1;
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+        kernel_test::refused_sizes().clear();
+        EXPECT_EQ(err, c.err);
+        if (!c.main_stage) {
+            EXPECT_EQ(r, 0);
+        }
+        EXPECT_EQ(data.ccxd0, nullptr);
+        heard_errors::expect_one_report_if(true, AG_CCI_ERR);
+        ag_ccxd_ring_free(&data.ccxd0);
         ag_bs_forms_free(&data.bsfA);
         ag_bs_forms_free(&data.bsfB);
     }

@@ -264,6 +264,63 @@ TEST_F(XssCompleteTest, APolePointWhoseBranchesCannotBeToldIsAnError)
     EXPECT_EQ(err, 0);
 }
 
+// A pole point that cannot be placed in a pair's patches (no branch leaves
+// in its direction) is still paired when both patches hold it, the one
+// reaching the pole and the other holding the point; when the other does
+// not, the point keeps the pairing it had.
+TEST_F(XssCompleteTest, APolePointIsPairedOnlyWithPatchesThatHoldIt)
+{
+    int code = 0;
+    const double c[3] = {0, 0, 0}, at[3] = {1, 0, 0};
+    A = own(ag_srf_sphere(c, 1.0, &code));
+    double u[2], v[2], P[3], pole_v = 0.0;
+    ag_srf_domain(A, u, v);
+    const double mid_u = 0.5 * (u[0] + u[1]), mid_v = 0.5 * (v[0] + v[1]);
+    bool found = false;
+    for (double vp : {v[0], v[1]}) {
+        ag_srf_eval_pt(mid_u, vp, A, P);
+        if (ag_v_dist(P, at, 3) < 1e-12) {
+            pole_v = vp;
+            found = true;
+        }
+    }
+    ASSERT_TRUE(found);
+    // A patch reaching the pole, the point's u outside it.
+    AG_SURFACE* pa = patch_at(A, mid_u, 0.5 * (pole_v + mid_v));
+    const double u_out = *pa->noden->u + 0.3 < u[1] ? *pa->noden->u + 0.3 : u[0];
+    // The plane x - z = 1 through the pole, (u, v) = (0, 0) there; a
+    // smaller sphere that misses the pole, the point's (u, v) outside the
+    // patch taken.
+    const double o[3] = {1, 0, 0}, a[3] = {0, 1, 0}, b[3] = {M_SQRT1_2, 0, M_SQRT1_2}, rect[4] = {-1, -1, 1, 1};
+    AG_SURFACE* plane = own(ag_srf_plane_rect(o, a, b, rect));
+    AG_SURFACE* small = own(ag_srf_sphere(c, 0.5, &code));
+    AG_SURFACE* pp = patch_at(plane, 0, 0);
+    AG_SURFACE* ps = patch_at(small, mid_u, mid_v);
+    const double small_u = *ps->noden->u + 0.3 < u[1] ? *ps->noden->u + 0.3 : u[0];
+    struct Case {
+        const char* name;
+        AG_SURFACE *other, *patch;
+        double uv[2];
+        bool paired;
+    } cases[] = {
+        {"the other holds the point", plane, pp, {0, 0}, true},
+        {"the other misses it", small, ps, {small_u, mid_v}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        AG_SPANPAIR before = {}, pair = {};
+        AG_SSXD p = point({1, 0, 0}, {u_out, pole_v}, {k.uv[0], k.uv[1]});
+        p.A.sing = 1;
+        p.s_e_i = -1;
+        p.spAspB = &before;
+        int err = 0;
+        EXPECT_EQ(ag_ssxd_complete(A, k.other, pa, k.patch, &p, &pair, 1e-6, &err), 0);
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(p.spAspB, k.paired ? &pair : &before);
+        EXPECT_EQ(p.A.pV[0], u_out);
+    }
+}
+
 // A patch whose weights are all zero cannot be evaluated at the point: the
 // point is not off the patch, the pair is refused and heard once.
 TEST_F(XssCompleteTest, APatchThatCannotBeEvaluatedIsAnError)
