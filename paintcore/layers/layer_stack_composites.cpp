@@ -5,6 +5,7 @@
 // by one).
 
 #include "paintcore/layers/composite_cache.h"
+#include "paintcore/layers/compose_bands.h"
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/layers/uniform_below_boxes.h"
@@ -80,10 +81,11 @@ void PageIn(ilImage* image, const ilTile& box)
 
 // Draws the effective image of `layer`, read from `from` (layer pixels),
 // with its blend mode at `toX`, `toY` of the target; with a `background`,
-// onto that colour (the target's pixels there are not read).
+// onto that colour (the target's pixels there are not read); with `bands`,
+// a large copy shares out on their threads.
 // Answers 0, or the status of the fill or copy that failed.
 int DrawRenderImage(Layer* layer, PaintOps* ops, const ilTile& from, int toX, int toY,
-                    const uint32_t* background = nullptr)
+                    const uint32_t* background = nullptr, BandRunner* bands = nullptr)
 {
     ilImageRef image;
     if (const int status = layer->GetRenderImage(&from, false, true, image))
@@ -101,9 +103,13 @@ int DrawRenderImage(Layer* layer, PaintOps* ops, const ilTile& from, int toX, in
     }
     PageIn(image.get(), from);
     ops->set_layer_blend_mode(layer->GetBlendMode());
-    const int status =
-        background ? ops->rect_copy_onto(toX, toY, from.nx, from.ny, image.get(), from.x, from.y, *background)
-                   : ops->rect_copy(toX, toY, from.nx, from.ny, image.get(), from.x, from.y, nullptr, 1.0f, 1.0f);
+    int status = 0;
+    if (bands)
+        status = ops->rect_copy_in_bands(toX, toY, from.nx, from.ny, image.get(), from.x, from.y, background, *bands);
+    else if (background)
+        status = ops->rect_copy_onto(toX, toY, from.nx, from.ny, image.get(), from.x, from.y, *background);
+    else
+        status = ops->rect_copy(toX, toY, from.nx, from.ny, image.get(), from.x, from.y, nullptr, 1.0f, 1.0f);
     ops->set_layer_blend_mode(0);
     return status;
 }
@@ -392,6 +398,9 @@ LayerStack::ComposeOutcome LayerStack::ComposeBoxes(const std::vector<ilTile>& r
                                                     ilImageRef& below, bool showMasks, PaintOps* target)
 {
     RefreshSharedRenderBuffer();
+    if (!composeBands)
+        composeBands = std::make_shared<ComposeBands>();
+    BandRunner* bands = composeBands.get();
     // A stroke's wet paint may show beyond the layer's box.
     bool wetPaint = false;
     // A fill or copy that fails leaves the box rect composed: it is marked
@@ -485,7 +494,7 @@ LayerStack::ComposeOutcome LayerStack::ComposeBoxes(const std::vector<ilTile>& r
                     heed(target->rect_copy(to.x, to.y, to.nx, to.ny, shown.get(), layerBox.x, layerBox.y, nullptr, 1.0f,
                                            1.0f));
             } else {
-                heed(DrawRenderImage(currentLayer, target, layerBox, to.x, to.y, onto ? &under : nullptr));
+                heed(DrawRenderImage(currentLayer, target, layerBox, to.x, to.y, onto ? &under : nullptr, bands));
             }
             target->set_layer_blend_mode(0);
         }
@@ -494,13 +503,14 @@ LayerStack::ComposeOutcome LayerStack::ComposeBoxes(const std::vector<ilTile>& r
         target->set_blend_factors(One, OneMinusSrcAlpha);
         if (aboveAllNormal) {
             if (above)
-                heed(target->rect_copy(to.x, to.y, to.nx, to.ny, above.get(), rect.x, rect.y, nullptr, 1.0f, 1.0f));
+                heed(target->rect_copy_in_bands(to.x, to.y, to.nx, to.ny, above.get(), rect.x, rect.y, nullptr,
+                                                *bands));
         } else {
             for (Layer* layer = currentLayer->GetAbove(); layer; layer = layer->GetAbove()) {
                 if (!IsDrawable(layer) || layer->IsStencil())
                     continue;
                 const ilTile from(rect.x - layer->GetOffsetX(), rect.y - layer->GetOffsetY(), 0, rect.nx, rect.ny, 1);
-                heed(DrawRenderImage(layer, target, from, to.x, to.y));
+                heed(DrawRenderImage(layer, target, from, to.x, to.y, nullptr, bands));
             }
         }
         target->set_blend_factors(One, Zero);

@@ -1,4 +1,4 @@
-#include "paged_test_image.h"
+#include "paintcore/ops/tests/paged_test_image.h"
 #include "paintcore/memory/manager/pcore_mem.h"
 #include "paintcore/memory/smart/smart_fault.h"
 #include "paintcore/memory/smart/smart_image.h"
