@@ -114,14 +114,22 @@ int DrawRenderImage(Layer* layer, PaintOps* ops, const ilTile& from, int toX, in
     return status;
 }
 
+// The threads a stack's copies share out on, started when first asked for.
+BandRunner& BandsOf(std::shared_ptr<ComposeBands>& bands)
+{
+    if (!bands)
+        bands = std::make_shared<ComposeBands>();
+    return *bands;
+}
+
 // A layer as a composite holds it: over the whole canvas when its fill
 // shows, else over its own bounds. Answers 0 or the status of the draw.
-int DrawIntoComposite(Layer* layer, PaintOps* ops, const ilTile& canvasBox)
+int DrawIntoComposite(Layer* layer, PaintOps* ops, const ilTile& canvasBox, BandRunner& bands)
 {
     const int dx = layer->GetOffsetX(), dy = layer->GetOffsetY();
     if (CoversCanvas(layer)) {
         const ilTile from(canvasBox.x - dx, canvasBox.y - dy, 0, canvasBox.nx, canvasBox.ny, 1);
-        return DrawRenderImage(layer, ops, from, canvasBox.x, canvasBox.y);
+        return DrawRenderImage(layer, ops, from, canvasBox.x, canvasBox.y, nullptr, &bands);
     }
     ilTile bounds;
     layer->GetBounds(&bounds, false);
@@ -129,7 +137,7 @@ int DrawIntoComposite(Layer* layer, PaintOps* ops, const ilTile& canvasBox)
     bounds.nz = 1;
     if (bounds.empty())
         return 0;
-    return DrawRenderImage(layer, ops, bounds, bounds.x + dx, bounds.y + dy);
+    return DrawRenderImage(layer, ops, bounds, bounds.x + dx, bounds.y + dy, nullptr, &bands);
 }
 
 // Shrinks a composite to its content, or drops it when nothing was drawn.
@@ -248,7 +256,7 @@ void LayerStack::BuildCompositeBelow(ilImageRef& slot)
         if (Contributes(layer)) {
             // A composite not drawn whole is neither kept nor stored: it is
             // built again for the next frame.
-            if (DrawIntoComposite(layer, &ops, canvasBox)) {
+            if (DrawIntoComposite(layer, &ops, canvasBox, BandsOf(composeBands))) {
                 slot = nullptr;
                 ComposeAgain(canvasBox);
                 return;
@@ -312,7 +320,7 @@ int LayerStack::BuildCompositeAbove(ilImageRef& slot, bool showMasks, int maskRe
         const bool shown =
             IsDrawable(layer) && !layer->IsStencil() && (!layer->IsMask() || (maskAllowed && currentTakesMasks));
         if (shown) {
-            if (DrawIntoComposite(layer, &ops, canvasBox)) {
+            if (DrawIntoComposite(layer, &ops, canvasBox, BandsOf(composeBands))) {
                 slot = nullptr;
                 ComposeAgain(canvasBox);
                 RefreshMaskImage();
@@ -324,7 +332,7 @@ int LayerStack::BuildCompositeAbove(ilImageRef& slot, bool showMasks, int maskRe
             layer->ClearRenderChanged();
     }
     if (selectionShown) {
-        if (DrawIntoComposite(selectionLayer, &ops, canvasBox)) {
+        if (DrawIntoComposite(selectionLayer, &ops, canvasBox, BandsOf(composeBands))) {
             slot = nullptr;
             ComposeAgain(canvasBox);
             RefreshMaskImage();
@@ -398,9 +406,7 @@ LayerStack::ComposeOutcome LayerStack::ComposeBoxes(const std::vector<ilTile>& r
                                                     ilImageRef& below, bool showMasks, PaintOps* target)
 {
     RefreshSharedRenderBuffer();
-    if (!composeBands)
-        composeBands = std::make_shared<ComposeBands>();
-    BandRunner* bands = composeBands.get();
+    BandRunner* bands = &BandsOf(composeBands);
     // A stroke's wet paint may show beyond the layer's box.
     bool wetPaint = false;
     // A fill or copy that fails leaves the box rect composed: it is marked

@@ -1,8 +1,9 @@
-// The view composed with its large copies shared out on threads against
-// the same view composed on one thread: the same bytes and the same dither
-// left for what follows, over random stacks of paint, mask and stencil
-// layers, blend modes, opacities, offsets, layers above the current one,
-// the transparency shown or not, and damage boxes whole, partial and odd.
+// The view and the composites under and over the current layer composed
+// with their large copies shared out on threads against the same composed
+// on one thread: the same bytes and the same dither left for what follows,
+// over random stacks of paint, mask and stencil layers, blend modes,
+// opacities, offsets, layers above the current one, the transparency shown
+// or not, and damage boxes whole, partial and odd.
 
 #include "paintcore/layers/compose_bands.h"
 #include "paintcore/layers/layer_stack.h"
@@ -73,6 +74,10 @@ struct Shown {
 Shown ComposeFrom(LayerStack& stack, const ilTile& damage, const DitherState& dither, ComposeBands::Use use)
 {
     ComposeBands::SetUse(use);
+    // The composites around the current layer drawn again on this road.
+    stack.GetCompositeCache().clear();
+    stack.InvalidateBelow();
+    stack.InvalidateAbove();
     FillBoxWith(stack.GetViewImage(), ilTile(0, 0, 0, kWidth, kHeight, 1), 0x5a3c1e7fu);
     threadDither() = dither;
     stack.ResetPaintDamage();
