@@ -110,7 +110,9 @@ struct SoftPaintOps::HeldCopy {
 
 bool SoftPaintOps::copies_in_bands(ilImage* source, bool onto)
 {
-    if (!target || !source || source == &constantImage || scaleX != 1.0f || scaleY != 1.0f || wholeCopy)
+    // A copy within one image would have bands read pages others write.
+    if (!target || !source || source == target || source == &constantImage || scaleX != 1.0f || scaleY != 1.0f ||
+        wholeCopy)
         return false;
     if (onto && !onto_in_parts(source))
         return false;

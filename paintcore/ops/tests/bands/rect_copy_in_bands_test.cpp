@@ -165,11 +165,12 @@ TEST(RectCopyInBands, LeavesWhatItCannotShareToTheOneThreadRoad)
     struct Case {
         const char* what;
         int sourceFactor, destinationFactor;
-        bool masked, refused;
+        bool masked, refused, within;
     } cases[] = {
-        {"plain copy", One, Zero, false, false},
-        {"some channels masked", One, OneMinusSrcAlpha, true, false},
-        {"source pages refused", One, OneMinusSrcAlpha, false, true},
+        {"plain copy", One, Zero, false, false, false},
+        {"some channels masked", One, OneMinusSrcAlpha, true, false, false},
+        {"source pages refused", One, OneMinusSrcAlpha, false, true, false},
+        {"within one image", One, OneMinusSrcAlpha, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,12 +183,14 @@ TEST(RectCopyInBands, LeavesWhatItCannotShareToTheOneThreadRoad)
         ThreadPerBand runner;
         int status[2];
         for (int road = 0; road < 2; ++road) {
-            SoftPaintOps ops(road == 0 ? &alone : &inBands);
+            PagedTestImage& target = road == 0 ? alone : inBands;
+            ilImage* read = c.within ? static_cast<ilImage*>(&target) : from;
+            SoftPaintOps ops(&target);
             ops.set_blend_factors(c.sourceFactor, c.destinationFactor);
             if (c.masked)
                 ops.set_channel_mask(1, 0, 1, 1);
-            status[road] = road == 0 ? ops.rect_copy(1, 1, 290, 190, from, 0, 0, nullptr, 1, 1)
-                                     : ops.rect_copy_in_bands(1, 1, 290, 190, from, 0, 0, nullptr, runner);
+            status[road] = road == 0 ? ops.rect_copy(1, 1, 290, 190, read, 0, 0, nullptr, 1, 1)
+                                     : ops.rect_copy_in_bands(1, 1, 290, 190, read, 0, 0, nullptr, runner);
         }
         EXPECT_EQ(runner.ran, 0);
         EXPECT_EQ(status[1], status[0]);
