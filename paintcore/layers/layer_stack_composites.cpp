@@ -441,7 +441,7 @@ LayerStack::ComposeOutcome LayerStack::ComposeBoxes(const std::vector<ilTile>& r
         if (onto) {
             // Laid with the layer below.
         } else if (below) {
-            heed(target->rect_copy(to.x, to.y, to.nx, to.ny, below.get(), rect.x, rect.y, nullptr, 1.0f, 1.0f));
+            heed(target->rect_copy_in_bands(to.x, to.y, to.nx, to.ny, below.get(), rect.x, rect.y, nullptr, *bands));
         } else {
             heed(FillRect(target, to, transparent ? 0u : background));
         }

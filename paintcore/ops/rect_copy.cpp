@@ -179,10 +179,7 @@ int SoftPaintOps::rect_copy(int x, int y, int w, int h, ilImage* source, int src
     }
     uint32_t mask = writeMask;
     const float effectiveX = sx * scaleX, effectiveY = sy * scaleY;
-    const bool identityTransform = multiplierWord == 0xffffffffu && offsetWord == 0 && colourMultipliers[0] == 1.0f &&
-                                   colourMultipliers[1] == 1.0f && colourMultipliers[2] == 1.0f &&
-                                   colourMultipliers[3] == 1.0f && colourOffsets[0] == 0.0f &&
-                                   colourOffsets[1] == 0.0f && colourOffsets[2] == 0.0f && colourOffsets[3] == 0.0f;
+    const bool identityTransform = identity_colour_transform();
     const bool plainCopy = sourceFactor == One && destinationFactor == Zero && effectiveX == 1.0f &&
                            effectiveY == 1.0f && identityTransform;
     // A whole copy has every page it writes before it writes any: one that
@@ -242,6 +239,13 @@ int SoftPaintOps::rect_copy_onto(int x, int y, int w, int h, ilImage* source, in
     const int status = rect_copy(x, y, w, h, source, srcX, srcY, nullptr, 1.0f, 1.0f);
     partBackground = nullptr;
     return status;
+}
+
+bool SoftPaintOps::identity_colour_transform() const
+{
+    return multiplierWord == 0xffffffffu && offsetWord == 0 && colourMultipliers[0] == 1.0f &&
+           colourMultipliers[1] == 1.0f && colourMultipliers[2] == 1.0f && colourMultipliers[3] == 1.0f &&
+           colourOffsets[0] == 0.0f && colourOffsets[1] == 0.0f && colourOffsets[2] == 0.0f && colourOffsets[3] == 0.0f;
 }
 
 bool SoftPaintOps::onto_in_parts(ilImage* source)

@@ -116,9 +116,7 @@ bool SoftPaintOps::copies_in_bands(ilImage* source, bool onto)
         return false;
     if (onto && !onto_in_parts(source))
         return false;
-    const bool copies = !(sourceFactor == One && destinationFactor == Zero) &&
-                        !(sourceFactor == Zero && destinationFactor == One);
-    return copies && writeMask == 0xffffffffu && !sampleImage && !pickupImage && !maskBlend && preserveMode == 0 &&
+    return !(sourceFactor == Zero && destinationFactor == One) && writeMask == 0xffffffffu && !sampleImage && !pickupImage && !maskBlend && preserveMode == 0 &&
            blendStyle == NormalStyle && source->getDataType() == ilUInt8 && source->getCsize() == 4 &&
            target->getDataType() == ilUInt8 && target->getCsize() == 4 &&
            source->getCoordSpace() == target->getCoordSpace() && source->getOrder() == target->getOrder();
@@ -158,13 +156,18 @@ int SoftPaintOps::rect_copy_in_bands(int x, int y, int w, int h, ilImage* source
     const ilTile sourceBox =
         ilTile::intersect(shifted(copy.box, -copy.dx, -copy.dy), GetSmartImageServices().dataBounds(source));
     copy.covered = shifted(sourceBox, copy.dx, copy.dy);
-    const int lendFlag = lends_solid_pages(4, 4, writeMask) ? ilLendSolidPages : 0;
+    // The plain copy, which takes the target's own copy on one thread,
+    // gives the pixels the kernels' copy gives and draws on no dither; a
+    // page of one value lays that value.
+    const bool plain = sourceFactor == One && destinationFactor == Zero && identity_colour_transform();
+    const int lendFlag = plain || lends_solid_pages(4, 4, writeMask) ? ilLendSolidPages : 0;
     if (copy.targetPages.lock(target, copy.box, kLockWrite) != 0 ||
         (!sourceBox.empty() && copy.sourcePages.lock(source, sourceBox, kLockRead | lendFlag) != 0))
         return oneThread();
     copy.fill.word();
     // The walk's one step of the dither, then every band from there.
-    threadDither().advance();
+    if (!plain)
+        threadDither().advance();
     const DitherState start = threadDither();
     std::vector<DitherState> left(bands, start);
     partBackground = background;
@@ -179,7 +182,8 @@ int SoftPaintOps::rect_copy_in_bands(int x, int y, int w, int h, ilImage* source
     partBackground = nullptr;
     DitherState& dither = threadDither();
     for (const DitherState& band : left)
-        FoldDither(dither, start, band);
+        if (!plain)
+            FoldDither(dither, start, band);
     add_damage(ilTile(x, y, 0, w, h, 1));
     return 0;
 }

@@ -225,15 +225,18 @@ private:
     // Gives the page-relative rectangle of the target page `dst` the
     // background of rect_copy_onto, when one is set.
     void lay_part_background(int x, int y, int w, int h, void* dst, int stride);
+    // Whether the colour transform leaves every pixel as it is.
+    bool identity_colour_transform() const;
     // Whether rect_copy_onto of `source` lays the background part by part
     // inside the page road.
     bool onto_in_parts(ilImage* source);
     // Whether the page road takes a source page of one value as that value.
     bool lends_solid_pages(int srcChannels, int dstChannels, uint32_t writeMask);
     // Whether rect_copy_in_bands can share out a copy of `source` as the
-    // settings stand: the unscaled page road onto a four-channel target,
-    // with no coverage, pickup, mask or preserved pixels, whose kernels read
-    // nothing of these operations that a band would change.
+    // settings stand: the unscaled page road or plain copy onto a
+    // four-channel target, with no coverage, pickup, mask or preserved
+    // pixels, whose kernels read nothing of these operations that a band
+    // would change.
     bool copies_in_bands(ilImage* source, bool onto);
     // One banded copy: its box, the pages locked for it and the source fill.
     struct HeldCopy;

@@ -87,9 +87,10 @@ bool SameDither(const DitherState& a, const DitherState& b)
 
 // The copy in bands against the one-thread copy it stands for: the same
 // pixels, answer, damage and dither left for the next copy, over blend
-// factors, layer modes, a colour transform, copies onto a background, boxes
-// with odd corners and sizes that reach past the source's data and past the
-// target, and a dither whose last value was and was not used.
+// factors (the plain copy among them), layer modes, a colour transform,
+// copies onto a background, boxes with odd corners and sizes that reach
+// past the source's data and past the target, and a dither whose last value
+// was and was not used.
 TEST(RectCopyInBands, GivesWhatTheOneThreadCopyGives)
 {
     PCoreMemStartupWithTable(PCoreMemTestTable());
@@ -109,6 +110,8 @@ TEST(RectCopyInBands, GivesWhatTheOneThreadCopyGives)
         {SrcAlpha, OneMinusSrcAlpha, 0, false, false, false, 5, 7, 301, 299, 33, 65},
         {OneMinusDstAlpha, One, 0, false, false, true, 0, 0, 640, 384, 0, 0},
         {DstAlpha, Zero, 0, false, false, false, 2, 2, 333, 222, 9, 9},
+        {One, Zero, 0, false, false, true, 3, 1, 650, 440, -5, 2},
+        {One, Zero, 0, true, false, true, 0, 0, kWidth, kHeight, 0, 0},
     };
     uint32_t seed = 3;
     for (const Case& c : cases) {
@@ -167,7 +170,6 @@ TEST(RectCopyInBands, LeavesWhatItCannotShareToTheOneThreadRoad)
         int sourceFactor, destinationFactor;
         bool masked, refused, within;
     } cases[] = {
-        {"plain copy", One, Zero, false, false, false},
         {"some channels masked", One, OneMinusSrcAlpha, true, false, false},
         {"source pages refused", One, OneMinusSrcAlpha, false, true, false},
         {"within one image", One, OneMinusSrcAlpha, false, false, true},
