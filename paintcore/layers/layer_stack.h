@@ -33,6 +33,7 @@ namespace paintcore {
 
 class ColorAdjustParm;
 class ColorAnalysisCache;
+class ComposeBands;
 class ImagePaintObj;
 class Shape;
 
@@ -756,6 +757,8 @@ private:
     ilTile damageBeyondStroke;
     // Kept between composes so that a stroke's frames allocate nothing.
     std::vector<ilTile> composeBoxes, strokeBands;
+    // The threads the view compose shares its large copies out on.
+    std::shared_ptr<ComposeBands> composeBands;
     ilTile viewDamageBox;
     ilTile lastDirtyBox;
     ilTile composeAgainBox;

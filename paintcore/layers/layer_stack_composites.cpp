@@ -5,6 +5,7 @@
 // by one).
 
 #include "paintcore/layers/composite_cache.h"
+#include "paintcore/layers/compose_bands.h"
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/layers/uniform_below_boxes.h"
@@ -80,10 +81,11 @@ void PageIn(ilImage* image, const ilTile& box)
 
 // Draws the effective image of `layer`, read from `from` (layer pixels),
 // with its blend mode at `toX`, `toY` of the target; with a `background`,
-// onto that colour (the target's pixels there are not read).
+// onto that colour (the target's pixels there are not read); with `bands`,
+// a large copy shares out on their threads.
 // Answers 0, or the status of the fill or copy that failed.
 int DrawRenderImage(Layer* layer, PaintOps* ops, const ilTile& from, int toX, int toY,
-                    const uint32_t* background = nullptr)
+                    const uint32_t* background = nullptr, BandRunner* bands = nullptr)
 {
     ilImageRef image;
     if (const int status = layer->GetRenderImage(&from, false, true, image))
@@ -101,21 +103,33 @@ int DrawRenderImage(Layer* layer, PaintOps* ops, const ilTile& from, int toX, in
     }
     PageIn(image.get(), from);
     ops->set_layer_blend_mode(layer->GetBlendMode());
-    const int status =
-        background ? ops->rect_copy_onto(toX, toY, from.nx, from.ny, image.get(), from.x, from.y, *background)
-                   : ops->rect_copy(toX, toY, from.nx, from.ny, image.get(), from.x, from.y, nullptr, 1.0f, 1.0f);
+    int status = 0;
+    if (bands)
+        status = ops->rect_copy_in_bands(toX, toY, from.nx, from.ny, image.get(), from.x, from.y, background, *bands);
+    else if (background)
+        status = ops->rect_copy_onto(toX, toY, from.nx, from.ny, image.get(), from.x, from.y, *background);
+    else
+        status = ops->rect_copy(toX, toY, from.nx, from.ny, image.get(), from.x, from.y, nullptr, 1.0f, 1.0f);
     ops->set_layer_blend_mode(0);
     return status;
 }
 
+// The threads a stack's copies share out on, started when first asked for.
+BandRunner& BandsOf(std::shared_ptr<ComposeBands>& bands)
+{
+    if (!bands)
+        bands = std::make_shared<ComposeBands>();
+    return *bands;
+}
+
 // A layer as a composite holds it: over the whole canvas when its fill
 // shows, else over its own bounds. Answers 0 or the status of the draw.
-int DrawIntoComposite(Layer* layer, PaintOps* ops, const ilTile& canvasBox)
+int DrawIntoComposite(Layer* layer, PaintOps* ops, const ilTile& canvasBox, BandRunner& bands)
 {
     const int dx = layer->GetOffsetX(), dy = layer->GetOffsetY();
     if (CoversCanvas(layer)) {
         const ilTile from(canvasBox.x - dx, canvasBox.y - dy, 0, canvasBox.nx, canvasBox.ny, 1);
-        return DrawRenderImage(layer, ops, from, canvasBox.x, canvasBox.y);
+        return DrawRenderImage(layer, ops, from, canvasBox.x, canvasBox.y, nullptr, &bands);
     }
     ilTile bounds;
     layer->GetBounds(&bounds, false);
@@ -123,7 +137,7 @@ int DrawIntoComposite(Layer* layer, PaintOps* ops, const ilTile& canvasBox)
     bounds.nz = 1;
     if (bounds.empty())
         return 0;
-    return DrawRenderImage(layer, ops, bounds, bounds.x + dx, bounds.y + dy);
+    return DrawRenderImage(layer, ops, bounds, bounds.x + dx, bounds.y + dy, nullptr, &bands);
 }
 
 // Shrinks a composite to its content, or drops it when nothing was drawn.
@@ -242,7 +256,7 @@ void LayerStack::BuildCompositeBelow(ilImageRef& slot)
         if (Contributes(layer)) {
             // A composite not drawn whole is neither kept nor stored: it is
             // built again for the next frame.
-            if (DrawIntoComposite(layer, &ops, canvasBox)) {
+            if (DrawIntoComposite(layer, &ops, canvasBox, BandsOf(composeBands))) {
                 slot = nullptr;
                 ComposeAgain(canvasBox);
                 return;
@@ -306,7 +320,7 @@ int LayerStack::BuildCompositeAbove(ilImageRef& slot, bool showMasks, int maskRe
         const bool shown =
             IsDrawable(layer) && !layer->IsStencil() && (!layer->IsMask() || (maskAllowed && currentTakesMasks));
         if (shown) {
-            if (DrawIntoComposite(layer, &ops, canvasBox)) {
+            if (DrawIntoComposite(layer, &ops, canvasBox, BandsOf(composeBands))) {
                 slot = nullptr;
                 ComposeAgain(canvasBox);
                 RefreshMaskImage();
@@ -318,7 +332,7 @@ int LayerStack::BuildCompositeAbove(ilImageRef& slot, bool showMasks, int maskRe
             layer->ClearRenderChanged();
     }
     if (selectionShown) {
-        if (DrawIntoComposite(selectionLayer, &ops, canvasBox)) {
+        if (DrawIntoComposite(selectionLayer, &ops, canvasBox, BandsOf(composeBands))) {
             slot = nullptr;
             ComposeAgain(canvasBox);
             RefreshMaskImage();
@@ -392,6 +406,7 @@ LayerStack::ComposeOutcome LayerStack::ComposeBoxes(const std::vector<ilTile>& r
                                                     ilImageRef& below, bool showMasks, PaintOps* target)
 {
     RefreshSharedRenderBuffer();
+    BandRunner* bands = &BandsOf(composeBands);
     // A stroke's wet paint may show beyond the layer's box.
     bool wetPaint = false;
     // A fill or copy that fails leaves the box rect composed: it is marked
@@ -426,7 +441,7 @@ LayerStack::ComposeOutcome LayerStack::ComposeBoxes(const std::vector<ilTile>& r
         if (onto) {
             // Laid with the layer below.
         } else if (below) {
-            heed(target->rect_copy(to.x, to.y, to.nx, to.ny, below.get(), rect.x, rect.y, nullptr, 1.0f, 1.0f));
+            heed(target->rect_copy_in_bands(to.x, to.y, to.nx, to.ny, below.get(), rect.x, rect.y, nullptr, *bands));
         } else {
             heed(FillRect(target, to, transparent ? 0u : background));
         }
@@ -485,7 +500,7 @@ LayerStack::ComposeOutcome LayerStack::ComposeBoxes(const std::vector<ilTile>& r
                     heed(target->rect_copy(to.x, to.y, to.nx, to.ny, shown.get(), layerBox.x, layerBox.y, nullptr, 1.0f,
                                            1.0f));
             } else {
-                heed(DrawRenderImage(currentLayer, target, layerBox, to.x, to.y, onto ? &under : nullptr));
+                heed(DrawRenderImage(currentLayer, target, layerBox, to.x, to.y, onto ? &under : nullptr, bands));
             }
             target->set_layer_blend_mode(0);
         }
@@ -494,13 +509,14 @@ LayerStack::ComposeOutcome LayerStack::ComposeBoxes(const std::vector<ilTile>& r
         target->set_blend_factors(One, OneMinusSrcAlpha);
         if (aboveAllNormal) {
             if (above)
-                heed(target->rect_copy(to.x, to.y, to.nx, to.ny, above.get(), rect.x, rect.y, nullptr, 1.0f, 1.0f));
+                heed(target->rect_copy_in_bands(to.x, to.y, to.nx, to.ny, above.get(), rect.x, rect.y, nullptr,
+                                                *bands));
         } else {
             for (Layer* layer = currentLayer->GetAbove(); layer; layer = layer->GetAbove()) {
                 if (!IsDrawable(layer) || layer->IsStencil())
                     continue;
                 const ilTile from(rect.x - layer->GetOffsetX(), rect.y - layer->GetOffsetY(), 0, rect.nx, rect.ny, 1);
-                heed(DrawRenderImage(layer, target, from, to.x, to.y));
+                heed(DrawRenderImage(layer, target, from, to.x, to.y, nullptr, bands));
             }
         }
         target->set_blend_factors(One, Zero);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <typeinfo>
 
 namespace paintcore {
 
@@ -130,6 +131,16 @@ int PaintOps::rect_copy_onto(int x, int y, int w, int h, ilImage* source, int sr
 {
     return impl ? impl->rect_copy_onto(x, y, w, h, source, srcX, srcY, background)
                 : rect_copy_onto_in_steps(x, y, w, h, source, srcX, srcY, background);
+}
+
+int PaintOps::rect_copy_in_bands(int x, int y, int w, int h, ilImage* source, int srcX, int srcY,
+                                 const uint32_t* background, BandRunner& runner)
+{
+    // A class built on the front may change what a copy does.
+    if (impl && typeid(*this) == typeid(PaintOps))
+        return impl->rect_copy_in_bands(x, y, w, h, source, srcX, srcY, background, runner);
+    return background ? rect_copy_onto(x, y, w, h, source, srcX, srcY, *background)
+                      : rect_copy(x, y, w, h, source, srcX, srcY, nullptr, 1.0f, 1.0f);
 }
 
 int PaintOps::rect_copy_onto_in_steps(int x, int y, int w, int h, ilImage* source, int srcX, int srcY,

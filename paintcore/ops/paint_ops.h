@@ -20,6 +20,8 @@
 namespace paintcore {
 
 // A source of stroke points; false when there is none left.
+class BandRunner;
+
 class PointStream {
 public:
     virtual ~PointStream() = default;
@@ -59,6 +61,13 @@ public:
     // the source at scale 1 give, the blend factors and mode left as they
     // were.
     virtual int rect_copy_onto(int x, int y, int w, int h, ilImage* source, int srcX, int srcY, uint32_t background);
+    // rect_copy at scale 1 (no `background`) or rect_copy_onto, with the
+    // same pixels, damage and answer, and its bands worked on by `runner`'s
+    // threads where the copy is large and of the kind that can be shared
+    // out. Only a front whose every call goes to its implementation hands
+    // it on; any other takes its own rect_copy or rect_copy_onto.
+    virtual int rect_copy_in_bands(int x, int y, int w, int h, ilImage* source, int srcX, int srcY,
+                                   const uint32_t* background, BandRunner& runner);
     virtual int op_23(int a, int b, int c, float d, int e);
     virtual int draw_image(ilImage* image, int x, int y, int ignoredA, int ignoredB);
     virtual ilImage* get_target();

@@ -179,10 +179,7 @@ int SoftPaintOps::rect_copy(int x, int y, int w, int h, ilImage* source, int src
     }
     uint32_t mask = writeMask;
     const float effectiveX = sx * scaleX, effectiveY = sy * scaleY;
-    const bool identityTransform = multiplierWord == 0xffffffffu && offsetWord == 0 && colourMultipliers[0] == 1.0f &&
-                                   colourMultipliers[1] == 1.0f && colourMultipliers[2] == 1.0f &&
-                                   colourMultipliers[3] == 1.0f && colourOffsets[0] == 0.0f &&
-                                   colourOffsets[1] == 0.0f && colourOffsets[2] == 0.0f && colourOffsets[3] == 0.0f;
+    const bool identityTransform = identity_colour_transform();
     const bool plainCopy = sourceFactor == One && destinationFactor == Zero && effectiveX == 1.0f &&
                            effectiveY == 1.0f && identityTransform;
     // A whole copy has every page it writes before it writes any: one that
@@ -236,18 +233,28 @@ int SoftPaintOps::rect_copy_onto(int x, int y, int w, int h, ilImage* source, in
     // reads and writes its own pixels only, so each may take the background
     // just before it: the copy must take the page road in full, clipped as
     // the fill would be, with nothing kept across parts (preserved pixels).
-    const bool inParts = target && source && !GetSmartImageServices().isSmartImage(target) && target->getCsize() == 4 &&
-                         target->getDataType() == ilUInt8 && source->getCsize() == 4 &&
-                         source->getDataType() == ilUInt8 && source != &constantImage &&
-                         source->getCoordSpace() == target->getCoordSpace() &&
-                         source->getOrder() == target->getOrder() && writeMask == 0xffffffffu && sourceFactor == One &&
-                         destinationFactor == OneMinusSrcAlpha && scaleX == 1.0f && scaleY == 1.0f && preserveMode == 0;
-    if (!inParts)
+    if (!onto_in_parts(source))
         return rect_copy_onto_in_steps(x, y, w, h, source, srcX, srcY, background);
     partBackground = &background;
     const int status = rect_copy(x, y, w, h, source, srcX, srcY, nullptr, 1.0f, 1.0f);
     partBackground = nullptr;
     return status;
+}
+
+bool SoftPaintOps::identity_colour_transform() const
+{
+    return multiplierWord == 0xffffffffu && offsetWord == 0 && colourMultipliers[0] == 1.0f &&
+           colourMultipliers[1] == 1.0f && colourMultipliers[2] == 1.0f && colourMultipliers[3] == 1.0f &&
+           colourOffsets[0] == 0.0f && colourOffsets[1] == 0.0f && colourOffsets[2] == 0.0f && colourOffsets[3] == 0.0f;
+}
+
+bool SoftPaintOps::onto_in_parts(ilImage* source)
+{
+    return target && source && !GetSmartImageServices().isSmartImage(target) && target->getCsize() == 4 &&
+           target->getDataType() == ilUInt8 && source->getCsize() == 4 && source->getDataType() == ilUInt8 &&
+           source != &constantImage && source->getCoordSpace() == target->getCoordSpace() &&
+           source->getOrder() == target->getOrder() && writeMask == 0xffffffffu && sourceFactor == One &&
+           destinationFactor == OneMinusSrcAlpha && scaleX == 1.0f && scaleY == 1.0f && preserveMode == 0;
 }
 
 void SoftPaintOps::lay_part_background(int x, int y, int w, int h, void* dst, int stride)

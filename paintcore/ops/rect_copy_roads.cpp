@@ -50,6 +50,14 @@ private:
 
 }  // namespace
 
+bool SoftPaintOps::lends_solid_pages(int srcChannels, int dstChannels, uint32_t mask)
+{
+    const LayerBlendModeInfo* blendMode = FindLayerBlendMode(get_layer_blend_mode());
+    return srcChannels == 4 && dstChannels == 4 && mask == 0xffffffffu && !sampleImage && !pickupImage && !maskBlend &&
+           sourceFactor == One && destinationFactor == OneMinusSrcAlpha && blendMode &&
+           blendMode->mode == LayerBlendMode::Normal && multiplierWord == 0xffffffffu && offsetWord == 0;
+}
+
 void SoftPaintOps::fill_outside(const ilTile& area, const ilTile& covered, int pageX, int pageY, void* dst,
                                 int pageWidth, uint32_t mask, SourceFill& fill, int srcChannels, void* pickup,
                                 const void* maskPixels)
@@ -108,11 +116,7 @@ int SoftPaintOps::rect_copy_rects(const ilTile& box, ilImage* source, int srcX, 
     // Laid over in the normal mode, a source page of one value gives every
     // pixel what the same value read from memory would: such a page is taken
     // as that value, without memory of its own.
-    const LayerBlendModeInfo* blendMode = FindLayerBlendMode(get_layer_blend_mode());
-    const bool lendSolid = srcChannels == 4 && dstChannels == 4 && mask == 0xffffffffu && !sampleImage &&
-                           !pickupImage && !maskBlend && sourceFactor == One && destinationFactor == OneMinusSrcAlpha &&
-                           blendMode && blendMode->mode == LayerBlendMode::Normal && multiplierWord == 0xffffffffu &&
-                           offsetWord == 0;
+    const bool lendSolid = lends_solid_pages(srcChannels, dstChannels, mask);
     // A copy this large leaves little of its target in the caches: the
     // values it lays whole go past them, and leave the rest its room.
     fillsPastCaches = int64_t(box.nx) * box.ny * dstChannels > kPastCachesBytes;

@@ -89,6 +89,13 @@ public:
     // into each part of the target just before the source is laid over it,
     // and not under a source page of one opaque value, which covers it.
     int rect_copy_onto(int x, int y, int w, int h, ilImage* source, int srcX, int srcY, uint32_t background) override;
+    // The copy's bands share out over pages locked before any is written:
+    // the target's and the source's over the box, locked here on the
+    // calling thread, so that no band takes a lock (the page cache is not
+    // for several threads). A copy this road does not take, or whose pages
+    // cannot all be had, goes the one-thread road, which answers as before.
+    int rect_copy_in_bands(int x, int y, int w, int h, ilImage* source, int srcX, int srcY, const uint32_t* background,
+                           BandRunner& runner) override;
     int op_23(int, int, int, float, int) override { return 0; }
     int draw_image(ilImage* image, int x, int y, int ignoredA, int ignoredB) override;
     int push_unscaled(bool flag) override;
@@ -218,6 +225,23 @@ private:
     // Gives the page-relative rectangle of the target page `dst` the
     // background of rect_copy_onto, when one is set.
     void lay_part_background(int x, int y, int w, int h, void* dst, int stride);
+    // Whether the colour transform leaves every pixel as it is.
+    bool identity_colour_transform() const;
+    // Whether rect_copy_onto of `source` lays the background part by part
+    // inside the page road.
+    bool onto_in_parts(ilImage* source);
+    // Whether the page road takes a source page of one value as that value.
+    bool lends_solid_pages(int srcChannels, int dstChannels, uint32_t writeMask);
+    // Whether rect_copy_in_bands can share out a copy of `source` as the
+    // settings stand: the unscaled page road or plain copy onto a
+    // four-channel target, with no coverage, pickup, mask or preserved
+    // pixels, whose kernels read nothing of these operations that a band
+    // would change.
+    bool copies_in_bands(ilImage* source, bool onto);
+    // One banded copy: its box, the pages locked for it and the source fill.
+    struct HeldCopy;
+    // The rows [top, end) of a banded copy, from its locked pages only.
+    void copy_held_rows(HeldCopy& copy, int top, int end);
     // Composites the fill value over the parts of `area` outside `covered`.
     void fill_outside(const ilTile& area, const ilTile& covered, int pageX, int pageY, void* dst, int pageWidth,
                       uint32_t writeMask, SourceFill& fill, int srcChannels, void* pickup, const void* maskPixels);
