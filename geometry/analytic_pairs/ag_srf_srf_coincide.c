@@ -42,7 +42,8 @@ static void frame_dir(double x, double y, const double* e1, const double* e2, do
 {
     for (int i = 0; i < 3; ++i)
         d[i] = x * e1[i] + y * e2[i];
-    ag_v_unit(d, 3);
+    /* One coefficient is 1 on an orthonormal pair: d is at least that long. */
+    (void)ag_v_unit(d, 3);
 }
 
 int ag_ss_tangent_dirs(const AG_SRF_D2* A, const AG_SRF_D2* B, double* d1, double* d2, int* err)
