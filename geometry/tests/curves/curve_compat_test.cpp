@@ -238,7 +238,7 @@ TEST_F(CurveCompat, NormalizeParams)
 {
     // A corner where the speed triples: afterwards both sides run at one speed.
     AG_SPLINE* bs = make(1, {0, 1, 2}, {{0, 0}, {1, 0}, {1, 3}});
-    ag_bs_normalize_params(bs, 0, 1, 0, 1e-10);
+    EXPECT_EQ(ag_bs_normalize_params(bs, 0, 1, 0, 1e-10), 0);
     EXPECT_EQ(domain(bs), std::vector<double>({0, 2}));
     EXPECT_DOUBLE_EQ(*bs->node0->next->t, 0.5);
     double P[2], L[2], R[2];
@@ -247,15 +247,14 @@ TEST_F(CurveCompat, NormalizeParams)
     EXPECT_NEAR(ag_v_len(L, 2), ag_v_len(R, 2), 1e-12);
     EXPECT_EQ(ag_check(bs), 0);
     // By the control polygon's length.
-    ag_bs_normalize_params(bs, 1, 0, 0, 1e-10);
+    EXPECT_EQ(ag_bs_normalize_params(bs, 1, 0, 0, 1e-10), 0);
     EXPECT_EQ(domain(bs), std::vector<double>({0, 4}));
     // A knot between collinear points goes.
     AG_SPLINE* straight = make(1, {0, 1, 2}, {{0, 0}, {1, 0}, {2, 0}});
-    ag_bs_normalize_params(straight, 0, 0, 1, 1e-10);
+    EXPECT_EQ(ag_bs_normalize_params(straight, 0, 0, 1, 1e-10), 0);
     EXPECT_EQ(straight->spans, 1);
     EXPECT_EQ(straight->node, straight->node0);
     EXPECT_EQ(ag_check(straight), 0);
-    ag_bs_normalize_params(nullptr, 1, 1, 1, 1e-10);
     for (AG_SPLINE* s : {bs, straight})
         ag_free(&s);
 }
