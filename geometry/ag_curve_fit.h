@@ -39,8 +39,8 @@ void ag_bs_cubic_rows_plain(int n, AG_CNODE* node, double* a, double* b, double*
  * cubic through points, 4 the periodic end knots, 5 a run of a periodic
  * cubic; 6 the knot removal's, below, 7 the fit through points', 8 the
  * family fit's members and targets, 9 the least-squares fit step's record,
- * system, rows or solve); the control points they would have set are then
- * not a solution. */
+ * system, rows or solve, 11 a sampled refit's samples); the control points
+ * they would have set are then not a solution. */
 enum { AG_FIT_REFUSED = -1, AG_FIT_MEMORY_ERR = 7407 };
 /* A fit's source that cannot be evaluated where it is sampled
  * (AG_FIT_SAMPLE_ERR through the error hook: detail 1 a family member's

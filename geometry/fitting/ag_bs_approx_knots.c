@@ -284,8 +284,10 @@ AG_SPLINE* ag_bs_refit_sampled(AG_SPLINE* bs, int degree, double tol, int* err)
     const double* held0 = ag_v_unit_tol(T0, T0, 3, ag_tol.eps10) ? T0 : NULL;
     const double* held1 = ag_v_unit_tol(T1, T1, 3, ag_tol.eps10) ? T1 : NULL;
     double** pts = ag_ptr_block_new(n, 3);
-    if (!pts)
+    if (!pts) {
+        (void)ag_fit_refused(11); /* answers AG_FIT_REFUSED: the failure is said by null */
         return NULL;
+    }
     for (int i = 0; i < n; ++i)
         if (ag_eval_pt(i == n - 1 ? t1 : t0 + i * (t1 - t0) / (n - 1), bs, pts[i]) < 0) {
             ag_ptr_block_free(&pts, n, 3);
