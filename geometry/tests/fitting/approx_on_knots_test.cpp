@@ -10,6 +10,7 @@
 #include "geometry/tests/curves/unreadable_spline.h"
 #include "geometry/tests/fitting/surface_build_helpers.h"
 #include "geometry/tests/heard_errors.h"
+#include "geometry/tests/refusing_alloc.h"
 
 using namespace surface_build_test;
 
@@ -145,6 +146,18 @@ TEST_F(ApproxOnKnots, RefitOfAnotherDegree)
     Own<AG_SPLINE> flat(spline(1, {{0, 0}, {1, 0}}));
     EXPECT_EQ(ag_bs_refit_sampled(flat.get(), 3, 1e-4, &err), nullptr);
     EXPECT_EQ(err, -1);
+}
+
+TEST_F(ApproxOnKnots, ARefitWhoseSamplesAreRefusedIsHeardOnce)
+{
+    Own<AG_SPLINE> a(wavy(0, {0, 0, 0, 1, 2, 3, 4, 4, 4}));
+    AG_SPLINE* r = nullptr;
+    int err = 0;
+    const auto heard = kernel_test::heard_with_first_refused([&] { r = ag_bs_refit_sampled(a.get(), 3, 1e-4, &err); });
+    EXPECT_EQ(r, nullptr);
+    EXPECT_EQ(err, -1);
+    EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{AG_FIT_MEMORY_ERR, 11}}));
+    ag_free(&r);
 }
 
 }  // namespace
