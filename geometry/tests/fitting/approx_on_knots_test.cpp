@@ -148,6 +148,29 @@ TEST_F(ApproxOnKnots, RefitOfAnotherDegree)
     EXPECT_EQ(err, -1);
 }
 
+TEST_F(ApproxOnKnots, ARefitWithMemoryRefusedIsHeardOnceOrWhole)
+{
+    AG_SPLINE* a = nullptr;
+    long refusals = 0;
+    kernel_test::expect_error_or_whole(
+        [&] { a = wavy(0, {0, 0, 0, 1, 2, 3, 4, 4, 4}); },
+        [&](int* err) {
+            heard_errors::Recording heard;
+            int e = 0;
+            Own<AG_SPLINE> r(ag_bs_refit_sampled(a, 3, 1e-4, &e));
+            if (!r.get()) {
+                *err = 1;
+                EXPECT_EQ(e, -1);
+                EXPECT_EQ(heard_errors::list().size(), 1u);
+                return std::vector<double>();
+            }
+            EXPECT_TRUE(heard_errors::list().empty());
+            return at(r.get(), 1.5);
+        },
+        [&] { ag_free(&a); }, [](int err) { return err == 1; }, 0.0, kernel_test::refusing_alloc, &refusals);
+    EXPECT_GT(refusals, 1);
+}
+
 TEST_F(ApproxOnKnots, ARefitWhoseSamplesAreRefusedIsHeardOnce)
 {
     Own<AG_SPLINE> a(wavy(0, {0, 0, 0, 1, 2, 3, 4, 4, 4}));
