@@ -63,6 +63,12 @@ int ag_ss_tangent_dirs(const AG_SRF_D2* A, const AG_SRF_D2* B, double* d1, doubl
     if (disc < -eps)
         return 0;
     double r = disc > eps ? sqrt(disc) : 0.0;
+    if (a == 0.0 && c == 0.0) {
+        /* 2 b x y = 0: the frame's own axes, where neither axis solves. */
+        ag_v_copy(e1, d1, 3);
+        ag_v_copy(e2, d2, 3);
+        return 2;
+    }
     /* Solve along the better conditioned axis. */
     if (fabs(a) >= fabs(c)) {
         frame_dir((-b + r) / a, 1.0, e1, e2, d1);
