@@ -32,8 +32,9 @@ static int sample_kind(AG_SURFACE* other, const double* P, double tol)
     return edge_u || edge_v ? BEYOND : OFF;
 }
 
-/* Counts of the samples of srf by kind against other; 0 when a foot could
- * not be had. The coarse pass alone when none of it lies on other. */
+/* Counts of the samples of srf by kind against other; 0 when srf has no
+ * domain or a sample or foot could not be had. The coarse pass alone when
+ * none of it lies on other. */
 static int count_samples(AG_SURFACE* srf, AG_SURFACE* other, double tol, int* counts)
 {
     double u[2], v[2];
