@@ -117,6 +117,7 @@ int ag_x_cyl_plane_section(AG_XSS_3D_HEADER* hdr, AG_SURFACE* cs, const AG_CYLIN
                            const double* normal, const double* origin, int* err);
 int ag_x_pln_cyl_pt(double theta, void* pair, double* P);
 void ag_x_pln_cyl_tan(double theta, const AG_PLN_CYL_PAIR* pair, double* T);
+/* The fitting callback: 0, or 1 where the ruling misses the plane. */
 int ag_x_pln_cyl_eval(double theta, void* pair, double* P, double* T);
 /* The section from theta t0 to t1 as exact conic arcs: over the angle about
  * the axis it is C + cos(theta) Q + sin(theta) R. */
@@ -144,6 +145,7 @@ typedef struct AG_PLN_CONE_PAIR {
 int ag_x_pln_cone(AG_XSS_3D_HEADER* hdr, int flag, int* err);
 int ag_x_pln_cone_pt(double theta, void* pair, double* P);
 void ag_x_pln_cone_tan(double theta, const AG_PLN_CONE_PAIR* pair, double* T);
+/* The fitting callback: 0, or 1 where the ruling misses the plane. */
 int ag_x_pln_cone_eval(double theta, void* pair, double* P, double* T);
 void ag_x_pln_cone_bnd_angles(const AG_PLN_CONE_PAIR* pair, const double (*pts)[3], int n, double* angles);
 
@@ -180,7 +182,8 @@ int ag_x_cone_quadric_pt(double theta, void* pair, double* P);
 /* The unit tangent by the tangent rule (zero when too short): 0 when there
  * is no point. */
 int ag_x_cone_quadric_tan(double theta, const AG_CONE_QUADRIC_PAIR* pair, double* T);
-/* The fitting callback on a record: 0. */
+/* The fitting callback on a record: 0, or 1 when the branch has no point
+ * at theta. */
 int ag_x_cone_quadric_eval(double theta, void* pair, double* P, double* T);
 /* Appends (at most cap in all) the angles where the discriminant vanishes
  * within 1e-6; 0 when the list would overflow. */

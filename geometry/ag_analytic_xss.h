@@ -68,11 +68,13 @@ typedef struct AG_PLN_SEGS {
     double end[8][3];
 } AG_PLN_SEGS;
 /* The segment where two planar quadrilaterals meet, or the border of their
- * overlap when they lie in one plane (chained where ends meet). */
-void ag_x_pln_pln_segs(AG_SURFACE* A, AG_SURFACE* B, AG_PLN_SEGS* out);
+ * overlap when they lie in one plane (chained where ends meet): 1, or 0
+ * (no segment) when a quadrilateral's corners lie on one line. */
+int ag_x_pln_pln_segs(AG_SURFACE* A, AG_SURFACE* B, AG_PLN_SEGS* out);
 /* Two planar surfaces: one segment to x_crvs, an overlap border to
  * x_crvs_ov, a single meeting point to x_pts: 1, or 0 with err
- * AG_XSS_ERR_MEMORY when a piece or the point cannot be had. */
+ * AG_XSS_ERR_MEMORY when a piece or the point cannot be had,
+ * AG_XSS_ERR_UNTRACED when a surface's corners give it no plane. */
 int ag_x_pln_pln(AG_XSS_3D_HEADER* hdr, int* err);
 
 /* 0 when the surfaces' boxes are farther apart than tol, or a surface is

@@ -437,7 +437,15 @@ int ag_bs_mobius(AG_SPLINE* bs, double x);
 int ag_bs_move_param(AG_SPLINE* bs, double a, double b);
 int ag_bs_set_end_weights(AG_SPLINE* bs, double wa, double wb);
 int ag_crvs_common_breaks(int n, AG_CURVE** crvs);
-void ag_bs_normalize_params(AG_SPLINE* bs, int by_length, int joints, int remove_knots, double tol);
+/* bs over [0, its polygon's length] (by_length), with matched speeds on
+ * both sides of its joints of multiplicity degree (joints), without the
+ * interior knots it can lose within tol (remove_knots): 0; -1 without a
+ * spline, or when the polygon has no length (nothing changed) or a joint's
+ * speeds cannot be evaluated (that joint keeps its parameters, the other
+ * steps are done): AG_BS_NORMALIZE_ERR through the error hook, detail 1 the
+ * polygon, 2 a joint. */
+enum { AG_BS_NORMALIZE_ERR = 7445 };
+int ag_bs_normalize_params(AG_SPLINE* bs, int by_length, int joints, int remove_knots, double tol);
 int ag_crvs_make_compatible(int n, AG_CURVE** crvs);
 void ag_crv_merge_g1(AG_CURVE* crv);
 int ag_crv_bs_compatible(AG_CURVE* crv, double tol);

@@ -103,9 +103,11 @@ int ag_bs_approx_on_knots(AG_SPLINE* bs, const double* knots, double tol, double
  * knot merge failed (out cleared). */
 int ag_bs_make_compatible_approx(int count, AG_SPLINE** bs, double tol, AG_SPLINE** out);
 /* A new 3D spline of the degree fitted within tol to 100 .. 500 samples of
- * bs with its end points and tangents, over bs's domain; *err 0, or -1 with
+ * bs with its end points and tangents (an end whose derivative has no
+ * length is left free), over bs's domain; *err 0, or -1 with
  * null (a null bs leaves *err alone; bs not evaluated where sampled is
- * heard once, AG_FIT_SAMPLE_ERR detail 3). */
+ * heard once, AG_FIT_SAMPLE_ERR detail 3, and refused memory for the
+ * samples AG_FIT_MEMORY_ERR detail 11). */
 AG_SPLINE* ag_bs_refit_sampled(AG_SPLINE* bs, int degree, double tol, int* err);
 
 #ifdef __cplusplus

@@ -39,8 +39,9 @@ void ag_bs_cubic_rows_plain(int n, AG_CNODE* node, double* a, double* b, double*
  * cubic through points, 4 the periodic end knots, 5 a run of a periodic
  * cubic; 6 the knot removal's, below, 7 the fit through points', 8 the
  * family fit's members and targets, 9 the least-squares fit step's record,
- * system, rows or solve); the control points they would have set are then
- * not a solution. */
+ * system, rows or solve, 11 a sampled refit's samples, 12 the fit through
+ * points with adaptive knots); the control points they would have set are
+ * then not a solution. */
 enum { AG_FIT_REFUSED = -1, AG_FIT_MEMORY_ERR = 7407 };
 /* A fit's source that cannot be evaluated where it is sampled
  * (AG_FIT_SAMPLE_ERR through the error hook: detail 1 a family member's
@@ -209,7 +210,9 @@ AG_SPLINE* ag_bs_bez_from_derivs(AG_SPLINE* bs, double** V, double** W, int m, i
  * *err 1 arguments (null), 2 allocation, 3 degenerate knot parameters (the
  * spline as it is), 4 the fit (null), 6 a knot insertion failed or the
  * spans outgrew twice the points (the spline so far); a span that cannot
- * be evaluated is 4, heard as by the span checks. */
+ * be evaluated is 4, heard as by the span checks; refused memory is heard
+ * once, where it was refused (this routine's own: AG_FIT_MEMORY_ERR detail
+ * 12). */
 AG_SPLINE* ag_bs_fit_pts(int dim, int degree, int n, double** pts, const double* T0, const double* T1, double tol,
                          double fit_tol, int spans, const double* kparams, int* err);
 AG_SPLINE* ag_bs_fit_pts_cubic(int dim, int n, double** pts, const double* T0, const double* T1, double tol,

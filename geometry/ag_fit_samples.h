@@ -144,7 +144,12 @@ typedef struct AG_UV_CRV_SRF {
  * when the curve or the surface cannot be evaluated there (the offset
  * form also when the surface has no normal there). */
 int ag_uv_crv_srf_eval(double t, void* rec, double* P, double* T);
-/* The same on the surface offset by a distance along its unit normal. */
+/* A callback's answer for a failure it has reported through the error hook
+ * itself: the fits that call it then report it no second time. */
+enum { AG_PT_TAN_HEARD = 2 };
+/* The same on the surface offset by a distance along its unit normal;
+ * AG_PT_TAN_HEARD where the offset's derivatives vanish with the normal
+ * (heard there, error 4195 or 4191). */
 typedef struct AG_UV_CRV_OFFSET {
     AG_UV_CRV_SRF on;
     double offset;

@@ -25,13 +25,15 @@ extern "C" {
  * the closed halves could not be joined, 7 zero middle tangent (closed
  * case), 8 the three samples coincide (null), 9 the fitted spline could
  * not be made (null: memory), 10 the callback failed somewhere (null;
- * AG_FIT_SAMPLE_ERR detail 4 through the error hook). */
+ * AG_FIT_SAMPLE_ERR detail 4 through the error hook, unless the callback
+ * answered AG_PT_TAN_HEARD). */
 AG_SPLINE* ag_x_param_crv_fit(double t0, double t1, ag_pt_tan_fn fn, void* data, double tol, int* err);
 /* A conic-arc spline of a plane curve: 2D for a null normal, else 3D in
  * the plane with that normal. err: 1 zero end tangent (null), 2 a half
  * failed (closed case), 3 first arc failed, 4 refinement failed, 5 the
  * fitted spline could not be made (null: memory), 6 the callback failed
- * somewhere (null; AG_FIT_SAMPLE_ERR detail 4 through the error hook). A
+ * somewhere (null; AG_FIT_SAMPLE_ERR detail 4 through the error hook,
+ * unless the callback answered AG_PT_TAN_HEARD). A
  * closed piece whose samples coincide gives null without error. */
 AG_SPLINE* ag_x_param_crv_fit_conic(double t0, double t1, ag_pt_tan_fn fn, void* data, const double* normal, double tol,
                                     int* err);

@@ -22,7 +22,7 @@ void ag_inertia_axes(const AG_MOMENTS* m, const double* p, const double* q, doub
     if (not_converged && err)
         *err = 1;
     /* Rows of R are the eigenvectors. */
-    ag_mat_transpose(Vp, 3, 3, Rp);
+    (void)ag_mat_transpose(Vp, 3, 3, Rp); /* square and given: no failure */
     int perm[3], sign[3];
     ag_mat_best_axis_perm(Rp, perm, sign);
     double* axes[3] = {ax1, ax2, ax3};

@@ -114,7 +114,7 @@ int ag_circle_circle_normals(int* err, const double* N1, const double* N2, const
     double o[3], e[3], e2[3], x[3], V[3];
     ag_v_cross(N1, N2, o);
     if (ag_v_len(o, 3) > 1e-7) {
-        ag_v_unit(o, 3);
+        (void)ag_v_unit(o, 3); /* longer than 1e-7 */
         ag_v_cross(N1, o, e);
         ag_v_cross(N2, o, e2);
         if (!ag_v_unit(e, 3) || !ag_v_unit(e2, 3)) {
@@ -444,7 +444,7 @@ static void cpts_tor_tor(const AG_TORUS_DATA* t1, const AG_TORUS_DATA* t2, AG_CP
             if (ag_v_len(d, 3) <= 1e-6)
                 continue;
         }
-        ag_v_unit(d, 3);
+        (void)ag_v_unit(d, 3); /* longer than 1e-6 on both roads */
         four_pairs(L1, K1, t1->minor_radius, L2, K2, t2->minor_radius, d, 0, err);
     }
 }
@@ -467,7 +467,7 @@ static int cone_frame_of(const AG_CONE_DATA* c, cone_frame* f)
     ag_v_clean(V, f->V, 3);
     ag_v_copy(c->axis, f->a, 3);
     double u[3];
-    ag_v_ortho_frame(c->axis, u, f->x, f->y);
+    (void)ag_v_ortho_frame(c->axis, u, f->x, f->y); /* a cone's axis is a unit vector */
     f->tan_a = (r1 - r0) / h;
     f->sin_a = (r1 - r0) / sqrt((r1 - r0) * (r1 - r0) + h * h);
     f->cot_a = 1.0 / f->tan_a;
@@ -547,7 +547,7 @@ static void cpts_tor_cone(const AG_TORUS_DATA* t, const AG_CONE_DATA* cone, AG_C
         double rp = ag_v_dist(f.V, Ap, 3) * f.sin_a, rm = ag_v_dist(f.V, Am, 3) * f.sin_a;
         ag_v_sub(Pw, Ap, d, 3);
         if (ag_v_len(d, 3) >= 1e-6) {
-            ag_v_unit(d, 3);
+            (void)ag_v_unit(d, 3); /* longer than 1e-6 */
             ag_v_add_scaled(Ap, rp, d, a, 3);
             ag_v_sub_scaled(Pw, r, d, b, 3);
             pair(Lc, a, Lt, b, err);
@@ -555,7 +555,7 @@ static void cpts_tor_cone(const AG_TORUS_DATA* t, const AG_CONE_DATA* cone, AG_C
             pair(Lc, a, Lt, b, err);
             ag_v_sub(Pw, Am, d, 3);
             if (ag_v_len(d, 3) >= 1e-6) {
-                ag_v_unit(d, 3);
+                (void)ag_v_unit(d, 3); /* longer than 1e-6 */
                 ag_v_sub_scaled(Am, rm, d, a, 3);
                 ag_v_sub_scaled(Pw, r, d, b, 3);
                 pair(Lc, a, Lt, b, err);

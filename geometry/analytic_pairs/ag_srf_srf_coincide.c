@@ -42,7 +42,8 @@ static void frame_dir(double x, double y, const double* e1, const double* e2, do
 {
     for (int i = 0; i < 3; ++i)
         d[i] = x * e1[i] + y * e2[i];
-    ag_v_unit(d, 3);
+    /* One coefficient is 1 on an orthonormal pair: d is at least that long. */
+    (void)ag_v_unit(d, 3);
 }
 
 int ag_ss_tangent_dirs(const AG_SRF_D2* A, const AG_SRF_D2* B, double* d1, double* d2, int* err)
@@ -62,6 +63,12 @@ int ag_ss_tangent_dirs(const AG_SRF_D2* A, const AG_SRF_D2* B, double* d1, doubl
     if (disc < -eps)
         return 0;
     double r = disc > eps ? sqrt(disc) : 0.0;
+    if (a == 0.0 && c == 0.0) {
+        /* 2 b x y = 0: the frame's own axes, where neither axis solves. */
+        ag_v_copy(e1, d1, 3);
+        ag_v_copy(e2, d2, 3);
+        return 2;
+    }
     /* Solve along the better conditioned axis. */
     if (fabs(a) >= fabs(c)) {
         frame_dir((-b + r) / a, 1.0, e1, e2, d1);

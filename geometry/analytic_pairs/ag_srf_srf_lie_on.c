@@ -25,19 +25,21 @@ static int sample_kind(AG_SURFACE* other, const double* P, double tol)
         return NO_FOOT;
     if (ag_v_dist(S, P, 3) <= tol)
         return ON;
-    ag_srf_domain(other, u, v);
+    (void)ag_srf_domain(other, u, v); /* other was just evaluated: it has one */
     const double eu = FOOT_EDGE * (u[1] - u[0]), ev = FOOT_EDGE * (v[1] - v[0]);
     const int edge_u = !other->formu && (uv[0] <= u[0] + eu || uv[0] >= u[1] - eu);
     const int edge_v = !other->formv && (uv[1] <= v[0] + ev || uv[1] >= v[1] - ev);
     return edge_u || edge_v ? BEYOND : OFF;
 }
 
-/* Counts of the samples of srf by kind against other; 0 when a foot could
- * not be had. The coarse pass alone when none of it lies on other. */
+/* Counts of the samples of srf by kind against other; 0 when srf has no
+ * domain or a sample or foot could not be had. The coarse pass alone when
+ * none of it lies on other. */
 static int count_samples(AG_SURFACE* srf, AG_SURFACE* other, double tol, int* counts)
 {
     double u[2], v[2];
-    ag_srf_domain(srf, u, v);
+    if (ag_srf_domain(srf, u, v) != 0)
+        return 0;
     counts[ON] = counts[BEYOND] = counts[OFF] = 0;
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < SAMPLES; ++i)

@@ -86,10 +86,11 @@ int ag_srf_srf_orient(int* err, AG_SURFACE* A, AG_SURFACE* B)
         return 0;
     if (!kA || !kB) {
         double u[2], v[2], P[3], Na[3], Nb[3];
-        ag_srf_domain(A, u, v);
+        /* Surfaces whose kinds were just read have their domains. */
+        (void)ag_srf_domain(A, u, v);
         if (ag_srf_pt_normal(0.5 * (u[0] + u[1]), 0.5 * (v[0] + v[1]), A, P, Na) < 0)
             return 0;
-        ag_srf_domain(B, u, v);
+        (void)ag_srf_domain(B, u, v);
         if (ag_srf_pt_normal(0.5 * (u[0] + u[1]), 0.5 * (v[0] + v[1]), B, P, Nb) < 0)
             return 0;
         return ag_v_dot(Na, Nb, 3) > 0.0 ? 1 : 0;

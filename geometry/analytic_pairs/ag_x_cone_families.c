@@ -16,7 +16,7 @@ static double cone_frame(const AG_CONE_DATA* cone, AG_CONE_QUADRIC_PAIR* pr)
 {
     double z[3];
     ag_cone_apex_frame(cone, &pr->k, pr->O, z);
-    ag_v_ortho_frame(z, pr->Z, pr->U, pr->W);
+    (void)ag_v_ortho_frame(z, pr->Z, pr->U, pr->W); /* z is the cone's unit axis turned */
     double r1 = cone->radius1, h = cone->height, l = r1 * h / (cone->radius0 - r1);
     return r1 / sqrt(l * l + r1 * r1);
 }
@@ -249,7 +249,7 @@ int ag_x_cone_cone(AG_XSS_3D_HEADER* hdr, int* err)
         return ag_angle_finish(hdr, crv, 0, err); /* left to the general intersection */
     double K[3];
     int bad = 0;
-    ag_v_unit_or_axis(pr[0].a, K, 3, &bad);
+    (void)ag_v_unit_or_axis(pr[0].a, K, 3, &bad); /* bad says what the answer does */
     if (bad)
         return ag_angle_finish(hdr, crv, 0, err);
     double kb = ag_v_dot(K, other.Z, 3), ka = ag_v_dot(K, pr[0].Z, 3);

@@ -185,8 +185,8 @@ int ag_x_cone_quadric_tan(double theta, const AG_CONE_QUADRIC_PAIR* pr, double* 
 
 int ag_x_cone_quadric_eval(double theta, void* data, double* P, double* T)
 {
-    if (P)
-        ag_x_cone_quadric_pt(theta, data, P);
+    if (P && !ag_x_cone_quadric_pt(theta, data, P))
+        return 1; /* no point on the branch here */
     if (T && !ag_x_cone_quadric_tan(theta, data, T))
         ag_v_zero(T, 3);
     return 0;

@@ -48,7 +48,7 @@ int ag_x_cyl_cyl_equal(AG_XSS_3D_HEADER* hdr, int* err)
     ag_v_sub(c1->axis, c2->axis, n[0], 3);
     ag_v_add(c1->axis, c2->axis, n[1], 3);
     for (int k = 0; k < 2; ++k) {
-        ag_v_unit(n[k], 3);
+        (void)ag_v_unit(n[k], 3); /* the axes are not parallel: neither sum nor difference vanishes */
         if (!ag_x_cyl_plane_section(hdr, srf[0], c1, srf[1], n[k], X, err)) {
             /* The general route loses these curves: never hand it the pair. */
             if (!*err)

@@ -13,7 +13,7 @@
 static void plane_frame(const double* normal, const double* origin, double* N, double* UP, double* WP, double* P00)
 {
     double n[3];
-    ag_v_ortho_frame(normal, n, UP, WP);
+    (void)ag_v_ortho_frame(normal, n, UP, WP); /* a plane's normal is a unit vector */
     ag_v_copy(n, N, 3);
     ag_v_copy(origin, P00, 3);
 }
@@ -76,8 +76,8 @@ void ag_x_pln_cyl_tan(double theta, const AG_PLN_CYL_PAIR* p, double* T)
 
 int ag_x_pln_cyl_eval(double theta, void* data, double* P, double* T)
 {
-    if (P)
-        ag_x_pln_cyl_pt(theta, data, P);
+    if (P && !ag_x_pln_cyl_pt(theta, data, P))
+        return 1; /* no point on the branch here */
     if (T)
         ag_x_pln_cyl_tan(theta, data, T);
     return 0;
@@ -162,8 +162,8 @@ void ag_x_pln_cone_tan(double theta, const AG_PLN_CONE_PAIR* p, double* T)
 
 int ag_x_pln_cone_eval(double theta, void* data, double* P, double* T)
 {
-    if (P)
-        ag_x_pln_cone_pt(theta, data, P);
+    if (P && !ag_x_pln_cone_pt(theta, data, P))
+        return 1; /* no point on the branch here */
     if (T)
         ag_x_pln_cone_tan(theta, data, T);
     return 0;
@@ -228,7 +228,7 @@ int ag_x_cyl_plane_section(AG_XSS_3D_HEADER* hdr, AG_SURFACE* cs, const AG_CYLIN
     plane_frame(normal, origin, pair.N, pair.UP, pair.WP, pair.P00);
     ag_v_copy(cyl->centre0, pair.C, 3);
     double ax[3];
-    ag_v_ortho_frame(cyl->axis, ax, pair.UA, pair.WA);
+    (void)ag_v_ortho_frame(cyl->axis, ax, pair.UA, pair.WA); /* a cylinder's axis is a unit vector */
     ag_v_copy(ax, pair.AC, 3);
     AG_ANGLE_FAMILY fam = {.branches = 1,
                            .pair = {&pair, &pair},
@@ -294,7 +294,7 @@ int ag_x_pln_cone(AG_XSS_3D_HEADER* hdr, int flag, int* err)
     plane_frame(pln->normal, pln->origin, pair.N, pair.UP, pair.WP, pair.P00);
     double z[3];
     ag_cone_apex_frame(cone, &pair.k, pair.apex, z);
-    ag_v_ortho_frame(z, pair.ZK, pair.UK, pair.WK);
+    (void)ag_v_ortho_frame(z, pair.ZK, pair.UK, pair.WK); /* z is the cone's unit axis turned */
     int line_case = fabs(ag_v_dot_diff(pair.apex, pair.P00, pair.N, 3)) < 1e-7;
     /* A plane through the apex steeper than the generators has no
      * boundary point to pair off: the apex is the whole answer. */

@@ -26,8 +26,8 @@ static void corner(const AG_SNODE* node, int rat, double* out)
 
 /* The corner nodes of the first patch and the normal across the first two
  * edges, or across the two at the opposite corner when those are
- * parallel. */
-static void quad_of(AG_SURFACE* srf, QUAD* q)
+ * parallel: 0 when the corners lie on one line (no normal). */
+static int quad_of(AG_SURFACE* srf, QUAD* q)
 {
     AG_SNODE* n0 = srf->node0;
     int rat = srf->ratu || srf->ratv;
@@ -44,7 +44,7 @@ static void quad_of(AG_SURFACE* srf, QUAD* q)
         ag_v_sub(q->P[1], q->P[2], b, 3);
         ag_v_cross(a, b, q->n);
     }
-    ag_v_unit(q->n, 3);
+    return ag_v_unit(q->n, 3);
 }
 
 /* Narrows [t0, t1] of P + t d to the inside of q's four edge half-planes:
@@ -115,12 +115,12 @@ static void tidy(AG_PLN_SEGS* s)
             }
 }
 
-void ag_x_pln_pln_segs(AG_SURFACE* A, AG_SURFACE* B, AG_PLN_SEGS* out)
+int ag_x_pln_pln_segs(AG_SURFACE* A, AG_SURFACE* B, AG_PLN_SEGS* out)
 {
     QUAD qa, qb;
-    quad_of(A, &qa);
-    quad_of(B, &qb);
     out->n = 0;
+    if (!quad_of(A, &qa) || !quad_of(B, &qb))
+        return 0;
     double ea[3], fa[3], eb[3], fb[3];
     ag_v_sub(qa.P[1], qa.P[0], ea, 3);
     ag_v_sub(qa.P[3], qa.P[0], fa, 3);
@@ -149,7 +149,7 @@ void ag_x_pln_pln_segs(AG_SURFACE* A, AG_SURFACE* B, AG_PLN_SEGS* out)
     } else {
         double P[3], d[3];
         if (!ag_planes_line(qa.P[0], qa.n, qb.P[0], qb.n, P, d) || !ag_v_unit(d, 3))
-            return;
+            return 1;
         double t0 = -10.0 * size, t1 = 10.0 * size;
         if (clip(&qb, P, d, &t0, &t1) && clip(&qa, P, d, &t0, &t1))
             push(out, P, d, t0, t1);
@@ -158,13 +158,17 @@ void ag_x_pln_pln_segs(AG_SURFACE* A, AG_SURFACE* B, AG_PLN_SEGS* out)
         tidy(out);
     if (out->n == 2)
         out->n = 1;
+    return 1;
 }
 
 int ag_x_pln_pln(AG_XSS_3D_HEADER* hdr, int* err)
 {
     *err = 0;
     AG_PLN_SEGS s;
-    ag_x_pln_pln_segs(hdr->srfA, hdr->srfB, &s);
+    if (!ag_x_pln_pln_segs(hdr->srfA, hdr->srfB, &s)) {
+        *err = AG_XSS_ERR_UNTRACED; /* no plane to meet the other in */
+        return 0;
+    }
     if (s.n == 0)
         return 1;
     if (s.n == 1 && ag_v_dist_l1(s.start[0], s.end[0], 3) < 1e-6) {

@@ -127,7 +127,7 @@ int ag_x_pln_torus(AG_XSS_3D_HEADER* hdr, int flag, double tol, int* err)
      * is still kept one spline, and they start on opposite sides of the
      * axis, so that no end of one lies near an end of the other. */
     double axis[3], e1[3], e2[3];
-    ag_v_ortho_frame(tor->axis, axis, e1, e2);
+    (void)ag_v_ortho_frame(tor->axis, axis, e1, e2); /* a torus's axis is a unit vector */
     int ok = 1;
     if (kind < 0) {
         int loop = ag_x_pln_torus_loop(&work, flag, pln, tor, tol, on_tol, err);

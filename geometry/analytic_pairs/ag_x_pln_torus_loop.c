@@ -184,7 +184,7 @@ static int circle_taus(const LOOP_FRAME* f, double theta, double* taus, int n)
 static int knot_taus(const LOOP_FRAME* f, AG_SURFACE* ts, double* taus, int cap)
 {
     double U[2], V[2], knots[MOST_KNOTS];
-    ag_srf_domain(ts, U, V);
+    (void)ag_srf_domain(ts, U, V); /* the torus being intersected has one */
     int n = 0;
     for (int dir = 0; dir < 2; ++dir) {
         int nk = ag_srf_iso_knots(ts, dir, knots, MOST_KNOTS);
@@ -366,7 +366,7 @@ int ag_x_pln_torus_loop(AG_XSS_3D_HEADER* hdr, int flag, const AG_PLANE_DATA* pl
     ag_v_sub(P, f.c, d, 3);
     double z = ag_v_dot(d, f.a, 3), e[3];
     ag_v_add_scaled(d, -z, f.a, e, 3);
-    ag_v_unit(e, 3);
+    (void)ag_v_unit(e, 3); /* the loop runs near the tube's core circle, away from the axis */
     double tube[3];
     ag_v_add_scaled(f.c, f.R, e, tube, 3);
     ag_v_sub(P, tube, nt, 3);

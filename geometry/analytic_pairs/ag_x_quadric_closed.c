@@ -74,9 +74,11 @@ int ag_x_circle_output_at(AG_XSS_3D_HEADER* hdr, AG_SURFACE* first, AG_SURFACE* 
             ag_v_sub(list->cp1->P, centre, d, 3);
             ok = ag_v_unit_tol(d, e1, 3, 1e-6);
             ag_v_copy(list->cp1->P, start, 3);
-        } else {
-            ag_v_ortho_frame(normal, e1, e2, e3);
+        } else if (ag_v_ortho_frame(normal, e1, e2, e3)) {
             ag_v_add_scaled(centre, radius, e2, start, 3);
+        } else {
+            ok = 0; /* a normal of no length: no frame to build the circle in */
+            ag_v_copy(centre, start, 3);
         }
         /* With a frame at the start, only memory keeps the arcs from being made. */
         double d1[3], d2[3];

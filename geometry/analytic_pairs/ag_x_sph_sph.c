@@ -81,7 +81,7 @@ int ag_circle_srf_isos_tol(AG_SURFACE* srf, const double* centre, const double* 
                            double dist_tol, AG_CP_LIST* list, int* err)
 {
     double knots[MAX_KNOTS], U[2], V[2];
-    ag_srf_domain(srf, U, V);
+    (void)ag_srf_domain(srf, U, V); /* the sphere being intersected has one */
     for (int dir = 0; dir < 2; ++dir) {
         int n = ag_srf_iso_knots(srf, dir, knots, MAX_KNOTS), pole = dir == 0 ? srf->poleu : srf->polev;
         double range = dir == 0 ? U[1] - U[0] : V[1] - V[0];

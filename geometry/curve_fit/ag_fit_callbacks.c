@@ -88,9 +88,12 @@ int ag_uv_crv_offset_eval(double t, void* rec, double* P, double* T)
         AG_SNODE* sg = ag_snode_deriv2_init(&S);
         AG_SNODE* wg = ag_snode_deriv1_init(&W);
         int err = 0;
-        if (ag_srf_eval_derivs(uv[0], uv[1], 2, 2, x->on.srf, sg) < 0 ||
-            ag_srf_offset_derivs(sg, x->offset, 0, wg, 1, 1, &err) != 0)
+        if (ag_srf_eval_derivs(uv[0], uv[1], 2, 2, x->on.srf, sg) < 0)
             return -1;
+        /* A normal that vanishes is reported there; a missing grid entry
+         * (err 1) is not. */
+        if (ag_srf_offset_derivs(sg, x->offset, 0, wg, 1, 1, &err) != 0)
+            return err == 1 ? -1 : AG_PT_TAN_HEARD;
         chain_tangent(d, wg->unext->Pw, wg->vnext->Pw, T);
     }
     return 0;

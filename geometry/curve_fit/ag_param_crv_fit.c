@@ -39,22 +39,28 @@ typedef struct fit_guard {
     ag_pt_tan_fn fn;
     void* data;
     int failed;
+    int heard; /* the callback reported its failure itself */
 } fit_guard;
 
 static int guarded_eval(double t, void* rec, double* P, double* T)
 {
     fit_guard* g = rec;
-    if (g->fn(t, g->data, P, T) == 0)
+    int r = g->fn(t, g->data, P, T);
+    if (r == 0)
         return 0;
     g->failed = 1;
+    if (r == AG_PT_TAN_HEARD)
+        g->heard = 1;
     return -1;
 }
 
-/* Reports a failed callback once for the fit that met it. */
-static AG_SPLINE* unreadable_fit(AG_SPLINE* bs, int code, int* err)
+/* Reports a failed callback once for the fit that met it, unless the
+ * callback has reported it. */
+static AG_SPLINE* unreadable_fit(AG_SPLINE* bs, int code, int heard, int* err)
 {
     ag_bs_release(&bs);
-    (void)ag_fit_unreadable(4);
+    if (!heard)
+        (void)ag_fit_unreadable(4); /* answers -1: the failure is said by null */
     *err = code;
     return NULL;
 }
@@ -453,10 +459,10 @@ AG_SPLINE* ag_x_param_crv_fit(double t0, double t1, ag_pt_tan_fn fn, void* data,
     int saved = ag_fit_reversed();
     ag_fit_set_reversed(t0 > t1);
     *err = 0;
-    fit_guard g = {fn, data, 0};
+    fit_guard g = {fn, data, 0, 0};
     AG_SPLINE* bs = fn ? cubic_fit(t0, t1, guarded_eval, &g, tol, err) : NULL;
     ag_fit_set_reversed(saved);
-    return g.failed ? unreadable_fit(bs, 10, err) : bs;
+    return g.failed ? unreadable_fit(bs, 10, g.heard, err) : bs;
 }
 
 /* ---- The conic engine ------------------------------------------------------------------ */
@@ -596,10 +602,10 @@ AG_SPLINE* ag_x_param_crv_fit_conic(double t0, double t1, ag_pt_tan_fn fn, void*
     int saved = ag_fit_reversed();
     ag_fit_set_reversed(t0 > t1);
     *err = 0;
-    fit_guard g = {fn, data, 0};
+    fit_guard g = {fn, data, 0, 0};
     AG_SPLINE* bs = fn ? conic_fit(t0, t1, guarded_eval, &g, normal, tol, err) : NULL;
     ag_fit_set_reversed(saved);
-    return g.failed ? unreadable_fit(bs, 6, err) : bs;
+    return g.failed ? unreadable_fit(bs, 6, g.heard, err) : bs;
 }
 
 /* ---- The first spans as entries -------------------------------------------------------------- */
@@ -636,7 +642,7 @@ AG_SPLINE* ag_fit_cubic_first(double t0, double t1, ag_pt_tan_fn fn, void* data,
     fit_span s;
     span_from_record(&s, rec, t0, t1);
     if (cubic_first(&job, &s, err) != 1)
-        return *err == 3 ? unreadable_fit(NULL, 3, err) : NULL;
+        return *err == 3 ? unreadable_fit(NULL, 3, 0, err) : NULL;
     span_to_record(&s, rec, root);
     return ag_bs_rat_cubic_span(s.P0, s.C1, s.C2, s.P1, s.w1, s.w2, s.k0, s.k1, 3);
 }
@@ -645,12 +651,12 @@ AG_SPLINE* ag_fit_conic_first(double t0, double t1, ag_pt_tan_fn fn, void* data,
                               double* root, int* err, AG_FIT_SAMPLE3* rec)
 {
     int dim = normal ? 3 : 2;
-    fit_guard g = {fn, data, 0};
+    fit_guard g = {fn, data, 0, 0};
     fit_job job = {guarded_eval, &g, normal, dim, tol, {0}, conic_halves, emit_conic, 2};
     fit_span s;
     span_from_record(&s, rec, t0, t1);
     if (!conic_first(&job, &s, err))
-        return g.failed ? unreadable_fit(NULL, 3, err) : NULL;
+        return g.failed ? unreadable_fit(NULL, 3, g.heard, err) : NULL;
     span_to_record(&s, rec, root);
     return ag_bs_conic(s.P0, s.C1, s.P1, s.w1, &s.k0, &s.k1, dim, 0);
 }

@@ -54,7 +54,8 @@ static int halve_and_unite(int depth, int dim, int p, double* points, double* mi
     int rc = -2;
     if (work && smin) {
         double* smax = smin + dim;
-        ag_bez_halve(points, dim, 1, p, work);
+        /* p >= 1 (a middle weight was read), dim > 0, both buffers present. */
+        (void)ag_bez_halve(points, dim, 1, p, work);
         rc = box_at_depth(depth + 1, dim, 1, p, work, min, max);
         if (rc == 0)
             rc = box_at_depth(depth + 1, dim, 1, p, work + p * m, smin, smax);

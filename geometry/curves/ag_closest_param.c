@@ -178,7 +178,7 @@ int ag_bs_span_closest_m(AG_SPLINE* bs, ag_closest_cand_fn gen, void* data, cons
         return closest_refused(1);
     int found = 0;
     if (!(*d2 > -1.0 && cv_box_dist2(seg, seg->node0, seg->degree + 1, P) > *d2)) {
-        ag_bs_bezier_to_power(seg);
+        (void)ag_bs_bezier_to_power(seg); /* seg just made, its degree within the limit */
         seg->ctype = AG_POWER01;
         double s = 0.0;
         found = ag_bs_span_closest(seg, gen, data, P, d2, &s);

@@ -289,7 +289,7 @@ int ag_crv_translate(void* ob, const double* v)
         return -1;
     EACH_SPLINE(crv, ag_translate(q, v));
     if (crv->box && ag_box_is_set(crv->box))
-        ag_box_translate(crv->box, v, crv->dim);
+        (void)ag_box_translate(crv->box, v, crv->dim); /* a set box has its corners */
     return failed_ ? -1 : 0;
 }
 
@@ -300,7 +300,7 @@ int ag_crv_scale(void* ob, const double* p, double s)
         return -1;
     EACH_SPLINE(crv, ag_scale(q, p, s));
     if (crv->box && ag_box_is_set(crv->box))
-        ag_box_scale(crv->box, p, s, crv->dim);
+        (void)ag_box_scale(crv->box, p, s, crv->dim); /* a set box has its corners */
     return failed_ ? -1 : 0;
 }
 

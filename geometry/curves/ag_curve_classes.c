@@ -133,8 +133,9 @@ void ag_curves_init(AG_CLASS** table)
 {
     ag_attr_set_release(AG_ATTR_LENGTH_CACHE, ag_len_cache_release);
     ag_attr_set_release(AG_ATTR_BS_EVALUATOR, ag_bs_evaluator_release);
-    ag_register_spline(table);
-    ag_register_curve(table);
-    ag_register_crvs_list(table);
-    ag_register_compact_spline(table);
+    /* Each answers the table it was given. */
+    (void)ag_register_spline(table);
+    (void)ag_register_curve(table);
+    (void)ag_register_crvs_list(table);
+    (void)ag_register_compact_spline(table);
 }

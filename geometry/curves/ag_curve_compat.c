@@ -29,7 +29,9 @@ void ag_crv_merge_g1(AG_CURVE* crv)
             s = r;
             continue;
         }
-        ag_bs_join_form(s, &r); /* r leaves the ring and is freed */
+        /* r leaves the ring and is freed; the join of two splines cannot
+         * fail, and the form it answers is worked out again below. */
+        (void)ag_bs_join_form(s, &r);
         --crv->nbs;
     }
     crv->bs = crv->bs0;

@@ -214,8 +214,43 @@ int ag_bs_raise_degree_to(AG_SPLINE* bs, int degree)
             return 1;
         ag_bs_replace(bs, &r);
     }
-    ag_bs_set_ctype(bs);
+    (void)ag_bs_set_ctype(bs); /* answers the type it set */
     return 0;
+}
+
+/* The nodes a segment-wise raise adds after node0, one with a control point
+ * after each distinct knot, made before the spline is touched so that a
+ * refused one leaves it as it was: a chain through next, or null. */
+static AG_CNODE* spare_nodes(const AG_SPLINE* bs, int n)
+{
+    AG_CNODE* chain = NULL;
+    for (const AG_CNODE* r = bs->node0->next; r; r = r->next) {
+        if (r->next && r->next->t == r->t)
+            continue;
+        AG_CNODE* s = ag_cnode_new(chain, NULL, NULL, NULL);
+        if (s)
+            ag_cnode_set_cv(s, n, NULL);
+        if (!s || !s->Pw) {
+            if (s)
+                chain = s;
+            ag_cnode_free_chain(&chain, n);
+            return NULL;
+        }
+        chain = s;
+    }
+    return chain;
+}
+
+/* node placed between prev and next on the knot t. */
+static void link_node(AG_CNODE* node, AG_CNODE* next, AG_CNODE* prev, double* t)
+{
+    node->next = next;
+    node->prev = prev;
+    node->t = t;
+    if (next)
+        next->prev = node;
+    if (prev)
+        prev->next = node;
 }
 
 int ag_bs_raise_degree_bezier(AG_SPLINE* bs)
@@ -229,12 +264,18 @@ int ag_bs_raise_degree_bezier(AG_SPLINE* bs)
         if (q->t != bs->node0->t && ag_knot_mult(q) != p)
             return 0;
     int rat = bs->rat;
-    (void)ag_bs_to_homogeneous(bs); /* answers bs itself */
     int segments = (bs->spans - 1) / p + 1;
     int N2 = segments * (p + 1) + 1;
     double* Q = malloc(sizeof(double) * (size_t)N2 * n);
-    if (!Q)
+    AG_CNODE* front = Q ? ag_cnode_new(NULL, NULL, NULL, NULL) : NULL;
+    AG_CNODE* spare = front ? spare_nodes(bs, n) : NULL;
+    if (!spare) {
+        if (front)
+            ag_cnode_free(&front, n);
+        free(Q);
         return 0;
+    }
+    (void)ag_bs_to_homogeneous(bs); /* answers bs itself */
     AG_CNODE* q = bs->node0;
     double* out = Q;
     for (int s = 0; s < segments; ++s) {
@@ -252,12 +293,14 @@ int ag_bs_raise_degree_bezier(AG_SPLINE* bs)
         out += n;
         q = ag_cnode_step(q, p);
     }
-    ag_cnode_new(ag_bs_first_node(bs), NULL, NULL, bs->node0->t);
+    link_node(front, ag_bs_first_node(bs), NULL, bs->node0->t);
     for (AG_CNODE* r = bs->node0->next; r; r = r->next) {
         if (r->next && r->next->t == r->t)
             continue;
-        r = ag_cnode_new(r->next, r, NULL, r->t);
-        ag_cnode_set_cv(r, n, NULL);
+        AG_CNODE* s = spare;
+        spare = spare->next;
+        link_node(s, r->next, r, r->t);
+        r = s;
     }
     /* The new front node moved node0 one place back in the count: the node
    * just after the old first node of the end run is the new noden. */

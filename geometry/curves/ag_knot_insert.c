@@ -506,7 +506,7 @@ int ag_bs_form(AG_SPLINE* bs)
     if (!bs)
         return -2;
     if (bs->form == -2)
-        ag_bs_compute_form(bs);
+        (void)ag_bs_compute_form(bs); /* sets bs->form, answered below */
     return bs->form;
 }
 
@@ -533,8 +533,9 @@ int ag_bs_compute_form(AG_SPLINE* bs)
     if (bs->form != -2)
         return bs->form;
     double ptol = AG_PARAM_TOL, dtol = AG_DIST_TOL;
-    if (bs->box) {
-        AG_BOX* box = ag_bs_box(bs);
+    /* A box that cannot be had leaves the tolerances unscaled. */
+    AG_BOX* box = bs->box ? ag_bs_box(bs) : NULL;
+    if (box) {
         double d = ag_v_dist(box->min, box->max, bs->dim);
         if (d < AG_DIST_TOL) {
             bs->form = 0;

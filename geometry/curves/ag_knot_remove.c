@@ -197,7 +197,7 @@ static int support_holds(const AG_CNODE* node, int p, double t, double tol)
 static void periodic_fill_from(AG_SPLINE* bs, double t, double** spare, int* n)
 {
     double tol;
-    ag_get_knot_tol(&tol);
+    (void)ag_get_knot_tol(&tol); /* a getter: always 0 */
     periodic_knots_from(bs, spare, n);
     int p = bs->degree, c = ag_bs_cv_size(bs);
     double a = ag_knot(bs->node0), b = ag_knot(bs->noden), P = b - a;

@@ -114,7 +114,7 @@ int ag_crvs_common_breaks(int n, AG_CURVE** crvs)
     }
     if (remap) {
         for (int i = 0; i < n; ++i)
-            ag_crv_reparam(crvs[i], 0.0, 1.0);
+            (void)ag_crv_reparam(crvs[i], 0.0, 1.0); /* fails only for a curve without splines */
         tol = AG_PARAM_TOL;
     }
     int total = 0, single = 1;

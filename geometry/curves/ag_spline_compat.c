@@ -302,7 +302,10 @@ AG_SPLINE* ag_bs_ring_merge(AG_SPLINE* s)
     }
     bs = s;
     do {
-        ag_bs_normalize_params(bs, 0, 1, 0, ag_tol.param);
+        if (ag_bs_normalize_params(bs, 0, 1, 0, ag_tol.param) != 0) {
+            ag_free_dbl(&e, 2 * dim);
+            return NULL;
+        }
         /* A simplification only: a refusal (reported) leaves it whole. */
         (void)ag_bs_remove_knots(bs, ag_tol.param);
         bs = bs->next;

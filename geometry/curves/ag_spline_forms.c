@@ -193,7 +193,7 @@ AG_SPLINE* ag_bs_power_to_bezier(AG_SPLINE* bs)
     }
     (void)ag_bs_to_nonhomogeneous(bs); /* answers bs itself */
     bs->form = -2;
-    ag_bs_classify_type(bs);
+    (void)ag_bs_classify_type(bs); /* answers the type it set */
     return bs;
 }
 

@@ -82,7 +82,7 @@ int ag_bs_scale(void* ob, const double* p, double s)
             q->Pw[j] = s * (q->Pw[j] - w * p[j]) + w * p[j];
     }
     if (bs->box && ag_box_is_set(bs->box))
-        ag_box_scale(bs->box, p, s, dim);
+        (void)ag_box_scale(bs->box, p, s, dim); /* a set box has its corners */
     return 0;
 }
 
@@ -99,7 +99,7 @@ int ag_bs_translate(void* ob, const double* v)
         ag_v_inc_scaled(w, v, q->Pw, dim);
     }
     if (bs->box && ag_box_is_set(bs->box))
-        ag_box_translate(bs->box, v, dim);
+        (void)ag_box_translate(bs->box, v, dim); /* a set box has its corners */
     return 0;
 }
 
@@ -171,7 +171,6 @@ static int closest_param(AG_SPLINE* bs, const double* P, double* t)
             *t = (b / L) * t0 + (a / L) * t1;
         return 1;
     }
-    ag_box(bs);
     int flag = 0, r = ag_bs_closest_param(bs, P, t, &flag);
     return r < 0 ? r : r && !flag;
 }

@@ -20,21 +20,24 @@ static AG_CNODE* interior_knot_after(const AG_SPLINE* bs, double v)
 /* At every interior knot where the spline is at most C0, the parameter
  * after it is stretched so that the speed on the right equals the speed on
  * the left: stretching by f divides the right speed by f, so f is right
- * speed over left speed. The domain keeps its ends. */
-static void match_joint_speeds(AG_SPLINE* bs)
+ * speed over left speed. The domain keeps its ends. 0, or -1 when a
+ * joint's speeds cannot be evaluated (that joint as it was). */
+static int match_joint_speeds(AG_SPLINE* bs)
 {
-    int dim = bs->dim;
+    int dim = bs->dim, failed = 0;
     if (dim > AG_MAX_DIM)
-        return;
+        return -1;
     double t0 = ag_knot(bs->node0), t1 = ag_knot(bs->noden);
     for (AG_CNODE* q = interior_knot_after(bs, t0); q; q = interior_knot_after(bs, ag_knot(q))) {
         if (ag_knot_mult(q) < bs->degree)
             continue;
         double k = ag_knot(q), P[AG_MAX_DIM], L[AG_MAX_DIM], R[AG_MAX_DIM];
-        /* A joint whose speeds cannot be evaluated keeps its parameters:
-         * the curve is the same either way, only less evenly spread. */
-        if (ag_eval_d1_left(k, bs, P, L) < 0 || ag_eval_d1(k, bs, P, R) < 0)
+        /* A joint whose speeds cannot be evaluated keeps its parameters: the
+         * curve is the same, the others are still matched. */
+        if (ag_eval_d1_left(k, bs, P, L) < 0 || ag_eval_d1(k, bs, P, R) < 0) {
+            failed = 1;
             continue;
+        }
         double l = ag_v_len(L, dim), r = ag_v_len(R, dim);
         if (!(l > 0) || !(r > 0))
             continue;
@@ -51,6 +54,7 @@ static void match_joint_speeds(AG_SPLINE* bs)
     if (fabs(ag_knot(bs->noden) - t1) > ag_tol.param)
         ag_bs_reparam(bs, t0, t1);
     ag_attr_clear(&bs->attributes);
+    return failed ? -1 : 0;
 }
 
 /* Removes each interior knot as often as its multiplicity allows within
@@ -73,20 +77,24 @@ static void remove_knots_within(AG_SPLINE* bs, double tol)
     bs->node = bs->node0;
 }
 
-void ag_bs_normalize_params(AG_SPLINE* bs, int by_length, int joints, int remove_knots, double tol)
+int ag_bs_normalize_params(AG_SPLINE* bs, int by_length, int joints, int remove_knots, double tol)
 {
     if (!bs || !bs->node0)
-        return;
+        return -1;
     if (by_length) {
         double L = ag_bs_polygon_length(bs);
-        if (L <= 0.0)
-            return;
+        if (!(L > 0.0)) {
+            ag_call_error_fn(AG_BS_NORMALIZE_ERR, 1, 0, 0, NULL);
+            return -1;
+        }
         ag_bs_reparam(bs, 0.0, L);
     }
-    if (joints)
-        match_joint_speeds(bs);
+    int failed = joints && match_joint_speeds(bs) != 0;
     if (remove_knots)
         remove_knots_within(bs, tol);
     bs->form = -2;
     (void)ag_bs_set_ctype(bs); /* answers the type it set */
+    if (failed)
+        ag_call_error_fn(AG_BS_NORMALIZE_ERR, 2, 0, 0, NULL);
+    return failed ? -1 : 0;
 }

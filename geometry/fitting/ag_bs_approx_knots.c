@@ -276,22 +276,26 @@ AG_SPLINE* ag_bs_refit_sampled(AG_SPLINE* bs, int degree, double tol, int* err)
     n = n < 100 ? 100 : n > 500 ? 500 : n;
     double T0[3], T1[3], P[3];
     if (ag_eval_d1(t0, bs, P, T0) < 0 || ag_eval_d1_left(t1, bs, P, T1) < 0) {
-        ag_fit_unreadable(3);
+        (void)ag_fit_unreadable(3); /* answers -1: the failure is said by null */
         return NULL;
     }
-    ag_v_unit_tol(T0, T0, 3, ag_tol.eps10);
-    ag_v_unit_tol(T1, T1, 3, ag_tol.eps10);
+    /* An end whose derivative has no length gives no direction to hold:
+     * that end is fitted free. */
+    const double* held0 = ag_v_unit_tol(T0, T0, 3, ag_tol.eps10) ? T0 : NULL;
+    const double* held1 = ag_v_unit_tol(T1, T1, 3, ag_tol.eps10) ? T1 : NULL;
     double** pts = ag_ptr_block_new(n, 3);
-    if (!pts)
+    if (!pts) {
+        (void)ag_fit_refused(11); /* answers AG_FIT_REFUSED: the failure is said by null */
         return NULL;
+    }
     for (int i = 0; i < n; ++i)
         if (ag_eval_pt(i == n - 1 ? t1 : t0 + i * (t1 - t0) / (n - 1), bs, pts[i]) < 0) {
             ag_ptr_block_free(&pts, n, 3);
-            ag_fit_unreadable(3);
+            (void)ag_fit_unreadable(3); /* answers -1: the failure is said by null */
             return NULL;
         }
     int code = 0;
-    AG_SPLINE* fit = ag_bs_fit_pts(3, degree, n, pts, T0, T1, tol, 0.2, 1, NULL, &code);
+    AG_SPLINE* fit = ag_bs_fit_pts(3, degree, n, pts, held0, held1, tol, 0.2, 1, NULL, &code);
     ag_ptr_block_free(&pts, n, 3);
     if (!fit || code) {
         ag_free(&fit);

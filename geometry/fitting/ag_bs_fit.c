@@ -64,7 +64,7 @@ int ag_bs_fit_step(AG_SPLINE* bs, int n, double** P, const double* u, const doub
     int status, dim = bs->dim;
     AG_FIT* fit = ag_fit_new_one(bs, !start_tan && !end_tan, &status);
     if (!fit) {
-        ag_fit_refused(9);
+        (void)ag_fit_refused(9); /* the report; the failure is answered below */
         return 1;
     }
     int last = bs->spans + bs->degree - 1, periodic = ag_bs_form(bs) == 2;
@@ -128,7 +128,7 @@ int ag_bs_fit_step(AG_SPLINE* bs, int n, double** P, const double* u, const doub
             ag_v_copy(saved1, fit->fns[0]->coef[last], dim);
     }
     if (refused)
-        ag_fit_refused(9);
+        (void)ag_fit_refused(9); /* the report; the failure is answered below */
     ag_fit_free(&fit, &status);
     return failed;
 }
@@ -228,7 +228,7 @@ int ag_bs_fit_constrained(AG_SPLINE* bs, int n, double** P, double** D, double**
     /* Refused memory is heard here, once; the other failures are the
      * fit's answer about its conditions. */
     if (refused)
-        ag_fit_refused(9);
+        (void)ag_fit_refused(9); /* the report; the failure is answered below */
     ag_fit_free(&fit, &status);
     return result;
 }

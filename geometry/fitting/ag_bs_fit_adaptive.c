@@ -180,12 +180,12 @@ AG_SPLINE* ag_bs_fit_points(int n, double** pts, double** nrms, int ncon, double
     double* ct = ag_alloc_dbl(ncon > 0 ? ncon : 1);
     AG_SPLINE* bs = NULL;
     if (!t || !ct) {
-        ag_fit_refused(7);
+        (void)ag_fit_refused(7); /* the report; the failure is answered below */
         *err = 3;
     } else if (chord_params(n, pts, ncon, cpts, t, ct) < ncon) {
         *err = 2;
     } else if (!(bs = ag_bs_alloc_knots(3, NULL, NULL, 0, 3, spans, 0, 0, 1))) {
-        ag_fit_refused(7);
+        (void)ag_fit_refused(7); /* the report; the failure is answered below */
         *err = 3;
     } else {
         double t0 = t[0], t1 = t[n - 1];

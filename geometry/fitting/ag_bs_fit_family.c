@@ -191,7 +191,7 @@ static MEMBER* members_new(int count)
     if (m)
         memset(m, 0, sizeof(MEMBER) * (size_t)count);
     else
-        ag_fit_refused(8);
+        (void)ag_fit_refused(8); /* the report; the failure is answered below */
     return m;
 }
 
@@ -231,7 +231,7 @@ static AG_SPLINE* open_target(int degree, int dim)
 {
     AG_SPLINE* bs = ag_bs_new(degree, 0, 0, dim);
     if (!bs)
-        ag_fit_refused(8);
+        (void)ag_fit_refused(8); /* the report; the failure is answered below */
     return bs;
 }
 
@@ -259,7 +259,7 @@ static int spline_samples(AG_SPLINE* first, int nbs, double tol, const int* at_l
         int* counts = ag_alloc(sizeof(int) * (size_t)(spans > 0 ? spans : 1));
         if (!counts)
             return ag_fit_refused(8);
-        ag_bs_span_samples(density, counts, bs);
+        (void)ag_bs_span_samples(density, counts, bs); /* always 0 */
         int k = 0;
         for (AG_CNODE* q = ag_bs_first_span(bs); q && k < spans; q = ag_bs_next_span(bs, q), ++k, ++j) {
             int c = counts[k];
@@ -440,7 +440,7 @@ static AG_SPLINE* periodic_target(int degree, int dim)
     int spans = degree + 1 > 4 ? degree + 1 : 4;
     AG_SPLINE* bs = ag_bs_alloc_knots(dim, NULL, NULL, 0, degree, spans, 0, 2, 1);
     if (!bs) {
-        ag_fit_refused(8);
+        (void)ag_fit_refused(8); /* the report; the failure is answered below */
         return NULL;
     }
     bs->form = 2;
@@ -570,7 +570,7 @@ int ag_bs_fit_family_avg_breaks(int count, AG_SPLINE** src, double tol, AG_SPLIN
         most[j] = 0;
     for (int i = 0; i < count; ++i) {
         int counts[64];
-        ag_bs_span_samples(density, counts, src[i]);
+        (void)ag_bs_span_samples(density, counts, src[i]); /* always 0 */
         for (int j = 0; j < m; ++j)
             most[j] = counts[j] > most[j] ? counts[j] : most[j];
     }
@@ -579,7 +579,7 @@ int ag_bs_fit_family_avg_breaks(int count, AG_SPLINE** src, double tol, AG_SPLIN
     double* c = ag_alloc_dbl((m + 1) * count);
     int result = mem ? 0 : 3;
     if (!result && (!a || !c)) {
-        ag_fit_refused(8);
+        (void)ag_fit_refused(8); /* the report; the failure is answered below */
         result = 3;
     }
     double ends[64];

@@ -237,6 +237,7 @@ AG_SPLINE* ag_bs_fit_pts(int dim, int degree, int n, double** pts, const double*
     *err = 0;
     double* h = ag_alloc_dbl(n);
     if (!h) {
+        (void)ag_fit_refused(12); /* the report; the failure is *err */
         *err = 2;
         return NULL;
     }
@@ -246,6 +247,8 @@ AG_SPLINE* ag_bs_fit_pts(int dim, int degree, int n, double** pts, const double*
     double L = h[n - 1];
     AG_SPLINE* bs = L > 0.0 ? ag_bs_alloc_knots(dim, NULL, NULL, 0, degree, spans, 0, 0, 1) : NULL;
     if (!bs) {
+        if (L > 0.0)
+            (void)ag_fit_refused(12); /* the report; the failure is *err */
         *err = L > 0.0 ? 2 : 1;
         ag_free_dbl(&h, n);
         return NULL;
@@ -269,6 +272,7 @@ AG_SPLINE* ag_bs_fit_pts(int dim, int degree, int n, double** pts, const double*
         AG_SPLINE** copies = NULL;
         int count = span_copies(bs, &copies), inserted = 0;
         if (count < 0) {
+            (void)ag_fit_refused(12); /* the report; the failure is *err */
             *err = 6;
             break;
         }

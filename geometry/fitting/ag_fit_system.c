@@ -80,10 +80,11 @@ AG_LSQ_SYSTEM* ag_lsq_new_mixed(void** entries, const int* kinds, int count, int
         int failed = !f;
         if (f) {
             memset(f, 0, sizeof *f);
+            /* Each answers its failure in failed too, read below. */
             if (ag_type(entries[i]) == AG_SPLINE_ID)
-                ag_fitfn_from_bs(f, entries[i], &failed);
+                (void)ag_fitfn_from_bs(f, entries[i], &failed);
             else
-                ag_fitfn_from_srf(f, entries[i], &failed);
+                (void)ag_fitfn_from_srf(f, entries[i], &failed);
             f->owner = entries[i]; /* so that ag_fit_free gives it back */
         }
         if (failed)
@@ -256,13 +257,14 @@ static void solve(AG_FIT* fit, solve_kind kind, AG_LSQ_DEPEND** dep, int* status
     }
     for (int r = 0; r < lsq->nrows; ++r)
         ag_v_copy(lsq->rhs[r], x[r], lsq->n);
+    /* The solves answer the error hook's answer; their failure is in err. */
     int err = 0;
     if (kind == SOLVE_TRACKED)
-        ag_mat_solve_track(lsq->mat, x, lsq->n, lsq->cmat, &err);
+        (void)ag_mat_solve_track(lsq->mat, x, lsq->n, lsq->cmat, &err);
     else if (kind == SOLVE_FIRST_PIVOT)
-        ag_mat_solve_simple(lsq->mat, x, lsq->n, &err);
+        (void)ag_mat_solve_simple(lsq->mat, x, lsq->n, &err);
     else
-        ag_mat_solve(lsq->mat, x, lsq->n, &err);
+        (void)ag_mat_solve(lsq->mat, x, lsq->n, &err);
     if (err) {
         *status = err;
         ag_ptr_block_free(&x, lsq->nrows, lsq->n);

@@ -267,6 +267,28 @@ TEST_F(PlaneFamilyTest, KindMismatchesAndPlanesBesideTheSurfaceAnswerWithoutCurv
     EXPECT_EQ(curves().size() + n_pts(), 0u);
 }
 
+TEST_F(PlaneFamilyTest, TheFittingCallbacksFailWhereTheRulingMissesThePlane)
+{
+    // A cylinder axis and a cone generator both along the plane: no point,
+    // never one left unwritten under a success.
+    AG_PLN_CYL_PAIR cyl = {};
+    cyl.R = 1;
+    cyl.N[2] = 1;
+    cyl.AC[0] = 1;
+    cyl.UA[1] = 1;
+    cyl.WA[2] = 1;
+    AG_PLN_CONE_PAIR cone = {};
+    cone.N[2] = 1;
+    cone.ZK[0] = 1;
+    cone.UK[1] = 1;
+    cone.WK[2] = 1;
+    const std::pair<ag_pt_tan_fn, void*> callbacks[] = {{ag_x_pln_cyl_eval, &cyl}, {ag_x_pln_cone_eval, &cone}};
+    for (const auto& c : callbacks) {
+        double P[3];
+        EXPECT_NE(c.first(0.3, c.second, P, nullptr), 0);
+    }
+}
+
 TEST_F(PlaneFamilyTest, TooManyBoundaryPointsFillTheListAndNoMore)
 {
     // Sixty knot lines of a flat patch cross the cylinder twice each: 122

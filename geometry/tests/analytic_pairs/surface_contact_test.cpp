@@ -53,6 +53,23 @@ TEST_F(SurfaceContactTest, BranchDirectionsFollowTheDifferenceOfCurvatures)
     EXPECT_NEAR(std::fabs(d1[0]), 1.0, 1e-9);
 }
 
+TEST_F(SurfaceContactTest, ADifferenceFormOfOnlyAMixedTermGivesTheFrameAxes)
+{
+    // The saddle z = xy against its tangent plane: 2xy = 0, no square term
+    // to solve along.
+    AG_SRF_D2 saddle = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 0}};
+    AG_SRF_D2 flat = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+    double d1[3], d2[3];
+    int err = 0;
+    ASSERT_EQ(ag_ss_tangent_dirs(&saddle, &flat, d1, d2, &err), 2);
+    EXPECT_EQ(err, 0);
+    for (const double* d : {d1, d2}) {
+        EXPECT_NEAR(ag_v_len(d, 3), 1.0, 1e-15);
+        EXPECT_NEAR(std::fabs(d[0]) + std::fabs(d[1]), 1.0, 1e-15) << "along an axis of the plane";
+    }
+    EXPECT_NEAR(ag_v_dot(d1, d2, 3), 0.0, 1e-15);
+}
+
 TEST_F(SurfaceContactTest, CoincidenceOfSpecialAndGeneralSurfaces)
 {
     AG_SURFACE* floor = plane({-3, -3, 0}, {6, 0, 0}, {0, 6, 0});

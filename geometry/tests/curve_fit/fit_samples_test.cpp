@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "geometry/ag_fit_samples.h"
+#include "geometry/ag_param_fit.h"
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/curves/unreadable_spline.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
 
 namespace {
@@ -262,6 +264,39 @@ TEST_F(FitSamplesTest, OffsetCurveCallbackOnASphere)
     ag_free(&p);
     p = sph;
     ag_free(&p);
+}
+
+TEST_F(FitSamplesTest, AnOffsetWithoutANormalIsHeardOnceByTheFitThatMeetsIt)
+{
+    // A parameter line from a cone's apex, where the normal vanishes: the
+    // offset's derivatives report it, and neither the callback's answer nor
+    // the fit's adds a second report.
+    int code = 0;
+    double p[3] = {0, 0, 0}, q[3] = {0, 0, 2};
+    AG_SURFACE* cone = ag_srf_cone(p, q, 0.0, 1.0, &code);
+    ASSERT_NE(cone, nullptr);
+    double U[2], V[2];
+    ASSERT_EQ(ag_srf_domain(cone, U, V), 0);
+    const double u = U[0] + 0.3 * (U[1] - U[0]);
+    double a[2] = {u, V[0]}, b[2] = {u, V[0] + 0.5 * (V[1] - V[0])};
+    AG_SPLINE* uv = ag_bs_line(a, b, 2);
+    AG_UV_CRV_OFFSET rec = {{uv, cone}, 0.25};
+    {
+        heard_errors::Recording heard;
+        double P[3], T[3];
+        EXPECT_EQ(ag_uv_crv_offset_eval(0.0, &rec, P, T), AG_PT_TAN_HEARD);
+        EXPECT_EQ(heard_errors::list().size(), 1u);
+    }
+    {
+        heard_errors::Recording heard;
+        int err = 0;
+        EXPECT_EQ(ag_x_param_crv_fit(0.0, 1.0, ag_uv_crv_offset_eval, &rec, 1e-4, &err), nullptr);
+        EXPECT_EQ(err, 10);
+        heard_errors::expect_one_report_if(true, 4195);
+    }
+    ag_bs_release(&uv);
+    void* pc = cone;
+    ag_free(&pc);
 }
 
 TEST_F(FitSamplesTest, SurfaceCallbacksFailWhereTheirCurveCannotBeEvaluated)

@@ -146,6 +146,10 @@ TEST_F(AttachedEvaluator, ExactBoxSamplesTheCurve)
     AG_SPLINE* unreadable = unreadable_spline::make_unreadable(spline_test::make(1, {0, 1}, {{0, 0}, {1, 0}}));
     EXPECT_EQ(ag_bs_exact_box(unreadable, 0, box), 1);
     EXPECT_EQ(ag_bs_box(unreadable), nullptr);
+    // Its form is still worked out, without the box it has a record for.
+    ag_bs_form_reset(unreadable);
+    ASSERT_NE(unreadable->box, nullptr);
+    (void)ag_bs_form(unreadable);
     ag_box_free(&box, 2);
     ag_bs_free((void**)&bs);
     ag_bs_free((void**)&plain);

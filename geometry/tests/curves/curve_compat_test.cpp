@@ -7,6 +7,7 @@
 #include "geometry/ag_curve.h"
 #include "geometry/ag_spline_repr.h"
 #include "geometry/tests/curves/spline_helpers.h"
+#include "geometry/tests/curves/unreadable_spline.h"
 #include "geometry/tests/heard_errors.h"
 #include "geometry/tests/refusing_alloc.h"
 
@@ -237,7 +238,7 @@ TEST_F(CurveCompat, NormalizeParams)
 {
     // A corner where the speed triples: afterwards both sides run at one speed.
     AG_SPLINE* bs = make(1, {0, 1, 2}, {{0, 0}, {1, 0}, {1, 3}});
-    ag_bs_normalize_params(bs, 0, 1, 0, 1e-10);
+    EXPECT_EQ(ag_bs_normalize_params(bs, 0, 1, 0, 1e-10), 0);
     EXPECT_EQ(domain(bs), std::vector<double>({0, 2}));
     EXPECT_DOUBLE_EQ(*bs->node0->next->t, 0.5);
     double P[2], L[2], R[2];
@@ -246,16 +247,38 @@ TEST_F(CurveCompat, NormalizeParams)
     EXPECT_NEAR(ag_v_len(L, 2), ag_v_len(R, 2), 1e-12);
     EXPECT_EQ(ag_check(bs), 0);
     // By the control polygon's length.
-    ag_bs_normalize_params(bs, 1, 0, 0, 1e-10);
+    EXPECT_EQ(ag_bs_normalize_params(bs, 1, 0, 0, 1e-10), 0);
     EXPECT_EQ(domain(bs), std::vector<double>({0, 4}));
     // A knot between collinear points goes.
     AG_SPLINE* straight = make(1, {0, 1, 2}, {{0, 0}, {1, 0}, {2, 0}});
-    ag_bs_normalize_params(straight, 0, 0, 1, 1e-10);
+    EXPECT_EQ(ag_bs_normalize_params(straight, 0, 0, 1, 1e-10), 0);
     EXPECT_EQ(straight->spans, 1);
     EXPECT_EQ(straight->node, straight->node0);
     EXPECT_EQ(ag_check(straight), 0);
-    ag_bs_normalize_params(nullptr, 1, 1, 1, 1e-10);
     for (AG_SPLINE* s : {bs, straight})
+        ag_free(&s);
+}
+
+TEST_F(CurveCompat, NormalizingWhatCannotBeDoneIsHeardOnceAndAnsweredAsFailed)
+{
+    // A joint whose speeds cannot be evaluated keeps its parameters; a
+    // polygon of no length cannot give the domain's length.
+    AG_SPLINE* joint = unreadable_spline::make_unreadable(make(1, {0, 1, 2}, {{0, 0}, {1, 0}, {1, 3}}));
+    AG_SPLINE* point = make(1, {0, 1}, {{1, 1}, {1, 1}});
+    struct {
+        AG_SPLINE* bs;
+        int by_length, joints, detail;
+        std::vector<double> knots;
+    } cases[] = {{joint, 0, 1, 2, {0, 1, 2}}, {point, 1, 0, 1, {0, 1}}};
+    for (const auto& c : cases) {
+        heard_errors::Recording heard;
+        EXPECT_EQ(ag_bs_normalize_params(c.bs, c.by_length, c.joints, 0, 1e-10), -1) << c.detail;
+        ASSERT_EQ(heard_errors::list().size(), 1u) << c.detail;
+        EXPECT_EQ(heard_errors::list()[0], std::make_pair(static_cast<int>(AG_BS_NORMALIZE_ERR), c.detail));
+        EXPECT_EQ(knot_values(c.bs), c.knots);
+    }
+    EXPECT_EQ(ag_bs_normalize_params(nullptr, 1, 1, 1, 1e-10), -1);
+    for (AG_SPLINE* s : {joint, point})
         ag_free(&s);
 }
 

@@ -2,6 +2,7 @@
 // splines compatible: the curves must not change, only how they are held.
 #include "geometry/ag_spline_repr.h"
 #include "geometry/tests/curves/spline_helpers.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -152,6 +153,38 @@ TEST_F(DegreeCompat, BezierSegmentsAreRaisedInPlace)
         EXPECT_EQ(bs->spans, spans + (spans - 1) / p);
         EXPECT_EQ(bs->rat, rat);
         expect_same_curve_and_free(bs, orig, d);
+    }
+}
+
+TEST_F(DegreeCompat, ABezierRaiseWithANodeRefusedLeavesTheSplineAsItWas)
+{
+    // Each node the raise adds refused in turn: 0 with the knots and control
+    // points as they were, or the whole raise.
+    for (Builder build : {cubic, homogeneous_circle}) {
+        AG_SPLINE* bs = nullptr;
+        auto held = [&] {
+            std::vector<double> v = knot_values(bs);
+            for (const auto& p : control_points(bs))
+                v.insert(v.end(), p.begin(), p.end());
+            v.push_back(bs->degree);
+            v.push_back(bs->rat);
+            return v;
+        };
+        kernel_test::expect_error_or_whole(
+            [&] {
+                bs = build();
+                ag_bs_to_bezier_segments(bs);
+            },
+            [&](int* err) {
+                const std::vector<double> before = held();
+                if (ag_bs_raise_degree_bezier(bs) != 1) {
+                    *err = 1;
+                    EXPECT_EQ(held(), before);
+                }
+                EXPECT_EQ(ag_check(bs), 0);
+                return held();
+            },
+            [&] { ag_free(&bs); }, [](int err) { return err == 1; });
     }
 }
 

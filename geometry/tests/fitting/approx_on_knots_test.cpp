@@ -10,6 +10,7 @@
 #include "geometry/tests/curves/unreadable_spline.h"
 #include "geometry/tests/fitting/surface_build_helpers.h"
 #include "geometry/tests/heard_errors.h"
+#include "geometry/tests/refusing_alloc.h"
 
 using namespace surface_build_test;
 
@@ -145,6 +146,41 @@ TEST_F(ApproxOnKnots, RefitOfAnotherDegree)
     Own<AG_SPLINE> flat(spline(1, {{0, 0}, {1, 0}}));
     EXPECT_EQ(ag_bs_refit_sampled(flat.get(), 3, 1e-4, &err), nullptr);
     EXPECT_EQ(err, -1);
+}
+
+TEST_F(ApproxOnKnots, ARefitWithMemoryRefusedIsHeardOnceOrWhole)
+{
+    AG_SPLINE* a = nullptr;
+    long refusals = 0;
+    kernel_test::expect_error_or_whole(
+        [&] { a = wavy(0, {0, 0, 0, 1, 2, 3, 4, 4, 4}); },
+        [&](int* err) {
+            heard_errors::Recording heard;
+            int e = 0;
+            Own<AG_SPLINE> r(ag_bs_refit_sampled(a, 3, 1e-4, &e));
+            if (!r.get()) {
+                *err = 1;
+                EXPECT_EQ(e, -1);
+                EXPECT_EQ(heard_errors::list().size(), 1u);
+                return std::vector<double>();
+            }
+            EXPECT_TRUE(heard_errors::list().empty());
+            return at(r.get(), 1.5);
+        },
+        [&] { ag_free(&a); }, [](int err) { return err == 1; }, 0.0, kernel_test::refusing_alloc, &refusals);
+    EXPECT_GT(refusals, 1);
+}
+
+TEST_F(ApproxOnKnots, ARefitWhoseSamplesAreRefusedIsHeardOnce)
+{
+    Own<AG_SPLINE> a(wavy(0, {0, 0, 0, 1, 2, 3, 4, 4, 4}));
+    AG_SPLINE* r = nullptr;
+    int err = 0;
+    const auto heard = kernel_test::heard_with_first_refused([&] { r = ag_bs_refit_sampled(a.get(), 3, 1e-4, &err); });
+    EXPECT_EQ(r, nullptr);
+    EXPECT_EQ(err, -1);
+    EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{AG_FIT_MEMORY_ERR, 11}}));
+    ag_free(&r);
 }
 
 }  // namespace
