@@ -103,6 +103,10 @@ struct X11Backend::Native {
     bool hasState = false;
     TopLevelState state;
     RECT shown{};  // the client rectangle the X window has
+    // The serial of the last request that moved or sized the X window:
+    // events the server made before it took that request measured the
+    // pointer against the window's earlier place.
+    unsigned long placeRequest = 0;
     bool mapped = false;
     // The window manager holds the window maximised: the place it gives is
     // taken as it is, and the window asks for no other.
@@ -139,9 +143,12 @@ struct X11Backend::Action {
     // Mouse: where the pointer is, from the window's outer corner; it
     // becomes a screen point only when it is handed over, from the place
     // the window has then. Without a window (its X window was destroyed
-    // before its events were read) the event's root position is the screen
-    // point, and the layer gives it to whatever window is there now.
+    // before its events were read), or when the server made the event
+    // before it took the window's latest place (`serial`: the last of our
+    // requests it had taken), the event's root position is the screen point,
+    // and the layer gives it to whatever window is there now.
     POINT inWindow{};
+    unsigned long serial = 0;
     RECT rect{};  // Move: the window on the screen; Repaint: the client area to draw again
     x11::PointerFrame pointer;
     std::vector<std::string> paths;  // Drop
@@ -233,6 +240,13 @@ X11Backend::Native* X11Backend::findNative(unsigned long xid)
         if (entry.second->xid == xid)
             return entry.second.get();
     return nullptr;
+}
+
+bool X11Backend::measuredAtLatestPlace(HWND hwnd, unsigned long serial)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto it = m_natives.find(hwnd);
+    return it != m_natives.end() && serial >= it->second->placeRequest;
 }
 
 unsigned long X11Backend::nativeWindow(HWND hwnd)
@@ -526,6 +540,7 @@ void X11Backend::applyState(Native& n, const TopLevelState& s)
                            height(s.client) == height(n.shown);
     if (!following && !n.managerMaximized && !sameRect(n.shown, s.client) && width(s.client) > 0 &&
         height(s.client) > 0) {
+        n.placeRequest = NextRequest(m_display);
         XMoveResizeWindow(m_display, n.xid, s.client.left, s.client.top, static_cast<unsigned>(width(s.client)),
                           static_cast<unsigned>(height(s.client)));
         n.shown = s.client;
@@ -990,9 +1005,13 @@ void X11Backend::apply(const std::vector<Action>& actions)
             // a window manager moves its frame and tells the window only
             // afterwards, and a screen point taken from the event would be
             // hit-tested against the place known before (a click on the
-            // menu bar landing beside it).
+            // menu bar landing beside it). An event the server made before
+            // it took the program's latest place for the window is the other
+            // way round: the window moved away under a pointer that stayed
+            // (a pane dragged by its grip), and the event's screen point is
+            // where the pointer is.
             RECT place{};
-            if (a.hwnd && GetWindowRect(a.hwnd, &place))
+            if (a.hwnd && measuredAtLatestPlace(a.hwnd, a.serial) && GetWindowRect(a.hwnd, &place))
                 injectMouseInput(a.mouse, a.button, POINT{place.left + a.inWindow.x, place.top + a.inWindow.y},
                                  a.wheel);
             else
@@ -1107,7 +1126,8 @@ void X11Backend::handleEvent(void* raw, std::vector<Action>* actions)
         const XButtonEvent& b = event.xbutton;
         const XMotionEvent& m = event.xmotion;
         mouseInput(n, motion ? MotionNotify : event.type, motion ? 0 : b.button, motion ? m.x : b.x,
-                   motion ? m.y : b.y, POINT{motion ? m.x_root : b.x_root, motion ? m.y_root : b.y_root}, actions);
+                   motion ? m.y : b.y, POINT{motion ? m.x_root : b.x_root, motion ? m.y_root : b.y_root},
+                   event.xany.serial, actions);
         return;
     }
     if (!n)
@@ -1372,11 +1392,11 @@ void X11Backend::handleDeviceEvent(int type, void* data, std::vector<Action>* ac
     mouseInput(n, kind, kind == MotionNotify ? 0 : static_cast<unsigned>(event.detail),
                static_cast<int>(std::floor(event.event_x)), static_cast<int>(std::floor(event.event_y)),
                POINT{static_cast<LONG>(std::floor(event.root_x)), static_cast<LONG>(std::floor(event.root_y))},
-               actions);
+               event.serial, actions);
 }
 
 void X11Backend::mouseInput(const Native* n, int kind, unsigned button, int x, int y, POINT root,
-                            std::vector<Action>* actions)
+                            unsigned long serial, std::vector<Action>* actions)
 {
     // The window the event was reported to may be gone by now (a popup
     // destroyed while its input waited to be read): the input still counts,
@@ -1386,6 +1406,7 @@ void X11Backend::mouseInput(const Native* n, int kind, unsigned button, int x, i
     a.kind = Action::Mouse;
     a.hwnd = n ? n->hwnd : nullptr;
     a.point = root;
+    a.serial = serial;
     if (n)
         a.inWindow = fromWindowCorner(n->state, x, y);
     if (kind == ButtonPress || kind == ButtonRelease) {

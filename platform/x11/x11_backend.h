@@ -123,9 +123,14 @@ private:
     void handleDeviceEvent(int type, void* event, std::vector<Action>* actions);
     // Mouse input from a core or device event of the X kind given (motion,
     // button press or release) at a place in the window's X window and on
-    // the screen; the window is null when it is gone.
-    void mouseInput(const Native* n, int kind, unsigned button, int x, int y, POINT root,
+    // the screen, made after the server had taken our request `serial`;
+    // the window is null when it is gone.
+    void mouseInput(const Native* n, int kind, unsigned button, int x, int y, POINT root, unsigned long serial,
                     std::vector<Action>* actions);
+    // Whether an event made after the server had taken our request `serial`
+    // measured the pointer against the place the program last asked for the
+    // window (or a place a window manager gave it since).
+    bool measuredAtLatestPlace(HWND hwnd, unsigned long serial);
     // The window's client area where the X server has it now (or where a
     // window manager says it is), told to the window when it moved.
     void followPlacement(Native& n, int clientWidth, int clientHeight, std::vector<Action>* actions,

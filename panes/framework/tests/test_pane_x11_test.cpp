@@ -168,12 +168,12 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     // A drag with the first button from one screen point to another, in steps.
-    void dragBy(int x, int y, int dx, int dy)
+    void dragBy(int x, int y, int dx, int dy, int steps = 4)
     {
         xdotool({"mousemove", std::to_string(x), std::to_string(y)});
         xdotool({"mousedown", "1"});
-        for (int step = 1; step <= 4; ++step)
-            xdotool({"mousemove", std::to_string(x + dx * step / 4), std::to_string(y + dy * step / 4)});
+        for (int step = 1; step <= steps; ++step)
+            xdotool({"mousemove", std::to_string(x + dx * step / steps), std::to_string(y + dy * step / steps)});
         xdotool({"mouseup", "1"});
     }
 
@@ -196,6 +196,17 @@ TEST_F(TestPaneOnXvfbTest, TheCornersShowTheMainWindowAndAGripDragMovesThePaneBy
     // The left grip runs down the pane's left side.
     dragBy(before.x + 9, before.y + 125, 40, 30);
     ASSERT_TRUE(eventually([&] { return boxOf(pane).x == before.x + 40 && boxOf(pane).y == before.y + 30; }))
+        << "from " << before.x << " " << before.y << " to " << boxOf(pane).x << " " << boxOf(pane).y;
+}
+
+// A drag in many small steps: the program reads some of them only after it
+// has moved the pane under the pointer again, so each must say where the
+// pointer is on the screen, not where it is in the pane's earlier place.
+TEST_F(TestPaneOnXvfbTest, AGripDragInManySmallStepsEndsWithThePaneByItsDistance)
+{
+    const Box before = boxOf(pane);
+    dragBy(before.x + 9, before.y + 125, 90, 70, 30);
+    ASSERT_TRUE(eventually([&] { return boxOf(pane).x == before.x + 90 && boxOf(pane).y == before.y + 70; }))
         << "from " << before.x << " " << before.y << " to " << boxOf(pane).x << " " << boxOf(pane).y;
 }
 

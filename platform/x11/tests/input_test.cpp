@@ -113,6 +113,25 @@ TEST_F(X11InputTest, AClickLandsInPlaceBeforeTheWindowHearsItsFrameMoved)
     XSync(m_user, False);
 }
 
+// The program moves its window (a pane dragged by its grip) while motion
+// the server measured against the window's old place waits to be read: the
+// pointer did not move with the window, so that motion lands where the
+// pointer is on the screen. Motion made after the move measures against the
+// new place and lands there too.
+TEST_F(X11InputTest, MotionMadeBeforeTheProgramMovedItsWindowLandsWhereThePointerIs)
+{
+    move(160, 140);
+    XSync(m_user, False);  // made with the window at 100, 100
+    SetWindowPos(frame, nullptr, 140, 130, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    settle();
+    move(170, 150);
+    settle();
+    const auto moves = messagesOf(WM_MOUSEMOVE);
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[0].lParam, MAKELPARAM(160 - 140, 140 - 130));
+    EXPECT_EQ(moves[1].lParam, MAKELPARAM(170 - 140, 150 - 130));
+}
+
 // A popup over the window takes a press and is destroyed before the
 // program reads it: the press, and the drag it begins, go to the window
 // under the pointer then, or to the one holding capture.
