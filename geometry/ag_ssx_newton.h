@@ -14,13 +14,16 @@ extern "C" {
 /* ---- Touching point of two surfaces --------------------------------------------- */
 
 /* The steps made when converged, the maximum when not, -1 after two clamped
- * (or singular) steps in a row, -2 when the first system is singular. */
+ * (or singular) steps in a row, -2 when the first system is singular, -3
+ * when a surface cannot be evaluated at a step's parameters (never read
+ * as converged). */
 int ag_ssx_touch_newton(AG_SURFACE* srf1, double* uv1, AG_SURFACE* srf2, double* uv2, double dist_tol, double param_tol,
                         int max_steps);
 int ag_ssx_touch_iterate(AG_SURFACE* srf1, const double* lo1, const double* hi1, AG_SURFACE* srf2, const double* lo2,
                          const double* hi2, double dist_tol, double param_tol, int max_steps, double* uv2, double* uv1);
 /* Frames of S, Su, Sv, Suu, Suv, Svv (ag_snode_link6 order); 0 free, 1 a
- * parameter clamped to its box, 2 singular (parameters unchanged). */
+ * parameter clamped to its box, 2 singular, 3 a frame that cannot be
+ * evaluated (parameters unchanged with 2 and 3). */
 int ag_ssx_touch_step(AG_SNODE* frame2, AG_SURFACE* srf1, double* uv1, double* uv2, const double* lo1,
                       const double* hi1, AG_SNODE* frame1, AG_SURFACE* srf2, const double* lo2, const double* hi2);
 /* 1 solved; 0 singular (d2 zero). */

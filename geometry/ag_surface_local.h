@@ -73,11 +73,11 @@ int ag_jac2_inverse_d2(AG_SNODE* J, AG_SNODE* Jinv);
 /* From an order-2 partials grid D and a tangent frame e1, e2 with normal
  * n: the second derivatives of the surface as a height z(x, y) over the
  * tangent plane, z_xx into out[2][0], z_xy into out[1][1] (out[1][0]
- * cleared), z_yy into out[0][2] (out[0][0..1] cleared). Partials whose
- * projections onto the frame do not span it give no height: all five are
+ * cleared), z_yy into out[0][2] (out[0][0..1] cleared); 0. Partials whose
+ * projections onto the frame do not span it give no height: 1, all five
  * 0, heard once (AG_LOCAL_HESSIAN_ERR / 1). */
 enum { AG_LOCAL_HESSIAN_ERR = 7456 };
-void ag_srf_local_hessian(AG_SNODE* D, const double* e1, const double* e2, const double* n, double** out);
+int ag_srf_local_hessian(AG_SNODE* D, const double* e1, const double* e2, const double* n, double** out);
 
 /* ---- Principal curvatures ----------------------------------------------------- */
 

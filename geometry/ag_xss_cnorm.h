@@ -23,7 +23,9 @@ void ag_vec_in_plane_coeffs(double* out, const double* p, const double* q, const
 void ag_dir_uv_in_frame(AG_SNODE* grid, const double* dir, double* uv_out, int normalise, int* err);
 /* The directions along which two surfaces touching at their grids' points
  * part to second order: 0 none (isolated), 1 (d1 = d2), 2, -1 every
- * direction (both zero then). */
+ * direction (both zero then); 0 with *err 1 when A has no normal or a
+ * direction does not normalise, 2 when a surface has no height over A's
+ * tangent plane (heard once, AG_LOCAL_HESSIAN_ERR). */
 int ag_tangent_x_dirs(AG_SNODE* gridA, AG_SNODE* gridB, double* d1, double* d2, int* err);
 /* The same from the form a x^2 + b x y + c y^2 of A's height over B's in
  * the frame of A's normal (x along e2, y along e1); flip: the normals
@@ -35,7 +37,11 @@ int ag_quad_form_branch_dirs(double a, double b, double c, int flip, const doubl
 AG_SSXD* ag_cnorm_branches(AG_SURFACE* srfB, AG_SURFACE* srfA, int* err, AG_SNODE* gridA, AG_SNODE* gridB,
                            const double* uvA, const double* uvB, const double* d1, const double* d2, int V_id);
 /* 0 not touching, 1 an isolated touching point (or one too far apart for
- * branches), 2 touching with branches (the four points in *branches). */
+ * branches), 2 touching with branches (the four points in *branches); 0
+ * with err AG_XSS_ERR_UNTRACED when a surface cannot be evaluated at
+ * its point (reported, AG_XSS_UNTRACED_TOUCH_EVAL) or has no height over
+ * the other's tangent plane there (heard once, from the local form); err from
+ * ag_cnorm_branches when their points cannot be had. */
 int ag_cnorm_tangency(AG_XSS_BISPAN* bispan, AG_CNORM* cn, AG_SSXD** branches, int* err);
 
 /* ---- Filing ---------------------------------------------------------------------------- */

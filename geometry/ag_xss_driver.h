@@ -29,7 +29,9 @@ void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int 
  * special surfaces where either has no normal (an apex, say), its sides
  * not to be told; the border of two surfaces lying on each other, a
  * crossing or corner of it not judged; a leaf patch that cannot be
- * evaluated where a point is completed on it. */
+ * evaluated where a point is completed on it; a surface that cannot be
+ * evaluated, or has no normal, where a touching point is refined or
+ * judged on it. */
 enum {
     AG_XSS_UNTRACED_LOOSE_ENDS = 1,
     AG_XSS_UNTRACED_EDGE_CROSSING = 2,
@@ -40,7 +42,8 @@ enum {
     AG_XSS_UNTRACED_HIDDEN_LOOP = 7,
     AG_XSS_UNTRACED_NO_NORMAL = 8,
     AG_XSS_UNTRACED_OVERLAP_BORDER = 9,
-    AG_XSS_UNTRACED_PATCH_EVAL = 10
+    AG_XSS_UNTRACED_PATCH_EVAL = 10,
+    AG_XSS_UNTRACED_TOUCH_EVAL = 11
 };
 /* Reports AG_XSS_ERR_UNTRACED with the detail through the error hook and
  * sets err to it. */

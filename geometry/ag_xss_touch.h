@@ -35,13 +35,16 @@ int ag_ssx_edge_touch_points(int edge, AG_CSXD* pts, AG_SURFACE* srfA, AG_SURFAC
                              int side, AG_CNORM** ring, int* id, int* err);
 /* 1 when a touching point was found from the two starts and added (not
  * within 1e-6 of one in the ring), else 0; err AG_XSS_ERR_MEMORY when
- * one was found but its record cannot be allocated. */
+ * one was found but its record cannot be allocated, AG_XSS_ERR_UNTRACED
+ * (reported, detail AG_XSS_UNTRACED_TOUCH_EVAL) when a surface cannot be
+ * evaluated on the way or has no normal where the search ends. */
 int ag_ssx_touch_refine(AG_SURFACE* srfA, AG_SURFACE* srfB, const double* uvA, const double* uvB, AG_CNORM** ring,
                         int* id, int* err);
 /* The points refined on the whole surfaces srfA, srfB from the plane
  * candidates of their patches (ag_ssx_plane_touch_cands) into *ring; the
- * count added. err from the candidates, or AG_XSS_ERR_MEMORY when their
- * room or a point's record cannot be allocated. */
+ * count added. err from the candidates or a refinement (as
+ * ag_ssx_touch_refine's), or AG_XSS_ERR_MEMORY when their room cannot be
+ * allocated. */
 int ag_ssx_plane_touch_points(AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SURFACE* patchA, AG_SURFACE* patchB,
                               AG_CNORM** ring, int* id, int* err);
 /* Starts (u, v on A, u, v on B) into the arrays (room for cap): the middle

@@ -126,7 +126,7 @@ int ag_jac2_inverse_d2(AG_SNODE* J, AG_SNODE* Jinv)
     return 0;
 }
 
-void ag_srf_local_hessian(AG_SNODE* D, const double* e1, const double* e2, const double* n, double** out)
+int ag_srf_local_hessian(AG_SNODE* D, const double* e1, const double* e2, const double* n, double** out)
 {
     const double *Su = D->unext->Pw, *Sv = D->vnext->Pw;
     const double *Suu = D->unext->unext->Pw, *Suv = D->unext->vnext->Pw, *Svv = D->vnext->vnext->Pw;
@@ -143,8 +143,9 @@ void ag_srf_local_hessian(AG_SNODE* D, const double* e1, const double* e2, const
     }
     /* Only the first partials of the inverse enter the form. A singular
      * tangent map has none: the inverse stays at zero, and the form with it,
-     * which the hook hears. */
-    if (ag_jac2_inverse(F, G) != 0)
+     * which the hook hears and the caller is told. */
+    int singular = ag_jac2_inverse(F, G) != 0;
+    if (singular)
         ag_call_error_fn(AG_LOCAL_HESSIAN_ERR, 1, 904, 2, NULL);
     double e = G->unext->Pw[0], f = G->unext->Pw[1], h = G->vnext->Pw[0], l = G->vnext->Pw[1];
     double o = to[2][2], t = to[3][2], w = to[4][2];
@@ -156,4 +157,5 @@ void ag_srf_local_hessian(AG_SNODE* D, const double* e1, const double* e2, const
     out[1][1] = zxy;
     out[0][0] = out[0][1] = 0.0;
     out[0][2] = zyy;
+    return singular;
 }

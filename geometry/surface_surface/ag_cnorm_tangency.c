@@ -8,6 +8,7 @@
 
 #include "geometry/ag_surface_local.h"
 #include "geometry/ag_xss_cnorm.h"
+#include "geometry/ag_xss_driver.h"
 #include "geometry/surface_surface/ag_ssx_frames.h"
 
 #define SIN_HALF_DEGREE 0.0087265354983739347
@@ -43,16 +44,18 @@ void ag_dir_uv_in_frame(AG_SNODE* grid, const double* dir, double* uv_out, int n
 }
 
 /* The height form of a surface over the frame (x along e2, y along e1):
- * its coefficients of x^2, 2xy and y^2. */
-static void height_form(AG_SNODE* grid, const double* e1, const double* e2, const double* n, double* L, double* M,
-                        double* N)
+ * its coefficients of x^2, 2xy and y^2; 1 (heard, the form 0) when the
+ * surface's tangent plane stands across the frame, else 0. */
+static int height_form(AG_SNODE* grid, const double* e1, const double* e2, const double* n, double* L, double* M,
+                       double* N)
 {
     double rows[3][3];
     double* out[3] = {rows[0], rows[1], rows[2]};
-    ag_srf_local_hessian(grid, e2, e1, n, out);
+    int singular = ag_srf_local_hessian(grid, e2, e1, n, out);
     *L = rows[2][0];
     *M = rows[1][1];
     *N = rows[0][2];
+    return singular;
 }
 
 static double small_to_zero(double x) { return fabs(x) < 100.0 * AG_EPS ? 0.0 : x; }
@@ -113,8 +116,11 @@ int ag_tangent_x_dirs(AG_SNODE* gridA, AG_SNODE* gridB, double* d1, double* d2, 
         return 0;
     }
     double LA, MA, NA, LB, MB, NB;
-    height_form(gridA, e1, e2, n, &LA, &MA, &NA);
-    height_form(gridB, e1, e2, n, &LB, &MB, &NB);
+    /* Without both heights the ways the surfaces part cannot be told. */
+    if (height_form(gridA, e1, e2, n, &LA, &MA, &NA) || height_form(gridB, e1, e2, n, &LB, &MB, &NB)) {
+        *err = 2;
+        return 0;
+    }
     return ag_quad_form_branch_dirs(LA - LB, 2.0 * (MA - MB), NA - NB, ag_v_dot(nA, nB, 3) < 0.0, e1, e2, d1, d2, err);
 }
 
@@ -167,10 +173,18 @@ int ag_cnorm_tangency(AG_XSS_BISPAN* bispan, AG_CNORM* cn, AG_SSXD** branches, i
         return 0;
     AG_SNODE_DERIV2 recA, recB;
     AG_SNODE *gA = ag_snode_deriv2_init(&recA), *gB = ag_snode_deriv2_init(&recB);
-    if (!ag_frame_eval(bispan->srfA, cn->pVa, 2, gA) || !ag_frame_eval(bispan->srfB, cn->pVb, 2, gB))
+    /* Surfaces that cannot be evaluated at the point say nothing of it. */
+    if (!ag_frame_eval(bispan->srfA, cn->pVa, 2, gA) || !ag_frame_eval(bispan->srfB, cn->pVb, 2, gB)) {
+        ag_xss_refuse_untraced(AG_XSS_UNTRACED_TOUCH_EVAL, err);
         return 0;
+    }
     double d1[3], d2[3];
     int e = 0, n = ag_tangent_x_dirs(gA, gB, d1, d2, &e);
+    if (e == 2) {
+        /* The local form has told the hook. */
+        *err = AG_XSS_ERR_UNTRACED;
+        return 0;
+    }
     if (e || n < 0)
         return 0;
     if (n == 0)

@@ -125,8 +125,9 @@ int ag_ssx_touch_step(AG_SNODE* frame2, AG_SURFACE* srf1, double* uv1, double* u
                       const double* hi1, AG_SNODE* frame1, AG_SURFACE* srf2, const double* lo2, const double* hi2)
 {
     double d1[2], d2[2];
-    if (!ag_frame_eval(srf1, uv1, 2, frame1) || !ag_frame_eval(srf2, uv2, 2, frame2) ||
-        !ag_ssx_touch_system(frame2, frame1, d1, d2))
+    if (!ag_frame_eval(srf1, uv1, 2, frame1) || !ag_frame_eval(srf2, uv2, 2, frame2))
+        return 3;
+    if (!ag_ssx_touch_system(frame2, frame1, d1, d2))
         return 2;
     int c1 = ag_uv_add_clamped(uv1, d1, lo1, hi1);
     int c2 = ag_uv_add_clamped(uv2, d2, lo2, hi2);
@@ -140,6 +141,8 @@ int ag_ssx_touch_iterate(AG_SURFACE* srf1, const double* lo1, const double* hi1,
     AG_SNODE* f1 = ag_snode_deriv2_init(&r1);
     AG_SNODE* f2 = ag_snode_deriv2_init(&r2);
     int r = ag_ssx_touch_step(f2, srf1, uv1, uv2, lo1, hi1, f1, srf2, lo2, hi2);
+    if (r == 3)
+        return -3;
     if (r == 2)
         return -2;
     int clamps = r;
@@ -148,6 +151,9 @@ int ag_ssx_touch_iterate(AG_SURFACE* srf1, const double* lo1, const double* hi1,
         ag_v_copy(f1->Pw, P1, 3);
         ag_v_copy(f2->Pw, P2, 3);
         r = ag_ssx_touch_step(f2, srf1, uv1, uv2, lo1, hi1, f1, srf2, lo2, hi2);
+        /* Frames never evaluated would compare stale points: no answer. */
+        if (r == 3)
+            return -3;
         if (r) {
             if (++clamps > 1)
                 return -1;
@@ -157,9 +163,9 @@ int ag_ssx_touch_iterate(AG_SURFACE* srf1, const double* lo1, const double* hi1,
         if (ag_v_within_l1(P1, f1->Pw, dist_tol, 3) && ag_v_within_l1(P2, f2->Pw, dist_tol, 3) &&
             ag_v_within_l1(uv1_0, uv1, param_tol, 2) && ag_v_within_l1(uv2_0, uv2, param_tol, 2)) {
             /* A last polish of a converged point: a singular system leaves the
-             * parameters as they are, a clamp keeps them in the box. */
-            (void)ag_ssx_touch_step(f2, srf1, uv1, uv2, lo1, hi1, f1, srf2, lo2, hi2);
-            return k;
+             * parameters as they are, a clamp keeps them in the box; frames
+             * that cannot be evaluated there leave the point unconfirmed. */
+            return ag_ssx_touch_step(f2, srf1, uv1, uv2, lo1, hi1, f1, srf2, lo2, hi2) == 3 ? -3 : k;
         }
     }
     return max_steps;

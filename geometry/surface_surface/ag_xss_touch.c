@@ -7,6 +7,7 @@
 #include "geometry/ag_surface_analytic.h"
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_forms.h"
+#include "geometry/ag_xss_driver.h"
 #include "geometry/ag_xss_resolve.h"
 
 #define RING_NEXT(p, head) ((p)->next == (head) ? NULL : (p)->next)
@@ -51,11 +52,18 @@ int ag_ssx_touch_refine(AG_SURFACE* srfA, AG_SURFACE* srfB, const double* uvA, c
                         int* id, int* err)
 {
     double a[2] = {uvA[0], uvA[1]}, b[2] = {uvB[0], uvB[1]};
-    if (ag_ssx_touch_newton(srfA, a, srfB, b, NEWTON_DIST, NEWTON_PARAM, NEWTON_STEPS) == 0)
+    int steps = ag_ssx_touch_newton(srfA, a, srfB, b, NEWTON_DIST, NEWTON_PARAM, NEWTON_STEPS);
+    if (steps == 0)
         return 0;
     double PA[3], NA[3], PB[3], NB[3], d[3];
-    if (ag_srf_pt_normal(a[0], a[1], srfA, PA, NA) < 0 || ag_srf_pt_normal(b[0], b[1], srfB, PB, NB) < 0)
+    /* A surface that cannot answer where the point is sought says nothing
+     * about a touch there: the pair is refused rather than the point
+     * taken as none. */
+    if (steps == -3 || ag_srf_pt_normal(a[0], a[1], srfA, PA, NA) < 0 ||
+        ag_srf_pt_normal(b[0], b[1], srfB, PB, NB) < 0) {
+        ag_xss_refuse_untraced(AG_XSS_UNTRACED_TOUCH_EVAL, err);
         return 0;
+    }
     double c = ag_v_dot(NA, NB, 3);
     if (fabs(c) < PARALLEL)
         return 0;

@@ -172,7 +172,7 @@ TEST_F(SurfaceLocalFormsTest, HeightFormOverTheTangentPlane)
         const double e1[3] = {co, si, 0}, e2[3] = {-si, co, 0};
         double o0[3] = {9, 9, 9}, o1[3] = {9, 9, 9}, o2[3] = {9, 9, 9};
         double* out[3] = {o0, o1, o2};
-        ag_srf_local_hessian(D, e1, e2, n, out);
+        EXPECT_EQ(ag_srf_local_hessian(D, e1, e2, n, out), 0);
         // R^T H R with H = [[2a, b], [b, 2c]].
         const double hxx = 2 * a * co * co + 2 * b * co * si + 2 * c * si * si;
         const double hxy = (2 * c - 2 * a) * co * si + b * (co * co - si * si);
@@ -199,7 +199,7 @@ TEST_F(SurfaceLocalFormsTest, HeightFormOfPartialsNotSpanningTheFrameIsHeard)
     double o0[3] = {9, 9, 9}, o1[3] = {9, 9, 9}, o2[3] = {9, 9, 9};
     double* out[3] = {o0, o1, o2};
     heard_errors::Recording heard;
-    ag_srf_local_hessian(D, e1, e2, n, out);
+    EXPECT_EQ(ag_srf_local_hessian(D, e1, e2, n, out), 1);
     heard_errors::expect_one_report_if(true, AG_LOCAL_HESSIAN_ERR);
     EXPECT_EQ(o2[0], 0.0);
     EXPECT_EQ(o1[1], 0.0);

@@ -8,6 +8,7 @@
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/owning_fixture.h"
+#include "geometry/tests/surface_surface/failing_surface.h"
 
 namespace {
 
@@ -73,6 +74,34 @@ TEST_F(SsxNewtonTest, TouchingIterationLimitsAndClamps)
     double loA[2] = {uvA[0] - 1e-3, uvA[1] - 1e-3}, hiA[2] = {uvA[0] + 1e-3, uvA[1] + 1e-3};
     double loB[2] = {uvB[0] - 1e-3, uvB[1] - 1e-3}, hiB[2] = {uvB[0] + 1e-3, uvB[1] + 1e-3};
     EXPECT_EQ(ag_ssx_touch_iterate(A, loA, hiA, B, loB, hiB, 1e-12, 1e-12, 20, uvB, uvA), -1);
+}
+
+// One sphere stops answering after each count of evaluations short of what
+// the iteration needs: the iteration fails at once, never comparing a
+// frame left from the step before and calling the point converged.
+TEST_F(SsxNewtonTest, AnEvaluationThatFailsEndsTheTouchingIteration)
+{
+    AG_SURFACE* A = sphere({0, 0, 0}, 1);
+    AG_SURFACE* B = sphere({2 * D[0], 2 * D[1], 2 * D[2]}, 1);
+    failing_surface::Budget budget;
+    failing_surface::attach(B, &budget);
+    own(budget.plain);
+    double startA[2], startB[2];
+    uv_of(A, {D[0] + 0.05, D[1] - 0.04, D[2] + 0.03}, startA);
+    uv_of(B, {D[0] - 0.04, D[1] + 0.05, D[2] - 0.02}, startB);
+    const auto run = [&](long left) {
+        double uvA[2] = {startA[0], startA[1]}, uvB[2] = {startB[0], startB[1]};
+        budget.left = left;
+        budget.made = 0;
+        return ag_ssx_touch_newton(A, uvA, B, uvB, 1e-12, 1e-12, 30);
+    };
+    ASSERT_GT(run(-1), 0);
+    const long needed = budget.made;
+    ASSERT_GT(needed, 2);
+    for (long left = 0; left < needed; ++left)
+        EXPECT_EQ(run(left), -3) << "answered " << left << " of " << needed;
+    EXPECT_GT(run(needed), 0);
+    budget.left = -1;
 }
 
 // The formulation that converges names what was found.

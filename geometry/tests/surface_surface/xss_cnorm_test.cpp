@@ -6,11 +6,15 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/ag_surface_local.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_xss_cnorm.h"
+#include "geometry/ag_xss_driver.h"
 #include "geometry/ag_xss_spanpair.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/owning_fixture.h"
 #include "geometry/tests/refusing_alloc.h"
+#include "geometry/tests/surface_surface/failing_surface.h"
 #include "geometry/tests/surface_surface/xss_work_helpers.h"
 
 namespace {
@@ -160,6 +164,47 @@ TEST_F(XssCnormTest, TouchingPointsAreClassifiedByHowTheSurfacesPart)
         ag_ssxd_loop_free(&br);
         ag_cnorm_loop_free(&cands);
     }
+}
+
+// A touching candidate whose kind cannot be told: the other surface cannot
+// be evaluated at its point, or stands across the plane's tangent plane
+// there (no height over it). The pair is refused, heard once, never taken
+// as no touch.
+TEST_F(XssCnormTest, ATouchingPointWhoseKindCannotBeToldIsRefused)
+{
+    AG_SURFACE* A = quadric(0, 0, 0);
+    AG_SURFACE* unreadable = quadric(1, 1, 0);
+    failing_surface::Budget budget;
+    failing_surface::attach(unreadable, &budget);
+    own(budget.plain);
+    const double o[3] = {0, -0.5, -0.5}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1}, rect[4] = {0, 0, 1, 1};
+    AG_SURFACE* upright = own(ag_srf_plane_rect(o, y, z, rect));
+    struct Case {
+        const char* name;
+        AG_SURFACE* B;
+        std::vector<double> uvB;
+        std::pair<int, int> heard;
+    } cases[] = {
+        {"cannot be evaluated", unreadable, {0, 0}, {AG_XSS_ERR_UNTRACED, AG_XSS_UNTRACED_TOUCH_EVAL}},
+        {"no height over the plane", upright, {0.5, 0.5}, {AG_LOCAL_HESSIAN_ERR, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bispan.srfA = A;
+        bispan.srfB = c.B;
+        budget.left = -1;
+        AG_CNORM* cn = candidate({0, 0}, c.uvB);
+        budget.left = 0;
+        AG_SSXD* br = nullptr;
+        int err = 0;
+        heard_errors::Recording heard;
+        EXPECT_EQ(ag_cnorm_tangency(&bispan, cn, &br, &err), 0);
+        EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
+        EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{c.heard}));
+        EXPECT_EQ(br, nullptr);
+        ag_cnorm_loop_free(&cands);
+    }
+    budget.left = -1;
 }
 
 TEST_F(XssCnormTest, ClassifyingMakesReferenceAndBranchPointsOnceAndFilesThePoint)

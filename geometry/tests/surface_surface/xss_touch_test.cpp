@@ -7,13 +7,16 @@
 
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_xss_boundary.h"
+#include "geometry/ag_xss_driver.h"
 #include "geometry/ag_xss_loop_search.h"
 #include "geometry/ag_xss_resolve.h"
 #include "geometry/ag_xss_touch.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/owning_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
+#include "geometry/tests/surface_surface/failing_surface.h"
 #include "geometry/tests/surface_surface/size_refusing_alloc.h"
 #include "geometry/tests/surface_surface/xss_patch_cases.h"
-#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -146,6 +149,42 @@ TEST_F(XssTouchTest, TheInteriorSearchFindsTheCommonNormalsTheMiddleMisses)
     EXPECT_EQ(tops, 1);
     // Searched again, nothing new.
     EXPECT_EQ(ag_cnorm_candidates(&work, pair, &ring, &id, &err), 0);
+}
+
+// The bowl stops answering after each count of evaluations short of what
+// its bottom's refinement needs, the last being its normal there: the
+// pair is refused, heard once, and nothing is added; with every one
+// answered the point is found.
+TEST_F(XssTouchTest, ASurfaceThatCannotBeEvaluatedRefusesTheTouch)
+{
+    AG_SURFACE* A = plane(1.0);
+    AG_SURFACE* B = bowl();
+    failing_surface::Budget budget;
+    failing_surface::attach(B, &budget);
+    own(budget.plain);
+    const double uvA[2] = {1.5, 1.5}, uvB[2] = {0.4, 0.6};
+    int id = 0, err = 0;
+    ASSERT_EQ(ag_ssx_touch_refine(A, B, uvA, uvB, &ring, &id, &err), 1);
+    ASSERT_EQ(err, 0);
+    ag_cnorm_loop_free(&ring);
+    budget.made = 0;
+    ASSERT_EQ(ag_ssx_touch_refine(A, B, uvA, uvB, &ring, &id, &err), 1);
+    ag_cnorm_loop_free(&ring);
+    const long needed = budget.made;
+    ASSERT_GT(needed, 2);
+    for (long left = 0; left < needed; ++left) {
+        SCOPED_TRACE(testing::Message() << "answered " << left << " of " << needed);
+        heard_errors::Recording heard;
+        budget.left = left;
+        id = err = 0;
+        EXPECT_EQ(ag_ssx_touch_refine(A, B, uvA, uvB, &ring, &id, &err), 0);
+        EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
+        EXPECT_EQ(heard_errors::list(),
+                  (std::vector<std::pair<int, int>>{{AG_XSS_ERR_UNTRACED, AG_XSS_UNTRACED_TOUCH_EVAL}}));
+        EXPECT_EQ(ring, nullptr);
+        EXPECT_EQ(id, 0);
+    }
+    budget.left = -1;
 }
 
 // ---- Refused allocations ------------------------------------------------------------------
