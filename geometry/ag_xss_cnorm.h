@@ -39,7 +39,9 @@ AG_SSXD* ag_cnorm_branches(AG_SURFACE* srfB, AG_SURFACE* srfA, int* err, AG_SNOD
 /* 0 not touching, 1 an isolated touching point (or one too far apart for
  * branches), 2 touching with branches (the four points in *branches); 0
  * with err AG_XSS_ERR_UNTRACED when a surface cannot be evaluated at
- * its point (reported, AG_XSS_UNTRACED_TOUCH_EVAL) or has no height over
+ * its point (reported, AG_XSS_UNTRACED_TOUCH_EVAL), when A has no normal
+ * there or a parting direction does not normalise (reported,
+ * AG_XSS_UNTRACED_NO_NORMAL) or a surface has no height over
  * the other's tangent plane there (heard once, from the local form); err from
  * ag_cnorm_branches when their points cannot be had. */
 int ag_cnorm_tangency(AG_XSS_BISPAN* bispan, AG_CNORM* cn, AG_SSXD** branches, int* err);

@@ -185,7 +185,13 @@ int ag_cnorm_tangency(AG_XSS_BISPAN* bispan, AG_CNORM* cn, AG_SSXD** branches, i
         *err = AG_XSS_ERR_UNTRACED;
         return 0;
     }
-    if (e || n < 0)
+    if (e) {
+        /* Without A's normal or a branch direction the point's kind cannot
+         * be told. */
+        ag_xss_refuse_untraced(AG_XSS_UNTRACED_NO_NORMAL, err);
+        return 0;
+    }
+    if (n < 0)
         return 0;
     if (n == 0)
         return 1;

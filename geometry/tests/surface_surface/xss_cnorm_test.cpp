@@ -167,12 +167,21 @@ TEST_F(XssCnormTest, TouchingPointsAreClassifiedByHowTheSurfacesPart)
 }
 
 // A touching candidate whose kind cannot be told: the other surface cannot
-// be evaluated at its point, or stands across the plane's tangent plane
-// there (no height over it). The pair is refused, heard once, never taken
-// as no touch.
+// be evaluated at its point, stands across the plane's tangent plane there
+// (no height over it), or the first surface has no normal there (its edge
+// collapsed to the point). The pair is refused, heard once, never taken as
+// no touch.
 TEST_F(XssCnormTest, ATouchingPointWhoseKindCannotBeToldIsRefused)
 {
-    AG_SURFACE* A = quadric(0, 0, 0);
+    AG_SURFACE* plane = quadric(0, 0, 0);
+    // z = 0 over the triangle (0, 0), (1, 0), (0, 1) with its v = 0 edge
+    // drawn into the corner (0, 0): no normal at (u, v) = (0.5, 0).
+    const double tri[12] = {0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0};
+    int built = 0;
+    AG_SURFACE* pole = own(ag_srf_build(1, 1, nullptr, 1, 1, nullptr, 0, 0, tri, 3, 0, &built));
+    ASSERT_NE(pole, nullptr);
+    ag_srf_reparam_u(pole, 0, 1);
+    ag_srf_reparam_v(pole, 0, 1);
     AG_SURFACE* unreadable = quadric(1, 1, 0);
     failing_surface::Budget budget;
     failing_surface::attach(unreadable, &budget);
@@ -181,19 +190,22 @@ TEST_F(XssCnormTest, ATouchingPointWhoseKindCannotBeToldIsRefused)
     AG_SURFACE* upright = own(ag_srf_plane_rect(o, y, z, rect));
     struct Case {
         const char* name;
+        AG_SURFACE* A;
+        std::vector<double> uvA;
         AG_SURFACE* B;
         std::vector<double> uvB;
         std::pair<int, int> heard;
     } cases[] = {
-        {"cannot be evaluated", unreadable, {0, 0}, {AG_XSS_ERR_UNTRACED, AG_XSS_UNTRACED_TOUCH_EVAL}},
-        {"no height over the plane", upright, {0.5, 0.5}, {AG_LOCAL_HESSIAN_ERR, 1}},
+        {"cannot be evaluated", plane, {0, 0}, unreadable, {0, 0}, {AG_XSS_ERR_UNTRACED, AG_XSS_UNTRACED_TOUCH_EVAL}},
+        {"no height over the plane", plane, {0, 0}, upright, {0.5, 0.5}, {AG_LOCAL_HESSIAN_ERR, 1}},
+        {"no normal on the first", pole, {0.5, 0}, plane, {0, 0}, {AG_XSS_ERR_UNTRACED, AG_XSS_UNTRACED_NO_NORMAL}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        bispan.srfA = A;
+        bispan.srfA = c.A;
         bispan.srfB = c.B;
         budget.left = -1;
-        AG_CNORM* cn = candidate({0, 0}, c.uvB);
+        AG_CNORM* cn = candidate(c.uvA, c.uvB);
         budget.left = 0;
         AG_SSXD* br = nullptr;
         int err = 0;
