@@ -118,7 +118,7 @@ int ag_obj_start_pt(void* ob, double* P);
  * and representation, both open) and starts the curve at t: the number of
  * joints left, or AG_CRV_JOIN_REFUSED when memory ran out (the curve as it
  * was; AG_CRV_JOIN_ERR through the error hook, detail 1 the work copy, 2 an
- * end point; detail 3 is heard from ag_crv_form). */
+ * end point; detail 3 is heard from ag_crv_form, 4 from ag_bs_join). */
 enum { AG_CRV_JOIN_REFUSED = -1, AG_CRV_JOIN_ERR = 7417 };
 int ag_crv_join_splines(double t, AG_CURVE* crv);
 /* The curve as one spline of its highest degree, rational when any piece
@@ -447,6 +447,8 @@ int ag_crvs_common_breaks(int n, AG_CURVE** crvs);
 enum { AG_BS_NORMALIZE_ERR = 7445 };
 int ag_bs_normalize_params(AG_SPLINE* bs, int by_length, int joints, int remove_knots, double tol);
 int ag_crvs_make_compatible(int n, AG_CURVE** crvs);
+/* Merges the neighbours that meet tangent-continuously into one spline; a
+ * joint whose merge is refused (heard in the error hook) is kept. */
 void ag_crv_merge_g1(AG_CURVE* crv);
 int ag_crv_bs_compatible(AG_CURVE* crv, double tol);
 

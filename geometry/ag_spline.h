@@ -288,12 +288,28 @@ int ag_bs_trim(double a, double b, AG_SPLINE* bs);
  * evaluated (the spline as it was; the latter AG_BS_TRIM_ERR detail 2
  * through the error hook). */
 int ag_bs_extend_to_pt(AG_SPLINE* bs, const double* X, int end);
+/* b appended to a (b freed, *pb null, its weights scaled to a's at the
+ * joint when both are rational): a, a itself without b, null without a.
+ * Null too when an unclamped end's weight cannot be read (its work memory
+ * refused, or a dimension above AG_MAX_DIM): both as they were and
+ * AG_CRV_JOIN_ERR (ag_curve.h) detail 4 through the error hook.
+ * ag_bs_join_form answers the joined spline's form, 0 without b, or
+ * AG_BS_JOIN_REFUSED for that failure. */
+enum { AG_BS_JOIN_REFUSED = -4 };
 AG_SPLINE* ag_bs_join(AG_SPLINE* a, AG_SPLINE** pb);
 int ag_bs_join_form(AG_SPLINE* a, AG_SPLINE** pb);
+/* ag_bs_join in its two steps, for a caller that joins several pairs all
+ * or none: ag_bs_join_factor reads the factor for b's weights (0, or -1
+ * heard as above, both untouched); ag_bs_join_scaled then joins b (not
+ * null) onto a with it and cannot fail. */
+int ag_bs_join_factor(AG_SPLINE* a, AG_SPLINE* b, double* f);
+void ag_bs_join_scaled(AG_SPLINE* a, AG_SPLINE** pb, double f);
 /* b joined onto a when a ends where b starts, both open and of one degree
  * and representation: the joined form (b freed), -1 for another degree or
  * representation, -2 for ends apart, a closed one or none, -3 when an end
- * point could not be evaluated (memory); both as they were unless joined. */
+ * point could not be evaluated (memory), AG_BS_JOIN_REFUSED when the join
+ * could not read an end weight (heard in the error hook); both as they were
+ * unless joined. */
 int ag_bs_join_if_continuous(AG_SPLINE* a, AG_SPLINE** pb);
 /* Weights of 1 on a polynomial spline: 1 made, 0 already rational (or no
  * spline), -1 when memory runs out (the spline unchanged). */
@@ -365,8 +381,9 @@ int ag_bs_forms_project(AG_BS_FORMS* forms, const double* P, double a, double b,
  * rational when any is, each started where the one before ends, and
  * neighbours whose end and start points lie within 1e-6 joined into one
  * spline; a jump between neighbours stays as two splines of the ring.
- * Returns first, null for a null ring or when memory ran out (the ring is
- * then the caller's to free). */
+ * Returns first, null for a null ring, when memory ran out or when a join
+ * could not read an end weight (heard in the error hook; the ring is then
+ * the caller's to free). */
 AG_SPLINE* ag_bs_chain_join(AG_SPLINE* first);
 
 #ifdef __cplusplus

@@ -87,9 +87,10 @@ int ag_bs_merge_knots(AG_SPLINE* a, AG_SPLINE* b, double tol);
 int ag_bs_match_mult(AG_SPLINE* a, AG_SPLINE* b, double tol);
 int ag_bs_snap_knots(AG_SPLINE* a, double ta, AG_SPLINE* b, double tb);
 /* The ring's splines given one degree, dimension and rationality and
- * joined where they meet; s, or null when memory ran out or a joint's
- * speeds cannot be evaluated (heard once: AG_BS_NORMALIZE_ERR detail 2;
- * the ring is then left part converted, each spline still whole). */
+ * joined where they meet; s, or null when memory ran out, a joint's
+ * speeds cannot be evaluated (AG_BS_NORMALIZE_ERR detail 2) or a join
+ * could not read an end weight (AG_CRV_JOIN_ERR detail 4), heard once;
+ * the ring is then left part converted, each spline still whole. */
 AG_SPLINE* ag_bs_ring_merge(AG_SPLINE* s);
 
 #ifdef __cplusplus

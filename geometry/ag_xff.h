@@ -97,7 +97,8 @@ AG_XFF_SEG* ag_xff_seg_push(AG_SPLINE* bs, AG_SPLINE* pbsA, AG_SPLINE* pbsB, int
  * without tangency, the splines match in form, and both (u, v) curves
  * join within 1e-10. */
 int ag_xff_seg_follows(const AG_XFF_SEG* a, const AG_XFF_SEG* b);
-/* Merges seg into the merged list; the new head. */
+/* Merges seg into the merged list; the new head. A pair whose joint
+ * weights cannot be read (heard in the error hook) stays two segments. */
 AG_XFF_SEG* ag_xff_seg_merge(AG_XFF_SEG* seg, AG_XFF_SEG* list);
 /* Merges the segments that continue one another, from the tail. */
 AG_XFF_SEG* ag_xff_segs_merge_all(AG_XFF_SEG* list);

@@ -156,7 +156,7 @@ AG_CURVE* ag_circle_arcs(const double* centre, const double* axis, double radius
             return NULL;
         }
         if (bs)
-            (void)ag_bs_join(bs, &arc); /* joins in place: null only without bs */
+            (void)ag_bs_join(bs, &arc); /* quadratic arcs: end weights read without work memory */
         else
             bs = arc;
         a0 = angles[i];

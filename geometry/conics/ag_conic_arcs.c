@@ -409,7 +409,7 @@ AG_SPLINE* ag_bs_ellipse_arc(const double* C, const double* Q, const double* R, 
         }
         if (!bs)
             bs = piece;
-        else /* joined onto a spline: the answer is that spline */
+        else /* quadratic pieces: end weights read without work memory, no failure */
             (void)ag_bs_join(bs, &piece);
     }
     if (bs) {

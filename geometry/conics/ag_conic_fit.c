@@ -149,7 +149,9 @@ static AG_SPLINE* fit_range(CONIC_FIT* fit, double a, double b, int depth, int* 
         *err = 1;
     if (!left)
         return right;
-    if (right) /* joined onto a spline: the answer is that spline */
+    /* Quadratic pieces of at most three coordinates: their end weights are
+     * read without work memory, so the join cannot fail. */
+    if (right)
         (void)ag_bs_join(left, &right);
     return left;
 }

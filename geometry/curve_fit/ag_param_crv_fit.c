@@ -392,7 +392,8 @@ static AG_SPLINE* closed_halves(double t0, double tm, double t1, AG_SPLINE* (*fi
         return NULL;
     }
     if (b) {
-        /* With a spline on the left the join answers that spline: nothing to check. */
+        /* Cubic or conic halves in at most three coordinates: their end
+         * weights are read without work memory, so the join cannot fail. */
         (void)ag_bs_join(a, &b);
         a->form = 1;
     }

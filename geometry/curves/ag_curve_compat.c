@@ -29,9 +29,13 @@ void ag_crv_merge_g1(AG_CURVE* crv)
             s = r;
             continue;
         }
-        /* r leaves the ring and is freed; the join of two splines cannot
-         * fail, and the form it answers is worked out again below. */
-        (void)ag_bs_join_form(s, &r);
+        /* r leaves the ring and is freed; the form the join answers is
+         * worked out again below. A join refused (heard) keeps the joint,
+         * as a refused degree raise does. */
+        if (ag_bs_join_form(s, &r) == AG_BS_JOIN_REFUSED) {
+            s = r;
+            continue;
+        }
         --crv->nbs;
     }
     crv->bs = crv->bs0;

@@ -6,8 +6,9 @@
 #include "geometry/ag_spline_repr.h"
 #include "geometry/curves/ag_spline_internal.h"
 
-/* Joins crv's neighbours in place: the joints left, or -1 when an end point
- * could not be evaluated (the joins made so far stay). */
+/* Joins crv's neighbours in place: the joints left, -1 when an end point
+ * could not be evaluated, or AG_BS_JOIN_REFUSED when a join could not be
+ * made (already heard); the joins made so far stay. */
 static int join_in_place(AG_CURVE* crv)
 {
     int lowest = 3, highest = -3;
@@ -17,6 +18,8 @@ static int join_in_place(AG_CURVE* crv)
         int answer = ag_bs_join_if_continuous(q, &r);
         if (answer == -3)
             return -1;
+        if (answer == AG_BS_JOIN_REFUSED)
+            return answer;
         if (answer < lowest)
             lowest = answer;
         if (answer > highest)
@@ -54,7 +57,8 @@ int ag_crv_join_splines(double t, AG_CURVE* crv)
     int joints = work ? join_in_place(work) : 0;
     if (joints < 0) {
         ag_free(&work);
-        ag_call_error_fn(AG_CRV_JOIN_ERR, 2, 904, 2, NULL);
+        if (joints != AG_BS_JOIN_REFUSED)
+            ag_call_error_fn(AG_CRV_JOIN_ERR, 2, 904, 2, NULL);
         return AG_CRV_JOIN_REFUSED;
     }
     if (work) {

@@ -294,7 +294,12 @@ AG_SPLINE* ag_bs_ring_merge(AG_SPLINE* s)
                 ag_free_dbl(&e, 2 * dim);
                 return NULL;
             }
-            if (ag_bs_join_form(bs, &succ) <= 0)
+            int joined = ag_bs_join_form(bs, &succ);
+            if (joined == AG_BS_JOIN_REFUSED) {
+                ag_free_dbl(&e, 2 * dim);
+                return NULL;
+            }
+            if (joined <= 0)
                 bs = bs->next;
         } else {
             bs = succ;

@@ -1,6 +1,7 @@
 /* Spline editing: parameter shifts, reversal, copies, splitting and
  * extraction, re-ending (trimming or extending), extension to a point,
  * joining, weights, de Casteljau steps and Bezier segments. */
+#include "geometry/ag_curve.h"
 #include "geometry/curves/ag_spline_internal.h"
 
 void ag_bs_set_start_param(double t, AG_SPLINE* bs)
@@ -475,46 +476,73 @@ int ag_bs_extend_to_pt(AG_SPLINE* bs, const double* X, int end)
     return 1;
 }
 
-/* Weight of a rational spline at one end of its domain. */
-static double end_weight(AG_SPLINE* bs, int end)
+/* Weight of a rational spline at one end of its domain into *w: 0, or -1
+ * when an unclamped end cannot be evaluated (its work memory refused, or a
+ * dimension above AG_MAX_DIM). */
+static int end_weight(AG_SPLINE* bs, int end, double* w)
 {
     int dim = bs->dim;
-    if (ag_bs_end_clamped(bs, end))
-        return (end ? ag_bs_last_cv(bs) : bs->node0->Pw)[dim];
-    double P[17];
+    if (ag_bs_end_clamped(bs, end)) {
+        *w = (end ? ag_bs_last_cv(bs) : bs->node0->Pw)[dim];
+        return 0;
+    }
+    double P[AG_MAX_DIM + 1];
     if (dim > AG_MAX_DIM)
-        return 1.0;
+        return -1;
     AG_CNODE out = {NULL, NULL, P, NULL};
     AG_CNODE* node = bs->node;
     bs->node = end ? bs->noden->prev : bs->node0;
-    /* Homogeneous evaluation on the end span has no division that could fail. */
-    (void)ag_bs_eval_homog(end ? ag_knot(bs->noden) : ag_knot(bs->node0), 0, bs, &out);
+    int read = ag_bs_eval_homog(end ? ag_knot(bs->noden) : ag_knot(bs->node0), 0, bs, &out);
     bs->node = node;
-    return P[dim];
+    if (read < 0)
+        return -1;
+    *w = P[dim];
+    return 0;
+}
+
+int ag_bs_join_factor(AG_SPLINE* a, AG_SPLINE* b, double* f)
+{
+    *f = 1.0;
+    if (!a->rat || !b->rat)
+        return 0;
+    double wa, wb;
+    if (end_weight(a, 1, &wa) < 0 || end_weight(b, 0, &wb) < 0) {
+        ag_call_error_fn(AG_CRV_JOIN_ERR, 4, 0, 0, NULL);
+        return -1;
+    }
+    if (wa != wb && wb != 0.0)
+        *f = wa / wb;
+    return 0;
 }
 
 AG_SPLINE* ag_bs_join(AG_SPLINE* a, AG_SPLINE** pb)
 {
     if (!a || !pb)
         return NULL;
-    AG_SPLINE* b = *pb;
-    if (!b)
+    if (!*pb)
         return a;
+    /* Read before anything moves, so a failure leaves both as they were. */
+    double f;
+    if (ag_bs_join_factor(a, *pb, &f) < 0)
+        return NULL;
+    ag_bs_join_scaled(a, pb, f);
+    return a;
+}
+
+void ag_bs_join_scaled(AG_SPLINE* a, AG_SPLINE** pb, double f)
+{
+    AG_SPLINE* b = *pb;
     double ea = ag_knot(a->noden);
     if (fabs(ag_knot(b->node0) - ea) > AG_PARAM_TOL)
         ag_bs_set_start_param(ea, b);
     else
         *b->node0->t = ea;
-    if (a->rat && b->rat) {
-        double wa = end_weight(a, 1), wb = end_weight(b, 0);
-        if (wa != wb && wb != 0.0) {
-            double f = wa / wb;
-            for (AG_CNODE* q = b->node0; q; q = q->next) {
-                if (b->rat == 1)
-                    q->Pw[b->dim] *= f;
-                else
-                    ag_v_scale(f, q->Pw, q->Pw, b->dim + 1);
-            }
+    if (f != 1.0) {
+        for (AG_CNODE* q = b->node0; q; q = q->next) {
+            if (b->rat == 1)
+                q->Pw[b->dim] *= f;
+            else
+                ag_v_scale(f, q->Pw, q->Pw, b->dim + 1);
         }
     }
     int n = ag_bs_cv_size(b);
@@ -544,14 +572,14 @@ AG_SPLINE* ag_bs_join(AG_SPLINE* a, AG_SPLINE** pb)
     a->ctype = 0;
     ag_attr_clear(&a->attributes);
     a->form = -2;
-    return a;
 }
 
 int ag_bs_join_form(AG_SPLINE* a, AG_SPLINE** pb)
 {
     if (!a || !pb || !*pb)
         return 0;
-    return ag_bs_form(ag_bs_join(a, pb));
+    AG_SPLINE* joined = ag_bs_join(a, pb);
+    return joined ? ag_bs_form(joined) : AG_BS_JOIN_REFUSED;
 }
 
 int ag_bs_join_if_continuous(AG_SPLINE* a, AG_SPLINE** pb)

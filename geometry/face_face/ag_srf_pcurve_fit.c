@@ -152,7 +152,7 @@ static int append_piece(pcurve_fit* f, const foot* A, const foot* B, double cv[4
     if (!f->out)
         f->out = bs;
     else
-        (void)ag_bs_join(f->out, &bs); /* two splines are relinked: no failure */
+        (void)ag_bs_join(f->out, &bs); /* polynomial cubics: no weights to read, no failure */
     return 1;
 }
 

@@ -119,7 +119,9 @@ AG_CURVE* ag_cone_plane_conic_crv(const AG_XFF_VTX* V, const AG_XFF_VTX* W, cons
             break;
         ag_bs_reparam(piece, t0, t1);
         if (chain)
-            (void)ag_bs_join(chain, &piece); /* two splines are relinked: no failure */
+            /* Quadratic pieces in space: their end weights are read without
+             * work memory, so the join cannot fail. */
+            (void)ag_bs_join(chain, &piece);
         else
             chain = piece;
     }

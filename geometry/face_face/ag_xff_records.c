@@ -289,20 +289,27 @@ int ag_xff_seg_follows(const AG_XFF_SEG* a, const AG_XFF_SEG* b)
            pcurves_join(a->pbsA, b->pbsA) && pcurves_join(a->pbsB, b->pbsB);
 }
 
-/* first takes over second's splines and end; second is freed. */
-static void absorb(AG_XFF_SEG* first, AG_XFF_SEG* second)
+/* first takes over second's splines and end, second freed: 1; or 0 when
+ * a joint's weights cannot be read (heard in the error hook), both
+ * segments then as they were. The three factors are read before any join,
+ * so the three splines join all or none. */
+static int absorb(AG_XFF_SEG* first, AG_XFF_SEG* second)
 {
-    /* The segments follow each other, so all six splines are there; joining
-     * two relinks their nodes and cannot fail. */
-    (void)ag_bs_join(first->bs, &second->bs);
-    (void)ag_bs_join(first->pbsA, &second->pbsA);
-    (void)ag_bs_join(first->pbsB, &second->pbsB);
+    double f, fA, fB;
+    if (ag_bs_join_factor(first->bs, second->bs, &f) < 0 ||
+        ag_bs_join_factor(first->pbsA, second->pbsA, &fA) < 0 ||
+        ag_bs_join_factor(first->pbsB, second->pbsB, &fB) < 0)
+        return 0;
+    ag_bs_join_scaled(first->bs, &second->bs, f);
+    ag_bs_join_scaled(first->pbsA, &second->pbsA, fA);
+    ag_bs_join_scaled(first->pbsB, &second->pbsB, fB);
     first->V_id1 = second->V_id1;
     first->ff_tan1 = second->ff_tan1;
     ag_bs_release(&second->bs);
     ag_bs_release(&second->pbsA);
     ag_bs_release(&second->pbsB);
     ag_dealloc((void**)&second, sizeof *second);
+    return 1;
 }
 
 AG_XFF_SEG* ag_xff_seg_merge(AG_XFF_SEG* seg, AG_XFF_SEG* list)
@@ -313,11 +320,9 @@ AG_XFF_SEG* ag_xff_seg_merge(AG_XFF_SEG* seg, AG_XFF_SEG* list)
     }
     AG_XFF_SEG* rest = list->next;
     if (ag_xff_seg_follows(list, seg)) {
-        absorb(seg, list);
-        return ag_xff_seg_merge(seg, rest);
-    }
-    if (ag_xff_seg_follows(seg, list)) {
-        absorb(list, seg);
+        if (absorb(seg, list))
+            return ag_xff_seg_merge(seg, rest);
+    } else if (ag_xff_seg_follows(seg, list) && absorb(list, seg)) {
         return ag_xff_seg_merge(list, rest);
     }
     list->next = ag_xff_seg_merge(seg, rest);

@@ -31,11 +31,12 @@ AG_SPLINE* ag_bs_chain_join(AG_SPLINE* first)
         ag_bs_set_start_param(ag_knot(a->noden), b);
         double pa[AG_MAX_DIM], pb[AG_MAX_DIM];
         if (a->dim <= AG_MAX_DIM && ag_bs_end_pt(a, 1, pa) >= 0 && ag_bs_end_pt(b, 0, pb) >= 0 &&
-            ag_v_dist(pa, pb, a->dim) <= JOIN_DIST)
-            /* With a spline on the left the join answers that spline: nothing to check. */
-            (void)ag_bs_join(a, &b);
-        else
+            ag_v_dist(pa, pb, a->dim) <= JOIN_DIST) {
+            if (!ag_bs_join(a, &b))
+                return NULL; /* heard in the join */
+        } else {
             a = b;
+        }
     }
     return first;
 }

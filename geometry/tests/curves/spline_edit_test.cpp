@@ -610,6 +610,60 @@ TEST_F(SplineEdit, JoinScalesTheWeightsOfTheSecondSpline)
     ag_free(&a);
 }
 
+// A rational quadratic in one coordinate more than an end weight can be
+// evaluated in, over [t0, t0 + 1]; clamped or not at both ends.
+AG_SPLINE* seventeen_coordinates(double t0, bool clamped)
+{
+    const std::vector<double> knots =
+        clamped ? std::vector<double>{t0, t0, t0 + 1, t0 + 1} : std::vector<double>{t0 - 1, t0, t0 + 1, t0 + 2};
+    Points cps;
+    for (int i = 0; i < 3; ++i) {
+        std::vector<double> P(AG_MAX_DIM + 1, t0 + i);
+        P.push_back(1.0 + 0.5 * i);
+        cps.push_back(P);
+    }
+    return make(2, knots, cps, true);
+}
+
+TEST_F(SplineEdit, AJoinThatCannotReadAnEndWeightLeavesBothSplines)
+{
+    struct Case {
+        const char* name;
+        bool clamped;
+        std::function<bool(AG_SPLINE*, AG_SPLINE**)> join;  // true when joined
+    } cases[] = {
+        {"join, clamped", true, [](AG_SPLINE* a, AG_SPLINE** pb) { return ag_bs_join(a, pb) == a; }},
+        {"join, unclamped", false, [](AG_SPLINE* a, AG_SPLINE** pb) { return ag_bs_join(a, pb) == a; }},
+        {"join with form, clamped", true,
+         [](AG_SPLINE* a, AG_SPLINE** pb) { return ag_bs_join_form(a, pb) != AG_BS_JOIN_REFUSED; }},
+        {"join with form, unclamped", false,
+         [](AG_SPLINE* a, AG_SPLINE** pb) { return ag_bs_join_form(a, pb) != AG_BS_JOIN_REFUSED; }},
+    };
+    heard_errors::Recording hook;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        heard_errors::list().clear();
+        AG_SPLINE *a = seventeen_coordinates(0, c.clamped), *b = seventeen_coordinates(1, c.clamped);
+        AG_SPLINE *a0 = (AG_SPLINE*)ag_copy(a), *b0 = (AG_SPLINE*)ag_copy(b);
+        AG_SPLINE* pb = b;
+        const bool joined = c.join(a, &pb);
+        EXPECT_EQ(joined, c.clamped) << "only a clamped end's weight is read without evaluating";
+        if (joined) {
+            EXPECT_EQ(pb, nullptr);
+            EXPECT_TRUE(heard_errors::list().empty());
+        } else {
+            EXPECT_EQ(pb, b);
+            EXPECT_EQ(ag_compare(a, a0), 0) << "a as it was";
+            EXPECT_EQ(ag_compare(b, b0), 0) << "b as it was";
+            EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_CRV_JOIN_ERR, 4}}));
+        }
+        ag_free(&pb);
+        ag_free(&a);
+        ag_free(&a0);
+        ag_free(&b0);
+    }
+}
+
 TEST_F(SplineEdit, ClosureTellsOpenClosedAndPeriodic)
 {
     AG_SPLINE* circle = unit_circle();

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "geometry/ag_spline_shapes.h"
+#include "geometry/ag_curve.h"
 #include "geometry/tests/face_face/xff_edge_checks.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/refusing_alloc.h"
 
@@ -146,6 +148,43 @@ TEST_F(XffRecords, SegmentsStaySeparateAtATangencyOrAGapOnFaceB)
         EXPECT_EQ(list_size(list), c.merged ? 1 : 2) << c.tan1_first << " " << c.tan0_second << " " << c.gapB;
         ag_xff_segs_free(&list);
     }
+}
+
+// Two segments that continue one another, each curve a rational quadratic
+// in more coordinates than a weight at its unclamped ends can be read in:
+// the pair stays two segments, every spline as it was, heard once.
+TEST_F(XffRecords, SegmentsWhoseJointWeightsCannotBeReadStayApart)
+{
+    auto curve = [](double t0) {
+        const double knots[4] = {t0 - 1, t0, t0 + 1, t0 + 2};
+        std::vector<double> cps;
+        for (int i = 0; i < 3; ++i) {
+            cps.insert(cps.end(), AG_MAX_DIM + 1, t0 + i);
+            cps.push_back(1.0 + 0.5 * i);
+        }
+        return ag_bs_build(2, 1, knots, 0, cps.data(), AG_MAX_DIM + 1, 1, nullptr);
+    };
+    auto pcurve = [](double x0, double x1) {
+        const double a[2] = {x0, 0}, b[2] = {x1, 0};
+        return ag_bs_line_params(x0, x1, a, b, 2);
+    };
+    AG_XFF_SEG* list = nullptr;
+    ag_xff_seg_push(curve(1), pcurve(1, 2), pcurve(1, 2), 2, 3, 0, 0, 1, -1, 0, 1e-6, 2e-6, 3e-6, &list);
+    ag_xff_seg_push(curve(0), pcurve(0, 1), pcurve(0, 1), 1, 2, 0, 0, 1, -1, 0, 1e-6, 2e-6, 3e-6, &list);
+    ASSERT_EQ(list_size(list), 2);
+    std::vector<std::pair<AG_SPLINE*, AG_SPLINE*>> kept;  // each spline and a copy of it
+    for (AG_XFF_SEG* s = list; s; s = s->next)
+        for (AG_SPLINE* bs : {s->bs, s->pbsA, s->pbsB})
+            kept.push_back({bs, (AG_SPLINE*)ag_copy(bs)});
+    heard_errors::Recording hook;
+    list = ag_xff_segs_merge_all(list);
+    ASSERT_EQ(list_size(list), 2);
+    EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_CRV_JOIN_ERR, 4}}));
+    for (auto& [bs, copy] : kept) {
+        EXPECT_EQ(ag_compare(bs, copy), 0);
+        ag_free(&copy);
+    }
+    ag_xff_segs_free(&list);
 }
 
 TEST_F(XffRecords, ReversingAPairSwapsEndsAndTurnsTheCurveOnce)
