@@ -347,6 +347,7 @@ void ag_box_release_any(AG_BOX** pbox, int dim);
 typedef struct AG_SCRATCH {
     struct AG_SCRATCH* next;
     void* data;
+    size_t bytes;
 } AG_SCRATCH;
 void* ag_scratch_alloc(AG_SCRATCH** head, size_t bytes);
 void ag_scratch_release(AG_SCRATCH** head);

@@ -226,12 +226,15 @@ void ag_bs_release(AG_SPLINE** pbs)
 
 void* ag_scratch_alloc(AG_SCRATCH** head, size_t bytes)
 {
-    AG_SCRATCH* block = malloc(sizeof *block);
+    /* Through the kernel's allocate hook like every other request, so a
+     * host's accounting and its refusals reach the scratch too. */
+    AG_SCRATCH* block = ag_alloc(sizeof *block);
     if (!block)
         return NULL;
-    block->data = malloc(bytes ? bytes : 1);
+    block->bytes = bytes ? bytes : 1;
+    block->data = ag_alloc(block->bytes);
     if (!block->data) {
-        free(block);
+        ag_dealloc((void**)&block, sizeof *block);
         return NULL;
     }
     block->next = *head;
@@ -244,7 +247,7 @@ void ag_scratch_release(AG_SCRATCH** head)
     while (head && *head) {
         AG_SCRATCH* block = *head;
         *head = block->next;
-        free(block->data);
-        free(block);
+        ag_dealloc(&block->data, block->bytes);
+        ag_dealloc((void**)&block, sizeof *block);
     }
 }

@@ -664,6 +664,62 @@ TEST_F(SplineEdit, AJoinThatCannotReadAnEndWeightLeavesBothSplines)
     }
 }
 
+// One span [t0, t0 + 1] of a rational plane curve of degree 65, past the
+// evaluation's fixed buffers, over uniform knots: neither end clamped.
+AG_SPLINE* degree_65_unclamped(double t0)
+{
+    const int degree = 65, n = degree + 1;
+    std::vector<double> knots;
+    for (int i = 0; i < n + degree - 1; ++i)
+        knots.push_back(t0 + (i - (degree - 1)));
+    Points cps;
+    for (int i = 0; i < n; ++i)
+        cps.push_back({t0 + double(i) / degree, std::sin(0.1 * i), 1.0 + 0.25 * (i % 3)});
+    return make(degree, knots, cps, true);
+}
+
+// Past the fixed buffers an unclamped end's weight is evaluated in scratch
+// memory: with each request refused in turn the join is whole or refused
+// with both splines as they were, heard once.
+TEST_F(SplineEdit, AJoinPastTheFixedBuffersIsWholeOrLeavesBothSplines)
+{
+    AG_SPLINE *a = nullptr, *b = nullptr, *a0 = nullptr, *b0 = nullptr;
+    long refusals = 0;
+    kernel_test::expect_error_or_whole(
+        [&] {
+            a = degree_65_unclamped(0);
+            b = degree_65_unclamped(1);
+            a0 = (AG_SPLINE*)ag_copy(a);
+            b0 = (AG_SPLINE*)ag_copy(b);
+        },
+        [&](int* err) {
+            heard_errors::Recording heard;
+            AG_SPLINE* pb = b;
+            if (ag_bs_join(a, &pb) != a) {
+                *err = 1;
+                EXPECT_EQ(pb, b);
+                EXPECT_EQ(ag_compare(a, a0), 0) << "a as it was";
+                EXPECT_EQ(ag_compare(b, b0), 0) << "b as it was";
+                EXPECT_EQ(heard_errors::list(), (std::vector<std::pair<int, int>>{{AG_CRV_JOIN_ERR, 4}}));
+                return std::vector<double>{};
+            }
+            b = nullptr;
+            EXPECT_TRUE(heard_errors::list().empty());
+            std::vector<double> got;
+            for (AG_CNODE* q = a->node0; q; q = q->next)
+                got.insert(got.end(), q->Pw, q->Pw + 3);
+            return got;
+        },
+        [&] {
+            ag_free(&a);
+            ag_free(&b);
+            ag_free(&a0);
+            ag_free(&b0);
+        },
+        [](int err) { return err == 1; }, 0.0, kernel_test::refusing_alloc, &refusals);
+    EXPECT_GT(refusals, 0) << "the scratch memory is asked of the kernel's hook";
+}
+
 TEST_F(SplineEdit, ClosureTellsOpenClosedAndPeriodic)
 {
     AG_SPLINE* circle = unit_circle();
