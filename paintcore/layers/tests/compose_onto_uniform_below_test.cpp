@@ -8,6 +8,7 @@
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/layers/uniform_below_boxes.h"
 
+#include "paintcore/layers/tests/composed_view.h"
 #include "paintcore/layers/tests/layer_test_images.h"
 #include "paintcore/ops/dither.h"
 #include "paintcore/testing/fake_paint_core_host.h"
@@ -85,21 +86,9 @@ int BuildStack(LayerStack& stack, std::mt19937& random)
     return position;
 }
 
-struct Shown {
-    Pixels view;
-    DitherState dither;
-};
-
-// The view, first filled with a marker, after `damage` is composed from
-// the dither state `dither`.
 Shown ComposeFrom(LayerStack& stack, const ilTile& damage, const DitherState& dither)
 {
-    FillBoxWith(stack.GetViewImage(), ilTile(0, 0, 0, kWidth, kHeight, 1), 0x5a3c1e7fu);
-    threadDither() = dither;
-    stack.ResetPaintDamage();
-    stack.AddDirtyBox(damage);
-    stack.ComposeIfNeeded();
-    return {PixelsOf(stack.GetViewImage(), ilTile(0, 0, 0, kWidth, kHeight, 1)), threadDither()};
+    return ComposeViewFrom(stack, ilTile(0, 0, 0, kWidth, kHeight, 1), damage, dither);
 }
 
 class ComposeOntoUniformBelow : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include "paintcore/layers/compose_bands.h"
 #include "paintcore/layers/layer_stack.h"
 
+#include "paintcore/layers/tests/composed_view.h"
 #include "paintcore/layers/tests/layer_test_images.h"
 #include "paintcore/ops/dither.h"
 #include "paintcore/testing/fake_paint_core_host.h"
@@ -66,11 +67,6 @@ int BuildStack(LayerStack& stack, std::mt19937& random)
     return 1 + int(random() % unsigned(layers));
 }
 
-struct Shown {
-    Pixels view;
-    DitherState dither;
-};
-
 Shown ComposeFrom(LayerStack& stack, const ilTile& damage, const DitherState& dither, ComposeBands::Use use)
 {
     ComposeBands::SetUse(use);
@@ -78,12 +74,7 @@ Shown ComposeFrom(LayerStack& stack, const ilTile& damage, const DitherState& di
     stack.GetCompositeCache().clear();
     stack.InvalidateBelow();
     stack.InvalidateAbove();
-    FillBoxWith(stack.GetViewImage(), ilTile(0, 0, 0, kWidth, kHeight, 1), 0x5a3c1e7fu);
-    threadDither() = dither;
-    stack.ResetPaintDamage();
-    stack.AddDirtyBox(damage);
-    stack.ComposeIfNeeded();
-    return {PixelsOf(stack.GetViewImage(), ilTile(0, 0, 0, kWidth, kHeight, 1)), threadDither()};
+    return ComposeViewFrom(stack, ilTile(0, 0, 0, kWidth, kHeight, 1), damage, dither);
 }
 
 class ComposeInBands : public ::testing::Test {
