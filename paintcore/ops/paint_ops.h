@@ -19,9 +19,9 @@
 
 namespace paintcore {
 
-// A source of stroke points; false when there is none left.
 class BandRunner;
 
+// A source of stroke points; false when there is none left.
 class PointStream {
 public:
     virtual ~PointStream() = default;

@@ -180,10 +180,9 @@ int SoftPaintOps::rect_copy_in_bands(int x, int y, int w, int h, ilImage* source
         dither = own;
     });
     partBackground = nullptr;
-    DitherState& dither = threadDither();
-    for (const DitherState& band : left)
-        if (!plain)
-            FoldDither(dither, start, band);
+    if (!plain)
+        for (const DitherState& band : left)
+            FoldDither(threadDither(), start, band);
     add_damage(ilTile(x, y, 0, w, h, 1));
     return 0;
 }
