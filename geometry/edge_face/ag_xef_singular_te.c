@@ -10,7 +10,6 @@
 
 #include <math.h>
 
-
 #define BAD_SHAPE_CODE 7396
 #define MODULE 904
 

@@ -296,8 +296,7 @@ int ag_xff_seg_follows(const AG_XFF_SEG* a, const AG_XFF_SEG* b)
 static int absorb(AG_XFF_SEG* first, AG_XFF_SEG* second)
 {
     double f, fA, fB;
-    if (ag_bs_join_factor(first->bs, second->bs, &f) < 0 ||
-        ag_bs_join_factor(first->pbsA, second->pbsA, &fA) < 0 ||
+    if (ag_bs_join_factor(first->bs, second->bs, &f) < 0 || ag_bs_join_factor(first->pbsA, second->pbsA, &fA) < 0 ||
         ag_bs_join_factor(first->pbsB, second->pbsB, &fB) < 0)
         return 0;
     ag_bs_join_scaled(first->bs, &second->bs, f);

@@ -147,8 +147,8 @@ int ag_ssx_near_point(AG_SURFACE* srfA, const double* loA, const double* hiA, AG
         double bestA[2], bestB[2], best_dist = 0.0;
         int status = 0;
         /* status says how the run ended; its step count is not needed. */
-        (void)ag_ssx_near_iterate(srfA, loA, hiA, bestA, srfB, loB, hiB, bestB, x, max_steps, &best_dist, f, &status, uvB,
-                            uvA);
+        (void)ag_ssx_near_iterate(srfA, loA, hiA, bestA, srfB, loB, hiB, bestB, x, max_steps, &best_dist, f, &status,
+                                  uvB, uvA);
         if (status == 0) {
             result = 3 - f;
             break;

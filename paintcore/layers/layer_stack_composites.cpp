@@ -4,8 +4,8 @@
 // a layer over the current one blends other than normally, those layers one
 // by one).
 
-#include "paintcore/layers/composite_cache.h"
 #include "paintcore/layers/compose_bands.h"
+#include "paintcore/layers/composite_cache.h"
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/layers/uniform_below_boxes.h"
@@ -509,8 +509,8 @@ LayerStack::ComposeOutcome LayerStack::ComposeBoxes(const std::vector<ilTile>& r
         target->set_blend_factors(One, OneMinusSrcAlpha);
         if (aboveAllNormal) {
             if (above)
-                heed(target->rect_copy_in_bands(to.x, to.y, to.nx, to.ny, above.get(), rect.x, rect.y, nullptr,
-                                                *bands));
+                heed(
+                    target->rect_copy_in_bands(to.x, to.y, to.nx, to.ny, above.get(), rect.x, rect.y, nullptr, *bands));
         } else {
             for (Layer* layer = currentLayer->GetAbove(); layer; layer = layer->GetAbove()) {
                 if (!IsDrawable(layer) || layer->IsStencil())

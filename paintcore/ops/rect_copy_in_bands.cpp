@@ -101,8 +101,8 @@ void FoldDither(DitherState& merged, const DitherState& start, const DitherState
 
 struct SoftPaintOps::HeldCopy {
     explicit HeldCopy(ilImage* source) : fill(source, 4) {}
-    ilTile box;       // the clipped target box
-    ilTile covered;   // the part of it the source's data reaches
+    ilTile box;          // the clipped target box
+    ilTile covered;      // the part of it the source's data reaches
     int dx = 0, dy = 0;  // target minus source position
     LockedGrid targetPages, sourcePages;
     SourceFill fill;
@@ -116,10 +116,11 @@ bool SoftPaintOps::copies_in_bands(ilImage* source, bool onto)
         return false;
     if (onto && !onto_in_parts(source))
         return false;
-    return !(sourceFactor == Zero && destinationFactor == One) && writeMask == 0xffffffffu && !sampleImage && !pickupImage && !maskBlend && preserveMode == 0 &&
-           blendStyle == NormalStyle && source->getDataType() == ilUInt8 && source->getCsize() == 4 &&
-           target->getDataType() == ilUInt8 && target->getCsize() == 4 &&
-           source->getCoordSpace() == target->getCoordSpace() && source->getOrder() == target->getOrder();
+    return !(sourceFactor == Zero && destinationFactor == One) && writeMask == 0xffffffffu && !sampleImage &&
+           !pickupImage && !maskBlend && preserveMode == 0 && blendStyle == NormalStyle &&
+           source->getDataType() == ilUInt8 && source->getCsize() == 4 && target->getDataType() == ilUInt8 &&
+           target->getCsize() == 4 && source->getCoordSpace() == target->getCoordSpace() &&
+           source->getOrder() == target->getOrder();
 }
 
 int SoftPaintOps::rect_copy_in_bands(int x, int y, int w, int h, ilImage* source, int srcX, int srcY,

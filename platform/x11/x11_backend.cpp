@@ -1125,9 +1125,8 @@ void X11Backend::handleEvent(void* raw, std::vector<Action>* actions)
         const bool motion = event.type == MotionNotify;
         const XButtonEvent& b = event.xbutton;
         const XMotionEvent& m = event.xmotion;
-        mouseInput(n, motion ? MotionNotify : event.type, motion ? 0 : b.button, motion ? m.x : b.x,
-                   motion ? m.y : b.y, POINT{motion ? m.x_root : b.x_root, motion ? m.y_root : b.y_root},
-                   event.xany.serial, actions);
+        mouseInput(n, motion ? MotionNotify : event.type, motion ? 0 : b.button, motion ? m.x : b.x, motion ? m.y : b.y,
+                   POINT{motion ? m.x_root : b.x_root, motion ? m.y_root : b.y_root}, event.xany.serial, actions);
         return;
     }
     if (!n)
@@ -1395,8 +1394,8 @@ void X11Backend::handleDeviceEvent(int type, void* data, std::vector<Action>* ac
                event.serial, actions);
 }
 
-void X11Backend::mouseInput(const Native* n, int kind, unsigned button, int x, int y, POINT root,
-                            unsigned long serial, std::vector<Action>* actions)
+void X11Backend::mouseInput(const Native* n, int kind, unsigned button, int x, int y, POINT root, unsigned long serial,
+                            std::vector<Action>* actions)
 {
     // The window the event was reported to may be gone by now (a popup
     // destroyed while its input waited to be read): the input still counts,

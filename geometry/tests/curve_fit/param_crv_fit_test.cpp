@@ -146,18 +146,17 @@ TEST_F(ParamCrvFitTest, ParameterPairsThatCannotBeHadFail)
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0], std::make_pair(int(AG_FIT_MEMORY_ERR), 10));
     // Each request refused in turn, the pair block's among them.
-    kernel_test::expect_error_or_whole(
-        [] {},
-        [&](int* e) {
-            std::vector<double> got;
-            *e = ag_crv_crv_param_pairs(A, B, 5, &pairs, &count) == AG_FIT_REFUSED;
-            for (int i = 0; i < count; ++i)
-                got.insert(got.end(), {pairs[i][0], pairs[i][1]});
-            EXPECT_EQ(pairs == nullptr, count == 0);
-            ag_ptr_block_free(&pairs, count, 2);
-            return got;
-        },
-        [] {}, [](int e) { return e == 1; });
+    kernel_test::expect_error_or_whole([] {},
+                                       [&](int* e) {
+                                           std::vector<double> got;
+                                           *e = ag_crv_crv_param_pairs(A, B, 5, &pairs, &count) == AG_FIT_REFUSED;
+                                           for (int i = 0; i < count; ++i)
+                                               got.insert(got.end(), {pairs[i][0], pairs[i][1]});
+                                           EXPECT_EQ(pairs == nullptr, count == 0);
+                                           ag_ptr_block_free(&pairs, count, 2);
+                                           return got;
+                                       },
+                                       [] {}, [](int e) { return e == 1; });
     ag_bs_release(&A);
     ag_bs_release(&B);
     ag_bs_release(&unreadable);

@@ -6,8 +6,8 @@
 
 #include "geometry/ag_curve.h"
 #include "geometry/tests/curves/spline_helpers.h"
-#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/curves/unreadable_spline.h"
+#include "geometry/tests/heard_errors.h"
 #include "geometry/tests/refusing_alloc.h"
 
 namespace {
@@ -182,7 +182,8 @@ TEST_F(AttachedEvaluator, ControlPointsBecomeTheExactPointsOrStayAsTheyWere)
     }
     EXPECT_EQ(k, 3);
 
-    AG_SPLINE* partial = with_evaluator(spline_test::make(1, {0, 0.5, 1}, {{0, 0}, {9, 9}, {5, 5}}), quarter_but_the_end);
+    AG_SPLINE* partial =
+        with_evaluator(spline_test::make(1, {0, 0.5, 1}, {{0, 0}, {9, 9}, {5, 5}}), quarter_but_the_end);
     AG_SPLINE* unreadable = unreadable_spline::make_unreadable(spline_test::make(1, {0, 1}, {{0, 0}, {1, 0}}));
     for (AG_SPLINE* c : {partial, unreadable}) {
         std::vector<std::vector<double>> before;

@@ -510,9 +510,9 @@ TEST_F(SplineEdit, MovingABezierEndKeepsTheCurveAtEveryDegree)
         bool rational, end;
         double t, lo, hi;  // the new end and the part of the old domain kept
     } cases[] = {
-        {3, false, false, 0.3, 0.3, 1.0}, {3, true, true, 0.6, 0.0, 0.6},
+        {3, false, false, 0.3, 0.3, 1.0},  {3, true, true, 0.6, 0.0, 0.6},
         {70, false, false, 0.3, 0.3, 1.0},  // beyond what a fixed row buffer held
-        {70, true, true, 0.6, 0.0, 0.6},    {65, true, false, 0.25, 0.25, 1.0},
+        {70, true, true, 0.6, 0.0, 0.6},   {65, true, false, 0.25, 0.25, 1.0},
     };
     for (const Case& c : cases) {
         AG_SPLINE* bs = bezier(c.degree, c.rational);

@@ -190,8 +190,8 @@ TEST_F(XefSingularTe, TheDriverReportsAFailureOnce)
             // The kernel routine that ran out of memory may have spoken
             // first; the driver speaks once, last.
             const auto& list = heard_errors::list();
-            const auto ours = std::count_if(list.begin(), list.end(),
-                                            [](const auto& h) { return h.first == AG_XEF_REFINE_ERR; });
+            const auto ours =
+                std::count_if(list.begin(), list.end(), [](const auto& h) { return h.first == AG_XEF_REFINE_ERR; });
             EXPECT_EQ(ours, *err ? 1 : 0);
             if (*err) {
                 EXPECT_EQ(list.back().first, AG_XEF_REFINE_ERR);

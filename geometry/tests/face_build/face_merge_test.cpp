@@ -9,9 +9,9 @@
 #include "geometry/ag_face_merge.h"
 #include "geometry/ag_face_rebuild.h"
 #include "geometry/splitting/ag_x_crv_face.h"
-#include "geometry/tests/splitting/imprint_fixtures.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/refusing_alloc.h"
+#include "geometry/tests/splitting/imprint_fixtures.h"
 
 namespace {
 

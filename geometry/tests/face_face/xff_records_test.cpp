@@ -4,8 +4,8 @@
 // a ring pair.
 #include <vector>
 
-#include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_curve.h"
+#include "geometry/ag_spline_shapes.h"
 #include "geometry/tests/face_face/xff_edge_checks.h"
 #include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"

@@ -153,7 +153,9 @@ TEST_F(ApproxOnKnots, ARefitWithMemoryRefusedIsHeardOnceOrWhole)
     AG_SPLINE* a = nullptr;
     long refusals = 0;
     kernel_test::expect_error_or_whole(
-        [&] { a = wavy(0, {0, 0, 0, 1, 2, 3, 4, 4, 4}); },
+        [&] {
+            a = wavy(0, {0, 0, 0, 1, 2, 3, 4, 4, 4});
+        },
         [&](int* err) {
             heard_errors::Recording heard;
             int e = 0;

@@ -12,10 +12,10 @@
 #include "geometry/ag_uv_trim.h"
 #include "geometry/splitting/ag_x_crv_face.h"
 #include "geometry/tests/curves/spline_helpers.h"
-#include "geometry/tests/splitting/trim_fixtures.h"
 #include "geometry/tests/heard_errors.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/refusing_alloc.h"
+#include "geometry/tests/splitting/trim_fixtures.h"
 
 namespace {
 

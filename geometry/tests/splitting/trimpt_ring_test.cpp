@@ -10,9 +10,9 @@
 #include "geometry/splitting/ag_trimpt.h"
 #include "geometry/tests/curves/unreadable_spline.h"
 #include "geometry/tests/heard_errors.h"
-#include "geometry/tests/splitting/trim_fixtures.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/refusing_alloc.h"
+#include "geometry/tests/splitting/trim_fixtures.h"
 
 namespace {
 

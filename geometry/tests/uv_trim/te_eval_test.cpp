@@ -144,8 +144,8 @@ TEST_F(TeEval, AFootThatCannotBeRefinedEndsTheProjectedModes)
         double t_own = -7;
         int status = 0, err = 0;
         heard_errors::Recording heard;
-        ag_te_eval_derivs(0.5 * (d[0] + d[1]), 1, arc, 4, c.nodes, nullptr, nullptr, want_t ? &t_own : nullptr,
-                          nullptr, &status, &err);
+        ag_te_eval_derivs(0.5 * (d[0] + d[1]), 1, arc, 4, c.nodes, nullptr, nullptr, want_t ? &t_own : nullptr, nullptr,
+                          &status, &err);
         EXPECT_EQ(err, 1);
         // The surface's own samplers report what they could not bound; the
         // call adds its one report.

@@ -1,4 +1,3 @@
-#include "paintcore/ops/tests/paged_test_image.h"
 #include "paintcore/memory/manager/pcore_mem.h"
 #include "paintcore/memory/smart/smart_fault.h"
 #include "paintcore/memory/smart/smart_image.h"
@@ -6,6 +5,7 @@
 #include "paintcore/ops/band_runner.h"
 #include "paintcore/ops/dither.h"
 #include "paintcore/ops/soft_paint_ops.h"
+#include "paintcore/ops/tests/paged_test_image.h"
 
 #include <gtest/gtest.h>
 
