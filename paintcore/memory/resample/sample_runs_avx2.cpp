@@ -5,6 +5,8 @@
 #include "paintcore/memory/tiled/tiled_geometry.h"
 
 #include <immintrin.h>
+#include <algorithm>
+#include <cmath>
 
 // Eight samples a round. The functions are compiled for AVX2 one by one, so
 // the rest of the library keeps the baseline; the dispatch picks them only
@@ -149,6 +151,44 @@ __attribute__((target("avx2"))) inline void storeOffsets(__m256i x, __m256i y, _
         _mm256_add_epi32(_mm256_slli_epi32(_mm256_sub_epi32(y, originY), 7), _mm256_sub_epi32(x, originX)));
 }
 
+// The rows of a tile lie 512 bytes apart, so a turned line reaches new
+// cache lines every sample or two, and a bilinear run waits on memory more
+// than it computes: each round asks for the two rows' lines of the blocks
+// some way ahead (the step times kSamples from each of this round's blocks,
+// clamped to the tile), which changes no word written. The nearest run,
+// with one line a sample, measured no gain from it.
+class BlockLinesAhead {
+public:
+    static constexpr int kSamples = 16;
+
+    __attribute__((target("avx2"))) explicit BlockLinesAhead(const SampleLine& line)
+        : step(_mm256_set1_epi32(words(kSamples * line.dv) * kyTiledImage::kTileSize + words(kSamples * line.du))),
+          last(_mm256_set1_epi32(kyTiledImage::kTileSize * (kyTiledImage::kTileSize - 1) - 1))
+    {}
+
+    __attribute__((target("avx2"))) void fetch(const uint32_t* origin, const int32_t* offsets) const
+    {
+        alignas(32) int32_t ahead[8];
+        const __m256i at = _mm256_add_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(offsets)), step);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(ahead),
+                           _mm256_min_epi32(_mm256_max_epi32(at, _mm256_setzero_si256()), last));
+        for (const int32_t offset : ahead) {
+            __builtin_prefetch(origin + offset);
+            __builtin_prefetch(origin + offset + kyTiledImage::kTileSize);
+        }
+    }
+
+private:
+    // Further than a tile's side is as good as anywhere outside it.
+    static int words(double distance)
+    {
+        constexpr double kFar = kyTiledImage::kTileSize;
+        return static_cast<int>(std::lrint(std::max(-kFar, std::min(kFar, distance))));
+    }
+
+    __m256i step, last;
+};
+
 __attribute__((target("avx2"))) inline void keepPosition(__m128d at, SampleLine& line)
 {
     double position[2];
@@ -169,6 +209,7 @@ __attribute__((target("avx2"))) int bilinearAvx2(const TilePart& tile, SampleLin
     const __m256i spanY = _mm256_set1_epi32(static_cast<int>(tile.spanY));
     const __m256i originX = _mm256_set1_epi32(tile.originX + 1), originY = _mm256_set1_epi32(tile.originY + 1);
     __m128d at = _mm_set_pd(line.v, line.u);
+    const BlockLinesAhead ahead(line);
     int n = 0;
     for (; n + 8 <= count; n += 8) {
         // x and y each gain 0.5 as the filter's step does.
@@ -181,6 +222,7 @@ __attribute__((target("avx2"))) int bilinearAvx2(const TilePart& tile, SampleLin
         alignas(32) int32_t o[8];
         storeOffsets(ix, iy, originX, originY, o);
         const uint32_t* origin = tile.origin;
+        ahead.fetch(tile.origin, o);
         // Samples 0, 1, 4, 5 and 2, 3, 6, 7: the pack then lays them in order.
         const __m256i first =
             blendQuad(origin + o[0], origin + o[1], origin + o[4], origin + o[5], spreadLow(wx), spreadLow(wy));
