@@ -222,7 +222,7 @@ __attribute__((target("avx2"))) int bilinearAvx2(const TilePart& tile, SampleLin
         alignas(32) int32_t o[8];
         storeOffsets(ix, iy, originX, originY, o);
         const uint32_t* origin = tile.origin;
-        ahead.fetch(tile.origin, o);
+        ahead.fetch(origin, o);
         // Samples 0, 1, 4, 5 and 2, 3, 6, 7: the pack then lays them in order.
         const __m256i first =
             blendQuad(origin + o[0], origin + o[1], origin + o[4], origin + o[5], spreadLow(wx), spreadLow(wy));
