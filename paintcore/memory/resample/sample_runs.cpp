@@ -43,6 +43,10 @@ namespace {
 
 SampleRuns chooseRuns()
 {
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+    if (ProcessorHasAvx2())
+        return SampleRuns{NearestRunAvx2, BilinearRunAvx2};
+#endif
 #ifdef __SSE2__
     if (ProcessorHasSse2())
         return SampleRuns{NearestRunSse2, BilinearRunSse2};

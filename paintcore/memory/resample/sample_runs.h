@@ -39,7 +39,18 @@ int BilinearRunPlain(const TilePart& tile, SampleLine& line, uint32_t* out, int 
 #ifdef __SSE2__
 int NearestRunSse2(const TilePart& tile, SampleLine& line, uint32_t* out, int count);
 int BilinearRunSse2(const TilePart& tile, SampleLine& line, uint32_t* out, int count);
+#if defined(__x86_64__) || defined(__i386__)
+// Only on a processor that has AVX2.
+int NearestRunAvx2(const TilePart& tile, SampleLine& line, uint32_t* out, int count);
+int BilinearRunAvx2(const TilePart& tile, SampleLine& line, uint32_t* out, int count);
 #endif
+#endif
+
+// Whether every position whose pixel (nearest) or block (bilinear) the part
+// holds lies at or above 1, where truncation towards zero is the floor and
+// the vector runs may skip the floor's correction.
+inline bool PartTruncatesPixelsToFloors(const TilePart& tile) { return tile.left >= 1 && tile.bottom >= 1; }
+inline bool PartTruncatesBlocksToFloors(const TilePart& tile) { return tile.left >= 0 && tile.bottom >= 0; }
 
 struct SampleRuns {
     SampleRun nearest, bilinear;

@@ -169,18 +169,14 @@ int nearestSse2(const TilePart& tile, SampleLine& line, uint32_t* out, int count
 
 int NearestRunSse2(const TilePart& tile, SampleLine& line, uint32_t* out, int count)
 {
-    // Inside a part that starts at or after 1, every position whose pixel
-    // the part holds lies at or above 1, where truncation is the floor.
-    if (tile.left >= 1 && tile.bottom >= 1)
+    if (PartTruncatesPixelsToFloors(tile))
         return nearestSse2<false>(tile, line, out, count);
     return nearestSse2<true>(tile, line, out, count);
 }
 
 int BilinearRunSse2(const TilePart& tile, SampleLine& line, uint32_t* out, int count)
 {
-    // Inside a part that starts at or after 0, every position whose block
-    // the part holds lies at or above 1, where truncation is the floor.
-    if (tile.left >= 0 && tile.bottom >= 0)
+    if (PartTruncatesBlocksToFloors(tile))
         return bilinearSse2<false>(tile, line, out, count);
     return bilinearSse2<true>(tile, line, out, count);
 }

@@ -1,10 +1,12 @@
 #include "paintcore/memory/resample/sample_runs.h"
 
+#include "paintcore/memory/image/processor_features.h"
 #include "paintcore/memory/tiled/tiled_geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <random>
 #include <vector>
 
@@ -59,7 +61,16 @@ TEST(SampleRuns, TheVectorFormsGiveThePlainFormsRuns)
     struct Kind {
         SampleRun plain, vector;
         int reach;
-    } const kinds[] = {{NearestRunPlain, NearestRunSse2, 0}, {BilinearRunPlain, BilinearRunSse2, 1}};
+    };
+    std::vector<Kind> kinds{{NearestRunPlain, NearestRunSse2, 0}, {BilinearRunPlain, BilinearRunSse2, 1}};
+#if defined(__x86_64__) || defined(__i386__)
+    if (ProcessorHasAvx2()) {
+        kinds.push_back({NearestRunPlain, NearestRunAvx2, 0});
+        kinds.push_back({BilinearRunPlain, BilinearRunAvx2, 1});
+    } else {
+        std::cout << "This processor lacks AVX2: its runs are not compared.\n";
+    }
+#endif
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     for (const Kind& kind : kinds) {
         int written = 0, stoppedEarly = 0;
@@ -82,9 +93,10 @@ TEST(SampleRuns, TheVectorFormsGiveThePlainFormsRuns)
                 double du = scale * std::cos(angle), dv = scale * std::sin(angle);
                 if (line % 11 == 0)
                     dv = 0;
-                const int count = 1 + line % 300;
+                // Short lines, empty ones among them, end inside a round.
+                const int count = line % 3 == 0 ? line % 41 : 1 + line % 300;
                 SCOPED_TRACE(testing::Message()
-                             << "reach " << kind.reach << " part " << (&p - parts) << " line " << line);
+                             << "kind " << (&kind - kinds.data()) << " part " << (&p - parts) << " line " << line);
                 const SampleLine start{u, v, du, dv};
                 const RunResult plain = runWith(kind.plain, tile, start, count);
                 const RunResult vector = runWith(kind.vector, tile, start, count);
