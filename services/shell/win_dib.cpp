@@ -1,6 +1,5 @@
 #include "services/shell/win_dib.h"
 
-#include "platform/gdiplus/pixel_words.h"
 #include "platform/w32/core/process.h"
 #include "platform/w32/gdi/blit.h"
 #include "platform/w32/gdi/dc.h"
@@ -71,6 +70,11 @@ kyWinDIB::kyWinDIB(int bitsPerPixel, int width, int height, void** bits)
     : m_width(width), m_height(height), m_bitsPerPixel(bitsPerPixel)
 {
     m_bitmap = createDIBSection(width, height, bitsPerPixel, &m_header, &m_bits);
+    m_paintCoreOrder = *m_header;
+    m_paintCoreOrder.header.biCompression = w32::BI_BITFIELDS;
+    m_paintCoreOrder.masks[0] = 0xFF;      // red
+    m_paintCoreOrder.masks[1] = 0xFF00;    // green
+    m_paintCoreOrder.masks[2] = 0xFF0000;  // blue
     if (bits)
         *bits = m_bits;
     m_drawDib = w32::DrawDibOpen();
@@ -117,20 +121,17 @@ bool kyWinDIB::drawRectSwappingRedBlue(w32::HDC dc, int left, int top, int right
     if (x1 <= x0 || y1 <= y0)
         return drawRect(dc, left, top, right, bottom);
     const int width = x1 - x0, height = y1 - y0;
-    // The copy runs top row first, as the screen's rows do.
-    m_swapped.resize(std::size_t(width) * std::size_t(height));
-    const auto* words = static_cast<const std::uint32_t*>(m_bits);
-    for (int y = 0; y < height; ++y)
-        Gdiplus::copySwappingRedBlue(m_swapped.data() + std::size_t(y) * std::size_t(width),
-                                     words + std::size_t(m_height - 1 - (y0 + y)) * std::size_t(m_width) + x0,
-                                     std::size_t(width));
-    const w32::BITMAPINFO info = topDownDIBHeader(width, height);
+    // The DIB's own words go out under a header whose masks say where
+    // paint-core words keep red and blue, so the copy to the screen moves
+    // each pixel once and the DIB is left as it is.
+    const auto* info = reinterpret_cast<const w32::BITMAPINFO*>(&m_paintCoreOrder);
     if (!m_useGdi)
-        return reportDrawn(w32::DrawDibDraw(m_drawDib, dc, x0, y0, width, height, &info.bmiHeader, m_swapped.data(), 0,
-                                            0, width, height, w32::DDF_SAME_HDC) != w32::FALSE);
+        return reportDrawn(w32::DrawDibDraw(m_drawDib, dc, x0, y0, width, height, &info->bmiHeader, m_bits, x0, y0,
+                                            width, height, w32::DDF_SAME_HDC) != w32::FALSE);
     // The context left in halftone stretching, as drawWithGdi leaves it.
     w32::SetStretchBltMode(dc, w32::HALFTONE);
-    return reportDrawn(w32::StretchDIBits(dc, x0, y0, width, height, 0, 0, width, height, m_swapped.data(), &info,
+    // StretchDIBits counts source rows from the bottom of the picture.
+    return reportDrawn(w32::StretchDIBits(dc, x0, y0, width, height, x0, m_height - y1, width, height, m_bits, info,
                                           w32::DIB_RGB_COLORS, w32::SRCCOPY) != 0);
 }
 

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 // The header a DIB section is made from, with the three colour masks that
 // follow it at 32 bits a pixel.
@@ -51,9 +50,9 @@ public:
     // The rectangle of the DIB to the same place on dc.
     bool drawRect(w32::HDC dc, int left, int top, int right, int bottom);
     // drawRect for a DIB that holds paint-core words (red in bits 0-7): the
-    // screen takes red in bits 16-23, so the rectangle goes out through a
-    // copy with red and blue exchanged and the DIB's own words stay as they
-    // are. The rectangle lies inside the DIB.
+    // screen takes red in bits 16-23, so red and blue are exchanged as the
+    // rectangle is copied and the DIB's own words stay as they are. The
+    // rectangle lies inside the DIB.
     bool drawRectSwappingRedBlue(w32::HDC dc, int left, int top, int right, int bottom);
 
     // The closed polygon through the points (x, y pairs in DIB pixels, top
@@ -86,6 +85,7 @@ private:
     int m_height = 0;
     int m_bitsPerPixel = 0;
     bool m_useGdi = false;
-    // The swapped copy drawRectSwappingRedBlue sends, kept between draws.
-    std::vector<std::uint32_t> m_swapped;
+    // The DIB described with red in bits 0-7 and blue in 16-23, as the
+    // paint core writes its words.
+    kyDIBHeader m_paintCoreOrder{};
 };

@@ -71,6 +71,29 @@ void copyNearestColumns(const unsigned char* from, unsigned char* to, const int*
         std::memcpy(to + 4 * i, from + 4 * columns[i], 4);
 }
 
+// count words of a source row to a destination row in the usual layout:
+// moved as they are, or each made a pixel as its masks say, in one pass.
+void copyWordRun(const PixelSurface& source, const unsigned char* from, unsigned char* to, int count)
+{
+    if (source.plainWords()) {
+        std::memcpy(to, from, 4 * static_cast<std::size_t>(count));
+        return;
+    }
+    const int shifts[4] = {source.shifts[0], source.shifts[1], source.shifts[2], source.shifts[3]};
+    HalfWordMoves moves;
+    if (halfWordMovesOf(shifts, &moves)) {
+        for (int i = 0; i < count; ++i) {
+            const std::uint32_t pixel = pixelByHalfWordMoves(wordAt(from + 4 * i), moves);
+            std::memcpy(to + 4 * i, &pixel, 4);
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t pixel = pixelOfMaskedWord(wordAt(from + 4 * i), shifts);
+        std::memcpy(to + 4 * i, &pixel, 4);
+    }
+}
+
 std::uint32_t boxAverage(const PixelSurface& s, int x0, int x1, int y0, int y1)
 {
     std::uint64_t sum[4] = {0, 0, 0, 0};
@@ -99,10 +122,11 @@ Axis axisOf(int origin, int extent)
     return extent < 0 ? Axis{origin + extent + 1, -extent, true} : Axis{origin, extent, false};
 }
 
+// Pixel for pixel from 32-bit words, whatever their masks.
 bool sameSizeCopy(const BlitRequest& r)
 {
     return r.source && r.rop == SRCCOPY && !r.alphaBlend && r.from.width == r.to.width &&
-           r.from.height == r.to.height && r.to.width > 0 && r.to.height > 0 && r.source->plainWords();
+           r.from.height == r.to.height && r.to.width > 0 && r.to.height > 0 && r.source->bitsPerPixel == 32;
 }
 
 // A box spanning whole packed rows of both pictures, in the same row order,
@@ -113,8 +137,8 @@ bool copyWholeRows(const BlitRequest& r, PixelSurface& dst, const pixman_box32_t
     const PixelSurface& src = *r.source;
     const int rows = box.y2 - box.y1;
     const int srcTop = box.y1 + offsetY;
-    if (offsetX != 0 || box.x1 != 0 || box.x2 != dst.width || src.width != dst.width || rows <= 0 ||
-        r.from.height != r.to.height || src.topDown != dst.topDown || src.stride != dst.stride ||
+    if (!src.plainWords() || offsetX != 0 || box.x1 != 0 || box.x2 != dst.width || src.width != dst.width ||
+        rows <= 0 || r.from.height != r.to.height || src.topDown != dst.topDown || src.stride != dst.stride ||
         dst.stride != 4 * static_cast<std::ptrdiff_t>(dst.width) || srcTop < 0 || srcTop + rows > src.height)
         return false;
     // The lowest address is the box's first row top-down, its last bottom-up.
@@ -129,9 +153,9 @@ bool copyWholeRows(const BlitRequest& r, PixelSurface& dst, const pixman_box32_t
 bool copiesOntoItself(const BlitRequest& r, const PixelSurface& dst)
 {
     const PixelSurface* src = r.source;
-    return sameSizeCopy(r) && src->bits == dst.bits && dst.plainWords() && src->width == dst.width &&
-           src->height == dst.height && src->stride == dst.stride && src->topDown == dst.topDown &&
-           r.from.x == r.to.x && r.from.y == r.to.y;
+    return sameSizeCopy(r) && src->bits == dst.bits && src->plainWords() && dst.plainWords() &&
+           src->width == dst.width && src->height == dst.height && src->stride == dst.stride &&
+           src->topDown == dst.topDown && r.from.x == r.to.x && r.from.y == r.to.y;
 }
 
 }  // namespace
@@ -220,8 +244,7 @@ void blitLocked(const BlitRequest& request, DrawTarget& target)
                 const int offset = sx.start - dx.start;
                 const int x0 = std::max<int>(box.x1, -offset), x1 = std::min<int>(box.x2, r.source->width - offset);
                 if (x1 > x0)
-                    std::memcpy(dst.row(y) + 4 * x0, r.source->row(srcY0) + 4 * (x0 + offset),
-                                4 * static_cast<std::size_t>(x1 - x0));
+                    copyWordRun(*r.source, r.source->row(srcY0) + 4 * (x0 + offset), dst.row(y) + 4 * x0, x1 - x0);
                 continue;
             }
             if (nearestCopy) {

@@ -253,26 +253,12 @@ BOOL DeleteObject(HGDIOBJ object)
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags)
 {
     UserLock lock;
-    std::vector<HWND> targets;
-    if (hwnd) {
-        if (!findWindow(hwnd)) {
-            setLastErrorCode(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
-        targets.push_back(hwnd);
-    } else {
-        for (Window* top : state().topLevels)
-            targets.push_back(top->handle);
-        rect = nullptr;
-        region = nullptr;
-    }
-    for (HWND target : targets) {
+    const auto redraw = [&](HWND target, const RECT* chosenRect, HRGN chosenRegion, bool children) {
         Window* w = findWindow(target);
         if (!w)
-            continue;
+            return;
         pixman_region32_t area;
-        chosenArea(w, rect, region, &area);
-        const bool children = childrenFollow(w, flags) || !hwnd;
+        chosenArea(w, chosenRect, chosenRegion, &area);
         if (flags & RDW_INVALIDATE)
             invalidateLocked(w, &area, (flags & RDW_ERASE) != 0, children);
         if (flags & RDW_INTERNALPAINT)
@@ -280,7 +266,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags)
         if (flags & RDW_NOINTERNALPAINT)
             w->internalPaint = false;
         if (flags & RDW_VALIDATE)
-            validateLocked(w, (rect || region) ? &area : nullptr);
+            validateLocked(w, (chosenRect || chosenRegion) ? &area : nullptr);
         if (flags & RDW_NOERASE)
             w->erasePending = false;
         updatePaintCount(w);
@@ -289,7 +275,24 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags)
             eraseLocked(lock, w);
         if (flags & RDW_UPDATENOW)
             paintNow(lock, target, (flags & RDW_ALLCHILDREN) != 0);
+    };
+    if (hwnd) {
+        // One window, the call made at every frame: no list of targets.
+        Window* w = findWindow(hwnd);
+        if (!w) {
+            setLastErrorCode(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        redraw(hwnd, rect, region, childrenFollow(w, flags));
+        return TRUE;
     }
+    // Every top-level window, whole; the list is taken first, as painting
+    // may create or destroy windows.
+    std::vector<HWND> targets;
+    for (Window* top : state().topLevels)
+        targets.push_back(top->handle);
+    for (HWND target : targets)
+        redraw(target, nullptr, nullptr, true);
     return TRUE;
 }
 

@@ -7,20 +7,31 @@ namespace w32::detail {
 
 std::int64_t dibStride(std::int64_t width, int bitsPerPixel) { return ((width * bitsPerPixel + 31) / 32) * 4; }
 
+bool halfWordMovesOf(const int shifts[4], HalfWordMoves* moves)
+{
+    HalfWordMoves found;
+    for (int c = 0; c < 4; ++c) {
+        const std::uint32_t byte = 0xFFu << (8 * c);
+        if (shifts[c] == 8 * c)
+            found.stay |= byte;
+        else if (shifts[c] == 8 * c + 16)
+            found.down |= byte;
+        else if (shifts[c] == 8 * c - 16)
+            found.up |= byte;
+        else
+            return false;
+    }
+    *moves = found;
+    return true;
+}
+
 std::uint32_t PixelSurface::read(int x, int y) const
 {
     const unsigned char* p = row(y);
     switch (bitsPerPixel) {
     case 32: {
-        p += 4 * x;
-        const std::uint32_t word = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                                   (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-        if (!customMasks)
-            return word;
-        std::uint32_t pixel = 0;
-        for (int c = 0; c < 4; ++c)
-            pixel |= ((word >> shifts[c]) & 0xFF) << (8 * c);
-        return pixel;
+        const std::uint32_t word = wordAt(p + 4 * x);
+        return customMasks ? pixelOfMaskedWord(word, shifts) : word;
     }
     case 24:
         p += 3 * x;

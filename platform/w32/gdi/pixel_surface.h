@@ -13,6 +13,37 @@
 
 namespace w32::detail {
 
+// The word of 4 bytes at p, first byte lowest, whatever the machine's order.
+inline std::uint32_t wordAt(const unsigned char* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// A word of colour masks made into a pixel: shifts[c] says where channel c
+// (blue, green, red, the alpha byte) sits in the word.
+inline std::uint32_t pixelOfMaskedWord(std::uint32_t word, const int shifts[4])
+{
+    std::uint32_t pixel = 0;
+    for (int c = 0; c < 4; ++c)
+        pixel |= ((word >> shifts[c]) & 0xFF) << (8 * c);
+    return pixel;
+}
+
+// The same rule for masks whose channels each stay where they are or move
+// by half a word, such as the usual order with red and blue exchanged:
+// which bytes stay, which come down and which go up, so that a pixel takes
+// a few whole-word operations.
+struct HalfWordMoves {
+    std::uint32_t stay = 0, down = 0, up = 0;
+};
+// False, leaving moves as they were, when a channel moves any other way.
+bool halfWordMovesOf(const int shifts[4], HalfWordMoves* moves);
+inline std::uint32_t pixelByHalfWordMoves(std::uint32_t word, const HalfWordMoves& moves)
+{
+    return (word & moves.stay) | ((word >> 16) & moves.down) | ((word << 16) & moves.up);
+}
+
 struct PixelSurface {
     unsigned char* bits = nullptr;
     int width = 0;

@@ -1,5 +1,6 @@
 #include "services/shell/win_dib.h"
 
+#include "platform/gdiplus/pixel_words.h"
 #include "platform/w32/w32.h"
 
 #include <gtest/gtest.h>
@@ -116,40 +117,90 @@ bool drawTurnedInPlace(kyWinDIB& dib, w32::HDC dc, int left, int top, int right,
     return drawn;
 }
 
+// The road before the swap moved into the copy to the screen: the
+// rectangle's words swapped into a top-down buffer of their own, which is
+// then drawn as it is.
+bool drawThroughSwappedBuffer(const kyWinDIB& dib, w32::HDC dc, int left, int top, int right, int bottom)
+{
+    const int width = right - left, height = bottom - top;
+    std::vector<std::uint32_t> swapped(std::size_t(width) * std::size_t(height));
+    const auto* words = static_cast<const std::uint32_t*>(dib.bits());
+    for (int y = 0; y < height; ++y)
+        Gdiplus::copySwappingRedBlue(
+            swapped.data() + std::size_t(y) * std::size_t(width),
+            words + std::size_t(dib.height() - 1 - (top + y)) * std::size_t(dib.width()) + left, std::size_t(width));
+    const w32::BITMAPINFO info = topDownDIBHeader(width, height);
+    if (!dib.usesGdi())
+        return w32::DrawDibDraw(dib.drawDibHandle(), dc, left, top, width, height, &info.bmiHeader, swapped.data(), 0,
+                                0, width, height, w32::DDF_SAME_HDC) != w32::FALSE;
+    w32::SetStretchBltMode(dc, w32::HALFTONE);
+    return w32::StretchDIBits(dc, left, top, width, height, 0, 0, width, height, swapped.data(), &info,
+                              w32::DIB_RGB_COLORS, w32::SRCCOPY) != 0;
+}
+
+// Limits drawing on the target to two overlapping boxes, so the clip is
+// a region of several rectangles, as a partly covered window's is.
+void clipToTwoBoxes(const Target& target)
+{
+    const w32::HRGN first = w32::CreateRectRgn(2, 1, 21, 17), second = w32::CreateRectRgn(9, 11, 38, 30);
+    w32::CombineRgn(first, first, second, w32::RGN_OR);
+    w32::SelectClipRgn(target.dc, first);
+    w32::DeleteObject(second);
+    w32::DeleteObject(first);
+}
+
 TEST(WinDIB, TheSwappedDrawShowsWhatTurningTheDibInPlaceShowedAndLeavesTheDib)
 {
     std::mt19937 random(143);
-    for (const bool gdi : {false, true}) {
-        kyWinDIB dib(32, 37, 29, nullptr);
-        ASSERT_NE(dib.bits(), nullptr);
-        auto* words = static_cast<std::uint32_t*>(dib.bits());
-        for (int i = 0; i < dib.width() * dib.height(); ++i)
-            words[i] = random();
-        const std::vector<std::uint32_t> before(words, words + dib.width() * dib.height());
-        dib.setUseGdi(gdi);
-        // The whole DIB, single pixels and rows at its corners, odd widths
-        // for the word loops' tails, then random rectangles, some past its
-        // edges (clipped to it, as the canvas clips them before).
-        std::vector<std::array<int, 4>> rects = {{0, 0, 37, 29},  {0, 0, 1, 1},    {36, 28, 37, 29},
-                                                 {0, 28, 37, 29}, {36, 0, 37, 29}, {3, 4, 10, 5}};
-        for (int i = 0; i < 40; ++i) {
-            const int l = int(random() % 45) - 4, t = int(random() % 37) - 4;
-            rects.push_back({l, t, l + 1 + int(random() % 20), t + 1 + int(random() % 20)});
-        }
-        for (const auto& r : rects) {
-            Target swapped(40, 32, 0x12345678), turned(40, 32, 0x12345678);
-            const int l = std::max(r[0], 0), t = std::max(r[1], 0);
-            const int right = std::min(r[2], dib.width()), bottom = std::min(r[3], dib.height());
-            ASSERT_TRUE(dib.drawRectSwappingRedBlue(swapped.dc, r[0], r[1], r[2], r[3])) << gdi;
-            if (right > l && bottom > t) {
-                ASSERT_TRUE(drawTurnedInPlace(dib, turned.dc, l, t, right, bottom));
+    struct Size {
+        int width, height;
+    };
+    // An odd size for the word loops' tails, one pixel, and one row-like
+    // picture wider than the target.
+    for (const Size size : {Size{37, 29}, Size{1, 1}, Size{67, 3}})
+        for (const bool gdi : {false, true})
+            for (const bool clipped : {false, true}) {
+                kyWinDIB dib(32, size.width, size.height, nullptr);
+                ASSERT_NE(dib.bits(), nullptr);
+                auto* words = static_cast<std::uint32_t*>(dib.bits());
+                for (int i = 0; i < dib.width() * dib.height(); ++i)
+                    words[i] = random();
+                const std::vector<std::uint32_t> before(words, words + dib.width() * dib.height());
+                dib.setUseGdi(gdi);
+                const int w = size.width, h = size.height;
+                // The whole DIB, single pixels and rows at its corners, then
+                // random rectangles, some past its edges (clipped to it, as
+                // the canvas clips them before).
+                std::vector<std::array<int, 4>> rects = {{0, 0, w, h},         {0, 0, 1, 1},
+                                                         {w - 1, h - 1, w, h}, {0, h - 1, w, h},
+                                                         {w - 1, 0, w, h},     {w / 3, h / 2, w - w / 4, h / 2 + 1}};
+                for (int i = 0; i < 40; ++i) {
+                    const int l = int(random() % unsigned(w + 8)) - 4, t = int(random() % unsigned(h + 8)) - 4;
+                    rects.push_back({l, t, l + 1 + int(random() % 20), t + 1 + int(random() % 20)});
+                }
+                for (const auto& r : rects) {
+                    Target swapped(40, 32, 0x12345678), turned(40, 32, 0x12345678), buffered(40, 32, 0x12345678);
+                    if (clipped)
+                        for (const Target* target : {&swapped, &turned, &buffered})
+                            clipToTwoBoxes(*target);
+                    const int l = std::max(r[0], 0), t = std::max(r[1], 0);
+                    const int right = std::min(r[2], dib.width()), bottom = std::min(r[3], dib.height());
+                    ASSERT_TRUE(dib.drawRectSwappingRedBlue(swapped.dc, r[0], r[1], r[2], r[3])) << gdi;
+                    if (right > l && bottom > t) {
+                        ASSERT_TRUE(drawTurnedInPlace(dib, turned.dc, l, t, right, bottom));
+                        ASSERT_TRUE(drawThroughSwappedBuffer(dib, buffered.dc, l, t, right, bottom));
+                    }
+                    for (int i = 0; i < 40 * 32; ++i) {
+                        ASSERT_EQ(swapped.pixels[i], turned.pixels[i])
+                            << w << "x" << h << " gdi " << gdi << " clipped " << clipped << " rect " << r[0] << ","
+                            << r[1] << "," << r[2] << "," << r[3] << " pixel " << i;
+                        ASSERT_EQ(swapped.pixels[i], buffered.pixels[i])
+                            << w << "x" << h << " gdi " << gdi << " clipped " << clipped << " rect " << r[0] << ","
+                            << r[1] << "," << r[2] << "," << r[3] << " pixel " << i;
+                    }
+                    ASSERT_TRUE(std::equal(before.begin(), before.end(), words)) << "the DIB keeps its words";
+                }
             }
-            for (int i = 0; i < 40 * 32; ++i)
-                ASSERT_EQ(swapped.pixels[i], turned.pixels[i])
-                    << gdi << " rect " << r[0] << "," << r[1] << "," << r[2] << "," << r[3] << " pixel " << i;
-            ASSERT_TRUE(std::equal(before.begin(), before.end(), words)) << "the DIB keeps its words";
-        }
-    }
 }
 
 TEST(WinDIB, TheSwappedDrawFailsAsTheDrawDoes)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 using namespace w32;
 
@@ -269,4 +270,85 @@ TEST(Blit, DibBitsDrawnFromCallerMemory)
     EXPECT_EQ(dest.at(0, 0), 0xA0u);
     EXPECT_EQ(dest.at(3, 3), 0xB1u);
     EXPECT_EQ(dest.at(1, 2), 0xB0u);
+}
+
+TEST(Blit, SameSizeDibBitsWithOtherMasksArriveAsTheMasksSay)
+{
+    // Every place red, green and blue may take in the caller's words (the
+    // usual one too); alpha takes the byte left over.
+    struct Masks {
+        DWORD red, green, blue;
+    };
+    std::vector<Masks> orders;
+    for (int r = 0; r < 4; ++r)
+        for (int g = 0; g < 4; ++g)
+            for (int b = 0; b < 4; ++b)
+                if (r != g && g != b && r != b)
+                    orders.push_back({0xFFu << (8 * r), 0xFFu << (8 * g), 0xFFu << (8 * b)});
+    struct Case {
+        int x, y, w, h, sx, sy;
+    };
+    // Inside, at the source's far corner, hanging off the destination and
+    // off the source, odd widths for loop tails.
+    const Case cases[] = {{0, 0, 7, 5, 0, 0},  {2, 1, 5, 4, 2, 1},  {6, 4, 1, 1, 6, 4},
+                          {-2, 3, 9, 5, 0, 0}, {4, -1, 6, 3, 3, 2}, {1, 1, 7, 6, -1, 0}};
+    constexpr int kWidth = 7, kHeight = 5;
+    std::uint32_t words[kWidth * kHeight];
+    for (int i = 0; i < kWidth * kHeight; ++i)
+        words[i] = 0x9E3779B9u * static_cast<std::uint32_t>(i + 1);
+    const auto byteOf = [](std::uint32_t word, DWORD mask) {
+        int shift = 0;
+        while ((0xFFu << shift) != mask)
+            shift += 8;
+        return (word >> shift) & 0xFF;
+    };
+    for (const Masks& m : orders)
+        for (const bool topDown : {false, true})
+            for (const bool drawDib : {false, true})
+                for (const Case& c : cases) {
+                    struct {
+                        BITMAPINFOHEADER header;
+                        DWORD masks[3];
+                    } info{{sizeof(BITMAPINFOHEADER), kWidth, topDown ? -kHeight : kHeight, 1, 32, BI_BITFIELDS, 0, 0,
+                            0, 0, 0},
+                           {m.red, m.green, m.blue}};
+                    const DWORD alpha = ~(m.red | m.green | m.blue);
+                    TestDib dest(9, 7);
+                    dest.fill(kBackground);
+                    // Two overlapping boxes: a clip of several rectangles.
+                    const HRGN clip = CreateRectRgn(0, 0, 5, 4), more = CreateRectRgn(3, 2, 9, 7);
+                    CombineRgn(clip, clip, more, RGN_OR);
+                    SelectClipRgn(dest.dc, clip);
+                    DeleteObject(more);
+                    DeleteObject(clip);
+                    const auto* header = reinterpret_cast<const BITMAPINFO*>(&info);
+                    if (drawDib) {
+                        const HDRAWDIB handle = DrawDibOpen();
+                        ASSERT_TRUE(DrawDibDraw(handle, dest.dc, c.x, c.y, c.w, c.h, &info.header, words, c.sx, c.sy,
+                                                c.w, c.h, DDF_SAME_HDC));
+                        DrawDibClose(handle);
+                    } else {
+                        SetStretchBltMode(dest.dc, HALFTONE);
+                        // StretchDIBits counts source rows from the bottom.
+                        ASSERT_NE(StretchDIBits(dest.dc, c.x, c.y, c.w, c.h, c.sx, kHeight - (c.sy + c.h), c.w, c.h,
+                                                words, header, DIB_RGB_COLORS, SRCCOPY),
+                                  0);
+                    }
+                    for (int y = 0; y < 7; ++y)
+                        for (int x = 0; x < 9; ++x) {
+                            const int sx = x - c.x + c.sx, sy = y - c.y + c.sy;
+                            const bool inClip = (x < 5 && y < 4) || (x >= 3 && y >= 2);
+                            const bool inside = inClip && x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h &&
+                                                sx >= 0 && sx < kWidth && sy >= 0 && sy < kHeight;
+                            std::uint32_t expected = kBackground;
+                            if (inside) {
+                                const std::uint32_t word = words[(topDown ? sy : kHeight - 1 - sy) * kWidth + sx];
+                                expected = byteOf(word, m.blue) | byteOf(word, m.green) << 8 |
+                                           byteOf(word, m.red) << 16 | byteOf(word, alpha) << 24;
+                            }
+                            ASSERT_EQ(dest.at(x, y), expected)
+                                << std::hex << m.red << " " << topDown << drawDib << " case " << c.x << "," << c.y
+                                << " at " << std::dec << x << "," << y;
+                        }
+                }
 }
