@@ -10,6 +10,7 @@
 #include "services/recording/action_recording_io.h"
 #include "tools/brush/brush_selection.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -272,8 +273,8 @@ TEST_F(BrushRecording, ABrushToolPutInTheOldOnesPlaceTakesTheNextStroke)
 }
 
 // A digest of everything a set of strokes leaves behind: the samples the
-// tool hands the paint core, the recorded events field by field, and the
-// layer's pixels. The expected values were taken from the tool before its
+// tool hands the paint core, the damage each leaves, the recorded events
+// field by field, and the layer's and the view's pixels. The expected values were taken from the tool before its
 // per-sample path was made shorter; any change in a coordinate, a pressure,
 // an event or a pixel changes them.
 class StrokeDigest : public BrushRecording {
@@ -374,11 +375,11 @@ TEST_F(StrokeDigest, StrokesPaintAndRecordWhatTheyAlwaysHave)
         std::uint64_t digest;
     };
     const Case cases[] = {
-        {"as placed", 1.0f, 0.0f, 0.0f, 0.0f, PencilMedia, false, 13728527426925234829ull},
-        {"zoomed and panned", 1.7f, 13.25f, -7.5f, 0.0f, PencilMedia, false, 5071979475453301250ull},
-        {"turned", 0.8f, -4.0f, 9.0f, 33.0f, MarkerMedia, false, 14685132796383680279ull},
-        {"zoomed out and turned back", 0.9f, 2.5f, 3.0f, -71.0f, AirbrushMedia, false, 4477346330488127590ull},
-        {"steady stroke, zoomed", 1.3f, 5.0f, -3.0f, 0.0f, PencilMedia, true, 6729015368185516995ull},
+        {"as placed", 1.0f, 0.0f, 0.0f, 0.0f, PencilMedia, false, 12141802712091230702ull},
+        {"zoomed and panned", 1.7f, 13.25f, -7.5f, 0.0f, PencilMedia, false, 6709457497084574944ull},
+        {"turned", 0.8f, -4.0f, 9.0f, 33.0f, MarkerMedia, false, 10182092409349421000ull},
+        {"zoomed out and turned back", 0.9f, 2.5f, 3.0f, -71.0f, AirbrushMedia, false, 3812282153759858645ull},
+        {"steady stroke, zoomed", 1.3f, 5.0f, -3.0f, 0.0f, PencilMedia, true, 14820047822730683690ull},
     };
     for (const Case& c : cases) {
         clearLayer();
@@ -386,6 +387,7 @@ TEST_F(StrokeDigest, StrokesPaintAndRecordWhatTheyAlwaysHave)
         selectBrush(commandOfType(c.brushType));
         brush->color = kyColorRGBA(0.1f, 0.3f, 0.7f, 1.0f);
         brush->samples.clear();
+        brush->damage.clear();
         if (c.steady)
             ZnBrush::surroundings().steadyStrokeActive = [] { return true; };
         kyActionManager& actions = kyActionManager::instance();
@@ -397,9 +399,16 @@ TEST_F(StrokeDigest, StrokesPaintAndRecordWhatTheyAlwaysHave)
         ASSERT_GT(brush->samples.size(), 40u) << c.view;
         for (const Sample& s : brush->samples)
             add(s);
+        ASSERT_EQ(brush->damage.size(), brush->samples.size()) << c.view;
+        ASSERT_TRUE(std::any_of(brush->damage.begin(), brush->damage.end(), [](const Damage& d) { return d.nx > 0; }))
+            << c.view;
+        for (const Damage& d : brush->damage)
+            add(d);
         const std::vector<std::uint32_t> live = layerPixels();
         ASSERT_NE(live, std::vector<std::uint32_t>(live.size(), 0xFFFFFFFFu)) << c.view;
         add(live.data(), live.size() * sizeof live[0]);
+        const std::vector<std::uint32_t> shown = viewPixels();
+        add(shown.data(), shown.size() * sizeof shown[0]);
         EXPECT_EQ(hash, c.digest) << c.view;
 
         clearLayer();

@@ -43,6 +43,12 @@ struct Sample {
     float x, y, radius, opacity;
 };
 
+// The damage the paint core kept after a sample: the current stack's last
+// dirty box.
+struct Damage {
+    int x, y, nx, ny;
+};
+
 // A command of the built-in sets whose preset is of the brush type (the
 // library's default groups built on first use); -1 when none is.
 inline int commandOfType(int mediaType)
@@ -60,12 +66,18 @@ class LoggingBrush : public ZnBrush {
 public:
     using ZnBrush::ZnBrush;
     std::vector<Sample> samples;
+    std::vector<Damage> damage;
 
 protected:
     void strokeSample(float x, float y, float radius, float opacity, float squish, float angle) override
     {
         samples.push_back({x, y, radius, opacity});
         ZnBrush::strokeSample(x, y, radius, opacity, squish, angle);
+        paintcore::PaintManager& paint = paintcore::PaintManager::Instance();
+        if (const paintcore::LayerStack* stack = paint.GetLayerStack(paintcore::PaintManager::kCurrentStack)) {
+            const ilTile& box = stack->GetLastDirtyBox();
+            damage.push_back({box.x, box.y, box.nx, box.ny});
+        }
     }
 };
 
@@ -147,6 +159,15 @@ protected:
     std::vector<std::uint32_t> layerPixels()
     {
         ilImage* image = paint.GetCurrentLayerImage(stack);
+        const ilTile whole(0, 0, 0, kSide, kSide, 1);
+        std::vector<std::uint32_t> pixels(std::size_t(kSide) * kSide);
+        image->readTile(whole, pixels.data(), whole);
+        return pixels;
+    }
+    // The pixels of the stack's view image, which only the damage composes.
+    std::vector<std::uint32_t> viewPixels()
+    {
+        ilImage* image = paint.GetStackViewerParms(stack)->viewImage;
         const ilTile whole(0, 0, 0, kSide, kSide, 1);
         std::vector<std::uint32_t> pixels(std::size_t(kSide) * kSide);
         image->readTile(whole, pixels.data(), whole);
