@@ -47,7 +47,8 @@ std::vector<unsigned char> tiffBytes(ilImage* image)
 
 // The image laid over opaque white as a bottom-up 32-bit DIB, composed a band
 // of rows at a time and appended to the clipboard's bytes: appending spares
-// a pass that zeroes the whole picture before it is written over.
+// a pass that zeroes the whole picture before it is written over. Empty when
+// the image cannot be laid over white.
 std::vector<unsigned char> whiteDibBytes(ilImage* image)
 {
     const int width = image->getXsize(), height = image->getYsize();
@@ -69,8 +70,11 @@ std::vector<unsigned char> whiteDibBytes(ilImage* image)
     const std::uint32_t opaqueWhite = 0xFFFFFFFFu;
     for (int first = 0; first < height; first += bandRows) {
         const int rows = height - first < bandRows ? height - first : bandRows;
-        band->fillTile(0, 0, 0, width, rows, 1, &opaqueWhite);
-        blender.Blend(0, 0, width, rows, image, 0, first, nullptr);
+        if (band->fillTile(0, 0, 0, width, rows, 1, &opaqueWhite) != 0 ||
+            blender.Blend(0, 0, width, rows, image, 0, first, nullptr) != 0) {
+            bytes.clear();
+            return bytes;
+        }
         // The band is filled afresh for the next rows, so it is turned
         // round in place while it is still in the cache.
         Gdiplus::swapRedBlue(bandWords, std::size_t(width) * std::size_t(rows));

@@ -140,13 +140,23 @@ TEST_F(ClipboardTest, CopyStoresTheSharedEncodersBytes)
         ilImageRef white = image(size.width, size.height, std::vector<std::uint32_t>(picture.size(), kWhite));
         paintcore::ImageBlender blender(white.get());
         blender.SetBlendType(paintcore::ImageBlender::Over);
-        blender.Blend(0, 0, size.width, size.height, source.get(), 0, 0, nullptr);
+        ASSERT_EQ(0, blender.Blend(0, 0, size.width, size.height, source.get(), 0, 0, nullptr));
 
         ASSERT_TRUE(ZnWinClipboard::instance().copyImage(source.get()));
         EXPECT_EQ(heldBytes(kClipboardFormatTiff),
                   blockBytes(clipboardDataFromImage(kClipboardFormatTiff, source.get())));
         EXPECT_EQ(heldBytes(kClipboardFormatDib), blockBytes(clipboardDataFromImage(kClipboardFormatDib, white.get())));
     }
+}
+
+// An image the blender cannot lay over white (three channels) is not
+// copied at all: no TIFF, no white DIB in its place, and the copy says so.
+TEST_F(ClipboardTest, CopyOfAnImageTheBlenderRefusesFails)
+{
+    ilImageRef source(new ilMBMemoryImg(ilSize(5, 3, 1, 3), ilUInt8, ilInterleaved));
+    std::memset(static_cast<ilMBMemoryImg*>(source.get())->getBuffer(), 0x40, 5 * 3 * 3);
+    EXPECT_FALSE(ZnWinClipboard::instance().copyImage(source.get()));
+    EXPECT_FALSE(ZnWinClipboard::instance().hasImage());
 }
 
 TEST_F(ClipboardTest, PastePrefersTiffOverDib)
