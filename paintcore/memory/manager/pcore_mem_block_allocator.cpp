@@ -11,7 +11,10 @@ constexpr std::size_t kSmallestUnit = sizeof(void*);
 }  // namespace
 
 PCoreMemBlockAllocator::PCoreMemBlockAllocator(void* region, std::size_t totalSize, std::size_t unitSize)
-    : m_region(static_cast<char*>(region)), m_freeHead(nullptr), m_untouchedFrom(0), m_writtenUnits(0),
+    : m_region(static_cast<char*>(region)),
+      m_freeHead(nullptr),
+      m_untouchedFrom(0),
+      m_writtenUnits(0),
       m_touchedUnits(0)
 {
     SetSizes(totalSize, unitSize);
