@@ -11,7 +11,11 @@ constexpr std::size_t kSmallestUnit = sizeof(void*);
 }  // namespace
 
 PCoreMemBlockAllocator::PCoreMemBlockAllocator(void* region, std::size_t totalSize, std::size_t unitSize)
-    : m_region(static_cast<char*>(region)), m_freeHead(nullptr), m_untouchedFrom(0), m_writtenUnits(0)
+    : m_region(static_cast<char*>(region)),
+      m_freeHead(nullptr),
+      m_untouchedFrom(0),
+      m_writtenUnits(0),
+      m_touchedUnits(0)
 {
     SetSizes(totalSize, unitSize);
     // The region may come with pages its earlier owner wrote.
@@ -55,9 +59,10 @@ void* PCoreMemBlockAllocator::PopUnit()
     void* unit = m_freeHead;
     if (unit != nullptr)
         m_freeHead = *static_cast<void**>(unit);
-    else if (m_region != nullptr && m_untouchedFrom < m_unitCount)
+    else if (m_region != nullptr && m_untouchedFrom < m_unitCount) {
         unit = m_region + static_cast<std::size_t>(m_untouchedFrom++) * m_unitSize;
-    else
+        m_touchedUnits = std::max(m_touchedUnits, m_untouchedFrom);
+    } else
         return nullptr;
     ++m_usedCount;
     --m_freeCount;
@@ -80,6 +85,16 @@ void PCoreMemBlockAllocator::PushUnit(void* p)
 void* PCoreMemBlockAllocator::Allocate()
 {
     PCoreMemLockGuard guard(&m_lock);
+    return PopUnit();
+}
+
+void* PCoreMemBlockAllocator::AllocateTouched()
+{
+    PCoreMemLockGuard guard(&m_lock);
+    // Released units were handed out; so was every unit below the mark,
+    // whatever list building has forgotten since.
+    if (m_freeHead == nullptr && m_untouchedFrom >= m_touchedUnits)
+        return nullptr;
     return PopUnit();
 }
 

@@ -23,6 +23,10 @@ public:
 
     // A unit, or null when every unit is in use.
     virtual void* Allocate();
+    // A unit whose memory has been handed out before, or null when the
+    // next one would be new to the region: writing it again needs no fresh
+    // page from the system while the system keeps what was written.
+    void* AllocateTouched();
     // Takes a unit back; false when p is not in the region. A unit released
     // twice is not detected.
     virtual bool Release(void* p);
@@ -78,6 +82,7 @@ private:
     void* m_freeHead;     // last released unit, linked through its first word
     int m_untouchedFrom;  // first unit not handed out since the list was built
     int m_writtenUnits;   // units below which writes may have happened since TakeWrittenExtent
+    int m_touchedUnits;   // units below which any unit has ever been handed out
     std::size_t m_unitSize;
     std::size_t m_totalSize;
     int m_unitCount = 0;

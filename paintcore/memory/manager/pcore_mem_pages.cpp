@@ -34,6 +34,39 @@ PCoreMemBlockAllocator* AllocatorForFixedPages()
     return nullptr;
 }
 
+// A page from a region in use, else from an emptied one; with touchedOnly
+// only a page whose memory has been written before. A region empties with
+// its pages still the process's (kept, or given back lazily and not yet
+// taken by the system), while a page new to a region costs the system a
+// fresh page at its first write: for a picture of a hundred MB, tens of
+// thousands of faults.
+void* PageOfListedRegions(bool touchedOnly)
+{
+    const auto take = [touchedOnly](PCoreMemBlockAllocator* a) {
+        return touchedOnly ? a->AllocateTouched() : a->Allocate();
+    };
+    for (PCoreMemBlockAllocator* a = state.lists[kFreeList].head; a != nullptr; a = a->Next()) {
+        if (a->IsBusy())
+            continue;
+        if (void* page = take(a)) {
+            if (a->IsFull())
+                Unlink(a);
+            return page;
+        }
+    }
+    for (PCoreMemBlockAllocator* a = state.lists[kEmptyList].tail; a != nullptr; a = a->Previous()) {
+        if (a->IsBusy() || a->IsWholeBlock())
+            continue;
+        if (void* page = take(a)) {
+            PushFront(kFreeList, a);
+            return page;
+        }
+        if (!touchedOnly)
+            break;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void* PCoreMemAllocPage(bool mayReclaim, bool fixed)
@@ -61,26 +94,10 @@ void* PCoreMemAllocPage(bool mayReclaim, bool fixed)
         }
     }
 
-    for (PCoreMemBlockAllocator* a = state.lists[kFreeList].head; a != nullptr; a = a->Next()) {
-        if (a->IsBusy())
-            continue;
-        if (void* page = a->Allocate()) {
-            if (a->IsFull())
-                Unlink(a);
-            return page;
-        }
-    }
-
-    for (PCoreMemBlockAllocator* a = state.lists[kEmptyList].tail; a != nullptr; a = a->Previous()) {
-        if (a->IsBusy() || a->IsWholeBlock())
-            continue;
-        Unlink(a);
-        if (void* page = a->Allocate()) {
-            PushFront(kFreeList, a);
-            return page;
-        }
-        break;
-    }
+    if (void* page = PageOfListedRegions(true))
+        return page;
+    if (void* page = PageOfListedRegions(false))
+        return page;
 
     // New regions go to the largest pending class first, then to 2 MB ones.
     if (state.pendingMask != 0)

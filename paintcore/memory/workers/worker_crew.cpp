@@ -17,11 +17,19 @@ kyUtil::Error startThread(kyThread::Thread& thread) { return thread.start(); }
 std::atomic<WorkerCrew::Starter> starter{startThread};
 
 // The job under way in one word, so that one compare-and-swap both finds it
-// still open and joins it: its number, whether threads may still join it,
-// and how many runs of it are under way on crew threads.
+// still open and short of threads and joins it: its number, whether threads
+// may still join it, how many crew threads it wants, how many have joined
+// it and how many of their runs are under way (10 bits each: no job wants
+// more than kMostWanted threads).
 constexpr uint64_t kOpen = uint64_t(1) << 31;
-constexpr uint64_t kRuns = kOpen - 1;
+constexpr int kCountBits = 10;
+constexpr uint64_t kRuns = (uint64_t(1) << kCountBits) - 1;
+constexpr uint64_t kOneJoin = uint64_t(1) << kCountBits;
+constexpr int kWantedShift = 2 * kCountBits;
+constexpr uint64_t kMostWanted = kRuns;
 uint64_t NumberOf(uint64_t state) { return state >> 32; }
+uint64_t JoinedOf(uint64_t state) { return (state >> kCountBits) & kRuns; }
+uint64_t WantedOf(uint64_t state) { return (state >> kWantedShift) & kRuns; }
 
 // How long a thread watches for the next job before it sleeps, in rounds of
 // a short pause each; every few rounds it yields, so that on a busy machine
@@ -94,12 +102,14 @@ struct WorkerCrew::Shared {
             }
             if (stopping.load(std::memory_order_acquire))
                 return;
-            // Joins whichever job is open now; one already closed is over
-            // without this thread.
+            // Joins whichever job is open now and wants another thread; one
+            // already closed is over without this thread, and one that has
+            // had its threads would only hand this one nothing to do.
             uint64_t s = state.load(std::memory_order_acquire);
             bool joined = false;
-            while ((s & kOpen) != 0 && !joined)
-                joined = state.compare_exchange_weak(s, s + 1, std::memory_order_acq_rel, std::memory_order_acquire);
+            while ((s & kOpen) != 0 && JoinedOf(s) < WantedOf(s) && !joined)
+                joined = state.compare_exchange_weak(s, s + kOneJoin + 1, std::memory_order_acq_rel,
+                                                     std::memory_order_acquire);
             seen = NumberOf(s);
             if (!joined)
                 continue;
@@ -145,7 +155,8 @@ void WorkerCrew::RunAlongside(Job job, void* data, int helpers)
     s.job = job;
     s.data = data;
     const uint64_t number = NumberOf(s.state.load(std::memory_order_relaxed)) + 1;
-    s.state.store(number << 32 | kOpen, std::memory_order_release);
+    const uint64_t most = std::min<uint64_t>(uint64_t(std::min(helpers, size)), kMostWanted);
+    s.state.store(number << 32 | kOpen | most << kWantedShift, std::memory_order_release);
     {
         // Threads still watching join by themselves; as many sleepers are
         // woken as the job wants beyond them.

@@ -54,11 +54,11 @@ public:
     int Size() const { return size; }
     // Whether later jobs stay on the caller (LongWait::StayAlone only).
     bool Alone() const { return alone; }
-    // Runs job(data, 0) on the caller and job(data, seat) on the crew
-    // threads that start it before the caller's own run has returned: those
-    // still watching for a job, and as many sleeping ones woken as make up
-    // `helpers`. Returns when every run that started has finished. One call
-    // at a time.
+    // Runs job(data, 0) on the caller and job(data, seat) on at most
+    // `helpers` crew threads, those that start it before the caller's own
+    // run has returned: threads still watching for a job first, and as many
+    // sleeping ones woken as make up `helpers`. Returns when every run that
+    // started has finished. One call at a time.
     void RunAlongside(Job job, void* data, int helpers);
 
     // Starts a kept worker thread: the crew's, and the polygon shader's

@@ -41,6 +41,29 @@ TEST(BlockAllocator, HandsOutEveryUnitOnceThenNothing)
     EXPECT_EQ(allocator.FreeCount(), 128);
 }
 
+// A unit handed out before, released or forgotten by a rebuilt list, may be
+// had without one new to the region; the first new one is refused.
+TEST(BlockAllocator, TouchedUnitsAreTheOnesHandedOutBefore)
+{
+    Region region;
+    PCoreMemBlockAllocator allocator(region.data, kRegion, kUnit);
+    EXPECT_EQ(allocator.AllocateTouched(), nullptr);
+    void* first = allocator.Allocate();
+    void* second = allocator.Allocate();
+    EXPECT_EQ(allocator.AllocateTouched(), nullptr);
+    ASSERT_TRUE(allocator.Release(first));
+    EXPECT_EQ(allocator.AllocateTouched(), first);
+    EXPECT_EQ(allocator.AllocateTouched(), nullptr);
+
+    ASSERT_TRUE(allocator.Release(first));
+    ASSERT_TRUE(allocator.Release(second));
+    allocator.BuildFreeList();
+    EXPECT_EQ(allocator.AllocateTouched(), region.at(0));
+    EXPECT_EQ(allocator.AllocateTouched(), region.at(kUnit));
+    EXPECT_EQ(allocator.AllocateTouched(), nullptr);
+    EXPECT_EQ(allocator.Allocate(), region.at(2 * kUnit));
+}
+
 TEST(BlockAllocator, ContainsItsRegionOnly)
 {
     Region region;

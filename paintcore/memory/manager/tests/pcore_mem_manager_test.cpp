@@ -217,6 +217,30 @@ TEST_F(MemoryManager, EmptiedRegionServesPagesAgain)
     std::memset(pages[0], 0x5A, kPage);
 }
 
+// A region in use whose next page would be new to it waits while an emptied
+// region still has pages that were written: those need no fresh memory
+// from the system.
+TEST_F(MemoryManager, PagesWrittenBeforeServeBeforePagesNewToARegion)
+{
+    // The 12 MB region filled whole, then a few pages of the 10 MB one.
+    std::vector<void*> first;
+    for (std::size_t i = 0; i < 12 * MB / kPage; ++i)
+        first.push_back(PCoreMemAllocPage(false, false));
+    void* second = PCoreMemAllocPage(false, false);
+    ASSERT_FALSE(Inside(second, first[0], 12 * MB));
+    for (void* page : first)
+        PCoreMemFreeEx(page, false);
+
+    std::vector<void*> again;
+    for (std::size_t i = 0; i < 12 * MB / kPage; ++i)
+        again.push_back(PCoreMemAllocPage(false, false));
+    for (void* page : again)
+        EXPECT_TRUE(Inside(page, first[0], 12 * MB)) << page;
+    // Once they are used up the region in use goes on.
+    void* next = PCoreMemAllocPage(false, false);
+    EXPECT_EQ(static_cast<char*>(next), static_cast<char*>(second) + kPage);
+}
+
 // Bytes that the process has handed back to the system lazily (MADV_FREE);
 // 0 when the system does not tell.
 std::size_t LazyFreeBytes()

@@ -21,12 +21,14 @@ struct Work {
     // Which seats have a run under way: each is taken by one run at a time.
     std::array<std::atomic<int>, 16> seated{};
     std::atomic<int> badSeats{0};
+    std::atomic<int> runs{0};
     bool slow = false;
 };
 
 void drain(void* data, int seat)
 {
     Work& w = *static_cast<Work*>(data);
+    ++w.runs;
     ++w.inside;
     if (seat < 0 || seat >= static_cast<int>(w.seated.size()) || w.seated[static_cast<size_t>(seat)]++ != 0)
         ++w.badSeats;
@@ -52,6 +54,20 @@ TEST(WorkerCrew, EveryJobIsDoneOnceAndNoRunOutlivesTheCall)
         EXPECT_EQ(work.badSeats.load(), 0) << "round " << round;
         for (const std::atomic<int>& d : work.done)
             ASSERT_EQ(d.load(), 1) << "round " << round;
+    }
+}
+
+// Threads still watching from the job before do not all pile onto a job
+// that wants fewer: the ones beyond it would find nothing left to take.
+TEST(WorkerCrew, AJobRunsOnNoMoreThreadsThanItAsksFor)
+{
+    WorkerCrew crew(7);
+    for (int round = 0; round < 600; ++round) {
+        const int helpers = round % 3;
+        Work work;
+        work.slow = true;
+        crew.RunAlongside(drain, &work, helpers);
+        EXPECT_LE(work.runs.load(), helpers + 1) << "round " << round;
     }
 }
 
