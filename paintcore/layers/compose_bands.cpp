@@ -13,8 +13,9 @@ namespace {
 
 std::atomic<ComposeBands::Use> g_use{ComposeBands::Use::WhereLarge};
 
-// Past four threads a copy, bound by memory, gains little.
-constexpr int kMostParts = 4;
+// A view copy is bound by memory, but a transform's commit still gains a
+// few per cent from eight threads over four; past eight it gains nothing.
+constexpr int kMostParts = 8;
 // Below about a quarter of a million pixels a copy takes less time than
 // waking a thread does.
 constexpr size_t kWorthThreads = size_t(1) << 18;
