@@ -274,9 +274,10 @@ TEST_F(BrushRecording, ABrushToolPutInTheOldOnesPlaceTakesTheNextStroke)
 
 // A digest of everything a set of strokes leaves behind: the samples the
 // tool hands the paint core, the damage each leaves, the recorded events
-// field by field, and the layer's and the view's pixels. The expected values were taken from the tool before its
-// per-sample path was made shorter; any change in a coordinate, a pressure,
-// an event or a pixel changes them.
+// field by field, and the layer's and the view's pixels. The expected values
+// were recorded from the tool: any change in a coordinate, a pressure, a
+// damage box, an event or a pixel changes them, so a change meant to keep
+// behaviour leaves them as they are.
 class StrokeDigest : public BrushRecording {
 protected:
     void add(const void* bytes, std::size_t size)
