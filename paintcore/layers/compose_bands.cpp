@@ -14,7 +14,7 @@ namespace {
 std::atomic<ComposeBands::Use> g_use{ComposeBands::Use::WhereLarge};
 
 // A view copy is bound by memory, but a transform's commit still gains a
-// few per cent from eight threads over four; past eight it gains nothing.
+// few per cent from eight threads over four.
 constexpr int kMostParts = 8;
 // Below about a quarter of a million pixels a copy takes less time than
 // waking a thread does.
@@ -50,9 +50,11 @@ int ComposeBands::Parts(size_t bands, size_t pixels)
     if (parts <= 1)
         return 1;
     // The frames of one operation are unrelated jobs for the crew: one
-    // that waited long on its threads says little about the next.
+    // that waited long on its threads says little about the next. It has
+    // no more threads than the processors can run, as an idle one still
+    // watches for work a while after each job.
     if (!crew)
-        crew = std::make_unique<WorkerCrew>(kMostParts - 1, WorkerCrew::LongWait::ShareAgain);
+        crew = std::make_unique<WorkerCrew>(int(most) - 1, WorkerCrew::LongWait::ShareAgain);
     return std::min(parts, crew->Size() + 1);
 }
 
