@@ -35,8 +35,11 @@ std::vector<unsigned char> tiffBytes(ilImage* image)
     const int width = image->getXsize(), height = image->getYsize();
     if (image->getCsize() != 4)
         return bytes;
-    // The bitmap's top row is the image's last.
+    // The bitmap's top row is the image's last. A row in the image's memory
+    // is handed over where it lies, sparing a copy of every row.
     const auto rowAt = [image, width, height](int y, std::uint8_t* scratch) -> const std::uint8_t* {
+        if (const std::uint32_t* row = imageRowInMemory(image, height - 1 - y, width))
+            return reinterpret_cast<const std::uint8_t*>(row);
         return readImageRow(image, height - 1 - y, reinterpret_cast<std::uint32_t*>(scratch), width) ? scratch
                                                                                                      : nullptr;
     };

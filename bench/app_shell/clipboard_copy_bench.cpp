@@ -1,11 +1,14 @@
 // A 4000 x 3000 picture copied to the clipboard. Ours puts two formats
-// there: the picture with its alpha as an LZW TIFF encoded in memory
-// (straight colour, so un-premultiplied first), and the picture laid over
-// opaque white as a bottom-up 32-bit DIB. The peer does the same two jobs
-// with libraries: libtiff encodes the same pixels as an LZW TIFF into memory
-// (associated alpha, so it skips the un-premultiplying), and pixman composes
-// them OVER opaque white into a DIB-sized buffer, turning the words round
-// on the way. Both on one thread, in milliseconds. Clock: wall time.
+// there: the picture with its alpha as an LZW TIFF encoded in memory, and
+// the picture laid over opaque white as a bottom-up 32-bit DIB. The TIFF
+// holds the picture's premultiplied words as they are, as R, G, B, A bytes
+// (labelled straight alpha, as the bridge's conversion writes them and paste
+// reads them back), in libtiff's default strips. The peer does the same two
+// jobs with libraries: libtiff encodes the same premultiplied words as an
+// LZW TIFF in its default strips into memory (labelled associated alpha:
+// neither side un-premultiplies), and pixman composes them OVER opaque
+// white into a DIB-sized buffer, turning the words round on the way. Both
+// on one thread, in milliseconds. Clock: wall time.
 #include "app/shell/clipboard.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
 #include "paintcore/memory/image/il_data_type.h"

@@ -10,7 +10,10 @@
 // - PIL ("reference_pil") in one Python process that times its own
 //   repetitions, for every format but GIF encoding: PIL's GIF encoder
 //   builds an adaptive palette where ours maps to a fixed colour cube, so
-//   that row ("pil_other_palette") is shown without a ratio.
+//   that row ("pil_other_palette") is shown without a ratio. Ours decodes
+//   a GIF into 32-bit B, G, R, A words; PIL's load leaves palette indices
+//   (one byte a pixel), so its timed GIF decode also converts the picture
+//   to RGBA words (pil_timer.py), the same pixels ours produces.
 // Every encoding row shows the size of the file it wrote (file_bytes), so
 // that speed is compared at a like size.
 // Clock: the benchmark's own timing, which is the CPU time of every thread

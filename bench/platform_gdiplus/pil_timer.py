@@ -2,7 +2,9 @@
 """pil_timer.py decode|encode FILE FORMAT REPEATS: CPU seconds of this
 process (every thread) per decode of FILE or per encode of its picture into
 FORMAT, measured inside one process so that starting Python is not counted,
-then the size of the last file encoded (0 when decoding)."""
+then the size of the last file encoded (0 when decoding).
+A decoded GIF is left by PIL as palette indices, one byte a pixel; it is
+turned into RGBA words inside the timed decode, as ours gives 32-bit words."""
 import io
 import sys
 import time
@@ -20,6 +22,8 @@ for _ in range(repeats):
     if mode == "decode":
         image = Image.open(path)
         image.load()
+        if fmt == "GIF":
+            image = image.convert("RGBA")
     else:
         out = io.BytesIO()
         picture.save(out, fmt, **options)

@@ -1,6 +1,12 @@
 // The preferences file and the action recording file written and read by
 // our writer and SAX reader, beside libxml2's tree API (parse the same text,
 // save the tree) on the same documents.
+// Both sides save durably, as a crash must never leave a half-written file:
+// ours writes a temporary file beside the target, keeps the old file's
+// permissions, fsyncs the temporary and renames it over the target; the
+// peer has libxml2 save its tree into a temporary file made by mkstemp in
+// the same folder, gives it the target's permissions, fsyncs it and renames
+// it over the target, with plain POSIX calls.
 // Both on one thread. Clock: wall time.
 #include "foundation/files/temp_files.h"
 #include "paintcore/memory/image/il_data_type.h"
@@ -21,6 +27,10 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -72,12 +82,34 @@ void fillPreferences(kyPersistentDataMap& map)
     }
 }
 
+// The tree saved through a temporary file that takes the target's place
+// only once it is complete and on the disk.
+bool saveDurably(xmlDocPtr doc, const std::string& target)
+{
+    std::string temporary = target.substr(0, target.rfind('/') + 1) + ".bench-XXXXXX";
+    const int fd = ::mkstemp(&temporary[0]);
+    if (fd < 0)
+        return false;
+    struct stat old;
+    const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    bool ok = ::fchmod(fd, mode) == 0;
+    xmlOutputBufferPtr out = xmlOutputBufferCreateFd(fd, nullptr);
+    ok = out && xmlSaveFileTo(out, doc, nullptr) >= 0 && ok;
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok)
+        ::unlink(temporary.c_str());
+    return ok;
+}
+
 void referenceRoundTrip(benchmark::State& state, const std::string& text, const std::string& target)
 {
     for (auto _ : state) {
         xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "bench.xml", nullptr, 0);
         benchmark::DoNotOptimize(doc);
-        xmlSaveFile(target.c_str(), doc);
+        if (!doc || !saveDurably(doc, target))
+            state.SkipWithError("libxml2 could not read or save the document");
         xmlFreeDoc(doc);
     }
 }

@@ -10,13 +10,20 @@
 #include <cstring>
 #include <memory>
 
-bool readImageRow(ilImage* image, int y, std::uint32_t* words, int width)
+const std::uint32_t* imageRowInMemory(ilImage* image, int y, int width)
 {
     if (auto* memory = dynamic_cast<ilMemoryImg*>(image))
-        if (const auto* buffer = static_cast<const std::uint32_t*>(memory->getBuffer())) {
-            std::memcpy(words, buffer + std::size_t(y) * std::size_t(width), std::size_t(width) * 4);
-            return true;
-        }
+        if (const auto* buffer = static_cast<const std::uint32_t*>(memory->getBuffer()))
+            return buffer + std::size_t(y) * std::size_t(width);
+    return nullptr;
+}
+
+bool readImageRow(ilImage* image, int y, std::uint32_t* words, int width)
+{
+    if (const std::uint32_t* row = imageRowInMemory(image, y, width)) {
+        std::memcpy(words, row, std::size_t(width) * 4);
+        return true;
+    }
     return image->readTile(0, y, 0, width, 1, 1, words, 0, y, 0, width, 1, 1) == 0;
 }
 

@@ -31,3 +31,8 @@ ilImage* ilImageFromFile(const std::u16string& path, std::string* formatName, Br
 
 // Reads row y of a 4-channel image into width words; false when it cannot.
 bool readImageRow(ilImage* image, int y, std::uint32_t* words, int width);
+
+// Row y of a 4-channel image that holds its words in one block of memory,
+// width words to a row, where the row lies; null for an image that keeps
+// them another way.
+const std::uint32_t* imageRowInMemory(ilImage* image, int y, int width);

@@ -374,12 +374,12 @@ Status encodeTiffRows(int width, int height, double dpiX, double dpiY, const Rgb
     std::vector<std::uint8_t> scratch(std::size_t(width) * 4);
     bool ok = true;
     for (int y = 0; ok && y < height; ++y) {
+        // A row that lies elsewhere is handed over where it lies: the library
+        // changes a row it is given only to swap the bytes of wider samples
+        // or to difference them for a predictor, and these 8-bit samples in
+        // the machine's own order without a predictor need neither.
         const std::uint8_t* row = rowAt(y, scratch.data());
-        // The library may work on the row it is given: a row that lies
-        // elsewhere is handed over as a copy.
-        if (row && row != scratch.data())
-            std::memcpy(scratch.data(), row, scratch.size());
-        ok = row && TIFFWriteScanline(tiff, scratch.data(), std::uint32_t(y), 0) >= 0;
+        ok = row && TIFFWriteScanline(tiff, const_cast<std::uint8_t*>(row), std::uint32_t(y), 0) >= 0;
     }
     TIFFClose(tiff);
     return ok ? Ok : GenericError;

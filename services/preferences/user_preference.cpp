@@ -2,22 +2,52 @@
 
 #include "foundation/log/debug_output.h"
 
-#include <cstdarg>
-#include <cstdio>
+#include <charconv>
+#include <stdexcept>
+#include <system_error>
 
 namespace {
 
-kyString::IString printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Numbers as printf's "%d", "%u" and "%f" print them in the "C" convention,
+// comma-separated: to_chars gives exactly those characters without parsing
+// a format for every number a preferences file holds.
+class NumberText {
+public:
+    NumberText& operator<<(int value) { return put(std::to_chars(next(), end(), value)); }
+    NumberText& operator<<(unsigned value) { return put(std::to_chars(next(), end(), value)); }
+    NumberText& operator<<(float value)
+    {
+        return put(std::to_chars(next(), end(), static_cast<double>(value), std::chars_format::fixed, 6));
+    }
+    kyString::IString text()
+    {
+        *m_end = '\0';
+        return kyString::IString(m_text, kyString::UTF8Encoding);
+    }
 
-kyString::IString printed(const char* format, ...)
-{
-    char buffer[160];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return kyString::IString(buffer, kyString::UTF8Encoding);
-}
+private:
+    // Room for four of the longest (a float's largest value is 39 digits,
+    // a sign and six decimals), their commas and the terminator.
+    static constexpr std::size_t kRoom = 4 * 48 + 4;
+
+    char* next()
+    {
+        if (m_end != m_text)
+            *m_end++ = ',';
+        return m_end;
+    }
+    char* end() { return m_text + kRoom - 1; }
+    NumberText& put(std::to_chars_result result)
+    {
+        if (result.ec != std::errc())
+            throw std::length_error("a preference's number text is longer than its room");
+        m_end = result.ptr;
+        return *this;
+    }
+
+    char m_text[kRoom];
+    char* m_end = m_text;
+};
 
 }  // namespace
 
@@ -33,34 +63,36 @@ void kyUserPreference::resetByName(const kyString::IString& name)
         stored->resetToDefault();
 }
 
-kyString::IString kyBoolPreferenceTraits::text(const Value& value) { return printed("%s", value ? "true" : "false"); }
-
-kyString::IString kyFloatPreferenceTraits::text(const Value& value)
+kyString::IString kyBoolPreferenceTraits::text(const Value& value)
 {
-    return printed("%f", static_cast<double>(value));
+    return kyString::IString(value ? u"true" : u"false");
 }
+
+kyString::IString kyFloatPreferenceTraits::text(const Value& value) { return (NumberText() << value).text(); }
 
 kyString::IString kyDatePreferenceTraits::text(const Value& value)
 {
     return kyString::IString(value.format("%Y-%M-%D:%H:%N:%S").c_str(), kyString::UTF8Encoding);
 }
 
-kyString::IString kyUIntPreferenceTraits::text(const Value& value) { return printed("%u", value); }
+kyString::IString kyUIntPreferenceTraits::text(const Value& value) { return (NumberText() << value).text(); }
 
-kyString::IString kyIntPreferenceTraits::text(const Value& value) { return printed("%d", value); }
+kyString::IString kyIntPreferenceTraits::text(const Value& value) { return (NumberText() << value).text(); }
 
 kyString::IString kyColorPreferenceTraits::text(const Value& value)
 {
-    return printed("%f,%f,%f,%f", static_cast<double>(value.r), static_cast<double>(value.g),
-                   static_cast<double>(value.b), static_cast<double>(value.a));
+    return (NumberText() << value.r << value.g << value.b << value.a).text();
 }
 
 kyString::IString kyRectPreferenceTraits::text(const Value& value)
 {
-    return printed("%d,%d,%d,%d", value.left, value.top, value.right, value.bottom);
+    return (NumberText() << value.left << value.top << value.right << value.bottom).text();
 }
 
-kyString::IString kyPointPreferenceTraits::text(const Value& value) { return printed("%d,%d", value.x, value.y); }
+kyString::IString kyPointPreferenceTraits::text(const Value& value)
+{
+    return (NumberText() << value.x << value.y).text();
+}
 
 void dumpUserPreferences(const kyPersistentDataMap& map, kyDebugTools::kyDebugOutput* output)
 {

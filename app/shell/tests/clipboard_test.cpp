@@ -122,13 +122,14 @@ TEST_F(ClipboardTest, CopyOffersTransparentTiffAndWhiteBackedDib)
 
 // The copy builds its bytes its own way; they must match the shared
 // encoders' bytes exactly: the TIFF of the image and the DIB of the whole
-// image laid over white. Heights around the composite's band of 64 rows.
+// image laid over white. Heights around the composite's band of 64 rows,
+// and rows too long for two to share a strip.
 TEST_F(ClipboardTest, CopyStoresTheSharedEncodersBytes)
 {
     struct Size {
         int width, height;
     };
-    for (Size size : {Size{1, 1}, Size{7, 64}, Size{7, 65}, Size{70, 131}}) {
+    for (Size size : {Size{1, 1}, Size{7, 64}, Size{7, 65}, Size{70, 131}, Size{2100, 3}}) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         std::vector<std::uint32_t> picture(std::size_t(size.width) * size.height);
         for (std::size_t i = 0; i < picture.size(); ++i) {

@@ -337,11 +337,15 @@ TEST_F(BitmapTest, TiffFromRowsIsTheBitmapsTiff)
         std::memcpy(scratch, rgba.data() + rowBytes * std::size_t(y), rowBytes);
         return scratch;
     };
+    const std::vector<std::uint8_t> handedOver = rgba;
     for (const RgbaRowSource* rows : {&inPlace, &copied}) {
         std::vector<std::uint8_t> bytes(3, 0xee);
         ASSERT_EQ(Ok, SaveRgbaRowsAsTiff(width, height, *rows, bytes));
         EXPECT_EQ(expected, bytes);
     }
+    // Rows handed over where they lie are the caller's: they come back as
+    // they were.
+    EXPECT_EQ(handedOver, rgba);
 
     const RgbaRowSource failsLate = [&](int y, std::uint8_t* scratch) { return y < height - 1 ? scratch : nullptr; };
     struct Refusal {

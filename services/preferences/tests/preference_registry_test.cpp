@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -100,6 +105,46 @@ TEST(PreferenceRegistry, TextFormsOfEveryKind)
         ++i;
     }
     EXPECT_EQ(i, expected.size());
+}
+
+std::string printfText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+std::string printfText(const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
+// The numbers' text forms are printf's "%d", "%u" and "%f" to the byte,
+// the largest and smallest of each kind, rounding cases and non-numbers
+// among them.
+TEST(PreferenceRegistry, NumberTextsArePrintfs)
+{
+    const float floats[] = {0.0f,  -0.0f,      1e-7f,    5e-7f,         0.5f,     1.0f / 3,    -2.0f / 3,
+                            0.25f, 123456.79f, 1e30f,    FLT_MAX,       -FLT_MAX, FLT_MIN,     FLT_TRUE_MIN,
+                            1e-6f, 0.0000015f, 9.999999e-7f, 2.5e-6f, INFINITY, -INFINITY, NAN, -NAN};
+    for (float f : floats) {
+        const double d = f;
+        SCOPED_TRACE(printfText("%a", d));
+        EXPECT_EQ(kyFloatPreferenceTraits::text(f).asUTF8(), printfText("%f", d));
+        const kyColorRGBA c(f, -f, f, 1 - f);  // held within 0 to 1
+        EXPECT_EQ(kyColorPreferenceTraits::text(c).asUTF8(),
+                  printfText("%f,%f,%f,%f", double(c.r), double(c.g), double(c.b), double(c.a)));
+    }
+    for (int i : {INT_MIN, INT_MIN + 1, -1, 0, 1, 9, 10, INT_MAX}) {
+        EXPECT_EQ(kyIntPreferenceTraits::text(i).asUTF8(), printfText("%d", i));
+        EXPECT_EQ(kyRectPreferenceTraits::text(w32::RECT{i, INT_MIN, INT_MAX, -i}).asUTF8(),
+                  printfText("%d,%d,%d,%d", i, INT_MIN, INT_MAX, -i));
+        EXPECT_EQ(kyPointPreferenceTraits::text(w32::POINT{i, INT_MIN}).asUTF8(), printfText("%d,%d", i, INT_MIN));
+    }
+    for (unsigned u : {0u, 1u, 4000000000u, UINT_MAX})
+        EXPECT_EQ(kyUIntPreferenceTraits::text(u).asUTF8(), printfText("%u", u));
+    EXPECT_EQ(kyBoolPreferenceTraits::text(true).asUTF8(), std::string("true"));
+    EXPECT_EQ(kyBoolPreferenceTraits::text(false).asUTF8(), std::string("false"));
 }
 
 TEST(PreferenceRegistry, DumpListsEveryEntryInNameOrder)
