@@ -85,11 +85,13 @@ bool eraserFlipActive() { return state().eraserFlip; }
 void setEraserFlipActive(bool active) { state().eraserFlip = active; }
 void setBrushCaptureMode(int mode) { state().captureMode = mode; }
 int brushCaptureMode() { return state().captureMode; }
-bool isBrushCaptureMode() { return state().captureMode != 0; }
+// Marked hot, as is the brush in use below: the brush tool asks for both on
+// every pen sample, and the hot functions are laid out together.
+[[gnu::hot]] bool isBrushCaptureMode() { return state().captureMode != 0; }
 bool stampCaptured() { return state().stampCaptured; }
 void setStampCaptured(bool captured) { state().stampCaptured = captured; }
 
-const kyBrushPresetParameters& currentBrushParameters()
+[[gnu::hot]] const kyBrushPresetParameters& currentBrushParameters()
 {
     const BrushState& s = state();
     return s.appliedOnce ? s.inUse : *typeBaseBrushParameters(PencilMedia);

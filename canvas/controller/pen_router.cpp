@@ -2,6 +2,8 @@
 
 #include "canvas/controller/gesture_suspension.h"
 
+#include "paintcore/layers/layer.h"
+#include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
 
 namespace {
@@ -13,10 +15,13 @@ ZnGestureSuspension* g_gestureSuspension = nullptr;
 // paint core's work between samples.
 [[gnu::hot]] bool currentLayerIsText()
 {
-    constexpr int kCurrent = paintcore::PaintManager::kCurrentStack;
-    // Found once: the routing asks on every pen sample.
+    // Found once: the routing asks on every pen sample. The current stack
+    // comes inline and its current layer straight from it, so the question
+    // takes one call into the paint core rather than three.
     static paintcore::PaintManager& paint = paintcore::PaintManager::Instance();
-    return paint.IsTextLayer(kCurrent, kCurrent);
+    const paintcore::LayerStack* stack = paint.GetCurrentLayerStack();
+    const paintcore::Layer* layer = stack ? stack->FindLayer(paintcore::LayerStack::kCurrent) : nullptr;
+    return layer && (layer->GetFlags() & paintcore::Layer::kTextLayerFlag);
 }
 
 }  // namespace

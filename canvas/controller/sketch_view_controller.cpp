@@ -23,8 +23,6 @@ using paintcore::ViewTransform;
 
 namespace {
 
-ZnSketchViewController* g_current = nullptr;
-
 kyString::IString text(const char16_t* value) { return kyString::IString(value); }
 
 kyString::IString translated(const char16_t* key)
@@ -54,8 +52,7 @@ float clampZoomScale(float scale)
     return s;
 }
 
-ZnSketchViewController* ZnSketchViewController::current() { return g_current; }
-void ZnSketchViewController::setCurrent(ZnSketchViewController* controller) { g_current = controller; }
+void ZnSketchViewController::setCurrent(ZnSketchViewController* controller) { s_current = controller; }
 
 ZnSketchViewController::ZnSketchViewController()
     : m_showBrushCursor(kyUserPreferenceInt::registerOrGet(text(u"Show Brush Cursor"), 1)),
@@ -77,8 +74,8 @@ ZnSketchViewController::ZnSketchViewController()
 
 ZnSketchViewController::~ZnSketchViewController()
 {
-    if (g_current == this)
-        g_current = nullptr;
+    if (s_current == this)
+        s_current = nullptr;
     kyPreferenceResetEventHandler::unregisterHandler(this);
 }
 

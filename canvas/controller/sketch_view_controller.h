@@ -33,7 +33,8 @@ public:
     ZnSketchViewController& operator=(const ZnSketchViewController&) = delete;
 
     // The one controller the rest of the program reaches the canvas through.
-    static ZnSketchViewController* current();
+    // Inline: the brush asks for it on every pen sample.
+    static ZnSketchViewController* current() { return s_current; }
     static void setCurrent(ZnSketchViewController* controller);
 
     // Listeners told after the view operations changed the transform.
@@ -200,6 +201,9 @@ protected:
     int* m_startPage;
     bool* m_fullScreen;
     bool* m_nub;
+
+private:
+    static inline ZnSketchViewController* s_current = nullptr;
 };
 
 // Disables the current view controller for its lifetime (or until restore).

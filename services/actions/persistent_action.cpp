@@ -12,7 +12,9 @@ kyPersistentAction::kyPersistentAction(bool registerInProgress)
 
 kyPersistentAction::~kyPersistentAction() { kyActionManager::instance().forgetAction(this); }
 
-void kyPersistentAction::addEvent(kyActionEvent* event)
+// Marked hot: a pen stroke records every sample through it, and the hot
+// functions are laid out together.
+[[gnu::hot]] void kyPersistentAction::addEvent(kyActionEvent* event)
 {
     if (!event)
         return;
@@ -25,7 +27,11 @@ void kyPersistentAction::addEvent(kyActionEvent* event)
         event->setTime(m_eventClock.elapsed());
     events.push_back(event);
     handleEvent(event);
-    kyActionManager::instance().setCurrentAction(this);
+    // Found once, and asked inline: after the first event of a part the
+    // action is already the current one.
+    static kyActionManager& manager = kyActionManager::instance();
+    if (manager.currentAction() != this)
+        manager.setCurrentAction(this);
 }
 
 kyAction* kyPersistentAction::extractRecordedAction()

@@ -367,13 +367,16 @@ bool ZnBrush::constrainSample(float& x, float& y)
     PaintManager& manager = paint();
     float ix = x, iy = y;
     // The current stack itself converts: the same answer as viewToImage
-    // without its two calls through the manager.
-    if (paintcore::LayerStack* stack = manager.GetLayerStack(kCurrent))
+    // without its two calls through the manager. The manager hands the
+    // current stack out inline, so finding it is no call either.
+    if (paintcore::LayerStack* stack = manager.GetCurrentLayerStack())
         stack->ViewToImage(&ix, &iy);
     m_pointX[1] = ix;
     m_pointY[1] = iy;
 
-    if (!manager.IsStrokeActive())
+    // Named, so that it is read inline rather than through the virtual
+    // table: the process's manager is the paint core's own class.
+    if (!manager.PaintManager::IsStrokeActive())
         return;
     const kyBrushPresetParameters& brush = currentBrushParameters();
     const float radius = paintcore::PressureScaled(pressure, brush.paint.minRadius, brush.paint.maxRadius);

@@ -141,9 +141,9 @@ void ZnBrush::suspend()
 // paint core's work between samples.
 [[gnu::hot]] bool ZnBrush::canPaintOnCurrentLayer() const
 {
-    // The current layer found once for all three flags: the pen asks on
-    // every sample.
-    paintcore::LayerStack* stack = paint().GetLayerStack(kCurrent);
+    // The current layer found once for all three flags, in a stack the
+    // manager hands out inline: the pen asks on every sample.
+    paintcore::LayerStack* stack = paint().GetCurrentLayerStack();
     const paintcore::Layer* layer = stack ? stack->FindLayer(paintcore::LayerStack::kCurrent) : nullptr;
     return layer && layer->IsVisible() && !layer->IsLocked() && !(layer->GetFlags() & paintcore::Layer::kTextLayerFlag);
 }
