@@ -175,6 +175,7 @@ void LayerStack::ResetState()
     maskingOps = nullptr;
     pendingDamage = damageBox = viewDamageBox = damageBeyondStroke = ilTile();
     strokeFold = StrokeFold();
+    dirtyBoxKnown = false;
     fullRedraw = 0;
     deferredInvalidate = 0;
     renderImage = nullptr;

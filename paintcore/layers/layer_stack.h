@@ -485,6 +485,10 @@ public:
     // under the current layer rather than laid with it as its background;
     // returns the setting before. Lets tests compare the two.
     static bool SetUniformBelowAsBackground(bool on);
+    // False makes GetDirtyBox work its box out on every ask, rather than
+    // answer the box it worked out last while nothing it came from has
+    // changed; returns the setting before. Lets tests compare the two.
+    static bool SetDirtyBoxKept(bool on);
     // Composes the boxes (view image pixels) into the view image and drops
     // the damage; the rest of the view image keeps what it holds.
     void ComposeViewBoxes(const std::vector<ilTile>& viewBoxes);
@@ -755,6 +759,28 @@ private:
         ilTile box;
     } strokeFold;
     ilTile damageBeyondStroke;
+    // Moves with every write to the damage boxes above and below.
+    uint64_t damageRevision = 0;
+    // What GetDirtyBox last worked its box out from. Asked again while none
+    // of it has moved, it would answer the same box and leave everything as
+    // it is, so the box stands: every change that can grow the box moves one
+    // of these (the stack's damage, the current operations' stroke box, the
+    // current layer and its place, the canvas and the painting clip).
+    struct DirtyBoxKey {
+        uint64_t damageRevision = 0;
+        const PaintOps* ops = nullptr;
+        const Layer* layer = nullptr;
+        uint64_t strokeGeneration = 0, strokeRevision = 0;
+        float offsetX = 0.0f, offsetY = 0.0f;
+        ilTile clip;
+        const ilImage* viewImage = nullptr;
+        ilTile viewBox, canvas;
+        int32_t originX = 0, originY = 0;
+    };
+    DirtyBoxKey dirtyBoxKey;
+    bool dirtyBoxKnown = false;
+    void KeepDirtyBoxKey();
+    bool DirtyBoxStands();
     // Kept between composes so that a stroke's frames allocate nothing.
     std::vector<ilTile> composeBoxes, strokeBands;
     // The threads the view compose shares its large copies out on.

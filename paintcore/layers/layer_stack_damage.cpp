@@ -4,9 +4,18 @@
 
 #include "paintcore/layers/layer_stack.h"
 
+#include "paintcore/layers/layer_images.h"
+
+#include <atomic>
+
 namespace paintcore {
 
 namespace {
+
+std::atomic<bool> g_dirtyBoxKept{true};
+
+// The painting clip that the canvas box's refresh sets.
+const ilTile& PaintingClip(const PaintOps& ops) { return (ops.get_impl() ? *ops.get_impl() : ops).get_clip_box(); }
 
 void Grow(ilTile& box, int by)
 {
@@ -20,12 +29,14 @@ void Grow(ilTile& box, int by)
 
 void LayerStack::AddDirtyBox(const ilTile& box)
 {
+    ++damageRevision;
     damageBox = ilTile::unite(damageBox, box);
     damageBeyondStroke = ilTile::unite(damageBeyondStroke, box);
 }
 
 void LayerStack::ReplaceDamage(const ilTile& box)
 {
+    ++damageRevision;
     damageBox = box;
     damageBeyondStroke = box;
     strokeFold = StrokeFold();
@@ -33,6 +44,7 @@ void LayerStack::ReplaceDamage(const ilTile& box)
 
 void LayerStack::ComposeAgain(const ilTile& box)
 {
+    ++damageRevision;
     composeAgainBox = ilTile::unite(composeAgainBox, box);
     ++composesLeftUnfinished;
 }
@@ -68,13 +80,68 @@ void LayerStack::GetDirtyBoxInView(ilTile* out)
         Grow(*out, 1);
 }
 
+bool LayerStack::SetDirtyBoxKept(bool on) { return g_dirtyBoxKept.exchange(on); }
+
+void LayerStack::KeepDirtyBoxKey()
+{
+    DirtyBoxKey& key = dirtyBoxKey;
+    key.damageRevision = damageRevision;
+    key.ops = currentOps.get();
+    key.layer = currentLayer;
+    if (currentOps && currentLayer) {
+        key.strokeGeneration = currentOps->damage_generation();
+        key.strokeRevision = currentOps->damage_revision();
+        currentLayer->GetOffsetF(&key.offsetX, &key.offsetY);
+        key.clip = PaintingClip(*currentOps.get());
+    }
+    key.viewImage = viewImage.get();
+    if (viewImage)
+        key.viewBox = ImageBox(viewImage.get());
+    key.canvas = canvasBox;
+    key.originX = canvasOriginX;
+    key.originY = canvasOriginY;
+    dirtyBoxKnown = true;
+}
+
+bool LayerStack::DirtyBoxStands()
+{
+    const DirtyBoxKey& key = dirtyBoxKey;
+    if (!dirtyBoxKnown || !g_dirtyBoxKept.load(std::memory_order_relaxed) || key.damageRevision != damageRevision ||
+        key.ops != currentOps.get() || key.layer != currentLayer || key.viewImage != viewImage.get() ||
+        key.originX != canvasOriginX || key.originY != canvasOriginY || key.canvas != canvasBox)
+        return false;
+    if (currentOps && currentLayer) {
+        if (key.strokeGeneration != currentOps->damage_generation() ||
+            key.strokeRevision != currentOps->damage_revision() || key.clip != PaintingClip(*currentOps.get()))
+            return false;
+        float offsetX = 0.0f, offsetY = 0.0f;
+        currentLayer->GetOffsetF(&offsetX, &offsetY);
+        if (offsetX != key.offsetX || offsetY != key.offsetY)
+            return false;
+    }
+    return !viewImage || ImageBox(viewImage.get()) == key.viewBox;
+}
+
 const ilTile& LayerStack::GetDirtyBox()
 {
     // What a compose could not finish is damage again until it is composed.
-    damageBox = ilTile::unite(damageBox, composeAgainBox);
+    // Written only when it changes: a box written field by field and read
+    // whole soon after stalls the read.
+    const ilTile folded = ilTile::unite(damageBox, composeAgainBox);
+    if (folded != damageBox)
+        damageBox = folded;
     damageBeyondStroke = ilTile::unite(damageBeyondStroke, composeAgainBox);
     composeAgainBox = ilTile();
     GetCurrentPaintOps();
+    if (DirtyBoxStands()) {
+        // Worked out again, the box before clipping would be the stroke box
+        // united with the clipped box.
+        ilTile whole = currentOps && currentLayer ? ilTile::unite(strokeFold.box, damageBox) : damageBox;
+        whole.z = 0;
+        whole.nz = 1;
+        lastDirtyBox = whole;
+        return damageBox;
+    }
     if (currentOps && currentLayer) {
         const ilTile earlier = damageBox;
         currentOps->keep_damage_bands();
@@ -101,6 +168,12 @@ const ilTile& LayerStack::GetDirtyBox()
         RefreshCanvasBox();
         damageBox = ilTile::intersect(damageBox, canvasBox);
     }
+    // An empty box may be empty in one axis only, with the others still
+    // taking part in later unions; worked out again it can come out empty
+    // in another way. Only a box with an extent in every axis stands.
+    dirtyBoxKnown = false;
+    if (!damageBox.empty())
+        KeepDirtyBoxKey();
     return damageBox;
 }
 
@@ -135,6 +208,7 @@ bool LayerStack::StrokeBandBoxes(const ilTile& damage, std::vector<ilTile>& rect
 
 int LayerStack::ResetPaintDamage()
 {
+    ++damageRevision;
     if (currentOps)
         currentOps->clear_dirty_box();
     damageBox = ilTile();

@@ -255,6 +255,7 @@ void PaintOps::set_scale(float x, float y)
     }
     scaleX = x;
     scaleY = y;
+    ++damageRevision;
 }
 
 void PaintOps::get_scale(float& x, float& y)
@@ -276,10 +277,7 @@ int PaintOps::retarget(ilImage* image, bool keepPickup, bool inPlace)
         inPlace = false;
     }
     if (keepPickup && inPlace) {
-        if (impl)
-            impl->set_own_target(image);
-        else
-            target = image;
+        (impl ? impl : this)->set_own_target(image);
         return 0;
     }
     // A new implementation takes its settings from the current one; without

@@ -136,6 +136,10 @@ public:
     // Changes whenever the stroke box starts again (a clear, new
     // operations): two reads with the same number read one growing box.
     uint64_t damage_generation() const { return impl ? impl->damage_generation() : damageGeneration; }
+    // Moves with every change to what get_damage_box(out, true, false, true)
+    // reads (the stroke box, the scale, the target): two reads with the same
+    // generation and revision read one box.
+    uint64_t damage_revision() const { return impl ? impl->damage_revision() : damageRevision; }
     // Inline: every dab books its box (and a stroke unites them again).
     static void unite_box(ilTile& a, const ilTile& b)
     {
@@ -171,7 +175,11 @@ private:
     }
 
 protected:
-    void set_own_target(ilImage* image) { target = image; }
+    void set_own_target(ilImage* image)
+    {
+        target = image;
+        ++damageRevision;
+    }
     // Unites a changed box into both damage boxes and the bands.
     void add_damage_boxes(const ilTile& box)
     {
@@ -184,6 +192,7 @@ protected:
     // the box around them.
     void unite_damage_boxes(const ilTile& box)
     {
+        ++damageRevision;
         unite_box(pendingDamage, box);
         unite_box(strokeDamage, box);
     }
@@ -195,6 +204,7 @@ protected:
     // drawn for draw_stroke and draw_stamps, which band every dab's box.
     void add_damage_deferred(const ilTile& box)
     {
+        ++damageRevision;
         deferredFirstX = std::min(deferredFirstX, box.x);
         deferredFirstY = std::min(deferredFirstY, box.y);
         deferredLastX = std::max(deferredLastX, box.x + box.nx - 1);
@@ -230,6 +240,7 @@ protected:
     DamageBands damageBands;
     bool bandsKept = false;
     uint64_t damageGeneration = next_damage_generation();
+    uint64_t damageRevision = 0;
 
 private:
     static uint64_t next_damage_generation();

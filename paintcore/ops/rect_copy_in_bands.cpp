@@ -143,16 +143,18 @@ int SoftPaintOps::rect_copy_in_bands(int x, int y, int w, int h, ilImage* source
     source->getPageSize(sourceWidth, sourceHeight, z, c);
     if (sourceWidth <= 0 || sourceHeight <= 0)
         return oneThread();
-    std::vector<int> cuts{copy.box.y};
+    // Counted before they are listed: most copies of a stroke's frame are
+    // too small to share, and allocate nothing.
     const int end = copy.box.y + copy.box.ny;
-    for (int row = FloorToGrid(copy.box.y - copy.dy, sourceHeight) + sourceHeight + copy.dy; row < end;
-         row += sourceHeight)
-        cuts.push_back(row);
-    cuts.push_back(end);
-    const size_t bands = cuts.size() - 1;
+    const int firstCut = FloorToGrid(copy.box.y - copy.dy, sourceHeight) + sourceHeight + copy.dy;
+    const size_t bands = 1 + (firstCut < end ? size_t((end - firstCut + sourceHeight - 1) / sourceHeight) : 0);
     const int parts = runner.Parts(bands, size_t(copy.box.nx) * size_t(copy.box.ny));
     if (parts <= 1 || bands < 2)
         return oneThread();
+    std::vector<int> cuts{copy.box.y};
+    for (int row = firstCut; row < end; row += sourceHeight)
+        cuts.push_back(row);
+    cuts.push_back(end);
     release_held_pages();
     const ilTile sourceBox =
         ilTile::intersect(shifted(copy.box, -copy.dx, -copy.dy), GetSmartImageServices().dataBounds(source));

@@ -8,15 +8,21 @@
 #include "canvas/host/paint_core_host.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
+#include "paintcore/manager/stroke_parms.h"
+#include "paintcore/manager/undo/pnt_undo_database.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/ops/dither.h"
+#include "paintcore/ops/paint_parms.h"
 #include "platform/w32/testing/w32test.h"
 #include "platform/w32/w32.h"
 #include "services/shell/win_dib.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -387,6 +393,112 @@ TEST_F(RasterCanvas, TheCanvasOutsideTheCropBoxIsShaded)
     EXPECT_NEAR(int(outside & 0xFF), 191, 1);
     EXPECT_NEAR(int((outside >> 8) & 0xFF), 191, 1);
     EXPECT_EQ(outside >> 24, 0xFFu);
+}
+
+// Every kind of change reaches the frame after it as it did when the stack
+// worked its damage box out on every ask: the same changes on a fresh stack
+// of the canvas each time, frames as the canvas draws them (the window's
+// damage asked for, then the raster draw), and the DIB after every frame
+// the same on both roads.
+TEST_F(RasterCanvas, EveryKindOfChangeReachesTheNextFrameAsWhenTheBoxWasWorkedOutOnEveryAsk)
+{
+    PaintManager& manager = PaintManager::Instance();
+    ASSERT_TRUE(manager.CreateUndoQueue());
+    const paintcore::DitherState dither = paintcore::threadDither();
+    auto run = [&](bool kept) {
+        const bool before = LayerStack::SetDirtyBoxKept(kept);
+        paintcore::threadDither() = dither;
+        std::vector<std::vector<std::uint32_t>> frames;
+        const int shown = manager.CreateLayerStack(&parms);
+        EXPECT_GE(shown, 0);
+        manager.SetCurrentLayerStack(shown);
+        auto* canvas = static_cast<ZnLayerStackView*>(manager.GetStackView(shown));
+        canvas->viewerParms().deviceContext = dc;
+        manager.SetStackRenderTarget(dib->bits(), kWidth, kHeight, shown);
+        // As the canvas window shows its stack: the host presents it.
+        manager.SetStackDisplayFlags(shown, 1, 1);
+        // Both runs start from the same DIB, drawn whole.
+        std::fill_n(static_cast<std::uint32_t*>(dib->bits()), kWidth * kHeight, 0u);
+        canvas->drawRaster(ilTile(0, 0, 0, kWidth, kHeight, 1));
+        auto frame = [&] {
+            canvas->refresh();
+            canvas->drawRaster(ilTile(0, 0, 0, 0, 0, 0));
+            const auto* words = static_cast<const std::uint32_t*>(dib->bits());
+            frames.emplace_back(words, words + kWidth * kHeight);
+        };
+        // With `framed`, a frame follows every sample and the stroke's end;
+        // without, the stroke's damage waits, asked for once, as a tool asks
+        // between frames.
+        auto stroke = [&](float x, float y, const kyColorRGBA& colour, bool framed) {
+            paintcore::StrokeParms strokeParms;
+            strokeParms.interpolator = paintcore::StrokeParms::kStraight;
+            strokeParms.maxRadius = 3.0f;
+            paintcore::PaintParms paint;
+            paint.color = colour;
+            paint.minRadius = paint.maxRadius = 3.0f;
+            paint.minOpacity = paint.maxOpacity = 1.0f;
+            EXPECT_EQ(manager.ApplyBrushParms(strokeParms, paint), 0);
+            manager.BeginStroke();
+            for (int i = 0; i < 4; ++i) {
+                manager.StrokeTo(x + float(4 * i), y + float(i % 3), 3.0f, 1.0f, 1.0f, 0.0f);
+                if (framed)
+                    frame();
+            }
+            manager.EndStroke();
+            if (framed) {
+                frame();
+                return;
+            }
+            ilTile asked(0, 0, 0, 0, 0, 0);
+            manager.GetStackDirtyBox(&asked, shown);
+            EXPECT_FALSE(asked.empty());
+        };
+        const kyColorRGBA red(1.0f, 0.0f, 0.0f, 1.0f), blue(0.0f, 0.0f, 1.0f, 1.0f), green(0.0f, 0.6f, 0.0f, 1.0f);
+        // Each change comes after paint whose box was asked for, and the
+        // frame after the change shows both.
+        auto change = [&](float x, float y, const std::function<void()>& made) {
+            stroke(x, y, green, false);
+            made();
+            frame();
+        };
+        auto undo = [&] {
+            std::uint8_t redraw = 0;
+            EXPECT_TRUE(static_cast<paintcore::PntUndoQueue*>(manager.GetUndoDatabase())->Undo(&redraw));
+            if (redraw)
+                manager.InvalidateCurrentStack(1, 1);
+        };
+        auto addLayer = [&] {
+            manager.AddLayer(nullptr, nullptr, 0, 0, 1, shown, 0, 0, 0, LayerStack::kCurrent, 1, 0, 0);
+        };
+        frame();
+        addLayer();
+        frame();
+        stroke(8.0f, 10.0f, red, true);
+        change(30.0f, 30.0f, addLayer);
+        stroke(12.0f, 14.0f, blue, true);
+        change(40.0f, 8.0f, [&] { manager.SetLayerOpacity(0.5f, 1, shown); });
+        change(44.0f, 20.0f, [&] { manager.SetLayerVisible(0, 1, shown, 0); });
+        change(20.0f, 36.0f, [&] { manager.SetLayerVisible(1, 1, shown, 0); });
+        change(4.0f, 30.0f, [&] { manager.MoveCurrentLayerTo(1); });
+        // The new paint and the one before it taken back.
+        change(50.0f, 36.0f, [&] {
+            undo();
+            undo();
+        });
+        change(36.0f, 24.0f, [&] { manager.DeleteLayer(shown); });
+        manager.DeleteLayerStack(shown);
+        manager.SetCurrentLayerStack(stack);
+        LayerStack::SetDirtyBoxKept(before);
+        return frames;
+    };
+    const std::vector<std::vector<std::uint32_t>> keptFrames = run(true), workedFrames = run(false);
+    ASSERT_EQ(keptFrames.size(), workedFrames.size());
+    for (std::size_t i = 0; i < keptFrames.size(); ++i)
+        ASSERT_EQ(keptFrames[i], workedFrames[i]) << "frame " << i;
+    // The changes showed: a dab, and every change with the paint before it.
+    ASSERT_EQ(keptFrames.size(), 19u);
+    for (const std::size_t changed : {3, 7, 13, 14, 15, 16, 17, 18})
+        EXPECT_NE(keptFrames[changed], keptFrames[changed - 1]) << "frame " << changed;
 }
 
 }  // namespace

@@ -71,17 +71,30 @@ void copyNearestColumns(const unsigned char* from, unsigned char* to, const int*
         std::memcpy(to + 4 * i, from + 4 * columns[i], 4);
 }
 
-// count words of a source row to a destination row in the usual layout:
-// moved as they are, or each made a pixel as its masks say, in one pass.
-void copyWordRun(const PixelSurface& source, const unsigned char* from, unsigned char* to, int count)
+// How a source's words become pixels in the usual layout, worked out once
+// for a blit rather than once a row: moved as they are, by half-word moves,
+// or each as its masks say.
+struct WordRun {
+    explicit WordRun(const PixelSurface& source)
+        : plain(source.plainWords()),
+          shifts{source.shifts[0], source.shifts[1], source.shifts[2], source.shifts[3]},
+          halves(!plain && halfWordMovesOf(shifts, &moves))
+    {}
+    bool plain;
+    int shifts[4];
+    HalfWordMoves moves;
+    bool halves;
+};
+
+// count words of a source row to a destination row, in one pass.
+void copyWordRun(const WordRun& run, const unsigned char* from, unsigned char* to, int count)
 {
-    if (source.plainWords()) {
+    if (run.plain) {
         std::memcpy(to, from, 4 * static_cast<std::size_t>(count));
         return;
     }
-    const int shifts[4] = {source.shifts[0], source.shifts[1], source.shifts[2], source.shifts[3]};
-    HalfWordMoves moves;
-    if (halfWordMovesOf(shifts, &moves)) {
+    if (run.halves) {
+        const HalfWordMoves moves = run.moves;
         for (int i = 0; i < count; ++i) {
             const std::uint32_t pixel = pixelByHalfWordMoves(wordAt(from + 4 * i), moves);
             std::memcpy(to + 4 * i, &pixel, 4);
@@ -89,7 +102,7 @@ void copyWordRun(const PixelSurface& source, const unsigned char* from, unsigned
         return;
     }
     for (int i = 0; i < count; ++i) {
-        const std::uint32_t pixel = pixelOfMaskedWord(wordAt(from + 4 * i), shifts);
+        const std::uint32_t pixel = pixelOfMaskedWord(wordAt(from + 4 * i), run.shifts);
         std::memcpy(to + 4 * i, &pixel, 4);
     }
 }
@@ -218,6 +231,8 @@ void blitLocked(const BlitRequest& request, DrawTarget& target)
             }
         }
     }
+    // Read by the same-size copy only.
+    const WordRun run(r.source ? *r.source : dst);
     int count = 0;
     const pixman_box32_t* boxes = pixman_region32_rectangles(area.get(), &count);
     for (int b = 0; b < count; ++b) {
@@ -244,7 +259,7 @@ void blitLocked(const BlitRequest& request, DrawTarget& target)
                 const int offset = sx.start - dx.start;
                 const int x0 = std::max<int>(box.x1, -offset), x1 = std::min<int>(box.x2, r.source->width - offset);
                 if (x1 > x0)
-                    copyWordRun(*r.source, r.source->row(srcY0) + 4 * (x0 + offset), dst.row(y) + 4 * x0, x1 - x0);
+                    copyWordRun(run, r.source->row(srcY0) + 4 * (x0 + offset), dst.row(y) + 4 * x0, x1 - x0);
                 continue;
             }
             if (nearestCopy) {
