@@ -155,15 +155,15 @@ __attribute__((target("avx2"))) inline void storeOffsets(__m256i x, __m256i y, _
 // The rows of a tile lie 512 bytes apart, so a turned line reaches new
 // cache lines every sample or two, and a bilinear run waits on memory more
 // than it computes: each round asks for the two rows' lines of the blocks
-// some way ahead (the step times kSamples from each of this round's blocks,
-// clamped to the tile), which changes no word written. The nearest run,
-// with one line a sample, measured no gain from it.
+// some way ahead (the step times `samples` from each of this round's
+// blocks, clamped to the tile), which changes no word written. A run's
+// first round also asks for the round after it, which nothing asked for
+// before, so that a tile's first blocks are waited on together. The
+// nearest run, with one line a sample, measured no gain from it.
 class BlockLinesAhead {
 public:
-    static constexpr int kSamples = 16;
-
-    __attribute__((target("avx2"))) explicit BlockLinesAhead(const SampleLine& line)
-        : step(_mm256_set1_epi32(words(kSamples * line.dv) * kyTiledImage::kTileSize + words(kSamples * line.du))),
+    __attribute__((target("avx2"))) BlockLinesAhead(const SampleLine& line, int samples)
+        : step(_mm256_set1_epi32(words(samples * line.dv) * kyTiledImage::kTileSize + words(samples * line.du))),
           last(_mm256_set1_epi32(kyTiledImage::kTileSize * (kyTiledImage::kTileSize - 1) - 1))
     {}
 
@@ -246,7 +246,7 @@ __attribute__((target("avx2"))) int bilinearAvx2(const TilePart& tile, SampleLin
     const __m256i originX = _mm256_set1_epi32(tile.originX + 1), originY = _mm256_set1_epi32(tile.originY + 1);
     const uint32_t* const origin = tile.origin;
     __m128d at = _mm_set_pd(line.v, line.u);
-    const BlockLinesAhead ahead(line);
+    const BlockLinesAhead ahead(line, 16), nextRound(line, 8);
     for (int n = 0;; n += 8) {
         // x and y each gain 0.5 as the filter's step does.
         const RoundPositions p = roundPositions(at, step);
@@ -265,6 +265,8 @@ __attribute__((target("avx2"))) int bilinearAvx2(const TilePart& tile, SampleLin
             keepPosition(p, kept, line);
             return n + kept;
         }
+        if (n == 0)
+            nextRound.fetch(origin, o);
         ahead.fetch(origin, o);
         blendEight(origin, o, wx, wy, out + n);
         at = p.next;
