@@ -236,6 +236,11 @@ int ilSmartImage::fillTileBoxes(const ilTile& requested, const void* data, const
                 entry->setSolidValue(solid);
                 continue;
             }
+            // A page already of the value everywhere would only be made
+            // resident and written over with what it holds.
+            if (namesAllChannels && entry != directory.fillPage && entry != directory.outOfRangePage &&
+                entry->writeLeavesSolid(solid, csize))
+                continue;
             if (!view.open(*entry, RealizeWrite)) {
                 result = ilNoMemory;
                 break;

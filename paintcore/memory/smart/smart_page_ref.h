@@ -48,6 +48,11 @@ public:
     int alphaClassIn(const ilTile* box, bool compute);
     bool isSolid() const { return page && page->state == PageSolid; }
     uint32_t solidValue() const { return page ? page->solidValue : 0; }
+    // Before a write of `value` over some of the page: true when the page
+    // is private, solid and already that value in pages of that pixel
+    // size, so the write would change no pixel. The page is then marked
+    // changed as the write would mark it, and the caller writes nothing.
+    bool writeLeavesSolid(uint32_t value, int bytesPerPixel);
 
     // Frees a page whose last reference and last pin are gone.
     static void destroyPage(SmartPage* page, int32_t code);

@@ -457,6 +457,9 @@ int ilKYTiledImage::copyToSmartImage(ilSmartImage* destination, const ilTile& bo
                 std::memcpy(page->pixels, node->tilePointer()->constData(), copies.bytes);
                 continue;
             }
+            // A part of the page's own solid value leaves it as it is.
+            if (!filled && entry->writeLeavesSolid(solidWord(uniform, bpp), bpp))
+                continue;
             if (!entry->realize(RealizeWrite)) {
                 result = ilNoMemory;
                 continue;
