@@ -225,8 +225,10 @@ int ilSmartImage::fillTileBoxes(const ilTile& requested, const void* data, const
                     continue;
                 skipping = !skip.empty();
             }
-            if (!skipping && coversPage(box, px, py) && namesAllChannels) {
-                // The page only takes a value: no view of it is needed.
+            // A page the fill covers, or one already solid with the value
+            // (the fill changes none of its pixels), only takes the value:
+            // no view of it is needed, nor memory to fill and write over.
+            if (namesAllChannels && ((!skipping && coversPage(box, px, py)) || entry->holdsSolid(solid, csize))) {
                 if (!entry->realize(RealizeSolid)) {
                     result = ilNoMemory;
                     break;
@@ -236,11 +238,6 @@ int ilSmartImage::fillTileBoxes(const ilTile& requested, const void* data, const
                 entry->setSolidValue(solid);
                 continue;
             }
-            // A page already of the value everywhere would only be made
-            // resident and written over with what it holds.
-            if (namesAllChannels && entry != directory.fillPage && entry != directory.outOfRangePage &&
-                entry->writeLeavesSolid(solid, csize))
-                continue;
             if (!view.open(*entry, RealizeWrite)) {
                 result = ilNoMemory;
                 break;

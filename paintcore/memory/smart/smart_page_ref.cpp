@@ -108,18 +108,6 @@ void SmartPageRef::setSolidValue(uint32_t value)
     }
 }
 
-bool SmartPageRef::writeLeavesSolid(uint32_t value, int bytesPerPixel)
-{
-    SmartPage* p = page;
-    if (!p || p->state != PageSolid || p->refCount != 1 || p->isPinned() || p->bytesPerPixel != bytesPerPixel ||
-        p->solidValue != (bytesPerPixel == 1 ? (value & 0xff) : value))
-        return false;
-    p->alphaClass = AlphaMixed;
-    p->unchanged = 0;
-    p->copiedUnchanged = 0;
-    return true;
-}
-
 void SmartPageRef::clearContent()
 {
     SmartPage* p = page;

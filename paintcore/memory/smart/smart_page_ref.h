@@ -48,11 +48,14 @@ public:
     int alphaClassIn(const ilTile* box, bool compute);
     bool isSolid() const { return page && page->state == PageSolid; }
     uint32_t solidValue() const { return page ? page->solidValue : 0; }
-    // Before a write of `value` over some of the page: true when the page
-    // is private, solid and already that value in pages of that pixel
-    // size, so the write would change no pixel. The page is then marked
-    // changed as the write would mark it, and the caller writes nothing.
-    bool writeLeavesSolid(uint32_t value, int bytesPerPixel);
+    // Whether every pixel of the page is `value`, in pages of that pixel
+    // size, without pixel memory: a write of that value anywhere on it
+    // changes no pixel.
+    bool holdsSolid(uint32_t value, int bytesPerPixel) const
+    {
+        return isSolid() && page->bytesPerPixel == bytesPerPixel &&
+               page->solidValue == (bytesPerPixel == 1 ? (value & 0xff) : value);
+    }
 
     // Frees a page whose last reference and last pin are gone.
     static void destroyPage(SmartPage* page, int32_t code);
