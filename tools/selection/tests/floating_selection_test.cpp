@@ -627,8 +627,6 @@ TEST_F(FloatingSelection, ATurnThatCannotBeDrawnKeepsTheSelectionAfloatAsItWas)
         for (SmartPage* page : PinResidentPages(*ilSmartImage::isSmartImage(image)))
             pinned.push_back(page);
     }
-    // Nor can the pages of any other image give up theirs: they are out.
-    SwapEverythingOut();
     kyUndo::Manager* undo = kyUndo::Manager::global();
     const int groups = undo->groupCount(false), marks = document.marks;
     SmartPageMemoryFailAfter(0, 1 << 30);

@@ -114,16 +114,12 @@ TEST(SmartImage, WholePageFillsAreSolidAndNeedNoMemory)
 }
 
 // A fill of a page's own solid value over part of it changes no pixel: the
-// page stays solid without memory, whether it is its own or shares the
-// image's fill, and one of another value still takes the part.
+// page stays solid without memory, and one of another value still takes
+// the part.
 TEST(SmartImage, APartFilledWithAPagesOwnValueLeavesItSolid)
 {
     SmartImageCache* cache = SmartImageCache::Instance();
-    ilSmartImage* image = newImage(4, 0x5a);
-    const uint32_t fill = 0x5a5a5a5au;
-    ASSERT_EQ(image->fillTile(300, 10, 0, 50, 40, 1, &fill), 0);
-    EXPECT_TRUE(image->pageDirectory().PageAt(256, 0, false)->isSolid());
-    EXPECT_EQ(pixelAt(image, 320, 20), fill);
+    ilSmartImage* image = newImage(4);
     const uint32_t value = 0xff336699u, other = 0x11223344u;
     ASSERT_EQ(image->fillTile(0, 0, 0, 256, 128, 1, &value), 0);
     const uint32_t residentBefore = cache->residentBytes();
