@@ -35,6 +35,11 @@ public:
     // Brings the page into the form the mode needs: false (reported) when
     // it cannot be had, and the page must then not be used.
     bool realize(int mode);
+    // As realize(RealizeWrite) before a write that cannot fail of every
+    // pixel of the part at (x, y), width x height pixels of the page: a
+    // private solid page keeps its value only around the part, which is not
+    // filled first.
+    bool realizeToWrite(int x, int y, int width, int height);
     bool makeDeferred(ilImage* image, int x, int y);
     bool resolveDeferred();
     void pin();

@@ -202,20 +202,6 @@ struct PageCopies {
     }
 };
 
-// The pixels of a page around `part` (page coordinates) set to one value.
-void fillAroundPart(uint8_t* pixels, int rowBytes, const Rect& part, const uint8_t* value, int bytesPerPixel)
-{
-    constexpr int kSide = kyTiledImage::kTileSize;
-    uint8_t* partRows = pixels + static_cast<size_t>(part.y) * rowBytes;
-    const int right = part.x + part.width, below = part.y + part.height;
-    kyTiledImage::replicatePixel(pixels, rowBytes, kSide, part.y, value, bytesPerPixel);
-    kyTiledImage::replicatePixel(partRows, rowBytes, part.x, part.height, value, bytesPerPixel);
-    kyTiledImage::replicatePixel(partRows + static_cast<size_t>(right) * bytesPerPixel, rowBytes, kSide - right,
-                                 part.height, value, bytesPerPixel);
-    kyTiledImage::replicatePixel(pixels + static_cast<size_t>(below) * rowBytes, rowBytes, kSide, kSide - below, value,
-                                 bytesPerPixel);
-}
-
 uint32_t solidWord(const void* pixel, int bytesPerPixel)
 {
     if (bytesPerPixel == 1)
@@ -473,20 +459,11 @@ int ilKYTiledImage::copyToSmartImage(ilSmartImage* destination, const ilTile& bo
                 std::memcpy(page->pixels, node->tilePointer()->constData(), copies.bytes);
                 continue;
             }
-            // A page of this image's own that is solid keeps its value
-            // only around the drawn part: the part is not filled first.
-            const SmartPage* before = entry->page;
-            const bool solidAround =
-                filled && before && before->state == PageSolid && before->refCount == 1 && !before->isPinned();
-            uint8_t around[4];
-            solidBytes(entry->solidValue(), bpp, around);
-            if (!entry->realize(solidAround ? RealizeOverwrite : RealizeWrite)) {
+            if (!entry->realizeToWrite(part.x, part.y, part.width, part.height)) {
                 result = ilNoMemory;
                 continue;
             }
             auto* pixels = static_cast<uint8_t*>(entry->page->pixels);
-            if (solidAround)
-                fillAroundPart(pixels, pageRowBytes, part, around, bpp);
             auto* start = pixels + static_cast<size_t>(part.y) * pageRowBytes + static_cast<size_t>(part.x) * bpp;
             if (filled) {
                 kyTiledImage::TileNodeReader reader(node);
