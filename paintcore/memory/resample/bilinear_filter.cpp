@@ -58,40 +58,51 @@ void BilinearFilter::SamplePixels(uint32_t* out, int count, double u, double v, 
     const SampleRun run = SampleRunsForCpu().bilinear;
     TileWindow window(2);
     SampleLine line{u, v, du, dv};
-    for (int k = 0; k < count; ++k, line.u += du, line.v += dv) {
-        // Samples whose blocks lie in the held tile, at once.
-        if (window.isHeld() && !window.isRepeated()) {
-            k += run(window.part(), line, out + k, count - k);
-            if (k == count)
-                break;
-        }
+    for (int k = 0; k < count;) {
         // As bilinearStep, with the same operations.
         const double x = line.u + 0.5, y = line.v + 0.5;
         const int ix = floorToInt(x), iy = floorToInt(y);
-        const uint32_t wx = static_cast<uint32_t>(255 * (x - ix)), wy = static_cast<uint32_t>(255 * (y - iy));
-        if (!window.holds(ix - 1, iy - 1)) {
+        if (window.holds(ix - 1, iy - 1)) {
+            // From here the samples whose blocks lie in the held tile, at
+            // once; a tile just taken starts its run with its first
+            // sample, so that the run asks for all of its first blocks'
+            // memory together.
+            if (!window.isRepeated()) {
+                const int written = run(window.part(), line, out + k, count - k);
+                if (written > 0) {
+                    k += written;
+                    continue;
+                }
+            }
+            const uint32_t wx = static_cast<uint32_t>(255 * (x - ix)), wy = static_cast<uint32_t>(255 * (y - iy));
+            if (window.isRepeated()) {
+                uint32_t word;
+                std::memcpy(&word, window.at(ix, iy), sizeof word);
+                out[k] = bilinear4(word, word, word, word, wx, wy);
+            } else {
+                out[k] = BilinearBlock(window.at(ix - 1, iy - 1), kyTiledImage::kTileSize, wx, wy);
+            }
+        } else {
             // Another tile, or a block over a seam or an edge.
             const bool inside = ix - 1 >= x0 && ix < x1 && iy - 1 >= y0 && iy < y1;
             if (!inside) {
                 SamplePixel(out[k], line.u, line.v);
-                continue;
-            }
-            if (tileNumber(ix - 1) != tileNumber(ix) || tileNumber(iy - 1) != tileNumber(iy) ||
-                !window.take(*source, ix, iy, x0, y0, x1, y1)) {
+            } else if (tileNumber(ix - 1) != tileNumber(ix) || tileNumber(iy - 1) != tileNumber(iy) ||
+                       !window.take(*source, ix, iy, x0, y0, x1, y1)) {
                 // Inside the source every edge rule leaves a position as it
                 // is: the four words straight from the reader.
+                const uint32_t wx = static_cast<uint32_t>(255 * (x - ix)), wy = static_cast<uint32_t>(255 * (y - iy));
                 out[k] =
                     bilinear4(wordOf(ix - 1, iy - 1), wordOf(ix, iy - 1), wordOf(ix - 1, iy), wordOf(ix, iy), wx, wy);
+            } else {
+                // The tile is held now: the next round reads this sample
+                // from it.
                 continue;
             }
         }
-        if (window.isRepeated()) {
-            uint32_t word;
-            std::memcpy(&word, window.at(ix, iy), sizeof word);
-            out[k] = bilinear4(word, word, word, word, wx, wy);
-        } else {
-            out[k] = BilinearBlock(window.at(ix - 1, iy - 1), kyTiledImage::kTileSize, wx, wy);
-        }
+        ++k;
+        line.u += du;
+        line.v += dv;
     }
 }
 

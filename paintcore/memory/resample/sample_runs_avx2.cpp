@@ -84,17 +84,18 @@ __attribute__((target("avx2"))) inline void stepEight(__m256d first, __m256d sec
     weight = _mm256_inserti128_si256(_mm256_castsi128_si256(f0), f1, 1);
 }
 
-// Whether all eight positions (x, y) lie in the part that starts at
-// (left, bottom).
-__attribute__((target("avx2"))) inline bool allInside(__m256i x, __m256i y, __m256i left, __m256i bottom, __m256i spanX,
-                                                      __m256i spanY)
+// How many of the eight positions (x, y), from the first, lie in the part
+// that starts at (left, bottom): 8 when all do.
+__attribute__((target("avx2"))) inline int leadingInside(__m256i x, __m256i y, __m256i left, __m256i bottom,
+                                                         __m256i spanX, __m256i spanY)
 {
     const __m256i none = _mm256_set1_epi32(-1);
     const __m256i dx = _mm256_sub_epi32(x, left), dy = _mm256_sub_epi32(y, bottom);
     const __m256i inside =
         _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(dx, none), _mm256_cmpgt_epi32(spanX, dx)),
                          _mm256_and_si256(_mm256_cmpgt_epi32(dy, none), _mm256_cmpgt_epi32(spanY, dy)));
-    return _mm256_movemask_epi8(inside) == -1;
+    const unsigned lanes = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(inside)));
+    return __builtin_ctz(~lanes);
 }
 
 // The weights of samples (a, b | c, d), 32-bit lanes 0, 1 | 4, 5 of the
@@ -154,15 +155,15 @@ __attribute__((target("avx2"))) inline void storeOffsets(__m256i x, __m256i y, _
 // The rows of a tile lie 512 bytes apart, so a turned line reaches new
 // cache lines every sample or two, and a bilinear run waits on memory more
 // than it computes: each round asks for the two rows' lines of the blocks
-// some way ahead (the step times kSamples from each of this round's blocks,
-// clamped to the tile), which changes no word written. The nearest run,
-// with one line a sample, measured no gain from it.
+// some way ahead (the step times `samples` from each of this round's
+// blocks, clamped to the tile), which changes no word written. A run's
+// first round also asks for the round after it, which nothing asked for
+// before, so that a tile's first blocks are waited on together. The
+// nearest run, with one line a sample, measured no gain from it.
 class BlockLinesAhead {
 public:
-    static constexpr int kSamples = 16;
-
-    __attribute__((target("avx2"))) explicit BlockLinesAhead(const SampleLine& line)
-        : step(_mm256_set1_epi32(words(kSamples * line.dv) * kyTiledImage::kTileSize + words(kSamples * line.du))),
+    __attribute__((target("avx2"))) BlockLinesAhead(const SampleLine& line, int samples)
+        : step(_mm256_set1_epi32(words(samples * line.dv) * kyTiledImage::kTileSize + words(samples * line.du))),
           last(_mm256_set1_epi32(kyTiledImage::kTileSize * (kyTiledImage::kTileSize - 1) - 1))
     {}
 
@@ -189,16 +190,51 @@ private:
     __m256i step, last;
 };
 
-__attribute__((target("avx2"))) inline void keepPosition(__m128d at, SampleLine& line)
+// Leaves the line at sample k of a round (k < 8), as adding the step k
+// times reached it.
+__attribute__((target("avx2"))) inline void keepPosition(const RoundPositions& p, int k, SampleLine& line)
 {
-    double position[2];
-    _mm_storeu_pd(position, at);
-    line.u = position[0];
-    line.v = position[1];
+    alignas(32) double u[8], v[8];
+    _mm256_store_pd(u, p.u0);
+    _mm256_store_pd(u + 4, p.u1);
+    _mm256_store_pd(v, p.v0);
+    _mm256_store_pd(v + 4, p.v1);
+    line.u = u[k];
+    line.v = v[k];
 }
 
-// Eight samples a round while all eight blocks lie in the part; the SSE2
-// run takes the rest of the line from the first round that leaves it.
+// The words of eight samples' blocks at the offsets from the tile's origin,
+// with their weights. Samples 0, 1, 4, 5 and 2, 3, 6, 7 are blended
+// together: the pack then lays them in order.
+__attribute__((target("avx2"))) inline void blendEight(const uint32_t* origin, const int32_t* o, __m256i wx, __m256i wy,
+                                                       uint32_t* into)
+{
+    const __m256i first =
+        blendQuad(origin + o[0], origin + o[1], origin + o[4], origin + o[5], spreadLow(wx), spreadLow(wy));
+    const __m256i second =
+        blendQuad(origin + o[2], origin + o[3], origin + o[6], origin + o[7], spreadHigh(wx), spreadHigh(wy));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(into), _mm256_packus_epi16(first, second));
+}
+
+// A round's last samples, the first `kept` of eight (0 < kept < 8): the
+// blocks of the others are not read, the words are made as a whole round
+// makes them and only the kept ones are written. A line's end and its
+// first block outside the part both stay on the wide road this way rather
+// than falling back to narrower runs.
+__attribute__((target("avx2"))) inline void blendFirst(int kept, const uint32_t* origin, int32_t* o, __m256i wx,
+                                                       __m256i wy, uint32_t* out)
+{
+    for (int k = kept; k < 8; ++k)
+        o[k] = o[0];
+    alignas(32) uint32_t words[8];
+    blendEight(origin, o, wx, wy, words);
+    for (int k = 0; k < kept; ++k)
+        out[k] = words[k];
+}
+
+// Eight samples a round while all eight blocks lie in the part, then the
+// samples of the last round up to its first block outside it or the line's
+// end.
 template <bool kFloor>
 __attribute__((target("avx2"))) int bilinearAvx2(const TilePart& tile, SampleLine& line, uint32_t* out, int count)
 {
@@ -208,34 +244,37 @@ __attribute__((target("avx2"))) int bilinearAvx2(const TilePart& tile, SampleLin
     const __m256i spanX = _mm256_set1_epi32(static_cast<int>(tile.spanX));
     const __m256i spanY = _mm256_set1_epi32(static_cast<int>(tile.spanY));
     const __m256i originX = _mm256_set1_epi32(tile.originX + 1), originY = _mm256_set1_epi32(tile.originY + 1);
+    const uint32_t* const origin = tile.origin;
     __m128d at = _mm_set_pd(line.v, line.u);
-    const BlockLinesAhead ahead(line);
-    int n = 0;
-    for (; n + 8 <= count; n += 8) {
+    const BlockLinesAhead ahead(line, 16), nextRound(line, 8);
+    for (int n = 0;; n += 8) {
         // x and y each gain 0.5 as the filter's step does.
         const RoundPositions p = roundPositions(at, step);
         __m256i ix, iy, wx, wy;
         stepEight<kFloor>(_mm256_add_pd(p.u0, half), _mm256_add_pd(p.u1, half), ix, wx);
         stepEight<kFloor>(_mm256_add_pd(p.v0, half), _mm256_add_pd(p.v1, half), iy, wy);
-        if (!allInside(ix, iy, left, bottom, spanX, spanY))
-            break;
+        const int kept = std::min(leadingInside(ix, iy, left, bottom, spanX, spanY), count - n);
+        if (kept <= 0) {
+            keepPosition(p, 0, line);
+            return n;
+        }
         alignas(32) int32_t o[8];
         storeOffsets(ix, iy, originX, originY, o);
-        const uint32_t* origin = tile.origin;
+        if (kept < 8) {
+            blendFirst(kept, origin, o, wx, wy, out + n);
+            keepPosition(p, kept, line);
+            return n + kept;
+        }
+        if (n == 0)
+            nextRound.fetch(origin, o);
         ahead.fetch(origin, o);
-        // Samples 0, 1, 4, 5 and 2, 3, 6, 7: the pack then lays them in order.
-        const __m256i first =
-            blendQuad(origin + o[0], origin + o[1], origin + o[4], origin + o[5], spreadLow(wx), spreadLow(wy));
-        const __m256i second =
-            blendQuad(origin + o[2], origin + o[3], origin + o[6], origin + o[7], spreadHigh(wx), spreadHigh(wy));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + n), _mm256_packus_epi16(first, second));
+        blendEight(origin, o, wx, wy, out + n);
         at = p.next;
     }
-    keepPosition(at, line);
-    return n + BilinearRunSse2(tile, line, out + n, count - n);
 }
 
-// As bilinearAvx2, for the pixels themselves.
+// As bilinearAvx2, for the pixels themselves; a pixel is one load, so the
+// last round's kept ones are read directly.
 template <bool kFloor>
 __attribute__((target("avx2"))) int nearestAvx2(const TilePart& tile, SampleLine& line, uint32_t* out, int count)
 {
@@ -244,21 +283,26 @@ __attribute__((target("avx2"))) int nearestAvx2(const TilePart& tile, SampleLine
     const __m256i spanX = _mm256_set1_epi32(static_cast<int>(tile.spanX));
     const __m256i spanY = _mm256_set1_epi32(static_cast<int>(tile.spanY));
     const __m256i originX = _mm256_set1_epi32(tile.originX), originY = _mm256_set1_epi32(tile.originY);
+    const uint32_t* const origin = tile.origin;
     __m128d at = _mm_set_pd(line.v, line.u);
-    int n = 0;
-    for (; n + 8 <= count; n += 8) {
+    for (int n = 0;; n += 8) {
         const RoundPositions p = roundPositions(at, step);
         const __m256i ix = wholeEight<kFloor>(p.u0, p.u1), iy = wholeEight<kFloor>(p.v0, p.v1);
-        if (!allInside(ix, iy, left, bottom, spanX, spanY))
-            break;
+        const int kept = std::min(leadingInside(ix, iy, left, bottom, spanX, spanY), count - n);
+        if (kept <= 0) {
+            keepPosition(p, 0, line);
+            return n;
+        }
         alignas(32) int32_t o[8];
         storeOffsets(ix, iy, originX, originY, o);
-        for (int k = 0; k < 8; ++k)
-            out[n + k] = tile.origin[o[k]];
+        for (int k = 0; k < kept; ++k)
+            out[n + k] = origin[o[k]];
+        if (kept < 8) {
+            keepPosition(p, kept, line);
+            return n + kept;
+        }
         at = p.next;
     }
-    keepPosition(at, line);
-    return n + NearestRunSse2(tile, line, out + n, count - n);
 }
 
 }  // namespace

@@ -225,8 +225,13 @@ int ilSmartImage::fillTileBoxes(const ilTile& requested, const void* data, const
                     continue;
                 skipping = !skip.empty();
             }
-            if (!skipping && coversPage(box, px, py) && namesAllChannels) {
-                // The page only takes a value: no view of it is needed.
+            // A page the fill covers, or one of this image's own already
+            // solid with the value (the fill changes none of its pixels),
+            // only takes the value: no view of it is needed, nor memory to
+            // fill and write over. A shared page takes the general road,
+            // which gives this image its own copy.
+            if (namesAllChannels && ((!skipping && coversPage(box, px, py)) ||
+                                     (entry->holdsSolid(solid, csize) && entry->page->refCount == 1))) {
                 if (!entry->realize(RealizeSolid)) {
                     result = ilNoMemory;
                     break;

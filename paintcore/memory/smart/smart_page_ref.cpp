@@ -7,6 +7,7 @@
 #include "paintcore/memory/smart/smart_fault.h"
 #include "paintcore/memory/smart/smart_image_cache.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -266,6 +267,34 @@ bool SmartPageRef::realize(int mode)
         c->ReleaseSwapSlot(p);
     }
     return sidCheck(p->state == PageInMemory || p->state == PageSolid);
+}
+
+bool SmartPageRef::realizeToWrite(int x, int y, int width, int height)
+{
+    SmartPage* p = page;
+    if (!p || p->state != PageSolid || p->refCount != 1 || p->isPinned())
+        return realize(RealizeWrite);
+    const uint32_t value = p->solidValue;
+    if (!realize(RealizeOverwrite))
+        return false;
+    const auto fill = [p, value](int row, int from, int to) {
+        if (from >= to)
+            return;
+        const size_t at = static_cast<size_t>(row) * kSmartPageSide + static_cast<size_t>(from);
+        if (p->isBig())
+            std::fill_n(static_cast<uint32_t*>(p->pixels) + at, to - from, value);
+        else
+            std::memset(static_cast<uint8_t*>(p->pixels) + at, int(value & 0xff), static_cast<size_t>(to - from));
+    };
+    for (int row = 0; row < kSmartPageSide; ++row) {
+        if (row < y || row >= y + height) {
+            fill(row, 0, kSmartPageSide);
+        } else {
+            fill(row, 0, x);
+            fill(row, x + width, kSmartPageSide);
+        }
+    }
+    return true;
 }
 
 bool SmartPageRef::makeDeferred(ilImage* image, int x, int y)

@@ -35,6 +35,11 @@ public:
     // Brings the page into the form the mode needs: false (reported) when
     // it cannot be had, and the page must then not be used.
     bool realize(int mode);
+    // As realize(RealizeWrite) before a write that cannot fail of every
+    // pixel of the part at (x, y), width x height pixels of the page: a
+    // private solid page keeps its value only around the part, which is not
+    // filled first.
+    bool realizeToWrite(int x, int y, int width, int height);
     bool makeDeferred(ilImage* image, int x, int y);
     bool resolveDeferred();
     void pin();
@@ -48,6 +53,14 @@ public:
     int alphaClassIn(const ilTile* box, bool compute);
     bool isSolid() const { return page && page->state == PageSolid; }
     uint32_t solidValue() const { return page ? page->solidValue : 0; }
+    // Whether every pixel of the page is `value`, in pages of that pixel
+    // size, without pixel memory: a write of that value anywhere on it
+    // changes no pixel.
+    bool holdsSolid(uint32_t value, int bytesPerPixel) const
+    {
+        return isSolid() && page->bytesPerPixel == bytesPerPixel &&
+               page->solidValue == (bytesPerPixel == 1 ? (value & 0xff) : value);
+    }
 
     // Frees a page whose last reference and last pin are gone.
     static void destroyPage(SmartPage* page, int32_t code);

@@ -431,12 +431,14 @@ int ilKYTiledImage::copyToSmartImage(ilSmartImage* destination, const ilTile& bo
                 continue;
             const bool filled = node && node->kind() == kyTiledImage::Filled;
             const void* uniform = node ? node->uniformValue(*tiledImage) : tiledImage->fillValue();
+            // A tile of one value over the whole page, or over part of a
+            // page already solid with it, leaves the page that value.
+            if (!filled && (part == kyTiledImage::kWholeTile || entry->holdsSolid(solidWord(uniform, bpp), bpp))) {
+                if (!entry->resetSolid(solidWord(uniform, bpp), bpp))
+                    result = ilNoMemory;
+                continue;
+            }
             if (part == kyTiledImage::kWholeTile) {
-                if (!filled) {
-                    if (!entry->resetSolid(solidWord(uniform, bpp), bpp))
-                        result = ilNoMemory;
-                    continue;
-                }
                 // Drawn where it stays.
                 if (const auto* lent = dynamic_cast<const LentPageTile*>(node->tilePointer()))
                     if (lent->page() == entry->page)
@@ -457,12 +459,12 @@ int ilKYTiledImage::copyToSmartImage(ilSmartImage* destination, const ilTile& bo
                 std::memcpy(page->pixels, node->tilePointer()->constData(), copies.bytes);
                 continue;
             }
-            if (!entry->realize(RealizeWrite)) {
+            if (!entry->realizeToWrite(part.x, part.y, part.width, part.height)) {
                 result = ilNoMemory;
                 continue;
             }
-            auto* start = static_cast<uint8_t*>(entry->page->pixels) + static_cast<size_t>(part.y) * pageRowBytes +
-                          static_cast<size_t>(part.x) * bpp;
+            auto* pixels = static_cast<uint8_t*>(entry->page->pixels);
+            auto* start = pixels + static_cast<size_t>(part.y) * pageRowBytes + static_cast<size_t>(part.x) * bpp;
             if (filled) {
                 kyTiledImage::TileNodeReader reader(node);
                 node->tilePointer()->readRect(start, pageRowBytes, part);

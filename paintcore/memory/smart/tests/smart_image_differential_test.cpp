@@ -101,6 +101,7 @@ TEST_P(Differential, SmartImageMatchesAPlainBufferThroughEviction)
         sourceExpected.write(b.x, b.y, b.w, b.h, data.data());
     }
 
+    uint32_t lastFill = 0;
     for (int step = 0; step < 160; ++step) {
         const int op = uniform(0, 3);
         if (op == 0) {
@@ -111,7 +112,12 @@ TEST_P(Differential, SmartImageMatchesAPlainBufferThroughEviction)
             expected.write(b.x, b.y, b.w, b.h, data.data());
         } else if (op == 1) {
             const Box b = randomBox(700);
-            const uint32_t value = uint32_t(gen());
+            // Some fills repeat the last value, over pages already solid
+            // with it.
+            uint32_t value = uint32_t(gen());
+            if (uniform(0, 2) == 0)
+                value = lastFill;
+            lastFill = value;
             const Box k = randomBox(300);
             const ilTile keep(k.x, k.y, 0, k.w, k.h, 1);
             const bool excluding = uniform(0, 1) == 1;

@@ -113,6 +113,31 @@ TEST(SmartImage, WholePageFillsAreSolidAndNeedNoMemory)
     image->unref();
 }
 
+// A fill of a page's own solid value over part of it changes no pixel: the
+// page stays solid without memory, and one of another value still takes
+// the part.
+TEST(SmartImage, APartFilledWithAPagesOwnValueLeavesItSolid)
+{
+    SmartImageCache* cache = SmartImageCache::Instance();
+    ilSmartImage* image = newImage(4);
+    const uint32_t value = 0xff336699u, other = 0x11223344u;
+    ASSERT_EQ(image->fillTile(0, 0, 0, 256, 128, 1, &value), 0);
+    const uint32_t residentBefore = cache->residentBytes();
+    const ilTile keep(30, 30, 0, 20, 20, 1);
+    ASSERT_EQ(image->fillTile(10, 20, 0, 40, 50, 1, &value), 0);
+    ASSERT_EQ(image->fillTile(20, 20, 0, 50, 50, 1, &value, nullptr, &keep), 0);
+    EXPECT_TRUE(image->pageDirectory().PageAt(0, 0, false)->isSolid());
+    EXPECT_EQ(cache->residentBytes(), residentBefore);
+    ASSERT_EQ(image->fillTile(130, 20, 0, 40, 50, 1, &other), 0);
+    EXPECT_FALSE(image->pageDirectory().PageAt(128, 0, false)->isSolid());
+    for (const auto& at :
+         {std::make_pair(0, 0), std::make_pair(25, 40), std::make_pair(129, 19), std::make_pair(170, 70)})
+        EXPECT_EQ(pixelAt(image, at.first, at.second), value) << at.first << "," << at.second;
+    EXPECT_EQ(pixelAt(image, 130, 20), other);
+    EXPECT_EQ(pixelAt(image, 169, 69), other);
+    image->unref();
+}
+
 TEST(SmartImage, ASmallWriteKeepsTheFillAroundIt)
 {
     ilSmartImage* image = newImage(4, 9);
@@ -159,7 +184,8 @@ TEST(SmartImage, ASharedCopyOfWholePagesMatchesACopyOfItsPixels)
     const ilTile box(128, 0, 0, 512, 384, 1), from(0, 0, 0, 512, 384, 1);
     ASSERT_EQ(targets[0]->copyTile(box, source, from, nullptr, 1), 0);
     ASSERT_EQ(targets[1]->copyTile(box, source, from, &plain, 1), 0);
-    EXPECT_EQ(targets[0]->pageDirectory().PageAt(128, 0, false)->page, source->pageDirectory().PageAt(0, 0, false)->page);
+    EXPECT_EQ(targets[0]->pageDirectory().PageAt(128, 0, false)->page,
+              source->pageDirectory().PageAt(0, 0, false)->page);
     EXPECT_EQ(targets[0]->damageTile(), targets[1]->damageTile());
     for (int y = 0; y < 512; ++y)
         for (int x = 0; x < 768; ++x)

@@ -105,6 +105,38 @@ TEST(TiledSmartExchange, PartlyCoveredPagesCopyOnlyTheCoveredPixels)
         }
 }
 
+// Parts of tiles that hold one value, copied over pages that are already
+// solid with it, change no pixel: those pages stay solid and take no page
+// memory, while a page of another value takes the part as before.
+TEST(TiledSmartExchange, APartOfAPagesOwnValueLeavesThePageSolid)
+{
+    // Nothing drawn: every tile is the tiled image's value.
+    const ilTile box(100, 50, 0, 300, 250, 1);
+    ilKYTiledImage tiled(box, bytes4(0xa0, 0x40, 0x20, 0xff));
+    ilImageRef target(new ilSmartImage(bytes4(0, 0, 0, 0)));
+    auto* smart = static_cast<ilSmartImage*>(target.get());
+    const ilTile whole(0, 0, 0, 512, 384, 1);
+    ASSERT_EQ(target->fillTile(0, 0, 0, 512, 384, 1, &kColourA), 0);
+    ASSERT_EQ(target->fillTile(384, 256, 0, 128, 128, 1, &kColourB), 0);
+    SmartImageCache* cache = SmartImageCache::Instance();
+    const uint32_t residentBefore = cache->residentBytes();
+    ASSERT_EQ(tiled.copyToSmartImage(smart, box), 0);
+    // Only the page of the other value was made resident.
+    EXPECT_EQ(cache->residentBytes() - residentBefore, 65536u);
+    for (const auto& page : {std::make_pair(0, 0), std::make_pair(384, 0), std::make_pair(0, 256)}) {
+        SmartPageRef* entry = smart->pageDirectory().PageAt(page.first, page.second, false);
+        EXPECT_TRUE(entry->isSolid()) << page.first << "," << page.second;
+        EXPECT_EQ(entry->solidValue(), kColourA);
+    }
+    const auto result = readAll(*target, whole);
+    for (int y = 0; y < 384; ++y)
+        for (int x = 0; x < 512; ++x) {
+            const bool copied = x >= 100 && x < 400 && y >= 50 && y < 300;
+            const bool other = x >= 384 && y >= 256 && !copied;
+            ASSERT_EQ(result[static_cast<size_t>(y) * 512 + x], other ? kColourB : kColourA) << x << "," << y;
+        }
+}
+
 // The copy reads whole pages in place: a write to either image afterwards,
 // or the smart image going away, leaves the other as it was.
 TEST(TiledSmartExchange, PagesReadInPlaceStayApartFromLaterWrites)
