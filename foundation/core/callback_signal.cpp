@@ -2,12 +2,6 @@
 
 namespace kyRTB {
 
-void Connection::release()
-{
-    if (--busyCount == 0 && disconnectPending)
-        disconnect();
-}
-
 void Connection::deleteFunction()
 {
     delete function;

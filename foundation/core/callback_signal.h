@@ -141,8 +141,13 @@ public:
 
     void acquire() { ++busyCount; }
     // Performs a disconnect that arrived while busy, once the last emit has
-    // left; the node may be gone afterwards.
-    void release();
+    // left; the node may be gone afterwards. Inline: every emit passes here
+    // once per connection, and almost always finds nothing pending.
+    void release()
+    {
+        if (--busyCount == 0 && disconnectPending)
+            disconnect();
+    }
     void block() { ++blockCount; }
     void unblock() { --blockCount; }
     bool isBlocked() const { return blockCount > 0; }
