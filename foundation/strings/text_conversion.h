@@ -5,6 +5,8 @@
 // needs (without terminator); with a dst, the number written, or 0 when
 // dstSize is too small or the conversion failed. `exact`, when given,
 // receives true exactly when nothing was lost.
+#include <cstddef>
+#include <string>
 
 namespace kyString {
 
@@ -26,6 +28,9 @@ unsigned utf8ToWide(const char* src, int srcLen, char16_t* dst, unsigned dstSize
 // UTF-16 to UTF-8; srcLen -1 means NUL-terminated. Writes no byte order mark
 // and no terminator. A lone surrogate becomes U+FFFD and makes it inexact.
 unsigned wideToUTF8(const char16_t* src, int srcLen, char* dst, unsigned dstSize, bool* exact);
+
+// The bytes wideToUTF8 gives for src[0, n), appended to out in one pass.
+void appendWideAsUTF8(const char16_t* src, size_t n, std::string& out);
 
 // 3 when data begins with the UTF-8 byte order mark EF BB BF, else 0.
 int utf8BOMLength(const char* data, int len);

@@ -19,82 +19,82 @@ using kyString::IString;
 
 namespace {
 
-bool isCarriedByXML(char16_t unit)
-{
-    if (unit < 0x20)
-        return unit == u'\t' || unit == u'\n' || unit == u'\r';
-    return unit != 0xFFFE && unit != 0xFFFF;
-}
-
 bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-// escape's rule, appending to out.
-void appendEscaped(const std::u16string& in, std::u16string& out)
+// The reference written for a unit a reader would take as markup or
+// normalise away; null for every other unit.
+const char* referenceFor(char16_t unit)
 {
-    for (size_t i = 0; i < in.size(); ++i) {
-        char16_t unit = in[i];
-        switch (unit) {
-        case u'&':
-            out += u"&#38;";
-            continue;
-        case u'"':
-            out += u"&#34;";
-            continue;
-        case u'<':
-            out += u"&#60;";
-            continue;
-        case u'>':
-            out += u"&#62;";
-            continue;
-        case u'\t':
-            out += u"&#9;";
-            continue;
-        case u'\n':
-            out += u"&#10;";
-            continue;
-        case u'\r':
-            out += u"&#13;";
-            continue;
-        default:
-            break;
-        }
-        if (isHighSurrogate(unit)) {
-            if (i + 1 < in.size() && isLowSurrogate(in[i + 1])) {
-                out += unit;
-                out += in[++i];
-            }
-            continue;
-        }
-        if (isLowSurrogate(unit) || !isCarriedByXML(unit))
-            continue;
-        out += unit;
+    switch (unit) {
+    case u'&':
+        return "&#38;";
+    case u'"':
+        return "&#34;";
+    case u'<':
+        return "&#60;";
+    case u'>':
+        return "&#62;";
+    case u'\t':
+        return "&#9;";
+    case u'\n':
+        return "&#10;";
+    case u'\r':
+        return "&#13;";
+    default:
+        return nullptr;
     }
 }
 
-// The UTF-8 form of units appended to out, as IString::asUTF8 gives it.
-void appendUTF8(const std::u16string& units, std::string& out)
+// Units 0x20 and above that XML carries as they are: all but the markup
+// characters, the two noncharacters and the surrogates (a pair is kept by
+// the caller).
+bool isWrittenAsItIs(char16_t unit)
 {
-    if (units.empty())
-        return;
-    const int length = static_cast<int>(units.size());
-    const unsigned count = kyString::wideToUTF8(units.data(), length, nullptr, 0, nullptr);
-    if (count == 0)
-        return;
-    const size_t at = out.size();
-    out.resize(at + count + 1);
-    const unsigned written = kyString::wideToUTF8(units.data(), length, &out[at], count + 1, nullptr);
-    out.resize(at + written);
+    if (unit < 0x80)
+        return unit >= 0x20 && unit != u'&' && unit != u'"' && unit != u'<' && unit != u'>';
+    return unit != 0xFFFE && unit != 0xFFFF && (unit < 0xD800 || unit > 0xDFFF);
+}
+
+// escape's rule, its UTF-8 appended to out: each run of units written as
+// they are is converted whole, and only the units between runs are looked
+// at one by one (a reference, or nothing for what XML cannot carry).
+void appendEscapedText(const std::u16string& in, std::string& out)
+{
+    const char16_t* units = in.data();
+    const size_t count = in.size();
+    size_t runStart = 0;
+    size_t i = 0;
+    while (i < count) {
+        const char16_t unit = units[i];
+        if (isWrittenAsItIs(unit)) {
+            ++i;
+            continue;
+        }
+        if (isHighSurrogate(unit) && i + 1 < count && isLowSurrogate(units[i + 1])) {
+            i += 2;
+            continue;
+        }
+        kyString::appendWideAsUTF8(units + runStart, i - runStart, out);
+        if (const char* reference = referenceFor(unit))
+            out += reference;
+        runStart = ++i;
+    }
+    kyString::appendWideAsUTF8(units + runStart, count - runStart, out);
 }
 
 }  // namespace
 
 IString escape(const IString& text)
 {
-    std::u16string out;
-    out.reserve(text.length());
-    appendEscaped(text.text(), out);
-    return IString(out.c_str(), static_cast<unsigned>(out.size()));
+    std::string bytes;
+    bytes.reserve(text.length());
+    appendEscapedText(text.text(), bytes);
+    // Whole UTF-8 widens exactly; a leading U+FEFF is text here, kept.
+    std::u16string units(bytes.size() + 1, u'\0');
+    units.resize(kyString::utf8ToWide(bytes.data(), static_cast<int>(bytes.size()), &units[0],
+                                      static_cast<unsigned>(units.size()), true, nullptr));
+    return IString(units.data(), static_cast<unsigned>(units.size()));
 }
 
 bool isWritableName(const IString& name)
@@ -140,10 +140,9 @@ bool XMLWriter::putLine() { return putBytes(m_line.data(), m_line.size()); }
 
 bool XMLWriter::appendEscapedUTF8(const IString& text)
 {
-    m_units.clear();
-    appendEscaped(text.text(), m_units);
-    appendUTF8(m_units, m_line);
-    return !m_units.empty();
+    const size_t before = m_line.size();
+    appendEscapedText(text.text(), m_line);
+    return m_line.size() != before;
 }
 
 bool XMLWriter::open(const IString& path)

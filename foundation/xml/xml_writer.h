@@ -74,9 +74,8 @@ private:
     // (the texts are kept to be reused).
     std::vector<std::string> tagAttributes;
     size_t tagAttributeCount = 0;
-    // The line being written and the escaped text, kept for their storage.
+    // The line being written, kept for its storage.
     std::string m_line;
-    std::u16string m_units;
     std::string m_element;
     // Names found writable, with their UTF-8 form.
     struct CheckedName {
