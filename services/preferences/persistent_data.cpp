@@ -2,7 +2,7 @@
 
 namespace {
 
-std::u16string keyOf(const kyString::IString& name) { return std::u16string(name.c_str(), name.length()); }
+std::u16string_view keyOf(const kyString::IString& name) { return std::u16string_view(name.c_str(), name.length()); }
 
 }  // namespace
 
@@ -16,7 +16,11 @@ kyPersistentData* kyPersistentDataMap::find(const kyString::IString& name) const
 
 void kyPersistentDataMap::store(const kyString::IString& name, kyPersistentData* object)
 {
-    kyPersistentData*& slot = m_entries[keyOf(name)];
+    const std::u16string_view key = keyOf(name);
+    auto at = m_entries.lower_bound(key);
+    if (at == m_entries.end() || at->first != key)
+        at = m_entries.emplace_hint(at, std::u16string(key), nullptr);
+    kyPersistentData*& slot = at->second;
     if (slot == object)
         return;
     if (slot)

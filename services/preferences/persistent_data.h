@@ -7,7 +7,9 @@
 
 #include <map>
 #include <memory>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class kyPersistentData {
@@ -21,7 +23,8 @@ public:
 
 class kyPersistentDataMap {
 public:
-    using Entries = std::map<std::u16string, kyPersistentData*>;
+    // Transparent order: a name is looked up without copying it to a key.
+    using Entries = std::map<std::u16string, kyPersistentData*, std::less<>>;
 
     kyPersistentDataMap() = default;
     ~kyPersistentDataMap();
