@@ -363,14 +363,10 @@ unsigned wideToUTF8(const char16_t* src, int srcLen, char* dst, unsigned dstSize
     return encodeUTF8(src, n, dst, nullptr);
 }
 
-void appendWideAsUTF8(const char16_t* src, size_t n, std::string& out)
+size_t writeWideAsUTF8(const char16_t* src, size_t n, char* out)
 {
-    if (n == 0)
-        return;
     // A unit takes at most three bytes (a pair takes four for its two units).
-    const size_t at = out.size();
-    out.resize(at + 3 * n);
-    out.resize(at + encodeUTF8(src, n, &out[at], nullptr));
+    return n == 0 ? 0 : encodeUTF8(src, n, out, nullptr);
 }
 
 int utf8BOMLength(const char* data, int len)

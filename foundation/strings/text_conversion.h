@@ -6,7 +6,6 @@
 // dstSize is too small or the conversion failed. `exact`, when given,
 // receives true exactly when nothing was lost.
 #include <cstddef>
-#include <string>
 
 namespace kyString {
 
@@ -29,8 +28,9 @@ unsigned utf8ToWide(const char* src, int srcLen, char16_t* dst, unsigned dstSize
 // and no terminator. A lone surrogate becomes U+FFFD and makes it inexact.
 unsigned wideToUTF8(const char16_t* src, int srcLen, char* dst, unsigned dstSize, bool* exact);
 
-// The bytes wideToUTF8 gives for src[0, n), appended to out in one pass.
-void appendWideAsUTF8(const char16_t* src, size_t n, std::string& out);
+// The bytes wideToUTF8 gives for src[0, n), written to out in one pass; out
+// has room for 3 * n bytes. Returns the bytes written.
+size_t writeWideAsUTF8(const char16_t* src, size_t n, char* out);
 
 // 3 when data begins with the UTF-8 byte order mark EF BB BF, else 0.
 int utf8BOMLength(const char* data, int len);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <cstdarg>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace kyXML {
@@ -46,41 +47,54 @@ const char* referenceFor(char16_t unit)
     }
 }
 
-// Units 0x20 and above that XML carries as they are: all but the markup
-// characters, the two noncharacters and the surrogates (a pair is kept by
-// the caller).
-bool isWrittenAsItIs(char16_t unit)
-{
-    if (unit < 0x80)
-        return unit >= 0x20 && unit != u'&' && unit != u'"' && unit != u'<' && unit != u'>';
-    return unit != 0xFFFE && unit != 0xFFFF && (unit < 0xD800 || unit > 0xDFFF);
-}
+// Units above 0x7F that XML carries as they are: all but the two
+// noncharacters and the surrogates (a pair is kept by the caller).
+bool isWrittenAsItIs(char16_t unit) { return unit != 0xFFFE && unit != 0xFFFF && (unit < 0xD800 || unit > 0xDFFF); }
 
-// escape's rule, its UTF-8 appended to out: each run of units written as
-// they are is converted whole, and only the units between runs are looked
-// at one by one (a reference, or nothing for what XML cannot carry).
+// Longest reference written for one unit, in bytes.
+constexpr size_t LongestReference = 5;
+
+// escape's rule, its UTF-8 appended to out. ASCII units are copied or
+// replaced byte by byte; each run of other units written as they are is
+// converted whole.
 void appendEscapedText(const std::u16string& in, std::string& out)
 {
     const char16_t* units = in.data();
     const size_t count = in.size();
-    size_t runStart = 0;
+    // Room for the longest outcome: every unit a reference, or three bytes.
+    const size_t at = out.size();
+    out.resize(at + LongestReference * count);
+    char* const begin = &out[at];
+    char* next = begin;
     size_t i = 0;
     while (i < count) {
         const char16_t unit = units[i];
-        if (isWrittenAsItIs(unit)) {
+        if (unit < 0x80) {
+            if (const char* reference = referenceFor(unit)) {
+                const size_t length = std::strlen(reference);
+                std::memcpy(next, reference, length);
+                next += length;
+            } else if (unit >= 0x20) {
+                *next++ = static_cast<char>(unit);
+            }
             ++i;
             continue;
         }
-        if (isHighSurrogate(unit) && i + 1 < count && isLowSurrogate(units[i + 1])) {
-            i += 2;
-            continue;
+        const size_t runStart = i;
+        while (i < count && units[i] >= 0x80) {
+            if (isWrittenAsItIs(units[i]))
+                ++i;
+            else if (isHighSurrogate(units[i]) && i + 1 < count && isLowSurrogate(units[i + 1]))
+                i += 2;
+            else
+                break;
         }
-        kyString::appendWideAsUTF8(units + runStart, i - runStart, out);
-        if (const char* reference = referenceFor(unit))
-            out += reference;
-        runStart = ++i;
+        next += kyString::writeWideAsUTF8(units + runStart, i - runStart, next);
+        // A unit XML cannot carry ends the run and is dropped.
+        if (i == runStart)
+            ++i;
     }
-    kyString::appendWideAsUTF8(units + runStart, count - runStart, out);
+    out.resize(at + static_cast<size_t>(next - begin));
 }
 
 }  // namespace
