@@ -109,7 +109,7 @@ bool kyUserPreferenceIO::read(kyPersistentDataMap& map)
 bool kyUserPreferenceContentHandler::startElement(const kyXML::IString&, const kyXML::IString& localName,
                                                   const kyXML::IString& qName, const kyXML::SAXAttributes& attributes)
 {
-    const IString element = localName.isEmpty() ? qName : localName;
+    const IString& element = localName.isEmpty() ? qName : localName;
     if (isNamed(element, u"userPreferences"))
         return true;
     const IString name = attributes.getValueOf(u"name");
