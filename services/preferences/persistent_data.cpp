@@ -1,10 +1,25 @@
 #include "services/preferences/persistent_data.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 std::u16string_view keyOf(const kyString::IString& name) { return std::u16string_view(name.c_str(), name.length()); }
 
 }  // namespace
+
+bool kyPersistentDataMap::UnitOrder::operator()(std::u16string_view a, std::u16string_view b) const
+{
+    const size_t common = std::min(a.size(), b.size());
+    size_t i = 0;
+    // Equality of the bytes says nothing of order, only where the texts part.
+    while (i + 4 <= common && std::memcmp(a.data() + i, b.data() + i, 4 * sizeof(char16_t)) == 0)
+        i += 4;
+    while (i < common && a[i] == b[i])
+        ++i;
+    return i < common ? a[i] < b[i] : a.size() < b.size();
+}
 
 kyPersistentDataMap::~kyPersistentDataMap() { deleteAll(); }
 

@@ -7,7 +7,6 @@
 
 #include <map>
 #include <memory>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +22,14 @@ public:
 
 class kyPersistentDataMap {
 public:
-    // Transparent order: a name is looked up without copying it to a key.
-    using Entries = std::map<std::u16string, kyPersistentData*, std::less<>>;
+    // The order of std::u16string, unit by unit, found faster: names share
+    // long prefixes, and equal units are skipped four at a time. It takes
+    // views, so a name is looked up without copying it to a key.
+    struct UnitOrder {
+        using is_transparent = void;
+        bool operator()(std::u16string_view a, std::u16string_view b) const;
+    };
+    using Entries = std::map<std::u16string, kyPersistentData*, UnitOrder>;
 
     kyPersistentDataMap() = default;
     ~kyPersistentDataMap();
