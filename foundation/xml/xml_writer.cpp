@@ -218,19 +218,19 @@ bool XMLWriter::writeDeclaration()
     return true;
 }
 
-const std::string* XMLWriter::checkedName(const IString& name)
+const std::string* XMLWriter::checkedName(std::u16string_view units)
 {
-    const std::u16string& units = name.text();
     for (const CheckedName& known : checkedNames)
         if (known.units == units)
             return &known.utf8;
+    const IString name(units.data(), static_cast<unsigned>(units.size()));
     if (!isWritableName(name))
         return nullptr;
     // A file uses a handful of names; a writer that meets more keeps the
     // latest.
     if (checkedNames.size() >= CheckedNameCapacity)
         checkedNames.erase(checkedNames.begin());
-    checkedNames.push_back(CheckedName{units, name.asUTF8()});
+    checkedNames.push_back(CheckedName{std::u16string(units), name.asUTF8()});
     return &checkedNames.back().utf8;
 }
 
@@ -239,7 +239,7 @@ const std::string* XMLWriter::startableName(const IString& name)
     // A second root element would make the document unreadable.
     if (!file || !declarationWritten || (depth() == 0 && rootWritten))
         return nullptr;
-    return checkedName(name);
+    return checkedName(name.text());
 }
 
 void XMLWriter::pushElement(const std::string& name)
@@ -268,6 +268,16 @@ bool XMLWriter::startElement(const IString& name)
 }
 
 bool XMLWriter::writeAttribute(const IString& name, const IString& value)
+{
+    return writeAttributeNamed(name.text(), value);
+}
+
+bool XMLWriter::writeAttribute(const char16_t* name, const IString& value)
+{
+    return writeAttributeNamed(name ? std::u16string_view(name) : std::u16string_view(), value);
+}
+
+bool XMLWriter::writeAttributeNamed(std::u16string_view name, const IString& value)
 {
     if (!file || !startTagOpen)
         return false;
