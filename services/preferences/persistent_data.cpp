@@ -23,16 +23,24 @@ bool kyPersistentDataMap::UnitOrder::operator()(std::u16string_view a, std::u16s
 
 kyPersistentDataMap::~kyPersistentDataMap() { deleteAll(); }
 
+bool kyPersistentDataMap::comesAfterAll(std::u16string_view key) const
+{
+    return !m_entries.empty() && m_entries.key_comp()(m_entries.rbegin()->first, key);
+}
+
 kyPersistentData* kyPersistentDataMap::find(const kyString::IString& name) const
 {
-    auto found = m_entries.find(keyOf(name));
+    const std::u16string_view key = keyOf(name);
+    if (comesAfterAll(key))
+        return nullptr;
+    auto found = m_entries.find(key);
     return found == m_entries.end() ? nullptr : found->second;
 }
 
 void kyPersistentDataMap::store(const kyString::IString& name, kyPersistentData* object)
 {
     const std::u16string_view key = keyOf(name);
-    auto at = m_entries.lower_bound(key);
+    auto at = comesAfterAll(key) ? m_entries.end() : m_entries.lower_bound(key);
     if (at == m_entries.end() || at->first != key)
         at = m_entries.emplace_hint(at, std::u16string(key), nullptr);
     kyPersistentData*& slot = at->second;

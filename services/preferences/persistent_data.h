@@ -50,6 +50,10 @@ public:
     size_t size() const { return m_entries.size(); }
 
 private:
+    // A file lists its entries in name order, so a map being read meets
+    // each new name after all it holds: that is told by one comparison.
+    bool comesAfterAll(std::u16string_view key) const;
+
     Entries m_entries;
     std::vector<std::unique_ptr<kyPersistentData>> m_retired;
 };

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
-#include <set>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -40,21 +42,29 @@ TEST(PersistentDataOrder, NamesCompareAsStdU16String)
             ASSERT_EQ(order(a, b), a < b);
 }
 
+// Names stored in any order, and in name order as a file is read, where
+// each new name comes after all stored before it.
 TEST(PersistentDataOrder, EntriesAreListedAndFoundInNameOrder)
 {
-    const std::vector<std::u16string> all = names();
-    kyPersistentDataMap map;
-    std::set<std::u16string> expected;
-    for (const std::u16string& name : all) {
-        const kyString::IString text(name.data(), static_cast<unsigned>(name.size()));
-        if (expected.insert(name).second)
-            map.store(text, new kyPersistentData(text));
-        EXPECT_NE(map.find(text), nullptr);
+    std::vector<std::u16string> shuffled = names();
+    std::vector<std::u16string> sorted = shuffled;
+    std::sort(sorted.begin(), sorted.end());
+    for (const std::vector<std::u16string>* order : {&shuffled, &sorted}) {
+        kyPersistentDataMap map;
+        std::map<std::u16string, kyPersistentData*> expected;
+        for (const std::u16string& name : *order) {
+            const kyString::IString text(name.data(), static_cast<unsigned>(name.size()));
+            const bool isNew = expected.count(name) == 0;
+            EXPECT_EQ(map.find(text) == nullptr, isNew);
+            if (isNew) {
+                expected[name] = new kyPersistentData(text);
+                map.store(text, expected[name]);
+            }
+            EXPECT_EQ(map.find(text), expected[name]);
+        }
+        using Listing = std::vector<std::pair<std::u16string, kyPersistentData*>>;
+        EXPECT_EQ(Listing(map.begin(), map.end()), Listing(expected.begin(), expected.end()));
     }
-    std::vector<std::u16string> listed;
-    for (const auto& entry : map)
-        listed.push_back(entry.first);
-    EXPECT_EQ(listed, std::vector<std::u16string>(expected.begin(), expected.end()));
 }
 
 }  // namespace
