@@ -70,12 +70,12 @@ void appendEscapedText(const std::u16string& in, std::string& out)
     while (i < count) {
         const char16_t unit = units[i];
         if (unit < 0x80) {
-            if (const char* reference = referenceFor(unit)) {
+            if (unit >= 0x20 && unit != u'&' && unit != u'"' && unit != u'<' && unit != u'>') {
+                *next++ = static_cast<char>(unit);
+            } else if (const char* reference = referenceFor(unit)) {
                 const size_t length = std::strlen(reference);
                 std::memcpy(next, reference, length);
                 next += length;
-            } else if (unit >= 0x20) {
-                *next++ = static_cast<char>(unit);
             }
             ++i;
             continue;
