@@ -112,9 +112,12 @@ bool kyUserPreferenceContentHandler::startElement(const kyXML::IString&, const k
     const IString& element = localName.isEmpty() ? qName : localName;
     if (isNamed(element, u"userPreferences"))
         return true;
-    const IString name = attributes.getValueOf(u"name");
-    const IString valueText = attributes.getValueOf(u"value");
-    const IString defaultText = attributes.getValueOf(u"default");
+    attributes.assignValueOf(u"name", m_name);
+    attributes.assignValueOf(u"value", m_valueText);
+    attributes.assignValueOf(u"default", m_defaultText);
+    const IString& name = m_name;
+    const IString& valueText = m_valueText;
+    const IString& defaultText = m_defaultText;
 
     // A malformed number text skips its own element only: stopping the file
     // there would drop every later preference, and the registry is written
