@@ -152,11 +152,11 @@ bool XMLWriter::putBytes(const char* bytes, size_t count)
 
 bool XMLWriter::putLine() { return putBytes(m_line.data(), m_line.size()); }
 
-bool XMLWriter::appendEscapedUTF8(const IString& text)
+bool XMLWriter::appendEscapedUTF8(const IString& text, std::string& line)
 {
-    const size_t before = m_line.size();
-    appendEscapedText(text.text(), m_line);
-    return m_line.size() != before;
+    const size_t before = line.size();
+    appendEscapedText(text.text(), line);
+    return line.size() != before;
 }
 
 bool XMLWriter::open(const IString& path)
@@ -255,16 +255,16 @@ bool XMLWriter::startElement(const IString& name)
         return false;
     if (startTagOpen) {
         startTagOpen = false;
-        if (!putBytes(">\n", 2))
+        m_line += ">\n";
+        if (!putLine())
             return false;
     }
     m_line.assign(static_cast<size_t>(2 * depth()), ' ');
     m_line += '<';
     m_line += *utf8Name;
-    bool ok = putLine();
     pushElement(*utf8Name);
     startTagOpen = true;
-    return ok;
+    return true;
 }
 
 bool XMLWriter::writeAttribute(const IString& name, const IString& value)
@@ -292,12 +292,12 @@ bool XMLWriter::writeAttributeNamed(std::u16string_view name, const IString& val
     else
         tagAttributes.push_back(*utf8Name);
     ++tagAttributeCount;
-    m_line.assign(1, ' ');
+    m_line += ' ';
     m_line += *utf8Name;
     m_line += "=\"";
-    appendEscapedUTF8(value);
+    appendEscapedUTF8(value, m_line);
     m_line += '"';
-    return putLine();
+    return true;
 }
 
 bool XMLWriter::writeText(const IString& text)
@@ -309,15 +309,15 @@ bool XMLWriter::writeText(const IString& text)
     trimmed = text;
     trimmed.stripLeadingSpace();
     trimmed.stripTrailingSpace();
-    m_line.assign(static_cast<size_t>(2 * depth()), ' ');
-    if (!appendEscapedUTF8(trimmed))
+    m_textLine.assign(static_cast<size_t>(2 * depth()), ' ');
+    if (!appendEscapedUTF8(trimmed, m_textLine))
         return true;
-    m_line += '\n';
-    if (startTagOpen) {
-        startTagOpen = false;
-        if (!putBytes(">\n", 2))
-            return false;
-    }
+    m_textLine += '\n';
+    if (!startTagOpen)
+        return putBytes(m_textLine.data(), m_textLine.size());
+    startTagOpen = false;
+    m_line += ">\n";
+    m_line += m_textLine;
     return putLine();
 }
 
@@ -331,7 +331,8 @@ bool XMLWriter::endElement()
         rootWritten = true;
     if (startTagOpen) {
         startTagOpen = false;
-        return putBytes("/>\n", 3);
+        m_line += "/>\n";
+        return putLine();
     }
     m_line.assign(static_cast<size_t>(2 * depth()), ' ');
     m_line += "</";
@@ -345,13 +346,14 @@ bool XMLWriter::writeElement(const IString& name, const IString& text)
     if (!startElement(name))
         return false;
     startTagOpen = false;
-    // The name as startElement checked and wrote it.
+    // The name as startElement checked it.
     m_element.swap(openElements.back());
     openElements.pop_back();
     if (depth() == 0)
         rootWritten = true;
-    m_line.assign(1, '>');
-    appendEscapedUTF8(text);
+    // The start tag is still in the line.
+    m_line += '>';
+    appendEscapedUTF8(text, m_line);
     m_line += "</";
     m_line += m_element;
     m_line += ">\n";

@@ -59,8 +59,8 @@ private:
     bool putBytes(const char* bytes, size_t count);
     // Writes m_line as it is.
     bool putLine();
-    // Appends the escaped text's UTF-8 to m_line; false when it is empty.
-    bool appendEscapedUTF8(const kyString::IString& text);
+    // Appends the escaped text's UTF-8 to line; false when it is empty.
+    static bool appendEscapedUTF8(const kyString::IString& text, std::string& line);
     int depth() const { return static_cast<int>(openElements.size()); }
     // The UTF-8 form of a name that can be written (null when it cannot),
     // valid until the next name is checked.
@@ -78,8 +78,11 @@ private:
     // (the texts are kept to be reused).
     std::vector<std::string> tagAttributes;
     size_t tagAttributeCount = 0;
-    // The line being written, kept for its storage.
+    // The line being written, kept for its storage. An open start tag stays
+    // in it with its attributes, and goes to the file in one write when the
+    // tag closes.
     std::string m_line;
+    std::string m_textLine;
     std::string m_element;
     // Names found writable, with their UTF-8 form.
     struct CheckedName {
