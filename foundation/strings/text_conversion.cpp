@@ -103,6 +103,14 @@ unsigned decodeUTF8(const unsigned char* s, size_t n, bool strict, char16_t* out
     unsigned count = 0;
     size_t i = 0;
     while (i < n) {
+        // ASCII, nearly every byte of the program's texts, widens to itself.
+        if (s[i] < 0x80) {
+            if (out)
+                out[count] = s[i];
+            ++count;
+            ++i;
+            continue;
+        }
         char32_t cp;
         if (!nextUTF8(s, n, i, cp)) {
             if (strict)
@@ -180,6 +188,14 @@ unsigned encodeUTF8(const char16_t* src, size_t n, char* out, bool* exact)
     unsigned count = 0;
     size_t i = 0;
     while (i < n) {
+        // An ASCII unit is its own byte.
+        if (src[i] < 0x80) {
+            if (out)
+                out[count] = static_cast<char>(src[i]);
+            ++count;
+            ++i;
+            continue;
+        }
         char32_t cp;
         if (!nextUTF16(src, n, i, cp)) {
             cp = ReplacementUnit;
@@ -345,6 +361,12 @@ unsigned wideToUTF8(const char16_t* src, int srcLen, char* dst, unsigned dstSize
     if (dstSize < count)
         return 0;
     return encodeUTF8(src, n, dst, nullptr);
+}
+
+size_t writeWideAsUTF8(const char16_t* src, size_t n, char* out)
+{
+    // A unit takes at most three bytes (a pair takes four for its two units).
+    return n == 0 ? 0 : encodeUTF8(src, n, out, nullptr);
 }
 
 int utf8BOMLength(const char* data, int len)

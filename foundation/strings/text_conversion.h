@@ -5,6 +5,7 @@
 // needs (without terminator); with a dst, the number written, or 0 when
 // dstSize is too small or the conversion failed. `exact`, when given,
 // receives true exactly when nothing was lost.
+#include <cstddef>
 
 namespace kyString {
 
@@ -26,6 +27,10 @@ unsigned utf8ToWide(const char* src, int srcLen, char16_t* dst, unsigned dstSize
 // UTF-16 to UTF-8; srcLen -1 means NUL-terminated. Writes no byte order mark
 // and no terminator. A lone surrogate becomes U+FFFD and makes it inexact.
 unsigned wideToUTF8(const char16_t* src, int srcLen, char* dst, unsigned dstSize, bool* exact);
+
+// The bytes wideToUTF8 gives for src[0, n), written to out in one pass; out
+// has room for 3 * n bytes. Returns the bytes written.
+size_t writeWideAsUTF8(const char16_t* src, size_t n, char* out);
 
 // 3 when data begins with the UTF-8 byte order mark EF BB BF, else 0.
 int utf8BOMLength(const char* data, int len);

@@ -13,11 +13,25 @@ void assignTextFromParser(kyString::IString& out, const unsigned char* text, int
         out.assign(u"", 0);
         return;
     }
-    thread_local std::u16string units;
-    // Names and values are nearly always ASCII, which widens byte for byte
-    // in a single pass.
+    // Names and values are nearly always short and ASCII, which widens
+    // byte for byte in a single pass, on the stack.
     const size_t limit = byteCount < 0 ? SIZE_MAX : static_cast<size_t>(byteCount);
+    constexpr size_t ShortText = 256;
+    char16_t shortUnits[ShortText];
+    const size_t shortLimit = limit < ShortText ? limit : ShortText;
     size_t ascii = 0;
+    // NUL and every byte from 0x80 up end the run: one test as signed bytes.
+    for (; ascii < shortLimit; ++ascii) {
+        const signed char byte = static_cast<signed char>(text[ascii]);
+        if (byte <= 0)
+            break;
+        shortUnits[ascii] = static_cast<char16_t>(byte);
+    }
+    if (ascii == limit || (ascii < ShortText && byteCount < 0 && text[ascii] == 0)) {
+        out.assign(shortUnits, static_cast<unsigned>(ascii));
+        return;
+    }
+    thread_local std::u16string units;
     while (ascii < limit && text[ascii] != 0 && text[ascii] < 0x80)
         ++ascii;
     if (ascii == limit || (byteCount < 0 && text[ascii] == 0)) {

@@ -27,6 +27,8 @@ public:
     virtual IString getValue(const IString& qName) const = 0;
     // As getValue(IString(), localName), without making a text of either.
     virtual IString getValueOf(const char16_t* localName) const;
+    // As getValueOf, into out, whose storage is reused.
+    virtual void assignValueOf(const char16_t* localName, IString& out) const;
 };
 
 // Where in the document the parser is.

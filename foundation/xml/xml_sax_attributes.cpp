@@ -6,6 +6,8 @@ namespace kyXML {
 
 IString SAXAttributes::getValueOf(const char16_t* localName) const { return getValue(IString(), IString(localName)); }
 
+void SAXAttributes::assignValueOf(const char16_t* localName, IString& out) const { out = getValueOf(localName); }
+
 void SAXAttributesImpl::append(const IString& name, const IString& value)
 {
     names.pushBack(name);

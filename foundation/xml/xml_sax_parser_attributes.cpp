@@ -22,10 +22,15 @@ bool nameEqualsNoCase(const unsigned char* name, const char16_t* wanted, size_t 
             const std::u16string& text = wide.text();
             return kyString::equalTextsNoCase(text.data(), text.size(), wanted, wantedLength);
         }
-        if (i >= wantedLength || kyString::lowerUnit(byte) != kyString::lowerUnit(wanted[i]))
+        if (i >= wantedLength)
+            return false;
+        // Equal units lower alike; only a difference needs the lowering.
+        if (byte != wanted[i] && kyString::lowerUnit(byte) != kyString::lowerUnit(wanted[i]))
             return false;
     }
 }
+
+size_t lengthOf(const char16_t* name) { return name ? std::char_traits<char16_t>::length(name) : 0; }
 
 }  // namespace
 
@@ -54,20 +59,31 @@ IString SAXParserAttributes::getValue(const IString& uri, const IString& localNa
     if (!uri.isEmpty())
         return IString();
     const std::u16string& wanted = localName.text();
-    return valueNamed(wanted.data(), wanted.size());
+    const unsigned char* value = valueNamed(wanted.data(), wanted.size());
+    return value ? textFromParser(value) : IString();
 }
 
 IString SAXParserAttributes::getValueOf(const char16_t* localName) const
 {
-    return valueNamed(localName, localName ? std::char_traits<char16_t>::length(localName) : 0);
+    const unsigned char* value = valueNamed(localName, lengthOf(localName));
+    return value ? textFromParser(value) : IString();
 }
 
-IString SAXParserAttributes::valueNamed(const char16_t* wanted, size_t wantedLength) const
+void SAXParserAttributes::assignValueOf(const char16_t* localName, IString& out) const
+{
+    const unsigned char* value = valueNamed(localName, lengthOf(localName));
+    if (value)
+        assignTextFromParser(out, value);
+    else
+        out.assign(u"", 0);
+}
+
+const unsigned char* SAXParserAttributes::valueNamed(const char16_t* wanted, size_t wantedLength) const
 {
     for (int i = 0; i < m_count; ++i)
         if (nameEqualsNoCase(m_pairs[2 * i], wanted, wantedLength))
-            return textFromParser(m_pairs[2 * i + 1]);
-    return IString();
+            return m_pairs[2 * i + 1];
+    return nullptr;
 }
 
 IString SAXParserAttributes::getQName(int) const { return IString(); }

@@ -28,9 +28,11 @@ public:
     IString getURI(int index) const override;
     IString getValue(const IString& qName) const override;
     IString getValueOf(const char16_t* localName) const override;
+    void assignValueOf(const char16_t* localName, IString& out) const override;
 
 private:
-    IString valueNamed(const char16_t* wanted, size_t wantedLength) const;
+    // The parser's text of the first attribute so named, or null.
+    const unsigned char* valueNamed(const char16_t* wanted, size_t wantedLength) const;
 
     const unsigned char* const* m_pairs;
     int m_count = 0;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <cstdarg>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace kyXML {
@@ -19,82 +20,95 @@ using kyString::IString;
 
 namespace {
 
-bool isCarriedByXML(char16_t unit)
-{
-    if (unit < 0x20)
-        return unit == u'\t' || unit == u'\n' || unit == u'\r';
-    return unit != 0xFFFE && unit != 0xFFFF;
-}
-
 bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-// escape's rule, appending to out.
-void appendEscaped(const std::u16string& in, std::u16string& out)
+// The reference written for a unit a reader would take as markup or
+// normalise away; null for every other unit.
+const char* referenceFor(char16_t unit)
 {
-    for (size_t i = 0; i < in.size(); ++i) {
-        char16_t unit = in[i];
-        switch (unit) {
-        case u'&':
-            out += u"&#38;";
-            continue;
-        case u'"':
-            out += u"&#34;";
-            continue;
-        case u'<':
-            out += u"&#60;";
-            continue;
-        case u'>':
-            out += u"&#62;";
-            continue;
-        case u'\t':
-            out += u"&#9;";
-            continue;
-        case u'\n':
-            out += u"&#10;";
-            continue;
-        case u'\r':
-            out += u"&#13;";
-            continue;
-        default:
-            break;
-        }
-        if (isHighSurrogate(unit)) {
-            if (i + 1 < in.size() && isLowSurrogate(in[i + 1])) {
-                out += unit;
-                out += in[++i];
-            }
-            continue;
-        }
-        if (isLowSurrogate(unit) || !isCarriedByXML(unit))
-            continue;
-        out += unit;
+    switch (unit) {
+    case u'&':
+        return "&#38;";
+    case u'"':
+        return "&#34;";
+    case u'<':
+        return "&#60;";
+    case u'>':
+        return "&#62;";
+    case u'\t':
+        return "&#9;";
+    case u'\n':
+        return "&#10;";
+    case u'\r':
+        return "&#13;";
+    default:
+        return nullptr;
     }
 }
 
-// The UTF-8 form of units appended to out, as IString::asUTF8 gives it.
-void appendUTF8(const std::u16string& units, std::string& out)
+// Units above 0x7F that XML carries as they are: all but the two
+// noncharacters and the surrogates (a pair is kept by the caller).
+bool isWrittenAsItIs(char16_t unit) { return unit != 0xFFFE && unit != 0xFFFF && (unit < 0xD800 || unit > 0xDFFF); }
+
+// Longest reference written for one unit, in bytes.
+constexpr size_t LongestReference = 5;
+
+// escape's rule, its UTF-8 appended to out. ASCII units are copied or
+// replaced byte by byte; each run of other units written as they are is
+// converted whole.
+void appendEscapedText(const std::u16string& in, std::string& out)
 {
-    if (units.empty())
-        return;
-    const int length = static_cast<int>(units.size());
-    const unsigned count = kyString::wideToUTF8(units.data(), length, nullptr, 0, nullptr);
-    if (count == 0)
-        return;
+    const char16_t* units = in.data();
+    const size_t count = in.size();
+    // Room for the longest outcome: every unit a reference, or three bytes.
     const size_t at = out.size();
-    out.resize(at + count + 1);
-    const unsigned written = kyString::wideToUTF8(units.data(), length, &out[at], count + 1, nullptr);
-    out.resize(at + written);
+    out.resize(at + LongestReference * count);
+    char* const begin = &out[at];
+    char* next = begin;
+    size_t i = 0;
+    while (i < count) {
+        const char16_t unit = units[i];
+        if (unit < 0x80) {
+            if (unit >= 0x20 && unit != u'&' && unit != u'"' && unit != u'<' && unit != u'>') {
+                *next++ = static_cast<char>(unit);
+            } else if (const char* reference = referenceFor(unit)) {
+                const size_t length = std::strlen(reference);
+                std::memcpy(next, reference, length);
+                next += length;
+            }
+            ++i;
+            continue;
+        }
+        const size_t runStart = i;
+        while (i < count && units[i] >= 0x80) {
+            if (isWrittenAsItIs(units[i]))
+                ++i;
+            else if (isHighSurrogate(units[i]) && i + 1 < count && isLowSurrogate(units[i + 1]))
+                i += 2;
+            else
+                break;
+        }
+        next += kyString::writeWideAsUTF8(units + runStart, i - runStart, next);
+        // A unit XML cannot carry ends the run and is dropped.
+        if (i == runStart)
+            ++i;
+    }
+    out.resize(at + static_cast<size_t>(next - begin));
 }
 
 }  // namespace
 
 IString escape(const IString& text)
 {
-    std::u16string out;
-    out.reserve(text.length());
-    appendEscaped(text.text(), out);
-    return IString(out.c_str(), static_cast<unsigned>(out.size()));
+    std::string bytes;
+    bytes.reserve(text.length());
+    appendEscapedText(text.text(), bytes);
+    // Whole UTF-8 widens exactly; a leading U+FEFF is text here, kept.
+    std::u16string units(bytes.size() + 1, u'\0');
+    units.resize(kyString::utf8ToWide(bytes.data(), static_cast<int>(bytes.size()), &units[0],
+                                      static_cast<unsigned>(units.size()), true, nullptr));
+    return IString(units.data(), static_cast<unsigned>(units.size()));
 }
 
 bool isWritableName(const IString& name)
@@ -138,12 +152,11 @@ bool XMLWriter::putBytes(const char* bytes, size_t count)
 
 bool XMLWriter::putLine() { return putBytes(m_line.data(), m_line.size()); }
 
-bool XMLWriter::appendEscapedUTF8(const IString& text)
+bool XMLWriter::appendEscapedUTF8(const IString& text, std::string& line)
 {
-    m_units.clear();
-    appendEscaped(text.text(), m_units);
-    appendUTF8(m_units, m_line);
-    return !m_units.empty();
+    const size_t before = line.size();
+    appendEscapedText(text.text(), line);
+    return line.size() != before;
 }
 
 bool XMLWriter::open(const IString& path)
@@ -205,19 +218,19 @@ bool XMLWriter::writeDeclaration()
     return true;
 }
 
-const std::string* XMLWriter::checkedName(const IString& name)
+const std::string* XMLWriter::checkedName(std::u16string_view units)
 {
-    const std::u16string& units = name.text();
     for (const CheckedName& known : checkedNames)
         if (known.units == units)
             return &known.utf8;
+    const IString name(units.data(), static_cast<unsigned>(units.size()));
     if (!isWritableName(name))
         return nullptr;
     // A file uses a handful of names; a writer that meets more keeps the
     // latest.
     if (checkedNames.size() >= CheckedNameCapacity)
         checkedNames.erase(checkedNames.begin());
-    checkedNames.push_back(CheckedName{units, name.asUTF8()});
+    checkedNames.push_back(CheckedName{std::u16string(units), name.asUTF8()});
     return &checkedNames.back().utf8;
 }
 
@@ -226,7 +239,7 @@ const std::string* XMLWriter::startableName(const IString& name)
     // A second root element would make the document unreadable.
     if (!file || !declarationWritten || (depth() == 0 && rootWritten))
         return nullptr;
-    return checkedName(name);
+    return checkedName(name.text());
 }
 
 void XMLWriter::pushElement(const std::string& name)
@@ -242,19 +255,29 @@ bool XMLWriter::startElement(const IString& name)
         return false;
     if (startTagOpen) {
         startTagOpen = false;
-        if (!putBytes(">\n", 2))
+        m_line += ">\n";
+        if (!putLine())
             return false;
     }
     m_line.assign(static_cast<size_t>(2 * depth()), ' ');
     m_line += '<';
     m_line += *utf8Name;
-    bool ok = putLine();
     pushElement(*utf8Name);
     startTagOpen = true;
-    return ok;
+    return true;
 }
 
 bool XMLWriter::writeAttribute(const IString& name, const IString& value)
+{
+    return writeAttributeNamed(name.text(), value);
+}
+
+bool XMLWriter::writeAttribute(const char16_t* name, const IString& value)
+{
+    return writeAttributeNamed(name ? std::u16string_view(name) : std::u16string_view(), value);
+}
+
+bool XMLWriter::writeAttributeNamed(std::u16string_view name, const IString& value)
 {
     if (!file || !startTagOpen)
         return false;
@@ -269,12 +292,12 @@ bool XMLWriter::writeAttribute(const IString& name, const IString& value)
     else
         tagAttributes.push_back(*utf8Name);
     ++tagAttributeCount;
-    m_line.assign(1, ' ');
+    m_line += ' ';
     m_line += *utf8Name;
     m_line += "=\"";
-    appendEscapedUTF8(value);
+    appendEscapedUTF8(value, m_line);
     m_line += '"';
-    return putLine();
+    return true;
 }
 
 bool XMLWriter::writeText(const IString& text)
@@ -286,15 +309,15 @@ bool XMLWriter::writeText(const IString& text)
     trimmed = text;
     trimmed.stripLeadingSpace();
     trimmed.stripTrailingSpace();
-    m_line.assign(static_cast<size_t>(2 * depth()), ' ');
-    if (!appendEscapedUTF8(trimmed))
+    m_textLine.assign(static_cast<size_t>(2 * depth()), ' ');
+    if (!appendEscapedUTF8(trimmed, m_textLine))
         return true;
-    m_line += '\n';
-    if (startTagOpen) {
-        startTagOpen = false;
-        if (!putBytes(">\n", 2))
-            return false;
-    }
+    m_textLine += '\n';
+    if (!startTagOpen)
+        return putBytes(m_textLine.data(), m_textLine.size());
+    startTagOpen = false;
+    m_line += ">\n";
+    m_line += m_textLine;
     return putLine();
 }
 
@@ -308,7 +331,8 @@ bool XMLWriter::endElement()
         rootWritten = true;
     if (startTagOpen) {
         startTagOpen = false;
-        return putBytes("/>\n", 3);
+        m_line += "/>\n";
+        return putLine();
     }
     m_line.assign(static_cast<size_t>(2 * depth()), ' ');
     m_line += "</";
@@ -322,13 +346,14 @@ bool XMLWriter::writeElement(const IString& name, const IString& text)
     if (!startElement(name))
         return false;
     startTagOpen = false;
-    // The name as startElement checked and wrote it.
+    // The name as startElement checked it.
     m_element.swap(openElements.back());
     openElements.pop_back();
     if (depth() == 0)
         rootWritten = true;
-    m_line.assign(1, '>');
-    appendEscapedUTF8(text);
+    // The start tag is still in the line.
+    m_line += '>';
+    appendEscapedUTF8(text, m_line);
     m_line += "</";
     m_line += m_element;
     m_line += ">\n";

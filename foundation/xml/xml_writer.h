@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kyXML {
@@ -33,6 +34,8 @@ public:
     // The start tag stays open for attributes until content or the end.
     bool startElement(const kyString::IString& name);
     bool writeAttribute(const kyString::IString& name, const kyString::IString& value);
+    // The same for a name spelled out by the caller: no text is made of it.
+    bool writeAttribute(const char16_t* name, const kyString::IString& value);
     // Writes the text without its leading and trailing white space on a
     // line of its own; a text of white space only writes nothing.
     bool writeText(const kyString::IString& text);
@@ -56,14 +59,15 @@ private:
     bool putBytes(const char* bytes, size_t count);
     // Writes m_line as it is.
     bool putLine();
-    // Appends the escaped text's UTF-8 to m_line; false when it is empty.
-    bool appendEscapedUTF8(const kyString::IString& text);
+    // Appends the escaped text's UTF-8 to line; false when it is empty.
+    static bool appendEscapedUTF8(const kyString::IString& text, std::string& line);
     int depth() const { return static_cast<int>(openElements.size()); }
     // The UTF-8 form of a name that can be written (null when it cannot),
     // valid until the next name is checked.
-    const std::string* checkedName(const kyString::IString& name);
+    const std::string* checkedName(std::u16string_view name);
     // As checkedName, and null when no element may start now.
     const std::string* startableName(const kyString::IString& name);
+    bool writeAttributeNamed(std::u16string_view name, const kyString::IString& value);
     void pushElement(const std::string& name);
     // Ends the owned file: on success the temporary file takes the target's name.
     bool finishOwnedFile();
@@ -74,9 +78,11 @@ private:
     // (the texts are kept to be reused).
     std::vector<std::string> tagAttributes;
     size_t tagAttributeCount = 0;
-    // The line being written and the escaped text, kept for their storage.
+    // The line being written, kept for its storage. An open start tag stays
+    // in it with its attributes, and goes to the file in one write when the
+    // tag closes.
     std::string m_line;
-    std::u16string m_units;
+    std::string m_textLine;
     std::string m_element;
     // Names found writable, with their UTF-8 form.
     struct CheckedName {

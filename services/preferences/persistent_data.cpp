@@ -1,22 +1,49 @@
 #include "services/preferences/persistent_data.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
-std::u16string keyOf(const kyString::IString& name) { return std::u16string(name.c_str(), name.length()); }
+std::u16string_view keyOf(const kyString::IString& name) { return std::u16string_view(name.c_str(), name.length()); }
 
 }  // namespace
 
+bool kyPersistentDataMap::UnitOrder::operator()(std::u16string_view a, std::u16string_view b) const
+{
+    const size_t common = std::min(a.size(), b.size());
+    size_t i = 0;
+    // Equality of the bytes says nothing of order, only where the texts part.
+    while (i + 4 <= common && std::memcmp(a.data() + i, b.data() + i, 4 * sizeof(char16_t)) == 0)
+        i += 4;
+    while (i < common && a[i] == b[i])
+        ++i;
+    return i < common ? a[i] < b[i] : a.size() < b.size();
+}
+
 kyPersistentDataMap::~kyPersistentDataMap() { deleteAll(); }
+
+bool kyPersistentDataMap::comesAfterAll(std::u16string_view key) const
+{
+    return !m_entries.empty() && m_entries.key_comp()(m_entries.rbegin()->first, key);
+}
 
 kyPersistentData* kyPersistentDataMap::find(const kyString::IString& name) const
 {
-    auto found = m_entries.find(keyOf(name));
+    const std::u16string_view key = keyOf(name);
+    if (comesAfterAll(key))
+        return nullptr;
+    auto found = m_entries.find(key);
     return found == m_entries.end() ? nullptr : found->second;
 }
 
 void kyPersistentDataMap::store(const kyString::IString& name, kyPersistentData* object)
 {
-    kyPersistentData*& slot = m_entries[keyOf(name)];
+    const std::u16string_view key = keyOf(name);
+    auto at = comesAfterAll(key) ? m_entries.end() : m_entries.lower_bound(key);
+    if (at == m_entries.end() || at->first != key)
+        at = m_entries.emplace_hint(at, std::u16string(key), nullptr);
+    kyPersistentData*& slot = at->second;
     if (slot == object)
         return;
     if (slot)

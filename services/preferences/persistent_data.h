@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class kyPersistentData {
@@ -21,7 +22,14 @@ public:
 
 class kyPersistentDataMap {
 public:
-    using Entries = std::map<std::u16string, kyPersistentData*>;
+    // The order of std::u16string, unit by unit, found faster: names share
+    // long prefixes, and equal units are skipped four at a time. It takes
+    // views, so a name is looked up without copying it to a key.
+    struct UnitOrder {
+        using is_transparent = void;
+        bool operator()(std::u16string_view a, std::u16string_view b) const;
+    };
+    using Entries = std::map<std::u16string, kyPersistentData*, UnitOrder>;
 
     kyPersistentDataMap() = default;
     ~kyPersistentDataMap();
@@ -42,6 +50,10 @@ public:
     size_t size() const { return m_entries.size(); }
 
 private:
+    // A file lists its entries in name order, so a map being read meets
+    // each new name after all it holds: that is told by one comparison.
+    bool comesAfterAll(std::u16string_view key) const;
+
     Entries m_entries;
     std::vector<std::unique_ptr<kyPersistentData>> m_retired;
 };

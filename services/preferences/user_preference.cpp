@@ -19,15 +19,19 @@ public:
     {
         return put(std::to_chars(next(), end(), static_cast<double>(value), std::chars_format::fixed, 6));
     }
-    kyString::IString text()
+    // The characters are ASCII, each its own UTF-16 unit.
+    kyString::IString text() const
     {
-        *m_end = '\0';
-        return kyString::IString(m_text, kyString::UTF8Encoding);
+        char16_t units[kRoom];
+        const std::size_t count = static_cast<std::size_t>(m_end - m_text);
+        for (std::size_t i = 0; i < count; ++i)
+            units[i] = static_cast<char16_t>(m_text[i]);
+        return kyString::IString(units, static_cast<unsigned>(count));
     }
 
 private:
     // Room for four of the longest (a float's largest value is 39 digits,
-    // a sign and six decimals), their commas and the terminator.
+    // a sign and six decimals) and their commas.
     static constexpr std::size_t kRoom = 4 * 48 + 4;
 
     char* next()
@@ -36,7 +40,7 @@ private:
             *m_end++ = ',';
         return m_end;
     }
-    char* end() { return m_text + kRoom - 1; }
+    char* end() { return m_text + kRoom; }
     NumberText& put(std::to_chars_result result)
     {
         if (result.ec != std::errc())

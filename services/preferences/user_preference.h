@@ -42,7 +42,7 @@ public:
     void resetToDefault() override { value = defaultValue; }
     kyString::IString valueText() const override { return Traits::text(value); }
     kyString::IString defaultText() const override { return Traits::text(defaultValue); }
-    kyString::IString typeName() const override { return kyString::IString(Traits::typeName, kyString::UTF8Encoding); }
+    kyString::IString typeName() const override { return kyString::IString(Traits::typeName); }
 
     static Value* registerOrGet(const kyString::IString& name, const Value& defaultValue)
     {
@@ -82,49 +82,49 @@ private:
 
 struct kyBoolPreferenceTraits {
     using Value = bool;
-    static constexpr const char* typeName = "bool";
+    static constexpr const char16_t* typeName = u"bool";
     static Value initial() { return false; }
     static kyString::IString text(const Value& value);
 };
 
 struct kyFloatPreferenceTraits {
     using Value = float;
-    static constexpr const char* typeName = "float";
+    static constexpr const char16_t* typeName = u"float";
     static Value initial() { return 0.0f; }
     static kyString::IString text(const Value& value);
 };
 
 struct kyDatePreferenceTraits {
     using Value = kyDate;
-    static constexpr const char* typeName = "date";
+    static constexpr const char16_t* typeName = u"date";
     static Value initial() { return kyDate::now(); }
     static kyString::IString text(const Value& value);
 };
 
 struct kyStringPreferenceTraits {
     using Value = kyString::IString;
-    static constexpr const char* typeName = "string";
+    static constexpr const char16_t* typeName = u"string";
     static Value initial() { return Value(); }
     static kyString::IString text(const Value& value) { return value; }
 };
 
 struct kyUIntPreferenceTraits {
     using Value = unsigned;
-    static constexpr const char* typeName = "uint";
+    static constexpr const char16_t* typeName = u"uint";
     static Value initial() { return 0; }
     static kyString::IString text(const Value& value);
 };
 
 struct kyIntPreferenceTraits {
     using Value = int;
-    static constexpr const char* typeName = "int";
+    static constexpr const char16_t* typeName = u"int";
     static Value initial() { return 0; }
     static kyString::IString text(const Value& value);
 };
 
 struct kyColorPreferenceTraits {
     using Value = kyColorRGBA;
-    static constexpr const char* typeName = "color";
+    static constexpr const char16_t* typeName = u"color";
     static Value initial() { return kyColorRGBA(0, 0, 0, 1); }
     static kyString::IString text(const Value& value);
 };
@@ -132,14 +132,14 @@ struct kyColorPreferenceTraits {
 // The four numbers stay in the order the caller gave them.
 struct kyRectPreferenceTraits {
     using Value = w32::RECT;
-    static constexpr const char* typeName = "rect";
+    static constexpr const char16_t* typeName = u"rect";
     static Value initial() { return Value{0, 0, 1, 1}; }
     static kyString::IString text(const Value& value);
 };
 
 struct kyPointPreferenceTraits {
     using Value = w32::POINT;
-    static constexpr const char* typeName = "point";
+    static constexpr const char16_t* typeName = u"point";
     static Value initial() { return Value{0, 0}; }
     static kyString::IString text(const Value& value);
 };

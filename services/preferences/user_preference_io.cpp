@@ -2,16 +2,14 @@
 
 #include "foundation/xml/xml_value_text.h"
 #include "foundation/xml/xml_writer.h"
+#include "services/preferences/number_fields.h"
 #include "services/preferences/user_preference.h"
 
-#include <cstdio>
 #include <string>
 
 using kyString::IString;
 
 namespace {
-
-std::string utf8(const IString& text) { return text.isEmpty() ? std::string() : std::string(text.asUTF8()); }
 
 // How a text of numbers read: empty (starting values kept), read (at least
 // the first number), or malformed (the first number unreadable).
@@ -19,36 +17,28 @@ enum class Numbers { Empty, Read, Malformed };
 
 Numbers scanInts(const IString& text, int* values, int count)
 {
-    const std::string narrow = utf8(text);
-    if (narrow.empty())
+    if (isEmptyNumberText(text))
         return Numbers::Empty;
-    const int got = count == 4
-                        ? std::sscanf(narrow.c_str(), "%d,%d,%d,%d", &values[0], &values[1], &values[2], &values[3])
-                        : std::sscanf(narrow.c_str(), "%d,%d", &values[0], &values[1]);
-    return got >= 1 ? Numbers::Read : Numbers::Malformed;
+    return scanIntFields(text, values, count) >= 1 ? Numbers::Read : Numbers::Malformed;
 }
 
 Numbers scanColor(const IString& text, kyColorRGBA& color)
 {
-    const std::string narrow = utf8(text);
-    if (narrow.empty())
+    if (isEmptyNumberText(text))
         return Numbers::Empty;
     float c[4] = {color.r, color.g, color.b, color.a};
-    if (std::sscanf(narrow.c_str(), "%f,%f,%f,%f", &c[0], &c[1], &c[2], &c[3]) < 1)
+    if (scanFloatFields(text, c) < 1)
         return Numbers::Malformed;
     color.set(c[0], c[1], c[2], c[3]);
     return Numbers::Read;
 }
 
 // Year, month, day, hour, minute, second.
-Numbers scanDate(const IString& text, int* fields)
+Numbers scanDate(const IString& text, int (&fields)[6])
 {
-    const std::string narrow = utf8(text);
-    if (narrow.empty())
+    if (isEmptyNumberText(text))
         return Numbers::Empty;
-    const int got = std::sscanf(narrow.c_str(), "%4d-%2d-%2d:%2d:%2d:%2d", &fields[0], &fields[1], &fields[2],
-                                &fields[3], &fields[4], &fields[5]);
-    return got >= 1 ? Numbers::Read : Numbers::Malformed;
+    return scanDateFields(text, fields) >= 1 ? Numbers::Read : Numbers::Malformed;
 }
 
 // Dates index month tables, so a field outside the calendar is not stored.
@@ -119,12 +109,15 @@ bool kyUserPreferenceIO::read(kyPersistentDataMap& map)
 bool kyUserPreferenceContentHandler::startElement(const kyXML::IString&, const kyXML::IString& localName,
                                                   const kyXML::IString& qName, const kyXML::SAXAttributes& attributes)
 {
-    const IString element = localName.isEmpty() ? qName : localName;
+    const IString& element = localName.isEmpty() ? qName : localName;
     if (isNamed(element, u"userPreferences"))
         return true;
-    const IString name = attributes.getValueOf(u"name");
-    const IString valueText = attributes.getValueOf(u"value");
-    const IString defaultText = attributes.getValueOf(u"default");
+    attributes.assignValueOf(u"name", m_name);
+    attributes.assignValueOf(u"value", m_valueText);
+    attributes.assignValueOf(u"default", m_defaultText);
+    const IString& name = m_name;
+    const IString& valueText = m_valueText;
+    const IString& defaultText = m_defaultText;
 
     // A malformed number text skips its own element only: stopping the file
     // there would drop every later preference, and the registry is written

@@ -29,4 +29,8 @@ public:
 
 private:
     kyPersistentDataMap& m_map;
+    // The attributes of the element being read, kept for their storage.
+    kyXML::IString m_name;
+    kyXML::IString m_valueText;
+    kyXML::IString m_defaultText;
 };

@@ -55,6 +55,14 @@ TEST(XmlSaxParserAttributes, AnswerAsTheConvertedListDoes)
         EXPECT_EQ(inPlace.getValue(IString(), IString(name)), converted.getValue(IString(), IString(name)))
             << IString(name).asUTF8();
         EXPECT_EQ(inPlace.getValueOf(name), converted.getValueOf(name)) << IString(name).asUTF8();
+        // Into texts that held something, longer or shorter, before.
+        for (const char16_t* before : {u"", u"a much longer text than any value"}) {
+            IString inPlaceOut(before), convertedOut(before);
+            inPlace.assignValueOf(name, inPlaceOut);
+            converted.assignValueOf(name, convertedOut);
+            EXPECT_EQ(inPlaceOut, convertedOut) << IString(name).asUTF8();
+            EXPECT_EQ(inPlaceOut, converted.getValueOf(name)) << IString(name).asUTF8();
+        }
         EXPECT_EQ(inPlace.getValue(IString(u"urn:a"), IString(name)), IString());
         EXPECT_EQ(inPlace.getValue(IString(name)), converted.getValue(IString(name)));
         EXPECT_EQ(inPlace.getIndex(IString(name)), converted.getIndex(IString(name)));
@@ -67,6 +75,9 @@ TEST(XmlSaxParserAttributes, NoPairsIsAnEmptyList)
     EXPECT_EQ(none.getLength(), 0);
     EXPECT_EQ(none.getValue(IString(), IString(u"value")), IString());
     EXPECT_EQ(none.getValueOf(u"value"), IString());
+    IString out(u"before");
+    none.assignValueOf(u"value", out);
+    EXPECT_EQ(out, IString());
     EXPECT_EQ(none.getLocalName(0), IString());
     const Bytes terminatorOnly[] = {nullptr};
     EXPECT_EQ(kyXML::SAXParserAttributes(terminatorOnly).getLength(), 0);
