@@ -410,13 +410,15 @@ void ZnRulerTool::onPress(const ZnPenEvent& event)
     m_activeHandle = kNoHandle;
     m_doubleTap = false;
     const double now = currentTime();
-    if (m_lastHandlePress > 0.0 && now - m_lastHandlePress < kDoubleTapSeconds)
-        m_doubleTap = true;
+    // Only a press on a handle can be a double tap: a stroke begun soon
+    // after a handle press is a stroke, and its lift brings the ruler back.
+    const bool soonAfterHandlePress = m_lastHandlePress > 0.0 && now - m_lastHandlePress < kDoubleTapSeconds;
     for (int i = 0; i < 4; ++i) {
         if (!m_handles[i] || !m_handles[i]->hitTest(event))
             continue;
         m_activeHandle = i;
-        if (m_doubleTap) {
+        if (soonAfterHandlePress) {
+            m_doubleTap = true;
             m_handles[i]->doubleTap();
             m_activeHandle = kNoHandle;
             m_handleEngaged = true;

@@ -267,6 +267,41 @@ TEST_F(Ruler, APressOffTheHandlesFadesTheRulerUntilThePenIsLifted)
         EXPECT_NEAR(s.y, s.x - 100.0f, 0.01f) << "painted on the ruler's line, far from where the pen was";
 }
 
+// Within a double tap's time of a handle press, or of the ruler's making,
+// a press off the handles is a stroke all the same: its lift shows the
+// ruler again.
+TEST_F(Ruler, AStrokeSoonAfterAHandlePressOrTheRulersMakingStillEndsWithTheRulerShown)
+{
+    const auto strokeEndsWithTheRulerShown = [this] {
+        ilImage* guide = ruler->guideImage();
+        penDown(100, 700);
+        EXPECT_TRUE(ruler->lineOnly());
+        penDrag(120, 650);
+        penUp(120, 650);
+        EXPECT_FALSE(ruler->lineOnly());
+        EXPECT_EQ(ruler->shownImage(), guide);
+        EXPECT_FLOAT_EQ(overlayOpacity(guide), 1.0f);
+        EXPECT_FLOAT_EQ(overlayOpacity(ruler->readoutImage()), 1.0f);
+    };
+    ruler->activate();
+    int x = 0, y = 0;
+    handleCentre(0, x, y);
+    tap(x, y);
+    clock.advanceMilliseconds(100);
+    {
+        SCOPED_TRACE("just after a handle tap");
+        strokeEndsWithTheRulerShown();
+    }
+    ruler->deactivate();
+
+    ruler = new ZnRulerTool(tools);
+    tools->addTool(ruler);
+    clock.advanceMilliseconds(100);
+    ruler->activate();
+    SCOPED_TRACE("a ruler just made");
+    strokeEndsWithTheRulerShown();
+}
+
 TEST_F(Ruler, HandlePressesPaintNothingAndDoubleTapsRecentreOrStraighten)
 {
     ruler->activate();
