@@ -56,6 +56,23 @@ protected:
         penUp(float(x), float(y));
     }
     void handleCentre(int index, int& x, int& y) const { ruler->handle(index)->position(x, y); }
+    // A stroke across the ruler's line; while the pen is down only the line
+    // shows, faded, and the lift shows the whole ruler and its readout again.
+    void strokeFadesTheRulerUntilLifted()
+    {
+        ilImage* guide = ruler->guideImage();
+        penDown(100, 700);
+        EXPECT_TRUE(ruler->lineOnly());
+        EXPECT_EQ(ruler->shownImage(), ruler->lineImage());
+        EXPECT_FLOAT_EQ(overlayOpacity(ruler->lineImage()), 0.3f);
+        EXPECT_FLOAT_EQ(overlayOpacity(ruler->readoutImage()), 0.0f);
+        penDrag(120, 650);
+        penUp(120, 650);
+        EXPECT_FALSE(ruler->lineOnly());
+        EXPECT_EQ(ruler->shownImage(), guide);
+        EXPECT_FLOAT_EQ(overlayOpacity(guide), 1.0f);
+        EXPECT_FLOAT_EQ(overlayOpacity(ruler->readoutImage()), 1.0f);
+    }
 
     // The alpha of a picture's pixel (rows from the bottom).
     static std::uint32_t alphaAt(ilImage* image, int x, int y)
@@ -250,18 +267,7 @@ TEST_F(Ruler, WithEveryStackSlotTakenNothingIsDrawnAndTheDocumentIsUntouched)
 TEST_F(Ruler, APressOffTheHandlesFadesTheRulerUntilThePenIsLifted)
 {
     ruler->activate();
-    ilImage* guide = ruler->guideImage();
-    penDown(100, 700);
-    EXPECT_TRUE(ruler->lineOnly());
-    EXPECT_EQ(ruler->shownImage(), ruler->lineImage());
-    EXPECT_FLOAT_EQ(overlayOpacity(ruler->lineImage()), 0.3f);
-    EXPECT_FLOAT_EQ(overlayOpacity(ruler->readoutImage()), 0.0f);
-    penDrag(120, 650);
-    penUp(120, 650);
-    EXPECT_FALSE(ruler->lineOnly());
-    EXPECT_EQ(ruler->shownImage(), guide);
-    EXPECT_FLOAT_EQ(overlayOpacity(guide), 1.0f);
-    EXPECT_FLOAT_EQ(overlayOpacity(ruler->readoutImage()), 1.0f);
+    strokeFadesTheRulerUntilLifted();
     EXPECT_FALSE(brush->samples.empty()) << "the press went on to paint";
     for (const brush_test::Sample& s : brush->samples)
         EXPECT_NEAR(s.y, s.x - 100.0f, 0.01f) << "painted on the ruler's line, far from where the pen was";
@@ -272,17 +278,6 @@ TEST_F(Ruler, APressOffTheHandlesFadesTheRulerUntilThePenIsLifted)
 // ruler again.
 TEST_F(Ruler, AStrokeSoonAfterAHandlePressOrTheRulersMakingStillEndsWithTheRulerShown)
 {
-    const auto strokeEndsWithTheRulerShown = [this] {
-        ilImage* guide = ruler->guideImage();
-        penDown(100, 700);
-        EXPECT_TRUE(ruler->lineOnly());
-        penDrag(120, 650);
-        penUp(120, 650);
-        EXPECT_FALSE(ruler->lineOnly());
-        EXPECT_EQ(ruler->shownImage(), guide);
-        EXPECT_FLOAT_EQ(overlayOpacity(guide), 1.0f);
-        EXPECT_FLOAT_EQ(overlayOpacity(ruler->readoutImage()), 1.0f);
-    };
     ruler->activate();
     int x = 0, y = 0;
     handleCentre(0, x, y);
@@ -290,7 +285,7 @@ TEST_F(Ruler, AStrokeSoonAfterAHandlePressOrTheRulersMakingStillEndsWithTheRuler
     clock.advanceMilliseconds(100);
     {
         SCOPED_TRACE("just after a handle tap");
-        strokeEndsWithTheRulerShown();
+        strokeFadesTheRulerUntilLifted();
     }
     ruler->deactivate();
 
@@ -299,7 +294,7 @@ TEST_F(Ruler, AStrokeSoonAfterAHandlePressOrTheRulersMakingStillEndsWithTheRuler
     clock.advanceMilliseconds(100);
     ruler->activate();
     SCOPED_TRACE("a ruler just made");
-    strokeEndsWithTheRulerShown();
+    strokeFadesTheRulerUntilLifted();
 }
 
 TEST_F(Ruler, HandlePressesPaintNothingAndDoubleTapsRecentreOrStraighten)
