@@ -137,8 +137,9 @@ TEST(PreferenceRegistry, NumberTextsArePrintfs)
     }
     for (int i : {INT_MIN, INT_MIN + 1, -1, 0, 1, 9, 10, INT_MAX}) {
         EXPECT_EQ(kyIntPreferenceTraits::text(i).asUTF8(), printfText("%d", i));
-        EXPECT_EQ(kyRectPreferenceTraits::text(w32::RECT{i, INT_MIN, INT_MAX, -i}).asUTF8(),
-                  printfText("%d,%d,%d,%d", i, INT_MIN, INT_MAX, -i));
+        const int mirrored = ~i;  // -i - 1, defined for INT_MIN too
+        EXPECT_EQ(kyRectPreferenceTraits::text(w32::RECT{i, INT_MIN, INT_MAX, mirrored}).asUTF8(),
+                  printfText("%d,%d,%d,%d", i, INT_MIN, INT_MAX, mirrored));
         EXPECT_EQ(kyPointPreferenceTraits::text(w32::POINT{i, INT_MIN}).asUTF8(), printfText("%d,%d", i, INT_MIN));
     }
     for (unsigned u : {0u, 1u, 4000000000u, UINT_MAX})
