@@ -46,7 +46,8 @@ void* allocateNewBlock(std::size_t size)
     const std::size_t c = classOf(size);
     // A pooled block has the whole size of its class, so that any event of
     // the class can take it over later.
-    return ::operator new(QM_EVENT_POOL && c < kClasses ? (c + 1) * kGrain : size);
+    const bool pooled = QM_EVENT_POOL != 0 && c < kClasses;
+    return ::operator new(pooled ? (c + 1) * kGrain : size);
 }
 
 void releaseBlockSlowly(void* block, std::size_t size)

@@ -81,10 +81,7 @@ bool readPlainFields(const kyString::IString& text, Number* values, int count, b
     return true;
 }
 
-std::string utf8(const kyString::IString& text)
-{
-    return text.isEmpty() ? std::string() : std::string(text.asUTF8());
-}
+std::string utf8(const kyString::IString& text) { return text.isEmpty() ? std::string() : std::string(text.asUTF8()); }
 
 // sscanf reads a real with the locale's decimal point; the plain road
 // reads '.' only.

@@ -1,7 +1,7 @@
 // Parser texts are widened on the stack when short and ASCII; every text,
 // counted or NUL-terminated, must widen as the UTF-8 decoder widens it.
-#include "foundation/strings/text_conversion.h"
 #include "foundation/xml/xml_parser_text.h"
+#include "foundation/strings/text_conversion.h"
 
 #include <gtest/gtest.h>
 

@@ -21,14 +21,29 @@ std::string escapedUnitByUnit(const std::u16string& in)
     for (size_t i = 0; i < in.size(); ++i) {
         const char16_t unit = in[i];
         switch (unit) {
-        case u'&': out += u"&#38;"; continue;
-        case u'"': out += u"&#34;"; continue;
-        case u'<': out += u"&#60;"; continue;
-        case u'>': out += u"&#62;"; continue;
-        case u'\t': out += u"&#9;"; continue;
-        case u'\n': out += u"&#10;"; continue;
-        case u'\r': out += u"&#13;"; continue;
-        default: break;
+        case u'&':
+            out += u"&#38;";
+            continue;
+        case u'"':
+            out += u"&#34;";
+            continue;
+        case u'<':
+            out += u"&#60;";
+            continue;
+        case u'>':
+            out += u"&#62;";
+            continue;
+        case u'\t':
+            out += u"&#9;";
+            continue;
+        case u'\n':
+            out += u"&#10;";
+            continue;
+        case u'\r':
+            out += u"&#13;";
+            continue;
+        default:
+            break;
         }
         if (unit >= 0xD800 && unit <= 0xDBFF) {
             if (i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
@@ -83,8 +98,17 @@ TEST(XmlWriterEscapeRuns, EveryUnitAloneAndBetweenPlainTextIsWrittenAsUnitByUnit
 TEST(XmlWriterEscapeRuns, MixedTextsOfEveryClassAreWrittenAsUnitByUnit)
 {
     const std::u16string samples[] = {
-        u"plain ascii", u"&\"<>", u"\t\n\r", std::u16string(u"\x01\x1f\x7f", 3), u"\u00e9\u07ff\u0800\uffff\ufffe",
-        u"\U0001F33F\U0010FFFF", u"\xD800", u"\xDC00", u"\xDBFF\xDBFF\xDFFF", u"\xDC00\xD800", u"end\xD800",
+        u"plain ascii",
+        u"&\"<>",
+        u"\t\n\r",
+        std::u16string(u"\x01\x1f\x7f", 3),
+        u"\u00e9\u07ff\u0800\uffff\ufffe",
+        u"\U0001F33F\U0010FFFF",
+        u"\xD800",
+        u"\xDC00",
+        u"\xDBFF\xDBFF\xDFFF",
+        u"\xDC00\xD800",
+        u"end\xD800",
     };
     for (const std::u16string& sample : samples)
         EXPECT_EQ(attributeWritten(sample), escapedUnitByUnit(sample));

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <map>
-#include <utility>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {

@@ -124,9 +124,9 @@ std::string printfText(const char* format, ...)
 // among them.
 TEST(PreferenceRegistry, NumberTextsArePrintfs)
 {
-    const float floats[] = {0.0f,  -0.0f,      1e-7f,    5e-7f,         0.5f,     1.0f / 3,    -2.0f / 3,
-                            0.25f, 123456.79f, 1e30f,    FLT_MAX,       -FLT_MAX, FLT_MIN,     FLT_TRUE_MIN,
-                            1e-6f, 0.0000015f, 9.999999e-7f, 2.5e-6f, INFINITY, -INFINITY, NAN, -NAN};
+    const float floats[] = {0.0f,         -0.0f,   1e-7f,    5e-7f,     0.5f,    1.0f / 3,     -2.0f / 3, 0.25f,
+                            123456.79f,   1e30f,   FLT_MAX,  -FLT_MAX,  FLT_MIN, FLT_TRUE_MIN, 1e-6f,     0.0000015f,
+                            9.999999e-7f, 2.5e-6f, INFINITY, -INFINITY, NAN,     -NAN};
     for (float f : floats) {
         const double d = f;
         SCOPED_TRACE(printfText("%a", d));
