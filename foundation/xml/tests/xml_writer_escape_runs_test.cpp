@@ -20,30 +20,15 @@ std::string escapedUnitByUnit(const std::u16string& in)
     std::u16string out;
     for (size_t i = 0; i < in.size(); ++i) {
         const char16_t unit = in[i];
-        switch (unit) {
-        case u'&':
-            out += u"&#38;";
+        // Markup characters and the white space an attribute must keep
+        // become numeric references.
+        if (unit == u'&' || unit == u'"' || unit == u'<' || unit == u'>' || unit == u'\t' || unit == u'\n' ||
+            unit == u'\r') {
+            const std::string digits = std::to_string(int(unit));
+            out += u"&#";
+            out.append(digits.begin(), digits.end());
+            out += u';';
             continue;
-        case u'"':
-            out += u"&#34;";
-            continue;
-        case u'<':
-            out += u"&#60;";
-            continue;
-        case u'>':
-            out += u"&#62;";
-            continue;
-        case u'\t':
-            out += u"&#9;";
-            continue;
-        case u'\n':
-            out += u"&#10;";
-            continue;
-        case u'\r':
-            out += u"&#13;";
-            continue;
-        default:
-            break;
         }
         if (unit >= 0xD800 && unit <= 0xDBFF) {
             if (i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
