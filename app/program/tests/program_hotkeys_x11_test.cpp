@@ -54,17 +54,10 @@ protected:
         const int top = tools.y + kToolPaneHeight + 8, left = m_left + 230;
         return readScreen(m_display, left, top, m_left + m_width - kLayerPaneWidth - 10 - left, m_top + m_height - top);
     }
-    // The canvas once two looks in a row agree.
+    // The canvas, settled.
     ScreenPart settledCanvasBelow(const PaneFrame& tools) const
     {
-        ScreenPart last = canvasBelow(tools), now;
-        eventually([&] {
-            now = canvasBelow(tools);
-            const bool same = now == last;
-            last = now;
-            return same;
-        });
-        return now;
+        return settled([&] { return canvasBelow(tools); });
     }
 };
 

@@ -142,6 +142,7 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         ASSERT_EQ(posix_spawnp(&m_manager, "openbox", &actions, nullptr, argv.data(), envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
+        m_alsoWatched.push_back(m_manager);
         ASSERT_TRUE(eventually([&] { return framed(); })) << "openbox took no frame round the main window";
         // A loaded manager may move the window more than once as it takes
         // it.
@@ -243,16 +244,18 @@ protected:
                           [](const Frame& f) { return f.width >= 150 && f.width <= 200 && f.height > 100; });
     }
     ScreenPart paneImage(const Frame& pane) const { return readScreen(m_display, pane.x, pane.y, pane.width, pane.height); }
-    // The pane once `looks` reads in a row agree: a row's thumbnail follows
-    // its layer a little after the rows themselves.
+    // The pane once `looks` reads in a row agree, each while all is quiet:
+    // a row's thumbnail follows its layer a little after the rows
+    // themselves.
     ScreenPart settledPane(Frame& pane, int looks = 2) const
     {
         ScreenPart previous, now;
         int agreeing = 0;
         eventually([&] {
+            const bool wasQuiet = quiet();
             pane = layerPane();
             now = paneImage(pane);
-            agreeing = pane.window && now == previous ? agreeing + 1 : 0;
+            agreeing = pane.window && wasQuiet && quiet() && now == previous ? agreeing + 1 : 0;
             previous = now;
             return agreeing + 1 >= looks;
         });

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -111,6 +112,37 @@ inline int endingSignal(const Child& child)
     if (::waitpid(child.pid, &status, 0) != child.pid || !WIFSIGNALED(status))
         return 0;
     return WTERMSIG(status);
+}
+
+// Whether every thread of the process sleeps, waiting for something to
+// happen: none runs, is ready to run or waits on the disk. A process whose
+// input was handed over (a socket written) is woken at that moment, so a
+// process asleep after its input was sent has dealt with it, short of a
+// timer it set itself. A process that is gone sleeps too.
+inline bool asleep(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = ::opendir(tasks.c_str());
+    if (!dir)
+        return true;
+    bool sleeping = true;
+    while (dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream stat(tasks + "/" + entry->d_name + "/stat");
+        const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // The state follows the command's name, which may itself hold ")".
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos || close + 2 >= line.size())
+            continue;
+        const char state = line[close + 2];
+        if (state == 'R' || state == 'D' || state == 'W') {
+            sleeping = false;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return sleeping;
 }
 
 inline std::string contents(const std::string& path);

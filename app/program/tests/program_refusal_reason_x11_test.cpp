@@ -71,17 +71,10 @@ protected:
         parkPointer();
         EXPECT_TRUE(eventually([&] { return window() == before; })) << output();
     }
-    // The window's image once two looks in a row agree.
+    // The window's image, settled.
     ScreenPart settledImage(Window shown) const
     {
-        ScreenPart previous = windowImage(shown), now;
-        eventually([&] {
-            now = windowImage(shown);
-            const bool same = now == previous;
-            previous = now;
-            return same;
-        });
-        return now;
+        return settled([&] { return windowImage(shown); });
     }
 
     ScreenPart before;

@@ -194,17 +194,10 @@ protected:
             XFree(children);
         return count;
     }
-    // The whole window, the Rondel's corner too, once two looks agree.
+    // The whole window, the Rondel's corner too, settled.
     ScreenPart wholeWindowSettled() const
     {
-        ScreenPart previous = RunningProgramX11::window(), now;
-        eventually([&] {
-            now = RunningProgramX11::window();
-            const bool same = now == previous;
-            previous = now;
-            return same;
-        });
-        return now;
+        return settled([&] { return RunningProgramX11::window(); });
     }
     // Whether a pick's cover shows: a viewable window the window manager
     // leaves alone, as wide and high as the screen.

@@ -139,17 +139,40 @@ protected:
     std::string output() const { return program_process::contents(m_child.outputPath); }
     // The main window as the screen shows it.
     virtual ScreenPart window() const { return readScreen(m_display, m_left, m_top, m_width, m_height); }
-    // The main window once two looks in a row agree.
-    ScreenPart settledWindow() const
+    // Whether the program, the server and whatever else the test watches
+    // are all asleep: every input sent so far has been dealt with.
+    bool quiet() const
     {
-        ScreenPart previous = window(), now;
+        if (!program_process::asleep(m_xvfb->pid()) || (m_child.pid > 0 && !program_process::asleep(m_child.pid)))
+            return false;
+        for (const pid_t also : m_alsoWatched)
+            if (!program_process::asleep(also))
+                return false;
+        return true;
+    }
+    // What `look` sees once two looks in a row agree, each taken while all
+    // was quiet: a slow program may not have begun to draw what it was sent
+    // when the first two looks come, which would agree all the same.
+    template <class Look>
+    ScreenPart settled(Look look) const
+    {
+        ScreenPart previous, now;
+        bool previousQuiet = false;
         eventually([&] {
-            now = window();
-            const bool same = now == previous;
+            bool nowQuiet = quiet();
+            now = look();
+            nowQuiet = nowQuiet && quiet();
+            const bool same = previousQuiet && nowQuiet && now == previous;
             previous = now;
+            previousQuiet = nowQuiet;
             return same;
         });
         return now;
+    }
+    // The main window, settled.
+    ScreenPart settledWindow() const
+    {
+        return settled([&] { return window(); });
     }
     // A left-button drag along the row y, pressed at x0, moved in steps of
     // `step` pixels and released at x1.
@@ -190,6 +213,9 @@ protected:
     int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
     bool m_exited = false;
     int m_status = -1;
+    // Processes besides the program and the server that take part in what
+    // the screen shows (a window manager).
+    std::vector<pid_t> m_alsoWatched;
 
 private:
     // Menus come and go while windows are listed: a window gone between the

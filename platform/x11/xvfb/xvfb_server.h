@@ -18,6 +18,7 @@ public:
 
     bool running() const { return m_pid > 0 && !m_name.empty(); }
     const std::string& name() const { return m_name; }
+    pid_t pid() const { return m_pid; }
     // Ends the server at once, as a crash would (SIGKILL), and waits for it:
     // its clients lose their connection. True when it had been running.
     bool killNow();
