@@ -23,6 +23,17 @@ void fillPage(SmartPage* p, uint32_t value)
         std::memset(p->pixels, int(value & 0xff), kSmallPageBytes);
 }
 
+// count pixels of the page from pixel at on, set to the value.
+void fillSpan(SmartPage* p, size_t at, size_t count, uint32_t value)
+{
+    if (count == 0)
+        return;
+    if (p->isBig())
+        std::fill_n(static_cast<uint32_t*>(p->pixels) + at, count, value);
+    else
+        std::memset(static_cast<uint8_t*>(p->pixels) + at, int(value & 0xff), count);
+}
+
 uint8_t formatFor(int bytesPerPixel)
 {
     sidCheck(bytesPerPixel == 1 || bytesPerPixel == 4);
@@ -277,23 +288,16 @@ bool SmartPageRef::realizeToWrite(int x, int y, int width, int height)
     const uint32_t value = p->solidValue;
     if (!realize(RealizeOverwrite))
         return false;
-    const auto fill = [p, value](int row, int from, int to) {
-        if (from >= to)
-            return;
-        const size_t at = static_cast<size_t>(row) * kSmartPageSide + static_cast<size_t>(from);
-        if (p->isBig())
-            std::fill_n(static_cast<uint32_t*>(p->pixels) + at, to - from, value);
-        else
-            std::memset(static_cast<uint8_t*>(p->pixels) + at, int(value & 0xff), static_cast<size_t>(to - from));
-    };
-    for (int row = 0; row < kSmartPageSide; ++row) {
-        if (row < y || row >= y + height) {
-            fill(row, 0, kSmartPageSide);
-        } else {
-            fill(row, 0, x);
-            fill(row, x + width, kSmartPageSide);
-        }
+    // The rows above and below the part are each one run of the page.
+    const int side = kSmartPageSide;
+    const size_t top = size_t(std::clamp(y, 0, side)), bottom = size_t(std::clamp(y + height, int(top), side));
+    const size_t left = size_t(std::clamp(x, 0, side)), right = size_t(std::clamp(x + width, int(left), side));
+    fillSpan(p, 0, top * side, value);
+    for (size_t row = top; row < bottom; ++row) {
+        fillSpan(p, row * side, left, value);
+        fillSpan(p, row * side + right, side - right, value);
     }
+    fillSpan(p, bottom * side, (side - bottom) * side, value);
     return true;
 }
 
