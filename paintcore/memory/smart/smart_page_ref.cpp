@@ -23,7 +23,7 @@ void fillPage(SmartPage* p, uint32_t value)
         std::memset(p->pixels, int(value & 0xff), kSmallPageBytes);
 }
 
-// count pixels of the page from pixel at on, set to the value.
+// Sets `count` pixels of the page, from pixel `at` on, to the value.
 void fillSpan(SmartPage* p, size_t at, size_t count, uint32_t value)
 {
     if (count == 0)
