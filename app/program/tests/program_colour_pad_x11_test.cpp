@@ -87,6 +87,10 @@ TEST_F(ProgramColourPadX11, TheDiscLightensTheBrushAndThePadStaysInTheView)
         eventually([&] { return (disc = findBlock(upperWindow(), 0x000000u, 14)).found(); });
     }
     ASSERT_TRUE(disc.found()) << "the pad's black disc is not shown\n" << output();
+    // A window shows black where nothing is drawn yet: the disc's place is
+    // read once the pad has been drawn whole.
+    disc = findBlock(settled([&] { return upperWindow(); }), 0x000000u, 14);
+    ASSERT_TRUE(disc.found()) << output();
     // Its default place: x 192 from the canvas's left, its top 42 below the
     // canvas's top; the disc's centre 47 and 48 pixels inside.
     EXPECT_NEAR(disc.x, m_left + 192 + 47, 2);
