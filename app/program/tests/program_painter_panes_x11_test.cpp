@@ -139,11 +139,21 @@ protected:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        // What the manager says goes into the failure's message.
+        const std::string managerOutput = m_env.root() + "/openbox.txt";
+        posix_spawn_file_actions_addopen(&actions, 2, managerOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ASSERT_EQ(posix_spawnp(&m_manager, "openbox", &actions, nullptr, argv.data(), envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
         m_alsoWatched.push_back(m_manager);
-        ASSERT_TRUE(eventually([&] { return framed(); })) << "openbox took no frame round the main window";
+        const auto managerState = [&] {
+            if (::waitpid(m_manager, nullptr, WNOHANG) != m_manager)
+                return "still runs";
+            m_manager = -1;
+            return "ended";
+        };
+        ASSERT_TRUE(eventually([&] { return framed(); }))
+            << "openbox took no frame round the main window; it " << managerState() << " and said:\n"
+            << program_process::contents(managerOutput);
         // A loaded manager may move the window more than once as it takes
         // it.
         ASSERT_TRUE(holdsStill([&] { return screenPixel(m_display, m_left + m_width / 2, middleY()) == 0xFFFFFFu; }));
