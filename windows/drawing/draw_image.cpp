@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -101,8 +100,8 @@ std::vector<float> penDashPattern(const float* lengths, int count, float penWidt
 ZnDrawImage::ZnDrawImage(int w, int h) : ilMBMemoryImg(ilSize(w, h, 1, 4), ilUInt8, ilInterleaved), width(w), height(h)
 {}
 
-ZnDrawImage::ZnDrawImage(int w, int h, uint32_t* pixels)
-    : ilMBMemoryImg(pixels, ilSize(w, h, 1, 4), ilUInt8, ilInterleaved), width(w), height(h), heldPixels(pixels)
+ZnDrawImage::ZnDrawImage(int w, int h, PixelBuffer buffer)
+    : ilMBMemoryImg(buffer.pixels, ilSize(w, h, 1, 4), ilUInt8, ilInterleaved), width(w), height(h), held(buffer)
 {}
 
 ZnDrawImage::~ZnDrawImage()
@@ -111,7 +110,7 @@ ZnDrawImage::~ZnDrawImage()
         cairo_destroy(bracket);
     if (surface)
         cairo_surface_destroy(surface);
-    std::free(heldPixels);
+    recyclePixels(held);
 }
 
 ZnDrawImage* ZnDrawImage::create(int w, int h, bool clear)
@@ -130,20 +129,21 @@ ZnDrawImage* ZnDrawImage::createCroppable(int w, int h)
     w = std::max(w, 1);
     h = std::max(h, 1);
     const size_t bytes = size_t(w) * size_t(h) * 4;
-    auto* pixels = static_cast<uint32_t*>(std::malloc(bytes));
-    if (!pixels)
+    const PixelBuffer buffer = takeRecycledPixels(bytes);
+    if (!buffer.pixels)
         return nullptr;
-    std::memset(pixels, 0, bytes);
-    return new ZnDrawImage(w, h, pixels);
+    std::memset(buffer.pixels, 0, bytes);
+    return new ZnDrawImage(w, h, buffer);
 }
 
 ZnDrawImage* ZnDrawImage::cropTo(int left, int bottom, int w, int h)
 {
-    if (!heldPixels)
+    if (!held.pixels)
         return nullptr;
     endDrawing();
-    uint32_t* pixels = heldPixels;
-    heldPixels = nullptr;
+    const PixelBuffer buffer = held;
+    held = PixelBuffer();
+    uint32_t* pixels = buffer.pixels;
     if (surface) {
         cairo_surface_destroy(surface);
         surface = nullptr;
@@ -162,7 +162,7 @@ ZnDrawImage* ZnDrawImage::cropTo(int left, int bottom, int w, int h)
             std::memmove(pixels + size_t(row) * size_t(w), pixels + size_t(row + bottom) * size_t(width) + left,
                          size_t(w) * 4);
     }
-    return new ZnDrawImage(w, h, pixels);
+    return new ZnDrawImage(w, h, buffer);
 }
 
 void ZnDrawImage::fillRect(int x, int y, int w, int h, const kyColorRGBA& color)

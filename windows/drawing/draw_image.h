@@ -7,6 +7,7 @@
 #include "foundation/maths/color_rgba.h"
 #include "foundation/strings/istring.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "windows/drawing/recycled_pixels.h"
 #include "windows/drawing/text_layout.h"
 
 #include <cairo.h>
@@ -48,7 +49,8 @@ public:
     // A width or height of 0 becomes 1. Reference count 0. Cleared to zero
     // unless the caller, about to fill every pixel, says not to.
     static ZnDrawImage* create(int width, int height, bool clear = true);
-    // A cleared picture whose buffer a later cropTo can pass on; null when
+    // A cleared picture whose buffer a later cropTo can pass on, and which
+    // is recycled when the picture holding it last is released; null when
     // the memory refuses the buffer.
     static ZnDrawImage* createCroppable(int width, int height);
     ~ZnDrawImage() override;
@@ -107,8 +109,8 @@ public:
 
 private:
     ZnDrawImage(int width, int height);
-    // Over a buffer from malloc, which the picture frees.
-    ZnDrawImage(int width, int height, uint32_t* heldPixels);
+    // Over a recyclable buffer, which the picture gives back.
+    ZnDrawImage(int width, int height, PixelBuffer held);
     // The cairo context of the bracket, or of one operation (then finished
     // and written back by finishContext).
     cairo_t* startContext();
@@ -119,7 +121,7 @@ private:
     int width, height;
     cairo_surface_t* surface = nullptr;  // over the picture's own buffer
     cairo_t* bracket = nullptr;
-    uint32_t* heldPixels = nullptr;  // a croppable picture's own buffer
+    PixelBuffer held;  // a croppable picture's own buffer
 };
 
 // The text badge: text in an outlined light-grey box, right of which stays
