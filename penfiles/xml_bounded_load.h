@@ -20,9 +20,4 @@ XmlLoadResult loadXmlFile(const std::string& path, TiXmlDocument& document);
 // space inside text is kept as it is.
 XmlLoadResult loadXmlText(const std::string& text, TiXmlDocument& document);
 
-// The deepest nesting of elements that the text opens; markup inside
-// comments, CDATA sections, processing instructions, declarations and
-// quoted attribute values does not count.
-int xmlElementDepth(const std::string& text);
-
 }  // namespace Epos
