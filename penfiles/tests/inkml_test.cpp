@@ -312,6 +312,106 @@ TEST(InkMLReader, TextsSetAsideLoadAsTheWholeText)
         EXPECT_EQ(treeLoaded(text), treeParsedWhole(text)) << text;
 }
 
+namespace {
+
+// Every field of a document and its regions, in a text.
+std::string describe(const Document& document)
+{
+    std::ostringstream out;
+    const auto corners = [&](const auto& region) {
+        const Point& lower = region.boundsMin.get();
+        const Point& upper = region.boundsMax.get();
+        out << " [" << lower.x.get() << " " << lower.y.get() << " " << upper.x.get() << " " << upper.y.get() << "]";
+    };
+    const auto annotations = [&](const std::map<std::string, std::string>& all) {
+        for (const auto& [type, text] : all)
+            out << " " << type << "=" << text;
+    };
+    out << "loaded " << document.loaded.get();
+    corners(document);
+    annotations(document.annotations);
+    for (const Layer& layer : document.elements) {
+        out << "\nlayer";
+        corners(layer);
+        annotations(layer.annotations);
+        for (const Stroke& stroke : layer.elements) {
+            out << "\n stroke";
+            corners(stroke);
+            for (const Point& p : stroke.elements)
+                out << "\n  " << p.x.get() << " " << p.y.get() << " " << p.z.get() << " " << p.pressure.get() << " "
+                    << p.tiltX.get() << " " << p.tiltY.get() << " " << p.timestamp.get();
+        }
+    }
+    return out.str();
+}
+
+// What the reader makes of the text: its answer, its reason, its log lines
+// and the document.
+std::string readingOf(const std::string& text)
+{
+    LogCapture capture;
+    Document document;
+    DocumentSerializer reader(&document);
+    std::string out = reader.DeSerializeText(text, nullptr) ? "read\n" : "refused: " + reader.failure + "\n";
+    for (const std::string& line : capture.messages())
+        out += line + "\n";
+    return out + describe(document);
+}
+
+// A sample list of numbers short and long, signed, decimal, with junk and
+// line breaks among them; the standard form's marks, now and then.
+std::string randomSamples(std::mt19937& random, bool standard)
+{
+    const char* const tokens[] = {
+        "0",   "7", "-15", "+3", "30000", "1700000000123", "-99999999999", "2.5", "1e3", "abc", "12x",
+        "\t4", "?", "*",   "'",  "\""};
+    std::string text;
+    for (int n = 20 + int(random() % 120); n > 0; --n) {
+        const unsigned pick = random() % 24;
+        if (pick < 16)
+            text += tokens[standard || pick < 12 ? pick % 12 : pick];
+        else
+            text += pick < 20 ? " " : pick < 23 ? "," : "\n";
+        text += ' ';
+    }
+    return text;
+}
+
+}  // namespace
+
+// The reader gives the same answer, reasons, log lines and documents when
+// the loader sets the sample lists aside as when TinyXML reads the whole
+// text (as it does when a character reference stands anywhere): own and
+// standard files, whole and cut short.
+TEST(InkMLReader, DocumentsReadAlikeWithTextsSetAsideOrParsedWhole)
+{
+    std::mt19937 random(3);
+    for (int i = 0; i < 300; ++i) {
+        const bool standard = random() % 3 == 0;
+        std::string body;
+        if (standard)
+            body +=
+                "<traceFormat><channel name=\"X\"/><channel name=\"Y\"/><channel name=\"F\" max=\"4\"/>"
+                "</traceFormat>";
+        for (int layer = int(random() % 4); layer > 0; --layer) {
+            body += "<tracegroup id=\"layer" + std::to_string(random() % 9) + "\">\n";
+            for (int trace = int(random() % 5); trace > 0; --trace)
+                body += std::string(random() % 5 ? "<trace contextRef=\"#c\">" : "<trace>") +
+                        randomSamples(random, standard) + "</trace>\n";
+            if (random() % 3 == 0)
+                body += "<annotation type=\"name\">" + randomSamples(random, false) + "</annotation>";
+            body += "</tracegroup>\n";
+        }
+        body += "</ink>\n";
+        if (random() % 5 == 0)
+            body.resize(random() % body.size());
+        const std::string opening = standard ? "<ink xmlns=\"http://www.w3.org/2003/InkML\"" : "<ink";
+        const std::string setAside = "<?xml version=\"1.0\"?>\n" + opening + ">" + body;
+        const std::string whole = "<?xml version=\"1.0\"?>\n" + opening + " note=\"&#38;\">" + body;
+        EXPECT_EQ(readingOf(setAside), readingOf(whole)) << setAside;
+    }
+}
+
 TEST(InkMLDefinitions, ReadsBrushesFormatsAndContexts)
 {
     LogCapture capture;
