@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace Epos {
 
@@ -70,16 +71,16 @@ XmlLoadResult loadXmlText(const std::string& text, TiXmlDocument& document)
     if (!readableInPlace(text))
         copy = normalizedLineBreaks(text, 8);
     const std::string& source = copy.empty() ? text : copy;
-    const XmlMarkupScan scan = scanXmlMarkup(source, kLongText);
+    XmlMarkupScan scan = scanXmlMarkup(source, kLongText);
     if (scan.deepest > kXmlMaxDepth)
         return XmlLoadResult::TooDeep;
     keepWhiteSpace();
     // Nothing reads the rows and columns of nodes, and keeping them count
     // costs as much as the parse itself.
     document.SetTabSize(0);
-    if (!parseWithTextsSetAside(source, scan.longTexts, document)) {
+    document.Clear();
+    if (!parseWithTextsSetAside(source, std::move(scan.longTexts), document)) {
         document.Clear();
-        document.ClearError();
         document.Parse(source.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     }
     return document.Error() ? XmlLoadResult::Malformed : XmlLoadResult::Loaded;

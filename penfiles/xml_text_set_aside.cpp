@@ -2,6 +2,7 @@
 
 #include "penfiles/xml_document_order.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Epos {
@@ -69,12 +70,13 @@ bool putBack(const std::string& text, const std::vector<TextSpan>& spans, TiXmlD
 
 }  // namespace
 
-bool parseWithTextsSetAside(const std::string& text, const std::vector<TextSpan>& candidates, TiXmlDocument& document)
+bool parseWithTextsSetAside(const std::string& text, std::vector<TextSpan> spans, TiXmlDocument& document)
 {
-    std::vector<TextSpan> spans;
-    for (const TextSpan& span : candidates)
-        if (keptAsItStands(text.data() + span.begin, text.data() + span.end))
-            spans.push_back(span);
+    spans.erase(std::remove_if(spans.begin(), spans.end(),
+                               [&](const TextSpan& span) {
+                                   return !keptAsItStands(text.data() + span.begin, text.data() + span.end);
+                               }),
+                spans.end());
     // A character reference could give a text node that looks like a
     // stand-in.
     if (spans.empty() || text.find(kStandIn) != std::string::npos || text.find("&#") != std::string::npos)

@@ -12,11 +12,11 @@
 namespace Epos {
 
 // Parses the text (as TiXmlDocument::Parse does, in the document's
-// settings) with those of the candidate spans of character data set aside
-// that TinyXML keeps as they stand; each must come back as a text node of
-// its own. False, with the document to be cleared and parsed from the whole
-// text, when no text can be set aside, when one does not come back that
-// way, or when the parse fails.
-bool parseWithTextsSetAside(const std::string& text, const std::vector<TextSpan>& candidates, TiXmlDocument& document);
+// settings, into an empty document) with those of the candidate spans of
+// character data set aside that TinyXML keeps as they stand; each must come
+// back as a text node of its own. False, with the document to be cleared and
+// parsed from the whole text, when no text can be set aside, when one does
+// not come back that way, or when the parse fails.
+bool parseWithTextsSetAside(const std::string& text, std::vector<TextSpan> candidates, TiXmlDocument& document);
 
 }  // namespace Epos

@@ -310,6 +310,16 @@ TEST(InkMLReader, TextsSetAsideLoadAsTheWholeText)
     }
     for (const std::string& text : texts)
         EXPECT_EQ(treeLoaded(text), treeParsedWhole(text)) << text;
+
+    // A document loaded again holds the new text's tree alone, whichever
+    // way either text was parsed.
+    for (const std::string& first : {texts[0], texts[1] + "&#38;"})
+        for (const std::string& second : {texts[2], texts[2] + "<!--&#38;-->"}) {
+            TiXmlDocument document;
+            EXPECT_EQ(loadXmlText(first, document), XmlLoadResult::Loaded) << first;
+            EXPECT_EQ(loadXmlText(second, document), XmlLoadResult::Loaded) << second;
+            EXPECT_EQ(treeOf(document), treeParsedWhole(second)) << first << second;
+        }
 }
 
 namespace {
