@@ -49,7 +49,9 @@ std::string withStandIns(const std::string& text, const std::vector<TextSpan>& s
 }
 
 // Puts the texts back in document order into the text nodes that hold
-// exactly a stand-in; false unless there is one such node for each.
+// exactly a stand-in; false unless there is one such node for each. Such a
+// node began where its text did (TinyXML keeps every byte of a text node),
+// so the whole text would have given the node that text there.
 bool putBack(const std::string& text, const std::vector<TextSpan>& spans, TiXmlDocument& document)
 {
     const char standIn[] = {kStandIn, '\0'};
