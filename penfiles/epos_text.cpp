@@ -1,5 +1,7 @@
 #include "penfiles/epos_text.h"
 
+#include <charconv>
+#include <climits>
 #include <cstdlib>
 
 namespace Epos {
@@ -10,10 +12,19 @@ std::string concat(const std::string& first, const std::string& second) { return
 
 int toInt(const char* text) { return text ? std::atoi(text) : 0; }
 
-int toIntOfCopy(const char* begin, const char* end)
+int toIntOfToken(const char* begin, const char* end)
 {
-    const std::string copy(begin, end);
-    return std::atoi(copy.c_str());
+    bool negative = false;
+    const char* at = skipToDigits(begin, end, negative);
+    // The C library reads into a long, held at its bounds past them, and
+    // keeps the low 32 bits of that for an int.
+    const unsigned long long bound = negative ? 1ull + LONG_MAX : LONG_MAX;
+    unsigned long long magnitude = 0;
+    const auto read = std::from_chars(at, end, magnitude);
+    if (read.ec == std::errc::result_out_of_range || magnitude > bound)
+        magnitude = bound;
+    const unsigned long long bits = negative ? 0 - magnitude : magnitude;
+    return static_cast<int>(static_cast<unsigned int>(bits));
 }
 
 void splitTokens(const std::string& text, std::vector<std::string>& tokens, const std::string& delimiters)

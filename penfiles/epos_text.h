@@ -50,19 +50,26 @@ inline bool readFewDigits(const char* at, int& magnitude, const char*& stop)
     return true;
 }
 
-// The number at the start of the token [begin, end) as toInt reads it, read
-// here directly when it has at most nine digits (most samples); false for a
-// longer one, whose overflow only the C library reads as it does. `stop` is
-// where the number's text ends. A blank ends the token, so white space
-// before the number stops at one.
-inline bool readShortInt(const char* begin, const char* end, int& value, const char*& stop)
+// Past the white space and the sign that the C library lets lead a number
+// (a blank ends a token, so none is met here); whether the sign is '-'.
+inline const char* skipToDigits(const char* at, const char* end, bool& negative)
 {
-    const char* at = begin;
     while (at != end && *at >= '\t' && *at <= '\r')
         ++at;
-    const bool negative = at != end && *at == '-';
+    negative = at != end && *at == '-';
     if (at != end && (*at == '-' || *at == '+'))
         ++at;
+    return at;
+}
+
+// The number at the start of the token [begin, end) as toInt reads it, read
+// here directly when it has at most nine digits (most samples); false for a
+// longer one, which toIntOfToken reads. `stop` is where the number's text
+// ends.
+inline bool readShortInt(const char* begin, const char* end, int& value, const char*& stop)
+{
+    bool negative = false;
+    const char* at = skipToDigits(begin, end, negative);
     int magnitude = 0;
     if (end - at >= 8 && readFewDigits(at, magnitude, stop)) {
         value = negative ? -magnitude : magnitude;
@@ -79,8 +86,8 @@ inline bool readShortInt(const char* begin, const char* end, int& value, const c
 }
 
 // toInt of the token [begin, end), which holds no blank, as if it were
-// copied out on its own.
-int toIntOfCopy(const char* begin, const char* end);
+// copied out on its own: read where it lies, numbers of any length.
+int toIntOfToken(const char* begin, const char* end);
 
 // Calls visit(const char* begin, const char* end) for each piece of
 // [begin, end) separated by runs of any delimiter character, in place; never

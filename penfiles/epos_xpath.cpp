@@ -1,5 +1,7 @@
 #include "penfiles/epos_xpath.h"
 
+#include "penfiles/xml_document_order.h"
+
 #include <cstring>
 
 namespace Epos {
@@ -34,7 +36,6 @@ const TiXmlText* selectFirstDescendantText(const TiXmlNode* context, const char*
 {
     if (!context || !name)
         return nullptr;
-    // Depth-first walk in document order, without recursion.
     const TiXmlNode* node = context->FirstChild();
     while (node) {
         if (const TiXmlText* text = node->ToText()) {
@@ -44,13 +45,7 @@ const TiXmlText* selectFirstDescendantText(const TiXmlNode* context, const char*
                 !hasEarlierSiblingElement(element, name))
                 return text;
         }
-        if (node->FirstChild()) {
-            node = node->FirstChild();
-            continue;
-        }
-        while (node != context && !node->NextSibling())
-            node = node->Parent();
-        node = node == context ? nullptr : node->NextSibling();
+        node = nextInDocumentOrder(node, context);
     }
     return nullptr;
 }

@@ -59,7 +59,7 @@ bool PointSerializer::DeSerialize(const char* begin, const char* end)
         if (at != end && *at != ' ')
             at = std::find(at, end, ' ');
         if (!isShort)
-            value = toIntOfCopy(token, at);
+            value = toIntOfToken(token, at);
         if (count < 7)
             values[count] = value;
         ++count;

@@ -1,13 +1,19 @@
 #include "penfiles/xml_bounded_load.h"
 
 #include "penfiles/bounded_file_read.h"
+#include "penfiles/xml_markup_scan.h"
+#include "penfiles/xml_text_set_aside.h"
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace Epos {
 
 namespace {
+
+// Shorter texts are parsed in place: setting them aside would not pay.
+constexpr size_t kLongText = 64;
 
 // Sample text lists depend on each blank and line break, so TinyXML must not
 // fold white space. The setting is process-wide; only this code uses TinyXML.
@@ -52,82 +58,31 @@ bool readableInPlace(const std::string& text)
     return text.find('\r') == std::string::npos;
 }
 
-// Position after the end marker, or the end of the text.
-size_t skipPast(const std::string& text, size_t from, const char* marker)
-{
-    size_t at = text.find(marker, from);
-    return at == std::string::npos ? text.size() : at + std::char_traits<char>::length(marker);
-}
-
-bool startsAt(const std::string& text, size_t at, const char* prefix)
-{
-    return text.compare(at, std::char_traits<char>::length(prefix), prefix) == 0;
-}
-
 }  // namespace
-
-int xmlElementDepth(const std::string& text)
-{
-    int depth = 0;
-    int deepest = 0;
-    size_t at = 0;
-    while ((at = text.find('<', at)) != std::string::npos) {
-        if (startsAt(text, at, "<!--")) {
-            at = skipPast(text, at + 4, "-->");
-        } else if (startsAt(text, at, "<![CDATA[")) {
-            at = skipPast(text, at + 9, "]]>");
-        } else if (startsAt(text, at, "<?") || startsAt(text, at, "<!")) {
-            // TinyXML ends declarations and unknown markup at the first '>'.
-            at = skipPast(text, at + 2, ">");
-        } else if (startsAt(text, at, "</")) {
-            if (depth > 0)
-                --depth;
-            at = skipPast(text, at + 2, ">");
-        } else {
-            deepest = std::max(deepest, ++depth);
-            // To the end of the tag, past quoted attribute values (a quote
-            // opens one only after '=', as in TinyXML).
-            size_t i = at + 1;
-            char quote = 0;
-            char lastMark = 0;
-            for (; i < text.size(); ++i) {
-                char c = text[i];
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if ((c == '"' || c == '\'') && lastMark == '=') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                }
-                if (!quote && c != ' ' && c != '\t' && c != '\n' && c != '\r')
-                    lastMark = c;
-            }
-            if (i < text.size() && text[i - 1] == '/')
-                --depth;
-            at = i;
-        }
-    }
-    return deepest;
-}
 
 XmlLoadResult loadXmlText(const std::string& text, TiXmlDocument& document)
 {
     if (text.size() > kXmlMaxFileSize)
         return XmlLoadResult::TooLarge;
-    if (xmlElementDepth(text) > kXmlMaxDepth)
-        return XmlLoadResult::TooDeep;
-    keepWhiteSpace();
     // TinyXML steps over a UTF-8 sequence by its lead byte alone, so a lead
     // byte at the very end carries it past the terminator: NUL bytes after
     // a copy of the text stop it inside the buffer.
     std::string copy;
     if (!readableInPlace(text))
         copy = normalizedLineBreaks(text, 8);
+    const std::string& source = copy.empty() ? text : copy;
+    XmlMarkupScan scan = scanXmlMarkup(source, kLongText);
+    if (scan.deepest > kXmlMaxDepth)
+        return XmlLoadResult::TooDeep;
+    keepWhiteSpace();
     // Nothing reads the rows and columns of nodes, and keeping them count
     // costs as much as the parse itself.
     document.SetTabSize(0);
-    document.Parse(copy.empty() ? text.c_str() : copy.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    document.Clear();
+    if (!parseWithTextsSetAside(source, std::move(scan.longTexts), document)) {
+        document.Clear();
+        document.Parse(source.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    }
     return document.Error() ? XmlLoadResult::Malformed : XmlLoadResult::Loaded;
 }
 

@@ -16,13 +16,9 @@ enum class XmlLoadResult { Loaded, Unreadable, TooLarge, TooDeep, Malformed };
 // Reads the file (within the size cap) and loads it as loadXmlText does.
 XmlLoadResult loadXmlFile(const std::string& path, TiXmlDocument& document);
 
-// Line breaks become "\n" as TinyXML's own file loading makes them; white
-// space inside text is kept as it is.
+// The document holds the text's tree alone. Line breaks become "\n" as
+// TinyXML's own file loading makes them; white space inside text is kept as
+// it is.
 XmlLoadResult loadXmlText(const std::string& text, TiXmlDocument& document);
-
-// The deepest nesting of elements that the text opens; markup inside
-// comments, CDATA sections, processing instructions, declarations and
-// quoted attribute values does not count.
-int xmlElementDepth(const std::string& text);
 
 }  // namespace Epos

@@ -77,7 +77,7 @@ TEST(TextHelpers, ATokenReadsAsTheCLibraryReadsItsCopy)
         int value = 0;
         const char* stop = nullptr;
         const char* end = token.data() + token.size();
-        return readShortInt(token.data(), end, value, stop) ? value : toIntOfCopy(token.data(), end);
+        return readShortInt(token.data(), end, value, stop) ? value : toIntOfToken(token.data(), end);
     };
     const std::string fixed[] = {"",
                                  "-",
@@ -96,18 +96,38 @@ TEST(TextHelpers, ATokenReadsAsTheCLibraryReadsItsCopy)
                                  "-2147483649",
                                  "4294967296",
                                  "99999999999999999999999",
+                                 "9223372036854775807",
+                                 "9223372036854775808",
+                                 "-9223372036854775808",
+                                 "-9223372036854775809",
+                                 "18446744073709551616",
+                                 "-18446744073709551615",
+                                 "+-5",
+                                 "-+5",
+                                 "\t+4294967295y",
+                                 "12345678901x",
+                                 "-00000000000000000000000000007",
                                  "000000000000042",
                                  "12\n",
                                  "1e3"};
     for (const std::string& text : fixed)
         EXPECT_EQ(read(text), std::atoi(text.c_str())) << text;
 
-    const char alphabet[] = "0123456789999999-+\r\t\n.a";
+    const char alphabet[] = "0123456789999999-+\r\t\n.ae";
     std::mt19937 random(7);
     for (int i = 0; i < 20000; ++i) {
-        std::string text(random() % 24, ' ');
+        std::string text(random() % 32, ' ');
         for (char& c : text)
             c = alphabet[random() % (sizeof alphabet - 1)];
+        EXPECT_EQ(read(text), std::atoi(text.c_str())) << text;
+    }
+
+    // Numbers past nine digits, within int, long and past them.
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = random() % 2 ? "-" : random() % 2 ? "+" : "";
+        for (int n = 10 + int(random() % 12); n > 0; --n)
+            text += char('0' + random() % 10);
+        text += random() % 2 ? "" : ".5e3";
         EXPECT_EQ(read(text), std::atoi(text.c_str())) << text;
     }
 

@@ -2,10 +2,12 @@
 #include "penfiles/epos_xpath.h"
 #include "penfiles/inkml_file.h"
 #include "penfiles/xml_bounded_load.h"
+#include "penfiles/xml_markup_scan.h"
 
 #include "penfiles_test_support.h"
 
 #include <dirent.h>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -61,6 +63,44 @@ bool readDefinitions(const std::string& inner, InkMLDefinitions& definitions)
     TiXmlDocument xml;
     xml.Parse(("<definitions>" + inner + "</definitions>").c_str());
     return definitions.DeSerialize(xml.RootElement());
+}
+
+// Every node of the tree with its kind, value and attributes, and whether
+// the parse failed: two texts that load to the same dump load alike.
+std::string treeOf(const TiXmlDocument& document)
+{
+    std::string out = document.Error() ? "error\n" : "";
+    const std::function<void(const TiXmlNode*, int)> dump = [&](const TiXmlNode* node, int depth) {
+        for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling()) {
+            out += std::string(size_t(depth), ' ') + std::to_string(child->Type()) + "[" + child->ValueStr() + "]";
+            if (const TiXmlText* text = child->ToText())
+                out += text->CDATA() ? " cdata" : "";
+            if (const TiXmlElement* element = child->ToElement())
+                for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next())
+                    out += " " + a->NameTStr() + "=[" + a->ValueStr() + "]";
+            out += "\n";
+            dump(child, depth + 1);
+        }
+    };
+    dump(&document, 0);
+    return out;
+}
+
+// The tree TinyXML builds from the whole text, with NUL bytes after it.
+std::string treeParsedWhole(const std::string& text)
+{
+    TiXmlDocument document;
+    document.SetTabSize(0);
+    document.Parse((text + std::string(8, '\0')).c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    return treeOf(document);
+}
+
+std::string treeLoaded(const std::string& text)
+{
+    TiXmlDocument document;
+    const XmlLoadResult result = loadXmlText(text, document);
+    EXPECT_EQ(result == XmlLoadResult::Loaded, !document.Error()) << text;
+    return treeOf(document);
 }
 
 }  // namespace
@@ -183,8 +223,9 @@ TEST(InkMLReader, RefusesDeepNestingBeforeParsing)
     EXPECT_TRUE(capture.contains("WARNING document exceeds the nesting limit", "DocumentSerializer::DeSerialize"));
     // Markup hidden in comments, CDATA and attribute values does not count;
     // a '>' inside a value does not end the tag.
-    EXPECT_EQ(xmlElementDepth("<a><!--<b><c>--><![CDATA[<d><e>]]><f x='<g>' y=\"/>\"><h/></f></a>"), 3);
-    EXPECT_EQ(xmlElementDepth("<?pi <a>?><b/>"), 1);
+    const size_t noText = SIZE_MAX;
+    EXPECT_EQ(scanXmlMarkup("<a><!--<b><c>--><![CDATA[<d><e>]]><f x='<g>' y=\"/>\"><h/></f></a>", noText).deepest, 3);
+    EXPECT_EQ(scanXmlMarkup("<?pi <a>?><b/>", noText).deepest, 1);
 }
 
 // Text that TinyXML reads where it lies gives the tree that a copy of it
@@ -195,11 +236,6 @@ TEST(InkMLReader, TextReadInPlaceLoadsAsItsPaddedCopy)
     const char* const pieces[] = {
         "<a>",    "</a>", "<b x='1'/>", "<c y=\"\xC3\xA9\">", "</c>", "7 8,9",    " ",        "\n",       "&amp;",
         "&#x41;", "&#",   "\xC3\xA9",   "\xE2\x82\xAC",       "\xC3", "\xE2\x82", "\xF0\x9F", "<!--x-->", "<![CDATA[<"};
-    const auto printed = [](const TiXmlDocument& document) {
-        TiXmlPrinter printer;
-        document.Accept(&printer);
-        return std::string(document.Error() ? "error " : "") + printer.Str();
-    };
     // A declaration without an encoding makes TinyXML read UTF-8.
     const std::string declaration = "<?xml version=\"1.0\"?>";
     std::vector<std::string> texts = {declaration + "<a>xx\xC3", declaration + "<a>\xE2\x82", declaration + "<a>\xF0",
@@ -217,13 +253,172 @@ TEST(InkMLReader, TextReadInPlaceLoadsAsItsPaddedCopy)
         // take into the tree.
         std::string stale = text + "qqqq<q/>qqqq";
         stale.resize(text.size());
-        TiXmlDocument inPlace;
-        const XmlLoadResult result = loadXmlText(stale, inPlace);
-        TiXmlDocument copied;
-        copied.SetTabSize(0);
-        copied.Parse((text + std::string(8, '\0')).c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-        EXPECT_EQ(result == XmlLoadResult::Loaded, !copied.Error()) << text;
-        EXPECT_EQ(printed(inPlace), printed(copied)) << text;
+        EXPECT_EQ(treeLoaded(stale), treeParsedWhole(text)) << text;
+    }
+}
+
+// Long texts that the loader sets aside while TinyXML parses the markup come
+// back as TinyXML reads them in the whole text: sample lists beside
+// entities, character references, UTF-8, NUL bytes, the stand-in byte,
+// blank runs, runs outside the root, markup in comments, CDATA and values,
+// and documents cut short.
+TEST(InkMLReader, TextsSetAsideLoadAsTheWholeText)
+{
+    const std::string samples = "10 20 0 512 3 -4 100,11 21 0 600 3 -4 110,12 22 0 700 3 -4 120,13 23 0 9 1 1 1";
+    const std::string pieces[] = {"<a>",
+                                  "</a>",
+                                  "<trace contextRef=\"#c\">",
+                                  "</trace>",
+                                  "<b x='>' y=\"/>\"/>",
+                                  "<c y=\"\xF0\">",
+                                  "</c>",
+                                  samples,
+                                  samples,
+                                  samples,
+                                  "\n" + samples + "\n",
+                                  std::string(80, ' '),
+                                  std::string(70, '\n') + "x",
+                                  samples + "&amp;",
+                                  samples + "&#1;",
+                                  "&#x41;",
+                                  samples + "\xC3\xA9",
+                                  "\xF0\x9F",
+                                  samples + std::string(1, '\0') + "<a>",
+                                  samples + "\x01",
+                                  "<!--" + samples + "-->",
+                                  "<![CDATA[" + samples + "]]>",
+                                  "<?pi " + samples + "?>",
+                                  "<!DOCTYPE x>",
+                                  "<",
+                                  "=\"",
+                                  "'"};
+    // TinyXML reads a quoted '>' into a declaration's version, so there the
+    // stand-in lands in a value, and a text node of one such byte (written
+    // out or by reference) must not pass for it.
+    const std::string quotedEnd = "<?xml version=\"1.0\"?><ink><?xml version='>" + samples + "<b/>'?>";
+    std::vector<std::string> texts = {"<ink>" + samples + "</ink>", "<ink></ink>" + samples + "<a/>",
+                                      "<ink><a>" + samples + "</a>" + samples + "</ink>", quotedEnd + "&#1;</ink>",
+                                      quotedEnd + "\x01</ink>"};
+    std::mt19937 random(5);
+    for (int i = 0; i < 4000; ++i) {
+        std::string text = random() % 4 ? "<?xml version=\"1.0\"?>" : "";
+        text += random() % 4 ? "<ink>" : "";
+        for (int n = int(random() % 10); n > 0; --n)
+            text += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+        text += random() % 4 ? "</ink>" : "";
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts)
+        EXPECT_EQ(treeLoaded(text), treeParsedWhole(text)) << text;
+
+    // A document loaded again holds the new text's tree alone, whichever
+    // way either text was parsed.
+    for (const std::string& first : {texts[0], texts[1] + "&#38;"})
+        for (const std::string& second : {texts[2], texts[2] + "<!--&#38;-->"}) {
+            TiXmlDocument document;
+            EXPECT_EQ(loadXmlText(first, document), XmlLoadResult::Loaded) << first;
+            EXPECT_EQ(loadXmlText(second, document), XmlLoadResult::Loaded) << second;
+            EXPECT_EQ(treeOf(document), treeParsedWhole(second)) << first << second;
+        }
+}
+
+namespace {
+
+// Every field of a document and its regions, in a text.
+std::string describe(const Document& document)
+{
+    std::ostringstream out;
+    const auto corners = [&](const auto& region) {
+        const Point& lower = region.boundsMin.get();
+        const Point& upper = region.boundsMax.get();
+        out << " [" << lower.x.get() << " " << lower.y.get() << " " << upper.x.get() << " " << upper.y.get() << "]";
+    };
+    const auto annotations = [&](const std::map<std::string, std::string>& all) {
+        for (const auto& [type, text] : all)
+            out << " " << type << "=" << text;
+    };
+    out << "loaded " << document.loaded.get();
+    corners(document);
+    annotations(document.annotations);
+    for (const Layer& layer : document.elements) {
+        out << "\nlayer";
+        corners(layer);
+        annotations(layer.annotations);
+        for (const Stroke& stroke : layer.elements) {
+            out << "\n stroke";
+            corners(stroke);
+            for (const Point& p : stroke.elements)
+                out << "\n  " << p.x.get() << " " << p.y.get() << " " << p.z.get() << " " << p.pressure.get() << " "
+                    << p.tiltX.get() << " " << p.tiltY.get() << " " << p.timestamp.get();
+        }
+    }
+    return out.str();
+}
+
+// What the reader makes of the text: its answer, its reason, its log lines
+// and the document.
+std::string readingOf(const std::string& text)
+{
+    LogCapture capture;
+    Document document;
+    DocumentSerializer reader(&document);
+    std::string out = reader.DeSerializeText(text, nullptr) ? "read\n" : "refused: " + reader.failure + "\n";
+    for (const std::string& line : capture.messages())
+        out += line + "\n";
+    return out + describe(document);
+}
+
+// A sample list of numbers short and long, signed, decimal, with junk and
+// line breaks among them; the standard form's marks, now and then.
+std::string randomSamples(std::mt19937& random, bool standard)
+{
+    const char* const tokens[] = {
+        "0",   "7", "-15", "+3", "30000", "1700000000123", "-99999999999", "2.5", "1e3", "abc", "12x",
+        "\t4", "?", "*",   "'",  "\""};
+    std::string text;
+    for (int n = 20 + int(random() % 120); n > 0; --n) {
+        const unsigned pick = random() % 24;
+        if (pick < 16)
+            text += tokens[standard || pick < 12 ? pick % 12 : pick];
+        else
+            text += pick < 20 ? " " : pick < 23 ? "," : "\n";
+        text += ' ';
+    }
+    return text;
+}
+
+}  // namespace
+
+// The reader gives the same answer, reasons, log lines and documents when
+// the loader sets the sample lists aside as when TinyXML reads the whole
+// text (as it does when a character reference stands anywhere): own and
+// standard files, whole and cut short.
+TEST(InkMLReader, DocumentsReadAlikeWithTextsSetAsideOrParsedWhole)
+{
+    std::mt19937 random(3);
+    for (int i = 0; i < 300; ++i) {
+        const bool standard = random() % 3 == 0;
+        std::string body;
+        if (standard)
+            body +=
+                "<traceFormat><channel name=\"X\"/><channel name=\"Y\"/><channel name=\"F\" max=\"4\"/>"
+                "</traceFormat>";
+        for (int layer = int(random() % 4); layer > 0; --layer) {
+            body += "<tracegroup id=\"layer" + std::to_string(random() % 9) + "\">\n";
+            for (int trace = int(random() % 5); trace > 0; --trace)
+                body += std::string(random() % 5 ? "<trace contextRef=\"#c\">" : "<trace>") +
+                        randomSamples(random, standard) + "</trace>\n";
+            if (random() % 3 == 0)
+                body += "<annotation type=\"name\">" + randomSamples(random, false) + "</annotation>";
+            body += "</tracegroup>\n";
+        }
+        body += "</ink>\n";
+        if (random() % 5 == 0)
+            body.resize(random() % body.size());
+        const std::string opening = standard ? "<ink xmlns=\"http://www.w3.org/2003/InkML\"" : "<ink";
+        const std::string setAside = "<?xml version=\"1.0\"?>\n" + opening + ">" + body;
+        const std::string whole = "<?xml version=\"1.0\"?>\n" + opening + " note=\"&#38;\">" + body;
+        EXPECT_EQ(readingOf(setAside), readingOf(whole)) << setAside;
     }
 }
 
