@@ -234,12 +234,12 @@ const std::string* XMLWriter::checkedName(std::u16string_view units)
     return &checkedNames.back().utf8;
 }
 
-const std::string* XMLWriter::startableName(const IString& name)
+const std::string* XMLWriter::startableName(std::u16string_view name)
 {
     // A second root element would make the document unreadable.
     if (!file || !declarationWritten || (depth() == 0 && rootWritten))
         return nullptr;
-    return checkedName(name.text());
+    return checkedName(name);
 }
 
 void XMLWriter::pushElement(const std::string& name)
@@ -248,7 +248,14 @@ void XMLWriter::pushElement(const std::string& name)
     tagAttributeCount = 0;
 }
 
-bool XMLWriter::startElement(const IString& name)
+bool XMLWriter::startElement(const IString& name) { return startElementNamed(name.text()); }
+
+bool XMLWriter::startElement(const char16_t* name)
+{
+    return startElementNamed(name ? std::u16string_view(name) : std::u16string_view());
+}
+
+bool XMLWriter::startElementNamed(std::u16string_view name)
 {
     const std::string* utf8Name = startableName(name);
     if (!utf8Name)

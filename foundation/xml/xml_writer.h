@@ -33,6 +33,8 @@ public:
     bool writeDeclaration();
     // The start tag stays open for attributes until content or the end.
     bool startElement(const kyString::IString& name);
+    // The same for a name spelled out by the caller: no text is made of it.
+    bool startElement(const char16_t* name);
     bool writeAttribute(const kyString::IString& name, const kyString::IString& value);
     // The same for a name spelled out by the caller: no text is made of it.
     bool writeAttribute(const char16_t* name, const kyString::IString& value);
@@ -66,7 +68,8 @@ private:
     // valid until the next name is checked.
     const std::string* checkedName(std::u16string_view name);
     // As checkedName, and null when no element may start now.
-    const std::string* startableName(const kyString::IString& name);
+    const std::string* startableName(std::u16string_view name);
+    bool startElementNamed(std::u16string_view name);
     bool writeAttributeNamed(std::u16string_view name, const kyString::IString& value);
     void pushElement(const std::string& name);
     // Ends the owned file: on success the temporary file takes the target's name.

@@ -3,6 +3,7 @@
 #include "foundation/log/debug_output.h"
 
 #include <charconv>
+#include <string>
 #include <stdexcept>
 #include <system_error>
 
@@ -20,13 +21,13 @@ public:
         return put(std::to_chars(next(), end(), static_cast<double>(value), std::chars_format::fixed, 6));
     }
     // The characters are ASCII, each its own UTF-16 unit.
-    kyString::IString text() const
+    void assignTo(kyString::IString& out) const
     {
         char16_t units[kRoom];
         const std::size_t count = static_cast<std::size_t>(m_end - m_text);
         for (std::size_t i = 0; i < count; ++i)
             units[i] = static_cast<char16_t>(m_text[i]);
-        return kyString::IString(units, static_cast<unsigned>(count));
+        out.assign(units, static_cast<unsigned>(count));
     }
 
 private:
@@ -67,35 +68,66 @@ void kyUserPreference::resetByName(const kyString::IString& name)
         stored->resetToDefault();
 }
 
-kyString::IString kyBoolPreferenceTraits::text(const Value& value)
+kyString::IString kyUserPreference::valueText() const
 {
-    return kyString::IString(value ? u"true" : u"false");
+    kyString::IString text;
+    assignValueText(text);
+    return text;
 }
 
-kyString::IString kyFloatPreferenceTraits::text(const Value& value) { return (NumberText() << value).text(); }
-
-kyString::IString kyDatePreferenceTraits::text(const Value& value)
+kyString::IString kyUserPreference::defaultText() const
 {
-    return kyString::IString(value.format("%Y-%M-%D:%H:%N:%S").c_str(), kyString::UTF8Encoding);
+    kyString::IString text;
+    assignDefaultText(text);
+    return text;
 }
 
-kyString::IString kyUIntPreferenceTraits::text(const Value& value) { return (NumberText() << value).text(); }
-
-kyString::IString kyIntPreferenceTraits::text(const Value& value) { return (NumberText() << value).text(); }
-
-kyString::IString kyColorPreferenceTraits::text(const Value& value)
+void kyBoolPreferenceTraits::assignText(const Value& value, kyString::IString& out)
 {
-    return (NumberText() << value.r << value.g << value.b << value.a).text();
+    if (value)
+        out.assign(u"true", 4);
+    else
+        out.assign(u"false", 5);
 }
 
-kyString::IString kyRectPreferenceTraits::text(const Value& value)
+void kyFloatPreferenceTraits::assignText(const Value& value, kyString::IString& out)
 {
-    return (NumberText() << value.left << value.top << value.right << value.bottom).text();
+    (NumberText() << value).assignTo(out);
 }
 
-kyString::IString kyPointPreferenceTraits::text(const Value& value)
+void kyDatePreferenceTraits::assignText(const Value& value, kyString::IString& out)
 {
-    return (NumberText() << value.x << value.y).text();
+    out.assign(value.format("%Y-%M-%D:%H:%N:%S").c_str(), kyString::UTF8Encoding);
+}
+
+void kyStringPreferenceTraits::assignText(const Value& value, kyString::IString& out)
+{
+    out.assign(value.c_str(), static_cast<unsigned>(std::char_traits<char16_t>::length(value.c_str())));
+}
+
+void kyUIntPreferenceTraits::assignText(const Value& value, kyString::IString& out)
+{
+    (NumberText() << value).assignTo(out);
+}
+
+void kyIntPreferenceTraits::assignText(const Value& value, kyString::IString& out)
+{
+    (NumberText() << value).assignTo(out);
+}
+
+void kyColorPreferenceTraits::assignText(const Value& value, kyString::IString& out)
+{
+    (NumberText() << value.r << value.g << value.b << value.a).assignTo(out);
+}
+
+void kyRectPreferenceTraits::assignText(const Value& value, kyString::IString& out)
+{
+    (NumberText() << value.left << value.top << value.right << value.bottom).assignTo(out);
+}
+
+void kyPointPreferenceTraits::assignText(const Value& value, kyString::IString& out)
+{
+    (NumberText() << value.x << value.y).assignTo(out);
 }
 
 void dumpUserPreferences(const kyPersistentDataMap& map, kyDebugTools::kyDebugOutput* output)
@@ -106,7 +138,7 @@ void dumpUserPreferences(const kyPersistentDataMap& map, kyDebugTools::kyDebugOu
     for (const auto& entry : map) {
         const kyString::IString name(entry.first.c_str(), static_cast<unsigned>(entry.first.size()));
         if (auto* preference = dynamic_cast<const kyUserPreference*>(entry.second))
-            output->print("%S (%S) = %S\n", name.c_str(), preference->typeName().c_str(),
+            output->print("%S (%S) = %S\n", name.c_str(), preference->kindName(),
                           preference->valueText().c_str());
         else
             output->print("%S = NULL\n", name.c_str());

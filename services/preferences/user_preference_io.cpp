@@ -84,15 +84,20 @@ void kyUserPreferenceIO::setFileName(const kyOS::Filename& name)
 
 bool kyUserPreferenceIO::write(const kyPersistentDataMap& map)
 {
+    // One text each for every preference's value and default: their storage
+    // is reused.
+    IString valueText;
+    IString defaultText;
     return writeEntries(map, u"userPreferences", u"1.1",
-                        [](kyXML::XMLWriter& writer, const IString& name, const kyPersistentData* entry) {
+                        [&](kyXML::XMLWriter& writer, const IString& name, const kyPersistentData* entry) {
                             const auto* preference = dynamic_cast<const kyUserPreference*>(entry);
                             if (!preference)
                                 return true;
-                            return writer.startElement(preference->typeName()) &&
-                                   writer.writeAttribute(u"name", name) &&
-                                   writer.writeAttribute(u"value", preference->valueText()) &&
-                                   writer.writeAttribute(u"default", preference->defaultText()) && writer.endElement();
+                            preference->assignValueText(valueText);
+                            preference->assignDefaultText(defaultText);
+                            return writer.startElement(preference->kindName()) &&
+                                   writer.writeAttribute(u"name", name) && writer.writeAttribute(u"value", valueText) &&
+                                   writer.writeAttribute(u"default", defaultText) && writer.endElement();
                         });
 }
 

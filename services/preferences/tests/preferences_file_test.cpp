@@ -1,15 +1,21 @@
 #include "services/preferences/user_preference.h"
 #include "services/preferences/user_preference_io.h"
 
+#include "foundation/xml/xml_writer.h"
+
 #include "preferences_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -89,6 +95,84 @@ TEST_F(PreferencesFile, EveryKindRoundTripsAndTheFileMatchesItsSchema)
         EXPECT_EQ(std::string(read->valueText().asUTF8()), written->valueText().asUTF8());
         EXPECT_EQ(std::string(read->defaultText().asUTF8()), written->defaultText().asUTF8());
     }
+}
+
+// Texts of every class the writer treats apart: plain ASCII, markup,
+// white space it writes as references, controls it drops, text beyond
+// ASCII, pairs, lone surrogates, noncharacters, an embedded NUL, and runs
+// longer than the short-text buffers.
+std::vector<IString> textsOfEveryClass()
+{
+    return {IString(),
+            IString(u"plain 0123 ~!@#$%^*()_+`-={}|[]\\:;',./?"),
+            IString(u"&\"<>'&amp;&#38;"),
+            IString(u"\t\n\r tab, line feed, return "),
+            IString(u"\x01\x1f\x7f controls"),
+            IString(u"\u00fc\u4e2d\u20ac \U0001F600 pair"),
+            IString(u"lone \xD800 high, lone \xDC00 low, \xFFFE\xFFFF nonchars"),
+            IString(u"before\0after", 12),
+            IString(300, u'\u00fc'),
+            IString(300, u'a')};
+}
+
+// The file as the writer's general calls make it, with a text made for
+// every name, kind, value and default: the road the preferences file's
+// reused texts replace.
+std::string writtenByGeneralCalls(const kyPersistentDataMap& map, const std::string& path)
+{
+    kyXML::XMLWriter writer;
+    EXPECT_TRUE(writer.open(wide(path)));
+    EXPECT_TRUE(writer.writeDeclaration());
+    EXPECT_TRUE(writer.startElement(IString(u"userPreferences")));
+    EXPECT_TRUE(writer.writeAttribute(IString(u"version"), IString(u"1.1")));
+    for (const auto& entry : map) {
+        const IString name(entry.first.c_str(), static_cast<unsigned>(entry.first.size()));
+        const auto* preference = dynamic_cast<const kyUserPreference*>(entry.second);
+        if (!preference)
+            continue;
+        EXPECT_TRUE(writer.startElement(preference->typeName()));
+        EXPECT_TRUE(writer.writeAttribute(IString(u"name"), name));
+        EXPECT_TRUE(writer.writeAttribute(IString(u"value"), preference->valueText()));
+        EXPECT_TRUE(writer.writeAttribute(IString(u"default"), preference->defaultText()));
+        EXPECT_TRUE(writer.endElement());
+    }
+    EXPECT_TRUE(writer.close());
+    return slurp(path);
+}
+
+TEST_F(PreferencesFile, TheFileHasTheBytesOfTheWritersGeneralCalls)
+{
+    kyPersistentDataMap map;
+    const std::vector<IString> texts = textsOfEveryClass();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        // Each text as a name too, made unique by a prefix that sorts first.
+        IString name(u"s");
+        name.append(texts[i]);
+        map.store(name, new kyUserPreferenceString(name, texts[(i + 1) % texts.size()]));
+        *kyUserPreferenceString::registerOrGetIn(name, texts[(i + 1) % texts.size()], map) = texts[i];
+    }
+    const float floats[] = {0.0f, -0.0f, 1e-7f, 0.5f, 1.0f / 3, FLT_MAX, -FLT_MAX, FLT_TRUE_MIN, INFINITY, NAN};
+    for (size_t i = 0; i < sizeof floats / sizeof floats[0]; ++i) {
+        const IString index = wide(std::to_string(i));
+        *kyUserPreferenceFloat::registerOrGetIn(IString(u"f") + index, floats[i], map) = floats[(i + 3) % 10];
+        *kyUserPreferenceColor::registerOrGetIn(IString(u"c") + index, kyColorRGBA(floats[i], 0, 1, 1), map) =
+            kyColorRGBA(1, floats[i], 0, 0.5f);
+    }
+    int n = 0;
+    for (int i : {INT_MIN, -1, 0, 9, INT_MAX}) {
+        const IString index = wide(std::to_string(n++));
+        *kyUserPreferenceInt::registerOrGetIn(IString(u"i") + index, i, map) = ~i;
+        *kyUserPreferenceUInt::registerOrGetIn(IString(u"u") + index, unsigned(i), map) = UINT_MAX - unsigned(i);
+        *kyUserPreferenceRect::registerOrGetIn(IString(u"r") + index, w32::RECT{i, 0, -1, INT_MAX}, map) =
+            w32::RECT{INT_MIN, i, ~i, 7};
+        *kyUserPreferencePoint::registerOrGetIn(IString(u"p") + index, w32::POINT{i, ~i}, map) = w32::POINT{~i, i};
+        *kyUserPreferenceBool::registerOrGetIn(IString(u"b") + index, i < 0, map) = i > 0;
+    }
+    *kyUserPreferenceDate::registerOrGetIn(u"d", dateOf(1999, 12, 31, 23, 59, 60), map) = dateOf(2024, 2, 29, 0, 0, 0);
+    map.store(u"not a preference", new kyPersistentData(u"not a preference"));
+
+    ASSERT_TRUE(io.write(map));
+    EXPECT_EQ(slurp(path), writtenByGeneralCalls(map, folder.path() + "/general.xml"));
 }
 
 TEST_F(PreferencesFile, ReaderRulesPerKind)
