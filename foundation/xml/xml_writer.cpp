@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -128,19 +127,6 @@ XMLWriter::~XMLWriter()
     close();
 }
 
-bool XMLWriter::put(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    int written = std::vfprintf(file, format, args);
-    va_end(args);
-    if (written < 0 || std::ferror(file)) {
-        writeFailed = true;
-        return false;
-    }
-    return true;
-}
-
 bool XMLWriter::putBytes(const char* bytes, size_t count)
 {
     if (std::fwrite(bytes, 1, count, file) != count || std::ferror(file)) {
@@ -188,6 +174,13 @@ bool XMLWriter::open(const IString& path)
         return false;
     }
     fd.release();  // the stream owns it now
+    // A settings file reaches the disk in one write or a few, where stdio's
+    // own buffer would take one for every 4 KiB.
+    if (!m_fileBuffer)
+        m_fileBuffer.reset(new char[FileBufferSize]);
+    // Refused, the buffer is not the stream's: stdio keeps its own.
+    if (std::setvbuf(stream, m_fileBuffer.get(), _IOFBF, FileBufferSize) != 0)
+        m_fileBuffer.reset();
     file = stream;
     attached = false;
     writeFailed = false;
@@ -212,7 +205,8 @@ bool XMLWriter::writeDeclaration()
 {
     if (!file || declarationWritten)
         return false;
-    if (!put("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"))
+    static constexpr char Declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    if (!putBytes(Declaration, sizeof Declaration - 1))
         return false;
     declarationWritten = true;
     return true;

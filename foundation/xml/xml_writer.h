@@ -14,6 +14,7 @@
 #include "foundation/strings/istring.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,7 +58,6 @@ public:
     std::vector<std::string> openElements;
 
 private:
-    bool put(const char* format, ...) __attribute__((format(printf, 2, 3)));
     bool putBytes(const char* bytes, size_t count);
     // Writes m_line as it is.
     bool putLine();
@@ -96,6 +96,10 @@ private:
     std::vector<CheckedName> checkedNames;
     std::string targetPath;
     std::string temporaryPath;
+    // The owned file's stream buffer; it outlives the stream, which the
+    // writer closes before it dies.
+    static constexpr size_t FileBufferSize = 64 * 1024;
+    std::unique_ptr<char[]> m_fileBuffer;
 };
 
 // The text with & " < > written as decimal character references, tab, line
