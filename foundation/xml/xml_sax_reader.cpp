@@ -10,9 +10,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -130,19 +130,42 @@ QM_XML_DIAGNOSTIC_CALLBACK(onError, Error)
 QM_XML_DIAGNOSTIC_CALLBACK(onFatalError, Fatal)
 #undef QM_XML_DIAGNOSTIC_CALLBACK
 
-int readFromFile(void* file, char* buffer, int length)
+// The open file read in large pieces: the parser asks for 4000 bytes at a
+// time, which would be a system call each.
+struct FileSource {
+    explicit FileSource(int fd) : fd(fd) {}
+    int fd;
+    size_t next = 0;
+    size_t end = 0;
+    char bytes[64 * 1024];
+};
+
+int readFromFile(void* source, char* buffer, int length)
 {
-    int fd = static_cast<int>(reinterpret_cast<intptr_t>(file));
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, static_cast<size_t>(length));
-        if (n >= 0)
-            return static_cast<int>(n);
-        if (errno != EINTR)
+    FileSource* file = static_cast<FileSource*>(source);
+    if (file->next == file->end) {
+        ssize_t n;
+        do
+            n = ::read(file->fd, file->bytes, sizeof file->bytes);
+        while (n < 0 && errno == EINTR);
+        if (n < 0)
             return -1;
+        file->next = 0;
+        file->end = static_cast<size_t>(n);
     }
+    const size_t count = std::min(static_cast<size_t>(length), file->end - file->next);
+    std::memcpy(buffer, file->bytes + file->next, count);
+    file->next += count;
+    return static_cast<int>(count);
 }
 
-int closeFile(void* file) { return ::close(static_cast<int>(reinterpret_cast<intptr_t>(file))); }
+int closeFile(void* source)
+{
+    FileSource* file = static_cast<FileSource*>(source);
+    const int closed = ::close(file->fd);
+    delete file;
+    return closed;
+}
 
 // The parser may never fetch anything over the network. Without entity
 // substitution libxml2 hands an ampersand in an attribute value over as
@@ -167,11 +190,14 @@ ParserContext* URLParserCtxtFactory::createContext()
     struct stat status;
     if (::fstat(fd.get(), &status) != 0 || S_ISDIR(status.st_mode))
         return nullptr;
-    // The parser owns the descriptor from here and closes it through
-    // closeFile, even when it fails to start.
+    FileSource* file = new (std::nothrow) FileSource(fd.get());
+    if (!file)
+        return nullptr;
+    fd.release();
+    // The parser owns the source from here and closes it through closeFile,
+    // even when it fails to start.
     xmlParserCtxtPtr ctxt =
-        xmlCreateIOParserCtxt(nullptr, nullptr, &readFromFile, &closeFile,
-                              reinterpret_cast<void*>(static_cast<intptr_t>(fd.release())), XML_CHAR_ENCODING_NONE);
+        xmlCreateIOParserCtxt(nullptr, nullptr, &readFromFile, &closeFile, file, XML_CHAR_ENCODING_NONE);
     if (!ctxt)
         return nullptr;
     xmlCtxtUseOptions(ctxt, FileParseOptions);

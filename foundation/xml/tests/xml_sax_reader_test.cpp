@@ -315,3 +315,56 @@ TEST(XmlSaxAttributes, LooksUpValuesWithoutRegardToCase)
     EXPECT_EQ(attributes.getURI(0), IString());
     EXPECT_EQ(attributes.getValue(IString(u"value")), IString());
 }
+
+namespace {
+
+Parse parseFile(const std::string& path)
+{
+    std::unique_ptr<SAXXMLReader> reader(kyXML::createReader());
+    EventRecorder events;
+    DiagnosticRecorder diagnostics;
+    reader->contentHandler = &events;
+    reader->errorHandler = &diagnostics;
+    Parse result;
+    result.ok = reader->parse(IString(path.c_str(), kyString::UTF8Encoding));
+    result.events = events.events();
+    result.diagnostics = diagnostics.log;
+    return result;
+}
+
+// A document of about size bytes whose two-byte and three-byte characters
+// and attribute values fall across every kind of boundary the file is read
+// in; cut, it stops inside a text.
+std::string documentOfSize(size_t size, bool cut)
+{
+    std::string document = "<root>\n";
+    for (int i = 0; document.size() < size; ++i)
+        document += "<e n=\"" + std::to_string(i) + " \xC3\xBC\xE4\xB8\xAD &amp;\">" + std::string(i % 7, 'x') + "</e>\n";
+    return cut ? document : document + "</root>\n";
+}
+
+}  // namespace
+
+TEST(XmlSaxReader, AFileGivesTheEventsAndMessagesOfItsText)
+{
+    for (size_t size : {1, 3999, 4000, 4001, 65535, 65536, 65537, 200000}) {
+        for (bool cut : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (cut ? " cut" : ""));
+            const std::string document = documentOfSize(size, cut);
+            const Parse fromFile = parseFile(writeTemporaryFile(document, ".xml"));
+            const Parse fromText = parseText(document);
+            EXPECT_EQ(fromFile.ok, !cut);
+            EXPECT_EQ(fromFile.ok, fromText.ok);
+            EXPECT_EQ(fromFile.events, fromText.events);
+            // A text ends in a NUL the parser reports; a file just ends.
+            std::string expected = fromText.diagnostics;
+            if (cut)
+                expected = expected.substr(0, expected.find(' ', 6)) + " Premature end of data in tag root line 1\n";
+            EXPECT_EQ(fromFile.diagnostics, expected);
+        }
+    }
+    const Parse empty = parseFile(writeTemporaryFile("", ".xml"));
+    EXPECT_FALSE(empty.ok);
+    EXPECT_EQ(empty.events, "");
+    EXPECT_EQ(empty.diagnostics, "error 1 Document is empty\n");
+}
