@@ -53,6 +53,18 @@ bool isWrittenAsItIs(char16_t unit) { return unit != 0xFFFE && unit != 0xFFFF &&
 // Longest reference written for one unit, in bytes.
 constexpr size_t LongestReference = 5;
 
+// Which ASCII units are written as they are: one look-up each in the loop
+// that copies them.
+struct PlainAscii {
+    constexpr PlainAscii() : plain()
+    {
+        for (int unit = 0x20; unit < 0x80; ++unit)
+            plain[unit] = unit != '&' && unit != '"' && unit != '<' && unit != '>';
+    }
+    bool plain[0x80];
+};
+constexpr PlainAscii plainAscii;
+
 // escape's rule, its UTF-8 appended to out. ASCII units are copied or
 // replaced byte by byte; each run of other units written as they are is
 // converted whole.
@@ -67,11 +79,13 @@ void appendEscapedText(const std::u16string& in, std::string& out)
     char* next = begin;
     size_t i = 0;
     while (i < count) {
+        while (i < count && units[i] < 0x80 && plainAscii.plain[units[i]])
+            *next++ = static_cast<char>(units[i++]);
+        if (i == count)
+            break;
         const char16_t unit = units[i];
         if (unit < 0x80) {
-            if (unit >= 0x20 && unit != u'&' && unit != u'"' && unit != u'<' && unit != u'>') {
-                *next++ = static_cast<char>(unit);
-            } else if (const char* reference = referenceFor(unit)) {
+            if (const char* reference = referenceFor(unit)) {
                 const size_t length = std::strlen(reference);
                 std::memcpy(next, reference, length);
                 next += length;
