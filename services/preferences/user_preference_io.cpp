@@ -58,7 +58,35 @@ kyDate dateFrom(const int* fields)
     return date;
 }
 
-bool isNamed(const IString& element, const char16_t* name) { return kyXML::equalsNoCase(element, name); }
+// The elements the file holds: its root and one per kind of preference.
+enum class Element { Root, Bool, UInt, Int, Float, String, Rect, Point, Color, Date, Other };
+
+// The element a name stands for, compared without regard to case; a name of
+// another length is passed over without a comparison.
+Element elementNamed(const IString& name)
+{
+    struct Named {
+        const char16_t* name;
+        size_t length;
+        Element element;
+    };
+    static constexpr Named elements[] = {
+        {u"userPreferences", std::char_traits<char16_t>::length(u"userPreferences"), Element::Root},
+        {u"bool", 4, Element::Bool},
+        {u"uint", 4, Element::UInt},
+        {u"int", 3, Element::Int},
+        {u"float", 5, Element::Float},
+        {u"string", 6, Element::String},
+        {u"rect", 4, Element::Rect},
+        {u"point", 5, Element::Point},
+        {u"color", 5, Element::Color},
+        {u"date", 4, Element::Date},
+    };
+    for (const Named& named : elements)
+        if (named.length == name.length() && kyXML::equalsNoCase(name, named.name))
+            return named.element;
+    return Element::Other;
+}
 
 template <class Preference>
 void store(const IString& name, const typename Preference::Value& value, const typename Preference::Value& fallback,
@@ -114,8 +142,8 @@ bool kyUserPreferenceIO::read(kyPersistentDataMap& map)
 bool kyUserPreferenceContentHandler::startElement(const kyXML::IString&, const kyXML::IString& localName,
                                                   const kyXML::IString& qName, const kyXML::SAXAttributes& attributes)
 {
-    const IString& element = localName.isEmpty() ? qName : localName;
-    if (isNamed(element, u"userPreferences"))
+    const Element element = elementNamed(localName.isEmpty() ? qName : localName);
+    if (element == Element::Root || element == Element::Other)
         return true;
     attributes.assignValueOf(u"name", m_name);
     attributes.assignValueOf(u"value", m_valueText);
@@ -127,36 +155,48 @@ bool kyUserPreferenceContentHandler::startElement(const kyXML::IString&, const k
     // A malformed number text skips its own element only: stopping the file
     // there would drop every later preference, and the registry is written
     // back at shutdown.
-    if (isNamed(element, u"bool")) {
+    switch (element) {
+    case Element::Bool:
         store<kyUserPreferenceBool>(name, readTrueOrYes(valueText), readTrueOrYes(defaultText), m_map);
-    } else if (isNamed(element, u"uint")) {
+        break;
+    case Element::UInt:
         store<kyUserPreferenceUInt>(name, kyXML::parseUInt(valueText, 0), kyXML::parseUInt(defaultText, 0), m_map);
-    } else if (isNamed(element, u"int")) {
+        break;
+    case Element::Int:
         store<kyUserPreferenceInt>(name, kyXML::parseInt(valueText, 0), kyXML::parseInt(defaultText, 0), m_map);
-    } else if (isNamed(element, u"float")) {
+        break;
+    case Element::Float:
         store<kyUserPreferenceFloat>(name, kyXML::parseFloat(valueText, 0.0f), kyXML::parseFloat(defaultText, 0.0f),
                                      m_map);
-    } else if (isNamed(element, u"string")) {
+        break;
+    case Element::String:
         store<kyUserPreferenceString>(name, valueText, defaultText, m_map);
-    } else if (isNamed(element, u"rect")) {
+        break;
+    case Element::Rect: {
         int value[4] = {0, 0, 0, 0}, fallback[4] = {0, 0, 0, 0};
         if (scanInts(valueText, value, 4) == Numbers::Malformed ||
             scanInts(defaultText, fallback, 4) == Numbers::Malformed)
             return true;
         store<kyUserPreferenceRect>(name, w32::RECT{value[0], value[1], value[2], value[3]},
                                     w32::RECT{fallback[0], fallback[1], fallback[2], fallback[3]}, m_map);
-    } else if (isNamed(element, u"point")) {
+        break;
+    }
+    case Element::Point: {
         int value[2] = {0, 0}, fallback[2] = {0, 0};
         if (scanInts(valueText, value, 2) == Numbers::Malformed ||
             scanInts(defaultText, fallback, 2) == Numbers::Malformed)
             return true;
         store<kyUserPreferencePoint>(name, w32::POINT{value[0], value[1]}, w32::POINT{fallback[0], fallback[1]}, m_map);
-    } else if (isNamed(element, u"color")) {
+        break;
+    }
+    case Element::Color: {
         kyColorRGBA value(0, 0, 0, 1), fallback(0, 0, 0, 1);
         if (scanColor(valueText, value) == Numbers::Malformed || scanColor(defaultText, fallback) == Numbers::Malformed)
             return true;
         store<kyUserPreferenceColor>(name, value, fallback, m_map);
-    } else if (isNamed(element, u"date")) {
+        break;
+    }
+    case Element::Date: {
         // The default is read over the value's numbers, so a short default
         // takes the missing fields from the value.
         int fields[6] = {2000, 1, 1, 0, 0, 0};
@@ -166,6 +206,11 @@ bool kyUserPreferenceContentHandler::startElement(const kyXML::IString&, const k
         if (scanDate(defaultText, fields) == Numbers::Malformed || !isCalendarDate(fields))
             return true;
         store<kyUserPreferenceDate>(name, value, dateFrom(fields), m_map);
+        break;
+    }
+    case Element::Root:
+    case Element::Other:
+        break;
     }
     return true;
 }

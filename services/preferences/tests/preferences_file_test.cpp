@@ -202,6 +202,30 @@ TEST_F(PreferencesFile, ReaderRulesPerKind)
     EXPECT_EQ(map.find(u"u"), nullptr);
 }
 
+// Each kind by its element's name in any case; names of a kind's length
+// that are not its name, and a root inside the root, make nothing.
+TEST_F(PreferencesFile, EveryKindIsFoundByItsNameInAnyCase)
+{
+    kyPersistentDataMap map;
+    ASSERT_TRUE(readBody("<bOOL name=\"bool\" value=\"true\"/><UInt name=\"uint\" value=\"1\"/>"
+                         "<INT name=\"int\" value=\"1\"/><Float name=\"float\" value=\"1\"/>"
+                         "<STRING name=\"string\" value=\"1\"/><Rect name=\"rect\" value=\"1\"/>"
+                         "<POINT name=\"point\" value=\"1\"/><coloR name=\"color\" value=\"1\"/>"
+                         "<DATE name=\"date\" value=\"2001\"/><bolt name=\"bolt\" value=\"1\"/>"
+                         "<ints name=\"ints\" value=\"1\"/><UserPreferences name=\"root\" value=\"1\"/>\n",
+                         map));
+    EXPECT_NE(dynamic_cast<kyUserPreferenceBool*>(map.find(u"bool")), nullptr);
+    EXPECT_NE(dynamic_cast<kyUserPreferenceUInt*>(map.find(u"uint")), nullptr);
+    EXPECT_NE(dynamic_cast<kyUserPreferenceInt*>(map.find(u"int")), nullptr);
+    EXPECT_NE(dynamic_cast<kyUserPreferenceFloat*>(map.find(u"float")), nullptr);
+    EXPECT_NE(dynamic_cast<kyUserPreferenceString*>(map.find(u"string")), nullptr);
+    EXPECT_NE(dynamic_cast<kyUserPreferenceRect*>(map.find(u"rect")), nullptr);
+    EXPECT_NE(dynamic_cast<kyUserPreferencePoint*>(map.find(u"point")), nullptr);
+    EXPECT_NE(dynamic_cast<kyUserPreferenceColor*>(map.find(u"color")), nullptr);
+    EXPECT_NE(dynamic_cast<kyUserPreferenceDate*>(map.find(u"date")), nullptr);
+    EXPECT_EQ(map.size(), 9u);
+}
+
 TEST_F(PreferencesFile, AMalformedElementIsSkippedAndTheRestIsRead)
 {
     kyPersistentDataMap map;
