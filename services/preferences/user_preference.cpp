@@ -1,6 +1,7 @@
 #include "services/preferences/user_preference.h"
 
 #include "foundation/log/debug_output.h"
+#include "services/preferences/six_decimals_text.h"
 
 #include <charconv>
 #include <string>
@@ -10,15 +11,21 @@
 namespace {
 
 // Numbers as printf's "%d", "%u" and "%f" print them in the "C" convention,
-// comma-separated: to_chars gives exactly those characters without parsing
-// a format for every number a preferences file holds.
+// comma-separated: to_chars, and for most floats the integer road, give
+// exactly those characters without parsing a format for every number a
+// preferences file holds.
 class NumberText {
 public:
     NumberText& operator<<(int value) { return put(std::to_chars(next(), end(), value)); }
     NumberText& operator<<(unsigned value) { return put(std::to_chars(next(), end(), value)); }
     NumberText& operator<<(float value)
     {
-        return put(std::to_chars(next(), end(), static_cast<double>(value), std::chars_format::fixed, 6));
+        char* const at = next();
+        if (char* written = writeSixDecimals(value, at, end())) {
+            m_end = written;
+            return *this;
+        }
+        return put(std::to_chars(at, end(), static_cast<double>(value), std::chars_format::fixed, 6));
     }
     // The characters are ASCII, each its own UTF-16 unit.
     void assignTo(kyString::IString& out) const

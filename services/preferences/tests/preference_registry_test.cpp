@@ -10,7 +10,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -157,6 +159,38 @@ TEST(PreferenceRegistry, NumberTextsArePrintfs)
         EXPECT_EQ(textOf<kyUIntPreferenceTraits>(u), printfText("%u", u));
     EXPECT_EQ(textOf<kyBoolPreferenceTraits>(true), std::string("true"));
     EXPECT_EQ(textOf<kyBoolPreferenceTraits>(false), std::string("false"));
+}
+
+// Floats take an integer road where it can; across the whole range of bit
+// patterns, at the ties of the sixth decimal and at either side of the
+// halfway points, its text is printf's, sign and rounding included.
+TEST(PreferenceRegistry, FloatTextsArePrintfsAcrossTheRange)
+{
+    std::vector<float> floats;
+    for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 40009) {
+        std::uint32_t pattern = static_cast<std::uint32_t>(bits);
+        float f;
+        std::memcpy(&f, &pattern, sizeof f);
+        floats.push_back(f);
+    }
+    for (int power = 1; power <= 24; ++power)
+        for (int odd = 1; odd < 4000; odd += 2)
+            floats.push_back(std::ldexp(float(odd), -power));  // ties when power is 7
+    for (int k = 0; k < 3000000; k += 997) {
+        const float halfway = float((k + 0.5) / 1e6);
+        floats.push_back(halfway);
+        floats.push_back(std::nextafter(halfway, 0.0f));
+        floats.push_back(std::nextafter(halfway, 2.0f));
+    }
+    for (float bound : {1099511627776.0f, 8388608.0f, 16777216.0f})
+        for (float f : {std::nextafter(bound, 0.0f), bound, std::nextafter(bound, INFINITY)})
+            floats.push_back(f);
+    for (float f : floats) {
+        for (float value : {f, -f}) {
+            const std::string expected = printfText("%f", double(value));
+            ASSERT_EQ(textOf<kyFloatPreferenceTraits>(value), expected) << printfText("%a", double(value));
+        }
+    }
 }
 
 // As a copy of the value would, the text ends at the first NUL unit; the
