@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 using namespace xmltest;
@@ -22,7 +23,10 @@ struct Parse {
     std::string diagnostics;
 };
 
-Parse parseText(const std::string& document, bool goOnAfterError = false, const std::string& refuseAt = std::string())
+// One parse by the reader's read (of a text or of a file) with recording
+// handlers.
+Parse parseBy(const std::function<bool(SAXXMLReader&)>& read, bool goOnAfterError = false,
+              const std::string& refuseAt = std::string())
 {
     std::unique_ptr<SAXXMLReader> reader(kyXML::createReader());
     EventRecorder events;
@@ -32,10 +36,22 @@ Parse parseText(const std::string& document, bool goOnAfterError = false, const 
     reader->contentHandler = &events;
     reader->errorHandler = &diagnostics;
     Parse result;
-    result.ok = reader->parseString(IString(document.c_str(), kyString::UTF8Encoding));
+    result.ok = read(*reader);
     result.events = events.events();
     result.diagnostics = diagnostics.log;
     return result;
+}
+
+Parse parseText(const std::string& document, bool goOnAfterError = false, const std::string& refuseAt = std::string())
+{
+    return parseBy(
+        [&](SAXXMLReader& reader) { return reader.parseString(IString(document.c_str(), kyString::UTF8Encoding)); },
+        goOnAfterError, refuseAt);
+}
+
+Parse parseFile(const std::string& path)
+{
+    return parseBy([&](SAXXMLReader& reader) { return reader.parse(IString(path.c_str(), kyString::UTF8Encoding)); });
 }
 
 }  // namespace
@@ -317,20 +333,6 @@ TEST(XmlSaxAttributes, LooksUpValuesWithoutRegardToCase)
 }
 
 namespace {
-
-Parse parseFile(const std::string& path)
-{
-    std::unique_ptr<SAXXMLReader> reader(kyXML::createReader());
-    EventRecorder events;
-    DiagnosticRecorder diagnostics;
-    reader->contentHandler = &events;
-    reader->errorHandler = &diagnostics;
-    Parse result;
-    result.ok = reader->parse(IString(path.c_str(), kyString::UTF8Encoding));
-    result.events = events.events();
-    result.diagnostics = diagnostics.log;
-    return result;
-}
 
 // A document of about size bytes whose two-byte and three-byte characters
 // and attribute values fall across every kind of boundary the file is read
