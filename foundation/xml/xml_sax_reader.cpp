@@ -5,6 +5,7 @@
 #include "foundation/xml/xml_sax_parser_attributes.h"
 
 #include <libxml/parser.h>
+#include <libxml/dict.h>
 #include <libxml/parserInternals.h>
 
 #include <fcntl.h>
@@ -58,13 +59,13 @@ void onStartElement(void* userData, const xmlChar* name, const xmlChar** attribu
         return;
     // Read in place: only the texts the handler asks for are converted.
     const SAXParserAttributes list(attributes);
-    r->deliver(r->contentHandler->startElement(r->noText, r->eventText(name), r->noText, list));
+    r->deliver(r->contentHandler->startElement(r->noText, r->elementName(name), r->noText, list));
 }
 
 void onEndElement(void* userData, const xmlChar* name)
 {
     if (SAXXMLReaderImpl* r = liveReader(userData))
-        r->deliver(r->contentHandler->endElement(r->noText, r->eventText(name), r->noText));
+        r->deliver(r->contentHandler->endElement(r->noText, r->elementName(name), r->noText));
 }
 
 void onCharacters(void* userData, const xmlChar* text, int byteCount)
@@ -273,6 +274,7 @@ bool SAXXMLReaderImpl::parseWithFactory(IParserCtxtFactory& factory)
 {
     stopped = false;
     documentLocator = nullptr;
+    forgetNames();
     // Every event goes to the content handler without a further test.
     if (!contentHandler)
         return false;
@@ -317,6 +319,7 @@ bool SAXXMLReaderImpl::parseWithFactory(IParserCtxtFactory& factory)
         ctxt->myDoc = nullptr;
     }
     xmlFreeParserCtxt(ctxt);
+    forgetNames();
     context = nullptr;
     documentLocator = nullptr;
     return wellFormed && !stopped;
@@ -326,6 +329,28 @@ const IString& SAXXMLReaderImpl::eventText(const unsigned char* text, int byteCo
 {
     assignTextFromParser(m_eventText, text, byteCount);
     return m_eventText;
+}
+
+const IString& SAXXMLReaderImpl::elementName(const unsigned char* name)
+{
+    for (ConvertedName& known : m_names)
+        if (known.name == name && name)
+            return known.text;
+    // Only a name the dictionary holds keeps its pointer to itself.
+    if (!name || !context || !context->dict || xmlDictOwns(context->dict, name) != 1)
+        return eventText(name);
+    ConvertedName& slot = m_names[m_nextName];
+    m_nextName = (m_nextName + 1) % ConvertedNameCount;
+    slot.name = name;
+    assignTextFromParser(slot.text, name);
+    return slot.text;
+}
+
+void SAXXMLReaderImpl::forgetNames()
+{
+    for (ConvertedName& known : m_names)
+        known.name = nullptr;
+    m_nextName = 0;
 }
 
 SAXXMLReader* createReader() { return new (std::nothrow) SAXXMLReaderImpl; }

@@ -370,3 +370,26 @@ TEST(XmlSaxReader, AFileGivesTheEventsAndMessagesOfItsText)
     EXPECT_EQ(empty.events, "");
     EXPECT_EQ(empty.diagnostics, "error 1 Document is empty\n");
 }
+
+// Names are handed over as converted when first met; more names than are
+// remembered, names beyond ASCII, and a second document on the same reader
+// all come out as written.
+TEST(XmlSaxReader, ElementNamesComeOutAsWrittenAcrossNamesAndDocuments)
+{
+    std::unique_ptr<SAXXMLReader> reader(kyXML::createReader());
+    for (const std::string& stem : {std::string("n"), std::string("\xC3\xBC")}) {
+        std::string document = "<root>";
+        std::string expected = "document\nstart root\n";
+        for (int i = 0; i < 60; ++i) {
+            const std::string name = stem + std::to_string(i * 7 % 20);
+            document += "<" + name + "><" + stem + "/></" + name + ">";
+            expected += "start " + name + "\nstart " + stem + "\nend " + stem + "\nend " + name + "\n";
+        }
+        document += "</root>";
+        expected += "end root\nend document\n";
+        EventRecorder events;
+        reader->contentHandler = &events;
+        EXPECT_TRUE(reader->parse(IString(writeTemporaryFile(document, ".xml").c_str(), kyString::UTF8Encoding)));
+        EXPECT_EQ(events.events(), expected);
+    }
+}
