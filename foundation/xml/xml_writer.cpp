@@ -65,18 +65,12 @@ struct PlainAscii {
 };
 constexpr PlainAscii plainAscii;
 
-// escape's rule, its UTF-8 appended to out. ASCII units are copied or
-// replaced byte by byte; each run of other units written as they are is
-// converted whole.
-void appendEscapedText(const std::u16string& in, std::string& out)
+// escape's rule, its UTF-8 written from out on, which has room for
+// LongestReference bytes a unit (every unit a reference, or three bytes);
+// returns where it ends. ASCII units are copied or replaced byte by byte;
+// each run of other units written as they are is converted whole.
+char* writeEscaped(const char16_t* units, size_t count, char* next)
 {
-    const char16_t* units = in.data();
-    const size_t count = in.size();
-    // Room for the longest outcome: every unit a reference, or three bytes.
-    const size_t at = out.size();
-    out.resize(at + LongestReference * count);
-    char* const begin = &out[at];
-    char* next = begin;
     size_t i = 0;
     while (i < count) {
         while (i < count && units[i] < 0x80 && plainAscii.plain[units[i]])
@@ -107,7 +101,33 @@ void appendEscapedText(const std::u16string& in, std::string& out)
         if (i == runStart)
             ++i;
     }
-    out.resize(at + static_cast<size_t>(next - begin));
+    return next;
+}
+
+// The escaped text's UTF-8 appended to out.
+void appendEscapedText(const std::u16string& in, std::string& out)
+{
+    const size_t at = out.size();
+    out.resize(at + LongestReference * in.size());
+    char* const begin = &out[at];
+    out.resize(at + static_cast<size_t>(writeEscaped(in.data(), in.size(), begin) - begin));
+}
+
+// ' name="escaped value"' appended to line in one piece.
+void appendAttribute(const std::string& name, const std::u16string& value, std::string& line)
+{
+    const size_t at = line.size();
+    line.resize(at + name.size() + 4 + LongestReference * value.size());
+    char* const begin = &line[at];
+    char* next = begin;
+    *next++ = ' ';
+    std::memcpy(next, name.data(), name.size());
+    next += name.size();
+    *next++ = '=';
+    *next++ = '"';
+    next = writeEscaped(value.data(), value.size(), next);
+    *next++ = '"';
+    line.resize(at + static_cast<size_t>(next - begin));
 }
 
 }  // namespace
@@ -307,11 +327,7 @@ bool XMLWriter::writeAttributeNamed(std::u16string_view name, const IString& val
     else
         tagAttributes.push_back(*utf8Name);
     ++tagAttributeCount;
-    m_line += ' ';
-    m_line += *utf8Name;
-    m_line += "=\"";
-    appendEscapedUTF8(value, m_line);
-    m_line += '"';
+    appendAttribute(*utf8Name, value.text(), m_line);
     return true;
 }
 
