@@ -5,6 +5,7 @@
 #include "services/preferences/number_fields.h"
 #include "services/preferences/user_preference.h"
 
+#include <array>
 #include <string>
 
 using kyString::IString;
@@ -39,6 +40,22 @@ Numbers scanDate(const IString& text, int (&fields)[6])
     if (isEmptyNumberText(text))
         return Numbers::Empty;
     return scanDateFields(text, fields) >= 1 ? Numbers::Read : Numbers::Malformed;
+}
+
+// The value's numbers and the default's, false when either text is
+// malformed. A preference mostly holds its default, and alike texts read
+// alike: then the text is read once.
+template <class Values, class Read>
+bool readValueAndDefault(const IString& valueText, const IString& defaultText, Values& value, Values& fallback,
+                         Read read)
+{
+    if (read(valueText, value) == Numbers::Malformed)
+        return false;
+    if (defaultText.text() == valueText.text()) {
+        fallback = value;
+        return true;
+    }
+    return read(defaultText, fallback) != Numbers::Malformed;
 }
 
 // Dates index month tables, so a field outside the calendar is not stored.
@@ -173,25 +190,29 @@ bool kyUserPreferenceContentHandler::startElement(const kyXML::IString&, const k
         store<kyUserPreferenceString>(name, valueText, defaultText, m_map);
         break;
     case Element::Rect: {
-        int value[4] = {0, 0, 0, 0}, fallback[4] = {0, 0, 0, 0};
-        if (scanInts(valueText, value, 4) == Numbers::Malformed ||
-            scanInts(defaultText, fallback, 4) == Numbers::Malformed)
+        std::array<int, 4> value = {0, 0, 0, 0}, fallback = {0, 0, 0, 0};
+        if (!readValueAndDefault(valueText, defaultText, value, fallback,
+                                 [](const IString& text, std::array<int, 4>& ints) {
+                                     return scanInts(text, ints.data(), 4);
+                                 }))
             return true;
         store<kyUserPreferenceRect>(name, w32::RECT{value[0], value[1], value[2], value[3]},
                                     w32::RECT{fallback[0], fallback[1], fallback[2], fallback[3]}, m_map);
         break;
     }
     case Element::Point: {
-        int value[2] = {0, 0}, fallback[2] = {0, 0};
-        if (scanInts(valueText, value, 2) == Numbers::Malformed ||
-            scanInts(defaultText, fallback, 2) == Numbers::Malformed)
+        std::array<int, 2> value = {0, 0}, fallback = {0, 0};
+        if (!readValueAndDefault(valueText, defaultText, value, fallback,
+                                 [](const IString& text, std::array<int, 2>& ints) {
+                                     return scanInts(text, ints.data(), 2);
+                                 }))
             return true;
         store<kyUserPreferencePoint>(name, w32::POINT{value[0], value[1]}, w32::POINT{fallback[0], fallback[1]}, m_map);
         break;
     }
     case Element::Color: {
         kyColorRGBA value(0, 0, 0, 1), fallback(0, 0, 0, 1);
-        if (scanColor(valueText, value) == Numbers::Malformed || scanColor(defaultText, fallback) == Numbers::Malformed)
+        if (!readValueAndDefault(valueText, defaultText, value, fallback, &scanColor))
             return true;
         store<kyUserPreferenceColor>(name, value, fallback, m_map);
         break;

@@ -226,6 +226,33 @@ TEST_F(PreferencesFile, EveryKindIsFoundByItsNameInAnyCase)
     EXPECT_EQ(map.size(), 9u);
 }
 
+// A default alike its value reads as the value does; one that only
+// starts alike, or differs in case, is read for itself.
+TEST_F(PreferencesFile, ADefaultAlikeItsValueReadsAsTheValue)
+{
+    kyPersistentDataMap map;
+    ASSERT_TRUE(readBody("<color name=\"same\" value=\"0.5,0.25,1,0\" default=\"0.5,0.25,1,0\"/>\n"
+                         "<point name=\"short\" value=\"5\" default=\"5\"/>\n"
+                         "<rect name=\"prefix\" value=\"1,2\" default=\"1,2,3,4\"/>\n"
+                         "<color name=\"badBoth\" value=\"red\" default=\"red\"/>\n"
+                         "<color name=\"badDefault\" value=\"1,1,1,1\" default=\"1,1,1,1x\"/>\n",
+                         map));
+    const auto* same = dynamic_cast<kyUserPreferenceColor*>(map.find(u"same"));
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(same->value, kyColorRGBA(0.5f, 0.25f, 1, 0));
+    EXPECT_EQ(same->defaultValue, kyColorRGBA(0.5f, 0.25f, 1, 0));
+    const auto* point = dynamic_cast<kyUserPreferencePoint*>(map.find(u"short"));
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->valueText().asUTF8(), std::string("5,0"));
+    EXPECT_EQ(point->defaultText().asUTF8(), std::string("5,0"));
+    const auto* rect = dynamic_cast<kyUserPreferenceRect*>(map.find(u"prefix"));
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->valueText().asUTF8(), std::string("1,2,0,0"));
+    EXPECT_EQ(rect->defaultText().asUTF8(), std::string("1,2,3,4"));
+    EXPECT_EQ(map.find(u"badBoth"), nullptr);
+    EXPECT_NE(map.find(u"badDefault"), nullptr);  // sscanf reads its numbers and stops at the x
+}
+
 TEST_F(PreferencesFile, AMalformedElementIsSkippedAndTheRestIsRead)
 {
     kyPersistentDataMap map;
