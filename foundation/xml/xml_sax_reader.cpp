@@ -5,14 +5,15 @@
 #include "foundation/xml/xml_sax_parser_attributes.h"
 
 #include <libxml/parser.h>
+#include <libxml/dict.h>
 #include <libxml/parserInternals.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -58,13 +59,13 @@ void onStartElement(void* userData, const xmlChar* name, const xmlChar** attribu
         return;
     // Read in place: only the texts the handler asks for are converted.
     const SAXParserAttributes list(attributes);
-    r->deliver(r->contentHandler->startElement(r->noText, r->eventText(name), r->noText, list));
+    r->deliver(r->contentHandler->startElement(r->noText, r->elementName(name), r->noText, list));
 }
 
 void onEndElement(void* userData, const xmlChar* name)
 {
     if (SAXXMLReaderImpl* r = liveReader(userData))
-        r->deliver(r->contentHandler->endElement(r->noText, r->eventText(name), r->noText));
+        r->deliver(r->contentHandler->endElement(r->noText, r->elementName(name), r->noText));
 }
 
 void onCharacters(void* userData, const xmlChar* text, int byteCount)
@@ -130,19 +131,42 @@ QM_XML_DIAGNOSTIC_CALLBACK(onError, Error)
 QM_XML_DIAGNOSTIC_CALLBACK(onFatalError, Fatal)
 #undef QM_XML_DIAGNOSTIC_CALLBACK
 
-int readFromFile(void* file, char* buffer, int length)
+// The open file read in large pieces: the parser asks for 4000 bytes at a
+// time, which would be a system call each.
+struct FileSource {
+    explicit FileSource(int fd) : fd(fd) {}
+    int fd;
+    size_t next = 0;
+    size_t end = 0;
+    char bytes[64 * 1024];
+};
+
+int readFromFile(void* source, char* buffer, int length)
 {
-    int fd = static_cast<int>(reinterpret_cast<intptr_t>(file));
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, static_cast<size_t>(length));
-        if (n >= 0)
-            return static_cast<int>(n);
-        if (errno != EINTR)
+    FileSource* file = static_cast<FileSource*>(source);
+    if (file->next == file->end) {
+        ssize_t n;
+        do
+            n = ::read(file->fd, file->bytes, sizeof file->bytes);
+        while (n < 0 && errno == EINTR);
+        if (n < 0)
             return -1;
+        file->next = 0;
+        file->end = static_cast<size_t>(n);
     }
+    const size_t count = std::min(static_cast<size_t>(length), file->end - file->next);
+    std::memcpy(buffer, file->bytes + file->next, count);
+    file->next += count;
+    return static_cast<int>(count);
 }
 
-int closeFile(void* file) { return ::close(static_cast<int>(reinterpret_cast<intptr_t>(file))); }
+int closeFile(void* source)
+{
+    FileSource* file = static_cast<FileSource*>(source);
+    const int closed = ::close(file->fd);
+    delete file;
+    return closed;
+}
 
 // The parser may never fetch anything over the network. Without entity
 // substitution libxml2 hands an ampersand in an attribute value over as
@@ -167,11 +191,14 @@ ParserContext* URLParserCtxtFactory::createContext()
     struct stat status;
     if (::fstat(fd.get(), &status) != 0 || S_ISDIR(status.st_mode))
         return nullptr;
-    // The parser owns the descriptor from here and closes it through
-    // closeFile, even when it fails to start.
+    FileSource* file = new (std::nothrow) FileSource(fd.get());
+    if (!file)
+        return nullptr;
+    fd.release();
+    // The parser owns the source from here and closes it through closeFile,
+    // even when it fails to start.
     xmlParserCtxtPtr ctxt =
-        xmlCreateIOParserCtxt(nullptr, nullptr, &readFromFile, &closeFile,
-                              reinterpret_cast<void*>(static_cast<intptr_t>(fd.release())), XML_CHAR_ENCODING_NONE);
+        xmlCreateIOParserCtxt(nullptr, nullptr, &readFromFile, &closeFile, file, XML_CHAR_ENCODING_NONE);
     if (!ctxt)
         return nullptr;
     xmlCtxtUseOptions(ctxt, FileParseOptions);
@@ -247,6 +274,7 @@ bool SAXXMLReaderImpl::parseWithFactory(IParserCtxtFactory& factory)
 {
     stopped = false;
     documentLocator = nullptr;
+    forgetNames();
     // Every event goes to the content handler without a further test.
     if (!contentHandler)
         return false;
@@ -291,6 +319,7 @@ bool SAXXMLReaderImpl::parseWithFactory(IParserCtxtFactory& factory)
         ctxt->myDoc = nullptr;
     }
     xmlFreeParserCtxt(ctxt);
+    forgetNames();
     context = nullptr;
     documentLocator = nullptr;
     return wellFormed && !stopped;
@@ -300,6 +329,28 @@ const IString& SAXXMLReaderImpl::eventText(const unsigned char* text, int byteCo
 {
     assignTextFromParser(m_eventText, text, byteCount);
     return m_eventText;
+}
+
+const IString& SAXXMLReaderImpl::elementName(const unsigned char* name)
+{
+    for (ConvertedName& known : m_names)
+        if (known.name == name && name)
+            return known.text;
+    // Only a name the dictionary holds keeps its pointer to itself.
+    if (!name || !context || !context->dict || xmlDictOwns(context->dict, name) != 1)
+        return eventText(name);
+    ConvertedName& slot = m_names[m_nextName];
+    m_nextName = (m_nextName + 1) % ConvertedNameCount;
+    slot.name = name;
+    assignTextFromParser(slot.text, name);
+    return slot.text;
+}
+
+void SAXXMLReaderImpl::forgetNames()
+{
+    for (ConvertedName& known : m_names)
+        known.name = nullptr;
+    m_nextName = 0;
 }
 
 SAXXMLReader* createReader() { return new (std::nothrow) SAXXMLReaderImpl; }

@@ -67,6 +67,9 @@ public:
     // The event's name or text in the one text every such event reuses
     // (handlers see it only for the length of the call).
     const IString& eventText(const unsigned char* text, int byteCount = -1);
+    // An element's name: the parser keeps names in its dictionary for the
+    // whole parse, so a name it gave before is handed over as converted then.
+    const IString& elementName(const unsigned char* name);
     // The namespace URI and qualified name, never given by this reader.
     const IString noText;
 
@@ -77,6 +80,16 @@ public:
 
 private:
     IString m_eventText;
+    // The latest names from the dictionary, by the parser's pointer; emptied
+    // for every parse, as each has a dictionary of its own.
+    struct ConvertedName {
+        const unsigned char* name = nullptr;
+        IString text;
+    };
+    static constexpr int ConvertedNameCount = 8;
+    ConvertedName m_names[ConvertedNameCount];
+    int m_nextName = 0;
+    void forgetNames();
 };
 
 }  // namespace kyXML

@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -54,25 +53,33 @@ bool isWrittenAsItIs(char16_t unit) { return unit != 0xFFFE && unit != 0xFFFF &&
 // Longest reference written for one unit, in bytes.
 constexpr size_t LongestReference = 5;
 
-// escape's rule, its UTF-8 appended to out. ASCII units are copied or
-// replaced byte by byte; each run of other units written as they are is
-// converted whole.
-void appendEscapedText(const std::u16string& in, std::string& out)
+// Which ASCII units are written as they are: one look-up each in the loop
+// that copies them.
+struct PlainAscii {
+    constexpr PlainAscii() : plain()
+    {
+        for (int unit = 0x20; unit < 0x80; ++unit)
+            plain[unit] = unit != '&' && unit != '"' && unit != '<' && unit != '>';
+    }
+    bool plain[0x80];
+};
+constexpr PlainAscii plainAscii;
+
+// escape's rule, its UTF-8 written from out on, which has room for
+// LongestReference bytes a unit (every unit a reference, or three bytes);
+// returns where it ends. ASCII units are copied or replaced byte by byte;
+// each run of other units written as they are is converted whole.
+char* writeEscaped(const char16_t* units, size_t count, char* next)
 {
-    const char16_t* units = in.data();
-    const size_t count = in.size();
-    // Room for the longest outcome: every unit a reference, or three bytes.
-    const size_t at = out.size();
-    out.resize(at + LongestReference * count);
-    char* const begin = &out[at];
-    char* next = begin;
     size_t i = 0;
     while (i < count) {
+        while (i < count && units[i] < 0x80 && plainAscii.plain[units[i]])
+            *next++ = static_cast<char>(units[i++]);
+        if (i == count)
+            break;
         const char16_t unit = units[i];
         if (unit < 0x80) {
-            if (unit >= 0x20 && unit != u'&' && unit != u'"' && unit != u'<' && unit != u'>') {
-                *next++ = static_cast<char>(unit);
-            } else if (const char* reference = referenceFor(unit)) {
+            if (const char* reference = referenceFor(unit)) {
                 const size_t length = std::strlen(reference);
                 std::memcpy(next, reference, length);
                 next += length;
@@ -94,7 +101,33 @@ void appendEscapedText(const std::u16string& in, std::string& out)
         if (i == runStart)
             ++i;
     }
-    out.resize(at + static_cast<size_t>(next - begin));
+    return next;
+}
+
+// The escaped text's UTF-8 appended to out.
+void appendEscapedText(const std::u16string& in, std::string& out)
+{
+    const size_t at = out.size();
+    out.resize(at + LongestReference * in.size());
+    char* const begin = &out[at];
+    out.resize(at + static_cast<size_t>(writeEscaped(in.data(), in.size(), begin) - begin));
+}
+
+// ' name="escaped value"' appended to line in one piece.
+void appendAttribute(const std::string& name, const std::u16string& value, std::string& line)
+{
+    const size_t at = line.size();
+    line.resize(at + name.size() + 4 + LongestReference * value.size());
+    char* const begin = &line[at];
+    char* next = begin;
+    *next++ = ' ';
+    std::memcpy(next, name.data(), name.size());
+    next += name.size();
+    *next++ = '=';
+    *next++ = '"';
+    next = writeEscaped(value.data(), value.size(), next);
+    *next++ = '"';
+    line.resize(at + static_cast<size_t>(next - begin));
 }
 
 }  // namespace
@@ -128,19 +161,6 @@ XMLWriter::~XMLWriter()
     close();
 }
 
-bool XMLWriter::put(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    int written = std::vfprintf(file, format, args);
-    va_end(args);
-    if (written < 0 || std::ferror(file)) {
-        writeFailed = true;
-        return false;
-    }
-    return true;
-}
-
 bool XMLWriter::putBytes(const char* bytes, size_t count)
 {
     if (std::fwrite(bytes, 1, count, file) != count || std::ferror(file)) {
@@ -164,19 +184,28 @@ bool XMLWriter::open(const IString& path)
     if (file || path.isEmpty())
         return false;
     std::string target = path.asUTF8();
-    if (::access(target.c_str(), F_OK) == 0) {
-        // An existing file must be writable, and a link keeps pointing to
-        // the file it names: the new file replaces that file.
+    struct stat status;
+    mode_t mode;
+    if (target[0] == '/' && ::lstat(target.c_str(), &status) == 0 && !S_ISLNK(status.st_mode)) {
+        // An absolute path to what is not a link names the file to replace
+        // as it is, and lstat has told its permissions.
         if (::access(target.c_str(), W_OK) != 0)
             return false;
-        if (char* real = ::realpath(target.c_str(), nullptr)) {
-            target = real;
-            std::free(real);
+        mode = status.st_mode & 07777;
+    } else {
+        if (::access(target.c_str(), F_OK) == 0) {
+            // An existing file must be writable, and a link keeps pointing
+            // to the file it names: the new file replaces that file.
+            if (::access(target.c_str(), W_OK) != 0)
+                return false;
+            if (char* real = ::realpath(target.c_str(), nullptr)) {
+                target = real;
+                std::free(real);
+            }
         }
+        // A replaced file keeps its permissions.
+        mode = ::stat(target.c_str(), &status) == 0 ? (status.st_mode & 07777) : 0644;
     }
-    // A replaced file keeps its permissions.
-    struct stat status;
-    mode_t mode = ::stat(target.c_str(), &status) == 0 ? (status.st_mode & 07777) : 0644;
     std::string temporary;
     kyOS::FileDescriptor fd = kyOS::openScratchBeside(target, mode, temporary);
     if (!fd.isOpen())
@@ -188,6 +217,13 @@ bool XMLWriter::open(const IString& path)
         return false;
     }
     fd.release();  // the stream owns it now
+    // A settings file reaches the disk in one write or a few, where stdio's
+    // own buffer would take one for every 4 KiB.
+    if (!m_fileBuffer)
+        m_fileBuffer.reset(new char[FileBufferSize]);
+    // Refused, the buffer is not the stream's: stdio keeps its own.
+    if (std::setvbuf(stream, m_fileBuffer.get(), _IOFBF, FileBufferSize) != 0)
+        m_fileBuffer.reset();
     file = stream;
     attached = false;
     writeFailed = false;
@@ -212,7 +248,8 @@ bool XMLWriter::writeDeclaration()
 {
     if (!file || declarationWritten)
         return false;
-    if (!put("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"))
+    static constexpr char Declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    if (!putBytes(Declaration, sizeof Declaration - 1))
         return false;
     declarationWritten = true;
     return true;
@@ -234,12 +271,12 @@ const std::string* XMLWriter::checkedName(std::u16string_view units)
     return &checkedNames.back().utf8;
 }
 
-const std::string* XMLWriter::startableName(const IString& name)
+const std::string* XMLWriter::startableName(std::u16string_view name)
 {
     // A second root element would make the document unreadable.
     if (!file || !declarationWritten || (depth() == 0 && rootWritten))
         return nullptr;
-    return checkedName(name.text());
+    return checkedName(name);
 }
 
 void XMLWriter::pushElement(const std::string& name)
@@ -248,7 +285,14 @@ void XMLWriter::pushElement(const std::string& name)
     tagAttributeCount = 0;
 }
 
-bool XMLWriter::startElement(const IString& name)
+bool XMLWriter::startElement(const IString& name) { return startElementNamed(name.text()); }
+
+bool XMLWriter::startElement(const char16_t* name)
+{
+    return startElementNamed(name ? std::u16string_view(name) : std::u16string_view());
+}
+
+bool XMLWriter::startElementNamed(std::u16string_view name)
 {
     const std::string* utf8Name = startableName(name);
     if (!utf8Name)
@@ -292,11 +336,7 @@ bool XMLWriter::writeAttributeNamed(std::u16string_view name, const IString& val
     else
         tagAttributes.push_back(*utf8Name);
     ++tagAttributeCount;
-    m_line += ' ';
-    m_line += *utf8Name;
-    m_line += "=\"";
-    appendEscapedUTF8(value, m_line);
-    m_line += '"';
+    appendAttribute(*utf8Name, value.text(), m_line);
     return true;
 }
 

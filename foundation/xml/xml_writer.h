@@ -14,6 +14,7 @@
 #include "foundation/strings/istring.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,8 @@ public:
     bool writeDeclaration();
     // The start tag stays open for attributes until content or the end.
     bool startElement(const kyString::IString& name);
+    // The same for a name spelled out by the caller: no text is made of it.
+    bool startElement(const char16_t* name);
     bool writeAttribute(const kyString::IString& name, const kyString::IString& value);
     // The same for a name spelled out by the caller: no text is made of it.
     bool writeAttribute(const char16_t* name, const kyString::IString& value);
@@ -55,7 +58,6 @@ public:
     std::vector<std::string> openElements;
 
 private:
-    bool put(const char* format, ...) __attribute__((format(printf, 2, 3)));
     bool putBytes(const char* bytes, size_t count);
     // Writes m_line as it is.
     bool putLine();
@@ -66,7 +68,8 @@ private:
     // valid until the next name is checked.
     const std::string* checkedName(std::u16string_view name);
     // As checkedName, and null when no element may start now.
-    const std::string* startableName(const kyString::IString& name);
+    const std::string* startableName(std::u16string_view name);
+    bool startElementNamed(std::u16string_view name);
     bool writeAttributeNamed(std::u16string_view name, const kyString::IString& value);
     void pushElement(const std::string& name);
     // Ends the owned file: on success the temporary file takes the target's name.
@@ -93,6 +96,10 @@ private:
     std::vector<CheckedName> checkedNames;
     std::string targetPath;
     std::string temporaryPath;
+    // The owned file's stream buffer; it outlives the stream, which the
+    // writer closes before it dies.
+    static constexpr size_t FileBufferSize = 64 * 1024;
+    std::unique_ptr<char[]> m_fileBuffer;
 };
 
 // The text with & " < > written as decimal character references, tab, line

@@ -1,6 +1,7 @@
 #include "services/preferences/persistent_data.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -13,9 +14,16 @@ bool kyPersistentDataMap::UnitOrder::operator()(std::u16string_view a, std::u16s
 {
     const size_t common = std::min(a.size(), b.size());
     size_t i = 0;
-    // Equality of the bytes says nothing of order, only where the texts part.
-    while (i + 4 <= common && std::memcmp(a.data() + i, b.data() + i, 4 * sizeof(char16_t)) == 0)
-        i += 4;
+    // Equality of the bytes says nothing of order, only where the texts part;
+    // four units are loaded as one word, with no call.
+    for (; i + 4 <= common; i += 4) {
+        std::uint64_t left;
+        std::uint64_t right;
+        std::memcpy(&left, a.data() + i, sizeof left);
+        std::memcpy(&right, b.data() + i, sizeof right);
+        if (left != right)
+            break;
+    }
     while (i < common && a[i] == b[i])
         ++i;
     return i < common ? a[i] < b[i] : a.size() < b.size();

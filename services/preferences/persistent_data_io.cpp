@@ -31,10 +31,12 @@ bool kyPersistentDataIO::writeEntries(const kyPersistentDataMap& map, const char
     if (!writer.open(m_file.path()))
         return false;
     bool written = writer.writeDeclaration() && writer.startElement(root) && writer.writeAttribute(u"version", version);
+    // One text for every entry's name: its storage is reused.
+    kyString::IString name;
     for (const auto& entry : map) {
         if (!written)
             break;
-        const kyString::IString name(entry.first.c_str(), static_cast<unsigned>(entry.first.size()));
+        name.assign(entry.first.c_str(), static_cast<unsigned>(entry.first.size()));
         written = writeEntry(writer, name, entry.second);
     }
     written = writer.endAllElements() && written;

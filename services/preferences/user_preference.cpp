@@ -1,32 +1,40 @@
 #include "services/preferences/user_preference.h"
 
 #include "foundation/log/debug_output.h"
+#include "services/preferences/six_decimals_text.h"
 
 #include <charconv>
+#include <string>
 #include <stdexcept>
 #include <system_error>
 
 namespace {
 
 // Numbers as printf's "%d", "%u" and "%f" print them in the "C" convention,
-// comma-separated: to_chars gives exactly those characters without parsing
-// a format for every number a preferences file holds.
+// comma-separated: to_chars, and for most floats the integer road, give
+// exactly those characters without parsing a format for every number a
+// preferences file holds.
 class NumberText {
 public:
     NumberText& operator<<(int value) { return put(std::to_chars(next(), end(), value)); }
     NumberText& operator<<(unsigned value) { return put(std::to_chars(next(), end(), value)); }
     NumberText& operator<<(float value)
     {
-        return put(std::to_chars(next(), end(), static_cast<double>(value), std::chars_format::fixed, 6));
+        char* const at = next();
+        if (char* written = writeSixDecimals(value, at, end())) {
+            m_end = written;
+            return *this;
+        }
+        return put(std::to_chars(at, end(), static_cast<double>(value), std::chars_format::fixed, 6));
     }
     // The characters are ASCII, each its own UTF-16 unit.
-    kyString::IString text() const
+    void assignTo(kyString::IString& out) const
     {
         char16_t units[kRoom];
         const std::size_t count = static_cast<std::size_t>(m_end - m_text);
         for (std::size_t i = 0; i < count; ++i)
             units[i] = static_cast<char16_t>(m_text[i]);
-        return kyString::IString(units, static_cast<unsigned>(count));
+        out.assign(units, static_cast<unsigned>(count));
     }
 
 private:
@@ -67,35 +75,66 @@ void kyUserPreference::resetByName(const kyString::IString& name)
         stored->resetToDefault();
 }
 
-kyString::IString kyBoolPreferenceTraits::text(const Value& value)
+kyString::IString kyUserPreference::valueText() const
 {
-    return kyString::IString(value ? u"true" : u"false");
+    kyString::IString text;
+    assignValueText(text);
+    return text;
 }
 
-kyString::IString kyFloatPreferenceTraits::text(const Value& value) { return (NumberText() << value).text(); }
-
-kyString::IString kyDatePreferenceTraits::text(const Value& value)
+kyString::IString kyUserPreference::defaultText() const
 {
-    return kyString::IString(value.format("%Y-%M-%D:%H:%N:%S").c_str(), kyString::UTF8Encoding);
+    kyString::IString text;
+    assignDefaultText(text);
+    return text;
 }
 
-kyString::IString kyUIntPreferenceTraits::text(const Value& value) { return (NumberText() << value).text(); }
-
-kyString::IString kyIntPreferenceTraits::text(const Value& value) { return (NumberText() << value).text(); }
-
-kyString::IString kyColorPreferenceTraits::text(const Value& value)
+void kyBoolPreferenceTraits::assignText(const Value& value, kyString::IString& out)
 {
-    return (NumberText() << value.r << value.g << value.b << value.a).text();
+    if (value)
+        out.assign(u"true", 4);
+    else
+        out.assign(u"false", 5);
 }
 
-kyString::IString kyRectPreferenceTraits::text(const Value& value)
+void kyFloatPreferenceTraits::assignText(const Value& value, kyString::IString& out)
 {
-    return (NumberText() << value.left << value.top << value.right << value.bottom).text();
+    (NumberText() << value).assignTo(out);
 }
 
-kyString::IString kyPointPreferenceTraits::text(const Value& value)
+void kyDatePreferenceTraits::assignText(const Value& value, kyString::IString& out)
 {
-    return (NumberText() << value.x << value.y).text();
+    out.assign(value.format("%Y-%M-%D:%H:%N:%S").c_str(), kyString::UTF8Encoding);
+}
+
+void kyStringPreferenceTraits::assignText(const Value& value, kyString::IString& out)
+{
+    out.assign(value.c_str(), static_cast<unsigned>(std::char_traits<char16_t>::length(value.c_str())));
+}
+
+void kyUIntPreferenceTraits::assignText(const Value& value, kyString::IString& out)
+{
+    (NumberText() << value).assignTo(out);
+}
+
+void kyIntPreferenceTraits::assignText(const Value& value, kyString::IString& out)
+{
+    (NumberText() << value).assignTo(out);
+}
+
+void kyColorPreferenceTraits::assignText(const Value& value, kyString::IString& out)
+{
+    (NumberText() << value.r << value.g << value.b << value.a).assignTo(out);
+}
+
+void kyRectPreferenceTraits::assignText(const Value& value, kyString::IString& out)
+{
+    (NumberText() << value.left << value.top << value.right << value.bottom).assignTo(out);
+}
+
+void kyPointPreferenceTraits::assignText(const Value& value, kyString::IString& out)
+{
+    (NumberText() << value.x << value.y).assignTo(out);
 }
 
 void dumpUserPreferences(const kyPersistentDataMap& map, kyDebugTools::kyDebugOutput* output)
@@ -106,7 +145,7 @@ void dumpUserPreferences(const kyPersistentDataMap& map, kyDebugTools::kyDebugOu
     for (const auto& entry : map) {
         const kyString::IString name(entry.first.c_str(), static_cast<unsigned>(entry.first.size()));
         if (auto* preference = dynamic_cast<const kyUserPreference*>(entry.second))
-            output->print("%S (%S) = %S\n", name.c_str(), preference->typeName().c_str(),
+            output->print("%S (%S) = %S\n", name.c_str(), preference->kindName(),
                           preference->valueText().c_str());
         else
             output->print("%S = NULL\n", name.c_str());

@@ -18,9 +18,16 @@ class kyUserPreference : public kyPersistentData {
 public:
     using kyPersistentData::kyPersistentData;
 
-    virtual kyString::IString valueText() const = 0;
-    virtual kyString::IString defaultText() const = 0;
-    virtual kyString::IString typeName() const = 0;
+    // The texts of the value and of the default, into out: a file's writer
+    // reuses one text for every preference.
+    virtual void assignValueText(kyString::IString& out) const = 0;
+    virtual void assignDefaultText(kyString::IString& out) const = 0;
+    // The kind's name in files and dumps.
+    virtual const char16_t* kindName() const = 0;
+
+    kyString::IString valueText() const;
+    kyString::IString defaultText() const;
+    kyString::IString typeName() const { return kyString::IString(kindName()); }
 
     // The process-wide registry, created on first use and destroyed at exit.
     static kyPersistentDataMap& registry();
@@ -29,7 +36,8 @@ public:
 };
 
 // One kind of preference: its value type, its name in files and dumps, the
-// value of a preference made without a default, and its text form.
+// value of a preference made without a default, and its text form (written
+// into a text the caller keeps).
 template <class Traits>
 class kyUserPreferenceOf : public kyUserPreference {
 public:
@@ -40,9 +48,9 @@ public:
     {}
 
     void resetToDefault() override { value = defaultValue; }
-    kyString::IString valueText() const override { return Traits::text(value); }
-    kyString::IString defaultText() const override { return Traits::text(defaultValue); }
-    kyString::IString typeName() const override { return kyString::IString(Traits::typeName); }
+    void assignValueText(kyString::IString& out) const override { Traits::assignText(value, out); }
+    void assignDefaultText(kyString::IString& out) const override { Traits::assignText(defaultValue, out); }
+    const char16_t* kindName() const override { return Traits::typeName; }
 
     static Value* registerOrGet(const kyString::IString& name, const Value& defaultValue)
     {
@@ -84,49 +92,50 @@ struct kyBoolPreferenceTraits {
     using Value = bool;
     static constexpr const char16_t* typeName = u"bool";
     static Value initial() { return false; }
-    static kyString::IString text(const Value& value);
+    static void assignText(const Value& value, kyString::IString& out);
 };
 
 struct kyFloatPreferenceTraits {
     using Value = float;
     static constexpr const char16_t* typeName = u"float";
     static Value initial() { return 0.0f; }
-    static kyString::IString text(const Value& value);
+    static void assignText(const Value& value, kyString::IString& out);
 };
 
 struct kyDatePreferenceTraits {
     using Value = kyDate;
     static constexpr const char16_t* typeName = u"date";
     static Value initial() { return kyDate::now(); }
-    static kyString::IString text(const Value& value);
+    static void assignText(const Value& value, kyString::IString& out);
 };
 
 struct kyStringPreferenceTraits {
     using Value = kyString::IString;
     static constexpr const char16_t* typeName = u"string";
     static Value initial() { return Value(); }
-    static kyString::IString text(const Value& value) { return value; }
+    // Up to the first NUL unit, as a copy of the value would be.
+    static void assignText(const Value& value, kyString::IString& out);
 };
 
 struct kyUIntPreferenceTraits {
     using Value = unsigned;
     static constexpr const char16_t* typeName = u"uint";
     static Value initial() { return 0; }
-    static kyString::IString text(const Value& value);
+    static void assignText(const Value& value, kyString::IString& out);
 };
 
 struct kyIntPreferenceTraits {
     using Value = int;
     static constexpr const char16_t* typeName = u"int";
     static Value initial() { return 0; }
-    static kyString::IString text(const Value& value);
+    static void assignText(const Value& value, kyString::IString& out);
 };
 
 struct kyColorPreferenceTraits {
     using Value = kyColorRGBA;
     static constexpr const char16_t* typeName = u"color";
     static Value initial() { return kyColorRGBA(0, 0, 0, 1); }
-    static kyString::IString text(const Value& value);
+    static void assignText(const Value& value, kyString::IString& out);
 };
 
 // The four numbers stay in the order the caller gave them.
@@ -134,14 +143,14 @@ struct kyRectPreferenceTraits {
     using Value = w32::RECT;
     static constexpr const char16_t* typeName = u"rect";
     static Value initial() { return Value{0, 0, 1, 1}; }
-    static kyString::IString text(const Value& value);
+    static void assignText(const Value& value, kyString::IString& out);
 };
 
 struct kyPointPreferenceTraits {
     using Value = w32::POINT;
     static constexpr const char16_t* typeName = u"point";
     static Value initial() { return Value{0, 0}; }
-    static kyString::IString text(const Value& value);
+    static void assignText(const Value& value, kyString::IString& out);
 };
 
 using kyUserPreferenceBool = kyUserPreferenceOf<kyBoolPreferenceTraits>;

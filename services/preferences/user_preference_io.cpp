@@ -5,6 +5,7 @@
 #include "services/preferences/number_fields.h"
 #include "services/preferences/user_preference.h"
 
+#include <array>
 #include <string>
 
 using kyString::IString;
@@ -41,6 +42,22 @@ Numbers scanDate(const IString& text, int (&fields)[6])
     return scanDateFields(text, fields) >= 1 ? Numbers::Read : Numbers::Malformed;
 }
 
+// The value's numbers and the default's, false when either text is
+// malformed. A preference mostly holds its default, and alike texts read
+// alike: then the text is read once.
+template <class Values, class Read>
+bool readValueAndDefault(const IString& valueText, const IString& defaultText, Values& value, Values& fallback,
+                         Read read)
+{
+    if (read(valueText, value) == Numbers::Malformed)
+        return false;
+    if (defaultText.text() == valueText.text()) {
+        fallback = value;
+        return true;
+    }
+    return read(defaultText, fallback) != Numbers::Malformed;
+}
+
 // Dates index month tables, so a field outside the calendar is not stored.
 bool isCalendarDate(const int* fields)
 {
@@ -58,7 +75,35 @@ kyDate dateFrom(const int* fields)
     return date;
 }
 
-bool isNamed(const IString& element, const char16_t* name) { return kyXML::equalsNoCase(element, name); }
+// The elements the file holds: its root and one per kind of preference.
+enum class Element { Root, Bool, UInt, Int, Float, String, Rect, Point, Color, Date, Other };
+
+// The element a name stands for, compared without regard to case; a name of
+// another length is passed over without a comparison.
+Element elementNamed(const IString& name)
+{
+    struct Named {
+        const char16_t* name;
+        size_t length;
+        Element element;
+    };
+    static constexpr Named elements[] = {
+        {u"userPreferences", std::char_traits<char16_t>::length(u"userPreferences"), Element::Root},
+        {u"bool", 4, Element::Bool},
+        {u"uint", 4, Element::UInt},
+        {u"int", 3, Element::Int},
+        {u"float", 5, Element::Float},
+        {u"string", 6, Element::String},
+        {u"rect", 4, Element::Rect},
+        {u"point", 5, Element::Point},
+        {u"color", 5, Element::Color},
+        {u"date", 4, Element::Date},
+    };
+    for (const Named& named : elements)
+        if (named.length == name.length() && kyXML::equalsNoCase(name, named.name))
+            return named.element;
+    return Element::Other;
+}
 
 template <class Preference>
 void store(const IString& name, const typename Preference::Value& value, const typename Preference::Value& fallback,
@@ -84,15 +129,20 @@ void kyUserPreferenceIO::setFileName(const kyOS::Filename& name)
 
 bool kyUserPreferenceIO::write(const kyPersistentDataMap& map)
 {
+    // One text each for every preference's value and default: their storage
+    // is reused.
+    IString valueText;
+    IString defaultText;
     return writeEntries(map, u"userPreferences", u"1.1",
-                        [](kyXML::XMLWriter& writer, const IString& name, const kyPersistentData* entry) {
+                        [&](kyXML::XMLWriter& writer, const IString& name, const kyPersistentData* entry) {
                             const auto* preference = dynamic_cast<const kyUserPreference*>(entry);
                             if (!preference)
                                 return true;
-                            return writer.startElement(preference->typeName()) &&
-                                   writer.writeAttribute(u"name", name) &&
-                                   writer.writeAttribute(u"value", preference->valueText()) &&
-                                   writer.writeAttribute(u"default", preference->defaultText()) && writer.endElement();
+                            preference->assignValueText(valueText);
+                            preference->assignDefaultText(defaultText);
+                            return writer.startElement(preference->kindName()) &&
+                                   writer.writeAttribute(u"name", name) && writer.writeAttribute(u"value", valueText) &&
+                                   writer.writeAttribute(u"default", defaultText) && writer.endElement();
                         });
 }
 
@@ -109,8 +159,8 @@ bool kyUserPreferenceIO::read(kyPersistentDataMap& map)
 bool kyUserPreferenceContentHandler::startElement(const kyXML::IString&, const kyXML::IString& localName,
                                                   const kyXML::IString& qName, const kyXML::SAXAttributes& attributes)
 {
-    const IString& element = localName.isEmpty() ? qName : localName;
-    if (isNamed(element, u"userPreferences"))
+    const Element element = elementNamed(localName.isEmpty() ? qName : localName);
+    if (element == Element::Root || element == Element::Other)
         return true;
     attributes.assignValueOf(u"name", m_name);
     attributes.assignValueOf(u"value", m_valueText);
@@ -122,36 +172,52 @@ bool kyUserPreferenceContentHandler::startElement(const kyXML::IString&, const k
     // A malformed number text skips its own element only: stopping the file
     // there would drop every later preference, and the registry is written
     // back at shutdown.
-    if (isNamed(element, u"bool")) {
+    switch (element) {
+    case Element::Bool:
         store<kyUserPreferenceBool>(name, readTrueOrYes(valueText), readTrueOrYes(defaultText), m_map);
-    } else if (isNamed(element, u"uint")) {
+        break;
+    case Element::UInt:
         store<kyUserPreferenceUInt>(name, kyXML::parseUInt(valueText, 0), kyXML::parseUInt(defaultText, 0), m_map);
-    } else if (isNamed(element, u"int")) {
+        break;
+    case Element::Int:
         store<kyUserPreferenceInt>(name, kyXML::parseInt(valueText, 0), kyXML::parseInt(defaultText, 0), m_map);
-    } else if (isNamed(element, u"float")) {
+        break;
+    case Element::Float:
         store<kyUserPreferenceFloat>(name, kyXML::parseFloat(valueText, 0.0f), kyXML::parseFloat(defaultText, 0.0f),
                                      m_map);
-    } else if (isNamed(element, u"string")) {
+        break;
+    case Element::String:
         store<kyUserPreferenceString>(name, valueText, defaultText, m_map);
-    } else if (isNamed(element, u"rect")) {
-        int value[4] = {0, 0, 0, 0}, fallback[4] = {0, 0, 0, 0};
-        if (scanInts(valueText, value, 4) == Numbers::Malformed ||
-            scanInts(defaultText, fallback, 4) == Numbers::Malformed)
+        break;
+    case Element::Rect: {
+        std::array<int, 4> value = {0, 0, 0, 0}, fallback = {0, 0, 0, 0};
+        if (!readValueAndDefault(valueText, defaultText, value, fallback,
+                                 [](const IString& text, std::array<int, 4>& ints) {
+                                     return scanInts(text, ints.data(), 4);
+                                 }))
             return true;
         store<kyUserPreferenceRect>(name, w32::RECT{value[0], value[1], value[2], value[3]},
                                     w32::RECT{fallback[0], fallback[1], fallback[2], fallback[3]}, m_map);
-    } else if (isNamed(element, u"point")) {
-        int value[2] = {0, 0}, fallback[2] = {0, 0};
-        if (scanInts(valueText, value, 2) == Numbers::Malformed ||
-            scanInts(defaultText, fallback, 2) == Numbers::Malformed)
+        break;
+    }
+    case Element::Point: {
+        std::array<int, 2> value = {0, 0}, fallback = {0, 0};
+        if (!readValueAndDefault(valueText, defaultText, value, fallback,
+                                 [](const IString& text, std::array<int, 2>& ints) {
+                                     return scanInts(text, ints.data(), 2);
+                                 }))
             return true;
         store<kyUserPreferencePoint>(name, w32::POINT{value[0], value[1]}, w32::POINT{fallback[0], fallback[1]}, m_map);
-    } else if (isNamed(element, u"color")) {
+        break;
+    }
+    case Element::Color: {
         kyColorRGBA value(0, 0, 0, 1), fallback(0, 0, 0, 1);
-        if (scanColor(valueText, value) == Numbers::Malformed || scanColor(defaultText, fallback) == Numbers::Malformed)
+        if (!readValueAndDefault(valueText, defaultText, value, fallback, &scanColor))
             return true;
         store<kyUserPreferenceColor>(name, value, fallback, m_map);
-    } else if (isNamed(element, u"date")) {
+        break;
+    }
+    case Element::Date: {
         // The default is read over the value's numbers, so a short default
         // takes the missing fields from the value.
         int fields[6] = {2000, 1, 1, 0, 0, 0};
@@ -161,6 +227,11 @@ bool kyUserPreferenceContentHandler::startElement(const kyXML::IString&, const k
         if (scanDate(defaultText, fields) == Numbers::Malformed || !isCalendarDate(fields))
             return true;
         store<kyUserPreferenceDate>(name, value, dateFrom(fields), m_map);
+        break;
+    }
+    case Element::Root:
+    case Element::Other:
+        break;
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 using namespace xmltest;
@@ -22,7 +23,10 @@ struct Parse {
     std::string diagnostics;
 };
 
-Parse parseText(const std::string& document, bool goOnAfterError = false, const std::string& refuseAt = std::string())
+// One parse by the reader's read (of a text or of a file) with recording
+// handlers.
+Parse parseBy(const std::function<bool(SAXXMLReader&)>& read, bool goOnAfterError = false,
+              const std::string& refuseAt = std::string())
 {
     std::unique_ptr<SAXXMLReader> reader(kyXML::createReader());
     EventRecorder events;
@@ -32,10 +36,22 @@ Parse parseText(const std::string& document, bool goOnAfterError = false, const 
     reader->contentHandler = &events;
     reader->errorHandler = &diagnostics;
     Parse result;
-    result.ok = reader->parseString(IString(document.c_str(), kyString::UTF8Encoding));
+    result.ok = read(*reader);
     result.events = events.events();
     result.diagnostics = diagnostics.log;
     return result;
+}
+
+Parse parseText(const std::string& document, bool goOnAfterError = false, const std::string& refuseAt = std::string())
+{
+    return parseBy(
+        [&](SAXXMLReader& reader) { return reader.parseString(IString(document.c_str(), kyString::UTF8Encoding)); },
+        goOnAfterError, refuseAt);
+}
+
+Parse parseFile(const std::string& path)
+{
+    return parseBy([&](SAXXMLReader& reader) { return reader.parse(IString(path.c_str(), kyString::UTF8Encoding)); });
 }
 
 }  // namespace
@@ -314,4 +330,66 @@ TEST(XmlSaxAttributes, LooksUpValuesWithoutRegardToCase)
     EXPECT_EQ(attributes.getType(0), IString());
     EXPECT_EQ(attributes.getURI(0), IString());
     EXPECT_EQ(attributes.getValue(IString(u"value")), IString());
+}
+
+namespace {
+
+// A document of about size bytes whose two-byte and three-byte characters
+// and attribute values fall across every kind of boundary the file is read
+// in; cut, it stops inside a text.
+std::string documentOfSize(size_t size, bool cut)
+{
+    std::string document = "<root>\n";
+    for (int i = 0; document.size() < size; ++i)
+        document += "<e n=\"" + std::to_string(i) + " \xC3\xBC\xE4\xB8\xAD &amp;\">" + std::string(i % 7, 'x') + "</e>\n";
+    return cut ? document : document + "</root>\n";
+}
+
+}  // namespace
+
+TEST(XmlSaxReader, AFileGivesTheEventsAndMessagesOfItsText)
+{
+    for (size_t size : {1, 3999, 4000, 4001, 65535, 65536, 65537, 200000}) {
+        for (bool cut : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (cut ? " cut" : ""));
+            const std::string document = documentOfSize(size, cut);
+            const Parse fromFile = parseFile(writeTemporaryFile(document, ".xml"));
+            const Parse fromText = parseText(document);
+            EXPECT_EQ(fromFile.ok, !cut);
+            EXPECT_EQ(fromFile.ok, fromText.ok);
+            EXPECT_EQ(fromFile.events, fromText.events);
+            // A text ends in a NUL the parser reports; a file just ends.
+            std::string expected = fromText.diagnostics;
+            if (cut)
+                expected = expected.substr(0, expected.find(' ', 6)) + " Premature end of data in tag root line 1\n";
+            EXPECT_EQ(fromFile.diagnostics, expected);
+        }
+    }
+    const Parse empty = parseFile(writeTemporaryFile("", ".xml"));
+    EXPECT_FALSE(empty.ok);
+    EXPECT_EQ(empty.events, "");
+    EXPECT_EQ(empty.diagnostics, "error 1 Document is empty\n");
+}
+
+// Names are handed over as converted when first met; more names than are
+// remembered, names beyond ASCII, and a second document on the same reader
+// all come out as written.
+TEST(XmlSaxReader, ElementNamesComeOutAsWrittenAcrossNamesAndDocuments)
+{
+    std::unique_ptr<SAXXMLReader> reader(kyXML::createReader());
+    for (const std::string& stem : {std::string("n"), std::string("\xC3\xBC")}) {
+        std::string document = "<root>";
+        std::string expected = "document\nstart root\n";
+        for (int i = 0; i < 60; ++i) {
+            const std::string name = stem + std::to_string(i * 7 % 20);
+            document += "<" + name + "><" + stem + "/></" + name + ">";
+            expected += "start " + name + "\nstart " + stem + "\nend " + stem + "\nend " + name + "\n";
+        }
+        document += "</root>";
+        expected += "end root\nend document\n";
+        EventRecorder events;
+        reader->contentHandler = &events;
+        EXPECT_TRUE(reader->parse(IString(writeTemporaryFile(document, ".xml").c_str(), kyString::UTF8Encoding)));
+        EXPECT_EQ(events.events(), expected);
+    }
 }

@@ -10,7 +10,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -119,6 +121,17 @@ std::string printfText(const char* format, ...)
     return text;
 }
 
+// Every text goes into one text per kind that is reused, as the file's
+// writer reuses its own, so a shorter text after a longer one would show any
+// units left over.
+template <class Traits>
+std::string textOf(const typename Traits::Value& value)
+{
+    static kyString::IString reused(u"-340282346638528859811704183484516925440.000000,leftover");
+    Traits::assignText(value, reused);
+    return reused.asUTF8();
+}
+
 // The numbers' text forms are printf's "%d", "%u" and "%f" to the byte,
 // the largest and smallest of each kind, rounding cases and non-numbers
 // among them.
@@ -130,22 +143,63 @@ TEST(PreferenceRegistry, NumberTextsArePrintfs)
     for (float f : floats) {
         const double d = f;
         SCOPED_TRACE(printfText("%a", d));
-        EXPECT_EQ(kyFloatPreferenceTraits::text(f).asUTF8(), printfText("%f", d));
+        EXPECT_EQ(textOf<kyFloatPreferenceTraits>(f), printfText("%f", d));
         const kyColorRGBA c(f, -f, f, 1 - f);  // held within 0 to 1
-        EXPECT_EQ(kyColorPreferenceTraits::text(c).asUTF8(),
+        EXPECT_EQ(textOf<kyColorPreferenceTraits>(c),
                   printfText("%f,%f,%f,%f", double(c.r), double(c.g), double(c.b), double(c.a)));
     }
     for (int i : {INT_MIN, INT_MIN + 1, -1, 0, 1, 9, 10, INT_MAX}) {
-        EXPECT_EQ(kyIntPreferenceTraits::text(i).asUTF8(), printfText("%d", i));
+        EXPECT_EQ(textOf<kyIntPreferenceTraits>(i), printfText("%d", i));
         const int mirrored = ~i;  // -i - 1, defined for INT_MIN too
-        EXPECT_EQ(kyRectPreferenceTraits::text(w32::RECT{i, INT_MIN, INT_MAX, mirrored}).asUTF8(),
+        EXPECT_EQ(textOf<kyRectPreferenceTraits>(w32::RECT{i, INT_MIN, INT_MAX, mirrored}),
                   printfText("%d,%d,%d,%d", i, INT_MIN, INT_MAX, mirrored));
-        EXPECT_EQ(kyPointPreferenceTraits::text(w32::POINT{i, INT_MIN}).asUTF8(), printfText("%d,%d", i, INT_MIN));
+        EXPECT_EQ(textOf<kyPointPreferenceTraits>(w32::POINT{i, INT_MIN}), printfText("%d,%d", i, INT_MIN));
     }
     for (unsigned u : {0u, 1u, 4000000000u, UINT_MAX})
-        EXPECT_EQ(kyUIntPreferenceTraits::text(u).asUTF8(), printfText("%u", u));
-    EXPECT_EQ(kyBoolPreferenceTraits::text(true).asUTF8(), std::string("true"));
-    EXPECT_EQ(kyBoolPreferenceTraits::text(false).asUTF8(), std::string("false"));
+        EXPECT_EQ(textOf<kyUIntPreferenceTraits>(u), printfText("%u", u));
+    EXPECT_EQ(textOf<kyBoolPreferenceTraits>(true), std::string("true"));
+    EXPECT_EQ(textOf<kyBoolPreferenceTraits>(false), std::string("false"));
+}
+
+// Floats take an integer road where it can; across the whole range of bit
+// patterns, at the ties of the sixth decimal and at either side of the
+// halfway points, its text is printf's, sign and rounding included.
+TEST(PreferenceRegistry, FloatTextsArePrintfsAcrossTheRange)
+{
+    std::vector<float> floats;
+    for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 40009) {
+        std::uint32_t pattern = static_cast<std::uint32_t>(bits);
+        float f;
+        std::memcpy(&f, &pattern, sizeof f);
+        floats.push_back(f);
+    }
+    for (int power = 1; power <= 24; ++power)
+        for (int odd = 1; odd < 4000; odd += 2)
+            floats.push_back(std::ldexp(float(odd), -power));  // ties when power is 7
+    for (int k = 0; k < 3000000; k += 997) {
+        const float halfway = float((k + 0.5) / 1e6);
+        floats.push_back(halfway);
+        floats.push_back(std::nextafter(halfway, 0.0f));
+        floats.push_back(std::nextafter(halfway, 2.0f));
+    }
+    for (float bound : {1099511627776.0f, 8388608.0f, 16777216.0f})
+        for (float f : {std::nextafter(bound, 0.0f), bound, std::nextafter(bound, INFINITY)})
+            floats.push_back(f);
+    for (float f : floats) {
+        for (float value : {f, -f}) {
+            const std::string expected = printfText("%f", double(value));
+            ASSERT_EQ(textOf<kyFloatPreferenceTraits>(value), expected) << printfText("%a", double(value));
+        }
+    }
+}
+
+// As a copy of the value would, the text ends at the first NUL unit; the
+// reused text keeps nothing of a longer text before it.
+TEST(PreferenceRegistry, AStringsTextEndsAtItsFirstNul)
+{
+    EXPECT_EQ(textOf<kyStringPreferenceTraits>(IString(u"before\0after", 12)), "before");
+    EXPECT_EQ(textOf<kyStringPreferenceTraits>(IString(u"\u00fc")), "\xc3\xbc");
+    EXPECT_EQ(textOf<kyStringPreferenceTraits>(IString()), "");
 }
 
 TEST(PreferenceRegistry, DumpListsEveryEntryInNameOrder)

@@ -1,15 +1,21 @@
 #include "services/preferences/user_preference.h"
 #include "services/preferences/user_preference_io.h"
 
+#include "foundation/xml/xml_writer.h"
+
 #include "preferences_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -91,6 +97,84 @@ TEST_F(PreferencesFile, EveryKindRoundTripsAndTheFileMatchesItsSchema)
     }
 }
 
+// Texts of every class the writer treats apart: plain ASCII, markup,
+// white space it writes as references, controls it drops, text beyond
+// ASCII, pairs, lone surrogates, noncharacters, an embedded NUL, and runs
+// longer than the short-text buffers.
+std::vector<IString> textsOfEveryClass()
+{
+    return {IString(),
+            IString(u"plain 0123 ~!@#$%^*()_+`-={}|[]\\:;',./?"),
+            IString(u"&\"<>'&amp;&#38;"),
+            IString(u"\t\n\r tab, line feed, return "),
+            IString(u"\x01\x1f\x7f controls"),
+            IString(u"\u00fc\u4e2d\u20ac \U0001F600 pair"),
+            IString(u"lone \xD800 high, lone \xDC00 low, \xFFFE\xFFFF nonchars"),
+            IString(u"before\0after", 12),
+            IString(300, u'\u00fc'),
+            IString(300, u'a')};
+}
+
+// The file as the writer's general calls make it, with a text made for
+// every name, kind, value and default: the road the preferences file's
+// reused texts replace.
+std::string writtenByGeneralCalls(const kyPersistentDataMap& map, const std::string& path)
+{
+    kyXML::XMLWriter writer;
+    EXPECT_TRUE(writer.open(wide(path)));
+    EXPECT_TRUE(writer.writeDeclaration());
+    EXPECT_TRUE(writer.startElement(IString(u"userPreferences")));
+    EXPECT_TRUE(writer.writeAttribute(IString(u"version"), IString(u"1.1")));
+    for (const auto& entry : map) {
+        const IString name(entry.first.c_str(), static_cast<unsigned>(entry.first.size()));
+        const auto* preference = dynamic_cast<const kyUserPreference*>(entry.second);
+        if (!preference)
+            continue;
+        EXPECT_TRUE(writer.startElement(preference->typeName()));
+        EXPECT_TRUE(writer.writeAttribute(IString(u"name"), name));
+        EXPECT_TRUE(writer.writeAttribute(IString(u"value"), preference->valueText()));
+        EXPECT_TRUE(writer.writeAttribute(IString(u"default"), preference->defaultText()));
+        EXPECT_TRUE(writer.endElement());
+    }
+    EXPECT_TRUE(writer.close());
+    return slurp(path);
+}
+
+TEST_F(PreferencesFile, TheFileHasTheBytesOfTheWritersGeneralCalls)
+{
+    kyPersistentDataMap map;
+    const std::vector<IString> texts = textsOfEveryClass();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        // Each text as a name too, made unique by a prefix that sorts first.
+        IString name(u"s");
+        name.append(texts[i]);
+        map.store(name, new kyUserPreferenceString(name, texts[(i + 1) % texts.size()]));
+        *kyUserPreferenceString::registerOrGetIn(name, texts[(i + 1) % texts.size()], map) = texts[i];
+    }
+    const float floats[] = {0.0f, -0.0f, 1e-7f, 0.5f, 1.0f / 3, FLT_MAX, -FLT_MAX, FLT_TRUE_MIN, INFINITY, NAN};
+    for (size_t i = 0; i < sizeof floats / sizeof floats[0]; ++i) {
+        const IString index = wide(std::to_string(i));
+        *kyUserPreferenceFloat::registerOrGetIn(IString(u"f") + index, floats[i], map) = floats[(i + 3) % 10];
+        *kyUserPreferenceColor::registerOrGetIn(IString(u"c") + index, kyColorRGBA(floats[i], 0, 1, 1), map) =
+            kyColorRGBA(1, floats[i], 0, 0.5f);
+    }
+    int n = 0;
+    for (int i : {INT_MIN, -1, 0, 9, INT_MAX}) {
+        const IString index = wide(std::to_string(n++));
+        *kyUserPreferenceInt::registerOrGetIn(IString(u"i") + index, i, map) = ~i;
+        *kyUserPreferenceUInt::registerOrGetIn(IString(u"u") + index, unsigned(i), map) = UINT_MAX - unsigned(i);
+        *kyUserPreferenceRect::registerOrGetIn(IString(u"r") + index, w32::RECT{i, 0, -1, INT_MAX}, map) =
+            w32::RECT{INT_MIN, i, ~i, 7};
+        *kyUserPreferencePoint::registerOrGetIn(IString(u"p") + index, w32::POINT{i, ~i}, map) = w32::POINT{~i, i};
+        *kyUserPreferenceBool::registerOrGetIn(IString(u"b") + index, i < 0, map) = i > 0;
+    }
+    *kyUserPreferenceDate::registerOrGetIn(u"d", dateOf(1999, 12, 31, 23, 59, 60), map) = dateOf(2024, 2, 29, 0, 0, 0);
+    map.store(u"not a preference", new kyPersistentData(u"not a preference"));
+
+    ASSERT_TRUE(io.write(map));
+    EXPECT_EQ(slurp(path), writtenByGeneralCalls(map, folder.path() + "/general.xml"));
+}
+
 TEST_F(PreferencesFile, ReaderRulesPerKind)
 {
     kyPersistentDataMap map;
@@ -116,6 +200,57 @@ TEST_F(PreferencesFile, ReaderRulesPerKind)
     EXPECT_EQ(dynamic_cast<kyUserPreferenceColor*>(map.find(u"c"))->value, kyColorRGBA(0, 1, 1, 1));
     EXPECT_FLOAT_EQ(dynamic_cast<kyUserPreferenceFloat*>(map.find(u"f"))->value, 0.5f);
     EXPECT_EQ(map.find(u"u"), nullptr);
+}
+
+// Each kind by its element's name in any case; names of a kind's length
+// that are not its name, and a root inside the root, make nothing.
+TEST_F(PreferencesFile, EveryKindIsFoundByItsNameInAnyCase)
+{
+    kyPersistentDataMap map;
+    ASSERT_TRUE(readBody("<bOOL name=\"bool\" value=\"true\"/><UInt name=\"uint\" value=\"1\"/>"
+                         "<INT name=\"int\" value=\"1\"/><Float name=\"float\" value=\"1\"/>"
+                         "<STRING name=\"string\" value=\"1\"/><Rect name=\"rect\" value=\"1\"/>"
+                         "<POINT name=\"point\" value=\"1\"/><coloR name=\"color\" value=\"1\"/>"
+                         "<DATE name=\"date\" value=\"2001\"/><bolt name=\"bolt\" value=\"1\"/>"
+                         "<ints name=\"ints\" value=\"1\"/><UserPreferences name=\"root\" value=\"1\"/>\n",
+                         map));
+    EXPECT_NE(dynamic_cast<kyUserPreferenceBool*>(map.find(u"bool")), nullptr);
+    EXPECT_NE(dynamic_cast<kyUserPreferenceUInt*>(map.find(u"uint")), nullptr);
+    EXPECT_NE(dynamic_cast<kyUserPreferenceInt*>(map.find(u"int")), nullptr);
+    EXPECT_NE(dynamic_cast<kyUserPreferenceFloat*>(map.find(u"float")), nullptr);
+    EXPECT_NE(dynamic_cast<kyUserPreferenceString*>(map.find(u"string")), nullptr);
+    EXPECT_NE(dynamic_cast<kyUserPreferenceRect*>(map.find(u"rect")), nullptr);
+    EXPECT_NE(dynamic_cast<kyUserPreferencePoint*>(map.find(u"point")), nullptr);
+    EXPECT_NE(dynamic_cast<kyUserPreferenceColor*>(map.find(u"color")), nullptr);
+    EXPECT_NE(dynamic_cast<kyUserPreferenceDate*>(map.find(u"date")), nullptr);
+    EXPECT_EQ(map.size(), 9u);
+}
+
+// A default alike its value reads as the value does; one that only
+// starts alike, or differs in case, is read for itself.
+TEST_F(PreferencesFile, ADefaultAlikeItsValueReadsAsTheValue)
+{
+    kyPersistentDataMap map;
+    ASSERT_TRUE(readBody("<color name=\"same\" value=\"0.5,0.25,1,0\" default=\"0.5,0.25,1,0\"/>\n"
+                         "<point name=\"short\" value=\"5\" default=\"5\"/>\n"
+                         "<rect name=\"prefix\" value=\"1,2\" default=\"1,2,3,4\"/>\n"
+                         "<color name=\"badBoth\" value=\"red\" default=\"red\"/>\n"
+                         "<color name=\"badDefault\" value=\"1,1,1,1\" default=\"1,1,1,1x\"/>\n",
+                         map));
+    const auto* same = dynamic_cast<kyUserPreferenceColor*>(map.find(u"same"));
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(same->value, kyColorRGBA(0.5f, 0.25f, 1, 0));
+    EXPECT_EQ(same->defaultValue, kyColorRGBA(0.5f, 0.25f, 1, 0));
+    const auto* point = dynamic_cast<kyUserPreferencePoint*>(map.find(u"short"));
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->valueText().asUTF8(), std::string("5,0"));
+    EXPECT_EQ(point->defaultText().asUTF8(), std::string("5,0"));
+    const auto* rect = dynamic_cast<kyUserPreferenceRect*>(map.find(u"prefix"));
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->valueText().asUTF8(), std::string("1,2,0,0"));
+    EXPECT_EQ(rect->defaultText().asUTF8(), std::string("1,2,3,4"));
+    EXPECT_EQ(map.find(u"badBoth"), nullptr);
+    EXPECT_NE(map.find(u"badDefault"), nullptr);  // sscanf reads its numbers and stops at the x
 }
 
 TEST_F(PreferencesFile, AMalformedElementIsSkippedAndTheRestIsRead)
