@@ -103,10 +103,13 @@ bool saveDurably(xmlDocPtr doc, const std::string& target)
     return ok;
 }
 
+// Each round reads the file from the disk into a tree and saves the tree
+// over it durably, as ours writes its file and reads it back each round.
 void referenceRoundTrip(benchmark::State& state, const std::string& text, const std::string& target)
 {
+    std::ofstream(target, std::ios::binary) << text;
     for (auto _ : state) {
-        xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "bench.xml", nullptr, 0);
+        xmlDocPtr doc = xmlReadFile(target.c_str(), nullptr, 0);
         benchmark::DoNotOptimize(doc);
         if (!doc || !saveDurably(doc, target))
             state.SkipWithError("libxml2 could not read or save the document");
