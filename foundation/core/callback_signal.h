@@ -227,15 +227,20 @@ private:
 
     // The walk never touches the signal after a callback: the callback may
     // have destroyed it. It reads a node's next only after the call and
-    // holds the node alive (acquire) meanwhile.
+    // holds the node alive (acquire) meanwhile. A node it does not call
+    // (blocked, or going) needs no holding: nothing runs before its next is
+    // read.
     template <typename Call>
     void walk(Call call)
     {
         Connection* node = m_first;
         while (node) {
+            if (node->disconnectPending || node->blockCount != 0) {
+                node = node->next;
+                continue;
+            }
             node->acquire();
-            if (!node->disconnectPending && node->blockCount == 0)
-                call(node);
+            call(node);
             Connection* next = node->next;
             node->release();
             node = next;

@@ -18,8 +18,10 @@ kyPersistentAction::~kyPersistentAction() { kyActionManager::instance().forgetAc
 {
     if (!event)
         return;
+    // A fresh stopwatch started reads the clock once; reset and start read
+    // it twice.
     if (events.empty()) {
-        m_eventClock.reset();
+        m_eventClock = kyOS::Stopwatch();
         m_eventClock.start();
     }
     // Reading the clock is a good part of recording a pen sample.
@@ -41,6 +43,9 @@ kyAction* kyPersistentAction::extractRecordedAction()
         return nullptr;
     part->time = time;
     part->events.swap(events);
+    // The next part is likely as long as this one: room for it now, rather
+    // than the list growing step by step under the pen.
+    events.reserve(part->events.size());
     time = kyActionManager::instance().currentTime();
     return part;
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,33 @@ TEST_F(ActionManagerTest, FailuresAccumulateOverPlays)
     manager.clearRecording();
     EXPECT_FALSE(manager.play(result));  // nothing failed this time, but the count stays
     EXPECT_EQ(result.failureCount(), 1);
+}
+
+// Each part times its events from its own first event, however long the
+// interaction ran before it and however long the gap since the last part.
+TEST_F(ActionManagerTest, EachPartTimesItsEventsFromItsFirstEvent)
+{
+    DragAction drag(log, false);
+    const int gapsMs[] = {0, 300, 450};
+    std::vector<double> times;
+    for (int part = 0; part < 3; ++part) {
+        clock.advanceMilliseconds(700 + 100 * part);  // idle before the part's first event
+        for (int gap : gapsMs) {
+            clock.advanceMilliseconds(gap);
+            drag.addEvent(new StrokeEvent(part));
+        }
+        std::unique_ptr<kyAction> recorded(drag.extractRecordedAction());
+        ASSERT_NE(recorded, nullptr);
+        ASSERT_EQ(recorded->events.size(), 3u);
+        for (const kyActionEvent* event : recorded->events)
+            times.push_back(event->time());
+        EXPECT_TRUE(drag.events.empty());
+    }
+    for (int part = 0; part < 3; ++part) {
+        EXPECT_DOUBLE_EQ(times[std::size_t(part * 3)], 0.0);
+        EXPECT_DOUBLE_EQ(times[std::size_t(part * 3 + 1)], 0.3);
+        EXPECT_DOUBLE_EQ(times[std::size_t(part * 3 + 2)], 0.75);
+    }
 }
 
 TEST_F(ActionManagerTest, AnInteractionReplaysAtItsRecordedSpacing)
