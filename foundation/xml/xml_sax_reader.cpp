@@ -5,6 +5,7 @@
 #include "foundation/xml/xml_sax_parser_attributes.h"
 
 #include <libxml/parser.h>
+// dict.h uses xmlChar without bringing in its header: parser.h comes first.
 #include <libxml/dict.h>
 #include <libxml/parserInternals.h>
 

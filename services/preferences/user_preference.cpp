@@ -4,8 +4,8 @@
 #include "services/preferences/six_decimals_text.h"
 
 #include <charconv>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -145,8 +145,7 @@ void dumpUserPreferences(const kyPersistentDataMap& map, kyDebugTools::kyDebugOu
     for (const auto& entry : map) {
         const kyString::IString name(entry.first.c_str(), static_cast<unsigned>(entry.first.size()));
         if (auto* preference = dynamic_cast<const kyUserPreference*>(entry.second))
-            output->print("%S (%S) = %S\n", name.c_str(), preference->kindName(),
-                          preference->valueText().c_str());
+            output->print("%S (%S) = %S\n", name.c_str(), preference->kindName(), preference->valueText().c_str());
         else
             output->print("%S = NULL\n", name.c_str());
     }

@@ -191,10 +191,9 @@ bool kyUserPreferenceContentHandler::startElement(const kyXML::IString&, const k
         break;
     case Element::Rect: {
         std::array<int, 4> value = {0, 0, 0, 0}, fallback = {0, 0, 0, 0};
-        if (!readValueAndDefault(valueText, defaultText, value, fallback,
-                                 [](const IString& text, std::array<int, 4>& ints) {
-                                     return scanInts(text, ints.data(), 4);
-                                 }))
+        if (!readValueAndDefault(
+                valueText, defaultText, value, fallback,
+                [](const IString& text, std::array<int, 4>& ints) { return scanInts(text, ints.data(), 4); }))
             return true;
         store<kyUserPreferenceRect>(name, w32::RECT{value[0], value[1], value[2], value[3]},
                                     w32::RECT{fallback[0], fallback[1], fallback[2], fallback[3]}, m_map);
@@ -202,10 +201,9 @@ bool kyUserPreferenceContentHandler::startElement(const kyXML::IString&, const k
     }
     case Element::Point: {
         std::array<int, 2> value = {0, 0}, fallback = {0, 0};
-        if (!readValueAndDefault(valueText, defaultText, value, fallback,
-                                 [](const IString& text, std::array<int, 2>& ints) {
-                                     return scanInts(text, ints.data(), 2);
-                                 }))
+        if (!readValueAndDefault(
+                valueText, defaultText, value, fallback,
+                [](const IString& text, std::array<int, 2>& ints) { return scanInts(text, ints.data(), 2); }))
             return true;
         store<kyUserPreferencePoint>(name, w32::POINT{value[0], value[1]}, w32::POINT{fallback[0], fallback[1]}, m_map);
         break;

@@ -341,7 +341,8 @@ std::string documentOfSize(size_t size, bool cut)
 {
     std::string document = "<root>\n";
     for (int i = 0; document.size() < size; ++i)
-        document += "<e n=\"" + std::to_string(i) + " \xC3\xBC\xE4\xB8\xAD &amp;\">" + std::string(i % 7, 'x') + "</e>\n";
+        document +=
+            "<e n=\"" + std::to_string(i) + " \xC3\xBC\xE4\xB8\xAD &amp;\">" + std::string(i % 7, 'x') + "</e>\n";
     return cut ? document : document + "</root>\n";
 }
 

@@ -207,13 +207,14 @@ TEST_F(PreferencesFile, ReaderRulesPerKind)
 TEST_F(PreferencesFile, EveryKindIsFoundByItsNameInAnyCase)
 {
     kyPersistentDataMap map;
-    ASSERT_TRUE(readBody("<bOOL name=\"bool\" value=\"true\"/><UInt name=\"uint\" value=\"1\"/>"
-                         "<INT name=\"int\" value=\"1\"/><Float name=\"float\" value=\"1\"/>"
-                         "<STRING name=\"string\" value=\"1\"/><Rect name=\"rect\" value=\"1\"/>"
-                         "<POINT name=\"point\" value=\"1\"/><coloR name=\"color\" value=\"1\"/>"
-                         "<DATE name=\"date\" value=\"2001\"/><bolt name=\"bolt\" value=\"1\"/>"
-                         "<ints name=\"ints\" value=\"1\"/><UserPreferences name=\"root\" value=\"1\"/>\n",
-                         map));
+    ASSERT_TRUE(
+        readBody("<bOOL name=\"bool\" value=\"true\"/><UInt name=\"uint\" value=\"1\"/>"
+                 "<INT name=\"int\" value=\"1\"/><Float name=\"float\" value=\"1\"/>"
+                 "<STRING name=\"string\" value=\"1\"/><Rect name=\"rect\" value=\"1\"/>"
+                 "<POINT name=\"point\" value=\"1\"/><coloR name=\"color\" value=\"1\"/>"
+                 "<DATE name=\"date\" value=\"2001\"/><bolt name=\"bolt\" value=\"1\"/>"
+                 "<ints name=\"ints\" value=\"1\"/><UserPreferences name=\"root\" value=\"1\"/>\n",
+                 map));
     EXPECT_NE(dynamic_cast<kyUserPreferenceBool*>(map.find(u"bool")), nullptr);
     EXPECT_NE(dynamic_cast<kyUserPreferenceUInt*>(map.find(u"uint")), nullptr);
     EXPECT_NE(dynamic_cast<kyUserPreferenceInt*>(map.find(u"int")), nullptr);
@@ -231,12 +232,13 @@ TEST_F(PreferencesFile, EveryKindIsFoundByItsNameInAnyCase)
 TEST_F(PreferencesFile, ADefaultAlikeItsValueReadsAsTheValue)
 {
     kyPersistentDataMap map;
-    ASSERT_TRUE(readBody("<color name=\"same\" value=\"0.5,0.25,1,0\" default=\"0.5,0.25,1,0\"/>\n"
-                         "<point name=\"short\" value=\"5\" default=\"5\"/>\n"
-                         "<rect name=\"prefix\" value=\"1,2\" default=\"1,2,3,4\"/>\n"
-                         "<color name=\"badBoth\" value=\"red\" default=\"red\"/>\n"
-                         "<color name=\"badDefault\" value=\"1,1,1,1\" default=\"1,1,1,1x\"/>\n",
-                         map));
+    ASSERT_TRUE(
+        readBody("<color name=\"same\" value=\"0.5,0.25,1,0\" default=\"0.5,0.25,1,0\"/>\n"
+                 "<point name=\"short\" value=\"5\" default=\"5\"/>\n"
+                 "<rect name=\"prefix\" value=\"1,2\" default=\"1,2,3,4\"/>\n"
+                 "<color name=\"badBoth\" value=\"red\" default=\"red\"/>\n"
+                 "<color name=\"badDefault\" value=\"1,1,1,1\" default=\"1,1,1,1x\"/>\n",
+                 map));
     const auto* same = dynamic_cast<kyUserPreferenceColor*>(map.find(u"same"));
     ASSERT_NE(same, nullptr);
     EXPECT_EQ(same->value, kyColorRGBA(0.5f, 0.25f, 1, 0));
