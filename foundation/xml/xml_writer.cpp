@@ -184,28 +184,24 @@ bool XMLWriter::open(const IString& path)
     if (file || path.isEmpty())
         return false;
     std::string target = path.asUTF8();
+    // An absolute path to what is not a link names the file to replace as
+    // it is, and lstat has told its permissions; any other path is resolved.
     struct stat status;
-    mode_t mode;
-    if (target[0] == '/' && ::lstat(target.c_str(), &status) == 0 && !S_ISLNK(status.st_mode)) {
-        // An absolute path to what is not a link names the file to replace
-        // as it is, and lstat has told its permissions.
+    const bool plainFile = target[0] == '/' && ::lstat(target.c_str(), &status) == 0 && !S_ISLNK(status.st_mode);
+    if (plainFile || ::access(target.c_str(), F_OK) == 0) {
+        // An existing file must be writable, and a link keeps pointing to
+        // the file it names: the new file replaces that file.
         if (::access(target.c_str(), W_OK) != 0)
             return false;
-        mode = status.st_mode & 07777;
-    } else {
-        if (::access(target.c_str(), F_OK) == 0) {
-            // An existing file must be writable, and a link keeps pointing
-            // to the file it names: the new file replaces that file.
-            if (::access(target.c_str(), W_OK) != 0)
-                return false;
+        if (!plainFile) {
             if (char* real = ::realpath(target.c_str(), nullptr)) {
                 target = real;
                 std::free(real);
             }
         }
-        // A replaced file keeps its permissions.
-        mode = ::stat(target.c_str(), &status) == 0 ? (status.st_mode & 07777) : 0644;
     }
+    // A replaced file keeps its permissions.
+    const mode_t mode = plainFile || ::stat(target.c_str(), &status) == 0 ? (status.st_mode & 07777) : 0644;
     std::string temporary;
     kyOS::FileDescriptor fd = kyOS::openScratchBeside(target, mode, temporary);
     if (!fd.isOpen())

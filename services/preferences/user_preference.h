@@ -27,7 +27,6 @@ public:
 
     kyString::IString valueText() const;
     kyString::IString defaultText() const;
-    kyString::IString typeName() const { return kyString::IString(kindName()); }
 
     // The process-wide registry, created on first use and destroyed at exit.
     static kyPersistentDataMap& registry();

@@ -83,24 +83,23 @@ enum class Element { Root, Bool, UInt, Int, Float, String, Rect, Point, Color, D
 Element elementNamed(const IString& name)
 {
     struct Named {
-        const char16_t* name;
-        size_t length;
+        std::u16string_view name;
         Element element;
     };
     static constexpr Named elements[] = {
-        {u"userPreferences", std::char_traits<char16_t>::length(u"userPreferences"), Element::Root},
-        {u"bool", 4, Element::Bool},
-        {u"uint", 4, Element::UInt},
-        {u"int", 3, Element::Int},
-        {u"float", 5, Element::Float},
-        {u"string", 6, Element::String},
-        {u"rect", 4, Element::Rect},
-        {u"point", 5, Element::Point},
-        {u"color", 5, Element::Color},
-        {u"date", 4, Element::Date},
+        {u"userPreferences", Element::Root},
+        {u"bool", Element::Bool},
+        {u"uint", Element::UInt},
+        {u"int", Element::Int},
+        {u"float", Element::Float},
+        {u"string", Element::String},
+        {u"rect", Element::Rect},
+        {u"point", Element::Point},
+        {u"color", Element::Color},
+        {u"date", Element::Date},
     };
     for (const Named& named : elements)
-        if (named.length == name.length() && kyXML::equalsNoCase(name, named.name))
+        if (named.name.size() == name.length() && kyXML::equalsNoCase(name, named.name.data()))
             return named.element;
     return Element::Other;
 }

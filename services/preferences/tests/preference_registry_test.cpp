@@ -101,7 +101,7 @@ TEST(PreferenceRegistry, TextFormsOfEveryKind)
         auto* preference = dynamic_cast<kyUserPreference*>(entry.second);
         ASSERT_NE(preference, nullptr);
         ASSERT_LT(i, expected.size());
-        EXPECT_EQ(preference->typeName().asUTF8(), expected[i].first);
+        EXPECT_EQ(kyString::IString(preference->kindName()).asUTF8(), expected[i].first);
         EXPECT_EQ(preference->valueText().asUTF8(), expected[i].second);
         EXPECT_EQ(preference->defaultText().asUTF8(), expected[i].second);
         ++i;

@@ -91,7 +91,8 @@ TEST_F(PreferencesFile, EveryKindRoundTripsAndTheFileMatchesItsSchema)
         auto* written = dynamic_cast<kyUserPreference*>(entry.second);
         auto* read = dynamic_cast<kyUserPreference*>(in.find(written->name));
         ASSERT_NE(read, nullptr) << written->name.asUTF8();
-        EXPECT_EQ(std::string(read->typeName().asUTF8()), written->typeName().asUTF8());
+        EXPECT_EQ(std::string(kyString::IString(read->kindName()).asUTF8()),
+                  kyString::IString(written->kindName()).asUTF8());
         EXPECT_EQ(std::string(read->valueText().asUTF8()), written->valueText().asUTF8());
         EXPECT_EQ(std::string(read->defaultText().asUTF8()), written->defaultText().asUTF8());
     }
@@ -130,7 +131,7 @@ std::string writtenByGeneralCalls(const kyPersistentDataMap& map, const std::str
         const auto* preference = dynamic_cast<const kyUserPreference*>(entry.second);
         if (!preference)
             continue;
-        EXPECT_TRUE(writer.startElement(preference->typeName()));
+        EXPECT_TRUE(writer.startElement(kyString::IString(preference->kindName())));
         EXPECT_TRUE(writer.writeAttribute(IString(u"name"), name));
         EXPECT_TRUE(writer.writeAttribute(IString(u"value"), preference->valueText()));
         EXPECT_TRUE(writer.writeAttribute(IString(u"default"), preference->defaultText()));
