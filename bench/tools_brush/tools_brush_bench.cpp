@@ -3,16 +3,19 @@
 // pen handlers, its brush action (each sample stored as an event in image
 // coordinates and applied at once), the tool's stroke operations and the
 // paint core's StrokeTo. Beside it the same samples (the positions and
-// pressures the tool ends up painting, the dither started afresh at each
-// stroke as the tool starts it, so that both lay down the same pixels) go to
-// StrokeTo directly ("reference_direct"), and libmypaint draws as many dabs
-// of the pencil's radius along the same path on a fixed tiled surface of the
-// same size on one thread ("reference_1thread"). Each stroke is 200 samples 4
-// pixels apart with the pencil on a 2048 x 2048 layer; the brush action's
-// recorded part is let go after each stroke, as a recording part would be.
-// Counters: samples per second, and the mean time from a sample entering the
-// routing to its dabs being in the layer (there is no screen here; the canvas
-// window's own bench measures presenting). One thread. Clock: wall time.
+// pressures the tool ends up painting, in the tool's colour, the dither
+// started afresh at each stroke as the tool starts it) go to StrokeTo
+// directly ("reference_direct"). Both roads start from a clear layer, and
+// before either is timed one stroke of each from a clear layer must leave
+// the same bytes: the roads then do the same work. libmypaint draws as many
+// dabs of the pencil's radius along the same path on a fixed tiled surface
+// of the same size on one thread ("reference_1thread"). Each stroke is 200
+// samples 4 pixels apart with the pencil on a 2048 x 2048 layer; the brush
+// action's recorded part is let go after each stroke, as a recording part
+// would be. Counters: samples per second, and the mean time from a sample
+// entering the routing to its dabs being in the layer (there is no screen
+// here; the canvas window's own bench measures presenting). One thread.
+// Clock: wall time.
 // Goal: the tool at least 0.9 of the direct road.
 #include "brushes/apply/brush_application.h"
 #include "brushes/built_in_presets.h"
@@ -28,6 +31,7 @@
 #include "ratio_reporter.h"
 #include "services/actions/action_manager.h"
 #include "tools/brush/brush_action.h"
+#include "tools/brush/brush_tool.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "windows/records/pen_event.h"
 #include "windows/records/viewer_parms.h"
@@ -37,6 +41,7 @@
 #include <omp.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -93,30 +98,27 @@ ZnPenEvent pen(int i, float pressure)
     return ZnPenEvent(Canvas::x(i), Canvas::y(i), pressure, 0, ZnPenEvent::kPen, 1.0f);
 }
 
-void BM_Tool(benchmark::State& state)
-{
-    Canvas& canvas = Canvas::shared();
-    ZnPenRouter& router = canvas.view->router();
-    // Built before the loop, as the direct road builds its samples: both
-    // time only what is done with them.
-    const ZnPenEvent down = pen(0, kPressure), up = pen(kSamples, 0.0f);
+// The pen events of one stroke, built before a timed loop, as the direct
+// road builds its samples: both time only what is done with them.
+struct ToolSamples {
+    ZnPenEvent down = pen(0, kPressure), up = pen(kSamples, 0.0f);
     std::vector<ZnPenEvent> drags;
-    for (int i = 1; i <= kSamples; ++i)
-        drags.push_back(pen(i, kPressure));
-    dabCount = 0;
-    for (auto _ : state) {
-        router.onPenDown(down);
-        for (const ZnPenEvent& drag : drags)
-            router.onPenDrag(drag);
-        router.onPenUp(up);
-        // The part recorded so far goes, as when another action comes.
-        kyActionManager::instance().completeCurrentAction();
+    ToolSamples()
+    {
+        for (int i = 1; i <= kSamples; ++i)
+            drags.push_back(pen(i, kPressure));
     }
-    const double samples = double(state.iterations()) * kSamples;
-    state.counters["samples/s"] = benchmark::Counter(samples, benchmark::Counter::kIsRate);
-    // Seconds from a sample entering the routing to its dabs in the layer.
-    state.counters["latency"] =
-        benchmark::Counter(kSamples, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+};
+
+void toolStroke(Canvas& canvas, const ToolSamples& samples)
+{
+    ZnPenRouter& router = canvas.view->router();
+    router.onPenDown(samples.down);
+    for (const ZnPenEvent& drag : samples.drags)
+        router.onPenDrag(drag);
+    router.onPenUp(samples.up);
+    // The part recorded so far goes, as when another action comes.
+    kyActionManager::instance().completeCurrentAction();
 }
 
 // What the tool paints for the samples: the view positions restored from the
@@ -150,21 +152,115 @@ struct DirectSamples {
     }
 };
 
+// The paint state the tool sets at a press, set once: its colour (without
+// it the paint core's start colour, clear black, would leave every pixel as
+// it is), the plain stroke mode and the smoothed stroke.
+bool paintInToolColour(Canvas& canvas)
+{
+    const auto* brush = dynamic_cast<const ZnBrush*>(canvas.tools->currentTool());
+    if (!brush)
+        return false;
+    paintcore::PaintParms parms = *canvas.manager.GetPaintParms();
+    parms.color = brush->color;
+    canvas.manager.SetStrokeMode(0);
+    canvas.manager.SetPaintParms(parms, true);
+    paintcore::StrokeParms stroke = *canvas.manager.GetStrokeParms();
+    stroke.interpolator = paintcore::StrokeParms::kSmoothed;
+    canvas.manager.SetStrokeParms(stroke);
+    return true;
+}
+
+void directStroke(paintcore::PaintManager& manager, const DirectSamples& samples)
+{
+    // Each stroke starts the dither afresh, as the tool starts it.
+    paintcore::threadDither() = paintcore::DitherState();
+    manager.BeginStroke();
+    for (int i = 0; i < kSamples; ++i)
+        manager.StrokeTo(samples.xs[std::size_t(i)], samples.ys[std::size_t(i)], samples.radius, samples.opacity, 1.0f,
+                         0.0f);
+    manager.StrokeTo(samples.xs.back(), samples.ys.back(), samples.endRadius, samples.endOpacity, 1.0f, 0.0f);
+    manager.EndStroke();
+}
+
+// The current layer's bytes; empty when they could not be read.
+std::vector<std::uint8_t> layerBytes(Canvas& canvas)
+{
+    std::vector<std::uint8_t> bytes(std::size_t(kSide) * kSide * 4);
+    ilImage* layer = canvas.manager.GetCurrentLayerImage(paintcore::PaintManager::kCurrentStack);
+    const ilTile whole(0, 0, 0, kSide, kSide, 1);
+    if (!layer || layer->readTile(whole, bytes.data(), whole) != ilOK)
+        bytes.clear();
+    return bytes;
+}
+
+bool clearLayer(Canvas& canvas) { return canvas.manager.ClearLayer(paintcore::PaintManager::kCurrentStack); }
+
+// Null when one stroke of each road from a clear layer leaves the same
+// bytes, else why the roads cannot be compared. The layer is left clear.
+const char* roadsDiffer(Canvas& canvas)
+{
+    if (!clearLayer(canvas))
+        return "the layer could not be cleared";
+    toolStroke(canvas, ToolSamples());
+    const std::vector<std::uint8_t> byTool = layerBytes(canvas);
+    if (!clearLayer(canvas) || !paintInToolColour(canvas))
+        return "the direct road could not be set up as the tool sets it";
+    directStroke(canvas.manager, DirectSamples());
+    const std::vector<std::uint8_t> direct = layerBytes(canvas);
+    if (!clearLayer(canvas))
+        return "the layer could not be cleared";
+    if (byTool.empty() || direct.empty())
+        return "the layer could not be read";
+    if (byTool != direct)
+        return "the tool and the direct road lay down different pixels";
+    if (byTool == layerBytes(canvas))
+        return "a stroke left the layer clear";
+    return nullptr;
+}
+
+// Checked once, before the first road is timed; each road then starts from
+// the clear layer.
+const char* sameWorkOrWhyNot(Canvas& canvas)
+{
+    static const char* const why = roadsDiffer(canvas);
+    return why;
+}
+
+void BM_Tool(benchmark::State& state)
+{
+    Canvas& canvas = Canvas::shared();
+    if (const char* why = sameWorkOrWhyNot(canvas)) {
+        state.SkipWithError(why);
+        return;
+    }
+    if (!clearLayer(canvas)) {
+        state.SkipWithError("the layer could not be cleared");
+        return;
+    }
+    const ToolSamples samples;
+    for (auto _ : state)
+        toolStroke(canvas, samples);
+    const double count = double(state.iterations()) * kSamples;
+    state.counters["samples/s"] = benchmark::Counter(count, benchmark::Counter::kIsRate);
+    // Seconds from a sample entering the routing to its dabs in the layer.
+    state.counters["latency"] =
+        benchmark::Counter(kSamples, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_Direct(benchmark::State& state)
 {
     Canvas& canvas = Canvas::shared();
-    const DirectSamples samples;
-    paintcore::PaintManager& manager = canvas.manager;
-    for (auto _ : state) {
-        // Each stroke starts the dither afresh, as the tool starts it.
-        paintcore::threadDither() = paintcore::DitherState();
-        manager.BeginStroke();
-        for (int i = 0; i < kSamples; ++i)
-            manager.StrokeTo(samples.xs[std::size_t(i)], samples.ys[std::size_t(i)], samples.radius, samples.opacity,
-                             1.0f, 0.0f);
-        manager.StrokeTo(samples.xs.back(), samples.ys.back(), samples.endRadius, samples.endOpacity, 1.0f, 0.0f);
-        manager.EndStroke();
+    if (const char* why = sameWorkOrWhyNot(canvas)) {
+        state.SkipWithError(why);
+        return;
     }
+    if (!clearLayer(canvas) || !paintInToolColour(canvas)) {
+        state.SkipWithError("the direct road could not be set up as the tool sets it");
+        return;
+    }
+    const DirectSamples samples;
+    for (auto _ : state)
+        directStroke(canvas.manager, samples);
     state.counters["samples/s"] =
         benchmark::Counter(double(state.iterations()) * kSamples, benchmark::Counter::kIsRate);
 }
@@ -175,12 +271,7 @@ void BM_MyPaint(benchmark::State& state)
     Canvas& canvas = Canvas::shared();
     // As many dabs as the tool's stroke makes.
     dabCount = 0;
-    ZnPenRouter& router = canvas.view->router();
-    router.onPenDown(pen(0, kPressure));
-    for (int i = 1; i <= kSamples; ++i)
-        router.onPenDrag(pen(i, kPressure));
-    router.onPenUp(pen(kSamples, 0.0f));
-    kyActionManager::instance().completeCurrentAction();
+    toolStroke(canvas, ToolSamples());
     const std::int64_t dabs = dabCount;
     const DirectSamples samples;
     MyPaintFixedTiledSurface* fixed = mypaint_fixed_tiled_surface_new(kSide, kSide);
