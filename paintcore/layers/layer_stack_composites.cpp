@@ -12,6 +12,7 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/ops/blend_factor.h"
 #include "paintcore/ops/dither.h"
+#include "paintcore/ops/page_grid.h"
 
 #include <atomic>
 #include <cstring>
@@ -73,10 +74,22 @@ bool UniformOver(ilSmartImage* image, const ilTile& box, uint32_t* value)
 
 std::atomic<bool> g_uniformBelowAsBackground{true};
 
+// Reads the swapped pages under the box in the order the swap file holds
+// them. A box within one page has no order to keep: the copy's own lock
+// brings that page in and marks it used, so asking first is only a walk.
 void PageIn(ilImage* image, const ilTile& box)
 {
-    if (ilSmartImage* smart = ilSmartImage::isSmartImage(image))
-        smart->prefetch(&box);
+    ilSmartImage* smart = ilSmartImage::isSmartImage(image);
+    if (!smart)
+        return;
+    int pageWidth = 0, pageHeight = 0, z = 0, c = 0;
+    smart->getPageSize(pageWidth, pageHeight, z, c);
+    const auto onePage = [](int start, int extent, int page) {
+        return page > 0 && extent > 0 && FloorToGrid(start, page) == FloorToGrid(start + extent - 1, page);
+    };
+    if (onePage(box.x, box.nx, pageWidth) && onePage(box.y, box.ny, pageHeight))
+        return;
+    smart->prefetch(&box);
 }
 
 // Draws the effective image of `layer`, read from `from` (layer pixels),
