@@ -237,17 +237,18 @@ void ZnLayerStackView::refresh()
 {
     if (!m_windowImage || m_suspended)
         return;
-    w32::RECT client{};
-    w32::GetClientRect(m_parms.window, &client);
-    ilTile box(0, m_parms.height - client.bottom, 0, client.right, client.bottom, 1);
-    if (m_parms.dib) {
+    ilTile box(0, 0, 0, 0, 0, 0);
+    paintcore::LayerStack* stack = m_parms.dib ? PaintManager::Instance().GetLayerStack(m_stack) : nullptr;
+    if (stack) {
         // The bitmap canvas repaints only the stack's damage.
-        if (paintcore::LayerStack* stack = PaintManager::Instance().GetLayerStack(m_stack)) {
-            stack->GetDirtyBoxInView(&box);
-            const paintcore::ViewTransform* transform = PaintManager::Instance().GetViewTransform(m_stack);
-            if (transform && transform->rotation != 0.0f && !box.empty())
-                box = rotatedBounds(box, *transform);
-        }
+        stack->GetDirtyBoxInView(&box);
+        const paintcore::ViewTransform* transform = PaintManager::Instance().GetViewTransform(m_stack);
+        if (transform && transform->rotation != 0.0f && !box.empty())
+            box = rotatedBounds(box, *transform);
+    } else {
+        w32::RECT client{};
+        w32::GetClientRect(m_parms.window, &client);
+        box = ilTile(0, m_parms.height - client.bottom, 0, client.right, client.bottom, 1);
     }
     invalidateWindowBox(box, true, true);
 }

@@ -35,13 +35,17 @@ size_t UsableProcessors()
 
 ComposeBands::Use ComposeBands::SetUse(Use use) { return g_use.exchange(use); }
 
-int ComposeBands::Parts(size_t bands, size_t pixels)
+bool ComposeBands::MayShare(size_t pixels) const
 {
     const Use use = g_use.load(std::memory_order_relaxed);
-    if (use == Use::OneThread || bands < 2)
+    return use == Use::Always || (use == Use::WhereLarge && pixels >= kWorthThreads);
+}
+
+int ComposeBands::Parts(size_t bands, size_t pixels)
+{
+    if (bands < 2 || !MayShare(pixels))
         return 1;
-    if (use == Use::WhereLarge && pixels < kWorthThreads)
-        return 1;
+    const Use use = g_use.load(std::memory_order_relaxed);
     // A busy machine does not keep the compose waiting: the crew shares a
     // copy only with the threads that start on it while the caller still
     // works on it.

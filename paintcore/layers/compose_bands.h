@@ -20,6 +20,9 @@ public:
     // Sets the use for every stack; returns the use before.
     static Use SetUse(Use use);
 
+    // Whether a copy of `pixels` may be shared out at all: one that may not
+    // takes the one-thread copy whatever its bands.
+    bool MayShare(size_t pixels) const;
     int Parts(size_t bands, size_t pixels) override;
     void Run(int parts, size_t bands, const std::function<void(size_t band)>& work) override;
 

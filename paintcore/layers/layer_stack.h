@@ -489,6 +489,10 @@ public:
     // answer the box it worked out last while nothing it came from has
     // changed; returns the setting before. Lets tests compare the two.
     static bool SetDirtyBoxKept(bool on);
+    // False makes a damage box of a dab or two be split into the stroke's
+    // bands as a larger one is, rather than composed in one; returns the
+    // setting before. Lets tests compare the two.
+    static bool SetSmallDamageInOne(bool on);
     // Composes the boxes (view image pixels) into the view image and drops
     // the damage; the rest of the view image keeps what it holds.
     void ComposeViewBoxes(const std::vector<ilTile>& viewBoxes);

@@ -12,6 +12,7 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/ops/blend_factor.h"
 #include "paintcore/ops/dither.h"
+#include "paintcore/ops/page_grid.h"
 
 #include <atomic>
 #include <cstring>
@@ -73,10 +74,36 @@ bool UniformOver(ilSmartImage* image, const ilTile& box, uint32_t* value)
 
 std::atomic<bool> g_uniformBelowAsBackground{true};
 
+// Reads the swapped pages under the box in the order the swap file holds
+// them. A box within one page has no order to keep: the copy's own lock
+// brings that page in and marks it used, so asking first is only a walk.
 void PageIn(ilImage* image, const ilTile& box)
 {
-    if (ilSmartImage* smart = ilSmartImage::isSmartImage(image))
-        smart->prefetch(&box);
+    ilSmartImage* smart = ilSmartImage::isSmartImage(image);
+    if (!smart)
+        return;
+    int pageWidth = 0, pageHeight = 0, z = 0, c = 0;
+    smart->getPageSize(pageWidth, pageHeight, z, c);
+    const auto onePage = [](int start, int extent, int page) {
+        return page > 0 && extent > 0 && FloorToGrid(start, page) == FloorToGrid(start + extent - 1, page);
+    };
+    if (onePage(box.x, box.nx, pageWidth) && onePage(box.y, box.ny, pageHeight))
+        return;
+    smart->prefetch(&box);
+}
+
+// The copy of `source` at `srcX`, `srcY` to the box `to`: shared out in
+// bands where the crew may share a copy that large, else straight on the
+// one-thread copy (onto `background` when given) that the banded entry
+// would come down to.
+int CopyMaybeInBands(PaintOps* ops, const ilTile& to, ilImage* source, int srcX, int srcY, const uint32_t* background,
+                     ComposeBands* bands)
+{
+    if (bands && bands->MayShare(size_t(to.nx) * size_t(to.ny)))
+        return ops->rect_copy_in_bands(to.x, to.y, to.nx, to.ny, source, srcX, srcY, background, *bands);
+    if (background)
+        return ops->rect_copy_onto(to.x, to.y, to.nx, to.ny, source, srcX, srcY, *background);
+    return ops->rect_copy(to.x, to.y, to.nx, to.ny, source, srcX, srcY, nullptr, 1.0f, 1.0f);
 }
 
 // Draws the effective image of `layer`, read from `from` (layer pixels),
@@ -85,7 +112,7 @@ void PageIn(ilImage* image, const ilTile& box)
 // a large copy shares out on their threads.
 // Answers 0, or the status of the fill or copy that failed.
 int DrawRenderImage(Layer* layer, PaintOps* ops, const ilTile& from, int toX, int toY,
-                    const uint32_t* background = nullptr, BandRunner* bands = nullptr)
+                    const uint32_t* background = nullptr, ComposeBands* bands = nullptr)
 {
     ilImageRef image;
     if (const int status = layer->GetRenderImage(&from, false, true, image))
@@ -103,19 +130,14 @@ int DrawRenderImage(Layer* layer, PaintOps* ops, const ilTile& from, int toX, in
     }
     PageIn(image.get(), from);
     ops->set_layer_blend_mode(layer->GetBlendMode());
-    int status = 0;
-    if (bands)
-        status = ops->rect_copy_in_bands(toX, toY, from.nx, from.ny, image.get(), from.x, from.y, background, *bands);
-    else if (background)
-        status = ops->rect_copy_onto(toX, toY, from.nx, from.ny, image.get(), from.x, from.y, *background);
-    else
-        status = ops->rect_copy(toX, toY, from.nx, from.ny, image.get(), from.x, from.y, nullptr, 1.0f, 1.0f);
+    const int status =
+        CopyMaybeInBands(ops, ilTile(toX, toY, 0, from.nx, from.ny, 1), image.get(), from.x, from.y, background, bands);
     ops->set_layer_blend_mode(0);
     return status;
 }
 
 // The threads a stack's copies share out on, started when first asked for.
-BandRunner& BandsOf(std::shared_ptr<ComposeBands>& bands)
+ComposeBands& BandsOf(std::shared_ptr<ComposeBands>& bands)
 {
     if (!bands)
         bands = std::make_shared<ComposeBands>();
@@ -124,7 +146,7 @@ BandRunner& BandsOf(std::shared_ptr<ComposeBands>& bands)
 
 // A layer as a composite holds it: over the whole canvas when its fill
 // shows, else over its own bounds. Answers 0 or the status of the draw.
-int DrawIntoComposite(Layer* layer, PaintOps* ops, const ilTile& canvasBox, BandRunner& bands)
+int DrawIntoComposite(Layer* layer, PaintOps* ops, const ilTile& canvasBox, ComposeBands& bands)
 {
     const int dx = layer->GetOffsetX(), dy = layer->GetOffsetY();
     if (CoversCanvas(layer)) {
@@ -406,7 +428,7 @@ LayerStack::ComposeOutcome LayerStack::ComposeBoxes(const std::vector<ilTile>& r
                                                     ilImageRef& below, bool showMasks, PaintOps* target)
 {
     RefreshSharedRenderBuffer();
-    BandRunner* bands = &BandsOf(composeBands);
+    ComposeBands* bands = &BandsOf(composeBands);
     // A stroke's wet paint may show beyond the layer's box.
     bool wetPaint = false;
     // A fill or copy that fails leaves the box rect composed: it is marked
@@ -441,7 +463,7 @@ LayerStack::ComposeOutcome LayerStack::ComposeBoxes(const std::vector<ilTile>& r
         if (onto) {
             // Laid with the layer below.
         } else if (below) {
-            heed(target->rect_copy_in_bands(to.x, to.y, to.nx, to.ny, below.get(), rect.x, rect.y, nullptr, *bands));
+            heed(CopyMaybeInBands(target, to, below.get(), rect.x, rect.y, nullptr, bands));
         } else {
             heed(FillRect(target, to, transparent ? 0u : background));
         }
@@ -509,8 +531,7 @@ LayerStack::ComposeOutcome LayerStack::ComposeBoxes(const std::vector<ilTile>& r
         target->set_blend_factors(One, OneMinusSrcAlpha);
         if (aboveAllNormal) {
             if (above)
-                heed(
-                    target->rect_copy_in_bands(to.x, to.y, to.nx, to.ny, above.get(), rect.x, rect.y, nullptr, *bands));
+                heed(CopyMaybeInBands(target, to, above.get(), rect.x, rect.y, nullptr, bands));
         } else {
             for (Layer* layer = currentLayer->GetAbove(); layer; layer = layer->GetAbove()) {
                 if (!IsDrawable(layer) || layer->IsStencil())

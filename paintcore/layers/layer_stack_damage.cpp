@@ -14,6 +14,10 @@ namespace {
 
 std::atomic<bool> g_dirtyBoxKept{true};
 
+// A damage box at most this large is composed in one, without bands.
+constexpr int64_t kBandlessPixels = 16 * 16;
+std::atomic<bool> g_smallDamageInOne{true};
+
 // The painting clip that the canvas box's refresh sets.
 const ilTile& PaintingClip(const PaintOps& ops) { return (ops.get_impl() ? *ops.get_impl() : ops).get_clip_box(); }
 
@@ -81,6 +85,8 @@ void LayerStack::GetDirtyBoxInView(ilTile* out)
 }
 
 bool LayerStack::SetDirtyBoxKept(bool on) { return g_dirtyBoxKept.exchange(on); }
+
+bool LayerStack::SetSmallDamageInOne(bool on) { return g_smallDamageInOne.exchange(on); }
 
 void LayerStack::KeepDirtyBoxKey()
 {
@@ -180,6 +186,10 @@ const ilTile& LayerStack::GetDirtyBox()
 bool LayerStack::StrokeBandBoxes(const ilTile& damage, std::vector<ilTile>& rects)
 {
     rects.clear();
+    // A box of a dab or two: what its bands could leave out costs less to
+    // compose than asking for them does.
+    if (g_smallDamageInOne.load(std::memory_order_relaxed) && int64_t(damage.nx) * damage.ny <= kBandlessPixels)
+        return false;
     if (!currentOps || !currentLayer || (damageBeyondStroke.nx > 0 && damageBeyondStroke.ny > 0))
         return false;
     const int offsetX = currentLayer->GetOffsetX(), offsetY = currentLayer->GetOffsetY();

@@ -11,6 +11,7 @@
 #include "paintcore/ops/image_blender.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace paintcore {
 
@@ -34,6 +35,16 @@ ilImageRef ScaleImageRegion(ilImage* image, int width, int height, float scaleX,
         return ilImageRef();
     source.resampleTransformed(0.0f, 0.0f, float(box.nx), float(box.ny), scaled.getBuffer(), width, height);
     return CopyToSmartImage(&scaled);
+}
+
+// The view and render images are plain memory images nearly always: their
+// type is checked once before the walk of the class tree that a cast takes.
+template <class Wanted>
+Wanted* AsMemoryImage(ilImage* image)
+{
+    if (image && typeid(*image) == typeid(ilMBMemoryImg))
+        return static_cast<ilMBMemoryImg*>(image);
+    return dynamic_cast<Wanted*>(image);
 }
 
 }  // namespace
@@ -91,11 +102,11 @@ ilImage* LayerStack::RenderImage(bool toRenderImage)
     const bool whole = composesLeftUnfinished == unfinished;
     box.x += canvasOriginX;
     box.y += canvasOriginY;
-    auto* picture = dynamic_cast<ilMBMemoryImg*>(viewImage.get());
+    auto* picture = AsMemoryImage<ilMBMemoryImg>(viewImage.get());
     if (toRenderImage && picture) {
         // Composing may have moved the shared buffer.
         EnsureRenderImage();
-        auto* target = dynamic_cast<ilMemoryImg*>(renderImage.get());
+        auto* target = AsMemoryImage<ilMemoryImg>(renderImage.get());
         if (target) {
             PaintCoreHostCallbacks& host = PaintCoreHostCallbacks::current();
             float multipliers[4], offsets[4];

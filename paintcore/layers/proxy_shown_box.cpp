@@ -34,6 +34,10 @@ void ProxyShownBox::Composed(Layer* current, const ilTile& damage, const ilTile&
 {
     if (!current)
         return;
+    // A compose inside the box, short of all of it, leaves the box as it is:
+    // the layer's bounds need not be asked for.
+    if (current == layer && Holds(box, damage) && !Holds(damage, box))
+        return;
     ilTile drawn = ilTile::intersect(Flat(damage), ShownOnCanvas(current));
     if (drawn.nx <= 0 || drawn.ny <= 0)
         drawn = ilTile();

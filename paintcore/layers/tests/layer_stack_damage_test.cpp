@@ -3,6 +3,7 @@
 #include "paintcore/layers/layer_stack.h"
 
 #include "paintcore/layers/tests/layer_test_images.h"
+#include "paintcore/ops/layer_blend_modes.h"
 #include "paintcore/testing/fake_paint_core_host.h"
 
 #include <gtest/gtest.h>
@@ -311,6 +312,72 @@ TEST_F(LayerStackDamageTest, StrokeBandsAreComposedAloneOnlyWhileTheyHoldAllTheD
         // The stroke box grows by a pixel as it joins the damage.
         EXPECT_EQ(PixelAt(view, first.x - 1, first.y + 4), kPainted) << c.name;
         EXPECT_EQ(PixelAt(view, 80, 50) == kPainted, c.betweenComposed) << c.name;
+    }
+}
+
+// A small damage box is composed in one rather than in the stroke's bands:
+// frame after frame of two dabs in a box of a few hundred pixels, the dabs
+// in two bands of rows (and beside each other in one), on a layer at half
+// opacity multiplying a painted layer below and under a screened one, the
+// view image holds what the bands gave it.
+TEST_F(LayerStackDamageTest, ASmallDamageBoxInOneShowsWhatItsStrokeBandsShow)
+{
+    struct Dabs {
+        ilTile first, second;
+        uint32_t word;
+    };
+    // Bands of rows start every 16 rows; the boxes reach past the canvas's
+    // edges too.
+    const std::vector<Dabs> frames = {
+        {ilTile(10, 13, 0, 2, 2, 1), ilTile(20, 17, 0, 2, 2, 1), 0xff2040c0u},
+        {ilTile(40, 30, 0, 3, 2, 1), ilTile(44, 33, 0, 2, 3, 1), 0x80402010u},
+        {ilTile(-1, 46, 0, 3, 3, 1), ilTile(9, 50, 0, 2, 2, 1), 0xffc0c0c0u},
+        {ilTile(190, 110, 0, 2, 2, 1), ilTile(198, 118, 0, 4, 4, 1), 0xc0102030u},
+        {ilTile(60, 0, 0, 2, 1, 1), ilTile(66, -2, 0, 2, 4, 1), 0xff00ff00u},
+        {ilTile(100, 62, 0, 1, 1, 1), ilTile(113, 66, 0, 1, 1, 1), 0x40200810u},
+    };
+    const ilTile canvas(0, 0, 0, 200, 120, 1);
+    auto run = [&](bool inOne) {
+        const bool before = LayerStack::SetSmallDamageInOne(inOne);
+        std::vector<std::vector<uint32_t>> shown;
+        LayerStack stack(nullptr, 0);
+        Add(stack);
+        FillBoxWith(stack.GetCurrentLayer()->GetColorImage(), ilTile(0, 0, 0, 120, 120, 1), 0xff80a0ffu);
+        Add(stack);
+        Add(stack);
+        stack.SetLayerBlendMode(3, int(LayerBlendMode::Screen));
+        FillBoxWith(stack.GetCurrentLayer()->GetColorImage(), ilTile(80, 0, 0, 120, 60, 1), 0x80603000u);
+        stack.SetCurrentLayer(2, true, false);
+        stack.SetLayerBlendMode(2, int(LayerBlendMode::Multiply));
+        stack.SetLayerOpacity(2, 0.5f);
+        stack.Invalidate(true, true);
+        PaintOps* ops = stack.GetCurrentPaintOps();
+        EXPECT_NE(ops, nullptr);
+        if (!ops)
+            return shown;
+        auto* marked = new MarkedOps(ops->get_target());
+        ops->set_impl(marked, true);
+        stack.ClearDamage();
+        for (const Dabs& dabs : frames) {
+            for (const ilTile& dab : {dabs.first, dabs.second}) {
+                FillBoxWith(stack.GetCurrentLayer()->GetColorImage(), dab, dabs.word);
+                marked->Mark(dab);
+            }
+            stack.ComposeIfNeeded();
+            shown.push_back(PixelsOf(stack.GetViewImage(), canvas));
+            stack.ClearDamage();
+        }
+        LayerStack::SetSmallDamageInOne(before);
+        return shown;
+    };
+    const std::vector<std::vector<uint32_t>> inOne = run(true), inBands = run(false);
+    ASSERT_EQ(inOne.size(), frames.size());
+    ASSERT_EQ(inBands.size(), frames.size());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_TRUE(inOne[i] == inBands[i]) << "frame " << i;
+        if (i > 0) {
+            EXPECT_TRUE(inOne[i] != inOne[i - 1]) << "frame " << i;
+        }
     }
 }
 
