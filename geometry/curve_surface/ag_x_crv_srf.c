@@ -35,7 +35,8 @@ static int segment_through_cyl(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int kind, int*
     int nroots = 0, nstat = 0, on[AG_XCS_MAX_PARAMS], e = 0;
     AG_XCS_SIDE_DISTS dists;
     AG_XCS_HEADER local = {AG_XCS_HEADER_ID, hdr->eps, hdr->crv, hdr->srf, NULL};
-    if (kind != AG_SRF_CYLINDER || !ag_xcs_segment_cyl_clear(bs, &local, roots, &nroots, on, stat, &nstat, &dists))
+    const AG_CYLINDER_DATA* c = ag_xcs_straight_cyl(hdr->srf, kind);
+    if (!c || !ag_xcs_segment_cyl_clear_rec(bs, &local, c, roots, &nroots, on, stat, &nstat, &dists))
         return 0;
     /* Only crossings on the surface make points: the stationary point lies
      * clearly off it, and so does a crossing beyond the axial range. All
@@ -54,7 +55,7 @@ static int segment_through_cyl(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int kind, int*
                  ag_crv_form(hdr->crv) <= 0;
     AG_XCS_HEADER* into = direct ? hdr : &local;
     if (ncrossings > 0) {
-        ag_xcs_points_from_params(bs, into, ncrossings, crossings, 0, NULL, &e);
+        ag_xcs_points_from_params_of(bs, into, kind, c, ncrossings, crossings, 0, NULL, &e);
         if (e)
             *err = 1;
     }

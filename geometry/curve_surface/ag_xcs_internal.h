@@ -30,6 +30,19 @@ int ag_line_hull_init(AG_LINE_HULL* hull, const double* P0, const double* P1, do
  * hom is set); 1 as soon as the grown rectangle holds the line. */
 int ag_line_hull_add(AG_LINE_HULL* hull, const double* Q, int hom);
 
+/* The record of a surface of special kind `kind` when it is a cylinder
+ * of one straight span along its axis, else null (a record refused
+ * included: the general route answers then). */
+const AG_CYLINDER_DATA* ag_xcs_straight_cyl(AG_SURFACE* srf, int kind);
+/* ag_xcs_segment_cyl_clear on the cylinder of record c, the header's
+ * surface. */
+int ag_xcs_segment_cyl_clear_rec(AG_SPLINE* seg, AG_XCS_HEADER* hdr, const AG_CYLINDER_DATA* c, double* roots,
+                                 int* nroots, int* on, double* stat, int* nstat, AG_XCS_SIDE_DISTS* dists);
+/* ag_xcs_points_from_params with the header surface's special kind and
+ * record (data, null for a kind without one) looked up already. */
+void ag_xcs_points_from_params_of(AG_SPLINE* span, AG_XCS_HEADER* hdr, int kind, const void* data, int nroots,
+                                  const double* roots, int nstat, const double* stat, int* err);
+
 /* Links pt just before at in at's ring. */
 void ag_csxd_link_before(AG_CSXD* pt, AG_CSXD* at);
 /* Unlinks pt, leaving a ring of one. */

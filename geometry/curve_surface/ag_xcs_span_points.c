@@ -210,8 +210,15 @@ void ag_xcs_points_from_params(AG_SPLINE* span, AG_XCS_HEADER* hdr, int nroots, 
 {
     *err = 0;
     SPECIAL sp = special_of(hdr->srf, err);
-    if (*err)
-        return;
+    if (!*err)
+        ag_xcs_points_from_params_of(span, hdr, sp.kind, sp.data, nroots, roots, nstat, stat, err);
+}
+
+void ag_xcs_points_from_params_of(AG_SPLINE* span, AG_XCS_HEADER* hdr, int kind, const void* data, int nroots,
+                                  const double* roots, int nstat, const double* stat, int* err)
+{
+    *err = 0;
+    SPECIAL sp = {kind, data};
     int straight = ag_bs_is_plain_segment(span);
     for (int i = 0; i < nroots; ++i)
         add_param(roots[i], span, straight, hdr, &sp, err);
