@@ -54,7 +54,7 @@ static int segment_through_cyl(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int kind, int*
     int direct = !hdr->csxd0 && (ncrossings < 2 || fabs(crossings[1] - crossings[0]) > 3.0 * AG_XCS_PARAM_TOL) &&
                  ag_crv_form(hdr->crv) <= 0;
     AG_XCS_HEADER* into = direct ? hdr : &local;
-    if (ncrossings > 0) {
+    if (ncrossings > 0 && !(direct && ag_xcs_cyl_crossings(bs, hdr, c, ncrossings, crossings))) {
         ag_xcs_points_from_params_of(bs, into, kind, c, ncrossings, crossings, 0, NULL, &e);
         if (e)
             *err = 1;

@@ -43,6 +43,18 @@ int ag_xcs_segment_cyl_clear_rec(AG_SPLINE* seg, AG_XCS_HEADER* hdr, const AG_CY
 void ag_xcs_points_from_params_of(AG_SPLINE* span, AG_XCS_HEADER* hdr, int kind, const void* data, int nroots,
                                   const double* roots, int nstat, const double* stat, int* err);
 
+/* The foot F of P on the cylinder of record c across its axis, with the
+ * signed radial distance d: 1, or -1 when P lies farther than tol from
+ * the surface or on the axis. */
+int ag_cyl_foot(const AG_CYLINDER_DATA* c, const double* P, double tol, double* d, double* F);
+/* The points of a plain segment at its crossings ts (n of them, rising)
+ * with the cylinder of record c, the header's surface, made and merged
+ * into the header as ag_xcs_points_from_params makes and merges them: 1,
+ * or 0 with the header untouched when one of them is not a plain crossing
+ * that lies on the surface to full precision (the caller then takes that
+ * road). */
+int ag_xcs_cyl_crossings(AG_SPLINE* seg, AG_XCS_HEADER* hdr, const AG_CYLINDER_DATA* c, int n, const double* ts);
+
 /* Links pt just before at in at's ring. */
 void ag_csxd_link_before(AG_CSXD* pt, AG_CSXD* at);
 /* Unlinks pt, leaving a ring of one. */

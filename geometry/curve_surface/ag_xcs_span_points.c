@@ -226,6 +226,43 @@ void ag_xcs_points_from_params_of(AG_SPLINE* span, AG_XCS_HEADER* hdr, int kind,
         add_param(stat[i], span, straight, hdr, &sp, err);
 }
 
+/* The point add_param makes at a crossing t of a plain segment with a
+ * cylinder, or null when it would make none, fail, or go on to move the
+ * point onto the surface. */
+static AG_CSXD* cyl_crossing_point(double t, AG_SPLINE* seg, AG_XCS_HEADER* hdr, const SPECIAL* sp)
+{
+    CURVE_AT at = {t, {0}, {0}};
+    double F[3], d, u = 0.0, v = 0.0;
+    if (ag_bs_eval_d1(t, seg, at.C, at.D1) < 0 || ag_cyl_foot(sp->data, at.C, hdr->eps, &d, F) <= 0 ||
+        ag_cyl_param_of_pt_rec(hdr->srf, sp->data, F, &u, &v, ag_tol.dist) <= 0 || u == AG_NO_PARAM ||
+        v == AG_NO_PARAM)
+        return NULL;
+    int e = 0;
+    AG_CSXD* p = make_point(t, u, v, seg, hdr->srf, sp, &at, &e);
+    if (p && (e || !(p->dist <= ON_SURFACE)))
+        ag_dealloc((void**)&p, sizeof *p);
+    return p;
+}
+
+int ag_xcs_cyl_crossings(AG_SPLINE* seg, AG_XCS_HEADER* hdr, const AG_CYLINDER_DATA* c, int n, const double* ts)
+{
+    enum { MOST = 2 };
+    AG_CSXD* made[MOST];
+    SPECIAL sp = {AG_SRF_CYLINDER, c};
+    if (n > MOST || !ag_bs_is_plain_segment(seg))
+        return 0;
+    for (int i = 0; i < n; ++i)
+        if (!(made[i] = cyl_crossing_point(ts[i], seg, hdr, &sp))) {
+            while (i-- > 0)
+                ag_dealloc((void**)&made[i], sizeof *made[i]);
+            return 0;
+        }
+    for (int i = 0; i < n; ++i)
+        if (!ag_xcs_insert_point(made[i], hdr))
+            ag_dealloc((void**)&made[i], sizeof *made[i]);
+    return 1;
+}
+
 void ag_xcs_end_points(AG_SPLINE* span, AG_XCS_HEADER* hdr, int* err)
 {
     *err = 0;
