@@ -8,16 +8,28 @@
 /* A box that cannot be had rules nothing out: the pair is intersected. */
 static int boxes_apart(AG_BOX* a, AG_BOX* b, double tol) { return a && b && !ag_box_overlap(a, b, tol, 3); }
 
+/* a in rising order as ag_sort_dbl leaves it. Its heap sort turns a pair
+ * that is not strictly rising, so a pair (the most a segment gives) is
+ * turned here on the same test without the call. */
+static void sort_params(double* a, int n)
+{
+    if (n == 2 && !(a[0] < a[1])) {
+        double x = a[0];
+        a[0] = a[1];
+        a[1] = x;
+    } else if (n > 2) {
+        ag_sort_dbl(a, n);
+    }
+}
+
 /* The span's points in the local header classified and merged into the
  * header. */
 static void finish_span(AG_SPLINE* span, AG_XCS_HEADER* hdr, AG_XCS_HEADER* local, double* roots, int nroots,
                         double* stat, int nstat, const AG_XCS_SIDE_DISTS* known, int* err)
 {
     int e = 0;
-    if (nroots > 1)
-        ag_sort_dbl(roots, nroots);
-    if (nstat > 1)
-        ag_sort_dbl(stat, nstat);
+    sort_params(roots, nroots);
+    sort_params(stat, nstat);
     ag_xcs_classify_sides_known(local->csxd0, hdr->eps, span, hdr->srf, roots, nroots, stat, nstat, known, &e);
     if (e)
         *err = 4;

@@ -71,8 +71,9 @@ void ag_cv_coords(const AG_SPLINE* bs, const double* Pw, double* out);
 int ag_xcs_eval_crv_d1(double t, void* crv, double* C, double* D);
 
 /* parallel and the perpendicularity flags from the curve derivative, the
- * partials and the normal. */
-void ag_xcs_point_flags(AG_CSXD* p, const double* D1, const double* Su, const double* Sv, const double* N);
+ * partials and the normal N of length lN (ag_v3_len, which the maker has
+ * at hand). */
+void ag_xcs_point_flags(AG_CSXD* p, const double* D1, const double* Su, const double* Sv, const double* N, double lN);
 
 /* One step along u (along_u set) or v, forward or back, and the knot
  * pointer a node carries in that direction. */

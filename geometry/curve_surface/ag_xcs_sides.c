@@ -128,6 +128,10 @@ void ag_xcs_classify_sides(AG_CSXD* ring, double eps, AG_SPLINE* span, AG_SURFAC
     ag_xcs_classify_sides_known(ring, eps, span, srf, roots, nroots, stat, nstat, NULL, err);
 }
 
+/* The parameter gap of a micron along the curve at the given speed:
+ * reference parameters this near a point are passed over. */
+static double side_gap(double speed) { return speed > 0.0 ? 1e-6 / speed : 1e-6; }
+
 void ag_xcs_classify_sides_known(AG_CSXD* ring, double eps, AG_SPLINE* span, AG_SURFACE* srf, const double* roots,
                                  int nroots, const double* stat, int nstat, const AG_XCS_SIDE_DISTS* known, int* err)
 {
@@ -139,6 +143,8 @@ void ag_xcs_classify_sides_known(AG_CSXD* ring, double eps, AG_SPLINE* span, AG_
                    : span->dim == 3 ? ag_v3_dist(span->node0->Pw, span->noden->Pw)
                                     : ag_v_dist(span->node0->Pw, span->noden->Pw, span->dim);
     double chord_speed = straight ? chord / (t1 - t0) : 0.0;
+    /* One speed gives one gap. */
+    double straight_gap = side_gap(chord_speed);
     AG_XCS_EACH(s, ring)
     {
         int rule = boundary_rule(s, span, srf);
@@ -147,16 +153,15 @@ void ag_xcs_classify_sides_known(AG_CSXD* ring, double eps, AG_SPLINE* span, AG_
             s->from = 2, from_set = 1;
         if (rule & TO_CANDIDATE)
             s->to = 2, to_set = 1;
-        double speed = chord_speed;
+        double l = straight_gap;
         if (!straight) {
             double P[3], D1[3];
             if (ag_bs_eval_d1(s->t, span, P, D1) < 0) {
                 *err = 1;
                 return;
             }
-            speed = ag_v_len(D1, 3);
+            l = side_gap(ag_v_len(D1, 3));
         }
-        double l = speed > 0.0 ? 1e-6 / speed : 1e-6;
         double t = s->t;
         if (!from_set) {
             if (t < t0 + AG_XCS_PARAM_TOL) {

@@ -163,12 +163,15 @@ static AG_CSXD* make_point(double t, double u, double v, AG_SPLINE* span, AG_SUR
     }
     ag_v3_cross(Su, Sv, Nrm);
     p->dist = ag_v3_dist(p->C, p->S);
-    if (ag_v3_len(Nrm) < AG_XCS_TEN_EPS) {
+    double lN = ag_v3_len(Nrm);
+    if (lN < AG_XCS_TEN_EPS) {
         double P[3], U[3];
-        if (ag_srf_pt_normal(u, v, srf, P, U) == 0)
+        if (ag_srf_pt_normal(u, v, srf, P, U) == 0) {
             ag_v_copy(U, Nrm, 3);
+            lN = ag_v3_len(Nrm);
+        }
     }
-    ag_xcs_point_flags(p, D1, Su, Sv, Nrm);
+    ag_xcs_point_flags(p, D1, Su, Sv, Nrm, lN);
     int e = 0;
     double d = fabs(ag_srf_special_signed_dist_of(p->C, sp->kind, sp->data, &e));
     if (e) {
