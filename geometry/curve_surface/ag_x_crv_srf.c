@@ -23,14 +23,16 @@ static void sort_params(double* a, int n)
 }
 
 /* The span's points in the local header classified and merged into the
- * header. */
+ * header; a clear segment (known distances from its closed form) has its
+ * sides read off those distances where they settle them. */
 static void finish_span(AG_SPLINE* span, AG_XCS_HEADER* hdr, AG_XCS_HEADER* local, double* roots, int nroots,
                         double* stat, int nstat, const AG_XCS_SIDE_DISTS* known, int* err)
 {
     int e = 0;
     sort_params(roots, nroots);
     sort_params(stat, nstat);
-    ag_xcs_classify_sides_known(local->csxd0, hdr->eps, span, hdr->srf, roots, nroots, stat, nstat, known, &e);
+    if (!known || !ag_xcs_clear_segment_sides(local->csxd0, hdr->eps, span, roots, nroots, stat, nstat, known))
+        ag_xcs_classify_sides_known(local->csxd0, hdr->eps, span, hdr->srf, roots, nroots, stat, nstat, known, &e);
     if (e)
         *err = 4;
     if (local != hdr)

@@ -55,6 +55,14 @@ int ag_cyl_foot(const AG_CYLINDER_DATA* c, const double* P, double tol, double* 
  * road). */
 int ag_xcs_cyl_crossings(AG_SPLINE* seg, AG_XCS_HEADER* hdr, const AG_CYLINDER_DATA* c, int n, const double* ts);
 
+/* The side codes ag_xcs_classify_sides_known gives the points of a ring
+ * on a plain segment (rising, each at one of the rising roots, none
+ * parallel) where every point's neighbouring references are a segment end
+ * or the stationary point, clearly off the surface and clearly apart from
+ * it: 1, or 0 with the ring untouched when the case is less clear. */
+int ag_xcs_clear_segment_sides(AG_CSXD* ring, double eps, AG_SPLINE* seg, const double* roots, int nroots,
+                               const double* stat, int nstat, const AG_XCS_SIDE_DISTS* known);
+
 /* Links pt just before at in at's ring. */
 void ag_csxd_link_before(AG_CSXD* pt, AG_CSXD* at);
 /* Unlinks pt, leaving a ring of one. */

@@ -220,6 +220,60 @@ void ag_xcs_classify_sides_known(AG_CSXD* ring, double eps, AG_SPLINE* span, AG_
     }
 }
 
+int ag_xcs_clear_segment_sides(AG_CSXD* ring, double eps, AG_SPLINE* seg, const double* roots, int nroots,
+                               const double* stat, int nstat, const AG_XCS_SIDE_DISTS* known)
+{
+    enum { MOST_REFS = 5 };
+    double t0 = *seg->node0->t, t1 = *seg->noden->t;
+    if (!ring || nroots > 2 || nstat > 1 || !(t1 > t0) || seg->dim != 3)
+        return 0;
+    /* The reference parameters in rising order: the ends, the roots (whose
+     * distance is none: they lie on the surface) and the stationary point. */
+    double w[MOST_REFS], D[MOST_REFS];
+    int root[MOST_REFS], n = 0, i = 0, k = 0;
+    w[n] = t0, D[n] = known->end[0], root[n++] = 0;
+    while (i < nroots || k < nstat) {
+        int take_root = k >= nstat || (i < nroots && roots[i] < stat[k]);
+        w[n] = take_root ? roots[i++] : stat[k++];
+        D[n] = take_root ? 0.0 : known->stat[0];
+        root[n++] = take_root;
+    }
+    w[n] = t1, D[n] = known->end[1], root[n++] = 0;
+    for (int j = 1; j < n; ++j)
+        if (!(w[j - 1] < w[j]))
+            return 0;
+    /* Each point's neighbours must lie beyond twice its micron gap, the
+     * parameter tolerance and the rounding of t on either side: then they
+     * are the references the side coding takes, none is passed over and
+     * no point or end rule applies. */
+    double chord = ag_v3_dist(seg->node0->Pw, seg->noden->Pw), gap_room = 2e-6 * (t1 - t0);
+    int from[2], to[2], m = 0;
+    AG_XCS_EACH(p, ring)
+    {
+        int j = 1;
+        while (j < n - 1 && !(root[j] && w[j] == p->t))
+            ++j;
+        if (m == 2 || j == n - 1 || p->parallel || root[j - 1] || root[j + 1])
+            return 0;
+        double slack = 2.0 * AG_XCS_PARAM_TOL + 8.0 * AG_EPS * (fabs(p->t) + fabs(w[j - 1]) + fabs(w[j + 1]));
+        if (!((p->t - w[j - 1]) * chord > gap_room + slack * chord) ||
+            !((w[j + 1] - p->t) * chord > gap_room + slack * chord))
+            return 0;
+        double before = D[j - 1], after = D[j + 1];
+        if (!(fabs(before) > eps) || !(fabs(after) > eps))
+            return 0;
+        from[m] = before < 0.0 ? -1 : 1;
+        to[m++] = after < 0.0 ? -1 : 1;
+    }
+    m = 0;
+    AG_XCS_EACH(p, ring)
+    {
+        p->from = from[m];
+        p->to = to[m++];
+    }
+    return 1;
+}
+
 static int map_code(int c)
 {
     switch (c) {
