@@ -246,7 +246,11 @@ int ag_xcs_clear_segment_sides(AG_CSXD* ring, double eps, AG_SPLINE* seg, const 
      * parameter tolerance and the rounding of t on either side: then they
      * are the references the side coding takes, none is passed over and
      * no point or end rule applies. */
-    double chord = ag_v3_dist(seg->node0->Pw, seg->noden->Pw), gap_room = 2e-6 * (t1 - t0);
+    double chord_v[3];
+    ag_v3_sub(seg->noden->Pw, seg->node0->Pw, chord_v);
+    /* Squared, with room for the rounding: a case this test turns away
+     * only goes the long way. */
+    double chord2 = ag_v3_dot(chord_v, chord_v), room = 2e-6 * (t1 - t0), room2 = room * room * (1.0 + 1e-9);
     int from[2], to[2], m = 0;
     AG_XCS_EACH(p, ring)
     {
@@ -256,8 +260,9 @@ int ag_xcs_clear_segment_sides(AG_CSXD* ring, double eps, AG_SPLINE* seg, const 
         if (m == 2 || j == n - 1 || p->parallel || root[j - 1] || root[j + 1])
             return 0;
         double slack = 2.0 * AG_XCS_PARAM_TOL + 8.0 * AG_EPS * (fabs(p->t) + fabs(w[j - 1]) + fabs(w[j + 1]));
-        if (!((p->t - w[j - 1]) * chord > gap_room + slack * chord) ||
-            !((w[j + 1] - p->t) * chord > gap_room + slack * chord))
+        double below = p->t - w[j - 1] - slack, above = w[j + 1] - p->t - slack;
+        if (!(below > 0.0) || !(above > 0.0) || !(below * below * chord2 > room2) ||
+            !(above * above * chord2 > room2))
             return 0;
         double before = D[j - 1], after = D[j + 1];
         if (!(fabs(before) > eps) || !(fabs(after) > eps))

@@ -229,37 +229,48 @@ void ag_xcs_points_from_params_of(AG_SPLINE* span, AG_XCS_HEADER* hdr, int kind,
         add_param(stat[i], span, straight, hdr, &sp, err);
 }
 
-/* The point add_param makes at a crossing t of a plain segment with a
- * cylinder, or null when it would make none, fail, or go on to move the
- * point onto the surface. */
-static AG_CSXD* cyl_crossing_point(double t, AG_SPLINE* seg, AG_XCS_HEADER* hdr, const SPECIAL* sp)
-{
-    CURVE_AT at = {t, {0}, {0}};
-    double F[3], d, u = 0.0, v = 0.0;
-    if (ag_bs_eval_d1(t, seg, at.C, at.D1) < 0 || ag_cyl_foot(sp->data, at.C, hdr->eps, &d, F) <= 0 ||
-        ag_cyl_param_of_pt_rec(hdr->srf, sp->data, F, &u, &v, ag_tol.dist) <= 0 || u == AG_NO_PARAM ||
-        v == AG_NO_PARAM)
-        return NULL;
-    int e = 0;
-    AG_CSXD* p = make_point(t, u, v, seg, hdr->srf, sp, &at, &e);
-    if (p && (e || !(p->dist <= ON_SURFACE)))
-        ag_dealloc((void**)&p, sizeof *p);
-    return p;
-}
-
 int ag_xcs_cyl_crossings(AG_SPLINE* seg, AG_XCS_HEADER* hdr, const AG_CYLINDER_DATA* c, int n, const double* ts)
 {
     enum { MOST = 2 };
-    AG_CSXD* made[MOST];
-    SPECIAL sp = {AG_SRF_CYLINDER, c};
     if (n > MOST || !ag_bs_is_plain_segment(seg))
         return 0;
-    for (int i = 0; i < n; ++i)
-        if (!(made[i] = cyl_crossing_point(ts[i], seg, hdr, &sp))) {
+    /* The steps add_param takes at each crossing, the crossings side by
+     * side at every step: neither waits on the other, so their long chains
+     * of roots and quotients run together. Any crossing that would make no
+     * point here, or need the search, sends the segment the long way. */
+    CURVE_AT at[MOST];
+    double F[MOST][3], u[MOST], v[MOST];
+    for (int i = 0; i < n; ++i) {
+        at[i] = (CURVE_AT){ts[i], {0}, {0}};
+        if (ag_bs_eval_d1(ts[i], seg, at[i].C, at[i].D1) < 0)
+            return 0;
+    }
+    for (int i = 0; i < n; ++i) {
+        double d;
+        if (ag_cyl_foot(c, at[i].C, hdr->eps, &d, F[i]) <= 0)
+            return 0;
+    }
+    for (int i = 0; i < n; ++i) {
+        u[i] = v[i] = 0.0;
+        if (ag_cyl_param_of_pt_rec(hdr->srf, c, F[i], &u[i], &v[i], ag_tol.dist) <= 0 || u[i] == AG_NO_PARAM ||
+            v[i] == AG_NO_PARAM)
+            return 0;
+    }
+    /* Made in order: each finds its surface span. A point off the surface
+     * beyond rounding would be moved onto it. */
+    SPECIAL sp = {AG_SRF_CYLINDER, c};
+    AG_CSXD* made[MOST];
+    for (int i = 0; i < n; ++i) {
+        int e = 0;
+        made[i] = make_point(ts[i], u[i], v[i], seg, hdr->srf, &sp, &at[i], &e);
+        if (made[i] && (e || !(made[i]->dist <= ON_SURFACE)))
+            ag_dealloc((void**)&made[i], sizeof *made[i]);
+        if (!made[i]) {
             while (i-- > 0)
                 ag_dealloc((void**)&made[i], sizeof *made[i]);
             return 0;
         }
+    }
     for (int i = 0; i < n; ++i)
         if (!ag_xcs_insert_point(made[i], hdr))
             ag_dealloc((void**)&made[i], sizeof *made[i]);
