@@ -64,7 +64,9 @@ static int segment_through_cyl(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int kind, int*
      * from a span header they would meet nothing but each other again,
      * with the same merge and the same order, unless two shared a curve
      * parameter (where the merge reconciles their sides afresh) or lay at
-     * the ends of a closed curve: those go the long way. */
+     * the ends of a closed curve: those go the long way. Taken directly,
+     * the crossings are made by the cylinder's own steps, which hand back
+     * any that needs more. */
     int direct = !hdr->csxd0 && (ncrossings < 2 || fabs(crossings[1] - crossings[0]) > 3.0 * AG_XCS_PARAM_TOL) &&
                  ag_crv_form(hdr->crv) <= 0;
     AG_XCS_HEADER* into = direct ? hdr : &local;

@@ -59,7 +59,8 @@ int ag_xcs_cyl_crossings(AG_SPLINE* seg, AG_XCS_HEADER* hdr, const AG_CYLINDER_D
  * on a plain segment (rising, each at one of the rising roots, none
  * parallel) where every point's neighbouring references are a segment end
  * or the stationary point, clearly off the surface and clearly apart from
- * it: 1, or 0 with the ring untouched when the case is less clear. */
+ * it: 1 (an empty ring has nothing to code), or 0 with the ring untouched
+ * when the case is less clear. */
 int ag_xcs_clear_segment_sides(AG_CSXD* ring, double eps, AG_SPLINE* seg, const double* roots, int nroots,
                                const double* stat, int nstat, const AG_XCS_SIDE_DISTS* known);
 

@@ -225,7 +225,9 @@ int ag_xcs_clear_segment_sides(AG_CSXD* ring, double eps, AG_SPLINE* seg, const 
 {
     enum { MOST_REFS = 5 };
     double t0 = *seg->node0->t, t1 = *seg->noden->t;
-    if (!ring || nroots > 2 || nstat > 1 || !(t1 > t0) || seg->dim != 3)
+    if (!ring)
+        return 1;
+    if (nroots > 2 || nstat > 1 || !(t1 > t0) || seg->dim != 3)
         return 0;
     /* The reference parameters in rising order: the ends, the roots (whose
      * distance is none: they lie on the surface) and the stationary point. */
