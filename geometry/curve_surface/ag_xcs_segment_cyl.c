@@ -6,7 +6,6 @@
  * clear angle and away from every knot ruling and end circle, none of that
  * can add a point: the roots come from the quadratic directly. Anything
  * less clear is left to the span route. */
-#include "geometry/ag_analytic_pairs.h"
 #include "geometry/ag_constants.h"
 #include "geometry/curve_surface/ag_xcs_internal.h"
 

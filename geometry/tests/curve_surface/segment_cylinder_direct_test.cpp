@@ -13,7 +13,7 @@
 #include <random>
 #include <string>
 
-#include "geometry/ag_analytic_pairs.h"
+#include "geometry/ag_surface.h"
 #include "geometry/tests/curve_surface/curve_surface_helpers.h"
 
 using namespace xcs_test;
@@ -93,12 +93,14 @@ TEST_F(SegmentCylinderDirect, ClearSegmentsGetTheGeneralStepsAnswerBitForBit)
         ag_v_unit(ax, 3);
         const double r = c % 4 == 0 ? 1.0 : 0.3 + (u(rng) + 1);
         double p[3] = {-2 * ax[0], -2 * ax[1], -2 * ax[2]}, q[3] = {2 * ax[0], 2 * ax[1], 2 * ax[2]};
-        // Built from the other end, the axis and so the normal's sense turn.
-        if (c % 2 == 1)
+        // Built from the other end, or with its normal turned inwards.
+        if (c % 4 == 1)
             std::swap_ranges(p, p + 3, q);
         int code = 0;
         AG_SURFACE* cyl = own(ag_srf_cylinder(p, q, r, &code));
         ASSERT_NE(cyl, nullptr);
+        if (c % 2 == 0)
+            ag_srf_reverse_u(cyl);
         double e0[3], e1[3], e2[3];
         ag_v_ortho_frame(ax, e0, e1, e2);
         for (int i = 0; i < 400; ++i) {
