@@ -107,32 +107,44 @@ void make_set(int set, Set& out)
     }
 }
 
-// Our points of pair i (each checked on both when ok is given).
-std::vector<gp_Pnt> ours(Set& s, int i, bool* ok)
+// Our points of pair i; ok turns false unless each lies on both.
+std::vector<gp_Pnt> ours(Set& s, int i, bool& ok)
 {
     AG_XCS_HEADER* hdr = ag_xcs_header_new(s.crv[i], s.srf[i], 1e-6, nullptr);
     int err = 0;
     ag_x_crv_srf(hdr, &err);
     std::vector<gp_Pnt> pts;
     for (AG_CSXD* p = hdr->csxd0; p; p = p->next == hdr->csxd0 ? nullptr : p->next) {
-        if (ok) {
-            double C[3], S[3];
-            ag_eval_pt(p->t, s.crv[i], C);
-            ag_srf_eval_pt(p->uv[0], p->uv[1], s.srf[i], S);
-            if (std::sqrt(ag_v_dist2(C, S, 3)) > 1e-6 || err)
-                *ok = false;
-        }
+        double C[3], S[3];
+        ag_eval_pt(p->t, s.crv[i], C);
+        ag_srf_eval_pt(p->uv[0], p->uv[1], s.srf[i], S);
+        if (std::sqrt(ag_v_dist2(C, S, 3)) > 1e-6 || err)
+            ok = false;
         pts.push_back(gp_Pnt(p->C[0], p->C[1], p->C[2]));
     }
     ag_xcs_header_free(&hdr);
     return pts;
 }
 
+// The number of our points of pair i, counted on the answer's ring as the
+// peer's loop asks its count: neither copies the points out.
+long count(Set& s, int i)
+{
+    AG_XCS_HEADER* hdr = ag_xcs_header_new(s.crv[i], s.srf[i], 1e-6, nullptr);
+    int err = 0;
+    ag_x_crv_srf(hdr, &err);
+    long n = 0;
+    for (AG_CSXD* p = hdr->csxd0; p; p = p->next == hdr->csxd0 ? nullptr : p->next)
+        ++n;
+    ag_xcs_header_free(&hdr);
+    return n;
+}
+
 bool agree(Set& s)
 {
     for (int i = 0; i < kPairs; ++i) {
         bool ok = true;
-        auto mine = ours(s, i, &ok);
+        auto mine = ours(s, i, ok);
         if (!ok)
             return false;
         GeomAPI_IntCS x(s.their_crv[i], s.their_srf[i]);
@@ -158,7 +170,7 @@ void bench_ours(benchmark::State& state)
     long found = 0;
     for (auto _ : state)
         for (int i = 0; i < kPairs; ++i)
-            found += (long)ours(s, i, nullptr).size();
+            found += count(s, i);
     benchmark::DoNotOptimize(found);
     state.SetItemsProcessed(state.iterations() * kPairs);
 }

@@ -80,6 +80,19 @@ static int straight_generator(const AG_SURFACE* srf, int circle_dir)
     return degree == 1 && spans == 1;
 }
 
+static int cyl_circle_dir(const AG_CYLINDER_DATA* c) { return c->kind == 2 ? 0 : 1; }
+
+const AG_CYLINDER_DATA* ag_xcs_straight_cyl(AG_SURFACE* srf, int kind)
+{
+    if (kind != AG_SRF_CYLINDER)
+        return NULL;
+    int e = 0;
+    const AG_CYLINDER_DATA* c = ag_srf_special_get(srf, &e);
+    /* The record holds one straight span along the axis: a cylinder with
+     * more (or a curved generator) is left to the general route. */
+    return !e && c && c->n_arcs >= 1 && straight_generator(srf, cyl_circle_dir(c)) ? c : NULL;
+}
+
 int ag_closed_srf_of(AG_SURFACE* srf, AG_CLOSED_SRF* out)
 {
     int e = 0;
@@ -92,14 +105,11 @@ int ag_closed_srf_of(AG_SURFACE* srf, AG_CLOSED_SRF* out)
         out->pln = ag_srf_special_get(srf, &e);
         return !e && out->pln && out->pln->is_parallelogram && out->pln->det != 0.0;
     case AG_SRF_CYLINDER:
-        out->cyl = ag_srf_special_get(srf, &e);
-        if (e || !out->cyl || out->cyl->n_arcs < 1)
+        if (!(out->cyl = ag_xcs_straight_cyl(srf, out->kind)))
             return 0;
-        /* The record holds one straight span along the axis: a cylinder
-         * with more (or a curved generator) is left to the general route. */
-        out->circle_dir = out->cyl->kind == 2 ? 0 : 1;
+        out->circle_dir = cyl_circle_dir(out->cyl);
         out->full_turn = arcs_close(out->cyl->arcs, out->cyl->n_arcs);
-        return straight_generator(srf, out->circle_dir);
+        return 1;
     case AG_SRF_CONE:
         out->cone = ag_srf_special_get(srf, &e);
         if (e || !out->cone || out->cone->n_arcs < 1)

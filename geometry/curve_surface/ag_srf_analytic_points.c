@@ -113,6 +113,20 @@ int ag_pln_pt_params(AG_SURFACE* srf, const double* F, double* u, double* v, dou
 
 /* ---- Closed-form foot points ------------------------------------------------------ */
 
+int ag_cyl_foot(const AG_CYLINDER_DATA* c, const double* P, double tol, double* d, double* F)
+{
+    double W[3], V[3];
+    ag_v3_sub(P, c->centre0, W);
+    ag_v3_sub_scaled(W, ag_v3_dot(W, c->axis), c->axis, V);
+    double l = ag_v3_len(V);
+    *d = l - c->radius;
+    if (l == 0.0)
+        return -1;
+    ag_v3_sub(P, V, F);
+    ag_v3_add_scaled(F, c->radius / l, V, F);
+    return fabs(*d) > tol ? -1 : 1;
+}
+
 /* The foot F of P on the special surface (of special kind `kind`, its
  * record data, else null to look it up) when it is of the kind wanted,
  * with the distance d; 0 when the kind differs or the data are missing,
@@ -138,18 +152,8 @@ static int foot(AG_SURFACE* srf, int kind, const void* data, int want, const dou
         ag_v_sub_scaled(P, *d, p->normal, F, 3);
         return fabs(*d) > tol ? -1 : 1;
     }
-    case AG_SRF_CYLINDER: {
-        const AG_CYLINDER_DATA* c = data;
-        ag_v3_sub(P, c->centre0, W);
-        ag_v3_sub_scaled(W, ag_v3_dot(W, c->axis), c->axis, V);
-        double l = ag_v3_len(V);
-        *d = l - c->radius;
-        if (l == 0.0)
-            return -1;
-        ag_v3_sub(P, V, F);
-        ag_v3_add_scaled(F, c->radius / l, V, F);
-        return fabs(*d) > tol ? -1 : 1;
-    }
+    case AG_SRF_CYLINDER:
+        return ag_cyl_foot(data, P, tol, d, F);
     case AG_SRF_CONE: {
         const AG_CONE_DATA* c = data;
         ag_v_sub(P, c->centre0, W, 3);

@@ -8,17 +8,31 @@
 /* A box that cannot be had rules nothing out: the pair is intersected. */
 static int boxes_apart(AG_BOX* a, AG_BOX* b, double tol) { return a && b && !ag_box_overlap(a, b, tol, 3); }
 
+/* a in rising order as ag_sort_dbl leaves it. Its heap sort turns a pair
+ * that is not strictly rising, so a pair (the most a segment gives) is
+ * turned here on the same test without the call. */
+static void sort_params(double* a, int n)
+{
+    if (n == 2 && !(a[0] < a[1])) {
+        double x = a[0];
+        a[0] = a[1];
+        a[1] = x;
+    } else if (n > 2) {
+        ag_sort_dbl(a, n);
+    }
+}
+
 /* The span's points in the local header classified and merged into the
- * header. */
+ * header; a clear segment (known distances from its closed form) has its
+ * sides read off those distances where they settle them. */
 static void finish_span(AG_SPLINE* span, AG_XCS_HEADER* hdr, AG_XCS_HEADER* local, double* roots, int nroots,
                         double* stat, int nstat, const AG_XCS_SIDE_DISTS* known, int* err)
 {
     int e = 0;
-    if (nroots > 1)
-        ag_sort_dbl(roots, nroots);
-    if (nstat > 1)
-        ag_sort_dbl(stat, nstat);
-    ag_xcs_classify_sides_known(local->csxd0, hdr->eps, span, hdr->srf, roots, nroots, stat, nstat, known, &e);
+    sort_params(roots, nroots);
+    sort_params(stat, nstat);
+    if (!known || !ag_xcs_clear_segment_sides(local->csxd0, hdr->eps, span, roots, nroots, stat, nstat, known))
+        ag_xcs_classify_sides_known(local->csxd0, hdr->eps, span, hdr->srf, roots, nroots, stat, nstat, known, &e);
     if (e)
         *err = 4;
     if (local != hdr)
@@ -35,7 +49,8 @@ static int segment_through_cyl(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int kind, int*
     int nroots = 0, nstat = 0, on[AG_XCS_MAX_PARAMS], e = 0;
     AG_XCS_SIDE_DISTS dists;
     AG_XCS_HEADER local = {AG_XCS_HEADER_ID, hdr->eps, hdr->crv, hdr->srf, NULL};
-    if (kind != AG_SRF_CYLINDER || !ag_xcs_segment_cyl_clear(bs, &local, roots, &nroots, on, stat, &nstat, &dists))
+    const AG_CYLINDER_DATA* c = ag_xcs_straight_cyl(hdr->srf, kind);
+    if (!c || !ag_xcs_segment_cyl_clear_rec(bs, &local, c, roots, &nroots, on, stat, &nstat, &dists))
         return 0;
     /* Only crossings on the surface make points: the stationary point lies
      * clearly off it, and so does a crossing beyond the axial range. All
@@ -49,12 +64,14 @@ static int segment_through_cyl(AG_SPLINE* bs, AG_XCS_HEADER* hdr, int kind, int*
      * from a span header they would meet nothing but each other again,
      * with the same merge and the same order, unless two shared a curve
      * parameter (where the merge reconciles their sides afresh) or lay at
-     * the ends of a closed curve: those go the long way. */
+     * the ends of a closed curve: those go the long way. Taken directly,
+     * the crossings are made by the cylinder's own steps, which hand back
+     * any that needs more. */
     int direct = !hdr->csxd0 && (ncrossings < 2 || fabs(crossings[1] - crossings[0]) > 3.0 * AG_XCS_PARAM_TOL) &&
                  ag_crv_form(hdr->crv) <= 0;
     AG_XCS_HEADER* into = direct ? hdr : &local;
-    if (ncrossings > 0) {
-        ag_xcs_points_from_params(bs, into, ncrossings, crossings, 0, NULL, &e);
+    if (ncrossings > 0 && !(direct && ag_xcs_cyl_crossings(bs, hdr, c, ncrossings, crossings))) {
+        ag_xcs_points_from_params_of(bs, into, kind, c, ncrossings, crossings, 0, NULL, &e);
         if (e)
             *err = 1;
     }

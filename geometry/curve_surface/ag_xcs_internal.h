@@ -30,6 +30,40 @@ int ag_line_hull_init(AG_LINE_HULL* hull, const double* P0, const double* P1, do
  * hom is set); 1 as soon as the grown rectangle holds the line. */
 int ag_line_hull_add(AG_LINE_HULL* hull, const double* Q, int hom);
 
+/* The record of a surface of special kind `kind` when it is a cylinder
+ * of one straight span along its axis, else null (a record refused
+ * included: the general route answers then). */
+const AG_CYLINDER_DATA* ag_xcs_straight_cyl(AG_SURFACE* srf, int kind);
+/* ag_xcs_segment_cyl_clear on the cylinder of record c, the header's
+ * surface. */
+int ag_xcs_segment_cyl_clear_rec(AG_SPLINE* seg, AG_XCS_HEADER* hdr, const AG_CYLINDER_DATA* c, double* roots,
+                                 int* nroots, int* on, double* stat, int* nstat, AG_XCS_SIDE_DISTS* dists);
+/* ag_xcs_points_from_params with the header surface's special kind and
+ * record (data, null for a kind without one) looked up already. */
+void ag_xcs_points_from_params_of(AG_SPLINE* span, AG_XCS_HEADER* hdr, int kind, const void* data, int nroots,
+                                  const double* roots, int nstat, const double* stat, int* err);
+
+/* The foot F of P on the cylinder of record c across its axis, with the
+ * signed radial distance d: 1, or -1 when P lies farther than tol from
+ * the surface or on the axis. */
+int ag_cyl_foot(const AG_CYLINDER_DATA* c, const double* P, double tol, double* d, double* F);
+/* The points of a plain segment at its crossings ts (n of them, rising)
+ * with the cylinder of record c, the header's surface, made and merged
+ * into the header as ag_xcs_points_from_params makes and merges them: 1,
+ * or 0 with the header untouched when one of them is not a plain crossing
+ * that lies on the surface to full precision (the caller then takes that
+ * road). */
+int ag_xcs_cyl_crossings(AG_SPLINE* seg, AG_XCS_HEADER* hdr, const AG_CYLINDER_DATA* c, int n, const double* ts);
+
+/* The side codes ag_xcs_classify_sides_known gives the points of a ring
+ * on a plain segment (rising, each at one of the rising roots, none
+ * parallel) where every point's neighbouring references are a segment end
+ * or the stationary point, clearly off the surface and clearly apart from
+ * it: 1 (an empty ring has nothing to code), or 0 with the ring untouched
+ * when the case is less clear. */
+int ag_xcs_clear_segment_sides(AG_CSXD* ring, double eps, AG_SPLINE* seg, const double* roots, int nroots,
+                               const double* stat, int nstat, const AG_XCS_SIDE_DISTS* known);
+
 /* Links pt just before at in at's ring. */
 void ag_csxd_link_before(AG_CSXD* pt, AG_CSXD* at);
 /* Unlinks pt, leaving a ring of one. */
@@ -46,8 +80,9 @@ void ag_cv_coords(const AG_SPLINE* bs, const double* Pw, double* out);
 int ag_xcs_eval_crv_d1(double t, void* crv, double* C, double* D);
 
 /* parallel and the perpendicularity flags from the curve derivative, the
- * partials and the normal. */
-void ag_xcs_point_flags(AG_CSXD* p, const double* D1, const double* Su, const double* Sv, const double* N);
+ * partials and the normal N of length lN (ag_v3_len, which the maker has
+ * at hand). */
+void ag_xcs_point_flags(AG_CSXD* p, const double* D1, const double* Su, const double* Sv, const double* N, double lN);
 
 /* One step along u (along_u set) or v, forward or back, and the knot
  * pointer a node carries in that direction. */

@@ -360,12 +360,13 @@ static double snap(double x, double a, double b, int* flag)
 static int small_against(double x, double L) { return fabs(x) < AG_XCS_SQRT_EPS || fabs(x) < AG_XCS_SQRT_EPS * L; }
 
 /* The classification flags of a point from its vectors (shared by the two
- * point makers): parallel, and the three perpendicularities. */
-static void set_flags(AG_CSXD* p, const double* D1, const double* Su, const double* Sv, const double* N)
+ * point makers) and the normal's length lN: parallel, and the three
+ * perpendicularities. */
+static void set_flags(AG_CSXD* p, const double* D1, const double* Su, const double* Sv, const double* N, double lN)
 {
     double D[3];
     ag_v3_sub(p->C, p->S, D);
-    double lN = ag_v3_len(N), lC = ag_v3_len(D1), lu = ag_v3_len(Su), lv = ag_v3_len(Sv);
+    double lC = ag_v3_len(D1), lu = ag_v3_len(Su), lv = ag_v3_len(Sv);
     p->parallel = lN > AG_XCS_TEN_EPS && small_against(ag_v3_dot(D1, N), lC * lN);
     p->md_S_to_C = lC > AG_XCS_TEN_EPS && small_against(ag_v3_dot(D, D1), lC);
     p->md_C_to_su = lu > AG_XCS_TEN_EPS && small_against(ag_v3_dot(D, Su), lu);
@@ -406,7 +407,7 @@ AG_CSXD* ag_xcs_work_point_new(AG_XCS_WORK* work, double t, double u, double v)
                 ag_v_cross(N, Su, Sv);
         }
     }
-    set_flags(p, D1, Su, Sv, N);
+    set_flags(p, D1, Su, Sv, N, ag_v3_len(N));
     p->from = p->to = 99;
     return p;
 }
@@ -445,7 +446,7 @@ int ag_xcs_work_insert(AG_CSXD* pt, AG_XCS_WORK* work)
 }
 
 /* The span-level maker shares the flag rule. */
-void ag_xcs_point_flags(AG_CSXD* p, const double* D1, const double* Su, const double* Sv, const double* N)
+void ag_xcs_point_flags(AG_CSXD* p, const double* D1, const double* Su, const double* Sv, const double* N, double lN)
 {
-    set_flags(p, D1, Su, Sv, N);
+    set_flags(p, D1, Su, Sv, N, lN);
 }

@@ -6,7 +6,6 @@
  * clear angle and away from every knot ruling and end circle, none of that
  * can add a point: the roots come from the quadratic directly. Anything
  * less clear is left to the span route. */
-#include "geometry/ag_analytic_pairs.h"
 #include "geometry/ag_constants.h"
 #include "geometry/curve_surface/ag_xcs_internal.h"
 
@@ -97,10 +96,16 @@ int ag_xcs_segment_cyl_clear(AG_SPLINE* seg, AG_XCS_HEADER* hdr, double* roots, 
                              int* nstat, AG_XCS_SIDE_DISTS* dists)
 {
     *nroots = *nstat = 0;
-    AG_CLOSED_SRF cs;
-    if (!ag_bs_is_plain_segment(seg) || seg->dim != 3 || !ag_closed_srf_of(hdr->srf, &cs) || cs.kind != AG_SRF_CYLINDER)
+    const AG_CYLINDER_DATA* c = ag_xcs_straight_cyl(hdr->srf, ag_srf_special(hdr->srf));
+    return c && ag_xcs_segment_cyl_clear_rec(seg, hdr, c, roots, nroots, on, stat, nstat, dists);
+}
+
+int ag_xcs_segment_cyl_clear_rec(AG_SPLINE* seg, AG_XCS_HEADER* hdr, const AG_CYLINDER_DATA* c, double* roots,
+                                 int* nroots, int* on, double* stat, int* nstat, AG_XCS_SIDE_DISTS* dists)
+{
+    *nroots = *nstat = 0;
+    if (!ag_bs_is_plain_segment(seg) || seg->dim != 3)
         return 0;
-    const AG_CYLINDER_DATA* c = cs.cyl;
     double eps = hdr->eps, R = c->radius;
     if (!(c->height > 0.0) || !(R > eps + MARGIN))
         return 0;
@@ -120,7 +125,8 @@ int ag_xcs_segment_cyl_clear(AG_SPLINE* seg, AG_XCS_HEADER* hdr, double* roots, 
     /* Both ends clearly off the surface: the end pass adds nothing and no
      * root lies at an end. */
     double e[3] = {w[0] + d[0], w[1] + d[1], w[2] + d[2]};
-    if (fabs(len3(w) - R) <= eps + MARGIN || fabs(len3(e) - R) <= eps + MARGIN)
+    double lw = len3(w), le = len3(e);
+    if (fabs(lw - R) <= eps + MARGIN || fabs(le - R) <= eps + MARGIN)
         return 0;
     /* |w + s d| = R about the closest approach s0 at distance delta, which
      * must lie clearly inside (two crossings) or clearly outside (none):
@@ -152,8 +158,8 @@ int ag_xcs_segment_cyl_clear(AG_SPLINE* seg, AG_XCS_HEADER* hdr, double* roots, 
     /* The radial distances above, signed as the surface's normal points:
      * each lies clearly off the surface, so its side is sure. */
     double sense = c->sense == -1 ? -1.0 : 1.0;
-    dists->end[0] = sense * (len3(w) - R);
-    dists->end[1] = sense * (len3(e) - R);
+    dists->end[0] = sense * (lw - R);
+    dists->end[1] = sense * (le - R);
     dists->stat[0] = sense * (delta - R);
     return 1;
 }

@@ -128,6 +128,10 @@ void ag_xcs_classify_sides(AG_CSXD* ring, double eps, AG_SPLINE* span, AG_SURFAC
     ag_xcs_classify_sides_known(ring, eps, span, srf, roots, nroots, stat, nstat, NULL, err);
 }
 
+/* The parameter gap of a micron along the curve at the given speed:
+ * reference parameters this near a point are passed over. */
+static double side_gap(double speed) { return speed > 0.0 ? 1e-6 / speed : 1e-6; }
+
 void ag_xcs_classify_sides_known(AG_CSXD* ring, double eps, AG_SPLINE* span, AG_SURFACE* srf, const double* roots,
                                  int nroots, const double* stat, int nstat, const AG_XCS_SIDE_DISTS* known, int* err)
 {
@@ -139,6 +143,8 @@ void ag_xcs_classify_sides_known(AG_CSXD* ring, double eps, AG_SPLINE* span, AG_
                    : span->dim == 3 ? ag_v3_dist(span->node0->Pw, span->noden->Pw)
                                     : ag_v_dist(span->node0->Pw, span->noden->Pw, span->dim);
     double chord_speed = straight ? chord / (t1 - t0) : 0.0;
+    /* One speed gives one gap. */
+    double straight_gap = side_gap(chord_speed);
     AG_XCS_EACH(s, ring)
     {
         int rule = boundary_rule(s, span, srf);
@@ -147,16 +153,15 @@ void ag_xcs_classify_sides_known(AG_CSXD* ring, double eps, AG_SPLINE* span, AG_
             s->from = 2, from_set = 1;
         if (rule & TO_CANDIDATE)
             s->to = 2, to_set = 1;
-        double speed = chord_speed;
+        double l = straight_gap;
         if (!straight) {
             double P[3], D1[3];
             if (ag_bs_eval_d1(s->t, span, P, D1) < 0) {
                 *err = 1;
                 return;
             }
-            speed = ag_v_len(D1, 3);
+            l = side_gap(ag_v_len(D1, 3));
         }
-        double l = speed > 0.0 ? 1e-6 / speed : 1e-6;
         double t = s->t;
         if (!from_set) {
             if (t < t0 + AG_XCS_PARAM_TOL) {
@@ -213,6 +218,67 @@ void ag_xcs_classify_sides_known(AG_CSXD* ring, double eps, AG_SPLINE* span, AG_
             }
         }
     }
+}
+
+int ag_xcs_clear_segment_sides(AG_CSXD* ring, double eps, AG_SPLINE* seg, const double* roots, int nroots,
+                               const double* stat, int nstat, const AG_XCS_SIDE_DISTS* known)
+{
+    enum { MOST_REFS = 5 };
+    double t0 = *seg->node0->t, t1 = *seg->noden->t;
+    if (!ring)
+        return 1;
+    if (nroots > 2 || nstat > 1 || !(t1 > t0) || seg->dim != 3)
+        return 0;
+    /* The reference parameters in rising order: the ends, the roots (whose
+     * distance is none: they lie on the surface) and the stationary point. */
+    double w[MOST_REFS], D[MOST_REFS];
+    int root[MOST_REFS], n = 0, i = 0, k = 0;
+    w[n] = t0, D[n] = known->end[0], root[n++] = 0;
+    while (i < nroots || k < nstat) {
+        int take_root = k >= nstat || (i < nroots && roots[i] < stat[k]);
+        w[n] = take_root ? roots[i++] : stat[k++];
+        D[n] = take_root ? 0.0 : known->stat[0];
+        root[n++] = take_root;
+    }
+    w[n] = t1, D[n] = known->end[1], root[n++] = 0;
+    for (int j = 1; j < n; ++j)
+        if (!(w[j - 1] < w[j]))
+            return 0;
+    /* Each point's neighbours must lie beyond twice its micron gap, the
+     * parameter tolerance and the rounding of t on either side: then they
+     * are the references the side coding takes, none is passed over and
+     * no point or end rule applies. */
+    double chord_v[3];
+    ag_v3_sub(seg->noden->Pw, seg->node0->Pw, chord_v);
+    /* Squared, with room for the rounding: a case this test turns away
+     * only goes the long way. */
+    double chord2 = ag_v3_dot(chord_v, chord_v), room = 2e-6 * (t1 - t0), room2 = room * room * (1.0 + 1e-9);
+    int from[2], to[2], m = 0;
+    AG_XCS_EACH(p, ring)
+    {
+        int j = 1;
+        while (j < n - 1 && !(root[j] && w[j] == p->t))
+            ++j;
+        if (m == 2 || j == n - 1 || p->parallel || root[j - 1] || root[j + 1])
+            return 0;
+        double slack = 2.0 * AG_XCS_PARAM_TOL + 8.0 * AG_EPS * (fabs(p->t) + fabs(w[j - 1]) + fabs(w[j + 1]));
+        double below = p->t - w[j - 1] - slack, above = w[j + 1] - p->t - slack;
+        if (!(below > 0.0) || !(above > 0.0) || !(below * below * chord2 > room2) ||
+            !(above * above * chord2 > room2))
+            return 0;
+        double before = D[j - 1], after = D[j + 1];
+        if (!(fabs(before) > eps) || !(fabs(after) > eps))
+            return 0;
+        from[m] = before < 0.0 ? -1 : 1;
+        to[m++] = after < 0.0 ? -1 : 1;
+    }
+    m = 0;
+    AG_XCS_EACH(p, ring)
+    {
+        p->from = from[m];
+        p->to = to[m++];
+    }
+    return 1;
 }
 
 static int map_code(int c)

@@ -126,8 +126,11 @@ static AG_CSXD* point_new(double t, double u, double v, AG_SPLINE* span, AG_SURF
     return q;
 }
 
-static AG_CSXD* make_point(double t, double u, double v, AG_SPLINE* span, AG_SURFACE* srf, const SPECIAL* sp,
-                           const CURVE_AT* at, int* err)
+/* A point's first step: t and (u, v) snapped onto the ends and onto the
+ * knots of the surface span that holds them, which it finds and leaves as
+ * the surface's current span. The new point, or null when they lie
+ * outside (err 1 for want of memory). */
+static AG_CSXD* point_begin(double t, double u, double v, AG_SPLINE* span, AG_SURFACE* srf, int* err)
 {
     *err = 0;
     u = snap2(u, *srf->node0->u, *srf->noden->u);
@@ -149,26 +152,47 @@ static AG_CSXD* make_point(double t, double u, double v, AG_SPLINE* span, AG_SUR
     p->at_v_knot = snap_knot(&v, *N->v, *N->vnext->v);
     p->uv[0] = u;
     p->uv[1] = v;
-    double Su[3], Sv[3], D1[3], Nrm[3];
-    /* A cylinder's record answers in closed form, the same to rounding. */
-    int surface_ok = ag_srf_special_eval_d1_of(srf, sp->kind, sp->data, u, v, p->S, Su, Sv) ||
-                     ag_srf_eval_d1(u, v, srf, p->S, Su, Sv) >= 0;
-    if (surface_ok && at && at->t == t) {
+    return p;
+}
+
+/* A point's surface point S and partials; a cylinder's record answers in
+ * closed form, the same to rounding. */
+static int point_surface(AG_CSXD* p, AG_SURFACE* srf, const SPECIAL* sp, double* Su, double* Sv)
+{
+    return ag_srf_special_eval_d1_of(srf, sp->kind, sp->data, p->uv[0], p->uv[1], p->S, Su, Sv);
+}
+
+/* A point's last step, from its surface point and partials: the curve's
+ * point and derivative (at's when taken at the point's t), the distance,
+ * the normal and the flags. 1; 0 (err 1) when the curve cannot be
+ * evaluated, or when a normal of no length would have to be asked of a
+ * surface span other than the point's (span_current 0: another point's
+ * first step ran since this one's). */
+static int point_end(AG_CSXD* p, AG_SPLINE* span, AG_SURFACE* srf, const SPECIAL* sp, const CURVE_AT* at,
+                     const double* Su, const double* Sv, int span_current, int* err)
+{
+    *err = 0;
+    double D1[3], Nrm[3];
+    if (at && at->t == p->t) {
         for (int i = 0; i < 3; ++i)
             p->C[i] = at->C[i], D1[i] = at->D1[i];
-    } else if (!surface_ok || ag_bs_eval_d1(t, span, p->C, D1) < 0) {
-        ag_dealloc((void**)&p, sizeof *p);
+    } else if (ag_bs_eval_d1(p->t, span, p->C, D1) < 0) {
         *err = 1;
-        return NULL;
+        return 0;
     }
     ag_v3_cross(Su, Sv, Nrm);
     p->dist = ag_v3_dist(p->C, p->S);
-    if (ag_v3_len(Nrm) < AG_XCS_TEN_EPS) {
+    double lN = ag_v3_len(Nrm);
+    if (lN < AG_XCS_TEN_EPS) {
         double P[3], U[3];
-        if (ag_srf_pt_normal(u, v, srf, P, U) == 0)
+        if (!span_current)
+            return 0;
+        if (ag_srf_pt_normal(p->uv[0], p->uv[1], srf, P, U) == 0) {
             ag_v_copy(U, Nrm, 3);
+            lN = ag_v3_len(Nrm);
+        }
     }
-    ag_xcs_point_flags(p, D1, Su, Sv, Nrm);
+    ag_xcs_point_flags(p, D1, Su, Sv, Nrm, lN);
     int e = 0;
     double d = fabs(ag_srf_special_signed_dist_of(p->C, sp->kind, sp->data, &e));
     if (e) {
@@ -179,6 +203,22 @@ static AG_CSXD* make_point(double t, double u, double v, AG_SPLINE* span, AG_SUR
         p->md_C_to_su = p->md_C_to_sv = 1;
     }
     p->from = p->to = -2;
+    return 1;
+}
+
+static AG_CSXD* make_point(double t, double u, double v, AG_SPLINE* span, AG_SURFACE* srf, const SPECIAL* sp,
+                           const CURVE_AT* at, int* err)
+{
+    AG_CSXD* p = point_begin(t, u, v, span, srf, err);
+    if (!p)
+        return NULL;
+    double Su[3], Sv[3];
+    int surface_ok = point_surface(p, srf, sp, Su, Sv) || ag_srf_eval_d1(p->uv[0], p->uv[1], srf, p->S, Su, Sv) >= 0;
+    if (!surface_ok || !point_end(p, span, srf, sp, at, Su, Sv, 1, err)) {
+        ag_dealloc((void**)&p, sizeof *p);
+        *err = 1;
+        return NULL;
+    }
     return p;
 }
 
@@ -210,13 +250,77 @@ void ag_xcs_points_from_params(AG_SPLINE* span, AG_XCS_HEADER* hdr, int nroots, 
 {
     *err = 0;
     SPECIAL sp = special_of(hdr->srf, err);
-    if (*err)
-        return;
+    if (!*err)
+        ag_xcs_points_from_params_of(span, hdr, sp.kind, sp.data, nroots, roots, nstat, stat, err);
+}
+
+void ag_xcs_points_from_params_of(AG_SPLINE* span, AG_XCS_HEADER* hdr, int kind, const void* data, int nroots,
+                                  const double* roots, int nstat, const double* stat, int* err)
+{
+    *err = 0;
+    SPECIAL sp = {kind, data};
     int straight = ag_bs_is_plain_segment(span);
     for (int i = 0; i < nroots; ++i)
         add_param(roots[i], span, straight, hdr, &sp, err);
     for (int i = 0; i < nstat; ++i)
         add_param(stat[i], span, straight, hdr, &sp, err);
+}
+
+int ag_xcs_cyl_crossings(AG_SPLINE* seg, AG_XCS_HEADER* hdr, const AG_CYLINDER_DATA* c, int n, const double* ts)
+{
+    enum { MOST = 2 };
+    if (n > MOST || !ag_bs_is_plain_segment(seg))
+        return 0;
+    /* The steps add_param takes at each crossing, the crossings side by
+     * side at every step: neither waits on the other, so their long chains
+     * of roots and quotients run together. Any crossing that would make no
+     * point here, or need the search, sends the segment the long way. */
+    CURVE_AT at[MOST];
+    double F[MOST][3], u[MOST], v[MOST];
+    for (int i = 0; i < n; ++i) {
+        at[i] = (CURVE_AT){ts[i], {0}, {0}};
+        if (ag_bs_eval_d1(ts[i], seg, at[i].C, at[i].D1) < 0)
+            return 0;
+    }
+    for (int i = 0; i < n; ++i) {
+        double d;
+        if (ag_cyl_foot(c, at[i].C, hdr->eps, &d, F[i]) <= 0)
+            return 0;
+    }
+    for (int i = 0; i < n; ++i) {
+        u[i] = v[i] = 0.0;
+        if (ag_cyl_param_of_pt_rec(hdr->srf, c, F[i], &u[i], &v[i], ag_tol.dist) <= 0 || u[i] == AG_NO_PARAM ||
+            v[i] == AG_NO_PARAM)
+            return 0;
+    }
+    /* The points begun in order (each finds its surface span), then their
+     * surface points and their ends. A point off the surface beyond
+     * rounding would be moved onto it. */
+    SPECIAL sp = {AG_SRF_CYLINDER, c};
+    AG_CSXD* made[MOST] = {NULL, NULL};
+    double Su[MOST][3], Sv[MOST][3];
+    int ok = 1;
+    for (int i = 0; i < n && ok; ++i) {
+        int e = 0;
+        ok = (made[i] = point_begin(ts[i], u[i], v[i], seg, hdr->srf, &e)) != NULL;
+    }
+    for (int i = 0; i < n && ok; ++i)
+        ok = point_surface(made[i], hdr->srf, &sp, Su[i], Sv[i]);
+    for (int i = 0; i < n && ok; ++i) {
+        int e = 0;
+        ok = point_end(made[i], seg, hdr->srf, &sp, &at[i], Su[i], Sv[i], i == n - 1, &e) && !e &&
+             made[i]->dist <= ON_SURFACE;
+    }
+    if (!ok) {
+        for (int i = 0; i < n; ++i)
+            if (made[i])
+                ag_dealloc((void**)&made[i], sizeof *made[i]);
+        return 0;
+    }
+    for (int i = 0; i < n; ++i)
+        if (!ag_xcs_insert_point(made[i], hdr))
+            ag_dealloc((void**)&made[i], sizeof *made[i]);
+    return 1;
 }
 
 void ag_xcs_end_points(AG_SPLINE* span, AG_XCS_HEADER* hdr, int* err)
