@@ -253,9 +253,15 @@ bool XMLWriter::writeDeclaration()
 
 const std::string* XMLWriter::checkedName(std::u16string_view units)
 {
-    for (const CheckedName& known : checkedNames)
-        if (known.units == units)
-            return &known.utf8;
+    // A file repeats its names in one order (an element's, then its
+    // attributes'), so the name after the last one found is tried first.
+    if (nextCheckedName < checkedNames.size() && checkedNames[nextCheckedName].units == units)
+        return &checkedNames[nextCheckedName++].utf8;
+    for (size_t i = 0; i < checkedNames.size(); ++i)
+        if (checkedNames[i].units == units) {
+            nextCheckedName = i + 1;
+            return &checkedNames[i].utf8;
+        }
     const IString name(units.data(), static_cast<unsigned>(units.size()));
     if (!isWritableName(name))
         return nullptr;
@@ -264,6 +270,7 @@ const std::string* XMLWriter::checkedName(std::u16string_view units)
     if (checkedNames.size() >= CheckedNameCapacity)
         checkedNames.erase(checkedNames.begin());
     checkedNames.push_back(CheckedName{std::u16string(units), name.asUTF8()});
+    nextCheckedName = checkedNames.size();
     return &checkedNames.back().utf8;
 }
 
