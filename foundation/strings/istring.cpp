@@ -12,6 +12,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <memory>
+#include <utility>
 
 namespace kyString {
 namespace {
@@ -19,6 +20,18 @@ namespace {
 Encoding normalised(Encoding enc) { return enc == UTF8Encoding ? UTF8Encoding : LocaleEncoding; }
 
 std::u16string fromText(const char16_t* text) { return text ? std::u16string(text) : std::u16string(); }
+
+// The program's containers move their elements as bytes (realloc, memmove).
+// A std::u16string keeping a short text in its own object would point into
+// the old place after such a move, so every string's text is given storage
+// of its own from the start, with room for at least count units; a string
+// with allocated storage never goes back to the short form, as growing,
+// assigning and moving into it keep the storage it has or take larger.
+void keepAllocated(std::u16string& text, size_t count)
+{
+    const size_t shortCapacity = std::u16string().capacity();
+    text.reserve(count > shortCapacity ? count : shortCapacity + 1);
+}
 
 char16_t mappedUnit(char16_t u, std::wint_t (*map)(std::wint_t))
 {
@@ -61,64 +74,92 @@ int collateTexts(const std::u16string& a, const std::u16string& b)
 
 }  // namespace
 
-IString::IString() : m_rep(new Rep) {}
+IString::IString() { keepAllocated(m_text, 0); }
 
-IString::IString(const char16_t* text) : m_rep(new Rep) { m_rep->text = fromText(text); }
-
-IString::IString(const char16_t* text, unsigned count) : m_rep(new Rep)
+IString::IString(const char16_t* text)
 {
-    if (text)
-        m_rep->text.assign(text, count);
+    const size_t length = text ? std::char_traits<char16_t>::length(text) : 0;
+    keepAllocated(m_text, length);
+    m_text.assign(text ? text : u"", length);
 }
 
-IString::IString(char16_t ch) : m_rep(new Rep) { m_rep->text.assign(1, ch); }
-
-IString::IString(unsigned count, char16_t ch) : m_rep(new Rep) { m_rep->text.assign(count, ch); }
-
-IString::IString(const IString& other) : String(other), m_rep(new Rep) { m_rep->text = other.m_rep->text.c_str(); }
-
-IString::IString(const char* text, Encoding enc, bool* exact) : m_rep(new Rep) { setNarrow(text, enc, exact); }
-
-IString::IString(const CString& text, Encoding enc, bool* exact) : m_rep(new Rep)
+IString::IString(const char16_t* text, unsigned count)
 {
+    keepAllocated(m_text, text ? count : 0);
+    if (text)
+        m_text.assign(text, count);
+}
+
+IString::IString(char16_t ch)
+{
+    keepAllocated(m_text, 1);
+    m_text.assign(1, ch);
+}
+
+IString::IString(unsigned count, char16_t ch)
+{
+    keepAllocated(m_text, count);
+    m_text.assign(count, ch);
+}
+
+IString::IString(const IString& other) : String(other)
+{
+    const size_t length = std::char_traits<char16_t>::length(other.m_text.c_str());
+    keepAllocated(m_text, length);
+    m_text.assign(other.m_text.c_str(), length);
+}
+
+IString::IString(const char* text, Encoding enc, bool* exact)
+{
+    keepAllocated(m_text, 0);
+    setNarrow(text, enc, exact);
+}
+
+IString::IString(const CString& text, Encoding enc, bool* exact)
+{
+    keepAllocated(m_text, 0);
     setNarrow(text.asChar(), enc, exact);
 }
 
-IString::IString(char ch, Encoding enc, bool* exact) : m_rep(new Rep)
+IString::IString(char ch, Encoding enc, bool* exact)
 {
+    keepAllocated(m_text, 0);
     const char text[2] = {ch, '\0'};
     setNarrow(text, enc, exact);
 }
 
-IString::IString(unsigned count, char ch, Encoding enc, bool* exact) : m_rep(new Rep)
+IString::IString(unsigned count, char ch, Encoding enc, bool* exact)
 {
+    keepAllocated(m_text, 0);
     setNarrow(std::string(count, ch).c_str(), enc, exact);
 }
 
-IString::~IString() { delete m_rep; }
+IString::~IString() = default;
 
 IString& IString::operator=(const IString& other)
 {
     if (this != &other)
-        edit() = other.m_rep->text;
+        edit() = other.m_text;
     return *this;
 }
 
 IString& IString::operator=(const char16_t* text) { return assign(text); }
 
-unsigned IString::length() const { return static_cast<unsigned>(m_rep->text.size()); }
-unsigned IString::capacity() const { return static_cast<unsigned>(m_rep->text.capacity()); }
+unsigned IString::length() const { return static_cast<unsigned>(m_text.size()); }
+unsigned IString::capacity() const { return static_cast<unsigned>(m_text.capacity()); }
 unsigned IString::reserve(unsigned n)
 {
-    m_rep->text.reserve(n);
+    m_text.reserve(n);
     return capacity();
 }
 
 std::u16string& IString::edit()
 {
-    m_rep->narrowDirty = true;
-    m_rep->narrowExactness = 0;
-    return m_rep->text;
+    if (m_narrow) {
+        m_narrow->dirty = true;
+        m_narrow->exactness = 0;
+    }
+    return m_text;
 }
 
 void IString::setNarrow(const char* text, Encoding enc, bool* exact)
@@ -146,34 +187,36 @@ void IString::setNarrow(const char* text, Encoding enc, bool* exact)
 
 void IString::updateNarrowCache(Encoding enc, bool* exact) const
 {
-    Rep& r = *m_rep;
-    if (exact && r.narrowExactness == 0)
-        r.narrowDirty = true;  // exactness unknown: it has to be computed
-    if (!r.narrowDirty && r.narrowEncoding == enc) {
+    if (!m_narrow)
+        m_narrow.reset(new NarrowCopy);
+    NarrowCopy& r = *m_narrow;
+    if (exact && r.exactness == 0)
+        r.dirty = true;  // exactness unknown: it has to be computed
+    if (!r.dirty && r.encoding == enc) {
         if (exact)
-            *exact = r.narrowExactness == 1;
+            *exact = r.exactness == 1;
         return;
     }
     if (exact)
         *exact = false;
-    r.narrowExactness = 0;
-    r.narrowEncoding = enc;
-    r.narrowDirty = false;
-    if (r.text.empty()) {
-        r.narrowCache.clear();
-        r.narrowExactness = 1;
+    r.exactness = 0;
+    r.encoding = enc;
+    r.dirty = false;
+    if (m_text.empty()) {
+        r.text.clear();
+        r.exactness = 1;
         if (exact)
             *exact = true;
         return;
     }
-    const char16_t* src = r.text.c_str();
-    unsigned len = static_cast<unsigned>(r.text.size());
+    const char16_t* src = m_text.c_str();
+    unsigned len = static_cast<unsigned>(m_text.size());
     bool utf8 = enc == UTF8Encoding;
     unsigned count = utf8 ? wideToUTF8(src, static_cast<int>(len), nullptr, 0, nullptr)
                           : wideToLocale(src, len, nullptr, 0, nullptr);
     if (count == 0) {
-        r.narrowCache.clear();
-        r.narrowExactness = 2;
+        r.text.clear();
+        r.exactness = 2;
         return;
     }
     std::unique_ptr<char[]> buffer(new char[count + 1]);
@@ -183,27 +226,27 @@ void IString::updateNarrowCache(Encoding enc, bool* exact) const
              : wideToLocale(src, len, buffer.get(), count + 1, exact ? &converted : nullptr);
     if (exact) {
         *exact = converted;
-        r.narrowExactness = converted ? 1 : 2;
+        r.exactness = converted ? 1 : 2;
     }
-    r.narrowCache.assign(buffer.get(), written);
+    r.text.assign(buffer.get(), written);
 }
 
 const char* IString::asChar(Encoding enc, bool* exact) const
 {
     updateNarrowCache(normalised(enc), exact);
-    return m_rep->narrowCache.c_str();
+    return m_narrow->text.c_str();
 }
 
 unsigned IString::charByteSize(Encoding enc) const
 {
     updateNarrowCache(normalised(enc), nullptr);
-    return static_cast<unsigned>(m_rep->narrowCache.size() + 1);
+    return static_cast<unsigned>(m_narrow->text.size() + 1);
 }
 
 char* IString::newCharCopy(Encoding enc, bool* exact) const
 {
     updateNarrowCache(normalised(enc), exact);
-    const std::string& narrow = m_rep->narrowCache;
+    const std::string& narrow = m_narrow->text;
     char* copy = static_cast<char*>(std::malloc(narrow.size() + 1));
     if (copy)
         std::memcpy(copy, narrow.c_str(), narrow.size() + 1);
@@ -212,10 +255,10 @@ char* IString::newCharCopy(Encoding enc, bool* exact) const
 
 char16_t* IString::newWCharCopy() const
 {
-    size_t bytes = (m_rep->text.size() + 1) * sizeof(char16_t);
+    size_t bytes = (m_text.size() + 1) * sizeof(char16_t);
     char16_t* copy = static_cast<char16_t*>(std::malloc(bytes));
     if (copy)
-        std::memcpy(copy, m_rep->text.c_str(), bytes);
+        std::memcpy(copy, m_text.c_str(), bytes);
     return copy;
 }
 
@@ -227,7 +270,7 @@ CString& IString::toCString(CString& out) const
 
 bool IString::isAscii() const
 {
-    for (char16_t u : m_rep->text)
+    for (char16_t u : m_text)
         if (u >= 128)
             return false;
     return true;
@@ -235,7 +278,7 @@ bool IString::isAscii() const
 
 IString& IString::append(const String& other)
 {
-    edit().append(static_cast<const IString&>(other).m_rep->text);
+    edit().append(static_cast<const IString&>(other).m_text);
     return *this;
 }
 IString& IString::append(const char16_t* text) { return append(IString(text)); }
@@ -266,22 +309,30 @@ IString& IString::assign(const CString& text, Encoding enc, bool* exact) { retur
 
 IString& IString::insert(unsigned pos, const IString& text)
 {
-    edit().insert(pos, text.m_rep->text);
+    edit().insert(pos, text.m_text);
     return *this;
 }
 IString& IString::insert(unsigned pos, const char16_t* text) { return insert(pos, IString(text)); }
-IString& IString::insert(unsigned pos, char16_t ch) { return insert(pos, IString(ch)); }
+IString& IString::insert(unsigned pos, char16_t ch)
+{
+    edit().insert(pos, 1, ch);
+    return *this;
+}
 
 IString& IString::replace(unsigned pos, unsigned count, const IString& text)
 {
-    edit().replace(pos, textops::toPos(count), text.m_rep->text);
+    edit().replace(pos, textops::toPos(count), text.m_text);
     return *this;
 }
 IString& IString::replace(unsigned pos, unsigned count, const char16_t* text)
 {
     return replace(pos, count, IString(text));
 }
-IString& IString::replace(unsigned pos, unsigned count, char16_t ch) { return replace(pos, count, IString(ch)); }
+IString& IString::replace(unsigned pos, unsigned count, char16_t ch)
+{
+    edit().replace(pos, textops::toPos(count), 1, ch);
+    return *this;
+}
 
 IString& IString::replaceAll(const IString& from, const IString& to)
 {
@@ -300,7 +351,7 @@ IString& IString::replaceAll(const IString& from, const IString& to)
 
 void IString::erase(unsigned pos, unsigned count)
 {
-    if (m_rep->text.empty())
+    if (m_text.empty())
         return;
     edit().erase(pos, textops::toPos(count));
 }
@@ -353,50 +404,50 @@ IString& IString::toUpper()
 
 unsigned IString::find(const IString& needle, unsigned pos) const
 {
-    return textops::find(m_rep->text, needle.m_rep->text, pos);
+    return textops::find(m_text, needle.m_text, pos);
 }
 unsigned IString::find(const char16_t* needle, unsigned pos) const { return find(IString(needle), pos); }
 unsigned IString::find(char16_t ch, unsigned pos) const { return find(IString(ch), pos); }
 unsigned IString::rfind(const IString& needle, unsigned pos) const
 {
-    return textops::rfind(m_rep->text, needle.m_rep->text, pos);
+    return textops::rfind(m_text, needle.m_text, pos);
 }
 unsigned IString::rfind(const char16_t* needle, unsigned pos) const { return rfind(IString(needle), pos); }
 unsigned IString::rfind(char16_t ch, unsigned pos) const { return rfind(IString(ch), pos); }
 unsigned IString::findFirstOf(const IString& set, unsigned pos) const
 {
-    return textops::findFirstOf(m_rep->text, set.m_rep->text, pos);
+    return textops::findFirstOf(m_text, set.m_text, pos);
 }
 unsigned IString::findFirstOf(const char16_t* set, unsigned pos) const { return findFirstOf(IString(set), pos); }
 unsigned IString::findLastOf(const IString& set, unsigned pos) const
 {
-    return textops::findLastOf(m_rep->text, set.m_rep->text, pos);
+    return textops::findLastOf(m_text, set.m_text, pos);
 }
 unsigned IString::findLastOf(const char16_t* set, unsigned pos) const { return findLastOf(IString(set), pos); }
-unsigned IString::findIf(bool (*pred)(int), unsigned pos) const { return textops::findIf(m_rep->text, pred, pos); }
-unsigned IString::rfindIf(bool (*pred)(int), unsigned pos) const { return textops::rfindIf(m_rep->text, pred, pos); }
+unsigned IString::findIf(bool (*pred)(int), unsigned pos) const { return textops::findIf(m_text, pred, pos); }
+unsigned IString::rfindIf(bool (*pred)(int), unsigned pos) const { return textops::rfindIf(m_text, pred, pos); }
 
-int IString::compare(const IString& other) const { return textops::compare(m_rep->text, other.m_rep->text); }
-int IString::collate(const IString& other) const { return collateTexts(m_rep->text, other.m_rep->text); }
+int IString::compare(const IString& other) const { return textops::compare(m_text, other.m_text); }
+int IString::collate(const IString& other) const { return collateTexts(m_text, other.m_text); }
 int IString::compareNoCase(const IString& other) const
 {
-    const std::u16string& a = m_rep->text;
-    const std::u16string& b = other.m_rep->text;
+    const std::u16string& a = m_text;
+    const std::u16string& b = other.m_text;
     return compareTextsNoCase(a.data(), a.size(), b.data(), b.size());
 }
 int IString::collateNoCase(const IString& other) const
 {
-    return collateTexts(lowered(m_rep->text), lowered(other.m_rep->text));
+    return collateTexts(lowered(m_text), lowered(other.m_text));
 }
 
 IString IString::substring(unsigned pos, unsigned count) const
 {
-    return IString(m_rep->text.substr(pos, textops::toPos(count)).c_str());
+    return IString(m_text.substr(pos, textops::toPos(count)).c_str());
 }
 
 void IString::substringInto(IString& target, unsigned pos, unsigned count) const
 {
-    target.assign(m_rep->text.substr(pos, textops::toPos(count)).c_str());
+    target.assign(m_text.substr(pos, textops::toPos(count)).c_str());
 }
 
 unsigned IString::formatSizedV(unsigned first, const char16_t* fmt, va_list args)
@@ -404,7 +455,9 @@ unsigned IString::formatSizedV(unsigned first, const char16_t* fmt, va_list args
     std::u16string out;
     if (!formatGrowing(out, first, maxSize(), fmt, args))
         return npos;
-    edit().swap(out);
+    // Moved, not swapped: a swap would hand a short result over in the
+    // short form.
+    edit() = std::move(out);
     return length();
 }
 

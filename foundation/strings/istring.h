@@ -6,6 +6,7 @@
 #include "foundation/strings/string_base.h"
 
 #include <cstdarg>
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -16,15 +17,6 @@ class CString;
 class IString : public String {
 public:
     static constexpr unsigned npos = 0xFFFFFFFFu;
-
-    // The representation; every constructor creates one.
-    struct Rep {
-        std::u16string text;
-        bool narrowDirty = true;  // narrowCache does not match text
-        Encoding narrowEncoding = LocaleEncoding;
-        std::string narrowCache;
-        int narrowExactness = 0;  // 0 unknown, 1 exact, 2 lossy
-    };
 
     IString();
     IString(const char16_t* text);  // null gives an empty string
@@ -50,14 +42,14 @@ public:
     unsigned maxSize() const override { return 0x7FFFFFFEu; }
 
     // Access.
-    const char16_t* asWChar() const { return m_rep->text.c_str(); }
-    const char16_t* c_str() const { return m_rep->text.c_str(); }
+    const char16_t* asWChar() const { return m_text.c_str(); }
+    const char16_t* c_str() const { return m_text.c_str(); }
     unsigned byteSize() const { return (length() + 1) * 2; }
     // Writable, unchecked; writing through it does not refresh the narrow copy.
-    char16_t* at(unsigned index) { return &m_rep->text[index]; }
-    char16_t& operator[](unsigned index) { return m_rep->text[index]; }
-    char16_t charAt(unsigned index) const { return m_rep->text[index]; }
-    char16_t operator[](unsigned index) const { return m_rep->text[index]; }
+    char16_t* at(unsigned index) { return &m_text[index]; }
+    char16_t& operator[](unsigned index) { return m_text[index]; }
+    char16_t charAt(unsigned index) const { return m_text[index]; }
+    char16_t operator[](unsigned index) const { return m_text[index]; }
     // The narrow copy in enc, valid until the string changes, another
     // encoding is asked for, or the string dies.
     const char* asChar(Encoding enc = LocaleEncoding, bool* exact = nullptr) const;
@@ -152,7 +144,7 @@ public:
     }
 
     // The wrapped text, for code that needs the standard string.
-    const std::u16string& text() const { return m_rep->text; }
+    const std::u16string& text() const { return m_text; }
 
 private:
     // Every change of the text goes through here, so the narrow copy is
@@ -161,7 +153,19 @@ private:
     void updateNarrowCache(Encoding enc, bool* exact) const;
     unsigned formatSizedNarrowV(unsigned first, const char* fmt, va_list args);
 
-    Rep* m_rep;
+    // The narrow copy last handed out and what is known of it. Most strings
+    // are never asked for one, so its record is made by the first request
+    // and the text lives in the string itself, always in allocated storage:
+    // the program's containers move strings as bytes.
+    struct NarrowCopy {
+        bool dirty = true;  // text does not match the string
+        Encoding encoding = LocaleEncoding;
+        std::string text;
+        int exactness = 0;  // 0 unknown, 1 exact, 2 lossy
+    };
+
+    std::u16string m_text;
+    mutable std::unique_ptr<NarrowCopy> m_narrow;
 };
 
 // A new[] array holding the text and its terminator; delete it with delete[].

@@ -3,9 +3,37 @@
 #include "foundation/strings/text_conversion.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace kyXML {
+
+namespace {
+
+constexpr std::uint64_t EveryByteOne = 0x0101010101010101u;
+constexpr std::uint64_t EveryByteHigh = 0x8080808080808080u;
+
+// How many of the first count bytes run as plain ASCII (1 to 0x7F), each
+// written to units as its own unit. Eight bytes are tested at once: in a
+// word of such bytes no byte has its high bit set, before or after one is
+// taken from every byte; a NUL or a byte from 0x80 up ends the run.
+size_t widenPlainAscii(const unsigned char* text, size_t count, char16_t* units)
+{
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, sizeof word);
+        if (((word - EveryByteOne) | word) & EveryByteHigh)
+            break;
+        for (size_t k = 0; k < 8; ++k)
+            units[i + k] = static_cast<char16_t>(text[i + k]);
+    }
+    for (; i < count && static_cast<signed char>(text[i]) > 0; ++i)
+        units[i] = static_cast<char16_t>(text[i]);
+    return i;
+}
+
+}  // namespace
 
 void assignTextFromParser(kyString::IString& out, const unsigned char* text, int byteCount)
 {
@@ -13,28 +41,23 @@ void assignTextFromParser(kyString::IString& out, const unsigned char* text, int
         out.assign(u"", 0);
         return;
     }
+    const size_t length =
+        byteCount < 0 ? std::strlen(reinterpret_cast<const char*>(text)) : static_cast<size_t>(byteCount);
     // Names and values are nearly always short and ASCII, which widens
-    // byte for byte in a single pass, on the stack.
-    const size_t limit = byteCount < 0 ? SIZE_MAX : static_cast<size_t>(byteCount);
+    // byte for byte, on the stack.
     constexpr size_t ShortText = 256;
-    char16_t shortUnits[ShortText];
-    const size_t shortLimit = limit < ShortText ? limit : ShortText;
-    size_t ascii = 0;
-    // NUL and every byte from 0x80 up end the run: one test as signed bytes.
-    for (; ascii < shortLimit; ++ascii) {
-        const signed char byte = static_cast<signed char>(text[ascii]);
-        if (byte <= 0)
-            break;
-        shortUnits[ascii] = static_cast<char16_t>(byte);
-    }
-    if (ascii == limit || (ascii < ShortText && byteCount < 0 && text[ascii] == 0)) {
-        out.assign(shortUnits, static_cast<unsigned>(ascii));
-        return;
+    if (length <= ShortText) {
+        char16_t shortUnits[ShortText];
+        if (widenPlainAscii(text, length, shortUnits) == length) {
+            out.assign(shortUnits, static_cast<unsigned>(length));
+            return;
+        }
     }
     thread_local std::u16string units;
-    while (ascii < limit && text[ascii] != 0 && text[ascii] < 0x80)
+    size_t ascii = 0;
+    while (ascii < length && text[ascii] != 0 && text[ascii] < 0x80)
         ++ascii;
-    if (ascii == limit || (byteCount < 0 && text[ascii] == 0)) {
+    if (ascii == length) {
         units.resize(ascii);
         for (size_t i = 0; i < ascii; ++i)
             units[i] = static_cast<char16_t>(text[i]);

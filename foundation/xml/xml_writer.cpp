@@ -113,13 +113,16 @@ void appendEscapedText(const std::u16string& in, std::string& out)
     out.resize(at + static_cast<size_t>(writeEscaped(in.data(), in.size(), begin) - begin));
 }
 
-// ' name="escaped value"' appended to line in one piece.
-void appendAttribute(const std::string& name, const std::u16string& value, std::string& line)
+// The most bytes ' name="escaped value"' can take.
+size_t attributeRoom(const std::string& name, const std::u16string& value)
 {
-    const size_t at = line.size();
-    line.resize(at + name.size() + 4 + LongestReference * value.size());
-    char* const begin = &line[at];
-    char* next = begin;
+    return name.size() + 4 + LongestReference * value.size();
+}
+
+// ' name="escaped value"' written from next on, which has attributeRoom
+// bytes of room; returns where it ends.
+char* writeAttributeAt(const std::string& name, const std::u16string& value, char* next)
+{
     *next++ = ' ';
     std::memcpy(next, name.data(), name.size());
     next += name.size();
@@ -127,7 +130,25 @@ void appendAttribute(const std::string& name, const std::u16string& value, std::
     *next++ = '"';
     next = writeEscaped(value.data(), value.size(), next);
     *next++ = '"';
-    line.resize(at + static_cast<size_t>(next - begin));
+    return next;
+}
+
+// The attribute appended to line in one piece. A short one is written on
+// the stack first, which spares the line a fill of all the room it might
+// take.
+void appendAttribute(const std::string& name, const std::u16string& value, std::string& line)
+{
+    constexpr size_t ShortAttribute = 512;
+    const size_t room = attributeRoom(name, value);
+    if (room <= ShortAttribute) {
+        char bytes[ShortAttribute];
+        line.append(bytes, static_cast<size_t>(writeAttributeAt(name, value, bytes) - bytes));
+        return;
+    }
+    const size_t at = line.size();
+    line.resize(at + room);
+    char* const begin = &line[at];
+    line.resize(at + static_cast<size_t>(writeAttributeAt(name, value, begin) - begin));
 }
 
 }  // namespace
@@ -253,9 +274,15 @@ bool XMLWriter::writeDeclaration()
 
 const std::string* XMLWriter::checkedName(std::u16string_view units)
 {
-    for (const CheckedName& known : checkedNames)
-        if (known.units == units)
-            return &known.utf8;
+    // A file repeats its names in one order (an element's, then its
+    // attributes'), so the name after the last one found is tried first.
+    if (nextCheckedName < checkedNames.size() && checkedNames[nextCheckedName].units == units)
+        return &checkedNames[nextCheckedName++].utf8;
+    for (size_t i = 0; i < checkedNames.size(); ++i)
+        if (checkedNames[i].units == units) {
+            nextCheckedName = i + 1;
+            return &checkedNames[i].utf8;
+        }
     const IString name(units.data(), static_cast<unsigned>(units.size()));
     if (!isWritableName(name))
         return nullptr;
@@ -264,6 +291,7 @@ const std::string* XMLWriter::checkedName(std::u16string_view units)
     if (checkedNames.size() >= CheckedNameCapacity)
         checkedNames.erase(checkedNames.begin());
     checkedNames.push_back(CheckedName{std::u16string(units), name.asUTF8()});
+    nextCheckedName = checkedNames.size();
     return &checkedNames.back().utf8;
 }
 

@@ -94,6 +94,7 @@ private:
     };
     static constexpr size_t CheckedNameCapacity = 32;
     std::vector<CheckedName> checkedNames;
+    size_t nextCheckedName = 0;  // where the next look-up starts
     std::string targetPath;
     std::string temporaryPath;
     // The owned file's stream buffer; it outlives the stream, which the

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -47,6 +49,61 @@ TEST(StringConstruction, CopyStopsAtFirstNulWhileAssignmentKeepsAll)
     // CString copies its whole text.
     CString narrow("xy\0z", 4);
     EXPECT_EQ(CString(narrow).length(), 4u);
+}
+
+// The program's containers move their elements as bytes (realloc,
+// memmove): a string made or changed in any way must keep its text and
+// narrow copy through such a move, go on growing, and die in its new place.
+TEST(StringStorage, SurvivesBeingMovedAsBytes)
+{
+    using kyString::UTF8Encoding;
+    struct Case {
+        const char* what;
+        std::function<void(void*)> make;
+        std::u16string expected;
+    };
+    const std::vector<Case> cases = {
+        {"empty", [](void* at) { new (at) IString(); }, u""},
+        {"short", [](void* at) { new (at) IString(u"ab"); }, u"ab"},
+        {"null", [](void* at) { new (at) IString(static_cast<const char16_t*>(nullptr)); }, u""},
+        {"counted", [](void* at) { new (at) IString(u"abcdef", 3); }, u"abc"},
+        {"unit", [](void* at) { new (at) IString(u'x'); }, u"x"},
+        {"units", [](void* at) { new (at) IString(3u, u'y'); }, u"yyy"},
+        {"copy",
+         [](void* at) {
+             const IString source(u"cd");
+             new (at) IString(source);
+         },
+         u"cd"},
+        {"narrow", [](void* at) { new (at) IString("ef", UTF8Encoding); }, u"ef"},
+        {"narrow unit", [](void* at) { new (at) IString('g', UTF8Encoding); }, u"g"},
+        {"narrow units", [](void* at) { new (at) IString(2u, 'h', UTF8Encoding); }, u"hh"},
+        {"narrow string", [](void* at) { new (at) IString(CString("ij"), UTF8Encoding); }, u"ij"},
+        {"format", [](void* at) { (new (at) IString(u"a long text before the format"))->format(u"%d", 5); }, u"5"},
+        {"swap",
+         [](void* at) {
+             IString other(u"k");
+             (new (at) IString(u"a long text before the swap"))->swap(other);
+         },
+         u"k"},
+        {"erase", [](void* at) { (new (at) IString(u"a long text"))->erase(1); }, u"a"},
+        {"assign", [](void* at) { (new (at) IString(u"a long text"))->assign(u"z"); }, u"z"},
+        {"narrow copy", [](void* at) { (new (at) IString(u"nc"))->asUTF8(); }, u"nc"},
+    };
+    for (const Case& c : cases) {
+        alignas(IString) unsigned char first[sizeof(IString)];
+        alignas(IString) unsigned char second[sizeof(IString)];
+        c.make(first);
+        std::memcpy(second, first, sizeof first);
+        // Whatever still pointed into the old place reads garbage now.
+        std::memset(first, 0xA5, sizeof first);
+        IString* moved = std::launder(reinterpret_cast<IString*>(second));
+        EXPECT_EQ(text(*moved), c.expected) << c.what;
+        EXPECT_STREQ(moved->asUTF8(), IString(c.expected.c_str()).asUTF8()) << c.what;
+        moved->append(u"!");
+        EXPECT_EQ(text(*moved), c.expected + u"!") << c.what;
+        moved->~IString();
+    }
 }
 
 TEST(StringIndices, LastIndexOfEmptyAndOneUnitStringsIsZero)
@@ -231,7 +288,19 @@ TEST(StringNarrowCopy, ChangesAreVisibleInTheNextNarrowCopy)
          },
          "xyz"},
         {"format", [](IString& s) { s.format(u"%d", 42); }, "42"},
+        {"format narrow", [](IString& s) { s.formatSized(4, "%s-%d", "ab", 7); }, "ab-7"},
         {"assign narrow", [](IString& s) { s.assign("q", kyString::UTF8Encoding); }, "q"},
+        {"setNarrow", [](IString& s) { s.setNarrow("n", kyString::LocaleEncoding, nullptr); }, "n"},
+        {"assign counted", [](IString& s) { s.assign(u"xyzw", 2); }, "xy"},
+        {"assign unit", [](IString& s) { s.assign(u'u'); }, "u"},
+        {"assign string", [](IString& s) { s = IString(u"other"); }, "other"},
+        {"assign text", [](IString& s) { s = u"text"; }, "text"},
+        {"prepend", [](IString& s) { s.prepend(u">"); }, ">abc"},
+        {"replaceAll", [](IString& s) { s.replaceAll(IString(u"b"), IString(u"BB")); }, "aBBc"},
+        {"remove", [](IString& s) { s.remove(1); }, "a"},
+        {"stripLeading", [](IString& s) { s.stripLeading(u'a'); }, "bc"},
+        {"stripTrailingSpace", [](IString& s) { s.append(u"  ").stripTrailingSpace(); }, "abc"},
+        {"substringInto", [](IString& s) { IString(u"0123").substringInto(s, 1, 2); }, "12"},
     };
     for (const Case& c : cases) {
         IString s(u"abc");
@@ -240,6 +309,51 @@ TEST(StringNarrowCopy, ChangesAreVisibleInTheNextNarrowCopy)
         EXPECT_STREQ(s.asChar(), c.expected) << c.what;
         EXPECT_STREQ(s.asUTF8(), c.expected) << c.what;
     }
+}
+
+// Reading a string, copying it or assigning it to another string is no
+// change: the narrow copy handed out stays valid, and the copies' own
+// changes never reach it.
+TEST(StringNarrowCopy, StaysValidUntilTheStringItselfChanges)
+{
+    IString s(u"caf\u00E9 au lait, longer than a short text");
+    const char* utf8 = s.asUTF8();
+    IString copy(s);
+    IString assigned;
+    assigned = s;
+    EXPECT_EQ(s.find(u'f'), 2u);
+    EXPECT_EQ(s.compare(copy), 0);
+    const IString& same = s;
+    s = same;
+    s.assign(same);
+    copy.append(u'!');
+    assigned.assign(u"x", 1);
+    EXPECT_STREQ(copy.asUTF8(), "caf\xC3\xA9 au lait, longer than a short text!");
+    EXPECT_STREQ(assigned.asUTF8(), "x");
+    EXPECT_STREQ(utf8, "caf\xC3\xA9 au lait, longer than a short text");
+}
+
+TEST(StringNarrowCopy, SelfAssignmentKeepsEveryUnit)
+{
+    IString s(u"ab\0cd", 5);
+    const IString& same = s;
+    s = same;
+    s.assign(same);
+    EXPECT_EQ(text(s), std::u16string(u"ab\0cd", 5));
+}
+
+// The writable units are raw storage: writing through them is not an edit,
+// so a narrow copy made before stays as it was until the next edit.
+TEST(StringNarrowCopy, UnitWritesDoNotRefreshTheNarrowCopy)
+{
+    IString s(u"abc");
+    EXPECT_STREQ(s.asChar(), "abc");
+    s[0] = u'x';
+    *s.at(1) = u'y';
+    EXPECT_EQ(text(s), u"xyc");
+    EXPECT_STREQ(s.asChar(), "abc");
+    s.append(u'!');
+    EXPECT_STREQ(s.asChar(), "xyc!");
 }
 
 TEST(StringNarrowCopy, SwapRefreshesBothStrings)

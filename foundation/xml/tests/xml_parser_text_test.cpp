@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -19,8 +20,17 @@ std::u16string decoded(const std::string& bytes, int byteCount)
 
 TEST(XmlParserText, ShortAndLongTextsWidenAsTheDecoderWidensThem)
 {
-    const std::string tails[] = {"", "\xC3\xA9", "\xEF\xBB\xBF", std::string("x\0y", 3), "\xFF", "\xF0\x9F\x8C\xBF"};
-    for (size_t length : {0u, 1u, 7u, 255u, 256u, 257u, 600u}) {
+    // The lowest and highest bytes of each kind, and every place a tail can
+    // take in the eight bytes tested at once, up to and past the short texts.
+    const std::string tails[] = {"",     "\x01", "\x7F", "\x80", "\xC3\xA9", "\xEF\xBB\xBF", std::string("x\0y", 3),
+                                 "\xFF", "\xF0\x9F\x8C\xBF"};
+    std::vector<size_t> lengths;
+    for (size_t length = 0; length <= 17; ++length)
+        lengths.push_back(length);
+    for (size_t length = 246; length <= 266; ++length)
+        lengths.push_back(length);
+    lengths.push_back(600);
+    for (size_t length : lengths) {
         for (const std::string& tail : tails) {
             for (bool tailFirst : {false, true}) {
                 const std::string ascii(length, 'a');

@@ -80,6 +80,17 @@ TEST(XmlWriterEscapeRuns, EveryUnitAloneAndBetweenPlainTextIsWrittenAsUnitByUnit
     }
 }
 
+// Short attributes are written on the stack, long ones in the line itself:
+// every length across the change is written alike.
+TEST(XmlWriterEscapeRuns, AttributesOfEveryLengthAreWrittenAsUnitByUnit)
+{
+    for (const std::u16string& piece : {std::u16string(u"a"), std::u16string(u"&"), std::u16string(u"\u00e9")}) {
+        std::u16string value;
+        for (size_t length = 0; length <= 160; ++length, value += piece)
+            ASSERT_EQ(attributeWritten(value), escapedUnitByUnit(value)) << length;
+    }
+}
+
 TEST(XmlWriterEscapeRuns, MixedTextsOfEveryClassAreWrittenAsUnitByUnit)
 {
     const std::u16string samples[] = {
