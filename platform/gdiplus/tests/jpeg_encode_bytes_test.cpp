@@ -74,10 +74,10 @@ TEST(JpegEncodeBytes, SameFileAsTheLibrarysMemoryDestination)
         bool noisy;
         int quality;
     };
-    // 1 x 1; odd sizes; files of many 64 KB chunks, and one larger than a
-    // byte a pixel.
-    const Case cases[] = {{1, 1, false, 75}, {3, 2, true, 90}, {17, 5, false, 90}, {1024, 768, false, 90},
-                          {600, 400, true, 100}};
+    // 1 x 1; odd sizes; a smooth picture's file within one 64 KB chunk; a
+    // noisy one's of several chunks, beyond the room of a byte a pixel.
+    const Case cases[] = {
+        {1, 1, false, 75}, {3, 2, true, 90}, {17, 5, false, 90}, {1024, 768, false, 90}, {600, 400, true, 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " at " + std::to_string(c.quality));
         const Picture p = picture(c.width, c.height, c.noisy);
