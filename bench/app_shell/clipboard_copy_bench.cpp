@@ -57,7 +57,15 @@ void BM_ClipboardCopy_ours(benchmark::State& state)
         benchmark::DoNotOptimize(ZnWinClipboard::instance().copyImage(image.get()));
     gdiplusRelease();
 }
-BENCHMARK(BM_ClipboardCopy_ours)->Name("ClipboardCopy4000x3000/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+// A copy takes about half a second: at least two seconds a side, so that
+// the ratio is a mean of several copies rather than of one.
+constexpr double kSecondsASide = 2.0;
+
+BENCHMARK(BM_ClipboardCopy_ours)
+    ->Name("ClipboardCopy4000x3000/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kSecondsASide)
+    ->UseRealTime();
 
 // A TIFF file in memory for libtiff's client procedures.
 struct MemoryTiff {
@@ -144,6 +152,7 @@ void BM_ClipboardCopy_reference(benchmark::State& state)
 BENCHMARK(BM_ClipboardCopy_reference)
     ->Name("ClipboardCopy4000x3000/reference")
     ->Unit(benchmark::kMillisecond)
+    ->MinTime(kSecondsASide)
     ->UseRealTime();
 
 }  // namespace

@@ -140,6 +140,15 @@ struct SampleRemover {
 };
 const SampleRemover sampleRemover;
 
+// The file a peer decodes for the picture it then encodes: the format's own
+// sample, unless that format loses detail (JPEG), whose decoded picture is
+// smoother than ours and would be coded smaller and faster; then the PNG
+// sample of the same picture.
+std::string encodeSourceFile(const Format& format, int megapixels)
+{
+    return sampleFile(format.id == Gdiplus::ImageFormatJPEG ? kFormats[0] : format, megapixels);
+}
+
 // Runs one timed step per iteration on the process clock.
 template <typename Step>
 void timed(benchmark::State& state, int megapixels, Step step)
@@ -202,15 +211,17 @@ void encodeOurs(benchmark::State& state, const Format& format, int megapixels)
 void encodeVips(benchmark::State& state, const Format& format, int megapixels, bool oneThread)
 {
     qmbench::useVipsThreads(oneThread);
-    const std::string path = sampleFile(format, megapixels);
+    const std::string path = encodeSourceFile(format, megapixels);
     VipsImage* source = vips_image_new_from_file(path.c_str(), nullptr);
     VipsImage* image = nullptr;
     vips_copy_file(source, &image, nullptr);  // decoded once, in memory
     // PNG rows filtered as ours are (none, sub, up or Paeth, whichever
     // leaves the smallest sum; the flags 8, 16, 32 and 128), at the same
     // level; TIFF without a predictor, as ours and PIL's are (libvips
-    // otherwise differences the rows and codes a tenth of the data).
-    const std::string options = format.id == Gdiplus::ImageFormatJPEG   ? "[Q=90]"
+    // otherwise differences the rows and codes a tenth of the data); JPEG
+    // with its colour at half resolution both ways, as ours and PIL's are
+    // (libvips keeps it whole from quality 90 up).
+    const std::string options = format.id == Gdiplus::ImageFormatJPEG   ? "[Q=90,subsample_mode=on]"
                                 : format.id == Gdiplus::ImageFormatTIFF ? "[compression=lzw,predictor=none]"
                                 : format.id == Gdiplus::ImageFormatPNG  ? "[compression=6,filter=184]"
                                                                         : "";
@@ -232,7 +243,7 @@ void encodeVips(benchmark::State& state, const Format& format, int megapixels, b
 // process's CPU time.
 void viaPil(benchmark::State& state, const Format& format, int megapixels, const char* mode)
 {
-    const std::string path = sampleFile(format, megapixels);
+    const std::string path = mode[0] == 'e' ? encodeSourceFile(format, megapixels) : sampleFile(format, megapixels);
     const std::string command = std::string("/usr/bin/python3 " QM_PIL_TIMER " ") + mode + " " + path + " " +
                                 format.pilName + (megapixels == 1 ? " 10" : " 2");
     for (auto _ : state) {

@@ -9,11 +9,19 @@ import io
 import sys
 import time
 
-from PIL import Image
+from PIL import Image, TiffImagePlugin
+
+# TIFF in libtiff's default strips of about 8 KB, as ours writes them (PIL
+# otherwise makes strips of 64 KB, fewer restarts of the LZW coder).
+TiffImagePlugin.STRIP_SIZE = 8192
 
 mode, path, fmt, repeats = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
 picture = Image.open(path)
 picture.load()
+if fmt == "JPEG" and picture.mode == "RGBA":
+    # JPEG has no alpha: PIL writes only RGB pictures as JPEG (ours drops the
+    # alpha of its opaque words on the way).
+    picture = picture.convert("RGB")
 options = {"quality": 90} if fmt == "JPEG" else {}
 options.update({"compression": "tiff_lzw"} if fmt == "TIFF" else {})
 size = 0

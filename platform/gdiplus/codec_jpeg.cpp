@@ -6,10 +6,12 @@
 // jpeglib.h uses FILE without including its header.
 #include <cstdio>
 
+#include <jerror.h>
 #include <jpeglib.h>
 
 #include <csetjmp>
-#include <cstdlib>
+#include <memory>
+#include <new>
 #include <string>
 
 namespace Gdiplus {
@@ -17,6 +19,7 @@ namespace Gdiplus {
 namespace {
 
 constexpr int kDefaultQuality = 75;
+constexpr std::size_t kReservedOutputLimit = std::size_t(64) << 20;
 constexpr double kCentimetresPerInch = 2.54;
 
 struct ErrorJump {
@@ -45,6 +48,50 @@ bool scanDataCanHold(const jpeg_decompress_struct& info)
     for (int i = 0; i < info.comps_in_scan; ++i)
         blocks += double(info.cur_comp_info[i]->width_in_blocks) * double(info.cur_comp_info[i]->height_in_blocks);
     return codedDataCanHold(blocks / 8, double(info.src->bytes_in_buffer), 1);
+}
+
+// The library's output, coded a chunk at a time into a buffer of its own
+// and appended to the file's bytes: the file grows in place instead of in
+// a block that the library moves each time it doubles.
+struct AppendingDestination {
+    jpeg_destination_mgr manager;
+    Bytes* out;
+    JOCTET chunk[std::size_t(64) << 10];
+};
+
+void startChunk(j_compress_ptr info)
+{
+    auto* d = reinterpret_cast<AppendingDestination*>(info->dest);
+    d->manager.next_output_byte = d->chunk;
+    d->manager.free_in_buffer = sizeof d->chunk;
+}
+
+// Appends the chunk's first `used` bytes; refused memory ends the work
+// through the library's error exit, as its own allocations do.
+void appendUsed(j_compress_ptr info, std::size_t used)
+{
+    auto* d = reinterpret_cast<AppendingDestination*>(info->dest);
+    bool appended = false;
+    try {
+        d->out->insert(d->out->end(), d->chunk, d->chunk + used);
+        appended = true;
+    } catch (const std::bad_alloc&) {
+    }
+    if (!appended)
+        ERREXIT(info, JERR_OUT_OF_MEMORY);
+}
+
+// A full chunk: the library asks for room only once it is all used.
+boolean appendChunk(j_compress_ptr info)
+{
+    appendUsed(info, sizeof AppendingDestination::chunk);
+    startChunk(info);
+    return TRUE;
+}
+
+void appendLastChunk(j_compress_ptr info)
+{
+    appendUsed(info, sizeof AppendingDestination::chunk - info->dest->free_in_buffer);
 }
 
 void setDensity(Picture& out, int unit, double x, double y)
@@ -117,15 +164,23 @@ Status encodeJpeg(const Picture& picture, const EncodeOptions& options, Bytes& o
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = jumpOnError;
     error.manager.output_message = quietMessage;
-    unsigned char* buffer = nullptr;
-    unsigned long bufferSize = 0;
+    out.clear();
+    // Room for a byte a pixel, within a bound: more than most pictures take
+    // at any quality, and room never written costs little.
+    const std::size_t room = std::size_t(picture.width) * std::size_t(picture.height);
+    out.reserve(room < kReservedOutputLimit ? room : kReservedOutputLimit);
+    std::unique_ptr<AppendingDestination> destination(new AppendingDestination);
+    destination->manager.init_destination = startChunk;
+    destination->manager.empty_output_buffer = appendChunk;
+    destination->manager.term_destination = appendLastChunk;
+    destination->out = &out;
     if (setjmp(error.jump)) {
         jpeg_destroy_compress(&info);
-        std::free(buffer);
+        out.clear();
         return GenericError;
     }
     jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, &buffer, &bufferSize);
+    info.dest = &destination->manager;
     info.image_width = JDIMENSION(picture.width);
     info.image_height = JDIMENSION(picture.height);
     info.input_components = 4;
@@ -145,9 +200,7 @@ Status encodeJpeg(const Picture& picture, const EncodeOptions& options, Bytes& o
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
-    out.assign(buffer, buffer + bufferSize);
     jpeg_destroy_compress(&info);
-    std::free(buffer);
     return Ok;
 }
 

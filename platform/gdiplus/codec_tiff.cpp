@@ -371,14 +371,15 @@ Status encodeTiffRows(int width, int height, double dpiX, double dpiY, const Rgb
         TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(dpiX));
         TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(dpiY));
     }
-    std::vector<std::uint8_t> scratch(std::size_t(width) * 4);
+    // Words, so that a row source may fill it a word at a time.
+    std::vector<std::uint32_t> scratch(static_cast<std::size_t>(width));
     bool ok = true;
     for (int y = 0; ok && y < height; ++y) {
         // A row that lies elsewhere is handed over where it lies: the library
         // changes a row it is given only to swap the bytes of wider samples
         // or to difference them for a predictor, and these 8-bit samples in
         // the machine's own order without a predictor need neither.
-        const std::uint8_t* row = rowAt(y, scratch.data());
+        const std::uint8_t* row = rowAt(y, reinterpret_cast<std::uint8_t*>(scratch.data()));
         ok = row && TIFFWriteScanline(tiff, const_cast<std::uint8_t*>(row), std::uint32_t(y), 0) >= 0;
     }
     TIFFClose(tiff);
@@ -389,15 +390,10 @@ Status encodeTiff(const Picture& picture, const EncodeOptions&, Bytes& out)
 {
     return encodeTiffRows(
         picture.width, picture.height, picture.dpiX, picture.dpiY,
+        // B, G, R, A words with red and blue exchanged lie in memory as the
+        // R, G, B, A bytes the file holds.
         [&picture](int y, std::uint8_t* line) -> const std::uint8_t* {
-            const std::uint32_t* src = picture.row(y);
-            for (int x = 0; x < picture.width; ++x) {
-                std::uint8_t* p = &line[std::size_t(x) * 4];
-                p[0] = std::uint8_t(src[x] >> 16);
-                p[1] = std::uint8_t(src[x] >> 8);
-                p[2] = std::uint8_t(src[x]);
-                p[3] = std::uint8_t(src[x] >> 24);
-            }
+            copySwappingRedBlue(reinterpret_cast<std::uint32_t*>(line), picture.row(y), std::size_t(picture.width));
             return line;
         },
         out);

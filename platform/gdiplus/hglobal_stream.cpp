@@ -1,5 +1,7 @@
 #include "platform/gdiplus/hglobal_stream.h"
 
+#include "platform/gdiplus/large_pages.h"
+
 #include <cstring>
 #include <new>
 
@@ -79,20 +81,27 @@ private:
     }
 
     // Moves the contents into a block of exactly the needed size (the
-    // stream's size is the block's); the old block is freed.
+    // stream's size is the block's); the old block is freed. A new block is
+    // on large pages before anything touches it: an encoder fills it from
+    // end to end at once.
     bool grow(std::uint64_t needed)
     {
         w32::HGLOBAL larger = w32::GlobalAlloc(w32::GMEM_MOVEABLE, std::size_t(needed));
         if (!larger)
             return false;
+        void* to = w32::GlobalLock(larger);
+        if (!to) {
+            w32::GlobalFree(larger);
+            return false;
+        }
+        adviseLargePages(to, std::size_t(needed));
         const std::uint64_t used = Size();
         if (used) {
             void* from = w32::GlobalLock(m_block);
-            void* to = w32::GlobalLock(larger);
             std::memcpy(to, from, std::size_t(used));
-            w32::GlobalUnlock(larger);
             w32::GlobalUnlock(m_block);
         }
+        w32::GlobalUnlock(larger);
         w32::GlobalFree(m_block);
         m_block = larger;
         return true;
