@@ -7,6 +7,7 @@
 #include "brushes/library/brush_library.h"
 #include "brushes/library/brush_preset_io.h"
 #include "ratio_reporter.h"
+#include "scratch_folder.h"
 
 #include <libxml/parser.h>
 #include <stdlib.h>
@@ -23,13 +24,8 @@ namespace {
 
 std::string folder()
 {
-    static std::string path = [] {
-        std::string pattern = "/tmp/brushbench-XXXXXX";
-        if (const char* tmp = std::getenv("TMPDIR"))
-            pattern = std::string(tmp) + "/brushbench-XXXXXX";
-        return std::string(::mkdtemp(&pattern[0]) ? pattern : "/tmp");
-    }();
-    return path;
+    static const BenchScratchFolder path("brushbench");
+    return path.path();
 }
 
 IString utf8(const std::string& text) { return IString(text.c_str(), kyString::UTF8Encoding); }

@@ -25,6 +25,7 @@
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/manager/pcore_mem.h"
 #include "ratio_reporter.h"
+#include "scratch_folder.h"
 
 #include <stdlib.h>
 
@@ -44,11 +45,8 @@ constexpr int kLayers = 3;
 
 std::string folder()
 {
-    static const std::string* path = [] {
-        std::string pattern = "/tmp/qm-document-bench-XXXXXX";
-        return new std::string(::mkdtemp(&pattern[0]));
-    }();
-    return *path;
+    static const BenchScratchFolder path("qm-document-bench");
+    return path.path();
 }
 
 // Layer i: rings about a centre that moves with i, opaque in the middle and

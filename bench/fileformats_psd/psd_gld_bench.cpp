@@ -12,6 +12,7 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "ratio_reporter.h"
+#include "scratch_folder.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -34,11 +35,8 @@ constexpr int kLayers = 10;
 
 std::string folder()
 {
-    static const std::string* path = [] {
-        std::string pattern = "/tmp/qm-psd-bench-XXXXXX";
-        return new std::string(::mkdtemp(&pattern[0]));
-    }();
-    return *path;
+    static const BenchScratchFolder path("qm-psd-bench");
+    return path.path();
 }
 
 // Layer i: bands of flat colour (which PackBits packs well) crossed by a
@@ -257,6 +255,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     qmbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::system(("rm -rf '" + folder() + "'").c_str());
     return reporter.CheckStatus();
 }

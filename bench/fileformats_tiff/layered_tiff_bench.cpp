@@ -13,6 +13,7 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "ratio_reporter.h"
+#include "scratch_folder.h"
 #include "vips_threads.h"
 
 #include <sys/resource.h>
@@ -30,11 +31,8 @@ constexpr int kLayers = 10;
 
 std::string folder()
 {
-    static const std::string* path = [] {
-        std::string pattern = "/tmp/qm-tiff-bench-XXXXXX";
-        return new std::string(::mkdtemp(&pattern[0]));
-    }();
-    return *path;
+    static const BenchScratchFolder path("qm-tiff-bench");
+    return path.path();
 }
 
 // Layer i: a smooth, partly transparent picture over a box that shrinks
@@ -187,6 +185,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     qmbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::system(("rm -rf '" + folder() + "'").c_str());
     return reporter.CheckStatus();
 }

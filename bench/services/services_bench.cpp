@@ -12,6 +12,7 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_memory_img.h"
 #include "ratio_reporter.h"
+#include "scratch_folder.h"
 #include "services/actions/action_event.h"
 #include "services/actions/action_manager.h"
 #include "services/actions/action_registry.h"
@@ -42,11 +43,8 @@ using kyString::IString;
 
 std::string scratchFolder()
 {
-    static std::string folder = [] {
-        std::string pattern = std::string(kyOS::tempDirectory().path().asUTF8()) + "/svcbench.XXXXXX";
-        return ::mkdtemp(&pattern[0]) ? pattern : std::string("/tmp");
-    }();
-    return folder;
+    static const BenchScratchFolder folder("svcbench");
+    return folder.path();
 }
 
 IString wide(const std::string& text) { return IString(text.c_str(), kyString::UTF8Encoding); }
