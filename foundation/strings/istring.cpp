@@ -402,10 +402,7 @@ IString& IString::toUpper()
     return *this;
 }
 
-unsigned IString::find(const IString& needle, unsigned pos) const
-{
-    return textops::find(m_text, needle.m_text, pos);
-}
+unsigned IString::find(const IString& needle, unsigned pos) const { return textops::find(m_text, needle.m_text, pos); }
 unsigned IString::find(const char16_t* needle, unsigned pos) const { return find(IString(needle), pos); }
 unsigned IString::find(char16_t ch, unsigned pos) const { return find(IString(ch), pos); }
 unsigned IString::rfind(const IString& needle, unsigned pos) const
@@ -435,10 +432,7 @@ int IString::compareNoCase(const IString& other) const
     const std::u16string& b = other.m_text;
     return compareTextsNoCase(a.data(), a.size(), b.data(), b.size());
 }
-int IString::collateNoCase(const IString& other) const
-{
-    return collateTexts(lowered(m_text), lowered(other.m_text));
-}
+int IString::collateNoCase(const IString& other) const { return collateTexts(lowered(m_text), lowered(other.m_text)); }
 
 IString IString::substring(unsigned pos, unsigned count) const
 {

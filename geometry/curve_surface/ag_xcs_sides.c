@@ -263,8 +263,7 @@ int ag_xcs_clear_segment_sides(AG_CSXD* ring, double eps, AG_SPLINE* seg, const 
             return 0;
         double slack = 2.0 * AG_XCS_PARAM_TOL + 8.0 * AG_EPS * (fabs(p->t) + fabs(w[j - 1]) + fabs(w[j + 1]));
         double below = p->t - w[j - 1] - slack, above = w[j + 1] - p->t - slack;
-        if (!(below > 0.0) || !(above > 0.0) || !(below * below * chord2 > room2) ||
-            !(above * above * chord2 > room2))
+        if (!(below > 0.0) || !(above > 0.0) || !(below * below * chord2 > room2) || !(above * above * chord2 > room2))
             return 0;
         double before = D[j - 1], after = D[j + 1];
         if (!(fabs(before) > eps) || !(fabs(after) > eps))

@@ -22,8 +22,8 @@ TEST(XmlParserText, ShortAndLongTextsWidenAsTheDecoderWidensThem)
 {
     // The lowest and highest bytes of each kind, and every place a tail can
     // take in the eight bytes tested at once, up to and past the short texts.
-    const std::string tails[] = {"",     "\x01", "\x7F", "\x80", "\xC3\xA9", "\xEF\xBB\xBF", std::string("x\0y", 3),
-                                 "\xFF", "\xF0\x9F\x8C\xBF"};
+    const std::string tails[] = {
+        "", "\x01", "\x7F", "\x80", "\xC3\xA9", "\xEF\xBB\xBF", std::string("x\0y", 3), "\xFF", "\xF0\x9F\x8C\xBF"};
     std::vector<size_t> lengths;
     for (size_t length = 0; length <= 17; ++length)
         lengths.push_back(length);

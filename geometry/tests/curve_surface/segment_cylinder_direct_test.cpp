@@ -75,8 +75,8 @@ protected:
                               a->md_S_to_C, a->parallel,  a->from,      a->to};
             const int fb[] = {b->at_t_knot, b->at_u_knot, b->at_v_knot, b->md_C_to_su, b->md_C_to_sv,
                               b->md_S_to_C, b->parallel,  b->from,      b->to};
-            EXPECT_TRUE(std::equal(fa, fa + 9, fb)) << what << " point " << i << ": sides " << a->from << a->to
-                                                    << " / " << b->from << b->to;
+            EXPECT_TRUE(std::equal(fa, fa + 9, fb))
+                << what << " point " << i << ": sides " << a->from << a->to << " / " << b->from << b->to;
         }
         ag_xcs_header_free(&ref);
         return 1;
