@@ -142,8 +142,11 @@ std::uint32_t hashBytes(const void* data, int len)
         return 0;
     const unsigned char* b = static_cast<const unsigned char*>(data);
     const int whole = len / 15;
+    // A run shorter than a vector step goes straight to the scalar road,
+    // which a short text then reaches without the call through the choice.
+    const std::uint32_t blocks = whole < ByteBlocksStep ? byteBlocksScalar(b, whole) : chosenByteBlocks()(b, whole);
     // The last, partial block runs the tail of the block program.
-    return chosenByteBlocks()(b, whole) ^ hashBytesByProgram(b + 15 * whole, len - whole * 15);
+    return blocks ^ hashBytesByProgram(b + 15 * whole, len - whole * 15);
 }
 
 std::uint32_t hashBytes(const void* first, const void* last)

@@ -41,6 +41,8 @@ const BytePlanes& bytePlanes()
 // 120..239; one two-register permute reaches 128 bytes, so each half of a
 // register comes from its own window, bytes 0..127 or 112..239, and one
 // permute fills the halves of two tables' registers at once.
+static_assert(ByteBlocksStep == 16, "the register layout holds sixteen blocks");
+
 constexpr int Positions[4][4] = {
     {6, 9, 12, 12},  // S1; it is used three times, the fourth is ignored
     {0, 3, 10, 13},  // S2
@@ -98,6 +100,9 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline Values lookUp(__m5
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::uint32_t byteBlocksAvx512(const unsigned char* b,
                                                                                       int blocks)
 {
+    // A run shorter than one step costs the scalar road no vector set-up.
+    if (blocks < ByteBlocksStep)
+        return byteBlocksScalar(b, blocks);
     const BytePlanes& planes = bytePlanes();
     const __m512i index[2][2] = {
         {_mm512_load_si512(Windows.pair[0][0]), _mm512_load_si512(Windows.pair[0][1])},
@@ -105,7 +110,7 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::uint32_t byteBlocksA
     };
     __m512i h = _mm512_setzero_si512();
     int k = 0;
-    for (; k + 16 <= blocks; k += 16, b += 240) {
+    for (; k + ByteBlocksStep <= blocks; k += ByteBlocksStep, b += 15 * ByteBlocksStep) {
         const __m512i w0a = _mm512_loadu_si512(b);
         const __m512i w0b = _mm512_loadu_si512(b + 64);
         const __m512i w1a = _mm512_loadu_si512(b + 112);
@@ -126,11 +131,11 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::uint32_t byteBlocksA
         h = _mm512_ternarylogic_epi32(h, g1, g2, 0x96);
         h = _mm512_ternarylogic_epi32(h, g3, g4, 0x96);
     }
-    alignas(64) std::uint32_t lane[16];
-    _mm512_store_si512(lane, h);
-    std::uint32_t lanes = 0;
-    for (std::uint32_t v : lane)
-        lanes ^= v;
+    const __m256i h8 =
+        _mm256_xor_si256(_mm512_maskz_extracti64x4_epi64(0xF, h, 0), _mm512_maskz_extracti64x4_epi64(0xF, h, 1));
+    const __m128i h4 = _mm_xor_si128(_mm256_castsi256_si128(h8), _mm256_extracti128_si256(h8, 1));
+    const __m128i h2 = _mm_xor_si128(h4, _mm_unpackhi_epi64(h4, h4));
+    const std::uint32_t lanes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(h2) ^ _mm_extract_epi32(h2, 1));
     return lanes ^ byteBlocksScalar(b, blocks - k);
 }
 

@@ -8,7 +8,10 @@ namespace kyString {
 
 std::uint32_t byteBlocksScalar(const unsigned char* b, int blocks);
 
-// Sixteen blocks a step through byte-table lookups in AVX-512 registers, the
+// Blocks a step of the vector road.
+constexpr int ByteBlocksStep = 16;
+
+// ByteBlocksStep blocks a step through byte-table lookups in AVX-512 registers, the
 // rest by the scalar road. Only for a processor where
 // processorHasAvx512Vbmi() holds.
 std::uint32_t byteBlocksAvx512(const unsigned char* b, int blocks);
