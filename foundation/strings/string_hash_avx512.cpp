@@ -9,9 +9,9 @@ namespace {
 
 #include "foundation/strings/string_hash_boxes.inc"
 
-// Each table split into its four byte planes, so that a 64-byte register of
-// indices looks up one plane of 64 entries at once: two 128-byte halves of
-// the plane, picked between by the index's top bit.
+// Each table split into its four byte planes, so that one plane is looked
+// up for a register of 64 indices at once: two permutes over the plane's
+// 128-byte halves, picked between by each index's top bit.
 struct BytePlanes {
     alignas(64) unsigned char plane[4][4][256];  // [box S1..S4][byte of the value][index]
 };
