@@ -3,6 +3,7 @@
 #include "foundation/strings/cstring.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/string_hash_program.h"
+#include "foundation/strings/string_hash_roads.h"
 
 #include <cstring>
 
@@ -105,28 +106,47 @@ std::uint32_t hashBytesByProgram(const void* data, int len)
     return runBlocks(ByteBlock, len, [b](int i, int box) { return Boxes[box][b[i]]; });
 }
 
-std::uint32_t hashBytes(const void* data, int len)
+std::uint32_t byteBlocksScalar(const unsigned char* b, int blocks)
 {
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a block's bytes are taken from little-endian loads");
-    if (!data || len <= 0)
-        return 0;
-    const unsigned char* b = static_cast<const unsigned char*>(data);
-    const int whole = len / 15;
     // The groups of a block are xor-ed into h, so two blocks may be mixed in
     // either order; two chains keep more lookups in flight.
     std::uint32_t h0 = 0;
     std::uint32_t h1 = 0;
     int k = 0;
-    for (; k + 1 < whole; k += 2, b += 30) {
+    for (; k + 1 < blocks; k += 2, b += 30) {
         h0 ^= byteBlock(b);
         h1 ^= byteBlock(b + 15);
     }
-    if (k < whole) {
+    if (k < blocks)
         h0 ^= byteBlock(b);
-        b += 15;
-    }
+    return h0 ^ h1;
+}
+
+namespace {
+
+using ByteBlocksRoad = std::uint32_t (*)(const unsigned char*, int);
+
+ByteBlocksRoad chosenByteBlocks()
+{
+    // A function-local static: chosen exactly once, safely across threads.
+    static const ByteBlocksRoad road = processorHasAvx512Vbmi() ? byteBlocksAvx512 : byteBlocksScalar;
+    return road;
+}
+
+}  // namespace
+
+std::uint32_t hashBytes(const void* data, int len)
+{
+    if (!data || len <= 0)
+        return 0;
+    const unsigned char* b = static_cast<const unsigned char*>(data);
+    const int whole = len / 15;
+    // A run shorter than a vector step goes straight to the scalar road,
+    // which a short text then reaches without the call through the choice.
+    const std::uint32_t blocks = whole < ByteBlocksStep ? byteBlocksScalar(b, whole) : chosenByteBlocks()(b, whole);
     // The last, partial block runs the tail of the block program.
-    return h0 ^ h1 ^ hashBytesByProgram(b, len - whole * 15);
+    return blocks ^ hashBytesByProgram(b + 15 * whole, len - whole * 15);
 }
 
 std::uint32_t hashBytes(const void* first, const void* last)

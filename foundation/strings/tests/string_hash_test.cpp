@@ -2,10 +2,12 @@
 #include "foundation/strings/cstring.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/string_hash_program.h"
+#include "foundation/strings/string_hash_roads.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -81,4 +83,57 @@ TEST(StringHash, UnitsHashAsTheirLowFirstBytes)
         }
         EXPECT_EQ(hashUnits(units.data(), count), hashBytesByProgram(bytes.data(), 2 * count)) << "count " << count;
     }
+}
+
+struct ByteBlocksRoadCase {
+    const char* name;
+    std::uint32_t (*road)(const unsigned char*, int);
+    bool (*available)();
+};
+
+bool always() { return true; }
+
+const ByteBlocksRoadCase ByteBlocksRoads[] = {
+    {"scalar", byteBlocksScalar, always},
+    {"avx512", byteBlocksAvx512, processorHasAvx512Vbmi},
+};
+
+TEST(StringHash, EveryRoadAgreesWithTheBlockProgram)
+{
+    // Random bytes, so every byte value meets every position of every table,
+    // at every start offset within a 64-byte line; block counts cover runs
+    // shorter than one sixteen-block step, several steps with every remainder,
+    // and an input of 4,095 bytes.
+    std::mt19937 random(4096);
+    std::vector<unsigned char> buffer(273 * 15 + 64);
+    std::vector<int> counts;
+    for (int blocks = 0; blocks <= 50; ++blocks)
+        counts.push_back(blocks);
+    counts.push_back(273);
+    for (const ByteBlocksRoadCase& c : ByteBlocksRoads) {
+        if (!c.available()) {
+            std::printf("skipped road %s: the processor lacks it\n", c.name);
+            continue;
+        }
+        for (int blocks : counts) {
+            for (int offset = 0; offset < 64; ++offset) {
+                for (unsigned char& byte : buffer)
+                    byte = static_cast<unsigned char>(random());
+                const unsigned char* data = buffer.data() + offset;
+                ASSERT_EQ(c.road(data, blocks), hashBytesByProgram(data, 15 * blocks))
+                    << c.name << " blocks " << blocks << " offset " << offset;
+            }
+        }
+    }
+}
+
+TEST(StringHash, LongInputsAgreeWithTheBlockProgram)
+{
+    // Through the chosen road, with a partial last block of every length.
+    std::mt19937 random(77);
+    std::vector<unsigned char> buffer(5000);
+    for (unsigned char& byte : buffer)
+        byte = static_cast<unsigned char>(random());
+    for (int len = 4080; len <= 4096; ++len)
+        EXPECT_EQ(hashBytes(buffer.data() + 1, len), hashBytesByProgram(buffer.data() + 1, len)) << "length " << len;
 }

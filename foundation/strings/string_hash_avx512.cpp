@@ -1,0 +1,161 @@
+#include "foundation/strings/string_hash_roads.h"
+
+#if defined(__x86_64__)
+
+#include <immintrin.h>
+
+namespace kyString {
+namespace {
+
+#include "foundation/strings/string_hash_boxes.inc"
+
+// Each table split into its four byte planes, so that one plane is looked
+// up for a register of 64 indices at once: two permutes over the plane's
+// 128-byte halves, picked between by each index's top bit.
+struct BytePlanes {
+    alignas(64) unsigned char plane[4][4][256];  // [box S1..S4][byte of the value][index]
+};
+
+const BytePlanes& bytePlanes()
+{
+    static const BytePlanes planes = [] {
+        const std::uint32_t* const boxes[4] = {HashBoxS1, HashBoxS2, HashBoxS3, HashBoxS4};
+        BytePlanes p{};
+        for (int box = 0; box < 4; ++box)
+            for (int k = 0; k < 4; ++k)
+                for (int i = 0; i < 256; ++i)
+                    p.plane[box][k][i] = static_cast<unsigned char>(boxes[box][i] >> (8 * k));
+        return p;
+    }();
+    return planes;
+}
+
+// Sixteen blocks are taken together. For each table, the block positions
+// that look it up (up to four, r = 0..3) gather into one 64-byte register
+// whose byte 16L + 4r + t holds position r of block 4L + t. After the lookup,
+// unpacking the four planes gives four registers of 32-bit values, register
+// r holding position r of the blocks 0..15 in one fixed order; every
+// position ends in the same order, so the block program runs lane-wise.
+//
+// The blocks 0..7 lie in bytes 0..119 and the blocks 8..15 in bytes
+// 120..239; one two-register permute reaches 128 bytes, so each half of a
+// register comes from its own window, bytes 0..127 or 112..239, and one
+// permute fills the halves of two tables' registers at once.
+static_assert(ByteBlocksStep == 16, "the register layout holds sixteen blocks");
+
+constexpr int Positions[4][4] = {
+    {6, 9, 12, 12},  // S1; it is used three times, the fourth is ignored
+    {0, 3, 10, 13},  // S2
+    {1, 4, 7, 14},   // S3
+    {2, 5, 8, 11},   // S4
+};
+
+struct WindowIndex {
+    alignas(64) unsigned char pair[2][2][64];  // [S2+S3, S4+S1][window]
+};
+
+constexpr WindowIndex makeWindowIndex()
+{
+    WindowIndex w{};
+    const int boxes[2][2] = {{1, 2}, {3, 0}};
+    for (int pair = 0; pair < 2; ++pair)
+        for (int window = 0; window < 2; ++window)
+            for (int i = 0; i < 64; ++i) {
+                const int box = boxes[pair][i / 32];
+                const int slot = i % 32;
+                const int block = 4 * (slot / 16) + slot % 4;
+                const int r = (slot % 16) / 4;
+                w.pair[pair][window][i] = static_cast<unsigned char>(15 * block + Positions[box][r] + 8 * window);
+            }
+    return w;
+}
+
+constexpr WindowIndex Windows = makeWindowIndex();
+
+struct Values {
+    __m512i v[4];
+};
+
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline Values lookUp(__m512i index,
+                                                                            const unsigned char (*plane)[256])
+{
+    const __mmask64 high = _mm512_movepi8_mask(index);
+    __m512i p[4];
+    for (int k = 0; k < 4; ++k) {
+        const unsigned char* t = plane[k];
+        const __m512i low = _mm512_permutex2var_epi8(_mm512_load_si512(t), index, _mm512_load_si512(t + 64));
+        const __m512i up = _mm512_permutex2var_epi8(_mm512_load_si512(t + 128), index, _mm512_load_si512(t + 192));
+        p[k] = _mm512_mask_blend_epi8(high, low, up);
+    }
+    const __m512i a = _mm512_unpacklo_epi8(p[0], p[1]);
+    const __m512i b = _mm512_unpackhi_epi8(p[0], p[1]);
+    const __m512i c = _mm512_unpacklo_epi8(p[2], p[3]);
+    const __m512i d = _mm512_unpackhi_epi8(p[2], p[3]);
+    return Values{{_mm512_unpacklo_epi16(a, c), _mm512_unpackhi_epi16(a, c), _mm512_unpacklo_epi16(b, d),
+                   _mm512_unpackhi_epi16(b, d)}};
+}
+
+}  // namespace
+
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::uint32_t byteBlocksAvx512(const unsigned char* b,
+                                                                                      int blocks)
+{
+    // A run shorter than one step costs the scalar road no vector set-up.
+    if (blocks < ByteBlocksStep)
+        return byteBlocksScalar(b, blocks);
+    const BytePlanes& planes = bytePlanes();
+    const __m512i index[2][2] = {
+        {_mm512_load_si512(Windows.pair[0][0]), _mm512_load_si512(Windows.pair[0][1])},
+        {_mm512_load_si512(Windows.pair[1][0]), _mm512_load_si512(Windows.pair[1][1])},
+    };
+    __m512i h = _mm512_setzero_si512();
+    int k = 0;
+    for (; k + ByteBlocksStep <= blocks; k += ByteBlocksStep, b += 15 * ByteBlocksStep) {
+        const __m512i w0a = _mm512_loadu_si512(b);
+        const __m512i w0b = _mm512_loadu_si512(b + 64);
+        const __m512i w1a = _mm512_loadu_si512(b + 112);
+        const __m512i w1b = _mm512_loadu_si512(b + 176);
+        const __m512i q0 = _mm512_permutex2var_epi8(w0a, index[0][0], w0b);
+        const __m512i q1 = _mm512_permutex2var_epi8(w1a, index[0][1], w1b);
+        const __m512i q2 = _mm512_permutex2var_epi8(w0a, index[1][0], w0b);
+        const __m512i q3 = _mm512_permutex2var_epi8(w1a, index[1][1], w1b);
+        const Values s2 = lookUp(_mm512_maskz_shuffle_i64x2(0xFF, q0, q1, 0x44), planes.plane[1]);
+        const Values s3 = lookUp(_mm512_maskz_shuffle_i64x2(0xFF, q0, q1, 0xEE), planes.plane[2]);
+        const Values s4 = lookUp(_mm512_maskz_shuffle_i64x2(0xFF, q2, q3, 0x44), planes.plane[3]);
+        const Values s1 = lookUp(_mm512_maskz_shuffle_i64x2(0xFF, q2, q3, 0xEE), planes.plane[0]);
+        // The block program, with position p's values named by table and r.
+        const __m512i g1 = _mm512_add_epi32(_mm512_xor_si512(s2.v[0], s3.v[0]), s4.v[0]);
+        const __m512i g2 = _mm512_xor_si512(_mm512_add_epi32(_mm512_sub_epi32(s2.v[1], s3.v[1]), s4.v[1]), s1.v[0]);
+        const __m512i g3 = _mm512_sub_epi32(_mm512_xor_si512(_mm512_add_epi32(s3.v[2], s4.v[2]), s1.v[1]), s2.v[2]);
+        const __m512i g4 = _mm512_add_epi32(_mm512_sub_epi32(_mm512_xor_si512(s4.v[3], s1.v[2]), s2.v[3]), s3.v[3]);
+        h = _mm512_ternarylogic_epi32(h, g1, g2, 0x96);
+        h = _mm512_ternarylogic_epi32(h, g3, g4, 0x96);
+    }
+    const __m256i h8 =
+        _mm256_xor_si256(_mm512_maskz_extracti64x4_epi64(0xF, h, 0), _mm512_maskz_extracti64x4_epi64(0xF, h, 1));
+    const __m128i h4 = _mm_xor_si128(_mm256_castsi256_si128(h8), _mm256_extracti128_si256(h8, 1));
+    const __m128i h2 = _mm_xor_si128(h4, _mm_unpackhi_epi64(h4, h4));
+    const std::uint32_t lanes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(h2) ^ _mm_extract_epi32(h2, 1));
+    return lanes ^ byteBlocksScalar(b, blocks - k);
+}
+
+bool processorHasAvx512Vbmi()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vbmi");
+}
+
+}  // namespace kyString
+
+#else
+
+namespace kyString {
+
+std::uint32_t byteBlocksAvx512(const unsigned char* b, int blocks) { return byteBlocksScalar(b, blocks); }
+
+bool processorHasAvx512Vbmi() { return false; }
+
+}  // namespace kyString
+
+#endif
