@@ -75,8 +75,10 @@ TEST(Input, NothingInsideADisabledWindowTakesInput)
         Which pen;    // where the pen's press lands
     };
     const Case cases[] = {
-        {Top, {10, 10}, None, None},          {Top, {45, 45}, None, None},
-        {Child, {10, 10}, Top, None},         {Grandchild, {10, 10}, Child, None},
+        {Top, {10, 10}, None, None},
+        {Top, {45, 45}, None, None},
+        {Child, {10, 10}, Top, None},
+        {Grandchild, {10, 10}, Child, None},
         {None, {10, 10}, Grandchild, Grandchild},
     };
     for (const Case& c : cases) {
