@@ -29,6 +29,18 @@ bool isSelfOrDescendant(const Window* root, HWND hwnd)
     return false;
 }
 
+// The window that takes the input aimed at `w`: a disabled child hands it to
+// its parent, and nothing inside a disabled window takes any. A modal dialog
+// disables its owner, and with it every control and canvas the owner holds.
+Window* enabledTarget(Window* w)
+{
+    Window* target = w;
+    for (Window* a = w; a; a = a->parent)
+        if (a->style & WS_DISABLED)
+            target = a->parent;
+    return target;
+}
+
 // The focus leaves a window (or its descendants) for nowhere.
 void dropFocusWithin(UserLock& lock, Window* window)
 {
@@ -141,10 +153,8 @@ bool convertMouse(UserLock& lock, ThreadQueue* queue, QueuedInput& entry)
     Window* w = findWindow(s.capture);
     const bool captured = w != nullptr;
     if (!w) {
-        w = windowAtLocked(e.pt);
-        while (w && (w->style & WS_DISABLED) && w->parent)
-            w = w->parent;
-        if (!w || (w->style & WS_DISABLED)) {
+        w = enabledTarget(windowAtLocked(e.pt));
+        if (!w) {
             // Over no window that takes input: a tracked window has been left.
             leaveTrackedWindow();
             s.cursorWindow = nullptr;
@@ -221,7 +231,7 @@ bool convertKey(ThreadQueue* queue, QueuedInput& entry)
     const InputEvent& e = entry.event;
     const HWND target = s.focus ? s.focus : s.active;
     Window* w = findWindow(target);
-    if (!w || (w->style & WS_DISABLED))
+    if (!w || enabledTarget(w) != w)
         return false;
     if (w->queue != queue) {
         handOver(w->queue, entry);
@@ -253,7 +263,7 @@ bool convertPointer(ThreadQueue* queue, QueuedInput& entry)
     Window* w = findWindow(state().capture);
     if (!w)
         w = windowAtLocked(e.pt);
-    if (!w || (w->style & WS_DISABLED))
+    if (!w || enabledTarget(w) != w)
         return false;
     if (w->queue != queue) {
         handOver(w->queue, entry);
@@ -596,7 +606,8 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
     } else {
         w->style |= WS_DISABLED;
         dropFocusWithin(lock, w);
-        if ((w = findWindow(hwnd)) && state().capture == hwnd)
+        // A drag inside the window ends with it: nothing inside takes input now.
+        if ((w = findWindow(hwnd)) && state().capture && isSelfOrDescendant(w, state().capture))
             setCaptureLocked(lock, nullptr);
     }
     if ((w = findWindow(hwnd)))

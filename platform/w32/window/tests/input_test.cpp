@@ -63,6 +63,73 @@ TEST(Input, DisabledChildPassesTheClickToItsParent)
     EXPECT_EQ(spy.count(WM_LBUTTONDOWN, parent), 1);
 }
 
+// A modal dialog disables its owner: nothing inside the owner may take a
+// click, a pen or a key, or a canvas could be painted behind the dialog.
+TEST(Input, NothingInsideADisabledWindowTakesInput)
+{
+    enum Which { None, Top, Child, Grandchild };
+    struct Case {
+        Which disabled;
+        POINT at;
+        Which click;  // where the button press lands
+        Which pen;    // where the pen's press lands
+    };
+    const Case cases[] = {
+        {Top, {10, 10}, None, None},
+        {Top, {45, 45}, None, None},
+        {Child, {10, 10}, Top, None},
+        {Grandchild, {10, 10}, Child, None},
+        {None, {10, 10}, Grandchild, Grandchild},
+    };
+    for (const Case& c : cases) {
+        Spy spy;
+        spy.setHandler([](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (m >= WM_POINTERUPDATE && m <= WM_POINTERUP)
+                return 0;  // handled: no mouse messages made from the pen
+            return std::nullopt;
+        });
+        HWND windows[4] = {};
+        windows[Top] = spy.create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+        windows[Child] = spy.create(WS_CHILD | WS_VISIBLE, 0, 0, 60, 60, windows[Top]);
+        windows[Grandchild] = spy.create(WS_CHILD | WS_VISIBLE, 0, 0, 30, 30, windows[Child]);
+        w32test::runUntilIdle();
+        if (c.disabled != None)
+            EnableWindow(windows[c.disabled], FALSE);
+        SetFocus(windows[Grandchild]);
+        spy.clear();
+        w32test::click(c.at);
+        POINTER_PEN_INFO pen{};
+        pen.pointerInfo.pointerId = 3;
+        pen.pointerInfo.ptPixelLocation = c.at;
+        pen.pointerInfo.pointerFlags = POINTER_FLAG_DOWN | POINTER_FLAG_PRIMARY;
+        injectPenFrame(pen);
+        pen.pointerInfo.pointerFlags = POINTER_FLAG_UP | POINTER_FLAG_PRIMARY;
+        injectPenFrame(pen);
+        w32test::pressKey('A', u"a");
+        w32test::runUntilIdle();
+        for (Which w : {Top, Child, Grandchild}) {
+            EXPECT_EQ(spy.count(WM_LBUTTONDOWN, windows[w]), w == c.click ? 1 : 0) << c.disabled << " " << w;
+            EXPECT_EQ(spy.count(WM_POINTERDOWN, windows[w]), w == c.pen ? 1 : 0) << c.disabled << " " << w;
+        }
+        EXPECT_EQ(spy.count(WM_KEYDOWN) + spy.count(WM_SYSKEYDOWN), c.disabled == None ? 1 : 0) << c.disabled;
+    }
+}
+
+TEST(Input, DisablingAWindowEndsADragInsideIt)
+{
+    Spy spy;
+    const HWND top = spy.create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    const HWND child = spy.create(WS_CHILD | WS_VISIBLE, 0, 0, 60, 60, top);
+    const HWND other = spy.create(WS_POPUP | WS_VISIBLE, 200, 0, 100, 100);
+    w32test::runUntilIdle();
+    SetCapture(child);
+    EnableWindow(other, FALSE);
+    EXPECT_EQ(GetCapture(), child);  // a window elsewhere leaves the drag alone
+    EnableWindow(top, FALSE);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(spy.count(WM_CAPTURECHANGED, child), 1);
+}
+
 TEST(Input, DoubleClickNeedsTheTimeTheDistanceAndTheClassStyle)
 {
     struct Case {
