@@ -1,6 +1,7 @@
 // PNG through libpng: every colour type and depth expands to 8-bit B, G, R, A
 // (16-bit samples keep their high byte); writes 8-bit RGBA.
 #include "platform/gdiplus/picture.h"
+#include "platform/gdiplus/pixel_words.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -148,16 +149,28 @@ Status decodePng(const std::uint8_t* data, std::size_t size, Picture& out, const
         png_set_tRNS_to_alpha(png);
     else if (!(colorType & PNG_COLOR_MASK_ALPHA))
         png_set_filler(png, 0xff, PNG_FILLER_AFTER);
-    png_set_bgr(png);
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != png_size_t(width) * 4)
         png_error(png, "unexpected row layout");
 
-    rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y)
-        rows[y] = reinterpret_cast<png_bytep>(out.row(int(y)));
-    png_read_image(png, rows.data());
+    // The library hands over R, G, B, A; the shared swap makes them B, G, R,
+    // A. A row read whole is swapped at once, while it is still in the
+    // cache: the library's own byte-at-a-time swap took longer than this
+    // and the copy together. An interlaced picture is whole only after its
+    // last pass.
+    if (passes == 1) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, reinterpret_cast<png_bytep>(out.row(int(y))), nullptr);
+            swapRedBlue(out.row(int(y)), width);
+        }
+    } else {
+        rows.resize(height);
+        for (png_uint_32 y = 0; y < height; ++y)
+            rows[y] = reinterpret_cast<png_bytep>(out.row(int(y)));
+        png_read_image(png, rows.data());
+        swapRedBlue(out.words.data(), out.words.size());
+    }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return Ok;
