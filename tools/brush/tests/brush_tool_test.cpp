@@ -1,8 +1,8 @@
 // The brush tool's samples on the headless canvas: the start taper of a
-// mouse stroke, the tap dot, the end taper, the Shift and D constraints,
-// the steady stroke, the refusals with their warnings, the colour a stroke
-// paints with, the outline shown while hovering and a stamp capture that
-// gets no sample.
+// mouse stroke, the tap dot, the end taper, the Shift and D constraints, a
+// stroke along a guide, the steady stroke, the refusals with their
+// warnings, the colour a stroke paints with, the outline shown while
+// hovering and a stamp capture that gets no sample.
 #include "tools/brush/tests/brush_fixture.h"
 
 #include "foundation/maths/classic_random.h"
@@ -118,6 +118,39 @@ TEST_F(BrushTool, WithDHeldTheLineLiesOnADiagonal)
         release(140, 100 + sign * 50);
     }
     ZnBrush::surroundings().dKeyHeld = nullptr;
+}
+
+// Along a guide every painted sample lies on it, although the recorded
+// position comes back half a pixel off it; Shift does not pull the samples
+// off the guide onto a line of its own, nor hold the first ones back.
+TEST_F(BrushTool, AGuidedStrokePaintsOnTheGuideWithOrWithoutShift)
+{
+    constexpr float kGuideY = 60.0f;
+    struct NoGuideAfterwards {
+        ~NoGuideAfterwards()
+        {
+            ZnBrush::surroundings().guideInterpolation = nullptr;
+            ZnBrush::surroundings().snapToGuide = nullptr;
+        }
+    } noGuideAfterwards;
+    ZnBrush::surroundings().guideInterpolation = [](int& interpolation, void*& curve) {
+        interpolation = paintcore::StrokeParms::kSmoothed;
+        curve = nullptr;
+        return true;
+    };
+    ZnBrush::surroundings().snapToGuide = [](float&, float& y) { y = kGuideY; };
+    for (const int modifiers : {0, int(ZnPenEvent::kShift)}) {
+        brush->samples.clear();
+        press(20, 70, modifiers);
+        drag(24, 75, 0.6f);
+        drag(40, 52, 0.6f);
+        drag(70, 90, 0.6f);
+        ASSERT_EQ(brush->samples.size(), 3u) << modifiers;
+        for (const Sample& s : brush->samples)
+            EXPECT_EQ(s.y, kGuideY) << modifiers;
+        EXPECT_FLOAT_EQ(brush->samples[0].x, 24.5f) << modifiers;
+        release(70, 90);
+    }
 }
 
 TEST_F(BrushTool, ASteadyStrokeTrailsThePenByTheSmoothnessDistance)
