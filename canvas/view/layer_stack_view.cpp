@@ -147,6 +147,69 @@ ilTile rotatedBounds(const ilTile& box, const paintcore::ViewTransform& transfor
     return ilTile(int(minX) + cx, int(minY) + cy, 0, int(maxX - minX + 1), int(maxY - minY + 1), 1);
 }
 
+// The part of the canvas that the tiles in view cover, tile edges kept:
+// the smallest run of whole tile columns and rows holding every tile whose
+// quad reaches into the clip volume under the current model-view and
+// projection. A tile left out lies wholly beyond one clip plane and could
+// not have given a fragment; the tiles kept are drawn as the same quads as
+// over the whole canvas, so the frame is the same.
+ilTile tilesInView(const ZnCanvasTextures& textures)
+{
+    const int s = textures.span();
+    const int width = textures.canvasWidth(), height = textures.canvasHeight();
+    if (s < 1 || width < 1 || height < 1)
+        return ilTile(0, 0, 0, 0, 0, 0);
+    GLfloat m[16], p[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    glGetFloatv(GL_PROJECTION_MATRIX, p);
+    // Column-major: clip = p * m * (x, y, 0, 1).
+    double pm[4][3];
+    for (int row = 0; row < 4; ++row)
+        for (int k = 0; k < 3; ++k) {
+            const int column = k == 2 ? 3 : k;
+            double sum = 0.0;
+            for (int i = 0; i < 4; ++i)
+                sum += double(p[i * 4 + row]) * double(m[column * 4 + i]);
+            pm[row][k] = sum;
+        }
+    const int lastColumn = (width - 1) / s, lastRow = (height - 1) / s;
+    int c0 = lastColumn + 1, c1 = -1, r0 = lastRow + 1, r1 = -1;
+    for (int row = 0; row <= lastRow; ++row)
+        for (int column = 0; column <= lastColumn; ++column) {
+            const double xs[2] = {double(column * s), double(std::min((column + 1) * s, width))};
+            const double ys[2] = {double(row * s), double(std::min((row + 1) * s, height))};
+            // Bit 2i: beyond the low plane of axis i; bit 2i+1: the high one.
+            unsigned outsideAll = 0x3Fu;
+            for (double x : xs)
+                for (double y : ys) {
+                    double clip[4];
+                    for (int r = 0; r < 4; ++r)
+                        clip[r] = pm[r][0] * x + pm[r][1] * y + pm[r][2];
+                    // A hair of slack so that rounding never drops a tile.
+                    const double slack = 1e-4 * std::fabs(clip[3]) + 1e-6;
+                    unsigned outside = 0;
+                    for (int axis = 0; axis < 3; ++axis) {
+                        if (clip[axis] < -clip[3] - slack)
+                            outside |= 1u << (2 * axis);
+                        if (clip[axis] > clip[3] + slack)
+                            outside |= 2u << (2 * axis);
+                    }
+                    outsideAll &= outside;
+                }
+            if (outsideAll != 0)
+                continue;
+            c0 = std::min(c0, column);
+            c1 = std::max(c1, column);
+            r0 = std::min(r0, row);
+            r1 = std::max(r1, row);
+        }
+    if (c1 < c0 || r1 < r0)
+        return ilTile(0, 0, 0, 0, 0, 0);
+    const int x0 = c0 * s, y0 = r0 * s;
+    const int x1 = std::min((c1 + 1) * s, width), y1 = std::min((r1 + 1) * s, height);
+    return ilTile(x0, y0, 0, x1 - x0, y1 - y0, 1);
+}
+
 }  // namespace
 
 void ZnLayerStackView::setViewSizeQuery(ViewSizeQuery query) { g_viewSizeQuery = query; }
@@ -687,7 +750,9 @@ void ZnLayerStackView::drawGL()
     const ZnCanvasTextures& textures = ZnCanvasTextures::instance();
     applyViewTransform(m_transform);
     const ilTile textured(0, 0, 0, textures.canvasWidth(), textures.canvasHeight(), 1);
-    drawTextures(textured.x, textured.y, textured.nx, textured.ny);
+    const ilTile inView = tilesInView(textures);
+    if (!inView.empty())
+        drawTextures(inView.x, inView.y, inView.nx, inView.ny);
     ilTile crop(0, 0, 0, 0, 0, 0);
     if (ZnCanvasOutlineSource* source = installedOutlineSource(); source && source->cropBox(&crop)) {
         crop.x += ox;

@@ -243,4 +243,84 @@ TEST_F(GLCanvasPixels, ATurnedViewShowsThePictureTurnedWithinSixLevels)
     EXPECT_GT(channelDistance(gl[std::size_t(8) * width + 8], picture[std::size_t(8) * width + 8]), 6);
 }
 
+// A canvas of 4 x 3 tiles (the last column and row cut short) seen through
+// the 64 x 48 window under many placements: the frame drawn from the tiles
+// in view only is, byte for byte, the frame of every tile of the canvas
+// drawn as before, over an opaque background and over the checkerboard.
+TEST_F(GLCanvasPixels, TheFrameOfTheTilesInViewIsTheFrameOfEveryTile)
+{
+    constexpr int kWide = 1600, kHigh = 1200;
+    PaintManager& manager = PaintManager::Instance();
+    // The stack's own damage goes up first, so that only the pattern shows.
+    view->drawGL();
+    ZnCanvasTextures& textures = ZnCanvasTextures::instance();
+    textures.allocate(kWide, kHigh, 1);
+    ASSERT_EQ(textures.columns(), 4);
+    ASSERT_EQ(textures.rows(), 3);
+    // Every canvas pixel its own word, premultiplied at half cover.
+    ilImageRef pattern(new ilMBMemoryImg(ilSize(kWide, kHigh, 1, 4), ilUInt8, ilInterleaved));
+    auto* words = static_cast<std::uint32_t*>(static_cast<ilMBMemoryImg*>(pattern.get())->getBuffer());
+    for (int y = 0; y < kHigh; ++y)
+        for (int x = 0; x < kWide; ++x)
+            words[std::size_t(y) * kWide + x] = 0x80000000u | std::uint32_t((x + y) & 0x7F) << 16 |
+                                                std::uint32_t((y * 3) & 0x7F) << 8 | std::uint32_t((x * 7) & 0x7F);
+    textures.upload(0, 0, kWide, kHigh, pattern.get(), 0, 0);
+
+    auto readBack = [&] {
+        glFinish();
+        Picture out(std::size_t(width) * height);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, width, height, ZnCanvasTextures::kPixelFormat, GL_UNSIGNED_BYTE, out.data());
+        return out;
+    };
+    struct Placement {
+        const char* what;
+        float scale, rotation, panX, panY;
+        bool showsCanvas;
+    };
+    const Placement placements[] = {
+        {"the first tile's corner", 1.0f, 0.0f, 0.0f, 0.0f, true},
+        {"four tiles' corners meeting", 1.0f, 0.0f, 490.0f, 495.0f, true},
+        {"the window's edges on tile edges", 1.0f, 0.0f, 510.0f, 1020.0f, true},
+        {"the short last column and row", 1.0f, 0.0f, float(kWide - 40), float(kHigh - 30), true},
+        {"the canvas's corner inside the window", 1.0f, 0.0f, -30.0f, -20.0f, true},
+        {"the whole canvas, zoomed out", 0.03f, 0.0f, -10.0f, -5.0f, true},
+        {"zoomed in across a seam", 4.0f, 0.0f, 2000.0f, 1990.0f, true},
+        {"turned and zoomed out", 0.5f, 30.0f, 230.0f, 240.0f, true},
+        {"upside down", 1.0f, 180.0f, 1000.0f, 500.0f, true},
+        {"far past the canvas", 1.0f, 0.0f, 5000.0f, 5000.0f, false},
+    };
+    for (const bool transparent : {false, true}) {
+        fillLayer(kyColorRGBA(0.0f, 0.0f, 0.0f, 0.0f),
+                  transparent ? kyColorRGBA(0.0f, 0.0f, 0.0f, 0.0f) : kyColorRGBA(1.0f, 1.0f, 1.0f, 1.0f));
+        for (const Placement& place : placements) {
+            SCOPED_TRACE(testing::Message() << place.what << (transparent ? ", checkerboard" : ", opaque"));
+            paintcore::ViewTransform t;
+            t.setIdentity();
+            t.scaleX = t.scaleY = place.scale;
+            t.rotation = place.rotation;
+            t.centerX = width / 2.0f;
+            t.centerY = height / 2.0f;
+            t.panX = place.panX;
+            t.panY = place.panY;
+            t.Update();
+            manager.SetViewTransform(&t, stack);
+            view->drawGL();
+            const Picture drawn = readBack();
+            // Every tile under the same transform, as the frame was drawn.
+            glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            ZnLayerStackView::applyViewTransform(t);
+            textures.draw(0, 0, kWide, kHigh, transparent);
+            ZnLayerStackView::resetViewTransform();
+            glBlendFunc(GL_ONE, GL_ZERO);
+            const Picture everyTile = readBack();
+            EXPECT_TRUE(drawn == everyTile);
+            const bool someCanvas =
+                std::any_of(drawn.begin(), drawn.end(), [](std::uint32_t w) { return (w & 0xFFFFFFu) != 0x808080u; });
+            EXPECT_EQ(someCanvas, place.showsCanvas);
+        }
+    }
+}
+
 }  // namespace
