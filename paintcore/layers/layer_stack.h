@@ -379,8 +379,19 @@ public:
     void SetCanvasBox(const ilTile& box, uint8_t option);
     void CanvasBoxToView(ilTile* out, const ilTile& canvas) const;
     void GetCanvasBoxInView(ilTile* out);
-    void ImageToView(float* x, float* y) const;
-    void ViewToImage(float* x, float* y) const;
+    // Inline: the brush tool turns every pen sample through both.
+    void ImageToView(float* x, float* y) const
+    {
+        *x += float(canvasOriginX);
+        *y += float(canvasOriginY);
+        viewTransform.ImageToView(x, y, 0, false);
+    }
+    void ViewToImage(float* x, float* y) const
+    {
+        viewTransform.ViewToImage(x, y, 0, false);
+        *x -= float(canvasOriginX);
+        *y -= float(canvasOriginY);
+    }
     void LayerToView(float* x, float* y, int position) const;
     void ViewToLayer(float* x, float* y, int position) const;
     kyColorRGBA* GetBackgroundColorAddress() { return &backgroundColor; }

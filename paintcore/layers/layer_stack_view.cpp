@@ -76,20 +76,6 @@ void LayerStack::CanvasBoxToView(ilTile* out, const ilTile& canvas) const
 
 void LayerStack::GetCanvasBoxInView(ilTile* out) { CanvasBoxToView(out, GetCanvasBox()); }
 
-void LayerStack::ImageToView(float* x, float* y) const
-{
-    *x += float(canvasOriginX);
-    *y += float(canvasOriginY);
-    viewTransform.ImageToView(x, y, 0, false);
-}
-
-void LayerStack::ViewToImage(float* x, float* y) const
-{
-    viewTransform.ViewToImage(x, y, 0, false);
-    *x -= float(canvasOriginX);
-    *y -= float(canvasOriginY);
-}
-
 void LayerStack::LayerToView(float* x, float* y, int position) const
 {
     int offsetX = 0, offsetY = 0;
