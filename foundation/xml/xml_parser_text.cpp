@@ -28,7 +28,7 @@ size_t widenPlainAscii(const unsigned char* text, size_t count, char16_t* units)
         for (size_t k = 0; k < 8; ++k)
             units[i + k] = static_cast<char16_t>(text[i + k]);
     }
-    for (; i<count&& static_cast<signed char>(text[i])> 0; ++i)
+    for (; i < count && text[i] != 0 && text[i] < 0x80; ++i)
         units[i] = static_cast<char16_t>(text[i]);
     return i;
 }
